@@ -6,5 +6,6 @@
 #include "platform/afxobj.h"
 #include "platform/afxcoll.h"
 #include "platform/afxfile.h"
+#include "platform/afxarch.h"
 #include "platform/afxtime.h"
 #include "platform/afxmt.h"

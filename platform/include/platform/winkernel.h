@@ -3,8 +3,6 @@
 // operations, thread-local storage, Sleep.
 #include "platform/wintypes.h"
 
-extern "C++" {
-
 PLATFORM_BASE_API DWORD WINAPI GetLastError();
 PLATFORM_BASE_API void WINAPI SetLastError(DWORD error);
 
@@ -128,5 +126,3 @@ PLATFORM_BASE_API LONGLONG WINAPI InterlockedCompareExchange64(LONGLONG volatile
 PLATFORM_BASE_API PVOID WINAPI InterlockedExchangePointer(PVOID volatile* target, PVOID value);
 PLATFORM_BASE_API PVOID WINAPI InterlockedCompareExchangePointer(PVOID volatile* target, PVOID exchange,
                                                                  PVOID comparand);
-
-}  // extern "C++"

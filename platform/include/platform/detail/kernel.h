@@ -35,14 +35,12 @@ class PLATFORM_BASE_API KernelObject : public std::enable_shared_from_this<Kerne
   // Wakes the threads waiting on this object so they look again.
   // Call with the dispatcher lock held, after changing the signal state.
   void WakeWaiters();
+  size_t WaiterCount() const { return waiters_.size(); }
 
  private:
-  friend DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>&, bool, DWORD, bool*);
+  friend struct KernelAccess;
   std::vector<Waiter*> waiters_;
   int handleCount_ = 0;
-  friend HANDLE AllocHandle(std::shared_ptr<KernelObject>);
-  friend BOOL ReleaseHandle(HANDLE);
-  friend HANDLE DuplicateObjectHandle(HANDLE);
 };
 
 // The one lock over every waitable object's signal state.
@@ -81,10 +79,7 @@ class PLATFORM_BASE_API EventObject : public KernelObject {
   const char* TypeName() const override { return "Event"; }
   bool IsWaitable() const override { return true; }
   bool IsSignaled(DWORD) const override { return state_; }
-  bool Acquire(DWORD) override {
-    if (!manual_) state_ = false;
-    return false;
-  }
+  bool Acquire(DWORD) override;
   void Set();
   void Reset();
   void Pulse();
@@ -93,6 +88,7 @@ class PLATFORM_BASE_API EventObject : public KernelObject {
  private:
   bool manual_;
   bool state_;
+  size_t pulsePending_ = 0;  // waiters a pulse of a manual-reset event still releases
 };
 
 }  // namespace platform
