@@ -41,7 +41,8 @@ function(deliverable name)
     endif()
     set_target_properties(${test_target} PROPERTIES
       RUNTIME_OUTPUT_DIRECTORY ${TEST_BIN_DIR}
-      BUILD_RPATH "${DIST_DIR}")
+      BUILD_RPATH "${DIST_DIR}"
+      INSTALL_RPATH "${DIST_DIR}")
     target_compile_definitions(${test_target} PRIVATE TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
     gtest_discover_tests(${test_target}
       WORKING_DIRECTORY ${DIST_DIR}

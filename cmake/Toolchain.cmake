@@ -10,9 +10,16 @@ if(MOLD_PROGRAM)
   add_link_options(-fuse-ld=mold)
 endif()
 
+# Programs are compiled as position-independent code too (not -fPIE): a program then reads
+# the data a library exports (run-time classes, for example) through the GOT, instead of a
+# copy that the library, linked with -Bsymbolic, would never see.
+add_compile_options(-fPIC)
+
 add_compile_options(
   -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
   $<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=GB18030>
+  # u8"..." literals are plain char arrays holding UTF-8 bytes (for the UTF-8 borders).
+  $<$<COMPILE_LANGUAGE:CXX>:-fno-char8_t>
   $<$<COMPILE_LANGUAGE:C>:-fexec-charset=GB18030>)
 
 option(TERMINAL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
