@@ -93,13 +93,20 @@ class PLATFORM_BASE_API CString {
   int ReverseFind(char ch) const;
   int FindOneOf(LPCSTR charSet) const;
 
-  // Formatting with printf's rules.
+  // Formatting with the printf rules of the Windows C runtime: 'l' means 32 bits (LONG,
+  // DWORD), I64/I32/I give the size, %S, %ls and %C take UTF-16 text (WCHAR), %hs and
+  // %hc narrow text, %p prints the pointer as 16 hex digits. Any length.
   void Format(LPCSTR format, ...) __attribute__((format(printf, 2, 3)));
   void FormatV(LPCSTR format, va_list args);
   void AppendFormat(LPCSTR format, ...) __attribute__((format(printf, 2, 3)));
   void AppendFormatV(LPCSTR format, va_list args);
-  // Message-style formatting: %1 .. %9 replaced by the arguments (LPCSTR each).
+  // The format loaded from the string table (empty when the id is missing).
+  void Format(UINT formatId, ...);
+  // Message-style formatting: %1 .. %99 replaced by the arguments (LPCSTR each, or as
+  // given by a %1!d! style printf spec); %n is a line break, %% a percent sign.
   void FormatMessage(LPCSTR format, ...);
+  void FormatMessage(UINT formatId, ...);
+  void FormatMessageV(LPCSTR format, va_list* args);
 
   // Loads a string resource through the loader hook (see SetStringLoader).
   BOOL LoadString(UINT id);

@@ -38,11 +38,12 @@ typedef uint32_t ULONG;
 typedef int32_t LONG;
 typedef int INT;
 typedef unsigned int UINT;
-typedef int64_t LONGLONG;
-typedef uint64_t ULONGLONG;
-typedef uint64_t DWORD64;
-typedef int64_t INT64;
-typedef uint64_t UINT64;
+// 64-bit integers are long long, as on Windows, so they never overload like a plain long.
+typedef long long LONGLONG;
+typedef unsigned long long ULONGLONG;
+typedef unsigned long long DWORD64;
+typedef long long INT64;
+typedef unsigned long long UINT64;
 typedef int32_t INT32;
 typedef uint32_t UINT32;
 typedef int16_t INT16;
@@ -342,6 +343,7 @@ typedef struct _GUID {
 #define ERROR_PROC_NOT_FOUND 127L
 #define ERROR_NEGATIVE_SEEK 131L
 #define ERROR_DIR_NOT_EMPTY 145L
+#define ERROR_NOT_LOCKED 158L
 #define ERROR_BUSY 170L
 #define ERROR_BAD_PATHNAME 161L
 #define ERROR_ALREADY_EXISTS 183L
