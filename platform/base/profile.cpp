@@ -1,5 +1,6 @@
 // INI profile files: parsing, a cache keyed by file identity, and atomic rewriting.
 #include "platform/winprofile.h"
+#include "settings_store.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -25,18 +26,7 @@
 
 namespace platform {
 
-// Defined in registry.cpp: the Linux path of the registry store.
-std::string RegistryStorePath();
-
 namespace settings {
-
-// Shared with registry.cpp.
-DWORD ReplaceFileContents(const std::string& path, std::string_view data);
-DWORD MakeDirectories(const std::string& dir);
-std::string ParentDirectory(const std::string& path);
-std::string AbsolutePath(const std::string& path);
-std::string FoldCase(std::string_view s, bool upper);
-size_t FindChar(std::string_view s, char c, size_t from);
 
 // Folds the ASCII letters of single-byte characters; bytes of double-byte characters
 // (whose trail bytes may look like letters) stay as they are.

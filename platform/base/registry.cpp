@@ -1,5 +1,6 @@
 // The registry store: keys and typed values in one INI-form file per user.
 #include "platform/winreg.h"
+#include "settings_store.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -26,15 +27,6 @@
 
 namespace platform {
 
-namespace settings {
-// Defined in profile.cpp.
-DWORD ReplaceFileContents(const std::string& path, std::string_view data);
-DWORD MakeDirectories(const std::string& dir);
-std::string ParentDirectory(const std::string& path);
-std::string AbsolutePath(const std::string& path);
-std::string FoldCase(std::string_view s, bool upper);
-size_t FindChar(std::string_view s, char c, size_t from);
-}  // namespace settings
 
 std::string RegistryStorePath() {
   const char* env = getenv("PLATFORM_REGISTRY");
