@@ -9,3 +9,4 @@
 #include "platform/winprofile.h"
 #include "platform/winreg.h"
 #include "platform/winmodule.h"
+#include "platform/winuser.h"

@@ -1,0 +1,119 @@
+#pragma once
+// The window manager's hand-over points for the other platform libraries: the region
+// type, the device-context provider (GDI), the HRGN bridge and the remote transport
+// (windows of other processes). Not for the system's code.
+#include <vector>
+
+#include "platform/winuser.h"
+
+namespace platform {
+
+// A set of pixels as disjoint rectangles (right and bottom edges excluded).
+class PLATFORM_WIN_API Region {
+ public:
+  Region() = default;
+  explicit Region(const RECT& r) { Add(r); }
+
+  bool Empty() const { return rects_.empty(); }
+  const std::vector<RECT>& Rects() const { return rects_; }
+  RECT Bounds() const;
+  // NULLREGION, SIMPLEREGION or COMPLEXREGION.
+  int Complexity() const;
+  bool Contains(POINT p) const;
+  bool Intersects(const RECT& r) const;
+  bool operator==(const Region& other) const;  // same pixels
+
+  void Clear() { rects_.clear(); }
+  void Add(const RECT& r);  // union
+  void Add(const Region& r);
+  void Subtract(const RECT& r);
+  void Subtract(const Region& r);
+  void Intersect(const RECT& r);
+  void Intersect(const Region& r);
+  void Offset(int dx, int dy);
+
+ private:
+  std::vector<RECT> rects_;
+};
+
+// Supplies HDCs for BeginPaint/GetDC; the GDI library registers one. Regions are in
+// screen coordinates; origin is the screen position of the DC's (0,0).
+struct DCRequest {
+  HWND hwnd;
+  bool window;        // whole window (GetWindowDC) rather than client area
+  bool paint;         // from BeginPaint
+  POINT origin;       // screen point of logical (0,0)
+  Region visible;     // visible region clipped by the clip styles (and window region)
+  Region update;      // for paint: the area being painted; otherwise empty
+};
+class PLATFORM_WIN_API DCProvider {
+ public:
+  virtual ~DCProvider();
+  virtual HDC Acquire(const DCRequest& request) = 0;
+  virtual void Release(HWND hwnd, HDC dc) = 0;
+  // Default drawing of DefWindowProc: background (WM_ERASEBKGND with the class brush)
+  // and the non-client area (WM_NCPAINT, WM_NCACTIVATE). Update is in screen coordinates.
+  virtual void FillBackground(HWND hwnd, HDC dc, HBRUSH brush, const RECT& client) {}
+  virtual void DrawNonClient(HWND hwnd, const Region& update, bool active) {}
+};
+// Replaces the provider (nullptr: dummy HDCs). Returns the previous one.
+PLATFORM_WIN_API DCProvider* SetDCProvider(DCProvider* provider);
+
+// Maps HRGN values to regions; the GDI library registers it. Without one, HRGN
+// arguments other than NULL fail.
+class PLATFORM_WIN_API RegionBridge {
+ public:
+  virtual ~RegionBridge();
+  virtual bool Read(HRGN rgn, Region* out) = 0;
+  virtual bool Write(HRGN rgn, const Region& region) = 0;
+  // Takes ownership of an HRGN given to SetWindowRgn (deletes it when replaced).
+  virtual void Delete(HRGN rgn) = 0;
+};
+PLATFORM_WIN_API RegionBridge* SetRegionBridge(RegionBridge* bridge);
+
+// Default answers other libraries add to DefWindowProc (WM_CTLCOLOR*, WM_PRINT ...).
+// A handler returns true when it answered the message.
+using DefProcHandler = bool (*)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
+PLATFORM_WIN_API void AddDefWindowProcHandler(DefProcHandler handler);
+
+// Windows that live in another process. The window manager asks the transport about
+// every handle it does not know and hands it every delivery to such a handle.
+enum class DeliveryKind { Send, SendTimeout, SendNotify, SendCallback, Post };
+struct Delivery {
+  DeliveryKind kind;
+  HWND hwnd;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+  UINT smtoFlags;
+  UINT timeoutMs;
+  SENDASYNCPROC callback;
+  ULONG_PTR callbackData;
+};
+class PLATFORM_WIN_API RemoteTransport {
+ public:
+  virtual ~RemoteTransport();
+  virtual bool Owns(HWND hwnd) = 0;
+  // Delivers to a remote window. For sends, *result receives the answer; while waiting
+  // the transport must keep serving the caller's sent messages (ServeSentMessages).
+  virtual bool Deliver(const Delivery& d, LRESULT* result) = 0;
+  // Top-level windows of other processes matching class and/or title (nullptr = any).
+  virtual HWND Find(LPCSTR className, LPCSTR title, HWND after) = 0;
+  virtual DWORD ThreadProcess(HWND hwnd, DWORD* pid) = 0;
+};
+PLATFORM_WIN_API RemoteTransport* SetRemoteTransport(RemoteTransport* transport);
+
+// The one path every send and post takes. Returns FALSE for a dead window.
+PLATFORM_WIN_API BOOL DeliverMessage(const Delivery& d, LRESULT* result);
+// Serves the calling thread's inbox of sent messages (for waits outside the window
+// manager). Returns the number served.
+PLATFORM_WIN_API int ServeSentMessages();
+// The calling thread's queue wake event, signalled when anything arrives for it.
+PLATFORM_WIN_API HANDLE QueueWakeEvent();
+
+// Geometry for the GDI library.
+PLATFORM_WIN_API bool WindowScreenRect(HWND hwnd, RECT* window, RECT* client);
+// Visible region of the client area (or whole window) in screen coordinates.
+PLATFORM_WIN_API Region VisibleRegion(HWND hwnd, bool window, bool clipChildren, bool clipSiblings);
+
+}  // namespace platform

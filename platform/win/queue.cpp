@@ -1,0 +1,438 @@
+// Thread queues: posting, retrieval in Windows order, waits that serve sent messages.
+#include <algorithm>
+#include <climits>
+
+#include "platform/clock.h"
+#include "platform/detail/threads.h"
+#include "platform/winkernel.h"
+#include "wm.h"
+
+namespace platform::wm {
+
+namespace {
+
+std::unordered_map<DWORD, std::shared_ptr<Queue>>& Queues() {
+  static std::unordered_map<DWORD, std::shared_ptr<Queue>> queues;
+  return queues;
+}
+
+thread_local Queue* t_queue = nullptr;
+thread_local bool t_queueGone = false;  // the thread is ending and its queue is torn down
+
+void TearDownQueue() {
+  std::shared_ptr<Queue> q = QueueOf(GetCurrentThreadId());
+  if (!q) return;
+  // Destroy the thread's windows, top-level ones first (they take their children).
+  for (int pass = 0; pass < 4; ++pass) {
+    std::vector<HWND> mine;
+    {
+      Guard g(Lock());
+      for (auto& w : AllWindows())
+        if (w->queue == q && !(w->flags & kDestroying)) {
+          auto p = Find(w->parent);
+          if (!p || p->queue != q || (p->flags & kSystem)) mine.push_back(w->hwnd);
+        }
+    }
+    if (mine.empty()) break;
+    for (HWND h : mine) DestroyWindow(h);
+  }
+  std::deque<std::shared_ptr<SentMessage>> inbox;
+  {
+    Guard g(Lock());
+    q->alive = false;
+    inbox.swap(q->inbox);
+    q->posted.clear();
+    q->input.clear();
+    q->timers.clear();
+    Queues().erase(q->tid);
+  }
+  for (auto& m : inbox) ReplyTo(m, 0);
+  if (q->wakeHandle) CloseHandle(q->wakeHandle);
+  t_queue = nullptr;
+  t_queueGone = true;
+}
+
+bool PostedMatch(const MSG& m, HWND filter, UINT min, UINT max) {
+  return MatchFilter(m.hwnd, filter) && InRange(m.message, min, max);
+}
+
+// QS_ bits describing what waits in the queue.
+DWORD StatusOf(Queue& q) {
+  Guard g(Lock());
+  DWORD s = 0;
+  if (!q.inbox.empty()) s |= QS_SENDMESSAGE;
+  if (!q.posted.empty() || q.quit) s |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
+  if (!Input().raw.empty()) s |= QS_MOUSEBUTTON;  // to be routed by whoever looks
+  for (const InputEvent& e : q.input) {
+    if (e.msg >= WM_KEYFIRST && e.msg <= WM_KEYLAST) s |= QS_KEY;
+    else if (e.msg == WM_MOUSEMOVE) s |= QS_MOUSEMOVE;
+    else s |= QS_MOUSEBUTTON;
+  }
+  HWND paint;
+  if (NextPaintWindow(q, nullptr, &paint)) s |= QS_PAINT;
+  if (NextTimerDue(q) <= NowNs()) s |= QS_TIMER;
+  return s;
+}
+
+DWORD WaitMs(int64_t dueNs, DWORD limitMs) {
+  if (dueNs == INT64_MAX) return limitMs;
+  int64_t now = NowNs();
+  int64_t ms = dueNs <= now ? 0 : (dueNs - now + 999999) / 1000000;
+  if (limitMs != INFINITE && ms > static_cast<int64_t>(limitMs)) return limitMs;
+  if (ms >= static_cast<int64_t>(INFINITE)) ms = INFINITE - 1;
+  return static_cast<DWORD>(ms);
+}
+
+void WaitOnQueue(Queue& q, DWORD ms) {
+  std::vector<std::shared_ptr<KernelObject>> objs{q.wake};
+  {
+    Guard g(Lock());
+    q.waiting = true;
+  }
+  WaitForObjects(objs, false, ms);
+  Guard g(Lock());
+  q.waiting = false;
+  q.lastServed = NowNs();
+}
+
+}  // namespace
+
+DWORD NowMs() { return static_cast<DWORD>(CurrentClock().MonotonicNanos() / 1000000); }
+int64_t NowNs() { return CurrentClock().MonotonicNanos(); }
+
+bool InRange(UINT msg, UINT min, UINT max) {
+  if (min == 0 && max == 0) return true;
+  if (min <= max) return msg >= min && msg <= max;
+  return msg >= min || msg <= max;
+}
+
+bool MatchFilter(HWND target, HWND filter) {
+  if (!filter) return true;
+  if (filter == reinterpret_cast<HWND>(-1)) return target == nullptr;
+  return target == filter || IsChild(filter, target);
+}
+
+std::shared_ptr<Queue> CurrentQueue() {
+  if (t_queue) {
+    Guard g(Lock());
+    auto it = Queues().find(t_queue->tid);
+    if (it != Queues().end()) return it->second;
+  }
+  DWORD tid = GetCurrentThreadId();
+  auto q = std::make_shared<Queue>();
+  q->tid = tid;
+  q->lastServed = NowNs();
+  if (t_queueGone) {
+    // Calls made by later thread-exit work get a queue nobody can reach.
+    q->alive = false;
+    return q;
+  }
+  {
+    Guard g(Lock());
+    Queues()[tid] = q;
+  }
+  t_queue = q.get();
+  RunAtThreadExit(TearDownQueue);
+  return q;
+}
+
+std::shared_ptr<Queue> QueueOf(DWORD tid) {
+  Guard g(Lock());
+  auto it = Queues().find(tid);
+  return it == Queues().end() ? nullptr : it->second;
+}
+
+void Wake(Queue& q) { q.wake->Set(); }
+
+std::vector<std::shared_ptr<Queue>> AllQueues() {
+  Guard g(Lock());
+  std::vector<std::shared_ptr<Queue>> out;
+  for (auto& [tid, q] : Queues()) out.push_back(q);
+  return out;
+}
+
+void PurgeWindowMessages(Queue& q, HWND hwnd) {
+  Guard g(Lock());
+  q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
+                 q.posted.end());
+  q.input.erase(
+      std::remove_if(q.input.begin(), q.input.end(), [&](const InputEvent& e) { return e.hwnd == hwnd; }),
+      q.input.end());
+}
+
+// Finds the next message for the calling thread. Serves sent messages first.
+bool Retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait) {
+  std::shared_ptr<Queue> q = CurrentQueue();
+  bool remove = flags & PM_REMOVE;
+  UINT types = flags >> 16;  // PM_QS_ masks
+  if (types == 0) types = QS_ALLINPUT;
+  for (;;) {
+    while (ServeOne(*q)) {
+    }
+    bool found = false;
+    MSG m{};
+    {
+      Guard g(Lock());
+      q->lastServed = NowNs();
+      if (types & QS_POSTMESSAGE) {
+        for (auto it = q->posted.begin(); it != q->posted.end(); ++it) {
+          if (PostedMatch(*it, filter, min, max)) {
+            m = *it;
+            if (remove) q->posted.erase(it);
+            found = true;
+            break;
+          }
+        }
+        if (!found && q->quit && InRange(WM_QUIT, min, max)) {
+          m = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q->quitCode), 0, NowMs(), {}};
+          if (remove) q->quit = false;
+          found = true;
+        }
+      }
+    }
+    if (!found && (types & QS_INPUT)) found = NextInputMessage(*q, filter, min, max, remove, &m);
+    if (!found && (types & QS_PAINT) && InRange(WM_PAINT, min, max)) {
+      HWND h;
+      if (NextPaintWindow(*q, filter, &h)) {
+        m = MSG{h, WM_PAINT, 0, 0, NowMs(), {}};
+        found = true;
+      }
+    }
+    if (!found && (types & QS_TIMER)) found = NextTimerMessage(*q, filter, min, max, remove, &m);
+    if (found) {
+      if (m.time == 0) m.time = NowMs();
+      {
+        Guard g(Lock());
+        q->msgTime = m.time;
+        q->msgPos = static_cast<DWORD>(MAKELONG(m.pt.x, m.pt.y));
+      }
+      if (HasHooks(WH_GETMESSAGE))
+        CallHooks(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(&m));
+      *out = m;
+      return true;
+    }
+    if (!wait) return false;
+    WaitOnQueue(*q, WaitMs(NextTimerDue(*q), INFINITE));
+  }
+}
+
+}  // namespace platform::wm
+
+using namespace platform;
+using namespace platform::wm;
+
+namespace platform {
+HANDLE QueueWakeEvent() {
+  auto q = CurrentQueue();
+  Guard g(Lock());
+  if (!q->wakeHandle) q->wakeHandle = AllocHandle(std::static_pointer_cast<KernelObject>(q->wake));
+  return q->wakeHandle;
+}
+}  // namespace platform
+
+BOOL WINAPI GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  if (!msg) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return -1;
+  }
+  if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !Find(hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return -1;
+  }
+  Retrieve(msg, hwnd, filterMin, filterMax, PM_REMOVE, true);
+  return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL WINAPI PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
+  if (!msg) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return Retrieve(msg, hwnd, filterMin, filterMax, remove, false) ? TRUE : FALSE;
+}
+
+BOOL WINAPI WaitMessage() {
+  std::shared_ptr<Queue> q = CurrentQueue();
+  for (;;) {
+    while (ServeOne(*q)) {
+    }
+    DWORD s = StatusOf(*q);
+    if (s & (QS_ALLINPUT & ~QS_SENDMESSAGE)) return TRUE;
+    WaitOnQueue(*q, WaitMs(NextTimerDue(*q), INFINITE));
+  }
+}
+
+DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,
+                                         DWORD flags) {
+  if (count > MAXIMUM_WAIT_OBJECTS - 1 || (count && !handles)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return WAIT_FAILED;
+  }
+  std::vector<std::shared_ptr<KernelObject>> objs;
+  for (DWORD i = 0; i < count; ++i) {
+    auto o = LookupHandle(handles[i]);
+    if (!o || !o->IsWaitable()) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return WAIT_FAILED;
+    }
+    objs.push_back(o);
+  }
+  std::shared_ptr<Queue> q = CurrentQueue();
+  bool waitAll = flags & MWMO_WAITALL;
+  int64_t deadline = milliseconds == INFINITE ? INT64_MAX : NowNs() + static_cast<int64_t>(milliseconds) * 1000000;
+  for (;;) {
+    if (!(wakeMask & QS_SENDMESSAGE)) {
+      while (ServeOne(*q)) {
+      }
+    }
+    DWORD status = StatusOf(*q);
+    if (status & wakeMask) {
+      if (!waitAll) return WAIT_OBJECT_0 + count;
+    }
+    // Objects first (without blocking), then block on objects plus the queue.
+    if (count) {
+      DWORD r = WaitForObjects(objs, waitAll, 0);
+      if (r != WAIT_TIMEOUT) return r;
+    }
+    if (waitAll && (status & wakeMask) && count == 0) return WAIT_OBJECT_0;
+    int64_t now = NowNs();
+    if (now >= deadline) return WAIT_TIMEOUT;
+    int64_t until = deadline;
+    if (wakeMask & QS_TIMER) until = std::min(until, NextTimerDue(*q));
+    DWORD ms = WaitMs(until, INFINITE);
+    std::vector<std::shared_ptr<KernelObject>> all = objs;
+    all.push_back(q->wake);
+    DWORD r = WaitForObjects(all, false, ms);
+    if (r == WAIT_FAILED) return WAIT_FAILED;
+    if (!waitAll && r != WAIT_TIMEOUT && r < WAIT_OBJECT_0 + count) return r;
+    if (!waitAll && r >= WAIT_ABANDONED_0 && r < WAIT_ABANDONED_0 + count) return r;
+  }
+}
+
+DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                       DWORD wakeMask) {
+  return MsgWaitForMultipleObjectsEx(count, handles, milliseconds, wakeMask, waitAll ? MWMO_WAITALL : 0);
+}
+
+DWORD WINAPI GetQueueStatus(UINT flags) {
+  std::shared_ptr<Queue> q = CurrentQueue();
+  DWORD s = StatusOf(*q) & flags;
+  return (s << 16) | s;
+}
+
+BOOL WINAPI GetInputState() {
+  std::shared_ptr<Queue> q = CurrentQueue();
+  return (StatusOf(*q) & (QS_KEY | QS_MOUSEBUTTON)) ? TRUE : FALSE;
+}
+
+BOOL WINAPI PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!hwnd) return PostThreadMessage(GetCurrentThreadId(), msg, wParam, lParam);
+  Delivery d{DeliveryKind::Post, hwnd, msg, wParam, lParam, 0, 0, nullptr, 0};
+  return DeliverMessage(d, nullptr);
+}
+
+BOOL WINAPI PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
+  std::shared_ptr<Queue> q = QueueOf(threadId);
+  if (!q || !q->alive) {
+    SetLastError(ERROR_INVALID_THREAD_ID);
+    return FALSE;
+  }
+  {
+    Guard g(Lock());
+    if (q->posted.size() >= 10000) {
+      SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+      return FALSE;
+    }
+    MSG m{nullptr, msg, wParam, lParam, NowMs(), Input().cursor};
+    q->posted.push_back(m);
+  }
+  Wake(*q);
+  return TRUE;
+}
+
+void WINAPI PostQuitMessage(int exitCode) {
+  std::shared_ptr<Queue> q = CurrentQueue();
+  {
+    Guard g(Lock());
+    q->quit = true;
+    q->quitCode = exitCode;
+  }
+  Wake(*q);
+}
+
+LONG WINAPI GetMessageTime() {
+  auto q = CurrentQueue();
+  Guard g(Lock());
+  return static_cast<LONG>(q->msgTime);
+}
+
+DWORD WINAPI GetMessagePos() {
+  auto q = CurrentQueue();
+  Guard g(Lock());
+  return q->msgPos;
+}
+
+LPARAM WINAPI GetMessageExtraInfo() {
+  auto q = CurrentQueue();
+  Guard g(Lock());
+  return q->extraInfo;
+}
+
+LRESULT WINAPI DispatchMessage(const MSG* msg) {
+  if (!msg) return 0;
+  if (msg->message == WM_TIMER || msg->message == 0x0118) {
+    if (msg->lParam) {
+      // Only a proc registered for a live timer is called.
+      auto q = CurrentQueue();
+      TIMERPROC proc = nullptr;
+      {
+        Guard g(Lock());
+        for (const Timer& t : q->timers)
+          if (t.hwnd == msg->hwnd && t.id == msg->wParam &&
+              reinterpret_cast<LPARAM>(t.proc) == msg->lParam)
+            proc = t.proc;
+      }
+      if (proc) proc(msg->hwnd, msg->message, msg->wParam, NowMs());
+      return 0;
+    }
+  }
+  if (!msg->hwnd) return 0;
+  auto w = Find(msg->hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  if (w->tid != GetCurrentThreadId() && !(w->flags & kSystem)) {
+    SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+    return 0;
+  }
+  if (msg->message == WM_PAINT) {
+    LRESULT r = CallProc(msg->hwnd, WM_PAINT, msg->wParam, msg->lParam);
+    // A window that did not validate gets no WM_PAINT storm: its internal paint ends.
+    if (auto pw = Find(msg->hwnd)) {
+      Guard g(Lock());
+      pw->flags &= ~kInternalPaint;
+    }
+    return r;
+  }
+  return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+namespace platform::test {
+
+int PumpMessages() {
+  int n = 0;
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (m.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(m.wParam));
+      break;
+    }
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+    if (++n > 100000) break;
+  }
+  return n;
+}
+
+}  // namespace platform::test
