@@ -15,6 +15,10 @@ endif()
 # copy that the library, linked with -Bsymbolic, would never see.
 add_compile_options(-fPIC)
 
+# Framework code calls accessors such as GetSafeHwnd() on null object pointers, as MFC
+# allows; keep the compiler from assuming `this` is never null.
+add_compile_options(-fno-delete-null-pointer-checks)
+
 add_compile_options(
   -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
   $<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=GB18030>

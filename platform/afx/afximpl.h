@@ -1,0 +1,19 @@
+#pragma once
+// Private helpers shared by the framework's sources.
+#include "platform/afxwin.h"
+
+namespace afximpl {
+
+// Registers AfxWnd, AfxFrameOrView, AfxMDIFrame, AfxControlBar and MDIClient once.
+void RegisterStandardClasses();
+// Removes the calling thread's creation hook (at the end of a framework thread).
+void UnhookThread();
+// Deletes the temporary wrappers of every handle map of the calling thread.
+void DeleteTempMaps();
+// Loads string resource nID into out; FALSE when it does not exist.
+BOOL LoadString(UINT nID, CString& out);
+
+// Shows a message box through the installed hook.
+int ShowMessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType);
+
+}  // namespace afximpl

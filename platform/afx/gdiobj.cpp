@@ -1,0 +1,197 @@
+// Device-context, GDI-object and menu wrappers: handles and per-thread handle maps.
+#include <unordered_map>
+
+#include "afximpl.h"
+
+IMPLEMENT_DYNCREATE(CDC, CObject)
+IMPLEMENT_DYNAMIC(CPaintDC, CDC)
+IMPLEMENT_DYNAMIC(CClientDC, CDC)
+IMPLEMENT_DYNAMIC(CWindowDC, CDC)
+IMPLEMENT_DYNCREATE(CGdiObject, CObject)
+IMPLEMENT_DYNAMIC(CFont, CGdiObject)
+IMPLEMENT_DYNAMIC(CBrush, CGdiObject)
+IMPLEMENT_DYNAMIC(CRgn, CGdiObject)
+IMPLEMENT_DYNCREATE(CMenu, CObject)
+
+namespace {
+
+// One map of handle to wrapper: permanent wrappers (Attach) and temporary ones.
+template <typename H, typename W>
+struct HandleMap {
+  std::unordered_map<H, W*> permanent;
+  std::unordered_map<H, W*> temporary;
+  ~HandleMap() { Clear(); }
+  void Clear() {
+    std::unordered_map<H, W*> old;
+    old.swap(temporary);
+    for (auto& [h, w] : old) {
+      Forget(w);
+      delete w;
+    }
+  }
+  static void Forget(CDC* dc) { dc->m_hDC = dc->m_hAttribDC = nullptr; }
+  static void Forget(CGdiObject* o) { o->m_hObject = nullptr; }
+  static void Forget(CMenu* m) { m->m_hMenu = nullptr; }
+  W* Find(H h) {
+    auto it = permanent.find(h);
+    if (it != permanent.end()) return it->second;
+    auto t = temporary.find(h);
+    return t == temporary.end() ? nullptr : t->second;
+  }
+  void Remove(H h, W* w) {
+    auto it = permanent.find(h);
+    if (it != permanent.end() && it->second == w) permanent.erase(it);
+  }
+};
+
+HandleMap<HDC, CDC>& DCMap() {
+  thread_local HandleMap<HDC, CDC> m;
+  return m;
+}
+HandleMap<HGDIOBJ, CGdiObject>& GdiMap() {
+  thread_local HandleMap<HGDIOBJ, CGdiObject> m;
+  return m;
+}
+HandleMap<HMENU, CMenu>& MenuMap() {
+  thread_local HandleMap<HMENU, CMenu> m;
+  return m;
+}
+
+}  // namespace
+
+CDC::CDC() = default;
+CDC::~CDC() {
+  if (m_hDC) Detach();
+}
+
+BOOL CDC::Attach(HDC hDC) {
+  if (!hDC) return FALSE;
+  m_hDC = m_hAttribDC = hDC;
+  DCMap().permanent[hDC] = this;
+  return TRUE;
+}
+
+HDC CDC::Detach() {
+  HDC h = m_hDC;
+  if (h) DCMap().Remove(h, this);
+  m_hDC = m_hAttribDC = nullptr;
+  return h;
+}
+
+CDC* PASCAL CDC::FromHandle(HDC hDC) {
+  if (!hDC) return nullptr;
+  auto& m = DCMap();
+  if (CDC* p = m.Find(hDC)) return p;
+  CDC* p = new CDC;
+  p->m_hDC = p->m_hAttribDC = hDC;
+  m.temporary.emplace(hDC, p);
+  return p;
+}
+
+void PASCAL CDC::DeleteTempMap() { DCMap().Clear(); }
+
+CPaintDC::CPaintDC(CWnd* pWnd) : m_ps{}, m_hWnd(pWnd->m_hWnd) {
+  HDC h = ::BeginPaint(m_hWnd, &m_ps);
+  if (!h) AfxThrowResourceException();
+  Attach(h);
+}
+CPaintDC::~CPaintDC() {
+  Detach();
+  ::EndPaint(m_hWnd, &m_ps);
+}
+
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) {
+  HDC h = ::GetDC(m_hWnd);
+  if (!h) AfxThrowResourceException();
+  Attach(h);
+}
+CClientDC::~CClientDC() {
+  HDC h = Detach();
+  ::ReleaseDC(m_hWnd, h);
+}
+
+CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) {
+  HDC h = ::GetWindowDC(m_hWnd);
+  if (!h) AfxThrowResourceException();
+  Attach(h);
+}
+CWindowDC::~CWindowDC() {
+  HDC h = Detach();
+  ::ReleaseDC(m_hWnd, h);
+}
+
+CGdiObject::CGdiObject() = default;
+CGdiObject::~CGdiObject() {
+  if (m_hObject) Detach();
+}
+
+BOOL CGdiObject::Attach(HGDIOBJ hObject) {
+  if (!hObject) return FALSE;
+  m_hObject = hObject;
+  GdiMap().permanent[hObject] = this;
+  return TRUE;
+}
+
+HGDIOBJ CGdiObject::Detach() {
+  HGDIOBJ h = m_hObject;
+  if (h) GdiMap().Remove(h, this);
+  m_hObject = nullptr;
+  return h;
+}
+
+CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject) {
+  if (!hObject) return nullptr;
+  auto& m = GdiMap();
+  if (CGdiObject* p = m.Find(hObject)) return p;
+  CGdiObject* p = new CGdiObject;
+  p->m_hObject = hObject;
+  m.temporary.emplace(hObject, p);
+  return p;
+}
+
+CMenu::CMenu() = default;
+CMenu::~CMenu() {
+  if (m_hMenu) Detach();
+}
+
+BOOL CMenu::Attach(HMENU hMenu) {
+  if (!hMenu) return FALSE;
+  m_hMenu = hMenu;
+  MenuMap().permanent[hMenu] = this;
+  return TRUE;
+}
+
+HMENU CMenu::Detach() {
+  HMENU h = m_hMenu;
+  if (h) MenuMap().Remove(h, this);
+  m_hMenu = nullptr;
+  return h;
+}
+
+CMenu* PASCAL CMenu::FromHandle(HMENU hMenu) {
+  if (!hMenu) return nullptr;
+  auto& m = MenuMap();
+  if (CMenu* p = m.Find(hMenu)) return p;
+  CMenu* p = new CMenu;
+  p->m_hMenu = hMenu;
+  m.temporary.emplace(hMenu, p);
+  return p;
+}
+
+void afximpl::DeleteTempMaps() {
+  CWnd::DeleteTempMap();
+  DCMap().Clear();
+  GdiMap().Clear();
+  MenuMap().Clear();
+}
+
+void AFXAPI AfxLockTempMaps() { ++AfxGetThreadState()->m_nTempMapLock; }
+
+BOOL AFXAPI AfxUnlockTempMaps(BOOL bDeleteTemps) {
+  _AFX_THREAD_STATE* st = AfxGetThreadState();
+  if (st->m_nTempMapLock > 0 && --st->m_nTempMapLock == 0) {
+    if (bDeleteTemps) afximpl::DeleteTempMaps();
+    return TRUE;
+  }
+  return FALSE;
+}
