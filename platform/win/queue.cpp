@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/detail/threads.h"
+#include "platform/testing/display.h"
 #include "platform/winkernel.h"
 #include "wm.h"
 

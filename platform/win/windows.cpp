@@ -279,9 +279,10 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
     ++cls->windows;
     hwnd = AllocHandle(w);
     auto p = Find(parent);
-    // Topmost windows stay above the others; a new window goes to the top of its band.
+    // A new child goes to the bottom of its siblings (so creation order is tab order);
+    // a new top-level window goes to the top of its band, topmost windows staying above.
     auto& kids = p->children;
-    auto pos = kids.begin();
+    auto pos = IsTopLevel(*w) ? kids.begin() : kids.end();
     if (!(exStyle & WS_EX_TOPMOST) && IsTopLevel(*w)) {
       while (pos != kids.end()) {
         auto k = Find(*pos);

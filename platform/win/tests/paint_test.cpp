@@ -174,8 +174,9 @@ TEST_F(Paint, ChildrenShareTheInvalidAreaWithoutClipChildren) {
 
 TEST_F(Paint, SiblingsClipWithClipSiblings) {
   HWND h = Make(WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
-  HWND lower = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 100, 100, h);
+  // The child created first is above its later siblings.
   HWND upper = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 50, 50, 100, 100, h);
+  HWND lower = Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 100, 100, h);
   (void)upper;
   Region v = platform::VisibleRegion(lower, false, false, true);
   Region expect(RECT{0, 0, 100, 100});

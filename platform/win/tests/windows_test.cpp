@@ -170,15 +170,15 @@ TEST_F(Windows, RelationsAndZOrder) {
   EXPECT_EQ(GetParent(top), nullptr);
   EXPECT_TRUE(IsChild(top, c));
   EXPECT_FALSE(IsChild(top, popup));
-  // New children go on top.
-  EXPECT_EQ(GetWindow(top, GW_CHILD), b);
-  EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), a);
-  EXPECT_EQ(GetWindow(a, GW_HWNDPREV), b);
-  EXPECT_EQ(GetTopWindow(top), b);
-  SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  // New children go to the bottom, so the first created is the top child (tab order).
+  EXPECT_EQ(GetWindow(top, GW_CHILD), a);
+  EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
+  EXPECT_EQ(GetWindow(b, GW_HWNDPREV), a);
   EXPECT_EQ(GetTopWindow(top), a);
-  SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  EXPECT_EQ(GetWindow(top, GW_CHILD), b);
+  SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetTopWindow(top), b);
+  SetWindowPos(b, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetWindow(top, GW_CHILD), a);
   EXPECT_EQ(GetDlgItem(top, 1), a);
   EXPECT_EQ(GetDlgCtrlID(b), 2);
   EXPECT_EQ(GetDlgItem(top, 3), nullptr);  // direct children only
@@ -220,7 +220,7 @@ TEST_F(Windows, EnumerationAndFind) {
   ASSERT_NE(msgOnly, nullptr);
   EnumLog log;
   EnumChildWindows(top, Collect, reinterpret_cast<LPARAM>(&log));
-  EXPECT_EQ(log.seen, (std::vector<HWND>{b, a, a1}));
+  EXPECT_EQ(log.seen, (std::vector<HWND>{a, a1, b}));
   log = EnumLog{};
   log.stopAfter = 2;
   EXPECT_FALSE(EnumChildWindows(top, Collect, reinterpret_cast<LPARAM>(&log)));
@@ -239,9 +239,9 @@ TEST_F(Windows, EnumerationAndFind) {
   EXPECT_EQ(FindWindow("WinTestRec", "no such"), nullptr);
   EXPECT_EQ(FindWindow(nullptr, "Finder Hidden"), nullptr);  // message-only windows are not top-level
   EXPECT_EQ(FindWindowEx(HWND_MESSAGE, nullptr, nullptr, "Finder Hidden"), msgOnly);
-  EXPECT_EQ(FindWindowEx(top, nullptr, "WinTestRec", nullptr), b);
-  EXPECT_EQ(FindWindowEx(top, b, "WinTestRec", nullptr), a);
-  EXPECT_EQ(FindWindowEx(top, a, "WinTestRec", nullptr), nullptr);
+  EXPECT_EQ(FindWindowEx(top, nullptr, "WinTestRec", nullptr), a);
+  EXPECT_EQ(FindWindowEx(top, a, "WinTestRec", nullptr), b);
+  EXPECT_EQ(FindWindowEx(top, b, "WinTestRec", nullptr), nullptr);
   EXPECT_EQ(FindWindowEx(top, nullptr, nullptr, "a1"), nullptr);  // direct children only
   EXPECT_EQ(GetAncestor(msgOnly, GA_PARENT) != GetDesktopWindow(), true);
 }
