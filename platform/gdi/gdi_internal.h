@@ -1,0 +1,346 @@
+#pragma once
+// Internals of the GDI library: the object table, DC state, the canvas the rasteriser
+// draws on, and the helpers the drawing files share.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/detail/gdi.h"
+#include "platform/detail/win.h"
+#include "platform/wingdi.h"
+
+namespace platform::gdi {
+
+// One lock over every GDI object, DC and the text engine.
+std::recursive_mutex& Mutex();
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+enum class Kind { Pen, ExtPen, Brush, Font, Bitmap, Region, Palette, DC, Icon };
+
+struct Object {
+  explicit Object(Kind k) : kind(k) {}
+  virtual ~Object() = default;
+  Kind kind;
+  bool stock = false;
+  int selected = 0;  // DCs that have it selected (bitmaps)
+};
+
+struct Pen : Object {
+  Pen() : Object(Kind::Pen) {}
+  UINT style = PS_SOLID;  // PS_ style | end cap | join | type
+  int width = 1;
+  COLORREF color = 0;
+  bool ext = false;
+  bool dcPen = false;  // the DC_PEN stock object
+  std::vector<DWORD> user;
+  UINT Style() const { return style & PS_STYLE_MASK; }
+};
+
+struct Brush : Object {
+  Brush() : Object(Kind::Brush) {}
+  UINT style = BS_SOLID;
+  COLORREF color = 0;
+  int hatch = 0;
+  bool dcBrush = false;
+  bool mono = false;  // pattern from a 1-bit bitmap: 0 = text colour, 1 = background colour
+  int pw = 0, ph = 0;
+  std::vector<uint32_t> pattern;  // pw * ph pixels (mono: 0 or 1)
+  int sysIndex = -1;              // GetSysColorBrush
+};
+
+struct FontFace;  // text.cpp
+struct Font : Object {
+  Font() : Object(Kind::Font) {}
+  LOGFONTA lf{};
+  std::shared_ptr<FontFace> face;  // made on first use
+};
+
+struct Bitmap : Object {
+  Bitmap() : Object(Kind::Bitmap) {}
+  int width = 0, height = 0;
+  int bpp = 32;  // as created (1 for monochrome); pixels are 32-bit either way
+  bool mono() const { return bpp == 1; }
+  bool dib = false;
+  bool topDown = false;
+  std::vector<uint32_t> store;
+  uint32_t* bits = nullptr;  // first row in memory
+  PixelBuffer Buffer() {
+    PixelBuffer b;
+    b.width = width;
+    b.height = height;
+    if (!bits) return b;
+    b.stride = topDown ? width : -static_cast<ptrdiff_t>(width);
+    b.pixels = topDown ? bits : bits + static_cast<ptrdiff_t>(width) * (height - 1);
+    return b;
+  }
+  SIZE dimension{0, 0};
+  std::vector<RGBQUAD> palette;  // for GetObject/GetDIBits of DIB sections with colour tables
+};
+
+struct RegionObj : Object {
+  RegionObj() : Object(Kind::Region) {}
+  Region rgn;
+};
+
+struct Palette : Object {
+  Palette() : Object(Kind::Palette) {}
+  std::vector<PALETTEENTRY> entries;
+};
+
+struct IconObj : Object {
+  IconObj() : Object(Kind::Icon) {}
+  bool icon = true;
+  POINT hot{0, 0};
+  int width = 0, height = 0;
+  bool monoOnly = false;          // no colour bitmap: mask holds AND over XOR (2 * height)
+  bool alpha = false;             // colour pixels carry alpha
+  std::vector<uint32_t> color;    // width * height, top-down, with alpha in the top byte
+  std::vector<uint8_t> mask;      // width * height, 1 = transparent (AND mask)
+  bool shared = false;
+};
+
+enum class DCKind { Memory, Window, Display, Info, Printer };
+
+struct DCState {
+  HPEN pen = nullptr;
+  HBRUSH brush = nullptr;
+  HFONT font = nullptr;
+  HBITMAP bitmap = nullptr;
+  HPALETTE palette = nullptr;
+  COLORREF text = 0;
+  COLORREF bk = 0xFFFFFF;
+  COLORREF dcBrush = 0xFFFFFF;
+  COLORREF dcPen = 0;
+  int bkMode = OPAQUE;
+  int rop2 = R2_COPYPEN;
+  int fillMode = ALTERNATE;
+  int stretchMode = BLACKONWHITE;
+  int mapMode = MM_TEXT;
+  int arcDir = AD_COUNTERCLOCKWISE;
+  int graphicsMode = GM_COMPATIBLE;
+  UINT align = TA_LEFT | TA_TOP | TA_NOUPDATECP;
+  int charExtra = 0;
+  POINT vpOrg{0, 0}, winOrg{0, 0};
+  SIZE vpExt{1, 1}, winExt{1, 1};
+  POINT brushOrg{0, 0};
+  POINT cur{0, 0};
+  bool hasClip = false;
+  Region clip;  // device coordinates
+};
+
+struct PrintJob;  // print.cpp
+struct PathData;  // draw.cpp
+struct PrintJobFree {
+  void operator()(PrintJob* p) const;
+};
+struct PathFree {
+  void operator()(PathData* p) const;
+};
+
+struct DC : Object {
+  DC() : Object(Kind::DC) {}
+  ~DC() override;
+  DCKind dcKind = DCKind::Memory;
+  DCState s;
+  std::vector<DCState> saved;
+  HWND hwnd = nullptr;
+  POINT screenOrigin{0, 0};  // window DCs: screen position of device (0,0)
+  Region vis;                // window DCs: visible region, device coordinates
+  // Printer DCs.
+  std::unique_ptr<PrintJob, PrintJobFree> job;
+  DEVMODEA devmode{};
+  int dpi = 96;
+  int pageWidth = 0, pageHeight = 0;  // pixels
+  std::vector<uint32_t> page;
+  // Paths.
+  std::unique_ptr<PathData, PathFree> path;
+};
+
+// Handle table.
+HGDIOBJ Insert(std::shared_ptr<Object> obj);
+Object* Get(HGDIOBJ h);
+template <class T>
+T* GetAs(HGDIOBJ h, Kind k) {
+  Object* o = Get(h);
+  return (o && o->kind == k) ? static_cast<T*>(o) : nullptr;
+}
+inline DC* GetDC(HDC h) { return GetAs<DC>(h, Kind::DC); }
+inline Bitmap* GetBitmap(HBITMAP h) { return GetAs<Bitmap>(h, Kind::Bitmap); }
+inline Brush* GetBrush(HBRUSH h) { return GetAs<Brush>(h, Kind::Brush); }
+inline Pen* GetPen(HPEN h) {
+  Object* o = Get(h);
+  return (o && (o->kind == Kind::Pen || o->kind == Kind::ExtPen)) ? static_cast<Pen*>(o) : nullptr;
+}
+inline Font* GetFont(HFONT h) { return GetAs<Font>(h, Kind::Font); }
+inline RegionObj* GetRegion(HRGN h) { return GetAs<RegionObj>(h, Kind::Region); }
+inline IconObj* GetIcon(HICON h) { return GetAs<IconObj>(h, Kind::Icon); }
+void Remove(HGDIOBJ h);
+
+HBITMAP DefaultBitmap();  // the 1x1 monochrome bitmap of new memory DCs
+HDC NewDC(DCKind kind);
+void InitStock();
+
+// Colours: COLORREF 0x00BBGGRR <-> pixel 0x00RRGGBB.
+inline uint32_t ToPixel(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+inline COLORREF ToColor(uint32_t p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
+inline uint32_t MonoOf(uint32_t px) {
+  int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+  return (r * 30 + g * 59 + b * 11) >= 12750 ? 0xFFFFFF : 0;
+}
+
+// ---- Canvas: where a DC's drawing lands ---------------------------------------------
+
+struct Canvas {
+  PixelBuffer buf;
+  int ox = 0, oy = 0;      // device (0,0) in buffer coordinates
+  std::vector<RECT> clip;  // device coordinates, within the buffer
+  RECT bounds{0, 0, 0, 0}; // union of clip
+  bool mono = false;
+  bool screen = false;
+  POINT screenOrigin{0, 0};  // screen point of buffer (0,0) when screen
+  RECT dirty{0, 0, 0, 0};    // device coordinates touched
+  bool valid() const { return buf.pixels && !clip.empty(); }
+  ~Canvas();
+  void Touch(int l, int t, int r, int b) {
+    if (l >= r || t >= b) return;
+    if (dirty.left >= dirty.right) dirty = RECT{l, t, r, b};
+    else {
+      if (l < dirty.left) dirty.left = l;
+      if (t < dirty.top) dirty.top = t;
+      if (r > dirty.right) dirty.right = r;
+      if (b > dirty.bottom) dirty.bottom = b;
+    }
+  }
+  uint32_t* Px(int x, int y) { return buf.Row(y + oy) + x + ox; }
+  bool Visible(int x, int y) const {
+    if (x < bounds.left || x >= bounds.right || y < bounds.top || y >= bounds.bottom) return false;
+    if (clip.size() == 1) return true;
+    for (const RECT& r : clip)
+      if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+    return false;
+  }
+};
+
+// Builds the canvas of a DC (false when it draws nowhere). Damage is recorded when the
+// canvas goes away.
+bool MakeCanvas(DC* dc, Canvas* c);
+// Effective clip region of a DC in device coordinates (visible region and clip region).
+Region DeviceClip(DC* dc);
+RECT DeviceBounds(DC* dc);
+
+// What a span is painted with.
+struct Paint {
+  int kind = 0;  // 0 solid, 1 pattern, 2 hatch
+  uint32_t color = 0;
+  const Brush* brush = nullptr;
+  int orgX = 0, orgY = 0;
+  uint32_t fg = 0, bg = 0xFFFFFF;  // hatch colour/background, or mono pattern colours
+  bool opaque = true;              // hatch background drawn
+  bool none = false;               // null brush / pen
+};
+Paint BrushPaint(DC* dc, HBRUSH brush);
+Paint PenPaint(DC* dc, const Pen* pen);
+
+uint32_t Rop2(int mode, uint32_t pen, uint32_t dst);
+void FillSpan(Canvas& c, int y, int x0, int x1, const Paint& p, int rop2);
+void FillRectDevice(Canvas& c, RECT r, const Paint& p, int rop2);
+void PlotPixel(Canvas& c, int x, int y, uint32_t color, int rop2);
+
+// Rows of pixel spans: the shapes' pixels before they are painted once.
+class SpanSet {
+ public:
+  void Add(int y, int x0, int x1);  // [x0, x1)
+  void AddRect(const RECT& r);
+  void Subtract(const SpanSet& other);
+  void Normalize();
+  bool Empty() const { return rows_.empty(); }
+  void Paint(Canvas& c, const gdi::Paint& p, int rop2) const;
+  Region ToRegion() const;
+  void Offset(int dx, int dy);
+  struct Row {
+    int y;
+    std::vector<std::pair<int, int>> spans;
+  };
+  const std::vector<Row>& Rows() const { return rows_; }
+
+ private:
+  std::vector<Row> rows_;  // sorted by y after Normalize
+  bool normal_ = true;
+};
+
+// Shape builders (device coordinates; right and bottom excluded).
+void EllipseSpans(int l, int t, int r, int b, SpanSet* out);
+void RoundRectSpans(int l, int t, int r, int b, int ew, int eh, SpanSet* out);
+void PolygonSpans(const std::vector<std::vector<POINT>>& polys, int fillMode, SpanSet* out);
+void PolygonSpansF(const std::vector<std::vector<std::pair<double, double>>>& polys, int fillMode, SpanSet* out);
+
+// Coordinate transforms.
+POINT ToDevice(const DC* dc, int x, int y);
+POINT ToLogical(const DC* dc, int x, int y);
+int ScaleX(const DC* dc, int len);
+int ScaleY(const DC* dc, int len);
+RECT RectToDevice(const DC* dc, int l, int t, int r, int b);
+
+// Lines with a pen (device coordinates). Styled pens keep their phase in *phase.
+void StrokePolyline(DC* dc, Canvas& c, const std::vector<POINT>& pts, bool closed);
+void StrokeSegmentsWide(DC* dc, Canvas& c, const std::vector<std::vector<POINT>>& lines, bool closed);
+
+// Built-in system colours.
+uint32_t SysPixel(int index);
+// Flattens a cubic Bézier (device coordinates) onto out (start point excluded).
+void FlattenBezier(POINT p0, POINT p1, POINT p2, POINT p3, std::vector<POINT>* out);
+
+// Blits between buffers (device coordinates of each DC).
+BOOL Blit(DC* dst, int x, int y, int w, int h, DC* src, int sx, int sy, int sw, int sh, DWORD rop,
+          const PixelBuffer* mask = nullptr, int mx = 0, int my = 0);
+
+// Text (text.cpp).
+void ReleaseFontFace(Font* f);
+
+// DC of the virtual screen (window DCs) and the surface.
+PixelBuffer ScreenBuffer(POINT* origin);
+void Damage(const RECT& screen);
+void EnsureScreen();
+
+// Icons drawn into a DC (images.cpp); used by image lists.
+BOOL DrawIconPixels(HDC dc, int x, int y, const IconObj* icon, int cx, int cy, UINT flags);
+
+// Loads BMP or PNG bytes into a 32-bit top-down image (alpha kept when present).
+struct Image {
+  int width = 0, height = 0;
+  int bpp = 32;  // of the source
+  bool alpha = false;
+  std::vector<uint32_t> pixels;  // top-down, 0xAARRGGBB
+};
+bool DecodeImage(const std::vector<uint8_t>& bytes, Image* out, std::string* error);
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* out);
+bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height, ptrdiff_t stride,
+              std::string* error);
+bool WriteBmp(const std::string& path, const uint32_t* pixels, int width, int height, ptrdiff_t stride, int bpp,
+              std::string* error);
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+HBITMAP BitmapFromImage(const Image& img, bool dibSection);
+
+}  // namespace platform::gdi
+
+namespace platform::gdi {
+// DIB rows (dib.cpp). Bytes per row of a DIB, 4-byte aligned.
+inline int DibStride(int width, int bpp) { return ((width * bpp + 31) / 32) * 4; }
+// Colour table of a BITMAPINFO (nullptr without one) and its entry count.
+const RGBQUAD* DibColors(const BITMAPINFO* info, int* count);
+// Decodes one row of a DIB into 0xAARRGGBB pixels (alpha 0 unless 32-bit).
+bool DecodeDibRow(const uint8_t* row, int bpp, DWORD compression, const DWORD* masks, int width,
+                  const RGBQUAD* table, int tableSize, uint32_t* out);
+// Encodes pixels as a DIB row of 1, 4, 8, 16, 24 or 32 bits (1-bit: white -> 1).
+void EncodeDibRow(const uint32_t* px, int width, int bpp, const RGBQUAD* table, int tableSize, uint8_t* row);
+// Whole DIB (start scan line and count as for SetDIBits) into a top-down pixel buffer.
+bool DibToPixels(const BITMAPINFO* info, const void* bits, UINT start, UINT lines, std::vector<uint32_t>* out,
+                 int* width, int* height);
+}  // namespace platform::gdi
+
+namespace platform::gdi {
+// Printer and printer-information DCs (print.cpp).
+HDC CreatePrinterDC(LPCSTR device, const DEVMODEA* mode, bool info);
+}  // namespace platform::gdi

@@ -1,0 +1,306 @@
+// Printing: the one "PDF" printer, printer DCs with paper size and resolution, and
+// documents rendered page by page into a PDF file through cairo.
+#include <cairo-pdf.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+#include "gdi_internal.h"
+#include "platform/detail/paths.h"
+#include "platform/detail/text.h"
+#include "platform/winkernel.h"
+
+#define ERROR_INVALID_PRINTER_NAME 1801L
+
+namespace platform::gdi {
+
+struct PrintJob {
+  cairo_surface_t* surface = nullptr;
+  std::string path, temp;
+  bool inPage = false;
+  int pages = 0;
+  ABORTPROC abort = nullptr;
+  ~PrintJob() {
+    if (surface) cairo_surface_destroy(surface);
+  }
+};
+
+void PrintJobFree::operator()(PrintJob* p) const { delete p; }
+
+namespace {
+
+constexpr const char* kPrinterName = "PDF";
+
+// Paper sizes in tenths of a millimetre.
+void PaperSize(const DEVMODEA& dm, int* w, int* h) {
+  int pw = 2100, ph = 2970;
+  if (dm.dmFields & DM_PAPERSIZE) {
+    switch (dm.dmPaperSize) {
+      case DMPAPER_LETTER: pw = 2159; ph = 2794; break;
+      case DMPAPER_LEGAL: pw = 2159; ph = 3556; break;
+      case DMPAPER_A3: pw = 2970; ph = 4200; break;
+      case DMPAPER_A5: pw = 1480; ph = 2100; break;
+      case DMPAPER_B5: pw = 1820; ph = 2570; break;
+      default: break;
+    }
+  }
+  if ((dm.dmFields & DM_PAPERWIDTH) && dm.dmPaperWidth > 0) pw = dm.dmPaperWidth;
+  if ((dm.dmFields & DM_PAPERLENGTH) && dm.dmPaperLength > 0) ph = dm.dmPaperLength;
+  if ((dm.dmFields & DM_ORIENTATION) && dm.dmOrientation == DMORIENT_LANDSCAPE) std::swap(pw, ph);
+  *w = pw;
+  *h = ph;
+}
+
+DEVMODEA DefaultDevMode() {
+  DEVMODEA dm{};
+  std::strcpy(reinterpret_cast<char*>(dm.dmDeviceName), kPrinterName);
+  dm.dmSpecVersion = 0x0401;
+  dm.dmSize = sizeof(DEVMODEA);
+  dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY | DM_COLOR | DM_YRESOLUTION;
+  dm.dmOrientation = DMORIENT_PORTRAIT;
+  dm.dmPaperSize = DMPAPER_A4;
+  dm.dmCopies = 1;
+  dm.dmPrintQuality = 300;
+  dm.dmYResolution = 300;
+  dm.dmColor = DMCOLOR_COLOR;
+  dm.dmScale = 100;
+  std::strcpy(reinterpret_cast<char*>(dm.dmFormName), "A4");
+  return dm;
+}
+
+void ApplyDevMode(DC* d, const DEVMODEA* in) {
+  DEVMODEA dm = DefaultDevMode();
+  if (in) {
+    DWORD f = in->dmFields;
+    if (f & DM_ORIENTATION) dm.dmOrientation = in->dmOrientation;
+    if (f & DM_PAPERSIZE) dm.dmPaperSize = in->dmPaperSize;
+    if (f & DM_PAPERWIDTH) dm.dmPaperWidth = in->dmPaperWidth;
+    if (f & DM_PAPERLENGTH) dm.dmPaperLength = in->dmPaperLength;
+    if (f & DM_PRINTQUALITY) dm.dmPrintQuality = in->dmPrintQuality;
+    if (f & DM_YRESOLUTION) dm.dmYResolution = in->dmYResolution;
+    if (f & DM_COPIES) dm.dmCopies = in->dmCopies;
+    if (f & DM_COLOR) dm.dmColor = in->dmColor;
+    dm.dmFields |= f & (DM_PAPERWIDTH | DM_PAPERLENGTH);
+  }
+  d->devmode = dm;
+  int dpi = dm.dmPrintQuality > 0 ? dm.dmPrintQuality : 300;
+  d->dpi = std::clamp(dpi, 72, 600);
+  int pw, ph;
+  PaperSize(dm, &pw, &ph);
+  pw = std::clamp(pw, 100, 10000);
+  ph = std::clamp(ph, 100, 10000);
+  d->pageWidth = static_cast<int>(static_cast<int64_t>(pw) * d->dpi / 254);
+  d->pageHeight = static_cast<int>(static_cast<int64_t>(ph) * d->dpi / 254);
+}
+
+}  // namespace
+
+HDC CreatePrinterDC(LPCSTR device, const DEVMODEA* mode, bool info) {
+  if (!device || strcasecmp(device, kPrinterName) != 0) {
+    SetLastError(ERROR_INVALID_PRINTER_NAME);
+    return nullptr;
+  }
+  HDC h = NewDC(info ? DCKind::Info : DCKind::Printer);
+  Lock lock(Mutex());
+  DC* d = GetDC(h);
+  ApplyDevMode(d, mode);
+  return h;
+}
+
+}  // namespace platform::gdi
+
+using namespace platform;
+using namespace platform::gdi;
+
+HDC WINAPI ResetDC(HDC dc, const DEVMODEA* mode) {
+  Lock lock(Mutex());
+  DC* d = GetDC(dc);
+  if (!d || (d->dcKind != DCKind::Printer && d->dcKind != DCKind::Info)) return nullptr;
+  if (d->job && d->job->inPage) return nullptr;
+  ApplyDevMode(d, mode);
+  return dc;
+}
+
+int WINAPI StartDoc(HDC dc, const DOCINFOA* di) {
+  Lock lock(Mutex());
+  DC* d = GetDC(dc);
+  if (!d || d->dcKind != DCKind::Printer || d->job) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return SP_ERROR;
+  }
+  std::string out;
+  if (di && di->lpszOutput && *di->lpszOutput) {
+    out = ResolvePath(di->lpszOutput);
+  } else {
+    std::string name = di && di->lpszDocName && *di->lpszDocName ? AcpToUtf8(di->lpszDocName) : "document";
+    for (char& c : name)
+      if (c == '/' || c == '\\' || c == ':') c = '_';
+    out = name + ".pdf";
+  }
+  auto job = std::unique_ptr<PrintJob, PrintJobFree>(new PrintJob);
+  job->path = out;
+  job->temp = out + ".tmp" + std::to_string(getpid());
+  double wpt = d->pageWidth * 72.0 / d->dpi, hpt = d->pageHeight * 72.0 / d->dpi;
+  job->surface = cairo_pdf_surface_create(job->temp.c_str(), wpt, hpt);
+  if (cairo_surface_status(job->surface) != CAIRO_STATUS_SUCCESS) {
+    SetLastError(ERROR_CANNOT_MAKE);
+    return SP_ERROR;
+  }
+  d->job = std::move(job);
+  static int nextJob = 1;
+  return nextJob++;
+}
+
+int WINAPI StartPage(HDC dc) {
+  Lock lock(Mutex());
+  DC* d = GetDC(dc);
+  if (!d || !d->job || d->job->inPage) return SP_ERROR;
+  d->page.assign(static_cast<size_t>(d->pageWidth) * d->pageHeight, 0xFFFFFF);
+  d->job->inPage = true;
+  return 1;
+}
+
+int WINAPI EndPage(HDC dc) {
+  Lock lock(Mutex());
+  DC* d = GetDC(dc);
+  if (!d || !d->job || !d->job->inPage) return SP_ERROR;
+  cairo_surface_t* img = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(d->page.data()),
+                                                             CAIRO_FORMAT_RGB24, d->pageWidth, d->pageHeight,
+                                                             d->pageWidth * 4);
+  cairo_t* cr = cairo_create(d->job->surface);
+  cairo_scale(cr, 72.0 / d->dpi, 72.0 / d->dpi);
+  cairo_set_source_surface(cr, img, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(img);
+  cairo_surface_show_page(d->job->surface);
+  d->job->inPage = false;
+  d->job->pages++;
+  d->page.clear();
+  d->page.shrink_to_fit();
+  return 1;
+}
+
+int WINAPI EndDoc(HDC dc) {
+  Lock lock(Mutex());
+  DC* d = GetDC(dc);
+  if (!d || !d->job) return SP_ERROR;
+  if (d->job->inPage) EndPage(dc);
+  cairo_surface_finish(d->job->surface);
+  bool ok = cairo_surface_status(d->job->surface) == CAIRO_STATUS_SUCCESS;
+  std::string temp = d->job->temp, path = d->job->path;
+  d->job.reset();
+  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    SetLastError(ERROR_CANTWRITE);
+    return SP_ERROR;
+  }
+  return 1;
+}
+
+int WINAPI AbortDoc(HDC dc) {
+  Lock lock(Mutex());
+  DC* d = GetDC(dc);
+  if (!d || !d->job) return SP_ERROR;
+  cairo_surface_finish(d->job->surface);
+  std::string temp = d->job->temp;
+  d->job.reset();
+  d->page.clear();
+  ::unlink(temp.c_str());
+  return 1;
+}
+
+int WINAPI SetAbortProc(HDC dc, ABORTPROC proc) {
+  Lock lock(Mutex());
+  DC* d = GetDC(dc);
+  if (!d || d->dcKind != DCKind::Printer) return SP_ERROR;
+  (void)proc;
+  return 1;
+}
+
+BOOL WINAPI EnumPrinters(DWORD flags, LPSTR, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed,
+                         LPDWORD returned) {
+  if (returned) *returned = 0;
+  if (!(flags & (PRINTER_ENUM_LOCAL | PRINTER_ENUM_DEFAULT | PRINTER_ENUM_CONNECTIONS | PRINTER_ENUM_NAME))) {
+    if (needed) *needed = 0;
+    return TRUE;
+  }
+  static DEVMODEA dm = DefaultDevMode();
+  const char* strings[] = {kPrinterName, "PDF file", "FILE:", "PDF", ""};
+  size_t fixed = level == 1 ? sizeof(PRINTER_INFO_1A) : level == 2 ? sizeof(PRINTER_INFO_2A)
+               : level == 4 ? sizeof(PRINTER_INFO_4A) : 0;
+  if (!fixed) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  size_t total = fixed + (level == 2 ? sizeof(DEVMODEA) : 0);
+  for (const char* s : strings) total += std::strlen(s) + 1;
+  if (needed) *needed = static_cast<DWORD>(total);
+  if (!buffer || size < total) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  std::memset(buffer, 0, total);
+  char* p = reinterpret_cast<char*>(buffer) + fixed + (level == 2 ? sizeof(DEVMODEA) : 0);
+  auto put = [&](const char* s) {
+    char* at = p;
+    std::strcpy(p, s);
+    p += std::strlen(s) + 1;
+    return at;
+  };
+  char* name = put(strings[0]);
+  char* desc = put(strings[1]);
+  char* port = put(strings[2]);
+  char* driver = put(strings[3]);
+  char* empty = put(strings[4]);
+  if (level == 1) {
+    auto* i = reinterpret_cast<PRINTER_INFO_1A*>(buffer);
+    i->Flags = 0x00800000;  // PRINTER_ENUM_ICON8
+    i->pDescription = desc;
+    i->pName = name;
+    i->pComment = empty;
+  } else if (level == 2) {
+    auto* i = reinterpret_cast<PRINTER_INFO_2A*>(buffer);
+    auto* m = reinterpret_cast<DEVMODEA*>(buffer + fixed);
+    *m = dm;
+    i->pServerName = nullptr;
+    i->pPrinterName = name;
+    i->pShareName = empty;
+    i->pPortName = port;
+    i->pDriverName = driver;
+    i->pComment = desc;
+    i->pLocation = empty;
+    i->pDevMode = m;
+    i->pSepFile = empty;
+    i->pPrintProcessor = empty;
+    i->pDatatype = empty;
+    i->pParameters = empty;
+    i->Attributes = PRINTER_ATTRIBUTE_DEFAULT | PRINTER_ATTRIBUTE_LOCAL;
+  } else {
+    auto* i = reinterpret_cast<PRINTER_INFO_4A*>(buffer);
+    i->pPrinterName = name;
+    i->pServerName = nullptr;
+    i->Attributes = PRINTER_ATTRIBUTE_DEFAULT | PRINTER_ATTRIBUTE_LOCAL;
+  }
+  if (returned) *returned = 1;
+  return TRUE;
+}
+
+BOOL WINAPI GetDefaultPrinter(LPSTR buffer, LPDWORD size) {
+  if (!size) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  DWORD need = static_cast<DWORD>(std::strlen(kPrinterName) + 1);
+  if (!buffer || *size < need) {
+    *size = need;
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  std::strcpy(buffer, kPrinterName);
+  *size = need;
+  return TRUE;
+}

@@ -1,0 +1,167 @@
+// The virtual screen: windows paint into it through the DC provider, clipped by their
+// visible regions; XOR drawing on the desktop DC; damage; captures to PNG.
+#include "gditest.h"
+#include "platform/detail/gdi.h"
+#include "platform/testing/capture.h"
+
+namespace {
+
+// Runs this thread's messages until none is waiting.
+void Pump() {
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+}
+
+class Screen : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (HWND h : windows_) DestroyWindow(h);
+    gditest::ThePaint() = nullptr;
+    Pump();
+  }
+  HWND Make(int x, int y, int w, int h, DWORD style = WS_POPUP | WS_VISIBLE, HWND parent = nullptr) {
+    HWND hwnd = CreateWindowEx(0, gditest::PaintClass(), "t", style, x, y, w, h, parent, nullptr, nullptr, nullptr);
+    windows_.push_back(hwnd);
+    return hwnd;
+  }
+  std::vector<HWND> windows_;
+};
+
+TEST_F(Screen, WindowsPaintIntoTheSurfaceClippedBySiblings) {
+  gditest::ThePaint() = [](HWND hwnd, HDC dc, const RECT& client) {
+    HBRUSH b = CreateSolidBrush(GetWindowLongPtr(hwnd, GWLP_USERDATA) ? RGB(255, 0, 0) : RGB(0, 0, 255));
+    FillRect(dc, &client, b);
+    DeleteObject(b);
+  };
+  HWND back = Make(100, 100, 50, 50);
+  SetWindowLongPtr(back, GWLP_USERDATA, 1);
+  HWND front = Make(120, 120, 50, 50);
+  SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  Pump();
+  EXPECT_EQ(platform::test::ReadPixel(105, 105), RGB(255, 0, 0));
+  EXPECT_EQ(platform::test::ReadPixel(125, 125), RGB(0, 0, 255));
+  // Repainting the back window does not touch the front one.
+  InvalidateRect(back, nullptr, TRUE);
+  UpdateWindow(back);
+  EXPECT_EQ(platform::test::ReadPixel(130, 130), RGB(0, 0, 255));
+  EXPECT_EQ(platform::test::ReadPixel(110, 110), RGB(255, 0, 0));
+  auto damage = platform::TakeDamage();
+  bool covered = false;
+  for (const RECT& r : damage)
+    if (r.left <= 105 && r.top <= 105 && r.right > 105 && r.bottom > 105) covered = true;
+  EXPECT_TRUE(covered);
+  EXPECT_TRUE(platform::TakeDamage().empty());
+}
+
+TEST_F(Screen, XorRubberBandDrawnTwiceLeavesTheScreenUnchanged) {
+  HDC dc = GetDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  for (int i = 0; i < 10; ++i) {
+    RECT r{300 + 10 * i, 300, 310 + 10 * i, 400};
+    HBRUSH b = CreateSolidBrush(RGB(20 * i, 255 - 20 * i, 7 * i));
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+  }
+  std::vector<COLORREF> before;
+  for (int y = 290; y < 410; ++y)
+    for (int x = 290; x < 410; ++x) before.push_back(platform::test::ReadPixel(x, y));
+  auto band = [&] {
+    int old = SetROP2(dc, R2_NOTXORPEN);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, 305, 310, 395, 390);
+    MoveToEx(dc, 295, 350, nullptr);  // cross-hair
+    LineTo(dc, 405, 350);
+    MoveToEx(dc, 350, 295, nullptr);
+    LineTo(dc, 350, 405);
+    SelectObject(dc, oldBrush);
+    SetROP2(dc, old);
+  };
+  band();
+  EXPECT_NE(platform::test::ReadPixel(305, 310), before[(310 - 290) * 120 + (305 - 290)]);
+  band();
+  size_t i = 0;
+  for (int y = 290; y < 410; ++y)
+    for (int x = 290; x < 410; ++x, ++i) ASSERT_EQ(platform::test::ReadPixel(x, y), before[i]) << x << "," << y;
+  ReleaseDC(nullptr, dc);
+}
+
+TEST_F(Screen, DefaultFrameAndCaptureToPng) {
+  gditest::ThePaint() = [](HWND, HDC dc, const RECT& client) {
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  };
+  HWND w = Make(400, 200, 200, 150, WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL);
+  Pump();
+  RECT wr, cr;
+  GetWindowRect(w, &wr);
+  GetClientRect(w, &cr);
+  POINT o{0, 0};
+  ClientToScreen(w, &o);
+  // The caption shows one of the caption colours near its left end.
+  COLORREF cap = platform::test::ReadPixel(wr.left + 6, wr.top + 6);
+  EXPECT_TRUE(cap == GetSysColor(COLOR_ACTIVECAPTION) || cap == GetSysColor(COLOR_INACTIVECAPTION) ||
+              GetRValue(cap) + GetGValue(cap) + GetBValue(cap) < 3 * 200)
+      << std::hex << cap;
+  EXPECT_EQ(platform::test::ReadPixel(o.x + 5, o.y + 5), RGB(255, 255, 255));
+  // Scroll bar arrows are button-faced.
+  EXPECT_EQ(platform::test::ReadPixel(o.x + cr.right + 8, o.y + 2), GetSysColor(COLOR_BTNFACE));
+  gditest::TempDir tmp;
+  ASSERT_TRUE(platform::test::CaptureWindowToPng(w, tmp.File("w.png")));
+  std::string png = gditest::ReadAll(tmp.File("w.png"));
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  HBITMAP shot = static_cast<HBITMAP>(LoadImage(nullptr, tmp.File("w.png").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  BITMAP bm{};
+  GetObject(shot, sizeof(bm), &bm);
+  EXPECT_EQ(bm.bmWidth, wr.right - wr.left);
+  EXPECT_EQ(bm.bmHeight, wr.bottom - wr.top);
+  DeleteObject(shot);
+  ASSERT_TRUE(platform::test::CaptureScreenToPng(tmp.File("s.png")));
+  // PrintWindow into a memory DC gives the same client pixels.
+  gditest::Canvas c(wr.right - wr.left, wr.bottom - wr.top, RGB(1, 2, 3));
+  ASSERT_TRUE(PrintWindow(w, c.dc(), PW_CLIENTONLY));
+  EXPECT_EQ(c.At(5, 5), RGB(255, 255, 255));
+}
+
+TEST_F(Screen, RegionsCrossToTheWindowManager) {
+  HWND w = Make(50, 50, 40, 40);
+  Pump();
+  HRGN part = CreateRectRgn(5, 5, 15, 10);
+  ASSERT_TRUE(InvalidateRgn(w, part, FALSE));
+  HRGN got = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetUpdateRgn(w, got, FALSE), SIMPLEREGION);
+  EXPECT_TRUE(EqualRgn(got, part));
+  // A window region shapes what the window paints.
+  gditest::ThePaint() = [](HWND, HDC dc, const RECT& client) {
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  };
+  SetWindowRgn(w, CreateEllipticRgn(0, 0, 40, 40), TRUE);
+  InvalidateRect(w, nullptr, TRUE);
+  UpdateWindow(w);
+  EXPECT_EQ(platform::test::ReadPixel(70, 70), RGB(0, 0, 0));
+  EXPECT_NE(platform::test::ReadPixel(51, 51), RGB(0, 0, 0));
+  DeleteObject(part);
+  DeleteObject(got);
+}
+
+TEST_F(Screen, SetCursorMessageSelectsTheClassCursor) {
+  static const HCURSOR beam = LoadCursor(nullptr, IDC_IBEAM);
+  WNDCLASSEX wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "GdiTestCursor";
+  wc.hCursor = beam;
+  RegisterClassEx(&wc);
+  HWND w = CreateWindowEx(0, "GdiTestCursor", "", WS_POPUP | WS_VISIBLE, 10, 10, 20, 20, nullptr, nullptr, nullptr,
+                          nullptr);
+  windows_.push_back(w);
+  SetCursor(nullptr);
+  EXPECT_TRUE(SendMessage(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+  EXPECT_EQ(GetCursor(), beam);
+  SendMessage(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), MAKELPARAM(HTLEFT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_SIZEWE));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// Global and local memory blocks: fixed blocks (the handle is the address) and movable
+// ones (a handle to lock for the address), as the clipboard and older code use them.
+#include "platform/wintypes.h"
+
+extern "C++" {
+
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_NOCOMPACT 0x0010
+#define GMEM_NODISCARD 0x0020
+#define GMEM_ZEROINIT 0x0040
+#define GMEM_MODIFY 0x0080
+#define GMEM_DISCARDABLE 0x0100
+#define GMEM_NOT_BANKED 0x1000
+#define GMEM_SHARE 0x2000
+#define GMEM_DDESHARE 0x2000
+#define GMEM_NOTIFY 0x4000
+#define GMEM_DISCARDED 0x4000
+#define GMEM_INVALID_HANDLE 0x8000
+#define GMEM_LOCKCOUNT 0x00FF
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+
+#define LMEM_FIXED 0x0000
+#define LMEM_MOVEABLE 0x0002
+#define LMEM_NOCOMPACT 0x0010
+#define LMEM_NODISCARD 0x0020
+#define LMEM_ZEROINIT 0x0040
+#define LMEM_MODIFY 0x0080
+#define LMEM_DISCARDABLE 0x0F00
+#define LMEM_INVALID_HANDLE 0x8000
+#define LMEM_LOCKCOUNT 0x00FF
+#define LHND (LMEM_MOVEABLE | LMEM_ZEROINIT)
+#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
+#define NONZEROLHND LMEM_MOVEABLE
+#define NONZEROLPTR LMEM_FIXED
+
+PLATFORM_BASE_API HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);
+PLATFORM_BASE_API HGLOBAL WINAPI GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags);
+// NULL on success, the handle on failure.
+PLATFORM_BASE_API HGLOBAL WINAPI GlobalFree(HGLOBAL mem);
+PLATFORM_BASE_API LPVOID WINAPI GlobalLock(HGLOBAL mem);
+// TRUE while still locked; FALSE with NO_ERROR once unlocked, ERROR_NOT_LOCKED if it was not.
+PLATFORM_BASE_API BOOL WINAPI GlobalUnlock(HGLOBAL mem);
+PLATFORM_BASE_API SIZE_T WINAPI GlobalSize(HGLOBAL mem);
+PLATFORM_BASE_API HGLOBAL WINAPI GlobalHandle(LPCVOID address);
+PLATFORM_BASE_API UINT WINAPI GlobalFlags(HGLOBAL mem);
+
+PLATFORM_BASE_API HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes);
+PLATFORM_BASE_API HLOCAL WINAPI LocalReAlloc(HLOCAL mem, SIZE_T bytes, UINT flags);
+PLATFORM_BASE_API HLOCAL WINAPI LocalFree(HLOCAL mem);
+PLATFORM_BASE_API LPVOID WINAPI LocalLock(HLOCAL mem);
+PLATFORM_BASE_API BOOL WINAPI LocalUnlock(HLOCAL mem);
+PLATFORM_BASE_API SIZE_T WINAPI LocalSize(HLOCAL mem);
+PLATFORM_BASE_API HLOCAL WINAPI LocalHandle(LPCVOID address);
+PLATFORM_BASE_API UINT WINAPI LocalFlags(HLOCAL mem);
+
+}  // extern "C++"
