@@ -23,6 +23,7 @@
 
 #include "platform/detail/kernel.h"
 #include "platform/detail/paths.h"
+#include "platform/detail/pipe.h"
 #include "platform/detail/text.h"
 #include "platform/winfile.h"
 #include "platform/winkernel.h"
@@ -493,6 +494,7 @@ HANDLE WINAPI CreateFile(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECUR
     SetLastError(ERROR_PATH_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }
+  if (platform::IsPipeName(fileName)) return platform::OpenPipeClient(fileName, access, flagsAndAttributes);
   const unsigned rights = RightsOf(access, flagsAndAttributes);
   if (!IsValidDisposition(disposition) || (disposition == TRUNCATE_EXISTING && !(rights & kWrite))) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -961,6 +961,11 @@ const char* inet_ntop(int family, const void* addr, char* out, size_t size) {
   return r;
 }
 
+// The C library defines these as macros when optimising.
+#undef htonl
+#undef htons
+#undef ntohl
+#undef ntohs
 u_long htonl(u_long v) { return __builtin_bswap32(v); }
 u_short htons(u_short v) { return __builtin_bswap16(v); }
 u_long ntohl(u_long v) { return __builtin_bswap32(v); }

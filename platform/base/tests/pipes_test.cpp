@@ -112,7 +112,7 @@ TEST_F(PipeTest, ByteModeJoinsWritesAndPeekSeesThem) {
   EXPECT_TRUE(WaitNamedPipe(name_.c_str(), 1000));
   std::string upper = name_;
   for (char& c : upper) c = char(toupper(c));
-  HANDLE client = platform::OpenPipeClient(upper.c_str(), GENERIC_READ | GENERIC_WRITE, 0);  // names ignore case
+  HANDLE client = CreateFile(upper.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);  // names ignore case
   ASSERT_NE(INVALID_HANDLE_VALUE, client);
   ASSERT_TRUE(ConnectNamedPipe(server, nullptr));
   DWORD n;

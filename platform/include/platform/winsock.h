@@ -204,6 +204,11 @@ PLATFORM_NET_API char* inet_ntoa(struct in_addr in);
 PLATFORM_NET_API int inet_pton(int family, const char* text, void* out);
 PLATFORM_NET_API const char* inet_ntop(int family, const void* addr, char* out, size_t size);
 
+// The C library defines these as macros when optimising.
+#undef htonl
+#undef htons
+#undef ntohl
+#undef ntohs
 PLATFORM_NET_API u_long htonl(u_long v);
 PLATFORM_NET_API u_short htons(u_short v);
 PLATFORM_NET_API u_long ntohl(u_long v);
