@@ -17,6 +17,7 @@
 #include "platform/afxstr.h"
 #include "platform/detail/modules.h"
 #include "platform/detail/resources.h"
+#include "platform/detail/gdi.h"
 #include "platform/detail/text.h"
 #include "platform/winkernel.h"
 #include "platform/winmodule.h"
@@ -365,10 +366,21 @@ bool Opener(const DataModuleRequest& req, DataModule* out) {
   return false;
 }
 
+// Hands the drawing library the bytes of bitmap resources (LoadBitmap, LoadImage).
+bool ImageSourceHook(HINSTANCE module, LPCSTR name, LPCSTR type, std::vector<uint8_t>* data) {
+  const void* bytes = nullptr;
+  size_t size = 0;
+  if (!FindResourceData(module, name, type, &bytes, &size)) return false;
+  const auto* p = static_cast<const uint8_t*>(bytes);
+  data->assign(p, p + size);
+  return true;
+}
+
 struct Registration {
   Registration() {
     CString::SetStringLoader(&StringLoaderHook);
     RegisterDataModuleOpener(&Opener);
+    SetResourceImageSource(&ImageSourceHook);
   }
 };
 Registration g_registration;

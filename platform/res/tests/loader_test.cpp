@@ -64,6 +64,17 @@ TEST(ResourceLoader, LoadLibraryOpensTheBundleByModuleName) {
   FreeLibrary(data);
 }
 
+TEST(ResourceLoader, BitmapResourcesLoadThroughTheDrawingLibrary) {
+  HBITMAP bmp = LoadBitmap(Bundle(), MAKEINTRESOURCE(400));  // IDB_GRID, 4x3
+  ASSERT_NE(bmp, nullptr);
+  BITMAP info{};
+  ASSERT_NE(GetObject(bmp, sizeof info, &info), 0);
+  EXPECT_EQ(info.bmWidth, 4);
+  EXPECT_EQ(info.bmHeight, 3);
+  DeleteObject(bmp);
+  EXPECT_EQ(LoadBitmap(Bundle(), MAKEINTRESOURCE(499)), nullptr);
+}
+
 TEST(ResourceLoader, StringTableEntryWithFieldsLoadsInTheSystemCodePage) {
   char buf[256];
   int n = LoadString(Bundle(), kFields, buf, sizeof buf);
