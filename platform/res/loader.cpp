@@ -366,12 +366,80 @@ bool Opener(const DataModuleRequest& req, DataModule* out) {
   return false;
 }
 
-// Hands the drawing library the bytes of bitmap resources (LoadBitmap, LoadImage).
+void Put16(std::vector<uint8_t>* out, uint32_t v) {
+  out->push_back(static_cast<uint8_t>(v));
+  out->push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void Put32(std::vector<uint8_t>* out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+// Rebuilds an .ico or .cur file from an icon or cursor group and its images.
+bool AssembleIconFile(HMODULE module, const uint8_t* group, size_t size, bool cursor, std::vector<uint8_t>* out) {
+  constexpr size_t kEntry = 14;
+  if (size < 6 || Get16(group + 2) != (cursor ? 2 : 1)) return false;
+  size_t count = Get16(group + 4);
+  if (count == 0 || size < 6 + count * kEntry) return false;
+  struct Part {
+    const uint8_t* entry;
+    const uint8_t* data;
+    size_t size;
+  };
+  std::vector<Part> parts;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* e = group + 6 + i * kEntry;
+    const void* data = nullptr;
+    size_t dataSize = 0;
+    LPCSTR image = MAKEINTRESOURCE(Get16(e + 12));
+    if (!FindResourceData(module, image, MAKEINTRESOURCE(cursor ? 1 : 3), &data, &dataSize)) return false;
+    if (cursor && dataSize < 4) return false;
+    parts.push_back({e, static_cast<const uint8_t*>(data), dataSize});
+  }
+  out->clear();
+  Put16(out, 0);
+  Put16(out, cursor ? 2 : 1);
+  Put16(out, static_cast<uint32_t>(count));
+  size_t offset = 6 + count * 16;
+  for (const Part& part : parts) {
+    const uint8_t* e = part.entry;
+    size_t imageSize = cursor ? part.size - 4 : part.size;
+    if (cursor) {
+      // Cursor groups hold 16-bit sizes (height doubled); the image starts with the hot spot.
+      out->push_back(static_cast<uint8_t>(Get16(e)));
+      out->push_back(static_cast<uint8_t>(Get16(e + 2) / 2));
+      out->push_back(0);
+      out->push_back(0);
+      Put16(out, Get16(part.data));
+      Put16(out, Get16(part.data + 2));
+    } else {
+      out->insert(out->end(), e, e + 4);
+      Put16(out, Get16(e + 4));
+      Put16(out, Get16(e + 6));
+    }
+    Put32(out, static_cast<uint32_t>(imageSize));
+    Put32(out, static_cast<uint32_t>(offset));
+    offset += imageSize;
+  }
+  for (const Part& part : parts) {
+    const uint8_t* begin = cursor ? part.data + 4 : part.data;
+    out->insert(out->end(), begin, part.data + part.size);
+  }
+  return true;
+}
+
+// Hands the drawing library the bytes of image resources (LoadBitmap, LoadImage,
+// LoadIcon, LoadCursor): bitmaps as stored, icon and cursor groups as .ico/.cur files.
 bool ImageSourceHook(HINSTANCE module, LPCSTR name, LPCSTR type, std::vector<uint8_t>* data) {
   const void* bytes = nullptr;
   size_t size = 0;
   if (!FindResourceData(module, name, type, &bytes, &size)) return false;
   const auto* p = static_cast<const uint8_t*>(bytes);
+  if (IS_INTRESOURCE(type)) {
+    uintptr_t id = reinterpret_cast<uintptr_t>(type);
+    if (id == 14 || id == 12) return AssembleIconFile(module, p, size, id == 12, data);
+  }
   data->assign(p, p + size);
   return true;
 }

@@ -73,6 +73,12 @@ TEST(ResourceLoader, BitmapResourcesLoadThroughTheDrawingLibrary) {
   EXPECT_EQ(info.bmHeight, 3);
   DeleteObject(bmp);
   EXPECT_EQ(LoadBitmap(Bundle(), MAKEINTRESOURCE(499)), nullptr);
+
+  // The icon group is rebuilt into an icon file the drawing library decodes.
+  HICON icon = LoadIcon(Bundle(), MAKEINTRESOURCE(402));  // IDI_DOT
+  ASSERT_NE(icon, nullptr);
+  DestroyIcon(icon);
+  EXPECT_EQ(LoadIcon(Bundle(), MAKEINTRESOURCE(498)), nullptr);
 }
 
 TEST(ResourceLoader, StringTableEntryWithFieldsLoadsInTheSystemCodePage) {
