@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/detail/kernel.h"
+#include "platform/detail/process.h"
 #include "platform/detail/threads.h"
 #include "platform/winkernel.h"
 
@@ -76,10 +77,17 @@ HANDLE CreateNamed(LPCSTR name, std::shared_ptr<T> created) {
     return AllocHandle(std::move(created));
   }
   bool existed = false;
-  auto object = FindOrRegisterNamed(ObjectName(name), created, &existed);
+  std::string objectName = ObjectName(name);
+  auto object = FindOrRegisterNamed(objectName, created, &existed);
   if (existed && !std::dynamic_pointer_cast<T>(object)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
+  }
+  if (!existed) {
+    // Another process of the session may hold the name (a second instance of a program).
+    bool elsewhere = false;
+    object->nameClaim = ClaimSystemName(objectName, &elsewhere);
+    existed = elsewhere;
   }
   HANDLE h = AllocHandle(object);
   SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);

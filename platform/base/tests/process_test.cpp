@@ -54,8 +54,14 @@ int ClaimRole(const std::vector<std::string>& a) {
   auto token = platform::ClaimSystemName(a.at(0), &elsewhere);
   return !token ? 97 : elsewhere ? 1 : 0;
 }
+// Creates a named mutex, as a program's single-instance check does: 1 when it already existed.
+int MutexRole(const std::vector<std::string>& a) {
+  HANDLE m = CreateMutex(nullptr, FALSE, a.at(0).c_str());
+  if (!m) return 97;
+  return GetLastError() == ERROR_ALREADY_EXISTS ? 1 : 0;
+}
 childproc::RegisterRole r1("exit", ExitRole), r2("sleep", SleepRole), r3("report", ReportRole),
-    r4("claim", ClaimRole);
+    r4("claim", ClaimRole), r5("mutex", MutexRole);
 
 class ProcessTest : public ::testing::Test {
  protected:
@@ -287,6 +293,17 @@ TEST_F(ProcessTest, SystemNamesAreSeenAcrossProcesses) {
   token.reset();
   EXPECT_FALSE(platform::SystemNameHeld(name));
   EXPECT_EQ(0u, RunChild(childproc::CommandLine("claim", {name})));
+}
+
+TEST_F(ProcessTest, NamedMutexTellsASecondInstanceItExists) {
+  std::string name = "Global\\proctest-instance-" + std::to_string(getpid());
+  HANDLE m = CreateMutex(nullptr, TRUE, name.c_str());
+  ASSERT_NE(nullptr, m);
+  EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), GetLastError());
+  EXPECT_EQ(1u, RunChild(childproc::CommandLine("mutex", {name})));
+  ReleaseMutex(m);
+  CloseHandle(m);
+  EXPECT_EQ(0u, RunChild(childproc::CommandLine("mutex", {name})));
 }
 
 }  // namespace

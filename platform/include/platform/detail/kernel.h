@@ -37,6 +37,10 @@ class PLATFORM_BASE_API KernelObject : public std::enable_shared_from_this<Kerne
   void WakeWaiters();
   size_t WaiterCount() const { return waiters_.size(); }
 
+  // A session-wide claim on the object's name (see ClaimSystemName), held as long as
+  // the object lives.
+  std::shared_ptr<void> nameClaim;
+
  private:
   friend struct KernelAccess;
   std::vector<Waiter*> waiters_;
