@@ -133,22 +133,6 @@ PLATFORM_RES_API int WINAPI TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG 
 #define WC_DIALOG MAKEINTATOM(0x8002)
 #define DLGWINDOWEXTRA 30
 
-#ifndef IDOK
-#define IDOK 1
-#define IDCANCEL 2
-#define IDABORT 3
-#define IDRETRY 4
-#define IDIGNORE 5
-#define IDYES 6
-#define IDNO 7
-#define IDCLOSE 8
-#define IDHELP 9
-#endif
-#ifndef IDTRYAGAIN
-#define IDTRYAGAIN 10
-#define IDCONTINUE 11
-#define IDTIMEOUT 32000
-#endif
 
 // Button messages and styles the dialog manager uses (the button class comes with the controls).
 #ifndef BM_GETCHECK
@@ -394,45 +378,6 @@ typedef void* LPMENUTEMPLATE;
 #define ODS_NOFOCUSRECT 0x0200
 #define ODS_COMBOBOXEDIT 0x1000
 #endif
-#ifndef PLATFORM_HAVE_DRAWITEMSTRUCT
-#define PLATFORM_HAVE_DRAWITEMSTRUCT 1
-typedef struct tagMEASUREITEMSTRUCT {
-  UINT CtlType;
-  UINT CtlID;
-  UINT itemID;
-  UINT itemWidth;
-  UINT itemHeight;
-  ULONG_PTR itemData;
-} MEASUREITEMSTRUCT, *PMEASUREITEMSTRUCT, *LPMEASUREITEMSTRUCT;
-typedef struct tagDRAWITEMSTRUCT {
-  UINT CtlType;
-  UINT CtlID;
-  UINT itemID;
-  UINT itemAction;
-  UINT itemState;
-  HWND hwndItem;
-  HDC hDC;
-  RECT rcItem;
-  ULONG_PTR itemData;
-} DRAWITEMSTRUCT, *PDRAWITEMSTRUCT, *LPDRAWITEMSTRUCT;
-typedef struct tagCOMPAREITEMSTRUCT {
-  UINT CtlType;
-  UINT CtlID;
-  HWND hwndItem;
-  UINT itemID1;
-  ULONG_PTR itemData1;
-  UINT itemID2;
-  ULONG_PTR itemData2;
-  DWORD dwLocaleId;
-} COMPAREITEMSTRUCT, *LPCOMPAREITEMSTRUCT;
-typedef struct tagDELETEITEMSTRUCT {
-  UINT CtlType;
-  UINT CtlID;
-  UINT itemID;
-  HWND hwndItem;
-  ULONG_PTR itemData;
-} DELETEITEMSTRUCT, *LPDELETEITEMSTRUCT;
-#endif
 
 PLATFORM_RES_API HMENU WINAPI CreateMenu();
 PLATFORM_RES_API HMENU WINAPI CreatePopupMenu();
@@ -487,41 +432,6 @@ PLATFORM_RES_API BOOL WINAPI DrawMenuBar(HWND hwnd);
 
 // ---- Message boxes -------------------------------------------------------------------
 
-#define MB_OK 0x00000000L
-#define MB_OKCANCEL 0x00000001L
-#define MB_ABORTRETRYIGNORE 0x00000002L
-#define MB_YESNOCANCEL 0x00000003L
-#define MB_YESNO 0x00000004L
-#define MB_RETRYCANCEL 0x00000005L
-#define MB_CANCELTRYCONTINUE 0x00000006L
-#define MB_TYPEMASK 0x0000000FL
-#define MB_ICONHAND 0x00000010L
-#define MB_ICONQUESTION 0x00000020L
-#define MB_ICONEXCLAMATION 0x00000030L
-#define MB_ICONASTERISK 0x00000040L
-#define MB_USERICON 0x00000080L
-#define MB_ICONWARNING MB_ICONEXCLAMATION
-#define MB_ICONERROR MB_ICONHAND
-#define MB_ICONINFORMATION MB_ICONASTERISK
-#define MB_ICONSTOP MB_ICONHAND
-#define MB_ICONMASK 0x000000F0L
-#define MB_DEFBUTTON1 0x00000000L
-#define MB_DEFBUTTON2 0x00000100L
-#define MB_DEFBUTTON3 0x00000200L
-#define MB_DEFBUTTON4 0x00000300L
-#define MB_DEFMASK 0x00000F00L
-#define MB_APPLMODAL 0x00000000L
-#define MB_SYSTEMMODAL 0x00001000L
-#define MB_TASKMODAL 0x00002000L
-#define MB_MODEMASK 0x00003000L
-#define MB_HELP 0x00004000L
-#define MB_NOFOCUS 0x00008000L
-#define MB_SETFOREGROUND 0x00010000L
-#define MB_DEFAULT_DESKTOP_ONLY 0x00020000L
-#define MB_TOPMOST 0x00040000L
-#define MB_RIGHT 0x00080000L
-#define MB_RTLREADING 0x00100000L
-#define MB_SERVICE_NOTIFICATION 0x00200000L
 
 // The window class of message boxes ("#32770" as on Windows); its buttons are child
 // windows of the class below with the ID codes as control ids.
