@@ -105,6 +105,11 @@ class Provider : public DCProvider {
   }
   void FillBackground(HWND, HDC dc, HBRUSH brush, const RECT& client) override { ::FillRect(dc, &client, brush); }
   void DrawNonClient(HWND hwnd, const Region& update, bool active) override;
+  HWND WindowOf(HDC dc) override {
+    Lock lock(Mutex());
+    DC* d = GetDC(dc);
+    return d && (d->dcKind == DCKind::Window || d->dcKind == DCKind::Display) ? d->hwnd : nullptr;
+  }
 };
 
 Provider* TheProvider() {

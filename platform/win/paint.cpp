@@ -462,6 +462,9 @@ int WINAPI ReleaseDC(HWND hwnd, HDC dc) {
 }
 
 HWND WINAPI WindowFromDC(HDC dc) {
+  if (DCProvider* p = CurrentDCProvider()) {
+    if (HWND h = p->WindowOf(dc)) return Find(h) ? h : nullptr;
+  }
   uintptr_t v = reinterpret_cast<uintptr_t>(dc);
   if ((v & 0xF0000000) != kDummyDCBase) return nullptr;
   HWND h = reinterpret_cast<HWND>(v & 0x0FFFFFFF);

@@ -125,6 +125,17 @@ TEST_F(Screen, DefaultFrameAndCaptureToPng) {
   EXPECT_EQ(c.At(5, 5), RGB(255, 255, 255));
 }
 
+TEST_F(Screen, WindowFromDCNamesTheWindowOfItsDC) {
+  HWND w = Make(10, 10, 40, 40);
+  HDC dc = GetDC(w);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(WindowFromDC(dc), w);
+  ReleaseDC(w, dc);
+  HDC memory = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(WindowFromDC(memory), nullptr);
+  DeleteDC(memory);
+}
+
 TEST_F(Screen, RegionsCrossToTheWindowManager) {
   HWND w = Make(50, 50, 40, 40);
   Pump();

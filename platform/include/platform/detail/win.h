@@ -55,6 +55,8 @@ class PLATFORM_WIN_API DCProvider {
   // and the non-client area (WM_NCPAINT, WM_NCACTIVATE). Update is in screen coordinates.
   virtual void FillBackground(HWND hwnd, HDC dc, HBRUSH brush, const RECT& client) {}
   virtual void DrawNonClient(HWND hwnd, const Region& update, bool active) {}
+  // The window a DC of this provider draws into (WindowFromDC); nullptr for others.
+  virtual HWND WindowOf(HDC dc) { return nullptr; }
 };
 // Replaces the provider (nullptr: dummy HDCs). Returns the previous one.
 PLATFORM_WIN_API DCProvider* SetDCProvider(DCProvider* provider);
