@@ -361,9 +361,10 @@ CTimeSpan::CTimeSpan(LONG days, int hours, int minutes, int seconds)
     : span_(static_cast<time_t>(days) * 86400 + static_cast<time_t>(hours) * 3600 + static_cast<time_t>(minutes) * 60 +
             seconds) {}
 
-CString CTimeSpan::Format(LPCSTR format) const {
-  std::string out;
+// Formats a span with %D (days), %H, %M, %S (two digits each) and %%.
+static CString FormatSpan(LPCSTR format, long long days, long long hours, long long minutes, long long seconds) {
   if (format == nullptr) return CString();
+  std::string out;
   for (const char* p = format; *p; ++p) {
     if (*p != '%') {
       out.push_back(*p);
@@ -372,10 +373,10 @@ CString CTimeSpan::Format(LPCSTR format) const {
     ++p;
     switch (*p) {
       case 0: out.push_back('%'); return CString(out);
-      case 'D': AppendNumber(out, GetDays(), 1, true); break;
-      case 'H': AppendNumber(out, GetHours(), 2, false); break;
-      case 'M': AppendNumber(out, GetMinutes(), 2, false); break;
-      case 'S': AppendNumber(out, GetSeconds(), 2, false); break;
+      case 'D': AppendNumber(out, days, 1, true); break;
+      case 'H': AppendNumber(out, hours, 2, false); break;
+      case 'M': AppendNumber(out, minutes, 2, false); break;
+      case 'S': AppendNumber(out, seconds, 2, false); break;
       case '%': out.push_back('%'); break;
       default:
         out.push_back('%');
@@ -384,6 +385,10 @@ CString CTimeSpan::Format(LPCSTR format) const {
     }
   }
   return CString(out);
+}
+
+CString CTimeSpan::Format(LPCSTR format) const {
+  return FormatSpan(format, GetDays(), GetHours(), GetMinutes(), GetSeconds());
 }
 
 CString CTimeSpan::Format(UINT formatId) const { return Format(static_cast<LPCSTR>(LoadFormat(formatId))); }
@@ -537,28 +542,8 @@ LONG COleDateTimeSpan::GetMinutes() const { return static_cast<LONG>(SpanSeconds
 LONG COleDateTimeSpan::GetSeconds() const { return static_cast<LONG>(SpanSeconds(span_) % 60); }
 
 CString COleDateTimeSpan::Format(LPCSTR format) const {
-  if (status_ != valid || format == nullptr) return CString();
-  std::string out;
-  for (const char* p = format; *p; ++p) {
-    if (*p != '%') {
-      out.push_back(*p);
-      continue;
-    }
-    ++p;
-    switch (*p) {
-      case 0: out.push_back('%'); return CString(out);
-      case 'D': AppendNumber(out, GetDays(), 1, true); break;
-      case 'H': AppendNumber(out, GetHours(), 2, false); break;
-      case 'M': AppendNumber(out, GetMinutes(), 2, false); break;
-      case 'S': AppendNumber(out, GetSeconds(), 2, false); break;
-      case '%': out.push_back('%'); break;
-      default:
-        out.push_back('%');
-        out.push_back(*p);
-        break;
-    }
-  }
-  return CString(out);
+  if (status_ != valid) return CString();
+  return FormatSpan(format, GetDays(), GetHours(), GetMinutes(), GetSeconds());
 }
 
 CString COleDateTimeSpan::Format(UINT formatId) const { return Format(static_cast<LPCSTR>(LoadFormat(formatId))); }
