@@ -1,0 +1,3 @@
+#pragma once
+// (filled in by its owner)
+#include "platform/winuser.h"
