@@ -11,6 +11,10 @@ IMPLEMENT_DYNCREATE(CGdiObject, CObject)
 IMPLEMENT_DYNAMIC(CFont, CGdiObject)
 IMPLEMENT_DYNAMIC(CBrush, CGdiObject)
 IMPLEMENT_DYNAMIC(CRgn, CGdiObject)
+IMPLEMENT_DYNAMIC(CPen, CGdiObject)
+IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)
+IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
+IMPLEMENT_DYNCREATE(CImageList, CObject)
 IMPLEMENT_DYNCREATE(CMenu, CObject)
 
 namespace {
@@ -32,6 +36,7 @@ struct HandleMap {
   static void Forget(CDC* dc) { dc->m_hDC = dc->m_hAttribDC = nullptr; }
   static void Forget(CGdiObject* o) { o->m_hObject = nullptr; }
   static void Forget(CMenu* m) { m->m_hMenu = nullptr; }
+  static void Forget(CImageList* l) { l->m_hImageList = nullptr; }
   W* Find(H h) {
     auto it = permanent.find(h);
     if (it != permanent.end()) return it->second;
@@ -56,12 +61,21 @@ HandleMap<HMENU, CMenu>& MenuMap() {
   thread_local HandleMap<HMENU, CMenu> m;
   return m;
 }
+HandleMap<HIMAGELIST, CImageList>& ImageListMap() {
+  thread_local HandleMap<HIMAGELIST, CImageList> m;
+  return m;
+}
 
 }  // namespace
 
 CDC::CDC() = default;
 CDC::~CDC() {
-  if (m_hDC) Detach();
+  if (!m_hDC) return;
+  // Memory DCs are always the program's own; so are those this wrapper created.
+  if (m_bOwned || ::GetObjectType(m_hDC) == OBJ_MEMDC)
+    DeleteDC();
+  else
+    Detach();
 }
 
 BOOL CDC::Attach(HDC hDC) {
@@ -121,9 +135,14 @@ CWindowDC::~CWindowDC() {
 }
 
 CGdiObject::CGdiObject() = default;
-CGdiObject::~CGdiObject() {
-  if (m_hObject) Detach();
+CGdiObject::~CGdiObject() { DeleteObject(); }
+
+BOOL CGdiObject::DeleteObject() {
+  if (!m_hObject) return FALSE;
+  return ::DeleteObject(Detach());
 }
+
+void PASCAL CGdiObject::DeleteTempMap() { GdiMap().Clear(); }
 
 BOOL CGdiObject::Attach(HGDIOBJ hObject) {
   if (!hObject) return FALSE;
@@ -150,9 +169,14 @@ CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject) {
 }
 
 CMenu::CMenu() = default;
-CMenu::~CMenu() {
-  if (m_hMenu) Detach();
+CMenu::~CMenu() { DestroyMenu(); }
+
+BOOL CMenu::DestroyMenu() {
+  if (!m_hMenu) return FALSE;
+  return ::DestroyMenu(Detach());
 }
+
+void PASCAL CMenu::DeleteTempMap() { MenuMap().Clear(); }
 
 BOOL CMenu::Attach(HMENU hMenu) {
   if (!hMenu) return FALSE;
@@ -178,11 +202,46 @@ CMenu* PASCAL CMenu::FromHandle(HMENU hMenu) {
   return p;
 }
 
+CImageList::CImageList() = default;
+CImageList::~CImageList() { DeleteImageList(); }
+
+BOOL CImageList::Attach(HIMAGELIST hImageList) {
+  if (!hImageList) return FALSE;
+  m_hImageList = hImageList;
+  ImageListMap().permanent[hImageList] = this;
+  return TRUE;
+}
+
+HIMAGELIST CImageList::Detach() {
+  HIMAGELIST h = m_hImageList;
+  if (h) ImageListMap().Remove(h, this);
+  m_hImageList = nullptr;
+  return h;
+}
+
+BOOL CImageList::DeleteImageList() {
+  if (!m_hImageList) return FALSE;
+  return ImageList_Destroy(Detach());
+}
+
+CImageList* PASCAL CImageList::FromHandle(HIMAGELIST hImageList) {
+  if (!hImageList) return nullptr;
+  auto& m = ImageListMap();
+  if (CImageList* p = m.Find(hImageList)) return p;
+  CImageList* p = new CImageList;
+  p->m_hImageList = hImageList;
+  m.temporary.emplace(hImageList, p);
+  return p;
+}
+
+void PASCAL CImageList::DeleteTempMap() { ImageListMap().Clear(); }
+
 void afximpl::DeleteTempMaps() {
   CWnd::DeleteTempMap();
   DCMap().Clear();
   GdiMap().Clear();
   MenuMap().Clear();
+  ImageListMap().Clear();
 }
 
 void AFXAPI AfxLockTempMaps() { ++AfxGetThreadState()->m_nTempMapLock; }

@@ -7,3 +7,4 @@ HDC CDC::GetSafeHdc() const { return this == nullptr ? nullptr : m_hDC; }
 HGDIOBJ CGdiObject::GetSafeHandle() const { return this == nullptr ? nullptr : m_hObject; }
 HMENU CMenu::GetSafeHmenu() const { return this == nullptr ? nullptr : m_hMenu; }
 CWinThread::operator HANDLE() const { return this == nullptr ? nullptr : m_hThread; }
+HIMAGELIST CImageList::GetSafeHandle() const { return this == nullptr ? nullptr : m_hImageList; }

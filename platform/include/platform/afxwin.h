@@ -6,6 +6,7 @@
 
 #include "platform/afx.h"
 #include "platform/afxtypes.h"
+#include "platform/afxgdi.h"
 #include "platform/winmdi.h"
 #include "platform/winreg.h"
 
@@ -285,107 +286,6 @@ class PLATFORM_AFX_API CCmdUI {
   BOOL m_bContinueRouting = FALSE;
   UINT m_nIndexMax = 0;
   CMenu* m_pParentMenu = nullptr;
-};
-
-// ---------------------------------------------------------------------------------------
-// Minimal device-context and GDI-object wrappers: the handle and the handle maps. The
-// drawing members arrive with the GDI wrappers.
-
-class PLATFORM_AFX_API CDC : public CObject {
-  DECLARE_DYNCREATE(CDC)
- public:
-  CDC();
-  ~CDC() override;
-  HDC m_hDC = nullptr;
-  HDC m_hAttribDC = nullptr;
-  HDC GetSafeHdc() const;  // NULL for a NULL object
-  operator HDC() const { return m_hDC; }
-  BOOL Attach(HDC hDC);
-  HDC Detach();
-  virtual void SetAttribDC(HDC hDC) { m_hAttribDC = hDC; }
-  virtual void SetOutputDC(HDC hDC) { m_hDC = hDC; }
-  virtual void ReleaseAttribDC() { m_hAttribDC = nullptr; }
-  virtual void ReleaseOutputDC() { m_hDC = nullptr; }
-  // A temporary wrapper (deleted at idle time) when hDC has no permanent one.
-  static CDC* PASCAL FromHandle(HDC hDC);
-  static void PASCAL DeleteTempMap();
-};
-
-class PLATFORM_AFX_API CPaintDC : public CDC {
-  DECLARE_DYNAMIC(CPaintDC)
- public:
-  explicit CPaintDC(CWnd* pWnd);
-  ~CPaintDC() override;
-  PAINTSTRUCT m_ps;
-
- protected:
-  HWND m_hWnd;
-};
-
-class PLATFORM_AFX_API CClientDC : public CDC {
-  DECLARE_DYNAMIC(CClientDC)
- public:
-  explicit CClientDC(CWnd* pWnd);
-  ~CClientDC() override;
-
- protected:
-  HWND m_hWnd;
-};
-
-class PLATFORM_AFX_API CWindowDC : public CDC {
-  DECLARE_DYNAMIC(CWindowDC)
- public:
-  explicit CWindowDC(CWnd* pWnd);
-  ~CWindowDC() override;
-
- protected:
-  HWND m_hWnd;
-};
-
-class PLATFORM_AFX_API CGdiObject : public CObject {
-  DECLARE_DYNCREATE(CGdiObject)
- public:
-  CGdiObject();
-  ~CGdiObject() override;
-  HGDIOBJ m_hObject = nullptr;
-  operator HGDIOBJ() const { return m_hObject; }
-  HGDIOBJ GetSafeHandle() const;  // NULL for a NULL object
-  BOOL Attach(HGDIOBJ hObject);
-  HGDIOBJ Detach();
-  static CGdiObject* PASCAL FromHandle(HGDIOBJ hObject);
-};
-
-class PLATFORM_AFX_API CFont : public CGdiObject {
-  DECLARE_DYNAMIC(CFont)
- public:
-  operator HFONT() const { return (HFONT)GetSafeHandle(); }
-  static CFont* PASCAL FromHandle(HFONT hFont) { return (CFont*)CGdiObject::FromHandle(hFont); }
-};
-class PLATFORM_AFX_API CBrush : public CGdiObject {
-  DECLARE_DYNAMIC(CBrush)
- public:
-  operator HBRUSH() const { return (HBRUSH)GetSafeHandle(); }
-  static CBrush* PASCAL FromHandle(HBRUSH hBrush) { return (CBrush*)CGdiObject::FromHandle(hBrush); }
-};
-class PLATFORM_AFX_API CRgn : public CGdiObject {
-  DECLARE_DYNAMIC(CRgn)
- public:
-  operator HRGN() const { return (HRGN)GetSafeHandle(); }
-  static CRgn* PASCAL FromHandle(HRGN hRgn) { return (CRgn*)CGdiObject::FromHandle(hRgn); }
-};
-
-// A menu handle with its temporary wrapper; the menu functions arrive with the menus.
-class PLATFORM_AFX_API CMenu : public CObject {
-  DECLARE_DYNCREATE(CMenu)
- public:
-  CMenu();
-  ~CMenu() override;
-  HMENU m_hMenu = nullptr;
-  operator HMENU() const { return GetSafeHmenu(); }
-  HMENU GetSafeHmenu() const;  // NULL for a NULL object
-  BOOL Attach(HMENU hMenu);
-  HMENU Detach();
-  static CMenu* PASCAL FromHandle(HMENU hMenu);
 };
 
 #define CTLCOLOR_MSGBOX 0
