@@ -31,6 +31,15 @@ function(deliverable name)
   endif()
   set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_RPATH "$ORIGIN")
 
+  # A TESTS keyword with no files yet still makes the test program, so that rules naming
+  # it hold while a deliverable's first tests are being written.
+  if(NOT D_TESTS AND "TESTS" IN_LIST ARGN)
+    set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${name}_no_tests.cpp)
+    if(NOT EXISTS ${placeholder})
+      file(WRITE ${placeholder} "// No tests yet.\n")
+    endif()
+    set(D_TESTS ${placeholder})
+  endif()
   if(D_TESTS)
     set(test_target ${name}_tests)
     add_executable(${test_target} ${D_TESTS})
@@ -47,6 +56,6 @@ function(deliverable name)
     gtest_discover_tests(${test_target}
       WORKING_DIRECTORY ${DIST_DIR}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS ${D_LABEL})
+      PROPERTIES LABELS ${D_LABEL} ENVIRONMENT "PLATFORM_DISPLAY=headless")
   endif()
 endfunction()

@@ -1,9 +1,15 @@
-// The headless display: a virtual screen in memory, its monitors, the work area, the
-// task bar, and the system metrics of the classic Windows look at 96 DPI.
+// The display: the choice of back end, the monitors and work areas (a virtual screen in
+// memory when headless, or the layout an on-screen back end reports), the task bar, and
+// the system metrics of the classic Windows look at 96 DPI.
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/testing/display.h"
 #include "platform/winkernel.h"
@@ -13,14 +19,108 @@ namespace platform::wm {
 
 namespace {
 
+enum BackendState : int { kUnchosen, kChoosing, kHeadless, kSdl };
+
 struct Display {
   test::DisplayLayout layout;
+  std::vector<RECT> work;  // from an on-screen back end: the work area of each monitor
+  int bitsPerPixel = 32;
   HWND taskBar = nullptr;
+  std::atomic<int> backend{kUnchosen};
 };
+
+void ChooseBackend(Display& d);
 
 Display& TheDisplay() {
   static Display d;
+  if (d.backend.load(std::memory_order_acquire) < kHeadless) ChooseBackend(d);
   return d;
+}
+
+// The on-screen back end lives in its own library beside this one (it needs the drawing
+// library, which builds on this one). Its entry fills the layout of the display it opened.
+using StartFn = bool (*)(ScreenLayout* layout);
+using SnapshotFn = bool (*)(const char* path, int intervalMs);
+
+void* DisplayLibrary() {
+  static void* lib = [] {
+    Dl_info self{};
+    std::string path = "libplatform_display.so";
+    if (dladdr(reinterpret_cast<void*>(&DisplayLibrary), &self) && self.dli_fname) {
+      std::string me = self.dli_fname;
+      size_t slash = me.rfind('/');
+      if (slash != std::string::npos) path = me.substr(0, slash + 1) + path;
+    }
+    // Never closed: the libraries it brings register themselves with the window manager.
+    void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) std::fprintf(stderr, "display: %s\n", dlerror());
+    return h;
+  }();
+  return lib;
+}
+
+bool StartOnScreen(ScreenLayout* layout) {
+  void* lib = DisplayLibrary();
+  if (!lib) {
+    std::fprintf(stderr, "display: the sdl back end is not available; running headless\n");
+    return false;
+  }
+  auto start = reinterpret_cast<StartFn>(dlsym(lib, "PlatformSdlStart"));
+  return start && start(layout) && !layout->monitors.empty();
+}
+
+// PLATFORM_SCREEN_PNG names a file the virtual screen is written to every
+// PLATFORM_SCREEN_PNG_INTERVAL milliseconds (default 1000), with either back end.
+void StartSnapshots() {
+  const char* path = std::getenv("PLATFORM_SCREEN_PNG");
+  if (!path || !*path) return;
+  int interval = 1000;
+  if (const char* ms = std::getenv("PLATFORM_SCREEN_PNG_INTERVAL")) {
+    char* end = nullptr;
+    long v = std::strtol(ms, &end, 10);
+    if (end != ms && !*end && v >= 50 && v <= 3600000) interval = static_cast<int>(v);
+    else std::fprintf(stderr, "display: PLATFORM_SCREEN_PNG_INTERVAL=%s is not 50..3600000 ms; using 1000\n", ms);
+  }
+  void* lib = DisplayLibrary();
+  auto start = lib ? reinterpret_cast<SnapshotFn>(dlsym(lib, "PlatformSnapshotStart")) : nullptr;
+  if (!start || !start(path, interval)) std::fprintf(stderr, "display: no screen snapshots to %s\n", path);
+}
+
+void ApplyLayout(Display& d, const ScreenLayout& in) {
+  d.layout.monitors = in.monitors;
+  d.layout.taskBar = false;
+  d.work = in.work;
+  d.work.resize(in.monitors.size(), RECT{});
+  for (size_t i = 0; i < d.work.size(); ++i) {
+    RECT x;
+    if (IsRectEmpty(&d.work[i]) || !IntersectRect(&x, &d.work[i], &in.monitors[i])) d.work[i] = in.monitors[i];
+    else d.work[i] = x;
+  }
+  d.bitsPerPixel = in.bitsPerPixel > 0 ? in.bitsPerPixel : 32;
+}
+
+// Chosen by whoever first needs the display, under the window manager's lock; calls made
+// while the back end starts (on the same thread) see the headless layout.
+void ChooseBackend(Display& d) {
+  Guard g(Lock());
+  if (d.backend.load() != kUnchosen) return;
+  d.backend.store(kChoosing);
+  const char* env = std::getenv("PLATFORM_DISPLAY");
+  bool want = false;
+  if (env && *env) {
+    want = std::strcmp(env, "sdl") == 0;
+    if (!want && std::strcmp(env, "headless") != 0)
+      std::fprintf(stderr, "display: PLATFORM_DISPLAY=%s is not a back end (headless, sdl); running headless\n", env);
+  } else {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    want = (x && *x) || (wl && *wl);
+  }
+  ScreenLayout layout;
+  bool on = want && StartOnScreen(&layout);
+  if (on) ApplyLayout(d, layout);
+  d.backend.store(on ? kSdl : kHeadless, std::memory_order_release);
+  StartSnapshots();
 }
 
 constexpr uintptr_t kMonitorBase = 0x00030001;
@@ -95,6 +195,7 @@ RECT WorkAreaOf(HMONITOR m) {
   const test::DisplayLayout& l = TheDisplay().layout;
   int i = MonitorIndex(m);
   if (i < 0) i = 0;
+  if (static_cast<size_t>(i) < TheDisplay().work.size()) return TheDisplay().work[static_cast<size_t>(i)];
   RECT r = l.monitors[static_cast<size_t>(i)];
   if (i == 0 && l.taskBar && !l.taskBarAutoHide) {
     switch (l.taskBarEdge) {
@@ -119,6 +220,7 @@ void ConfigureDisplay(const DisplayLayout& layout) {
     Guard g(Lock());
     DisplayLayout& l = TheDisplay().layout;
     l = layout;
+    TheDisplay().work.clear();
     if (l.monitors.empty()) l.monitors.push_back(RECT{0, 0, 1920, 1080});
     if (l.taskBarSize < 2) l.taskBarSize = 2;
   }
@@ -140,6 +242,81 @@ DisplayLayout CurrentDisplay() {
 }
 
 }  // namespace platform::test
+
+namespace platform {
+
+void SetScreenLayout(const ScreenLayout& layout) {
+  if (layout.monitors.empty()) return;
+  std::vector<RECT> oldMonitors, oldWork;
+  for (const RECT& m : layout.monitors)
+    if (m.right <= m.left || m.bottom <= m.top || m.right - m.left > 32768 || m.bottom - m.top > 32768) return;
+  EnsureSystemWindows();
+  int bpp;
+  {
+    Guard g(Lock());
+    Display& d = TheDisplay();
+    oldMonitors = d.layout.monitors;
+    for (size_t i = 0; i < oldMonitors.size(); ++i) oldWork.push_back(WorkAreaOf(MonitorHandle(i)));
+    ApplyLayout(d, layout);
+    bpp = d.bitsPerPixel;
+    if (auto desk = Find(Desktop())) {
+      RECT m = d.layout.monitors.front();
+      desk->rect = m;
+      desk->client = RECT{0, 0, m.right - m.left, m.bottom - m.top};
+    }
+  }
+  UpdateTaskBarWindow();
+  std::vector<RECT> newWork;
+  for (size_t i = 0; i < layout.monitors.size(); ++i) newWork.push_back(WorkAreaOf(MonitorHandle(i)));
+  auto same = [](const std::vector<RECT>& a, const std::vector<RECT>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!EqualRect(&a[i], &b[i])) return false;
+    return true;
+  };
+  const RECT& p = layout.monitors.front();
+  if (!same(oldMonitors, layout.monitors))
+    SendNotifyMessage(HWND_BROADCAST, WM_DISPLAYCHANGE, static_cast<WPARAM>(bpp),
+                      MAKELPARAM(p.right - p.left, p.bottom - p.top));
+  if (same(oldWork, newWork)) return;
+  // Maximised top-level windows keep filling the work area of their monitor.
+  std::vector<HWND> maximised;
+  {
+    Guard g(Lock());
+    if (auto desk = DesktopWindowObject())
+      for (HWND h : desk->children) {
+        auto w = Find(h);
+        if (w && !(w->flags & kSystem) && (w->style & WS_MAXIMIZE) && !(w->style & WS_CHILD)) maximised.push_back(h);
+      }
+  }
+  for (HWND h : maximised) {
+    if (!IsWindow(h)) continue;
+    MINMAXINFO mmi;
+    GetMinMax(h, &mmi);
+    RECT work = WorkAreaOf(MonitorFromWindow(h, MONITOR_DEFAULTTOPRIMARY));
+    POINT pos{work.left + mmi.ptMaxPosition.x, work.top + mmi.ptMaxPosition.y};
+    {
+      Guard g(Lock());
+      if (auto w = Find(h)) w->placement.ptMaxPosition = pos;
+    }
+    SetWindowPos(h, nullptr, pos.x, pos.y, mmi.ptMaxSize.x, mmi.ptMaxSize.y, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  SendNotifyMessage(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+}
+
+ScreenLayout CurrentScreenLayout() {
+  Guard g(Lock());
+  Display& d = TheDisplay();
+  ScreenLayout out;
+  out.monitors = d.layout.monitors;
+  for (size_t i = 0; i < out.monitors.size(); ++i) out.work.push_back(WorkAreaOf(MonitorHandle(i)));
+  out.bitsPerPixel = d.bitsPerPixel;
+  return out;
+}
+
+const char* DisplayBackendName() { return TheDisplay().backend.load() == kSdl ? "sdl" : "headless"; }
+
+}  // namespace platform
 
 HMONITOR WINAPI MonitorFromRect(LPCRECT rect, DWORD flags) {
   if (!rect) return nullptr;

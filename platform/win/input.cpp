@@ -464,7 +464,7 @@ void FeedMouse(UINT msg, POINT pt, WPARAM extra) {
   PushRaw(e);
 }
 
-void FeedKey(UINT vk, bool down, bool extended) {
+void FeedKey(UINT vk, bool down, bool extended, UINT scanCode = 0) {
   bool alt, wasDown;
   {
     Guard g(Lock());
@@ -475,7 +475,7 @@ void FeedKey(UINT vk, bool down, bool extended) {
   }
   bool sys = alt && !(Input().asyncKeys[VK_CONTROL] & 0x80);
   if (vk == VK_F10 || vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU) sys = true;
-  UINT scan = MapVirtualKey(vk, MAPVK_VK_TO_VSC);
+  UINT scan = scanCode ? scanCode : MapVirtualKey(vk, MAPVK_VK_TO_VSC);
   LPARAM lp = 1 | (static_cast<LPARAM>(scan & 0xFF) << 16);
   if (extended) lp |= 1 << 24;
   if (alt) lp |= 1 << 29;
@@ -499,6 +499,42 @@ void FeedKey(UINT vk, bool down, bool extended) {
 
 using namespace platform;
 using namespace platform::wm;
+
+namespace platform {
+
+void FeedMouseInput(UINT msg, POINT screen, int wheel) {
+  bool wheelMsg = msg == WM_MOUSEWHEEL || msg == WM_MOUSEHWHEEL;
+  bool known = wheelMsg || msg == WM_MOUSEMOVE || (msg >= WM_LBUTTONDOWN && msg <= WM_MBUTTONUP && msg != WM_LBUTTONDBLCLK &&
+                                                   msg != WM_RBUTTONDBLCLK && msg != WM_MBUTTONDBLCLK);
+  if (!known) return;
+  POINT cur;
+  GetCursorPos(&cur);
+  if (msg != WM_MOUSEMOVE && (cur.x != screen.x || cur.y != screen.y)) FeedMouse(WM_MOUSEMOVE, screen, 0);
+  FeedMouse(msg, screen, wheelMsg ? static_cast<WORD>(static_cast<SHORT>(wheel)) : 0);
+}
+
+void FeedKeyInput(UINT vk, UINT scan, bool down, bool extended) {
+  if (vk == 0 || vk > 0xFE) return;
+  FeedKey(vk, down, extended, scan & 0xFF);
+}
+
+void FeedTextInput(std::string_view utf8) { test::InjectText(utf8); }
+
+void ReleaseHeldKeys() {
+  std::vector<UINT> held;
+  {
+    Guard g(Lock());
+    for (UINT vk = 1; vk < 256; ++vk) {
+      // The generic modifiers follow their left and right keys.
+      if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) continue;
+      if (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON) continue;
+      if (Input().asyncKeys[vk] & 0x80) held.push_back(vk);
+    }
+  }
+  for (UINT vk : held) FeedKey(vk, false, false);
+}
+
+}  // namespace platform
 
 HWND WINAPI SetFocus(HWND hwnd) {
   HWND old;

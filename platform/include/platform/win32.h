@@ -10,3 +10,4 @@
 #include "platform/winreg.h"
 #include "platform/winmodule.h"
 #include "platform/winuser.h"
+#include "platform/winimm.h"

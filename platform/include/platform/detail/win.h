@@ -1,7 +1,8 @@
 #pragma once
 // The window manager's hand-over points for the other platform libraries: the region
-// type, the device-context provider (GDI), the HRGN bridge and the remote transport
-// (windows of other processes). Not for the system's code.
+// type, the device-context provider (GDI), the HRGN bridge, the remote transport
+// (windows of other processes) and the display back ends. Not for the system's code.
+#include <string_view>
 #include <vector>
 
 #include "platform/winuser.h"
@@ -117,5 +118,50 @@ PLATFORM_WIN_API HANDLE QueueWakeEvent();
 PLATFORM_WIN_API bool WindowScreenRect(HWND hwnd, RECT* window, RECT* client);
 // Visible region of the client area (or whole window) in screen coordinates.
 PLATFORM_WIN_API Region VisibleRegion(HWND hwnd, bool window, bool clipChildren, bool clipSiblings);
+
+// ---- Display back ends -----------------------------------------------------------------
+// The back end is chosen once, at the first use of the display: PLATFORM_DISPLAY=headless
+// or sdl; unset, sdl where DISPLAY or WAYLAND_DISPLAY names a display and headless
+// elsewhere. An on-screen back end that fails to start leaves the headless one in place.
+
+// Monitors in virtual-screen coordinates (the first is the primary one and contains
+// (0,0)) and the work area of each (empty: the whole monitor).
+struct ScreenLayout {
+  std::vector<RECT> monitors;
+  std::vector<RECT> work;
+  int bitsPerPixel = 32;
+};
+// Replaces the layout. The desktop window follows; when the primary monitor's size
+// changed every top-level window gets WM_DISPLAYCHANGE (bits per pixel, MAKELPARAM(cx,
+// cy)), and when a work area changed WM_SETTINGCHANGE (SPI_SETWORKAREA), both as
+// notifications. Maximised windows are fitted to the new work area first (SetWindowPos:
+// the caller waits for their threads, serving its own sent messages meanwhile).
+PLATFORM_WIN_API void SetScreenLayout(const ScreenLayout& layout);
+PLATFORM_WIN_API ScreenLayout CurrentScreenLayout();
+
+// Device input from a back end; the same path SendInput and the test injector take.
+// msg is WM_MOUSEMOVE, WM_[LRM]BUTTONDOWN/UP, WM_MOUSEWHEEL or WM_MOUSEHWHEEL (wheel:
+// delta in WHEEL_DELTA units). scan 0 takes the scan code of the virtual key.
+PLATFORM_WIN_API void FeedMouseInput(UINT msg, POINT screen, int wheel = 0);
+PLATFORM_WIN_API void FeedKeyInput(UINT vk, UINT scan, bool down, bool extended);
+// Committed text (UTF-8): WM_CHAR per code-page byte to the focus window.
+PLATFORM_WIN_API void FeedTextInput(std::string_view utf8);
+// Key-up for every key held down (the display lost the keyboard).
+PLATFORM_WIN_API void ReleaseHeldKeys();
+
+// The input method's state for the focus window: whether it may compose (a context is
+// associated, open, and not in plain alphanumeric mode) and where its candidates go, a
+// screen rectangle: the composition form of ImmSetCompositionWindow, else the caret
+// reported by SetInputMethodCaret, else the bottom-left of the focus window's client area.
+struct InputMethodState {
+  bool enabled = false;
+  RECT area{};
+};
+PLATFORM_WIN_API InputMethodState CurrentInputMethod();
+// The caret code reports the caret (client coordinates of hwnd); an empty rect: none.
+PLATFORM_WIN_API void SetInputMethodCaret(HWND hwnd, const RECT& caret);
+
+// The back end in use ("headless" or "sdl"); chooses it when not done yet.
+PLATFORM_WIN_API const char* DisplayBackendName();
 
 }  // namespace platform

@@ -1,0 +1,134 @@
+// A top-level window with a push button, for the on-screen check: reports on the file
+// named by argv[1] when it is up ("ready <back end> <x> <y>", the button's centre on the
+// screen) and when the button is clicked ("BN_CLICKED"), then ends. Ends by itself after
+// a minute so a check that goes wrong never leaves it behind.
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/detail/win.h"
+#include "platform/win32.h"
+#include "platform/winres.h"
+#include "platform/wingdi.h"
+
+namespace {
+
+constexpr int kButtonId = 100;
+std::string g_report;
+
+void Report(const std::string& line) {
+  FILE* f = std::fopen(g_report.c_str(), "a");
+  if (!f) return;
+  std::fprintf(f, "%s\n", line.c_str());
+  std::fclose(f);
+}
+
+// Stands in for the standard button where the controls library has none: a raised face
+// that sends BN_CLICKED to its parent when a click ends on it.
+LRESULT CALLBACK OwnButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      RECT r;
+      GetClientRect(hwnd, &r);
+      FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+      DrawEdge(dc, &r, GetCapture() == hwnd ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+      char text[64];
+      int n = GetWindowText(hwnd, text, sizeof(text));
+      SetBkMode(dc, TRANSPARENT);
+      DrawText(dc, text, n, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      SetCapture(hwnd);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_LBUTTONUP: {
+      if (GetCapture() != hwnd) return 0;
+      ReleaseCapture();
+      InvalidateRect(hwnd, nullptr, TRUE);
+      RECT r;
+      GetClientRect(hwnd, &r);
+      POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      if (PtInRect(&r, p))
+        SendMessage(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_CLICKED),
+                    reinterpret_cast<LPARAM>(hwnd));
+      return 0;
+    }
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kButtonId && HIWORD(wParam) == BN_CLICKED) {
+        Report("BN_CLICKED");
+        PostQuitMessage(0);
+      }
+      return 0;
+    case WM_TIMER:
+      Report("timed out");
+      PostQuitMessage(2);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(1);
+      return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: display_show REPORT-FILE\n");
+    return 64;
+  }
+  g_report = argv[1];
+  WNDCLASS frame{};
+  frame.lpfnWndProc = FrameProc;
+  frame.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  frame.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  frame.lpszClassName = "ShowFrame";
+  RegisterClass(&frame);
+  // The standard controls register themselves when their library loads.
+  dlopen("libplatform_ctl.so", RTLD_NOW | RTLD_GLOBAL);
+  const char* buttonClass = "Button";
+  WNDCLASS have{};
+  if (!GetClassInfo(nullptr, buttonClass, &have)) {
+    WNDCLASS own{};
+    own.lpfnWndProc = OwnButtonProc;
+    own.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    own.lpszClassName = "ShowButton";
+    RegisterClass(&own);
+    buttonClass = "ShowButton";
+  }
+  HWND top = CreateWindowEx(0, "ShowFrame", "Show", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 420, 260, nullptr,
+                            nullptr, nullptr, nullptr);
+  HWND button = CreateWindowEx(0, buttonClass, "Click me", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 40, 60, 180, 48, top,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButtonId)), nullptr, nullptr);
+  if (!top || !button) {
+    Report("no window");
+    return 3;
+  }
+  SetForegroundWindow(top);
+  UpdateWindow(top);
+  SetTimer(top, 1, 60000, nullptr);
+  RECT r;
+  GetWindowRect(button, &r);
+  Report(std::string("ready ") + platform::DisplayBackendName() + " " + std::to_string((r.left + r.right) / 2) + " " +
+         std::to_string((r.top + r.bottom) / 2) + " " + buttonClass);
+  MSG m;
+  int code = 1;
+  while (GetMessage(&m, nullptr, 0, 0) > 0) {
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+  if (m.message == WM_QUIT) code = static_cast<int>(m.wParam);
+  DestroyWindow(top);
+  return code;
+}
