@@ -1,0 +1,107 @@
+#include "market.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "test_data.h"
+
+namespace hostsim {
+namespace {
+
+bool OnTick(double price, double tick) {
+  double steps = price / tick;
+  return std::fabs(steps - std::round(steps)) < 1e-6;
+}
+
+TEST(MarketCalendar, DatesAndBusinessDays) {
+  EXPECT_EQ(Weekday(20261215), 2);  // a Tuesday
+  EXPECT_EQ(AddDays(20261231, 1), 20270101);
+  EXPECT_EQ(AddDays(20240301, -1), 20240229);
+  EXPECT_EQ(PreviousBusinessDay(20261214), 20261211);  // Monday -> Friday
+  EXPECT_TRUE(IsValidDate(20240229));
+  EXPECT_FALSE(IsValidDate(20230229));
+  EXPECT_FALSE(IsValidDate(20261301));
+}
+
+TEST(MarketData, SameDateGivesTheSameQuotesAnotherDateOthers) {
+  const auto& set = testing::DemoInstruments();
+  MarketData a(set, 20261215), b(set, 20261215), c(set, 20261216);
+  int differ = 0;
+  for (const instruments::Instrument& i : set.instruments) {
+    const Quote* qa = a.Find(i.code);
+    const Quote* qb = b.Find(i.code);
+    ASSERT_NE(qa, nullptr) << i.code;
+    EXPECT_EQ(qa->last, qb->last) << i.code;
+    EXPECT_EQ(qa->volume, qb->volume) << i.code;
+    differ += qa->last != c.Find(i.code)->last || qa->volume != c.Find(i.code)->volume;
+  }
+  EXPECT_GT(differ, int(set.instruments.size()) / 2);
+  std::vector<Bar> d1 = a.DailyBars(*a.Find("cu2701"), 30), d2 = b.DailyBars(*b.Find("cu2701"), 30);
+  ASSERT_EQ(d1.size(), 30u);
+  for (size_t i = 0; i < d1.size(); ++i) EXPECT_EQ(d1[i].close, d2[i].close);
+}
+
+TEST(MarketData, QuotesAreConsistent) {
+  const auto& set = testing::DemoInstruments();
+  MarketData m(set, 20261215);
+  for (const instruments::Instrument& i : set.instruments) {
+    const Quote& q = *m.Find(i.code);
+    SCOPED_TRACE(i.code);
+    EXPECT_TRUE(OnTick(q.last, i.tick));
+    EXPECT_TRUE(OnTick(q.bid[0].price, i.tick));
+    EXPECT_LE(q.low, q.last);
+    EXPECT_GE(q.high, q.last);
+    EXPECT_LE(q.low, q.open);
+    EXPECT_GE(q.high, q.open);
+    if (i.upperLimit > 0) {
+      EXPECT_LE(q.high, i.upperLimit + 1e-9);
+    }
+    if (i.lowerLimit > 0) {
+      EXPECT_GE(q.low, i.lowerLimit - 1e-9);
+    }
+    EXPECT_LT(q.bid[0].price, q.ask[0].price);
+    EXPECT_GT(q.volume, 0);
+    EXPECT_NEAR(q.change, q.last - q.preSettle, i.tick / 2);
+  }
+  // A continuous code quotes as the contract it stands for.
+  for (const instruments::Instrument& i : set.instruments) {
+    if (i.kind != instruments::Kind::Link) continue;
+    EXPECT_EQ(m.Find(i.code)->last, m.Find(i.underlying)->last) << i.code;
+  }
+}
+
+TEST(MarketData, BarsFollowTheQuoteAndTheSessions) {
+  const auto& set = testing::DemoInstruments();
+  MarketData m(set, 20261215);
+  const Quote& q = *m.Find("cu2701");
+  std::vector<Bar> daily = m.DailyBars(q, 250);
+  ASSERT_EQ(daily.size(), 250u);
+  EXPECT_EQ(daily[0].date, 20261215);
+  EXPECT_EQ(daily[0].close, q.last);
+  EXPECT_EQ(daily[1].close, daily[0].prevClose);
+  for (size_t i = 1; i < daily.size(); ++i) {
+    EXPECT_LT(daily[i].date, daily[i - 1].date);
+    EXPECT_NE(Weekday(daily[i].date), 0);
+    EXPECT_NE(Weekday(daily[i].date), 6);
+  }
+  std::vector<Bar> minutes = m.MinuteBars(q, 1, 100000);  // the whole day, newest first
+  ASSERT_FALSE(minutes.empty());
+  EXPECT_EQ(minutes.front().close, q.last);
+  EXPECT_EQ(minutes.back().date, 20261214);  // the night session opens the day
+  EXPECT_EQ(minutes.back().time, 210000);
+  long long total = 0;
+  for (const Bar& b : minutes) {
+    EXPECT_GE(b.low, q.low - 1e-9);
+    EXPECT_LE(b.high, q.high + 1e-9);
+    total += b.volume;
+  }
+  std::vector<Bar> fives = m.MinuteBars(q, 5, 100000);
+  long long total5 = 0;
+  for (const Bar& b : fives) total5 += b.volume;
+  EXPECT_EQ(total5, total);
+  EXPECT_EQ(m.MinuteBars(q, 1, 10).size(), 10u);
+}
+
+}  // namespace
+}  // namespace hostsim
