@@ -1,0 +1,66 @@
+#pragma once
+// Message boxes and screen opening, asked of the application's main window: libraries
+// show no boxes and open no screens themselves. Also the main-frame messages and
+// records these requests use.
+#include "platform/afxwin.h"
+
+#ifndef BASEKIT_API
+#define BASEKIT_API PLATFORM_EXPORT
+#endif
+
+// Main-frame messages.
+#ifndef WM_TIV_SHOW_MESSAGE
+#define WM_TIV_SHOW_MESSAGE 1571        // wParam SCREEN_MSGBOX_INFO*; result the button or 0
+#endif
+#ifndef WM_TIV_OPEN_SCREEN
+#define WM_TIV_OPEN_SCREEN 1577         // wParam screen number, lParam its argument data
+#endif
+#ifndef WM_TIV_GET_TRADING_DATE
+#define WM_TIV_GET_TRADING_DATE 1612    // result yyyymmdd
+#endif
+#ifndef WM_TIV_MAINFRAME_REQUEST
+#define WM_TIV_MAINFRAME_REQUEST 1614   // lParam MAINFRAME_REQUEST*
+#endif
+#ifndef WM_TIV_GET_OWNER_SCREEN
+#define WM_TIV_GET_OWNER_SCREEN 4163    // wParam CWnd*; result the screen containing it or 0
+#endif
+
+// Request codes of WM_TIV_MAINFRAME_REQUEST.
+#define TIV_REQUEST_OPEN_SCREEN 1038    // data OPEN_SCREEN_INFO*
+#define TIV_REQUEST_OPTION_RCV_WND 22   // data int*: 1 register, 0 unregister
+
+// The record of WM_TIV_SHOW_MESSAGE; the sender's, valid during the call.
+struct SCREEN_MSGBOX_INFO {
+  int nSuppressible;     // 1: not shown while the user has switched messages off
+  CWnd* pOwner;          // NULL: the main window
+  LPCSTR lpszText;       // NULL: the string nStringID of the language resources
+  LPCSTR lpszCaption;    // NULL: the terminal's default caption
+  UINT nStringID;        // 0 with a NULL text: empty text
+  UINT nStyle;           // MB_ flags
+};
+
+// The record of WM_TIV_MAINFRAME_REQUEST; the sender's, valid during the call.
+struct MAINFRAME_REQUEST {
+  int nRequestCode;
+  HWND hSender;          // the window that asks, or NULL
+  void* pData;           // the code's data, or NULL
+};
+
+// Data of TIV_REQUEST_OPEN_SCREEN.
+struct OPEN_SCREEN_INFO {
+  UINT nScreenNo;        // below 64000 a screen, from 64000 a menu command
+  void* pArgData;        // handed to the new screen, or NULL
+  CWnd* pRequestWnd;
+};
+
+// Sends WM_TIV_SHOW_MESSAGE to the main window and returns its answer: the button
+// pressed, or 0 when the box was suppressed or there is no main window.
+BASEKIT_API int ScreenMsgBox(int nSuppressible, UINT nStringID, CWnd* pOwner, UINT nStyle, LPCSTR lpszText = NULL,
+                             LPCSTR lpszCaption = NULL);
+
+// Asks the main window to open a screen; returns its answer, 0 without a main window.
+BASEKIT_API int OpenScreenWindow(UINT nScreenNo, CWnd* pWnd);                // 0 for screen 0
+BASEKIT_API int OpenScreenWindow(UINT nScreenNo, void* pArgData, CWnd* pWnd);
+// The screen linked to item nItem of link group nGroup in ".\map\screenLink.ini";
+// 0 when there is none.
+BASEKIT_API int OpenScreenWindow(UINT nGroup, UINT nItem, void* pArgData, CWnd* pWnd);

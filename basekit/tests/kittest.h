@@ -1,0 +1,78 @@
+#pragma once
+// Shared fixture of the base library's tests: one application object, a main frame that
+// answers the main-frame messages as the terminal does, and a temporary program folder
+// that each test runs in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "basekit.h"
+#include "platform/winres.h"
+
+namespace kittest {
+
+// A screen window of the docking library, as far as WM_TIV_GET_OWNER_SCREEN looks for one.
+class CTestScreen : public CWnd {
+  DECLARE_DYNAMIC(CTestScreen)
+};
+
+struct ShownBox {
+  std::string text;
+  std::string caption;
+  HWND owner;
+  UINT style;
+};
+
+// The terminal's side of the messages the base library sends.
+class CTestMainFrame : public CFrameWnd {
+ public:
+  BOOL bShowMessages = TRUE;  // the user's message-display option
+  int nAnswer = IDOK;         // the button the user presses
+  LONG lTradingDate = 0;      // 0 until the log-in sets it
+  std::vector<ShownBox> boxes;
+  std::vector<std::pair<UINT, void*>> openedScreens;
+  std::vector<UINT> commands;
+  std::vector<HWND> requesters;
+
+ protected:
+  afx_msg LRESULT OnShowMessage(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnMainFrameRequest(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnOpenScreen(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetOwnerScreen(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetTradingDate(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ public:
+  // Menu commands (WM_COMMAND from 64000) are recorded and answered 1.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// Runs each test in a fresh temporary folder as the current directory (the program
+// folder as the library sees it) with the tests' string resources installed.
+class KitTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // [CUSTOM] LANGUAGE of the user settings file; an empty optional removes the file.
+  void SetLanguage(const char* language);
+  // Writes bytes to a file under the temporary folder, making its folders.
+  void WriteFile(const std::string& relative, const std::string& bytes);
+  std::string ReadFile(const std::string& relative);
+  bool Exists(const std::string& relative);
+
+  // A created, shown main frame, set as the application's main window.
+  CTestMainFrame& MainFrame();
+
+  std::string temp_;       // the temporary folder (Linux path)
+  std::string dist_;       // the program folder the tests started in
+  CTestMainFrame* frame_ = nullptr;
+};
+
+// The program folder the test program was started in.
+const std::string& ProgramFolder();
+// The tests' string bundle, standing in for the terminal's language resource library.
+HINSTANCE TestStrings();
+
+}  // namespace kittest
