@@ -110,6 +110,25 @@ class Provider : public DCProvider {
     DC* d = GetDC(dc);
     return d && (d->dcKind == DCKind::Window || d->dcKind == DCKind::Display) ? d->hwnd : nullptr;
   }
+  void InvertCaret(HWND hwnd, const RECT& r, HBITMAP bitmap) override {
+    HDC dc = ::GetDC(hwnd);
+    if (!dc) return;
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (bitmap && bitmap != reinterpret_cast<HBITMAP>(1)) {
+      HDC mem = ::CreateCompatibleDC(dc);
+      HGDIOBJ old = ::SelectObject(mem, bitmap);
+      ::BitBlt(dc, r.left, r.top, w, h, mem, 0, 0, SRCINVERT);
+      ::SelectObject(mem, old);
+      ::DeleteDC(mem);
+    } else if (bitmap) {
+      HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(GRAY_BRUSH));
+      ::PatBlt(dc, r.left, r.top, w, h, PATINVERT);
+      ::SelectObject(dc, old);
+    } else {
+      ::PatBlt(dc, r.left, r.top, w, h, DSTINVERT);
+    }
+    ::ReleaseDC(hwnd, dc);
+  }
 };
 
 Provider* TheProvider() {

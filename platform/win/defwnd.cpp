@@ -9,6 +9,11 @@
 
 namespace platform::wm {
 
+// The window scroll bars (scrollbars.cpp).
+bool ScrollBarRect(HWND hwnd, int bar, RECT* screen);
+void TrackScrollBar(HWND hwnd, int bar, POINT start);
+void ForgetScrollBars(HWND hwnd);
+
 namespace {
 
 std::vector<DefProcHandler>& Handlers() {
@@ -111,13 +116,15 @@ LRESULT DefNcHitTest(HWND hwnd, POINT pt) {
     if (pt.y < inner.top + mh) return HTMENU;
     inner.top += mh;
   }
-  if (ex & WS_EX_CLIENTEDGE) InflateRect(&inner, -2, -2);
-  bool inV = (style & WS_VSCROLL) && pt.x >= client.right && pt.y < client.bottom;
-  bool inH = (style & WS_HSCROLL) && pt.y >= client.bottom && pt.x < client.right;
-  if (inV) return HTVSCROLL;
-  if (inH) return HTHSCROLL;
-  if ((style & WS_VSCROLL) && (style & WS_HSCROLL) && pt.x >= client.right && pt.y >= client.bottom)
-    return HTSIZE;
+  RECT vbar, hbar;
+  bool hasV = (style & WS_VSCROLL) && ScrollBarRect(hwnd, SB_VERT, &vbar);
+  bool hasH = (style & WS_HSCROLL) && ScrollBarRect(hwnd, SB_HORZ, &hbar);
+  if (hasV && PtInRect(&vbar, pt)) return HTVSCROLL;
+  if (hasH && PtInRect(&hbar, pt)) return HTHSCROLL;
+  if (hasV && hasH) {
+    RECT corner{vbar.left, hbar.top, vbar.right, hbar.bottom};
+    if (PtInRect(&corner, pt)) return HTSIZE;
+  }
   return HTBORDER;
 }
 
@@ -208,6 +215,10 @@ LRESULT DefSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
       if (w && !(w->cls->style & CS_NOCLOSE)) SendMessage(hwnd, WM_CLOSE, 0, 0);
       return 0;
     }
+    case SC_VSCROLL:
+    case SC_HSCROLL:
+      TrackScrollBar(hwnd, cmd == SC_VSCROLL ? SB_VERT : SB_HORZ, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
@@ -311,11 +322,15 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE + (wParam - HTLEFT + WMSZ_LEFT), lParam);
       } else if (wParam == HTCLOSE || wParam == HTMINBUTTON || wParam == HTMAXBUTTON) {
         TrackCaptionButton(hwnd, static_cast<LRESULT>(wParam));
+      } else if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
+        SendMessage(hwnd, WM_SYSCOMMAND, (wParam == HTVSCROLL ? SC_VSCROLL : SC_HSCROLL) + wParam, lParam);
       }
       return 0;
     }
     case WM_NCLBUTTONDBLCLK:
-      if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL)  // a second press on the bar
+        SendMessage(hwnd, WM_SYSCOMMAND, (wParam == HTVSCROLL ? SC_VSCROLL : SC_HSCROLL) + wParam, lParam);
+      else if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
         SendMessage(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) || IsIconic(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam);
       else if (wParam == HTSYSMENU && (w->style & WS_SYSMENU))
         SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
@@ -470,7 +485,8 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
       else w->style &= ~WS_VISIBLE;
       return 0;
     }
-    case 0x0118:  // system timer: mouse hover
+    case 0x0118:  // system timers: the caret's blink, mouse hover
+      if (CaretTimerTick(hwnd, wParam)) return 0;
       if (wParam == 0xFFF0) {
         KillTimerSystem(hwnd, 0xFFF0);
         POINT pt;
@@ -489,6 +505,9 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
           PostMessage(hwnd, nc ? WM_NCMOUSEHOVER : WM_MOUSEHOVER, nc ? HTCLIENT : 0, MAKELPARAM(pt.x, pt.y));
         }
       }
+      return 0;
+    case WM_NCDESTROY:
+      ForgetScrollBars(hwnd);
       return 0;
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN:

@@ -401,6 +401,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   WindowScreenRect(hwnd, &wr, &cr);
   Region screen = area;
   screen.Offset(wr.left, wr.top);
+  CaretBeginPaint(hwnd);
   HDC dc = Acquire(hwnd, false, true, screen);
   area.Offset(-client.left, -client.top);
   *ps = PAINTSTRUCT{};
@@ -415,6 +416,7 @@ BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
   if (!ps) return FALSE;
   DCProvider* p = CurrentDCProvider();
   if (p && ps->hdc) p->Release(hwnd, ps->hdc);
+  CaretEndPaint(hwnd);
   return TRUE;
 }
 

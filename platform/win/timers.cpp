@@ -43,6 +43,18 @@ void KillWindowTimers(Queue& q, HWND hwnd) {
                  q.timers.end());
 }
 
+void SetTimerSystem(HWND hwnd, UINT_PTR id, UINT ms, TIMERPROC proc) {
+  auto w = Find(hwnd);
+  if (!w || !w->queue) return;
+  Guard g(Lock());
+  auto& timers = w->queue->timers;
+  timers.erase(std::remove_if(timers.begin(), timers.end(),
+                              [&](const Timer& t) { return t.system && t.hwnd == hwnd && t.id == id; }),
+               timers.end());
+  timers.push_back(Timer{hwnd, id, ms, proc, NowNs() + static_cast<int64_t>(ms) * 1000000, true});
+  Wake(*w->queue);
+}
+
 void KillTimerSystem(HWND hwnd, UINT_PTR id) {
   auto w = Find(hwnd);
   if (!w || !w->queue) return;

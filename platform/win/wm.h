@@ -248,7 +248,14 @@ void ShowHidePaint(HWND hwnd, bool show);
 bool NextTimerMessage(Queue& q, HWND filter, UINT min, UINT max, bool remove, MSG* out);
 int64_t NextTimerDue(Queue& q);  // INT64_MAX when none
 void KillWindowTimers(Queue& q, HWND hwnd);
+// System timers (0x0118, not seen as WM_TIMER): one id per window, replaced when set again;
+// proc (if any) is called by DispatchMessage.
+void SetTimerSystem(HWND hwnd, UINT_PTR id, UINT ms, TIMERPROC proc = nullptr);
 void KillTimerSystem(HWND hwnd, UINT_PTR id);
+// The caret's share of the system timer and of painting (caret.cpp).
+bool CaretTimerTick(HWND hwnd, UINT_PTR id);
+void CaretBeginPaint(HWND hwnd);
+void CaretEndPaint(HWND hwnd);
 
 // Subclassing (SetWindowSubclass chains).
 LRESULT CallSubclassed(HWND hwnd, size_t index, UINT msg, WPARAM wParam, LPARAM lParam);

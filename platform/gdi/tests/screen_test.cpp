@@ -1,5 +1,8 @@
 // The virtual screen: windows paint into it through the DC provider, clipped by their
 // visible regions; XOR drawing on the desktop DC; damage; captures to PNG.
+#include <chrono>
+#include <thread>
+
 #include "gditest.h"
 #include "platform/detail/gdi.h"
 #include "platform/testing/capture.h"
@@ -173,6 +176,56 @@ TEST_F(Screen, SetCursorMessageSelectsTheClassCursor) {
   EXPECT_EQ(GetCursor(), beam);
   SendMessage(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), MAKELPARAM(HTLEFT, WM_MOUSEMOVE));
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_SIZEWE));
+}
+
+}  // namespace
+
+namespace {
+
+// The caret inverts its rectangle on the screen, moves and hides without leaving marks,
+// steps aside while its window paints and blinks on its timer.
+TEST_F(Screen, CaretInvertsItsRectangleAndLeavesNoTrace) {
+  gditest::ThePaint() = [](HWND, HDC dc, const RECT& client) { FillRect(dc, &client, (HBRUSH)GetStockObject(WHITE_BRUSH)); };
+  HWND w = Make(200, 200, 60, 40);
+  Pump();
+  using platform::test::ReadPixel;
+  ASSERT_EQ(ReadPixel(205, 205), RGB(255, 255, 255));
+  ASSERT_TRUE(CreateCaret(w, nullptr, 2, 10));
+  SetCaretPos(5, 5);
+  EXPECT_EQ(ReadPixel(205, 205), RGB(255, 255, 255));  // created hidden
+  ShowCaret(w);
+  EXPECT_EQ(ReadPixel(205, 205), RGB(0, 0, 0));
+  EXPECT_EQ(ReadPixel(206, 214), RGB(0, 0, 0));
+  EXPECT_EQ(ReadPixel(207, 205), RGB(255, 255, 255));  // two pixels wide
+  SetCaretPos(20, 5);
+  EXPECT_EQ(ReadPixel(205, 205), RGB(255, 255, 255));
+  EXPECT_EQ(ReadPixel(220, 205), RGB(0, 0, 0));
+  POINT p{};
+  ASSERT_TRUE(GetCaretPos(&p));
+  EXPECT_EQ(p.x, 20);
+
+  // A repaint of the window does not leave a stale inverted caret behind.
+  InvalidateRect(w, nullptr, TRUE);
+  UpdateWindow(w);
+  EXPECT_EQ(ReadPixel(220, 205), RGB(0, 0, 0));
+  EXPECT_EQ(ReadPixel(205, 205), RGB(255, 255, 255));
+
+  HideCaret(w);
+  HideCaret(w);
+  ShowCaret(w);
+  EXPECT_EQ(ReadPixel(220, 205), RGB(255, 255, 255));  // hidden twice, shown once
+  ShowCaret(w);
+  EXPECT_EQ(ReadPixel(220, 205), RGB(0, 0, 0));
+
+  UINT blink = GetCaretBlinkTime();
+  SetCaretBlinkTime(10);
+  SetCaretPos(20, 5);  // restarts the blink on the new period
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  Pump();
+  SetCaretBlinkTime(blink);
+  DestroyCaret();
+  EXPECT_EQ(ReadPixel(220, 205), RGB(255, 255, 255));
+  EXPECT_FALSE(GetCaretPos(&p));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Resources from bundles (FindResource, LoadString ...), accelerators, dialogs and the
 // dialog manager, menus, message boxes.
+#include "platform/winctl.h"
 #include "platform/winuser.h"
 
 #define PLATFORM_RES_API PLATFORM_EXPORT
@@ -132,41 +133,6 @@ PLATFORM_RES_API int WINAPI TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG 
 // The dialog class (atom 32770) and its window extra bytes (DWLP_MSGRESULT, DWLP_DLGPROC, DWLP_USER).
 #define WC_DIALOG MAKEINTATOM(0x8002)
 #define DLGWINDOWEXTRA 30
-
-
-// Button messages and styles the dialog manager uses (the button class comes with the controls).
-#ifndef BM_GETCHECK
-#define BM_GETCHECK 0x00F0
-#define BM_SETCHECK 0x00F1
-#define BM_GETSTATE 0x00F2
-#define BM_SETSTATE 0x00F3
-#define BM_SETSTYLE 0x00F4
-#define BM_CLICK 0x00F5
-#define BST_UNCHECKED 0x0000
-#define BST_CHECKED 0x0001
-#define BST_INDETERMINATE 0x0002
-#define BST_PUSHED 0x0004
-#define BST_FOCUS 0x0008
-#define BN_CLICKED 0
-#endif
-#ifndef BS_PUSHBUTTON
-#define BS_PUSHBUTTON 0x00000000L
-#define BS_DEFPUSHBUTTON 0x00000001L
-#define BS_CHECKBOX 0x00000002L
-#define BS_AUTOCHECKBOX 0x00000003L
-#define BS_RADIOBUTTON 0x00000004L
-#define BS_3STATE 0x00000005L
-#define BS_AUTO3STATE 0x00000006L
-#define BS_GROUPBOX 0x00000007L
-#define BS_USERBUTTON 0x00000008L
-#define BS_AUTORADIOBUTTON 0x00000009L
-#define BS_PUSHBOX 0x0000000AL
-#define BS_OWNERDRAW 0x0000000BL
-#define BS_TYPEMASK 0x0000000FL
-#endif
-#ifndef EM_SETSEL
-#define EM_SETSEL 0x00B1
-#endif
 
 // Templates, as rescomp stores them (2-byte packed, as on Windows). The extended form
 // (DLGTEMPLATEEX, dlgVer 1, signature 0xFFFF) is read by the same functions.

@@ -1314,6 +1314,140 @@ PLATFORM_WIN_API int WINAPI ReleaseDC(HWND hwnd, HDC dc);
 PLATFORM_WIN_API HWND WINAPI WindowFromDC(HDC dc);
 PLATFORM_WIN_API BOOL WINAPI LockWindowUpdate(HWND hwnd);
 
+// ---- Scroll bars ---------------------------------------------------------------------
+
+// The standard scroll bars of WS_HSCROLL/WS_VSCROLL windows (SB_HORZ, SB_VERT) and scroll
+// bar controls (SB_CTL, answered by the control through SBM_ messages).
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_CTL 2
+#define SB_BOTH 3
+
+// WM_HSCROLL/WM_VSCROLL codes.
+#define SB_LINEUP 0
+#define SB_LINELEFT 0
+#define SB_LINEDOWN 1
+#define SB_LINERIGHT 1
+#define SB_PAGEUP 2
+#define SB_PAGELEFT 2
+#define SB_PAGEDOWN 3
+#define SB_PAGERIGHT 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_LEFT 6
+#define SB_BOTTOM 7
+#define SB_RIGHT 7
+#define SB_ENDSCROLL 8
+
+#define SIF_RANGE 0x0001
+#define SIF_PAGE 0x0002
+#define SIF_POS 0x0004
+#define SIF_DISABLENOSCROLL 0x0008
+#define SIF_TRACKPOS 0x0010
+#define SIF_ALL (SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS)
+
+#define ESB_ENABLE_BOTH 0x0000
+#define ESB_DISABLE_BOTH 0x0003
+#define ESB_DISABLE_LEFT 0x0001
+#define ESB_DISABLE_RIGHT 0x0002
+#define ESB_DISABLE_UP 0x0001
+#define ESB_DISABLE_DOWN 0x0002
+#define ESB_DISABLE_LTUP ESB_DISABLE_LEFT
+#define ESB_DISABLE_RTDN ESB_DISABLE_RIGHT
+
+// GetScrollBarInfo: object ids and the states of the bar's parts.
+#define OBJID_WINDOW ((LONG)0x00000000)
+#define OBJID_SYSMENU ((LONG)0xFFFFFFFF)
+#define OBJID_TITLEBAR ((LONG)0xFFFFFFFE)
+#define OBJID_MENU ((LONG)0xFFFFFFFD)
+#define OBJID_CLIENT ((LONG)0xFFFFFFFC)
+#define OBJID_VSCROLL ((LONG)0xFFFFFFFB)
+#define OBJID_HSCROLL ((LONG)0xFFFFFFFA)
+#define OBJID_SIZEGRIP ((LONG)0xFFFFFFF9)
+#define OBJID_CARET ((LONG)0xFFFFFFF8)
+#define STATE_SYSTEM_UNAVAILABLE 0x00000001
+#define STATE_SYSTEM_PRESSED 0x00000008
+#define STATE_SYSTEM_INVISIBLE 0x00008000
+#define STATE_SYSTEM_OFFSCREEN 0x00010000
+#define CCHILDREN_SCROLLBAR 5
+
+// The caret: one per thread, owned by a window, blinking on a system timer; hidden while
+// its window paints (BeginPaint to EndPaint). bitmap: NULL solid, (HBITMAP)1 grey, else
+// the bitmap's pixels. A width or height of 0 is the border width.
+PLATFORM_WIN_API BOOL WINAPI CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height);
+PLATFORM_WIN_API BOOL WINAPI DestroyCaret();
+PLATFORM_WIN_API BOOL WINAPI HideCaret(HWND hwnd);  // counts: each needs a ShowCaret
+PLATFORM_WIN_API BOOL WINAPI ShowCaret(HWND hwnd);
+PLATFORM_WIN_API BOOL WINAPI SetCaretPos(int x, int y);
+PLATFORM_WIN_API BOOL WINAPI GetCaretPos(LPPOINT point);
+PLATFORM_WIN_API UINT WINAPI GetCaretBlinkTime();
+PLATFORM_WIN_API BOOL WINAPI SetCaretBlinkTime(UINT ms);
+
+// ScrollWindowEx flags.
+#define SW_SCROLLCHILDREN 0x0001
+#define SW_INVALIDATE 0x0002
+#define SW_ERASE 0x0004
+#define SW_SMOOTHSCROLL 0x0010
+
+typedef struct tagSCROLLINFO {
+  UINT cbSize;
+  UINT fMask;
+  int nMin;
+  int nMax;
+  UINT nPage;
+  int nPos;
+  int nTrackPos;
+} SCROLLINFO, *LPSCROLLINFO;
+typedef const SCROLLINFO* LPCSCROLLINFO;
+
+// rgstate: 0 the bar, 1 the top or left arrow, 2 the page area above or left of the
+// thumb, 3 the thumb, 4 the page area below or right, 5 the bottom or right arrow.
+// rcScrollBar is in screen coordinates, the thumb offsets are relative to it.
+typedef struct tagSCROLLBARINFO {
+  DWORD cbSize;
+  RECT rcScrollBar;
+  int dxyLineButton;
+  int xyThumbTop;
+  int xyThumbBottom;
+  int reserved;
+  DWORD rgstate[CCHILDREN_SCROLLBAR + 1];
+} SCROLLBARINFO, *PSCROLLBARINFO, *LPSCROLLBARINFO;
+
+// A window's bar starts with the range 0..100. Setting a range the page covers (or an
+// empty range) hides the bar, or disables it with SIF_DISABLENOSCROLL; a usable range
+// shows it again. The position is kept within min..max - max(page - 1, 0). Returns the
+// new position.
+PLATFORM_WIN_API int WINAPI SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw);
+// nTrackPos is the thumb's position while the user drags it, else the position.
+PLATFORM_WIN_API BOOL WINAPI GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info);
+PLATFORM_WIN_API int WINAPI SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);  // previous position
+PLATFORM_WIN_API int WINAPI GetScrollPos(HWND hwnd, int bar);
+PLATFORM_WIN_API BOOL WINAPI SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
+PLATFORM_WIN_API BOOL WINAPI GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos);
+PLATFORM_WIN_API BOOL WINAPI ShowScrollBar(HWND hwnd, int bar, BOOL show);
+// FALSE when the arrows were in that state already.
+PLATFORM_WIN_API BOOL WINAPI EnableScrollBar(HWND hwnd, UINT bar, UINT arrows);
+// idObject: OBJID_HSCROLL, OBJID_VSCROLL, or OBJID_CLIENT for a scroll bar control.
+PLATFORM_WIN_API BOOL WINAPI GetScrollBarInfo(HWND hwnd, LONG idObject, PSCROLLBARINFO info);
+
+// Moves the client pixels of scroll (NULL: the client area), limited to clip, by (dx, dy);
+// offsets the pending update region with them; what was uncovered (or came from hidden
+// pixels) goes to update/updateRect and, with SW_INVALIDATE, is invalidated (erased with
+// SW_ERASE). SW_SCROLLCHILDREN moves the child windows too. Returns the region's kind.
+PLATFORM_WIN_API int WINAPI ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip,
+                                          HRGN update, LPRECT updateRect, UINT flags);
+// ScrollWindowEx with SW_INVALIDATE | SW_ERASE, and the children with a NULL rect.
+PLATFORM_WIN_API BOOL WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);
+
+namespace platform {
+// Hand-over for the drawing library (not for the system's code): copies the pixels of a
+// client rectangle (client coordinates) by (dx, dy) in place. Without one, ScrollWindowEx
+// reports and invalidates the whole area.
+using ClientPixelScroller = bool (*)(HWND hwnd, int dx, int dy, const RECT& area);
+PLATFORM_WIN_API void SetClientPixelScroller(ClientPixelScroller scroller);
+}  // namespace platform
+
 // Notification and owner-draw records, message-box flags and answers, control notifications.
 
 typedef struct tagNMHDR {

@@ -58,6 +58,9 @@ class PLATFORM_WIN_API DCProvider {
   virtual void DrawNonClient(HWND hwnd, const Region& update, bool active) {}
   // The window a DC of this provider draws into (WindowFromDC); nullptr for others.
   virtual HWND WindowOf(HDC dc) { return nullptr; }
+  // Inverts the caret's rectangle (client coordinates) in the window: with the bitmap's
+  // pixels, a grey pattern for (HBITMAP)1, else solid. Twice restores the pixels.
+  virtual void InvertCaret(HWND hwnd, const RECT& rect, HBITMAP bitmap) {}
 };
 // Replaces the provider (nullptr: dummy HDCs). Returns the previous one.
 PLATFORM_WIN_API DCProvider* SetDCProvider(DCProvider* provider);
