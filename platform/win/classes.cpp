@@ -11,7 +11,6 @@ namespace {
 struct Atoms {
   std::unordered_map<std::string, ATOM> byName;  // case-folded
   std::unordered_map<ATOM, std::pair<std::string, int>> byAtom;  // name as given, count
-  ATOM next = 0xC000;
 };
 
 Atoms& TheAtoms() {
@@ -39,8 +38,13 @@ ATOM AddAtom(const char* name, bool count) {
     if (count) ++a.byAtom[it->second].second;
     return it->second;
   }
-  if (a.next == 0xFFFF) return 0;
-  ATOM atom = a.next++;
+  // The value comes from the name, so that another process registering the same name
+  // (a window message both use) gets the same value; a clash probes onwards.
+  if (a.byAtom.size() >= 0x3FFF) return 0;
+  uint32_t h = 2166136261u;
+  for (unsigned char c : key) h = (h ^ c) * 16777619u;
+  ATOM atom = static_cast<ATOM>(0xC000 + h % 0x3FFF);
+  while (a.byAtom.count(atom)) atom = static_cast<ATOM>(atom == 0xFFFE ? 0xC000 : atom + 1);
   a.byName[key] = atom;
   a.byAtom[atom] = {name, 1};
   return atom;

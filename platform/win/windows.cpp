@@ -11,11 +11,13 @@ namespace platform::wm {
 
 namespace {
 
+// Handles of this process lie in its slot's range (remote.cpp): base + [first, last).
 constexpr uint32_t kFirstHandle = 0x00010010;
-constexpr uint32_t kLastHandle = 0x7FFFFF00;
+constexpr uint32_t kLastHandle = 0x007FFFF0;
 
 struct Table {
   std::unordered_map<uint32_t, std::shared_ptr<Window>> windows;
+  uint32_t base = ProcessHandleBase();
   uint32_t next = kFirstHandle;
   HWND desktop = nullptr;
   HWND messageRoot = nullptr;
@@ -137,11 +139,11 @@ std::shared_ptr<Window> Find(HWND hwnd) {
 HWND AllocHandle(std::shared_ptr<Window> w) {
   Guard g(Lock());
   Table& t = TheTable();
-  while (t.windows.count(t.next)) {
+  while (t.windows.count(t.base | t.next)) {
     t.next += 2;
     if (t.next >= kLastHandle) t.next = kFirstHandle;
   }
-  uint32_t v = t.next;
+  uint32_t v = t.base | t.next;
   t.next += 2;
   if (t.next >= kLastHandle) t.next = kFirstHandle;
   HWND h = reinterpret_cast<HWND>(static_cast<uintptr_t>(v));

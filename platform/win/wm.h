@@ -172,6 +172,9 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 // Window table.
 std::shared_ptr<Window> Find(HWND hwnd);  // null for stale or unknown handles
 HWND AllocHandle(std::shared_ptr<Window> w);
+// The slot bits of this process's window handles (remote.cpp); claims the slot and
+// starts serving the other processes on first use.
+uint32_t ProcessHandleBase();
 void FreeHandle(HWND hwnd);
 std::vector<std::shared_ptr<Window>> AllWindows();
 HWND Desktop();

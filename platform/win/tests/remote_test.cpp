@@ -1,0 +1,127 @@
+// Windows of another process: found by class and title, sent WM_COPYDATA and text, posted
+// to, and asked for their thread and process, while the sender keeps answering the
+// messages the other side sends back during the call.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/detail/modules.h"
+#include "platform/detail/process.h"
+#include "platform/winkernel.h"
+#include "platform/winprocess.h"
+#include "platform/winuser.h"
+
+namespace {
+
+constexpr UINT kQuit = WM_APP + 1;
+constexpr UINT kCallBack = WM_APP + 5;
+constexpr char kClass[] = "RemoteTestWindow";
+
+LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_COPYDATA) {
+    auto* cds = reinterpret_cast<COPYDATASTRUCT*>(lParam);
+    std::string text(static_cast<const char*>(cds->lpData), cds->cbData);
+    // Calls the sender back before answering: the sender must serve it while it waits.
+    LRESULT back = SendMessage(reinterpret_cast<HWND>(wParam), kCallBack, 0, 0);
+    return static_cast<LRESULT>(cds->dwData) + static_cast<LRESULT>(text.size()) + back;
+  }
+  if (msg == kQuit) {
+    PostQuitMessage(static_cast<int>(wParam));
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+int g_callBacks = 0;
+LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kCallBack) {
+    ++g_callBacks;
+    return 100;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+void Register(const char* name, WNDPROC proc) {
+  WNDCLASSEX wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = name;
+  RegisterClassEx(&wc);
+}
+
+}  // namespace
+
+// The other process: a window titled by its argument, until it is told to quit.
+TEST(RemoteChild, Run) {
+  const auto& args = platform::CommandLineArguments();
+  std::string title;
+  for (size_t i = 1; i + 1 < args.size(); ++i)
+    if (args[i] == "remote-window") title = args[i + 1];
+  if (title.empty()) GTEST_SKIP() << "runs only as the other process of RemoteWindows";
+  Register(kClass, ChildProc);
+  HWND w = CreateWindowEx(0, kClass, title.c_str(), WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  MSG m;
+  int code = 1;
+  while (GetMessage(&m, nullptr, 0, 0) > 0) DispatchMessage(&m);
+  if (m.message == WM_QUIT) code = static_cast<int>(m.wParam);
+  DestroyWindow(w);
+  _exit(code);
+}
+
+TEST(RemoteWindows, FoundSentToAndPostedToAcrossProcesses) {
+  std::string title = "remote-" + std::to_string(getpid());
+  char self[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  std::string command = std::string("\"") + self + "\" --gtest_filter=RemoteChild.Run remote-window " + title;
+  STARTUPINFO si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcess(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  CloseHandle(pi.hThread);
+  HANDLE process = pi.hProcess;
+  const DWORD pid = pi.dwProcessId;
+
+  Register("RemoteTestParent", ParentProc);
+  HWND mine = CreateWindowEx(0, "RemoteTestParent", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+
+  HWND other = nullptr;
+  for (int i = 0; i < 1000 && !other; ++i) {
+    other = FindWindow(kClass, title.c_str());
+    if (!other) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(IsWindow(other));
+  DWORD otherPid = 0;
+  EXPECT_NE(GetWindowThreadProcessId(other, &otherPid), 0u);
+  EXPECT_EQ(otherPid, pid);
+  EXPECT_EQ(FindWindow(kClass, "no such title"), nullptr);
+
+  char payload[] = "hello";
+  COPYDATASTRUCT cds{7, 5, payload};
+  EXPECT_EQ(SendMessage(other, WM_COPYDATA, reinterpret_cast<WPARAM>(mine), reinterpret_cast<LPARAM>(&cds)),
+            7 + 5 + 100);
+  EXPECT_EQ(g_callBacks, 1);
+
+  EXPECT_TRUE(SendMessage(other, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("新标题")));
+  char text[32] = {};
+  EXPECT_EQ(GetWindowText(other, text, sizeof text), static_cast<int>(std::strlen("新标题")));
+  EXPECT_STREQ(text, "新标题");
+
+  // Data that lives here does not cross with a message that does not wait.
+  EXPECT_FALSE(PostMessage(other, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY));
+
+  EXPECT_TRUE(PostMessage(other, kQuit, 3, 0));
+  ASSERT_EQ(WaitForSingleObject(process, 10000), WAIT_OBJECT_0);
+  DWORD code = 0;
+  GetExitCodeProcess(process, &code);
+  EXPECT_EQ(code, 3u);
+  EXPECT_FALSE(IsWindow(other));
+  EXPECT_FALSE(PostMessage(other, kQuit, 0, 0));
+  CloseHandle(process);
+  DestroyWindow(mine);
+}
