@@ -1,0 +1,337 @@
+#pragma once
+// The symbol master: the exchange list, the instrument records of every exchange's master
+// file with their sorted views and lookups by code (CCodeTableMan), and the watch-list
+// groups with their files and short indexes (CInterestCodeMan).
+#include <cstddef>
+
+#include "platform/afxwin.h"
+
+#ifndef SYMBOLTABLE_API
+#define SYMBOLTABLE_API PLATFORM_EXPORT
+#endif
+
+// ---- Records ------------------------------------------------------------------------------
+
+#pragma pack(push, 1)
+
+// One trading period of an exchange, HHMMSSffff values; 0 when the period is not traded.
+struct EXCHANGE_PERIOD {
+  UINT nLead;       // start less a lead time (180 minutes for the night period, else 5)
+  UINT nStart;
+  UINT nEnd;
+  UINT nEndLess1s;  // end less one second
+  UINT nEndPlus1m;  // end plus one minute
+};
+
+// One entry of the exchange list (GetChinaExchangeArray), zero-filled before it is set.
+struct EXCHANGE_RECORD {
+  char szExchangeCode[9];    // trimmed, NUL-terminated; names the master file
+  char szExchangeName[31];   // as in the file, blank-padded
+  EXCHANGE_PERIOD stPeriod[3];  // night, morning, afternoon
+};
+
+// The instrument record, built from one master-file record. Text fields are fixed-width;
+// every byte the loader does not set is a space.
+struct CODE_TABLE {
+  char szRawCode[31];          // the file's code field as stored
+  char szCode[31];             // the code, trailing blanks removed, NUL-padded: the key
+  char szExchangeId[9];
+  char szName[21];
+  char szExchInstCode[31];
+  char szProductId[31];
+  char cProductClass;          // '1' futures, '2' options, '6' spot options
+  int32_t nDeliveryYear;
+  int32_t nDeliveryMonth;
+  int32_t nMaxMarketOrderVolume;
+  int32_t nMinMarketOrderVolume;
+  int32_t nMaxLimitOrderVolume;
+  int32_t nMinLimitOrderVolume;
+  int32_t nMultiplier;
+  double dPriceTick;           // cut to 4 decimals
+  char szCreateDate[9];        // yyyymmdd
+  char szOpenDate[9];
+  char szExpireDate[9];
+  char szStartDelivDate[9];
+  char szEndDelivDate[9];
+  char cLifePhase;
+  int32_t nIsTrading;
+  char cPositionType;
+  char cPositionDateType;
+  double dLongMarginRatio;     // cut to 4 decimals
+  double dShortMarginRatio;
+  char szFuKind[4];            // futures kind number, four digits, no terminator
+  char szSubName[20];
+  char szOptUnderlying[31];    // the key of an option chain
+  char szUnderlyingCode[31];
+  double dStrikePrice;         // cut to 4 decimals
+  char cOptionType;            // '1' call, otherwise put
+  char szExtraText[31];
+  char szMonth[31];            // contract month yymm (or a longer number), NUL-padded
+  char szDaysLeft[4];          // days to expiry as text; four NULs without an expire date
+  char cInstKind;              // '4' futures, '6' options
+  char cTickDecimals;          // decimals of the price tick, as a digit
+  char cExtraFlag;
+  char szLinkCode[31];         // link codes: the contract the link stands for
+  char cCodeKind;              // '0' ordinary, '1' link (continuous) code, '2' spread
+  char szReserved1[34];
+  char cTradingFlag;           // '1' trading, '0' not
+  char szReserved2[9];
+  char cFutureFlag;            // '1' futures, '0' options
+  char szReserved3[53];
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(EXCHANGE_PERIOD) == 20);
+static_assert(sizeof(EXCHANGE_RECORD) == 100);
+static_assert(offsetof(EXCHANGE_RECORD, szExchangeName) == 9);
+static_assert(offsetof(EXCHANGE_RECORD, stPeriod) == 40);
+static_assert(offsetof(EXCHANGE_RECORD, stPeriod[0].nStart) == 44);
+static_assert(offsetof(EXCHANGE_RECORD, stPeriod[0].nEnd) == 48);
+static_assert(offsetof(EXCHANGE_RECORD, stPeriod[1].nStart) == 64);
+static_assert(offsetof(EXCHANGE_RECORD, stPeriod[1].nEnd) == 68);
+static_assert(offsetof(EXCHANGE_RECORD, stPeriod[2].nStart) == 84);
+static_assert(offsetof(EXCHANGE_RECORD, stPeriod[2].nEnd) == 88);
+
+static_assert(sizeof(CODE_TABLE) == 553);
+static_assert(offsetof(CODE_TABLE, szRawCode) == 0);
+static_assert(offsetof(CODE_TABLE, szCode) == 31);
+static_assert(offsetof(CODE_TABLE, szExchangeId) == 62);
+static_assert(offsetof(CODE_TABLE, szName) == 71);
+static_assert(offsetof(CODE_TABLE, szExchInstCode) == 92);
+static_assert(offsetof(CODE_TABLE, szProductId) == 123);
+static_assert(offsetof(CODE_TABLE, cProductClass) == 154);
+static_assert(offsetof(CODE_TABLE, nDeliveryYear) == 155);
+static_assert(offsetof(CODE_TABLE, nDeliveryMonth) == 159);
+static_assert(offsetof(CODE_TABLE, nMaxMarketOrderVolume) == 163);
+static_assert(offsetof(CODE_TABLE, nMinMarketOrderVolume) == 167);
+static_assert(offsetof(CODE_TABLE, nMaxLimitOrderVolume) == 171);
+static_assert(offsetof(CODE_TABLE, nMinLimitOrderVolume) == 175);
+static_assert(offsetof(CODE_TABLE, nMultiplier) == 179);
+static_assert(offsetof(CODE_TABLE, dPriceTick) == 183);
+static_assert(offsetof(CODE_TABLE, szCreateDate) == 191);
+static_assert(offsetof(CODE_TABLE, szOpenDate) == 200);
+static_assert(offsetof(CODE_TABLE, szExpireDate) == 209);
+static_assert(offsetof(CODE_TABLE, szStartDelivDate) == 218);
+static_assert(offsetof(CODE_TABLE, szEndDelivDate) == 227);
+static_assert(offsetof(CODE_TABLE, cLifePhase) == 236);
+static_assert(offsetof(CODE_TABLE, nIsTrading) == 237);
+static_assert(offsetof(CODE_TABLE, cPositionType) == 241);
+static_assert(offsetof(CODE_TABLE, cPositionDateType) == 242);
+static_assert(offsetof(CODE_TABLE, dLongMarginRatio) == 243);
+static_assert(offsetof(CODE_TABLE, dShortMarginRatio) == 251);
+static_assert(offsetof(CODE_TABLE, szFuKind) == 259);
+static_assert(offsetof(CODE_TABLE, szSubName) == 263);
+static_assert(offsetof(CODE_TABLE, szOptUnderlying) == 283);
+static_assert(offsetof(CODE_TABLE, szUnderlyingCode) == 314);
+static_assert(offsetof(CODE_TABLE, dStrikePrice) == 345);
+static_assert(offsetof(CODE_TABLE, cOptionType) == 353);
+static_assert(offsetof(CODE_TABLE, szExtraText) == 354);
+static_assert(offsetof(CODE_TABLE, szMonth) == 385);
+static_assert(offsetof(CODE_TABLE, szDaysLeft) == 416);
+static_assert(offsetof(CODE_TABLE, cInstKind) == 420);
+static_assert(offsetof(CODE_TABLE, cTickDecimals) == 421);
+static_assert(offsetof(CODE_TABLE, cExtraFlag) == 422);
+static_assert(offsetof(CODE_TABLE, szLinkCode) == 423);
+static_assert(offsetof(CODE_TABLE, cCodeKind) == 454);
+static_assert(offsetof(CODE_TABLE, szReserved1) == 455);
+static_assert(offsetof(CODE_TABLE, cTradingFlag) == 489);
+static_assert(offsetof(CODE_TABLE, szReserved2) == 490);
+static_assert(offsetof(CODE_TABLE, cFutureFlag) == 499);
+static_assert(offsetof(CODE_TABLE, szReserved3) == 500);
+
+// The per-exchange header of other markets: declared, never filled. Its leading fields
+// are those of the exchange record.
+typedef EXCHANGE_RECORD CODE_TABLE_GTS_HEADER;
+
+// One row of a watch-list group.
+struct INTEREST_ITEM {
+  double dValue1;   // carried unchanged
+  double dValue2;
+  CODE_TABLE* pCode;
+};
+
+// A watch-list group in memory; a separator row is a NULL entry of arrItems.
+struct INTEREST_GROUP {
+  CString strGroupName;
+  int32_t nShortIndex = -1;
+  CPtrArray arrItems;  // INTEREST_ITEM* in file order
+};
+
+// The code and exchange of a separator row in a group file and in a code list.
+#define INTEREST_SEPARATOR_CODE "999999999999"
+#define INTEREST_SEPARATOR_EXCHANGE "999999999"
+// One entry of a code list: the code in 31 bytes, then the exchange in 9, each NUL-padded.
+#define INTEREST_CODE_ENTRY_SIZE 40
+#define INTEREST_MAX_SHORT_INDEX 100
+
+// ---- The symbol master ------------------------------------------------------------------
+
+// All operations are static. Records and views stay owned by the symbol master and are
+// valid from a successful load until the next load or reset; callers never free them.
+// Views are CPtrArrays of CODE_TABLE*; the system-wide views are the same objects for the
+// life of the process (empty while nothing is loaded), per-exchange views exist only
+// while their exchange is loaded. Text arguments are multibyte texts (NULL counts as
+// empty); exchange arguments are cut to 9 characters and their trailing blanks removed.
+// The exception of a bad trading date is declared in "platform/afxdisp.h".
+class SYMBOLTABLE_API CCodeTableMan {
+ public:
+  virtual ~CCodeTableMan();
+
+  // ---- Loading ----
+  // The window that answers WM_TIV_GET_TRADING_DATE. Without one (or when it answers 0)
+  // the trading date is computed from the local clock.
+  static void SetMainFrameWnd(CWnd* pMainFrame);
+  // Loads "./Table/exchange.tbl" and each exchange's "./Table/<code>.mst" and builds
+  // every view. A successful load replaces what was loaded before; a failed one (0)
+  // leaves the previous tables in place. Throws COleException* (E_FAIL for a trading
+  // date out of range, E_INVALIDARG for one that cannot be represented) before reading.
+  static int SetCodeTableOnMemory();
+  // Rebuilds the system-wide views from the loaded exchanges; 0 when there is no record.
+  static int MakeChinaMemory();
+  // Releases every record, view and the exchange list.
+  static void ResetCodeTableOnMemory();
+  // The exchange list in file order (EXCHANGE_RECORD*); never NULL.
+  static CPtrArray* GetChinaExchangeArray();
+
+  // ---- Lookups ----
+  // Codes compare without regard to letter case. A code held by two exchanges is found
+  // in the exchange listed first.
+  static CODE_TABLE* GetCodeRecord(LPCSTR lpszCode, LONG lReserved = 0);
+  // In that exchange's records; in all when the exchange has no table.
+  static CODE_TABLE* GetCodeRecord(LPCSTR lpszCode, const CString& strExchange);
+  static CODE_TABLE* GetCodeRecordByShortCode(LPCSTR lpszCode, LONG lReserved = 0);
+  static CODE_TABLE* GetCodeRecordByShortCode(LPCSTR lpszCode, const CString& strExchange);
+  static CODE_TABLE* GetCodeRecordByString(LPCSTR lpszCode);
+  static CODE_TABLE* GetCodeRecordByOrderCode(LPCSTR lpszCode, LPCSTR lpszExchange);
+  // The first record in name order whose name starts with the text, upper-cased.
+  static CODE_TABLE* GetCodeRecordByName(LPCSTR lpszName, LONG lReserved = 0);
+
+  static CPtrArray* GetCodeArrayByAll();      // code order
+  static CPtrArray* GetCodeTableArray();      // the same
+  static CPtrArray* GetCodeArrayByFuture();
+  static CPtrArray* GetCodeArrayByOption();
+  static CPtrArray* GetCodeArrayByExchangeCode(LPCSTR lpszExchange);    // NULL without a table
+  static CPtrArray* GetFuCodeArrayByExchangeCode(LPCSTR lpszExchange);  // NULL without a table
+  // Link codes: all of them for an empty exchange, else the exchange's (NULL without a table).
+  static CPtrArray* GetContinuousArray(LPCSTR lpszExchange);
+  static CPtrArray* GetfuKindArray();         // one record per futures kind number
+  // Option chains: one representative option per chain key, in code order.
+  static CPtrArray* GetoptUnderlyingArray();
+  static CPtrArray* GetoptUnderlyingArrayByExchangeCode(LPCSTR lpszExchange);
+  // The options, or the futures linked to the chain, of the first chain whose key starts
+  // with the underlying (a link code stands for its current contract); NULL when none.
+  static CPtrArray* GetOptCodeArrayByUnderlying(LPCSTR lpszUnderlying, LPCSTR lpszExchange);
+  static CPtrArray* GetFuCodeArrayByUnderlying(LPCSTR lpszUnderlying, LPCSTR lpszExchange);
+  // The record's multiplier over that of the first option of its chain; 1.0 without one.
+  static double GetMultipleByUnderlying(CODE_TABLE* pCode);
+
+  static BOOL IsSpread(CODE_TABLE* pCode);
+  static BOOL IsLinkFutureCode(CODE_TABLE* pCode);
+  // A link code's current contract (NULL when it is not loaded); other records unchanged.
+  static CODE_TABLE* GetFutureRecentFromLinkCode(CODE_TABLE* pCode);
+  // The link code that stands for the contract, or NULL.
+  static CODE_TABLE* GetContinuousCode(LPCSTR lpszCode);
+  // The contract a link code stands for; "" when the code is not a link code.
+  static CString GetLatestCode(LPCSTR lpszCode);
+  // The name, followed by "[" + the current contract's name + "]" for a link code.
+  static CString GetContMergeName(CODE_TABLE* pCode);
+  static CString GetExchangeName(LPCSTR lpszExchange);
+
+  static CString GetDisplayShortCode(CODE_TABLE* pCode);
+  static CString GetDisplayShorCodeString(CODE_TABLE* pCode);
+  static CString GetDisplayShorCodeString(LPCSTR lpszCode);
+  static CString GetDisplayKoscomShortCode(CODE_TABLE* pCode);
+  // 40 characters: the exchange in columns 0-8, the code from column 9, blanks elsewhere.
+  static CString GetExtFullCode(const char* pszExchange, int nExchangeLength, const char* pszCode, int nCodeLength);
+  // "yyyy.mm" of the contract month (flag 0) or the month number as it is (flag 1).
+  static CString GetDisplayOptionMonth(CODE_TABLE* pCode, int nFlag);
+
+  // Operations of markets this system does not serve: fixed answers.
+  static CString GetOrderCodeByFullCode(LPCSTR lpszCode, LPCSTR lpszOther);  // the code
+  static CString GetAssetJongmok(CODE_TABLE& code);                          // ""
+  static CString GetCurrencyCode(CODE_TABLE* pCode);                         // ""
+  static CString GetNationName(LPCSTR lpszText);                             // ""
+  static CString GetNationCode(LPCSTR lpszText);                             // ""
+  static CString GetNationCodeByOrderNationCode(LPCSTR lpszText);            // ""
+  static CString GetExchangeCodeByOrderExchangeCode(LPCSTR lpszText);        // ""
+  static CODE_TABLE_GTS_HEADER* GetGtsHeaderInfoByExchange(LPCSTR lpszExchange);  // NULL
+  static CODE_TABLE* GetStockFutureInfo(LPCSTR lpszText1, LPCSTR lpszText2);       // NULL
+  static CODE_TABLE* GetCodeRecordByJumunShortCode(LPCSTR lpszText);              // NULL
+  static CODE_TABLE* GetCodeRecordByExchangeFullCode(LPCSTR lpszText);            // NULL
+  static CODE_TABLE* GetCodeRecordByForeignFullCode(LPCSTR lpszText1, LPCSTR lpszText2);   // NULL
+  static CODE_TABLE* GetCodeRecordByForeignShortCode(LPCSTR lpszText1, LPCSTR lpszText2);  // NULL
+  static CODE_TABLE* GetLatestFuture(char chKind);                                // NULL
+  static CPtrArray* GetBasicAssetArray();                                         // NULL
+  static double GetMultiplePrice(CODE_TABLE* pCode);                              // 1.0
+  static double GetLowPriceFromStockFuSpreadMonthly(CODE_TABLE* pCode);           // 0.0
+};
+
+// ---- Watch-list groups --------------------------------------------------------------------
+
+// Groups are the files ".\Data\InterestGroup\<name>.gup"; "./Data/ShortIndex.Idx" gives
+// each a short index 0-99 (section [HTS], key = index, value = name). All operations are
+// static; group names compare without regard to letter case. A name must be usable as
+// a file title: not empty, no " * / : < > ? \ | or control character, no leading or
+// trailing blank, not "." or ".."; operations refuse other names (0, NULL or "").
+// The trailing LONG arguments are accepted and ignored.
+class SYMBOLTABLE_API CInterestCodeMan {
+ public:
+  virtual ~CInterestCodeMan();
+
+  // Rescans the folder: every "*.gup" file is a group; a group without a short index
+  // gets the lowest free one. 1, or 0 when the folder could not be read.
+  static int GetInterestFileList();
+  static BOOL IsExistGroup(LPCSTR lpszName, LONG lReserved = 0);
+  // Rescans and appends every group name (sorted when bSort is non-zero); the scan result.
+  static int GetInterestGroupList(CStringList& names, LONG lReserved = 0, int bSort = 0);
+  // Group names with their short indexes, in index order; stale and repeated entries of
+  // the index file are cleared. Returns the number appended.
+  static int GetInterestGroupIdxList(CStringList& names, CUIntArray& indexes, LONG lReserved = 0);
+  static int GetShortIndexByGroupName(LPCSTR lpszName, LONG lReserved = 0);  // -1 when none
+  static int IsExistShortIndex(LPCSTR lpszName, LONG lReserved = 0);         // the same
+  // The group at an index; "" (and the index cleared) when it names no group.
+  static CString GetGroupNameByShortIndex(int nIndex, LONG lReserved = 0);
+  static int GetBlankShortIndex(LONG lReserved = 0);  // -1 when all are taken
+  // Writes a name ("" frees the index); 0 for an index outside 0-99 or a bad name.
+  static int SetShortIdx(LPCSTR lpszName, int nIndex, LONG lReserved = 0);
+  static int FindDeviceCodeByGroupName(LPCSTR lpszName);  // always 1
+
+  // A code list is nCount entries of INTEREST_CODE_ENTRY_SIZE bytes; codes the symbol
+  // master does not hold are left out. Add fails (0) when the group exists, Modify when
+  // it does not.
+  static int AddNewGroupByCode(LPCSTR lpszName, LPCSTR lpszCodeList, int nCount, LONG lReserved = 0);
+  static int ModifyGroupByCode(LPCSTR lpszName, LPCSTR lpszCodeList, int nCount, LONG lReserved = 0);
+  // Rows are INTEREST_ITEM* (NULL or an item without record: a separator row); with
+  // bDelete non-zero the items are freed and the array emptied once they are written.
+  static int AddNewGroup(LPCSTR lpszName, CPtrArray* pRows, int bDelete, LONG lReserved = 0);
+  static int ModifyGroup(LPCSTR lpszName, CPtrArray* pRows, int bDelete, LONG lReserved = 0);
+  // Write the group file (replaced whole) without the existence checks; 1 or 0.
+  static int MakeGroupHTSByCode(LPCSTR lpszName, LPCSTR lpszCodeList, int nCount, LONG lReserved = 0);
+  static int MakeGroupHTS(LPCSTR lpszName, CPtrArray* pRows, int bDelete, LONG lReserved = 0);
+  // 0 when the old name is no group or the new one already is, or the file cannot be
+  // renamed; the short index moves with the group.
+  static int RenameGroup(LPCSTR lpszOldName, LPCSTR lpszNewName, LONG lReserved = 0);
+  // Deletes the group file and frees its short index; 1 when the file is gone.
+  static int RemoveGroup(LPCSTR lpszName, LONG lReserved = 0);
+
+  // Appends the rows of a group file (a path) to pRows: new INTEREST_ITEM*s owned by the
+  // caller, NULL for separator rows; unknown and repeated codes are left out. 0 when the
+  // file cannot be read whole (the rows read until then stay appended).
+  static int HTSLoadGroup(const char* pszPath, CPtrArray* pRows, LONG lReserved = 0);
+  static int LoadGroup(const char* pszPath, CPtrArray* pRows, LONG lReserved = 0);
+  static int LoadInterestItem(const char* pszPath, INTEREST_GROUP* pGroup, LONG lReserved1 = 0, LONG lReserved2 = 0);
+  // A group's items (separator rows left out), owned by the caller; the load result.
+  static int LoadGroupJongmok(LPCSTR lpszName, CPtrArray* pItems, LONG lReserved1 = 0, LONG lReserved2 = 0);
+  // A group's records (CODE_TABLE*); the load result.
+  static int LoadGroupJongmokOnlyTable(LPCSTR lpszName, CPtrArray* pCodes, LONG lReserved1 = 0,
+                                       LONG lReserved2 = 0);
+  static int GetGroupInfoOnlyCodetable(CPtrArray* pCodes, LPCSTR lpszName, LONG lReserved = 0);
+  // Loads the group into the current group and returns it; NULL when it cannot be loaded.
+  // The current group and its items stay owned here until the next call or
+  // RemoveSearchGroup.
+  static INTEREST_GROUP* GetGroupInfo(LPCSTR lpszName, LONG lReserved = 0);
+  static void RemoveSearchGroup();
+  // Frees the INTEREST_ITEM*s of an array and empties it.
+  static void DeleteItems(CPtrArray* pRows);
+};

@@ -1,0 +1,153 @@
+#pragma once
+// The symbol master's state and the helpers its sources share.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "basekit.h"
+#include "symboltable.h"
+
+namespace symboltable_detail {
+
+// A text field folded to lower case and NUL-padded: equal fields (letter case ignored)
+// have equal keys, and memcmp orders keys as the fields compare.
+struct FOLDED_KEY {
+  unsigned char bytes[32];
+};
+void MakeKey(FOLDED_KEY& key, const char* field, size_t size);
+
+// A view whose contents can be exchanged with another's without allocating, so that a
+// finished load replaces the published views in one step that cannot fail. A view may
+// carry a hash index of one text field for lookups by that field.
+class CViewArray : public CPtrArray {
+ public:
+  void SwapWith(CViewArray& other) noexcept {
+    std::swap(m_pData, other.m_pData);
+    std::swap(m_nSize, other.m_nSize);
+    std::swap(m_nMaxSize, other.m_nMaxSize);
+    std::swap(m_nGrowBy, other.m_nGrowBy);
+    m_index.swap(other.m_index);
+    m_keys.swap(other.m_keys);
+    std::swap(m_nIndexOffset, other.m_nIndexOffset);
+    std::swap(m_nIndexSize, other.m_nIndexSize);
+  }
+  void Assign(const std::vector<CODE_TABLE*>& records);
+  CODE_TABLE* Record(INT_PTR i) const { return static_cast<CODE_TABLE*>(m_pData[i]); }
+
+  // Indexes the records by the field at offset (size bytes), letter case ignored, given
+  // the field's key of each position; of records with equal fields the first is found.
+  void BuildIndex(size_t offset, size_t size, std::vector<FOLDED_KEY>&& keys);
+  bool HasIndex(size_t offset, size_t size) const {
+    return !m_index.empty() && m_nIndexOffset == offset && m_nIndexSize == size;
+  }
+  CODE_TABLE* FindIndexed(const char* key, size_t length) const;
+
+ private:
+  struct SLOT {
+    uint32_t nHash;
+    uint32_t nPosition;  // in the view, plus one; 0: free
+  };
+  std::vector<SLOT> m_index;
+  std::vector<FOLDED_KEY> m_keys;  // by position
+  size_t m_nIndexOffset = 0;
+  size_t m_nIndexSize = 0;
+};
+
+// Option chains: representatives and, per chain, its options and its linked futures.
+struct OPTION_GROUPS {
+  CViewArray arrRepresentatives;
+  std::vector<std::unique_ptr<CViewArray>> options;
+  std::vector<std::unique_ptr<CViewArray>> futures;
+
+  void SwapWith(OPTION_GROUPS& other) noexcept {
+    arrRepresentatives.SwapWith(other.arrRepresentatives);
+    options.swap(other.options);
+    futures.swap(other.futures);
+  }
+};
+
+// One exchange whose master file loaded.
+struct EXCHANGE_CODE_TABLE {
+  EXCHANGE_RECORD stExchange;
+  std::vector<CODE_TABLE> records;  // the records as read; the views give their order
+  CViewArray arrCode;
+  CViewArray arrFuture;
+  CViewArray arrOption;
+  CViewArray arrLink;
+  OPTION_GROUPS groups;
+};
+
+// The system-wide views, built from every loaded exchange.
+struct SYSTEM_VIEWS {
+  CViewArray arrCode;
+  CViewArray arrName;
+  CViewArray arrFuture;
+  CViewArray arrOption;
+  CViewArray arrLink;
+  CViewArray arrLinkByTarget;  // link codes in the order of the contracts they stand for
+  CViewArray arrFuKind;
+  OPTION_GROUPS groups;
+
+  void SwapWith(SYSTEM_VIEWS& other) noexcept;
+};
+
+// Everything a load builds. The published state is one instance whose views keep their
+// addresses; a load fills another and exchanges the two.
+struct CODE_STATE {
+  std::vector<std::unique_ptr<EXCHANGE_RECORD>> exchangeRecords;
+  CViewArray arrExchanges;
+  std::vector<std::unique_ptr<EXCHANGE_CODE_TABLE>> tables;
+  SYSTEM_VIEWS views;
+  LONG lTradingDate = 0;
+
+  void SwapWith(CODE_STATE& other) noexcept;
+};
+
+CODE_STATE& State();
+
+// ---- Fields ----
+
+inline unsigned char Fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+// Length of a fixed field's text: up to its first NUL, at most n bytes.
+inline size_t FieldLength(const char* p, size_t n) {
+  size_t length = 0;
+  while (length < n && p[length] != '\0') ++length;
+  return length;
+}
+
+// A fixed field as text (up to its first NUL).
+inline CString FieldString(const char* p, size_t n) { return CString(p, static_cast<int>(FieldLength(p, n))); }
+
+// Orders a text against a field's text, letter case ignored; a shorter text that is a
+// prefix of the other comes first, as NUL-padded fields compare.
+int CompareNoCase(const char* a, size_t na, const char* b, size_t nb);
+
+// The first record of a view (ordered by the field at offset, size bytes) whose field
+// equals the key, letter case ignored; NULL when none.
+CODE_TABLE* FindInView(const CViewArray& view, LPCSTR lpszKey, size_t offset, size_t size);
+inline CODE_TABLE* FindByCode(const CViewArray& view, LPCSTR lpszKey) {
+  return FindInView(view, lpszKey, offsetof(CODE_TABLE, szCode), sizeof(CODE_TABLE::szCode));
+}
+
+// An exchange argument cut to 9 characters with trailing blanks removed.
+CString ExchangeKey(LPCSTR lpszExchange);
+// Length of an exchange argument cut to 9 characters with trailing blanks removed.
+size_t ExchangeKeyLength(LPCSTR lpszExchange);
+// The loaded exchange with that code (compared exactly), or NULL.
+EXCHANGE_CODE_TABLE* FindTable(const char* pszExchange, size_t nLength);
+inline EXCHANGE_CODE_TABLE* FindTable(const CString& strExchange) {
+  return FindTable(strExchange.GetString(), static_cast<size_t>(strExchange.GetLength()));
+}
+
+// Builds the system-wide views from the tables; FALSE when there is no record.
+BOOL BuildSystemViews(const std::vector<std::unique_ptr<EXCHANGE_CODE_TABLE>>& tables, SYSTEM_VIEWS& views);
+// Builds an exchange's views from its records in code order and their code keys.
+void BuildExchangeViews(EXCHANGE_CODE_TABLE& table, const std::vector<CODE_TABLE*>& code,
+                        std::vector<FOLDED_KEY>&& keys);
+
+// The year of the trading date the tables were loaded with, 0 when none.
+int TradingYear();
+
+}  // namespace symboltable_detail
