@@ -1,6 +1,8 @@
 #pragma once
 // The base library: module data, settings files, the exception type and its error tables,
-// screen message boxes and screen opening, conversions, packed dates and paths.
+// screen message boxes and screen opening, conversions, packed dates and paths; the
+// text cipher, Base64, screens in libraries and the resizing manager, skin colours,
+// drawing routines, the dialog header, symbol keys, monitors.
 #include "platform/afxwin.h"
 
 #ifndef BASEKIT_API
@@ -14,3 +16,12 @@
 #include "basekit/convert.h"
 #include "basekit/datetime.h"
 #include "basekit/kitpath.h"
+#include "basekit/cipher.h"
+#include "basekit/base64.h"
+#include "basekit/resizing.h"
+#include "basekit/dllscreen.h"
+#include "basekit/skincolor.h"
+#include "basekit/drawing.h"
+#include "basekit/dlgheader.h"
+#include "basekit/exchcode.h"
+#include "basekit/monitors.h"

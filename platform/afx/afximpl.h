@@ -15,5 +15,9 @@ BOOL LoadString(UINT nID, CString& out);
 
 // Shows a message box through the installed hook.
 int ShowMessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType);
+// The text of a window; the text of item index of a list or combo (by its length and
+// text messages).
+CString WindowText(HWND h);
+CString ItemText(HWND h, UINT lenMsg, UINT textMsg, int index);
 
 }  // namespace afximpl

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "afximpl.h"
+#include "platform/commctrl.h"
+#include "platform/detail/resources.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
@@ -40,20 +42,7 @@ std::string ExeName() {
 
 int afximpl::ShowMessageBox(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) {
   if (g_pfnMessageBox) return g_pfnMessageBox(hWndOwner, lpszText, lpszCaption, nType);
-  std::fprintf(stderr, "%s: %s\n", lpszCaption ? lpszCaption : "", lpszText ? lpszText : "");
-  switch (nType & MB_TYPEMASK) {
-    case MB_YESNO:
-    case MB_YESNOCANCEL:
-      return (nType & MB_DEFBUTTON2) ? IDNO : IDYES;
-    case MB_RETRYCANCEL:
-      return (nType & MB_DEFBUTTON2) ? IDCANCEL : IDRETRY;
-    case MB_ABORTRETRYIGNORE:
-      return IDABORT;
-    case MB_OKCANCEL:
-      return (nType & MB_DEFBUTTON2) ? IDCANCEL : IDOK;
-    default:
-      return IDOK;
-  }
+  return ::MessageBox(hWndOwner, lpszText, lpszCaption, nType);
 }
 
 BOOL afximpl::LoadString(UINT nID, CString& out) { return out.LoadString(nID); }
@@ -316,9 +305,21 @@ HINSTANCE AFXAPI AfxGetInstanceHandle() {
 HINSTANCE AFXAPI AfxGetResourceHandle() { return g_hResource ? g_hResource : AfxGetInstanceHandle(); }
 void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource) { g_hResource = hInstResource; }
 
+namespace {
+
+// The resource layer (CString::LoadString, FindResourceHandle) asks the framework for
+// its resource handle.
+const bool g_resourceHooks = [] {
+  platform::SetResourceHandleHooks(AfxGetResourceHandle, AfxSetResourceHandle);
+  return true;
+}();
+
+}  // namespace
+
 LPCSTR AFXAPI AfxGetAppName() { return g_pApp && g_pApp->m_pszAppName ? g_pApp->m_pszAppName : ""; }
 
 BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) {
+  ::InitCommonControls();  // the standard and common control classes
   CWinApp* pApp = AfxGetApp();
   if (pApp) {
     pApp->m_hInstance = hInstance ? hInstance : ::GetModuleHandle(nullptr);

@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "afximpl.h"
+#include "platform/detail/resources.h"
 
 IMPLEMENT_DYNAMIC(CDynLinkLibrary, CCmdTarget)
 
@@ -12,12 +13,18 @@ std::recursive_mutex& ChainLock() {
   return m;
 }
 CDynLinkLibrary* g_pFirstDLL = nullptr;
-AFX_RESOURCE_PROBE g_pfnProbe = nullptr;
+
+BOOL HoldsResource(HINSTANCE hInst, LPCSTR lpszName, LPCSTR lpszType) {
+  return ::FindResource(hInst, lpszName, lpszType) != nullptr;
+}
+AFX_RESOURCE_PROBE g_pfnProbe = HoldsResource;
 
 void Link(CDynLinkLibrary* p) {
   std::lock_guard<std::recursive_mutex> g(ChainLock());
   p->m_pNextDLL = g_pFirstDLL;
   g_pFirstDLL = p;
+  // The resource layer's own searches (CString::LoadString) follow the same chain.
+  if (p->m_hResource) platform::AddResourceModule(p->m_hResource, !p->m_bSystem);
 }
 
 }  // namespace
@@ -63,6 +70,7 @@ CDynLinkLibrary::CDynLinkLibrary(HINSTANCE hModule, HINSTANCE hResource)
 
 CDynLinkLibrary::~CDynLinkLibrary() {
   std::lock_guard<std::recursive_mutex> g(ChainLock());
+  if (m_hResource) platform::RemoveResourceModule(m_hResource);
   for (CDynLinkLibrary** pp = &g_pFirstDLL; *pp; pp = &(*pp)->m_pNextDLL) {
     if (*pp == this) {
       *pp = m_pNextDLL;
@@ -86,14 +94,15 @@ AFX_RESOURCE_PROBE AFXAPI AfxSetResourceProbe(AFX_RESOURCE_PROBE pfnProbe) {
 HINSTANCE AFXAPI AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType) {
   std::lock_guard<std::recursive_mutex> g(ChainLock());
   HINSTANCE hFirst = AfxGetResourceHandle();
-  if (!g_pfnProbe || g_pfnProbe(hFirst, lpszName, lpszType)) return hFirst;
+  AFX_RESOURCE_PROBE probe = g_pfnProbe ? g_pfnProbe : HoldsResource;
+  if (probe(hFirst, lpszName, lpszType)) return hFirst;
   // Then every library of the chain, newest first (its own resources, then its module).
   for (CDynLinkLibrary* p = g_pFirstDLL; p; p = p->m_pNextDLL) {
     if (p->m_bSystem) continue;
-    if (p->m_hResource && g_pfnProbe(p->m_hResource, lpszName, lpszType)) return p->m_hResource;
+    if (p->m_hResource && probe(p->m_hResource, lpszName, lpszType)) return p->m_hResource;
   }
   for (CDynLinkLibrary* p = g_pFirstDLL; p; p = p->m_pNextDLL) {
-    if (p->m_bSystem && p->m_hResource && g_pfnProbe(p->m_hResource, lpszName, lpszType)) return p->m_hResource;
+    if (p->m_bSystem && p->m_hResource && probe(p->m_hResource, lpszName, lpszType)) return p->m_hResource;
   }
   return hFirst;
 }

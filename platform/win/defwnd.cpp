@@ -479,6 +479,9 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_CANCELMODE:
       if (GetCapture() == hwnd) ReleaseCapture();
       return 0;
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+      return -1;  // the list box acts on the key itself
     case WM_SETREDRAW: {
       Guard g(Lock());
       if (wParam) w->style |= WS_VISIBLE;

@@ -328,6 +328,17 @@ bool NextInputMessage(Queue& q, HWND filter, UINT min, UINT max, bool remove, MS
       if (index < q.input.size()) q.input.erase(q.input.begin() + static_cast<std::ptrdiff_t>(index));
     };
     if (!Find(e.hwnd)) {
+      // A key or button released while its window was going away still ends the press:
+      // the thread's key state must not keep it held.
+      if (remove) {
+        Guard g(Lock());
+        if (e.msg == WM_KEYUP || e.msg == WM_SYSKEYUP) {
+          SetKey(q.keys, static_cast<UINT>(e.wParam), false);
+          if (e.vk && e.vk != e.wParam) SetKey(q.keys, e.vk, false);
+        } else if (UINT vk = ButtonVk(e.msg); vk && !IsButtonDown(e.msg)) {
+          SetKey(q.keys, vk, false);
+        }
+      }
       drop();
       continue;
     }

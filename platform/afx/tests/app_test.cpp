@@ -134,9 +134,6 @@ TEST_F(AppTest, MessageBoxGoesThroughTheHookWithTheApplicationTitle) {
   EXPECT_EQ(g_boxCaption, "AfxTest");
   EXPECT_EQ(g_boxType, (UINT)(MB_YESNO | MB_ICONQUESTION));
   AfxSetMessageBoxHook(old);
-  // Without a hook the box answers its default button.
-  EXPECT_EQ(AfxMessageBox("x", MB_YESNO | MB_DEFBUTTON2), IDNO);
-  EXPECT_EQ(AfxMessageBox("x", MB_OKCANCEL), IDOK);
 }
 
 TEST_F(AppTest, FormatStringsReplacePlaceholders) {

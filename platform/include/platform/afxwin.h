@@ -39,6 +39,7 @@ class CRgn;
 class CScrollBar;
 struct CCreateContext;
 class CCommandLineInfo;
+class CDataExchange;
 
 // Framework messages.
 #define WM_QUERYAFXWNDPROC 0x0360
@@ -52,6 +53,22 @@ class CCommandLineInfo;
 #define WM_RECALCPARENT 0x0368
 #define WM_SIZECHILD 0x0369
 #define WM_KICKIDLE 0x036A
+// CWnd::m_nFlags.
+#define WF_TOOLTIPS 0x0001
+#define WF_TEMPHIDE 0x0002
+#define WF_STAYDISABLED 0x0004
+#define WF_MODALLOOP 0x0008
+#define WF_CONTINUEMODAL 0x0010
+#define WF_OLECTLCONTAINER 0x0100
+#define WF_TRACKINGTOOLTIPS 0x0400
+#define WF_STAYACTIVE 0x0020
+#define WF_NOPOPMSG 0x0040
+#define WF_MODALDISABLE 0x0080
+#define WF_ISWINFORMSVIEWWND 0x0200
+// RunModalLoop.
+#define MLF_NOIDLEMSG 0x0001
+#define MLF_NOKICKIDLE 0x0002
+#define MLF_SHOWONIDLE 0x0004
 #define WM_QUERYCENTERWND 0x036B
 #define WM_DISABLEMODAL 0x036C
 #define WM_FLOATSTATUS 0x036D
@@ -532,6 +549,42 @@ class PLATFORM_AFX_API CWnd : public CCmdTarget {
   // Message boxes with the application's title.
   int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
 
+  // Scroll bars of the window (nBar SB_HORZ, SB_VERT) or of its splitter's shared bars.
+  int GetScrollPos(int nBar) const;
+  int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
+  void GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const;
+  void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
+  BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL);
+  BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+  int GetScrollLimit(int nBar);
+  void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+  BOOL EnableScrollBar(int nSBFlags, UINT nArrowFlags = ESB_ENABLE_BOTH);
+  void EnableScrollBarCtrl(int nBar, BOOL bEnable = TRUE);
+  virtual CScrollBar* GetScrollBarCtrl(int nBar) const;
+  void ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect = nullptr, LPCRECT lpClipRect = nullptr);
+  int ScrollWindowEx(int dx, int dy, LPCRECT lpRectScroll, LPCRECT lpRectClip, CRgn* prgnUpdate,
+                     LPRECT lpRectUpdate, UINT flags);
+
+  // Modal loops: the framework's pump (PreTranslateMessage chain, idle work with
+  // WM_KICKIDLE and WM_ENTERIDLE) until EndModalLoop.
+  int RunModalLoop(DWORD dwFlags = 0);
+  virtual BOOL ContinueModal();
+  virtual void EndModalLoop(int nResult);
+  UINT m_nFlags = 0;         // WF_ flags
+  int m_nModalResult = -1;   // the result of the last modal loop
+
+  // Dialog data exchange and the dialog manager for any window with controls.
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+  virtual void DoDataExchange(CDataExchange* pDX);
+  BOOL IsDialogMessage(LPMSG lpMsg);
+  BOOL PreTranslateInput(LPMSG lpMsg);
+  void NextDlgCtrl() const;
+  void PrevDlgCtrl() const;
+  void GotoDlgCtrl(CWnd* pWndCtrl);
+  CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+  CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+  void MapDialogRect(LPRECT lpRect) const;
+
   // Handlers with MFC's signatures; each gives the default answer.
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg BOOL OnNcCreate(LPCREATESTRUCT lpCreateStruct);
@@ -628,6 +681,23 @@ class PLATFORM_AFX_API CWnd : public CCmdTarget {
 
 class PLATFORM_AFX_API CScrollBar : public CWnd {
   DECLARE_DYNAMIC(CScrollBar)
+ public:
+  ~CScrollBar() override;
+  virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  int GetScrollPos() const { return ::GetScrollPos(m_hWnd, SB_CTL); }
+  int SetScrollPos(int nPos, BOOL bRedraw = TRUE) { return ::SetScrollPos(m_hWnd, SB_CTL, nPos, bRedraw); }
+  void GetScrollRange(LPINT lpMinPos, LPINT lpMaxPos) const { ::GetScrollRange(m_hWnd, SB_CTL, lpMinPos, lpMaxPos); }
+  void SetScrollRange(int nMinPos, int nMaxPos, BOOL bRedraw = TRUE) {
+    ::SetScrollRange(m_hWnd, SB_CTL, nMinPos, nMaxPos, bRedraw);
+  }
+  void ShowScrollBar(BOOL bShow = TRUE) { ::ShowScrollBar(m_hWnd, SB_CTL, bShow); }
+  BOOL EnableScrollBar(UINT nArrowFlags = ESB_ENABLE_BOTH) { return ::EnableScrollBar(m_hWnd, SB_CTL, nArrowFlags); }
+  BOOL SetScrollInfo(LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+  BOOL GetScrollInfo(LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL);
+  int GetScrollLimit();
+  BOOL GetScrollBarInfo(PSCROLLBARINFO pScrollInfo) const {
+    return ::GetScrollBarInfo(m_hWnd, OBJID_CLIENT, pScrollInfo);
+  }
 };
 
 // The framework's window procedure and its dispatch of one message to an object.
@@ -851,3 +921,5 @@ PLATFORM_AFX_API CRuntimeClass* AFXAPI AfxFindRuntimeClass(LPCSTR lpszClassName)
 
 #include "platform/afxmsg.h"
 #include "platform/afxframe.h"
+#include "platform/afxstdctl.h"
+#include "platform/afxdlg.h"
