@@ -53,8 +53,13 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
   m_strTitle = lpszWindowName;
   m_bAddToTitle = (dwStyle & FWS_ADDTOTITLE) != 0;
   m_bPrefixTitle = m_bAddToTitle;  // "document - application", as current Windows shows it
+  // A frame's menu comes from the resources; a frame whose resources have none (its bar
+  // is built at run time) goes without. Child frames never take one.
   HMENU hMenu = nullptr;
-  (void)lpszMenuName;  // menus are loaded once the resource layer provides them
+  if (lpszMenuName && !(dwStyle & WS_CHILD)) {
+    hMenu = ::LoadMenu(AfxFindResourceHandle(lpszMenuName, RT_MENU), lpszMenuName);
+    m_hMenuDefault = hMenu;
+  }
   if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
                 rect.bottom - rect.top, pParentWnd->GetSafeHwnd(), hMenu, (LPVOID)pContext))
     return FALSE;
@@ -69,6 +74,13 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
   afximpl::RegisterStandardClasses();
   if (!Create(nullptr, title, dwDefaultStyle, rectDefault, pParentWnd, MAKEINTRESOURCE(nIDResource), 0L, pContext))
     return FALSE;
+  // The shared resources of the id: accelerators and the icon.
+  LPCSTR id = MAKEINTRESOURCE(nIDResource);
+  if (!m_hAccelTable) m_hAccelTable = ::LoadAccelerators(AfxFindResourceHandle(id, RT_ACCELERATOR), id);
+  if (HICON icon = ::LoadIcon(AfxFindResourceHandle(id, RT_GROUP_ICON), id)) {
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  }
   if (!pContext) SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
   return TRUE;
 }
@@ -311,7 +323,10 @@ BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
-  // Accelerators are translated once the resource layer provides them.
+  if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
+    HACCEL hAccel = GetDefaultAccelerator();
+    return hAccel && ::TranslateAccelerator(m_hWnd, hAccel, pMsg);
+  }
   return CWnd::PreTranslateMessage(pMsg);
 }
 

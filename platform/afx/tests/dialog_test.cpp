@@ -221,3 +221,44 @@ TEST_F(DialogTest, LoadStringFollowsTheResourceHandleAndTheChain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame from its shared resources: the menu of its id, and its accelerators turned into
+// commands by the framework's pump.
+class ResFrame : public CFrameWnd {
+ public:
+  int opens = 0;
+
+ protected:
+  afx_msg void OnOpen() { ++opens; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ResFrame, CFrameWnd)
+  ON_COMMAND(40001, &ResFrame::OnOpen)
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, LoadFrameTakesTheMenuAndAcceleratorsOfItsId) {
+  ResFrame* frame = new ResFrame;
+  ASSERT_TRUE(frame->LoadFrame(300, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+  Track(frame->m_hWnd);
+  HMENU menu = ::GetMenu(frame->m_hWnd);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(::GetMenuItemID(::GetSubMenu(menu, 0), 0), 40001u);
+  ASSERT_NE(frame->GetDefaultAccelerator(), nullptr);
+  frame->SetFocus();
+  platform::test::InjectKey(VK_CONTROL, true);
+  platform::test::InjectKeyPress('O');
+  platform::test::InjectKey(VK_CONTROL, false);
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!AfxGetThread()->PreTranslateMessage(&msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessage(&msg);
+    }
+  }
+  EXPECT_EQ(frame->opens, 1);
+}
+
+}  // namespace
