@@ -9,12 +9,6 @@
 
 // ---- Shared by several families ------------------------------------------------------
 
-// Text given by the tool's owner on request (TTN_GETDISPINFO).
-#ifndef LPSTR_TEXTCALLBACK
-#define LPSTR_TEXTCALLBACKA ((LPSTR)(LONG_PTR)-1)
-#define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKA
-#endif
-
 // Owner-draw control type of a tab control (WM_DRAWITEM CtlType).
 #define ODT_TAB 101
 
@@ -57,8 +51,8 @@
 #define UDM_GETBASE (WM_USER + 110)
 #define UDM_SETRANGE32 (WM_USER + 111)  // wParam: lower, lParam: upper
 #define UDM_GETRANGE32 (WM_USER + 112)  // wParam: int* lower, lParam: int* upper
-#define UDM_SETUNICODEFORMAT 0x2005
-#define UDM_GETUNICODEFORMAT 0x2006
+#define UDM_SETUNICODEFORMAT CCM_SETUNICODEFORMAT
+#define UDM_GETUNICODEFORMAT CCM_GETUNICODEFORMAT
 #define UDM_SETPOS32 (WM_USER + 113)    // lParam: new position; answer: previous
 #define UDM_GETPOS32 (WM_USER + 114)    // lParam: BOOL* error (may be NULL)
 
@@ -99,7 +93,7 @@ PLATFORM_CTL_API HWND WINAPI CreateUpDownControl(DWORD style, int x, int y, int 
 #define PBM_GETRANGE (WM_USER + 7)    // wParam: TRUE for the low limit; lParam: PBRANGE* or NULL
 #define PBM_GETPOS (WM_USER + 8)
 #define PBM_SETBARCOLOR (WM_USER + 9)  // lParam: colour or CLR_DEFAULT; answer: previous
-#define PBM_SETBKCOLOR 0x2001          // the common-control "set background colour" message
+#define PBM_SETBKCOLOR CCM_SETBKCOLOR
 #define PBM_SETMARQUEE (WM_USER + 10)  // wParam: on, lParam: milliseconds between moves
 #define PBM_GETSTEP (WM_USER + 13)
 #define PBM_GETBKCOLOR (WM_USER + 14)

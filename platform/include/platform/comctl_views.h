@@ -16,10 +16,6 @@ inline T As(LRESULT r) {
 
 // ---- Shared by several families ------------------------------------------------------
 
-#ifndef LPSTR_TEXTCALLBACK
-#define LPSTR_TEXTCALLBACKA ((LPSTR)(LONG_PTR)-1)
-#define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKA
-#endif
 #define I_IMAGECALLBACK (-1)
 #define I_IMAGENONE (-2)
 #define I_INDENTCALLBACK (-1)
