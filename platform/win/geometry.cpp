@@ -267,6 +267,11 @@ BOOL WINAPI BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0,
 
 BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
   auto w = Find(hwnd);
+  if (!w && hwnd) {
+    BOOL result = FALSE;
+    RemoteTransport* t = CurrentRemoteTransport();
+    if (t && t->Show(hwnd, cmd, &result)) return result;
+  }
   if (!w || (w->flags & kSystem)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;

@@ -619,7 +619,10 @@ HWND WINAPI GetActiveWindow() {
 
 BOOL WINAPI SetForegroundWindow(HWND hwnd) {
   auto w = Find(hwnd);
-  if (!w) return FALSE;
+  if (!w) {
+    RemoteTransport* t = hwnd ? CurrentRemoteTransport() : nullptr;
+    return t && t->Foreground(hwnd) ? TRUE : FALSE;
+  }
   ActivateWindow(hwnd, false);
   Guard g(Lock());
   Input().foreground = GetAncestor(hwnd, GA_ROOT);

@@ -32,7 +32,7 @@ constexpr int kSlots = 255;
 constexpr int kSlotShift = 23;
 constexpr uint32_t kMaxExtra = 16u << 20;  // WM_COPYDATA blocks up to 16 MB
 
-enum Op : uint32_t { kFind = 1, kExists, kThreadProcess, kSend, kSendTimeout, kSendNotify, kPost };
+enum Op : uint32_t { kFind = 1, kExists, kThreadProcess, kSend, kSendTimeout, kSendNotify, kPost, kList, kShow, kForeground };
 
 #pragma pack(push, 1)
 struct Request {
@@ -225,6 +225,31 @@ void Serve(int fd) {
       if (req.msg == WM_GETTEXT && rep.ok) out.assign(text.data(), strnlen(text.data(), text.size()));
       break;
     }
+    case kList: {
+      // This process's top-level windows, as 32-bit handles.
+      struct Collect {
+        static BOOL CALLBACK One(HWND h, LPARAM p) {
+          if (SlotOf(h) == g_slot) {
+            uint32_t v = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(h));
+            reinterpret_cast<std::string*>(p)->append(reinterpret_cast<const char*>(&v), 4);
+          }
+          return TRUE;
+        }
+      };
+      EnumWindows(&Collect::One, reinterpret_cast<LPARAM>(&out));
+      rep.ok = TRUE;
+      break;
+    }
+    case kShow:
+      if (!Find(hwnd)) break;
+      rep.result = ShowWindow(hwnd, static_cast<int>(req.wParam));
+      rep.ok = TRUE;
+      break;
+    case kForeground:
+      if (!Find(hwnd)) break;
+      rep.result = SetForegroundWindow(hwnd);
+      rep.ok = TRUE;
+      break;
     default:
       return;
   }
@@ -359,6 +384,40 @@ class Transport : public RemoteTransport {
         return reinterpret_cast<HWND>(static_cast<uintptr_t>(rep.hwnd));
     }
     return nullptr;
+  }
+
+  std::vector<HWND> TopLevelWindows() override {
+    std::vector<HWND> all;
+    if (t_serving) return all;
+    Request req{kList, 0, 0, 0, 0, 0, 0, 0};
+    for (int slot = 1; slot <= kSlots; ++slot) {
+      if (slot == g_slot || !SystemNameHeld(ClaimName(slot))) continue;
+      Reply rep{};
+      std::string list;
+      if (!Ask(slot, req, {}, &rep, &list, false) || !rep.ok) continue;
+      for (size_t i = 0; i + 4 <= list.size(); i += 4) {
+        uint32_t v;
+        std::memcpy(&v, list.data() + i, 4);
+        all.push_back(reinterpret_cast<HWND>(static_cast<uintptr_t>(v)));
+      }
+    }
+    return all;
+  }
+
+  bool Show(HWND hwnd, int cmd, BOOL* result) override {
+    if (t_serving) return false;
+    Request req{kShow, Handle(hwnd), 0, 0, static_cast<uint64_t>(cmd), 0, 0, 0};
+    Reply rep{};
+    if (!Ask(SlotOf(hwnd), req, {}, &rep, nullptr, true) || !rep.ok) return false;
+    *result = static_cast<BOOL>(rep.result);
+    return true;
+  }
+
+  bool Foreground(HWND hwnd) override {
+    if (t_serving) return false;
+    Request req{kForeground, Handle(hwnd), 0, 0, 0, 0, 0, 0};
+    Reply rep{};
+    return Ask(SlotOf(hwnd), req, {}, &rep, nullptr, true) && rep.ok && rep.result;
   }
 
   DWORD ThreadProcess(HWND hwnd, DWORD* pid) override {

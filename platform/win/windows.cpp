@@ -663,7 +663,12 @@ bool TextMatches(const std::shared_ptr<Window>& w, LPCSTR className, LPCSTR titl
 
 BOOL WINAPI EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
   if (!proc) return FALSE;
-  return Enumerate(ChildrenOf(Desktop()), proc, lParam, false);
+  if (!Enumerate(ChildrenOf(Desktop()), proc, lParam, false)) return FALSE;
+  // Then the top-level windows of the other processes of the user.
+  if (RemoteTransport* t = CurrentRemoteTransport())
+    for (HWND h : t->TopLevelWindows())
+      if (!proc(h, lParam)) return FALSE;
+  return TRUE;
 }
 
 BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {

@@ -100,11 +100,24 @@ TEST(RemoteWindows, FoundSentToAndPostedToAcrossProcesses) {
   EXPECT_EQ(otherPid, pid);
   EXPECT_EQ(FindWindow(kClass, "no such title"), nullptr);
 
-  char payload[] = "hello";
-  COPYDATASTRUCT cds{7, 5, payload};
+  std::string payload(100 * 1024, 'x');
+  COPYDATASTRUCT cds{7, static_cast<DWORD>(payload.size()), payload.data()};
   EXPECT_EQ(SendMessage(other, WM_COPYDATA, reinterpret_cast<WPARAM>(mine), reinterpret_cast<LPARAM>(&cds)),
-            7 + 5 + 100);
+            static_cast<LRESULT>(7 + payload.size() + 100));
   EXPECT_EQ(g_callBacks, 1);
+
+  struct Seen {
+    HWND want;
+    bool found = false;
+  } seen{other};
+  EnumWindows([](HWND h, LPARAM p) -> BOOL {
+    auto* s = reinterpret_cast<Seen*>(p);
+    if (h == s->want) s->found = true;
+    return TRUE;
+  }, reinterpret_cast<LPARAM>(&seen));
+  EXPECT_TRUE(seen.found);
+  EXPECT_FALSE(ShowWindow(other, SW_SHOWNA));  // was hidden
+  EXPECT_TRUE(ShowWindow(other, SW_HIDE));     // was shown
 
   EXPECT_TRUE(SendMessage(other, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("新标题")));
   char text[32] = {};

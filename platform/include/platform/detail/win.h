@@ -106,6 +106,12 @@ class PLATFORM_WIN_API RemoteTransport {
   // Top-level windows of other processes matching class and/or title (nullptr = any).
   virtual HWND Find(LPCSTR className, LPCSTR title, HWND after) = 0;
   virtual DWORD ThreadProcess(HWND hwnd, DWORD* pid) = 0;
+  // The top-level windows of the other processes, each process's in its z-order.
+  virtual std::vector<HWND> TopLevelWindows() { return {}; }
+  // ShowWindow and SetForegroundWindow done by the window's own process; false when the
+  // window is gone. *result is what the call answered there.
+  virtual bool Show(HWND hwnd, int cmd, BOOL* result) { return false; }
+  virtual bool Foreground(HWND hwnd) { return false; }
 };
 PLATFORM_WIN_API RemoteTransport* SetRemoteTransport(RemoteTransport* transport);
 
