@@ -1,0 +1,290 @@
+// CDerivativePricingingLib: Black-Scholes prices and greeks, implied and historical
+// volatility, intrinsic and time value, and the option-code rules. The binomial model
+// and its caches are in binomial.cpp.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "bsmath.h"
+#include "greeks/pricing.h"
+#include "pricingimpl.h"
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kMinPrice = 1e-7;
+constexpr double kNoVolatility = 0.01;  // the "cannot be found" answer of GetIV and GetHV
+
+using greeks::detail::BsAll;
+using greeks::detail::BsResult;
+
+bool IsOptionKind(char ch) { return ch == '6' || ch == '7' || ch == 'L'; }
+bool IsFuturesKind(char ch) { return ch == '4' || ch == 'S'; }
+bool IsCallPut(int n) { return n == DERIVATIVE_CALL || n == DERIVATIVE_PUT; }
+
+// The Black-Scholes volatility of a record: percent to fraction, at least 0.0001.
+double BsVolatility(double dPercent) { return dPercent > 0.01 ? dPercent / 100.0 : 0.0001; }
+
+}  // namespace
+
+// ---- The input record ----------------------------------------------------------------------
+
+DERIVATIVE_PRICING_INPUT_VALUES::DERIVATIVE_PRICING_INPUT_VALUES()
+    : nOptKind(0),
+      chMarketKind(' '),
+      nCallPut(0),
+      dUnderlyingPrice(0.0),
+      dStrikePrice(0.0),
+      nRemainDays(0),
+      dRiskFreeRate(0.0),
+      dVolatility(0.0),
+      dMultiplier(1.0),
+      dDividend(0.0),
+      dDividendRate(0.0),
+      nDividendDays(0) {
+  std::memset(szCode, ' ', sizeof szCode);
+}
+
+// ---- Life ------------------------------------------------------------------------------------
+
+CDerivativePricingingLib::CDerivativePricingingLib()
+    : m_pCache(new CCache), m_pTree(new BINOMIAL_TREE_INFO) {}
+
+CDerivativePricingingLib::~CDerivativePricingingLib() {
+  delete m_pCache;
+  delete m_pTree;
+}
+
+// ---- Common rules --------------------------------------------------------------------------
+
+double CDerivativePricingingLib::ConvertDayToYear(int nDays) { return nDays <= 0 ? 1e-7 : nDays / 365.0; }
+
+double CDerivativePricingingLib::GetCNDF(double x) { return greeks::detail::NormCdf(x); }
+
+double CDerivativePricingingLib::GetD1(double S, double K, double T, double r, double s) {
+  return (std::log(S / K) + (r + 0.5 * s * s) * T) / (s * std::sqrt(T));
+}
+
+double CDerivativePricingingLib::GetD2(double d1, double s, double T) { return d1 - s * std::sqrt(T); }
+
+double CDerivativePricingingLib::GetD2(double S, double K, double T, double r, double s) {
+  return (std::log(S / K) + (r - 0.5 * s * s) * T) / (s * std::sqrt(T));
+}
+
+int CDerivativePricingingLib::IsDoubleNormal(double x) {
+  return std::isfinite(x) && x != std::numeric_limits<double>::max() ? 1 : 0;
+}
+
+double CDerivativePricingingLib::GetPayOff(int nCallPut, double S, double K) {
+  return nCallPut == DERIVATIVE_CALL ? std::fmax(S - K, 0.0) : std::fmax(K - S, 0.0);
+}
+
+namespace greeks::detail {
+
+// The checks every option operation makes; bNeedCallPut is false for gamma and vega of
+// Black-Scholes, which do not depend on the side.
+bool IsUsableOption(const DERIVATIVE_PRICING_INPUT_VALUES& in, bool bNeedCallPut) {
+  if (!IsOptionKind(in.chMarketKind)) return false;
+  if (in.nOptKind != DERIVATIVE_OPT_EUROPEAN && in.nOptKind != DERIVATIVE_OPT_AMERICAN) return false;
+  if (bNeedCallPut && !IsCallPut(in.nCallPut)) return false;
+  const double S = in.dUnderlyingPrice, K = in.dStrikePrice, r = in.dRiskFreeRate;
+  if (!(std::isfinite(S) && std::isfinite(K) && std::isfinite(r) && std::isfinite(in.dVolatility) &&
+        std::isfinite(in.dDividend) && std::isfinite(in.dMultiplier)))
+    return false;
+  if (!(S >= kMinPrice && K > 0.0 && r >= 0.0)) return false;
+  if (in.nOptKind == DERIVATIVE_OPT_EUROPEAN && !(S - in.dDividend >= kMinPrice)) return false;
+  return true;
+}
+
+}  // namespace greeks::detail
+
+using greeks::detail::IsUsableOption;
+
+namespace {
+
+// Black-Scholes price and greeks of a usable record, for 'L' per contract.
+void EuropeanAll(const DERIVATIVE_PRICING_INPUT_VALUES& in, double T, BsResult& out) {
+  BsAll(in.dUnderlyingPrice - in.dDividend, in.dStrikePrice, T, in.dRiskFreeRate, BsVolatility(in.dVolatility),
+        in.nCallPut == DERIVATIVE_CALL, out);
+  if (in.chMarketKind == 'L') {
+    out.dPrice *= in.dMultiplier;
+    out.dTheta *= in.dMultiplier;
+    out.dVega *= in.dMultiplier;
+    out.dRho *= in.dMultiplier;
+  }
+}
+
+}  // namespace
+
+// ---- Price, greeks, implied volatility -----------------------------------------------------
+
+double CDerivativePricingingLib::GetTheoreticalPrice(const DERIVATIVE_PRICING_INPUT_VALUES* pIn) {
+  if (pIn == nullptr) return kInf;
+  const DERIVATIVE_PRICING_INPUT_VALUES& in = *pIn;
+  const double T = ConvertDayToYear(in.nRemainDays);
+  if (IsFuturesKind(in.chMarketKind)) {
+    const double price = (1.0 + T * in.dRiskFreeRate) * in.dUnderlyingPrice - in.dDividend;
+    return std::isfinite(price) ? price : kInf;
+  }
+  if (!IsUsableOption(in, true)) return kInf;
+  if (in.nOptKind == DERIVATIVE_OPT_AMERICAN) return GetBinomialOptTheoreticalPrice(pIn);
+  const double price = greeks::detail::BsPrice(in.dUnderlyingPrice - in.dDividend, in.dStrikePrice, T,
+                                               in.dRiskFreeRate, BsVolatility(in.dVolatility),
+                                               in.nCallPut == DERIVATIVE_CALL);
+  return in.chMarketKind == 'L' ? price * in.dMultiplier : price;
+}
+
+int CDerivativePricingingLib::GetGreeks(const DERIVATIVE_PRICING_INPUT_VALUES* pIn, double& dDelta, double& dGamma,
+                                        double& dTheta, double& dVega, double& dRho) {
+  dDelta = dGamma = dTheta = dVega = dRho = kInf;
+  if (pIn == nullptr) return 0;
+  const DERIVATIVE_PRICING_INPUT_VALUES& in = *pIn;
+  if (IsFuturesKind(in.chMarketKind)) {
+    dDelta = 1.0;
+    dGamma = dTheta = dVega = dRho = 0.0;
+    return 1;
+  }
+  if (!IsUsableOption(in, true)) return 0;
+  if (in.nOptKind == DERIVATIVE_OPT_AMERICAN) return GetBinomialOptGreeks(pIn, dDelta, dGamma, dTheta, dVega, dRho);
+  BsResult r;
+  EuropeanAll(in, ConvertDayToYear(in.nRemainDays), r);
+  dDelta = r.dDelta;
+  dGamma = r.dGamma;
+  dTheta = r.dTheta;
+  dVega = r.dVega;
+  dRho = r.dRho;
+  return 1;
+}
+
+namespace {
+
+enum Greek { kDelta, kGamma, kTheta, kVega, kRho };
+
+// One greek, as GetGreeks gives it. Gamma and vega are also given for a record whose side
+// is not set: Black-Scholes gives the same for both sides, and the tree takes anything
+// but a call as a put.
+double OneGreek(CDerivativePricingingLib& lib, const DERIVATIVE_PRICING_INPUT_VALUES* pIn, Greek which) {
+  if (pIn == nullptr) return kInf;
+  DERIVATIVE_PRICING_INPUT_VALUES sided;
+  if ((which == kGamma || which == kVega) && IsOptionKind(pIn->chMarketKind) && !IsCallPut(pIn->nCallPut)) {
+    sided = *pIn;
+    sided.nCallPut = DERIVATIVE_PUT;
+    pIn = &sided;
+  }
+  double v[5];
+  if (!lib.GetGreeks(pIn, v[kDelta], v[kGamma], v[kTheta], v[kVega], v[kRho])) return kInf;
+  return v[which];
+}
+
+}  // namespace
+
+double CDerivativePricingingLib::GetDelta(const DERIVATIVE_PRICING_INPUT_VALUES* pIn) { return OneGreek(*this, pIn, kDelta); }
+double CDerivativePricingingLib::GetGamma(const DERIVATIVE_PRICING_INPUT_VALUES* pIn) { return OneGreek(*this, pIn, kGamma); }
+double CDerivativePricingingLib::GetTheta(const DERIVATIVE_PRICING_INPUT_VALUES* pIn) { return OneGreek(*this, pIn, kTheta); }
+double CDerivativePricingingLib::GetVega(const DERIVATIVE_PRICING_INPUT_VALUES* pIn) { return OneGreek(*this, pIn, kVega); }
+double CDerivativePricingingLib::GetRho(const DERIVATIVE_PRICING_INPUT_VALUES* pIn) { return OneGreek(*this, pIn, kRho); }
+
+double CDerivativePricingingLib::GetIV(double dMarketPrice, const DERIVATIVE_PRICING_INPUT_VALUES* pIn) {
+  if (pIn == nullptr) return kInf;
+  const DERIVATIVE_PRICING_INPUT_VALUES& in = *pIn;
+  if (!IsOptionKind(in.chMarketKind)) return kInf;
+  if (!IsCallPut(in.nCallPut)) return kNoVolatility;
+  const double S = in.dUnderlyingPrice - in.dDividend, K = in.dStrikePrice, r = in.dRiskFreeRate;
+  if (!(in.dUnderlyingPrice >= kMinPrice && S >= kMinPrice && K > 0.0 && r >= 0.0 && std::isfinite(in.dUnderlyingPrice) &&
+        std::isfinite(S) && std::isfinite(K) && std::isfinite(r)))
+    return kNoVolatility;
+  double price = dMarketPrice;
+  if (in.chMarketKind == 'L') {
+    if (!(in.dMultiplier > 0.0 && std::isfinite(in.dMultiplier))) return kNoVolatility;
+    price /= in.dMultiplier;
+  }
+  const double T = ConvertDayToYear(in.nRemainDays);
+  const double s = greeks::detail::BsImpliedVolatility(price, S, K, T, r, in.nCallPut == DERIVATIVE_CALL);
+  if (!std::isfinite(s)) return kNoVolatility;
+  return s * 100.0;
+}
+
+// ---- Historical volatility -----------------------------------------------------------------
+
+double CDerivativePricingingLib::GetHV(double dSum, double dSumSq, double dPrevClose, double dCurPrice, int nCount) {
+  if (dCurPrice == 0.0 || dPrevClose == 0.0 || dSumSq == 0.0 || nCount <= 1) return kNoVolatility;
+  const double x = std::log(dCurPrice / dPrevClose);
+  const double n = nCount;
+  const double A = (dSumSq + x * x) / (n - 1.0);
+  const double B = (dSum + x) * (dSum + x) / (n * (n - 1.0));
+  if (!(A >= B)) return kNoVolatility;
+  const double hv = std::sqrt(244.0) * std::sqrt(A - B) * 100.0;
+  if (!IsDoubleNormal(hv) || hv < kNoVolatility) return kNoVolatility;
+  return hv;
+}
+
+int CDerivativePricingingLib::GetBasicHvValue(const double* pPrices, const double* pPrevPrices, int nCount,
+                                              double& dSum, double& dSumSq) {
+  dSum = dSumSq = 0.0;
+  if (nCount <= 0) return 1;
+  if (pPrices == nullptr || pPrevPrices == nullptr) return 0;
+  double sum = 0.0, sumSq = 0.0;
+  for (int i = 0; i < nCount; ++i) {
+    const double a = pPrices[i], b = pPrevPrices[i];
+    if (!IsDoubleNormal(a) || !IsDoubleNormal(b) || std::fabs(a) < kMinPrice || std::fabs(b) < kMinPrice) return 0;
+    const double x = std::log(a / b);
+    if (!IsDoubleNormal(x)) return 0;
+    sum += x;
+    sumSq += x * x;
+  }
+  dSum = sum;
+  dSumSq = sumSq;
+  return 1;
+}
+
+// ---- Values and code rules -----------------------------------------------------------------
+
+double CDerivativePricingingLib::GetIntrinsicValue(int nCallPut, double dUnderlying, double dStrike,
+                                                   double dMultiplier) {
+  if (!IsCallPut(nCallPut)) return kInf;
+  const double gain = nCallPut == DERIVATIVE_CALL ? dUnderlying - dStrike : dStrike - dUnderlying;
+  return std::fmax(0.0, gain) * dMultiplier;
+}
+
+double CDerivativePricingingLib::GetTimeValue(int nCallPut, double dOptPrice, double dUnderlying, double dStrike,
+                                              double dMultiplier) {
+  if (!IsCallPut(nCallPut)) return kInf;
+  return std::fmax(0.0, dOptPrice - GetIntrinsicValue(nCallPut, dUnderlying, dStrike, dMultiplier));
+}
+
+int CDerivativePricingingLib::GetOptKind(const char* pszExchange) {
+  if (pszExchange == nullptr) return 0;
+  size_t n = 0;
+  while (n < 9 && pszExchange[n] != '\0') ++n;
+  size_t b = 0;
+  while (b < n && pszExchange[b] == ' ') ++b;
+  while (n > b && pszExchange[n - 1] == ' ') --n;
+  auto equals = [&](const char* name) {
+    const size_t len = std::strlen(name);
+    if (n - b != len) return false;
+    for (size_t i = 0; i < len; ++i) {
+      char c = pszExchange[b + i];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c != name[i]) return false;
+    }
+    return true;
+  };
+  return equals("DCE") || equals("CZCE") ? 1 : 0;
+}
+
+int CDerivativePricingingLib::GetOptCallPutFlag(const char* pszCode, char chMarketKind) {
+  if (pszCode == nullptr) return 0;
+  const size_t pos = chMarketKind == 'L' ? 6 : 3;
+  for (size_t i = 0; i < pos; ++i)
+    if (pszCode[i] == '\0') return 0;
+  const char c = pszCode[pos];
+  if (chMarketKind == 'L') return c == '1' ? DERIVATIVE_CALL : c == '2' ? DERIVATIVE_PUT : 0;
+  return c == '2' ? DERIVATIVE_CALL : c == '3' ? DERIVATIVE_PUT : 0;
+}
+
+double CDerivativePricingingLib::GetBreakEvenPoint(char chMarketKind, int nCallPut, double dStrike, double dPremium,
+                                                   double dMultiplier) {
+  if (!IsOptionKind(chMarketKind) || !IsCallPut(nCallPut) || !(dMultiplier > 0.0)) return 0.0;
+  const double move = dPremium / dMultiplier;
+  return nCallPut == DERIVATIVE_CALL ? dStrike + move : dStrike - move;
+}

@@ -1,0 +1,149 @@
+// Implied volatility: round trips, the bounds, and accuracy against an independent
+// bisection on deep in- and out-of-the-money and short-expiry options.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "greekstest.h"
+
+using greekstest::Describe;
+using greekstest::Input;
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kRate = 0.035;
+
+class ImpliedVolTest : public ::testing::Test {
+ protected:
+  CDerivativePricingingLib lib;
+};
+
+TEST_F(ImpliedVolTest, PriceAtTwentyFivePercentInvertsToTwentyFive) {
+  for (int side : {2, 3}) {
+    const auto in = Input('6', side, 3000, 3100, 45, kRate, 25);
+    EXPECT_NEAR(lib.GetIV(lib.GetTheoreticalPrice(&in), &in), 25.0, 1e-9);
+  }
+}
+
+TEST_F(ImpliedVolTest, RoundTripsOfTheLibrarysOwnPrices) {
+  for (int side : {2, 3})
+    for (double K : {60.0, 80.0, 95.0, 100.0, 105.0, 125.0, 160.0})
+      for (int days : {1, 3, 10, 60, 365, 1500})
+        for (double vol : {5.0, 18.0, 35.0, 90.0, 200.0}) {
+          const auto in = Input('6', side, 100, K, days, kRate, vol);
+          const double price = lib.GetTheoreticalPrice(&in);
+          // Only prices whose time value the double holds to a few digits name a volatility.
+          const double intrinsic = std::fmax(0.0, side == 2 ? 100 - K * std::exp(-kRate * days / 365.0)
+                                                            : K * std::exp(-kRate * days / 365.0) - 100);
+          if (price - intrinsic < 1e-9 * price || price - intrinsic < 1e-250) continue;
+          const double iv = lib.GetIV(price, &in);
+          const double vega = lib.GetVega(&in);  // price per volatility point
+          // The volatility is as exact as the price allows: a few ulps of it over the vega.
+          const double tolerance = 1e-9 * vol + 64 * std::numeric_limits<double>::epsilon() * price / vega;
+          EXPECT_NEAR(iv, vol, tolerance) << Describe(in);
+        }
+}
+
+// Market prices from the test's own formula, inverted by the library and by a bisection
+// to 1e-12; cases where a Newton search from 50 % overshoots (high volatility away from
+// the money or close to expiry) are among them.
+TEST_F(ImpliedVolTest, AgreesWithReferenceBisection) {
+  struct Case {
+    int side;
+    double S, K;
+    int days;
+    double vol;  // fraction
+  } cases[] = {
+      {2, 100, 50, 180, 0.30},  {3, 100, 50, 180, 0.30},   // deep in / out of the money
+      {2, 100, 200, 365, 0.25}, {3, 100, 200, 365, 0.25},
+      {2, 100, 150, 90, 0.25},  {3, 100, 60, 90, 0.25},    {2, 100, 130, 30, 0.25},
+      {2, 100, 110, 5, 0.20},   {3, 100, 90, 1, 0.30},     {2, 100, 101, 1, 0.20},  // short expiry
+      {2, 100, 105, 2, 0.25},   {3, 100, 97, 2, 0.15},
+      {2, 100, 50, 5, 1.20},    {3, 100, 50, 10, 0.80},    {2, 100, 80, 1, 1.20},   // Newton from 50 % fails
+      {3, 100, 120, 2, 0.80},   {2, 100, 130, 5, 0.80},    {3, 100, 150, 5, 1.20},
+      {2, 100, 70, 10, 1.20},   {3, 100, 110, 1, 1.20},
+      {2, 100, 60, 365, 0.10},  {3, 100, 120, 10, 0.20},   // slow, linear Newton from 50 %
+      {2, 3000, 3300, 20, 0.20}, {3, 3000, 2700, 20, 0.20}, {2, 2.9, 3.1, 12, 0.18},
+  };
+  for (const Case& c : cases) {
+    const double T = c.days / 365.0;
+    const bool call = c.side == 2;
+    const double price = greekstest::RefPrice(call, c.S, c.K, T, kRate, c.vol);
+    const double reference = greekstest::RefImpliedVol(price, call, c.S, c.K, T, kRate);
+    const auto in = Input('6', c.side, c.S, c.K, c.days, kRate, 0);
+    const double iv = lib.GetIV(price, &in) / 100.0;
+    // Both answers are as exact as the price's last bits allow: an ulp of the price over
+    // the vega (per unit of volatility), with room for the bisection's own rounding.
+    auto at = in;
+    at.dVolatility = c.vol * 100;
+    const double vega = lib.GetVega(&at) * 100;
+    const double tolerance = 1e-11 + 64 * std::numeric_limits<double>::epsilon() * price / vega;
+    EXPECT_NEAR(iv, reference, tolerance) << Describe(in) << " vol " << c.vol;
+    EXPECT_NEAR(iv, c.vol, tolerance) << Describe(in) << " vol " << c.vol;
+  }
+}
+
+TEST_F(ImpliedVolTest, NoVolatilityGivesOneHundredth) {
+  const auto call = Input('6', 2, 100, 90, 30, kRate, 0);
+  const auto put = Input('6', 3, 100, 110, 30, kRate, 0);
+  const double bound = 100 - 90 * std::exp(-kRate * 30 / 365.0);
+  const double putBound = 110 * std::exp(-kRate * 30 / 365.0) - 100;
+  EXPECT_EQ(lib.GetIV(bound - 0.01, &call), 0.01);      // below the discounted intrinsic value
+  EXPECT_EQ(lib.GetIV(putBound - 0.01, &put), 0.01);
+  EXPECT_EQ(lib.GetIV(bound, &call), 0.01);             // at it: no time value
+  EXPECT_EQ(lib.GetIV(0.0, &put), 0.01);
+  EXPECT_EQ(lib.GetIV(-1.0, &put), 0.01);
+  EXPECT_EQ(lib.GetIV(100.0, &call), 0.01);             // a call worth the underlying
+  EXPECT_EQ(lib.GetIV(150.0, &call), 0.01);
+  EXPECT_EQ(lib.GetIV(std::nan(""), &call), 0.01);
+  EXPECT_EQ(lib.GetIV(kInf, &call), 0.01);
+
+  auto bad = call;
+  bad.nCallPut = 0;
+  EXPECT_EQ(lib.GetIV(12.0, &bad), 0.01);
+  bad = call;
+  bad.dUnderlyingPrice = 0;
+  EXPECT_EQ(lib.GetIV(12.0, &bad), 0.01);
+  bad = call;
+  bad.dRiskFreeRate = -0.01;
+  EXPECT_EQ(lib.GetIV(12.0, &bad), 0.01);
+  bad = call;
+  bad.dStrikePrice = 0;
+  EXPECT_EQ(lib.GetIV(12.0, &bad), 0.01);
+  bad = call;
+  bad.dDividend = 100;
+  EXPECT_EQ(lib.GetIV(12.0, &bad), 0.01);
+  bad = call;
+  bad.chMarketKind = 'X';
+  EXPECT_EQ(lib.GetIV(12.0, &bad), kInf);
+  EXPECT_EQ(lib.GetIV(12.0, nullptr), kInf);
+}
+
+TEST_F(ImpliedVolTest, IgnoresExerciseStyleAndHonoursDividendAndMultiplier) {
+  auto in = Input('6', 3, 100, 100, 60, kRate, 30, "c1", DERIVATIVE_OPT_AMERICAN);
+  in.dDividend = 3;
+  const double price = greekstest::RefPrice(false, 97, 100, 60 / 365.0, kRate, 0.30);
+  EXPECT_NEAR(lib.GetIV(price, &in), 30.0, 1e-8);
+
+  auto contract = Input('L', 2, 3.0, 3.1, 25, kRate, 0);
+  contract.dMultiplier = 10000;
+  const double perUnit = greekstest::RefPrice(true, 3.0, 3.1, 25 / 365.0, kRate, 0.21);
+  EXPECT_NEAR(lib.GetIV(perUnit * 10000, &contract), 21.0, 1e-8);
+  contract.dMultiplier = 0;
+  EXPECT_EQ(lib.GetIV(perUnit, &contract), 0.01);
+}
+
+TEST_F(ImpliedVolTest, ExpiredOptionUsesTheShortestTime) {
+  // Days 0 count as 1e-7 years: a price above the payoff needs an enormous volatility,
+  // which is still found and prices back to the market price.
+  const auto in = Input('6', 2, 100, 100, 0, kRate, 0);
+  const double iv = lib.GetIV(0.05, &in);
+  ASSERT_GT(iv, 100.0);
+  auto back = in;
+  back.dVolatility = iv;
+  EXPECT_NEAR(lib.GetTheoreticalPrice(&back), 0.05, 1e-9);
+}
+
+}  // namespace
