@@ -4,3 +4,4 @@
 #include "platform/comctl_common.h"
 #include "platform/comctl_basic.h"
 #include "platform/comctl_views.h"
+#include "platform/prsht.h"
