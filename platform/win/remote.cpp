@@ -210,7 +210,11 @@ void Serve(int fd) {
         lParam = reinterpret_cast<LPARAM>(text.data());
       }
       if (req.op == kPost) {
-        rep.ok = PostMessage(hwnd, req.msg, wParam, lParam);
+        // The answer goes first: the message may end the process that takes it.
+        rep.ok = TRUE;
+        if (!WriteAll(fd, &rep, sizeof rep)) return;
+        PostMessage(hwnd, req.msg, wParam, lParam);
+        return;
       } else if (req.op == kSendNotify) {
         rep.ok = SendNotifyMessage(hwnd, req.msg, wParam, lParam);
       } else if (req.op == kSendTimeout) {

@@ -1,5 +1,6 @@
 // The window table, creation and destruction, long values, relations, enumeration,
 // FindWindow, properties and window text.
+#include <unistd.h>
 #include <algorithm>
 #include <cstring>
 
@@ -18,7 +19,9 @@ constexpr uint32_t kLastHandle = 0x007FFFF0;
 struct Table {
   std::unordered_map<uint32_t, std::shared_ptr<Window>> windows;
   uint32_t base = ProcessHandleBase();
-  uint32_t next = kFirstHandle;
+  // Each process starts at its own place in the range, so that a handle kept from a
+  // process that has ended rarely names a window of the next one in its slot.
+  uint32_t next = kFirstHandle + ((static_cast<uint32_t>(getpid()) * 2654435761u) % (kLastHandle - kFirstHandle) & ~1u);
   HWND desktop = nullptr;
   HWND messageRoot = nullptr;
 };

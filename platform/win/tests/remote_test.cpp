@@ -128,7 +128,7 @@ TEST(RemoteWindows, FoundSentToAndPostedToAcrossProcesses) {
   EXPECT_FALSE(PostMessage(other, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MESSAGE_SYNC_ONLY));
 
-  EXPECT_TRUE(PostMessage(other, kQuit, 3, 0));
+  EXPECT_TRUE(PostMessage(other, kQuit, 3, 0)) << "error " << GetLastError();
   ASSERT_EQ(WaitForSingleObject(process, 10000), WAIT_OBJECT_0);
   DWORD code = 0;
   GetExitCodeProcess(process, &code);
