@@ -25,3 +25,4 @@
 #include "basekit/dlgheader.h"
 #include "basekit/exchcode.h"
 #include "basekit/monitors.h"
+#include "basekit/datasecurity.h"

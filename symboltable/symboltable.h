@@ -1,7 +1,8 @@
 #pragma once
 // The symbol master: the exchange list, the instrument records of every exchange's master
-// file with their sorted views and lookups by code (CCodeTableMan), and the watch-list
-// groups with their files and short indexes (CInterestCodeMan).
+// file with their sorted views and lookups by code (CCodeTableMan), the watch-list
+// groups with their files and short indexes (CInterestCodeMan), and the menu tables with
+// their lookups and the user-built screens (CMainMenuMan).
 #include <cstddef>
 
 #include "platform/afxwin.h"
@@ -334,4 +335,202 @@ class SYMBOLTABLE_API CInterestCodeMan {
   static void RemoveSearchGroup();
   // Frees the INTEREST_ITEM*s of an array and empties it.
   static void DeleteItems(CPtrArray* pRows);
+};
+
+// ---- Menu tables ----------------------------------------------------------------------------
+
+#pragma pack(push, 1)
+
+// One menu entry, 92 bytes of text used unchanged in files and in memory. Text fields are
+// in the system code page, blank-padded on the right and not terminated.
+struct MAINMENU {
+  char kind;           // 'P' opens a (sub)menu, 'X' closes it, 'E' heading, 'S' separator,
+                       // 'N' and 'W' screen entries
+  char division;       // 'U' user-made, 'S' server menu, 'D' dialog, 'B' user-built screen
+  char screenNo[6];    // a 4-digit screen number; dialog entries add a 2-digit dialog number
+  char title[40];
+  char viewMode;       // '0' to '4' (CMainMenuMan::IsViewMenu); others: the reserved account
+  char level[3];       // user-level mask, hexadecimal ("%3x")
+  char orderScreen;    // '1' order screen
+  char basicScreen;    // '1' basic screen
+  char optionScreen;   // '1' option screen
+  char futureScreen;   // '1' futures screen
+  char groupNo;        // screen group key
+  char groupMode;      // screen mode key within the group
+  char scriptTab[8];
+  char width[4];       // decimal text
+  char height[4];      // decimal text
+  char screenOpt;      // option bits, tested with a mask
+  char screenDefID[4]; // screen definition (screen id) number, decimal text
+  char arg;            // argument byte; a blank when none
+  char argExt;
+  char newMark;        // 'N' new, 'R' recommended (total menu)
+  char image;          // image number; 0 for none
+  char reserveArea[9];
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(MAINMENU) == 92);
+static_assert(offsetof(MAINMENU, division) == 1);
+static_assert(offsetof(MAINMENU, screenNo) == 2);
+static_assert(offsetof(MAINMENU, title) == 8);
+static_assert(offsetof(MAINMENU, viewMode) == 48);
+static_assert(offsetof(MAINMENU, level) == 49);
+static_assert(offsetof(MAINMENU, orderScreen) == 52);
+static_assert(offsetof(MAINMENU, optionScreen) == 54);
+static_assert(offsetof(MAINMENU, futureScreen) == 55);
+static_assert(offsetof(MAINMENU, groupNo) == 56);
+static_assert(offsetof(MAINMENU, groupMode) == 57);
+static_assert(offsetof(MAINMENU, scriptTab) == 58);
+static_assert(offsetof(MAINMENU, width) == 66);
+static_assert(offsetof(MAINMENU, height) == 70);
+static_assert(offsetof(MAINMENU, screenOpt) == 74);
+static_assert(offsetof(MAINMENU, screenDefID) == 75);
+static_assert(offsetof(MAINMENU, arg) == 79);
+static_assert(offsetof(MAINMENU, argExt) == 80);
+static_assert(offsetof(MAINMENU, newMark) == 81);
+static_assert(offsetof(MAINMENU, image) == 82);
+static_assert(offsetof(MAINMENU, reserveArea) == 83);
+
+// One menu in memory: six tables, each a count and a contiguous array of records (NULL
+// while empty). The arrays belong to the menu manager and stay valid until the table is
+// released.
+struct MAINMENU_INFO {
+  int32_t nMainCount;          // the menu table file
+  int32_t nUserCount;          // "Table\usermenu.tbl"
+  int32_t nMakeUserCount;      // "Table\makeusermenu.tbl"
+  int32_t nServerCount;        // "Table\servermenu.ini"
+  int32_t nScriptCount;        // the user-built screens of ".\map\Builder"
+  int32_t nNewRecommendCount;  // "SysFiles\default\NewRecommendScreen.ini"
+  MAINMENU* pMainMenu;
+  MAINMENU* pUserMenu;
+  MAINMENU* pMakeUserMenu;
+  MAINMENU* pServerMenu;
+  MAINMENU* pScriptMenu;
+  MAINMENU* pNewRecommendMenu;
+};
+
+// User-level bits of the level mask (CMainMenuMan::ConvUserLevel).
+#define MENU_LEVEL_S1 0x001
+#define MENU_LEVEL_C1 0x020
+#define MENU_LEVEL_D1 0x800
+
+// Screen option bits (MAINMENU::screenOpt, CMainMenuMan::GetScreenOpt).
+#define MENU_OPT_FIXED_FONT_RESIZE 0x01
+#define MENU_OPT_SYMBOL_LINK 0x02
+#define MENU_OPT_REPEAT 0x04
+#define MENU_OPT_RESIZING 0x08
+#define MENU_OPT_ARGUMENT 0x10
+#define MENU_OPT_NO_STATUS_BAR 0x20
+#define MENU_OPT_TITLE 0x40
+#define MENU_OPT_SEND 0x80
+
+struct IXMLDOMDocument2;
+
+// The menus of the logged-in user. All operations are static and run on the main thread.
+// The terminal sets the user's level (and the reserved account id from its log-in or
+// server data) and then loads the main menu; lookups load it on first use. Records
+// handed out point into the tables and stay valid until their table is released.
+// Menu table files are scrambled with DataSecurity under the settings' menu file key.
+class SYMBOLTABLE_API CMainMenuMan {
+ public:
+  // Clears the use-total-menu flag and releases the total menu.
+  virtual ~CMainMenuMan();
+
+  // ---- The user ----
+  // A level code (S1-S5, C1-C6, D1) selects one bit of the user-level mask (another code:
+  // mask 0); the text after it, up to 15 characters, trailing blanks removed, becomes the
+  // user id. The last call wins.
+  static void ConvUserLevel(LPCSTR lpszLevel);
+  static void ConvUseOption(char chOption);
+  // The account for which entries of reserved view classes are shown, as the log-in or
+  // server data name it; NULL restores the default "BREVANTO", "" reserves for nobody.
+  static void SetReservedUserId(LPCSTR lpszUserId);
+  static int GetUserLevel();
+  static CString GetUserId();
+  static CString GetReservedUserId();
+
+  // ---- Visibility ----
+  // Whether the user's level may use the entry.
+  static int CheckUserLevel(MAINMENU* pMenu);
+  // '0' shown, '1' hidden (also for NULL), '2' shown greyed.
+  static char IsViewMenu(MAINMENU* pMenu);
+  // Whether the entry opens something: a shown screen entry, or a server menu entry that
+  // names no screen the user's level hides.
+  static int IsExecuteMenu(MAINMENU* pMenu);
+
+  // ---- The main menu ----
+  // Loads "Table\menu.tbl" ("Table\menu_china.tbl" in the Chinese installation), hides
+  // the sub-menus the user may not see, then loads the other tables; 1, or 0 with an
+  // empty main table.
+  static int SetMainMenuOnMemory();
+  static void ResetMainMenuOnMemory();
+  static MAINMENU_INFO* GetMainMenuInfo();  // never NULL
+  static int LoadUserMenu();
+  static int LoadMakeUserMenu();
+  static int LoadServerMenu();
+  static int LoadNewRecommendMenu();
+  static void ResetUserMenu();
+  static void ResetMakeUserMenu();
+  static void ResetServerMenu();
+  static void ReSetNewRecommendMenu();
+
+  // ---- The total menu (the whole menu file, unfiltered) ----
+  static int SetTotMenuOnMemory();
+  // Releases it unless the use-total-menu flag keeps it.
+  static void ReSetTotMenuOnMemory();
+  static MAINMENU_INFO* GetTotMainMenuInfo();  // never NULL
+  static void SetUseTotalMenu(int bUse);
+  static int CheckTotNewRecommendMenu();
+  // Main-table screen entries take their total-menu records (keeping their titles); those
+  // the total menu does not show are hidden.
+  static int CompareMenu();
+
+  // ---- Lookups ----
+  // By screen number text: the first record, in the order main, user, user-made, server,
+  // user-built, whose first 4 identifier characters (trailing blanks removed) equal the
+  // text, letter case ignored; hidden records are skipped. NULL for an empty text.
+  static MAINMENU* GetMenuRecordbyID(LPCSTR lpszScreenNo);
+  // By number: below 10000 "%04d"; to 63999 the first 4 of "%06d"; six digits from 64000
+  // the first 4 of "%d"; other numbers from 64000 name dialog n - 64000. bTotal searches
+  // the total menu.
+  static MAINMENU* GetMenuRecordbyID(LONG lScreenNo, int bTotal);
+  // Over the total menu and its user-built screens; hidden records only with bAll.
+  static MAINMENU* GetTotMenuRecordbyID(LPCSTR lpszScreenNo, int bAll);
+  // The first executable (or, for the View variant, not hidden) record with that title,
+  // trailing blanks removed, letter case ignored. NULL for an empty text.
+  static MAINMENU* GetMenuRecordbyName(LPCSTR lpszTitle);
+  static MAINMENU* GetViewMenuRecordbyName(LPCSTR lpszTitle);
+  // The screen number of the first dialog entry whose identifier ends with the 2-digit
+  // dialog number; "" when none.
+  static CString GetDialogID(LPCSTR lpszDialogNo);
+  // The same for a dialog resource number (64000 + n); 0 when none.
+  static int GetDialogRealID(LONG lResourceNo);
+  // The first executable main-table entry of a screen group and mode: its 92 bytes are
+  // copied to menu and the identifier (trailing blanks removed) + "|" + the 40-character
+  // title is returned; "" (menu unchanged) when none. A group is named by its key or by
+  // its name in [Screen Group Index] of ".\SysFiles\default\ScreenDef.ini".
+  static CString GetScreenIDNamebyGroupMode(char chGroup, char chMode, MAINMENU& menu);
+  static CString GetScreenIDNamebyGroupMode(LPCSTR lpszGroup, char chMode, MAINMENU& menu);
+  // The title, trailing blanks removed; with bWithNumber the 4-character screen number and
+  // "|" before it. "" for NULL.
+  static CString GetMenuTitle(MAINMENU* pMenu, int bWithNumber);
+  // Width and height as numbers; 1, or 0 for NULL (outputs untouched).
+  static int GetScreenSize(MAINMENU* pMenu, int& nWidth, int& nHeight);
+  static int GetScreenOpt(MAINMENU* pMenu, int nMask);
+  static int GetScreenDefID(MAINMENU* pMenu);
+  // The names (no extension) of the "*.tbl" files of ".\sysfiles\User\menu\"; 0 for NULL.
+  static int GetMenuGroupList(CStringArray* pNames);
+
+  // ---- User-built screens (".\map\Builder\NNNN.qsf") ----
+  // Builds the list of the main (0) or total (non-zero) menu; 1.
+  static int LoadScriptList(int bTotal);
+  static void ResetScriptList(int bTotal);
+  // The "FormName" of the definition file of a 4-digit screen number, or "". COM must be
+  // initialised on the calling thread.
+  static CString GetScriptFormName(LPCSTR lpszScreenNo);
+  // Reads and deciphers a definition file into the document; 1 when the text parsed, 0
+  // when the file cannot be read or the text is no XML document.
+  static int ReadDecryptXML(IXMLDOMDocument2* pDocument, LPCSTR lpszPath);
 };
