@@ -1,0 +1,534 @@
+// The trading engine without the network: order checks, matching with partial fills,
+// time and volume conditions, close rules, funds, the trading day roll, transfers,
+// passwords and exercise orders.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "ctp_testing.h"
+#include "ctp_wire.h"
+#include "cx_engine.h"
+
+namespace ctpsim {
+namespace {
+
+using ctptest::LimitOrder;
+using ctptest::Set;
+using ctptest::Trimmed;
+using namespace ctpwire;
+
+struct Notice {
+  uint8_t kind = 0;
+  std::string record;
+  int error = 0;
+  template <class T>
+  T As() const {
+    T t;
+    std::memset(&t, 0, sizeof t);
+    if (record.size() == sizeof t) std::memcpy(&t, record.data(), sizeof t);
+    return t;
+  }
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { set_ = new instruments::InstrumentSet(instruments::LoadInstrumentSet(INSTRUMENT_DATA_DIR)); }
+  static void TearDownTestSuite() { delete set_; }
+
+  void SetUp() override {
+    seen_.clear();
+    book_ = std::make_unique<AccountBook>(AccountBook::Parse(ctptest::AccountsText(), "accounts"));
+    engine_ = std::make_unique<Engine>(*set_, *book_, clock_, EngineOptions{});
+    engine_->SetMarketMode(MarketMode::Manual);
+    one_ = Session("demo01", 7);
+    two_ = Session("demo02", 8);
+    Confirm(one_);
+    Confirm(two_);
+  }
+
+  static SessionCtx Session(const std::string& user, int id) {
+    SessionCtx s;
+    s.frontId = 1;
+    s.sessionId = id;
+    s.broker = "9999";
+    s.user = user;
+    s.investor = user;
+    s.account = AccountBook::Key("9999", user);
+    return s;
+  }
+
+  template <class T>
+  Replies Send(const SessionCtx& s, uint8_t kind, const T& rec, int id = 1) {
+    std::string body(reinterpret_cast<const char*>(&rec), sizeof rec);
+    return engine_->Request(s, kind, body.data(), id);
+  }
+
+  void Confirm(const SessionCtx& s) {
+    CThostFtdcSettlementInfoConfirmField c;
+    std::memset(&c, 0, sizeof c);
+    Set(c.BrokerID, "9999");
+    Set(c.InvestorID, s.investor);
+    Replies r = Send(s, kReqSettlementInfoConfirm, c);
+    ASSERT_EQ(r.size(), 1u);
+    ASSERT_EQ(r[0].info.ErrorID, 0);
+  }
+
+  // The notices of an account's private flow since the last call.
+  std::vector<Notice> Flow(const SessionCtx& s) {
+    const AccountState* a = engine_->Account(s.account);
+    std::vector<Notice> out;
+    size_t& seen = seen_[s.account];
+    for (; seen < a->flow.size(); ++seen) {
+      Notice n;
+      n.kind = a->flow[seen].kind;
+      Answer ans;
+      EXPECT_TRUE(DecodeAnswer(n.kind, a->flow[seen].body, &ans));
+      if (ans.record) n.record.assign(ans.record, Info(n.kind)->size);
+      if (ans.info) n.error = ans.info->ErrorID;
+      out.push_back(n);
+    }
+    return out;
+  }
+  std::vector<CThostFtdcOrderField> Orders(const std::vector<Notice>& flow) {
+    std::vector<CThostFtdcOrderField> out;
+    for (const Notice& n : flow)
+      if (n.kind == kRtnOrder) out.push_back(n.As<CThostFtdcOrderField>());
+    return out;
+  }
+  std::vector<CThostFtdcTradeField> Trades(const std::vector<Notice>& flow) {
+    std::vector<CThostFtdcTradeField> out;
+    for (const Notice& n : flow)
+      if (n.kind == kRtnTrade) out.push_back(n.As<CThostFtdcTradeField>());
+    return out;
+  }
+
+  const InstrumentState& State(const char* code) { return *engine_->market().Find(code); }
+
+  CThostFtdcTradingAccountField Funds(const SessionCtx& s) {
+    CThostFtdcQryTradingAccountField q;
+    std::memset(&q, 0, sizeof q);
+    Replies r = Send(s, kReqQryTradingAccount, q);
+    CThostFtdcTradingAccountField a;
+    std::memcpy(&a, r.at(0).record.data(), sizeof a);
+    return a;
+  }
+
+  // Positions of one instrument and direction: {today, yesterday}.
+  std::pair<int, int> Held(const SessionCtx& s, const char* code, char direction) {
+    const AccountState* a = engine_->Account(s.account);
+    auto it = a->positions.find({State(code).index, direction});
+    if (it == a->positions.end()) return {0, 0};
+    return {it->second.Today(), it->second.Yd()};
+  }
+
+  static instruments::InstrumentSet* set_;
+  ManualClock clock_{{20261215, 100000, 0}};
+  std::unique_ptr<AccountBook> book_;
+  std::unique_ptr<Engine> engine_;
+  SessionCtx one_, two_;
+  std::map<std::string, size_t> seen_;
+};
+instruments::InstrumentSet* EngineTest::set_ = nullptr;
+
+TEST_F(EngineTest, FrontRefusalsComeAsAnswerAndErrorNotice) {
+  const double ask = State("cu2701").ask[0].price;
+  struct Case {
+    const char* what;
+    CThostFtdcInputOrderField order;
+    int error;
+  };
+  auto order = [&](auto change) {
+    auto o = LimitOrder("cu2701", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, ask, 1, "");
+    change(o);
+    return o;
+  };
+  std::vector<Case> cases = {
+      {"unknown instrument", order([](auto& o) { Set(o.InstrumentID, "zz9999"); }), 16},
+      {"continuous code", order([](auto& o) { Set(o.InstrumentID, "cu00"); }), 17},
+      {"price off the tick", order([&](auto& o) { o.LimitPrice = ask + 5; }), 15},
+      {"no volume", order([](auto& o) { o.VolumeTotalOriginal = 0; }), 15},
+      {"over the largest order", order([](auto& o) { o.VolumeTotalOriginal = 501; }), 15},
+      {"bad direction", order([](auto& o) { o.Direction = 'x'; }), 15},
+      {"good till cancelled", order([](auto& o) { o.TimeCondition = THOST_FTDC_TC_GTC; }), 15},
+      {"another investor", order([](auto& o) { Set(o.InvestorID, "demo02"); }), 9},
+      {"more than the funds", order([](auto& o) { o.VolumeTotalOriginal = 500; }), 31},
+      {"close today without today's position", order([](auto& o) {
+         o.Direction = THOST_FTDC_D_Sell;
+         o.CombOffsetFlag[0] = THOST_FTDC_OF_CloseToday;
+       }), 50},
+      {"close yesterday over the position", order([](auto& o) {
+         o.Direction = THOST_FTDC_D_Sell;
+         o.CombOffsetFlag[0] = THOST_FTDC_OF_CloseYesterday;
+         o.VolumeTotalOriginal = 3;
+       }), 51},
+  };
+  for (const Case& c : cases) {
+    Replies r = Send(one_, kReqOrderInsert, c.order, 9);
+    ASSERT_EQ(r.size(), 1u) << c.what;
+    EXPECT_TRUE(r[0].last);
+    EXPECT_EQ(r[0].info.ErrorID, c.error) << c.what;
+    std::vector<Notice> flow = Flow(one_);
+    ASSERT_EQ(flow.size(), 1u) << c.what;
+    EXPECT_EQ(flow[0].kind, kErrRtnOrderInsert) << c.what;
+    EXPECT_EQ(flow[0].error, c.error) << c.what;
+  }
+  // A second order of one session with the same reference.
+  auto o = LimitOrder("cu2701", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, State("cu2701").lower, 1, "55");
+  EXPECT_TRUE(Send(one_, kReqOrderInsert, o).empty());
+  EXPECT_EQ(Send(one_, kReqOrderInsert, o).at(0).info.ErrorID, 22);
+  EXPECT_TRUE(Send(two_, kReqOrderInsert, LimitOrder("cu2701", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open,
+                                                      State("cu2701").lower, 1, "55", "demo02"))
+                  .empty());  // another session may use it
+}
+
+TEST_F(EngineTest, ExchangeRefusalsComeAsRejectedOrders) {
+  const InstrumentState& cu = State("cu2701");
+  struct Case {
+    const char* what;
+    CThostFtdcInputOrderField order;
+    const char* reason;
+  };
+  auto market = LimitOrder("cu2701", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, 0, 1, "");
+  market.OrderPriceType = THOST_FTDC_OPT_AnyPrice;
+  market.TimeCondition = THOST_FTDC_TC_IOC;
+  Case cases[] = {
+      {"over the upper limit", LimitOrder("cu2701", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, cu.upper + 10, 1, ""),
+       "报单价格超出涨跌停板"},
+      {"market order in Shanghai", market, "交易所不支持市价单"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Send(one_, kReqOrderInsert, c.order).empty()) << c.what;
+    std::vector<Notice> flow = Flow(one_);
+    std::vector<CThostFtdcOrderField> orders = Orders(flow);
+    ASSERT_EQ(orders.size(), 2u) << c.what;
+    EXPECT_EQ(orders[0].OrderSubmitStatus, THOST_FTDC_OSS_InsertSubmitted);
+    EXPECT_EQ(orders[1].OrderSubmitStatus, THOST_FTDC_OSS_InsertRejected);
+    EXPECT_EQ(orders[1].OrderStatus, THOST_FTDC_OST_Canceled);
+    EXPECT_STREQ(orders[1].StatusMsg, c.reason);
+    EXPECT_EQ(flow.back().kind, kErrRtnOrderInsert);
+  }
+  EXPECT_EQ(Funds(one_).FrozenMargin, 0);
+  // Out of trading hours.
+  engine_->SetSessions(0);
+  EXPECT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("cu2701", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, cu.ask[0].price, 1, "")).empty());
+  EXPECT_STREQ(Orders(Flow(one_)).back().StatusMsg, "非交易时段");
+}
+
+TEST_F(EngineTest, TimeAndVolumeConditions) {
+  const InstrumentState& m = State("m2703");
+  const int depth = m.ask[0].volume + m.ask[1].volume;
+  struct Case {
+    const char* what;
+    char time, volume;
+    int wanted, minimum;
+    int traded;  // filled volume; the rest is cancelled, or rests for GFD
+    char status;
+  } cases[] = {
+      {"fill and kill", THOST_FTDC_TC_IOC, THOST_FTDC_VC_AV, depth + 5, 1, depth, THOST_FTDC_OST_Canceled},
+      {"fill or kill, too much", THOST_FTDC_TC_IOC, THOST_FTDC_VC_CV, depth + 5, 1, 0, THOST_FTDC_OST_Canceled},
+      {"fill or kill, enough", THOST_FTDC_TC_IOC, THOST_FTDC_VC_CV, 2, 1, 2, THOST_FTDC_OST_AllTraded},
+      {"minimum volume not there", THOST_FTDC_TC_IOC, THOST_FTDC_VC_MV, depth + 5, depth + 1, 0, THOST_FTDC_OST_Canceled},
+      {"good for the day", THOST_FTDC_TC_GFD, THOST_FTDC_VC_AV, depth + 5, 1, depth, THOST_FTDC_OST_PartTradedQueueing},
+  };
+  for (const Case& c : cases) {
+    SetUp();  // a fresh book for each case
+    auto o = LimitOrder("m2703", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, State("m2703").ask[1].price, c.wanted, "");
+    o.TimeCondition = c.time;
+    o.VolumeCondition = c.volume;
+    o.MinVolume = c.minimum;
+    ASSERT_TRUE(Send(one_, kReqOrderInsert, o).empty()) << c.what;
+    std::vector<Notice> flow = Flow(one_);
+    int traded = 0;
+    for (const auto& t : Trades(flow)) traded += t.Volume;
+    EXPECT_EQ(traded, c.traded) << c.what;
+    CThostFtdcOrderField last = Orders(flow).back();
+    EXPECT_EQ(last.OrderStatus, c.status) << c.what;
+    EXPECT_EQ(last.VolumeTraded, c.traded) << c.what;
+  }
+}
+
+TEST_F(EngineTest, MarketOrdersTakeTheBookAndNeverRest) {
+  const InstrumentState& m = State("m2703");
+  int all = 0;
+  for (const Level& l : m.ask) all += l.volume;
+  auto o = LimitOrder("m2703", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, 0, all + 10, "");
+  o.OrderPriceType = THOST_FTDC_OPT_AnyPrice;
+  o.TimeCondition = THOST_FTDC_TC_GFD;  // a market order is immediate whatever it asks
+  ASSERT_TRUE(Send(one_, kReqOrderInsert, o).empty());
+  std::vector<Notice> flow = Flow(one_);
+  std::vector<CThostFtdcTradeField> trades = Trades(flow);
+  ASSERT_EQ(trades.size(), 5u);
+  for (size_t i = 1; i < trades.size(); ++i) EXPECT_GT(trades[i].Price, trades[i - 1].Price);
+  EXPECT_EQ(Orders(flow).back().OrderStatus, THOST_FTDC_OST_Canceled);
+  EXPECT_EQ(Orders(flow).back().VolumeTraded, all);
+  EXPECT_EQ(Orders(flow).back().TimeCondition, THOST_FTDC_TC_IOC);
+}
+
+TEST_F(EngineTest, CloseTodayAndYesterdayInShanghai) {
+  // demo01 holds 2 cu2701 long from yesterday.
+  const InstrumentState& cu = State("cu2701");
+  ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("cu2701", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, cu.ask[0].price, 1, "")).empty());
+  EXPECT_EQ(Held(one_, "cu2701", THOST_FTDC_PD_Long), std::make_pair(1, 2));
+  // Close today takes today's lot; close takes yesterday's.
+  ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("cu2701", THOST_FTDC_D_Sell, THOST_FTDC_OF_CloseToday, cu.bid[0].price, 1, "")).empty());
+  EXPECT_EQ(Held(one_, "cu2701", THOST_FTDC_PD_Long), std::make_pair(0, 2));
+  ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("cu2701", THOST_FTDC_D_Sell, THOST_FTDC_OF_Close, cu.bid[0].price, 1, "")).empty());
+  EXPECT_EQ(Held(one_, "cu2701", THOST_FTDC_PD_Long), std::make_pair(0, 1));
+  // A resting close holds the last lot: another close is refused.
+  ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("cu2701", THOST_FTDC_D_Sell, THOST_FTDC_OF_Close, cu.upper, 1, "")).empty());
+  EXPECT_EQ(Send(one_, kReqOrderInsert, LimitOrder("cu2701", THOST_FTDC_D_Sell, THOST_FTDC_OF_CloseYesterday, cu.upper, 1, "")).at(0).info.ErrorID, 51);
+  // Elsewhere a close takes yesterday's lots first, today's after them.
+  const InstrumentState& sr = State("SR703");
+  ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("SR703", THOST_FTDC_D_Sell, THOST_FTDC_OF_Open, sr.bid[0].price, 1, "")).empty());
+  EXPECT_EQ(Held(one_, "SR703", THOST_FTDC_PD_Short), std::make_pair(1, 5));
+  ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("SR703", THOST_FTDC_D_Buy, THOST_FTDC_OF_CloseToday, sr.ask[0].price, 2, "")).empty());
+  EXPECT_EQ(Held(one_, "SR703", THOST_FTDC_PD_Short), std::make_pair(1, 3));
+  EXPECT_EQ(Send(one_, kReqOrderInsert, LimitOrder("SR703", THOST_FTDC_D_Buy, THOST_FTDC_OF_Close, sr.ask[0].price, 5, "")).at(0).info.ErrorID, 30);
+}
+
+TEST_F(EngineTest, FundsFollowOrdersFillsAndCancels) {
+  const InstrumentState& cu = State("cu2701");
+  CThostFtdcTradingAccountField start = Funds(one_);
+  EXPECT_EQ(start.FrozenMargin, 0);
+  auto resting = LimitOrder("cu2701", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, cu.lower, 2, "9");
+  ASSERT_TRUE(Send(one_, kReqOrderInsert, resting).empty());
+  CThostFtdcTradingAccountField held = Funds(one_);
+  EXPECT_NEAR(held.FrozenMargin, cu.lower * 5 * 2 * 0.09, 1e-6);
+  EXPECT_GT(held.FrozenCommission, 0);
+  EXPECT_NEAR(held.Available, start.Available - held.FrozenMargin - held.FrozenCommission, 1e-6);
+  CThostFtdcInputOrderActionField cancel;
+  std::memset(&cancel, 0, sizeof cancel);
+  Set(cancel.BrokerID, "9999");
+  Set(cancel.InvestorID, "demo01");
+  Set(cancel.ExchangeID, "SHFE");
+  Set(cancel.OrderSysID, Trimmed(Orders(Flow(one_)).back().OrderSysID));  // by the exchange's number
+  cancel.ActionFlag = THOST_FTDC_AF_Delete;
+  ASSERT_TRUE(Send(one_, kReqOrderAction, cancel).empty());
+  EXPECT_EQ(Orders(Flow(one_)).back().OrderStatus, THOST_FTDC_OST_Canceled);
+  CThostFtdcTradingAccountField after = Funds(one_);
+  EXPECT_NEAR(after.FrozenMargin, 0, 1e-6);
+  EXPECT_NEAR(after.Available, start.Available, 1e-6);
+  // A fill: commission paid, margin used at the fill price.
+  const double price = cu.ask[0].price;
+  ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("cu2701", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, price, 1, "10")).empty());
+  CThostFtdcTradingAccountField filled = Funds(one_);
+  EXPECT_NEAR(filled.Commission, price * 5 * 0.00005, 1e-6);
+  EXPECT_NEAR(filled.CurrMargin - start.CurrMargin, price * 5 * 0.09, 1e-6);
+  // Unknown orders and a modify are refused with the action's error notice.
+  Set(cancel.OrderSysID, "999999");
+  EXPECT_EQ(Send(one_, kReqOrderAction, cancel).at(0).info.ErrorID, 25);
+  EXPECT_EQ(Flow(one_).back().kind, kErrRtnOrderAction);
+  cancel.ActionFlag = THOST_FTDC_AF_Modify;
+  EXPECT_EQ(Send(one_, kReqOrderAction, cancel).at(0).info.ErrorID, 27);
+}
+
+TEST_F(EngineTest, OrdersOfTwoAccountsMeet) {
+  const InstrumentState& sr = State("SR703");
+  const double above = sr.ask[4].price + sr.tick;
+  int book = 0;
+  for (const Level& l : sr.ask) book += l.volume;
+  ASSERT_TRUE(Send(two_, kReqOrderInsert, LimitOrder("SR703", THOST_FTDC_D_Sell, THOST_FTDC_OF_Open, above, 3, "1", "demo02")).empty());
+  Flow(two_);
+  ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("SR703", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, above, book + 3, "1")).empty());
+  std::vector<CThostFtdcTradeField> mine = Trades(Flow(one_));
+  std::vector<CThostFtdcTradeField> theirs = Trades(Flow(two_));
+  ASSERT_EQ(mine.size(), 6u);
+  ASSERT_EQ(theirs.size(), 1u);
+  EXPECT_EQ(theirs[0].Volume, 3);
+  EXPECT_EQ(theirs[0].Price, above);
+  EXPECT_STREQ(mine.back().TradeID, theirs[0].TradeID);
+  EXPECT_EQ(Held(two_, "SR703", THOST_FTDC_PD_Short), std::make_pair(3, 0));
+}
+
+TEST_F(EngineTest, RestingOrdersFillWhenTheMarketComesToThem) {
+  const InstrumentState& m = State("m2703");
+  const double price = m.bid[0].price;
+  ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("m2703", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, price, 1, "")).empty());
+  EXPECT_TRUE(Trades(Flow(one_)).empty());
+  std::vector<CThostFtdcTradeField> trades;
+  for (int i = 0; i < 5000 && trades.empty(); ++i) {
+    engine_->Tick(1, nullptr);
+    trades = Trades(Flow(one_));
+  }
+  ASSERT_EQ(trades.size(), 1u);
+  EXPECT_EQ(trades[0].Price, price);  // a resting order trades at its own price
+}
+
+TEST_F(EngineTest, TheTradingDayRolls) {
+  const InstrumentState& cu = State("cu2701");
+  ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("cu2701", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, cu.ask[0].price, 1, "")).empty());
+  ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("cu2701", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, cu.lower, 1, "")).empty());
+  const int generation = engine_->dayGeneration();
+  const double balance = Funds(one_).Balance;
+  clock_.Set({20261215, 203000, 0});  // the evening: tomorrow's trading day
+  engine_->Poll(nullptr);
+  EXPECT_EQ(engine_->tradingDay(), 20261216);
+  EXPECT_NE(engine_->dayGeneration(), generation);
+  const AccountState* a = engine_->Account(one_.account);
+  EXPECT_TRUE(a->flow.empty());
+  EXPECT_TRUE(a->orders.empty());  // the resting order ended with its day
+  EXPECT_EQ(Held(one_, "cu2701", THOST_FTDC_PD_Long), std::make_pair(0, 3));
+  CThostFtdcTradingAccountField f = Funds(one_);
+  EXPECT_NEAR(f.PreBalance, balance, 1e-6);
+  EXPECT_EQ(f.Commission, 0);
+  EXPECT_EQ(f.FrozenMargin, 0);
+  EXPECT_EQ(a->statementDay, "20261215");
+  EXPECT_NE(a->statement.find("cu2701"), std::string::npos);
+  // Trading needs the new statement's confirmation.
+  EXPECT_EQ(Send(one_, kReqOrderInsert, LimitOrder("cu2701", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, cu.lower, 1, "")).at(0).info.ErrorID, 42);
+}
+
+TEST_F(EngineTest, BankTransfersAndBalance) {
+  auto transfer = [&](double amount, const char* fund) {
+    CThostFtdcReqTransferField t;
+    std::memset(&t, 0, sizeof t);
+    Set(t.BrokerID, "9999");
+    Set(t.AccountID, "demo01");
+    Set(t.BankID, "1");
+    Set(t.Password, fund);
+    t.TradeAmount = amount;
+    t.SessionID = 7;
+    return t;
+  };
+  Replies wrong = Send(one_, kReqFromBankToFutureByFuture, transfer(1000, "nope"));
+  ASSERT_EQ(wrong.size(), 1u);
+  EXPECT_EQ(wrong[0].info.ErrorID, 203);
+  CThostFtdcReqTransferField echoed;
+  std::memcpy(&echoed, wrong[0].record.data(), sizeof echoed);
+  EXPECT_STREQ(echoed.Password, "");  // secrets never come back
+  EXPECT_EQ(Flow(one_).back().kind, kErrRtnBankToFutureByFuture);
+
+  EXPECT_TRUE(Send(one_, kReqFromBankToFutureByFuture, transfer(1000, "fund-01")).empty());
+  Notice in = Flow(one_).back();
+  ASSERT_EQ(in.kind, kRtnFromBankToFutureByFuture);
+  auto rsp = in.As<CThostFtdcRspTransferField>();
+  EXPECT_EQ(rsp.ErrorID, 0);
+  EXPECT_EQ(rsp.SessionID, 7);
+  EXPECT_EQ(Funds(one_).Deposit, 1000);
+  // More than the bank holds: the bank's refusal is in the notice.
+  EXPECT_TRUE(Send(one_, kReqFromBankToFutureByFuture, transfer(1e9, "fund-01")).empty());
+  EXPECT_EQ(Flow(one_).back().As<CThostFtdcRspTransferField>().ErrorID, 204);
+  EXPECT_TRUE(Send(one_, kReqFromFutureToBankByFuture, transfer(1e9, "fund-01")).empty());
+  EXPECT_EQ(Flow(one_).back().As<CThostFtdcRspTransferField>().ErrorID, 205);
+
+  CThostFtdcReqQueryAccountField q;
+  std::memset(&q, 0, sizeof q);
+  Set(q.BrokerID, "9999");
+  Set(q.AccountID, "demo01");
+  Set(q.BankID, "1");
+  Set(q.Password, "fund-01");
+  EXPECT_TRUE(Send(one_, kReqQueryBankAccountMoneyByFuture, q).empty());
+  Notice balance = Flow(one_).back();
+  ASSERT_EQ(balance.kind, kRtnQueryBankBalanceByFuture);
+  EXPECT_EQ(balance.As<CThostFtdcNotifyQueryAccountField>().BankUseAmount, 500000 - 1000);
+
+  CThostFtdcQryTransferSerialField qs;
+  std::memset(&qs, 0, sizeof qs);
+  Replies serials = Send(one_, kReqQryTransferSerial, qs);
+  ASSERT_EQ(serials.size(), 1u);
+  EXPECT_FALSE(serials[0].record.empty());
+}
+
+TEST_F(EngineTest, PasswordChanges) {
+  CThostFtdcUserPasswordUpdateField p;
+  std::memset(&p, 0, sizeof p);
+  Set(p.BrokerID, "9999");
+  Set(p.UserID, "demo01");
+  Set(p.OldPassword, "wrong");
+  Set(p.NewPassword, "pw-new-01");
+  EXPECT_EQ(Send(one_, kReqUserPasswordUpdate, p).at(0).info.ErrorID, 14);
+  Set(p.OldPassword, "pw-demo01");
+  Replies ok = Send(one_, kReqUserPasswordUpdate, p);
+  ASSERT_EQ(ok.size(), 1u);
+  EXPECT_EQ(ok[0].info.ErrorID, 0);
+  EXPECT_EQ(ok[0].record.find("pw-new-01"), std::string::npos);
+  EXPECT_TRUE(VerifySecret(book_->User("9999", "demo01")->passwordHash, "pw-new-01"));
+  Set(p.OldPassword, "pw-new-01");
+  Set(p.NewPassword, "short");
+  EXPECT_NE(Send(one_, kReqUserPasswordUpdate, p).at(0).info.ErrorID, 0);
+}
+
+TEST_F(EngineTest, ExerciseOrders) {
+  const InstrumentState& opt = State("IO2701-C-4100");
+  CThostFtdcInputExecOrderField e;
+  std::memset(&e, 0, sizeof e);
+  Set(e.BrokerID, "9999");
+  Set(e.InvestorID, "demo01");
+  Set(e.InstrumentID, "IO2701-C-4100");
+  Set(e.ExecOrderRef, "5");
+  e.Volume = 1;
+  e.OffsetFlag = THOST_FTDC_OF_Close;
+  e.HedgeFlag = THOST_FTDC_HF_Speculation;
+  e.ActionType = THOST_FTDC_ACTP_Exec;
+  e.PosiDirection = THOST_FTDC_PD_Long;
+  EXPECT_EQ(Send(one_, kReqExecOrderInsert, e).at(0).info.ErrorID, 30);  // nothing held
+  ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("IO2701-C-4100", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, opt.ask[0].price, 1, "")).empty());
+  Flow(one_);
+  ASSERT_TRUE(Send(one_, kReqExecOrderInsert, e).empty());
+  std::vector<Notice> flow = Flow(one_);
+  ASSERT_EQ(flow.size(), 2u);
+  auto front = flow[0].As<CThostFtdcExecOrderField>();
+  auto taken = flow[1].As<CThostFtdcExecOrderField>();
+  EXPECT_EQ(front.OrderSubmitStatus, '0');
+  EXPECT_EQ(front.ExecResult, THOST_FTDC_OER_Unknown);
+  EXPECT_EQ(front.NotifySequence, 0);
+  EXPECT_EQ(taken.OrderSubmitStatus, '3');
+  EXPECT_EQ(taken.ExecResult, THOST_FTDC_OER_NoExec);
+  EXPECT_EQ(taken.FrontID, 1);
+  EXPECT_EQ(taken.SessionID, 7);
+  CThostFtdcInputExecOrderActionField a;
+  std::memset(&a, 0, sizeof a);
+  Set(a.BrokerID, "9999");
+  Set(a.InvestorID, "demo01");
+  Set(a.ExecOrderRef, "5");
+  a.FrontID = 1;
+  a.SessionID = 7;
+  a.ActionFlag = THOST_FTDC_AF_Delete;
+  ASSERT_TRUE(Send(one_, kReqExecOrderAction, a).empty());
+  auto cancelled = Flow(one_).back().As<CThostFtdcExecOrderField>();
+  EXPECT_EQ(cancelled.OrderSubmitStatus, '3');
+  EXPECT_EQ(cancelled.ExecResult, THOST_FTDC_OER_Canceled);
+  EXPECT_EQ(cancelled.NotifySequence, 2);
+  EXPECT_EQ(Send(one_, kReqExecOrderAction, a).at(0).info.ErrorID, 26);
+}
+
+TEST_F(EngineTest, QueriesAnswerInTheRecordsOfTheApi) {
+  CThostFtdcQryInstrumentField qi;
+  std::memset(&qi, 0, sizeof qi);
+  Set(qi.ExchangeID, "CFFEX");
+  Replies instruments = Send(one_, kReqQryInstrument, qi);
+  ASSERT_GT(instruments.size(), 10u);
+  EXPECT_TRUE(instruments.back().last);
+  for (const Reply& r : instruments) {
+    CThostFtdcInstrumentField i;
+    std::memcpy(&i, r.record.data(), sizeof i);
+    EXPECT_STREQ(i.ExchangeID, "CFFEX");
+  }
+  Set(qi.ExchangeID, "");
+  Set(qi.InstrumentID, "cu2701");
+  CThostFtdcInstrumentField cu;
+  std::memcpy(&cu, Send(one_, kReqQryInstrument, qi).at(0).record.data(), sizeof cu);
+  EXPECT_STREQ(cu.InstrumentName, "沪铜2701");  // GB18030, as the records carry text
+  EXPECT_EQ(cu.VolumeMultiple, 5);
+  EXPECT_EQ(cu.PriceTick, 10);
+  EXPECT_EQ(cu.PositionDateType, THOST_FTDC_PDT_UseHistory);
+
+  CThostFtdcQryInvestorPositionDetailField qd;
+  std::memset(&qd, 0, sizeof qd);
+  Replies details = Send(one_, kReqQryInvestorPositionDetail, qd);
+  ASSERT_EQ(details.size(), 2u);  // one lot of each yesterday's position
+  CThostFtdcQryOrderField qo;
+  std::memset(&qo, 0, sizeof qo);
+  Replies none = Send(one_, kReqQryOrder, qo);
+  ASSERT_EQ(none.size(), 1u);  // no orders: one last answer without a record
+  EXPECT_TRUE(none[0].record.empty());
+  EXPECT_TRUE(none[0].last);
+  CThostFtdcQryInvestorField other;
+  std::memset(&other, 0, sizeof other);
+  Set(other.InvestorID, "demo02");
+  EXPECT_EQ(Send(one_, kReqQryInvestor, other).at(0).info.ErrorID, 9);
+}
+
+}  // namespace
+}  // namespace ctpsim
