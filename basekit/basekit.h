@@ -25,4 +25,5 @@
 #include "basekit/dlgheader.h"
 #include "basekit/exchcode.h"
 #include "basekit/monitors.h"
+#include "basekit/rtreceiver.h"
 #include "basekit/datasecurity.h"

@@ -15,3 +15,5 @@
 #include "gateway/tivsvrport.h"
 #include "gateway/simulport.h"
 #include "gateway/packetconv.h"
+#include "gateway/rtregister.h"
+#include "gateway/greeksregister.h"
