@@ -1,0 +1,119 @@
+// CXTFlatComboBox: flat at rest, raised under the mouse or with the focus, sunken while
+// its list is open; completion of typed text from the list.
+#include "platform/clock.h"
+#include "xttest.h"
+
+namespace {
+
+using namespace xttest;
+
+class FlatComboTest : public ToolkitTest {
+ protected:
+  static void Fill(CComboBox& combo) {
+    for (const char* s : {"SHFE", "DCE", "CZCE", "CFFEX", "上期所"}) combo.AddString(s);
+  }
+};
+
+TEST_F(FlatComboTest, StateFollowsMouseFocusAndList) {
+  const CXTAuxData& aux = CXTAuxData::GetData();
+  platform::ManualClock clock;
+  Host host;
+  CXTFlatComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(20, 20, 160, 200), &host, 5));
+  Fill(combo);
+  combo.SetCurSel(0);
+  CButton other;
+  ASSERT_TRUE(other.Create("x", WS_CHILD | WS_VISIBLE, CRect(300, 20, 340, 40), &host, 6));
+  other.SetFocus();
+  MoveMouse(&host, 400, 300);
+  EXPECT_EQ(combo.GetDrawState(), 0);
+  EXPECT_EQ(ClientPixel(&combo, 0, 8), aux.clr3DShadow);
+
+  MoveMouse(&combo, 30, 8);
+  EXPECT_EQ(combo.GetDrawState(), 1);
+  EXPECT_EQ(ClientPixel(&combo, 0, 8), aux.clrHighlight);
+
+  // The mouse leaves: flat again (the timer notices).
+  MoveMouse(&host, 400, 300);
+  EXPECT_EQ(combo.GetDrawState(), 1) << "until the timer looks";
+  clock.AdvanceMs(60);
+  Pump();
+  EXPECT_EQ(combo.GetDrawState(), 0);
+
+  combo.SetFocus();
+  Pump();
+  EXPECT_EQ(combo.GetDrawState(), 1) << "the focus raises it too";
+
+  combo.ShowDropDown(TRUE);
+  Pump();
+  EXPECT_EQ(combo.GetDrawState(), 2);
+  combo.ShowDropDown(FALSE);
+  Pump();
+  EXPECT_EQ(combo.GetDrawState(), 1);
+
+  other.SetFocus();
+  Pump();
+  EXPECT_EQ(combo.GetDrawState(), 0);
+
+  // The system look comes back on request.
+  combo.DisableFlatLook(TRUE);
+  EXPECT_FALSE(combo.IsFlat());
+}
+
+TEST_F(FlatComboTest, CompletesTypedTextFromTheList) {
+  Host host;
+  CXTFlatComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | WS_VSCROLL, CRect(20, 20, 160, 200), &host, 7));
+  Fill(combo);
+  combo.EnableAutoCompletion();
+  CWnd* edit = combo.GetDlgItem(1001);
+  ASSERT_NE(edit, nullptr);
+  edit->SetFocus();
+  for (char c : std::string("CF")) edit->SendMessage(WM_CHAR, static_cast<WPARAM>(c), 1);
+  CString text;
+  combo.GetWindowText(text);
+  EXPECT_EQ(text, CString("CFFEX"));
+  DWORD sel = combo.GetEditSel();
+  EXPECT_EQ(LOWORD(sel), 2);
+  EXPECT_EQ(HIWORD(sel), 5);
+  // Deleting the completed part is not undone by a new completion.
+  edit->SendMessage(WM_CHAR, VK_BACK, 1);
+  combo.GetWindowText(text);
+  EXPECT_EQ(text, CString("CF"));
+  // Without the option nothing is completed.
+  combo.EnableAutoCompletion(FALSE);
+  combo.SetWindowText("");
+  edit->SendMessage(WM_CHAR, 'D', 1);
+  combo.GetWindowText(text);
+  EXPECT_EQ(text, CString("D"));
+}
+
+TEST_F(FlatComboTest, ScreenshotOfItsStates) {
+  Host host(560, 260);
+  CXTFlatComboBox combos[4];
+  const char* labels[] = {"flat", "hover", "focus", "disabled"};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(combos[i].Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL,
+                                 CRect(10 + i * 135, 20, 135 + i * 135, 200), &host, 20 + i));
+    Fill(combos[i]);
+    combos[i].SetCurSel(i);
+  }
+  (void)labels;
+  combos[3].EnableWindow(FALSE);
+  CXTFlatComboBox open;
+  ASSERT_TRUE(open.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | WS_VSCROLL, CRect(10, 70, 180, 240), &host, 30));
+  Fill(open);
+  open.SetCurSel(4);
+  combos[2].SetFocus();
+  MoveMouse(&combos[1], 30, 8);
+  Pump();
+  Shot(host.GetSafeHwnd(), "flatcombo_states");
+  open.ShowDropDown(TRUE);
+  Pump();
+  CRect wr;
+  host.GetWindowRect(&wr);
+  ShotArea(wr, "flatcombo_open");
+  open.ShowDropDown(FALSE);
+}
+
+}  // namespace
