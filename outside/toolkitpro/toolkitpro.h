@@ -4,7 +4,7 @@
 // drawing helpers, the colour and image managers, the hook manager and tool tips.
 #include "toolkitpro/xtpglobals.h"
 #include "toolkitpro/xtptabctrl.h"
-#include "toolkitpro/xtpframe.h"
+#include "toolkitpro_frame.h"
 #include "toolkitpro/xtpdraw.h"
 #include "toolkitpro/xtphook.h"
 #include "toolkitpro/xtptooltip.h"

@@ -1,0 +1,767 @@
+// The account list windows: the account box, the query as a trade request to the main
+// window, the answer's records shown as rows, and the lists of each kind.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "trade_internal.h"
+
+using namespace trade;
+
+namespace {
+
+constexpr UINT kAccountBoxId = 2001;
+constexpr UINT kQueryButtonId = 2002;
+constexpr UINT kListId = 2003;
+constexpr int kBarHeight = 26;
+constexpr int kStatusHeight = 18;
+constexpr COLORREF kBarBack = RGB(226, 230, 238);
+constexpr COLORREF kStatusBack = RGB(244, 244, 244);
+
+CWnd* MainWnd() {
+  CWnd* p = AfxGetMainWnd();
+  return p && ::IsWindow(p->GetSafeHwnd()) ? p : nullptr;
+}
+
+LPCSTR WindowClass() {
+  static LPCSTR name = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr);
+  return name;
+}
+
+template <typename T>
+T RecordAt(const BYTE* p, int i) {
+  T r;
+  std::memcpy(&r, p + (size_t)i * sizeof(T), sizeof(T));
+  return r;
+}
+
+CString Number(double v, int decimals) {
+  CString s;
+  s.Format("%.*f", decimals, v);
+  return s;
+}
+
+CString Int(int v) {
+  CString s;
+  s.Format("%d", v);
+  return s;
+}
+
+CString DirectionText(char c) { return c == THOST_FTDC_D_Buy ? "买" : c == THOST_FTDC_D_Sell ? "卖" : CString(c); }
+
+CString PositionDirectionText(char c) {
+  switch (c) {
+    case '1': return "净";
+    case '2': return "多";
+    case '3': return "空";
+    default: return CString(c);
+  }
+}
+
+CString OffsetText(char c) {
+  switch (c) {
+    case THOST_FTDC_OF_Open: return "开仓";
+    case THOST_FTDC_OF_Close: return "平仓";
+    case THOST_FTDC_OF_ForceClose: return "强平";
+    case THOST_FTDC_OF_CloseToday: return "平今";
+    case THOST_FTDC_OF_CloseYesterday: return "平昨";
+    default: return CString(c);
+  }
+}
+
+CString StatusText(char c) {
+  switch (c) {
+    case THOST_FTDC_OST_AllTraded: return "全部成交";
+    case THOST_FTDC_OST_PartTradedQueueing: return "部分成交";
+    case THOST_FTDC_OST_PartTradedNotQueueing: return "部分成交已撤";
+    case THOST_FTDC_OST_NoTradeQueueing: return "未成交";
+    case THOST_FTDC_OST_NoTradeNotQueueing: return "未成交已撤";
+    case THOST_FTDC_OST_Canceled: return "已撤单";
+    case THOST_FTDC_OST_NotTouched: return "尚未触发";
+    case THOST_FTDC_OST_Touched: return "已触发";
+    default: return "未知";
+  }
+}
+
+// The common query record: broker at 0, investor at 11.
+int BrokerInvestorBody(BYTE* pBody, int nMax, int nSize, const CString& broker, const CString& account) {
+  if (nMax < nSize) return 0;
+  std::memset(pBody, 0, nSize);
+  PutField(reinterpret_cast<char*>(pBody), 11, broker);
+  PutField(reinterpret_cast<char*>(pBody) + 11, 13, account);
+  return nSize;
+}
+
+}  // namespace
+
+namespace trade {
+
+int LoadAccounts(CStringArray& numbers, CStringArray& brokers) {
+  numbers.RemoveAll();
+  brokers.RemoveAll();
+  CWnd* pMain = MainWnd();
+  if (!pMain) return 0;
+  struct Table {
+    int nCount;
+    AccountRecord* pRecords;
+  };
+  auto* table = reinterpret_cast<const Table*>(pMain->SendMessage(WM_TIV_GET_ACCOUNT_TABLE, 0, 0));
+  if (!table || !table->pRecords || table->nCount <= 0 || table->nCount > 10000) return 0;
+  for (int i = 0; i < table->nCount; ++i) {
+    const AccountRecord& r = table->pRecords[i];
+    CString number = Field(r.szUserID);
+    if (number.IsEmpty()) continue;
+    numbers.Add(number);
+    brokers.Add(Field(r.szBrokerID));
+  }
+  return (int)numbers.GetSize();
+}
+
+const BYTE* AnswerRecords(const TradeNotice* pNotice, const BYTE* pData, int nRecordSize, int& nCount) {
+  nCount = 0;
+  if (!pNotice || !pData || nRecordSize <= 0) return nullptr;
+  int len = pNotice->nDataLen;
+  if (len < (int)sizeof(int)) return nullptr;
+  int count = 0;
+  std::memcpy(&count, pData, sizeof(int));
+  if (count < 0 || count > kMaxRecords) return nullptr;
+  if ((long long)sizeof(int) + (long long)count * nRecordSize > len) return nullptr;
+  nCount = count;
+  return pData + sizeof(int);
+}
+
+// One request as the trade manager takes it: a head of blanks and zeros with the window,
+// the transaction, broker and account, and the body of the exchange API.
+LRESULT SendTradeRequest(CWnd* pRequester, int nTR, const CString& account, const CString& broker,
+                         const void* pBody, int nLength) {
+  CWnd* pMain = MainWnd();
+  if (!pMain || !pRequester || !pRequester->m_hWnd) return 0;
+  TradeRequest req;
+  std::memset(&req, ' ', sizeof req);
+  std::memset(reinterpret_cast<BYTE*>(&req) + offsetof(TradeRequest, nReqWnd), 0, 49 - 29);
+  std::memset(reinterpret_cast<BYTE*>(&req) + offsetof(TradeRequest, nFront), 0,
+              sizeof req - offsetof(TradeRequest, nFront));
+  req.nKind = 2;
+  req.nOne = 1;
+  req.cType = 'N';
+  req.nReqWnd = (int)(intptr_t)pRequester->m_hWnd;
+  req.nTrCode = nTR;
+  if (CScreenBase* pScreen = CScreenBase::GetParentScreenBaseWnd(pRequester)) {
+    req.nScreenTR = (int)pScreen->GetScreenTR();
+    req.nScreenNo = pScreen->GetScreenNo();
+  }
+  req.nOrderSeq = -1;
+  std::memcpy(req.szAccount, (LPCSTR)account, std::min(account.GetLength(), 15));
+  std::memcpy(req.szBrokerID, (LPCSTR)broker, std::min(broker.GetLength(), 11));
+  std::memcpy(req.szUserID, (LPCSTR)account, std::min(account.GetLength(), 15));
+  req.nBodyLen = nLength;
+  req.pBody = reinterpret_cast<BYTE*>(const_cast<void*>(pBody));
+  return pMain->SendMessage(WM_TIV_SEND_ORDER, 0, reinterpret_cast<LPARAM>(&req));
+}
+
+CString BrokerOf(const CString& account) {
+  CStringArray numbers, brokers;
+  int n = LoadAccounts(numbers, brokers);
+  for (int i = 0; i < n; ++i)
+    if (numbers[i] == account) return brokers[i];
+  return CString();
+}
+
+CString Money(double value) {
+  CString raw;
+  raw.Format("%.2f", value < 0 ? -value : value);
+  int dot = raw.Find('.');
+  CString whole = raw.Left(dot), out;
+  for (int i = 0; i < whole.GetLength(); ++i) {
+    if (i > 0 && (whole.GetLength() - i) % 3 == 0) out += ',';
+    out += whole[i];
+  }
+  out += raw.Mid(dot);
+  return value < 0 ? "-" + out : out;
+}
+
+}  // namespace trade
+
+// ---------------------------------------------------------------------------------------
+// CKejaInfoBaseWnd.
+
+IMPLEMENT_DYNAMIC(CKejaInfoBaseWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CKejaInfoBaseWnd, CWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_TIMER()
+  ON_CBN_SELCHANGE(kAccountBoxId, &CKejaInfoBaseWnd::OnAccountChange)
+  ON_BN_CLICKED(kQueryButtonId, &CKejaInfoBaseWnd::OnQueryButton)
+  ON_MESSAGE(WM_TIV_NOTIFY_TRADE, &CKejaInfoBaseWnd::OnNotifyTrade)
+  ON_MESSAGE(WM_TIV_INTERLOCKING, &CKejaInfoBaseWnd::OnInterLocking)
+  ON_MESSAGE(WM_TIV_INIT_SCREEN, &CKejaInfoBaseWnd::OnInitScreen)
+  ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CKejaInfoBaseWnd::OnSkinChanged)
+END_MESSAGE_MAP()
+
+CKejaInfoBaseWnd::CKejaInfoBaseWnd(int bShowAccount, int bAutoQuery)
+    : m_bShowAccount(bShowAccount), m_bAutoQuery(bAutoQuery), m_nLastResult(0), m_nColumns(0) {}
+
+CKejaInfoBaseWnd::~CKejaInfoBaseWnd() = default;
+
+BOOL CKejaInfoBaseWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                              CWnd* pParentWnd, UINT nID, CCreateContext* pContext) {
+  LPCSTR cls = lpszClassName && *lpszClassName ? lpszClassName : WindowClass();
+  return CWnd::Create(cls, lpszWindowName ? lpszWindowName : "", dwStyle, rect, pParentWnd, nID, pContext);
+}
+
+int CKejaInfoBaseWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  m_font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "宋体");
+  CRect none(0, 0, 0, 0);
+  if (m_bShowAccount) {
+    if (!m_accounts.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 150, 200), this,
+                           kAccountBoxId))
+      return -1;
+    m_accounts.SetFont(&m_font);
+    if (!m_query.Create("查询", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, none, this, kQueryButtonId)) return -1;
+    m_query.SetFont(&m_font);
+  }
+  if (!m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, none, this,
+                     kListId))
+    return -1;
+  m_list.SetFont(&m_font);
+  m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  SetupColumns();
+  if (CWnd* pMain = MainWnd()) pMain->SendMessage(WM_TIV_ADD_ACCOUNT_LISTENER, (WPARAM)this, 0);
+  ReloadAccounts();
+  Layout();
+  if (m_bAutoQuery && !m_strAccount.IsEmpty()) Query();
+  return 0;
+}
+
+void CKejaInfoBaseWnd::OnDestroy() {
+  if (CWnd* pMain = MainWnd()) pMain->SendMessage(WM_TIV_REMOVE_ACCOUNT_LISTENER, (WPARAM)this, 0);
+  CWnd::OnDestroy();
+}
+
+void CKejaInfoBaseWnd::Layout() {
+  if (!m_hWnd) return;
+  CRect rc;
+  GetClientRect(&rc);
+  int top = 0;
+  if (m_bShowAccount && m_accounts.m_hWnd) {
+    m_accounts.MoveWindow(40, 2, 150, 200);
+    m_query.MoveWindow(196, 2, 56, 22);
+    top = kBarHeight;
+  }
+  int bottom = std::max<int>(top, rc.bottom - kStatusHeight);
+  if (m_list.m_hWnd) m_list.MoveWindow(0, top, rc.Width(), bottom - top);
+  Invalidate(FALSE);
+}
+
+void CKejaInfoBaseWnd::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  Layout();
+}
+
+BOOL CKejaInfoBaseWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CKejaInfoBaseWnd::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  CFont* pOld = dc.SelectObject(&m_font);
+  dc.SetBkMode(TRANSPARENT);
+  if (m_bShowAccount) {
+    CRect bar(0, 0, rc.right, kBarHeight);
+    dc.FillSolidRect(&bar, kBarBack);
+    CRect label(4, 0, 40, kBarHeight);
+    dc.DrawText("账号", &label, DT_SINGLELINE | DT_VCENTER);
+  }
+  CRect status(0, std::max<int>(0, rc.bottom - kStatusHeight), rc.right, rc.bottom);
+  dc.FillSolidRect(&status, kStatusBack);
+  status.DeflateRect(4, 0);
+  dc.DrawText(m_strStatus, &status, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+  dc.SelectObject(pOld);
+}
+
+void CKejaInfoBaseWnd::OnTimer(UINT_PTR nIDEvent) { CWnd::OnTimer(nIDEvent); }
+
+void CKejaInfoBaseWnd::SetStatus(const CString& text) {
+  m_strStatus = text;
+  if (m_hWnd) {
+    CRect rc;
+    GetClientRect(&rc);
+    rc.top = rc.bottom - kStatusHeight;
+    InvalidateRect(&rc, FALSE);
+  }
+}
+
+int CKejaInfoBaseWnd::ReloadAccounts() {
+  CStringArray numbers, brokers;
+  int n = LoadAccounts(numbers, brokers);
+  if (m_accounts.m_hWnd) {
+    m_accounts.ResetContent();
+    for (int i = 0; i < n; ++i) m_accounts.AddString(numbers[i]);
+  }
+  if (m_strAccount.IsEmpty() && n > 0) m_strAccount = numbers[0];
+  if (m_accounts.m_hWnd && !m_strAccount.IsEmpty()) m_accounts.SelectString(-1, m_strAccount);
+  return n;
+}
+
+BOOL CKejaInfoBaseWnd::SetAccount(LPCSTR lpszAccount) {
+  CString account = lpszAccount ? lpszAccount : "";
+  account.Trim();
+  m_strAccount = account;
+  if (m_accounts.m_hWnd) {
+    if (account.IsEmpty() || m_accounts.SelectString(-1, account) == CB_ERR) m_accounts.SetCurSel(-1);
+  }
+  if (m_hWnd && m_bAutoQuery && !account.IsEmpty()) Query();
+  return TRUE;
+}
+
+CString CKejaInfoBaseWnd::AccountBroker() const { return BrokerOf(m_strAccount); }
+
+int CKejaInfoBaseWnd::BuildQueryBody(BYTE* pBody, int nMax) {
+  return BrokerInvestorBody(pBody, nMax, (int)sizeof(CThostFtdcQryInvestorPositionField), AccountBroker(),
+                            m_strAccount);
+}
+
+int CKejaInfoBaseWnd::Query() {
+  if (!m_hWnd) return 0;
+  if (m_strAccount.IsEmpty()) {
+    SetStatus("当前无注册账户.");
+    return 0;
+  }
+  BYTE body[1024];
+  int len = BuildQueryBody(body, sizeof body);
+  SetStatus("正在查询...");
+  HWND self = m_hWnd;
+  LRESULT result = SendTradeRequest(this, GetQueryTR(), m_strAccount, AccountBroker(), body, len);
+  if (!::IsWindow(self)) return 0;
+  if (result != 3) {
+    if (m_strStatus == "正在查询...") SetStatus("查询未能发送.");
+    return 0;
+  }
+  return 1;
+}
+
+LRESULT CKejaInfoBaseWnd::OnNotifyTrade(WPARAM wParam, LPARAM lParam) {
+  const auto* notice = reinterpret_cast<const TradeNotice*>(wParam);
+  if (!notice) return 0;
+  const BYTE* data = reinterpret_cast<const BYTE*>(lParam);
+  if (notice->nTrCode == GetQueryTR() && notice->nReqWnd == (int)(intptr_t)m_hWnd) {
+    m_nLastResult = notice->nResult;
+    if (notice->nResult != 0) {
+      ClearRows();
+      int len = std::clamp(notice->nDataLen, 0, 1024);
+      SetStatus(data && len > 0 ? CString(reinterpret_cast<const char*>(data), len) : CString("查询失败."));
+      return 0;
+    }
+    int count = 0;
+    const BYTE* records = AnswerRecords(notice, data, GetRecordSize(), count);
+    if (!records) {
+      SetStatus("接收数据大小出错");
+      return 0;
+    }
+    ClearRows();
+    m_strStatus.Empty();
+    ShowRecords(records, count);
+    if (m_strStatus.IsEmpty()) SetStatus(Int(count) + " 条");
+    return 0;
+  }
+  // The ledger changed for this account: ask again.
+  if ((notice->nNoticeKind == TRADE_NOTICE_ORDER_ANSWER || notice->nNoticeKind == TRADE_NOTICE_FILL) &&
+      m_bAutoQuery && !m_strAccount.IsEmpty() && Field(notice->szAccount) == m_strAccount)
+    Query();
+  return 0;
+}
+
+LRESULT CKejaInfoBaseWnd::OnInterLocking(WPARAM wParam, LPARAM) {
+  const auto* notice = reinterpret_cast<const ScreenLinkNotice*>(wParam);
+  if (!notice) return 1;
+  if (!(notice->bValid & 1) || !(notice->bWhat & kLinkAccount) || !notice->pData) return 0;
+  SetAccount(Field(reinterpret_cast<const char*>(notice->pData) + 1, 15));
+  return 0;
+}
+
+LRESULT CKejaInfoBaseWnd::OnInitScreen(WPARAM wParam, LPARAM) {
+  const auto* req = reinterpret_cast<const ScreenInitRequest*>(wParam);
+  if (!req || req->nCode != kInitCode || !req->pInfo) return 0;
+  if (req->pInfo->nFlags & kLinkAccount) {
+    CString account = Field(req->pInfo->szAccount);
+    if (!account.IsEmpty()) SetAccount(account);
+  }
+  return 0;
+}
+
+LRESULT CKejaInfoBaseWnd::OnSkinChanged(WPARAM, LPARAM) {
+  Invalidate();
+  return 1;
+}
+
+// The user chose an account: this list shows it and tells the screen's other lists.
+void CKejaInfoBaseWnd::OnAccountChange() {
+  int i = m_accounts.GetCurSel();
+  if (i < 0) return;
+  CString account;
+  m_accounts.GetLBText(i, account);
+  SetAccount(account);
+  AccountRecord record;
+  std::memset(&record, 0, sizeof record);
+  record.cKind = '3';
+  PutField(record.szUserID, sizeof record.szUserID, account, false);
+  ScreenLinkNotice notice{};
+  notice.bValid = 1;
+  notice.bWhat = kLinkAccount;
+  notice.bThird = 1;
+  notice.pSender = this;
+  notice.pData = &record;
+  if (CWnd* pParent = GetParent()) pParent->SendMessage(WM_TIV_INTERLOCKING, (WPARAM)&notice, 0);
+}
+
+void CKejaInfoBaseWnd::OnQueryButton() { Query(); }
+
+int CKejaInfoBaseWnd::GetScreenLinkInfo(void* pLinkInfo, HWND) {
+  auto* info = reinterpret_cast<ScreenLinkInfo*>(pLinkInfo);
+  if (!info || !m_hWnd) return 0;
+  if (m_strAccount.IsEmpty()) return 0;
+  info->nFlags |= kLinkAccount;
+  PutField(info->szAccount, sizeof info->szAccount, m_strAccount, false);
+  return 1;
+}
+
+void CKejaInfoBaseWnd::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << 1 << m_strAccount;
+  } else {
+    int version = 0;
+    ar >> version;
+    if (version < 1) return;
+    CString account;
+    ar >> account;
+    SetAccount(account);
+  }
+}
+
+void CKejaInfoBaseWnd::AddColumn(LPCSTR lpszTitle, int nWidth, int nFormat) {
+  m_list.InsertColumn(m_nColumns++, lpszTitle, nFormat, nWidth);
+}
+
+int CKejaInfoBaseWnd::AddRow(const CStringArray& cells) {
+  if (cells.GetSize() == 0) return -1;
+  int row = m_list.InsertItem(m_list.GetItemCount(), cells[0]);
+  for (INT_PTR i = 1; i < cells.GetSize() && i < m_nColumns; ++i) m_list.SetItemText(row, (int)i, cells[i]);
+  return row;
+}
+
+void CKejaInfoBaseWnd::ClearRows() {
+  if (m_list.m_hWnd) m_list.DeleteAllItems();
+}
+
+int CKejaInfoBaseWnd::GetRowCount() const { return m_list.m_hWnd ? m_list.GetItemCount() : 0; }
+
+CString CKejaInfoBaseWnd::GetCell(int nRow, int nColumn) const {
+  return m_list.m_hWnd ? m_list.GetItemText(nRow, nColumn) : CString();
+}
+
+// ---------------------------------------------------------------------------------------
+// Positions.
+
+IMPLEMENT_DYNAMIC(CKejaInfoSubJangoWnd, CKejaInfoBaseWnd)
+
+CKejaInfoSubJangoWnd::CKejaInfoSubJangoWnd(int bShowAccount, int bAutoQuery)
+    : CKejaInfoBaseWnd(bShowAccount, bAutoQuery), m_dTotalProfit(0) {}
+
+int CKejaInfoSubJangoWnd::GetRecordSize() const { return (int)sizeof(CThostFtdcInvestorPositionField); }
+
+void CKejaInfoSubJangoWnd::SetupColumns() {
+  AddColumn("合约", 90);
+  AddColumn("多空", 44);
+  AddColumn("持仓", 56, LVCFMT_RIGHT);
+  AddColumn("昨仓", 56, LVCFMT_RIGHT);
+  AddColumn("今仓", 56, LVCFMT_RIGHT);
+  AddColumn("开仓成本", 96, LVCFMT_RIGHT);
+  AddColumn("持仓盈亏", 90, LVCFMT_RIGHT);
+  AddColumn("占用保证金", 96, LVCFMT_RIGHT);
+}
+
+void CKejaInfoSubJangoWnd::ShowRecords(const BYTE* pRecords, int nCount) {
+  m_dTotalProfit = 0;
+  for (int i = 0; i < nCount; ++i) {
+    auto r = RecordAt<CThostFtdcInvestorPositionField>(pRecords, i);
+    if (r.Position <= 0) continue;
+    CStringArray cells;
+    cells.Add(Field(r.InstrumentID));
+    cells.Add(PositionDirectionText(r.PosiDirection));
+    cells.Add(Int(r.Position));
+    cells.Add(Int(r.YdPosition));
+    cells.Add(Int(std::max(0, r.Position - r.YdPosition)));
+    cells.Add(Money(r.OpenCost));
+    cells.Add(Money(r.PositionProfit));
+    cells.Add(Money(r.UseMargin));
+    AddRow(cells);
+    m_dTotalProfit += r.PositionProfit;
+  }
+  SetStatus(Int(GetRowCount()) + " 笔持仓  持仓盈亏 " + Money(m_dTotalProfit));
+}
+
+// ---------------------------------------------------------------------------------------
+// Orders and unfilled orders.
+
+IMPLEMENT_DYNAMIC(CKejaInfoSubOrderWnd, CKejaInfoBaseWnd)
+IMPLEMENT_DYNAMIC(CKejaInfoSubMiChegWnd, CKejaInfoSubOrderWnd)
+
+CKejaInfoSubOrderWnd::CKejaInfoSubOrderWnd(int bShowAccount, int bAutoQuery)
+    : CKejaInfoBaseWnd(bShowAccount, bAutoQuery) {}
+
+int CKejaInfoSubOrderWnd::GetRecordSize() const { return (int)sizeof(CThostFtdcOrderField); }
+
+int CKejaInfoSubOrderWnd::BuildQueryBody(BYTE* pBody, int nMax) {
+  return BrokerInvestorBody(pBody, nMax, (int)sizeof(CThostFtdcQryOrderField), AccountBroker(), m_strAccount);
+}
+
+void CKejaInfoSubOrderWnd::SetupColumns() {
+  AddColumn("报单编号", 84);
+  AddColumn("合约", 84);
+  AddColumn("买卖", 40);
+  AddColumn("开平", 48);
+  AddColumn("价格", 72, LVCFMT_RIGHT);
+  AddColumn("报单", 48, LVCFMT_RIGHT);
+  AddColumn("成交", 48, LVCFMT_RIGHT);
+  AddColumn("未成交", 56, LVCFMT_RIGHT);
+  AddColumn("状态", 72);
+  AddColumn("时间", 64);
+}
+
+void CKejaInfoSubOrderWnd::ShowRecords(const BYTE* pRecords, int nCount) {
+  for (int i = 0; i < nCount; ++i) {
+    auto r = RecordAt<CThostFtdcOrderField>(pRecords, i);
+    if (!IsListed(r.OrderStatus)) continue;
+    CStringArray cells;
+    cells.Add(Field(r.OrderSysID));
+    cells.Add(Field(r.InstrumentID));
+    cells.Add(DirectionText(r.Direction));
+    cells.Add(OffsetText(r.CombOffsetFlag[0]));
+    cells.Add(Number(r.LimitPrice, 2));
+    cells.Add(Int(r.VolumeTotalOriginal));
+    cells.Add(Int(r.VolumeTraded));
+    cells.Add(Int(r.VolumeTotal));
+    cells.Add(StatusText(r.OrderStatus));
+    cells.Add(Field(r.InsertTime));
+    AddRow(cells);
+  }
+  SetStatus(Int(GetRowCount()) + " 笔报单");
+}
+
+CKejaInfoSubMiChegWnd::CKejaInfoSubMiChegWnd(int bShowAccount, int bAutoQuery)
+    : CKejaInfoSubOrderWnd(bShowAccount, bAutoQuery) {}
+
+BOOL CKejaInfoSubMiChegWnd::IsListed(char c) const {
+  return c == THOST_FTDC_OST_PartTradedQueueing || c == THOST_FTDC_OST_NoTradeQueueing ||
+         c == THOST_FTDC_OST_Unknown || c == THOST_FTDC_OST_NotTouched;
+}
+
+// ---------------------------------------------------------------------------------------
+// Fills and today's trades.
+
+IMPLEMENT_DYNAMIC(CKejaInfoSubChegWnd, CKejaInfoBaseWnd)
+IMPLEMENT_DYNAMIC(CKejaInfoSubTodayWnd, CKejaInfoSubChegWnd)
+
+CKejaInfoSubChegWnd::CKejaInfoSubChegWnd(int bShowAccount, int bAutoQuery)
+    : CKejaInfoBaseWnd(bShowAccount, bAutoQuery) {}
+
+int CKejaInfoSubChegWnd::GetRecordSize() const { return (int)sizeof(CThostFtdcTradeField); }
+
+int CKejaInfoSubChegWnd::BuildQueryBody(BYTE* pBody, int nMax) {
+  return BrokerInvestorBody(pBody, nMax, (int)sizeof(CThostFtdcQryTradeField), AccountBroker(), m_strAccount);
+}
+
+void CKejaInfoSubChegWnd::SetupColumns() {
+  AddColumn("成交编号", 84);
+  AddColumn("合约", 84);
+  AddColumn("买卖", 40);
+  AddColumn("开平", 48);
+  AddColumn("成交价", 72, LVCFMT_RIGHT);
+  AddColumn("数量", 48, LVCFMT_RIGHT);
+  AddColumn("时间", 64);
+  AddColumn("报单编号", 84);
+}
+
+void CKejaInfoSubChegWnd::ShowRecords(const BYTE* pRecords, int nCount) {
+  for (int i = 0; i < nCount; ++i) {
+    auto r = RecordAt<CThostFtdcTradeField>(pRecords, i);
+    CStringArray cells;
+    cells.Add(Field(r.TradeID));
+    cells.Add(Field(r.InstrumentID));
+    cells.Add(DirectionText(r.Direction));
+    cells.Add(OffsetText(r.OffsetFlag));
+    cells.Add(Number(r.Price, 2));
+    cells.Add(Int(r.Volume));
+    cells.Add(Field(r.TradeTime));
+    cells.Add(Field(r.OrderSysID));
+    AddRow(cells);
+  }
+  SetStatus(Int(GetRowCount()) + " 笔成交");
+}
+
+CKejaInfoSubTodayWnd::CKejaInfoSubTodayWnd(int bShowAccount, int bAutoQuery)
+    : CKejaInfoSubChegWnd(bShowAccount, bAutoQuery) {}
+
+void CKejaInfoSubTodayWnd::SetupColumns() {
+  AddColumn("合约", 90);
+  AddColumn("买卖", 40);
+  AddColumn("开平", 48);
+  AddColumn("数量", 56, LVCFMT_RIGHT);
+  AddColumn("成交均价", 84, LVCFMT_RIGHT);
+  AddColumn("笔数", 48, LVCFMT_RIGHT);
+}
+
+void CKejaInfoSubTodayWnd::ShowRecords(const BYTE* pRecords, int nCount) {
+  struct Sum {
+    int volume = 0;
+    double amount = 0;
+    int trades = 0;
+  };
+  std::map<std::tuple<std::string, char, char>, Sum> sums;
+  std::vector<std::tuple<std::string, char, char>> order;
+  for (int i = 0; i < nCount; ++i) {
+    auto r = RecordAt<CThostFtdcTradeField>(pRecords, i);
+    auto key = std::make_tuple(std::string((LPCSTR)Field(r.InstrumentID)), r.Direction, r.OffsetFlag);
+    if (!sums.count(key)) order.push_back(key);
+    Sum& s = sums[key];
+    s.volume += r.Volume;
+    s.amount += r.Price * r.Volume;
+    ++s.trades;
+  }
+  for (auto& key : order) {
+    const Sum& s = sums[key];
+    CStringArray cells;
+    cells.Add(std::get<0>(key).c_str());
+    cells.Add(DirectionText(std::get<1>(key)));
+    cells.Add(OffsetText(std::get<2>(key)));
+    cells.Add(Int(s.volume));
+    cells.Add(Number(s.volume ? s.amount / s.volume : 0.0, 2));
+    cells.Add(Int(s.trades));
+    AddRow(cells);
+  }
+  SetStatus(Int(nCount) + " 笔成交");
+}
+
+// ---------------------------------------------------------------------------------------
+// Funds.
+
+IMPLEMENT_DYNAMIC(CKejaInfoSubBalanceWnd, CKejaInfoBaseWnd)
+
+CKejaInfoSubBalanceWnd::CKejaInfoSubBalanceWnd(int bShowAccount, int bAutoQuery)
+    : CKejaInfoBaseWnd(bShowAccount, bAutoQuery), m_dBalance(0), m_dAvailable(0) {}
+
+int CKejaInfoSubBalanceWnd::GetRecordSize() const { return (int)sizeof(CThostFtdcTradingAccountField); }
+
+int CKejaInfoSubBalanceWnd::BuildQueryBody(BYTE* pBody, int nMax) {
+  return BrokerInvestorBody(pBody, nMax, (int)sizeof(CThostFtdcQryTradingAccountField), AccountBroker(),
+                            m_strAccount);
+}
+
+void CKejaInfoSubBalanceWnd::SetupColumns() {
+  AddColumn("项目", 120);
+  AddColumn("金额", 140, LVCFMT_RIGHT);
+}
+
+void CKejaInfoSubBalanceWnd::ShowRecords(const BYTE* pRecords, int nCount) {
+  if (nCount < 1) return;
+  auto r = RecordAt<CThostFtdcTradingAccountField>(pRecords, 0);
+  const std::pair<const char*, double> rows[] = {
+      {"上日结存", r.PreBalance},      {"入金", r.Deposit},          {"出金", r.Withdraw},
+      {"平仓盈亏", r.CloseProfit},     {"持仓盈亏", r.PositionProfit}, {"手续费", r.Commission},
+      {"动态权益", r.Balance},         {"占用保证金", r.CurrMargin},  {"冻结保证金", r.FrozenMargin},
+      {"冻结手续费", r.FrozenCommission}, {"可用资金", r.Available},    {"可取资金", r.WithdrawQuota},
+  };
+  for (auto& row : rows) {
+    CStringArray cells;
+    cells.Add(row.first);
+    cells.Add(Money(row.second));
+    AddRow(cells);
+  }
+  m_dBalance = r.Balance;
+  m_dAvailable = r.Available;
+  SetStatus("交易日 " + Field(r.TradingDay) + "  动态权益 " + Money(r.Balance));
+}
+
+// ---------------------------------------------------------------------------------------
+// Exercise orders.
+
+IMPLEMENT_DYNAMIC(CKejaInfoSubExecWnd, CKejaInfoBaseWnd)
+
+CKejaInfoSubExecWnd::CKejaInfoSubExecWnd(int bShowAccount, int bAutoQuery)
+    : CKejaInfoBaseWnd(bShowAccount, bAutoQuery) {}
+
+int CKejaInfoSubExecWnd::GetRecordSize() const { return (int)sizeof(CThostFtdcExecOrderField); }
+
+int CKejaInfoSubExecWnd::BuildQueryBody(BYTE* pBody, int nMax) {
+  return BrokerInvestorBody(pBody, nMax, (int)sizeof(CThostFtdcQryExecOrderField), AccountBroker(),
+                            m_strAccount);
+}
+
+void CKejaInfoSubExecWnd::SetupColumns() {
+  AddColumn("行权编号", 90);
+  AddColumn("合约", 96);
+  AddColumn("数量", 56, LVCFMT_RIGHT);
+  AddColumn("结果", 56);
+  AddColumn("时间", 64);
+  AddColumn("说明", 160);
+}
+
+void CKejaInfoSubExecWnd::ShowRecords(const BYTE* pRecords, int nCount) {
+  for (int i = 0; i < nCount; ++i) {
+    auto r = RecordAt<CThostFtdcExecOrderField>(pRecords, i);
+    CStringArray cells;
+    cells.Add(Field(r.ExecOrderSysID));
+    cells.Add(Field(r.InstrumentID));
+    cells.Add(Int(r.Volume));
+    cells.Add(CString(r.ExecResult));
+    cells.Add(Field(r.InsertTime));
+    cells.Add(Field(r.StatusMsg));
+    AddRow(cells);
+  }
+  SetStatus(Int(GetRowCount()) + " 笔行权");
+}
+
+// ---------------------------------------------------------------------------------------
+// Settlement statement.
+
+IMPLEMENT_DYNAMIC(CKejaInfoSubSettlementWnd, CKejaInfoBaseWnd)
+
+CKejaInfoSubSettlementWnd::CKejaInfoSubSettlementWnd(int bShowAccount, int bAutoQuery)
+    : CKejaInfoBaseWnd(bShowAccount, bAutoQuery) {}
+
+int CKejaInfoSubSettlementWnd::GetRecordSize() const { return (int)sizeof(CThostFtdcSettlementInfoField); }
+
+int CKejaInfoSubSettlementWnd::BuildQueryBody(BYTE* pBody, int nMax) {
+  return BrokerInvestorBody(pBody, nMax, (int)sizeof(CThostFtdcQrySettlementInfoField), AccountBroker(),
+                            m_strAccount);
+}
+
+void CKejaInfoSubSettlementWnd::SetupColumns() { AddColumn("结算单", 640); }
+
+void CKejaInfoSubSettlementWnd::ShowRecords(const BYTE* pRecords, int nCount) {
+  std::vector<CThostFtdcSettlementInfoField> pieces;
+  for (int i = 0; i < nCount; ++i) pieces.push_back(RecordAt<CThostFtdcSettlementInfoField>(pRecords, i));
+  std::stable_sort(pieces.begin(), pieces.end(),
+                   [](const auto& a, const auto& b) { return a.SequenceNo < b.SequenceNo; });
+  m_strText.Empty();
+  for (auto& p : pieces) m_strText += CString(p.Content, (int)strnlen(p.Content, sizeof p.Content));
+  int start = 0;
+  while (start <= m_strText.GetLength()) {
+    int end = m_strText.Find('\n', start);
+    if (end < 0) end = m_strText.GetLength();
+    CString line = m_strText.Mid(start, end - start);
+    line.TrimRight("\r");
+    CStringArray cells;
+    cells.Add(line);
+    if (!(end == m_strText.GetLength() && line.IsEmpty())) AddRow(cells);
+    start = end + 1;
+  }
+  SetStatus(Int(GetRowCount()) + " 行");
+}

@@ -1,0 +1,338 @@
+#pragma once
+// The account screens library: list windows of an account's ledger (positions, balance,
+// orders, unfilled orders, fills, today's trades, exercise orders, settlement), the
+// screens the terminal creates by runtime class around them, and the bank transfer
+// dialog.
+//
+// The windows ask the main window for the account table (message 1528) and send account
+// queries as trade requests with WM_TIV_SEND_ORDER (2032). The answers come back as
+// WM_TIV_NOTIFY_TRADE (2046) to the window: a notice head and, on success, a count and
+// that many records of the exchange API, which the windows show. Order answers and fills
+// of the account (the account listeners, 3538) make them ask again.
+#include "dock.h"
+
+#ifndef TRADE_API
+#define TRADE_API PLATFORM_EXPORT
+#endif
+
+// Messages of the main window used here.
+#define WM_TIV_GET_ACCOUNT_TABLE 1528        // the address of {int count; records*}
+#define WM_TIV_SEND_ORDER 2032               // lParam a trade request
+#define WM_TIV_NOTIFY_TRADE 2046             // wParam the notice head, lParam its data
+#define WM_TIV_ADD_ACCOUNT_LISTENER 3538     // wParam the window
+#define WM_TIV_REMOVE_ACCOUNT_LISTENER 3539  // wParam the window
+
+// Transactions of the account queries.
+#define TR_QRY_TRADING_ACCOUNT 52000
+#define TR_QRY_INVESTOR_POSITION 52001
+#define TR_QRY_ORDER 52002
+#define TR_QRY_TRADE 52003
+#define TR_QRY_EXEC_ORDER 52004
+#define TR_QRY_SETTLEMENT_INFO 52014
+#define TR_QRY_BANK_BALANCE 52101
+#define TR_FUTURE_TO_BANK 52102
+#define TR_BANK_TO_FUTURE 52103
+#define TR_QRY_TRANSFER_SERIAL 52104
+#define TR_QRY_CONTRACT_BANK 52105
+
+// Notice kinds of the account listeners.
+#define TRADE_NOTICE_ORDER_ANSWER 2098
+#define TRADE_NOTICE_FILL 2099
+
+// ---------------------------------------------------------------------------------------
+// CKejaInfoBaseWnd: one account and one list of its ledger.
+
+class TRADE_API CKejaInfoBaseWnd : public CWnd {
+  DECLARE_DYNAMIC(CKejaInfoBaseWnd)
+ public:
+  // bShowAccount: a bar with the account box and the query button above the list;
+  // bAutoQuery: ask as soon as an account is chosen and when the ledger changes.
+  explicit CKejaInfoBaseWnd(int bShowAccount = 1, int bAutoQuery = 1);
+  ~CKejaInfoBaseWnd() override;
+
+  BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+              UINT nID, CCreateContext* pContext = nullptr) override;
+
+  // The account shown (its number); an empty text shows none.
+  BOOL SetAccount(LPCSTR lpszAccount);
+  CString GetAccount() const { return m_strAccount; }
+  // Fills the account box from the main window's table; the first account is chosen when
+  // none is.
+  int ReloadAccounts();
+  // Sends the window's query for the account: 1 when the main window took it.
+  int Query();
+  // The link record of the screen around it: the account of this window.
+  int GetScreenLinkInfo(void* pLinkInfo, HWND hWnd);
+  void Serialize(CArchive& ar) override;
+
+  CListCtrl& GetList() { return m_list; }
+  int GetRowCount() const;
+  CString GetCell(int nRow, int nColumn) const;
+  CString GetStatusText() const { return m_strStatus; }
+  int GetLastResult() const { return m_nLastResult; }
+
+  // What a kind of list asks and shows, in slot order.
+  virtual int GetQueryTR() const = 0;
+  virtual void SetupColumns() = 0;
+  // The query record of the exchange API for the account; its size.
+  virtual int BuildQueryBody(BYTE* pBody, int nMax);
+  // The answer's records (count records of GetRecordSize bytes, unaligned).
+  virtual void ShowRecords(const BYTE* pRecords, int nCount) = 0;
+  virtual int GetRecordSize() const = 0;
+
+ protected:
+  void AddColumn(LPCSTR lpszTitle, int nWidth, int nFormat = LVCFMT_LEFT);
+  int AddRow(const CStringArray& cells);
+  void ClearRows();
+  void SetStatus(const CString& text);
+  void Layout();
+  CString AccountBroker() const;
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnAccountChange();
+  afx_msg void OnQueryButton();
+  afx_msg LRESULT OnNotifyTrade(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnInterLocking(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnInitScreen(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSkinChanged(WPARAM wParam, LPARAM lParam);
+
+  int m_bShowAccount;
+  int m_bAutoQuery;
+  CString m_strAccount;
+  CString m_strStatus;
+  int m_nLastResult;
+  int m_nColumns;
+  CComboBox m_accounts;
+  CButton m_query;
+  CListCtrl m_list;
+  CFont m_font;
+  DECLARE_MESSAGE_MAP()
+};
+
+// Positions (52001).
+class TRADE_API CKejaInfoSubJangoWnd : public CKejaInfoBaseWnd {
+  DECLARE_DYNAMIC(CKejaInfoSubJangoWnd)
+ public:
+  explicit CKejaInfoSubJangoWnd(int bShowAccount = 1, int bAutoQuery = 1);
+  int GetQueryTR() const override { return TR_QRY_INVESTOR_POSITION; }
+  void SetupColumns() override;
+  void ShowRecords(const BYTE* pRecords, int nCount) override;
+  int GetRecordSize() const override;
+  // The sum of the positions' profits shown last.
+  double GetTotalPositionProfit() const { return m_dTotalProfit; }
+
+ protected:
+  double m_dTotalProfit;
+};
+
+// The orders of the day (52002); the unfilled ones only in CKejaInfoSubMiChegWnd.
+class TRADE_API CKejaInfoSubOrderWnd : public CKejaInfoBaseWnd {
+  DECLARE_DYNAMIC(CKejaInfoSubOrderWnd)
+ public:
+  explicit CKejaInfoSubOrderWnd(int bShowAccount = 1, int bAutoQuery = 1);
+  int GetQueryTR() const override { return TR_QRY_ORDER; }
+  void SetupColumns() override;
+  void ShowRecords(const BYTE* pRecords, int nCount) override;
+  int GetRecordSize() const override;
+  int BuildQueryBody(BYTE* pBody, int nMax) override;
+  // Whether an order of this status is listed.
+  virtual BOOL IsListed(char cOrderStatus) const { return TRUE; }
+};
+
+class TRADE_API CKejaInfoSubMiChegWnd : public CKejaInfoSubOrderWnd {
+  DECLARE_DYNAMIC(CKejaInfoSubMiChegWnd)
+ public:
+  explicit CKejaInfoSubMiChegWnd(int bShowAccount = 1, int bAutoQuery = 1);
+  BOOL IsListed(char cOrderStatus) const override;
+};
+
+// Fills (52003).
+class TRADE_API CKejaInfoSubChegWnd : public CKejaInfoBaseWnd {
+  DECLARE_DYNAMIC(CKejaInfoSubChegWnd)
+ public:
+  explicit CKejaInfoSubChegWnd(int bShowAccount = 1, int bAutoQuery = 1);
+  int GetQueryTR() const override { return TR_QRY_TRADE; }
+  void SetupColumns() override;
+  void ShowRecords(const BYTE* pRecords, int nCount) override;
+  int GetRecordSize() const override;
+  int BuildQueryBody(BYTE* pBody, int nMax) override;
+};
+
+// Today's fills summed by instrument, side and offset (52003).
+class TRADE_API CKejaInfoSubTodayWnd : public CKejaInfoSubChegWnd {
+  DECLARE_DYNAMIC(CKejaInfoSubTodayWnd)
+ public:
+  explicit CKejaInfoSubTodayWnd(int bShowAccount = 1, int bAutoQuery = 1);
+  void SetupColumns() override;
+  void ShowRecords(const BYTE* pRecords, int nCount) override;
+};
+
+// The account's funds (52000): one figure per row.
+class TRADE_API CKejaInfoSubBalanceWnd : public CKejaInfoBaseWnd {
+  DECLARE_DYNAMIC(CKejaInfoSubBalanceWnd)
+ public:
+  explicit CKejaInfoSubBalanceWnd(int bShowAccount = 1, int bAutoQuery = 1);
+  int GetQueryTR() const override { return TR_QRY_TRADING_ACCOUNT; }
+  void SetupColumns() override;
+  void ShowRecords(const BYTE* pRecords, int nCount) override;
+  int GetRecordSize() const override;
+  int BuildQueryBody(BYTE* pBody, int nMax) override;
+  double GetBalance() const { return m_dBalance; }
+  double GetAvailable() const { return m_dAvailable; }
+
+ protected:
+  double m_dBalance;
+  double m_dAvailable;
+};
+
+// Exercise orders (52004).
+class TRADE_API CKejaInfoSubExecWnd : public CKejaInfoBaseWnd {
+  DECLARE_DYNAMIC(CKejaInfoSubExecWnd)
+ public:
+  explicit CKejaInfoSubExecWnd(int bShowAccount = 1, int bAutoQuery = 1);
+  int GetQueryTR() const override { return TR_QRY_EXEC_ORDER; }
+  void SetupColumns() override;
+  void ShowRecords(const BYTE* pRecords, int nCount) override;
+  int GetRecordSize() const override;
+  int BuildQueryBody(BYTE* pBody, int nMax) override;
+};
+
+// The settlement statement (52014): its pieces joined, one line per row.
+class TRADE_API CKejaInfoSubSettlementWnd : public CKejaInfoBaseWnd {
+  DECLARE_DYNAMIC(CKejaInfoSubSettlementWnd)
+ public:
+  explicit CKejaInfoSubSettlementWnd(int bShowAccount = 1, int bAutoQuery = 1);
+  int GetQueryTR() const override { return TR_QRY_SETTLEMENT_INFO; }
+  void SetupColumns() override;
+  void ShowRecords(const BYTE* pRecords, int nCount) override;
+  int GetRecordSize() const override;
+  int BuildQueryBody(BYTE* pBody, int nMax) override;
+  CString GetText() const { return m_strText; }
+
+ protected:
+  CString m_strText;
+};
+
+// ---------------------------------------------------------------------------------------
+// Screens: each holds one or two list windows filling it.
+
+class TRADE_API CTradeScreenBase : public CScreenBase {
+  DECLARE_DYNAMIC(CTradeScreenBase)
+ public:
+  explicit CTradeScreenBase(int nScreenID = 0);
+  ~CTradeScreenBase() override;
+
+  int GetWndCount() const { return m_nWnds; }
+  CKejaInfoBaseWnd* GetInfoWnd(int i = 0) const { return i >= 0 && i < m_nWnds ? m_pWnds[i] : nullptr; }
+  // Every list of the screen shows this account.
+  void SetAccount(LPCSTR lpszAccount);
+
+  int GetScreenLinkInfo(void* pLinkInfo, HWND hWnd) override;
+  LRESULT OnInterLocking(WPARAM wParam, LPARAM lParam) override;
+  void Serialize(CArchive& ar) override;
+
+ protected:
+  // The lists of the screen, top to bottom; the first one carries the account bar.
+  virtual int MakeWnds(CKejaInfoBaseWnd** ppWnds) = 0;
+  // The share of the height of the first list when there are two (per cent).
+  virtual int GetSplitPercent() const { return 40; }
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnInitScreen(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnLinkNotice(WPARAM wParam, LPARAM lParam);
+
+  CKejaInfoBaseWnd* m_pWnds[2];
+  int m_nWnds;
+  DECLARE_MESSAGE_MAP()
+};
+
+#define DECLARE_TRADE_SCREEN(name)                       \
+  class TRADE_API name : public CTradeScreenBase {       \
+    DECLARE_DYNCREATE(name)                              \
+   public:                                               \
+    name();                                              \
+                                                         \
+   protected:                                            \
+    int MakeWnds(CKejaInfoBaseWnd** ppWnds) override;    \
+  };
+
+DECLARE_TRADE_SCREEN(CChegScreen)                 // fills
+DECLARE_TRADE_SCREEN(CMiChegScreen)               // unfilled orders
+DECLARE_TRADE_SCREEN(CJangoScreen)                // funds above positions
+DECLARE_TRADE_SCREEN(CTodayTradeScreen)           // today's trades
+DECLARE_TRADE_SCREEN(CJumunListScreen)            // all orders of the day
+DECLARE_TRADE_SCREEN(CExecOrderScreen)            // exercise orders
+DECLARE_TRADE_SCREEN(CSettlementScreen)           // settlement statement
+DECLARE_TRADE_SCREEN(CFOTotalHogaClick)           // order boards: unfilled orders above positions
+DECLARE_TRADE_SCREEN(CChartClickOrder)
+DECLARE_TRADE_SCREEN(CMultiOrderScreen)
+DECLARE_TRADE_SCREEN(CStopOrderScreen)
+DECLARE_TRADE_SCREEN(COptionSameTimeOrderScreen)
+
+// ---------------------------------------------------------------------------------------
+// CTransferDlg: the modeless bank transfer dialog of the main frame.
+
+class TRADE_API CTransferDlg : public CDialog {
+  DECLARE_DYNAMIC(CTransferDlg)
+ public:
+  explicit CTransferDlg(CWnd* pParent = nullptr);
+  ~CTransferDlg() override;
+
+  // Creates the dialog; *ppHolder points at it while it lives and is cleared when it is
+  // gone (the dialog deletes itself).
+  BOOL Create(CTransferDlg** ppHolder);
+
+  // The controls' ids.
+  enum {
+    IDC_ACCOUNT = 1001,
+    IDC_BANK = 1002,
+    IDC_DIRECTION_IN = 1003,   // bank to futures
+    IDC_DIRECTION_OUT = 1004,  // futures to bank
+    IDC_AMOUNT = 1005,
+    IDC_FUTURE_PASSWORD = 1006,
+    IDC_BANK_PASSWORD = 1007,
+    IDC_BALANCE = 1008,
+    IDC_TRANSFER = 1009,
+    IDC_SERIALS = 1010,
+    IDC_RESULTS = 1011,
+    IDC_STATUS = 1012,
+  };
+
+  // The operations of its buttons; each answers 1 when the request was taken.
+  int QueryBanks();
+  int QueryBankBalance();
+  int SendTransfer();
+  int QueryTransferSerials();
+  CString GetStatusText() const { return m_strStatus; }
+  int GetBankCount() const;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void PostNcDestroy() override;
+  int SendRequest(int nTR, const void* pBody, int nLength);
+  void SetStatus(const CString& text);
+  BOOL ReadForm(CString& account, CString& broker, CString& bankID, CString& bankBranch, double& amount,
+                CString& futurePassword, CString& bankPassword, BOOL bNeedAmount);
+
+  afx_msg void OnBalance();
+  afx_msg void OnTransfer();
+  afx_msg void OnSerials();
+  afx_msg LRESULT OnNotifyTrade(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnDestroy();
+
+  CTransferDlg** m_ppHolder;
+  CString m_strStatus;
+  CStringArray m_bankIDs;
+  CStringArray m_bankBranches;
+  WORD* m_pTemplate;  // the in-memory dialog template
+  DECLARE_MESSAGE_MAP()
+};
