@@ -129,7 +129,8 @@ void LayoutText(const Document& doc, Metrics& m, LONG from, LONG to, int wrapWid
   for (;;) {
     LONG e = p;
     while (e < to && t[static_cast<size_t>(e)] != u'\r') ++e;
-    // One paragraph [p, e).
+    // One paragraph [p, e), with one alignment.
+    uint8_t a = doc.AlignOf(p);
     LONG s = p;
     do {
       Line line;
@@ -184,7 +185,6 @@ void LayoutText(const Document& doc, Metrics& m, LONG from, LONG to, int wrapWid
       line.ascent = ascent;
       line.width = width;
       line.y = y;
-      uint8_t a = doc.AlignOf(p);
       if (wrapWidth > 0 && width < wrapWidth) {
         if (a == PFA_CENTER) line.x0 = (wrapWidth - width) / 2;
         else if (a == PFA_RIGHT) line.x0 = wrapWidth - width;

@@ -11,6 +11,11 @@
 
 namespace platform::ctl::rich {
 
+// The records are told apart by their cbSize, as rich edit does; these are Windows' sizes.
+static_assert(sizeof(CHARFORMATA) == 60 && sizeof(CHARFORMAT2A) == 84);
+static_assert(sizeof(CHARFORMATW) == 92 && sizeof(CHARFORMAT2W) == 116);
+static_assert(sizeof(PARAFORMAT) == 156 && sizeof(PARAFORMAT2) == 188);
+
 // ---- Formats -----------------------------------------------------------------------------
 
 namespace {
