@@ -17,3 +17,4 @@
 #include "gateway/packetconv.h"
 #include "gateway/rtregister.h"
 #include "gateway/greeksregister.h"
+#include "gateway/exchapi.h"
