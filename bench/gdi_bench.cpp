@@ -73,6 +73,25 @@ void BM_QuoteGridCells(benchmark::State& state) {
 }
 BENCHMARK(BM_QuoteGridCells)->Unit(benchmark::kMillisecond);
 
+void BM_RotatedAxisLabels(benchmark::State& state) {
+  // A chart's time axis: 100 labels turned by 90 degrees.
+  Surface s(1920, 1080);
+  HFONT f = CreateFont(-12, 0, 900, 900, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, DEFAULT_QUALITY, 0, "Tahoma");
+  HGDIOBJ old = SelectObject(s.dc, f);
+  SetBkMode(s.dc, TRANSPARENT);
+  char text[16];
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) {
+      int n = std::snprintf(text, sizeof(text), "%02d:%02d", 9 + i / 60, i % 60);
+      TextOut(s.dc, 20 + i * 18, 1000, text, n);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 100);
+  SelectObject(s.dc, old);
+  DeleteObject(f);
+}
+BENCHMARK(BM_RotatedAxisLabels)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -79,7 +79,7 @@ struct Source {
 
 // Samples the source for a destination rectangle of w x h (nearest pixel).
 bool SampleSource(DC* s, int sx, int sy, int sw, int sh, int w, int h, bool dstMono, COLORREF dstText,
-                  COLORREF dstBk, Source* out) {
+                  COLORREF dstBk, Source* out, int stretchMode = COLORONCOLOR) {
   Canvas c;
   if (!MakeCanvas(s, &c)) return false;
   out->px.assign(static_cast<size_t>(w) * h, 0);
@@ -99,6 +99,45 @@ bool SampleSource(DC* s, int sx, int sy, int sw, int sh, int w, int h, bool dstM
       size_t i = static_cast<size_t>(y) * w;
       std::memcpy(&out->px[i + x0], c.Px(sx + x0, yy), static_cast<size_t>(x1 - x0) * 4);
       std::memset(&out->ok[i + x0], 1, static_cast<size_t>(x1 - x0));
+    }
+    c.clip.clear();
+    return true;
+  }
+  if (stretchMode == HALFTONE && !c.mono && !dstMono && (sw > w || sh > h)) {
+    // Shrinking with halftone: each destination pixel is the average of the source pixels
+    // it covers (enlarged directions still repeat the nearest one).
+    auto span = [](int i, int srcLen, int dstLen, int* a, int* b) {
+      if (srcLen <= dstLen) {
+        *a = static_cast<int>(std::floor((i + 0.5) * srcLen / dstLen));
+        *b = *a + 1;
+        return;
+      }
+      *a = static_cast<int>(static_cast<int64_t>(i) * srcLen / dstLen);
+      *b = std::max(*a + 1, static_cast<int>(static_cast<int64_t>(i + 1) * srcLen / dstLen));
+    };
+    for (int y = 0; y < h; ++y) {
+      int ya, yb;
+      span(y, sh, h, &ya, &yb);
+      for (int x = 0; x < w; ++x) {
+        int xa, xb;
+        span(x, sw, w, &xa, &xb);
+        uint32_t r = 0, g = 0, b = 0, n = 0;
+        for (int yy = sy + ya; yy < sy + yb; ++yy) {
+          if (yy < readable.top || yy >= readable.bottom) continue;
+          for (int xx = sx + xa; xx < sx + xb; ++xx) {
+            if (xx < readable.left || xx >= readable.right) continue;
+            uint32_t v = *c.Px(xx, yy);
+            r += (v >> 16) & 0xFF;
+            g += (v >> 8) & 0xFF;
+            b += v & 0xFF;
+            ++n;
+          }
+        }
+        if (!n) continue;
+        size_t i = static_cast<size_t>(y) * w + x;
+        out->px[i] = (((r + n / 2) / n) << 16) | (((g + n / 2) / n) << 8) | ((b + n / 2) / n);
+        out->ok[i] = 1;
+      }
     }
     c.clip.clear();
     return true;
@@ -147,7 +186,7 @@ BOOL Blit(DC* d, int x, int y, int w, int h, DC* s, int sx, int sy, int sw, int 
     }
     if (qw == 0 || qh == 0) return TRUE;
     if (!SampleSource(s, qw < 0 ? q0.x + qw : q0.x, qh < 0 ? q0.y + qh : q0.y, std::abs(qw), std::abs(qh), dw, dh,
-                      false, d->s.text, d->s.bk, &src)) {
+                      false, d->s.text, d->s.bk, &src, d->s.stretchMode)) {
       if (s->dcKind == DCKind::Info) return FALSE;
       return TRUE;
     }
@@ -239,6 +278,7 @@ BOOL WINAPI PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop) {
       rop2 = R2_NOT;
     }
     FillRectDevice(c, r, p, rop2);
+    KeepPrintFill(d, r, p, rop2);
     return TRUE;
   }
   return Blit(d, x, y, w, h, nullptr, 0, 0, 0, 0, rop);

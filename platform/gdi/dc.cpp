@@ -12,6 +12,7 @@ namespace platform::gdi {
 DC::~DC() = default;
 
 Canvas::~Canvas() {
+  if (native) PushNative(native);
   if (screen && dirty.left < dirty.right) {
     RECT r{dirty.left + ox + screenOrigin.x, dirty.top + oy + screenOrigin.y, dirty.right + ox + screenOrigin.x,
            dirty.bottom + oy + screenOrigin.y};
@@ -118,6 +119,7 @@ bool MakeCanvas(DC* d, Canvas* c) {
       if (!b || !b->bits) return false;
       c->buf = b->Buffer();
       c->mono = b->mono();
+      if (b->nativeBpp) c->native = b;
       break;
     }
     case DCKind::Printer:
@@ -187,6 +189,11 @@ HDC WINAPI CreateCompatibleDC(HDC dc) {
 
 HDC WINAPI CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA* mode) {
   const char* name = device ? device : driver;
+  char fromMode[sizeof mode->dmDeviceName + 1] = {};
+  if (!device && mode && driver && !strcasecmp(driver, "WINSPOOL")) {
+    std::memcpy(fromMode, mode->dmDeviceName, sizeof mode->dmDeviceName);
+    if (fromMode[0]) name = fromMode;
+  }
   if (name && (!strcasecmp(name, "DISPLAY") || !strcasecmp(name, "\\\\.\\DISPLAY1"))) {
     return ::GetDC(nullptr);
   }
@@ -194,17 +201,16 @@ HDC WINAPI CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA*
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  (void)output;
-  return CreatePrinterDC(name, mode, false);
+  return CreatePrinterDC(name, output, mode, false);
 }
 
-HDC WINAPI CreateIC(LPCSTR driver, LPCSTR device, LPCSTR, const DEVMODEA* mode) {
+HDC WINAPI CreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const DEVMODEA* mode) {
   const char* name = device ? device : driver;
   if (name && !strcasecmp(name, "DISPLAY")) {
     HDC h = NewDC(DCKind::Info);
     return h;
   }
-  return CreatePrinterDC(name, mode, true);
+  return CreatePrinterDC(name, output, mode, true);
 }
 
 BOOL WINAPI DeleteDC(HDC dc) {

@@ -37,6 +37,29 @@ uint32_t Channel(uint32_t v, DWORD mask) {
 
 }  // namespace
 
+void PullNative(Bitmap* b) {
+  if (!b->nativeBpp || b->native.empty()) return;
+  if (b->mirror == b->native) return;
+  b->mirror = b->native;
+  int stride = DibStride(b->width, b->nativeBpp);
+  for (int line = 0; line < b->height; ++line) {
+    // Memory order: bottom-up sections keep the last row first, as the 32-bit store does.
+    DecodeDibRow(b->native.data() + static_cast<size_t>(line) * stride, b->nativeBpp, BI_BITFIELDS, b->masks,
+                 b->width, nullptr, 0, b->store.data() + static_cast<size_t>(line) * b->width);
+  }
+}
+
+void PushNative(Bitmap* b) {
+  if (!b->nativeBpp || b->native.empty()) return;
+  int stride = DibStride(b->width, b->nativeBpp);
+  for (int line = 0; line < b->height; ++line)
+    EncodeDibRow(b->store.data() + static_cast<size_t>(line) * b->width, b->width, b->nativeBpp, nullptr, 0,
+                 b->native.data() + static_cast<size_t>(line) * stride, b->masks);
+  // Back again, so the pixels read as the format holds them.
+  b->mirror.clear();
+  PullNative(b);
+}
+
 const RGBQUAD* DibColors(const BITMAPINFO* info, int* count) {
   const BITMAPINFOHEADER& h = info->bmiHeader;
   int n = 0;
@@ -97,7 +120,8 @@ bool DecodeDibRow(const uint8_t* row, int bpp, DWORD compression, const DWORD* m
   }
 }
 
-void EncodeDibRow(const uint32_t* px, int width, int bpp, const RGBQUAD* table, int tableSize, uint8_t* row) {
+void EncodeDibRow(const uint32_t* px, int width, int bpp, const RGBQUAD* table, int tableSize, uint8_t* row,
+                  const DWORD* masks) {
   std::memset(row, 0, static_cast<size_t>(DibStride(width, bpp)));
   auto nearest = [&](uint32_t p) {
     int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
@@ -126,6 +150,21 @@ void EncodeDibRow(const uint32_t* px, int width, int bpp, const RGBQUAD* table, 
       for (int x = 0; x < width; ++x) row[x] = static_cast<uint8_t>(nearest(px[x]));
       break;
     case 16:
+      if (masks && (masks[0] | masks[1] | masks[2])) {
+        auto put = [](uint32_t c8, DWORD m) -> uint32_t {
+          if (!m) return 0;
+          int bits = MaskBits(m);
+          uint32_t c = bits >= 8 ? (c8 << (bits - 8)) : (c8 >> (8 - bits));
+          return (c << MaskShift(m)) & m;
+        };
+        for (int x = 0; x < width; ++x) {
+          uint32_t p = px[x];
+          uint32_t v = put((p >> 16) & 0xFF, masks[0]) | put((p >> 8) & 0xFF, masks[1]) | put(p & 0xFF, masks[2]);
+          row[2 * x] = static_cast<uint8_t>(v);
+          row[2 * x + 1] = static_cast<uint8_t>(v >> 8);
+        }
+        break;
+      }
       for (int x = 0; x < width; ++x) {
         uint32_t p = px[x];
         uint16_t v = static_cast<uint16_t>((((p >> 19) & 0x1F) << 10) | (((p >> 11) & 0x1F) << 5) | ((p >> 3) & 0x1F));

@@ -157,6 +157,9 @@ int DrawTextCore(HDC dc, const std::string& input, LPRECT rect, UINT fmt, LPDRAW
   DC* d = GetDC(dc);
   if (!d || !rect) return 0;
   FontFace* f = FaceOf(d);
+  // A rotated font draws one line, as the window system does.
+  bool rotated = f->lf.lfEscapement % 3600 != 0;
+  if (rotated) fmt = (fmt | DT_SINGLELINE) & ~static_cast<UINT>(DT_WORDBREAK);
   Measurer m{d, f};
   TEXTMETRICA tm;
   GetTextMetrics(dc, &tm);
@@ -255,7 +258,7 @@ int DrawTextCore(HDC dc, const std::string& input, LPRECT rect, UINT fmt, LPDRAW
     TextRun run = MakeRun(l.text);
     DrawRun(d, x, y, (fmt & DT_NOCLIP) ? 0 : ETO_CLIPPED, (fmt & DT_NOCLIP) ? nullptr : rect, run, nullptr, true,
             nullptr);
-    if (l.prefix >= 0 && !(fmt & DT_HIDEPREFIX)) {
+    if (l.prefix >= 0 && !(fmt & DT_HIDEPREFIX) && !rotated) {
       std::vector<int> xs = RunOffsets(d, f, run);
       for (size_t k = 0; k < run.chars.size(); ++k) {
         if (run.chars[k].off != l.prefix) continue;

@@ -57,6 +57,13 @@ struct Font : Object {
   std::shared_ptr<FontFace> face;  // made on first use
 };
 
+struct Bitmap;
+// 16- and 24-bit DIB sections keep the caller's bits in their own format beside the
+// 32-bit pixels the rasteriser draws on: Pull brings the caller's bits in, Push writes
+// the pixels back out.
+void PullNative(Bitmap* b);
+void PushNative(Bitmap* b);
+
 struct Bitmap : Object {
   Bitmap() : Object(Kind::Bitmap) {}
   int width = 0, height = 0;
@@ -66,7 +73,12 @@ struct Bitmap : Object {
   bool topDown = false;
   std::vector<uint32_t> store;
   uint32_t* bits = nullptr;  // first row in memory
+  int nativeBpp = 0;              // 16 or 24 for such sections, else 0
+  DWORD masks[3] = {0, 0, 0};     // 16-bit: red, green, blue
+  std::vector<uint8_t> native;    // the caller's bits, DibStride(width, nativeBpp) a row
+  std::vector<uint8_t> mirror;    // native as last pulled or pushed: pull only what changed
   PixelBuffer Buffer() {
+    if (nativeBpp) PullNative(this);
     PixelBuffer b;
     b.width = width;
     b.height = height;
@@ -131,6 +143,32 @@ struct DCState {
 };
 
 struct PrintJob;  // print.cpp
+// Text drawn on a printer page, kept to go to the PDF as text. The page's pixels hold it
+// too; if nothing drew over it by the end of the page, its pixels are put back as they
+// were before it and the text goes out as glyphs.
+struct PrintText {
+  struct Piece {
+    std::string utf8;
+    double x, y;  // top-left of the piece's cell in the turned frame, from the origin
+  };
+  std::shared_ptr<void> desc;  // PangoFontDescription
+  bool underline = false, strike = false;
+  double ox = 0, oy = 0;       // device pixels
+  double degrees = 0;          // counter-clockwise
+  int ascent = 0;
+  uint32_t color = 0;
+  std::vector<Piece> pieces;
+  std::vector<RECT> clip;      // device pixels
+  std::vector<uint32_t> at, before, after;  // page pixels the glyphs changed
+  size_t seq = 0;
+};
+// A solid fill on a printer page: drawn as a PDF rectangle when its pixels still hold
+// its colour at the end of the page (and lifted text was put back).
+struct PrintFill {
+  std::vector<RECT> rects;  // device pixels, clipped
+  uint32_t color = 0;
+  size_t seq = 0;
+};
 struct PathData;  // draw.cpp
 struct PrintJobFree {
   void operator()(PrintJob* p) const;
@@ -146,6 +184,7 @@ struct DC : Object {
   DCState s;
   std::vector<DCState> saved;
   HWND hwnd = nullptr;
+  bool kept = false;         // a class or own DC: ReleaseDC leaves it alive
   POINT screenOrigin{0, 0};  // window DCs: screen position of device (0,0)
   Region vis;                // window DCs: visible region, device coordinates
   // Printer DCs.
@@ -153,7 +192,11 @@ struct DC : Object {
   DEVMODEA devmode{};
   int dpi = 96;
   int pageWidth = 0, pageHeight = 0;  // pixels
+  std::string output;  // file named by CreateDC, used when StartDoc names none
   std::vector<uint32_t> page;
+  std::vector<PrintText> pageText;
+  std::vector<PrintFill> pageFills;
+  size_t pageSeq = 0;
   // Paths.
   std::unique_ptr<PathData, PathFree> path;
 };
@@ -201,6 +244,7 @@ struct Canvas {
   bool screen = false;
   POINT screenOrigin{0, 0};  // screen point of buffer (0,0) when screen
   RECT dirty{0, 0, 0, 0};    // device coordinates touched
+  Bitmap* native = nullptr;  // a 16/24-bit section written back when the canvas goes
   bool valid() const { return buf.pixels && !clip.empty(); }
   ~Canvas();
   void Touch(int l, int t, int r, int b) {
@@ -334,7 +378,9 @@ const RGBQUAD* DibColors(const BITMAPINFO* info, int* count);
 bool DecodeDibRow(const uint8_t* row, int bpp, DWORD compression, const DWORD* masks, int width,
                   const RGBQUAD* table, int tableSize, uint32_t* out);
 // Encodes pixels as a DIB row of 1, 4, 8, 16, 24 or 32 bits (1-bit: white -> 1).
-void EncodeDibRow(const uint32_t* px, int width, int bpp, const RGBQUAD* table, int tableSize, uint8_t* row);
+// 16-bit rows use `masks` (red, green, blue) when given, else 5-5-5.
+void EncodeDibRow(const uint32_t* px, int width, int bpp, const RGBQUAD* table, int tableSize, uint8_t* row,
+                  const DWORD* masks = nullptr);
 // Whole DIB (start scan line and count as for SetDIBits) into a top-down pixel buffer.
 bool DibToPixels(const BITMAPINFO* info, const void* bits, UINT start, UINT lines, std::vector<uint32_t>* out,
                  int* width, int* height);
@@ -342,5 +388,8 @@ bool DibToPixels(const BITMAPINFO* info, const void* bits, UINT start, UINT line
 
 namespace platform::gdi {
 // Printer and printer-information DCs (print.cpp).
-HDC CreatePrinterDC(LPCSTR device, const DEVMODEA* mode, bool info);
+HDC CreatePrinterDC(LPCSTR device, LPCSTR output, const DEVMODEA* mode, bool info);
+// Notes a rectangle (device pixels) just filled on a printer page; ignored elsewhere and
+// for anything but a solid copy.
+void KeepPrintFill(DC* d, const RECT& r, const Paint& p, int rop2);
 }  // namespace platform::gdi

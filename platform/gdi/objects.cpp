@@ -509,11 +509,22 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** 
   }
   const BITMAPINFOHEADER& bh = info->bmiHeader;
   int w = bh.biWidth, h = bh.biHeight < 0 ? -bh.biHeight : bh.biHeight;
-  if (!SaneSize(w, h) || bh.biPlanes != 1 || (bh.biBitCount != 32 && bh.biBitCount != 1) ||
-      (bh.biCompression != BI_RGB && bh.biCompression != BI_BITFIELDS)) {
-    // Direct pixel access is offered for 32-bit (and 1-bit mask) sections only.
+  int depth = bh.biBitCount;
+  if (!SaneSize(w, h) || bh.biPlanes != 1 || (depth != 32 && depth != 24 && depth != 16 && depth != 1) ||
+      (bh.biCompression != BI_RGB && bh.biCompression != BI_BITFIELDS) ||
+      (bh.biCompression == BI_BITFIELDS && depth != 16 && depth != 32)) {
+    // Direct pixel access is offered for 32-, 24- and 16-bit (and 1-bit mask) sections.
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
+  }
+  DWORD masks[3] = {0x7C00, 0x03E0, 0x001F};
+  if (depth == 16 && bh.biCompression == BI_BITFIELDS) {
+    std::memcpy(masks, reinterpret_cast<const uint8_t*>(info) + bh.biSize, sizeof masks);
+    if (!masks[0] || !masks[1] || !masks[2] || (masks[0] | masks[1] | masks[2]) > 0xFFFF ||
+        (masks[0] & masks[1]) || (masks[1] & masks[2]) || (masks[0] & masks[2])) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
   }
   auto b = std::make_shared<Bitmap>();
   b->width = w;
@@ -533,7 +544,15 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** 
   b->topDown = bh.biHeight < 0;
   b->store.assign(static_cast<size_t>(w) * h, 0);
   b->bits = b->store.data();
-  if (bits) *bits = b->bits;
+  if (depth == 16 || depth == 24) {
+    b->nativeBpp = depth;
+    std::memcpy(b->masks, masks, sizeof masks);
+    b->native.assign(static_cast<size_t>(DibStride(w, depth)) * h, 0);
+    b->mirror = b->native;
+    if (bits) *bits = b->native.data();
+  } else if (bits) {
+    *bits = b->bits;
+  }
   (void)usage;
   return static_cast<HBITMAP>(Insert(b));
 }
@@ -561,7 +580,7 @@ int WINAPI GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, L
       bh.biWidth = bm->width;
       bh.biHeight = bm->height;
       bh.biPlanes = 1;
-      bh.biBitCount = static_cast<WORD>(bm->mono() ? 1 : 32);
+      bh.biBitCount = static_cast<WORD>(bm->nativeBpp ? bm->nativeBpp : bm->mono() ? 1 : 32);
       bh.biCompression = BI_RGB;
       bh.biSizeImage = static_cast<DWORD>(DibStride(bm->width, bh.biBitCount) * bm->height);
       bh.biClrUsed = bm->mono() ? 2 : 0;
@@ -594,6 +613,17 @@ int WINAPI GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, L
       info->bmiColors[i] = table[i];
     }
   }
+  DWORD* masks = nullptr;
+  if (bh.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32)) {
+    masks = reinterpret_cast<DWORD*>(reinterpret_cast<uint8_t*>(info) + bh.biSize);
+    if (!(masks[0] | masks[1] | masks[2])) {
+      static const DWORD k565[3] = {0xF800, 0x07E0, 0x001F}, k888[3] = {0xFF0000, 0xFF00, 0xFF};
+      std::memcpy(masks, bpp == 16 ? k565 : k888, sizeof k565);
+    }
+    if (bpp == 32) masks = nullptr;  // rows are written as 0x00RRGGBB either way
+  } else if (bh.biCompression != BI_RGB) {
+    return 0;
+  }
   if (start >= static_cast<UINT>(h)) return 0;
   UINT n = std::min<UINT>(lines, static_cast<UINT>(h) - start);
   PixelBuffer px = bm->Buffer();
@@ -603,7 +633,7 @@ int WINAPI GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, L
     int line = static_cast<int>(start + i);
     int srcY = topDown ? line : h - 1 - line;
     uint8_t* out = static_cast<uint8_t*>(bits) + static_cast<size_t>(i) * stride;
-    EncodeDibRow(px.Row(srcY), w, bpp, table, tableSize, out);
+    EncodeDibRow(px.Row(srcY), w, bpp, table, tableSize, out, masks);
   }
   return static_cast<int>(n);
 }
@@ -637,6 +667,7 @@ int WINAPI SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bi
       out[x] = bm->mono() ? MonoOf(v) : v;
     }
   }
+  PushNative(bm);
   return static_cast<int>(n);
 }
 
@@ -682,6 +713,7 @@ LONG WINAPI SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits) {
       std::memcpy(out, row, static_cast<size_t>(bm->width) * 4);
     }
   }
+  PushNative(bm);
   return rows * wb;
 }
 
@@ -739,9 +771,9 @@ int WINAPI GetObject(HGDIOBJ h, int size, LPVOID out) {
       bm.bmWidth = b->width;
       bm.bmHeight = b->height;
       bm.bmPlanes = 1;
-      bm.bmBitsPixel = static_cast<WORD>(b->mono() ? 1 : 32);
+      bm.bmBitsPixel = static_cast<WORD>(b->nativeBpp ? b->nativeBpp : b->mono() ? 1 : 32);
       bm.bmWidthBytes = b->dib ? DibStride(b->width, bm.bmBitsPixel) : DdbWidthBytes(b->width, bm.bmBitsPixel);
-      bm.bmBits = (b->dib && !b->mono()) ? b->bits : nullptr;
+      bm.bmBits = b->nativeBpp ? static_cast<void*>(b->native.data()) : (b->dib && !b->mono()) ? b->bits : nullptr;
       if (b->dib && size >= static_cast<int>(sizeof(DIBSECTION))) {
         DIBSECTION ds{};
         ds.dsBm = bm;
@@ -752,6 +784,11 @@ int WINAPI GetObject(HGDIOBJ h, int size, LPVOID out) {
         ds.dsBmih.biBitCount = bm.bmBitsPixel;
         ds.dsBmih.biCompression = BI_RGB;
         ds.dsBmih.biSizeImage = static_cast<DWORD>(bm.bmWidthBytes * b->height);
+        if (b->nativeBpp == 16) {
+          std::memcpy(ds.dsBitfields, b->masks, sizeof ds.dsBitfields);
+          if (!(b->masks[0] == 0x7C00 && b->masks[1] == 0x03E0 && b->masks[2] == 0x001F))
+            ds.dsBmih.biCompression = BI_BITFIELDS;
+        }
         return put(&ds, sizeof(ds));
       }
       return put(&bm, sizeof(bm));

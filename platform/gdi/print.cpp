@@ -1,9 +1,11 @@
 // Printing: the one "PDF" printer, printer DCs with paper size and resolution, and
 // documents rendered page by page into a PDF file through cairo.
 #include <cairo-pdf.h>
+#include <pango/pangocairo.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <strings.h>
 
@@ -66,6 +68,10 @@ DEVMODEA DefaultDevMode() {
   dm.dmYResolution = 300;
   dm.dmColor = DMCOLOR_COLOR;
   dm.dmScale = 100;
+  dm.dmDefaultSource = DMBIN_AUTO;
+  dm.dmDuplex = DMDUP_SIMPLEX;
+  dm.dmCollate = DMCOLLATE_FALSE;
+  dm.dmFields |= DM_SCALE | DM_DEFAULTSOURCE | DM_COLLATE | DM_FORMNAME;
   std::strcpy(reinterpret_cast<char*>(dm.dmFormName), "A4");
   return dm;
 }
@@ -82,7 +88,14 @@ void ApplyDevMode(DC* d, const DEVMODEA* in) {
     if (f & DM_YRESOLUTION) dm.dmYResolution = in->dmYResolution;
     if (f & DM_COPIES) dm.dmCopies = in->dmCopies;
     if (f & DM_COLOR) dm.dmColor = in->dmColor;
-    dm.dmFields |= f & (DM_PAPERWIDTH | DM_PAPERLENGTH);
+    if ((f & DM_SCALE) && in->dmScale > 0) dm.dmScale = in->dmScale;
+    if (f & DM_DEFAULTSOURCE) dm.dmDefaultSource = in->dmDefaultSource;
+    if (f & DM_DUPLEX) dm.dmDuplex = in->dmDuplex;
+    if (f & DM_COLLATE) dm.dmCollate = in->dmCollate;
+    if (f & DM_FORMNAME) std::memcpy(dm.dmFormName, in->dmFormName, sizeof dm.dmFormName);
+    dm.dmFormName[sizeof dm.dmFormName - 1] = 0;
+    dm.dmFields |= f & (DM_PAPERWIDTH | DM_PAPERLENGTH | DM_SCALE | DM_DEFAULTSOURCE | DM_DUPLEX | DM_COLLATE |
+                        DM_FORMNAME);
   }
   d->devmode = dm;
   int dpi = dm.dmPrintQuality > 0 ? dm.dmPrintQuality : 300;
@@ -97,7 +110,88 @@ void ApplyDevMode(DC* d, const DEVMODEA* in) {
 
 }  // namespace
 
-HDC CreatePrinterDC(LPCSTR device, const DEVMODEA* mode, bool info) {
+// A printer port ("FILE:", "LPT1:") rather than a file: a name ending in a colon with
+// no folder in it.
+static bool IsPort(const std::string& out) {
+  return out.empty() || (out.back() == ':' && out.find_first_of("/\\") == std::string::npos);
+}
+
+// Puts back the pixels under text that nothing drew over since, latest first, and says
+// which texts go to the PDF as glyphs.
+static std::vector<bool> LiftText(DC* d) {
+  std::vector<bool> lifted(d->pageText.size(), false);
+  for (size_t i = d->pageText.size(); i-- > 0;) {
+    PrintText& t = d->pageText[i];
+    bool intact = true;
+    for (size_t k = 0; intact && k < t.at.size(); ++k) intact = d->page[t.at[k]] == t.after[k];
+    if (!intact) continue;
+    for (size_t k = 0; k < t.at.size(); ++k) d->page[t.at[k]] = t.before[k];
+    lifted[i] = true;
+  }
+  return lifted;
+}
+
+void KeepPrintFill(DC* d, const RECT& r, const Paint& p, int rop2) {
+  if (d->dcKind != DCKind::Printer || d->page.empty() || p.none || p.kind != 0 || rop2 != R2_COPYPEN) return;
+  PrintFill f;
+  f.color = p.color & 0xFFFFFF;
+  Region clip = DeviceClip(d);
+  clip.Intersect(r);
+  f.rects = clip.Rects();
+  if (f.rects.empty()) return;
+  f.seq = d->pageSeq++;
+  d->pageFills.push_back(std::move(f));
+}
+
+// Fills whose pixels still hold their colour (after LiftText).
+static std::vector<bool> IntactFills(DC* d) {
+  std::vector<bool> out(d->pageFills.size(), false);
+  for (size_t i = 0; i < d->pageFills.size(); ++i) {
+    const PrintFill& f = d->pageFills[i];
+    bool ok = true;
+    for (const RECT& r : f.rects)
+      for (int y = r.top; ok && y < r.bottom; ++y) {
+        const uint32_t* row = d->page.data() + static_cast<size_t>(y) * d->pageWidth;
+        for (int x = r.left; x < r.right; ++x)
+          if ((row[x] & 0xFFFFFF) != f.color) {
+            ok = false;
+            break;
+          }
+      }
+    out[i] = ok;
+  }
+  return out;
+}
+
+// Draws a kept text on the PDF page as glyphs (cr is in device pixels).
+static void ShowText(cairo_t* cr, const PrintText& t) {
+  cairo_save(cr);
+  cairo_new_path(cr);
+  for (const RECT& r : t.clip) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  cairo_clip(cr);
+  cairo_set_source_rgb(cr, ((t.color >> 16) & 0xFF) / 255.0, ((t.color >> 8) & 0xFF) / 255.0, (t.color & 0xFF) / 255.0);
+  cairo_translate(cr, t.ox, t.oy);
+  if (t.degrees != 0) cairo_rotate(cr, -t.degrees * M_PI / 180.0);
+  PangoLayout* l = pango_cairo_create_layout(cr);
+  pango_cairo_context_set_resolution(pango_layout_get_context(l), 96);
+  pango_layout_set_single_paragraph_mode(l, TRUE);
+  pango_layout_set_font_description(l, static_cast<const PangoFontDescription*>(t.desc.get()));
+  PangoAttrList* attrs = pango_attr_list_new();
+  if (t.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  if (t.strike) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+  pango_layout_set_attributes(l, attrs);
+  pango_attr_list_unref(attrs);
+  for (const PrintText::Piece& p : t.pieces) {
+    pango_layout_set_text(l, p.utf8.data(), static_cast<int>(p.utf8.size()));
+    double baseline = pango_layout_get_baseline(l) / static_cast<double>(PANGO_SCALE);
+    cairo_move_to(cr, p.x, p.y + t.ascent - baseline);
+    pango_cairo_show_layout(cr, l);
+  }
+  g_object_unref(l);
+  cairo_restore(cr);
+}
+
+HDC CreatePrinterDC(LPCSTR device, LPCSTR output, const DEVMODEA* mode, bool info) {
   if (!device || strcasecmp(device, kPrinterName) != 0) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return nullptr;
@@ -106,6 +200,7 @@ HDC CreatePrinterDC(LPCSTR device, const DEVMODEA* mode, bool info) {
   Lock lock(Mutex());
   DC* d = GetDC(h);
   ApplyDevMode(d, mode);
+  if (output && !IsPort(output)) d->output = output;
   return h;
 }
 
@@ -131,8 +226,10 @@ int WINAPI StartDoc(HDC dc, const DOCINFOA* di) {
     return SP_ERROR;
   }
   std::string out;
-  if (di && di->lpszOutput && *di->lpszOutput) {
+  if (di && di->lpszOutput && !IsPort(di->lpszOutput)) {
     out = ResolvePath(di->lpszOutput);
+  } else if (!d->output.empty()) {
+    out = ResolvePath(d->output.c_str());
   } else {
     std::string name = di && di->lpszDocName && *di->lpszDocName ? AcpToUtf8(di->lpszDocName) : "document";
     for (char& c : name)
@@ -158,6 +255,9 @@ int WINAPI StartPage(HDC dc) {
   DC* d = GetDC(dc);
   if (!d || !d->job || d->job->inPage) return SP_ERROR;
   d->page.assign(static_cast<size_t>(d->pageWidth) * d->pageHeight, 0xFFFFFF);
+  d->pageText.clear();
+  d->pageFills.clear();
+  d->pageSeq = 0;
   d->job->inPage = true;
   return 1;
 }
@@ -166,6 +266,8 @@ int WINAPI EndPage(HDC dc) {
   Lock lock(Mutex());
   DC* d = GetDC(dc);
   if (!d || !d->job || !d->job->inPage) return SP_ERROR;
+  std::vector<bool> lifted = LiftText(d);
+  std::vector<bool> fills = IntactFills(d);
   cairo_surface_t* img = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(d->page.data()),
                                                              CAIRO_FORMAT_RGB24, d->pageWidth, d->pageHeight,
                                                              d->pageWidth * 4);
@@ -174,8 +276,28 @@ int WINAPI EndPage(HDC dc) {
   cairo_set_source_surface(cr, img, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
   cairo_paint(cr);
+  // Vector fills and text over the picture, in the order they were drawn.
+  size_t ti = 0, fi = 0;
+  while (ti < d->pageText.size() || fi < d->pageFills.size()) {
+    bool text = fi >= d->pageFills.size() || (ti < d->pageText.size() && d->pageText[ti].seq < d->pageFills[fi].seq);
+    if (text) {
+      if (lifted[ti]) ShowText(cr, d->pageText[ti]);
+      ++ti;
+      continue;
+    }
+    if (fills[fi]) {
+      const PrintFill& f = d->pageFills[fi];
+      cairo_set_source_rgb(cr, ((f.color >> 16) & 0xFF) / 255.0, ((f.color >> 8) & 0xFF) / 255.0,
+                           (f.color & 0xFF) / 255.0);
+      for (const RECT& r : f.rects) cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+      cairo_fill(cr);
+    }
+    ++fi;
+  }
   cairo_destroy(cr);
   cairo_surface_destroy(img);
+  d->pageText.clear();
+  d->pageFills.clear();
   cairo_surface_show_page(d->job->surface);
   d->job->inPage = false;
   d->job->pages++;
@@ -209,6 +331,8 @@ int WINAPI AbortDoc(HDC dc) {
   std::string temp = d->job->temp;
   d->job.reset();
   d->page.clear();
+  d->pageText.clear();
+  d->pageFills.clear();
   ::unlink(temp.c_str());
   return 1;
 }

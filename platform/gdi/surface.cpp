@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 
 #include "gdi_internal.h"
 #include "platform/winkernel.h"
@@ -87,9 +88,54 @@ namespace {
 class Provider : public DCProvider {
  public:
   HDC Acquire(const DCRequest& req) override {
+    // Client-area DCs of CS_OWNDC windows (one each) and CS_CLASSDC classes (one for the
+    // class) live on with their objects and attributes between GetDC and ReleaseDC.
+    DWORD classStyle = 0;
+    uintptr_t classKey = 0;
+    if (!req.window && req.hwnd != GetDesktopWindow()) {
+      classStyle = GetClassLong(req.hwnd, GCL_STYLE);
+      if (!(classStyle & CS_OWNDC) && (classStyle & CS_CLASSDC)) classKey = GetClassWord(req.hwnd, GCW_ATOM);
+    }
+    bool own = classStyle & CS_OWNDC, shared = !own && (classStyle & CS_CLASSDC) && classKey;
+    if (own) {
+      // DCs of windows that have gone are freed here.
+      std::vector<uintptr_t> keys;
+      {
+        Lock lock(Mutex());
+        for (auto& [w, dc] : owned_) keys.push_back(w);
+      }
+      for (uintptr_t w : keys) {
+        if (reinterpret_cast<HWND>(w) == req.hwnd || IsWindow(reinterpret_cast<HWND>(w))) continue;
+        Lock lock(Mutex());
+        auto it = owned_.find(w);
+        if (it == owned_.end()) continue;
+        Remove(it->second);
+        owned_.erase(it);
+      }
+    }
     Lock lock(Mutex());
     EnsureScreen();  // follows changes of the virtual screen
-    HDC h = NewDC(req.hwnd == GetDesktopWindow() ? DCKind::Display : DCKind::Window);
+    HDC h = nullptr;
+    if (own || shared) {
+      auto& map = own ? owned_ : classes_;
+      uintptr_t key = own ? reinterpret_cast<uintptr_t>(req.hwnd) : classKey;
+      auto it = map.find(key);
+      if (it != map.end() && GetDC(it->second)) {
+        h = it->second;
+        DC* d = GetDC(h);
+        if (req.paint || d->hwnd != req.hwnd) {
+          // BeginPaint, or another window of the class: a fresh clip region.
+          d->s.hasClip = false;
+          d->s.clip.Clear();
+        }
+      } else {
+        h = NewDC(DCKind::Window);
+        GetDC(h)->kept = true;
+        map[key] = h;
+      }
+    } else {
+      h = NewDC(req.hwnd == GetDesktopWindow() ? DCKind::Display : DCKind::Window);
+    }
     DC* d = GetDC(h);
     d->hwnd = req.hwnd;
     d->screenOrigin = req.origin;
@@ -101,7 +147,7 @@ class Provider : public DCProvider {
   void Release(HWND, HDC dc) override {
     Lock lock(Mutex());
     DC* d = GetDC(dc);
-    if (d && (d->dcKind == DCKind::Window || d->dcKind == DCKind::Display)) Remove(dc);
+    if (d && !d->kept && (d->dcKind == DCKind::Window || d->dcKind == DCKind::Display)) Remove(dc);
   }
   void FillBackground(HWND, HDC dc, HBRUSH brush, const RECT& client) override { ::FillRect(dc, &client, brush); }
   void DrawNonClient(HWND hwnd, const Region& update, bool active) override;
@@ -129,6 +175,11 @@ class Provider : public DCProvider {
     }
     ::ReleaseDC(hwnd, dc);
   }
+
+ private:
+  // Under the GDI lock.
+  std::unordered_map<uintptr_t, HDC> classes_;  // by class atom
+  std::unordered_map<uintptr_t, HDC> owned_;    // by window
 };
 
 Provider* TheProvider() {

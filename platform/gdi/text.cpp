@@ -180,6 +180,101 @@ void Composite(Canvas& c, const Mask& m, int x, int y, uint32_t color, const REC
   }
 }
 
+// One piece of a rotated run: text at an x offset along the baseline.
+struct Piece {
+  std::string_view utf8;
+  int x;
+};
+
+// Coverage of pieces laid out along a baseline turned by `degrees` (counter-clockwise)
+// about the reference point; (cellX, cellY) is the unturned cell's top-left relative to
+// it. The mask's origin is relative to the reference point.
+std::shared_ptr<Mask> RenderRotated(FontFace& f, const std::vector<Piece>& pieces, double degrees, int cellX,
+                                    int cellY, int width) {
+  auto m = std::make_shared<Mask>();
+  PangoLayout* l = RenderLayout(f);
+  pango_layout_set_text(l, "", 0);
+  int baseline = PANGO_PIXELS(pango_layout_get_baseline(l));
+  int shift = f.ascent - baseline;
+  double a = degrees * M_PI / 180.0, ca = std::cos(a), sa = std::sin(a);
+  // Turned corners of the cell (with a margin for overhangs), in device pixels.
+  double margin = f.height / 2.0 + 2;
+  double xs[2] = {cellX - margin, cellX + width + margin}, ys[2] = {cellY - margin, cellY + f.height + margin};
+  double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+  for (double cx : xs)
+    for (double cy : ys) {
+      double rx = cx * ca + cy * sa, ry = -cx * sa + cy * ca;
+      minX = std::min(minX, rx);
+      maxX = std::max(maxX, rx);
+      minY = std::min(minY, ry);
+      maxY = std::max(maxY, ry);
+    }
+  m->x0 = static_cast<int>(std::floor(minX));
+  m->y0 = static_cast<int>(std::floor(minY));
+  m->w = static_cast<int>(std::ceil(maxX)) - m->x0 + 1;
+  m->h = static_cast<int>(std::ceil(maxY)) - m->y0 + 1;
+  if (m->w <= 0 || m->h <= 0 || m->w > 8192 || m->h > 8192) {
+    m->w = m->h = 0;
+    return m;
+  }
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, m->w, m->h);
+  cairo_t* cr = cairo_create(s);
+  if (!f.antialias) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_translate(cr, -m->x0, -m->y0);
+  cairo_rotate(cr, -a);
+  for (const Piece& p : pieces) {
+    pango_layout_set_text(l, p.utf8.data(), static_cast<int>(p.utf8.size()));
+    cairo_move_to(cr, cellX + p.x, cellY + shift);
+    pango_cairo_show_layout(cr, l);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  int stride = cairo_image_surface_get_stride(s);
+  const uint8_t* data = cairo_image_surface_get_data(s);
+  m->cov.resize(static_cast<size_t>(m->w) * m->h);
+  for (int y = 0; y < m->h; ++y)
+    std::memcpy(&m->cov[static_cast<size_t>(y) * m->w], data + y * stride, static_cast<size_t>(m->w));
+  if (!f.antialias)  // aliased output: every pixel is either text or not
+    for (uint8_t& v : m->cov) v = v >= 128 ? 255 : 0;
+  cairo_surface_destroy(s);
+  return m;
+}
+
+// Composites text; on a printer page also keeps it for the PDF (see PrintText).
+void CompositeText(DC* d, Canvas& c, const Mask& m, int x, int y, uint32_t color, const RECT* clip, FontFace& f,
+                   PrintText&& text) {
+  if (d->dcKind != DCKind::Printer || m.cov.empty()) {
+    Composite(c, m, x, y, color, clip);
+    return;
+  }
+  int ox = x + m.x0, oy = y + m.y0;
+  for (const RECT& r0 : c.clip) {
+    RECT r = r0;
+    if (clip) IntersectRect(&r, &r0, clip);
+    if (r.left >= r.right || r.top >= r.bottom) continue;
+    text.clip.push_back(r);
+    int l = std::max<int>(r.left, ox), t = std::max<int>(r.top, oy);
+    int rr = std::min<int>(r.right, ox + m.w), b = std::min<int>(r.bottom, oy + m.h);
+    for (int yy = t; yy < b; ++yy)
+      for (int xx = l; xx < rr; ++xx)
+        if (m.cov[static_cast<size_t>(yy - oy) * m.w + (xx - ox)]) {
+          uint32_t idx = static_cast<uint32_t>((yy + c.oy) * d->pageWidth + xx + c.ox);
+          text.at.push_back(idx);
+          text.before.push_back(d->page[idx]);
+        }
+  }
+  Composite(c, m, x, y, color, clip);
+  for (uint32_t idx : text.at) text.after.push_back(d->page[idx]);
+  text.desc = std::shared_ptr<void>(pango_font_description_copy(f.desc),
+                                    [](void* p) { pango_font_description_free(static_cast<PangoFontDescription*>(p)); });
+  text.underline = f.lf.lfUnderline;
+  text.strike = f.lf.lfStrikeOut;
+  text.ascent = f.ascent;
+  text.color = color;
+  text.seq = d->pageSeq++;
+  if (!text.clip.empty()) d->pageText.push_back(std::move(text));
+}
+
 }  // namespace
 
 void ReleaseFontFace(Font* f) {
@@ -271,6 +366,88 @@ std::vector<int> RunOffsets(DC* d, FontFace* f, const TextRun& run) {
   return xs;
 }
 
+// Text along a turned baseline: the alignment places the unturned cell about the
+// reference point, and the whole cell turns about it. Clip and opaque rectangles stay
+// upright, as extents do.
+BOOL DrawRotatedRun(DC* d, FontFace* f, POINT ref, UINT options, const RECT* lrect, const TextRun& run,
+                    const std::vector<int>& pos, bool perChar, int width) {
+  UINT align = d->s.align;
+  // Counter-clockwise on the page whichever way the mapping mode's y axis points.
+  double degrees = (f->lf.lfEscapement % 3600) / 10.0;
+  double a = degrees * M_PI / 180.0;
+  int cellX = 0, cellY = 0;
+  switch (align & TA_CENTER) {
+    case TA_RIGHT: cellX = -width; break;
+    case TA_CENTER: cellX = -width / 2; break;
+    default: break;
+  }
+  switch (align & TA_BASELINE) {
+    case TA_BASELINE: cellY = -f->ascent; break;
+    case TA_BOTTOM: cellY = -f->height; break;
+    default: break;
+  }
+  if (align & TA_UPDATECP) {
+    double step = (align & TA_CENTER) == TA_LEFT ? width : (align & TA_CENTER) == TA_RIGHT ? -width : 0;
+    POINT l = ToLogical(d, ref.x + static_cast<int>(std::lround(step * std::cos(a))),
+                        ref.y - static_cast<int>(std::lround(step * std::sin(a))));
+    d->s.cur = l;
+  }
+  Canvas c;
+  if (!MakeCanvas(d, &c)) return TRUE;
+  RECT clip{};
+  bool clipped = false;
+  RECT drect{};
+  if (lrect) drect = RectToDevice(d, lrect->left, lrect->top, lrect->right, lrect->bottom);
+  if (lrect && (options & ETO_CLIPPED)) {
+    clip = drect;
+    clipped = true;
+  }
+  Paint bk;
+  bk.color = ToPixel(d->s.bk);
+  if (lrect && (options & ETO_OPAQUE)) FillRectDevice(c, drect, bk, R2_COPYPEN);
+  double ca = std::cos(a), sa = std::sin(a);
+  if (d->s.bkMode == OPAQUE && !(lrect && (options & ETO_OPAQUE)) && width > 0) {
+    // The turned cell, filled as a polygon.
+    std::vector<std::pair<double, double>> quad;
+    for (auto [cx, cy] : {std::pair<int, int>{cellX, cellY}, {cellX + width, cellY},
+                          {cellX + width, cellY + f->height}, {cellX, cellY + f->height}})
+      quad.emplace_back(ref.x + cx * ca + cy * sa, ref.y - cx * sa + cy * ca);
+    SpanSet spans;
+    PolygonSpansF({quad}, WINDING, &spans);
+    if (clipped) {
+      SpanSet keep;
+      keep.AddRect(clip);
+      SpanSet outside;
+      outside.AddRect(RECT{c.bounds.left, c.bounds.top, c.bounds.right, c.bounds.bottom});
+      outside.Subtract(keep);
+      spans.Subtract(outside);
+    }
+    spans.Paint(c, bk, R2_COPYPEN);
+  }
+  if (run.chars.empty()) return TRUE;
+  std::vector<Piece> pieces;
+  if (!perChar) {
+    pieces.push_back(Piece{run.utf8, 0});
+  } else {
+    for (size_t i = 0; i < run.chars.size(); ++i) {
+      auto& ch = run.chars[i];
+      pieces.push_back(Piece{std::string_view(run.utf8).substr(static_cast<size_t>(ch.u8Off),
+                                                               static_cast<size_t>(ch.u8Len)),
+                             pos[i]});
+    }
+  }
+  auto m = RenderRotated(*f, pieces, degrees, cellX, cellY, width);
+  PrintText text;
+  if (d->dcKind == DCKind::Printer) {
+    text.ox = ref.x;
+    text.oy = ref.y;
+    text.degrees = degrees;
+    for (const Piece& p : pieces) text.pieces.push_back(PrintText::Piece{std::string(p.utf8), double(cellX + p.x), double(cellY)});
+  }
+  CompositeText(d, c, *m, ref.x, ref.y, ToPixel(d->s.text), clipped ? &clip : nullptr, *f, std::move(text));
+  return TRUE;
+}
+
 BOOL DrawRun(DC* d, int x, int y, UINT options, const RECT* lrect, const TextRun& run, const INT* dx, bool dxPerByte,
              int* advanceOut) {
   FontFace* f = FaceOf(d);
@@ -300,6 +477,8 @@ BOOL DrawRun(DC* d, int x, int y, UINT options, const RECT* lrect, const TextRun
   if (advanceOut) *advanceOut = width;
   UINT align = d->s.align;
   POINT ref = (align & TA_UPDATECP) ? ToDevice(d, d->s.cur.x, d->s.cur.y) : ToDevice(d, x, y);
+  if (f->lf.lfEscapement % 3600 != 0)
+    return DrawRotatedRun(d, f, ref, options, lrect, run, pos, perChar, width);
   int left = ref.x, top = ref.y;
   switch (align & TA_CENTER) {
     case TA_RIGHT: left -= width; break;
@@ -338,14 +517,30 @@ BOOL DrawRun(DC* d, int x, int y, UINT options, const RECT* lrect, const TextRun
   }
   if (run.chars.empty()) return TRUE;
   uint32_t color = ToPixel(d->s.text);
+  auto keep = [&](std::string_view utf8) {
+    PrintText text;
+    if (d->dcKind == DCKind::Printer) {
+      text.ox = 0;
+      text.oy = 0;
+      text.pieces.push_back(PrintText::Piece{std::string(utf8), 0, 0});
+    }
+    return text;
+  };
   if (!perChar) {
     auto m = RenderRun(*f, run.utf8);
-    Composite(c, *m, left, top, color, clipped ? &clip : nullptr);
+    PrintText text = keep(run.utf8);
+    text.ox = left;
+    text.oy = top;
+    CompositeText(d, c, *m, left, top, color, clipped ? &clip : nullptr, *f, std::move(text));
   } else {
     for (size_t i = 0; i < run.chars.size(); ++i) {
       auto& ch = run.chars[i];
-      auto m = RenderRun(*f, std::string_view(run.utf8).substr(static_cast<size_t>(ch.u8Off), static_cast<size_t>(ch.u8Len)));
-      Composite(c, *m, left + pos[i], top, color, clipped ? &clip : nullptr);
+      std::string_view one = std::string_view(run.utf8).substr(static_cast<size_t>(ch.u8Off), static_cast<size_t>(ch.u8Len));
+      auto m = RenderRun(*f, one);
+      PrintText text = keep(one);
+      text.ox = left + pos[i];
+      text.oy = top;
+      CompositeText(d, c, *m, left + pos[i], top, color, clipped ? &clip : nullptr, *f, std::move(text));
     }
   }
   return TRUE;

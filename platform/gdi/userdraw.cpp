@@ -34,7 +34,9 @@ int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (!d || !rect) return 0;
   Paint p = BrushPaint(d, brush);
   if (p.kind == 2) p.opaque = true;
-  FillDevice(d, RectToDevice(d, rect->left, rect->top, rect->right, rect->bottom), p, R2_COPYPEN);
+  RECT r = RectToDevice(d, rect->left, rect->top, rect->right, rect->bottom);
+  FillDevice(d, r, p, R2_COPYPEN);
+  KeepPrintFill(d, r, p, R2_COPYPEN);
   return 1;
 }
 

@@ -588,19 +588,49 @@ HWND DeepestAt(HWND parent, POINT screen, bool skipDisabledChildren) {
 
 namespace platform::wm {
 HWND WindowAtForInput(POINT screen) { return DeepestAt(Desktop(), screen, true); }
+
+HWND WindowBeneath(HWND h, POINT screen, DWORD tid) {
+  HWND parent = nullptr;
+  std::vector<HWND> kids;
+  {
+    Guard g(Lock());
+    auto w = Find(h);
+    if (!w) return nullptr;
+    parent = w->parent;
+    auto p = Find(parent);
+    if (!p) return nullptr;
+    kids = p->children;
+  }
+  auto at = std::find(kids.begin(), kids.end(), h);
+  if (at != kids.end()) {
+    for (auto it = at + 1; it != kids.end(); ++it) {
+      auto k = Find(*it);
+      if (!k || !(k->style & WS_VISIBLE) || (k->flags & kMessageOnly) || k->tid != tid) continue;
+      if (!HitWindowRegion(*k, screen)) continue;
+      if ((k->style & WS_DISABLED) && (k->style & WS_CHILD)) break;
+      POINT o = ClientOriginOf(*k);
+      RECT c{o.x, o.y, o.x + k->client.right - k->client.left, o.y + k->client.bottom - k->client.top};
+      if (!(k->style & WS_MINIMIZE) && PtInRect(&c, screen))
+        if (HWND inner = DeepestAt(*it, screen, true)) return inner;
+      return *it;
+    }
+  }
+  return parent == Desktop() ? nullptr : parent;
+}
 }  // namespace platform::wm
 
 HWND WINAPI WindowFromPoint(POINT point) {
   HWND h = DeepestAt(Desktop(), point, true);
-  if (!h) return nullptr;
-  // A window answering HTTRANSPARENT lets the point through to what lies beneath.
-  auto w = Find(h);
-  if (w && w->tid == GetCurrentThreadId()) {
-    LRESULT hit = SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
-    if (hit == HTTRANSPARENT) {
-      HWND parent = GetAncestor(h, GA_PARENT);
-      if (parent && parent != Desktop()) return parent;
-    }
+  // A window of this thread answering HTTRANSPARENT lets the point through to the sibling
+  // beneath it, or to its parent.
+  DWORD self = GetCurrentThreadId();
+  while (h) {
+    auto w = Find(h);
+    if (!w || w->tid != self) break;
+    if (SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y)) != HTTRANSPARENT) break;
+    HWND next = platform::wm::WindowBeneath(h, point, self);
+    if (!next) break;
+    h = next;
   }
   return h;
 }

@@ -372,11 +372,12 @@ bool NextInputMessage(Queue& q, HWND filter, UINT min, UINT max, bool remove, MS
     if (capture != e.hwnd) {
       hit = SendMessage(e.hwnd, WM_NCHITTEST, 0, MAKELPARAM(e.pt.x, e.pt.y));
       if (hit == HTTRANSPARENT) {
-        HWND parent = GetAncestor(e.hwnd, GA_PARENT);
-        auto p = Find(parent);
+        // On to the sibling beneath on this thread, else the parent.
+        HWND next = WindowBeneath(e.hwnd, e.pt, GetCurrentThreadId());
+        auto p = Find(next);
         if (p && !(p->flags & kSystem)) {
           Guard g(Lock());
-          if (index < q.input.size()) q.input[index].hwnd = parent;
+          if (index < q.input.size()) q.input[index].hwnd = next;
           continue;
         }
         hit = HTCLIENT;

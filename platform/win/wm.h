@@ -240,6 +240,10 @@ void OnWindowGone(HWND hwnd);  // focus, capture, activation move on
 bool NextInputMessage(Queue& q, HWND filter, UINT min, UINT max, bool remove, MSG* out);
 void CheckMouseTracking();
 HWND WindowAtForInput(POINT screen);
+// Where a point goes that `h` lets through (it answered HTTRANSPARENT): the next visible
+// sibling beneath it at the point that belongs to thread `tid` (its deepest child there),
+// else the parent. Null when the parent is the desktop.
+HWND WindowBeneath(HWND h, POINT screen, DWORD tid);
 void TrackCaptionButton(HWND hwnd, LRESULT hit);
 
 // Painting.

@@ -1292,10 +1292,28 @@ TEST_F(PrintTest, PagesGoToTheChosenFile) {
   StartPage(pd_.hDC);
   TextOut(pd_.hDC, 100, 100, "page", 4);
   EndPage(pd_.hDC);
+  // Until EndDoc the chosen name does not exist yet: the pages go to a sibling file.
+  EXPECT_FALSE(fs::exists(dir_ + "/chosen.pdf"));
   ASSERT_GT(EndDoc(pd_.hDC), 0);
-  if (!fs::exists(dir_ + "/chosen.pdf") && fs::exists(dir_ + "/commdlg-test.pdf"))
-    GTEST_SKIP() << "the drawing library does not yet take CreateDC's output as the PDF file";
   EXPECT_TRUE(fs::exists(dir_ + "/chosen.pdf"));
+  EXPECT_FALSE(fs::exists(dir_ + "/commdlg-test.pdf"));
+  auto printed = [&] {  // files the printer made, temporary ones included
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir_)) {
+      std::string n = e.path().filename().string();
+      if (n.find("chosen") != std::string::npos || n.find(".pdf") != std::string::npos) names.push_back(n);
+    }
+    return names;
+  };
+  EXPECT_EQ(printed(), std::vector<std::string>{"chosen.pdf"});
+  // An aborted job leaves the earlier file as it was.
+  auto before = fs::file_size(dir_ + "/chosen.pdf");
+  ASSERT_GT(StartDoc(pd_.hDC, &di), 0);
+  StartPage(pd_.hDC);
+  Rectangle(pd_.hDC, 10, 10, 500, 500);
+  ASSERT_GT(AbortDoc(pd_.hDC), 0);
+  EXPECT_EQ(fs::file_size(dir_ + "/chosen.pdf"), before);
+  EXPECT_EQ(printed(), std::vector<std::string>{"chosen.pdf"});
 }
 
 TEST_F(PrintTest, TheWindowOrderLetsAHookKeepOnlyThePrinterPart) {
