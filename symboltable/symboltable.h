@@ -2,7 +2,8 @@
 // The symbol master: the exchange list, the instrument records of every exchange's master
 // file with their sorted views and lookups by code (CCodeTableMan), the watch-list
 // groups with their files and short indexes (CInterestCodeMan), and the menu tables with
-// their lookups and the user-built screens (CMainMenuMan).
+// their lookups and the user-built screens (CMainMenuMan); the option quote cache
+// (COptionSiseWnd) and the option information window (CSpotOptionInfoWnd).
 #include <cstddef>
 
 #include "platform/afxwin.h"
@@ -534,3 +535,7 @@ class SYMBOLTABLE_API CMainMenuMan {
   // when the file cannot be read or the text is no XML document.
   static int ReadDecryptXML(IXMLDOMDocument2* pDocument, LPCSTR lpszPath);
 };
+
+// ---- Option quotes ----------------------------------------------------------------------
+
+#include "optionsise.h"
