@@ -61,8 +61,6 @@ void CView::OnPaint() {
   OnDraw(&dc);
 }
 
-void CView::OnPrepareDC(CDC*, void*) {}
-
 int CView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
   int nResult = CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
   if (nResult == MA_NOACTIVATE || nResult == MA_NOACTIVATEANDEAT) return nResult;
@@ -80,7 +78,8 @@ void CView::OnUpdate(CView* pSender, LPARAM, CObject*) {
 void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*) {
   if (bActivate && pActivateView == this) {
     CFrameWnd* pFrame = GetParentFrame();
-    if (pFrame && ::GetFocus() != m_hWnd && pFrame->IsWindowVisible() && ::GetActiveWindow() == pFrame->GetTopLevelParent()->m_hWnd)
+    CWnd* pTop = pFrame ? pFrame->GetTopLevelParent() : nullptr;
+    if (pTop && ::GetFocus() != m_hWnd && pFrame->IsWindowVisible() && ::GetActiveWindow() == pTop->m_hWnd)
       SetFocus();
   }
 }
@@ -184,7 +183,7 @@ void CScrollView::OnSize(UINT nType, int cx, int cy) {
   ScrollToPosition(m_ptScroll);
 }
 
-void CScrollView::OnPrepareDC(CDC* pDC, void* pInfo) { CView::OnPrepareDC(pDC, pInfo); }
+void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) { CView::OnPrepareDC(pDC, pInfo); }
 
 // ---------------------------------------------------------------------------------------
 // CDocument.

@@ -33,6 +33,15 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_WM_QUERYENDSESSION()
   ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
   ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
+  ON_WM_MENUSELECT()
+  ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CFrameWnd::OnUpdateControlBarMenu)
+  ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CFrameWnd::OnBarCheck)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &CFrameWnd::OnUpdateControlBarMenu)
+  ON_COMMAND_EX(ID_VIEW_TOOLBAR, &CFrameWnd::OnBarCheck)
+  ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, &CFrameWnd::OnToolTipText)
+  ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, &CFrameWnd::OnUpdateKeyIndicator)
+  ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, &CFrameWnd::OnUpdateKeyIndicator)
+  ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, &CFrameWnd::OnUpdateKeyIndicator)
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd() = default;
@@ -187,6 +196,19 @@ void CFrameWnd::OnClose() {
 }
 
 void CFrameWnd::OnDestroy() {
+  // Floating bars live in mini frames this frame owns: they go first.
+  CPtrList minis;
+  POSITION pos = m_listControlBars.GetHeadPosition();
+  while (pos) {
+    CControlBar* pBar = (CControlBar*)m_listControlBars.GetNext(pos);
+    if (pBar->IsFloating())
+      if (CFrameWnd* pMini = pBar->GetParentFrame(); pMini && pMini != this && !minis.Find(pMini)) minis.AddTail(pMini);
+  }
+  pos = minis.GetHeadPosition();
+  while (pos) {
+    CFrameWnd* pMini = (CFrameWnd*)minis.GetNext(pos);
+    if (::IsWindow(pMini->m_hWnd)) pMini->DestroyWindow();
+  }
   CWnd::OnDestroy();
 }
 
@@ -279,17 +301,30 @@ void CFrameWnd::OnUpdateFrameMenu(HMENU) {}
 void CFrameWnd::SetMessageText(LPCSTR lpszText) { m_strMessage = lpszText; }
 
 LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
+  // The text, or the prompt of command wParam, goes to the first pane of the message bar.
+  UINT nIDLast = m_nIDLastMessage;
   if (lParam)
     m_strMessage = (LPCSTR)lParam;
   else if (wParam)
-    afximpl::LoadString((UINT)wParam, m_strMessage);
+    GetMessageString((UINT)wParam, m_strMessage);
   else
     m_strMessage.Empty();
-  return 0;
+  m_nIDLastMessage = (UINT)wParam;
+  if (CWnd* pBar = GetMessageBar()) {
+    pBar->SetWindowText(m_strMessage);
+    pBar->UpdateWindow();
+  }
+  return nIDLast;
 }
 
-LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
   OnUpdateFrameTitle(TRUE);
+  // Floating bars live in mini frames outside this window's children.
+  POSITION pos = m_listControlBars.GetHeadPosition();
+  while (pos) {
+    CControlBar* pBar = (CControlBar*)m_listControlBars.GetNext(pos);
+    if (pBar->IsFloating() && ::IsWindow(pBar->m_hWnd)) pBar->SendMessage(WM_IDLEUPDATECMDUI, wParam, 0);
+  }
   return 0;
 }
 

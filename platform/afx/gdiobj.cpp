@@ -1,5 +1,6 @@
 // Device-context, GDI-object and menu wrappers: handles and per-thread handle maps.
 #include <unordered_map>
+#include <vector>
 
 #include "afximpl.h"
 
@@ -24,11 +25,15 @@ template <typename H, typename W>
 struct HandleMap {
   std::unordered_map<H, W*> permanent;
   std::unordered_map<H, W*> temporary;
+  std::vector<W*> retired;  // temporaries replaced before the map was cleared
   ~HandleMap() { Clear(); }
   void Clear() {
     std::unordered_map<H, W*> old;
     old.swap(temporary);
-    for (auto& [h, w] : old) {
+    std::vector<W*> gone;
+    gone.swap(retired);
+    for (auto& [h, w] : old) gone.push_back(w);
+    for (W* w : gone) {
       Forget(w);
       delete w;
     }
@@ -158,11 +163,48 @@ HGDIOBJ CGdiObject::Detach() {
   return h;
 }
 
+namespace {
+
+// The wrapper class of a handle's object, so that CPen::FromHandle and the like hand out
+// a real CPen; a handle of no known kind gets the base class.
+CRuntimeClass* WrapperClassOf(HGDIOBJ hObject) {
+  switch (::GetObjectType(hObject)) {
+    case OBJ_PEN:
+    case OBJ_EXTPEN: return RUNTIME_CLASS(CPen);
+    case OBJ_BRUSH: return RUNTIME_CLASS(CBrush);
+    case OBJ_FONT: return RUNTIME_CLASS(CFont);
+    case OBJ_BITMAP: return RUNTIME_CLASS(CBitmap);
+    case OBJ_PAL: return RUNTIME_CLASS(CPalette);
+    case OBJ_REGION: return RUNTIME_CLASS(CRgn);
+    default: return RUNTIME_CLASS(CGdiObject);
+  }
+}
+
+CGdiObject* NewWrapper(CRuntimeClass* pClass) {
+  if (pClass == RUNTIME_CLASS(CPen)) return new CPen;
+  if (pClass == RUNTIME_CLASS(CBrush)) return new CBrush;
+  if (pClass == RUNTIME_CLASS(CFont)) return new CFont;
+  if (pClass == RUNTIME_CLASS(CBitmap)) return new CBitmap;
+  if (pClass == RUNTIME_CLASS(CPalette)) return new CPalette;
+  if (pClass == RUNTIME_CLASS(CRgn)) return new CRgn;
+  return new CGdiObject;
+}
+
+}  // namespace
+
 CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject) {
   if (!hObject) return nullptr;
   auto& m = GdiMap();
-  if (CGdiObject* p = m.Find(hObject)) return p;
-  CGdiObject* p = new CGdiObject;
+  CRuntimeClass* pClass = WrapperClassOf(hObject);
+  if (auto it = m.permanent.find(hObject); it != m.permanent.end()) return it->second;
+  if (auto it = m.temporary.find(hObject); it != m.temporary.end()) {
+    // A wrapper made for an earlier object of the same handle value stays valid until
+    // the map is cleared, but the new object gets a wrapper of its own kind.
+    if (it->second->GetRuntimeClass() == pClass) return it->second;
+    m.retired.push_back(it->second);
+    m.temporary.erase(it);
+  }
+  CGdiObject* p = NewWrapper(pClass);
   p->m_hObject = hObject;
   m.temporary.emplace(hObject, p);
   return p;

@@ -120,13 +120,15 @@ BOOL CWinThread::DispatchThreadMessageEx(MSG* pMsg) {
 
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
   if (!pMsg->hwnd && DispatchThreadMessageEx(pMsg)) return TRUE;
+  // Before the main window exists (or after it is gone) the walk goes up to the top.
   CWnd* pMainWnd = AfxGetMainWnd();
-  if (CWnd::WalkPreTranslateTree(pMainWnd->GetSafeHwnd(), pMsg)) return TRUE;
-  if (pMainWnd && pMsg->hwnd) {
+  HWND hWndMain = pMainWnd ? pMainWnd->m_hWnd : nullptr;
+  if (CWnd::WalkPreTranslateTree(hWndMain, pMsg)) return TRUE;
+  if (hWndMain && pMsg->hwnd) {
     // A message for a window outside the main window (a modeless pop-up): the main
     // window gets its chance (accelerators) too.
-    CWnd* pWnd = CWnd::FromHandle(pMsg->hwnd);
-    if (pWnd->GetTopLevelParent() != pMainWnd) return pMainWnd->PreTranslateMessage(pMsg);
+    CWnd* pTop = CWnd::FromHandle(pMsg->hwnd)->GetTopLevelParent();
+    if (!pTop || pTop->m_hWnd != hWndMain) return pMainWnd->PreTranslateMessage(pMsg);
   }
   return FALSE;
 }

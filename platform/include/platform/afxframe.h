@@ -3,6 +3,9 @@
 // CScrollView, CDocument, the document templates and the document manager.
 // Included by afxwin.h.
 
+class CControlBar;
+class CDockBar;
+
 struct PLATFORM_AFX_API CCreateContext {
   CRuntimeClass* m_pNewViewClass = nullptr;
   CDocument* m_pCurrentDoc = nullptr;
@@ -54,6 +57,27 @@ class PLATFORM_AFX_API CFrameWnd : public CWnd {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override;
 
+  // Control bars and docking (the bars' files define these).
+  void EnableDocking(DWORD dwDockStyle);
+  void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+  void DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = nullptr);
+  void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = 0x2000L /* CBRS_ALIGN_TOP */);
+  void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+  CControlBar* GetControlBar(UINT nID);
+  void AddControlBar(CControlBar* pBar);
+  void RemoveControlBar(CControlBar* pBar);
+  void SaveBarState(LPCSTR lpszProfileName) const;
+  void LoadBarState(LPCSTR lpszProfileName);
+  void DelayRecalcLayout(BOOL bNotify = TRUE);
+  virtual CWnd* GetMessageBar();
+  // The prompt of a command: the first line of its string resource.
+  virtual void GetMessageString(UINT nID, CString& rMessage) const;
+  CPtrList m_listControlBars;
+  DWORD m_dwDockStyle = 0;
+  CRuntimeClass* m_pFloatingFrameClass = nullptr;
+  UINT m_nIDTracking = 0;
+  UINT m_nIDLastMessage = 0;
+
   BOOL m_bAutoMenuEnable = TRUE;  // items without a handler are disabled
   int m_nWindow = -1;             // the frame's number among its document's frames (-1: none)
   HMENU m_hMenuDefault = nullptr;
@@ -75,6 +99,12 @@ class PLATFORM_AFX_API CFrameWnd : public CWnd {
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
   afx_msg BOOL OnQueryEndSession();
+  afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+  afx_msg BOOL OnBarCheck(UINT nID);
+  afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
+  afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+  void SetMessageString(UINT nID);
 
   CView* m_pViewActive = nullptr;
   int m_cModalStack = 0;
@@ -190,7 +220,8 @@ class PLATFORM_AFX_API CView : public CWnd {
   virtual void OnInitialUpdate();
   virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
   virtual void OnDraw(CDC* pDC) = 0;
-  virtual void OnPrepareDC(CDC* pDC, void* pInfo = nullptr);
+  // pInfo is set while printing (page by page), NULL for the screen.
+  virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
   virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
   virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd);
   virtual BOOL IsSelected(const CObject* pDocItem) const { return FALSE; }
@@ -198,6 +229,17 @@ class PLATFORM_AFX_API CView : public CWnd {
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void PostNcDestroy() override;
+
+  // Printing (CPrintInfo is in afxext.h). OnFilePrint runs the job: OnPreparePrinting
+  // (whose default calls DoPreparePrinting: the print dialog, or the application's
+  // printer for ID_FILE_PRINT_DIRECT), OnBeginPrinting, then per page OnPrepareDC and
+  // OnPrint (default: OnDraw) between StartPage and EndPage, and OnEndPrinting.
+  virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+  virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+  virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+  virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+  BOOL DoPreparePrinting(CPrintInfo* pInfo);
+  afx_msg void OnFilePrint();
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -223,7 +265,7 @@ class PLATFORM_AFX_API CScrollView : public CView {
   CSize GetTotalSize() const { return m_totalLog; }
   void ScrollToPosition(POINT pt);
   int GetMapMode() const { return m_nMapMode; }
-  void OnPrepareDC(CDC* pDC, void* pInfo = nullptr) override;
+  void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
   virtual BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE);
 
  protected:

@@ -38,6 +38,11 @@ class CFont;
 class CRgn;
 class CScrollBar;
 struct CCreateContext;
+struct CPrintInfo;
+class CPrintDialog;
+class CFile;
+struct tagPDA;
+struct IUnknown;
 class CCommandLineInfo;
 class CDataExchange;
 
@@ -412,6 +417,21 @@ class PLATFORM_AFX_API CWnd : public CCmdTarget {
   LRESULT Default();
   WNDPROC m_pfnSuper = nullptr;  // the procedure the window had before it was subclassed
   static BOOL PASCAL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
+
+  // Hosted controls: an in-process COM control (by class id, or by ProgID or "{...}")
+  // made active in place as a child of pParentWnd; this object wraps the control's
+  // window. The dispatch helpers call the control's IDispatch and raise
+  // COleDispatchException / COleException as COleDispatchDriver does (afxdisp.h).
+  // Defined by platform_ole: programs that host controls link it.
+  BOOL CreateControl(const GUID& clsid, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                     UINT nID, CFile* pPersist = nullptr, BOOL bStorage = FALSE, char16_t* bstrLicKey = nullptr);
+  BOOL CreateControl(LPCSTR lpszClass, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                     UINT nID, CFile* pPersist = nullptr, BOOL bStorage = FALSE, char16_t* bstrLicKey = nullptr);
+  IUnknown* GetControlUnknown();  // no reference added; NULL for a plain window
+  void AFX_CDECL InvokeHelper(LONG dwDispID, WORD wFlags, unsigned short vtRet, void* pvRet,
+                              const BYTE* pbParamInfo, ...);
+  void AFX_CDECL SetProperty(LONG dwDispID, unsigned short vtProp, ...);
+  void GetProperty(LONG dwDispID, unsigned short vtProp, void* pvProp) const;
 
   // Messages.
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
@@ -849,6 +869,23 @@ class PLATFORM_AFX_API CWinApp : public CWinThread {
   afx_msg void OnFileOpen();
   afx_msg void OnAppExit();
 
+  // Printing. The chosen printer's settings are movable DEVMODE and DEVNAMES blocks,
+  // the default printer's until the print or print set-up dialog chooses others.
+  HGLOBAL m_hDevMode = nullptr;
+  HGLOBAL m_hDevNames = nullptr;
+  // The chosen printer's blocks into the record (hDevMode, hDevNames; still owned by the
+  // application); FALSE when there is no printer.
+  BOOL GetPrinterDeviceDefaults(struct tagPDA* pPrintDlg);
+  // Takes over the blocks as the chosen printer; bFreeOld frees those replaced.
+  void SelectPrinter(HANDLE hDevNames, HANDLE hDevMode, BOOL bFreeOld = TRUE);
+  // A printer DC for the chosen printer attached to dc (deleted with it).
+  BOOL CreatePrinterDC(CDC& dc);
+  // Runs the dialog over the chosen printer; on OK the dialog's choice becomes it.
+  virtual INT_PTR DoPrintDialog(CPrintDialog* pPD);
+  void UpdatePrinterSelection(BOOL bForceDefaults);
+  // ID_FILE_PRINT_SETUP (the application maps it).
+  afx_msg void OnFilePrintSetup();
+
  protected:
   CPtrList* m_pTemplateList = nullptr;  // templates added before a manager exists
   DECLARE_MESSAGE_MAP()
@@ -923,3 +960,4 @@ PLATFORM_AFX_API CRuntimeClass* AFXAPI AfxFindRuntimeClass(LPCSTR lpszClassName)
 #include "platform/afxframe.h"
 #include "platform/afxstdctl.h"
 #include "platform/afxdlg.h"
+#include "platform/afxbars.h"

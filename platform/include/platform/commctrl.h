@@ -5,3 +5,4 @@
 #include "platform/comctl_basic.h"
 #include "platform/comctl_views.h"
 #include "platform/prsht.h"
+#include "platform/comctl_bars.h"
