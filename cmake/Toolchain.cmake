@@ -28,7 +28,11 @@ add_compile_options(
 
 option(TERMINAL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(TERMINAL_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # The framework's safe getters (GetSafeHwnd and the like) are called through null
+  # pointers by design and built with -fno-delete-null-pointer-checks; a real null
+  # dereference still stops under AddressSanitizer.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=null -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

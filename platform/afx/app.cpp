@@ -7,6 +7,7 @@
 #include "afximpl.h"
 #include "platform/commctrl.h"
 #include "platform/detail/resources.h"
+#include "platform/winglobal.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
@@ -77,6 +78,9 @@ CWinApp::~CWinApp() {
   Free(m_pszHelpFilePath);
   std::free(m_lpCmdLine);
   m_lpCmdLine = nullptr;
+  if (m_hDevMode) ::GlobalFree(m_hDevMode);
+  if (m_hDevNames) ::GlobalFree(m_hDevNames);
+  m_hDevMode = m_hDevNames = nullptr;
   if (g_pApp == this) g_pApp = nullptr;
   m_hThread = nullptr;  // the pseudo-handle is not closed
 }

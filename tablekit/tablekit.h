@@ -1,0 +1,11 @@
+#pragma once
+// The grid library: the grid control, its cell record, data sources, cell types and
+// child windows.
+#include "tablekit/ugdefine.h"
+#include "tablekit/ugcell.h"
+#include "tablekit/ugdtasrc.h"
+#include "tablekit/ugcelltype.h"
+#include "tablekit/ugmultiselect.h"
+#include "tablekit/uggrid.h"
+#include "tablekit/ugparts.h"
+#include "tablekit/ugctrl.h"
