@@ -60,6 +60,36 @@ CString Profile(LPCSTR section, LPCSTR key, LPCSTR file, int size = 260) {
 
 double LoggedPrice(double v) { return (!std::isfinite(v) || v == 1.7976931348623157e308) ? 0.0 : v; }
 
+// Writes the lines of one record to the log with a single open of the file; each line
+// gets the same prefix as a line of MessageOutString.
+int WriteLogLines(const CString& strPath, const CStringArray& rLines) {
+  if (strPath.IsEmpty() || rLines.GetSize() == 0) return 0;
+  CFile file;
+  CFileException error;
+  if (!file.Open(strPath, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyWrite,
+                 &error))
+    return 0;
+  SYSTEMTIME t;
+  ::GetLocalTime(&t);
+  CString prefix;
+  prefix.Format("[%02d:%02d:%02d] => ", t.wHour, t.wMinute, t.wSecond);
+  CString text;
+  for (INT_PTR i = 0; i < rLines.GetSize(); ++i) {
+    text += prefix;
+    text += rLines[i];
+    text += '\n';
+  }
+  try {
+    file.SeekToEnd();
+    file.Write(text.GetString(), static_cast<UINT>(text.GetLength()));
+    file.Close();
+  } catch (CFileException* e) {
+    e->Delete();
+    return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CCommRcvDataManCTPSvrThread, CCommThread)
@@ -723,74 +753,78 @@ int CCommRcvDataManCTPSvrThread::OnMessageOutString(CCTPApi* pApi, LPCSTR lpszTe
 
 void CCommRcvDataManCTPSvrThread::DisplayOrderRSPStatus(CThostFtdcOrderField* p) {
   if (m_strLogPath.IsEmpty() || !p) return;
+  CStringArray lines;
   CString l;
   l.Format("BrokerID [%s] InvestorID [%s] InstrumentID [%s] OrderRef [%s] UserID [%s]", p->BrokerID, p->InvestorID,
            p->InstrumentID, p->OrderRef, p->UserID);
-  MessageOutString(l);
+  lines.Add(l);
   l.Format("OrderPriceType[%c] Direction[%c] CombOffsetFlag[%s] CombHedgeFlag[%s] LimitPrice[%f]",
            p->OrderPriceType ? p->OrderPriceType : ' ', p->Direction ? p->Direction : ' ', p->CombOffsetFlag,
            p->CombHedgeFlag, LoggedPrice(p->LimitPrice));
-  MessageOutString(l);
+  lines.Add(l);
   l.Format("VolumeTotalOriginal[%d] TimeCondition[%c] GTDDate[%s] VolumeCondition[%c] MinVolume[%d]",
            p->VolumeTotalOriginal, p->TimeCondition ? p->TimeCondition : ' ', p->GTDDate,
            p->VolumeCondition ? p->VolumeCondition : ' ', p->MinVolume);
-  MessageOutString(l);
+  lines.Add(l);
   l.Format("ContingentCondition[%c] StopPrice[%f] ForceCloseReason[%c] IsAutoSuspend[%d] BusinessUnit[%s]",
            p->ContingentCondition ? p->ContingentCondition : ' ', LoggedPrice(p->StopPrice),
            p->ForceCloseReason ? p->ForceCloseReason : ' ', p->IsAutoSuspend, p->BusinessUnit);
-  MessageOutString(l);
+  lines.Add(l);
   l.Format("RequestID[%d] OrderLocalID[%s] ExchangeID[%s] ParticipantID[%s] ClientID[%s]", p->RequestID,
            p->OrderLocalID, p->ExchangeID, p->ParticipantID, p->ClientID);
-  MessageOutString(l);
+  lines.Add(l);
   l.Format("ExchangeInstID[%s] TraderID[%s] InstallID[%d] OrderSubmitStatus[%c] NotifySequence[%d]",
            p->ExchangeInstID, p->TraderID, p->InstallID, p->OrderSubmitStatus ? p->OrderSubmitStatus : ' ',
            p->NotifySequence);
-  MessageOutString(l);
+  lines.Add(l);
   l.Format("TradingDay[%s] SettlementID[%d] OrderSysID[%s] OrderSource[%c] OrderStatus[%c]", p->TradingDay,
            p->SettlementID, p->OrderSysID, p->OrderSource ? p->OrderSource : ' ',
            p->OrderStatus ? p->OrderStatus : ' ');
-  MessageOutString(l);
+  lines.Add(l);
   l.Format("OrderType[%c] VolumeTraded[%d] VolumeTotal[%d] InsertDate[%s] InsertTime[%s]",
            p->OrderType ? p->OrderType : ' ', p->VolumeTraded, p->VolumeTotal, p->InsertDate, p->InsertTime);
-  MessageOutString(l);
+  lines.Add(l);
   l.Format("ActiveTime[%s] SuspendTime[%s] UpdateTime[%s] CancelTime[%s] ActiveTraderID[%s]", p->ActiveTime,
            p->SuspendTime, p->UpdateTime, p->CancelTime, p->ActiveTraderID);
-  MessageOutString(l);
+  lines.Add(l);
   l.Format("ClearingPartID[%s] SequenceNo[%d] FrontID[%d] SessionID[%d] UserProductInfo[%s]", p->ClearingPartID,
            p->SequenceNo, p->FrontID, p->SessionID, p->UserProductInfo);
-  MessageOutString(l);
+  lines.Add(l);
   l.Format("StatusMsg[%s] UserForceClose[%d] ActiveUserID[%s] BrokerOrderSeq[%d]", p->StatusMsg, p->UserForceClose,
            p->ActiveUserID, p->BrokerOrderSeq);
-  MessageOutString(l);
+  lines.Add(l);
   l.Format("RelativeOrderSysID[%s] ZCETotal[%d] IsSwapOrder[%d]", p->RelativeOrderSysID, p->ZCETotalTradedVolume,
            p->IsSwapOrder);
-  MessageOutString(l);
+  lines.Add(l);
+  WriteLogLines(m_strLogPath, lines);
 }
 
 void CCommRcvDataManCTPSvrThread::DisplayExecOrderRSPStatus(CThostFtdcExecOrderField* p) {
   if (m_strLogPath.IsEmpty() || !p) return;
+  CStringArray lines;
   CString l;
   l.Format("BrokerID[%s] InvestorID[%s] InstrumentID[%s] ExecOrderRef[%s] UserID[%s]", p->BrokerID, p->InvestorID,
            p->InstrumentID, p->ExecOrderRef, p->UserID);
-  MessageOutString(l);
+  lines.Add(l);
   l.Format("Volume[%d] RequestID[%d] BusinessUnit[%s] OffsetFlag[%c] HedgeFlag[%c] ActionType[%c]", p->Volume,
            p->RequestID, p->BusinessUnit, p->OffsetFlag ? p->OffsetFlag : ' ', p->HedgeFlag ? p->HedgeFlag : ' ',
            p->ActionType ? p->ActionType : ' ');
-  MessageOutString(l);
+  lines.Add(l);
   l.Format("PosiDirection[%c] ReservePositionFlag[%c] CloseFlag[%c] ExecOrderLocalID[%s] ExchangeID[%s]",
            p->PosiDirection ? p->PosiDirection : ' ', p->ReservePositionFlag ? p->ReservePositionFlag : ' ',
            p->CloseFlag ? p->CloseFlag : ' ', p->ExecOrderLocalID, p->ExchangeID);
-  MessageOutString(l);
+  lines.Add(l);
   l.Format("OrderSubmitStatus[%c] NotifySequence[%d] TradingDay[%s] SettlementID[%d] ExecOrderSysID[%s]",
            p->OrderSubmitStatus ? p->OrderSubmitStatus : ' ', p->NotifySequence, p->TradingDay, p->SettlementID,
            p->ExecOrderSysID);
-  MessageOutString(l);
+  lines.Add(l);
   l.Format("InsertDate[%s] InsertTime[%s] CancelTime[%s] ExecResult[%c] FrontID[%d] SessionID[%d]", p->InsertDate,
            p->InsertTime, p->CancelTime, p->ExecResult ? p->ExecResult : ' ', p->FrontID, p->SessionID);
-  MessageOutString(l);
+  lines.Add(l);
   l.Format("StatusMsg[%s] ActiveUserID[%s] BrokerExecOrderSeq[%d] IPAddress[%s] MacAddress[%s]", p->StatusMsg,
            p->ActiveUserID, p->BrokerExecOrderSeq, p->IPAddress, p->MacAddress);
-  MessageOutString(l);
+  lines.Add(l);
+  WriteLogLines(m_strLogPath, lines);
 }
 
 void CCommRcvDataManCTPSvrThread::OnRtnDepthMarketData(CCTPApi*, CThostFtdcDepthMarketDataField* p) {

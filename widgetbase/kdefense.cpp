@@ -1,6 +1,7 @@
 // The keyboard-protection launcher and the protected edit.
 #include "widgetbase/kdefense.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -60,8 +61,21 @@ CKDefenseLancher::~CKDefenseLancher() {
   }
 }
 
+// The protection library is taken only from the program folder, by its full path, so that
+// no search path can put another library in its place.
+static CString DefenseLibraryPath() {
+  char path[MAX_PATH] = {};
+  DWORD n = ::GetModuleFileName(nullptr, path, MAX_PATH);
+  CString folder(path, static_cast<int>(n));
+  int slash = std::max(folder.ReverseFind('\\'), folder.ReverseFind('/'));
+  folder = slash >= 0 ? folder.Left(slash + 1) : CString(".\\");
+  return folder + "kdfapi2.dll";
+}
+
 bool CKDefenseLancher::Init(bool bForget) {
-  HMODULE hModule = ::LoadLibraryA("kdfapi2.dll");
+  CString path = DefenseLibraryPath();
+  if (::GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return false;
+  HMODULE hModule = ::LoadLibraryA(path);
   if (hModule == nullptr) return false;
   m_hModule = hModule;
   m_pfnAutoStart = Entry<PFN_AUTOSTART>(hModule, "kdfAutoStart");

@@ -1,6 +1,8 @@
 // The top and side headings and the corner button: painting heading cells, sizing
 // columns, rows and the headings themselves with the mouse, and routing clicks.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "tablekit/ugctrl.h"
 
@@ -26,6 +28,14 @@ int SideColLeft(const CUGGridInfo* gi, int col) {
 }
 CUGCellType* TypeOf(CUGCtrl* ctrl, CUGCell* cell) {
   return ctrl->GetCellType(cell->IsPropertySet(UGCELL_CELLTYPE_SET) ? cell->GetCellType() : -1);
+}
+// Start cells of the joined regions painted so far in one pass.
+using PaintedJoins = std::vector<std::pair<int, LONG>>;
+bool MarkJoinPainted(PaintedJoins& painted, int col, LONG row) {
+  const std::pair<int, LONG> key{col, row};
+  if (std::find(painted.begin(), painted.end(), key) != painted.end()) return false;
+  painted.push_back(key);
+  return true;
 }
 }  // namespace
 
@@ -202,6 +212,7 @@ void CUGTopHdg::PaintCells(CDC* dc) {
   m_ctrl->OnScreenDCSetup(dc, nullptr, UG_TOPHEADING);
   int maxRight = 0;
   CUGCellType* last = nullptr;
+  PaintedJoins painted;
   for (int row = -gi->m_numberTopHdgRows; row < 0; ++row) {
     const int top = TopRowTop(gi, row), height = gi->m_topHdgHeights[-row - 1];
     int x = 0;
@@ -211,7 +222,21 @@ void CUGTopHdg::PaintCells(CDC* dc) {
       const int w = gi->m_colInfo[col].width;
       if (w == 0) continue;
       RECT rect{x, top, x + w, top + height};
-      if (height > 0) last = DrawOne(dc, col, row, &rect, col == m_swapCol ? 1 : 0);
+      int sc = col, ec = col;
+      LONG sr = row, er = row;
+      if (gi->m_enableJoins && m_ctrl->GetJoinRange(&sc, &sr, &ec, &er) == UG_SUCCESS) {
+        // A joined region is drawn once, from its start cell, over its whole extent.
+        if (MarkJoinPainted(painted, sc, sr)) {
+          for (int c = sc; c < col; ++c) rect.left -= gi->m_colInfo[c].width;
+          for (int c = col + 1; c <= ec && c < gi->m_numberCols; ++c) rect.right += gi->m_colInfo[c].width;
+          rect.top = TopRowTop(gi, static_cast<int>(sr));
+          rect.bottom = TopRowTop(gi, static_cast<int>(er)) + GetTHRowHeight(static_cast<int>(er));
+          if (rect.bottom > rect.top && rect.right > rect.left)
+            last = DrawOne(dc, sc, sr, &rect, sc == m_swapCol ? 1 : 0);
+        }
+      } else if (height > 0) {
+        last = DrawOne(dc, col, row, &rect, col == m_swapCol ? 1 : 0);
+      }
       x += w;
       maxRight = std::max(maxRight, x);
       if (x > gi->m_gridWidth) break;
@@ -477,9 +502,30 @@ END_MESSAGE_MAP()
 
 void CUGSideHdg::Moved() {
   if (!m_hWnd || !m_GI) return;
-  if (m_GI->m_topRow == m_lastTopRow && m_GI->m_currentRow == m_lastCurrentRow) return;
-  m_lastTopRow = m_GI->m_topRow;
-  m_lastCurrentRow = m_GI->m_currentRow;
+  CUGGridInfo* gi = m_GI;
+  if (gi->m_topRow == m_lastTopRow && gi->m_currentRow == m_lastCurrentRow) return;
+  const LONG oldTop = m_lastTopRow;
+  m_lastTopRow = gi->m_topRow;
+  m_lastCurrentRow = gi->m_currentRow;
+  RECT update;
+  if (GetUpdateRect(&update) && !::IsRectEmpty(&update)) {
+    UpdateWindow();
+    return;
+  }
+  // Scroll the rows below the locked ones by the distance the top row moved; a move
+  // longer than the grid repaints everything.
+  if (oldTop >= 0 && oldTop != gi->m_topRow) {
+    const LONG from = std::min(oldTop, gi->m_topRow), to = std::max(oldTop, gi->m_topRow);
+    int dy = 0;
+    for (LONG r = from; r < to && dy <= gi->m_gridHeight; ++r) dy += gi->RowHeight(r);
+    if (dy <= gi->m_gridHeight) {
+      if (gi->m_topRow < oldTop) dy = -dy;
+      CRect client;
+      GetClientRect(&client);
+      client.top = gi->m_lockRowHeight;
+      ScrollWindowEx(0, -dy, &client, &client, nullptr, nullptr, 0);
+    }
+  }
   Invalidate(FALSE);
   UpdateWindow();
 }
@@ -549,6 +595,7 @@ void CUGSideHdg::PaintCells(CDC* dc) {
   GetClientRect(&client);
   int y = 0;
   CUGCellType* last = nullptr;
+  PaintedJoins painted;
   for (LONG row = 0; row < gi->m_numberRows; ++row) {
     if (row == gi->m_numLockRows && gi->m_topRow > row) row = gi->m_topRow;
     if (row >= gi->m_numberRows) break;
@@ -557,6 +604,18 @@ void CUGSideHdg::PaintCells(CDC* dc) {
     for (int col = -gi->m_numberSideHdgCols; col < 0; ++col) {
       const int left = SideColLeft(gi, col);
       RECT rect{left, y, left + gi->m_sideHdgWidths[-col - 1], y + h};
+      int sc = col, ec = col;
+      LONG sr = row, er = row;
+      if (gi->m_enableJoins && m_ctrl->GetJoinRange(&sc, &sr, &ec, &er) == UG_SUCCESS) {
+        if (!MarkJoinPainted(painted, sc, sr)) continue;
+        for (LONG r = sr; r < row; ++r) rect.top -= gi->RowHeight(r);
+        for (LONG r = row + 1; r <= er && r < gi->m_numberRows; ++r) rect.bottom += gi->RowHeight(r);
+        rect.left = SideColLeft(gi, sc);
+        rect.right = SideColLeft(gi, ec) + GetSHColWidth(ec);
+        if (rect.bottom <= rect.top || rect.right <= rect.left) continue;
+        last = DrawOne(dc, sc, sr, &rect);
+        continue;
+      }
       last = DrawOne(dc, col, row, &rect);
     }
     y += h;

@@ -40,7 +40,8 @@ void CUGEdit::OnKeyDown(UINT ch, UINT rep, UINT flags) {
     ch = key;
   }
   switch (ch) {
-    case VK_RETURN: Finish(FALSE, FALSE, 0, 0); return;
+    // Enter moves on to the cell below; past the last row the edit wraps to the top.
+    case VK_RETURN: Finish(FALSE, TRUE, 0, 1); return;
     case VK_ESCAPE: Finish(TRUE, FALSE, 0, 0); return;
     case VK_TAB: Finish(FALSE, TRUE, ::GetKeyState(VK_SHIFT) < 0 ? -1 : 1, 0); return;
     // At the first and last rows the edit continues on the same row.

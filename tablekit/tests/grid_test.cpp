@@ -355,11 +355,33 @@ TEST_F(GridWindow, InPlaceEditStartsOnTheCellAndReportsItsText) {
   edit->GetWindowText(text);
   EXPECT_EQ(text, CString("12"));
 
+  // Enter hands the text back and carries on editing the cell below.
   edit->SetWindowText("15");
   Key(VK_RETURN);
   EXPECT_EQ(grid_.finishedText, "15");
+  EXPECT_TRUE(grid_.IsEditing());
+  EXPECT_EQ(grid_.GetCurrentCol(), 2);
+  EXPECT_EQ(grid_.GetCurrentRow(), 4);
+  ASSERT_NE(grid_.m_editCtrl, nullptr);
+  EXPECT_TRUE(grid_.m_editCtrl->IsWindowVisible());
+  EXPECT_EQ(::GetFocus(), grid_.m_editCtrl->m_hWnd);
+
+  // Escape ends the edit without continuing.
+  Key(VK_ESCAPE);
+  EXPECT_EQ(grid_.finishedText, "<cancelled>");
   EXPECT_FALSE(grid_.IsEditing());
-  EXPECT_FALSE(edit->IsWindowVisible());
+  EXPECT_FALSE(grid_.m_editCtrl->IsWindowVisible());
+  EXPECT_EQ(grid_.GetCurrentRow(), 4);
+}
+
+TEST_F(GridWindow, EnterOnTheLastRowContinuesAtTheTop) {
+  ASSERT_EQ(grid_.StartEdit(1, kRows - 1, 0), UG_SUCCESS);
+  Key(VK_RETURN);
+  EXPECT_TRUE(grid_.IsEditing());
+  EXPECT_EQ(grid_.GetCurrentCol(), 1);
+  EXPECT_EQ(grid_.GetCurrentRow(), 0);
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(grid_.IsEditing());
 }
 
 TEST_F(GridWindow, EditStartRefusedForReadOnlyCellsAndByVeto) {

@@ -238,6 +238,69 @@ TEST_F(GridParts, EmptyHeadingStripContinuesTheBands) {
   grid_.m_CUGTopHdg->ReleaseDC(dc);
 }
 
+TEST_F(GridParts, JoinedHeadingCellsPaintAsOne) {
+  const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), green = RGB(0, 255, 0);
+  ASSERT_EQ(grid_.SetTH_NumberRows(2), UG_SUCCESS);
+  grid_.SetTH_RowHeight(-1, 18);
+  grid_.SetTH_RowHeight(-2, 18);
+  grid_.SetTH_Height(36);
+  grid_.QuickSetBackColor(0, -2, red);
+  grid_.QuickSetBackColor(1, -2, blue);
+  grid_.QuickSetBackColor(1, -1, green);
+  ASSERT_EQ(grid_.JoinCells(0, -2, 1, -2), UG_SUCCESS);
+  // Side heading: rows 2 to 4 joined, rows 3 and 4 coloured differently.
+  grid_.QuickSetBackColor(-1, 2, red);
+  grid_.QuickSetBackColor(-1, 3, blue);
+  grid_.QuickSetBackColor(-1, 4, blue);
+  ASSERT_EQ(grid_.JoinCells(-1, 2, -1, 4), UG_SUCCESS);
+  grid_.AdjustComponentSizes();
+  grid_.m_CUGTopHdg->Update();
+  grid_.m_CUGSideHdg->Update();
+  Drain();
+
+  CDC* dc = grid_.m_CUGTopHdg->GetDC();
+  EXPECT_EQ(dc->GetPixel(59, 5), red);   // no border between the joined columns
+  EXPECT_EQ(dc->GetPixel(90, 5), red);   // the second column shows the start cell
+  EXPECT_EQ(dc->GetPixel(90, 25), green);  // the row below stays split
+  grid_.m_CUGTopHdg->ReleaseDC(dc);
+
+  dc = grid_.m_CUGSideHdg->GetDC();
+  EXPECT_EQ(dc->GetPixel(20, 59), red);
+  EXPECT_EQ(dc->GetPixel(20, 70), red);
+  EXPECT_EQ(dc->GetPixel(20, 95), red);
+  grid_.m_CUGSideHdg->ReleaseDC(dc);
+
+  // With joins off every heading cell paints on its own again.
+  grid_.EnableJoins(FALSE);
+  grid_.m_CUGTopHdg->Update();
+  grid_.m_CUGSideHdg->Update();
+  Drain();
+  dc = grid_.m_CUGTopHdg->GetDC();
+  EXPECT_EQ(dc->GetPixel(90, 5), blue);
+  grid_.m_CUGTopHdg->ReleaseDC(dc);
+  dc = grid_.m_CUGSideHdg->GetDC();
+  EXPECT_EQ(dc->GetPixel(20, 70), blue);
+  grid_.m_CUGSideHdg->ReleaseDC(dc);
+}
+
+TEST_F(GridParts, SideHeadingFollowsTheTopRowBelowLockedRows) {
+  auto colour = [](LONG row) { return RGB(10 * row, 255 - 10 * row, 40); };
+  for (LONG r = 0; r < 20; ++r) grid_.QuickSetBackColor(-1, r, colour(r));
+  ASSERT_EQ(grid_.LockRows(1), UG_SUCCESS);
+  grid_.m_CUGSideHdg->Update();
+  Drain();
+  const LONG wanted[] = {4, 6, 2, 15, 1};
+  for (LONG w : wanted) {
+    grid_.SetTopRow(w);
+    const LONG top = grid_.GetTopRow();
+    CDC* dc = grid_.m_CUGSideHdg->GetDC();
+    EXPECT_EQ(dc->GetPixel(20, 10), colour(0)) << "top " << top;
+    EXPECT_EQ(dc->GetPixel(20, 30), colour(top)) << "top " << top;
+    EXPECT_EQ(dc->GetPixel(20, 50), colour(top + 1)) << "top " << top;
+    grid_.m_CUGSideHdg->ReleaseDC(dc);
+  }
+}
+
 // ---- Scroll bars, hints and sheet tabs ---------------------------------------------------------
 
 TEST_F(GridParts, LongTablesScrollThroughAThousandStepBar) {

@@ -1,0 +1,596 @@
+// Formatted number, date and time edits.
+#include "widgetplus/wp_editnum.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "basekit/convert.h"
+
+namespace wpnum {
+
+void SplitNumber(const CString& strText, int nDecimals, CString& strInt, CString& strFrac) {
+  strFrac.Empty();
+  int dot = nDecimals > 0 ? strText.Find('.') : -1;
+  if (dot < 0) {
+    strInt = strText;
+    return;
+  }
+  strInt = strText.Left(dot);
+  strFrac = strText.Mid(dot, nDecimals + 1);
+}
+
+CString DeleteComma(const CString& strText) {
+  CString s = strText;
+  s.Remove(',');
+  return s;
+}
+
+CString InsComma(const CString& strText) {
+  if (strText.GetLength() < 4) return strText;
+  CString digits = strText, sign;
+  if (digits[0] == '-') {
+    sign = "-";
+    digits = digits.Mid(1);
+  }
+  CString out;
+  int n = digits.GetLength();
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return sign + out;
+}
+
+static int CountDigits(const CString& s) {
+  int n = 0;
+  for (int i = 0; i < s.GetLength(); ++i)
+    if (s[i] >= '0' && s[i] <= '9') ++n;
+  return n;
+}
+
+CString FormatTyped(const CString& strText, int nDigits, int nDecimals, int bComma) {
+  CString strInt, strFrac;
+  SplitNumber(strText, nDecimals, strInt, strFrac);
+  strInt = DeleteComma(strInt);
+  if (CountDigits(strInt) > nDigits - nDecimals && !strInt.IsEmpty()) strInt = strInt.Left(strInt.GetLength() - 1);
+  if (bComma) strInt = InsComma(strInt);
+  return strInt + strFrac;
+}
+
+CString NineMode(const CString& strText, int nDigits, int nDecimals) {
+  if (strText.IsEmpty()) return CString();
+  CString strInt, strFrac;
+  SplitNumber(strText, nDecimals, strInt, strFrac);
+  bool neg = !strInt.IsEmpty() && strInt[0] == '-';
+  if (neg) strInt = strInt.Mid(1);
+  strInt = DeleteComma(strInt);
+  CString frac;
+  if (nDecimals > 0) {
+    frac = CString('0', nDecimals);
+    for (int i = 1; i < strFrac.GetLength() && i <= nDecimals; ++i) frac.SetAt(i - 1, strFrac[i]);
+  }
+  int zeros = nDigits - strInt.GetLength() - frac.GetLength();
+  CString out = zeros > 0 ? CString('0', zeros) : CString();
+  if (neg && !out.IsEmpty()) out.SetAt(0, '-');
+  return out + strInt + frac;
+}
+
+static long MaskValue(const CString& s) {
+  long v = 0;
+  for (int i = 0; i < s.GetLength(); ++i) {
+    char c = s[i] == '_' ? '0' : s[i];
+    if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+bool CheckDayTime(const CString& strText, int nMode) {
+  long v = MaskValue(strText);
+  if (nMode == 2) {
+    long year = v / 10000, month = v % 10000 / 100, day = v % 100;
+    if (month > 12) return false;
+    if (year > 0 && day > 0) {
+      int maxDay = 31;
+      if (month == 2) {
+        bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        maxDay = leap ? 29 : 28;
+      } else if (month == 4 || month == 6 || month == 9 || month == 11) {
+        maxDay = 30;
+      }
+      if (day > maxDay) return false;
+    }
+    return true;
+  }
+  if (nMode == 3) return v / 100 <= 23 && v % 100 < 60;
+  return v / 10000 <= 23 && v % 10000 / 100 < 60 && v % 100 < 60;
+}
+
+bool MaskKey(CString& text, int start, int end, UINT nKey, int nMode, int& caret, bool& changed) {
+  auto sep = [](char c) { return c == '/' || c == ':'; };
+  changed = false;
+  int len = text.GetLength();
+  caret = start;
+  CString t = text;
+  if (nKey == VK_DELETE) {
+    for (int i = start; i <= end && i < len; ++i)
+      if (!sep(t[i])) t.SetAt(i, '_');
+  } else if (nKey == VK_RIGHT) {
+    if (start >= len || t[start] != '_') return false;
+    t.SetAt(start, '0');
+    caret = start + 1;
+  } else if (nKey == VK_BACK) {
+    int pos = start - 1;
+    if (pos >= 0 && sep(t[pos])) --pos;
+    if (pos < 0) return true;
+    if (t[pos] != '/') t.SetAt(pos, '_');
+    caret = pos;
+  } else if (nKey >= '0' && nKey <= '9') {
+    int pos = start;
+    if (pos >= len) return true;
+    if (sep(t[pos])) ++pos;
+    if (pos >= len) return true;
+    t.SetAt(pos, (char)nKey);
+    if (nMode == 2 && len >= 10) {
+      if (t[5] == '1' && t[6] > '2') t.SetAt(6, '0');
+      if (t[8] == '3' && t[9] >= '2') t.SetAt(9, '0');
+    }
+    caret = pos + 1;
+    if (caret < len && sep(t[caret])) ++caret;
+  } else {
+    return true;
+  }
+  if (CheckDayTime(t, nMode)) {
+    text = t;
+    changed = true;
+  }
+  return true;
+}
+
+}  // namespace wpnum
+
+IMPLEMENT_DYNAMIC(CEditNum, CEdit)
+
+BEGIN_MESSAGE_MAP(CEditNum, CEdit)
+  ON_WM_CHAR()
+  ON_WM_KEYDOWN()
+  ON_WM_SETFOCUS()
+  ON_CONTROL_REFLECT(EN_UPDATE, &CEditNum::OnUpdate)
+END_MESSAGE_MAP()
+
+CEditNum::CEditNum() : m_nDecimals(0), m_nDigits(50), m_nMode(1), m_bNegative(0), m_bComma(1) {}
+CEditNum::~CEditNum() = default;
+
+void CEditNum::SetInitNumEdit(int nDigits, int nDecimals, int bNegative) {
+  m_nMode = 1;
+  m_bNegative = bNegative;
+  m_nDecimals = (nDecimals > 0 && nDecimals < nDigits) ? nDecimals : 0;
+  int limit;
+  if (nDigits > 0 && nDigits < 80) {
+    limit = m_nDecimals ? (nDigits - m_nDecimals) / 3 + nDigits + 1 : nDigits + nDigits / 3;
+    m_nDigits = nDigits;
+  } else {
+    limit = 120;
+    m_nDigits = 80;
+  }
+  if (m_hWnd) LimitText(limit);
+}
+
+void CEditNum::SetInitNumEdit(int nType) {
+  const char* mask = nType == 2 ? "____/__/__" : (nType == 3 ? "__:__" : "__:__:__");
+  m_nMode = nType;
+  m_bNegative = 0;
+  m_nDecimals = 0;
+  m_nDigits = (int)strlen(mask);
+  if (m_hWnd) {
+    LimitText(m_nDigits);
+    m_strLast = mask;
+    SetWindowText(mask);
+  }
+}
+
+CString CEditNum::InsComma(CString strText) { return m_bComma ? wpnum::InsComma(strText) : strText; }
+CString CEditNum::DeleteComma(CString strText) { return wpnum::DeleteComma(strText); }
+void CEditNum::GetUpperNum(const CString& strText, CString& strInt, CString& strFrac) {
+  wpnum::SplitNumber(strText, m_nDecimals, strInt, strFrac);
+}
+BOOL CEditNum::CheckDayTime(const CString& strText) { return wpnum::CheckDayTime(strText, m_nMode); }
+
+void CEditNum::InsertItemComma() {
+  if (m_nMode != 1 || !m_hWnd) return;
+  GetWindowText(m_strWork);
+  if (m_strWork == m_strLast) return;
+  int start = 0, end = 0;
+  GetSel(start, end);
+  CString formatted = wpnum::FormatTyped(m_strWork, m_nDigits, m_nDecimals, m_bComma);
+  int caret = end;
+  if (formatted.GetLength() == m_strWork.GetLength() + 1) ++caret;
+  if (caret > formatted.GetLength()) caret = formatted.GetLength();
+  m_strLast = formatted;
+  SetWindowText(formatted);
+  SetSel(caret, caret);
+}
+
+void CEditNum::OnUpdate() { InsertItemComma(); }
+
+void CEditNum::SetText(const char* lpszDigits) {
+  CString src(lpszDigits ? lpszDigits : "");
+  CString shown;
+  double value = std::atof(src);
+  bool reject = src.IsEmpty() || src.GetLength() > 100 || (!m_bNegative && value < 0) ||
+                (m_nDecimals == 0 && std::atol(src) < 0);
+  if (!reject) {
+    CString kept;
+    for (int i = 0; i < src.GetLength(); ++i)
+      if ((src[i] >= '0' && src[i] <= '9') || (m_bNegative && src[i] == '-')) kept += src[i];
+    if (m_nMode == 1) {
+      double v = std::atof(kept);
+      bool neg = v < 0;
+      if (neg) v = -v;
+      CString whole;
+      whole.Format("%.0f", v);
+      whole = whole.Left(m_nDigits);
+      if (m_nDecimals == 0) {
+        shown = whole;
+      } else if (whole.GetLength() > m_nDecimals) {
+        shown.Format(neg ? "-%s.%s" : "%s.%s", (LPCSTR)whole.Left(whole.GetLength() - m_nDecimals),
+                     (LPCSTR)whole.Right(m_nDecimals));
+      } else {
+        shown.Format(neg ? "-%f" : "%f", std::atof(whole) / std::pow(10.0, m_nDecimals));
+      }
+    } else {
+      long v = std::atol(kept);
+      if (m_nMode == 2)
+        shown.Format("%04ld/%02ld/%02ld", v / 10000, v % 10000 / 100, v % 100);
+      else if (m_nMode == 3)
+        shown.Format("%02ld:%02ld", v / 100, v % 100);
+      else
+        shown.Format("%02ld:%02ld:%02ld", v / 10000, v % 10000 / 100, v % 100);
+    }
+  }
+  if (m_nMode != 1) m_strLast = shown;
+  SetWindowText(shown);
+  InsertItemComma();  // for a window that does not report its own update
+}
+
+int CEditNum::Get9mode(CString& strOut) {
+  CString text;
+  GetWindowText(text);
+  strOut = wpnum::NineMode(text, m_nDigits, m_nDecimals);
+  return text.IsEmpty() ? 0 : 1;
+}
+
+int CEditNum::GetDayTime(CString& strOut) {
+  CString text;
+  GetWindowText(text);
+  strOut.Empty();
+  for (int i = 0; i < text.GetLength(); ++i) {
+    if (text[i] == '_') strOut += '0';
+    else if (text[i] >= '0' && text[i] <= '9') strOut += text[i];
+  }
+  return 1;
+}
+
+BOOL CEditNum::SetDayTime(UINT nKey) {
+  CString text;
+  GetWindowText(text);
+  int start = 0, end = 0, caret = 0;
+  GetSel(start, end);
+  bool changed = false;
+  if (!wpnum::MaskKey(text, start, end, nKey, m_nMode, caret, changed)) return FALSE;
+  if (changed) {
+    m_strLast = text;
+    SetWindowText(text);
+    SetSel(caret, caret);
+  }
+  return TRUE;
+}
+
+void CEditNum::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (nChar == '.') {
+    CString text;
+    GetWindowText(text);
+    if (m_nDecimals == 0 || text.Find('.') >= 0) return;
+  }
+  bool pass = nChar == VK_BACK || nChar == '/' || nChar == '.' || (nChar >= '0' && nChar <= '9') ||
+              (m_bNegative && nChar == '-');
+  if (!pass) return;
+  if (m_nMode == 1) CEdit::OnChar(nChar, nRepCnt, nFlags);
+  else SetDayTime(nChar);
+}
+
+void CEditNum::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (nChar == VK_INSERT || nChar == VK_CONTROL || (::GetKeyState(VK_CONTROL) & 0x8000)) return;
+  if (m_nMode != 1 && (nChar == VK_DELETE || nChar == VK_RIGHT) && SetDayTime(nChar)) return;
+  CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CEditNum::OnSetFocus(CWnd* pOldWnd) {
+  CEdit::OnSetFocus(pOldWnd);
+  SetSel(0, -1);
+}
+
+// ---- CEditNumPlus -----------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CEditNumPlus, CEditNum)
+
+BEGIN_MESSAGE_MAP(CEditNumPlus, CEditNum)
+  ON_CONTROL_REFLECT(EN_UPDATE, &CEditNumPlus::OnUpdatePlus)
+  ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
+CEditNumPlus::CEditNumPlus() : m_nMin(-1), m_nMax(-1), m_nBoundDecimals(0), m_bSkipUpdate(0), m_bBoundGroup(0) {}
+CEditNumPlus::~CEditNumPlus() = default;
+
+void CEditNumPlus::SetMinMaxRange(int nMin, int nMax, int nDecimals, int bGroup, int bNegative) {
+  m_nMin = nMin;
+  m_nMax = nMax;
+  m_nBoundDecimals = nDecimals;
+  m_bBoundGroup = bGroup;
+  SetInitNumEdit(10, nDecimals, bNegative);
+}
+
+void CEditNumPlus::OnUpdatePlus() {
+  InsertItemComma();
+  if (m_bSkipUpdate || m_nMax == -1) return;
+  CString text;
+  GetWindowText(text);
+  if (text.IsEmpty()) return;
+  long v = std::atol(wpnum::DeleteComma(text));
+  if (v > m_nMax) {
+    CString shown = ConvertDoubleToString((double)m_nMax, m_nBoundDecimals, m_bBoundGroup);
+    m_bSkipUpdate = 1;
+    m_strLast = shown;
+    SetWindowText(shown);
+    SetSel(0, -1);
+    m_bSkipUpdate = 0;
+    if (::GetFocus() != m_hWnd) SetFocus();
+  }
+}
+
+void CEditNumPlus::ApplyMinimum() {
+  if (!m_hWnd || m_nMin == -1) return;
+  CString text;
+  GetWindowText(text);
+  if (text.IsEmpty()) return;
+  if (std::atol(wpnum::DeleteComma(text)) < m_nMin) {
+    m_bSkipUpdate = 1;
+    m_strLast.Empty();
+    SetWindowText("");
+    m_bSkipUpdate = 0;
+  }
+}
+
+void CEditNumPlus::OnKillFocus(CWnd* pNewWnd) {
+  ApplyMinimum();
+  CEditNum::OnKillFocus(pNewWnd);
+}
+
+BOOL CEditNumPlus::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) ApplyMinimum();
+  return CEditNum::PreTranslateMessage(pMsg);
+}
+
+// ---- CColorEditNum ----------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CColorEditNum, CVCBaseEdit)
+
+BEGIN_MESSAGE_MAP(CColorEditNum, CVCBaseEdit)
+  ON_WM_CHAR()
+  ON_WM_KEYDOWN()
+  ON_WM_SETFOCUS()
+  ON_CONTROL_REFLECT(EN_UPDATE, &CColorEditNum::OnUpdate)
+END_MESSAGE_MAP()
+
+CColorEditNum::CColorEditNum() : m_nDecimals(0), m_nDigits(50), m_nMode(1), m_bNegative(0), m_bComma(1) {}
+CColorEditNum::~CColorEditNum() = default;
+
+BOOL CColorEditNum::InitControls() {
+  BOOL b = CVCBaseEdit::InitControls();
+  SetMargins(1, 3);
+  return b;
+}
+
+void CColorEditNum::SetInitNumEdit(int nDigits, int nDecimals, int bNegative) {
+  m_nMode = 1;
+  m_bNegative = bNegative;
+  m_nDecimals = (nDecimals > 0 && nDecimals < nDigits) ? nDecimals : 0;
+  int limit;
+  if (nDigits > 0 && nDigits < 80) {
+    limit = m_nDecimals ? (nDigits - m_nDecimals) / 3 + nDigits + 1 : nDigits + nDigits / 3;
+    m_nDigits = nDigits;
+  } else {
+    limit = 120;
+    m_nDigits = 80;
+  }
+  if (m_hWnd) LimitText(limit);
+}
+
+void CColorEditNum::SetInitNumEdit(int nType) {
+  const char* mask = nType == 2 ? "____/__/__" : (nType == 3 ? "__:__" : "__:__:__");
+  m_nMode = nType;
+  m_bNegative = 0;
+  m_nDecimals = 0;
+  m_nDigits = (int)strlen(mask);
+  if (m_hWnd) {
+    LimitText(m_nDigits);
+    m_strLast = mask;
+    SetWindowText(mask);
+  }
+}
+
+void CColorEditNum::InsertItemComma() {
+  if (m_nMode != 1 || !m_hWnd) return;
+  GetWindowText(m_strWork);
+  if (m_strWork == m_strLast) return;
+  int start = 0, end = 0;
+  GetSel(start, end);
+  CString formatted = wpnum::FormatTyped(m_strWork, m_nDigits, m_nDecimals, m_bComma);
+  int caret = end;
+  if (formatted.GetLength() == m_strWork.GetLength() + 1) ++caret;
+  if (caret > formatted.GetLength()) caret = formatted.GetLength();
+  m_strLast = formatted;
+  SetWindowText(formatted);
+  SetSel(caret, caret);
+}
+
+void CColorEditNum::OnUpdate() { InsertItemComma(); }
+
+void CColorEditNum::SetText(const char* lpszDigits) {
+  CString src(lpszDigits ? lpszDigits : "");
+  if (m_nMode <= 0) {
+    SetWindowText(src);
+    return;
+  }
+  CString shown;
+  bool reject = src.IsEmpty() || src.GetLength() > 100 || (!m_bNegative && std::atof(src) < 0);
+  if (!reject) {
+    CString kept;
+    for (int i = 0; i < src.GetLength(); ++i)
+      if ((src[i] >= '0' && src[i] <= '9') || (m_bNegative && src[i] == '-')) kept += src[i];
+    if (m_nMode == 1) {
+      double v = std::atof(kept);
+      bool neg = v < 0;
+      if (neg) v = -v;
+      CString whole;
+      whole.Format("%.0f", v);
+      whole = whole.Left(m_nDigits);  // the '-' comes on top of the digits
+      const char* sign = neg ? "-" : "";
+      if (m_nDecimals == 0) {
+        shown.Format("%s%s", sign, (LPCSTR)whole);
+      } else if (whole.GetLength() > m_nDecimals) {
+        shown.Format("%s%s.%s", sign, (LPCSTR)whole.Left(whole.GetLength() - m_nDecimals),
+                     (LPCSTR)whole.Right(m_nDecimals));
+      } else {
+        shown.Format("%s%f", sign, std::atof(whole) / std::pow(10.0, m_nDecimals));
+      }
+    } else {
+      long v = std::atol(kept);
+      if (m_nMode == 2)
+        shown.Format("%04ld/%02ld/%02ld", v / 10000, v % 10000 / 100, v % 100);
+      else if (m_nMode == 3)
+        shown.Format("%02ld:%02ld", v / 100, v % 100);
+      else
+        shown.Format("%02ld:%02ld:%02ld", v / 10000, v % 10000 / 100, v % 100);
+    }
+  }
+  if (m_nMode != 1) m_strLast = shown;
+  SetWindowText(shown);
+  InsertItemComma();
+}
+
+int CColorEditNum::Get9mode(CString& strOut) {
+  CString text;
+  GetWindowText(text);
+  strOut = wpnum::NineMode(text, m_nDigits, m_nDecimals);
+  return text.IsEmpty() ? 0 : 1;
+}
+
+int CColorEditNum::GetDayTime(CString& strOut) {
+  CString text;
+  GetWindowText(text);
+  strOut.Empty();
+  for (int i = 0; i < text.GetLength(); ++i) {
+    if (text[i] == '_') strOut += '0';
+    else if (text[i] >= '0' && text[i] <= '9') strOut += text[i];
+  }
+  return 1;
+}
+
+BOOL CColorEditNum::SetDayTime(UINT nKey) {
+  CString text;
+  GetWindowText(text);
+  int start = 0, end = 0, caret = 0;
+  GetSel(start, end);
+  bool changed = false;
+  if (!wpnum::MaskKey(text, start, end, nKey, m_nMode, caret, changed)) return FALSE;
+  if (changed) {
+    m_strLast = text;
+    SetWindowText(text);
+    SetSel(caret, caret);
+  }
+  return TRUE;
+}
+
+void CColorEditNum::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (nChar == '.') {
+    CString text;
+    GetWindowText(text);
+    if (m_nDecimals == 0 || text.Find('.') >= 0) return;
+  }
+  bool pass = nChar == VK_BACK || nChar == '/' || nChar == '.' || (nChar >= '0' && nChar <= '9') ||
+              (m_bNegative && nChar == '-');
+  if (!pass) return;
+  if (m_nMode == 1) CVCBaseEdit::OnChar(nChar, nRepCnt, nFlags);
+  else SetDayTime(nChar);
+}
+
+void CColorEditNum::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (nChar == VK_INSERT || nChar == VK_CONTROL || (::GetKeyState(VK_CONTROL) & 0x8000)) return;
+  if (m_nMode != 1 && (nChar == VK_DELETE || nChar == VK_RIGHT) && SetDayTime(nChar)) return;
+  CVCBaseEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CColorEditNum::OnSetFocus(CWnd* pOldWnd) {
+  CVCBaseEdit::OnSetFocus(pOldWnd);
+  SetSel(0, -1);
+}
+
+// ---- CColorEditNumPlus ------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CColorEditNumPlus, CColorEditNum)
+
+BEGIN_MESSAGE_MAP(CColorEditNumPlus, CColorEditNum)
+  ON_CONTROL_REFLECT(EN_UPDATE, &CColorEditNumPlus::OnUpdatePlus)
+  ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
+CColorEditNumPlus::CColorEditNumPlus()
+    : m_nMin(-1), m_nMax(-1), m_nBoundDecimals(0), m_bSkipUpdate(0), m_bBoundGroup(0) {}
+CColorEditNumPlus::~CColorEditNumPlus() = default;
+
+void CColorEditNumPlus::SetMinMaxRange(int nMin, int nMax, int nDecimals, int bGroup, int bNegative) {
+  m_nMin = nMin;
+  m_nMax = nMax;
+  m_nBoundDecimals = nDecimals;
+  m_bBoundGroup = bGroup;
+  SetInitNumEdit(10, nDecimals, bNegative);
+}
+
+void CColorEditNumPlus::Bound(int nValue) {
+  CString shown = ConvertDoubleToString((double)nValue, m_nBoundDecimals, m_bBoundGroup);
+  m_bSkipUpdate = 1;
+  m_strLast = shown;
+  SetWindowText(shown);
+  SetSel(0, -1);
+  m_bSkipUpdate = 0;
+}
+
+void CColorEditNumPlus::OnUpdatePlus() {
+  InsertItemComma();
+  if (!m_bSkipUpdate && m_nMax != -1) {
+    CString text;
+    GetWindowText(text);
+    if (!text.IsEmpty() && std::atol(wpnum::DeleteComma(text)) > m_nMax) Bound(m_nMax);
+  }
+  CWnd* pParent = GetParent();
+  CWnd* pGrand = pParent ? pParent->GetParent() : nullptr;
+  if (pGrand) pGrand->SendMessage(WM_USER, (WPARAM)pParent->GetDlgCtrlID(), (LPARAM)pParent);
+}
+
+void CColorEditNumPlus::ApplyMinimum() {
+  if (!m_hWnd || m_nMin == -1) return;
+  CString text;
+  GetWindowText(text);
+  if (!text.IsEmpty() && std::atol(wpnum::DeleteComma(text)) < m_nMin) Bound(m_nMin);
+}
+
+void CColorEditNumPlus::OnKillFocus(CWnd* pNewWnd) {
+  ApplyMinimum();
+  CColorEditNum::OnKillFocus(pNewWnd);
+}
+
+BOOL CColorEditNumPlus::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) ApplyMinimum();
+  return CColorEditNum::PreTranslateMessage(pMsg);
+}

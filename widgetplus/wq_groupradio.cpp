@@ -1,0 +1,221 @@
+// Group box that carries its controls along, the radio window, the coloured check box
+// and radio button, and the creatable toolkit button.
+#include "basekit.h"
+#include "widgetplus.h"
+
+// ---- CGroupControl -----------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CGroupControl, CButton)
+  ON_WM_ENABLE()
+  ON_WM_WINDOWPOSCHANGING()
+  ON_WM_SHOWWINDOW()
+END_MESSAGE_MAP()
+
+CGroupControl::CGroupControl() = default;
+CGroupControl::~CGroupControl() = default;
+
+BOOL CGroupControl::Create(LPCSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  dwStyle = (dwStyle & ~0x8u) | BS_GROUPBOX;
+  return CButton::Create(lpszCaption, dwStyle, rect, pParentWnd, nID);
+}
+
+void CGroupControl::PreSubclassWindow() { CButton::PreSubclassWindow(); }
+
+int CGroupControl::IsInGroup(CWnd* pCtrl, int& bPartial) {
+  if (!pCtrl || !pCtrl->GetSafeHwnd()) return 0;
+  CRect group, ctrl;
+  GetWindowRect(&group);
+  pCtrl->GetWindowRect(&ctrl);
+  const BOOL topLeft = group.PtInRect(ctrl.TopLeft());
+  const BOOL bottomRight = group.PtInRect(CPoint(ctrl.right, ctrl.bottom));
+  if (topLeft && bottomRight) return 1;
+  if (topLeft || bottomRight) {
+    bPartial = 1;
+    return 1;
+  }
+  return 0;
+}
+
+int CGroupControl::DoGroupControlAction(int (*pAction)(CWnd*, long), long lParam) {
+  if (!pAction || m_bIgnoreControls || !(GetStyle() & 0x7)) return 0;
+  CWnd* parent = GetParent();
+  if (!parent) return 0;
+  HWND hWnd = m_bUseTabOrder ? ::GetWindow(m_hWnd, GW_HWNDNEXT) : ::GetWindow(parent->m_hWnd, GW_CHILD);
+  for (; hWnd; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
+    if (hWnd == m_hWnd) continue;
+    CWnd* wnd = CWnd::FromHandle(hWnd);
+    int partial = 0;
+    if (IsInGroup(wnd, partial)) {
+      if (m_bAllowOverlap || !partial) {
+        if (!pAction(wnd, lParam)) return 0;
+      }
+    } else if (m_bUseTabOrder) {
+      break;
+    }
+  }
+  return 1;
+}
+
+namespace {
+
+int EnableAction(CWnd* wnd, long enable) {
+  wnd->EnableWindow(enable != 0);
+  return 1;
+}
+
+int ShowAction(CWnd* wnd, long show) {
+  wnd->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  return 1;
+}
+
+int MoveAction(CWnd* wnd, long packed) {
+  const int dx = static_cast<short>(packed & 0xFFFF);
+  const int dy = static_cast<short>((static_cast<unsigned long>(packed) >> 16) & 0xFFFF);
+  CRect rc;
+  wnd->GetWindowRect(&rc);
+  if (CWnd* parent = wnd->GetParent()) parent->ScreenToClient(&rc);
+  rc.OffsetRect(dx, dy);
+  wnd->MoveWindow(&rc, TRUE);
+  return 1;
+}
+
+}  // namespace
+
+void CGroupControl::OnEnable(BOOL bEnable) {
+  CButton::OnEnable(bEnable);
+  if (!m_bIgnoreControls) DoGroupControlAction(&EnableAction, bEnable ? 1 : 0);
+}
+
+void CGroupControl::OnShowWindow(BOOL bShow, UINT nStatus) {
+  CButton::OnShowWindow(bShow, nStatus);
+  if (!m_bIgnoreControls) DoGroupControlAction(&ShowAction, bShow ? 1 : 0);
+}
+
+void CGroupControl::OnWindowPosChanging(WINDOWPOS* lpwndpos) {
+  CButton::OnWindowPosChanging(lpwndpos);
+  if (m_bIgnoreControls || (lpwndpos->flags & SWP_NOMOVE)) return;
+  CRect rc;
+  GetWindowRect(&rc);
+  if (CWnd* parent = GetParent()) parent->ScreenToClient(&rc);
+  const int dx = lpwndpos->x - rc.left;
+  const int dy = lpwndpos->y - rc.top;
+  if (dx == 0 && dy == 0) return;
+  const long packed = static_cast<long>((static_cast<unsigned long>(dx) & 0xFFFF) |
+                                        ((static_cast<unsigned long>(dy) & 0xFFFF) << 16));
+  DoGroupControlAction(&MoveAction, packed);
+  Invalidate(TRUE);
+}
+
+// ---- CRadioWnd ----------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CRadioWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CRadioWnd, CWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_PAINT()
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CRadioWnd::CRadioWnd() = default;
+
+CRadioWnd::~CRadioWnd() { DestroyAllRadio(); }
+
+void CRadioWnd::AddRadio(CString strCaption, CString strData) {
+  auto* entry = new Entry;
+  entry->caption = strCaption;
+  entry->data = strData;
+  m_radios.Add(entry);
+}
+
+CTPBaseButton* CRadioWnd::GetRadio(int nIndex) const {
+  if (nIndex < 0 || nIndex >= m_radios.GetSize()) return nullptr;
+  return &static_cast<Entry*>(m_radios[nIndex])->button;
+}
+
+CString CRadioWnd::GetSelData() const {
+  if (m_nSel < 0 || m_nSel >= m_radios.GetSize()) return CString();
+  return static_cast<Entry*>(m_radios[m_nSel])->data;
+}
+
+void CRadioWnd::ChangeRadio(int, CString) {}
+
+int CRadioWnd::CreateControls() {
+  if (m_radios.GetSize() == 0) return 0;
+  CFont* font = &TIV_AFX_DATA::GetData().fontNormal;
+  CClientDC dc(this);
+  CFont* oldFont = font->GetSafeHandle() ? dc.SelectObject(font) : nullptr;
+  CRect prev(0, 0, 0, 0);
+  for (INT_PTR i = 0; i < m_radios.GetSize(); ++i) {
+    auto* entry = static_cast<Entry*>(m_radios[i]);
+    const int width = dc.GetTextExtent(entry->caption).cx + 20;
+    CRect rc = m_bVertical ? CRect(0, prev.bottom, width, prev.bottom + 24)
+                           : CRect(prev.right, prev.top, prev.right + width, prev.top + 24);
+    const DWORD style = i == 0 ? 0x50030009u : 0x50010009u;
+    entry->button.Create(entry->caption, style, rc, this, static_cast<UINT>(kFirstRadioId + i));
+    if (font->GetSafeHandle()) entry->button.SetFont(font);
+    prev = rc;
+  }
+  if (oldFont) dc.SelectObject(oldFont);
+  static_cast<Entry*>(m_radios[0])->button.SetCheck(BST_CHECKED);
+  m_nSel = 0;
+  return 1;
+}
+
+void CRadioWnd::DestroyAllRadio() {
+  for (INT_PTR i = 0; i < m_radios.GetSize(); ++i) {
+    auto* entry = static_cast<Entry*>(m_radios[i]);
+    if (entry->button.GetSafeHwnd()) entry->button.DestroyWindow();
+    delete entry;
+  }
+  m_radios.RemoveAll();
+  m_nSel = -1;
+}
+
+int CRadioWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (m_radios.GetSize() == 0) return -1;
+  if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  CFont& font = TIV_AFX_DATA::GetData().fontNormal;
+  if (font.GetSafeHandle()) SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), 0);
+  CreateControls();
+  return 0;
+}
+
+void CRadioWnd::OnDestroy() {
+  DestroyAllRadio();
+  CWnd::OnDestroy();
+}
+
+void CRadioWnd::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  dc.FillSolidRect(&rc, TIV_AFX_DATA::GetData().clrScreenBack);
+}
+
+void CRadioWnd::OnSize(UINT nType, int cx, int cy) { CWnd::OnSize(nType, cx, cy); }
+
+BOOL CRadioWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (!pHandlerInfo && nCode == 0) {
+    const INT_PTR index = static_cast<INT_PTR>(nID) - kFirstRadioId;
+    if (index >= 0 && index < m_radios.GetSize()) {
+      m_nSel = static_cast<int>(index);
+      ChangeRadio(m_nSel, static_cast<Entry*>(m_radios[index])->data);
+    }
+  }
+  return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+// ---- Coloured check box and radio, toolkit button -------------------------------------------
+
+CColorCheckBox::CColorCheckBox() = default;
+CColorCheckBox::~CColorCheckBox() = default;
+CColorRadio::CColorRadio() = default;
+CColorRadio::~CColorRadio() = default;
+
+IMPLEMENT_DYNCREATE(CXTExtendBtn, CXTButton)
+BEGIN_MESSAGE_MAP(CXTExtendBtn, CXTButton)
+END_MESSAGE_MAP()
+
+CXTExtendBtn::CXTExtendBtn() : CXTButton(nullptr) {}
+CXTExtendBtn::~CXTExtendBtn() = default;
