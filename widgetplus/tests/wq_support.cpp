@@ -2,9 +2,7 @@
 #include "wq_support.h"
 
 #include <stdlib.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -32,22 +30,8 @@ const std::string& TempDir() {
   return folder.path;
 }
 
-// The build puts the bundle beside the tests; without it the script is compiled into
-// the temp folder with the build's own resource compiler.
-HINSTANCE OpenBundle() {
-  if (HINSTANCE h = ::LoadLibrary("wqtest.dll")) return h;
-  const std::string dir = TempDir();
-  if (dir.empty()) return nullptr;
-  const char* tools[] = {"../tools/rescomp", "../platform/res/rescomp"};
-  for (const char* tool : tools) {
-    if (::access(tool, X_OK) != 0) continue;
-    const std::string out = dir + "/wqtest.res";
-    const std::string cmd = std::string(tool) + " -o '" + out + "' '" TEST_SOURCE_DIR "/tests/data/wq_forms.rc' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) continue;
-    if (HINSTANCE h = ::LoadLibrary((dir + "/wqtest.dll").c_str())) return h;
-  }
-  return nullptr;
-}
+// The build puts the bundle beside the tests.
+HINSTANCE OpenBundle() { return ::LoadLibrary("wqtest.dll"); }
 
 }  // namespace
 
