@@ -1,5 +1,7 @@
 // Drop-down buttons, their menu measuring and the self-widening combo.
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "legacykit.h"
 #include "widgetlegacy/buttons.h"
@@ -31,6 +33,27 @@ void RunMenu(CWnd* self, CWnd* pNotify, UINT nMenuID, int nSubMenu, Prepare prep
     hook.HookWindow((CWnd*)nullptr);
   }
   ::DestroyMenu(hMenu);
+}
+
+// The tool text of a drop-down control: the whole string resource of its id, in a
+// malloc'd copy the framework frees.
+LPSTR ToolTextCopy(UINT nID) {
+  CString text;
+  if (!text.LoadString(nID)) {
+    char buf[1024] = {};
+    if (::LoadString(GetKitResourceHandle(), nID, buf, sizeof buf) > 0) text = buf;
+  }
+  size_t n = (size_t)text.GetLength();
+  char* p = static_cast<char*>(std::malloc(n + 1));
+  if (p == nullptr) return LPSTR_TEXTCALLBACK;
+  std::memcpy(p, (LPCSTR)text, n);
+  p[n] = 0;
+  return p;
+}
+
+INT_PTR HitWithText(const CWnd* self, INT_PTR hit, TOOLINFO* pTI) {
+  if (hit != -1 && pTI != nullptr) pTI->lpszText = ToolTextCopy((UINT)self->GetDlgCtrlID());
+  return hit;
 }
 
 void Tick(CMenu* pPopup, LRESULT index) {
@@ -70,6 +93,7 @@ BOOL CToolBarDropDownBtn::Create(DWORD dwBtnStyle, const char* lpszText, RECT rc
   m_btnMain.Create(lpszText ? lpszText : "", dwBtnStyle | WS_CHILD | WS_VISIBLE, rcMain, this, kMainToolbarId);
   m_btnArrow.Create("", dwBtnStyle | WS_CHILD | WS_VISIBLE, rcArrow, this, kArrowId);
   EnableWindow(0);
+  EnableToolTips(TRUE);
   m_btnMain.SetEnableToolTip(1);
   return 1;
 }
@@ -92,6 +116,10 @@ void CToolBarDropDownBtn::SetBitmapMain(UINT nBitmap, int cx, int cy, CPoint ptM
   m_btnMain.GetClientRect(&rc);
   if (rc.Width() != cx) m_btnMain.MoveWindow(rc.Width() - cx, 0, cx, rc.Height());
   m_btnMain.SetBitmaps(nBitmap, cx, cy, ptMask);
+}
+
+INT_PTR CToolBarDropDownBtn::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
+  return HitWithText(this, CWnd::OnToolHitTest(point, pTI), pTI);
 }
 
 BOOL CToolBarDropDownBtn::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
@@ -158,6 +186,7 @@ BOOL CTextDropDownBtn::Create(DWORD dwBtnStyle, const char* lpszText, RECT rcMai
   m_btnMain.SendMessage(WM_SETFONT, (WPARAM)CXTAuxData::GetData().font.GetSafeHandle(), TRUE);
   m_btnArrow.SetSemiFlat(TRUE);
   EnableWindow(0);
+  EnableToolTips(TRUE);
   return 1;
 }
 
@@ -180,6 +209,10 @@ BOOL CTextDropDownBtn::EnableWindow(BOOL bEnable) {
 void CTextDropDownBtn::SetBitmapArrow(UINT nBitmap, int cx, int cy, CPoint ptMask) {
   MoveArrow(this, m_btnArrow, cx);
   m_btnArrow.SetBitmaps(nBitmap, cx, cy, ptMask);
+}
+
+INT_PTR CTextDropDownBtn::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
+  return HitWithText(this, CWnd::OnToolHitTest(point, pTI), pTI);
 }
 
 BOOL CTextDropDownBtn::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {

@@ -633,19 +633,7 @@ void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI) {
 }
 
 BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
-  auto* pTTT = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
-  UINT_PTR nID = pNMHDR->idFrom;
-  if (pTTT->uFlags & TTF_IDISHWND) nID = (UINT_PTR)::GetDlgCtrlID(reinterpret_cast<HWND>(nID));
-  if (nID == 0) return FALSE;
-  CString full, tip;
-  if (!afximpl::LoadString((UINT)nID, full)) return FALSE;
-  AfxExtractSubString(tip, full, 1, '\n');
-  // The tip copies the text before the next message; one buffer per thread holds it.
-  thread_local std::string buffer;
-  buffer.assign((LPCSTR)tip, tip.GetLength());
-  pTTT->lpszText = buffer.data();
-  if (pResult) *pResult = 0;
-  return TRUE;
+  return AfxToolTipTextFromResource(pNMHDR, pResult);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -15,6 +15,11 @@ struct ThreadExit {
 
 }  // namespace
 
+namespace afximpl {
+void RelayToolTipMessage(MSG* pMsg);
+void DestroyThreadToolTip();
+}  // namespace afximpl
+
 struct AfxThreadStart {
   static DWORD WINAPI Entry(LPVOID pv) {
     CWinThread* pThread = static_cast<CWinThread*>(pv);
@@ -45,6 +50,7 @@ struct AfxThreadStart {
     }
     threadWnd.Detach();
     st->m_pWndThreadMain = nullptr;
+    afximpl::DestroyThreadToolTip();
     afximpl::DeleteTempMaps();
     afximpl::UnhookThread();
     if (st->m_pCurrentWinThread == pThread) {
@@ -120,6 +126,7 @@ BOOL CWinThread::DispatchThreadMessageEx(MSG* pMsg) {
 
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
   if (!pMsg->hwnd && DispatchThreadMessageEx(pMsg)) return TRUE;
+  afximpl::RelayToolTipMessage(pMsg);  // the tip sees the mouse; the message goes on
   // Before the main window exists (or after it is gone) the walk goes up to the top.
   CWnd* pMainWnd = AfxGetMainWnd();
   HWND hWndMain = pMainWnd ? pMainWnd->m_hWnd : nullptr;

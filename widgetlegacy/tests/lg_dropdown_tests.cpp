@@ -1,5 +1,6 @@
 // Drop-down buttons: main-button commands, the owner's answers before the menu opens,
 // enabling, and roll-over buttons.
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -128,6 +129,48 @@ TEST_F(DropDown, OwnersAnswersTickAndEnableMenuItems) {
   text2.Prepare(&m5);
   EXPECT_EQ(m5.GetMenuItemCount(), 3);
   EXPECT_TRUE(Checked(m5, 0));
+}
+
+TEST_F(DropDown, BothButtonsTipTheStringOfTheControlsId) {
+  Owner owner;
+  CTextDropDownBtn text;
+  ASSERT_TRUE(text.Create(0, "下单", CRect(0, 0, 70, 22), CRect(0, 0, 16, 22), &owner, 60256));
+  text.EnableWindow(1);
+  CToolBarDropDownBtn bar;
+  ASSERT_TRUE(bar.Create(0, "", CRect(0, 0, 24, 24), CRect(0, 0, 12, 24), &owner, &owner, 4713));
+  struct Case {
+    CWnd* control;
+    CPoint pt;
+    INT_PTR id;
+    const char* text;  // the whole string; empty when the id has none
+  };
+  const Case cases[] = {{&text, {20, 10}, 1122, "自动选择"},
+                        {&text, {78, 10}, 1123, "自动选择"},
+                        {&bar, {5, 5}, 62664, ""},
+                        {&bar, {30, 5}, 1123, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    TOOLINFO ti{};
+    ti.cbSize = sizeof ti;
+    ASSERT_EQ(c.control->OnToolHitTest(c.pt, &ti), c.id);
+    ASSERT_TRUE(ti.lpszText != nullptr && ti.lpszText != LPSTR_TEXTCALLBACK);
+    EXPECT_STREQ(ti.lpszText, c.text);
+    std::free(ti.lpszText);
+  }
+
+  // Through the framework: the mouse over the main button makes it the shared tip's tool.
+  POINT pt{20, 10};
+  text.ClientToScreen(&pt);
+  MSG m{};
+  m.hwnd = text.m_btnMain.m_hWnd;
+  m.message = WM_MOUSEMOVE;
+  m.pt = pt;
+  text.FilterToolTipMessage(&m);
+  CToolTipCtrl* tip = AfxGetThreadToolTip();
+  ASSERT_TRUE(tip != nullptr);
+  CString shown;
+  tip->GetText(shown, &text.m_btnMain);
+  EXPECT_STREQ(shown, "自动选择");
 }
 
 TEST_F(DropDown, EnableAndArrowBitmapSizes) {

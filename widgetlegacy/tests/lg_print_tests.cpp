@@ -121,7 +121,11 @@ TEST_F(ListPrinter, WithoutFootTheHeadShowsPageAndLocalTime) {
   if (!text.empty()) {
     char stamp[32];
     snprintf(stamp, sizeof stamp, "%02d/%02d/%04d", t.wDay, t.wMonth, t.wYear);
-    EXPECT_NE(text.find(stamp), std::string::npos);
+    // The layout extraction may space out glyphs of a fallback font: compare without blanks.
+    std::string packed;
+    for (char c : text)
+      if (c != ' ' && c != '\t') packed += c;
+    EXPECT_NE(packed.find(stamp), std::string::npos) << text;
     EXPECT_EQ(Count(text, "Page : 1"), 1);
   }
   std::filesystem::remove(pdf);

@@ -133,6 +133,8 @@ class WIDGETLEGACY_API CToolBarDropDownBtn : public CWnd {
   BOOL EnableWindow(BOOL bEnable = TRUE);
   void SetBitmapArrow(UINT nBitmap, int cx, int cy, CPoint ptMask);
   void SetBitmapMain(UINT nBitmap, int cx, int cy, CPoint ptMask);
+  // The tip text of both buttons: the string resource of this control's id.
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
 
   CXTRollOverButton m_btnMain;
   CXTRollOverButton m_btnArrow;
@@ -177,6 +179,7 @@ class WIDGETLEGACY_API CTextDropDownBtn : public CWnd {
   }
   void SetUseArrow(BOOL b) { m_bUseArrow = b; }
   void SetBitmapArrow(UINT nBitmap, int cx, int cy, CPoint ptMask);
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
 
   CXTButton m_btnMain;
   CXTRollOverButton m_btnArrow;

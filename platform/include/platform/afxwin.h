@@ -359,6 +359,14 @@ PLATFORM_AFX_API _AFX_THREAD_STATE* AFXAPI AfxGetThreadState();
 
 typedef void(CALLBACK* AFX_TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
+struct tagTOOLINFOA;
+class CToolTipCtrl;
+
+// The thread's shared tip control (nullptr until a window with tool tips saw the mouse).
+PLATFORM_AFX_API CToolTipCtrl* AFXAPI AfxGetThreadToolTip();
+// The tip text of a TTN_NEEDTEXT: the second line of the string resource of the tool's id.
+PLATFORM_AFX_API BOOL AFXAPI AfxToolTipTextFromResource(NMHDR* pNMHDR, LRESULT* pResult);
+
 class PLATFORM_AFX_API CWnd : public CCmdTarget {
   DECLARE_DYNCREATE(CWnd)
  public:
@@ -591,6 +599,14 @@ class PLATFORM_AFX_API CWnd : public CCmdTarget {
   virtual BOOL ContinueModal();
   virtual void EndModalLoop(int nResult);
   UINT m_nFlags = 0;         // WF_ flags
+
+  // Tool tips over the window: one tip control per thread follows the mouse; the tool
+  // under it comes from OnToolHitTest (-1: none). A text that is neither
+  // LPSTR_TEXTCALLBACK nor a resource id must come from malloc; the framework frees it.
+  BOOL EnableToolTips(BOOL bEnable = TRUE);
+  virtual INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const;
+  void FilterToolTipMessage(MSG* pMsg);
+  static void PASCAL CancelToolTips(BOOL bKeys = FALSE);
   int m_nModalResult = -1;   // the result of the last modal loop
 
   // Dialog data exchange and the dialog manager for any window with controls.
