@@ -29,9 +29,9 @@ add_compile_options(
 option(TERMINAL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(TERMINAL_SANITIZE)
   # The framework's safe getters (GetSafeHwnd and the like) are called through null
-  # pointers by design and built with -fno-delete-null-pointer-checks; a real null
-  # dereference still stops under AddressSanitizer.
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize=null -fno-omit-frame-pointer
+  # pointers, and its handle maps hand out base-class objects cast to control classes, by
+  # design; a real null dereference still stops under AddressSanitizer.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=null,vptr -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -220,11 +220,11 @@ TEST(ReplyLayout, MinimumSizesByTrCode) {
 TEST(ReplyLayout, TheHeadCarriesDeviceStatusTagAndTheTrimmedMessage) {
   Converted c = Convert(1130, std::string(537, 'x'), 0, "  登录成功  ", 'Y');
   ASSERT_EQ(c.result, 1);
-  EXPECT_EQ(c.head.nDeviceID, 1);
-  EXPECT_EQ(c.head.nDeviceNo, 7);
+  EXPECT_EQ(int(c.head.nDeviceID), 1);
+  EXPECT_EQ(int(c.head.nDeviceNo), 7);
   EXPECT_EQ(c.head.cStatus, 'Y');
   EXPECT_EQ(std::string(c.head.szReqTag, 20), Tag20("SCREEN01"));
-  EXPECT_EQ(c.head.nTrCode, 1130);
+  EXPECT_EQ(int(c.head.nTrCode), 1130);
   EXPECT_EQ(std::string(c.head.szMessage, 80), std::string("登录成功") + std::string(80 - strlen("登录成功"), '\0'));
   EXPECT_EQ(c.body, std::string(537, 'x'));
 }
@@ -232,7 +232,7 @@ TEST(ReplyLayout, TheHeadCarriesDeviceStatusTagAndTheTrimmedMessage) {
 TEST(ReplyLayout, AnErrorResultIsDeliveredWithTheHeadOnly) {
   Converted c = Convert(1033, "short", 5, "no such code");
   EXPECT_EQ(c.result, 1);
-  EXPECT_EQ(c.head.nResult, 5);
+  EXPECT_EQ(int(c.head.nResult), 5);
   EXPECT_TRUE(c.body.empty());
   EXPECT_STREQ(std::string(c.head.szMessage, 80).c_str(), "no such code");
 }

@@ -354,7 +354,7 @@ TEST_F(WaitTableServerTest, ThreeTr1271RequestsOneInFlightTheTimedOutOneGetsAnEr
   ASSERT_EQ(ConvDataServerRcvPacket(&item, out.data(), 1, 0), 1);
   DATA_RCVHEADER h;
   memcpy(&h, out.data(), sizeof h);
-  EXPECT_EQ(h.nResult, gateway::kResultRequestTimeout);
+  EXPECT_EQ(int(h.nResult), gateway::kResultRequestTimeout);
   EXPECT_STREQ(std::string(h.szMessage, 80).c_str(), "Timeout");
 }
 

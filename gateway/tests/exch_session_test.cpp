@@ -221,7 +221,7 @@ TEST_F(ExchSessionTest, SessionListCarriesNoPasswordOrAuthenticationCode) {
     API_SESSION_RECORD s;
     memcpy(&s, r.body.data() + 4 + i * sizeof s, sizeof s);
     EXPECT_STREQ(s.loginInfo.szUserID, "demo02");
-    EXPECT_EQ(s.nState, 0);
+    EXPECT_EQ(int(s.nState), 0);
     const std::string secrets(s.loginInfo.szPassword, sizeof s.loginInfo.szPassword);
     EXPECT_EQ(secrets, std::string(sizeof s.loginInfo.szPassword, '\0'));
     EXPECT_EQ(std::string(s.loginInfo.szAuthCode, sizeof s.loginInfo.szAuthCode),
@@ -267,7 +267,7 @@ TEST_F(ExchSessionTest, AnAdditionalSessionAnswersItsOpeningAndClosesOnRequest) 
     ASSERT_EQ(n.body.size(), 4 + sizeof(API_SESSION_RECORD));
     API_SESSION_RECORD s;
     memcpy(&s, n.body.data() + 4, sizeof s);
-    EXPECT_EQ(s.nState, kStateLost);
+    EXPECT_EQ(int(s.nState), kStateLost);
     EXPECT_STREQ(s.loginInfo.szUserID, "demo02");
     EXPECT_EQ(std::string(s.loginInfo.szPassword, sizeof s.loginInfo.szPassword),
               std::string(sizeof s.loginInfo.szPassword, '\0'));

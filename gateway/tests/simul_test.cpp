@@ -61,7 +61,7 @@ TEST_F(SimulationPortTest, ReadyAtOnceAndRepliesAreDeliveredInsideTheReceive) {
     if (n.msg == WM_TIV_CONNECTION_STATE) {
       EXPECT_EQ(n.lParam, reinterpret_cast<LPARAM>(&port_));
     } else if (n.msg == WM_TIV_RCV_DATA) {
-      EXPECT_EQ(HeadOf(n).nTrCode, 10);
+      EXPECT_EQ(int(HeadOf(n).nTrCode), 10);
     }
   }
 
@@ -77,10 +77,10 @@ TEST_F(SimulationPortTest, ReadyAtOnceAndRepliesAreDeliveredInsideTheReceive) {
   EXPECT_EQ(reply->msg, UINT(WM_TIV_RCV_DATA));
   EXPECT_EQ(reply->wParam, 16);
   DATA_RCVHEADER h = HeadOf(*reply);
-  EXPECT_EQ(h.nDeviceID, -1);
-  EXPECT_EQ(h.nDeviceNo, -1);
-  EXPECT_EQ(h.nTrCode, 1093);
-  EXPECT_EQ(h.nResult, 0);
+  EXPECT_EQ(int(h.nDeviceID), -1);
+  EXPECT_EQ(int(h.nDeviceNo), -1);
+  EXPECT_EQ(int(h.nTrCode), 1093);
+  EXPECT_EQ(int(h.nResult), 0);
   EXPECT_EQ(std::string(h.szReqTag, 3), "SIM");
   EXPECT_EQ(reply->record.size(), sizeof(DATA_RCVHEADER) + 16);
   EXPECT_EQ(main_.Count(WM_TIV_RCV_DATA), 1);  // the main window got nothing more

@@ -10,6 +10,10 @@ const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
 namespace {
 
+// Width or height of a creation rectangle, wrapping as Windows does: rectDefault
+// (CW_USEDEFAULT, CW_USEDEFAULT, 0, 0) gives CW_USEDEFAULT sizes.
+int Extent(LONG from, LONG to) { return static_cast<int>(static_cast<UINT>(to) - static_cast<UINT>(from)); }
+
 // While a frame routes a command, views and frames can ask which frame started it.
 struct PushRoutingFrame {
   explicit PushRoutingFrame(CFrameWnd* pNew) : st(AfxGetThreadState()), old(st->m_pRoutingFrame) {
@@ -69,8 +73,8 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
     hMenu = ::LoadMenu(AfxFindResourceHandle(lpszMenuName, RT_MENU), lpszMenuName);
     m_hMenuDefault = hMenu;
   }
-  if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
-                rect.bottom - rect.top, pParentWnd->GetSafeHwnd(), hMenu, (LPVOID)pContext))
+  if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, Extent(rect.left, rect.right),
+                Extent(rect.top, rect.bottom), pParentWnd->GetSafeHwnd(), hMenu, (LPVOID)pContext))
     return FALSE;
   return TRUE;
 }
@@ -565,8 +569,8 @@ BOOL CMDIChildWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwS
   cs.hwndParent = pParentWnd->m_hWndMDIClient;
   cs.x = rect.left;
   cs.y = rect.top;
-  cs.cx = rect.right - rect.left;
-  cs.cy = rect.bottom - rect.top;
+  cs.cx = Extent(rect.left, rect.right);
+  cs.cy = Extent(rect.top, rect.bottom);
   if (rect.left == CW_USEDEFAULT) cs.cx = cs.cy = CW_USEDEFAULT;
   cs.hInstance = AfxGetInstanceHandle();
   cs.lpCreateParams = (LPVOID)pContext;
@@ -687,5 +691,5 @@ BOOL CMiniFrameWnd::CreateEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindo
   if (!lpClassName) lpClassName = AFX_WNDFRAMEORVIEW;
   HMENU menu = (dwStyle & WS_CHILD) ? (HMENU)(UINT_PTR)nID : nullptr;
   return CWnd::CreateEx(dwExStyle | WS_EX_TOOLWINDOW, lpClassName, lpWindowName, dwStyle, rect.left, rect.top,
-                        rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(), menu);
+                        Extent(rect.left, rect.right), Extent(rect.top, rect.bottom), pParentWnd->GetSafeHwnd(), menu);
 }

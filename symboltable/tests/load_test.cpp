@@ -102,27 +102,27 @@ TEST_F(LoadTest, RecordCarriesTheMasterFieldsAndItsDerivations) {
   EXPECT_EQ(c->cProductClass, '2');
   EXPECT_EQ(c->cInstKind, '6');
   EXPECT_EQ(c->cFutureFlag, '0');
-  EXPECT_EQ(c->nDeliveryYear, 2027);
-  EXPECT_EQ(c->nDeliveryMonth, 2);
-  EXPECT_EQ(c->nMaxMarketOrderVolume, 0);
-  EXPECT_EQ(c->nMaxLimitOrderVolume, 500);
-  EXPECT_EQ(c->nMinLimitOrderVolume, 1);
-  EXPECT_EQ(c->nMultiplier, 5);
-  EXPECT_DOUBLE_EQ(c->dPriceTick, 1.0);
+  EXPECT_EQ(int(c->nDeliveryYear), 2027);
+  EXPECT_EQ(int(c->nDeliveryMonth), 2);
+  EXPECT_EQ(int(c->nMaxMarketOrderVolume), 0);
+  EXPECT_EQ(int(c->nMaxLimitOrderVolume), 500);
+  EXPECT_EQ(int(c->nMinLimitOrderVolume), 1);
+  EXPECT_EQ(int(c->nMultiplier), 5);
+  EXPECT_DOUBLE_EQ(double(c->dPriceTick), 1.0);
   EXPECT_EQ(c->cTickDecimals, '0');
   EXPECT_EQ(FIELD_TEXT(c, szOpenDate), "20260216");
   EXPECT_EQ(FIELD_TEXT(c, szExpireDate), "20270125");
   EXPECT_EQ(std::string(c->szDaysLeft, 4), std::string("42\0\0", 4));  // 2026-12-15 counts as day 1
   EXPECT_EQ(c->cLifePhase, '1');
-  EXPECT_EQ(c->nIsTrading, 1);
+  EXPECT_EQ(int(c->nIsTrading), 1);
   EXPECT_EQ(c->cTradingFlag, '1');
   EXPECT_EQ(c->cPositionDateType, '1');
-  EXPECT_DOUBLE_EQ(c->dLongMarginRatio, 0.09);
+  EXPECT_DOUBLE_EQ(double(c->dLongMarginRatio), 0.09);
   EXPECT_EQ(std::string(c->szFuKind, 4), "0000");
   EXPECT_EQ(FIELD_TEXT(c, szSubName), "铜期权");
   EXPECT_EQ(FIELD_TEXT(c, szOptUnderlying), "cu2702");
   EXPECT_EQ(FIELD_TEXT(c, szUnderlyingCode), "cu2702");
-  EXPECT_DOUBLE_EQ(c->dStrikePrice, 76000);
+  EXPECT_DOUBLE_EQ(double(c->dStrikePrice), 76000);
   EXPECT_EQ(c->cOptionType, '1');
   EXPECT_EQ(std::string(c->szMonth, 5), std::string("2702\0", 5));
   EXPECT_EQ(c->cCodeKind, '0');
@@ -224,9 +224,9 @@ TEST_F(LoadTest, TickDecimalsAndFourDecimalCuts) {
     const CODE_TABLE* option = CCodeTableMan::GetCodeRecord("SR705C5600");
     ASSERT_NE(option, nullptr);
     EXPECT_EQ(option->cTickDecimals, t.decimals);
-    EXPECT_DOUBLE_EQ(option->dPriceTick, t.value);
-    EXPECT_DOUBLE_EQ(option->dStrikePrice, 3.1415);  // cut, not rounded
-    EXPECT_DOUBLE_EQ(option->dLongMarginRatio, 0.1234);
+    EXPECT_DOUBLE_EQ(double(option->dPriceTick), t.value);
+    EXPECT_DOUBLE_EQ(double(option->dStrikePrice), 3.1415);  // cut, not rounded
+    EXPECT_DOUBLE_EQ(double(option->dLongMarginRatio), 0.1234);
   }
 }
 
@@ -274,8 +274,8 @@ TEST_F(LoadTest, DeliveryFieldHoldsAYearOrYymm) {
               1);
     const CODE_TABLE* future = CCodeTableMan::GetCodeRecord("SR705");
     ASSERT_NE(future, nullptr);
-    EXPECT_EQ(future->nDeliveryYear, t.wantYear);
-    EXPECT_EQ(future->nDeliveryMonth, t.wantMonth);
+    EXPECT_EQ(int(future->nDeliveryYear), t.wantYear);
+    EXPECT_EQ(int(future->nDeliveryMonth), t.wantMonth);
   }
 }
 
@@ -297,9 +297,9 @@ TEST_F(LoadTest, ExchangeListWithDerivedPeriodTimes) {
                            {1325000000u, 1330000000u, 1500000000u, 1459590000u, 1501000000u}};
   for (int p = 0; p < 3; ++p) {
     const EXCHANGE_PERIOD& got = shfe->stPeriod[p];
-    EXPECT_EQ(got.nLead, want[p][0]) << p;
-    EXPECT_EQ(got.nStart, want[p][1]) << p;
-    EXPECT_EQ(got.nEnd, want[p][2]) << p;
+    EXPECT_EQ(UINT(got.nLead), want[p][0]) << p;
+    EXPECT_EQ(UINT(got.nStart), want[p][1]) << p;
+    EXPECT_EQ(UINT(got.nEnd), want[p][2]) << p;
     EXPECT_EQ(got.nEndLess1s, want[p][3]) << p;
     EXPECT_EQ(got.nEndPlus1m, want[p][4]) << p;
   }
