@@ -175,6 +175,35 @@ int CUGTopHdg::GetCellRect(int col, LONG row, RECT* rect) {
   return 0;
 }
 
+int CUGTopHdg::GetJoinRange(int* col, LONG* row, int* endCol, LONG* endRow) {
+  if (!m_GI || !m_GI->m_enableJoins) return 1;
+  int sc = *col, ec = *col;
+  LONG sr = *row, er = *row;
+  if (m_ctrl->GetJoinRange(&sc, &sr, &ec, &er) != UG_SUCCESS) return 1;
+  *col = sc;
+  *row = sr;
+  *endCol = ec;
+  *endRow = er;
+  return UG_SUCCESS;
+}
+
+int CUGTopHdg::GetCellRect(int* col, LONG* row, RECT* rect) {
+  const int c0 = *col;
+  if (GetCellRect(c0, *row, rect) != 0) return 1;
+  int sc = c0, ec = c0;
+  LONG sr = *row, er = *row;
+  if (GetJoinRange(&sc, &sr, &ec, &er) != UG_SUCCESS) return 0;
+  // Grow from the given cell the way the region is painted.
+  const int count = m_GI->m_numberCols;
+  for (int c = std::max(sc, 0); c < c0 && c < count; ++c) rect->left -= m_GI->m_colInfo[c].width;
+  for (int c = c0 + 1; c <= ec && c < count; ++c) rect->right += m_GI->m_colInfo[c].width;
+  rect->top = TopRowTop(m_GI, static_cast<int>(sr));
+  rect->bottom = TopRowTop(m_GI, static_cast<int>(er)) + GetTHRowHeight(static_cast<int>(er));
+  *col = sc;
+  *row = sr;
+  return 0;
+}
+
 int CUGTopHdg::GetCellFromPoint(CPoint* point, int* col, LONG* row, RECT* rect) {
   *col = -1;
   *row = -1;
@@ -422,6 +451,11 @@ void CUGTopHdg::OnLButtonUp(UINT, CPoint point) {
   LONG row;
   RECT rect{};
   if (GetCellFromPoint(&point, &col, &row, &rect) == 0) {
+    // A joined heading reports its whole region, from the cell under the pointer.
+    int jc = col;
+    LONG jr = row;
+    RECT whole;
+    if (GetCellRect(&jc, &jr, &whole) == 0) rect = whole;
     const int processed = m_ctrl->GetCellType(col, row)->OnLClicked(col, row, 0, &rect, &point);
     m_ctrl->OnTH_LClicked(col, row, 0, &rect, &point, processed);
     if (gi->m_enableColSwapping && m_swapCol >= 0 && col != m_swapCol) {

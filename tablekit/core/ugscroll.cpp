@@ -27,8 +27,15 @@ int TrackPos(CScrollBar* bar, UINT pos) {
 // ---- Vertical bar ---------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CUGVScroll, CScrollBar)
+  ON_WM_CREATE()
   ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
+
+int CUGVScroll::OnCreate(LPCREATESTRUCT cs) {
+  if (CScrollBar::OnCreate(cs) == -1) return -1;
+  if (m_GI && m_GI->m_enableVScrollHints) EnableToolTips(TRUE);
+  return 0;
+}
 
 void CUGVScroll::Update() {
   m_lastMaxTopRow = -2;
@@ -139,8 +146,15 @@ void CUGVScroll::OnRButtonDown(UINT flags, CPoint point) {
 // ---- Horizontal bar -------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CUGHScroll, CScrollBar)
+  ON_WM_CREATE()
   ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
+
+int CUGHScroll::OnCreate(LPCREATESTRUCT cs) {
+  if (CScrollBar::OnCreate(cs) == -1) return -1;
+  if (m_GI && m_GI->m_enableHScrollHints) EnableToolTips(TRUE);
+  return 0;
+}
 
 void CUGHScroll::OnReMoveWindow(int x, int y, int cx, int cy, BOOL repaint) {
   if (m_hWnd) CWnd::MoveWindow(x, y, cx, cy, repaint);

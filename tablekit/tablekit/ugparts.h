@@ -49,7 +49,12 @@ class TABLEKIT_API CUGTopHdg : public CUGHeadingBase {
   void Update() override;
   void Moved() override;
   int GetCellRect(int col, LONG row, RECT* rect) override;
+  // The whole joined region holding the cell; col and row move to its start cell.
+  int GetCellRect(int* col, LONG* row, RECT* rect);
   int GetCellFromPoint(CPoint* point, int* col, LONG* row, RECT* rect) override;
+  // Start and end of the joined region holding the cell; 1 when joins are off or
+  // the cell is not joined (the indices are then left alone).
+  int GetJoinRange(int* col, LONG* row, int* endCol, LONG* endRow);
   // Height of a heading row (-1 next to the cells); 0 for other indices.
   int GetTHRowHeight(int row) const;
   // Arms sizing when the point is on a column border or a heading-row border.
@@ -140,6 +145,7 @@ class TABLEKIT_API CUGVScroll : public CScrollBar {
   virtual void VScroll(UINT code, UINT pos);
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnRButtonDown(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 };
@@ -164,6 +170,7 @@ class TABLEKIT_API CUGHScroll : public CScrollBar {
   }
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT cs);
   afx_msg void OnRButtonDown(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 };

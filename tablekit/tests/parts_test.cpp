@@ -52,7 +52,9 @@ class PartsGrid : public CUGCtrl {
   bool acceptDrops = true;
   bool dragOnPress = false;
 
-  void OnTH_LClicked(int col, LONG row, int updn, RECT*, POINT*, int) override {
+  RECT lastThRect{};
+  void OnTH_LClicked(int col, LONG row, int updn, RECT* rect, POINT*, int) override {
+    if (rect) lastThRect = *rect;
     log.push_back("th " + std::to_string(col) + "," + std::to_string(row) + (updn ? " down" : " up"));
   }
   void OnSH_LClicked(int col, LONG row, int updn, RECT*, POINT*, int) override {
@@ -283,6 +285,62 @@ TEST_F(GridParts, JoinedHeadingCellsPaintAsOne) {
   grid_.m_CUGSideHdg->ReleaseDC(dc);
 }
 
+TEST_F(GridParts, JoinedHeadingGivesItsWholeRegion) {
+  ASSERT_EQ(grid_.SetTH_NumberRows(2), UG_SUCCESS);
+  grid_.SetTH_RowHeight(-1, 18);
+  grid_.SetTH_RowHeight(-2, 18);
+  grid_.SetTH_Height(36);
+  ASSERT_EQ(grid_.JoinCells(1, -2, 2, -1), UG_SUCCESS);
+  grid_.AdjustComponentSizes();
+  Drain();
+  CUGTopHdg* top = grid_.m_CUGTopHdg;
+
+  int col = 2, endCol = -1;
+  LONG row = -1, endRow = 0;
+  ASSERT_EQ(top->GetJoinRange(&col, &row, &endCol, &endRow), UG_SUCCESS);
+  EXPECT_EQ(col, 1);
+  EXPECT_EQ(row, -2);
+  EXPECT_EQ(endCol, 2);
+  EXPECT_EQ(endRow, -1);
+
+  col = 2;
+  row = -1;
+  RECT r{};
+  ASSERT_EQ(top->GetCellRect(&col, &row, &r), 0);
+  EXPECT_EQ(col, 1);
+  EXPECT_EQ(row, -2);
+  EXPECT_EQ(r.left, 60);
+  EXPECT_EQ(r.right, 180);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.bottom, 36);
+
+  // A cell outside the region keeps its own index and rectangle.
+  col = 3;
+  row = -1;
+  EXPECT_EQ(top->GetJoinRange(&col, &row, &endCol, &endRow), 1);
+  EXPECT_EQ(col, 3);
+  ASSERT_EQ(top->GetCellRect(&col, &row, &r), 0);
+  EXPECT_EQ(r.left, 180);
+  EXPECT_EQ(r.right, 240);
+  EXPECT_EQ(r.top, 18);
+
+  // The release reports the whole region.
+  ClickAt(top, 150, 25);
+  EXPECT_EQ(grid_.lastThRect.left, 60);
+  EXPECT_EQ(grid_.lastThRect.right, 180);
+  EXPECT_EQ(grid_.lastThRect.top, 0);
+  EXPECT_EQ(grid_.lastThRect.bottom, 36);
+
+  grid_.EnableJoins(FALSE);
+  col = 2;
+  row = -1;
+  EXPECT_EQ(top->GetJoinRange(&col, &row, &endCol, &endRow), 1);
+  ASSERT_EQ(top->GetCellRect(&col, &row, &r), 0);
+  EXPECT_EQ(col, 2);
+  EXPECT_EQ(r.left, 120);
+  EXPECT_EQ(r.top, 18);
+}
+
 TEST_F(GridParts, SideHeadingFollowsTheTopRowBelowLockedRows) {
   auto colour = [](LONG row) { return RGB(10 * row, 255 - 10 * row, 40); };
   for (LONG r = 0; r < 20; ++r) grid_.QuickSetBackColor(-1, r, colour(r));
@@ -360,6 +418,26 @@ TEST_F(GridParts, ThumbTrackingShowsTheOwnersHint) {
   Drain();
   EXPECT_FALSE(hint->IsWindowVisible());
   EXPECT_EQ(grid_.GetTopRow(), 40);
+}
+
+TEST_F(GridParts, ScrollBarsTurnOnTipsWithTheirHints) {
+  struct Case {
+    int vHints, hHints;
+  };
+  for (const Case c : {Case{1, 0}, Case{0, 1}}) {
+    grid_.UseVScrollHints(c.vHints);
+    grid_.UseHScrollHints(c.hHints);
+    CUGVScroll vbar;
+    CUGHScroll hbar;
+    vbar.m_ctrl = hbar.m_ctrl = &grid_;
+    vbar.m_GI = hbar.m_GI = grid_.m_GI;
+    ASSERT_TRUE(vbar.Create(WS_CHILD | SBS_VERT, CRect(0, 0, 16, 100), &grid_, 901));
+    ASSERT_TRUE(hbar.Create(WS_CHILD, CRect(0, 0, 100, 16), &grid_, 902));
+    EXPECT_EQ((vbar.m_nFlags & WF_TOOLTIPS) != 0, c.vHints != 0);
+    EXPECT_EQ((hbar.m_nFlags & WF_TOOLTIPS) != 0, c.hHints != 0);
+    vbar.DestroyWindow();
+    hbar.DestroyWindow();
+  }
 }
 
 TEST_F(GridParts, HintPlacementStaysInsideTheOwner) {
