@@ -1,6 +1,7 @@
 // The account and password window.
 #include "widgetplus/wp_accwnd.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "basekit/kitdata.h"
@@ -533,6 +534,7 @@ LRESULT CAccNoPassWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         m_bOwnerResizes = (int)m_pOwnerScreen->SendMessage(WM_TIV_GET_RESIZE_MODE, 0, 0);
       if (!CreateControls()) return -1;
       SetDefaultAccNo();
+      CreateToolTip();
       if (m_bOwnerResizes == 1) {
         auto* cs = reinterpret_cast<LPCREATESTRUCT>(lParam);
         m_rcOwn = CRect(0, 0, cs->cx, cs->cy);
@@ -590,4 +592,28 @@ LRESULT CAccNoPassWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CAccNoPassWnd::CreateToolTip() { EnableToolTips(TRUE); }
+
+// The one tool is the holder-name static; its tip shows the full name.
+INT_PTR CAccNoPassWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const {
+  if (!m_stName.GetSafeHwnd() || !m_stName.IsWindowVisible()) return -1;
+  CRect rc;
+  m_stName.GetWindowRect(&rc);
+  ScreenToClient(&rc);
+  if (!rc.PtInRect(point)) return -1;
+  CString strName;
+  m_stName.GetWindowText(strName);
+  if (strName.IsEmpty()) return -1;
+  if (pTI) {
+    pTI->hwnd = m_hWnd;
+    pTI->uId = 1;
+    pTI->rect = rc;
+    CString strTip = strName.Left(79);
+    char* text = static_cast<char*>(malloc((size_t)strTip.GetLength() + 1));
+    if (text) memcpy(text, (LPCSTR)strTip, (size_t)strTip.GetLength() + 1);
+    pTI->lpszText = text;
+  }
+  return 1;
 }

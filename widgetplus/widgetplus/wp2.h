@@ -659,3 +659,5 @@ class WIDGETPLUS_API CColorExButton : public CButton {
   BOOL m_bExternal = 0;
   int m_nCount = 0;
 };
+
+#include "widgetplus/wq_dropdown.h"

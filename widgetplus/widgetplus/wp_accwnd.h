@@ -88,6 +88,7 @@ class WIDGETPLUS_API CAccNoPassWnd : public CWnd, public CIFBaseControl {
   virtual BOOL CreateControls();
   void MoveControls(int nWidth);
   void SetDefaultAccNo();
+  void CreateToolTip();
   CString GetDefaultAccPass(CString strAccount);
   CString GetAccPass();
   CString GetAccBrokerID();
@@ -103,6 +104,7 @@ class WIDGETPLUS_API CAccNoPassWnd : public CWnd, public CIFBaseControl {
   void OnAccEditChange();
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void Paint(CDC* pDC);
