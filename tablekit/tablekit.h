@@ -9,3 +9,9 @@
 #include "tablekit/uggrid.h"
 #include "tablekit/ugparts.h"
 #include "tablekit/ugctrl.h"
+#if __has_include("tablekit/celltypes.h")
+#include "tablekit/celltypes.h"
+#endif
+#if __has_include("tablekit/layer.h")
+#include "tablekit/layer.h"
+#endif

@@ -33,3 +33,12 @@
 #if __has_include("widgetplus/wp2.h")
 #include "widgetplus/wp2.h"
 #endif
+#if __has_include("widgetplus/wr.h")
+#include "widgetplus/wr.h"
+#endif
+#if __has_include("widgetplus/ws.h")
+#include "widgetplus/ws.h"
+#endif
+#if __has_include("widgetplus/wt.h")
+#include "widgetplus/wt.h"
+#endif
