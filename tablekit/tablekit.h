@@ -15,3 +15,9 @@
 #if __has_include("tablekit/layer.h")
 #include "tablekit/layer.h"
 #endif
+#if __has_include("tablekit/editcells.h")
+#include "tablekit/editcells.h"
+#endif
+#if __has_include("tablekit/ctlcells.h")
+#include "tablekit/ctlcells.h"
+#endif

@@ -42,3 +42,9 @@
 #if __has_include("widgetplus/wt.h")
 #include "widgetplus/wt.h"
 #endif
+#if __has_include("widgetplus/wu.h")
+#include "widgetplus/wu.h"
+#endif
+#if __has_include("widgetplus/wv.h")
+#include "widgetplus/wv.h"
+#endif
