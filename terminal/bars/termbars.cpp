@@ -1,0 +1,46 @@
+#include "bars/termbars.h"
+
+IMPLEMENT_DYNCREATE(CMainToolbar, CXTPToolBar)
+
+CMainToolbar::CMainToolbar() = default;
+CMainToolbar::~CMainToolbar() = default;
+
+void CMainToolbar::SelectGroupTab(int nGroup) {
+  if (nGroup < 0 || nGroup >= kScreenGroupCount) return;
+  m_nSelectedGroup = nGroup;
+  if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+IMPLEMENT_DYNCREATE(CSCreenListToolBar, CXTPToolBar)
+
+CSCreenListToolBar::CSCreenListToolBar() = default;
+CSCreenListToolBar::~CSCreenListToolBar() = default;
+
+void CSCreenListToolBar::SetShowButtons(int bShow) {
+  m_bShowButtons = bShow ? 1 : 0;
+  if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+void CSCreenListToolBar::RemoveAllButtons() { m_buttons.RemoveAll(); }
+
+int CSCreenListToolBar::AddScreenButton(CWnd* pScreen, int nScreenTR, int nDisplayValue) {
+  if (!pScreen) return 0;
+  m_nDisplayValue = nDisplayValue;
+  for (INT_PTR i = 0; i < m_buttons.GetSize(); ++i)
+    if (m_buttons[i] == pScreen) return 1;
+  m_buttons.Add(pScreen);
+  return 1;
+}
+
+void CSCreenListToolBar::RemoveScreenButton(CWnd* pScreen) {
+  for (INT_PTR i = 0; i < m_buttons.GetSize(); ++i)
+    if (m_buttons[i] == pScreen) {
+      m_buttons.RemoveAt(i);
+      return;
+    }
+}
+
+IMPLEMENT_DYNCREATE(CTickerToolbar, CXTPToolBar)
+
+CTickerToolbar::CTickerToolbar() = default;
+CTickerToolbar::~CTickerToolbar() = default;

@@ -1,0 +1,406 @@
+#include "core/mainframe.h"
+
+#include <cstring>
+#include <vector>
+
+#include "bars/termbars.h"
+#include "basekit/convert.h"
+#include "basekit/kitdata.h"
+#include "core/app.h"
+#include "core/dockapi.h"
+#include "gateway/commdef.h"
+#include "greeks/optgreeks.h"
+#include "platform/afxcmn.h"
+#include "platform/winprocess.h"
+#include "symboltable.h"
+#if __has_include("bars/setupfiles.h")
+#include "bars/setupfiles.h"
+#define TERMINAL_HAS_SETUPFILES 1
+#endif
+
+namespace {
+
+constexpr const char kBarStateProfile[] = "TivControl Bar State";
+constexpr UINT kBarTitlesString = 62700;
+constexpr UINT kCloseQuestionString = 63475;
+constexpr UINT kFirstGroupCommand = 34000;
+constexpr int kProgramLogTail = 6000;
+constexpr int kProgramLogTR = 6440;
+
+CString LoadResString(UINT nID) {
+  CString text;
+  text.LoadString(nID);
+  return text;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
+  ON_WM_CREATE()
+  ON_WM_SHOWWINDOW()
+  ON_WM_TIMER()
+  ON_WM_CLOSE()
+  ON_WM_QUERYENDSESSION()
+  ON_WM_DESTROY()
+  ON_MESSAGE(WM_TIV_START_SESSION, &CMainFrame::OnStartSession)
+  ON_MESSAGE(WM_TIV_LOGIN_COMPLETE, &CMainFrame::OnLoginComplete)
+  ON_MESSAGE(WM_TIV_IS_RECONNECT_START, &CMainFrame::OnIsReconnectStart)
+  ON_MESSAGE(WM_TIV_CREATE_BAR_WINDOWS, &CMainFrame::OnCreateBarWindows)
+  ON_COMMAND_RANGE(34000, 34005, &CMainFrame::OnSelectScreenGroup)
+  ON_UPDATE_COMMAND_UI_RANGE(34000, 34005, &CMainFrame::OnUpdateSelectScreenGroup)
+#if __has_include("core/mainframe_protomap.inc")
+#include "core/mainframe_protomap.inc"
+#endif
+#if __has_include("core/mainframe_coremap.inc")
+#include "core/mainframe_coremap.inc"
+#endif
+#if __has_include("core/mainframe_connmap.inc")
+#include "core/mainframe_connmap.inc"
+#endif
+#if __has_include("core/mainframe_pollmap.inc")
+#include "core/mainframe_pollmap.inc"
+#endif
+#if __has_include("core/mainframe_reloginmap.inc")
+#include "core/mainframe_reloginmap.inc"
+#endif
+#if __has_include("core/mainframe_timemap.inc")
+#include "core/mainframe_timemap.inc"
+#endif
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() { StopGreeksThread(); }
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (!CXTPMDIFrameWnd::PreCreateWindow(cs)) return FALSE;
+  RegisterTerminalWindowClass();
+  cs.lpszClass = kTerminalWndClass;
+  return TRUE;
+}
+
+void CMainFrame::LogLine(LPCSTR lpszText) {
+  if (GetSafeHwnd()) SendMessage(WM_TIV_WRITE_LOG, 0, (LPARAM)lpszText);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CXTPMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+
+#if __has_include("core/mainframe_core.inc")
+  OpenProgramLog();
+#endif
+#ifdef TERMINAL_HAS_SETUPFILES
+  LoadSetupFiles(m_SetupInfo);
+  m_ServerTime.nStrikePriceSort = m_SetupInfo.StrikePriceSort;
+  // The user-data server program, when both of its switches are on and it is installed.
+  if (m_SetupInfo.AlwaysScreen && m_SetupInfo.UseSeriesfeed) {
+    char szLine[] = ".\\seriesfeed.exe";
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    if (::CreateProcess(nullptr, szLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+      ::CloseHandle(pi.hThread);
+      ::CloseHandle(pi.hProcess);
+    }
+  }
+#endif
+
+  // A start of its own (not made by automatic reconnection) forgets the reconnection files.
+  if (TerminalCommandLine().nReconnect <= 0) {
+    ::DeleteFile(".\\SysFiles\\User\\ReconnUserInfo.tmp");
+    ::DeleteFile(".\\SysFiles\\User\\AutoReconnect.log");
+  }
+
+  CreateSharedFonts();
+  m_caption.Install(this, CAPTION_TYPE_MAIN);
+
+  if (!InitCommandBars()) return -1;
+  CCodeTableMan::SetMainFrameWnd(this);
+  if (!GetCommandBars()) return -1;
+  if (!CreateFrameBars()) return -1;
+
+  // The launcher answers 2115 with the hand-over (2114); a terminal that is never handed
+  // over ends after the bound instead of staying hidden.
+  if (HWND hLauncher = ::FindWindow(kLauncherWndClass, nullptr))
+    ::SendMessage(hLauncher, WM_TIV_TERMINAL_READY, 0, 0);
+  m_bWaitingForLauncher = TRUE;
+  SetTimer(kLauncherReplyTimer, kLauncherReplyBoundMs, nullptr);
+
+  // The greeks service: a failure is logged and the start-up goes on.
+  m_pGreeksThread = StartGreeksThread();
+  if (!m_pGreeksThread) LogLine("Greeks service thread could not be created; option greeks are unavailable");
+
+  if (m_wndToolTip.Create(this)) {
+    m_wndToolTip.Activate(TRUE);
+    m_wndToolTip.AddTool(this, "Help");
+  }
+  PostMessage(WM_TIV_CREATE_BAR_WINDOWS, 0, 0);
+  SelectScreenGroup(0);
+  m_bStartStepsDone = TRUE;
+  return 0;
+}
+
+void CMainFrame::CreateSharedFonts() {
+  TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
+  CString face = LoadResString(60229);
+  CString faceAlt = LoadResString(60230);
+  if (face.IsEmpty()) face = "宋体";
+  if (faceAlt.IsEmpty()) faceAlt = face;
+  auto make = [](CFont& font, int nHeight, int nWeight, LPCSTR lpszFace, BYTE outPrecision, BYTE clipPrecision) {
+    font.DeleteObject();
+    LOGFONT lf{};
+    lf.lfHeight = nHeight;
+    lf.lfWeight = nWeight;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfOutPrecision = outPrecision;
+    lf.lfClipPrecision = clipPrecision;
+    strncpy(lf.lfFaceName, lpszFace, LF_FACESIZE - 1);
+    font.CreateFontIndirect(&lf);
+  };
+  make(data.fontNormal, -15, FW_NORMAL, face, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS);
+  make(data.fontBold, -15, FW_BOLD, face, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS);
+  make(data.fontSmallBoldAlt, -12, FW_BOLD, faceAlt, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS);
+  make(data.fontSmall, -12, FW_NORMAL, face, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS);
+  make(data.fontSmallBold, -12, FW_BOLD, face, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS);
+}
+
+BOOL CMainFrame::CreateFrameBars() {
+  CXTPCommandBars* pBars = GetCommandBars();
+  CString titles = LoadResString(kBarTitlesString);
+  auto title = [&](int n) { return ConvertStringTable(titles, n); };
+
+  CXTPMenuBar* pMenuBar = pBars->SetMenu(title(0), IDR_TERMINAL_MAINFRAME);
+  if (!pMenuBar) return FALSE;
+  pMenuBar->SetFlags(xtpFlagAlignTop | xtpFlagStretched, xtpFlagAlignAny & ~xtpFlagAlignTop);
+  pMenuBar->EnableCustomization(FALSE);
+
+  struct BarSpec {
+    int nTitle;
+    XTPBarPosition position;
+    CRuntimeClass* pClass;
+    UINT nID;
+  } const specs[] = {
+      {1, xtpBarTop, CMainToolbar::GetThisClass(), kMainToolbarID},
+      {3, xtpBarBottom, CSCreenListToolBar::GetThisClass(), kScreenListBarID},
+      {4, xtpBarBottom, CTickerToolbar::GetThisClass(), kTickerBarID},
+  };
+  for (const BarSpec& spec : specs) {
+    CXTPToolBar* pBar = pBars->Add(title(spec.nTitle), spec.position, spec.pClass);
+    if (!pBar) continue;
+    pBar->SetBarID(spec.nID);
+    pBar->ShowGripper(TRUE);
+    pBar->EnableDocking(xtpFlagAlignAny);
+  }
+  if (CXTPToolTipContext* pTips = pBars->GetToolTipContext()) pTips->SetMargin(CRect(10, 5, 10, 5));
+  LoadCommandBars(kBarStateProfile);
+  pBars->RedrawCommandBars();
+  return TRUE;
+}
+
+CWinThread* CMainFrame::StartGreeksThread() {
+  auto* pThread = new COptGreeksThread;
+  pThread->SetDataInfo(this, this);
+  pThread->m_bAutoDelete = FALSE;  // the frame waits for its end
+  if (!pThread->CreateThread(CREATE_SUSPENDED)) {
+    delete pThread;
+    return nullptr;
+  }
+  pThread->ResumeThread();
+  return pThread;
+}
+
+void CMainFrame::StopGreeksThread() {
+  if (!m_pGreeksThread) return;
+  auto* pThread = static_cast<COptGreeksThread*>(m_pGreeksThread);
+  m_pGreeksThread = nullptr;
+  pThread->WaitReady(2000);
+  pThread->SetStopThread();
+  pThread->PostQuitThread();
+  if (pThread->m_hThread) ::WaitForSingleObject(pThread->m_hThread, 5000);
+  delete pThread;
+}
+
+CMainToolbar* CMainFrame::GetMainToolbar() const {
+  CXTPCommandBars* pBars = GetCommandBars();
+  return pBars ? dynamic_cast<CMainToolbar*>(pBars->GetToolBar(kMainToolbarID)) : nullptr;
+}
+
+CSCreenListToolBar* CMainFrame::GetScreenListBar() const {
+  CXTPCommandBars* pBars = GetCommandBars();
+  return pBars ? dynamic_cast<CSCreenListToolBar*>(pBars->GetToolBar(kScreenListBarID)) : nullptr;
+}
+
+CTickerToolbar* CMainFrame::GetTickerBar() const {
+  CXTPCommandBars* pBars = GetCommandBars();
+  return pBars ? dynamic_cast<CTickerToolbar*>(pBars->GetToolBar(kTickerBarID)) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// The hand-over from the launcher
+
+BOOL CMainFrame::AcceptStartSession() {
+  if (!m_bWaitingForLauncher) return FALSE;
+  KillTimer(kLauncherReplyTimer);
+  m_bWaitingForLauncher = FALSE;
+  m_bStartSessionTaken = TRUE;
+  return TRUE;
+}
+
+void CMainFrame::OnLauncherReplyTimeout() {
+  KillTimer(kLauncherReplyTimer);
+  if (!m_bWaitingForLauncher) return;
+  m_bWaitingForLauncher = FALSE;
+  LogLine("No hand-over from the launcher within 60 seconds; the terminal ends");
+  DestroyWindow();
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kLauncherReplyTimer) {
+    OnLauncherReplyTimeout();
+    return;
+  }
+  CXTPMDIFrameWnd::OnTimer(nIDEvent);
+}
+
+LRESULT CMainFrame::OnStartSession(WPARAM wParam, LPARAM lParam) {
+  // Outside the wait (a second hand-over, or one after the bound) nothing happens.
+  if (!AcceptStartSession()) return 0;
+  if (::InSendMessage()) ::ReplyMessage(1);
+  return 1;
+}
+
+LRESULT CMainFrame::OnLoginComplete(WPARAM wParam, LPARAM lParam) {
+  ShowWindow(SW_SHOW);
+  UpdateWindow();
+  if (!ShowInitProgress()) return 0;
+  OpenFinishWorkspace();
+  SendProgramLog();
+  return 1;
+}
+
+LRESULT CMainFrame::OnIsReconnectStart(WPARAM, LPARAM) { return TerminalCommandLine().nReconnect > 0 ? 1 : 0; }
+
+LRESULT CMainFrame::OnCreateBarWindows(WPARAM, LPARAM) { return 0; }
+
+// ---------------------------------------------------------------------------------------
+// Work-space groups
+
+int CMainFrame::GetGroupScreens(int nGroup, CPtrArray& screens) {
+  return CollectButtonScreens(FindGroupStation(m_hWndMDIClient, nGroup), screens);
+}
+
+void CMainFrame::SelectScreenGroup(int nGroup) {
+  if (nGroup < 0 || nGroup >= kScreenGroupCount) return;
+  m_nScreenGroup = nGroup;
+  ShowGroupStation(m_hWndMDIClient, nGroup);
+  if (CMainToolbar* pMain = GetMainToolbar()) pMain->SelectGroupTab(nGroup);
+  if (CSCreenListToolBar* pList = GetScreenListBar()) {
+    pList->SetShowButtons(0);
+    pList->RemoveAllButtons();
+    CPtrArray screens;
+    GetGroupScreens(nGroup, screens);
+    int nMode = 0;
+#ifdef TERMINAL_HAS_SETUPFILES
+    nMode = m_SetupInfo.SelectScreenMode;
+#endif
+    for (INT_PTR i = 0; i < screens.GetSize(); ++i) {
+      auto* pScreen = static_cast<CScreenBase*>(screens[i]);
+      pList->AddScreenButton(pScreen, pScreen->GetScreenTR(), nMode);
+    }
+    pList->SetShowButtons(1);
+  }
+  if (GetSafeHwnd()) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void CMainFrame::OnSelectScreenGroup(UINT nID) { SelectScreenGroup((int)((nID - kFirstGroupCommand) % 8)); }
+
+void CMainFrame::OnUpdateSelectScreenGroup(CCmdUI* pCmdUI) {
+  pCmdUI->SetCheck((int)(pCmdUI->m_nID - kFirstGroupCommand) == m_nScreenGroup);
+}
+
+// ---------------------------------------------------------------------------------------
+// Closing
+
+int CMainFrame::QueryCloseProgram(int bWmClose) {
+  CTivMain_ChinaApp* pApp = TerminalApp();
+  if (!pApp || !pApp->IsRestartRequested()) {
+    if (!CheckCloseAllStations(m_hWndMDIClient)) {
+      if (AfxMessageBox(LoadResString(kCloseQuestionString), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+    }
+  }
+  if (m_bFinishWorkspace) SaveFinishWorkspace();
+  m_bClosingProgram = TRUE;
+  return 1;
+}
+
+void CMainFrame::OnClose() {
+  if (!QueryCloseProgram(1)) return;
+  CXTPMDIFrameWnd::OnClose();
+}
+
+BOOL CMainFrame::OnQueryEndSession() { return QueryCloseProgram(0) ? TRUE : FALSE; }
+
+void CMainFrame::OnDestroy() {
+  m_caption.UnInstall();
+  KillTimer(kLauncherReplyTimer);
+  m_bWaitingForLauncher = FALSE;
+  StopGreeksThread();
+  DeleteProgramLog();
+  CXTPMDIFrameWnd::OnDestroy();
+}
+
+// ---------------------------------------------------------------------------------------
+// Finish work space and program log upload
+
+void CMainFrame::OpenFinishWorkspace() { m_bFinishWorkspace = TRUE; }
+
+void CMainFrame::SaveFinishWorkspace() {}
+
+void CMainFrame::SendProgramLog() {
+  const char* kLog = ".\\terminal.LOG";
+  DWORD attr = ::GetFileAttributes(kLog);
+  if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY)) return;
+  ::SetFileAttributes(kLog, attr & ~(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+
+  CString text;
+  try {
+    CFile file(kLog, CFile::modeRead | CFile::shareDenyNone);
+    ULONGLONG nSize = file.GetLength();
+    UINT nRead = (UINT)(nSize > (ULONGLONG)kProgramLogTail ? kProgramLogTail : nSize);
+    file.Seek(-(LONGLONG)nRead, CFile::end);
+    std::vector<char> bytes(nRead);
+    nRead = file.Read(bytes.data(), nRead);
+    text = CString(bytes.data(), (int)nRead);
+  } catch (CException* e) {
+    e->Delete();
+    return;
+  }
+
+  // Body: the user id in a 32-byte field, the length as 8 characters, then the text.
+  char szUser[32];
+  memset(szUser, ' ', sizeof(szUser));
+  auto* pLogin = reinterpret_cast<const char*>(SendMessage(WM_TIV_GET_SESSION_INFO, 0, 0));
+  if (pLogin) memcpy(szUser, pLogin, strnlen(pLogin, 15));
+  std::vector<BYTE> body(sizeof(szUser));
+  memcpy(body.data(), szUser, sizeof(szUser));
+  CString length = GetLongSignString(text.GetLength(), 8, 0);
+  body.insert(body.end(), (LPCSTR)length, (LPCSTR)length + length.GetLength());
+  body.insert(body.end(), (LPCSTR)text, (LPCSTR)text + text.GetLength());
+
+  DATA_REQRECORD request{};
+  request.hdr.Init();
+  request.hdr.nTrCode = kProgramLogTR;
+  request.pInData = body.data();
+  SendMessage(WM_TIV_REQUEST_DATA, (WPARAM)GetSafeHwnd(), (LPARAM)&request);
+}
+
+void CMainFrame::DeleteProgramLog() {
+  const char* kLog = ".\\terminal.LOG";
+  DWORD attr = ::GetFileAttributes(kLog);
+  if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY)) return;
+  ::SetFileAttributes(kLog, attr & ~(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+  ::DeleteFile(kLog);
+}

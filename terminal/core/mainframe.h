@@ -1,0 +1,138 @@
+#pragma once
+// The main frame: the hidden top-level window created at start-up, the host of the command
+// bars, the MDI client with its dock stations and the main-window message protocol.
+#include "terminal.h"
+#include "toolkitpro_frame.h"
+#include "basekit/rtreceiver.h"
+#include "platform/afxbars.h"
+#include "platform/afxcmn.h"
+#include "widgetbase/tivcaption.h"
+#if __has_include("core/mfdata.h")
+#include "core/mfdata.h"
+#endif
+#include "core/tivmsg.h"
+#if __has_include("core/mainframe_types.h")
+#include "core/mainframe_types.h"
+#endif
+#if __has_include("core/connection.h")
+#include "core/connection.h"
+#endif
+
+class CMainToolbar;
+class CSCreenListToolBar;
+class CTickerToolbar;
+
+// Timers of the start-up.
+inline constexpr UINT_PTR kLauncherReplyTimer = 2115;   // the wait for 2114
+inline constexpr UINT kLauncherReplyBoundMs = 60000;    // a terminal never handed over ends
+inline constexpr UINT kCaptionButtonHelp = 1105;
+
+class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
+  DECLARE_DYNCREATE(CMainFrame)
+
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // Real-time receiver: the frame itself takes no pushed records.
+  int RcvAutoUpdateData(LONG nLen, BYTE* pData) override { return 0; }
+  unsigned int GetScreenID() override { return 0; }
+
+  // Start-up progress after the log-in: 1 when the start-up queries succeeded.
+  int ShowInitProgress();
+  // 0 refuses the close; bWmClose 1 for WM_CLOSE, 0 for the end of the log-on session.
+  int QueryCloseProgram(int bWmClose);
+  void OpenFinishWorkspace();
+  void SaveFinishWorkspace();
+  void SendProgramLog();
+  void DeleteProgramLog();
+  // Work-space group 0 to 5.
+  void SelectScreenGroup(int nGroup);
+  int GetScreenGroup() const { return m_nScreenGroup; }
+  // The screens with buttons of a group's station; the count.
+  int GetGroupScreens(int nGroup, CPtrArray& screens);
+
+  // The bars made by OnCreate (null when missing).
+  CMainToolbar* GetMainToolbar() const;
+  CSCreenListToolBar* GetScreenListBar() const;
+  CTickerToolbar* GetTickerBar() const;
+
+  // Start-up state the tests and the log-in completion read.
+  BOOL IsGreeksThreadRunning() const { return m_pGreeksThread != nullptr; }
+  CWinThread* GetGreeksThread() const { return m_pGreeksThread; }
+  BOOL IsInitQueryDone() const { return m_bInitQueryDone; }
+  void SetInitQueryDone(BOOL bDone) { m_bInitQueryDone = bDone; }
+  BOOL IsFinishWorkspaceUsed() const { return m_bFinishWorkspace; }
+  BOOL IsClosingProgram() const { return m_bClosingProgram; }
+  BOOL IsStartStepsDone() const { return m_bStartStepsDone; }
+  // The hand-over from the launcher (2114) is taken only while the frame waits for it;
+  // TRUE (once) inside that window.
+  BOOL AcceptStartSession();
+  BOOL IsWaitingForLauncher() const { return m_bWaitingForLauncher; }
+  BOOL IsStartSessionTaken() const { return m_bStartSessionTaken; }
+
+  // The frame's first showing restores the bars and the placement of the last exit.
+  static int s_bFirstShow;
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // The greeks service thread, created suspended and resumed; null when it cannot be made.
+  virtual CWinThread* StartGreeksThread();
+  void StopGreeksThread();
+  BOOL CreateFrameBars();
+  void CreateSharedFonts();
+  // A line of the program log (when the log is open).
+  void LogLine(LPCSTR lpszText);
+  void OnLauncherReplyTimeout();
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnClose();
+  afx_msg BOOL OnQueryEndSession();
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnStartSession(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnLoginComplete(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnIsReconnectStart(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnCreateBarWindows(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnSelectScreenGroup(UINT nID);
+  afx_msg void OnUpdateSelectScreenGroup(CCmdUI* pCmdUI);
+
+  CWinThread* m_pGreeksThread = nullptr;  // COptGreeksThread, stopped at the frame's end
+  CToolTipCtrl m_wndToolTip;
+  CTivCaption m_caption;     // the custom caption bar of the main window
+  CStatusBar m_wndStatusBar;  // embedded control bar; hidden at the first showing when it has a window
+  BOOL m_bInitQueryDone = FALSE;
+  BOOL m_bFinishWorkspace = FALSE;
+  BOOL m_bClosingProgram = FALSE;
+  BOOL m_bStartStepsDone = FALSE;  // steps after the greeks thread ran
+  BOOL m_bWaitingForLauncher = FALSE;
+  BOOL m_bStartSessionTaken = FALSE;
+  int m_nScreenGroup = 0;
+
+  // Members kept by the other parts of the frame; each file states its own access.
+#if __has_include("core/mainframe_data.inc")
+#include "core/mainframe_data.inc"
+#endif
+#if __has_include("core/mainframe_proto.inc")
+#include "core/mainframe_proto.inc"
+#endif
+#if __has_include("core/mainframe_core.inc")
+#include "core/mainframe_core.inc"
+#endif
+#if __has_include("core/mainframe_conn.inc")
+#include "core/mainframe_conn.inc"
+#endif
+#if __has_include("core/mainframe_poll.inc")
+#include "core/mainframe_poll.inc"
+#endif
+#if __has_include("core/mainframe_relogin.inc")
+#include "core/mainframe_relogin.inc"
+#endif
+#if __has_include("core/mainframe_time.inc")
+#include "core/mainframe_time.inc"
+#endif
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,35 @@
+#pragma once
+// The main frame made headless in a temporary program folder with the terminal's resources.
+#include <memory>
+
+#include "app_fixture.h"
+#include "core/mainframe.h"
+
+namespace termtest {
+
+// A main frame without the greeks service (as when its thread cannot be created).
+class NoGreeksFrame : public CMainFrame {
+ public:
+  int nGreeksTries = 0;
+
+ protected:
+  CWinThread* StartGreeksThread() override {
+    ++nGreeksTries;
+    return nullptr;
+  }
+};
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Loads a frame from resource 6039 as the start-up does (hidden, not the main window).
+  void Load(CMainFrame* pFrame);
+
+  std::unique_ptr<TempProgramFolder> folder_;
+  HINSTANCE oldResource_ = nullptr;
+  HINSTANCE resource_ = nullptr;
+  HWND frameWnd_ = nullptr;
+};
+
+}  // namespace termtest

@@ -1,0 +1,433 @@
+// The main frame's data blocks: the account table and its lookups, the saved account
+// list, the settings record and its files.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bars/setupfiles.h"
+#include "basekit/datasecurity.h"
+#include "core/mfdata.h"
+
+namespace {
+
+ACCOUNT_RECORD Account(char kind, const char* number, const char* password = "", const char* name = "",
+                       const char* broker = "") {
+  ACCOUNT_RECORD r;
+  r.Init();
+  r.cKind = kind;
+  std::memset(r.szAccNo, ' ', sizeof(r.szAccNo));
+  std::memcpy(r.szAccNo, number, std::strlen(number));
+  std::strncpy(r.szPassword, password, sizeof(r.szPassword));
+  std::strncpy(r.szAccName, name, sizeof(r.szAccName));
+  std::strncpy(r.szBrokerID, broker, sizeof(r.szBrokerID));
+  return r;
+}
+
+std::string Number(const ACCOUNT_RECORD& r) { return (LPCSTR)FieldText(r.szAccNo, 15); }
+
+class TempDir {
+ public:
+  TempDir() {
+    char tmpl[] = "/tmp/mfdata_test_XXXXXX";
+    path_ = mkdtemp(tmpl);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// ---------------------------------------------------------------------------------------
+// Account table
+
+TEST(AccountTable, FirstListIsStoredWholeWithKindThree) {
+  CMainFrameData data;
+  ACCOUNT_RECORD in[2] = {Account('1', "1001", "pw1", "A"), Account('5', "1002", "", "B", "9999")};
+  ASSERT_EQ(data.SetAccountList(in, 2, 0), 0);
+  ASSERT_EQ(data.m_AccTable.nCount, 2);
+  for (int i = 0; i < 2; ++i) {
+    ACCOUNT_RECORD expected = in[i];
+    expected.cKind = '3';
+    EXPECT_EQ(std::memcmp(&data.m_AccTable.pRecords[i], &expected, sizeof(expected)), 0) << i;
+  }
+}
+
+TEST(AccountTable, ReplacementKeepsKnownAccountsUnlessTheFlagTakesTheInput) {
+  struct Case {
+    int flag;
+    const char* password;
+    const char* name;
+  } const cases[] = {{0, "old", "Old name"}, {1, "new", "New name"}};
+  for (const Case& c : cases) {
+    CMainFrameData data;
+    ACCOUNT_RECORD first[2] = {Account('3', "1001", "old", "Old name"), Account('3', "1002", "x", "Gone")};
+    ASSERT_EQ(data.SetAccountList(first, 2, 0), 0);
+    ACCOUNT_RECORD second[2] = {Account('1', "1003", "", "Fresh"), Account('1', "1001", "new", "New name")};
+    ASSERT_EQ(data.SetAccountList(second, 2, c.flag), 0);
+    ASSERT_EQ(data.m_AccTable.nCount, 2) << "1002 is not in the input and leaves";
+    EXPECT_EQ(Number(data.m_AccTable.pRecords[0]), "1003") << "the input's order";
+    const ACCOUNT_RECORD& known = data.m_AccTable.pRecords[1];
+    EXPECT_EQ(Number(known), "1001");
+    EXPECT_STREQ(known.szPassword, c.password) << "flag " << c.flag;
+    EXPECT_STREQ(known.szAccName, c.name) << "flag " << c.flag;
+    EXPECT_EQ(known.cKind, '3');
+  }
+}
+
+TEST(AccountTable, NullListAnswersMinusOneAndChangesNothing) {
+  CMainFrameData data;
+  ACCOUNT_RECORD in[1] = {Account('3', "1001", "pw")};
+  data.SetAccountList(in, 1, 0);
+  const ACCOUNT_RECORD* before = data.m_AccTable.pRecords;
+  EXPECT_EQ(data.SetAccountList(nullptr, 3, 1), -1);
+  EXPECT_EQ(data.m_AccTable.nCount, 1);
+  EXPECT_EQ(data.m_AccTable.pRecords, before);
+}
+
+// Numbers are compared whole after trimming: a number that is the beginning of another,
+// or a text that continues a stored number, never picks the wrong account.
+TEST(AccountTable, LookupsCompareWholeTrimmedNumbers) {
+  CMainFrameData data;
+  ACCOUNT_RECORD in[3] = {Account('3', "12345", "a", "", "B1"), Account('3', "123456789", "b", "", "B2"),
+                          Account('3', "77", "c", "", "B3")};
+  data.SetAccountList(in, 3, 0);
+  struct Case {
+    const char* text;
+    int index;  // -1: no record
+  } const cases[] = {
+      {"12345", 0}, {"123456789", 1}, {"1234", -1}, {"1234567", -1}, {"12345 ", 0}, {" 77", 0 + 2},
+      {"7", -1},    {"", -1},         {"778", -1},
+  };
+  for (const Case& c : cases) {
+    ACCOUNT_RECORD* rec = data.CheckAccount(c.text);
+    char* broker = data.GetAccountBroker(c.text);
+    if (c.index < 0) {
+      EXPECT_EQ(rec, nullptr) << c.text;
+      EXPECT_EQ(broker, nullptr) << c.text;
+    } else {
+      EXPECT_EQ(rec, &data.m_AccTable.pRecords[c.index]) << c.text;
+      EXPECT_EQ(broker, data.m_AccTable.pRecords[c.index].szBrokerID) << c.text;
+    }
+  }
+  EXPECT_EQ(data.GetAccountBroker(nullptr), data.m_Session.login.szBrokerID);
+}
+
+TEST(AccountTable, AddedAccountsAreFoundOnlyOnASimulationServer) {
+  CMainFrameData data;
+  ACCOUNT_RECORD extra = Account('3', "5555");
+  data.AddAccountDetail(&extra);
+  data.AddAccountDetail(&extra);
+  EXPECT_EQ(data.m_AddedAccounts.GetSize(), 1) << "no second copy of the same number";
+  data.m_Session.login.cServerKind = 'C';
+  EXPECT_EQ(data.CheckAccount("5555"), nullptr);
+  data.m_Session.login.cServerKind = 'S';
+  ACCOUNT_RECORD* found = data.CheckAccount("5555");
+  ASSERT_NE(found, nullptr);
+  EXPECT_NE(found, &extra) << "a copy";
+  EXPECT_EQ(data.CheckAccount("555"), nullptr);
+}
+
+TEST(AccountTable, PasswordAndNameCopiesAndMarks) {
+  CMainFrameData data;
+  ACCOUNT_RECORD in[2] = {Account('3', "1001", "secret", "Holder"), Account('3', "1002")};
+  in[1].cStatus[3] = 'Y';
+  data.SetAccountList(in, 2, 0);
+  char buf[81];
+  std::memset(buf, 'x', sizeof(buf));
+  EXPECT_EQ(data.GetAccountPassword(buf, "1001"), 's');
+  EXPECT_STREQ(buf, "secret");
+  EXPECT_EQ(data.GetAccountName(buf, "1001"), 'H');
+  EXPECT_STREQ(buf, "Holder");
+  EXPECT_EQ(data.GetAccountPassword(nullptr, "1001"), 's');
+  std::memset(buf, 'x', sizeof(buf));
+  EXPECT_EQ(data.GetAccountPassword(buf, "9999"), 0);
+  EXPECT_EQ(buf[0], 'x') << "no record: the buffer is untouched";
+  EXPECT_EQ(data.GetAccountPassword(buf, "1002"), 0) << "empty password field";
+  EXPECT_EQ(data.IsAccountMarked("1001"), 0) << "fourth status character 'N'";
+  EXPECT_EQ(data.IsAccountMarked("1002"), 1);
+  EXPECT_EQ(data.IsAccountMarked("9999"), 0);
+}
+
+TEST(AccountTable, AccountsWithPasswordAreKindThreeWithABlankTrimmedPassword) {
+  CMainFrameData data;
+  ACCOUNT_RECORD in[3] = {Account('3', "1001", "pw"), Account('3', "1002", "   "), Account('3', "1003", "x")};
+  data.SetAccountList(in, 3, 0);
+  data.m_AccTable.pRecords[2].cKind = '5';
+  CPtrArray list;
+  list.Add(&data);
+  data.GetAccountsWithPassword(0, &list);
+  EXPECT_EQ(list.GetSize(), 0) << "0 only empties";
+  data.GetAccountsWithPassword(1, &list);
+  ASSERT_EQ(list.GetSize(), 1);
+  EXPECT_EQ(list[0], &data.m_AccTable.pRecords[0]);
+}
+
+TEST(AccountTable, AccountStringTakesTheFirstRecordOfAnAllowedKind) {
+  CMainFrameData data;
+  ACCOUNT_RECORD in[4] = {Account('3', "A5"), Account('3', "A6"), Account('3', "A2first"), Account('3', "A2second")};
+  data.SetAccountList(in, 4, 0);
+  data.m_AccTable.pRecords[0].cKind = '5';
+  data.m_AccTable.pRecords[1].cKind = '6';
+  data.m_AccTable.pRecords[2].cKind = '2';
+  data.m_AccTable.pRecords[3].cKind = '2';
+  char out[16] = "untouched";
+  data.GetAccountString(ACC_KIND_FLAG_5 | ACC_KIND_FLAG_6, out);
+  EXPECT_STREQ(out, "untouched") << "kinds 5 and 6 never answer";
+  data.GetAccountString(ACC_KIND_FLAG_2, out);
+  EXPECT_EQ(std::string(out, 15), std::string(data.m_AccTable.pRecords[2].szAccNo, 15));
+}
+
+TEST(AccountTable, AccountInfoKeepsAUsableGivenNumberElseTakesTheLastUsable) {
+  CMainFrameData data;
+  // Numbers with "11" at characters 4-5 are of kind '3'; "31" of kind '2'.
+  ACCOUNT_RECORD in[3] = {Account('3', "00011AAA", "p1"), Account('3', "00011BBB", "p2"),
+                          Account('3', "00011CCC", "")};
+  data.SetAccountList(in, 3, 0);
+  struct Case {
+    const char* given;
+    unsigned flags;
+    const char* expected;
+  } const cases[] = {
+      {"00011AAA", ACC_KIND_FLAG_3, "00011AAA"},  // in the table and allowed: kept
+      {"00031AAA", ACC_KIND_FLAG_3, "00011BBB"},  // kind of the given number not allowed
+      {"00011ZZZ", ACC_KIND_FLAG_3, "00011BBB"},  // not in the table: the last usable
+      {"00011AAA", ACC_KIND_FLAG_2, "00011AAA"},  // given not allowed and no candidate: as it was
+  };
+  for (const Case& c : cases) {
+    char field[16] = {};
+    std::memset(field, ' ', 15);
+    std::memcpy(field, c.given, std::strlen(c.given));
+    data.GetAccountInfo(c.flags, field);
+    EXPECT_EQ(FieldText(field, 15), c.expected) << c.given << " flags " << std::hex << c.flags;
+  }
+}
+
+TEST(AccountTable, KindFlagOfANumber) {
+  struct Case {
+    const char* number;
+    unsigned flag;
+  } const cases[] = {{"00001x", ACC_KIND_FLAG_1}, {"00031x", ACC_KIND_FLAG_2}, {"00011x", ACC_KIND_FLAG_3},
+                     {"00045x", ACC_KIND_FLAG_5}, {"00046x", ACC_KIND_FLAG_6}, {"00047x", ACC_KIND_FLAG_6},
+                     {"00099x", ACC_KIND_FLAG_1}, {"0003", ACC_KIND_FLAG_1}};
+  for (const Case& c : cases) EXPECT_EQ(AccountNumberKindFlag(c.number, 15), c.flag) << c.number;
+}
+
+TEST(SessionData, SiteKindAndProductLookups) {
+  struct Case {
+    const char* site;
+    int kind;
+  } const cases[] = {{"", -1}, {"tiv", 0}, {"tivxyz", 0}, {"dtiv01", 1}, {"ttiv", 2}, {"TIV", -1}, {"xtiv", -1}};
+  for (const Case& c : cases) {
+    CMainFrameData data;
+    std::strncpy(data.m_Session.servers[0].szSiteName, c.site, sizeof(data.m_Session.servers[0].szSiteName));
+    EXPECT_EQ(data.GetSiteKind(), c.kind) << c.site;
+  }
+  CMainFrameData data;
+  PRODUCT_ENTRY products[2];
+  std::memset(products, ' ', sizeof(products));
+  std::memcpy(products[0].szSiteName, "SiteA", 5);
+  std::memcpy(products[1].szSiteName, "SiteB", 5);
+  data.SetProducts(products, 2);
+  EXPECT_EQ(data.FindProductField(" siteb ", false), data.m_Session.pProducts[1].szProductID);
+  EXPECT_EQ(data.FindProductField("SITEA", true), data.m_Session.pProducts[0].szAuthCode);
+  EXPECT_EQ(data.FindProductField("Site", true), nullptr);
+}
+
+TEST(SessionData, FreshLoginBlockDefaults) {
+  CMainFrameData data;
+  const LOGIN_INFO_BLOCK& l = data.m_Session.login;
+  EXPECT_EQ(l.cQuoteOnly, 'N');
+  EXPECT_EQ(l.cSysEdu, '0');
+  EXPECT_EQ(l.cReg, 'N');
+  EXPECT_EQ(l.cMode, 'N');
+  EXPECT_EQ(l.cMultiMode, 'Y');
+  EXPECT_EQ(l.nMultiCount, 0);
+  EXPECT_EQ(l.cServerKind, 0);
+  EXPECT_EQ(data.m_AccTable.nCount, 0);
+  EXPECT_EQ(data.m_Session.nProductCount, 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Saved account list
+
+constexpr LONG kTestKey = 917;
+
+std::string HexLine(std::string text) {
+  DataSecurity(text.data(), (int)text.size(), kTestKey, 1);
+  std::string hex;
+  char b[3];
+  for (unsigned char c : text) {
+    std::snprintf(b, sizeof(b), "%02x", c);
+    hex += b;
+  }
+  return hex;
+}
+
+std::string Record(const std::string& number, const std::string& name) {
+  std::string r = number;
+  r.resize(15, ' ');
+  std::string n = name;
+  n.resize(80, ' ');
+  r += n;
+  r.resize(209, '#');
+  return r;
+}
+
+TEST(AccManagerFile, ReadsTheOwnersSavedAccounts) {
+  TempDir dir;
+  CMainFrameData data;
+  std::memcpy(data.m_Session.login.szLoginID, "user01         ", 15);
+  EXPECT_EQ(data.LoadAccManagerFile(dir.File("AccManager.dat").c_str(), nullptr, &kTestKey), ACCMANAGER_NO_FILE);
+
+  std::ofstream(dir.File("AccManager.dat")) << HexLine("user01|header") << "\r\n"
+                                            << HexLine(Record("8001", "张三")) << "\r\n"
+                                            << HexLine(Record("8002", "Li")) << "\r\n";
+  ASSERT_EQ(data.LoadAccManagerFile(dir.File("AccManager.dat").c_str(), nullptr, &kTestKey), ACCMANAGER_LOADED);
+  ASSERT_EQ(data.m_AccTable.nCount, 2);
+  const ACCOUNT_RECORD& r = data.m_AccTable.pRecords[0];
+  EXPECT_EQ(Number(r), "8001");
+  EXPECT_EQ(FieldText(r.szAccName, 80), "张三");
+  EXPECT_EQ(r.cKind, '3');
+  EXPECT_EQ(FieldText(r.szPassword, 40), "") << "everything else blank";
+  EXPECT_EQ(std::string(r.cStatus, 4), "    ");
+}
+
+TEST(AccManagerFile, BadFilesLeaveTheTableEmpty) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+  } const cases[] = {
+      {"another owner", {HexLine("user02"), HexLine(Record("8001", "A"))}},
+      {"only the owner line", {HexLine("user01")}},
+      {"an empty line", {HexLine("user01"), "", HexLine(Record("8001", "A"))}},
+      {"a short record", {HexLine("user01"), HexLine(Record("8001", "A").substr(0, 208))}},
+      {"not hexadecimal", {HexLine("user01"), "zz" + HexLine(Record("8001", "A")).substr(2)}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    {
+      std::ofstream out(dir.File("AccManager.dat"));
+      for (const std::string& l : c.lines) out << l << "\n";
+    }
+    CMainFrameData data;
+    std::memcpy(data.m_Session.login.szLoginID, "user01", 6);
+    EXPECT_EQ(data.LoadAccManagerFile(dir.File("AccManager.dat").c_str(), nullptr, &kTestKey), ACCMANAGER_BAD)
+        << c.what;
+    EXPECT_EQ(data.m_AccTable.nCount, 0) << c.what;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Settings record
+
+TEST(SetupInfo, InitialValuesAndValuesOfMissingFilesDiffer) {
+  TempDir dir;
+  SETUP_INFO init{}, loaded{};
+  InitSetupInfo(init);
+  InitSetupInfo(loaded);
+  LoadSetupFiles(loaded, dir.Path().c_str());
+  struct Case {
+    const char* field;
+    int initial, missing;
+  } const cases[] = {
+      {"ShowLastScreen", init.ShowLastScreen, 1},   {"UseOneClickCode", init.UseOneClickCode, 1},
+      {"UseServerTime", init.UseServerTime, 0},     {"UserDefineScreen", init.UserDefineScreen, 0},
+      {"UseChartDataEndTime", init.UseChartDataEndTime, 1},
+      {"nSerVersion", init.nSerVersion, 2},         {"BackColor", (int)init.BackColor, 0x999999},
+      {"Index_000", init.Index[0], 5},              {"Index_005", init.Index[5], 4},
+      {"NewScreenCouple", init.NewScreenCouple, 1}, {"VirtualScreenCouple", init.VirtualScreenCouple, 0},
+      {"UseMode", init.UseMode, 0},                 {"ConPer", (int)init.ConPer, 100},
+      {"ReLoginStartTime", init.ReLoginStartTime_Number, 85000},
+  };
+  const int loadedValues[] = {loaded.ShowLastScreen, loaded.UseOneClickCode, loaded.UseServerTime,
+                              loaded.UserDefineScreen, loaded.UseChartDataEndTime, loaded.nSerVersion,
+                              (int)loaded.BackColor, loaded.Index[0], loaded.Index[5], loaded.NewScreenCouple,
+                              loaded.VirtualScreenCouple, loaded.UseMode, (int)loaded.ConPer,
+                              loaded.ReLoginStartTime_Number};
+  const int initialValues[] = {1, 1, 1, -1, 0, 0, 0xAE9990, 0, 5, 0, 1, 2, 0, 85000};
+  for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
+    EXPECT_EQ(cases[i].initial, initialValues[i]) << "initial " << cases[i].field;
+    EXPECT_EQ(loadedValues[i], cases[i].missing) << "missing " << cases[i].field;
+  }
+  EXPECT_STREQ(init.NetErrorSndPath, "");
+  EXPECT_STREQ(loaded.NetErrorSndPath, ".\\data\\Sound\\Alert.wav");
+  EXPECT_STREQ(loaded.PicturePath, ".\\Data\\Image\\BackGround.bmp");
+  FreeSetupInfo(init);
+  FreeSetupInfo(loaded);
+}
+
+TEST(SetupInfo, LoadingCorrectsStoredValues) {
+  TempDir dir;
+  std::ofstream(dir.File("SetScreenFile.ini")) << "[ScreenColor_Setting]\r\nScreenColorSel=5\r\n";
+  std::ofstream(dir.File("SetMainTB.ini")) << "[MainTB_Setting]\r\nTotalCount=4\r\nIndex_001=3\r\n";
+  std::ofstream(dir.File("SetBaseFile.ini")) << "[Global_Setting]\r\nUseServerTime=1\r\nSecTime=15\r\n";
+  std::ofstream(dir.File("SetupSpot.ini")) << "[Spot_Setting]\r\nConPer=37.9\r\n";
+  SETUP_INFO s{};
+  InitSetupInfo(s);
+  LoadSetupFiles(s, dir.Path().c_str());
+  EXPECT_EQ(s.ScreenColorSel, 0);
+  EXPECT_EQ(s.TotalCount, 6);
+  EXPECT_EQ(s.Index[1], 3);
+  EXPECT_EQ(s.UseServerTime, 0);
+  EXPECT_EQ(s.SecTime, 15);
+  EXPECT_DOUBLE_EQ(s.ConPer, 37.9);
+  FreeSetupInfo(s);
+}
+
+TEST(SetupInfo, SavedRecordLoadsBackAndNoTemporaryFileStays) {
+  TempDir dir;
+  const std::string folder = dir.Path() + "/SysFiles/User";
+  SETUP_INFO s{};
+  InitSetupInfo(s);
+  s.SecTime = 30;
+  s.ScreenColorSel = 2;
+  s.Index[0] = 4;
+  s.Show[3] = 0;
+  s.BackColor = 0x123456;
+  s.ConPer = 42.75;
+  s.nSerVersion = 7;
+  SetSetupText(s.NetErrorSndPath, ".\\data\\Sound\\Other.wav");
+  ASSERT_TRUE(SaveSetupFiles(s, folder.c_str()));
+  ASSERT_TRUE(SaveSetupFiles(s, folder.c_str())) << "a second save replaces the files";
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    EXPECT_EQ(entry.path().extension(), ".ini") << entry.path();
+
+  SETUP_INFO back{};
+  InitSetupInfo(back);
+  LoadSetupFiles(back, folder.c_str());
+  EXPECT_EQ(back.SecTime, 30);
+  EXPECT_EQ(back.ScreenColorSel, 2);
+  EXPECT_EQ(back.Index[0], 4);
+  EXPECT_EQ(back.Show[3], 0);
+  EXPECT_EQ(back.BackColor, 0x123456u);
+  EXPECT_DOUBLE_EQ(back.ConPer, 42.0) << "written as a whole number";
+  EXPECT_EQ(back.nSerVersion, 2) << "always written as 2";
+  EXPECT_STREQ(back.NetErrorSndPath, ".\\data\\Sound\\Other.wav");
+  FreeSetupInfo(s);
+  FreeSetupInfo(back);
+}
+
+TEST(SetupInfo, CopyOwnsItsTexts) {
+  SETUP_INFO a{}, b{};
+  InitSetupInfo(a);
+  InitSetupInfo(b);
+  SetSetupText(a.PicturePath, "pic.bmp");
+  CopySetupInfo(b, a);
+  EXPECT_NE(b.PicturePath, a.PicturePath);
+  FreeSetupInfo(a);
+  EXPECT_STREQ(b.PicturePath, "pic.bmp");
+  FreeSetupInfo(b);
+}
+
+}  // namespace
