@@ -21,3 +21,9 @@
 #if __has_include("tablekit/ctlcells.h")
 #include "tablekit/ctlcells.h"
 #endif
+#if __has_include("tablekit/export.h")
+#include "tablekit/export.h"
+#endif
+#if __has_include("tablekit/commongrids.h")
+#include "tablekit/commongrids.h"
+#endif

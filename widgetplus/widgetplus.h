@@ -48,3 +48,6 @@
 #if __has_include("widgetplus/wv.h")
 #include "widgetplus/wv.h"
 #endif
+#if __has_include("widgetplus/wx.h")
+#include "widgetplus/wx.h"
+#endif

@@ -6,6 +6,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/resizing.h"
 #include "basekit/screenmsg.h"
+#include "widgetbase/ifbasecontrol.h"
 
 unsigned KejaKindBit(char cKind) {
   switch (cKind) {
@@ -364,11 +365,9 @@ void CFlatAccCombo::WindowEnable(int bEnable, CWnd* pCompanion) {
 
 CFont* CFlatAccCombo::ListFont() {
   CFont* pFont = nullptr;
-  if (CWnd* pMain = AfxGetMainWnd()) {
-    auto hScreen = (HWND)pMain->SendMessage(WM_TIV_GET_OWNER_SCREEN, (WPARAM)this, 0);
-    if (hScreen && ::IsWindow(hScreen))
-      pFont = reinterpret_cast<CFont*>(::SendMessage(hScreen, WM_TIV_GET_SCREEN_FONT, 0, 0));
-  }
+  CWnd* pScreen = CIFBaseControl::QueryOwnerScreen(this);
+  if (pScreen && ::IsWindow(pScreen->GetSafeHwnd()))
+    pFont = reinterpret_cast<CFont*>(pScreen->SendMessage(WM_TIV_GET_SCREEN_FONT, 0, 0));
   if (!pFont || !pFont->GetSafeHandle()) pFont = &TIV_AFX_DATA::GetData().fontNormal;
   return pFont;
 }

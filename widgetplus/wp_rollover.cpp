@@ -112,11 +112,9 @@ CXTRollOverButton::~CXTRollOverButton() {
 }
 
 int CXTRollOverButton::SetResizingMode() {
+  // The main frame answers with the screen object, as it does for every control.
   if (CWinApp* pApp = AfxGetApp())
-    if (pApp->m_pMainWnd && pApp->m_pMainWnd->GetSafeHwnd()) {
-      auto hScreen = (HWND)pApp->m_pMainWnd->SendMessage(WM_TIV_GET_OWNER_SCREEN, (WPARAM)this, 0);
-      m_pOwnerScreen = hScreen ? CWnd::FromHandle(hScreen) : nullptr;
-    }
+    if (pApp->m_pMainWnd && pApp->m_pMainWnd->GetSafeHwnd()) m_pOwnerScreen = CIFBaseControl::QueryOwnerScreen(this);
   if (m_pOwnerScreen && m_pOwnerScreen->GetSafeHwnd())
     return (int)m_pOwnerScreen->SendMessage(WM_TIV_GET_RESIZE_MODE, 0, 0);
   return 0;

@@ -108,6 +108,10 @@ BOOL CFormWnd::Create(const RECT& rect, CWnd* pParentWnd, UINT nID) {
   ModifyStyleEx(WS_EX_CLIENTEDGE & ~cs.dwExStyle, WS_EX_CLIENTEDGE & cs.dwExStyle, SWP_FRAMECHANGED);
 
   ::SetWindowLongPtr(m_hWnd, GWLP_ID, static_cast<LONG_PTR>(nID));
+  if (!ExecuteDlgInit(m_lpszTemplateName)) {
+    DestroyWindow();
+    return FALSE;
+  }
 
   SetWindowPos(nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                SWP_NOZORDER | SWP_NOACTIVATE);

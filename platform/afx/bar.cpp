@@ -547,6 +547,10 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, LPCSTR lpszTemplateName, UINT nStyle, 
   if (!AfxUnhookWindowCreate()) return FALSE;
   if (!hWnd) return FALSE;
   SetDlgCtrlID((int)nID);
+  if (!ExecuteDlgInit(lpszTemplateName)) {
+    DestroyWindow();
+    return FALSE;
+  }
   CRect rect;
   GetWindowRect(&rect);
   m_sizeDefault = rect.Size();

@@ -1,5 +1,9 @@
 // CDialog: dialogs from templates, modal through the framework's own loop so that
 // PreTranslateMessage sees every message, and the modal loop of CWnd.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
 #include "afximpl.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -134,6 +138,73 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
 }
 
 void CWnd::DoDataExchange(CDataExchange*) {}
+
+// ---- Initialisation data of a template -----------------------------------------------
+
+namespace {
+
+// The list and combo messages as the resource tools write them (the 16-bit numbers), the
+// extended combo's, and the 32-bit numbers themselves.
+UINT DlgInitMessage(WORD nMsg) {
+  switch (nMsg) {
+    case 0x0401:  // list box, 16-bit
+    case LB_ADDSTRING:
+      return LB_ADDSTRING;
+    case 0x0403:  // combo box, 16-bit
+    case 0x1234:  // extended combo box: its item text goes in as a plain combo entry
+    case CB_ADDSTRING:
+      return CB_ADDSTRING;
+    default:
+      return 0;
+  }
+}
+
+// Walks the records up to the zero id, or up to size bytes when size is known. Records
+// of other messages (control persistence data) are skipped.
+BOOL RunDlgInit(HWND hWnd, const BYTE* p, size_t size) {
+  size_t pos = 0;
+  auto have = [&](size_t n) { return size == SIZE_MAX || (pos <= size && size - pos >= n); };
+  for (;;) {
+    if (!have(2)) return FALSE;
+    WORD nIDC;
+    std::memcpy(&nIDC, p + pos, sizeof nIDC);
+    if (nIDC == 0) return TRUE;
+    if (!have(8)) return FALSE;
+    WORD nMsg;
+    DWORD dwLen;
+    std::memcpy(&nMsg, p + pos + 2, sizeof nMsg);
+    std::memcpy(&dwLen, p + pos + 4, sizeof dwLen);
+    pos += 8;
+    if (!have(dwLen)) return FALSE;
+    if (UINT msg = DlgInitMessage(nMsg)) {
+      const char* text = reinterpret_cast<const char*>(p + pos);
+      std::string s(text, strnlen(text, dwLen));  // the terminator is part of the length
+      // A control that is not on the template takes nothing and fails nothing.
+      if (HWND hCtl = ::GetDlgItem(hWnd, nIDC)) {
+        LRESULT r = ::SendMessage(hCtl, msg, 0, reinterpret_cast<LPARAM>(s.c_str()));
+        if (r == LB_ERR || r == LB_ERRSPACE) return FALSE;
+      }
+    }
+    pos += dwLen;
+  }
+}
+
+}  // namespace
+
+BOOL CWnd::ExecuteDlgInit(LPCSTR lpszResourceName) {
+  if (!lpszResourceName) return TRUE;
+  HINSTANCE hInst = AfxFindResourceHandle(lpszResourceName, RT_DLGINIT);
+  HRSRC hRes = ::FindResource(hInst, lpszResourceName, RT_DLGINIT);
+  if (!hRes) return TRUE;
+  const BYTE* data = static_cast<const BYTE*>(::LockResource(::LoadResource(hInst, hRes)));
+  if (!data) return FALSE;
+  return RunDlgInit(m_hWnd, data, ::SizeofResource(hInst, hRes));
+}
+
+BOOL CWnd::ExecuteDlgInit(LPVOID lpResource) {
+  if (!lpResource) return TRUE;
+  return RunDlgInit(m_hWnd, static_cast<const BYTE*>(lpResource), SIZE_MAX);
+}
 
 #ifndef IS_COMMAND_ID
 #define IS_COMMAND_ID(nID) ((nID) & 0x8000)
@@ -270,6 +341,12 @@ void CDialog::SetDefID(UINT nID) { ::SendMessage(m_hWnd, DM_SETDEFID, nID, 0); }
 DWORD CDialog::GetDefID() const { return static_cast<DWORD>(::SendMessage(m_hWnd, DM_GETDEFID, 0, 0)); }
 
 BOOL CDialog::OnInitDialog() {
+  // The template's list and combo entries first: bad data ends the dialog.
+  BOOL bDlgInit = m_lpDialogInit ? ExecuteDlgInit(m_lpDialogInit) : ExecuteDlgInit(m_lpszTemplateName);
+  if (!bDlgInit) {
+    EndDialog(-1);
+    return FALSE;
+  }
   // Controls get their values; a failure here still shows the dialog.
   UpdateData(FALSE);
   return TRUE;  // focus to the first control

@@ -66,6 +66,10 @@ BOOL CFormView::Create(LPCSTR, LPCSTR, DWORD dwRequestedStyle, const RECT& rect,
   if (!hWnd || m_hWnd != hWnd) return FALSE;
 
   ::SetWindowLongPtr(m_hWnd, GWLP_ID, static_cast<LONG_PTR>(nID));
+  if (!ExecuteDlgInit(m_lpszTemplateName)) {
+    DestroyWindow();  // the view deletes itself with its window
+    return FALSE;
+  }
   // The template's size is the size of the form.
   CRect rectTemplate;
   GetWindowRect(&rectTemplate);

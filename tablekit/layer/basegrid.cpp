@@ -11,6 +11,7 @@
 #include "basekit/screenmsg.h"
 #include "platform/afxcdlg.h"
 #include "platform/afxdisp.h"
+#include "tablekit/export.h"
 #include "tablekit/layer.h"
 #include "toolkitex/xtregistry.h"
 
@@ -32,28 +33,6 @@ CString LoadResString(UINT id) {
   return text;
 }
 
-// Dispatch identifier of a member by name; DISPID_UNKNOWN when the object lacks it.
-DISPID IdOf(LPDISPATCH object, const char16_t* name) {
-  DISPID id = DISPID_UNKNOWN;
-  if (!object) return id;
-  LPOLESTR names[1] = {const_cast<LPOLESTR>(name)};
-  if (FAILED(object->GetIDsOfNames(IID_NULL, names, 1, 0, &id))) id = DISPID_UNKNOWN;
-  return id;
-}
-
-LPDISPATCH GetDispatch(COleDispatchDriver& object, const char16_t* name, const BYTE* params = nullptr,
-                       const VARIANT* a = nullptr, const VARIANT* b = nullptr) {
-  LPDISPATCH result = nullptr;
-  const DISPID id = IdOf(object.m_lpDispatch, name);
-  if (id == DISPID_UNKNOWN) return nullptr;
-  if (b)
-    object.InvokeHelper(id, DISPATCH_PROPERTYGET | DISPATCH_METHOD, VT_DISPATCH, &result, params, a, b);
-  else if (a)
-    object.InvokeHelper(id, DISPATCH_PROPERTYGET | DISPATCH_METHOD, VT_DISPATCH, &result, params, a);
-  else
-    object.InvokeHelper(id, DISPATCH_PROPERTYGET | DISPATCH_METHOD, VT_DISPATCH, &result, nullptr);
-  return result;
-}
 }  // namespace
 
 CBaseGridCtrl::CBaseGridCtrl(int value) : m_nConstructValue(value) { SetDrawGridLine(3); }
@@ -181,56 +160,31 @@ void CBaseGridCtrl::SendExcelData() {
   LONG startRow = 0, endRow = 0;
   if (!SetMakeExcelRange(startCol, endCol, startRow, endRow)) return;
   if (endCol < startCol || endRow < startRow) return;
-  COleDispatchDriver app;
-  if (!app.CreateDispatch("Excel.Application")) {
-    ScreenMsgBox(4, TIV_IDS_EXCEL_FAILED, nullptr, MB_ICONERROR | MB_TOPMOST);
-    return;
-  }
-  const DWORD rows = static_cast<DWORD>(endRow - startRow + 1), cols = static_cast<DWORD>(endCol - startCol + 1);
-  try {
-    const DISPID sheets = IdOf(app.m_lpDispatch, u"SheetsInNewWorkbook");
-    if (sheets != DISPID_UNKNOWN) app.SetProperty(sheets, VT_I4, 1L);
-    COleDispatchDriver books(GetDispatch(app, u"Workbooks"));
-    COleDispatchDriver book(GetDispatch(books, u"Add"));
-    COleDispatchDriver sheet(GetDispatch(book, u"ActiveSheet"));
-    COleVariant cell("A1");
-    static const BYTE one[] = VTS_VARIANT;
-    COleDispatchDriver range(GetDispatch(sheet, u"Range", one, &cell));
-    COleVariant vr(static_cast<long>(rows)), vc(static_cast<long>(cols));
-    static const BYTE two[] = VTS_VARIANT VTS_VARIANT;
-    COleDispatchDriver sized(GetDispatch(range, u"Resize", two, &vr, &vc));
-    COleSafeArray array;
-    DWORD dims[2] = {rows, cols};
-    array.Create(VT_VARIANT, 2, dims);
-    MakeExcel_Data(startCol, endCol, startRow, endRow, array);
-    const DISPID value = IdOf(sized.m_lpDispatch, u"Value");
-    if (value != DISPID_UNKNOWN) sized.SetProperty(value, VT_VARIANT, static_cast<const VARIANT*>(&array));
-    const DISPID visible = IdOf(app.m_lpDispatch, u"Visible");
-    if (visible != DISPID_UNKNOWN) app.SetProperty(visible, VT_BOOL, TRUE);
-    const DISPID user = IdOf(app.m_lpDispatch, u"UserControl");
-    if (user != DISPID_UNKNOWN) app.SetProperty(user, VT_BOOL, TRUE);
-  } catch (CException* e) {
-    e->Delete();
-  }
+  class Filler : public TivExcelFiller {
+   public:
+    Filler(CBaseGridCtrl* g, int sc, int ec, LONG sr, LONG er) : g_(g), sc_(sc), ec_(ec), sr_(sr), er_(er) {}
+    void Fill(LPDISPATCH, COleSafeArray& array) override { g_->MakeExcel_Data(sc_, ec_, sr_, er_, array); }
+
+   private:
+    CBaseGridCtrl* g_;
+    int sc_, ec_;
+    LONG sr_, er_;
+  } filler(this, startCol, endCol, startRow, endRow);
+  CString error;
+  const int result = TivSendToSpreadsheet(endRow - startRow, endCol - startCol, filler, &error);
+  TivReportExcelFailure(result, error);
 }
 
+// Columns startCol <= c < endCol and rows startRow <= r < endRow go to element
+// [r - startRow][c - startCol].
 void CBaseGridCtrl::MakeExcel_Data(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array) {
   CUGCell cell;
-  for (LONG r = startRow; r <= endRow; ++r) {
-    for (int c = startCol; c <= endCol; ++c) {
+  for (LONG r = startRow; r < endRow; ++r) {
+    for (int c = startCol; c < endCol; ++c) {
       if (GetCellIndirect(c, r, &cell) != UG_SUCCESS) continue;
-      CString text;
-      if (cell.GetCellType() == 2)
-        cell.GetLabelText(&text);
-      else
-        cell.GetText(&text);
-      if (m_bitmapList.GetSize() > 4) {
-        const int index = GetBitmapParam(static_cast<void*>(cell.GetBitmap()));
-        const LONG param = GetBitmapParam(index);
-        if (index >= 0 && (param == 4 || param == 5)) text = "-" + text;
-      }
+      const int mark = m_bitmapList.GetSize() > 4 ? GetBitmapParam(static_cast<void*>(cell.GetBitmap())) : -1;
       LONG at[2] = {r - startRow, static_cast<LONG>(c - startCol)};
-      COleVariant v(text);
+      COleVariant v(TivExcelCellText(cell, mark));
       array.PutElement(at, static_cast<VARIANT*>(&v));
     }
   }

@@ -10,6 +10,7 @@
 #include "basekit/convert.h"
 #include "basekit/drawing.h"
 #include "basekit/kitdata.h"
+#include "tablekit/export.h"
 #include "tablekit/quotegrid.h"
 
 IMPLEMENT_DYNCREATE(CBasicGridCtrl, CUGGridSubBase)
@@ -95,6 +96,37 @@ CString ColumnCellText(CUGCell* cell) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Index of a cell's mark: in the shared list, else in the grid's own list; -1 without a
+// mark or while the shared list holds no marks.
+int ExportMarkIndex(const CBasicGridCtrl& grid, const CUGCell& cell) {
+  if (CBasicGridCtrl::GetStaticBitmapCount() <= 4) return -1;
+  void* bitmap = cell.GetBitmap();
+  if (!bitmap) return -1;
+  const int shared = CBasicGridCtrl::GetStaticBitmapParam(bitmap);
+  return shared >= 0 ? shared : grid.GetBitmapParam(bitmap);
+}
+
+// Copies the export texts of columns startCol <= c < endCol and rows startRow <= r < endRow,
+// in slices of rows; the progress window (when given) shows the copy as the first half.
+// Nothing is dispatched in between, so the copy is the grid as it was when it began.
+void CopyExportTexts(CBasicGridCtrl& grid, CExcelTextTable& table, int startCol, int endCol, LONG startRow,
+                     LONG endRow, CExcelProgressWnd* progress) {
+  table.Reset(endRow - startRow, endCol - startCol);
+  const LONG total = table.rows * table.cols;
+  const LONG sliceRows = table.cols > 0 ? std::max<LONG>(1, 4096 / table.cols) : table.rows;
+  CUGCell cell;
+  for (LONG r = 0; r < table.rows; ++r) {
+    for (int c = 0; c < table.cols; ++c) {
+      if (grid.GetCellIndirect(startCol + c, startRow + r, &cell) != UG_SUCCESS) continue;
+      table.At(r, c) = TivExcelCellText(cell, ExportMarkIndex(grid, cell));
+    }
+    if (progress && progress->GetSafeHwnd() && ((r + 1) % sliceRows == 0 || r + 1 == table.rows)) {
+      progress->SetProgress((r + 1) * table.cols, 2 * std::max<LONG>(total, 1));
+      progress->UpdateWindow();
+    }
+  }
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CBasicGridCtrl, CUGGridSubBase)
@@ -174,8 +206,26 @@ void CBasicGridCtrl::ReFillRowColor() {
 
 void CBasicGridCtrl::DeleteDetailData() {}
 
-// The export to Excel lives with the export thread; without it nothing is sent.
-void CBasicGridCtrl::SendExcelData() {}
+// Direct export on the GUI thread, without progress.
+void CBasicGridCtrl::SendExcelData() {
+  int startCol = 0, endCol = 0;
+  LONG startRow = 0, endRow = 0;
+  if (!SetMakeExcelRange(startCol, endCol, startRow, endRow)) return;
+  if (endCol < startCol || endRow < startRow) return;
+  class Filler : public TivExcelFiller {
+   public:
+    Filler(CBasicGridCtrl* g, int sc, int ec, LONG sr, LONG er) : g_(g), sc_(sc), ec_(ec), sr_(sr), er_(er) {}
+    void Fill(LPDISPATCH sheet, COleSafeArray& array) override { g_->MakeExcel_Data(sheet, sc_, ec_, sr_, er_, array); }
+
+   private:
+    CBasicGridCtrl* g_;
+    int sc_, ec_;
+    LONG sr_, er_;
+  } filler(this, startCol, endCol, startRow, endRow);
+  CString error;
+  const int result = TivSendToSpreadsheet(endRow - startRow, endCol - startCol, filler, &error);
+  TivReportExcelFailure(result, error);
+}
 
 int CBasicGridCtrl::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
   startCol = GetSH_Width() != 0 ? -GetSH_NumberCols() : 0;
@@ -185,8 +235,27 @@ int CBasicGridCtrl::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow
   return 1;
 }
 
-void CBasicGridCtrl::MakeExcel_Data(LPDISPATCH, int, int, LONG, LONG, COleSafeArray&) {}
-void CBasicGridCtrl::MakeExcel_Data2(LPDISPATCH, COleSafeArray&, SendExcelThreadParam*) {}
+void CBasicGridCtrl::MakeExcel_Data(LPDISPATCH, int startCol, int endCol, LONG startRow, LONG endRow,
+                                    COleSafeArray& array) {
+  CExcelTextTable table;
+  CopyExportTexts(*this, table, startCol, endCol, startRow, endRow, nullptr);
+  TivFillExcelArray(table, array, nullptr);
+}
+
+// Fills the array from the block's copy of the texts (never from the cells); stops when the
+// export was cancelled.
+void CBasicGridCtrl::MakeExcel_Data2(LPDISPATCH, COleSafeArray& array, SendExcelThreadParam* param) {
+  if (!param) return;
+  class Stop : public TivExcelProgress {
+   public:
+    explicit Stop(SendExcelThreadParam* p) : p_(p) {}
+    bool Step(LONG, LONG) override { return !p_->cancelled.load(); }
+
+   private:
+    SendExcelThreadParam* p_;
+  } stop(param);
+  TivFillExcelArray(param->texts, array, &stop);
+}
 
 // ---- Overrides ------------------------------------------------------------------------
 
@@ -683,14 +752,73 @@ CString CBasicGridCtrl::GetExcelColName(LONG n) {
   return name;
 }
 
-// The threaded export belongs to the export thread's module; without it the command
-// only drops a running export.
-void CBasicGridCtrl::OnSendExcel() { DeleteExcelThread(); }
+// The threaded export: the texts are copied here on the GUI thread (in slices, with the
+// progress window showing the copy), and the worker gets only the copy, the two window
+// handles and the cancel flag.
+void CBasicGridCtrl::OnSendExcel() {
+  if (m_pExcelThread || !GetSafeHwnd()) return;
+  int startCol = 0, endCol = 0;
+  LONG startRow = 0, endRow = 0;
+  if (!SetMakeExcelRange(startCol, endCol, startRow, endRow)) return;
+  if (endCol < startCol || endRow < startRow) return;
 
-void CBasicGridCtrl::DeleteExcelThread() { m_pExcelThread = nullptr; }
+  auto* progress = new CExcelProgressWnd;
+  progress->SetWindowRect(0, 0, 200, 25);
+  if (!progress->Create(this)) {
+    delete progress;
+    return;
+  }
+  CRect r;
+  GetClientRect(&r);
+  int left = r.left + (r.right - r.left) / 2 - 100;
+  const int top = r.top + (r.bottom - r.top) / 2 - 12;
+  if (left <= r.left) left = r.left + 1;
+  progress->MoveWindow(left, top, 200, 25, TRUE);
+  progress->ShowWindow(SW_SHOW);
+  progress->UpdateWindow();
 
-LRESULT CBasicGridCtrl::OnSendExcelFinish(WPARAM, LPARAM) {
+  auto* param = new SendExcelThreadParam;
+  param->grid = m_hWnd;
+  param->progressWnd = progress->m_hWnd;
+  param->startCol = startCol;
+  param->endCol = endCol;
+  param->startRow = startRow;
+  param->endRow = endRow;
+  CopyExportTexts(*this, param->texts, startCol, endCol, startRow, endRow, progress);
+
+  auto* thread = new CSendExcelThread;
+  thread->SetThreadProc(SendExcelThreadProc);
+  thread->SetThreadParam(param);
+  thread->SetProgressWnd(progress);
+  progress->SetThread(thread);
+  m_pExcelThread = thread;
+  thread->AddOwner();  // the running thread's share
+  if (!thread->CreateThread()) {
+    m_pExcelThread = nullptr;
+    thread->CancelExport();
+    thread->Release();
+    thread->Release();
+  }
+}
+
+void CBasicGridCtrl::DeleteExcelThread() {
+  CSendExcelThread* thread = m_pExcelThread;
+  if (!thread) return;
+  m_pExcelThread = nullptr;
+  thread->CancelExport();
+  thread->Release();
+}
+
+LRESULT CBasicGridCtrl::OnSendExcelFinish(WPARAM, LPARAM lParam) {
+  if (!m_pExcelThread) return 0;
+  // The sender is blocked in SendMessage, so its block is alive; a late notice of an export
+  // torn down earlier leaves the running one alone.
+  auto* param = reinterpret_cast<SendExcelThreadParam*>(lParam);
+  if (param && param->thread != m_pExcelThread) return 0;
+  const int result = param ? param->result.load() : TIV_EXCEL_DONE;
+  const CString error = param ? param->error : CString();
   DeleteExcelThread();
+  TivReportExcelFailure(result, error);
   return 0;
 }
 

@@ -796,7 +796,7 @@ TEST(PasswordExport, ExportedCellsHoldTheMask) {
   COleSafeArray array;
   DWORD bounds[2] = {1, 2};
   array.Create(VT_VARIANT, 2, bounds);
-  grid.MakeExcel_Data(0, 1, 0, 0, array);
+  grid.MakeExcel_Data(0, 2, 0, 1, array);
   LONG at[2] = {0, 1};
   VARIANT v;
   ::VariantInit(&v);

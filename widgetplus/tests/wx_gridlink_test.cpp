@@ -50,11 +50,14 @@ class TempStore {
 // Drives the modal dialog that is up when the thread timer fires.
 std::function<void(CWnd*)> g_drive;
 
+// The timer keeps firing until the modal dialog stands (a loaded machine may run it first
+// while the grid's window is still the active one).
 void CALLBACK DriveTimer(HWND, UINT, UINT_PTR id, DWORD) {
-  ::KillTimer(nullptr, id);
   HWND dlg = ::GetActiveWindow();
-  if (dlg == nullptr) dlg = ::FindWindow(nullptr, "显示项设置");
-  if (g_drive && dlg) g_drive(CWnd::FromHandle(dlg));
+  CWnd* active = dlg ? CWnd::FromHandlePermanent(dlg) : nullptr;
+  if (active == nullptr || !active->IsKindOf(RUNTIME_CLASS(CDialog))) return;
+  ::KillTimer(nullptr, id);
+  if (g_drive) g_drive(active);
 }
 
 void DriveNextDialog(std::function<void(CWnd*)> script) {

@@ -46,6 +46,9 @@ struct IUnknown;
 class CCommandLineInfo;
 class CDataExchange;
 
+// Dialog initialisation data, kept under the dialog template's name.
+#define RT_DLGINIT MAKEINTRESOURCE(240)
+
 // Framework messages.
 #define WM_QUERYAFXWNDPROC 0x0360
 #define WM_SIZEPARENT 0x0361
@@ -620,6 +623,11 @@ class PLATFORM_AFX_API CWnd : public CCmdTarget {
   CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
   CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
   void MapDialogRect(LPRECT lpRect) const;
+  // Fills the controls from a template's initialisation data (RT_DLGINIT of that name):
+  // per control id a message (LB_ADDSTRING or CB_ADDSTRING) and a text. TRUE when there
+  // is none; FALSE for malformed data or a control that refused a text.
+  BOOL ExecuteDlgInit(LPCSTR lpszResourceName);
+  BOOL ExecuteDlgInit(LPVOID lpResource);
 
   // Handlers with MFC's signatures; each gives the default answer.
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -1261,6 +1261,7 @@ class Parser {
     if (type == "RCDATA") rtype = Id(10);
     else if (type == "HTML") rtype = Id(23);
     else if (type == "MESSAGETABLE") rtype = Id(11);
+    else if (type == "DLGINIT") rtype = Id(240);
     else if (typeTok.kind == Tok::Num) rtype = Id(typeTok.num & 0xFFFF);
     else {
       rtype.isId = false;
@@ -1281,7 +1282,34 @@ class Parser {
     } else {
       r.data = DataBlock();
     }
+    if (r.type.isId && r.type.id == 240) CheckDlgInit(r.data, at);
     Add(std::move(r), &at);
+  }
+
+  // Dialog initialisation data: records of u16 control id, u16 message, u32 length and
+  // that many bytes, closed by a zero id (added when the script leaves it out).
+  void CheckDlgInit(std::vector<uint8_t>& d, const Token& at) {
+    size_t pos = 0;
+    for (;;) {
+      if (pos == d.size()) {
+        d.push_back(0);
+        d.push_back(0);
+        return;
+      }
+      if (d.size() - pos < 2) break;
+      uint16_t id = static_cast<uint16_t>(d[pos] | (d[pos + 1] << 8));
+      if (id == 0) {
+        if (pos + 2 != d.size()) break;
+        return;
+      }
+      if (d.size() - pos < 8) break;
+      uint32_t len = static_cast<uint32_t>(d[pos + 4]) | (static_cast<uint32_t>(d[pos + 5]) << 8) |
+                     (static_cast<uint32_t>(d[pos + 6]) << 16) | (static_cast<uint32_t>(d[pos + 7]) << 24);
+      pos += 8;
+      if (len > d.size() - pos) break;
+      pos += len;
+    }
+    throw CompileError(*at.file, at.line, "malformed DLGINIT data at byte " + std::to_string(pos));
   }
 
   // Name or ordinal in a template: 0xFFFF + ordinal, or a UTF-16 string.
