@@ -241,6 +241,18 @@ void CUGCtrl::AdjustComponentSizes() {
   } else if (always && m_CUGHScroll->m_hWnd && !m_CUGHScroll->IsWindowEnabled()) {
     m_CUGHScroll->EnableWindow(TRUE);
   }
+  PlaceComponents(W, H, SH, TH, VS, HS, T);
+  gi->m_vScrollWidth = savedVS;
+  gi->m_hScrollHeight = savedHS;
+  gi->m_tabWidth = savedT;
+  gi->m_lastTopRow = gi->m_topRow;
+  gi->m_lastLeftCol = gi->m_leftCol;
+}
+
+// Gives every part of the grid its rectangle for the client size, the heading sizes and the
+// bar sizes in force, lets the owner adjust them and moves the windows.
+void CUGCtrl::PlaceComponents(int W, int H, int SH, int TH, int VS, int HS, int T) {
+  CUGGridInfo* gi = m_GI;
   gi->m_vScrollRect = {W - VS, 0, W, H - HS};
   gi->m_hScrollRect = {T > 0 ? T : 0, H - HS, W - VS, H};
   gi->m_tabRect = {0, H - HS, T > 0 ? T : 0, H};
@@ -270,11 +282,6 @@ void CUGCtrl::AdjustComponentSizes() {
     CalcLeftCol();
     Update();
   }
-  gi->m_vScrollWidth = savedVS;
-  gi->m_hScrollHeight = savedHS;
-  gi->m_tabWidth = savedT;
-  gi->m_lastTopRow = gi->m_topRow;
-  gi->m_lastLeftCol = gi->m_leftCol;
 }
 
 void CUGCtrl::CalcTopRow() {

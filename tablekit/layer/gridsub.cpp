@@ -492,35 +492,7 @@ void CUGGridSubBase::AdjustComponentSizes() {
   }
   if (W - SH - VS >= CW && T < 1) HS = 0;
 
-  gi->m_vScrollRect = {W - VS, 0, W, H - HS};
-  gi->m_hScrollRect = {T > 0 ? T : 0, H - HS, W - VS, H};
-  gi->m_tabRect = {0, H - HS, T > 0 ? T : 0, H};
-  gi->m_topHdgRect = {SH, 0, W - VS, TH};
-  gi->m_sideHdgRect = {0, TH, SH, H - HS};
-  gi->m_cnrBtnRect = {0, 0, SH, TH};
-  gi->m_gridRect = {SH, TH, W - VS, H - HS};
-  gi->m_gridWidth = std::max(0, W - VS - SH);
-  gi->m_gridHeight = std::max(0, H - HS - TH);
-  OnAdjustComponentSizes(&gi->m_gridRect, &gi->m_topHdgRect, &gi->m_sideHdgRect, &gi->m_cnrBtnRect,
-                         &gi->m_vScrollRect, &gi->m_hScrollRect, &gi->m_tabRect);
-  if (m_tabSizing) {
-    m_CUGHScroll->MoveWindow(&gi->m_hScrollRect, TRUE);
-    m_CUGTab->MoveWindow(&gi->m_tabRect, TRUE);
-    m_CUGTab->Update();
-    m_CUGHScroll->Update();
-    ValidateRect(nullptr);
-  } else {
-    m_CUGGrid->MoveWindow(&gi->m_gridRect, TRUE);
-    m_CUGTopHdg->MoveWindow(&gi->m_topHdgRect, TRUE);
-    m_CUGSideHdg->MoveWindow(&gi->m_sideHdgRect, TRUE);
-    m_CUGCnrBtn->MoveWindow(&gi->m_cnrBtnRect, TRUE);
-    m_CUGVScroll->MoveWindow(&gi->m_vScrollRect, TRUE);
-    m_CUGHScroll->MoveWindow(&gi->m_hScrollRect, TRUE);
-    m_CUGTab->MoveWindow(&gi->m_tabRect, TRUE);
-    CalcTopRow();
-    CalcLeftCol();
-    Update();
-  }
+  PlaceComponents(W, H, SH, TH, VS, HS, T);
   gi->m_vScrollWidth = savedVS;
   gi->m_hScrollHeight = savedHS;
   gi->m_tabWidth = savedT;

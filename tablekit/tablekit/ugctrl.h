@@ -134,6 +134,7 @@ class TABLEKIT_API CUGCtrl : public CWnd {
   virtual void OnSetFocus(int section);
   virtual int OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, LONG_PTR param);
   virtual void AdjustComponentSizes();
+  void PlaceComponents(int W, int H, int SH, int TH, int VS, int HS, int T);
   virtual void OnSetup();
   virtual void OnSheetSetup(int sheet);
   virtual void OnInitFinished();
