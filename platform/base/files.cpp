@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ownerfiles.h"
 #include "platform/detail/kernel.h"
 #include "platform/detail/paths.h"
 #include "platform/detail/pipe.h"
@@ -513,7 +514,10 @@ HANDLE WINAPI CreateFile(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECUR
     flags |= O_RDONLY;
   if ((access & FILE_APPEND_DATA) && !(access & (FILE_WRITE_DATA | GENERIC_WRITE | GENERIC_ALL))) flags |= O_APPEND;
   if (flagsAndAttributes & FILE_FLAG_WRITE_THROUGH) flags |= O_DSYNC;
-  const mode_t createMode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+  // A link as the last part of the name is never followed with FILE_FLAG_OPEN_REPARSE_POINT.
+  if (flagsAndAttributes & FILE_FLAG_OPEN_REPARSE_POINT) flags |= O_NOFOLLOW;
+  mode_t createMode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+  if (flagsAndAttributes & FILE_FLAG_OWNER_ONLY) createMode &= 0600;
   const bool backup = (flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) != 0;
 
   bool existed = false, created = false;

@@ -120,10 +120,12 @@ int Connect(int slot) {
   return fd;
 }
 
-bool SameUser(int fd) {
+bool SameUser(int fd, pid_t* pid = nullptr) {
   ucred cred{};
   socklen_t len = sizeof cred;
-  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::geteuid();
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::geteuid()) return false;
+  if (pid) *pid = cred.pid;
+  return true;
 }
 
 // One request to the process of slot; serve: answer our own sent messages while waiting.
@@ -153,7 +155,10 @@ void Serve(int fd) {
   Reply rep{};
   std::string extra, out;
   auto none = std::chrono::steady_clock::time_point{};
-  if (!SameUser(fd) || !ReadAll(fd, &req, sizeof req, false, none) || req.extraLen > kMaxExtra) return;
+  pid_t peer = 0;
+  if (!SameUser(fd, &peer) || !ReadAll(fd, &req, sizeof req, false, none) || req.extraLen > kMaxExtra) return;
+  // Messages this thread sends on the peer's behalf name the peer as their sender.
+  t_remoteSenderPid = static_cast<DWORD>(peer);
   extra.resize(req.extraLen);
   if (!ReadAll(fd, extra.data(), extra.size(), false, none)) return;
   HWND hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(req.hwnd));

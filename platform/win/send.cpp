@@ -4,6 +4,7 @@
 #include <atomic>
 #include <climits>
 
+#include "platform/msgsender.h"
 #include "platform/winkernel.h"
 #include "wm.h"
 
@@ -23,6 +24,8 @@ RemoteTransport* CurrentRemoteTransport() { return g_transport.load(); }
 }  // namespace platform
 
 namespace platform::wm {
+
+thread_local DWORD t_remoteSenderPid = 0;
 
 namespace {
 
@@ -47,6 +50,7 @@ LRESULT SendToThread(const std::shared_ptr<Window>& w, const Delivery& d, bool* 
   m->wParam = d.wParam;
   m->lParam = d.lParam;
   m->kind = d.kind;
+  m->senderPid = t_remoteSenderPid ? t_remoteSenderPid : GetCurrentProcessId();
   bool waits = d.kind == DeliveryKind::Send || d.kind == DeliveryKind::SendTimeout;
   if (waits || d.kind == DeliveryKind::SendCallback) m->sender = me;
   m->callback = d.callback;
@@ -328,6 +332,13 @@ DWORD WINAPI InSendMessageEx(LPVOID) {
                                                     : ISMEX_SEND;
   if (m.replied) r |= ISMEX_REPLIED;
   return r;
+}
+
+DWORD WINAPI GetMessageSenderProcessId() {
+  auto q = CurrentQueue();
+  Guard g(Lock());
+  if (q->receiving.empty() || !q->receiving.back()) return 0;
+  return q->receiving.back()->senderPid;
 }
 
 BOOL WINAPI InSendMessage() {

@@ -92,6 +92,9 @@ struct Window {
   HWND lastActivePopup = nullptr;
 };
 
+// The process whose request the current thread serves (remote.cpp); 0 for our own threads.
+extern thread_local DWORD t_remoteSenderPid;
+
 // A message sent to another thread's window.
 struct SentMessage {
   HWND hwnd;
@@ -105,6 +108,7 @@ struct SentMessage {
   LRESULT result = 0;
   bool replied = false;
   bool abandoned = false;  // the sender gave up waiting
+  DWORD senderPid = 0;     // the sending process
 };
 
 struct Timer {

@@ -12,6 +12,7 @@
 #include "greeks/optgreeks.h"
 #include "platform/afxcmn.h"
 #include "platform/winprocess.h"
+#include "platform/msgsender.h"
 #include "symboltable.h"
 #if __has_include("bars/setupfiles.h")
 #include "bars/setupfiles.h"
@@ -266,16 +267,31 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
 }
 
 LRESULT CMainFrame::OnStartSession(WPARAM wParam, LPARAM lParam) {
-  // Outside the wait (a second hand-over, or one after the bound) nothing happens.
+  // Only the launcher that started this terminal hands over, and only inside the wait
+  // (a second hand-over, or one after the bound, does nothing).
+  if (!IsHandoverSenderAllowed()) {
+    LogLine("Hand-over refused: not sent by the launcher that started the terminal");
+    return 0;
+  }
+  if (!m_bStartStepsDone && !m_bWaitingForLauncher && !m_bStartSessionTaken && GetSafeHwnd() &&
+      m_dwLauncherPid != 0 && ::GetMessageSenderProcessId() == m_dwLauncherPid) {
+    // The launcher hands over from inside its answer to our 2115, which the frame sends
+    // before its wait is open: the wait opens here, and closes once the frame stands.
+    m_bWaitingForLauncher = TRUE;
+    PostMessage(g_nTivConnectSetupEndMsg, kSetupEndCloseWait, 0);
+  }
   if (!AcceptStartSession()) return 0;
-  if (::InSendMessage()) ::ReplyMessage(1);
+  // The set-up answers the launcher (ReplyMessage) once the hand-over file is read.
+  SetupConnections(static_cast<LONG>(lParam));
   return 1;
 }
 
 LRESULT CMainFrame::OnLoginComplete(WPARAM wParam, LPARAM lParam) {
+  CloseCertWaitDlg();
   ShowWindow(SW_SHOW);
   UpdateWindow();
   if (!ShowInitProgress()) return 0;
+  ReloginFurtherAccounts();
   OpenFinishWorkspace();
   SendProgramLog();
   return 1;
@@ -348,6 +364,8 @@ void CMainFrame::OnDestroy() {
   KillTimer(kLauncherReplyTimer);
   m_bWaitingForLauncher = FALSE;
   StopGreeksThread();
+  StopServerTimeThread();
+  CloseAllConnections();
   DeleteProgramLog();
   CXTPMDIFrameWnd::OnDestroy();
 }

@@ -14,6 +14,12 @@
 #if __has_include("core/mainframe_types.h")
 #include "core/mainframe_types.h"
 #endif
+#if __has_include("core/relogin.h")
+#include "core/relogin.h"
+#endif
+#if __has_include("core/poll.h")
+#include "core/poll.h"
+#endif
 #if __has_include("core/connection.h")
 #include "core/connection.h"
 #endif

@@ -6,14 +6,6 @@
 #include "tradewatch/monitors.h"
 
 // Connections, gateway poll and routing.
-int CMainFrame::HandleConnectionState(WPARAM, LPARAM) { return 1; }
-void CMainFrame::CancelLogin() {}
-void CMainFrame::HandleSocketError(int, LPARAM) {}
-void CMainFrame::AcknowledgeNetworkError() {}
-void CMainFrame::ExitProgram() {}
-BOOL CMainFrame::QueueDataRequest(CWnd*, void*) { return FALSE; }
-BOOL CMainFrame::QueueRawPacket(RAW_REQUEST_INFO*, void*) { return FALSE; }
-int CMainFrame::HandleOwnDataReply(int, void*) { return 0; }
 int CMainFrame::HandleCopyDataRequest(CWnd*, COPYDATASTRUCT*) { return FALSE; }
 
 // Real-time records.
@@ -24,15 +16,7 @@ void* CMainFrame::GetRealtimeSnapshot(CIFAutoCommRcv*, int* pCount) {
 }
 BOOL CMainFrame::GetLastQuote(char*) { return FALSE; }
 
-// Server time.
-int CMainFrame::StartServerTimeCheck() { return 0; }
-int CMainFrame::GetServerTimeNow() { return 0; }
-int CMainFrame::GetServerToday() { return 0; }
-void CMainFrame::ComputeTradeDate() {}
-
 // Simulation server.
-int CMainFrame::SimulationRequest(WPARAM, LPARAM) { return 0; }
-void CMainFrame::SimulationRelease(WPARAM, LPARAM) {}
 
 // Trade manager, order entry and the strategy order manager.
 CWnd* CMainFrame::GetTradeManagerWnd() { return nullptr; }
@@ -49,8 +33,6 @@ BOOL CMainFrame::ConfirmOrderList(CWnd*, CPtrArray*) { return FALSE; }
 int CMainFrame::FindTradeConnection(int, CString&) { return -1; }
 int CMainFrame::PassTradePacket(int, void*) { return 0; }
 void CMainFrame::AnswerTradeLocally(int, void*, int, LPCSTR) {}
-int CMainFrame::AnswerTradeText(void*, LPCSTR) { return 0; }
-int CMainFrame::HandleTradeNotice(WPARAM, LPARAM) { return 0; }
 void CMainFrame::AccountQueryDone(WPARAM, LPARAM) {}
 void CMainFrame::OpenOrderSetup(CWnd*, int) {}
 int CMainFrame::PopupNotify(WPARAM, LPARAM) { return 0; }
@@ -105,7 +87,6 @@ BOOL CMainFrame::IsBarVisible(UINT) { return FALSE; }
 void CMainFrame::LeaveFullScreen() { m_bFullScreen = 0; }
 void CMainFrame::ToggleFullScreen() {}
 HCURSOR CMainFrame::GetSharedCursor(UINT) { return nullptr; }
-void CMainFrame::ShowCaptionTime(const int64_t*) {}
 void* CMainFrame::GetRecentMapping(UINT) { return nullptr; }
 CWnd* CMainFrame::GetCodeListWnd(UINT) { return nullptr; }
 int CMainFrame::GetCodeListByKind(char, CPtrArray*) { return 0; }

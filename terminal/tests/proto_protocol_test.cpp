@@ -157,11 +157,12 @@ TEST_F(ProtocolTest, FixedAndDefaultAnswers) {
   for (const Case& c : cases) EXPECT_EQ(Send(c.msg, c.w, c.l), c.expected) << c.name;
   EXPECT_EQ(frame_->m_SetupInfo.ScreenColorSel, 2) << "9991 stores the scheme";
   EXPECT_EQ(frame_->m_nLocked, 0) << "the question was not confirmed";
-  EXPECT_EQ(Send(WM_TIV_EXIT_PROGRAM), 1);
-  EXPECT_EQ(Send(WM_TIV_EXIT_PROGRAM), 0) << "only once";
   EXPECT_NE(g_nTivHitCapButtonMsg, 0u);
   EXPECT_NE(g_nTivFakeMaximizeMsg, g_nTivHitCapButtonMsg);
   EXPECT_EQ(Send(g_nTivFakeMaximizeMsg, 0, 0), 1);
+  // Exiting closes the frame, so it comes last.
+  EXPECT_EQ(Send(WM_TIV_EXIT_PROGRAM), 1);
+  EXPECT_EQ(Send(WM_TIV_EXIT_PROGRAM), 0) << "only once";
 }
 
 TEST_F(ProtocolTest, LoginFlagsAndSiteKind) {

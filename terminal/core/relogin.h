@@ -1,0 +1,120 @@
+#pragma once
+// Connection results, reconnection and relogin: the pieces of the main frame's connection
+// state machine that do not need a frame (the automatic-reconnect check, the reconnect
+// journal, the reconnect account file, the own-server log-in records, the result texts and
+// the pending log-out list).
+#include <cstdint>
+#include <vector>
+
+#include "terminal.h"
+#include "core/connlost.h"
+#include "core/mfdata.h"
+
+class CCommThread;
+struct CONNECTION_ENTRY;
+struct DATA_RCVHEADER;
+
+// Connection result codes (wParam of 2051).
+enum : int {
+  CONNRES_CONNECTED = 1,
+  CONNRES_FAILED = 0,
+  CONNRES_LOST = -1,
+  CONNRES_RECONNECTED = 3,
+  CONNRES_SOCKET_ERROR = -10,
+  CONNRES_LOGIN_REFUSED = -12,
+  CONNRES_API_RECONNECTING = -20,
+  CONNRES_API_RECONNECTED = -21,
+  CONNRES_API_NOTICE = -22,
+  CONNRES_PASSWORD_EXPIRED = -23,
+};
+
+// Option flags of the restart request.
+enum : int {
+  RESTART_OPT_AUTO_RECONNECT = 0,
+  RESTART_OPT_NOT_ALLOWED = 1,
+  RESTART_OPT_LOGIN_FAILED = 2,
+  RESTART_OPT_PASSWORD_CHANGED = 4,
+};
+
+inline constexpr UINT_PTR kLogoutWaitTimer = 202;
+inline constexpr UINT kLogoutWaitMs = 2000;
+inline constexpr UINT_PTR kLoginAnswerTimer = 209;
+inline constexpr UINT kLoginAnswerMs = 30000;
+inline constexpr int kMaxAutoReconnects = 10;
+inline constexpr int kTimeoutErrorNo = -100;  // error number of a connection time-out
+
+#define RECONNECT_USER_FILE ".\\SysFiles\\User\\ReconnUserInfo.tmp"
+#define RECONNECT_JOURNAL_FILE ".\\SysFiles\\User\\AutoReconnect.log"
+
+// The automatic-reconnect check after a loss of the exchange-API connection: UseReLogin 1,
+// a window whose end is not before its start, now (hhmmss) within it (both ends included)
+// and fewer than ten reconnections in a row.
+TERMINAL_API bool AutoReconnectAllowed(int nUseReLogin, int nStart, int nEnd, int nNow, int nCount);
+
+// The reconnect count the terminal starts with: field 5 of its command line when above 0.
+TERMINAL_API int StartupReconnectCount();
+
+// Appends "hhmmss|event|flag|\n" to the journal (created when missing). FALSE when the file
+// cannot be written.
+TERMINAL_API BOOL AppendReconnectJournal(LPCSTR lpszPath, int nHhmmss, LPCSTR lpszEvent, char cFlag);
+
+// The per-installation secret of the reconnect file: key InstallSecret of section
+// [Reconnect] in lpszSettings; a random one is made and stored when missing (bCreate).
+// Empty when there is none and none could be made.
+TERMINAL_API CString GetReconnectSecret(LPCSTR lpszSettings, BOOL bCreate);
+#define RECONNECT_SECRET_SETTINGS ".\\SysFiles\\User\\launcher.ini"
+
+// The scrambling key of the reconnect file, from the installation secret and the log-in
+// account's number (trimmed). Always 1..0x7fffffff.
+TERMINAL_API LONG ReconnectFileKey(LPCSTR lpszSecret, LPCSTR lpszAccountNo);
+
+// Writes records 1..count-1 of the table (int 1, then 189-byte scrambled records) to a
+// sibling temp file with owner-only access and renames it over lpszPath. 1 written, 0 when
+// the table has fewer than two records, -1 on a file or scrambler error (the old file then
+// stays as it was).
+TERMINAL_API int WriteReconnectAccounts(LPCSTR lpszPath, const ACCOUNT_TABLE& table, LONG lKey);
+
+// Reads the file back (and deletes it): the restored records in rOut. The number read, or -1
+// when the file is missing, cannot be read, does not start with 1 or its size is not a whole
+// number of records (rOut is then empty).
+TERMINAL_API int ReadReconnectAccounts(LPCSTR lpszPath, LONG lKey, std::vector<ACCOUNT_RECORD>& rOut);
+
+// Own-server log-in (TR 501, 46 bytes) and log-out (TR 502, 47 bytes) bodies: blank-filled
+// broker code (10), log-in ID (15), local address (20), language letter; the log-out adds '0'.
+inline constexpr int kOwnLoginBodyLen = 46;
+inline constexpr int kOwnLogoutBodyLen = 47;
+TERMINAL_API void BuildOwnLoginBody(char* pBody, BOOL bLogout, const char* pBroker, const char* pLoginID,
+                                    LPCSTR lpszLocalAddr, char cLanguage);
+// "%03d.%03d.%03d.%03d" of an IPv4 address in network order; "000.000.000.000" for none.
+TERMINAL_API CString FormatLocalAddress(uint32_t nAddrNetOrder);
+
+// Registration check TR 4001 (211 bytes, zero-filled).
+inline constexpr int kRegCheckBodyLen = 211;
+TERMINAL_API void BuildRegCheckBody(char* pBody, const char* pBroker, const char* pLoginID, const char* pAccountNo);
+
+// The text of a failed connection: "%s (ErrorCode : %d)" with a gateway text, else string
+// 62655 (code 0) or 62657 (other codes) with the name and the error number.
+TERMINAL_API CString BuildConnectFailText(int nCode, int nErrorNo, LPCSTR lpszGatewayText, LPCSTR lpszName);
+
+// Field n of a '|'-separated resource string; empty when missing.
+TERMINAL_API CString ResStringField(UINT nID, int nField);
+
+// The log-out requests sent and not yet answered.
+class TERMINAL_API CPendingLogoutList {
+ public:
+  void Add(CCommThread* pThread) { m_entries.push_back({pThread, 1, 0}); }
+  // Sets answer bit nBit on the last entry of that thread; an entry whose seen bits equal
+  // its expected ones is removed. FALSE when the thread has no entry.
+  BOOL MarkAnswered(CCommThread* pThread, int nBit = 1);
+  BOOL IsEmpty() const { return m_entries.empty(); }
+  int GetCount() const { return static_cast<int>(m_entries.size()); }
+  void RemoveAll() { m_entries.clear(); }
+
+ private:
+  struct Entry {
+    CCommThread* pThread;
+    int nExpected;
+    int nSeen;
+  };
+  std::vector<Entry> m_entries;
+};

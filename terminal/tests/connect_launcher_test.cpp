@@ -1,0 +1,236 @@
+// The hand-over from a launcher process and the connections it leads to: the stand-in
+// launcher (a separate process) writes the hand-over file and sends 2114 when the frame
+// reports; with the own-server and exchange stand-ins on loopback the terminal connects
+// the exchange API, then the own server, and reports the completed log-in.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/connect.h"
+#include "gateway/commthread.h"
+#include "platform/afxsock.h"
+#include "core/handover.h"
+#include "handover_image.h"
+#include "mainframe_fixture.h"
+#include "platform/testing/display.h"
+#if __has_include("core/relogin.h") && __has_include("hostsim_fixture.h") && __has_include("ctpexchange.h")
+#define CONNECT_WITH_STANDINS 1
+#include "ctpexchange.h"
+#include "cx_accounts.h"
+#include "hostsim_fixture.h"
+#include "relogin_fixture.h"
+#endif
+
+extern char** environ;
+
+namespace {
+
+using termtest::BuildHandoverImage;
+using termtest::HandoverSpec;
+
+// The stand-in launcher as a child process.
+class LauncherProcess {
+ public:
+  ~LauncherProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool Start(const std::string& imagePath, const std::string& folder) {
+    std::string bound = "20000";
+    std::vector<char*> argv = {const_cast<char*>(TERMINAL_TESTLAUNCHER), const_cast<char*>(imagePath.c_str()),
+                               const_cast<char*>(folder.c_str()), bound.data(), nullptr};
+    if (::posix_spawn(&pid_, TERMINAL_TESTLAUNCHER, nullptr, nullptr, argv.data(), environ) != 0) return false;
+    // Its window stands before the frame looks for it.
+    for (int i = 0; i < 1000; ++i) {
+      if (::FindWindow(kLauncherWndClass, nullptr) != nullptr) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  // Pumps our messages until the launcher ends; its exit code, or -1.
+  int Wait(int limitMs = 20000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      platform::test::PumpMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return -1;
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+class ConnectLauncherTest : public termtest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    // The fake launcher window of other tests must not stand in for ours.
+    ASSERT_EQ(::FindWindow(kLauncherWndClass, nullptr), nullptr);
+  }
+  std::string WriteImage(const HandoverSpec& h) {
+    folder_->Write("handover.img", BuildHandoverImage(h));
+    return folder_->File("handover.img");
+  }
+};
+
+TEST_F(ConnectLauncherTest, TheStarterHandsOverWhileTheFrameAnnouncesItself) {
+  HandoverSpec h;
+  h.tail = false;  // no own server: only the exchange API entry (which nothing answers)
+  LauncherProcess launcher;
+  ASSERT_TRUE(launcher.Start(WriteImage(h), folder_->Path()));
+  auto* frame = new termtest::NoGreeksFrame;
+  frame->m_dwLauncherPid = static_cast<DWORD>(launcher.pid());
+  Load(frame);  // sends 2115; the launcher answers with 2114 from inside its handler
+  EXPECT_EQ(launcher.Wait(), 0) << "the terminal answered 1";
+  EXPECT_TRUE(frame->IsStartSessionTaken());
+  EXPECT_FALSE(folder_->Exists("formula.org")) << "read and deleted";
+  EXPECT_FALSE(folder_->Exists("handover.img"));
+  EXPECT_EQ(std::string((LPCSTR)FieldText(frame->m_LoginInfo.szID, 15)), "u100");
+  ASSERT_EQ(frame->m_ConnList.GetCount(), 2);
+  EXPECT_EQ(frame->m_ConnList.GetAt(0)->nState, CONN_STARTING);
+  platform::test::PumpMessages();
+  EXPECT_FALSE(frame->IsWaitingForLauncher()) << "the wait opened by the frame is closed again";
+}
+
+TEST_F(ConnectLauncherTest, AnotherProcessCannotHandOver) {
+  LauncherProcess launcher;
+  ASSERT_TRUE(launcher.Start(WriteImage(HandoverSpec{}), folder_->Path()));
+  auto* frame = new termtest::NoGreeksFrame;
+  frame->m_dwLauncherPid = static_cast<DWORD>(launcher.pid()) + 100000;  // not the sender
+  Load(frame);
+  EXPECT_EQ(launcher.Wait(), 2) << "the terminal answered 0";
+  EXPECT_FALSE(frame->IsStartSessionTaken());
+  EXPECT_EQ(frame->m_ConnList.GetCount(), 0);
+  EXPECT_EQ(frame->m_LoginInfo.szID[0], 0) << "nothing of the file was read";
+}
+
+#ifdef CONNECT_WITH_STANDINS
+
+class RecordingFrame : public termtest::ReloginFrame {
+ public:
+  std::vector<std::string> setupBoxes;
+
+ protected:
+  int ConnectMessageBox(LPCSTR lpszText, UINT, LPCSTR) override {
+    setupBoxes.push_back(lpszText);
+    return IDOK;
+  }
+};
+
+class ConnectStandInTest : public ConnectLauncherTest {
+ protected:
+  void SetUp() override {
+    ConnectLauncherTest::SetUp();
+    static const BOOL s_bSockets = AfxSocketInit();  // the test application skips InitInstance
+    ASSERT_TRUE(s_bSockets);
+    ctpsim::ExchangeOptions o;
+    o.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
+                     ctpsim::HashSecret("pw-demo01") + "\nbalance=1000000\n";
+    o.alwaysOpen = true;
+    o.marketMode = 1;
+    o.queryRate = 0;
+    ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();
+    hostsim::HostSimOptions ho;
+    ho.logPath = folder_->File("hostsim.log");
+    ASSERT_TRUE(server_.Start(ho)) << server_.error();
+    folder_->Write("SysFiles/Default/Brokers.ini", "[DEMO]\nCount00=2\nAddress00_000=0|0|" + exchange_.mdFront() +
+                                                       "\nAddress00_001=1|0|" + exchange_.traderFront() + "\n");
+  }
+  void TearDown() override {
+    if (frame_ != nullptr && ::IsWindow(frameWnd_)) frame_->CloseAllConnections();
+    server_.Stop();
+    exchange_.Stop();
+    ConnectLauncherTest::TearDown();
+  }
+  // Pumps until done; the log-in completion is counted, not run (it would show the frame).
+  bool PumpUntil(const std::function<bool()>& done, int limitMs = 30000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (std::chrono::steady_clock::now() < end) {
+      MSG msg;
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.hwnd == frameWnd_ && msg.message == WM_TIV_LOGIN_COMPLETE) {
+          ++completes_;
+          continue;
+        }
+        if (msg.hwnd == frameWnd_ && (msg.message == WM_CLOSE || msg.message == WM_TIV_EXIT_PROGRAM)) {
+          ++closes_;
+          continue;
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+      }
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  }
+
+  ctpsim::Exchange exchange_;
+  hostsim::HostSimProcess server_;
+  RecordingFrame* frame_ = nullptr;
+  int completes_ = 0, closes_ = 0;
+};
+
+TEST_F(ConnectStandInTest, TheExchangeApiThenTheOwnServerConnectAndTheLogInCompletes) {
+  folder_->Write("LogingMessage.ini", "[Flag]\r\nOK=1\r\nNetwork=1\r\n");
+  HandoverSpec h;
+  h.loginId = "demo01";
+  h.userId = "demo01";
+  h.userPwd = "pw-demo01";
+  h.broker = "9999";
+  h.site = "DEMO";
+  h.level = "UYYN";
+  h.port = std::to_string(server_.dataPort());
+  h.subConnect = "0";
+  LauncherProcess launcher;
+  ASSERT_TRUE(launcher.Start(WriteImage(h), folder_->Path()));
+  frame_ = new RecordingFrame;
+  frame_->m_dwLauncherPid = static_cast<DWORD>(launcher.pid());
+  frame_->nDialogAnswer = IDCANCEL;
+  Load(frame_);
+  ASSERT_EQ(launcher.Wait(), 0);
+  ASSERT_EQ(frame_->m_ConnList.GetCount(), 2);
+  CONNECTION_ENTRY* api = frame_->m_ConnList.GetAt(0);
+  CONNECTION_ENTRY* own = frame_->m_ConnList.GetAt(1);
+  EXPECT_EQ(api->nState, CONN_STARTING);
+  EXPECT_EQ(own->nState, CONN_IDLE) << "the own server waits for the exchange API";
+
+  EXPECT_TRUE(PumpUntil([&] { return api->nState == CONN_CONNECTED; })) << "exchange API state " << api->nState;
+  EXPECT_TRUE(PumpUntil([&] { return own->nState == CONN_CONNECTED && own->bLoginDone; }))
+      << "own server state " << own->nState;
+  EXPECT_TRUE(PumpUntil([&] { return completes_ == 1; })) << "2116 posted once";
+  if (HasFailure()) {
+    std::printf("hostsim log:\n%s\n", folder_->Read("hostsim.log").c_str());
+    for (const CString& b : frame_->boxes) std::printf("box: %s\n", (LPCSTR)b);
+    for (const CString& d : frame_->dialogs) std::printf("dialog: %s\n", (LPCSTR)d);
+    std::printf("own server %s:%u\n", (LPCSTR)frame_->m_strOwnServerAddress, frame_->m_nOwnServerPort);
+    std::string logName = (LPCSTR)frame_->GetProgramLogFile();
+    std::printf("program log %s:\n%s\n", logName.c_str(), folder_->Read(logName.substr(logName.find_last_of("\\/") + 1)).c_str());
+  }
+  EXPECT_TRUE(frame_->setupBoxes.empty());
+  EXPECT_EQ(closes_, 0);
+}
+
+#endif  // CONNECT_WITH_STANDINS
+
+}  // namespace

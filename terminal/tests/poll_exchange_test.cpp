@@ -1,0 +1,241 @@
+// The poll against the simulated exchange: quotes of a subscribed instrument reach the
+// receiver registered for it, and an order's answer reaches the frame as a trade record.
+#include <gtest/gtest.h>
+
+#if __has_include("ctpexchange.h")
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/mainframe.h"
+#include "core/poll.h"
+#include "ctpexchange.h"
+#include "cx_accounts.h"
+#include "gateway/exchapi.h"
+#include "gateway/rtregister.h"
+#include "mainframe_fixture.h"
+
+namespace {
+
+bool PumpUntil(const std::function<bool()>& done, int limitMs = 15000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  for (;;) {
+    MSG m;
+    while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&m);
+      ::DispatchMessage(&m);
+    }
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+// The connection's state window of the test.
+class StateWnd : public CWnd {
+ public:
+  std::vector<int> states;
+  StateWnd() { CreateEx(0, AfxRegisterWndClass(0), "state", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr); }
+  ~StateWnd() override {
+    if (::IsWindow(m_hWnd)) DestroyWindow();
+  }
+
+ protected:
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (nMsg == WM_TIV_CONNECTION_STATE) {
+      states.push_back(static_cast<int>(wParam));
+      return 1;
+    }
+    return CWnd::WindowProc(nMsg, wParam, lParam);
+  }
+};
+
+class TradeFrame : public termtest::NoGreeksFrame {
+ public:
+  std::vector<RCV_TRADE> trades;
+
+ protected:
+  LRESULT OnRcvTrade(WPARAM wParam, LPARAM) {
+    trades.push_back(*reinterpret_cast<RCV_TRADE*>(wParam));
+    trades.back().pBody = nullptr;  // valid for the call only
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(TradeFrame, termtest::NoGreeksFrame)
+  ON_MESSAGE(WM_TIV_RCV_TRADE, &TradeFrame::OnRcvTrade)
+END_MESSAGE_MAP()
+
+class QuoteReceiver : public CIFAutoCommRcv {
+ public:
+  std::vector<CThostFtdcDepthMarketDataField> quotes;
+  std::vector<int> kinds;
+  int RcvAutoUpdateData(LONG nLen, BYTE* pData) override {
+    auto* p = reinterpret_cast<RT_PUSH*>(pData);
+    if (nLen - basekit::kRtPushHeadLen >= static_cast<LONG>(sizeof(CThostFtdcDepthMarketDataField))) {
+      quotes.push_back(*reinterpret_cast<CThostFtdcDepthMarketDataField*>(p->pData));
+      kinds.push_back(p->nKind);
+    }
+    return 1;
+  }
+  unsigned int GetScreenID() override { return 1; }
+};
+
+CTPApiLoginInfo Login(int type, int side) {
+  CTPApiLoginInfo info;
+  std::memset(&info, 0, sizeof info);
+  info.nSessionType = type;
+  info.nApiSide = side;
+  std::strcpy(info.szBrokerID, "9999");
+  std::strcpy(info.szUserID, "demo01");
+  std::strcpy(info.szPassword, "pw-demo01");
+  std::strcpy(info.szUserProductInfo, "TESTPROD");
+  std::memset(info.szSiteID, ' ', sizeof info.szSiteID);
+  std::memcpy(info.szSiteID, "DEMO", 4);
+  return info;
+}
+
+class PollExchangeTest : public termtest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    ctpsim::ExchangeOptions o;
+    o.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
+                     ctpsim::HashSecret("pw-demo01") + "\nbalance=10000000\n";
+    o.alwaysOpen = true;
+    o.marketMode = 1;
+    o.queryRate = 0;
+    ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();  // in the program folder: its instruments
+    MainFrameTest::SetUp();
+    AfxSocketInit();
+    folder_->Write("SysFiles/Default/Brokers.ini", "[DEMO]\nCount00=2\nAddress00_000=0|0|" + exchange_.mdFront() +
+                                                       "\nAddress00_001=1|0|" + exchange_.traderFront() + "\n");
+    frame_ = new TradeFrame;
+    Load(frame_);
+  }
+  void TearDown() override {
+    if (entry_ != nullptr && entry_->GetThread() != nullptr) {
+      entry_->GetThread()->CloseSocket();
+      EXPECT_TRUE(PumpUntil([&] { return entry_->GetThread() == nullptr; }));
+    }
+    MainFrameTest::TearDown();
+    exchange_.Stop();
+  }
+
+  ctpsim::Exchange exchange_;
+  TradeFrame* frame_ = nullptr;
+  CONNECTION_ENTRY* entry_ = nullptr;
+};
+
+TEST_F(PollExchangeTest, QuotesReachTheirReceiverAndOrderAnswersTheFrame) {
+  StateWnd states;
+  entry_ = new CONNECTION_ENTRY;
+  entry_->nKind = CONN_KIND_CTPAPI;
+  entry_->nDeviceNo = 1;
+  entry_->nState = CONN_STARTING;
+  auto* thread = new CCommRcvDataManCTPSvrThread(CONN_KIND_CTPAPI, 1, 0);
+  entry_->pThread = thread;
+  thread->SetNetworkInfo(entry_, entry_->ThreadSlot());
+  thread->InitializeCriticalSec();
+  auto* param = new CTPServerThreadParam;
+  param->hStatusWnd = states.GetSafeHwnd();
+  param->nStatusMsg = WM_TIV_CONNECTION_STATE;
+  param->cProvideKind = '0';
+  param->cSimulFlag = 'N';
+  param->strSystemName = "交易";
+  param->strMsgTemplates = "%1 not connected|%1 no server|%1 busy";
+  thread->SetCTPThreadParams(param);
+  CTPApiLoginInfo md = Login(gateway::kSessionMarketData, gateway::kSideMarketData);
+  CTPApiLoginInfo td = Login(gateway::kSessionLogin, gateway::kSideTrading);
+  thread->AddInitLoginInfo(&md);
+  thread->AddInitLoginInfo(&td);
+  frame_->m_ConnList.Add(entry_);
+  ASSERT_TRUE(thread->CreateThread());
+  ASSERT_TRUE(PumpUntil([&] { return !states.states.empty(); }));
+  ASSERT_EQ(states.states[0], gateway::kStatusApiConnected);
+  entry_->nState = CONN_CONNECTED;
+  frame_->StartPollTimer();
+
+  // A receiver registers cu2701 quotes in the connection's table, which subscribes it.
+  QuoteReceiver receiver;
+  AUTOUPDATE_SETINFO set;
+  std::memset(&set, 0, sizeof set);
+  std::strcpy(set.szCode, "cu2701");
+  std::strcpy(set.szExchange, "SHFE");
+  set.cCodeKind = '1';
+  set.nFieldMask = AUTOUPDATE_BIT_TICK;
+  AUTOUPDATE_REQUEST req{1, 0, 'N', 1, 1, &set};
+  int size = 0;
+  HGLOBAL block = entry_->pRegTable->SetAutoUpdateCode(gateway::RcvToKey(&receiver), &req, &size);
+  ASSERT_NE(block, nullptr);
+  ASSERT_GT(size, 8);
+  ASSERT_EQ(CAutoUpdateCodeMemInfoMan::SendAutoUpdateFrame(thread, static_cast<const BYTE*>(::GlobalLock(block)),
+                                                          size, 0),
+            1);
+  ::GlobalUnlock(block);
+  ::GlobalFree(block);
+  PumpUntil([] { return false; }, 300);
+  ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
+  ASSERT_TRUE(PumpUntil([&] { return !receiver.quotes.empty(); })) << "no quote delivered";
+  EXPECT_STREQ(receiver.quotes[0].InstrumentID, "cu2701");
+  EXPECT_EQ(receiver.kinds[0], TIV_PUSH_FIRST_TICK);
+  const double upper = receiver.quotes[0].UpperLimitPrice;
+
+  // An order; its answers come to the frame through the trade drain.
+  CThostFtdcInputOrderField order;
+  std::memset(&order, 0, sizeof order);
+  std::strcpy(order.BrokerID, "9999");
+  std::strcpy(order.InvestorID, "demo01");
+  std::strcpy(order.UserID, "demo01");
+  std::strcpy(order.InstrumentID, "cu2701");
+  std::strcpy(order.OrderRef, "11");
+  std::strcpy(order.ExchangeID, "SHFE");
+  order.OrderPriceType = THOST_FTDC_OPT_LimitPrice;
+  order.Direction = THOST_FTDC_D_Buy;
+  order.CombOffsetFlag[0] = THOST_FTDC_OF_Open;
+  order.CombHedgeFlag[0] = THOST_FTDC_HF_Speculation;
+  order.LimitPrice = upper;
+  order.VolumeTotalOriginal = 1;
+  order.TimeCondition = THOST_FTDC_TC_GFD;
+  order.VolumeCondition = THOST_FTDC_VC_AV;
+  order.MinVolume = 1;
+  order.ContingentCondition = THOST_FTDC_CC_Immediately;
+  order.ForceCloseReason = THOST_FTDC_FCC_NotForceClose;
+  REQ_TRADE f;
+  std::memset(&f, ' ', sizeof f);
+  f.nReqWnd = 0x1234;
+  f.nTrCode = gateway::TR_ORDER_INSERT;
+  f.nValue1 = 12;
+  f.nValue2 = 34;
+  f.nValue3 = 56;
+  std::memcpy(f.szReqTag, "order-tag", 9);
+  std::memset(f.szBrokerID, 0, sizeof f.szBrokerID);
+  std::memset(f.szUserID, 0, sizeof f.szUserID);
+  std::strcpy(f.szBrokerID, "9999");
+  std::strcpy(f.szUserID, "demo01");
+  f.nBodyLen = sizeof order;
+  f.pBody = reinterpret_cast<BYTE*>(&order);
+  ASSERT_EQ(thread->SendTradePacket(&f, 0), 1);
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const auto& t : frame_->trades)
+      if (t.nTrCode == gateway::TR_ORDER_INSERT) return true;
+    return false;
+  })) << "no order answer";
+  const RCV_TRADE* answer = nullptr;
+  for (const auto& t : frame_->trades)
+    if (t.nTrCode == gateway::TR_ORDER_INSERT) answer = &t;
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer->nDeviceID, CONN_KIND_CTPAPI);
+  EXPECT_EQ(answer->nDeviceNo, 1);
+  EXPECT_EQ(answer->nReqWnd, 0x1234);
+  EXPECT_EQ(answer->nResult, 0);
+  EXPECT_EQ(std::string(answer->szReqTag, 9), "order-tag");
+  EXPECT_EQ(answer->nValue1, 12);
+  EXPECT_EQ(answer->nValue2, 34);
+  EXPECT_EQ(answer->nValue3, 56);
+}
+
+}  // namespace
+#endif

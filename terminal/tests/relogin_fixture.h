@@ -1,0 +1,37 @@
+#pragma once
+// A main frame whose message boxes, connection-lost dialogs and clock are replaced, for the
+// tests of the connection results.
+#include <vector>
+
+#include "mainframe_fixture.h"
+#include "core/connection.h"
+#include "core/relogin.h"
+
+namespace termtest {
+
+class ReloginFrame : public termtest::NoGreeksFrame {
+ public:
+  std::vector<CString> boxes;
+  int nBoxAnswer = IDOK;
+  std::vector<CString> dialogs;
+  INT_PTR nDialogAnswer = IDCANCEL;
+  int nNow = 100000;
+
+ protected:
+  int ReloginMessageBox(LPCSTR lpszText, UINT) override {
+    boxes.push_back(lpszText);
+    return nBoxAnswer;
+  }
+  INT_PTR RunConnLostDialog(CAlertNetworkStateDlg* pDlg) override {
+    dialogs.push_back(pDlg->GetRuntimeClass()->m_lpszClassName);
+    return nDialogAnswer;
+  }
+  int CurrentHhmmss() override { return nNow; }
+
+ public:
+  void Notice(CONNECTION_ENTRY* pEntry, int nCode, int nErrorNo, LPCSTR lpszText = "") {
+    ProcessConnectionResult(pEntry, nCode, nErrorNo, lpszText, FALSE, nullptr);
+  }
+};
+
+}  // namespace termtest

@@ -1,0 +1,131 @@
+// Against the own-server stand-in: the log-in completes on the server's answer; the server
+// is killed, the terminal asks and stores a restart; the restarted terminal logs in again.
+#if __has_include("hostsim_fixture.h")
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+#include "gateway/tivsvrport.h"
+#include "platform/afxsock.h"
+#include "hostsim_fixture.h"
+#include "relogin_fixture.h"
+
+namespace {
+
+using termtest::ReloginFrame;
+
+class ReloginHostSimTest : public termtest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    static const BOOL s_bSockets = AfxSocketInit();  // the test application skips InitInstance
+    ASSERT_TRUE(s_bSockets);
+    if (CTivMain_ChinaApp* app = TerminalApp()) app->SetRestartRequest(0, 0, 0, "");
+    frame_ = new ReloginFrame;
+    Load(frame_);
+    std::memcpy(frame_->m_LoginInfo.szBrokerID, "9999      ", 10);
+    std::memcpy(frame_->m_LoginInfo.szLoginID, "demo01         ", 15);
+    frame_->m_LoginInfo.cReg = 'Y';
+    frame_->m_SetupInfo.UseNetErrorSnd = 0;
+    frame_->m_SetupInfo.UseReLogin = 1;  // automatic mode is for the exchange API only
+    frame_->nDialogAnswer = IDOK;
+    auto* api = new CONNECTION_ENTRY;
+    api->nKind = CONN_KIND_CTPAPI;
+    api->nDeviceNo = 1;
+    api->bEnabled = 0;
+    frame_->m_ConnList.Add(api);
+    own_ = new CONNECTION_ENTRY;
+    own_->nTimerID = 12345;
+    frame_->m_ConnList.Add(own_);
+    frame_->StartPollTimer();
+  }
+  void TearDown() override {
+    CloseThread();
+    server_.Stop();
+    MainFrameTest::TearDown();
+  }
+  bool StartServer() {
+    hostsim::HostSimOptions options;
+    options.logPath = folder_->File("hostsim.log");
+    return server_.Start(options);
+  }
+  void Connect(int nPort) {
+    auto* thread = new CCommRcvDataManTivSvrThread(CONN_KIND_TIVSVR, 0);
+    own_->pThread = thread;
+    thread->SetNetworkInfo(own_, own_->ThreadSlot());
+    thread->InitializeCriticalSec();
+    thread->SetThreadParams(new RcvDataBuffManParam{nullptr, 1});
+    ASSERT_EQ(thread->Connect("127.0.0.1", UINT(nPort), frameWnd_, WM_TIV_SIM_SOCKET_STATE, WM_TIV_NETWORK_ERROR), 1);
+    own_->nState = CONN_STARTING;
+    ASSERT_TRUE(thread->CreateThread());
+  }
+  void CloseThread() {
+    if (own_ == nullptr || own_->GetThread() == nullptr) return;
+    own_->GetThread()->CloseSocket();
+    EXPECT_TRUE(PumpUntil([&] { return own_->GetThread() == nullptr; }));
+  }
+  // Pumps the thread's messages; the frame's log-in completion, close and exit are counted
+  // instead of run (they would show and end the frame).
+  bool PumpUntil(const std::function<bool()>& done, int nLimitMs = 15000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nLimitMs);
+    while (std::chrono::steady_clock::now() < end) {
+      MSG msg;
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.hwnd == frameWnd_ && msg.message == WM_TIV_LOGIN_COMPLETE) {
+          ++nCompletes_;
+          continue;
+        }
+        if (msg.hwnd == frameWnd_ && (msg.message == WM_CLOSE || msg.message == WM_TIV_EXIT_PROGRAM)) {
+          ++nCloses_;
+          continue;
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+      }
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  }
+
+  hostsim::HostSimProcess server_;
+  ReloginFrame* frame_ = nullptr;
+  CONNECTION_ENTRY* own_ = nullptr;
+  int nCompletes_ = 0;
+  int nCloses_ = 0;
+};
+
+TEST_F(ReloginHostSimTest, ServerLossAsksAndTheRestartLogsInAgain) {
+  ASSERT_TRUE(StartServer()) << server_.error();
+  Connect(server_.dataPort());
+  ASSERT_TRUE(PumpUntil([&] { return nCompletes_ == 1; })) << "state " << own_->nState << " thread " << (own_->GetThread() != nullptr) << " conn " << (own_->GetThread() ? own_->GetThread()->IsConnectStatus() : -9) << "\n" << folder_->Read("hostsim.log");
+  EXPECT_EQ(own_->nState, CONN_CONNECTED);
+  EXPECT_EQ(own_->bLoginDone, 1);
+  EXPECT_TRUE(frame_->boxes.empty());
+
+  ASSERT_EQ(::kill(server_.pid(), SIGKILL), 0);
+  ASSERT_TRUE(server_.Wait(5000));
+  ASSERT_TRUE(PumpUntil([&] { return own_->nState == CONN_LOST && nCloses_ > 0; })) << "state " << own_->nState;
+  ASSERT_EQ(frame_->dialogs.size(), 1u);
+  EXPECT_EQ(frame_->dialogs[0], CString("CAlertNetworkStateAllDlg"));
+  EXPECT_EQ(TerminalApp()->IsRestartRequested(), 1);
+  EXPECT_EQ(TerminalApp()->GetRestartRequest().nOptions, RESTART_OPT_AUTO_RECONNECT);
+  EXPECT_EQ(TerminalApp()->GetRestartRequest().nReconnect, 0) << "the own server has no automatic mode";
+
+  // The launcher starts the terminal again: against the restarted server it logs in anew.
+  CloseThread();
+  ASSERT_TRUE(StartServer()) << server_.error();
+  own_->nState = CONN_IDLE;
+  own_->bLoginDone = 0;
+  frame_->m_bLoginCompletePosted = 0;
+  Connect(server_.dataPort());
+  ASSERT_TRUE(PumpUntil([&] { return nCompletes_ == 2; })) << "state " << own_->nState;
+  EXPECT_EQ(own_->nState, CONN_CONNECTED);
+}
+
+}  // namespace
+#endif
