@@ -69,6 +69,24 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
 #if __has_include("core/mainframe_timemap.inc")
 #include "core/mainframe_timemap.inc"
 #endif
+#if __has_include("core/mainframe_rtmap.inc")
+#include "core/mainframe_rtmap.inc"
+#endif
+#if __has_include("core/mainframe_screensmap.inc")
+#include "core/mainframe_screensmap.inc"
+#endif
+#if __has_include("core/mainframe_mdimap.inc")
+#include "core/mainframe_mdimap.inc"
+#endif
+#if __has_include("core/mainframe_cmdsmap.inc")
+#include "core/mainframe_cmdsmap.inc"
+#endif
+#if __has_include("core/mainframe_noticemap.inc")
+#include "core/mainframe_noticemap.inc"
+#endif
+#if __has_include("core/mainframe_acctmap.inc")
+#include "core/mainframe_acctmap.inc"
+#endif
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;

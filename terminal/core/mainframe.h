@@ -23,6 +23,24 @@
 #if __has_include("core/connection.h")
 #include "core/connection.h"
 #endif
+#if __has_include("core/realtime.h")
+#include "core/realtime.h"
+#endif
+#if __has_include("core/screens.h")
+#include "core/screens.h"
+#endif
+#if __has_include("core/mdiclient.h")
+#include "core/mdiclient.h"
+#endif
+#if __has_include("core/commands.h")
+#include "core/commands.h"
+#endif
+#if __has_include("core/notices.h")
+#include "core/notices.h"
+#endif
+#if __has_include("core/acctdlgs.h")
+#include "core/acctdlgs.h"
+#endif
 
 class CMainToolbar;
 class CSCreenListToolBar;
@@ -137,6 +155,24 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
 #endif
 #if __has_include("core/mainframe_time.inc")
 #include "core/mainframe_time.inc"
+#endif
+#if __has_include("core/mainframe_rt.inc")
+#include "core/mainframe_rt.inc"
+#endif
+#if __has_include("core/mainframe_screens.inc")
+#include "core/mainframe_screens.inc"
+#endif
+#if __has_include("core/mainframe_mdi.inc")
+#include "core/mainframe_mdi.inc"
+#endif
+#if __has_include("core/mainframe_cmds.inc")
+#include "core/mainframe_cmds.inc"
+#endif
+#if __has_include("core/mainframe_notice.inc")
+#include "core/mainframe_notice.inc"
+#endif
+#if __has_include("core/mainframe_acct.inc")
+#include "core/mainframe_acct.inc"
 #endif
 
  protected:
