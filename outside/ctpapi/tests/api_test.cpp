@@ -7,10 +7,12 @@
 #include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <thread>
 
 #include "ctp_testing.h"
@@ -303,12 +305,26 @@ TEST_F(Api, ReleaseFromACallbackEndsTheObject) {
   std::string front = exchange_.traderFront();
   api->RegisterFront(front.data());
   std::atomic<bool> joined{false};
+  std::atomic<pid_t> joinerTid{0};
   std::thread joiner([&] {
+    joinerTid = static_cast<pid_t>(syscall(SYS_gettid));
     api->Join();
     joined = true;
   });
+  // Join must have taken hold of the object before the release deletes it: wait until
+  // the joining thread sleeps.
+  auto joinerAsleep = [&] {
+    if (joinerTid == 0) return false;
+    std::ifstream stat("/proc/self/task/" + std::to_string(joinerTid.load()) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
+  };
   spy.onCallback = [&](const std::string& name) {
-    if (name == "OnRspUserLogin") api->Release();
+    if (name != "OnRspUserLogin") return;
+    for (int i = 0; i < 5000 && !joinerAsleep(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    api->Release();
   };
   api->Init();
   spy.events.Next("OnFrontConnected");
