@@ -39,6 +39,112 @@ constexpr int kMaxDelay = 600000;
 
 }  // namespace
 
+// %XX escapes to bytes; false for a bad escape.
+static bool Unescape(std::string_view in, std::string* out) {
+  out->clear();
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != '%') {
+      *out += in[i];
+      continue;
+    }
+    int v = 0;
+    if (i + 2 >= in.size()) return false;
+    auto [end, ec] = std::from_chars(in.data() + i + 1, in.data() + i + 3, v, 16);
+    if (ec != std::errc() || end != in.data() + i + 3) return false;
+    *out += char(v);
+    i += 2;
+  }
+  return true;
+}
+
+bool Faults::UpdateCommand(std::string_view cmd, std::string_view rest, std::string* reply) {
+  // The lock is held by Command.
+  UpdateFaults& u = state_.update;
+  UpdateFileFaults& f = u.file;
+  int n = 0;
+  auto done = [&](std::string text) {
+    *reply = std::move(text);
+    return true;
+  };
+  auto flag = [&](bool* b) {
+    *b = true;
+    return done(std::string(cmd));
+  };
+  if (cmd == "upd-open-name" || cmd == "upd-close-name") {
+    std::string name;
+    if (rest.empty() || !Unescape(rest, &name) || name.size() > 100)
+      return *reply = std::string(cmd) + " wants a name of 1..100 bytes (%XX escapes)", false;
+    (cmd == "upd-open-name" ? f.openName : f.closeName) = name;
+    return done(std::string(cmd) + " set");
+  }
+  if (cmd == "upd-zip-entry") {
+    std::string name;
+    if (rest.empty() || !Unescape(rest, &name) || name.size() > 200)
+      return *reply = "upd-zip-entry wants an entry name (%XX escapes)", false;
+    f.zipEntry = name;
+    return done("upd-zip-entry set");
+  }
+  if (cmd == "upd-zip-link") {
+    std::string_view link = Word(&rest);
+    std::string name, target;
+    if (link.empty() || rest.empty() || !Unescape(link, &name) || !Unescape(rest, &target))
+      return *reply = "upd-zip-link wants a link name and its target", false;
+    f.zipLink = name;
+    f.zipLinkTarget = target;
+    return done("upd-zip-link set");
+  }
+  if (cmd == "upd-zero-blocks") return flag(&f.zeroBlocks);
+  if (cmd == "upd-huge") return flag(&f.huge);
+  if (cmd == "upd-dup-block") return flag(&f.dupBlock);
+  if (cmd == "upd-early-close") return flag(&f.earlyClose);
+  if (cmd == "upd-extra-byte") return flag(&f.extraByte);
+  if (cmd == "upd-bad-digest") return flag(&f.badDigest);
+  if (cmd == "upd-no-digest") return flag(&f.noDigest);
+  if (cmd == "upd-zero-files") return flag(&u.zeroFiles);
+  if (cmd == "upd-huge-list") return flag(&u.hugeList);
+  if (cmd == "upd-short-finish") return flag(&u.shortFinish);
+  if (cmd == "upd-bad-check") return flag(&state_.badCheck);
+  if (cmd == "upd-truncate") {
+    if (!ParseInt(rest, 0, 1000000, &n)) return *reply = "upd-truncate wants a block count", false;
+    f.truncateAfter = n;
+    return done("upd-truncate after " + std::to_string(n) + " blocks");
+  }
+  if (cmd == "upd-done-error") {
+    u.doneError = true;
+    u.doneText = rest.empty() ? std::string("update refused") : std::string(rest);
+    return done("upd-done-error set");
+  }
+  if (cmd == "upd-header-size") {
+    std::string_view size = Word(&rest);
+    int kind = 0;
+    if (!ParseInt(size, 0, 1000000, &n) || (!rest.empty() && !ParseInt(rest, 1, 99999, &kind)))
+      return *reply = "upd-header-size wants a size and an optional kind", false;
+    state_.headerSize = n;
+    state_.headerSizeKind = kind;
+    return done("upd-header-size " + std::to_string(n));
+  }
+  if (cmd == "upd-window") {
+    long long w = 0;
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), w);
+    if (ec != std::errc() || end != rest.data() + rest.size() || w < 0 || w > 0xffffffffLL)
+      return *reply = "upd-window wants a 32-bit window value", false;
+    state_.replyWindow = unsigned(w);
+    return done("upd-window " + std::to_string(w));
+  }
+  if (cmd == "signin-refuse") {
+    state_.refuseSignin = true;
+    state_.signinText = std::string(rest);
+    return done("refusing sign-ins");
+  }
+  if (cmd == "signin-accept") {
+    state_.refuseSignin = false;
+    state_.signinText.clear();
+    return done("accepting sign-ins");
+  }
+  *reply = "unknown fault command '" + std::string(cmd) + "'";
+  return false;
+}
+
 bool Faults::Command(std::string_view line, std::string* reply) {
   std::string_view rest = line;
   std::string_view cmd = Word(&rest);
@@ -82,6 +188,7 @@ bool Faults::Command(std::string_view line, std::string* reply) {
     *reply = "accepting log-ins";
     return true;
   }
+  if (cmd.rfind("upd-", 0) == 0 || cmd.rfind("signin-", 0) == 0) return UpdateCommand(cmd, rest, reply);
   if (cmd == "clear") {
     state_ = FaultState();
     *reply = "faults cleared";
@@ -101,7 +208,7 @@ void Faults::LoadSettings(const std::string& path) {
   if (!in) throw FaultError(path + ":0: cannot be read");
   std::string line;
   int lineNo = 0;
-  bool inFaults = false;
+  bool inFaults = false, inUpdate = false;
   auto fail = [&](const std::string& why) { throw FaultError(path + ":" + std::to_string(lineNo) + ": " + why); };
   while (std::getline(in, line)) {
     ++lineNo;
@@ -109,13 +216,32 @@ void Faults::LoadSettings(const std::string& path) {
     if (l.empty() || l[0] == ';' || l[0] == '#') continue;
     if (l[0] == '[') {
       inFaults = l == "[faults]";
+      inUpdate = l == "[update]";
       continue;
     }
-    if (!inFaults) continue;
+    if (!inFaults && !inUpdate) continue;
     size_t eq = l.find('=');
     if (eq == std::string_view::npos) fail("expected key=value");
     std::string key(Trim(l.substr(0, eq)));
     std::string_view value = Trim(l.substr(eq + 1));
+    if (inUpdate) {
+      // Flags take 1 (or 0 for nothing); the others their argument.
+      static const std::set<std::string> flags = {"upd-zero-blocks", "upd-huge", "upd-dup-block", "upd-early-close",
+                                                  "upd-extra-byte", "upd-bad-digest", "upd-no-digest",
+                                                  "upd-zero-files", "upd-huge-list", "upd-short-finish",
+                                                  "upd-bad-check", "signin-accept"};
+      std::string command = key;
+      if (flags.count(key)) {
+        if (value == "0") continue;
+        if (value != "1") fail(key + " must be 0 or 1");
+      } else {
+        command += " " + std::string(value);
+      }
+      std::string reply;
+      if (key.rfind("upd-", 0) != 0 && key.rfind("signin-", 0) != 0) fail("unknown key '" + key + "'");
+      if (!Command(command, &reply)) fail(reply);
+      continue;
+    }
     std::vector<std::string> commands;
     auto list = [&](const char* cmd) {
       std::string_view v = value;
@@ -192,6 +318,39 @@ bool Faults::TakeTruncate() {
   if (state_.truncate <= 0) return false;
   --state_.truncate;
   return true;
+}
+
+UpdateFaults Faults::TakeUpdateFaults() {
+  std::lock_guard<std::mutex> guard(lock_);
+  UpdateFaults u = state_.update;
+  state_.update = UpdateFaults();
+  return u;
+}
+
+int Faults::TakeHeaderSize(int kind) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (state_.headerSize < 0 || (state_.headerSizeKind && state_.headerSizeKind != kind)) return -1;
+  int n = state_.headerSize;
+  state_.headerSize = -1;
+  return n;
+}
+
+bool Faults::TakeBadCheck() {
+  std::lock_guard<std::mutex> guard(lock_);
+  bool b = state_.badCheck;
+  state_.badCheck = false;
+  return b;
+}
+
+unsigned Faults::ReplyWindow() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return state_.replyWindow;
+}
+
+bool Faults::SigninRefused(std::string* text) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (text) *text = state_.signinText;
+  return state_.refuseSignin;
 }
 
 }  // namespace hostsim

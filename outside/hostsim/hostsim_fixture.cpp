@@ -65,19 +65,28 @@ bool HostSimProcess::Start(const HostSimOptions& options) {
     const char* env = std::getenv("HOSTSIM_PROGRAM");
     program = env && *env ? env : HOSTSIM_PROGRAM_PATH;
   }
-  std::vector<std::string> args = {program, "--port", "0", "--sim-port", "0", "--control-port", "0"};
+  char tmpl[] = "/tmp/hostsim-tlsXXXXXX";
+  if (!mkdtemp(tmpl)) return Fail(std::string("mkdtemp: ") + std::strerror(errno));
+  tlsDir_ = tmpl;
+  std::vector<std::string> args = {program, "--port", "0", "--sim-port", "0", "--control-port", "0",
+                                   "--update-port", "0", "--update-tls-port", "0", "--tls-dir", tlsDir_,
+                                   "--update-files", options.updateFiles.empty() ? tlsDir_ + "/none" : options.updateFiles};
   args.insert(args.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
   int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) return Fail(std::string("pipe: ") + std::strerror(errno));
+  if (pipe2(out, O_CLOEXEC) != 0) {
+    Ended();
+    return Fail(std::string("pipe: ") + std::strerror(errno));
+  }
   int log = open(options.logPath.empty() ? "/dev/null" : options.logPath.c_str(),
                  O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (log < 0) {
     close(out[0]);
     close(out[1]);
+    Ended();
     return Fail("cannot open the log " + options.logPath);
   }
   const pid_t parent = getpid();
@@ -86,6 +95,7 @@ bool HostSimProcess::Start(const HostSimOptions& options) {
     close(out[0]);
     close(out[1]);
     close(log);
+    Ended();
     return Fail(std::string("fork: ") + std::strerror(errno));
   }
   if (pid == 0) {
@@ -135,6 +145,9 @@ bool HostSimProcess::Start(const HostSimOptions& options) {
   dataPort_ = PortOf(line, "data=");
   simPort_ = PortOf(line, "sim=");
   controlPort_ = PortOf(line, "control=");
+  updatePort_ = PortOf(line, "update=");
+  updateTlsPort_ = PortOf(line, "tls=");
+  trustFile_ = tlsDir_ + "/hostsim-cert.pem";
   return true;
 }
 
@@ -152,7 +165,7 @@ bool HostSimProcess::Stop(int timeoutMs) {
     }
   }
   pid_ = -1;
-  dataPort_ = simPort_ = controlPort_ = -1;
+  Ended();
   return clean;
 }
 
@@ -162,8 +175,17 @@ bool HostSimProcess::Wait(int timeoutMs, int* exitCode) {
   if (!WaitFor(pid_, timeoutMs, &status)) return false;
   if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? -WTERMSIG(status) : -1;
   pid_ = -1;
-  dataPort_ = simPort_ = controlPort_ = -1;
+  Ended();
   return true;
+}
+
+void HostSimProcess::Ended() {
+  dataPort_ = simPort_ = controlPort_ = updatePort_ = updateTlsPort_ = -1;
+  trustFile_.clear();
+  if (tlsDir_.empty()) return;
+  for (const char* f : {"/hostsim-cert.pem", "/hostsim-key.pem"}) unlink((tlsDir_ + f).c_str());
+  rmdir(tlsDir_.c_str());
+  tlsDir_.clear();
 }
 
 std::string HostSimProcess::Control(const std::string& command, int timeoutMs) {

@@ -7,6 +7,10 @@
 //   server.Control("delay 500 1110");
 //   server.Stop();   // also done by the destructor
 //
+// The sign-in and update server listens on updatePort() (plain) and updateTlsPort(); its
+// certificate (for localhost and 127.0.0.1) is trustFile(), made in a temp folder that Stop
+// removes. It delivers the files of HostSimOptions::updateFiles (none when empty).
+//
 // The child gets SIGTERM when the test process dies, so no server outlives its test.
 // Link the hostsim_fixture library; the program is found through $HOSTSIM_PROGRAM or where
 // the build put it.
@@ -21,6 +25,7 @@ struct HostSimOptions {
   std::vector<std::string> args;  // further arguments: --faults FILE, --clock ..., --users FILE
   std::string program;            // empty: $HOSTSIM_PROGRAM, else the program of the build
   std::string logPath;            // the server's log; empty: discarded
+  std::string updateFiles;        // folder of the files the update delivers; empty: none
   int startTimeoutMs = 15000;
 };
 
@@ -45,6 +50,9 @@ class HostSimProcess {
   int dataPort() const { return dataPort_; }
   int simPort() const { return simPort_; }
   int controlPort() const { return controlPort_; }
+  int updatePort() const { return updatePort_; }
+  int updateTlsPort() const { return updateTlsPort_; }
+  const std::string& trustFile() const { return trustFile_; }
   const std::string& error() const { return error_; }
 
   // Sends one control command; returns the answer line ("OK ..." or "ERR ..."), or an
@@ -53,10 +61,15 @@ class HostSimProcess {
 
  private:
   bool Fail(const std::string& why);
+  void Ended();  // forgets the ports and removes the TLS folder
   int pid_ = -1;
   int dataPort_ = -1;
   int simPort_ = -1;
   int controlPort_ = -1;
+  int updatePort_ = -1;
+  int updateTlsPort_ = -1;
+  std::string tlsDir_;
+  std::string trustFile_;
   std::string error_;
 };
 

@@ -1,6 +1,6 @@
-// hostsim: the maker's data server and simulation server on loopback, for the demo set-up
-// and for tests. On start it prints one line
-//   HOSTSIM READY data=<port> sim=<port> control=<port>
+// hostsim: the maker's data server, simulation server and sign-in and update server on
+// loopback, for the demo set-up and for tests. On start it prints one line
+//   HOSTSIM READY data=<port> sim=<port> control=<port> update=<port> tls=<port>
 // on standard output (and into --ports-file when given), then serves until SIGTERM, SIGINT
 // or the control command "stop".
 #include <signal.h>
@@ -19,6 +19,7 @@
 #include "market.h"
 #include "server.h"
 #include "transactions.h"
+#include "update_server.h"
 #include "users.h"
 
 namespace {
@@ -43,7 +44,10 @@ void Usage() {
                "usage: hostsim [--port N] [--sim-port N] [--control-port N] [--bind 127.0.0.1]\n"
                "               [--users FILE] [--instruments DIR] [--date YYYYMMDD]\n"
                "               [--clock YYYYMMDDHHMMSS] [--faults FILE] [--ports-file FILE] [--log FILE|-]\n"
-               "  ports: 0 picks a free port, -1 opens none (defaults: data 7800, sim 7900, control 0)\n");
+               "               [--update-port N] [--update-tls-port N] [--update-files DIR] [--tls-dir DIR]\n"
+               "               [--update-block N]\n"
+               "  ports: 0 picks a free port, -1 opens none (defaults: data 7800, sim 7900, control 0,\n"
+               "         update 7890, update TLS 7891)\n");
 }
 
 bool ParseNumber(const char* text, long long lo, long long hi, long long* out) {
@@ -80,6 +84,9 @@ int main(int argc, char** argv) {
   std::string usersPath = dir + "/demo/hostsim/users.ini";
   std::string dataDir;
   std::string faultsPath, portsFile, logPath = "-";
+  hostsim::UpdateServerOptions update;
+  update.filesDir = dir + "/demo/hostsim/update";
+  update.tlsDir = dir + "/demo/hostsim";
   long long date = 0, clock = 0;
 
   for (int i = 1; i < argc; ++i) {
@@ -103,7 +110,20 @@ int main(int argc, char** argv) {
     if (arg == "--port") port(&options.dataPort);
     else if (arg == "--sim-port") port(&options.simPort);
     else if (arg == "--control-port") port(&options.controlPort);
-    else if (arg == "--bind") options.bind = value();
+    else if (arg == "--bind") options.bind = update.bind = value();
+    else if (arg == "--update-port") port(&update.plainPort);
+    else if (arg == "--update-tls-port") port(&update.tlsPort);
+    else if (arg == "--update-files") update.filesDir = value();
+    else if (arg == "--tls-dir") update.tlsDir = value();
+    else if (arg == "--update-block") {
+      long long v = 0;
+      const char* text = value();
+      if (!ParseNumber(text, 1, 65536, &v)) {
+        std::fprintf(stderr, "hostsim: bad block size '%s' (1..65536)\n", text);
+        return 2;
+      }
+      update.blockSize = int(v);
+    }
     else if (arg == "--users") usersPath = value();
     else if (arg == "--instruments") dataDir = value();
     else if (arg == "--faults") faultsPath = value();
@@ -159,9 +179,19 @@ int main(int argc, char** argv) {
   }
   hostsim::MarketData market(*set, int(date));
   hostsim::Transactions transactions(market, users, serverClock);
+  hostsim::UpdateServer updateServer(update, users, faults, log);
+  options.extraPorts = [&] {
+    return "update=" + std::to_string(updateServer.plainPort()) + " tls=" + std::to_string(updateServer.tlsPort());
+  };
+  options.extraStats = [&] {
+    hostsim::UpdateStats u = updateServer.stats();
+    return "signins=" + std::to_string(u.signins) + " refused=" + std::to_string(u.refused) +
+           " updates=" + std::to_string(u.updates) + " files=" + std::to_string(u.files) +
+           " cancelled=" + std::to_string(u.cancelled);
+  };
   hostsim::Server server(options, transactions, faults, log);
   std::string error;
-  if (!server.Open(&error)) {
+  if (!server.Open(&error) || !updateServer.Open(&error)) {
     std::fprintf(stderr, "hostsim: %s\n", error.c_str());
     return 2;
   }
@@ -176,7 +206,8 @@ int main(int argc, char** argv) {
 
   hostsim::Ports ports = server.ports();
   std::string ready = "HOSTSIM READY data=" + std::to_string(ports.data) + " sim=" + std::to_string(ports.sim) +
-                      " control=" + std::to_string(ports.control) + "\n";
+                      " control=" + std::to_string(ports.control) + " update=" +
+                      std::to_string(updateServer.plainPort()) + " tls=" + std::to_string(updateServer.tlsPort()) + "\n";
   if (!portsFile.empty() && !WriteAtomically(portsFile, ready)) {
     std::fprintf(stderr, "hostsim: cannot write %s\n", portsFile.c_str());
     return 2;
@@ -186,8 +217,10 @@ int main(int argc, char** argv) {
   std::fputs(ready.c_str(), stdout);
   std::fflush(stdout);
 
+  updateServer.Start();
   server.Run();
   g_server = nullptr;
+  updateServer.Stop();
   if (logFile != stderr) std::fclose(logFile);
   return 0;
 }

@@ -450,6 +450,7 @@ void Server::HandleControl(Connection& c, const std::string& line) {
   } else if (cmd == "ports") {
     reply = "data=" + std::to_string(ports_.data) + " sim=" + std::to_string(ports_.sim) +
             " control=" + std::to_string(ports_.control);
+    if (options_.extraPorts) reply += " " + options_.extraPorts();
   } else if (cmd == "stats") {
     ServerStats s = stats();
     int open = 0;
@@ -458,6 +459,7 @@ void Server::HandleControl(Connection& c, const std::string& line) {
     reply = "open=" + std::to_string(open) + " connections=" + std::to_string(s.connections) +
             " frames=" + std::to_string(s.frames) + " answers=" + std::to_string(s.answers) +
             " bad=" + std::to_string(s.badFrames);
+    if (options_.extraStats) reply += " " + options_.extraStats();
   } else if (cmd == "stop") {
     reply = "stopping";
     stopping_ = true;

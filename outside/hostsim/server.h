@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,6 +38,9 @@ struct ServerOptions {
   int simPort = 0;
   int controlPort = 0;
   int maxConnections = 256;
+  // Further words for the answers of "ports" and "stats" (the sign-in and update server's).
+  std::function<std::string()> extraPorts;
+  std::function<std::string()> extraStats;
 };
 
 struct Ports {

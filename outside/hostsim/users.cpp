@@ -90,6 +90,33 @@ UserStore UserStore::Parse(std::string_view text, const std::string& source) {
           Fail(source, lineNo, "account number must have 1 to 15 characters");
         current->accounts.push_back(std::move(account));
       }
+    } else if (key == "level") {
+      // User level letter, then market-data, trade and order-log flags (Y/N).
+      bool ok = value.size() == 4 && value[0] >= 'A' && value[0] <= 'Z';
+      for (size_t i = 1; ok && i < 4; ++i) ok = value[i] == 'Y' || value[i] == 'N';
+      if (!ok) Fail(source, lineNo, "level must be a capital letter and three Y/N flags, e.g. UYYN");
+      current->level = value;
+    } else if (key == "products") {
+      current->products.clear();
+      while (!value.empty()) {
+        size_t comma = value.find(',');
+        std::string_view item = Trim(value.substr(0, comma));
+        value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
+        if (item.empty()) continue;
+        std::vector<std::string_view> parts;
+        while (true) {
+          size_t colon = item.find(':');
+          parts.push_back(Trim(item.substr(0, colon)));
+          if (colon == std::string_view::npos) break;
+          item = item.substr(colon + 1);
+        }
+        if (parts.size() < 3 || parts.size() > 4 || parts[0].empty() || parts[0].size() > 10 ||
+            parts[1].empty() || parts[1].size() > 10 || parts[2].size() > 16 ||
+            (parts.size() == 4 && parts[3] != "Y" && parts[3] != "N"))
+          Fail(source, lineNo, "products wants SITE:PRODUCT:AUTH[:Y|N] entries (10, 10 and 16 characters at most)");
+        current->products.push_back(
+            Product{std::string(parts[0]), std::string(parts[1]), std::string(parts[2]), parts.size() == 4 && parts[3] == "Y"});
+      }
     } else {
       Fail(source, lineNo, "unknown key '" + std::string(key) + "'");
     }

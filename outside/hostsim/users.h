@@ -7,6 +7,8 @@
 //   registered=1                ; answers the registration check (TR 4001) with success
 //   enabled=1                   ; 0 refuses the log-in
 //   accounts=8001001:账户一,8001002:账户二
+//   level=UYYN                  ; sign-in answer: level letter, market data, trade, order log
+//   products=SITE:PRODUCT:AUTH[:Y],...   ; product entries of the sign-in answer
 //
 // The log-in transaction of the data server carries no password (broker and log-in ID
 // only); the hash serves the sign-in side, which checks it with VerifyPassword.
@@ -30,6 +32,13 @@ struct Account {
   std::string name;    // UTF-8
 };
 
+struct Product {
+  std::string site;     // at most 10 characters
+  std::string product;  // at most 10
+  std::string auth;     // at most 16
+  bool simulation = false;
+};
+
 struct User {
   std::string id;
   std::string broker;
@@ -38,6 +47,8 @@ struct User {
   bool registered = false;
   bool enabled = true;
   std::vector<Account> accounts;
+  std::string level = "UYYN";
+  std::vector<Product> products;
 };
 
 class UserStore {

@@ -37,6 +37,7 @@ struct Post {
 
 uint32_t Interest(const SocketState& s) {
   if (!s.hwnd || !s.events || s.quiet) return 0;
+  if (s.tlsHandshaking) return s.tlsWant;
   if (s.connecting) return (s.events & (FD_CONNECT | FD_WRITE)) ? uint32_t(EPOLLOUT) : 0u;
   if (s.listening) return (s.armed & FD_ACCEPT) ? uint32_t(EPOLLIN) : 0u;
   if (!s.connected || s.closePosted) return 0;
@@ -47,6 +48,31 @@ uint32_t Interest(const SocketState& s) {
   // With FD_READ selected, a close is seen once the data before it has been read.
   if ((s.armed & FD_CLOSE) && (!(s.events & FD_READ) || (s.armed & FD_READ))) e |= EPOLLIN | EPOLLRDHUP;
   return e;
+}
+
+// Runs the TLS handshake as far as the socket allows; FD_CONNECT reports its end.
+template <class PostFn>
+void StepHandshake(SocketState& s, PostFn&& post) {
+  switch (TlsHandshake(*s.tls, s.fd)) {
+    case TlsStep::WantRead:
+      s.tlsWant = EPOLLIN;
+      return;
+    case TlsStep::WantWrite:
+      s.tlsWant = EPOLLOUT;
+      return;
+    case TlsStep::Done:
+      s.tlsHandshaking = false;
+      s.connected = true;
+      if (s.events & FD_CONNECT) post(FD_CONNECT, 0);
+      return;
+    case TlsStep::Failed:
+      s.tlsHandshaking = false;
+      s.connected = false;
+      if (s.events & FD_CONNECT) post(FD_CONNECT, TlsFailureCode(*s.tls));
+      s.armed = 0;
+      s.pendingError = ECONNABORTED;
+      return;
+  }
 }
 
 // Decides what the event means for the socket; called with the table lock held.
@@ -60,12 +86,22 @@ void Handle(SocketState& s, uint32_t ev, std::vector<Post>& posts) {
     socklen_t len = sizeof(soerr);
     ::getsockopt(s.fd, SOL_SOCKET, SO_ERROR, &soerr, &len);
     s.connecting = false;
+    if (soerr == 0 && s.tls) {
+      s.tlsHandshaking = true;
+      s.tlsDeadline = SteadyMs() + TlsTimeoutMs(*s.tls);
+      StepHandshake(s, post);
+      return;
+    }
     s.connected = soerr == 0;
     if (s.events & FD_CONNECT) post(FD_CONNECT, soerr ? WsaErrorFromErrno(soerr) : 0);
     if (soerr) {
       s.armed = 0;
       s.pendingError = soerr;
     }
+    return;
+  }
+  if (s.tlsHandshaking) {
+    StepHandshake(s, post);
     return;
   }
   if (s.listening) {
@@ -107,11 +143,34 @@ void Handle(SocketState& s, uint32_t ev, std::vector<Post>& posts) {
   if ((ev & (EPOLLHUP | EPOLLERR)) && posts.size() == before) s.quiet = true;
 }
 
+// Fails the handshakes past their deadline; answers the wait until the next one (-1 none).
+// Table lock held.
+int ExpireHandshakes(SocketTable& t, std::vector<Post>& posts) {
+  long long now = SteadyMs(), next = -1;
+  for (auto& [fd, s] : t.sockets) {
+    if (!s.tlsHandshaking) continue;
+    if (s.tlsDeadline > now) {
+      if (next < 0 || s.tlsDeadline < next) next = s.tlsDeadline;
+      continue;
+    }
+    TlsTimedOut(*s.tls);
+    s.tlsHandshaking = false;
+    s.connected = false;
+    if (s.events & FD_CONNECT)
+      posts.push_back(Post{s.hwnd, s.msg, s.fd, static_cast<WORD>(FD_CONNECT), static_cast<WORD>(TlsFailureCode(*s.tls))});
+    s.armed = 0;
+    s.pendingError = ETIMEDOUT;
+    PollerUpdate(s);
+  }
+  return next < 0 ? -1 : static_cast<int>(next - now);
+}
+
 void Run(Poller* p) {
   epoll_event events[64];
   std::vector<Post> posts;
+  int wait = -1;
   for (;;) {
-    int n = ::epoll_wait(p->epfd, events, 64, -1);
+    int n = ::epoll_wait(p->epfd, events, 64, wait);
     if (n < 0) {
       if (errno == EINTR) continue;
       return;
@@ -136,6 +195,7 @@ void Run(Poller* p) {
         Handle(it->second, events[i].events, posts);
         PollerUpdate(it->second);
       }
+      wait = ExpireHandshakes(t, posts);
     }
     for (const Post& m : posts)
       PostMessage(m.hwnd, m.msg, static_cast<WPARAM>(m.fd), WSAMAKESELECTREPLY(m.event, m.error));
@@ -191,6 +251,22 @@ void Rearm(int fd, LONG events) {
   s.armed |= events & s.events;
   s.quiet = false;
   PollerUpdate(s);
+}
+
+void PostArmed(int fd, LONG event) {
+  HWND hwnd = nullptr;
+  UINT msg = 0;
+  {
+    auto& t = Sockets();
+    std::lock_guard<std::mutex> g(t.lock);
+    auto it = t.sockets.find(fd);
+    if (it == t.sockets.end() || !it->second.hwnd || !(it->second.armed & event)) return;
+    it->second.armed &= ~event;
+    hwnd = it->second.hwnd;
+    msg = it->second.msg;
+    PollerUpdate(it->second);
+  }
+  PostMessage(hwnd, msg, static_cast<WPARAM>(fd), WSAMAKESELECTREPLY(event, 0));
 }
 
 }  // namespace platform::net

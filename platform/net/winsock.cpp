@@ -214,7 +214,66 @@ int FailIo(int fd) {
   return FailErrno();
 }
 
+// Runs the handshake of a socket that has no poller to drive it: to the end on a blocking
+// socket, one step on a non-blocking one. 0, or the WSA error to fail with.
+int DriveHandshake(TlsLink& link, int fd, bool blocking) {
+  const long long deadline = SteadyMs() + TlsTimeoutMs(link);
+  for (;;) {
+    TlsStep step = TlsHandshake(link, fd);
+    if (step == TlsStep::Done) return 0;
+    if (step == TlsStep::Failed) return TlsFailureCode(link);
+    if (!blocking) return WSAEWOULDBLOCK;
+    long long left = deadline - SteadyMs();
+    pollfd p{fd, short(step == TlsStep::WantRead ? POLLIN : POLLOUT), 0};
+    int rc = left > 0 ? ::poll(&p, 1, int(left)) : 0;
+    if (rc < 0 && errno != EINTR) return WsaErrorFromErrno(errno);
+    if (rc == 0) {
+      TlsTimedOut(link);
+      return TlsFailureCode(link);
+    }
+  }
+}
+
+// Before sending or receiving on a TLS socket: 0 when the handshake is done.
+int TlsReady(const SocketState& st) {
+  if (TlsEstablished(*st.tls)) return 0;
+  int failed = TlsFailureCode(*st.tls);
+  if (failed) return failed;
+  if (st.hwnd || st.connecting || !st.connected) return WSAENOTCONN;  // FD_CONNECT has not come yet
+  return DriveHandshake(*st.tls, st.fd, !st.nonBlocking);
+}
+
 }  // namespace
+
+int WSAEnableTls(SOCKET s, const TLS_CLIENT_OPTIONS* options) {
+  SocketState st;
+  if (!Known(s, &st)) return -1;
+  if (!options || options->cbSize < sizeof(TLS_CLIENT_OPTIONS)) return Fail(WSAEFAULT);
+  if (st.type != SOCK_STREAM || st.listening || options->dwFlags != 0) return Fail(WSAEINVAL);
+  if (st.connected || st.connecting) return Fail(WSAEISCONN);
+  if (st.tls) return Fail(WSAEINVAL);
+  int error = 0;
+  std::string text;
+  std::shared_ptr<TlsLink> link = TlsCreate(options->pszHostName, options->pszTrustFile,
+                                            static_cast<int>(options->dwHandshakeTimeoutMs), &error, &text);
+  {
+    auto& t = Sockets();
+    std::lock_guard<std::mutex> g(t.lock);
+    auto it = t.sockets.find(static_cast<int>(s));
+    if (it == t.sockets.end()) return Fail(WSAENOTSOCK);
+    it->second.tls = link;
+  }
+  if (error) return Fail(error);
+  SetLastError(0);
+  return 0;
+}
+
+int WSAGetTlsError(SOCKET s, char* text, int size) {
+  if (text && size > 0) *text = 0;
+  SocketState st;
+  if (!Known(s, &st) || !st.tls) return 0;
+  return TlsErrorText(*st.tls, text, size);
+}
 
 int WSAStartup(WORD versionRequested, WSAData* data) {
   if (!data) return WSAEFAULT;
@@ -260,8 +319,10 @@ SOCKET socket(int af, int type, int protocol) {
 }
 
 int closesocket(SOCKET s) {
-  if (!Known(s)) return -1;
+  SocketState st;
+  if (!Known(s, &st)) return -1;
   int fd = static_cast<int>(s);
+  if (st.tls) TlsShutdown(*st.tls);
   {
     auto& t = Sockets();
     std::lock_guard<std::mutex> g(t.lock);
@@ -351,16 +412,22 @@ int connect(SOCKET s, const struct sockaddr* name, int nameLen) {
   int fd = static_cast<int>(s);
   int rc = ::connect(fd, reinterpret_cast<::sockaddr*>(&addr), len);
   if (rc == 0) {
-    auto& t = Sockets();
-    std::lock_guard<std::mutex> g(t.lock);
-    auto it = t.sockets.find(fd);
-    if (it != t.sockets.end()) {
-      if (it->second.hwnd && it->second.type != SOCK_DGRAM) {
-        it->second.connecting = true;  // FD_CONNECT still comes, through the poller
-        PollerUpdate(it->second);
-      } else {
+    {
+      auto& t = Sockets();
+      std::lock_guard<std::mutex> g(t.lock);
+      auto it = t.sockets.find(fd);
+      if (it != t.sockets.end()) {
+        if (it->second.hwnd && it->second.type != SOCK_DGRAM) {
+          it->second.connecting = true;  // FD_CONNECT still comes, through the poller
+          PollerUpdate(it->second);
+          return 0;
+        }
         it->second.connected = true;
       }
+    }
+    if (st.tls && !st.nonBlocking) {
+      int err = DriveHandshake(*st.tls, fd, true);
+      if (err) return Fail(err);
     }
     return 0;
   }
@@ -384,10 +451,16 @@ int connect(SOCKET s, const struct sockaddr* name, int nameLen) {
     ::socklen_t l = sizeof(soerr);
     ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soerr, &l);
     if (soerr) return Fail(WsaErrorFromErrno(soerr));
-    auto& t = Sockets();
-    std::lock_guard<std::mutex> g(t.lock);
-    auto it = t.sockets.find(fd);
-    if (it != t.sockets.end()) it->second.connected = true;
+    {
+      auto& t = Sockets();
+      std::lock_guard<std::mutex> g(t.lock);
+      auto it = t.sockets.find(fd);
+      if (it != t.sockets.end()) it->second.connected = true;
+    }
+    if (st.tls) {
+      int herr = DriveHandshake(*st.tls, fd, true);
+      if (herr) return Fail(herr);
+    }
     return 0;
   }
   if (err == EALREADY) return Fail(WSAEALREADY);
@@ -398,6 +471,20 @@ int send(SOCKET s, const char* buf, int len, int flags) {
   SocketState st;
   if (!Known(s, &st)) return -1;
   if (len < 0 || (!buf && len > 0)) return Fail(WSAEFAULT);
+  if (st.tls) {
+    if (flags & (kMsgOob | kMsgDontRoute)) return Fail(WSAEOPNOTSUPP);
+    int err = TlsReady(st);
+    if (err) {
+      if (err == WSAEWOULDBLOCK && st.hwnd) Rearm(st.fd, FD_WRITE);
+      return Fail(err);
+    }
+    int n = TlsSend(*st.tls, buf, len, &err);
+    if (n < 0) {
+      if (err == WSAEWOULDBLOCK && st.hwnd) Rearm(st.fd, FD_WRITE);
+      return Fail(err);
+    }
+    return n;
+  }
   int lf = MSG_NOSIGNAL;
   if (flags & kMsgOob) lf |= MSG_OOB;
   if (flags & kMsgDontRoute) lf |= MSG_DONTROUTE;
@@ -419,6 +506,19 @@ int recv(SOCKET s, char* buf, int len, int flags) {
   SocketState st;
   if (!Known(s, &st)) return -1;
   if (len < 0 || (!buf && len > 0)) return Fail(WSAEFAULT);
+  if (st.tls) {
+    if (flags & (kMsgOob | kMsgWaitAll)) return Fail(WSAEOPNOTSUPP);
+    int err = TlsReady(st);
+    if (err) return Fail(err);
+    bool more = false;
+    int n = TlsRecv(*st.tls, buf, len, (flags & kMsgPeek) != 0, &err, &more);
+    if (st.hwnd) {
+      Rearm(st.fd, FD_READ);
+      if (more) PostArmed(st.fd, FD_READ);  // decrypted bytes the descriptor no longer shows
+    }
+    if (n < 0) return Fail(err);
+    return n;
+  }
   int lf = 0;
   if (flags & kMsgOob) lf |= MSG_OOB;
   if (flags & kMsgPeek) lf |= MSG_PEEK;
@@ -473,6 +573,10 @@ int shutdown(SOCKET s, int how) {
   if (!Known(s)) return -1;
   int h = how == 0 ? SHUT_RD : how == 1 ? SHUT_WR : how == 2 ? SHUT_RDWR : -1;
   if (h < 0) return Fail(WSAEINVAL);
+  if (how != 0) {
+    SocketState st;
+    if (Known(s, &st) && st.tls) TlsShutdown(*st.tls);
+  }
   if (::shutdown(static_cast<int>(s), h) != 0) return FailErrno();
   if (how != 0) {
     auto& t = Sockets();
@@ -520,6 +624,15 @@ int select(int, fd_set* readfds, fd_set* writefds, fd_set* exceptfds, const stru
     long long total = static_cast<long long>(timeout->tv_sec) * 1000 + (timeout->tv_usec + 999) / 1000;
     ms = total > 0x7fffffff ? 0x7fffffff : static_cast<int>(total);
   }
+  // TLS sockets holding decrypted bytes are readable whatever the descriptor says.
+  std::vector<char> tlsReadable(fds.size(), 0);
+  for (size_t i = 0; i < fds.size(); ++i) {
+    SocketState st;
+    if ((fds[i].events & POLLIN) && Known(ids[i], &st) && st.tls && TlsPending(*st.tls)) {
+      tlsReadable[i] = 1;
+      ms = 0;
+    }
+  }
   int rc;
   do {
     rc = ::poll(fds.data(), fds.size(), ms);
@@ -539,7 +652,7 @@ int select(int, fd_set* readfds, fd_set* writefds, fd_set* exceptfds, const stru
       while (k < ids.size() && ids[k] != s) ++k;
       short re = fds[k].revents;
       bool hit = false;
-      if (which == 0) hit = (re & (POLLIN | POLLHUP | (states[k].connecting ? 0 : POLLERR))) != 0;
+      if (which == 0) hit = tlsReadable[k] || (re & (POLLIN | POLLHUP | (states[k].connecting ? 0 : POLLERR))) != 0;
       if (which == 1) hit = (re & POLLOUT) && !(states[k].connecting && (re & POLLERR));
       if (which == 2) hit = (re & POLLPRI) || (states[k].connecting && (re & POLLERR));
       if (hit) set->fd_array[out++] = s;

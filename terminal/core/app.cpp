@@ -207,10 +207,10 @@ BOOL StartTerminalFrame(CWinApp* pApp, const TERMINAL_CMDLINE& info) {
   delete pApp->m_pDocManager;
   pApp->m_pDocManager = new CDocManagerEx;
   pApp->AddDocTemplate(new CMultiDocTemplateEx(IDR_TERMINAL_MAINFRAME, RUNTIME_CLASS(CTivMain_ChinaDoc),
-                                               RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CTivMain_ChinaView)));
+                                               RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CTivMain_ChinaView)));
 #else
   pApp->AddDocTemplate(new CMultiDocTemplate(IDR_TERMINAL_MAINFRAME, RUNTIME_CLASS(CTivMain_ChinaDoc),
-                                             RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CTivMain_ChinaView)));
+                                             RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CTivMain_ChinaView)));
 #endif
 
   CMainFrame* pFrame = new CMainFrame;

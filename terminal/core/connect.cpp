@@ -350,6 +350,8 @@ void CMainFrame::ApplyUserLevel() {
   }
   m_strMenuLevels.TrimRight();
   CMainMenuMan::SetMainMenuOnMemory();
+  RebuildMenuBar();
+  SetManagementMenuIcons();
   AdaptManagementMenu(bView);
 
   // The title: the program's name, and the simulation server's.
@@ -366,6 +368,10 @@ void CMainFrame::ApplyUserLevel() {
 }
 
 void CMainFrame::AdaptManagementMenu(BOOL bView) {
+  if (CXTPControls* pControls = GetManagementMenuControls()) {
+    AdaptManagementControls(pControls, bView);
+    return;
+  }
   HMENU hBar = GetSafeHwnd() ? ::GetMenu(m_hWnd) : nullptr;
   HMENU hPopup = hBar ? ::GetSubMenu(hBar, 0) : nullptr;
   if (hPopup == nullptr) return;
@@ -401,6 +407,30 @@ void CMainFrame::AdaptManagementMenu(BOOL bView) {
     }
   }
   ::DrawMenuBar(m_hWnd);
+}
+
+// The same rules on the menu bar's first pop-up, where separators are group marks.
+void CMainFrame::AdaptManagementControls(CXTPControls* pControls, BOOL bView) {
+  const LOGIN_INFO_BLOCK& login = m_LoginInfo;
+  const int nAccounts = m_AccTable.nCount;
+  auto remove = [&](int nCmd, BOOL bDropGroupMark) {
+    for (int i = 0; i < pControls->GetCount(); ++i) {
+      CXTPControl* pControl = pControls->GetAt(i);
+      if (pControl->GetID() != nCmd) continue;
+      const BOOL bGroup = pControl->GetBeginGroup();
+      pControls->Remove(i);
+      // The separator below the item goes with it; the group mark above it moves down.
+      if (i < pControls->GetCount()) {
+        CXTPControl* pNext = pControls->GetAt(i);
+        if (bDropGroupMark && !bGroup) pNext->SetBeginGroup(FALSE);
+        else if (bGroup) pNext->SetBeginGroup(TRUE);
+      }
+      return;
+    }
+  };
+  if (login.cMultiMode == 'N' || login.cQuoteOnly == 'Y') remove(33033, FALSE);
+  if (nAccounts < 2 || login.nMultiCount < nAccounts - 1) remove(33122, FALSE);
+  if (!(bView && login.szLevel[0] == 'A')) remove(33121, !bView);
 }
 
 void CMainFrame::SetupTrayIcon(CONNECTION_ENTRY* pEntry, LPCSTR lpszName) {
@@ -580,7 +610,8 @@ LRESULT CMainFrame::OnConnectSetupEnd(WPARAM wParam, LPARAM) {
 
 int CMainFrame::ReadRegisteredAccountTexts(CStringArray& records) {
   records.RemoveAll();
-  return 0;
+  if (!ReadRegisteredAccounts(GetAccountOwner(), FALSE, records)) records.RemoveAll();
+  return static_cast<int>(records.GetSize());
 }
 
 int CMainFrame::ConnectMessageBox(LPCSTR lpszText, UINT nType, LPCSTR lpszCaption) {

@@ -114,6 +114,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 #ifdef TERMINAL_HAS_SETUPFILES
   LoadSetupFiles(m_SetupInfo);
   m_ServerTime.nStrikePriceSort = m_SetupInfo.StrikePriceSort;
+  if (CMDIClient* pClient = GetMDIClient()) pClient->SetMDIMode(m_SetupInfo.SelectScreenMode == 1);
+  OpenRecentScreenFile();
+  CreateScreenLists();
   // The user-data server program, when both of its switches are on and it is installed.
   if (m_SetupInfo.AlwaysScreen && m_SetupInfo.UseSeriesfeed) {
     char szLine[] = ".\\seriesfeed.exe";
@@ -304,14 +307,35 @@ LRESULT CMainFrame::OnStartSession(WPARAM wParam, LPARAM lParam) {
   return 1;
 }
 
-LRESULT CMainFrame::OnLoginComplete(WPARAM wParam, LPARAM lParam) {
+LRESULT CMainFrame::OnLoginComplete(WPARAM, LPARAM) {
+  auto anyConnected = [this] {
+    for (int i = 0; i < m_ConnList.GetCount(); ++i) {
+      const CONNECTION_ENTRY* p = m_ConnList.GetAt(i);
+      if (p->bEnabled && p->nState == CONN_CONNECTED) return true;
+    }
+    return false;
+  };
   CloseCertWaitDlg();
   ShowWindow(SW_SHOW);
   UpdateWindow();
-  if (!ShowInitProgress()) return 0;
-  ReloginFurtherAccounts();
-  OpenFinishWorkspace();
   SendProgramLog();
+  SetActiveWindow();
+  if (!ShowInitProgress() || !anyConnected()) return 0;
+  OpenRecentSymbolFiles();
+  CreateSymbolLists();
+  LoadFormulaListFile();
+  COptionSiseWnd::CreateOptGoodsTbl();
+  if (!anyConnected()) return 0;
+  ReloginFurtherAccounts();
+  BeginWaitCursor();
+  CXTPCommandBars* pBars = GetCommandBars();
+  if (CXTPToolBar* pTicker = pBars ? pBars->GetToolBar(kTickerBarID) : nullptr) pTicker->Invalidate();
+  if (m_SetupInfo.ShowLastScreen) OpenFinishWorkspace();
+  if (m_SetupInfo.AlwaysScreen && m_SetupInfo.ShowUserScreen) OpenStartupScreen();
+  ShowAllServerPopups();
+  ShowExpNotifyAtLogin();
+  if (CXTPToolBar* pMain = pBars ? pBars->GetToolBar(1005) : nullptr) pMain->EnableWindow(TRUE);
+  EndWaitCursor();
   return 1;
 }
 
@@ -365,6 +389,7 @@ int CMainFrame::QueryCloseProgram(int bWmClose) {
       if (AfxMessageBox(LoadResString(kCloseQuestionString), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
     }
   }
+  NotifyScreensClosing();
   if (m_bFinishWorkspace) SaveFinishWorkspace();
   m_bClosingProgram = TRUE;
   return 1;
@@ -384,6 +409,11 @@ void CMainFrame::OnDestroy() {
   StopGreeksThread();
   StopServerTimeThread();
   CloseAllConnections();
+  CTivPopupControl::DelAllPopupControl();
+  FreeTerminalBrokerList();
+  CloseRecentFiles();
+  if (CExpNotifyWnd::s_pWnd != nullptr && CExpNotifyWnd::s_pWnd->GetSafeHwnd() != nullptr)
+    CExpNotifyWnd::s_pWnd->DestroyWindow();
   DeleteProgramLog();
   CXTPMDIFrameWnd::OnDestroy();
 }
@@ -391,9 +421,9 @@ void CMainFrame::OnDestroy() {
 // ---------------------------------------------------------------------------------------
 // Finish work space and program log upload
 
-void CMainFrame::OpenFinishWorkspace() { m_bFinishWorkspace = TRUE; }
+void CMainFrame::OpenFinishWorkspace() { LoadFinishWorkGroup(); }
 
-void CMainFrame::SaveFinishWorkspace() {}
+void CMainFrame::SaveFinishWorkspace() { SaveFinishWorkGroup(); }
 
 void CMainFrame::SendProgramLog() {
   const char* kLog = ".\\terminal.LOG";

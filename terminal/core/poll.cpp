@@ -206,51 +206,7 @@ void CMainFrame::DrainTradeResults(CONNECTION_ENTRY* pEntry) {
 // Each depth update goes to the receivers registered for its symbol, as RT_PUSH with the
 // exchange's record as the body: quote receivers get every update (the first one after a
 // registration as its own kind), price-level receivers the updates that touch the book.
-void CMainFrame::DrainRealtime(CONNECTION_ENTRY* pEntry) {
-  CCommThread* pThread = pEntry->GetThread();
-  if (pThread == nullptr) return;
-  CPtrArray items;
-  if (!pThread->GetAutoUpdateSvrData(items)) return;
-  const long nDeviceID = pThread->GetDeviceID();
-  const long nDeviceNo = pThread->GetDeviceNo();
-  for (INT_PTR i = 0; i < items.GetSize(); ++i) {
-    auto* pItem = static_cast<AUTO_RCVITEM*>(items[i]);
-    CAutoUpdateCodeMemInfoMan* pTable = pEntry->pRegTable;
-    if (!IsRealtimeDrainStopped() && pTable != nullptr && pItem->pBody != nullptr &&
-        pItem->head.nBodyLen >= static_cast<int>(sizeof(CThostFtdcDepthMarketDataField))) {
-      auto* pQuote = reinterpret_cast<CThostFtdcDepthMarketDataField*>(pItem->pBody);
-      char szExchange[sizeof pQuote->ExchangeID + 1] = {};
-      char szCode[sizeof pQuote->InstrumentID + 1] = {};
-      std::memcpy(szExchange, pQuote->ExchangeID, sizeof pQuote->ExchangeID);
-      std::memcpy(szCode, pQuote->InstrumentID, sizeof pQuote->InstrumentID);
-      AUTOUPDATE_CODEINFO* pInfo = pTable->GetJongMokAutoUpdateCodeInfo(szExchange, szCode);
-      const int nBits = pInfo != nullptr ? pTable->SetCurrentSiseValue(pInfo, pQuote) : 0;
-      if (nBits != 0) {
-        // The receivers first: a receiver may unregister while it is served.
-        CPtrArray tick, hoka;
-        for (int w = 0; w < pInfo->nWndCount; ++w) {
-          const SCREEN_INFO& screen = pInfo->pWndInfo[w];
-          for (int t = 0; t < screen.nTrCount && t < gateway::kMaxScreenTr; ++t) {
-            if (screen.stTr[t].nRefCount <= 0) continue;
-            if (screen.stTr[t].nTrCode == gateway::kTrRealTick) tick.Add(screen.hWnd);
-            if (screen.stTr[t].nTrCode == gateway::kTrRealHoka) hoka.Add(screen.hWnd);
-          }
-        }
-        RT_PUSH push{static_cast<int>(nDeviceID), static_cast<int>(nDeviceNo), 0, TIV_PUSH_TICK, pItem->pBody};
-        const LONG nLen = basekit::kRtPushHeadLen + pItem->head.nBodyLen;
-        push.nKind = (nBits & 4) ? TIV_PUSH_FIRST_TICK : TIV_PUSH_TICK;
-        for (INT_PTR r = 0; r < tick.GetSize(); ++r)
-          gateway::KeyToRcv(static_cast<HWND>(tick[r]))->RcvAutoUpdateData(nLen, reinterpret_cast<BYTE*>(&push));
-        if (nBits & (2 | 4)) {
-          push.nKind = TIV_PUSH_HOKA;
-          for (INT_PTR r = 0; r < hoka.GetSize(); ++r)
-            gateway::KeyToRcv(static_cast<HWND>(hoka[r]))->RcvAutoUpdateData(nLen, reinterpret_cast<BYTE*>(&push));
-        }
-      }
-    }
-    FreeAutoRcvItem(pItem);
-  }
-}
+void CMainFrame::DrainRealtime(CONNECTION_ENTRY* pEntry) { DispatchRealtimeRecords(pEntry); }
 
 // ---------------------------------------------------------------------------------------
 // Requests of the screens
@@ -370,6 +326,9 @@ int CMainFrame::HandleOwnDataReply(int nLength, void* pPacket) {
       HandleServerTimeReply(nLength, pPacket);
       break;
 #endif
+    case 7001:
+      AddFormulaListReply(pReply, nLength);
+      break;
     case 4001:
       if (pHead->nResult == 0) m_LoginInfo.cReg = 'Y';
       break;
@@ -397,6 +356,7 @@ void CMainFrame::OnEmergencyNoticeReply(const BYTE* pReply, int nLength) {
   CString line;
   line.Format("Emergency notice [%s] (%d bytes)", static_cast<LPCSTR>(title), text.GetLength());
   LogLine(line);
+  ShowEmergencyNoticeBody(pBody, nLength);
 }
 
 void CMainFrame::OnDuplicateLoginReply(const BYTE* pReply, int nLength) {
@@ -421,4 +381,5 @@ void CMainFrame::OnDuplicateLoginReply(const BYTE* pReply, int nLength) {
   }
   CString text(reinterpret_cast<const char*>(pBody + 1), nLength - 1);
   LogLine("Duplicate log-in notice: " + text);
+  ShowLoginDupCheckNotify(text);
 }

@@ -654,12 +654,6 @@ BOOL CMainFrame::OnCmdFrameTool(UINT nID) {
   return TRUE;
 }
 
-void CMainFrame::OnCmdBringToFront() {
-  if (IsIconic()) ShowWindow(SW_RESTORE);
-  SetForegroundWindow();
-  BringWindowToTop();
-}
-
 BOOL CMainFrame::OnCmdOutsideProgram(UINT nID) {
   RunOutsideProgram(nID);
   return TRUE;
@@ -692,5 +686,5 @@ BOOL CMainFrame::OnCmdPrint(UINT nID) {
 void CMainFrame::OnCmdNothing() {}
 
 void CMainFrame::OnUpdateBarCheck(CCmdUI* pCmdUI) { pCmdUI->SetCheck(IsBarVisible(pCmdUI->m_nID) ? 1 : 0); }
-void CMainFrame::OnUpdateTitlePanes(CCmdUI* pCmdUI) { pCmdUI->SetCheck(AreTitlePanesHidden() ? 1 : 0); }
+void CMainFrame::OnUpdateTitlePanes(CCmdUI* pCmdUI) { UpdateTitlePaneCommand(pCmdUI); }
 void CMainFrame::OnUpdateMonitorCheck(CCmdUI* pCmdUI) { pCmdUI->SetCheck(IsMonitorShowing(pCmdUI->m_nID) ? 1 : 0); }

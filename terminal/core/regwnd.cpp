@@ -84,5 +84,6 @@ void RegisteredWindowList::RemoveAll() { Entries().RemoveAll(); }
 LRESULT CMainFrame::OnIdleUpdateCmdUIEx(WPARAM wParam, LPARAM lParam) {
   CXTPMDIFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
   RegisteredWindowList::SendToAll(WM_IDLEUPDATECMDUI, wParam, lParam);
+  RefreshTrayIcons();
   return 0;
 }

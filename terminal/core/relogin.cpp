@@ -326,6 +326,7 @@ void CMainFrame::ShowConnStatusNotice(int nPopupID, BOOL bLong, LPCSTR lpszText)
   CString line;
   line.Format("ConnStatus[%d][%s] %s", nPopupID, bLong ? "L" : "S", static_cast<LPCSTR>(m_strLastConnStatus));
   WriteReloginLog(line);
+  ShowCommStatusNotify(nPopupID, bLong, 0, "", m_strLastConnStatus);
 }
 
 void CMainFrame::StopEntryTimer(CONNECTION_ENTRY* pEntry) {
@@ -363,6 +364,7 @@ int CMainFrame::HandleConnectionState(WPARAM wParam, LPARAM lParam) {
   }
   if (pEntry->nKind == CONN_KIND_CTPAPI && nCode != CONNRES_CONNECTED && nCode != CONNRES_LOST) m_nReconnectCount = 0;
   ProcessConnectionResult(pEntry, nCode, nErrorNo, text, FALSE, nullptr);
+  RefreshTrayIcons();
   // The completion rule after every result: a terminal without an own-server entry still
   // shows once the exchange API has logged in.
   CheckLoginComplete();
@@ -473,7 +475,7 @@ void CMainFrame::OnConnectionConnected(CONNECTION_ENTRY* pEntry) {
         CThostFtdcRspInfoField info{};
         pCtp->GetTDLoginRspInfo(info);
         CString msg = FieldText(info.ErrorMsg, 81 < (int)sizeof(info.ErrorMsg) ? 81 : sizeof(info.ErrorMsg));
-        if (!msg.IsEmpty()) ShowConnStatusNotice(0, TRUE, msg);
+        if (!msg.IsEmpty()) ShowGlobalNotify(msg, nullptr, 0, 4);
       }
     }
     if (IsReloginMode()) AppendReconnectJournal(RECONNECT_JOURNAL_FILE, CurrentHhmmss(), "Login", '1');
@@ -621,7 +623,7 @@ void CMainFrame::HandleConnectionLost(CONNECTION_ENTRY* pEntry, LPCSTR lpszText)
       name += ")";
     }
     if (pEntry->nKind != CONN_KIND_TIVSVR) {
-      ShowConnStatusNotice(pEntry->nKind == CONN_KIND_CTPAPI ? 101 : 100, TRUE, name);
+      ShowNetWorkStatusNotify(name);
       if (!bAuto) {
         auto* pDlg = new CAlertNetworkStateOneDlg(name, this);
         pDlg->m_bTopMost = m_SetupInfo.TopmostNetErrorMsg;
@@ -791,8 +793,7 @@ void CMainFrame::ReloginFurtherAccounts() {
       put(info.szSiteID, sizeof(info.szSiteID), FieldText(acc.szSiteID, sizeof(acc.szSiteID)));
       password.Empty();
       REQ_TRADE req;
-      std::memset(&req, 0, sizeof(req));
-      std::memset(req.szReqTag, ' ', sizeof(req.szReqTag));
+      InitTradeRequest(req);
       req.nReqWnd = static_cast<int>(reinterpret_cast<intptr_t>(m_hWnd));
       req.nTrCode = 52010;
       std::memcpy(req.szBrokerID, info.szBrokerID, sizeof(req.szBrokerID));

@@ -4,6 +4,7 @@
 
 #if __has_include("ctpexchange.h")
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -12,7 +13,10 @@
 
 #include "core/mainframe.h"
 #include "core/poll.h"
+#include "codetables.h"
 #include "ctpexchange.h"
+#include "instruments.h"
+#include "rt_testkit.h"
 #include "cx_accounts.h"
 #include "gateway/exchapi.h"
 #include "gateway/rtregister.h"
@@ -71,12 +75,20 @@ END_MESSAGE_MAP()
 
 class QuoteReceiver : public CIFAutoCommRcv {
  public:
-  std::vector<CThostFtdcDepthMarketDataField> quotes;
+  struct Quote {
+    std::string code;
+    double upper;
+  };
+  std::vector<Quote> quotes;
   std::vector<int> kinds;
   int RcvAutoUpdateData(LONG nLen, BYTE* pData) override {
     auto* p = reinterpret_cast<RT_PUSH*>(pData);
-    if (nLen - basekit::kRtPushHeadLen >= static_cast<LONG>(sizeof(CThostFtdcDepthMarketDataField))) {
-      quotes.push_back(*reinterpret_cast<CThostFtdcDepthMarketDataField*>(p->pData));
+    if ((p->nKind == TIV_PUSH_FIRST_TICK || p->nKind == TIV_PUSH_TICK) &&
+        nLen - basekit::kRtPushHeadLen >= static_cast<LONG>(sizeof(RT_TICK))) {
+      const auto* t = reinterpret_cast<const RT_TICK*>(p->pData);
+      std::string code(t->szCode, sizeof t->szCode);
+      code.erase(code.find_last_not_of(' ') + 1);
+      quotes.push_back({code, std::atof(std::string(t->szUpper, sizeof t->szUpper).c_str())});
       kinds.push_back(p->nKind);
     }
     return 1;
@@ -110,6 +122,9 @@ class PollExchangeTest : public termtest::MainFrameTest {
     ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();  // in the program folder: its instruments
     MainFrameTest::SetUp();
     AfxSocketInit();
+    // The symbol master of the exchange's own instruments, which real-time records point into.
+    instruments::WriteCodeTables(instruments::LoadInstrumentSet(instruments::DefaultDataDir()), folder_->Path());
+    ASSERT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1);
     folder_->Write("SysFiles/Default/Brokers.ini", "[DEMO]\nCount00=2\nAddress00_000=0|0|" + exchange_.mdFront() +
                                                        "\nAddress00_001=1|0|" + exchange_.traderFront() + "\n");
     frame_ = new TradeFrame;
@@ -121,6 +136,7 @@ class PollExchangeTest : public termtest::MainFrameTest {
       EXPECT_TRUE(PumpUntil([&] { return entry_->GetThread() == nullptr; }));
     }
     MainFrameTest::TearDown();
+    CCodeTableMan::ResetCodeTableOnMemory();
     exchange_.Stop();
   }
 
@@ -158,30 +174,20 @@ TEST_F(PollExchangeTest, QuotesReachTheirReceiverAndOrderAnswersTheFrame) {
   entry_->nState = CONN_CONNECTED;
   frame_->StartPollTimer();
 
-  // A receiver registers cu2701 quotes in the connection's table, which subscribes it.
+  // A receiver registers cu2701 quotes with the frame, which subscribes it.
   QuoteReceiver receiver;
-  AUTOUPDATE_SETINFO set;
-  std::memset(&set, 0, sizeof set);
-  std::strcpy(set.szCode, "cu2701");
-  std::strcpy(set.szExchange, "SHFE");
-  set.cCodeKind = '1';
-  set.nFieldMask = AUTOUPDATE_BIT_TICK;
-  AUTOUPDATE_REQUEST req{1, 0, 'N', 1, 1, &set};
-  int size = 0;
-  HGLOBAL block = entry_->pRegTable->SetAutoUpdateCode(gateway::RcvToKey(&receiver), &req, &size);
-  ASSERT_NE(block, nullptr);
-  ASSERT_GT(size, 8);
-  ASSERT_EQ(CAutoUpdateCodeMemInfoMan::SendAutoUpdateFrame(thread, static_cast<const BYTE*>(::GlobalLock(block)),
-                                                          size, 0),
+  rttest::Registration reg;
+  reg.Add("cu2701", "SHFE", AUTOUPDATE_BIT_TICK);
+  ASSERT_EQ(::SendMessage(frame_->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME,
+                          reinterpret_cast<WPARAM>(static_cast<CIFAutoCommRcv*>(&receiver)),
+                          reinterpret_cast<LPARAM>(reg.Make(1))),
             1);
-  ::GlobalUnlock(block);
-  ::GlobalFree(block);
   PumpUntil([] { return false; }, 300);
   ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
   ASSERT_TRUE(PumpUntil([&] { return !receiver.quotes.empty(); })) << "no quote delivered";
-  EXPECT_STREQ(receiver.quotes[0].InstrumentID, "cu2701");
+  EXPECT_EQ(receiver.quotes[0].code, "cu2701");
   EXPECT_EQ(receiver.kinds[0], TIV_PUSH_FIRST_TICK);
-  const double upper = receiver.quotes[0].UpperLimitPrice;
+  const double upper = receiver.quotes[0].upper;
 
   // An order; its answers come to the frame through the trade drain.
   CThostFtdcInputOrderField order;
@@ -235,6 +241,8 @@ TEST_F(PollExchangeTest, QuotesReachTheirReceiverAndOrderAnswersTheFrame) {
   EXPECT_EQ(answer->nValue1, 12);
   EXPECT_EQ(answer->nValue2, 34);
   EXPECT_EQ(answer->nValue3, 56);
+  ::SendMessage(frame_->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME,
+                reinterpret_cast<WPARAM>(static_cast<CIFAutoCommRcv*>(&receiver)), 0);  // the stop order
 }
 
 }  // namespace

@@ -56,9 +56,18 @@ TEST_F(ProcessTest, StartsOnFreePortsAndStopsCleanly) {
   EXPECT_GT(server.simPort(), 0);
   EXPECT_GT(server.controlPort(), 0);
   EXPECT_NE(server.dataPort(), server.simPort());
+  EXPECT_GT(server.updatePort(), 0);
+  EXPECT_GT(server.updateTlsPort(), 0);
   EXPECT_EQ(Read("ports.txt"), "HOSTSIM READY data=" + std::to_string(server.dataPort()) + " sim=" +
                                    std::to_string(server.simPort()) + " control=" +
-                                   std::to_string(server.controlPort()) + "\n");
+                                   std::to_string(server.controlPort()) + " update=" +
+                                   std::to_string(server.updatePort()) + " tls=" +
+                                   std::to_string(server.updateTlsPort()) + "\n");
+  EXPECT_EQ(server.Control("ports"), "OK data=" + std::to_string(server.dataPort()) + " sim=" +
+                                         std::to_string(server.simPort()) + " control=" +
+                                         std::to_string(server.controlPort()) + " update=" +
+                                         std::to_string(server.updatePort()) + " tls=" +
+                                         std::to_string(server.updateTlsPort()));
   EXPECT_EQ(server.Control("ping"), "OK pong");
   testing::WireClient c;
   ASSERT_TRUE(c.Connect(server.dataPort()));

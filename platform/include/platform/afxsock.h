@@ -76,6 +76,12 @@ class PLATFORM_AFX_API CAsyncSocket : public CObject {
   virtual int Send(const void* lpBuf, int nBufLen, int nFlags = 0);
   BOOL ShutDown(int nHow = sends);
   BOOL AsyncSelect(long lEvent = FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE);
+  // TLS for the connection (WSAEnableTls): after Create() or Socket(), before Connect().
+  // OnConnect then reports the end of the handshake; GetTlsError describes a failure.
+  BOOL EnableTls(const platform::ws::TLS_CLIENT_OPTIONS& options) {
+    return platform::ws::WSAEnableTls(m_hSocket, &options) == 0 ? TRUE : FALSE;
+  }
+  int GetTlsError(char* lpszText, int nSize) const { return platform::ws::WSAGetTlsError(m_hSocket, lpszText, nSize); }
 
   // Notifications, on the owner thread.
   virtual void OnReceive(int nErrorCode);

@@ -220,6 +220,30 @@ PLATFORM_NET_API u_short ntohs(u_short v);
 // non-blocking; wMsg 0 and events 0 cancel.
 PLATFORM_NET_API int WSAAsyncSelect(SOCKET s, HWND hwnd, UINT wMsg, LONG events);
 
+// TLS for a client stream socket: call after socket() and before connect(). The server's
+// certificate chain must lead to a certificate of the trust file (a PEM file; the system's
+// store is never used) and the certificate must carry pszHostName (a DNS name, or a dotted
+// IPv4 / IPv6 address matched against its IP entries). connect() on a blocking socket
+// returns after the handshake; with WSAAsyncSelect, FD_CONNECT comes once the handshake is
+// over, with 0 or the WSA_TLS_* code, and the socket then behaves as a plain one (send
+// and recv carry plain bytes; after WSAEWOULDBLOCK from send, send the same bytes again).
+// select() reports a TLS socket readable while decrypted bytes wait; FIONREAD counts the
+// descriptor's (encrypted) bytes; MSG_OOB and MSG_WAITALL are refused (WSAEOPNOTSUPP).
+// Options that cannot be used fail with WSAEINVAL and leave the socket unable to connect
+// in plain. A handshake that does not end in time (a server that speaks no TLS and waits)
+// fails with WSA_TLS_FAILED.
+struct TLS_CLIENT_OPTIONS {
+  DWORD cbSize;                // sizeof(TLS_CLIENT_OPTIONS)
+  LPCSTR pszHostName;          // the name the certificate must carry
+  LPCSTR pszTrustFile;         // PEM file of the trusted certificates
+  DWORD dwFlags;               // 0
+  DWORD dwHandshakeTimeoutMs;  // from the end of the TCP connect; 0: 10 000
+};
+PLATFORM_NET_API int WSAEnableTls(SOCKET s, const TLS_CLIENT_OPTIONS* options);
+// The socket's TLS failure (a WSA_TLS_* code or WSAEINVAL for bad options; 0 none) with a
+// one-line English description in text (may be NULL).
+PLATFORM_NET_API int WSAGetTlsError(SOCKET s, char* text, int size);
+
 }  // namespace platform::ws
 
 #ifndef PLATFORM_WINSOCK_IMPL
@@ -404,3 +428,8 @@ typedef platform::ws::WSAData WSADATA, *LPWSADATA;
 #define WSANO_RECOVERY 11003L
 #define WSANO_DATA 11004L
 #define WSA_NOT_ENOUGH_MEMORY 8L
+// TLS failures (the numbers Windows gives these certificate and channel errors).
+#define WSA_TLS_EXPIRED 12037L        // the certificate is not valid at this time
+#define WSA_TLS_HOST_MISMATCH 12038L  // the certificate is for another name
+#define WSA_TLS_UNTRUSTED 12045L      // the chain does not lead to the trust file
+#define WSA_TLS_FAILED 12157L         // any other handshake failure

@@ -1,0 +1,120 @@
+#pragma once
+// Further accounts of a log-in: the registration file that lists them per log-in, the
+// terminal's broker list, the trade-request head of the account checks, and the daily
+// settlement statement (confirmation record file, statement page). The dialogs and the
+// statement window are declared in core/acctwnds.h.
+#include "platform/afxwin.h"
+#include "terminal.h"
+
+struct REQ_TRADE;
+class CBalanceSheetWnd;
+
+// Resource ids and figures of the account dialogs.
+inline constexpr UINT IDD_ACCOUNT_PASSWORD = 15183;
+inline constexpr UINT IDD_ACCOUNT_REGISTRATION = 618;
+inline constexpr UINT IDD_SETTLEMENT_CONFIRM = 1111;
+inline constexpr UINT kAcctCheckTimer = 3509;        // password check answer time-out
+inline constexpr UINT kSettlementQueryTimer = 8704;  // statement query time-out
+inline constexpr UINT WM_ACCOUNT_CHECK_DONE = 3529;
+inline constexpr UINT WM_ACCOUNT_EDIT_ENABLE = 3530;
+inline constexpr int kTrAccountCheck = 52010;
+inline constexpr int kTrSettlementInfo = 52014;
+inline constexpr int kTrOrderQuery = 52002;
+inline constexpr int kTrPositionQuery2 = 52001;
+inline constexpr int kSettlementRecordSize = 548;    // one settlement-information record
+inline constexpr int kSettlementContentOffset = 44;  // its 501-character content
+inline constexpr int kSettlementContentSize = 501;
+
+// ---------------------------------------------------------------------------------------
+// Broker list and registration file
+
+// One broker the further accounts may use.
+struct TERMINAL_API ACCT_BROKER_ENTRY {
+  char szCode[11];  // at most 10 characters
+  char szName[51];  // display name, at most 50
+  char szSite[11];  // site name, at most 10
+};
+
+// The log-in values the registration file is keyed by.
+struct TERMINAL_API ACCT_OWNER {
+  CString strBroker;   // broker code
+  CString strAccount;  // log-in account (account record 0)
+  CString strSite;     // site name
+  char cListLetter = 'C';  // 'C' selects BrokerListCha.ini
+  char cSimLetter = 'N';   // simulation letter the broker entries must carry
+  // "broker_account_site" (bOld: "broker_account"), each part without trailing blanks.
+  CString OwnerKey(BOOL bOld = FALSE) const;
+};
+
+// ApiKind of the site's section in ".\SysFiles\Default\Brokers.ini", trimmed; empty when missing.
+TERMINAL_API CString GetBrokerApiKind(LPCSTR lpszSite);
+// Reads the broker list for this owner when it is still empty (once per process).
+TERMINAL_API void LoadTerminalBrokerList(const ACCT_OWNER& owner);
+// Frees the broker list (the main frame's WM_DESTROY).
+TERMINAL_API void FreeTerminalBrokerList();
+TERMINAL_API int GetTerminalBrokerCount();
+TERMINAL_API const ACCT_BROKER_ENTRY* GetTerminalBroker(int nIndex);
+// The first entry with this code and site (texts of 10 or more characters compared on
+// their first 10), or null.
+TERMINAL_API const ACCT_BROKER_ENTRY* FindBrokerEntry(LPCSTR lpszCode, LPCSTR lpszSite);
+
+// The registration file, relative to the program folder.
+inline constexpr char kRegistrationFile[] = ".\\SysFiles\\User\\VodoZadezavu.inf";
+
+// Record texts "TIVn|owner|broker|account|site" of the registration file. bAllOwners:
+// every record as stored (old ones with "TIV0|" in front); otherwise this owner's
+// records (owner key equal to the owner's, current or old form) whose broker is in the
+// broker list, old ones completed with the entry's site. FALSE when the file cannot be
+// read.
+TERMINAL_API BOOL ReadRegisteredAccounts(const ACCT_OWNER& owner, BOOL bAllOwners, CStringArray& records,
+                                         LPCSTR lpszPath = kRegistrationFile);
+// Rewrites the file: other owners' records unchanged, this owner's replaced by one
+// current record per entry of rows ("broker|account|site"). FALSE when nothing was
+// written. The file is replaced atomically.
+TERMINAL_API BOOL WriteRegisteredAccounts(const ACCT_OWNER& owner, const CStringArray& rows,
+                                          LPCSTR lpszPath = kRegistrationFile);
+// Field nField of a '|'-separated record text.
+TERMINAL_API CString RecordField(const CString& record, int nField);
+
+// Lower-case hexadecimal, two digits per byte, and back (FALSE for an odd length or a
+// character that is not a hexadecimal digit).
+TERMINAL_API CString AcctHexEncode(const void* pData, int nLength);
+TERMINAL_API BOOL AcctHexDecode(const CString& text, CString& out);
+// A line of a keyed text file: enciphered and hex-encoded, and back.
+TERMINAL_API CString EncodeKeyedLine(const CString& text, LONG lKey);
+TERMINAL_API BOOL DecodeKeyedLine(const CString& line, LONG lKey, CString& out);
+
+// ---------------------------------------------------------------------------------------
+// Trade requests of the account checks
+
+// A head as every trade request of these dialogs starts: spaces, zeroed numbers and
+// handles, server kind 2, the value 1, 'N'.
+TERMINAL_API void InitTradeRequest(REQ_TRADE& req);
+
+// The exchange-API log-in record of a password check (118 bytes).
+struct ACCT_CHECK_FIELDS {
+  CString strBroker, strAccount, strProduct, strAuthCode, strSite;
+};
+// Fills a 52010 check request and its body. cKind '0' (password setting) or '\t'
+// (registration, whose request number stays -1); nRequestNo the running request number
+// (ignored for '\t'). The body is the caller's and must be wiped by it after sending.
+TERMINAL_API void BuildAccountCheck(REQ_TRADE& req, BYTE* pBody118, char cKind, HWND hAsker, HWND hMain, int nRow,
+                                    const ACCT_CHECK_FIELDS& fields, const char* pszPassword, int nRequestNo);
+
+// ---------------------------------------------------------------------------------------
+// Settlement statement
+
+// The statement text of a 52014 answer (count, then 548-byte records).
+TERMINAL_API CString SettlementText(const BYTE* pData);
+// The confirmation record file: working folder + "\SysFiles\user\SettlementCheck.ini".
+TERMINAL_API CString SettlementCheckPath();
+TERMINAL_API BOOL IsSettlementConfirmed(LPCSTR lpszUserKey);
+TERMINAL_API void MarkSettlementConfirmed(LPCSTR lpszUserKey);
+// The page "<working folder>/SysFiles/user/Settlement.html" with the text as
+// preformatted, entity-escaped content; its path.
+TERMINAL_API CString BuildSettlementPage(const CString& text);
+// Mode 1: replace the file; mode 4: append, creating folder and file when needed; other
+// modes: append to an existing file. 1 (modes 3, 4), 0 (others), -1 on failure.
+TERMINAL_API int WriteTextFile(LPCSTR lpszPath, const CString& text, int nMode);
+// The log-in user key: the first 15 characters of the log-in block up to a zero byte.
+TERMINAL_API CString SettlementUserKey(const char* pLoginInfo);

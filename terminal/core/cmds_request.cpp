@@ -1,0 +1,165 @@
+// The main frame's answers to the request message 1614 that reach the bars, the screens,
+// the dialogs and the other windows of the terminal.
+#include <algorithm>
+#include <cstring>
+
+#include "core/mainframe.h"
+#include "core/commands.h"
+#include "bars/termbars.h"
+#include "dock.h"
+#include "gateway/commsocket.h"
+
+namespace {
+
+const int* IntData(const MAINFRAME_REQUEST* pRequest) { return static_cast<const int*>(pRequest->pData); }
+
+}  // namespace
+
+int CMainFrame::HandleMainframeRequest(MAINFRAME_REQUEST* pRequest) {
+  if (pRequest == nullptr) return 0;
+  return AnswerFrameRequest(pRequest);
+}
+
+int CMainFrame::RegisterAutoTradeScreen(BYTE* pData) {
+  // The pointer comes from another window: it is taken only when it is one of the open
+  // screens, so that nothing is read through a pointer the frame does not know.
+  CScreenBase* pScreen = nullptr;
+  std::memcpy(&pScreen, pData + kAutoTradeScreenOffset, sizeof(pScreen));
+  if (pScreen == nullptr) return 0;
+  CPtrArray screens;
+  CollectStationScreens(screens);
+  BOOL bKnown = FALSE;
+  for (INT_PTR i = 0; i < screens.GetSize() && !bKnown; ++i) bKnown = screens[i] == pScreen;
+  if (!bKnown || !pScreen->IsKindOf(RUNTIME_CLASS(CScreenBase))) return 0;
+
+  const int32_t nGroup = pScreen->GetOwnerVirtualScreenNumber();
+  const int32_t nTr = (int32_t)pScreen->GetScreenTR();
+  std::memcpy(pData + kAutoTradeGroupOffset, &nGroup, 4);
+  std::memcpy(pData + kAutoTradeTrOffset, &nTr, 4);
+  CString name;
+  if (MAINMENU* pRecord = CMainMenuMan::GetMenuRecordbyID((LONG)nTr, 0)) {
+    name = CString(pRecord->title, sizeof(pRecord->title));
+  } else {
+    pScreen->GetWindowText(name);
+    const int nAt = name.Find("] ");
+    if (nAt >= 0) name = name.Mid(nAt + 2);
+  }
+  name.TrimRight();
+  char* pName = reinterpret_cast<char*>(pData + kAutoTradeNameOffset);
+  std::memset(pName, ' ', kAutoTradeNameLength);
+  std::memcpy(pName, (LPCSTR)name, std::min<size_t>(kAutoTradeNameLength, (size_t)name.GetLength()));
+  // The auto-trade monitor of the trade manager's subsystem is not built yet: no screen
+  // is counted as trading.
+  m_bAutoTrading = 0;
+  return 0;
+}
+
+int CMainFrame::AnswerFrameRequest(MAINFRAME_REQUEST* pRequest) {
+  const int* pInt = IntData(pRequest);
+  CWnd* pSender = pRequest->hSender != nullptr ? CWnd::FromHandle(pRequest->hSender) : nullptr;
+  switch (pRequest->nRequestCode) {
+    case kRequestScreenComboList:
+      if (pInt == nullptr || (*pInt != 0 && *pInt != 1)) return 0;
+#if __has_include("core/mainframe_rt.inc")
+      return (int)(INT_PTR)GetScreenComboList(*pInt);
+#else
+      return 0;
+#endif
+    case kRequestMonitor: {
+      const BYTE* pData = static_cast<const BYTE*>(pRequest->pData);
+      if (pData == nullptr) return 1;
+      int32_t nKind = 0;
+      std::memcpy(&nKind, pData + 1, 4);
+      // The monitors' windows belong to the trade manager's subsystem (not built yet).
+      return (nKind == 0 || nKind == 1) ? 0 : 1;
+    }
+    case kRequestAutoTradeRegister:
+      return pRequest->pData != nullptr ? RegisterAutoTradeScreen(static_cast<BYTE*>(pRequest->pData)) : 0;
+    case kRequestTickerNotice: {
+      const BYTE* pData = static_cast<const BYTE*>(pRequest->pData);
+      int32_t nNotice = 0;
+      if (pData != nullptr) std::memcpy(&nNotice, pData + 70, 4);
+      // Notices 200-204 leave the ticker alone; the ticker's scrolling belongs to the
+      // toolbars' subsystem (not built yet).
+      (void)nNotice;
+      return 1;
+    }
+    case kRequestSignal: {
+#if __has_include("core/mainframe_notice.inc")
+      auto* pInfo = static_cast<const SIGNAL_NOTICE_INFO*>(pRequest->pData);
+      ShowSignalOnTrayIcon(pInfo);
+      if (m_SetupInfo.ShowTraySignal) ShowSysSignalNotify(pInfo);
+#endif
+      return 1;
+    }
+    case kRequestOrderLogWnd:
+      // The order-log windows are kept by the trade manager (not built yet).
+      return 1;
+    case kRequestConvLong:
+      return pRequest->pData != nullptr ? (int)CCommClientSocket::ConvLong(pRequest->pData) : 1;
+    case kRequestAddScreenList:
+      // The main toolbar's screen combo belongs to the toolbars' subsystem (not built yet).
+      return 1;
+    case kRequestRestoreFrame: {
+      if (pRequest->pData == nullptr) return 1;
+      for (CWnd* pBar : {static_cast<CWnd*>(GetMainToolbar()), static_cast<CWnd*>(GetScreenListBar())})
+        if (pBar != nullptr && ::IsWindow(pBar->GetSafeHwnd())) pBar->SendMessage(WM_CANCELMODE, 0, 0);
+      if (!IsRestoreAllowed()) return 0;
+      if (IsIconic()) {
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof(wp);
+        GetWindowPlacement(&wp);
+        wp.showCmd = SW_SHOWMAXIMIZED;
+        SetWindowPlacement(&wp);
+      } else {
+        ActivateFrame(-1);
+      }
+      return 1;
+    }
+    case kRequestToStations: {
+#if __has_include("core/mainframe_mdi.inc")
+      for (int i = 0; i < kScreenGroupCount; ++i)
+        if (CDockStation* pStation = GetMDIClient()->GetStation(i))
+          pStation->SendMsgToScreenBaseNDescendants(WM_TIV_MAINFRAME_REQUEST, 0, (LPARAM)pRequest);
+#endif
+      return 1;
+    }
+    case kRequestForwardWindow:
+      // The frame keeps no window for this code.
+      return 0;
+    case kRequestOrderSetup: {
+      const int nMode = pInt == nullptr || *pInt == 0 ? 0 : (*pInt == 1 ? 1 : 2);
+      OpenOrderSetup(pSender, nMode);
+      return 1;
+    }
+    case kRequestOpen: {
+      if (pInt == nullptr) return 1;
+      const int nID = pInt[0];
+      if (nID == 257 || nID == 911) return 1;
+      if (nID >= kDialogCommandBase) {
+        CWnd* pMain = AfxGetMainWnd();
+        if (pMain == nullptr) pMain = this;
+        return (int)pMain->SendMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0);
+      }
+      return (int)SendMessage(WM_TIV_OPEN_SCREEN, (WPARAM)nID, (LPARAM)pInt[1]);
+    }
+    case kRequestActivateScreen: {
+      const BYTE* pData = static_cast<const BYTE*>(pRequest->pData);
+      if (pData == nullptr) return 0;
+      CScreenBase* pScreen = nullptr;
+      std::memcpy(&pScreen, pData, sizeof(pScreen));
+      if (pScreen == nullptr) return 0;
+      int32_t nShow = 0;
+      std::memcpy(&nShow, pData + 8, 4);
+#if __has_include("core/mainframe_mdi.inc")
+      GetMDIClient()->ActivateScreen(pScreen, nShow == 1 ? 1 : 0);
+#endif
+      return 1;
+    }
+    case kRequestOptionRcvWnd:
+      if (m_pOptionSiseWnd != nullptr && pInt != nullptr) m_pOptionSiseWnd->SetOptionRcvWnd(pRequest->hSender, *pInt);
+      return 1;
+    default:
+      return 1;
+  }
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The terminal's notice windows: the notification pop-ups, the tray icons' signal
+// display, the emergency notice viewer, the web notice window and the expiry list.
+#include "platform/afxwin.h"
+#include "terminal.h"
+
+// A strategy signal as a chart window hands it over (request code 9 of 1614); an
+// in-process record, fields in the order the charts fill them.
+struct SIGNAL_NOTICE_INFO {
+  int nConnKind = 0;         // 1 own server, 2 exchange API: the icon that shows it
+  CString strStrategy;       // strategy name
+  CString strText1;          // not read here
+  CString strText2;          // not read here
+  CString strSymbol;         // symbol name
+  CString strText3;          // not read here
+  int nMode = 0;             // 0 test run, 1 alert then order, 2 automatic order
+  int nSignalType = 0;       // 1 to 4
+  int nQuantity = 0;
+  double dPrice = 0.0;
+  int nMarketKind = 0;
+  int nMarketSubKind = 0;
+  int nDecimals = 0;
+};
+
+#include "core/notice_popup.h"
+#include "core/notice_web.h"
+#include "core/notice_expiry.h"
+
+namespace notice {
+
+// The lines of a notice text: the pieces between line feeds, empty ones included; a
+// trailing line feed gives a final empty line; an empty text gives none.
+TERMINAL_API void CutNoticeLines(LPCSTR lpszText, CStringArray& lines);
+
+// One row of the strategy-signal pop-up.
+struct SIGNAL_ROW {
+  CString strLabel;
+  CString strValue;          // empty: no value item
+  COLORREF clrValue = RGB(0, 0, 0);
+  BOOL bBold = FALSE;
+};
+// The six rows the pop-up shows for a signal (labels of 62793, values by the record).
+TERMINAL_API void BuildSignalRows(const SIGNAL_NOTICE_INFO& info, SIGNAL_ROW rows[6]);
+// The tray icon's tool tip of a signal.
+TERMINAL_API CString SignalTrayTip(const SIGNAL_NOTICE_INFO& info);
+
+}  // namespace notice

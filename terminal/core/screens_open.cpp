@@ -1,0 +1,185 @@
+// The screen factory (screen id -> run-time class) and the opening of what a menu number
+// stands for: a screen, a dialog command, a saved work group or a server pop-up.
+#include <cstdlib>
+#include <cstring>
+
+#include "basekit/screenmsg.h"
+#include "core/docmgr.h"
+#include "core/mainframe.h"
+#include "core/screens.h"
+#include "symboltable.h"
+#include "trade.h"
+
+namespace {
+
+struct FactoryRow {
+  const char* pszIdentifier;
+  CRuntimeClass* pClass;
+};
+
+// The order is the order of the test: the first row whose identifier yields the id wins.
+FactoryRow g_factory[kScreenFactoryRows] = {
+    {"ID_SCREEN_SYSTEMCHART", nullptr},
+    {"ID_SCREEN_SYSTEMMONITOR", nullptr},
+    {"ID_SCREEN_KEJAINFO1", RUNTIME_CLASS(CChegScreen)},
+    {"ID_SCREEN_KEJAINFO2", RUNTIME_CLASS(CMiChegScreen)},
+    {"ID_SCREEN_KEJAINFO3", RUNTIME_CLASS(CJangoScreen)},
+    {"ID_SCREEN_KEJAINFO4", RUNTIME_CLASS(CTodayTradeScreen)},
+    {"ID_SCREEN_KEJAINFO5", RUNTIME_CLASS(CJumunListScreen)},
+    {"ID_SCREEN_KEJAINFO6", RUNTIME_CLASS(CExecOrderScreen)},
+    {"ID_SCREEN_FO_TOTALCLICK", RUNTIME_CLASS(CFOTotalHogaClick)},
+    {"ID_SCREEN_CONDITIONBUILDER", nullptr},
+    {"ID_SCREEN_MENU", RUNTIME_CLASS(CMenuScreen)},
+    {"ID_SCREEN_SCRIPT", nullptr},
+    {"ID_SCREEN_INTEREST_VIEWER", nullptr},
+    {"ID_SCREEN_TOTAL_FAVORITES", nullptr},
+    {"ID_SCREEN_CHECK_INFO", nullptr},
+    {"ID_SCREEN_SETTLEMENT", RUNTIME_CLASS(CSettlementScreen)},
+    {"ID_SCREEN_OPTIONREFER", nullptr},
+    {"ID_SCREEN_TIVSPOT", nullptr},
+    {"ID_SCREEN_OPTPOSBOOK", nullptr},
+    {"ID_SCREEN_CHARTCLICKORDER", RUNTIME_CLASS(CChartClickOrder)},
+    {"ID_SCREEN_MULTIKEJAORDER", RUNTIME_CLASS(CMultiOrderScreen)},
+    {"ID_SCREEN_STOPORDER", RUNTIME_CLASS(CStopOrderScreen)},
+    {"ID_SCREEN_OPT_TOTAL", nullptr},
+    {"ID_SCREEN_OPTSTG_ANALYSIS", nullptr},
+    {"ID_SCREEN_OPTIONRATIO", nullptr},
+    {"ID_SCREEN_OPENINTEREST", nullptr},
+    {"ID_SCREEN_OPTION_TODAYDUNGRAK", nullptr},
+    {"ID_SCREEN_OPTION_HV", nullptr},
+    {"ID_SCREEN_OPTION_GRIX", nullptr},
+    {"ID_SCREEN_OPTION_PRICE_COMPOSE", nullptr},
+    {"ID_SCREEN_OPTION_IV", nullptr},
+    {"ID_SCREEN_OPT_SYNTHETICPROFIT", nullptr},
+    {"ID_SCREEN_OPTION_SAMETIMEORDER", RUNTIME_CLASS(COptionSameTimeOrderScreen)},
+    {"ID_SCREEN_OPT_RANK_ANALYSIS", nullptr},
+    {"ID_SCREEN_OPT_REF_EX", nullptr},
+};
+
+// A decimal text field of a menu record (not terminated), as atoi reads it.
+int FieldNumber(const char* pField, size_t nSize) {
+  char buffer[16] = {};
+  std::memcpy(buffer, pField, nSize < sizeof(buffer) - 1 ? nSize : sizeof(buffer) - 1);
+  return std::atoi(buffer);
+}
+
+// A text field with trailing blanks (and zeros) removed.
+CString FieldText(const char* pField, size_t nSize) {
+  size_t n = nSize;
+  while (n > 0 && (pField[n - 1] == ' ' || pField[n - 1] == '\0')) --n;
+  return CString(pField, (int)n);
+}
+
+}  // namespace
+
+LPCSTR GetScreenFactoryIdentifier(int nRow) {
+  return nRow >= 0 && nRow < kScreenFactoryRows ? g_factory[nRow].pszIdentifier : nullptr;
+}
+
+BOOL RegisterScreenClass(LPCSTR lpszIdentifier, CRuntimeClass* pClass) {
+  if (!lpszIdentifier) return FALSE;
+  for (FactoryRow& row : g_factory) {
+    if (std::strcmp(row.pszIdentifier, lpszIdentifier) == 0) {
+      row.pClass = pClass;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+CRuntimeClass* FindScreenClass(int nScreenID) {
+  for (const FactoryRow& row : g_factory)
+    if (CScreenBase::GetScreenID(row.pszIdentifier) == nScreenID) return row.pClass;
+  return nullptr;
+}
+
+CRuntimeClass* CMainFrame::GetScreenClass(int nScreenID) { return FindScreenClass(nScreenID); }
+
+void CMainFrame::PrepareScreenExtArgument(CDockStation* pStation, MAINMENU* pMenu) {
+  if (!pStation || !pMenu || !CMainMenuMan::GetScreenOpt(pMenu, MENU_OPT_ARGUMENT)) return;
+  pStation->m_nExtArgumentKind = (unsigned char)pMenu->arg;
+  CString text;
+  if (pMenu->argExt != 0) text.Format("%d", (int)(unsigned char)pMenu->argExt);
+  pStation->SetScreenExtArgument(text, text.GetLength());
+}
+
+int CMainFrame::OpenScreen(int nScreenNo, LPARAM lValue) {
+  MAINMENU* pMenu = CMainMenuMan::GetMenuRecordbyID((LONG)nScreenNo, 0);
+  if (!pMenu) {
+    int nShown = nScreenNo;
+    if (nShown >= 64000) nShown = CMainMenuMan::GetDialogRealID(nShown);
+    CString format, text;
+    format.LoadString(60048);
+    text.Format(format, nShown);
+    ScreenMsgBox(4, 60048, this, MB_ICONERROR, text);
+    return 0;
+  }
+  if (!CMainMenuMan::IsExecuteMenu(pMenu)) return 0;
+
+  switch (pMenu->division) {
+    case 'U': {
+      const CString name = FieldText(pMenu->title, sizeof(pMenu->title));
+      if (name.IsEmpty()) {
+        ScreenMsgBox(4, 62678, this, MB_ICONERROR);
+        return 0;
+      }
+      OpenWorkGroupByName(name, name.GetLength());
+      return 0;
+    }
+    case 'D': {
+      const int nDialog = FieldNumber(pMenu->screenNo + 4, 2);
+      SendMessage(WM_COMMAND, (WPARAM)(64000 + nDialog), 0);
+      return 0;
+    }
+    case 'S': {
+#ifdef TERMINAL_HAS_SHOW_SERVER_POPUP
+      ShowServerPopup(FieldText(pMenu->screenNo, sizeof(pMenu->screenNo)), TRUE);
+#endif
+      return 0;
+    }
+    default:
+      break;
+  }
+
+  OpenMenuScreen(GetActiveDockStation(), pMenu, lValue, GetMDIMode());
+  return 0;
+}
+
+CScreenBase* CMainFrame::OpenMenuScreen(CDockStation* pStation, MAINMENU* pMenu, LPARAM lValue, int bMDIMode) {
+  if (!pStation || !pMenu) return nullptr;
+  if (!CanOpenScreen(pStation, pMenu)) return nullptr;
+  const int nScreenID = FieldNumber(pMenu->screenDefID, sizeof(pMenu->screenDefID));
+  auto* pClass = reinterpret_cast<CRuntimeClass*>(SendMessage(WM_TIV_GET_SCREEN_CLASS, (WPARAM)nScreenID, 0));
+  if (!pClass) return nullptr;
+  PrepareScreenExtArgument(pStation, pMenu);
+  const int nNumber = FieldNumber(pMenu->screenNo, 4);
+  int size[2] = {FieldNumber(pMenu->width, sizeof(pMenu->width)), FieldNumber(pMenu->height, sizeof(pMenu->height))};
+  CScreenBase* pScreen = pStation->AddNewFloat(pClass, nNumber, size[0], size[1], 0);
+  if (!pScreen) return nullptr;
+
+  if (bMDIMode) {
+    CWinApp* pApp = AfxGetApp();
+    auto* pManager = pApp ? DYNAMIC_DOWNCAST(CDocManagerEx, pApp->m_pDocManager) : nullptr;
+    CFrameWnd* pFrame = pManager ? pManager->OpenNewFrame() : nullptr;
+    CIFTivFrame* pIF = dynamic_cast<CIFTivFrame*>(pFrame);
+    if (pFrame && !pIF) {
+      pFrame->DestroyWindow();  // a frame that cannot hold a screen
+      pFrame = nullptr;
+    }
+    if (pFrame) {
+      pFrame->SendMessage(kMsgFitFrame, reinterpret_cast<WPARAM>(size), 0);
+      pScreen->OnInitialScreenBase(0);
+      pScreen->OnInitialScreenBaseFinished(0);
+      pIF->SetScreenBase(pScreen, 1);
+      pScreen->BringWindowToTop();
+      if (auto* pChild = DYNAMIC_DOWNCAST(CChildFrame, pFrame))
+        pChild->UpdateTitle();
+      else if (auto* pPopup = DYNAMIC_DOWNCAST(CPopupParentFrame, pFrame))
+        pPopup->UpdateTitle();
+      pFrame->ActivateFrame(SW_RESTORE);
+    }
+  }
+  if (lValue != 0 && ::IsWindow(pScreen->GetSafeHwnd())) pScreen->SendMessage(kMsgPassToScreen, (WPARAM)lValue, 0);
+  pStation->SetActiveScreenBase(pScreen);
+  return pScreen;
+}
