@@ -87,6 +87,15 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
 #if __has_include("core/mainframe_acctmap.inc")
 #include "core/mainframe_acctmap.inc"
 #endif
+#if __has_include("core/mainframe_lockmap.inc")
+#include "core/mainframe_lockmap.inc"
+#endif
+#if __has_include("core/mainframe_shutdownmap.inc")
+#include "core/mainframe_shutdownmap.inc"
+#endif
+#if __has_include("core/mainframe_outsidemap.inc")
+#include "core/mainframe_outsidemap.inc"
+#endif
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;

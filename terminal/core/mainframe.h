@@ -41,6 +41,15 @@
 #if __has_include("core/acctdlgs.h")
 #include "core/acctdlgs.h"
 #endif
+#if __has_include("core/lockkeys.h")
+#include "core/lockkeys.h"
+#endif
+#if __has_include("core/shutdown.h")
+#include "core/shutdown.h"
+#endif
+#if __has_include("core/outside.h")
+#include "core/outside.h"
+#endif
 
 class CMainToolbar;
 class CSCreenListToolBar;
@@ -173,6 +182,15 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
 #endif
 #if __has_include("core/mainframe_acct.inc")
 #include "core/mainframe_acct.inc"
+#endif
+#if __has_include("core/mainframe_lock.inc")
+#include "core/mainframe_lock.inc"
+#endif
+#if __has_include("core/mainframe_shutdown.inc")
+#include "core/mainframe_shutdown.inc"
+#endif
+#if __has_include("core/mainframe_outside.inc")
+#include "core/mainframe_outside.inc"
 #endif
 
  protected:

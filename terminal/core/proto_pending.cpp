@@ -6,7 +6,6 @@
 #include "tradewatch/monitors.h"
 
 // Connections, gateway poll and routing.
-int CMainFrame::HandleCopyDataRequest(CWnd*, COPYDATASTRUCT*) { return FALSE; }
 
 // Real-time records.
 
@@ -41,9 +40,3 @@ int CMainFrame::FakeMaximize(CWnd*, int) { return 1; }
 int CMainFrame::ReloadToolbar(LPCSTR) { return 0; }
 
 // Messages, notices, lock, outside programs, printing.
-int CMainFrame::AskUnlock() { return IDCANCEL; }
-void CMainFrame::OpenHomePage() {}
-void CMainFrame::RunOutsideProgram(UINT nID) {
-  if (nID == 64043) OpenSettlementWindow();
-}
-void CMainFrame::PrintScreen(UINT) {}

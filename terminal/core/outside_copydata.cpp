@@ -1,0 +1,172 @@
+// Copy-data requests of the automation studio and the other programs of the system.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "core/mainframe.h"
+#include "basekit/convert.h"
+#include "dock.h"
+#include "platform/msgsender.h"
+#include "platform/winprocess.h"
+
+namespace {
+
+// Executable names of the system's companion programs that talk to the main frame.
+const char* const kCompanionPrograms[] = {"autostudio.exe", "autoengine.exe", "formulapad.exe", "seriesfeed.exe"};
+
+const char* BaseName(const char* path) {
+  const char* base = path;
+  for (const char* p = path; *p; ++p)
+    if (*p == '\\' || *p == '/') base = p + 1;
+  return base;
+}
+
+// Equal names, ignoring case and an ".exe" one of them may lack.
+bool SameProgramName(const char* a, const char* b) {
+  auto stem = [](const char* s) {
+    size_t n = std::strlen(s);
+    if (n > 4 && strcasecmp(s + n - 4, ".exe") == 0) n -= 4;
+    return n;
+  };
+  const size_t na = stem(a), nb = stem(b);
+  return na == nb && strncasecmp(a, b, na) == 0;
+}
+
+DWORD WindowProcess(HWND hWnd) {
+  DWORD pid = 0;
+  if (hWnd != nullptr && ::IsWindow(hWnd)) ::GetWindowThreadProcessId(hWnd, &pid);
+  return pid;
+}
+
+CString TrimmedField(const char* p, size_t n) {
+  CString s(p, (int)strnlen(p, n));
+  s.Trim();
+  return s;
+}
+
+void CopyText(char* dst, size_t room, const char* src, size_t srcMax) {
+  const size_t n = std::min(strnlen(src, srcMax), room);
+  std::memcpy(dst, src, n);
+}
+
+}  // namespace
+
+BOOL IsSystemProcess(DWORD dwProcessId) {
+  if (dwProcessId == 0) return FALSE;
+  if (dwProcessId == ::GetCurrentProcessId()) return TRUE;
+  char self[MAX_PATH] = {};
+  ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+  HANDLE snap = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snap == INVALID_HANDLE_VALUE) return FALSE;
+  BOOL bFound = FALSE;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = ::Process32First(snap, &entry); more && !bFound; more = ::Process32Next(snap, &entry)) {
+    if (entry.th32ProcessID != dwProcessId) continue;
+    const char* name = BaseName(entry.szExeFile);
+    bFound = SameProgramName(name, BaseName(self));
+    for (const char* known : kCompanionPrograms) bFound = bFound || SameProgramName(name, known);
+    break;
+  }
+  ::CloseHandle(snap);
+  return bFound;
+}
+
+BOOL ParseFormulaPropertyRequest(const COPYDATASTRUCT* pData, FORMULA_PROPERTY_REQUEST* pOut) {
+  if (pData == nullptr || pData->lpData == nullptr || pOut == nullptr) return FALSE;
+  const size_t size = pData->cbData;
+  if (size <= sizeof(FORMULA_PROPERTY_HEAD)) return FALSE;
+  const char* p = static_cast<const char*>(pData->lpData);
+  const char* text = p + sizeof(FORMULA_PROPERTY_HEAD);
+  if (std::memchr(text, 0, size - sizeof(FORMULA_PROPERTY_HEAD)) == nullptr) return FALSE;
+  FORMULA_PROPERTY_HEAD head;
+  std::memcpy(&head, p, sizeof(head));
+  for (int i = 0; i < 3; ++i) pOut->nValue[i] = head.nValue[i];
+  pOut->strCode = TrimmedField(head.szCode, sizeof(head.szCode));
+  pOut->strExchange = TrimmedField(head.szExchange, sizeof(head.szExchange));
+  pOut->strText = text;
+  return TRUE;
+}
+
+std::vector<char> BuildAccountListReply(const KEJA_TABLE& table) {
+  const int count = (table.pRecords != nullptr && table.nCount > 0) ? table.nCount : 0;
+  std::vector<char> reply(5 + (size_t)count * kCopyDataBlock, 0);
+  char digits[16];
+  std::snprintf(digits, sizeof(digits), "%04d", count);
+  std::memcpy(reply.data(), digits, 4);
+  for (int i = 0; i < count; ++i) {
+    const KEJA_DETAIL& acc = table.pRecords[i];
+    char* block = reply.data() + 4 + (size_t)i * kCopyDataBlock;
+    CopyText(block, 80, acc.szAccName, sizeof(acc.szAccName));
+    CopyText(block + 256, 15, acc.szAccNo, sizeof(acc.szAccNo));
+    CString dashed(acc.szAccNo, (int)strnlen(acc.szAccNo, sizeof(acc.szAccNo)));
+    InsertDash(dashed);
+    CopyText(block + 512, 255, dashed, (size_t)dashed.GetLength());
+    CopyText(block + 768, 10, acc.szBrokerID, sizeof(acc.szBrokerID));
+  }
+  return reply;
+}
+
+BOOL CMainFrame::IsTrustedCopyDataSender(HWND hSender) {
+  const DWORD windowPid = WindowProcess(hSender);
+  if (windowPid == 0) return FALSE;
+  const DWORD self = ::GetCurrentProcessId();
+  DWORD senderPid = ::GetMessageSenderProcessId();
+  if (senderPid == 0) senderPid = self;  // a call within this thread
+  // The same-user check is the window-slot service's: it delivers nothing else.
+  return windowPid == senderPid && IsSystemProcess(senderPid);
+}
+
+HWND CMainFrame::FindStudioWindowFor(HWND hSender) {
+  char cls[256] = {};
+  ::GetPrivateProfileStringA("Config", "ScriptEditor", "", cls, sizeof(cls), ".\\autoengine.ini");
+  if (cls[0] == '\0') return nullptr;
+  HWND hStudio = ::FindWindowA(cls, nullptr);
+  if (hStudio == nullptr || WindowProcess(hStudio) != WindowProcess(hSender)) return nullptr;
+  return hStudio;
+}
+
+BOOL CMainFrame::SendAccountListReply(HWND hStudio) {
+  const std::vector<char> reply = BuildAccountListReply(m_AccTable);
+  COPYDATASTRUCT cds{COPYDATA_ACCOUNT_LIST, (DWORD)reply.size(), (PVOID)reply.data()};
+  return (BOOL)::SendMessage(hStudio, WM_COPYDATA, 0, (LPARAM)&cds);
+}
+
+BOOL CMainFrame::ForwardToAutomationScreen(COPYDATASTRUCT* pData) {
+  CScreenBase* pScreen = FindScreenByIdName("ID_SCREEN_TIVSPOT");
+  if (pScreen != nullptr && ::IsWindow(pScreen->GetSafeHwnd()))
+    pScreen->SendMessage(WM_COPYDATA, 0, (LPARAM)pData);
+  return FALSE;
+}
+
+int CMainFrame::HandleCopyDataRequest(CWnd* pWnd, COPYDATASTRUCT* pData) {
+  if (pData == nullptr) return FALSE;
+  const HWND hSender = pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+  switch (pData->dwData) {
+    case COPYDATA_ACCOUNT_LIST: {
+      if (!IsTrustedCopyDataSender(hSender)) return FALSE;
+      HWND hStudio = FindStudioWindowFor(hSender);
+      return hStudio != nullptr ? SendAccountListReply(hStudio) : FALSE;
+    }
+    case COPYDATA_AUTOMATION_SCREEN:
+      if (!IsTrustedCopyDataSender(hSender) || pData->lpData == nullptr || pData->cbData == 0) return FALSE;
+      return ForwardToAutomationScreen(pData);
+    case COPYDATA_FORMULA_PROPERTY: {
+      if (!IsTrustedCopyDataSender(hSender)) return FALSE;
+      FORMULA_PROPERTY_REQUEST request;
+      if (!ParseFormulaPropertyRequest(pData, &request)) return FALSE;
+      if (FindStudioWindowFor(hSender) == nullptr) return FALSE;
+      // The strategy chart library that answers formula properties is not part of the
+      // build yet: a well-formed request gets the default answer.
+      return FALSE;
+    }
+    case COPYDATA_SELECT_SYMBOL:
+      if (!IsTrustedCopyDataSender(hSender)) return FALSE;
+      // The symbol selection dialog is not part of the build yet.
+      ::ReplyMessage(1);
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}

@@ -1,0 +1,164 @@
+// Outside programs, web links and web notices of the main frame's menu commands.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/mainframe.h"
+#include "core/notice_web.h"
+#include "platform/winprocess.h"
+
+namespace {
+
+const char kWebLinkFile[] = ".\\SysFiles\\Default\\WebLinkURL.ini";
+
+bool StartsWithNoCase(const char* s, const char* prefix) {
+  for (; *prefix; ++s, ++prefix)
+    if (*s == '\0' || (*s | 0x20) != (*prefix | 0x20)) return false;
+  return true;
+}
+
+CString TrimmedAddress(LPCSTR psz) {
+  CString s(psz != nullptr ? psz : "");
+  s.Trim();
+  return s;
+}
+
+}  // namespace
+
+bool IsOpenableWebAddress(LPCSTR pszAddress) {
+  const CString s = TrimmedAddress(pszAddress);
+  const char* p = s;
+  size_t skip = 0;
+  if (StartsWithNoCase(p, "http://"))
+    skip = 7;
+  else if (StartsWithNoCase(p, "https://"))
+    skip = 8;
+  else
+    return false;
+  if ((size_t)s.GetLength() <= skip) return false;  // a scheme alone
+  for (const char* q = p; *q; ++q) {
+    const unsigned char c = (unsigned char)*q;
+    if (c <= 0x20 || c == 0x7f || c == '"') return false;
+  }
+  return true;
+}
+
+BOOL OpenWebAddress(LPCSTR pszAddress, HWND hOwner) {
+  if (!IsOpenableWebAddress(pszAddress)) return FALSE;
+  const CString s = TrimmedAddress(pszAddress);
+  // The address is the file argument alone: no verb, no parameters, no shell.
+  return (INT_PTR)::ShellExecuteA(hOwner, nullptr, s, nullptr, nullptr, SW_SHOWDEFAULT) > 32;
+}
+
+CString CMainFrame::ReadWebLinkValue(LPCSTR lpszSection, LPCSTR lpszKey) {
+  char value[261] = {};
+  ::GetPrivateProfileStringA(lpszSection, lpszKey, "0", value, sizeof(value), kWebLinkFile);
+  return CString(value);
+}
+
+BOOL CMainFrame::OpenWebLink(LPCSTR lpszSection, LPCSTR lpszKey) {
+  return OpenWebAddress(ReadWebLinkValue(lpszSection, lpszKey), GetSafeHwnd());
+}
+
+void CMainFrame::OpenHomePage() { OpenWebLink("HomePage", "TIV"); }
+
+CString CMainFrame::LoginUserId(BOOL bTrim) const {
+  CString id(m_LoginInfo.szLoginID, (int)strnlen(m_LoginInfo.szLoginID, sizeof(m_LoginInfo.szLoginID)));
+  if (bTrim) id.TrimRight();
+  return id;
+}
+
+void CMainFrame::ShowWebNotice(LPCSTR lpszSection, UINT nTitleID, BOOL bSetText, const CString& strAddress) {
+  auto* pNotice = new CNoticePopupWnd(lpszSection, 60738, (int)nTitleID, 0);
+  if (!pNotice->CreateNoticeWnd(this, 0)) {
+    delete pNotice;
+    return;
+  }
+  if (bSetText) {
+    CString title;
+    title.LoadString(nTitleID);
+    pNotice->SetWindowText(title);
+  }
+  pNotice->NavigateNotice(strAddress, TRUE);
+}
+
+void CMainFrame::RunFormulaEditor(CWnd* pParent) {
+  char path[MAX_PATH] = {};
+  ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  CString folder(path);
+  const int slash = std::max(folder.ReverseFind('\\'), folder.ReverseFind('/'));
+  folder = slash >= 0 ? folder.Left(slash) : CString(".");
+  folder.TrimRight();
+  ::ShellExecuteA(pParent != nullptr ? pParent->GetSafeHwnd() : nullptr, "Open", "formulapad.exe", nullptr, folder,
+                  SW_SHOWNORMAL);
+  // Handing the user id to a running editor belongs to the formula library, not built yet.
+}
+
+void CMainFrame::RunSeriesFeed() {
+  CFileStatus status;
+  if (!CFile::GetStatus(".\\seriesfeed.exe", status)) return;
+  STARTUPINFOA si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  char cmd[] = ".\\seriesfeed.exe";
+  if (::CreateProcessA(nullptr, cmd, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+  }
+}
+
+void CMainFrame::RunOutsideProgram(UINT nID) {
+  switch (nID) {
+    case 64043:
+      OpenSettlementWindow();
+      break;
+    case 64002:
+      OpenWebLink("Language QnA");
+      break;
+    case 64003:
+      OpenWebLink("Program QnA");
+      break;
+    case 64006:
+      OpenWebLink("TivLanguage Help");
+      break;
+    case 64014:
+      OpenWebLink("Program Help");
+      break;
+    case 64007:
+      ShowWebNotice("LSBoard", 64007, FALSE, ReadWebLinkValue("LSBoard", "URL") + LoginUserId(FALSE));
+      break;
+    case 64009:
+      ShowWebNotice("Commission", 64009, TRUE, ReadWebLinkValue("Commission", "URL"));
+      break;
+    case 64005: {
+      // Only the first "%s" takes the user id; the value is never used as a format.
+      CString address = ReadWebLinkValue("Notice", "URL");
+      const int at = address.Find("%s");
+      if (at >= 0) address = address.Left(at) + LoginUserId(TRUE) + address.Mid(at + 2);
+      ShowWebNotice("Notice", 64005, FALSE, address);
+      break;
+    }
+    case 64036:
+    case 64037:
+    case 64038: {
+      char key[8];
+      std::snprintf(key, sizeof(key), "URL%u", nID - 64036);
+      ShowWebNotice("AutoTradeEdu", nID, TRUE, ReadWebLinkValue("AutoTradeEdu", key));
+      break;
+    }
+    case 8143:
+    case 64001:
+      RunFormulaEditor(this);
+      break;
+    case 64013:
+      RunSeriesFeed();
+      break;
+    case 64041:
+      ::WinExec(".\\autostudio.exe RunTivSportMaker", SW_SHOW);
+      break;
+    default:
+      // 64000, 64010 and 64032-64034 open dialogs and report windows of the strategy
+      // libraries, which are not part of the build yet.
+      break;
+  }
+}
