@@ -534,7 +534,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COPYDATA: {
       auto* pData = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-      if (pData != nullptr && pData->dwData == 1100) return (LRESULT)FindWindowForCopyData((HWND)wParam, pData);
+      if (pData != nullptr && pData->dwData == 1100)
+        return IsTrustedCopyDataSender((HWND)wParam) ? (LRESULT)FindWindowForCopyData((HWND)wParam, pData) : 0;
       break;
     }
     case WM_COMMAND: {

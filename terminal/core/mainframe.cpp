@@ -126,6 +126,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CMDIClient* pClient = GetMDIClient()) pClient->SetMDIMode(m_SetupInfo.SelectScreenMode == 1);
   OpenRecentScreenFile();
   CreateScreenLists();
+  InstallHooks();
   // The user-data server program, when both of its switches are on and it is installed.
   if (m_SetupInfo.AlwaysScreen && m_SetupInfo.UseSeriesfeed) {
     char szLine[] = ".\\seriesfeed.exe";
@@ -289,6 +290,10 @@ void CMainFrame::OnLauncherReplyTimeout() {
 }
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == lockkeys::kIdleLockTimer) {
+    OnIdleLockTimer();
+    return;
+  }
   if (nIDEvent == kLauncherReplyTimer) {
     OnLauncherReplyTimeout();
     return;

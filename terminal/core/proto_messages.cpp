@@ -508,6 +508,8 @@ void CMainFrame::LockScreen() {
   HideStationForLock();
   ShowWindow(SW_MINIMIZE);
   m_nLocked = 1;
+  m_nDeferredLock = 0;
+  HideWindowsForLock();
 }
 
 LRESULT CMainFrame::OnProtoQueryOpen(WPARAM, LPARAM) {
@@ -584,7 +586,10 @@ void CMainFrame::OnWindowPosChanging(WINDOWPOS* lpwndpos) {
 BOOL CMainFrame::OnEraseBkgnd(CDC*) { return TRUE; }
 
 BOOL CMainFrame::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) {
-  if (pCopyDataStruct != nullptr && pCopyDataStruct->dwData == 1000) {
+  // Only the system's own processes may ask anything of the frame.
+  if (pCopyDataStruct == nullptr || !IsTrustedCopyDataSender(pWnd ? pWnd->GetSafeHwnd() : nullptr)) return FALSE;
+  if (pCopyDataStruct->dwData == 1000) {
+    if (pCopyDataStruct->lpData == nullptr || pCopyDataStruct->cbData == 0) return FALSE;
     for (INT_PTR i = 0; i < m_OrderWindows.GetSize(); ++i) {
       CWnd* pOrder = static_cast<CWnd*>(m_OrderWindows[i]);
       if (pOrder != nullptr && ::IsWindow(pOrder->GetSafeHwnd()))

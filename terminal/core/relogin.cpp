@@ -590,9 +590,11 @@ void CMainFrame::HandleConnectionLost(CONNECTION_ENTRY* pEntry, LPCSTR lpszText)
   pEntry->nState = CONN_LOST;
   if (pEntry->nKind == CONN_KIND_CTPAPI) PostCommClose(pEntry);
   if (pEntry->pTrayIcon != nullptr && ::IsWindow(pEntry->pTrayIcon->GetSafeHwnd())) pEntry->pTrayIcon->SetTrayIconState(1);
-  if (IsIconic()) ShowWindow(SW_RESTORE);
-  SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  SetFocus();
+  if (CanRestoreWhileLocked()) {
+    if (IsIconic()) ShowWindow(SW_RESTORE);
+    SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetFocus();
+  }
 
   PlayNetErrorSound(m_SetupInfo);
   if (CAlertNetworkStateDlg* pOpen = CAlertNetworkStateDlg::GetOpenDialog()) pOpen->EndModalLoop(IDCANCEL);

@@ -262,7 +262,11 @@ TEST_F(ProtocolTest, OrderWindowsReceiveCopyDataRequest1000) {
   EXPECT_EQ(Send(WM_TIV_REGISTER_ORDER_WINDOW, 2, (LPARAM)&a), 0) << "removes the first occurrence";
   char payload[] = "order";
   COPYDATASTRUCT cds{1000, sizeof(payload), payload};
-  Send(WM_COPYDATA, 0, (LPARAM)&cds);
+  EXPECT_EQ(Send(WM_COPYDATA, 0, (LPARAM)&cds), FALSE) << "no sender window";
+  COPYDATASTRUCT empty{1000, 0, nullptr};
+  EXPECT_EQ(Send(WM_COPYDATA, (WPARAM)frameWnd_, (LPARAM)&empty), FALSE) << "nothing to forward";
+  EXPECT_TRUE(a.got.empty());
+  Send(WM_COPYDATA, (WPARAM)frameWnd_, (LPARAM)&cds);
   ASSERT_EQ(a.got.size(), 1u) << "a is still listed once";
   EXPECT_EQ(a.got[0], std::make_pair((UINT)WM_TIV_ORDER_WINDOW_DATA, (WPARAM)sizeof(payload)));
   EXPECT_EQ(b.got.size(), 1u);
