@@ -5,25 +5,10 @@ Run by hand from this folder when the pictures change. Four-image strips hold no
 hover, pressed, disabled; the link-group strip holds 28 images: seven values (none,
 groups 1-5, all) per state, states in the same order.
 """
-import struct
-import zlib
+from pngwrite import png
 
 KEY = (51, 255, 0)
 W, H = 16, 14
-
-
-def png(path, pixels):
-    h, w = len(pixels), len(pixels[0])
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 # Per theme: face, border, glyph.

@@ -3,26 +3,10 @@
 
 Run by hand from this folder when the pictures change; the PNG files are kept beside it.
 """
-import struct
-import zlib
+from pngwrite import png
 
 KEY = (51, 255, 0)      # transparent colour of caption images
 CLOCK_KEY = (255, 0, 0)  # transparent colour of clock images
-
-
-def png(path, pixels):
-    h = len(pixels)
-    w = len(pixels[0])
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 def canvas(w, h, colour):

@@ -4,28 +4,12 @@
 Run by hand from this folder when the pictures change; the PNG files are kept beside it.
 Each strip is a row of 16 x 16 icons on the mask colour.
 """
-import struct
-import zlib
+from pngwrite import png
 
 KEY = (51, 255, 0)  # mask colour of the menu icons
 
 PALETTE = [(52, 101, 164), (204, 0, 0), (78, 154, 6), (196, 160, 0), (117, 80, 123),
            (206, 92, 0), (6, 152, 154), (85, 87, 83)]
-
-
-def png(path, pixels):
-    h = len(pixels)
-    w = len(pixels[0])
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in pixels)
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 def icon(index):
