@@ -243,7 +243,8 @@ CTivMain_ChinaApp::~CTivMain_ChinaApp() {
 }
 
 BOOL CTivMain_ChinaApp::InitInstance() {
-  SetTivExceptionHandler(this);
+  // Only a terminal the launcher started closes its connections after a fault.
+  if (m_lpCmdLine != nullptr && *m_lpCmdLine != '\0') SetTivExceptionHandler(this);
 
   TERMINAL_CMDLINE info;
   TERMINAL_START_KIND kind = ParseTerminalCommandLine(m_lpCmdLine, &info);
@@ -305,7 +306,8 @@ void CTivMain_ChinaApp::SetRestartRequest(int nRestart, int nOptions, int nRecon
 }
 
 void CTivMain_ChinaApp::OnTivUnhandledException() {
-  // The connections close with the process; the main frame has no open files to flush.
+  // The report is already written; the closes never wait for the faulting thread.
+  if (CMainFrame* pFrame = TerminalMainFrame()) pFrame->CloseConnectionsBounded(kCrashCloseBoundMs, TRUE);
 }
 
 void CTivMain_ChinaApp::OnAppAbout() {

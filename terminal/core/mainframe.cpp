@@ -7,6 +7,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "core/app.h"
+#include "core/connect.h"
 #include "core/dockapi.h"
 #include "gateway/commdef.h"
 #include "greeks/optgreeks.h"
@@ -411,7 +412,8 @@ int CMainFrame::QueryCloseProgram(int bWmClose) {
 
 void CMainFrame::OnClose() {
   if (!QueryCloseProgram(1)) return;
-  CXTPMDIFrameWnd::OnClose();
+  // Logs out first; the exit message then ends the frame.
+  BeginProgramClose();
 }
 
 BOOL CMainFrame::OnQueryEndSession() { return QueryCloseProgram(0) ? TRUE : FALSE; }
@@ -422,6 +424,7 @@ void CMainFrame::OnDestroy() {
   m_bWaitingForLauncher = FALSE;
   StopGreeksThread();
   StopServerTimeThread();
+  CloseConnectionsBounded(kCloseWaitBoundMs, FALSE);
   CloseAllConnections();
   CTivPopupControl::DelAllPopupControl();
   FreeTerminalBrokerList();

@@ -1,9 +1,19 @@
 // The main frame's entries to the emergency notice viewer and the expiry list.
 #include <cstring>
+#include <string>
 
 #include "core/mainframe.h"
 
 int CMainFrame::ShowEmergencyNotice(LPCSTR lpszTitle, int nTitleLen, LPCSTR lpszText, int nTextLen) {
+  // While the screen is locked the notice waits, with copies of its texts, for the unlock.
+  auto copy = [](LPCSTR p, int n) {
+    if (p == nullptr) return std::string();
+    return n < 0 ? std::string(p) : std::string(p, size_t(n));
+  };
+  if (DeferWhileLocked([this, title = copy(lpszTitle, nTitleLen), text = copy(lpszText, nTextLen)] {
+        ShowEmergencyNotice(title.c_str(), int(title.size()), text.c_str(), int(text.size()));
+      }))
+    return 1;
   if (m_pEmergencyViewer != nullptr) {
     CWnd* pOld = m_pEmergencyViewer;
     m_pEmergencyViewer = nullptr;

@@ -162,6 +162,10 @@ void CMainFrame::FinishNoticePopup(CTivPopupControl* pPopup, CTivPopupControlPai
 }
 
 void CMainFrame::ShowCommStatusNotify(int nPopupID, BOOL bLong, int nMsgID, LPCSTR lpszArg, LPCSTR lpszText) {
+  if (DeferWhileLocked([=, this, arg = CString(lpszArg), text = CString(lpszText)] {
+        ShowCommStatusNotify(nPopupID, bLong, nMsgID, arg, text);
+      }))
+    return;
   auto* pPopup = new CTivCommStatusNotifyPopupControl(nPopupID, 300, 101, 1);
   auto* pPaint = new CTivCommStatusNotifyPopupControlPaintMan(pPopup);
   CloseSameID(pPopup);
@@ -194,6 +198,10 @@ void CMainFrame::ShowCommStatusNotify(int nPopupID, BOOL bLong, int nMsgID, LPCS
 }
 
 void CMainFrame::ShowGlobalNotify(LPCSTR lpszText, LPCSTR lpszHeading, int nSeconds, int nPlacement) {
+  if (DeferWhileLocked([=, this, text = CString(lpszText), heading = CString(lpszHeading)] {
+        ShowGlobalNotify(text, heading, nSeconds, nPlacement);
+      }))
+    return;
   TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
   CStringArray lines;
   notice::CutNoticeLines(lpszText, lines);
@@ -273,15 +281,18 @@ void CMainFrame::ShowGuidanceNotify(CTivPopupControl* pPopup, UINT nHeadingID, L
 }
 
 void CMainFrame::ShowLoginDupCheckNotify(LPCSTR lpszText) {
+  if (DeferWhileLocked([this, text = CString(lpszText)] { ShowLoginDupCheckNotify(text); })) return;
   ShowGuidanceNotify(new CLoginDupCheckInfoPopupControl(4, 0, 0, 0), 60168, lpszText);
 }
 
 void CMainFrame::ShowNetWorkStatusNotify(LPCSTR lpszText) {
+  if (DeferWhileLocked([this, text = CString(lpszText)] { ShowNetWorkStatusNotify(text); })) return;
   ShowGuidanceNotify(new CNetWorkStatusPopupControl(5, 0, 0, 0), 63083, lpszText);
 }
 
 void CMainFrame::ShowSysSignalNotify(const SIGNAL_NOTICE_INFO* pInfo) {
   if (pInfo == nullptr) return;
+  if (DeferWhileLocked([this, info = *pInfo] { ShowSysSignalNotify(&info); })) return;
   auto* pPopup = new CSysSignalNotifyPopupControl(2, 220, 157, 1);
   pPopup->SetCellGrid(6, 2, 0.35);
   auto* pPaint = new CSysSignalNotifyPopupControlPaintMan(pPopup);

@@ -9,6 +9,7 @@
 #include "basekit/resizing.h"
 #include "basekit/screenmsg.h"
 #include "core/docmgr.h"
+#include "core/outside_print.h"
 #include "core/tivmsg.h"
 #include "symboltable.h"
 
@@ -543,9 +544,15 @@ LRESULT CChildFrame::OnFitFrame(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CChildFrame::OnMainframeRequest(WPARAM, LPARAM) { return 1; }
 
-// Printing and capture belong to the screen-print service; without it nothing happens.
-LRESULT CChildFrame::OnPrintScreen(WPARAM, LPARAM) { return 0; }
-LRESULT CChildFrame::OnCaptureScreen(WPARAM, LPARAM) { return 1; }
+// Printing and capture of the frame's own window, when it holds a screen.
+LRESULT CChildFrame::OnPrintScreen(WPARAM, LPARAM) {
+  if (CScreenBase* pScreen = ScreenOf(this)) CScreenPrint(this, UINT(pScreen->GetScreenTR())).PrintScreen();
+  return 0;
+}
+LRESULT CChildFrame::OnCaptureScreen(WPARAM, LPARAM) {
+  if (CScreenBase* pScreen = ScreenOf(this)) CScreenPrint(this, UINT(pScreen->GetScreenTR())).CaptureScreen();
+  return 1;
+}
 
 LRESULT CChildFrame::OnPaintCaptionButtons(WPARAM wParam, LPARAM) {
   m_parts.PaintButtons(reinterpret_cast<CDC*>(wParam));
@@ -892,8 +899,14 @@ LRESULT CPopupParentFrame::OnFitFrame(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CPopupParentFrame::OnMainframeRequest(WPARAM, LPARAM) { return 1; }
-LRESULT CPopupParentFrame::OnPrintScreen(WPARAM, LPARAM) { return 0; }
-LRESULT CPopupParentFrame::OnCaptureScreen(WPARAM, LPARAM) { return 1; }
+LRESULT CPopupParentFrame::OnPrintScreen(WPARAM, LPARAM) {
+  if (CScreenBase* pScreen = ScreenOf(this)) CScreenPrint(this, UINT(pScreen->GetScreenTR())).PrintScreen();
+  return 0;
+}
+LRESULT CPopupParentFrame::OnCaptureScreen(WPARAM, LPARAM) {
+  if (CScreenBase* pScreen = ScreenOf(this)) CScreenPrint(this, UINT(pScreen->GetScreenTR())).CaptureScreen();
+  return 1;
+}
 
 LRESULT CPopupParentFrame::OnPaintCaptionButtons(WPARAM wParam, LPARAM) {
   m_parts.PaintButtons(reinterpret_cast<CDC*>(wParam));
