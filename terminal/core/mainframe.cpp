@@ -9,6 +9,7 @@
 #include "core/app.h"
 #include "core/connect.h"
 #include "core/dockapi.h"
+#include "core/e2ewatch.h"
 #include "gateway/commdef.h"
 #include "greeks/optgreeks.h"
 #include "platform/afxcmn.h"
@@ -351,6 +352,7 @@ LRESULT CMainFrame::OnLoginComplete(WPARAM, LPARAM) {
   ShowExpNotifyAtLogin();
   if (CXTPToolBar* pMain = pBars ? pBars->GetToolBar(1005) : nullptr) pMain->EnableWindow(TRUE);
   EndWaitCursor();
+  E2EWatchLoginComplete(this);
   return 1;
 }
 
@@ -403,6 +405,8 @@ int CMainFrame::QueryCloseProgram(int bWmClose) {
     if (!CheckCloseAllStations(m_hWndMDIClient)) {
       if (AfxMessageBox(LoadResString(kCloseQuestionString), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
     }
+    // The user's own close of a logged-in session asks through the log-out dialog.
+    if (bWmClose && !ConfirmLogOutOnClose(this)) return 0;
   }
   NotifyScreensClosing();
   if (m_bFinishWorkspace) SaveFinishWorkspace();

@@ -35,3 +35,10 @@ TERMINAL_API CRect ReadLayoutRect(LPCSTR lpszText);
 // The settings section and key of a web-link command (10150, 10106, 10107, 10108);
 // FALSE for another command.
 TERMINAL_API BOOL LogoutWebLinkKey(UINT nCmd, LPCSTR& rSection, LPCSTR& rKey);
+
+class CMainFrame;
+// The log-out step of the closing question: with a logged-in connection that has a
+// thread (the last such one of the list) the log-out dialog runs for the log-in's user
+// id and that connection's local address. FALSE when the dialog ended other than with
+// OK; TRUE when there is no such connection or the user agreed.
+TERMINAL_API BOOL ConfirmLogOutOnClose(CMainFrame* pFrame);

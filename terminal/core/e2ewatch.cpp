@@ -1,0 +1,119 @@
+// The end-to-end watch: event lines appended to the file named by the environment.
+#include "core/e2ewatch.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "core/mainframe.h"
+#include "core/realtime.h"
+#include "gateway/rtregister.h"
+
+namespace {
+
+std::string WatchFile() {
+  const char* p = std::getenv("TERMINAL_WATCH_FILE");
+  return p != nullptr ? std::string(p) : std::string();
+}
+
+// Appends one line; a file that cannot be written loses the line, never the terminal.
+void AppendLine(const std::string& file, const std::string& line) {
+  try {
+    CFile f(file.c_str(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyNone);
+    f.SeekToEnd();
+    const std::string text = line + "\n";
+    f.Write(text.data(), static_cast<UINT>(text.size()));
+    f.Close();
+  } catch (CException* e) {
+    e->Delete();
+  }
+}
+
+std::string Trimmed(const char* p, size_t nWidth) {
+  size_t n = strnlen(p, nWidth);
+  while (n > 0 && p[n - 1] == ' ') --n;
+  size_t i = 0;
+  while (i < n && p[i] == ' ') ++i;
+  return std::string(p + i, n - i);
+}
+
+// Records the first tick record that arrives; the rest are taken and dropped. Pushed on
+// the frame's thread by its real-time drain.
+class CWatchReceiver : public CIFAutoCommRcv {
+ public:
+  explicit CWatchReceiver(std::string file) : m_file(std::move(file)) {}
+
+  int RcvAutoUpdateData(LONG nLen, BYTE* pData) override {
+    if (m_bSeen || pData == nullptr) return 1;
+    const auto* head = reinterpret_cast<const RT_PUSH*>(pData);
+    if (head->nKind != TIV_PUSH_FIRST_TICK && head->nKind != TIV_PUSH_TICK) return 1;
+    if (head->pData == nullptr || nLen - basekit::kRtPushHeadLen < static_cast<LONG>(sizeof(RT_TICK))) return 1;
+    const auto* tick = reinterpret_cast<const RT_TICK*>(head->pData);
+    m_bSeen = true;
+    AppendLine(m_file, "quote " + Trimmed(tick->szCode, sizeof tick->szCode) +
+                           " price=" + Trimmed(tick->szPrice, sizeof tick->szPrice));
+    return 1;
+  }
+  unsigned int GetScreenID() override { return 0; }
+
+ private:
+  std::string m_file;
+  bool m_bSeen = false;
+};
+
+const char* StateName(int nState) {
+  switch (nState) {
+    case CONN_CONNECTED: return "up";
+    case CONN_STARTING: return "starting";
+    case CONN_FAILED: return "failed";
+    case CONN_LOST: return "lost";
+    case CONN_CLOSED: return "closed";
+    default: return "other";
+  }
+}
+
+}  // namespace
+
+void E2EWatchLoginComplete(CMainFrame* pFrame) {
+  const std::string file = WatchFile();
+  if (file.empty() || pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr) return;
+  std::string line = "login-complete";
+  for (int i = 0; i < pFrame->m_ConnList.GetCount(); ++i) {
+    const CONNECTION_ENTRY* p = pFrame->m_ConnList.GetAt(i);
+    if (p == nullptr) continue;
+    line += p->nKind == CONN_KIND_CTPAPI ? " exchange=" : p->nKind == CONN_KIND_TIVSVR ? " own-server=" : " other=";
+    line += p->bEnabled ? StateName(p->nState) : "disabled";
+  }
+  AppendLine(file, line);
+
+  const char* pszWanted = std::getenv("TERMINAL_WATCH_INSTRUMENT");
+  if (pszWanted == nullptr || *pszWanted == 0) return;
+  std::string wanted(pszWanted), exchange, code = wanted;
+  if (size_t colon = wanted.find(':'); colon != std::string::npos) {
+    exchange = wanted.substr(0, colon);
+    code = wanted.substr(colon + 1);
+  }
+  if (exchange.empty()) {
+    const CODE_TABLE* pCode = CCodeTableMan::GetCodeRecord(code.c_str());
+    if (pCode != nullptr) exchange = Trimmed(pCode->szExchangeId, sizeof pCode->szExchangeId);
+  }
+  if (code.empty() || code.size() >= 31 || exchange.empty() || exchange.size() >= 9) {
+    AppendLine(file, "subscribe " + wanted + " refused: unknown instrument");
+    return;
+  }
+  AUTOUPDATE_SETINFO entry;
+  std::memset(&entry, 0, sizeof entry);
+  std::memcpy(entry.szCode, code.data(), code.size());
+  std::memcpy(entry.szExchange, exchange.data(), exchange.size());
+  entry.cCodeKind = '1';
+  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
+  AUTOUPDATE_REQUEST request{1, 0, 'N', 1, 1, &entry};
+  // Lives as long as the process: the frame's tables may hold it until they are freed.
+  static CWatchReceiver* s_pReceiver = nullptr;
+  if (s_pReceiver == nullptr) s_pReceiver = new CWatchReceiver(file);
+  const LRESULT r = ::SendMessage(pFrame->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME,
+                                  reinterpret_cast<WPARAM>(static_cast<CIFAutoCommRcv*>(s_pReceiver)),
+                                  reinterpret_cast<LPARAM>(&request));
+  AppendLine(file, "subscribe " + exchange + ":" + code + (r > 0 ? " ok" : " failed"));
+}
