@@ -1,8 +1,11 @@
 #pragma once
 // Further accounts of a log-in: the registration file that lists them per log-in, the
 // terminal's broker list, the trade-request head of the account checks, and the daily
-// settlement statement (confirmation record file, statement page). The dialogs and the
-// statement window are declared in core/acctwnds.h.
+// settlement statement (confirmation record file, statement page), the log-in password
+// change and the authentication wait. The grid dialogs and the statement window are
+// declared in core/acctwnds.h.
+#include <cstddef>
+
 #include "platform/afxwin.h"
 #include "terminal.h"
 
@@ -118,3 +121,109 @@ TERMINAL_API CString BuildSettlementPage(const CString& text);
 TERMINAL_API int WriteTextFile(LPCSTR lpszPath, const CString& text, int nMode);
 // The log-in user key: the first 15 characters of the log-in block up to a zero byte.
 TERMINAL_API CString SettlementUserKey(const char* pLoginInfo);
+
+// ---------------------------------------------------------------------------------------
+// Log-in password change and the authentication wait
+
+class CImageStatic;
+class CXTRollOverButton;
+struct LOGIN_INFO_BLOCK;
+struct KEJA_TABLE;
+
+inline constexpr UINT IDD_PASSWORD_CHANGE = 1100;
+inline constexpr UINT IDD_CERT_WAIT = 1007;
+inline constexpr UINT IDC_PWCHANGE_USER = 599;
+inline constexpr UINT IDC_PWCHANGE_HOLDER = 600;
+inline constexpr UINT IDC_PWCHANGE_OLD = 10023;
+inline constexpr UINT IDC_PWCHANGE_NEW = 10024;
+inline constexpr UINT IDC_PWCHANGE_REPEAT = 10025;
+inline constexpr UINT IDC_CERT_WAIT_TEXT = 10946;
+inline constexpr UINT IDC_CERT_WAIT_CANCEL = 460;
+inline constexpr UINT kPasswordChangeTimer = 8704;     // answer time-out of the change
+inline constexpr UINT kPasswordChangeTimeoutMs = 10000;
+inline constexpr int kTrPasswordChange = 52011;
+inline constexpr int kLoginPasswordChars = 40;
+
+#pragma pack(push, 1)
+// The exchange API's user-password update: the body of TR 52011 (zero-filled).
+struct PASSWORD_CHANGE_BODY {
+  char szBrokerID[11];     // 0
+  char szUserID[16];       // 11, at most 13 characters
+  char szOldPassword[41];  // 27
+  char szNewPassword[41];  // 68
+};
+#pragma pack(pop)
+static_assert(sizeof(PASSWORD_CHANGE_BODY) == 109);
+static_assert(offsetof(PASSWORD_CHANGE_BODY, szUserID) == 11);
+static_assert(offsetof(PASSWORD_CHANGE_BODY, szOldPassword) == 27);
+static_assert(offsetof(PASSWORD_CHANGE_BODY, szNewPassword) == 68);
+
+// Fills the 52011 request of hAsker and its body (the caller's; wiped by it after sending).
+TERMINAL_API void BuildPasswordChange(REQ_TRADE& req, PASSWORD_CHANGE_BODY& body, HWND hAsker, LPCSTR lpszBroker,
+                                      LPCSTR lpszUser, const char* pszOld, const char* pszNew);
+
+// After a change: the log-in password (the lock's), the server part's password and,
+// when it is the log-in account, account record 0's password become the new one.
+TERMINAL_API void ApplyChangedLoginPassword(LOGIN_INFO_BLOCK& login, KEJA_TABLE& table, const char* pszNew);
+
+// Changes the log-in user's password at the exchange-API session (template 1100). After
+// IDOK the new password is kept until WipeNewPassword or the end of the object.
+class TERMINAL_API CPWChangeDlg : public CDialog {
+ public:
+  // hMain: the window the request and the look-ups go to (null: the main window).
+  explicit CPWChangeDlg(CWnd* pParent = nullptr, HWND hMain = nullptr);
+  ~CPWChangeDlg() override;
+
+  const char* GetNewPassword() const { return m_szNewPassword; }
+  void WipeNewPassword();
+  BOOL IsPending() const { return m_bPending; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  afx_msg LRESULT OnNotifyTrade(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+  HWND MainWnd() const;
+  void EnableInputs(BOOL bEnable);
+  void ClearInputs();
+  BOOL SendChange(const CString& strOld, const CString& strNew);
+
+  HWND m_hMain;
+  CString m_strUser, m_strBroker;
+  BOOL m_bPending = FALSE;
+  int m_nAnswers = 0;                                   // answers seen, also inside a request
+  char m_szSentPassword[kLoginPasswordChars + 1] = {};  // the new password of the last request
+  char m_szNewPassword[kLoginPasswordChars + 1] = {};   // accepted by the server
+};
+
+// The box shown while the session authenticates (template 1007): no caption, always on
+// top, Enter and Escape do nothing; its button abandons the log-in. It deletes itself
+// when destroyed and clears the slot that holds it.
+class TERMINAL_API CUserCertWaitDlg : public CDialog {
+ public:
+  CUserCertWaitDlg(CWnd* pOwner, CWnd** ppSlot);
+  ~CUserCertWaitDlg() override;
+  BOOL CreateBox();
+
+ protected:
+  BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  void OnOK() override {}
+  void OnCancel() override {}
+  void PostNcDestroy() override;
+  afx_msg void OnCancelLogin();
+  DECLARE_MESSAGE_MAP()
+
+  CWnd* m_pOwner;
+  CWnd** m_ppSlot;
+  CImageStatic* m_pImage = nullptr;
+  CXTRollOverButton* m_pButton = nullptr;
+};
+
+// Creates and shows the authentication-wait box owned by pOwner; *ppSlot holds it until
+// it is destroyed. Null when it could not be created.
+TERMINAL_API CWnd* CreateCertWaitDlg(CWnd* pOwner, CWnd** ppSlot);

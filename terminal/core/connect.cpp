@@ -521,6 +521,8 @@ BOOL CMainFrame::StartConnection(CONNECTION_ENTRY* pEntry, UINT nTimeoutMs) {
 }
 
 BOOL CMainFrame::SetupConnections(LONG nKey) {
+  // 1: the authentication wait, until the log-in completes or fails.
+  CreateCertWaitDlg(this, &m_pCertWaitDlg);
   // 2: the hand-over (the log-in block, the server block, the products and accounts).
   ReadHandoverFile(nKey);
   // 3: the launcher may go now.

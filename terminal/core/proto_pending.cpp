@@ -30,9 +30,6 @@ BOOL CMainFrame::IsMonitorShowing(UINT nID) {
   return nID == 34008 ? CAutoTradeMonitorWnd::IsShowingNow() : CReLoginMonitorWnd::IsShowingNow();
 }
 
-// Account dialogs.
-void CMainFrame::OpenPasswordChangeDlg() {}
-
 // Screens, dock stations and work groups.
 int CMainFrame::FakeMaximize(CWnd*, int) { return 1; }
 

@@ -315,11 +315,7 @@ int CMainFrame::ReloginMessageBox(LPCSTR lpszText, UINT nType) { return ::Messag
 
 INT_PTR CMainFrame::RunConnLostDialog(CAlertNetworkStateDlg* pDlg) { return pDlg->DoModal(); }
 
-int CMainFrame::RunPasswordChange(CString&) {
-  // The password change dialog belongs to the account screens; without it the change is
-  // declined.
-  return IDCANCEL;
-}
+// RunPasswordChange: with the password change dialog (acct_pwchange.cpp).
 
 void CMainFrame::ShowConnStatusNotice(int nPopupID, BOOL bLong, LPCSTR lpszText) {
   m_strLastConnStatus = lpszText != nullptr ? lpszText : "";
