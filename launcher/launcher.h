@@ -497,5 +497,6 @@ class CUpdateSession {
   UINT m_nFinishTimeoutMs = kFinishTimeoutMs;
 };
 
-// Scrambles a hand-over block with a random key (0-9999) in place; returns the key.
+// Scrambles a hand-over block in place with a key (1-9999) from the kernel's random source
+// and returns it; 0, with the block wiped and emptied, when no random bytes could be had.
 LONG ScrambleHandOverBlock(std::string& block);

@@ -2,6 +2,6 @@
 // Helpers shared by the launcher's sources.
 #include "platform/afxwin.h"
 
-// String nID of the launcher's language library (launchres); empty when the library or
-// the string is missing.
+// String nID of the language library that LoadLanguageLibrary chose (launchapp.h);
+// empty when the library or the string is missing.
 CString LauncherString(UINT nID);

@@ -7,7 +7,7 @@
 #include "basekit/datasecurity.h"
 #include "launcher.h"
 #include "launcherimpl.h"
-#include <ctime>
+#include "platform/winrandom.h"
 
 namespace {
 
@@ -43,10 +43,19 @@ UPDATE_LOGIN_RECORD MakeLoginRecord(const SIGNIN_REQUEST& r) {
 }
 
 LONG ScrambleHandOverBlock(std::string& block) {
-  unsigned int value = 0;
-  ::srand(unsigned(::time(nullptr)));
-  value = unsigned(::rand());
-  LONG key = LONG(value % 10000);
+  // The key comes from the system's cryptographic source (1 to 9999). When the source
+  // fails, nothing is handed over: the block is wiped and emptied and 0 returned.
+  LONG key = 0;
+  for (int i = 0; i < 8 && key == 0; ++i) {
+    uint32_t value = 0;
+    if (!::RtlGenRandom(&value, sizeof value)) break;
+    key = LONG(value % 10000);
+  }
+  if (key == 0) {
+    std::fill(block.begin(), block.end(), '\0');
+    block.clear();
+    return 0;
+  }
   if (!block.empty() && block.size() <= size_t(INT32_MAX))
     DataSecurity(reinterpret_cast<unsigned char*>(block.data()), int(block.size()), key, 1);
   return key;

@@ -1,7 +1,8 @@
+#include "launchapp.h"
 #include "launcherimpl.h"
 
 CString LauncherString(UINT nID) {
-  static HMODULE module = ::LoadLibrary("launchres.dll");
+  HMODULE module = LoadLanguageLibrary();
   if (!module) return CString();
   char buf[1024] = {0};
   int n = ::LoadString(module, nID, buf, int(sizeof buf));

@@ -3,9 +3,11 @@
 // TLS, the server's faults, and a download cut short.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -323,25 +325,93 @@ TEST_F(UpdateLinkTest, ProgramFilesArriveOnlyWithTheirDigest) {
   ExpectNothingEscaped();
 }
 
-// The launcher program itself, as a user runs it in a program folder: the first server
-// of the list is not reachable, the second speaks TLS.
+// The launcher program itself, run unattended in a program folder: the first server of
+// the list is not reachable, the second speaks TLS. After the update it starts the
+// terminal (beside the program; here a stand-in that records its command line), the test
+// reports for the terminal with 2115, and the launcher hands the sign-in answer over to the
+// test's terminal window with 2114 and ends.
+LONG g_handOverKey = 0;
+std::string g_handOver;
+mode_t g_handOverMode = 0;
+
+LRESULT CALLBACK StandInTerminalProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  if (msg == 2114) {
+    g_handOverKey = LONG(l);
+    struct stat st;
+    if (::lstat("formula.org", &st) == 0) g_handOverMode = st.st_mode & 07777;
+    g_handOver = ReadFile("formula.org");
+    ::unlink("formula.org");
+    return 1;
+  }
+  return ::DefWindowProc(h, msg, w, l);
+}
+
 TEST_F(UpdateLinkTest, TheProgramSignsInAndUpdatesTheFolder) {
   StartServer();
   ASSERT_EQ(::mkdir("SysFiles", 0755), 0);
   ASSERT_EQ(::mkdir("SysFiles/default", 0755), 0);
+  ASSERT_EQ(::mkdir("SysFiles/User", 0755), 0);
   WriteFile("SysFiles/default/BrokerListCha.ini",
             "[Info]\r\nCount=1\r\nBroker001=9999|N|演示期货|DEMO|1\r\n[DEMO]\r\nSubZone=主站|0\r\n");
+  WriteFile("SysFiles/User/launcher.ini", "[CUSTOM]\r\nLANGUAGE=CHINA\r\n");
   std::string tls = std::to_string(host_.updateTlsPort());
   std::string data = std::to_string(host_.dataPort());
   WriteFile("hostlist.cfg", "[DEMO]\r\nTivCnt=2\r\nTiv000=127.0.0.1|1|" + data + "\r\nTiv001=127.0.0.1|" + tls + "|" +
                                 data + "|tls|localhost\r\n");
-  WriteFile("hostset.cfg", "[HOSTSET]\r\nRecorveryList=1\r\nTlsTrustFile=" + host_.trustFile() + "\r\n");
-  std::string command = "echo '" + std::string(kPassword) + "' | '" LAUNCHER_PROGRAM "' --signin DEMO tester > out.txt 2>&1";
-  int rc = std::system(command.c_str());
+  WriteFile("hostset.cfg", "[HOSTSET]\r\nRecorveryList=1\r\nTlsTrustFile=" + host_.trustFile() +
+                               "\r\n[Config]\r\nSiteID=DEMO\r\n");
+  // The program and its language library in this folder, so that "terminal.exe" is the
+  // stand-in beside it.
+  const std::string program = LAUNCHER_PROGRAM;
+  const std::string dist = program.substr(0, program.find_last_of('/'));
+  WriteFile("launchres.res", ReadFile(dist + "/launchres.res"));
+  WriteFile("SysFiles/default/TextCipher.ini", ReadFile(dist + "/SysFiles/Default/TextCipher.ini"));
+  if (Exists(dist + "/launcher.res")) WriteFile("launcher.res", ReadFile(dist + "/launcher.res"));
+  WriteFile("launcher", ReadFile(program));
+  ASSERT_EQ(::chmod("launcher", 0755), 0);
+  WriteFile("terminal", "#!/bin/sh\nprintf '%s' \"$*\" > terminal.args\n");
+  ASSERT_EQ(::chmod("terminal", 0755), 0);
+
+  std::string command = "LD_LIBRARY_PATH='" + dist + "' ./launcher --auto-signin > out.txt 2>&1";
+  FILE* in = ::popen(command.c_str(), "w");
+  ASSERT_NE(in, nullptr);
+  std::fprintf(in, "tester\n%s\n", kPassword);
+  std::fflush(in);
+  bool started = PumpUntil([] { return Exists("terminal.args"); }, 30000);
+  HWND terminal = nullptr;
+  if (started) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = StandInTerminalProc;
+    wc.lpszClassName = "terminal2010";
+    ::UnregisterClass("terminal2010", nullptr);  // another test's window procedure
+    ::RegisterClass(&wc);
+    terminal = ::CreateWindowEx(0, "terminal2010", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    HWND launcher = ::FindWindow("launcher2010", nullptr);
+    EXPECT_NE(launcher, nullptr);
+    if (launcher) ::PostMessage(launcher, 2115, 0, 0);
+    PumpUntil([] { return g_handOverKey != 0; }, 10000);
+  }
+  int status = ::pclose(in);
+  if (terminal) ::DestroyWindow(terminal);
+  ::UnregisterClass("terminal2010", nullptr);
   std::string out = ReadFile("out.txt");
-  ::unlink("out.txt");
-  ASSERT_EQ(rc, 0) << out;
+  std::string args = ReadFile("terminal.args");
+  for (const char* f : {"out.txt", "terminal.args", "launcher", "terminal", "launchres.res", "launcher.res"})
+    ::unlink(f);
+  ASSERT_TRUE(started) << out;
+  ASSERT_TRUE(WIFEXITED(status)) << out;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
   EXPECT_EQ(out.find(kPassword), std::string::npos) << out;
+  // The log-on line carries no credentials.
+  EXPECT_EQ(args, "ChinaVerLogOnFinished|0100|||||");
+  // The hand-over: private, scrambled under the key sent, the user id at its start.
+  EXPECT_EQ(g_handOverMode, 0600u);
+  ASSERT_GE(g_handOver.size(), 104u);
+  EXPECT_EQ(g_handOver.find("tester"), std::string::npos);
+  DataSecurity(reinterpret_cast<unsigned char*>(g_handOver.data()), int(g_handOver.size()), g_handOverKey, 0);
+  EXPECT_EQ(g_handOver.substr(0, 6), "tester");
+  EXPECT_FALSE(Exists("formula.org"));
+
   EXPECT_EQ(ReadFile("a.txt"), alpha_);
   EXPECT_EQ(ReadFile("docs/readme.txt"), "read me");
   EXPECT_NE(ReadFile("launcher.ver").find("[./pack.ed.zip.dn]"), std::string::npos);

@@ -1,0 +1,691 @@
+// The launcher's application object and hidden frame: single copy, outside programs,
+// language library, sign-in, the start of the terminal and the hand-over.
+#include "launchapp.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+
+#include "basekit/cipher.h"
+#include "launcher.h"
+#include "launcherimpl.h"
+#include "platform/detail/paths.h"
+#include "platform/ownerfiles.h"
+#include "platform/winprocess.h"
+#include "platform/winrandom.h"
+#include "terminal.h"
+
+// The dialog needs the launcher widgets; both come in together.
+#if __has_include("signindlg.h") && __has_include("widgets.h")
+#include "signindlg.h"
+#define LAUNCHER_HAVE_SIGNIN_DIALOG 1
+#endif
+
+namespace {
+
+constexpr char kMultiRunFile[] = ".\\SysFiles\\Default\\MultiRunMode.ini";
+constexpr char kLauncherIni[] = ".\\SysFiles\\User\\launcher.ini";
+constexpr char kUserFolder[] = ".\\SysFiles\\User";
+constexpr char kAutoReconnectLog[] = ".\\SysFiles\\User\\AutoReconnect.log";
+constexpr int kHandleLength = 32;
+constexpr int kCredentialNumbers = 56;
+
+void Wipe(void* p, size_t n) {
+  volatile unsigned char* q = static_cast<volatile unsigned char*>(p);
+  while (n--) *q++ = 0;
+}
+
+void WipeString(CString& s) {
+  if (s.IsEmpty()) return;
+  Wipe(s.GetBuffer(0), size_t(s.GetLength()));
+  s.ReleaseBuffer(0);
+  s.Empty();
+}
+
+BOOL DefaultStartProcess(LPCSTR lpszCmdLine) {
+  STARTUPINFO si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  std::string line(lpszCmdLine ? lpszCmdLine : "");
+  // No program path: the first word names the program (found beside the launcher).
+  if (!::CreateProcess(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return FALSE;
+  ::CloseHandle(pi.hThread);
+  ::CloseHandle(pi.hProcess);
+  return TRUE;
+}
+
+LAUNCHER_START_PROCESS g_pfnStartProcess = DefaultStartProcess;
+HMODULE g_hLanguage = nullptr;
+
+BOOL IsHexHandle(LPCSTR lpszHandle) {
+  if (lpszHandle == nullptr || std::strlen(lpszHandle) != size_t(kHandleLength)) return FALSE;
+  for (const char* p = lpszHandle; *p; ++p)
+    if (!((*p >= '0' && *p <= '9') || (*p >= 'a' && *p <= 'f'))) return FALSE;
+  return TRUE;
+}
+
+std::string RestartFilePath(LPCSTR lpszHandle) {
+  CString name;
+  name.Format("%s\\%s.sgn", kUserFolder, lpszHandle);
+  return platform::ResolvePath(name);
+}
+
+// The frame of the unattended mode (null: none).
+CMainFrame* g_pAutoFrame = nullptr;
+
+}  // namespace
+
+int LauncherAutoMessageBox(HWND, LPCSTR lpszText, LPCSTR, UINT nType) {
+  std::fprintf(stderr, "launcher: %s\n", lpszText ? lpszText : "");
+  std::fflush(stderr);
+  if (g_pAutoFrame != nullptr) {
+    if (CWnd* pDlg = g_pAutoFrame->GetSignInDialog())
+      if (pDlg->GetSafeHwnd()) pDlg->PostMessage(WM_TIV_LAUNCHER_CANCEL, 0, 0);
+  }
+  static const int kAnswers[][3] = {
+      {IDOK, IDOK, IDOK},          {IDOK, IDCANCEL, IDCANCEL},   {IDABORT, IDRETRY, IDIGNORE},
+      {IDYES, IDNO, IDCANCEL},     {IDYES, IDNO, IDNO},          {IDRETRY, IDCANCEL, IDCANCEL},
+  };
+  UINT kind = nType & MB_TYPEMASK;
+  if (kind >= sizeof kAnswers / sizeof kAnswers[0]) kind = 0;
+  UINT def = (nType & MB_DEFMASK) >> 8;
+  if (def > 2) def = 0;
+  return kAnswers[kind][def];
+}
+
+// ---------------------------------------------------------------------------------------
+// Language library
+
+char LanguageLetterOf(LPCSTR lpszLanguage) {
+  CString value(lpszLanguage ? lpszLanguage : "");
+  if (value.CompareNoCase("KOREAN") == 0) return 'K';
+  if (value.CompareNoCase("ENGLISH") == 0) return 'E';
+  if (value.CompareNoCase("CHINA") == 0) return 'C';
+  return 'J';
+}
+
+char GetLanguageLetter() {
+  char value[129] = {0};
+  ::GetPrivateProfileString("CUSTOM", "LANGUAGE", "KOREAN", value, sizeof value, kLauncherIni);
+  return LanguageLetterOf(value);
+}
+
+CString LanguageLibraryPath(char cLetter) {
+  char dir[MAX_PATH] = {0};
+  ::GetCurrentDirectory(MAX_PATH, dir);
+  CString folder(dir);
+  folder.Replace('\\', '/');
+  while (folder.GetLength() > 1 && folder[folder.GetLength() - 1] == '/') folder.Delete(folder.GetLength() - 1);
+  switch (cLetter) {
+    case 'J': return folder + "/launchresjap.dll";
+    case 'E': return folder + "/launchreseng.dll";
+    case 'C': return folder + "/launchres.dll";
+    default: return folder + "/launchreskor.dll";
+  }
+}
+
+HMODULE LoadLanguageLibrary() {
+  if (g_hLanguage == nullptr) g_hLanguage = ::LoadLibrary(LanguageLibraryPath(GetLanguageLetter()));
+  return g_hLanguage;
+}
+
+// ---------------------------------------------------------------------------------------
+// Command lines
+
+CString FirstCommandArgument(LPCSTR lpszCmdLine) {
+  CString line(lpszCmdLine ? lpszCmdLine : "");
+  int pos = 0;
+  for (;;) {
+    CString word = line.Tokenize(" \t", pos);
+    if (pos < 0 || word.IsEmpty()) return CString();
+    if (word.Left(2) != "--") return word;
+  }
+}
+
+BOOL HasCommandOption(LPCSTR lpszCmdLine, LPCSTR lpszOption) {
+  CString line(lpszCmdLine ? lpszCmdLine : "");
+  int pos = 0;
+  for (;;) {
+    CString word = line.Tokenize(" \t", pos);
+    if (pos < 0 || word.IsEmpty()) return FALSE;
+    if (word == lpszOption) return TRUE;
+  }
+}
+
+CString FormatLogonCredentials(const char szUserID[16], const char szPassword[40]) {
+  CString text;
+  char number[8];
+  for (int i = 0; i < kCredentialNumbers; ++i) {
+    unsigned char b = static_cast<unsigned char>(i < 16 ? szUserID[i] : szPassword[i - 16]);
+    std::snprintf(number, sizeof number, "%d/", int(static_cast<signed char>(b ^ kCredentialMask)));
+    text += number;
+  }
+  return text;
+}
+
+BOOL ParseLogonCredentials(LPCSTR lpszText, CString& rUserID, CString& rPassword) {
+  char bytes[kCredentialNumbers];
+  const char* p = lpszText ? lpszText : "";
+  for (int i = 0; i < kCredentialNumbers; ++i) {
+    char* end = nullptr;
+    long v = std::strtol(p, &end, 10);
+    if (end == p || *end != '/' || v < -128 || v > 127) {
+      Wipe(bytes, sizeof bytes);
+      return FALSE;
+    }
+    bytes[i] = char(static_cast<unsigned char>(v) ^ kCredentialMask);
+    p = end + 1;
+  }
+  // Each field deciphered at the start of a zero-filled 100-byte buffer.
+  CZMCLibrary cipher;
+  char buf[100];
+  auto decipher = [&](const char* field, int width, CString& out) {
+    std::memset(buf, 0, sizeof buf);
+    std::memcpy(buf, field, size_t(width));
+    cipher.Encryption(buf, sizeof buf, 0);
+    out = CString(buf, width);
+    out.TrimRight(' ');
+    Wipe(buf, sizeof buf);
+  };
+  decipher(bytes, 16, rUserID);
+  decipher(bytes + 16, 40, rPassword);
+  Wipe(bytes, sizeof bytes);
+  return TRUE;
+}
+
+void EncipherCredentialFields(LPCSTR lpszUserID, LPCSTR lpszPassword, char szUserID[16], char szPassword[40]) {
+  auto fill = [](char* field, size_t width, LPCSTR text) {
+    std::memset(field, ' ', width);
+    size_t n = text ? std::strlen(text) : 0;
+    std::memcpy(field, text, n < width ? n : width);
+    CZMCLibrary cipher;
+    cipher.Encryption(field, int(width), 1);
+  };
+  fill(szUserID, 16, lpszUserID);
+  fill(szPassword, 40, lpszPassword);
+}
+
+CString BuildLogonCommandLine(BOOL bUpdateFlag, BOOL bLanguageFlag, LPCSTR lpszCredential, LPCSTR lpszReconnect) {
+  CString line;
+  line.Format("terminal.exe ChinaVerLogOnFinished|0100|%s|%s|%s|%s|", bUpdateFlag ? "1" : "", bLanguageFlag ? "1" : "",
+              lpszCredential ? lpszCredential : "", lpszReconnect ? lpszReconnect : "");
+  return line;
+}
+
+LAUNCHER_RESTART_LINE ApplyRestartLine(LPCSTR lpszCmdLine) {
+  LAUNCHER_RESTART_LINE r;
+  CString arg = FirstCommandArgument(lpszCmdLine);
+  const int nMarker = int(std::strlen(LAUNCHER_RESTART_MARKER));
+  r.bRestart = arg.Left(nMarker) == LAUNCHER_RESTART_MARKER;
+  if (!r.bRestart) return r;
+  CString handle;
+  AfxExtractSubString(handle, arg, 1, '|');
+  // Anything but a handle (an older line's 56 numbers) is never read as credentials.
+  if (IsHexHandle(handle)) r.strHandle = handle;
+  WipeString(handle);
+  AfxExtractSubString(r.strReason, arg, 2, '|');
+  AfxExtractSubString(r.strReconnect, arg, 3, '|');
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------
+// The one-time credential file
+
+CString WriteRestartCredentials(const char szUserID[16], const char szPassword[40]) {
+  unsigned char random[kHandleLength / 2];
+  if (!::RtlGenRandom(random, sizeof random)) return CString();
+  CString handle;
+  for (unsigned char b : random) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", b);
+    handle += hex;
+  }
+  ::SHCreateDirectoryEx(nullptr, kUserFolder, nullptr);
+  std::string path = RestartFilePath(handle);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return CString();
+  CString text = FormatLogonCredentials(szUserID, szPassword);
+  bool ok = ::fchmod(fd, 0600) == 0;
+  const char* p = text;
+  size_t left = size_t(text.GetLength());
+  while (ok && left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= size_t(n);
+  }
+  ok = ::close(fd) == 0 && ok;
+  WipeString(text);
+  if (!ok) {
+    ::unlink(path.c_str());
+    return CString();
+  }
+  return handle;
+}
+
+BOOL TakeRestartCredentialFile(LPCSTR lpszHandle, CString& rUserID, CString& rPassword) {
+  if (!IsHexHandle(lpszHandle)) return FALSE;
+  std::string path = RestartFilePath(lpszHandle);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  // Read once: whatever holds the name goes, readable or not.
+  ::unlink(path.c_str());
+  if (fd < 0) return FALSE;
+  struct stat st;
+  const time_t now = ::time(nullptr);
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            (st.st_mode & 07777) == 0600 && st.st_size > 0 && st.st_size < 1024 &&
+            now - st.st_mtime <= kRestartFileMaxAgeSeconds && st.st_mtime - now <= 60;
+  char buf[1024];
+  size_t got = 0;
+  while (ok && got < sizeof buf - 1) {
+    ssize_t n = ::read(fd, buf + got, sizeof buf - 1 - got);
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  ::close(fd);
+  buf[got] = '\0';
+  BOOL bOk = ok && ParseLogonCredentials(buf, rUserID, rPassword);
+  Wipe(buf, sizeof buf);
+  if (!bOk) {
+    WipeString(rUserID);
+    WipeString(rPassword);
+  }
+  return bOk;
+}
+
+void DeleteRestartCredentialFile(LPCSTR lpszHandle) {
+  if (IsHexHandle(lpszHandle)) ::unlink(RestartFilePath(lpszHandle).c_str());
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up checks, hand-over file, process start
+
+BOOL MultiRunAllowed() { return ::GetPrivateProfileInt("MultiRun", "Check", 0, kMultiRunFile) == 1; }
+
+HWND FindRunningCopy(BOOL bRestartLine) {
+  if (MultiRunAllowed()) return nullptr;
+  // A restarted launcher tolerates a launcher that is still closing, never a terminal.
+  if (!bRestartLine)
+    if (HWND h = ::FindWindow(kLauncherWndClass, nullptr)) return h;
+  return ::FindWindow(kTerminalWndClass, nullptr);
+}
+
+BOOL WriteHandoverFile(LPCSTR lpszPath, const std::string& block) {
+  if (lpszPath == nullptr || *lpszPath == '\0') return FALSE;
+  unsigned char random[8];
+  if (!::RtlGenRandom(random, sizeof random)) return FALSE;
+  CString temp(lpszPath);
+  for (unsigned char b : random) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", b);
+    temp += hex;
+  }
+  temp += ".tmp";
+  HANDLE h = ::CreateFile(temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OWNER_ONLY,
+                          nullptr);
+  if (h == INVALID_HANDLE_VALUE) return FALSE;
+  DWORD nTotal = 0;
+  BOOL bOk = TRUE;
+  while (bOk && nTotal < DWORD(block.size())) {
+    DWORD nDone = 0;
+    bOk = ::WriteFile(h, block.data() + nTotal, DWORD(block.size()) - nTotal, &nDone, nullptr) && nDone > 0;
+    nTotal += nDone;
+  }
+  bOk = ::CloseHandle(h) && bOk;
+  // One rename over the name: a reader sees the old file or the whole new one, and a
+  // link that held the name is replaced, never followed.
+  if (bOk) bOk = ::MoveFileEx(temp, lpszPath, MOVEFILE_REPLACE_EXISTING);
+  if (!bOk) ::DeleteFile(temp);
+  return bOk;
+}
+
+LAUNCHER_START_PROCESS SetTerminalStartHook(LAUNCHER_START_PROCESS pfnHook) {
+  LAUNCHER_START_PROCESS old = g_pfnStartProcess;
+  g_pfnStartProcess = pfnHook ? pfnHook : DefaultStartProcess;
+  return old;
+}
+
+BOOL LauncherStartChecks(LPCSTR lpszCmdLine) {
+  CString arg = FirstCommandArgument(lpszCmdLine);
+  const BOOL bRestart = arg.Left(int(std::strlen(LAUNCHER_RESTART_MARKER))) == LAUNCHER_RESTART_MARKER;
+  const BOOL bEmpty = arg.IsEmpty();
+  WipeString(arg);
+  if (HWND hOther = FindRunningCopy(bRestart)) {
+    if (::IsIconic(hOther)) ::ShowWindow(hOther, SW_RESTORE);
+    ::SetForegroundWindow(hOther);
+    return FALSE;
+  }
+  if (bEmpty) ApplyOutProgramRenames();
+  return TRUE;
+}
+
+BOOL RegisterLauncherWindowClass() {
+  WNDCLASS wc{};
+  HINSTANCE hInst = AfxGetInstanceHandle();
+  if (::GetClassInfo(hInst, kLauncherWndClass, &wc)) return FALSE;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = AfxGetAfxWndProc();
+  wc.hInstance = hInst;
+  wc.hIcon = ::LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDR_LAUNCHER_MAINFRAME));
+  wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = nullptr;
+  wc.lpszClassName = kLauncherWndClass;
+  return AfxRegisterClass(&wc);
+}
+
+// ---------------------------------------------------------------------------------------
+// CTivLoginApp
+
+BEGIN_MESSAGE_MAP(CTivLoginApp, CWinApp)
+END_MESSAGE_MAP()
+
+CTivLoginApp::CTivLoginApp() = default;
+
+BOOL CTivLoginApp::InitInstance() {
+  LPCSTR cmd = m_lpCmdLine ? m_lpCmdLine : "";
+  if (HasCommandOption(cmd, LAUNCHER_AUTO_SIGNIN_OPTION)) {
+    // The credentials come on standard input, never from the arguments or environment.
+    m_bAutoSignIn = TRUE;
+    std::string user, password;
+    std::getline(std::cin, user);
+    std::getline(std::cin, password);
+    auto cut = [](std::string& s) {
+      while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
+      if (s.size() > 64) s.resize(64);
+    };
+    cut(user);
+    cut(password);
+    m_strAutoUserID = user.c_str();
+    m_strAutoPassword = password.c_str();
+    Wipe(user.data(), user.size());
+    Wipe(password.data(), password.size());
+    AfxSetMessageBoxHook(LauncherAutoMessageBox);
+  }
+
+  if (!LauncherStartChecks(cmd)) {
+    m_nExitCode = m_bAutoSignIn ? LAUNCHER_EXIT_SIGNIN_FAILED : LAUNCHER_EXIT_OK;
+    return FALSE;
+  }
+
+  m_bClassRegistered = RegisterLauncherWindowClass() ? 1 : 0;
+  AddDocTemplate(new CSingleDocTemplate(IDR_LAUNCHER_MAINFRAME, RUNTIME_CLASS(CTivLoginDoc), RUNTIME_CLASS(CMainFrame),
+                                        RUNTIME_CLASS(CTivLoginView)));
+  HMODULE hLanguage = LoadLanguageLibrary();
+  if (hLanguage == nullptr) {
+    m_nExitCode = m_bAutoSignIn ? LAUNCHER_EXIT_SIGNIN_FAILED : LAUNCHER_EXIT_OK;
+    return FALSE;
+  }
+  AfxSetResourceHandle(hLanguage);
+
+  auto* pFrame = new CMainFrame;
+  if (m_bAutoSignIn) {
+    pFrame->SetAutoSignIn(m_strAutoUserID, m_strAutoPassword);
+    WipeString(m_strAutoUserID);
+    WipeString(m_strAutoPassword);
+  }
+  // A frame whose creation failed has deleted itself with its window.
+  if (!pFrame->LoadFrame(IDR_LAUNCHER_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return FALSE;
+  m_pMainWnd = pFrame;
+  pFrame->ShowWindow(SW_SHOW);
+  pFrame->UpdateWindow();
+  return TRUE;
+}
+
+int CTivLoginApp::ExitInstance() {
+  if (m_bClassRegistered) ::UnregisterClass(kLauncherWndClass, AfxGetInstanceHandle());
+  int nCode = CWinApp::ExitInstance();
+  return m_nExitCode != LAUNCHER_EXIT_OK ? m_nExitCode : nCode;
+}
+
+// ---------------------------------------------------------------------------------------
+// Document and view: empty, for the template.
+
+IMPLEMENT_DYNCREATE(CTivLoginDoc, CDocument)
+BEGIN_MESSAGE_MAP(CTivLoginDoc, CDocument)
+END_MESSAGE_MAP()
+CTivLoginDoc::CTivLoginDoc() = default;
+
+IMPLEMENT_DYNCREATE(CTivLoginView, CView)
+BEGIN_MESSAGE_MAP(CTivLoginView, CView)
+END_MESSAGE_MAP()
+CTivLoginView::CTivLoginView() = default;
+void CTivLoginView::OnDraw(CDC*) {}
+
+// ---------------------------------------------------------------------------------------
+// CMainFrame
+
+IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_TIMER()
+  ON_MESSAGE(WM_TIV_LAUNCHER_SIGN_IN, &CMainFrame::OnSignIn)
+  ON_MESSAGE(WM_TIV_LAUNCHER_START_TERMINAL, &CMainFrame::OnStartTerminal)
+  ON_MESSAGE(WM_TIV_TERMINAL_READY, &CMainFrame::OnTerminalReady)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() {
+  std::memset(m_szUserID, ' ', sizeof m_szUserID);
+  std::memset(m_szPassword, ' ', sizeof m_szPassword);
+}
+
+CMainFrame::~CMainFrame() {
+  WipeSecrets();
+  if (g_pAutoFrame == this) g_pAutoFrame = nullptr;
+}
+
+void CMainFrame::WipeSecrets() {
+  Wipe(m_szUserID, sizeof m_szUserID);
+  Wipe(m_szPassword, sizeof m_szPassword);
+  if (!m_handOver.empty()) Wipe(m_handOver.data(), m_handOver.size());
+  m_handOver.clear();
+  m_nHandOverLength = 0;
+  WipeString(m_strUserID);
+  WipeString(m_strPassword);
+  WipeString(m_strAutoUserID);
+  WipeString(m_strAutoPassword);
+}
+
+void CMainFrame::SetAutoSignIn(const CString& strUserID, const CString& strPassword) {
+  m_bAutoSignIn = TRUE;
+  m_strAutoUserID = strUserID;
+  m_strAutoPassword = strPassword;
+  g_pAutoFrame = this;
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (!CMDIFrameWnd::PreCreateWindow(cs)) return FALSE;
+  // Nothing of the frame is ever seen: a borderless pop-up of no size at the origin.
+  cs.style = WS_POPUP;
+  cs.dwExStyle = 0;
+  cs.x = cs.y = cs.cx = cs.cy = 0;
+  cs.hMenu = nullptr;
+  cs.lpszName = nullptr;
+  cs.lpszClass = kLauncherWndClass;
+  return TRUE;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  SetWindowText(LauncherString(IDR_LAUNCHER_MAINFRAME));
+  if (!m_bCmdLineSet) {
+    CWinApp* pApp = AfxGetApp();
+    m_strCmdLine = pApp && pApp->m_lpCmdLine ? pApp->m_lpCmdLine : "";
+  }
+  CString arg = FirstCommandArgument(m_strCmdLine);
+  AfxExtractSubString(m_strReconnectMark, arg, 3, '|');
+  WipeString(arg);
+  LAUNCHER_RESTART_LINE restart = ApplyRestartLine(m_strCmdLine);
+  m_strRestartHandle = restart.strHandle;
+  m_strRestartReason = restart.strReason;
+  WipeString(m_strCmdLine);
+  PostMessage(WM_TIV_LAUNCHER_SIGN_IN, 0, 0);
+  return 0;
+}
+
+void CMainFrame::OnDestroy() {
+  if (m_nTimerID) KillTimer(m_nTimerID);
+  m_nTimerID = 0;
+  WipeSecrets();
+  CMDIFrameWnd::OnDestroy();
+}
+
+char CMainFrame::GetLanguageLetter() const { return ::GetLanguageLetter(); }
+
+BOOL CMainFrame::TakeRestartCredentials(CString& rUserID, CString& rPassword) {
+  if (m_strRestartHandle.IsEmpty()) return FALSE;
+  CString handle = m_strRestartHandle;
+  m_strRestartHandle.Empty();
+  return TakeRestartCredentialFile(handle, rUserID, rPassword);
+}
+
+CString CMainFrame::GetRestartReason() const { return m_strRestartReason; }
+
+BOOL CMainFrame::TakeAutoSignIn(CString& rUserID, CString& rPassword) {
+  // Once, and even when empty: the dialog then refuses them and the unattended run ends.
+  if (!m_bAutoSignIn || m_bAutoTaken) return FALSE;
+  m_bAutoTaken = TRUE;
+  rUserID = m_strAutoUserID;
+  rPassword = m_strAutoPassword;
+  WipeString(m_strAutoUserID);
+  WipeString(m_strAutoPassword);
+  return TRUE;
+}
+
+void CMainFrame::ClearReconnectMark() {
+  if (m_strReconnectMark.IsEmpty()) return;
+  m_strReconnectMark.Empty();
+  for (int i = 0; i < 5; ++i) {
+    if (::DeleteFile(kAutoReconnectLog) || ::GetFileAttributes(kAutoReconnectLog) == INVALID_FILE_ATTRIBUTES) break;
+    ::Sleep(100);
+  }
+}
+
+void CMainFrame::SetHandOver(const std::string& block, LONG lKey) {
+  if (!m_handOver.empty()) Wipe(m_handOver.data(), m_handOver.size());
+  m_handOver = block;
+  m_nHandOverLength = int(block.size());
+  m_lHandOverKey = lKey;
+}
+
+void CMainFrame::SetSignInResult(const CString& strUserID, const CString& strPassword, BOOL bUpdateFlag,
+                                 BOOL bLanguageFlag) {
+  m_strUserID = strUserID;
+  m_strPassword = strPassword;
+  m_bUpdateFlag = bUpdateFlag;
+  m_bLanguageFlag = bLanguageFlag;
+}
+
+INT_PTR CMainFrame::RunSignInDialog() {
+#ifdef LAUNCHER_HAVE_SIGNIN_DIALOG
+  CTivLoginDlg dlg(this, this);
+  m_pSignInDlg = &dlg;
+  INT_PTR nResult = dlg.DoModal();
+  m_pSignInDlg = nullptr;
+  return nResult;
+#else
+  return IDCANCEL;
+#endif
+}
+
+void CMainFrame::EndLauncher(int nExitCode) {
+  if (auto* pApp = dynamic_cast<CTivLoginApp*>(AfxGetApp())) {
+    if (m_bAutoSignIn) pApp->SetExitCode(nExitCode);
+  }
+  DestroyWindow();
+}
+
+LRESULT CMainFrame::OnSignIn(WPARAM, LPARAM) {
+  if (!AfxSocketInit()) {
+    AfxMessageBox(LauncherString(57364), MB_OK);
+    EndLauncher(LAUNCHER_EXIT_SIGNIN_FAILED);
+    return 0;
+  }
+  if (RunSignInDialog() == IDOK) {
+    EncipherCredentialFields(m_strUserID, m_strPassword, m_szUserID, m_szPassword);
+    WipeString(m_strUserID);
+    WipeString(m_strPassword);
+    SendMessage(WM_TIV_LAUNCHER_START_TERMINAL, 0, 0);
+    return 0;
+  }
+  if (!m_strReconnectMark.IsEmpty()) ClearReconnectMark();
+  EndLauncher(LAUNCHER_EXIT_SIGNIN_FAILED);
+  return 0;
+}
+
+LRESULT CMainFrame::OnStartTerminal(WPARAM, LPARAM) {
+  StartTerminal();
+  return 0;
+}
+
+BOOL CMainFrame::StartTerminal() {
+  // The credentials never go on the command line, which every local user can read. A
+  // normal start leaves field 4 empty (they travel in the hand-over); a start that will
+  // restart the launcher after its own update names a one-time file for it.
+  CString credential;
+  if (m_bUpdateFlag) {
+    m_strOneTimeHandle = WriteRestartCredentials(m_szUserID, m_szPassword);
+    credential = m_strOneTimeHandle;
+  }
+  m_strLogonLine = BuildLogonCommandLine(m_bUpdateFlag, m_bLanguageFlag, credential, m_strReconnectMark);
+  if (g_pfnStartProcess(m_strLogonLine)) {
+    m_nTimerID = SetTimer(kTerminalWaitTimer, m_nTerminalWaitMs, nullptr);
+    return TRUE;
+  }
+  if (m_bUpdateFlag) {
+    CUpdateFiles::DiscardLauncherCopy();
+    DeleteRestartCredentialFile(m_strOneTimeHandle);
+  }
+  ShowFailure(57361);
+  EndLauncher(LAUNCHER_EXIT_TERMINAL_FAILED);
+  return FALSE;
+}
+
+void CMainFrame::ShowFailure(UINT nID) {
+  CWnd* pDesktop = CWnd::FromHandle(::GetDesktopWindow());
+  pDesktop->MessageBox(LauncherString(nID), AfxGetAppName(), MB_OK | MB_ICONINFORMATION);
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kTerminalWaitTimer) {
+    CMDIFrameWnd::OnTimer(nIDEvent);
+    return;
+  }
+  KillTimer(kTerminalWaitTimer);
+  m_nTimerID = 0;
+  if (m_bUpdateFlag) {
+    CUpdateFiles::DiscardLauncherCopy();
+    DeleteRestartCredentialFile(m_strOneTimeHandle);
+  }
+  ShowFailure(57360);
+  EndLauncher(LAUNCHER_EXIT_TERMINAL_FAILED);
+}
+
+LRESULT CMainFrame::OnTerminalReady(WPARAM, LPARAM) {
+  if (m_nTimerID) KillTimer(m_nTimerID);
+  m_nTimerID = 0;
+  int nExit = LAUNCHER_EXIT_TERMINAL_FAILED;
+  HWND hTerminal = ::FindWindow(kTerminalWndClass, nullptr);
+  if (hTerminal != nullptr && !m_handOver.empty() && WriteHandoverFile(LAUNCHER_HANDOVER_FILE, m_handOver)) {
+    LRESULT r = ::SendMessage(hTerminal, WM_TIV_START_SESSION, 0, m_lHandOverKey);
+    if (r == 1) {
+      nExit = LAUNCHER_EXIT_OK;
+    } else {
+      // Not taken: the terminal deletes what it reads, so what is left is unread.
+      ::DeleteFile(LAUNCHER_HANDOVER_FILE);
+    }
+  }
+  EndLauncher(nExit);
+  return 0;
+}
