@@ -21,11 +21,7 @@
 #include "platform/winrandom.h"
 #include "terminal.h"
 
-// The dialog needs the launcher widgets; both come in together.
-#if __has_include("signindlg.h") && __has_include("widgets.h")
 #include "signindlg.h"
-#define LAUNCHER_HAVE_SIGNIN_DIALOG 1
-#endif
 
 namespace {
 
@@ -588,15 +584,11 @@ void CMainFrame::SetSignInResult(const CString& strUserID, const CString& strPas
 }
 
 INT_PTR CMainFrame::RunSignInDialog() {
-#ifdef LAUNCHER_HAVE_SIGNIN_DIALOG
   CTivLoginDlg dlg(this, this);
   m_pSignInDlg = &dlg;
   INT_PTR nResult = dlg.DoModal();
   m_pSignInDlg = nullptr;
   return nResult;
-#else
-  return IDCANCEL;
-#endif
 }
 
 void CMainFrame::EndLauncher(int nExitCode) {

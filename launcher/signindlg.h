@@ -12,10 +12,6 @@
 #include "signinhost.h"
 #include "widgets.h"
 
-#ifndef WM_TIV_LAUNCHER_CANCEL
-#define WM_TIV_LAUNCHER_CANCEL 1531  // acts as Cancel
-#endif
-
 #define SAVED_ID_FILE ".\\SysFiles\\Default\\launcher.cfg"
 
 // The kept user id: markers through the credential mask, then 98 enciphered bytes.

@@ -4,6 +4,9 @@
 
 #include "platform/afxwin.h"
 
+// Posted to the sign-in dialog: acts as Cancel.
+#define WM_TIV_LAUNCHER_CANCEL 1531
+
 class ISignInHost {
  public:
   virtual ~ISignInHost() = default;

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The whole road headless, through scripts/demo (the script ./run uses), in a demo folder
+# of its own:
+#   road_test.sh signin_road BUILD_DIR     sign-in with the demo account, an update with
+#       no changes, the terminal started and handed over, both connections up, a quote of
+#       the watched instrument at a receiver, a screenshot, a clean shut-down
+#   road_test.sh wrong_password BUILD_DIR  the same road refused: the launcher's message,
+#       no terminal started
+# Every process started from the test's folder is gone at the end, whatever failed. The
+# folder is removed when the case passes and kept (its path printed) when it fails.
+set -uo pipefail
+
+road=${1:?road}
+build=$(cd "${2:?build folder}" && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
+folder=$(mktemp -d "$build/e2e-$road.XXXXXX")
+failures=0
+
+check() {  # description, then the command
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok: $what"
+  else
+    echo "FAILED: $what"
+    failures=$((failures + 1))
+  fi
+}
+has_line() { grep -q -- "$2" "$1" 2>/dev/null; }
+lacks_line() { ! grep -q -- "$2" "$1" 2>/dev/null; }
+
+# The processes whose program lies in the test's folder (launcher, terminal, servers).
+folder_pids() {
+  local exe p
+  for p in /proc/[0-9]*; do
+    exe=$(readlink "$p/exe" 2>/dev/null) || continue
+    [[ $exe == "$folder"/* ]] && echo "${p#/proc/}"
+  done
+}
+end_leftovers() {
+  local pids
+  pids=$(folder_pids)
+  [ -z "$pids" ] && return 0
+  echo "processes left behind: $pids"
+  kill -TERM $pids 2>/dev/null
+  sleep 1
+  kill -KILL $(folder_pids) 2>/dev/null
+  return 1
+}
+trap 'end_leftovers >/dev/null' EXIT
+
+run_demo() {  # output file, options; stdin: credentials or nothing
+  local out=$1
+  shift
+  timeout -k 10 120 "$root/scripts/demo" --build "$build" --folder "$folder" --headless "$@" >"$out" 2>&1
+}
+is_png() { test "$(head -c 8 "$1" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a; }
+
+show_logs() {
+  for f in "$folder/signin.out" "$folder/run.out" "$folder/logs/launcher.log" "$folder/logs/watch.log" \
+           "$folder/servers/logs/hostsim.log" "$folder/servers/logs/ctpexchange.log"; do
+    [ -f "$f" ] && { echo "---- ${f#$folder/}"; tail -n 40 "$f"; }
+  done
+}
+
+password=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="password" {sub(/^[^=]*=/, ""); print; exit}' \
+  "$build/dist/demo/demo.ini")
+
+case "$road" in
+  signin_road)
+    run_demo "$folder/run.out" --screenshot "$folder/terminal.png" </dev/null
+    rc=$?
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    hostsim="$folder/servers/logs/hostsim.log"
+    check "the launcher signed in at the update server" has_line "$hostsim" "signed in 'demo01'"
+    check "the update had no changes" has_line "$hostsim" "update finished: 0 files"
+    check "the launcher handed over to the terminal" has_line "$folder/run.out" "the terminal has taken over"
+    watch="$folder/logs/watch.log"
+    check "the log-in completed with the exchange connection up" has_line "$watch" "^login-complete.* exchange=up"
+    check "the log-in completed with the own-server connection up" has_line "$watch" "^login-complete.* own-server=up"
+    check "the exchange accepted the trader and market-data log-ins" \
+      test "$(grep -c 'connected from' "$folder/servers/logs/ctpexchange.log" 2>/dev/null)" -ge 2
+    check "the instrument was subscribed" has_line "$watch" "^subscribe SHFE:cu2701 ok"
+    check "a quote of it reached the receiver with a price" has_line "$watch" "^quote cu2701 price=[0-9][0-9.]*$"
+    check "the screenshot of the terminal is a PNG" is_png "$folder/terminal.png"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    check "the terminal logged out of the exchange on its way out" \
+      has_line "$folder/servers/logs/ctpexchange.log" "logged out 9999/demo01"
+    check "the password reached no log" bash -c '! grep -rqF -- "$1" "$2/logs" "$2/servers/logs" "$2/run.out"' _ \
+      "$password" "$folder"
+    check "the committed user list keeps its own hash" \
+      bash -c '! cmp -s <(grep "^password=" "$1") <(grep "^password=" "$2")' _ \
+      "$root/install/demo/hostsim/users.ini" "$folder/servers/users.ini"
+    ;;
+  wrong_password)
+    run_demo "$folder/signin.out" --signin-screenshot "$folder/signin.png" </dev/null
+    check "the sign-in dialog's screenshot is a PNG" is_png "$folder/signin.png"
+    check "the sign-in dialog was left without a sign-in" lacks_line "$folder/servers/logs/hostsim.log" "sign-in"
+    printf 'demo01\nnot-the-password\n' | run_demo "$folder/run.out" --credentials-stdin
+    rc=$?
+    check "the road ends with code 1 (got $rc)" test "$rc" -eq 1
+    check "the launcher's message is shown" has_line "$folder/run.out" "^launcher: "
+    check "the sign-in failure is reported" has_line "$folder/run.out" "the sign-in failed"
+    check "the update server refused the sign-in" has_line "$folder/servers/logs/hostsim.log" "sign-in of 'demo01' refused"
+    check "no terminal started" test ! -e "$folder/logs/watch.log"
+    check "the exchange saw no log-in" lacks_line "$folder/servers/logs/ctpexchange.log" "connected from"
+    ;;
+  *)
+    echo "unknown road $road"
+    exit 2
+    ;;
+esac
+
+check "no process of the road is left" end_leftovers
+if [ "$failures" -ne 0 ]; then
+  show_logs
+  echo "$failures check(s) failed; the folder is kept: $folder"
+  exit 1
+fi
+# Pictures for people, when a folder is named.
+if [ -n "${E2E_SCREENSHOT_DIR:-}" ]; then
+  mkdir -p "$E2E_SCREENSHOT_DIR" && cp "$folder"/*.png "$E2E_SCREENSHOT_DIR"/ 2>/dev/null || true
+fi
+rm -rf "$folder"
+echo "passed"
