@@ -12,6 +12,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -149,7 +151,52 @@ bool Ask(int slot, const Request& req, const std::string& extra, Reply* reply, s
 
 // ---- Serving the other processes ----------------------------------------------------
 
+// Requests are served on detached threads. At process exit the window tables they use are
+// torn down, so the exit waits (bounded: a request may wait for the exiting thread) for the
+// requests under way and refuses new ones first.
+std::mutex g_serveMutex;
+std::condition_variable g_serveIdle;
+int g_serveCount = 0;
+bool g_serveStopping = false;
+bool g_serveExitHook = false;
+int g_listener = -1;
+constexpr auto kExitWaitBound = std::chrono::seconds(2);
+
+void StopServing() {
+  std::unique_lock<std::mutex> lock(g_serveMutex);
+  g_serveStopping = true;
+  if (g_listener >= 0) ::shutdown(g_listener, SHUT_RDWR);
+  const int self = t_serving ? 1 : 0;  // exit called from a request's own thread
+  g_serveIdle.wait_for(lock, kExitWaitBound, [self] { return g_serveCount <= self; });
+}
+
+// Counts one request under way; false when the process is exiting.
+class ServeScope {
+ public:
+  ServeScope() {
+    std::lock_guard<std::mutex> lock(g_serveMutex);
+    if (g_serveStopping) return;
+    // Registered here, after the tables a request uses exist, so that it runs before
+    // they are destroyed.
+    if (!g_serveExitHook) g_serveExitHook = std::atexit(StopServing) == 0;
+    ++g_serveCount;
+    m_counted = true;
+  }
+  ~ServeScope() {
+    if (!m_counted) return;
+    std::lock_guard<std::mutex> lock(g_serveMutex);
+    --g_serveCount;
+    g_serveIdle.notify_all();
+  }
+  explicit operator bool() const { return m_counted; }
+
+ private:
+  bool m_counted = false;
+};
+
 void Serve(int fd) {
+  ServeScope scope;
+  if (!scope) return;
   t_serving = true;
   Request req{};
   Reply rep{};
@@ -294,6 +341,10 @@ bool StartListener(int slot) {
   if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 64) != 0) {
     ::close(fd);
     return false;
+  }
+  {
+    std::lock_guard<std::mutex> lock(g_serveMutex);
+    g_listener = fd;
   }
   std::thread(Listen, fd).detach();
   return true;
@@ -455,8 +506,9 @@ uint32_t ProcessHandleBase() {
       if (!StartListener(slot)) return;
       g_slot = slot;
       g_claim = claim;
-      static Transport transport;
-      SetRemoteTransport(&transport);
+      // Never destroyed: detached request threads may still reach it during exit.
+      static Transport* transport = new Transport;
+      SetRemoteTransport(transport);
       return;
     }
   });
