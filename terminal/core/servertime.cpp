@@ -425,7 +425,11 @@ constexpr UINT kDefaultCheckSeconds = 600;
 constexpr UINT kMaxCheckSeconds = 3600;
 constexpr int kServerTimeTR = 1093;
 
-BOOL AllDigits(const char* p, size_t n) { return Digits(p, n) >= 0; }
+BOOL AllDigits(const char* p, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (!isdigit(static_cast<unsigned char>(p[i]))) return FALSE;
+  return TRUE;
+}
 }  // namespace
 
 void CALLBACK CMainFrame::ServerTimeTimerProc(HWND hWnd, UINT, UINT_PTR, DWORD) {
