@@ -482,7 +482,9 @@ TEST_F(SignInDlgTest, ASilentServerCostsTheConnectTimeBeforeTheNext) {
   ASSERT_NE(secondAt, 0u) << "the second server was never tried";
   EXPECT_GE(secondAt - pressedAt, ULONGLONG(CTivLoginDlg::kWaitMs));
   ASSERT_NE(idleAt, 0u);
-  EXPECT_GE(idleAt - secondAt, ULONGLONG(CTivLoginDlg::kWaitMs));
+  // The moment the second attempt began is seen only at the next tick: measure both waits
+  // from the press.
+  EXPECT_GE(idleAt - pressedAt, 2 * ULONGLONG(CTivLoginDlg::kWaitMs));
   EXPECT_EQ(status, Str(57354));
   EXPECT_TRUE(g_boxes.empty());
 }

@@ -155,6 +155,33 @@ TEST_F(WidgetsTest, TheBorderWindowFollowsTheEdit) {
   ::GetWindowRect(hBorder, &scr);
   EXPECT_EQ(ReadPixel(scr.left, scr.top + 1), CEditBorderWnd::FRAME_COLOR);
   EXPECT_EQ(ReadPixel(scr.left + 1, scr.top + 1), ::GetSysColor(COLOR_WINDOW));
+  // A window over part of it (a message box) leaves the frame whole when it goes.
+  {
+    CWnd cover;
+    ASSERT_TRUE(cover.CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0), "cover", WS_POPUP | WS_VISIBLE,
+                               CRect(scr.left - 10, scr.top - 10, scr.left + 60, scr.bottom + 10), nullptr, 0));
+    PumpMessages();
+    cover.DestroyWindow();
+    PumpMessages();
+  }
+  EXPECT_EQ(ReadPixel(scr.left + 20, scr.top), CEditBorderWnd::FRAME_COLOR) << "top edge once uncovered";
+  EXPECT_EQ(ReadPixel(scr.left, scr.top + 1), CEditBorderWnd::FRAME_COLOR) << "left edge once uncovered";
+  EXPECT_EQ(ReadPixel(scr.left + 20, scr.bottom - 1), CEditBorderWnd::FRAME_COLOR) << "bottom edge once uncovered";
+  // The parent painting last (it clips its children) leaves the frame alone.
+  parent_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_UPDATENOW);
+  EXPECT_EQ(ReadPixel(scr.left + 20, scr.top), CEditBorderWnd::FRAME_COLOR) << "top edge after the parent's paint";
+  {
+    CClientDC dc(&parent_);
+    CDC mem;
+    mem.CreateCompatibleDC(&dc);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&dc, 400, 300);
+    CBitmap* old = mem.SelectObject(&bmp);
+    mem.FillSolidRect(0, 0, 400, 300, RGB(0, 255, 0));
+    dc.BitBlt(0, 0, 400, 300, &mem, 0, 0, SRCCOPY);
+    mem.SelectObject(old);
+  }
+  EXPECT_EQ(ReadPixel(scr.left + 20, scr.top), CEditBorderWnd::FRAME_COLOR) << "top edge after the parent's picture";
   // The border behind never paints over the edit's text.
   edit.SetWindowText("WWWWWW");
   parent_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
