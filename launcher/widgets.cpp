@@ -109,7 +109,23 @@ BOOL CEditVCenter::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int c
   return CEdit::SetWindowPos(pWndInsertAfter, x, y, cx, cy, nFlags);
 }
 
-void CEditVCenter::OnNcPaint() {}
+// The edit draws no frame of its own, but a border it has must not keep stale pixels: its
+// sides continue the border window's frame lines and its top and bottom rows take the
+// fill, so the pair stays one flat box.
+void CEditVCenter::OnNcPaint() {
+  CRect rcWindow, rcClient;
+  GetWindowRect(&rcWindow);
+  GetClientRect(&rcClient);
+  ClientToScreen(&rcClient);
+  if (rcClient == rcWindow) return;
+  rcClient.OffsetRect(-rcWindow.left, -rcWindow.top);
+  rcWindow.OffsetRect(-rcWindow.left, -rcWindow.top);
+  CWindowDC dc(this);
+  dc.ExcludeClipRect(&rcClient);
+  dc.FillSolidRect(&rcWindow, ::GetSysColor(IsWindowEnabled() ? COLOR_WINDOW : COLOR_BTNFACE));
+  dc.FillSolidRect(0, 0, rcClient.left, rcWindow.Height(), CEditBorderWnd::FRAME_COLOR);
+  dc.FillSolidRect(rcClient.right, 0, rcWindow.Width() - rcClient.right, rcWindow.Height(), CEditBorderWnd::FRAME_COLOR);
+}
 
 int CEditVCenter::OnCreate(LPCREATESTRUCT lpCreateStruct) { return CEdit::OnCreate(lpCreateStruct); }
 

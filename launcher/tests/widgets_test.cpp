@@ -199,6 +199,32 @@ TEST_F(WidgetsTest, TheBorderWindowFollowsTheEdit) {
   EXPECT_FALSE(::IsWindow(hBorder));
 }
 
+// An edit with a border (as a dialog template gives it) keeps no stale pixels there: once
+// a window over it goes, its sides continue the frame and its top row takes the fill.
+TEST_F(WidgetsTest, ABorderedEditRepaintsItsEdgeWithTheFrame) {
+  CEditVCenter edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(20, 30, 220, 50), &parent_, 1002));
+  parent_.UpdateWindow();
+  PumpMessages();
+  CRect scr;
+  edit.GetWindowRect(&scr);
+  {
+    CWnd cover;
+    ASSERT_TRUE(cover.CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0, nullptr, ::CreateSolidBrush(RGB(255, 0, 255))),
+                               "cover", WS_POPUP | WS_VISIBLE, CRect(scr.left - 5, scr.top - 5, scr.left + 80, scr.bottom + 5),
+                               nullptr, 0));
+    cover.UpdateWindow();
+    PumpMessages();
+    ASSERT_EQ(ReadPixel(scr.left + 30, scr.top), RGB(255, 0, 255));
+    cover.DestroyWindow();
+    PumpMessages();
+  }
+  EXPECT_EQ(ReadPixel(scr.left, scr.top + 5), CEditBorderWnd::FRAME_COLOR) << "left side";
+  EXPECT_EQ(ReadPixel(scr.left + 30, scr.top), ::GetSysColor(COLOR_WINDOW)) << "top row";
+  EXPECT_EQ(ReadPixel(scr.left + 30, scr.bottom - 1), ::GetSysColor(COLOR_WINDOW)) << "bottom row";
+  edit.DestroyWindow();
+}
+
 // ---------------------------------------------------------------------------------------
 
 TEST_F(WidgetsTest, ProgressBarRectangles) {
