@@ -365,6 +365,16 @@ TEST_F(WidgetsTest, ButtonCellsComeFromTheImageCount) {
   EXPECT_TRUE(button.IsKindOf(RUNTIME_CLASS(CXTRollOverButton3)));
   button.SetBitmapsByCount(4687, 0, 0);
   EXPECT_EQ(button.GetCellSize(), CSize(bm.bmWidth, bm.bmHeight)) << "a count below 1 takes the whole bitmap";
+
+  // Under the mouse the button shows the language library's pointing hand.
+  button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  auto shown = reinterpret_cast<HCURSOR>(::GetClassLongPtr(button.GetSafeHwnd(), GCL_HCURSOR));
+  ICONINFO info{};
+  ASSERT_TRUE(shown != nullptr && ::GetIconInfo(shown, &info));
+  EXPECT_FALSE(info.fIcon);
+  EXPECT_EQ(CPoint(int(info.xHotspot), int(info.yHotspot)), CPoint(5, 0)) << "the fingertip";
+  ::DeleteObject(info.hbmMask);
+  if (info.hbmColor) ::DeleteObject(info.hbmColor);
   AfxSetResourceHandle(old);
 }
 
