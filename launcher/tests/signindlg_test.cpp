@@ -431,9 +431,11 @@ TEST_F(SignInDlgTest, RestartCredentialsAndReasons) {
             limit = std::to_string(::SendDlgItemMessage(h, 1001, EM_GETLIMITTEXT, 0, 0));
             reason = dlg.GetRestartReason();
           }
-          if (t > 1600) ::PostMessage(h, WM_COMMAND, IDCANCEL, 0);
+          // A sign-in by itself shows its box once the one-second wait is over; the others
+          // are given time to show one they should not.
+          if (c.signsIn ? !g_boxes.empty() : t > 1600) ::PostMessage(h, WM_COMMAND, IDCANCEL, 0);
         },
-        4000);
+        10000);
     EXPECT_EQ(reason, c.expected) << "reason '" << c.reason << "'";
     EXPECT_EQ(focused, expectedFocus) << "reason '" << c.reason << "'";
     EXPECT_EQ(password, c.passwordKept ? std::string(c.password) : std::string()) << "reason '" << c.reason << "'";
