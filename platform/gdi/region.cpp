@@ -1,6 +1,7 @@
 // Regions: creation from rectangles, rounded rectangles, ellipses and polygons, combining,
 // queries, painting; and the bridge that lets the window manager read and write HRGNs.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "gdi_internal.h"
@@ -26,6 +27,38 @@ HRGN WINAPI CreateRectRgn(int l, int t, int r, int b) { return NewRegion(Region(
 HRGN WINAPI CreateRectRgnIndirect(const RECT* rc) {
   if (!rc) return nullptr;
   return CreateRectRgn(rc->left, rc->top, rc->right, rc->bottom);
+}
+
+HRGN WINAPI ExtCreateRegion(const XFORM* xf, DWORD size, const RGNDATA* data) {
+  RGNDATAHEADER head{};
+  if (!data || size < sizeof(head)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  std::memcpy(&head, data, sizeof(head));
+  if (head.dwSize != sizeof(head) || head.iType != RDH_RECTANGLES || head.nCount > (size - sizeof(head)) / sizeof(RECT)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  // Scaling and moving only: a rotated or sheared rectangle is no rectangle.
+  if (xf && (xf->eM12 != 0 || xf->eM21 != 0)) {
+    SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+    return nullptr;
+  }
+  auto map = [xf](LONG v, bool y) -> LONG {
+    if (!xf) return v;
+    double m = y ? xf->eM22 : xf->eM11, d = y ? xf->eDy : xf->eDx;
+    return static_cast<LONG>(std::lround(v * m + d));
+  };
+  const char* rects = reinterpret_cast<const char*>(data) + sizeof(head);
+  Region r;
+  for (DWORD i = 0; i < head.nCount; ++i) {
+    RECT rc;
+    std::memcpy(&rc, rects + i * sizeof(RECT), sizeof(rc));
+    RECT m = Ordered(map(rc.left, false), map(rc.top, true), map(rc.right, false), map(rc.bottom, true));
+    if (m.right > m.left && m.bottom > m.top) r.Add(m);
+  }
+  return NewRegion(std::move(r));
 }
 
 HRGN WINAPI CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {

@@ -1,6 +1,5 @@
 #include "core/shapedwnd.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "basekit/kitdata.h"
@@ -22,8 +21,6 @@ struct RegionBlockRect {
 #pragma pack(pop)
 static_assert(sizeof(RegionBlockHeader) == 32, "region block header is 32 bytes");
 static_assert(sizeof(RegionBlockRect) == 16, "region rectangle is 16 bytes");
-
-LONG Scaled(LONG v, double scale) { return static_cast<LONG>(std::lround(double(v) * scale)); }
 
 }  // namespace
 
@@ -65,26 +62,13 @@ HRGN CRGNDlg::CreateRegionFromData(const void* pData, DWORD dwSize, double dScal
   if (!(dScaleX > 0.0) || !(dScaleY > 0.0)) return nullptr;
 
   const BYTE* pRects = static_cast<const BYTE*>(pData) + sizeof(RegionBlockHeader);
-  HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
-  if (!hRgn) return nullptr;
   for (DWORD i = 0; i < head.nCount; ++i) {
     RegionBlockRect r;
     std::memcpy(&r, pRects + i * sizeof(RegionBlockRect), sizeof(r));
-    if (r.right < r.left || r.bottom < r.top) {
-      ::DeleteObject(hRgn);
-      return nullptr;
-    }
-    if (r.right == r.left || r.bottom == r.top) continue;
-    HRGN hPart = ::CreateRectRgn(Scaled(r.left, dScaleX), Scaled(r.top, dScaleY), Scaled(r.right, dScaleX),
-                                 Scaled(r.bottom, dScaleY));
-    if (!hPart) {
-      ::DeleteObject(hRgn);
-      return nullptr;
-    }
-    ::CombineRgn(hRgn, hRgn, hPart, RGN_OR);
-    ::DeleteObject(hPart);
+    if (r.right < r.left || r.bottom < r.top) return nullptr;
   }
-  return hRgn;
+  const XFORM scale{FLOAT(dScaleX), 0, 0, FLOAT(dScaleY), 0, 0};
+  return ::ExtCreateRegion(&scale, DWORD(sizeof(RegionBlockHeader) + head.nRgnSize), static_cast<const RGNDATA*>(pData));
 }
 
 BOOL CRGNDlg::LoadRegionData(const void*& pData, DWORD& dwSize) {

@@ -1,5 +1,6 @@
 // GDI objects, regions, bitmaps and DIBs, images and image lists, icons, printing.
 #include <regex>
+#include <vector>
 
 #include "gditest.h"
 #include "platform/imagelist.h"
@@ -166,6 +167,44 @@ TEST(Regions, CombineModesAndQueries) {
   EXPECT_TRUE(PtInRegion(t, 1, 1));
   EXPECT_FALSE(PtInRegion(t, 8, 8));
   for (HRGN r : {a, b, out, e, e2, t}) DeleteObject(r);
+}
+
+// Region data round-trips through GetRegionData and ExtCreateRegion, scaled and moved by
+// a transform; malformed data is refused.
+TEST(Regions, DataBuildsTheRegionBackAndBadDataIsRefused) {
+  HRGN src = CreateRectRgn(0, 0, 10, 4);
+  HRGN part = CreateRectRgn(2, 4, 8, 10);
+  CombineRgn(src, src, part, RGN_OR);
+  const DWORD size = GetRegionData(src, 0, nullptr);
+  std::vector<char> buf(size);
+  auto* data = reinterpret_cast<RGNDATA*>(buf.data());
+  ASSERT_EQ(GetRegionData(src, size, data), size);
+
+  HRGN copy = ExtCreateRegion(nullptr, size, data);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(EqualRgn(copy, src));
+  XFORM twice{2, 0, 0, 2, 100, 50};
+  HRGN scaled = ExtCreateRegion(&twice, size, data);
+  ASSERT_NE(scaled, nullptr);
+  RECT box;
+  GetRgnBox(scaled, &box);
+  EXPECT_EQ(box.left, 100);
+  EXPECT_EQ(box.top, 50);
+  EXPECT_EQ(box.right, 120);
+  EXPECT_EQ(box.bottom, 70);
+  EXPECT_TRUE(PtInRegion(scaled, 110, 65));
+  EXPECT_FALSE(PtInRegion(scaled, 101, 65));
+
+  XFORM turned{0, 1, -1, 0, 0, 0};
+  EXPECT_EQ(ExtCreateRegion(&turned, size, data), nullptr) << "a rotation";
+  EXPECT_EQ(ExtCreateRegion(nullptr, sizeof(RGNDATAHEADER) - 1, data), nullptr) << "short header";
+  EXPECT_EQ(ExtCreateRegion(nullptr, size - 1, data), nullptr) << "truncated rectangles";
+  data->rdh.iType = 2;
+  EXPECT_EQ(ExtCreateRegion(nullptr, size, data), nullptr) << "another type";
+  data->rdh.iType = RDH_RECTANGLES;
+  data->rdh.nCount = 0xFFFFFFFFu;
+  EXPECT_EQ(ExtCreateRegion(nullptr, size, data), nullptr) << "a count beyond the data";
+  for (HRGN r : {src, part, copy, scaled}) DeleteObject(r);
 }
 
 TEST(Regions, PaintInvertAndFrame) {

@@ -1023,6 +1023,7 @@ PLATFORM_GDI_API HBITMAP WINAPI LoadBitmap(HINSTANCE instance, LPCSTR name);
 // Regions.
 PLATFORM_GDI_API HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom);
 PLATFORM_GDI_API HRGN WINAPI CreateRectRgnIndirect(const RECT* rect);
+PLATFORM_GDI_API HRGN WINAPI ExtCreateRegion(const XFORM* xform, DWORD size, const RGNDATA* data);
 PLATFORM_GDI_API HRGN WINAPI CreateRoundRectRgn(int left, int top, int right, int bottom, int w, int h);
 PLATFORM_GDI_API HRGN WINAPI CreateEllipticRgn(int left, int top, int right, int bottom);
 PLATFORM_GDI_API HRGN WINAPI CreateEllipticRgnIndirect(const RECT* rect);
