@@ -36,6 +36,20 @@ UINT CheckEscMessage() {
 // The screen of a frame as a screen object.
 CScreenBase* ScreenOf(CIFTivFrame* pFrame) { return DYNAMIC_DOWNCAST(CScreenBase, pFrame->GetScreenBase()); }
 
+// Prints (or captures) the frame's window when it holds a screen; the frame's answer.
+template <typename Frame>
+LRESULT PrintFrameScreen(Frame* pFrame, bool bCapture) {
+  CScreenBase* pScreen = ScreenOf(pFrame);
+  if (pScreen == nullptr) return bCapture ? 1 : 0;
+  CScreenPrint print(pFrame, UINT(pScreen->GetScreenTR()));
+  if (bCapture) {
+    print.CaptureScreen();
+    return 1;
+  }
+  print.PrintScreen();
+  return 0;
+}
+
 // A new child frame from the application's document manager; null when there is none or
 // the template makes another kind of frame.
 CChildFrame* OpenNewChildFrame() {
@@ -545,14 +559,8 @@ LRESULT CChildFrame::OnFitFrame(WPARAM wParam, LPARAM lParam) {
 LRESULT CChildFrame::OnMainframeRequest(WPARAM, LPARAM) { return 1; }
 
 // Printing and capture of the frame's own window, when it holds a screen.
-LRESULT CChildFrame::OnPrintScreen(WPARAM, LPARAM) {
-  if (CScreenBase* pScreen = ScreenOf(this)) CScreenPrint(this, UINT(pScreen->GetScreenTR())).PrintScreen();
-  return 0;
-}
-LRESULT CChildFrame::OnCaptureScreen(WPARAM, LPARAM) {
-  if (CScreenBase* pScreen = ScreenOf(this)) CScreenPrint(this, UINT(pScreen->GetScreenTR())).CaptureScreen();
-  return 1;
-}
+LRESULT CChildFrame::OnPrintScreen(WPARAM, LPARAM) { return PrintFrameScreen(this, false); }
+LRESULT CChildFrame::OnCaptureScreen(WPARAM, LPARAM) { return PrintFrameScreen(this, true); }
 
 LRESULT CChildFrame::OnPaintCaptionButtons(WPARAM wParam, LPARAM) {
   m_parts.PaintButtons(reinterpret_cast<CDC*>(wParam));
@@ -899,14 +907,8 @@ LRESULT CPopupParentFrame::OnFitFrame(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CPopupParentFrame::OnMainframeRequest(WPARAM, LPARAM) { return 1; }
-LRESULT CPopupParentFrame::OnPrintScreen(WPARAM, LPARAM) {
-  if (CScreenBase* pScreen = ScreenOf(this)) CScreenPrint(this, UINT(pScreen->GetScreenTR())).PrintScreen();
-  return 0;
-}
-LRESULT CPopupParentFrame::OnCaptureScreen(WPARAM, LPARAM) {
-  if (CScreenBase* pScreen = ScreenOf(this)) CScreenPrint(this, UINT(pScreen->GetScreenTR())).CaptureScreen();
-  return 1;
-}
+LRESULT CPopupParentFrame::OnPrintScreen(WPARAM, LPARAM) { return PrintFrameScreen(this, false); }
+LRESULT CPopupParentFrame::OnCaptureScreen(WPARAM, LPARAM) { return PrintFrameScreen(this, true); }
 
 LRESULT CPopupParentFrame::OnPaintCaptionButtons(WPARAM wParam, LPARAM) {
   m_parts.PaintButtons(reinterpret_cast<CDC*>(wParam));
