@@ -40,12 +40,6 @@ void PutText(char* pField, size_t nMax, const char* pszText) {
   std::memcpy(pField, pszText, std::min(std::strlen(pszText), nMax));
 }
 
-int IntAt(const BYTE* p, int nOffset) {
-  int v = 0;
-  std::memcpy(&v, p + nOffset, sizeof v);
-  return v;
-}
-
 // The trimmed text of a dialog edit (the caller wipes it after use).
 CString TrimmedItemText(CWnd* pDlg, UINT nID) {
   CString text;
@@ -208,17 +202,17 @@ LRESULT CPWChangeDlg::OnNotifyTrade(WPARAM wParam, LPARAM lParam) {
   KillTimer(kPasswordChangeTimer);
   m_bPending = FALSE;
   EnableInputs(TRUE);
-  const int nResult = IntAt(pNotice, tradenotice::kNoticeResult);
+  const int nResult = AcctIntAt(pNotice, tradenotice::kNoticeResult);
   const char* pData = reinterpret_cast<const char*>(lParam);
   if (nResult != 0) {
-    const int nLength = std::min(IntAt(pNotice, tradenotice::kNoticeDataLen), kMaxErrorText);
+    const int nLength = std::min(AcctIntAt(pNotice, tradenotice::kNoticeDataLen), kMaxErrorText);
     CString text;
     if (pData != nullptr && nLength > 0) text = CString(pData, static_cast<int>(strnlen(pData, static_cast<size_t>(nLength))));
     ScreenMsgBox(0, 0, this, MB_ICONSTOP, text);
     return 0;
   }
-  const bool bChange = IntAt(pNotice, tradenotice::kNoticeKind) == kTrPasswordChange ||
-                       IntAt(pNotice, tradenotice::kNoticeKind + 4) == kTrPasswordChange;
+  const bool bChange = AcctIntAt(pNotice, tradenotice::kNoticeKind) == kTrPasswordChange ||
+                       AcctIntAt(pNotice, tradenotice::kNoticeKind + 4) == kTrPasswordChange;
   // Success for a change this dialog never sent changes nothing.
   if (!bChange || m_szSentPassword[0] == 0) return 0;
   ScreenMsgBox(0, 60151, this, MB_ICONINFORMATION);

@@ -50,6 +50,25 @@ void WriteShowAtStart(int nValue) {
 }
 
 
+CString AcctField(const char* p, int nWidth) {
+  CString s(p, static_cast<int>(strnlen(p, static_cast<size_t>(nWidth))));
+  s.TrimRight();
+  return s;
+}
+
+CString AcctStringField(UINT nID, int nField) {
+  CString all, field;
+  all.LoadString(nID);
+  AfxExtractSubString(field, all, nField, '|');
+  return field;
+}
+
+int AcctIntAt(const BYTE* p, int nOffset) {
+  int v = 0;
+  std::memcpy(&v, p + nOffset, sizeof v);
+  return v;
+}
+
 namespace {
 
 constexpr char kMasked[] = "********";
@@ -57,25 +76,6 @@ constexpr int kLedgerCheckType = 2;
 constexpr LONG kCheckStyle = 0x5000;
 constexpr short kAlignCentre = 36;
 constexpr short kAlignLeft = 33;
-
-CString Field(const char* p, int nWidth) {
-  CString s(p, static_cast<int>(strnlen(p, static_cast<size_t>(nWidth))));
-  s.TrimRight();
-  return s;
-}
-
-CString StringField(UINT nID, int nField) {
-  CString all, field;
-  all.LoadString(nID);
-  AfxExtractSubString(field, all, nField, '|');
-  return field;
-}
-
-int IntAt(const BYTE* p, int nOffset) {
-  int v = 0;
-  std::memcpy(&v, p + nOffset, sizeof v);
-  return v;
-}
 
 // The request number of the next password check: 110 for the first of the process.
 int NextCheckNumber() {
@@ -111,7 +111,7 @@ void CKejaPWGrid::Setup(ACCOUNT_TABLE* pTable, int nLedgerMode, int nSubConnect,
   m_hMain = hMain;
   m_cNetworkProvide = NetworkProvideLetter();
   SetNumberCols(m_nLedgerMode ? 4 : 3, 0);
-  const CString headings[4] = {StringField(60796, 0), StringField(60796, 1), StringField(60870, 0), "가원장"};
+  const CString headings[4] = {AcctStringField(60796, 0), AcctStringField(60796, 1), AcctStringField(60870, 0), "가원장"};
   for (int c = 0; c < GetNumberCols(); ++c) {
     QuickSetText(c, -1, headings[c]);
     QuickSetAlignment(c, -1, kAlignCentre);
@@ -174,7 +174,7 @@ void CKejaPWGrid::LoadPasswordRows() {
       QuickSetCellType(c, r, kLedgerCheckType);
       QuickSetCellTypeEx(c, r, kCheckStyle);
     }
-    const CString stored = Field(rec.szPassword, 40);
+    const CString stored = AcctField(rec.szPassword, 40);
     const CString trimmed = CString(stored).Trim();
     if (!trimmed.IsEmpty()) {
       QuickSetText(1, r, kMasked);
@@ -226,7 +226,7 @@ int CKejaPWGrid::OnEditFinish(int col, LONG row, CWnd* edit, LPCSTR text, BOOL c
   if (typed.CompareNoCase(kMasked) == 0) {
     // The stars stand for the password already known for the row.
     WipeText(typed);
-    typed = Field(rec.szPassword, 40);
+    typed = AcctField(rec.szPassword, 40);
     if (typed.IsEmpty() && !entered.Empty()) typed = entered.Get();
   }
   if (edit != nullptr) edit->SetWindowText("");
@@ -279,11 +279,11 @@ BOOL CKejaPWGrid::SendAccountLogin(int nRow) {
   if (m_pTable == nullptr || nRow < 0 || nRow >= GetNumberRows() || m_hMain == nullptr) return FALSE;
   const ACCOUNT_RECORD& rec = m_pTable->pRecords[nRow + 1];
   ACCT_CHECK_FIELDS fields;
-  fields.strBroker = Field(rec.szBrokerID, 10);
-  fields.strAccount = Field(rec.szAccNo, 15);
-  fields.strProduct = Field(rec.szProductID, 10);
-  fields.strAuthCode = Field(rec.szAuthCode, 16);
-  fields.strSite = Field(rec.szSiteID, 10);
+  fields.strBroker = AcctField(rec.szBrokerID, 10);
+  fields.strAccount = AcctField(rec.szAccNo, 15);
+  fields.strProduct = AcctField(rec.szProductID, 10);
+  fields.strAuthCode = AcctField(rec.szAuthCode, 16);
+  fields.strSite = AcctField(rec.szSiteID, 10);
   REQ_TRADE req;
   BYTE body[sizeof(CTPApiLoginInfo)];
   BuildAccountCheck(req, body, '0', m_hWnd, m_hMain, nRow, fields,
@@ -323,7 +323,7 @@ void CKejaPWGrid::ResetRow(int nRow) {
 LRESULT CKejaPWGrid::OnNotifyTrade(WPARAM wParam, LPARAM lParam) {
   const BYTE* pNotice = reinterpret_cast<const BYTE*>(wParam);
   if (pNotice == nullptr) return 0;
-  const int nTr = IntAt(pNotice, tradenotice::kNoticeKind);
+  const int nTr = AcctIntAt(pNotice, tradenotice::kNoticeKind);
   if (nTr == kTrAccountCheck)
     OnCheckAnswer(pNotice, reinterpret_cast<const BYTE*>(lParam));
   else if (nTr == kTrOrderQuery || nTr == kTrPositionQuery2)
@@ -332,21 +332,21 @@ LRESULT CKejaPWGrid::OnNotifyTrade(WPARAM wParam, LPARAM lParam) {
 }
 
 void CKejaPWGrid::OnCheckAnswer(const BYTE* pNotice, const BYTE* pData) {
-  const int nRow = IntAt(pNotice, kNoticeOrderSeq);
+  const int nRow = AcctIntAt(pNotice, kNoticeOrderSeq);
   if (nRow < 0 || nRow >= GetNumberRows() || nRow != m_nPendingRow) return;
   KillTimer(kAcctCheckTimer);
   m_nPendingRow = -1;
   auto* pDlg = dynamic_cast<CKejaPWDlg*>(Dialog());
   ACCOUNT_RECORD& rec = m_pTable->pRecords[nRow + 1];
-  if (IntAt(pNotice, tradenotice::kNoticeResult) == 0) {
+  if (AcctIntAt(pNotice, tradenotice::kNoticeResult) == 0) {
     SetCheck(2, nRow, 1);
     const CAcctSecret& entered = *m_passwords[static_cast<size_t>(nRow)];
     std::memset(rec.szPassword, 0, sizeof rec.szPassword);
     const size_t n = std::strlen(entered.Get());
     std::memcpy(rec.szPassword, entered.Get(), n < sizeof rec.szPassword ? n : sizeof rec.szPassword);
     if (pData != nullptr) std::memcpy(rec.szAccName, pData + tradenotice::kLoginAnswerName, sizeof rec.szAccName);
-    QuickSetText(0, nRow, Field(rec.szAccNo, 15) + " " + Field(rec.szAccName, 80));
-    QueueLedgerQueries(nRow, Field(rec.szAccNo, 15), Field(rec.szBrokerID, 10));
+    QuickSetText(0, nRow, AcctField(rec.szAccNo, 15) + " " + AcctField(rec.szAccName, 80));
+    QueueLedgerQueries(nRow, AcctField(rec.szAccNo, 15), AcctField(rec.szBrokerID, 10));
     RedrawAll();
     if (m_nCheckAllMode == 0) {
       EnableWindow(TRUE);
@@ -409,7 +409,7 @@ void CKejaPWGrid::QueueLedgerQueries(int nRow, const char* pszAccount, const cha
 }
 
 void CKejaPWGrid::OnLedgerAnswer(int nTr, const BYTE* pNotice) {
-  if (GetNumberCols() < 4 || m_ledger.empty() || IntAt(pNotice, tradenotice::kNoticeResult) < 0) return;
+  if (GetNumberCols() < 4 || m_ledger.empty() || AcctIntAt(pNotice, tradenotice::kNoticeResult) < 0) return;
   LedgerItem& last = m_ledger.back();
   last.nCount += nTr == kTrPositionQuery2 ? 2 : 1;
   if (last.nCount != 3) return;
@@ -425,11 +425,11 @@ BOOL CKejaPWGrid::NextLedgerAccount(BOOL bIncludeLogin) {
   if (m_pTable != nullptr) {
     for (int i = bIncludeLogin ? 0 : 1; i < m_pTable->nCount; ++i) {
       if (i >= 1 && (GetCheck(2, i - 1) != 1 || GetCheck(3, i - 1) == 1)) continue;
-      const CString account = Field(m_pTable->pRecords[i].szAccNo, 15);
+      const CString account = AcctField(m_pTable->pRecords[i].szAccNo, 15);
       bool listed = false;
       for (const LedgerItem& item : m_ledger) listed = listed || account == item.szAccount;
       if (listed) continue;
-      QueueLedgerQueries(i - 1, account, Field(m_pTable->pRecords[i].szBrokerID, 10));
+      QueueLedgerQueries(i - 1, account, AcctField(m_pTable->pRecords[i].szBrokerID, 10));
       break;
     }
   }
@@ -488,8 +488,8 @@ BOOL CKejaPWDlg::OnInitDialog() {
   } else {
     m_pHeader = new CDialogHeader;
     if (m_pHeader->Init(this)) {
-      m_pHeader->SetTitleText(StringField(62507, 0));
-      m_pHeader->SetDescText(StringField(62507, 1));
+      m_pHeader->SetTitleText(AcctStringField(62507, 0));
+      m_pHeader->SetDescText(AcctStringField(62507, 1));
       if (!m_pHeader->SetBitmap(577, 48, 48, RGB(255, 255, 255))) m_pHeader->SetBlankIcon(TRUE);
       m_pHeader->MoveCtrls(this);
     }

@@ -37,32 +37,13 @@ constexpr COLORREF kButtonBack = RGB(230, 230, 230);
 constexpr COLORREF kDoneBack = RGB(250, 250, 250);
 constexpr UINT kEditButtons[] = {IDC_REG_ADD, IDC_REG_DELETE, IDC_REG_TOP, IDC_REG_UP, IDC_REG_DOWN, IDC_REG_BOTTOM};
 
-CString Field(const char* p, int nWidth) {
-  CString s(p, static_cast<int>(strnlen(p, static_cast<size_t>(nWidth))));
-  s.TrimRight();
-  return s;
-}
-
-CString StringField(UINT nID, int nField) {
-  CString all, field;
-  all.LoadString(nID);
-  AfxExtractSubString(field, all, nField, '|');
-  return field;
-}
-
-int IntAt(const BYTE* p, int nOffset) {
-  int v = 0;
-  std::memcpy(&v, p + nOffset, sizeof v);
-  return v;
-}
-
 // The account record of the main window's table with that number, or null.
 const ACCOUNT_RECORD* TableAccount(HWND hMain, const CString& account) {
   if (hMain == nullptr) return nullptr;
   const auto* pTable = reinterpret_cast<const ACCOUNT_TABLE*>(::SendMessage(hMain, WM_TIV_GET_ACCOUNT_TABLE, 0, 0));
   if (pTable == nullptr || pTable->pRecords == nullptr) return nullptr;
   for (int i = 0; i < pTable->nCount; ++i)
-    if (Field(pTable->pRecords[i].szAccNo, 15) == account) return &pTable->pRecords[i];
+    if (AcctField(pTable->pRecords[i].szAccNo, 15) == account) return &pTable->pRecords[i];
   return nullptr;
 }
 
@@ -94,7 +75,7 @@ void CKejaRegGrid::OnSetup() {
   SetHighlightRow(TRUE);
   m_GI->m_bCancelMode = 1;
   SetNumberCols(kColCount, 0);
-  for (int c = kColBroker; c <= kColRemark; ++c) QuickSetText(c, -1, StringField(60875, c - 1));
+  for (int c = kColBroker; c <= kColRemark; ++c) QuickSetText(c, -1, AcctStringField(60875, c - 1));
   QuickSetCellType(kColSelect, -1, 2);
   QuickSetCellTypeEx(kColSelect, -1, 0x1004);
   QuickSetAlignment(kColSelect, -1, UG_ALIGNCENTER | UG_ALIGNVCENTER);
@@ -125,7 +106,7 @@ void CKejaRegGrid::ResizeColumns() {
 
 void CKejaRegGrid::Renumber() {
   CString heading;
-  heading.Format("%s(%d)", static_cast<LPCSTR>(StringField(60875, 0)), static_cast<int>(m_rows.size()));
+  heading.Format("%s(%d)", static_cast<LPCSTR>(AcctStringField(60875, 0)), static_cast<int>(m_rows.size()));
   QuickSetText(kColBroker, -1, heading);
   RedrawCell(kColBroker, -1);
 }
@@ -162,7 +143,7 @@ void CKejaRegGrid::PaintRow(int nRow) {
     QuickSetText(kColButton, nRow, "");
     QuickSetBackColor(kColButton, nRow, kDoneBack);
   } else {
-    QuickSetText(kColButton, nRow, StringField(63144, 0));
+    QuickSetText(kColButton, nRow, AcctStringField(63144, 0));
     QuickSetBackColor(kColButton, nRow, kButtonBack);
     QuickSetAlignment(kColButton, nRow, UG_ALIGNCENTER | UG_ALIGNVCENTER);
   }
@@ -174,7 +155,7 @@ BOOL CKejaRegGrid::AddRegistrationRow(const ACCT_BROKER_ENTRY* pEntry, const CSt
                                       BOOL bQuiet) {
   if (pEntry == nullptr) return FALSE;
   if (FindDuplicateRegistration(pEntry, account)) {
-    if (!bQuiet) ScreenMsgBox(0, 0, GetParent(), MB_ICONSTOP, StringField(60369, 0));
+    if (!bQuiet) ScreenMsgBox(0, 0, GetParent(), MB_ICONSTOP, AcctStringField(60369, 0));
     return FALSE;
   }
   const LONG row = static_cast<LONG>(m_rows.size());
@@ -362,10 +343,10 @@ BOOL CKejaRegGrid::VerifyRegisteredPassword(int nRow) {
   const CAcctSecret& kept = *m_rows[static_cast<size_t>(nRow)].pPassword;
   const CString account = QuickGetText(kColAccount, nRow);
   if (const ACCOUNT_RECORD* pRec = TableAccount(m_hMain, account)) {
-    const CString stored = Field(pRec->szPassword, 40);
+    const CString stored = AcctField(pRec->szPassword, 40);
     const bool same = !stored.IsEmpty() && kept.Equals(stored, static_cast<size_t>(stored.GetLength()));
     if (same) {
-      ConfirmRow(nRow, Field(pRec->szAccName, 80));
+      ConfirmRow(nRow, AcctField(pRec->szAccName, 80));
       return FALSE;  // confirmed without a request
     }
   }
@@ -378,8 +359,8 @@ BOOL CKejaRegGrid::VerifyRegisteredPassword(int nRow) {
         ::SendMessage(m_hMain, WM_TIV_FIND_TABLE_ENTRY_A, 0, reinterpret_cast<LPARAM>(pEntry->szSite)));
     auto* pAuth = reinterpret_cast<const char*>(
         ::SendMessage(m_hMain, WM_TIV_FIND_TABLE_ENTRY_B, 0, reinterpret_cast<LPARAM>(pEntry->szSite)));
-    if (pProduct != nullptr) fields.strProduct = CString(Field(pProduct, 10)).Trim();
-    if (pAuth != nullptr) fields.strAuthCode = CString(Field(pAuth, 16)).Trim();
+    if (pProduct != nullptr) fields.strProduct = CString(AcctField(pProduct, 10)).Trim();
+    if (pAuth != nullptr) fields.strAuthCode = CString(AcctField(pAuth, 16)).Trim();
   }
   REQ_TRADE req;
   BYTE body[sizeof(CTPApiLoginInfo)];
@@ -397,17 +378,17 @@ BOOL CKejaRegGrid::VerifyRegisteredPassword(int nRow) {
 
 LRESULT CKejaRegGrid::OnNotifyTrade(WPARAM wParam, LPARAM lParam) {
   const BYTE* pNotice = reinterpret_cast<const BYTE*>(wParam);
-  if (pNotice == nullptr || IntAt(pNotice, tradenotice::kNoticeKind) != kTrAccountCheck) return 0;
+  if (pNotice == nullptr || AcctIntAt(pNotice, tradenotice::kNoticeKind) != kTrAccountCheck) return 0;
   KillTimer(kAcctCheckTimer);
   m_nPending = -1;
   auto* pDlg = dynamic_cast<CKejaRegDlg*>(GetParent());
   if (pDlg != nullptr) pDlg->EnableEditButtons(TRUE);
-  const int nRow = IntAt(pNotice, kNoticeOrderSeq);
+  const int nRow = AcctIntAt(pNotice, kNoticeOrderSeq);
   if (nRow != m_nChecking || nRow < 0 || nRow >= static_cast<int>(m_rows.size())) return 0;
   const BYTE* pData = reinterpret_cast<const BYTE*>(lParam);
-  if (IntAt(pNotice, tradenotice::kNoticeResult) == 0) {
+  if (AcctIntAt(pNotice, tradenotice::kNoticeResult) == 0) {
     CString name;
-    if (pData != nullptr) name = Field(reinterpret_cast<const char*>(pData) + tradenotice::kLoginAnswerName, 80);
+    if (pData != nullptr) name = AcctField(reinterpret_cast<const char*>(pData) + tradenotice::kLoginAnswerName, 80);
     ConfirmRow(nRow, name);
     return 0;
   }
@@ -483,9 +464,9 @@ BOOL CKejaRegDlg::OnInitDialog() {
     if (!m_grid.AddRegistrationRow(pEntry, account, 1, TRUE)) continue;
     const int row = static_cast<int>(m_grid.GetNumberRows()) - 1;
     if (const ACCOUNT_RECORD* pRec = TableAccount(m_hMain, account)) {
-      if (!Field(pRec->szPassword, 40).IsEmpty()) {
+      if (!AcctField(pRec->szPassword, 40).IsEmpty()) {
         m_grid.QuickSetText(CKejaRegGrid::kColPassword, row, kMasked);
-        m_grid.QuickSetText(CKejaRegGrid::kColRemark, row, Field(pRec->szAccName, 80));
+        m_grid.QuickSetText(CKejaRegGrid::kColRemark, row, AcctField(pRec->szAccName, 80));
       }
     }
   }
@@ -527,7 +508,7 @@ void CKejaRegDlg::OnDelete() {
     ScreenMsgBox(0, 62664, this, MB_ICONSTOP);
     return;
   }
-  if (ScreenMsgBox(0, 0, this, MB_YESNO | MB_ICONQUESTION, StringField(60128, 5)) == IDNO) return;
+  if (ScreenMsgBox(0, 0, this, MB_YESNO | MB_ICONQUESTION, AcctStringField(60128, 5)) == IDNO) return;
   m_grid.DeleteTickedRows();
   m_bChanged = TRUE;
 }

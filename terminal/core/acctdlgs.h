@@ -29,6 +29,16 @@ inline constexpr int kSettlementContentOffset = 44;  // its 501-character conten
 inline constexpr int kSettlementContentSize = 501;
 
 // ---------------------------------------------------------------------------------------
+// Field helpers of the account dialogs' records and strings
+
+// The text of a fixed-width field (up to its first zero byte), trailing blanks removed.
+CString AcctField(const char* p, int nWidth);
+// Field n of string nID, split at '|'.
+CString AcctStringField(UINT nID, int nField);
+// The int at a byte offset of a record (unaligned).
+int AcctIntAt(const BYTE* p, int nOffset);
+
+// ---------------------------------------------------------------------------------------
 // Broker list and registration file
 
 // One broker the further accounts may use.
