@@ -8,7 +8,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/detail/text.h"
 #include "platform/winkernel.h"
@@ -90,60 +90,6 @@ DWORD MakeDirectories(const std::string& dir) {
     if (err != ERROR_SUCCESS) return err;
   }
   if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) return ErrnoToWin32(errno);
-  return ERROR_SUCCESS;
-}
-
-// Writes data to a sibling temporary file and renames it over path. On any failure the
-// temporary file is removed and the old file stays as it was.
-DWORD ReplaceFileContents(const std::string& pathIn, std::string_view data) {
-  std::string path = pathIn;
-  struct stat st;
-  bool existed = false;
-  if (lstat(path.c_str(), &st) == 0) {
-    if (S_ISLNK(st.st_mode)) {
-      char* real = realpath(path.c_str(), nullptr);
-      if (real) {
-        path = real;
-        free(real);
-      }
-    }
-    existed = stat(path.c_str(), &st) == 0;
-    if (existed && !S_ISREG(st.st_mode)) return ERROR_ACCESS_DENIED;
-  }
-  std::string dir = ParentDirectory(path);
-  std::string base = path.substr(path.rfind('/') + 1);
-  static std::atomic<unsigned> counter{0};
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    char suffix[64];
-    snprintf(suffix, sizeof suffix, ".tmp%d.%u", static_cast<int>(getpid()), counter.fetch_add(1));
-    temp = dir + "/." + base + suffix;
-    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return ErrnoToWin32(errno);
-  }
-  if (fd < 0) return ERROR_CANNOT_MAKE;
-  auto fail = [&](int err) {
-    if (fd >= 0) close(fd);
-    unlink(temp.c_str());
-    return ErrnoToWin32(err);
-  };
-  const char* p = data.data();
-  size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (existed) fchmod(fd, st.st_mode & 07777);
-  int rc = close(fd);
-  fd = -1;
-  if (rc != 0) return fail(errno);
-  if (rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
   return ERROR_SUCCESS;
 }
 
@@ -558,8 +504,8 @@ BOOL EditFile(const std::string& path, bool createFolder, Edit edit) {
   }
   auto next = std::make_shared<IniFile>(*current);
   if (!edit(*next)) return TRUE;
-  DWORD err = platform::settings::ReplaceFileContents(path, next->Serialize());
-  if (err != ERROR_SUCCESS) {
+  if (!platform::WriteFileAtomically(path, next->Serialize())) {
+    DWORD err = GetLastError();
     Cache().erase(path);
     SetLastError(err);
     return FALSE;

@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/detail/text.h"
 #include "platform/winkernel.h"
@@ -566,10 +567,9 @@ class WriteTransaction {
   LONG status() const { return status_; }
 
   LONG Commit() {
-    DWORD err = platform::settings::ReplaceFileContents(s_.file, s_.Serialize());
-    if (err != ERROR_SUCCESS) {
+    if (!platform::WriteFileAtomically(s_.file, s_.Serialize())) {
       s_.loaded = false;
-      return static_cast<LONG>(err);
+      return static_cast<LONG>(GetLastError());
     }
     struct stat st;
     if (stat(s_.file.c_str(), &st) == 0) {

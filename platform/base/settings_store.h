@@ -12,7 +12,6 @@ std::string RegistryStorePath();
 
 namespace settings {
 
-DWORD ReplaceFileContents(const std::string& path, std::string_view data);
 DWORD MakeDirectories(const std::string& dir);
 std::string ParentDirectory(const std::string& path);
 std::string AbsolutePath(const std::string& path);
