@@ -6,8 +6,8 @@
 #if __has_include("widgetplus/wp_numedit.h")
 #include "widgetplus/wp_numedit.h"
 #endif
-#if __has_include("widgetplus/wp_combos.h")
-#include "widgetplus/wp_combos.h"
+#if __has_include("widgetplus/combos.h")
+#include "widgetplus/combos.h"
 #endif
 #if __has_include("widgetplus/wp_editnum.h")
 #include "widgetplus/wp_editnum.h"
@@ -15,8 +15,8 @@
 #if __has_include("widgetplus/wp_password.h")
 #include "widgetplus/wp_password.h"
 #endif
-#if __has_include("widgetplus/wp_account.h")
-#include "widgetplus/wp_account.h"
+#if __has_include("widgetplus/accounts.h")
+#include "widgetplus/accounts.h"
 #endif
 #if __has_include("widgetplus/wp_accwnd.h")
 #include "widgetplus/wp_accwnd.h"
@@ -24,30 +24,30 @@
 #if __has_include("widgetplus/wp_orderbtn.h")
 #include "widgetplus/wp_orderbtn.h"
 #endif
-#if __has_include("widgetplus/wp_pubbutton.h")
-#include "widgetplus/wp_pubbutton.h"
+#if __has_include("widgetplus/buttons.h")
+#include "widgetplus/buttons.h"
 #endif
 #if __has_include("widgetplus/wp_rollover.h")
 #include "widgetplus/wp_rollover.h"
 #endif
-#if __has_include("widgetplus/wp2.h")
-#include "widgetplus/wp2.h"
+#if __has_include("widgetplus/layout.h")
+#include "widgetplus/layout.h"
 #endif
 #if __has_include("widgetplus/wr.h")
 #include "widgetplus/wr.h"
 #endif
-#if __has_include("widgetplus/ws.h")
-#include "widgetplus/ws.h"
+#if __has_include("widgetplus/lists.h")
+#include "widgetplus/lists.h"
 #endif
-#if __has_include("widgetplus/wt.h")
-#include "widgetplus/wt.h"
+#if __has_include("widgetplus/notices.h")
+#include "widgetplus/notices.h"
 #endif
-#if __has_include("widgetplus/wu.h")
-#include "widgetplus/wu.h"
+#if __has_include("widgetplus/edits.h")
+#include "widgetplus/edits.h"
 #endif
-#if __has_include("widgetplus/wv.h")
-#include "widgetplus/wv.h"
+#if __has_include("widgetplus/statics.h")
+#include "widgetplus/statics.h"
 #endif
-#if __has_include("widgetplus/wx.h")
-#include "widgetplus/wx.h"
+#if __has_include("widgetplus/dialogs.h")
+#include "widgetplus/dialogs.h"
 #endif

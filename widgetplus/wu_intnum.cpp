@@ -2,7 +2,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "widgetplus/wu.h"
+#include "widgetplus/edits.h"
 
 namespace {
 

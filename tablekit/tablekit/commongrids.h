@@ -3,7 +3,7 @@
 // (CTablekitCtrl), the list grid on it (CCommonListGrid), the data grid whose columns come
 // from the registry (CTablekitCtrl2) or from a settings file (CBaseDynamicGridCtrl); the row
 // and column chooser with its split-set button; the sheet-tab scroll button.
-#include "widgetplus/wx.h"
+#include "widgetplus/dialogs.h"
 #include "platform/afxcoll.h"
 #include "tablekit/layer.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "wl_test.h"
+#include "programfolder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "wl_test.h"
+#include "programfolder.h"
 
 namespace {
 

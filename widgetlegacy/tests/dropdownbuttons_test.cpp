@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "wl_test.h"
+#include "programfolder.h"
 
 namespace {
 

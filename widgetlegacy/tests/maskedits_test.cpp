@@ -1,7 +1,7 @@
 // Masked date and time edits: overwrite typing, refused digits, backspace to the default.
 #include <memory>
 
-#include "wl_test.h"
+#include "programfolder.h"
 
 namespace {
 

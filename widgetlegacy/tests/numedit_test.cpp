@@ -2,7 +2,7 @@
 // modes, the clamping form, and the digit forms in and out.
 #include <memory>
 
-#include "wl_test.h"
+#include "programfolder.h"
 
 namespace {
 

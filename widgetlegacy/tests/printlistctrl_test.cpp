@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/afxcmn.h"
-#include "wl_test.h"
+#include "programfolder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "wl_test.h"
+#include "programfolder.h"
 
 namespace wltest {
 

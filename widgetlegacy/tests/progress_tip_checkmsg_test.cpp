@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "wl_test.h"
+#include "programfolder.h"
 
 namespace {
 

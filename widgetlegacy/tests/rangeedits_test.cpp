@@ -1,7 +1,7 @@
 // Combos with a range-limited edit and the integer edits with a range.
 #include <memory>
 
-#include "wl_test.h"
+#include "programfolder.h"
 
 namespace {
 

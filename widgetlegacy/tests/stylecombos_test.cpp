@@ -2,7 +2,7 @@
 // the host windows that create style controls by handle.
 #include <memory>
 
-#include "wl_test.h"
+#include "programfolder.h"
 
 namespace {
 

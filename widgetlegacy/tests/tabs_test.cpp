@@ -1,7 +1,7 @@
 // The page tab control and the coloured tab control.
 #include <vector>
 
-#include "wl_test.h"
+#include "programfolder.h"
 
 namespace {
 

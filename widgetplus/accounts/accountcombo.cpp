@@ -1,5 +1,5 @@
 // Account record helpers and the account combo.
-#include "widgetplus/wp_account.h"
+#include "widgetplus/accounts.h"
 
 #include <cstring>
 

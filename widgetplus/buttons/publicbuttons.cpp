@@ -1,5 +1,5 @@
 // Skinned push buttons.
-#include "widgetplus/wp_pubbutton.h"
+#include "widgetplus/buttons.h"
 
 #include "basekit/kitdata.h"
 #include "basekit/resizing.h"

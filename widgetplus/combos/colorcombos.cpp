@@ -1,5 +1,5 @@
 // Coloured and widening combo boxes.
-#include "widgetplus/wp_combos.h"
+#include "widgetplus/combos.h"
 
 IMPLEMENT_DYNAMIC(CColorComboBox, CColorBaseComboBox)
 

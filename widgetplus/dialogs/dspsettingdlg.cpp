@@ -6,7 +6,7 @@
 #include "basekit/screenmsg.h"
 #include "platform/winfile.h"
 #include "platform/winprofile.h"
-#include "widgetplus/wx.h"
+#include "widgetplus/dialogs.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "basekit/kitdata.h"
-#include "widgetplus/wt.h"
+#include "widgetplus/notices.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
-#include "widgetplus/wu.h"
+#include "widgetplus/edits.h"
 
 // ---- CColorEdit --------------------------------------------------------------------------
 

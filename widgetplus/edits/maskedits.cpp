@@ -1,6 +1,6 @@
 // Masked edits: the flat-bordered masked edit with stripped characters, and the account
 // number edit.
-#include "widgetplus/wu.h"
+#include "widgetplus/edits.h"
 
 // ---- CBaseMaskEdit -----------------------------------------------------------------------
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/winimm.h"
-#include "widgetplus/wp_account.h"
+#include "widgetplus/accounts.h"
 
 namespace {
 

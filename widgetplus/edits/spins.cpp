@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "widgetplus/wu.h"
+#include "widgetplus/edits.h"
 
 // ---- CCustomSpinCtrl ---------------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 // Symbol list controls: the report list that draws its rows with full-row selection and
 // the owner-drawn list box of symbols with colours and market kinds.
-#include "widgetplus/ws.h"
+#include "widgetplus/lists.h"
 
 // ---- Report list ------------------------------------------------------------------------
 

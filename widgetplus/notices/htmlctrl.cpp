@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/detail/paths.h"
-#include "widgetplus/wt.h"
+#include "widgetplus/notices.h"
 
 IMPLEMENT_DYNCREATE(CHtmlCtrl, CHtmlView)
 

@@ -3,7 +3,7 @@
 
 #include "basekit/kitdata.h"
 #include "toolkitpro/xtpdraw.h"
-#include "widgetplus/wt.h"
+#include "widgetplus/notices.h"
 
 IMPLEMENT_DYNAMIC(CTivTipWnd, CXTTipWindow)
 

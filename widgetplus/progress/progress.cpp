@@ -4,7 +4,7 @@
 
 #include "basekit/kitdata.h"
 #include "platform/afxdlg.h"
-#include "widgetplus/wv.h"
+#include "widgetplus/statics.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "basekit/drawing.h"
 #include "basekit/kitdata.h"
-#include "widgetplus/wv.h"
+#include "widgetplus/statics.h"
 
 // ---- CMemDC ---------------------------------------------------------------------------
 

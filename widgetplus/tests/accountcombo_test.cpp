@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "basekit/kitdata.h"
-#include "wp_fixture.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "wp_fixture.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/commctrl.h"
-#include "wp_fixture.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "basekit/screenmsg.h"
 #include "widgetplus/wr.h"
-#include "wp_fixture.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/testing/capture.h"
-#include "wp_fixture.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "basekit/kitdata.h"
 #include "basekit/convert.h"
-#include "wp_fixture.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "basekit/convert.h"
 #include "platform/testing/display.h"
-#include "widgetplus/wu.h"
-#include "wp_fixture.h"
-#include "wq_support.h"
+#include "widgetplus/edits.h"
+#include "mainframe_fixture.h"
+#include "dialogbundle.h"
 
 namespace {
 

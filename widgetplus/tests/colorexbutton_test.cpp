@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "widgetplus.h"
-#include "wp_fixture.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The integer and range edits on the coloured edit.
 #include <gtest/gtest.h>
 
-#include "widgetplus/wu.h"
-#include "wp_fixture.h"
+#include "widgetplus/edits.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

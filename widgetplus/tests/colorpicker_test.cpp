@@ -15,7 +15,7 @@
 
 #include "platform/testing/capture.h"
 #include "widgetplus.h"
-#include "wp_fixture.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "basekit/kitdata.h"
 #include "platform/testing/capture.h"
 #include "widgetplus.h"
-#include "wp_fixture.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

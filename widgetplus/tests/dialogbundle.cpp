@@ -1,5 +1,5 @@
 // The test dialogs' bundle and the private profile of the tab, form and splitter tests.
-#include "wq_support.h"
+#include "dialogbundle.h"
 
 #include <stdlib.h>
 

@@ -10,9 +10,9 @@
 
 #include "basekit/kitdata.h"
 #include "platform/testing/capture.h"
-#include "wp_fixture.h"
-#include "wq_support.h"
-#include "widgetplus/wt.h"
+#include "mainframe_fixture.h"
+#include "dialogbundle.h"
+#include "widgetplus/notices.h"
 
 namespace {
 

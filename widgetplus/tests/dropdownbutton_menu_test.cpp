@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/testing/display.h"
-#include "widgetplus/wp2.h"
-#include "wp_fixture.h"
-#include "wq_support.h"
+#include "widgetplus/layout.h"
+#include "mainframe_fixture.h"
+#include "dialogbundle.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "wp_fixture.h"
-#include "widgetplus/wp2.h"
+#include "mainframe_fixture.h"
+#include "widgetplus/layout.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "platform/winprofile.h"
 #include "tablekit/commongrids.h"
 #include "toolkitex/xtregistry.h"
-#include "widgetplus/wx.h"
-#include "wp_fixture.h"
+#include "widgetplus/dialogs.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

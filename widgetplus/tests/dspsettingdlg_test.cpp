@@ -13,8 +13,8 @@
 
 #include "basekit/screenmsg.h"
 #include "platform/winprofile.h"
-#include "widgetplus/wx.h"
-#include "wp_fixture.h"
+#include "widgetplus/dialogs.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "data/wq_forms_ids.h"
+#include "data/forms_ids.h"
 #include "widgetplus.h"
-#include "wp_fixture.h"
-#include "wq_support.h"
+#include "mainframe_fixture.h"
+#include "dialogbundle.h"
 
 namespace {
 

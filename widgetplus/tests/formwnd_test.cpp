@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "basekit.h"
-#include "data/wq_forms_ids.h"
+#include "data/forms_ids.h"
 #include "platform/afxdlg.h"
 #include "widgetplus.h"
-#include "wp_fixture.h"
-#include "wq_support.h"
+#include "mainframe_fixture.h"
+#include "dialogbundle.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "wp_fixture.h"
-#include "wq_support.h"
-#include "widgetplus/wt.h"
+#include "mainframe_fixture.h"
+#include "dialogbundle.h"
+#include "widgetplus/notices.h"
 
 namespace {
 

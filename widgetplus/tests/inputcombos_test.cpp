@@ -10,7 +10,7 @@
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "widgetplus/wr.h"
-#include "wp_fixture.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Integer and range edits driven by typed characters and focus changes.
 #include <memory>
 
-#include "wp_fixture.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

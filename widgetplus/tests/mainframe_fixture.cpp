@@ -1,5 +1,5 @@
 // The tests' application, main frame and host window.
-#include "wp_fixture.h"
+#include "mainframe_fixture.h"
 
 #include <algorithm>
 #include <cstring>

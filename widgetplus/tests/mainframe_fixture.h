@@ -8,7 +8,7 @@
 
 #include "platform/testing/display.h"
 #include "widgetplus.h"
-#include "widgetplus/wp_account.h"
+#include "widgetplus/accounts.h"
 #include "widgetplus/wp_accwnd.h"
 
 namespace wptest {

@@ -2,7 +2,7 @@
 // modes.
 #include <memory>
 
-#include "wp_fixture.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

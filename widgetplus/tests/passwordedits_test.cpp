@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "wp_fixture.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

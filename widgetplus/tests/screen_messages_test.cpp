@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "wp_fixture.h"
-#include "widgetplus/wp_pubbutton.h"
+#include "mainframe_fixture.h"
+#include "widgetplus/buttons.h"
 #include "widgetplus/wp_rollover.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
-#include "widgetplus/wu.h"
-#include "wp_fixture.h"
+#include "widgetplus/edits.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "basekit.h"
 #include "platform/testing/display.h"
 #include "widgetplus.h"
-#include "wp_fixture.h"
-#include "wq_support.h"
+#include "mainframe_fixture.h"
+#include "dialogbundle.h"
 
 namespace {
 

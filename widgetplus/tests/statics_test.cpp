@@ -12,7 +12,7 @@
 #include "basekit/kitdata.h"
 #include "platform/clock.h"
 #include "platform/testing/capture.h"
-#include "wp_fixture.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/winglobal.h"
 #include "widgetplus.h"
-#include "wp_fixture.h"
+#include "mainframe_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "platform/testing/capture.h"
 #include "widgetplus.h"
-#include "wp_fixture.h"
+#include "mainframe_fixture.h"
 
 #if __has_include("symboltable.h") && __has_include("codetables.h") && defined(INSTRUMENT_DATA_DIR)
 #define WS_WITH_SYMBOL_MASTER 1

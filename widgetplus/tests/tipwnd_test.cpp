@@ -7,8 +7,8 @@
 #include "basekit/kitdata.h"
 #include "platform/clock.h"
 #include "platform/testing/capture.h"
-#include "wp_fixture.h"
-#include "widgetplus/wt.h"
+#include "mainframe_fixture.h"
+#include "widgetplus/notices.h"
 
 namespace {
 

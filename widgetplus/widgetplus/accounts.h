@@ -7,7 +7,7 @@
 
 #include "toolkitex/xtmaskedit.h"
 #include "widgetplus/common.h"
-#include "widgetplus/wp_combos.h"
+#include "widgetplus/combos.h"
 
 #ifndef WM_TIV_GET_ACCOUNT_TABLE
 #define WM_TIV_GET_ACCOUNT_TABLE 1528     // result: KEJA_TABLE* of the current log-in, or 0

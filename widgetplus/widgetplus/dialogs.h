@@ -6,7 +6,7 @@
 #include "platform/afxdlg.h"
 #include "platform/afxwin.h"
 #include "widgetplus/common.h"
-#include "widgetplus/wp2.h"
+#include "widgetplus/layout.h"
 
 // Templates, controls, strings and bitmaps (language resource library).
 #define IDD_GRID_DSP_SETTING 15089

@@ -5,7 +5,7 @@
 #include "widgetbase/tpbutton.h"
 #include "widgetbase/vcedit.h"
 #include "widgetplus/common.h"
-#include "widgetplus/wp_account.h"
+#include "widgetplus/accounts.h"
 
 #ifndef WM_TIV_REGISTER_ORDER_WINDOW
 #define WM_TIV_REGISTER_ORDER_WINDOW 3577  // to the main frame: wParam 1 add, 2 remove; lParam the window

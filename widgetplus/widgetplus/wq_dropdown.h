@@ -3,7 +3,7 @@
 // the chosen command goes to the owner as WM_COMMAND.
 #include "platform/afxwin.h"
 #include "widgetplus/common.h"
-#include "widgetplus/wp_pubbutton.h"
+#include "widgetplus/buttons.h"
 #include "widgetplus/wp_rollover.h"
 
 // Asked of the owner before the menu opens: the position to check (negative: none).

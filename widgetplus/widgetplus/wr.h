@@ -9,7 +9,7 @@
 #include "platform/afxwin.h"
 #include "widgetbase/vcedit.h"
 #include "widgetplus/common.h"
-#include "widgetplus/wp_combos.h"
+#include "widgetplus/combos.h"
 #include "widgetplus/wp_numedit.h"
 
 // ---- Range input combos ----------------------------------------------------------------
