@@ -1,5 +1,5 @@
 // The terminal program's entry: the one application object.
-#include "core/app.h"
+#include "core/app/application.h"
 
 CTivMain_ChinaApp theApp;
 

@@ -1,4 +1,4 @@
-#include "bars/termbars.h"
+#include "bars/frame_bars.h"
 
 IMPLEMENT_DYNCREATE(CMainToolbar, CXTPToolBar)
 

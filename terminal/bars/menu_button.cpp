@@ -1,4 +1,4 @@
-#include "bars/menubutton.h"
+#include "bars/menu_button.h"
 
 IMPLEMENT_DYNCREATE(CMenuButton, CXTPControlButton)
 

@@ -1,4 +1,4 @@
-#include "bars/setupfiles.h"
+#include "bars/settings_files.h"
 
 #include <cstdio>
 #include <cstdlib>

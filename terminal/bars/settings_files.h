@@ -1,6 +1,6 @@
 #pragma once
 // The settings files of the terminal's settings record, in ".\SysFiles\User\".
-#include "core/mfdata.h"
+#include "core/mainframe/frame_data.h"
 
 // The folder of the settings files (relative to the program folder), with a trailing '\'.
 #define SETUP_FILES_FOLDER ".\\SysFiles\\User\\"

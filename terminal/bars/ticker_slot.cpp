@@ -1,11 +1,11 @@
 // The ticker slot window and the least of the two ticker bars that it holds.
-#include "core/ticker_slot.h"
+#include "bars/ticker_slot.h"
 
 #include <new>
 
 #include "basekit/kitdata.h"
-#include "core/mdiclient.h"
-#include "core/tivmsg.h"
+#include "core/mdi/mdi_client.h"
+#include "core/protocol/window_messages.h"
 
 namespace {
 constexpr DWORD kSlotStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;

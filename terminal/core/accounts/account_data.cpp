@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "basekit/cipher.h"
-#include "core/acctdlgs.h"
+#include "core/accounts/account_data.h"
 #include "gateway/commdef.h"
 #include "gateway/exchapi.h"
 #include "platform/winfile.h"

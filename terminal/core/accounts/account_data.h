@@ -3,7 +3,7 @@
 // terminal's broker list, the trade-request head of the account checks, and the daily
 // settlement statement (confirmation record file, statement page), the log-in password
 // change and the authentication wait. The grid dialogs and the statement window are
-// declared in core/acctwnds.h.
+// declared in core/accounts/account_dialogs.h.
 #include <cstddef>
 
 #include "platform/afxwin.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/acctdlgs.h"
-#include "core/mfdata.h"
+#include "core/accounts/account_data.h"
+#include "core/mainframe/frame_data.h"
 #include "platform/afxcmn.h"
 #include "platform/afxdlg.h"
 #include "widgetbase/colorcombo.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "basekit/screenmsg.h"
-#include "core/acctwnds.h"
-#include "core/mainframe.h"
-#include "core/tradenotice.h"
+#include "core/accounts/account_dialogs.h"
+#include "core/mainframe/mainframe.h"
+#include "core/connection/trade_notices.h"
 #include "gateway/commdef.h"
 #include "gateway/exchapi.h"
 #include "widgetplus/wp_account.h"

@@ -3,7 +3,7 @@
 // trade results.
 #include <cstring>
 
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 #include "gateway/commthread.h"
 #include "gateway/exchapi.h"
 

@@ -1,19 +1,16 @@
-#include "core/app.h"
+#include "core/app/application.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "basekit/cipher.h"
 #include "basekit/kitdata.h"
-#include "core/mainframe.h"
-#include "core/tivmsg.h"
+#include "core/mainframe/mainframe.h"
+#include "core/protocol/window_messages.h"
 #include "gateway/commthread.h"
 #include "platform/afxdisp.h"
 #include "platform/winprocess.h"
-#if __has_include("core/docmgr.h")
-#include "core/docmgr.h"
-#define TERMINAL_HAS_DOCMGR 1
-#endif
+#include "core/app/document_manager.h"
 
 namespace {
 
@@ -203,15 +200,10 @@ BOOL StartTerminalFrame(CWinApp* pApp, const TERMINAL_CMDLINE& info) {
   pApp->SetRegistryKey(kLauncherWndClass);
   pApp->LoadStdProfileSettings(4);
 
-#ifdef TERMINAL_HAS_DOCMGR
   delete pApp->m_pDocManager;
   pApp->m_pDocManager = new CDocManagerEx;
   pApp->AddDocTemplate(new CMultiDocTemplateEx(IDR_TERMINAL_MAINFRAME, RUNTIME_CLASS(CTivMain_ChinaDoc),
                                                RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CTivMain_ChinaView)));
-#else
-  pApp->AddDocTemplate(new CMultiDocTemplate(IDR_TERMINAL_MAINFRAME, RUNTIME_CLASS(CTivMain_ChinaDoc),
-                                             RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CTivMain_ChinaView)));
-#endif
 
   CMainFrame* pFrame = new CMainFrame;
   // A frame whose creation failed has deleted itself with its window.

@@ -1,9 +1,9 @@
 // The terminal's document manager and template, the close-all confirmation and the main
 // frame's close of work-space screens.
-#include "core/docmgr.h"
+#include "core/app/document_manager.h"
 
 #include "basekit/screenmsg.h"
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 #include "dock.h"
 
 IMPLEMENT_DYNAMIC(CDocManagerEx, CDocManager)

@@ -1,10 +1,10 @@
-#include "core/initprogress.h"
+#include "core/app/startup_progress.h"
 
 #include <cstring>
 
 #include "basekit/screenmsg.h"
-#include "core/mainframe.h"
-#include "core/tivmsg.h"
+#include "core/mainframe/mainframe.h"
+#include "core/protocol/window_messages.h"
 #include "gateway/commdef.h"
 #include "symboltable.h"
 

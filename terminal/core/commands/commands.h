@@ -5,12 +5,9 @@
 
 #include "terminal.h"
 #include "toolkitpro_frame.h"
-#include "bars/menubutton.h"
+#include "bars/menu_button.h"
 #include "basekit/screenmsg.h"
 #include "symboltable.h"
-
-// The frame defines CMainFrame::ShowServerPopup(LPCSTR lpszId, BOOL bForced).
-#define TERMINAL_HAS_SHOW_SERVER_POPUP 1
 
 // Controls the menu-bar build adds, and the user-screen pop-up of the first menu.
 inline constexpr int kMenuEntryControlID = 6000;

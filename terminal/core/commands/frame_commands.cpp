@@ -3,16 +3,16 @@
 // the shared cursors, frames asked for from outside and the window procedure's own cases.
 #include <cstring>
 
-#include "core/mainframe.h"
-#include "core/commands.h"
-#include "bars/termbars.h"
+#include "core/mainframe/mainframe.h"
+#include "core/commands/commands.h"
+#include "bars/frame_bars.h"
 #include "basekit/kitdata.h"
 #include "basekit/skincolor.h"
-#include "core/docmgr.h"
-#include "core/regwnd.h"
+#include "core/app/document_manager.h"
+#include "core/mainframe/registered_windows.h"
 #include "dock.h"
 #include "widgetbase/tivcaption.h"
-#include "bars/setupfiles.h"
+#include "bars/settings_files.h"
 
 const SKIN_COLOR_SET& GetSkinColorSet(int nIndex) {
   static const SKIN_COLOR_SET kSets[4] = {
@@ -204,9 +204,7 @@ void CMainFrame::ApplySkinColor(int nIndex) {
 void CMainFrame::ApplyColorScheme(int nScheme) { ApplySkinColor(nScheme); }
 
 void CMainFrame::ReloadSkinResources() {
-#if __has_include("core/mainframe_mdi.inc")
   ReloadCommandBarTheme();
-#endif
   CCaptionButton::ReloadImages();
 }
 
@@ -258,14 +256,10 @@ void CMainFrame::ApplySettingsChange(const SETUP_INFO& oldInfo, const SETUP_INFO
     m_pOptionSiseWnd->SetOptionSetting(&option, 1);
   }
   if (newInfo.SelectScreenMode != oldInfo.SelectScreenMode) {
-#if __has_include("core/mainframe_mdi.inc")
     GetMDIClient()->SetMDIMode(newInfo.SelectScreenMode);
-#endif
     RedrawWindow(nullptr, nullptr, RDW_ERASENOW | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
   }
-#if __has_include("core/mainframe_notice.inc")
   RefreshTrayIcons();
-#endif
   ApplySkinColor(newInfo.ScreenColorSel);
   RebuildMenuBar();
   if (CSCreenListToolBar* pList = GetScreenListBar()) pList->SetShowButtons(pList->IsShowButtons());
@@ -350,11 +344,7 @@ HCURSOR CMainFrame::GetSharedCursor(UINT nResID) {
 }
 
 BOOL CMainFrame::IsRestoreAllowed() {
-#if __has_include("core/mainframe_mdi.inc")
   return CanRestoreWhileLocked();
-#else
-  return m_nLocked == 0;
-#endif
 }
 
 void CMainFrame::BringMainWindowToFront() {

@@ -4,12 +4,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "core/mainframe.h"
-#include "core/commands.h"
+#include "core/mainframe/mainframe.h"
+#include "core/commands/commands.h"
 #include "dock.h"
-#if __has_include("core/notice_web.h")
-#include "core/notice_web.h"
-#endif
+#include "core/notices/web_notices.h"
 
 // ---------------------------------------------------------------------------------------
 // Entries
@@ -408,7 +406,6 @@ void CMainFrame::ShowServerPopup(LPCSTR lpszId, BOOL bForced) {
   CRect client;
   GetClientRect(&client);
   ClientToScreen(&client);
-#if __has_include("core/notice_web.h")
   CString userId(m_LoginInfo.szID, (int)strnlen(m_LoginInfo.szID, 15));
   userId.TrimRight();
   for (int i : sections) {
@@ -432,7 +429,6 @@ void CMainFrame::ShowServerPopup(LPCSTR lpszId, BOOL bForced) {
     AfxFormatStrings(url, szUrl, args, 1);
     pPopup->NavigateNotice(url, FALSE);
   }
-#endif
 }
 
 void CMainFrame::ShowAllServerPopups() {

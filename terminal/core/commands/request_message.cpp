@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/mainframe.h"
-#include "core/commands.h"
-#include "bars/termbars.h"
+#include "core/mainframe/mainframe.h"
+#include "core/commands/commands.h"
+#include "bars/frame_bars.h"
 #include "dock.h"
 #include "gateway/commsocket.h"
 
@@ -60,11 +60,7 @@ int CMainFrame::AnswerFrameRequest(MAINFRAME_REQUEST* pRequest) {
   switch (pRequest->nRequestCode) {
     case kRequestScreenComboList:
       if (pInt == nullptr || (*pInt != 0 && *pInt != 1)) return 0;
-#if __has_include("core/mainframe_rt.inc")
       return (int)(INT_PTR)GetScreenComboList(*pInt);
-#else
-      return 0;
-#endif
     case kRequestMonitor: {
       const BYTE* pData = static_cast<const BYTE*>(pRequest->pData);
       if (pData == nullptr) return 1;
@@ -85,11 +81,9 @@ int CMainFrame::AnswerFrameRequest(MAINFRAME_REQUEST* pRequest) {
       return 1;
     }
     case kRequestSignal: {
-#if __has_include("core/mainframe_notice.inc")
       auto* pInfo = static_cast<const SIGNAL_NOTICE_INFO*>(pRequest->pData);
       ShowSignalOnTrayIcon(pInfo);
       if (m_SetupInfo.ShowTraySignal) ShowSysSignalNotify(pInfo);
-#endif
       return 1;
     }
     case kRequestOrderLogWnd:
@@ -117,11 +111,9 @@ int CMainFrame::AnswerFrameRequest(MAINFRAME_REQUEST* pRequest) {
       return 1;
     }
     case kRequestToStations: {
-#if __has_include("core/mainframe_mdi.inc")
       for (int i = 0; i < kScreenGroupCount; ++i)
         if (CDockStation* pStation = GetMDIClient()->GetStation(i))
           pStation->SendMsgToScreenBaseNDescendants(WM_TIV_MAINFRAME_REQUEST, 0, (LPARAM)pRequest);
-#endif
       return 1;
     }
     case kRequestForwardWindow:
@@ -151,9 +143,7 @@ int CMainFrame::AnswerFrameRequest(MAINFRAME_REQUEST* pRequest) {
       if (pScreen == nullptr) return 0;
       int32_t nShow = 0;
       std::memcpy(&nShow, pData + 8, 4);
-#if __has_include("core/mainframe_mdi.inc")
       GetMDIClient()->ActivateScreen(pScreen, nShow == 1 ? 1 : 0);
-#endif
       return 1;
     }
     case kRequestOptionRcvWnd:

@@ -1,7 +1,7 @@
 // The connection-lost dialogs and the warning sound of a lost connection.
-#include "core/connlost.h"
+#include "core/connection/connection_lost_dialogs.h"
 
-#include "core/mfdata.h"
+#include "core/mainframe/frame_data.h"
 #include "platform/afxframe.h"
 #include "platform/mmsystem.h"
 #include "platform/winres.h"

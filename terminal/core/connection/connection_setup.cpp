@@ -1,14 +1,14 @@
 // The connections of the main frame: the entries and their list, the tray icon of a
 // connection, the set-up after the launcher's hand-over and the closing of every thread.
-#include "core/connect.h"
+#include "core/connection/connection_setup.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "core/app.h"
-#include "core/handover.h"
-#include "core/mainframe.h"
+#include "core/app/application.h"
+#include "core/connection/handover_file.h"
+#include "core/mainframe/mainframe.h"
 #include "gateway/exchapi.h"
 #include "gateway/rtregister.h"
 #include "gateway/tivsvrport.h"
@@ -305,9 +305,7 @@ void CMainFrame::BuildAccountTable() {
   std::vector<REGISTERED_ACCOUNT> registered;
   if (TerminalCommandLine().nReconnect > 0) {
     // Relogin mode: the further accounts saved before the automatic restart.
-#ifdef MAINFRAME_HAS_RELOGIN
     if (ReadReconnectFile(saved) < 0) saved.clear();
-#endif
   } else if (m_LoginInfo.cMultiMode != 'N') {
     CStringArray records;
     ReadRegisteredAccountTexts(records);
@@ -512,11 +510,7 @@ BOOL CMainFrame::StartConnection(CONNECTION_ENTRY* pEntry, UINT nTimeoutMs) {
   pEntry->bThreadStarted = 1;
   pEntry->nState = CONN_STARTING;
   // The time-out's end belongs to the connection results.
-#ifdef MAINFRAME_HAS_RELOGIN
   if (pEntry->nTimerID != 0) SetTimer(pEntry->nTimerID, nTimeoutMs, &CMainFrame::ReloginTimerProc);
-#else
-  if (pEntry->nTimerID != 0) SetTimer(pEntry->nTimerID, nTimeoutMs, nullptr);
-#endif
   return TRUE;
 }
 
@@ -551,11 +545,7 @@ BOOL CMainFrame::SetupConnections(LONG nKey) {
   m_ConnList.Add(pTiv);
 
   // 6: the poll of the threads.
-#if __has_include("core/mainframe_poll.inc")
   StartPollTimer();
-#else
-  SetTimer(kGatewayPollTimer, kGatewayPollMs, nullptr);
-#endif
 
   // 7: the first enabled entry starts; the next one when it has connected.
   BOOL bStarted = FALSE;
@@ -600,11 +590,7 @@ LRESULT CMainFrame::OnConnectSetupEnd(WPARAM wParam, LPARAM) {
   }
   if (wParam == kSetupEndNoConnection) {
     ConnectMessageBox(LoadText(62813), MB_OK | MB_ICONERROR | MB_TOPMOST);
-#ifdef MAINFRAME_HAS_RELOGIN
     LogoutConnections();
-#else
-    PostMessage(WM_TIV_EXIT_PROGRAM, 0, 0);
-#endif
     return 1;
   }
   return 0;

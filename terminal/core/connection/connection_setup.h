@@ -1,8 +1,8 @@
 #pragma once
 // The connection set-up of the main frame: the exchange-API and own-server entries,
 // their threads and the first start.
-#include "core/connection.h"
-#include "core/mfdata.h"
+#include "core/connection/connection_list.h"
+#include "core/mainframe/frame_data.h"
 
 struct CTPApiLoginInfo;
 

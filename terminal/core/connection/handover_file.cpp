@@ -1,5 +1,5 @@
 // Reading and writing the log-in hand-over file; the product lookup and the account table.
-#include "core/handover.h"
+#include "core/connection/handover_file.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // the user's log-in profile that fills the log-in block, the server block, the product
 // table and the account table. The file holds passwords: it is written for its owner
 // only, read once and deleted, and every buffer that held it is wiped.
-#include "core/mfdata.h"
+#include "core/mainframe/frame_data.h"
 #include "terminal.h"
 
 inline constexpr char kHandoverFileName[] = ".\\formula.org";

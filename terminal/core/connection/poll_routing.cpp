@@ -2,14 +2,14 @@
 // data replies to the requesting window, trade results to the trade manager, real-time
 // updates to the registered receivers; data requests from the screens to the connection
 // they name.
-#include "core/poll.h"
+#include "core/connection/poll_routing.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 #include "gateway/commthread.h"
 #include "gateway/exchapi.h"
 #include "gateway/packetconv.h"
@@ -115,19 +115,15 @@ BOOL CMainFrame::DispatchFrameTimer(UINT_PTR nIDEvent) {
     OnPollTick();
     return TRUE;
   }
-#if __has_include("core/mainframe_relogin.inc")
   if (nIDEvent == kTivSvrTimeoutTimer || nIDEvent == kCtpApiTimeoutTimer) {
     OnConnectionTimeout(nIDEvent);
     return TRUE;
   }
-#endif
   return FALSE;
 }
 
 BOOL CMainFrame::IsRealtimeDrainStopped() const {
-#if __has_include("core/mainframe_relogin.inc")
   if (m_bFrameClosing) return TRUE;
-#endif
   return m_bClosingProgram;
 }
 
@@ -312,7 +308,6 @@ int CMainFrame::HandleOwnDataReply(int nLength, void* pPacket) {
     case 102:
       if (pHead->nResult == 0) OnDuplicateLoginReply(pReply, nLength);
       break;
-#if __has_include("core/mainframe_relogin.inc")
     case 501:
       // These take the whole record's length (head and body).
       OnOwnLoginReply(const_cast<DATA_RCVHEADER*>(pHead), nLength + static_cast<int>(sizeof(DATA_RCVHEADER)));
@@ -320,12 +315,9 @@ int CMainFrame::HandleOwnDataReply(int nLength, void* pPacket) {
     case 502:
       OnOwnLogoutReply(const_cast<DATA_RCVHEADER*>(pHead), nLength + static_cast<int>(sizeof(DATA_RCVHEADER)));
       break;
-#endif
-#if __has_include("core/mainframe_time.inc")
     case 1093:
       HandleServerTimeReply(nLength, pPacket);
       break;
-#endif
     case 7001:
       AddFormulaListReply(pReply, nLength);
       break;

@@ -1,5 +1,5 @@
 // Connection results, reconnection and relogin: the frame-free pieces.
-#include "core/relogin.h"
+#include "core/connection/relogin.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -240,11 +240,11 @@ BOOL CPendingLogoutList::MarkAnswered(CCommThread* pThread, int nBit) {
 // ---------------------------------------------------------------------------------------
 // The main frame's side
 
-#include "core/app.h"
-#include "core/connection.h"
+#include "core/app/application.h"
+#include "core/connection/connection_list.h"
 #include "basekit/kitdata.h"
-#include "core/mainframe.h"
-#include "core/regwnd.h"
+#include "core/mainframe/mainframe.h"
+#include "core/mainframe/registered_windows.h"
 #include "gateway/exchapi.h"
 #include "gateway/rtregister.h"
 #include "gateway/tivsvrport.h"
@@ -315,7 +315,7 @@ int CMainFrame::ReloginMessageBox(LPCSTR lpszText, UINT nType) { return ::Messag
 
 INT_PTR CMainFrame::RunConnLostDialog(CAlertNetworkStateDlg* pDlg) { return pDlg->DoModal(); }
 
-// RunPasswordChange: with the password change dialog (acct_pwchange.cpp).
+// RunPasswordChange: with the password change dialog (accounts/login_password_change.cpp).
 
 void CMainFrame::ShowConnStatusNotice(int nPopupID, BOOL bLong, LPCSTR lpszText) {
   m_strLastConnStatus = lpszText != nullptr ? lpszText : "";

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "terminal.h"
-#include "core/connlost.h"
-#include "core/mfdata.h"
+#include "core/connection/connection_lost_dialogs.h"
+#include "core/mainframe/frame_data.h"
 
 class CCommThread;
 struct CONNECTION_ENTRY;

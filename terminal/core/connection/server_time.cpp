@@ -1,5 +1,5 @@
 // The server-time thread and the market-event schedule.
-#include "core/servertime.h"
+#include "core/connection/server_time.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,8 +10,8 @@
 
 #include "basekit/datetime.h"
 #include "basekit/profile.h"
-#include "core/mainframe.h"
-#include "core/tivmsg.h"
+#include "core/mainframe/mainframe.h"
+#include "core/protocol/window_messages.h"
 #include "gateway/commdef.h"
 
 namespace {

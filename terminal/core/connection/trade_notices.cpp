@@ -1,14 +1,14 @@
 // The main frame's handling of trade notices it asked for (account log-in, settlement
 // statement), the simulation-server port, the exchange-API status replies and the
 // network I/O error messages.
-#include "core/tradenotice.h"
+#include "core/connection/trade_notices.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
 
-#include "core/mainframe.h"
-#include "core/poll.h"
+#include "core/mainframe/mainframe.h"
+#include "core/connection/poll_routing.h"
 #include "gateway/commthread.h"
 #include "gateway/exchapi.h"
 #include "gateway/simulport.h"
@@ -270,9 +270,7 @@ void CMainFrame::OnExchangeStatusReply(const BYTE* pReply, int nLength) {
   CONNECTION_ENTRY* pEntry = m_ConnList.FindKind(pHead->nDeviceID, TRUE);
   CString line;
   if (nStatus == kStatusLost) {
-#if __has_include("core/mainframe_relogin.inc")
     if (pEntry != nullptr) HandleConnectionLost(pEntry, name);
-#endif
     line.Format("Exchange connection %s lost", static_cast<LPCSTR>(name));
   } else if (nPopup > 0) {
     CString text;
@@ -284,11 +282,7 @@ void CMainFrame::OnExchangeStatusReply(const BYTE* pReply, int nLength) {
       text.LoadString(bLong ? 60062 : 60061);
       text.Replace("%1", name);
     }
-#if __has_include("core/mainframe_relogin.inc")
     ShowConnStatusNotice(nPopup, bLong, text);
-#else
-    line.Format("Exchange status %d (pop-up %d): %s", nStatus, nPopup, static_cast<LPCSTR>(text));
-#endif
   }
   (void)pEntry;
   if (!line.IsEmpty()) LogLine(line);
@@ -302,8 +296,6 @@ void CMainFrame::HandleSocketError(int nCode, LPARAM) {
 }
 
 void CMainFrame::AcknowledgeNetworkError() {
-#if __has_include("core/mainframe_relogin.inc")
   CloseModalDialogs();
   LogoutConnections();
-#endif
 }

@@ -1,13 +1,13 @@
 // The end-to-end watch: event lines appended to the file named by the environment.
-#include "core/e2ewatch.h"
+#include "core/diagnostics/end_to_end_watch.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
 
-#include "core/mainframe.h"
-#include "core/realtime.h"
+#include "core/mainframe/mainframe.h"
+#include "core/realtime/realtime.h"
 #include "gateway/rtregister.h"
 
 namespace {

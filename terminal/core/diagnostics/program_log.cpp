@@ -1,5 +1,5 @@
 // The program log file and the blanking of secrets in its lines.
-#include "core/proglog.h"
+#include "core/diagnostics/program_log.h"
 
 #include <algorithm>
 #include <string>
@@ -7,8 +7,8 @@
 
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
-#include "core/mainframe.h"
-#include "core/mfdata.h"
+#include "core/mainframe/mainframe.h"
+#include "core/mainframe/frame_data.h"
 
 namespace {
 
@@ -295,9 +295,7 @@ void CMainFrame::OpenProgramLog() {
 BOOL CMainFrame::WriteLog(LPCSTR lpszText) {
   if (m_strProgramLogFile.IsEmpty() || !lpszText) return FALSE;
   CStringArray secrets;
-#if __has_include("core/mainframe_data.inc")
   CollectLogSecrets(m_MFData, secrets);
-#endif
   return CProgramLog(m_strProgramLogFile).Write(lpszText, &secrets);
 }
 

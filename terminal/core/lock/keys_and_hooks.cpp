@@ -1,7 +1,7 @@
 // Accelerators, the idle-lock rule and the thread hooks of the main frame.
 #include <cstring>
 
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 #include "dock.h"
 #include "platform/afxhtml.h"
 #include "tablekit/commongrids.h"

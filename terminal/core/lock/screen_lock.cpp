@@ -1,5 +1,5 @@
 // The screen lock: the unlock dialog, the idle timer's lock and keeping windows hidden.
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 
 BEGIN_MESSAGE_MAP(CLockScreenDlg, CDialog)
   ON_EN_CHANGE(10313, &CLockScreenDlg::OnPasswordChange)

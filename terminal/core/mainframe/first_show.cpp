@@ -1,6 +1,6 @@
 // The main frame's first showing: the command-bar layout and the window placement that the
 // user left at the last exit.
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 
 int CMainFrame::s_bFirstShow = 1;
 

@@ -1,4 +1,4 @@
-#include "core/mfdata.h"
+#include "core/mainframe/frame_data.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,25 +1,22 @@
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 
 #include <cstring>
 #include <vector>
 
-#include "bars/termbars.h"
+#include "bars/frame_bars.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
-#include "core/app.h"
-#include "core/connect.h"
-#include "core/dockapi.h"
-#include "core/e2ewatch.h"
+#include "core/app/application.h"
+#include "core/connection/connection_setup.h"
+#include "core/mdi/dock_stations.h"
+#include "core/diagnostics/end_to_end_watch.h"
 #include "gateway/commdef.h"
 #include "greeks/optgreeks.h"
 #include "platform/afxcmn.h"
 #include "platform/winprocess.h"
 #include "platform/msgsender.h"
 #include "symboltable.h"
-#if __has_include("bars/setupfiles.h")
-#include "bars/setupfiles.h"
-#define TERMINAL_HAS_SETUPFILES 1
-#endif
+#include "bars/settings_files.h"
 
 namespace {
 
@@ -53,51 +50,23 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_MESSAGE(WM_TIV_CREATE_BAR_WINDOWS, &CMainFrame::OnCreateBarWindows)
   ON_COMMAND_RANGE(34000, 34005, &CMainFrame::OnSelectScreenGroup)
   ON_UPDATE_COMMAND_UI_RANGE(34000, 34005, &CMainFrame::OnUpdateSelectScreenGroup)
-#if __has_include("core/mainframe_protomap.inc")
-#include "core/mainframe_protomap.inc"
-#endif
-#if __has_include("core/mainframe_coremap.inc")
-#include "core/mainframe_coremap.inc"
-#endif
-#if __has_include("core/mainframe_connmap.inc")
-#include "core/mainframe_connmap.inc"
-#endif
-#if __has_include("core/mainframe_pollmap.inc")
-#include "core/mainframe_pollmap.inc"
-#endif
-#if __has_include("core/mainframe_reloginmap.inc")
-#include "core/mainframe_reloginmap.inc"
-#endif
-#if __has_include("core/mainframe_timemap.inc")
-#include "core/mainframe_timemap.inc"
-#endif
-#if __has_include("core/mainframe_rtmap.inc")
-#include "core/mainframe_rtmap.inc"
-#endif
-#if __has_include("core/mainframe_screensmap.inc")
-#include "core/mainframe_screensmap.inc"
-#endif
-#if __has_include("core/mainframe_mdimap.inc")
-#include "core/mainframe_mdimap.inc"
-#endif
-#if __has_include("core/mainframe_cmdsmap.inc")
-#include "core/mainframe_cmdsmap.inc"
-#endif
-#if __has_include("core/mainframe_noticemap.inc")
-#include "core/mainframe_noticemap.inc"
-#endif
-#if __has_include("core/mainframe_acctmap.inc")
-#include "core/mainframe_acctmap.inc"
-#endif
-#if __has_include("core/mainframe_lockmap.inc")
-#include "core/mainframe_lockmap.inc"
-#endif
-#if __has_include("core/mainframe_shutdownmap.inc")
-#include "core/mainframe_shutdownmap.inc"
-#endif
-#if __has_include("core/mainframe_outsidemap.inc")
-#include "core/mainframe_outsidemap.inc"
-#endif
+  // The main-window protocol.
+#include "core/mainframe/protocol_message_map.inc"
+  // Program log, registered windows and the close-all of screens.
+  ON_MESSAGE(WM_TIV_WRITE_LOG, &CMainFrame::OnWriteLog)
+  ON_MESSAGE(WM_TIV_LOG_STRING_ID, &CMainFrame::OnLogStringId)
+  ON_MESSAGE(WM_IDLEUPDATECMDUI, &CMainFrame::OnIdleUpdateCmdUIEx)
+  ON_MESSAGE(WM_TIV_CLOSE_ALL_SCREENS, &CMainFrame::OnCloseAllScreens)
+  // Connection set-up.
+  ON_REGISTERED_MESSAGE(g_nTivConnectSetupEndMsg, &CMainFrame::OnConnectSetupEnd)
+  // Commands and bar windows.
+  ON_WM_SIZE()
+  // Screen lock.
+  ON_WM_SYSCOMMAND()
+  ON_REGISTERED_MESSAGE(g_nTivLockEnforceMsg, &CMainFrame::OnLockEnforce)
+  // Server time has no entries (timer 206 runs with its own callback, message 2267 needs no
+  // handler), nor have the notices (message 10061 is mapped by the protocol and reaches
+  // CTivPopupControl through PopupNotify).
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -119,10 +88,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CXTPMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
   ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
 
-#if __has_include("core/mainframe_core.inc")
   OpenProgramLog();
-#endif
-#ifdef TERMINAL_HAS_SETUPFILES
   LoadSetupFiles(m_SetupInfo);
   m_ServerTime.nStrikePriceSort = m_SetupInfo.StrikePriceSort;
   if (CMDIClient* pClient = GetMDIClient()) pClient->SetMDIMode(m_SetupInfo.SelectScreenMode == 1);
@@ -140,7 +106,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
       ::CloseHandle(pi.hProcess);
     }
   }
-#endif
 
   // A start of its own (not made by automatic reconnection) forgets the reconnection files.
   if (TerminalCommandLine().nReconnect <= 0) {
@@ -378,9 +343,7 @@ void CMainFrame::SelectScreenGroup(int nGroup) {
     CPtrArray screens;
     GetGroupScreens(nGroup, screens);
     int nMode = 0;
-#ifdef TERMINAL_HAS_SETUPFILES
     nMode = m_SetupInfo.SelectScreenMode;
-#endif
     for (INT_PTR i = 0; i < screens.GetSize(); ++i) {
       auto* pScreen = static_cast<CScreenBase*>(screens[i]);
       pList->AddScreenButton(pScreen, pScreen->GetScreenTR(), nMode);

@@ -7,49 +7,21 @@
 #include "platform/afxbars.h"
 #include "platform/afxcmn.h"
 #include "widgetbase/tivcaption.h"
-#if __has_include("core/mfdata.h")
-#include "core/mfdata.h"
-#endif
-#include "core/tivmsg.h"
-#if __has_include("core/mainframe_types.h")
-#include "core/mainframe_types.h"
-#endif
-#if __has_include("core/relogin.h")
-#include "core/relogin.h"
-#endif
-#if __has_include("core/poll.h")
-#include "core/poll.h"
-#endif
-#if __has_include("core/connection.h")
-#include "core/connection.h"
-#endif
-#if __has_include("core/realtime.h")
-#include "core/realtime.h"
-#endif
-#if __has_include("core/screens.h")
-#include "core/screens.h"
-#endif
-#if __has_include("core/mdiclient.h")
-#include "core/mdiclient.h"
-#endif
-#if __has_include("core/commands.h")
-#include "core/commands.h"
-#endif
-#if __has_include("core/notices.h")
-#include "core/notices.h"
-#endif
-#if __has_include("core/acctdlgs.h")
-#include "core/acctdlgs.h"
-#endif
-#if __has_include("core/lockkeys.h")
-#include "core/lockkeys.h"
-#endif
-#if __has_include("core/shutdown.h")
-#include "core/shutdown.h"
-#endif
-#if __has_include("core/outside.h")
-#include "core/outside.h"
-#endif
+#include "core/mainframe/frame_data.h"
+#include "core/protocol/window_messages.h"
+#include "core/protocol/protocol_types.h"
+#include "core/connection/relogin.h"
+#include "core/connection/poll_routing.h"
+#include "core/connection/connection_list.h"
+#include "core/realtime/realtime.h"
+#include "core/screens/screens.h"
+#include "core/mdi/mdi_client.h"
+#include "core/commands/commands.h"
+#include "core/notices/notices.h"
+#include "core/accounts/account_data.h"
+#include "core/lock/screen_lock.h"
+#include "core/shutdown/shutdown.h"
+#include "core/outside/outside_requests.h"
 
 class CMainToolbar;
 class CSCreenListToolBar;
@@ -144,54 +116,22 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   int m_nScreenGroup = 0;
 
   // Members kept by the other parts of the frame; each file states its own access.
-#if __has_include("core/mainframe_data.inc")
-#include "core/mainframe_data.inc"
-#endif
-#if __has_include("core/mainframe_proto.inc")
-#include "core/mainframe_proto.inc"
-#endif
-#if __has_include("core/mainframe_core.inc")
-#include "core/mainframe_core.inc"
-#endif
-#if __has_include("core/mainframe_conn.inc")
-#include "core/mainframe_conn.inc"
-#endif
-#if __has_include("core/mainframe_poll.inc")
-#include "core/mainframe_poll.inc"
-#endif
-#if __has_include("core/mainframe_relogin.inc")
-#include "core/mainframe_relogin.inc"
-#endif
-#if __has_include("core/mainframe_time.inc")
-#include "core/mainframe_time.inc"
-#endif
-#if __has_include("core/mainframe_rt.inc")
-#include "core/mainframe_rt.inc"
-#endif
-#if __has_include("core/mainframe_screens.inc")
-#include "core/mainframe_screens.inc"
-#endif
-#if __has_include("core/mainframe_mdi.inc")
-#include "core/mainframe_mdi.inc"
-#endif
-#if __has_include("core/mainframe_cmds.inc")
-#include "core/mainframe_cmds.inc"
-#endif
-#if __has_include("core/mainframe_notice.inc")
-#include "core/mainframe_notice.inc"
-#endif
-#if __has_include("core/mainframe_acct.inc")
-#include "core/mainframe_acct.inc"
-#endif
-#if __has_include("core/mainframe_lock.inc")
-#include "core/mainframe_lock.inc"
-#endif
-#if __has_include("core/mainframe_shutdown.inc")
-#include "core/mainframe_shutdown.inc"
-#endif
-#if __has_include("core/mainframe_outside.inc")
-#include "core/mainframe_outside.inc"
-#endif
+#include "core/mainframe/data_members.inc"
+#include "core/mainframe/protocol_members.inc"
+#include "core/mainframe/log_and_windows_members.inc"
+#include "core/mainframe/connection_members.inc"
+#include "core/mainframe/poll_members.inc"
+#include "core/mainframe/relogin_members.inc"
+#include "core/mainframe/server_time_members.inc"
+#include "core/mainframe/realtime_members.inc"
+#include "core/mainframe/screens_members.inc"
+#include "core/mainframe/workspace_members.inc"
+#include "core/mainframe/commands_members.inc"
+#include "core/mainframe/notices_members.inc"
+#include "core/mainframe/accounts_members.inc"
+#include "core/mainframe/lock_members.inc"
+#include "core/mainframe/shutdown_members.inc"
+#include "core/mainframe/outside_members.inc"
 
  protected:
   DECLARE_MESSAGE_MAP()

@@ -2,11 +2,11 @@
 // from the last entry to the first and look at the list's size again at every step, so
 // a window that unregisters itself (its last entry) while handling the message leaves the
 // entries still to be visited where they are.
-#include "core/regwnd.h"
+#include "core/mainframe/registered_windows.h"
 
 #include <new>
 
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The command-bar theme of the terminal.
-#include "core/mdiclient.h"
+#include "core/mdi/mdi_client.h"
 #include "basekit/kitdata.h"
-#include "bars/termbars.h"
+#include "bars/frame_bars.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/dockapi.h"
+#include "core/mdi/dock_stations.h"
 
 CDockStation* FindGroupStation(HWND hWndMDIClient, int nGroup) {
   if (!hWndMDIClient || nGroup < 0 || nGroup >= DOCK_STATION_COUNT) return nullptr;

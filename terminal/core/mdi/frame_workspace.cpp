@@ -1,10 +1,10 @@
 // The main frame's side of the work space: subclassing the MDI client, work-group commands
 // and files, closing screens, and the command-bar theme's installation.
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 #include "basekit/kitpath.h"
 #include "basekit/screenmsg.h"
 #include "basekit/tivexcept.h"
-#include "bars/termbars.h"
+#include "bars/frame_bars.h"
 #include "platform/afxcdlg.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <memory>
 
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 #include "basekit/cipher.h"
 #include "basekit/kitpath.h"
 #include "basekit/screenmsg.h"
 #include "basekit/tivexcept.h"
-#include "bars/termbars.h"
+#include "bars/frame_bars.h"
 
 namespace {
 

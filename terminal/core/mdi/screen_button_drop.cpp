@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/mdiclient.h"
-#include "core/tivmsg.h"
+#include "core/mdi/mdi_client.h"
+#include "core/protocol/window_messages.h"
 #include "symboltable.h"
 
 namespace {

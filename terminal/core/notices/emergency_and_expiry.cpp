@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 
 int CMainFrame::ShowEmergencyNotice(LPCSTR lpszTitle, int nTitleLen, LPCSTR lpszText, int nTextLen) {
   // While the screen is locked the notice waits, with copies of its texts, for the unlock.

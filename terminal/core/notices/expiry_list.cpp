@@ -1,5 +1,5 @@
 // The expiry list window and its grid.
-#include "core/notice_expiry.h"
+#include "core/notices/expiry_list.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,8 +9,8 @@
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
 #include "basekit/screenmsg.h"
-#include "core/mfdata.h"
-#include "core/tivmsg.h"
+#include "core/mainframe/frame_data.h"
+#include "core/protocol/window_messages.h"
 #include "gateway/commdef.h"
 #include "symboltable.h"
 

@@ -22,9 +22,9 @@ struct SIGNAL_NOTICE_INFO {
   int nDecimals = 0;
 };
 
-#include "core/notice_popup.h"
-#include "core/notice_web.h"
-#include "core/notice_expiry.h"
+#include "core/notices/popup_list.h"
+#include "core/notices/web_notices.h"
+#include "core/notices/expiry_list.h"
 
 namespace notice {
 

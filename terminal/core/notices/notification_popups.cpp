@@ -6,7 +6,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The shared list of notice pop-ups, their placement, title bar and look.
-#include "core/notice_popup.h"
+#include "core/notices/popup_list.h"
 
 #include "basekit/kitdata.h"
 

@@ -1,6 +1,6 @@
 // The tray icons of the connections: the idle refresh against the settings and the
 // connection states, and the display of strategy signals.
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 
 void CMainFrame::RefreshTrayIcons() {
   const BOOL bWanted = m_SetupInfo.ShowTrayICon != 0;

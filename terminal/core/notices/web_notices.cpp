@@ -1,5 +1,5 @@
 // The emergency notice viewer and the web notice window.
-#include "core/notice_web.h"
+#include "core/notices/web_notices.h"
 
 #include <algorithm>
 

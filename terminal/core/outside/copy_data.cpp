@@ -4,7 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 #include "basekit/convert.h"
 #include "dock.h"
 #include "platform/msgsender.h"

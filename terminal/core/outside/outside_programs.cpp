@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/mainframe.h"
-#include "core/notice_web.h"
+#include "core/mainframe/mainframe.h"
+#include "core/notices/web_notices.h"
 #include "platform/winprocess.h"
 
 namespace {

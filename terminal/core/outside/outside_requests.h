@@ -62,4 +62,4 @@ TERMINAL_API bool IsOpenableWebAddress(LPCSTR pszAddress);
 // Hands an openable address to the desktop as one argument, without a shell; anything
 // else does nothing. TRUE when it was handed on.
 TERMINAL_API BOOL OpenWebAddress(LPCSTR pszAddress, HWND hOwner = nullptr);
-#include "core/outside_print.h"
+#include "core/outside/printing.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 #include "basekit/kitpath.h"
 #include "basekit/screenmsg.h"
 #include "dock.h"

@@ -1,6 +1,6 @@
 // The main frame's answers about accounts, the log-in block and the server data.
 #include "basekit/screenmsg.h"
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 #include "platform/afxfile.h"
 
 LRESULT CMainFrame::OnTivGetAccountTable(WPARAM, LPARAM) { return (LRESULT)&m_AccTable; }

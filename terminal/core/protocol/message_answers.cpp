@@ -4,9 +4,9 @@
 
 #include "basekit/profile.h"
 #include "basekit/screenmsg.h"
-#include "bars/setupfiles.h"
-#include "core/mainframe.h"
-#include "core/regwnd.h"
+#include "bars/settings_files.h"
+#include "core/mainframe/mainframe.h"
+#include "core/mainframe/registered_windows.h"
 #include "dock.h"
 #include "greeks/optgreeks.h"
 #include "platform/afxfile.h"

@@ -1,7 +1,7 @@
 // Work of the main-window protocol that belongs to later parts of the terminal. Each
 // member does the least and answers the default its message documents; the parts that
 // build connections, screens, bars, dialogs and the trade manager replace these bodies.
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 #include "plotwindows/chartwindow.h"
 #include "tradewatch/monitors.h"
 

@@ -6,7 +6,7 @@
 
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 #include "gateway/commdef.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/exchcode.h"
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 #include "gateway/commthread.h"
 #include "gateway/rtregister.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 #include "platform/winmapping.h"
 
 namespace {

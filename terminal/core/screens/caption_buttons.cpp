@@ -1,9 +1,9 @@
 // Caption buttons: drawn into a frame's non-client area, hit-tested against caption mouse
 // messages, clicks reported to the frame with a registered message.
-#include "core/screens.h"
+#include "core/screens/screens.h"
 
 #include "basekit/kitdata.h"
-#include "core/tivmsg.h"
+#include "core/protocol/window_messages.h"
 #include "platform/imagelist.h"
 
 namespace {

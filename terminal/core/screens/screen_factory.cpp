@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "basekit/screenmsg.h"
-#include "core/docmgr.h"
-#include "core/mainframe.h"
-#include "core/screens.h"
+#include "core/app/document_manager.h"
+#include "core/mainframe/mainframe.h"
+#include "core/screens/screens.h"
 #include "symboltable.h"
 #include "trade.h"
 
@@ -132,9 +132,7 @@ int CMainFrame::OpenScreen(int nScreenNo, LPARAM lValue) {
       return 0;
     }
     case 'S': {
-#ifdef TERMINAL_HAS_SHOW_SERVER_POPUP
       ShowServerPopup(FieldText(pMenu->screenNo, sizeof(pMenu->screenNo)), TRUE);
-#endif
       return 0;
     }
     default:

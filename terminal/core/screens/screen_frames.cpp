@@ -1,16 +1,16 @@
 // Screen frames of MDI mode: child frames in the MDI area and pop-up frames outside it,
 // with their caption buttons, system-menu entries, link groups, and the moves of a screen
 // between the two kinds.
-#include "core/screens.h"
+#include "core/screens/screens.h"
 
 #include <cstring>
 
 #include "basekit/kitdata.h"
 #include "basekit/resizing.h"
 #include "basekit/screenmsg.h"
-#include "core/docmgr.h"
-#include "core/outside_print.h"
-#include "core/tivmsg.h"
+#include "core/app/document_manager.h"
+#include "core/outside/printing.h"
+#include "core/protocol/window_messages.h"
 #include "symboltable.h"
 
 namespace {

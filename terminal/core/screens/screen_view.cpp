@@ -1,6 +1,6 @@
 // The view of a screen frame: one frame tab of the docking library, registered with its
 // station under the frame that currently owns the view.
-#include "core/screens.h"
+#include "core/screens/screens.h"
 
 IMPLEMENT_DYNCREATE(CTivScreenView, CTivMain_ChinaView)
 

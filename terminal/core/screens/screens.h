@@ -2,7 +2,7 @@
 // Screens of the terminal: the screen factory (screen id -> run-time class), the frames
 // that hold a screen in MDI mode (child frames inside the MDI area, pop-up frames outside
 // it), the view that carries a frame's dock tab, and the caption buttons of the frames.
-#include "core/app.h"
+#include "core/app/application.h"
 #include "dock.h"
 #include "platform/afxcmn.h"
 #include "toolkitpro_frame.h"

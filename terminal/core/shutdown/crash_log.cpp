@@ -6,7 +6,7 @@
 // stack buffer by hand and written with write(2); module paths come from reading
 // /proc/self/maps; the date uses the local-time offset taken at installation; the back
 // trace and the system text are prepared at installation so nothing is loaded later.
-#include "core/shutdown.h"
+#include "core/shutdown/shutdown.h"
 
 #include <execinfo.h>
 #include <fcntl.h>

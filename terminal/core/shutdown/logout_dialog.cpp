@@ -1,13 +1,13 @@
 // The log-out dialog and its place in the closing question of the main frame.
-#include "core/logout_dlg.h"
+#include "core/shutdown/logout_dialog.h"
 
 #include <cstring>
 
 #include "basekit/kitdata.h"
 #include "basekit/kitpath.h"
-#include "core/mainframe.h"
-#include "core/outside.h"
-#include "core/tivmsg.h"
+#include "core/mainframe/mainframe.h"
+#include "core/outside/outside_requests.h"
+#include "core/protocol/window_messages.h"
 #include "gateway/commdef.h"
 #include "gateway/commthread.h"
 #include "platform/winprofile.h"

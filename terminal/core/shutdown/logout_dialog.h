@@ -3,7 +3,7 @@
 // session's start, end and length from the data server, OK to go on, Cancel to stay.
 #include "terminal.h"
 #include "core/shapedwnd.h"
-#include "core/shutdown_logout.h"
+#include "core/shutdown/logout_session.h"
 
 inline constexpr UINT IDD_TIV_LOGOUT = 781;
 inline constexpr UINT IDC_LOGOUT_START = 10103;

@@ -1,5 +1,5 @@
 // The log-out dialog's data: session-time request and reply, layout strings, web links.
-#include "core/shutdown_logout.h"
+#include "core/shutdown/logout_session.h"
 
 #include <cstdlib>
 #include <cstring>

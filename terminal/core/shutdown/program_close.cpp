@@ -1,7 +1,7 @@
 // The bounded close of the connections and the restart count-down dialog.
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 
-#include "core/shutdown.h"
+#include "core/shutdown/shutdown.h"
 #include "gateway/commthread.h"
 
 // ---------------------------------------------------------------------------------------

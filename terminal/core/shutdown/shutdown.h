@@ -59,4 +59,4 @@ class TERMINAL_API CReLoginConfirmDlg : public CDialog {
   int m_nSecondsLeft = kReLoginCountdownSeconds;
   UINT_PTR m_nTimer = 0;
 };
-#include "core/shutdown_logout.h"
+#include "core/shutdown/logout_session.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "basekit/screenmsg.h"
-#include "core/acctwnds.h"
-#include "core/tradenotice.h"
+#include "core/accounts/account_dialogs.h"
+#include "core/connection/trade_notices.h"
 #include "gateway/commdef.h"
 #include "gateway/exchapi.h"
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 #include "platform/testing/capture.h"
 
 namespace {

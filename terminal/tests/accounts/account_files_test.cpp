@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app_fixture.h"
-#include "core/acctdlgs.h"
+#include "support/app_fixture.h"
+#include "core/accounts/account_data.h"
 #include "gateway/commdef.h"
 #include "gateway/exchapi.h"
 

@@ -1,7 +1,6 @@
 // Against the simulated exchange: a further account's password checked through the trade
 // connection and kept in memory only; the settlement statement fetched into the
 // statement window, saved, and confirmed once per day.
-#if __has_include("ctpexchange.h") && __has_include("cx_accounts.h") && __has_include("cx_clock.h")
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,16 +14,16 @@
 #include <vector>
 
 #include "basekit/screenmsg.h"
-#include "core/acctwnds.h"
-#include "core/poll.h"
-#include "core/tradenotice.h"
+#include "core/accounts/account_dialogs.h"
+#include "core/connection/poll_routing.h"
+#include "core/connection/trade_notices.h"
 #include "ctpexchange.h"
 #include "cx_accounts.h"
 #include "cx_clock.h"
 #include "gateway/commdef.h"
 #include "platform/afxsock.h"
 #include "platform/testing/capture.h"
-#include "relogin_fixture.h"
+#include "support/relogin_fixture.h"
 
 namespace {
 
@@ -362,4 +361,3 @@ TEST_F(AcctExchangeTest, StatementIsFetchedShownSavedAndConfirmedOncePerDay) {
 }
 
 }  // namespace
-#endif

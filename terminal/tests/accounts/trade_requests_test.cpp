@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/acctdlgs.h"
-#include "core/connection.h"
-#include "core/poll.h"
+#include "core/accounts/account_data.h"
+#include "core/connection/connection_list.h"
+#include "core/connection/poll_routing.h"
 #include "gateway/commthread.h"
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app_fixture.h"
-#include "core/docmgr.h"
+#include "support/app_fixture.h"
+#include "core/app/document_manager.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/initprogress.h"
+#include "core/app/startup_progress.h"
 #include "gateway/commdef.h"
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 #include "platform/testing/display.h"
 
 namespace {

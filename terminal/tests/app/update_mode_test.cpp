@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "basekit/kitdata.h"
-#include "core/ticker_slot.h"
-#include "core/tivmsg.h"
+#include "bars/ticker_slot.h"
+#include "core/protocol/window_messages.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "bars/termbars.h"
+#include "bars/frame_bars.h"
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
-#include "core/commands.h"
+#include "core/commands/commands.h"
 #include "dock.h"
 #include "gateway/commsocket.h"
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 #include "platform/testing/display.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "basekit/datasecurity.h"
-#include "core/commands.h"
-#include "mainframe_fixture.h"
+#include "core/commands/commands.h"
+#include "support/mainframe_fixture.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 

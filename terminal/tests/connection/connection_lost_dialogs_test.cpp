@@ -2,9 +2,9 @@
 // and the modal state when another dialog already disables it.
 #include <gtest/gtest.h>
 
-#include "core/connlost.h"
-#include "core/mfdata.h"
-#include "mainframe_fixture.h"
+#include "core/connection/connection_lost_dialogs.h"
+#include "core/mainframe/frame_data.h"
+#include "support/mainframe_fixture.h"
 #include "platform/afxframe.h"
 
 namespace {

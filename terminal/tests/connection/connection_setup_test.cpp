@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/connect.h"
-#include "core/handover.h"
+#include "core/connection/connection_setup.h"
+#include "core/connection/handover_file.h"
 #include "gateway/exchapi.h"
-#include "handover_image.h"
-#include "mainframe_fixture.h"
+#include "support/handover_image.h"
+#include "support/mainframe_fixture.h"
 #include "platform/testing/display.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "basekit/datasecurity.h"
-#include "core/handover.h"
-#include "handover_image.h"
+#include "core/connection/handover_file.h"
+#include "support/handover_image.h"
 
 namespace {
 

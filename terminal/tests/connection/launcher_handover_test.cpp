@@ -17,20 +17,18 @@
 
 #include <gtest/gtest.h>
 
-#include "core/connect.h"
+#include "core/connection/connection_setup.h"
 #include "gateway/commthread.h"
 #include "platform/afxsock.h"
-#include "core/handover.h"
-#include "handover_image.h"
-#include "mainframe_fixture.h"
+#include "core/connection/handover_file.h"
+#include "support/handover_image.h"
+#include "support/mainframe_fixture.h"
 #include "platform/testing/display.h"
-#if __has_include("core/relogin.h") && __has_include("hostsim_fixture.h") && __has_include("ctpexchange.h")
 #define CONNECT_WITH_STANDINS 1
 #include "ctpexchange.h"
 #include "cx_accounts.h"
 #include "hostsim_fixture.h"
-#include "relogin_fixture.h"
-#endif
+#include "support/relogin_fixture.h"
 
 extern char** environ;
 

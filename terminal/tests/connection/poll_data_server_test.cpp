@@ -2,7 +2,6 @@
 // through the main frame and the answers come back to the screen as data replies.
 #include <gtest/gtest.h>
 
-#if __has_include("hostsim_fixture.h")
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -10,13 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "core/mainframe.h"
-#include "core/poll.h"
+#include "core/mainframe/mainframe.h"
+#include "core/connection/poll_routing.h"
 #include "gateway/packetconv.h"
 #include "gateway/simulport.h"
 #include "gateway/tivsvrport.h"
 #include "hostsim_fixture.h"
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 
 namespace {
 
@@ -211,4 +210,3 @@ TEST_F(PollHostSimTest, SimulationRequestsWaitForTheConnectionAndGoOutInOrder) {
 }
 
 }  // namespace
-#endif

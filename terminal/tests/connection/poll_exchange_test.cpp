@@ -2,7 +2,6 @@
 // receiver registered for it, and an order's answer reaches the frame as a trade record.
 #include <gtest/gtest.h>
 
-#if __has_include("ctpexchange.h")
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -11,16 +10,16 @@
 #include <thread>
 #include <vector>
 
-#include "core/mainframe.h"
-#include "core/poll.h"
+#include "core/mainframe/mainframe.h"
+#include "core/connection/poll_routing.h"
 #include "codetables.h"
 #include "ctpexchange.h"
 #include "instruments.h"
-#include "rt_testkit.h"
+#include "support/realtime_fixture.h"
 #include "cx_accounts.h"
 #include "gateway/exchapi.h"
 #include "gateway/rtregister.h"
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 
 namespace {
 
@@ -246,4 +245,3 @@ TEST_F(PollExchangeTest, QuotesReachTheirReceiverAndOrderAnswersTheFrame) {
 }
 
 }  // namespace
-#endif

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "core/mainframe.h"
-#include "core/poll.h"
+#include "core/mainframe/mainframe.h"
+#include "core/connection/poll_routing.h"
 #include "gateway/commthread.h"
 #include "gateway/packetconv.h"
 #include "gateway/rtregister.h"
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 #include "platform/testing/display.h"
 
 namespace {

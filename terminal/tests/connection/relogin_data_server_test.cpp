@@ -1,6 +1,5 @@
 // Against the own-server stand-in: the log-in completes on the server's answer; the server
 // is killed, the terminal asks and stores a restart; the restarted terminal logs in again.
-#if __has_include("hostsim_fixture.h")
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -12,7 +11,7 @@
 #include "gateway/tivsvrport.h"
 #include "platform/afxsock.h"
 #include "hostsim_fixture.h"
-#include "relogin_fixture.h"
+#include "support/relogin_fixture.h"
 
 namespace {
 
@@ -128,4 +127,3 @@ TEST_F(ReloginHostSimTest, ServerLossAsksAndTheRestartLogsInAgain) {
 }
 
 }  // namespace
-#endif

@@ -1,7 +1,6 @@
 // Against the simulated exchange: a market-data disconnect gives the reconnecting and
 // reconnected status texts when the API thread reconnects by itself, and the automatic
 // relogin (a restart with the reconnect count) when the terminal restarts itself.
-#if __has_include("ctpexchange.h") && __has_include("cx_accounts.h")
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,7 +13,7 @@
 #include "ctpexchange.h"
 #include "cx_accounts.h"
 #include "platform/afxsock.h"
-#include "relogin_fixture.h"
+#include "support/relogin_fixture.h"
 
 namespace {
 
@@ -143,4 +142,3 @@ TEST_F(ReloginExchangeTest, MarketDataLossRestartsForTheAutomaticRelogin) {
 }
 
 }  // namespace
-#endif

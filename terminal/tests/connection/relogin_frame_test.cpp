@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "relogin_fixture.h"
+#include "support/relogin_fixture.h"
 
 namespace {
 

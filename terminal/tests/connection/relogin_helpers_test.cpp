@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app_fixture.h"
-#include "core/relogin.h"
+#include "support/app_fixture.h"
+#include "core/connection/relogin.h"
 
 namespace {
 

@@ -2,17 +2,16 @@
 // 1093, the answer sets its clock and trading date, and the clock runs on from there.
 #include <gtest/gtest.h>
 
-#if __has_include("hostsim_fixture.h")
 #include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
 
-#include "core/mainframe.h"
-#include "core/servertime.h"
+#include "core/mainframe/mainframe.h"
+#include "core/connection/server_time.h"
 #include "gateway/tivsvrport.h"
 #include "hostsim_fixture.h"
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 
 namespace {
 
@@ -116,4 +115,3 @@ TEST_F(ServerTimeHostSimTest, ServerClockTicksFromTheAnswerOfTr1093) {
 }
 
 }  // namespace
-#endif

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/servertime.h"
+#include "core/connection/server_time.h"
 #include "gateway/commdef.h"
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 #include "platform/clock.h"
 #include "platform/testing/display.h"
 

@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app_fixture.h"
-#include "core/servertime.h"
-#include "core/tivmsg.h"
+#include "support/app_fixture.h"
+#include "core/connection/server_time.h"
+#include "core/protocol/window_messages.h"
 #include "platform/clock.h"
 #include "platform/testing/display.h"
 

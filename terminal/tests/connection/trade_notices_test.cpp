@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/mainframe.h"
-#include "core/poll.h"
-#include "core/tradenotice.h"
+#include "core/mainframe/mainframe.h"
+#include "core/connection/poll_routing.h"
+#include "core/connection/trade_notices.h"
 #include "gateway/commthread.h"
 #include "gateway/simulport.h"
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 
 namespace {
 
@@ -61,11 +61,9 @@ class NoticeFrame : public termtest::NoGreeksFrame {
     std::string text;
   };
   std::vector<Status> statuses;
-#if __has_include("core/mainframe_relogin.inc")
   void ShowConnStatusNotice(int nPopupID, BOOL bLong, LPCSTR lpszText) override {
     statuses.push_back({nPopupID, bLong, lpszText != nullptr ? lpszText : ""});
   }
-#endif
 
  protected:
   LRESULT OnSendOrder(WPARAM, LPARAM lParam) {
@@ -231,7 +229,6 @@ TEST_F(TradeNoticeTest, ARegistrationCheckRemovesTheSessionItLeft) {
   EXPECT_TRUE(frame_->orders.empty());
 }
 
-#if __has_include("core/mainframe_relogin.inc")
 TEST_F(TradeNoticeTest, ExchangeStatusRepliesBecomeStatusNotices) {
   auto send = [&](int nStatus, int nPopup, const char* name, const char* text, int nResult = 0) {
     std::vector<BYTE> r(sizeof(DATA_RCVHEADER) + 200, 0);
@@ -267,7 +264,6 @@ TEST_F(TradeNoticeTest, ExchangeStatusRepliesBecomeStatusNotices) {
   EXPECT_FALSE(frame_->statuses[2].bLong);
   EXPECT_EQ(frame_->statuses[2].text, "free words");
 }
-#endif
 
 DATA_REQRECORD SimRequest(int nTr, BYTE* body, const char* tag) {
   DATA_REQRECORD r;

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "core/mfdata.h"
-#include "core/proglog.h"
+#include "core/mainframe/frame_data.h"
+#include "core/diagnostics/program_log.h"
 #include "platform/clock.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "core/lockkeys.h"
-#include "mainframe_fixture.h"
+#include "core/lock/screen_lock.h"
+#include "support/mainframe_fixture.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 

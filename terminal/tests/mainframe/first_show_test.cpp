@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "bars/setupfiles.h"
+#include "bars/settings_files.h"
 #include "basekit/datasecurity.h"
-#include "core/mfdata.h"
+#include "core/mainframe/frame_data.h"
 
 namespace {
 

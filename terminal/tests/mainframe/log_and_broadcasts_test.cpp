@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "basekit/screenmsg.h"
-#include "app_fixture.h"
-#include "core/docmgr.h"
-#include "core/mainframe.h"
-#include "core/proglog.h"
-#include "core/regwnd.h"
+#include "support/app_fixture.h"
+#include "core/app/document_manager.h"
+#include "core/mainframe/mainframe.h"
+#include "core/diagnostics/program_log.h"
+#include "core/mainframe/registered_windows.h"
 #include "dock.h"
 
 namespace {

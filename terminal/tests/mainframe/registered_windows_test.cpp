@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app_fixture.h"
-#include "core/regwnd.h"
-#include "core/tivmsg.h"
+#include "support/app_fixture.h"
+#include "core/mainframe/registered_windows.h"
+#include "core/protocol/window_messages.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "bars/termbars.h"
+#include "bars/frame_bars.h"
 #include "gateway/commdef.h"
 #include "basekit/kitdata.h"
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 #include "platform/clock.h"
 #include "platform/testing/display.h"
 
@@ -73,13 +73,11 @@ TEST_F(MainFrameTest, AFailedGreeksThreadIsLoggedAndStartUpGoesOn) {
   EXPECT_FALSE(frame->IsGreeksThreadRunning());
   EXPECT_TRUE(frame->IsStartStepsDone()) << "the steps after the greeks thread ran";
   EXPECT_NE(frame->GetMainToolbar(), nullptr);
-#if __has_include("core/mainframe_core.inc")
   CString log = frame->GetProgramLogFile();
   ASSERT_FALSE(log.IsEmpty());
   std::string name = (LPCSTR)log;
   std::string file = name.substr(name.find_last_of("\\/") + 1);
   EXPECT_NE(folder_->Read(file).find("Greeks service thread could not be created"), std::string::npos);
-#endif
 }
 
 TEST_F(MainFrameTest, TheHandOverIsTakenOnceInsideTheWait) {

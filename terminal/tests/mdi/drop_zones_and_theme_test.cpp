@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "mainframe_fixture.h"
-#include "bars/termbars.h"
+#include "support/mainframe_fixture.h"
+#include "bars/frame_bars.h"
 #include "basekit/kitdata.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 #include "basekit/cipher.h"
 #include "basekit/tivexcept.h"
 #include "platform/testing/display.h"

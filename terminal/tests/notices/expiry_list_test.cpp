@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "basekit/screenmsg.h"
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 #include "gateway/commdef.h"
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "symboltable.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "basekit/screenmsg.h"
-#include "core/mainframe.h"
-#include "mainframe_fixture.h"
+#include "core/mainframe/mainframe.h"
+#include "support/mainframe_fixture.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 

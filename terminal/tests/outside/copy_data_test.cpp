@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "basekit/convert.h"
-#include "core/outside.h"
-#include "mainframe_fixture.h"
+#include "core/outside/outside_requests.h"
+#include "support/mainframe_fixture.h"
 #include "platform/detail/process.h"
 
 namespace {

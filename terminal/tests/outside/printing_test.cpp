@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/outside.h"
-#include "mainframe_fixture.h"
+#include "core/outside/outside_requests.h"
+#include "support/mainframe_fixture.h"
 #include "platform/afxcdlg.h"
 #include "platform/testing/capture.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "basekit/screenmsg.h"
-#include "core/mainframe.h"
-#include "core/regwnd.h"
-#include "mainframe_fixture.h"
+#include "core/mainframe/mainframe.h"
+#include "core/mainframe/registered_windows.h"
+#include "support/mainframe_fixture.h"
 #include "platform/testing/display.h"
 
 namespace {

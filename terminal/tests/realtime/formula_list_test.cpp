@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gateway/commdef.h"
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 // and order-book records with the symbol master's record attached.
 #include <gtest/gtest.h>
 
-#if __has_include("ctpexchange.h")
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -17,8 +16,8 @@
 #include "cx_accounts.h"
 #include "gateway/exchapi.h"
 #include "instruments.h"
-#include "mainframe_fixture.h"
-#include "rt_testkit.h"
+#include "support/mainframe_fixture.h"
+#include "support/realtime_fixture.h"
 
 namespace {
 
@@ -220,4 +219,3 @@ TEST_F(RtExchangeTest, DepthUpdatesArriveAsTickAndBookRecords) {
 }
 
 }  // namespace
-#endif

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "mainframe_fixture.h"
-#include "rt_testkit.h"
+#include "support/mainframe_fixture.h"
+#include "support/realtime_fixture.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 #include "platform/winprocess.h"
-#include "rt_testkit.h"
+#include "support/realtime_fixture.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/logout_dlg.h"
-#include "core/tivmsg.h"
+#include "core/shutdown/logout_dialog.h"
+#include "core/protocol/window_messages.h"
 #include "gateway/commdef.h"
 #include "gateway/commthread.h"
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 #include "platform/afxsock.h"
 #include "platform/detail/process.h"
 #include "platform/testing/capture.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/shutdown.h"
+#include "core/shutdown/shutdown.h"
 #include "gateway/commdef.h"
 
 namespace {

@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "core/relogin.h"
-#include "core/shutdown.h"
-#include "core/tivmsg.h"
+#include "core/connection/relogin.h"
+#include "core/shutdown/shutdown.h"
+#include "core/protocol/window_messages.h"
 #include "gateway/commthread.h"
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 

@@ -3,7 +3,7 @@
 // current directory, the test application object and a stand-in launcher window.
 #include <string>
 
-#include "core/app.h"
+#include "core/app/application.h"
 
 namespace termtest {
 

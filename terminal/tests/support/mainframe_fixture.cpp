@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mainframe_fixture.h"
+#include "support/mainframe_fixture.h"
 
 #include "basekit/kitdata.h"
 #include "platform/testing/display.h"

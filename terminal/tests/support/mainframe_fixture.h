@@ -2,8 +2,8 @@
 // The main frame made headless in a temporary program folder with the terminal's resources.
 #include <memory>
 
-#include "app_fixture.h"
-#include "core/mainframe.h"
+#include "support/app_fixture.h"
+#include "core/mainframe/mainframe.h"
 
 namespace termtest {
 

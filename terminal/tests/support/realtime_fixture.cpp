@@ -1,4 +1,4 @@
-#include "rt_testkit.h"
+#include "support/realtime_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ThostFtdcUserApiStruct.h"
-#include "core/mainframe.h"
+#include "core/mainframe/mainframe.h"
 #include "gateway/commthread.h"
 #include "gateway/rtregister.h"
 

@@ -3,9 +3,9 @@
 // tests of the connection results.
 #include <vector>
 
-#include "mainframe_fixture.h"
-#include "core/connection.h"
-#include "core/relogin.h"
+#include "support/mainframe_fixture.h"
+#include "core/connection/connection_list.h"
+#include "core/connection/relogin.h"
 
 namespace termtest {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/handover.h"
-#include "core/tivmsg.h"
+#include "core/connection/handover_file.h"
+#include "core/protocol/window_messages.h"
 #include "platform/win32.h"
 #include "terminal.h"
 
