@@ -1,3 +1,6 @@
+# Where the test programs run (see discover_program_tests).
+set(TEST_RUN_DIR ${CMAKE_BINARY_DIR}/testrun)
+
 # deliverable(<name> SHARED|PROGRAM|STATIC LABEL <label> SOURCES ... [LINKS ...] [PRIVATE_LINKS ...]
 #             [INCLUDES ...] [TESTS ...] [TEST_LINKS ...])
 # Declares one deliverable and its GoogleTest tests. The tests form one executable
@@ -53,9 +56,31 @@ function(deliverable name)
       BUILD_RPATH "${DIST_DIR}"
       INSTALL_RPATH "${DIST_DIR}")
     target_compile_definitions(${test_target} PRIVATE TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-    gtest_discover_tests(${test_target}
-      WORKING_DIRECTORY ${DIST_DIR}
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS ${D_LABEL} ENVIRONMENT "PLATFORM_DISPLAY=headless")
+    discover_program_tests(${test_target} LABEL ${D_LABEL})
   endif()
+endfunction()
+
+# discover_program_tests(<test target> LABEL <label>)
+# Registers the GoogleTest cases of a test program with CTest. They run headless in a
+# scratch copy of the program folder with the test bundles, TEST_RUN_DIR/<test target>,
+# refilled by a set-up test before each run (cmake/TestFolder.cmake), and keep their
+# settings in a private registry file, TEST_RUN_DIR/registry/<test target>.ini
+# (PLATFORM_REGISTRY, inherited by the processes they start), so the program folder and
+# the user's home stay as they were. What a run wrote stays there until the next run.
+function(discover_program_tests test_target)
+  cmake_parse_arguments(T "" "LABEL" "" ${ARGN})
+  set(folder ${TEST_RUN_DIR}/${test_target})
+  set(registry ${TEST_RUN_DIR}/registry/${test_target}.ini)
+  # Test discovery runs in the folder before the set-up test has made it.
+  file(MAKE_DIRECTORY ${folder})
+  add_test(NAME ${test_target}.folder
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM_FOLDER=${DIST_DIR} -DTEST_BUNDLES=${TEST_BIN_DIR} -DTEST_FOLDER=${folder}
+      -DREGISTRY=${registry} -P ${CMAKE_SOURCE_DIR}/cmake/TestFolder.cmake)
+  set_tests_properties(${test_target}.folder PROPERTIES LABELS ${T_LABEL} FIXTURES_SETUP ${test_target}.folder)
+  gtest_discover_tests(${test_target}
+    WORKING_DIRECTORY ${folder}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "PLATFORM_DISPLAY=headless"
+      ENVIRONMENT_MODIFICATION "PLATFORM_REGISTRY=set:${registry}"
+      FIXTURES_REQUIRED ${test_target}.folder)
 endfunction()
