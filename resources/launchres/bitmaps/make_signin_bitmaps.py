@@ -9,6 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "termres", "bitmaps"))
 from pngwrite import png  # noqa: E402
+from make_caption_bitmaps import LOGO_NAME, emblem_coverage, scaled_coverage, word_coverage  # noqa: E402
 
 MASK = (212, 208, 200)  # transparent colour of button strips
 WHITE = (255, 255, 255)
@@ -51,6 +52,14 @@ def line(c, x0, y0, x1, y1, colour, width=1):
                     c[py][px] = colour
 
 
+def stamp(c, cov, ox, oy, colour):
+    """Lays coverage cov in colour onto c at (ox, oy), blending partly covered pixels."""
+    for y, row in enumerate(cov):
+        for x, v in enumerate(row):
+            if v > 0 and 0 <= oy + y < len(c) and 0 <= ox + x < len(c[0]):
+                c[oy + y][ox + x] = mix(c[oy + y][ox + x], colour, v)
+
+
 # The outline of the region resource IDR_RGN1 (left, top, right, bottom); the picture
 # leaves the pixels outside it in the frame colour.
 REGION = [(5, 0, 605, 1), (3, 1, 607, 2), (2, 2, 608, 3), (1, 3, 609, 5), (0, 5, 610, 279),
@@ -89,16 +98,13 @@ def background():
     for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
         line(c, x0, y0, x1, y1, (255, 214, 102), 2)
     disc(c, pts[-1][0], pts[-1][1], 3.5, (255, 236, 170))
-    # A light ring as the mark of the program.
-    for y in range(16, 52):
-        for x in range(20, 56):
-            d = math.hypot(x - 37.5, y - 33.5)
-            if 12 <= d <= 16:
-                c[y][x] = (255, 255, 255)
-            elif d < 8:
-                c[y][x] = (255, 214, 102)
-    for k in range(3):
-        rect(c, 66, 22 + k * 9, 66 + [150, 110, 130][k], 26 + k * 9, mix(WHITE, (28, 100, 168), 0.25 * k))
+    # The program's logo: its mark and name, centred over the left panel.
+    mark = emblem_coverage(2)
+    word = scaled_coverage(word_coverage(LOGO_NAME), 2, 0.38)
+    span = len(mark[0]) + 10 + len(word[0])
+    x0, y0 = (250 - span) // 2, 16
+    stamp(c, mark, x0, y0, WHITE)
+    stamp(c, word, x0 + len(mark[0]) + 10, y0 + (len(mark) - len(word)) // 2, WHITE)
     # Right panel: a pale head band and a grey foot band under the status line.
     for y in range(0, 44):
         for x in range(250, W):

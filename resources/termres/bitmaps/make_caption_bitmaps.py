@@ -84,23 +84,175 @@ def box_strip(kind, glyph):
     return strip
 
 
-def logo(w, h, count, glyph):
+# Bold pixel font of the logotype, 12 rows from cap top to baseline. "#" is full ink,
+# "+" and "-" are the two in-between shades that smooth curves and diagonals.
+LOGO_SHADES = {"#": 1.0, "+": 0.55, "-": 0.25, " ": 0.0}
+LOGO_FONT = {
+    "T": ["##########", "##########"] + ["    ##    "] * 10,
+    "i": ["##", "##", "  "] + ["##"] * 9,
+    "v": ["", "", "",
+          "##      ##",
+          "##      ##",
+          "+##    ##+",
+          " ##    ## ",
+          " +##  ##+ ",
+          "  ##  ##  ",
+          "  +####+  ",
+          "   ####   ",
+          "   +##+   "],
+    "r": ["", "", "",
+          "##  +###",
+          "## #####",
+          "####+  -",
+          "###     ",
+          "##      ",
+          "##      ",
+          "##      ",
+          "##      ",
+          "##      "],
+    "a": ["", "", "",
+          "-######+ ",
+          "      +##",
+          "       ##",
+          " +#######",
+          "+##+   ##",
+          "##     ##",
+          "##    +##",
+          "+##++####",
+          " +###+ ##"],
+    "d": ["       ##",
+          "       ##",
+          "       ##",
+          " +#### ##",
+          "+##++####",
+          "##    +##",
+          "##     ##",
+          "##     ##",
+          "##     ##",
+          "##    +##",
+          "+##++####",
+          " +#### ##"],
+    "e": ["", "", "",
+          " +####+ ",
+          "+##  ##+",
+          "##    ##",
+          "########",
+          "##      ",
+          "##      ",
+          "+##    +",
+          " ##+-+##",
+          " +####+ "],
+}
+LOGO_KERN = {"Tr": -3, "Ti": 0, "vT": 0}
+LOGO_NAME = "TivTrader"
+
+
+def word_coverage(text, gap=2):
+    """Coverage rows (0..1) of text set in the logotype font, 12 rows high."""
+    glyphs = []
+    for ch in text:
+        rows = LOGO_FONT[ch]
+        width = max(len(r) for r in rows)
+        glyphs.append((ch, width, [r.ljust(width) for r in rows]))
+    total = sum(g[1] for g in glyphs) + gap * (len(glyphs) - 1)
+    total += sum(LOGO_KERN.get(a + b, 0) for a, b in zip(text, text[1:]))
+    cov = [[0.0] * total for _ in range(12)]
+    x = 0
+    for i, (ch, width, rows) in enumerate(glyphs):
+        for y, row in enumerate(rows):
+            for c, mark in enumerate(row):
+                v = LOGO_SHADES[mark]
+                cov[y][x + c] = max(cov[y][x + c], v)
+        if i + 1 < len(text):
+            x += width + gap + LOGO_KERN.get(ch + text[i + 1], 0)
+    return cov
+
+
+def scaled_coverage(cov, k, level=0.5, samples=4):
+    """Enlarges a coverage map k times with smooth outlines instead of square steps.
+
+    A level under one half thickens the strokes a little."""
+    h, w = len(cov), len(cov[0])
+
+    def at(x, y):
+        return cov[y][x] if 0 <= x < w and 0 <= y < h else 0.0
+
+    def bilinear(u, v):
+        x0, y0 = int(u // 1), int(v // 1)
+        fx, fy = u - x0, v - y0
+        top = at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx
+        bottom = at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx
+        return top * (1 - fy) + bottom * fy
+
+    out = [[0.0] * (w * k) for _ in range(h * k)]
+    for Y in range(h * k):
+        for X in range(w * k):
+            hits = 0
+            for j in range(samples):
+                for i in range(samples):
+                    u = (X + (i + 0.5) / samples) / k - 0.5
+                    v = (Y + (j + 0.5) / samples) / k - 0.5
+                    if bilinear(u, v) >= level:
+                        hits += 1
+            out[Y][X] = hits / (samples * samples)
+    return out
+
+
+def emblem_coverage(k=1, samples=4):
+    """The mark: a rounded square with three rising candles cut out, 19 x 18 at k = 1.
+
+    Returns the coverage of the square's ink; the cut-out candles have none."""
+    w, h, radius = 19, 18, 4.0
+    # Left column of each 3-wide body, then its wick top, body top, body bottom and wick bottom rows.
+    candles = [(3, 9, 10, 14, 16), (8, 5, 7, 12, 14), (13, 2, 3, 9, 11)]
+
+    def ink(x, y):
+        if not (0 <= x < w and 0 <= y < h):
+            return False
+        cx = min(max(x, radius), w - radius)
+        cy = min(max(y, radius), h - radius)
+        if (x - cx) ** 2 + (y - cy) ** 2 > radius * radius:
+            return False
+        for left, wick_top, body_top, body_bottom, wick_bottom in candles:
+            if left <= x < left + 3 and body_top <= y < body_bottom:
+                return False
+            if left + 1 <= x < left + 2 and wick_top <= y < wick_bottom:
+                return False
+        return True
+
+    out = [[0.0] * (w * k) for _ in range(h * k)]
+    for Y in range(h * k):
+        for X in range(w * k):
+            hits = sum(ink((X + (i + 0.5) / samples) / k, (Y + (j + 0.5) / samples) / k)
+                       for j in range(samples) for i in range(samples))
+            out[Y][X] = hits / (samples * samples)
+    return out
+
+
+def stamp(img, cov, ox, oy, ink, under):
+    """Lays coverage cov in colour ink onto img at (ox, oy); under(x, y) is the colour seen there."""
+    for y, row in enumerate(cov):
+        for x, c in enumerate(row):
+            if c > 0 and 0 <= oy + y < len(img) and 0 <= ox + x < len(img[0]):
+                img[oy + y][ox + x] = mix(under(ox + x, oy + y), ink, c)
+
+
+def logo(w, h, count, glyph, bars):
+    """A strip of count logos, active then inactive; bars(i, y) is the bar colour behind row y."""
     img = canvas(w * count, h, KEY)
+    mark = emblem_coverage()
+    word = word_coverage(LOGO_NAME) if w > 40 else None
     for i in range(count):
         colour = glyph if i == 0 else mix(glyph, (128, 128, 128), 0.5)
-        cx, cy, r = w * i + h // 2 + 1, h // 2, h // 2 - 3
-        for y in range(h):
-            for x in range(w * i, w * i + h):
-                if abs(x - cx) + abs(y - cy) <= r:
-                    img[y][x] = colour
-        # A few stripes after the mark on the large logo.
-        if w > 40:
-            for k in range(5):
-                x0 = w * i + h + 6 + k * 24
-                for x in range(x0, x0 + 18):
-                    for y in range(cy - 2, cy + 2):
-                        if x < w * (i + 1):
-                            img[y][x] = colour
+
+        def under(x, y, i=i):
+            seen = img[y][x]
+            return bars(i, y) if seen == KEY else seen
+
+        ox = w * i
+        stamp(img, mark, ox, (h - len(mark)) // 2, colour, under)
+        if word is not None:
+            stamp(img, word, ox + len(mark[0]) + 6, 4, colour, under)
     return img
 
 
@@ -142,9 +294,9 @@ def main():
             b: box_strip("close", glyph), b + 1: box_strip("max", glyph), b + 2: box_strip("min", glyph),
             b + 3: box_strip("restore", glyph),
             b + 4: background(8, 22, it, ib), b + 5: background(8, 22, at, ab),
-            b + 6: logo(150, 21, 2, glyph),
+            b + 6: logo(150, 21, 2, glyph, lambda i, y: mix(*((at, ab), (it, ib))[i], y / 21)),
             b + 7: background(8, 21, at, ab), b + 8: background(8, 21, it, ib),
-            b + 9: logo(19, 18, 2, glyph),
+            b + 9: logo(19, 18, 2, glyph, lambda i, y: mix(*((at, ab), (it, ib))[i], (y + 1) / 20)),
             b + 10: box_strip("close", glyph), b + 11: box_strip("max", glyph), b + 12: box_strip("min", glyph),
             b + 13: box_strip("restore", glyph),
         }
