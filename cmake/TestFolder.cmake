@@ -2,11 +2,11 @@
 #       -P TestFolder.cmake
 # Refills one test program's scratch folder from the program folder before its tests run,
 # so that tests read what is delivered and write only into their own folder; the test
-# resource bundles (*.res beside the test programs) are copied in beside the rest. Folders are
-# made afresh and every file is copied, except programs and libraries: those are hard
-# links (a copy where the file system has none), as nothing writes them in place and a
-# replacement renames over the link. What the previous run wrote goes first, and so does
-# the test program's private registry.
+# resource bundles (*.res beside the test programs) are copied in beside the rest. Folders
+# are made afresh and every file is copied, except programs and libraries: those are
+# symbolic links to the program folder's, so that a library found through the folder is
+# the one loaded, and nothing writes them in place (a replacement renames over the link).
+# What the previous run wrote goes first, and so does the test program's private registry.
 foreach(var PROGRAM_FOLDER TEST_BUNDLES TEST_FOLDER REGISTRY)
   if(NOT ${var})
     message(FATAL_ERROR "TestFolder.cmake needs -D${var}=...")
@@ -31,7 +31,7 @@ foreach(entry ${entries})
   else()
     file(READ ${from} magic LIMIT 4 HEX)
     if(magic STREQUAL "7f454c46")
-      file(CREATE_LINK ${from} ${to} COPY_ON_ERROR)
+      file(CREATE_LINK ${from} ${to} SYMBOLIC)
     else()
       file(COPY_FILE ${from} ${to})
     endif()
