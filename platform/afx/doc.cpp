@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "afximpl.h"
+#include "platform/atomicfile.h"
+#include "platform/detail/paths.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 IMPLEMENT_DYNAMIC(CScrollView, CView)
@@ -305,11 +307,19 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
 }
 
 BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
-  CString temp;
-  temp.Format("%s.%lu.tmp", lpszPathName, (unsigned long)::GetCurrentThreadId());
+  // The archive goes into the replacement's temporary file; Commit puts it in place.
+  platform::AtomicFile replacement;
+  auto reportLastError = [&]() {
+    LONG os = (LONG)::GetLastError();
+    CFileException error(CFileException::OsErrorToException(os), os, lpszPathName);
+    ReportSaveLoadException(lpszPathName, &error, TRUE, 0);
+    return FALSE;
+  };
+  if (!replacement.Open(platform::ResolvePath(lpszPathName))) return reportLastError();
   CFile file;
   CFileException fe;
-  if (!file.Open(temp, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fe)) {
+  if (!file.Open(platform::ToSystemPath(replacement.TempPath()).c_str(), CFile::modeWrite | CFile::shareExclusive,
+                 &fe)) {
     ReportSaveLoadException(lpszPathName, &fe, TRUE, 0);
     return FALSE;
   }
@@ -321,17 +331,12 @@ BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
     file.Close();
   } catch (CException* e) {
     file.Abort();
-    ::DeleteFile(temp);
+    replacement.Abandon();
     ReportSaveLoadException(lpszPathName, e, TRUE, 0);
     e->Delete();
     return FALSE;
   }
-  if (!::MoveFileEx(temp, lpszPathName, MOVEFILE_REPLACE_EXISTING)) {
-    ::DeleteFile(temp);
-    CFileException moveError(CFileException::genericException, (LONG)::GetLastError(), lpszPathName);
-    ReportSaveLoadException(lpszPathName, &moveError, TRUE, 0);
-    return FALSE;
-  }
+  if (!replacement.Commit()) return reportLastError();
   SetModifiedFlag(FALSE);
   return TRUE;
 }

@@ -364,7 +364,6 @@ bool WritePng(const std::string& path, const uint32_t* pixels, int width, int he
               std::string* error);
 bool WriteBmp(const std::string& path, const uint32_t* pixels, int width, int height, ptrdiff_t stride, int bpp,
               std::string* error);
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
 HBITMAP BitmapFromImage(const Image& img, bool dibSection);
 
 }  // namespace platform::gdi

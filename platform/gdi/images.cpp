@@ -4,12 +4,15 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 
 #include "gdi_internal.h"
+#include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/winkernel.h"
 
@@ -190,32 +193,6 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* out) {
   return static_cast<bool>(in);
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
-  std::string tmp = path + ".tmp" + std::to_string(getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return false;
-  const uint8_t* p = static_cast<const uint8_t*>(data);
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::write(fd, p + done, size - done);
-    if (n <= 0) {
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
-}
-
 bool DecodeImage(const std::vector<uint8_t>& b, Image* out, std::string* error) {
   if (IsPng(b)) return DecodePng(b, out, error);
   if (b.size() >= 14 && b[0] == 'B' && b[1] == 'M') {
@@ -261,8 +238,8 @@ bool WritePng(const std::string& path, const uint32_t* px, int w, int h, ptrdiff
     *error = img.message;
     return false;
   }
-  if (!WriteFileAtomic(path, out.data(), size)) {
-    *error = "cannot write " + path;
+  if (!WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(out.data()), size))) {
+    *error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
   return true;
@@ -290,8 +267,8 @@ bool WriteBmp(const std::string& path, const uint32_t* px, int w, int h, ptrdiff
   if (tableSize) std::memcpy(out.data() + 54, table.data(), static_cast<size_t>(tableSize) * 4);
   for (int y = 0; y < h; ++y)
     EncodeDibRow(px + (h - 1 - y) * stride, w, bpp, table.data(), tableSize, out.data() + bitsOff + static_cast<size_t>(y) * rowBytes);
-  if (!WriteFileAtomic(path, out.data(), out.size())) {
-    *error = "cannot write " + path;
+  if (!WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()))) {
+    *error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
   return true;
@@ -396,6 +373,74 @@ HICON IconFromFile(const std::vector<uint8_t>& b, bool cursor, int cx, int cy, s
   return NewIcon(ic);
 }
 
+// Distance from p to the segment a-b.
+double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+  const double vx = bx - ax, vy = by - ay;
+  const double len2 = vx * vx + vy * vy;
+  double t = len2 > 0 ? ((px - ax) * vx + (py - ay) * vy) / len2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  const double dx = px - (ax + t * vx), dy = py - (ay + t * vy);
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// The four message icons, 32 x 32, pixel by pixel: the error's white cross on a red disc,
+// the warning's black exclamation mark on a yellow triangle, the information's white "i"
+// on a blue disc, and the question's blue question mark on a white disc ringed in blue.
+// Any other id gets a grey disc.
+template <typename Set>
+void DrawStandardIcon(uintptr_t id, Set set) {
+  constexpr uint32_t kRed = 0xD42020, kDarkRed = 0x901010, kYellow = 0xFFD21E, kDarkYellow = 0x9A7A00;
+  constexpr uint32_t kBlue = 0x1E5FC8, kDarkBlue = 0x123C82, kWhite = 0xFFFFFF, kBlack = 0x000000;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const double px = x + 0.5, py = y + 0.5;
+      const double r = std::hypot(px - 16, py - 16);
+      switch (id) {
+        case 32513: {  // error
+          if (r >= 15) break;
+          const bool cross = SegmentDistance(px, py, 10, 10, 22, 22) < 2.1 || SegmentDistance(px, py, 22, 10, 10, 22) < 2.1;
+          set(x, y, cross ? kWhite : r >= 13.8 ? kDarkRed : kRed);
+          break;
+        }
+        case 32515: {  // warning
+          // Inside the triangle (16,2) (1,29) (31,29), by the distance to its edges.
+          const double left = SegmentDistance(px, py, 16, 2, 1, 29), right = SegmentDistance(px, py, 16, 2, 31, 29);
+          const bool inside = py <= 29.5 && std::fabs(px - 16) <= (py - 2) * 15.0 / 27.0 + 0.5;
+          if (!inside) break;
+          const bool edge = left < 1.2 || right < 1.2 || py > 28.3;
+          const bool mark = SegmentDistance(px, py, 16, 10, 16, 20) < 2.0 || std::hypot(px - 16, py - 24.5) < 2.0;
+          set(x, y, mark ? kBlack : edge ? kDarkYellow : kYellow);
+          break;
+        }
+        case 32516: {  // information
+          if (r >= 15) break;
+          const bool dot = std::hypot(px - 16, py - 9) < 2.4;
+          const bool stem = px >= 14 && px <= 18 && py >= 13 && py <= 24;
+          const bool foot = px >= 12 && px <= 20 && py >= 22 && py <= 25;
+          const bool cap = px >= 12.5 && px <= 18 && py >= 13 && py <= 15;
+          set(x, y, dot || stem || foot || cap ? kWhite : r >= 13.8 ? kDarkBlue : kBlue);
+          break;
+        }
+        case 32514: {  // question
+          if (r >= 15) break;
+          // The hook: the upper three quarters of a ring round (16, 11.5), then down to the
+          // stem and the dot.
+          const double a = std::atan2(py - 11.5, px - 16);  // 0 to the right, y grows down
+          const double ring = std::fabs(std::hypot(px - 16, py - 11.5) - 5.0);
+          const bool hook = ring < 1.9 && (py <= 11.5 || a < 1.0);
+          const double endX = 16 + 5.0 * std::cos(1.0), endY = 11.5 + 5.0 * std::sin(1.0);
+          const bool neck = SegmentDistance(px, py, endX, endY, 16, 17.5) < 1.9 || SegmentDistance(px, py, 16, 17.5, 16, 19.5) < 1.9;
+          const bool dot = std::hypot(px - 16, py - 24.5) < 2.1;
+          set(x, y, hook || neck || dot ? kBlue : r >= 13.6 ? kBlue : kWhite);
+          break;
+        }
+        default:
+          if (r < 15) set(x, y, 0x808080);
+          break;
+      }
+    }
+}
+
 // The standard cursors and icons, drawn here.
 HICON StandardImage(uintptr_t id, bool cursor) {
   static std::vector<std::pair<uintptr_t, HICON>>* cache = new std::vector<std::pair<uintptr_t, HICON>>;
@@ -439,12 +484,7 @@ HICON StandardImage(uintptr_t id, bool cursor) {
         break;
     }
   } else {
-    uint32_t c = id == 32513 ? 0xFF0000 : id == 32515 ? 0xFFCC00 : id == 32514 || id == 32516 ? 0x0050C0 : 0x808080;
-    for (int y = 0; y < 32; ++y)
-      for (int x = 0; x < 32; ++x) {
-        double dx = x + 0.5 - 16, dy = y + 0.5 - 16;
-        if (dx * dx + dy * dy < 225) set(x, y, c);
-      }
+    DrawStandardIcon(id, set);
   }
   HICON h = NewIcon(ic);
   cache->emplace_back(key, h);

@@ -2,7 +2,6 @@
 // documents rendered page by page into a PDF file through cairo.
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <strings.h>
 
 #include "gdi_internal.h"
+#include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/detail/text.h"
 #include "platform/winkernel.h"
@@ -19,8 +19,8 @@
 namespace platform::gdi {
 
 struct PrintJob {
+  platform::AtomicFile file;  // the PDF, put in place at EndDoc
   cairo_surface_t* surface = nullptr;
-  std::string path, temp;
   bool inPage = false;
   int pages = 0;
   ABORTPROC abort = nullptr;
@@ -34,6 +34,10 @@ void PrintJobFree::operator()(PrintJob* p) const { delete p; }
 namespace {
 
 constexpr const char* kPrinterName = "PDF";
+
+cairo_status_t WriteToJob(void* closure, const unsigned char* data, unsigned int length) {
+  return static_cast<AtomicFile*>(closure)->Write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
 
 // Paper sizes in tenths of a millimetre.
 void PaperSize(const DEVMODEA& dm, int* w, int* h) {
@@ -237,10 +241,9 @@ int WINAPI StartDoc(HDC dc, const DOCINFOA* di) {
     out = name + ".pdf";
   }
   auto job = std::unique_ptr<PrintJob, PrintJobFree>(new PrintJob);
-  job->path = out;
-  job->temp = out + ".tmp" + std::to_string(getpid());
+  if (!job->file.Open(out)) return SP_ERROR;
   double wpt = d->pageWidth * 72.0 / d->dpi, hpt = d->pageHeight * 72.0 / d->dpi;
-  job->surface = cairo_pdf_surface_create(job->temp.c_str(), wpt, hpt);
+  job->surface = cairo_pdf_surface_create_for_stream(WriteToJob, &job->file, wpt, hpt);
   if (cairo_surface_status(job->surface) != CAIRO_STATUS_SUCCESS) {
     SetLastError(ERROR_CANNOT_MAKE);
     return SP_ERROR;
@@ -313,14 +316,13 @@ int WINAPI EndDoc(HDC dc) {
   if (d->job->inPage) EndPage(dc);
   cairo_surface_finish(d->job->surface);
   bool ok = cairo_surface_status(d->job->surface) == CAIRO_STATUS_SUCCESS;
-  std::string temp = d->job->temp, path = d->job->path;
-  d->job.reset();
-  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
+  std::unique_ptr<PrintJob, PrintJobFree> job = std::move(d->job);
+  if (!ok) {
+    job->file.Abandon();
     SetLastError(ERROR_CANTWRITE);
     return SP_ERROR;
   }
-  return 1;
+  return job->file.Commit() ? 1 : SP_ERROR;
 }
 
 int WINAPI AbortDoc(HDC dc) {
@@ -328,12 +330,10 @@ int WINAPI AbortDoc(HDC dc) {
   DC* d = GetDC(dc);
   if (!d || !d->job) return SP_ERROR;
   cairo_surface_finish(d->job->surface);
-  std::string temp = d->job->temp;
-  d->job.reset();
+  d->job.reset();  // the unfinished file goes with it
   d->page.clear();
   d->pageText.clear();
   d->pageFills.clear();
-  ::unlink(temp.c_str());
   return 1;
 }
 

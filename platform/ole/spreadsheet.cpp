@@ -17,8 +17,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "ole_internal.h"
+#include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/detail/text.h"
 #include "platform/winprocess.h"
@@ -296,23 +299,17 @@ std::string SafeSheetName(const std::u16string& name, size_t index, std::vector<
   return n;
 }
 
-// Writes the workbook to path (a sibling temporary file renamed into place). The message
-// says why it failed.
+// Writes the workbook to path, replacing it atomically. The message says why it failed.
 bool WriteXlsx(const Workbook& book, const std::string& path, std::u16string* message) {
-  std::string tmp = path + ".tmp-XXXXXX";
-  std::vector<char> name(tmp.begin(), tmp.end());
-  name.push_back(0);
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) {
+  AtomicFile file;
+  if (!file.Open(path)) {
     *message = u"The file cannot be created: " + Utf8ToUtf16(path);
     return false;
   }
-  ::close(fd);
   lxw_workbook_options options{};
   options.constant_memory = LXW_FALSE;
-  lxw_workbook* wb = workbook_new_opt(name.data(), &options);
+  lxw_workbook* wb = workbook_new_opt(file.TempPath().c_str(), &options);
   if (!wb) {
-    ::unlink(name.data());
     *message = u"The workbook cannot be created.";
     return false;
   }
@@ -375,14 +372,11 @@ bool WriteXlsx(const Workbook& book, const std::string& path, std::u16string* me
   if (book.sheets.empty()) workbook_add_worksheet(wb, nullptr);
   lxw_error closed = workbook_close(wb);
   if (!ok || closed != LXW_NO_ERROR) {
-    ::unlink(name.data());
     *message = u"The workbook cannot be written: " + Utf8ToUtf16(lxw_strerror(closed));
     return false;
   }
-  ::chmod(name.data(), 0644);
-  if (::rename(name.data(), path.c_str()) != 0) {
-    ::unlink(name.data());
-    *message = u"The file cannot be replaced: " + Utf8ToUtf16(path);
+  if (!file.Commit()) {
+    *message = u"The file cannot be replaced: " + Utf8ToUtf16(path) + u": " + Utf8ToUtf16(std::strerror(errno));
     return false;
   }
   return true;

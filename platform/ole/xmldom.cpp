@@ -23,6 +23,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/detail/text.h"
 #include "platform/msxml.h"
@@ -2019,31 +2020,6 @@ bool EncodeAs(const std::u16string& text, const std::string& encoding, std::stri
   return ok;
 }
 
-bool WriteAtomically(const std::string& path, const std::string& bytes) {
-  std::string tmp = path + ".tmp-XXXXXX";
-  std::vector<char> name(tmp.begin(), tmp.end());
-  name.push_back(0);
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) return false;
-  size_t done = 0;
-  bool ok = true;
-  while (done < bytes.size()) {
-    ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(w);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ::fchmod(fd, 0644);
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
-  if (!ok) ::unlink(name.data());
-  return ok;
-}
-
 STDMETHODIMP XmlDocument::save(VARIANT destination) {
   const VARIANT* d = Deref(&destination);
   if (d && (d->vt == VT_DISPATCH || d->vt == VT_UNKNOWN) && d->punkVal) {
@@ -2061,7 +2037,7 @@ STDMETHODIMP XmlDocument::save(VARIANT destination) {
   std::string bytes;
   if (!EncodeAs(Serialize(reinterpret_cast<xmlNodePtr>(holder_->doc)), DeclaredEncoding(holder_->doc), &bytes))
     return Error(u"The encoding is not supported.\r\n");
-  if (!WriteAtomically(path, bytes)) return Error(u"The file cannot be written.\r\n", E_ACCESSDENIED);
+  if (!WriteFileAtomically(path, bytes)) return Error(u"The file cannot be written.\r\n", E_ACCESSDENIED);
   return S_OK;
 }
 

@@ -1,7 +1,6 @@
 // The rest of the desktop: the cursor SetCursor chose, the desktop's clipboard under the
 // layer's clipboard, and PNG snapshots of the virtual screen.
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/atomicfile.h"
 #include "platform/detail/gdi.h"
 #include "platform/winclipboard.h"
 #include "platform/wingdi.h"
@@ -181,46 +181,58 @@ void UninstallClipboard() {
 
 namespace {
 
+void WriteToFile(png_structp png, png_bytep data, png_size_t length) {
+  auto* file = static_cast<platform::AtomicFile*>(png_get_io_ptr(png));
+  if (!file->Write(data, length)) {
+    png_error(png, "write failed");
+  }
+}
+
+// libpng reports a failure by longjmp back here, so the caller keeps nothing across it.
+bool WriteRows(png_structp png, png_infop info, const std::vector<uint32_t>& px, int w, int h) {
+  std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 3);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* src = px.data() + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x) {
+      row[static_cast<size_t>(x) * 3] = static_cast<uint8_t>(src[x] >> 16);
+      row[static_cast<size_t>(x) * 3 + 1] = static_cast<uint8_t>(src[x] >> 8);
+      row[static_cast<size_t>(x) * 3 + 2] = static_cast<uint8_t>(src[x]);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  return true;
+}
+
 bool EncodePng(const std::string& path, const std::vector<uint32_t>& px, int w, int h, std::string* error) {
-  // A sibling temporary file, renamed into place: a reader never sees half a picture.
-  std::string tmp = path + ".tmp" + std::to_string(getpid());
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    *error = "cannot write " + tmp + ": " + std::strerror(errno);
+  // Replaced atomically: a reader never sees half a picture.
+  platform::AtomicFile file;
+  if (!file.Open(path)) {
+    *error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
   bool ok = false;
-  if (png && info && !setjmp(png_jmpbuf(png))) {
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 3);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y) {
-      const uint32_t* src = px.data() + static_cast<size_t>(y) * w;
-      for (int x = 0; x < w; ++x) {
-        row[static_cast<size_t>(x) * 3] = static_cast<uint8_t>(src[x] >> 16);
-        row[static_cast<size_t>(x) * 3 + 1] = static_cast<uint8_t>(src[x] >> 8);
-        row[static_cast<size_t>(x) * 3 + 2] = static_cast<uint8_t>(src[x]);
-      }
-      png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    ok = true;
+  if (png && info) {
+    png_set_write_fn(png, &file, WriteToFile, nullptr);
+    ok = WriteRows(png, info, px, w, h);
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  if (std::fclose(f) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-    *error = "cannot replace " + path + ": " + std::strerror(errno);
-    ok = false;
-  } else if (!ok && error->empty()) {
-    *error = "cannot encode " + path;
+  if (!ok) {
+    *error = file.Error() ? "cannot write " + path + ": " + std::strerror(file.Error()) : "cannot encode " + path;
+    return false;
   }
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
+  if (!file.Commit()) {
+    *error = "cannot replace " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 // A copy of the virtual screen, taken under the screen's lock (encoding happens outside).

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "../bundle_format.h"
+#include "platform/atomicfile.h"
 #include "builtins.h"
 
 namespace rescomp {
@@ -1899,17 +1900,6 @@ std::vector<uint8_t> WriteBundle(std::vector<Resource> res) {
   return f.b;
 }
 
-bool WriteAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string tmp = path + ".tmp" + std::to_string(getpid());
-  FILE* f = fopen(tmp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = fclose(f) == 0 && ok;
-  if (ok) ok = rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(tmp.c_str());
-  return ok;
-}
-
 std::string DepEscape(const std::string& s) {
   std::string o;
   for (char c : s) {
@@ -1952,14 +1942,15 @@ int Main(int argc, char** argv) {
   std::vector<std::string> imageDirs = includes;
   Parser parser(pp.Tokens(), imageDirs, &deps);
   std::vector<Resource> res = parser.Run();
-  if (!WriteAtomically(output, WriteBundle(std::move(res))))
+  std::vector<uint8_t> bundle = WriteBundle(std::move(res));
+  if (!platform::WriteFileAtomically(output, std::string_view(reinterpret_cast<const char*>(bundle.data()), bundle.size())))
     throw std::runtime_error("rescomp: cannot write " + output + ": " + std::strerror(errno));
   if (!depfile.empty()) {
     std::string d = DepEscape(output) + ":";
     for (const std::string& p : deps) d += " " + DepEscape(p);
     d += "\n";
-    if (!WriteAtomically(depfile, std::vector<uint8_t>(d.begin(), d.end())))
-      throw std::runtime_error("rescomp: cannot write " + depfile);
+    if (!platform::WriteFileAtomically(depfile, d))
+      throw std::runtime_error("rescomp: cannot write " + depfile + ": " + std::strerror(errno));
   }
   return 0;
 }
