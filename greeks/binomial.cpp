@@ -1,18 +1,15 @@
 // The binomial model of American options: a 49-step Cox-Ross-Rubinstein tree with early
 // exercise, and the caches of its prices and greeks.
 //
-// The tree's value of an option is taken as a control variate: the backward induction
-// values the American and the European option on the same nodes, and the result is the
-// Black-Scholes value of the European option plus the tree's early-exercise premium
-// (American minus European). The discretisation error of 49 steps, which is the same
-// for both, cancels; an option that is never worth exercising early (a call on an
-// underlying without dividend) gets exactly its Black-Scholes value and greeks. Vega
-// and rho compare the base tree with one whose volatility, or rate, is one point higher.
+// The price is the tree's value at the root; delta, gamma and theta come from the option
+// values at levels 1 and 2 of the same tree, so they are the tree's own sensitivities.
+// Vega and rho compare the base tree with one whose volatility, or rate, is one point
+// higher: a point is small enough that the difference is the slope, also far out of the
+// money, where a larger bump would measure mostly the curvature.
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "bsmath.h"
 #include "greeks/pricing.h"
 #include "pricingimpl.h"
 
@@ -72,8 +69,8 @@ double TreeStep(const DERIVATIVE_PRICING_INPUT_VALUES& in) {
 }
 
 // A call on an underlying without dividend (at a rate of 0 or more) is worth at least
-// S - K e^(-r t) before expiry, more than its exercise value, at every node: it is never
-// exercised early, the tree's premium is 0 and the tree need not be built.
+// S - K e^(-r t) at every node of the tree, as much as its exercise value or more: it is
+// never exercised early, and the induction can leave out the exercise test.
 bool NeverExercisedEarly(const DERIVATIVE_PRICING_INPUT_VALUES& in, int nDivLevel) {
   return in.nCallPut == DERIVATIVE_CALL && nDivLevel == 0 && in.dRiskFreeRate >= 0.0;
 }
@@ -172,34 +169,30 @@ int CDerivativePricingingLib::GetBinomialTreeSim(const DERIVATIVE_PRICING_INPUT_
 
 namespace {
 
-// Backward induction over one tree, valuing the option with early exercise (when
-// bAmerican) and without it on the same nodes; the values of levels 0 to 2 are kept.
+// Backward induction over one tree from the leaves' payoffs, with the exercise test at
+// every node when bAmerican; the option values of levels 0 to 2 go to out.
 template <bool kCall>
-void Induct(const double* tree, double K, double pu, double pd, bool bAmerican, double* outAm, double* outEu) {
-  double am[BINOMIAL_STEPS + 1], eu[BINOMIAL_STEPS + 1];
+void Induct(const double* tree, double K, double pu, double pd, bool bAmerican, double* out) {
+  double v[BINOMIAL_STEPS + 1];
   const double* leaves = tree + LevelStart(BINOMIAL_STEPS);
   for (int k = 0; k <= BINOMIAL_STEPS; ++k) {
     const double payoff = kCall ? leaves[k] - K : K - leaves[k];
-    am[k] = eu[k] = payoff > 0.0 ? payoff : 0.0;
+    v[k] = payoff > 0.0 ? payoff : 0.0;
   }
   for (int j = BINOMIAL_STEPS - 1; j >= 0; --j) {
     const double* nodes = tree + LevelStart(j);
     if (bAmerican) {
       for (int k = 0; k <= j; ++k) {
-        eu[k] = pu * eu[k] + pd * eu[k + 1];
-        const double hold = pu * am[k] + pd * am[k + 1];
+        const double hold = pu * v[k] + pd * v[k + 1];
         const double exercise = kCall ? nodes[k] - K : K - nodes[k];
-        am[k] = exercise > hold ? exercise : hold;
+        v[k] = exercise > hold ? exercise : hold;
       }
     } else {
-      for (int k = 0; k <= j; ++k) am[k] = eu[k] = pu * eu[k] + pd * eu[k + 1];
+      for (int k = 0; k <= j; ++k) v[k] = pu * v[k] + pd * v[k + 1];
     }
     if (j <= 2) {
       const int at = j == 0 ? 0 : j == 1 ? 1 : 3;
-      for (int k = 0; k <= j; ++k) {
-        outAm[at + k] = am[k];
-        outEu[at + k] = eu[k];
-      }
+      for (int k = 0; k <= j; ++k) out[at + k] = v[k];
     }
   }
 }
@@ -209,19 +202,19 @@ void Induct(const double* tree, double K, double pu, double pd, bool bAmerican, 
 void CDerivativePricingingLib::GetOptSim(const DERIVATIVE_PRICING_INPUT_VALUES* pIn, const BINOMIAL_TREE_INFO* pTree,
                                          int nTrees, BINOMIAL_OPT_SIMUL_PRICE* pSim) {
   const bool call = pIn->nCallPut == DERIVATIVE_CALL;
-  const bool american = pIn->nOptKind == DERIVATIVE_OPT_AMERICAN;
+  const double dt = pTree->dDeltaT;
+  const bool exercise = pIn->nOptKind == DERIVATIVE_OPT_AMERICAN && !NeverExercisedEarly(*pIn, DividendLevel(*pIn, dt));
   const double K = pIn->dStrikePrice;
   const double* trees[3] = {pTree->dTree, pTree->dTreeVol, pTree->dTreeRate};
   const double ups[3] = {pTree->dProbUp, pTree->dProbUpVol, pTree->dProbUpRate};
   const double discs[3] = {pTree->dDiscount, pTree->dDiscountVol, pTree->dDiscountRate};
-  double* outAm[3] = {pSim[0].dBase, pSim[0].dVol, pSim[0].dRate};
-  double* outEu[3] = {pSim[1].dBase, pSim[1].dVol, pSim[1].dRate};
+  double* out[3] = {pSim->dBase, pSim->dVol, pSim->dRate};
   for (int t = 0; t < nTrees; ++t) {
     const double pu = ups[t] * discs[t], pd = (1.0 - ups[t]) * discs[t];
     if (call)
-      Induct<true>(trees[t], K, pu, pd, american, outAm[t], outEu[t]);
+      Induct<true>(trees[t], K, pu, pd, exercise, out[t]);
     else
-      Induct<false>(trees[t], K, pu, pd, american, outAm[t], outEu[t]);
+      Induct<false>(trees[t], K, pu, pd, exercise, out[t]);
   }
 }
 
@@ -229,114 +222,57 @@ int CDerivativePricingingLib::GetBinomialOptGreeks(const DERIVATIVE_PRICING_INPU
                                                    double& dGamma, double& dTheta, double& dVega, double& dRho) {
   const DERIVATIVE_PRICING_INPUT_VALUES& in = *pIn;
   dDelta = dGamma = dTheta = dVega = dRho = kInf;
+  // The cache is keyed by the code: an option without one has no entry and no greeks.
   CodeKey code;
-  const bool cacheable = MakeCodeKey(in, code);
+  if (!MakeCodeKey(in, code)) return 0;
   const STORED_OPT_KEY key = MakeInputKey(in, code);
   const double mult = in.chMarketKind == 'L' ? in.dMultiplier : 1.0;
 
-  STORED_OPT_GREEKS* entry = nullptr;
-  if (cacheable) {
-    entry = &m_pCache->greeks[code];
-    if (SameInput(entry->key, key)) {
-      dDelta = entry->dDelta;
-      dGamma = entry->dGamma;
-      dTheta = entry->dTheta * mult;
-      dVega = entry->dVega * mult;
-      dRho = entry->dRho * mult;
-      return 1;
-    }
+  STORED_OPT_GREEKS& entry = m_pCache->greeks[code];
+  if (!SameInput(entry.key, key)) {
+    entry.key.szCode[0] = '\0';  // matches no input until the values below are stored
+    if (!GetBinomialTreeSim(pIn, m_pTree, 3)) return 0;
+    BINOMIAL_OPT_SIMUL_PRICE sim;
+    GetOptSim(pIn, m_pTree, 3, &sim);
+    double delta, gamma, theta;
+    TreeGreeks(sim.dBase, m_pTree->dTree, m_pTree->dDeltaT, delta, gamma, theta);
+    const double vega = (sim.dVol[0] - sim.dBase[0]) / kVolBump * 0.01;
+    const double rho = (sim.dRate[0] - sim.dBase[0]) / kRateBump * 0.01;
+    if (!(std::isfinite(delta) && std::isfinite(gamma) && std::isfinite(theta) && std::isfinite(vega) &&
+          std::isfinite(rho)))
+      return 0;
+    entry.key = key;
+    entry.dDelta = delta;
+    entry.dGamma = gamma;
+    entry.dTheta = theta;
+    entry.dVega = vega;
+    entry.dRho = rho;
   }
-
-  if (!IsTreeInput(in)) {
-    if (entry != nullptr) entry->key.szCode[0] = '\0';  // matches no later input
-    return 0;
-  }
-  const double dt = TreeStep(in);
-  const int divLevel = DividendLevel(in, dt);
-  // The early-exercise premium and its greeks, from the trees.
-  double am[3] = {0, 0, 0}, eu[3] = {0, 0, 0};
-  double vegaPremium = 0.0, rhoPremium = 0.0;
-  if (!NeverExercisedEarly(in, divLevel)) {
-    GetBinomialTreeSim(pIn, m_pTree, 3);
-    BINOMIAL_OPT_SIMUL_PRICE sim[2];
-    GetOptSim(pIn, m_pTree, 3, sim);
-    TreeGreeks(sim[0].dBase, m_pTree->dTree, dt, am[0], am[1], am[2]);
-    TreeGreeks(sim[1].dBase, m_pTree->dTree, dt, eu[0], eu[1], eu[2]);
-    vegaPremium = ((sim[0].dVol[0] - sim[0].dBase[0]) - (sim[1].dVol[0] - sim[1].dBase[0])) / kVolBump * 0.01;
-    rhoPremium = ((sim[0].dRate[0] - sim[0].dBase[0]) - (sim[1].dRate[0] - sim[1].dBase[0])) / kRateBump * 0.01;
-  }
-
-  // The European option of the tree's own model: its volatility and horizon, the
-  // proportional dividend taken off the underlying, the cash dividend not.
-  const double S = divLevel > 0 ? in.dUnderlyingPrice * (1.0 - in.dDividendRate) : in.dUnderlyingPrice;
-  greeks::detail::BsResult bs;
-  greeks::detail::BsAll(S, in.dStrikePrice, dt * BINOMIAL_STEPS, in.dRiskFreeRate, TreeVolatility(in.dVolatility),
-                        in.nCallPut == DERIVATIVE_CALL, bs);
-  // Delta and gamma are against the underlying before the dividend.
-  const double keep = S / in.dUnderlyingPrice;
-  const double delta = bs.dDelta * keep + (am[0] - eu[0]);
-  const double gamma = bs.dGamma * keep * keep + (am[1] - eu[1]);
-  const double theta = bs.dTheta + (am[2] - eu[2]);
-  const double vega = bs.dVega + vegaPremium;
-  const double rho = bs.dRho + rhoPremium;
-  if (!(std::isfinite(delta) && std::isfinite(gamma) && std::isfinite(theta) && std::isfinite(vega) &&
-        std::isfinite(rho))) {
-    if (entry != nullptr) entry->key.szCode[0] = '\0';
-    return 0;
-  }
-
-  if (entry != nullptr) {
-    entry->key = key;
-    entry->dDelta = delta;
-    entry->dGamma = gamma;
-    entry->dTheta = theta;
-    entry->dVega = vega;
-    entry->dRho = rho;
-  }
-  dDelta = delta;
-  dGamma = gamma;
-  dTheta = theta * mult;
-  dVega = vega * mult;
-  dRho = rho * mult;
+  dDelta = entry.dDelta;
+  dGamma = entry.dGamma;
+  dTheta = entry.dTheta * mult;
+  dVega = entry.dVega * mult;
+  dRho = entry.dRho * mult;
   return 1;
 }
 
 double CDerivativePricingingLib::GetBinomialOptTheoreticalPrice(const DERIVATIVE_PRICING_INPUT_VALUES* pIn) {
   const DERIVATIVE_PRICING_INPUT_VALUES& in = *pIn;
+  // As the greeks: no code, no cache entry; the price of such an option is 0.
   CodeKey code;
-  const bool cacheable = MakeCodeKey(in, code);
+  if (!MakeCodeKey(in, code)) return 0.0;
   const STORED_OPT_KEY key = MakeInputKey(in, code);
   const double mult = in.chMarketKind == 'L' ? in.dMultiplier : 1.0;
 
-  STORED_OPT_PRICE* entry = nullptr;
-  if (cacheable) {
-    entry = &m_pCache->prices[code];
-    if (SameInput(entry->key, key)) return entry->dPrice * mult;
+  STORED_OPT_PRICE& entry = m_pCache->prices[code];
+  if (!SameInput(entry.key, key)) {
+    entry.key.szCode[0] = '\0';
+    if (!GetBinomialTreeSim(pIn, m_pTree, 1)) return kInf;
+    BINOMIAL_OPT_SIMUL_PRICE sim;
+    GetOptSim(pIn, m_pTree, 1, &sim);
+    if (!std::isfinite(sim.dBase[0])) return kInf;
+    entry.key = key;
+    entry.dPrice = sim.dBase[0];
   }
-  double price = kInf;
-  if (IsTreeInput(in)) {
-    const double dt = TreeStep(in);
-    const int divLevel = DividendLevel(in, dt);
-    double premium = 0.0;
-    if (!NeverExercisedEarly(in, divLevel)) {
-      GetBinomialTreeSim(pIn, m_pTree, 1);
-      BINOMIAL_OPT_SIMUL_PRICE sim[2];
-      GetOptSim(pIn, m_pTree, 1, sim);
-      premium = sim[0].dBase[0] - sim[1].dBase[0];
-    }
-    const double S = divLevel > 0 ? in.dUnderlyingPrice * (1.0 - in.dDividendRate) : in.dUnderlyingPrice;
-    const double european = greeks::detail::BsPrice(S, in.dStrikePrice, dt * BINOMIAL_STEPS, in.dRiskFreeRate,
-                                                    TreeVolatility(in.dVolatility), in.nCallPut == DERIVATIVE_CALL);
-    price = european + premium;
-    if (!std::isfinite(price)) price = kInf;
-  }
-  if (entry != nullptr) {
-    if (std::isfinite(price)) {
-      entry->key = key;
-      entry->dPrice = price;
-    } else {
-      entry->key.szCode[0] = '\0';
-    }
-  }
-  return std::isfinite(price) ? price * mult : kInf;
+  return entry.dPrice * mult;
 }

@@ -284,7 +284,7 @@ int CDerivativePricingingLib::GetOptCallPutFlag(const char* pszCode, char chMark
 
 double CDerivativePricingingLib::GetBreakEvenPoint(char chMarketKind, int nCallPut, double dStrike, double dPremium,
                                                    double dMultiplier) {
-  if (!IsOptionKind(chMarketKind) || !IsCallPut(nCallPut) || !(dMultiplier > 0.0)) return 0.0;
+  if (!IsOptionKind(chMarketKind) || !(dMultiplier > 0.0)) return 0.0;
   const double move = dPremium / dMultiplier;
   return nCallPut == DERIVATIVE_CALL ? dStrike + move : dStrike - move;
 }

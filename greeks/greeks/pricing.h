@@ -2,10 +2,10 @@
 // Option pricing: theoretical price, implied and historical volatility, the five greeks,
 // intrinsic and time value, call/put and exercise-style rules. European options are
 // priced with Black-Scholes, American ones (the commodity-futures options of DCE and
-// CZCE) with a 49-step binomial tree whose results are cached per option code: the tree
-// gives the early-exercise premium (American less European value on the same nodes),
-// which is added to the Black-Scholes value, so that the tree's discretisation error
-// cancels.
+// CZCE) with a 49-step Cox-Ross-Rubinstein tree with early exercise: the price is the
+// tree's root value, delta, gamma and theta are taken from its levels 1 and 2, vega and
+// rho from trees one volatility point and one rate point higher. The tree's results are
+// cached per option code; an option without a code gets a price of 0 and no greeks.
 //
 // Conventions: call 2, put 3; market kinds '6', '7' and 'L' are options, '4' and 'S'
 // futures-like; volatility in percent (25.0 = 25 %), rates as fractions (0.035 = 3.5 %),
@@ -172,8 +172,8 @@ class GREEKS_API CDerivativePricingingLib {
   // Kind 'L': the 7th character '1' call (2), '2' put (3); other kinds: the 4th character
   // '2' call, '3' put; else 0.
   static int GetOptCallPutFlag(const char* pszCode, char chMarketKind);
-  // Options: strike + premium / multiplier for a call, strike - premium / multiplier for a
-  // put; 0 for other kinds, flags or a multiplier not above 0.
+  // Options: strike + premium / multiplier for a call (2), strike - premium / multiplier
+  // for any other flag; 0 for other kinds or a multiplier not above 0.
   static double GetBreakEvenPoint(char chMarketKind, int nCallPut, double dStrike, double dPremium,
                                   double dMultiplier);
 
@@ -190,8 +190,8 @@ class GREEKS_API CDerivativePricingingLib {
   // The three trees (base, volatility bumped, rate bumped) and their moves; 0 when the
   // inputs give no usable tree.
   int GetBinomialTreeSim(const DERIVATIVE_PRICING_INPUT_VALUES* pIn, BINOMIAL_TREE_INFO* pTree, int nTrees);
-  // Backward induction over the first nTrees trees: the values of levels 0 to 2 of the
-  // option with early exercise into pSim[0], of the same option without it into pSim[1].
+  // Backward induction over the first nTrees trees, with early exercise for an American
+  // option: the option values of levels 0 to 2 of each tree into *pSim.
   void GetOptSim(const DERIVATIVE_PRICING_INPUT_VALUES* pIn, const BINOMIAL_TREE_INFO* pTree, int nTrees,
                  BINOMIAL_OPT_SIMUL_PRICE* pSim);
   int GetBinomialOptGreeks(const DERIVATIVE_PRICING_INPUT_VALUES* pIn, double& dDelta, double& dGamma,

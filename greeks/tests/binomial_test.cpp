@@ -44,9 +44,56 @@ DERIVATIVE_PRICING_INPUT_VALUES American(int side, double S, double K, int days,
   return Input('6', side, S, K, days, kRate, vol, code, DERIVATIVE_OPT_AMERICAN);
 }
 
-// A fine Cox-Ross-Rubinstein tree with early exercise: price and the delta of level 1.
+// The 49-step tree from its definition: node k of level j is S u^(j-k) d^k, values by
+// backward induction with the exercise test at every node; price, delta, gamma and theta
+// from levels 0 to 2, vega and rho from the same tree one volatility point, or one rate
+// point, higher.
+struct TreeValues {
+  double price, delta, gamma, theta, vega, rho;
+};
+
+double TreeRoot(bool bCall, double S, double K, double dt, double r, double s, double* levels = nullptr) {
+  const int n = 49;
+  const double u = std::exp(s * std::sqrt(dt)), d = 1 / u;
+  const double p = (std::exp(r * dt) - d) / (u - d), disc = std::exp(-r * dt);
+  auto node = [&](int j, int k) { return S * std::pow(u, j - k) * std::pow(d, k); };
+  auto payoff = [&](double x) { return std::fmax(bCall ? x - K : K - x, 0.0); };
+  std::vector<double> v(n + 1);
+  for (int k = 0; k <= n; ++k) v[k] = payoff(node(n, k));
+  for (int j = n - 1; j >= 0; --j) {
+    for (int k = 0; k <= j; ++k) v[k] = std::fmax(disc * (p * v[k] + (1 - p) * v[k + 1]), payoff(node(j, k)));
+    if (levels != nullptr && j <= 2)
+      for (int k = 0; k <= j; ++k) levels[j * (j + 1) / 2 + k] = v[k];
+  }
+  return v[0];
+}
+
+TreeValues Tree49(bool bCall, double S, double K, int days, double r, double volPercent) {
+  const double T = days / 365.0, dt = T / 49, s = volPercent / 100;
+  const double u = std::exp(s * std::sqrt(dt)), d = 1 / u;
+  double v[6];
+  TreeValues t;
+  t.price = TreeRoot(bCall, S, K, dt, r, s, v);
+  t.delta = (v[1] - v[2]) / (S * u - S * d);
+  t.gamma = ((v[3] - v[4]) / (S * u * u - S) - (v[4] - v[5]) / (S - S * d * d)) / ((S * u * u - S * d * d) / 2);
+  t.theta = (v[4] - v[0]) / (2 * dt * 365);
+  t.vega = TreeRoot(bCall, S, K, dt, r, s + 0.01) - t.price;
+  // The rate tree keeps the base tree's moves; only probability and discount change.
+  const double r2 = r + 0.01;
+  const double p2 = (std::exp(r2 * dt) - d) / (u - d), disc2 = std::exp(-r2 * dt);
+  std::vector<double> w(50);
+  auto payoff = [&](double x) { return std::fmax(bCall ? x - K : K - x, 0.0); };
+  for (int k = 0; k <= 49; ++k) w[k] = payoff(S * std::pow(u, 49 - 2 * k));
+  for (int j = 48; j >= 0; --j)
+    for (int k = 0; k <= j; ++k)
+      w[k] = std::fmax(disc2 * (p2 * w[k] + (1 - p2) * w[k + 1]), payoff(S * std::pow(u, j - 2 * k)));
+  t.rho = w[0] - t.price;
+  return t;
+}
+
+// A fine Cox-Ross-Rubinstein tree with early exercise: its price.
 struct FineTree {
-  double price, delta;
+  double price;
 };
 
 FineTree FineAmerican(bool bCall, double S, double K, double T, double r, double s, int n = 2000) {
@@ -55,13 +102,10 @@ FineTree FineAmerican(bool bCall, double S, double K, double T, double r, double
   std::vector<double> v(n + 1);
   auto payoff = [&](double x) { return std::fmax(bCall ? x - K : K - x, 0.0); };
   for (int k = 0; k <= n; ++k) v[k] = payoff(S * std::pow(u, n - 2 * k));
-  double v1[2] = {0, 0};
-  for (int j = n - 1; j >= 0; --j) {
+  for (int j = n - 1; j >= 0; --j)
     for (int k = 0; k <= j; ++k)
       v[k] = std::fmax(disc * (p * v[k] + (1 - p) * v[k + 1]), payoff(S * std::pow(u, j - 2 * k)));
-    if (j == 1) v1[0] = v[0], v1[1] = v[1];
-  }
-  return {v[0], (v1[0] - v1[1]) / (S * u - S * d)};
+  return {v[0]};
 }
 
 // ---- Caches ----
@@ -138,91 +182,119 @@ TEST(BinomialCacheTest, MultiplierIsAppliedOnTheWayOut) {
   EXPECT_NEAR(g2.rho, g1.rho / 2, 1e-12 * std::fabs(g1.rho));
 }
 
-TEST(BinomialCacheTest, BlankCodeIsPricedWithoutCaching) {
-  CDerivativePricingingLib lib, other;
-  const auto blank = American(3, 100, 105, 90, 30, "");
-  const auto coded = American(3, 100, 105, 90, 30, "c1");
-  EXPECT_EQ(lib.GetTheoreticalPrice(&blank), other.GetTheoreticalPrice(&coded));
-  ExpectSame(GreeksOf(lib, blank), GreeksOf(other, coded), "blank code");
-  auto moved = blank;
-  moved.nRemainDays = 30;
-  EXPECT_EQ(lib.GetTheoreticalPrice(&moved), PriceOf(other, American(3, 100, 105, 30, 30, "c2")));
+TEST(BinomialCacheTest, OptionWithoutCodeHasPriceZeroAndNoGreeks) {
+  // The caches are keyed by the code: without one there is nothing to price into.
+  for (const char* code : {"", "     "}) {
+    CDerivativePricingingLib lib;
+    const auto in = American(3, 100, 105, 90, 30, code);
+    EXPECT_EQ(lib.GetTheoreticalPrice(&in), 0.0) << '"' << code << '"';
+    const Greeks g = GreeksOf(lib, in);
+    EXPECT_EQ(g.ok, 0) << '"' << code << '"';
+    for (double v : {g.delta, g.gamma, g.theta, g.vega, g.rho}) EXPECT_EQ(v, kInf) << '"' << code << '"';
+    EXPECT_EQ(lib.GetDelta(&in), kInf);
+  }
 }
 
 // ---- Values ----
 
-TEST(BinomialTest, CallWithoutDividendIsItsBlackScholesValue) {
-  // Never exercised early: the tree's premium is 0, so price and greeks are those of
-  // Black-Scholes, vega and rho included.
-  CDerivativePricingingLib lib;
-  for (double K : {80.0, 100.0, 130.0})
-    for (int days : {10, 90, 365}) {
-      const auto am = American(2, 100, K, days, 30);
-      auto eu = am;
-      eu.nOptKind = DERIVATIVE_OPT_EUROPEAN;
-      const Greeks a = GreeksOf(lib, am), e = GreeksOf(lib, eu);
-      const double scale = 1e-9;
-      EXPECT_NEAR(lib.GetTheoreticalPrice(&am), lib.GetTheoreticalPrice(&eu), scale) << Describe(am);
-      EXPECT_NEAR(a.delta, e.delta, scale) << Describe(am);
-      EXPECT_NEAR(a.gamma, e.gamma, scale) << Describe(am);
-      EXPECT_NEAR(a.theta, e.theta, scale) << Describe(am);
-      EXPECT_NEAR(a.vega, e.vega, scale) << Describe(am);
-      EXPECT_NEAR(a.rho, e.rho, scale) << Describe(am);
-    }
+TEST(BinomialTest, ValuesAreThoseOfTheTree) {
+  struct Case {
+    int side;
+    double S, K;
+    int days;
+    double vol;
+  } const cases[] = {
+      {3, 100, 110, 90, 30},    // put in the money: exercised early
+      {3, 100, 120, 200, 20},   // deep in the money
+      {3, 100, 90, 60, 25},     // out of the money
+      {3, 3000, 2600, 20, 18},  // far out, short
+      {2, 100, 90, 90, 30},     // call in the money
+      {2, 100, 115, 120, 35},   // out of the money
+      {2, 3000, 3000, 30, 22},  // at the money
+      {2, 50, 80, 300, 15},     // far out
+  };
+  for (const Case& c : cases) {
+    CDerivativePricingingLib lib;
+    const auto in = American(c.side, c.S, c.K, c.days, c.vol, "c1");
+    const TreeValues want = Tree49(c.side == 2, c.S, c.K, c.days, kRate, c.vol);
+    const Greeks g = GreeksOf(lib, in);
+    ASSERT_EQ(g.ok, 1) << Describe(in);
+    auto near = [](double want) { return 1e-9 * std::fabs(want) + 1e-12; };
+    EXPECT_NEAR(lib.GetTheoreticalPrice(&in), want.price, near(want.price)) << Describe(in);
+    EXPECT_NEAR(g.delta, want.delta, near(want.delta)) << Describe(in);
+    EXPECT_NEAR(g.gamma, want.gamma, near(want.gamma)) << Describe(in);
+    EXPECT_NEAR(g.theta, want.theta, 1e-7 * std::fabs(want.theta) + 1e-12) << Describe(in);
+    EXPECT_NEAR(g.vega, want.vega, 1e-7 * std::fabs(want.vega) + 1e-12) << Describe(in);
+    EXPECT_NEAR(g.rho, want.rho, 1e-7 * std::fabs(want.rho) + 1e-12) << Describe(in);
+  }
 }
 
-TEST(BinomialTest, AmericanPutAgainstAFineTree) {
+TEST(BinomialTest, EarlyExerciseMakesAPutWorthItsExerciseValue) {
+  // Deep in the money the put is exercised at once: the tree's price is K - S and its
+  // delta -1, where the European value is below both.
+  CDerivativePricingingLib lib;
+  const auto in = American(3, 60, 100, 180, 20, "deep");
+  auto eu = in;
+  eu.nOptKind = DERIVATIVE_OPT_EUROPEAN;
+  EXPECT_NEAR(lib.GetTheoreticalPrice(&in), 40.0, 1e-9);
+  EXPECT_LT(lib.GetTheoreticalPrice(&eu), 40.0 - 1.0);
+  EXPECT_NEAR(lib.GetDelta(&in), -1.0, 1e-9);
+  EXPECT_NEAR(lib.GetGamma(&in), 0.0, 1e-9);
+}
+
+TEST(BinomialTest, AmericanPutNearAFineTree) {
+  // 49 steps are coarse, but the tree's value stays within 0.5 % of S s sqrt(T)
+  // of the converged one and never below the exercise value.
   CDerivativePricingingLib lib;
   for (double K : {85.0, 100.0, 115.0})
     for (int days : {10, 60, 365})
       for (double vol : {20.0, 45.0}) {
         const auto in = American(3, 100, K, days, vol);
+        const double scale = 100 * vol / 100 * std::sqrt(days / 365.0);
         const FineTree fine = FineAmerican(false, 100, K, days / 365.0, kRate, vol / 100);
         const double price = lib.GetTheoreticalPrice(&in);
-        auto eu = in;
-        eu.nOptKind = DERIVATIVE_OPT_EUROPEAN;
-        EXPECT_GE(price, lib.GetTheoreticalPrice(&eu) - 1e-12) << Describe(in);
         EXPECT_GE(price, K - 100 - 1e-12) << Describe(in);
-        EXPECT_NEAR(price, fine.price, 0.01 * fine.price + 1e-4) << Describe(in);
-        EXPECT_NEAR(lib.GetDelta(&in), fine.delta, 0.02 * std::fabs(fine.delta) + 1e-3) << Describe(in);
+        EXPECT_NEAR(price, fine.price, 0.005 * scale) << Describe(in);
       }
 }
 
-TEST(BinomialTest, GreeksFollowThePrice) {
-  // Delta and vega against differences of the model's own price; the rate moves only the
-  // probabilities, so rho is also checked this way.
+TEST(BinomialTest, VegaAndRhoAreThePriceOneNotchUp) {
+  // The bumped trees are the base trees of an option one volatility point, or one rate
+  // point, higher: vega and rho are those price differences.
   CDerivativePricingingLib lib;
   for (double K : {90.0, 100.0, 110.0})
     for (int days : {30, 180}) {
-      const auto in = American(3, 100, K, days, 30, "");
+      const auto in = American(3, 100, K, days, 30, "c1");
       const Greeks g = GreeksOf(lib, in);
-      auto at = [&](double S, double vol, double r) {
+      auto at = [&](double vol, double r) {
         auto x = in;
-        x.dUnderlyingPrice = S, x.dVolatility = vol, x.dRiskFreeRate = r;
+        x.dVolatility = vol, x.dRiskFreeRate = r;
         return lib.GetTheoreticalPrice(&x);
       };
-      EXPECT_NEAR(g.delta, (at(100.5, 30, kRate) - at(99.5, 30, kRate)) / 1.0, 0.02 * std::fabs(g.delta) + 2e-3)
-          << Describe(in);
-      EXPECT_NEAR(g.vega, (at(100, 30.5, kRate) - at(100, 29.5, kRate)) / 1.0, 0.05 * g.vega + 1e-3) << Describe(in);
-      EXPECT_NEAR(g.rho, (at(100, 30, kRate + 0.005) - at(100, 30, kRate - 0.005)), 0.03 * std::fabs(g.rho) + 1e-3)
-          << Describe(in);
+      const double price = at(30, kRate);
+      EXPECT_NEAR(g.vega, at(31, kRate) - price, 1e-12 * price) << Describe(in);
+      EXPECT_NEAR(g.rho, at(30, kRate + 0.01) - price, 1e-12 * price) << Describe(in);
+      EXPECT_GT(g.vega, 0.0);
+      EXPECT_LT(g.rho, 0.0);
       EXPECT_LT(g.theta, 0.0);
       EXPECT_GT(g.gamma, 0.0);
+      EXPECT_LT(g.delta, 0.0);
+      EXPECT_GT(g.delta, -1.0);
     }
 }
 
 TEST(BinomialTest, VolatilityFloorIsOnePercent) {
   CDerivativePricingingLib lib;
-  const auto half = American(3, 100, 102, 30, 0.5, "");
-  const auto one = American(3, 100, 102, 30, 1.0, "");
+  const auto half = American(3, 100, 100, 30, 0.5, "c1");
+  const auto one = American(3, 100, 100, 30, 1.0, "c1");
   EXPECT_EQ(lib.GetTheoreticalPrice(&half), lib.GetTheoreticalPrice(&one));
-  EXPECT_NE(lib.GetTheoreticalPrice(&half), PriceOf(lib, American(3, 100, 102, 30, 1.5, "")));
+  EXPECT_NE(lib.GetTheoreticalPrice(&half), PriceOf(lib, American(3, 100, 100, 30, 1.5, "c1")));
 }
 
 TEST(BinomialTest, ProportionalDividend) {
   CDerivativePricingingLib lib;
-  auto call = American(2, 100, 100, 180, 25, "");
-  auto put = American(3, 100, 100, 180, 25, "");
+  auto call = American(2, 100, 100, 180, 25, "c1");
+  auto put = American(3, 100, 100, 180, 25, "c1");
   const double call0 = lib.GetTheoreticalPrice(&call), put0 = lib.GetTheoreticalPrice(&put);
   call.dDividendRate = put.dDividendRate = 0.04;
   call.nDividendDays = put.nDividendDays = 60;
@@ -246,7 +318,7 @@ TEST(BinomialTest, RateAboveVolatilityStaysWithinBounds) {
   // 30 % rate and 1 % volatility: the plain tree's up-probability would exceed 1.
   CDerivativePricingingLib lib;
   for (double K : {80.0, 100.0, 120.0}) {
-    const auto call = American(2, 100, K, 365, 1, "");
+    const auto call = American(2, 100, K, 365, 1, "c1");
     auto in = call;
     in.dRiskFreeRate = 0.30;
     const double price = lib.GetTheoreticalPrice(&in);

@@ -293,7 +293,7 @@ TEST(OptionRulesTest, BreakEvenPoint) {
   EXPECT_DOUBLE_EQ(CDerivativePricingingLib::GetBreakEvenPoint('7', 3, 100, 5, 10), 99.5);
   EXPECT_DOUBLE_EQ(CDerivativePricingingLib::GetBreakEvenPoint('L', 2, 3.0, 1500, 10000), 3.15);
   EXPECT_EQ(CDerivativePricingingLib::GetBreakEvenPoint('4', 2, 100, 5, 10), 0.0);
-  EXPECT_EQ(CDerivativePricingingLib::GetBreakEvenPoint('6', 0, 100, 5, 10), 0.0);
+  EXPECT_DOUBLE_EQ(CDerivativePricingingLib::GetBreakEvenPoint('6', 0, 100, 5, 10), 99.5);  // not a call
   EXPECT_EQ(CDerivativePricingingLib::GetBreakEvenPoint('6', 2, 100, 5, 0), 0.0);
 }
 
