@@ -22,7 +22,7 @@ struct GreeksTraits {
     std::memcpy(p->szExchange, exchange, sizeof(p->szExchange));
     std::memcpy(p->szCode, code, sizeof(p->szCode));
     p->cCodeKind = e.cCodeKind;
-    p->pCodeTable = CCodeTableMan::GetCodeRecord(p->szCode, 1);
+    p->pCodeTable = CCodeTableMan::GetCodeRecord(KeyText(p->szCode, sizeof(p->szCode)), 1);
     return p;
   }
 

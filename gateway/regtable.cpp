@@ -20,8 +20,12 @@ void MakeKey(const char* pszText, size_t nText, char* pKey, size_t n) {
   while (len < nText && len < n && pszText[len] != '\0') ++len;
   while (len > 0 && (pszText[len - 1] == ' ' || pszText[len - 1] == '\t')) --len;
   std::memcpy(pKey, pszText, len);
-  // A key fills its field only when the text has no room for a terminator: keep one.
-  if (len == n) pKey[n - 1] = '\0';
+}
+
+CString KeyText(const char* pKey, size_t n) {
+  size_t len = 0;
+  while (len < n && pKey[len] != '\0') ++len;
+  return CString(pKey, static_cast<int>(len));
 }
 
 bool ExchangeMatches(const char* pRecordExchange, LPCSTR lpszFilter) {

@@ -18,8 +18,11 @@ struct KindRow {
 };
 
 // A fixed text field as a key: the bytes up to the first NUL (at most n), trailing
-// blanks removed, NUL-padded to n.
+// blanks removed, NUL-padded to n. A key that fills its field has no terminator: read it
+// with KeyText, never as a C string.
 void MakeKey(const char* pszText, size_t nText, char* pKey, size_t n);
+// The text of a key of n bytes.
+CString KeyText(const char* pKey, size_t n);
 // The exchange filter of the list operations: NULL or blank matches every record.
 bool ExchangeMatches(const char* pRecordExchange, LPCSTR lpszFilter);
 
@@ -308,7 +311,7 @@ struct RegTable {
   static void ResolveLink(const Info* p, char* pExchange, char* pCode) {
     const char kind = p->pCodeTable ? p->pCodeTable->cCodeKind : p->cCodeKind;
     if (kind != '1') return;
-    const CString latest = CCodeTableMan::GetLatestCode(p->szCode);
+    const CString latest = CCodeTableMan::GetLatestCode(KeyText(p->szCode, sizeof(p->szCode)));
     if (latest.IsEmpty()) return;
     MakeKey(latest, static_cast<size_t>(latest.GetLength()), pCode, sizeof(Info::szCode));
     if (const CODE_TABLE* ct = CCodeTableMan::GetCodeRecord(latest, 1))

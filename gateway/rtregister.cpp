@@ -168,7 +168,8 @@ struct RtTraits {
     std::memcpy(p->szCode, code, sizeof(p->szCode));
     p->cCodeKind = e.cCodeKind;
     ResetSise(p->stLastSise);
-    p->pCodeTable = CCodeTableMan::GetCodeRecord(p->szCode, 1);
+    const CString text = KeyText(p->szCode, sizeof(p->szCode));
+    p->pCodeTable = CCodeTableMan::GetCodeRecord(text, 1);
     if (p->pCodeTable) {
       const char d = p->pCodeTable->cTickDecimals;
       p->nPriceDecimals = std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : 0;
@@ -187,12 +188,12 @@ struct RtTraits {
     }
     // A new code starts from what its link code or its current contract already knows.
     const Info* seed = nullptr;
-    const CString latest = CCodeTableMan::GetLatestCode(p->szCode);
+    const CString latest = CCodeTableMan::GetLatestCode(text);
     if (!latest.IsEmpty()) seed = RegTable<RtTraits>::Lookup(table, latest, nullptr);
     if (!seed || !seed->stLastSise.bValid) {
       seed = nullptr;
-      if (const CODE_TABLE* link = CCodeTableMan::GetContinuousCode(p->szCode))
-        seed = RegTable<RtTraits>::Lookup(table, link->szCode, nullptr);
+      if (const CODE_TABLE* link = CCodeTableMan::GetContinuousCode(text))
+        seed = RegTable<RtTraits>::Lookup(table, KeyText(link->szCode, sizeof(link->szCode)), nullptr);
     }
     if (seed && seed->stLastSise.bValid) p->stLastSise = seed->stLastSise;
     return p;
@@ -288,22 +289,26 @@ int CAutoUpdateCodeMemInfoMan::SetCurrentSiseValue(AUTOUPDATE_CODEINFO* pInfo, C
   s.nUpdateTime = MergeUpdateDateTime(day, time, q.UpdateMillisec);
   const bool wasValid = s.bValid != 0;
   s.bValid = 1;
-  s.dBasePrice = NormalOrZero(q.PreSettlementPrice);
+  // Prices are kept as the exchange sends them, its no-value mark included (see
+  // IsDoubleNormal); the change below is computed only from two real prices.
+  s.dBasePrice = q.PreSettlementPrice;
 
   int ask, bid;
   LevelTotals(q, &ask, &bid);
-  const double upper = NormalOrZero(q.UpperLimitPrice);
-  const double lower = NormalOrZero(q.LowerLimitPrice);
+  const double upper = q.UpperLimitPrice;
+  const double lower = q.LowerLimitPrice;
+  // Two limits that are no numbers are the same limit, so a NaN is no change on every record.
+  auto sameLimit = [&](double a, double b) { return IsDoubleNormal(a) ? equal(a, b) : !IsDoubleNormal(b); };
   const int tradingDay = DateNumber(q.TradingDay, sizeof(q.TradingDay));
   // A later trading day starts the cumulative values again (the volume restarts at 0).
   const bool newDay = wasValid && tradingDay != 0 && s.nTradingDay != 0 && tradingDay > s.nTradingDay;
   bool limitChanged = false;
   if (wasValid) {
-    if (!equal(s.dUpperLimit, upper)) {
+    if (!sameLimit(s.dUpperLimit, upper)) {
       s.dUpperLimit = upper;
       limitChanged = true;
     }
-    if (!equal(s.dLowerLimit, lower)) {
+    if (!sameLimit(s.dLowerLimit, lower)) {
       s.dLowerLimit = lower;
       limitChanged = true;
     }
@@ -320,14 +325,16 @@ int CAutoUpdateCodeMemInfoMan::SetCurrentSiseValue(AUTOUPDATE_CODEINFO* pInfo, C
   }
   if (tradingDay != 0) s.nTradingDay = tradingDay;
 
-  const double last = NormalOrZero(q.LastPrice);
+  const double last = q.LastPrice;
   s.dLastPrice = last;
   double change = 0;
-  if (IsDoubleNormal(q.LastPrice) && s.dBasePrice != 0) change = last - s.dBasePrice;
+  if (IsDoubleNormal(last) && IsDoubleNormal(s.dBasePrice) && s.dBasePrice != 0) change = last - s.dBasePrice;
   if (!equal(change, 0) && change > 0) {
-    s.cChangeSign = s.dUpperLimit != 0 && (last > s.dUpperLimit || equal(last, s.dUpperLimit)) ? '1' : '2';
+    const double up = s.dUpperLimit;
+    s.cChangeSign = IsDoubleNormal(up) && up != 0 && (last > up || equal(last, up)) ? '1' : '2';
   } else if (!equal(change, 0) && change < 0) {
-    s.cChangeSign = s.dLowerLimit != 0 && (last < s.dLowerLimit || equal(last, s.dLowerLimit)) ? '4' : '5';
+    const double down = s.dLowerLimit;
+    s.cChangeSign = IsDoubleNormal(down) && down != 0 && (last < down || equal(last, down)) ? '4' : '5';
   } else {
     change = 0;
     s.cChangeSign = '3';
@@ -399,7 +406,7 @@ void CAutoUpdateCodeMemInfoMan::GetCalcDealDay(const EXCHANGE_RECORD* pExchange,
 
   char exchange[sizeof(pExchange->szExchangeCode)];
   MakeKey(pExchange->szExchangeCode, sizeof(pExchange->szExchangeCode), exchange, sizeof(exchange));
-  if (CString(exchange).CompareNoCase("CZCE") == 0 && lead1 < t && t <= end1) {
+  if (KeyText(exchange, sizeof(exchange)).CompareNoCase("CZCE") == 0 && lead1 < t && t <= end1) {
     // Zhengzhou's night quotes carry the calendar date as their trading day: that is the
     // deal day, and the record gets its real trading day. A record whose trading day is
     // already after its action day is dated by the rules below.

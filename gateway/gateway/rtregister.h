@@ -106,8 +106,8 @@ struct SCREEN_INFO {
 struct LAST_SISE_DATA {
   int bValid;               // 1 after the first quote
   int64_t nUpdateTime;      // deal day * 10^10 + hhmmss * 10^4 + milliseconds
-  double dBasePrice;        // previous settlement
-  double dLastPrice;
+  double dBasePrice;        // previous settlement; prices and limits as the exchange sends
+  double dLastPrice;        // them: DBL_MAX (see IsDoubleNormal) when there is none
   char cChangeSign;         // '1' limit up, '2' up, '3' unchanged, '4' limit down, '5' down
   double dChange;
   double dChangeRate;       // percent

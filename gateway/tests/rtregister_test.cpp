@@ -124,6 +124,46 @@ TEST_F(RtRegisterTest, CodesAreKeysUpToTheirEndWhateverFollows) {
   EXPECT_EQ(table.GetJongMokAutoUpdateCodeInfo("SHFE", "cu2901 ")->nWndCount, 2);
 }
 
+// A code of 31 characters and an exchange of 9 fill their fields: they are keys of their
+// own, not their shorter prefixes, in the table, its frames and its lists.
+TEST_F(RtRegisterTest, KeysHoldTheWholeField) {
+  const std::string code(std::string("abcdefghijklmnopqrstuvwxyz") + "01234");
+  const std::string exchange = "EXCHANGE9";
+  ASSERT_EQ(code.size(), 31u);
+  const std::string shortCode = code.substr(0, 30), shortExchange = exchange.substr(0, 8);
+  CAutoUpdateCodeMemInfoMan table;
+  Frame full = Apply(table, Window(1), 1, {SetInfo(code, exchange, AUTOUPDATE_BIT_TICK)});
+  ASSERT_EQ(full.items.size(), 1u);
+  EXPECT_EQ(full.items[0].code, code);
+  EXPECT_EQ(full.items[0].exchange, exchange);
+  Frame prefix = Apply(table, Window(1), 1, {SetInfo(shortCode, shortExchange, AUTOUPDATE_BIT_TICK)});
+  ASSERT_EQ(prefix.items.size(), 1u);
+  EXPECT_EQ(prefix.items[0].code, shortCode);
+  EXPECT_EQ(prefix.items[0].exchange, shortExchange);
+  EXPECT_EQ(table.GetCodeInfoCount(), 2);
+
+  AUTOUPDATE_CODEINFO* info = table.GetJongMokAutoUpdateCodeInfo(nullptr, code.c_str());
+  AUTOUPDATE_CODEINFO* shortInfo = table.GetJongMokAutoUpdateCodeInfo(nullptr, shortCode.c_str());
+  ASSERT_NE(info, nullptr);
+  ASSERT_NE(shortInfo, nullptr);
+  EXPECT_NE(info, shortInfo);
+  EXPECT_EQ(std::string(info->szCode, sizeof info->szCode), code);
+  EXPECT_EQ(std::string(info->szExchange, sizeof info->szExchange), exchange);
+
+  int size = -1;
+  HGLOBAL h = table.GetExchangeAutoUpdateSetList(exchange.c_str(), &size, 1);
+  ASSERT_NE(h, nullptr);
+  Frame listed = rttest::TakeFrame(h, size, true);
+  ASSERT_EQ(listed.items.size(), 1u);
+  EXPECT_EQ(listed.items[0].code, code);
+
+  Frame gone = Apply(table, Window(1), 0, {SetInfo(code, exchange, AUTOUPDATE_BIT_TICK)});
+  ASSERT_EQ(gone.items.size(), 1u);
+  EXPECT_EQ(gone.items[0].code, code);
+  EXPECT_EQ(table.GetJongMokAutoUpdateCodeInfo(nullptr, code.c_str()), nullptr);
+  EXPECT_EQ(table.GetJongMokAutoUpdateCodeInfo(nullptr, shortCode.c_str()), shortInfo);
+}
+
 TEST_F(RtRegisterTest, RecordsStaySortedAndAreFoundByBinarySearch) {
   CAutoUpdateCodeMemInfoMan table;
   std::vector<std::string> codes;
@@ -400,7 +440,7 @@ TEST_F(RtQuoteTest, SameUpdateTimeCountsUpTheTickSequence) {
   EXPECT_EQ(S().nSameTimeCount, 0);
 }
 
-TEST_F(RtQuoteTest, ValuesThatAreNotNumbersCountAsZero) {
+TEST_F(RtQuoteTest, ValuesThatAreNotNumbersAreKeptOrCountAsZero) {
   CThostFtdcDepthMarketDataField q = Quote("20261215", "09:00:01", 0, DBL_MAX, DBL_MAX, -3, DBL_MAX, NAN, DBL_MAX, 90);
   q.AskPrice1 = 101;
   q.AskVolume1 = 4;
@@ -414,13 +454,34 @@ TEST_F(RtQuoteTest, ValuesThatAreNotNumbersCountAsZero) {
   EXPECT_EQ(S().nVolume, 0);
   EXPECT_EQ(S().dTurnover, 0);
   EXPECT_EQ(S().dOpenInterest, 0);
-  EXPECT_EQ(S().dUpperLimit, 0);
-  EXPECT_EQ(S().dLastPrice, 0);
+  // Prices keep the exchange's no-value mark; no change is made of them.
+  EXPECT_EQ(S().dBasePrice, DBL_MAX);
+  EXPECT_EQ(S().dLastPrice, DBL_MAX);
+  EXPECT_EQ(S().dUpperLimit, DBL_MAX);
+  EXPECT_EQ(S().dChange, 0);
   EXPECT_EQ(S().cChangeSign, '3');
   EXPECT_EQ(S().nAskTotal, 4);
   EXPECT_EQ(S().nBidTotal, 6);
   // A limit that is not a number is not a change on every record.
   EXPECT_EQ(Set(q), 2);
+  q.UpperLimitPrice = NAN;  // no value either
+  EXPECT_EQ(Set(q), 2);
+  q.UpperLimitPrice = 110;
+  EXPECT_EQ(Set(q), 10);
+  q.UpperLimitPrice = NAN;
+  EXPECT_EQ(Set(q), 10);
+  EXPECT_EQ(Set(q), 2);
+  // One real price and one without value: still no change.
+  for (const auto& prices : {std::pair<double, double>{101, DBL_MAX}, std::pair<double, double>{DBL_MAX, 100}}) {
+    q.LastPrice = prices.first;
+    q.PreSettlementPrice = prices.second;
+    Set(q);
+    EXPECT_EQ(S().dLastPrice, prices.first);
+    EXPECT_EQ(S().dBasePrice, prices.second);
+    EXPECT_EQ(S().dChange, 0);
+    EXPECT_EQ(S().dChangeRate, 0);
+    EXPECT_EQ(S().cChangeSign, '3');
+  }
 }
 
 TEST_F(RtQuoteTest, ANewTradingDayStartsTheVolumeAgain) {
