@@ -15,6 +15,7 @@
 #include <string>
 
 #include "faults.h"
+#include "platform/atomicfile.h"
 #include "instruments.h"
 #include "market.h"
 #include "server.h"
@@ -56,20 +57,6 @@ bool ParseNumber(const char* text, long long lo, long long hi, long long* out) {
   long long v = std::strtoll(text, &end, 10);
   if (errno || !end || *end || end == text || v < lo || v > hi) return false;
   *out = v;
-  return true;
-}
-
-// Replaces path atomically with text.
-bool WriteAtomically(const std::string& path, const std::string& text) {
-  std::string temp = path + ".tmp" + std::to_string(getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!(out << text) || !out.flush()) return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
   return true;
 }
 
@@ -208,8 +195,8 @@ int main(int argc, char** argv) {
   std::string ready = "HOSTSIM READY data=" + std::to_string(ports.data) + " sim=" + std::to_string(ports.sim) +
                       " control=" + std::to_string(ports.control) + " update=" +
                       std::to_string(updateServer.plainPort()) + " tls=" + std::to_string(updateServer.tlsPort()) + "\n";
-  if (!portsFile.empty() && !WriteAtomically(portsFile, ready)) {
-    std::fprintf(stderr, "hostsim: cannot write %s\n", portsFile.c_str());
+  if (!portsFile.empty() && !platform::WriteFileAtomically(portsFile, ready)) {
+    std::fprintf(stderr, "hostsim: cannot write %s: %s\n", portsFile.c_str(), std::strerror(errno));
     return 2;
   }
   log.Line("instruments: " + std::to_string(set->instruments.size()) + ", users: " + std::to_string(users.size()) +

@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string_view>
+
+#include "platform/atomicfile.h"
 
 namespace hostsim {
 
@@ -22,20 +25,18 @@ std::string Reason() {
   return r ? r : "error " + std::to_string(e);
 }
 
-// Writes with the writer into a sibling temp file, then renames it over path.
+// Writes the PEM text the writer produces over path, atomically, with the given bits.
 template <class Writer>
-bool WriteAtomically(const std::string& path, mode_t mode, Writer&& write) {
-  std::string temp = path + ".tmp" + std::to_string(getpid());
-  std::FILE* f = std::fopen(temp.c_str(), "w");
-  if (!f) return false;
-  fchmod(fileno(f), mode);
-  bool ok = write(f);
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+bool WritePem(const std::string& path, unsigned mode, Writer&& write) {
+  BIO* mem = BIO_new(BIO_s_mem());
+  if (!mem) return false;
+  bool ok = write(mem);
+  char* data = nullptr;
+  long size = BIO_get_mem_data(mem, &data);
+  ok = ok && size >= 0 && platform::WriteFileAtomically(path, std::string_view(data, size_t(size)), mode);
+  if (size > 0) OPENSSL_cleanse(data, size_t(size));  // a private key stays in no freed memory
+  BIO_free(mem);
+  return ok;
 }
 
 bool MakeIdentity(const std::string& certPath, const std::string& keyPath, std::string* why) {
@@ -63,10 +64,10 @@ bool MakeIdentity(const std::string& certPath, const std::string& keyPath, std::
     }
     ok = ok && X509_sign(cert, key, EVP_sha256()) > 0;
   }
-  ok = ok && WriteAtomically(keyPath, 0600, [&](std::FILE* f) {
-         return PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+  ok = ok && WritePem(keyPath, 0600, [&](BIO* out) {
+         return PEM_write_bio_PrivateKey(out, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
        });
-  ok = ok && WriteAtomically(certPath, 0644, [&](std::FILE* f) { return PEM_write_X509(f, cert) == 1; });
+  ok = ok && WritePem(certPath, 0644, [&](BIO* out) { return PEM_write_bio_X509(out, cert) == 1; });
   if (!ok) *why = "cannot make the TLS certificate in " + certPath + ": " + Reason();
   X509_free(cert);
   EVP_PKEY_free(key);

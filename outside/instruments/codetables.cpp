@@ -1,8 +1,6 @@
 #include "codetables.h"
 
-#include <fcntl.h>
 #include <iconv.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -10,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+
+#include "platform/atomicfile.h"
 
 namespace instruments {
 
@@ -210,34 +210,10 @@ std::string Encode(std::span<const FieldDesc<Row>> fields, int size, const Row& 
 
 unsigned Hhmmss(int minutes) { return static_cast<unsigned>(minutes / 60) * 100000000u + (minutes % 60) * 1000000u; }
 
-// Writes to a sibling temporary file and renames it into place.
+// Replaces the file atomically.
 void WriteAtomically(const std::filesystem::path& path, const std::string& data) {
-  std::filesystem::path tmp = path;
-  tmp += ".tmp" + std::to_string(getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw Error(path.string(), 0, std::string("cannot be written: ") + std::strerror(errno));
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int err = errno;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      throw Error(path.string(), 0, std::string("cannot be written: ") + std::strerror(err));
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    throw Error(path.string(), 0, std::string("cannot be written: ") + std::strerror(err));
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    throw Error(path.string(), 0, std::string("cannot be replaced: ") + std::strerror(err));
-  }
+  if (!platform::WriteFileAtomically(path.string(), data))
+    throw Error(path.string(), 0, std::string("cannot be written: ") + std::strerror(errno));
 }
 
 }  // namespace

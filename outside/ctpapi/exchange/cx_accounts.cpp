@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "cx_text.h"
+#include "platform/atomicfile.h"
 
 namespace ctpsim {
 
@@ -242,20 +243,7 @@ bool AccountBook::Persist(const std::string& section, std::string_view key, cons
     text += lines_[i];
     if (i + 1 < lines_.size()) text += '\n';
   }
-  const std::string temp = persistPath_ + ".tmp" + std::to_string(getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!(out << text) || !out.flush()) {
-      out.close();
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), persistPath_.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return platform::WriteFileAtomically(persistPath_, text);
 }
 
 bool VerifySecret(const std::string& hash, std::string_view plain) {

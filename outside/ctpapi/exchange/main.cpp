@@ -19,6 +19,7 @@
 #include "cx_engine.h"
 #include "cx_server.h"
 #include "instruments.h"
+#include "platform/atomicfile.h"
 
 namespace {
 
@@ -53,23 +54,6 @@ bool ParseNumber(const char* text, long long lo, long long hi, long long* out) {
   long long v = std::strtoll(text, &end, 10);
   if (errno || !end || *end || end == text || v < lo || v > hi) return false;
   *out = v;
-  return true;
-}
-
-bool WriteAtomically(const std::string& path, const std::string& text) {
-  std::string temp = path + ".tmp" + std::to_string(getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!(out << text) || !out.flush()) {
-      out.close();
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
   return true;
 }
 
@@ -191,8 +175,8 @@ int main(int argc, char** argv) {
   ctpsim::Ports ports = server.ports();
   std::string ready = "CTPEXCHANGE READY trader=" + std::to_string(ports.trader) + " md=" + std::to_string(ports.md) +
                       " control=" + std::to_string(ports.control) + "\n";
-  if (!portsFile.empty() && !WriteAtomically(portsFile, ready)) {
-    std::fprintf(stderr, "ctpexchange: cannot write %s\n", portsFile.c_str());
+  if (!portsFile.empty() && !platform::WriteFileAtomically(portsFile, ready)) {
+    std::fprintf(stderr, "ctpexchange: cannot write %s: %s\n", portsFile.c_str(), std::strerror(errno));
     return 2;
   }
   log.Line("instruments: " + std::to_string(set->instruments.size()) + ", accounts: " +

@@ -11,6 +11,7 @@
 #include "ThostFtdcTraderApi.h"
 #include "api_channel.h"
 #include "api_common.h"
+#include "platform/atomicfile.h"
 
 namespace ctpapi {
 
@@ -245,22 +246,8 @@ void TraderApi::SaveFlowFile() {
   std::lock_guard<std::mutex> guard(lock_);
   if (!flowDirty_ || user_.empty() || seqDay_.empty()) return;
   if (privateMode_ != THOST_TERT_RESUME && publicMode_ != THOST_TERT_RESUME) return;
-  const std::string path = FlowFilePath();
-  const std::string temp = path + ".tmp" + std::to_string(getpid());
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << seqDay_ << ' ' << privateSeq_ << ' ' << publicSeq_ << '\n';
-    if (!out.flush()) {
-      out.close();
-      std::remove(temp.c_str());
-      return;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return;
-  }
-  flowDirty_ = false;
+  const std::string text = seqDay_ + ' ' + std::to_string(privateSeq_) + ' ' + std::to_string(publicSeq_) + '\n';
+  if (platform::WriteFileAtomically(FlowFilePath(), text)) flowDirty_ = false;
 }
 
 bool TraderApi::AcceptFlow(uint8_t kind, uint32_t seq) {
