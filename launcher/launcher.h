@@ -9,6 +9,10 @@
 
 #include "platform/afxsock.h"
 
+namespace platform {
+class AtomicFile;
+}
+
 // ---------------------------------------------------------------------------------------
 // Messages, codes and limits of the link.
 
@@ -336,7 +340,7 @@ class CUpdateFiles {
   bool CheckProgramFileForRename(const std::string& linuxPath, const std::string& relName);
 
  private:
-  bool Decompress(const std::string& from, const std::string& to, int& sysError);
+  bool Decompress(const std::string& from, platform::AtomicFile& to, int& sysError);
   bool UnpackIfArchive(const CString& strName, const std::string& archivePath);
   bool CheckProgramFile(const std::string& linuxPath, const std::string& relName);
   bool RecordFileVersion(const CString& strName);

@@ -16,6 +16,7 @@
 
 #include "launcher.h"
 #include "launcherimpl.h"
+#include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "ziparchive.h"
 
@@ -375,7 +376,7 @@ int CUpdateFiles::OnFileClose(const UPD_FILE_CLOSE_INFO& info) {
   return code;
 }
 
-bool CUpdateFiles::Decompress(const std::string& from, const std::string& to, int& sysError) {
+bool CUpdateFiles::Decompress(const std::string& from, platform::AtomicFile& to, int& sysError) {
   sysError = 0;
   int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (in < 0) {
@@ -386,13 +387,6 @@ bool CUpdateFiles::Decompress(const std::string& from, const std::string& to, in
   if (!gz) {
     sysError = errno ? errno : EIO;
     ::close(in);
-    return false;
-  }
-  ::unlink(to.c_str());
-  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (out < 0) {
-    sysError = errno;
-    ::gzclose(gz);
     return false;
   }
   // A bound on what one file may expand to.
@@ -414,20 +408,11 @@ bool CUpdateFiles::Decompress(const std::string& from, const std::string& to, in
       sysError = EFBIG;
       break;
     }
-    const char* p = buf.data();
-    size_t left = size_t(n);
-    while (left > 0) {
-      ssize_t w = ::write(out, p, left);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        ok = false;
-        sysError = errno ? errno : EIO;
-        break;
-      }
-      p += w;
-      left -= size_t(w);
+    if (!to.Write(buf.data(), size_t(n))) {
+      ok = false;
+      sysError = to.Error();
+      break;
     }
-    if (!ok) break;
   }
   // A gzip stream cut short reads as an error at its end.
   int gzErr = 0;
@@ -437,11 +422,6 @@ bool CUpdateFiles::Decompress(const std::string& from, const std::string& to, in
     sysError = EIO;
   }
   ::gzclose(gz);
-  if (::close(out) != 0 && ok) {
-    ok = false;
-    sysError = errno;
-  }
-  if (!ok) ::unlink(to.c_str());
   return ok;
 }
 
@@ -605,24 +585,20 @@ bool CUpdateFiles::FinishDownloadedFile(const CString& strName, int nTime) {
   times[1] = times[0];
   if (::utimensat(AT_FDCWD, m_partPath.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) return fileError(errno);
 
-  // 2. Decompressed beside the target, checked, then moved over it.
-  std::string temp = TempBeside(m_targetPath);
+  // 2. Decompressed beside the target, checked, then put in its place.
+  platform::AtomicFile file;
+  if (!file.Open(m_targetPath, 0644)) return fileError(file.Error());
   int sysError = 0;
-  if (!Decompress(m_partPath, temp, sysError)) return fileError(sysError);
+  if (!Decompress(m_partPath, file, sysError)) return fileError(sysError);
   std::string rel = std::string(strName);
   rel.resize(rel.size() - 3);
-  if (!CheckProgramFile(temp, rel)) {
-    ::unlink(temp.c_str());
+  if (!CheckProgramFile(file.TempPath(), rel)) {
     m_error.nKind = 1;
     m_error.strPath = strName;
     m_error.nCode = kUpdateIntegrityError;
     return false;
   }
-  if (::rename(temp.c_str(), m_targetPath.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
-    return fileError(err);
-  }
+  if (!file.Commit()) return fileError(file.Error());
   // 3. Archives are unpacked into their folder.
   if (!UnpackIfArchive(strName, m_targetPath)) return false;
   // 4. The version entry: the time stamp set above and the size of the received file.
