@@ -2,8 +2,11 @@
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # Headers are optional through __has_include in places; ccache's direct mode does not see a
-  # header appear, so it hashes the preprocessed source instead.
-  set(CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_NODIRECT=1 ${CCACHE_PROGRAM})
+  # header appear, so it hashes the preprocessed source instead. With precompiled headers
+  # (cmake/Pch.cmake) ccache hashes the header's text, not its macros or time stamps.
+  set(CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_NODIRECT=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_LAUNCHER})
 endif()
