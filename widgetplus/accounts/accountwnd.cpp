@@ -1,5 +1,5 @@
 // The account and password window.
-#include "widgetplus/wp_accwnd.h"
+#include "widgetplus/accounts.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 // CColorExButton: an owner-drawn button with an image strip, a caption and border lines.
 #include <initializer_list>
 
-#include "widgetplus.h"
+#include "widgetplus/buttons.h"
 
 BEGIN_MESSAGE_MAP(CColorExButton, CButton)
   ON_WM_CREATE()

@@ -7,7 +7,7 @@
 #include "basekit/kitpath.h"
 #include "platform/afxfile.h"
 #include "toolkitpro/xtpdraw.h"
-#include "widgetplus/lists.h"
+#include "widgetplus/buttons.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "basekit.h"
-#include "widgetplus.h"
-#include "widgetplus/wq_dropdown.h"
+#include "widgetplus/buttons.h"
 
 IMPLEMENT_DYNCREATE(CTextDropDownBtn, CWnd)
 

@@ -1,5 +1,5 @@
 // Order buttons.
-#include "widgetplus/wp_orderbtn.h"
+#include "widgetplus/buttons.h"
 
 #include "basekit/kitdata.h"
 

@@ -1,7 +1,8 @@
 // Group box that carries its controls along, the radio window, the coloured check box
 // and radio button, and the creatable toolkit button.
 #include "basekit.h"
-#include "widgetplus.h"
+#include "widgetplus/buttons.h"
+#include "widgetplus/layout.h"
 
 // ---- CGroupControl -----------------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 // Roll-over image button and its shared image lists.
-#include "widgetplus/wp_rollover.h"
+#include "widgetplus/buttons.h"
 
 #include "basekit/kitdata.h"
 #include "basekit/resizing.h"

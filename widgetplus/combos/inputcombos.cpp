@@ -1,7 +1,7 @@
 // Period, period-box and date-count input combos and their range edit.
 #include <cstdlib>
 
-#include "widgetplus/wr.h"
+#include "widgetplus/combos.h"
 
 namespace {
 

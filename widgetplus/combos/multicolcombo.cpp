@@ -1,7 +1,7 @@
 // The multi-column combo box and its title tip.
 #include <algorithm>
 
-#include "widgetplus/wr.h"
+#include "widgetplus/combos.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/winglobal.h"
-#include "widgetplus.h"
+#include "widgetplus/combos.h"
 
 namespace {
 

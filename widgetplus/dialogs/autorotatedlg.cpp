@@ -4,7 +4,7 @@
 
 #include "basekit/profile.h"
 #include "basekit/screenmsg.h"
-#include "widgetplus/wr.h"
+#include "widgetplus/dialogs.h"
 
 namespace {
 

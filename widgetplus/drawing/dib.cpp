@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "basekit/kitdata.h"
-#include "widgetplus/notices.h"
+#include "platform/winglobal.h"
+#include "widgetplus/drawing.h"
+#include "widgetplus/layout.h"
 
 namespace {
 

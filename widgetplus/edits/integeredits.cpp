@@ -1,5 +1,5 @@
 // Integer and range edits.
-#include "widgetplus/wp_numedit.h"
+#include "widgetplus/edits.h"
 
 #include <climits>
 #include <cstdlib>

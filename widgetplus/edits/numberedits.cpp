@@ -1,5 +1,5 @@
 // Formatted number, date and time edits.
-#include "widgetplus/wp_editnum.h"
+#include "widgetplus/edits.h"
 
 #include <cmath>
 #include <cstdlib>

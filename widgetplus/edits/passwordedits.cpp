@@ -1,5 +1,5 @@
 // Keyboard-protection launcher, password edits and the serial-number edit.
-#include "widgetplus/wp_password.h"
+#include "widgetplus/edits.h"
 
 #include <cstring>
 

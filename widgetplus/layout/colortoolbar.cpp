@@ -1,7 +1,7 @@
 // The colour tool bar: a strip of controls on the screen's background colour that passes
 // skin changes on to the controls it holds.
 #include "basekit/kitdata.h"
-#include "widgetplus/lists.h"
+#include "widgetplus/layout.h"
 
 IMPLEMENT_DYNAMIC(CColorToolBar, CToolBar)
 

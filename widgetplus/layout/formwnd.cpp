@@ -5,7 +5,7 @@
 
 #include "basekit.h"
 #include "platform/commctrl.h"
-#include "widgetplus.h"
+#include "widgetplus/layout.h"
 
 namespace {
 

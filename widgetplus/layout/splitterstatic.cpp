@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "basekit.h"
-#include "widgetplus.h"
+#include "widgetplus/layout.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "basekit.h"
-#include "widgetplus.h"
+#include "widgetplus/layout.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 
 #include "basekit/kitdata.h"
 #include "platform/afxdlg.h"
-#include "widgetplus/statics.h"
+#include "widgetplus/drawing.h"
+#include "widgetplus/progress.h"
 
 namespace {
 

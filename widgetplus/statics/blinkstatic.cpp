@@ -1,4 +1,5 @@
 // The coloured static with text and background blinking.
+#include "widgetplus/drawing.h"
 #include "widgetplus/statics.h"
 
 // The handlers of CColorStatic are left out on purpose: this control paints itself.

@@ -5,6 +5,7 @@
 
 #include "basekit/drawing.h"
 #include "basekit/kitdata.h"
+#include "widgetplus/drawing.h"
 #include "widgetplus/statics.h"
 
 // ---- CMemDC ---------------------------------------------------------------------------

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "basekit/screenmsg.h"
-#include "widgetplus/wr.h"
+#include "widgetplus/dialogs.h"
 #include "mainframe_fixture.h"
 
 namespace {

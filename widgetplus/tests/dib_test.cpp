@@ -12,7 +12,8 @@
 #include "platform/testing/capture.h"
 #include "mainframe_fixture.h"
 #include "dialogbundle.h"
-#include "widgetplus/notices.h"
+#include "widgetplus/drawing.h"
+#include "widgetplus/layout.h"
 
 namespace {
 

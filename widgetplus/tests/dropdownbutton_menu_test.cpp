@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/testing/display.h"
-#include "widgetplus/layout.h"
+#include "widgetplus/buttons.h"
 #include "mainframe_fixture.h"
 #include "dialogbundle.h"
 

@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "mainframe_fixture.h"
-#include "widgetplus/layout.h"
+#include "widgetplus/buttons.h"
 
 namespace {
 

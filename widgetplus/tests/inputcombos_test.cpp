@@ -9,7 +9,7 @@
 
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
-#include "widgetplus/wr.h"
+#include "widgetplus/combos.h"
 #include "mainframe_fixture.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "platform/testing/display.h"
 #include "widgetplus.h"
 #include "widgetplus/accounts.h"
-#include "widgetplus/wp_accwnd.h"
 
 namespace wptest {
 

@@ -8,7 +8,6 @@
 
 #include "mainframe_fixture.h"
 #include "widgetplus/buttons.h"
-#include "widgetplus/wp_rollover.h"
 
 namespace {
 

@@ -1,12 +1,16 @@
 #pragma once
-// Display-item dialogs of grids: the user picks which columns a grid shows and in which
-// order. CGridDSPSettingDlg edits a column list that its caller owns; the dynamic dialog
-// keeps the whole set in a settings file (INI form) named by its caller.
+// Dialogs: the display-item dialogs of grids, where the user picks which columns a grid
+// shows and in which order (CGridDSPSettingDlg edits a column list that its caller owns;
+// the dynamic dialog keeps the whole set in a settings file, INI form, named by its
+// caller), the symbol auto-rotation interval dialog and the new group name dialog.
 #include "basekit/dlgheader.h"
 #include "platform/afxdlg.h"
 #include "platform/afxwin.h"
+#include "widgetplus/buttons.h"
 #include "widgetplus/common.h"
-#include "widgetplus/layout.h"
+#include "widgetplus/edits.h"
+
+// ---- Display-item dialogs ---------------------------------------------------------------
 
 // Templates, controls, strings and bitmaps (language resource library).
 #define IDD_GRID_DSP_SETTING 15089
@@ -162,4 +166,77 @@ class WIDGETPLUS_API CDynamicGridDSPSettingDlg : public CDialog {
   CDialogHeader m_header;
   CListBox m_lstShown;
   CListBox m_lstBasic;
+};
+
+// ---- Symbol auto-rotation and group-name dialogs ----------------------------------------
+
+#define IDD_AUTOROTATE_SETTING 15104
+#define IDC_AUTOROTATE_TIME 10818
+#define IDD_NEW_GROUP_NAME 15150
+#define IDC_NEW_GROUP_NAME 10882
+#define IDS_GROUP_NAME_CHARS 60716
+
+// Sets the interval, in seconds (2 to 60), at which a screen rotates through its symbols.
+// Store kind 0 keeps it in "./SysFiles/User/JongmokSearch.cfg" [AutoRotate], kind 1 in
+// ".\SysFiles\User\launcher.ini" [5200]; other kinds keep nothing and read the default.
+class WIDGETPLUS_API CJongmokAutoRotateSettingDlg : public CDialog {
+ public:
+  explicit CJongmokAutoRotateSettingDlg(CWnd* pParent = nullptr, int nStoreKind = 0);
+  ~CJongmokAutoRotateSettingDlg() override;
+
+  INT_PTR DoModal() override;
+  int GetAutoRotateTime();
+  void SetAutoRotateTime(int nSeconds);
+  int GetStoreKind() const { return m_nStoreKind; }
+
+  enum { kDefaultSeconds = 5, kMinSeconds = 2, kMaxSeconds = 60 };
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  // The settings file and section of the store kind; false when it names none.
+  bool StorePlace(CString& strFile, CString& strSection) const;
+
+  CButton m_btnOK;
+  CButton m_btnCancel;
+  CTivMaskEdit m_edtTime;
+  int m_nStoreKind;
+};
+
+// Asks for the name of a new group, which also becomes a file name. The name belongs to
+// the dialog object: DoModal sets it, OK replaces it with the trimmed edit text.
+class WIDGETPLUS_API CNewGroupNameDlg : public CDialog {
+ public:
+  explicit CNewGroupNameDlg(CWnd* pParent = nullptr);
+  CNewGroupNameDlg(CString strTitle, int nNameKind, CWnd* pParent = nullptr);
+  ~CNewGroupNameDlg() override;
+
+  virtual INT_PTR DoModal(CString strInitialName);
+  INT_PTR DoModal() override;
+  CString getValue() const { return m_strGroupName; }
+
+  // FALSE when the name holds one of " * / : < > ? \ | (checked by character, so a
+  // trail byte is never taken for a sign) or is "." or "..".
+  static BOOL IsFilenameAvailable(CString& strName);
+  // TRUE for a non-empty name of letters and double-byte characters, digits and '_'
+  // allowed after the first character.
+  static BOOL IsAvaliableCommName(LPCSTR lpszName);
+
+  enum { kShortNameKind = 4, kShortNameChars = 8 };
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  afx_msg void OnCancelMode();
+  void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = 0) override {
+    CDialog::CalcWindowRect(lpClientRect, nAdjustType);
+  }
+  // The name edit of the template.
+  CEdit* NameEdit();
+  DECLARE_MESSAGE_MAP()
+
+  CString m_strTitle;
+  int m_nNameKind;
+  CString m_strGroupName;
 };

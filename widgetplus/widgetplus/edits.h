@@ -1,17 +1,280 @@
 #pragma once
-// Spin controls, masked edits, the coloured edit window with its spin and its number-edit
-// wrappers, and the integer and range edits on the coloured edit.
+// Edits: the formatted number, date and time edits, the integer and range edits on the
+// plain, masked and coloured edits, the coloured edit window with its spin and its number
+// wrappers, the masked and account-number edits, the password and serial-number edits with
+// their keyboard-protection launcher, and the spin controls.
 #include "platform/afxcmn.h"
+#include "platform/afxwin.h"
 #include "toolkitex/xtmaskedit.h"
 #include "widgetbase/ifbasecontrol.h"
 #include "widgetbase/vcedit.h"
 #include "widgetplus/common.h"
-#include "widgetplus/wp_editnum.h"
-#include "widgetplus/wp_numedit.h"
 
 #ifndef WM_TIV_SPIN_CHANGED
 #define WM_TIV_SPIN_CHANGED 4002  // to the parent after a spin step: wParam direction, lParam the host
 #endif
+
+// ---- Formatted number edits -------------------------------------------------------------
+
+// Text rules of the number edit, without a window.
+namespace wpnum {
+// Splits at the first '.': the integer part and, with decimals, the '.' and at most
+// nDecimals characters after it.
+WIDGETPLUS_API void SplitNumber(const CString& strText, int nDecimals, CString& strInt, CString& strFrac);
+WIDGETPLUS_API CString DeleteComma(const CString& strText);
+WIDGETPLUS_API CString InsComma(const CString& strText);
+// The comma formatter's result for a typed text.
+WIDGETPLUS_API CString FormatTyped(const CString& strText, int nDigits, int nDecimals, int bComma);
+// Fixed-width digit string of a shown number (empty for an empty text).
+WIDGETPLUS_API CString NineMode(const CString& strText, int nDigits, int nDecimals);
+// Whether a masked date (mode 2) or time (3: hh:mm, other: hh:mm:ss) text is possible.
+WIDGETPLUS_API bool CheckDayTime(const CString& strText, int nMode);
+// Mask typing of one key at the selection [start, end]: false when the key is left to
+// the edit; otherwise changed tells whether the text (and caret) took a new, possible
+// value.
+WIDGETPLUS_API bool MaskKey(CString& strText, int nStart, int nEnd, UINT nKey, int nMode, int& nCaret,
+                            bool& bChanged);
+}  // namespace wpnum
+
+class WIDGETPLUS_API CEditNum : public CEdit {
+  DECLARE_DYNAMIC(CEditNum)
+ public:
+  CEditNum();
+  ~CEditNum() override;
+
+  void SetInitNumEdit(int nDigits, int nDecimals, int bNegative);
+  void SetInitNumEdit(int nDigits, int nDecimals) { SetInitNumEdit(nDigits, nDecimals, 0); }
+  void SetInitNumEdit(int nType);
+  void EnableComma(int bComma) { m_bComma = (BYTE)(bComma ? 1 : 0); }
+  void SetText(const char* lpszDigits);
+  int Get9mode(CString& strOut);
+  int GetDayTime(CString& strOut);
+  int GetMode() const { return m_nMode; }
+
+ protected:
+  CString InsComma(CString strText);
+  CString DeleteComma(CString strText);
+  void GetUpperNum(const CString& strText, CString& strInt, CString& strFrac);
+  void InsertItemComma();
+  BOOL CheckDayTime(const CString& strText);
+  // Mask typing; FALSE when the key is left to the edit.
+  BOOL SetDayTime(UINT nKey);
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnUpdate();
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  CString m_strWork;
+  CString m_strLast;
+  int m_nDecimals;
+  int m_nDigits;
+  int m_nMode;
+  int m_bNegative;
+  BYTE m_bComma;
+};
+
+// Number edit with a range. The maximum holds while typing; a value below the minimum
+// is refused (the field emptied) when the user leaves the field or presses Enter, so
+// every value of the range can be typed digit by digit. A bound of -1 is unset.
+class WIDGETPLUS_API CEditNumPlus : public CEditNum {
+  DECLARE_DYNAMIC(CEditNumPlus)
+ public:
+  CEditNumPlus();
+  ~CEditNumPlus() override;
+
+  void SetMinMaxRange(int nMin, int nMax, int nDecimals, int bGroup, int bNegative);
+  void ApplyMinimum();
+
+ protected:
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  afx_msg void OnUpdatePlus();
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  int m_nMin;
+  int m_nMax;
+  int m_nBoundDecimals;
+  int m_bSkipUpdate;
+  int m_bBoundGroup;
+};
+
+// The number edit on the coloured keyboard-protected edit. SetText keeps the sign of
+// negative numbers when negatives are allowed, and shows the text unchanged in a mode
+// of 0 or less.
+class WIDGETPLUS_API CColorEditNum : public CVCBaseEdit {
+  DECLARE_DYNAMIC(CColorEditNum)
+ public:
+  CColorEditNum();
+  ~CColorEditNum() override;
+
+  void SetInitNumEdit(int nDigits, int nDecimals, int bNegative);
+  void SetInitNumEdit(int nDigits, int nDecimals) { SetInitNumEdit(nDigits, nDecimals, 0); }
+  void SetInitNumEdit(int nType);
+  void EnableComma(int bComma) { m_bComma = (BYTE)(bComma ? 1 : 0); }
+  void SetText(const char* lpszDigits);
+  int Get9mode(CString& strOut);
+  int GetDayTime(CString& strOut);
+  BOOL InitControls() override;
+
+ protected:
+  void InsertItemComma();
+  BOOL SetDayTime(UINT nKey);
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnUpdate();
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  CString m_strWork;
+  CString m_strLast;
+  int m_nDecimals;
+  int m_nDigits;
+  int m_nMode;
+  int m_bNegative;
+  BYTE m_bComma;
+};
+
+// Ranged number on the coloured edit: the maximum holds while typing, the minimum is
+// shown in place of a smaller value when the user leaves the field or presses Enter.
+// After every update the parent's parent receives WM_USER (wParam the parent's id,
+// lParam the parent).
+class WIDGETPLUS_API CColorEditNumPlus : public CColorEditNum {
+  DECLARE_DYNAMIC(CColorEditNumPlus)
+ public:
+  CColorEditNumPlus();
+  ~CColorEditNumPlus() override;
+
+  void SetMinMaxRange(int nMin, int nMax, int nDecimals, int bGroup, int bNegative);
+  void ApplyMinimum();
+
+ protected:
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  afx_msg void OnUpdatePlus();
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
+  void Bound(int nValue);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  int m_nMin;
+  int m_nMax;
+  int m_nBoundDecimals;
+  int m_bSkipUpdate;
+  int m_bBoundGroup;
+};
+
+// ---- Integer and range edits ------------------------------------------------------------
+
+// Validity codes of the integer edits.
+enum { WPNUM_VALID = 0, WPNUM_OUT_OF_RANGE = 1, WPNUM_NOT_A_NUMBER = 2 };
+
+class WIDGETPLUS_API CEditIntNum : public CEdit {
+  DECLARE_DYNAMIC(CEditIntNum)
+ public:
+  CEditIntNum();
+  ~CEditIntNum() override;
+
+  virtual void GetRange(int& nMax, int& nMin);
+  virtual void SetRange(int a, int b);
+  virtual int Verbose();
+  virtual void Verbose(int bVerbose);
+  virtual int IsValid(const CString& strText);
+  virtual int IsValid();
+  virtual void SetValue(int nValue);
+  virtual int GetValue();
+  void SetDefaultText(CString strText);
+
+ protected:
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  int m_bVerbose;
+  int m_nMin;
+  int m_nMax;
+  CString m_strDefault;
+};
+
+// The integer edit on the toolkit's masked edit; on focus loss in verbose mode only
+// numbers outside the range are corrected.
+class WIDGETPLUS_API CTivMaskEdit : public CXTMaskEdit {
+  DECLARE_DYNAMIC(CTivMaskEdit)
+ public:
+  CTivMaskEdit();
+  ~CTivMaskEdit() override;
+
+  virtual void GetRange(int& nMax, int& nMin);
+  virtual void SetRange(int a, int b);
+  virtual int Verbose();
+  virtual void Verbose(int bVerbose);
+  virtual int IsValid(const CString& strText);
+  virtual int IsValid();
+  virtual void SetValue(int nValue);
+  virtual int GetValue();
+  void SetDefaultText(CString strText);
+
+ protected:
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  int m_bVerbose;
+  int m_nMin;
+  int m_nMax;
+  CString m_strDefault;
+};
+
+// Range edit on the plain edit. A bound of -1 is unset and limits nothing.
+class WIDGETPLUS_API CEditNumRange : public CEdit {
+  DECLARE_DYNAMIC(CEditNumRange)
+ public:
+  CEditNumRange();
+  ~CEditNumRange() override;
+
+  void SetMinMaxRange(int nMin, int nMax);
+  void GetMinMaxRange(int& nMin, int& nMax) const { nMin = m_nMin; nMax = m_nMax; }
+  // Raises a non-empty text below the minimum to the minimum.
+  void ApplyMinimum();
+
+ protected:
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  afx_msg void OnUpdate();
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  int m_nMin;
+  int m_nMax;
+  int m_bSkipUpdate;
+};
+
+// Range edit on the coloured edit. Bounds start at 0 and hold only while they differ.
+class WIDGETPLUS_API CVCRangeNumEdit : public CVCEdit {
+  DECLARE_DYNAMIC(CVCRangeNumEdit)
+ public:
+  CVCRangeNumEdit();
+  ~CVCRangeNumEdit() override;
+
+  void SetMinMaxValue(int nMin, int nMax);
+  void GetMinMaxValue(int& nMin, int& nMax) const { nMin = m_nMin; nMax = m_nMax; }
+  void ApplyMinimum();
+
+ protected:
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  afx_msg void OnUpdate();
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  int m_nMin;
+  int m_nMax;
+  int m_bSkipUpdate;
+};
 
 // ---- Spin controls ----------------------------------------------------------------------
 
@@ -126,7 +389,7 @@ class WIDGETPLUS_API CXTMaskAcc2Edit : public CXTMaskEdit {
   CString m_strKeep2;
 };
 
-// ---- Coloured edit and its host window ---------------------------------------------------
+// ---- Coloured edit and its host window --------------------------------------------------
 
 // The plain coloured keyboard-protected edit.
 class WIDGETPLUS_API CColorEdit : public CVCBaseEdit {
@@ -224,7 +487,7 @@ class WIDGETPLUS_API CColorEditWnd : public CWnd, public CIFSpinButton {
   int m_bOwnEdit;      // the inner edit was made by NewInnerEdit with new
 };
 
-// ---- Integer and range edits on the coloured edit ----------------------------------------
+// ---- Integer and range edits on the coloured edit ---------------------------------------
 
 // The integer edit through the keyboard-protected edit. On focus loss an empty text counts
 // as not a number (verbose mode writes the minimum).
@@ -285,7 +548,7 @@ class WIDGETPLUS_API CColorEditNumRange : public CColorEdit {
   int m_bSkipUpdate;
 };
 
-// ---- Wrappers of the host window ---------------------------------------------------------
+// ---- Wrappers of the host window --------------------------------------------------------
 
 class WIDGETPLUS_API CColorIntNumEdit : public CColorEditWnd {
   DECLARE_DYNCREATE(CColorIntNumEdit)
@@ -380,4 +643,91 @@ class WIDGETPLUS_API CAccEdit : public CColorEditWnd {
   CEdit* NewInnerEdit() override { return &m_edit; }
   void SetUpInnerEdit(CEdit* pEdit) override;
   CXTMaskAcc2Edit m_edit;
+};
+
+// ---- Password and serial-number edits ---------------------------------------------------
+
+// Binds the keyboard-protection library at run time. It is loaded only from the program
+// folder, by absolute path; without it every entry stays null and the edits work on
+// their plain window text.
+class WIDGETPLUS_API CKDefenseLancher : public CObject {
+ public:
+  typedef int (*PFN_AUTOSTART)(int, int, int);
+  typedef int (*PFN_VOID)();
+  typedef int (*PFN_EXOPTION)(int, int);
+  typedef int (*PFN_ADDEDIT)(HWND, HWND);
+  typedef int (*PFN_DELEDIT)(HWND);
+  typedef int (*PFN_GETPASSWORD)(HWND, char*, int);
+  typedef int (*PFN_SETPASSWORD)(HWND, const char*, int);
+
+  CKDefenseLancher();
+  CKDefenseLancher(const CKDefenseLancher& other);
+  CKDefenseLancher& operator=(const CKDefenseLancher& other);
+  ~CKDefenseLancher() override;
+
+  // False when the library or one of the first four entries is missing. With
+  // bKeepLoaded the module is handed to the process and never freed here.
+  bool Init(bool bKeepLoaded);
+  bool kdfAutoStart();
+  // The absolute path the library is loaded from.
+  static CString LibraryPath();
+
+  HMODULE m_hModule;
+  PFN_AUTOSTART m_pfnAutoStart;
+  PFN_VOID m_pfnGetVersion;
+  PFN_VOID m_pfnProtectModeOn;
+  PFN_VOID m_pfnProtectModeCheck;
+  PFN_EXOPTION m_pfnExOption;
+  PFN_ADDEDIT m_pfnAddEditCtrl;
+  PFN_DELEDIT m_pfnDelEditCtrl;
+  PFN_GETPASSWORD m_pfnGetPassword;
+  PFN_SETPASSWORD m_pfnSetPassword;
+
+ private:
+  void CopyFrom(const CKDefenseLancher& other);
+  void Clear();
+};
+
+// The launcher the password edits of this library use; not owned, null switches the
+// protection off.
+WIDGETPLUS_API void SetKDefenseLauncherForEdit(CObject* pLauncher);
+WIDGETPLUS_API CKDefenseLancher* GetKDefenseLauncherForEdit();
+
+class WIDGETPLUS_API CPassWordEditExt : public CEdit {
+  DECLARE_DYNAMIC(CPassWordEditExt)
+ public:
+  CPassWordEditExt();
+  ~CPassWordEditExt() override;
+
+  BOOL CreateEditWnd(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID, void* pParam);
+  // At most nSize - 1 characters into a buffer cleared over nSize bytes; the count.
+  int GetWindowText(LPSTR lpszBuffer, int nSize) const;
+  void GetWindowText(CString& rString) const;
+  int GetWindowTextLength() const;
+  void SetWindowText(LPCSTR lpszText);
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  DECLARE_MESSAGE_MAP()
+};
+
+class WIDGETPLUS_API CColorKejaPasswordEdit : public CVCBaseEdit {
+  DECLARE_DYNAMIC(CColorKejaPasswordEdit)
+ public:
+  CColorKejaPasswordEdit();
+  ~CColorKejaPasswordEdit() override;
+
+  BOOL Create(CWnd* pParent, RECT rect, UINT nID, int nUnused = 0, DWORD dwExtraStyle = 0);
+  BOOL InitControls() override;
+};
+
+class WIDGETPLUS_API CVCOTPSerialEdit : public CVCEdit {
+  DECLARE_DYNAMIC(CVCOTPSerialEdit)
+ public:
+  CVCOTPSerialEdit();
+  ~CVCOTPSerialEdit() override;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PlainInput();
 };

@@ -1,11 +1,16 @@
 #pragma once
-// Tab controls of screens and the page tab, the form window made of a dialog template,
-// and the two-pane splitter window that remembers its bar position.
-#include "platform/afxwin.h"
+// Windows that hold and arrange other windows: the tab controls of screens and the page
+// tab, the form window made of a dialog template, the two-pane splitter window that
+// remembers its bar position, the splitter with hideable rows and columns, the group box
+// that carries its controls, the colour tool bar that hosts controls and the pop-up frame.
+#include "platform/afxbars.h"
 #include "platform/afxcmn.h"
+#include "platform/afxframe.h"
 #include "platform/afxprop.h"
+#include "platform/afxsplitter.h"
+#include "platform/afxwin.h"
+#include "widgetbase/tabbase.h"
 #include "widgetplus/common.h"
-#include "widgetbase.h"
 
 #ifndef WM_TIV_TABSHEET_SELCHANGE
 #define WM_TIV_TABSHEET_SELCHANGE 1563  // to the sheet's parent after the user changed the tab
@@ -13,8 +18,11 @@
 #ifndef WM_TIV_SKIN_CHANGED
 #define WM_TIV_SKIN_CHANGED 1581
 #endif
+#ifndef WM_TIV_SPLITTER_ACTIVE_PANE
+#define WM_TIV_SPLITTER_ACTIVE_PANE 10433  // to the splitter's owner: wParam row, lParam column
+#endif
 
-// ---- Tab controls -------------------------------------------------------------------
+// ---- Tab controls -----------------------------------------------------------------------
 
 // The tab control of order screens, coloured after the order section (0 red, 1 blue,
 // 2 and 3 green).
@@ -111,7 +119,7 @@ class WIDGETPLUS_API CXTPageTabCtrl : public CTabCtrl {
   mutable CTabNotifySheet m_sheet;
 };
 
-// ---- Form window ----------------------------------------------------------------------
+// ---- Form window ------------------------------------------------------------------------
 
 // A child window made of a dialog template, like a form view without a document.
 class WIDGETPLUS_API CFormWnd : public CWnd {
@@ -148,7 +156,7 @@ class WIDGETPLUS_API CFormWnd : public CWnd {
   void* m_pOccDialogInfo;
 };
 
-// ---- Two-pane splitter window ------------------------------------------------------------
+// ---- Two-pane splitter window -----------------------------------------------------------
 
 // A light splitter of two existing windows, side by side (vertical) or one above the
 // other (horizontal); the bar is dragged with an inverted band and its position is kept
@@ -247,14 +255,7 @@ class WIDGETPLUS_API CSplitterStaticWnd : public CWnd {
   int m_nDesignArea = 2;
 };
 
-// ---- Splitter with hideable rows and columns -------------------------------------------
-
-#include "platform/afxsplitter.h"
-#include "platform/afxframe.h"
-
-#ifndef WM_TIV_SPLITTER_ACTIVE_PANE
-#define WM_TIV_SPLITTER_ACTIVE_PANE 10433  // to the splitter's owner: wParam row, lParam column
-#endif
+// ---- Splitter with hideable rows and columns --------------------------------------------
 
 // The pane window of every absolute (row, column).
 class WIDGETPLUS_API C2DArray {
@@ -386,113 +387,7 @@ class WIDGETPLUS_API CExtSplitter : public CSplitterWnd {
   CRowColInfo* m_pSavedRowInfo = nullptr;
 };
 
-// ---- Style combo boxes ------------------------------------------------------------------
-
-// Owner-drawn combo base: paints each item's background by state and leaves the picture
-// to DrawComboBoxItem.
-class WIDGETPLUS_API COwnerComboBox : public CComboBox {
- public:
-  explicit COwnerComboBox(UINT nItemHeight = 20);
-  ~COwnerComboBox() override;
-
-  using CComboBox::SetItemHeight;
-  void SetItemHeight(UINT nHeight) { m_nItemHeight = nHeight; }
-  UINT GetItemHeight() const { return m_nItemHeight; }
-  // Only for CBS_OWNERDRAWVARIABLE: applies the height to every item and answers the
-  // previous one; 0 otherwise.
-  UINT SetReItemHeight(UINT nHeight);
-  int AddItem(long lData);
-
-  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
-  void MeasureItem(LPMEASUREITEMSTRUCT lpMIS) override;
-  virtual void DrawComboBoxItem(LPDRAWITEMSTRUCT lpDIS, COLORREF clrBack, COLORREF clrText, DWORD dwRop);
-
-  // About a tenth of the right edge: the horizontal inset of an item's picture.
-  static int CalcRectResize(int nRight);
-
- protected:
-  void DrawEntireItem(LPDRAWITEMSTRUCT lpDIS);
-  void DrawHiliteItem(LPDRAWITEMSTRUCT lpDIS);
-  void DrawSelectItem(LPDRAWITEMSTRUCT lpDIS);
-  void DrawFillRect(CDC* pDC, RECT rc, COLORREF clr);
-  void DrawFrameRect(CDC* pDC, RECT rc, COLORREF clr);
-  DECLARE_MESSAGE_MAP()
-
-  UINT m_nItemHeight;
-};
-
-class WIDGETPLUS_API CLineStyleComboBox : public COwnerComboBox {
- public:
-  explicit CLineStyleComboBox(UINT nItemHeight = 20) : COwnerComboBox(nItemHeight) {}
-  void RegisterDefaultItem(int nSel);
-  void DrawComboBoxItem(LPDRAWITEMSTRUCT lpDIS, COLORREF clrBack, COLORREF clrText, DWORD dwRop) override;
-};
-
-class WIDGETPLUS_API CLineWeightComboBox : public COwnerComboBox {
- public:
-  explicit CLineWeightComboBox(UINT nItemHeight = 20) : COwnerComboBox(nItemHeight) {}
-  void RegisterDefaultItem(int nSel);
-  void DrawComboBoxItem(LPDRAWITEMSTRUCT lpDIS, COLORREF clrBack, COLORREF clrText, DWORD dwRop) override;
-};
-
-#pragma pack(push, 1)
-// One installed font family: the leading 60 bytes of its logical font and its font type.
-struct WQ_FONT_RECORD {
-  BYTE logFont[60];
-  DWORD fontType;
-};
-#pragma pack(pop)
-static_assert(sizeof(WQ_FONT_RECORD) == 64, "font table records are 64 bytes");
-
-class WIDGETPLUS_API CFontKindComboBox : public COwnerComboBox {
- public:
-  explicit CFontKindComboBox(UINT nItemHeight = 20);
-  ~CFontKindComboBox() override;
-
-  void RegisterDefaultItem(const char* lpszFace);
-  int GetFontNameToIndex(CString strFace) const;
-  void GetIndexToFontName(int nIndex, CString& strFace) const;
-  int GetIndexToFontName(int nIndex, char* pszFace) const;
-  int GetFontCount() const { return m_nFonts; }
-  const WQ_FONT_RECORD* GetFontRecord(int nIndex) const;
-  static RECT CalcRectReDefine(int nTextHeight, RECT rcItem);
-  static int Compare(const void* a, const void* b);
-  void DrawComboBoxItem(LPDRAWITEMSTRUCT lpDIS, COLORREF clrBack, COLORREF clrText, DWORD dwRop) override;
-
- protected:
-  void DrawBitMapItem(CDC* pDC, int x, int y, int cx, int cy, DWORD dwRop);
-  static int CALLBACK FontEnumProc(const LOGFONTA* lf, const TEXTMETRICA* tm, DWORD type, LPARAM lParam);
-
-  HGLOBAL m_hFonts = nullptr;
-  int m_nFonts = 0;
-  CBitmap m_bmpTrueType;
-};
-
-class WIDGETPLUS_API CFontSizeComboBox : public CComboBox {
- public:
-  void RegisterDefaultItem(long lSize);
-  int GetFontSizeToIndex(CString strSize);
-  int GetIndexToFontSize(int nIndex);
-};
-
-class WIDGETPLUS_API CGridTypeComboBox : public CComboBox {
- public:
-  void RegisterDefaultItem(const char* lpszName);
-  void RegisterDefaultItem(int nSel);
-  int GetGridTypeToIndex(CString strName);
-  void GetIndexToGridType(int nIndex, CString& strName);
-  int GetIndexToGridType(int nIndex, char* pszName);
-};
-
-class WIDGETPLUS_API CFigureTypeComboBox : public CComboBox {
- public:
-  void RegisterDefaultItem(const char* lpszName);
-  int GetFigureTypeToIndex(CString strName);
-  void GetIndexToFigureType(int nIndex, CString& strName);
-  int GetIndexToFigureType(int nIndex, char* pszName);
-};
-
-// ---- Group control, radio window, buttons ------------------------------------------------
+// ---- Group control ----------------------------------------------------------------------
 
 // A group box that carries the controls lying inside it along when it is moved, enabled,
 // disabled, shown or hidden.
@@ -523,141 +418,66 @@ class WIDGETPLUS_API CGroupControl : public CButton {
   BOOL m_bIgnoreControls = FALSE;
 };
 
-// A row or column of radio buttons built from caption and data pairs.
-class WIDGETPLUS_API CRadioWnd : public CWnd {
-  DECLARE_DYNCREATE(CRadioWnd)
- public:
-  CRadioWnd();
-  ~CRadioWnd() override;
-  void AddRadio(CString strCaption, CString strData);
-  void SetPosInfo(BYTE bVertical) { m_bVertical = bVertical; }
-  CString GetSelData() const;
-  int GetSelIndex() const { return m_nSel; }
-  int GetRadioCount() const { return static_cast<int>(m_radios.GetSize()); }
-  CTPBaseButton* GetRadio(int nIndex) const;
-  int CreateControls();
-  void DestroyAllRadio();
-  virtual void ChangeRadio(int nIndex, CString strData);
-  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+// ---- Colour tool bar --------------------------------------------------------------------
 
-  enum { kFirstRadioId = 11032 };
+// A tool bar used as a strip of controls on the screen's background colour; it passes
+// skin changes on to every control it holds.
+class WIDGETPLUS_API CColorToolBar : public CToolBar {
+  DECLARE_DYNAMIC(CColorToolBar)
+ public:
+  CColorToolBar();
+  ~CColorToolBar() override;
+
+  virtual void SetDesignArea(int nArea);
+  int GetDesignArea() const { return m_nDesignArea; }
+  // Turns the button of the command into a separator nWidth + 1 pixels wide and answers
+  // where the caller places its control (top 2, nHeight high). An empty rectangle when the
+  // bar holds no such command.
+  virtual CRect InsertControl(int nWidth, int nHeight, UINT nID);
+  // Stores the area and sends 1581 (wParam the area) to every descendant.
+  virtual void OnSubControlChangeColor(int nArea);
 
  protected:
-  struct Entry {
-    CTPBaseButton button;
-    CString caption;
-    CString data;
-  };
-  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-  afx_msg void OnDestroy();
-  afx_msg void OnPaint();
-  afx_msg void OnSize(UINT nType, int cx, int cy);
-  DECLARE_MESSAGE_MAP()
-
-  BYTE m_bVertical = 0;
-  CPtrArray m_radios;  // Entry*
-  int m_nSel = -1;
-};
-
-class WIDGETPLUS_API CColorCheckBox : public CTPBaseButton {
- public:
-  CColorCheckBox();
-  ~CColorCheckBox() override;
-};
-
-class WIDGETPLUS_API CColorRadio : public CTPBaseButton {
- public:
-  CColorRadio();
-  ~CColorRadio() override;
-  void SetBkColor(COLORREF clr) { CTPBaseButton::SetBackColor(clr); }
-};
-
-#include "toolkitex.h"
-
-// The toolkit button, creatable by run-time class.
-class WIDGETPLUS_API CXTExtendBtn : public CXTButton {
-  DECLARE_DYNCREATE(CXTExtendBtn)
- public:
-  CXTExtendBtn();
-  ~CXTExtendBtn() override;
-  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override { CXTButton::DrawItem(lpDIS); }
-
- protected:
-  void PreSubclassWindow() override { CXTButton::PreSubclassWindow(); }
-  DECLARE_MESSAGE_MAP()
-};
-
-// An owner-drawn push button showing one image of a strip of up to four (normal, hover,
-// pressed, disabled), a caption and optional border lines.
-class WIDGETPLUS_API CColorExButton : public CButton {
- public:
-  CColorExButton();
-  ~CColorExButton() override;
-
-  int SetButtonImage(UINT nBitmapID, int nCount, COLORREF clrMask);
-  int SetButtonImageEx(CBitmap* pBitmap, int nCount, COLORREF clrMask);
-  int SettingOkImage(COLORREF clrMask);
-  int SetAlignStyle(DWORD dwStyle) {
-    m_dwAlign = dwStyle;
-    return 1;
-  }
-  void SetGabSize(int nHorz, int nTop, int nBottom) {
-    m_nGapH = nHorz;
-    m_nGapTop = nTop;
-    m_nGapBottom = nBottom;
-  }
-  void SetUserBGColor(COLORREF clrNormal, COLORREF clrHover, int bUse) {
-    m_clrUserNormal = clrNormal;
-    m_clrUserHover = clrHover;
-    m_bUseUser = bUse;
-  }
-  void SetDefaultBGColor(int bFlag) { m_bDefaultFace = bFlag; }
-  void SetBackLine(int bFlag) { m_bBackLine = bFlag; }
-  void SetTextColor(COLORREF clr) { m_clrText = clr; }
-  void GetImagePosition(int& nNormal, int& nHover, int& nPressed, int& nDisabled) const;
-  void GetFontSize(CDC* pDC);
-  void ReCalculateSettings();
-  void SetTextPosition(CDC* pDC, unsigned nOffset, int nState);
-  void OnSizeDynamic(int bOn);
-  void Redraw();
-  CRect GetImageRect() const { return m_rcImage; }
-  int GetImageCount() const { return m_nCount; }
-  BOOL IsImageLoaded() const { return m_bLoaded; }
-  BOOL IsHover() const { return m_bHover; }
-  // The strip image the button draws for the state, -1 for none.
-  int ImageForState(BOOL bDisabled, BOOL bHover, BOOL bPressed) const;
-
-  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+  virtual LRESULT OnBroadCastChangeColor(WPARAM wParam, LPARAM lParam);
+  virtual LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  virtual void OnPaint();
   virtual void OnSize(UINT nType, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
 
- protected:
-  void PreSubclassWindow() override;
-  void DropImage();
-  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-  afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
-  afx_msg LRESULT OnMouseHover(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
-  UINT m_nLastAction = 0, m_nLastState = 0;
-  BOOL m_bTracking = 0, m_bHover = 0;
-  int m_bDynamicSize = 0;
-  int m_cxText = 0, m_cyText = 0;
-  int m_nGapH = 0, m_nGapTop = 0, m_nGapBottom = 0;
-  COLORREF m_clrUserNormal = 0, m_clrUserHover = 0;
-  int m_bDefaultFace = 0, m_bUseUser = 0;
-  int m_bBackLine = 1;
-  COLORREF m_clrText = 0xFFFFFF;
-  int m_cxStrip = 0, m_cyStrip = 0;
-  DWORD m_dwAlign = 0xE0;
-  CRect m_rcImage;
-  BOOL m_bLoaded = 0;
-  CImageList m_images;
-  CBitmap m_bitmap;
-  CBitmap* m_pBitmap = nullptr;
-  COLORREF m_clrMask = 0;
-  BOOL m_bExternal = 0;
-  int m_nCount = 0;
+  int m_nDesignArea;
 };
 
-#include "widgetplus/wq_dropdown.h"
+// ---- Pop-up frame -----------------------------------------------------------------------
+
+// Base of small top-most tool-window frames; derived classes make their content in
+// OnInitFrameWnd. The object deletes itself with its window.
+class WIDGETPLUS_API CPopUpFrameWnd : public CFrameWnd {
+  DECLARE_DYNAMIC(CPopUpFrameWnd)
+ public:
+  CPopUpFrameWnd();
+  ~CPopUpFrameWnd() override;
+
+  using CFrameWnd::Create;
+  // Title from string nIDTitle; with no parent the application's main window owns it.
+  virtual BOOL Create(UINT nIDTitle, const RECT& rect, CWnd* pParentWnd = NULL);
+  // FALSE here: a plain pop-up frame is never created.
+  virtual BOOL OnInitFrameWnd();
+
+  void SetDesignArea(int nArea);
+  int GetDesignArea() const { return m_nDesignArea; }
+  COLORREF GetBackColor() const { return m_clrBack; }
+  CWnd* GetRefrenceWindow() const { return m_pRefWnd; }
+
+ protected:
+  void PostNcDestroy() override;
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg LRESULT OnSkinChanged(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  CWnd* m_pRefWnd;
+  COLORREF m_clrBack;
+  int m_nDesignArea;
+};

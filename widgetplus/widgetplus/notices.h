@@ -1,8 +1,7 @@
 #pragma once
-// The HTML control of notice windows, the notice tip window, the device-independent
-// bitmap, the pop-up tool frame and the flat arrow button drawing.
-#include "platform/afxwin.h"
+// Notices: the HTML control of notice windows and the notice tip window.
 #include "platform/afxhtml.h"
+#include "platform/afxwin.h"
 #include "platform/winglobal.h"
 #include "toolkitex/xttipwnd.h"
 #include "widgetplus/common.h"
@@ -14,7 +13,7 @@
 #define WM_TIV_SKIN_CHANGED 1581
 #endif
 
-// ---- HTML control ---------------------------------------------------------------------
+// ---- HTML control -----------------------------------------------------------------------
 
 // The framework's HTML view as a plain child control. A page may talk to the program in
 // two ways: an "app:" link hands its rest to OnAppCmd, and a form whose first field is
@@ -116,87 +115,3 @@ class WIDGETPLUS_API CTivTipWnd : public CXTTipWindow {
   CRect m_rcClose;     // client coordinates
   CSize m_sizeNotice;  // the notice without its shadow
 };
-
-// ---- Device-independent bitmap ------------------------------------------------------------
-
-// A bitmap in memory read from and written to Windows bitmap files. The information block
-// always holds a 40-byte BITMAPINFOHEADER followed by the colour table.
-class WIDGETPLUS_API CDib : public CObject {
- public:
-  CDib();
-  ~CDib() override;
-
-  // Bytes read, 0 when the file is refused (GetLastError tells why; the object is empty).
-  DWORD Read(CFile& file);
-  // Bytes written, 0 without a bitmap.
-  DWORD Save(CFile& file);
-  // A bitmap file image in global memory; the handle stays the caller's.
-  DWORD ReadFromHandle(HGLOBAL hGlobal);
-  // The bitmap file image in new movable memory; NULL when it cannot be written.
-  HGLOBAL CopyToHandle();
-
-  BOOL Paint(HDC hDC, LPRECT lpDCRect, LPRECT lpDIBRect) const;
-  BOOL CreatePalette();
-
-  DWORD Width() const;
-  DWORD Height() const;
-  WORD NumColors() const;
-  WORD PaletteSize() const;
-  BOOL IsValid() const { return m_hBitmapInfo != NULL; }
-  void Free();
-  void Invalidate() { Free(); }
-
-  CPalette* GetPalette() const { return m_pPalette; }
-  WORD BitCount() const;
-  DWORD Compression() const;
-  // The pixel rows (bottom row first); NULL without a bitmap. Unlock after use.
-  const BYTE* LockBits() const;
-  void UnlockBits() const;
-  // The reason the last Read refused its file; empty after a good read.
-  const CString& GetReadError() const { return m_strError; }
-
- protected:
-  DWORD Refuse(LPCSTR lpszWhy);
-
-  CPalette* m_pPalette;
-  HGLOBAL m_hBits;
-  HGLOBAL m_hBitmapInfo;
-  CString m_strError;
-};
-
-// ---- Pop-up frame -------------------------------------------------------------------------
-
-// Base of small top-most tool-window frames; derived classes make their content in
-// OnInitFrameWnd. The object deletes itself with its window.
-class WIDGETPLUS_API CPopUpFrameWnd : public CFrameWnd {
-  DECLARE_DYNAMIC(CPopUpFrameWnd)
- public:
-  CPopUpFrameWnd();
-  ~CPopUpFrameWnd() override;
-
-  using CFrameWnd::Create;
-  // Title from string nIDTitle; with no parent the application's main window owns it.
-  virtual BOOL Create(UINT nIDTitle, const RECT& rect, CWnd* pParentWnd = NULL);
-  // FALSE here: a plain pop-up frame is never created.
-  virtual BOOL OnInitFrameWnd();
-
-  void SetDesignArea(int nArea);
-  int GetDesignArea() const { return m_nDesignArea; }
-  COLORREF GetBackColor() const { return m_clrBack; }
-  CWnd* GetRefrenceWindow() const { return m_pRefWnd; }
-
- protected:
-  void PostNcDestroy() override;
-  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-  afx_msg LRESULT OnSkinChanged(WPARAM wParam, LPARAM lParam);
-  DECLARE_MESSAGE_MAP()
-
- protected:
-  CWnd* m_pRefWnd;
-  COLORREF m_clrBack;
-  int m_nDesignArea;
-};
-
-// A small flat arrow button (nDirection 1 up, otherwise down).
-WIDGETPLUS_API void DrawArrowButton(CDC* pDC, const CRect& rect, int nDirection, BOOL bEnabled, BOOL bPressed,
-                                    BOOL bHot);
