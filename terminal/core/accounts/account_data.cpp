@@ -11,7 +11,7 @@
 #include "gateway/exchapi.h"
 #include "platform/winfile.h"
 #include "platform/winprofile.h"
-#include "widgetplus/wp_account.h"
+#include "widgetplus/accounts.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "platform/afxcmn.h"
 #include "platform/afxdlg.h"
 #include "widgetbase/colorcombo.h"
-#include "widgetplus/wp_accwnd.h"
-#include "widgetplus/wt.h"
+#include "widgetplus/accounts.h"
+#include "widgetplus/notices.h"
 
 class CDialogHeader;
 

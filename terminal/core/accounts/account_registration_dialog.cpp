@@ -9,7 +9,7 @@
 #include "core/connection/trade_notices.h"
 #include "gateway/commdef.h"
 #include "gateway/exchapi.h"
-#include "widgetplus/wp_account.h"
+#include "widgetplus/accounts.h"
 
 ACCT_OWNER CMainFrame::GetAccountOwner() const {
   auto field = [](const char* p, int n) {

@@ -8,8 +8,8 @@
 #include "core/mainframe/mainframe.h"
 #include "core/connection/trade_notices.h"
 #include "gateway/commdef.h"
-#include "widgetplus/wp_rollover.h"
-#include "widgetplus/wv.h"
+#include "widgetplus/buttons.h"
+#include "widgetplus/statics.h"
 
 namespace {
 

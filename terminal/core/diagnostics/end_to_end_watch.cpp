@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/mainframe/mainframe.h"
-#include "core/realtime/realtime.h"
+#include "core/realtime/realtime_records.h"
 #include "gateway/rtregister.h"
 
 namespace {

@@ -5,9 +5,7 @@
 #include "dock.h"
 #include "platform/afxhtml.h"
 #include "tablekit/commongrids.h"
-#include "widgetplus/wp_pubbutton.h"
-#include "widgetplus/wp_rollover.h"
-#include "widgetplus/wq_dropdown.h"
+#include "widgetplus/buttons.h"
 
 namespace lockkeys {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "platform/afxwin.h"
-#include "widgetplus/wp_account.h"
+#include "widgetplus/accounts.h"
 
 // One trading account (189 bytes) and the table of them (count, then the records).
 using ACCOUNT_RECORD = KEJA_DETAIL;

@@ -6,8 +6,7 @@
 #include "platform/afxwin.h"
 #include "terminal.h"
 #include "widgetbase/tivcaption.h"
-#include "widgetplus/wp_pubbutton.h"
-#include "widgetplus/wp_rollover.h"
+#include "widgetplus/buttons.h"
 #include "tablekit/quotegrid.h"
 
 inline constexpr UINT kExpNotifyDlg = 15304;

@@ -5,8 +5,8 @@
 #include "platform/afxwin.h"
 #include "terminal.h"
 #include "widgetbase/tpbutton.h"
-#include "widgetplus/wp_pubbutton.h"
-#include "widgetplus/wt.h"
+#include "widgetplus/buttons.h"
+#include "widgetplus/notices.h"
 
 inline constexpr UINT kEmergencyViewerDlg = 816;
 inline constexpr UINT kEmergencyViewerPicture = 9508;

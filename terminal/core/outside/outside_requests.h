@@ -8,7 +8,7 @@
 
 #include "platform/afxwin.h"
 #include "terminal.h"
-#include "widgetplus/wp_account.h"
+#include "widgetplus/accounts.h"
 
 // Copy-data request codes of the main frame.
 enum : ULONG_PTR {

@@ -1,5 +1,7 @@
 // The process-wide formula list the chart windows read by kind: records from the settings
 // file of bought formulas and from the server's replies of TR 7001. Append only; freed at exit.
+#include "core/realtime/formula_list.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>

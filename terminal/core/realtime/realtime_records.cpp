@@ -1,6 +1,8 @@
 // Real-time registration of the receivers and the records built from the exchange's depth
 // updates: ticks, order books and price limits, handed to every receiver registered on the
 // symbol or on the continuous code that stands for it.
+#include "core/realtime/realtime_records.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

@@ -2,6 +2,8 @@
 // shared by pointer with the symbol pickers and the screen combo, which edit them in place.
 // The marker of a list is 0 while it is open and 1 once it was written back cleanly, so a
 // list left by a crash is cleared at the next open.
+#include "core/realtime/recent_lists.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>

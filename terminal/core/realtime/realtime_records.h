@@ -1,20 +1,17 @@
 #pragma once
-// Real-time records built from the exchange's depth updates, the shared recent lists of
-// symbols and screens, and the process-wide formula list.
+// Real-time records built from the exchange's depth updates: ticks, order books and price
+// limits, with the builders and field writers that make them.
 #include <cstddef>
 #include <cstdint>
 
 #include "ThostFtdcUserApiStruct.h"
 #include "basekit/rtreceiver.h"
-#include "platform/afxcoll.h"
-#include "platform/afxwin.h"
 #include "symboltable.h"
 #include "terminal.h"
 
 struct AUTOUPDATE_CODEINFO;
 class CAutoUpdateCodeMemInfoMan;
 
-// ---- Real-time records -----------------------------------------------------------------
 // RT_TICK (kinds 50000, 50002) and RT_HOKA (50001) are the symbol master's records; the
 // symbol pointer is a real pointer, so the fields after it sit 4 bytes later than in a
 // 32-bit build. Text fields are left-aligned, blank-filled and not terminated. The tick's
@@ -106,99 +103,3 @@ TERMINAL_API void PutPrice(char* pField, int nWidth, double dValue, int nDecimal
 TERMINAL_API void PutText(char* pField, int nWidth, const char* pszText);
 
 }  // namespace termrt
-
-// ---- Shared recent lists ----------------------------------------------------------------
-
-enum RECENT_FILE_KIND {
-  RECENT_SYMBOLS_EXCH = 0,  // jongcomboGts.dat: exchange, code and name
-  RECENT_SYMBOLS = 1,       // jongcombo.dat: code and name
-  RECENT_SCREENS = 2,       // ScreenCombo.dat
-  RECENT_FILE_COUNT = 3
-};
-
-struct RECENT_FILE_LAYOUT {
-  const char* pszPath;   // relative to the program folder
-  int nSize;             // mapped size
-  int nFirstRecord;      // offset of the first list record
-  int nRecordSize;
-  int nRecords;
-};
-
-namespace termrt {
-inline constexpr int kRecentMarkerClean = 1;   // written back at a clean close
-inline constexpr int kRecentMarkerInUse = 0;   // open; a crash leaves it so
-TERMINAL_API const RECENT_FILE_LAYOUT& RecentLayout(int nKind);
-// Checks the records of an opened view against the symbol master or the menu tables:
-// known records get their names refreshed, unknown ones are removed and the list closed
-// up. Returns the number of records removed.
-TERMINAL_API int CheckRecentRecords(int nKind, BYTE* pView);
-}  // namespace termrt
-
-// One mapped recent list.
-struct RECENT_FILE_SLOT {
-  HANDLE hFile = INVALID_HANDLE_VALUE;
-  HANDLE hMapping = nullptr;
-  BYTE* pView = nullptr;
-  BOOL bFileBacked = FALSE;  // FALSE: a blank copy in memory only (file held elsewhere)
-};
-
-// The three lists; a frame that ends without CloseRecentFiles still writes them back here.
-class TERMINAL_API CRecentListFiles {
- public:
-  CRecentListFiles() = default;
-  ~CRecentListFiles() { CloseAll(); }
-  CRecentListFiles(const CRecentListFiles&) = delete;
-  CRecentListFiles& operator=(const CRecentListFiles&) = delete;
-
-  // Creates or opens the file, maps it and checks it (TRUE when a view exists).
-  BOOL Open(int nKind);
-  // Marks the list clean, flushes and unmaps it; closes the handles.
-  void Close(int nKind);
-  void CloseAll();
-  BYTE* View(int nKind) const;
-  const RECENT_FILE_SLOT& Slot(int nKind) const { return m_slot[nKind]; }
-
- private:
-  RECENT_FILE_SLOT m_slot[RECENT_FILE_COUNT];
-};
-
-// ---- Formula list -----------------------------------------------------------------------
-
-#pragma pack(push, 1)
-struct FORMULA_LIST_RECORD {
-  char szKey1[8];
-  char szReserved1[10];
-  char szKey2[8];
-  char szName[64];
-  char szZeros[8];
-  char cFlag;
-  char szReserved2[13];
-  char cKind;
-};
-#pragma pack(pop)
-static_assert(sizeof(FORMULA_LIST_RECORD) == 113);
-static_assert(offsetof(FORMULA_LIST_RECORD, szKey2) == 18);
-static_assert(offsetof(FORMULA_LIST_RECORD, szName) == 26);
-static_assert(offsetof(FORMULA_LIST_RECORD, szZeros) == 90);
-static_assert(offsetof(FORMULA_LIST_RECORD, cFlag) == 98);
-static_assert(offsetof(FORMULA_LIST_RECORD, cKind) == 112);
-
-// The process-wide list of formula records (FORMULA_LIST_RECORD*, owned, append only).
-class TERMINAL_API CFormulaArray : public CPtrArray {
- public:
-  CFormulaArray() = default;
-  ~CFormulaArray() override;
-  // Frees every record, from the last to the first, and empties the array.
-  void FreeAll();
-  // Reads the settings file (a path as the system writes it); the number appended.
-  int LoadFile(LPCSTR lpszPath);
-  // A data reply (117-byte head, int count, count records); the number appended.
-  int AddReply(const BYTE* pReply, int nBodyLength);
-  // Appends the records of the kind ('A' every record) to pArray; 0 for a null array.
-  int GetByKind(char cKind, CPtrArray* pArray) const;
-};
-
-TERMINAL_API CFormulaArray& GetFormulaArray();
-
-inline constexpr int kTrFormulaList = 7001;
-inline constexpr LPCSTR kFormulaListFile = "SysFiles\\default\\BuyFormulaList.ini";
