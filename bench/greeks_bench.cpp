@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "greeks.h"
+#include "greeks/pricing.h"
 
 namespace {
 

@@ -2,11 +2,15 @@
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # Headers are optional through __has_include in places; ccache's direct mode does not see a
-  # header appear, so it hashes the preprocessed source instead. With precompiled headers
-  # (cmake/Pch.cmake) ccache hashes the header's text, not its macros or time stamps.
-  set(CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_NODIRECT=1
-      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-      ${CCACHE_PROGRAM})
+  # header appear, so it hashes the preprocessed source instead. ccache caches a unit that
+  # uses a precompiled header (TERMINAL_PCH, cmake/BuildCost.cmake) only when told to hash
+  # the header's text and not its macros or time stamps; no source reads __DATE__ or __TIME__.
+  set(CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_NODIRECT=1)
+  if(TERMINAL_PCH)
+    list(APPEND CCACHE_LAUNCHER
+         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime)
+  endif()
+  list(APPEND CCACHE_LAUNCHER ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_LAUNCHER})
 endif()
