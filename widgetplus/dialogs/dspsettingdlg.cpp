@@ -8,32 +8,9 @@
 #include "platform/winprofile.h"
 #include "widgetplus/dialogs.h"
 
+#include "templatescope.h"
+
 namespace {
-
-// Keeps the language library as the resource handle while a dialog lives, when the
-// resource chain lacks the dialog's template.
-class TemplateScope {
- public:
-  explicit TemplateScope(UINT nTemplate) {
-    LPCSTR name = MAKEINTRESOURCE(nTemplate);
-    HINSTANCE hChain = AfxFindResourceHandle(name, RT_DIALOG);
-    if (hChain && ::FindResource(hChain, name, RT_DIALOG)) return;
-    static HINSTANCE hLang = ::LoadLibrary("termres.dll");
-    if (hLang == nullptr || ::FindResource(hLang, name, RT_DIALOG) == nullptr) return;
-    m_hOld = AfxGetResourceHandle();
-    AfxSetResourceHandle(hLang);
-    m_bSwitched = true;
-  }
-  ~TemplateScope() {
-    if (m_bSwitched) AfxSetResourceHandle(m_hOld);
-  }
-  TemplateScope(const TemplateScope&) = delete;
-  TemplateScope& operator=(const TemplateScope&) = delete;
-
- private:
-  HINSTANCE m_hOld = nullptr;
-  bool m_bSwitched = false;
-};
 
 // A settings file with more items than this is taken as damaged; the rest is not read.
 constexpr int kMaxFileItems = 1000;
@@ -183,7 +160,7 @@ CGridDSPSettingDlg::~CGridDSPSettingDlg() {
 }
 
 INT_PTR CGridDSPSettingDlg::DoModal() {
-  TemplateScope scope(IDD_GRID_DSP_SETTING);
+  TemplateScope scope(IDD_GRID_DSP_SETTING, TerminalResourceLibrary);
   return CDialog::DoModal();
 }
 
@@ -331,7 +308,7 @@ CDynamicGridDSPSettingDlg::~CDynamicGridDSPSettingDlg() {
 }
 
 INT_PTR CDynamicGridDSPSettingDlg::DoModal() {
-  TemplateScope scope(IDD_DYNAMIC_GRID_DSP_SETTING);
+  TemplateScope scope(IDD_DYNAMIC_GRID_DSP_SETTING, TerminalResourceLibrary);
   return CDialog::DoModal();
 }
 
