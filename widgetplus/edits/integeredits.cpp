@@ -1,134 +1,68 @@
-// Integer and range edits.
+// Integer and range edits on the plain edit, the masked edit and the vertically centred edit.
 #include "widgetplus/edits.h"
 
-#include <climits>
-#include <cstdlib>
+#include "integerrules.h"
+
+using namespace wpint;
 
 namespace {
 
-// A whole number with nothing after it (leading blanks and a sign allowed, as "%d"
-// reads). Values beyond int saturate so that they still compare as out of range.
-bool ParseWhole(const char* text, long long& value) {
-  const char* p = text;
-  while (*p == ' ' || *p == '\t') ++p;
-  const char* start = p;
-  if (*p == '+' || *p == '-') ++p;
-  if (*p < '0' || *p > '9') return false;
-  while (*p >= '0' && *p <= '9') ++p;
-  if (*p != '\0') return false;
-  value = std::strtoll(start, nullptr, 10);
-  if (value > INT_MAX) value = (long long)INT_MAX + 1;
-  if (value < INT_MIN) value = (long long)INT_MIN - 1;
-  return true;
+// What both integer edits do, each on its own window text.
+template <class Edit>
+int CheckAndRefocus(Edit& e, IntRules rules, const CString& strText) {
+  int code = rules.CheckFull(strText, nullptr);
+  if (rules.verbose && code != WPNUM_VALID && e.GetParent()) e.GetParent()->SetFocus();
+  return code;
 }
 
-// Leading digits of the text as a number (0 when there are none).
-long long LeadingNumber(const CString& text, bool& hasDigits) {
-  const char* p = text;
-  while (*p == ' ') ++p;
-  bool neg = false;
-  if (*p == '-' || *p == '+') neg = (*p++ == '-');
+template <class Edit>
+int CheckTypedText(Edit& e, IntRules rules) {
+  CString text, corrected;
+  e.GetWindowText(text);
+  int code = rules.CheckTyping(text, &corrected);
+  if (!corrected.IsEmpty()) e.SetWindowText(corrected);
+  return code;
+}
+
+template <class Edit>
+int TypedValue(Edit& e, IntRules rules) {
+  CString text;
+  e.GetWindowText(text);
   long long v = 0;
-  hasDigits = false;
-  while (*p >= '0' && *p <= '9') {
-    hasDigits = true;
-    if (v < 10000000000LL) v = v * 10 + (*p - '0');
-    ++p;
-  }
-  return neg ? -v : v;
+  if (rules.CheckTyping(text, nullptr) != WPNUM_VALID) return 0;
+  return ParseWhole(text, v) ? (int)v : 0;
 }
 
-CString Num(long long v) {
-  CString s;
-  s.Format("%lld", v);
-  return s;
+// After a typed character: an invalid text is selected whole.
+template <class Edit>
+void SelectIfInvalid(Edit& e, int code) {
+  if (code != WPNUM_VALID) {
+    e.SetSel(0, -1);
+    e.SendMessage(EM_SCROLLCARET, 0, 0);
+  }
 }
 
-// The rules shared by the integer edits, on any edit whose text the caller reads and
-// writes.
-struct IntRules {
-  int& verbose;
-  int& minimum;
-  int& maximum;
-
-  void SetRange(int a, int b) const {
-    long long x = std::llabs((long long)a), y = std::llabs((long long)b);
-    if (x > INT_MAX) x = INT_MAX;
-    if (y > INT_MAX) y = INT_MAX;
-    maximum = (int)(x > y ? x : y);
-    minimum = (int)(x > y ? y : x);
-  }
-  // The current-text check: the minimum is left for focus loss.
-  int CheckTyping(const CString& text, CString* corrected) const {
-    if (text.IsEmpty()) return WPNUM_NOT_A_NUMBER;
-    long long v = 0;
-    if (!ParseWhole(text, v)) return WPNUM_NOT_A_NUMBER;
-    if (v > maximum) {
-      if (verbose && corrected) *corrected = Num(maximum);
-      return WPNUM_OUT_OF_RANGE;
-    }
-    return WPNUM_VALID;
-  }
-  int CheckFull(const CString& text, long long* value) const {
-    long long v = 0;
-    if (!ParseWhole(text, v)) return WPNUM_NOT_A_NUMBER;
-    if (value) *value = v;
-    return (v < minimum || v > maximum) ? WPNUM_OUT_OF_RANGE : WPNUM_VALID;
-  }
-  // Verbose correction on focus loss; false when the text stays.
-  bool Correct(const CString& text, bool fixNonNumbers, CString& out) const {
-    long long v = 0;
-    int code = CheckFull(text, &v);
-    if (code == WPNUM_VALID) return false;
-    if (code == WPNUM_NOT_A_NUMBER) {
-      if (!fixNonNumbers) return false;
-      out = Num(minimum);
-      return true;
-    }
-    out = Num(v < minimum ? minimum : maximum);
+// Focus loss: an empty field takes its default back and keeps the focus (with no default
+// there is nothing to insist on); otherwise verbose mode corrects the text. True when the
+// focus is kept.
+template <class Edit>
+bool KeepsFocusOnLoss(Edit& e, IntRules rules, const CString& strDefault, bool fixNonNumbers) {
+  CString text;
+  e.GetWindowText(text);
+  if (text.IsEmpty() && !strDefault.IsEmpty()) {
+    e.SetWindowText(strDefault);
+    e.SetFocus();
+    e.SetSel(0, -1);
     return true;
   }
-};
-
-bool IsCharAllowed(UINT nChar) { return (nChar >= '0' && nChar <= '9') || nChar == VK_BACK; }
-
-bool FocusGoesToChild(CWnd* self, CWnd* pNewWnd) {
-  return pNewWnd && pNewWnd->GetSafeHwnd() && ::IsChild(self->GetSafeHwnd(), pNewWnd->GetSafeHwnd());
-}
-
-// Range clamping while typing: only the maximum, so that every number below it can be
-// typed digit by digit. Returns true with the new text when the text must change.
-bool ClampTyping(const CString& text, int nMax, bool maxSet, CString& out) {
-  if (!maxSet || text.IsEmpty()) return false;
-  bool digits = false;
-  long long v = LeadingNumber(text, digits);
-  if (!digits) return false;
-  if (v > nMax) {
-    out = Num(nMax);
-    return true;
-  }
+  CString out;
+  if (rules.verbose && rules.Correct(text, fixNonNumbers, out)) e.SetWindowText(out);
   return false;
-}
-
-bool ClampMinimum(const CString& text, int nMin, bool minSet, CString& out) {
-  if (!minSet || text.IsEmpty()) return false;
-  bool digits = false;
-  long long v = LeadingNumber(text, digits);
-  if (v < nMin) {
-    out = Num(nMin);
-    return true;
-  }
-  return false;
-}
-
-bool IsLeadByteKey(const MSG* pMsg) {
-  return (pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) && pMsg->wParam < 256 &&
-         ::IsDBCSLeadByte((BYTE)pMsg->wParam);
 }
 
 }  // namespace
 
-// ---- CEditIntNum ------------------------------------------------------------------------
+// ---- CEditIntNum --------------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CEditIntNum, CEdit)
 
@@ -149,28 +83,12 @@ int CEditIntNum::Verbose() { return m_bVerbose; }
 void CEditIntNum::Verbose(int bVerbose) { m_bVerbose = bVerbose; }
 
 int CEditIntNum::IsValid(const CString& strText) {
-  int code = IntRules{m_bVerbose, m_nMin, m_nMax}.CheckFull(strText, nullptr);
-  if (m_bVerbose && code != WPNUM_VALID && GetParent()) GetParent()->SetFocus();
-  return code;
+  return CheckAndRefocus(*this, IntRules{m_bVerbose, m_nMin, m_nMax}, strText);
 }
-
-int CEditIntNum::IsValid() {
-  CString text, corrected;
-  GetWindowText(text);
-  int code = IntRules{m_bVerbose, m_nMin, m_nMax}.CheckTyping(text, &corrected);
-  if (!corrected.IsEmpty()) SetWindowText(corrected);
-  return code;
-}
+int CEditIntNum::IsValid() { return CheckTypedText(*this, IntRules{m_bVerbose, m_nMin, m_nMax}); }
 
 void CEditIntNum::SetValue(int nValue) { SetWindowText(Num(nValue)); }
-
-int CEditIntNum::GetValue() {
-  CString text;
-  GetWindowText(text);
-  long long v = 0;
-  if (IntRules{m_bVerbose, m_nMin, m_nMax}.CheckTyping(text, nullptr) != WPNUM_VALID) return 0;
-  return ParseWhole(text, v) ? (int)v : 0;
-}
+int CEditIntNum::GetValue() { return TypedValue(*this, IntRules{m_bVerbose, m_nMin, m_nMax}); }
 
 void CEditIntNum::SetDefaultText(CString strText) {
   m_strDefault = strText;
@@ -178,31 +96,18 @@ void CEditIntNum::SetDefaultText(CString strText) {
 }
 
 void CEditIntNum::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (!IsCharAllowed(nChar)) return;
+  if (!IsDigitKey(nChar)) return;
   CEdit::OnChar(nChar, nRepCnt, nFlags);
-  if (IsValid() != WPNUM_VALID) {
-    SetSel(0, -1);
-    SendMessage(EM_SCROLLCARET, 0, 0);
-  }
+  SelectIfInvalid(*this, IsValid());
 }
 
 void CEditIntNum::OnKillFocus(CWnd* pNewWnd) {
-  CString text;
-  GetWindowText(text);
-  // An empty field takes its default back; with no default there is nothing to insist
-  // on, so the focus is let go.
-  if (text.IsEmpty() && !m_strDefault.IsEmpty()) {
-    SetWindowText(m_strDefault);
-    SetFocus();
-    SetSel(0, -1);
-    return;
-  }
-  CString out;
-  if (m_bVerbose && IntRules{m_bVerbose, m_nMin, m_nMax}.Correct(text, true, out)) SetWindowText(out);
+  if (KeepsFocusOnLoss(*this, IntRules{m_bVerbose, m_nMin, m_nMax}, m_strDefault, true)) return;
   if (!FocusGoesToChild(this, pNewWnd)) CEdit::OnKillFocus(pNewWnd);
 }
 
-// ---- CTivMaskEdit -----------------------------------------------------------------------
+// A masked edit corrects only numbers outside the range, never a non-number.
+// ---- CTivMaskEdit -------------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CTivMaskEdit, CXTMaskEdit)
 
@@ -223,28 +128,12 @@ int CTivMaskEdit::Verbose() { return m_bVerbose; }
 void CTivMaskEdit::Verbose(int bVerbose) { m_bVerbose = bVerbose; }
 
 int CTivMaskEdit::IsValid(const CString& strText) {
-  int code = IntRules{m_bVerbose, m_nMin, m_nMax}.CheckFull(strText, nullptr);
-  if (m_bVerbose && code != WPNUM_VALID && GetParent()) GetParent()->SetFocus();
-  return code;
+  return CheckAndRefocus(*this, IntRules{m_bVerbose, m_nMin, m_nMax}, strText);
 }
-
-int CTivMaskEdit::IsValid() {
-  CString text, corrected;
-  GetWindowText(text);
-  int code = IntRules{m_bVerbose, m_nMin, m_nMax}.CheckTyping(text, &corrected);
-  if (!corrected.IsEmpty()) SetWindowText(corrected);
-  return code;
-}
+int CTivMaskEdit::IsValid() { return CheckTypedText(*this, IntRules{m_bVerbose, m_nMin, m_nMax}); }
 
 void CTivMaskEdit::SetValue(int nValue) { SetWindowText(Num(nValue)); }
-
-int CTivMaskEdit::GetValue() {
-  CString text;
-  GetWindowText(text);
-  long long v = 0;
-  if (IntRules{m_bVerbose, m_nMin, m_nMax}.CheckTyping(text, nullptr) != WPNUM_VALID) return 0;
-  return ParseWhole(text, v) ? (int)v : 0;
-}
+int CTivMaskEdit::GetValue() { return TypedValue(*this, IntRules{m_bVerbose, m_nMin, m_nMax}); }
 
 void CTivMaskEdit::SetDefaultText(CString strText) {
   m_strDefault = strText;
@@ -252,25 +141,13 @@ void CTivMaskEdit::SetDefaultText(CString strText) {
 }
 
 void CTivMaskEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (!IsCharAllowed(nChar)) return;
+  if (!IsDigitKey(nChar)) return;
   CXTMaskEdit::OnChar(nChar, nRepCnt, nFlags);
-  if (IsValid() != WPNUM_VALID) {
-    SetSel(0, -1);
-    SendMessage(EM_SCROLLCARET, 0, 0);
-  }
+  SelectIfInvalid(*this, IsValid());
 }
 
 void CTivMaskEdit::OnKillFocus(CWnd* pNewWnd) {
-  CString text;
-  GetWindowText(text);
-  if (text.IsEmpty() && !m_strDefault.IsEmpty()) {
-    SetWindowText(m_strDefault);
-    SetFocus();
-    SetSel(0, -1);
-    return;
-  }
-  CString out;
-  if (m_bVerbose && IntRules{m_bVerbose, m_nMin, m_nMax}.Correct(text, false, out)) SetWindowText(out);
+  if (KeepsFocusOnLoss(*this, IntRules{m_bVerbose, m_nMin, m_nMax}, m_strDefault, false)) return;
   if (!FocusGoesToChild(this, pNewWnd)) CXTMaskEdit::OnKillFocus(pNewWnd);
 }
 
@@ -320,20 +197,7 @@ void CEditNumRange::OnKillFocus(CWnd* pNewWnd) {
 }
 
 BOOL CEditNumRange::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN) {
-    CWnd* pMain = AfxGetMainWnd();
-    CFrameWnd* pFrame = pMain ? dynamic_cast<CFrameWnd*>(pMain) : nullptr;
-    if (pFrame && pFrame->m_hAccelTable &&
-        ::TranslateAccelerator(pFrame->GetSafeHwnd(), pFrame->m_hAccelTable, pMsg))
-      return TRUE;
-    if (pMsg->wParam == VK_RETURN) {
-      ApplyMinimum();
-      if (CWnd* pParent = GetParent())
-        pParent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), 0), (LPARAM)m_hWnd);
-      return TRUE;
-    }
-  }
-  if (IsLeadByteKey(pMsg)) return TRUE;
+  if (ConsumeRangeEditKey(*this, pMsg, [this] { ApplyMinimum(); })) return TRUE;
   return CEdit::PreTranslateMessage(pMsg);
 }
 

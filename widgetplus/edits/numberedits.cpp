@@ -149,6 +149,126 @@ bool MaskKey(CString& text, int start, int end, UINT nKey, int nMode, int& caret
 
 }  // namespace wpnum
 
+namespace {
+
+// The fields both number edits keep, for the rules they share.
+struct NumState {
+  CString& work;
+  CString& last;
+  int& decimals;
+  int& digits;
+  int& mode;
+  int& negative;
+  BYTE& comma;
+};
+
+template <class Edit>
+void InitNumber(Edit& e, NumState st, int nDigits, int nDecimals, int bNegative) {
+  st.mode = 1;
+  st.negative = bNegative;
+  st.decimals = (nDecimals > 0 && nDecimals < nDigits) ? nDecimals : 0;
+  int limit;
+  if (nDigits > 0 && nDigits < 80) {
+    limit = st.decimals ? (nDigits - st.decimals) / 3 + nDigits + 1 : nDigits + nDigits / 3;
+    st.digits = nDigits;
+  } else {
+    limit = 120;
+    st.digits = 80;
+  }
+  if (e.m_hWnd) e.LimitText(limit);
+}
+
+template <class Edit>
+void InitMask(Edit& e, NumState st, int nType) {
+  const char* mask = nType == 2 ? "____/__/__" : (nType == 3 ? "__:__" : "__:__:__");
+  st.mode = nType;
+  st.negative = 0;
+  st.decimals = 0;
+  st.digits = (int)strlen(mask);
+  if (e.m_hWnd) {
+    e.LimitText(st.digits);
+    st.last = mask;
+    e.SetWindowText(mask);
+  }
+}
+
+// Re-formats a typed number with its separators, keeping the caret after the same digit.
+template <class Edit>
+void InsertComma(Edit& e, NumState st) {
+  if (st.mode != 1 || !e.m_hWnd) return;
+  e.GetWindowText(st.work);
+  if (st.work == st.last) return;
+  int start = 0, end = 0;
+  e.GetSel(start, end);
+  CString formatted = wpnum::FormatTyped(st.work, st.digits, st.decimals, st.comma);
+  int caret = end;
+  if (formatted.GetLength() == st.work.GetLength() + 1) ++caret;
+  if (caret > formatted.GetLength()) caret = formatted.GetLength();
+  st.last = formatted;
+  e.SetWindowText(formatted);
+  e.SetSel(caret, caret);
+}
+
+template <class Edit>
+int NineModeText(Edit& e, NumState st, CString& strOut) {
+  CString text;
+  e.GetWindowText(text);
+  strOut = wpnum::NineMode(text, st.digits, st.decimals);
+  return text.IsEmpty() ? 0 : 1;
+}
+
+// The digits of a masked field, blanks as zeros.
+template <class Edit>
+int MaskDigits(Edit& e, CString& strOut) {
+  CString text;
+  e.GetWindowText(text);
+  strOut.Empty();
+  for (int i = 0; i < text.GetLength(); ++i) {
+    if (text[i] == '_') strOut += '0';
+    else if (text[i] >= '0' && text[i] <= '9') strOut += text[i];
+  }
+  return 1;
+}
+
+template <class Edit>
+BOOL MaskTyping(Edit& e, NumState st, UINT nKey) {
+  CString text;
+  e.GetWindowText(text);
+  int start = 0, end = 0, caret = 0;
+  e.GetSel(start, end);
+  bool changed = false;
+  if (!wpnum::MaskKey(text, start, end, nKey, st.mode, caret, changed)) return FALSE;
+  if (changed) {
+    st.last = text;
+    e.SetWindowText(text);
+    e.SetSel(caret, caret);
+  }
+  return TRUE;
+}
+
+// Whether a typed character reaches the edit: digits, backspace, '/', one '.' when the
+// field has decimals, and '-' when negatives are allowed.
+template <class Edit>
+bool NumberCharPasses(Edit& e, NumState st, UINT nChar) {
+  if (nChar == '.') {
+    CString text;
+    e.GetWindowText(text);
+    if (st.decimals == 0 || text.Find('.') >= 0) return false;
+  }
+  return nChar == VK_BACK || nChar == '/' || nChar == '.' || (nChar >= '0' && nChar <= '9') ||
+         (st.negative && nChar == '-');
+}
+
+// Insert, Control and Control chords never reach the number edits.
+bool IsIgnoredKey(UINT nChar) {
+  return nChar == VK_INSERT || nChar == VK_CONTROL || (::GetKeyState(VK_CONTROL) & 0x8000);
+}
+
+}  // namespace
+
+// The number-edit fields of the edit whose member function names it.
+#define NUM_STATE NumState{m_strWork, m_strLast, m_nDecimals, m_nDigits, m_nMode, m_bNegative, m_bComma}
+
 IMPLEMENT_DYNAMIC(CEditNum, CEdit)
 
 BEGIN_MESSAGE_MAP(CEditNum, CEdit)
@@ -162,32 +282,10 @@ CEditNum::CEditNum() : m_nDecimals(0), m_nDigits(50), m_nMode(1), m_bNegative(0)
 CEditNum::~CEditNum() = default;
 
 void CEditNum::SetInitNumEdit(int nDigits, int nDecimals, int bNegative) {
-  m_nMode = 1;
-  m_bNegative = bNegative;
-  m_nDecimals = (nDecimals > 0 && nDecimals < nDigits) ? nDecimals : 0;
-  int limit;
-  if (nDigits > 0 && nDigits < 80) {
-    limit = m_nDecimals ? (nDigits - m_nDecimals) / 3 + nDigits + 1 : nDigits + nDigits / 3;
-    m_nDigits = nDigits;
-  } else {
-    limit = 120;
-    m_nDigits = 80;
-  }
-  if (m_hWnd) LimitText(limit);
+  InitNumber(*this, NUM_STATE, nDigits, nDecimals, bNegative);
 }
 
-void CEditNum::SetInitNumEdit(int nType) {
-  const char* mask = nType == 2 ? "____/__/__" : (nType == 3 ? "__:__" : "__:__:__");
-  m_nMode = nType;
-  m_bNegative = 0;
-  m_nDecimals = 0;
-  m_nDigits = (int)strlen(mask);
-  if (m_hWnd) {
-    LimitText(m_nDigits);
-    m_strLast = mask;
-    SetWindowText(mask);
-  }
-}
+void CEditNum::SetInitNumEdit(int nType) { InitMask(*this, NUM_STATE, nType); }
 
 CString CEditNum::InsComma(CString strText) { return m_bComma ? wpnum::InsComma(strText) : strText; }
 CString CEditNum::DeleteComma(CString strText) { return wpnum::DeleteComma(strText); }
@@ -196,20 +294,7 @@ void CEditNum::GetUpperNum(const CString& strText, CString& strInt, CString& str
 }
 BOOL CEditNum::CheckDayTime(const CString& strText) { return wpnum::CheckDayTime(strText, m_nMode); }
 
-void CEditNum::InsertItemComma() {
-  if (m_nMode != 1 || !m_hWnd) return;
-  GetWindowText(m_strWork);
-  if (m_strWork == m_strLast) return;
-  int start = 0, end = 0;
-  GetSel(start, end);
-  CString formatted = wpnum::FormatTyped(m_strWork, m_nDigits, m_nDecimals, m_bComma);
-  int caret = end;
-  if (formatted.GetLength() == m_strWork.GetLength() + 1) ++caret;
-  if (caret > formatted.GetLength()) caret = formatted.GetLength();
-  m_strLast = formatted;
-  SetWindowText(formatted);
-  SetSel(caret, caret);
-}
+void CEditNum::InsertItemComma() { InsertComma(*this, NUM_STATE); }
 
 void CEditNum::OnUpdate() { InsertItemComma(); }
 
@@ -253,54 +338,20 @@ void CEditNum::SetText(const char* lpszDigits) {
   InsertItemComma();  // for a window that does not report its own update
 }
 
-int CEditNum::Get9mode(CString& strOut) {
-  CString text;
-  GetWindowText(text);
-  strOut = wpnum::NineMode(text, m_nDigits, m_nDecimals);
-  return text.IsEmpty() ? 0 : 1;
-}
+int CEditNum::Get9mode(CString& strOut) { return NineModeText(*this, NUM_STATE, strOut); }
 
-int CEditNum::GetDayTime(CString& strOut) {
-  CString text;
-  GetWindowText(text);
-  strOut.Empty();
-  for (int i = 0; i < text.GetLength(); ++i) {
-    if (text[i] == '_') strOut += '0';
-    else if (text[i] >= '0' && text[i] <= '9') strOut += text[i];
-  }
-  return 1;
-}
+int CEditNum::GetDayTime(CString& strOut) { return MaskDigits(*this, strOut); }
 
-BOOL CEditNum::SetDayTime(UINT nKey) {
-  CString text;
-  GetWindowText(text);
-  int start = 0, end = 0, caret = 0;
-  GetSel(start, end);
-  bool changed = false;
-  if (!wpnum::MaskKey(text, start, end, nKey, m_nMode, caret, changed)) return FALSE;
-  if (changed) {
-    m_strLast = text;
-    SetWindowText(text);
-    SetSel(caret, caret);
-  }
-  return TRUE;
-}
+BOOL CEditNum::SetDayTime(UINT nKey) { return MaskTyping(*this, NUM_STATE, nKey); }
 
 void CEditNum::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (nChar == '.') {
-    CString text;
-    GetWindowText(text);
-    if (m_nDecimals == 0 || text.Find('.') >= 0) return;
-  }
-  bool pass = nChar == VK_BACK || nChar == '/' || nChar == '.' || (nChar >= '0' && nChar <= '9') ||
-              (m_bNegative && nChar == '-');
-  if (!pass) return;
+  if (!NumberCharPasses(*this, NUM_STATE, nChar)) return;
   if (m_nMode == 1) CEdit::OnChar(nChar, nRepCnt, nFlags);
   else SetDayTime(nChar);
 }
 
 void CEditNum::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (nChar == VK_INSERT || nChar == VK_CONTROL || (::GetKeyState(VK_CONTROL) & 0x8000)) return;
+  if (IsIgnoredKey(nChar)) return;
   if (m_nMode != 1 && (nChar == VK_DELETE || nChar == VK_RIGHT) && SetDayTime(nChar)) return;
   CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
 }
@@ -392,47 +443,12 @@ BOOL CColorEditNum::InitControls() {
 }
 
 void CColorEditNum::SetInitNumEdit(int nDigits, int nDecimals, int bNegative) {
-  m_nMode = 1;
-  m_bNegative = bNegative;
-  m_nDecimals = (nDecimals > 0 && nDecimals < nDigits) ? nDecimals : 0;
-  int limit;
-  if (nDigits > 0 && nDigits < 80) {
-    limit = m_nDecimals ? (nDigits - m_nDecimals) / 3 + nDigits + 1 : nDigits + nDigits / 3;
-    m_nDigits = nDigits;
-  } else {
-    limit = 120;
-    m_nDigits = 80;
-  }
-  if (m_hWnd) LimitText(limit);
+  InitNumber(*this, NUM_STATE, nDigits, nDecimals, bNegative);
 }
 
-void CColorEditNum::SetInitNumEdit(int nType) {
-  const char* mask = nType == 2 ? "____/__/__" : (nType == 3 ? "__:__" : "__:__:__");
-  m_nMode = nType;
-  m_bNegative = 0;
-  m_nDecimals = 0;
-  m_nDigits = (int)strlen(mask);
-  if (m_hWnd) {
-    LimitText(m_nDigits);
-    m_strLast = mask;
-    SetWindowText(mask);
-  }
-}
+void CColorEditNum::SetInitNumEdit(int nType) { InitMask(*this, NUM_STATE, nType); }
 
-void CColorEditNum::InsertItemComma() {
-  if (m_nMode != 1 || !m_hWnd) return;
-  GetWindowText(m_strWork);
-  if (m_strWork == m_strLast) return;
-  int start = 0, end = 0;
-  GetSel(start, end);
-  CString formatted = wpnum::FormatTyped(m_strWork, m_nDigits, m_nDecimals, m_bComma);
-  int caret = end;
-  if (formatted.GetLength() == m_strWork.GetLength() + 1) ++caret;
-  if (caret > formatted.GetLength()) caret = formatted.GetLength();
-  m_strLast = formatted;
-  SetWindowText(formatted);
-  SetSel(caret, caret);
-}
+void CColorEditNum::InsertItemComma() { InsertComma(*this, NUM_STATE); }
 
 void CColorEditNum::OnUpdate() { InsertItemComma(); }
 
@@ -479,54 +495,20 @@ void CColorEditNum::SetText(const char* lpszDigits) {
   InsertItemComma();
 }
 
-int CColorEditNum::Get9mode(CString& strOut) {
-  CString text;
-  GetWindowText(text);
-  strOut = wpnum::NineMode(text, m_nDigits, m_nDecimals);
-  return text.IsEmpty() ? 0 : 1;
-}
+int CColorEditNum::Get9mode(CString& strOut) { return NineModeText(*this, NUM_STATE, strOut); }
 
-int CColorEditNum::GetDayTime(CString& strOut) {
-  CString text;
-  GetWindowText(text);
-  strOut.Empty();
-  for (int i = 0; i < text.GetLength(); ++i) {
-    if (text[i] == '_') strOut += '0';
-    else if (text[i] >= '0' && text[i] <= '9') strOut += text[i];
-  }
-  return 1;
-}
+int CColorEditNum::GetDayTime(CString& strOut) { return MaskDigits(*this, strOut); }
 
-BOOL CColorEditNum::SetDayTime(UINT nKey) {
-  CString text;
-  GetWindowText(text);
-  int start = 0, end = 0, caret = 0;
-  GetSel(start, end);
-  bool changed = false;
-  if (!wpnum::MaskKey(text, start, end, nKey, m_nMode, caret, changed)) return FALSE;
-  if (changed) {
-    m_strLast = text;
-    SetWindowText(text);
-    SetSel(caret, caret);
-  }
-  return TRUE;
-}
+BOOL CColorEditNum::SetDayTime(UINT nKey) { return MaskTyping(*this, NUM_STATE, nKey); }
 
 void CColorEditNum::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (nChar == '.') {
-    CString text;
-    GetWindowText(text);
-    if (m_nDecimals == 0 || text.Find('.') >= 0) return;
-  }
-  bool pass = nChar == VK_BACK || nChar == '/' || nChar == '.' || (nChar >= '0' && nChar <= '9') ||
-              (m_bNegative && nChar == '-');
-  if (!pass) return;
+  if (!NumberCharPasses(*this, NUM_STATE, nChar)) return;
   if (m_nMode == 1) CVCBaseEdit::OnChar(nChar, nRepCnt, nFlags);
   else SetDayTime(nChar);
 }
 
 void CColorEditNum::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (nChar == VK_INSERT || nChar == VK_CONTROL || (::GetKeyState(VK_CONTROL) & 0x8000)) return;
+  if (IsIgnoredKey(nChar)) return;
   if (m_nMode != 1 && (nChar == VK_DELETE || nChar == VK_RIGHT) && SetDayTime(nChar)) return;
   CVCBaseEdit::OnKeyDown(nChar, nRepCnt, nFlags);
 }
