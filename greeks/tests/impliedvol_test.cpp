@@ -85,6 +85,29 @@ TEST_F(ImpliedVolTest, AgreesWithReferenceBisection) {
   }
 }
 
+// Subnormal prices carry only a few significant bits (1e-320 has about twelve), so they
+// name a volatility only to within what those bits allow; the solver still finds one
+// there and not the no-volatility answer. Each row's volatility is the one the earlier
+// Halley search gave; the Householder search lands within 1e-4 of it, while everywhere
+// the price is a normal number the two agree to 1e-10.
+TEST_F(ImpliedVolTest, SubnormalPricesStillNameAVolatility) {
+  struct Row {
+    double price;
+    double K;
+    int days, side;
+    double vol;  // percent
+  } rows[] = {
+      {1.6690822087196496e-318, 195, 10, 2, 10.584791208408126}, {1.172417777581278e-320, 34, 73, 3, 6.3586962558292964},
+      {1.4258734538978375e-320, 33, 25, 3, 11.11987436462881},   {2.4233919928513143e-320, 54, 20, 3, 6.9205352129834835},
+      {5.0206950930387474e-320, 61, 5, 3, 11.08612933691088},    {7.8041522472662453e-318, 74, 2, 3, 10.714354689084199},
+      {1.7966054925677337e-318, 46, 11, 3, 11.772909967444921},  {2.2331767192024344e-321, 50, 9, 3, 11.563426516793307},
+  };
+  for (const Row& row : rows) {
+    const auto in = Input('6', row.side, 100, row.K, row.days, kRate, 0);
+    EXPECT_NEAR(lib.GetIV(row.price, &in), row.vol, 1e-4 * row.vol) << Describe(in) << " price " << row.price;
+  }
+}
+
 TEST_F(ImpliedVolTest, NoVolatilityGivesOneHundredth) {
   const auto call = Input('6', 2, 100, 90, 30, kRate, 0);
   const auto put = Input('6', 3, 100, 110, 30, kRate, 0);
