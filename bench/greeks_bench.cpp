@@ -102,18 +102,11 @@ Chain MakeChain(int style) {
 }
 
 // The service's work for one option.
-double RefreshOne(CDerivativePricingingLib& lib, DERIVATIVE_PRICING_INPUT_VALUES in, double dPrice, double dHv) {
-  const double iv = lib.GetIV(dPrice, &in);
-  in.dVolatility = iv;
-  double d, g, t, v, r;
-  lib.GetGreeks(&in, d, g, t, v, r);
-  in.dVolatility = dHv;
-  const double theoretical = lib.GetTheoreticalPrice(&in);
-  const double intrinsic = CDerivativePricingingLib::GetIntrinsicValue(in.nCallPut, in.dUnderlyingPrice,
-                                                                      in.dStrikePrice, 1.0);
-  const double timeValue = CDerivativePricingingLib::GetTimeValue(in.nCallPut, dPrice, in.dUnderlyingPrice,
-                                                                  in.dStrikePrice, 1.0);
-  return iv + d + g + t + v + r + theoretical + intrinsic + timeValue;
+double RefreshOne(CDerivativePricingingLib& lib, const DERIVATIVE_PRICING_INPUT_VALUES& in, double dPrice,
+                  double dHv) {
+  DERIVATIVE_OPTION_VALUES o;
+  lib.GetOptionValues(dPrice, dHv, &in, o);
+  return o.dIV + o.dDelta + o.dGamma + o.dTheta + o.dVega + o.dRho + o.dTheoretical + o.dIntrinsic + o.dTimeValue;
 }
 
 void RefreshChain(benchmark::State& state, int style, bool bMoveUnderlying) {

@@ -23,21 +23,31 @@ struct BsResult {
   double dRho;
 };
 
-inline double BsPrice(double S, double K, double T, double r, double s, bool bCall) {
-  const double sqrtT = std::sqrt(T);
-  const double sd = s * sqrtT;
-  const double d1 = (std::log(S / K) + (r + 0.5 * s * s) * T) / sd;
-  const double d2 = d1 - sd;
-  const double Kd = K * std::exp(-r * T);
-  return bCall ? S * NormCdf(d1) - Kd * NormCdf(d2) : Kd * NormCdf(-d2) - S * NormCdf(-d1);
+// What the price and greeks of one option share at any volatility: the time's root,
+// ln(S/K) and the discounted strike.
+struct BsTerms {
+  double S, K, T, r;
+  double sqrtT;
+  double logMoneyness;  // ln(S / K)
+  double Kd;            // K e^(-rT)
+};
+
+inline BsTerms MakeBsTerms(double S, double K, double T, double r) {
+  return BsTerms{S, K, T, r, std::sqrt(T), std::log(S / K), K * std::exp(-r * T)};
 }
 
-inline void BsAll(double S, double K, double T, double r, double s, bool bCall, BsResult& out) {
-  const double sqrtT = std::sqrt(T);
-  const double sd = s * sqrtT;
-  const double d1 = (std::log(S / K) + (r + 0.5 * s * s) * T) / sd;
+inline double BsPrice(const BsTerms& t, double s, bool bCall) {
+  const double sd = s * t.sqrtT;
+  const double d1 = (t.logMoneyness + (t.r + 0.5 * s * s) * t.T) / sd;
   const double d2 = d1 - sd;
-  const double Kd = K * std::exp(-r * T);
+  return bCall ? t.S * NormCdf(d1) - t.Kd * NormCdf(d2) : t.Kd * NormCdf(-d2) - t.S * NormCdf(-d1);
+}
+
+inline void BsAll(const BsTerms& t, double s, bool bCall, BsResult& out) {
+  const double S = t.S, T = t.T, r = t.r, sqrtT = t.sqrtT, Kd = t.Kd;
+  const double sd = s * sqrtT;
+  const double d1 = (t.logMoneyness + (r + 0.5 * s * s) * T) / sd;
+  const double d2 = d1 - sd;
   const double pdf = NormPdf(d1);
   const double decay = -S * s * pdf / (2.0 * sqrtT);
   out.dGamma = pdf / (S * sd);
@@ -55,6 +65,14 @@ inline void BsAll(double S, double K, double T, double r, double s, bool bCall, 
     out.dTheta = (decay + r * Kd * m2) / 365.0;
     out.dRho = -T * Kd * m2 * 0.01;
   }
+}
+
+inline double BsPrice(double S, double K, double T, double r, double s, bool bCall) {
+  return BsPrice(MakeBsTerms(S, K, T, r), s, bCall);
+}
+
+inline void BsAll(double S, double K, double T, double r, double s, bool bCall, BsResult& out) {
+  BsAll(MakeBsTerms(S, K, T, r), s, bCall, out);
 }
 
 // The volatility (fraction) at which the Black-Scholes price of the option is dPrice;

@@ -602,22 +602,20 @@ void COptGreeksWnd::CalcGreeks(GREEKSCALC_CODEINFO* pInfo, double S, double dHV)
   in.nCallPut = c->cOptionType == '1' ? DERIVATIVE_CALL : DERIVATIVE_PUT;
   in.dMultiplier = 1.0;
   const double price = v->dPrice;
-  v->dIV = m_pricing.GetIV(price, &in);
-  in.dVolatility = v->dIV;
-  double delta, gamma, theta, vega, rho;
-  m_pricing.GetGreeks(&in, delta, gamma, theta, vega, rho);
-  v->dDelta = delta;
-  v->dGamma = gamma;
-  v->dTheta = theta;
-  v->dVega = vega;
-  v->dRho = rho;
-  in.dVolatility = dHV;
-  v->dTheoretical = m_pricing.GetTheoreticalPrice(&in);
+  DERIVATIVE_OPTION_VALUES o;
+  m_pricing.GetOptionValues(price, dHV, &in, o);
+  v->dIV = o.dIV;
+  v->dDelta = o.dDelta;
+  v->dGamma = o.dGamma;
+  v->dTheta = o.dTheta;
+  v->dVega = o.dVega;
+  v->dRho = o.dRho;
+  v->dTheoretical = o.dTheoretical;
   v->dDiff = price - v->dTheoretical;
   v->dDiffRate = gIsGreaterThanEqual(v->dTheoretical, 0.01, 2) ? v->dDiff * 100.0 / v->dTheoretical
                                                                 : std::numeric_limits<double>::quiet_NaN();
-  v->dIntrinsic = CDerivativePricingingLib::GetIntrinsicValue(in.nCallPut, S, in.dStrikePrice, 1.0);
-  v->dTimeValue = CDerivativePricingingLib::GetTimeValue(in.nCallPut, price, S, in.dStrikePrice, 1.0);
+  v->dIntrinsic = o.dIntrinsic;
+  v->dTimeValue = o.dTimeValue;
 }
 
 void COptGreeksWnd::SendGreeksData(UNDERLYING_DATA* s, GREEKSCALC_CODEINFO* p, CIFAutoCommRcv* r) {

@@ -156,6 +156,48 @@ int CDerivativePricingingLib::GetGreeks(const DERIVATIVE_PRICING_INPUT_VALUES* p
   return 1;
 }
 
+int CDerivativePricingingLib::GetOptionValues(double dMarketPrice, double dHV,
+                                              const DERIVATIVE_PRICING_INPUT_VALUES* pIn,
+                                              DERIVATIVE_OPTION_VALUES& out) {
+  out.dIntrinsic = out.dTimeValue = kInf;
+  if (pIn != nullptr) {
+    out.dIntrinsic = GetIntrinsicValue(pIn->nCallPut, pIn->dUnderlyingPrice, pIn->dStrikePrice, 1.0);
+    out.dTimeValue = GetTimeValue(pIn->nCallPut, dMarketPrice, pIn->dUnderlyingPrice, pIn->dStrikePrice, 1.0);
+  }
+  // A usable European option priced per unit: one set of terms for the solve, the
+  // greeks and the theoretical price. Usable input passes every check of GetIV.
+  if (pIn != nullptr && pIn->nOptKind == DERIVATIVE_OPT_EUROPEAN && pIn->chMarketKind != 'L' &&
+      IsUsableOption(*pIn, true) && std::isfinite(dHV)) {
+    const DERIVATIVE_PRICING_INPUT_VALUES& in = *pIn;
+    const bool call = in.nCallPut == DERIVATIVE_CALL;
+    const double T = ConvertDayToYear(in.nRemainDays);
+    const greeks::detail::BsTerms terms =
+        greeks::detail::MakeBsTerms(in.dUnderlyingPrice - in.dDividend, in.dStrikePrice, T, in.dRiskFreeRate);
+    const double s = greeks::detail::BsImpliedVolatility(dMarketPrice, terms.S, terms.K, T, terms.r, call);
+    out.dIV = std::isfinite(s) ? s * 100.0 : kNoVolatility;
+    BsResult r;
+    BsAll(terms, BsVolatility(out.dIV), call, r);
+    out.dDelta = r.dDelta;
+    out.dGamma = r.dGamma;
+    out.dTheta = r.dTheta;
+    out.dVega = r.dVega;
+    out.dRho = r.dRho;
+    out.dTheoretical = greeks::detail::BsPrice(terms, BsVolatility(dHV), call);
+    return 1;
+  }
+  out.dIV = GetIV(dMarketPrice, pIn);
+  if (pIn == nullptr) {
+    out.dDelta = out.dGamma = out.dTheta = out.dVega = out.dRho = out.dTheoretical = kInf;
+    return 0;
+  }
+  DERIVATIVE_PRICING_INPUT_VALUES in = *pIn;
+  in.dVolatility = out.dIV;
+  const int ok = GetGreeks(&in, out.dDelta, out.dGamma, out.dTheta, out.dVega, out.dRho);
+  in.dVolatility = dHV;
+  out.dTheoretical = GetTheoreticalPrice(&in);
+  return ok;
+}
+
 namespace {
 
 enum Greek { kDelta, kGamma, kTheta, kVega, kRho };

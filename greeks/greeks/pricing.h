@@ -79,6 +79,15 @@ struct BINOMIAL_OPT_SIMUL_PRICE {
   double dRate[6];
 };
 
+// What the greeks service shows of an option at a market price (GetOptionValues).
+struct DERIVATIVE_OPTION_VALUES {
+  double dIV;           // percent, as GetIV
+  double dDelta, dGamma, dTheta, dVega, dRho;  // at dIV, as GetGreeks
+  double dTheoretical;  // at the historical volatility, as GetTheoreticalPrice
+  double dIntrinsic;    // as GetIntrinsicValue, multiplier 1
+  double dTimeValue;    // as GetTimeValue, multiplier 1
+};
+
 // Cache records of the binomial operations; every input that changes the result is
 // part of the key.
 struct STORED_OPT_KEY {
@@ -146,6 +155,12 @@ class GREEKS_API CDerivativePricingingLib {
   // others 0.
   int GetGreeks(const DERIVATIVE_PRICING_INPUT_VALUES* pIn, double& dDelta, double& dGamma, double& dTheta,
                 double& dVega, double& dRho);
+  // The refresh of one option on a new price: the same values as GetIV at the market
+  // price, GetGreeks at that volatility, GetTheoreticalPrice at dHV (percent) and the
+  // intrinsic and time values, with what they share computed once for Black-Scholes.
+  // The volatility in *pIn is not used. Returns GetGreeks' result.
+  int GetOptionValues(double dMarketPrice, double dHV, const DERIVATIVE_PRICING_INPUT_VALUES* pIn,
+                      DERIVATIVE_OPTION_VALUES& out);
   double GetDelta(const DERIVATIVE_PRICING_INPUT_VALUES* pIn);
   double GetGamma(const DERIVATIVE_PRICING_INPUT_VALUES* pIn);  // the call/put flag is not needed
   double GetTheta(const DERIVATIVE_PRICING_INPUT_VALUES* pIn);

@@ -197,6 +197,53 @@ TEST_F(BlackScholesTest, GammaAndVegaNeedNoSide) {
   EXPECT_EQ(lib.GetGamma(&in), kInf);
 }
 
+// The one-call refresh gives what the separate calls give, bit for bit, on the shared
+// Black-Scholes path and on every path that falls back to them.
+TEST_F(BlackScholesTest, OptionValuesEqualTheSeparateCalls) {
+  auto american = Input('6', 3, 3000, 3100, 40, kRate, 0, "m2509-P-3100", DERIVATIVE_OPT_AMERICAN);
+  auto contract = Input('L', 2, 3.0, 3.1, 25, kRate, 0);
+  contract.dMultiplier = 10000;
+  auto noSide = Input('6', 0, 3000, 3100, 40, kRate, 0);
+  auto dividend = Input('6', 2, 100, 95, 60, kRate, 0);
+  dividend.dDividend = 2;
+  struct Row {
+    const char* name;
+    DERIVATIVE_PRICING_INPUT_VALUES in;
+    double price, hv;
+  } rows[] = {
+      {"call near the money", Input('6', 2, 3000, 3050, 30, kRate, 0), 61.5, 21.5},
+      {"put deep out of the money", Input('7', 3, 3000, 2500, 30, kRate, 0), 0.8, 18},
+      {"in the money call", Input('6', 2, 3000, 2600, 90, kRate, 0), 420, 25},
+      {"price below its bound", Input('6', 2, 3000, 2600, 90, kRate, 0), 300, 25},
+      {"historical volatility not a number", Input('6', 3, 3000, 3050, 30, kRate, 0), 80, std::nan("")},
+      {"cash dividend", dividend, 9.0, 30},
+      {"American", american, 140, 20},
+      {"per contract", contract, 900, 21},
+      {"no side", noSide, 90, 20},
+      {"futures kind", Input('4', 2, 3000, 3050, 30, kRate, 0), 61.5, 21.5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DERIVATIVE_OPTION_VALUES o;
+    const int ok = lib.GetOptionValues(row.price, row.hv, &row.in, o);
+    auto in = row.in;
+    const double iv = lib.GetIV(row.price, &in);
+    in.dVolatility = iv;
+    double d, g, t, v, r;
+    EXPECT_EQ(ok, lib.GetGreeks(&in, d, g, t, v, r));
+    in.dVolatility = row.hv;
+    const double theoretical = lib.GetTheoreticalPrice(&in);
+    const double values[][2] = {{o.dIV, iv}, {o.dDelta, d}, {o.dGamma, g}, {o.dTheta, t}, {o.dVega, v},
+                                {o.dRho, r}, {o.dTheoretical, theoretical},
+                                {o.dIntrinsic, CDerivativePricingingLib::GetIntrinsicValue(
+                                                   row.in.nCallPut, row.in.dUnderlyingPrice, row.in.dStrikePrice, 1.0)},
+                                {o.dTimeValue, CDerivativePricingingLib::GetTimeValue(row.in.nCallPut, row.price,
+                                                                                      row.in.dUnderlyingPrice,
+                                                                                      row.in.dStrikePrice, 1.0)}};
+    for (size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(values[i][0], values[i][1]) << "value " << i;
+  }
+}
+
 TEST(DerivativeRecordTest, DefaultsAndLayout) {
   DERIVATIVE_PRICING_INPUT_VALUES in;
   EXPECT_EQ(greekstest::Value(in.nOptKind), 0);
