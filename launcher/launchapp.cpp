@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "basekit/cipher.h"
+#include "basekit/restartcredentials.h"
 #include "launcher.h"
 #include "launcherimpl.h"
 #include "platform/detail/paths.h"
@@ -27,10 +28,7 @@ namespace {
 
 constexpr char kMultiRunFile[] = ".\\SysFiles\\Default\\MultiRunMode.ini";
 constexpr char kLauncherIni[] = ".\\SysFiles\\User\\launcher.ini";
-constexpr char kUserFolder[] = ".\\SysFiles\\User";
 constexpr char kAutoReconnectLog[] = ".\\SysFiles\\User\\AutoReconnect.log";
-constexpr int kHandleLength = 32;
-constexpr int kCredentialNumbers = 56;
 
 void Wipe(void* p, size_t n) {
   volatile unsigned char* q = static_cast<volatile unsigned char*>(p);
@@ -58,19 +56,6 @@ BOOL DefaultStartProcess(LPCSTR lpszCmdLine) {
 
 LAUNCHER_START_PROCESS g_pfnStartProcess = DefaultStartProcess;
 HMODULE g_hLanguage = nullptr;
-
-BOOL IsHexHandle(LPCSTR lpszHandle) {
-  if (lpszHandle == nullptr || std::strlen(lpszHandle) != size_t(kHandleLength)) return FALSE;
-  for (const char* p = lpszHandle; *p; ++p)
-    if (!((*p >= '0' && *p <= '9') || (*p >= 'a' && *p <= 'f'))) return FALSE;
-  return TRUE;
-}
-
-std::string RestartFilePath(LPCSTR lpszHandle) {
-  CString name;
-  name.Format("%s\\%s.sgn", kUserFolder, lpszHandle);
-  return platform::ResolvePath(name);
-}
 
 // The frame of the unattended mode (null: none).
 CMainFrame* g_pAutoFrame = nullptr;
@@ -131,6 +116,21 @@ HMODULE LoadLanguageLibrary() {
   return g_hLanguage;
 }
 
+// Said without resources, since they are what is missing: on standard error and in a plain
+// box (which the unattended mode answers on standard error too).
+void ReportMissingLanguageLibrary() {
+  char value[129] = {0};
+  ::GetPrivateProfileString("CUSTOM", "LANGUAGE", "KOREAN", value, sizeof value, kLauncherIni);
+  const CString path = LanguageLibraryPath(LanguageLetterOf(value));
+  CString text;
+  text.Format("无法加载语言资源库 %s (SysFiles\\User\\launcher.ini [CUSTOM] LANGUAGE=%s).\n"
+              "Cannot load the language library %s (SysFiles\\User\\launcher.ini [CUSTOM] LANGUAGE=%s).",
+              LPCSTR(path), value, LPCSTR(path), value);
+  std::fprintf(stderr, "launcher: %s\n", LPCSTR(text));
+  std::fflush(stderr);
+  AfxMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
 // ---------------------------------------------------------------------------------------
 // Command lines
 
@@ -154,59 +154,6 @@ BOOL HasCommandOption(LPCSTR lpszCmdLine, LPCSTR lpszOption) {
   }
 }
 
-CString FormatLogonCredentials(const char szUserID[16], const char szPassword[40]) {
-  CString text;
-  char number[8];
-  for (int i = 0; i < kCredentialNumbers; ++i) {
-    unsigned char b = static_cast<unsigned char>(i < 16 ? szUserID[i] : szPassword[i - 16]);
-    std::snprintf(number, sizeof number, "%d/", int(static_cast<signed char>(b ^ kCredentialMask)));
-    text += number;
-  }
-  return text;
-}
-
-BOOL ParseLogonCredentials(LPCSTR lpszText, CString& rUserID, CString& rPassword) {
-  char bytes[kCredentialNumbers];
-  const char* p = lpszText ? lpszText : "";
-  for (int i = 0; i < kCredentialNumbers; ++i) {
-    char* end = nullptr;
-    long v = std::strtol(p, &end, 10);
-    if (end == p || *end != '/' || v < -128 || v > 127) {
-      Wipe(bytes, sizeof bytes);
-      return FALSE;
-    }
-    bytes[i] = char(static_cast<unsigned char>(v) ^ kCredentialMask);
-    p = end + 1;
-  }
-  // Each field deciphered at the start of a zero-filled 100-byte buffer.
-  CZMCLibrary cipher;
-  char buf[100];
-  auto decipher = [&](const char* field, int width, CString& out) {
-    std::memset(buf, 0, sizeof buf);
-    std::memcpy(buf, field, size_t(width));
-    cipher.Encryption(buf, sizeof buf, 0);
-    out = CString(buf, width);
-    out.TrimRight(' ');
-    Wipe(buf, sizeof buf);
-  };
-  decipher(bytes, 16, rUserID);
-  decipher(bytes + 16, 40, rPassword);
-  Wipe(bytes, sizeof bytes);
-  return TRUE;
-}
-
-void EncipherCredentialFields(LPCSTR lpszUserID, LPCSTR lpszPassword, char szUserID[16], char szPassword[40]) {
-  auto fill = [](char* field, size_t width, LPCSTR text) {
-    std::memset(field, ' ', width);
-    size_t n = text ? std::strlen(text) : 0;
-    std::memcpy(field, text, n < width ? n : width);
-    CZMCLibrary cipher;
-    cipher.Encryption(field, int(width), 1);
-  };
-  fill(szUserID, 16, lpszUserID);
-  fill(szPassword, 40, lpszPassword);
-}
-
 CString BuildLogonCommandLine(BOOL bUpdateFlag, BOOL bLanguageFlag, LPCSTR lpszCredential, LPCSTR lpszReconnect) {
   CString line;
   line.Format("terminal.exe ChinaVerLogOnFinished|0100|%s|%s|%s|%s|", bUpdateFlag ? "1" : "", bLanguageFlag ? "1" : "",
@@ -223,84 +170,11 @@ LAUNCHER_RESTART_LINE ApplyRestartLine(LPCSTR lpszCmdLine) {
   CString handle;
   AfxExtractSubString(handle, arg, 1, '|');
   // Anything but a handle (an older line's 56 numbers) is never read as credentials.
-  if (IsHexHandle(handle)) r.strHandle = handle;
+  if (IsRestartCredentialHandle(handle)) r.strHandle = handle;
   WipeString(handle);
   AfxExtractSubString(r.strReason, arg, 2, '|');
   AfxExtractSubString(r.strReconnect, arg, 3, '|');
   return r;
-}
-
-// ---------------------------------------------------------------------------------------
-// The one-time credential file
-
-CString WriteRestartCredentials(const char szUserID[16], const char szPassword[40]) {
-  unsigned char random[kHandleLength / 2];
-  if (!::RtlGenRandom(random, sizeof random)) return CString();
-  CString handle;
-  for (unsigned char b : random) {
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02x", b);
-    handle += hex;
-  }
-  ::SHCreateDirectoryEx(nullptr, kUserFolder, nullptr);
-  std::string path = RestartFilePath(handle);
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return CString();
-  CString text = FormatLogonCredentials(szUserID, szPassword);
-  bool ok = ::fchmod(fd, 0600) == 0;
-  const char* p = text;
-  size_t left = size_t(text.GetLength());
-  while (ok && left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= size_t(n);
-  }
-  ok = ::close(fd) == 0 && ok;
-  WipeString(text);
-  if (!ok) {
-    ::unlink(path.c_str());
-    return CString();
-  }
-  return handle;
-}
-
-BOOL TakeRestartCredentialFile(LPCSTR lpszHandle, CString& rUserID, CString& rPassword) {
-  if (!IsHexHandle(lpszHandle)) return FALSE;
-  std::string path = RestartFilePath(lpszHandle);
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  // Read once: whatever holds the name goes, readable or not.
-  ::unlink(path.c_str());
-  if (fd < 0) return FALSE;
-  struct stat st;
-  const time_t now = ::time(nullptr);
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            (st.st_mode & 07777) == 0600 && st.st_size > 0 && st.st_size < 1024 &&
-            now - st.st_mtime <= kRestartFileMaxAgeSeconds && st.st_mtime - now <= 60;
-  char buf[1024];
-  size_t got = 0;
-  while (ok && got < sizeof buf - 1) {
-    ssize_t n = ::read(fd, buf + got, sizeof buf - 1 - got);
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    got += size_t(n);
-  }
-  ::close(fd);
-  buf[got] = '\0';
-  BOOL bOk = ok && ParseLogonCredentials(buf, rUserID, rPassword);
-  Wipe(buf, sizeof buf);
-  if (!bOk) {
-    WipeString(rUserID);
-    WipeString(rPassword);
-  }
-  return bOk;
-}
-
-void DeleteRestartCredentialFile(LPCSTR lpszHandle) {
-  if (IsHexHandle(lpszHandle)) ::unlink(RestartFilePath(lpszHandle).c_str());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -418,7 +292,8 @@ BOOL CTivLoginApp::InitInstance() {
                                         RUNTIME_CLASS(CTivLoginView)));
   HMODULE hLanguage = LoadLanguageLibrary();
   if (hLanguage == nullptr) {
-    m_nExitCode = m_bAutoSignIn ? LAUNCHER_EXIT_SIGNIN_FAILED : LAUNCHER_EXIT_OK;
+    ReportMissingLanguageLibrary();
+    m_nExitCode = LAUNCHER_EXIT_NO_LANGUAGE;
     return FALSE;
   }
   AfxSetResourceHandle(hLanguage);

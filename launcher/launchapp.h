@@ -4,6 +4,7 @@
 // over to it. The command lines of both programs are built and read here.
 #include <string>
 
+#include "basekit/restartcredentials.h"
 #include "platform/afxwin.h"
 #include "signinhost.h"
 
@@ -19,18 +20,17 @@
 constexpr UINT IDR_LAUNCHER_MAINFRAME = 128;
 constexpr UINT_PTR kTerminalWaitTimer = 8250;
 constexpr UINT kTerminalWaitMs = 20000;
-// A one-time credential file older than this is refused.
-constexpr long kRestartFileMaxAgeSeconds = 600;
 
 #define LAUNCHER_RESTART_MARKER "TivTraderRestartV0001"
 #define LAUNCHER_AUTO_SIGNIN_OPTION "--auto-signin"
 #define LAUNCHER_HANDOVER_FILE ".\\formula.org"
 
-// Exit codes of the unattended mode.
+// Exit codes (the unattended mode's, and the one failure of any start).
 enum {
   LAUNCHER_EXIT_OK = 0,
   LAUNCHER_EXIT_SIGNIN_FAILED = 1,
   LAUNCHER_EXIT_TERMINAL_FAILED = 2,
+  LAUNCHER_EXIT_NO_LANGUAGE = 3,  // the language library named by launcher.ini is not there
 };
 
 // ---------------------------------------------------------------------------------------
@@ -54,15 +54,6 @@ CString FirstCommandArgument(LPCSTR lpszCmdLine);
 // Whether an option word stands on the command line.
 BOOL HasCommandOption(LPCSTR lpszCmdLine, LPCSTR lpszOption);
 
-// 56 numbers "%d/" of the enciphered user-id (16) and password (40) fields, each byte
-// first combined with the credential mask.
-CString FormatLogonCredentials(const char szUserID[16], const char szPassword[40]);
-// The reverse: FALSE unless the text holds 56 numbers from -128 to 127. The deciphered
-// texts have their trailing spaces removed.
-BOOL ParseLogonCredentials(LPCSTR lpszText, CString& rUserID, CString& rPassword);
-// Fills the fields with spaces, copies the texts (at most 16 and 40 bytes) and
-// enciphers them in place.
-void EncipherCredentialFields(LPCSTR lpszUserID, LPCSTR lpszPassword, char szUserID[16], char szPassword[40]);
 
 // "terminal.exe ChinaVerLogOnFinished|0100|update|language|credential|reconnect|".
 CString BuildLogonCommandLine(BOOL bUpdateFlag, BOOL bLanguageFlag, LPCSTR lpszCredential, LPCSTR lpszReconnect);
@@ -77,16 +68,6 @@ struct LAUNCHER_RESTART_LINE {
 // Reads the first argument of a command line; field 4 is never read.
 LAUNCHER_RESTART_LINE ApplyRestartLine(LPCSTR lpszCmdLine);
 
-// The one-time credential file .\SysFiles\User\<handle>.sgn: created exclusively for its
-// owner only, holding the credential text of the enciphered fields. Returns the handle
-// (32 hex digits), empty when the file could not be made.
-CString WriteRestartCredentials(const char szUserID[16], const char szPassword[40]);
-// Reads the file of a handle once and deletes it. FALSE (the file deleted all the same)
-// when the handle is malformed or the file is missing, not a plain file, not the user's,
-// not mode 0600, or older than kRestartFileMaxAgeSeconds.
-BOOL TakeRestartCredentialFile(LPCSTR lpszHandle, CString& rUserID, CString& rPassword);
-// Deletes the file of a handle (nothing for a malformed handle).
-void DeleteRestartCredentialFile(LPCSTR lpszHandle);
 
 // ---------------------------------------------------------------------------------------
 // Start-up checks and the hand-over file.

@@ -5,6 +5,9 @@
 #include "platform/afxwin.h"
 #include "platform/afxext.h"
 
+// kCredentialMask and the one-time credential file shared with the launcher.
+#include "basekit/restartcredentials.h"
+
 // terminalcore is a static library linked into the program and its tests: nothing to
 // export, the macro marks what other parts of the program may call.
 #define TERMINAL_API
@@ -16,9 +19,6 @@ inline constexpr const char kLauncherWndClass[] = "launcher2010";
 // The resource id of the main frame (menu, icon, document template).
 inline constexpr UINT IDR_TERMINAL_MAINFRAME = 6039;
 
-// The one-byte exclusive-or mask of the credential texts in the launcher's command lines;
-// the launcher reads the texts back with the same value.
-inline constexpr unsigned char kCredentialMask = 0x5A;
 
 // The interface through which the crash logger asks the application to close its
 // connections before the process goes.
