@@ -3,6 +3,7 @@
 // the update's progress.
 #include "signindlg.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr char kSessionProp[] = "TivLoginDlg";
 constexpr UINT kReapMessage = WM_APP + 0x131;
+constexpr UINT kDeferredBoxMessage = WM_APP + 0x132;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -169,6 +171,7 @@ BEGIN_MESSAGE_MAP(CTivLoginDlg, CRGNDlg)
   ON_MESSAGE(WM_TIV_LAUNCHER_CANCEL, &CTivLoginDlg::OnLauncherCancel)
   ON_MESSAGE(WM_KICKIDLE, &CTivLoginDlg::OnKickIdle)
   ON_MESSAGE(kReapMessage, &CTivLoginDlg::OnReapSessions)
+  ON_MESSAGE(kDeferredBoxMessage, &CTivLoginDlg::OnDeferredBox)
   ON_BN_CLICKED(5587, &CTivLoginDlg::OnStop)
   ON_BN_CLICKED(5596, &CTivLoginDlg::OnKeepId)
   ON_BN_CLICKED(5623, &CTivLoginDlg::OnProviderTelecom)
@@ -391,7 +394,9 @@ void CTivLoginDlg::ApplyRestartLine() {
   m_strUserID = id;
   m_editPassword.SetWindowText(pw);
   Wipe(pw);
-  if (id.IsEmpty() || m_editPassword.GetWindowTextLength() == 0) return;
+  // An unattended run signs in even with a field empty, so that the dialog's own refusal
+  // ends it instead of a wait for ever.
+  if (!m_bAuto && (id.IsEmpty() || m_editPassword.GetWindowTextLength() == 0)) return;
   const CString reason = m_bAuto ? CString() : m_pHost->GetRestartReason();
   if (reason.IsEmpty()) {
     SetTimer(kAutoSignInTimer, kAutoSignInMs, nullptr);
@@ -647,7 +652,9 @@ LRESULT CALLBACK CTivLoginDlg::SessionProc(HWND hWnd, UINT msg, WPARAM wParam, L
   if (current && (msg == WM_TIV_UPDATE_REPLY || msg == WM_TIV_UPDATE_STATUS)) {
     ++self->m_nInSession;
     LRESULT r = self->SendMessage(msg, wParam, lParam);
-    --self->m_nInSession;
+    // The last call of a retired session to return frees it; reaping never re-posts, so a
+    // message box opened inside a call still sees its modal loop go idle.
+    if (--self->m_nInSession == 0 && !self->m_retired.empty()) self->PostMessage(kReapMessage);
     return r;
   }
   if (msg == WM_NCDESTROY) ::RemoveProp(hWnd, kSessionProp);
@@ -668,15 +675,32 @@ void CTivLoginDlg::CloseLink() {
 }
 
 LRESULT CTivLoginDlg::OnReapSessions(WPARAM, LPARAM) {
-  if (m_nInSession > 0)
-    PostMessage(kReapMessage);
-  else
-    m_retired.clear();
+  if (m_nInSession == 0) m_retired.clear();
+  return 0;
+}
+
+void CTivLoginDlg::ShowBoxLater(const CString& text, UINT nType) {
+  m_deferredBoxes.push_back({text, nType});
+  PostMessage(kDeferredBoxMessage);
+}
+
+LRESULT CTivLoginDlg::OnDeferredBox(WPARAM, LPARAM) {
+  if (m_deferredBoxes.empty()) return 0;
+  DEFERRED_BOX box = m_deferredBoxes.front();
+  m_deferredBoxes.erase(m_deferredBoxes.begin());
+  MessageBox(box.strText, nullptr, box.nType);
   return 0;
 }
 
 void CTivLoginDlg::EndAutoAttempt() {
-  if (m_bAuto) PostMessage(WM_TIV_LAUNCHER_CANCEL);
+  if (!m_bAuto) return;
+  // The reason an unattended run gives up is the status line's text, if any.
+  const CString status = GetStatusText();
+  if (!status.IsEmpty()) {
+    std::fprintf(stderr, "launcher: %s\n", LPCSTR(status));
+    std::fflush(stderr);
+  }
+  PostMessage(WM_TIV_LAUNCHER_CANCEL);
 }
 
 LRESULT CTivLoginDlg::OnUpdateStatus(WPARAM wParam, LPARAM lParam) {
@@ -700,7 +724,7 @@ LRESULT CTivLoginDlg::OnUpdateStatus(WPARAM wParam, LPARAM lParam) {
       m_bFinishTimer = FALSE;
       CloseLink();
       SetStatusText(CString());
-      Message(57359, MB_OK | MB_ICONERROR);
+      ShowBoxLater(LauncherString(57359), MB_OK | MB_ICONERROR);
       if (m_bProgressView) ShowSignInView();
       break;
     case UPDATE_STATUS_CONNECT_FAILED:
@@ -747,7 +771,7 @@ LRESULT CTivLoginDlg::OnUpdateReply(WPARAM wParam, LPARAM lParam) {
         CString text(std::string(reinterpret_cast<const char*>(reply->Data()), size_t(wParam)).c_str());
         CloseLink();
         SetStatusText(CString());
-        MessageBox(text, nullptr, MB_OK | MB_ICONERROR);
+        ShowBoxLater(text, MB_OK | MB_ICONERROR);
       } else if (before == CUpdateSession::SigningIn && after == CUpdateSession::Updating) {
         std::string block = m_pSession->GetHandOverBlock();
         const LONG key = ScrambleHandOverBlock(block);
@@ -881,6 +905,7 @@ void CTivLoginDlg::OnDestroy() {
   m_nInSession = 0;
   m_pSession.reset();
   m_retired.clear();
+  m_deferredBoxes.clear();
   m_brokers.clear();
   m_zones.clear();
   Wipe(m_strPassword);

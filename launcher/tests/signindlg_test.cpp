@@ -38,16 +38,30 @@ using launchertest::WriteFile;
 constexpr char kPassword[] = "s3cret-pass";
 
 // ---------------------------------------------------------------------------------------
-// Message boxes: recorded and answered with OK.
+// Message boxes: recorded and answered with OK, after serving the thread's queue as a
+// box's modal loop does; a box whose loop cannot go idle (something re-posting itself
+// for as long as the box is up) is recorded as starved.
 
 struct Box {
   std::string text;
   UINT type;
+  bool starved;
 };
 std::vector<Box> g_boxes;
 
+bool ServeQueueUntilIdle() {
+  MSG msg;
+  for (int i = 0; i < 5000; ++i) {
+    if (!::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return true;
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+  return false;
+}
+
 int RecordBox(HWND, LPCSTR text, LPCSTR, UINT type) {
-  g_boxes.push_back({text ? text : "", type});
+  const bool idle = ServeQueueUntilIdle();
+  g_boxes.push_back({text ? text : "", type, !idle});
   return IDOK;
 }
 
@@ -732,6 +746,7 @@ TEST_F(SignInServerTest, AWrongPasswordShowsTheServersTextAndTheRightOneHandsOve
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_FALSE(g_boxes[0].text.empty());
   EXPECT_EQ(g_boxes[0].type & MB_ICONMASK, UINT(MB_ICONERROR));
+  EXPECT_FALSE(g_boxes[0].starved) << "the box's loop never went idle";
   EXPECT_TRUE(idleAfterRefusal);
   EXPECT_TRUE(signInViewAfterRefusal);
   EXPECT_EQ(host.cleared, 1) << "the second OK clears the reconnect mark";
