@@ -2,6 +2,7 @@
 // memory when headless, or the layout an on-screen back end reports), the task bar, and
 // the system metrics of the classic Windows look at 96 DPI.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -62,7 +63,7 @@ void* DisplayLibrary() {
 bool StartOnScreen(ScreenLayout* layout) {
   void* lib = DisplayLibrary();
   if (!lib) {
-    std::fprintf(stderr, "display: the sdl back end is not available; running headless\n");
+    std::fprintf(stderr, "display: the sdl back end is not available\n");
     return false;
   }
   auto start = reinterpret_cast<StartFn>(dlsym(lib, "PlatformSdlStart"));
@@ -118,6 +119,18 @@ void ChooseBackend(Display& d) {
   }
   ScreenLayout layout;
   bool on = want && StartOnScreen(&layout);
+  if (want && !on) {
+    // Asked for a screen that cannot show a window: running unseen would leave a person
+    // waiting for a window that never comes.
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    std::fprintf(stderr,
+                 "display: no window can open on the display (DISPLAY=%s, WAYLAND_DISPLAY=%s); "
+                 "PLATFORM_DISPLAY=headless runs without one\n",
+                 x ? x : "", wl ? wl : "");
+    std::fflush(stderr);
+    _exit(1);
+  }
   if (on) ApplyLayout(d, layout);
   d.backend.store(on ? kSdl : kHeadless, std::memory_order_release);
   StartSnapshots();

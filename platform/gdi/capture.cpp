@@ -1,5 +1,7 @@
 // Captures: windows and the virtual screen to PNG files, PrintWindow.
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "gdi_internal.h"
 #include "platform/testing/capture.h"
@@ -105,6 +107,42 @@ bool SaveBitmapToPng(HBITMAP bitmap, const std::string& path) {
   PixelBuffer px = b->Buffer();
   std::string error;
   return WritePng(path, px.pixels, px.width, px.height, px.stride, &error);
+}
+
+// XWD: a big-endian header (its size first; format at 8, width 16, height 20, byte order
+// 28, bits per pixel 44, bytes per line 48, colour count 76), 12 bytes a colour, then the
+// lines.
+bool ReadXwdFile(const std::string& path, XwdImage* out) {
+  std::ifstream f(path, std::ios::binary);
+  std::string d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  auto be = [&](size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(d.data()) + at;
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+  };
+  if (d.size() < 100) return false;
+  const uint32_t header = be(0), format = be(8), w = be(16), h = be(20), order = be(28), bpp = be(44),
+                 line = be(48), ncolors = be(76);
+  if (format != 2 || bpp != 32 || w == 0 || h == 0 || w > 8192 || h > 8192 || line < w * 4 || ncolors > 65536)
+    return false;
+  const size_t start = size_t(header) + size_t(ncolors) * 12;
+  if (header < 100 || d.size() < start + size_t(line) * h) return false;
+  out->width = static_cast<int>(w);
+  out->height = static_cast<int>(h);
+  out->pixels.resize(size_t(w) * h);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      const auto* p = reinterpret_cast<const unsigned char*>(d.data()) + start + size_t(y) * line + x * 4;
+      const uint32_t v = order == 0 ? (p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24))
+                                    : ((uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
+      out->pixels[size_t(y) * w + x] = v & 0xFFFFFF;
+    }
+  return true;
+}
+
+bool SaveXwdAsPng(const XwdImage& image, const std::string& path) {
+  if (image.width <= 0 || image.height <= 0) return false;
+  std::string error;
+  return WritePng(path, image.pixels.data(), image.width, image.height, image.width, &error);
 }
 
 }  // namespace platform::test

@@ -664,6 +664,29 @@ bool TextMatches(const std::shared_ptr<Window>& w, LPCSTR className, LPCSTR titl
 
 }  // namespace
 
+namespace platform {
+
+HWND FirstShownTopLevelWindow(std::string* text) {
+  Guard g(Lock());
+  auto desktop = Find(Desktop());
+  if (!desktop) return nullptr;
+  std::shared_ptr<Window> shown;  // the first unowned one, else the first owned one
+  for (HWND h : desktop->children) {
+    auto w = Find(h);
+    if (!w || !(w->style & WS_VISIBLE)) continue;
+    if (!w->owner) {
+      shown = w;
+      break;
+    }
+    if (!shown) shown = w;
+  }
+  if (!shown) return nullptr;
+  if (text) *text = shown->text;
+  return shown->hwnd;
+}
+
+}  // namespace platform
+
 BOOL WINAPI EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
   if (!proc) return FALSE;
   if (!Enumerate(ChildrenOf(Desktop()), proc, lParam, false)) return FALSE;

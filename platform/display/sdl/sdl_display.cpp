@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/detail/gdi.h"
+#include "platform/detail/text.h"
 #include "platform/winkernel.h"
 #include "sdl_backend.h"
 
@@ -41,6 +42,12 @@ struct Backend {
 
   // Owned by the back end's thread.
   SDL_Window* window = nullptr;
+  // The window is mapped when the program first shows a top-level window, so a process
+  // that only asks about windows (FindWindow, a helper tool) never covers the screen.
+  bool mapped = false;
+  bool maximizeWhenMapped = false;
+  std::string title;
+  Uint64 titleCheckedAt = 0;
   bool fullscreen = false;
   int refreshHz = 60;
   POINT origin{0, 0};
@@ -97,10 +104,33 @@ ScreenLayout LayoutFor(Backend& b, int w, int h) {
   return l;
 }
 
-std::string WindowTitle() {
+// PLATFORM_SCREEN_TITLE when set, else the text of the program's main window (as its
+// caption shows it), else the program's name.
+std::string WindowTitle(const std::string& windowText) {
   const char* t = std::getenv("PLATFORM_SCREEN_TITLE");
   if (t && *t) return t;
+  if (!windowText.empty()) return AcpToUtf8(windowText);
   return program_invocation_short_name ? program_invocation_short_name : "screen";
+}
+
+// Only the drivers that put a window on a screen; SDL would otherwise settle for an
+// off-screen one and the program would run where nobody sees it. SDL_VIDEODRIVER, when
+// set, is taken as it stands.
+bool InitOnScreenVideo(std::string* error) {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen && *chosen) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    *error = SDL_GetError();
+    return false;
+  }
+  std::string tried;
+  for (const char* driver : {"x11", "wayland"}) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    tried += std::string(tried.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
+  }
+  *error = tried;
+  return false;
 }
 
 bool OpenWindow(Backend& b, std::string* error) {
@@ -109,10 +139,7 @@ bool OpenWindow(Backend& b, std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    *error = SDL_GetError();
-    return false;
-  }
+  if (!InitOnScreenVideo(error)) return false;
   SDL_Rect usable{0, 0, 1280, 800};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   SDL_DisplayMode mode;
@@ -149,7 +176,12 @@ bool OpenWindow(Backend& b, std::string* error) {
     w = 1280;
     h = 800;
   }
-  b.window = SDL_CreateWindow(WindowTitle().c_str(), x, y, w, h, flags);
+  if (flags & SDL_WINDOW_MAXIMIZED) {
+    flags &= ~SDL_WINDOW_MAXIMIZED;
+    b.maximizeWhenMapped = true;
+  }
+  b.title = WindowTitle(std::string());
+  b.window = SDL_CreateWindow(b.title.c_str(), x, y, w, h, flags | SDL_WINDOW_HIDDEN);
   if (!b.window) {
     *error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -273,7 +305,29 @@ void RunRequests(Backend& b) {
   }
 }
 
+// Maps the window once the program shows a top-level window, and keeps its title on the
+// main window's text.
+void FollowTopLevelWindows(Backend& b) {
+  const Uint64 now = SDL_GetTicks64();
+  if (b.mapped && now - b.titleCheckedAt < 250) return;
+  b.titleCheckedAt = now;
+  std::string text;
+  if (!FirstShownTopLevelWindow(&text)) return;
+  std::string title = WindowTitle(text);
+  if (title != b.title) {
+    b.title = title;
+    SDL_SetWindowTitle(b.window, b.title.c_str());
+  }
+  if (b.mapped) return;
+  b.mapped = true;
+  SDL_ShowWindow(b.window);
+  if (b.maximizeWhenMapped) SDL_MaximizeWindow(b.window);
+  b.fullRedraw = true;
+}
+
 void Frame(Backend& b) {
+  FollowTopLevelWindows(b);
+  if (!b.mapped) return;
   Present(b);
   b.cursor.Update();
   UpdateInputMethod(b);
@@ -290,7 +344,7 @@ void Run(Backend& b) {
   }
   b.cv.notify_all();
   if (!ok) {
-    std::fprintf(stderr, "display: no on-screen display (%s); running headless\n", error.c_str());
+    std::fprintf(stderr, "display: no on-screen display (%s)\n", error.c_str());
     std::lock_guard<std::mutex> g(b.lock);
     b.finished = true;
     b.cv.notify_all();

@@ -186,6 +186,42 @@ TEST_F(SdlBackend, ScreenTakesTheWindowSizeAndFollowsItsResize) {
   EXPECT_EXIT(scenario(), ::testing::ExitedWithCode(0), "all checks passed");
 }
 
+SDL_Window* TheSdlWindow() {
+  for (Uint32 id = 0; id < 16; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  return nullptr;
+}
+
+TEST_F(SdlBackend, TheWindowIsMappedOnlyWhenTheProgramShowsOneAndTakesItsText) {
+  auto scenario = [&] {
+    UseSdl("800x600");
+    unsetenv("PLATFORM_SCREEN_TITLE");
+    Checks check;
+    // Asking about windows starts the back end but shows nothing.
+    check(FindWindow("NoSuchClass", nullptr) == nullptr, "no such window");
+    check(std::strcmp(platform::DisplayBackendName(), "sdl") == 0, "the sdl back end runs");
+    HWND hidden = MakeWindow(10, 10, 100, 100, WS_OVERLAPPEDWINDOW);
+    SetWindowText(hidden, "隐藏");
+    Sleep(200);
+    SDL_Window* sdl = TheSdlWindow();
+    check(sdl != nullptr, "the back end has its window");
+    check(sdl && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_HIDDEN), "it stays unmapped while nothing is shown");
+    HWND main = MakeWindow(20, 20, 200, 100, WS_OVERLAPPEDWINDOW);
+    SetWindowText(main, "交易终端");
+    ShowWindow(main, SW_SHOW);
+    check(PumpUntil([&] { return sdl && !(SDL_GetWindowFlags(sdl) & SDL_WINDOW_HIDDEN); }), "mapped once a window shows");
+    check(PumpUntil([&] { return sdl && std::strcmp(SDL_GetWindowTitle(sdl), u8"交易终端") == 0; }),
+          "titled by the shown window's text");
+    SetWindowText(main, "交易终端 - 模拟");
+    check(PumpUntil([&] { return sdl && std::strcmp(SDL_GetWindowTitle(sdl), u8"交易终端 - 模拟") == 0; }),
+          "and follows it");
+    DestroyWindow(hidden);
+    DestroyWindow(main);
+    check.Finish();
+  };
+  EXPECT_EXIT(scenario(), ::testing::ExitedWithCode(0), "all checks passed");
+}
+
 TEST_F(SdlBackend, MouseAndWheelArriveInScreenCoordinates) {
   auto scenario = [&] {
     UseSdl();

@@ -1,6 +1,7 @@
 // The on-screen back end on a real X server: Xvfb runs a program with a window and a
-// button through the sdl back end, a click synthesised by xdotool reaches the button as
-// BN_CLICKED, and the X screen's own pixels show the window. Skipped where Xvfb, xvfb-run
+// button through the sdl back end (the X window is titled by the program's window), a
+// click synthesised by xdotool reaches the button as BN_CLICKED, and the X screen's own
+// pixels show the window. Skipped where Xvfb, xvfb-run
 // or xdotool is missing. Set SCREENSHOT_DIR to keep the screenshot (display.png) there.
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -71,55 +72,8 @@ bool WaitFor(const std::function<bool()>& cond, int ms) {
   return true;
 }
 
-// The screen Xvfb keeps in an XWD file (-fbdir).
-struct XwdImage {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;  // 0x00RRGGBB
-  uint32_t At(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width && y < height ? pixels[static_cast<size_t>(y) * width + x] : 0xFFFFFFFFu;
-  }
-};
+using platform::test::XwdImage;
 
-bool ReadXwd(const std::string& path, XwdImage* out) {
-  std::string d = ReadFile(path);
-  auto be = [&](size_t at) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(d.data()) + at;
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-  };
-  if (d.size() < 100) return false;
-  uint32_t header = be(0), format = be(8), w = be(16), h = be(20), order = be(28), bpp = be(44), line = be(48);
-  uint32_t ncolors = be(76);
-  if (format != 2 || bpp != 32 || w == 0 || h == 0 || w > 8192 || h > 8192 || line < w * 4) return false;
-  size_t start = size_t(header) + size_t(ncolors) * 12;
-  if (d.size() < start + size_t(line) * h) return false;
-  out->width = static_cast<int>(w);
-  out->height = static_cast<int>(h);
-  out->pixels.resize(size_t(w) * h);
-  for (uint32_t y = 0; y < h; ++y)
-    for (uint32_t x = 0; x < w; ++x) {
-      const unsigned char* p = reinterpret_cast<const unsigned char*>(d.data()) + start + size_t(y) * line + x * 4;
-      uint32_t v = order == 0 ? (p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24))
-                              : ((uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
-      out->pixels[size_t(y) * w + x] = v & 0xFFFFFF;
-    }
-  return true;
-}
-
-bool SaveAsPng(const XwdImage& img, const std::string& path) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = img.width;
-  bi.bmiHeader.biHeight = -img.height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bm = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bm || !bits) return false;
-  std::memcpy(bits, img.pixels.data(), img.pixels.size() * 4);
-  bool ok = platform::test::SaveBitmapToPng(bm, path);
-  DeleteObject(bm);
-  return ok;
-}
 
 uint32_t AsPixel(COLORREF c) { return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c); }
 
@@ -193,16 +147,16 @@ TEST_F(Xvfb, AClickOnTheScreenReachesTheButtonAndTheScreenShowsTheWindow) {
   XwdImage shot;
   uint32_t face = AsPixel(GetSysColor(COLOR_BTNFACE)), desk = AsPixel(GetSysColor(COLOR_BACKGROUND));
   bool shown = WaitFor(
-      [&] { return ReadXwd(dir_ + "/Xvfb_screen0", &shot) && shot.At(x - 80, y) == face && shot.At(900, 700) == desk; },
+      [&] { return platform::test::ReadXwdFile(dir_ + "/Xvfb_screen0", &shot) && shot.At(x - 80, y) == face && shot.At(900, 700) == desk; },
       20000);
   ASSERT_TRUE(shown) << "screen pixel at the button " << std::hex << shot.At(x - 80, y) << ", desktop "
                      << shot.At(900, 700) << "\n" << ReadFile(log);
   std::string png = dir_ + "/display.png";
-  EXPECT_TRUE(SaveAsPng(shot, png));
+  EXPECT_TRUE(platform::test::SaveXwdAsPng(shot, png));
   if (const char* keep = std::getenv("SCREENSHOT_DIR"))
     std::system(("cp '" + png + "' '" + std::string(keep) + "/display.png'").c_str());
 
-  std::string win = X("xdotool search --name '^display_show$'");
+  std::string win = X("xdotool search --name '^Show$'");
   ASSERT_EQ(win.rfind("error", 0), std::string::npos) << win;
   std::string id = win.substr(0, win.find('\n'));
   // The program ends on the click, and the server with it: xdotool may not hear back.

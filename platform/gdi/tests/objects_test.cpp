@@ -375,6 +375,31 @@ TEST(Icons, MaskAndColourDrawing) {
   SetCursor(prev);
 }
 
+TEST(Icons, TheMessageIconsCarryTheirGlyphsInTheirOwnColours) {
+  struct {
+    LPCSTR id;
+    POINT body;
+    COLORREF bodyColour;
+    POINT glyph;
+    COLORREF glyphColour;
+  } cases[] = {
+      {IDI_HAND, {6, 16}, RGB(0xD4, 0x20, 0x20), {16, 16}, RGB(255, 255, 255)},         // white cross on red
+      {IDI_EXCLAMATION, {9, 26}, RGB(0xFF, 0xD2, 0x1E), {16, 15}, RGB(0, 0, 0)},        // black mark on yellow
+      {IDI_ASTERISK, {7, 16}, RGB(0x1E, 0x5F, 0xC8), {16, 18}, RGB(255, 255, 255)},     // white "i" on blue
+      {IDI_QUESTION, {7, 20}, RGB(255, 255, 255), {16, 24}, RGB(0x1E, 0x5F, 0xC8)},     // blue "?" on white
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(reinterpret_cast<uintptr_t>(c.id));
+    HICON icon = LoadIcon(nullptr, c.id);
+    ASSERT_NE(icon, nullptr);
+    Canvas canvas(32, 32, G);
+    DrawIconEx(canvas.dc(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+    EXPECT_EQ(canvas.At(c.body.x, c.body.y), c.bodyColour);
+    EXPECT_EQ(canvas.At(c.glyph.x, c.glyph.y), c.glyphColour);
+    EXPECT_EQ(canvas.At(0, 0), G) << "the corners stay transparent";
+  }
+}
+
 TEST(Printing, TwoPagesMakeATwoPagePdf) {
   TempDir tmp;
   char name[64];

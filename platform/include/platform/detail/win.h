@@ -2,6 +2,7 @@
 // The window manager's hand-over points for the other platform libraries: the region
 // type, the device-context provider (GDI), the HRGN bridge, the remote transport
 // (windows of other processes) and the display back ends. Not for the system's code.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -169,6 +170,12 @@ struct InputMethodState {
 PLATFORM_WIN_API InputMethodState CurrentInputMethod();
 // The caret code reports the caret (client coordinates of hwnd); an empty rect: none.
 PLATFORM_WIN_API void SetInputMethodCaret(HWND hwnd, const RECT& caret);
+
+// The topmost shown top-level window of this process, one without an owner (the
+// program's main window, as a person sees it) before an owned one, with its text (system
+// code page) when text is given; null while none is shown. Only this process's windows
+// are looked at.
+PLATFORM_WIN_API HWND FirstShownTopLevelWindow(std::string* text = nullptr);
 
 // The back end in use ("headless" or "sdl"); chooses it when not done yet.
 PLATFORM_WIN_API const char* DisplayBackendName();

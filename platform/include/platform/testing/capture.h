@@ -1,7 +1,9 @@
 #pragma once
 // Screenshots for tests and for users without a display: a window or the whole virtual
-// screen to a PNG file, and single screen pixels.
+// screen to a PNG file, single screen pixels, and an X server's screen file as a PNG.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/wingdi.h"
 
@@ -19,5 +21,17 @@ PLATFORM_GDI_API bool CaptureScreenToPng(const std::string& path, const RECT* ar
 PLATFORM_GDI_API COLORREF ReadPixel(int x, int y);
 // Writes the pixels of a bitmap as a PNG file.
 PLATFORM_GDI_API bool SaveBitmapToPng(HBITMAP bitmap, const std::string& path);
+
+// A screen an X server keeps in an XWD file (Xvfb's -fbdir): 32 bits a pixel, ZPixmap.
+struct XwdImage {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB, top-down
+  uint32_t At(int x, int y) const {
+    return x >= 0 && y >= 0 && x < width && y < height ? pixels[static_cast<size_t>(y) * width + x] : 0xFFFFFFFFu;
+  }
+};
+// False for a file that is missing, short or not of that form.
+PLATFORM_GDI_API bool ReadXwdFile(const std::string& path, XwdImage* out);
+PLATFORM_GDI_API bool SaveXwdAsPng(const XwdImage& image, const std::string& path);
 
 }  // namespace platform::test
