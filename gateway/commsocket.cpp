@@ -117,7 +117,7 @@ int CCommClientSocket::Connecting(LPCSTR lpszAddress, UINT nPort) {
   int error = done ? 0 : CAsyncSocket::GetLastError();
   UnlockState();
   CheckMessageOutFile();
-  MessageOutString("Connect 시도");
+  MessageOutString("Connect attempt");
   // The outcome comes through OnConnect; an address that does not resolve ends here.
   if (!done && error != WSAEWOULDBLOCK) OnConnect(error);
   return 1;
@@ -154,6 +154,11 @@ void CCommClientSocket::OnClose(int nErrorCode) {
   // Frames that arrived before the close are still delivered.
   if (m_nConnected) RecvPacket();
   NetworkClose(nErrorCode);
+  // The peer is gone: our end is closed too, instead of staying half-open until the
+  // connection is made again.
+  LockState();
+  if (m_hSocket != INVALID_SOCKET) Close();
+  UnlockState();
 }
 
 void CCommClientSocket::NetworkClose(int nErrorCode) {

@@ -254,6 +254,7 @@ TEST_F(FrameTest, ThePeerClosingIsReportedOnceAfterTheFramesBeforeIt) {
   EXPECT_EQ(socket_->frames[0].body, "last");
   EXPECT_EQ(notify_.Count(WM_TIV_CONNECTION_STATE, -1), 1);
   EXPECT_FALSE(socket_->IsConnectStatus());
+  EXPECT_EQ(socket_->m_hSocket, INVALID_SOCKET) << "our end is closed, not left half-open";
   // A send on the lost connection fails without a second report.
   NetWorkInOutHeader out = Header(1);
   EXPECT_EQ(socket_->SendPacket(&out, reinterpret_cast<const BYTE*>("x"), 1), 0);

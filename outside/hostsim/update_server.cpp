@@ -131,12 +131,14 @@ class UpdateServer::Session {
     return true;
   }
 
-  // The next good frame's body; false at the end of the stream or a time-out.
-  bool NextBody(std::string* body) {
+  // The next good frame's body; false at the end of the stream or a time-out. Once the
+  // update is over the launcher ends the link as it likes (a reset among them), which is
+  // no failure to report.
+  bool NextBody(std::string* body, bool endExpected = false) {
     while (bodies_.empty()) {
       char buf[65536];
       int n = link_.Read(buf, sizeof buf);
-      if (n == 0) {
+      if (n == 0 || (n < 0 && endExpected)) {
         Log("closed by the launcher");
         return false;
       }
@@ -331,7 +333,7 @@ class UpdateServer::Session {
     s_.Count(&UpdateStats::updates);  // before the answer, so a control query after it sees it
     if (!Send(kFinish, faults.shortFinish ? std::string(16, '\0') : std::string(20, '\0'))) return;
     std::string body;
-    while (NextBody(&body)) {
+    while (NextBody(&body, true)) {
     }
   }
 
