@@ -214,10 +214,26 @@ void ConvertExchange(const EXCHANGE_FILE_RECORD& in, EXCHANGE_RECORD& out) {
   }
 }
 
+// What the last load found wrong (GetLoadProblems).
+CString& LoadProblems() {
+  static CString* problems = new CString;
+  return *problems;
+}
+
+void AddLoadProblem(LPCSTR lpszPath, LPCSTR lpszReason) {
+  CString line;
+  line.Format("%s: %s\n", lpszPath, lpszReason);
+  LoadProblems() += line;
+  Trace("symboltable: %s", line.GetString());
+}
+
 // FALSE when the list cannot be read or holds no record (the state keeps no exchange).
 BOOL ReadExchangeList(CODE_STATE& state) {
   CFile file;
-  if (!file.Open(kExchangeListPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) return FALSE;
+  if (!file.Open(kExchangeListPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) {
+    AddLoadProblem(kExchangeListPath, "cannot be opened");
+    return FALSE;
+  }
   BOOL ok = TRUE;
   try {
     EXCHANGE_FILE_RECORD record;
@@ -233,6 +249,7 @@ BOOL ReadExchangeList(CODE_STATE& state) {
     ok = FALSE;
   }
   if (!ok || state.exchangeRecords.empty()) {
+    AddLoadProblem(kExchangeListPath, ok ? "holds no whole record" : "cannot be read");
     state.arrExchanges.RemoveAll();
     state.exchangeRecords.clear();
     return FALSE;
@@ -401,12 +418,16 @@ int LoadMaster(const EXCHANGE_RECORD& exchange, CLoadContext& ctx, std::unique_p
   if (code.IsEmpty() || code == "." || code == ".." || !IsFilenameAvailable(code)) return 0;
   CString path = "./Table/" + code + ".mst";
   CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) return 0;
+  CFileException error;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &error)) {
+    AddLoadProblem(path, error.m_cause == CFileException::fileNotFound ? "is missing (skipped)" : "cannot be opened");
+    return 0;
+  }
 
   std::vector<CODE_TABLE> accepted;
   const ULONGLONG length = file.GetLength();
   if (length < sizeof(MST_RECORD)) {
-    Trace("symboltable: %s holds no whole record\n", path.GetString());
+    AddLoadProblem(path, "holds no whole record");
     return -1;
   }
   accepted.reserve(static_cast<size_t>(std::min<ULONGLONG>(length / sizeof(MST_RECORD), 1u << 18)));
@@ -422,7 +443,7 @@ int LoadMaster(const EXCHANGE_RECORD& exchange, CLoadContext& ctx, std::unique_p
     if (got < want) break;
   }
   if (accepted.empty()) {
-    Trace("symboltable: %s holds no usable record\n", path.GetString());
+    AddLoadProblem(path, "holds no usable record");
     return -1;
   }
 
@@ -736,15 +757,19 @@ using namespace symboltable_detail;
 
 CCodeTableMan::~CCodeTableMan() = default;
 
+CString CCodeTableMan::GetLoadProblems() { return LoadProblems(); }
+
 void CCodeTableMan::SetMainFrameWnd(CWnd* pMainFrame) { g_hMainFrame = pMainFrame ? pMainFrame->GetSafeHwnd() : nullptr; }
 
 int CCodeTableMan::SetCodeTableOnMemory() {
   const TRADING_DATE date = AskTradingDate();
   CODE_STATE loaded;
   loaded.lTradingDate = date.lDate;
+  LoadProblems().Empty();
   try {
     if (!ReadExchangeList(loaded)) return 0;
     CLoadContext ctx(date);
+    bool failed = false;
     for (const auto& exchange : loaded.exchangeRecords) {
       // An exchange listed twice is loaded once.
       const bool repeated = std::any_of(loaded.tables.begin(), loaded.tables.end(), [&](const auto& table) {
@@ -752,11 +777,16 @@ int CCodeTableMan::SetCodeTableOnMemory() {
       });
       if (repeated) continue;
       std::unique_ptr<EXCHANGE_CODE_TABLE> table;
+      // Every bad file is named before the load fails.
       const int result = LoadMaster(*exchange, ctx, table);
-      if (result < 0) return 0;
+      if (result < 0) failed = true;
       if (result > 0) loaded.tables.push_back(std::move(table));
     }
-    if (!BuildSystemViews(loaded.tables, loaded.views)) return 0;
+    if (failed) return 0;
+    if (!BuildSystemViews(loaded.tables, loaded.views)) {
+      AddLoadProblem("./Table", "no master file holds a usable record");
+      return 0;
+    }
   } catch (CException* e) {
     e->Delete();
     return 0;

@@ -189,6 +189,11 @@ class SYMBOLTABLE_API CCodeTableMan {
   // leaves the previous tables in place. Throws COleException* (E_FAIL for a trading
   // date out of range, E_INVALIDARG for one that cannot be represented) before reading.
   static int SetCodeTableOnMemory();
+  // What the last SetCodeTableOnMemory found wrong, one line a file: "<path>: <reason>",
+  // for every bad file (an unreadable, empty or short exchange list; a master file that
+  // cannot be opened, holds no whole record or no usable record); empty when all was well.
+  // A master file that is missing is skipped, as the load allows, and named here too.
+  static CString GetLoadProblems();
   // Rebuilds the system-wide views from the loaded exchanges; 0 when there is no record.
   static int MakeChinaMemory();
   // Releases every record, view and the exchange list.

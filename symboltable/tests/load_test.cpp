@@ -357,24 +357,44 @@ TEST_F(LoadTest, ExchangeListedTwiceIsLoadedOnce) {
 }
 
 TEST_F(LoadTest, FailedLoadKeepsThePreviousTables) {
-  const std::function<void()> breakers[] = {
-      [&] { WriteFile("Table/DCE.mst", std::string(100, 'x')); },           // shorter than a record
-      [&] { fs::remove(fs::path(temp_) / "Table/exchange.tbl"); },          // no exchange list
-      [&] { WriteFile("Table/exchange.tbl", ""); },                         // an empty one
-      [&] {                                                                 // no usable record
-        std::string data = ReadFile("Table/GFEX.mst");
-        for (size_t at = 155; at < data.size(); at += 472) data[at] = '3';
-        WriteFile("Table/GFEX.mst", data);
-      },
+  struct {
+    std::function<void()> breaker;
+    const char* problems;  // what the load names, every bad file
+  } cases[] = {
+      {[&] { WriteFile("Table/DCE.mst", std::string(100, 'x')); },  // shorter than a record
+       "./Table/DCE.mst: holds no whole record\n"},
+      {[&] { fs::remove(fs::path(temp_) / "Table/exchange.tbl"); },  // no exchange list
+       "./Table/exchange.tbl: cannot be opened\n"},
+      {[&] { WriteFile("Table/exchange.tbl", ""); },  // an empty one
+       "./Table/exchange.tbl: holds no whole record\n"},
+      {[&] {  // no usable record
+         std::string data = ReadFile("Table/GFEX.mst");
+         for (size_t at = 155; at < data.size(); at += 472) data[at] = '3';
+         WriteFile("Table/GFEX.mst", data);
+       },
+       "./Table/GFEX.mst: holds no usable record\n"},
+      {[&] {  // two bad files: both named, not only the first
+         WriteFile("Table/DCE.mst", "");
+         WriteFile("Table/SHFE.mst", std::string(10, 'x'));
+       },
+       nullptr},
   };
-  for (size_t i = 0; i < std::size(breakers); ++i) {
+  for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
     ASSERT_EQ(Load(DemoSet(), kDemoDate), 1);
+    EXPECT_EQ(CCodeTableMan::GetLoadProblems(), CString(""));
     CODE_TABLE* before = CCodeTableMan::GetCodeRecord("m2705", "DCE");
     ASSERT_NE(before, nullptr);
     const INT_PTR records = CCodeTableMan::GetCodeArrayByAll()->GetSize();
-    breakers[i]();
+    cases[i].breaker();
     EXPECT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 0);
+    const std::string problems(CCodeTableMan::GetLoadProblems());
+    if (cases[i].problems) {
+      EXPECT_EQ(problems, cases[i].problems);
+    } else {
+      EXPECT_NE(problems.find("./Table/DCE.mst: holds no whole record\n"), std::string::npos) << problems;
+      EXPECT_NE(problems.find("./Table/SHFE.mst: holds no whole record\n"), std::string::npos) << problems;
+    }
     EXPECT_EQ(CCodeTableMan::GetCodeRecord("m2705", "DCE"), before);
     EXPECT_EQ(FIELD_TEXT(before, szCode), "m2705");
     EXPECT_EQ(CCodeTableMan::GetCodeArrayByAll()->GetSize(), records);
@@ -391,6 +411,7 @@ TEST_F(LoadTest, MasterFileThatCannotBeOpenedSkipsItsExchange) {
   fs::remove(fs::path(temp_) / "Table/GFEX.mst");
   Frame(kDemoDate);
   ASSERT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1);
+  EXPECT_EQ(CCodeTableMan::GetLoadProblems(), CString("./Table/GFEX.mst: is missing (skipped)\n"));
   EXPECT_EQ(CCodeTableMan::GetChinaExchangeArray()->GetSize(), 6);
   EXPECT_EQ(CCodeTableMan::GetCodeArrayByExchangeCode("GFEX"), nullptr);
   EXPECT_EQ(CCodeTableMan::GetExchangeName("GFEX"), CString(""));
