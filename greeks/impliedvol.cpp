@@ -12,7 +12,7 @@
 //   ln c ~ -x^2/2v^2 - v^2/8 + ln(v^3 / (x^2 sqrt(2 pi)))   (v << |x|)
 // by two fixed-point passes; near the money the estimate of Corrado and Miller is used.
 // From there Householder's method of the third order (quartic convergence) reaches full
-// precision in one or two steps (2.2 evaluations of c on average over a chain of strikes
+// precision in one or two steps (two evaluations of c on average over a chain of strikes
 // and expiries). Every step keeps a bracket of the root and falls back to lower orders,
 // then to bisection, when a step would leave it, so the search converges for any price
 // between the bounds.
@@ -30,7 +30,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxIterations = 100;
 // A third-order step below kStepTolerance of v leaves an error of the order of its
 // fourth power: the answer is taken without evaluating the price again.
-constexpr double kStepTolerance = 1e-4;
+constexpr double kStepTolerance = 1e-3;
 constexpr double kRelTolerance = 1e-14;  // of the bracket, relative
 constexpr double kResidual = 4e-16;      // of the price, relative
 
