@@ -1,5 +1,6 @@
 #include "core/app/startup_progress.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "basekit/screenmsg.h"
@@ -125,9 +126,42 @@ int CInitProgramThreadWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_pThread->m_hSinkWnd = m_hWnd;
   static const char kLoading[] = "Loading...";
   ::SendMessage(m_pThread->m_hDlg, kMsgInitProgressText, (WPARAM)strlen(kLoading), (LPARAM)kLoading);
-  CCodeTableMan::SetCodeTableOnMemory();
+  if (!LoadCodeTables()) {
+    Finish(IDCANCEL);
+    return 0;
+  }
   if (!SendQuery(kInitQueryFirstTR, 103)) Finish(1);
   return 0;
+}
+
+// Loads the code tables; every bad file goes to standard error and the program log, and a
+// failed load leaves the message the dialog's caller shows (63317, then the files).
+BOOL CInitProgramThreadWnd::LoadCodeTables() {
+  int loaded = 0;
+  CString problems;
+  try {
+    loaded = CCodeTableMan::SetCodeTableOnMemory();
+    problems = CCodeTableMan::GetLoadProblems();
+  } catch (CException* e) {
+    e->Delete();
+    problems = "the trading date cannot be used for the code tables\n";
+  }
+  HWND hFrame = m_pThread->m_pMainFrame ? m_pThread->m_pMainFrame->GetSafeHwnd() : nullptr;
+  CString shown;
+  int pos = 0;
+  for (CString line = problems.Tokenize("\n", pos); pos >= 0; line = problems.Tokenize("\n", pos)) {
+    CString text = "code tables: " + line;
+    std::fprintf(stderr, "terminal: %s\n", text.GetString());
+    if (hFrame && ::IsWindow(hFrame)) ::SendMessage(hFrame, WM_TIV_WRITE_LOG, 0, reinterpret_cast<LPARAM>(text.GetString()));
+    shown += "\r\n" + line;
+  }
+  std::fflush(stderr);
+  if (loaded) return TRUE;
+  CString text;
+  text.LoadString(63317);
+  if (text.IsEmpty()) text = "接收代码信息过程中，发生错误.\r\n请重新启动程序.";
+  m_pThread->m_strText = text + "\r\n" + shown;
+  return FALSE;
 }
 
 BOOL CInitProgramThreadWnd::SendQuery(int nTrCode, int nBodyLen) {

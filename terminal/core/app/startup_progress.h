@@ -65,6 +65,7 @@ class TERMINAL_API CInitProgramThreadWnd : public CWnd {
   BOOL CreateSink();
 
  protected:
+  BOOL LoadCodeTables();
   BOOL SendQuery(int nTrCode, int nBodyLen);
   void Finish(int nResult);
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

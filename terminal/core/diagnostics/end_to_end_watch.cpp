@@ -12,10 +12,15 @@
 
 namespace {
 
-std::string WatchFile() {
-  const char* p = std::getenv("TERMINAL_WATCH_FILE");
-  return p != nullptr ? std::string(p) : std::string();
+// A variable of the environment in the system code page, as the file functions take it
+// (the environment itself is UTF-8); empty when unset.
+std::string EnvironmentText(LPCSTR lpszName) {
+  char buffer[4096];
+  DWORD n = ::GetEnvironmentVariable(lpszName, buffer, sizeof buffer);
+  return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
 }
+
+std::string WatchFile() { return EnvironmentText("TERMINAL_WATCH_FILE"); }
 
 // Appends one line; a file that cannot be written loses the line, never the terminal.
 void AppendLine(const std::string& file, const std::string& line) {
@@ -87,9 +92,9 @@ void E2EWatchLoginComplete(CMainFrame* pFrame) {
   }
   AppendLine(file, line);
 
-  const char* pszWanted = std::getenv("TERMINAL_WATCH_INSTRUMENT");
-  if (pszWanted == nullptr || *pszWanted == 0) return;
-  std::string wanted(pszWanted), exchange, code = wanted;
+  const std::string wanted = EnvironmentText("TERMINAL_WATCH_INSTRUMENT");
+  if (wanted.empty()) return;
+  std::string exchange, code = wanted;
   if (size_t colon = wanted.find(':'); colon != std::string::npos) {
     exchange = wanted.substr(0, colon);
     code = wanted.substr(colon + 1);

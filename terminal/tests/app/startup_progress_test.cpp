@@ -1,6 +1,11 @@
 // The start-up progress after the log-in: its two queries through the main frame and the
 // answers that end it.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +13,7 @@
 #include "core/app/startup_progress.h"
 #include "gateway/commdef.h"
 #include "support/mainframe_fixture.h"
+#include "support/realtime_fixture.h"
 #include "platform/testing/display.h"
 
 namespace {
@@ -62,6 +68,7 @@ BEGIN_MESSAGE_MAP(QueryFrame, NoGreeksFrame)
 END_MESSAGE_MAP()
 
 TEST_F(MainFrameTest, StartUpQueriesRunInOrderAndSucceed) {
+  rttest::LoadDemoSymbols(".");
   auto* frame = new QueryFrame;
   Load(frame);
   EXPECT_EQ(frame->ShowInitProgress(), 1);
@@ -81,11 +88,61 @@ TEST_F(MainFrameTest, StartUpQueriesRunInOrderAndSucceed) {
 }
 
 TEST_F(MainFrameTest, ARefusedStartUpQueryFinishesWithSuccessAtOnce) {
+  rttest::LoadDemoSymbols(".");
   auto* frame = new QueryFrame;
   frame->nAccept = 0;
   Load(frame);
   EXPECT_EQ(frame->ShowInitProgress(), 1);
   EXPECT_EQ(frame->queries.size(), 1u) << "no second query after a refused first one";
+}
+
+// Answers the first message box of this thread that shows up (its text is the child
+// with id 0xFFFF) with OK, keeping its text.
+std::vector<std::string> g_boxTexts;
+
+BOOL CALLBACK AnswerBox(HWND hWnd, LPARAM) {
+  HWND hText = ::GetDlgItem(hWnd, 0xFFFF);
+  if (hText == nullptr || !::IsWindowVisible(hWnd)) return TRUE;
+  char text[1024] = {0};
+  ::GetWindowText(hText, text, sizeof text);
+  g_boxTexts.push_back(text);
+  ::PostMessage(hWnd, WM_COMMAND, IDOK, 0);
+  return FALSE;
+}
+
+void CALLBACK LookForBox(HWND, UINT, UINT_PTR, DWORD) { ::EnumThreadWindows(::GetCurrentThreadId(), AnswerBox, 0); }
+
+TEST_F(MainFrameTest, ABadCodeTableEndsTheStartUpWithItsMessageNamingEachFile) {
+  g_boxTexts.clear();
+  auto* frame = new QueryFrame;
+  Load(frame);
+  AfxGetApp()->m_pMainWnd = frame;  // the box is the main window's
+  // A folder whose exchange list is empty, as a failed download leaves it.
+  char here[4096];
+  ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+  char tmpl[] = "/tmp/codeload.XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string folder = tmpl;
+  ASSERT_EQ(::mkdir((folder + "/Table").c_str(), 0755), 0);
+  std::FILE* f = std::fopen((folder + "/Table/exchange.tbl").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  ASSERT_EQ(::chdir(folder.c_str()), 0);
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, LookForBox);
+  const int result = frame->ShowInitProgress();
+  ::KillTimer(nullptr, timer);
+  ASSERT_EQ(::chdir(here), 0);
+  std::remove((folder + "/Table/exchange.tbl").c_str());
+  ::rmdir((folder + "/Table").c_str());
+  ::rmdir(folder.c_str());
+
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(frame->queries.empty()) << "no query without code tables";
+  ASSERT_EQ(g_boxTexts.size(), 1u);
+  CString first;
+  first.LoadString(63317);
+  EXPECT_EQ(g_boxTexts[0].rfind(std::string(first), 0), 0u) << g_boxTexts[0];
+  EXPECT_NE(g_boxTexts[0].find("./Table/exchange.tbl: holds no whole record"), std::string::npos) << g_boxTexts[0];
 }
 
 }  // namespace
