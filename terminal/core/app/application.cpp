@@ -117,8 +117,11 @@ TERMINAL_START_PROCESS SetLauncherStartHook(TERMINAL_START_PROCESS pfnHook) {
 }
 
 BOOL RestartLauncher(LPCSTR lpszIdentity, const RESTART_REQUEST& request) {
-  CString line = BuildLauncherRestartLine(lpszIdentity, request);
+  CString handle;
+  if (request.bCredentials) handle = WriteRestartCredentials(request.szUserID, request.szPassword);
+  CString line = BuildLauncherRestartLine(handle.IsEmpty() ? lpszIdentity : handle.GetString(), request);
   if (StartProcess(line)) return TRUE;
+  if (!handle.IsEmpty()) DeleteRestartCredentialFile(handle);
   CString text;
   text.Format("Programs fail to create.[%s]", ".\\launcher.exe");
   AfxMessageBox(text, MB_OK);
@@ -272,6 +275,10 @@ BOOL CTivMain_ChinaApp::InitInstance() {
 
 int CTivMain_ChinaApp::ExitInstance() {
   if (m_restart.nRestart == 1) RestartLauncher(g_cmdline.strIdentity, m_restart);
+  // The enciphered sign-in is kept no longer than the restart needs it.
+  volatile char* p = m_restart.szPassword;
+  for (size_t i = 0; i < sizeof(m_restart.szPassword); ++i) p[i] = 0;
+  m_restart.bCredentials = FALSE;
   if (m_bSocketsStarted) {
     int nError = 0;
     _SocketClose(&nError);
@@ -295,6 +302,11 @@ void CTivMain_ChinaApp::SetRestartRequest(int nRestart, int nOptions, int nRecon
   m_restart.nOptions = nOptions;
   m_restart.nReconnect = nReconnect;
   m_restart.strText = lpszText ? lpszText : "";
+}
+
+void CTivMain_ChinaApp::SetRestartCredentials(LPCSTR lpszUserID, LPCSTR lpszPassword) {
+  m_restart.bCredentials = lpszUserID && *lpszUserID && lpszPassword && *lpszPassword;
+  if (m_restart.bCredentials) EncipherCredentialFields(lpszUserID, lpszPassword, m_restart.szUserID, m_restart.szPassword);
 }
 
 void CTivMain_ChinaApp::OnTivUnhandledException() {

@@ -35,7 +35,16 @@ struct RESTART_REQUEST {
   int nReconnect = 0;
   CString strText;       // handed over enciphered (a new password), else empty
   char szBuffer[40];     // work buffer of the restart line
-  RESTART_REQUEST() { memset(szBuffer, ' ', sizeof(szBuffer)); }
+  // The sign-in to repeat (a reconnection): the enciphered fields of the one-time
+  // credential file that the restart line names instead of an identity.
+  BOOL bCredentials = FALSE;
+  char szUserID[16];
+  char szPassword[40];
+  RESTART_REQUEST() {
+    memset(szBuffer, ' ', sizeof(szBuffer));
+    memset(szUserID, 0, sizeof(szUserID));
+    memset(szPassword, 0, sizeof(szPassword));
+  }
 };
 
 // ".\launcher.exe TivTraderRestartV0001|identity|options|count|40 numbers/|".
@@ -45,6 +54,8 @@ TERMINAL_API CString BuildLauncherRestartLine(LPCSTR lpszIdentity, const RESTART
 typedef BOOL (*TERMINAL_START_PROCESS)(LPCSTR lpszCmdLine);
 TERMINAL_API TERMINAL_START_PROCESS SetLauncherStartHook(TERMINAL_START_PROCESS pfnHook);
 // Starts the launcher with the restart line; a failure shows "Programs fail to create.[...]".
+// A request with credentials puts them in a one-time file and names its handle in place
+// of lpszIdentity (the file goes again when the launcher cannot be started).
 TERMINAL_API BOOL RestartLauncher(LPCSTR lpszIdentity, const RESTART_REQUEST& request);
 
 // ---------------------------------------------------------------------------------------
@@ -90,6 +101,8 @@ class TERMINAL_API CTivMain_ChinaApp : public CWinApp, public CIFTivExceptionHan
   BOOL OnIdle(LONG lCount) override;
 
   void SetRestartRequest(int nRestart, int nOptions, int nReconnect, LPCSTR lpszText);
+  // The sign-in the restarted launcher repeats by itself (kept enciphered until then).
+  void SetRestartCredentials(LPCSTR lpszUserID, LPCSTR lpszPassword);
   int IsRestartRequested() const { return m_restart.nRestart; }
   const RESTART_REQUEST& GetRestartRequest() const { return m_restart; }
   BOOL IsUpdateMode() const { return m_bUpdateMode; }

@@ -290,7 +290,18 @@ void CMainFrame::WriteReloginLog(LPCSTR lpszText) {
 }
 
 void CMainFrame::StoreRestart(int nOptions, int nCount, LPCSTR lpszText) {
-  if (CTivMain_ChinaApp* pApp = TerminalApp()) pApp->SetRestartRequest(1, nOptions, nCount, lpszText);
+  CTivMain_ChinaApp* pApp = TerminalApp();
+  if (pApp == nullptr) return;
+  pApp->SetRestartRequest(1, nOptions, nCount, lpszText);
+  // A reconnection signs in again with the same credentials, which reach the restarted
+  // launcher through its one-time file, never through the command line.
+  CString id = FieldText(m_LoginInfo.szLoginID, sizeof m_LoginInfo.szLoginID);
+  CString pw = FieldText(m_LoginInfo.szLoginPwd, sizeof m_LoginInfo.szLoginPwd);
+  pApp->SetRestartCredentials(id, pw);
+  if (!pw.IsEmpty()) {
+    std::memset(pw.GetBuffer(0), 0, size_t(pw.GetLength()));
+    pw.ReleaseBuffer(0);
+  }
 }
 
 int StartupReconnectCount() {
