@@ -157,6 +157,7 @@ int CUGGrid::SetDoubleBufferMode(int mode) {
   if (m_hWnd) GetClientRect(&client);
   CClientDC dc(this);
   m_bitmap = new CBitmap;
+  m_memoryBlank = true;
   if (!m_bitmap->CreateCompatibleBitmap(&dc, std::max(1, client.Width()), std::max(1, client.Height()))) {
     delete m_bitmap;
     m_bitmap = nullptr;
@@ -171,19 +172,31 @@ void CUGGrid::OnSize(UINT type, int cx, int cy) {
   if (m_doubleBufferMode) SetDoubleBufferMode(1);
 }
 
+// Paints the cells the update region touches, together with those in the redraw list;
+// the paint DC is clipped to the region, so the cells outside it would not show anyway,
+// and the memory bitmap still holds them as last painted. The invalid rectangles of a
+// batch of updates are one region, painted in this one pass.
 void CUGGrid::OnPaint() {
   CPaintDC dc(this);
   if (!m_GI) return;
-  m_redrawList.AddRange(0, 0, m_GI->m_numberCols, m_GI->m_numberRows);
-  if (m_doubleBufferMode && m_bitmap) {
+  const bool buffered = m_doubleBufferMode && m_bitmap;
+  if (buffered && m_memoryBlank) {
+    m_redrawList.AddRange(0, 0, m_GI->m_numberCols, m_GI->m_numberRows);
+  } else {
+    m_paintClip = &dc;
+    m_paintBounds = dc.m_ps.rcPaint;
+  }
+  if (buffered) {
     CDC memory;
     memory.CreateCompatibleDC(&dc);
     CBitmap* old = memory.SelectObject(m_bitmap);
     DrawCellsIntern(&dc, &memory);
     memory.SelectObject(old);
+    m_memoryBlank = false;
   } else {
     DrawCellsIntern(&dc, nullptr);
   }
+  m_paintClip = nullptr;
 }
 
 void CUGGrid::PaintInvalid() {
@@ -244,7 +257,7 @@ void CUGGrid::DrawCellsIntern(CDC* screen, CDC* memory) {
       rect.left = x;
       rect.right = x + w;
       const bool isCurrent = i == gi->m_currentRow && (j == gi->m_currentCol || gi->m_highlightRowFlag);
-      if (m_redrawList.IsInvalid(j, i)) {
+      if (m_redrawList.IsInvalid(j, i) || (m_paintClip && m_paintClip->RectVisible(&rect))) {
         RECT r = rect;
         ctrl->GetCellIndirect(j, i, &m_cell);
         int col = j;
@@ -333,7 +346,17 @@ void CUGGrid::DrawCellsIntern(CDC* screen, CDC* memory) {
     if (rightGap >= 0 && !rightHandled) dc->FillSolidRect(rightGap, 0, client.right - rightGap, client.bottom, back);
     if (bottomGap >= 0 && !bottomHandled) dc->FillSolidRect(0, bottomGap, client.right, client.bottom - bottomGap, back);
   }
-  if (memory) screen->BitBlt(0, 0, gridWidth, gridHeight, memory, 0, 0, SRCCOPY);
+  if (memory) {
+    if (m_paintClip) {
+      // Only the update region reaches the screen.
+      const RECT& b = m_paintBounds;
+      const int right = std::min<int>(b.right, gridWidth), bottom = std::min<int>(b.bottom, gridHeight);
+      if (right > b.left && bottom > b.top)
+        screen->BitBlt(b.left, b.top, right - b.left, bottom - b.top, memory, b.left, b.top, SRCCOPY);
+    } else {
+      screen->BitBlt(0, 0, gridWidth, gridHeight, memory, 0, 0, SRCCOPY);
+    }
+  }
 
   if (focusFound && focusPainted && (m_hasFocus || ctrl->m_findDialogRunning)) {
     if (gi->m_highlightRowFlag) {

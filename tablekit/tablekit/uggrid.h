@@ -78,6 +78,14 @@ class TABLEKIT_API CUGGrid : public CWnd {
   // Cells painted by the last paint pass (for measurements).
   LONG m_paintedCells = 0;
 
+ private:
+  // While WM_PAINT is served: the paint DC, whose clip (the update region) names the
+  // cells to paint besides the redraw list, and the bounds of that region.
+  CDC* m_paintClip = nullptr;
+  RECT m_paintBounds{};
+  // The memory bitmap holds nothing painted yet: the next paint pass paints every cell.
+  bool m_memoryBlank = true;
+
  protected:
   // Paints the invalid cells on a window DC (with the memory bitmap when double
   // buffering).

@@ -117,6 +117,20 @@ TEST_F(QuoteGridTest, RisingAndFallingPushesGetColoursMarksAndSigns) {
   EXPECT_EQ(CBasicGridCtrl::GetStaticBitmapParam(QUOTE_MARK_DOWN), 5);
 }
 
+// A pushed record repaints its highlighted row and nothing else; the records of one batch
+// are painted together in one pass, and the rows around them keep their pixels.
+TEST_F(QuoteGridTest, UpdatesRepaintOnlyTheirRowsInOnePass) {
+  const COLORREF band3 = grid_.BandColor(3);
+  Push({quotefeed::MakeTick(&codes_[1], 3521.4, 12.2, '2', 1200, "093005")});
+  EXPECT_EQ(grid_.m_CUGGrid->m_paintedCells, quotefeed::kColumns);
+  Push({quotefeed::MakeTick(&codes_[0], 4000, 0, '3', 0, "093007"),
+        quotefeed::MakeTick(&codes_[2], 35.12, -0.85, '5', 3, "093006"),
+        quotefeed::MakeTick(&codes_[4], 1.1, 1, '1', 10, "150000")});
+  EXPECT_EQ(grid_.m_CUGGrid->m_paintedCells, 3 * quotefeed::kColumns);
+  for (LONG row : {0, 1, 2, 4}) EXPECT_EQ(ScreenPixel(0, row), QUOTE_UPDATE_LINE_COLOR) << row;
+  EXPECT_EQ(ScreenPixel(0, 3), band3);
+}
+
 TEST_F(QuoteGridTest, PricesFollowTheInstrumentsDecimals) {
   std::vector<RT_TICK> ticks;
   for (int i = 0; i < 4; ++i) ticks.push_back(quotefeed::MakeTick(&codes_[i], 1234.5678, 1, '2', 1, "100000"));
