@@ -68,6 +68,7 @@ void BM_ApplyRealTimeUpdates(benchmark::State& state) {
   const int batch = static_cast<int>(state.range(0));
   CPtrArray records;
   records.SetSize(0, batch);
+  int64_t painted = 0, batches = 0;
   for (auto _ : state) {
     for (int start = 0; start < kUpdates; start += batch) {
       records.RemoveAll();
@@ -75,9 +76,13 @@ void BM_ApplyRealTimeUpdates(benchmark::State& state) {
       board->grid.RcvAutoData(&records);
       board->grid.UpdateWindow();
       platform::test::PumpMessages();
+      painted += board->grid.m_CUGGrid->m_paintedCells;
+      ++batches;
     }
   }
   state.SetItemsProcessed(state.iterations() * kUpdates);
+  // Cells painted by the last paint pass of each batch: the changed rows' cells, not the grid.
+  state.counters["cells_painted_per_batch"] = static_cast<double>(painted) / static_cast<double>(batches);
 }
 BENCHMARK(BM_ApplyRealTimeUpdates)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 

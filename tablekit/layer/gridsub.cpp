@@ -380,6 +380,10 @@ void CUGGridSubBase::ResizeColumn(int count, LONG* percents, int lastCol, int mi
 
 void CUGGridSubBase::RedrawRange2(int startCol, LONG startRow, int endCol, LONG endRow) {
   if (!m_CUGGrid || !m_CUGGrid->m_hWnd) return;
+  // Rows scrolled out of view have nothing on the screen (their range rectangle would be
+  // the whole grid); they are painted from their cells when they come into view.
+  const bool locked = startRow < m_GI->m_numLockRows;
+  if (!locked && (endRow < m_GI->m_topRow || startRow > m_GI->m_bottomRow)) return;
   RECT r;
   if (GetRangeRect(startCol, startRow, endCol, endRow, &r) != UG_SUCCESS) return;
   m_CUGGrid->InvalidateRect(&r, FALSE);
