@@ -1,11 +1,14 @@
 // Finds a top-level window of another process of the system by its class and talks to it
 // through the platform's cross-process messages.
 //
-//   winmsg find CLASS [WAIT_MS]                 prints the process id of the window's owner
+//   winmsg find CLASS [WAIT_MS [TITLE]]          prints the process id of the window's owner
+//   winmsg count CLASS [TITLE]                   prints how many such windows there are
 //   winmsg post CLASS MESSAGE [WPARAM [LPARAM]]  posts the message to the window
 //
-// Exit codes: 0 done, 1 bad arguments, 3 no such window (within WAIT_MS for find), 4 the
-// message could not be posted.
+// CLASS "*" stands for any class. TITLE is UTF-8 (the windows' texts are compared in the
+// system code page). Exit codes:
+// 0 done, 1 bad arguments, 3 no such window (within WAIT_MS for find), 4 the message
+// could not be posted. Never opens a display: it only asks about windows.
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -28,23 +31,50 @@ bool ParseNumber(const char* text, long long lo, long long hi, long long* out) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: winmsg find CLASS [WAIT_MS]\n"
+               "usage: winmsg find CLASS [WAIT_MS [TITLE]]\n"
+               "       winmsg count CLASS [TITLE]\n"
                "       winmsg post CLASS MESSAGE [WPARAM [LPARAM]]\n");
   return 1;
+}
+
+// A title from the command line in the system code page (empty: any title).
+std::string TitleArgument(const char* utf8) {
+  int wn = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  if (wn <= 0) return std::string();
+  std::u16string wide(size_t(wn), u'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, reinterpret_cast<LPWSTR>(wide.data()), wn);
+  int n = ::WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(wide.c_str()), -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return std::string();
+  std::string out(size_t(n), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(wide.c_str()), -1, out.data(), n, nullptr, nullptr);
+  out.resize(size_t(n - 1));
+  return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A tool that only asks about windows has no screen of its own.
+  setenv("PLATFORM_DISPLAY", "headless", 1);
   if (argc < 3) return Usage();
   const std::string verb = argv[1];
-  const char* cls = argv[2];
+  const char* cls = std::string(argv[2]) == "*" ? nullptr : argv[2];
+  if (verb == "count") {
+    if (argc > 4) return Usage();
+    const std::string title = argc == 4 ? TitleArgument(argv[3]) : std::string();
+    int n = 0;
+    for (HWND h = nullptr; (h = ::FindWindowEx(nullptr, h, cls, title.empty() ? nullptr : title.c_str())) != nullptr;)
+      if (++n > 1000) break;
+    std::printf("%d\n", n);
+    return 0;
+  }
   if (verb == "find") {
     long long waitMs = 0;
-    if (argc > 4 || (argc == 4 && !ParseNumber(argv[3], 0, 600000, &waitMs))) return Usage();
+    if (argc > 5 || (argc >= 4 && !ParseNumber(argv[3], 0, 600000, &waitMs))) return Usage();
+    const std::string title = argc == 5 ? TitleArgument(argv[4]) : std::string();
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
-      if (HWND h = ::FindWindow(cls, nullptr)) {
+      if (HWND h = ::FindWindow(cls, title.empty() ? nullptr : title.c_str())) {
         DWORD pid = 0;
         ::GetWindowThreadProcessId(h, &pid);
         if (pid != 0) {
@@ -55,7 +85,7 @@ int main(int argc, char** argv) {
       if (std::chrono::steady_clock::now() >= end) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    std::fprintf(stderr, "winmsg: no window of class %s\n", cls);
+    std::fprintf(stderr, "winmsg: no window of class %s\n", argv[2]);
     return 3;
   }
   if (verb == "post") {
@@ -66,11 +96,11 @@ int main(int argc, char** argv) {
       return Usage();
     HWND h = ::FindWindow(cls, nullptr);
     if (h == nullptr) {
-      std::fprintf(stderr, "winmsg: no window of class %s\n", cls);
+      std::fprintf(stderr, "winmsg: no window of class %s\n", argv[2]);
       return 3;
     }
     if (!::PostMessage(h, static_cast<UINT>(msg), static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam))) {
-      std::fprintf(stderr, "winmsg: the message could not be posted to %s\n", cls);
+      std::fprintf(stderr, "winmsg: the message could not be posted to %s\n", argv[2]);
       return 4;
     }
     return 0;

@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# The road as a trader meets it on screen: Xvfb started here, ./run's script on the SDL
+# back end, keys typed with xdotool.
+#   1. the sign-in dialog; a wrong password typed: the error box shows, Enter dismisses it
+#      and the dialog takes the right password;
+#   2. the terminal up, both connections and a quote;
+#   3. the exchange drops the connections (its control port): the lost-connection dialog,
+#      Enter on 重新连接: the terminal ends, the launcher comes back and signs in by
+#      itself, a new terminal is up, the servers still running;
+#   4. the terminal's exit message ends the session and the script stops the servers.
+# A screenshot of each step is kept in E2E_SCREENSHOT_DIR when it names a folder. Skipped
+# (exit 0 with a note) where Xvfb or xdotool is missing. No process is left behind.
+set -uo pipefail
+
+build=$(cd "${1:?build folder}" && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
+for tool in Xvfb xdotool setsid; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
+done
+folder=$(mktemp -d "$build/e2e-screen_road.XXXXXX")
+winmsg="$build/testbin/winmsg"
+xwdpng="$build/testbin/xwdpng"
+failures=0
+xvfb=""
+demo=""
+
+say() { echo "$*"; }
+check() {  # description, then the command
+  local what=$1
+  shift
+  if "$@"; then
+    say "ok: $what"
+  else
+    say "FAILED: $what"
+    failures=$((failures + 1))
+  fi
+}
+# Waits (bounded, in tenths of a second) until the command succeeds.
+wait_until() {  # bound command...
+  local bound=$1 i
+  shift
+  for ((i = 0; i < bound; ++i)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+folder_pids() {
+  local exe p
+  for p in /proc/[0-9]*; do
+    exe=$(readlink "$p/exe" 2>/dev/null) || continue
+    [[ $exe == "$folder"/* ]] && echo "${p#/proc/}"
+  done
+}
+end_all() {
+  [ -n "$demo" ] && kill -TERM -- "-$demo" 2>/dev/null
+  sleep 0.5
+  local pids
+  pids=$(folder_pids)
+  [ -n "$pids" ] && kill -KILL $pids 2>/dev/null
+  [ -n "$xvfb" ] && kill -TERM "$xvfb" 2>/dev/null
+}
+trap end_all EXIT
+
+# ---- The X server -------------------------------------------------------------------------
+mkdir -p "$folder/fb" "$folder/shots"
+exec 5>"$folder/display.num"
+Xvfb -displayfd 5 -screen 0 1280x800x24 -fbdir "$folder/fb" -nolisten tcp >"$folder/xvfb.log" 2>&1 &
+xvfb=$!
+exec 5>&-
+wait_until 100 test -s "$folder/display.num" || { echo "skipped: no X server could start"; cat "$folder/xvfb.log"; exit 0; }
+export DISPLAY=":$(head -1 "$folder/display.num")"
+unset WAYLAND_DISPLAY
+export XDG_RUNTIME_DIR="$folder/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+shot() {  # name
+  "$xwdpng" "$folder/fb/Xvfb_screen0" "$folder/shots/$1.png" 2>/dev/null
+}
+# A window of any program of the session by its title.
+titled() { "$winmsg" find "*" 0 "$1" >/dev/null 2>&1; }
+window_of() { "$winmsg" find "$1" 0 >/dev/null 2>&1; }
+# The X window of a program (SDL titles its window by the program's main window).
+x_window() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1; }
+type_keys() {  # pid, then xdotool key/type arguments
+  local w
+  w=$(x_window "$1") || return 1
+  [ -n "$w" ] || return 1
+  shift
+  xdotool windowfocus --sync "$w" 2>/dev/null || true
+  xdotool "$@"
+}
+password=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="password" {sub(/^[^=]*=/, ""); print; exit}' \
+  "$build/dist/demo/demo.ini")
+user=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="user" {sub(/^[^=]*=/, ""); print; exit}' "$build/dist/demo/demo.ini")
+
+# ---- The session ----------------------------------------------------------------------------
+export TERMINAL_WATCH_FILE="$folder/watch.log"
+export TERMINAL_WATCH_INSTRUMENT=SHFE:cu2701
+setsid "$root/scripts/demo" --build "$build" --folder "$folder/demo" >"$folder/run.out" 2>&1 </dev/null &
+demo=$!
+launcher_pid=$("$winmsg" find launcher2010 30000 2>/dev/null)
+check "the launcher started" test -n "$launcher_pid"
+check "its sign-in dialog is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$launcher_pid"
+sleep 1
+shot 1-signin
+
+# 1. A wrong password, then the right one. The box is titled by the launcher's name.
+type_keys "$launcher_pid" type --delay 30 "$user"
+type_keys "$launcher_pid" key Tab
+type_keys "$launcher_pid" type --delay 30 "not-the-password"
+type_keys "$launcher_pid" key Return
+check "the wrong password's box shows" wait_until 200 titled launcher
+sleep 0.5
+shot 2-wrong-password
+type_keys "$launcher_pid" key Return
+check "Enter dismisses the box" wait_until 100 bash -c '! "$1" find "*" 0 launcher >/dev/null 2>&1' _ "$winmsg"
+check "the launcher is still there" kill -0 "$launcher_pid"
+shot 3-signin-again
+type_keys "$launcher_pid" key ctrl+a BackSpace
+type_keys "$launcher_pid" type --delay 30 "$password"
+type_keys "$launcher_pid" key Return
+
+# 2. The terminal.
+check "the terminal's log-in completes" wait_until 900 grep -q "^login-complete.* exchange=up.* own-server=up" "$TERMINAL_WATCH_FILE"
+check "a quote arrives" wait_until 300 grep -q "^quote " "$TERMINAL_WATCH_FILE"
+terminal_pid=$("$winmsg" find terminal2010 5000 2>/dev/null)
+sleep 1
+shot 4-terminal
+
+# 3. The exchange drops every connection; the trader reconnects.
+control=$(sed -n 's/.* control=\([0-9]*\).*/\1/p' "$folder/demo/servers/ctpexchange.ports")
+: >"$TERMINAL_WATCH_FILE"
+if exec 6<>"/dev/tcp/127.0.0.1/$control"; then
+  echo "disconnect all" >&6
+  read -r -t 5 answer <&6 || answer=""
+  exec 6>&-
+fi
+check "the exchange dropped the connections (${answer:-no answer})" test "${answer%% *}" = OK
+# The dialog (重新连接 its default button) opens over the main window; Enter presses it.
+sleep 3
+shot 5-connection-lost
+type_keys "$terminal_pid" key Return
+check "the lost-connection dialog took Enter: the first terminal ends" \
+  wait_until 300 bash -c '[ -n "$1" ] && ! kill -0 "$1" 2>/dev/null' _ "$terminal_pid"
+check "the launcher signs in by itself and a new terminal logs in" \
+  wait_until 900 grep -q "^login-complete.* exchange=up" "$TERMINAL_WATCH_FILE"
+new_terminal=$("$winmsg" find terminal2010 5000 2>/dev/null)
+check "a new terminal runs" test -n "$new_terminal" -a "$new_terminal" != "$terminal_pid"
+check "the servers are still up" test -n "$(pgrep -f "$folder/demo/hostsim")" -a -n "$(pgrep -f "$folder/demo/ctpexchange")"
+sleep 1
+shot 6-reconnected
+
+# 4. The end of the session.
+"$winmsg" post terminal2010 2074 >/dev/null 2>&1
+check "the session ends and the script stops the servers" wait_until 400 bash -c '! kill -0 "$1" 2>/dev/null' _ "$demo"
+check "the script reports the end" grep -q "the terminal has ended" "$folder/run.out"
+check "no process of the road is left" test -z "$(folder_pids)"
+check "the password reached no log" bash -c '! grep -rqF -- "$1" "$2/demo/logs" "$2/demo/servers/logs"' _ "$password" "$folder"
+
+if [ -n "${E2E_SCREENSHOT_DIR:-}" ]; then
+  mkdir -p "$E2E_SCREENSHOT_DIR" && cp "$folder"/shots/*.png "$E2E_SCREENSHOT_DIR"/ 2>/dev/null || true
+fi
+if [ "$failures" -ne 0 ]; then
+  for f in "$folder/run.out" "$folder/demo/logs/launcher.log" "$TERMINAL_WATCH_FILE"; do
+    [ -f "$f" ] && { echo "---- ${f#$folder/}"; tail -n 40 "$f"; }
+  done
+  echo "$failures check(s) failed; the folder is kept: $folder"
+  exit 1
+fi
+rm -rf "$folder"
+echo "passed"
