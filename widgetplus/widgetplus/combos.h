@@ -3,6 +3,9 @@
 // their list to the widest item, the style combos of drawing settings (line style and
 // weight, font face and size, grid-line and figure kinds), the range input combos for
 // whole numbers (chart periods, date counts) and the multi-column combo with its title tip.
+#include <memory>
+#include <vector>
+
 #include "platform/afxwin.h"
 #include "widgetbase/colorcombo.h"
 #include "widgetbase/vcedit.h"
