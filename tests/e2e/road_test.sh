@@ -6,6 +6,10 @@
 #       the watched instrument at a receiver, a screenshot, a clean shut-down
 #   road_test.sh wrong_password BUILD_DIR  the same road refused: the launcher's message,
 #       no terminal started
+#   road_test.sh refusals BUILD_DIR        starts that cannot go on end at once with their
+#       reason: an empty password, a language library that is not there, a display that
+#       names no X server
+#   road_test.sh chinese_folder BUILD_DIR  the road in a demo folder with a Chinese name
 # Every process started from the test's folder is gone at the end, whatever failed. The
 # folder is removed when the case passes and kept (its path printed) when it fails.
 set -uo pipefail
@@ -13,7 +17,11 @@ set -uo pipefail
 road=${1:?road}
 build=$(cd "${2:?build folder}" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
-folder=$(mktemp -d "$build/e2e-$road.XXXXXX")
+if [ "$road" = chinese_folder ]; then
+  folder=$(mktemp -d "$build/e2e-演示目录.XXXXXX")
+else
+  folder=$(mktemp -d "$build/e2e-$road.XXXXXX")
+fi
 failures=0
 
 check() {  # description, then the command
@@ -104,6 +112,34 @@ case "$road" in
     check "the update server refused the sign-in" has_line "$folder/servers/logs/hostsim.log" "sign-in of 'demo01' refused"
     check "no terminal started" test ! -e "$folder/logs/watch.log"
     check "the exchange saw no log-in" lacks_line "$folder/servers/logs/ctpexchange.log" "connected from"
+    ;;
+  refusals)
+    printf 'demo01\n\n' | run_demo "$folder/empty.out" --credentials-stdin
+    rc=$?
+    check "an empty password ends the sign-in with code 1 (got $rc)" test "$rc" -eq 1
+    check "with the dialog's own refusal" has_line "$folder/empty.out" "^launcher: 请输入用户密码."
+    check "and no sign-in reached the server" lacks_line "$folder/servers/logs/hostsim.log" "sign-in"
+    mkdir -p "$folder/SysFiles/User"
+    printf '[CUSTOM]\r\nLANGUAGE=KLINGON\r\n' >"$folder/SysFiles/User/launcher.ini"
+    run_demo "$folder/language.out" </dev/null
+    rc=$?
+    check "a missing language library ends the start (got $rc)" test "$rc" -eq 1
+    check "naming the library" has_line "$folder/language.out" "launchresjap.dll"
+    rm -f "$folder/SysFiles/User/launcher.ini"
+    n=90
+    while [ -e "/tmp/.X11-unix/X$n" ] && [ $n -lt 99 ]; do n=$((n + 1)); done
+    DISPLAY=":$n" timeout -k 10 60 "$root/scripts/demo" --build "$build" --folder "$folder" >"$folder/display.out" 2>&1 </dev/null
+    rc=$?
+    check "a display with no X server ends the start at once (got $rc)" test "$rc" -eq 1
+    check "saying so" has_line "$folder/display.out" "no window can open on the display"
+    ;;
+  chinese_folder)
+    run_demo "$folder/run.out" </dev/null
+    rc=$?
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    watch="$folder/logs/watch.log"
+    check "the log-in completed with both connections up" has_line "$watch" "^login-complete.* exchange=up.* own-server=up"
+    check "a quote reached the receiver" has_line "$watch" "^quote cu2701 price="
     ;;
   *)
     echo "unknown road $road"
