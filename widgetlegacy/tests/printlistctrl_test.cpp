@@ -98,6 +98,7 @@ TEST_F(ListPrinter, ThreePagesRepeatTheHead) {
     EXPECT_EQ(text.find("SECRETCOL"), std::string::npos);
     EXPECT_EQ(text.find("HIDDEN"), std::string::npos);
   }
+  std::filesystem::create_directories(StartDir() + "/screenshots/widgetlegacy");
   std::filesystem::copy_file(pdf, StartDir() + "/screenshots/widgetlegacy/list_printer.pdf",
                              std::filesystem::copy_options::overwrite_existing);
   std::filesystem::remove(pdf);

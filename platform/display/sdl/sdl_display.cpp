@@ -140,6 +140,9 @@ bool OpenWindow(Backend& b, std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   if (!InitOnScreenVideo(error)) return false;
+  // SDL starts with text input on; it is on only while a focus window may compose, so
+  // nobody sees it on before the input method has followed the focus.
+  SDL_StopTextInput();
   SDL_Rect usable{0, 0, 1280, 800};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   SDL_DisplayMode mode;
