@@ -210,8 +210,10 @@ TEST_F(ConnectStandInTest, TheExchangeApiThenTheOwnServerConnectAndTheLogInCompl
   ASSERT_EQ(frame_->m_ConnList.GetCount(), 2);
   CONNECTION_ENTRY* api = frame_->m_ConnList.GetAt(0);
   CONNECTION_ENTRY* own = frame_->m_ConnList.GetAt(1);
-  EXPECT_EQ(api->nState, CONN_STARTING);
-  EXPECT_EQ(own->nState, CONN_IDLE) << "the own server waits for the exchange API";
+  // The hand-over's wait serves messages, so the set-up may already have gone on; what
+  // holds is the order: the own server starts only once the exchange API is connected.
+  EXPECT_GE(api->nState, CONN_STARTING);
+  if (own->nState != CONN_IDLE) EXPECT_EQ(api->nState, CONN_CONNECTED) << "the own server waits for the exchange API";
 
   EXPECT_TRUE(PumpUntil([&] { return api->nState == CONN_CONNECTED; })) << "exchange API state " << api->nState;
   EXPECT_TRUE(PumpUntil([&] { return own->nState == CONN_CONNECTED && own->bLoginDone; }))
