@@ -21,18 +21,6 @@ constexpr char kUserFolder[] = ".\\SysFiles\\User";
 constexpr int kHandleLength = 32;
 constexpr int kCredentialNumbers = 56;
 
-void Wipe(void* p, size_t n) {
-  volatile unsigned char* q = static_cast<volatile unsigned char*>(p);
-  while (n--) *q++ = 0;
-}
-
-void WipeString(CString& s) {
-  if (s.IsEmpty()) return;
-  Wipe(s.GetBuffer(0), size_t(s.GetLength()));
-  s.ReleaseBuffer(0);
-  s.Empty();
-}
-
 std::string RestartFilePath(LPCSTR lpszHandle) {
   CString name;
   name.Format("%s\\%s.sgn", kUserFolder, lpszHandle);
@@ -40,6 +28,18 @@ std::string RestartFilePath(LPCSTR lpszHandle) {
 }
 
 }  // namespace
+
+void WipeSecretBytes(void* p, size_t n) {
+  volatile unsigned char* q = static_cast<volatile unsigned char*>(p);
+  while (n--) *q++ = 0;
+}
+
+void WipeSecretText(CString& s) {
+  if (s.IsEmpty()) return;
+  WipeSecretBytes(s.GetBuffer(0), size_t(s.GetLength()));
+  s.ReleaseBuffer(0);
+  s.Empty();
+}
 
 BOOL IsRestartCredentialHandle(LPCSTR lpszHandle) {
   if (lpszHandle == nullptr || std::strlen(lpszHandle) != size_t(kHandleLength)) return FALSE;
@@ -66,7 +66,7 @@ BOOL ParseLogonCredentials(LPCSTR lpszText, CString& rUserID, CString& rPassword
     char* end = nullptr;
     long v = std::strtol(p, &end, 10);
     if (end == p || *end != '/' || v < -128 || v > 127) {
-      Wipe(bytes, sizeof bytes);
+      WipeSecretBytes(bytes, sizeof bytes);
       return FALSE;
     }
     bytes[i] = char(static_cast<unsigned char>(v) ^ kCredentialMask);
@@ -81,11 +81,11 @@ BOOL ParseLogonCredentials(LPCSTR lpszText, CString& rUserID, CString& rPassword
     cipher.Encryption(buf, sizeof buf, 0);
     out = CString(buf, width);
     out.TrimRight(' ');
-    Wipe(buf, sizeof buf);
+    WipeSecretBytes(buf, sizeof buf);
   };
   decipher(bytes, 16, rUserID);
   decipher(bytes + 16, 40, rPassword);
-  Wipe(bytes, sizeof bytes);
+  WipeSecretBytes(bytes, sizeof bytes);
   return TRUE;
 }
 
@@ -128,7 +128,7 @@ CString WriteRestartCredentials(const char szUserID[16], const char szPassword[4
     left -= size_t(n);
   }
   ok = ::close(fd) == 0 && ok;
-  WipeString(text);
+  WipeSecretText(text);
   if (!ok) {
     ::unlink(path.c_str());
     return CString();
@@ -159,10 +159,10 @@ BOOL TakeRestartCredentialFile(LPCSTR lpszHandle, CString& rUserID, CString& rPa
   ::close(fd);
   buf[got] = '\0';
   BOOL bOk = ok && ParseLogonCredentials(buf, rUserID, rPassword);
-  Wipe(buf, sizeof buf);
+  WipeSecretBytes(buf, sizeof buf);
   if (!bOk) {
-    WipeString(rUserID);
-    WipeString(rPassword);
+    WipeSecretText(rUserID);
+    WipeSecretText(rPassword);
   }
   return bOk;
 }

@@ -30,18 +30,6 @@ constexpr char kMultiRunFile[] = ".\\SysFiles\\Default\\MultiRunMode.ini";
 constexpr char kLauncherIni[] = ".\\SysFiles\\User\\launcher.ini";
 constexpr char kAutoReconnectLog[] = ".\\SysFiles\\User\\AutoReconnect.log";
 
-void Wipe(void* p, size_t n) {
-  volatile unsigned char* q = static_cast<volatile unsigned char*>(p);
-  while (n--) *q++ = 0;
-}
-
-void WipeString(CString& s) {
-  if (s.IsEmpty()) return;
-  Wipe(s.GetBuffer(0), size_t(s.GetLength()));
-  s.ReleaseBuffer(0);
-  s.Empty();
-}
-
 BOOL DefaultStartProcess(LPCSTR lpszCmdLine) {
   STARTUPINFO si{};
   si.cb = sizeof si;
@@ -171,7 +159,7 @@ LAUNCHER_RESTART_LINE ApplyRestartLine(LPCSTR lpszCmdLine) {
   AfxExtractSubString(handle, arg, 1, '|');
   // Anything but a handle (an older line's 56 numbers) is never read as credentials.
   if (IsRestartCredentialHandle(handle)) r.strHandle = handle;
-  WipeString(handle);
+  WipeSecretText(handle);
   AfxExtractSubString(r.strReason, arg, 2, '|');
   AfxExtractSubString(r.strReconnect, arg, 3, '|');
   return r;
@@ -229,7 +217,7 @@ BOOL LauncherStartChecks(LPCSTR lpszCmdLine) {
   CString arg = FirstCommandArgument(lpszCmdLine);
   const BOOL bRestart = arg.Left(int(std::strlen(LAUNCHER_RESTART_MARKER))) == LAUNCHER_RESTART_MARKER;
   const BOOL bEmpty = arg.IsEmpty();
-  WipeString(arg);
+  WipeSecretText(arg);
   if (HWND hOther = FindRunningCopy(bRestart)) {
     if (::IsIconic(hOther)) ::ShowWindow(hOther, SW_RESTORE);
     ::SetForegroundWindow(hOther);
@@ -277,8 +265,8 @@ BOOL CTivLoginApp::InitInstance() {
     cut(password);
     m_strAutoUserID = user.c_str();
     m_strAutoPassword = password.c_str();
-    Wipe(user.data(), user.size());
-    Wipe(password.data(), password.size());
+    WipeSecretBytes(user.data(), user.size());
+    WipeSecretBytes(password.data(), password.size());
     AfxSetMessageBoxHook(LauncherAutoMessageBox);
   }
 
@@ -301,8 +289,8 @@ BOOL CTivLoginApp::InitInstance() {
   auto* pFrame = new CMainFrame;
   if (m_bAutoSignIn) {
     pFrame->SetAutoSignIn(m_strAutoUserID, m_strAutoPassword);
-    WipeString(m_strAutoUserID);
-    WipeString(m_strAutoPassword);
+    WipeSecretText(m_strAutoUserID);
+    WipeSecretText(m_strAutoPassword);
   }
   // A frame whose creation failed has deleted itself with its window.
   if (!pFrame->LoadFrame(IDR_LAUNCHER_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return FALSE;
@@ -357,15 +345,15 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::WipeSecrets() {
-  Wipe(m_szUserID, sizeof m_szUserID);
-  Wipe(m_szPassword, sizeof m_szPassword);
-  if (!m_handOver.empty()) Wipe(m_handOver.data(), m_handOver.size());
+  WipeSecretBytes(m_szUserID, sizeof m_szUserID);
+  WipeSecretBytes(m_szPassword, sizeof m_szPassword);
+  if (!m_handOver.empty()) WipeSecretBytes(m_handOver.data(), m_handOver.size());
   m_handOver.clear();
   m_nHandOverLength = 0;
-  WipeString(m_strUserID);
-  WipeString(m_strPassword);
-  WipeString(m_strAutoUserID);
-  WipeString(m_strAutoPassword);
+  WipeSecretText(m_strUserID);
+  WipeSecretText(m_strPassword);
+  WipeSecretText(m_strAutoUserID);
+  WipeSecretText(m_strAutoPassword);
 }
 
 void CMainFrame::SetAutoSignIn(const CString& strUserID, const CString& strPassword) {
@@ -396,11 +384,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   }
   CString arg = FirstCommandArgument(m_strCmdLine);
   AfxExtractSubString(m_strReconnectMark, arg, 3, '|');
-  WipeString(arg);
+  WipeSecretText(arg);
   LAUNCHER_RESTART_LINE restart = ApplyRestartLine(m_strCmdLine);
   m_strRestartHandle = restart.strHandle;
   m_strRestartReason = restart.strReason;
-  WipeString(m_strCmdLine);
+  WipeSecretText(m_strCmdLine);
   PostMessage(WM_TIV_LAUNCHER_SIGN_IN, 0, 0);
   return 0;
 }
@@ -429,8 +417,8 @@ BOOL CMainFrame::TakeAutoSignIn(CString& rUserID, CString& rPassword) {
   m_bAutoTaken = TRUE;
   rUserID = m_strAutoUserID;
   rPassword = m_strAutoPassword;
-  WipeString(m_strAutoUserID);
-  WipeString(m_strAutoPassword);
+  WipeSecretText(m_strAutoUserID);
+  WipeSecretText(m_strAutoPassword);
   return TRUE;
 }
 
@@ -444,7 +432,7 @@ void CMainFrame::ClearReconnectMark() {
 }
 
 void CMainFrame::SetHandOver(const std::string& block, LONG lKey) {
-  if (!m_handOver.empty()) Wipe(m_handOver.data(), m_handOver.size());
+  if (!m_handOver.empty()) WipeSecretBytes(m_handOver.data(), m_handOver.size());
   m_handOver = block;
   m_nHandOverLength = int(block.size());
   m_lHandOverKey = lKey;
@@ -481,8 +469,8 @@ LRESULT CMainFrame::OnSignIn(WPARAM, LPARAM) {
   }
   if (RunSignInDialog() == IDOK) {
     EncipherCredentialFields(m_strUserID, m_strPassword, m_szUserID, m_szPassword);
-    WipeString(m_strUserID);
-    WipeString(m_strPassword);
+    WipeSecretText(m_strUserID);
+    WipeSecretText(m_strPassword);
     SendMessage(WM_TIV_LAUNCHER_START_TERMINAL, 0, 0);
     return 0;
   }

@@ -12,6 +12,11 @@
 #define BASEKIT_API PLATFORM_EXPORT
 #endif
 
+// Overwrites a secret in memory with zeros (the compiler may not drop the writes); the
+// text form then empties the string.
+BASEKIT_API void WipeSecretBytes(void* p, size_t n);
+BASEKIT_API void WipeSecretText(CString& s);
+
 // The one-byte exclusive-or mask of the credential texts in the launcher's command lines.
 inline constexpr unsigned char kCredentialMask = 0x5A;
 // A one-time credential file older than this is refused.

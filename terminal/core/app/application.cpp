@@ -276,8 +276,7 @@ BOOL CTivMain_ChinaApp::InitInstance() {
 int CTivMain_ChinaApp::ExitInstance() {
   if (m_restart.nRestart == 1) RestartLauncher(g_cmdline.strIdentity, m_restart);
   // The enciphered sign-in is kept no longer than the restart needs it.
-  volatile char* p = m_restart.szPassword;
-  for (size_t i = 0; i < sizeof(m_restart.szPassword); ++i) p[i] = 0;
+  WipeSecretBytes(m_restart.szPassword, sizeof(m_restart.szPassword));
   m_restart.bCredentials = FALSE;
   if (m_bSocketsStarted) {
     int nError = 0;

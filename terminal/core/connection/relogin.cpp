@@ -298,10 +298,7 @@ void CMainFrame::StoreRestart(int nOptions, int nCount, LPCSTR lpszText) {
   CString id = FieldText(m_LoginInfo.szLoginID, sizeof m_LoginInfo.szLoginID);
   CString pw = FieldText(m_LoginInfo.szLoginPwd, sizeof m_LoginInfo.szLoginPwd);
   pApp->SetRestartCredentials(id, pw);
-  if (!pw.IsEmpty()) {
-    std::memset(pw.GetBuffer(0), 0, size_t(pw.GetLength()));
-    pw.ReleaseBuffer(0);
-  }
+  WipeSecretText(pw);
 }
 
 int StartupReconnectCount() {
