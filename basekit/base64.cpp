@@ -60,35 +60,6 @@ class GroupReader {
   int count_ = 0;
 };
 
-// Writes a whole file through a sibling temporary file; Commit renames it into place.
-class ReplacingFile {
- public:
-  explicit ReplacingFile(const char* target) : target_(target ? target : "") {}
-  ~ReplacingFile() {
-    if (!temp_.IsEmpty()) {
-      file_.Abort();
-      ::DeleteFile(temp_);
-    }
-  }
-  bool Open() {
-    temp_ = basekit_detail::SiblingTempFile(target_);
-    if (temp_.IsEmpty()) return false;
-    return file_.Open(temp_, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite) != FALSE;
-  }
-  CFile& File() { return file_; }
-  bool Commit() {
-    file_.Close();
-    if (!::MoveFileEx(temp_, target_, MOVEFILE_REPLACE_EXISTING)) return false;
-    temp_.Empty();
-    return true;
-  }
-
- private:
-  CString target_;
-  CString temp_;
-  CFile file_;
-};
-
 }  // namespace
 
 CBase64::CBase64() = default;
@@ -182,8 +153,8 @@ UINT CBase64::CreateMatchingDecodingBuffer(char* lpszText, char** ppOut) {
 UINT CBase64::EncodeFile(const char* lpszSource, const char* lpszTarget) {
   CFile source;
   if (lpszSource == nullptr || !source.Open(lpszSource, CFile::modeRead | CFile::shareDenyWrite)) return fileSourceError;
-  ReplacingFile target(lpszTarget);
-  if (!target.Open()) return fileTargetError;
+  platform::AtomicFile target;
+  if (!basekit_detail::OpenReplacement(target, lpszTarget ? lpszTarget : "")) return fileTargetError;
   char* line = nullptr;
   if (CreateMatchingEncodingBuffer(kLineBytes, &line) == 0) return fileMemoryError;
   UINT result = fileOk;
@@ -193,11 +164,13 @@ UINT CBase64::EncodeFile(const char* lpszSource, const char* lpszTarget) {
       const UINT n = ReadFully(source, chunk, kLineBytes);
       if (n == 0) break;
       EncodeBuffer(chunk, n, line);
-      target.File().Write(line, static_cast<UINT>(std::strlen(line)));
+      if (!target.Write(line, std::strlen(line))) {
+        result = fileIoError;
+        break;
+      }
       if (n < kLineBytes) break;
     }
-    target.File().Flush();
-    if (!target.Commit()) result = fileTargetError;
+    if (result == fileOk && !target.Commit()) result = fileTargetError;
   } catch (CException* e) {
     e->Delete();
     result = fileIoError;
@@ -210,8 +183,8 @@ UINT CBase64::DecodeFile(const char* lpszSource, const char* lpszTarget) {
   CStdioFile source;
   if (lpszSource == nullptr || !source.Open(lpszSource, CFile::modeRead | CFile::shareDenyWrite | CFile::typeText))
     return fileSourceError;
-  ReplacingFile target(lpszTarget);
-  if (!target.Open()) return fileTargetError;
+  platform::AtomicFile target;
+  if (!basekit_detail::OpenReplacement(target, lpszTarget ? lpszTarget : "")) return fileTargetError;
   try {
     GroupReader reader;
     std::vector<char> decoded;
@@ -223,9 +196,8 @@ UINT CBase64::DecodeFile(const char* lpszSource, const char* lpszTarget) {
       reader.Feed(line.GetString(), line.GetString() + line.GetLength(), [&](const char* group) {
         written += DecodeByteQuartet(const_cast<char*>(group), decoded.data() + written);
       });
-      if (written) target.File().Write(decoded.data(), written);
+      if (written && !target.Write(decoded.data(), written)) return fileIoError;
     }
-    target.File().Flush();
     if (!target.Commit()) return fileTargetError;
   } catch (CException* e) {
     e->Delete();

@@ -222,20 +222,23 @@ void CheckHeaderLength(UINT nHeaderLength, LPCSTR path) {
   if (nHeaderLength > ZMC_FILE_BLOCK) AfxThrowGeneralTivException(TIVERR_GENERAL, path);
 }
 
-// Copies the header unchanged, then transforms the rest block by block.
-void CopyTransformed(CFile& source, CFile& target, UINT nHeaderLength, int nMode) {
+// Copies the header unchanged, then transforms the rest block by block, handing each piece
+// to put(bytes, count); stops with FALSE when put refuses one.
+template <class Put>
+BOOL CopyTransformed(CFile& source, UINT nHeaderLength, int nMode, Put put) {
   CZMCLibrary cipher;
   char buffer[ZMC_FILE_BLOCK];
   source.SeekToBegin();
   if (ReadFully(source, buffer, nHeaderLength) < nHeaderLength)
     AfxThrowGeneralTivException(TIVERR_FILE_HEADER, source.GetFilePath());
-  target.Write(buffer, nHeaderLength);
+  if (!put(buffer, nHeaderLength)) return FALSE;
   for (;;) {
     const UINT n = ReadFully(source, buffer, ZMC_FILE_BLOCK);
     if (n == 0) break;
     cipher.Encryption(buffer, static_cast<int>(n), nMode);
-    target.Write(buffer, n);
+    if (!put(buffer, n)) return FALSE;
   }
+  return TRUE;
 }
 
 // The user's own folder for deciphered files; only its owner may enter it.
@@ -253,31 +256,16 @@ void FileEncode(CFile& source, LPCSTR lpszTargetPath, UINT nHeaderLength) {
   CheckHeaderLength(nHeaderLength, target);
   Constants();  // a missing key fails before any file is touched
 
-  // Written beside the target and renamed over it: a failure never destroys the old file.
-  const CString temp = basekit_detail::SiblingTempFile(target);
-  if (temp.IsEmpty()) ThrowLastFileError(target);
-
-  CFile out;
-  CFileException error;
-  if (!out.Open(temp, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite, &error)) {
-    ::DeleteFile(temp);
-    error.m_strFileName = target;
-    AfxThrowFileTivException(&error);
-  }
+  // Replaced through the platform's atomic replace: a failure never destroys the old file.
+  platform::AtomicFile out;
+  if (!basekit_detail::OpenReplacement(out, target)) ThrowLastFileError(target);
+  BOOL written = FALSE;
   try {
-    CopyTransformed(source, out, nHeaderLength, 1);
-    out.Close();
+    written = CopyTransformed(source, nHeaderLength, 1, [&out](const char* p, UINT n) { return out.Write(p, n); });
   } catch (CException* e) {
-    out.Abort();
-    ::DeleteFile(temp);
     Rethrow(e);
   }
-  if (!::MoveFileEx(temp, target, MOVEFILE_REPLACE_EXISTING)) {
-    const DWORD moveError = ::GetLastError();
-    ::DeleteFile(temp);
-    ::SetLastError(moveError);
-    ThrowLastFileError(target);
-  }
+  if (!written || !out.Commit()) ThrowLastFileError(target);
 }
 
 void FileDecode(CFile& source, CFile& target, UINT nHeaderLength) {
@@ -298,7 +286,10 @@ void FileDecode(CFile& source, CFile& target, UINT nHeaderLength) {
   }
   CFileOwnership::Adopt(target, handle, temp);
   try {
-    CopyTransformed(source, target, nHeaderLength, 0);
+    CopyTransformed(source, nHeaderLength, 0, [&target](const char* p, UINT n) {
+      target.Write(p, n);
+      return TRUE;
+    });
     target.Seek(nHeaderLength, CFile::begin);
   } catch (CException* e) {
     target.Abort();  // the file goes with its last handle

@@ -1,18 +1,18 @@
 // File helpers shared by the base library's writers of whole files.
 #include "kitfiles.h"
 
+#include "platform/detail/paths.h"
+
 namespace basekit_detail {
 
-CString SiblingTempFile(const CString& target) {
+BOOL OpenReplacement(platform::AtomicFile& file, const CString& target) {
   if (target.IsEmpty()) {
     ::SetLastError(ERROR_PATH_NOT_FOUND);
-    return CString();
+    return FALSE;
   }
   const CString folder = GetDirFromPath(target);
   if (!folder.IsEmpty() && !IsExistDirectory(folder)) CreateDirectoryA(folder);
-  char temp[MAX_PATH * 4] = {};
-  if (::GetTempFileName(folder.IsEmpty() ? "." : folder.GetString(), "kit", 0, temp) == 0) return CString();
-  return CString(temp);
+  return file.Open(platform::ResolvePath(target)) ? TRUE : FALSE;
 }
 
 UINT ReadFully(CFile& file, void* lpBuffer, UINT nCount) {

@@ -1,12 +1,14 @@
 #pragma once
 // File helpers shared by the base library's writers of whole files.
 #include "basekit.h"
+#include "platform/atomicfile.h"
 
 namespace basekit_detail {
 
-// A new empty file in the folder of target (the folder is made when missing), to be
-// written whole and renamed over target; empty (with the last error set) on failure.
-CString SiblingTempFile(const CString& target);
+// Opens the replacement of target (a path as the system writes it) through the platform's
+// atomic replace, making the target's folder when missing. FALSE with the last error set;
+// the old target is untouched until the replacement is committed.
+BOOL OpenReplacement(platform::AtomicFile& file, const CString& target);
 
 // Up to nCount bytes, fewer only at the end of the file.
 UINT ReadFully(CFile& file, void* lpBuffer, UINT nCount);
