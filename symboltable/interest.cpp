@@ -1,9 +1,13 @@
 // Watch-list groups: the group files of ".\Data\InterestGroup\", the short-index file
 // and the current group.
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/atomicfile.h"
+#include "platform/detail/paths.h"
 #include "symimpl.h"
 
 using namespace symboltable_detail;
@@ -92,15 +96,12 @@ void WriteEntry(CArchive& ar, const char* code, const char* exchange, double val
   ar << value1 << value2;
 }
 
-// Writes the whole file to a sibling and renames it into place.
+// Builds the whole file in memory and replaces the old one atomically.
 BOOL WriteGroupFile(const CString& path, const CPtrArray* pRows) {
   static const char kSeparatorCode[kCodeFieldSize] = INTEREST_SEPARATOR_CODE;
   static const char kSeparatorExchange[kExchangeFieldSize + 1] = INTEREST_SEPARATOR_EXCHANGE;
   if (!CheckDirectory(path)) return FALSE;
-  const CString temp = path + ".tmp";
-  CFile file;
-  if (!file.Open(temp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary)) return FALSE;
-  BOOL ok = TRUE;
+  CMemFile file;
   try {
     CArchive ar(&file, CArchive::store);
     const INT_PTR count = pRows ? pRows->GetSize() : 0;
@@ -113,15 +114,16 @@ BOOL WriteGroupFile(const CString& path, const CPtrArray* pRows) {
         WriteEntry(ar, item->pCode->szCode, item->pCode->szExchangeId, item->dValue1, item->dValue2);
     }
     ar.Close();
-    file.Close();
   } catch (CException* e) {
     e->Delete();
-    file.Abort();
-    ok = FALSE;
+    return FALSE;
   }
-  if (ok && !::MoveFileEx(temp, path, MOVEFILE_REPLACE_EXISTING)) ok = FALSE;
-  if (!ok) ::DeleteFile(temp);
-  return ok;
+  const size_t size = static_cast<size_t>(file.GetLength());
+  BYTE* bytes = file.Detach();
+  const bool ok = platform::WriteFileAtomically(platform::ResolvePath(path),
+                                                std::string_view(reinterpret_cast<const char*>(bytes), size));
+  std::free(bytes);
+  return ok ? TRUE : FALSE;
 }
 
 // Rows of a code list: items for the codes the symbol master holds and for separators.

@@ -1,8 +1,13 @@
 // Watch-list groups: group files, the short-index file and the current group.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
+#include "menusource.h"
 #include "symtest.h"
 
 namespace symtest {
@@ -63,6 +68,26 @@ std::vector<std::string> Names(const CStringList& list) {
   for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) names.push_back(list.GetNext(pos).GetString());
   return names;
 }
+
+// Caps the size of any file this process writes; a write past it fails with EFBIG.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    struct rlimit small = saved_;
+    small.rlim_cur = bytes;
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  struct rlimit saved_;
+  void (*oldHandler_)(int);
+};
 
 class InterestTest : public SymbolTest {
  protected:
@@ -212,6 +237,44 @@ TEST_F(InterestTest, RewritingAGroupReplacesTheWholeFile) {
   CPtrArray codes;
   EXPECT_EQ(CInterestCodeMan::LoadGroupJongmokOnlyTable("g", &codes), 1);
   EXPECT_EQ(codes.GetSize(), 2);
+}
+
+// The group files and the menu builder's tables share one way of replacing a file.
+TEST_F(InterestTest, AWriteThatFailsPartWayKeepsTheOldFileAndLeavesNoTemporary) {
+  struct Case {
+    const char* what;
+    std::string folder, name;
+    std::function<bool()> write;
+  };
+  const std::string list = CodeList(std::vector<std::pair<std::string, std::string>>(100, {"cu2702", "SHFE"}));
+  const Case cases[] = {
+      {"a watch-list group", kFolder, "g.gup",
+       [&] { return CInterestCodeMan::ModifyGroupByCode("g", list.data(), 100) == 1; }},
+      {"a menu table", "out/Table/", "menu.tbl",
+       [&] {
+         CString error;
+         const std::string bytes(10000, 'm');
+         return menusource::WriteWholeFile((temp_ + "/out/Table/menu.tbl").c_str(), bytes.data(), bytes.size(), error) !=
+                FALSE;
+       }},
+  };
+  ASSERT_EQ(CInterestCodeMan::AddNewGroupByCode("g", list.data(), 1), 1);
+  const std::string group = ReadFile(std::string(kFolder) + "g.gup");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string old = c.name == "g.gup" ? group : "old table";
+    WriteFile(c.folder + c.name, old);
+    bool written;
+    {
+      FileSizeLimit limit(4096);
+      written = c.write();
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadFile(c.folder + c.name), old);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(fs::path(temp_) / c.folder)) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{c.name});
+  }
 }
 
 TEST_F(InterestTest, AddAndModifyCheckWhetherTheGroupExists) {

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include "platform/atomicfile.h"
+#include "platform/detail/paths.h"
 
 namespace menusource {
 
@@ -528,25 +532,8 @@ BOOL WriteWholeFile(LPCSTR lpszPath, const void* pData, size_t nLength, CString&
       return FALSE;
     }
   }
-  char temp[MAX_PATH * 4] = {};
-  if (::GetTempFileName(folder, "mnu", 0, temp) == 0) {
-    strError.Format("cannot make a file in %s", folder.GetString());
-    return FALSE;
-  }
-  BOOL written = FALSE;
-  CFile file;
-  if (file.Open(temp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary)) {
-    try {
-      if (nLength > 0) file.Write(pData, static_cast<UINT>(nLength));
-      file.Close();
-      written = TRUE;
-    } catch (CException* e) {
-      e->Delete();
-      file.Abort();
-    }
-  }
-  if (!written || !::MoveFileEx(temp, target, MOVEFILE_REPLACE_EXISTING)) {
-    ::DeleteFile(temp);
+  if (!platform::WriteFileAtomically(platform::ResolvePath(target),
+                                     std::string_view(static_cast<const char*>(pData), nLength))) {
     strError.Format("cannot write %s", target.GetString());
     return FALSE;
   }
