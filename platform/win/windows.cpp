@@ -229,7 +229,8 @@ HWND WINAPI CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, D
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
       }
-      owner = GetAncestor(parent, GA_ROOT);
+      // The desktop as parent of a top-level window makes it unowned, as on Windows.
+      if (parent != Desktop()) owner = GetAncestor(parent, GA_ROOT);
     }
     parent = Desktop();
   }

@@ -328,4 +328,44 @@ TEST_F(Geometry, MonitorsMetricsAndWorkArea) {
   EXPECT_EQ(reinterpret_cast<HWND>(SHAppBarMessage(ABM_GETAUTOHIDEBAR, &abd)), tray);
 }
 
+// A tool pop-up of the desktop window (a drop-down list) is made topmost and shown without
+// taking the activation or the focus from the window being typed in.
+TEST_F(Geometry, DesktopPopupShownAndRaisedWithoutActivation) {
+  HWND frame = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300);
+  HWND edit = Make(WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, frame);
+  SetActiveWindow(frame);
+  SetFocus(edit);
+  HWND list = Make(WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU, 0, 0, 0, 0, GetDesktopWindow(), WS_EX_TOOLWINDOW);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(GetParent(list), nullptr);
+  EXPECT_EQ(GetWindow(list, GW_OWNER), nullptr);
+  TheLog().Clear();
+
+  EXPECT_TRUE(SetWindowPos(list, HWND_TOPMOST, 120, 150, 180, 156, SWP_NOACTIVATE));
+  ShowWindow(list, SW_SHOWNOACTIVATE);
+  auto recs = TheLog().Take();
+  EXPECT_TRUE(IsWindowVisible(list));
+  EXPECT_NE(GetWindowLong(list, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  EXPECT_EQ(GetActiveWindow(), frame);
+  EXPECT_EQ(GetFocus(), edit);
+  EXPECT_TRUE(Only(recs, {WM_ACTIVATE, WM_NCACTIVATE, WM_SETFOCUS, WM_KILLFOCUS}).empty());
+  RECT rc;
+  GetWindowRect(list, &rc);
+  EXPECT_EQ(rc.left, 120);
+  EXPECT_EQ(rc.bottom, 150 + 156);
+  EXPECT_EQ(WindowFromPoint(POINT{130, 160}), list) << "above the frame";
+
+  // Raising the frame leaves the topmost list above it; giving up topmost and hiding do
+  // not activate anything either.
+  SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(WindowFromPoint(POINT{130, 160}), list);
+  TheLog().Clear();
+  SetWindowPos(list, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ShowWindow(list, SW_HIDE);
+  EXPECT_EQ(GetWindowLong(list, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  EXPECT_FALSE(IsWindowVisible(list));
+  EXPECT_EQ(GetFocus(), edit);
+  EXPECT_TRUE(Only(TheLog().Take(), {WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS}).empty());
+}
+
 }  // namespace
