@@ -3,13 +3,16 @@
 //
 //   menubuild --source <menu source> --out <program folder>
 //
-// Writes Table/menu_china.tbl, Table/menu.tbl, SysFiles/Default/ScreenDef.ini and
-// SysFiles/Default/NewRecommendScreen.ini, each replaced whole. The menu file key and the
+// Writes Table/menu_china.tbl, Table/menu.tbl, SysFiles/Default/ScreenDef.ini,
+// SysFiles/Default/NewRecommendScreen.ini and the default short screen names
+// SysFiles/Default/ShortName.ini, each replaced whole. The short names are those the
+// navigator would generate from the Chinese menu table in a folder without the file. The menu file key and the
 // scrambler's constants come from SysFiles/Default/TextCipher.ini of the folder this
 // program's base library was loaded from.
 #include <cstdio>
 #include <vector>
 
+#include "basekit/profilewriter.h"
 #include "menusource.h"
 
 namespace {
@@ -44,6 +47,26 @@ bool ReadSource(const CString& path, std::vector<char>& bytes, CString& error) {
   return true;
 }
 
+// [ShortName]: one entry "number|name" per record that is not of kind #, P, S or X, keyed
+// "%04d" from 0000 in menu order, and ShortName_Count.
+CString ShortNameText(const std::vector<MAINMENU>& records) {
+  CProfileWriter writer("ShortName.ini");
+  writer.WriteProfileInt("ShortName", "ShortName_Count", 0);
+  int nEntries = 0;
+  for (const MAINMENU& m : records) {
+    if (m.kind == '#' || m.kind == 'P' || m.kind == 'S' || m.kind == 'X') continue;
+    CString key;
+    key.Format("%04d", nEntries++);
+    const CString number = CString(m.screenNo, sizeof(m.screenNo)).TrimRight();
+    const CString name = CString(m.title, sizeof(m.title)).TrimRight();
+    writer.WriteProfileString("ShortName", key, number + "|" + name);
+  }
+  writer.WriteProfileInt("ShortName", "ShortName_Count", nEntries);
+  CString text;
+  writer.Apply(CString(), text);
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,12 +96,15 @@ int main(int argc, char** argv) {
   }
   const CString screenDef = menu.ScreenDefText();
   const CString newRecommend = menu.NewRecommendText();
+  const CString shortNames = ShortNameText(menu.Records(true));
   if (!menusource::WriteMenuTable(out + "/Table/menu_china.tbl", menu.Records(true), key, error) ||
       !menusource::WriteMenuTable(out + "/Table/menu.tbl", menu.Records(false), key, error) ||
       !menusource::WriteWholeFile(out + "/SysFiles/Default/ScreenDef.ini", screenDef.GetString(),
                                   static_cast<size_t>(screenDef.GetLength()), error) ||
       !menusource::WriteWholeFile(out + "/SysFiles/Default/NewRecommendScreen.ini", newRecommend.GetString(),
-                                  static_cast<size_t>(newRecommend.GetLength()), error)) {
+                                  static_cast<size_t>(newRecommend.GetLength()), error) ||
+      !menusource::WriteWholeFile(out + "/SysFiles/Default/ShortName.ini", shortNames.GetString(),
+                                  static_cast<size_t>(shortNames.GetLength()), error)) {
     std::fprintf(stderr, "menubuild: %s\n", error.GetString());
     return 1;
   }

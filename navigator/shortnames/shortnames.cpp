@@ -1,0 +1,137 @@
+// The short-name tables and their files.
+#include <cstdlib>
+
+#include "basekit/convert.h"
+#include "basekit/kitpath.h"
+#include "basekit/profile.h"
+#include "basekit/profilewriter.h"
+#include "navigator/shortnames.h"
+#include "symboltable.h"
+
+namespace {
+
+constexpr char kSection[] = "ShortName";
+constexpr char kCountKey[] = "ShortName_Count";
+constexpr UINT kShortBytes = 8;
+
+CString Cut(const CString& strName) { return GetShortString(strName, kShortBytes, 0); }
+
+CString KeyOf(int n) {
+  CString key;
+  key.Format("%04d", n);
+  return key;
+}
+
+// "number|name" split at the first '|'.
+void Split(const CString& strValue, CString& strNumber, CString& strName) {
+  const int nBar = strValue.Find('|');
+  strNumber = nBar < 0 ? strValue : strValue.Left(nBar);
+  strName = nBar < 0 ? CString() : strValue.Mid(nBar + 1);
+}
+
+}  // namespace
+
+CShortScreenName::CShortScreenName() = default;
+
+CShortScreenName::~CShortScreenName() { ClearNameTable(); }
+
+CString CShortScreenName::UserFilePath() { return GetCurrentDirectoryA() + "\\SysFiles\\user\\ShortName.ini"; }
+
+CString CShortScreenName::DefaultFilePath() { return GetCurrentDirectoryA() + "\\SysFiles\\default\\ShortName.ini"; }
+
+void CShortScreenName::InitData() {
+  ClearNameTable();
+  MakeDefShortTable(DefaultFilePath());
+  MakeUserShortTable(UserFilePath());
+}
+
+void CShortScreenName::ResetNameTable() {
+  ClearNameTable();
+  InitData();
+}
+
+void CShortScreenName::ClearNameTable() {
+  m_user.clear();
+  m_default.clear();
+}
+
+void CShortScreenName::MakeUserShortTable(CString strPath) {
+  CProfile profile(strPath, kSection);
+  const int nCount = profile.GetProfileIntA(kCountKey, 0);
+  for (int i = 0; i < nCount; ++i) {
+    CString number, name;
+    Split(profile.GetProfileStringA(KeyOf(i), ""), number, name);
+    // A user entry without a number ends the table.
+    if (std::atol(number) == 0) break;
+    m_user.emplace_back(number, Cut(name));
+  }
+}
+
+void CShortScreenName::MakeDefShortTable(CString strPath) {
+  CProfile profile(strPath, kSection);
+  const int nCount = profile.GetProfileIntA(kCountKey, 0);
+  if (nCount <= 0) {
+    if (::GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES) GenerateDefaultTable(strPath);
+    return;
+  }
+  for (int i = 0; i < nCount; ++i) {
+    CString number, name;
+    Split(profile.GetProfileStringA(KeyOf(i), ""), number, name);
+    if (std::atol(number) == 0) continue;  // skipped; reading goes on
+    m_default.emplace_back(number, Cut(name));
+  }
+}
+
+void CShortScreenName::GenerateDefaultTable(const CString& strPath) {
+  CProfileWriter writer(strPath);
+  MAINMENU_INFO* pInfo = CMainMenuMan::GetMainMenuInfo();
+  int nEntries = 0;
+  writer.WriteProfileInt(kSection, kCountKey, 0);
+  for (int i = 0; pInfo != nullptr && i < pInfo->nMainCount; ++i) {
+    const MAINMENU& m = pInfo->pMainMenu[i];
+    if (m.kind == '#' || m.kind == 'P' || m.kind == 'S' || m.kind == 'X') continue;
+    const CString number = CString(m.screenNo, sizeof(m.screenNo)).TrimRight();
+    const CString name = CString(m.title, sizeof(m.title)).TrimRight();
+    writer.WriteProfileString(kSection, KeyOf(nEntries++), number + "|" + name);
+    m_default.emplace_back(number, Cut(name));
+  }
+  writer.WriteProfileInt(kSection, kCountKey, nEntries);
+  writer.Save();
+}
+
+const CShortScreenName::NAME_PAIR* CShortScreenName::Find(const std::vector<NAME_PAIR>& table, const CString& strKey) {
+  for (const NAME_PAIR& pair : table)
+    if (pair.first.Left(4) == strKey) return &pair;
+  return nullptr;
+}
+
+CString CShortScreenName::GetShortName(int nScreen) {
+  if (const NAME_PAIR* pPair = Find(m_user, KeyOf(nScreen))) return Cut(pPair->second);
+  return GetShortNameDef(nScreen);
+}
+
+CString CShortScreenName::GetShortNameDef(int nScreen) {
+  const CString key = KeyOf(nScreen);
+  if (const NAME_PAIR* pPair = Find(m_default, key)) return Cut(pPair->second);
+  if (MAINMENU* pRecord = CMainMenuMan::GetMenuRecordbyID(key.Left(4)))
+    return Cut(CString(pRecord->title, sizeof(pRecord->title)).TrimRight());
+  return CString();
+}
+
+void CShortScreenName::ChangeShortName(int nScreen, CString strName) {
+  for (NAME_PAIR& pair : m_user) {
+    if (std::atol(pair.first) == nScreen) {
+      pair.second = strName;
+      return;
+    }
+  }
+  m_user.emplace_back(KeyOf(nScreen), Cut(strName));
+}
+
+BOOL CShortScreenName::SaveUserShortTable() {
+  CProfileWriter writer(UserFilePath());
+  writer.WriteProfileInt(kSection, kCountKey, static_cast<int>(m_user.size()));
+  for (size_t i = 0; i < m_user.size(); ++i)
+    writer.WriteProfileString(kSection, KeyOf(static_cast<int>(i)), m_user[i].first + "|" + m_user[i].second);
+  return writer.Save();
+}
