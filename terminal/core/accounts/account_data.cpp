@@ -9,6 +9,8 @@
 #include "core/accounts/account_data.h"
 #include "gateway/commdef.h"
 #include "gateway/exchapi.h"
+#include "platform/atomicfile.h"
+#include "platform/detail/paths.h"
 #include "platform/winfile.h"
 #include "platform/winprofile.h"
 #include "widgetplus/accounts.h"
@@ -58,23 +60,6 @@ BOOL ReadWholeFile(LPCSTR lpszPath, std::string& out) {
   BOOL bOk = TRUE;
   while ((bOk = ::ReadFile(h, buffer, sizeof buffer, &nRead, nullptr)) && nRead > 0) out.append(buffer, nRead);
   ::CloseHandle(h);
-  return bOk;
-}
-
-// Writes a sibling temporary file and renames it over the target.
-BOOL ReplaceWholeFile(LPCSTR lpszPath, const std::string& content) {
-  CString temp(lpszPath);
-  temp += ".tmp";
-  ::DeleteFile(temp);
-  HANDLE h = ::CreateFile(temp, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return FALSE;
-  DWORD nDone = 0;
-  BOOL bOk = content.empty() || (::WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &nDone, nullptr) &&
-                                 nDone == content.size());
-  if (bOk) bOk = ::FlushFileBuffers(h);
-  ::CloseHandle(h);
-  if (bOk) bOk = ::MoveFileEx(temp, lpszPath, MOVEFILE_REPLACE_EXISTING);
-  if (!bOk) ::DeleteFile(temp);
   return bOk;
 }
 
@@ -290,7 +275,7 @@ BOOL WriteRegisteredAccounts(const ACCT_OWNER& owner, const CStringArray& rows, 
   }
   ::CreateDirectory(".\\SysFiles", nullptr);
   ::CreateDirectory(".\\SysFiles\\User", nullptr);
-  return ReplaceWholeFile(lpszPath, content);
+  return platform::WriteFileAtomically(platform::ResolvePath(lpszPath), content) ? TRUE : FALSE;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -68,8 +68,8 @@ TERMINAL_API CString GetReconnectSecret(LPCSTR lpszSettings, BOOL bCreate);
 // account's number (trimmed). Always 1..0x7fffffff.
 TERMINAL_API LONG ReconnectFileKey(LPCSTR lpszSecret, LPCSTR lpszAccountNo);
 
-// Writes records 1..count-1 of the table (int 1, then 189-byte scrambled records) to a
-// sibling temp file with owner-only access and renames it over lpszPath. 1 written, 0 when
+// Writes records 1..count-1 of the table (int 1, then 189-byte scrambled records) and
+// replaces lpszPath atomically with an owner-only file. 1 written, 0 when
 // the table has fewer than two records, -1 on a file or scrambler error (the old file then
 // stays as it was).
 TERMINAL_API int WriteReconnectAccounts(LPCSTR lpszPath, const ACCOUNT_TABLE& table, LONG lKey);

@@ -13,13 +13,14 @@
 #include "core/mainframe/mainframe.h"
 #include "core/protocol/window_messages.h"
 #include "gateway/commdef.h"
+#include "platform/atomicfile.h"
+#include "platform/detail/paths.h"
 
 namespace {
 
 const char kMarketTimeFile[] = ".\\Table\\MarketTimePlus.tbl";
 const char kMarketInfoFile[] = ".\\Table\\MarketInfoPlus.tbl";
 const char kTempMarketInfoFile[] = ".\\Table\\TempMarketInfoPlus.tbl";
-const char kTempMarketInfoNew[] = ".\\Table\\TempMarketInfoPlus.tbl.new";
 constexpr ULONGLONG kMaxTableBytes = 4u << 20;  // a table beyond this is not read
 
 constexpr DWORD kLoopMs = 10;
@@ -103,17 +104,10 @@ int Normalised(int nTime) { return nTime > 240000 ? nTime - 240000 : nTime; }
 // Writes the texts in schedule order; the previous file is replaced only when the new one
 // is complete.
 void WriteEventTexts(const std::vector<MARKET_EVENT>& events) {
-  try {
-    CFile file(kTempMarketInfoNew, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
-    for (const MARKET_EVENT& e : events) file.Write(e.text.data(), kMarketEventTextSize);
-    file.Close();
-  } catch (CException* e) {
-    e->Delete();
-    ::DeleteFile(kTempMarketInfoNew);
-    return;
-  }
-  if (!::MoveFileEx(kTempMarketInfoNew, kTempMarketInfoFile, MOVEFILE_REPLACE_EXISTING))
-    ::DeleteFile(kTempMarketInfoNew);
+  std::string bytes;
+  bytes.reserve(events.size() * kMarketEventTextSize);
+  for (const MARKET_EVENT& e : events) bytes.append(e.text.data(), kMarketEventTextSize);
+  platform::WriteFileAtomically(platform::ResolvePath(kTempMarketInfoFile), bytes);
 }
 
 }  // namespace

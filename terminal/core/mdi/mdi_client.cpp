@@ -22,12 +22,6 @@ CMainFrame* OwnerFrame(const CWnd* pClient) {
   return pParent ? DYNAMIC_DOWNCAST(CMainFrame, pParent) : nullptr;
 }
 
-// Closes and removes a plain temporary file.
-void DiscardTemp(CFile& file, const CString& path) {
-  if (file.m_hFile != CFile::hFileNull) file.Abort();
-  if (!path.IsEmpty()) ::DeleteFile(path);
-}
-
 CString ExceptionText(CException* e) {
   char text[512] = {};
   if (!e->GetErrorMessage(text, sizeof(text))) return CString("work group file error");
@@ -425,28 +419,19 @@ void CMDIClient::WriteWorkGroup(CFile& file, int nTabTitle) {
 
 int CMDIClient::SaveWorkGroup(LPCSTR lpszPath, int nTabTitle) {
   m_strLastError.Empty();
-  CString strTemp = GetTempFileNameA();
-  CFile file;
-  CFileException fileError;
-  if (strTemp.IsEmpty() ||
-      !file.Open(strTemp, CFile::modeCreate | CFile::modeReadWrite | CFile::shareDenyWrite, &fileError)) {
-    if (!strTemp.IsEmpty()) ::DeleteFile(strTemp);
-    m_strLastError = "temporary work group file cannot be created";
-    return 0;
-  }
+  // The plain file is built in memory, then enciphered into the target, which FileEncode
+  // replaces atomically: the old file survives a failure.
+  CMemFile plain(64 * 1024);
   try {
-    WriteWorkGroup(file, nTabTitle);
-    file.SeekToBegin();
-    // Enciphered beside the target and renamed over it: the old file survives a failure.
-    FileEncode(file, lpszPath, kWorkGroupMagicLength);
+    WriteWorkGroup(plain, nTabTitle);
+    plain.SeekToBegin();
+    FileEncode(plain, lpszPath, kWorkGroupMagicLength);
   } catch (CException* e) {
-    DiscardTemp(file, strTemp);
     m_strLastError = ExceptionText(e);
     e->Delete();
     ScreenMsgBox(5, 0, OwnerFrame(this), MB_OK | MB_ICONSTOP, m_strLastError);
     return 0;  // nothing saved: the stations stay marked changed
   }
-  DiscardTemp(file, strTemp);
   ClearStationFlags(0);
   SetModifyAllFalse();
   return 1;

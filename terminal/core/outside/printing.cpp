@@ -8,6 +8,8 @@
 #include "basekit/screenmsg.h"
 #include "dock.h"
 #include "platform/afxcdlg.h"
+#include "platform/atomicfile.h"
+#include "platform/detail/paths.h"
 #include "platform/winclipboard.h"
 
 namespace {
@@ -158,24 +160,10 @@ BOOL CScreenPrint::WriteBitmapFile(LPCSTR lpszPath, const void* pDib, DWORD dwSi
   const DWORD bitsAt = 54;
   std::memcpy(head + 2, &fileSize, 4);
   std::memcpy(head + 10, &bitsAt, 4);
-  const CString temp = CString(lpszPath) + ".part";
-  CFile file;
-  if (!file.Open(temp, CFile::modeCreate | CFile::modeWrite)) return FALSE;
-  try {
-    file.Write(head, sizeof(head));
-    file.Write(pDib, dwSize);
-    file.Close();
-  } catch (CException* e) {
-    e->Delete();
-    file.Abort();
-    ::DeleteFileA(temp);
+  platform::AtomicFile file;
+  if (!file.Open(platform::ResolvePath(lpszPath)) || !file.Write(head, sizeof(head)) || !file.Write(pDib, dwSize))
     return FALSE;
-  }
-  if (!::MoveFileExA(temp, lpszPath, MOVEFILE_REPLACE_EXISTING)) {
-    ::DeleteFileA(temp);
-    return FALSE;
-  }
-  return TRUE;
+  return file.Commit() ? TRUE : FALSE;
 }
 
 CString CScreenPrint::DefaultImageName(int nToday) const {

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/mainframe_fixture.h"
 #include "basekit/cipher.h"
 #include "basekit/tivexcept.h"
@@ -282,16 +284,15 @@ TEST_F(MdiWorkspaceTest, FailedSaveKeepsThePreviousFileAndTheChangeFlags) {
   const std::vector<char> good = ReadBytes(path);
   ASSERT_FALSE(good.empty());
 
-  const std::string blocker = folder_->File("not-a-folder");
-  folder_->Write("not-a-folder", "x");
+  std::unique_ptr<termtest::FileSizeLimit> limit;
   struct Case {
     const char* what;
     std::function<void()> arrange, restore;
   } cases[] = {
       {"a screen's record fails to write", [] { MdiTestScreen::failStore = true; },
        [] { MdiTestScreen::failStore = false; }},
-      {"no temporary file can be made", [&] { setenv("TMPDIR", (blocker + "/sub").c_str(), 1); },
-       [] { unsetenv("TMPDIR"); }},
+      {"the disk fills up part-way", [&] { limit = std::make_unique<termtest::FileSizeLimit>(good.size() / 2); },
+       [&] { limit.reset(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
