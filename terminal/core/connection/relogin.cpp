@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "basekit/datasecurity.h"
+#include "platform/atomicfile.h"
+#include "platform/detail/paths.h"
 #include "platform/ownerfiles.h"
 #include "platform/winfile.h"
 #include "platform/winprofile.h"
@@ -70,25 +72,12 @@ LONG ReconnectFileKey(LPCSTR lpszSecret, LPCSTR lpszAccountNo) {
   return key == 0 ? 1 : key;
 }
 
-namespace {
-
-BOOL WriteAll(HANDLE hFile, const void* p, DWORD n) {
-  DWORD dwWritten = 0;
-  return ::WriteFile(hFile, p, n, &dwWritten, nullptr) && dwWritten == n;
-}
-
-}  // namespace
-
 int WriteReconnectAccounts(LPCSTR lpszPath, const ACCOUNT_TABLE& table, LONG lKey) {
   if (table.nCount < 2 || table.pRecords == nullptr) return 0;
-  CString temp(lpszPath);
-  temp += ".new";
-  ::DeleteFile(temp);
-  HANDLE hFile = ::CreateFile(temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OWNER_ONLY | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (hFile == INVALID_HANDLE_VALUE) return -1;
-  int32_t nMarker = 1;
-  BOOL bOk = WriteAll(hFile, &nMarker, sizeof(nMarker));
+  platform::AtomicFile file;
+  if (!file.Open(platform::ResolvePath(lpszPath), 0600)) return -1;
+  const int32_t nMarker = 1;
+  bool bOk = file.Write(&nMarker, sizeof(nMarker));
   for (int i = 1; bOk && i < table.nCount; ++i) {
     ACCOUNT_RECORD copy;
     std::memcpy(&copy, &table.pRecords[i], sizeof(copy));
@@ -96,19 +85,12 @@ int WriteReconnectAccounts(LPCSTR lpszPath, const ACCOUNT_TABLE& table, LONG lKe
       DataSecurity(reinterpret_cast<unsigned char*>(&copy), static_cast<int>(sizeof(copy)), lKey, 1);
     } catch (CException* e) {
       e->Delete();
-      bOk = FALSE;
+      bOk = false;
     }
-    if (bOk) bOk = WriteAll(hFile, &copy, sizeof(copy));
+    if (bOk) bOk = file.Write(&copy, sizeof(copy));
     std::memset(&copy, 0, sizeof(copy));
   }
-  if (bOk) bOk = ::FlushFileBuffers(hFile);
-  ::CloseHandle(hFile);
-  if (bOk) bOk = ::MoveFileEx(temp, lpszPath, MOVEFILE_REPLACE_EXISTING);
-  if (!bOk) {
-    ::DeleteFile(temp);
-    return -1;
-  }
-  return 1;
+  return bOk && file.Commit() ? 1 : -1;
 }
 
 int ReadReconnectAccounts(LPCSTR lpszPath, LONG lKey, std::vector<ACCOUNT_RECORD>& rOut) {
