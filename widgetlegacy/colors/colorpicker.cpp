@@ -1,9 +1,12 @@
 // The colour picker of the older control library and its popup: two fixed palettes, the
 // custom-colour row kept in ".\UserColor.dat" and the more-colours dialog.
 #include <algorithm>
+#include <string>
 
 #include "platform/afxcdlg.h"
 #include "platform/afxfile.h"
+#include "platform/atomicfile.h"
+#include "platform/detail/paths.h"
 #include "widgetlegacy/colors.h"
 
 namespace widgetlegacy {
@@ -200,26 +203,13 @@ BOOL CTivColorPopup::ReadUserColors(LPCSTR lpszPath, int nLimit) {
 }
 
 BOOL CTivColorPopup::WriteUserColors(LPCSTR lpszPath) {
-  CString temp = CString(lpszPath) + ".tmp";
-  CFile file;
-  if (!file.Open(temp, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return FALSE;
-  BOOL ok = TRUE;
-  try {
-    LONG count = static_cast<LONG>(m_arUserDefColors.GetSize());
-    file.Write(&count, sizeof count);
-    for (LONG i = 0; i < count; ++i) {
-      DWORD clr = m_arUserDefColors[i];
-      file.Write(&clr, sizeof clr);
-    }
-    file.Close();
-  } catch (CException* e) {
-    e->Delete();
-    ok = FALSE;
-    file.Abort();
+  const LONG count = static_cast<LONG>(m_arUserDefColors.GetSize());
+  std::string bytes(reinterpret_cast<const char*>(&count), sizeof count);
+  for (LONG i = 0; i < count; ++i) {
+    const DWORD clr = m_arUserDefColors[i];
+    bytes.append(reinterpret_cast<const char*>(&clr), sizeof clr);
   }
-  if (ok) ok = ::MoveFileEx(temp, lpszPath, MOVEFILE_REPLACE_EXISTING);
-  if (!ok) ::DeleteFile(temp);
-  return ok;
+  return platform::WriteFileAtomically(platform::ResolvePath(lpszPath), bytes) ? TRUE : FALSE;
 }
 
 BOOL CTivColorPopup::CreatePopup(const CRect& rcPicker, CWnd* pParentWnd, DWORD dwPopup, COLORREF clrColor,
