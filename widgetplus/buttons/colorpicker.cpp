@@ -2,10 +2,13 @@
 // standard colours, the row of user colours kept in the user folder and the more-colours
 // button.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "basekit/kitpath.h"
 #include "platform/afxfile.h"
+#include "platform/atomicfile.h"
+#include "platform/detail/paths.h"
 #include "toolkitpro/xtpdraw.h"
 #include "widgetplus/buttons.h"
 
@@ -402,25 +405,11 @@ BOOL CTivColorPicker::SaveUserColors() {
   std::vector<COLORREF> colors = CurrentUserColors();
   if (colors.size() > TIV_USERCOLOR_MAX) colors.erase(colors.begin(), colors.end() - TIV_USERCOLOR_MAX);
 
-  CString temp;
-  temp.Format("%s.%lu.tmp", static_cast<LPCSTR>(path), static_cast<unsigned long>(::GetCurrentProcessId()));
-  CFile file;
-  if (!file.Open(temp, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return FALSE;
-  BOOL ok = TRUE;
-  try {
-    const LONG count = static_cast<LONG>(colors.size());
-    file.Write(&count, sizeof count);
-    for (COLORREF clr : colors) {
-      const DWORD value = clr;
-      file.Write(&value, sizeof value);
-    }
-    file.Close();
-  } catch (CException* e) {
-    e->Delete();
-    file.Abort();
-    ok = FALSE;
+  const LONG count = static_cast<LONG>(colors.size());
+  std::string bytes(reinterpret_cast<const char*>(&count), sizeof count);
+  for (COLORREF clr : colors) {
+    const DWORD value = clr;
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
   }
-  if (ok) ok = ::MoveFileEx(temp, path, MOVEFILE_REPLACE_EXISTING);
-  if (!ok) ::DeleteFile(temp);
-  return ok;
+  return platform::WriteFileAtomically(platform::ResolvePath(path), bytes) ? TRUE : FALSE;
 }
