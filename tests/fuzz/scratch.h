@@ -1,0 +1,41 @@
+#pragma once
+// Helpers of the fuzz targets that read files: a scratch folder of the process (made at
+// the first call under the system's temporary folder, removed at exit) and writing the
+// input bytes into a file there.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fuzz {
+
+inline const std::string& ScratchDir() {
+  static const std::string dir = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    static std::string removed_at_exit;
+    removed_at_exit = pattern;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(removed_at_exit, ignored);
+    });
+    return pattern;
+  }();
+  return dir;
+}
+
+// The Linux path of name in the scratch folder, after writing the bytes into it.
+inline std::string WriteScratchFile(const std::string& name, const uint8_t* data, size_t size) {
+  std::string path = ScratchDir() + "/" + name;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) std::abort();
+  if (size && std::fwrite(data, 1, size, f) != size) std::abort();
+  std::fclose(f);
+  return path;
+}
+
+}  // namespace fuzz
