@@ -67,6 +67,21 @@ endfunction()
 # settings in a private registry file, TEST_RUN_DIR/registry/<test target>.ini
 # (PLATFORM_REGISTRY, inherited by the processes they start), so the program folder and
 # the user's home stay as they were. What a run wrote stays there until the next run.
+# The tests that run threads, by test program as GoogleTest filters: the platform's waits,
+# queues and cross-thread messages, the gateway's connection threads, queues, request waits
+# and real-time registration tables, the greeks service. Their label is the deliverable's
+# with "-threads" after it, which both -L <deliverable> and -L threads select (a label is
+# matched as a regular expression; discovered tests can carry one label only); the tsan
+# preset runs them under ThreadSanitizer: PRESET=tsan ./test -L threads.
+set(THREAD_TESTS_platform_base_tests
+  "CriticalSection.*:Interlocked.*:Mutex.*:Named.*:Semaphore.*:Thread.*:Tls.*:Wait.*:SyncClasses.*")
+set(THREAD_TESTS_platform_win_tests "MessageSender.*:Queue.*")
+set(THREAD_TESTS_platform_afx_tests "ThreadTest.*")
+set(THREAD_TESTS_basekit_tests "RtReceiverTest.*:RtReceiverStopTest.*")
+set(THREAD_TESTS_greeks_tests "GreeksServiceTest.*")
+set(THREAD_TESTS_gateway_tests
+  "CommThreadLife.*:CommThreadTest.*:ThreadLogTest.*:RtRegisterTest.*:RtQuoteTest.*:RtStressTest.*:WaitTableTest.*:GreeksRegisterTest.*")
+
 function(discover_program_tests test_target)
   cmake_parse_arguments(T "" "LABEL" "" ${ARGN})
   set(folder ${TEST_RUN_DIR}/${test_target})
@@ -77,10 +92,25 @@ function(discover_program_tests test_target)
     COMMAND ${CMAKE_COMMAND} -DPROGRAM_FOLDER=${DIST_DIR} -DTEST_BUNDLES=${TEST_BIN_DIR} -DTEST_FOLDER=${folder}
       -DREGISTRY=${registry} -P ${CMAKE_SOURCE_DIR}/cmake/TestFolder.cmake)
   set_tests_properties(${test_target}.folder PROPERTIES LABELS ${T_LABEL} FIXTURES_SETUP ${test_target}.folder)
+  set(threads "${THREAD_TESTS_${test_target}}")
+  set(rest_filter)
+  if(threads)
+    set(rest_filter TEST_FILTER "-${threads}")
+  endif()
   gtest_discover_tests(${test_target}
     WORKING_DIRECTORY ${folder}
     DISCOVERY_MODE PRE_TEST
+    ${rest_filter}
     PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "PLATFORM_DISPLAY=headless"
       ENVIRONMENT_MODIFICATION "PLATFORM_REGISTRY=set:${registry}"
       FIXTURES_REQUIRED ${test_target}.folder)
+  if(threads)
+    gtest_discover_tests(${test_target}
+      WORKING_DIRECTORY ${folder}
+      DISCOVERY_MODE PRE_TEST
+      TEST_FILTER "${threads}"
+      PROPERTIES LABELS ${T_LABEL}-threads ENVIRONMENT "PLATFORM_DISPLAY=headless"
+        ENVIRONMENT_MODIFICATION "PLATFORM_REGISTRY=set:${registry}"
+        FIXTURES_REQUIRED ${test_target}.folder)
+  endif()
 endfunction()
