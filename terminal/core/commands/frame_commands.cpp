@@ -261,6 +261,7 @@ void CMainFrame::ApplySettingsChange(const SETUP_INFO& oldInfo, const SETUP_INFO
   }
   RefreshTrayIcons();
   ApplySkinColor(newInfo.ScreenColorSel);
+  m_ShortNames.ResetNameTable();
   RebuildMenuBar();
   if (CSCreenListToolBar* pList = GetScreenListBar()) pList->SetShowButtons(pList->IsShowButtons());
 

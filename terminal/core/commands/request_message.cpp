@@ -15,7 +15,7 @@ const int* IntData(const MAINFRAME_REQUEST* pRequest) { return static_cast<const
 
 }  // namespace
 
-int CMainFrame::HandleMainframeRequest(MAINFRAME_REQUEST* pRequest) {
+LRESULT CMainFrame::HandleMainframeRequest(MAINFRAME_REQUEST* pRequest) {
   if (pRequest == nullptr) return 0;
   return AnswerFrameRequest(pRequest);
 }
@@ -54,13 +54,13 @@ int CMainFrame::RegisterAutoTradeScreen(BYTE* pData) {
   return 0;
 }
 
-int CMainFrame::AnswerFrameRequest(MAINFRAME_REQUEST* pRequest) {
+LRESULT CMainFrame::AnswerFrameRequest(MAINFRAME_REQUEST* pRequest) {
   const int* pInt = IntData(pRequest);
   CWnd* pSender = pRequest->hSender != nullptr ? CWnd::FromHandle(pRequest->hSender) : nullptr;
   switch (pRequest->nRequestCode) {
     case kRequestScreenComboList:
       if (pInt == nullptr || (*pInt != 0 && *pInt != 1)) return 0;
-      return (int)(INT_PTR)GetScreenComboList(*pInt);
+      return reinterpret_cast<LRESULT>(GetScreenComboList(*pInt));
     case kRequestMonitor: {
       const BYTE* pData = static_cast<const BYTE*>(pRequest->pData);
       if (pData == nullptr) return 1;

@@ -92,6 +92,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   LoadSetupFiles(m_SetupInfo);
   m_ServerTime.nStrikePriceSort = m_SetupInfo.StrikePriceSort;
   if (CMDIClient* pClient = GetMDIClient()) pClient->SetMDIMode(m_SetupInfo.SelectScreenMode == 1);
+  m_ShortNames.InitData();
   OpenRecentScreenFile();
   CreateScreenLists();
   InstallHooks();
@@ -395,6 +396,7 @@ void CMainFrame::OnDestroy() {
   CloseAllConnections();
   CTivPopupControl::DelAllPopupControl();
   FreeTerminalBrokerList();
+  DestroyScreenLists();  // the recent list holds the mapped file
   CloseRecentFiles();
   if (CExpNotifyWnd::s_pWnd != nullptr && CExpNotifyWnd::s_pWnd->GetSafeHwnd() != nullptr)
     CExpNotifyWnd::s_pWnd->DestroyWindow();

@@ -4,6 +4,7 @@
 #include "terminal.h"
 #include "toolkitpro_frame.h"
 #include "basekit/rtreceiver.h"
+#include "navigator/shortnames.h"
 #include "platform/afxbars.h"
 #include "platform/afxcmn.h"
 #include "widgetbase/tivcaption.h"

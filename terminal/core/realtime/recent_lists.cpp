@@ -9,9 +9,13 @@
 #include <string>
 
 #include "core/mainframe/mainframe.h"
+#include "navigator/screencombo.h"
 #include "platform/winmapping.h"
 
 namespace {
+
+constexpr UINT kRecentScreenListID = 10146;
+constexpr UINT kSearchScreenListID = 10147;
 
 const RECENT_FILE_LAYOUT kLayouts[RECENT_FILE_COUNT] = {
     {".\\SysFiles\\default\\jongcomboGts.dat", 3115, 65, 61, 50},
@@ -180,9 +184,31 @@ void CMainFrame::OpenRecentSymbolFiles() {
 
 void CMainFrame::OpenRecentScreenFile() { m_RecentFiles.Open(RECENT_SCREENS); }
 
-// The drop-down lists come from the screen-combo and symbol-picker libraries; until those
-// are part of the terminal the lists are not made and their lookups answer null.
-void CMainFrame::CreateScreenLists() {}
+void CMainFrame::CreateScreenLists() {
+  if (m_pRecentScreenList != nullptr || m_pScreenList != nullptr) return;
+  CWnd* pDesktop = CWnd::GetDesktopWindow();
+  auto* pRecent = new CScreenComboList;
+  pRecent->Create(pDesktop, CRect(0, 0, 0, 0), kRecentScreenListID);
+  pRecent->SetFileMapPtr(m_RecentFiles.View(RECENT_SCREENS));
+  pRecent->LoadScreenMenuList();
+  m_pRecentScreenList = pRecent;
+  auto* pSearch = new CScreenComboList;
+  pSearch->Create(pDesktop, CRect(0, 0, 0, 0), kSearchScreenListID);
+  pSearch->LoadScreenMenuList();
+  m_pScreenList = pSearch;
+}
+
+void CMainFrame::DestroyScreenLists() {
+  for (CWnd** ppList : {&m_pRecentScreenList, &m_pScreenList}) {
+    if (*ppList == nullptr) continue;
+    if (::IsWindow((*ppList)->GetSafeHwnd())) (*ppList)->DestroyWindow();
+    delete *ppList;
+    *ppList = nullptr;
+  }
+}
+
+// The symbol pickers' drop-down lists come from their library; until it is part of the
+// terminal they are not made and their lookups answer null.
 void CMainFrame::CreateSymbolLists() {}
 
 void CMainFrame::CloseRecentFiles() { m_RecentFiles.CloseAll(); }
@@ -211,4 +237,13 @@ CWnd* CMainFrame::GetCodeListWnd(UINT nMsg) {
   }
 }
 
-CWnd* CMainFrame::GetScreenComboList(int nData) { return nData == 1 ? m_pRecentScreenList : m_pScreenList; }
+CWnd* CMainFrame::GetScreenComboList(int nData) {
+  switch (nData) {
+    case 0:
+      return m_pScreenList;
+    case 1:
+      return m_pRecentScreenList;
+    default:
+      return nullptr;
+  }
+}

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "support/mainframe_fixture.h"
+#include "basekit/convert.h"
+#include "navigator/screencombo.h"
+#include "platform/testing/display.h"
 #include "platform/winprocess.h"
 #include "support/realtime_fixture.h"
 
@@ -201,6 +204,59 @@ TEST_F(RecentListTest, MarkerIsZeroWhileOpenAndOneAfterACleanClose) {
   EXPECT_EQ(RecordAt(onDisk, RECENT_SYMBOLS, 2), Sym("cu2701", NameOf("cu2701")));
   EXPECT_EQ(onDisk.substr(2604, 31), Pad("m2705", 31));
   EXPECT_EQ(MarkerOf(ReadFile(PathOf(RECENT_SCREENS))), 1);
+}
+
+// The frame makes the combos' two shared lists in OnCreate as tool pop-ups of the desktop,
+// hands them out by request 20 and destroys them with itself; its short names are loaded.
+TEST_F(RecentListTest, TheFrameMakesTheSharedScreenListsAndDestroysThemWithItself) {
+  MAINMENU* pFirst = CMainMenuMan::GetMenuRecordbyID(1101, 0);
+  MAINMENU* pSecond = CMainMenuMan::GetMenuRecordbyID(1102, 0);
+  ASSERT_NE(pFirst, nullptr);
+  ASSERT_NE(pSecond, nullptr);
+  WriteFile(PathOf(RECENT_SCREENS), ListImage(RECENT_SCREENS, 1, {"1102", "9999", "1101"}));
+
+  termtest::NoGreeksFrame* frame = MakeFrame();
+  const HWND hFrame = frame->GetSafeHwnd();
+  auto ask = [&](int* pSelector) {
+    MAINFRAME_REQUEST request{20, hFrame, pSelector};
+    return reinterpret_cast<CWnd*>(::SendMessage(hFrame, WM_TIV_MAINFRAME_REQUEST, 0, (LPARAM)&request));
+  };
+  int selectors[] = {0, 1, 2};
+  auto* pSearch = DYNAMIC_DOWNCAST(CScreenComboList, ask(&selectors[0]));
+  auto* pRecent = DYNAMIC_DOWNCAST(CScreenComboList, ask(&selectors[1]));
+  ASSERT_NE(pSearch, nullptr);
+  ASSERT_NE(pRecent, nullptr);
+  EXPECT_NE(pSearch, pRecent);
+  EXPECT_EQ(ask(&selectors[2]), nullptr);
+  EXPECT_EQ(ask(nullptr), nullptr);
+
+  EXPECT_EQ(pRecent->GetFileMapPtr(), (void*)::SendMessage(hFrame, WM_TIV_GET_FRAME_VALUE_B, 0, 0));
+  EXPECT_EQ(pSearch->GetFileMapPtr(), nullptr);
+  // The recent list holds the entries the open left: 9999 named no screen.
+  CMenuSelectListGrid& grid = pRecent->GetGrid();
+  ASSERT_EQ(grid.GetNumberRows(), 2);
+  CString number;
+  grid.QuickGetText(0, 0, &number);
+  EXPECT_EQ(std::string(number), "1102");
+  grid.QuickGetText(0, 1, &number);
+  EXPECT_EQ(std::string(number), "1101");
+  EXPECT_EQ(pSearch->GetGrid().GetNumberRows(), 20) << "loaded empty";
+  for (CScreenComboList* pList : {pSearch, pRecent}) {
+    EXPECT_EQ(::GetParent(pList->GetSafeHwnd()), nullptr);
+    EXPECT_EQ(::GetWindow(pList->GetSafeHwnd(), GW_OWNER), nullptr);
+    EXPECT_NE(pList->GetExStyle() & WS_EX_TOOLWINDOW, 0u);
+    EXPECT_NE(pList->GetStyle() & WS_POPUP, 0u);
+    EXPECT_FALSE(pList->IsWindowVisible());
+  }
+
+  const CString shortName = frame->GetShortNames().GetShortName(1101);
+  EXPECT_EQ(std::string(shortName), std::string(GetShortString(CString(pFirst->title, 40).TrimRight(), 8, 0)));
+
+  const HWND hSearch = pSearch->GetSafeHwnd(), hRecent = pRecent->GetSafeHwnd();
+  ::DestroyWindow(hFrame);
+  platform::test::PumpMessages();
+  EXPECT_FALSE(::IsWindow(hSearch));
+  EXPECT_FALSE(::IsWindow(hRecent));
 }
 
 // ---- Two processes ------------------------------------------------------------------------
