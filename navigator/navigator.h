@@ -5,3 +5,8 @@
 #include "navigator/common.h"
 #include "navigator/screencombo.h"
 #include "navigator/shortnames.h"
+#include "navigator/menufiles.h"
+#include "navigator/menuview.h"
+#include "navigator/dragdrop.h"
+#include "navigator/screentree.h"
+#include "navigator/screensearch.h"

@@ -1,9 +1,12 @@
 // The drag table, the payload and the menu drop target.
 #include "navigator/dragdrop.h"
 
+#include <cstring>
 #include <map>
 
 #include "navigator/menuview.h"
+#include "platform/winclipboard.h"
+#include "platform/winglobal.h"
 
 IMPLEMENT_DYNAMIC(CMenuOleDragDropTarget, COleDropTarget)
 

@@ -11,7 +11,8 @@
 // given to ChangeShortName for a screen that already has a user entry is kept uncut.
 //
 // A default folder without the file gets one generated from the main menu table at the
-// first InitData: one entry per record not of kind #, P, S or X, in menu order. Each
+// first InitData: one entry per record not of kind #, P, S or X, in menu order (the menu
+// is loaded first when it is not; without a menu nothing is written). Each
 // holder keeps its own copy of the tables; changes reach other holders through the file.
 #include <utility>
 #include <vector>

@@ -83,8 +83,15 @@ void CShortScreenName::MakeDefShortTable(CString strPath) {
 }
 
 void CShortScreenName::GenerateDefaultTable(const CString& strPath) {
-  CProfileWriter writer(strPath);
+  // The main frame asks before the log-in has loaded the menu: load it as the lookups do,
+  // and write nothing without one, so that an empty file does not stand for good.
   MAINMENU_INFO* pInfo = CMainMenuMan::GetMainMenuInfo();
+  if (pInfo == nullptr || pInfo->nMainCount <= 0) {
+    CMainMenuMan::SetMainMenuOnMemory();
+    pInfo = CMainMenuMan::GetMainMenuInfo();
+  }
+  if (pInfo == nullptr || pInfo->nMainCount <= 0) return;
+  CProfileWriter writer(strPath);
   int nEntries = 0;
   writer.WriteProfileInt(kSection, kCountKey, 0);
   for (int i = 0; pInfo != nullptr && i < pInfo->nMainCount; ++i) {

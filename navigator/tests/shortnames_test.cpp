@@ -1,4 +1,5 @@
 // Short screen names: cutting, renaming, lookup keys, and the default file.
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -98,6 +99,19 @@ TEST_F(ShortNameTest, AMissingDefaultFileIsGeneratedFromTheMenu) {
   names.ResetNameTable();
   EXPECT_EQ(Name(names, 1101), "Kept");
   EXPECT_EQ(ReadFile("SysFiles/default/ShortName.ini"), "[ShortName]\r\nShortName_Count=1\r\n0000=1101|Kept\r\n");
+}
+
+// Asked before any menu exists (the main frame starts before the log-in), the generation
+// writes nothing, so that it runs again once there is a menu.
+TEST_F(ShortNameTest, WithoutAMenuNoDefaultFileIsWritten) {
+  CShortScreenName names;
+  names.InitData();
+  EXPECT_EQ(names.GetDefaultCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(temp_ + "/SysFiles/default/ShortName.ini"));
+  LoadMenu({Rec('N', "1101", "Quotes")});
+  names.ResetNameTable();
+  EXPECT_EQ(names.GetDefaultCount(), 1);
+  EXPECT_EQ(ReadFile("SysFiles/default/ShortName.ini"), "[ShortName]\r\nShortName_Count=1\r\n0000=1101|Quotes\r\n");
 }
 
 TEST_F(ShortNameTest, ADefaultFileWithCountZeroGivesTheMenuNames) {
