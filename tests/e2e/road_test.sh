@@ -9,6 +9,9 @@
 #   road_test.sh refusals BUILD_DIR        starts that cannot go on end at once with their
 #       reason: an empty password, a language library that is not there, a display that
 #       names no X server
+#   road_test.sh status_reasons BUILD_DIR  sign-ins that fail with a status-line text end
+#       at once printing it: an update server nobody listens on, an update file that cannot
+#       be written
 #   road_test.sh chinese_folder BUILD_DIR  the road in a demo folder with a Chinese name
 # Every process started from the test's folder is gone at the end, whatever failed. The
 # folder is removed when the case passes and kept (its path printed) when it fails.
@@ -132,6 +135,34 @@ case "$road" in
     rc=$?
     check "a display with no X server ends the start at once (got $rc)" test "$rc" -eq 1
     check "saying so" has_line "$folder/display.out" "no window can open on the display"
+    ;;
+  status_reasons)
+    # The launcher takes hostlistVIP.cfg before the demo's hostlist.cfg: its one server
+    # is a loopback port that refuses connections.
+    closed=""
+    for p in $(shuf -i 20000-60000 -n 20); do
+      if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then closed=$p; break; fi
+    done
+    site=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="site" {sub(/^[^=]*=/, ""); print; exit}' \
+      "$build/dist/demo/demo.ini")
+    printf '[%s]\r\nTivCnt=1\r\nTiv000=127.0.0.1|%s|%s|plain|\r\n' "$site" "$closed" "$closed" \
+      >"$folder/hostlistVIP.cfg"
+    run_demo "$folder/unreachable.out" </dev/null
+    rc=$?
+    check "an unreachable update server ends the sign-in with code 1 (got $rc)" test "$rc" -eq 1
+    check "printing the status line's text" has_line "$folder/unreachable.out" "^launcher: 不能连接服务器."
+    check "and no sign-in reached the demo's server" lacks_line "$folder/servers/logs/hostsim.log" "sign-in"
+    rm -f "$folder/hostlistVIP.cfg"
+    # An update file into a folder whose name a plain file holds: the folder cannot be made.
+    mkdir -p "$folder/servers/update/blocked"
+    echo "an update" >"$folder/servers/update/blocked/note.txt"
+    echo "not a folder" >"$folder/blocked"
+    run_demo "$folder/file.out" </dev/null
+    rc=$?
+    check "an update file that cannot be written ends the sign-in with code 1 (got $rc)" test "$rc" -eq 1
+    check "printing the status line's text naming the file" has_line "$folder/file.out" \
+      "^launcher: 不能新建FILE夹. (note.txt"
+    check "and no terminal started" test ! -e "$folder/logs/watch.log"
     ;;
   chinese_folder)
     run_demo "$folder/run.out" </dev/null
