@@ -66,7 +66,7 @@ void ParseHandoverImage(const char* pImage, int nLength, CMainFrameData& data, H
   if (nLength >= 68) result.cMedia = pImage[67];
   if (nLength >= 69) result.cProgram = pImage[68];
   if (nLength >= 79) PutTrimmed(login.szSiteID, 10, pImage + 69, 10);
-  line.Format("매체구분[%c] 프로그램구분[%c]", result.cMedia ? result.cMedia : ' ',
+  line.Format("Media kind[%c] program kind[%c]", result.cMedia ? result.cMedia : ' ',
               result.cProgram ? result.cProgram : ' ');
   log(line);
 

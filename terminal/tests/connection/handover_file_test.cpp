@@ -78,8 +78,8 @@ TEST(HandoverImageTest, LogLinesNameTheProfileButNoSecret) {
   HandoverSpec h = TwoProducts();
   Parsed p(BuildHandoverImage(h));
   const std::string log = p.AllLog();
-  for (const char* want : {"Size[", "Level[UYYN] ID[u100] SysEdu[1] Reg[Y]", "MultiMode[N] MultiCount[0] ProductIDCount[2]",
-                           "ProductID[PRODA]", "IP[127.0.0.1] Port[7000] Mode[N] Name[SimServer] SubConnect[2]"})
+  for (const char* want : {"Media kind[C] program kind[", "Size[", "Level[UYYN] ID[u100] SysEdu[1] Reg[Y]",
+                           "MultiMode[N] MultiCount[0] ProductIDCount[2]", "ProductID[PRODA]", "IP[127.0.0.1] Port[7000] Mode[N] Name[SimServer] SubConnect[2]"})
     EXPECT_NE(log.find(want), std::string::npos) << want << "\n" << log;
   for (const char* secret : {"loginpw", "userpw", "AUTHCODEA", "AUTHS"})
     EXPECT_EQ(log.find(secret), std::string::npos) << secret;
