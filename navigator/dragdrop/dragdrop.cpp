@@ -121,7 +121,6 @@ BOOL CMenuOleDragDropTarget::GetMenuDragDrop(COleDataObject* pDataObject) {
 DROPEFFECT CMenuOleDragDropTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState,
                                                CPoint point) {
   if (!GetMenuDragDrop(pDataObject)) return DROPEFFECT_NONE;
-  pWnd->SetCapture();
   if (auto* view = DYNAMIC_DOWNCAST(CMenuView, pWnd)) return view->OnDragEnter(pDataObject, dwKeyState, point);
   return DROPEFFECT_COPY;
 }
@@ -134,15 +133,11 @@ DROPEFFECT CMenuOleDragDropTarget::OnDragOver(CWnd* pWnd, COleDataObject* pDataO
   return DROPEFFECT_COPY;
 }
 
-void CMenuOleDragDropTarget::OnDragLeave(CWnd* pWnd) {
-  (void)pWnd;
-  ::ReleaseCapture();
-}
+void CMenuOleDragDropTarget::OnDragLeave(CWnd* pWnd) { (void)pWnd; }
 
 BOOL CMenuOleDragDropTarget::OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) {
   MENU_DRAGDROP_INFO info{};
   if (!ReadMenuDragDropInfo(pDataObject, &info)) return FALSE;
-  ::ReleaseCapture();
   if (auto* view = DYNAMIC_DOWNCAST(CMenuView, pWnd)) return view->OnDrop(pDataObject, dropEffect, point);
   return TRUE;
 }

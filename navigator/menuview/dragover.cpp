@@ -1,5 +1,7 @@
 // The menu view's answers while screens or entries are dragged over it, and its drop
 // marker.
+#include <map>
+
 #include "navigator/menuview.h"
 
 // The main frame's table of shared pictures; lParam a resource id, the handle or 0.
@@ -8,11 +10,14 @@
 #endif
 
 HCURSOR CMenuView::DragCursor(UINT nId) {
-  HCURSOR cursor = nullptr;
   if (CWnd* pMain = AfxGetMainWnd())
-    cursor = reinterpret_cast<HCURSOR>(pMain->SendMessage(WM_TIV_GET_SHARED_CURSOR, 0, static_cast<LPARAM>(nId)));
+    if (auto cursor = reinterpret_cast<HCURSOR>(
+            pMain->SendMessage(WM_TIV_GET_SHARED_CURSOR, 0, static_cast<LPARAM>(nId))))
+      return cursor;
   // The frame's table holds only some of the cursors; the rest come from the language
-  // library.
+  // library, loaded once.
+  static std::map<UINT, HCURSOR> loaded;
+  HCURSOR& cursor = loaded[nId];
   if (cursor == nullptr) cursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nId));
   return cursor;
 }

@@ -2,6 +2,7 @@
 #include "navigator/menuview.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
@@ -105,12 +106,14 @@ CString CMenuView::MakeCaption(void* pRecord) {
 }
 
 int CMenuView::CaptionWidth(const CString& caption) {
-  if (GetSafeHwnd() == nullptr) {
-    CWindowDC screen(nullptr);
-    return screen.GetTextExtent(caption).cx;
-  }
-  CClientDC dc(this);
-  return dc.GetTextExtent(caption).cx;
+  std::unique_ptr<CDC> dc;
+  if (GetSafeHwnd() == nullptr)
+    dc = std::make_unique<CWindowDC>(nullptr);
+  else
+    dc = std::make_unique<CClientDC>(this);
+  CFont& font = TIV_AFX_DATA::GetData().fontNormal;
+  if (font.GetSafeHandle()) dc->SelectObject(&font);
+  return dc->GetTextExtent(caption).cx;
 }
 
 // ---- Titles ----

@@ -86,7 +86,8 @@ class NAVIGATOR_API CMenuOleDragDropTarget : public COleDropTarget {
   static struct MENUDRAWINFO* PayloadEntry(const MENU_DRAGDROP_INFO& info);
 
   // A menu view answers through its own handlers; other windows get the copy effect and
-  // a drop that changes nothing.
+  // a drop that changes nothing. The mouse stays with the drag loop, which holds the
+  // capture for the whole drag and ends the drag when it loses it.
   DROPEFFECT OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
   DROPEFFECT OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
   BOOL OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;

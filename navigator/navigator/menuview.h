@@ -102,6 +102,8 @@ class NAVIGATOR_API CMenuView : public CWnd {
   MENUDRAWINFO* Entry(int nIndex) const;
   int GetEntryCount() const { return static_cast<int>(m_entries.size()); }
   bool IsTitle(const MENUDRAWINFO* pInfo) const { return pInfo->Kind() == 'P' && pInfo->depth == 0; }
+  // A drag cursor: the main frame's shared one, else the language library's.
+  HCURSOR DragCursor(UINT nId);
 
   std::vector<MENUDRAWINFO*> m_entries;  // owned
   BYTE m_bMouseDown = 0;
@@ -124,7 +126,7 @@ class NAVIGATOR_API CMenuView : public CWnd {
   int m_nMaxDepth = -1;
 
  protected:
-  // The view's text measure: a client DC as it comes, without a font.
+  // The width of a caption in the shared font the entries are drawn with.
   int CaptionWidth(const CString& caption);
   // Titles at load, in a recalculation and on resize.
   void PlaceTitleAtLoad(MENUDRAWINFO* pInfo, bool bFirstRecord, CRect& running);
@@ -134,7 +136,6 @@ class NAVIGATOR_API CMenuView : public CWnd {
   void NormalisePlaceholders(int& nIndex);
   void CloseAllPopups();
   void HidePopupsFrom(size_t nDepth);
-  HCURSOR DragCursor(UINT nId);
   void RemoveMarker();
 
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -227,6 +227,10 @@ MAINMENU* CScreenTreeCtrl::DragRecord(HTREEITEM hItem) const {
 void CScreenTreeCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
   CTreeCtrl::OnLButtonDown(nFlags, point);
   if (!m_bMakeMode || nFlags != MK_LBUTTON) return;
+  // The control selects on release, so a press that goes on into a drag has not moved
+  // the selection yet: the item under it is selected here.
+  UINT hit = 0;
+  if (HTREEITEM pressed = HitTest(point, &hit); pressed != nullptr && (hit & TVHT_ONITEM)) SelectItem(pressed);
   const HTREEITEM selected = GetSelectedItem();
   CRect row;
   if (selected == nullptr || !GetItemRect(selected, &row, FALSE)) return;

@@ -107,10 +107,14 @@ TEST_F(DragDropTest, ScreensOverAViewMarkTheNearestEntryWithTheAddCursor) {
   EXPECT_EQ(view.m_rectMarker, child);
   EXPECT_EQ(view.m_nMarkerAcross, 1);
   // The test's main frame keeps no shared cursors: 990 comes from the language library.
-  EXPECT_EQ(::GetCursor(), ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(CMenuView::kCursorAdd)));
   EXPECT_NE(::GetCursor(), nullptr);
+  EXPECT_EQ(::GetCursor(), view.DragCursor(CMenuView::kCursorAdd));
+  EXPECT_NE(::GetCursor(), view.DragCursor(CMenuView::kCursorMove));
 
-  EXPECT_EQ(view.OnDragOver(&offer.object, MK_LBUTTON, view.Entry(0)->rect.CenterPoint()), DROPEFFECT_COPY);
+  // Near a title's edge the title is the nearest entry.
+  const CRect title = view.Entry(0)->rect;
+  EXPECT_EQ(view.OnDragOver(&offer.object, MK_LBUTTON, CPoint(title.left + 2, title.top + 12)), DROPEFFECT_COPY);
+  EXPECT_EQ(view.m_nTargetIndex, 0);
   EXPECT_EQ(view.m_nMarkerAcross, 0) << "over a title the marker stands upright";
   // Outside every entry screens have nowhere to go.
   EXPECT_EQ(view.OnDragOver(&offer.object, MK_LBUTTON, CPoint(390, 290)), DROPEFFECT_NONE);

@@ -53,7 +53,7 @@ std::string MenuBytes(const std::vector<MAINMENU>& records) {
 
 void MenuFixture::SetUp() {
   NavTest::SetUp();
-  WriteFile("SysFiles/User/launcher.ini", "[CUSTOM]\r\nLANGUAGE=C\r\n");
+  WriteFile("SysFiles/User/launcher.ini", "[CUSTOM]\r\nLANGUAGE=CHINA\r\n");
   ASSERT_EQ(IsKoreanVersion(), 'C');
   CMainMenuMan::SetUseTotalMenu(0);
   CMainMenuMan::ReSetTotMenuOnMemory();
@@ -118,6 +118,7 @@ COLORREF MenuFixture::Pixel(CMenuView& view, int x, int y) {
 
 int MenuFixture::Width(CMenuView& view, const CString& caption) {
   CClientDC dc(&view);
+  dc.SelectObject(&TIV_AFX_DATA::GetData().fontNormal);
   return dc.GetTextExtent(caption).cx;
 }
 

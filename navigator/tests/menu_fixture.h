@@ -32,7 +32,7 @@ class MenuFixture : public navtest::NavTest {
 
   // A pixel of the view's off-screen picture.
   static COLORREF Pixel(CMenuView& view, int x, int y);
-  // The caption width as the view measures it.
+  // The caption width as the view measures it, in the shared font.
   static int Width(CMenuView& view, const CString& caption);
   // The index of the first entry of that kind and title.
   static int Find(CMenuView& view, char kind, const char* title);

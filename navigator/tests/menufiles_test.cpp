@@ -51,6 +51,7 @@ TEST_F(MenuFilesTest, TheRecordCountIsTheLengthDividedBy92) {
 }
 
 TEST_F(MenuFilesTest, AnEmptyPopupReadsWithAPlaceholderAndSavesWithout) {
+  WriteMaster(ThreeRecords());
   WriteUserMenu("empty", {Rec('P', "", "Empty"), Rec('X', "", "")});
   CMenuView& view = View(400, 300);
   view.InitView(0, "empty", 0);

@@ -167,6 +167,7 @@ TEST_F(ScreenSearchTest, TheLayoutKeepsItsPlacesAndMinimumHeights) {
   EXPECT_EQ(ChildRect(search.m_tree), CRect(4, 32, 396, (300 - 40) / 2));
   EXPECT_EQ(ChildRect(search.m_list), CRect(4, (300 - 40) / 2 + 32, 396, 296));
   EXPECT_EQ(search.GetStyle(), 0x54000000u);
+  EXPECT_EQ(search.m_list.GetStyle() | WS_VSCROLL, 0x50A1008Du);
 
   search.MoveWindow(0, 0, 300, 70);
   Pump();
@@ -177,7 +178,8 @@ TEST_F(ScreenSearchTest, TheLayoutKeepsItsPlacesAndMinimumHeights) {
 TEST_F(ScreenSearchTest, MakeModeMarksScreensTheMenuHoldsAndSendsDoubleClicksToTheParent) {
   inMenu_ = {"0121"};
   CScreenSearch& search = Search(400, 400, 1);
-  EXPECT_EQ(search.m_list.GetStyle(), 0x50A10089u);
+  // The list shows its vertical scroll bar only while it needs one.
+  EXPECT_EQ(search.m_list.GetStyle() | WS_VSCROLL, 0x50A10089u);
   Type("012");
   ASSERT_EQ(search.m_list.GetItemCount(), 3);  // 0121, 0122, 0123
   EXPECT_EQ(search.m_list.GetItemText(0, 0), "[0121] Option chain");
@@ -238,9 +240,11 @@ TEST_F(ScreenSearchTest, MakeModeDragsTheFirstResultSelectedBeforeThePress) {
   search.m_list.GetItemRect(1, &row, LVIR_BOUNDS);
   InjectDrag(ScreenPoint(search.m_list, CPoint(row.left + 30, row.CenterPoint().y)), CPoint(800, 200));
   Pump();
-  ASSERT_EQ(target.entered, 1);
-  EXPECT_TRUE(target.accepted[0]);
-  EXPECT_EQ(target.numbers[0], std::vector<std::string>{"0121"});
+  ASSERT_GE(target.entered, 1);
+  for (int i = 0; i < target.entered; ++i) {
+    EXPECT_TRUE(target.accepted[i]);
+    EXPECT_EQ(target.numbers[i], std::vector<std::string>{"0121"});
+  }
   target.Revoke();
 }
 

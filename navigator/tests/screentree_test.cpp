@@ -113,32 +113,32 @@ TEST_F(ScreenTreeTest, AFolderCheckBoxSetsAllItsDescendants) {
     }
     FAIL() << "no check box found";
   };
-  int checked = 0, unchecked = 0;
+  auto count = [&](HTREEITEM item) {
+    int checked = 0, unchecked = 0;
+    tree.GetCheckCnt(item, checked, unchecked);
+    return std::make_pair(checked, unchecked);
+  };
+  // Consecutive clicks go to different boxes, so that none is a double click.
   clickBox(folder);
   EXPECT_TRUE(tree.GetCheck(folder));
-  tree.GetCheckCnt(folder, checked, unchecked);
-  EXPECT_EQ(checked, 3);  // the screen, the sub-folder and its screen
-  EXPECT_EQ(unchecked, 0);
+  EXPECT_EQ(count(folder), std::make_pair(3, 0));  // the screen, the sub-folder and its screen
+  HTREEITEM deep = Child(sub, "0102 Deep");
+  clickBox(deep);  // a screen's box affects only itself
+  EXPECT_FALSE(tree.GetCheck(deep));
+  EXPECT_TRUE(tree.GetCheck(sub));
+  EXPECT_EQ(count(folder), std::make_pair(2, 1));
   clickBox(folder);
-  checked = unchecked = 0;
-  tree.GetCheckCnt(folder, checked, unchecked);
   EXPECT_FALSE(tree.GetCheck(folder));
-  EXPECT_EQ(checked, 0);
-  // A screen's box affects only itself.
-  clickBox(Child(sub, "0102 Deep"));
-  checked = unchecked = 0;
-  tree.GetCheckCnt(folder, checked, unchecked);
-  EXPECT_EQ(checked, 1);
-  EXPECT_FALSE(tree.GetCheck(sub));
+  EXPECT_EQ(count(folder), std::make_pair(0, 3));
 }
 
 TEST_F(ScreenTreeTest, DoubleClickingAScreenSendsItsNumberToTheParentsParent) {
   CScreenTreeCtrl& tree = Tree(FALSE, TRUE);
   auto dblclk = [&](HTREEITEM item) {
     tree.SelectItem(item);
-    CRect row;
-    tree.GetItemRect(item, &row, FALSE);
-    const CPoint p = row.CenterPoint();
+    CRect label;
+    tree.GetItemRect(item, &label, TRUE);
+    const CPoint p = label.CenterPoint();
     tree.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
   };
   dblclk(tree.GetRootItems()[3]);
@@ -159,9 +159,9 @@ TEST_F(ScreenTreeTest, InMakeModeScreensDragOutAndFoldersOfferNothing) {
   CRecordingTarget target;
   ASSERT_TRUE(target.Register(popup_));
   auto dragFrom = [&](HTREEITEM item) {
-    CRect row;
-    tree.GetItemRect(item, &row, FALSE);
-    InjectDrag(ScreenPoint(tree, CPoint(row.left + 20, row.CenterPoint().y)), CPoint(700, 200));
+    CRect label;
+    tree.GetItemRect(item, &label, TRUE);
+    InjectDrag(ScreenPoint(tree, label.CenterPoint()), CPoint(700, 200));
     Pump();
   };
   dragFrom(Child(tree.GetRootItems()[2], "0101 Same"));
@@ -181,9 +181,7 @@ TEST_F(ScreenTreeTest, MakeModeWithTheEditorsSwitchesShowsTheBaseMenuThenTheScri
   ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
   std::string definition = "<Form FormName=\"Built screen\"/>";
   CZMCLibrary().Encryption(definition.data(), static_cast<int>(definition.size()), 1);
-  WriteFile("map/Builder/1234.qsf", definition);
-  CMainMenuMan::ResetMainMenuOnMemory();
-  ASSERT_EQ(CMainMenuMan::SetMainMenuOnMemory(), 1);
+  WriteFile("map/Builder/1234.qsf", definition);  // the main menu, loaded before, does not list it
   tree_ = std::make_unique<CScreenTreeCtrl>();
   tree_->SetMakeMode(1);
   tree_->AddOtherMenu(0, 0, 0, 1);
@@ -195,9 +193,12 @@ TEST_F(ScreenTreeTest, MakeModeWithTheEditorsSwitchesShowsTheBaseMenuThenTheScri
   ASSERT_EQ(roots.size(), 5u);
   EXPECT_EQ(tree_->GetItemText(roots[3]), "0103 Loose");
   HTREEITEM built = nullptr;
-  for (HTREEITEM h = tree_->GetChildItem(roots[4]); h; h = tree_->GetNextSiblingItem(h))
+  std::string seen = std::string(tree_->GetItemText(roots[4])) + ":";
+  for (HTREEITEM h = tree_->GetChildItem(roots[4]); h; h = tree_->GetNextSiblingItem(h)) {
+    seen += " [" + std::string(tree_->GetItemText(h)) + "]";
     if (tree_->GetItemText(h) == "1234 Built screen") built = h;
-  ASSERT_NE(built, nullptr);
+  }
+  ASSERT_NE(built, nullptr) << seen;
   // The added tables are numbered after the main table.
   EXPECT_GE(tree_->GetItemData(built), 12u);
   // The tree releases the total menu when it goes.
