@@ -27,9 +27,11 @@ struct ThreadRegistry {
   std::unordered_map<DWORD, std::weak_ptr<ThreadObject>> byId;
 };
 
+// Never destroyed: a thread still running at exit takes itself out of it when it ends,
+// which may be after static destruction.
 ThreadRegistry& Registry() {
-  static ThreadRegistry registry;
-  return registry;
+  static auto* registry = new ThreadRegistry;
+  return *registry;
 }
 
 class ThreadObject final : public KernelObject {

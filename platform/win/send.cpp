@@ -234,9 +234,14 @@ BOOL DeliverMessage(const Delivery& d, LRESULT* result) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  bool local = (w->flags & kSystem) || w->tid == GetCurrentThreadId();
+  uint32_t flags;
+  {
+    Guard g(Lock());  // the window's thread may be destroying it
+    flags = w->flags;
+  }
+  bool local = (flags & kSystem) || w->tid == GetCurrentThreadId();
   if (d.kind == DeliveryKind::Post) {
-    if (w->flags & kSystem) return TRUE;
+    if (flags & kSystem) return TRUE;
     std::shared_ptr<Queue> q = w->queue;
     {
       Guard g(Lock());
