@@ -1,5 +1,6 @@
 // The connection thread base: the receive stores and their drains, the send queue and the
 // waiting list, starting and closing, the thread's network log.
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -21,13 +22,13 @@ class StoreThread : public CCommThread {
     return startResult;
   }
   int OnNotifySendPacketData() override {
-    ::InterlockedIncrement(&wakeUps);
+    ++wakeUps;
     return 1;
   }
   CString GetMessageLogFileName() override { return logName; }
   int startResult = 1;
-  volatile LONG running = 0;
-  volatile LONG wakeUps = 0;
+  std::atomic<LONG> running{0};  // read by the test's thread
+  std::atomic<LONG> wakeUps{0};
   CString logName;
 };
 

@@ -89,7 +89,7 @@ struct Worker;
 struct WorkerParams {
   Worker* pThread;
   HWND owner;
-  volatile LONG running;
+  std::atomic<LONG> running;  // the owner's stop, read by the worker
 };
 
 class Worker : public CWinThread {
