@@ -12,7 +12,7 @@
 #include "core/mainframe/registered_windows.h"
 #include "dock.h"
 #include "widgetbase/tivcaption.h"
-#include "bars/settings_files.h"
+#include "bars/settings/setting_files.h"
 
 const SKIN_COLOR_SET& GetSkinColorSet(int nIndex) {
   static const SKIN_COLOR_SET kSets[4] = {
@@ -287,11 +287,11 @@ int CMainFrame::OpenSettingsDialog(int nPage) {
   int nAnswer = 0;
   if (RunSettingsDialog(nPage, result) == IDOK) {
     CopySetupInfo(m_SetupInfo, result);
-    SaveSetupFiles(m_SetupInfo);
+    SaveSetupFilesReported(&m_SetupInfo, this);
     ApplySettingsChange(backup, m_SetupInfo);
     nAnswer = 1;
   } else {
-    SaveSetupFiles(backup);
+    SaveSetupFilesReported(&backup, this);
     // The dialog may have applied changes live (1597): the backup comes back whole.
     SETUP_INFO live;
     InitSetupInfo(live);

@@ -177,18 +177,20 @@ struct SETUP_INFO {
   int Check_Shift;
   int Check_AccelEscKeyUse;
   int Check_AccelHomeKeyUse;
-  // SetMainTB.ini [MainTB_Setting]
+  // SetMainTB.ini [MainTB_Setting]: the main toolbar's layout block, sixteen ints copied
+  // whole (MainTB_Version up to the spare)
   int MainTB_Version;
   int MainTB_DoubleLine;
   int TotalCount;
   int Index[6];
   int Show[6];
+  int MainTB_Spare;            // no key; carried with the block
   // SetupScreenMode.ini [MainTB_Setting]
   int SelectScreenMode;
   int NewScreenCouple;
   int VirtualScreenCouple;
-  int ScreenModeSpare1;        // no key
-  int ScreenModeSpare2;        // no key
+  int ScreenModeSpare1;        // no key: the screen-mode page's own flag
+  int ScreenModeSpare2;        // no key, unused
   // SetupSpot.ini [Spot_Setting]: the option quote window's settings
   int UseMode;
   int ConChange;
@@ -196,6 +198,7 @@ struct SETUP_INFO {
   double ConPer;
 };
 static_assert(offsetof(SETUP_INFO, UseOneClickCode) == 20);
+static_assert(offsetof(SETUP_INFO, SelectScreenMode) - offsetof(SETUP_INFO, MainTB_Version) == 16 * sizeof(int));
 
 // The initial values of a fresh record (with its own texts).
 void InitSetupInfo(SETUP_INFO& info);

@@ -16,7 +16,7 @@
 #include "platform/winprocess.h"
 #include "platform/msgsender.h"
 #include "symboltable.h"
-#include "bars/settings_files.h"
+#include "bars/settings/setting_files.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
 
   OpenProgramLog();
-  LoadSetupFiles(m_SetupInfo);
+  LoadSetupFiles(&m_SetupInfo);
   m_ServerTime.nStrikePriceSort = m_SetupInfo.StrikePriceSort;
   if (CMDIClient* pClient = GetMDIClient()) pClient->SetMDIMode(m_SetupInfo.SelectScreenMode == 1);
   m_ShortNames.InitData();

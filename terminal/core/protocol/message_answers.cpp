@@ -4,7 +4,7 @@
 
 #include "basekit/profile.h"
 #include "basekit/screenmsg.h"
-#include "bars/settings_files.h"
+#include "bars/settings/setting_files.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mainframe/registered_windows.h"
 #include "dock.h"
@@ -431,7 +431,7 @@ LRESULT CMainFrame::OnTivOpenSettingsPage5(WPARAM, LPARAM) { return OpenSettings
 
 LRESULT CMainFrame::OnTivSetSetupValue(WPARAM wParam, LPARAM) {
   m_SetupInfo.ScreenColorSel = (int)wParam;
-  SaveSetupFiles(m_SetupInfo);
+  SaveSetupFilesReported(&m_SetupInfo, this);
   ApplyColorScheme((int)wParam);
   OnTivApplySkin(0, 0);
   return 1;

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "bars/settings_files.h"
 #include "basekit/datasecurity.h"
 #include "core/mainframe/frame_data.h"
 
@@ -331,91 +330,29 @@ TEST(AccManagerFile, BadFilesLeaveTheTableEmpty) {
 // ---------------------------------------------------------------------------------------
 // Settings record
 
-TEST(SetupInfo, InitialValuesAndValuesOfMissingFilesDiffer) {
-  TempDir dir;
-  SETUP_INFO init{}, loaded{};
-  InitSetupInfo(init);
-  InitSetupInfo(loaded);
-  LoadSetupFiles(loaded, dir.Path().c_str());
-  struct Case {
+// The initial values differ from what a load of missing files gives (the setting files'
+// tests): a fresh record is the one a copy or a load overwrites.
+TEST(SetupInfo, InitialValues) {
+  SETUP_INFO s{};
+  InitSetupInfo(s);
+  struct Row {
     const char* field;
-    int initial, missing;
-  } const cases[] = {
-      {"ShowLastScreen", init.ShowLastScreen, 1},   {"UseOneClickCode", init.UseOneClickCode, 1},
-      {"UseServerTime", init.UseServerTime, 0},     {"UserDefineScreen", init.UserDefineScreen, 0},
-      {"UseChartDataEndTime", init.UseChartDataEndTime, 1},
-      {"nSerVersion", init.nSerVersion, 2},         {"BackColor", (int)init.BackColor, 0x999999},
-      {"Index_000", init.Index[0], 5},              {"Index_005", init.Index[5], 4},
-      {"NewScreenCouple", init.NewScreenCouple, 1}, {"VirtualScreenCouple", init.VirtualScreenCouple, 0},
-      {"UseMode", init.UseMode, 0},                 {"ConPer", (int)init.ConPer, 100},
-      {"ReLoginStartTime", init.ReLoginStartTime_Number, 85000},
+    int value, expected;
+  } const rows[] = {
+      {"ShowLastScreen", s.ShowLastScreen, 1},   {"UseOneClickCode", s.UseOneClickCode, 1},
+      {"ScreenLink", s.ScreenLink, 1},           {"UseServerTime", s.UseServerTime, 1},
+      {"UserDefineScreen", s.UserDefineScreen, -1},
+      {"BackColor", (int)s.BackColor, 0xAE9990}, {"Index_000", s.Index[0], 0},
+      {"Index_005", s.Index[5], 5},              {"MainTB_Spare", s.MainTB_Spare, 0},
+      {"NewScreenCouple", s.NewScreenCouple, 0}, {"VirtualScreenCouple", s.VirtualScreenCouple, 1},
+      {"ScreenModeSpare1", s.ScreenModeSpare1, 0},
+      {"UseMode", s.UseMode, 2},                 {"ConPer", (int)s.ConPer, 0},
+      {"ReLoginStartTime", s.ReLoginStartTime_Number, 85000},
   };
-  const int loadedValues[] = {loaded.ShowLastScreen, loaded.UseOneClickCode, loaded.UseServerTime,
-                              loaded.UserDefineScreen, loaded.UseChartDataEndTime, loaded.nSerVersion,
-                              (int)loaded.BackColor, loaded.Index[0], loaded.Index[5], loaded.NewScreenCouple,
-                              loaded.VirtualScreenCouple, loaded.UseMode, (int)loaded.ConPer,
-                              loaded.ReLoginStartTime_Number};
-  const int initialValues[] = {1, 1, 1, -1, 0, 0, 0xAE9990, 0, 5, 0, 1, 2, 0, 85000};
-  for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
-    EXPECT_EQ(cases[i].initial, initialValues[i]) << "initial " << cases[i].field;
-    EXPECT_EQ(loadedValues[i], cases[i].missing) << "missing " << cases[i].field;
-  }
-  EXPECT_STREQ(init.NetErrorSndPath, "");
-  EXPECT_STREQ(loaded.NetErrorSndPath, ".\\data\\Sound\\Alert.wav");
-  EXPECT_STREQ(loaded.PicturePath, ".\\Data\\Image\\BackGround.bmp");
-  FreeSetupInfo(init);
-  FreeSetupInfo(loaded);
-}
-
-TEST(SetupInfo, LoadingCorrectsStoredValues) {
-  TempDir dir;
-  std::ofstream(dir.File("SetScreenFile.ini")) << "[ScreenColor_Setting]\r\nScreenColorSel=5\r\n";
-  std::ofstream(dir.File("SetMainTB.ini")) << "[MainTB_Setting]\r\nTotalCount=4\r\nIndex_001=3\r\n";
-  std::ofstream(dir.File("SetBaseFile.ini")) << "[Global_Setting]\r\nUseServerTime=1\r\nSecTime=15\r\n";
-  std::ofstream(dir.File("SetupSpot.ini")) << "[Spot_Setting]\r\nConPer=37.9\r\n";
-  SETUP_INFO s{};
-  InitSetupInfo(s);
-  LoadSetupFiles(s, dir.Path().c_str());
-  EXPECT_EQ(s.ScreenColorSel, 0);
-  EXPECT_EQ(s.TotalCount, 6);
-  EXPECT_EQ(s.Index[1], 3);
-  EXPECT_EQ(s.UseServerTime, 0);
-  EXPECT_EQ(s.SecTime, 15);
-  EXPECT_DOUBLE_EQ(s.ConPer, 37.9);
+  for (const Row& r : rows) EXPECT_EQ(r.value, r.expected) << r.field;
+  EXPECT_STREQ(s.NetErrorSndPath, "");
+  EXPECT_STREQ(s.PicturePath, "");
   FreeSetupInfo(s);
-}
-
-TEST(SetupInfo, SavedRecordLoadsBackAndNoTemporaryFileStays) {
-  TempDir dir;
-  const std::string folder = dir.Path() + "/SysFiles/User";
-  SETUP_INFO s{};
-  InitSetupInfo(s);
-  s.SecTime = 30;
-  s.ScreenColorSel = 2;
-  s.Index[0] = 4;
-  s.Show[3] = 0;
-  s.BackColor = 0x123456;
-  s.ConPer = 42.75;
-  s.nSerVersion = 7;
-  SetSetupText(s.NetErrorSndPath, ".\\data\\Sound\\Other.wav");
-  ASSERT_TRUE(SaveSetupFiles(s, folder.c_str()));
-  ASSERT_TRUE(SaveSetupFiles(s, folder.c_str())) << "a second save replaces the files";
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    EXPECT_EQ(entry.path().extension(), ".ini") << entry.path();
-
-  SETUP_INFO back{};
-  InitSetupInfo(back);
-  LoadSetupFiles(back, folder.c_str());
-  EXPECT_EQ(back.SecTime, 30);
-  EXPECT_EQ(back.ScreenColorSel, 2);
-  EXPECT_EQ(back.Index[0], 4);
-  EXPECT_EQ(back.Show[3], 0);
-  EXPECT_EQ(back.BackColor, 0x123456u);
-  EXPECT_DOUBLE_EQ(back.ConPer, 42.0) << "written as a whole number";
-  EXPECT_EQ(back.nSerVersion, 2) << "always written as 2";
-  EXPECT_STREQ(back.NetErrorSndPath, ".\\data\\Sound\\Other.wav");
-  FreeSetupInfo(s);
-  FreeSetupInfo(back);
 }
 
 TEST(SetupInfo, CopyOwnsItsTexts) {
