@@ -2,11 +2,9 @@
 #include "platform/atomicfile.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/testing/file_size_limit.h"
 #include "platform/winkernel.h"
 
 namespace {
@@ -108,18 +107,15 @@ TEST_F(AtomicFileTest, AFailureKeepsTheOldFileAndRemovesTheTemporary) {
        0, ERROR_SUCCESS, false},
       {"the disk refuses more bytes part-way (file size limit)",
        [](AtomicFileTest&, const std::string& path) {
-         struct rlimit saved;
-         getrlimit(RLIMIT_FSIZE, &saved);
-         struct rlimit small = saved;
-         small.rlim_cur = 4096;
-         auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-         setrlimit(RLIMIT_FSIZE, &small);
-         platform::AtomicFile file;
-         bool ok = file.Open(path) && file.Write(std::string(1000, 'a')) && file.Write(std::string(8192, 'b'));
-         int err = errno;
-         bool committed = file.Commit();
-         setrlimit(RLIMIT_FSIZE, &saved);
-         std::signal(SIGXFSZ, oldHandler);
+         bool ok, committed;
+         int err;
+         {
+           platform::test::FileSizeLimit limit(4096);
+           platform::AtomicFile file;
+           ok = file.Open(path) && file.Write(std::string(1000, 'a')) && file.Write(std::string(8192, 'b'));
+           err = errno;
+           committed = file.Commit();
+         }
          errno = err;
          return ok || committed;
        },
