@@ -1,36 +1,14 @@
 // The writers of whole files (the enciphered file, Base64 to and from files) when the disk
 // refuses bytes part-way: the old file stays, no temporary file is left, the cause is told.
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "kittest.h"
+#include "platform/testing/file_size_limit.h"
 
 namespace kittest {
 namespace {
-
-// Caps the size of any file this process writes; a write past it fails with EFBIG.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    struct rlimit small = saved_;
-    small.rlim_cur = bytes;
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  struct rlimit saved_;
-  void (*oldHandler_)(int);
-};
 
 using ReplacedFileTest = KitTest;
 
@@ -73,7 +51,7 @@ TEST_F(ReplacedFileTest, ADiskThatFillsUpPartWayKeepsTheOldFileAndLeavesNoTempor
     SCOPED_TRACE(c.what);
     WriteFile("out/target", "previous");
     {
-      FileSizeLimit limit(4096);
+      platform::test::FileSizeLimit limit(4096);
       c.write(temp_ + "/out/target");
     }
     EXPECT_EQ(ReadFile("out/target"), "previous");
