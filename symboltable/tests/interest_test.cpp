@@ -1,13 +1,11 @@
 // Watch-list groups: group files, the short-index file and the current group.
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
 #include "menusource.h"
+#include "platform/testing/file_size_limit.h"
 #include "symtest.h"
 
 namespace symtest {
@@ -68,26 +66,6 @@ std::vector<std::string> Names(const CStringList& list) {
   for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) names.push_back(list.GetNext(pos).GetString());
   return names;
 }
-
-// Caps the size of any file this process writes; a write past it fails with EFBIG.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    struct rlimit small = saved_;
-    small.rlim_cur = bytes;
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  struct rlimit saved_;
-  void (*oldHandler_)(int);
-};
 
 class InterestTest : public SymbolTest {
  protected:
@@ -266,7 +244,7 @@ TEST_F(InterestTest, AWriteThatFailsPartWayKeepsTheOldFileAndLeavesNoTemporary) 
     WriteFile(c.folder + c.name, old);
     bool written;
     {
-      FileSizeLimit limit(4096);
+      platform::test::FileSizeLimit limit(4096);
       written = c.write();
     }
     EXPECT_FALSE(written);
