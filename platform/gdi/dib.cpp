@@ -189,7 +189,7 @@ bool DibToPixels(const BITMAPINFO* info, const void* bits, UINT start, UINT line
   const BITMAPINFOHEADER& h = info->bmiHeader;
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 || h.biWidth > 32768) return false;
   if (h.biCompression != BI_RGB && h.biCompression != BI_BITFIELDS) return false;
-  int w = h.biWidth, ht = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  int w = h.biWidth, ht = DibRows(h.biHeight);
   if (ht > 32768 || static_cast<int64_t>(w) * ht > (1 << 28)) return false;
   int bpp = h.biBitCount;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;

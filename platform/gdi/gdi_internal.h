@@ -226,6 +226,13 @@ HDC NewDC(DCKind kind);
 void InitStock();
 
 // Colours: COLORREF 0x00BBGGRR <-> pixel 0x00RRGGBB.
+// The rows of a DIB header's height, negative for a top-down DIB; INT_MAX for the one height
+// whose magnitude does not fit an int (which every size check refuses).
+inline int DibRows(LONG biHeight) {
+  const int64_t rows = biHeight < 0 ? -static_cast<int64_t>(biHeight) : biHeight;
+  return rows > INT32_MAX ? INT32_MAX : static_cast<int>(rows);
+}
+
 inline uint32_t ToPixel(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 inline COLORREF ToColor(uint32_t p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
 inline uint32_t MonoOf(uint32_t px) {

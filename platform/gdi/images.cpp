@@ -89,7 +89,7 @@ bool DecodeDib(const std::vector<uint8_t>& b, size_t off, size_t bitsOff, bool i
     *error = "unknown bitmap header";
     return false;
   }
-  int w = h.biWidth, ht = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  int w = h.biWidth, ht = DibRows(h.biHeight);
   if (icon) ht /= 2;
   int bpp = h.biBitCount;
   if (w <= 0 || ht <= 0 || w > 32768 || ht > 32768 || static_cast<int64_t>(w) * ht > (1 << 28)) {

@@ -508,7 +508,7 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** 
     return nullptr;
   }
   const BITMAPINFOHEADER& bh = info->bmiHeader;
-  int w = bh.biWidth, h = bh.biHeight < 0 ? -bh.biHeight : bh.biHeight;
+  int w = bh.biWidth, h = DibRows(bh.biHeight);
   int depth = bh.biBitCount;
   if (!SaneSize(w, h) || bh.biPlanes != 1 || (depth != 32 && depth != 24 && depth != 16 && depth != 1) ||
       (bh.biCompression != BI_RGB && bh.biCompression != BI_BITFIELDS) ||
@@ -560,7 +560,7 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** 
 HBITMAP WINAPI CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                               const BITMAPINFO* info, UINT usage) {
   if (!header) return nullptr;
-  int w = header->biWidth, h = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+  int w = header->biWidth, h = DibRows(header->biHeight);
   HBITMAP bm = header->biBitCount == 1 ? CreateBitmap(w, h, 1, 1, nullptr) : CreateBitmap(w, h, 1, 32, nullptr);
   if (bm && (init & CBM_INIT) && bits && info) SetDIBits(dc, bm, 0, static_cast<UINT>(h), bits, info, usage);
   return bm;
@@ -648,7 +648,7 @@ int WINAPI SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bi
   std::vector<uint32_t> px;
   int w, h;
   const BITMAPINFOHEADER& bh = info->bmiHeader;
-  int total = bh.biHeight < 0 ? -bh.biHeight : bh.biHeight;
+  int total = DibRows(bh.biHeight);
   if (lines == 0) return 0;
   if (!DibToPixels(info, bits, start, lines, &px, &w, &h)) return 0;
   PixelBuffer dst = bm->Buffer();
