@@ -16,10 +16,10 @@
 #include "basekit/restartcredentials.h"
 #include "launcher.h"
 #include "launcherimpl.h"
+#include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/ownerfiles.h"
 #include "platform/winprocess.h"
-#include "platform/winrandom.h"
 #include "terminal.h"
 
 #include "signindlg.h"
@@ -180,31 +180,9 @@ HWND FindRunningCopy(BOOL bRestartLine) {
 
 BOOL WriteHandoverFile(LPCSTR lpszPath, const std::string& block) {
   if (lpszPath == nullptr || *lpszPath == '\0') return FALSE;
-  unsigned char random[8];
-  if (!::RtlGenRandom(random, sizeof random)) return FALSE;
-  CString temp(lpszPath);
-  for (unsigned char b : random) {
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02x", b);
-    temp += hex;
-  }
-  temp += ".tmp";
-  HANDLE h = ::CreateFile(temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OWNER_ONLY,
-                          nullptr);
-  if (h == INVALID_HANDLE_VALUE) return FALSE;
-  DWORD nTotal = 0;
-  BOOL bOk = TRUE;
-  while (bOk && nTotal < DWORD(block.size())) {
-    DWORD nDone = 0;
-    bOk = ::WriteFile(h, block.data() + nTotal, DWORD(block.size()) - nTotal, &nDone, nullptr) && nDone > 0;
-    nTotal += nDone;
-  }
-  bOk = ::CloseHandle(h) && bOk;
-  // One rename over the name: a reader sees the old file or the whole new one, and a
-  // link that held the name is replaced, never followed.
-  if (bOk) bOk = ::MoveFileEx(temp, lpszPath, MOVEFILE_REPLACE_EXISTING);
-  if (!bOk) ::DeleteFile(temp);
-  return bOk;
+  // Owner-only, and one replacement of the name: a reader sees the old file or the whole
+  // new one, and a link that held the name is replaced, never followed.
+  return platform::WriteFileAtomically(platform::ResolvePath(lpszPath), block, 0600);
 }
 
 LAUNCHER_START_PROCESS SetTerminalStartHook(LAUNCHER_START_PROCESS pfnHook) {

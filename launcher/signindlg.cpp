@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "basekit/cipher.h"
 #include "launcherimpl.h"
+#include "platform/atomicfile.h"
+#include "platform/detail/paths.h"
 #include "platform/ownerfiles.h"
 #include "platform/winprocess.h"
 #include "terminal.h"
@@ -93,20 +96,9 @@ BOOL WriteSavedUserID(LPCSTR lpszPath, const CString& strUserID) {
   BYTE* body = reinterpret_cast<BYTE*>(&rec) + 2;
   if (!Encipher(body, int(sizeof rec - 2), 1)) return FALSE;
 
-  // Written beside the file and renamed over it: a failure keeps the previous record.
-  CString temp(lpszPath);
-  temp += ".new";
-  ::DeleteFile(temp);
-  HANDLE h = ::CreateFile(temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OWNER_ONLY | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return FALSE;
-  DWORD written = 0;
-  BOOL ok = ::WriteFile(h, &rec, sizeof rec, &written, nullptr) && written == sizeof rec;
-  if (ok) ok = ::FlushFileBuffers(h);
-  ::CloseHandle(h);
-  if (ok) ok = ::MoveFileEx(temp, lpszPath, MOVEFILE_REPLACE_EXISTING);
-  if (!ok) ::DeleteFile(temp);
-  return ok;
+  // Owner-only, replaced in one step: a failure keeps the previous record.
+  return platform::WriteFileAtomically(platform::ResolvePath(lpszPath),
+                                       std::string_view(reinterpret_cast<const char*>(&rec), sizeof rec), 0600);
 }
 
 BOOL ReadSavedUserID(LPCSTR lpszPath, CString& rUserID) {

@@ -20,6 +20,8 @@
 #include "basekit/datasecurity.h"
 #include "launcher.h"
 #include "launchertest.h"
+#include "platform/testing/file_size_limit.h"
+#include "signindlg.h"
 #include "terminal.h"
 
 namespace {
@@ -682,6 +684,50 @@ TEST_F(LaunchAppTest, UnattendedRunPrintsBoxesAndEndsWithItsCode) {
   }
   dialog.Detach();
   app->SetExitCode(LAUNCHER_EXIT_OK);
+}
+
+// The launcher's two private files when the disk fills up part-way: the old file stays,
+// nothing is left beside it and the writer reports the full disk.
+TEST_F(LaunchAppTest, AFailedPrivateFileWriteKeepsTheOldFileAndLeavesNoTemporary) {
+  const std::string block = launchertest::Noise(10000);
+  struct Case {
+    const char* what;
+    const char* file;
+    rlim_t room;
+    std::function<BOOL()> write;
+  };
+  const Case cases[] = {
+      {"the kept user id", "SysFiles/Default/launcher.cfg", 40,
+       [] { return WriteSavedUserID(SAVED_ID_FILE, "tester"); }},
+      {"the hand-over file", "formula.org", 4096, [&] { return WriteHandoverFile(LAUNCHER_HANDOVER_FILE, block); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = c.file == std::string("formula.org") ? "." : "SysFiles/Default";
+    auto names = [&] {
+      std::vector<std::string> all = launchertest::List(folder);
+      std::sort(all.begin(), all.end());
+      return all;
+    };
+    WriteFile(c.file, "previous");
+    const std::vector<std::string> before = names();
+    BOOL written;
+    DWORD error;
+    {
+      platform::test::FileSizeLimit limit(c.room);
+      written = c.write();
+      error = ::GetLastError();
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, DWORD(ERROR_DISK_FULL));
+    EXPECT_EQ(ReadFile(c.file), "previous");
+    EXPECT_EQ(names(), before);
+    // With room the same call goes through.
+    EXPECT_TRUE(c.write());
+    EXPECT_NE(ReadFile(c.file), "previous");
+    EXPECT_EQ(names(), before);
+    ::unlink(c.file);
+  }
 }
 
 TEST(HandOverBlock, KeyFromTheRandomSourceRestoresTheBlock) {

@@ -249,7 +249,9 @@ TEST_F(SignInDlgTest, SavedUserIdRecordLayoutAndRoundTrip) {
     struct stat st;
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << id;
-    EXPECT_FALSE(Exists(path + ".new"));
+    std::vector<std::string> beside = launchertest::List("SysFiles/Default");
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"BrokerListCha.ini", "launcher.cfg"})) << id;
     EXPECT_EQ(BYTE(raw[0]), BYTE(1 ^ kCredentialMask));
     EXPECT_EQ(BYTE(raw[1]), BYTE(0 ^ kCredentialMask));
     // Bytes 2-99 are one enciphered block: '@' or a space at 20, the bare id from 21.
