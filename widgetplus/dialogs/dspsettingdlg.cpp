@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "basekit/kitdata.h"
+#include "basekit/profilewriter.h"
 #include "basekit/screenmsg.h"
-#include "platform/winfile.h"
 #include "platform/winprofile.h"
 #include "widgetplus/dialogs.h"
 
@@ -372,25 +372,16 @@ void CDynamicGridDSPSettingDlg::OnItemBottom() { MoveCurrent(m_lstShown, Move::k
 
 BOOL CDynamicGridDSPSettingDlg::SaveShownItems(const CPtrArray& items) {
   if (m_strFileName.IsEmpty()) return FALSE;
-  CString temp = m_strFileName + ".~dsp";
-  ::DeleteFile(temp);
-  if (::GetFileAttributes(m_strFileName) != INVALID_FILE_ATTRIBUTES && !::CopyFile(m_strFileName, temp, FALSE))
-    return FALSE;
-  BOOL ok = TRUE;
-  CString value;
-  for (INT_PTR j = 0; ok && j < items.GetSize(); ++j) {
+  // One replacement of the file; keys past the new count and other sections stay.
+  CProfileWriter writer(m_strFileName);
+  for (INT_PTR j = 0; j < items.GetSize(); ++j) {
     const auto* pItem = static_cast<const GRID_DSP_ITEM*>(items.GetAt(j));
-    value.Format("%d", pItem->nItemId);
-    ok = ::WritePrivateProfileString("Items", Key("Item%d", (int)j), value, temp);
-    value.Format("%d", pItem->nWidth);
-    ok = ok && ::WritePrivateProfileString("Items", Key("ItemSz%d", (int)j), value, temp);
-    ok = ok && ::WritePrivateProfileString("Items", Key("ItemName%d", (int)j), pItem->strName, temp);
+    writer.WriteProfileInt("Items", Key("Item%d", (int)j), pItem->nItemId);
+    writer.WriteProfileInt("Items", Key("ItemSz%d", (int)j), pItem->nWidth);
+    writer.WriteProfileString("Items", Key("ItemName%d", (int)j), pItem->strName);
   }
-  value.Format("%d", (int)items.GetSize());
-  ok = ok && ::WritePrivateProfileString("ItemCount", "Count", value, temp);
-  ok = ok && ::MoveFileEx(temp, m_strFileName, MOVEFILE_REPLACE_EXISTING);
-  if (!ok) ::DeleteFile(temp);
-  return ok;
+  writer.WriteProfileInt("ItemCount", "Count", (int)items.GetSize());
+  return writer.Save();
 }
 
 void CDynamicGridDSPSettingDlg::OnOK() {

@@ -4,14 +4,17 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "basekit/screenmsg.h"
+#include "platform/testing/file_size_limit.h"
 #include "platform/winprofile.h"
 #include "widgetplus/dialogs.h"
 #include "mainframe_fixture.h"
@@ -494,24 +497,59 @@ TEST_F(DspTest, DynamicCancelAndRefusalsWriteNothing) {
   EXPECT_EQ(empty.DoModal(), IDCANCEL);
 }
 
-TEST_F(DspTest, DynamicFailedSaveKeepsTheFileAndTheDialog) {
-  TempDir dir;
-  std::string file = dir.File("grid.ini");
-  TempDir::Write(file, kGridFile);
-  std::filesystem::create_directory(file + ".~dsp");  // the sibling cannot be written
-  DynamicDlg dlg(Host(), file.c_str());
-  dlg.script = [this, &file](DynamicDlg& d) {
-    SelectOnly(d.ShownList(), {0});
-    Click(&d, IDC_DSP_DELETE);
-    d.Ok();
-    EXPECT_TRUE(::IsWindow(d.m_hWnd));
-    ASSERT_EQ(msgFrame_->boxes.size(), 1u);
-    EXPECT_NE(msgFrame_->texts[0].find(file), std::string::npos) << msgFrame_->texts[0];
-    EXPECT_EQ(TempDir::Read(file), kGridFile);
-    d.EndDialog(IDCANCEL);
+TEST_F(DspTest, DynamicSaveReplacesTheFileInOneStep) {
+  struct Case {
+    const char* what;
+    rlim_t room;  // the file size cap while OK is pressed, 0 for none
+    bool saved;
   };
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-  EXPECT_EQ(TempDir::Read(file), kGridFile);
+  const Case cases[] = {
+      // The old file stays, nothing is left beside it, the dialog stays open with the box.
+      {"the disk fills up part-way", 100, false},
+      // No fixed-name copy: whatever holds such a name beside the file is no obstacle.
+      {"a folder stands at a sibling's name", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    msgFrame_->boxes.clear();
+    msgFrame_->texts.clear();
+    TempDir dir;
+    std::string file = dir.File("grid.ini");
+    TempDir::Write(file, kGridFile);
+    if (c.saved) std::filesystem::create_directory(file + ".~dsp");
+    auto entries = [&] {
+      std::vector<std::string> names = dir.Entries();
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    const std::vector<std::string> before = entries();
+    DynamicDlg dlg(Host(), file.c_str());
+    dlg.script = [&](DynamicDlg& d) {
+      SelectOnly(d.ShownList(), {0});
+      Click(&d, IDC_DSP_DELETE);
+      {
+        std::unique_ptr<platform::test::FileSizeLimit> limit;
+        if (c.room) limit = std::make_unique<platform::test::FileSizeLimit>(c.room);
+        d.Ok();
+      }
+      if (!c.saved) {
+        EXPECT_TRUE(::IsWindow(d.m_hWnd));
+        d.EndDialog(IDCANCEL);
+      }
+    };
+    EXPECT_EQ(dlg.DoModal(), c.saved ? IDOK : IDCANCEL);
+    EXPECT_EQ(entries(), before);
+    if (c.saved) {
+      EXPECT_TRUE(msgFrame_->boxes.empty());
+      EXPECT_EQ(Value(file, "ItemCount", "Count"), "2");
+      EXPECT_EQ(Value(file, "Items", "ItemName0"), "最高");
+      EXPECT_EQ(Value(file, "GridTitle", "Name"), "持仓");
+    } else {
+      ASSERT_EQ(msgFrame_->boxes.size(), 1u);
+      EXPECT_NE(msgFrame_->texts[0].find(file), std::string::npos) << msgFrame_->texts[0];
+      EXPECT_EQ(TempDir::Read(file), kGridFile);
+    }
+  }
 }
 
 TEST_F(DspTest, DynamicFileFaults) {

@@ -156,8 +156,8 @@ class WIDGETPLUS_API CDynamicGridDSPSettingDlg : public CDialog {
   static void FreeItems(CPtrArray& arr);
   // One section's items: count from [ItemCount] key pszCountKey.
   void ReadItems(CPtrArray& arr, LPCSTR pszSection, LPCSTR pszCountKey);
-  // Writes [Items] and Count into a sibling copy of the file and renames it over the
-  // file; FALSE (file untouched) when any step fails.
+  // Writes [Items] and Count into the file in one replacement, keeping what else it
+  // holds; FALSE with the last error set (file untouched) when that fails.
   BOOL SaveShownItems(const CPtrArray& items);
 
   CString m_strFileName;
