@@ -1,7 +1,6 @@
 // Reading and writing menu table files, and the menu view's file operations.
 #include "navigator/menufiles.h"
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -44,9 +43,9 @@ ULONGLONG ReadUpTo(CFile& file, void* buffer, ULONGLONG count) {
   throw converted;
 }
 
-[[noreturn]] void ThrowFileError(LPCSTR lpszPath, int err) {
+// The atomic writer leaves the cause as the last error.
+[[noreturn]] void ThrowFileError(LPCSTR lpszPath) {
   const LONG osError = static_cast<LONG>(::GetLastError() != 0 ? ::GetLastError() : ERROR_GEN_FAILURE);
-  (void)err;
   CFileException e(CFileException::OsErrorToException(osError), osError, lpszPath);
   AfxThrowFileTivException(&e);
 }
@@ -103,7 +102,7 @@ void WriteMenuTableFile(LPCSTR lpszPath, const std::vector<MAINMENU>& records) {
     AfxThrowMemoryTivException();
   }
   ::SetLastError(0);
-  if (!platform::WriteFileAtomically(platform::ResolvePath(lpszPath), bytes)) ThrowFileError(lpszPath, errno);
+  if (!platform::WriteFileAtomically(platform::ResolvePath(lpszPath), bytes)) ThrowFileError(lpszPath);
 }
 
 CString MenuTableFilePath() { return IsKoreanVersion() == 'C' ? "Table\\menu_china.tbl" : "Table\\menu.tbl"; }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "basekit/tivexcept.h"
+#include "../../symboltable/menuimpl.h"
 #include "menu_fixture.h"
 
 namespace menutest {
@@ -48,6 +49,24 @@ TEST_F(MenuFilesTest, TheRecordCountIsTheLengthDividedBy92) {
     std::vector<MAINMENU> records;
     EXPECT_EQ(ReadMenuTableFile("sysfiles/User/menu/sizes.tbl", records), row.entries > 0 ? TRUE : FALSE);
   }
+}
+
+// The editor and the symbol master refuse the same files.
+static_assert(kMaxMenuTableRecords == symboltable_detail::kMaxMenuRecords);
+
+TEST_F(MenuFilesTest, AFileAboveTheMastersBoundIsRefused) {
+  std::vector<MAINMENU> records(static_cast<size_t>(kMaxMenuTableRecords), Rec('S', "", ""));
+  records.front() = Rec('P', "", "Long");
+  records.back() = Rec('X', "", "");
+  std::string bytes = MenuBytes(records);
+  WriteFile("sysfiles/User/menu/bound.tbl", bytes);
+  CMenuView& view = View(400, 300);
+  EXPECT_NE(view.LoadMenuA("sysfiles/User/menu/bound.tbl"), 0);
+  EXPECT_EQ(view.GetEntryCount(), static_cast<int>(kMaxMenuTableRecords));
+  bytes.append(sizeof(MAINMENU), ' ');
+  WriteFile("sysfiles/User/menu/bound.tbl", bytes);
+  EXPECT_EQ(view.LoadMenuA("sysfiles/User/menu/bound.tbl"), 0);
+  EXPECT_EQ(view.GetEntryCount(), 0);
 }
 
 TEST_F(MenuFilesTest, AnEmptyPopupReadsWithAPlaceholderAndSavesWithout) {
