@@ -3,6 +3,7 @@
 
 #include "core/mainframe/mainframe.h"
 #include "dock.h"
+#include "navigator/menuview.h"
 #include "platform/afxhtml.h"
 #include "tablekit/commongrids.h"
 #include "widgetplus/buttons.h"
@@ -160,7 +161,7 @@ CWnd* CMainFrame::FindContextScreen(CWnd* pWnd) {
     }
     if (pWnd->IsKindOf(RUNTIME_CLASS(CHtmlView)) || pWnd->IsKindOf(RUNTIME_CLASS(CTextDropDownBtn)) ||
         pWnd->IsKindOf(RUNTIME_CLASS(CSplitSetDropDownBtn)) || pWnd->IsKindOf(RUNTIME_CLASS(CPublicCustomButton)) ||
-        pWnd->IsKindOf(RUNTIME_CLASS(CXTRollOverButton)))
+        pWnd->IsKindOf(RUNTIME_CLASS(CXTRollOverButton)) || pWnd->IsKindOf(RUNTIME_CLASS(CMenuView)))
       return nullptr;  // these keep their own context menus
     if (pWnd->IsKindOf(RUNTIME_CLASS(CScreenBase))) return pWnd;
     pWnd = pWnd->GetParent();
