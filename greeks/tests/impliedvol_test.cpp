@@ -85,6 +85,31 @@ TEST_F(ImpliedVolTest, AgreesWithReferenceBisection) {
   }
 }
 
+// The search picks its side of the inflection point v_c = sqrt(2 |ln(F/K)|) from bounds on
+// the price there, and from the normal distribution only in between: roots on either side
+// of v_c and at it, with v_c below, at and above 1 (where the bounds change), on both sides
+// of the money.
+TEST_F(ImpliedVolTest, RootsAroundTheInflectionPointInvert) {
+  const double T = 30 / 365.0;
+  const double F = 100 * std::exp(kRate * T);
+  for (double logMoneyness : {0.002, 0.3, 0.5 - 1e-9, 0.5, 0.5 + 1e-9, 2.0})
+    for (double sign : {-1.0, 1.0})
+      for (double offset : {-0.01, -1e-6, 0.0, 1e-6, 0.01})
+        for (int side : {2, 3}) {
+          const double K = F * std::exp(sign * logMoneyness);
+          const double vc = std::sqrt(2 * logMoneyness);
+          const double vol = vc * (1 + offset) / std::sqrt(T);
+          const bool call = side == 2;
+          const double price = greekstest::RefPrice(call, 100, K, T, kRate, vol);
+          auto in = Input('6', side, 100, K, 30, kRate, vol * 100);
+          const double vega = lib.GetVega(&in) * 100;
+          const double tolerance = 1e-11 + 64 * std::numeric_limits<double>::epsilon() * price / vega;
+          in.dVolatility = 0;
+          EXPECT_NEAR(lib.GetIV(price, &in) / 100.0, vol, tolerance)
+              << Describe(in) << " ln(F/K) " << sign * logMoneyness << " offset " << offset;
+        }
+}
+
 // Subnormal prices carry only a few significant bits (1e-320 has about twelve), so they
 // name a volatility only to within what those bits allow; the solver still finds one
 // there and not the no-volatility answer. Each row's volatility is the one the earlier
