@@ -82,41 +82,18 @@ double BsImpliedVolatility(double dPrice, double S, double K, double T, double r
   double lo = 0.0, hi = inf;
   double v;
   Transform tf;
-  // At v_c d1 is 0, so c(v_c) = e^(x/2) / 2 - e^(-x/2) N(-v_c). The side is settled from
-  // bounds on N(-v_c) where they decide it, and from the normal distribution only when
-  // beta lies between them: near the money the alternating series
-  //   N(-v) = 1/2 - (v - v^3/6 + v^5/40 - v^7/336 + ...) / sqrt(2 pi),
-  // whose partial sums bracket it for v < 1, further out Mills' ratio,
-  //   n(v) v / (1 + v^2) < N(-v) < n(v) / v,  with e^(-x/2) n(v_c) = e^(x/2) / sqrt(2 pi).
+  // At v_c d1 is 0, so c(v_c) = e^(x/2) / 2 - e^(-x/2) N(-v_c).
   const double vc = std::sqrt(-2.0 * x);
+  const double cc = 0.5 * hx - ihx * NormCdf(-vc);
   const double logBeta = std::log(beta);
-  const double invSqrtLogBeta = 1.0 / std::sqrt(-2.0 * logBeta);
-  double ccLow, ccHigh;  // bounds on c(v_c)
-  if (vc < 1.0) {
-    const double v2 = vc * vc;
-    const double odd = vc * (1.0 - v2 / 6.0 * (1.0 - 0.15 * v2));  // v - v^3/6 + v^5/40
-    const double last = vc * v2 * v2 * v2 / 336.0;
-    ccLow = 0.5 * hx - ihx * (0.5 - (odd - last) / kSqrt2Pi);
-    ccHigh = 0.5 * hx - ihx * (0.5 - odd / kSqrt2Pi);
-  } else {
-    const double tail = hx / kSqrt2Pi;
-    ccLow = 0.5 * hx - tail / vc;
-    ccHigh = 0.5 * hx - tail * vc / (1.0 + vc * vc);
-  }
-  // A margin for the rounding of the bounds; inside it the exact value decides.
-  constexpr double kMargin = 1e-12;
-  bool convex;
-  if (beta < ccLow - kMargin * hx) convex = true;
-  else if (beta > ccHigh + kMargin * hx) convex = false;
-  else convex = beta < 0.5 * hx - ihx * NormCdf(-vc);
-  if (convex) {
+  if (beta < cc) {
     // Convex side. The expansion in Mills' ratio, solved for v: a fixed point of
     // v = |x| / sqrt(2 (ln(v^3 / x^2) - ln sqrt(2 pi) - v^2/8 - ln beta)), started from
     // its leading term; the bound c(v) <= v / sqrt(2 pi) when that is larger.
     hi = vc;
     tf = Transform::kLogPrice;
     const double base = -logBeta - kLogSqrt2Pi - std::log(x2);
-    v = -x * invSqrtLogBeta;
+    v = -x / std::sqrt(-2.0 * logBeta);
     for (int pass = 0; pass < 2; ++pass) {
       const double w = base + 3.0 * std::log(v) - 0.125 * v * v;
       if (!(w > 0.0)) break;
@@ -141,6 +118,7 @@ double BsImpliedVolatility(double dPrice, double S, double K, double T, double r
     const double estimate = kSqrt2Pi / (2.0 * ch) * (excess + std::sqrt(radicand));
     if (estimate > lo && estimate < hi) v = std::fmax(v, estimate);
   }
+  const double invSqrtLogBeta = 1.0 / std::sqrt(-2.0 * logBeta);
   const double logGap = tf == Transform::kLogGap ? std::log(hx - beta) : 0.0;
 
   for (int i = 0; i < kMaxIterations; ++i) {
