@@ -26,9 +26,10 @@ constexpr char kRepairLine[] = "B|1511|\xC1\xD6\xBD\xC4 \xC1\xBE\xC7\xD5|\xC1\xD
 
 CString FolderPath(LPCSTR lpszFolder) { return GetCurrentDirectoryA() + lpszFolder; }
 
-void EnsureUserFolder() {
+// Every reader and writer of a user file: a missing file gets its folder made first.
+void EnsureUserFolder(LPCSTR lpszFileName = kFileName) {
   CFileFind find;
-  if (!find.FindFile(FolderPath(kUserFolder) + kFileName)) MakeDirectory(FolderPath(kUserFolder));
+  if (!find.FindFile(FolderPath(kUserFolder) + lpszFileName)) MakeDirectory(FolderPath(kUserFolder));
 }
 
 CString Number3(int n) {
@@ -178,6 +179,8 @@ void LoadToolbarInfo(TOOLBAR_INFO* pInfo) {
 }
 
 void ReadToolbarIni(TOOLBAR_INFO* pInfo, LPCSTR lpszFileName) {
+  if (pInfo == nullptr || lpszFileName == nullptr) return;
+  EnsureUserFolder(lpszFileName);
   ReadLists(pInfo, FolderPath(kUserFolder) + lpszFileName, 0, TRUE);
 }
 

@@ -16,6 +16,7 @@
 #include "gateway/commsocket.h"
 #include "support/mainframe_fixture.h"
 #include "platform/testing/display.h"
+#include "platform/testing/file_size_limit.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ class CommandFrame : public termtest::NoGreeksFrame {
   int dialogResult = IDCANCEL;
   std::function<void(CommandFrame*, SETUP_INFO&)> duringDialog;
   int dialogPage = -1;
+  bool recordBoxes = false;  // message boxes and log lines are kept instead of handled
+  std::vector<int> boxKinds;
+  std::vector<std::string> logLines;
 
  protected:
   int RunSettingsDialog(int nPage, SETUP_INFO& result) override {
@@ -39,6 +43,14 @@ class CommandFrame : public termtest::NoGreeksFrame {
   }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_COMMAND && LOWORD(wParam) >= 64000) seen.emplace_back(message, LOWORD(wParam));
+    if (recordBoxes && message == WM_TIV_SHOW_MESSAGE && wParam != 0) {
+      boxKinds.push_back(reinterpret_cast<const SCREEN_MSGBOX_INFO*>(wParam)->nSuppressible);
+      return IDOK;
+    }
+    if (recordBoxes && message == WM_TIV_WRITE_LOG) {
+      logLines.emplace_back(reinterpret_cast<LPCSTR>(lParam));
+      return 1;
+    }
     if (message == WM_TIV_OPEN_SCREEN) {
       seen.emplace_back(message, wParam);
       openValues.push_back(lParam);
@@ -238,6 +250,45 @@ TEST_F(CmdsFrameTest, SettingsDialogOkAndCancel) {
   EXPECT_EQ(frame_->SendMessage(WM_TIV_OPEN_SETTINGS_PAGE5, 0, 0), 1) << "1598 answers 1 for OK";
   frame_->dialogResult = IDCANCEL;
   EXPECT_EQ(frame_->SendMessage(WM_TIV_OPEN_SETTINGS_PAGE5, 0, 0), 0);
+  frame_->ApplySkinColor(0);
+}
+
+// Settings whose files cannot be written stay in force for the run; each save that fails
+// is logged and shown once.
+TEST_F(CmdsFrameTest, SettingsThatCannotBeSavedStayInForceAndSaySo) {
+  frame_->recordBoxes = true;
+  struct Case {
+    const char* what;
+    std::function<void()> save;
+    int expectSkin;
+  } const cases[] = {
+      {"a colour style from the colour page", [&] { frame_->SendMessage(WM_TIV_SET_SETUP_VALUE, 2, 0); }, 2},
+      {"the settings dialog closed with OK",
+       [&] {
+         frame_->dialogResult = IDOK;
+         frame_->duringDialog = [](CommandFrame*, SETUP_INFO& result) { result.ScreenColorSel = 3; };
+         Command(33030);
+       },
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frame_->m_SetupInfo.ScreenColorSel = 1;
+    frame_->boxKinds.clear();
+    frame_->logLines.clear();
+    {
+      platform::test::FileSizeLimit full(16);
+      c.save();
+    }
+    EXPECT_EQ(frame_->m_SetupInfo.ScreenColorSel, c.expectSkin);
+    EXPECT_EQ(frame_->boxKinds, std::vector<int>{4});
+    ASSERT_EQ(frame_->logLines.size(), 1u);
+    EXPECT_NE(frame_->logLines[0].find("SetBaseFile.ini"), std::string::npos) << frame_->logLines[0];
+  }
+  frame_->boxKinds.clear();
+  frame_->SendMessage(WM_TIV_SET_SETUP_VALUE, 0, 0);
+  EXPECT_TRUE(frame_->boxKinds.empty()) << "a save that succeeds says nothing";
+  frame_->duringDialog = nullptr;
   frame_->ApplySkinColor(0);
 }
 
