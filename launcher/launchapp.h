@@ -8,15 +8,6 @@
 #include "platform/afxwin.h"
 #include "signinhost.h"
 
-#define WM_TIV_LAUNCHER_SIGN_IN 1529
-#define WM_TIV_LAUNCHER_START_TERMINAL 1530
-#ifndef WM_TIV_START_SESSION
-#define WM_TIV_START_SESSION 2114
-#endif
-#ifndef WM_TIV_TERMINAL_READY
-#define WM_TIV_TERMINAL_READY 2115
-#endif
-
 constexpr UINT IDR_LAUNCHER_MAINFRAME = 128;
 constexpr UINT_PTR kTerminalWaitTimer = 8250;
 constexpr UINT kTerminalWaitMs = 20000;

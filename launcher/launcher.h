@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/window_messages.h"
 #include "platform/afxsock.h"
 
 namespace platform {
@@ -14,10 +15,7 @@ class AtomicFile;
 }
 
 // ---------------------------------------------------------------------------------------
-// Messages, codes and limits of the link.
-
-#define WM_TIV_UPDATE_REPLY 2025   // sent: wParam kind-data length, lParam UPDATE_REPLY*
-#define WM_TIV_UPDATE_STATUS 2027  // posted: wParam status, lParam detail
+// Codes and limits of the link.
 #define UPDATE_REQUEST_CODE 4000
 
 enum {

@@ -2,10 +2,8 @@
 // What the sign-in dialog needs of the hidden frame that runs it.
 #include <string>
 
+#include "basekit/window_messages.h"
 #include "platform/afxwin.h"
-
-// Posted to the sign-in dialog: acts as Cancel.
-#define WM_TIV_LAUNCHER_CANCEL 1531
 
 class ISignInHost {
  public:

@@ -5,26 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "basekit/window_messages.h"
+
 class CGreeksUpdateRcvThread;
 class CCurPriceUpdateRcvThread;
 class CIFAutoCommRcv;
-
-// Notify messages of the quote cache's receivers and its notifications.
-#define WM_TIV_OPTION_PRICE_NOTIFY 4588
-#define WM_TIV_OPTION_UPDATE 8324      // wParam 1, lParam OPTION_UPDATE_DATA*
-#define WM_TIV_OPTION_COMPLETE 8326    // wParam 1, lParam CODE_TABLE*
-#ifndef WM_TIV_GET_CD_INTEREST
-#define WM_TIV_GET_CD_INTEREST 6625
-#endif
-#ifndef WM_TIV_GET_VOLATILITY_PERIOD
-#define WM_TIV_GET_VOLATILITY_PERIOD 6624
-#endif
-#ifndef WM_TIV_GET_OPTION_SISE_WND
-#define WM_TIV_GET_OPTION_SISE_WND 5024
-#endif
-#ifndef WM_TIV_STOP_SERVICE
-#define WM_TIV_STOP_SERVICE 1625
-#endif
 
 #pragma pack(push, 1)
 

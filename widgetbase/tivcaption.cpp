@@ -12,7 +12,7 @@ IMPLEMENT_DYNAMIC(CTivCaption, CSubclassWnd2)
 
 namespace {
 
-const UINT kFakeMaximizeMsg = ::RegisterWindowMessage(TIV_FAKEMAXIMIZE_MSG_NAME);
+const UINT kFakeMaximizeMsg = ::RegisterWindowMessage(TIV_MSGNAME_FAKEMAXIMIZE);
 constexpr UINT_PTR kSysMenuTimer = 200;
 constexpr int kBorder = 4;
 constexpr COLORREF kCaptionMask = RGB(51, 255, 0);
@@ -485,7 +485,7 @@ void CTivCaption::PaintCaption() {
   if ((m_nCaptionType == CAPTION_TYPE_MAIN || m_nCaptionType == CAPTION_TYPE_CHILD ||
        m_nCaptionType == CAPTION_TYPE_POPUP) &&
       ::IsWindowVisible(m_hWndHooked) && !IsMinimized())
-    ::SendMessage(m_hWndHooked, WM_TIV_DRAW_CAPTION_EXTRA, (WPARAM)pWinDC, 0);
+    ::SendMessage(m_hWndHooked, WM_TIV_PAINT_CAPTION_BUTTONS, (WPARAM)pWinDC, 0);
   pWnd->ReleaseDC(pWinDC);
 }
 

@@ -10,13 +10,6 @@
 #define BASEKIT_API PLATFORM_EXPORT
 #endif
 
-#ifndef WM_TIV_REDRAW_ALL_CHILD
-#define WM_TIV_REDRAW_ALL_CHILD 4138          // redraw the window and everything inside it; 0
-#endif
-#ifndef WM_TIV_SET_DLLSCRIPT_FULLCODE
-#define WM_TIV_SET_DLLSCRIPT_FULLCODE 4214    // wParam a text for the host's script; 0
-#endif
-
 // The screen's side, called by the host (slot order is the interface).
 class _IFDLLScreen {
  public:

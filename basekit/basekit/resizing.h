@@ -11,53 +11,6 @@
 #define BASEKIT_API PLATFORM_EXPORT
 #endif
 
-// Messages of the resizing protocol (each answered 0 by a window that does not know it).
-#ifndef WM_TIV_RESIZE_START_RATE
-#define WM_TIV_RESIZE_START_RATE 1645     // to each child when recorded: wParam, lParam double* (1.0, 1.0)
-#endif
-#ifndef WM_TIV_RESIZE_EXCLUDE
-#define WM_TIV_RESIZE_EXCLUDE 4176        // 1: the child and everything inside it keep their places
-#endif
-#ifndef WM_TIV_RESIZE_WANT_MOVED
-#define WM_TIV_RESIZE_WANT_MOVED 4567     // 1: post WM_TIV_RESIZE_MOVED after every move
-#endif
-#ifndef WM_TIV_RESIZE_MOVED
-#define WM_TIV_RESIZE_MOVED 4568          // posted: the control was moved
-#endif
-#ifndef WM_TIV_RESIZE_WANT_DEFSIZE
-#define WM_TIV_RESIZE_WANT_DEFSIZE 1542   // 1: send WM_TIV_RESIZE_DEFSIZE, ask the mode, record the children
-#endif
-#ifndef WM_TIV_RESIZE_GET_MODE
-#define WM_TIV_RESIZE_GET_MODE 1636       // the answer is the control's mode byte
-#endif
-#ifndef WM_TIV_RESIZE_DEFSIZE
-#define WM_TIV_RESIZE_DEFSIZE 4167        // wParam width, lParam height of the design rectangle
-#endif
-#ifndef WM_TIV_RESIZE_IS_CONTAINER
-#define WM_TIV_RESIZE_IS_CONTAINER 1644   // 1: a resizing container
-#endif
-#ifndef WM_TIV_RESIZE_REGISTER
-#define WM_TIV_RESIZE_REGISTER 1646       // to the container: wParam the manager, lParam the managed CWnd*
-#endif
-#ifndef WM_TIV_RESIZE_UNREGISTER
-#define WM_TIV_RESIZE_UNREGISTER 1647     // to the container: wParam the manager, which goes away
-#endif
-#ifndef WM_TIV_RESIZE_OWN_LAYOUT
-#define WM_TIV_RESIZE_OWN_LAYOUT 4165     // nonzero: the control places its own children
-#endif
-#ifndef WM_TIV_GET_RESIZE_MODE
-#define WM_TIV_GET_RESIZE_MODE 4164       // to the owner screen: 1 when it scales its controls
-#endif
-#ifndef WM_TIV_GET_SCREEN_FONT
-#define WM_TIV_GET_SCREEN_FONT 4168       // to the owner screen: its normal CFont*
-#endif
-#ifndef WM_TIV_GET_SCREEN_BOLD_FONT
-#define WM_TIV_GET_SCREEN_BOLD_FONT 4169  // to the owner screen: its bold CFont*
-#endif
-#ifndef WM_TIV_GET_BASE_RESIZING_MAN
-#define WM_TIV_GET_BASE_RESIZING_MAN 4175 // to the base window: its base CResizingMan*, or 0
-#endif
-
 // Bits of RESIZE_CHILD_INFO::nMode, used when design rectangles are re-scaled.
 #define RESIZE_MODE_HORZ 0x01
 #define RESIZE_MODE_VERT 0x02

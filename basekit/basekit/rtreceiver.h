@@ -10,23 +10,11 @@
 // the queue and lets the worker end. StopThread never waits for the worker; the worker
 // frees the object when it ends. The worker notifies through the owner's window handle
 // only (taken on the owner's thread), never through the CWnd object.
+#include "basekit/window_messages.h"
 #include "platform/afxwin.h"
 
 #ifndef BASEKIT_API
 #define BASEKIT_API PLATFORM_EXPORT
-#endif
-
-// Main-frame messages of registrations. lParam NULL removes every registration of the
-// receiver given in wParam (its stop order).
-#ifndef WM_TIV_REGISTER_REALTIME
-#define WM_TIV_REGISTER_REALTIME 2034     // wParam CIFAutoCommRcv*, lParam AUTOUPDATE_REQUEST* or NULL
-#endif
-#ifndef WM_TIV_REQUEST_GREEKS
-#define WM_TIV_REQUEST_GREEKS 2041        // wParam CIFAutoCommRcv*, lParam GREEKS_REQ* or NULL
-#endif
-// The greeks receiver's notification to its owner window (wParam 0, lParam 0).
-#ifndef WM_TIV_GREEKS_UPDATE_NOTIFY
-#define WM_TIV_GREEKS_UPDATE_NOTIFY 2053
 #endif
 
 // Kinds of pushed records.

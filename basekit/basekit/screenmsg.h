@@ -1,28 +1,11 @@
 #pragma once
 // Message boxes and screen opening, asked of the application's main window: libraries
-// show no boxes and open no screens themselves. Also the main-frame messages and
-// records these requests use.
+// show no boxes and open no screens themselves. Also the records these requests use.
+#include "basekit/window_messages.h"
 #include "platform/afxwin.h"
 
 #ifndef BASEKIT_API
 #define BASEKIT_API PLATFORM_EXPORT
-#endif
-
-// Main-frame messages.
-#ifndef WM_TIV_SHOW_MESSAGE
-#define WM_TIV_SHOW_MESSAGE 1571        // wParam SCREEN_MSGBOX_INFO*; result the button or 0
-#endif
-#ifndef WM_TIV_OPEN_SCREEN
-#define WM_TIV_OPEN_SCREEN 1577         // wParam screen number, lParam its argument data
-#endif
-#ifndef WM_TIV_GET_TRADING_DATE
-#define WM_TIV_GET_TRADING_DATE 1612    // result yyyymmdd
-#endif
-#ifndef WM_TIV_MAINFRAME_REQUEST
-#define WM_TIV_MAINFRAME_REQUEST 1614   // lParam MAINFRAME_REQUEST*
-#endif
-#ifndef WM_TIV_GET_OWNER_SCREEN
-#define WM_TIV_GET_OWNER_SCREEN 4163    // wParam CWnd*; result the screen containing it or 0
 #endif
 
 // Request codes of WM_TIV_MAINFRAME_REQUEST.

@@ -5,27 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "basekit/window_messages.h"
 #include "platform/afxwin.h"
 
 #ifndef GATEWAY_API
 #define GATEWAY_API PLATFORM_EXPORT
-#endif
-
-// Thread messages of the connection threads.
-#define WM_TIV_COMM_ONE_SECOND 6024    // wParam the current time in seconds
-#define WM_TIV_COMM_SEND 6025          // the send queue has entries
-#define WM_TIV_COMM_CLOSE 2024         // close the connection (posted by the main frame)
-#define WM_TIV_COMM_THREAD_FINISHED 1625
-
-// Main-frame messages the gateway sends or is given (the terminal's numbers).
-#ifndef WM_TIV_RCV_DATA
-#define WM_TIV_RCV_DATA 2025           // wParam body length, lParam DATA_RCVHEADER + body
-#endif
-#ifndef WM_TIV_CONNECTION_STATE
-#define WM_TIV_CONNECTION_STATE 2051   // wParam status, lParam the network-info block
-#endif
-#ifndef WM_TIV_NETWORK_ERROR
-#define WM_TIV_NETWORK_ERROR 2104      // wParam the frame-size error, lParam the socket
 #endif
 
 namespace gateway {

@@ -15,9 +15,6 @@ class CThostFtdcMdApi;
 class CThostFtdcTraderApi;
 }  // namespace KingstarAPI
 
-#define WM_TIV_CTP_SERVER_DESTROY 2039  // close (exchange-API thread)
-#define WM_TIV_CTP_DISCONNECTED 2040    // wParam 1 market data, 2 trading; lParam the adapter
-
 namespace gateway {
 
 constexpr int kDeviceExchangeApi = 2;

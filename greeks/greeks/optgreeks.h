@@ -19,13 +19,6 @@
 #define GREEKS_API PLATFORM_EXPORT
 #endif
 
-#ifndef WM_TIV_REQUEST_DATA
-#define WM_TIV_REQUEST_DATA 2033   // wParam the requesting window, lParam DATA_REQRECORD*
-#endif
-#define WM_TIV_GREEKS_RT_NOTIFY 2054
-// The service window's own message of a relayed registration (wParam, lParam of 2041).
-#define WM_TIV_GREEKS_SERVICE_REQUEST (WM_APP + 0x122)
-
 namespace greeks {
 constexpr int kTrOptionSnapshot = 1130;
 constexpr int kTrUnderlyingSnapshot = 1121;

@@ -8,6 +8,7 @@
 // small frames of their own. In MDI mode every screen sits in a frame window of the
 // terminal; the frame's view holds one CDockTab of the station and the station keeps the
 // frames' mix-ins (AddMDIChild) so that it can list, show and save them.
+#include "basekit/window_messages.h"
 #include "platform/afxwin.h"
 #include "platform/afxcmn.h"
 #include "platform/afxole.h"
@@ -29,37 +30,6 @@ class CDockTab;
 class CDockCraft;
 class CDockStation;
 class CDockFloatFrame;
-
-// ---------------------------------------------------------------------------------------
-// Messages.
-
-// To the main window.
-#define WM_TIV_GET_TAB_STATION 4131          // a tab without a station asks for one (0: none)
-#define WM_TIV_UPDATE_SCREEN_BUTTON 4145     // wParam the screen: its title changed
-#define WM_TIV_GET_SCREEN_PLACEMENT 4177     // lParam 1: new child frame, 0: new pop-up frame
-#define WM_TIV_ADD_SCREEN_BUTTON 4184        // wParam the screen, lParam its number
-#define WM_TIV_REMOVE_SCREEN_BUTTON 4187     // wParam the screen
-#define WM_TIV_RECALC_SCREEN_BUTTONS 4199
-#define WM_TIV_OPEN_SCREEN 1577              // wParam the menu number (the menu screen)
-// To frames.
-#define WM_TIV_GET_SCREEN_TITLE 4127         // wParam an 80-character buffer
-#define WM_TIV_FIT_FRAME 4154                // wParam -> {width, height} of the screen
-// To screens (answered by CScreenBase).
-#define WM_TIV_WRITE_STATUS_TEXT 1538        // lParam a text for the status bar
-#define WM_TIV_MAINFRAME_REQUEST 1614        // lParam a request record {int code, HWND, void*}
-#define WM_TIV_SKIN_CHANGED 1581
-#define WM_TIV_INTERLOCKING 1585             // wParam the link data
-#define WM_TIV_GET_SCREEN_NUMBER 4148
-#define WM_TIV_INIT_SCREEN 4155              // wParam the start data of a new screen
-#define WM_TIV_GET_RESIZE_MODE 4164          // 1: the screen scales its children
-#define WM_TIV_IS_OWN_RESIZING_WND 4165
-#define WM_TIV_GET_SCREEN_FONT 4168          // the screen's normal CFont*
-#define WM_TIV_GET_SCREEN_BOLD_FONT 4169     // the screen's bold CFont*
-#define WM_TIV_GET_RESIZE_RATIO 4170         // wParam double* x, lParam double* y; 1 when filled
-#define WM_TIV_IS_RESIZING_NOW 4172          // 1: lay out proportionally now
-#define WM_TIV_GET_BASE_MANAGER 4175         // the screen's base resizing manager or 0
-// To a tab window.
-#define WM_TIV_SHOW_FLOATING_TAB 4186        // wParam the tab: show its floating frame again
 
 // Work-space groups: station i has the identifier 9733 + i.
 #define DOCK_STATION_FIRST_ID 9733

@@ -15,13 +15,6 @@
 #define TRADE_API PLATFORM_EXPORT
 #endif
 
-// Messages of the main window used here.
-#define WM_TIV_GET_ACCOUNT_TABLE 1528        // the address of {int count; records*}
-#define WM_TIV_SEND_ORDER 2032               // lParam a trade request
-#define WM_TIV_NOTIFY_TRADE 2046             // wParam the notice head, lParam its data
-#define WM_TIV_ADD_ACCOUNT_LISTENER 3538     // wParam the window
-#define WM_TIV_REMOVE_ACCOUNT_LISTENER 3539  // wParam the window
-
 // Transactions of the account queries.
 #define TR_QRY_TRADING_ACCOUNT 52000
 #define TR_QRY_INVESTOR_POSITION 52001

@@ -7,10 +7,6 @@
 #include "tablekit/editcells.h"
 #include "tablekit/ugctrl.h"
 
-#ifndef WM_TIV_FORWARD_COMMAND_TO_SCREEN
-#define WM_TIV_FORWARD_COMMAND_TO_SCREEN 4162
-#endif
-
 namespace {
 
 const UGID kRadioId = {0x4585888F, 0xD9EB, 0x11D5, {0x9B, 0x37, 0x00, 0x50, 0xBA, 0xD4, 0x4B, 0xCD}};

@@ -461,7 +461,7 @@ IMPLEMENT_DYNCREATE(CBaseDynamicGridCtrl, CBaseGridCtrl)
 
 BEGIN_MESSAGE_MAP(CBaseDynamicGridCtrl, CBaseGridCtrl)
   ON_WM_SYSCOLORCHANGE()
-  ON_MESSAGE(WM_TIV_DYNAMIC_COLOR, &CBaseDynamicGridCtrl::OnDynamicColor)
+  ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CBaseDynamicGridCtrl::OnDynamicColor)
 END_MESSAGE_MAP()
 
 CBaseDynamicGridCtrl::CBaseDynamicGridCtrl()

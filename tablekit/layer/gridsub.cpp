@@ -30,9 +30,9 @@ BEGIN_MESSAGE_MAP(CUGGridSubBase, CUGCtrl)
   ON_MESSAGE(WM_MOUSELEAVE, &CUGGridSubBase::OnMouseLeave)
   ON_MESSAGE(WM_SETFONT, &CUGGridSubBase::OnSetFont)
   ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CUGGridSubBase::OnSkinChanged)
-  ON_MESSAGE(WM_TIV_IS_GRID, &CUGGridSubBase::OnIsGrid)
+  ON_MESSAGE(WM_TIV_RESIZE_WANT_DEFSIZE, &CUGGridSubBase::OnIsGrid)
   ON_MESSAGE(WM_TIV_RESIZE_OWN_LAYOUT, &CUGGridSubBase::OnOwnResizing)
-  ON_MESSAGE(WM_TIV_SET_DEFAULT_SIZE, &CUGGridSubBase::OnSetDefaultSizeMsg)
+  ON_MESSAGE(WM_TIV_RESIZE_DEFSIZE, &CUGGridSubBase::OnSetDefaultSizeMsg)
   ON_MESSAGE(WM_TIV_RESIZE_GET_MODE, &CUGGridSubBase::OnGetChangeSizeMode)
   ON_MESSAGE(WM_TIV_GET_SELECT_CODE, &CUGGridSubBase::OnGetSelectCode)
 END_MESSAGE_MAP()
@@ -690,7 +690,7 @@ void CUGGridSubBase::OnTimer(UINT_PTR id) {
       link.bFlags[0] = link.bFlags[1] = link.bFlags[2] = 1;
       link.pOwnerScreen = m_pOwnerScreen;
       link.pCodeTable = record;
-      main->SendMessage(WM_TIV_ORDER_CHECK, reinterpret_cast<WPARAM>(&code), reinterpret_cast<LPARAM>(&link));
+      main->SendMessage(WM_TIV_START_SYMBOL_LINK, reinterpret_cast<WPARAM>(&code), reinterpret_cast<LPARAM>(&link));
       return;
     }
     default:

@@ -7,19 +7,6 @@
 #include "platform/afxcoll.h"
 #include "tablekit/layer.h"
 
-// ---- Messages ----
-#ifndef WM_TIV_ROWCOL_CLICKED
-#define WM_TIV_ROWCOL_CLICKED 1524     // grid -> owner: wParam column, lParam row
-#endif
-#ifndef WM_TIV_ROWCOL_CLOSED
-#define WM_TIV_ROWCOL_CLOSED 1608      // chooser -> button: the chooser is closing
-#endif
-#ifndef WM_TIV_GRID_CODE_CLICKED
-#define WM_TIV_GRID_CODE_CLICKED 1573  // common grid -> parent: lParam const char* code
-#endif
-#ifndef WM_TIV_DYNAMIC_COLOR
-#define WM_TIV_DYNAMIC_COLOR 1581      // wParam non-zero: new design area
-#endif
 #define TIV_ID_GRID_DISPLAY_SETTING 8129
 #define TIV_IDS_GRID_FONT_FACE 60229
 #define TIV_IDS_GRID2_MENU 60409

@@ -285,7 +285,6 @@ class TABLEKIT_API CUGPassWordEdit : public CUGMaskedEdit {
 
 // ---- Option chain grid ------------------------------------------------------------------
 
-#define WM_TIV_OPTION_PICKED 1526
 #define IDS_OPTION_CHAIN_TITLES 60530
 
 // Draws a cell as the normal type does, never marked as selected or current.

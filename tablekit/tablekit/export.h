@@ -14,11 +14,6 @@
 #define TIV_IDS_EXCEL_PROGRESS 60366       // "progress text %d%%|cancel caption"
 #define TIV_ID_EXCEL_PROGRESS_CTRL 9001
 #define TIV_ID_EXCEL_CANCEL_BUTTON 1500
-// Posted by the worker to the progress window: wParam done, lParam total.
-#define WM_TIV_EXCEL_PROGRESS (WM_APP + 0x2A6)
-#ifndef WM_TIV_SKIN_CHANGED
-#define WM_TIV_SKIN_CHANGED 1581
-#endif
 
 // Outcome of an export.
 #define TIV_EXCEL_DONE 1

@@ -15,32 +15,6 @@ class COleDataObject;
 class CDC;
 struct CODE_TABLE;
 
-// ---- Messages between grids, the main frame and screens ----
-#ifndef WM_TIV_GET_FRAME_VALUE_E
-#define WM_TIV_GET_FRAME_VALUE_E 1574          // to the main frame: non-zero turns hover and click-linking on
-#endif
-#ifndef WM_TIV_ORDER_CHECK
-#define WM_TIV_ORDER_CHECK 1584                // to the main frame: wParam CString* code, lParam TIV_CLICK_LINK*
-#endif
-#ifndef WM_TIV_FORWARD_COMMAND_TO_SCREEN
-#define WM_TIV_FORWARD_COMMAND_TO_SCREEN 4162  // to the main frame: wParam command id, lParam the window
-#endif
-#ifndef WM_TIV_IS_GRID
-#define WM_TIV_IS_GRID 1542                    // answers 1: the window is a grid
-#endif
-#ifndef WM_TIV_SET_DEFAULT_SIZE
-#define WM_TIV_SET_DEFAULT_SIZE 4167           // wParam width, lParam height
-#endif
-#ifndef WM_TIV_GET_SELECT_CODE
-#define WM_TIV_GET_SELECT_CODE 4217            // answers the CODE_TABLE* of the current cell
-#endif
-#ifndef WM_TIV_GRID_DBLCLICK
-#define WM_TIV_GRID_DBLCLICK 1525              // to the owner: wParam column, lParam row
-#endif
-#ifndef WM_TIV_GRID_CHECKSTATE
-#define WM_TIV_GRID_CHECKSTATE 1609            // posted to the parent: wParam any ticked, lParam all ticked
-#endif
-
 // Timers of the layer.
 #define TIV_TIMER_LIST_UPDATE 1000
 #define TIV_TIMER_HOVER_LEAVE 1001
@@ -58,7 +32,7 @@ struct CODE_TABLE;
 #endif
 
 #pragma pack(push, 1)
-// Sent with WM_TIV_ORDER_CHECK after a delayed click on the code column. The record stays
+// Sent with WM_TIV_START_SYMBOL_LINK after a delayed click on the code column. The record stays
 // in the process, so the two pointers are full-width.
 struct TIV_CLICK_LINK {
   BYTE bFlags[3];           // each 1

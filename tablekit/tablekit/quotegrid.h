@@ -11,16 +11,6 @@
 class CSendExcelThread;
 struct SendExcelThreadParam;
 
-#ifndef WM_TIV_RCV_DATA
-#define WM_TIV_RCV_DATA 2025       // wParam the length, lParam the reply
-#endif
-#ifndef WM_TIV_EXCEL_CANCEL
-#define WM_TIV_EXCEL_CANCEL 1724
-#endif
-#ifndef WM_TIV_EXCEL_FINISH
-#define WM_TIV_EXCEL_FINISH 1725
-#endif
-
 // Sort types of a column.
 #define QUOTE_SORT_TEXT 0
 #define QUOTE_SORT_NUMBER 1

@@ -1,6 +1,7 @@
 #pragma once
 // Shared definitions of the grid library: the export macro, result codes, section codes,
 // property bits of cells and the messages the grid exchanges with its owner.
+#include "basekit/window_messages.h"
 #include "platform/afxwin.h"
 
 #ifndef TABLEKIT_API
@@ -131,9 +132,6 @@ struct UGMemCITag;
 #define UG_SORT_ASCENDING 1
 #define UG_SORT_DESCENDING 2
 
-// Message from the control to its window when a left click scrolled the view
-// (wParam 1: the left column changed, 0: the top row changed).
-#define WM_TIV_GRID_SCROLLED 1527
 // Message to the control: wParam a cell-type ID, lParam a value for its OnNotify.
 #define WM_UG_CELLTYPE_NOTIFY (WM_USER + 100)
 

@@ -503,10 +503,10 @@ TEST_F(CommonGrids, SettingsFileGridTakesTheHeadingColourOnColourBroadcast) {
   FileGrid grid;
   ASSERT_TRUE(grid.Create(&screen_, CRect(0, 0, 400, 200), 608));
   grid.SetNumberCols(2);
-  EXPECT_EQ(grid.SendMessage(WM_TIV_DYNAMIC_COLOR, 3, 0), 1);
+  EXPECT_EQ(grid.SendMessage(WM_TIV_SKIN_CHANGED, 3, 0), 1);
   EXPECT_EQ(grid.m_nDesignArea, 3);
   EXPECT_EQ(Back(grid, 1, -1), TIV_AFX_DATA::GetData().clrGridTitleBack);
-  grid.SendMessage(WM_TIV_DYNAMIC_COLOR, 0, 0);
+  grid.SendMessage(WM_TIV_SKIN_CHANGED, 0, 0);
   EXPECT_EQ(grid.m_nDesignArea, 3);
   grid.DestroyWindow();
 }

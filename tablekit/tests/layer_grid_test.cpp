@@ -58,7 +58,7 @@ class FakeMainFrame : public CWnd {
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
     if (msg == WM_TIV_GET_FRAME_VALUE_E) return frameSwitch;
     if (msg == WM_TIV_GET_OWNER_SCREEN) return reinterpret_cast<LRESULT>(screen);
-    if (msg == WM_TIV_ORDER_CHECK) {
+    if (msg == WM_TIV_START_SYMBOL_LINK) {
       const auto* link = reinterpret_cast<const TIV_CLICK_LINK*>(lParam);
       if (!(link->bFlags[0] & link->bFlags[1] & link->bFlags[2] & 1)) return 0;
       links.emplace_back(reinterpret_cast<CString*>(wParam)->GetString());

@@ -5,42 +5,11 @@
 // it: the slot order and the member order below are shared.
 //
 // A control derives from its window class first and from CIFBaseControl second.
+#include "basekit/window_messages.h"
 #include "platform/afxwin.h"
 
 #ifndef WIDGETBASE_API
 #define WIDGETBASE_API PLATFORM_EXPORT
-#endif
-
-// Messages between a control, the main window and the screen that owns the control.
-#ifndef WM_TIV_GET_OWNER_SCREEN
-#define WM_TIV_GET_OWNER_SCREEN 4163      // to the main window: wParam the control; result its screen or 0
-#endif
-#ifndef WM_TIV_GET_RESIZE_MODE
-#define WM_TIV_GET_RESIZE_MODE 4164       // to the owner screen: 1 when it scales its controls
-#endif
-#ifndef WM_TIV_GET_SCREEN_FONT
-#define WM_TIV_GET_SCREEN_FONT 4168       // to the owner screen: its normal CFont*
-#endif
-#ifndef WM_TIV_GET_SCREEN_BOLD_FONT
-#define WM_TIV_GET_SCREEN_BOLD_FONT 4169  // to the owner screen: its bold CFont*
-#endif
-#ifndef WM_TIV_GET_RESIZE_RATIO
-#define WM_TIV_GET_RESIZE_RATIO 4170      // to the owner screen: wParam double* x, lParam double* y
-#endif
-#ifndef WM_TIV_REDRAW_ALL_CHILD
-#define WM_TIV_REDRAW_ALL_CHILD 4138      // posted to itself: redraw the window, frame included
-#endif
-#ifndef WM_TIV_RESIZE_OWN_LAYOUT
-#define WM_TIV_RESIZE_OWN_LAYOUT 4165     // 1: the control places its own children
-#endif
-#ifndef WM_TIV_RESIZE_EXCLUDE
-#define WM_TIV_RESIZE_EXCLUDE 4176        // 1: leave the window out of proportional resizing
-#endif
-#ifndef WM_TIV_RESIZE_GET_MODE
-#define WM_TIV_RESIZE_GET_MODE 1636       // the answer is the control's change-size mode byte
-#endif
-#ifndef WM_TIV_SKIN_CHANGED
-#define WM_TIV_SKIN_CHANGED 1581          // to all windows: the skin changed; repaint, answer 1
 #endif
 
 // A colour of all bits set means "not set".

@@ -6,10 +6,6 @@
 #include "toolkitpro.h"
 #include "widgetbase/ifbasecontrol.h"
 
-#ifndef WM_TIV_TAB_SELCHANGED
-#define WM_TIV_TAB_SELCHANGED 10048  // to the notification window: wParam the id, lParam CTabBaseCtrl*
-#endif
-
 class WIDGETBASE_API CTabBaseCtrl : public CXTTabCtrl, public CIFBaseControl {
   DECLARE_DYNAMIC(CTabBaseCtrl)
  public:

@@ -15,18 +15,6 @@
 #define WIDGETBASE_API PLATFORM_EXPORT
 #endif
 
-#define TIV_FAKEMAXIMIZE_MSG_NAME "WMU_FAKEMAXIMIZE--{13AC4BA2-ABE8-31ab-E4AC-C2B1D5D15345}"
-
-#ifndef WM_TIV_NCPAINT_REGION
-#define WM_TIV_NCPAINT_REGION 10224      // as WM_NCPAINT, wParam the region
-#endif
-#ifndef WM_TIV_DRAW_CAPTION_EXTRA
-#define WM_TIV_DRAW_CAPTION_EXTRA 10225  // to the frame after the bar is painted: wParam CDC*
-#endif
-#ifndef WM_TIV_GET_SCREEN_TITLE
-#define WM_TIV_GET_SCREEN_TITLE 4127     // wParam an 80-byte buffer, lParam 1
-#endif
-
 enum CAPTION_TYPE {
   CAPTION_TYPE_MAIN = 0,       // the terminal's main window
   CAPTION_TYPE_THIN = 1,       // thin frame without a painted bar

@@ -6,10 +6,6 @@
 #include "widgetbase/ifbasecontrol.h"
 #include "widgetbase/kdefense.h"
 
-#ifndef WM_TIV_SPIN_DELTA
-#define WM_TIV_SPIN_DELTA 20000  // posted by a spin button without interface: wParam -delta, lParam its HWND
-#endif
-
 class WIDGETBASE_API CVCBaseEdit : public CKeyDefenseEdit, public CIFBaseControl {
   DECLARE_DYNAMIC(CVCBaseEdit)
  public:

@@ -6,10 +6,6 @@
 #include "basekit/screenmsg.h"
 #include "basekit/skincolor.h"
 
-#ifndef WM_TIV_GET_SCREEN_BOLD_FONT
-#define WM_TIV_GET_SCREEN_BOLD_FONT 4169
-#endif
-
 namespace {
 
 enum { kFrame = 0, kOuterHi, kInnerHi, kOuterSh, kInnerSh, kUpper, kLower };

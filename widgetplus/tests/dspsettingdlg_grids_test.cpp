@@ -222,13 +222,13 @@ TEST_F(GridLinkTest, SettingsFileGridFollowsTheFileAndTheSkinColours) {
   TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
   const COLORREF saved = data.clrGridTitleBack;
   data.clrGridTitleBack = RGB(200, 222, 250);
-  EXPECT_EQ(grid.SendMessage(WM_TIV_DYNAMIC_COLOR, 0, 0), 1);
+  EXPECT_EQ(grid.SendMessage(WM_TIV_SKIN_CHANGED, 0, 0), 1);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(HeadingBack(grid, i), RGB(200, 222, 250)) << i;
   grid.ShowWindow(SW_SHOW);
   grid.RedrawAll();
   Shot(&grid, "dsp_file_grid");
   data.clrGridTitleBack = saved;
-  grid.SendMessage(WM_TIV_DYNAMIC_COLOR, 0, 0);
+  grid.SendMessage(WM_TIV_SKIN_CHANGED, 0, 0);
   grid.DestroyWindow();
 }
 

@@ -14,16 +14,6 @@
 #include "widgetplus/combos.h"
 #include "widgetplus/common.h"
 
-#ifndef WM_TIV_GET_ACCOUNT_TABLE
-#define WM_TIV_GET_ACCOUNT_TABLE 1528     // result: KEJA_TABLE* of the current log-in, or 0
-#endif
-#ifndef WM_TIV_GET_ACCOUNT_PASSWORD
-#define WM_TIV_GET_ACCOUNT_PASSWORD 1533  // wParam 41-byte buffer or 0, lParam number text
-#endif
-#ifndef WM_TIV_GET_ACCOUNT_INFO
-#define WM_TIV_GET_ACCOUNT_INFO 3533      // wParam kind flags, lParam 15-byte number in/out
-#endif
-
 #pragma pack(push, 1)
 // One trading account, 189 bytes; text fields are fixed-width, blank- or zero-padded.
 struct KEJA_DETAIL {
@@ -158,16 +148,6 @@ class WIDGETPLUS_API CFlatAccCombo : public CColorComboBox {
 };
 
 // ---- Account and password window --------------------------------------------------------
-
-#ifndef WM_TIV_REGISTER_ORDER_WINDOW
-#define WM_TIV_REGISTER_ORDER_WINDOW 3577  // to the main frame: wParam 1 add, 2 remove; lParam the window
-#endif
-#ifndef WM_TIV_CTI_ACCOUNT_INFO
-#define WM_TIV_CTI_ACCOUNT_INFO 3578       // from the main frame: wParam byte count, lParam data
-#endif
-#ifndef WM_TIV_ACCOUNTS_RELOADED
-#define WM_TIV_ACCOUNTS_RELOADED 3583      // from the main frame: the account table was rebuilt
-#endif
 
 #define IDC_ACCWND_NAME 10241
 #define IDC_ACCWND_CAPTION 10242

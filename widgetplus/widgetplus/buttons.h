@@ -3,6 +3,7 @@
 // image button, the image-strip button, the drop-down text button, the coloured check box
 // and radio button with the radio window, the creatable toolkit button, and the colour
 // picker of property pages.
+#include "basekit/window_messages.h"
 #include "platform/afxwin.h"
 #include "toolkitex/xtbutton.h"
 #include "toolkitex/xtcolor.h"
@@ -412,9 +413,6 @@ class WIDGETPLUS_API CColorExButton : public CButton {
 };
 
 // ---- Drop-down text button --------------------------------------------------------------
-
-// Asked of the owner before the menu opens: the position to check (negative: none).
-#define WM_TIV_QUERY_DROPDOWN_CHECK 6524
 
 class WIDGETPLUS_API CTextDropDownBtn : public CWnd {
   DECLARE_DYNCREATE(CTextDropDownBtn)

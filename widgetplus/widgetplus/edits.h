@@ -10,10 +10,6 @@
 #include "widgetbase/vcedit.h"
 #include "widgetplus/common.h"
 
-#ifndef WM_TIV_SPIN_CHANGED
-#define WM_TIV_SPIN_CHANGED 4002  // to the parent after a spin step: wParam direction, lParam the host
-#endif
-
 // ---- Formatted number edits -------------------------------------------------------------
 
 // Text rules of the number edit, without a window.

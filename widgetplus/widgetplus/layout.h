@@ -12,16 +12,6 @@
 #include "widgetbase/tabbase.h"
 #include "widgetplus/common.h"
 
-#ifndef WM_TIV_TABSHEET_SELCHANGE
-#define WM_TIV_TABSHEET_SELCHANGE 1563  // to the sheet's parent after the user changed the tab
-#endif
-#ifndef WM_TIV_SKIN_CHANGED
-#define WM_TIV_SKIN_CHANGED 1581
-#endif
-#ifndef WM_TIV_SPLITTER_ACTIVE_PANE
-#define WM_TIV_SPLITTER_ACTIVE_PANE 10433  // to the splitter's owner: wParam row, lParam column
-#endif
-
 // ---- Tab controls -----------------------------------------------------------------------
 
 // The tab control of order screens, coloured after the order section (0 red, 1 blue,

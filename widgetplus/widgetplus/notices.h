@@ -1,17 +1,11 @@
 #pragma once
 // Notices: the HTML control of notice windows and the notice tip window.
+#include "basekit/window_messages.h"
 #include "platform/afxhtml.h"
 #include "platform/afxwin.h"
 #include "platform/winglobal.h"
 #include "toolkitex/xttipwnd.h"
 #include "widgetplus/common.h"
-
-#ifndef WM_TIV_HTML_OPEN_SCREEN
-#define WM_TIV_HTML_OPEN_SCREEN 21024  // posted to the parent: wParam the screen number
-#endif
-#ifndef WM_TIV_SKIN_CHANGED
-#define WM_TIV_SKIN_CHANGED 1581
-#endif
 
 // ---- HTML control -----------------------------------------------------------------------
 

@@ -1,15 +1,12 @@
 #pragma once
 // Progress: the drawn progress bars, the progress window with its stop button and the
 // progress dialog.
+#include "basekit/window_messages.h"
 #include "platform/afxcmn.h"
 #include "platform/afxdlg.h"
 #include "platform/afxwin.h"
 #include "toolkitex/xtbutton.h"
 #include "widgetplus/common.h"
-
-#ifndef WM_TIV_PROGRESS_CANCEL
-#define WM_TIV_PROGRESS_CANCEL 2024  // sent to a progress window's owner when the user stops
-#endif
 
 #ifndef PBM_SETTEXTCOLOR
 #define PBM_SETTEXTCOLOR (WM_USER + 100)  // lParam: colour; CLR_DEFAULT = inverted

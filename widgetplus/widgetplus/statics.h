@@ -1,12 +1,9 @@
 #pragma once
 // Statics: the coloured, picture and ticker statics, the panel static, the tool-bar
 // separator and the blinking coloured static.
+#include "basekit/window_messages.h"
 #include "platform/afxwin.h"
 #include "widgetplus/common.h"
-
-#ifndef WM_TIV_SKIN_CHANGED
-#define WM_TIV_SKIN_CHANGED 1581
-#endif
 
 // ---- Coloured static --------------------------------------------------------------------
 

@@ -452,7 +452,7 @@ BOOL CMainFrame::BuildCtpThread(CONNECTION_ENTRY* pEntry) {
   auto* pParam = new CTPServerThreadParam;
   pParam->nReserved = pEntry->bEnabled;
   pParam->hStatusWnd = GetSafeHwnd();
-  pParam->nStatusMsg = WM_TIV_SIM_SOCKET_STATE;
+  pParam->nStatusMsg = WM_TIV_CONNECTION_STATE;
   pParam->cProvideKind = static_cast<char>('0' + ::GetPrivateProfileInt("HOSTSET", "NetworkProvide", 0, kHostSetFile));
   pParam->cSimulFlag = m_LoginInfo.cMode == 'Y' ? 'Y' : 'N';
   pParam->nServerGroup = m_Session.servers[1].nValue;
@@ -498,7 +498,7 @@ BOOL CMainFrame::BuildTivSvrThread(CONNECTION_ENTRY* pEntry) {
   pThread->SetNetworkInfo(pEntry, pEntry->ThreadSlot());
   pThread->InitializeCriticalSec();
   pThread->SetThreadParams(pParam);
-  pThread->Connect(address, nPort, GetSafeHwnd(), WM_TIV_SIM_SOCKET_STATE, WM_TIV_NETWORK_ERROR);
+  pThread->Connect(address, nPort, GetSafeHwnd(), WM_TIV_CONNECTION_STATE, WM_TIV_NETWORK_ERROR);
   m_strOwnServerAddress = address;
   m_nOwnServerPort = nPort;
   return pEntry->pThread != nullptr;

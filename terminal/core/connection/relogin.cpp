@@ -507,7 +507,7 @@ int CMainFrame::OnOwnLoginReply(DATA_RCVHEADER* pHead, int nLen) {
   if (pHead->nResult != 0) {
     CString text = FieldText(pHead->szMessage, sizeof(pHead->szMessage));
     if (!text.IsEmpty()) m_strLoginRefusal = text;
-    PostMessage(WM_TIV_SIM_SOCKET_STATE, static_cast<WPARAM>(static_cast<INT_PTR>(CONNRES_LOGIN_REFUSED)),
+    PostMessage(WM_TIV_CONNECTION_STATE, static_cast<WPARAM>(static_cast<INT_PTR>(CONNRES_LOGIN_REFUSED)),
                 reinterpret_cast<LPARAM>(pEntry));
     return 1;
   }

@@ -10,9 +10,7 @@
 #include "platform/afxmt.h"
 #include "platform/afxwin.h"
 
-#ifndef WM_TIV_MARKET_EVENT
 #define WM_TIV_MARKET_EVENT 2267  // wParam: record number in TempMarketInfoPlus.tbl
-#endif
 
 inline constexpr UINT_PTR kServerTimeTimer = 206;
 inline constexpr int kMarketEventTextSize = 100;

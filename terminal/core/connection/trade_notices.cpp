@@ -195,7 +195,7 @@ int CMainFrame::SimulationRequest(WPARAM wOwner, LPARAM lRequest) {
     CString address;
     UINT nPort = 0;
     CCommClientSimulDataLoad::LoadServerSetting(address, nPort);
-    pSocket->Connect(address, nPort, m_hWnd, WM_TIV_RCV_DATA, 0, WM_TIV_SIM_SOCKET_STATE, WM_TIV_NETWORK_ERROR);
+    pSocket->Connect(address, nPort, m_hWnd, WM_TIV_RCV_DATA, 0, WM_TIV_CONNECTION_STATE, WM_TIV_NETWORK_ERROR);
   } else if (m_SimLink.m_bConnecting && !pSocket->IsConnectStatus()) {
     if (bListed) m_SimLink.Add(hOwner, pRequest);
   } else {

@@ -58,7 +58,7 @@ class ReloginHostSimTest : public termtest::MainFrameTest {
     thread->SetNetworkInfo(own_, own_->ThreadSlot());
     thread->InitializeCriticalSec();
     thread->SetThreadParams(new RcvDataBuffManParam{nullptr, 1});
-    ASSERT_EQ(thread->Connect("127.0.0.1", UINT(nPort), frameWnd_, WM_TIV_SIM_SOCKET_STATE, WM_TIV_NETWORK_ERROR), 1);
+    ASSERT_EQ(thread->Connect("127.0.0.1", UINT(nPort), frameWnd_, WM_TIV_CONNECTION_STATE, WM_TIV_NETWORK_ERROR), 1);
     own_->nState = CONN_STARTING;
     ASSERT_TRUE(thread->CreateThread());
   }

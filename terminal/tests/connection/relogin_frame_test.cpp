@@ -26,7 +26,7 @@ class ReloginFrameTest : public termtest::MainFrameTest {
     frame_->m_SetupInfo.UseNetErrorSnd = 0;
   }
   void TearDown() override {
-    for (UINT m : {(UINT)WM_TIV_LOGIN_COMPLETE, (UINT)WM_TIV_EXIT_PROGRAM, (UINT)WM_CLOSE, (UINT)WM_TIV_SIM_SOCKET_STATE})
+    for (UINT m : {(UINT)WM_TIV_LOGIN_COMPLETE, (UINT)WM_TIV_EXIT_PROGRAM, (UINT)WM_CLOSE, (UINT)WM_TIV_CONNECTION_STATE})
       Posted(m);
     MainFrameTest::TearDown();
   }
@@ -39,7 +39,7 @@ class ReloginFrameTest : public termtest::MainFrameTest {
     return p;
   }
   LRESULT Result(int nCode, CONNECTION_ENTRY* pEntry) {
-    return ::SendMessage(frameWnd_, WM_TIV_SIM_SOCKET_STATE, static_cast<WPARAM>(static_cast<INT_PTR>(nCode)),
+    return ::SendMessage(frameWnd_, WM_TIV_CONNECTION_STATE, static_cast<WPARAM>(static_cast<INT_PTR>(nCode)),
                          reinterpret_cast<LPARAM>(pEntry));
   }
   // Removes every posted message of that number for the frame; TRUE when there was one.
@@ -99,7 +99,7 @@ TEST_F(ReloginFrameTest, RefusedOwnLoginShowsTheTextAndEndsWithoutRestart) {
   std::strcpy(head.szMessage, "账户已锁定");
   frame_->OnOwnLoginReply(&head, sizeof(head));
   MSG msg;
-  ASSERT_TRUE(::PeekMessage(&msg, frameWnd_, WM_TIV_SIM_SOCKET_STATE, WM_TIV_SIM_SOCKET_STATE, PM_REMOVE));
+  ASSERT_TRUE(::PeekMessage(&msg, frameWnd_, WM_TIV_CONNECTION_STATE, WM_TIV_CONNECTION_STATE, PM_REMOVE));
   EXPECT_EQ(static_cast<int>(static_cast<INT_PTR>(msg.wParam)), CONNRES_LOGIN_REFUSED);
   ::DispatchMessage(&msg);
   ASSERT_EQ(frame_->boxes.size(), 1u);

@@ -106,7 +106,7 @@ TEST_F(ServerTimeHostSimTest, ServerClockTicksFromTheAnswerOfTr1093) {
   EXPECT_GE(first, 203000);
   EXPECT_LT(first, 203100);
   EXPECT_EQ(Ask(WM_TIV_GET_TODAY), 20260109);
-  EXPECT_EQ(Ask(WM_TIV_GET_TRADE_DATE), 20260112) << "the Friday night session trades for Monday";
+  EXPECT_EQ(Ask(WM_TIV_GET_TRADING_DATE), 20260112) << "the Friday night session trades for Monday";
   EXPECT_EQ(frame_->m_ServerTime.nServerDate, 20260109);
 
   // The clock runs on between answers.

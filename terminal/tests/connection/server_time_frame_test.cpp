@@ -118,7 +118,7 @@ TEST_F(ServerTimeFrameTest, BeforeTheFirstRequestThereIsNoClock) {
   ::GetLocalTime(&now);
   const int expected = servertime::TradingDateOf(now.wYear * 10000 + now.wMonth * 100 + now.wDay,
                                                  now.wHour * 10000 + now.wMinute * 100 + now.wSecond);
-  EXPECT_EQ(Ask(WM_TIV_GET_TRADE_DATE), expected) << "derived from the PC's clock on demand";
+  EXPECT_EQ(Ask(WM_TIV_GET_TRADING_DATE), expected) << "derived from the PC's clock on demand";
 }
 
 TEST_F(ServerTimeFrameTest, AnswerSetsTheClockAndTheTradingDateOnce) {
@@ -136,7 +136,7 @@ TEST_F(ServerTimeFrameTest, AnswerSetsTheClockAndTheTradingDateOnce) {
   frame_->HandleServerTimeReply(16, answer.data());
   EXPECT_EQ(Ask(WM_TIV_GET_SERVER_TIME), 203000);
   EXPECT_EQ(Ask(WM_TIV_GET_TODAY), 20260109);
-  EXPECT_EQ(Ask(WM_TIV_GET_TRADE_DATE), 20260112) << "the night session trades for Monday";
+  EXPECT_EQ(Ask(WM_TIV_GET_TRADING_DATE), 20260112) << "the night session trades for Monday";
   EXPECT_EQ(frame_->m_ServerTime.nServerDate, 20260109);
   EXPECT_EQ(frame_->m_ServerTime.nServerTime, 203000);
   EXPECT_EQ(frame_->m_bTimeChangeSeen, 0) << "the next change of the PC's clock asks again";
@@ -144,7 +144,7 @@ TEST_F(ServerTimeFrameTest, AnswerSetsTheClockAndTheTradingDateOnce) {
   answer = TimeAnswer("2026011309150000");
   frame_->HandleServerTimeReply(16, answer.data());
   EXPECT_EQ(Ask(WM_TIV_GET_SERVER_TIME), 91500);
-  EXPECT_EQ(Ask(WM_TIV_GET_TRADE_DATE), 20260112) << "the trading date is set once";
+  EXPECT_EQ(Ask(WM_TIV_GET_TRADING_DATE), 20260112) << "the trading date is set once";
 
   struct Bad {
     const char* body;
@@ -176,7 +176,7 @@ TEST_F(ServerTimeFrameTest, TradingDateFromTheExchangeLoginIsKept) {
   Ask(WM_TIV_CHECK_SERVER_TIME);
   std::vector<BYTE> answer = TimeAnswer("2026010709000000");
   frame_->HandleServerTimeReply(16, answer.data());
-  EXPECT_EQ(Ask(WM_TIV_GET_TRADE_DATE), 20260112);
+  EXPECT_EQ(Ask(WM_TIV_GET_TRADING_DATE), 20260112);
 }
 
 TEST_F(ServerTimeFrameTest, LoginAnswerSetsTheClockAndTheCaptionSwitch) {

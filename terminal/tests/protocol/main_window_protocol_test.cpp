@@ -116,7 +116,7 @@ TEST_F(ProtocolTest, FixedAndDefaultAnswers) {
       {"1556", WM_TIV_RESERVED_1556, 0, 0, 0},
       {"4191", WM_TIV_RESERVED_4191, 0, 0, 0},
       {"mode code", WM_TIV_GET_MODE_CODE, 0, 0, '0'},
-      {"socket state", WM_TIV_SIM_SOCKET_STATE, 1, 0, 1},
+      {"socket state", WM_TIV_CONNECTION_STATE, 1, 0, 1},
       {"cancel log-in", WM_TIV_CANCEL_LOGIN, 0, 0, 1},
       {"network error", WM_TIV_NETWORK_ERROR, 3, 0, 0},
       {"network error ack", WM_TIV_NETWORK_ERROR_ACK, 0, 0, 1},
@@ -268,7 +268,7 @@ TEST_F(ProtocolTest, OrderWindowsReceiveCopyDataRequest1000) {
   EXPECT_TRUE(a.got.empty());
   Send(WM_COPYDATA, (WPARAM)frameWnd_, (LPARAM)&cds);
   ASSERT_EQ(a.got.size(), 1u) << "a is still listed once";
-  EXPECT_EQ(a.got[0], std::make_pair((UINT)WM_TIV_ORDER_WINDOW_DATA, (WPARAM)sizeof(payload)));
+  EXPECT_EQ(a.got[0], std::make_pair((UINT)WM_TIV_CTI_ACCOUNT_INFO, (WPARAM)sizeof(payload)));
   EXPECT_EQ(b.got.size(), 1u);
   Send(WM_TIV_REGISTER_ORDER_WINDOW, 2, (LPARAM)&a);
   Send(WM_TIV_REGISTER_ORDER_WINDOW, 2, (LPARAM)&b);

@@ -1,0 +1,149 @@
+#pragma once
+// The window and thread messages that pass between the system's libraries, one line per
+// message, grouped by who receives them. The main frame's messages that only the terminal
+// itself sends are in the terminal's protocol header, which includes this one.
+//
+// Six numbers serve two messages each, told apart by the receiver, which never handles
+// both: 1529 and 1531 (the main frame's accounts, the launcher's windows), 1538 (the main
+// frame's log, a screen's status bar), 1625 (a connection thread, the greeks service
+// window), 2024 (a connection thread, a progress window's owner) and 2025 (the main
+// frame's data, the launcher's update link). A result follows a semicolon where the
+// receiver returns one. Nothing but #defines, so every library includes it without cost.
+
+// ---- To the main frame: screens, the work space and linking ----
+// Sent by screens, grids, controls and the docking library.
+#define WM_TIV_OPEN_SCREEN 1577                 // wParam screen (or menu) number, lParam its argument data; 0
+#define WM_TIV_GET_OWNER_SCREEN 4163            // wParam a window; the CScreenBase* containing it or 0
+#define WM_TIV_MAINFRAME_REQUEST 1614           // lParam MAINFRAME_REQUEST* {int code, HWND, void*}
+#define WM_TIV_SHOW_MESSAGE 1571                // wParam SCREEN_MSGBOX_INFO*; the button chosen or 0
+#define WM_TIV_FORWARD_COMMAND_TO_SCREEN 4162   // wParam command id, lParam the window
+#define WM_TIV_GET_SHARED_CURSOR 1535           // lParam a cursor's resource id; the cursor or 0
+#define WM_TIV_WRITE_LOG 1538                   // wParam 0 or 1, lParam a line for the program log
+#define WM_TIV_GET_FRAME_VALUE_E 1574           // non-zero: hover and click-linking on (SETUP_INFO byte 20)
+#define WM_TIV_START_SYMBOL_LINK 1584           // wParam CString* code, lParam TIV_CLICK_LINK*; BOOL
+#define WM_TIV_INTERLOCKING 1585                // wParam the link data (screens answer it too)
+#define WM_TIV_GET_TRADING_DATE 1612            // yyyymmdd, worked out from the clock while unknown
+#define WM_TIV_GET_TAB_STATION 4131             // a tab without a station asks for one; CDockStation* or 0
+#define WM_TIV_GET_SCREEN_PLACEMENT 4177        // wParam window, lParam 1 new child frame, 0 new pop-up frame
+#define WM_TIV_ADD_SCREEN_BUTTON 4184           // wParam screen window, lParam its number (group); BOOL
+#define WM_TIV_REMOVE_SCREEN_BUTTON 4187        // wParam the screen; 0
+#define WM_TIV_UPDATE_SCREEN_BUTTON 4145        // wParam the screen, whose title changed; 1
+#define WM_TIV_RECALC_SCREEN_BUTTONS 4199       // 0
+
+// ---- To the main frame: data requests, real time and greeks ----
+// lParam NULL in a registration removes every registration of the receiver in wParam.
+#define WM_TIV_REQUEST_DATA 2033                // wParam the requesting window, lParam DATA_REQHEADER + body
+#define WM_TIV_REGISTER_REALTIME 2034           // wParam CIFAutoCommRcv*, lParam AUTOUPDATE_REQUEST* or NULL
+#define WM_TIV_REQUEST_GREEKS 2041              // wParam CIFAutoCommRcv*, lParam GREEKS_REQ* or NULL
+#define WM_TIV_GET_VOLATILITY_PERIOD 6624       // int, default 60
+#define WM_TIV_GET_CD_INTEREST 6625             // int, default 0
+#define WM_TIV_GET_OPTION_SISE_WND 5024         // COptionSiseWnd*
+
+// ---- To the main frame: accounts and orders ----
+#define WM_TIV_GET_ACCOUNT_TABLE 1528           // ACCOUNT_TABLE* {int count; records*} or 0
+#define WM_TIV_GET_ACCOUNTS_WITH_PASSWORD 1529  // wParam 0 = only empty, lParam CPtrArray*
+#define WM_TIV_CHECK_ACCOUNT 1531               // wParam number text; ACCOUNT_RECORD* or 0
+#define WM_TIV_GET_ACCOUNT_PASSWORD 1533        // wParam 41-byte buffer or 0, lParam number text
+#define WM_TIV_GET_ACCOUNT_INFO 3533            // wParam kind flags, lParam 15-byte number in/out
+#define WM_TIV_SEND_ORDER 2032                  // wParam kind, lParam the trade request frame; 3 = accepted
+#define WM_TIV_ADD_ACCOUNT_LISTENER 3538        // wParam the window
+#define WM_TIV_REMOVE_ACCOUNT_LISTENER 3539     // wParam the window
+#define WM_TIV_REGISTER_ORDER_WINDOW 3577       // wParam 1 add, 2 remove; lParam the window; 0
+
+// ---- From the main frame to screens and order windows ----
+#define WM_TIV_RCV_DATA 2025                    // wParam body length, lParam DATA_RCVHEADER + body
+#define WM_TIV_NOTIFY_TRADE 2046                // wParam the notice head, lParam its data
+#define WM_TIV_CTI_ACCOUNT_INFO 3578            // wParam byte count, lParam data of a copy-data request 1000
+#define WM_TIV_ACCOUNTS_RELOADED 3583           // the account table was rebuilt
+
+// ---- To all windows ----
+#define WM_TIV_SKIN_CHANGED 1581                // repaint; 1 (to grids: wParam non-zero, a new design area)
+#define WM_TIV_REDRAW_ALL_CHILD 4138            // posted to itself: redraw with frame and children; 0
+
+// ---- To screens and their frames (answered by CScreenBase) ----
+#define WM_TIV_INIT_SCREEN 4155                 // wParam the start data of a new screen
+#define WM_TIV_GET_SCREEN_NUMBER 4148           // the screen's number
+#define WM_TIV_WRITE_STATUS_TEXT 1538           // lParam a text for the status bar
+#define WM_TIV_GET_RESIZE_MODE 4164             // 1 when the screen scales its controls
+#define WM_TIV_GET_SCREEN_FONT 4168             // the screen's normal CFont*
+#define WM_TIV_GET_SCREEN_BOLD_FONT 4169        // the screen's bold CFont*
+#define WM_TIV_GET_RESIZE_RATIO 4170            // wParam double* x, lParam double* y; 1 when filled
+#define WM_TIV_IS_RESIZING_NOW 4172             // 1: lay out proportionally now
+#define WM_TIV_GET_BASE_RESIZING_MAN 4175       // the screen's base CResizingMan*, or 0
+#define WM_TIV_GET_SCREEN_TITLE 4127            // to frames: wParam an 80-character buffer, lParam 1
+#define WM_TIV_FIT_FRAME 4154                   // to frames: wParam -> {width, height} of the screen
+#define WM_TIV_SHOW_FLOATING_TAB 4186           // to a tab window: wParam the tab; show its floating frame
+#define WM_TIV_SET_DLLSCRIPT_FULLCODE 4214      // to a library's screen: wParam text for the host's script; 0
+
+// ---- The resizing protocol (each answered 0 by a window that does not know it) ----
+#define WM_TIV_RESIZE_START_RATE 1645           // to each recorded child: wParam, lParam double* (1.0, 1.0)
+#define WM_TIV_RESIZE_EXCLUDE 4176              // 1: the child and everything inside it keep their places
+#define WM_TIV_RESIZE_WANT_MOVED 4567           // 1: post WM_TIV_RESIZE_MOVED after every move
+#define WM_TIV_RESIZE_MOVED 4568                // posted: the control was moved
+#define WM_TIV_RESIZE_WANT_DEFSIZE 1542         // 1 (grids): send RESIZE_DEFSIZE, ask the mode, record children
+#define WM_TIV_RESIZE_GET_MODE 1636             // the control's change-size mode byte
+#define WM_TIV_RESIZE_DEFSIZE 4167              // wParam width, lParam height of the design rectangle; 1
+#define WM_TIV_RESIZE_IS_CONTAINER 1644         // 1: a resizing container
+#define WM_TIV_RESIZE_REGISTER 1646             // to the container: wParam the manager, lParam its CWnd*
+#define WM_TIV_RESIZE_UNREGISTER 1647           // to the container: wParam the manager, which goes away
+#define WM_TIV_RESIZE_OWN_LAYOUT 4165           // non-zero: the control places its own children
+
+// ---- Grids to their owners ----
+#define WM_TIV_ROWCOL_CLICKED 1524              // wParam column, lParam row
+#define WM_TIV_GRID_DBLCLICK 1525               // wParam column, lParam row
+#define WM_TIV_OPTION_PICKED 1526               // option chain grid, on a double click: to its parent and the screen
+#define WM_TIV_GRID_SCROLLED 1527               // a click scrolled: wParam 1 left column, 0 top row moved
+#define WM_TIV_GRID_CODE_CLICKED 1573           // common grid to its parent: lParam const char* code
+#define WM_TIV_ROWCOL_CLOSED 1608               // chooser to its button: the chooser is closing
+#define WM_TIV_GRID_CHECKSTATE 1609             // posted: wParam any ticked, lParam all ticked
+#define WM_TIV_GET_SELECT_CODE 4217             // to a grid: the CODE_TABLE* of the current cell
+
+// ---- The grids' Excel export ----
+#define WM_TIV_EXCEL_CANCEL 1724                // export thread to the grid
+#define WM_TIV_EXCEL_FINISH 1725                // export thread to the grid
+#define WM_TIV_EXCEL_PROGRESS (WM_APP + 0x2A6)  // worker to the progress window: wParam done, lParam total
+
+// ---- Controls to their parents and owners ----
+#define WM_TIV_TABSHEET_SELCHANGE 1563          // the user changed the tab of a sheet
+#define WM_TIV_SPIN_CHANGED 4002                // after a spin step: wParam direction, lParam the host
+#define WM_TIV_QUERY_DROPDOWN_CHECK 6524        // before a drop-down opens: the item to check (<0 none)
+#define WM_TIV_TAB_SELCHANGED 10048             // wParam the id, lParam CTabBaseCtrl*
+#define WM_TIV_SPLITTER_ACTIVE_PANE 10433       // wParam row, lParam column
+#define WM_TIV_SPIN_DELTA 20000                 // posted by a bare spin button: wParam -delta, lParam its HWND
+#define WM_TIV_HTML_OPEN_SCREEN 21024           // posted by the HTML control: wParam the screen number
+#define WM_TIV_PROGRESS_CANCEL 2024             // to a progress window's owner: the user stopped
+
+// ---- The caption bar to its frame ----
+#define WM_TIV_NCPAINT_REGION 10224             // as WM_NCPAINT, wParam the region
+#define WM_TIV_PAINT_CAPTION_BUTTONS 10225      // after the bar is painted: wParam CDC* for the buttons
+
+// ---- Connection threads (thread messages) and their reports to the main frame ----
+#define WM_TIV_COMM_ONE_SECOND 6024             // wParam the current time in seconds
+#define WM_TIV_COMM_SEND 6025                   // the send queue has entries
+#define WM_TIV_COMM_CLOSE 2024                  // posted by the main frame: close the connection
+#define WM_TIV_COMM_THREAD_FINISHED 1625        // end the thread's message loop
+#define WM_TIV_CTP_SERVER_DESTROY 2039          // exchange-API thread: close
+#define WM_TIV_CTP_DISCONNECTED 2040            // wParam 1 market data, 2 trading; lParam the adapter
+#define WM_TIV_CONNECTION_STATE 2051            // wParam status, lParam the connection's network-info block; 1
+#define WM_TIV_NETWORK_ERROR 2104               // wParam the frame-size error, lParam the socket; 0
+
+// ---- The greeks service and the option quote cache ----
+#define WM_TIV_STOP_SERVICE 1625                // to the service thread's window: end the thread
+#define WM_TIV_GREEKS_UPDATE_NOTIFY 2053        // the greeks receiver to its owner window; wParam 0, lParam 0
+#define WM_TIV_GREEKS_RT_NOTIFY 2054            // to the service window
+#define WM_TIV_GREEKS_SERVICE_REQUEST (WM_APP + 0x122)  // a relayed registration: wParam, lParam of 2041
+#define WM_TIV_OPTION_PRICE_NOTIFY 4588         // the quote cache's receivers
+#define WM_TIV_OPTION_UPDATE 8324               // wParam 1, lParam OPTION_UPDATE_DATA*
+#define WM_TIV_OPTION_COMPLETE 8326             // wParam 1, lParam CODE_TABLE*
+
+// ---- The launcher and the terminal ----
+#define WM_TIV_LAUNCHER_SIGN_IN 1529            // to the launcher's frame
+#define WM_TIV_LAUNCHER_START_TERMINAL 1530     // to the launcher's frame
+#define WM_TIV_LAUNCHER_CANCEL 1531             // posted to the sign-in dialog: acts as Cancel
+#define WM_TIV_UPDATE_REPLY 2025                // update link: wParam kind-data length, lParam UPDATE_REPLY*
+#define WM_TIV_UPDATE_STATUS 2027               // posted by the update link: wParam status, lParam detail
+#define WM_TIV_START_SESSION 2114               // to the terminal: lParam key of the hand-over file; 1
+#define WM_TIV_TERMINAL_READY 2115              // to the launcher: the main frame stands
+
+// ---- Registered messages (the number comes from RegisterWindowMessage of the name) ----
+#define TIV_MSGNAME_FAKEMAXIMIZE "WMU_FAKEMAXIMIZE--{13AC4BA2-ABE8-31ab-E4AC-C2B1D5D15345}"  // caption bar and main frame
