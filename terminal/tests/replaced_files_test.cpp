@@ -12,8 +12,8 @@
 #include "core/accounts/account_data.h"
 #include "core/connection/relogin.h"
 #include "core/outside/printing.h"
+#include "platform/testing/file_size_limit.h"
 #include "support/app_fixture.h"
-#include "support/file_size_limit.h"
 
 namespace {
 
@@ -53,6 +53,13 @@ TEST(ReplacedFilesTest, AWriteThatFailsPartWayKeepsTheOldFileAndLeavesNoTemporar
          EXPECT_EQ(result, -1);
          return result != -1;
        }},
+      {"a saved statement text", "Settlement_20261215.txt",
+       [&] {
+         const CString text(std::string(10000, 'x').c_str());
+         const int result = WriteTextFile(folder->File("SysFiles/User/Settlement_20261215.txt").c_str(), text, 1);
+         EXPECT_EQ(result, -1);
+         return result != -1;
+       }},
   };
   auto names = [&] {
     std::set<std::string> all;
@@ -67,7 +74,7 @@ TEST(ReplacedFilesTest, AWriteThatFailsPartWayKeepsTheOldFileAndLeavesNoTemporar
     const std::set<std::string> before = names();
     bool written;
     {
-      termtest::FileSizeLimit limit(4096);
+      platform::test::FileSizeLimit limit(4096);
       written = c.write();
     }
     EXPECT_FALSE(written);

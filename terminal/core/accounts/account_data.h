@@ -126,8 +126,9 @@ TERMINAL_API void MarkSettlementConfirmed(LPCSTR lpszUserKey);
 // The page "<working folder>/SysFiles/user/Settlement.html" with the text as
 // preformatted, entity-escaped content; its path.
 TERMINAL_API CString BuildSettlementPage(const CString& text);
-// Mode 1: replace the file; mode 4: append, creating folder and file when needed; other
-// modes: append to an existing file. 1 (modes 3, 4), 0 (others), -1 on failure.
+// Mode 1: replace the file in one step, creating its folders (a failure keeps the old
+// file); mode 4: append, creating folder and file when needed; other modes: append to an
+// existing file. 1 (modes 3, 4), 0 (others), -1 on failure.
 TERMINAL_API int WriteTextFile(LPCSTR lpszPath, const CString& text, int nMode);
 // The log-in user key: the first 15 characters of the log-in block up to a zero byte.
 TERMINAL_API CString SettlementUserKey(const char* pLoginInfo);

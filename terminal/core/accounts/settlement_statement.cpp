@@ -3,6 +3,7 @@
 // statement window of command 64043.
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
@@ -11,6 +12,8 @@
 #include "core/connection/trade_notices.h"
 #include "gateway/commdef.h"
 #include "platform/afxfile.h"
+#include "platform/atomicfile.h"
+#include "platform/detail/paths.h"
 #include "platform/winfile.h"
 #include "symboltable.h"
 
@@ -130,20 +133,18 @@ void MarkSettlementConfirmed(LPCSTR lpszUserKey) {
 
 int WriteTextFile(LPCSTR lpszPath, const CString& text, int nMode) {
   const CString path(lpszPath);
-  HANDLE h = INVALID_HANDLE_VALUE;
   if (nMode == 1) {
-    ::DeleteFile(path);
     CreateFoldersFor(path);
-    h = ::CreateFile(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  } else {
-    h = ::CreateFile(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE && nMode == 4) {
-      CreateFoldersFor(path);
-      h = ::CreateFile(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    }
-    if (h != INVALID_HANDLE_VALUE) ::SetFilePointer(h, 0, nullptr, FILE_END);
+    const std::string_view bytes(static_cast<LPCSTR>(text), static_cast<size_t>(text.GetLength()));
+    return platform::WriteFileAtomically(platform::ResolvePath(path), bytes) ? 0 : -1;
+  }
+  HANDLE h = ::CreateFile(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE && nMode == 4) {
+    CreateFoldersFor(path);
+    h = ::CreateFile(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   }
   if (h == INVALID_HANDLE_VALUE) return -1;
+  ::SetFilePointer(h, 0, nullptr, FILE_END);
   DWORD nDone = 0;
   const BOOL bOk = text.IsEmpty() ||
                    (::WriteFile(h, static_cast<LPCSTR>(text), static_cast<DWORD>(text.GetLength()), &nDone, nullptr) &&
@@ -462,14 +463,7 @@ BOOL CBalanceSheetWnd::SaveText() {
   char name[40];
   std::snprintf(name, sizeof name, "\\Settlement_%04d%02d%02d.txt", day.wYear % 10000, day.wMonth % 100,
                 day.wDay % 100);
-  const CString path = InWorkingFolder(name);
-  ::DeleteFile(path);
-  HANDLE h = ::CreateFile(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return FALSE;
-  DWORD nDone = 0;
-  const BOOL bOk = ::WriteFile(h, static_cast<LPCSTR>(m_strSaved), static_cast<DWORD>(m_strSaved.GetLength()),
-                               &nDone, nullptr);
-  ::CloseHandle(h);
+  const BOOL bOk = WriteTextFile(InWorkingFolder(name), m_strSaved, 1) == 0;
   if (bOk) ScreenMsgBox(0, 60151, this, MB_ICONINFORMATION);
   return bOk;
 }

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "support/file_size_limit.h"
 #include "support/mainframe_fixture.h"
 #include "basekit/cipher.h"
 #include "basekit/tivexcept.h"
 #include "platform/testing/display.h"
+#include "platform/testing/file_size_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -284,14 +284,14 @@ TEST_F(MdiWorkspaceTest, FailedSaveKeepsThePreviousFileAndTheChangeFlags) {
   const std::vector<char> good = ReadBytes(path);
   ASSERT_FALSE(good.empty());
 
-  std::unique_ptr<termtest::FileSizeLimit> limit;
+  std::unique_ptr<platform::test::FileSizeLimit> limit;
   struct Case {
     const char* what;
     std::function<void()> arrange, restore;
   } cases[] = {
       {"a screen's record fails to write", [] { MdiTestScreen::failStore = true; },
        [] { MdiTestScreen::failStore = false; }},
-      {"the disk fills up part-way", [&] { limit = std::make_unique<termtest::FileSizeLimit>(good.size() / 2); },
+      {"the disk fills up part-way", [&] { limit = std::make_unique<platform::test::FileSizeLimit>(good.size() / 2); },
        [&] { limit.reset(); }},
   };
   for (const Case& c : cases) {
