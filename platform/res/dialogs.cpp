@@ -82,8 +82,7 @@ bool ReadSzOrOrd(TemplateReader& r, bool* isOrd, WORD* ord, std::string* str) {
 }
 
 bool ParseTemplate(const void* p, Template* t) {
-  size_t avail = BytesInResource(p);
-  TemplateReader r{static_cast<const unsigned char*>(p), avail ? avail : (static_cast<size_t>(1) << 30)};
+  TemplateReader r{static_cast<const unsigned char*>(p), TemplateBytes(p)};
   WORD w0 = r.U16(), w1 = r.U16();
   t->ex = w0 == 1 && w1 == 0xFFFF;
   if (t->ex) {

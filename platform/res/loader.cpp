@@ -236,8 +236,8 @@ size_t BytesInResource(const void* p) {
   std::lock_guard<std::mutex> g(BundleLock());
   for (const Bundle* b : LiveBundles())
     for (const Entry& e : b->entries)
-      if (c >= e.data && c < e.data + e.size) return static_cast<size_t>(e.data + e.size - c);
-  return 0;
+      if (c == e.data || (c > e.data && c < e.data + e.size)) return static_cast<size_t>(e.data + e.size - c);
+  return kNotInResource;
 }
 
 bool ResourceBytes(HMODULE module, LPCSTR name, LPCSTR type, const unsigned char** data, size_t* size) {

@@ -200,8 +200,7 @@ bool ParseMenuExItems(TemplateReader& r, HMENU menu, int depth) {
 }
 
 HMENU LoadTemplate(const void* p) {
-  size_t avail = BytesInResource(p);
-  TemplateReader r{static_cast<const unsigned char*>(p), avail ? avail : (static_cast<size_t>(1) << 30)};
+  TemplateReader r{static_cast<const unsigned char*>(p), TemplateBytes(p)};
   WORD version = r.U16();
   WORD offset = r.U16();
   HMENU menu = CreateMenu();

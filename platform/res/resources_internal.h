@@ -45,9 +45,16 @@ const Entry* FindEntry(HMODULE module, LPCSTR name, LPCSTR type, WORD lang, bool
 // The bytes of a resource (setting the last error when missing).
 bool ResourceBytes(HMODULE module, LPCSTR name, LPCSTR type, const unsigned char** data, size_t* size);
 bool FindString(HMODULE module, UINT id, std::u16string_view* out);
-// Bytes from p to the end of the bundle resource that holds p; 0 when p is not in one
-// (a template built in memory by the caller).
+// Bytes from p to the end of the bundle resource that holds p (0 for an empty resource,
+// whose data p is); kNotInResource when p is not in one (a template built in memory by
+// the caller, whose size is not known).
+inline constexpr size_t kNotInResource = static_cast<size_t>(-1);
 size_t BytesInResource(const void* p);
+// The bound of a template read at p: its resource's end, or 1 GB for the caller's memory.
+inline size_t TemplateBytes(const void* p) {
+  const size_t avail = BytesInResource(p);
+  return avail == kNotInResource ? static_cast<size_t>(1) << 30 : avail;
+}
 
 // Reads UTF-16 text from a template, bounds-checked.
 struct TemplateReader {
