@@ -593,7 +593,7 @@ BOOL CMainFrame::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) {
     for (INT_PTR i = 0; i < m_OrderWindows.GetSize(); ++i) {
       CWnd* pOrder = static_cast<CWnd*>(m_OrderWindows[i]);
       if (pOrder != nullptr && ::IsWindow(pOrder->GetSafeHwnd()))
-        pOrder->SendMessage(WM_TIV_ORDER_WINDOW_DATA, (WPARAM)pCopyDataStruct->cbData,
+        pOrder->SendMessage(WM_TIV_CTI_ACCOUNT_INFO, (WPARAM)pCopyDataStruct->cbData,
                             (LPARAM)pCopyDataStruct->lpData);
     }
     return TRUE;

@@ -33,7 +33,6 @@
 #define WM_TIV_SEND_TRADE_TEXT 3576             // wParam request frame, lParam "code|message"
 #define WM_TIV_RCV_TRADE 2048                   // wParam RCV_TRADE record
 #define WM_TIV_ACCOUNT_QUERY_DONE 2106          // 1
-#define WM_TIV_ORDER_WINDOW_DATA WM_TIV_CTI_ACCOUNT_INFO  // the relay's name of the same message
 #define WM_TIV_RELAY_TRADE_NOTICE 3575          // wParam notice record, lParam data; 0
 #define WM_TIV_FORWARD_TO_TRADE_MANAGER 3582
 #define WM_TIV_FORWARD_TO_SYSTEM_ORDER_MAN 4570 // 0
