@@ -1,0 +1,37 @@
+#include "common/fields.h"
+
+#include "basekit/kitdata.h"
+
+namespace symbolpick {
+
+CString FieldText(const char* field, size_t size) {
+  size_t n = 0;
+  while (n < size && field[n] != '\0') ++n;
+  while (n > 0 && field[n - 1] == ' ') --n;
+  return CString(field, static_cast<int>(n));
+}
+
+CString ResString(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
+
+CString ResField(UINT id, int n) { return ConvertStringTable(ResString(id), n); }
+
+COLORREF ScreenBack() { return TIV_AFX_DATA::GetData().clrScreenBack; }
+COLORREF BorderColor() { return TIV_AFX_DATA::GetData().clrGridOuterBorder; }
+COLORREF NeutralText() { return TIV_AFX_DATA::GetData().clrTextSteady; }
+COLORREF LabelText() { return TIV_AFX_DATA::GetData().clrTextDown; }
+COLORREF DesignArea1() { return TIV_AFX_DATA::GetData().clrSubBack; }
+COLORREF GridCellBack() { return TIV_AFX_DATA::GetData().clrGridCellBack; }
+
+HBRUSH PanelBrush() {
+  HBRUSH brush = TIV_AFX_DATA::GetData().hbrScreenBack;
+  return brush ? brush : static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+}
+
+CFont* SharedFont() { return &TIV_AFX_DATA::GetData().fontNormal; }
+CFont* SecondFont() { return &TIV_AFX_DATA::GetData().fontBold; }
+
+}  // namespace symbolpick

@@ -1,0 +1,32 @@
+#pragma once
+// Small readers shared by the library's windows: fixed-width record fields as text, the
+// texts of the language resources, and the shared colours and fonts in the roles the
+// windows give them.
+#include <cstddef>
+
+#include "basekit/kitdata.h"
+#include "platform/afxwin.h"
+
+namespace symbolpick {
+
+// A fixed-width field up to its first NUL, trailing blanks removed.
+CString FieldText(const char* field, size_t size);
+#define SP_FIELD(record, member) ::symbolpick::FieldText((record)->member, sizeof((record)->member))
+
+// Field n of a '|'-separated string of the resources (empty when missing).
+CString ResField(UINT id, int n);
+CString ResString(UINT id);
+
+// Roles of the shared record: screen background, border, neutral and label texts, the
+// panel brush (a stock one when the terminal made none), the two shared fonts.
+COLORREF ScreenBack();
+COLORREF BorderColor();
+COLORREF NeutralText();
+COLORREF LabelText();
+COLORREF DesignArea1();
+COLORREF GridCellBack();
+HBRUSH PanelBrush();
+CFont* SharedFont();
+CFont* SecondFont();
+
+}  // namespace symbolpick

@@ -1,0 +1,3 @@
+#pragma once
+// The symbol selection library: every public header of its families.
+#include "symbolpick/optionselect.h"
