@@ -5,11 +5,8 @@
 
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
+#include "basekit/window_messages.h"
 #include "navigator/screencombo.h"
-
-#ifndef WM_TIV_GET_FRAME_VALUE_B
-#define WM_TIV_GET_FRAME_VALUE_B 4144  // the mapped ScreenCombo.dat
-#endif
 
 namespace {
 

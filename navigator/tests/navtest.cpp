@@ -11,13 +11,10 @@
 #include "basekit/datasecurity.h"
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
+#include "basekit/window_messages.h"
 #include "platform/testing/capture.h"
 
 namespace fs = std::filesystem;
-
-#ifndef WM_TIV_GET_FRAME_VALUE_B
-#define WM_TIV_GET_FRAME_VALUE_B 4144
-#endif
 
 namespace navtest {
 
