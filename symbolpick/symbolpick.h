@@ -2,3 +2,4 @@
 // The symbol selection library: every public header of its families.
 #include "symbolpick/infobar.h"
 #include "symbolpick/optionselect.h"
+#include "symbolpick/symboldialog.h"

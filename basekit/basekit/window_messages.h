@@ -21,6 +21,7 @@
 #define WM_TIV_WRITE_LOG 1538                   // wParam 0 or 1, lParam a line for the program log
 #define WM_TIV_GET_FRAME_VALUE_E 1574           // non-zero: hover and click-linking on (SETUP_INFO byte 20)
 #define WM_TIV_GET_FRAME_VALUE_B 4144           // the recent-screens mapping (ScreenCombo.dat)
+#define WM_TIV_GET_FRAME_VALUE_F 6626           // the strike order of option chains: 0 ascending, else descending
 #define WM_TIV_START_SYMBOL_LINK 1584           // wParam CString* code, lParam TIV_CLICK_LINK*; BOOL
 #define WM_TIV_INTERLOCKING 1585                // wParam the link data (screens answer it too)
 #define WM_TIV_GET_TRADING_DATE 1612            // yyyymmdd, worked out from the clock while unknown

@@ -106,7 +106,6 @@
 #define WM_TIV_RUN_COMMAND_33034 1600           // 0
 #define WM_TIV_FULLSCREEN_OFF 444               // 1
 #define WM_TIV_SET_CAPTION_TIME 1633            // wParam 64-bit time*; 0 or -1
-#define WM_TIV_GET_FRAME_VALUE_F 6626           // strike-price sort
 #define WM_TIV_GET_FRAME_VALUE_A 4126           // recent-symbols mapping
 #define WM_TIV_GET_FRAME_VALUE_C 4160           // second recent-symbols mapping
 #define WM_TIV_GET_FRAME_BLOCK_A 1569           // all-symbols code list window
