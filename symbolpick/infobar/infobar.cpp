@@ -54,6 +54,7 @@ BOOL CJongmokInfoBaseWnd::Create(const RECT& rect, CWnd* pParent, UINT nID, int 
 
 int CJongmokInfoBaseWnd::OnCreate(LPCREATESTRUCT lpcs) {
   if (CWnd::OnCreate(lpcs) == -1) return -1;
+  m_bClosing = 0;
   if (CWnd* main = AfxGetMainWnd()) {
     auto* screen = reinterpret_cast<CWnd*>(main->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(this)));
     if (screen && screen->GetSafeHwnd())
@@ -75,6 +76,7 @@ int CJongmokInfoBaseWnd::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void CJongmokInfoBaseWnd::OnDestroy() {
+  m_bClosing = 1;
   if (m_pPopup && ::IsWindow(m_pPopup->GetSafeHwnd())) m_pPopup->DestroyWindow();
   StopWatcher();
   CWnd::OnDestroy();
@@ -106,6 +108,7 @@ void CJongmokInfoBaseWnd::StopWatcher() {
   if (!ended) return;
   // The watcher may be inside a message sent to this window: serve sent messages while
   // waiting, and give up after the bound (the thread still ends within its time-out).
+  m_bStopping = 1;
   const DWORD start = ::GetTickCount();
   for (;;) {
     const DWORD waited = ::GetTickCount() - start;
@@ -116,6 +119,7 @@ void CJongmokInfoBaseWnd::StopWatcher() {
     MSG msg;
     ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
   }
+  m_bStopping = 0;
   ::CloseHandle(ended);
 }
 
@@ -129,6 +133,9 @@ LRESULT CJongmokInfoBaseWnd::OnNotifyFileChange(WPARAM wParam, LPARAM) {
   ExistMemoFile(m_pCode);
   Invalidate();
   ::ReplyMessage(1);
+  // A change reported while a watcher is being stopped (or the bar is closing) is the
+  // stopping one's last: the restart under way, or none, takes care of it.
+  if (m_bStopping || m_bClosing) return 1;
   StopWatcher();
   StartWatcher();
   return 1;

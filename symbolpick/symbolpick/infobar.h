@@ -150,6 +150,8 @@ class SYMBOLPICK_API CJongmokInfoBaseWnd : public CWnd {
   HANDLE m_hWatcherThread = nullptr;  // a duplicate, waited on when stopping
   int m_bAfterDrag = 0;
   int m_nWatcherStarts = 0;
+  int m_bStopping = 0;  // inside StopWatcher's wait, which serves the watcher's messages
+  int m_bClosing = 0;   // from WM_DESTROY on: no watcher is started again
 };
 
 class SYMBOLPICK_API CJongmokInfoWnd : public CWnd {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "basekit/tivexcept.h"
 #include "sptest.h"
 
 namespace fs = std::filesystem;
@@ -199,6 +200,20 @@ TEST_F(InfoBarTest, AMemoFileAboveTheLimitIsNeitherLoadedNorTouched) {
   EXPECT_EQ(Text(*popup->GetMemoEdit()), "");
   Close(popup);  // the editor is empty, yet the file stays
   EXPECT_EQ(ReadBytes(MemoPath("cu2702")), big);
+}
+
+TEST_F(InfoBarTest, AMemoThatCannotBeWrittenIsRaisedAsTheSystemException) {
+  // A folder stands where the memo file would go: the replacement is refused.
+  fs::create_directories(MemoPath("cu2702"));
+  bool raised = false;
+  try {
+    symbolpick::WriteMemoFile(symbolpick::MemoFilePath("cu2702"), "new text");
+  } catch (CTivException* e) {
+    raised = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(raised);
+  EXPECT_TRUE(fs::is_directory(MemoPath("cu2702")));
 }
 
 TEST_F(InfoBarTest, ABarClosedWhileItsWatcherSendsEndsWithinTheBound) {

@@ -216,6 +216,17 @@ TEST_F(SymbolDialogTest, PagesOfferedAndTheSavedTabNeverNameAMissingPage) {
   }
 }
 
+TEST_F(SymbolDialogTest, WithoutAnyPageTheDialogEndsAtOnceWithoutARecord) {
+  Load(DialogSet());
+  ScriptedDlg dlg(&Host(), 0x0001, CPoint(0, 0));
+  dlg.SetLastCode(Code("cu2702"), 0, 0);
+  bool scripted = false;
+  dlg.script = [&](ScriptedDlg&) { scripted = true; };
+  EXPECT_EQ(Run(dlg), IDOK);
+  EXPECT_FALSE(scripted);
+  EXPECT_EQ(dlg.GetSelectedCodeTable(), nullptr);
+}
+
 TEST_F(SymbolDialogTest, AStartRecordChoosesThePageAndTheLockAlwaysTheOptions) {
   Load(DialogSet());
   WriteSetting("TabIndex", 0);
