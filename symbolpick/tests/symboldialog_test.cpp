@@ -14,6 +14,7 @@
 #include "basekit/window_messages.h"
 #include "gateway.h"
 #include "hostsim_fixture.h"
+#include "platform/testing/display.h"
 #include "sptest.h"
 
 namespace sptest {
@@ -344,6 +345,27 @@ TEST_F(SymbolDialogTest, SearchingByNameSortsByNameFirstAndADescendingColumnIsSe
   Run(dlg);
 }
 
+TEST_F(SymbolDialogTest, ACodeTypedIntoTheSearchAndEnterChooseIt) {
+  Load(DialogSet());
+  ScriptedDlg dlg(&Host(), SYMSEL_FUTURES | SYMSEL_OPTIONS, CPoint(0, 0));
+  dlg.script = [&](ScriptedDlg& d) {
+    CJongMokSelectChinaFuturePage& page = *d.FuturePage();
+    page.PressFilter(0);
+    ASSERT_EQ(::GetFocus(), page.SearchEdit().GetSafeHwnd());
+    platform::test::InjectText("m28");
+    Pump();
+    CJongMokSelectChinaGrid& grid = page.CodeGrid();
+    ASSERT_GE(grid.GetCurrentRow(), 0);
+    EXPECT_STREQ(grid.QuickGetText(grid.GridColumnOf(1), grid.GetCurrentRow()), "m2801");
+    d.SendMessage(WM_KICKIDLE);
+    EXPECT_TRUE(d.GetDlgItem(IDOK)->IsWindowEnabled()) << "a row is chosen";
+    platform::test::InjectKeyPress(VK_RETURN);
+    Pump();
+  };
+  EXPECT_EQ(Run(dlg), IDOK);
+  EXPECT_EQ(dlg.GetSelectedCodeTable(), Code("m2801"));
+}
+
 TEST_F(SymbolDialogTest, TheSavedFilterButtonIsUsedOnlyWhenItExists) {
   Load(DialogSet());
   struct Case {
@@ -392,10 +414,13 @@ TEST_F(SymbolDialogTest, StrikesDescendShareOneRowAndAChainClickChooses) {
     d.SendMessage(WM_COMMAND, IDOK);
     EXPECT_TRUE(d.ContinueModal());
     Shot([&] { CRect rc; d.GetWindowRect(&rc); return rc; }(), "symboldialog_options");
-    // Press and release on the put of 2900.
-    grid.GotoCell(2, 1);
-    grid.OnLClicked(2, 1, 1, nullptr, nullptr, 0);
-    grid.OnLClicked(2, 1, 0, nullptr, nullptr, 0);
+    // A click on the put of 2900.
+    CRect cell;
+    ASSERT_EQ(grid.GetCellRect(2, 1, &cell), UG_SUCCESS);
+    CPoint at = cell.CenterPoint();
+    grid.m_CUGGrid->ClientToScreen(&at);
+    platform::test::InjectClick(platform::test::Button::Left, at.x, at.y);
+    Pump();
   };
   EXPECT_EQ(Run(dlg), IDOK);
   EXPECT_EQ(dlg.GetSelectedCodeTable(), Code("m2709-P-2900"));
