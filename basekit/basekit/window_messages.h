@@ -3,11 +3,12 @@
 // message, grouped by who receives them. The main frame's messages that only the terminal
 // itself sends are in the terminal's protocol header, which includes this one.
 //
-// Six numbers serve two messages each, told apart by the receiver, which never handles
+// Seven numbers serve two messages each, told apart by the receiver, which never handles
 // both: 1529 and 1531 (the main frame's accounts, the launcher's windows), 1538 (the main
 // frame's log, a screen's status bar), 1625 (a connection thread, the greeks service
-// window), 2024 (a connection thread, a progress window's owner) and 2025 (the main
-// frame's data, the launcher's update link). A result follows a semicolon where the
+// window), 2024 (a connection thread, a progress window's owner), 2025 (the main frame's
+// data, the launcher's update link) and 10224 (a caption bar's frame, the window that
+// holds a screen search in make mode). A result follows a semicolon where the
 // receiver returns one. Nothing but #defines, so every library includes it without cost.
 
 // ---- To the main frame: screens, the work space and linking ----
@@ -31,6 +32,7 @@
 #define WM_TIV_REMOVE_SCREEN_BUTTON 4187        // wParam the screen; 0
 #define WM_TIV_UPDATE_SCREEN_BUTTON 4145        // wParam the screen, whose title changed; 1
 #define WM_TIV_RECALC_SCREEN_BUTTONS 4199       // 0
+#define WM_TIV_RELOAD_MAIN_MENU 1632            // reload the menu tables, rebuild the menus; 0
 
 // ---- To the main frame: data requests, real time and greeks ----
 // lParam NULL in a registration removes every registration of the receiver in wParam.
@@ -114,6 +116,11 @@
 #define WM_TIV_SPIN_DELTA 20000                 // posted by a bare spin button: wParam -delta, lParam its HWND
 #define WM_TIV_HTML_OPEN_SCREEN 21024           // posted by the HTML control: wParam the screen number
 #define WM_TIV_PROGRESS_CANCEL 2024             // to a progress window's owner: the user stopped
+
+// ---- The screen search control: to itself, from its result list, to its parent ----
+#define WM_TIV_FIND_SCREEN_COUNT 1578           // wParam the number of results
+#define WM_TIV_SCREEN_SEARCH_POS 1579           // wParam position (from 1), lParam count
+#define WM_TIV_IS_SCREEN_IN_MENU 10224          // make mode: wParam MAINMENU*; non-zero when the menu holds it
 
 // ---- The caption bar to its frame ----
 #define WM_TIV_NCPAINT_REGION 10224             // as WM_NCPAINT, wParam the region

@@ -15,19 +15,12 @@
 // its index, a user-made result the main count plus its index when the tree shows that
 // table. A result the tree does not number (the user menu) is found in the tree by its
 // text.
+#include "basekit/window_messages.h"
 #include "navigator/common.h"
 #include "navigator/dragdrop.h"
 #include "navigator/screentree.h"
 #include "platform/afxcmn.h"
 #include "widgetbase/vcedit.h"
-
-// The search control to itself: wParam the number of results.
-#define WM_TIV_FIND_SCREEN_COUNT 1578
-// The result list to the search control: wParam position (1-based), lParam count.
-#define WM_TIV_SCREEN_SEARCH_POS 1579
-// The result list to the control's parent in make mode: wParam a MAINMENU*; nonzero when
-// the edited menu already holds that screen.
-#define WM_TIV_IS_SCREEN_IN_MENU 10224
 
 // Item data of a result the tree does not number.
 constexpr DWORD kNoTreeItem = 0xFFFFFFFF;

@@ -94,7 +94,6 @@
 // Bars, theme, settings and shared lists.
 #define WM_TIV_CREATE_BAR_WINDOWS 6900          // posted by OnCreate; 0
 #define WM_TIV_BUILD_MENU_BUTTONS 1224          // 0
-#define WM_TIV_RELOAD_MAIN_MENU 1632            // 0
 #define WM_TIV_APPLY_SKIN 1580                  // 0
 #define WM_TIV_APPLY_SETTINGS 1597              // wParam SETUP_INFO*; 0
 #define WM_TIV_OPEN_SETTINGS 1602
