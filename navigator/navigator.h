@@ -1,7 +1,6 @@
 #pragma once
-// The navigator library: the ways a trader finds and opens screens. Sources in screencombo/
-// (the main toolbar's screen combo and its shared drop-down lists) and shortnames/ (the
-// short screen names of buttons), each declared by navigator/<family>.h.
+// The navigator library: the ways a trader finds and opens screens, and the menu editor.
+// One source folder per family, each declared by navigator/<family>.h.
 #include "navigator/common.h"
 #include "navigator/screencombo.h"
 #include "navigator/shortnames.h"
@@ -10,3 +9,6 @@
 #include "navigator/dragdrop.h"
 #include "navigator/screentree.h"
 #include "navigator/screensearch.h"
+#include "navigator/screenlinks.h"
+#include "navigator/menuselect.h"
+#include "navigator/menueditor.h"

@@ -2,12 +2,8 @@
 // marker.
 #include <map>
 
+#include "basekit/window_messages.h"
 #include "navigator/menuview.h"
-
-// The main frame's table of shared pictures; lParam a resource id, the handle or 0.
-#ifndef WM_TIV_GET_SHARED_CURSOR
-#define WM_TIV_GET_SHARED_CURSOR 1535
-#endif
 
 HCURSOR CMenuView::DragCursor(UINT nId) {
   if (CWnd* pMain = AfxGetMainWnd())
@@ -49,6 +45,8 @@ DROPEFFECT CMenuView::OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState,
   MENU_DRAGDROP_INFO info{};
   if (!CMenuOleDragDropTarget::ReadMenuDragDropInfo(pDataObject, &info)) return DROPEFFECT_NONE;
   if (info.nKind != MENU_DRAG_SCREENS && info.nKind != MENU_DRAG_ENTRIES) return DROPEFFECT_NONE;
+  // Entries move only within the view they come from.
+  if (info.nKind == MENU_DRAG_ENTRIES && PayloadWindow(info.hSourceWnd) != GetSafeHwnd()) return DROPEFFECT_NONE;
   const int index = FindIdxNear(point);
   if (index < 0) {
     if (info.nKind == MENU_DRAG_SCREENS) return DROPEFFECT_NONE;
@@ -73,16 +71,4 @@ DROPEFFECT CMenuView::OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState,
 
 DROPEFFECT CMenuView::OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
   return OnDragEnter(pDataObject, dwKeyState, point);
-}
-
-BOOL CMenuView::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) {
-  (void)dropEffect;
-  (void)point;
-  MENU_DRAGDROP_INFO info{};
-  if (!CMenuOleDragDropTarget::ReadMenuDragDropInfo(pDataObject, &info)) return FALSE;
-  // Nothing is inserted or moved here, so the marker goes whoever started the drag.
-  if (m_bMouseDown) ::ReleaseCapture();
-  RemoveMarker();
-  m_nTargetIndex = -1;
-  return FALSE;
 }

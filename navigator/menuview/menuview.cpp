@@ -18,6 +18,13 @@ BEGIN_MESSAGE_MAP(CMenuView, CWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_COMMAND(CMenuView::ID_MENU_INSERT, &CMenuView::OnInsert)
+  ON_COMMAND(CMenuView::ID_MENU_ADD, &CMenuView::OnAdd)
+  ON_COMMAND(CMenuView::ID_MENU_DELETE, &CMenuView::OnDel)
+  ON_COMMAND(CMenuView::ID_MENU_MODIFY, &CMenuView::OnModify)
+  ON_COMMAND(CMenuView::ID_MENU_CANCEL, &CMenuView::OnCancel)
 END_MESSAGE_MAP()
 
 namespace {
@@ -439,6 +446,7 @@ void CMenuView::OnLButtonDown(UINT nFlags, CPoint point) {
     return;
   }
   OnSelPopUp(index, 0, extend ? 1 : 0);
+  DragEntry();
 }
 
 void CMenuView::OnLButtonUp(UINT nFlags, CPoint point) {

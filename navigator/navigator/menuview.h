@@ -10,6 +10,12 @@
 // stands in a popup that holds nothing but popups, so an empty sub-menu shows one blank
 // row. The file operations (InitView, LoadMenuA, Save) are in menufiles/.
 //
+// Editing (menuview/editing.cpp): the context menu (menu 983) with Insert, Add, Delete,
+// Modify and Cancel, the Insert and Delete keys, appending screens of the search list,
+// moving entries by dragging them in the view (payload kind 2000), inserting screens
+// dragged in from the screen lists (kind 1000) and deleting entries dragged off the menu.
+// Every change sets the modified flag.
+//
 // The core's mouse hooks stop at a window of this class (CMenuView::GetThisClass).
 #include <vector>
 
@@ -32,6 +38,23 @@ struct MENUDRAWINFO {
   CString caption;   // built on first need
   BYTE selected = 0;
   int edge = -1;     // -1 none, 1 first entry of its sub-menu, 2 last
+};
+
+// The source of an entry drag: Escape cancels, releasing the button drops; outside the
+// view the move cursor (925) shows.
+class NAVIGATOR_API CMenuOleDragDropSource : public COleDropSource {
+ public:
+  explicit CMenuOleDragDropSource(CWnd* pSource);
+  SCODE QueryContinueDrag(BOOL bEscapePressed, DWORD dwKeyState) override;
+  SCODE GiveFeedback(DROPEFFECT dropEffect) override;
+
+  CWnd* m_pSource;
+  BYTE m_bFirstFeedback = 1;
+  HCURSOR m_hCursor = nullptr;
+
+ protected:
+  // Whether the cursor lies outside the source window; clears the first-feedback flag.
+  BOOL IsOutside();
 };
 
 class NAVIGATOR_API CMenuView : public CWnd {
@@ -95,8 +118,38 @@ class NAVIGATOR_API CMenuView : public CWnd {
   void DrawCrossLine(CRect rect, int nAcross, int nIndex);
   virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
   virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
-  // Clears the marker; inserting and moving entries belongs to the editing code.
+  // Inserts dragged screens before the marked entry, moves dragged entries of this view
+  // there, or deletes them when they are dropped off every entry (editing.cpp).
   virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+
+  // ---- Editing (editing.cpp) ----
+  enum {
+    ID_MENU_INSERT = 33124, ID_MENU_ADD = 33125, ID_MENU_DELETE = 33126, ID_MENU_MODIFY = 33127,
+    ID_MENU_CANCEL = 33128,
+  };
+  enum { kContextMenu = 983, kDeleteQuestion = 63452, kDuplicateQuestion = 60919 };
+  afx_msg void OnInsert();
+  afx_msg void OnAdd();
+  afx_msg void OnDel();
+  afx_msg void OnModify();
+  afx_msg void OnCancel();
+  // Appends a copy of a record to the end of the current sub-menu.
+  void EndAdd(void* pRecord);
+  // 1 when an entry's screen number equals the record's in all 6 bytes.
+  int IsExistMenu(void* pRecord);
+  // 1 when the record may be added: not a screen entry, or no entry of another kind has
+  // its number, or the user agrees (60919) when bAsk is set.
+  int CheckExistMenu(void* pRecord, int bAsk);
+  // Moves the selection, popups with their children, in front of m_nTargetIndex.
+  void MoveMenu();
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // Loads the context menu for a right click at the point and returns its popup with the
+  // commands that do not apply there removed; NULL when the menu cannot be loaded.
+  CMenu* PrepareContextMenu(CPoint point, CMenu& menu);
+  // The property sheet on a record, owned by the view; IDOK when the record was filled.
+  virtual INT_PTR EditRecord(MAINMENU* pRecord);
+  // A record of 92 blanks.
+  static MAINMENU BlankRecord();
 
   // The entry at an index; the framework's invalid-argument exception outside the list.
   MENUDRAWINFO* Entry(int nIndex) const;
@@ -137,6 +190,17 @@ class NAVIGATOR_API CMenuView : public CWnd {
   void CloseAllPopups();
   void HidePopupsFrom(size_t nDepth);
   void RemoveMarker();
+  // Inserts a selected entry with a copy of the record, and a popup's end record after
+  // it; the number of entries inserted.
+  int InsertEntry(int nIndex, const MAINMENU& record);
+  // The index of a popup's own end record, or -1.
+  int PopupEnd(int nIndex) const;
+  // Marks the selected entries and everything inside selected popups; the first marked
+  // index (or -1) and, through pPopup, whether a popup was among them.
+  int MarkSelection(bool* pPopup);
+  int IndexOf(const MENUDRAWINFO* pInfo) const;
+  // Runs the drag of the current entry (kind 2000) started by a press on it.
+  void DragEntry();
 
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnDestroy();
@@ -146,5 +210,7 @@ class NAVIGATOR_API CMenuView : public CWnd {
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
 };

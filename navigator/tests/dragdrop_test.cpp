@@ -116,9 +116,15 @@ TEST_F(DragDropTest, ScreensOverAViewMarkTheNearestEntryWithTheAddCursor) {
   EXPECT_EQ(view.OnDragOver(&offer.object, MK_LBUTTON, CPoint(title.left + 2, title.top + 12)), DROPEFFECT_COPY);
   EXPECT_EQ(view.m_nTargetIndex, 0);
   EXPECT_EQ(view.m_nMarkerAcross, 0) << "over a title the marker stands upright";
-  // Outside every entry screens have nowhere to go.
+  // Outside every entry screens have nowhere to go; the drag then ends without a drop.
   EXPECT_EQ(view.OnDragOver(&offer.object, MK_LBUTTON, CPoint(390, 290)), DROPEFFECT_NONE);
-  EXPECT_FALSE(view.OnDrop(&offer.object, DROPEFFECT_COPY, CPoint(390, 290)));
+  // Over an entry they go in front of it, and the marker goes.
+  EXPECT_EQ(view.OnDragOver(&offer.object, MK_LBUTTON, child.CenterPoint()), DROPEFFECT_COPY);
+  EXPECT_TRUE(view.OnDrop(&offer.object, DROPEFFECT_COPY, child.CenterPoint()));
+  ASSERT_EQ(view.GetEntryCount(), 4);
+  EXPECT_EQ(std::string(view.Entry(1)->record->screenNo, 4), "0102");
+  EXPECT_EQ(std::string(view.Entry(2)->record->screenNo, 4), "0101");
+  EXPECT_EQ(view.GetModify(), 1);
   EXPECT_TRUE(view.m_rectMarker.IsRectEmpty());
   EXPECT_EQ(view.m_nTargetIndex, -1);
 }

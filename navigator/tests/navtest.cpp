@@ -86,9 +86,12 @@ LRESULT CTestMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIV_SHOW_MESSAGE: {
       auto* info = reinterpret_cast<SCREEN_MSGBOX_INFO*>(wParam);
       boxes.push_back({info->nSuppressible, info->lpszText ? info->lpszText : "",
-                       info->pOwner ? info->pOwner->GetSafeHwnd() : nullptr, info->nStyle});
-      return IDOK;
+                       info->pOwner ? info->pOwner->GetSafeHwnd() : nullptr, info->nStyle, info->nStringID});
+      return answer;
     }
+    case WM_TIV_RELOAD_MAIN_MENU:
+      ++reloads;
+      return 0;
     default:
       return CFrameWnd::WindowProc(message, wParam, lParam);
   }
@@ -237,7 +240,7 @@ std::string NavTest::Text(CWnd& w) {
 void NavTest::Shot(const RECT& rc, const char* name) {
   const char* dir = std::getenv("NAVIGATOR_SCREENSHOT_DIR");
   const std::string folder = dir != nullptr ? dir : NAVIGATOR_SCREENSHOT_DIR;
-  fs::create_directories(folder);
+  fs::create_directories(fs::path(folder + "/" + name).parent_path());
   Pump();
   EXPECT_TRUE(platform::test::CaptureScreenToPng(folder + "/" + name + ".png", &rc)) << name;
 }

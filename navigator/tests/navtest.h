@@ -24,6 +24,7 @@ struct ShownBox {
   std::string text;
   HWND owner;
   UINT style;
+  UINT id;  // the string id of a box without text
 };
 
 class CTestMainFrame : public CFrameWnd {
@@ -33,6 +34,8 @@ class CTestMainFrame : public CFrameWnd {
   CScreenComboList* search = nullptr;  // selector 0
   std::vector<WPARAM> opened;          // every 1577, in order
   std::vector<ShownBox> boxes;
+  int answer = IDOK;                   // every box's answer
+  int reloads = 0;                     // 1632 received
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
