@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <tuple>
 
 #include "basekit/profile.h"
 #include "basekit/window_messages.h"
@@ -306,6 +307,29 @@ TEST_F(SymbolDialogTest, TheAllRowComesWithTwoProductsAndListsEveryCodeOfTheFilt
     EXPECT_EQ(page.CodeGrid().GetNumberCols(), 3);
     EXPECT_EQ(page.CodeGrid().GetNumberRows(), 7);
     Shot([&] { CRect rc; d.GetWindowRect(&rc); return rc; }(), "symboldialog_futures");
+  };
+  Run(dlg);
+}
+
+TEST_F(SymbolDialogTest, TheContinuousFilterListsTheExchangesAndTheirLinkCodes) {
+  instruments::InstrumentSet set = DialogSet();
+  for (auto [exchange, code, contract] : {std::tuple{"DCE", "m00", "m2705"}, std::tuple{"SHFE", "cu00", "cu2702"}}) {
+    instruments::Instrument link = Future(exchange, code, 2705);
+    link.kind = instruments::Kind::Link;
+    link.underlying = contract;
+    set.instruments.push_back(link);
+  }
+  Load(set);
+  ScriptedDlg dlg(&Host(), SYMSEL_FUTURES, CPoint(0, 0));
+  dlg.script = [&](ScriptedDlg& d) {
+    CJongMokSelectChinaFuturePage& page = *d.FuturePage();
+    page.PressFilter(1);
+    EXPECT_EQ(Column(page.ProductList(), 0), (std::vector<std::string>{"全部", "中金所", "上期所", "大商所"}));
+    EXPECT_EQ(Codes(page.CodeGrid()), (std::vector<std::string>{"cu00", "m00"}));
+    EXPECT_EQ(page.CodeGrid().GetNumberCols(), 3);
+    page.ProductList().OnLClicked(0, 3, 1, nullptr, nullptr, 0);
+    EXPECT_EQ(Codes(page.CodeGrid()), (std::vector<std::string>{"m00"}));
+    EXPECT_EQ(page.CodeGrid().GetNumberCols(), 2);
   };
   Run(dlg);
 }
