@@ -1,7 +1,6 @@
 #pragma once
 // The work space of the main frame: the subclassed MDI client with its six dock stations
-// (the virtual screens), the work-group files, the drop of a toolbar screen button into a
-// station and the command-bar theme.
+// (the virtual screens), the work-group files and the command-bar theme.
 #include "terminal.h"
 #include "dock.h"
 #include "toolkitpro_frame.h"
@@ -116,63 +115,6 @@ class TERMINAL_API CMDIClient : public CWnd {
   int m_nDisplayMode = 1;
   CString m_strLastError;
   DECLARE_MESSAGE_MAP()
-};
-
-// ---------------------------------------------------------------------------------------
-// The drag of a main-toolbar screen button into the dock station of the shown group.
-
-// Cursors of the drop sides.
-inline constexpr UINT kDropCursorTop = 10016;
-inline constexpr UINT kDropCursorNone = 10017;
-inline constexpr UINT kDropCursorLeft = 10018;
-inline constexpr UINT kDropCursorRight = 10019;
-inline constexpr UINT kDropCursorBottom = 10020;
-inline constexpr UINT kDropCursorCenter = 10021;
-
-class TERMINAL_API CDockToolbarContext {
- public:
-  CDockToolbarContext();
-  virtual ~CDockToolbarContext();
-
-  // Asks the main window for the station of the shown group.
-  void GetDockStation();
-  // Paints what is pending, then takes the desktop's window DC for the drag.
-  void InitLoop();
-  // Ends a drag: removes the rectangle, unlocks the desktop, releases the DC.
-  void EndLoop();
-  void DrawFocusRect(BOOL bRemove = FALSE);
-  // Drop side, drag rectangle and cursor over a tab (rcTarget, screen coordinates) whose
-  // head is nHeadHeight tall; the cursor's resource id is returned.
-  UINT CalcSplitDropRect(int nHeadHeight, const CRect& rcTarget, CPoint pt);
-  UINT CalcSplitDropRect(CWnd* pTarget, const CRect& rcTarget, CPoint pt);
-  // The same at the edge of a docked pane; 0 when the pointer is inside (no change).
-  UINT CalcEdgeDropRect(const CRect& rcTarget, CPoint pt);
-  // Handles a pointer move: the dock test and the rectangle; answers the cursor id (0 the
-  // standard arrow, -1 no change).
-  int OnTrackMove(CPoint ptScreen);
-  // Creates screen nScreenNo where the last dock test and drop side say.
-  CScreenBase* DockNewScreen(int nScreenNo);
-  // The same from the screen's menu record.
-  CScreenBase* DockMenuScreen(MAINMENU* pMenu, int nScreenNo);
-
-  CDockStation* m_pDockStation;
-  CDC* m_pDC;
-  CPoint m_ptStart;
-  CRect m_rectDrag;
-  CRect m_rectLast;
-  int m_nLastFrameWidth;
-  int m_nLastFrameHeight;
-  DOCK_TEST m_dockTest;
-  int m_nDropSide;
-  CRect m_rectFloat;
-  int m_nScreenNo;
-
- protected:
-  // The class of a screen id (the main window's screen factory).
-  virtual CRuntimeClass* GetScreenClass(int nScreenID);
-
-  BOOL m_bLocked = FALSE;
-  CDC m_dcDesktop;
 };
 
 // ---------------------------------------------------------------------------------------

@@ -1,9 +1,10 @@
-// The drag context of main-toolbar screen buttons: the drag rectangle on the desktop, the
-// drop zone under the pointer and the screen created at the drop.
+// The drag context of main-toolbar screen buttons: the tracking loop, the drag rectangle
+// on the desktop, the drop zone under the pointer and the screen created at the drop.
+#include "bars/toolbar/dock_drag.h"
+
 #include <cstdlib>
 #include <cstring>
 
-#include "core/mdi/mdi_client.h"
 #include "core/protocol/window_messages.h"
 #include "symboltable.h"
 
@@ -12,6 +13,20 @@ namespace {
 constexpr int kEdgeZone = 10;
 constexpr int kDragFrame = 3;
 constexpr BYTE kMenuExtArgument = 0x10;
+constexpr int kDragSlack = 2;      // moves and releases closer than this to the start count for nothing
+constexpr int kCaptionHeight = 24;  // added to a floating frame's height
+
+// Closer than kDragSlack to the start in both directions.
+bool NearStart(CPoint pt, CPoint start) {
+  return abs(pt.x - start.x) < kDragSlack && abs(pt.y - start.y) < kDragSlack;
+}
+
+// The screen point of a mouse message: its client point in the window it went to.
+CPoint MessagePoint(const MSG& msg) {
+  POINT pt = {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+  if (msg.hwnd != nullptr) ::ClientToScreen(msg.hwnd, &pt);
+  return CPoint(pt);
+}
 
 // A blank-padded decimal field of a menu record.
 int DecimalField(const char* pField, int nLength) {
@@ -35,7 +50,7 @@ CDockToolbarContext::CDockToolbarContext()
       m_rectFloat(0, 0, 0, 0),
       m_nScreenNo(0) {}
 
-CDockToolbarContext::~CDockToolbarContext() { EndLoop(); }
+CDockToolbarContext::~CDockToolbarContext() { CancelLoop(); }
 
 void CDockToolbarContext::GetDockStation() {
   CWnd* pMain = AfxGetMainWnd();
@@ -58,14 +73,102 @@ void CDockToolbarContext::InitLoop() {
   if (hDC != nullptr && m_dcDesktop.Attach(hDC)) m_pDC = &m_dcDesktop;
 }
 
-void CDockToolbarContext::EndLoop() {
-  if (m_pDC == nullptr) return;
-  DrawFocusRect(TRUE);
-  if (::GetCapture() != nullptr) ::ReleaseCapture();
+void CDockToolbarContext::CancelLoop() {
+  if (m_pDC != nullptr) DrawFocusRect(TRUE);
+  if (m_pDockStation != nullptr && ::GetCapture() == m_pDockStation->GetSafeHwnd() && ::GetCapture() != nullptr)
+    ::ReleaseCapture();
   if (m_bLocked) ::LockWindowUpdate(nullptr);
   m_bLocked = FALSE;
-  ::ReleaseDC(CWnd::GetDesktopWindow()->GetSafeHwnd(), m_dcDesktop.Detach());
+  if (m_pDC != nullptr) ::ReleaseDC(CWnd::GetDesktopWindow()->GetSafeHwnd(), m_dcDesktop.Detach());
   m_pDC = nullptr;
+}
+
+int CDockToolbarContext::StartDrag(int px, int py, int nScreenNo) {
+  GetDockStation();
+  if (m_pDockStation == nullptr) {
+    CancelLoop();
+    return 0;
+  }
+  m_ptStart = CPoint(px, py);
+  m_nScreenNo = nScreenNo;
+  MAINMENU* pMenu = CMainMenuMan::GetMenuRecordbyID((LONG)nScreenNo, 0);
+  if (pMenu == nullptr) {
+    CancelLoop();
+    return 0;
+  }
+  InitLoop();
+  CWnd* pMain = AfxGetMainWnd();
+  if (pMain == nullptr || pMain->GetSafeHwnd() == nullptr ||
+      pMain->SendMessage(WM_TIV_CAN_OPEN_SCREEN, (WPARAM)m_pDockStation, (LPARAM)pMenu) == 0) {
+    CancelLoop();
+    return 0;
+  }
+  const int cx = DecimalField(pMenu->width, 4) + 2 * ::GetSystemMetrics(SM_CXFRAME);
+  const int cy = DecimalField(pMenu->height, 4) + 2 * ::GetSystemMetrics(SM_CYFRAME) + kCaptionHeight;
+  m_rectFloat = CRect(m_ptStart, CSize(cx, cy));
+  m_rectDrag.SetRectEmpty();
+  m_dockTest = DOCK_TEST{};
+  m_nLastCursor = kDropCursorUnchanged;
+  return Track();
+}
+
+int CDockToolbarContext::Track() {
+  if (m_pDockStation == nullptr || m_pDockStation->GetSafeHwnd() == nullptr) {
+    CancelLoop();
+    return 0;
+  }
+  const HWND hStation = m_pDockStation->GetSafeHwnd();
+  ::SetCapture(hStation);
+  while (::GetCapture() == hStation) {
+    MSG msg;
+    if (!::GetMessage(&msg, nullptr, 0, 0)) {
+      ::PostQuitMessage((int)msg.wParam);
+      CancelLoop();
+      return 0;
+    }
+    switch (msg.message) {
+      case WM_MOUSEMOVE: {
+        const CPoint pt = MessagePoint(msg);
+        Move(pt.x, pt.y);
+        break;
+      }
+      case WM_LBUTTONUP: {
+        const CPoint pt = MessagePoint(msg);
+        return EndDrag(pt.x, pt.y);
+      }
+      case WM_RBUTTONDOWN:
+        CancelLoop();
+        return 1;
+      case WM_KEYDOWN:
+        if (msg.wParam == VK_ESCAPE) {
+          CancelLoop();
+          return 1;
+        }
+        break;
+      case WM_KEYUP:
+        break;
+      default:
+        ::DispatchMessage(&msg);
+        break;
+    }
+  }
+  CancelLoop();
+  return 0;
+}
+
+int CDockToolbarContext::EndDrag(int px, int py) {
+  CancelLoop();
+  if (NearStart(CPoint(px, py), m_ptStart)) return 0;
+  DockNewScreen(m_nScreenNo);
+  return 1;
+}
+
+void CDockToolbarContext::ShowCursor(int nCursor) {
+  if (nCursor == kDropCursorUnchanged) return;
+  HCURSOR hCursor = nCursor == kDropCursorArrow
+                        ? ::LoadCursor(nullptr, IDC_ARROW)
+                        : ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE((UINT)nCursor));
+  if (hCursor != nullptr) ::SetCursor(hCursor);
 }
 
 void CDockToolbarContext::DrawFocusRect(BOOL bRemove) {
@@ -138,45 +241,52 @@ UINT CDockToolbarContext::CalcEdgeDropRect(const CRect& rcTarget, CPoint pt) {
   return nCursor;
 }
 
-int CDockToolbarContext::OnTrackMove(CPoint ptScreen) {
-  if (abs(ptScreen.x - m_ptStart.x) < 2 && abs(ptScreen.y - m_ptStart.y) < 2) return -1;
-  if (m_pDockStation == nullptr) return -1;
+int CDockToolbarContext::Move(int px, int py) {
+  const CPoint ptScreen(px, py);
+  if (NearStart(ptScreen, m_ptStart)) return kDropCursorUnchanged;
+  if (m_pDockStation == nullptr) return kDropCursorUnchanged;
   DOCK_TEST test{};
   test.nIndex = -1;
   m_dockTest.nKind = m_pDockStation->ScreenDockTest(0, ptScreen, &test);
   m_dockTest.pTarget = test.pTarget;
   m_dockTest.rect = test.rect;
   m_dockTest.nIndex = test.nIndex;
-  int nCursor = -1;
+  int nCursor = kDropCursorUnchanged;
   switch (m_dockTest.nKind) {
     case DOCK_TEST_NONE:
       nCursor = (int)kDropCursorNone;
       DrawFocusRect(TRUE);
-      return nCursor;
+      break;
     case DOCK_TEST_INSERT_TAB:
     case DOCK_TEST_INTO_CRAFT:
     case DOCK_TEST_APPEND_TAB:
-      nCursor = 0;
+      nCursor = kDropCursorArrow;
       m_rectDrag = m_dockTest.rect;
+      DrawFocusRect(FALSE);
       break;
     case DOCK_TEST_SPLIT_TAB:
       nCursor = (int)CalcSplitDropRect(DYNAMIC_DOWNCAST(CWnd, m_dockTest.pTarget), CRect(m_dockTest.rect), ptScreen);
+      DrawFocusRect(FALSE);
       break;
     case DOCK_TEST_CRAFT_EDGE: {
-      UINT n = CalcEdgeDropRect(CRect(m_dockTest.rect), ptScreen);
-      nCursor = n ? (int)n : -1;
+      const UINT n = CalcEdgeDropRect(CRect(m_dockTest.rect), ptScreen);
+      nCursor = n ? (int)n : kDropCursorUnchanged;
+      DrawFocusRect(FALSE);
       break;
     }
     case DOCK_TEST_FLOAT: {
-      nCursor = 0;
+      nCursor = kDropCursorArrow;
       CRect rc = m_rectFloat;
       rc.OffsetRect(ptScreen.x - m_ptStart.x, ptScreen.y - m_ptStart.y);
       m_rectDrag = rc;
+      DrawFocusRect(FALSE);
       break;
     }
-    default: return -1;
+    default:
+      return kDropCursorUnchanged;
   }
-  DrawFocusRect(FALSE);
+  if (nCursor != kDropCursorUnchanged) m_nLastCursor = nCursor;
+  ShowCursor(nCursor);
   return nCursor;
 }
 
@@ -199,6 +309,7 @@ CScreenBase* CDockToolbarContext::DockMenuScreen(MAINMENU* pMenu, int nScreenNo)
     m_pDockStation->SetScreenExtArgument(arg, arg.GetLength());
   }
   CRuntimeClass* pClass = GetScreenClass(DecimalField(pMenu->screenDefID, 4));
+  if (pClass == nullptr) return nullptr;
   CScreenBase* pScreen = nullptr;
   switch (m_dockTest.nKind) {
     case DOCK_TEST_SPLIT_TAB:
