@@ -139,7 +139,11 @@ TEST_F(ScreenSearchDialogsTest, SearchWindowOpensKnownScreensAndStays) {
 
   // Escape: the owner hears of it while the window still exists, then it goes.
   owner_->watch = hDlg;
-  ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+  MSG msg{};
+  msg.hwnd = pDlg->Search().m_edit.GetSafeHwnd();
+  msg.message = WM_KEYDOWN;
+  msg.wParam = VK_ESCAPE;
+  EXPECT_TRUE(pDlg->PreTranslateMessage(&msg)) << "the dialog takes Escape";
   platform::test::PumpMessages();
   EXPECT_EQ(owner_->Count(WM_TIV_FULLSCREEN_OFF), 1);
   EXPECT_EQ(owner_->watchAliveAt444, 1);
