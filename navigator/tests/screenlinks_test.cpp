@@ -159,5 +159,29 @@ TEST_F(ScreenLinksTest, UpAndDownMoveTheSelectedLinkButNotPastTheEnds) {
   EXPECT_EQ(CUserScreenLinkDlg::LoadLinkList(101), CString("0102|0104|"));
 }
 
+TEST_F(ScreenLinksTest, TheButtonsFollowTheListsWhileTheDialogIsIdle) {
+  UserLinks("0102|");
+  Run([&](LinkDlg& d) {
+    auto enabled = [&](UINT id) { return d.GetDlgItem(id)->IsWindowEnabled() != FALSE; };
+    d.SendMessage(WM_KICKIDLE, 0, 0);
+    EXPECT_TRUE(enabled(CUserScreenLinkDlg::kDeleteId)) << "the first link is selected";
+    EXPECT_TRUE(enabled(CUserScreenLinkDlg::kDeleteAllId));
+    EXPECT_FALSE(enabled(CUserScreenLinkDlg::kAddId)) << "nothing picked in the search";
+    EXPECT_FALSE(enabled(CUserScreenLinkDlg::kAddAllId)) << "no results";
+    d.m_search.m_edit.SetWindowText("0110");
+    Pump();
+    EXPECT_GT(d.m_search.m_list.GetItemCount(), 0);
+    d.m_list.SetItemState(-1, 0, LVIS_SELECTED);
+    d.SendMessage(WM_KICKIDLE, 0, 0);
+    EXPECT_TRUE(enabled(CUserScreenLinkDlg::kAddAllId));
+    EXPECT_TRUE(enabled(CUserScreenLinkDlg::kAddId)) << "the search selects its current result";
+    EXPECT_FALSE(enabled(CUserScreenLinkDlg::kDeleteId));
+    EXPECT_FALSE(enabled(CUserScreenLinkDlg::kUpId));
+    d.SendMessage(WM_COMMAND, CUserScreenLinkDlg::kAddAllId, 0);
+    EXPECT_EQ(Links(d), (std::vector<std::string>{"0102", "0110"}));
+    return IDCANCEL;
+  });
+}
+
 }  // namespace
 }  // namespace menutest
