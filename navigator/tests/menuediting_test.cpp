@@ -274,6 +274,33 @@ TEST_F(MenuEditingTest, ModifyOfAPopupsLevelPassesItToItsEnd) {
   EXPECT_EQ(end->viewMode, '4');
 }
 
+TEST_F(MenuEditingTest, AScreenWhoseNumberAnEntryOfAnotherKindHoldsNeedsTheUsersConsent) {
+  CScriptedView& view = Edited();
+  Choose(view, {0, 1});
+  view.edit = [](MAINMENU* m) {
+    *m = Rec('W', "0101", "Web page");
+    return IDOK;
+  };
+  view.OnAdd();
+  ASSERT_EQ(view.GetEntryCount(), 11);
+  EXPECT_TRUE(frame_->boxes.empty()) << "only screen entries are checked";
+  MAINMENU screen = Screen("0101", "Quote board");
+  EXPECT_EQ(view.CheckExistMenu(&screen, 0), 0);
+  frame_->answer = IDNO;
+  view.EndAdd(&screen);
+  ASSERT_EQ(frame_->boxes.size(), 1u);
+  EXPECT_EQ(frame_->boxes[0].id, static_cast<UINT>(CMenuView::kDuplicateQuestion));
+  EXPECT_EQ(frame_->boxes[0].style, static_cast<UINT>(MB_YESNO | MB_ICONINFORMATION));
+  EXPECT_EQ(frame_->boxes[0].owner, view.GetSafeHwnd());
+  EXPECT_EQ(view.GetEntryCount(), 11);
+  frame_->answer = IDYES;
+  view.EndAdd(&screen);
+  EXPECT_EQ(Order(view),
+            "P:Quotes N:Quote board W:Web page N:Order window P:Deep N:Trade list X: N:Quote board X: P:Orders "
+            "N:Account X:")
+      << "appended at the end of the current sub-menu";
+}
+
 TEST_F(MenuEditingTest, AnEntryOfAnotherViewIsRefused) {
   CScriptedView& view = Edited();
   CMenuView other(0);
