@@ -22,6 +22,10 @@
 #define WM_TIV_WRITE_LOG 1538                   // wParam 0 or 1, lParam a line for the program log
 #define WM_TIV_GET_FRAME_VALUE_E 1574           // non-zero: hover and click-linking on (SETUP_INFO byte 20)
 #define WM_TIV_GET_FRAME_VALUE_B 4144           // the recent-screens mapping (ScreenCombo.dat)
+#define WM_TIV_GET_FRAME_VALUE_A 4126           // the local history mapping (jongcombo.dat)
+#define WM_TIV_GET_FRAME_VALUE_C 4160           // the exchange history mapping (jongcomboGts.dat) or 0
+#define WM_TIV_GET_FRAME_BLOCK_A 1569           // the whole-code CCodeSelectList
+#define WM_TIV_GET_FRAME_BLOCK_B 1570           // the local history CCodeSelectList
 #define WM_TIV_GET_FRAME_VALUE_F 6626           // the strike order of option chains: 0 ascending, else descending
 #define WM_TIV_START_SYMBOL_LINK 1584           // wParam CString* code, lParam TIV_CLICK_LINK*; BOOL
 #define WM_TIV_INTERLOCKING 1585                // wParam the link data (screens answer it too)
@@ -116,6 +120,8 @@
 #define WM_TIV_SPIN_DELTA 20000                 // posted by a bare spin button: wParam -delta, lParam its HWND
 #define WM_TIV_HTML_OPEN_SCREEN 21024           // posted by the HTML control: wParam the screen number
 #define WM_TIV_PROGRESS_CANCEL 2024             // to a progress window's owner: the user stopped
+#define WM_CODE_SELECTED 4124                   // code selector to its notify window: wParam CODE_TABLE*; non-zero links
+#define WM_EXCHANGE_COMBO_CHANGED 1618          // exchange window to its notify window: lParam EXCHANGE_RECORD* or 0
 
 // ---- The screen search control: to itself, from its result list, to its parent ----
 #define WM_TIV_FIND_SCREEN_COUNT 1578           // wParam the number of results

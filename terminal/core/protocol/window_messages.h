@@ -105,10 +105,6 @@
 #define WM_TIV_RUN_COMMAND_33034 1600           // 0
 #define WM_TIV_FULLSCREEN_OFF 444               // 1
 #define WM_TIV_SET_CAPTION_TIME 1633            // wParam 64-bit time*; 0 or -1
-#define WM_TIV_GET_FRAME_VALUE_A 4126           // recent-symbols mapping
-#define WM_TIV_GET_FRAME_VALUE_C 4160           // second recent-symbols mapping
-#define WM_TIV_GET_FRAME_BLOCK_A 1569           // all-symbols code list window
-#define WM_TIV_GET_FRAME_BLOCK_B 1570           // recent-symbols code list window
 #define WM_TIV_GET_NEAREST_FUTURE 3536          // wParam 31-byte output, lParam underlying
 #define WM_TIV_GET_CODE_LIST_BY_KIND 1572       // wParam kind, lParam CPtrArray*
 #define WM_TIV_DESTROY_OPTION_SISE_WND 5026     // 1
