@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <string>
@@ -110,28 +111,31 @@ struct TestHost : ISignInHost {
 };
 
 // ---------------------------------------------------------------------------------------
-// Running the modal dialog under a script: the script is called every 20 ms with the
-// dialog's window and the real milliseconds since the dialog opened; after limitMs the
-// dialog is cancelled.
+// Running the modal dialog under a script: the script is called every 20 ms of the layer's
+// clock with the dialog's window and the layer's milliseconds since the dialog opened; after
+// limitMs of real time the dialog is cancelled. The limit is a safety net in real time, so
+// that a loaded machine or a fast layer clock never ends a dialog before its script ran.
 
 std::function<void(HWND, ULONGLONG)> g_script;
 CTivLoginDlg* g_dlg = nullptr;
 ULONGLONG g_start = 0, g_limit = 0;
+std::chrono::steady_clock::time_point g_realStart;
 
 void CALLBACK ScriptTick(HWND, UINT, UINT_PTR, DWORD) {
   if (!g_dlg || !g_dlg->GetSafeHwnd()) return;
-  const ULONGLONG t = ::GetTickCount64() - g_start;
-  if (t > g_limit) {
+  const auto real = std::chrono::steady_clock::now() - g_realStart;
+  if (real > std::chrono::milliseconds(g_limit)) {
     ::PostMessage(g_dlg->GetSafeHwnd(), WM_TIV_LAUNCHER_CANCEL, 0, 0);
     return;
   }
-  if (g_script) g_script(g_dlg->GetSafeHwnd(), t);
+  if (g_script) g_script(g_dlg->GetSafeHwnd(), ::GetTickCount64() - g_start);
 }
 
 INT_PTR RunDialog(CTivLoginDlg& dlg, std::function<void(HWND, ULONGLONG)> script, ULONGLONG limitMs) {
   g_dlg = &dlg;
   g_script = std::move(script);
   g_start = ::GetTickCount64();
+  g_realStart = std::chrono::steady_clock::now();
   g_limit = limitMs;
   UINT_PTR timer = ::SetTimer(nullptr, 0, 20, ScriptTick);
   INT_PTR r = dlg.DoModal();
