@@ -1,14 +1,13 @@
 // Menu table files: what the view reads from files of every length, placeholders,
 // screens taking their master records, and saves that replace the base table whole or
 // not at all.
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 
 #include "basekit/tivexcept.h"
+#include "platform/testing/file_size_limit.h"
 #include "../../symboltable/menuimpl.h"
 #include "menu_fixture.h"
 
@@ -171,16 +170,10 @@ TEST_F(MenuFilesTest, AFailedSaveRaisesAndKeepsTheOldTable) {
     EXPECT_EQ(files, 1u) << "a temporary file was left behind";
   };
 
-  // A disk that fills up half-way through the write.
-  struct rlimit saved {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  expectRaisedAndKept("the disk is full");
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  {  // A disk that fills up half-way through the write.
+    platform::test::FileSizeLimit full(4096);
+    expectRaisedAndKept("the disk is full");
+  }
 
   // A folder that may not be written (the owner of every file, root, may write anyway).
   if (::geteuid() != 0) {
