@@ -1,0 +1,311 @@
+// The code selector: Enter and the delayed notification on the manual clock, interlocking,
+// unknown and refused codes, the open history list, stepping, the name search by exchange,
+// the default instrument, history recording switched off, and the user-data reply with
+// its sender and size checks.
+#include <cstring>
+#include <vector>
+
+#include "basekit/screenmsg.h"
+#include "selectfixture.h"
+
+namespace sptest {
+namespace {
+
+class CodeSelectTest : public SelectTest {
+ protected:
+  void SetUp() override {
+    SelectTest::SetUp();
+    Load(StandardSet());
+  }
+  static std::string EditText(CJongCodeSelect& s) {
+    CString text;
+    s.GetWindowTextA(text);
+    return text.GetString();
+  }
+};
+
+TEST_F(CodeSelectTest, EnterNotifiesOnce200msLaterAndANonZeroAnswerLinks) {
+  CJongCodeSelect& s = NewSelect();
+  notify_->answer = 1;
+  TypeAndEnter(s, "cu2702");
+  EXPECT_EQ(EditText(s), "cu2702");
+  EXPECT_EQ(s.GetSelectedCodeTable(), Code("cu2702"));
+  Advance(199);
+  EXPECT_TRUE(notify_->chosen.empty());
+  Advance(1);
+  ASSERT_EQ(notify_->chosen.size(), 1u);
+  EXPECT_EQ(notify_->chosen[0], Code("cu2702"));
+  Advance(1000);
+  EXPECT_EQ(notify_->chosen.size(), 1u);
+
+  ASSERT_EQ(SFrame().links.size(), 1u);
+  const LinkRequest& link = SFrame().links[0];
+  EXPECT_EQ(link.code, "cu2702");
+  EXPECT_EQ(link.flags[0] + link.flags[1] + link.flags[2], 3);
+  EXPECT_EQ(link.screen, screen_);
+  EXPECT_EQ(link.record, Code("cu2702"));
+  EXPECT_EQ(GtsCode(0), "cu2702");
+}
+
+TEST_F(CodeSelectTest, TwoChoicesWithin200msGiveOneNotificationForTheSecond) {
+  CJongCodeSelect& s = NewSelect();
+  TypeAndEnter(s, "cu2702");
+  Advance(100);
+  TypeAndEnter(s, "m2705");
+  Advance(150);
+  EXPECT_TRUE(notify_->chosen.empty());
+  Advance(50);
+  ASSERT_EQ(notify_->chosen.size(), 1u);
+  EXPECT_EQ(notify_->chosen[0], Code("m2705"));
+  EXPECT_TRUE(SFrame().links.empty());  // answered 0
+  EXPECT_EQ(GtsCode(0), "m2705");
+}
+
+TEST_F(CodeSelectTest, AnUnknownCodeEmptiesTheEditAndLeavingPutsThePreviousBack) {
+  CJongCodeSelect& s = NewSelect();
+  TypeAndEnter(s, "cu2702");
+  Advance(200);
+  TypeAndEnter(s, "zz9999");
+  EXPECT_EQ(EditText(s), "");
+  EXPECT_EQ(CWnd::GetFocus(), s.GetEdit());
+  EXPECT_EQ(s.GetSelectedCodeTable(), Code("cu2702"));
+  // Typing an unknown code and leaving the edit brings the previous code back.
+  s.GetEdit()->SetWindowText("zz9999");
+  notify_->SetFocus();
+  EXPECT_EQ(EditText(s), "cu2702");
+  Advance(500);
+  EXPECT_EQ(notify_->chosen.size(), 1u);
+}
+
+TEST_F(CodeSelectTest, EnterWithTheHistoryOpenTakesItsCurrentRow) {
+  CJongCodeSelect& s = NewSelect();
+  Choose(s, {"m2705", "cu2702", "IF2701"});
+  s.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CODESELECT_DROP, BN_CLICKED), 0);
+  CGtsCodeFullDownList& list = *s.GetHistoryList();
+  ASSERT_TRUE(list.IsWindowVisible());
+  list.GetGrid().GotoRow(2);
+  TypeAndEnter(s, "nonsense");
+  EXPECT_FALSE(list.IsWindowVisible());
+  EXPECT_EQ(s.GetSelectedCodeTable(), Code("m2705"));
+  Advance(200);
+  ASSERT_EQ(notify_->chosen.size(), 1u);
+  EXPECT_EQ(notify_->chosen[0], Code("m2705"));
+}
+
+TEST_F(CodeSelectTest, OrderModeRefusesKindFive) {
+  CODE_TABLE* pCode = Code("IF2701");
+  const char kind = pCode->cInstKind;
+  pCode->cInstKind = '5';
+  CJongCodeSelect& plain = NewSelect();
+  CJongCodeSelect& order = NewSelect(0, 0x7F | CODESELECT_ORDER_MODE, CRect(10, 40, 230, 62));
+  EXPECT_TRUE(order.IsOrderMode());
+  TypeAndEnter(order, "IF2701");
+  EXPECT_EQ(order.GetSelectedCodeTable(), nullptr);
+  EXPECT_EQ(EditText(order), "");
+  TypeAndEnter(plain, "IF2701");
+  EXPECT_EQ(plain.GetSelectedCodeTable(), pCode);
+  pCode->cInstKind = kind;
+}
+
+TEST_F(CodeSelectTest, UpStepsOnlyWhileTheListIsHidden) {
+  CJongCodeSelect& s = NewSelect();
+  Choose(s, {"m2705", "cu2702", "IF2701"});
+  s.SetJongMok(Code("cu2702"));
+  s.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CODESELECT_DROP, BN_CLICKED), 0);
+  ASSERT_TRUE(s.GetHistoryList()->IsWindowVisible());
+  Key(*s.GetEdit(), WM_KEYDOWN, VK_UP);
+  EXPECT_EQ(s.GetSelectedCodeTable(), Code("cu2702"));
+  s.CheckHideListCtrl();
+
+  // Showing cu2702 recorded it on top: rows cu2702, IF2701, m2705.
+  s.GetEdit()->SetFocus();
+  Key(*s.GetEdit(), WM_KEYDOWN, VK_UP);  // the first wraps to the last
+  EXPECT_EQ(s.GetSelectedCodeTable(), Code("m2705"));
+  EXPECT_EQ(EditText(s), "m2705");
+  Key(*s.GetEdit(), WM_KEYDOWN, VK_UP);
+  EXPECT_EQ(s.GetSelectedCodeTable(), Code("IF2701"));
+  Advance(200);
+  ASSERT_EQ(notify_->chosen.size(), 1u);
+  EXPECT_EQ(notify_->chosen[0], Code("IF2701"));
+}
+
+TEST_F(CodeSelectTest, LettersOpenTheNameSearchOnlyForItsExchanges) {
+  CJongCodeSelect& s = NewSelect();
+  s.SetJongMok(Code("cu2702"));  // SHFE
+  s.GetEdit()->SetFocus();
+  s.GetEdit()->SetWindowText("cu");
+  Key(*s.GetEdit(), WM_KEYUP, 'U');
+  EXPECT_FALSE(s.GetNameList()->IsWindowVisible());
+
+  CODE_TABLE* pCode = Code("IF2701");
+  char exchange[9];
+  std::memcpy(exchange, pCode->szExchangeId, 9);
+  std::memset(pCode->szExchangeId, 0, 9);
+  std::memcpy(pCode->szExchangeId, "SSE_", 4);
+  s.SetJongMok(pCode);
+  s.GetEdit()->SetWindowText("IF");
+  Key(*s.GetEdit(), WM_KEYUP, 'F');
+  EXPECT_TRUE(s.GetNameList()->IsWindowVisible());
+  EXPECT_EQ(s.GetNameList()->GetMainWnd(), &s);
+  s.CheckHideListCtrl();
+  // A text that starts with a digit searches nothing.
+  s.GetEdit()->SetWindowText("2701");
+  Key(*s.GetEdit(), WM_KEYUP, 'A');
+  EXPECT_FALSE(s.GetNameList()->IsWindowVisible());
+  std::memcpy(pCode->szExchangeId, exchange, 9);
+}
+
+TEST_F(CodeSelectTest, DefaultCodeComesFromTheHistory) {
+  CJongCodeSelect& s = NewSelect();
+  EXPECT_EQ(CJongCodeSelect::GetDefaultCode(0, '4', ""), nullptr);
+  EXPECT_EQ(CJongCodeSelect::GetDefaultCode(0, '4', "DCE"), Code("m2705"));  // the exchange's first record
+  Choose(s, {"m2705", "cu2702", "cu2702C70000"});
+  EXPECT_EQ(CJongCodeSelect::GetDefaultCode(0, '4', ""), Code("cu2702"));
+  EXPECT_EQ(CJongCodeSelect::GetDefaultCode(0, '6', ""), Code("cu2702C70000"));
+  EXPECT_EQ(CJongCodeSelect::GetDefaultCode(1, 0, "DCE"), Code("m2705"));
+  EXPECT_EQ(CJongCodeSelect::GetDefaultCode(0, '4', "CFFEX"), Code("IF2701"));
+}
+
+TEST_F(CodeSelectTest, Request1024SwitchesHistoryRecordingOff) {
+  CJongCodeSelect& s = NewSelect();
+  // The selector registered with its screen.
+  ASSERT_FALSE(screen_->requestCodes.empty());
+  EXPECT_EQ(screen_->requestCodes[0], symbolpick::kRequestRegister);
+  int payload[2] = {0, 1};
+  MAINFRAME_REQUEST request{symbolpick::kRequestHistorySwitch, nullptr, payload};
+  EXPECT_EQ(s.SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, reinterpret_cast<LPARAM>(&request)), 1);
+  EXPECT_TRUE(s.IsHistoryRecordingOff());
+  notify_->answer = 1;
+  TypeAndEnter(s, "cu2702");
+  Advance(200);
+  EXPECT_EQ(notify_->chosen.size(), 1u);
+  EXPECT_EQ(GtsCode(0), "");
+  EXPECT_EQ(SFrame().gts->current.szCode[0], ' ');
+}
+
+// ---------------------------------------------------------------------------------------
+// User data
+
+// The outside program's window: answers a request of dwData 11 with the prepared block.
+class CSeriesFeed : public CWnd {
+ public:
+  std::vector<char> block;
+  int requests = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COPYDATA && reinterpret_cast<COPYDATASTRUCT*>(lParam)->dwData == 11) {
+      ++requests;
+      COPYDATASTRUCT reply{11, static_cast<DWORD>(block.size()), block.data()};
+      ::SendMessage(reinterpret_cast<HWND>(wParam), WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd), reinterpret_cast<LPARAM>(&reply));
+      return 1;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+std::vector<char> Block(int count, std::initializer_list<std::pair<const char*, const char*>> records) {
+  std::vector<char> b(8 + records.size() * 44, 0);
+  std::memcpy(b.data() + 4, &count, 4);
+  size_t i = 0;
+  for (const auto& r : records) {
+    std::strncpy(b.data() + 8 + i * 44, r.first, 11);
+    std::strncpy(b.data() + 20 + i * 44, r.second, 31);
+    ++i;
+  }
+  return b;
+}
+
+// Ends the modal dialog the search button opens, once it runs.
+class CDialogCloser : public CWnd {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_APP) {
+      if (HWND hActive = ::GetActiveWindow(); hActive != nullptr && hActive != m_hWnd)
+        ::PostMessage(hActive, WM_COMMAND, IDCANCEL, 0);
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(CodeSelectTest, UserDataReplyBuildsRecordsFromTheAskedProgramOnly) {
+  CJongCodeSelect& s = NewSelect(0, 0x7F | CODESELECT_USER_DATA);
+  CSeriesFeed feed;
+  ASSERT_TRUE(feed.CreateEx(0, AfxRegisterWndClass(0), "feed", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+  // The window class name is what the selector looks for.
+  CSeriesFeed server;
+  WNDCLASS wc{};
+  wc.lpfnWndProc = ::DefWindowProc;
+  wc.hInstance = AfxGetInstanceHandle();
+  wc.lpszClassName = "seriesfeed";
+  AfxRegisterClass(&wc);
+  ASSERT_TRUE(server.CreateEx(0, "seriesfeed", "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+  // Two records, a count far above them.
+  server.block = Block(1000, {{"DM$$ABC", "user series"}, {"PLAIN", "second"}});
+
+  // A reply nobody asked for is refused.
+  COPYDATASTRUCT stray{11, static_cast<DWORD>(server.block.size()), server.block.data()};
+  EXPECT_EQ(s.SendMessage(WM_COPYDATA, reinterpret_cast<WPARAM>(feed.m_hWnd), reinterpret_cast<LPARAM>(&stray)), 0);
+  EXPECT_EQ(s.GetUserDataList().GetSize(), 0);
+
+  CDialogCloser closer;
+  ASSERT_TRUE(closer.CreateEx(0, AfxRegisterWndClass(0), "closer", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+  closer.PostMessage(WM_APP);
+  s.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CODESELECT_SEARCH, BN_CLICKED), 0);
+  EXPECT_EQ(server.requests, 1);
+  ASSERT_EQ(s.GetUserDataList().GetSize(), 2);  // only what the block holds
+  auto* first = static_cast<CODE_TABLE*>(s.GetUserDataList().GetAt(0));
+  EXPECT_EQ(symbolpick::HistoryText(first->szCode, 31), "DM$$ABC");
+  EXPECT_EQ(symbolpick::HistoryText(first->szRawCode, 31), "ABC");
+  EXPECT_EQ(symbolpick::HistoryText(first->szName, 21), "user series");
+  EXPECT_EQ(first->cInstKind, 'D');
+  EXPECT_EQ(first->cTradingFlag, '0');
+  auto* second = static_cast<CODE_TABLE*>(s.GetUserDataList().GetAt(1));
+  EXPECT_EQ(second->szRawCode[0], ' ');
+
+  // Another dwData is refused; a reply after the program went is refused too.
+  COPYDATASTRUCT other{12, 0, nullptr};
+  EXPECT_EQ(s.SendMessage(WM_COPYDATA, reinterpret_cast<WPARAM>(server.m_hWnd), reinterpret_cast<LPARAM>(&other)), 0);
+  server.DestroyWindow();
+  EXPECT_EQ(s.SendMessage(WM_COPYDATA, reinterpret_cast<WPARAM>(feed.m_hWnd), reinterpret_cast<LPARAM>(&stray)), 0);
+  EXPECT_EQ(s.GetUserDataList().GetSize(), 2);
+  closer.DestroyWindow();
+  feed.DestroyWindow();
+}
+
+TEST(UserDataBlock, ReadsNoRecordPastTheBlock) {
+  struct Case {
+    int count;
+    DWORD size;
+    int read;
+  } cases[] = {{3, 8 + 3 * 44, 3}, {3, 8 + 2 * 44 + 43, 2}, {-5, 8 + 44, 0}, {1, 7, 0}, {0x7FFFFFFF, 8 + 44, 1}};
+  std::vector<char> b(8 + 3 * 44, 'x');
+  for (const Case& c : cases) {
+    std::memcpy(b.data() + 4, &c.count, 4);
+    CPtrArray out;
+    EXPECT_EQ(symbolpick::ParseUserDataBlock(b.data(), c.size, out), c.read) << c.count << " " << c.size;
+    EXPECT_EQ(out.GetSize(), c.read);
+    for (INT_PTR i = 0; i < out.GetSize(); ++i) delete static_cast<CODE_TABLE*>(out.GetAt(i));
+  }
+}
+
+TEST_F(CodeSelectTest, ScreenshotWithTheHistoryOpen) {
+  CJongCodeSelect& s = NewSelect(1, 0x7F, CRect(20, 20, 340, 42));
+  s.SetHistoryBtnMode();
+  Choose(s, {"IF2701", "m2709", "m2705", "cu2703", "cu2702"});
+  s.GetExchangeWnd()->GetCombo().SetCurSel(-1);
+  s.SetJongMok(Code("cu2702"));
+  s.GetExchangeWnd()->GetCombo().SetCurSel(-1);
+  s.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CODESELECT_DROP, BN_CLICKED), 0);
+  ASSERT_TRUE(s.GetHistoryList()->IsWindowVisible());
+  Pump();
+  CRect rc;
+  s.GetWindowRect(&rc);
+  rc.InflateRect(10, 10, 40, 160);
+  Shot(rc, "codeselect_history");
+  s.CheckHideListCtrl();
+}
+
+}  // namespace
+}  // namespace sptest
