@@ -58,7 +58,7 @@ void CNationExchangeWnd::CreateControls() {
   m_label.GetWindowRect(&rcLabel);
   ScreenToClient(&rcLabel);
   const int nLeft = m_bShowLabel == 1 ? std::max(rcLabel.right, rc.left) : rc.left;
-  if (!m_combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(nLeft, rc.top, rc.right, rc.top + m_nComboHeight),
+  if (!m_combo.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(nLeft, rc.top, rc.right, rc.top + m_nComboHeight),
                       this, IDC_EXCHANGE_COMBO))
     return;
   m_combo.SetFont(symbolpick::SharedFont());
