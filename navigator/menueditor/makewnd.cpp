@@ -79,9 +79,15 @@ void CMenuMakeWnd::OnDestroy() {
     m_pSearch = nullptr;
   }
   if (m_pView) {
-    if (m_pView->GetModify() &&
-        ScreenMsgBox(0, kSaveQuestion, this, MB_YESNO | MB_ICONQUESTION) == IDYES)
-      m_pView->Save(m_strMenuName, 0);
+    if (m_pView->GetModify() && ScreenMsgBox(0, kSaveQuestion, this, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+      // A failed save is told as any command's is, and the window still comes down whole.
+      try {
+        m_pView->Save(m_strMenuName, 0);
+      } catch (CException* e) {
+        e->ReportError(MB_ICONEXCLAMATION);
+        e->Delete();
+      }
+    }
     if (m_pView->GetSafeHwnd()) m_pView->DestroyWindow();
     delete m_pView;
     m_pView = nullptr;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "drag_helpers.h"
+#include "platform/testing/file_size_limit.h"
 #include "menu_fixture.h"
 #include "scripted_dialog.h"
 
@@ -100,6 +101,28 @@ TEST_F(MenuEditorTest, ScreensOfTheSearchAreAppendedAndClosingWithChangesAsksWhe
     reread.InitView(0, "Table\\menu_china.tbl", 1);
     EXPECT_EQ(reread.GetEntryCount(), answer == IDYES ? 8 : 7);
   }
+}
+
+// A save that fails while the window closes is reported; the window still comes down
+// whole and the old table stays.
+TEST_F(MenuEditorTest, ASaveThatFailsOnClosingKeepsTheOldTableAndStillClosesTheWindow) {
+  CMenuMakeWnd& make = Make();
+  make.m_pView->OnSelPopUp(0, 0, 0);
+  make.SendMessage(WM_TIV_OPEN_SCREEN, 103, 0);
+  ASSERT_EQ(make.m_pView->GetModify(), 1);
+  const ino_t before = TableInode();
+  const HWND view = make.m_pView->GetSafeHwnd();
+  frame_->answer = IDYES;
+  {
+    platform::test::FileSizeLimit full(64);  // the table cannot be written
+    make.DestroyWindow();
+  }
+  EXPECT_FALSE(::IsWindow(view));
+  EXPECT_EQ(make.m_pView, nullptr);
+  EXPECT_EQ(TableInode(), before);
+  CMenuView& reread = View(300, 200);
+  reread.InitView(0, "Table\\menu_china.tbl", 1);
+  EXPECT_EQ(reread.GetEntryCount(), 7);
 }
 
 TEST_F(MenuEditorTest, ANewBlankRecordInModeZeroKeepsItsBlankOptionBytes) {
