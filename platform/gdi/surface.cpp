@@ -150,6 +150,41 @@ class Provider : public DCProvider {
     if (d && !d->kept && (d->dcKind == DCKind::Window || d->dcKind == DCKind::Display)) Remove(dc);
   }
   void FillBackground(HWND, HDC dc, HBRUSH brush, const RECT& client) override { ::FillRect(dc, &client, brush); }
+  bool MoveScreenPixels(const Region& dest, POINT delta) override {
+    Lock lock(Mutex());
+    EnsureScreen();
+    Screen& s = TheScreen();
+    if (s.pixels.empty() || dest.Empty()) return false;
+    RECT screen{s.origin.x, s.origin.y, s.origin.x + s.width, s.origin.y + s.height};
+    auto inside = [&](const RECT& r) {
+      return r.left >= screen.left && r.top >= screen.top && r.right <= screen.right && r.bottom <= screen.bottom;
+    };
+    for (const RECT& r : dest.Rects()) {
+      RECT from = r;
+      OffsetRect(&from, -delta.x, -delta.y);
+      if (!inside(r) || !inside(from)) return false;
+    }
+    // Every source first: a destination may overlap another rectangle's source.
+    std::vector<std::vector<uint32_t>> saved;
+    saved.reserve(dest.Rects().size());
+    for (const RECT& r : dest.Rects()) {
+      const int w = r.right - r.left;
+      std::vector<uint32_t>& rows = saved.emplace_back(static_cast<size_t>(w) * (r.bottom - r.top));
+      for (int y = r.top; y < r.bottom; ++y) {
+        const uint32_t* from = &s.pixels[static_cast<size_t>(y - delta.y - s.origin.y) * s.width + (r.left - delta.x - s.origin.x)];
+        std::memcpy(&rows[static_cast<size_t>(y - r.top) * w], from, static_cast<size_t>(w) * 4);
+      }
+    }
+    for (size_t i = 0; i < saved.size(); ++i) {
+      const RECT& r = dest.Rects()[i];
+      const int w = r.right - r.left;
+      for (int y = r.top; y < r.bottom; ++y)
+        std::memcpy(&s.pixels[static_cast<size_t>(y - s.origin.y) * s.width + (r.left - s.origin.x)],
+                    &saved[i][static_cast<size_t>(y - r.top) * w], static_cast<size_t>(w) * 4);
+      Damage(r);
+    }
+    return true;
+  }
   void DrawNonClient(HWND hwnd, const Region& update, bool active) override;
   HWND WindowOf(HDC dc) override {
     Lock lock(Mutex());

@@ -2,6 +2,7 @@
 // placement.
 #include <algorithm>
 
+#include "platform/wingdi.h"
 #include "platform/winkernel.h"
 #include "wm.h"
 
@@ -56,9 +57,43 @@ void Reorder(Window& w, HWND after) {
   }
 }
 
+// The desktop has no window procedure: the part of the area no window covers shows the
+// desktop's colour again.
+void PaintDesktop(const Region& screen) {
+  DCProvider* p = CurrentDCProvider();
+  HWND desk = Desktop();
+  if (!p || !desk) return;
+  DCRequest req;
+  req.hwnd = desk;
+  req.window = true;
+  req.paint = true;
+  RECT wr;
+  if (!WindowScreenRect(desk, &wr, nullptr)) return;
+  req.origin = POINT{wr.left, wr.top};
+  req.visible = VisibleRegion(desk, true, true, false);
+  req.update = screen;
+  req.visible.Intersect(screen);
+  if (req.visible.Empty()) return;
+  HDC dc = p->Acquire(req);
+  if (!dc) return;
+  RECT area = req.visible.Bounds();
+  OffsetRect(&area, -wr.left, -wr.top);
+  p->FillBackground(desk, dc, reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BACKGROUND + 1)), area);
+  p->Release(desk, dc);
+}
+
+// The pixels of a top-level window that show on the virtual screen.
+Region ShownPart(HWND hwnd) {
+  Region v = VisibleRegion(hwnd, true, false, false);
+  int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  v.Intersect(RECT{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)});
+  return v;
+}
+
 // Marks the screen area as needing paint in the windows that show it.
 void Expose(const Region& screen, HWND except) {
   if (screen.Empty()) return;
+  PaintDesktop(screen);
   for (auto& w : AllWindows()) {
     if (w->hwnd == except || (w->flags & (kSystem | kMessageOnly)) || !IsVisibleChain(w->hwnd)) continue;
     if (except && IsChild(except, w->hwnd)) continue;
@@ -130,6 +165,17 @@ void SetPosInternal(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
   if (wp.cx < 0) wp.cx = 0;
   if (wp.cy < 0) wp.cy = 0;
 
+  // A top-level window that only moves takes the pixels it shows along (the screen keeps
+  // none per window); what it did not show before paints anew.
+  Region shownBefore;
+  bool mayCopy = !(flags & (SWP_NOMOVE | SWP_NOCOPYBITS | SWP_NOREDRAW | SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED));
+  if (mayCopy) {
+    Guard g(Lock());
+    mayCopy = IsTopLevel(*w) && (wp.x != w->rect.left || wp.y != w->rect.top) &&
+              ((flags & SWP_NOSIZE) || (wp.cx == w->rect.right - w->rect.left && wp.cy == w->rect.bottom - w->rect.top));
+  }
+  if (mayCopy && IsVisibleChain(hwnd)) shownBefore = ShownPart(hwnd);
+  else mayCopy = false;
   RECT oldRect, oldClient, oldScreen;
   RECT newRect{wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
   {
@@ -184,6 +230,23 @@ void SetPosInternal(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
     if (flags & SWP_SHOWWINDOW) {
       RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     } else if (!(flags & SWP_NOREDRAW)) {
+      bool carried = false;
+      if (mayCopy && moved && !sized && EqualRect(&newClient, &oldClient) && IsVisibleChain(hwnd)) {
+        // Before the uncovered part repaints: it is where the pixels come from.
+        RECT ns = ScreenRectOf(*w);
+        const POINT delta{ns.left - oldScreen.left, ns.top - oldScreen.top};
+        Region copied = shownBefore;
+        copied.Offset(delta.x, delta.y);
+        copied.Intersect(ShownPart(hwnd));
+        DCProvider* p = CurrentDCProvider();
+        if (!copied.Empty() && p && p->MoveScreenPixels(copied, delta)) {
+          Region fresh(ns);
+          fresh.Subtract(copied);
+          fresh.Offset(-ns.left, -ns.top);
+          if (!fresh.Empty()) InvalidateInternal(hwnd, &fresh, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+          carried = true;
+        }
+      }
       if ((sized || moved) && IsVisibleChain(hwnd)) {
         Region uncovered(oldScreen);
         RECT ns = ScreenRectOf(*w);
@@ -193,8 +256,11 @@ void SetPosInternal(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
       bool redraw = (flags & SWP_FRAMECHANGED) ||
                     ((classStyle & CS_HREDRAW) && (newClient.right - newClient.left) != (oldClient.right - oldClient.left)) ||
                     ((classStyle & CS_VREDRAW) && (newClient.bottom - newClient.top) != (oldClient.bottom - oldClient.top));
-      if (redraw) {
-        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+      if (redraw || (clientMoved && !carried && IsVisibleChain(hwnd))) {
+        // Nothing carried along: a window that moved paints again where it landed, its
+        // children with it.
+        RedrawWindow(hwnd, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | (clientMoved ? RDW_ALLCHILDREN : 0));
       } else if (clientSized) {
         // Only the newly exposed strips of the client area.
         Region strips(RECT{0, 0, newClient.right - newClient.left, newClient.bottom - newClient.top});

@@ -6,6 +6,7 @@
 #include "gditest.h"
 #include "platform/detail/gdi.h"
 #include "platform/testing/capture.h"
+#include "platform/testing/display.h"
 
 namespace {
 
@@ -176,6 +177,92 @@ TEST_F(Screen, SetCursorMessageSelectsTheClassCursor) {
   EXPECT_EQ(GetCursor(), beam);
   SendMessage(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), MAKELPARAM(HTLEFT, WM_MOUSEMOVE));
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_SIZEWE));
+}
+
+// A window dragged by its caption follows the mouse exactly and shows at its new place,
+// and what it uncovered shows what lies beneath: another window or the desktop.
+TEST_F(Screen, ADraggedWindowFollowsTheMouseAndRepaintsWhereItLands) {
+  gditest::ThePaint() = [](HWND hwnd, HDC dc, const RECT& client) {
+    HBRUSH b = CreateSolidBrush(GetWindowLongPtr(hwnd, GWLP_USERDATA) ? RGB(0, 0, 255) : RGB(255, 255, 0));
+    FillRect(dc, &client, b);
+    DeleteObject(b);
+  };
+  const RECT backRect{0, 0, 450, 600};
+  HWND back = Make(backRect.left, backRect.top, backRect.right, backRect.bottom);
+  SetWindowLongPtr(back, GWLP_USERDATA, 1);
+  HWND front = Make(100, 100, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  Pump();
+  struct Drag {
+    int dx, dy;
+    int steps;
+  } drags[] = {{100, 0, 1}, {100, 0, 10}, {-40, 60, 4}, {150, 130, 25}};
+  for (const Drag& d : drags) {
+    RECT before;
+    GetWindowRect(front, &before);
+    SCOPED_TRACE(testing::Message() << "drag by " << d.dx << "," << d.dy << " in " << d.steps << " steps from "
+                                    << before.left << "," << before.top);
+    const int x = before.left + 150, y = before.top + 10;  // on the caption
+    platform::test::InjectMouseButton(platform::test::Button::Left, true, x, y);
+    for (int i = 1; i <= d.steps; ++i) platform::test::InjectMouseMove(x + d.dx * i / d.steps, y + d.dy * i / d.steps);
+    platform::test::InjectMouseButton(platform::test::Button::Left, false, x + d.dx, y + d.dy);
+    Pump();
+    RECT after;
+    GetWindowRect(front, &after);
+    EXPECT_EQ(after.left - before.left, d.dx);
+    EXPECT_EQ(after.top - before.top, d.dy);
+    EXPECT_EQ(after.right - after.left, 300);
+    POINT o{0, 0};
+    ClientToScreen(front, &o);
+    RECT c;
+    GetClientRect(front, &c);
+    // The client area at the new place, all four corners.
+    for (POINT p : {POINT{o.x + 1, o.y + 1}, POINT{o.x + c.right - 2, o.y + 1}, POINT{o.x + 1, o.y + c.bottom - 2},
+                    POINT{o.x + c.right - 2, o.y + c.bottom - 2}})
+      EXPECT_EQ(platform::test::ReadPixel(p.x, p.y), RGB(255, 255, 0)) << "at " << p.x << "," << p.y;
+    // Where it was and no longer is.
+    for (int yy = before.top; yy < before.bottom; yy += 7) {
+      for (int xx = before.left; xx < before.right; xx += 7) {
+        if (PtInRect(&after, POINT{xx, yy})) continue;
+        COLORREF beneath = PtInRect(&backRect, POINT{xx, yy}) ? RGB(0, 0, 255) : GetSysColor(COLOR_BACKGROUND);
+        ASSERT_EQ(platform::test::ReadPixel(xx, yy), beneath) << "uncovered " << xx << "," << yy;
+      }
+    }
+  }
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// A window that only moves takes its pixels along: only what another window hid from it
+// paints again, and the place it left shows the desktop.
+TEST_F(Screen, AMovedWindowCarriesItsPixelsAndPaintsOnlyWhatWasHidden) {
+  static std::vector<RECT> painted;
+  painted.clear();
+  static HWND front = nullptr;
+  gditest::ThePaint() = [](HWND hwnd, HDC dc, const RECT& client) {
+    if (hwnd != front) {
+      FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      return;
+    }
+    RECT box;
+    GetClipBox(dc, &box);
+    painted.push_back(box);
+    for (int y = box.top; y < box.bottom; ++y)
+      for (int x = box.left; x < box.right; ++x) SetPixelV(dc, x, y, RGB(x * 3 % 256, y * 5 % 256, 9));
+  };
+  front = Make(100, 100, 200, 100);
+  HWND cover = Make(250, 100, 100, 100);
+  SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Pump();
+  painted.clear();
+  SetWindowPos(front, nullptr, 400, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  for (int y = 0; y < 100; y += 3)
+    for (int x = 0; x < 200; x += 3)
+      ASSERT_EQ(platform::test::ReadPixel(400 + x, 300 + y), RGB(x * 3 % 256, y * 5 % 256, 9)) << x << "," << y;
+  ASSERT_FALSE(painted.empty());
+  for (const RECT& r : painted) EXPECT_GE(r.left, 150) << "repainted from x " << r.left;
+  EXPECT_EQ(platform::test::ReadPixel(120, 150), GetSysColor(COLOR_BACKGROUND));
+  EXPECT_EQ(platform::test::ReadPixel(260, 150), RGB(0, 0, 0));  // the cover stays
+  front = nullptr;
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ class PLATFORM_WIN_API DCProvider {
   // Inverts the caret's rectangle (client coordinates) in the window: with the bitmap's
   // pixels, a grey pattern for (HBITMAP)1, else solid. Twice restores the pixels.
   virtual void InvertCaret(HWND hwnd, const RECT& rect, HBITMAP bitmap) {}
+  // Copies the screen's pixels at dest offset by -delta to dest (screen coordinates), as
+  // a moved window takes its pixels along. False when nothing was copied.
+  virtual bool MoveScreenPixels(const Region& dest, POINT delta) { return false; }
 };
 // Replaces the provider (nullptr: dummy HDCs). Returns the previous one.
 PLATFORM_WIN_API DCProvider* SetDCProvider(DCProvider* provider);
