@@ -85,6 +85,8 @@ class Xvfb : public ::testing::Test {
     char tmpl[] = "/tmp/xvfbshowXXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
+    report_ = dir_ + "/report";
+    log_ = dir_ + "/run.log";
   }
   void TearDown() override {
     if (pid_ > 0) {
@@ -105,42 +107,59 @@ class Xvfb : public ::testing::Test {
     std::string text = ReadFile(out);
     return rc == 0 ? text : "error: " + text;
   }
-  std::string dir_, display_;
+  // Starts the program under a new X server and waits for its ready line: the back end
+  // and the button's centre on the screen. False (with the reason recorded) when it
+  // does not come up; *skip when no X server could start.
+  bool Start(std::string* backend, int* x, int* y, bool* skip) {
+    *skip = false;
+    std::string inner = "echo \"$DISPLAY\" >'" + dir_ + "/display.tmp' && mv '" + dir_ + "/display.tmp' '" + dir_ +
+                        "/display' && exec '" SHOW_PROGRAM "' '" + report_ + "'";
+    pid_ = Spawn({"xvfb-run", "-a", "-f", dir_ + "/auth", "-s", "-screen 0 1024x768x24 -fbdir " + dir_, "sh", "-c", inner},
+                 {{"PLATFORM_DISPLAY", "sdl"}, {"SDL_AUDIODRIVER", "dummy"}, {"PLATFORM_SCREEN_SIZE", ""}}, log_);
+    if (pid_ <= 0) return false;
+    int early = 0;
+    bool ended = false;
+    bool ready = WaitFor(
+        [&] {
+          if (ReadFile(report_).find("ready") != std::string::npos) return true;
+          ended = waitpid(pid_, &early, WNOHANG) == pid_;
+          return ended;
+        },
+        30000);
+    if (ended) {
+      pid_ = -1;
+      ready = false;
+    }
+    if (!ready && ReadFile(log_).find("Xvfb failed to start") != std::string::npos) *skip = true;
+    if (!ready) return false;
+    display_ = ReadFile(dir_ + "/display");
+    while (!display_.empty() && (display_.back() == '\n' || display_.back() == ' ')) display_.pop_back();
+    std::string text = ReadFile(report_);
+    std::istringstream line(text.substr(text.find("ready")));
+    std::string word, cls;
+    line >> word >> *backend >> *x >> *y >> cls;
+    return true;
+  }
+  // Waits for the program to end after the button's click.
+  void ExpectEndsCleanly() {
+    int status = 0;
+    ASSERT_TRUE(WaitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, 15000)) << "the program did not end";
+    pid_ = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(log_);
+  }
+  std::string Log() { return ReadFile(log_) + ReadFile(report_); }
+  std::string dir_, display_, report_, log_;
   pid_t pid_ = -1;
 };
 
 TEST_F(Xvfb, AClickOnTheScreenReachesTheButtonAndTheScreenShowsTheWindow) {
-  const std::string report = dir_ + "/report", log = dir_ + "/run.log";
-  std::string inner = "echo \"$DISPLAY\" >'" + dir_ + "/display.tmp' && mv '" + dir_ + "/display.tmp' '" + dir_ +
-                      "/display' && exec '" SHOW_PROGRAM "' '" + report + "'";
-  pid_ = Spawn({"xvfb-run", "-a", "-f", dir_ + "/auth", "-s", "-screen 0 1024x768x24 -fbdir " + dir_, "sh", "-c", inner},
-               {{"PLATFORM_DISPLAY", "sdl"}, {"SDL_AUDIODRIVER", "dummy"}, {"PLATFORM_SCREEN_SIZE", ""}},
-               log);
-  ASSERT_GT(pid_, 0);
-  int early = 0;
-  bool ended = false;
-  bool ready = WaitFor(
-      [&] {
-        if (ReadFile(report).find("ready") != std::string::npos) return true;
-        ended = waitpid(pid_, &early, WNOHANG) == pid_;
-        return ended;
-      },
-      30000);
-  if (ended) {
-    pid_ = -1;
-    ready = false;
-  }
-  if (!ready && ReadFile(log).find("Xvfb failed to start") != std::string::npos)
-    GTEST_SKIP() << "no X server could start: " << ReadFile(log);
-  ASSERT_TRUE(ready) << "the program did not come up:\n" << ReadFile(log) << ReadFile(report);
-  display_ = ReadFile(dir_ + "/display");
-  while (!display_.empty() && (display_.back() == '\n' || display_.back() == ' ')) display_.pop_back();
-
-  std::istringstream line(ReadFile(report).substr(ReadFile(report).find("ready")));
-  std::string word, backend, cls;
+  std::string backend;
   int x = 0, y = 0;
-  line >> word >> backend >> x >> y >> cls;
-  ASSERT_EQ(backend, "sdl") << ReadFile(log);
+  bool skip = false;
+  bool up = Start(&backend, &x, &y, &skip);
+  if (skip) GTEST_SKIP() << "no X server could start: " << ReadFile(log_);
+  ASSERT_TRUE(up) << "the program did not come up:\n" << Log();
+  ASSERT_EQ(backend, "sdl") << Log();
 
   // The X screen shows the virtual screen: the button's face where the program put it,
   // the virtual desktop's colour around the window.
@@ -150,7 +169,7 @@ TEST_F(Xvfb, AClickOnTheScreenReachesTheButtonAndTheScreenShowsTheWindow) {
       [&] { return platform::test::ReadXwdFile(dir_ + "/Xvfb_screen0", &shot) && shot.At(x - 80, y) == face && shot.At(900, 700) == desk; },
       20000);
   ASSERT_TRUE(shown) << "screen pixel at the button " << std::hex << shot.At(x - 80, y) << ", desktop "
-                     << shot.At(900, 700) << "\n" << ReadFile(log);
+                     << shot.At(900, 700) << "\n" << Log();
   std::string png = dir_ + "/display.png";
   EXPECT_TRUE(platform::test::SaveXwdAsPng(shot, png));
   if (const char* keep = std::getenv("SCREENSHOT_DIR"))
@@ -162,12 +181,57 @@ TEST_F(Xvfb, AClickOnTheScreenReachesTheButtonAndTheScreenShowsTheWindow) {
   // The program ends on the click, and the server with it: xdotool may not hear back.
   std::string click = X("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) +
                         " click 1");
-  EXPECT_TRUE(WaitFor([&] { return ReadFile(report).find("BN_CLICKED") != std::string::npos; }, 20000))
-      << ReadFile(report) << ReadFile(log) << click;
-  int status = 0;
-  ASSERT_TRUE(WaitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, 15000)) << "the program did not end";
-  pid_ = -1;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(log);
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(report_).find("BN_CLICKED") != std::string::npos; }, 20000))
+      << Log() << click;
+  ExpectEndsCleanly();
+}
+
+// A drag by the caption on the X screen moves the window as far as the mouse went; the
+// window shows at its new place, the desktop where it was, and the button answers there.
+TEST_F(Xvfb, ACaptionDraggedOnTheScreenMovesTheWindowWithTheMouse) {
+  std::string backend;
+  int x = 0, y = 0;
+  bool skip = false;
+  bool up = Start(&backend, &x, &y, &skip);
+  if (skip) GTEST_SKIP() << "no X server could start: " << ReadFile(log_);
+  ASSERT_TRUE(up) << "the program did not come up:\n" << Log();
+  ASSERT_EQ(backend, "sdl") << Log();
+  XwdImage shot;
+  uint32_t face = AsPixel(GetSysColor(COLOR_BTNFACE)), desk = AsPixel(GetSysColor(COLOR_BACKGROUND));
+  ASSERT_TRUE(WaitFor([&] { return platform::test::ReadXwdFile(dir_ + "/Xvfb_screen0", &shot) && shot.At(x - 80, y) == face; },
+                      20000))
+      << Log();
+
+  // The window stands at 40,40; its caption runs along the top below the frame.
+  const int dx = 300, dy = 200, fromX = 250, fromY = 52;
+  std::string path = "xdotool mousemove " + std::to_string(fromX) + " " + std::to_string(fromY) + " mousedown 1";
+  for (int i = 1; i <= 8; ++i)
+    path += " sleep 0.03 mousemove " + std::to_string(fromX + dx * i / 8) + " " + std::to_string(fromY + dy * i / 8);
+  path += " sleep 0.03 mouseup 1";
+  std::string drag = X(path);
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(report_).find("moved") != std::string::npos; }, 20000)) << Log() << drag;
+  std::string text = ReadFile(report_);
+  std::istringstream moved(text.substr(text.find("moved")));
+  std::string word;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  moved >> word >> left >> top >> right >> bottom;
+  EXPECT_EQ(left, 40 + dx) << text;
+  EXPECT_EQ(top, 40 + dy) << text;
+  EXPECT_EQ(right - left, 420) << text;
+
+  const int newX = x + left - 40, newY = y + top - 40;
+  bool shown = WaitFor(
+      [&] {
+        return platform::test::ReadXwdFile(dir_ + "/Xvfb_screen0", &shot) && shot.At(newX - 80, newY) == face &&
+               shot.At(x - 80, y) == desk && shot.At(60, 290) == desk;
+      },
+      20000);
+  EXPECT_TRUE(shown) << std::hex << "at the button's new place " << shot.At(newX - 80, newY) << ", where it was "
+                     << shot.At(x - 80, y) << ", the window's old bottom-left " << shot.At(60, 290);
+  std::string click = X("xdotool mousemove " + std::to_string(newX) + " " + std::to_string(newY) + " click 1");
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(report_).find("BN_CLICKED") != std::string::npos; }, 20000))
+      << Log() << click;
+  ExpectEndsCleanly();
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A top-level window with a push button, for the on-screen check: reports on the file
 // named by argv[1] when it is up ("ready <back end> <x> <y>", the button's centre on the
-// screen) and when the button is clicked ("BN_CLICKED"), then ends. Ends by itself after
-// a minute so a check that goes wrong never leaves it behind.
+// screen), when it has been moved or sized ("moved <left> <top> <right> <bottom>") and
+// when the button is clicked ("BN_CLICKED"), then ends. Ends by itself after a minute so
+// a check that goes wrong never leaves it behind.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -70,6 +71,13 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         PostQuitMessage(0);
       }
       return 0;
+    case WM_EXITSIZEMOVE: {
+      RECT r;
+      GetWindowRect(hwnd, &r);
+      Report("moved " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+             std::to_string(r.bottom));
+      return 0;
+    }
     case WM_TIMER:
       Report("timed out");
       PostQuitMessage(2);
