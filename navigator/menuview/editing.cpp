@@ -283,6 +283,9 @@ void CMenuView::DragEntry() {
   CMenuOleDragDropSource dropSource(this);
   source->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr, &dropSource);
   source->InternalRelease();
+  // However the drag ended (dropped elsewhere, cancelled), no marker of it stays here.
+  RemoveMarker();
+  m_nTargetIndex = -1;
 }
 
 void CMenuView::OnLButtonDblClk(UINT nFlags, CPoint point) {

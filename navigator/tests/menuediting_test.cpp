@@ -124,6 +124,28 @@ TEST_F(MenuEditingTest, APlainClickOnAnEntryStartsADragThatMovesNothing) {
   EXPECT_EQ(Order(view), kLoaded);
 }
 
+// An entry dragged over the view and released outside it moves nothing and leaves no
+// marker behind.
+TEST_F(MenuEditingTest, ADragReleasedOutsideTheViewLeavesNoMarker) {
+  CScriptedView& view = Edited(400, 300);
+  Choose(view, {0});
+  using platform::test::Button;
+  const CPoint from = ScreenPoint(view, view.Entry(2)->rect.CenterPoint());
+  const CPoint over = ScreenPoint(view, view.Entry(1)->rect.CenterPoint());
+  const CPoint outside = ScreenPoint(view, CPoint(600, 500));
+  platform::test::InjectMouseButton(Button::Left, true, from.x, from.y);
+  platform::test::InjectMouseMove(from.x + 6, from.y + 3);
+  platform::test::InjectMouseMove(over.x, over.y);
+  platform::test::InjectMouseMove(over.x + 1, over.y);
+  platform::test::InjectMouseMove(outside.x, outside.y);
+  platform::test::InjectMouseButton(Button::Left, false, outside.x, outside.y);
+  Pump();
+  EXPECT_EQ(Order(view), kLoaded);
+  EXPECT_TRUE(view.m_rectMarker.IsRectEmpty());
+  EXPECT_EQ(view.m_bMouseDown, 0);
+  EXPECT_EQ(::GetCapture(), nullptr);
+}
+
 TEST_F(MenuEditingTest, APopupTitleDroppedOnAnotherTitleMovesWithAllItsChildren) {
   CScriptedView& view = Edited();
   Choose(view, {7});
