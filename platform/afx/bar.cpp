@@ -5,6 +5,7 @@
 
 #include "afximpl.h"
 #include "platform/afxcmn.h"
+#include "platform/detail/resources.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 IMPLEMENT_DYNAMIC(CToolBarCtrl, CWnd)
@@ -521,12 +522,13 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, LPCSTR lpszTemplateName, UINT nStyle, 
   HRSRC hRes = ::FindResource(hInst, lpszTemplateName, RT_DIALOG);
   if (!hRes) return FALSE;
   auto* data = static_cast<const BYTE*>(::LockResource(::LoadResource(hInst, hRes)));
-  DWORD size = ::SizeofResource(hInst, hRes);
-  if (!data || size < 18) return FALSE;
+  // The copy is read without a bound: only a template that fits in its resource is copied.
+  const size_t length = platform::DialogTemplateLength(data, ::SizeofResource(hInst, hRes));
+  if (length == 0) return FALSE;
   // A child of the frame, whatever the template says.
   CByteArray copy;
-  copy.SetSize(size);
-  memcpy(copy.GetData(), data, size);
+  copy.SetSize(static_cast<INT_PTR>(length));
+  memcpy(copy.GetData(), data, length);
   BYTE* t = copy.GetData();
   bool ex = t[0] == 1 && t[1] == 0 && t[2] == 0xFF && t[3] == 0xFF;
   size_t styleAt = ex ? 12 : 0;
@@ -535,6 +537,7 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, LPCSTR lpszTemplateName, UINT nStyle, 
   style &= ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME | WS_VISIBLE);
   style |= WS_CHILD | WindowStyle(nStyle);
   memcpy(t + styleAt, &style, sizeof style);
+  if (platform::DialogTemplateLength(t, length) != length) return FALSE;  // the style named a font it lacks
 
   m_dwStyle = nStyle & CBRS_ALL;
   CFrameWnd* pFrame = pParentWnd && pParentWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? (CFrameWnd*)pParentWnd

@@ -4,6 +4,7 @@
 
 #include "afximpl.h"
 #include "platform/afxext.h"
+#include "platform/detail/resources.h"
 
 IMPLEMENT_DYNAMIC(CFormView, CScrollView)
 
@@ -16,22 +17,23 @@ END_MESSAGE_MAP()
 namespace {
 
 // A copy of the template with the style of a child window (a view has no caption or
-// frame of its own and is shown once it is placed).
+// frame of its own and is shown once it is placed). A template that does not fit in its
+// resource gives none: the copy's reader would not know where the bytes end.
 bool ChildTemplate(const BYTE* data, DWORD size, std::vector<BYTE>& out) {
-  if (!data || size < 18) return false;
-  out.assign(data, data + size);
+  const size_t length = platform::DialogTemplateLength(data, size);
+  if (length == 0) return false;
+  out.assign(data, data + length);
   WORD w0, w1;
   std::memcpy(&w0, data, sizeof w0);
   std::memcpy(&w1, data + 2, sizeof w1);
   size_t at = w0 == 1 && w1 == 0xFFFF ? 12 : 0;  // the extended template keeps it after its header
-  if (at + sizeof(DWORD) > size) return false;
   DWORD style;
   std::memcpy(&style, out.data() + at, sizeof style);
   style &= ~(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_VISIBLE | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
              DS_MODALFRAME | WS_DISABLED);
   style |= WS_CHILD;
   std::memcpy(out.data() + at, &style, sizeof style);
-  return true;
+  return platform::DialogTemplateLength(out.data(), out.size()) == length;
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // Fuzz target: a resource bundle file opened as a data module, and what is read from it:
 // string blocks, menu and accelerator templates, bitmaps, icon groups and dialog
-// templates with ids 1 to 8 (the ids the seed bundles use), each loaded and released.
+// templates with ids 1 to 8 (the ids the seed bundles use), each loaded and released; a
+// dialog template is also measured and, when whole, created from a copy, as the framework's
+// views and bars create theirs.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "../../tests/fuzz/scratch.h"
+#include "platform/detail/resources.h"
 #include "platform/wingdi.h"
 #include "platform/winmodule.h"
 #include "platform/winres.h"
@@ -38,6 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       SizeofResource(module, found);
     }
     if (HWND dialog = CreateDialogParam(module, name, nullptr, NoDialogProc, 0)) DestroyWindow(dialog);
+    if (HRSRC found = FindResource(module, name, RT_DIALOG)) {
+      const auto* bytes = static_cast<const unsigned char*>(LockResource(LoadResource(module, found)));
+      const size_t length = platform::DialogTemplateLength(bytes, SizeofResource(module, found));
+      if (length) {
+        std::vector<unsigned char> copy(bytes, bytes + length);
+        if (HWND dialog = CreateDialogIndirectParam(module, reinterpret_cast<LPCDLGTEMPLATE>(copy.data()), nullptr,
+                                                    NoDialogProc, 0))
+          DestroyWindow(dialog);
+      }
+    }
   }
   FreeLibrary(module);
   return 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialog_internal.h"
+#include "platform/detail/resources.h"
 #include "platform/detail/text.h"
 #include "platform/wingdi.h"
 #include "platform/winkernel.h"
@@ -81,8 +82,9 @@ bool ReadSzOrOrd(TemplateReader& r, bool* isOrd, WORD* ord, std::string* str) {
   return r.ok;
 }
 
-bool ParseTemplate(const void* p, Template* t) {
-  TemplateReader r{static_cast<const unsigned char*>(p), TemplateBytes(p)};
+// Reads the template at p within its first bound bytes; *length gets the bytes it spans.
+bool ParseTemplate(const void* p, size_t bound, Template* t, size_t* length = nullptr) {
+  TemplateReader r{static_cast<const unsigned char*>(p), bound};
   WORD w0 = r.U16(), w1 = r.U16();
   t->ex = w0 == 1 && w1 == 0xFFFF;
   if (t->ex) {
@@ -148,6 +150,7 @@ bool ParseTemplate(const void* p, Template* t) {
     }
     t->items.push_back(std::move(it));
   }
+  if (length) *length = r.pos;
   return r.ok;
 }
 
@@ -308,7 +311,7 @@ int Round(int v, int base, int div) { return MulDiv(v, base, div); }
 HWND CreateFromTemplate(HINSTANCE instance, const void* tmpl, HWND parent, DLGPROC proc, LPARAM param, bool modal,
                         std::shared_ptr<DialogInfo>* infoOut) {
   Template t;
-  if (!tmpl || !ParseTemplate(tmpl, &t)) {
+  if (!tmpl || !ParseTemplate(tmpl, TemplateBytes(tmpl), &t)) {
     SetLastError(ERROR_INVALID_DATA);
     return nullptr;
   }
@@ -570,6 +573,16 @@ void DialogSetFocus(HWND dialog, HWND control) {
 }
 
 }  // namespace platform::res
+
+namespace platform {
+
+size_t DialogTemplateLength(const void* data, size_t size) {
+  res::Template t;
+  size_t length = 0;
+  return data && res::ParseTemplate(data, size, &t, &length) ? length : 0;
+}
+
+}  // namespace platform
 
 using namespace platform::res;
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/detail/resources.h"
 #include "platform/wingdi.h"
@@ -393,6 +394,27 @@ TEST(DialogTemplate, StandardStatementsGetWindowsDefaultStyles) {
     EXPECT_EQ(u16(), 0);  // no creation data
   }
   EXPECT_LE(pos, size);
+}
+
+// A template is measured only when all of it lies within the bytes given: a copy cut
+// anywhere short of its end has no length, so a changed copy is never created from.
+TEST(DialogTemplate, LengthOnlyForATemplateThatFitsWhole) {
+  for (int id : {kSong, kTabs, kChild, 103}) {
+    const void* data;
+    size_t size;
+    ASSERT_TRUE(platform::FindResourceData(restest::Bundle(), MAKEINTRESOURCE(id), RT_DIALOG, &data, &size));
+    const size_t length = platform::DialogTemplateLength(data, size);
+    ASSERT_GT(length, 0u) << id;
+    EXPECT_LE(length, size) << id;
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t cut = 0; cut < length; ++cut) {
+      std::vector<unsigned char> copy(p, p + cut);  // exactly cut bytes, so a read past them is caught
+      EXPECT_EQ(platform::DialogTemplateLength(copy.data(), cut), 0u) << id << " cut at " << cut;
+    }
+    std::vector<unsigned char> whole(p, p + length);
+    EXPECT_EQ(platform::DialogTemplateLength(whole.data(), length), length) << id;
+  }
+  EXPECT_EQ(platform::DialogTemplateLength(nullptr, 100), 0u);
 }
 
 }  // namespace

@@ -34,6 +34,11 @@ PLATFORM_RES_API std::vector<HINSTANCE> ResourceSearchOrder();
 // The data of a resource, or false when the module has no such resource.
 PLATFORM_RES_API bool FindResourceData(HMODULE module, LPCSTR name, LPCSTR type, const void** data, size_t* size);
 
+// The bytes a dialog template spans when the whole of it lies within the first size bytes
+// at data, else 0 (a truncated or damaged template). A copy of a template resource that a
+// caller changes is checked with it before the copy is created from.
+PLATFORM_RES_API size_t DialogTemplateLength(const void* data, size_t size);
+
 // Why the last bundle of this process that failed to open was refused ("" if none).
 PLATFORM_RES_API std::string LastBundleError();
 
