@@ -1,8 +1,18 @@
 // The code selector: Enter and the delayed notification on the manual clock, interlocking,
 // unknown and refused codes, the open history list, stepping, the name search by exchange,
 // the default instrument, history recording switched off, and the user-data reply with
-// its sender and size checks.
+// its sender (this process and another one) and size checks.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "basekit/screenmsg.h"
@@ -216,20 +226,87 @@ std::vector<char> Block(int count, std::initializer_list<std::pair<const char*, 
   return b;
 }
 
-// Ends the modal dialog the search button opens, once it runs.
+// Ends the modal dialog the search button opens once it runs and the condition holds
+// (or ten seconds passed).
 class CDialogCloser : public CWnd {
+ public:
+  std::function<bool()> ready = [] { return true; };
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_APP) {
-      if (HWND hActive = ::GetActiveWindow(); hActive != nullptr && hActive != m_hWnd)
+      HWND hActive = ::GetActiveWindow();
+      if (hActive != nullptr && hActive != m_hWnd && (ready() || std::chrono::steady_clock::now() > deadline)) {
         ::PostMessage(hActive, WM_COMMAND, IDCANCEL, 0);
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        PostMessage(WM_APP);
+      }
       return 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
 
-TEST_F(CodeSelectTest, UserDataReplyBuildsRecordsFromTheAskedProgramOnly) {
+// The peer program of another process, started with its arguments; its output goes to a
+// file of the program folder.
+struct Peer {
+  pid_t pid = -1;
+  std::string out;
+  bool Start(std::vector<std::string> args, const std::string& folder) {
+    out = folder + "/peer_" + std::to_string(::getpid()) + ".txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    args.insert(args.begin(), SYMBOLPICK_USERDATA_PEER);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0;
+  }
+  std::string Output() const {
+    std::ifstream in(out);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Serves this thread's messages until the output holds the text (or 20 s pass).
+  bool WaitOutput(const std::string& text) {
+    for (int i = 0; i < 4000; ++i) {
+      if (Output().find(text) != std::string::npos) return true;
+      PumpAll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  int Wait() {
+    for (int i = 0; i < 4000 && pid > 0; ++i) {
+      int status = 0;
+      if (::waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      PumpAll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      pid = -1;
+    }
+    return -1;
+  }
+  static void PumpAll() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessage(&msg);
+    }
+  }
+};
+
+TEST_F(CodeSelectTest, UserDataReplyIsTakenFromTheAskedProgramOnly) {
   CJongCodeSelect& s = NewSelect(0, 0x7F | CODESELECT_USER_DATA);
   CSeriesFeed feed;
   ASSERT_TRUE(feed.CreateEx(0, AfxRegisterWndClass(0), "feed", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
@@ -270,8 +347,33 @@ TEST_F(CodeSelectTest, UserDataReplyBuildsRecordsFromTheAskedProgramOnly) {
   server.DestroyWindow();
   EXPECT_EQ(s.SendMessage(WM_COPYDATA, reinterpret_cast<WPARAM>(feed.m_hWnd), reinterpret_cast<LPARAM>(&stray)), 0);
   EXPECT_EQ(s.GetUserDataList().GetSize(), 2);
-  closer.DestroyWindow();
   feed.DestroyWindow();
+
+  // A program that was not asked answers from another process: refused.
+  ASSERT_TRUE(server.CreateEx(0, "seriesfeed", "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+  closer.PostMessage(WM_APP);
+  s.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CODESELECT_SEARCH, BN_CLICKED), 0);
+  ASSERT_EQ(s.GetUserDataList().GetSize(), 2);
+  Peer stranger;
+  ASSERT_TRUE(stranger.Start({"reply", std::to_string(reinterpret_cast<uintptr_t>(s.GetSafeHwnd()))}, temp_));
+  EXPECT_EQ(stranger.Wait(), 0);
+  EXPECT_NE(stranger.Output().find("result 0"), std::string::npos) << stranger.Output();
+  EXPECT_EQ(s.GetUserDataList().GetSize(), 2);
+  server.DestroyWindow();
+
+  // The asked program in another process is heard.
+  Peer feedProgram;
+  ASSERT_TRUE(feedProgram.Start({"serve"}, temp_));
+  ASSERT_TRUE(feedProgram.WaitOutput("ready"));
+  closer.ready = [&] { return s.GetUserDataList().GetSize() == 1; };
+  closer.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  closer.PostMessage(WM_APP);
+  s.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CODESELECT_SEARCH, BN_CLICKED), 0);
+  EXPECT_EQ(feedProgram.Wait(), 0);
+  EXPECT_NE(feedProgram.Output().find("result 1"), std::string::npos) << feedProgram.Output();
+  ASSERT_EQ(s.GetUserDataList().GetSize(), 1);
+  EXPECT_EQ(symbolpick::HistoryText(static_cast<CODE_TABLE*>(s.GetUserDataList().GetAt(0))->szCode, 31), "DM$$PEER");
+  closer.DestroyWindow();
 }
 
 TEST(UserDataBlock, ReadsNoRecordPastTheBlock) {
