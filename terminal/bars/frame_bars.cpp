@@ -39,8 +39,3 @@ void CSCreenListToolBar::RemoveScreenButton(CWnd* pScreen) {
       return;
     }
 }
-
-IMPLEMENT_DYNCREATE(CTickerToolbar, CXTPToolBar)
-
-CTickerToolbar::CTickerToolbar() = default;
-CTickerToolbar::~CTickerToolbar() = default;

@@ -4,6 +4,7 @@
 // ticker bar (1003).
 #include "terminal.h"
 #include "toolkitpro_frame.h"
+#include "bars/ticker/ticker_toolbar.h"
 
 inline constexpr UINT kTickerBarID = 1003;
 inline constexpr UINT kScreenListBarID = 1004;
@@ -47,9 +48,3 @@ class TERMINAL_API CSCreenListToolBar : public CXTPToolBar {
   int m_nDisplayValue = 0;
 };
 
-class TERMINAL_API CTickerToolbar : public CXTPToolBar {
-  DECLARE_DYNCREATE(CTickerToolbar)
- public:
-  CTickerToolbar();
-  ~CTickerToolbar() override;
-};

@@ -116,6 +116,7 @@ void CMainFrame::LayoutBarWindows(int cx, int cy) {
   if (pBars == nullptr || cx <= 0 || cy <= 0) return;
   for (UINT nID : {kTickerBarID, kMainToolbarID, kScreenListBarID})
     if (CXTPToolBar* pBar = pBars->GetToolBar(nID)) pBar->DelayLayout();
+  if (CTickerToolbar* pTicker = GetTickerBar()) pTicker->MoveDockTicker(0, 0, cx, cy);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -263,6 +264,10 @@ void CMainFrame::ApplySettingsChange(const SETUP_INFO& oldInfo, const SETUP_INFO
   ApplySkinColor(newInfo.ScreenColorSel);
   m_ShortNames.ResetNameTable();
   RebuildMenuBar();
+  if (CTickerToolbar* pTicker = GetTickerBar()) {
+    pTicker->ReloadTicker();
+    pTicker->FitTickerToFrame(0);
+  }
   if (CSCreenListToolBar* pList = GetScreenListBar()) pList->SetShowButtons(pList->IsShowButtons());
 
   CPtrArray screens;

@@ -51,6 +51,7 @@ int CMainFrame::RegisterAutoTradeScreen(BYTE* pData) {
   // The auto-trade monitor of the trade manager's subsystem is not built yet: no screen
   // is counted as trading.
   m_bAutoTrading = 0;
+  if (CTickerToolbar* pTicker = GetTickerBar()) pTicker->SetAutoTradeBlink(m_bAutoTrading ? 1 : 0);
   return 0;
 }
 
@@ -75,9 +76,9 @@ LRESULT CMainFrame::AnswerFrameRequest(MAINFRAME_REQUEST* pRequest) {
       const BYTE* pData = static_cast<const BYTE*>(pRequest->pData);
       int32_t nNotice = 0;
       if (pData != nullptr) std::memcpy(&nNotice, pData + 70, 4);
-      // Notices 200-204 leave the ticker alone; the ticker's scrolling belongs to the
-      // toolbars' subsystem (not built yet).
-      (void)nNotice;
+      // Notices 200-204 leave the ticker alone; every other notice blinks its button.
+      if (nNotice < 200 || nNotice > 204)
+        if (CTickerToolbar* pTicker = GetTickerBar()) pTicker->StartNoticeBlink();
       return 1;
     }
     case kRequestSignal: {
@@ -125,15 +126,16 @@ LRESULT CMainFrame::AnswerFrameRequest(MAINFRAME_REQUEST* pRequest) {
       return 1;
     }
     case kRequestOpen: {
-      if (pInt == nullptr) return 1;
-      const int nID = pInt[0];
+      const auto* pOpen = static_cast<const OPEN_SCREEN_INFO*>(pRequest->pData);
+      if (pOpen == nullptr) return 1;
+      const int nID = static_cast<int>(pOpen->nScreenNo);
       if (nID == 257 || nID == 911) return 1;
       if (nID >= kDialogCommandBase) {
         CWnd* pMain = AfxGetMainWnd();
         if (pMain == nullptr) pMain = this;
         return (int)pMain->SendMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0);
       }
-      return (int)SendMessage(WM_TIV_OPEN_SCREEN, (WPARAM)nID, (LPARAM)pInt[1]);
+      return (int)SendMessage(WM_TIV_OPEN_SCREEN, (WPARAM)nID, reinterpret_cast<LPARAM>(pOpen->pArgData));
     }
     case kRequestActivateScreen: {
       const BYTE* pData = static_cast<const BYTE*>(pRequest->pData);

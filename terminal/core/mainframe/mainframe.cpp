@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bars/frame_bars.h"
+#include "bars/ticker/dock_ticker.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "core/app/application.h"
@@ -311,7 +312,7 @@ LRESULT CMainFrame::OnLoginComplete(WPARAM, LPARAM) {
   ReloginFurtherAccounts();
   BeginWaitCursor();
   CXTPCommandBars* pBars = GetCommandBars();
-  if (CXTPToolBar* pTicker = pBars ? pBars->GetToolBar(kTickerBarID) : nullptr) pTicker->Invalidate();
+  if (CTickerToolbar* pTicker = GetTickerBar()) pTicker->RestartTicker();
   if (m_SetupInfo.ShowLastScreen) OpenFinishWorkspace();
   if (m_SetupInfo.AlwaysScreen && m_SetupInfo.ShowUserScreen) OpenStartupScreen();
   ShowAllServerPopups();
@@ -324,7 +325,15 @@ LRESULT CMainFrame::OnLoginComplete(WPARAM, LPARAM) {
 
 LRESULT CMainFrame::OnIsReconnectStart(WPARAM, LPARAM) { return TerminalCommandLine().nReconnect > 0 ? 1 : 0; }
 
-LRESULT CMainFrame::OnCreateBarWindows(WPARAM, LPARAM) { return 0; }
+LRESULT CMainFrame::OnCreateBarWindows(WPARAM, LPARAM) {
+  CRect rc;
+  GetClientRect(rc);
+  if (CTickerToolbar* pTicker = GetTickerBar()) {
+    pTicker->CreateDockTicker(this, rc.left, rc.top, rc.right, rc.bottom);
+    if (CDockTicker* pControl = pTicker->GetDockTicker()) pControl->SetInToolbar(1);
+  }
+  return 0;
+}
 
 // ---------------------------------------------------------------------------------------
 // Work-space groups

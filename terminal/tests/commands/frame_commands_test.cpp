@@ -479,6 +479,8 @@ TEST_F(CmdsFrameTest, PopupFramesAskedForFromOutside) {
 TEST_F(CmdsFrameTest, RequestCodes) {
   int data[4] = {0, 0, 0, 0};
   BYTE raw[128] = {0};
+  OPEN_SCREEN_INFO open{0, nullptr, nullptr};
+  int linkDetail = 55;
   struct Case {
     const char* name;
     int code;
@@ -487,10 +489,11 @@ TEST_F(CmdsFrameTest, RequestCodes) {
     std::vector<std::pair<UINT, WPARAM>> seen;
   } const cases[] = {
       {"unknown code", 777, [] { return nullptr; }, 1, {}},
-      {"1038 ignores 911", kRequestOpen, [&] { data[0] = 911; return (void*)data; }, 1, {}},
-      {"1038 ignores 257", kRequestOpen, [&] { data[0] = 257; return (void*)data; }, 1, {}},
-      {"1038 runs command 64005", kRequestOpen, [&] { data[0] = 64005; return (void*)data; }, 1, {{WM_COMMAND, 64005}}},
-      {"1038 opens screen 1101", kRequestOpen, [&] { data[0] = 1101; data[1] = 55; return (void*)data; }, 7,
+      {"1038 ignores 911", kRequestOpen, [&] { open.nScreenNo = 911; return (void*)&open; }, 1, {}},
+      {"1038 ignores 257", kRequestOpen, [&] { open.nScreenNo = 257; return (void*)&open; }, 1, {}},
+      {"1038 runs command 64005", kRequestOpen, [&] { open.nScreenNo = 64005; return (void*)&open; }, 1,
+       {{WM_COMMAND, 64005}}},
+      {"1038 opens screen 1101", kRequestOpen, [&] { open.nScreenNo = 1101; open.pArgData = &linkDetail; return (void*)&open; }, 7,
        {{WM_TIV_OPEN_SCREEN, 1101}}},
       {"1038 without data", kRequestOpen, [] { return nullptr; }, 1, {}},
       {"20 other data", kRequestScreenComboList, [&] { data[0] = 2; return (void*)data; }, 0, {}},
@@ -517,12 +520,12 @@ TEST_F(CmdsFrameTest, RequestCodes) {
   }
   EXPECT_EQ(frame_->SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, 0), 0) << "no record";
 
-  // 1038 hands the data's second int to the screen opening.
-  data[0] = 1101;
-  data[1] = 55;
+  // 1038 hands the link detail, pointer-sized after the number, to the screen opening.
+  open.nScreenNo = 1101;
+  open.pArgData = &linkDetail;
   frame_->openValues.clear();
-  Request(kRequestOpen, data);
-  EXPECT_EQ(frame_->openValues, std::vector<LPARAM>{55});
+  Request(kRequestOpen, &open);
+  EXPECT_EQ(frame_->openValues, std::vector<LPARAM>{reinterpret_cast<LPARAM>(&linkDetail)});
 
   // 1000 converts the four bytes as the gateway does.
   const BYTE bytes[4] = {0x01, 0x02, 0x03, 0x04};

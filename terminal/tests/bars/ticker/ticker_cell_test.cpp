@@ -1,4 +1,4 @@
-// The ticker slot: which bar it makes, what the bar holds when it is created, sizing,
+// The ticker cell: which bar it makes, what the bar holds when it is created, sizing,
 // passing messages on, the reload of the bars and the skin's background.
 #include <gtest/gtest.h>
 
@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "basekit/kitdata.h"
-#include "bars/ticker_slot.h"
+#include "bars/ticker/dock_ticker.h"
+#include "bars/ticker/ticker_bars.h"
 #include "core/protocol/window_messages.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
@@ -49,7 +50,7 @@ class ProbeBar : public CTickerBarParent {
   std::vector<std::string>* log = nullptr;
 
  protected:
-  void LoadSetting() override {
+  void LoadBarSettings() override {
     log->push_back(std::to_string(m_nNumber) + ":[" + (LPCSTR)m_strTitle1 + "][" + (LPCSTR)m_strTitle2 + "]");
   }
 };

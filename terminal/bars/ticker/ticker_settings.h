@@ -1,0 +1,21 @@
+#pragma once
+// Where the ticker's two setting files live and how their sections are named.
+#include "terminal.h"
+#include "platform/afxwin.h"
+
+namespace ticker {
+inline constexpr const char* kBaseFile = "Ticker_Base.ini";
+inline constexpr const char* kInterestFile = "Ticker_Interest.ini";
+inline constexpr int kCopyUser = 0;
+inline constexpr int kCopyDefault = 1;
+inline constexpr int kMaxCellsPerLine = 8;
+
+// The current directory, "\SysFiles\default" for copy 1 or "\SysFiles\user" otherwise,
+// then the file; the folder is created when the file is missing.
+TERMINAL_API CString SettingFilePath(const char* pszFile, int nCopy = kCopyUser);
+// "%d_%02d" of (cell / 10, cell % 10), and "Line_%d".
+TERMINAL_API CString CellSection(int nCell);
+TERMINAL_API CString LineSection(int nLine);
+// Line_ShowBtn as the ticker uses it: above 8 reads as 8, 0 or below gives no cells.
+inline int ClampCellCount(int n) { return n > kMaxCellsPerLine ? kMaxCellsPerLine : (n < 0 ? 0 : n); }
+}  // namespace ticker

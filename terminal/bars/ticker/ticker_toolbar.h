@@ -1,0 +1,36 @@
+#pragma once
+// The ticker command bar (bar 1003): hosts the ticker control as its custom control 1004,
+// sizes it to the frame and shows and hides it with the bar.
+#include "terminal.h"
+#include "toolkitpro_frame.h"
+
+class CDockTicker;
+
+inline constexpr UINT kTickerControlID = 1004;
+
+class TERMINAL_API CTickerToolbar : public CXTPToolBar {
+  DECLARE_DYNCREATE(CTickerToolbar)
+ public:
+  CTickerToolbar();
+  ~CTickerToolbar() override;
+
+  void CreateDockTicker(CWnd* pParent, int left, int top, int right, int bottom);
+  void FitTickerToFrame(int bLimit);
+  void MoveDockTicker(int left, int top, int right, int bottom);
+  CDockTicker* GetDockTicker() const;
+  void RestartTicker();
+  void NotifySkinChanged();
+  void ReloadTicker();
+  void StartNoticeBlink();
+  void SetAutoTradeBlink(int bOn);
+  BOOL SetVisible(BOOL bVisible) override;
+
+ protected:
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  CXTPControlCustom* TickerControl() const;
+};
