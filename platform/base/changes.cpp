@@ -68,9 +68,13 @@ class ChangeObject : public KernelObject {
     fd_ = stop_ = -1;
   }
 
+  // A change that came after the signal, while its owner was busy with the last one,
+  // signals again at once instead of being lost.
   void Rearm() {
     std::lock_guard<std::mutex> g(DispatcherLock());
-    signaled_ = false;
+    signaled_ = changedSinceSignal_;
+    changedSinceSignal_ = false;
+    if (signaled_) WakeWaiters();
   }
 
  private:
@@ -140,6 +144,7 @@ class ChangeObject : public KernelObject {
       }
       if (hit) {
         std::lock_guard<std::mutex> g(DispatcherLock());
+        if (signaled_) changedSinceSignal_ = true;
         signaled_ = true;
         WakeWaiters();
       }
@@ -152,6 +157,7 @@ class ChangeObject : public KernelObject {
   std::thread thread_;
   std::unordered_map<int, std::string> dirs_;  // the thread's, after Start
   bool signaled_ = false;                      // dispatcher lock
+  bool changedSinceSignal_ = false;            // dispatcher lock
 };
 
 }  // namespace

@@ -46,6 +46,22 @@ TEST_F(ChangeTest, SignalsOnWhatTheFilterNames) {
   EXPECT_TRUE(FindCloseChangeNotification(h));
 }
 
+// A change made while the owner still handles the last signal, before it re-arms, is
+// kept for the next wait.
+TEST_F(ChangeTest, AChangeBeforeReArmingSignalsAgainAtOnce) {
+  HANDLE h = FindFirstChangeNotification(dir_.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
+  ASSERT_NE(INVALID_HANDLE_VALUE, h);
+  std::ofstream(dir_ + "/first.mem") << "x";
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 10000));
+  ASSERT_EQ(0, unlink((dir_ + "/first.mem").c_str()));
+  Sleep(200);  // the watcher has read the deletion by now
+  ASSERT_TRUE(FindNextChangeNotification(h));
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 10000)) << "the deletion is not lost";
+  ASSERT_TRUE(FindNextChangeNotification(h));
+  EXPECT_EQ(DWORD(WAIT_TIMEOUT), WaitForSingleObject(h, 100)) << "and counts once";
+  EXPECT_TRUE(FindCloseChangeNotification(h));
+}
+
 TEST_F(ChangeTest, SubtreeAndWrites) {
   std::ofstream(dir_ + "/Sub/data.txt") << "1";
   HANDLE h = FindFirstChangeNotification(dir_.c_str(), TRUE, FILE_NOTIFY_CHANGE_LAST_WRITE);
