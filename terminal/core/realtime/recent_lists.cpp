@@ -11,11 +11,14 @@
 #include "core/mainframe/mainframe.h"
 #include "navigator/screencombo.h"
 #include "platform/winmapping.h"
+#include "symbolpick/codelists.h"
 
 namespace {
 
 constexpr UINT kRecentScreenListID = 10146;
 constexpr UINT kSearchScreenListID = 10147;
+constexpr UINT kRecentCodeListID = 10144;
+constexpr UINT kTotalCodeListID = 10145;
 
 const RECENT_FILE_LAYOUT kLayouts[RECENT_FILE_COUNT] = {
     {".\\SysFiles\\default\\jongcomboGts.dat", 3115, 65, 61, 50},
@@ -199,7 +202,7 @@ void CMainFrame::CreateScreenLists() {
 }
 
 void CMainFrame::DestroyScreenLists() {
-  for (CWnd** ppList : {&m_pRecentScreenList, &m_pScreenList}) {
+  for (CWnd** ppList : {&m_pRecentScreenList, &m_pScreenList, &m_pRecentCodeList, &m_pTotalCodeList}) {
     if (*ppList == nullptr) continue;
     if (::IsWindow((*ppList)->GetSafeHwnd())) (*ppList)->DestroyWindow();
     delete *ppList;
@@ -207,9 +210,25 @@ void CMainFrame::DestroyScreenLists() {
   }
 }
 
-// The symbol pickers' drop-down lists come from their library; until it is part of the
-// terminal they are not made and their lookups answer null.
-void CMainFrame::CreateSymbolLists() {}
+// The code selectors' two shared lists: the whole code table (list mode 0) and the local
+// recent symbols over their mapped file (list mode 1, loaded at creation).
+void CMainFrame::CreateSymbolLists() {
+  if (m_pTotalCodeList != nullptr || m_pRecentCodeList != nullptr) return;
+  CWnd* pDesktop = CWnd::GetDesktopWindow();
+  auto* pTotal = new CCodeSelectList;
+  if (pTotal->Create(pDesktop, CRect(0, 0, 0, 0), kTotalCodeListID, 0)) {
+    pTotal->LoadTotCodeList();
+    m_pTotalCodeList = pTotal;
+  } else {
+    delete pTotal;
+  }
+  auto* pRecent = new CCodeSelectList;
+  pRecent->SetFileMapPtr(m_RecentFiles.View(RECENT_SYMBOLS));
+  if (pRecent->Create(pDesktop, CRect(0, 0, 0, 0), kRecentCodeListID, 1))
+    m_pRecentCodeList = pRecent;
+  else
+    delete pRecent;
+}
 
 void CMainFrame::CloseRecentFiles() { m_RecentFiles.CloseAll(); }
 
