@@ -68,8 +68,9 @@ void CGtsCodeFullDownList::SetMainWnd(CJongCodeSelect* pOwner) {
 
 CWnd* CGtsCodeFullDownList::OwnerWnd() const { return m_pOwner; }
 
-void CGtsCodeFullDownList::FocusOwner() {
-  if (m_pOwner != nullptr && ::IsWindow(m_pOwner->GetSafeHwnd())) m_pOwner->SetFocus();
+void CGtsCodeFullDownList::FocusOwner(CWnd* pOwner) {
+  auto* pSelect = static_cast<CJongCodeSelect*>(pOwner);
+  if (pSelect != nullptr && ::IsWindow(pSelect->GetSafeHwnd())) pSelect->SetFocus();
 }
 
 BOOL CGtsCodeFullDownList::IsFocusKept(HWND hFocus) const {

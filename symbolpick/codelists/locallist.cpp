@@ -46,12 +46,12 @@ void CCodeSelectList::SetMainWnd(CWnd* pOwner) {
   s_state.pCurrent = nullptr;
 }
 
-void CCodeSelectList::FocusOwner() {
-  if (m_pOwner == nullptr || !::IsWindow(m_pOwner->GetSafeHwnd())) return;
-  if (auto* pSelect = DYNAMIC_DOWNCAST(CJongCodeSelect, m_pOwner))
+void CCodeSelectList::FocusOwner(CWnd* pOwner) {
+  if (pOwner == nullptr || !::IsWindow(pOwner->GetSafeHwnd())) return;
+  if (auto* pSelect = DYNAMIC_DOWNCAST(CJongCodeSelect, pOwner))
     pSelect->SetFocus();
   else
-    m_pOwner->SetFocus();
+    pOwner->SetFocus();
 }
 
 void CCodeSelectList::SetFocus() {
@@ -258,7 +258,7 @@ void CCodeSelectList::SelectListRow(LONG nRow) {
   CWnd* pOwner = m_pOwner;
   if (pOwner != nullptr && ::IsWindow(pOwner->GetSafeHwnd())) {
     const LRESULT nAnswer = pOwner->SendMessage(WM_CODE_SELECTED, reinterpret_cast<WPARAM>(RowCode(nRow)), 1);
-    if (nAnswer == 0 && ::IsWindow(pOwner->GetSafeHwnd())) FocusOwner();
+    if (nAnswer == 0) FocusOwner(pOwner);
   }
   HideList();
 }

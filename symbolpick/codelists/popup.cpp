@@ -98,8 +98,9 @@ void CCodeListPopup::HideList() {
 }
 
 void CCodeListPopup::HideAndFocusOwner() {
+  CWnd* pOwner = OwnerWnd();
   HideList();
-  FocusOwner();
+  FocusOwner(pOwner);
 }
 
 CODE_TABLE* CCodeListPopup::GetCurrSelCodeTable() { return RowCode(m_grid.GetCurrentRow()); }

@@ -130,7 +130,8 @@ class SYMBOLPICK_API CCodeListPopup : public CWnd {
   virtual HookState& State() const = 0;
   virtual HOOKPROC HookFunction() const = 0;
   virtual CWnd* OwnerWnd() const = 0;
-  virtual void FocusOwner() = 0;
+  // Gives the focus to the owner the list had (it is cleared by hiding).
+  virtual void FocusOwner(CWnd* pOwner) = 0;
   // The focus lies in the list, its owner or one of the owner's parts.
   virtual BOOL IsFocusKept(HWND hFocus) const;
   virtual BOOL NcPressAlwaysHides() const { return FALSE; }
@@ -202,7 +203,7 @@ class SYMBOLPICK_API CGtsCodeFullDownList : public CCodeListPopup {
   HookState& State() const override { return s_state; }
   HOOKPROC HookFunction() const override { return &HookProc; }
   CWnd* OwnerWnd() const override;
-  void FocusOwner() override;
+  void FocusOwner(CWnd* pOwner) override;
   BOOL IsFocusKept(HWND hFocus) const override;
   BOOL NcPressAlwaysHides() const override { return TRUE; }
   static LRESULT CALLBACK HookProc(int nCode, WPARAM wParam, LPARAM lParam);
@@ -258,7 +259,7 @@ class SYMBOLPICK_API CCodeSelectList : public CCodeListPopup {
   HookState& State() const override { return s_state; }
   HOOKPROC HookFunction() const override { return &HookProc; }
   CWnd* OwnerWnd() const override { return m_pOwner; }
-  void FocusOwner() override;
+  void FocusOwner(CWnd* pOwner) override;
   CODE_TABLE* RowCode(LONG nRow) override;
   static LRESULT CALLBACK HookProc(int nCode, WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSelectGridRow(WPARAM wParam, LPARAM lParam);

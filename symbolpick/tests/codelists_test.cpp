@@ -180,6 +180,27 @@ TEST_F(CodeListsTest, ChoosingARowTellsTheOwnerAndHides) {
   EXPECT_STREQ(text, "m2705");
 }
 
+TEST_F(CodeListsTest, APressOutsideClosesTheListThroughTheThreadHook) {
+  CJongCodeSelect& s = NewSelect();
+  Choose(s, {"m2705", "cu2702", "IF2701", "m2709"});
+  s.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CODESELECT_DROP, BN_CLICKED), 0);
+  CGtsCodeFullDownList& list = *s.GetHistoryList();
+  ASSERT_TRUE(list.IsWindowVisible());
+  ::ReleaseCapture();
+  // A wheel notch anywhere in the thread scrolls the list by three rows.
+  list.GetGrid().SetTopRow(3);
+  ::PostMessage(Host().GetSafeHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+  Pump();
+  EXPECT_EQ(list.GetGrid().GetTopRow(), 0);
+  EXPECT_TRUE(list.IsWindowVisible());
+  // A press on the host, far from the list, closes it and gives the selector the focus.
+  ::PostMessage(Host().GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(500, 300));
+  Pump();
+  EXPECT_FALSE(list.IsWindowVisible());
+  EXPECT_EQ(list.GetMainWnd(), nullptr);
+  EXPECT_EQ(CWnd::GetFocus(), s.GetEdit());
+}
+
 TEST_F(CodeListsTest, LocalAndWholeCodeLists) {
   LOCAL_HISTORY_FILE& file = *SFrame().local;
   CCodeSelectList local;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -137,6 +138,39 @@ TEST_F(CodeSelectTest, UpStepsOnlyWhileTheListIsHidden) {
   Advance(200);
   ASSERT_EQ(notify_->chosen.size(), 1u);
   EXPECT_EQ(notify_->chosen[0], Code("IF2701"));
+}
+
+TEST_F(CodeSelectTest, SpinArrowsStepLikeTheKeys) {
+  auto s = std::make_unique<CJongCodeSelect>();
+  s->SetHistoryBtnMode();
+  ASSERT_TRUE(s->Create(&Host(), CRect(10, 10, 230, 32), 7100, nullptr, notify_, 0));
+  Choose(*s, {"m2705", "cu2702"});  // rows: cu2702, m2705
+  s->UpdateWindow();
+  Pump();
+  // The arrows are placed when painted.
+  CRect rc;
+  s->GetClientRect(&rc);
+  CPoint up, down;
+  bool found = false;
+  for (int x = rc.left; x < rc.right && !found; ++x)
+    if (s->IsSpinUpRegion(CPoint(x, rc.top + 3))) {
+      up = CPoint(x, rc.top + 3);
+      down = CPoint(x, rc.bottom - 4);
+      found = true;
+    }
+  ASSERT_TRUE(found);
+  ASSERT_TRUE(s->IsSpinDnRegion(down));
+  s->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(down.x, down.y));
+  s->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(down.x, down.y));
+  EXPECT_EQ(s->GetSelectedCodeTable(), Code("cu2702"));  // no reference: the first row
+  s->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(down.x, down.y));
+  EXPECT_EQ(s->GetSelectedCodeTable(), Code("m2705"));
+  s->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(up.x, up.y));
+  EXPECT_EQ(s->GetSelectedCodeTable(), Code("cu2702"));
+  Advance(200);
+  ASSERT_EQ(notify_->chosen.size(), 1u);
+  EXPECT_EQ(notify_->chosen[0], Code("cu2702"));
+  s->DestroyWindow();
 }
 
 TEST_F(CodeSelectTest, LettersOpenTheNameSearchOnlyForItsExchanges) {
