@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "basekit/screenmsg.h"
+#include "platform/testing/display.h"
 #include "selectfixture.h"
 
 namespace sptest {
@@ -101,6 +102,50 @@ TEST_F(CodeSelectTest, EnterWithTheHistoryOpenTakesItsCurrentRow) {
   Advance(200);
   ASSERT_EQ(notify_->chosen.size(), 1u);
   EXPECT_EQ(notify_->chosen[0], Code("m2705"));
+}
+
+TEST_F(CodeSelectTest, RealInputTypesAndChoosesFromTheHistory) {
+  namespace pt = platform::test;
+  CJongCodeSelect& s = NewSelect();
+  Choose(s, {"m2705", "cu2702", "IF2701"});  // rows: IF2701, cu2702, m2705, delete all
+  Host().SetForegroundWindow();
+  Host().SetActiveWindow();
+  Pump();
+  s.GetEdit()->SetFocus();
+  pt::InjectText("cu2703");
+  pt::InjectKeyPress(VK_RETURN);
+  Pump();
+  EXPECT_EQ(s.GetSelectedCodeTable(), Code("cu2703")) << EditText(s);
+
+  CRect rcDrop;
+  s.GetDropBtn()->GetWindowRect(&rcDrop);
+  pt::InjectClick(pt::Button::Left, rcDrop.CenterPoint().x, rcDrop.CenterPoint().y);
+  Pump();
+  CGtsCodeFullDownList& list = *s.GetHistoryList();
+  ASSERT_TRUE(list.IsWindowVisible());
+  CRect rcList;
+  list.GetWindowRect(&rcList);
+  const int h = CCodeSelectListGrid::kRowHeight;
+  // Rows now: cu2703, IF2701, cu2702, m2705. The "X" of the hovered row deletes it.
+  const CPoint x(rcList.right - 6, rcList.top + 1 + 2 * h + h / 2);
+  pt::InjectMouseMove(x.x, x.y);
+  Pump();
+  EXPECT_EQ(list.GetGrid().GetCurrentRow(), 2);
+  pt::InjectClick(pt::Button::Left, x.x, x.y);
+  Pump();
+  EXPECT_TRUE(list.IsWindowVisible());
+  EXPECT_EQ(GtsCode(2), "m2705");
+  // A click on a row's name chooses it.
+  const CPoint row(rcList.left + 100, rcList.top + 1 + 2 * h + h / 2);
+  pt::InjectMouseMove(row.x, row.y);
+  Pump();
+  pt::InjectClick(pt::Button::Left, row.x, row.y);
+  Pump();
+  EXPECT_FALSE(list.IsWindowVisible());
+  EXPECT_EQ(s.GetSelectedCodeTable(), Code("m2705"));
+  Advance(200);
+  ASSERT_FALSE(notify_->chosen.empty());
+  EXPECT_EQ(notify_->chosen.back(), Code("m2705"));
 }
 
 TEST_F(CodeSelectTest, OrderModeRefusesKindFive) {
