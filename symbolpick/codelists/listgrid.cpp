@@ -74,7 +74,9 @@ void CCodeSelectListGrid::SetCodeListSize() {
 void CCodeSelectListGrid::SetCodeData(CODE_TABLE* pCode, LONG nRow) {
   if (pCode == nullptr || nRow < 0 || nRow >= GetNumberRows()) return;
   if (IsXButtonMode()) {
+    // The row may have been the delete-all row of an earlier load.
     UnJoinCells(0, nRow);
+    for (int c = 0; c < GetNumberCols(); ++c) QuickSetCellType(c, nRow, 0);
     RepairPrevState(nRow);
   }
   QuickSetText(kCodeCol, nRow, CCodeTableMan::GetDisplayShortCode(pCode));
