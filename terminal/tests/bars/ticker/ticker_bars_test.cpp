@@ -1,0 +1,253 @@
+// The watch-list bar against a stand-in main window and the demo symbol master: what it
+// requests and registers for each source, how replies and real-time records reach the
+// strip and the list, rotation, the hidden bar, failed requests, clicks and drawing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bars/ticker/ticker_bars.h"
+#include "bars/ticker/ticker_fixture.h"
+#include "basekit/rtreceiver.h"
+#include "core/protocol/window_messages.h"
+#include "gateway/commdef.h"
+#include "platform/testing/display.h"
+#include "support/realtime_fixture.h"
+#include "symboltable.h"
+#include "widgetplus/buttons.h"
+
+namespace watchlist_bar_test {
+
+using tickertest::TickerTest;
+
+void Put(char* p, int width, const std::string& text) {
+  std::memset(p, ' ', static_cast<size_t>(width));
+  std::memcpy(p, text.data(), std::min<size_t>(text.size(), static_cast<size_t>(width)));
+}
+
+std::string Row(int size, const char* exchange, const char* code, const char* price, const char* time) {
+  std::string row(static_cast<size_t>(size), ' ');
+  Put(&row[0], 9, exchange);
+  Put(&row[9], 31, code);
+  Put(&row[40], 16, price);
+  row[56] = '2';
+  Put(&row[57], 16, "10");
+  Put(&row[99], 10, "100");
+  Put(&row[225], 10, time);
+  return row;
+}
+
+// A reply record as the frame delivers it: the head, the count text and the rows.
+std::vector<BYTE> Reply(int nTrCode, const std::vector<std::string>& rows, int nClaimed = -1, int nResult = 0) {
+  DATA_RCVHEADER head{};
+  head.nResult = nResult;
+  head.nTrCode = nTrCode;
+  char count[6];
+  std::snprintf(count, sizeof count, "%05d", nClaimed < 0 ? static_cast<int>(rows.size()) : nClaimed);
+  std::vector<BYTE> out(reinterpret_cast<BYTE*>(&head), reinterpret_cast<BYTE*>(&head) + sizeof head);
+  out.insert(out.end(), count, count + 5);
+  for (const std::string& r : rows) out.insert(out.end(), r.begin(), r.end());
+  return out;
+}
+
+std::string TickBody(const char* code, const char* price, const char* time, const char* date) {
+  std::string body(sizeof(RT_TICK), ' ');
+  auto* t = reinterpret_cast<RT_TICK*>(&body[0]);
+  Put(t->szTime, 10, time);
+  Put(t->szCode, 31, code);
+  Put(t->szExchange, 9, "SHFE");
+  t->cSign = '2';
+  Put(t->szChange, 16, "20");
+  Put(t->szRate, 16, "0.03");
+  Put(t->szPrice, 16, price);
+  Put(t->szVolume, 10, "200");
+  Put(t->szTurnover, 15, "1000");
+  t->pCodeTable = nullptr;
+  Put(t->szDate, 8, date);
+  return body;
+}
+
+class ProbeBar : public CInterestBarParent {
+ public:
+  using CInterestBarParent::CInterestBarParent;
+  CCurPriceUpdateRcvThread* Thread() const { return m_pThread; }
+  // Hands a tick to the receiver as the frame's drain does; nCut bytes short of the record.
+  int Push(const std::string& body, int nCut = 0) {
+    RT_PUSH head{1, 0, 0, TIV_PUSH_TICK, reinterpret_cast<BYTE*>(const_cast<char*>(body.data()))};
+    return Thread()->RcvAutoUpdateData(basekit::kRtPushHeadLen + static_cast<LONG>(body.size()) - nCut,
+                                       reinterpret_cast<BYTE*>(&head));
+  }
+};
+
+class TickerBarsTest : public TickerTest {
+ protected:
+  void SetUp() override {
+    TickerTest::SetUp();
+    rttest::LoadDemoSymbols(folder_->Path());
+    host_.CreateEx(0, nullptr, "bar host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 200, 400, 18, nullptr,
+                   nullptr, nullptr);
+  }
+  void TearDown() override {
+    bar_.reset();
+    host_.DestroyWindow();
+    platform::test::PumpMessages();
+    rttest::UnloadSymbols();
+    TickerTest::TearDown();
+  }
+  ProbeBar* Make(const std::string& section) {
+    WriteUser("Ticker_Interest.ini", "[0_00]\n" + section);
+    bar_ = std::make_unique<ProbeBar>(0);
+    bar_->m_nBorderFlags = 3;
+    EXPECT_TRUE(bar_->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                             CRect(0, 0, 400, 18), &host_, kTickerSlotCtrlID, nullptr));
+    return bar_.get();
+  }
+  LRESULT Deliver(const std::vector<BYTE>& reply, long nCut = 0) {
+    return bar_->SendMessage(WM_TIV_RCV_DATA, reply.size() - sizeof(DATA_RCVHEADER) - nCut,
+                             reinterpret_cast<LPARAM>(reply.data()));
+  }
+  double ShownPrice() const { return bar_->GetInnerBar()->GetQuote().m_dPrice; }
+
+  CWnd host_;
+  std::unique_ptr<ProbeBar> bar_;
+};
+
+TEST_F(TickerBarsTest, OneSymbolRequestsThenRegistersIt) {
+  ProbeBar* p = Make("INTEREST_SelectJongmok=0\nINTEREST_Jongmok=cu2701\n");
+  ASSERT_EQ(main_.requests.size(), 1u);
+  EXPECT_EQ(main_.requests[0].nTrCode, 1110);
+  EXPECT_EQ(main_.requests[0].count, std::string("0001\0", 5));
+  ASSERT_EQ(main_.requests[0].entries.size(), 1u);
+  EXPECT_EQ(main_.requests[0].entries[0].substr(0, 9), "SHFE     ");
+  EXPECT_EQ(main_.requests[0].entries[0].substr(9, 6), "cu2701");
+  EXPECT_EQ(main_.requests[0].hRequester, p->GetSafeHwnd());
+  EXPECT_TRUE(main_.registrations.empty()) << "nothing is registered before the reply";
+
+  Deliver(Reply(1110, {Row(358, "SHFE", "cu2701", "71010", "0930000000")}));
+  ASSERT_EQ(main_.registrations.size(), 1u);
+  const auto& reg = main_.registrations[0];
+  EXPECT_EQ(reg.nMode, 1);
+  EXPECT_EQ(reg.nLead1, 1);
+  EXPECT_EQ(reg.nLead2, 0);
+  EXPECT_EQ(reg.cLead, 'N');
+  EXPECT_EQ(reg.pReceiver, static_cast<void*>(static_cast<CIFAutoCommRcv*>(p->Thread())));
+  ASSERT_EQ(reg.entries.size(), 1u);
+  ASSERT_EQ(reg.entries[0].size(), 45u);
+  EXPECT_EQ(std::string(reg.entries[0].c_str()), "cu2701");
+  EXPECT_EQ(reg.entries[0].substr(31, 9), "SHFE     ");
+  EXPECT_EQ(reg.entries[0][40], '4');
+  int option = 0;
+  std::memcpy(&option, reg.entries[0].data() + 41, 4);
+  EXPECT_EQ(option, 1);
+  EXPECT_DOUBLE_EQ(ShownPrice(), 71010);
+  EXPECT_FALSE(p->IsRotating()) << "one symbol never rotates";
+  EXPECT_EQ(p->GetInnerBar()->GetListButton(), nullptr) << "no list button";
+  EXPECT_EQ(std::string(p->GetTitle()), "cu2701name");
+}
+
+TEST_F(TickerBarsTest, ExchangeModeFindsTheExchangeInAnyCaseAndRotates) {
+  ProbeBar* p = Make("INTEREST_SelectJongmok=5\nINTEREST_ExchangeCode=shfe\nINTEREST_Time=3\n");
+  ASSERT_EQ(main_.requests.size(), 1u);
+  EXPECT_EQ(main_.requests[0].nTrCode, 1111);
+  EXPECT_EQ(main_.requests[0].entries[0], "SHFE     ");
+  EXPECT_TRUE(p->IsRotating());
+  ASSERT_NE(p->GetInnerBar()->GetListButton(), nullptr);
+
+  Deliver(Reply(1111, {Row(292, "SHFE", "cu2701", "100", "0930000000"), Row(292, "SHFE", "xx9999", "1", "0930000000"),
+                       Row(292, "SHFE", "cu2702", "200", "0930000000"), Row(292, "SHFE", "au2702", "300", "0930000000")}));
+  EXPECT_EQ(p->GetArticle().GetCount(), 3) << "an unknown symbol is skipped";
+  EXPECT_EQ(p->GetSymbolList()->GetRowCount(), 3);
+  EXPECT_EQ(p->GetSymbolList()->GetShownRows(), 3);
+  EXPECT_EQ(std::string(p->GetSymbolList()->GetHeading()), "SHFE");
+  ASSERT_EQ(main_.registrations.size(), 1u);
+  EXPECT_EQ(main_.registrations[0].entries.size(), 3u);
+  std::vector<double> shown{ShownPrice()};
+  for (int i = 0; i < 3; ++i) {
+    p->SendMessage(WM_TIMER, kTickerRotateTimer, 0);
+    shown.push_back(ShownPrice());
+  }
+  EXPECT_EQ(shown, (std::vector<double>{100, 200, 300, 100})) << "rotation wraps to the first";
+}
+
+TEST_F(TickerBarsTest, ReplyRowsAreBoundedByTheBody) {
+  Make("INTEREST_SelectJongmok=5\nINTEREST_ExchangeCode=SHFE\n");
+  // The count claims four rows; the body holds two and a half.
+  std::vector<BYTE> reply = Reply(1111, {Row(292, "SHFE", "cu2701", "1", "0930000000"),
+                                         Row(292, "SHFE", "cu2702", "2", "0930000000"),
+                                         Row(292, "SHFE", "au2702", "3", "0930000000")},
+                                  4);
+  Deliver(reply, 146);
+  EXPECT_EQ(bar_->GetArticle().GetCount(), 2);
+}
+
+TEST_F(TickerBarsTest, RealtimeUpdatesTheShownQuoteUnlessStale) {
+  ProbeBar* p = Make("INTEREST_SelectJongmok=0\nINTEREST_Jongmok=cu2701\n");
+  main_.nToday = 20261216;
+  Deliver(Reply(1110, {Row(358, "SHFE", "cu2701", "71010", "2245000000")}));
+  ASSERT_DOUBLE_EQ(ShownPrice(), 71010);
+  p->Push(TickBody("cu2701", "71000", "2244590000", "20261216"));
+  p->Push(TickBody("cu2701", "71020", "2245010000", "20261216"), 1);  // short: refused
+  PumpUntil([] { return false; }, 20);
+  EXPECT_DOUBLE_EQ(ShownPrice(), 71010) << "an earlier time and a short body change nothing";
+  p->Push(TickBody("CU2701", "71030", "2245010000", "20261216"));
+  EXPECT_TRUE(PumpUntil([&] { return ShownPrice() == 71030; }));
+}
+
+TEST_F(TickerBarsTest, HiddenBarKeepsTheNewestAndShowsItWhenShown) {
+  ProbeBar* p = Make("INTEREST_SelectJongmok=0\nINTEREST_Jongmok=cu2701\n");
+  Deliver(Reply(1110, {Row(358, "SHFE", "cu2701", "100", "0930000000")}));
+  host_.ShowWindow(SW_HIDE);
+  p->Push(TickBody("cu2701", "101", "0930010000", "20261216"));
+  p->Push(TickBody("cu2701", "102", "0930020000", "20261216"));
+  PumpUntil([] { return false; }, 30);
+  EXPECT_DOUBLE_EQ(ShownPrice(), 100) << "nothing is applied while hidden";
+  host_.ShowWindow(SW_SHOW);
+  p->UpdateWindow();
+  EXPECT_TRUE(PumpUntil([&] { return ShownPrice() == 102; })) << "the newest is shown";
+}
+
+TEST_F(TickerBarsTest, FailedRequestsStillLeadToRegistration) {
+  main_.nRequestAnswer = 0;  // the frame refuses the request
+  ProbeBar* p = Make("INTEREST_SelectJongmok=0\nINTEREST_Jongmok=cu2701\n");
+  (void)p;
+  EXPECT_EQ(bar_->GetOutstanding(), 0);
+  main_.nRequestAnswer = 1;
+  bar_->InvokeLoadSetting();
+  EXPECT_EQ(bar_->GetOutstanding(), 1);
+  Deliver(Reply(1110, {}, 0, 7));  // an error reply
+  EXPECT_EQ(bar_->GetOutstanding(), 0);
+}
+
+TEST_F(TickerBarsTest, ClicksOpenTheScreenAndTheSettings) {
+  ProbeBar* p = Make("INTEREST_SelectJongmok=0\nINTEREST_Jongmok=cu2701\nINTEREST_Screen=6001\n");
+  p->OnBarClick();
+  EXPECT_TRUE(main_.frameRequests.empty()) << "no quote yet";
+  Deliver(Reply(1110, {Row(358, "SHFE", "cu2701", "71010", "0930000000")}));
+  p->GetInnerBar()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  ASSERT_EQ(main_.frameRequests.size(), 1u);
+  EXPECT_EQ(main_.frameRequests[0].nCode, 1038);
+  EXPECT_EQ(main_.frameRequests[0].nScreen, 6001);
+  EXPECT_EQ(main_.frameRequests[0].nLinkType, 2001);
+  EXPECT_EQ(main_.frameRequests[0].linkCode.substr(0, 7), "cu2701 ");
+  EXPECT_EQ(main_.frameRequests[0].nValue50, 50);
+  p->GetInnerBar()->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+  platform::test::PumpMessages();
+  ASSERT_FALSE(main_.posted.empty());
+  EXPECT_EQ(main_.posted.back(), (std::pair<UINT, WPARAM>{WM_TIV_OPEN_SETTINGS_PAGE5, 0}));
+}
+
+TEST_F(TickerBarsTest, MaskChoosesTheItemsAndSkinTheColours) {
+  ProbeBar* p = Make("INTEREST_SelectJongmok=0\nINTEREST_Jongmok=cu2701\nINTEREST_Info=0\n");
+  Deliver(Reply(1110, {Row(358, "SHFE", "cu2701", "71010", "0930000000")}));
+  CStringArray texts;
+  EXPECT_EQ(p->GetInnerBar()->FormatItems(texts), 0) << "mask 0 draws only the background";
+  p->GetInnerBar()->SetQuote(p->GetInnerBar()->GetQuote(), 1 | 4, 2);
+  ASSERT_EQ(p->GetInnerBar()->FormatItems(texts), 2);
+  EXPECT_EQ(std::string(texts[0]), "71,010");
+  EXPECT_EQ(ticker::BarColorsOf(0).rise, 0x0000FFu);
+  EXPECT_EQ(ticker::BarColorsOf(3).fall, 0xFFAE00u);
+  EXPECT_EQ(ticker::BarColorsOf(9).back, ticker::BarColorsOf(0).back);
+}
+
+}  // namespace watchlist_bar_test

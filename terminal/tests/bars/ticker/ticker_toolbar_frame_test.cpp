@@ -1,0 +1,125 @@
+// The ticker toolbar in the real main frame: the control made on 6900 from the delivered
+// setting files, its width fitted to the frame, hidden with its bar, and a screenshot of
+// the bar with quotes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bars/frame_bars.h"
+#include "bars/ticker/dock_ticker.h"
+#include "bars/ticker/ticker_bars.h"
+#include "gateway/commdef.h"
+#include "platform/testing/capture.h"
+#include "platform/testing/display.h"
+#include "support/mainframe_fixture.h"
+#include "support/realtime_fixture.h"
+
+namespace ticker_toolbar_frame_test {
+
+namespace fs = std::filesystem;
+
+std::vector<BYTE> QuoteReply(const char* code, const char* price, const char* change) {
+  DATA_RCVHEADER head{};
+  head.nTrCode = 1110;
+  std::vector<BYTE> out(reinterpret_cast<BYTE*>(&head), reinterpret_cast<BYTE*>(&head) + sizeof head);
+  std::string body = "00001" + std::string(358, ' ');
+  auto put = [&](int at, int width, const std::string& text) {
+    body.replace(5 + at, static_cast<size_t>(width), (text + std::string(static_cast<size_t>(width), ' ')).substr(0, width));
+  };
+  put(0, 9, "SHFE");
+  put(9, 31, code);
+  put(40, 16, price);
+  body[5 + 56] = change[0] == '-' ? '5' : '2';
+  put(57, 16, change);
+  put(99, 10, "15230");
+  put(225, 10, "0930000000");
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+class TickerToolbarFrameTest : public termtest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    start_ = fs::current_path();
+    MainFrameTest::SetUp();
+    if (HasFatalFailure()) return;
+    rttest::LoadDemoSymbols(folder_->Path());
+    for (const char* f : {"Ticker_Base.ini", "Ticker_Interest.ini"})
+      fs::copy_file(fs::path(TEST_SOURCE_DIR) / "../install/SysFiles/User" / f, fs::path("SysFiles/User") / f,
+                    fs::copy_options::overwrite_existing);
+    frame_ = new termtest::NoGreeksFrame;
+    Load(frame_);
+    oldMain_ = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = frame_;
+    frame_->SetWindowPos(nullptr, 0, 0, 1200, 600, SWP_NOZORDER | SWP_SHOWWINDOW);
+    frame_->RecalcLayout();
+    platform::test::PumpMessages();
+  }
+  void TearDown() override {
+    AfxGetApp()->m_pMainWnd = oldMain_;
+    MainFrameTest::TearDown();
+    rttest::UnloadSymbols();
+  }
+  int TickerWidth() {
+    CRect rc;
+    frame_->GetTickerBar()->GetDockTicker()->GetWindowRect(&rc);
+    return rc.Width();
+  }
+
+  termtest::NoGreeksFrame* frame_ = nullptr;
+  CWnd* oldMain_ = nullptr;
+  fs::path start_;
+};
+
+TEST_F(TickerToolbarFrameTest, FitsToTheFrameAndHidesWithItsBar) {
+  CTickerToolbar* pBar = frame_->GetTickerBar();
+  ASSERT_NE(pBar, nullptr);
+  CDockTicker* pTicker = pBar->GetDockTicker();
+  ASSERT_NE(pTicker, nullptr) << "made on 6900";
+  EXPECT_TRUE(pTicker->IsInToolbar());
+  ASSERT_EQ(pTicker->GetLineCount(), 1) << "the delivered file shows line 0 only";
+  EXPECT_EQ(pTicker->GetLine(0)->GetCellCount(), 3);
+  // A main window whose client area is 1200 pixels wide.
+  CRect rcClient, rcWindow;
+  frame_->GetClientRect(&rcClient);
+  frame_->GetWindowRect(&rcWindow);
+  frame_->SetWindowPos(nullptr, 0, 0, 1200 + rcWindow.Width() - rcClient.Width(), 600, SWP_NOZORDER | SWP_NOMOVE);
+  platform::test::PumpMessages();
+  frame_->GetClientRect(&rcClient);
+  ASSERT_EQ(rcClient.Width(), 1200);
+  pBar->FitTickerToFrame(0);
+  EXPECT_EQ(TickerWidth(), 1190);
+  pBar->FitTickerToFrame(1);
+  EXPECT_EQ(TickerWidth(), 490);
+  pBar->SetVisible(FALSE);
+  EXPECT_FALSE(pTicker->IsWindowVisible());
+  pBar->SetVisible(TRUE);
+  EXPECT_TRUE(pTicker->IsWindowVisible());
+  EXPECT_EQ(TickerWidth(), 1190) << "shown again at the frame's width less 10";
+}
+
+TEST_F(TickerToolbarFrameTest, Screenshot) {
+  CDockTicker* pTicker = frame_->GetTickerBar()->GetDockTicker();
+  ASSERT_NE(pTicker, nullptr);
+  ASSERT_EQ(pTicker->GetLineCount(), 1);
+  CDockTickerSubWnd* pLine = pTicker->GetLine(0);
+  const char* codes[2][3] = {{"cu2701", "71010", "120"}, {"IF2703", "3921.4", "-12.6"}};
+  for (int i = 0; i < 2 && i < pLine->GetCellCount(); ++i) {
+    CTickerBarParent* pBar = pLine->GetCell(i)->GetBar(0);
+    const std::vector<BYTE> reply = QuoteReply(codes[i][0], codes[i][1], codes[i][2]);
+    pBar->SendMessage(WM_TIV_RCV_DATA, reply.size() - sizeof(DATA_RCVHEADER), reinterpret_cast<LPARAM>(reply.data()));
+  }
+  const fs::path dir = start_ / "screenshots" / "ticker";
+  fs::create_directories(dir);
+  frame_->GetTickerBar()->FitTickerToFrame(0);
+  frame_->RecalcLayout();
+  platform::test::PumpMessages();
+  frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetSafeHwnd(), (dir / "ticker_toolbar.png").string()));
+}
+
+}  // namespace ticker_toolbar_frame_test
