@@ -84,7 +84,21 @@ DWORD WaitMs(int64_t dueNs, DWORD limitMs) {
   return static_cast<DWORD>(ms);
 }
 
-void WaitOnQueue(Queue& q, DWORD ms) {
+// A short spin on the queue's wake count before the sleep: the answer to a message the
+// thread just sent on, or the next of a burst, usually comes within microseconds.
+bool WokenWhileSpinning(const Queue& q, uint32_t seen) {
+  constexpr int kSpins = 1000;
+  for (int i = 0; i < kSpins; ++i) {
+    if (q.wakeCount.load(std::memory_order_acquire) != seen) return true;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+  return false;
+}
+
+void WaitOnQueue(Queue& q, DWORD ms, uint32_t seen) {
+  if (ms != 0 && WokenWhileSpinning(q, seen)) return;
   std::vector<std::shared_ptr<KernelObject>> objs{q.wake};
   {
     Guard g(Lock());
@@ -143,7 +157,17 @@ std::shared_ptr<Queue> QueueOf(DWORD tid) {
   return it == Queues().end() ? nullptr : it->second;
 }
 
-void Wake(Queue& q) { q.wake->Set(); }
+void SignalSender(Queue& q) {
+  if (!q.sendWaiting.load()) return;
+  q.sendSignal.fetch_add(1);
+  q.sendSignal.notify_one();
+}
+
+void Wake(Queue& q) {
+  q.wakeCount.fetch_add(1, std::memory_order_release);
+  q.wake->Set();
+  SignalSender(q);
+}
 
 std::vector<std::shared_ptr<Queue>> AllQueues() {
   Guard g(Lock());
@@ -168,6 +192,7 @@ bool Retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait) 
   UINT types = flags >> 16;  // PM_QS_ masks
   if (types == 0) types = QS_ALLINPUT;
   for (;;) {
+    const uint32_t seen = q->wakeCount.load(std::memory_order_acquire);
     while (ServeOne(*q)) {
     }
     bool found = false;
@@ -213,7 +238,7 @@ bool Retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait) 
       return true;
     }
     if (!wait) return false;
-    WaitOnQueue(*q, WaitMs(NextTimerDue(*q), INFINITE));
+    WaitOnQueue(*q, WaitMs(NextTimerDue(*q), INFINITE), seen);
   }
 }
 
@@ -255,11 +280,12 @@ BOOL WINAPI PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UI
 BOOL WINAPI WaitMessage() {
   std::shared_ptr<Queue> q = CurrentQueue();
   for (;;) {
+    const uint32_t seen = q->wakeCount.load(std::memory_order_acquire);
     while (ServeOne(*q)) {
     }
     DWORD s = StatusOf(*q);
     if (s & (QS_ALLINPUT & ~QS_SENDMESSAGE)) return TRUE;
-    WaitOnQueue(*q, WaitMs(NextTimerDue(*q), INFINITE));
+    WaitOnQueue(*q, WaitMs(NextTimerDue(*q), INFINITE), seen);
   }
 }
 

@@ -41,6 +41,32 @@ struct ReceiveScope {
   }
 };
 
+// Waits without a time-out until m is answered or, with serve, a message is sent to the
+// thread: a short spin first (the answer to a quick handler comes within microseconds),
+// then a sleep on the queue's sendSignal. Returns early on any other wake-up too; the
+// caller looks again.
+void AwaitAnswer(Queue& me, const SentMessage& m, bool serve) {
+  constexpr int kSpins = 4000;
+  const uint32_t seen = me.sendSignal.load();
+  me.sendWaiting.store(true);
+  auto ready = [&] {
+    if (m.answered.load()) return true;
+    if (!serve) return false;
+    Guard g(Lock());
+    return !me.inbox.empty();
+  };
+  if (!ready()) {
+    for (int i = 0; i < kSpins && me.sendSignal.load(std::memory_order_acquire) == seen; ++i) {
+      if (m.answered.load()) break;
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+    if (me.sendSignal.load() == seen && !m.answered.load()) me.sendSignal.wait(seen);
+  }
+  me.sendWaiting.store(false);
+}
+
 LRESULT SendToThread(const std::shared_ptr<Window>& w, const Delivery& d, bool* ok) {
   std::shared_ptr<Queue> target = w->queue;
   std::shared_ptr<Queue> me = CurrentQueue();
@@ -102,8 +128,11 @@ LRESULT SendToThread(const std::shared_ptr<Window>& w, const Delivery& d, bool* 
       SetLastError(ERROR_TIMEOUT);
       return 0;
     }
-    DWORD ms = INFINITE;
-    if (deadline != INT64_MAX) ms = static_cast<DWORD>(std::min<int64_t>((deadline - now + 999999) / 1000000, INT_MAX));
+    if (deadline == INT64_MAX) {
+      AwaitAnswer(*me, *m, serve);
+      continue;
+    }
+    DWORD ms = static_cast<DWORD>(std::min<int64_t>((deadline - now + 999999) / 1000000, INT_MAX));
     std::vector<std::shared_ptr<KernelObject>> objs{me->wake};
     WaitForObjects(objs, false, ms);
   }
@@ -172,6 +201,7 @@ void ReplyTo(const std::shared_ptr<SentMessage>& m, LRESULT result) {
     if (m->replied) return;
     m->result = result;
     m->replied = true;
+    m->answered.store(true);
     if (m->abandoned) return;
     sender = m->sender;
     if (!sender) return;
@@ -180,7 +210,9 @@ void ReplyTo(const std::shared_ptr<SentMessage>& m, LRESULT result) {
       sender->inbox.push_back(m);
     }
   }
-  Wake(*sender);
+  // A sender waiting without a time-out sleeps on its send signal alone.
+  if (m->kind == DeliveryKind::Send) SignalSender(*sender);
+  else Wake(*sender);
 }
 
 void ReleaseSendersOf(HWND hwnd) {

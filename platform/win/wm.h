@@ -1,5 +1,6 @@
 #pragma once
 // Internals of the window manager shared by its source files.
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -108,6 +109,7 @@ struct SentMessage {
   LRESULT result = 0;
   bool replied = false;
   bool abandoned = false;  // the sender gave up waiting
+  std::atomic<bool> answered{false};  // replied, readable without the lock
   DWORD senderPid = 0;     // the sending process
 };
 
@@ -157,6 +159,11 @@ struct Queue {
   int64_t lastServed = 0;  // monotonic ns of the last time the thread looked at its queue
   bool alive = true;
   bool waiting = false;  // blocked in a wait for messages
+  // A thread waiting for the answer to its SendMessage sleeps on sendSignal, which
+  // Wake and the answer bump while sendWaiting is set: one futex wake, not an event.
+  std::atomic<uint32_t> sendSignal{0};
+  std::atomic<uint32_t> wakeCount{0};  // bumped by every Wake
+  std::atomic<bool> sendWaiting{false};
   int paintCount = 0;    // windows of the thread that need WM_PAINT
   BYTE keys[256]{};  // key states as of the messages retrieved
   // Double-click tracking.
@@ -189,7 +196,8 @@ void EnsureSystemWindows();
 // Queues.
 std::shared_ptr<Queue> CurrentQueue();
 std::shared_ptr<Queue> QueueOf(DWORD tid);  // null when the thread has none
-void Wake(Queue& q);
+void Wake(Queue& q);  // the thread looks at its queue again
+void SignalSender(Queue& q);  // a thread waiting in SendMessage looks again
 std::vector<std::shared_ptr<Queue>> AllQueues();
 bool Retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait);
 
