@@ -1,16 +1,5 @@
 #include "bars/frame_bars.h"
 
-IMPLEMENT_DYNCREATE(CMainToolbar, CXTPToolBar)
-
-CMainToolbar::CMainToolbar() = default;
-CMainToolbar::~CMainToolbar() = default;
-
-void CMainToolbar::SelectGroupTab(int nGroup) {
-  if (nGroup < 0 || nGroup >= kScreenGroupCount) return;
-  m_nSelectedGroup = nGroup;
-  if (GetSafeHwnd()) Invalidate(FALSE);
-}
-
 IMPLEMENT_DYNCREATE(CSCreenListToolBar, CXTPToolBar)
 
 CSCreenListToolBar::CSCreenListToolBar() = default;

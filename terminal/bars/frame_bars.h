@@ -4,26 +4,13 @@
 // ticker bar (1003).
 #include "terminal.h"
 #include "toolkitpro_frame.h"
+#include "bars/toolbar/main_toolbar.h"
 #include "bars/ticker/ticker_toolbar.h"
 
 inline constexpr UINT kTickerBarID = 1003;
 inline constexpr UINT kScreenListBarID = 1004;
 inline constexpr UINT kMainToolbarID = 1005;
 inline constexpr int kScreenGroupCount = 6;
-
-class TERMINAL_API CMainToolbar : public CXTPToolBar {
-  DECLARE_DYNCREATE(CMainToolbar)
- public:
-  CMainToolbar();
-  ~CMainToolbar() override;
-
-  // Marks the group's tab (0-5) as the selected one.
-  void SelectGroupTab(int nGroup);
-  int GetSelectedGroupTab() const { return m_nSelectedGroup; }
-
- protected:
-  int m_nSelectedGroup = 0;
-};
 
 class TERMINAL_API CSCreenListToolBar : public CXTPToolBar {
   DECLARE_DYNCREATE(CSCreenListToolBar)

@@ -4,26 +4,37 @@
 #include "terminal.h"
 #include "toolkitpro_frame.h"
 
-// A command button of the menu bar or of one of its pop-ups (icon and caption unless set
-// otherwise). Its control id groups the entries a build made; running it sends its own
-// command id to the frame.
+// A button of the menu bar or of one of its pop-ups, bound to a screen number (64000 + n
+// for a dialog entry). A click asks the main window to add the number to the recent
+// screens (request 18, kind 1) and then sends WM_TIV_OPEN_SCREEN to the target window. A
+// clone has no target and opens nothing.
 class TERMINAL_API CMenuButton : public CXTPControlButton {
   DECLARE_DYNCREATE(CMenuButton)
  public:
-  explicit CMenuButton(int nCommandID = 0);
+  explicit CMenuButton(int nScreenNumber = 0, char cKind = 'N', CWnd* pTarget = nullptr);
   ~CMenuButton() override;
 
-  int GetCommandID() const { return m_nCommandID; }
-  void SetCommandID(int nCommandID) { m_nCommandID = nCommandID; }
-  void OnExecute() override;
   void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
+  void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+  void OnLButtonUp(CPoint point) override;
+  CXTPControl* Clone(BOOL bRecursive = FALSE) override;
+  // Closes the pop-ups; the screen opens through the click.
+  void OnExecute() override;
+
+  int GetScreenNumber() const { return m_nScreenNumber; }
+  int GetCommandID() const { return m_nScreenNumber; }
   // The menu-kind letter the button was made for ('N', 'W', 'M' for made user screens).
   char GetKindLetter() const { return m_cKind; }
   void SetKindLetter(char cKind) { m_cKind = cKind; }
+  CWnd* GetTarget() const { return m_pTarget; }
 
  protected:
-  int m_nCommandID = 0;
-  char m_cKind = 'N';
+  // The request and the opening, when enabled, with a target and a number.
+  void RunAction();
+
+  int m_nScreenNumber;
+  char m_cKind;
+  CWnd* m_pTarget;
 };
 
 // 1 for a pop-up start ('P'); any other entry is visible unless section "Screen" of

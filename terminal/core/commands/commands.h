@@ -84,9 +84,9 @@ struct MENU_RECORD_LIST {
 // Builds the entries of the lists into the controls of the menu bar (pRoot): pop-ups for
 // 'P' ... 'X' groups, buttons for 'N' and 'W' entries, separators for 'S', hidden entries
 // and empty pop-ups left out. Icons are taken from pIcons (null: none). Returns the number
-// of controls added to pRoot itself.
+// of controls added to pRoot itself. The entries open their screens in pTarget.
 TERMINAL_API int BuildMenuControls(CXTPControls* pRoot, const MENU_RECORD_LIST* pLists, int nLists,
-                                   CImageList* pIcons);
+                                   CImageList* pIcons, CWnd* pTarget = nullptr);
 // Removes every control with the id from the controls (not from their pop-ups).
 TERMINAL_API int RemoveControlsByID(CXTPControls* pControls, int nID);
 

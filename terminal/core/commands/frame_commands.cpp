@@ -13,6 +13,9 @@
 #include "dock.h"
 #include "widgetbase/tivcaption.h"
 #include "bars/settings/setting_files.h"
+#include "bars/toolbar/toolbar_lists.h"
+#include "core/mdi/mdi_client.h"
+#include "symboltable.h"
 
 const SKIN_COLOR_SET& GetSkinColorSet(int nIndex) {
   static const SKIN_COLOR_SET kSets[4] = {
@@ -117,6 +120,9 @@ void CMainFrame::LayoutBarWindows(int cx, int cy) {
   for (UINT nID : {kTickerBarID, kMainToolbarID, kScreenListBarID})
     if (CXTPToolBar* pBar = pBars->GetToolBar(nID)) pBar->DelayLayout();
   if (CTickerToolbar* pTicker = GetTickerBar()) pTicker->MoveDockTicker(0, 0, cx, cy);
+  CRect rc;
+  GetClientRect(rc);
+  if (CMainToolbar* pMain = GetMainToolbar()) pMain->MoveToolbarWnd(rc.left, rc.top, rc.right, rc.bottom);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -264,6 +270,10 @@ void CMainFrame::ApplySettingsChange(const SETUP_INFO& oldInfo, const SETUP_INFO
   ApplySkinColor(newInfo.ScreenColorSel);
   m_ShortNames.ResetNameTable();
   RebuildMenuBar();
+  if (CMainToolbar* pMain = GetMainToolbar()) {
+    CLeadingTheme::SetTwoRowToolbar(newInfo.MainTB_DoubleLine ? 1 : 0);
+    pMain->ApplyLayoutInfo(&newInfo.MainTB_Version);
+  }
   if (CTickerToolbar* pTicker = GetTickerBar()) {
     pTicker->ReloadTicker();
     pTicker->FitTickerToFrame(0);
@@ -275,6 +285,7 @@ void CMainFrame::ApplySettingsChange(const SETUP_INFO& oldInfo, const SETUP_INFO
   for (INT_PTR i = 0; i < screens.GetSize(); ++i)
     static_cast<CWnd*>(screens[i])->SendMessage(WM_TIV_SKIN_CHANGED, 0, 0);
   RegisteredWindowList::SendToAll(WM_TIV_SKIN_CHANGED, 0, 0);
+  if (CMainToolbar* pMain = GetMainToolbar()) pMain->NotifySkinChanged();
   Invalidate();
 }
 
@@ -493,7 +504,7 @@ void CMainFrame::RunFrameTool(UINT nID) {
     case 8133:
       // The main toolbar window takes the focus once it exists.
       if (m_SetupInfo.Check_AccelHomeKeyUse) {
-        if (CMainToolbar* pBar = GetMainToolbar()) pBar->SetFocus();
+        if (CMainToolbar* pBar = GetMainToolbar()) pBar->SetFocusToWnd();
       }
       break;
     case 33044:
@@ -507,9 +518,16 @@ void CMainFrame::RunFrameTool(UINT nID) {
       }
       break;
     }
+    case 33105: {
+      CDockStation* pStation = GetActiveDockStation();
+      CScreenBase* pScreen = pStation ? pStation->GetActiveScreenBase() : nullptr;
+      MAINMENU* pMenu = pScreen ? CMainMenuMan::GetMenuRecordbyID((LONG)pScreen->GetScreenTR(), 0) : nullptr;
+      if (CMainToolbar* pBar = GetMainToolbar(); pBar && pMenu) pBar->AddMenuToToolbar(pMenu);
+      break;
+    }
     default:
-      // 33098 (user screen-list dialog), 33105 (active screen to the main toolbar) and 2002
-      // (screen placements) belong to the toolbars' subsystem, which is not built yet.
+      // 33098 (user screen-list dialog) and 2002 (screen placements) belong to the
+      // toolbars' subsystem, which is not built yet.
       break;
   }
 }
@@ -586,17 +604,31 @@ void CMainFrame::CloseScreenByButton(CScreenBase* pScreen) {
   }
 }
 
+int CMainFrame::ReloadToolbar(LPCSTR lpszList) {
+  TOOLBAR_INFO info;
+  LoadToolbarInfo(&info);
+  info.strCurrentList = lpszList ? lpszList : "";
+  const BOOL bSaved = SaveToolbarInfo(&info);
+  DeleteToolbarLists(&info);
+  FreeToolbarListInfo(&info);
+  if (CMainToolbar* pMain = GetMainToolbar()) pMain->ApplyLayoutInfo(pMain->GetLayoutInfo());
+  return bSaved ? 1 : 0;
+}
+
 BOOL CMainFrame::AddScreenButton(CWnd* pWnd, int nScreenTR) {
   CSCreenListToolBar* pList = GetScreenListBar();
   if (pWnd == nullptr || pList == nullptr) return FALSE;
   auto* pScreen = DYNAMIC_DOWNCAST(CScreenBase, pWnd);
   if (pScreen == nullptr) return FALSE;
   if (pScreen->GetDockStation() != GetActiveDockStation()) return TRUE;
-  return pList->AddScreenButton(pWnd, nScreenTR, m_SetupInfo.SelectScreenMode) ? TRUE : FALSE;
+  const BOOL bAdded = pList->AddScreenButton(pWnd, nScreenTR, m_SetupInfo.SelectScreenMode) ? TRUE : FALSE;
+  if (CMainToolbar* pMain = GetMainToolbar()) pMain->UpdateGroupTab(m_nScreenGroup);
+  return bAdded;
 }
 
 void CMainFrame::RemoveScreenButton(CWnd* pScreen) {
   if (CSCreenListToolBar* pList = GetScreenListBar()) pList->RemoveScreenButton(pScreen);
+  if (CMainToolbar* pMain = GetMainToolbar()) pMain->UpdateGroupTab(m_nScreenGroup);
 }
 
 void CMainFrame::RecalcScreenButtons() {

@@ -92,7 +92,8 @@ void PrepareControl(CXTPControl* pControl, const MAINMENU& record, CImageList* p
 
 }  // namespace
 
-int BuildMenuControls(CXTPControls* pRoot, const MENU_RECORD_LIST* pLists, int nLists, CImageList* pIcons) {
+int BuildMenuControls(CXTPControls* pRoot, const MENU_RECORD_LIST* pLists, int nLists, CImageList* pIcons,
+                      CWnd* pTarget) {
   if (pRoot == nullptr) return 0;
   std::vector<CXTPControls*> stack;
   CXTPControls* pTop = pRoot;
@@ -128,8 +129,7 @@ int BuildMenuControls(CXTPControls* pRoot, const MENU_RECORD_LIST* pLists, int n
         case 'N':
         case 'W': {
           const int nCommand = MenuEntryCommandID(record);
-          auto* pButton = new CMenuButton(nCommand);
-          pButton->SetKindLetter(cKind);
+          auto* pButton = new CMenuButton(nCommand, cKind, pTarget);
           pButton->SetCaption(MenuEntryCaption(record));
           pButton->SetStyle(xtpButtonIconAndCaption);
           PrepareControl(pButton, record, pIcons, cView, bSeparatorPending, nDepth);
@@ -252,7 +252,7 @@ int CMainFrame::RebuildMenuBar() {
   LoadMenuImageList(icons, kMenuIconBitmap);
   MAINMENU_INFO* pInfo = CMainMenuMan::GetMainMenuInfo();
   const MENU_RECORD_LIST lists[] = {{pInfo->pMainMenu, pInfo->nMainCount}, {pInfo->pScriptMenu, pInfo->nScriptCount}};
-  BuildMenuControls(pMenuBar->GetControls(), lists, 2, &icons);
+  BuildMenuControls(pMenuBar->GetControls(), lists, 2, &icons, this);
   pMenuBar->RecalcLayout();
   if (CXTPCommandBars* pBars = GetCommandBars()) pBars->RecalcFrameLayout();
   return 1;
@@ -302,8 +302,7 @@ int CMainFrame::RebuildUserScreenMenu() {
   for (int i = 0; i < pInfo->nMakeUserCount; ++i) {
     const MAINMENU& record = pInfo->pMakeUserMenu[i];
     if (record.kind != 'N' || MenuFieldText(record.title, sizeof(record.title)).IsEmpty()) continue;
-    auto* pButton = new CMenuButton(MenuEntryCommandID(record));
-    pButton->SetKindLetter('M');
+    auto* pButton = new CMenuButton(MenuEntryCommandID(record), 'M', this);
     pButton->SetCaption(MenuEntryCaption(record));
     pButton->SetStyle(xtpButtonCaption);
     pItems->Add(pButton, nNextID++, "", -1, TRUE);

@@ -92,13 +92,20 @@ LRESULT CMainFrame::AnswerFrameRequest(MAINFRAME_REQUEST* pRequest) {
       return 1;
     case kRequestConvLong:
       return pRequest->pData != nullptr ? (int)CCommClientSocket::ConvLong(pRequest->pData) : 1;
-    case kRequestAddScreenList:
-      // The main toolbar's screen combo belongs to the toolbars' subsystem (not built yet).
+    case kRequestAddScreenList: {
+      // {int kind, int screen number}, kind 1 or 2: to the screen combo's recent list.
+      const int* pDetail = static_cast<const int*>(pRequest->pData);
+      if (pDetail == nullptr || (pDetail[0] != 1 && pDetail[0] != 2)) return 1;
+      CString number;
+      number.Format("%d", pDetail[1]);
+      if (CMainToolbar* pMain = GetMainToolbar()) pMain->AddScreenListByMain(number);
       return 1;
+    }
     case kRequestRestoreFrame: {
       if (pRequest->pData == nullptr) return 1;
       for (CWnd* pBar : {static_cast<CWnd*>(GetMainToolbar()), static_cast<CWnd*>(GetScreenListBar())})
         if (pBar != nullptr && ::IsWindow(pBar->GetSafeHwnd())) pBar->SendMessage(WM_CANCELMODE, 0, 0);
+      if (CMainToolbar* pMain = GetMainToolbar()) pMain->CancelMode();
       if (!IsRestoreAllowed()) return 0;
       if (IsIconic()) {
         WINDOWPLACEMENT wp{};

@@ -10,6 +10,7 @@
 #include "core/app/application.h"
 #include "core/connection/connection_setup.h"
 #include "core/mdi/dock_stations.h"
+#include "core/mdi/mdi_client.h"
 #include "core/diagnostics/end_to_end_watch.h"
 #include "gateway/commdef.h"
 #include "greeks/optgreeks.h"
@@ -194,6 +195,10 @@ BOOL CMainFrame::CreateFrameBars() {
     pBar->SetBarID(spec.nID);
     pBar->ShowGripper(TRUE);
     pBar->EnableDocking(xtpFlagAlignAny);
+    if (auto* pMain = DYNAMIC_DOWNCAST(CMainToolbar, pBar)) {
+      pMain->SetLayoutInfo(&m_SetupInfo.MainTB_Version);
+      CLeadingTheme::SetTwoRowToolbar(m_SetupInfo.MainTB_DoubleLine ? 1 : 0);
+    }
   }
   if (CXTPToolTipContext* pTips = pBars->GetToolTipContext()) pTips->SetMargin(CRect(10, 5, 10, 5));
   LoadCommandBars(kBarStateProfile);
@@ -311,13 +316,15 @@ LRESULT CMainFrame::OnLoginComplete(WPARAM, LPARAM) {
   if (!anyConnected()) return 0;
   ReloginFurtherAccounts();
   BeginWaitCursor();
-  CXTPCommandBars* pBars = GetCommandBars();
   if (CTickerToolbar* pTicker = GetTickerBar()) pTicker->RestartTicker();
   if (m_SetupInfo.ShowLastScreen) OpenFinishWorkspace();
   if (m_SetupInfo.AlwaysScreen && m_SetupInfo.ShowUserScreen) OpenStartupScreen();
   ShowAllServerPopups();
   ShowExpNotifyAtLogin();
-  if (CXTPToolBar* pMain = pBars ? pBars->GetToolBar(1005) : nullptr) pMain->EnableWindow(TRUE);
+  if (CMainToolbar* pMain = GetMainToolbar()) {
+    pMain->SetReady(TRUE);
+    pMain->EnableWindow(TRUE);
+  }
   EndWaitCursor();
   E2EWatchLoginComplete(this);
   return 1;
@@ -328,6 +335,7 @@ LRESULT CMainFrame::OnIsReconnectStart(WPARAM, LPARAM) { return TerminalCommandL
 LRESULT CMainFrame::OnCreateBarWindows(WPARAM, LPARAM) {
   CRect rc;
   GetClientRect(rc);
+  if (CMainToolbar* pMain = GetMainToolbar()) pMain->CreateToolbarWnd(this, rc.left, rc.top, rc.right, rc.bottom);
   if (CTickerToolbar* pTicker = GetTickerBar()) {
     pTicker->CreateDockTicker(this, rc.left, rc.top, rc.right, rc.bottom);
     if (CDockTicker* pControl = pTicker->GetDockTicker()) pControl->SetInToolbar(1);

@@ -148,8 +148,10 @@ void CMainFrame::SetWorkGroupName(LPCSTR lpszName) {
   ShowWorkGroupName();
 }
 
-// The main toolbar shows the name once it has its work-group box.
-void CMainFrame::ShowWorkGroupName() {}
+// The main toolbar's work-group list selects the name.
+void CMainFrame::ShowWorkGroupName() {
+  if (CMainToolbar* pMain = GetMainToolbar()) pMain->SetWorkGroupName(m_strWorkGroupName);
+}
 
 int CMainFrame::LoadWorkGroupFile(LPCSTR lpszPath) {
   m_bLinkSuspended = 1;

@@ -34,6 +34,5 @@ BOOL CMainFrame::IsMonitorShowing(UINT nID) {
 int CMainFrame::FakeMaximize(CWnd*, int) { return 1; }
 
 // Bars, menus, theme, settings and shared lists.
-int CMainFrame::ReloadToolbar(LPCSTR) { return 0; }
 
 // Messages, notices, lock, outside programs, printing.

@@ -48,7 +48,7 @@ TEST_F(MainFrameTest, StartUpMakesTheHiddenFrameWithItsCommandBars) {
     XTPBarPosition position;
     const char* title;
   } const expected[] = {
-      {kMainToolbarID, RUNTIME_CLASS(CMainToolbar), xtpBarTop, "主工具栏"},
+      {kMainToolbarID, RUNTIME_CLASS(CMainToolbar), xtpBarTop, "菜单工具栏"},
       {kScreenListBarID, RUNTIME_CLASS(CSCreenListToolBar), xtpBarBottom, "界面列表栏"},
       {kTickerBarID, RUNTIME_CLASS(CTickerToolbar), xtpBarBottom, "滚动行情栏"},
   };
