@@ -544,6 +544,73 @@ TEST_F(MainToolbarWndTest, DragPayloadAndImage) {
   EXPECT_EQ(offer(hForeign).first, FALSE) << "another main window";
 }
 
+TEST_F(MainToolbarWndTest, DropTargetAnswersByPayload) {
+  WriteLists({{"l", {"B|0007|Quotes|Quotes|00", "B|0012|Chart|Chart|00", "B|0034|List|List|00"}}}, "l");
+  Make();
+  TB_DRAG_RECORD record;
+  record.strID = "0034";
+  record.strTitle = "List";
+  record.pMenu = CMainMenuMan::GetMenuRecordbyID("0034");
+  auto run = [&](CWnd* pSource, uint32_t flip, auto&& body) {
+    HGLOBAL hGlobal = MakeTBDragPayload(pSource, kTBDragKindButton, &record);
+    static_cast<TB_DRAGDROP_INFO*>(::GlobalLock(hGlobal))->hMainWnd ^= flip;
+    ::GlobalUnlock(hGlobal);
+    auto* pSourceData = new COleDataSource;
+    pSourceData->CacheGlobalData(TBDragDropFormat(), hGlobal);
+    COleDataObject data;
+    data.Attach(pSourceData->GetDataObject(), FALSE);
+    body(&data);
+    data.Release();
+    pSourceData->InternalRelease();
+  };
+  run(wnd_.get(), 0x10, [&](COleDataObject* p) {
+    EXPECT_EQ(wnd_->OnTBDragOver(p, 0, CPoint(300, 10)), DROPEFFECT_NONE) << "foreign";
+    EXPECT_FALSE(wnd_->OnTBDrop(p, DROPEFFECT_MOVE, CPoint(300, 10)));
+  });
+  run(host_.get(), 0, [&](COleDataObject* p) {
+    EXPECT_EQ(wnd_->OnTBDragOver(p, 0, CPoint(300, 10)), DROPEFFECT_MOVE) << "another window: no-drop cursor";
+  });
+  run(wnd_.get(), 0, [&](COleDataObject* p) {
+    EXPECT_EQ(wnd_->OnTBDragOver(p, 0, CPoint(300, 10)), DROPEFFECT_MOVE);
+    EXPECT_TRUE(wnd_->OnTBDrop(p, DROPEFFECT_MOVE, CPoint(230, 10)));
+  });
+  EXPECT_EQ(CurrentLines()[0].substr(0, 7), "B|0034|") << "dropped at position 0";
+  EXPECT_EQ(Captions().front(), "List");
+}
+
+TEST_F(MainToolbarWndTest, FunctionButtonsPostToTheMainWindow) {
+  WriteLists({{"l", {}}}, "l");
+  Make();
+  struct Case {
+    int id;
+    UINT message;
+    WPARAM wParam;
+  } const cases[] = {{3, WM_COMMAND, 34009}, {4, WM_COMMAND, 57607}, {5, WM_TIV_OPEN_SETTINGS, 0}};
+  for (const Case& c : cases) {
+    main_->seen.clear();
+    CXTRollOverMainButton* pButton = wnd_->GetOptionalButton(c.id);
+    wnd_->SendMessage(WM_COMMAND, MAKEWPARAM(pButton->GetDlgCtrlID(), BN_CLICKED), (LPARAM)pButton->GetSafeHwnd());
+    platform::test::PumpMessages();
+    ASSERT_EQ(main_->seen.size(), 1u) << c.id;
+    EXPECT_EQ(main_->seen[0].message, c.message) << c.id;
+    EXPECT_EQ(main_->seen[0].wParam, c.wParam) << c.id;
+  }
+  // The put-current-screen button posts 33105; the collapse toggle hides the six.
+  main_->seen.clear();
+  wnd_->SendMessage(WM_COMMAND, kPutCurrentCmd, 0);
+  platform::test::PumpMessages();
+  ASSERT_EQ(main_->seen.size(), 1u);
+  EXPECT_EQ(main_->seen[0].wParam, (WPARAM)kPutCurrentCmd);
+  EXPECT_TRUE(wnd_->GetOptionalButton(0)->IsWindowVisible());
+  wnd_->SendMessage(WM_COMMAND, kCollapseCmd, 0);
+  EXPECT_TRUE(wnd_->IsCollapsed());
+  EXPECT_FALSE(wnd_->GetOptionalButton(0)->IsWindowVisible());
+  CRect rc;
+  wnd_->GetToggleButton()->GetWindowRect(rc);
+  wnd_->ScreenToClient(rc);
+  EXPECT_EQ(rc.left, 1200 - 88 + 18);
+}
+
 TEST_F(MainToolbarWndTest, GroupTabTipsAreCapped) {
   std::vector<std::unique_ptr<CWnd>> windows;
   CPtrArray screens;
