@@ -13,6 +13,7 @@
 
 #include "bars/toolbar/main_toolbar.h"
 #include "bars/toolbar/toolbar_lists.h"
+#include "bars/toolbar/workgroup_combo.h"
 #include "basekit/datasecurity.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
@@ -609,6 +610,34 @@ TEST_F(MainToolbarWndTest, FunctionButtonsPostToTheMainWindow) {
   wnd_->GetToggleButton()->GetWindowRect(rc);
   wnd_->ScreenToClient(rc);
   EXPECT_EQ(rc.left, 1200 - 88 + 18);
+}
+
+TEST_F(MainToolbarWndTest, WorkGroupHostStoresTheSelectionWhenItGoes) {
+  fs::create_directories("Data/WorkGroup");
+  std::ofstream("Data/WorkGroup/Morning.qwf") << "x";
+  std::ofstream("Data/WorkGroup/Night.qwf") << "x";
+  auto read = [] {
+    char value[64] = "unset";
+    ::GetPrivateProfileString("WorkGroup", "WorkGroup", "unset", value, sizeof(value), ".\\SysFiles\\User\\launcher.ini");
+    return std::string(value);
+  };
+  {
+    CWorkGroupComboWnd host;
+    ASSERT_TRUE(host.Create(host_.get(), 10, 5, 94, 25, kWorkGroupHostID));
+    ASSERT_NE(host.GetCombo(), nullptr);
+    EXPECT_EQ(host.GetCombo()->GetDlgCtrlID(), (int)kWorkGroupComboID);
+    host.GetCombo()->ScanWorkGroups();
+    host.GetCombo()->FillWorkGroups("night");
+    host.DestroyWindow();
+  }
+  EXPECT_EQ(read(), "Night");
+  {
+    CWorkGroupComboWnd host;
+    ASSERT_TRUE(host.Create(host_.get(), 10, 5, 94, 25, kWorkGroupHostID));
+    host.GetCombo()->FillWorkGroups("none of them");
+    host.DestroyWindow();
+  }
+  EXPECT_EQ(read(), "") << "nothing selected stores an empty text";
 }
 
 TEST_F(MainToolbarWndTest, GroupTabTipsAreCapped) {
