@@ -127,11 +127,17 @@ BOOL CTickerJongmokGrid::Create(CWnd* pParent, int left, int top, int right, int
                   pParent ? pParent->GetSafeHwnd() : nullptr, nullptr, nullptr);
 }
 
-void CTickerJongmokGrid::AddRow(const CStockData& rec) { m_arRows.Add(new CStockData(rec)); }
+void CTickerJongmokGrid::AddRow(const CStockData& rec) {
+  const INT_PTR row = m_arRows.Add(new CStockData(rec));
+  void* p = nullptr;
+  const CString key = rec.CodeKey();
+  if (!m_rowIndex.Lookup(key, p)) m_rowIndex.SetAt(key, reinterpret_cast<void*>(row));
+}
 
 void CTickerJongmokGrid::ClearRows() {
   for (INT_PTR i = 0; i < m_arRows.GetSize(); ++i) delete static_cast<CStockData*>(m_arRows[i]);
   m_arRows.RemoveAll();
+  m_rowIndex.RemoveAll();
   m_nShownRows = 0;
   m_nFlashRow = -1;
   if (GetSafeHwnd() != nullptr) Invalidate();
@@ -143,25 +149,24 @@ void CTickerJongmokGrid::RefillRows() {
 }
 
 int CTickerJongmokGrid::UpdateRow(const CStockData& rec) {
-  for (int i = 0; i < GetRowCount(); ++i) {
-    auto* pRow = static_cast<CStockData*>(m_arRows[i]);
-    if (!pRow->SameCode(rec)) continue;
-    if (pRow->IsNewerThan(rec)) return 0;
-    CStockData next(rec);
-    next.m_pCode = pRow->m_pCode;
-    next.m_nDecimals = pRow->m_nDecimals;
-    next.m_strName = pRow->m_strName;
-    next.m_strDisplayName = pRow->m_strDisplayName;
-    next.m_cKind = pRow->m_cKind;
-    *pRow = next;
-    m_nFlashRow = i;
-    if (GetSafeHwnd() != nullptr) {
-      SetTimer(kListUpdateTimer, 1000, nullptr);
-      Invalidate();
-    }
-    return 1;
+  void* pFound = nullptr;
+  if (!m_rowIndex.Lookup(rec.CodeKey(), pFound)) return 0;
+  const int i = static_cast<int>(reinterpret_cast<INT_PTR>(pFound));
+  auto* pRow = static_cast<CStockData*>(m_arRows[i]);
+  if (pRow->IsNewerThan(rec)) return 0;
+  CStockData next(rec);
+  next.m_pCode = pRow->m_pCode;
+  next.m_nDecimals = pRow->m_nDecimals;
+  next.m_strName = pRow->m_strName;
+  next.m_strDisplayName = pRow->m_strDisplayName;
+  next.m_cKind = pRow->m_cKind;
+  *pRow = next;
+  m_nFlashRow = i;
+  if (GetSafeHwnd() != nullptr) {
+    SetTimer(kListUpdateTimer, 1000, nullptr);
+    Invalidate();
   }
-  return 0;
+  return 1;
 }
 
 void CTickerJongmokGrid::SetHeading(const CString& strHeading) {

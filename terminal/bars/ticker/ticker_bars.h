@@ -75,6 +75,7 @@ class TERMINAL_API CTickerJongmokGrid : public CWnd {
 
  protected:
   CPtrArray m_arRows;  // CStockData*, owned
+  CMapStringToPtr m_rowIndex;  // CodeKey -> row number
   CString m_strHeading;
   int m_nShownRows = 0;   // rows filled by the last RefillRows
   int m_nFlashRow = -1;   // row marked by the last real-time update

@@ -152,48 +152,57 @@ double CStockData::ShownVolume() const {
 
 CString CStockData::GetCode() const { return CString(m_szCode, CodeLength(m_szCode, 31)); }
 
+CString CStockData::CodeKey() const {
+  CString key = GetCode();
+  key.MakeUpper();
+  return key;
+}
+
 // ---------------------------------------------------------------------------------------
 
 CStockArticle::~CStockArticle() { RemoveAll(); }
 
 CStockData* CStockArticle::Find(const char* pszCode) const {
-  for (int i = 0; i < GetCount(); ++i)
-    if (GetAt(i)->SameCode(pszCode)) return GetAt(i);
-  return nullptr;
+  CString key(pszCode);
+  key.TrimRight();
+  key.MakeUpper();
+  void* p = nullptr;
+  return m_index.Lookup(key, p) ? static_cast<CStockData*>(p) : nullptr;
 }
 
 void CStockArticle::AddOrUpdate(const CStockData& rec) {
-  for (int i = 0; i < GetCount(); ++i)
-    if (GetAt(i)->SameCode(rec)) {
-      Update(rec);
-      return;
-    }
-  m_arRecords.Add(new CStockData(rec));
+  void* p = nullptr;
+  const CString key = rec.CodeKey();
+  if (m_index.Lookup(key, p)) {
+    Update(rec);
+    return;
+  }
+  auto* pNew = new CStockData(rec);
+  m_arRecords.Add(pNew);
+  m_index.SetAt(key, pNew);
 }
 
 int CStockArticle::Update(const CStockData& rec) {
-  for (int i = 0; i < GetCount(); ++i) {
-    CStockData* pStored = GetAt(i);
-    if (!pStored->SameCode(rec)) continue;
-    if (pStored->IsNewerThan(rec)) return 0;
-    CStockData next(rec);
-    next.m_pCode = pStored->m_pCode;
-    next.m_nDecimals = pStored->m_nDecimals;
-    next.m_strDisplayName = pStored->m_strDisplayName;
-    next.m_strName = pStored->m_strName;
-    if (next.m_cKind == 0) next.m_cKind = pStored->m_cKind;
-    if (next.m_nSource == ticker::kSourceRealtime) {
-      next.m_dOpen = pStored->m_dOpen;
-      next.m_dHigh = pStored->m_dHigh;
-      next.m_dLow = pStored->m_dLow;
-      next.m_dAsk = pStored->m_dAsk;
-      next.m_dBid = pStored->m_dBid;
-      next.m_cKind = pStored->m_cKind;
-    }
-    *pStored = next;
-    return 1;
+  void* p = nullptr;
+  if (!m_index.Lookup(rec.CodeKey(), p)) return 0;
+  CStockData* pStored = static_cast<CStockData*>(p);
+  if (pStored->IsNewerThan(rec)) return 0;
+  CStockData next(rec);
+  next.m_pCode = pStored->m_pCode;
+  next.m_nDecimals = pStored->m_nDecimals;
+  next.m_strDisplayName = pStored->m_strDisplayName;
+  next.m_strName = pStored->m_strName;
+  if (next.m_cKind == 0) next.m_cKind = pStored->m_cKind;
+  if (next.m_nSource == ticker::kSourceRealtime) {
+    next.m_dOpen = pStored->m_dOpen;
+    next.m_dHigh = pStored->m_dHigh;
+    next.m_dLow = pStored->m_dLow;
+    next.m_dAsk = pStored->m_dAsk;
+    next.m_dBid = pStored->m_dBid;
+    next.m_cKind = pStored->m_cKind;
   }
-  return 0;
+  *pStored = next;
+  return 1;
 }
 
 void CStockArticle::MoveFirst() {
@@ -215,6 +224,7 @@ CStockData* CStockArticle::MoveNext() {
 void CStockArticle::RemoveAll() {
   for (int i = 0; i < GetCount(); ++i) delete GetAt(i);
   m_arRecords.RemoveAll();
+  m_index.RemoveAll();
   m_pCurrent = nullptr;
   m_nIndex = 0;
 }

@@ -51,6 +51,7 @@ class TERMINAL_API CStockData {
   // The volume as shown: x 1000 for kind '5' snapshots.
   double ShownVolume() const;
   CString GetCode() const;  // trailing blanks cut
+  CString CodeKey() const;  // the code in capitals: the lookup key of the lists
 
   char m_szCode[31];
   char m_szExchange[9];
@@ -97,5 +98,6 @@ class TERMINAL_API CStockArticle {
  private:
   int m_nIndex = 0;
   CPtrArray m_arRecords;  // CStockData*, owned
+  CMapStringToPtr m_index;  // CodeKey -> record
   CStockData* m_pCurrent = nullptr;
 };

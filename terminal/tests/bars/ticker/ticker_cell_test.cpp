@@ -77,7 +77,12 @@ class TickerSlotTest : public ::testing::Test {
     g_spy = nullptr;
     line_.DestroyWindow();
     TIV_AFX_DATA::GetData().nSkinIndex = oldSkin_;
-    platform::test::PumpMessages();
+    // The bars' receiver threads end within a poll or two of their stop; the test lets
+    // them finish before the process may end.
+    for (int i = 0; i < 10; ++i) {
+      platform::test::PumpMessages();
+      ::Sleep(5);
+    }
   }
   // Creates the slot as the line window does.
   bool Create(CChildDockTickerWnd& slot, int nFlags) {

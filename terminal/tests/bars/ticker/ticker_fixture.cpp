@@ -96,7 +96,11 @@ void TickerTest::SetUp() {
 
 void TickerTest::TearDown() {
   AfxGetApp()->m_pMainWnd = oldMain_;
-  platform::test::PumpMessages();
+  // The bars' receiver threads end within a poll or two of their stop.
+  for (int i = 0; i < 10; ++i) {
+    platform::test::PumpMessages();
+    ::Sleep(5);
+  }
   main_.DestroyWindow();
   TIV_AFX_DATA::GetData().nSkinIndex = oldSkin_;
   folder_.reset();
