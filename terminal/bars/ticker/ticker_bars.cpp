@@ -886,6 +886,8 @@ void CInterestBarParent::LoadGroup() {
 void CInterestBarParent::LoadBarSettings() {
   m_bListMode = 1;
   m_arRequested.RemoveAll();
+  // A reload replaces the symbols: the quotes of the previous settings go with them.
+  m_article.RemoveAll();
   const CString strFile = ticker::SettingFilePath(ticker::kInterestFile);
   CProfile profile(strFile, ticker::CellSection(m_nNumber));
   m_nMode = profile.GetProfileIntA("INTEREST_SelectJongmok", 0);

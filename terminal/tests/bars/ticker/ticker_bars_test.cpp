@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,36 @@ TEST_F(TickerBarsTest, ExchangeModeFindsTheExchangeInAnyCaseAndRotates) {
     shown.push_back(ShownPrice());
   }
   EXPECT_EQ(shown, (std::vector<double>{100, 200, 300, 100})) << "rotation wraps to the first";
+}
+
+TEST_F(TickerBarsTest, GroupModeRequestsTheGroupAndRotatesEveryPeriod) {
+  std::filesystem::create_directories(folder_->File("Data/InterestGroup"));
+  CPtrArray rows;
+  for (const char* code : {"cu2701", "m2705", "IF2703"}) {
+    auto* pItem = new INTEREST_ITEM{0, 0, CCodeTableMan::GetCodeRecord(code)};
+    ASSERT_NE(pItem->pCode, nullptr) << code;
+    rows.Add(pItem);
+  }
+  ASSERT_EQ(CInterestCodeMan::MakeGroupHTS("demo", &rows, TRUE), 1);
+  ProbeBar* p = Make("INTEREST_SelectJongmok=1\nINTEREST_GROUP=demo\n");
+  ASSERT_EQ(main_.requests.size(), 1u);
+  EXPECT_EQ(main_.requests[0].count, std::string("0003\0", 5));
+  EXPECT_EQ(main_.requests[0].entries.size(), 3u);
+  EXPECT_TRUE(p->IsRotating()) << "default period 3 s";
+  Deliver(Reply(1110, {Row(358, "SHFE", "cu2701", "1", "0930000000"), Row(358, "DCE", "m2705", "2", "0930000000"),
+                       Row(358, "CFFEX", "IF2703", "3", "0930000000")}));
+  EXPECT_EQ(std::string(p->GetListTitle()), "demo");
+  std::vector<double> shown{ShownPrice()};
+  for (int i = 0; i < 3; ++i) {
+    p->SendMessage(WM_TIMER, kTickerRotateTimer, 0);
+    shown.push_back(ShownPrice());
+  }
+  EXPECT_EQ(shown, (std::vector<double>{1, 2, 3, 1}));
+  // A reload with another symbol replaces the quotes.
+  WriteUser("Ticker_Interest.ini", "[0_00]\nINTEREST_SelectJongmok=0\nINTEREST_Jongmok=au2702\n");
+  p->InvokeLoadSetting();
+  EXPECT_EQ(p->GetArticle().GetCount(), 0);
+  EXPECT_FALSE(p->IsRotating());
 }
 
 TEST_F(TickerBarsTest, ReplyRowsAreBoundedByTheBody) {
