@@ -1,12 +1,70 @@
 // Receiver threads: the queue of pushed records, the 5 ms worker and its notification,
 // the registrations a receiver remembers and its stop order.
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "basekit.h"
 
 namespace basekit_detail {
+
+// Workers told to stop end within a poll, or within a notification's wait when the owner
+// does not answer, and free themselves. A process that ends meanwhile would tear down what
+// they still use, so its exit waits for them, at most a little longer than that wait.
+class EndingWorkers {
+ public:
+  static void Add(HANDLE hThread) {
+    HANDLE h = NULL;
+    if (!::DuplicateHandle(::GetCurrentProcess(), hThread, ::GetCurrentProcess(), &h, 0, FALSE,
+                           DUPLICATE_SAME_ACCESS))
+      return;
+    static const bool registered = (std::atexit(WaitAtExit), true);
+    (void)registered;
+    std::lock_guard<std::mutex> g(Lock());
+    Prune();
+    Handles().push_back(h);
+  }
+
+ private:
+  static constexpr DWORD kExitWaitMs = basekit::kNotifyWaitMs + 500;
+  static std::mutex& Lock() {
+    static std::mutex* m = new std::mutex;  // lives through the exit
+    return *m;
+  }
+  static std::vector<HANDLE>& Handles() {
+    static auto* v = new std::vector<HANDLE>;
+    return *v;
+  }
+  // Forgets the workers that have ended.
+  static void Prune() {
+    auto& v = Handles();
+    for (size_t i = 0; i < v.size();) {
+      if (::WaitForSingleObject(v[i], 0) == WAIT_OBJECT_0) {
+        ::CloseHandle(v[i]);
+        v[i] = v.back();
+        v.pop_back();
+      } else {
+        ++i;
+      }
+    }
+  }
+  static void WaitAtExit() {
+    std::vector<HANDLE> v;
+    {
+      std::lock_guard<std::mutex> g(Lock());
+      v.swap(Handles());
+    }
+    const ULONGLONG until = ::GetTickCount64() + kExitWaitMs;
+    for (HANDLE h : v) {
+      const ULONGLONG now = ::GetTickCount64();
+      ::WaitForSingleObject(h, now < until ? static_cast<DWORD>(until - now) : 0);
+      ::CloseHandle(h);
+    }
+  }
+};
 
 // The two receivers differ only in their node (the push head) and parameter record;
 // everything else is written once here.
@@ -247,6 +305,7 @@ struct RcvThreadOps {
     if (phEnded)
       ::DuplicateHandle(::GetCurrentProcess(), t.m_hThread, ::GetCurrentProcess(), phEnded, 0, FALSE,
                         DUPLICATE_SAME_ACCESS);
+    EndingWorkers::Add(t.m_hThread);
     ::ResumeThread(t.m_hThread);  // a worker created suspended and never resumed must run to its end
     t.DestroyThread();            // last: from here on the worker may free the object
   }

@@ -1,6 +1,7 @@
 // Receiver threads: queueing, the held and coalesced notifications, the buffer operations,
 // the stop order with its registrars, and stopping while the worker waits on its owner.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -340,6 +341,26 @@ TEST_F(RtReceiverTest, PlainStopOrderEndsTheWorkerAndFreesEverything) {
   EXPECT_TRUE(WaitServing(worker));  // the object freed itself with its parameter record
   ::CloseHandle(worker);
   EXPECT_EQ(owner.nNotified, 0);
+}
+
+// A program that ends right after stopping its receivers ends cleanly: its exit waits for
+// the workers that are still ending.
+TEST_F(RtReceiverTest, AProcessEndingRightAfterAStopEndsCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int round = 0; round < 4; ++round) {
+    EXPECT_EXIT(
+        {
+          auto* owner = new COwnerWnd(kNotifyMsg);  // the process ends with it
+          std::vector<CCurPriceUpdateRcvThread*> started;
+          for (int i = 0; i < 8; ++i) started.push_back(StartCurPrice(owner, 1));
+          TickPush a("a");
+          for (auto* t : started) t->RcvAutoUpdateData(a.Length(), a.Head());
+          ::Sleep(10);
+          for (auto* t : started) t->StopThread();
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }
 
 TEST_F(RtReceiverTest, StopRemovesEveryRegistrationBeforeTheWorkerStops) {
