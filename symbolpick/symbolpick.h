@@ -6,3 +6,5 @@
 #include "symbolpick/itemselect.h"
 #include "symbolpick/optionselect.h"
 #include "symbolpick/symboldialog.h"
+#include "symbolpick/watchexport.h"
+#include "symbolpick/watchlist.h"
