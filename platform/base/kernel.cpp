@@ -39,9 +39,21 @@ struct HandleTable {
   std::deque<size_t> freed;
 };
 
+// Never destroyed, as a thread ending after static destruction still closes its handles;
+// at exit the objects still open are released, as an ending process's handles are.
 HandleTable& Table() {
-  static HandleTable table;
-  return table;
+  static auto* table = new HandleTable;
+  static struct ReleaseAtExit {
+    ~ReleaseAtExit() {
+      std::vector<std::shared_ptr<KernelObject>> open;
+      {
+        std::unique_lock<std::shared_mutex> guard(table->lock);
+        open.reserve(table->slots.size());
+        for (auto& slot : table->slots) open.push_back(std::move(slot));
+      }
+    }
+  } release;
+  return *table;
 }
 
 bool SlotOf(HANDLE handle, size_t* index) {
@@ -56,9 +68,10 @@ struct NamedTable {
   std::unordered_map<std::string, std::weak_ptr<KernelObject>> items;
 };
 
+// Never destroyed, for the same threads.
 NamedTable& Named() {
-  static NamedTable table;
-  return table;
+  static auto* table = new NamedTable;
+  return *table;
 }
 
 }  // namespace

@@ -45,9 +45,10 @@ class SemaphoreObject final : public KernelObject {
 };
 
 // Mutexes owned by each thread, for abandonment; guarded by the dispatcher lock.
+// Never destroyed: a thread ending after static destruction still abandons its mutexes here.
 std::unordered_map<DWORD, std::vector<std::weak_ptr<MutexObject>>>& Owned() {
-  static std::unordered_map<DWORD, std::vector<std::weak_ptr<MutexObject>>> owned;
-  return owned;
+  static auto* owned = new std::unordered_map<DWORD, std::vector<std::weak_ptr<MutexObject>>>;
+  return *owned;
 }
 
 bool MutexObject::Acquire(DWORD tid) {

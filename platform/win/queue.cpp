@@ -12,9 +12,10 @@ namespace platform::wm {
 
 namespace {
 
+// Never destroyed: a thread ending after static destruction still tears down its queue.
 std::unordered_map<DWORD, std::shared_ptr<Queue>>& Queues() {
-  static std::unordered_map<DWORD, std::shared_ptr<Queue>> queues;
-  return queues;
+  static auto* queues = new std::unordered_map<DWORD, std::shared_ptr<Queue>>;
+  return *queues;
 }
 
 thread_local Queue* t_queue = nullptr;

@@ -26,9 +26,10 @@ struct Table {
   HWND messageRoot = nullptr;
 };
 
+// Never destroyed: a thread ending after static destruction still tears down its windows here.
 Table& TheTable() {
-  static Table table;
-  return table;
+  static auto* table = new Table;
+  return *table;
 }
 
 uint32_t Key(HWND h) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(h)); }
