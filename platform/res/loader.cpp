@@ -99,6 +99,8 @@ std::unique_ptr<Bundle> Parse(const unsigned char* p, size_t size, std::string* 
     en.lang = Get16(e + 8);
     uint32_t off = Get32(e + 12), len = Get32(e + 16);
     if (off > size || len > size - off) return fail("resource data outside the file");
+    // Strings and templates are read in place as 16-bit units.
+    if (off % 4 != 0) return fail("resource data not 4-byte aligned");
     en.data = p + off;
     en.size = len;
     en.owner = b.get();

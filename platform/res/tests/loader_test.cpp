@@ -256,6 +256,17 @@ TEST(ResourceLoader, DamagedBundlesAreRefusedWithAReason) {
     EXPECT_EQ(LoadLibrary(lib.c_str()), nullptr) << c.what;
     unlink(path.c_str());
   }
+  {
+    // Data one byte off its 4-byte alignment, inside the file.
+    std::string bad = good;
+    uint32_t offset;
+    std::memcpy(&offset, bad.data() + 32 + 12, 4);
+    ++offset;
+    std::memcpy(bad.data() + 32 + 12, &offset, 4);
+    WriteFile(dir + "/unaligned.res", bad);
+    EXPECT_NE(platform::CheckBundleFile(dir + "/unaligned.res"), "");
+    unlink((dir + "/unaligned.res").c_str());
+  }
   WriteFile(dir + "/short.res", good.substr(0, 20));
   EXPECT_NE(platform::CheckBundleFile(dir + "/short.res"), "");
   EXPECT_EQ(platform::CheckBundleFile("restest.res"), "");
