@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "basekit/screenmsg.h"
+#include "widgetplus/dialogs.h"
 #include "sptest.h"
 
 namespace sptest {
@@ -114,6 +115,10 @@ class WatchListTest : public SymbolPickTest {
  protected:
   void SetUp() override {
     SymbolPickTest::SetUp();
+    // The export's group name dialog comes from the kit's resources in the program folder.
+    std::error_code error;
+    std::filesystem::copy_file(dist_ + "/kitres.res", temp_ + "/kitres.res", error);
+    ASSERT_FALSE(error) << error.message();
     std::filesystem::create_directories(temp_ + "/SysFiles/User");
     std::filesystem::create_directories(temp_ + "/Data/InterestGroup");
     watch_ = new CWatchFrame;
@@ -188,7 +193,10 @@ class WatchListTest : public SymbolPickTest {
   static std::function<void(HWND)> TypeName(std::string name, int editId = IDC_INTEREST_GROUP_NAME) {
     return [name, editId](HWND dlg) {
       ASSERT_NE(dlg, nullptr);
-      ::SetWindowText(::GetDlgItem(dlg, editId), name.c_str());
+      HWND edit = ::GetDlgItem(dlg, editId);
+      if (edit == nullptr && editId == IDC_NEW_GROUP_NAME) edit = ::GetDlgItem(dlg, 310);  // the kit's older template
+      ASSERT_NE(edit, nullptr);
+      ::SetWindowText(edit, name.c_str());
       ::SendMessage(dlg, WM_COMMAND, IDOK, 0);
     };
   }
@@ -491,6 +499,30 @@ TEST_F(WatchListTest, ExportAppendsToTheSelectedGroupOrANewOneAndReportsAtClose)
   EXPECT_STREQ(watch_->broadcasts[0][0].szName, "held");
   EXPECT_STREQ(watch_->broadcasts[0][1].szName, "other");
   EXPECT_EQ(watch_->broadcasts[0][1].nKind, 1);
+}
+
+TEST_F(WatchListTest, ExportIntoANewGroupRefusesANameInTheListAndAppendsTheNewLine) {
+  LoadWith(0);
+  Group("held", {{"cu2702", "SHFE"}});
+  ScriptedExport dlg(&Host(), 2, "IF2701|m2705", 1);
+  dlg.script = [&](ScriptedExport& d) {
+    watch_->ArmDialogScript(TypeName("HELD", IDC_NEW_GROUP_NAME));
+    d.OnNewInterest();
+    EXPECT_EQ(watch_->ShownIds(), std::vector<UINT>{60718});
+    EXPECT_EQ(d.GroupList().GetCurSel(), 0);
+    watch_->shown.clear();
+    watch_->ArmDialogScript(TypeName("fresh", IDC_NEW_GROUP_NAME));
+    d.OnNewInterest();
+    EXPECT_TRUE(watch_->shown.empty()) << "no message for a new group";
+    EXPECT_EQ(Lines(d.GroupList()), (std::vector<std::string>{"held", "fresh"}));
+    EXPECT_EQ(d.GroupList().GetCurSel(), 1);
+    EXPECT_EQ(Stored("fresh"), (std::vector<std::string>{"IF2701", "m2705"}));
+    EXPECT_EQ(Stored("held"), std::vector<std::string>{"cu2702"});
+  };
+  dlg.DoModal();
+  ASSERT_EQ(watch_->broadcasts.size(), 1u);
+  ASSERT_EQ(watch_->broadcasts[0].size(), 1u);
+  EXPECT_STREQ(watch_->broadcasts[0][0].szName, "fresh");
 }
 
 TEST_F(WatchListTest, ExportOfMoreThanTwoHundredCodesStoresTheFirstTwoHundredWithTheMessage) {

@@ -448,7 +448,9 @@ void CInterestManager::AddSelected(BOOL bInsert) {
   }
 }
 
-void CInterestManager::OnAddItem() { AddSelected(FALSE); }
+void CInterestManager::OnAddItem() {
+  if (m_listGroup.GetCurSel() >= 0) AddSelected(FALSE);
+}
 void CInterestManager::OnInsertItem() { AddSelected(TRUE); }
 
 void CInterestManager::OnAddAllItem() {
