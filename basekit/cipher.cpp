@@ -206,18 +206,6 @@ struct CFileOwnership : CFile {
   AfxThrowFileTivException(&e);
 }
 
-// Converts a caught exception, deletes it and throws the CTivException.
-[[noreturn]] void Rethrow(CException* e) {
-  CTivException* converted = nullptr;
-  try {
-    AfxThrowAllTivException(e);
-  } catch (CTivException* t) {
-    converted = t;
-  }
-  e->Delete();
-  throw converted;
-}
-
 void CheckHeaderLength(UINT nHeaderLength, LPCSTR path) {
   if (nHeaderLength > ZMC_FILE_BLOCK) AfxThrowGeneralTivException(TIVERR_GENERAL, path);
 }
@@ -263,7 +251,7 @@ void FileEncode(CFile& source, LPCSTR lpszTargetPath, UINT nHeaderLength) {
   try {
     written = CopyTransformed(source, nHeaderLength, 1, [&out](const char* p, UINT n) { return out.Write(p, n); });
   } catch (CException* e) {
-    Rethrow(e);
+    AfxRethrowAsTivException(e);
   }
   if (!written || !out.Commit()) ThrowLastFileError(target);
 }
@@ -293,6 +281,6 @@ void FileDecode(CFile& source, CFile& target, UINT nHeaderLength) {
     target.Seek(nHeaderLength, CFile::begin);
   } catch (CException* e) {
     target.Abort();  // the file goes with its last handle
-    Rethrow(e);
+    AfxRethrowAsTivException(e);
   }
 }

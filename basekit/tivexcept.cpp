@@ -251,6 +251,17 @@ void AfxThrowAllTivException(CException* e) {
   }
 }
 
+void AfxRethrowAsTivException(CException* e) {
+  CTivException* converted = nullptr;
+  try {
+    AfxThrowAllTivException(e);
+  } catch (CTivException* t) {
+    converted = t;
+  }
+  e->Delete();
+  throw converted;
+}
+
 void AfxCheckThrowExceptionCode(int nFileCause, LONG lOsError, UINT nErrorCode, LPCSTR lpszFileName, LPCSTR lpsz1,
                                 LPCSTR lpsz2) {
   CException* raised;

@@ -64,6 +64,9 @@ BASEKIT_API int IsExceptionKind(CException* e);
 // Converts any caught exception; the caller still owns (and deletes) e. Other kinds
 // become a general CTivException.
 [[noreturn]] BASEKIT_API void AfxThrowAllTivException(CException* e);
+// The same conversion for a caught exception the caller gives up: e is deleted and the
+// CTivException is thrown in its place.
+[[noreturn]] BASEKIT_API void AfxRethrowAsTivException(CException* e);
 // Throws a CTivException for a file error (cause or OS error set) or for a code, with
 // lpsz1 and lpsz2 as its texts; returns when all three are 0.
 BASEKIT_API void AfxCheckThrowExceptionCode(int nFileCause, LONG lOsError, UINT nErrorCode, LPCSTR lpszFileName,

@@ -31,18 +31,6 @@ ULONGLONG ReadUpTo(CFile& file, void* buffer, ULONGLONG count) {
   return done;
 }
 
-// Converts a caught exception, deletes it and throws the CTivException.
-[[noreturn]] void Rethrow(CException* e) {
-  CTivException* converted = nullptr;
-  try {
-    AfxThrowAllTivException(e);
-  } catch (CTivException* t) {
-    converted = t;
-  }
-  e->Delete();
-  throw converted;
-}
-
 // The atomic writer leaves the cause as the last error.
 [[noreturn]] void ThrowFileError(LPCSTR lpszPath) {
   const LONG osError = static_cast<LONG>(::GetLastError() != 0 ? ::GetLastError() : ERROR_GEN_FAILURE);
@@ -97,7 +85,7 @@ void WriteMenuTableFile(LPCSTR lpszPath, const std::vector<MAINMENU>& records) {
   } catch (CTivException*) {
     throw;
   } catch (CException* e) {
-    Rethrow(e);
+    AfxRethrowAsTivException(e);
   } catch (const std::bad_alloc&) {
     AfxThrowMemoryTivException();
   }
