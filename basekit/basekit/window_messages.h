@@ -51,6 +51,7 @@
 #define WM_TIV_GET_ACCOUNT_TABLE 1528           // ACCOUNT_TABLE* {int count; records*} or 0
 #define WM_TIV_GET_ACCOUNTS_WITH_PASSWORD 1529  // wParam 0 = only empty, lParam CPtrArray*
 #define WM_TIV_CHECK_ACCOUNT 1531               // wParam number text; ACCOUNT_RECORD* or 0
+#define WM_TIV_GET_ACCOUNT_NAME 3528            // wParam 81-byte buffer or 0, lParam number text
 #define WM_TIV_GET_ACCOUNT_PASSWORD 1533        // wParam 41-byte buffer or 0, lParam number text
 #define WM_TIV_GET_ACCOUNT_INFO 3533            // wParam kind flags, lParam 15-byte number in/out
 #define WM_TIV_SEND_ORDER 2032                  // wParam kind, lParam the trade request frame; 3 = accepted

@@ -48,7 +48,6 @@
 #define WM_TIV_GET_ACCOUNT_TABLE_EX 1628        // ACCOUNT_TABLE*
 #define WM_TIV_SET_ACCOUNT_LIST 1627            // wParam records, lParam MAKELONG(flag, count)
 #define WM_TIV_ADD_ACCOUNT_DETAIL 1532          // wParam ACCOUNT_RECORD*; 0
-#define WM_TIV_GET_ACCOUNT_NAME 3528            // wParam 81-byte buffer or 0, lParam number text
 #define WM_TIV_IS_ACCOUNT_MARKED 1555           // wParam 15-byte number; BOOL
 #define WM_TIV_GET_ACCOUNT_STRING 3527          // wParam kind flags, lParam output buffer; 0
 #define WM_TIV_GET_ACCOUNT_RECORD 10840         // wParam number text or 0; broker-id address
