@@ -2,6 +2,7 @@
 
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
+#include "bars/settings/pages/user_menu_list.h"
 
 IMPLEMENT_DYNCREATE(CMenuButton, CXTPControlButton)
 
@@ -46,10 +47,6 @@ void CMenuButton::RunAction() {
   m_pTarget->SendMessage(WM_TIV_OPEN_SCREEN, (WPARAM)m_nScreenNumber, 0);
 }
 
-int IsUserMenuVisible(char cKind, LPCSTR /*lpszName*/, LPCSTR lpszNumber) {
-  if (cKind == 'P') return 1;
-  if (lpszNumber == nullptr || *lpszNumber == '\0') return 1;
-  // A missing key keeps the entry: the default is any positive number.
-  const int nValue = (int)::GetPrivateProfileInt("Screen", lpszNumber, 1, ".\\SysFiles\\User\\Usermenulist.ini");
-  return nValue > 0 ? 1 : 0;
+int IsUserMenuVisible(char cKind, LPCSTR lpszName, LPCSTR lpszNumber) {
+  return IsUserMenuEntryShown(cKind, lpszName, lpszNumber);
 }

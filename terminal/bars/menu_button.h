@@ -37,6 +37,5 @@ class TERMINAL_API CMenuButton : public CXTPControlButton {
   CWnd* m_pTarget;
 };
 
-// 1 for a pop-up start ('P'); any other entry is visible unless section "Screen" of
-// ".\SysFiles\User\Usermenulist.ini" gives its number a value of 0 or less.
+// The menu bar's question: IsUserMenuEntryShown (bars/settings/pages/user_menu_list.h).
 TERMINAL_API int IsUserMenuVisible(char cKind, LPCSTR lpszName, LPCSTR lpszNumber);
