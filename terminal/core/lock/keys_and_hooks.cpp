@@ -1,6 +1,5 @@
 // Accelerators, the idle-lock rule and the thread hooks of the main frame.
-#include <cstring>
-
+#include "bars/settings/pages/accel_keys.h"
 #include "core/mainframe/mainframe.h"
 #include "dock.h"
 #include "navigator/menuview.h"
@@ -10,30 +9,8 @@
 
 namespace lockkeys {
 
-namespace {
-// Function-key number of "F1".."F12", or 0.
-int FunctionKeyOf(LPCSTR s) {
-  if (s == nullptr || s[0] != 'F' || s[1] < '1' || s[1] > '9') return 0;
-  if (s[2] == 0) return s[1] - '0';
-  if (s[1] == '1' && s[2] >= '0' && s[2] <= '2' && s[3] == 0) return 10 + (s[2] - '0');
-  return 0;
-}
-BOOL IsSingle(LPCSTR s, char lo, char hi) { return s != nullptr && s[0] >= lo && s[0] <= hi && s[1] == 0; }
-}  // namespace
-
-BOOL CtrlAccelAllowed(LPCSTR s) {
-  if (int f = FunctionKeyOf(s)) return f != 4;
-  if (IsSingle(s, '0', '9')) return TRUE;
-  if (IsSingle(s, 'A', 'Z')) return std::strchr("CVXZNSAOPFL", s[0]) == nullptr;
-  return FALSE;
-}
-
-BOOL ShiftAccelAllowed(LPCSTR s) {
-  return FunctionKeyOf(s) != 0 || IsSingle(s, '0', '9') || IsSingle(s, 'A', 'Z');
-}
-
 CString AccelKeyName(UINT vk, BOOL bCtrl) {
-  auto allowed = [bCtrl](const CString& n) { return bCtrl ? CtrlAccelAllowed(n) : ShiftAccelAllowed(n); };
+  auto allowed = [bCtrl](const CString& n) { return bCtrl ? IsCtrlAccelKeyAllowed(n) : IsShiftAccelKeyAllowed(n); };
   CString name;
   if (vk >= VK_F1 && vk <= VK_F12) {
     name.Format("F%u", vk - VK_F1 + 1);

@@ -24,11 +24,9 @@ inline constexpr UINT kCmdLockScreen = 8134;
 inline constexpr int kLockPasswordChars = 40;
 inline constexpr int kLockUserChars = 15;
 
-// Key names of the accelerator file: "F1".."F12", 'A'..'Z', '0'..'9'.
-BOOL CtrlAccelAllowed(LPCSTR lpszName);
-BOOL ShiftAccelAllowed(LPCSTR lpszName);
-// The name of a key code for the Ctrl (bCtrl 1) or Shift table; empty when the key has none
-// or its name is refused for that table.
+// The name of a key code for the Ctrl (bCtrl 1) or Shift table: "F1".."F12", else the
+// key's character; empty when the key has none or its name is refused for that table
+// (IsCtrlAccelKeyAllowed, IsShiftAccelKeyAllowed).
 CString AccelKeyName(UINT nVirtKey, BOOL bCtrl);
 // Field 1 of an accelerator entry (the screen number), spaces trimmed.
 CString AccelScreenField(LPCSTR lpszEntry);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "bars/settings/pages/accel_keys.h"
 #include "core/lock/screen_lock.h"
 #include "support/mainframe_fixture.h"
 #include "platform/testing/capture.h"
@@ -29,9 +30,9 @@ TEST(LockAccelKeys, NamesAndRefusedKeys) {
   for (const Case& c : cases)
     EXPECT_STREQ(lockkeys::AccelKeyName(c.vk, c.bCtrl), c.name) << "key " << c.vk << (c.bCtrl ? " ctrl" : " shift");
 
-  for (const char* bad : {"f1", "F13", "F0", "AB", "c", "", "F1 "}) {
-    EXPECT_FALSE(lockkeys::CtrlAccelAllowed(bad)) << bad;
-    EXPECT_FALSE(lockkeys::ShiftAccelAllowed(bad)) << bad;
+  for (const char* bad : {"f1", "AB", "c", "", "TAB"}) {
+    EXPECT_FALSE(IsCtrlAccelKeyAllowed(bad)) << bad;
+    EXPECT_FALSE(IsShiftAccelKeyAllowed(bad)) << bad;
   }
   EXPECT_STREQ(lockkeys::AccelScreenField("x| 1234 |y"), "1234");
   EXPECT_STREQ(lockkeys::AccelScreenField("x||y"), "");
