@@ -11,6 +11,7 @@
 // Request codes of WM_TIV_MAINFRAME_REQUEST.
 #define TIV_REQUEST_OPEN_SCREEN 1038    // data OPEN_SCREEN_INFO*
 #define TIV_REQUEST_OPTION_RCV_WND 22   // data int*: 1 register, 0 unregister
+#define TIV_REQUEST_ACTIVATE_SCREEN 1045  // data ACTIVATE_SCREEN_INFO*
 
 // The record of WM_TIV_SHOW_MESSAGE; the sender's, valid during the call.
 struct SCREEN_MSGBOX_INFO {
@@ -34,6 +35,13 @@ struct OPEN_SCREEN_INFO {
   UINT nScreenNo;        // below 64000 a screen, from 64000 a menu command
   void* pArgData;        // handed to the new screen, or NULL
   CWnd* pRequestWnd;
+};
+
+// Data of TIV_REQUEST_ACTIVATE_SCREEN: the screen to bring to the front of its station.
+struct ACTIVATE_SCREEN_INFO {
+  CWnd* pScreen;         // a CScreenBase; NULL asks nothing
+  int nIndex;            // -1
+  int nShow;             // 1: also show it
 };
 
 // Sends WM_TIV_SHOW_MESSAGE to the main window and returns its answer: the button
