@@ -40,17 +40,18 @@ void BuildTradeRecord(const TRADE_RCVITEM* pItem, long nDeviceID, long nDeviceNo
   pOut->nValue1 = BoundedAtoi(h + 0, 4);
   pOut->nValue2 = BoundedAtoi(h + 4, 4);
   pOut->nValue3 = BoundedAtoi(h + 8, 11);
-  pOut->cFlag1 = static_cast<char>(h[19]);
-  std::memcpy(pOut->szText1, h + 20, 20);
-  pOut->cFlag2 = static_cast<char>(h[40]);
-  std::memcpy(pOut->szText2, h + 59, 20);
-  pOut->cFlag3 = static_cast<char>(h[79]);
-  std::memcpy(&pOut->nInt1, h + 80, 4);
-  std::memcpy(&pOut->nInt2, h + 84, 4);
-  std::memcpy(&pOut->nInt3, h + 88, 4);
-  std::memcpy(&pOut->nShort, h + 92, 2);
-  pOut->cFlag4 = static_cast<char>(h[94]);
-  std::memcpy(pOut->szText3, h + 95, 16);
+  // Header bytes 19 to 40, 59 to 79 and 80 to 110 carry REQ_TRADE +49 to +70, +71 to +91
+  // and +92 to +122 of the request answered.
+  pOut->cReqFlag = static_cast<char>(h[19]);
+  std::memcpy(pOut->szAccountNo, h + 20, 15);
+  std::memcpy(pOut->szReserved1, h + 35, 5);
+  pOut->cReserved2 = static_cast<char>(h[40]);
+  std::memcpy(&pOut->nTargetFrontNo, h + 59, 4);
+  std::memcpy(&pOut->nTargetSessionNo, h + 63, 4);
+  std::memcpy(pOut->szTargetOrderRef, h + 67, 13);
+  std::memcpy(&pOut->nOrderKind, h + 80, 4);
+  std::memcpy(pOut->szBrokerID, h + 84, 11);
+  std::memcpy(pOut->szAccountID, h + 95, 16);
   pOut->nBodyLen = pItem->head.nBodyLen;
   pOut->pBody = pItem->pBody;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gateway/commdef.h"
+#include "gateway/orderrecords.h"
 #include "platform/afxwin.h"
 #include "terminal.h"
 
@@ -21,46 +22,7 @@ inline constexpr DWORD kSimNudgeMs = 5000;
 inline constexpr int kSendBufferSize = gateway::kRequestBufferSize + 1024;
 inline constexpr int kReplySpare = 20;              // spare bytes behind a delivered body
 
-#pragma pack(push, 1)
-// A trade result as WM_TIV_RCV_TRADE hands it to the trade manager (134 bytes before the
-// pointer's upper half; byte-packed).
-struct RCV_TRADE {
-  int nDeviceID;        // 0
-  int nDeviceNo;        // 4
-  char szReqTag[20];    // 8
-  int nReqWnd;          // 28
-  int nTrCode;          // 32
-  int nResult;          // 36
-  int nValue1;          // 40  header chars 0..3
-  int nValue2;          // 44  header chars 4..7
-  int nValue3;          // 48  header chars 8..18
-  char cFlag1;          // 52  header 19
-  char szText1[20];     // 53  header 20..39
-  char cFlag2;          // 73  header 40
-  char szText2[20];     // 74  header 59..78
-  char cFlag3;          // 94  header 79
-  int nInt1;            // 95  header +80
-  int nInt2;            // 99  header +84
-  int nInt3;            // 103 header +88
-  short nShort;         // 107 header +92
-  char cFlag4;          // 109 header 94
-  char szText3[16];     // 110 header 95..110
-  int nBodyLen;         // 126
-  BYTE* pBody;          // 130
-};
-#pragma pack(pop)
-static_assert(offsetof(RCV_TRADE, szReqTag) == 8);
-static_assert(offsetof(RCV_TRADE, nReqWnd) == 28);
-static_assert(offsetof(RCV_TRADE, nValue1) == 40);
-static_assert(offsetof(RCV_TRADE, cFlag1) == 52);
-static_assert(offsetof(RCV_TRADE, cFlag2) == 73);
-static_assert(offsetof(RCV_TRADE, szText2) == 74);
-static_assert(offsetof(RCV_TRADE, cFlag3) == 94);
-static_assert(offsetof(RCV_TRADE, nInt1) == 95);
-static_assert(offsetof(RCV_TRADE, nShort) == 107);
-static_assert(offsetof(RCV_TRADE, szText3) == 110);
-static_assert(offsetof(RCV_TRADE, nBodyLen) == 126);
-static_assert(offsetof(RCV_TRADE, pBody) == 130);
+// RCV_TRADE, the trade result WM_TIV_RCV_TRADE hands to the trade manager: gateway/orderrecords.h.
 
 namespace termpoll {
 

@@ -334,17 +334,21 @@ TEST_F(PollRoutingTest, TradeResultsReachTheFrameAsTradeRecords) {
   EXPECT_EQ(r.nValue1, 42);
   EXPECT_EQ(r.nValue2, 17);
   EXPECT_EQ(r.nValue3, 123456);
-  EXPECT_EQ(r.cFlag1, char(th[19]));
-  EXPECT_EQ(std::string(r.szText1, 20), std::string(reinterpret_cast<char*>(th) + 20, 20));
-  EXPECT_EQ(r.cFlag2, char(th[40]));
-  EXPECT_EQ(std::string(r.szText2, 20), std::string(reinterpret_cast<char*>(th) + 59, 20));
-  EXPECT_EQ(r.cFlag3, char(th[79]));
-  EXPECT_EQ(r.nInt1, 7);
-  EXPECT_EQ(r.nInt2, -8);
-  EXPECT_EQ(r.nInt3, 9);
-  EXPECT_EQ(r.nShort, 300);
-  EXPECT_EQ(r.cFlag4, char(th[94]));
-  EXPECT_EQ(std::string(r.szText3, 16), std::string(reinterpret_cast<char*>(th) + 95, 16));
+  EXPECT_EQ(r.cReqFlag, char(th[19]));
+  EXPECT_EQ(std::string(r.szAccountNo, 15), std::string(reinterpret_cast<char*>(th) + 20, 15));
+  EXPECT_EQ(std::string(r.szReserved1, 5), std::string(reinterpret_cast<char*>(th) + 35, 5));
+  EXPECT_EQ(r.cReserved2, char(th[40]));
+  EXPECT_EQ(std::memcmp(&r.nTargetFrontNo, th + 59, 4), 0);
+  EXPECT_EQ(std::memcmp(&r.nTargetSessionNo, th + 63, 4), 0);
+  EXPECT_EQ(std::string(r.szTargetOrderRef, 13), std::string(reinterpret_cast<char*>(th) + 67, 13));
+  EXPECT_EQ(r.nOrderKind, 7);
+  int broker4 = 0;
+  std::memcpy(&broker4, r.szBrokerID, 4);
+  EXPECT_EQ(broker4, -8);
+  EXPECT_EQ(std::memcmp(r.szBrokerID + 4, &i88, 4), 0);
+  EXPECT_EQ(std::memcmp(r.szBrokerID + 8, &s92, 2), 0);
+  EXPECT_EQ(r.szBrokerID[10], char(th[94]));
+  EXPECT_EQ(std::string(r.szAccountID, 16), std::string(reinterpret_cast<char*>(th) + 95, 16));
   EXPECT_EQ(r.nBodyLen, 5);
 }
 
