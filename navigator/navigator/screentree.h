@@ -66,6 +66,8 @@ class NAVIGATOR_API CScreenTreeCtrl : public CTreeCtrl {
   afx_msg BOOL OnClickTree(NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 
+  // Kept by the derived trees as well.
+ protected:
   BOOL m_bImages = FALSE;
   BOOL m_bCheckBoxes = FALSE;
   BOOL m_bDblClkOpen = FALSE;
