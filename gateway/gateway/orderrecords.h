@@ -89,7 +89,7 @@ constexpr char kContractExerciseAnswer = '9';
 constexpr char kAnswerAccepted[] = "01";      // new-order notices 0 and 1, fills
 constexpr char kAnswerCancelled[] = "03";     // cancel and modify answers
 constexpr char kAnswerExercised[] = "11";     // exercise notice 0
-constexpr char kAnswerKindThree[] = "12";     // new-order notice 3
+constexpr char kAnswerNoticeThree[] = "12";   // new-order notice kind 3
 constexpr char kAnswerRemaining[] = "13";     // notice 2: order with remaining volume
 constexpr char kAnswerRefused[] = "14";       // refused by the exchange
 
