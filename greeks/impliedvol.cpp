@@ -11,6 +11,9 @@
 // to the upper bound. The first guess below v_c solves the expansion of c in Mills' ratio
 //   ln c ~ -x^2/2v^2 - v^2/8 + ln(v^3 / (x^2 sqrt(2 pi)))   (v << |x|)
 // by two fixed-point passes; near the money the estimate of Corrado and Miller is used.
+// An evaluation needs one exponential at most: e^(-d2^2/2) is e^(-d1^2/2) e^x, the tails
+// are the scaled complementary error function times it, and below v_c, where ln c is
+// what the search follows, the exponential drops out of ln c and c'/c.
 // From there Householder's method of the third order (quartic convergence) reaches full
 // precision in one or two steps (two evaluations of c on average over a chain of strikes
 // and expiries). Every step keeps a bracket of the root and falls back to lower orders,
@@ -20,6 +23,7 @@
 #include <limits>
 
 #include "bsmath.h"
+#include "normaltail.h"
 
 namespace greeks::detail {
 namespace {
@@ -27,6 +31,7 @@ namespace {
 constexpr double kLogSqrt2Pi = 0.91893853320467274178;  // ln sqrt(2 pi)
 constexpr double kSqrt2Pi = 2.50662827463100050242;
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kSqrt2OverPi = 0.79788456080286535588;  // sqrt(2 / pi)
 constexpr int kMaxIterations = 100;
 // A third-order step below kStepTolerance of v leaves an error of the order of its
 // fourth power: the answer is taken without evaluating the price again.
@@ -36,17 +41,19 @@ constexpr double kResidual = 4e-16;      // of the price, relative
 
 enum class Transform { kLogPrice, kPrice, kLogGap };
 
-// The change of v by Householder's third-order method for F(v) = 0, given F and its
-// derivatives; Halley's or Newton's step when the higher terms would misbehave.
-double HouseholderStep(double F, double dF, double ddF, double dddF) {
-  const double nu = -F / dF;  // Newton's step
-  const double h2 = ddF / dF, h3 = dddF / dF;
-  const double num = 1.0 + 0.5 * h2 * nu;
-  const double den = 1.0 + nu * (h2 + h3 * nu / 6.0);
-  const double ratio = num / den;
-  if (ratio > 0.5 && ratio < 2.0) return nu * ratio;
-  const double bend = 1.0 + 0.5 * h2 * nu;  // Halley
-  return bend > 0.5 && bend < 2.0 ? nu / bend : nu;
+// The change of v by Householder's third-order method for F(v) = 0, given F, F',
+// h2 = F''/F' and h3 = F'''/F', in one division; Halley's or Newton's step when the
+// higher terms would misbehave (the third-order step is not within half to twice
+// Newton's).
+double HouseholderStep(double Fv, double dF, double h2, double h3) {
+  const double n = -Fv;
+  const double num = dF + 0.5 * h2 * n;
+  const double step = n * num / (dF * dF + n * (h2 * dF + h3 * n * (1.0 / 6.0)));
+  const double newton = n / dF;
+  if (newton > 0.0 ? step > 0.5 * newton && step < 2.0 * newton : step < 0.5 * newton && step > 2.0 * newton)
+    return step;
+  const double bend = num / dF;  // Halley's denominator
+  return bend > 0.5 && bend < 2.0 ? newton / bend : newton;
 }
 
 }  // namespace
@@ -70,10 +77,11 @@ double BsImpliedVolatility(double dPrice, double S, double K, double T, double r
   const double p = dPrice * growth;
   const double intrinsic = bCall ? F - K : K - F;
   const double q = intrinsic > 0.0 ? p - intrinsic : p;  // the out-of-the-money price
-  const double x = -std::fabs(std::log(F / K));
+  const double ratio = F / K;
+  const double x = -std::fabs(std::log(ratio));
   const double scale = std::sqrt(F) * std::sqrt(K);
   const double beta = q / scale;
-  const double hx = std::exp(0.5 * x);  // e^(x/2), the upper bound of c
+  const double hx = std::sqrt(ratio < 1.0 ? ratio : K / F);  // e^(x/2), the upper bound of c
   const double ihx = 1.0 / hx;          // e^(-x/2)
   if (!(beta > 0.0) || !(beta < hx) || !std::isfinite(beta)) return nan;
 
@@ -82,9 +90,10 @@ double BsImpliedVolatility(double dPrice, double S, double K, double T, double r
   double lo = 0.0, hi = inf;
   double v;
   Transform tf;
-  // At v_c d1 is 0, so c(v_c) = e^(x/2) / 2 - e^(-x/2) N(-v_c).
+  // At v_c d1 is 0, so c(v_c) = e^(x/2) / 2 - e^(-x/2) N(-v_c), where
+  // e^(-x/2) N(-v_c) = e^(x/2) erfcx(sqrt(-x)) / 2.
   const double vc = std::sqrt(-2.0 * x);
-  const double cc = 0.5 * hx - ihx * NormCdf(-vc);
+  const double cc = 0.5 * hx * (1.0 - ScaledErfc(std::sqrt(-x)));
   const double logBeta = std::log(beta);
   if (beta < cc) {
     // Convex side. The expansion in Mills' ratio, solved for v: a fixed point of
@@ -122,59 +131,65 @@ double BsImpliedVolatility(double dPrice, double S, double K, double T, double r
   const double logGap = tf == Transform::kLogGap ? std::log(hx - beta) : 0.0;
 
   for (int i = 0; i < kMaxIterations; ++i) {
-    // c and its derivatives at v; for the gap transform the distance to the upper
-    // bound, computed without the cancellation of e^(x/2) - c.
-    const double a = x / v, h = 0.5 * v;
-    const double d1 = a + h, d2 = a - h;
-    const double n2 = NormCdf(d2);
-    const double dc = hx * NormPdf(d1);
-    const double k2 = a * a / v - 0.25 * v;  // c'' / c'
-    const double k3 = k2 * k2 - 3.0 * x2 / (v * v * v * v) - 0.25;  // c''' / c'
-    // F rises with v and is 0 at the root; rel is its size relative to the price.
-    double Fv, dF = 0.0, ddF = 0.0, dddF = 0.0, rel;
-    switch (tf) {
-      case Transform::kLogPrice: {
-        const double c = hx * NormCdf(d1) - ihx * n2;
-        if (c > 0.0) {
-          // F = 1 / sqrt(-2 ln c), nearly linear in v; L = ln c and its derivatives.
-          const double L = std::log(c);
-          const double g = dc / c;
-          const double L1 = g, L2 = g * (k2 - g), L3 = g * (k3 - 3.0 * g * k2 + 2.0 * g * g);
-          const double u = -2.0 * L, iu = 1.0 / u;
-          const double su = std::sqrt(u);
-          Fv = 1.0 / su - invSqrtLogBeta;
-          dF = L1 * iu / su;
-          ddF = dF * (3.0 * L1 * iu + L2 / L1);
-          dddF = dF * (15.0 * L1 * L1 * iu * iu + 9.0 * L2 * iu + L3 / L1);
-          rel = L - logBeta;
-        } else {
-          Fv = -inf;  // underflowed: below the root
-          rel = Fv;
-        }
-        break;
+    // c and its derivatives at v.
+    const double iv = 1.0 / v;
+    const double a = x * iv, h = 0.5 * v;
+    const double d1 = a + h, d2 = a - h;  // d2 < 0
+    const double e1 = ScaledErfc(std::fabs(d1) * kInvSqrt2);
+    const double e2 = ScaledErfc(-d2 * kInvSqrt2);
+    const double aa = a * a;
+    const double k2 = aa * iv - 0.25 * v;                        // c'' / c'
+    const double k3 = k2 * k2 - 3.0 * aa * iv * iv - 0.25;       // c''' / c'
+    // F rises with v and is 0 at the root, with F' and h2 = F''/F', h3 = F'''/F'; rel is its
+    // size relative to the price.
+    double Fv, dF = 1.0, h2 = 0.0, h3 = 0.0, rel;
+    if (tf == Transform::kLogPrice) {
+      // Below v_c d1 < 0 and c = e^(-d1^2/2 + x/2) (erfcx(-d1/sqrt 2) - erfcx(-d2/sqrt 2)) / 2,
+      // so ln c and c'/c need no exponential: -d1^2/2 + x/2 = -(a^2 + h^2)/2.
+      const double spread = e1 - e2;
+      if (d1 < 0.0 && spread > 0.0) {
+        // F = 1 / sqrt(-2 L), nearly linear in v, with L = ln c and L' = g = c'/c.
+        const double L = std::log(0.5 * spread) - 0.5 * (aa + h * h);
+        const double g = kSqrt2OverPi / spread;
+        const double m2 = k2 - g;                                  // L'' / L'
+        const double m3 = k3 - 3.0 * g * k2 + 2.0 * g * g;         // L''' / L'
+        const double isu = 1.0 / std::sqrt(-2.0 * L);
+        const double iu = isu * isu;
+        Fv = isu - invSqrtLogBeta;
+        dF = g * iu * isu;
+        h2 = 3.0 * g * iu + m2;
+        h3 = 15.0 * g * g * iu * iu + 9.0 * g * m2 * iu + m3;
+        rel = L - logBeta;
+      } else {
+        Fv = -inf;  // lost to rounding: below the root
+        rel = Fv;
       }
-      case Transform::kPrice: {
-        const double c = hx * NormCdf(d1) - ihx * n2;
+    } else {
+      // c' and the tails from one exponential: e^(-x/2) N(d2) = e^(x/2) e^(-d1^2/2) erfcx / 2.
+      const double g1 = GaussFactor(d1);
+      const double dc = hx * kInvSqrt2Pi * g1;
+      const double tail1 = 0.5 * e1 * g1;         // N(-|d1|)
+      const double scaledN2 = 0.5 * e2 * g1 * hx;  // e^(-x/2) N(d2)
+      if (tf == Transform::kPrice) {
+        const double c = d1 < 0.0 ? 0.5 * g1 * hx * (e1 - e2) : hx * (1.0 - tail1) - scaledN2;
         Fv = c - beta;
         dF = dc;
-        ddF = dc * k2;
-        dddF = dc * k3;
+        h2 = k2;
+        h3 = k3;
         rel = Fv / beta;
-        break;
-      }
-      default: {  // Transform::kLogGap
-        const double gap = hx * NormCdf(-d1) + ihx * n2;
+      } else {
+        // The distance to the upper bound, without the cancellation of e^(x/2) - c.
+        const double gap = hx * (d1 > 0.0 ? tail1 : 1.0 - tail1) + scaledN2;
         if (gap > 0.0) {
           const double g = dc / gap;
           Fv = logGap - std::log(gap);
           dF = g;
-          ddF = g * (k2 + g);
-          dddF = g * (k3 + 3.0 * g * k2 + 2.0 * g * g);
+          h2 = k2 + g;
+          h3 = k3 + 3.0 * g * k2 + 2.0 * g * g;
         } else {
           Fv = inf;  // underflowed: above the root
         }
         rel = Fv;
-        break;
       }
     }
     if (Fv < 0.0) lo = v; else hi = v;
@@ -183,7 +198,7 @@ double BsImpliedVolatility(double dPrice, double S, double K, double T, double r
     double next = lo;
     double step = 0.0;
     if (std::isfinite(Fv)) {
-      step = HouseholderStep(Fv, dF, ddF, dddF);
+      step = HouseholderStep(Fv, dF, h2, h3);
       next = v + step;
       if (std::fabs(step) <= kStepTolerance * v && next > lo && next < hi) return next / std::sqrt(T);
     }
