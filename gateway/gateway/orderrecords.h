@@ -408,12 +408,10 @@ inline void InitTradeRequest(REQ_TRADE& r) {
   r.szHead0[8] = 'N';
 }
 
-// Lengths of the records in their 32-bit form, as the order log and the notices count them.
+// Data lengths as the notices and the order log count them: an order result in its 32-bit
+// form (its pointer is not valid outside the delivery) and an order-send body.
 namespace orders {
-constexpr int kFrameSize = 207;
-constexpr int kTradeResultSize = 134;
 constexpr int kContractSize = 307;
-constexpr int kNotifyHeaderSize = 87;
-constexpr int kLogEntrySize = 21;
 constexpr int kOrderSendSize = 131;
 }  // namespace orders
+static_assert(offsetof(RCV_CONTRACT, pCodeTable) + 4 == orders::kContractSize);
