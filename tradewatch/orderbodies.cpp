@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "ThostFtdcUserApiStruct.h"
+#include "platform/mbstring.h"
 #include "symboltable.h"
 
 namespace orderbody {
@@ -39,8 +39,8 @@ void FillInstrument(const CODE_TABLE& code, char (&instrument)[31]) {
   CopyField(instrument, sizeof instrument, code.szCode, sizeof code.szCode);
 }
 
-// The exchange code without the blanks or NULs that pad it.
-void FillExchange(const CODE_TABLE& code, char (&exchange)[9]) {
+// The exchange code without the blanks or NULs that pad it, into 9 bytes.
+void FillExchange(const CODE_TABLE& code, char* exchange) {
   size_t n = strnlen(code.szExchangeId, sizeof code.szExchangeId);
   while (n > 0 && code.szExchangeId[n - 1] == ' ') --n;
   std::memcpy(exchange, code.szExchangeId, n);
@@ -60,11 +60,9 @@ int NextOrderRef() { return static_cast<int>(::InterlockedIncrement(&g_orderRef)
 
 BOOL DistinguishesToday(const CODE_TABLE* pCode) {
   if (!pCode) return FALSE;
-  char exchange[9] = {};
+  char exchange[10] = {};
   FillExchange(*pCode, exchange);
-  char text[10] = {};
-  std::memcpy(text, exchange, sizeof exchange);
-  return strcasecmp(text, "SHFE") == 0 || strcasecmp(text, "INE") == 0;
+  return _stricmp(exchange, "SHFE") == 0 || _stricmp(exchange, "INE") == 0;
 }
 
 BodyResult BuildNewOrder(const ORDER_COMMONFRAME& frame, const char* pszBrokerID, int nOrderRef,
