@@ -10,7 +10,8 @@
 // below it (ln c falls off like -x^2/2v^2), c itself above it, and ln(e^(x/2) - c) close
 // to the upper bound. The first guess below v_c solves the expansion of c in Mills' ratio
 //   ln c ~ -x^2/2v^2 - v^2/8 + ln(v^3 / (x^2 sqrt(2 pi)))   (v << |x|)
-// by two fixed-point passes; near the money the estimate of Corrado and Miller is used.
+// by two fixed-point passes, or where it fails, from the geometric mean of its start and
+// the tangent at v_c; near the money the estimate of Corrado and Miller is used.
 // An evaluation needs one exponential at most: e^(-d2^2/2) is e^(-d1^2/2) e^x, the tails
 // are the scaled complementary error function times it, and below v_c, where ln c is
 // what the search follows, the exponential drops out of ln c and c'/c.
@@ -105,7 +106,14 @@ double BsImpliedVolatility(double dPrice, double S, double K, double T, double r
     v = -x / std::sqrt(-2.0 * logBeta);
     for (int pass = 0; pass < 2; ++pass) {
       const double w = base + 3.0 * std::log(v) - 0.125 * v * v;
-      if (!(w > 0.0)) break;
+      if (!(w > 0.0)) {
+        // Between the tail and the money the expansion does not hold. The tangent at v_c
+        // meets beta above the root (c is convex there): the geometric mean of the two
+        // starts is closer than either.
+        const double tangent = vc - (cc - beta) * kSqrt2Pi / hx;
+        if (tangent > v && tangent < hi) v = std::sqrt(v * tangent);
+        break;
+      }
       const double next = -x / std::sqrt(2.0 * w);
       if (!(next > 0.0 && next < hi)) break;
       v = next;
