@@ -2,6 +2,8 @@
 // The ticker tests' stand-in main window: it answers today's date, the reconnection query
 // and the data requests, and records the requests, registrations and frame requests it
 // is sent, with what the ticker showed at that moment.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
