@@ -29,11 +29,13 @@ struct BsTerms {
   double S, K, T, r;
   double sqrtT;
   double logMoneyness;  // ln(S / K)
+  double discount;      // e^(-rT)
   double Kd;            // K e^(-rT)
 };
 
 inline BsTerms MakeBsTerms(double S, double K, double T, double r) {
-  return BsTerms{S, K, T, r, std::sqrt(T), std::log(S / K), K * std::exp(-r * T)};
+  const double discount = std::exp(-r * T);
+  return BsTerms{S, K, T, r, std::sqrt(T), std::log(S / K), discount, K * discount};
 }
 
 inline double BsPrice(const BsTerms& t, double s, bool bCall) {
@@ -80,5 +82,7 @@ inline void BsAll(double S, double K, double T, double r, double s, bool bCall, 
 // above the upper bound (S for a call, K e^(-rT) for a put), or an input is unusable.
 // Inputs: S > 0 (less the cash dividend), K > 0, T > 0, finite r.
 double BsImpliedVolatility(double dPrice, double S, double K, double T, double r, bool bCall);
+// The same with the terms of the option, whose discount factor it reuses.
+double BsImpliedVolatility(double dPrice, const BsTerms& terms, bool bCall);
 
 }  // namespace greeks::detail

@@ -57,17 +57,10 @@ double HouseholderStep(double Fv, double dF, double h2, double h3) {
   return bend > 0.5 && bend < 2.0 ? newton / bend : newton;
 }
 
-}  // namespace
-
-double BsImpliedVolatility(double dPrice, double S, double K, double T, double r, bool bCall) {
+double SolveImpliedVolatility(double dPrice, double S, double K, double T, double r, bool bCall, double discount) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  if (!(std::isfinite(dPrice) && std::isfinite(S) && std::isfinite(K) && std::isfinite(T) && std::isfinite(r)))
-    return nan;
-  if (!(S > 0.0 && K > 0.0 && T > 0.0)) return nan;
-
   // The bounds on the prices as given, so that rounding in the reduction below cannot
   // turn a price at a bound into an enormous or a vanishing volatility.
-  const double discount = std::exp(-r * T);
   const double lower = bCall ? S - K * discount : K * discount - S;
   const double upper = bCall ? S : K * discount;
   if (!(dPrice > lower && dPrice > 0.0 && dPrice < upper)) return nan;
@@ -217,6 +210,23 @@ double BsImpliedVolatility(double dPrice, double S, double K, double T, double r
   // Not reached for prices between the bounds; an answer only when the bracket is tight.
   if (std::isfinite(hi) && hi - lo <= 1e-8 * hi) return 0.5 * (lo + hi) / std::sqrt(T);
   return nan;
+}
+
+bool UsableInputs(double dPrice, double S, double K, double T, double r) {
+  return std::isfinite(dPrice) && std::isfinite(S) && std::isfinite(K) && std::isfinite(T) && std::isfinite(r) &&
+         S > 0.0 && K > 0.0 && T > 0.0;
+}
+
+}  // namespace
+
+double BsImpliedVolatility(double dPrice, double S, double K, double T, double r, bool bCall) {
+  if (!UsableInputs(dPrice, S, K, T, r)) return std::numeric_limits<double>::quiet_NaN();
+  return SolveImpliedVolatility(dPrice, S, K, T, r, bCall, std::exp(-r * T));
+}
+
+double BsImpliedVolatility(double dPrice, const BsTerms& terms, bool bCall) {
+  if (!UsableInputs(dPrice, terms.S, terms.K, terms.T, terms.r)) return std::numeric_limits<double>::quiet_NaN();
+  return SolveImpliedVolatility(dPrice, terms.S, terms.K, terms.T, terms.r, bCall, terms.discount);
 }
 
 }  // namespace greeks::detail

@@ -173,7 +173,7 @@ int CDerivativePricingingLib::GetOptionValues(double dMarketPrice, double dHV,
     const double T = ConvertDayToYear(in.nRemainDays);
     const greeks::detail::BsTerms terms =
         greeks::detail::MakeBsTerms(in.dUnderlyingPrice - in.dDividend, in.dStrikePrice, T, in.dRiskFreeRate);
-    const double s = greeks::detail::BsImpliedVolatility(dMarketPrice, terms.S, terms.K, T, terms.r, call);
+    const double s = greeks::detail::BsImpliedVolatility(dMarketPrice, terms, call);
     out.dIV = std::isfinite(s) ? s * 100.0 : kNoVolatility;
     BsResult r;
     BsAll(terms, BsVolatility(out.dIV), call, r);
