@@ -328,6 +328,36 @@ TEST_F(DialogTest, ModalDialogEndsFromTheKeyboard) {
 namespace {
 
 // The extended template rescomp writes for the standard control statements.
+HBRUSH g_dialogBrush = nullptr;
+
+INT_PTR CALLBACK ColouredDlgProc(HWND, UINT msg, WPARAM, LPARAM) {
+  if (msg == WM_INITDIALOG) return TRUE;
+  if (msg == WM_CTLCOLORDLG) return reinterpret_cast<INT_PTR>(g_dialogBrush);
+  return FALSE;
+}
+
+TEST_F(DialogTest, BackgroundIsErasedWithTheBrushTheDialogAnswers) {
+  for (COLORREF colour : {RGB(254, 212, 213), CLR_INVALID}) {
+    g_dialogBrush = colour == CLR_INVALID ? nullptr : CreateSolidBrush(colour);
+    dlg_ = CreateDialogParam(Bundle(), MAKEINTRESOURCE(kSong), nullptr, &ColouredDlgProc, 0);
+    ASSERT_NE(dlg_, nullptr);
+    HDC screen = GetDC(dlg_);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessage(dlg_, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    // Without an answer the dialog answers the face colour by default.
+    EXPECT_EQ(GetPixel(dc, 2, 2), colour == CLR_INVALID ? GetSysColor(COLOR_3DFACE) : colour);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(dlg_, screen);
+    DestroyWindow(dlg_);
+    dlg_ = nullptr;
+    if (g_dialogBrush) DeleteObject(g_dialogBrush);
+  }
+}
+
 TEST(DialogTemplate, StandardStatementsGetWindowsDefaultStyles) {
   const void* data;
   size_t size;
