@@ -1,0 +1,68 @@
+// The basket confirmation: its grid and the dialog.
+#include "basekit/kitdata.h"
+#include "common/resstrings.h"
+#include "dealpad/confirm.h"
+#include "tablekit/ugdefine.h"
+
+namespace {
+
+constexpr UINT IDS_BASKET_HEADINGS = 62628;
+constexpr int kColumns = 7;
+constexpr int kRowHeight = 22;
+constexpr int kScrollWidth = 16;
+LONG kColumnShares[kColumns] = {1200, 2200, 1200, 1100, 1600, 1400, 1300};
+const short kColumnAlign[kColumns] = {
+    UG_ALIGNRIGHT | UG_ALIGNVCENTER, UG_ALIGNLEFT | UG_ALIGNVCENTER,  UG_ALIGNLEFT | UG_ALIGNVCENTER,
+    UG_ALIGNRIGHT | UG_ALIGNVCENTER, UG_ALIGNCENTER | UG_ALIGNVCENTER, UG_ALIGNRIGHT | UG_ALIGNVCENTER,
+    UG_ALIGNLEFT | UG_ALIGNVCENTER};
+
+}  // namespace
+
+void COrderPackageGrid::OnSetup() {
+  CTablekitCtrl::OnSetup();
+  SetMargin(2);
+  SetSH_Width(0);
+  SetSH_NumberCols(0);
+  SetTH_NumberRows(1);
+  SetTH_Height(kRowHeight);
+  SetDefRowHeight(kRowHeight);
+  SetVS_Width(kScrollWidth);
+  SetCurrentCellMode(2);
+  SetHighlightRow(1, 0);
+  SetUserSizingMode(1);
+  SetDefFont(&TIV_AFX_DATA::GetData().fontNormal);
+  SetNumberCols(kColumns, 0);
+  for (int c = 0; c < kColumns; ++c) {
+    QuickSetText(c, -1, dealpad::ResPiece(IDS_BASKET_HEADINGS, c));
+    QuickSetAlignment(c, -1, UG_ALIGNCENTER | UG_ALIGNVCENTER);
+  }
+  LockColumns(2);
+}
+
+void COrderPackageGrid::Show(const std::vector<dealpad::BasketRow>& rows) {
+  QuickSetText(0, -1, dealpad::BasketNumberHeading(static_cast<int>(rows.size())));
+  SetNumberRows(static_cast<LONG>(rows.size()), 0);
+  for (LONG r = 0; r < static_cast<LONG>(rows.size()); ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      QuickSetText(c, r, rows[r].cells[c]);
+      QuickSetAlignment(c, r, kColumnAlign[c]);
+    }
+  ResizeColumn(kColumns, kColumnShares, -1, -1);
+  RedrawAll();
+}
+
+COrderPackageConfirm::COrderPackageConfirm(CPtrArray& arrOrders, CWnd* pParent)
+    : CDialog(IDD_ORDER_PACKAGE_CONFIRM, pParent), m_pParent(pParent), m_arrOrders(arrOrders) {}
+
+void COrderPackageConfirm::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDOK, m_btnOK);
+  DDX_Control(pDX, IDCANCEL, m_btnCancel);
+}
+
+BOOL COrderPackageConfirm::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_Grid.AttachGrid(this, IDC_ORDER_CONFIRM_AREA);
+  m_Grid.Show(dealpad::DescribeBasket(m_arrOrders));
+  return TRUE;
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The order entry library: every public header of its families.
+#include "dealpad/amounts.h"
+#include "dealpad/confirm.h"
+#include "dealpad/module.h"
+#include "dealpad/ordertexts.h"
+#include "dealpad/pricesteps.h"

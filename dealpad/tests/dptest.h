@@ -1,0 +1,72 @@
+#pragma once
+// Shared fixture of the order entry tests: the application with the terminal's language
+// resources, a temporary program folder with code tables of a few instruments, a main
+// window that answers the account messages and records message boxes, instrument records
+// built in the test, and a way to answer a modal dialog from inside its loop.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dealpad.h"
+#include "tablekit/ugctrl.h"
+#include "widgetplus/accounts.h"
+#include "symboltable.h"
+
+namespace dptest {
+
+struct ShownBox {
+  std::string text;
+  UINT nStringID;
+  UINT nStyle;
+  bool owned;
+};
+
+class CTestMainFrame : public CFrameWnd {
+ public:
+  std::string accountName = "张三";            // answered to 3528 for every account
+  std::vector<std::string> nameAsks;           // the numbers 3528 was asked for
+  KEJA_TABLE table{};                          // answered to 1528
+  std::vector<KEJA_DETAIL> records;
+  std::vector<ShownBox> boxes;                 // 1571
+  CWnd* ownerScreen = nullptr;                 // answered to 4163
+
+  void SetAccounts(const std::vector<std::pair<std::string, char>>& accounts);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// A futures or options record filled in the test (not from the symbol master).
+CODE_TABLE Symbol(char cMarket, const char* name = "IF2701", int nDecimals = 2, double dTick = 0.2,
+                  int nMultiplier = 300, int nMaxOrder = 10);
+
+class DealpadTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Code tables of CFFEX IF2701 (market orders allowed) and SHFE cu2702 (none), loaded.
+  void LoadMaster();
+
+  CTestMainFrame& Frame() { return *frame_; }
+
+  // A frame of the kind for the record, account "8001234", with Init()'s defaults.
+  static ORDER_COMMONFRAME Frame(int nKind, CODE_TABLE* pCode, int nQty = 3, int nPrice = 351220);
+
+  static void Pump();
+  // Where the tests leave their pictures.
+  static std::string ShotPath(const char* name);
+  // Runs fn on the first timer tick inside the next modal loop (the active dialog's
+  // handle as argument).
+  static void WhenModal(std::function<void(HWND)> fn);
+  // Text of a grid cell.
+  static std::string Cell(CUGCtrl& grid, int col, LONG row);
+
+  std::string temp_;
+  std::string dist_;
+  CTestMainFrame* frame_ = nullptr;
+};
+
+}  // namespace dptest
