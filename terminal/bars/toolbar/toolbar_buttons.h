@@ -35,7 +35,7 @@ inline constexpr UINT kFolderEntryFirstCmd = 700;
 inline constexpr UINT kFolderEntryLastCmd = 1700;
 inline constexpr int kTBDragKindButton = 1;
 inline constexpr int kMainOpenRequestKind = 2;  // request 18 from a toolbar button
-inline constexpr UINT kRenameTitleString = 63005;
+inline constexpr UINT kRenameTitleString = 63030;  // 63005 is the screen-list tips
 
 struct TB_DRAG_RECORD {
   CString strID;     // screen number text, or "%02d" of a folder

@@ -145,14 +145,10 @@ LRESULT CMainFrame::AnswerFrameRequest(MAINFRAME_REQUEST* pRequest) {
       return (int)SendMessage(WM_TIV_OPEN_SCREEN, (WPARAM)nID, reinterpret_cast<LPARAM>(pOpen->pArgData));
     }
     case kRequestActivateScreen: {
-      const BYTE* pData = static_cast<const BYTE*>(pRequest->pData);
-      if (pData == nullptr) return 0;
-      CScreenBase* pScreen = nullptr;
-      std::memcpy(&pScreen, pData, sizeof(pScreen));
+      const auto* pDetail = static_cast<const ACTIVATE_SCREEN_INFO*>(pRequest->pData);
+      auto* pScreen = pDetail != nullptr ? DYNAMIC_DOWNCAST(CScreenBase, pDetail->pScreen) : nullptr;
       if (pScreen == nullptr) return 0;
-      int32_t nShow = 0;
-      std::memcpy(&nShow, pData + 8, 4);
-      GetMDIClient()->ActivateScreen(pScreen, nShow == 1 ? 1 : 0);
+      GetMDIClient()->ActivateScreen(pScreen, pDetail->nShow == 1 ? 1 : 0);
       return 1;
     }
     case kRequestOptionRcvWnd:

@@ -340,6 +340,10 @@ LRESULT CMainFrame::OnCreateBarWindows(WPARAM, LPARAM) {
     pTicker->CreateDockTicker(this, rc.left, rc.top, rc.right, rc.bottom);
     if (CDockTicker* pControl = pTicker->GetDockTicker()) pControl->SetInToolbar(1);
   }
+  if (CSCreenListToolBar* pList = GetScreenListBar()) {
+    pList->CreateScreenListWnd(this, rc.left, rc.top, rc.right, rc.bottom);
+    pList->SetDisplayValue(m_SetupInfo.SelectScreenMode);
+  }
   return 0;
 }
 
@@ -360,11 +364,9 @@ void CMainFrame::SelectScreenGroup(int nGroup) {
     pList->RemoveAllButtons();
     CPtrArray screens;
     GetGroupScreens(nGroup, screens);
-    int nMode = 0;
-    nMode = m_SetupInfo.SelectScreenMode;
     for (INT_PTR i = 0; i < screens.GetSize(); ++i) {
       auto* pScreen = static_cast<CScreenBase*>(screens[i]);
-      pList->AddScreenButton(pScreen, pScreen->GetScreenTR(), nMode);
+      if (pScreen != nullptr) pList->AddScreenButton(pScreen, (int)pScreen->GetScreenTR(), m_SetupInfo.SelectScreenMode);
     }
     pList->SetShowButtons(1);
   }
