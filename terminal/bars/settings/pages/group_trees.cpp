@@ -94,14 +94,16 @@ void CSetupGroupTree::FillGroups(LPCSTR lpszGroups) {
       HTREEITEM hGroup = InsertTreeItem(*this, caption, kTreeFolderImage, TRUE, i, hParent);
       if (open.empty()) m_rootItems.push_back(hGroup);
       open.push_back(hGroup);
-    } else if (code == '2') {
-      InsertTreeItem(*this, caption, open.empty() ? kTreeFolderImage : kTreeButtonImage, FALSE, i, hParent);
-      if (!open.empty()) open.pop_back();
     } else {
-      InsertTreeItem(*this, caption, open.empty() ? kTreeFolderImage : kTreeButtonImage, FALSE, i, hParent);
+      HTREEITEM hPage =
+          InsertTreeItem(*this, caption, open.empty() ? kTreeFolderImage : kTreeButtonImage, FALSE, i, hParent);
+      // Pages at the top are kept too, so that MoveSelectItem finds every entry.
+      if (open.empty()) m_rootItems.push_back(hPage);
+      if (code == '2' && !open.empty()) open.pop_back();
     }
   }
-  for (HTREEITEM hGroup : m_rootItems) Expand(hGroup, TVE_EXPAND);
+  for (HTREEITEM hTop : m_rootItems)
+    if (ItemHasChildren(hTop)) Expand(hTop, TVE_EXPAND);
 }
 
 BOOL CSetupGroupTree::OnClickTree(NMHDR*, LRESULT* pResult) {

@@ -6,7 +6,8 @@
 //   0  a page at the current level (under the open group, else at the top)
 //   1  a group at the current level; the entries that follow go under it
 //   2  the last page of the open group, which closes after it
-// Each item's data is the entry's index from 0; a click on an item sends
+// Each item's data is the entry's index from 0; the top-level items are the base's root
+// items, so MoveSelectItem selects any entry by its index. A click on an item sends
 // WM_SETUP_GROUP_CLICKED to the parent.
 //
 // CToolbarListTree shows one button list of the parent's TOOLBAR_INFO (asked for with

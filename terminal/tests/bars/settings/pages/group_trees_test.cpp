@@ -81,7 +81,10 @@ TEST_F(GroupTreesTest, GroupStringGivesPagesAndGroupsAndAClickNamesTheEntry) {
   EXPECT_EQ(tree.GetItemData(hUser), 8u);
   EXPECT_TRUE(tree.GetItemState(hScreen, TVIS_EXPANDED) & TVIS_EXPANDED);
   EXPECT_TRUE(tree.GetItemState(hUser, TVIS_EXPANDED) & TVIS_EXPANDED);
-  EXPECT_EQ(groupTree_.GetRootItems(), (std::vector<HTREEITEM>{hScreen, hUser}));
+  EXPECT_EQ(groupTree_.GetRootItems(), (std::vector<HTREEITEM>{Nth(tree, nullptr, 0), hScreen, hUser}));
+  // Every entry can be selected by its index, the page at the top too.
+  EXPECT_EQ(groupTree_.MoveSelectItem(DWORD{0}), Nth(tree, nullptr, 0));
+  EXPECT_EQ(groupTree_.MoveSelectItem(DWORD{4}), Nth(tree, hScreen, 2));
 
   ClickItem(tree, Nth(tree, hUser, 0));
   ASSERT_EQ(host_->Count(WM_SETUP_GROUP_CLICKED), 1);

@@ -8,6 +8,7 @@
 
 #include "bars/settings/pages/group_trees.h"
 #include "basekit/datasecurity.h"
+#include "basekit/screenmsg.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "symboltable.h"
@@ -87,6 +88,19 @@ LRESULT HostWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+MainWnd::MainWnd() { CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr); }
+
+MainWnd::~MainWnd() { DestroyWindow(); }
+
+LRESULT MainWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIV_SHOW_MESSAGE) {
+    const auto* p = reinterpret_cast<const SCREEN_MSGBOX_INFO*>(wParam);
+    messages.push_back(p != nullptr ? p->nStringID : 0);
+    return answer;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
 void ListPagesTest::SetUp() {
   MainFrameTest::SetUp();
   if (HasFatalFailure()) return;
@@ -95,9 +109,7 @@ void ListPagesTest::SetUp() {
   CMainMenuMan::ResetMainMenuOnMemory();
   CMainMenuMan::ConvUserLevel("S1");
   ASSERT_EQ(CMainMenuMan::SetMainMenuOnMemory(), 1);
-  // A main window that swallows what pages send it.
-  main_ = std::make_unique<CWnd>();
-  ASSERT_TRUE(main_->CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  main_ = std::make_unique<MainWnd>();
   AfxGetApp()->m_pMainWnd = main_.get();
   host_ = std::make_unique<HostWnd>();
 }
@@ -105,7 +117,6 @@ void ListPagesTest::SetUp() {
 void ListPagesTest::TearDown() {
   host_.reset();
   AfxGetApp()->m_pMainWnd = nullptr;
-  if (main_) main_->DestroyWindow();
   main_.reset();
   CMainMenuMan::ResetMainMenuOnMemory();
   CMainMenuMan::ConvUserLevel("");

@@ -41,6 +41,19 @@ class HostWnd : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
+// The main window: answers the message boxes of ScreenMsgBox with answer and keeps their
+// string ids.
+class MainWnd : public CWnd {
+ public:
+  MainWnd();
+  ~MainWnd() override;
+  std::vector<UINT> messages;
+  int answer = IDOK;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
 class ListPagesTest : public termtest::MainFrameTest {
  protected:
   void SetUp() override;
@@ -54,7 +67,7 @@ class ListPagesTest : public termtest::MainFrameTest {
   static std::string ReadFile(const std::string& path);
 
   std::unique_ptr<HostWnd> host_;
-  std::unique_ptr<CWnd> main_;
+  std::unique_ptr<MainWnd> main_;
 };
 
 }  // namespace listpages
