@@ -73,6 +73,7 @@ IMPLEMENT_DYNAMIC(CSetupAccel, CFormWnd)
 
 BEGIN_MESSAGE_MAP(CSetupAccel, CFormWnd)
   ON_WM_CREATE()
+  ON_WM_DESTROY()
   ON_WM_SYSCOLORCHANGE()
   ON_WM_CTLCOLOR()
   ON_COMMAND_RANGE(kSetupAccelCtrl, kSetupAccelShift, &CSetupAccel::OnSwitchList)
@@ -81,10 +82,13 @@ END_MESSAGE_MAP()
 
 CSetupAccel::CSetupAccel() : CFormWnd(kSetupAccelForm), m_search(0) {}
 
-CSetupAccel::~CSetupAccel() {
-  for (int i = 0; m_list.GetSafeHwnd() != nullptr && i < m_list.GetItemCount(); ++i)
-    delete reinterpret_cast<ACCEL_ROW*>(m_list.GetItemData(i));
+CSetupAccel::~CSetupAccel() { FreeKeptRows(); }
+
+void CSetupAccel::OnDestroy() {
+  // The rows' records go with the list.
+  if (m_list.GetSafeHwnd() != nullptr) DeleteRows();
   FreeKeptRows();
+  CFormWnd::OnDestroy();
 }
 
 CString CSetupAccel::UserFilePath() { return GetCurrentDirectoryA() + "\\SysFiles\\user\\AccelFile.ini"; }

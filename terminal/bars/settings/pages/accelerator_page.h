@@ -110,6 +110,7 @@ class CSetupAccel : public CFormWnd {
   void SetChecks(const int* pBlock);
 
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnDestroy();
   afx_msg void OnSysColorChange();
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   afx_msg void OnSwitchList(UINT nID);

@@ -106,9 +106,12 @@ class ButtonListsPageTest : public listpages::ListPagesTest {
 };
 
 TEST_F(ButtonListsPageTest, LoadingShowsTheCurrentGroupWithTheShortNames) {
-  Open({{"A", {"B|0034|List|old|00"}}, {"Bq", {"F|00|00|Quotes|01", "X|0007|Quotes|Q|00", "B|0012|Chart|C|00"}}},
+  Open({{"Zeta", {"B|0034|List|old|00"}}, {"Bq", {"F|00|00|Quotes|01", "X|0007|Quotes|Q|00", "B|0012|Chart|C|00"}}},
        "bq");
   ASSERT_EQ(page_.m_combo.GetCount(), 2);
+  CString first;
+  page_.m_combo.GetLBText(0, first);
+  EXPECT_EQ(std::string(first), "Zeta") << "the combo keeps the lists' order";
   EXPECT_EQ(ComboText(), "Bq");
   EXPECT_EQ(page_.GetToolbarMode(), 3);
   EXPECT_EQ(Lines(1)[1], ButtonLine("X", "0007", "Quotes")) << "captions follow the short names";
@@ -119,7 +122,7 @@ TEST_F(ButtonListsPageTest, LoadingShowsTheCurrentGroupWithTheShortNames) {
 
   page_.m_combo.SetCurSel(0);
   page_.SendMessage(WM_COMMAND, MAKEWPARAM(kToolbarPageGroupCombo, CBN_SELCHANGE), (LPARAM)page_.m_combo.GetSafeHwnd());
-  EXPECT_EQ(std::string(page_.Info().strCurrentList), "A");
+  EXPECT_EQ(std::string(page_.Info().strCurrentList), "Zeta");
   EXPECT_EQ(Lines(), std::vector<std::string>{ButtonLine("B", "0034", "List")});
   EXPECT_EQ(NameBox(), ShortName(34));
 }
