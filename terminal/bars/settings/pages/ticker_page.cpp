@@ -366,6 +366,8 @@ void CSetupTicker::LoadSettings() {
 }
 
 void CSetupTicker::SelectCell(int nCell) {
+  // A code that names no cell would select nothing and store into a section of its own.
+  if (nCell < 0 || nCell / 10 >= kTickerLines || nCell % 10 >= kTickerCells) return;
   const int nOld = m_nCell;
   m_nCell = nCell;
   m_top.MoveSelection(nOld, nCell);

@@ -125,7 +125,8 @@ class TERMINAL_API CSetupTicker : public CFormWnd {
 
   // The lines and the current cell from the user copies.
   void LoadSettings();
-  // Once after creation, for a dialog opened for one cell: selects and loads it.
+  // Once after creation, for a dialog opened for one cell: selects and loads it. A code
+  // that names no cell (8, 9, 18, 19, beyond 17) changes nothing.
   void SelectCell(int nCell);
   // Apply and OK: Ticker_Base.ini, then the current cell. FALSE when a file could not be
   // written.

@@ -193,6 +193,11 @@ TEST_F(TickerPageTest, OpeningForOneCell) {
   Open();
   page_->SelectCell(0);
   EXPECT_EQ(Pushed(), "1000000000000000") << "flipped twice";
+  for (int c : {8, 19, 25, -1}) {
+    page_->SelectCell(c);
+    EXPECT_EQ(page_->GetCurrentCell(), 0) << c;
+  }
+  EXPECT_EQ(Pushed(), "1000000000000000");
 }
 
 TEST_F(TickerPageTest, ResetWritesEveryCellFromTheFactoryCopyAtOnce) {
