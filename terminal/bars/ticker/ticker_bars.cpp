@@ -91,24 +91,53 @@ int CountBits(int nMask) {
 // ---------------------------------------------------------------------------------------
 // Pop-up list
 
+namespace {
+constexpr int kListColumns[5] = {90, 55, 70, 65, 0};  // column 4 holds the full code, hidden
+constexpr int kCodeCol = 4;
+constexpr COLORREF kListText = RGB(0x43, 0x43, 0x43);
+constexpr UINT kMarkBitmaps[5] = {9129, 9217, 9010, 9132, 9058};
+constexpr int kAlignLeft = UG_ALIGNLEFT | UG_ALIGNVCENTER;
+constexpr int kAlignRight = UG_ALIGNRIGHT | UG_ALIGNVCENTER;
+}  // namespace
+
+// The grid of the pop-up list.
+class CGridforOLE : public CBaseGridCtrl {
+ public:
+  void OnSetup() override {
+    CBaseGridCtrl::OnSetup();
+    SetShowAlwaysScrollBar(1);
+    SetDefFont(StandardFont());
+  }
+  DWORD GetBitmapDrawROPMode() override { return 0x008800C6; }  // SRCAND
+  CODE_TABLE* GetFullCode(int, LONG row, CString& code) override {
+    code.Empty();
+    if (row < 0 || row >= GetNumberRows()) return nullptr;
+    QuickGetText(kCodeCol, row, &code);
+    code.Trim();
+    return code.IsEmpty() ? nullptr : CCodeTableMan::GetCodeRecord(static_cast<LPCSTR>(code));
+  }
+  void ResetAutoSelectBar() override {
+    const TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
+    for (LONG r = 0; r < GetNumberRows(); ++r) {
+      const COLORREF back = (m_nVirtualFill && (r % 2) == 1) ? m_clrVirtualFill : data.clrGridCellBack;
+      for (int c = 0; c < GetNumberCols(); ++c) QuickSetBackColor(c, r, back);
+      RedrawRange(0, r, GetNumberCols() - 1, r);
+    }
+  }
+};
+
 BEGIN_MESSAGE_MAP(CTickerJongmokGrid, CWnd)
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
+  ON_WM_SIZE()
   ON_WM_ACTIVATE()
-  ON_WM_TIMER()
+  ON_WM_NCPAINT()
   ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CTickerJongmokGrid::OnSkinChanged)
 END_MESSAGE_MAP()
-
-namespace {
-constexpr int kListRowHeight = 15;
-constexpr int kListColumns[4] = {90, 55, 70, 65};
-constexpr UINT kListUpdateTimer = 1;
-}  // namespace
 
 CTickerJongmokGrid::CTickerJongmokGrid() = default;
 CTickerJongmokGrid::~CTickerJongmokGrid() {
   ClearRows();
   if (GetSafeHwnd() != nullptr) DestroyWindow();
+  delete m_pGrid;
 }
 
 BOOL CTickerJongmokGrid::Create(CWnd* pParent, int left, int top, int right, int bottom) {
@@ -123,8 +152,52 @@ BOOL CTickerJongmokGrid::Create(CWnd* pParent, int left, int top, int right, int
     wc.lpszClassName = "JongmokGrid";
     registered = AfxRegisterClass(&wc) != FALSE;
   }
-  return CreateEx(0, "JongmokGrid", "", WS_POPUP | WS_CLIPCHILDREN, left, top, right - left, bottom - top,
-                  pParent ? pParent->GetSafeHwnd() : nullptr, nullptr, nullptr);
+  if (!CreateEx(0, "JongmokGrid", "", WS_POPUP | WS_CLIPCHILDREN, left, top, right - left, bottom - top,
+                pParent ? pParent->GetSafeHwnd() : nullptr, nullptr, nullptr))
+    return FALSE;
+  CRect rc;
+  GetClientRect(&rc);
+  if (m_pGrid == nullptr) m_pGrid = new CGridforOLE;
+  if (!m_pGrid->Create(this, rc, kGridCtrlID)) {
+    delete m_pGrid;
+    m_pGrid = nullptr;
+    return FALSE;
+  }
+  CGridforOLE& g = *m_pGrid;
+  g.SetSH_Width(0);
+  g.SetNumberCols(5);
+  g.InitialGrid(10, -10);
+  g.SetTH_NumberRows(1);
+  g.JoinCells(0, -1, 4, -1);
+  g.SetVS_Width(10);
+  g.SetHS_Height(0);
+  g.SetDefRowHeight(kRowHeight);
+  g.SetCurrentCellMode(2);
+  g.SetHighlightRow(TRUE);
+  for (int c = 0; c < 5; ++c) {
+    g.SetColWidth(c, kListColumns[c]);
+    CUGCell cell;
+    g.GetColDefault(c, &cell);
+    cell.SetTextColor(kListText);
+    g.SetColDefault(c, &cell);
+  }
+  g.SetUserSizingMode(0);
+  for (int i = 0; i < 5; ++i) g.AddBitmap(kMarkBitmaps[i], i + 1);
+  g.InitialGrid(0, -10);
+  return TRUE;
+}
+
+CBaseGridCtrl* CTickerJongmokGrid::GetGrid() const { return m_pGrid; }
+
+int CTickerJongmokGrid::GetShownRows() const {
+  return m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr ? static_cast<int>(m_pGrid->GetNumberRows()) : 0;
+}
+
+CString CTickerJongmokGrid::GetHeading() const {
+  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return m_strHeading;
+  CString text;
+  m_pGrid->QuickGetText(0, -1, &text);
+  return text;
 }
 
 void CTickerJongmokGrid::AddRow(const CStockData& rec) {
@@ -138,14 +211,42 @@ void CTickerJongmokGrid::ClearRows() {
   for (INT_PTR i = 0; i < m_arRows.GetSize(); ++i) delete static_cast<CStockData*>(m_arRows[i]);
   m_arRows.RemoveAll();
   m_rowIndex.RemoveAll();
-  m_nShownRows = 0;
-  m_nFlashRow = -1;
-  if (GetSafeHwnd() != nullptr) Invalidate();
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) {
+    m_pGrid->SetNumberRows(0, FALSE);
+    m_pGrid->RedrawAll();
+  }
 }
 
 void CTickerJongmokGrid::RefillRows() {
-  m_nShownRows = GetRowCount();
-  if (GetSafeHwnd() != nullptr) Invalidate();
+  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return;
+  m_pGrid->InitialGrid(GetRowCount(), -10);
+  for (int i = 0; i < GetRowCount(); ++i) {
+    FillRow(i, *GetRow(i));
+    m_pGrid->SetRowHeight(i, kRowHeight);
+  }
+  m_pGrid->RedrawAll();
+}
+
+void CTickerJongmokGrid::FillRow(int nRow, const CStockData& rec) {
+  if (m_pGrid == nullptr || nRow < 0 || nRow >= m_pGrid->GetNumberRows()) return;
+  const TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
+  COLORREF clr = RGB(255, 255, 255);
+  if (rec.m_nSign == 0 || rec.m_nSign == 3) clr = RGB(0, 0, 0);
+  else if (ticker::IsFallSign(rec.m_nSign)) clr = data.clrTextDown;
+  else if (ticker::IsRiseSign(rec.m_nSign)) clr = data.clrTextUp;
+  CGridforOLE& g = *m_pGrid;
+  g.QuickSetText(0, nRow, rec.m_strName);
+  g.QuickSetAlignment(0, nRow, kAlignLeft);
+  g.QuickSetText(1, nRow, ConvertDoubleToString(rec.m_dPrice, rec.m_nDecimals, 1));
+  g.QuickSetAlignment(1, nRow, kAlignRight);
+  g.QuickSetTextColor(1, nRow, clr);
+  g.DungrakMarkSetting(2, nRow, rec.m_nSign);
+  g.QuickSetText(2, nRow, ConvertDoubleToString(rec.m_dChange < 0 ? -rec.m_dChange : rec.m_dChange, rec.m_nDecimals, 1));
+  g.QuickSetAlignment(2, nRow, kAlignRight);
+  g.QuickSetTextColor(2, nRow, clr);
+  g.QuickSetText(3, nRow, GetStringUint(rec.ShownVolume(), STRUNIT_TEN_THOUSAND, 1));
+  g.QuickSetAlignment(3, nRow, kAlignRight);
+  g.QuickSetText(kCodeCol, nRow, rec.GetCode());
 }
 
 int CTickerJongmokGrid::UpdateRow(const CStockData& rec) {
@@ -161,24 +262,28 @@ int CTickerJongmokGrid::UpdateRow(const CStockData& rec) {
   next.m_strDisplayName = pRow->m_strDisplayName;
   next.m_cKind = pRow->m_cKind;
   *pRow = next;
-  m_nFlashRow = i;
-  if (GetSafeHwnd() != nullptr) {
-    SetTimer(kListUpdateTimer, 1000, nullptr);
-    Invalidate();
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr && i < m_pGrid->GetNumberRows()) {
+    FillRow(i, *pRow);
+    for (int c = 0; c < m_pGrid->GetNumberCols(); ++c) m_pGrid->QuickSetBackColor(c, i, kUpdatedBack);
+    m_pGrid->RedrawRange(0, i, m_pGrid->GetNumberCols() - 1, i);
+    m_pGrid->SetListUpdateTimer(1000);
   }
   return 1;
 }
 
 void CTickerJongmokGrid::SetHeading(const CString& strHeading) {
   m_strHeading = strHeading;
-  if (GetSafeHwnd() != nullptr) Invalidate();
+  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return;
+  m_pGrid->QuickSetText(0, -1, strHeading);
+  m_pGrid->RedrawRange(0, -1, 4, -1);
 }
 
-void CTickerJongmokGrid::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent != kListUpdateTimer) return;
-  KillTimer(kListUpdateTimer);
-  m_nFlashRow = -1;
-  Invalidate();
+void CTickerJongmokGrid::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return;
+  m_pGrid->MoveWindow(0, 0, cx, cy);
+  m_pGrid->SetColWidth(0, cx - kListColumns[1] - kListColumns[2] - kListColumns[3] - 10);
+  m_pGrid->RedrawAll();
 }
 
 void CTickerJongmokGrid::OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized) {
@@ -186,48 +291,17 @@ void CTickerJongmokGrid::OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized) 
   if (nState == WA_INACTIVE) ShowWindow(SW_HIDE);
 }
 
-BOOL CTickerJongmokGrid::OnEraseBkgnd(CDC*) { return TRUE; }
+void CTickerJongmokGrid::OnNcPaint() { Default(); }
 
 LRESULT CTickerJongmokGrid::OnSkinChanged(WPARAM, LPARAM) {
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) {
+    const COLORREF back = TIV_AFX_DATA::GetData().clrGridCellBack;
+    for (LONG r = 0; r < m_pGrid->GetNumberRows(); ++r)
+      for (int c = 0; c < m_pGrid->GetNumberCols(); ++c) m_pGrid->QuickSetBackColor(c, r, back);
+    m_pGrid->RedrawAll();
+  }
   Invalidate();
   return 1;
-}
-
-void CTickerJongmokGrid::OnPaint() {
-  CPaintDC dc(this);
-  CRect rc;
-  GetClientRect(&rc);
-  const TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
-  dc.FillSolidRect(&rc, data.clrGridCellBack);
-  CFont* pOld = dc.SelectObject(StandardFont());
-  dc.SetBkMode(TRANSPARENT);
-  CRect rcHead(rc.left, rc.top, rc.right, rc.top + kListRowHeight);
-  dc.FillSolidRect(&rcHead, data.clrGridTitleBack);
-  dc.SetTextColor(RGB(0x43, 0x43, 0x43));
-  dc.DrawText(m_strHeading, &rcHead, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  const int nFirst = rc.Width() - kListColumns[1] - kListColumns[2] - kListColumns[3] - 10;
-  const int widths[4] = {nFirst > 0 ? nFirst : kListColumns[0], kListColumns[1], kListColumns[2], kListColumns[3]};
-  for (int i = 0; i < m_nShownRows && i < GetRowCount(); ++i) {
-    const CStockData* p = GetRow(i);
-    const int y = rc.top + kListRowHeight * (i + 1);
-    if (y > rc.bottom) break;
-    if (i == m_nFlashRow) dc.FillSolidRect(CRect(rc.left, y, rc.right, y + kListRowHeight), RGB(0xFF, 0xFF, 0xBD));
-    COLORREF clr = RGB(255, 255, 255);
-    if (p->m_nSign == 0 || p->m_nSign == 3) clr = RGB(0, 0, 0);
-    else if (ticker::IsFallSign(p->m_nSign)) clr = data.clrTextDown;
-    else if (ticker::IsRiseSign(p->m_nSign)) clr = data.clrTextUp;
-    const CString texts[4] = {p->m_strName, ConvertDoubleToString(p->m_dPrice, p->m_nDecimals, 1),
-                              ConvertDoubleToString(p->m_dChange < 0 ? -p->m_dChange : p->m_dChange, p->m_nDecimals, 1),
-                              GetStringUint(p->ShownVolume(), STRUNIT_TEN_THOUSAND, 1)};
-    int x = rc.left;
-    for (int c = 0; c < 4; ++c) {
-      CRect cell(x + 2, y, x + widths[c] - 2, y + kListRowHeight);
-      dc.SetTextColor(c == 1 || c == 2 ? clr : RGB(0x43, 0x43, 0x43));
-      dc.DrawText(texts[c], &cell, (c == 0 ? DT_LEFT : DT_RIGHT) | DT_VCENTER | DT_SINGLELINE);
-      x += widths[c];
-    }
-  }
-  dc.SelectObject(pOld);
 }
 
 // ---------------------------------------------------------------------------------------

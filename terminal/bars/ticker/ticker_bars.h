@@ -14,6 +14,8 @@
 class CCurPriceUpdateRcvThread;
 class CXTRollOverButton;
 class CImageList;
+class CBaseGridCtrl;
+class CGridforOLE;
 struct CODE_TABLE;
 struct RT_PUSH;
 struct TIV_DRAG_RECORD;
@@ -47,9 +49,13 @@ struct SCREEN_LINK_DETAIL {
 
 class CTickerBarParent;
 
-// The pop-up list of a bar's symbols: one row per quote, updated in real time.
+// The pop-up list of a bar's symbols: one grid row per quote, updated in real time.
 class TERMINAL_API CTickerJongmokGrid : public CWnd {
  public:
+  static constexpr UINT kGridCtrlID = 4352;
+  static constexpr int kRowHeight = 15;
+  static constexpr COLORREF kUpdatedBack = 0xBDFFFF;  // a row just updated in real time
+
   CTickerJongmokGrid();
   ~CTickerJongmokGrid() override;
 
@@ -62,23 +68,25 @@ class TERMINAL_API CTickerJongmokGrid : public CWnd {
   void SetHeading(const CString& strHeading);
   int GetRowCount() const { return static_cast<int>(m_arRows.GetSize()); }
   const CStockData* GetRow(int i) const { return static_cast<const CStockData*>(m_arRows.GetAt(i)); }
-  const CString& GetHeading() const { return m_strHeading; }
-  int GetShownRows() const { return m_nShownRows; }
+  CString GetHeading() const;
+  // Data rows of the grid (0 without it).
+  int GetShownRows() const;
+  CBaseGridCtrl* GetGrid() const;
 
  protected:
-  afx_msg void OnPaint();
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  void FillRow(int nRow, const CStockData& rec);
+
+  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized);
-  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnNcPaint();
   afx_msg LRESULT OnSkinChanged(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  protected:
-  CPtrArray m_arRows;  // CStockData*, owned
+  CGridforOLE* m_pGrid = nullptr;
+  CPtrArray m_arRows;  // CStockData*, owned; the index is the row number
   CMapStringToPtr m_rowIndex;  // CodeKey -> row number
   CString m_strHeading;
-  int m_nShownRows = 0;   // rows filled by the last RefillRows
-  int m_nFlashRow = -1;   // row marked by the last real-time update
 };
 
 // The inner strip of a price bar: the shown quote's items, and the list button in list mode.

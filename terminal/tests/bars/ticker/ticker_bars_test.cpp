@@ -16,6 +16,7 @@
 #include "platform/testing/display.h"
 #include "support/realtime_fixture.h"
 #include "symboltable.h"
+#include "tablekit/layer.h"
 #include "widgetplus/buttons.h"
 
 namespace watchlist_bar_test {
@@ -279,6 +280,110 @@ TEST_F(TickerBarsTest, MaskChoosesTheItemsAndSkinTheColours) {
   EXPECT_EQ(ticker::BarColorsOf(0).rise, 0x0000FFu);
   EXPECT_EQ(ticker::BarColorsOf(3).fall, 0xFFAE00u);
   EXPECT_EQ(ticker::BarColorsOf(9).back, ticker::BarColorsOf(0).back);
+}
+
+// The pop-up list on the grid: one row per quote with its colour and rise/fall mark, the
+// code in the hidden column, the flash of a real-time update and its reset, the heading,
+// the sizing of the first column and the skin's background.
+TEST_F(TickerBarsTest, SymbolListIsAGridWithMarksAndUpdateFlash) {
+  CTickerJongmokGrid list;
+  ASSERT_TRUE(list.Create(nullptr, 200, 200, 492, 400));
+  CBaseGridCtrl* g = list.GetGrid();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->GetDlgCtrlID(), static_cast<int>(CTickerJongmokGrid::kGridCtrlID));
+  EXPECT_EQ(g->GetNumberCols(), 5);
+  EXPECT_EQ(g->GetColWidth(4), 0) << "the code column is hidden";
+  for (int i = 0; i < 5; ++i) ASSERT_NE(g->GetBitmap(i), nullptr) << "mark " << i;
+  EXPECT_EQ(g->GetBitmapDrawROPMode(), 0x008800C6u);
+
+  const TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
+  struct Case {
+    const char* code;
+    int sign;
+    double change;
+    char kind;
+    COLORREF colour;
+    int mark;  // bitmap index, -1 none
+  } const cases[] = {
+      {"cu2701", 2, 10, '4', data.clrTextUp, 1},    {"cu2702", 5, -20, '4', data.clrTextDown, 4},
+      {"au2702", 3, 0, '4', RGB(0, 0, 0), -1},      {"ag2702", 7, 5, '4', data.clrTextUp, -1},
+      {"IO2701-C-4000", 12, 1, '5', RGB(255, 255, 255), -1},
+  };
+  for (const Case& c : cases) {
+    CStockData d;
+    Put(d.m_szCode, 31, c.code);
+    d.m_strName = CString("N_") + c.code;
+    d.m_dPrice = 71010;
+    d.m_dChange = c.change;
+    d.m_nSign = c.sign;
+    d.m_cKind = c.kind;
+    d.m_nVolume = 7;
+    d.m_nSource = ticker::kSourceSnapshot;
+    d.m_nDate = 20261216;
+    d.m_nTime = 930000000;
+    list.AddRow(d);
+  }
+  list.RefillRows();
+  list.SetHeading("SHFE");
+  ASSERT_EQ(list.GetShownRows(), 5);
+  EXPECT_EQ(std::string(list.GetHeading()), "SHFE");
+  for (int r = 0; r < 5; ++r) {
+    const Case& c = cases[r];
+    SCOPED_TRACE(c.code);
+    CUGCell cell;
+    EXPECT_EQ(std::string(g->QuickGetText(0, r)), std::string("N_") + c.code);
+    EXPECT_EQ(std::string(g->QuickGetText(1, r)), "71,010");
+    g->GetCell(1, r, &cell);
+    EXPECT_EQ(cell.GetTextColor(), c.colour);
+    g->GetCell(2, r, &cell);
+    EXPECT_EQ(cell.GetTextColor(), c.colour);
+    EXPECT_EQ(cell.GetBitmap(), c.mark >= 0 ? g->GetBitmap(c.mark) : nullptr);
+    EXPECT_EQ(std::string(g->QuickGetText(2, r)), std::to_string(static_cast<int>(c.change < 0 ? -c.change : c.change)))
+        << "the change without its sign";
+    EXPECT_EQ(std::string(g->QuickGetText(4, r)), c.code);
+  }
+  EXPECT_NE(std::string(g->QuickGetText(3, 4)), std::string(g->QuickGetText(3, 0)))
+      << "a kind 5 snapshot volume is shown a thousand times larger";
+  CString code;
+  EXPECT_EQ(g->GetFullCode(0, 0, code), CCodeTableMan::GetCodeRecord("cu2701"));
+  EXPECT_EQ(std::string(code), "cu2701");
+  EXPECT_EQ(g->GetFullCode(0, 9, code), nullptr) << "past the last row";
+
+  CStockData tick;
+  Put(tick.m_szCode, 31, "CU2702");
+  tick.m_dPrice = 70000;
+  tick.m_dChange = -30;
+  tick.m_nSign = 5;
+  tick.m_nDate = 20261216;
+  tick.m_nTime = 930010000;
+  tick.m_nSource = ticker::kSourceRealtime;
+  ASSERT_EQ(list.UpdateRow(tick), 1);
+  CUGCell cell;
+  for (int c = 0; c < 5; ++c) {
+    g->GetCell(c, 1, &cell);
+    EXPECT_EQ(cell.GetBackColor(), CTickerJongmokGrid::kUpdatedBack) << "column " << c;
+  }
+  EXPECT_EQ(std::string(g->QuickGetText(1, 1)), "70,000");
+  EXPECT_EQ(std::string(g->QuickGetText(0, 1)), "N_cu2702") << "the name stays the row's";
+  g->GetCell(0, 0, &cell);
+  EXPECT_NE(cell.GetBackColor(), CTickerJongmokGrid::kUpdatedBack) << "other rows keep theirs";
+  g->ResetAutoSelectBar();
+  g->GetCell(3, 1, &cell);
+  EXPECT_NE(cell.GetBackColor(), CTickerJongmokGrid::kUpdatedBack) << "the timer's reset restores the row";
+
+  list.MoveWindow(0, 0, 400, 200);
+  CRect rc;
+  list.GetClientRect(&rc);
+  EXPECT_EQ(g->GetColWidth(0), rc.Width() - 55 - 70 - 65 - 10);
+
+  list.SendMessage(WM_TIV_SKIN_CHANGED, 0, 0);
+  g->GetCell(2, 3, &cell);
+  EXPECT_EQ(cell.GetBackColor(), data.clrGridCellBack);
+
+  list.ClearRows();
+  EXPECT_EQ(list.GetShownRows(), 0);
+  list.RefillRows();
+  EXPECT_EQ(list.GetShownRows(), 0) << "no records, no data rows";
 }
 
 }  // namespace watchlist_bar_test
