@@ -2,6 +2,7 @@
 // member does the least and answers the default its message documents; the parts that
 // build connections, screens, bars, dialogs and the trade manager replace these bodies.
 #include "core/mainframe/mainframe.h"
+#include "dealpad/confirm.h"
 #include "plotwindows/chartwindow.h"
 #include "tradewatch/monitors.h"
 
@@ -22,7 +23,10 @@ int CMainFrame::TradeManagerRcvTrade(WPARAM) { return 0; }
 int CMainFrame::TradeManagerAccountListener(WPARAM, BOOL) { return 0; }
 void CMainFrame::TradeManagerGetOrderLog(CStringArray*, int) {}
 int CMainFrame::LoadCommonOrderSetting() { return 0; }
-BOOL CMainFrame::ConfirmOrderList(CWnd*, CPtrArray*) { return FALSE; }
+// The basket confirmation of order entry: TRUE when the user accepts the list.
+BOOL CMainFrame::ConfirmOrderList(CWnd* pOwner, CPtrArray* pOrders) {
+  return pOrders != nullptr && UserOrderPackageConFirm(pOwner, *pOrders) == 1;
+}
 void CMainFrame::OpenOrderSetup(CWnd*, int) {}
 void CMainFrame::ShowTradeNotifyView() {}
 void CMainFrame::ToggleMonitor(UINT) {}
