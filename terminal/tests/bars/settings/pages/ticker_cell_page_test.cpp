@@ -2,7 +2,9 @@
 // controls and back, the choices of one cell never reaching another's store, exchange
 // items by their place in the symbol master's list, the rotation edit's range and the
 // screen picked for a click.
+#include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "bars/settings/pages/pages_fixture.h"
 #include "bars/settings/pages/ticker_cell_page.h"
