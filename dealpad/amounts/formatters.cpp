@@ -1,11 +1,12 @@
+// The in-place number formatters of order windows.
+#include "dealpad/amounts.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "dealpad/amounts.h"
 
 namespace {
 

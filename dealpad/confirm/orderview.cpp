@@ -1,5 +1,6 @@
 // What the confirmation of one order shows, by order kind.
 #include <cmath>
+#include <cstring>
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
