@@ -252,9 +252,7 @@ LRESULT CScreenListFlatBtn::OnMouseLeaveMsg(WPARAM, LPARAM) {
 }
 
 void CScreenListFlatBtn::OnLButtonUp(UINT nFlags, CPoint point) {
-  const BOOL bWasPressed = (GetState() & BST_PUSHED) != 0 || GetCapture() == this;
   CButton::OnLButtonUp(nFlags, point);
-  (void)bWasPressed;
   CRect rc;
   GetClientRect(rc);
   if (!rc.PtInRect(point)) return;
