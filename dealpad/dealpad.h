@@ -3,5 +3,7 @@
 #include "dealpad/amounts.h"
 #include "dealpad/confirm.h"
 #include "dealpad/module.h"
+#include "dealpad/orderset.h"
 #include "dealpad/ordertexts.h"
+#include "dealpad/presets.h"
 #include "dealpad/pricesteps.h"
