@@ -65,6 +65,13 @@ DEALPAD_API extern const char kNoPresetLine[];         // in front of the preset
 DEALPAD_API CString ExchangeDealKinds();
 // The text of the first line whose code begins with the code's digits; " " when none.
 DEALPAD_API CString FindKindText(const char* lpszList, int nCode);
+// The deal-kind list an order-type combo shows for a symbol, decided in this order:
+// without a symbol the futures list in basket mode, else none; a credit sell (trade kind
+// 1) the credit-sell list; '1', '8' the after-hours or the stock list; '2', '9' the
+// after-hours list or the list of the order class ('0', '1' stock, '2', '3'; others none);
+// '4', '6', 'E', 'S' the exchange list, only its first line on exchanges with Shanghai
+// rules; 'L' limit only; any other market none (an empty text).
+DEALPAD_API CString DealKindList(const CODE_TABLE* pCode, bool bBasket, bool bCredit, int nTradeKind, bool bOverTime);
 }  // namespace dealpad
 
 // ---- Code-to-text functions (every result a new string) --------------------------------

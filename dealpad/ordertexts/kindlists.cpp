@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "basekit/exchcode.h"
 #include "common/resstrings.h"
+#include "common/symbolfields.h"
 
 namespace dealpad {
 
@@ -51,6 +53,40 @@ CString FindKindText(const char* lpszList, int nCode) {
   int start = at;
   while (start > 0 && lpszList[start - 1] != '\n') --start;
   return CString(lpszList + start, at - start);
+}
+
+CString DealKindList(const CODE_TABLE* pCode, bool bBasket, bool bCredit, int nTradeKind, bool bOverTime) {
+  if (pCode == nullptr) return bBasket ? kFuturesDealKinds : "";
+  if (bCredit && nTradeKind == 1) return kCreditSellDealKinds;
+  switch (MarketKind(pCode)) {
+    case '1':
+    case '8':
+      return bOverTime ? kAfterHoursDealKinds : kStockDealKinds;
+    case '2':
+    case '9':
+      if (bOverTime) return kAfterHoursDealKinds;
+      switch (OrderClass(pCode)) {
+        case '0': return kClass0DealKinds;
+        case '1': return kStockDealKinds;
+        case '2': return kClass2DealKinds;
+        case '3': return kClass3DealKinds;
+        default: return "";
+      }
+    case '4':
+    case '6':
+    case 'E':
+    case 'S': {
+      const CString list = ExchangeDealKinds();
+      const CString exchange = FieldText(pCode->szExchangeId, sizeof pCode->szExchangeId);
+      if (!IsShanghaiType(exchange)) return list;
+      const int lineFeed = list.Find('\n');
+      return lineFeed < 0 ? list : list.Left(lineFeed + 1);
+    }
+    case 'L':
+      return kLimitOnlyDealKinds;
+    default:
+      return "";
+  }
 }
 
 }  // namespace dealpad

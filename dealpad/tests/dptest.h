@@ -14,6 +14,8 @@
 #include "widgetplus/accounts.h"
 #include "symboltable.h"
 
+class CScreenBase;
+
 namespace dptest {
 
 struct ShownBox {
@@ -30,7 +32,7 @@ class CTestMainFrame : public CFrameWnd {
   KEJA_TABLE table{};                          // answered to 1528
   std::vector<KEJA_DETAIL> records;
   std::vector<ShownBox> boxes;                 // 1571
-  CWnd* ownerScreen = nullptr;                 // answered to 4163
+  CScreenBase* ownerScreen = nullptr;          // answered to 4163
 
   void SetAccounts(const std::vector<std::pair<std::string, char>>& accounts);
 

@@ -31,6 +31,34 @@ TEST_F(DealpadTest, KindListLookUpsTakeTheFirstCodeThatBeginsWithTheDigits) {
   for (const Case& c : cases) EXPECT_STREQ(c.got, c.want) << c.name;
 }
 
+TEST_F(DealpadTest, DealKindListOfASymbol) {
+  CODE_TABLE cffex = dptest::Symbol('4');
+  CODE_TABLE shfe = dptest::Symbol('6');
+  std::strcpy(shfe.szExchangeId, "SHFE");
+  CODE_TABLE limitOnly = dptest::Symbol('L');
+  CODE_TABLE gold = dptest::Symbol('G');
+  CODE_TABLE stock = dptest::Symbol('2');
+  stock.szReserved3[12] = '3';  // order class
+  CODE_TABLE stockNoClass = dptest::Symbol('9');
+  struct Case {
+    const char* name;
+    CString got;
+    const char* want;
+  } const cases[] = {
+      {"no symbol in basket mode", dealpad::DealKindList(nullptr, true, false, 0, false), dealpad::kFuturesDealKinds},
+      {"no symbol", dealpad::DealKindList(nullptr, false, false, 0, false), ""},
+      {"credit sell whatever the market", dealpad::DealKindList(&cffex, false, true, 1, false), "지정가|0\n시간외종가|81\n"},
+      {"credit buy keeps the market's list", dealpad::DealKindList(&cffex, false, true, 0, false), "限价|0\n市场价|3\n"},
+      {"Shanghai rules: the first line", dealpad::DealKindList(&shfe, false, false, 0, false), "限价|0\n"},
+      {"limit only", dealpad::DealKindList(&limitOnly, false, false, 0, false), "지정가|0\n"},
+      {"market G has none", dealpad::DealKindList(&gold, false, false, 0, false), ""},
+      {"order class 3", dealpad::DealKindList(&stock, false, false, 0, false), dealpad::kClass3DealKinds},
+      {"after hours before the class", dealpad::DealKindList(&stock, false, false, 0, true), "지정가|82\n"},
+      {"no order class", dealpad::DealKindList(&stockNoClass, false, false, 0, false), ""},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(c.got, c.want) << c.name;
+}
+
 TEST_F(DealpadTest, OrderTypeWithConditionFromTheExchangeList) {
   struct Case {
     int code;

@@ -1,10 +1,12 @@
 // Ticks, signal prices and half-up rounding.
 #include <cstring>
 
+#include "dock.h"
 #include "dptest.h"
 
 namespace {
 
+using dptest::DealpadTest;
 using dptest::Symbol;
 
 TEST(PriceSteps, TicksAndRounding) {
@@ -63,6 +65,25 @@ TEST(PriceSteps, BaseWindowTakesTheDecimalsOfItsInstrument) {
   EXPECT_EQ(w.GetDecimal(), 3);
   EXPECT_EQ(w.GetScreenBaseWnd(), nullptr) << "no main window to ask";
   w.SetStatusBarText("nothing to show it in");
+}
+
+TEST_F(DealpadTest, BaseWindowWritesTheStatusBarOfItsScreen) {
+  CScreenBase screen;
+  ASSERT_TRUE(screen.CreateEx(0, AfxRegisterWndClass(0), "screen", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0));
+  CBaseWnd w;
+  ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, CRect(0, 0, 10, 10), &screen, 5));
+  EXPECT_EQ(w.GetScreenBaseWnd(), nullptr) << "the main window knows no screen";
+  w.SetStatusBarText("lost");
+  Frame().ownerScreen = &screen;
+  EXPECT_EQ(w.GetScreenBaseWnd(), &screen);
+  w.SetStatusBarText("已下单");
+  EXPECT_STREQ(screen.GetStatusBarText(), "已下单");
+  w.SetStatusBarText(62629, 3);
+  EXPECT_STREQ(screen.GetStatusBarText(), "买入平仓");
+  w.SetStatusBarText(62629, -1);
+  EXPECT_STREQ(screen.GetStatusBarText(), "买入|卖出|卖出平仓|买入平仓|修改|取消") << "the whole text";
+  w.DestroyWindow();
+  screen.DestroyWindow();
 }
 
 }  // namespace
