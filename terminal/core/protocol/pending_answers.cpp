@@ -3,6 +3,7 @@
 // build connections, screens, bars, dialogs and the trade manager replace these bodies.
 #include "core/mainframe/mainframe.h"
 #include "dealpad/confirm.h"
+#include "dealpad/orderset.h"
 #include "plotwindows/chartwindow.h"
 #include "tradewatch/monitors.h"
 
@@ -22,12 +23,25 @@ int CMainFrame::TradeManagerSendIntegrationOrder(LPARAM) { return 0; }
 int CMainFrame::TradeManagerRcvTrade(WPARAM) { return 0; }
 int CMainFrame::TradeManagerAccountListener(WPARAM, BOOL) { return 0; }
 void CMainFrame::TradeManagerGetOrderLog(CStringArray*, int) {}
-int CMainFrame::LoadCommonOrderSetting() { return 0; }
+// "EnterWnd" of the user's order settings (1 when missing).
+int CMainFrame::LoadCommonOrderSetting() {
+  ORDERSET_COMMON set{};
+  COrderSetupDlg::LoadCommonSetting(set);
+  return set.nEnterWnd;
+}
 // The basket confirmation of order entry: TRUE when the user accepts the list.
 BOOL CMainFrame::ConfirmOrderList(CWnd* pOwner, CPtrArray* pOrders) {
   return pOrders != nullptr && UserOrderPackageConFirm(pOwner, *pOrders) == 1;
 }
-void CMainFrame::OpenOrderSetup(CWnd*, int) {}
+// The order settings dialog, modal and one at a time. Afterwards, OK or Cancel, the trade
+// manager reloads its copy of the settings and the notice list applies its options, once
+// the trade manager and the notice list exist.
+void CMainFrame::OpenOrderSetup(CWnd* pOwner, int nMode) {
+  if (COrderSetupDlg::m_bCreate == 1) return;
+  int nFlag = 1;
+  COrderSetupDlg dlg(nFlag, nMode, pOwner ? pOwner : this);
+  dlg.DoModal();
+}
 void CMainFrame::ShowTradeNotifyView() {}
 void CMainFrame::ToggleMonitor(UINT) {}
 BOOL CMainFrame::IsMonitorShowing(UINT nID) {
