@@ -6,6 +6,7 @@
 #include "core/mainframe/mainframe.h"
 #include "core/commands/commands.h"
 #include "bars/frame_bars.h"
+#include "bars/screenlist/full_screen_off.h"
 #include "basekit/kitdata.h"
 #include "basekit/skincolor.h"
 #include "core/app/document_manager.h"
@@ -13,6 +14,8 @@
 #include "dock.h"
 #include "widgetbase/tivcaption.h"
 #include "bars/settings/setting_files.h"
+#include "bars/settings/settings_dialog.h"
+#include "bars/settings/user_screen_list.h"
 #include "bars/toolbar/toolbar_lists.h"
 #include "core/mdi/mdi_client.h"
 #include "symboltable.h"
@@ -51,38 +54,6 @@ CWnd* BarWindow(CXTPCommandBar* pBar) {
   }
   return nullptr;
 }
-
-// The leave-full-screen pop-up: a small modeless window on the frame whose OK and Cancel
-// send 444 to the owner and destroy it.
-class CFullScreenOffDlg : public CWnd {
- public:
-  BOOL Create(CWnd* pOwner) {
-    m_pOwner = pOwner;
-    CString title;
-    title.LoadString(63481);
-    if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW)),
-                  "FullScreenOff", WS_POPUP | WS_BORDER, 0, 0, 96, 24, pOwner->GetSafeHwnd(), nullptr))
-      return FALSE;
-    m_button.Create("X", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(2, 2, 94, 22), this, IDOK);
-    return TRUE;
-  }
-
- protected:
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-    const UINT nID = LOWORD(wParam);
-    if (nID == IDOK || nID == IDCANCEL) {
-      CWnd* pOwner = m_pOwner;
-      if (pOwner != nullptr && ::IsWindow(pOwner->GetSafeHwnd())) pOwner->SendMessage(WM_TIV_FULLSCREEN_OFF, 0, 0);
-      if (::IsWindow(m_hWnd)) DestroyWindow();
-      return TRUE;
-    }
-    return CWnd::OnCommand(wParam, lParam);
-  }
-  void PostNcDestroy() override { delete this; }
-
-  CWnd* m_pOwner = nullptr;
-  CButton m_button;
-};
 
 }  // namespace
 
@@ -123,6 +94,7 @@ void CMainFrame::LayoutBarWindows(int cx, int cy) {
   CRect rc;
   GetClientRect(rc);
   if (CMainToolbar* pMain = GetMainToolbar()) pMain->MoveToolbarWnd(rc.left, rc.top, rc.right, rc.bottom);
+  if (CSCreenListToolBar* pList = GetScreenListBar()) pList->MoveScreenListWnd(rc.left, rc.top, rc.right, rc.bottom);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -278,7 +250,11 @@ void CMainFrame::ApplySettingsChange(const SETUP_INFO& oldInfo, const SETUP_INFO
     pTicker->ReloadTicker();
     pTicker->FitTickerToFrame(0);
   }
-  if (CSCreenListToolBar* pList = GetScreenListBar()) pList->SetShowButtons(pList->IsShowButtons());
+  if (CSCreenListToolBar* pList = GetScreenListBar()) {
+    pList->RefreshShortNames();
+    pList->SetDisplayValue(m_SetupInfo.SelectScreenMode);
+    pList->RecalcButtons();
+  }
 
   CPtrArray screens;
   CollectStationScreens(screens);
@@ -289,9 +265,14 @@ void CMainFrame::ApplySettingsChange(const SETUP_INFO& oldInfo, const SETUP_INFO
   Invalidate();
 }
 
-// The settings dialog of the toolbars' subsystem runs here once it exists; until then the
-// dialog ends as cancelled.
-int CMainFrame::RunSettingsDialog(int /*nPage*/, SETUP_INFO& /*result*/) { return IDCANCEL; }
+int CMainFrame::RunSettingsDialog(int nPage, SETUP_INFO& result) {
+  CQNSettingDlg dlg(this, nPage);
+  CopySetupInfo(dlg.Record(), m_SetupInfo);
+  dlg.SetTickerCell(m_nSettingsTickerCell);
+  const int nAnswer = (int)dlg.DoModal();
+  CopySetupInfo(result, dlg.Record());
+  return nAnswer;
+}
 
 int CMainFrame::OpenSettingsDialog(int nPage) {
   SETUP_INFO backup;
@@ -525,9 +506,15 @@ void CMainFrame::RunFrameTool(UINT nID) {
       if (CMainToolbar* pBar = GetMainToolbar(); pBar && pMenu) pBar->AddMenuToToolbar(pMenu);
       break;
     }
+    case kUserScreenSetupCmd: {
+      CUserScreenListDlg dlg;
+      dlg.DoModal();
+      break;
+    }
+    case 2002:
+      if (CSCreenListToolBar* pList = GetScreenListBar()) pList->RestoreScreenPlacement();
+      break;
     default:
-      // 33098 (user screen-list dialog) and 2002 (screen placements) belong to the
-      // toolbars' subsystem, which is not built yet.
       break;
   }
 }
@@ -581,27 +568,11 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 // Screen-list bar buttons (messages 1607, 4145, 4146, 4184, 4187, 4199)
 
 void CMainFrame::UpdateScreenButton(CWnd* pScreen) {
-  // A button's caption follows its screen's title at the bar's next layout.
-  CSCreenListToolBar* pList = GetScreenListBar();
-  if (pList == nullptr || pScreen == nullptr) return;
-  for (int i = 0; i < pList->GetButtonCount(); ++i) {
-    if (pList->GetButtonScreen(i) == pScreen) {
-      pList->DelayLayout();
-      break;
-    }
-  }
+  if (CSCreenListToolBar* pList = GetScreenListBar()) pList->UpdateScreenTitle(pScreen, m_SetupInfo.SelectScreenMode);
 }
 
 void CMainFrame::CloseScreenByButton(CScreenBase* pScreen) {
-  CSCreenListToolBar* pList = GetScreenListBar();
-  if (pList == nullptr || pScreen == nullptr) return;
-  // Only a screen that has a button is closed: the pointer is not read otherwise.
-  for (int i = 0; i < pList->GetButtonCount(); ++i) {
-    if (pList->GetButtonScreen(i) == pScreen) {
-      pScreen->DestroyDockTabScreen();
-      return;
-    }
-  }
+  if (CSCreenListToolBar* pList = GetScreenListBar()) pList->CloseScreen(pScreen);
 }
 
 int CMainFrame::ReloadToolbar(LPCSTR lpszList) {
@@ -632,7 +603,7 @@ void CMainFrame::RemoveScreenButton(CWnd* pScreen) {
 }
 
 void CMainFrame::RecalcScreenButtons() {
-  if (CSCreenListToolBar* pList = GetScreenListBar()) pList->DelayLayout();
+  if (CSCreenListToolBar* pList = GetScreenListBar()) pList->RecalcButtons();
 }
 
 void CMainFrame::RefreshScreenList() {

@@ -427,7 +427,13 @@ LRESULT CMainFrame::OnTivApplySettings(WPARAM wParam, LPARAM) {
 
 LRESULT CMainFrame::OnTivOpenSettings(WPARAM, LPARAM) { return OpenSettingsDlg(0); }
 LRESULT CMainFrame::OnTivOpenSettingsPage3(WPARAM, LPARAM) { return OpenSettingsDlg(3); }
-LRESULT CMainFrame::OnTivOpenSettingsPage5(WPARAM, LPARAM) { return OpenSettingsDlg(5); }
+// wParam the ticker cell the ticker page selects, or 0.
+LRESULT CMainFrame::OnTivOpenSettingsPage5(WPARAM wParam, LPARAM) {
+  m_nSettingsTickerCell = (int)wParam;
+  const int nAnswer = OpenSettingsDlg(5);
+  m_nSettingsTickerCell = 0;
+  return nAnswer;
+}
 
 LRESULT CMainFrame::OnTivSetSetupValue(WPARAM wParam, LPARAM) {
   m_SetupInfo.ScreenColorSel = (int)wParam;
