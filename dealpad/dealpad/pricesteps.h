@@ -12,6 +12,7 @@
 #endif
 
 struct CODE_TABLE;
+struct ORDERSET_STRUCT;  // dealpad/orderset.h
 class CScreenBase;
 
 // The tick size of the instrument; 0.0 without one. The price is not used.
@@ -49,6 +50,8 @@ class DEALPAD_API CBaseWnd : public CWnd {
   // The instrument's price decimals; 0 without an instrument.
   int DecimalUnit();
   double roundup(double dValue, int nDigits) { return ::roundup(dValue, nDigits); }
+  // The user's order settings as COrderSetupDlg::LoadParam reads them.
+  ORDERSET_STRUCT GetOrderSettingInfo();
 
   // The screen that contains this window, asked of the main window (4163); null when
   // there is none.

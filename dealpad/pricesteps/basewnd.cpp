@@ -3,6 +3,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
 #include "common/symbolfields.h"
+#include "dealpad/orderset.h"
 #include "dock.h"
 
 IMPLEMENT_DYNAMIC(CBaseWnd, CWnd)
@@ -18,6 +19,12 @@ void CBaseWnd::SetCodeTable(CODE_TABLE* pCode) {
 CODE_TABLE* CBaseWnd::GetCodeTable() { return m_pCodeTable; }
 
 int CBaseWnd::DecimalUnit() { return dealpad::PriceDecimals(m_pCodeTable); }
+
+ORDERSET_STRUCT CBaseWnd::GetOrderSettingInfo() {
+  ORDERSET_STRUCT set{};
+  COrderSetupDlg::LoadParam(set);
+  return set;
+}
 
 CScreenBase* CBaseWnd::GetScreenBaseWnd() {
   CWnd* pMain = AfxGetMainWnd();

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "dock.h"
+#include "dealpad/orderset.h"
 #include "dptest.h"
 
 namespace {
@@ -84,6 +85,15 @@ TEST_F(DealpadTest, BaseWindowWritesTheStatusBarOfItsScreen) {
   EXPECT_STREQ(screen.GetStatusBarText(), "买入|卖出|卖出平仓|买入平仓|修改|取消") << "the whole text";
   w.DestroyWindow();
   screen.DestroyWindow();
+}
+
+TEST_F(DealpadTest, BaseWindowReadsTheUsersOrderSettings) {
+  CBaseWnd w;
+  EXPECT_EQ(w.GetOrderSettingInfo().nPwSetup, 0) << "no settings file";
+  ASSERT_TRUE(::CreateDirectory("SysFiles", nullptr));
+  ASSERT_TRUE(::CreateDirectory("SysFiles\\user", nullptr));
+  ASSERT_TRUE(::WritePrivateProfileString("Order Info", "PwSetup", "1", ".\\SysFiles\\user\\OrderSet.ini"));
+  EXPECT_EQ(w.GetOrderSettingInfo().nPwSetup, 1);
 }
 
 }  // namespace
