@@ -444,6 +444,32 @@ TEST_F(ProfileTest, ChangeOnDiskIsSeenAtOnce) {
   EXPECT_EQ(Get("S", "k", "gone", file), "gone");
 }
 
+// Readers that ask for a dozen keys per call rely on this: a file whose size and time
+// stamp are unchanged is answered from its parsed copy without being read again, and a
+// write goes to disk at once and is what the next read answers.
+TEST_F(ProfileTest, UnchangedFileIsAnsweredFromItsParsedCopy) {
+  std::string file = Path("parsed.ini");
+  WriteRaw(file, "[S]\r\nk=1\r\n");
+  struct stat st;
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  struct timespec old[2] = {st.st_atim, st.st_mtim};
+  old[1].tv_sec -= 10;  // well past the margin in which a time stamp cannot tell changes apart
+  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+  EXPECT_EQ(Get("S", "k", "", file), "1");
+  {
+    // Same size, same time stamp: to the cache nothing happened.
+    int fd = open(file.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, "2", 1, 7), 1);
+    ASSERT_EQ(futimens(fd, old), 0);
+    close(fd);
+  }
+  EXPECT_EQ(Get("S", "k", "", file), "1") << "the parsed copy answered";
+  ASSERT_TRUE(WritePrivateProfileString("S", "other", "x", file.c_str()));
+  EXPECT_NE(ReadRaw(file).find("other=x\r\n"), std::string::npos) << "written through at once";
+  EXPECT_EQ(Get("S", "other", "", file), "x");
+}
+
 TEST_F(ProfileTest, ConcurrentWritersLoseNothing) {
   std::string file = Path("threads.ini");
   std::vector<std::thread> threads;
