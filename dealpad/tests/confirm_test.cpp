@@ -71,27 +71,27 @@ TEST_F(ConfirmTest, EachKindShowsItsOwnHeadingsAndValues) {
   const std::vector<Case> cases = {
       {"buy to close is labelled as a buy", ORDERKIND_BUY_CLOSE, ' ', &future_,
        {"账号", "账户名", "商品名", "下单类型", "买入数量", "买入价格"},
-       {"8001234", "张三", "IF2701", "限价(ROD)", "3", "3,512.20"}, {"", "", "", "", "合约", "Pt"}, RGB(161, 25, 87)},
+       {"8001234", "张三", "IF2701", "限价(ROD)", "2", "3,512.20"}, {"", "", "", "", "合约", "Pt"}, RGB(161, 25, 87)},
       {"sell to close is labelled as a sell", ORDERKIND_SELL_CLOSE, ' ', &future_,
        {"账号", "账户名", "商品名", "下单类型", "卖出数量", "卖出价格"},
-       {"8001234", "张三", "IF2701", "限价(ROD)", "3", "3,512.20"}, {"", "", "", "", "合约", "Pt"}, RGB(33, 85, 189)},
+       {"8001234", "张三", "IF2701", "限价(ROD)", "2", "3,512.20"}, {"", "", "", "", "合约", "Pt"}, RGB(33, 85, 189)},
       {"modify of a part", ORDERKIND_MODIFY, '0', &future_,
        {"账号", "账户名", "商品名", "母订单号 ", "修改数量", "修改价格"},
-       {"8001234", "张三", "IF2701", "77", "部分 ( 3 )", "3,512.20"}, {"", "", "", "", "合约", "Pt"}, RGB(68, 118, 14)},
+       {"8001234", "张三", "IF2701", "77", "部分 ( 2 )", "3,512.20"}, {"", "", "", "", "合约", "Pt"}, RGB(68, 118, 14)},
       {"modify of all, stock future in yuan", ORDERKIND_MODIFY, '1', &stockFuture,
        {"账号", "账户名", "商品名", "母订单号 ", "修改数量", "修改价格"},
        {"8001234", "张三", "SF01", "77", "全部", "351,220"}, {"", "", "", "", "合约", "元"}, RGB(68, 118, 14)},
       {"cancel of all", ORDERKIND_CANCEL, '1', &future_, {"账号", "账户名", "商品名", "母订单号", "取消数量"},
        {"8001234", "张三", "IF2701", "77", "全部取消"}, {"", "", "", "", "合约"}, RGB(174, 88, 179)},
       {"exercise", ORDERKIND_EXERCISE, ' ', &future_, {"账号", "账户名", "商品名", "行权数量", "行权方式", "行权后平仓"},
-       {"8001234", "张三", "IF2701", "3", "执行", "自动平仓"}, {"", "", "", "合约", "", ""}, RGB(36, 182, 250)},
+       {"8001234", "张三", "IF2701", "2", "执行", "自动平仓"}, {"", "", "", "合约", "", ""}, RGB(36, 182, 250)},
       {"exercise cancel names the exercise", ORDERKIND_EXERCISE_CANCEL, '0', &future_,
-       {"账号", "账户名", "商品名", "行权编号", "撤销数量"}, {"8001234", "张三", "IF2701", "E9", "3"},
+       {"账号", "账户名", "商品名", "行权编号", "撤销数量"}, {"8001234", "张三", "IF2701", "E9", "2"},
        {"", "", "", "", "股"}, RGB(174, 88, 179)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ORDER_COMMONFRAME f = Frame(c.kind, c.code);
+    ORDER_COMMONFRAME f = Frame(c.kind, c.code, 2);
     f.cAllOrPart = c.allOrPart;
     std::memcpy(f.szTargetOrderRef, "77", 2);
     std::memcpy(f.szTargetExecRef, "E9", 2);
