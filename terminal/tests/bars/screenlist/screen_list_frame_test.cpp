@@ -362,7 +362,7 @@ TEST_F(ScreenListFrameTest, PopupListsTheScreensAboveTheCloseAllButton) {
   EXPECT_EQ(Wnd()->GetPopup(), nullptr);
   Wnd()->SendMessage(WM_COMMAND, kScreenListPopupCmd, 0);
   ASSERT_NE(Wnd()->GetPopup(), nullptr);
-  Wnd()->GetPopup()->SetActiveWindow();
+  EXPECT_EQ(::GetActiveWindow(), Wnd()->GetPopup()->GetSafeHwnd()) << "it opens active";
   frame_->SetActiveWindow();
   platform::test::PumpMessages();
   EXPECT_EQ(Wnd()->GetPopup(), nullptr);
@@ -419,6 +419,48 @@ TEST_F(ScreenListFrameTest, SetupWritesTheFilterAndTheBarReadsItAgain) {
   }
   EXPECT_EQ(CProfile(ScreenListSettingPath(), "MainTB_Setting").GetProfileIntA("SelectScreenMode", -1), 0)
       << "the other section stays";
+}
+
+TEST_F(ScreenListFrameTest, TheCoresMessagesAndResizesReachTheBar) {
+  MakeFrame(0);
+  CScreenBase* a = Open(1101);
+  CScreenBase* t = Open(6001);
+  ASSERT_TRUE(a && t);
+  // 4145: the caption follows the window text.
+  t->SetWindowText("0123456NEWTITLE!");
+  frame_->SendMessage(WM_TIV_UPDATE_SCREEN_BUTTON, (WPARAM)t, 0);
+  CString caption;
+  Wnd()->FindButton(t)->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("NEWTITLE"));
+  // 4199 lays the buttons out again with the filter.
+  ASSERT_TRUE(Station()->GetRootCraft()->DockScreen(a, DOCK_DIRECT_CENTER));
+  platform::test::PumpMessages();
+  Bar()->SetDisplayValue(0);
+  Wnd()->SetFloatingOnly(1);
+  frame_->SendMessage(WM_TIV_RECALC_SCREEN_BUTTONS, 0, 0);
+  EXPECT_FALSE(Wnd()->FindButton(a)->IsWindowVisible());
+  Wnd()->SetFloatingOnly(0);
+  frame_->SendMessage(WM_TIV_RECALC_SCREEN_BUTTONS, 0, 0);
+  EXPECT_TRUE(Wnd()->FindButton(a)->IsWindowVisible());
+  // 4146 closes a screen that has a button, and nothing else.
+  CWnd stranger;
+  frame_->SendMessage(WM_TIV_CLOSE_SCREEN_BY_BUTTON, (WPARAM)&stranger, 0);
+  EXPECT_EQ(Bar()->GetButtonCount(), 2);
+  frame_->SendMessage(WM_TIV_CLOSE_SCREEN_BY_BUTTON, (WPARAM)a, 0);
+  platform::test::PumpMessages();
+  EXPECT_EQ(Bar()->GetButtonCount(), 1);
+  EXPECT_EQ(Wnd()->FindButton(a), nullptr);
+  // The window follows the frame's width.
+  frame_->SetWindowPos(nullptr, 0, 0, 900, 700, SWP_NOZORDER | SWP_NOMOVE);
+  platform::test::PumpMessages();
+  CRect rcFrame, rcWnd;
+  frame_->GetClientRect(rcFrame);
+  Wnd()->GetClientRect(rcWnd);
+  EXPECT_EQ(rcWnd.Width(), rcFrame.Width() - 10);
+  CRect rcSetup;
+  Wnd()->SetupButton().GetWindowRect(rcSetup);
+  Wnd()->ScreenToClient(rcSetup);
+  EXPECT_EQ(rcSetup.left, rcWnd.right - 55);
 }
 
 }  // namespace screen_list_frame_test
