@@ -1,6 +1,4 @@
 // Account numbers: kinds, presence in the main window's table, holder names.
-#include <strings.h>
-
 #include <cstring>
 
 #include "basekit/window_messages.h"
@@ -45,8 +43,11 @@ int IsAccNumberInHTS(char* lpszAccount) {
   if (pMain == nullptr || lpszAccount == nullptr) return 0;
   const auto* table = reinterpret_cast<const KEJA_TABLE*>(pMain->SendMessage(WM_TIV_GET_ACCOUNT_TABLE));
   if (table == nullptr || table->pRecords == nullptr) return 0;
+  // Numbers are fixed-width fields: padding blanks do not count.
+  const CString number = FieldText(lpszAccount, kAccountWidth);
+  if (number.IsEmpty()) return 0;
   for (int i = 0; i < table->nCount; ++i)
-    if (strncasecmp(lpszAccount, table->pRecords[i].szAccNo, kAccountWidth) == 0) return 1;
+    if (number.CompareNoCase(FieldText(table->pRecords[i].szAccNo, kAccountWidth)) == 0) return 1;
   return 0;
 }
 

@@ -133,6 +133,12 @@ TEST_F(DealpadTest, AccountFunctionsAskTheMainWindow) {
   EXPECT_EQ(IsAccNumberInHTS(known), 1);
   EXPECT_EQ(IsAccNumberInHTS(longCase), 1);
   EXPECT_EQ(IsAccNumberInHTS(unknown), 0);
+  char empty15[] = "";
+  EXPECT_EQ(IsAccNumberInHTS(empty15), 0);
+  std::memset(Frame().records[0].szAccNo + 7, ' ', 8);  // the terminal pads with blanks
+  EXPECT_EQ(IsAccNumberInHTS(known), 1);
+  char padded[] = "8001234        ";
+  EXPECT_EQ(IsAccNumberInHTS(padded), 1);
   char empty[] = "";
   EXPECT_EQ(GetKejaKind(empty), PB_GUBUN_2);
   char kind = 0;
