@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/kitdata.h"
 #include "dptest.h"
 #include "platform/testing/capture.h"
 #include "tablekit/ugcell.h"
@@ -157,6 +158,44 @@ TEST_F(ConfirmTest, SingleConfirmationRunsHeadlessThroughTheEntryPoint) {
 
   WhenModal([](HWND hDlg) { ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0); });
   EXPECT_EQ(UserOrderConfirm(Frame().GetSafeHwnd(), f), 0);
+}
+
+TEST_F(ConfirmTest, DialogBackgroundTakesTheColourOfTheOrderKind) {
+  const TIV_AFX_DATA& kit = TIV_AFX_DATA::GetData();
+  struct Case {
+    int kind;
+    HBRUSH brush;  // null: the dialog's default
+    const char* picture;
+  } const cases[] = {
+      {ORDERKIND_BUY_CLOSE, kit.hbrOrderPanelRed, nullptr},
+      {ORDERKIND_SELL_CLOSE, kit.hbrOrderPanelBlue, "order_confirm_sell_close"},
+      {ORDERKIND_MODIFY, kit.hbrOrderPanelGreen, "order_confirm_modify"},
+      {ORDERKIND_EXERCISE, kit.hbrOrderPanelGreen, "order_confirm_exercise"},
+      {ORDERKIND_EXERCISE_CANCEL, kit.hbrOrderPanelOlive, nullptr},
+      {ORDERKIND_CHECK_PASSWORD, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ORDER_COMMONFRAME f = Frame(c.kind, &future_, 2);
+    f.cAllOrPart = '0';
+    std::memcpy(f.szTargetOrderRef, "77", 2);
+    WhenModal([&](HWND hDlg) {
+      CClientDC dc(CWnd::FromHandle(hDlg));
+      const auto brush = reinterpret_cast<HBRUSH>(
+          ::SendMessage(hDlg, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), reinterpret_cast<LPARAM>(hDlg)));
+      if (c.brush != nullptr)
+        EXPECT_EQ(brush, c.brush);
+      else
+        EXPECT_TRUE(brush != kit.hbrOrderPanelRed && brush != kit.hbrOrderPanelBlue &&
+                    brush != kit.hbrOrderPanelGreen && brush != kit.hbrOrderPanelOlive);
+      if (c.picture != nullptr) {
+        Pump();
+        EXPECT_TRUE(platform::test::CaptureWindowToPng(hDlg, ShotPath(c.picture)));
+      }
+      ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(UserOrderConfirm(Frame().GetSafeHwnd(), f), 0);
+  }
 }
 
 TEST_F(ConfirmTest, BasketCutsOrdersIntoPiecesOfTheMaximum) {
