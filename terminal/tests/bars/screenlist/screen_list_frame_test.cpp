@@ -463,4 +463,27 @@ TEST_F(ScreenListFrameTest, TheCoresMessagesAndResizesReachTheBar) {
   EXPECT_EQ(rcSetup.left, rcWnd.right - 55);
 }
 
+TEST_F(ScreenListFrameTest, AppliedSettingsRenewTheCaptionsAndTheDisplayValue) {
+  MakeFrame(0);
+  CScreenBase* a = Open(1101);
+  ASSERT_NE(a, nullptr);
+  CString caption;
+  Wnd()->FindButton(a)->GetWindowText(caption);
+  ASSERT_EQ(caption, CString("1101"));
+  fs::create_directories("SysFiles/user");
+  std::ofstream("SysFiles/user/ShortName.ini", std::ios::binary)
+      << "[ShortName]\r\nShortName_Count=1\r\n0000=1101|MINE\r\n";
+  // The display value is the frame's own record's, whatever the applied one says.
+  frame_->m_SetupInfo.SelectScreenMode = 1;
+  SETUP_INFO live;
+  InitSetupInfo(live);
+  CopySetupInfo(live, frame_->m_SetupInfo);
+  Bar()->SetDisplayValue(0);
+  frame_->SendMessage(WM_TIV_APPLY_SETTINGS, (WPARAM)&live, 0);
+  FreeSetupInfo(live);
+  Wnd()->FindButton(a)->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("MINE"));
+  EXPECT_EQ(Bar()->GetDisplayValue(), 1);
+}
+
 }  // namespace screen_list_frame_test
