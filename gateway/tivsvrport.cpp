@@ -16,6 +16,8 @@ namespace {
 
 // Requesters are kept while they are windows; the list is pruned when it grows.
 constexpr INT_PTR kRequesterPruneAt = 256;
+// The result of a request that could not be sent: that of a request to a connection that is down.
+constexpr int kResultNotSent = 1000100;
 
 void FillText(char* p, size_t n, LPCSTR text) {
   memset(p, ' ', n);
@@ -229,22 +231,36 @@ int CCommClientTivSvrPort::RcvDataNotify(COMM_RCVHEADER* pHead, BYTE* pBody) {
   return stored;
 }
 
-void CCommClientTivSvrPort::StoreTimeoutRecord(const REQWAIT_ENTRY* pEntry) {
-  if (!m_pThread || !pEntry) return;
+void CCommClientTivSvrPort::StoreErrorRecord(HWND hReqWnd, const DATA_REQHEADER* pHead, int nResult,
+                                             const char* pszText) {
+  if (!m_pThread || !pHead) return;
   COMM_RCVHEADER head{};
   head.nBodyLen = 0;
-  head.nRequester = HandleToInt(pEntry->hReqWnd);
+  head.nRequester = HandleToInt(hReqWnd);
   head.nMsgKind = kMessageKindData;
-  memcpy(head.szReqTag, pEntry->head.szReqTag, sizeof head.szReqTag);
-  head.nTrCode = pEntry->head.nTrCode;
-  head.nResult = kResultRequestTimeout;
+  memcpy(head.szReqTag, pHead->szReqTag, sizeof head.szReqTag);
+  head.nTrCode = pHead->nTrCode;
+  head.nResult = nResult;
   SVR_APPHEADER app;
   memset(&app, ' ', sizeof app);
   app.cStatus = 'N';
-  FillText(app.szMessage, sizeof app.szMessage, "Timeout");
+  FillText(app.szMessage, sizeof app.szMessage, pszText);
   m_pThread->AddDataRcvData(&head, &app, nullptr);
+}
+
+void CCommClientTivSvrPort::StoreTimeoutRecord(const REQWAIT_ENTRY* pEntry) {
+  if (!pEntry) return;
+  StoreErrorRecord(pEntry->hReqWnd, &pEntry->head, kResultRequestTimeout, "Timeout");
   CString text;
-  text.Format("ReqWait => TR[%d] timed out", head.nTrCode);
+  text.Format("ReqWait => TR[%d] timed out", pEntry->head.nTrCode);
+  MessageOutString(text);
+}
+
+void CCommClientTivSvrPort::StoreNotSentRecord(HWND hReqWnd, const DATA_REQHEADER* pHead) {
+  if (!pHead) return;
+  StoreErrorRecord(hReqWnd, pHead, kResultNotSent, "Not connected");
+  CString text;
+  text.Format("SendRequest => TR[%d] not sent", pHead->nTrCode);
   MessageOutString(text);
 }
 
@@ -393,7 +409,11 @@ int CCommRcvDataManTivSvrThread::OnNotifySendPacketData() {
       memcpy(&wnd, e->pData, 4);
       memcpy(&head, e->pData + 4, sizeof head);
       memcpy(&len, e->pData + 44, 4);
-      m_pPort->SendRequest(IntToHandle(wnd), &head, len > 0 ? e->pData + kDataBlockHeadSize : nullptr, len, 1, 1);
+      const BOOL sent =
+          m_pPort->SendRequest(IntToHandle(wnd), &head, len > 0 ? e->pData + kDataBlockHeadSize : nullptr, len, 1, 1);
+      // The wait table answers its own requests with their time-out.
+      const bool waited = m_pPort->GetReqWaitMan() && head.szFlags[3] == 'Y' && CReqWaitMan::IsWaitTrCode(head.nTrCode);
+      if (!sent && !waited) m_pPort->StoreNotSentRecord(IntToHandle(wnd), &head);
     }
     FreeSendPacketEntry(e);
   }

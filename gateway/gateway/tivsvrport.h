@@ -84,12 +84,16 @@ class GATEWAY_API CCommClientTivSvrPort : public CCommClientSocket {
   void RemoveRequester(HWND hWnd);
   BOOL IsRequester(int nRequester);
   LONG GetDroppedReplyCount() const { return m_nDroppedReplies; }
+  // The error record of a request that could not be put on the wire, so that its window
+  // learns that no answer will come.
+  void StoreNotSentRecord(HWND hReqWnd, const DATA_REQHEADER* pHead);
 
  protected:
   void LockState() override;
   void UnlockState() override;
   // The error record of a request given up in the wait table.
   void StoreTimeoutRecord(const REQWAIT_ENTRY* pEntry);
+  void StoreErrorRecord(HWND hReqWnd, const DATA_REQHEADER* pHead, int nResult, const char* pszText);
 
   CCommThread* m_pThread;
   BYTE* m_pReqBuff = nullptr;

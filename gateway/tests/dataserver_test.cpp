@@ -200,6 +200,22 @@ TEST_F(DataServerTest, ARestartOfTheServerIsALossThenAReconnectIsStatusThree) {
   LogIn();
 }
 
+TEST_F(DataServerTest, ARequestAfterTheServerWentGetsAnErrorRecordNotSilence) {
+  StartServer();
+  StartThread(server_.dataPort());
+  ASSERT_TRUE(WaitStatus(1));
+  LogIn();
+  ASSERT_TRUE(server_.Stop());
+  ASSERT_TRUE(WaitStatus(-1));
+  Request(notify_.hwnd(), 1110, "0001" + std::string(41, ' '), "NN0N", "GONE");
+  ASSERT_TRUE(Drain(1, 3000)) << "the window is told that no answer will come";
+  EXPECT_EQ(records_[0].head.nTrCode, 1110);
+  EXPECT_NE(records_[0].head.nResult, 0);
+  EXPECT_EQ(records_[0].head.nRequester, gateway::HandleToInt(notify_.hwnd()));
+  EXPECT_EQ(std::string(records_[0].head.szReqTag, 4), "GONE");
+  EXPECT_EQ(records_[0].app.cStatus, 'N');
+}
+
 TEST_F(DataServerTest, ARefusedConnectIsStatusZeroWithTheSocketError) {
   StartServer();
   const int port = server_.dataPort();
