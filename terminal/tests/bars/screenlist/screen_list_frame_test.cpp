@@ -265,6 +265,11 @@ TEST_F(ScreenListFrameTest, FrameModeClicksMinimiseAndRestoreAndTitlesComeFromTh
   EXPECT_TRUE(pFrame->IsIconic());
   Click(pA, CPoint(10, 5));
   EXPECT_FALSE(pFrame->IsIconic());
+  // The button's menu commands: minimise and restore the frame by its placement.
+  pA->SendMessage(WM_COMMAND, kScreenButtonMinimizeCmd, 0);
+  EXPECT_TRUE(pFrame->IsIconic());
+  pA->SendMessage(WM_COMMAND, kScreenButtonRestoreCmd, 0);
+  EXPECT_FALSE(pFrame->IsIconic());
 
   // Option 64: bytes 8 to 15 of the window text; a short text asks the frame (4127) when
   // the caption flag is 1.
