@@ -12,6 +12,9 @@
 #include <thread>
 
 #include "bars/ticker/ticker_bars.h"
+#include "ctpexchange.h"
+#include "cx_accounts.h"
+#include "gateway/exchapi.h"
 #include "core/connection/poll_routing.h"
 #include "core/mainframe/mainframe.h"
 #include "gateway/packetconv.h"
@@ -176,6 +179,109 @@ TEST_F(TickerHostSimTest, WithoutTheServerTheRefusedRequestIsNotOutstanding) {
   CInterestBarParent* p = MakeBar("INTEREST_SelectJongmok=0\nINTEREST_Jongmok=cu2701\n");
   EXPECT_EQ(p->GetOutstanding(), 0) << "a request the frame refuses counts as failed at once";
   EXPECT_EQ(p->GetArticle().GetCount(), 0);
+}
+
+TEST_F(TickerHostSimTest, AfterTheServerWentTheErrorReplyEndsTheRequest) {
+  server_.Stop();
+  ASSERT_TRUE(PumpUntil([&] { return states_.states.size() >= 2; })) << "the loss is reported";
+  EXPECT_EQ(states_.states.back(), -1);
+  // The frame has not taken the loss in yet: the request goes to the connection thread,
+  // which cannot send it and answers with an error record.
+  ASSERT_EQ(entry_->nState, CONN_CONNECTED);
+  CInterestBarParent* p = MakeBar("INTEREST_SelectJongmok=0\nINTEREST_Jongmok=cu2701\n");
+  EXPECT_EQ(p->GetOutstanding(), 1);
+  EXPECT_TRUE(PumpUntil([&] { return p->GetOutstanding() == 0; }, 8000)) << "no error reply reached the bar";
+  EXPECT_EQ(p->GetArticle().GetCount(), 0);
+}
+
+// The same bar with the simulated exchange's market-data front as well: the snapshot comes
+// from hostsim, the real-time updates from the exchange's manual ticks.
+class TickerExchangeTest : public TickerHostSimTest {
+ protected:
+  void SetUp() override {
+    TickerHostSimTest::SetUp();
+    if (HasFatalFailure()) return;
+    ctpsim::ExchangeOptions o;
+    o.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
+                     ctpsim::HashSecret("pw-demo01") + "\nbalance=10000000\n";
+    o.alwaysOpen = true;
+    o.queryRate = 0;
+    ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();
+    ASSERT_EQ(exchange_.Command("market manual"), "OK");
+    folder_->Write("SysFiles/Default/Brokers.ini", "[DEMO]\nCount00=2\nAddress00_000=0|0|" + exchange_.mdFront() +
+                                                       "\nAddress00_001=1|0|" + exchange_.traderFront() + "\n");
+    md_ = new CONNECTION_ENTRY;
+    md_->nKind = CONN_KIND_CTPAPI;
+    md_->nDeviceNo = 1;
+    md_->nState = CONN_STARTING;
+    auto* thread = new CCommRcvDataManCTPSvrThread(CONN_KIND_CTPAPI, 1, 0);
+    md_->pThread = thread;
+    thread->SetNetworkInfo(md_, md_->ThreadSlot());
+    thread->InitializeCriticalSec();
+    auto* param = new CTPServerThreadParam;
+    param->hStatusWnd = mdStates_.GetSafeHwnd();
+    param->nStatusMsg = WM_TIV_CONNECTION_STATE;
+    param->cProvideKind = '0';
+    param->cSimulFlag = 'N';
+    param->strSystemName = "交易";
+    param->strMsgTemplates = "%1 not connected|%1 no server|%1 busy";
+    thread->SetCTPThreadParams(param);
+    CTPApiLoginInfo mdLogin = Login(gateway::kSessionMarketData, gateway::kSideMarketData);
+    CTPApiLoginInfo tdLogin = Login(gateway::kSessionLogin, gateway::kSideTrading);
+    thread->AddInitLoginInfo(&mdLogin);
+    thread->AddInitLoginInfo(&tdLogin);
+    frame_->m_ConnList.Add(md_);
+    ASSERT_TRUE(thread->CreateThread());
+    ASSERT_TRUE(PumpUntil([&] { return !mdStates_.states.empty(); }, 15000));
+    ASSERT_EQ(mdStates_.states[0], gateway::kStatusApiConnected);
+    md_->nState = CONN_CONNECTED;
+  }
+  void TearDown() override {
+    if (md_ != nullptr && md_->GetThread() != nullptr) {
+      md_->GetThread()->CloseSocket();
+      EXPECT_TRUE(PumpUntil([&] { return md_->GetThread() == nullptr; }));
+    }
+    TickerHostSimTest::TearDown();
+    exchange_.Stop();
+  }
+  static CTPApiLoginInfo Login(int type, int side) {
+    CTPApiLoginInfo info;
+    std::memset(&info, 0, sizeof info);
+    info.nSessionType = type;
+    info.nApiSide = side;
+    std::strcpy(info.szBrokerID, "9999");
+    std::strcpy(info.szUserID, "demo01");
+    std::strcpy(info.szPassword, "pw-demo01");
+    std::strcpy(info.szUserProductInfo, "TESTPROD");
+    std::memset(info.szSiteID, ' ', sizeof info.szSiteID);
+    std::memcpy(info.szSiteID, "DEMO", 4);
+    return info;
+  }
+
+  ctpsim::Exchange exchange_;
+  CONNECTION_ENTRY* md_ = nullptr;
+  StateWnd mdStates_;
+};
+
+TEST_F(TickerExchangeTest, ATickOfTheExchangeChangesTheShownPrice) {
+  CInterestBarParent* p = MakeBar("INTEREST_SelectJongmok=0\nINTEREST_Jongmok=cu2701\n");
+  ASSERT_TRUE(PumpUntil([&] { return p->GetRegisteredCount() == 1; }));
+  const CStockData& shown = p->GetInnerBar()->GetQuote();
+  ASSERT_EQ(shown.m_nSource, ticker::kSourceSnapshot);
+  const double snapshot = shown.m_dPrice;
+  PumpUntil([] { return false; }, 300);  // the subscription reaches the exchange
+  EXPECT_EQ(shown.m_dPrice, snapshot) << "no update before a tick";
+  // The first update after a registration is its own kind; the ticks after it are quotes.
+  bool changed = false;
+  for (int i = 0; i < 40 && !changed; ++i) {
+    ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
+    changed = PumpUntil([&] { return shown.m_nSource == ticker::kSourceRealtime && shown.m_dPrice != snapshot; },
+                        300);
+  }
+  ASSERT_TRUE(changed) << "the shown price never followed the exchange";
+  EXPECT_EQ(std::string(shown.GetCode()), "cu2701");
+  EXPECT_GT(shown.m_dPrice, 0);
+  EXPECT_EQ(p->GetArticle().GetAt(0)->m_dPrice, shown.m_dPrice);
 }
 
 }  // namespace ticker_hostsim_test

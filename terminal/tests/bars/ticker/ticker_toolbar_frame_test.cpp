@@ -101,6 +101,50 @@ TEST_F(TickerToolbarFrameTest, FitsToTheFrameAndHidesWithItsBar) {
   EXPECT_EQ(TickerWidth(), 1190) << "shown again at the frame's width less 10";
 }
 
+// The bar's position as the toolkit would set it on docking or floating.
+struct BarPositionAccess : CTickerToolbar {
+  static void Set(CTickerToolbar* pBar, XTPBarPosition pos) { pBar->*(&BarPositionAccess::m_barPosition) = pos; }
+};
+
+// A release on no control fits the ticker to the frame, limited to 500 pixels only while
+// the bar floats or has no place.
+TEST_F(TickerToolbarFrameTest, ReleaseOnTheBarLimitsTheWidthOnlyWhenFloatingOrPlaceless) {
+  CTickerToolbar* pBar = frame_->GetTickerBar();
+  ASSERT_NE(pBar, nullptr);
+  ASSERT_NE(pBar->GetDockTicker(), nullptr);
+  CRect rcClient, rcWindow;
+  frame_->GetClientRect(&rcClient);
+  frame_->GetWindowRect(&rcWindow);
+  frame_->SetWindowPos(nullptr, 0, 0, 1200 + rcWindow.Width() - rcClient.Width(), 600, SWP_NOZORDER | SWP_NOMOVE);
+  platform::test::PumpMessages();
+  const XTPBarPosition original = pBar->GetPosition();
+  struct Case {
+    XTPBarPosition pos;
+    int width;
+  } const cases[] = {
+      {xtpBarTop, 1190},      {xtpBarBottom, 1190}, {xtpBarLeft, 1190},    {xtpBarRight, 1190},
+      {xtpBarFloating, 490}, {xtpBarPopup, 1190},  {xtpBarListBox, 1190}, {xtpBarNone, 490},
+  };
+  const LPARAM farAway = MAKELPARAM(5000, 5000);  // on none of the bar's controls
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.pos));
+    pBar->FitTickerToFrame(c.width == 490 ? 0 : 1);  // start from the other width
+    BarPositionAccess::Set(pBar, c.pos);
+    pBar->SendMessage(WM_LBUTTONUP, 0, farAway);
+    BarPositionAccess::Set(pBar, original);
+    EXPECT_EQ(TickerWidth(), c.width);
+  }
+  // A release on the ticker's own control leaves the width alone.
+  pBar->FitTickerToFrame(1);
+  BarPositionAccess::Set(pBar, xtpBarTop);
+  CRect rcTicker;
+  pBar->GetDockTicker()->GetWindowRect(&rcTicker);
+  pBar->ScreenToClient(&rcTicker);
+  pBar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rcTicker.left + 5, rcTicker.top + 2));
+  BarPositionAccess::Set(pBar, original);
+  EXPECT_EQ(TickerWidth(), 490);
+}
+
 TEST_F(TickerToolbarFrameTest, Screenshot) {
   CDockTicker* pTicker = frame_->GetTickerBar()->GetDockTicker();
   ASSERT_NE(pTicker, nullptr);
