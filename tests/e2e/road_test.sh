@@ -3,7 +3,8 @@
 # of its own:
 #   road_test.sh signin_road BUILD_DIR     sign-in with the demo account, an update with
 #       no changes, the terminal started and handed over, both connections up, a quote of
-#       the watched instrument at a receiver, a screenshot, a clean shut-down
+#       the watched instrument at a receiver, a screenshot, the settings dialog opened,
+#       pictured and confirmed with its files written, a clean shut-down
 #   road_test.sh wrong_password BUILD_DIR  the same road refused: the launcher's message,
 #       no terminal started
 #   road_test.sh refusals BUILD_DIR        starts that cannot go on end at once with their
@@ -79,7 +80,7 @@ password=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="password" {sub(/^[^=]*=/, ""
 
 case "$road" in
   signin_road)
-    run_demo "$folder/run.out" --screenshot "$folder/terminal.png" </dev/null
+    run_demo "$folder/run.out" --screenshot "$folder/terminal.png" --settings-screenshot "$folder/settings.png" </dev/null
     rc=$?
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
     hostsim="$folder/servers/logs/hostsim.log"
@@ -94,6 +95,16 @@ case "$road" in
     check "the instrument was subscribed" has_line "$watch" "^subscribe SHFE:cu2701 ok"
     check "a quote of it reached the receiver with a price" has_line "$watch" "^quote cu2701 price=[0-9][0-9.]*$"
     check "the screenshot of the terminal is a PNG" is_png "$folder/terminal.png"
+    check "the screenshot of the settings dialog is a PNG" is_png "$folder/settings.png"
+    user="$folder/SysFiles/User"
+    for f in SetBaseFile.ini SetBackFile.ini SetScreenFile.ini SetInfo.ini AccelFile.ini SetMainTB.ini \
+             SetupScreenMode.ini SetupSpot.ini Toolbar.ini Ticker_Base.ini Ticker_Interest.ini Usermenulist.ini; do
+      check "the settings' OK wrote $f" test -s "$user/$f"
+    done
+    check "SetBaseFile.ini holds nSerVersion 2" has_line "$user/SetBaseFile.ini" "^nSerVersion=2"
+    check "SetupScreenMode.ini holds nSerVersion 2" has_line "$user/SetupScreenMode.ini" "^nSerVersion=2"
+    check "no temporary file is left in SysFiles/User" \
+      test -z "$(find "$user" -maxdepth 1 -name '.*.tmp' -print -quit 2>/dev/null)"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     check "the terminal logged out of the exchange on its way out" \
       has_line "$folder/servers/logs/ctpexchange.log" "logged out 9999/demo01"

@@ -3,7 +3,8 @@
 //
 //   winmsg find CLASS [WAIT_MS [TITLE]]          prints the process id of the window's owner
 //   winmsg count CLASS [TITLE]                   prints how many such windows there are
-//   winmsg post CLASS MESSAGE [WPARAM [LPARAM]]  posts the message to the window
+//   winmsg post CLASS MESSAGE [WPARAM [LPARAM [TITLE]]]
+//                                                posts the message to the window
 //
 // CLASS "*" stands for any class. TITLE is UTF-8 (the windows' texts are compared in the
 // system code page). Exit codes:
@@ -33,7 +34,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: winmsg find CLASS [WAIT_MS [TITLE]]\n"
                "       winmsg count CLASS [TITLE]\n"
-               "       winmsg post CLASS MESSAGE [WPARAM [LPARAM]]\n");
+               "       winmsg post CLASS MESSAGE [WPARAM [LPARAM [TITLE]]]\n");
   return 1;
 }
 
@@ -90,11 +91,12 @@ int main(int argc, char** argv) {
   }
   if (verb == "post") {
     long long msg = 0, wParam = 0, lParam = 0;
-    if (argc < 4 || argc > 6 || !ParseNumber(argv[3], 0, 0xFFFF, &msg) ||
+    if (argc < 4 || argc > 7 || !ParseNumber(argv[3], 0, 0xFFFF, &msg) ||
         (argc > 4 && !ParseNumber(argv[4], INT32_MIN, UINT32_MAX, &wParam)) ||
         (argc > 5 && !ParseNumber(argv[5], INT32_MIN, UINT32_MAX, &lParam)))
       return Usage();
-    HWND h = ::FindWindow(cls, nullptr);
+    const std::string title = argc == 7 ? TitleArgument(argv[6]) : std::string();
+    HWND h = ::FindWindow(cls, title.empty() ? nullptr : title.c_str());
     if (h == nullptr) {
       std::fprintf(stderr, "winmsg: no window of class %s\n", argv[2]);
       return 3;
