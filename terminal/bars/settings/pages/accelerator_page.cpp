@@ -1,6 +1,7 @@
 #include "bars/settings/pages/accelerator_page.h"
 
 #include "bars/settings/pages/accel_keys.h"
+#include "bars/settings/pages/page_background.h"
 #include "basekit/kitdata.h"
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
@@ -325,9 +326,6 @@ void CSetupAccel::OnSysColorChange() {
 }
 
 HBRUSH CSetupAccel::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-  if (pWnd == this || nCtlColor == CTLCOLOR_DLG) {
-    pDC->SetBkColor(::GetSysColor(COLOR_BTNFACE));
-    return ::GetSysColorBrush(COLOR_BTNFACE);
-  }
-  return CFormWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+  const HBRUSH hbr = CFormWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+  return SettingsPageCtlColor(this, pDC, pWnd, nCtlColor, hbr);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "bars/settings/pages/page_background.h"
 #include "basekit/convert.h"
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
@@ -506,9 +507,6 @@ void CSetupMenuToolbar::OnSysColorChange() {
 }
 
 HBRUSH CSetupMenuToolbar::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-  if (pWnd == this || nCtlColor == CTLCOLOR_DLG) {
-    pDC->SetBkColor(::GetSysColor(COLOR_BTNFACE));
-    return ::GetSysColorBrush(COLOR_BTNFACE);
-  }
-  return CFormWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+  const HBRUSH hbr = CFormWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+  return SettingsPageCtlColor(this, pDC, pWnd, nCtlColor, hbr);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bars/settings/pages/page_background.h"
 #include "basekit/kitdata.h"
 
 namespace {
@@ -186,9 +187,6 @@ void CSetupMainTB::OnSysColorChange() {
 }
 
 HBRUSH CSetupMainTB::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-  if (pWnd == this || nCtlColor == CTLCOLOR_DLG) {
-    pDC->SetBkColor(::GetSysColor(COLOR_BTNFACE));
-    return ::GetSysColorBrush(COLOR_BTNFACE);
-  }
-  return CFormWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+  const HBRUSH hbr = CFormWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+  return SettingsPageCtlColor(this, pDC, pWnd, nCtlColor, hbr);
 }
