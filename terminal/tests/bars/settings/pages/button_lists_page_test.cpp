@@ -387,4 +387,21 @@ TEST_F(ButtonListsPageTest, ADropKeepsEveryLineOnceExpandedOrNot) {
   }
 }
 
+TEST_F(ButtonListsPageTest, FactoryListsReplaceTheCopyWithoutWriting) {
+  Open({{"Mine", {"B|0034|List|L|00"}}}, "Mine");
+  fs::create_directories("SysFiles/Default");
+  std::ofstream("SysFiles/Default/Toolbar.ini", std::ios::binary)
+      << "[TOOLBAR INFO]\r\nlist_count=2\r\nlist_current=Two\r\n[list_000]\r\nbutton_count=1\r\nlist_name=One\r\n"
+         "000=B|0007|Quotes|Q|00\r\n[list_001]\r\nbutton_count=2\r\nlist_name=Two\r\n000=F|00|00|Box|01\r\n"
+         "001=X|0012|Chart|C|00\r\n";
+  const std::string user = ReadFile("SysFiles/User/Toolbar.ini");
+  page_.LoadDefaultSetting();
+  ASSERT_EQ(page_.m_combo.GetCount(), 2);
+  EXPECT_EQ(ComboText(), "Two");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"F|00|00|Box|01", "X|0012|Chart|C|00"})) << "captions as the file has them";
+  EXPECT_EQ(NameBox(), "Box") << "the caption of the first line";
+  EXPECT_EQ(page_.m_tree.GetCount(), 2u);
+  EXPECT_EQ(ReadFile("SysFiles/User/Toolbar.ini"), user);
+}
+
 }  // namespace button_lists_page_test
