@@ -94,6 +94,12 @@ case "$road" in
       test "$(grep -c 'connected from' "$folder/servers/logs/ctpexchange.log" 2>/dev/null)" -ge 2
     check "the instrument was subscribed" has_line "$watch" "^subscribe SHFE:cu2701 ok"
     check "a quote of it reached the receiver with a price" has_line "$watch" "^quote cu2701 price=[0-9][0-9.]*$"
+    check "hostsim answered the ticker's quote request" has_line "$hostsim" "TR 1110 result 0"
+    check "hostsim answered the ticker's exchange list" has_line "$hostsim" "TR 1111 result 0"
+    for cell in 0_00 0_01 0_02; do
+      check "ticker cell $cell showed a snapshot price" has_line "$watch" "^ticker $cell snapshot [^ ]* price=[0-9]"
+      check "ticker cell $cell showed a real-time price" has_line "$watch" "^ticker $cell realtime [^ ]* price=[0-9]"
+    done
     check "the screenshot of the terminal is a PNG" is_png "$folder/terminal.png"
     check "the screenshot of the settings dialog is a PNG" is_png "$folder/settings.png"
     user="$folder/SysFiles/User"

@@ -12,6 +12,7 @@
 #include "basekit/profile.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/screenmsg.h"
+#include "core/diagnostics/end_to_end_watch.h"
 #include "core/protocol/window_messages.h"
 #include "gateway/commdef.h"
 #include "gateway/packetconv.h"
@@ -866,9 +867,11 @@ int CCurrentPriceBarParent::OnDataReply(const BYTE* pReply, long nBodyLen) {
 void CCurrentPriceBarParent::FinishReply() {
   m_article.MoveFirst();
   if (m_pInnerBar != nullptr && m_article.GetCurrent() != nullptr) {
-    m_pInnerBar->SetQuote(*m_article.GetCurrent(), m_nMask, m_nItems);
-    m_strTitle = m_article.GetCurrent()->m_strDisplayName;
+    const CStockData& shown = *m_article.GetCurrent();
+    m_pInnerBar->SetQuote(shown, m_nMask, m_nItems);
+    m_strTitle = shown.m_strDisplayName;
     m_strTitle.TrimRight();
+    E2EWatchTickerQuote(ticker::CellSection(m_nNumber), 0, shown.GetCode(), shown.m_dPrice);
   }
   if (m_pList != nullptr) {
     m_pList->RefillRows();
@@ -882,7 +885,10 @@ int CCurrentPriceBarParent::OnRealtimeRecord(const RT_PUSH* pRecord) {
   if (pRecord == nullptr || pRecord->nKind != TIV_PUSH_TICK || pRecord->pData == nullptr) return 1;
   CStockData rec;
   if (!rec.ReadTickBody(pRecord->pData, static_cast<long>(sizeof(RT_TICK)))) return 1;
-  m_article.Update(rec);
+  if (m_article.Update(rec) == 1) {
+    if (const CStockData* pStored = m_article.Find(rec.GetCode()); pStored != nullptr && pStored->m_pCode != nullptr)
+      E2EWatchTickerQuote(ticker::CellSection(m_nNumber), 1, pStored->GetCode(), pStored->m_dPrice);
+  }
   if (m_pList != nullptr) m_pList->UpdateRow(rec);
   CStockData* pCurrent = m_article.GetCurrent();
   if (pCurrent != nullptr && pCurrent->m_pCode != nullptr && pCurrent->SameCode(rec)) {

@@ -2,7 +2,9 @@
 #include "core/diagnostics/end_to_end_watch.h"
 
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -121,4 +123,15 @@ void E2EWatchLoginComplete(CMainFrame* pFrame) {
                                   reinterpret_cast<WPARAM>(static_cast<CIFAutoCommRcv*>(s_pReceiver)),
                                   reinterpret_cast<LPARAM>(&request));
   AppendLine(file, "subscribe " + exchange + ":" + code + (r > 0 ? " ok" : " failed"));
+}
+
+void E2EWatchTickerQuote(const char* pszCell, int bRealtime, const char* pszCode, double dPrice) {
+  static const std::string file = WatchFile();
+  if (file.empty() || pszCell == nullptr || pszCode == nullptr) return;
+  static std::set<std::string> seen;  // cell and source
+  const char* source = bRealtime ? "realtime" : "snapshot";
+  if (!seen.insert(std::string(pszCell) + " " + source).second) return;
+  char price[64];
+  std::snprintf(price, sizeof price, "%.10g", dPrice);
+  AppendLine(file, std::string("ticker ") + pszCell + " " + source + " " + Trimmed(pszCode, 31) + " price=" + price);
 }
