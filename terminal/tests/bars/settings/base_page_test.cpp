@@ -337,6 +337,36 @@ TEST_F(BasePageTest, TheSoundChooserOpensInTheSoundsFolderAndLeavesTheCurrentDir
     EXPECT_EQ(page_.GetSoundPath(), CString(c.kept)) << "a cancelled chooser keeps the path";
   }
 
+  // The platform's own dialog, closed once it is up: it opens in the folder and leaves the
+  // current directory alone as well.
+  SetSetupText(info_.NetErrorSndPath, ".\\data\\Sound\\Alert.wav");
+  page_.ApplyRecord(&info_);
+  static std::string s_during;
+  static std::string s_folder;
+  static CFileDialog* s_pDlg;
+  static HWND s_hHost;
+  s_during.clear();
+  s_folder.clear();
+  s_hHost = host_.GetSafeHwnd();
+  page_.soundDialog = [&](CFileDialog& dlg) {
+    s_pDlg = &dlg;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR nTimer, DWORD) {
+      HWND hDlg = ::GetActiveWindow();
+      if (hDlg == nullptr || hDlg == s_hHost || !::IsWindowVisible(hDlg)) return;  // not up yet
+      ::KillTimer(nullptr, nTimer);
+      s_during = Cwd();
+      s_folder = (LPCSTR)s_pDlg->GetFolderPath();
+      ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    const INT_PTR answer = dlg.DoModal();
+    ::KillTimer(nullptr, timer);
+    return answer;
+  };
+  page_.SendMessage(WM_COMMAND, MAKEWPARAM(kBaseChooseSound, BN_CLICKED), 0);
+  EXPECT_EQ(s_during, start);
+  EXPECT_EQ(norm(s_folder), norm(start + "/data/Sound"));
+  EXPECT_EQ(Cwd(), start);
+
   // A chosen file becomes the kept path.
   folder_->Write("data/Sound/Bell.wav", "RIFF");
   SetSetupText(info_.NetErrorSndPath, ".\\data\\Sound\\Alert.wav");

@@ -239,8 +239,11 @@ TEST_F(SettingsDialogTest, ResetsTakeTheFactoryValuesButKeepTheScreenMode) {
 // OK into a folder that cannot take the files keeps every previous file, says so once and
 // leaves nothing behind.
 TEST_F(SettingsDialogTest, AnOKThatCannotBeSavedKeepsThePreviousFiles) {
-  for (const char* name : kSettingFiles)
-    folder_->Write(std::string("SysFiles/User/") + name, std::string("; before\r\n[") + name + "]\r\n");
+  std::vector<std::string> files(std::begin(kSettingFiles), std::end(kSettingFiles));
+  for (const char* name : {"Toolbar.ini", "Ticker_Base.ini", "Ticker_Interest.ini", "Usermenulist.ini"})
+    files.push_back(name);
+  for (const std::string& name : files)
+    folder_->Write("SysFiles/User/" + name, "; before\r\n[" + name + "]\r\n");
   const std::set<std::string> before = UserFolder();
   {
     platform::test::FileSizeLimit limit(16);
@@ -251,8 +254,7 @@ TEST_F(SettingsDialogTest, AnOKThatCannotBeSavedKeepsThePreviousFiles) {
   }
   EXPECT_EQ(frame_->boxes.size(), 1u);
   EXPECT_EQ(frame_->m_SetupInfo.SecTime, 21) << "the record in memory is the edited one";
-  for (const char* name : kSettingFiles)
-    EXPECT_EQ(User(name), std::string("; before\r\n[") + name + "]\r\n") << name;
+  for (const std::string& name : files) EXPECT_EQ(User(name.c_str()), "; before\r\n[" + name + "]\r\n") << name;
   EXPECT_EQ(UserFolder(), before) << "no temporary file stays";
 }
 
