@@ -1,0 +1,22 @@
+// Field helpers of the quote grids.
+#include "fields.h"
+
+#include "basekit/rtreceiver.h"
+
+namespace quoteviews {
+
+long long FieldDigits(const char* p, size_t n) {
+  long long v = 0;
+  size_t i = 0;
+  while (i < n && p[i] == ' ') ++i;
+  for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i) v = v * 10 + (p[i] - '0');
+  return v;
+}
+
+bool IsUsableQuote(const void* pItem) {
+  const auto* p = static_cast<const RT_PUSH*>(pItem);
+  return p != nullptr && p->pData != nullptr && p->nReserved == 0 &&
+         (p->nKind == TIV_PUSH_TICK || p->nKind == TIV_PUSH_FIRST_TICK);
+}
+
+}  // namespace quoteviews

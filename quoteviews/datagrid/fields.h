@@ -1,0 +1,32 @@
+#pragma once
+// Small helpers of the quote grids over fixed-width record fields.
+#include <cstring>
+
+#include "symboltable.h"
+
+namespace quoteviews {
+
+// Two code fields name the same symbol: compared up to 31 bytes, where a NUL and trailing
+// blanks end a field alike (code records are NUL-padded, pushed records blank-padded).
+inline bool SameCode(const char* a, const char* b, size_t n = 31) {
+  size_t la = ::strnlen(a, n), lb = ::strnlen(b, n);
+  while (la > 0 && a[la - 1] == ' ') --la;
+  while (lb > 0 && b[lb - 1] == ' ') --lb;
+  return la == lb && std::memcmp(a, b, la) == 0;
+}
+
+// The number written in the first n bytes of a field (stops at a NUL); 0 when none.
+long long FieldDigits(const char* p, size_t n);
+
+// Copies up to n bytes of src into dst (width n), stopping at a NUL, then pads with pad.
+inline void CopyPadded(char* dst, size_t n, const char* src, size_t srcSize, char pad) {
+  const size_t len = ::strnlen(src, srcSize < n ? srcSize : n);
+  std::memcpy(dst, src, len);
+  std::memset(dst + len, pad, n - len);
+}
+
+// A pushed real-time item that carries a quote body to be used: kind 50000, or 50002 (the
+// first quote after a registration), with a zero flag word.
+bool IsUsableQuote(const void* pItem);
+
+}  // namespace quoteviews

@@ -1,0 +1,5 @@
+#pragma once
+// The quote screens' library: every public header of its families.
+#include "quoteviews/datagrid.h"
+#include "quoteviews/greeksboard.h"
+#include "quoteviews/screenentry.h"

@@ -1,0 +1,59 @@
+#pragma once
+// The library's entry: it joins the framework's chain of extension libraries, and exports
+// CreateDLLScreen, through which hosts that load the library by name get its script
+// window (CQuoteviewsScript), a child window showing the greeks board of one option.
+// CIFRequestInfo is the request mix-in the library's data grids carry.
+#include "basekit/dllscreen.h"
+
+#ifndef QUOTEVIEWS_API
+#define QUOTEVIEWS_API PLATFORM_EXPORT
+#endif
+
+struct CODE_TABLE;
+class COptGreeksGrid;
+
+// Lets an owner drive a data grid without knowing its class (slot order is the interface).
+class QUOTEVIEWS_API CIFRequestInfo {
+ public:
+  // Requests the data of a symbol; 0 when nothing was done.
+  virtual int InquiryData(CODE_TABLE* pCode);
+  // Makes a symbol current without requesting.
+  virtual int SetIFCodeSelect(CODE_TABLE* pCode);
+  virtual CODE_TABLE* GetIFCodeSelect();
+  virtual void SetRequestInfoText(CString strText);
+  virtual CString GetRequestInfoText();
+
+ protected:
+  ~CIFRequestInfo() = default;
+};
+
+// Joins the chain once; TRUE when the library is in it.
+QUOTEVIEWS_API BOOL InitQuoteviews();
+
+// The library's screen: the greeks board alone, filling the window.
+class QUOTEVIEWS_API CQuoteviewsScript : public CScriptDllBaseWnd {
+  DECLARE_DYNCREATE(CQuoteviewsScript)
+ public:
+  CQuoteviewsScript();
+  ~CQuoteviewsScript() override;
+
+  // code: 9 characters of exchange code, then 31 of full code. Read up to 40 bytes or
+  // the first NUL; trailing blanks are dropped; the record found (or NULL) goes to the
+  // board with 4124. Returns 0.
+  int OnDLLScrnChangeCode(char* lpszCode) override;
+
+  COptGreeksGrid* GetGreeksGrid() const { return m_pGrid; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+  CString m_strUnused;
+  COptGreeksGrid* m_pGrid = nullptr;  // owned
+};
+
+// The export hosts find by name. Every call gives a new, independent window.
+extern "C" QUOTEVIEWS_API _IFDLLScreen* CreateDLLScreen(CWnd* pParent, CRect rect, _IFScreenMgr* pManager,
+                                                        CString strName, CSize size);
