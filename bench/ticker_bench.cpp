@@ -1,8 +1,10 @@
 // The ticker's real-time path without painting: a batch of 1,000 tick bodies read and
-// applied to the quotes and the pop-up list of an exchange bar holding 200 symbols.
+// applied to the quotes and the pop-up list (its hidden window and grid) of an exchange bar
+// holding 200 symbols.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +14,15 @@
 #include "symboltable.h"
 
 namespace {
+
+void EnsureApp() {
+  static bool done = [] {
+    setenv("PLATFORM_DISPLAY", "headless", 0);
+    AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_SHOW);
+    return true;
+  }();
+  (void)done;
+}
 
 constexpr int kSymbols = 200;
 constexpr int kBatch = 1000;
@@ -51,8 +62,13 @@ std::vector<std::string> Batch() {
 }
 
 void BM_TickerBatchOnExchangeBar(benchmark::State& state) {
+  EnsureApp();
   CStockArticle article;
   CTickerJongmokGrid list;
+  if (!list.Create(nullptr, 200, 200, 492, 400)) {
+    state.SkipWithError("no list window");
+    return;
+  }
   for (int i = 0; i < kSymbols; ++i) {
     CStockData d;
     Put(d.m_szCode, 31, Code(i));
@@ -64,6 +80,7 @@ void BM_TickerBatchOnExchangeBar(benchmark::State& state) {
     list.AddRow(d);
   }
   article.MoveFirst();
+  list.RefillRows();
   const std::vector<std::string> batch = Batch();
   for (auto _ : state) {
     for (const std::string& body : batch) {

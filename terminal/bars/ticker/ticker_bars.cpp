@@ -228,7 +228,7 @@ void CTickerJongmokGrid::RefillRows() {
   m_pGrid->RedrawAll();
 }
 
-void CTickerJongmokGrid::FillRow(int nRow, const CStockData& rec) {
+void CTickerJongmokGrid::FillRow(int nRow, const CStockData& rec, COLORREF back) {
   if (m_pGrid == nullptr || nRow < 0 || nRow >= m_pGrid->GetNumberRows()) return;
   const TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
   COLORREF clr = RGB(255, 255, 255);
@@ -236,18 +236,23 @@ void CTickerJongmokGrid::FillRow(int nRow, const CStockData& rec) {
   else if (ticker::IsFallSign(rec.m_nSign)) clr = data.clrTextDown;
   else if (ticker::IsRiseSign(rec.m_nSign)) clr = data.clrTextUp;
   CGridforOLE& g = *m_pGrid;
-  g.QuickSetText(0, nRow, rec.m_strName);
-  g.QuickSetAlignment(0, nRow, kAlignLeft);
-  g.QuickSetText(1, nRow, ConvertDoubleToString(rec.m_dPrice, rec.m_nDecimals, 1));
-  g.QuickSetAlignment(1, nRow, kAlignRight);
-  g.QuickSetTextColor(1, nRow, clr);
+  // One read and one write of each cell.
+  CUGCell cell;
+  auto put = [&](int col, const CString& text, int align, bool signColour) {
+    g.GetCell(col, nRow, &cell);
+    cell.SetText(text);
+    cell.SetAlignment(static_cast<short>(align));
+    if (signColour) cell.SetTextColor(clr);
+    if (back != CLR_NONE) cell.SetBackColor(back);
+    g.SetCell(col, nRow, &cell);
+  };
+  put(0, rec.m_strName, kAlignLeft, false);
+  put(1, ConvertDoubleToString(rec.m_dPrice, rec.m_nDecimals, 1), kAlignRight, true);
   g.DungrakMarkSetting(2, nRow, rec.m_nSign);
-  g.QuickSetText(2, nRow, ConvertDoubleToString(rec.m_dChange < 0 ? -rec.m_dChange : rec.m_dChange, rec.m_nDecimals, 1));
-  g.QuickSetAlignment(2, nRow, kAlignRight);
-  g.QuickSetTextColor(2, nRow, clr);
-  g.QuickSetText(3, nRow, GetStringUint(rec.ShownVolume(), STRUNIT_TEN_THOUSAND, 1));
-  g.QuickSetAlignment(3, nRow, kAlignRight);
-  g.QuickSetText(kCodeCol, nRow, rec.GetCode());
+  put(2, ConvertDoubleToString(rec.m_dChange < 0 ? -rec.m_dChange : rec.m_dChange, rec.m_nDecimals, 1), kAlignRight,
+      true);
+  put(3, GetStringUint(rec.ShownVolume(), STRUNIT_TEN_THOUSAND, 1), kAlignRight, false);
+  put(kCodeCol, rec.GetCode(), kAlignLeft, false);
 }
 
 int CTickerJongmokGrid::UpdateRow(const CStockData& rec) {
@@ -264,9 +269,9 @@ int CTickerJongmokGrid::UpdateRow(const CStockData& rec) {
   next.m_cKind = pRow->m_cKind;
   *pRow = next;
   if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr && i < m_pGrid->GetNumberRows()) {
-    FillRow(i, *pRow);
-    for (int c = 0; c < m_pGrid->GetNumberCols(); ++c) m_pGrid->QuickSetBackColor(c, i, kUpdatedBack);
-    m_pGrid->RedrawRange(0, i, m_pGrid->GetNumberCols() - 1, i);
+    FillRow(i, *pRow, kUpdatedBack);
+    // A hidden list is drawn whole when it is shown.
+    if (IsWindowVisible()) m_pGrid->RedrawRange(0, i, m_pGrid->GetNumberCols() - 1, i);
     m_pGrid->SetListUpdateTimer(1000);
   }
   return 1;

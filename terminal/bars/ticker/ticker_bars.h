@@ -74,7 +74,8 @@ class TERMINAL_API CTickerJongmokGrid : public CWnd {
   CBaseGridCtrl* GetGrid() const;
 
  protected:
-  void FillRow(int nRow, const CStockData& rec);
+  // The row's cells from the record; every cell gets the back colour unless it is CLR_NONE.
+  void FillRow(int nRow, const CStockData& rec, COLORREF back = CLR_NONE);
 
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnActivate(UINT nState, CWnd* pOther, BOOL bMinimized);
