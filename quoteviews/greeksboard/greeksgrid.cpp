@@ -104,6 +104,7 @@ void COptGreeksGrid::OnSetup() {
   InitialGrid(kRows, -10);
   m_arrColPercent.RemoveAll();
   for (UINT share : {2600u, 2600u, 2600u, 2200u}) m_arrColPercent.Add(share);
+  ColAutoResize(m_nAutoResizeLastCol);  // the window was sized before the shares were known
 
   CString titles;
   titles.LoadString(kBoardTitles);
