@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -12,16 +13,17 @@
 #include <thread>
 
 #include "bars/ticker/ticker_bars.h"
+#include "core/connection/poll_routing.h"
+#include "core/mainframe/mainframe.h"
 #include "ctpexchange.h"
 #include "cx_accounts.h"
 #include "gateway/exchapi.h"
-#include "core/connection/poll_routing.h"
-#include "core/mainframe/mainframe.h"
 #include "gateway/packetconv.h"
 #include "gateway/tivsvrport.h"
 #include "hostsim_fixture.h"
 #include "support/mainframe_fixture.h"
 #include "support/realtime_fixture.h"
+#include "symboltable.h"
 
 namespace ticker_hostsim_test {
 
@@ -181,6 +183,32 @@ TEST_F(TickerHostSimTest, WithoutTheServerTheRefusedRequestIsNotOutstanding) {
   EXPECT_EQ(p->GetArticle().GetCount(), 0);
 }
 
+TEST_F(TickerHostSimTest, AGroupOfThreeIsOneRequestAndRotatesWrapping) {
+  std::filesystem::create_directories(folder_->File("Data/InterestGroup"));
+  CPtrArray rows;
+  for (const char* code : {"cu2701", "m2705", "IF2703"}) {
+    auto* pItem = new INTEREST_ITEM{0, 0, CCodeTableMan::GetCodeRecord(code)};
+    ASSERT_NE(pItem->pCode, nullptr) << code;
+    rows.Add(pItem);
+  }
+  ASSERT_EQ(CInterestCodeMan::MakeGroupHTS("demo", &rows, TRUE), 1);
+  CInterestBarParent* p = MakeBar("INTEREST_SelectJongmok=1\nINTEREST_GROUP=demo\n");
+  EXPECT_EQ(p->GetOutstanding(), 1) << "one request for the three";
+  ASSERT_TRUE(PumpUntil([&] { return p->GetRegisteredCount() == 3; }));
+  EXPECT_EQ(p->GetArticle().GetCount(), 3);
+  const std::string log = Log();
+  const size_t first = log.find("TR 1110 result 0");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find("TR 1110", first + 1), std::string::npos) << "a single request answered the three";
+  EXPECT_TRUE(p->IsRotating());
+  std::vector<std::string> shown{std::string(p->GetInnerBar()->GetQuote().GetCode())};
+  for (int i = 0; i < 3; ++i) {
+    p->SendMessage(WM_TIMER, kTickerRotateTimer, 0);
+    shown.push_back(std::string(p->GetInnerBar()->GetQuote().GetCode()));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"cu2701", "m2705", "IF2703", "cu2701"}));
+}
+
 TEST_F(TickerHostSimTest, AfterTheServerWentTheErrorReplyEndsTheRequest) {
   server_.Stop();
   ASSERT_TRUE(PumpUntil([&] { return states_.states.size() >= 2; })) << "the loss is reported";
@@ -282,6 +310,29 @@ TEST_F(TickerExchangeTest, ATickOfTheExchangeChangesTheShownPrice) {
   EXPECT_EQ(std::string(shown.GetCode()), "cu2701");
   EXPECT_GT(shown.m_dPrice, 0);
   EXPECT_EQ(p->GetArticle().GetAt(0)->m_dPrice, shown.m_dPrice);
+}
+
+TEST_F(TickerExchangeTest, AHiddenBarShowsTheNewestQuoteOnlyOnceShown) {
+  CInterestBarParent* p = MakeBar("INTEREST_SelectJongmok=0\nINTEREST_Jongmok=cu2701\n");
+  ASSERT_TRUE(PumpUntil([&] { return p->GetRegisteredCount() == 1; }));
+  PumpUntil([] { return false; }, 300);
+  const CStockData& shown = p->GetInnerBar()->GetQuote();
+  // The first update after the registration is its own kind; one tick past it.
+  for (int i = 0; i < 40 && shown.m_nSource != ticker::kSourceRealtime; ++i) {
+    ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
+    PumpUntil([&] { return shown.m_nSource == ticker::kSourceRealtime; }, 300);
+  }
+  ASSERT_EQ(shown.m_nSource, ticker::kSourceRealtime);
+  host_.ShowWindow(SW_HIDE);
+  const double before = shown.m_dPrice;
+  const uint32_t beforeTime = shown.m_nTime;
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
+  PumpUntil([] { return false; }, 500);
+  EXPECT_EQ(shown.m_dPrice, before) << "nothing is applied while hidden";
+  EXPECT_EQ(shown.m_nTime, beforeTime);
+  host_.ShowWindow(SW_SHOW);
+  ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);  // the next notice finds the bar shown
+  EXPECT_TRUE(PumpUntil([&] { return shown.m_nTime != beforeTime; }, 3000)) << "the newest is shown";
 }
 
 }  // namespace ticker_hostsim_test
