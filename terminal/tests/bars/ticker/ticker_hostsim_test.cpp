@@ -11,8 +11,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bars/ticker/ticker_bars.h"
+#include "basekit/window_messages.h"
 #include "core/connection/poll_routing.h"
 #include "core/mainframe/mainframe.h"
 #include "ctpexchange.h"
@@ -24,6 +26,7 @@
 #include "support/mainframe_fixture.h"
 #include "support/realtime_fixture.h"
 #include "symboltable.h"
+#include "tablekit/layer.h"
 
 namespace ticker_hostsim_test {
 
@@ -70,13 +73,44 @@ std::string Field(const std::string& text, size_t n) {
   return s;
 }
 
+// The real frame, keeping what its screen openings were given; the opening itself is
+// the frame's and answered here.
+class OpeningFrame : public termtest::NoGreeksFrame {
+ public:
+  struct Opening {
+    WPARAM nScreen = 0;
+    int nLinkType = 0;
+    std::string code;
+    int nValue50 = 0;
+  };
+  std::vector<Opening> openings;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIV_OPEN_SCREEN) {
+      Opening o;
+      o.nScreen = wParam;
+      if (const auto* d = reinterpret_cast<const SCREEN_LINK_DETAIL*>(lParam); d != nullptr) {
+        o.nLinkType = d->nLinkType;
+        if (d->pRecord != nullptr) {
+          o.code.assign(d->pRecord->szCode, sizeof d->pRecord->szCode);
+          o.nValue50 = d->pRecord->nValue50;
+        }
+      }
+      openings.push_back(o);
+      return 7;
+    }
+    return NoGreeksFrame::WindowProc(message, wParam, lParam);
+  }
+};
+
 class TickerHostSimTest : public termtest::MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
     if (HasFatalFailure()) return;
     rttest::LoadDemoSymbols(folder_->Path());
-    frame_ = new termtest::NoGreeksFrame;
+    frame_ = new OpeningFrame;
     Load(frame_);
     oldMain_ = AfxGetApp()->m_pMainWnd;
     AfxGetApp()->m_pMainWnd = frame_;
@@ -147,7 +181,7 @@ class TickerHostSimTest : public termtest::MainFrameTest {
     return ss.str();
   }
 
-  termtest::NoGreeksFrame* frame_ = nullptr;
+  OpeningFrame* frame_ = nullptr;
   CWnd* oldMain_ = nullptr;
   CONNECTION_ENTRY* entry_ = nullptr;
   hostsim::HostSimProcess server_;
@@ -181,6 +215,19 @@ TEST_F(TickerHostSimTest, WithoutTheServerTheRefusedRequestIsNotOutstanding) {
   CInterestBarParent* p = MakeBar("INTEREST_SelectJongmok=0\nINTEREST_Jongmok=cu2701\n");
   EXPECT_EQ(p->GetOutstanding(), 0) << "a request the frame refuses counts as failed at once";
   EXPECT_EQ(p->GetArticle().GetCount(), 0);
+}
+
+TEST_F(TickerHostSimTest, AClickOpensTheClickScreenWithTheSymbolLink) {
+  CInterestBarParent* p = MakeBar("INTEREST_SelectJongmok=0\nINTEREST_Jongmok=cu2701\nINTEREST_Screen=1101\n");
+  ASSERT_TRUE(PumpUntil([&] { return p->GetArticle().GetCount() == 1; }));
+  p->GetInnerBar()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  PumpUntil([&] { return !frame_->openings.empty(); }, 2000);
+  ASSERT_EQ(frame_->openings.size(), 1u) << "the frame's request 1038 opens the screen";
+  const OpeningFrame::Opening& o = frame_->openings[0];
+  EXPECT_EQ(o.nScreen, 1101u);
+  EXPECT_EQ(o.nLinkType, ticker::kLinkTypeSymbol) << "the link detail reaches the opening whole";
+  EXPECT_EQ(o.code, "cu2701" + std::string(25, ' '));
+  EXPECT_EQ(o.nValue50, 50);
 }
 
 TEST_F(TickerHostSimTest, AGroupOfThreeIsOneRequestAndRotatesWrapping) {
