@@ -282,6 +282,43 @@ TEST_F(TickerBarsTest, MaskChoosesTheItemsAndSkinTheColours) {
   EXPECT_EQ(ticker::BarColorsOf(9).back, ticker::BarColorsOf(0).back);
 }
 
+// The list button shows the list right-aligned with the bar, above it with a gap of 5
+// when there is room, else just below it; losing activation hides it.
+TEST_F(TickerBarsTest, TheListOpensAboveTheBarOrBelowItNearTheTop) {
+  ProbeBar* p = Make("INTEREST_SelectJongmok=5\nINTEREST_ExchangeCode=SHFE\n");
+  Deliver(Reply(1111, {Row(292, "SHFE", "cu2701", "100", "0930000000"), Row(292, "SHFE", "cu2702", "200", "0930000000")}));
+  CTickerJongmokGrid* list = p->GetSymbolList();
+  ASSERT_NE(list, nullptr);
+  CRect rcList;
+  list->GetWindowRect(&rcList);
+  const int h = rcList.Height();
+  ASSERT_GT(h, 0);
+  struct Case {
+    int hostTop;
+    bool above;
+  } const cases[] = {{600, true}, {0, false}, {h - 18, false}, {h - 17, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hostTop);
+    list->ShowWindow(SW_HIDE);
+    host_.MoveWindow(30, c.hostTop, 400, 18);
+    p->GetInnerBar()->GetListButton()->SendMessage(BM_CLICK, 0, 0);
+    platform::test::PumpMessages();
+    ASSERT_TRUE(list->IsWindowVisible());
+    CRect rcBar, rc;
+    p->GetWindowRect(&rcBar);
+    list->GetWindowRect(&rc);
+    EXPECT_EQ(rc.Height(), h) << "the list keeps its size";
+    EXPECT_EQ(rc.right, rcBar.right);
+    if (c.above)
+      EXPECT_EQ(rc.bottom, rcBar.top - 5);
+    else
+      EXPECT_EQ(rc.top, rcBar.bottom + 1);
+  }
+  EXPECT_EQ(list->GetShownRows(), 2);
+  list->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_FALSE(list->IsWindowVisible());
+}
+
 // The pop-up list on the grid: one row per quote with its colour and rise/fall mark, the
 // code in the hidden column, the flash of a real-time update and its reset, the heading,
 // the sizing of the first column and the skin's background.
