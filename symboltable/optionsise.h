@@ -32,9 +32,10 @@ struct RT_TICK {
   char szLow[16];
   char szVolume[10];
   char szTurnover[15];
-  char szReserved1[25];
+  char szTickVolume[10];     // volume of the last tick
+  char szTickTurnover[15];   // turnover of the last tick
   char szOpenInt[10];
-  char szReserved2[10];
+  char szOpenIntChange[10];  // open-interest change of the last tick
   char szClose[16];
   char szUpper[16];
   char szLower[16];
@@ -123,7 +124,10 @@ static_assert(offsetof(RT_TICK, szPrice) == 91);
 static_assert(offsetof(RT_TICK, szPrevOpenInt) == 139);
 static_assert(offsetof(RT_TICK, szOpen) == 149);
 static_assert(offsetof(RT_TICK, szVolume) == 197);
+static_assert(offsetof(RT_TICK, szTickVolume) == 222);
+static_assert(offsetof(RT_TICK, szTickTurnover) == 232);
 static_assert(offsetof(RT_TICK, szOpenInt) == 247);
+static_assert(offsetof(RT_TICK, szOpenIntChange) == 257);
 static_assert(offsetof(RT_TICK, szClose) == 267);
 static_assert(offsetof(RT_TICK, szUpper) == 283);
 static_assert(offsetof(RT_TICK, szBid1) == 347);

@@ -121,10 +121,10 @@ void BuildTick(const AUTOUPDATE_CODEINFO* pInfo, const CThostFtdcDepthMarketData
   PutPrice(pOut->szLow, 16, q->LowestPrice, d);
   PutInt(pOut->szVolume, 10, q->Volume);
   PutPrice(pOut->szTurnover, 15, q->Turnover, 0);
-  PutInt(termrt::TickVolumeField(*pOut), 10, s.nTradeVolume);
-  PutPrice(termrt::TickTurnoverField(*pOut), 15, s.dTradeTurnover, 0);
+  PutInt(pOut->szTickVolume, 10, s.nTradeVolume);
+  PutPrice(pOut->szTickTurnover, 15, s.dTradeTurnover, 0);
   PutPrice(pOut->szOpenInt, 10, q->OpenInterest, 0);
-  PutPrice(termrt::OpenInterestChangeField(*pOut), 10, s.dOpenInterestChange, 0);
+  PutPrice(pOut->szOpenIntChange, 10, s.dOpenInterestChange, 0);
   PutPrice(pOut->szClose, 16, q->ClosePrice, d);
   PutPrice(pOut->szUpper, 16, q->UpperLimitPrice, d);
   PutPrice(pOut->szLower, 16, q->LowerLimitPrice, d);

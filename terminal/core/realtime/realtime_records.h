@@ -14,9 +14,7 @@ class CAutoUpdateCodeMemInfoMan;
 
 // RT_TICK (kinds 50000, 50002) and RT_HOKA (50001) are the symbol master's records; the
 // symbol pointer is a real pointer, so the fields after it sit 4 bytes later than in a
-// 32-bit build. Text fields are left-aligned, blank-filled and not terminated. The tick's
-// reserved runs hold the tick volume (10) and tick turnover (15), and the open-interest
-// change (10).
+// 32-bit build. Text fields are left-aligned, blank-filled and not terminated.
 #pragma pack(push, 1)
 
 // Kind 50003 (price limits).
@@ -39,8 +37,9 @@ static_assert(offsetof(RT_TICK, szPrevClose) == 123);
 static_assert(offsetof(RT_TICK, szHigh) == 165);
 static_assert(offsetof(RT_TICK, szLow) == 181);
 static_assert(offsetof(RT_TICK, szTurnover) == 207);
-static_assert(offsetof(RT_TICK, szReserved1) == 222 && sizeof(RT_TICK::szReserved1) == 10 + 15);
-static_assert(offsetof(RT_TICK, szReserved2) == 257 && sizeof(RT_TICK::szReserved2) == 10);
+static_assert(offsetof(RT_TICK, szTickVolume) == 222 && sizeof(RT_TICK::szTickVolume) == 10);
+static_assert(offsetof(RT_TICK, szTickTurnover) == 232 && sizeof(RT_TICK::szTickTurnover) == 15);
+static_assert(offsetof(RT_TICK, szOpenIntChange) == 257 && sizeof(RT_TICK::szOpenIntChange) == 10);
 static_assert(offsetof(RT_TICK, szLower) == 299);
 static_assert(offsetof(RT_TICK, szPrevDelta) == 315);
 static_assert(offsetof(RT_TICK, szCurDelta) == 331);
@@ -66,13 +65,6 @@ static_assert(offsetof(RT_EXTRA, dUpperLimit) == 66);
 static_assert(offsetof(RT_EXTRA, dLowerLimit) == 74);
 static_assert(offsetof(RT_EXTRA, pCodeTable) == 82);
 static_assert(sizeof(RT_EXTRA) == 82 + sizeof(void*));
-
-namespace termrt {
-// The named runs inside the tick's reserved fields.
-inline char* TickVolumeField(RT_TICK& t) { return t.szReserved1; }          // 10
-inline char* TickTurnoverField(RT_TICK& t) { return t.szReserved1 + 10; }   // 15
-inline char* OpenInterestChangeField(RT_TICK& t) { return t.szReserved2; }  // 10
-}  // namespace termrt
 
 // The head handed to a receiver is basekit's RT_PUSH; its length counts the head's four
 // integers and the body.

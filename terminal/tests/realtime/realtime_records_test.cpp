@@ -110,9 +110,9 @@ TEST_F(RtFrameTest, UpdatesBecomeTickBookAndLimitRecordsInOrder) {
   Push(q);
   ASSERT_EQ(rcv.Kinds(), (std::vector<int>{TIV_PUSH_TICK, TIV_PUSH_HOKA}));
   const RT_TICK& t2 = rcv.got[0].As<RT_TICK>();
-  EXPECT_EQ(Trim(t2.szReserved1, 10), "5");                  // tick volume
-  EXPECT_EQ(Trim(t2.szReserved1 + 10, 15), std::to_string(15 * 104 * 5 - 5100));  // tick turnover
-  EXPECT_EQ(Trim(t2.szReserved2, 10), "0");                  // open-interest change
+  EXPECT_EQ(Trim(t2.szTickVolume, 10), "5");                  // tick volume
+  EXPECT_EQ(Trim(t2.szTickTurnover, 15), std::to_string(15 * 104 * 5 - 5100));  // tick turnover
+  EXPECT_EQ(Trim(t2.szOpenIntChange, 10), "0");                  // open-interest change
   EXPECT_EQ(Trim(t2.szBid1, 16), "103");
   EXPECT_EQ(Trim(t2.szAskVol1, 10), "6");
   EXPECT_EQ(Trim(t2.szTotal1, 10), "6");   // ask levels with a price
