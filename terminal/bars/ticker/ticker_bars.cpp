@@ -184,7 +184,6 @@ BOOL CTickerJongmokGrid::Create(CWnd* pParent, int left, int top, int right, int
   }
   g.SetUserSizingMode(0);
   for (int i = 0; i < 5; ++i) g.AddBitmap(kMarkBitmaps[i], i + 1);
-  g.InitialGrid(0, -10);
   return TRUE;
 }
 
@@ -242,7 +241,7 @@ void CTickerJongmokGrid::FillRow(int nRow, const CStockData& rec, COLORREF back)
     g.GetCell(col, nRow, &cell);
     cell.SetText(text);
     cell.SetAlignment(static_cast<short>(align));
-    if (signColour) cell.SetTextColor(clr);
+    cell.SetTextColor(signColour ? clr : kListText);
     if (back != CLR_NONE) cell.SetBackColor(back);
     g.SetCell(col, nRow, &cell);
   };

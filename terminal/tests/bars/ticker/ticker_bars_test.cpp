@@ -332,6 +332,7 @@ TEST_F(TickerBarsTest, SymbolListIsAGridWithMarksAndUpdateFlash) {
   EXPECT_EQ(g->GetColWidth(4), 0) << "the code column is hidden";
   for (int i = 0; i < 5; ++i) ASSERT_NE(g->GetBitmap(i), nullptr) << "mark " << i;
   EXPECT_EQ(g->GetBitmapDrawROPMode(), 0x008800C6u);
+  EXPECT_EQ(list.GetShownRows(), 10) << "made with ten empty rows";
 
   const TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
   struct Case {
@@ -369,6 +370,8 @@ TEST_F(TickerBarsTest, SymbolListIsAGridWithMarksAndUpdateFlash) {
     SCOPED_TRACE(c.code);
     CUGCell cell;
     EXPECT_EQ(std::string(g->QuickGetText(0, r)), std::string("N_") + c.code);
+    g->GetCell(0, r, &cell);
+    EXPECT_EQ(cell.GetTextColor(), RGB(0x43, 0x43, 0x43));
     EXPECT_EQ(std::string(g->QuickGetText(1, r)), "71,010");
     g->GetCell(1, r, &cell);
     EXPECT_EQ(cell.GetTextColor(), c.colour);
