@@ -61,6 +61,8 @@ class TERMINAL_API CQNSettingDlg : public CDialog {
   CSetupBase* GetBasePage() const { return m_pBase.get(); }
   CSetupTicker* GetTickerPage() const { return m_pTicker.get(); }
 
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
   void ShowPage();
   void CollectPages();
   void ApplyNow();
@@ -69,7 +71,6 @@ class TERMINAL_API CQNSettingDlg : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;

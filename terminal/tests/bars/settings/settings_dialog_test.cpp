@@ -181,6 +181,20 @@ TEST_F(SettingsDialogTest, ApplyThenCancelRestoresAndOKSaves) {
   });
   EXPECT_EQ(frame_->m_SetupInfo.SecTime, 9);
   EXPECT_NE(User("SetBaseFile.ini").find("SecTime=9\r\n"), std::string::npos);
+
+  // Esc is a Cancel: the edit is dropped.
+  EXPECT_EQ(Open(WM_TIV_OPEN_SETTINGS, 0, [&](CQNSettingDlg& d) {
+              d.GetBasePage()->SetDlgItemText(kBaseLockMinutes, "44");
+              MSG msg{};
+              msg.hwnd = d.GetSafeHwnd();
+              msg.message = WM_KEYDOWN;
+              msg.wParam = VK_ESCAPE;
+              d.PreTranslateMessage(&msg);
+              platform::test::PumpMessages();
+              EXPECT_FALSE(d.ContinueModal());
+            }),
+            0);
+  EXPECT_EQ(frame_->m_SetupInfo.SecTime, 9);
 }
 
 TEST_F(SettingsDialogTest, TheTickerMessageOpensItsPageOnTheCell) {

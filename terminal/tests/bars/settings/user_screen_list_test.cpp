@@ -472,4 +472,49 @@ TEST_F(UserScreenListTest, AFailedSaveKeepsTheFileAndTheDialog) {
   }
 }
 
+// Command 33098 of the main frame runs the dialog; 关闭 saves and the frame rebuilds its
+// menu buttons.
+void CALLBACK CloseList(HWND, UINT, UINT_PTR nTimer, DWORD) {
+  auto* pDlg = dynamic_cast<CUserScreenListDlg*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+  if (pDlg == nullptr || !pDlg->IsWindowVisible()) return;
+  ::KillTimer(nullptr, nTimer);
+  EXPECT_EQ(pDlg->List().GetItemCount(), 20);
+  pDlg->SendMessage(WM_COMMAND, kUserScreenClose);
+  if (pDlg->ContinueModal()) pDlg->SendMessage(WM_COMMAND, IDCANCEL);
+}
+
+class BoxFrame : public termtest::NoGreeksFrame {
+ public:
+  std::vector<std::string> boxes;
+  int builds = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIV_SHOW_MESSAGE && wParam != 0) {
+      const auto* pInfo = reinterpret_cast<const SCREEN_MSGBOX_INFO*>(wParam);
+      boxes.emplace_back(pInfo->lpszText != nullptr ? pInfo->lpszText : std::to_string(pInfo->nStringID));
+      return IDOK;
+    }
+    if (message == WM_TIV_BUILD_MENU_BUTTONS) ++builds;
+    return NoGreeksFrame::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(UserScreenListTest, TheFrameRunsItForItsCommand) {
+  auto* pFrame = new BoxFrame;
+  Load(pFrame);
+  AfxGetApp()->m_pMainWnd = pFrame;
+  platform::test::PumpMessages();  // the frame's own start (its menu load) is done
+  LoadTable(FullTable({{4, "四"}}));
+  fs::remove(folder_->File("Table/makeusermenu.tbl"));
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &CloseList);
+  pFrame->SendMessage(WM_COMMAND, 33098, 0);
+  ::KillTimer(nullptr, timer);
+  EXPECT_EQ(pFrame->boxes, std::vector<std::string>{});
+  EXPECT_EQ(pFrame->builds, 1);
+  ASSERT_TRUE(folder_->Exists("Table/makeusermenu.tbl"));
+  ASSERT_EQ(CMainMenuMan::LoadMakeUserMenu(), 1);
+  EXPECT_EQ(Name(Table()[4]), "四");
+}
+
 }  // namespace user_screen_list_test
