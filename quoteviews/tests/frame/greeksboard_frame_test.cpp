@@ -1,0 +1,231 @@
+// The library's screen in the connected terminal: the real main frame with its data-server
+// connection to hostsim (a process on loopback) routes the greeks board's TR 1130 requests
+// and their answers, and the board shows what the server answered.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "basekit/convert.h"
+#include "basekit/window_messages.h"
+#include "codetables.h"
+#include "core/mainframe/mainframe.h"
+#include "gateway/tivsvrport.h"
+#include "hostsim_fixture.h"
+#include "instruments.h"
+#include "platform/testing/capture.h"
+#include "quoteviews.h"
+#include "support/mainframe_fixture.h"
+#include "symboltable.h"
+
+namespace {
+
+bool PumpUntil(const std::function<bool()>& done, int limitMs = 10000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  for (;;) {
+    MSG m;
+    while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&m);
+      ::DispatchMessage(&m);
+    }
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+std::string Field(const std::string& text, size_t n) {
+  std::string s = text.substr(0, n);
+  s.resize(n, ' ');
+  return s;
+}
+
+// Connection states and the data replies the test asks for itself.
+class ReplyWnd : public CWnd {
+ public:
+  std::vector<int> states;
+  std::vector<std::string> bodies;
+  int replies = 0;
+  ReplyWnd() { CreateEx(0, AfxRegisterWndClass(0), "replies", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr); }
+  ~ReplyWnd() override {
+    if (::IsWindow(m_hWnd)) DestroyWindow();
+  }
+
+ protected:
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (nMsg == WM_TIV_CONNECTION_STATE) {
+      states.push_back(static_cast<int>(wParam));
+      return 1;
+    }
+    if (nMsg == WM_TIV_RCV_DATA) {
+      ++replies;
+      const auto* head = reinterpret_cast<const DATA_RCVHEADER*>(lParam);
+      if (head != nullptr && head->nResult == 0 && head->nTrCode == 1130)
+        bodies.emplace_back(reinterpret_cast<const char*>(head) + sizeof(DATA_RCVHEADER), static_cast<size_t>(wParam));
+      return 0;
+    }
+    return CWnd::WindowProc(nMsg, wParam, lParam);
+  }
+};
+
+class GreeksBoardFrameTest : public termtest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    if (HasFatalFailure()) return;
+    set_ = instruments::LoadInstrumentSet(instruments::DefaultDataDir());
+    instruments::WriteCodeTables(set_, folder_->Path());
+    ASSERT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1);
+    frame_ = new CMainFrame;
+    Load(frame_);
+    oldMain_ = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = frame_;
+    AfxSocketInit();
+    hostsim::HostSimOptions o;
+    o.logPath = folder_->File("hostsim.log");
+    ASSERT_TRUE(server_.Start(o)) << server_.error();
+    Connect();
+    host_.CreateEx(0, AfxRegisterWndClass(0), "screen host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 420,
+                   340, nullptr, nullptr, nullptr);
+  }
+  void TearDown() override {
+    if (screen_ != nullptr && ::IsWindow(screen_->GetSafeHwnd())) screen_->DestroyWindow();
+    host_.DestroyWindow();
+    if (entry_ != nullptr && entry_->GetThread() != nullptr) {
+      entry_->GetThread()->CloseSocket();
+      EXPECT_TRUE(PumpUntil([&] { return entry_->GetThread() == nullptr; }));
+    }
+    PumpUntil([] { return false; }, 50);
+    if (AfxGetApp()) AfxGetApp()->m_pMainWnd = oldMain_;
+    MainFrameTest::TearDown();
+    server_.Stop();
+    CCodeTableMan::ResetCodeTableOnMemory();
+  }
+  void Connect() {
+    entry_ = new CONNECTION_ENTRY;
+    entry_->nKind = CONN_KIND_TIVSVR;
+    entry_->nState = CONN_STARTING;
+    auto* thread = new CCommRcvDataManTivSvrThread(CONN_KIND_TIVSVR, 0);
+    entry_->pThread = thread;
+    thread->SetNetworkInfo(entry_, entry_->ThreadSlot());
+    thread->InitializeCriticalSec();
+    thread->SetThreadParams(new RcvDataBuffManParam{nullptr, 1});
+    ASSERT_EQ(thread->Connect("127.0.0.1", UINT(server_.dataPort()), replies_.GetSafeHwnd(),
+                              WM_TIV_CONNECTION_STATE, WM_TIV_NETWORK_ERROR),
+              1);
+    frame_->m_ConnList.Add(entry_);
+    ASSERT_TRUE(thread->CreateThread());
+    ASSERT_TRUE(PumpUntil([&] { return !replies_.states.empty(); }));
+    entry_->nState = CONN_CONNECTED;
+    frame_->StartPollTimer();
+    const std::string body = Field("9999", 10) + Field("demo01", 15) + Field("127.000.000.001", 20) + "C";
+    DATA_REQRECORD rec;
+    rec.hdr.Init();
+    rec.hdr.nTrCode = 501;
+    std::memcpy(rec.hdr.szReqTag, "LOGIN", 5);
+    rec.pInData = const_cast<char*>(body.data());
+    RAW_REQUEST_INFO info{&replies_, int(body.size())};
+    ASSERT_EQ(frame_->SendMessage(WM_TIV_REQUEST_DATA_RAW, reinterpret_cast<WPARAM>(&info),
+                                  reinterpret_cast<LPARAM>(&rec)),
+              1);
+    ASSERT_TRUE(PumpUntil([&] { return replies_.replies > 0; }));
+  }
+  // A demo option whose underlying future is in the code table.
+  CODE_TABLE* DemoOption() {
+    for (const instruments::Instrument& in : set_.instruments) {
+      if (!in.IsOption()) continue;
+      CODE_TABLE* o = CCodeTableMan::GetCodeRecord(in.code.c_str(), 1);
+      if (o == nullptr || o->cInstKind != '6') continue;
+      const CString und(o->szUnderlyingCode, static_cast<int>(::strnlen(o->szUnderlyingCode, 31)));
+      if (CCodeTableMan::GetCodeRecord(CString(und).Trim(), 1) != nullptr) return o;
+    }
+    return nullptr;
+  }
+  // The test's own TR 1130 of a symbol, through the frame.
+  std::string Snapshot(const CODE_TABLE* code) {
+    char key[40];
+    std::memset(key, ' ', 9);
+    std::memcpy(key, code->szExchangeId, ::strnlen(code->szExchangeId, 9));
+    std::memcpy(key + 9, code->szCode, 31);
+    DATA_REQRECORD rec;
+    rec.hdr.Init();
+    rec.hdr.nTrCode = 1130;
+    rec.pInData = key;
+    const size_t before = replies_.bodies.size();
+    frame_->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(replies_.GetSafeHwnd()),
+                        reinterpret_cast<LPARAM>(&rec));
+    if (!PumpUntil([&] { return replies_.bodies.size() > before; })) return std::string();
+    return replies_.bodies.back();
+  }
+
+  instruments::InstrumentSet set_;
+  CMainFrame* frame_ = nullptr;
+  CWnd* oldMain_ = nullptr;
+  CONNECTION_ENTRY* entry_ = nullptr;
+  hostsim::HostSimProcess server_;
+  ReplyWnd replies_;
+  CWnd host_;
+  CQuoteviewsScript* screen_ = nullptr;
+};
+
+TEST_F(GreeksBoardFrameTest, ScreenShowsTheServersSnapshotOfADemoOption) {
+  CODE_TABLE* option = DemoOption();
+  ASSERT_NE(option, nullptr) << "the demo instruments hold an option on a listed future";
+  char path[1024] = {};
+  ASSERT_GT(::GetModuleFileName(::GetModuleHandle("quoteviews"), path, sizeof path), 0u);
+  HMODULE module = ::LoadLibrary(path);
+  ASSERT_NE(module, nullptr);
+  auto create =
+      reinterpret_cast<PFN_CREATEDLLSCREEN>(reinterpret_cast<void*>(::GetProcAddress(module, "CreateDLLScreen")));
+  ASSERT_NE(create, nullptr);
+  screen_ = dynamic_cast<CQuoteviewsScript*>(create(&host_, CRect(), nullptr, "greeks", CSize(420, 340)));
+  ASSERT_NE(screen_, nullptr);
+  COptGreeksGrid* board = screen_->GetGreeksGrid();
+  ASSERT_NE(board, nullptr);
+
+  char key[41];
+  std::snprintf(key, sizeof key, "%-9.9s%-31.31s", CString(option->szExchangeId, 9).Trim().GetString(),
+                option->szCode);
+  screen_->OnDLLScrnChangeCode(key);
+  ASSERT_EQ(board->GetOption(), option);
+  ASSERT_NE(board->GetUnderlying(), nullptr);
+  auto text = [&](int c, LONG r) { return std::string(board->QuickGetText(c, r)); };
+  ASSERT_TRUE(PumpUntil([&] { return !text(1, 1).empty() && !text(1, 0).empty() && text(1, 0) != "-"; }))
+      << "both answers reach the board through the frame";
+
+  // The quote cells of the option and the underlying's row are filled.
+  for (LONG r = 0; r <= 5; ++r)
+    for (int c : {1, 3}) EXPECT_FALSE(text(c, r).empty()) << c << "," << r;
+  EXPECT_FALSE(text(2, 0).empty());
+  EXPECT_FALSE(text(3, 6).empty());
+  EXPECT_FALSE(text(1, 12).empty());
+  EXPECT_FALSE(text(3, 12).empty());
+
+  // They are the server's answer.
+  const std::string mine = Snapshot(option);
+  ASSERT_GE(mine.size(), 247u);
+  EXPECT_EQ(text(1, 5), std::string(ConvComma(CString(mine.substr(83, 10).c_str()).Trim(), 0)));
+  EXPECT_EQ(text(3, 1), std::string(ConvComma(CString(mine.substr(73, 10).c_str()).Trim(), 0)));
+  const std::string und = Snapshot(board->GetUnderlying());
+  ASSERT_GE(und.size(), 247u);
+  EXPECT_EQ(text(1, 0), std::string(ConvComma(const_cast<char*>(und.data() + 40), 16, 0)));
+
+  const char* dir = std::getenv("QUOTEVIEWS_SCREENSHOT_DIR");
+  const std::string folder = dir != nullptr ? dir : QUOTEVIEWS_SCREENSHOT_DIR;
+  std::filesystem::create_directories(folder);
+  PumpUntil([] { return false; }, 100);
+  CRect rc;
+  host_.GetWindowRect(&rc);
+  EXPECT_TRUE(platform::test::CaptureScreenToPng(folder + "/quote-greeks-board.png", &rc));
+  screen_->DestroyWindow();
+  screen_ = nullptr;
+  ::FreeLibrary(module);
+}
+
+}  // namespace
