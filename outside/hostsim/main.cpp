@@ -17,6 +17,7 @@
 #include "faults.h"
 #include "platform/atomicfile.h"
 #include "instruments.h"
+#include "livefeed.h"
 #include "market.h"
 #include "server.h"
 #include "transactions.h"
@@ -46,7 +47,7 @@ void Usage() {
                "               [--users FILE] [--instruments DIR] [--date YYYYMMDD]\n"
                "               [--clock YYYYMMDDHHMMSS] [--faults FILE] [--ports-file FILE] [--log FILE|-]\n"
                "               [--update-port N] [--update-tls-port N] [--update-files DIR] [--tls-dir DIR]\n"
-               "               [--update-block N]\n"
+               "               [--update-block N] [--md-front tcp://HOST:PORT]\n"
                "  ports: 0 picks a free port, -1 opens none (defaults: data 7800, sim 7900, control 0,\n"
                "         update 7890, update TLS 7891)\n");
 }
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
   std::string dir = ProgramDir();
   std::string usersPath = dir + "/demo/hostsim/users.ini";
   std::string dataDir;
-  std::string faultsPath, portsFile, logPath = "-";
+  std::string faultsPath, portsFile, logPath = "-", mdFront;
   hostsim::UpdateServerOptions update;
   update.filesDir = dir + "/demo/hostsim/update";
   update.tlsDir = dir + "/demo/hostsim";
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     else if (arg == "--faults") faultsPath = value();
     else if (arg == "--ports-file") portsFile = value();
     else if (arg == "--log") logPath = value();
+    else if (arg == "--md-front") mdFront = value();
     else if (arg == "--date" || arg == "--clock") {
       const char* text = value();
       long long v = 0;
@@ -166,6 +168,14 @@ int main(int argc, char** argv) {
   }
   hostsim::MarketData market(*set, int(date));
   hostsim::Transactions transactions(market, users, serverClock);
+  // With the simulated exchange's market-data front, quotes and trades are answered live.
+  hostsim::LiveQuotes live(market);
+  std::unique_ptr<hostsim::LiveFeed> feed;
+  if (!mdFront.empty()) {
+    feed = std::make_unique<hostsim::LiveFeed>(live, *set, mdFront);
+    transactions.SetLive(&live);
+    feed->Start();
+  }
   hostsim::UpdateServer updateServer(update, users, faults, log);
   options.extraPorts = [&] {
     return "update=" + std::to_string(updateServer.plainPort()) + " tls=" + std::to_string(updateServer.tlsPort());
@@ -208,6 +218,7 @@ int main(int argc, char** argv) {
   server.Run();
   g_server = nullptr;
   updateServer.Stop();
+  if (feed) feed->Stop();
   if (logFile != stderr) std::fclose(logFile);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "livefeed.h"
 #include "record.h"
 #include "wire.h"
 
@@ -591,8 +592,14 @@ Answer Transactions::MinuteCloses(Session&, std::string_view req) {
 // +108 sign, +109 change (16), +125 change rate (16), +145 previous close (16), +161 open,
 // +177 high, +193 low, +209 previous settlement, +225 upper limit, +241 lower limit (16 each),
 // +257 volume (10), +267 open interest (10), +277 turnover (16), +293 time (10).
+const Quote* Transactions::Current(const Quote* q, Quote* scratch) const {
+  if (q == nullptr || live_ == nullptr || !live_->Latest(q->inst->code, scratch)) return q;
+  return scratch;
+}
+
 Answer Transactions::Summary(Session&, std::string_view req) {
-  const Quote* q = FindKey(req.substr(0, 9), req.substr(9, 31));
+  Quote scratch;
+  const Quote* q = Current(FindKey(req.substr(0, 9), req.substr(9, 31)), &scratch);
   if (!q) return UnknownSymbol(FieldText(req.substr(9, 31)));
   const int d = q->decimals;
   Record r(303);
@@ -625,7 +632,8 @@ Answer Transactions::Quotes(Session&, std::string_view req) {
   int found = 0;
   for (long long i = 0; i < n; ++i) {
     std::string_view item = req.substr(5 + 40 * size_t(i), 40);
-    if (const Quote* q = FindKey(item.substr(0, 9), item.substr(9, 31))) {
+    Quote scratch;
+    if (const Quote* q = Current(FindKey(item.substr(0, 9), item.substr(9, 31)), &scratch)) {
       records += QuoteRecord(*q);
       ++found;
     }
@@ -641,7 +649,10 @@ Answer Transactions::ExchangeQuotes(Session&, std::string_view req) {
   std::vector<const Quote*> quotes = market_.OfExchange(exchange);
   if (quotes.empty()) return Fail(kResultNoData, "没有数据: 交易所 " + exchange);
   std::string body = Digits(static_cast<long long>(quotes.size()), 5);
-  for (const Quote* q : quotes) body += QuoteRecord(*q).substr(0, 292);
+  for (const Quote* q : quotes) {
+    Quote scratch;
+    body += QuoteRecord(*Current(q, &scratch)).substr(0, 292);
+  }
   return Ok(std::move(body));
 }
 
@@ -680,9 +691,15 @@ std::string PageHead(const Quote& q, size_t rows, size_t next, bool more) {
 // +27 change (16), +43 change rate (16), +59 volume (10), +69 tick volume (10), +79
 // direction ('1' up, '2' down).
 Answer Transactions::TickList(Session&, std::string_view req) {
-  const Quote* q = FindKey(req.substr(0, 9), req.substr(9, 31));
+  Quote scratch;
+  const Quote* fixture = FindKey(req.substr(0, 9), req.substr(9, 31));
+  const Quote* q = Current(fixture, &scratch);
   if (!q) return UnknownSymbol(FieldText(req.substr(9, 31)));
-  std::vector<Tick> ticks = market_.Ticks(*q);
+  // The trades seen live come first, newest first; the fixture's older ones page on.
+  std::vector<Tick> ticks = live_ != nullptr ? live_->Trades(q->inst->code) : std::vector<Tick>();
+  for (const Tick& t : market_.Ticks(*fixture))
+    if (ticks.empty() || t.date < ticks.back().date || (t.date == ticks.back().date && t.time < ticks.back().time))
+      ticks.push_back(t);
   Page page = ReadPage(req);
   size_t start = std::min(page.start, ticks.size());
   size_t end = std::min(ticks.size(), start + page.count);
@@ -771,7 +788,8 @@ Answer Transactions::ChartBars(Session&, std::string_view req) {
 // HHMMSSffff; five levels of 52 bytes from +257: ask price (16), ask quantity (10), bid price
 // (16), bid quantity (10); +517 total ask quantity (10), +527 total bid quantity (10).
 Answer Transactions::Snapshot(Session&, std::string_view req) {
-  const Quote* q = FindKey(req.substr(0, 9), req.substr(9, 31));
+  Quote scratch;
+  const Quote* q = Current(FindKey(req.substr(0, 9), req.substr(9, 31)), &scratch);
   if (!q) return UnknownSymbol(FieldText(req.substr(9, 31)));
   const int d = q->decimals;
   Record r(537);

@@ -73,9 +73,14 @@ struct RequestShape {
   int altRowSize = 0;  // a second accepted row size (0 = none)
 };
 
+class LiveQuotes;
+
 class Transactions {
  public:
   Transactions(const MarketData& market, const UserStore& users, const Clock& clock);
+  // Live quotes to answer TR 1100, 1110, 1111, 1130 and the first pages of TR 1120 from;
+  // without them (or before an instrument's first update) the fixtures answer.
+  void SetLive(const LiveQuotes* live) { live_ = live; }
 
   // One request of TR tr; body is what follows the frame header (with the application
   // header, except for the data port's TR 10).
@@ -144,10 +149,13 @@ class Transactions {
   Answer NoSessions(Session&, std::string_view);      // 59001, 59002
 
   const Quote* FindKey(std::string_view exchange, std::string_view code) const;
+  // The live snapshot of a fixture quote (copied into scratch) when there is one, else q.
+  const Quote* Current(const Quote* q, Quote* scratch) const;
   const Quote* FindLoose(std::string_view bytes) const;
 
   static const Entry kEntries[];
   const MarketData& market_;
+  const LiveQuotes* live_ = nullptr;
   const UserStore& users_;
   const Clock& clock_;
   std::mutex logLock_;

@@ -1,0 +1,163 @@
+// Live quotes: depth updates of the exchange become the latest snapshot and the recorded
+// trades, the quote transactions answer from them, and the feed follows the simulated
+// exchange's ticks.
+#include "livefeed.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "ctpexchange.h"
+#include "record.h"
+#include "test_client.h"
+#include "test_data.h"
+#include "transactions.h"
+#include "wire.h"
+
+namespace hostsim {
+namespace {
+
+using testing::SampleRequest;
+
+CThostFtdcDepthMarketDataField LiveDepth(const char* code, const char* time, double last, int volume) {
+  CThostFtdcDepthMarketDataField d;
+  std::memset(&d, 0, sizeof d);
+  std::strncpy(d.InstrumentID, code, sizeof d.InstrumentID - 1);
+  std::memcpy(d.TradingDay, "20261215", 8);
+  std::memcpy(d.ActionDay, "20261215", 8);
+  std::strncpy(d.UpdateTime, time, sizeof d.UpdateTime - 1);
+  d.LastPrice = last;
+  d.Volume = volume;
+  d.OpenInterest = 1000 + volume;
+  for (double* p : {&d.OpenPrice, &d.HighestPrice, &d.LowestPrice, &d.PreSettlementPrice, &d.PreClosePrice,
+                    &d.SettlementPrice, &d.AveragePrice, &d.UpperLimitPrice, &d.LowerLimitPrice, &d.Turnover,
+                    &d.PreOpenInterest, &d.BidPrice1, &d.BidPrice2, &d.BidPrice3, &d.BidPrice4, &d.BidPrice5,
+                    &d.AskPrice1, &d.AskPrice2, &d.AskPrice3, &d.AskPrice4, &d.AskPrice5})
+    *p = DBL_MAX;  // absent
+  d.BidPrice1 = last - 10;
+  d.BidVolume1 = 3;
+  return d;
+}
+
+double LiveNumber(const std::string& body, size_t at, size_t n) { return std::stod(body.substr(at, n)); }
+
+std::string LiveAppHeader(std::string_view body) {
+  std::string app(kAppHeaderSize, ' ');
+  app[0] = app[1] = 'N';
+  return app + std::string(body);
+}
+
+class LiveTest : public ::testing::Test {
+ protected:
+  LiveTest()
+      : users_(UserStore::Parse(testing::TestUsersText(), "users.ini")),
+        market_(testing::DemoInstruments(), 20261215),
+        clock_(Clock::StartingAt(20261215, 93012)),
+        tx_(market_, users_, clock_),
+        live_(market_) {}
+  void SetUp() override {
+    Record r(46);
+    r.Text(0, 10, "9999").Text(10, 15, "demo01").Text(25, 20, "127.000.000.001").Char(45, 'C');
+    ASSERT_EQ(Call(501, r.bytes()).result, kResultOk);
+  }
+  Answer Call(int tr, std::string_view body) { return tx_.Handle(PortKind::Data, session_, tr, LiveAppHeader(body)); }
+
+  UserStore users_;
+  MarketData market_;
+  Clock clock_;
+  Transactions tx_;
+  Session session_;
+  LiveQuotes live_;
+};
+
+TEST_F(LiveTest, UpdatesBecomeTheLatestSnapshotOverTheFixture) {
+  const Quote& fixture = *market_.Find("cu2701");
+  Quote q;
+  EXPECT_FALSE(live_.Latest("cu2701", &q));
+  live_.Apply(LiveDepth("nosuchcode", "09:30:00", 1, 1));
+  EXPECT_EQ(live_.updates(), 0u);
+
+  live_.Apply(LiveDepth("cu2701", "09:30:01", fixture.preSettle + 50, 10));
+  ASSERT_TRUE(live_.Latest("cu2701", &q));
+  EXPECT_EQ(q.last, fixture.preSettle + 50);
+  EXPECT_EQ(q.open, fixture.open) << "an absent price keeps the fixture's";
+  EXPECT_EQ(q.change, 50);
+  EXPECT_EQ(q.sign, '2');
+  EXPECT_EQ(q.time, 93001);
+  EXPECT_EQ(q.volume, 10);
+  EXPECT_EQ(q.bid[0].price, fixture.preSettle + 40);
+  EXPECT_EQ(q.ask[0].price, 0) << "an absent level is empty";
+
+  // Trades count from the first update on: one is recorded when the volume grows.
+  EXPECT_TRUE(live_.Trades("cu2701").empty());
+  live_.Apply(LiveDepth("cu2701", "09:30:02", fixture.preSettle - 20, 10));
+  live_.Apply(LiveDepth("cu2701", "09:30:03", fixture.preSettle - 30, 14));
+  live_.Apply(LiveDepth("cu2701", "09:30:04", fixture.preSettle - 10, 16));
+  const std::vector<Tick> trades = live_.Trades("cu2701");
+  ASSERT_EQ(trades.size(), 2u);
+  EXPECT_EQ(trades[0].time, 93004);
+  EXPECT_EQ(trades[0].tickVolume, 2);
+  EXPECT_EQ(trades[0].direction, '1');
+  EXPECT_EQ(trades[1].time, 93003);
+  EXPECT_EQ(trades[1].tickVolume, 4);
+  EXPECT_EQ(trades[1].direction, '2');
+}
+
+TEST_F(LiveTest, QuoteAnswersFollowTheLiveSnapshotAndFixturesAnswerTheRest) {
+  const Quote& fixture = *market_.Find("cu2701");
+  tx_.SetLive(&live_);
+  // Before the first update the fixtures answer.
+  EXPECT_EQ(LiveNumber(Call(1130, SampleRequest(1130)).body, 40, 16), fixture.last);
+
+  const double price = fixture.preSettle + 70;
+  live_.Apply(LiveDepth("cu2701", "10:00:00", price, 5));
+  live_.Apply(LiveDepth("cu2701", "10:00:05", price, 8));
+  EXPECT_EQ(LiveNumber(Call(1130, SampleRequest(1130)).body, 40, 16), price);
+  EXPECT_EQ(LiveNumber(Call(1100, SampleRequest(1100)).body, 92, 16), price);
+  EXPECT_EQ(LiveNumber(Call(1110, SampleRequest(1110)).body, 5 + 40, 16), price);
+  EXPECT_EQ(Call(1111, SampleRequest(1111)).result, kResultOk);
+
+  // The first rows of the tick list are the live trades, newest first; older fixture
+  // trades follow, none at or after the oldest live one.
+  Answer a = Call(1120, SampleRequest(1120));
+  ASSERT_EQ(a.result, kResultOk);
+  const std::string rows = a.body.substr(55);
+  ASSERT_GE(rows.size(), 2 * 90u);
+  EXPECT_EQ(rows.substr(0, 6), "100005");
+  EXPECT_EQ(LiveNumber(rows, 69, 10), 3);
+  EXPECT_LT(std::stoi(rows.substr(90, 6)), 100005);
+
+}
+
+TEST_F(LiveTest, FeedFollowsTheSimulatedExchangesTicks) {
+  ctpsim::ExchangeOptions o;
+  o.instrumentsDir = std::string(TEST_SOURCE_DIR) + "/../instruments/data";
+  o.alwaysOpen = true;
+  o.marketMode = 1;  // prices move only on "tick"
+  ctpsim::Exchange exchange;
+  ASSERT_TRUE(exchange.Start(o)) << exchange.error();
+  LiveFeed feed(live_, testing::DemoInstruments(), exchange.mdFront());
+  feed.Start();
+  tx_.SetLive(&live_);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  Quote q;
+  while (!live_.Latest("cu2701", &q) && std::chrono::steady_clock::now() < end) {
+    exchange.Command("tick 5");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(live_.Latest("cu2701", &q)) << "the exchange's updates reach the live quotes";
+  // Quiet exchange: the answer is the latest update's.
+  const size_t before = live_.updates();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(live_.updates(), before);
+  ASSERT_TRUE(live_.Latest("cu2701", &q));
+  EXPECT_NEAR(LiveNumber(Call(1130, SampleRequest(1130)).body, 40, 16), q.last, 1e-6);
+  feed.Stop();
+  exchange.Stop();
+}
+
+}  // namespace
+}  // namespace hostsim
