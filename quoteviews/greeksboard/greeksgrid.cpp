@@ -122,6 +122,7 @@ void COptGreeksGrid::OnSetup() {
     }
   }
 
+  if (m_pQuoteThread != nullptr || m_pGreeksThread != nullptr) return;  // set up once
   auto* q = new CCurPriceUpdateRcvThread;
   q->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
   q->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_QV_GREEKS_QUOTE_NOTIFY, 0});
