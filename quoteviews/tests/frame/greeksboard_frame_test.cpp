@@ -16,6 +16,9 @@
 #include "basekit/window_messages.h"
 #include "codetables.h"
 #include "core/mainframe/mainframe.h"
+#include "ctpexchange.h"
+#include "cx_accounts.h"
+#include "gateway/exchapi.h"
 #include "gateway/tivsvrport.h"
 #include "hostsim_fixture.h"
 #include "instruments.h"
@@ -76,7 +79,20 @@ class ReplyWnd : public CWnd {
 
 class GreeksBoardFrameTest : public termtest::MainFrameTest {
  protected:
+  // With the simulated exchange: the frame has an exchange connection as well, and hostsim
+  // follows the exchange's market-data front.
+  virtual bool WithExchange() const { return false; }
+
   void SetUp() override {
+    if (WithExchange()) {
+      ctpsim::ExchangeOptions x;
+      x.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
+                       ctpsim::HashSecret("pw-demo01") + "\nbalance=10000000\n";
+      x.alwaysOpen = true;
+      x.marketMode = 1;  // prices move on "tick" only
+      x.queryRate = 0;
+      ASSERT_TRUE(exchange_.Start(x)) << exchange_.error();
+    }
     MainFrameTest::SetUp();
     if (HasFatalFailure()) return;
     set_ = instruments::LoadInstrumentSet(instruments::DefaultDataDir());
@@ -89,23 +105,70 @@ class GreeksBoardFrameTest : public termtest::MainFrameTest {
     AfxSocketInit();
     hostsim::HostSimOptions o;
     o.logPath = folder_->File("hostsim.log");
+    if (WithExchange()) o.args = {"--md-front", exchange_.mdFront()};
     ASSERT_TRUE(server_.Start(o)) << server_.error();
     Connect();
+    if (WithExchange()) ConnectExchange();
     host_.CreateEx(0, AfxRegisterWndClass(0), "screen host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 420,
                    340, nullptr, nullptr, nullptr);
   }
   void TearDown() override {
     if (screen_ != nullptr && ::IsWindow(screen_->GetSafeHwnd())) screen_->DestroyWindow();
     host_.DestroyWindow();
-    if (entry_ != nullptr && entry_->GetThread() != nullptr) {
-      entry_->GetThread()->CloseSocket();
-      EXPECT_TRUE(PumpUntil([&] { return entry_->GetThread() == nullptr; }));
+    for (CONNECTION_ENTRY* e : {entry_, exchangeEntry_}) {
+      if (e != nullptr && e->GetThread() != nullptr) {
+        e->GetThread()->CloseSocket();
+        EXPECT_TRUE(PumpUntil([&] { return e->GetThread() == nullptr; }));
+      }
     }
     PumpUntil([] { return false; }, 50);
     if (AfxGetApp()) AfxGetApp()->m_pMainWnd = oldMain_;
     MainFrameTest::TearDown();
     server_.Stop();
     CCodeTableMan::ResetCodeTableOnMemory();
+    if (WithExchange()) exchange_.Stop();
+  }
+  void ConnectExchange() {
+    folder_->Write("SysFiles/Default/Brokers.ini", "[DEMO]\nCount00=2\nAddress00_000=0|0|" + exchange_.mdFront() +
+                                                       "\nAddress00_001=1|0|" + exchange_.traderFront() + "\n");
+    exchangeEntry_ = new CONNECTION_ENTRY;
+    exchangeEntry_->nKind = CONN_KIND_CTPAPI;
+    exchangeEntry_->nDeviceNo = 1;
+    exchangeEntry_->nState = CONN_STARTING;
+    auto* thread = new CCommRcvDataManCTPSvrThread(CONN_KIND_CTPAPI, 1, 0);
+    exchangeEntry_->pThread = thread;
+    thread->SetNetworkInfo(exchangeEntry_, exchangeEntry_->ThreadSlot());
+    thread->InitializeCriticalSec();
+    auto* param = new CTPServerThreadParam;
+    param->hStatusWnd = exchangeStates_.GetSafeHwnd();
+    param->nStatusMsg = WM_TIV_CONNECTION_STATE;
+    param->cProvideKind = '0';
+    param->cSimulFlag = 'N';
+    param->strSystemName = "交易";
+    param->strMsgTemplates = "%1 not connected|%1 no server|%1 busy";
+    thread->SetCTPThreadParams(param);
+    CTPApiLoginInfo md = Login(gateway::kSessionMarketData, gateway::kSideMarketData);
+    CTPApiLoginInfo td = Login(gateway::kSessionLogin, gateway::kSideTrading);
+    thread->AddInitLoginInfo(&md);
+    thread->AddInitLoginInfo(&td);
+    frame_->m_ConnList.Add(exchangeEntry_);
+    ASSERT_TRUE(thread->CreateThread());
+    ASSERT_TRUE(PumpUntil([&] { return !exchangeStates_.states.empty(); }));
+    ASSERT_EQ(exchangeStates_.states.front(), gateway::kStatusApiConnected);
+    exchangeEntry_->nState = CONN_CONNECTED;
+  }
+  static CTPApiLoginInfo Login(int type, int side) {
+    CTPApiLoginInfo info;
+    std::memset(&info, 0, sizeof info);
+    info.nSessionType = type;
+    info.nApiSide = side;
+    std::strcpy(info.szBrokerID, "9999");
+    std::strcpy(info.szUserID, "demo01");
+    std::strcpy(info.szPassword, "pw-demo01");
+    std::strcpy(info.szUserProductInfo, "TESTPROD");
+    std::memset(info.szSiteID, ' ', sizeof info.szSiteID);
+    std::memcpy(info.szSiteID, "DEMO", 4);
+    return info;
   }
   void Connect() {
     entry_ = new CONNECTION_ENTRY;
@@ -168,8 +231,11 @@ class GreeksBoardFrameTest : public termtest::MainFrameTest {
   CMainFrame* frame_ = nullptr;
   CWnd* oldMain_ = nullptr;
   CONNECTION_ENTRY* entry_ = nullptr;
+  CONNECTION_ENTRY* exchangeEntry_ = nullptr;
+  ctpsim::Exchange exchange_;
   hostsim::HostSimProcess server_;
   ReplyWnd replies_;
+  ReplyWnd exchangeStates_;
   CWnd host_;
   CQuoteviewsScript* screen_ = nullptr;
 };
@@ -220,6 +286,61 @@ TEST_F(GreeksBoardFrameTest, ScreenShowsTheServersSnapshotOfADemoOption) {
   const std::string folder = dir != nullptr ? dir : QUOTEVIEWS_SCREENSHOT_DIR;
   std::filesystem::create_directories(folder);
   PumpUntil([] { return false; }, 100);
+  CRect rc;
+  host_.GetWindowRect(&rc);
+  EXPECT_TRUE(platform::test::CaptureScreenToPng(folder + "/quote-greeks-board-snapshot.png", &rc));
+  screen_->DestroyWindow();
+  screen_ = nullptr;
+  ::FreeLibrary(module);
+}
+
+class GreeksBoardLiveFrameTest : public GreeksBoardFrameTest {
+ protected:
+  bool WithExchange() const override { return true; }
+};
+
+TEST_F(GreeksBoardLiveFrameTest, BoardFollowsTheExchangeAndTheServerAgreesWithIt) {
+  CODE_TABLE* option = DemoOption();
+  ASSERT_NE(option, nullptr);
+  char path[1024] = {};
+  ASSERT_GT(::GetModuleFileName(::GetModuleHandle("quoteviews"), path, sizeof path), 0u);
+  HMODULE module = ::LoadLibrary(path);
+  ASSERT_NE(module, nullptr);
+  auto create =
+      reinterpret_cast<PFN_CREATEDLLSCREEN>(reinterpret_cast<void*>(::GetProcAddress(module, "CreateDLLScreen")));
+  ASSERT_NE(create, nullptr);
+  screen_ = dynamic_cast<CQuoteviewsScript*>(create(&host_, CRect(), nullptr, "greeks", CSize(420, 340)));
+  ASSERT_NE(screen_, nullptr);
+  COptGreeksGrid* board = screen_->GetGreeksGrid();
+  char key[41];
+  std::snprintf(key, sizeof key, "%-9.9s%-31.31s", CString(option->szExchangeId, 9).Trim().GetString(),
+                option->szCode);
+  screen_->OnDLLScrnChangeCode(key);
+  ASSERT_NE(board->GetUnderlying(), nullptr);
+  auto text = [&](int c, LONG r) { return std::string(board->QuickGetText(c, r)); };
+  ASSERT_TRUE(PumpUntil([&] { return !text(1, 1).empty() && !text(1, 0).empty(); }));
+  PumpUntil([] { return false; }, 300);  // the registrations reach the exchange
+
+  // The exchange moves: the board's underlying row follows its quotes.
+  const std::string before = text(1, 0) + text(2, 0);
+  bool moved = false;
+  for (int i = 0; i < 60 && !moved; ++i) {
+    ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
+    moved = PumpUntil([&] { return text(1, 0) + text(2, 0) != before; }, 200);
+  }
+  EXPECT_TRUE(moved) << "the underlying's quotes reach the board";
+  // The greeks service computes from the live quotes: the implied volatility is shown.
+  EXPECT_TRUE(PumpUntil([&] { return !text(1, 8).empty(); }, 5000));
+
+  // Quiet now: hostsim answers the exchange's latest snapshot, which the board shows.
+  PumpUntil([] { return false; }, 500);
+  const std::string und = Snapshot(board->GetUnderlying());
+  ASSERT_GE(und.size(), 247u);
+  EXPECT_EQ(text(1, 0), std::string(ConvComma(const_cast<char*>(und.data() + 40), 16, 0)));
+
+  const char* dir = std::getenv("QUOTEVIEWS_SCREENSHOT_DIR");
+  const std::string folder = dir != nullptr ? dir : QUOTEVIEWS_SCREENSHOT_DIR;
+  std::filesystem::create_directories(folder);
   CRect rc;
   host_.GetWindowRect(&rc);
   EXPECT_TRUE(platform::test::CaptureScreenToPng(folder + "/quote-greeks-board.png", &rc));
