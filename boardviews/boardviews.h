@@ -1,0 +1,4 @@
+#pragma once
+// The overview boards' library: every public header of its families.
+#include "boardviews/module.h"
+#include "boardviews/settings.h"

@@ -1,0 +1,38 @@
+#include "boardviews/module.h"
+
+#include <cstdio>
+
+#include "basekit/kitdata.h"
+
+namespace {
+
+AFX_EXTENSION_MODULE g_module = {};
+BOOL g_bReady = FALSE;
+
+// Runs when the library is mapped, as the process-attach notification does.
+struct LoadTimeStartup {
+  LoadTimeStartup() {
+    if (!InitBoardviews()) std::fprintf(stderr, "boardviews: the terminal's language resource library is missing\n");
+  }
+} g_startup;
+
+}  // namespace
+
+BOOL InitBoardviews() {
+  if (g_bReady) return TRUE;
+  if (!g_module.bInitialized && !AfxInitExtensionModule(g_module, ::GetModuleHandle("boardviews"))) return FALSE;
+  HINSTANCE resources = LoadResourceDll();
+  if (resources == nullptr) return FALSE;
+  g_module.hResource = resources;
+  new CDynLinkLibrary(g_module);  // owned by the chain
+  g_bReady = TRUE;
+  return TRUE;
+}
+
+BOOL IsBoardviewsReady() { return g_bReady; }
+
+// LoadLibrary of the library fails when its resources could not be bound.
+extern "C" BOARDVIEWS_API BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) return InitBoardviews();
+  return TRUE;
+}
