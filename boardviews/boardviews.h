@@ -1,4 +1,5 @@
 #pragma once
 // The overview boards' library: every public header of its families.
 #include "boardviews/module.h"
+#include "boardviews/resultgrid.h"
 #include "boardviews/settings.h"

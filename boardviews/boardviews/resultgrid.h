@@ -1,0 +1,139 @@
+#pragma once
+// CResultBaseGrid: the quote list of the favourites and watch-list viewer screens. One row
+// per symbol of a handed-over code list, one column per chosen item (settings.h). The rows
+// on screen, with as many above and below, are requested with TR 1110 and registered for
+// real-time quotes and books, which repaint single rows. Colours come from the common skin
+// or from the dark viewer scheme of ./SysFiles/Default/TotalViewerColor.ini.
+//
+// The value formats are plain functions so that the reply and the real-time path share them.
+#include "boardviews/settings.h"
+#include "basekit/rtreceiver.h"
+#include "tablekit/quotegrid.h"
+
+class CCurPriceUpdateRcvThread;
+struct CODE_TABLE;
+struct RT_TICK;
+struct RT_HOKA;
+
+#define WM_BOARD_CURPRICE_NOTIFY 2624   // the receiver thread's notice to a result grid
+#define IDS_TOTAL_TURNOVER_UNIT 60544   // "(万)"
+
+// The per-row state, held as the parameter of the row's name cell.
+struct RESULT_ROW_INFO {
+  int nCheck = 0;
+  CODE_TABLE* pCode = nullptr;
+  int nReserved = 0;
+  int nSiseDate = 0;           // date and time of the last applied quote
+  int nHokaDate = 0;           // and of the last book
+  unsigned nSiseTime = 0;
+  unsigned nHokaTime = 0;
+  char szSpace[32];
+  int nPrevClose = 0;          // scaled by 10^decimals
+  int nSign = -1;              // 1 upper limit, 2 rise, 3 unchanged, 4 lower limit, 5 fall
+  double dHigh = 0, dLow = 0, dOpen = 0;
+};
+
+struct RESULT_COL_ITEM {
+  int nKey;
+  int nWidth;
+};
+
+namespace boardviews {
+
+// The request window of mode 0: the visible rows [top, bottom] of rowCount rows, of which
+// fit fit on screen, plus as many above and below; end is exclusive.
+BOARDVIEWS_API void RequestWindow(LONG top, LONG bottom, LONG rowCount, LONG fit, LONG& first, LONG& end);
+// A price cut toward zero at d decimals; "-" for 0 when zeroDash.
+BOARDVIEWS_API CString PriceText(double value, int decimals, bool zeroDash);
+// A fixed-width field that stands for no value (empty, or 'F', 'n', 'i' first).
+BOARDVIEWS_API bool IsNoValue(const char* field, int width);
+// 1e7 and more: value / 1e4 with the unit; else the value, both grouped.
+BOARDVIEWS_API CString TurnoverText(double value);
+// The first six of ten digits as hh:mm:ss.
+BOARDVIEWS_API CString TimeText(unsigned value);
+// "255255000" -> RGB(255, 255, 0); a text of another form gives fallback.
+BOARDVIEWS_API COLORREF ParseColorText(const CString& text, COLORREF fallback);
+
+// Both colour schemes.
+struct BOARDVIEWS_API ResultColors {
+  COLORREF text, back, alt, hover, vol, up, down, select, upBack, downBack, minBack, maxBack, header, border,
+      empty;
+  static ResultColors Skin();
+  static ResultColors Viewer();  // read from TotalViewerColor.ini
+};
+
+}  // namespace boardviews
+
+class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoCommRcv {
+ public:
+  CResultBaseGrid();
+  ~CResultBaseGrid() override;
+
+  // ---- For the hosts ----
+  void SetCodeList(CString codes, BOOL reset, CString groupName);
+  void SetTotalViewerColor(BOOL on);
+  BOOL IsTotalViewerColor() const { return m_bViewer; }
+  CODE_TABLE* GetCurrentCodeTable();
+  virtual int GetResultCheck() { return m_nResultCheck; }
+  virtual int GetFixedItemCount() { return 1; }
+  virtual void ApplyItemList(BOOL request);
+  virtual void LoadItemList();
+  const CUIntArray& ItemList() const { return m_arrItems; }
+
+  // mode 0 the request window, 1 every row before a sort, 2 every row before an export.
+  void RequestVisibleQuotes(int mode);
+  void RegisterRealTime(BOOL on);
+  LONG RequestFirst() const { return m_nReqFirst; }
+  LONG RequestEnd() const { return m_nReqEnd; }
+  int ColumnOfKey(UINT key) const;
+  int CurrentSortColumn() const { return m_nPendingSortCol; }
+
+  // ---- Real-time records (also reached from the receiver thread's notice) ----
+  virtual void DrawAutoData(RT_TICK* tick);
+  virtual void DrawHokaData(RT_HOKA* hoka);
+
+  // ---- Overrides ----
+  void OnSetup() override;
+  void OnTopRowChange(LONG oldRow, LONG newRow) override;
+  void OnTH_LClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
+  int RcvData(int length, char* data) override;
+  CODE_TABLE* GetFullCode(int col, LONG row, CString& code) override;
+  int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
+  void ResetGridCell() override;
+  int RcvAutoUpdateData(LONG, BYTE*) override { return 0; }
+  unsigned int GetScreenID() override { return 0; }
+
+ protected:
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnThreadNotice(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  // Sends a TR 1110 request of rows [from, to) that hold symbols; the count of rows sent.
+  virtual int SendQuoteRequest(LONG from, LONG to);
+  void FillQuoteReply(const char* body, int bodyLength);
+  void WriteItemCell(UINT key, LONG row, const CString& text, COLORREF colour, int sign);
+  void SetRowSignColor(LONG row, int sign);
+  RESULT_ROW_INFO* RowInfo(LONG row);
+  LONG FindRow(const char* code);
+  COLORREF RowBackColor(LONG row) const;
+  void RenewNameTitle();
+  void ApplyColors();
+
+  CUIntArray m_arrItems;
+  CPtrArray m_arrCols;             // RESULT_COL_ITEM*
+  int m_nResultCheck = 1;
+  LONG m_nReqFirst = -1, m_nReqEnd = -1;
+  CCurPriceUpdateRcvThread* m_pRcvThread = nullptr;
+  ROTATE_SETTING m_rotate;
+  boardviews::ResultColors m_skin, m_viewer;
+  CString m_strCodes, m_strGroup;
+  CPtrArray m_arrRegistered;       // CODE_TABLE*
+  int m_bDraining = 0;
+  int m_nPendingAction = 0;        // 1 sort, 2 export after a full load
+  int m_nPendingSortCol = -1;
+  BOOL m_bViewer = FALSE;
+  int m_nDefWidth[boardviews::kItemKinds];
+};

@@ -1,0 +1,419 @@
+// The result grid: the value formats, the request window, the snapshot request and reply
+// through a recording main window, the real-time batches through the receiver thread, the
+// sort by a loaded column and the colour schemes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "basekit/kitdata.h"
+#include "basekit/window_messages.h"
+#include "boardviews.h"
+#include "codetables.h"
+#include "gateway/commdef.h"
+#include "gateway/rtregister.h"
+#include "instruments.h"
+#include "symboltable.h"
+
+namespace resultgridtest {
+
+namespace fs = std::filesystem;
+
+// ---- Pure rules -----------------------------------------------------------------------
+
+TEST(ResultFormats, ValuesShowAsTheGridWritesThem) {
+  struct Case {
+    CString got;
+    const char* want;
+  };
+  const Case cases[] = {
+      {boardviews::PriceText(0, 2, true), "-"},
+      {boardviews::PriceText(0, 1, false), "0.0"},
+      {boardviews::PriceText(3500.39, 1, true), "3,500.3"},  // cut toward zero
+      {boardviews::PriceText(-12.57, 1, false), "-12.5"},
+      {boardviews::PriceText(3500.3, 1, true), "3,500.3"},   // no loss on a binary fraction
+      {boardviews::TurnoverText(12345678), "1,235(万)"},
+      {boardviews::TurnoverText(9999999), "9,999,999"},
+      {boardviews::TimeText(931050000u), "09:31:05"},
+      {boardviews::TimeText(1459590000u), "14:59:59"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(c.got.GetString(), c.want);
+  EXPECT_TRUE(boardviews::IsNoValue("F               ", 16));
+  EXPECT_TRUE(boardviews::IsNoValue("   nan          ", 16));
+  EXPECT_TRUE(boardviews::IsNoValue("                ", 16));
+  EXPECT_FALSE(boardviews::IsNoValue("0               ", 16));
+  EXPECT_EQ(boardviews::ParseColorText("255255000", 7), RGB(255, 255, 0));
+  EXPECT_EQ(boardviews::ParseColorText("000186000", 7), RGB(0, 186, 0));
+  for (const char* bad : {"25525500", "256000000", "red", ""}) EXPECT_EQ(boardviews::ParseColorText(bad, 7), 7u) << bad;
+}
+
+TEST(ResultRequestWindow, VisibleRowsWithAsManyAboveAndBelow) {
+  struct Case {
+    LONG top, bottom, rows, fit, first, end;
+  };
+  const Case cases[] = {
+      {40, 59, 100, 20, 19, 82},  // rows 19 to 81
+      {0, 19, 100, 20, 0, 42},
+      {90, 99, 100, 20, 79, 100},
+      {0, 4, 5, 20, 0, 5},        // all rows fit
+      {0, 0, 100, 20, 0, 40},     // nothing drawn yet: the rows that fit
+  };
+  for (const Case& c : cases) {
+    LONG first = -1, end = -1;
+    boardviews::RequestWindow(c.top, c.bottom, c.rows, c.fit, first, end);
+    EXPECT_EQ(first, c.first) << c.top << ".." << c.bottom;
+    EXPECT_EQ(end, c.end) << c.top << ".." << c.bottom;
+  }
+}
+
+// ---- The grid -------------------------------------------------------------------------
+
+class TestApp : public CWinApp {
+ public:
+  TestApp() : CWinApp("BoardviewsGridTest") {}
+};
+
+struct Request {
+  int tr;
+  std::string count;
+  std::vector<std::string> codes;  // trimmed
+};
+
+class RecordingFrame : public CFrameWnd {
+ public:
+  std::vector<Request> requests;
+  std::vector<std::pair<int, int>> registrations;  // (mode, count)
+  CIFAutoCommRcv* receiver = nullptr;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIV_REQUEST_DATA) {
+      const auto* head = reinterpret_cast<const DATA_REQHEADER*>(lParam);
+      Request r{head->nTrCode, {}, {}};
+      const char* input = *reinterpret_cast<char* const*>(reinterpret_cast<const char*>(lParam) + 40);
+      r.count.assign(input, 4);
+      const char* rows = *reinterpret_cast<char* const*>(input + 5);
+      for (int i = 0; i < std::atoi(r.count.c_str()); ++i)
+        r.codes.push_back(symboltable::FieldText(rows + i * 40 + 9, 31).Trim().GetString());
+      requests.push_back(r);
+      return 1;
+    }
+    if (message == WM_TIV_REGISTER_REALTIME) {
+      const auto* req = reinterpret_cast<const AUTOUPDATE_REQUEST*>(lParam);
+      if (req != nullptr) registrations.emplace_back(req->nMode, req->nCount);
+      if (wParam) receiver = reinterpret_cast<CIFAutoCommRcv*>(wParam);
+      return 1;
+    }
+    if (message == WM_TIV_GET_OWNER_SCREEN) return 0;
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class Grid : public CResultBaseGrid {
+ public:
+  using CResultBaseGrid::FillQuoteReply;
+  CCurPriceUpdateRcvThread* Thread() { return m_pRcvThread; }
+  std::string Text(UINT key, LONG row) {
+    CString t;
+    QuickGetText(ColumnOfKey(key), row, &t);
+    return t.GetString();
+  }
+  COLORREF Colour(UINT key, LONG row) {
+    CUGCell cell;
+    GetCell(ColumnOfKey(key), row, &cell);
+    return cell.GetTextColor();
+  }
+};
+
+std::string Code(int i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "cu%04d", 2701 + i);
+  return name;
+}
+
+void Put(char* field, size_t n, const std::string& text) {
+  std::memset(field, ' ', n);
+  std::memcpy(field, text.data(), std::min(n, text.size()));
+}
+
+// One TR 1110 reply item.
+std::string ReplyItem(const std::string& code, const char* price, const char* change, char sign, const char* volume,
+                      const char* turnover, const char* time) {
+  std::string it(358, ' ');
+  auto put = [&it](size_t at, size_t n, const std::string& v) { it.replace(at, std::min(n, v.size()), v); };
+  put(0, 9, "SHFE");
+  put(9, 31, code);
+  put(40, 16, price);
+  it[56] = sign;
+  put(57, 16, change);
+  put(73, 16, "0.00");
+  put(89, 10, "3");
+  put(99, 10, volume);
+  put(109, 16, price);
+  put(135, 16, "0");
+  put(209, 16, "70000");
+  put(225, 10, time);
+  put(275, 15, turnover);
+  put(322, 10, "5555");  // open interest, not the change
+  return it;
+}
+
+RT_TICK Tick(const std::string& code, int date, unsigned time, const char* price, const char* change) {
+  RT_TICK t;
+  std::memset(&t, ' ', sizeof t);
+  Put(t.szCode, sizeof t.szCode, code);
+  Put(t.szExchange, sizeof t.szExchange, "SHFE");
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%010u", time);
+  Put(t.szTime, sizeof t.szTime, digits);
+  std::snprintf(digits, sizeof digits, "%08d", date);
+  Put(t.szDate, sizeof t.szDate, digits);
+  t.cSign = change[0] == '-' ? '5' : '2';
+  Put(t.szPrice, 16, price);
+  Put(t.szChange, 16, change);
+  Put(t.szVolume, 10, "100");
+  Put(t.szTickVolume, 10, "7");
+  Put(t.szOpenIntChange, 10, "-12");
+  Put(t.szOpenInt, 10, "999");
+  t.pCodeTable = nullptr;
+  return t;
+}
+
+RT_HOKA Book(const std::string& code, int date, unsigned time, const char* bid) {
+  RT_HOKA h;
+  std::memset(&h, ' ', sizeof h);
+  Put(h.szCode, sizeof h.szCode, code);
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%010u", time);
+  Put(h.szTime, sizeof h.szTime, digits);
+  std::snprintf(digits, sizeof digits, "%08d", date);
+  Put(h.szDate, sizeof h.szDate, digits);
+  Put(h.level[0].szBid, 16, bid);
+  Put(h.level[0].szBidVol, 10, "4");
+  h.pCodeTable = nullptr;
+  return h;
+}
+
+class ResultGridTest : public ::testing::Test {
+ protected:
+  static constexpr int kSymbols = 500;
+
+  void SetUp() override {
+    static bool app = [] {
+      if (!AfxGetApp()) {
+        auto* a = new TestApp;
+        AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_SHOW);
+        a->InitApplication();
+      }
+      ::InitCommonControls();
+      return true;
+    }();
+    (void)app;
+    dist_ = fs::current_path().string();
+    ASSERT_TRUE(InitBoardviews());
+    char pattern[] = "/tmp/boardgrid-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    temp_ = pattern;
+    fs::create_directories(temp_ + "/SysFiles/Default");
+    fs::copy_file(dist_ + "/SysFiles/Default/TotalViewerColor.ini", temp_ + "/SysFiles/Default/TotalViewerColor.ini");
+    ASSERT_TRUE(::SetCurrentDirectory(temp_.c_str()));
+    instruments::InstrumentSet set;
+    set.exchanges = {{"SHFE", reinterpret_cast<const char*>(u8"上期所")}};
+    for (int i = 0; i < kSymbols; ++i) {
+      instruments::Instrument in;
+      in.exchange = "SHFE";
+      in.code = in.name = Code(i);
+      in.product = in.productName = "cu";
+      in.month = 2701 + i;
+      in.multiplier = 5;
+      in.tick = 10;
+      in.openDate = 20260101;
+      in.expireDate = in.startDelivDate = in.endDelivDate = 20271215;
+      in.preSettle = 70000;
+      in.upperLimit = 77000;
+      in.lowerLimit = 63000;
+      in.longMargin = in.shortMargin = 0.1;
+      in.maxLimitVolume = 10;
+      in.file = "SHFE.csv";
+      set.instruments.push_back(in);
+    }
+    CCodeTableMan::ResetCodeTableOnMemory();
+    instruments::WriteCodeTables(set, temp_);
+    ASSERT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1) << CCodeTableMan::GetLoadProblems().GetString();
+    frame_ = new RecordingFrame;
+    ASSERT_TRUE(frame_->Create(nullptr, "Terminal"));
+    AfxGetApp()->m_pMainWnd = frame_;
+    // The item list: name, price, change, volume, bid, bid quantity, time, turnover,
+    // open-interest change, candle.
+    fs::create_directories(temp_ + "/SysFiles/User");
+    std::ofstream(temp_ + "/SysFiles/User/JongmokSearch.cfg")
+        << "[Total_ItemCount]\nTotal_Count=10\n[Total_Items]\nItem0=0\nItem1=1\nItem2=2\nItem3=5\nItem4=6\n"
+           "Item5=7\nItem6=14\nItem7=17\nItem8=21\nItem9=25\n[Total_Setting_Version]\nTotal_Version=4\n";
+    grid_ = new Grid;
+    // 22 rows of 22 pixels fit below the heading.
+    ASSERT_TRUE(grid_->Create(frame_, CRect(0, 0, 600, 22 + 20 * 22 + 16), 536));
+    grid_->ShowWindow(SW_SHOW);
+  }
+
+  void TearDown() override {
+    if (grid_ && ::IsWindow(grid_->GetSafeHwnd())) grid_->DestroyWindow();
+    delete grid_;
+    grid_ = nullptr;
+    AfxGetApp()->m_pMainWnd = nullptr;
+    if (frame_ && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    frame_ = nullptr;
+    CCodeTableMan::ResetCodeTableOnMemory();
+    ::SetCurrentDirectory(dist_.c_str());
+    std::error_code ignored;
+    fs::remove_all(temp_, ignored);
+  }
+
+  static CString Codes(int n, int skipEvery = 0) {
+    CString all;
+    for (int i = 0; i < n; ++i) {
+      std::string c = (skipEvery && i % skipEvery == 0) ? "zz" + std::to_string(i) : Code(i);
+      c.resize(31, ' ');
+      all += c.c_str();
+    }
+    return all;
+  }
+
+  void Reply(const std::vector<std::string>& items, int claimed) {
+    std::string body = std::to_string(claimed);
+    body.resize(5, ' ');
+    for (const auto& it : items) body += it;
+    std::vector<char> packet(sizeof(DATA_RCVHEADER) + body.size());
+    auto* head = reinterpret_cast<DATA_RCVHEADER*>(packet.data());
+    std::memset(head, 0, sizeof *head);
+    head->nTrCode = 1110;
+    std::memcpy(packet.data() + sizeof(DATA_RCVHEADER), body.data(), body.size());
+    grid_->RcvData(static_cast<int>(body.size()), packet.data());
+  }
+
+  void Push(int kind, const void* body, int length) {
+    RT_PUSH head{1, 0, 0, kind, static_cast<BYTE*>(const_cast<void*>(body))};
+    ASSERT_NE(frame_->receiver, nullptr);
+    ASSERT_EQ(frame_->receiver->RcvAutoUpdateData(16 + length, reinterpret_cast<BYTE*>(&head)), 1);
+  }
+
+  std::string dist_, temp_;
+  RecordingFrame* frame_ = nullptr;
+  Grid* grid_ = nullptr;
+};
+
+TEST_F(ResultGridTest, RowsComeFromKnownCodesAndTheWindowIsRequested) {
+  grid_->SetCodeList(Codes(110, 11), TRUE, "group");
+  EXPECT_EQ(grid_->GetNumberRows(), 100) << "codes missing from the table make no row";
+  CString title;
+  grid_->QuickGetText(0, -1, &title);
+  EXPECT_STREQ(title.GetString(), "商品名(100)");
+  ASSERT_FALSE(frame_->requests.empty());
+  EXPECT_EQ(frame_->requests.back().tr, 1110);
+
+  frame_->requests.clear();
+  grid_->SetTopRow(40);
+  grid_->RequestVisibleQuotes(0);
+  ASSERT_EQ(frame_->requests.size(), 1u);
+  EXPECT_EQ(grid_->RequestFirst(), 19);
+  EXPECT_EQ(grid_->RequestEnd(), 82);
+  EXPECT_EQ(frame_->requests[0].count, "0063");
+  EXPECT_EQ(frame_->requests[0].codes.front(), Code(19 + 19 / 10 + 1)) << "row 19 holds the 21st known code";
+  ASSERT_GE(frame_->registrations.size(), 2u);
+  EXPECT_EQ(frame_->registrations.back(), std::make_pair(1, 63));
+  EXPECT_EQ(frame_->registrations[frame_->registrations.size() - 2].first, 0) << "the old list goes first";
+}
+
+TEST_F(ResultGridTest, ReplyFillsTheColumnsAndTrustsOnlyTheBody) {
+  grid_->SetCodeList(Codes(3), TRUE, "");
+  Reply({ReplyItem(Code(0), "0", "0", '3', "0", "12345678", "0931050000"),
+         ReplyItem(Code(1), "69000", "-1000", '5', "120", "9999999", "1459590000")},
+        5);  // the count says 5; the body holds 2
+  const COLORREF steady = TIV_AFX_DATA::GetData().clrTextSteady, fall = TIV_AFX_DATA::GetData().clrTextDown;
+  EXPECT_EQ(grid_->Text(1, 0), "-");
+  EXPECT_EQ(grid_->Text(2, 0), "0") << "a change of 0 is shown (no decimals for this symbol)";
+  EXPECT_EQ(grid_->Colour(2, 0), steady);
+  EXPECT_EQ(grid_->Text(5, 0), "0");
+  EXPECT_EQ(grid_->Text(17, 0), "1,235(万)");
+  EXPECT_EQ(grid_->Text(14, 0), "09:31:05");
+  EXPECT_EQ(grid_->Text(2, 1), "1,000");
+  EXPECT_EQ(grid_->Colour(2, 1), fall);
+  EXPECT_EQ(grid_->Colour(1, 1), fall);
+  EXPECT_EQ(grid_->Text(17, 1), "9,999,999");
+  EXPECT_EQ(grid_->Text(21, 1), "-") << "open interest is not the change";
+  EXPECT_EQ(grid_->Text(1, 2), "") << "no item for the third row";
+}
+
+TEST_F(ResultGridTest, BatchesApplyTheNewestQuoteAndBook) {
+  grid_->SetCodeList(Codes(2), TRUE, "");
+  const RT_TICK older = Tick(Code(0), 20270105, 931000000, "70100", "100");
+  const RT_TICK newer = Tick(Code(0), 20270105, 931050000, "70200", "200");
+  const RT_HOKA bookOld = Book(Code(0), 20270105, 931000000, "70050");
+  const RT_HOKA bookNew = Book(Code(0), 20270105, 931050000, "70150");
+  // Oldest first in the buffer, as they arrive; the grid drains newest first.
+  Push(TIV_PUSH_TICK, &older, sizeof older);
+  Push(TIV_PUSH_TICK, &newer, sizeof newer);
+  grid_->SendMessage(WM_BOARD_CURPRICE_NOTIFY, 0, 0);
+  EXPECT_EQ(grid_->Text(1, 0), "70,200");
+  EXPECT_EQ(grid_->Text(21, 0), "-12") << "the change of open interest";
+  EXPECT_EQ(grid_->Text(14, 0), "09:31:05");
+  Push(TIV_PUSH_HOKA, &bookOld, sizeof bookOld);
+  Push(TIV_PUSH_HOKA, &bookNew, sizeof bookNew);
+  grid_->SendMessage(WM_BOARD_CURPRICE_NOTIFY, 0, 0);
+  EXPECT_EQ(grid_->Text(6, 0), "70,150");
+  EXPECT_EQ(grid_->Text(7, 0), "4");
+  EXPECT_EQ(grid_->Text(1, 0), "70,200");
+  EXPECT_EQ(grid_->Colour(1, 0), TIV_AFX_DATA::GetData().clrTextUp);
+
+  // A symbol outside the rows is dropped.
+  const RT_TICK stranger = Tick(Code(7), 20270105, 940000000, "1", "1");
+  Push(TIV_PUSH_TICK, &stranger, sizeof stranger);
+  grid_->SendMessage(WM_BOARD_CURPRICE_NOTIFY, 0, 0);
+  EXPECT_EQ(grid_->Text(1, 1), "");
+}
+
+TEST_F(ResultGridTest, VolumeTitleLoadsEveryRowThenSortsAndTheCandleDoesNot) {
+  grid_->SetCodeList(Codes(ResultGridTest::kSymbols), TRUE, "");
+  frame_->requests.clear();
+  grid_->OnTH_LClicked(grid_->ColumnOfKey(25), -1, 1, nullptr, nullptr, 0);
+  EXPECT_TRUE(frame_->requests.empty()) << "the candle column does not sort";
+  const int volCol = grid_->ColumnOfKey(5);
+  grid_->OnTH_LClicked(volCol, -1, 1, nullptr, nullptr, 0);
+  ASSERT_EQ(frame_->requests.size(), 1u);
+  EXPECT_EQ(frame_->requests[0].count, "0500");
+  std::vector<std::string> items;
+  for (int i = 0; i < kSymbols; ++i)
+    items.push_back(ReplyItem(Code(i), "70000", "10", '2', std::to_string((i * 37) % 501).c_str(), "1", "0931050000"));
+  Reply(items, kSymbols);
+  EXPECT_EQ(frame_->requests.size(), 2u) << "the window is requested after the sort";
+  EXPECT_EQ(grid_->Text(1, 0), "") << "only the sorted column is written by the full load";
+  std::vector<int> volumes;
+  for (LONG r = 0; r < grid_->GetNumberRows(); ++r) {
+    CString t = grid_->Text(5, r).c_str();
+    t.Remove(',');
+    volumes.push_back(std::atoi(t));
+  }
+  EXPECT_TRUE(std::is_sorted(volumes.begin(), volumes.end()) || std::is_sorted(volumes.rbegin(), volumes.rend()));
+}
+
+TEST_F(ResultGridTest, SchemesSwitchOnceAndReadTheViewerFile) {
+  grid_->SetCodeList(Codes(2), TRUE, "");
+  Reply({ReplyItem(Code(0), "69000", "-1000", '5', "120", "1", "0931050000")}, 1);
+  const int heads = static_cast<int>(frame_->registrations.size());
+  grid_->SetTotalViewerColor(TRUE);
+  EXPECT_TRUE(grid_->IsTotalViewerColor());
+  EXPECT_EQ(grid_->Colour(5, 0), RGB(255, 255, 0)) << "the volume colour of the file";
+  EXPECT_EQ(grid_->Colour(1, 0), RGB(0, 255, 0)) << "the fall colour of the file";
+  EXPECT_EQ(grid_->Colour(0, 0), RGB(255, 255, 255));
+  grid_->QuickSetTextColor(grid_->ColumnOfKey(5), 0, RGB(1, 2, 3));
+  grid_->SetTotalViewerColor(TRUE);  // unchanged: nothing happens
+  EXPECT_EQ(grid_->Colour(5, 0), RGB(1, 2, 3));
+  grid_->SetTotalViewerColor(FALSE);
+  EXPECT_EQ(grid_->Colour(1, 0), TIV_AFX_DATA::GetData().clrTextDown);
+  EXPECT_EQ(static_cast<int>(frame_->registrations.size()), heads) << "a scheme change requests nothing";
+}
+
+}  // namespace resultgridtest
