@@ -134,6 +134,7 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   int m_bDraining = 0;
   int m_nPendingAction = 0;        // 1 sort, 2 export after a full load
   int m_nPendingSortCol = -1;
+  int m_nPendingReplies = 0;       // parts of a full load not answered yet
   BOOL m_bViewer = FALSE;
   int m_nDefWidth[boardviews::kItemKinds];
 };

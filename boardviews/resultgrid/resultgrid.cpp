@@ -316,8 +316,15 @@ void CResultBaseGrid::RequestVisibleQuotes(int mode) {
     LONG top = GetTopRow(), bottom = GetBottomRow();
     boardviews::RequestWindow(top, bottom, rows, fit, m_nReqFirst, m_nReqEnd);
   }
+  int sent = 0;
   for (LONG from = m_nReqFirst; from < m_nReqEnd; from += kMaxRowsPerRequest)
-    SendQuoteRequest(from, std::min(m_nReqEnd, from + kMaxRowsPerRequest));
+    if (SendQuoteRequest(from, std::min(m_nReqEnd, from + kMaxRowsPerRequest)) > 0) ++sent;
+  // A full load acts when its last part has been answered.
+  m_nPendingReplies = sent;
+  if (sent == 0) {
+    m_nPendingAction = 0;
+    m_nPendingSortCol = -1;
+  }
   RenewNameTitle();
   RegisterRealTime(TRUE);
 }
@@ -509,6 +516,7 @@ void CResultBaseGrid::FillQuoteReply(const char* body, int bodyLength) {
   }
   EnableUpdate(TRUE);
   RedrawAll();
+  if (m_nPendingAction != 0 && --m_nPendingReplies > 0) return;
   if (m_nPendingAction == 1) {
     const int col = m_nPendingSortCol;
     m_nPendingAction = 0;

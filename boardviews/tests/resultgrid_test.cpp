@@ -17,6 +17,7 @@
 #include "gateway/commdef.h"
 #include "gateway/rtregister.h"
 #include "instruments.h"
+#include "platform/clock.h"
 #include "symboltable.h"
 
 namespace resultgridtest {
@@ -325,6 +326,46 @@ TEST_F(ResultGridTest, RowsComeFromKnownCodesAndTheWindowIsRequested) {
   ASSERT_GE(frame_->registrations.size(), 2u);
   EXPECT_EQ(frame_->registrations.back(), std::make_pair(1, 63));
   EXPECT_EQ(frame_->registrations[frame_->registrations.size() - 2].first, 0) << "the old list goes first";
+}
+
+TEST_F(ResultGridTest, ScrollingRequestsTheWindowAgainAfterAQuietPeriod) {
+  platform::ManualClock clock;
+  grid_->SetCodeList(Codes(100), TRUE, "");
+  frame_->requests.clear();
+  grid_->SetTopRow(40);
+  auto pump = [] {
+    MSG m;
+    for (int i = 0; i < 100 && ::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++i) ::DispatchMessage(&m);
+  };
+  pump();
+  clock.AdvanceMs(299);
+  pump();
+  EXPECT_TRUE(frame_->requests.empty());
+  clock.AdvanceMs(1);
+  pump();
+  ASSERT_EQ(frame_->requests.size(), 1u);
+  EXPECT_EQ(frame_->requests[0].codes.front(), Code(19));
+  clock.AdvanceMs(1000);
+  pump();
+  EXPECT_EQ(frame_->requests.size(), 1u) << "one request per quiet period";
+}
+
+TEST_F(ResultGridTest, FullLoadsGoInPartsOfAtMost9999RowsAndSortAfterTheLast) {
+  CString codes;
+  const CString some = Codes(kSymbols);
+  for (int i = 0; i < 20; ++i) codes += some;
+  codes += some.Left(50 * 31);
+  grid_->SetCodeList(codes, TRUE, "");
+  ASSERT_EQ(grid_->GetNumberRows(), 10050);
+  frame_->requests.clear();
+  grid_->OnTH_LClicked(grid_->ColumnOfKey(5), -1, 1, nullptr, nullptr, 0);
+  ASSERT_EQ(frame_->requests.size(), 2u);
+  EXPECT_EQ(frame_->requests[0].count, "9999");
+  EXPECT_EQ(frame_->requests[1].count, "0051");
+  Reply({ReplyItem(Code(0), "1", "0", '3', "5", "1", "0931050000")}, 1);
+  EXPECT_EQ(frame_->requests.size(), 2u) << "the sort waits for the second part";
+  Reply({ReplyItem(Code(1), "1", "0", '3', "9", "1", "0931050000")}, 1);
+  EXPECT_EQ(frame_->requests.size(), 3u) << "sorted, then the window again";
 }
 
 TEST_F(ResultGridTest, ReplyFillsTheColumnsAndTrustsOnlyTheBody) {
