@@ -90,8 +90,11 @@ case "$road" in
     watch="$folder/logs/watch.log"
     check "the log-in completed with the exchange connection up" has_line "$watch" "^login-complete.* exchange=up"
     check "the log-in completed with the own-server connection up" has_line "$watch" "^login-complete.* own-server=up"
+    # hostsim's own market-data connection comes first; the terminal makes one of each.
+    exchange_log="$folder/servers/logs/ctpexchange.log"
     check "the exchange accepted the trader and market-data log-ins" \
-      test "$(grep -c 'connected from' "$folder/servers/logs/ctpexchange.log" 2>/dev/null)" -ge 2
+      test "$(grep -c 'trader#[0-9]* connected from' "$exchange_log" 2>/dev/null)" -ge 1 \
+        -a "$(grep -c 'md#[0-9]* connected from' "$exchange_log" 2>/dev/null)" -ge 2
     check "the instrument was subscribed" has_line "$watch" "^subscribe SHFE:cu2701 ok"
     check "a quote of it reached the receiver with a price" has_line "$watch" "^quote cu2701 price=[0-9][0-9.]*$"
     check "hostsim answered the ticker's quote request" has_line "$hostsim" "TR 1110 result 0"
@@ -131,7 +134,8 @@ case "$road" in
     check "the sign-in failure is reported" has_line "$folder/run.out" "the sign-in failed"
     check "the update server refused the sign-in" has_line "$folder/servers/logs/hostsim.log" "sign-in of 'demo01' refused"
     check "no terminal started" test ! -e "$folder/logs/watch.log"
-    check "the exchange saw no log-in" lacks_line "$folder/servers/logs/ctpexchange.log" "connected from"
+    check "the exchange saw no log-in of the terminal" lacks_line "$folder/servers/logs/ctpexchange.log" "trader#[0-9]* connected from"
+    check "the exchange saw no log-in of the user" lacks_line "$folder/servers/logs/ctpexchange.log" "demo01"
     ;;
   refusals)
     printf 'demo01\n\n' | run_demo "$folder/empty.out" --credentials-stdin
