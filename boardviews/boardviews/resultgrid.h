@@ -100,6 +100,8 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   CODE_TABLE* GetFullCode(int col, LONG row, CString& code) override;
   int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
   void ResetGridCell() override;
+  COLORREF OnGetDefBackColor(int section) override;
+  DWORD GetBitmapDrawROPMode() override { return m_bViewer ? SRCPAINT : SRCAND; }
   int RcvAutoUpdateData(LONG, BYTE*) override { return 0; }
   unsigned int GetScreenID() override { return 0; }
 

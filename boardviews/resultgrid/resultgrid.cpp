@@ -163,6 +163,7 @@ void CResultBaseGrid::ApplyItemList(BOOL request) {
     SetSortInfo(c, kind, false);
     QuickSetText(c, -1, boardviews::ItemTitle(key));
     QuickSetTextColor(c, -1, header);
+    QuickSetBackColor(c, -1, m_bViewer ? m_viewer.back : m_skin.empty);
     QuickSetAlignment(c, -1, UG_ALIGNCENTER | UG_ALIGNVCENTER);
     SetColWidth(c, item->nWidth);
     for (LONG r = 0; r < GetNumberRows(); ++r) {
@@ -187,6 +188,11 @@ COLORREF CResultBaseGrid::RowBackColor(LONG row) const {
   if (m_bViewer) return c.back;
   const LONG band = m_nFillLineCount > 0 ? m_nFillLineCount : 1;
   return (row / band) % 2 == 0 ? c.back : c.alt;
+}
+
+COLORREF CResultBaseGrid::OnGetDefBackColor(int section) {
+  if (section == 2) return m_bViewer ? m_viewer.back : m_skin.empty;
+  return m_bViewer ? m_viewer.back : m_skin.back;
 }
 
 // ---- Rows -----------------------------------------------------------------------------
@@ -740,7 +746,11 @@ void CResultBaseGrid::SetTotalViewerColor(BOOL on) {
       }
     }
   }
-  for (int c = 0; c < GetNumberCols(); ++c) QuickSetTextColor(c, -1, to.header);
+  for (int c = 0; c < GetNumberCols(); ++c) {
+    QuickSetTextColor(c, -1, to.header);
+    QuickSetBackColor(c, -1, m_bViewer ? to.back : to.empty);
+  }
+  SetVirtualFillColor(to.back);
   SendMessage(WM_TIV_SKIN_CHANGED, 0, 0);
   RedrawAll();
 }
