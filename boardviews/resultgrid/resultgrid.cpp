@@ -62,8 +62,17 @@ unsigned Digits(const char* field, int width) {
   return v;
 }
 
+// Codes of 31 characters, padded with blanks or NULs, compared without allocating.
+int CodeLength(const char* p) {
+  int n = 0;
+  while (n < kCodeLength && p[n] != '\0') ++n;
+  while (n > 0 && p[n - 1] == ' ') --n;
+  return n;
+}
+
 bool SameCode(const char* a, const char* b) {
-  return symboltable::FieldText(a, kCodeLength) == symboltable::FieldText(b, kCodeLength);
+  const int n = CodeLength(a);
+  return n == CodeLength(b) && std::memcmp(a, b, static_cast<size_t>(n)) == 0;
 }
 
 LONG Scaled(double value, int decimals) {
