@@ -8,6 +8,7 @@
 // The value formats are plain functions so that the reply and the real-time path share them.
 #include "boardviews/settings.h"
 #include "basekit/rtreceiver.h"
+#include "tablekit/celltypes.h"
 #include "tablekit/quotegrid.h"
 
 class CCurPriceUpdateRcvThread;
@@ -74,6 +75,10 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   void SetTotalViewerColor(BOOL on);
   BOOL IsTotalViewerColor() const { return m_bViewer; }
   CODE_TABLE* GetCurrentCodeTable();
+  // Default font: the bold grid font (on) or the normal one.
+  void SetBoldFont(BOOL on);
+  // Once: the name fixed with price, change, ratio, volume, average and open-interest change.
+  void SetFixedItemMode();
   virtual int GetResultCheck() { return m_nResultCheck; }
   virtual int GetFixedItemCount() { return 1; }
   virtual void ApplyItemList(BOOL request);
@@ -101,6 +106,8 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
   void ResetGridCell() override;
   COLORREF OnGetDefBackColor(int section) override;
+  int OnHint(int col, LONG row, int section, CString* text) override;
+  void ResetAutoSelectBar() override;
   DWORD GetBitmapDrawROPMode() override { return m_bViewer ? SRCPAINT : SRCAND; }
   int RcvAutoUpdateData(LONG, BYTE*) override { return 0; }
   unsigned int GetScreenID() override { return 0; }
@@ -122,6 +129,8 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   LONG FindRow(const char* code);
   COLORREF RowBackColor(LONG row) const;
   void RenewNameTitle();
+  void WriteCandle(LONG row, const RESULT_ROW_INFO& info, double current, double change, double upper, double lower,
+                   double volume);
   void ApplyColors();
 
   CUIntArray m_arrItems;
@@ -139,4 +148,7 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   int m_nPendingReplies = 0;       // parts of a full load not answered yet
   BOOL m_bViewer = FALSE;
   int m_nDefWidth[boardviews::kItemKinds];
+  CSingleCandleType m_candle;
+  int m_nCandleType = -1;
+  BOOL m_bFixedItem = FALSE;
 };

@@ -130,6 +130,9 @@ void CResultBaseGrid::OnSetup() {
   SetUserSizingMode(1);
   UseHints(TRUE);
   SetNumberRows(0);
+  LockColumns(2);
+  if (m_nCandleType < 0) m_nCandleType = AddCellType(&m_candle);
+  m_candle.SetCandelColor(m_skin.up, m_skin.down);
   ApplyItemList(FALSE);
   if (m_pRcvThread == nullptr) {
     auto* p = new CCurPriceUpdateRcvThread;
@@ -176,12 +179,13 @@ void CResultBaseGrid::ApplyItemList(BOOL request) {
     QuickSetAlignment(c, -1, UG_ALIGNCENTER | UG_ALIGNVCENTER);
     SetColWidth(c, item->nWidth);
     for (LONG r = 0; r < GetNumberRows(); ++r) {
+      if (key == kCandleKey && m_nCandleType >= 0) QuickSetCellType(c, r, m_nCandleType);
       QuickSetBackColor(c, r, RowBackColor(r));
       QuickSetTextColor(c, r, m_bViewer ? m_viewer.text : m_skin.text);
     }
   }
   RenewNameTitle();
-  LockColumns(1);
+  LockColumns(m_bFixedItem ? 2 : 1);
   AdjustComponentSizes();
   if (request) RequestVisibleQuotes(0);
 }
@@ -202,6 +206,67 @@ COLORREF CResultBaseGrid::RowBackColor(LONG row) const {
 COLORREF CResultBaseGrid::OnGetDefBackColor(int section) {
   if (section == 2) return m_bViewer ? m_viewer.back : m_skin.empty;
   return m_bViewer ? m_viewer.back : m_skin.back;
+}
+
+int CResultBaseGrid::OnHint(int col, LONG row, int section, CString* text) {
+  if (text == nullptr || section != UG_GRID) return CBasicGridCtrl::OnHint(col, row, section, text);
+  RESULT_ROW_INFO* info = RowInfo(row);
+  *text = info && info->pCode ? CCodeTableMan::GetDisplayShorCodeString(info->pCode) : CString();
+  return 1;
+}
+
+void CResultBaseGrid::ResetAutoSelectBar() {
+  if (!GetVirtualFill()) return;
+  const int priceCol = ColumnOfKey(1);
+  for (LONG r = 0; r < GetNumberRows(); ++r) {
+    RESULT_ROW_INFO* info = RowInfo(r);
+    const int sign = info ? info->nSign : -1;
+    for (int c = 0; c < GetNumberCols(); ++c) {
+      if (c == priceCol && sign == 1) QuickSetBackColor(c, r, m_skin.up);
+      else if (c == priceCol && sign == 4) QuickSetBackColor(c, r, m_skin.down);
+      else QuickSetBackColor(c, r, RowBackColor(r));
+    }
+  }
+  RedrawAll();
+}
+
+void CResultBaseGrid::SetBoldFont(BOOL on) {
+  TIV_AFX_DATA& d = TIV_AFX_DATA::GetData();
+  CFont* font = on ? &d.fontBold : &d.fontNormal;
+  if (font->GetSafeHandle() != nullptr) SetDefFont(font);
+  RedrawAll();
+}
+
+void CResultBaseGrid::SetFixedItemMode() {
+  if (m_bFixedItem) return;
+  m_bFixedItem = TRUE;
+  SetJongSelectCol(1);
+  static const UINT kFixed[] = {0, 1, 2, 3, 5, 20, 21};
+  m_arrItems.RemoveAll();
+  for (UINT key : kFixed) m_arrItems.Add(key);
+  ApplyItemList(FALSE);
+}
+
+void CResultBaseGrid::WriteCandle(LONG row, const RESULT_ROW_INFO& info, double current, double change, double upper,
+                                  double lower, double volume) {
+  const int col = ColumnOfKey(kCandleKey);
+  if (col < 0 || info.pCode == nullptr) return;
+  const int d = DigitOf(info.pCode->cTickDecimals);
+  CUGCell cell;
+  GetCell(col, row, &cell);
+  auto* data = static_cast<SINGLE_CANDLE_DATA*>(cell.AllocExtraMem(sizeof(SINGLE_CANDLE_DATA)));
+  if (data == nullptr) return;
+  data->nOpen = Scaled(info.dOpen, d);
+  data->nHigh = Scaled(info.dHigh, d);
+  data->nLow = Scaled(info.dLow, d);
+  data->nCurrent = Scaled(current, d);
+  data->nChange = Scaled(change, d);
+  data->nUpperLimit = Scaled(upper, d);
+  data->nLowerLimit = Scaled(lower, d);
+  data->cKind = info.pCode->cInstKind;
+  data->nActive = volume > 0 ? 1 : 0;
+  if (m_nCandleType >= 0) cell.SetCellType(m_nCandleType);
+  SetCell(col, row, &cell);
 }
 
 // ---- Rows -----------------------------------------------------------------------------
@@ -254,6 +319,8 @@ void CResultBaseGrid::SetCodeList(CString codes, BOOL reset, CString groupName) 
       QuickSetBackColor(c, row, RowBackColor(row));
       QuickSetTextColor(c, row, text);
       QuickSetBorder(c, row, 4);
+      if (m_nCandleType >= 0 && static_cast<UINT>(static_cast<RESULT_COL_ITEM*>(m_arrCols[c])->nKey) == kCandleKey)
+        QuickSetCellType(c, row, m_nCandleType);
     }
     CString name = symboltable::FieldText(pCode->szName, sizeof pCode->szName);
     name.TrimRight();
@@ -523,7 +590,10 @@ void CResultBaseGrid::FillQuoteReply(const char* body, int bodyLength) {
         case 22: text = CCodeTableMan::GetDisplayShorCodeString(info->pCode); break;
         case 23: text.Format("%d", info->pCode->nMultiplier); break;
         case 24: text = ConvertDoubleToString(info->pCode->dPriceTick, d, 1); break;
-        default: break;  // 21 waits for real time; 25 is the candle cell
+        case kCandleKey:
+          WriteCandle(row, *info, current, change, Number(it + 290, 16), Number(it + 306, 16), Number(it + 99, 10));
+          continue;
+        default: break;  // 21 waits for real time
       }
       WriteItemCell(key, row, text, colour, info->nSign);
     }
@@ -680,6 +750,8 @@ void CResultBaseGrid::DrawAutoData(RT_TICK* t) {
     WriteItemCell(q.key, row, text, colour, info->nSign);
   }
   info->nPrevClose = prev;
+  if (ColumnOfKey(kCandleKey) >= 0)
+    WriteCandle(row, *info, current, change, Number(t->szUpper, 16), Number(t->szLower, 16), Number(t->szVolume, 10));
   if (GetVirtualFill() && !m_bViewer) FillAutoUpdateLine(row);
   RedrawRange2(0, row, GetNumberCols() - 1, row);
   SetRowSignColor(row, info->nSign);
@@ -727,6 +799,7 @@ void CResultBaseGrid::SetTotalViewerColor(BOOL on) {
   m_clrFirstBand = to.back;
   m_clrSelection = to.select;
   SetVirtualFill(m_bViewer ? 0 : 1);
+  m_candle.SetCandelColor(to.up, to.down);
   const int volCol = ColumnOfKey(5), priceCol = ColumnOfKey(1);
   for (LONG r = 0; r < GetNumberRows(); ++r) {
     RESULT_ROW_INFO* info = RowInfo(r);

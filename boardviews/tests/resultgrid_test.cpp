@@ -386,6 +386,15 @@ TEST_F(ResultGridTest, ReplyFillsTheColumnsAndTrustsOnlyTheBody) {
   EXPECT_EQ(grid_->Text(17, 1), "9,999,999");
   EXPECT_EQ(grid_->Text(21, 1), "-") << "open interest is not the change";
   EXPECT_EQ(grid_->Text(1, 2), "") << "no item for the third row";
+  // The candle cell of the second row: scaled prices, the change, the kind, a quantity.
+  CUGCell cell;
+  grid_->GetCell(grid_->ColumnOfKey(25), 1, &cell);
+  const auto* candle = static_cast<const SINGLE_CANDLE_DATA*>(cell.GetExtraMemPtr());
+  ASSERT_NE(candle, nullptr);
+  EXPECT_EQ(candle->nCurrent, 69000);
+  EXPECT_EQ(candle->nChange, -1000);
+  EXPECT_EQ(candle->nActive, 1);
+  EXPECT_EQ(candle->cKind, CCodeTableMan::GetCodeRecord(Code(1).c_str(), 1)->cInstKind);
 }
 
 TEST_F(ResultGridTest, BatchesApplyTheNewestQuoteAndBook) {
