@@ -1,0 +1,79 @@
+#pragma once
+// The order log: the day's orders and results of the logged-in user, kept in one file as
+// a sequence of entries (a 35-byte head and scrambled data), read back per user and key.
+//
+// File entry: marker 0x17 0x0D 0x0A; the 15-byte user identifier, scrambled; int data
+// length n; kind '0' to '3'; int screen transaction number; 8-byte UTC file time; n bytes of
+// data, scrambled. The data of kind '0' is a LOG_ORDERSEND (131 bytes), of '1' and '2' an
+// order result in its 307-byte form (the pointer slot zero), of '3' an error text.
+#include <string>
+
+#include "gateway/orderrecords.h"
+#include "platform/afxcoll.h"
+#include "platform/afxwin.h"
+
+#ifndef TRADEWATCH_API
+#define TRADEWATCH_API PLATFORM_EXPORT
+#endif
+
+namespace orderlog {
+
+constexpr int kHeadSize = 35;
+constexpr int kUserIdSize = 15;
+constexpr int kLengthOffset = 18;
+constexpr int kKindOffset = 22;
+constexpr int kTrNoOffset = 23;
+constexpr int kTimeOffset = 27;
+
+// The setting of [DataSecurity] that holds the order log's scrambling key.
+constexpr char kKeySetting[] = "OrderLogKey";
+
+// The bytes of one file entry; empty when the entry's kind or data length is not one the
+// file holds (kinds '0' to '3'; 131 bytes for '0', 307 for '1' and '2').
+TRADEWATCH_API std::string EncodeEntry(const char* pUserId, const LOG_ORDERINFO& entry, LONG lKey);
+
+// Orders two elements of an array of LOG_ORDERINFO pointers by their file time, earlier
+// first: qsort's form, each argument pointing at an element (a LOG_ORDERINFO*).
+TRADEWATCH_API int SortCompareByTime(const void* pLeft, const void* pRight);
+
+// Frees the elements a reader gave and empties the array.
+TRADEWATCH_API void FreeEntries(CPtrArray& entries);
+
+// The log file of one trading day. GUI thread only; each write opens, appends and closes.
+class TRADEWATCH_API COrderLogFile {
+ public:
+  // pszPath as the system writes it (".\data\OrderLog.rpt"); the trading day of the file is
+  // kept beside it in a file of the same name with the extension ".day".
+  COrderLogFile(const char* pszPath, LONG lKey);
+
+  // The trading day (yyyymmdd) writes belong to; 0 means today's local date. A file of an
+  // earlier day is kept under "<name>.<day>.rpt" when the first entry of a new day is written.
+  void SetTradingDate(int nDate) { m_nTradingDate = nDate; }
+  int TradingDate() const;
+
+  // Writes one entry (its time is set to now). A torn tail left by a failed write is cut
+  // first; the entry goes out in one write, and a short write is cut back. FALSE when the
+  // entry is not one the file holds or the file cannot be written.
+  BOOL Append(const char* pUserId, LOG_ORDERINFO& entry);
+
+  // The day's entries of a user whose screen transaction number is nKey (all when nKey is
+  // 0), in file order, as new LOG_ORDERINFO elements (free them with FreeEntries). A file of
+  // another trading day gives nothing and is left as it is. Damaged spans are skipped up to
+  // the next marker. FALSE only when the file exists and cannot be read.
+  BOOL Read(const char* pUserId, int nKey, CPtrArray& entries);
+
+  const CString& Path() const { return m_strPath; }
+  CString DayPath() const;
+
+ private:
+  int FileDay() const;
+  BOOL Rotate(int nDay);
+
+  CString m_strPath;
+  LONG m_lKey;
+  int m_nTradingDate = 0;
+  // The file size up to which the entries are known to be whole, -1 when not checked.
+  long long m_nCheckedEnd = -1;
+};
+
+}  // namespace orderlog
