@@ -79,6 +79,11 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   void SetBoldFont(BOOL on);
   // Once: the name fixed with price, change, ratio, volume, average and open-interest change.
   void SetFixedItemMode();
+  // Sheet tabs of one screenful of rows each, in a tab area of half the width (at least
+  // 200 pixels); off: no tab area.
+  void SetSheetTabMode(BOOL on);
+  int GetRowsPerSheet() const { return m_nRowsPerSheet; }
+  int GetSheetCount() const;
   virtual int GetResultCheck() { return m_nResultCheck; }
   virtual int GetFixedItemCount() { return 1; }
   virtual void ApplyItemList(BOOL request);
@@ -108,6 +113,7 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   COLORREF OnGetDefBackColor(int section) override;
   int OnHint(int col, LONG row, int section, CString* text) override;
   void ResetAutoSelectBar() override;
+  void OnTabSelected(int tabId) override;
   DWORD GetBitmapDrawROPMode() override { return m_bViewer ? SRCPAINT : SRCAND; }
   int RcvAutoUpdateData(LONG, BYTE*) override { return 0; }
   unsigned int GetScreenID() override { return 0; }
@@ -129,6 +135,8 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   LONG FindRow(const char* code);
   COLORREF RowBackColor(LONG row) const;
   void RenewNameTitle();
+  void RebuildSheetTabs();
+  void RenewRowsPerSheet();
   void WriteCandle(LONG row, const RESULT_ROW_INFO& info, double current, double change, double upper, double lower,
                    double volume);
   void ApplyColors();
@@ -151,4 +159,7 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   CSingleCandleType m_candle;
   int m_nCandleType = -1;
   BOOL m_bFixedItem = FALSE;
+  BOOL m_bSheetTabMode = TRUE;
+  int m_nRowsPerSheet = 0;
+  BOOL m_bSyncingTab = FALSE;
 };

@@ -230,6 +230,47 @@ void CResultBaseGrid::ResetAutoSelectBar() {
   RedrawAll();
 }
 
+int CResultBaseGrid::GetSheetCount() const { return m_CUGTab != nullptr ? m_CUGTab->GetTabCount() : 0; }
+
+void CResultBaseGrid::SetSheetTabMode(BOOL on) {
+  m_bSheetTabMode = on;
+  RebuildSheetTabs();
+}
+
+void CResultBaseGrid::RenewRowsPerSheet() {
+  CRect client;
+  GetClientRect(&client);
+  const int height = GetRowHeight(0) > 0 ? GetRowHeight(0) : 22;
+  const int rows = std::max(0, (client.Height() - height - 16) / height);
+  if (rows == m_nRowsPerSheet) return;
+  m_nRowsPerSheet = rows;
+  RebuildSheetTabs();
+}
+
+void CResultBaseGrid::RebuildSheetTabs() {
+  if (m_CUGTab == nullptr) return;
+  while (m_CUGTab->GetTabCount() > 0) DeleteTab(m_CUGTab->GetTabID(0));
+  const LONG rows = GetNumberRows();
+  if (m_nRowsPerSheet > 0 && rows > 0) {
+    const LONG tabs = (rows + m_nRowsPerSheet - 1) / m_nRowsPerSheet;
+    for (LONG t = 0; t < tabs; ++t) {
+      CString label;
+      label.Format("sheet %d", static_cast<int>(t + 1));
+      AddTab(label, t);
+    }
+  }
+  CRect client;
+  GetClientRect(&client);
+  SetTabWidth(m_bSheetTabMode ? std::max(client.Width() / 2, 200) : 0);
+  AdjustComponentSizes();
+}
+
+void CResultBaseGrid::OnTabSelected(int tabId) {
+  if (m_nRowsPerSheet <= 0 || m_bSyncingTab) return;
+  const LONG row = static_cast<LONG>(tabId) * m_nRowsPerSheet;
+  if (row < GetNumberRows()) SetTopRow(row);
+}
+
 void CResultBaseGrid::SetBoldFont(BOOL on) {
   TIV_AFX_DATA& d = TIV_AFX_DATA::GetData();
   CFont* font = on ? &d.fontBold : &d.fontNormal;
@@ -287,6 +328,8 @@ void CResultBaseGrid::ResetGridCell() {
     }
   }
   SetNumberRows(0, 0);
+  if (m_CUGTab != nullptr)
+    while (m_CUGTab->GetTabCount() > 0) DeleteTab(m_CUGTab->GetTabID(0));
   if (GetNumberCols() > 0) QuickSetText(0, -1, boardviews::ItemTitle(0));
   EnableUpdate(TRUE);
 }
@@ -334,6 +377,8 @@ void CResultBaseGrid::SetCodeList(CString codes, BOOL reset, CString groupName) 
   }
   SetNumberRows(row, 0);  // codes not in the table leave no row
   RenewNameTitle();
+  RenewRowsPerSheet();
+  RebuildSheetTabs();
   RedrawAll();
   RequestVisibleQuotes(0);
 }
@@ -467,11 +512,18 @@ void CResultBaseGrid::RegisterRealTime(BOOL on) {
 
 void CResultBaseGrid::OnTopRowChange(LONG oldRow, LONG newRow) {
   CBasicGridCtrl::OnTopRowChange(oldRow, newRow);
+  if (m_nRowsPerSheet > 0 && m_CUGTab != nullptr && m_CUGTab->GetTabCount() > 0) {
+    // Marking the sheet of the new top row must not move the rows to the sheet's start.
+    m_bSyncingTab = TRUE;
+    SetCurrentTab(newRow / m_nRowsPerSheet);
+    m_bSyncingTab = FALSE;
+  }
   SetTimer(kTimerRequest, 300, nullptr);
 }
 
 void CResultBaseGrid::OnSize(UINT nType, int cx, int cy) {
   CBasicGridCtrl::OnSize(nType, cx, cy);
+  RenewRowsPerSheet();
   if (GetNumberRows() > 0) SetTimer(kTimerRequest, 300, nullptr);
 }
 

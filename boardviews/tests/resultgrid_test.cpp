@@ -255,7 +255,7 @@ class ResultGridTest : public ::testing::Test {
         << "[Total_ItemCount]\nTotal_Count=10\n[Total_Items]\nItem0=0\nItem1=1\nItem2=2\nItem3=5\nItem4=6\n"
            "Item5=7\nItem6=14\nItem7=17\nItem8=21\nItem9=25\n[Total_Setting_Version]\nTotal_Version=4\n";
     grid_ = new Grid;
-    // 22 rows of 22 pixels fit below the heading.
+    // Twenty rows of 22 pixels show below the heading, above the scroll bar.
     ASSERT_TRUE(grid_->Create(frame_, CRect(0, 0, 600, 22 + 20 * 22 + 16), 536));
     grid_->ShowWindow(SW_SHOW);
   }
@@ -317,6 +317,8 @@ TEST_F(ResultGridTest, RowsComeFromKnownCodesAndTheWindowIsRequested) {
 
   frame_->requests.clear();
   grid_->SetTopRow(40);
+  ASSERT_EQ(grid_->GetBottomRow(), 59);
+  frame_->requests.clear();
   grid_->RequestVisibleQuotes(0);
   ASSERT_EQ(frame_->requests.size(), 1u);
   EXPECT_EQ(grid_->RequestFirst(), 19);
@@ -326,6 +328,22 @@ TEST_F(ResultGridTest, RowsComeFromKnownCodesAndTheWindowIsRequested) {
   ASSERT_GE(frame_->registrations.size(), 2u);
   EXPECT_EQ(frame_->registrations.back(), std::make_pair(1, 63));
   EXPECT_EQ(frame_->registrations[frame_->registrations.size() - 2].first, 0) << "the old list goes first";
+}
+
+TEST_F(ResultGridTest, SheetTabsHoldAScreenfulOfRowsEach) {
+  grid_->SetCodeList(Codes(100), TRUE, "");
+  CRect client;
+  grid_->GetClientRect(&client);
+  const int perSheet = (client.Height() - 22 - 16) / 22;
+  ASSERT_GT(perSheet, 5);
+  EXPECT_EQ(grid_->GetRowsPerSheet(), perSheet);
+  EXPECT_EQ(grid_->GetSheetCount(), (100 + perSheet - 1) / perSheet);
+  grid_->OnTabSelected(3);
+  EXPECT_EQ(grid_->GetTopRow(), 3 * perSheet);
+  grid_->SetCodeList(Codes(perSheet * 4 + 1), TRUE, "");
+  EXPECT_EQ(grid_->GetSheetCount(), 5);
+  grid_->SetCodeList(CString(), TRUE, "");
+  EXPECT_EQ(grid_->GetSheetCount(), 0);
 }
 
 TEST_F(ResultGridTest, ScrollingRequestsTheWindowAgainAfterAQuietPeriod) {
