@@ -6,4 +6,5 @@
 #include "dealpad/orderset.h"
 #include "dealpad/ordertexts.h"
 #include "dealpad/presets.h"
+#include "dealpad/priceselect.h"
 #include "dealpad/pricesteps.h"
