@@ -36,6 +36,19 @@ TRADEWATCH_API std::string EncodeEntry(const char* pUserId, const LOG_ORDERINFO&
 // first: qsort's form, each argument pointing at an element (a LOG_ORDERINFO*).
 TRADEWATCH_API int SortCompareByTime(const void* pLeft, const void* pRight);
 
+// The order-send data of a frame: every field from the frame, the instrument code given
+// (for kinds 4 to 9 the current contract of a linked code), reserved bytes zero.
+TRADEWATCH_API LOG_ORDERSEND BuildOrderSendBody(const ORDER_COMMONFRAME& frame, const char* pszInstrumentId);
+
+// The server copy of an entry: 356 bytes, blanks where not written. The entry text is the
+// 140-byte order-send text, the 275-byte result text or the error text, cut at 300 bytes;
+// prices carry nDecimals decimals. nDate is yyyymmdd, nTime hhmmss, ip the local address.
+constexpr int kServerCopySize = 356;
+constexpr int kServerTextMax = 300;
+TRADEWATCH_API std::string ServerCopyText(const LOG_ORDERINFO& entry, int nDecimals);
+TRADEWATCH_API std::string BuildServerCopy(const char* pUserId, const LOG_ORDERINFO& entry, int nDecimals, int nDate,
+                                           int nTime, const BYTE ip[4]);
+
 // Frees the elements a reader gave and empties the array.
 TRADEWATCH_API void FreeEntries(CPtrArray& entries);
 

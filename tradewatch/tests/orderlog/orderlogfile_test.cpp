@@ -14,7 +14,7 @@
 #include "basekit/datasecurity.h"
 #include "tradewatch/orderlog.h"
 
-namespace {
+namespace orderlogfile_cases {
 
 using namespace orderlog;
 
@@ -273,4 +273,4 @@ TEST(OrderLogKey, ComesFromTheCipherSettings) {
   EXPECT_GT(key, 0);
 }
 
-}  // namespace
+}  // namespace orderlogfile_cases
