@@ -680,36 +680,42 @@ LONG CResultBaseGrid::FindRow(const char* code) {
 void CResultBaseGrid::WriteItemCell(UINT key, LONG row, const CString& text, COLORREF colour, int sign) {
   const int col = ColumnOfKey(key);
   if (col < 0) return;
-  const boardviews::ResultColors& c = m_bViewer ? m_viewer : m_skin;
-  QuickSetBitmap(col, row, nullptr);
-  QuickSetBackColor(col, row, RowBackColor(row));
-  QuickSetAlignment(col, row, UG_ALIGNRIGHT | UG_ALIGNVCENTER);
+  // One read and one write of the cell: real time rewrites many cells a second.
+  CUGCell cell;
+  if (GetCell(col, row, &cell) != UG_SUCCESS) return;
+  cell.SetBitmap(nullptr);
+  cell.SetBackColor(RowBackColor(row));
+  short align = UG_ALIGNRIGHT | UG_ALIGNVCENTER;
   COLORREF textColour = colour;
+  bool skinMark = false;
   switch (key) {
     case 1:
       if (sign == 1 || sign == 4) {
         const COLORREF back = sign == 1 ? m_skin.up : (m_bViewer ? m_viewer.minBack : m_skin.down);
-        QuickSetBackColor(col, row, back);
-        QuickSetHBackColor(col, row, back);
+        cell.SetBackColor(back);
+        cell.SetHBackColor(back);
         textColour = m_viewer.text;
       }
       break;
     case 2:
       if (m_bViewer) {
         static const int kMark[6] = {-1, 0, 1, -1, 3, 4};
-        QuickSetBitmap(col, row, sign >= 0 && sign <= 5 && kMark[sign] >= 0 ? GetBitmap(kMark[sign]) : nullptr);
-        QuickSetAlignment(col, row, UG_ALIGNRIGHT | UG_ALIGNBOTTOM);
+        cell.SetBitmap(sign >= 0 && sign <= 5 && kMark[sign] >= 0 ? GetBitmap(kMark[sign]) : nullptr);
+        align = UG_ALIGNRIGHT | UG_ALIGNBOTTOM;
       } else {
-        DungrakMarkSetting(col, row, sign);
+        skinMark = true;
       }
       break;
-    case 14: QuickSetAlignment(col, row, UG_ALIGNCENTER | UG_ALIGNVCENTER); break;
-    case 22: QuickSetAlignment(col, row, UG_ALIGNLEFT | UG_ALIGNVCENTER); break;
+    case 14: align = UG_ALIGNCENTER | UG_ALIGNVCENTER; break;
+    case 22: align = UG_ALIGNLEFT | UG_ALIGNVCENTER; break;
     default: break;
   }
-  (void)c;
-  QuickSetText(col, row, text);
-  QuickSetTextColor(col, row, textColour);
+  cell.SetAlignment(align);
+  cell.SetText(text);
+  cell.SetTextColor(textColour);
+  cell.SetHTextColor(textColour);
+  SetCell(col, row, &cell);
+  if (skinMark) DungrakMarkSetting(col, row, sign);
 }
 
 void CResultBaseGrid::SetRowSignColor(LONG row, int sign) {
