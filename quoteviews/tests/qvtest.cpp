@@ -99,8 +99,9 @@ LRESULT CTestMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_TIV_REQUEST_DATA: {
       const auto* request = reinterpret_cast<const DATA_REQRECORD*>(lParam);
-      requests.push_back({reinterpret_cast<HWND>(wParam), request->hdr.nTrCode,
-                          std::string(static_cast<const char*>(request->pInData), 40)});
+      const auto* in = static_cast<const char*>(request->pInData);
+      requests.push_back({reinterpret_cast<HWND>(wParam), request->hdr.nTrCode, std::string(in, 40),
+                          std::string(in, request->hdr.nTrCode == 1120 ? 55 : 40)});
       return 1;
     }
     case WM_TIV_REGISTER_REALTIME: {
