@@ -49,6 +49,13 @@ TRADEWATCH_API std::string ServerCopyText(const LOG_ORDERINFO& entry, int nDecim
 TRADEWATCH_API std::string BuildServerCopy(const char* pUserId, const LOG_ORDERINFO& entry, int nDecimals, int nDate,
                                            int nTime, const BYTE ip[4]);
 
+// The text line of an entry: the order sent (kinds 4 to 9; nDecimals -1 takes the price
+// decimals from the instrument's record), the result with a fill's prefix, the error text.
+TRADEWATCH_API CString GetLogMessage(const LOG_ORDERINFO& entry, int nDecimals = -1);
+// The text of an order result: a refusal's reason, else the order number, instrument and
+// investor of the accepted order.
+TRADEWATCH_API CString RcvJumunLogString(RCV_CONTRACT* pContract);
+
 // Frees the elements a reader gave and empties the array.
 TRADEWATCH_API void FreeEntries(CPtrArray& entries);
 
