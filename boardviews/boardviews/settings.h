@@ -33,6 +33,9 @@ constexpr int kItemKinds = 26;
 
 // "./SysFiles/User/JongmokSearch.cfg".
 BOARDVIEWS_API CString SearchSettingsPath();
+// Makes ./SysFiles/User when it is missing, before the file is written: the settings
+// writes do not make folders.
+BOARDVIEWS_API void PrepareSettingsFolder();
 // 0, 1, 2, 3, 5, 17, 4, 6, 8, 20, 21, 22.
 BOARDVIEWS_API void DefaultItemList(CUIntArray& items);
 // Title of an item key from string 60479; empty outside 0..25.

@@ -251,6 +251,7 @@ void CTotalGridSettingDlg::OnUpdateRight(CCmdUI* pCmdUI) {
 
 void CTotalGridSettingDlg::OnOK() {
   const CString file = boardviews::SearchSettingsPath();
+  boardviews::PrepareSettingsFolder();
   auto writeInt = [&file](const char* section, const CString& key, int value) {
     CString text;
     text.Format("%d", value);

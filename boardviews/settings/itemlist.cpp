@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "basekit/kitdata.h"
+#include "basekit/kitpath.h"
 #include "boardviews/settings.h"
 
 namespace {
@@ -59,6 +60,11 @@ void WriteInt(const char* section, const CString& key, int value, const CString&
 namespace boardviews {
 
 CString SearchSettingsPath() { return "./SysFiles/User/JongmokSearch.cfg"; }
+
+void PrepareSettingsFolder() {
+  const CString folder = GetCurrentDirectoryA() + "/SysFiles/User";
+  if (!IsExistDirectory(folder)) MakeDirectory(folder);
+}
 
 void DefaultItemList(CUIntArray& items) {
   static const UINT kDefault[] = {0, 1, 2, 3, 5, 17, 4, 6, 8, 20, 21, 22};
@@ -157,6 +163,7 @@ void CTotalGridSettingDlg::LoadItem(CUIntArray& items, int& resultCheck, int) {
       default: break;
     }
     if (!appended.empty()) {
+      boardviews::PrepareSettingsFolder();
       for (UINT key : appended) {
         CString name;
         name.Format("Item%d", static_cast<int>(items.GetSize()));

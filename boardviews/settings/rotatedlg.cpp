@@ -37,6 +37,7 @@ ROTATE_SETTING CTotalRotateSettingDlg::LoadRotateSetting(int nMode) {
 }
 
 void CTotalRotateSettingDlg::SaveRotateSetting(const ROTATE_SETTING& setting) {
+  boardviews::PrepareSettingsFolder();
   CProfile profile(boardviews::SearchSettingsPath(), SectionOf(m_nMode));
   profile.WriteProfileInt("Time", setting.Time);
   profile.WriteProfileInt("Type", setting.Type);

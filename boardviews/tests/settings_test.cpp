@@ -311,6 +311,23 @@ TEST_F(SettingsTest, ItemDialogEditsTheListAndOkWritesIt) {
   EXPECT_EQ(ToKeys(loaded), (Keys{0, 1, 2, 3, 5, 17, 4, 6, 8, 20, 21, 22}));
 }
 
+TEST_F(SettingsTest, OkMakesAMissingUserFolder) {
+  fs::remove_all(temp_ + "/SysFiles");
+  {
+    ItemDlg dlg(nullptr, 1);
+    WhenModal([&](HWND hDlg) { Click(hDlg, IDOK); });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+  }
+  EXPECT_EQ(Stored("Total_ItemCount", "Total_Count"), 12);
+  fs::remove_all(temp_ + "/SysFiles");
+  {
+    CTotalRotateSettingDlg dlg(0);
+    WhenModal([&](HWND hDlg) { Click(hDlg, IDOK); });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+  }
+  EXPECT_EQ(Stored("STAutoRotate", "Time"), 5);
+}
+
 TEST_F(SettingsTest, ItemDialogOkDropsOldKeysAndCancelWritesNothing) {
   Write("[Total_Items]\nItem0=0\nItem1=3\nItem2=4\nItem3=9\n");
   {
