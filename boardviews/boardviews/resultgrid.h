@@ -123,6 +123,7 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg LRESULT OnThreadNotice(WPARAM, LPARAM);
+  afx_msg LRESULT OnSkinChanged(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  protected:

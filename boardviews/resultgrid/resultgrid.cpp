@@ -99,6 +99,7 @@ BEGIN_MESSAGE_MAP(CResultBaseGrid, CBasicGridCtrl)
   ON_WM_SIZE()
   ON_WM_TIMER()
   ON_MESSAGE(WM_BOARD_CURPRICE_NOTIFY, &CResultBaseGrid::OnThreadNotice)
+  ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CResultBaseGrid::OnSkinChanged)
 END_MESSAGE_MAP()
 
 CResultBaseGrid::CResultBaseGrid() {
@@ -308,6 +309,14 @@ void CResultBaseGrid::WriteCandle(LONG row, const RESULT_ROW_INFO& info, double 
   data->nActive = volume > 0 ? 1 : 0;
   if (m_nCandleType >= 0) cell.SetCellType(m_nCandleType);
   SetCell(col, row, &cell);
+}
+
+LRESULT CResultBaseGrid::OnSkinChanged(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = OnQuoteSkinChanged(wParam, lParam);
+  m_skin.empty = TIV_AFX_DATA::GetData().clrGridTitleBack;
+  for (int c = 0; c < GetNumberCols(); ++c) QuickSetBackColor(c, -1, m_bViewer ? m_viewer.back : m_skin.empty);
+  RedrawAll();
+  return result;
 }
 
 // ---- Rows -----------------------------------------------------------------------------

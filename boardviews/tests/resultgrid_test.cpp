@@ -330,6 +330,17 @@ TEST_F(ResultGridTest, RowsComeFromKnownCodesAndTheWindowIsRequested) {
   EXPECT_EQ(frame_->registrations[frame_->registrations.size() - 2].first, 0) << "the old list goes first";
 }
 
+TEST_F(ResultGridTest, AnEmptyCodeListClearsTheRowsAndUnregisters) {
+  grid_->SetCodeList(Codes(5), TRUE, "");
+  ASSERT_EQ(frame_->registrations.back(), std::make_pair(1, 5));
+  grid_->SetCodeList(CString(), TRUE, "");
+  EXPECT_EQ(grid_->GetNumberRows(), 0);
+  EXPECT_EQ(frame_->registrations.back(), std::make_pair(0, 5));
+  CString title;
+  grid_->QuickGetText(0, -1, &title);
+  EXPECT_STREQ(title.GetString(), "商品名");
+}
+
 TEST_F(ResultGridTest, SheetTabsHoldAScreenfulOfRowsEach) {
   grid_->SetCodeList(Codes(100), TRUE, "");
   CRect client;
@@ -404,6 +415,15 @@ TEST_F(ResultGridTest, ReplyFillsTheColumnsAndTrustsOnlyTheBody) {
   EXPECT_EQ(grid_->Text(17, 1), "9,999,999");
   EXPECT_EQ(grid_->Text(21, 1), "-") << "open interest is not the change";
   EXPECT_EQ(grid_->Text(1, 2), "") << "no item for the third row";
+
+  // An error answer leaves the rows as they are.
+  std::vector<char> error(sizeof(DATA_RCVHEADER), 0);
+  auto* head = reinterpret_cast<DATA_RCVHEADER*>(error.data());
+  head->nResult = 7;
+  head->nTrCode = 1110;
+  std::strcpy(head->szMessage, "no data");
+  EXPECT_EQ(grid_->RcvData(0, error.data()), 0);
+  EXPECT_EQ(grid_->Text(2, 1), "1,000");
   // The candle cell of the second row: scaled prices, the change, the kind, a quantity.
   CUGCell cell;
   grid_->GetCell(grid_->ColumnOfKey(25), 1, &cell);
