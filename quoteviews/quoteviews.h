@@ -2,5 +2,6 @@
 // The quote screens' library: every public header of its families.
 #include "quoteviews/datagrid.h"
 #include "quoteviews/greeksboard.h"
+#include "quoteviews/quotewindow.h"
 #include "quoteviews/ticklist.h"
 #include "quoteviews/screenentry.h"
