@@ -6,5 +6,6 @@
 #include "dealpad/orderset.h"
 #include "dealpad/ordertexts.h"
 #include "dealpad/presets.h"
+#include "dealpad/ordercontrols.h"
 #include "dealpad/priceselect.h"
 #include "dealpad/pricesteps.h"
