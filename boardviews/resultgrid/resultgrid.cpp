@@ -592,7 +592,7 @@ void CResultBaseGrid::FillQuoteReply(const char* body, int bodyLength) {
   if (bodyLength < 5) return;
   // The count of the reply is the server's word: never more items than the body holds.
   const int held = (bodyLength - 5) / kReplyItemSize;
-  const int count = std::min(static_cast<int>(Digits(body, 5) > 0 ? Number(body, 5) : 0), held);
+  const int count = std::clamp(static_cast<int>(Number(body, 5)), 0, held);
   EnableUpdate(FALSE);
   const bool sortOnly = m_nPendingAction == 1 && m_nPendingSortCol >= 0;
   for (int k = 0; k < count; ++k) {

@@ -284,8 +284,12 @@ class ResultGridTest : public ::testing::Test {
   }
 
   void Reply(const std::vector<std::string>& items, int claimed) {
-    std::string body = std::to_string(claimed);
-    body.resize(5, ' ');
+    std::string count = std::to_string(claimed);
+    count.resize(5, ' ');
+    Reply(items, count);
+  }
+  void Reply(const std::vector<std::string>& items, const std::string& count) {
+    std::string body = count;
     for (const auto& it : items) body += it;
     std::vector<char> packet(sizeof(DATA_RCVHEADER) + body.size());
     auto* head = reinterpret_cast<DATA_RCVHEADER*>(packet.data());
@@ -424,6 +428,10 @@ TEST_F(ResultGridTest, ReplyFillsTheColumnsAndTrustsOnlyTheBody) {
   std::strcpy(head->szMessage, "no data");
   EXPECT_EQ(grid_->RcvData(0, error.data()), 0);
   EXPECT_EQ(grid_->Text(2, 1), "1,000");
+
+  // A count written right-aligned is read as well.
+  Reply({ReplyItem(Code(2), "70010", "10", '2', "1", "1", "0931050000")}, "    1");
+  EXPECT_EQ(grid_->Text(1, 2), "70,010");
   // The candle cell of the second row: scaled prices, the change, the kind, a quantity.
   CUGCell cell;
   grid_->GetCell(grid_->ColumnOfKey(25), 1, &cell);
