@@ -159,6 +159,8 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   int m_nDefWidth[boardviews::kItemKinds];
   CSingleCandleType m_candle;
   int m_nCandleType = -1;
+  CNewsViewType m_news;            // added for the news marks of the rows
+  int m_nNewsType = -1;
   BOOL m_bFixedItem = FALSE;
   BOOL m_bSheetTabMode = TRUE;
   int m_nRowsPerSheet = 0;

@@ -132,6 +132,7 @@ void CResultBaseGrid::OnSetup() {
   UseHints(TRUE);
   SetNumberRows(0);
   LockColumns(2);
+  if (m_nNewsType < 0) m_nNewsType = AddCellType(&m_news);
   if (m_nCandleType < 0) m_nCandleType = AddCellType(&m_candle);
   m_candle.SetCandelColor(m_skin.up, m_skin.down);
   ApplyItemList(FALSE);
