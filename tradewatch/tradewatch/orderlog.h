@@ -7,6 +7,7 @@
 // data, scrambled. The data of kind '0' is a LOG_ORDERSEND (131 bytes), of '1' and '2' an
 // order result in its 307-byte form (the pointer slot zero), of '3' an error text.
 #include <string>
+#include <vector>
 
 #include "gateway/orderrecords.h"
 #include "platform/afxcoll.h"
@@ -94,6 +95,74 @@ class TRADEWATCH_API COrderLogFile {
   int m_nTradingDate = 0;
   // The file size up to which the entries are known to be whole, -1 when not checked.
   long long m_nCheckedEnd = -1;
+};
+
+// Kind masks of LogOrderInfo: the trade manager writes with kMaskTradeManager, which goes
+// to windows registered with bit 32; any other mask goes to those with bit 16.
+constexpr LONG kMaskScreens = 0x10000000;
+constexpr LONG kMaskTradeManager = 0x20000000;
+constexpr WORD kWindowBitScreens = 16;
+constexpr WORD kWindowBitTradeManager = 32;
+// Request code of WM_TIV_MAINFRAME_REQUEST (1614) that carries a line to an order-log window.
+constexpr int kRequestOrderLogLine = 14;
+
+// The data of a line (pointer of the request record): the text follows the head.
+struct ORDERLOG_LINE {
+  int nType;         // 2
+  int nMaskBit;      // 16 or 32
+  int nScreenTrNo;
+  int nTextLen;
+  char szText[1];    // nTextLen bytes and a terminator
+};
+
+// The day's order log of the trade manager: the file, the registered order-log windows
+// and, when switched on, the server copy of every entry.
+class TRADEWATCH_API COrderLog {
+ public:
+  COrderLog(const char* pszPath, LONG lKey);
+
+  // The first 15 bytes of the log-in's server information.
+  void SetUser(const char* pUserId);
+  // hMain gets the data requests and names the sender of lines; hSelf is their requester.
+  void SetWindows(HWND hMain, HWND hSelf);
+  void SetServerLog(BOOL bOn) { m_bServerLog = bOn; }
+  BOOL ServerLog() const { return m_bServerLog; }
+  // The address of the interface that reaches the data server.
+  void SetLocalAddress(const BYTE ip[4]);
+  COrderLogFile& File() { return m_file; }
+
+  // AddOneTivJumunLogWnd / DelOneTivJumunLogWnd.
+  BOOL AddWindow(HWND hWnd, WORD wMask);
+  BOOL RemoveWindow(HWND hWnd, WORD wMask);
+  int WindowCount() const { return static_cast<int>(m_windows.size()); }
+
+  // Writes one entry: the file, the windows whose mask has the entry's bit, the server
+  // copy. 0 for a missing entry, else 1 (a file that cannot be written is left unlogged).
+  int LogOrderInfo(LOG_ORDERINFO* pEntry, LONG lKindMask, int nDecimals = -1);
+  // The order-send entry of a frame; kind 10 is not logged. The frame's password is
+  // blanked and its window handle cleared first, whether or not it is logged.
+  void LogTradeInfo(LONG lKindMask, ORDER_COMMONFRAME& frame);
+
+  // The day's entries of the user (all for key 0); the caller frees them (FreeEntries).
+  BOOL GetLogInfo(CPtrArray& entries, int nKey);
+  // The same entries as text lines, trimmed.
+  BOOL GetLogOrderMsgInfo(CStringArray& lines, UINT nKey);
+
+ private:
+  void SendToWindows(LONG lKindMask, int nScreenTrNo, const CString& text);
+  void SendServerCopy(const LOG_ORDERINFO& entry, int nDecimals);
+
+  struct Window {
+    HWND hWnd;
+    WORD wMask;
+  };
+  COrderLogFile m_file;
+  char m_szUser[kUserIdSize];
+  HWND m_hMain = nullptr;
+  HWND m_hSelf = nullptr;
+  BOOL m_bServerLog = FALSE;
+  BYTE m_ip[4] = {0, 0, 0, 0};
+  std::vector<Window> m_windows;
 };
 
 }  // namespace orderlog
