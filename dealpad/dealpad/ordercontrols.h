@@ -64,7 +64,23 @@ DEALPAD_API CString AccountFromItemText(const CString& strText);
 // The number of entries the body holds; -1 when it is shorter than its count says.
 DEALPAD_API int AccountListCount(const char* pBody, int nLength);
 
+// Runs the dialog as a picker: created modeless from its template, owned by pOwner and
+// shown, then the thread's messages are pumped until the dialog ends. A left click on a
+// window that is neither the dialog nor one of its children, or SC_CLOSE, cancel it;
+// WM_QUIT ends the loop (and is posted again for the outer loop). Answers the dialog's
+// result (-1 when it cannot be created); the window is destroyed before returning.
+DEALPAD_API INT_PTR RunPickerLoop(CDialog& dlg, CWnd* pOwner);
+
 }  // namespace dealpad
+
+// A picker dialog run by RunPickerLoop: DoModal keeps its caller's code, while the other
+// windows of the thread keep working.
+template <class TDialog>
+class NonModalDialog : public TDialog {
+ public:
+  using TDialog::TDialog;
+  INT_PTR DoModal() override { return dealpad::RunPickerLoop(*this, this->m_pParentWnd); }
+};
 
 // A colour combo listing the user's accounts of the kinds its flags take, asked of the
 // data server when it is created; disabled until the answer has added an account.

@@ -262,4 +262,42 @@ TEST_F(OrderControlsTest, AccountComboListsTheKindsItsFlagsTake) {
   frame->DestroyWindow();
 }
 
+TEST_F(OrderControlsTest, PickerLoopEndsByPickByClickOutsideAndByClose) {
+  struct {
+    const char* name;
+    bool toDialog;
+    UINT message;
+    WPARAM wParam;
+    INT_PTR result;
+    int picked;
+  } cases[] = {
+      {"pick", true, WM_TIV_NUMBER_PICKED, 20, IDOK, 20},
+      {"click outside", false, WM_LBUTTONDOWN, MK_LBUTTON, IDCANCEL, dealpad::kNoNumberPicked},
+      {"close", true, WM_SYSCOMMAND, SC_CLOSE, IDCANCEL, dealpad::kNoNumberPicked},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NonModalDialog<CNumSelectDlg> dlg(POINT{0, 0}, 1, 1, "", &Frame());
+    HWND hPicker = nullptr;
+    WhenModal([&](HWND hDlg) {
+      hPicker = hDlg;
+      EXPECT_TRUE(Frame().IsWindowEnabled()) << "the owner keeps working";
+      ::PostMessage(c.toDialog ? hDlg : Frame().GetSafeHwnd(), c.message, c.wParam, 0);
+    });
+    EXPECT_EQ(dlg.DoModal(), c.result);
+    EXPECT_EQ(dlg.GetSelectedNum(), c.picked);
+    EXPECT_NE(hPicker, nullptr);
+    EXPECT_FALSE(::IsWindow(hPicker)) << "the picker is gone when the loop returns";
+  }
+
+  // The price picker closed by a click outside before its answer: its timer goes with it.
+  CODE_TABLE code = dptest::Symbol('4', "IF2701", 1, 0.2);
+  NonModalDialog<CPriceSelectGetCurrentDlg> price(POINT{0, 0}, &Frame());
+  price.SetJongMokInfo(&code);
+  WhenModal([&](HWND) { ::PostMessage(Frame().GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, 0); });
+  EXPECT_EQ(price.DoModal(), IDCANCEL);
+  EXPECT_FALSE(price.IsWaiting());
+  EXPECT_EQ(price.GetSelectedPrice(), dealpad::kNoPricePicked);
+}
+
 }  // namespace ordercontrolstest
