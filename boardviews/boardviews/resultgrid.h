@@ -113,6 +113,7 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   COLORREF OnGetDefBackColor(int section) override;
   int OnHint(int col, LONG row, int section, CString* text) override;
   void ResetAutoSelectBar() override;
+  void FillAutoUpdateLine(LONG row) override;
   void OnTabSelected(int tabId) override;
   DWORD GetBitmapDrawROPMode() override { return m_bViewer ? SRCPAINT : SRCAND; }
   int RcvAutoUpdateData(LONG, BYTE*) override { return 0; }

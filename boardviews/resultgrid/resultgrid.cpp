@@ -273,6 +273,16 @@ void CResultBaseGrid::OnTabSelected(int tabId) {
   if (row < GetNumberRows()) SetTopRow(row);
 }
 
+void CResultBaseGrid::FillAutoUpdateLine(LONG row) {
+  RESULT_ROW_INFO* info = RowInfo(row);
+  const int sign = info ? info->nSign : -1;
+  const int priceCol = ColumnOfKey(1);
+  for (int c = 0; c < GetNumberCols(); ++c)
+    if (!(c == priceCol && (sign == 1 || sign == 4))) QuickSetBackColor(c, row, RGB(255, 255, 189));
+  RedrawRange2(0, row, GetNumberCols() - 1, row);
+  SetListUpdateTimer(1000);
+}
+
 void CResultBaseGrid::SetBoldFont(BOOL on) {
   TIV_AFX_DATA& d = TIV_AFX_DATA::GetData();
   CFont* font = on ? &d.fontBold : &d.fontNormal;

@@ -463,6 +463,16 @@ TEST_F(ResultGridTest, BatchesApplyTheNewestQuoteAndBook) {
   EXPECT_EQ(grid_->Text(7, 0), "4");
   EXPECT_EQ(grid_->Text(1, 0), "70,200");
   EXPECT_EQ(grid_->Colour(1, 0), TIV_AFX_DATA::GetData().clrTextUp);
+  // The updated row is marked but for a price cell at a limit.
+  CUGCell marked;
+  grid_->GetCell(grid_->ColumnOfKey(5), 0, &marked);
+  EXPECT_EQ(marked.GetBackColor(), RGB(255, 255, 189));
+  RT_TICK limit = Tick(Code(0), 20270105, 931060000, "77000", "7000");
+  limit.cSign = '1';
+  Push(TIV_PUSH_TICK, &limit, sizeof limit);
+  grid_->SendMessage(WM_BOARD_CURPRICE_NOTIFY, 0, 0);
+  grid_->GetCell(grid_->ColumnOfKey(1), 0, &marked);
+  EXPECT_EQ(marked.GetBackColor(), TIV_AFX_DATA::GetData().clrTextUp);
 
   // A symbol outside the rows is dropped.
   const RT_TICK stranger = Tick(Code(7), 20270105, 940000000, "1", "1");
