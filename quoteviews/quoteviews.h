@@ -1,5 +1,6 @@
 #pragma once
 // The quote screens' library: every public header of its families.
+#include "quoteviews/chaingrid.h"
 #include "quoteviews/datagrid.h"
 #include "quoteviews/greeksboard.h"
 #include "quoteviews/quotewindow.h"

@@ -74,7 +74,7 @@ void CFuoptTopGrid::OnSetup() {
 
 void CFuoptTopGrid::ColourTitles() {
   for (LONG row = 0; row < 3; ++row)
-    for (int col = 0; col < 4; col += 2) QuickSetBackColor(col, row, Kit().clrGridTitleBack2);
+    for (int col = 0; col < 4; col += 2) QuickSetBackColor(col, row, Kit().clrGridTitleBack);
 }
 
 void CFuoptTopGrid::WriteQuoteCell(int col, LONG row, const char* lpszText, int nLength, char cMark,
