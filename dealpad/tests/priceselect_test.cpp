@@ -1,9 +1,10 @@
 // The price pop-ups: the price list between limits, off the tick grid, without limits and
 // without a tick; the bounds and the answer's prices; the pop-up that asks its prices,
-// filled by an answer, picking by a click, a short or late answer and no answer, with a
-// picture.
+// filled by an answer, picking by a click, a short or late answer and no answer (also on
+// the manual clock), with a picture.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "basekit/window_messages.h"
 #include "dptest.h"
 #include "gateway/commdef.h"
+#include "platform/clock.h"
 #include "platform/testing/capture.h"
 
 namespace priceselecttest {
@@ -243,6 +245,58 @@ TEST_F(PriceSelectTest, LimitButtonsAndMarketWithoutLimits) {
     EXPECT_EQ(dlg.DoModal(), c.nResult);
     EXPECT_EQ(dlg.GetSelectedPrice(), c.nSelected);
   }
+}
+
+// A main window that records the quote request and, once the dialog waits, runs a step
+// inside its loop.
+class QuoteFrame : public dptest::CTestMainFrame {
+ public:
+  std::string body;
+  int nTrCode = 0;
+  std::function<void()> whenAsked;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIV_REQUEST_DATA) {
+      const auto* request = reinterpret_cast<const DATA_REQRECORD*>(lParam);
+      nTrCode = request->hdr.nTrCode;
+      body.assign(static_cast<const char*>(request->pInData), 40);
+      PostMessage(WM_APP);
+      return 1;
+    }
+    if (message == WM_APP) {
+      if (auto fn = std::move(whenAsked)) fn();
+      return 0;
+    }
+    return dptest::CTestMainFrame::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(PriceSelectTest, NoAnswerWithinFiveSecondsOnTheManualClock) {
+  platform::ManualClock clock;
+  CODE_TABLE code = dptest::Symbol('4', "IF2701", 1, 0.2);
+  auto* frame = new QuoteFrame;
+  ASSERT_TRUE(frame->Create(nullptr, "Quotes"));
+  CWnd* saved = AfxGetApp()->m_pMainWnd;
+  AfxGetApp()->m_pMainWnd = frame;
+
+  CPriceSelectGetCurrentDlg dlg(POINT{0, 0}, &Frame());
+  dlg.SetJongMokInfo(&code);
+  frame->whenAsked = [&] {
+    clock.AdvanceMs(4999);
+    Pump();
+    EXPECT_TRUE(dlg.IsWaiting()) << "still waiting just before 5 seconds";
+    clock.AdvanceMs(1);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_FALSE(dlg.IsWaiting());
+  EXPECT_EQ(frame->nTrCode, 1100);
+  EXPECT_EQ(frame->body, std::string("CFFEX    IF2701") + std::string(25, '\0')) << "exchange (9), code (31)";
+  ASSERT_EQ(frame->boxes.size(), 1u);
+  EXPECT_EQ(frame->boxes[0].nStringID, 60881u);
+
+  AfxGetApp()->m_pMainWnd = saved;
+  frame->DestroyWindow();
 }
 
 }  // namespace priceselecttest
