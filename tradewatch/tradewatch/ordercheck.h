@@ -1,0 +1,42 @@
+#pragma once
+// Checks an order frame passes before it leaves: the account password, the price band and
+// the quantity limit of the erroneous-order check.
+#include "platform/afxwin.h"
+
+#ifndef TRADEWATCH_API
+#define TRADEWATCH_API PLATFORM_EXPORT
+#endif
+
+struct CODE_TABLE;
+
+namespace ordercheck {
+
+// Results of the erroneous-order check.
+constexpr int kCheckPassed = 3;
+constexpr int kCheckPriceBand = 1;
+constexpr int kCheckQuantity = 2;
+
+// The quantity limit of the order settings ("Future Limit Vol" and its value).
+struct QTY_LIMIT {
+  BOOL bOn;
+  int nMax;
+};
+
+// 1 when the order price lies inside the band of nSteps price steps from the current
+// price (above it for the buy kinds 0, 4, 7, below it for the sell kinds 1, 5, 6; other
+// kinds pass), else 0. Prices in the instrument's unit, compared at its decimals.
+TRADEWATCH_API int IsEnableOrderPrice(CODE_TABLE* pCode, double dCurrent, double dOrder, int nOrderKind, int nSteps);
+
+// 1 when the quantity is allowed on the market kind under the limit, else 0.
+TRADEWATCH_API int IsEnableOrderQty(char cMarketKind, int nQty, const QTY_LIMIT& limit);
+
+// True when the account's stored password equals the frame's, both read to their width
+// or terminator; an empty password never matches. The comparison time does not depend on
+// where the texts differ.
+TRADEWATCH_API BOOL PasswordMatches(const char* pStored, int nStoredWidth, const char* pGiven, int nGivenWidth);
+
+// The refusal text of the erroneous-order check (strBase, the language resources' text)
+// with the repeat wording in front when the repeat count is 2 or more.
+TRADEWATCH_API CString MisOrderRefusalText(int nRepeatCount, const CString& strBase);
+
+}  // namespace ordercheck
