@@ -1,0 +1,41 @@
+#pragma once
+// Converters of trade results: the exchange API's order, fill and exercise records in a
+// result's data become the RCV_CONTRACT the order windows read.
+#include "gateway/orderrecords.h"
+#include "platform/afxwin.h"
+
+#ifndef TRADEWATCH_API
+#define TRADEWATCH_API PLATFORM_EXPORT
+#endif
+
+namespace tradeconvert {
+
+// The local ledger's view the converters ask (its own books answer; without one: none).
+class TRADEWATCH_API CLedgerLookup {
+ public:
+  virtual ~CLedgerLookup();
+  // True when the ledger already holds this unfilled order (a repeated answer).
+  virtual BOOL IsExistMicheg(const char* pszOrderRef, const char* pszOrderSysID, const char* pszBrokerID,
+                             const char* pszInvestorID) const;
+  // The unfilled order of an exchange order number: its quantity, price, price type and
+  // conditions; FALSE when there is none.
+  virtual BOOL GetUncontractItemOfOrderNumber(const char* pszOrderSysID, int& nOrderVolume, double& dOrderPrice,
+                                              char& cPriceType, char& cTimeCondition, char& cVolumeCondition) const;
+};
+
+// The data length a successful result of the transaction carries (the leading ints and the
+// API record), or -1 for a transaction without a fixed one.
+TRADEWATCH_API int ExpectedDataLength(int nTrCode);
+
+// Each answers 1 with the record filled (onto what it holds: zeros or blanks), or 0 when
+// the data is not of its transaction's length or the instrument is not known. The record's
+// instrument pointer is the instrument found.
+TRADEWATCH_API int RcvFuOptOrder(const RCV_TRADE& result, RCV_CONTRACT& record, const CLedgerLookup* pLedger);
+TRADEWATCH_API int RcvFuOptOrderCancel(const RCV_TRADE& result, RCV_CONTRACT& record);
+TRADEWATCH_API int RcvContract(const RCV_TRADE& result, RCV_CONTRACT& record, const CLedgerLookup* pLedger);
+TRADEWATCH_API int RcvExecOrder(const RCV_TRADE& result, RCV_CONTRACT& record);
+
+// The converter of the result's transaction (53000, 53001, 53002, 53100, 53101); 0 for others.
+TRADEWATCH_API int ConvertResult(const RCV_TRADE& result, RCV_CONTRACT& record, const CLedgerLookup* pLedger);
+
+}  // namespace tradeconvert
