@@ -1,0 +1,121 @@
+// Live trades into the time-and-sales grid at its 300-row cap: every trade inserts a top row,
+// drops the oldest and repaints row 0 only. Each trade should take well under 1 ms.
+#include <benchmark/benchmark.h>
+
+#if __has_include("quoteviews.h")
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "basekit/rtreceiver.h"
+#include "codetables.h"
+#include "instruments.h"
+#include "platform/testing/display.h"
+#include "quoteviews.h"
+#include "symboltable.h"
+
+namespace {
+
+void EnsureApp() {
+  static bool done = [] {
+    setenv("PLATFORM_DISPLAY", "headless", 0);
+    AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_SHOW);
+    return true;
+  }();
+  (void)done;
+}
+
+void Put(char* field, size_t n, const char* text) {
+  std::memset(field, ' ', n);
+  std::memcpy(field, text, std::min(n, std::strlen(text)));
+}
+
+struct Pane {
+  std::string folder;
+  CWnd host;
+  CFuoptTimeGrid grid;
+  RT_TICK ticks[2];
+
+  Pane() {
+    EnsureApp();
+    InitQuoteviews();
+    char pattern[] = "/tmp/ticklistbench-XXXXXX";
+    folder = mkdtemp(pattern);
+    ::SetCurrentDirectory(folder.c_str());
+    instruments::InstrumentSet set;
+    set.exchanges = {{"SHFE", "SHFE"}};
+    instruments::Instrument in;
+    in.exchange = "SHFE";
+    in.code = in.name = "cu2702";
+    in.product = in.productName = "cu";
+    in.month = 2702;
+    in.multiplier = 5;
+    in.tick = 10;
+    in.openDate = 20260101;
+    in.expireDate = in.startDelivDate = in.endDelivDate = 20270215;
+    in.preSettle = 70000;
+    in.upperLimit = 77000;
+    in.lowerLimit = 63000;
+    in.longMargin = in.shortMargin = 0.1;
+    in.file = "SHFE.csv";
+    set.instruments.push_back(in);
+    instruments::WriteCodeTables(set, folder);
+    CCodeTableMan::SetCodeTableOnMemory();
+    host.CreateEx(0, AfxRegisterWndClass(0), "pane", WS_POPUP | WS_VISIBLE, 0, 0, 320, 400, nullptr, nullptr);
+    grid.CreateEx(&host, CRect(0, 0, 320, 400), 100, 0, 1);
+    grid.SetIFCodeSelect(CCodeTableMan::GetCodeRecord("cu2702", 1));
+    // Two trades a tick apart, with the same stamp (an equal stamp is drawn).
+    const char* prices[2] = {"70010", "70020"};
+    for (int i = 0; i < 2; ++i) {
+      RT_TICK& t = ticks[i];
+      std::memset(&t, ' ', sizeof t);
+      Put(t.szCode, sizeof t.szCode, "cu2702");
+      Put(t.szTime, sizeof t.szTime, "0930150000");
+      Put(t.szDate, sizeof t.szDate, "20270115");
+      Put(t.szPrice, sizeof t.szPrice, prices[i]);
+      Put(t.szChange, sizeof t.szChange, "10");
+      Put(t.szRate, sizeof t.szRate, "0.01");
+      Put(t.szVolume, sizeof t.szVolume, "1200");
+      Put(t.szTickVolume, sizeof t.szTickVolume, "2");
+      t.cSign = '2';
+    }
+    for (int i = 0; i <= TICKLIST_LIVE_CAP; ++i) Trade(i);
+    platform::test::PumpMessages();
+  }
+  ~Pane() {
+    grid.DestroyWindow();
+    host.DestroyWindow();
+    platform::test::PumpMessages();
+    CCodeTableMan::ResetCodeTableOnMemory();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  void Trade(int n) {
+    RT_PUSH item{1, 0, 0, TIV_PUSH_TICK, reinterpret_cast<BYTE*>(&ticks[n % 2])};
+    grid.OnNotifyAutoData(basekit::kRtPushHeadLen, reinterpret_cast<char*>(&item));
+  }
+};
+
+// One live trade into the full list, then the paint it asks for.
+void BM_TickListLiveTrade(benchmark::State& state) {
+  auto pane = std::make_unique<Pane>();
+  int n = 0;
+  for (auto _ : state) {
+    pane->Trade(n++);
+    pane->grid.UpdateWindow();
+    platform::test::PumpMessages();
+  }
+  if (pane->grid.GetNumberRows() != TICKLIST_LIVE_CAP) state.SkipWithError("the list left its cap");
+  state.counters["trades/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TickListLiveTrade)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+#endif
+
+BENCHMARK_MAIN();
