@@ -8,6 +8,8 @@
 #endif
 
 struct CODE_TABLE;
+struct ORDER_COMMONFRAME;
+struct ORDERSET_FUOPT;  // dealpad/orderset.h
 
 namespace ordercheck {
 
@@ -38,5 +40,20 @@ TRADEWATCH_API BOOL PasswordMatches(const char* pStored, int nStoredWidth, const
 // The refusal text of the erroneous-order check (strBase, the language resources' text)
 // with the repeat wording in front when the repeat count is 2 or more.
 TRADEWATCH_API CString MisOrderRefusalText(int nRepeatCount, const CString& strBase);
+
+// Message to the main frame for the last quote: lParam a buffer of kLastQuoteBuffer zeroed
+// bytes with the exchange code at 0 and the symbol code at 9; a non-zero answer leaves the
+// price text at 40 (the check reads 16 characters of it).
+constexpr UINT kMsgLastQuote = 2037;
+constexpr int kLastQuoteBuffer = 72;
+
+// The current price scaled by 10^d: the main frame's last quote when it gives one, else the
+// reference price.
+TRADEWATCH_API long long CurrentPriceScaled(HWND hMain, HWND hSelf, const CODE_TABLE* pCode, double dRefPrice);
+
+// The erroneous-order check of a frame (kinds 4 to 7 with the check flag '1'; any other
+// frame passes): kCheckPassed, kCheckPriceBand or kCheckQuantity (the quantity wins).
+TRADEWATCH_API int CheckMisOrder(const ORDER_COMMONFRAME& frame, const ORDERSET_FUOPT& settings, HWND hMain,
+                                 HWND hSelf);
 
 }  // namespace ordercheck

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "dealpad/orderset.h"
+#include "gateway/orderrecords.h"
 #include "symboltable.h"
 #include "tradewatch/ordercheck.h"
 
@@ -77,6 +79,73 @@ TEST(MisOrderRefusal, RepeatWordingFromTwo) {
   const CString base("refused.");
   EXPECT_EQ(std::string(MisOrderRefusalText(1, base).GetString()), "refused.");
   EXPECT_EQ(std::string(MisOrderRefusalText(3, base).GetString()), "3회반복 주문이 refused.");
+}
+
+// A main frame that answers the last quote with a text at +40, or not at all.
+class CQuoteWnd : public CWnd {
+ public:
+  CQuoteWnd() { EXPECT_TRUE(CreateEx(0, AfxRegisterWndClass(0), "quotes", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr)); }
+  ~CQuoteWnd() override { DestroyWindow(); }
+  const char* price = nullptr;
+  std::string exchange, code;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != kMsgLastQuote) return CWnd::WindowProc(message, wParam, lParam);
+    char* buffer = reinterpret_cast<char*>(lParam);
+    exchange = buffer;
+    code = buffer + 9;
+    if (price == nullptr) return 0;
+    std::strcpy(buffer + 40, price);
+    return 1;
+  }
+};
+
+TEST(MisOrderCheck, BandAroundTheLastQuoteOrTheReferencePriceAndTheQuantity) {
+  CODE_TABLE code;
+  std::memset(&code, 0, sizeof code);
+  std::strcpy(code.szCode, "IF2701");
+  std::strcpy(code.szExchangeId, "CFFEX");
+  code.cInstKind = '4';
+  code.dPriceTick = 0.2;
+  code.cTickDecimals = '1';
+  ORDERSET_FUOPT set{};
+  set.nFutureLimitPrice = 1;
+  set.nFutureLimitPriceValue = 5;
+  set.nFutureLimitVol = 1;
+  set.nFutureLimitVolValue = 20;
+  CQuoteWnd main;
+  ORDER_COMMONFRAME f;
+  f.Init();
+  f.nOrderKind = ORDERKIND_BUY_OPEN;
+  f.cErrOrderCheck = '1';
+  f.pCodeTable = &code;
+  f.nQty = 1;
+  f.dRefPrice = 50.0;
+  struct {
+    const char* quote;
+    int price, qty;
+    int result;
+  } cases[] = {
+      {"100.0", 1010, 1, kCheckPassed},  {"100.0", 1012, 1, kCheckPriceBand}, {"100.0", 1012, 21, kCheckQuantity},
+      {"100.0", 0, 1, kCheckPassed},     {nullptr, 1010, 1, kCheckPriceBand},  {nullptr, 510, 1, kCheckPassed},
+      {"garbage", 510, 1, kCheckPassed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.price) + (c.quote ? c.quote : " no quote"));
+    main.price = c.quote;
+    f.nPrice = c.price;
+    f.nQty = c.qty;
+    EXPECT_EQ(CheckMisOrder(f, set, main.GetSafeHwnd(), nullptr), c.result);
+  }
+  EXPECT_EQ(main.exchange, "CFFEX");
+  EXPECT_EQ(main.code, "IF2701");
+  f.nPrice = 1012;
+  f.cErrOrderCheck = '0';
+  EXPECT_EQ(CheckMisOrder(f, set, main.GetSafeHwnd(), nullptr), kCheckPassed);
+  f.cErrOrderCheck = '1';
+  f.nOrderKind = ORDERKIND_CANCEL;
+  EXPECT_EQ(CheckMisOrder(f, set, main.GetSafeHwnd(), nullptr), kCheckPassed);
 }
 
 }  // namespace ordercheck_cases
