@@ -159,6 +159,17 @@ TEST_F(TickListTest, PageThenLiveTradesOnTopWithTheCap) {
   EXPECT_EQ(TickRequests(), 4u);
 }
 
+TEST_F(TickListTest, WheelingToTheEndRequestsTheNextPage) {
+  Make();
+  grid_.InquiryData(Code("cu2702"));
+  Reply page = Page("cu2702", 50, 'Y');
+  Deliver(page);
+  grid_.m_CUGGrid->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+  EXPECT_EQ(TickRequests(), 1u);  // still far from the end
+  for (int i = 0; i < 20; ++i) grid_.m_CUGGrid->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+  EXPECT_EQ(TickRequests(), 2u);
+}
+
 TEST_F(TickListTest, LastPageWithoutTrimmingRequestsNothing) {
   Make();
   grid_.InquiryData(Code("cu2702"));
