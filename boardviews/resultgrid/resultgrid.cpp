@@ -764,7 +764,8 @@ LRESULT CResultBaseGrid::OnThreadNotice(WPARAM, LPARAM) {
   for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
     const auto* p = static_cast<const RT_PUSH*>(items[k]);
     if (p == nullptr || p->pData == nullptr || p->nReserved != 0) continue;
-    if (p->nKind == TIV_PUSH_TICK) DrawAutoData(reinterpret_cast<RT_TICK*>(p->pData));
+    // The first quote after a registration comes as its own kind.
+    if (p->nKind == TIV_PUSH_TICK || p->nKind == TIV_PUSH_FIRST_TICK) DrawAutoData(reinterpret_cast<RT_TICK*>(p->pData));
     else if (p->nKind == TIV_PUSH_HOKA) DrawHokaData(reinterpret_cast<RT_HOKA*>(p->pData));
   }
   CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);

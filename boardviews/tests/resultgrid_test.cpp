@@ -474,11 +474,18 @@ TEST_F(ResultGridTest, BatchesApplyTheNewestQuoteAndBook) {
   grid_->GetCell(grid_->ColumnOfKey(1), 0, &marked);
   EXPECT_EQ(marked.GetBackColor(), TIV_AFX_DATA::GetData().clrTextUp);
 
+  // The first quote after a registration counts as a quote.
+  const RT_TICK first = Tick(Code(1), 20270105, 931000000, "69500", "50");
+  Push(TIV_PUSH_FIRST_TICK, &first, sizeof first);
+  grid_->SendMessage(WM_BOARD_CURPRICE_NOTIFY, 0, 0);
+  EXPECT_EQ(grid_->Text(1, 1), "69,500");
+
   // A symbol outside the rows is dropped.
   const RT_TICK stranger = Tick(Code(7), 20270105, 940000000, "1", "1");
   Push(TIV_PUSH_TICK, &stranger, sizeof stranger);
   grid_->SendMessage(WM_BOARD_CURPRICE_NOTIFY, 0, 0);
-  EXPECT_EQ(grid_->Text(1, 1), "");
+  EXPECT_EQ(grid_->Text(1, 1), "69,500");
+  EXPECT_EQ(grid_->Text(1, 0), "77,000");
 }
 
 TEST_F(ResultGridTest, VolumeTitleLoadsEveryRowThenSortsAndTheCandleDoesNot) {
