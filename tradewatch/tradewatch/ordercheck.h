@@ -56,4 +56,10 @@ TRADEWATCH_API long long CurrentPriceScaled(HWND hMain, HWND hSelf, const CODE_T
 TRADEWATCH_API int CheckMisOrder(const ORDER_COMMONFRAME& frame, const ORDERSET_FUOPT& settings, HWND hMain,
                                  HWND hSelf);
 
+// The account-password check of a kind-10 frame against the main frame's account table
+// (message 1528): the requesting window gets the 2702 notice, result 0 with no data when an
+// account with that number holds that password, else result 2 with strWrongText. The
+// frame's password is blanked afterwards. Answers 3.
+TRADEWATCH_API int CheckAccountPassword(ORDER_COMMONFRAME& frame, HWND hMain, const CString& strWrongText);
+
 }  // namespace ordercheck
