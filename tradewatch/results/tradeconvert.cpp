@@ -196,6 +196,25 @@ int RcvExecOrder(const RCV_TRADE& result, RCV_CONTRACT& r) {
   return 1;
 }
 
+TRADE_NOTIFY_HEADER BuildNoticeHeader(const RCV_TRADE& r, int nDataLen) {
+  TRADE_NOTIFY_HEADER h;
+  std::memset(&h, 0, sizeof h);
+  h.nDeviceID = r.nDeviceID;
+  std::memcpy(h.szReqTag, r.szReqTag, sizeof h.szReqTag);
+  h.nReqWnd = r.nReqWnd;
+  h.nScreenTrNo = r.nValue1;
+  h.nScreenNo = r.nValue2;
+  h.nOrderSeqNo = r.nValue3;
+  h.nNoticeKind = r.nTrCode;
+  h.nTrCode = r.nTrCode;
+  h.nResult = r.nResult;
+  h.nModifyDone = 0;
+  std::memcpy(h.szBrokerID, r.szBrokerID, sizeof h.szBrokerID);
+  std::memcpy(h.szAccountID, r.szAccountID, sizeof h.szAccountID);
+  h.nDataLen = nDataLen;
+  return h;
+}
+
 int ConvertResult(const RCV_TRADE& result, RCV_CONTRACT& record, const CLedgerLookup* pLedger) {
   switch (result.nTrCode) {
     case orders::kTrNewOrder:

@@ -38,4 +38,9 @@ TRADEWATCH_API int RcvExecOrder(const RCV_TRADE& result, RCV_CONTRACT& record);
 // The converter of the result's transaction (53000, 53001, 53002, 53100, 53101); 0 for others.
 TRADEWATCH_API int ConvertResult(const RCV_TRADE& result, RCV_CONTRACT& record, const CLedgerLookup* pLedger);
 
+// The notice head of a result: zero-filled, then device, tag, requesting window, screen
+// numbers, sequence number, the transaction code as notice kind and code, the result
+// code, broker and account of the result, and the data length given.
+TRADEWATCH_API TRADE_NOTIFY_HEADER BuildNoticeHeader(const RCV_TRADE& result, int nDataLen);
+
 }  // namespace tradeconvert

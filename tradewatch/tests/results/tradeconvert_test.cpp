@@ -212,4 +212,33 @@ TEST_F(TradeConvertTest, WrongLengthsUnknownInstrumentsAndRepeatedAnswersGiveNot
   EXPECT_EQ(ConvertResult(r, k, &ledger), 1);
 }
 
+TEST(NoticeHeader, CopiesTheResultsEchoes) {
+  RCV_TRADE r;
+  std::memset(&r, 0x11, sizeof r);
+  r.nDeviceID = 2;
+  std::memcpy(r.szReqTag, "ABCDEFGHIJKLMNOPQRST", 20);
+  r.nReqWnd = 4321;
+  r.nTrCode = orders::kTrFillNotice;
+  r.nResult = 0;
+  r.nValue1 = 6001;
+  r.nValue2 = 12;
+  r.nValue3 = 3000;
+  std::memcpy(r.szBrokerID, "9999\0\0\0\0\0\0\0", 11);
+  std::memcpy(r.szAccountID, "demo01\0\0\0\0\0\0\0\0\0\0", 16);
+  const TRADE_NOTIFY_HEADER h = BuildNoticeHeader(r, 307);
+  EXPECT_EQ(h.nDeviceID, 2);
+  EXPECT_EQ(std::string(h.szReqTag, 20), "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(h.nReqWnd, 4321);
+  EXPECT_EQ(h.nScreenTrNo, 6001);
+  EXPECT_EQ(h.nScreenNo, 12);
+  EXPECT_EQ(h.nOrderSeqNo, 3000);
+  EXPECT_EQ(h.nNoticeKind, orders::kTrFillNotice);
+  EXPECT_EQ(h.nTrCode, orders::kTrFillNotice);
+  EXPECT_EQ(h.nResult, 0);
+  EXPECT_EQ(h.nModifyDone, 0);
+  EXPECT_STREQ(h.szBrokerID, "9999");
+  EXPECT_STREQ(h.szAccountID, "demo01");
+  EXPECT_EQ(h.nDataLen, 307);
+}
+
 }  // namespace tradeconvert_cases
