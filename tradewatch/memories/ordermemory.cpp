@@ -69,6 +69,32 @@ CSplitOrderMemMan::Outcome CSplitOrderMemMan::CheckSplitOrder(int nSeqNo, BOOL b
   return kNextPiece;
 }
 
+int CSequenceCounter::Next(const CSplitOrderMemMan& splits) {
+  for (int tries = 0; tries < kMaxSequenceNo; ++tries) {
+    m_nLast = m_nLast >= kMaxSequenceNo || m_nLast < 0 ? 1 : m_nLast + 1;
+    if (!splits.Contains(m_nLast)) return m_nLast;
+  }
+  return -1;
+}
+
+StartResult StartOrder(ORDER_COMMONFRAME& frame, int nMaxPerOrder, BOOL bContinuation, CSplitOrderMemMan& splits,
+                       CSequenceCounter& counter) {
+  if (bContinuation) return kSendWhole;
+  if (frame.nOrderSeqNo > 0) {
+    if (splits.Contains(frame.nOrderSeqNo)) return kNumberTaken;
+  } else {
+    const int seq = counter.Next(splits);
+    if (seq < 0) return kNoNumber;
+    frame.nOrderSeqNo = seq;
+  }
+  if (nMaxPerOrder <= 0 || frame.nQty <= nMaxPerOrder) return kSendWhole;
+  frame.nTotalQty = frame.nQty;
+  const int rest = frame.nQty - nMaxPerOrder;
+  frame.nQty = nMaxPerOrder;
+  splits.Add(frame.nOrderSeqNo, rest, frame);
+  return kSendFirstPiece;
+}
+
 BOOL CModifyOrderMemMan::Add(int nFront, int nSession, const char* pszOrderRef, const ORDER_COMMONFRAME& frame) {
   Entry entry{};
   MakeKey(nFront, nSession, pszOrderRef, entry.key);

@@ -47,6 +47,34 @@ class TRADEWATCH_API CSplitOrderMemMan {
   std::vector<Entry> m_entries;
 };
 
+// Order sequence numbers: 1 to 9999, then 1 again, never one the split memory holds.
+class TRADEWATCH_API CSequenceCounter {
+ public:
+  // The next free number, or -1 when the split memory holds every number.
+  int Next(const CSplitOrderMemMan& splits);
+  int Last() const { return m_nLast; }
+
+ private:
+  int m_nLast = 0;
+};
+
+constexpr int kMaxSequenceNo = 9999;
+
+// What StartOrder decided for a new frame.
+enum StartResult {
+  kSendWhole,     // the frame goes out as it is
+  kSendFirstPiece,// the frame carries the first piece; the rest is stored under its number
+  kNumberTaken,   // the frame's own number names a stored split: refuse it
+  kNoNumber,      // no free number
+};
+
+// Gives a frame its sequence number when it has none (0 or less) and splits it when its
+// quantity exceeds nMaxPerOrder (0 or less: no split): the total quantity is kept in the
+// frame, the rest and a copy stored, the frame's quantity becomes the maximum. A
+// continuation piece (bContinuation) keeps its number and is not split again.
+TRADEWATCH_API StartResult StartOrder(ORDER_COMMONFRAME& frame, int nMaxPerOrder, BOOL bContinuation,
+                                      CSplitOrderMemMan& splits, CSequenceCounter& counter);
+
 // Modifies sent as a cancel of their target, keyed by the target's front number, session
 // number and order reference (compared as unsigned bytes), one entry per target.
 class TRADEWATCH_API CModifyOrderMemMan {

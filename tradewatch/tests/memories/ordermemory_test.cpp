@@ -68,6 +68,47 @@ TEST(SplitMemory, SortedBySequenceNumber) {
   EXPECT_FALSE(mem.Contains(5));
 }
 
+TEST(OrderStart, NumbersSplitsAndRefusals) {
+  CSplitOrderMemMan mem;
+  CSequenceCounter counter;
+  ORDER_COMMONFRAME f = Frame(4, 25);
+  ASSERT_EQ(StartOrder(f, 10, FALSE, mem, counter), kSendFirstPiece);
+  EXPECT_EQ(f.nOrderSeqNo, 1);
+  EXPECT_EQ(f.nQty, 10);
+  EXPECT_EQ(f.nTotalQty, 25);
+  ASSERT_TRUE(mem.Contains(1));
+  EXPECT_EQ(mem.At(mem.Find(1))->nRemain, 15);
+  EXPECT_EQ(mem.At(mem.Find(1))->frame.nQty, 10);
+
+  ORDER_COMMONFRAME own = Frame(4, 2);
+  own.nOrderSeqNo = 1;  // a caller's number that names the stored split
+  EXPECT_EQ(StartOrder(own, 10, FALSE, mem, counter), kNumberTaken);
+  ORDER_COMMONFRAME piece = f;
+  EXPECT_EQ(StartOrder(piece, 5, TRUE, mem, counter), kSendWhole);  // a continuation is not split again
+  EXPECT_EQ(piece.nQty, 10);
+
+  ORDER_COMMONFRAME endless = Frame(4, 25);
+  EXPECT_EQ(StartOrder(endless, 0, FALSE, mem, counter), kSendWhole);  // a maximum of 0 never splits
+  EXPECT_EQ(endless.nQty, 25);
+  EXPECT_EQ(endless.nOrderSeqNo, 2);
+}
+
+TEST(OrderStart, CounterWrapsAndSkipsStoredSplits) {
+  CSplitOrderMemMan mem;
+  CSequenceCounter counter;
+  mem.Add(1, 5, Frame(4, 1));
+  mem.Add(9999, 5, Frame(4, 1));
+  EXPECT_EQ(counter.Next(mem), 2);
+  for (int i = 3; i < 9998; ++i) counter.Next(mem);
+  EXPECT_EQ(counter.Next(mem), 9998);
+  EXPECT_EQ(counter.Next(mem), 2);  // 9999 and 1 are held
+  CSplitOrderMemMan full;
+  for (int seq = 1; seq <= kMaxSequenceNo; ++seq) full.Add(seq, 1, Frame(4, 1));
+  EXPECT_EQ(counter.Next(full), -1);
+  ORDER_COMMONFRAME f = Frame(4, 1);
+  EXPECT_EQ(StartOrder(f, 10, FALSE, full, counter), kNoNumber);
+}
+
 class ModifyMemoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
