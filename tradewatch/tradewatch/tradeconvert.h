@@ -1,6 +1,8 @@
 #pragma once
 // Converters of trade results: the exchange API's order, fill and exercise records in a
 // result's data become the RCV_CONTRACT the order windows read.
+#include <vector>
+
 #include "gateway/orderrecords.h"
 #include "platform/afxwin.h"
 
@@ -42,5 +44,13 @@ TRADEWATCH_API int ConvertResult(const RCV_TRADE& result, RCV_CONTRACT& record, 
 // numbers, sequence number, the transaction code as notice kind and code, the result
 // code, broker and account of the result, and the data length given.
 TRADEWATCH_API TRADE_NOTIFY_HEADER BuildNoticeHeader(const RCV_TRADE& result, int nDataLen);
+
+// Sends a notice (2046) to the account listeners in registration order and to the
+// requesting window (head +24) once: listeners that have gone are skipped, and so is
+// hSelf when the requesting window exists and the result code is 1. For a refused order the
+// requesting window gets the prepared message (result -1, the text as data) in place of
+// the notice; every other listener still gets the notice. Answers how many were sent.
+TRADEWATCH_API int DeliverNotice(const std::vector<HWND>& listeners, HWND hSelf, const TRADE_NOTIFY_HEADER& head,
+                                 const void* pData, BOOL bRefused, const CString& strPrepared);
 
 }  // namespace tradeconvert
