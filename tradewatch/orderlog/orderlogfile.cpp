@@ -194,7 +194,13 @@ BOOL COrderLogFile::Rotate(int nDay) {
 
 BOOL COrderLogFile::Append(const char* pUserId, LOG_ORDERINFO& entry) {
   GetSystemTimeAsFileTime(&entry.ftWrite);
-  const std::string bytes = EncodeEntry(pUserId, entry, m_lKey);
+  std::string bytes;
+  try {
+    bytes = EncodeEntry(pUserId, entry, m_lKey);
+  } catch (CException* e) {  // the scrambler's settings are missing or invalid
+    e->Delete();
+    return FALSE;
+  }
   if (bytes.empty()) return FALSE;
 
   const int today = TradingDate();
@@ -256,7 +262,12 @@ BOOL COrderLogFile::Read(const char* pUserId, int nKey, CPtrArray& entries) {
 
   char user[kUserIdSize];
   std::memcpy(user, pUserId, kUserIdSize);
-  DataSecurity(user, kUserIdSize, m_lKey, 1);  // compared in the file's form
+  try {
+    DataSecurity(user, kUserIdSize, m_lKey, 1);  // compared in the file's form; throws before data
+  } catch (CException* e) {                      // is read when the scrambler's settings are bad
+    e->Delete();
+    return FALSE;
+  }
 
   WalkEntries(b, [&](size_t pos, size_t len) {
     const unsigned char* p = &b[pos];

@@ -80,7 +80,7 @@ class TRADEWATCH_API COrderLogFile {
   // The day's entries of a user whose screen transaction number is nKey (all when nKey is
   // 0), in file order, as new LOG_ORDERINFO elements (free them with FreeEntries). A file of
   // another trading day gives nothing and is left as it is. Damaged spans are skipped up to
-  // the next marker. FALSE only when the file exists and cannot be read.
+  // the next marker. FALSE when the file exists and cannot be read or unscrambled.
   BOOL Read(const char* pUserId, int nKey, CPtrArray& entries);
 
   const CString& Path() const { return m_strPath; }
