@@ -1,0 +1,60 @@
+#include "formulacore/records.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "formulacore/opcodes.h"
+
+namespace {
+
+template <typename T>
+T* NewRecord(PtrList* list) {
+  T* record = static_cast<T*>(FcNewObject(sizeof(T)));
+  if (!record)
+    return nullptr;
+  if (PushPtrListItem(list, record) != 0) {
+    FcDeleteObject(record);
+    errno = ENOMEM;
+    return nullptr;
+  }
+  return record;
+}
+
+}  // namespace
+
+SemanticValue* NewSemanticValue(PtrList* list) {
+  SemanticValue* value = NewRecord<SemanticValue>(list);
+  if (value)
+    value->type = kTypeVoid;
+  return value;
+}
+
+CodeNode* NewCodeNode(PtrList* list) {
+  CodeNode* node = NewRecord<CodeNode>(list);
+  if (node) {
+    node->opcode = XA_CDOP_ERR;
+    node->dataSet = kDefaultDataSet;
+  }
+  return node;
+}
+
+SymbolRecord* NewSymbolRecord(PtrList* list) { return NewRecord<SymbolRecord>(list); }
+OrderRecord* NewOrderRecord(PtrList* list) { return NewRecord<OrderRecord>(list); }
+PositionItem* NewPositionItem(PtrList* list) { return NewRecord<PositionItem>(list); }
+PtrCell* NewPtrCell(PtrList* list) { return NewRecord<PtrCell>(list); }
+
+void FreeOrderRecords(PtrList* list) {
+  for (int32_t i = 0; i < list->count; ++i) {
+    OrderRecord* order = static_cast<OrderRecord*>(list->items[i]);
+    if (order) {
+      FreePtrList(&order->references);
+      FreePtrList(&order->referenceCells);
+    }
+    FcDeleteObject(order);
+    list->items[i] = nullptr;
+  }
+  list->count = 0;
+  free(list->items);
+  list->items = nullptr;
+  list->capacity = 0;
+}
