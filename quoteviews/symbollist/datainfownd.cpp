@@ -170,7 +170,9 @@ int CFuoptDataInfoWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_selector.SetViewMode(0, 1, 1, 0);
   }
   m_selector.SetViewTitle(0, 0);
-  m_selector.CreateWnd(CRect(0, 0, 10, 24), this, this, static_cast<UINT>(-1));
+  CRect client;
+  GetClientRect(&client);
+  m_selector.CreateWnd(CRect(1, 1, std::max<LONG>(client.right, 120), 25), this, this, static_cast<UINT>(-1));
   m_selector.BringWindowToTop();
   if (m_nMode == 0) {
     const int k = static_cast<int>(::GetPrivateProfileInt(Section(), "ClickID", 0, SettingsFile()));

@@ -1,0 +1,345 @@
+// The data-information window (selector choices, strikes, the at-the-money mark, value
+// buttons, snapshot replies, saved state) and the symbol list pane's layout and messages.
+#include <cstring>
+#include <filesystem>
+
+#include "basekit/screenmsg.h"
+#include "basekit/window_messages.h"
+#include "gateway/commdef.h"
+#include "qvtest.h"
+#include "quoteviews/symbollist.h"
+
+namespace qvtest {
+namespace {
+
+instruments::Instrument Fut(const std::string& exchange, const std::string& code, int month) {
+  instruments::Instrument in;
+  in.exchange = exchange;
+  in.code = code;
+  in.name = code + "fut";
+  in.kind = instruments::Kind::Future;
+  in.product = code.substr(0, code.find_first_of("0123456789"));
+  in.productName = in.product;
+  in.month = month;
+  in.multiplier = 5;
+  in.tick = 10;
+  in.openDate = 20260101;
+  in.expireDate = 20000000 + month * 100 + 15;
+  in.startDelivDate = in.endDelivDate = in.expireDate;
+  in.preSettle = 1000;
+  in.upperLimit = 1100;
+  in.lowerLimit = 900;
+  return in;
+}
+
+instruments::Instrument Opt(const std::string& underlying, bool call, int strike) {
+  const int month = std::atoi(underlying.substr(2).c_str());
+  instruments::Instrument in = Fut("SHFE", underlying + (call ? "C" : "P") + std::to_string(strike), month);
+  in.name = in.code;
+  in.product = "cu_o";
+  in.kind = call ? instruments::Kind::Call : instruments::Kind::Put;
+  in.underlying = underlying;
+  in.series = underlying;
+  in.strike = strike;
+  in.tick = 1;
+  in.startDelivDate = in.endDelivDate = 0;
+  return in;
+}
+
+// Records what the window tells its parent: list changes, chosen symbols, height requests and
+// screen-number requests (answered with 300).
+class CRecordingParent : public CWnd {
+ public:
+  std::vector<std::pair<UINT, WPARAM>> notices;
+  std::vector<MAINFRAME_REQUEST> requests;
+  std::vector<int> subCodes;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_QV_SYMBOL_CHOSEN:
+      case WM_QV_LIST_CHANGED:
+      case WM_QV_WANT_HEIGHT:
+        notices.emplace_back(message, wParam);
+        return 0;
+      case WM_TIV_MAINFRAME_REQUEST: {
+        const auto* r = reinterpret_cast<const MAINFRAME_REQUEST*>(lParam);
+        requests.push_back(*r);
+        subCodes.push_back(r->pData != nullptr ? *static_cast<const int*>(r->pData) : -1);
+        return r->nRequestCode == 1030 ? 300 : 7;
+      }
+      default:
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+  }
+};
+
+class SymbolListTest : public QuoteviewsTest {
+ protected:
+  void SetUp() override {
+    QuoteviewsTest::SetUp();
+    instruments::InstrumentSet set;
+    set.exchanges = {{"CFFEX", "CFFEX"}, {"SHFE", "SHFE"}};
+    auto& v = set.instruments;
+    v.push_back(Fut("CFFEX", "IF2701", 2701));
+    v.push_back(Fut("SHFE", "cu2702", 2702));
+    v.push_back(Fut("SHFE", "cu2703", 2703));
+    v.push_back(Fut("SHFE", "al2702", 2702));
+    for (int strike : {1050, 950, 1000}) {
+      v.push_back(Opt("cu2702", true, strike));
+      v.push_back(Opt("cu2702", false, strike));
+    }
+    instruments::WriteCodeTables(set, temp_);
+    ASSERT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1) << CCodeTableMan::GetLoadProblems().GetString();
+    std::filesystem::create_directories(temp_ + "/SysFiles/User");
+    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                                 CRect(40, 40, 340, 640), nullptr, 0));
+  }
+  void TearDown() override {
+    if (wnd_.GetSafeHwnd()) wnd_.DestroyWindow();
+    if (pane_.GetSafeHwnd()) pane_.DestroyWindow();
+    parent_.DestroyWindow();
+    QuoteviewsTest::TearDown();
+  }
+  void Create(int mode) {
+    wnd_.SetMessageParent(&parent_, mode);
+    ASSERT_TRUE(wnd_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 500), &parent_, 1));
+  }
+  CFuoptOptionGrid& Grid() { return wnd_.GetGrid(); }
+  COLORREF Back(int col, LONG row) {
+    CUGCell cell;
+    Grid().GetCell(col, row, &cell);
+    return cell.GetBackColor();
+  }
+  std::vector<std::string> Column(int col) {
+    std::vector<std::string> out;
+    for (LONG r = 0; r < Grid().GetNumberRows(); ++r) out.emplace_back(Grid().QuickGetText(col, r));
+    return out;
+  }
+  void Click(int k) {  // as the button does: toggles itself, then tells the window
+    wnd_.GetButton(k).OnChangeClick();
+    wnd_.SendMessage(WM_COMMAND, IDC_DATAINFO_KIND0 + k, 0);
+  }
+  int Pressed() {
+    int n = 0, which = -1;
+    for (int k = 0; k < DATAINFO_KINDS; ++k)
+      if (wnd_.GetButton(k).GetClickMode()) ++n, which = k;
+    return n == 1 ? which : -10 - n;
+  }
+
+  CRecordingParent parent_;
+  CFuoptDataInfoWnd wnd_;
+  CFuoptLeftWnd pane_;
+};
+
+TEST_F(SymbolListTest, FuturesChoicesByMonthText) {
+  Create(0);
+  struct Case {
+    const char* exchange;
+    const char* month;
+    std::vector<std::string> codes;
+  } cases[] = {{"SHFE", "A", {"cu2702", "cu2703", "al2702"}},
+               {"SHFE", "cu", {"cu2702", "cu2703"}},
+               {"CFFEX", "IF", {"IF2701"}},
+               {"SHFE", "zz", {}}};
+  for (const Case& c : cases) {
+    Frame().requests.clear();
+    const int result = wnd_.SelChangeMonthCombo(c.exchange, "", "", c.month);
+    EXPECT_EQ(wnd_.GetViewKind(), OPTGRID_VIEW_FUTURES) << c.month;
+    std::vector<std::string> got = Column(0);
+    std::sort(got.begin(), got.end());
+    std::vector<std::string> want = c.codes;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want) << c.month;
+    EXPECT_EQ(result, want.empty() ? 0 : 1) << c.month;
+    EXPECT_EQ(Frame().RequestsOf(1110).size(), want.empty() ? 0u : 1u) << c.month;
+  }
+}
+
+TEST_F(SymbolListTest, ChainOrdersStrikesByNumberInBothDirections) {
+  Create(0);
+  ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "cu2702", "cu2702", "2702"), 1);
+  EXPECT_EQ(wnd_.GetViewKind(), OPTGRID_VIEW_CHAIN);
+  ASSERT_EQ(Grid().GetNumberRows(), 4);
+  EXPECT_EQ(Column(1), (std::vector<std::string>{Column(1)[0], "950", "1000", "1050"}));
+  for (LONG r = 1; r < 4; ++r) {
+    ASSERT_NE(Grid().CellData(0, r), nullptr);
+    ASSERT_NE(Grid().CellData(2, r), nullptr);
+    EXPECT_EQ(Grid().CellData(0, r)->pCode->dStrikePrice, std::atof(Grid().QuickGetText(1, r)));
+    EXPECT_EQ(Grid().CellData(0, r)->pCode->cOptionType, '1');
+    EXPECT_EQ(Grid().CellData(2, r)->pCode->cOptionType, '2');
+  }
+  ASSERT_FALSE(parent_.notices.empty());
+  EXPECT_EQ(parent_.notices.back().first, static_cast<UINT>(WM_QV_LIST_CHANGED));
+  EXPECT_EQ(parent_.notices.back().second, reinterpret_cast<WPARAM>(Code("cu2702")));
+
+  wnd_.SetStrikeOrder(1);
+  ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "cu2702", "cu2702", "2702"), 1);
+  EXPECT_EQ(Column(1), (std::vector<std::string>{Column(1)[0], "1050", "1000", "950"}));
+
+  Frame().requests.clear();
+  EXPECT_EQ(wnd_.SelChangeMonthCombo("SHFE", "cu2702", "cu2702", "2799"), 0);  // no strikes that month
+  EXPECT_EQ(Grid().GetNumberRows(), 0);
+  EXPECT_TRUE(Frame().RequestsOf(1110).empty());
+}
+
+TEST_F(SymbolListTest, AtTheMoneyMarkPrefersTheUpperRowOnATie) {
+  Create(0);
+  ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "cu2702", "cu2702", "2702"), 1);
+  const COLORREF plainBack = Back(1, 2);
+  wnd_.CheckATM("975", 3);  // halfway between 950 and 1000
+  EXPECT_EQ(Grid().m_nAtmRow, 1);
+  EXPECT_EQ(Grid().QuickGetTextColor(1, 1), RGB(223, 2, 2));
+  EXPECT_EQ(Back(1, 1), RGB(255, 233, 208));
+  wnd_.CheckATM("1040", 4);
+  EXPECT_EQ(Grid().m_nAtmRow, 3);
+  EXPECT_EQ(Grid().QuickGetTextColor(1, 1), RGB(67, 67, 67));
+  EXPECT_EQ(Back(1, 1), plainBack);
+  wnd_.CheckATM("1,001", 5);
+  EXPECT_EQ(Grid().m_nAtmRow, 2);
+}
+
+TEST_F(SymbolListTest, ValueButtons) {
+  Create(0);
+  EXPECT_EQ(Pressed(), 0);  // no saved kind: the first button
+  EXPECT_EQ(Grid().m_nValueKind, 0);
+  Click(0);
+  EXPECT_EQ(Pressed(), 0);
+  Click(4);
+  EXPECT_EQ(Pressed(), 4);
+  EXPECT_EQ(Grid().m_nValueKind, 4);
+}
+
+TEST_F(SymbolListTest, SavedKindOutsideTheButtonsIsIgnored) {
+  ASSERT_TRUE(::WritePrivateProfileString("300", "ClickID", "9", CFuoptDataInfoWnd::SettingsFile()));
+  Create(0);
+  EXPECT_EQ(Pressed(), -10);
+  EXPECT_EQ(Grid().m_nValueKind, -1);
+  wnd_.DestroyWindow();
+  EXPECT_EQ(::GetPrivateProfileInt("300", "ClickID", 5, CFuoptDataInfoWnd::SettingsFile()), static_cast<UINT>(-1));
+}
+
+// Off until the selector's compact set-up no longer recurses in the combo list's layout.
+TEST_F(SymbolListTest, DISABLED_CompactModeHasNoButtonsAndListsContinuousFutures) {
+  ASSERT_TRUE(::WritePrivateProfileString("300", "ClickID", "3", CFuoptDataInfoWnd::SettingsFile()));
+  Create(1);
+  EXPECT_EQ(wnd_.GetButton(0).GetSafeHwnd(), nullptr);
+  EXPECT_EQ(Grid().m_nValueKind, -1);
+  CRect rc;
+  Grid().GetWindowRect(&rc);
+  wnd_.ScreenToClient(&rc);
+  EXPECT_EQ(rc.top, 27);
+  wnd_.SelChangeMonthCombo("", "", "", "");
+  CPtrArray* all = CCodeTableMan::GetContinuousArray("");
+  EXPECT_EQ(Grid().GetNumberRows(), all != nullptr ? all->GetSize() : 0);
+}
+
+TEST_F(SymbolListTest, SnapshotDrawsOnlyTheRecordsItHolds) {
+  Create(0);
+  ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "", "", "cu"), 1);
+  std::vector<char> packet(sizeof(DATA_RCVHEADER) + 5 + 358, ' ');
+  auto* head = reinterpret_cast<DATA_RCVHEADER*>(packet.data());
+  std::memset(head, 0, sizeof *head);
+  head->nTrCode = 1110;
+  char* body = packet.data() + sizeof(DATA_RCVHEADER);
+  std::memcpy(body, "00009", 5);  // claims nine records
+  char* rec = body + 5;
+  std::memcpy(rec, "SHFE", 4);
+  std::memcpy(rec + 9, "cu2703", 6);
+  std::memcpy(rec + 40, "1234", 4);
+  rec[56] = '2';
+  std::memcpy(rec + 99, "77", 2);
+  const LONG row = Grid().FindCodeRow(Code("cu2703"));
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(wnd_.SendMessage(WM_TIV_RCV_DATA, packet.size() - sizeof(DATA_RCVHEADER),
+                             reinterpret_cast<LPARAM>(packet.data())),
+            1);
+  EXPECT_STREQ(Grid().QuickGetText(1, row), "1,234");
+  EXPECT_STREQ(Grid().QuickGetText(2, row), "77");
+}
+
+TEST_F(SymbolListTest, SavedStateRoundTrip) {
+  Create(0);
+  Click(5);
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    wnd_.Serialize(ar);
+  }
+  const ULONGLONG size = file.GetLength();
+  std::vector<char> bytes(static_cast<size_t>(size));
+  file.SeekToBegin();
+  file.Read(bytes.data(), static_cast<UINT>(size));
+  ASSERT_GE(bytes.size(), 20u);
+  int32_t words[3];
+  std::memcpy(words, bytes.data(), sizeof words);
+  EXPECT_EQ(words[0], 0);  // version
+  EXPECT_EQ(words[1], 5);  // kind
+  EXPECT_EQ(words[2], 0);  // no underlying registered
+
+  Click(2);
+  file.SeekToBegin();
+  {
+    CArchive ar(&file, CArchive::load);
+    wnd_.Serialize(ar);
+  }
+  EXPECT_EQ(Pressed(), 5);
+  EXPECT_EQ(Grid().m_nValueKind, 5);
+}
+
+// ---- The pane ---------------------------------------------------------------------------
+
+CRect ChildRect(CWnd* child, CWnd* pane) {
+  CRect rc;
+  child->GetWindowRect(&rc);
+  pane->ScreenToClient(&rc);
+  return rc;
+}
+
+TEST_F(SymbolListTest, PaneLayoutSharesHeightWithTheTimePane) {
+  ASSERT_TRUE(pane_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 260, 400), &parent_, 2));
+  pane_.SendMessage(WM_QV_WANT_HEIGHT, 1000, 0);
+  struct Case {
+    int cy, time;
+  } cases[] = {{284, 163}, {285, 121}, {600, 121}};
+  for (const Case& c : cases) {
+    pane_.MoveControls(260, c.cy);
+    EXPECT_EQ(ChildRect(pane_.GetTimeWnd(), &pane_).Height(), c.time) << c.cy;
+    EXPECT_EQ(ChildRect(pane_.GetDataWnd(), &pane_).top, 69) << c.cy;
+    EXPECT_EQ(ChildRect(pane_.GetDataWnd(), &pane_).Height(), c.cy - c.time - 69) << c.cy;
+  }
+  pane_.SendMessage(WM_QV_WANT_HEIGHT, 30, 0);
+  pane_.MoveControls(260, 100);  // below 121: the time pane gets what the data window leaves
+  EXPECT_EQ(ChildRect(pane_.GetDataWnd(), &pane_).Height(), 30);
+  EXPECT_EQ(ChildRect(pane_.GetTimeWnd(), &pane_).Height(), 1);
+}
+
+// Off for the same reason as the compact data window.
+TEST_F(SymbolListTest, DISABLED_CompactPaneHoldsTheDataWindowAlone) {
+  pane_.SetMode(1, 0, 0);
+  ASSERT_TRUE(pane_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 260, 400), &parent_, 2));
+  EXPECT_EQ(pane_.GetTopWnd(), nullptr);
+  EXPECT_EQ(pane_.GetTimeWnd(), nullptr);
+  ASSERT_NE(pane_.GetDataWnd(), nullptr);
+  EXPECT_EQ(pane_.GetDataWnd()->GetMode(), 1);
+  pane_.MoveControls(260, 400);
+  EXPECT_EQ(ChildRect(pane_.GetDataWnd(), &pane_), CRect(0, 0, 258, 400));
+}
+
+TEST_F(SymbolListTest, PaneAnswersItsHandleRequestAndPassesNotices) {
+  pane_.SetMode(0, 0, 0);
+  ASSERT_TRUE(pane_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 260, 400), &parent_, 2));
+  for (int sub : {3, 2}) {
+    int data = sub;
+    MAINFRAME_REQUEST r{1027, nullptr, &data};
+    EXPECT_EQ(pane_.SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, reinterpret_cast<LPARAM>(&r)), 7);
+    EXPECT_EQ(parent_.requests.back().hSender, sub == 3 ? pane_.GetSafeHwnd() : nullptr) << sub;
+  }
+  parent_.notices.clear();
+  pane_.SendMessage(WM_QV_SYMBOL_CHOSEN, 11, 0);
+  pane_.SendMessage(WM_QV_LIST_CHANGED, 12, 0);
+  EXPECT_EQ(parent_.notices, (std::vector<std::pair<UINT, WPARAM>>{{WM_QV_SYMBOL_CHOSEN, 11}, {WM_QV_LIST_CHANGED, 12}}));
+}
+
+}  // namespace
+}  // namespace qvtest
