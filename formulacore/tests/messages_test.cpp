@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ TEST(Catalogue, EndsAndLanguages) {
   EXPECT_STREQ("The number of Plot/PlotBaseLines cannot exceed 99 in a formula.",
                GetLangMessage(180));
   EXPECT_STREQ("System Error:%s(%d).", GetLangMessage(137));
+  // Chinese texts are stored in the code page: two bytes a character.
+  EXPECT_EQ(6u, strlen(GetLangMessageIn(kFormulaLangChinese, 0)));
+  EXPECT_EQ('\xCE', GetLangMessageIn(kFormulaLangChinese, 0)[0]);
 }
 
 std::string Placeholders(const char* text) {
