@@ -72,6 +72,10 @@ TEST(Catalogue, EndsAndLanguages) {
   // Chinese texts are stored in the code page: two bytes a character.
   EXPECT_EQ(6u, strlen(GetLangMessageIn(kFormulaLangChinese, 0)));
   EXPECT_EQ('\xCE', GetLangMessageIn(kFormulaLangChinese, 0)[0]);
+  // Every language has its own texts.
+  for (int other : {kFormulaLangJapanese, kFormulaLangKorean, kFormulaLangChinese})
+    for (int n : {0, 170, 180})
+      EXPECT_STRNE(GetLangMessageIn(kFormulaLangEnglish, n), GetLangMessageIn(other, n));
 }
 
 std::string Placeholders(const char* text) {
