@@ -179,6 +179,7 @@ int FormatPrintArgs(const PrintArg* args, char* out, int size, const char* forma
 
   int used = pieceCount < literalCount + argCount - 1 ? pieceCount : literalCount + argCount - 1;
   int nextArg = 0;
+  const int typeCount = types ? int(strnlen(types, size_t(argCount > 0 ? argCount : 0))) : 0;
   size_t length = size_t(take);
   char piece[kWorkSize];
   char result[kPieceSize];
@@ -191,7 +192,7 @@ int FormatPrintArgs(const PrintArg* args, char* out, int size, const char* forma
       CopyCut(result + 1, sizeof result - 1, piece + 2);
     } else {
       const PrintArg* arg = nextArg < argCount - 1 ? &args[nextArg] : nullptr;
-      char type = arg && types ? types[nextArg] : '\0';
+      char type = arg && nextArg < typeCount ? types[nextArg] : '\0';
       FormatPiece(piece, type, arg, result);
       ++nextArg;
     }

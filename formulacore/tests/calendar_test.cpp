@@ -112,6 +112,13 @@ TEST(PrintFormat, PiecesAndArguments) {
       {"%99999d", Print("%99999d", "N", Num(1))},
       // Pieces beyond the arguments are dropped.
       {"v=1 ", Print("v=%.0f %d", "N", Num(1))},
+      // An argument without a type letter is not formatted.
+      {"%d", [] {
+         PrintArg args[1] = {Num(5)};
+         char out[16];
+         FormatPrintArgs(args, out, sizeof out, "%d", 2, "");
+         return std::string(out);
+       }()},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.expected, c.got);
