@@ -10,6 +10,8 @@
 #include "widgetplus/buttons.h"
 
 class CFuoptCommSiseWnd;
+class CCurPriceUpdateRcvThread;
+class CGreeksUpdateRcvThread;
 class CFuoptTimeGridWnd;
 
 // To the message parent: wParam the chosen CODE_TABLE*.
@@ -18,6 +20,8 @@ class CFuoptTimeGridWnd;
 #define WM_QV_WANT_HEIGHT 1126
 // To the message parent: wParam the first future or the chain's underlying, lParam the month.
 #define WM_QV_LIST_CHANGED 1127
+// The price thread's notice: quotes buffered.
+#define WM_QV_AUTODATA_NOTIFY 1200
 
 #define IDC_DATAINFO_KIND0 10145
 #define DATAINFO_KINDS 8
@@ -42,6 +46,10 @@ class QUOTEVIEWS_API CFuoptDataInfoWnd : public CWnd, public CIFOptSelWndMan, pu
   void SendUpdateData(AUTOUPDATE_REQUEST* pRequest) override;
   void ReqGreeksUpdate(int bOn);
   void CheckATM(const char* lpszPrice, int nLength);
+  void CreateAutoThread();
+  void DestroyAutoThread();
+  CCurPriceUpdateRcvThread* GetPriceThread() const { return m_pPriceThread; }
+  CGreeksUpdateRcvThread* GetGreeksThread() const { return m_pGreeksThread; }
   void MoveControls();
   int GetScreenID();
   void Serialize(CArchive& ar) override;
@@ -68,12 +76,15 @@ class QUOTEVIEWS_API CFuoptDataInfoWnd : public CWnd, public CIFOptSelWndMan, pu
   afx_msg LRESULT OnOneClickOptionGrid(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDClickOptionGrid(WPARAM wParam, LPARAM lParam);
   afx_msg void OnClickButtons(UINT nID);
+  afx_msg LRESULT OnRcvAutoUpdateData(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRcvGreeksUpdateData(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   void CreateButton();
   void SetStatusText(const CString& strText);
   CWnd* OwnerScreen();
   void SendRequest(int nTrCode, void* pBody);
+  void Register(AUTOUPDATE_REQUEST* pRequest);
   void DrawSnapshot(const char* pBody, int nLength);
   void PressKind(int k);
   CString Section();
@@ -81,6 +92,10 @@ class QUOTEVIEWS_API CFuoptDataInfoWnd : public CWnd, public CIFOptSelWndMan, pu
   CWnd* m_pMessageParent = nullptr;
   CFuoptOptionGrid m_grid;
   COptionSelectWnd m_selector;
+  CCurPriceUpdateRcvThread* m_pPriceThread = nullptr;
+  CGreeksUpdateRcvThread* m_pGreeksThread = nullptr;
+  int m_bQuoteBusy = 0;
+  int m_bGreeksBusy = 0;
   int m_nMode = 0;
   int m_nViewKind = 0;
   CString m_strUnderlying;

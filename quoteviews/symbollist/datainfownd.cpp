@@ -6,6 +6,9 @@
 
 #include "../datagrid/fields.h"
 #include "basekit/kitdata.h"
+#include "basekit/rtreceiver.h"
+#include "gateway/greeksregister.h"
+#include "optionsise.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
@@ -104,6 +107,8 @@ BEGIN_MESSAGE_MAP(CFuoptDataInfoWnd, CWnd)
   ON_MESSAGE(WM_TIV_RCV_DATA, &CFuoptDataInfoWnd::OnNotifyDataLoad)
   ON_MESSAGE(WM_QV_OPTGRID_CLICK, &CFuoptDataInfoWnd::OnOneClickOptionGrid)
   ON_MESSAGE(1058, &CFuoptDataInfoWnd::OnDClickOptionGrid)
+  ON_MESSAGE(WM_QV_AUTODATA_NOTIFY, &CFuoptDataInfoWnd::OnRcvAutoUpdateData)
+  ON_MESSAGE(WM_TIV_GREEKS_UPDATE_NOTIFY, &CFuoptDataInfoWnd::OnRcvGreeksUpdateData)
   ON_COMMAND_RANGE(IDC_DATAINFO_KIND0, IDC_DATAINFO_KIND0 + DATAINFO_KINDS, &CFuoptDataInfoWnd::OnClickButtons)
 END_MESSAGE_MAP()
 
@@ -157,6 +162,7 @@ void CFuoptDataInfoWnd::SetStatusText(const CString& strText) {
 
 int CFuoptDataInfoWnd::OnCreate(LPCREATESTRUCT lpcs) {
   if (CWnd::OnCreate(lpcs) == -1) return -1;
+  CreateAutoThread();
   if (m_nMode == 0) CreateButton();
   m_grid.m_bCompact = m_nMode;
   m_grid.m_pClickCode = m_pClickCode;
@@ -239,10 +245,48 @@ BOOL CFuoptDataInfoWnd::OnEraseBkgnd(CDC* pDC) {
   return TRUE;
 }
 
-void CFuoptDataInfoWnd::OnDestroy() {
+void CFuoptDataInfoWnd::CreateAutoThread() {
+  const LONG screen = GetScreenID();
+  auto* p = new CCurPriceUpdateRcvThread;
+  p->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
+  p->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_QV_AUTODATA_NOTIFY, 0});
+  if (!p->CreateThread(CREATE_SUSPENDED)) {
+    p->StopThread();
+  } else {
+    p->SetScreenID(screen);
+    p->SetSuspendMode(1);
+    p->ResumeThread();
+    m_pPriceThread = p;
+  }
+  auto* g = new CGreeksUpdateRcvThread;
+  g->SetThreadProc(&CGreeksUpdateRcvThread::ThreadFunc);
+  g->SetThreadParams(new GreeksUpdateRcvThreadParam{nullptr, this, 0});
+  if (!g->CreateThread(CREATE_SUSPENDED)) {
+    g->StopThread();
+  } else {
+    g->SetScreenID(screen);
+    g->SetSuspendMode(1);
+    g->ResumeThread();
+    m_pGreeksThread = g;
+  }
+}
+
+void CFuoptDataInfoWnd::DestroyAutoThread() {
   ReqGreeksUpdate(0);
   if (m_pUnderlying != nullptr) SetUnderlyingUpdate(m_pUnderlying, 0);
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.SetGridAutoUpdate(0);
+  if (CCurPriceUpdateRcvThread* p = m_pPriceThread) {
+    m_pPriceThread = nullptr;
+    p->StopThread();  // delivery off, buffer dropped; the worker ends by itself
+  }
+  if (CGreeksUpdateRcvThread* g = m_pGreeksThread) {
+    m_pGreeksThread = nullptr;
+    g->StopThread();
+  }
+}
+
+void CFuoptDataInfoWnd::OnDestroy() {
+  DestroyAutoThread();
   const CString section = Section(), file = SettingsFile();
   CString value;
   value.Format("%d", m_grid.m_nValueKind);
@@ -520,16 +564,158 @@ void CFuoptDataInfoWnd::SetUnderlyingUpdate(CODE_TABLE* pCode, int bOn) {
   entry.cCodeKind = ' ';
   entry.nFieldMask = AUTOUPDATE_BIT_TICK;
   AUTOUPDATE_REQUEST request{1, 0, 'N', bOn ? 1 : 0, 1, &entry};
-  if (CWnd* pMain = MainWindow()) pMain->SendMessage(WM_TIV_REGISTER_REALTIME, 0, reinterpret_cast<LPARAM>(&request));
+  Register(&request);
   if (!bOn) m_pUnderlying = nullptr;
 }
 
 void CFuoptDataInfoWnd::SendUpdateData(AUTOUPDATE_REQUEST* pRequest) {
-  if (pRequest == nullptr || pRequest->nCount <= 0) return;
-  if (CWnd* pMain = MainWindow()) pMain->SendMessage(WM_TIV_REGISTER_REALTIME, 0, reinterpret_cast<LPARAM>(pRequest));
+  if (pRequest == nullptr) return;
+  if (pRequest->nCount > 0) Register(pRequest);
+  m_bQuoteBusy = 0;
+  if (m_pPriceThread != nullptr) {
+    m_pPriceThread->SetSuspendMode(pRequest->nMode == 1 ? 1 : 0);
+    if (pRequest->nMode != 1) m_pPriceThread->CleanUp();
+  }
 }
 
-void CFuoptDataInfoWnd::ReqGreeksUpdate(int) {}
+void CFuoptDataInfoWnd::Register(AUTOUPDATE_REQUEST* pRequest) {
+  CWnd* pMain = MainWindow();
+  if (pMain == nullptr) return;
+  if (m_pPriceThread != nullptr)
+    m_pPriceThread->SendRegistration(pMain->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, pRequest);
+  else
+    pMain->SendMessage(WM_TIV_REGISTER_REALTIME, 0, reinterpret_cast<LPARAM>(pRequest));
+}
+
+void CFuoptDataInfoWnd::ReqGreeksUpdate(int bOn) {
+  if (m_nViewKind != OPTGRID_VIEW_CHAIN || m_nMode != 0 || m_grid.GetSafeHwnd() == nullptr) return;
+  std::vector<AUTOUPDATE_SETINFO> entries;
+  const CODE_TABLE* last = nullptr;
+  for (LONG r = 1; r < m_grid.GetNumberRows(); ++r) {
+    for (int col : {0, 2}) {
+      const OPT_CELL_DATA* d = m_grid.CellData(col, r);
+      if (d == nullptr || d->pCode == nullptr) continue;
+      AUTOUPDATE_SETINFO e;
+      CopyPadded(e.szCode, sizeof e.szCode, d->pCode->szCode, sizeof d->pCode->szCode, '\0');
+      CopyPadded(e.szExchange, sizeof e.szExchange, d->pCode->szExchangeId, sizeof d->pCode->szExchangeId, ' ');
+      e.cCodeKind = ' ';
+      e.nFieldMask = entries.empty() && d->pCode->cOptionType == '1' ? GREEKSCALC_BIT_GREEKS | GREEKSCALC_BIT_TICK
+                                                                     : GREEKSCALC_BIT_GREEKS;
+      entries.push_back(e);
+      last = d->pCode;
+    }
+  }
+  if (entries.empty()) return;
+  GREEKS_REQ request;
+  request.nMode = bOn ? 1 : 0;
+  request.nCount = static_cast<int>(entries.size());
+  CopyPadded(request.szUnderlying, 31, last->szUnderlyingCode, sizeof last->szUnderlyingCode, '\0');
+  CopyPadded(request.szSeries, 31, last->szOptUnderlying, sizeof last->szOptUnderlying, '\0');
+  request.pSetInfo = entries.data();
+  if (CWnd* pMain = MainWindow()) {
+    if (m_pGreeksThread != nullptr)
+      m_pGreeksThread->SendRegistration(pMain->GetSafeHwnd(), WM_TIV_REQUEST_GREEKS, &request);
+    else
+      pMain->SendMessage(WM_TIV_REQUEST_GREEKS, 0, reinterpret_cast<LPARAM>(&request));
+  }
+  m_bGreeksBusy = 0;
+  if (m_pGreeksThread != nullptr) {
+    m_pGreeksThread->SetSuspendMode(bOn ? 1 : 0);
+    if (!bOn) m_pGreeksThread->CleanUp();
+  }
+}
+
+// ---- Pushes -------------------------------------------------------------------------------
+
+LRESULT CFuoptDataInfoWnd::OnRcvAutoUpdateData(WPARAM, LPARAM) {
+  ::ReplyMessage(1);
+  if (m_grid.GetSafeHwnd() == nullptr || m_bQuoteBusy || m_pPriceThread == nullptr) return 0;
+  m_bQuoteBusy = 1;
+  CPtrArray items;
+  m_pPriceThread->GetAutoUpdateRcvBuffer(&items);
+  const bool chain = m_nViewKind == OPTGRID_VIEW_CHAIN && m_nMode == 0;
+  for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
+    auto* item = static_cast<RT_PUSH*>(items[k]);
+    if (item == nullptr || item->pData == nullptr || item->nKind != TIV_PUSH_TICK || item->nReserved != 0) continue;
+    const auto* t = reinterpret_cast<const RT_TICK*>(item->pData);
+    CODE_TABLE* p = t->pCodeTable;
+    if (p == nullptr) continue;
+    if (chain && p == m_pUnderlying) {
+      m_grid.WritePriceCell(2, -1, t->szPrice, 16, t->cSign, 0, 0);
+      m_grid.RedrawCell(2, -1);
+    }
+    const LONG row = m_grid.FindCodeRow(p);
+    if (row < 0) continue;
+    const int col = chain && p->cOptionType == '2' ? 2 : 0;
+    OPT_CELL_DATA* d = m_grid.CellData(col, row);
+    if (d == nullptr) continue;
+    const uint64_t stamp = static_cast<uint64_t>(quoteviews::FieldDigits(t->szDate, sizeof t->szDate)) * 10000000000ULL +
+                           static_cast<uint64_t>(quoteviews::FieldDigits(t->szTime, sizeof t->szTime));
+    if (stamp < d->nQuoteStamp) continue;
+    d->nQuoteStamp = stamp;
+    if (m_nMode == 1) {
+      m_grid.WritePriceCell(1, row, t->szPrice, 16, t->cSign, 0, 0);
+      m_grid.WritePriceCell(2, row, t->szChange, 16, t->cSign, 0, 1);
+      m_grid.WritePriceCell(3, row, t->szRate, 16, t->cSign, 0, 0);
+    } else if (!chain) {
+      m_grid.WritePriceCell(1, row, t->szPrice, 16, t->cSign, 1, 0);
+      m_grid.WritePriceCell(2, row, t->szVolume, 10, '3', 0, 0);
+      m_grid.WritePriceCell(3, row, t->szOpenInt, 10, '3', 0, 0);
+    } else {
+      std::memcpy(d->szPrice, t->szPrice, 16);
+      std::memcpy(d->szVolume, t->szVolume, 10);
+      std::memcpy(d->szOpenInt, t->szOpenInt, 10);
+      d->cSign = t->cSign;
+      if (m_grid.m_nValueKind >= 0 && m_grid.m_nValueKind <= 2) m_grid.DrawValueKind(m_grid.m_nValueKind, row, col);
+    }
+    for (int c = 1; c <= 3 && c < m_grid.GetNumberCols(); ++c) m_grid.RedrawCell(c, row);
+  }
+  CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
+  m_bQuoteBusy = 0;
+  return 1;
+}
+
+LRESULT CFuoptDataInfoWnd::OnRcvGreeksUpdateData(WPARAM, LPARAM) {
+  ::ReplyMessage(1);
+  if (m_nViewKind != OPTGRID_VIEW_CHAIN || m_nMode != 0 || m_grid.GetSafeHwnd() == nullptr) return 0;
+  if (m_bGreeksBusy || m_pGreeksThread == nullptr) return 0;
+  m_bGreeksBusy = 1;
+  CPtrArray items;
+  m_pGreeksThread->GetAutoUpdateRcvBuffer(&items);
+  for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
+    auto* item = static_cast<GREEKS_PUSH*>(items[k]);
+    if (item == nullptr || item->pData == nullptr) continue;
+    if (item->nKind == TIV_PUSH_GREEKS) {
+      const auto* g = reinterpret_cast<const GREEKS_DATA*>(item->pData);
+      CODE_TABLE* p = g->pCodeTable;
+      if (p == nullptr) continue;
+      const LONG row = m_grid.FindCodeRow(p);
+      if (row < 0) continue;
+      const int col = p->cOptionType == '2' ? 2 : 0;
+      OPT_CELL_DATA* d = m_grid.CellData(col, row);
+      if (d == nullptr) continue;
+      const uint64_t stamp = static_cast<uint64_t>(g->values.llQuoteStamp);
+      if (stamp < d->nGreeksStamp) continue;
+      d->nGreeksStamp = stamp;
+      d->dIV = g->values.dIV;
+      d->dDelta = g->values.dDelta;
+      d->dGamma = g->values.dGamma;
+      d->dTheta = g->values.dTheta;
+      d->dVega = g->values.dVega;
+      if (m_grid.m_nValueKind >= 3) m_grid.DrawValueKind(m_grid.m_nValueKind, row, col);
+    } else if (item->nKind == TIV_PUSH_TICK) {
+      const auto* t = reinterpret_cast<const RT_TICK*>(item->pData);
+      if (m_strOriUnderlying.IsEmpty() || !SameCode(t->szCode, m_strOriUnderlying))
+        continue;
+      const bool unmarked = m_grid.m_nAtmRow < 0;
+      CheckATM(t->szPrice, 16);
+      if (unmarked && m_grid.m_nAtmRow >= 0) m_grid.SetTopRow(m_grid.m_nAtmRow);
+    }
+  }
+  CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
+  m_bGreeksBusy = 0;
+  return 1;
+}
 
 // ---- Replies ------------------------------------------------------------------------------
 

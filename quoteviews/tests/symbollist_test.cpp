@@ -1,5 +1,6 @@
 // The data-information window (selector choices, strikes, the at-the-money mark, value
 // buttons, snapshot replies, saved state) and the symbol list pane's layout and messages.
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -115,6 +116,11 @@ class SymbolListTest : public QuoteviewsTest {
     std::vector<std::string> out;
     for (LONG r = 0; r < Grid().GetNumberRows(); ++r) out.emplace_back(Grid().QuickGetText(col, r));
     return out;
+  }
+  // Serves the receivers' notices for a moment (a push that is ignored shows no change to wait for).
+  static void Settle() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    PumpUntil([&] { return std::chrono::steady_clock::now() > end; });
   }
   void Click(int k) {  // as the button does: toggles itself, then tells the window
     wnd_.GetButton(k).OnChangeClick();
@@ -339,6 +345,67 @@ TEST_F(SymbolListTest, PaneAnswersItsHandleRequestAndPassesNotices) {
   pane_.SendMessage(WM_QV_SYMBOL_CHOSEN, 11, 0);
   pane_.SendMessage(WM_QV_LIST_CHANGED, 12, 0);
   EXPECT_EQ(parent_.notices, (std::vector<std::pair<UINT, WPARAM>>{{WM_QV_SYMBOL_CHOSEN, 11}, {WM_QV_LIST_CHANGED, 12}}));
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+TEST_F(SymbolListTest, QuotesFollowTheirStampAcrossTheNight) {
+  Create(0);
+  ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "", "", "cu"), 1);
+  const LONG row = Grid().FindCodeRow(Code("cu2702"));
+  ASSERT_GE(row, 0);
+  struct Step {
+    unsigned time;
+    const char* price;
+    const char* shown;
+  } steps[] = {{2150000000u, "1001", "1,001"},   // 21:50
+               {2330000000u, "1002", "1,002"},   // 23:30, beyond a signed 32-bit time
+               {2330000000u, "1003", "1,003"},   // the same stamp is applied
+               {2150000001u, "1004", "1,003"}};  // earlier: ignored
+  for (const Step& s : steps) {
+    RT_TICK t = Tick("cu2702", 20261216, s.time);
+    std::memset(t.szPrice, ' ', 16);
+    std::memcpy(t.szPrice, s.price, std::strlen(s.price));
+    PushQuote(wnd_.GetPriceThread(), TIV_PUSH_TICK, &t, sizeof t);
+    EXPECT_TRUE(PumpUntil([&] { return Grid().CellData(0, row)->nQuoteStamp != 0; })) << s.price;
+    Settle();  // the condition above holds after the first step
+    EXPECT_STREQ(Grid().QuickGetText(1, row), s.shown) << s.price;
+  }
+}
+
+TEST_F(SymbolListTest, GreeksFollowTheirStampAndRegisterPerOption) {
+  Create(0);
+  ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "cu2702", "cu2702", "2702"), 1);
+  ASSERT_FALSE(Frame().greeks.empty());
+  EXPECT_EQ(Frame().greeks.back().mode, 1);
+  EXPECT_EQ(Frame().greeks.back().count, 6);
+  EXPECT_EQ(Frame().greeks.back().entry.nFieldMask, 0x101);  // the first entry is a call
+  Click(4);  // delta
+  CODE_TABLE* call = Code("cu2702C1000");
+  ASSERT_NE(call, nullptr);
+  const LONG row = Grid().FindCodeRow(call);
+  ASSERT_EQ(row, 2);
+  struct Step {
+    uint64_t stamp;
+    double delta;
+    const char* shown;
+  } steps[] = {{20261216ULL * 10000000000ULL + 2330000000ULL, 0.6, "0.6000"},
+               {20261216ULL * 10000000000ULL + 2150000000ULL, 0.1, "0.6000"}};
+  for (const Step& s : steps) {
+    GREEKS_DATA g;
+    std::memset(&g, 0, sizeof g);
+    g.pCodeTable = call;
+    g.values.llQuoteStamp = static_cast<int64_t>(s.stamp);
+    g.values.dDelta = s.delta;
+    PushGreeks(wnd_.GetGreeksThread(), g);
+    PumpUntil([&] { return Grid().CellData(0, row)->nGreeksStamp != 0; });
+    Settle();
+    EXPECT_STREQ(Grid().QuickGetText(0, row), s.shown) << s.delta;
+  }
 }
 
 }  // namespace
