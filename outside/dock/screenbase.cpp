@@ -295,7 +295,13 @@ void CScreenBase::OnSetFocus(CWnd* pOldWnd) {
 }
 
 LRESULT CScreenBase::OnIdleUpdateCmdUI(WPARAM, LPARAM) { return 0; }
-LRESULT CScreenBase::OnBroadCastingMsg(WPARAM, LPARAM) { return 0; }
+// Requests to the main frame that pass through a screen: {int code, HWND, void*}. Code 1030
+// asks for the screen's number; the rest are not the screen's to answer.
+LRESULT CScreenBase::OnBroadCastingMsg(WPARAM, LPARAM lParam) {
+  constexpr int kScreenNumberRequest = 1030;
+  if (lParam != 0 && *reinterpret_cast<const int*>(lParam) == kScreenNumberRequest) return m_nScreenNo;
+  return 0;
+}
 
 LRESULT CScreenBase::OnBroadCastChangeColor(WPARAM, LPARAM) {
   Invalidate();

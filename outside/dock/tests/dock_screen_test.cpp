@@ -82,6 +82,20 @@ TEST_F(ScreenMessageTest, FontsRatiosAndModesAnswerAsControlsExpect) {
   EXPECT_EQ(s->SendMessage(WM_TIV_GET_RESIZE_RATIO, 0, (LPARAM)&y), 0);
 }
 
+TEST_F(ScreenMessageTest, MainFrameRequestForTheScreenNumberIsAnswered) {
+  TestScreen* s = Docked(1234);
+  ASSERT_NE(s, nullptr);
+  struct {
+    int code;
+    HWND sender;
+    void* data;
+  } request{1030, nullptr, nullptr};
+  EXPECT_EQ(s->SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, (LPARAM)&request), 1234);
+  request.code = 1027;
+  EXPECT_EQ(s->SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, (LPARAM)&request), 0);
+  EXPECT_EQ(s->SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, 0), 0);
+}
+
 TEST_F(ScreenMessageTest, StatusTextFromTheDataReplyMessageShowsInTheTab) {
   TestScreen* s = Docked(1);
   EXPECT_EQ(s->SendMessage(WM_TIV_WRITE_STATUS_TEXT, 0, (LPARAM) "no data"), 1);
