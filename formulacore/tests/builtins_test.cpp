@@ -1,0 +1,81 @@
+#include "formulacore/builtins.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+const BuiltinDef* Find(const char* name) {
+  for (const BuiltinDef* def = LibraryBuiltins(); def->name; ++def)
+    if (strcmp(def->name, name) == 0)
+      return def;
+  return nullptr;
+}
+
+TEST(Builtins, LibraryTableOrderAndCount) {
+  const BuiltinDef* table = LibraryBuiltins();
+  int count = 0;
+  while (table[count].name)
+    ++count;
+  EXPECT_EQ(kLibraryBuiltinCount, count);
+  // Positions are stored in compiled code.
+  const std::map<int, std::string> positions = {
+      {0, "ACos"}, {3, "Abs"}, {16, "DayHigh"}, {32, "iff"}, {67, "Pos"}, {97, "UpperStr"},
+      {98, "GetAccount"}, {109, "GetUnclearedDeposits"}};
+  for (const auto& p : positions)
+    EXPECT_EQ(p.second, table[p.first].name);
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(kKindAll, table[i].kindMask) << table[i].name;
+    EXPECT_LE(table[i].minArgs, table[i].maxArgs) << table[i].name;
+    if (table[i].argMode == kArgsFixed) {
+      EXPECT_EQ(table[i].minArgs, table[i].maxArgs) << table[i].name;
+    }
+    if (table[i].maxArgs == 0) {
+      EXPECT_STREQ("V", table[i].argTypes) << table[i].name;
+    }
+  }
+}
+
+TEST(Builtins, DataRequestBitsOfTheDailyAndTimeWindowFunctions) {
+  const struct {
+    const char* name;
+    uint32_t bits;
+  } cases[] = {
+      {"DayOpen", 0x2A},      {"DayHigh", 0x4A},      {"DayLow", 0x8A},
+      {"DayClose", 0x10A},    {"DayVolume", 0x20A},   {"DayOi", 0x80A},
+      {"TimeOpen", 0x3E},     {"TimeOpenEx", 0x3E},   {"TimeHigh", 0x5E},
+      {"TimeHighEx", 0x5E},   {"TimeLow", 0x9E},      {"TimeLowEx", 0x9E},
+      {"TimeClose", 0x11E},   {"TimeCloseEx", 0x11E}, {"Highest", 0},
+  };
+  int withBits = 0;
+  for (const BuiltinDef* def = LibraryBuiltins(); def->name; ++def)
+    withBits += def->dataRequest != 0;
+  EXPECT_EQ(14, withBits);
+  for (const auto& c : cases) {
+    const BuiltinDef* def = Find(c.name);
+    ASSERT_NE(nullptr, def) << c.name;
+    EXPECT_EQ(c.bits, def->dataRequest) << c.name;
+  }
+}
+
+TEST(Builtins, ArgumentsBeyondTheLettersTakeTheLastOne) {
+  const struct {
+    const char* name;
+    int index;
+    char letter;
+  } cases[] = {
+      {"Round", 1, 'N'},   {"Max", 199, 'N'},   {"Highest", 0, 'n'}, {"Highest", 1, 'N'},
+      {"Highest", 5, 'N'}, {"NthHighest", 1, 'n'}, {"iff", 2, 'X'},  {"GetPositionSymbol", 1, 'S'},
+      {"NaN", 0, 'V'},     {"LeftStr", 0, 'S'},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.letter, BuiltinArgLetter(Find(c.name), c.index)) << c.name << " " << c.index;
+  BuiltinDef eight = {"Eight", 'N', kArgsVariable, 1, 256, "NNNNNNNS", kKindAll, 0};
+  EXPECT_EQ('S', BuiltinArgLetter(&eight, 7));
+  EXPECT_EQ('S', BuiltinArgLetter(&eight, 100));
+}
+
+}  // namespace
