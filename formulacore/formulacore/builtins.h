@@ -1,8 +1,9 @@
 #pragma once
-// Signatures of the built-in functions. The library table holds the pure computations,
-// calendar, daily-data and account functions; an encoded call names the table and the
-// record's position, so the order of a table is a stored format. The table ends with a
-// record whose name is null.
+// Signatures of the built-in functions. The library table holds the pure computations and
+// the calendar, daily-data and account functions; the host table the functions that reach
+// the run (strategy results, output, drawing objects, symbol information). An encoded call
+// names the table and the record's position, so the order of a table is a stored format.
+// Each table ends with a record whose name is null.
 #include <cstdint>
 #include "formulacore/containers.h"
 
@@ -16,6 +17,7 @@ enum {
   kKindPaintBar = 0x10,
   kKindAll = 0x1F,
   kLibraryBuiltinCount = 110,
+  kHostBuiltinCount = 112,
 };
 
 struct BuiltinDef {
@@ -30,6 +32,7 @@ struct BuiltinDef {
 };
 
 FORMULACORE_API const BuiltinDef* LibraryBuiltins();
+FORMULACORE_API const BuiltinDef* HostBuiltins();
 // The letter that argument `index` (from 0) is checked against: a position beyond the
 // record's letters takes its last letter.
 FORMULACORE_API char BuiltinArgLetter(const BuiltinDef* def, int index);

@@ -9,17 +9,23 @@
 namespace {
 
 const BuiltinDef* Find(const char* name) {
-  for (const BuiltinDef* def = LibraryBuiltins(); def->name; ++def)
-    if (strcmp(def->name, name) == 0)
-      return def;
+  for (const BuiltinDef* table : {LibraryBuiltins(), HostBuiltins()})
+    for (const BuiltinDef* def = table; def->name; ++def)
+      if (strcmp(def->name, name) == 0)
+        return def;
   return nullptr;
+}
+
+int Count(const BuiltinDef* table) {
+  int count = 0;
+  while (table[count].name)
+    ++count;
+  return count;
 }
 
 TEST(Builtins, LibraryTableOrderAndCount) {
   const BuiltinDef* table = LibraryBuiltins();
-  int count = 0;
-  while (table[count].name)
-    ++count;
+  const int count = Count(table);
   EXPECT_EQ(kLibraryBuiltinCount, count);
   // Positions are stored in compiled code.
   const std::map<int, std::string> positions = {
@@ -76,6 +82,32 @@ TEST(Builtins, ArgumentsBeyondTheLettersTakeTheLastOne) {
   BuiltinDef eight = {"Eight", 'N', kArgsVariable, 1, 256, "NNNNNNNS", kKindAll, 0};
   EXPECT_EQ('S', BuiltinArgLetter(&eight, 7));
   EXPECT_EQ('S', BuiltinArgLetter(&eight, 100));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Builtins, HostTableOrderAndKindMasks) {
+  const BuiltinDef* host = HostBuiltins();
+  ASSERT_EQ(kHostBuiltinCount, Count(host));
+  EXPECT_STREQ("Alert", host[0].name);
+  EXPECT_STREQ("MarketPosition", host[33].name);
+  EXPECT_STREQ("LatestExitName", host[111].name);
+  std::map<int, int> masks;
+  for (const BuiltinDef* table : {LibraryBuiltins(), HostBuiltins()})
+    for (const BuiltinDef* def = table; def->name; ++def)
+      ++masks[def->kindMask];
+  EXPECT_EQ(3u, masks.size());
+  EXPECT_EQ(162, masks[0x1F]);
+  EXPECT_EQ(57, masks[0x08]);
+  EXPECT_EQ(3, masks[0x02]);
+  for (const char* name : {"SetPlotColor", "SetPlotBGColor", "SetPlotWidth"})
+    EXPECT_EQ(kKindIndicator, Find(name)->kindMask) << name;
+  for (const char* name : {"MarketPosition", "SetStopLoss", "NetProfit", "EntryCommission"})
+    EXPECT_EQ(kKindSystem, Find(name)->kindMask) << name;
+  for (const BuiltinDef* def = host; def->name; ++def)
+    EXPECT_EQ(0u, def->dataRequest) << def->name;
 }
 
 }  // namespace
