@@ -33,6 +33,10 @@ struct BuiltinDef {
 
 FORMULACORE_API const BuiltinDef* LibraryBuiltins();
 FORMULACORE_API const BuiltinDef* HostBuiltins();
+// The built-in of that name (case ignored) in the library table, or, when searchHost is
+// set, in the host table; *inLibrary tells which (1 library, 0 host). Null when neither has it.
+FORMULACORE_API const BuiltinDef* LookupBuiltinName(const char* name, bool searchHost,
+                                                    int* inLibrary);
 // The letter that argument `index` (from 0) is checked against: a position beyond the
 // record's letters takes its last letter.
 FORMULACORE_API char BuiltinArgLetter(const BuiltinDef* def, int index);

@@ -1,6 +1,7 @@
 #include "formulacore/builtins.h"
 
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -241,6 +242,19 @@ const BuiltinDef kHost[kHostBuiltinCount + 1] = {
 
 const BuiltinDef* LibraryBuiltins() { return kLibrary; }
 const BuiltinDef* HostBuiltins() { return kHost; }
+
+const BuiltinDef* LookupBuiltinName(const char* name, bool searchHost, int* inLibrary) {
+  if (!name)
+    return nullptr;
+  for (int table = 1; table >= (searchHost ? 0 : 1); --table)
+    for (const BuiltinDef* def = table ? kLibrary : kHost; def->name; ++def)
+      if (strcasecmp(def->name, name) == 0) {
+        if (inLibrary)
+          *inLibrary = table;
+        return def;
+      }
+  return nullptr;
+}
 
 char BuiltinArgLetter(const BuiltinDef* def, int index) {
   size_t letters = strnlen(def->argTypes, 8);

@@ -111,3 +111,23 @@ TEST(Builtins, HostTableOrderAndKindMasks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Builtins, LookupIgnoresCaseAndSearchesTheHostTableOnRequest) {
+  int inLibrary = -1;
+  const BuiltinDef* abs = LookupBuiltinName("Abs", false, &inLibrary);
+  ASSERT_NE(nullptr, abs);
+  EXPECT_EQ(1, inLibrary);
+  EXPECT_EQ(abs, LookupBuiltinName("abs", false, nullptr));
+  EXPECT_EQ(abs, LookupBuiltinName("ABS", true, nullptr));
+  EXPECT_EQ(nullptr, LookupBuiltinName("MarketPosition", false, &inLibrary));
+  const BuiltinDef* position = LookupBuiltinName("marketposition", true, &inLibrary);
+  ASSERT_NE(nullptr, position);
+  EXPECT_EQ(0, inLibrary);
+  EXPECT_STREQ("MarketPosition", position->name);
+  EXPECT_EQ(nullptr, LookupBuiltinName("NoSuchFunction", true, &inLibrary));
+  EXPECT_EQ(nullptr, LookupBuiltinName("", true, &inLibrary));
+}
+
+}  // namespace
