@@ -225,12 +225,12 @@ TEST_F(SymbolListTest, SavedKindOutsideTheButtonsIsIgnored) {
   EXPECT_EQ(::GetPrivateProfileInt("300", "ClickID", 5, CFuoptDataInfoWnd::SettingsFile()), static_cast<UINT>(-1));
 }
 
-// Off until the selector's compact set-up no longer recurses in the combo list's layout.
-TEST_F(SymbolListTest, DISABLED_CompactModeHasNoButtonsAndListsContinuousFutures) {
+TEST_F(SymbolListTest, CompactModeHasNoButtonsAndListsContinuousFutures) {
   ASSERT_TRUE(::WritePrivateProfileString("300", "ClickID", "3", CFuoptDataInfoWnd::SettingsFile()));
   Create(1);
   EXPECT_EQ(wnd_.GetButton(0).GetSafeHwnd(), nullptr);
   EXPECT_EQ(Grid().m_nValueKind, -1);
+  wnd_.MoveControls();
   CRect rc;
   Grid().GetWindowRect(&rc);
   wnd_.ScreenToClient(&rc);
@@ -320,8 +320,7 @@ TEST_F(SymbolListTest, PaneLayoutSharesHeightWithTheTimePane) {
   EXPECT_EQ(ChildRect(pane_.GetTimeWnd(), &pane_).Height(), 1);
 }
 
-// Off for the same reason as the compact data window.
-TEST_F(SymbolListTest, DISABLED_CompactPaneHoldsTheDataWindowAlone) {
+TEST_F(SymbolListTest, CompactPaneHoldsTheDataWindowAlone) {
   pane_.SetMode(1, 0, 0);
   ASSERT_TRUE(pane_.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 260, 400), &parent_, 2));
   EXPECT_EQ(pane_.GetTopWnd(), nullptr);

@@ -455,7 +455,14 @@ int COptionSelectWnd::SelChangeMonthCombo(CString strExchange, CString strUnderl
     if (CODE_TABLE* p = CCodeTableMan::GetCodeRecord(strUnderlying, 1)) strExchange = FieldText(p->szExchangeId, 9);
   }
   const int accepted = m_pClient->SelChangeMonthCombo(strExchange, strUnderlying, strOriUnderlying, strMonth);
-  if (!accepted) SetSelectedInfo(m_strPendExchange, m_strPendUnderlying, m_strPendMonth);
+  // A refusal of the pending choice itself is not answered by selecting it again, which
+  // would report it again without end.
+  static int s_nRestoring = 0;
+  if (!accepted && s_nRestoring == 0) {
+    ++s_nRestoring;
+    SetSelectedInfo(m_strPendExchange, m_strPendUnderlying, m_strPendMonth);
+    --s_nRestoring;
+  }
   return accepted;
 }
 
