@@ -43,6 +43,12 @@ struct TokenDisplay {
 FORMULACORE_API const TokenDisplay* Dialect1TokenDisplay();
 FORMULACORE_API const TokenDisplay* Dialect2TokenDisplay();
 
+// A parser's token name without its double quotes ("\"x\"" gives x, a doubled backslash one
+// backslash); a name that is not quoted, or holds an apostrophe, a comma or another escape,
+// is copied as it stands. Writes the result and a NUL to dest unless it is null; answers the
+// result's length.
+FORMULACORE_API size_t StripTokenQuotes(const char* name, char* dest);
+
 // Adds one error at the place for a parser's syntax-error text; 0 or errno.
 FORMULACORE_API int ReportSyntaxError(ErrorInfoList* list, const TokenDisplay* table, int line,
                                       int column, const char* parserText);

@@ -147,3 +147,26 @@ TEST(TokenList, AppendsBehindExistingText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TokenNames, QuotesAreStrippedOnlyFromPlainQuotedNames) {
+  const struct {
+    const char* name;
+    const char* expected;
+  } cases[] = {
+      {"\"then\"", "then"},        {"\"a\\\\b\"", "a\\b"},      {"TTHEN", "TTHEN"},
+      {"\"it's\"", "\"it's\""},    {"\"a,b\"", "\"a,b\""},      {"\"a\\nb\"", "\"a\\nb\""},
+      {"\"open", "\"open"},        {"", ""},                    {"\"\"", ""},
+  };
+  for (const auto& c : cases) {
+    char out[32];
+    memset(out, 'Z', sizeof out);
+    size_t length = StripTokenQuotes(c.name, out);
+    EXPECT_STREQ(c.expected, out) << c.name;
+    EXPECT_EQ(strlen(c.expected), length) << c.name;
+    EXPECT_EQ(length, StripTokenQuotes(c.name, nullptr)) << c.name;
+  }
+}
+
+}  // namespace
