@@ -409,3 +409,58 @@ TEST_F(SymbolListTest, GreeksFollowTheirStampAndRegisterPerOption) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+TEST_F(SymbolListTest, ClicksPassTheSymbolToTheMessageParent) {
+  Create(0);
+  ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "cu2702", "cu2702", "2702"), 1);
+  parent_.notices.clear();
+  EXPECT_EQ(wnd_.SendMessage(WM_QV_OPTGRID_CLICK, 2, 3), 1);
+  EXPECT_EQ(wnd_.GetClickCode(), Code("cu2702P1050"));
+  ASSERT_EQ(wnd_.GetUnderlying(), Code("cu2702"));  // chosen by the grid's month list
+  EXPECT_EQ(wnd_.SendMessage(WM_QV_OPTGRID_CLICK, 2, -1), 1);  // the put heading: the underlying
+  EXPECT_EQ(wnd_.SendMessage(WM_QV_OPTGRID_CLICK, 1, 2), 0);   // a strike holds no symbol
+  const std::vector<std::pair<UINT, WPARAM>> want = {
+      {WM_QV_SYMBOL_CHOSEN, reinterpret_cast<WPARAM>(Code("cu2702P1050"))},
+      {WM_QV_SYMBOL_CHOSEN, reinterpret_cast<WPARAM>(Code("cu2702"))}};
+  EXPECT_EQ(parent_.notices, want);
+}
+
+TEST_F(SymbolListTest, Screenshots) {
+  Create(0);
+  wnd_.MoveWindow(0, 0, 280, 400);
+  ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "cu2702", "cu2702", "2702"), 1);
+  wnd_.MoveControls();
+  for (LONG r = 1; r < Grid().GetNumberRows(); ++r)
+    for (int col : {0, 2}) {
+      OPT_CELL_DATA* d = Grid().CellData(col, r);
+      std::memcpy(d->szPrice, col == 0 ? "52.5" : "18.0", 4);
+      d->cSign = col == 0 ? '2' : '5';
+      d->dDelta = col == 0 ? 0.7 - 0.2 * static_cast<double>(r) : -0.2 * static_cast<double>(r);
+    }
+  Grid().DrawValueKind(0, -1, -1);
+  wnd_.CheckATM("1010", 4);
+  CRect rc;
+  wnd_.GetWindowRect(&rc);
+  Shot(rc, "quote-chain-price");
+  Click(4);
+  Shot(rc, "quote-chain-delta");
+  ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "", "", "A"), 1);
+  wnd_.MoveControls();
+  Shot(rc, "quote-futures-list");
+  wnd_.DestroyWindow();
+
+  CFuoptDataInfoWnd compact;
+  compact.SetMessageParent(&parent_, 1);
+  ASSERT_TRUE(compact.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 400), &parent_, 1));
+  compact.SelChangeMonthCombo("SHFE", "", "", "");
+  compact.MoveControls();
+  compact.GetWindowRect(&rc);
+  Shot(rc, "quote-compact-list");
+  compact.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace qvtest
