@@ -56,6 +56,18 @@ TEST(Containers, FullListsGrowByTheirSteps) {
   EXPECT_EQ(2048, blocks.capacity);
   EXPECT_EQ(1025, blocks.count);
   FreeBlockList(&blocks);
+
+  CodeRecordArray codes = {};
+  ASSERT_EQ(0, ReserveCodeRecords(&codes, 1));
+  EXPECT_EQ(1024, codes.capacity);
+  codes.length = 1024;
+  codes.data[1023 * kCodeRecordSize + 14] = 7;
+  ASSERT_EQ(0, ReserveCodeRecords(&codes, 1025));
+  EXPECT_EQ(3072, codes.capacity);
+  EXPECT_EQ(7, codes.data[1023 * kCodeRecordSize + 14]);
+  EXPECT_EQ(0, codes.data[3071 * kCodeRecordSize + 14]);
+  EXPECT_NE(0, ReserveCodeRecords(&codes, -1));
+  FreeCodeRecords(&codes);
 }
 
 TEST(Containers, ByteBufferGrowsInOneCallTo128K) {
