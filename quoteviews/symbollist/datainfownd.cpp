@@ -634,6 +634,9 @@ LRESULT CFuoptDataInfoWnd::OnRcvAutoUpdateData(WPARAM, LPARAM) {
   CPtrArray items;
   m_pPriceThread->GetAutoUpdateRcvBuffer(&items);
   const bool chain = m_nViewKind == OPTGRID_VIEW_CHAIN && m_nMode == 0;
+  // A batch is painted once at its end rather than cell by cell.
+  const bool batch = items.GetSize() > 1;
+  if (batch) m_grid.SetPaintMode(0);
   for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
     auto* item = static_cast<RT_PUSH*>(items[k]);
     if (item == nullptr || item->pData == nullptr || item->nKind != TIV_PUSH_TICK || item->nReserved != 0) continue;
@@ -667,9 +670,11 @@ LRESULT CFuoptDataInfoWnd::OnRcvAutoUpdateData(WPARAM, LPARAM) {
       std::memcpy(d->szOpenInt, t->szOpenInt, 10);
       d->cSign = t->cSign;
       if (m_grid.m_nValueKind >= 0 && m_grid.m_nValueKind <= 2) m_grid.DrawValueKind(m_grid.m_nValueKind, row, col);
+      continue;  // only the cell of the shown kind changes
     }
     for (int c = 1; c <= 3 && c < m_grid.GetNumberCols(); ++c) m_grid.RedrawCell(c, row);
   }
+  if (batch) m_grid.SetPaintMode(1);
   CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
   m_bQuoteBusy = 0;
   return 1;
@@ -682,6 +687,8 @@ LRESULT CFuoptDataInfoWnd::OnRcvGreeksUpdateData(WPARAM, LPARAM) {
   m_bGreeksBusy = 1;
   CPtrArray items;
   m_pGreeksThread->GetAutoUpdateRcvBuffer(&items);
+  const bool batch = items.GetSize() > 1 && m_grid.m_nValueKind >= 3;  // greeks shown
+  if (batch) m_grid.SetPaintMode(0);
   for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
     auto* item = static_cast<GREEKS_PUSH*>(items[k]);
     if (item == nullptr || item->pData == nullptr) continue;
@@ -712,6 +719,7 @@ LRESULT CFuoptDataInfoWnd::OnRcvGreeksUpdateData(WPARAM, LPARAM) {
       if (unmarked && m_grid.m_nAtmRow >= 0) m_grid.SetTopRow(m_grid.m_nAtmRow);
     }
   }
+  if (batch) m_grid.SetPaintMode(1);
   CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
   m_bGreeksBusy = 0;
   return 1;
