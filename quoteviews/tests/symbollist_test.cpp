@@ -86,6 +86,11 @@ class SymbolListTest : public QuoteviewsTest {
     v.push_back(Fut("SHFE", "cu2702", 2702));
     v.push_back(Fut("SHFE", "cu2703", 2703));
     v.push_back(Fut("SHFE", "al2702", 2702));
+    instruments::Instrument link = Fut("SHFE", "cu00", 2702);
+    link.kind = instruments::Kind::Link;
+    link.product = "cu";
+    link.underlying = "cu2702";
+    v.push_back(link);
     for (int strike : {1050, 950, 1000}) {
       v.push_back(Opt("cu2702", true, strike));
       v.push_back(Opt("cu2702", false, strike));
@@ -144,8 +149,9 @@ TEST_F(SymbolListTest, FuturesChoicesByMonthText) {
     const char* exchange;
     const char* month;
     std::vector<std::string> codes;
-  } cases[] = {{"SHFE", "A", {"cu2702", "cu2703", "al2702"}},
-               {"SHFE", "cu", {"cu2702", "cu2703"}},
+  } cases[] = {{"SHFE", "A", {"cu00", "cu2702", "cu2703", "al2702"}},
+               {"SHFE", "C", {"cu00"}},
+               {"SHFE", "cu", {"cu00", "cu2702", "cu2703"}},
                {"CFFEX", "IF", {"IF2701"}},
                {"SHFE", "zz", {}}};
   for (const Case& c : cases) {
@@ -237,7 +243,9 @@ TEST_F(SymbolListTest, CompactModeHasNoButtonsAndListsContinuousFutures) {
   EXPECT_EQ(rc.top, 27);
   wnd_.SelChangeMonthCombo("", "", "", "");
   CPtrArray* all = CCodeTableMan::GetContinuousArray("");
-  EXPECT_EQ(Grid().GetNumberRows(), all != nullptr ? all->GetSize() : 0);
+  ASSERT_NE(all, nullptr);
+  ASSERT_GT(all->GetSize(), 0);
+  EXPECT_EQ(Grid().GetNumberRows(), all->GetSize());
 }
 
 TEST_F(SymbolListTest, SnapshotDrawsOnlyTheRecordsItHolds) {
@@ -291,6 +299,12 @@ TEST_F(SymbolListTest, SavedStateRoundTrip) {
   }
   EXPECT_EQ(Pressed(), 5);
   EXPECT_EQ(Grid().m_nValueKind, 5);
+  file.SeekToBegin();  // the saved kind is the one already selected: it stays pressed
+  {
+    CArchive ar(&file, CArchive::load);
+    wnd_.Serialize(ar);
+  }
+  EXPECT_EQ(Pressed(), 5);
 }
 
 // ---- The pane ---------------------------------------------------------------------------
