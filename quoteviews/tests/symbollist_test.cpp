@@ -170,6 +170,7 @@ TEST_F(SymbolListTest, FuturesChoicesByMonthText) {
 
 TEST_F(SymbolListTest, ChainOrdersStrikesByNumberInBothDirections) {
   Create(0);
+  Frame().requests.clear();  // the selector's first choice at creation
   ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "cu2702", "cu2702", "2702"), 1);
   EXPECT_EQ(wnd_.GetViewKind(), OPTGRID_VIEW_CHAIN);
   ASSERT_EQ(Grid().GetNumberRows(), 4);
@@ -181,6 +182,9 @@ TEST_F(SymbolListTest, ChainOrdersStrikesByNumberInBothDirections) {
     EXPECT_EQ(Grid().CellData(0, r)->pCode->cOptionType, '1');
     EXPECT_EQ(Grid().CellData(2, r)->pCode->cOptionType, '2');
   }
+  const auto snapshots = Frame().RequestsOf(1110);
+  ASSERT_EQ(snapshots.size(), 1u);
+  EXPECT_EQ(snapshots[0].key.substr(0, 5), std::string("0006\0", 5));  // three strikes, call and put
   ASSERT_FALSE(parent_.notices.empty());
   EXPECT_EQ(parent_.notices.back().first, static_cast<UINT>(WM_QV_LIST_CHANGED));
   EXPECT_EQ(parent_.notices.back().second, reinterpret_cast<WPARAM>(Code("cu2702")));
@@ -209,6 +213,18 @@ TEST_F(SymbolListTest, AtTheMoneyMarkPrefersTheUpperRowOnATie) {
   EXPECT_EQ(Back(1, 1), plainBack);
   wnd_.CheckATM("1,001", 5);
   EXPECT_EQ(Grid().m_nAtmRow, 2);
+}
+
+TEST_F(SymbolListTest, RestoringReadsTheScreensSettings) {
+  const CString file = CFuoptDataInfoWnd::SettingsFile();
+  ASSERT_TRUE(::WritePrivateProfileString("300", "Exchange", "SHFE", file));
+  ASSERT_TRUE(::WritePrivateProfileString("300", "Underlying", "cu2702", file));
+  ASSERT_TRUE(::WritePrivateProfileString("300", "Month", "2702", file));
+  Create(0);
+  EXPECT_EQ(wnd_.SetJongmokByParent(Code("cu2702C1000"), 1), 1);
+  EXPECT_EQ(wnd_.GetViewKind(), OPTGRID_VIEW_CHAIN);
+  EXPECT_EQ(Grid().GetNumberRows(), 4);
+  EXPECT_EQ(wnd_.GetClickCode(), Code("cu2702C1000"));
 }
 
 TEST_F(SymbolListTest, ValueButtons) {
