@@ -149,10 +149,17 @@ TEST_F(LiveTest, FeedFollowsTheSimulatedExchangesTicks) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   ASSERT_TRUE(live_.Latest("cu2701", &q)) << "the exchange's updates reach the live quotes";
-  // Quiet exchange: the answer is the latest update's.
-  const size_t before = live_.updates();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ASSERT_EQ(live_.updates(), before);
+  // Once the updates of the ticks already asked for have arrived, the exchange is quiet and
+  // the answer is the latest update's.
+  const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  size_t before = live_.updates();
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const size_t now = live_.updates();
+    if (now == before) break;
+    ASSERT_LT(std::chrono::steady_clock::now(), settle) << "the updates do not stop";
+    before = now;
+  }
   ASSERT_TRUE(live_.Latest("cu2701", &q));
   EXPECT_NEAR(LiveNumber(Call(1130, SampleRequest(1130)).body, 40, 16), q.last, 1e-6);
   feed.Stop();
