@@ -56,7 +56,7 @@ DEALPAD_API extern const char kAfterHoursDealKinds[];
 DEALPAD_API extern const char kCreditSellDealKinds[];
 DEALPAD_API extern const char kLimitOnlyDealKinds[];   // market kind 'L'
 DEALPAD_API extern const char kFuturesNameList[];      // the names of GetMemeGubunStr (futures)
-DEALPAD_API extern const char kQuantityKinds[];        // all 2, part 1
+DEALPAD_API extern const char kQuantityKinds[];        // whole quantity 2, part of it 1
 DEALPAD_API extern const char kPricePresets[];
 DEALPAD_API extern const char kPricePresetsNoLimits[];
 DEALPAD_API extern const char kNoPresetLine[];         // in front of the presets in basket mode

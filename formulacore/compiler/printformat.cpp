@@ -69,35 +69,35 @@ bool ParseDirective(const char* piece, Directive& d) {
 }
 
 // The printf format of a checked directive with an optional length modifier.
-void BuildSpec(const Directive& d, const char* modifier, char* spec, size_t size) {
+void BuildPrintfFormat(const Directive& d, const char* modifier, char* format, size_t size) {
   char width[12] = "", precision[12] = "";
   if (d.width >= 0)
     snprintf(width, sizeof width, "%d", d.width);
   if (d.precision >= 0)
     snprintf(precision, sizeof precision, ".%d", d.precision);
-  snprintf(spec, size, "%%%s%s%s%s%c", d.flags, width, precision, modifier, d.conversion);
+  snprintf(format, size, "%%%s%s%s%s%c", d.flags, width, precision, modifier, d.conversion);
 }
 
 // Formats one piece (a directive and the literal text up to the next %) into out.
 void FormatPiece(const char* piece, char type, const PrintArg* arg, char* out) {
   Directive d;
-  char spec[48];
+  char format[48];
   int written = -1;
   if (arg && ParseDirective(piece, d)) {
     const char c = d.conversion;
     if (type == 'N' && strchr("fFeEgGaA", c)) {
-      BuildSpec(d, "", spec, sizeof spec);
-      written = snprintf(out, kPieceSize, spec, arg->number);
+      BuildPrintfFormat(d, "", format, sizeof format);
+      written = snprintf(out, kPieceSize, format, arg->number);
     } else if (type == 'N' && strchr("diuoxXc", c)) {
       double value = arg->number;
       if (!std::isnan(value) && value >= -9223372036854775808.0 && value < 9223372036854775808.0) {
         long long whole = static_cast<long long>(value);
         if (c == 'c') {
-          BuildSpec(d, "", spec, sizeof spec);
-          written = snprintf(out, kPieceSize, spec, int(static_cast<unsigned char>(whole)));
+          BuildPrintfFormat(d, "", format, sizeof format);
+          written = snprintf(out, kPieceSize, format, int(static_cast<unsigned char>(whole)));
         } else {
-          BuildSpec(d, "ll", spec, sizeof spec);
-          written = snprintf(out, kPieceSize, spec, whole);
+          BuildPrintfFormat(d, "ll", format, sizeof format);
+          written = snprintf(out, kPieceSize, format, whole);
         }
       }
     } else if ((type == 'B' || type == 'S') && c == 's') {
@@ -106,8 +106,8 @@ void FormatPiece(const char* piece, char type, const PrintArg* arg, char* out) {
         Directive limited = d;
         if (limited.precision < 0 || limited.precision > kMaxField)
           limited.precision = kMaxField;
-        BuildSpec(limited, "", spec, sizeof spec);
-        written = snprintf(out, kPieceSize, spec, text);
+        BuildPrintfFormat(limited, "", format, sizeof format);
+        written = snprintf(out, kPieceSize, format, text);
       }
     }
   }

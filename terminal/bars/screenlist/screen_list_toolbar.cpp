@@ -11,6 +11,7 @@
 #include "core/protocol/window_messages.h"
 #include "dock.h"
 #include "navigator/shortnames.h"
+#include "platform/detail/text.h"
 #include "symboltable.h"
 
 namespace {
@@ -63,9 +64,10 @@ UINT ShowCommandOf(CWnd* pWnd) {
   return wp.showCmd;
 }
 
+// The bytes of the character at p, at least one (an embedded NUL counts as one).
 int CharBytes(const char* p, const char* end) {
-  const unsigned char c = static_cast<unsigned char>(*p);
-  return (c >= 0x81 && c <= 0xFE && p + 1 < end) ? 2 : 1;
+  const int n = platform::AcpCharLength(p, end);
+  return n > 0 ? n : 1;
 }
 
 // The images all screen buttons share.
