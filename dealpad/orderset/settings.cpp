@@ -3,7 +3,7 @@
 
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
-#include "orderset/setfile.h"
+#include "orderset/sectionnames.h"
 
 namespace dealpad {
 

@@ -8,7 +8,7 @@
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "common/resstrings.h"
-#include "orderset/setfile.h"
+#include "orderset/sectionnames.h"
 
 namespace dealpad::setupdlg {
 

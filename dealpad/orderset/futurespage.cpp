@@ -6,7 +6,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
 #include "common/resstrings.h"
-#include "orderset/setfile.h"
+#include "orderset/sectionnames.h"
 
 namespace dealpad::fuoptpage {
 
