@@ -70,6 +70,9 @@ void ExchFixture::SetUp() {
   ctpsim::ExchangeOptions o;
   o.accountsText = AccountsText();
   o.alwaysOpen = true;
+  // A fixed hour of the day session: the trading day and the sessions do not follow the wall clock.
+  o.startDate = 20261216;
+  o.startTime = 100000;
   o.marketMode = 1;  // snapshots only by "tick"
   o.queryRate = 0;
   ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();

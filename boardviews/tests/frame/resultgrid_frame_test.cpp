@@ -91,6 +91,9 @@ class ResultGridFrameTest : public termtest::MainFrameTest {
       x.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
                        ctpsim::HashSecret("pw-demo01") + "\nbalance=10000000\n";
       x.alwaysOpen = true;
+      // A fixed hour of the day session: the trading day and the sessions do not follow the wall clock.
+      x.startDate = 20261216;
+      x.startTime = 100000;
       x.marketMode = 1;  // prices move on "tick" only
       x.queryRate = 0;
       ASSERT_TRUE(exchange_.Start(x)) << exchange_.error();

@@ -136,6 +136,9 @@ TEST_F(LiveTest, FeedFollowsTheSimulatedExchangesTicks) {
   ctpsim::ExchangeOptions o;
   o.instrumentsDir = std::string(TEST_SOURCE_DIR) + "/../instruments/data";
   o.alwaysOpen = true;
+  // A fixed hour of the day session: the trading day and the sessions do not follow the wall clock.
+  o.startDate = 20261216;
+  o.startTime = 100000;
   o.marketMode = 1;  // prices move only on "tick"
   ctpsim::Exchange exchange;
   ASSERT_TRUE(exchange.Start(o)) << exchange.error();

@@ -41,6 +41,9 @@ class ReloginExchangeTest : public termtest::MainFrameTest {
     o.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
                      ctpsim::HashSecret("pw-demo01") + "\nbalance=1000000\n";
     o.alwaysOpen = true;
+    // A fixed hour of the day session: the trading day and the sessions do not follow the wall clock.
+    o.startDate = 20261216;
+    o.startTime = 100000;
     o.marketMode = 1;
     o.queryRate = 0;
     ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();
