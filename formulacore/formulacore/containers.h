@@ -144,16 +144,40 @@ struct RunUnit {
   uint32_t flags;
 };
 
-// One compiled unit as the runtime's reader splits it; owns the body copy and six tables.
+// One compiled unit as the runtime's reader splits it (formulacore/codeunit.h); owns the body
+// copy and six tables, all released by FreeCodeUnit. Texts point into the body copy.
+struct UnitInput;
+struct UnitFunction;
+struct UnitVariable;
+struct UnitOrder;
+struct UnitCode;
 struct CodeUnit {
   int32_t kind;
   uint8_t* body;
-  void* inputs;
-  void* functions;
-  void* variables;
-  void* plots;
-  void* orders;
-  void* codes;
+  UnitInput* inputs;
+  UnitFunction* functions;  // the argument words follow the entries in the same block
+  UnitVariable* variables;
+  int32_t* plots;  // name offset of each plot slot in the pool, -1 for none
+  UnitOrder* orders;
+  UnitCode* codes;
+  int32_t bodyLength;
+  int32_t mode;
+  uint32_t typeFlags;
+  const char* name;
+  int32_t dataCount;
+  int32_t dataMasks[100];  // mask k for data number k (0: a reference without a number)
+  int32_t inputCount;
+  int32_t functionCount;
+  int32_t variableCount;
+  int32_t crossSlots;
+  int32_t poolSize;
+  const char* pool;
+  int32_t plotCount;
+  uint8_t plotMap[100];  // plot number to slot, 255 for none
+  int32_t searchFlag;
+  int32_t orderCount;
+  int32_t guardCount;
+  int32_t codeCount;
 };
 
 FORMULACORE_API StringItem* NewStringItem(PtrList* list);

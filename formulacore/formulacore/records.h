@@ -33,7 +33,7 @@ struct SemanticValue {
 };
 
 // Operand A: a number or index, a record or text the node names, or (operand kind 2) a
-// numeric constant.
+// numeric constant. Operand B: a number, or the name text of a plot read by name.
 union CodeOperand {
   int32_t value;
   void* record;
@@ -62,7 +62,7 @@ struct CodeNode {
   uint8_t operandKind;
   uint8_t dataSet;
   CodeOperand operandA;
-  int32_t operandB;
+  CodeOperand operandB;
   int32_t operandC;
   int32_t count;  // head node: number of nodes in the chain
   CodeNode* first;

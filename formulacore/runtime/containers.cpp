@@ -379,10 +379,18 @@ void FreeStrHistoryItems(StrHistory* history) {
 }
 
 void FreeCodeUnit(CodeUnit* unit) {
-  void** buffers[] = {reinterpret_cast<void**>(&unit->body), &unit->inputs, &unit->functions,
-                      &unit->variables, &unit->plots, &unit->orders, &unit->codes};
-  for (void** buffer : buffers) {
-    free(*buffer);
-    *buffer = nullptr;
-  }
+  free(unit->body);
+  free(unit->inputs);
+  free(unit->functions);
+  free(unit->variables);
+  free(unit->plots);
+  free(unit->orders);
+  free(unit->codes);
+  unit->body = nullptr;
+  unit->inputs = nullptr;
+  unit->functions = nullptr;
+  unit->variables = nullptr;
+  unit->plots = nullptr;
+  unit->orders = nullptr;
+  unit->codes = nullptr;
 }
