@@ -116,6 +116,8 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   void FillAutoUpdateLine(LONG row) override;
   void OnTabSelected(int tabId) override;
   DWORD GetBitmapDrawROPMode() override { return m_bViewer ? SRCPAINT : SRCAND; }
+  // The empty area below the rows and right of the columns, with the scheme's border pen.
+  int DrawVirtualGridLine(int left, int top, LONG row, CDC* dc) override;
   int RcvAutoUpdateData(LONG, BYTE*) override { return 0; }
   unsigned int GetScreenID() override { return 0; }
 
@@ -141,7 +143,11 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   void RenewRowsPerSheet();
   void WriteCandle(LONG row, const RESULT_ROW_INFO& info, double current, double change, double upper, double lower,
                    double volume);
-  void ApplyColors();
+  // A right line on every cell of the row and a bottom line closing each band.
+  void SetRowBorders(LONG row);
+  CPen* SchemePen() { return m_bViewer ? &m_penBorder : &m_penGrid; }
+  void RedrawSortArrow();
+  void RenewAfterSort();
 
   CUIntArray m_arrItems;
   CPtrArray m_arrCols;             // RESULT_COL_ITEM*
@@ -166,4 +172,5 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   BOOL m_bSheetTabMode = TRUE;
   int m_nRowsPerSheet = 0;
   BOOL m_bSyncingTab = FALSE;
+  CPen m_penRed, m_penGrid, m_penBorder;
 };

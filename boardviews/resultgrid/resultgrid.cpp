@@ -1,6 +1,7 @@
 // The result grid: columns from the item list, rows from a code list, the snapshot
 // request of the rows on screen, the reply, the real-time path and the colour schemes.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -112,6 +113,10 @@ CResultBaseGrid::CResultBaseGrid() {
   m_clrText = m_skin.text;
   m_clrFirstBand = m_skin.back;
   m_clrSelection = m_skin.select;
+  SetVirtualFillColor(m_skin.alt);
+  m_penRed.CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+  m_penGrid.CreatePen(PS_SOLID, 1, m_skin.border);
+  m_penBorder.CreatePen(PS_SOLID, 1, m_viewer.border);
 }
 
 CResultBaseGrid::~CResultBaseGrid() {
@@ -179,6 +184,7 @@ void CResultBaseGrid::ApplyItemList(BOOL request) {
     QuickSetTextColor(c, -1, header);
     QuickSetBackColor(c, -1, m_bViewer ? m_viewer.back : m_skin.empty);
     QuickSetAlignment(c, -1, UG_ALIGNCENTER | UG_ALIGNVCENTER);
+    QuickSetBorderColor(c, -1, SchemePen());
     SetColWidth(c, item->nWidth);
     for (LONG r = 0; r < GetNumberRows(); ++r) {
       if (key == kCandleKey && m_nCandleType >= 0) QuickSetCellType(c, r, m_nCandleType);
@@ -186,6 +192,7 @@ void CResultBaseGrid::ApplyItemList(BOOL request) {
       QuickSetTextColor(c, r, m_bViewer ? m_viewer.text : m_skin.text);
     }
   }
+  for (LONG r = 0; r < GetNumberRows(); ++r) SetRowBorders(r);
   RenewNameTitle();
   LockColumns(m_bFixedItem ? 2 : 1);
   AdjustComponentSizes();
@@ -381,7 +388,6 @@ void CResultBaseGrid::SetCodeList(CString codes, BOOL reset, CString groupName) 
       QuickSetText(c, row, "");
       QuickSetBackColor(c, row, RowBackColor(row));
       QuickSetTextColor(c, row, text);
-      QuickSetBorder(c, row, 4);
       if (m_nCandleType >= 0 && static_cast<UINT>(static_cast<RESULT_COL_ITEM*>(m_arrCols[c])->nKey) == kCandleKey)
         QuickSetCellType(c, row, m_nCandleType);
     }
@@ -389,6 +395,7 @@ void CResultBaseGrid::SetCodeList(CString codes, BOOL reset, CString groupName) 
     name.TrimRight();
     QuickSetText(0, row, name);
     QuickSetAlignment(0, row, UG_ALIGNLEFT | UG_ALIGNVCENTER);
+    SetRowBorders(row);
     CUGCell cell;
     GetCell(0, row, &cell);
     cell.SetParam(reinterpret_cast<LONG_PTR>(info));
@@ -563,6 +570,7 @@ void CResultBaseGrid::OnTH_LClicked(int col, LONG row, int updn, RECT* rect, POI
   if (col == 0) {
     CBasicGridCtrl::OnTH_LClicked(col, row, updn, rect, point, processed);
     RequestVisibleQuotes(0);
+    RenewAfterSort();
     return;
   }
   m_nPendingSortCol = col;
@@ -680,6 +688,7 @@ void CResultBaseGrid::FillQuoteReply(const char* body, int bodyLength) {
     m_nPendingSortCol = -1;
     if (col >= 0) GridDataSort(col, !GetSortFlag(col));
     RequestVisibleQuotes(0);
+    RenewAfterSort();
   } else if (m_nPendingAction == 2) {
     m_nPendingAction = 0;
     OnSendExcel();
@@ -878,28 +887,42 @@ void CResultBaseGrid::SetTotalViewerColor(BOOL on) {
   m_clrFirstBand = to.back;
   m_clrSelection = to.select;
   SetVirtualFill(m_bViewer ? 0 : 1);
+  SetVirtualFillColor(m_bViewer ? to.back : to.alt);
   m_candle.SetCandelColor(to.up, to.down);
-  const int volCol = ColumnOfKey(5), priceCol = ColumnOfKey(1);
+  const int volCol = ColumnOfKey(5), priceCol = ColumnOfKey(1), changeCol = ColumnOfKey(2);
+  static const int kMark[6] = {-1, 0, 1, -1, 3, 4};
   for (LONG r = 0; r < GetNumberRows(); ++r) {
     RESULT_ROW_INFO* info = RowInfo(r);
     const int sign = info ? info->nSign : -1;
+    SetRowBorders(r);
+    if (m_bViewer) {
+      SetRowSignColor(r, sign);
+    } else {
+      for (int c = 0; c < GetNumberCols(); ++c) QuickSetHBackColor(c, r, to.select);
+    }
     for (int c = 0; c < GetNumberCols(); ++c) {
-      const bool limitPrice = c == priceCol && (sign == 1 || sign == 4);
-      if (!limitPrice) QuickSetBackColor(c, r, RowBackColor(r));
-      if (limitPrice) continue;
+      if (c == priceCol && sign == 1) {
+        QuickSetBackColor(c, r, m_skin.up);
+        QuickSetHBackColor(c, r, to.up);
+        continue;
+      }
+      if (c == priceCol && sign == 4) {
+        QuickSetBackColor(c, r, m_bViewer ? m_viewer.minBack : m_skin.down);
+        QuickSetHBackColor(c, r, to.down);
+        continue;
+      }
+      QuickSetBackColor(c, r, RowBackColor(r));
       const COLORREF old = QuickGetTextColor(c, r);
-      COLORREF now = to.text;
-      if (c == volCol) now = to.vol;
-      else if (c != 0 && (old == m_skin.up || old == m_viewer.up)) now = to.up;
-      else if (c != 0 && (old == m_skin.down || old == m_viewer.down)) now = to.down;
-      else if (c != 0 && old != from.text) now = old;
+      COLORREF now = old;
+      if (c == 0) now = to.text;
+      else if (c == volCol) now = to.vol;
+      else if (old == m_skin.up || old == m_viewer.up) now = to.up;
+      else if (old == m_skin.down || old == m_viewer.down) now = to.down;
+      else if (old == from.text || old == m_skin.text || old == m_viewer.text) now = to.text;
       QuickSetTextColor(c, r, now);
     }
-    SetRowSignColor(r, sign);
-    const int changeCol = ColumnOfKey(2);
     if (changeCol >= 0 && info != nullptr) {
       if (m_bViewer) {
-        static const int kMark[6] = {-1, 0, 1, -1, 3, 4};
         QuickSetBitmap(changeCol, r, sign >= 0 && sign <= 5 && kMark[sign] >= 0 ? GetBitmap(kMark[sign]) : nullptr);
       } else {
         QuickSetBitmap(changeCol, r, nullptr);
@@ -910,8 +933,85 @@ void CResultBaseGrid::SetTotalViewerColor(BOOL on) {
   for (int c = 0; c < GetNumberCols(); ++c) {
     QuickSetTextColor(c, -1, to.header);
     QuickSetBackColor(c, -1, m_bViewer ? to.back : to.empty);
+    QuickSetBorderColor(c, -1, SchemePen());
   }
-  SetVirtualFillColor(to.back);
+  RedrawSortArrow();
   SendMessage(WM_TIV_SKIN_CHANGED, 0, 0);
   RedrawAll();
+}
+
+void CResultBaseGrid::SetRowBorders(LONG row) {
+  const LONG band = m_nFillLineCount > 0 ? m_nFillLineCount : 1;
+  const short border = static_cast<short>(UG_BDR_RTHIN | (row % band == band - 1 ? UG_BDR_BTHIN : 0));
+  CPen* pen = SchemePen();
+  for (int c = 0; c < GetNumberCols(); ++c) {
+    QuickSetBorder(c, row, border);
+    QuickSetBorderColor(c, row, pen);
+  }
+}
+
+// Sorting moves rows between bands: their lines and the arrow are set again.
+void CResultBaseGrid::RenewAfterSort() {
+  for (LONG r = 0; r < GetNumberRows(); ++r) SetRowBorders(r);
+  RedrawSortArrow();
+  RedrawAll();
+}
+
+void CResultBaseGrid::RedrawSortArrow() {
+  const int col = GetSortCol();
+  if (col < 0 || col >= GetNumberCols() || col >= GetSortInfoCount()) return;
+  const bool descending = GetSortFlag(col);
+  const int index = descending ? QUOTE_ARROW_DESCENDING : QUOTE_ARROW_ASCENDING;
+  if (m_bViewer) QuickSetBitmap(col, -1, GetBitmap(index));
+  else QuickSetStaticBitmap(col, -1, index);
+}
+
+int CResultBaseGrid::DrawVirtualGridLine(int left, int top, LONG row, CDC* dc) {
+  if (dc == nullptr || !GetVirtualLine()) return 0;
+  CUGGridInfo* gi = m_GI;
+  if (gi->m_numberCols == 0 && gi->m_numberRows == 0) return 0;
+  CPen* oldPen = dc->SelectObject(SchemePen());
+  const int h = gi->m_defRowHeight > 0 ? gi->m_defRowHeight : 1;
+  const int W = gi->m_gridWidth, H = gi->m_gridHeight;
+  const bool frames = m_bottomLineSetting != 0;
+  auto fill = [dc](const RECT& r, COLORREF colour, bool frame) {
+    if (!frame) {
+      dc->FillSolidRect(&r, colour);
+      return;
+    }
+    CBrush brush(colour);
+    CBrush* oldBrush = dc->SelectObject(&brush);
+    dc->Rectangle(&r);
+    dc->SelectObject(oldBrush);
+  };
+  if (left == INT_MIN) {
+    // Virtual rows continue the bands of the data rows.
+    LONG v = row;
+    for (int t = top; t < H; t += h, ++v) {
+      const COLORREF colour = RowBackColor(v);
+      if (frames) {
+        fill(RECT{-1, t - 1, W + 1, t + h}, colour, true);
+      } else {
+        fill(RECT{0, t, W, t + h}, colour, false);
+        dc->MoveTo(0, t - 1);
+        dc->LineTo(W, t - 1);
+      }
+    }
+    int x = 0;
+    auto vline = [&](int c) {
+      x += gi->ColWidth(c);
+      dc->MoveTo(x - 1, top - 1);
+      dc->LineTo(x - 1, H);
+    };
+    for (int c = 0; c < gi->m_numLockCols; ++c) vline(c);
+    for (int c = std::max(gi->m_leftCol, gi->m_numLockCols); c < gi->m_numberCols; ++c) {
+      if (x > W) break;
+      vline(c);
+    }
+  } else {
+    const int bottom = top + (row >= 0 && row < gi->m_numberRows ? gi->RowHeight(row) : h);
+    fill(RECT{left, top, W, bottom}, RowBackColor(row), frames && !m_bFixedItem);
+  }
+  dc->SelectObject(oldPen);
+  return 1;
 }

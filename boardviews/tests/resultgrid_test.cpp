@@ -529,4 +529,70 @@ TEST_F(ResultGridTest, SchemesSwitchOnceAndReadTheViewerFile) {
   EXPECT_EQ(static_cast<int>(frame_->registrations.size()), heads) << "a scheme change requests nothing";
 }
 
+COLORREF PenColour(CPen* pen) {
+  LOGPEN lp{};
+  return pen != nullptr && pen->GetLogPen(&lp) ? lp.lopnColor : CLR_INVALID;
+}
+
+TEST_F(ResultGridTest, BandsCloseWithALineAndTheEmptyAreaFollowsThemInBothSchemes) {
+  grid_->SetFillLineCount(5);  // as the pane sets it
+  grid_->SetCodeList(Codes(7), TRUE, "");
+  Reply({ReplyItem(Code(0), "77000", "7000", '1', "1", "1", "0931050000"),
+         ReplyItem(Code(1), "63000", "-7000", '4', "1", "1", "0931050000")},
+        2);
+  const COLORREF skinLine = TIV_AFX_DATA::GetData().clrGridInnerBorder;
+  auto check = [&](COLORREF line) {
+    for (LONG r = 0; r < 7; ++r)
+      for (int c = 0; c < grid_->GetNumberCols(); ++c) {
+        CUGCell cell;
+        grid_->GetCell(c, r, &cell);
+        const short want = static_cast<short>(UG_BDR_RTHIN | (r == 4 ? UG_BDR_BTHIN : 0));
+        EXPECT_EQ(cell.GetBorder(), want) << "row " << r << " col " << c;
+        EXPECT_EQ(PenColour(cell.GetBorderColor()), line) << "row " << r << " col " << c;
+      }
+  };
+  check(skinLine);
+
+  // The area below the 7 rows: rows 7 to 9 close the second band, row 10 opens a first one.
+  auto paint = [this](COLORREF* at) {
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(300, 200, 1, 32, nullptr));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 300, 200, RGB(1, 2, 3));
+    ASSERT_EQ(grid_->DrawVirtualGridLine(INT_MIN, 1, 7, &dc), 1);
+    for (int i = 0; i < 4; ++i) at[i] = dc.GetPixel(3, 1 + i * 22 + 10);
+    at[4] = dc.GetPixel(grid_->GetColWidth(0) - 1, 30);  // the line right of the name column
+    dc.SelectObject(old);
+  };
+  const TIV_AFX_DATA& kit = TIV_AFX_DATA::GetData();
+  COLORREF px[5];
+  paint(px);
+  EXPECT_EQ(px[0], kit.clrGridCellBackAlt);
+  EXPECT_EQ(px[2], kit.clrGridCellBackAlt);
+  EXPECT_EQ(px[3], kit.clrGridCellBack);
+  EXPECT_EQ(px[4], skinLine);
+
+  grid_->SetTotalViewerColor(TRUE);
+  check(RGB(194, 194, 194));  // "Border" of the file
+  const boardviews::ResultColors viewer = boardviews::ResultColors::Viewer();
+  paint(px);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(px[i], viewer.back) << "the viewer has no bands";
+  EXPECT_EQ(px[4], RGB(194, 194, 194));
+  // Cells at a limit keep their colours; the highlight follows the scheme.
+  const int price = grid_->ColumnOfKey(1);
+  CUGCell up, down;
+  grid_->GetCell(price, 0, &up);
+  grid_->GetCell(price, 1, &down);
+  EXPECT_EQ(up.GetBackColor(), kit.clrTextUp);
+  EXPECT_EQ(up.GetHBackColor(), viewer.up);
+  EXPECT_EQ(down.GetBackColor(), viewer.minBack);
+  EXPECT_EQ(down.GetHBackColor(), viewer.down);
+  grid_->SetTotalViewerColor(FALSE);
+  grid_->GetCell(price, 1, &down);
+  EXPECT_EQ(down.GetBackColor(), kit.clrTextDown);
+  check(skinLine);
+}
+
 }  // namespace resultgridtest
