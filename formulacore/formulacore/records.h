@@ -104,6 +104,7 @@ struct SymbolRecord {
   int32_t dimensionCount;
   SymbolDimension dimensions[kMaxDimensions];
   // Fields of the declaration actions go here.
+  int32_t ownAssignments;  // the function's own record: assignments to its name
   char* defaultText;
   int32_t defaultLength;
   int32_t actionValue;
