@@ -1,0 +1,216 @@
+#pragma once
+// The local ledger: a hidden child window of the trade manager that merges the account
+// queries of the screens (positions, unfilled orders, fills, exercise orders), answers
+// positions and unfilled orders from the account books where it may, relays the server's
+// answers to every waiting window, keeps the books current from order answers and fills
+// and tells the windows of an account and the automation screen of each change.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tradewatch/accountbooks.h"
+#include "tradewatch/tradeconvert.h"
+
+#ifndef WM_TIV_SPOT_ACCOUNT_UPDATE
+#define WM_TIV_SPOT_ACCOUNT_UPDATE 1640   // to the automation screen: wParam SPOT_ACCOUNT_UPDATE*
+#endif
+#define WM_TIV_LEDGER_PRICE_READY 1199    // the ledger's price receiver has records
+#define WM_TIV_LEDGER_ANSWER 9024         // wParam the GawonItem to answer from the books
+
+class CCurPriceUpdateRcvThread;
+
+namespace ledger {
+constexpr UINT kLedgerCtrlId = 1234;      // the ledger's control identifier in the trade manager
+constexpr UINT kTimerId = 902;
+constexpr DWORD kTimerMs = 2000;
+constexpr DWORD kFollowUpMs = 2000;       // a scheduled refresh or funds query waits this long
+constexpr DWORD kTimeoutMs = 20000;
+constexpr DWORD kRequeryMs = 3000;        // RefreshAccountInfo repeats an item at most this often
+constexpr int kFirstSeq = 2000;
+constexpr WPARAM kSendDirect = 1000;      // WM_TIV_SEND_ORDER: to the connection unchanged
+constexpr WPARAM kAnswerFromBooks = 2000; // WM_TIV_SEND_ORDER: the books may answer
+constexpr int kRequestLeave = 10001;      // WM_TIV_MAINFRAME_REQUEST: a window leaves an item
+constexpr int kNoticeChange = 3000;       // notice kind of a change notice
+constexpr int kSpotPositions = 30000;     // SPOT_ACCOUNT_UPDATE kinds
+constexpr int kSpotAdded = 30001;
+constexpr int kSpotClosed = 30002;
+constexpr int kSpotChanged = 30003;
+extern const char kRefreshKey[];          // "GAWON_REFRESH"
+}  // namespace ledger
+
+#pragma pack(push, 1)
+
+// One unfilled-order row of a change notice (153 bytes in its 32-bit form).
+struct GWMICHE_UPDATE {
+  int nChangeKind;             // 0 added, 1 partly filled, 2 gone
+  char szOrderRef[13];
+  int nRemain;
+  int nOriginal;
+  int nFilled;
+  int nLastChange;
+  double dPrice;
+  char szInstrumentID[31];
+  CODE_TABLE* pCodeTable;
+  char cDirection;
+  char cOffsetFlag;
+  char cPriceType;
+  char cTimeCondition;
+  char cVolumeCondition;
+  char cOrderStatus;
+  char szBrokerID[13];         // the row's broker (11) and the first two bytes of its account
+  char szAccount[16];
+  int nFrontID;
+  int nSessionID;
+  char szInsertTime[8];
+  char cHedgeFlag;
+  char szOrderSysID[21];
+  char szTail[4];
+};
+
+// One position row of a change notice (94 bytes in its 32-bit form).
+struct GWJANGO_UPDATE {
+  int nChangeKind;             // 0 added, 1 changed, 2 closed; refresh notices always 1
+  char szInstrumentID[31];
+  CODE_TABLE* pCodeTable;
+  int nYdPosition;
+  int nPosition;
+  int nCloseVolume;
+  char cSide;
+  char cHedgeFlag;
+  double dPositionCost;
+  double dOpenCost;
+  double dSettlementPrice;
+  double dPreSettlementPrice;
+  double dUseMargin;
+  char cLastOffsetFlag;
+};
+
+#pragma pack(pop)
+
+static_assert(offsetof(GWMICHE_UPDATE, pCodeTable) == 72);
+static_assert(offsetof(GWJANGO_UPDATE, pCodeTable) == 35);
+
+// A change notice (lParam of WM_TIV_NOTIFY_TRADE with notice kind 3000); the ledger's,
+// valid during the call. Not packed: it holds collection objects.
+struct GW_UPDATEDATA {
+  char szBrokerID[11] = {};
+  char szAccount[16] = {};
+  CPtrArray arrMiche;          // GWMICHE_UPDATE*
+  CPtrArray arrJango;          // GWJANGO_UPDATE*
+};
+
+// The account update record of WM_TIV_SPOT_ACCOUNT_UPDATE; valid during the call.
+struct SPOT_ACCOUNT_UPDATE {
+  char szBrokerID[11] = {};
+  char szAccount[16] = {};
+  CString strSymbol;           // the display code; empty for kind 30000
+  int nKind = 0;                   // ledger::kSpot...
+};
+
+// One merged query: the windows that wait for the server's answers and those waiting for
+// one answer from the books.
+struct GawonItem {
+  int nSeq = 0;                // number of the query last sent; -1 after a time-out
+  int nTrCode = 0;
+  BYTE bOneShot = 0;           // TR 52003: the windows leave after each answer
+  BYTE bWaiting = 0;
+  char szBrokerID[11] = {};
+  char szAccount[16] = {};
+  DWORD dwSent = 0;
+  BYTE bFundsPending = 0;
+  DWORD dwFundsAt = 0;
+  BYTE bRefreshPending = 0;
+  DWORD dwRefreshAt = 0;
+  DWORD dwRequeried = 0;
+  std::vector<HWND> serverWaiters;   // in the order they joined
+  std::vector<HWND> bookWaiters;
+  std::vector<std::vector<BYTE>> pieces;  // answer bodies of the current query
+};
+
+class TRADEWATCH_API CGawonManager : public CWnd, public tradeconvert::CLedgerLookup {
+ public:
+  CGawonManager();
+  ~CGawonManager() override;
+
+  // Creates the hidden child window (WS_CHILD, identifier 1234) of the trade manager.
+  BOOL CreateLedger(CWnd* pParent);
+
+  // A query of TR 52001 to 52004 from a screen: TRUE when it became a new request item.
+  bool TransData(UINT nWParam, REQ_TRADE* pReq);
+  // Query answers (notice kind 52001-52004), order answers (2098) and fills (2099). A
+  // fill's trade ID, when given, keeps a fill delivered twice from being applied twice.
+  bool OnNotifyTrade(TRADE_NOTIFY_HEADER* pHead, void* pData, bool bIgnored, const char* pszTradeID = nullptr);
+  bool OnNotifyWaitTrade(UINT, LPARAM) { return true; }
+  void RefreshAccountInfo(long nReserved, HWND hWnd, const char* pszAccount);
+  void SetTivSpotScreen(CWnd* pWnd);
+  void ResetTivSpotRefreshAcountInfo();
+  void ClearMemory();
+
+  // Accessors of the books (the account alone names the head).
+  int IsAccountBalanceManaged(const char* pszAccount) const;
+  int IsAccountUncontractInfoManaged(const char* pszAccount) const;
+  BOOL IsExistMicheg(const char* pszOrderRef, const char* pszOrderSysID, const char* pszBrokerID,
+                     const char* pszInvestorID) const override;
+  BOOL GetUncontractItemOfOrderNumber(const char* pszOrderSysID, int& nOrderVolume, double& dOrderPrice,
+                                      char& cPriceType, char& cTimeCondition, char& cVolumeCondition) const override;
+
+  // The current price the table holds for a symbol; FALSE when it holds none.
+  BOOL GetCurrentPrice(const char* pszSymbol, double& dPrice) const;
+  const std::vector<std::unique_ptr<GawonItem>>& Items() const { return m_items; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnDestroy();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnReqGawonjang(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnBroadCastingMsg(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnThreadReturn(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnNotifyDeposit(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnQueryingNotice(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  struct PostedNotice;
+  GawonItem* FindItem(int nTrCode, const char* pszBroker, const char* pszAccount) const;
+  bool HasItem(const GawonItem* pItem) const;
+  void PacketSendData(GawonItem& item, const char* pszKey);
+  void PostQueryingNotice(const GawonItem& item, HWND hWnd);
+  void RequireDepositInfo(GawonItem& item);
+  void WaitReqDeposit(const TRADE_NOTIFY_HEADER& head);
+  void ReceiveAnswer(TRADE_NOTIFY_HEADER* pHead, void* pData);
+  void Transmitter(GawonItem& item, const TRADE_NOTIFY_HEADER& head);
+  bool SendToScreen(const BYTE* pData, GawonItem& item, int nLen, bool bError, bool bBookMode, const char* pszKey);
+  void RcvFromLib(GawonItem& item);
+  void RemakeJango(const BYTE* pBody, int nLen);
+  void ApplyOrderNotice(TRADE_NOTIFY_HEADER* pHead, RCV_CONTRACT* pResult, const char* pszTradeID);
+  void SendGWUpdateData(GW_UPDATEDATA& notice, bool bPositionsChanged, bool bFill);
+  void SendSpotUpdate(const char* pszBroker, const char* pszAccount, const CString& strSymbol, int nKind);
+  void TimeOut(GawonItem& item);
+
+  std::vector<std::unique_ptr<GawonItem>> m_items;
+  int m_nSeq = ledger::kFirstSeq;
+  CCurPriceUpdateRcvThread* m_pRcvThread = nullptr;
+  CWnd* m_pSpotScreen = nullptr;
+  std::map<std::string, double> m_prices;
+  std::vector<HWND> m_served;
+  std::vector<std::unique_ptr<PostedNotice>> m_posted;
+  int m_nPostedSeq = 0;
+  CString m_strQuerying;
+  CString m_strNoData;
+};
+
+namespace ledger {
+// Fills a change notice's rows from change packets; rows in no known state and position
+// rows without an instrument record are skipped.
+TRADEWATCH_API void FillGWUpdateData(GW_UPDATEDATA& notice, const LIB_MICHEPACKET* pMiche,
+                                     const LIB_JANGOPACKET* pJango);
+// Rows of the account's positions head marked changed become rows of kind 1 and lose the
+// mark. TRUE when the notice has position rows.
+TRADEWATCH_API BOOL FillJangoUpdateData(const TRADE_NOTIFY_HEADER& head, GW_UPDATEDATA& notice);
+TRADEWATCH_API void ClearGWUpdateData(GW_UPDATEDATA& notice);
+// The answer bodies composed from the books: a count, then 328- or 656-byte records.
+TRADEWATCH_API std::vector<BYTE> MakeFoJango(const LIB_JANGOPACKET& head, const GawonItem& item,
+                                             const std::map<std::string, double>& prices);
+TRADEWATCH_API std::vector<BYTE> MakeFoOcList(const LIB_MICHEPACKET& head, const GawonItem& item);
+}  // namespace ledger
