@@ -450,7 +450,7 @@ int CFuoptDataInfoWnd::SelChangeMonthCombo(CString strExchange, CString strUnder
   for (int c = 0; c < m_grid.GetNumberCols(); ++c) m_grid.QuickSetCellType(c, 0, chain ? m_grid.m_nOptionCellType : 0);
   if (chain) m_grid.ShadeStrikeRows();
   m_grid.EnableUpdate(1);
-  for (int c = 0; c < m_grid.GetNumberCols(); ++c) m_grid.BestFit(c, c, 0, 0);
+  m_grid.ColAutoResize(m_grid.GetNumberCols() - 1);  // by the columns' shares, whatever they hold
   m_grid.RedrawAll();
 
   RequestData();

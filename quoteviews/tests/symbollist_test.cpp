@@ -459,10 +459,17 @@ TEST_F(SymbolListTest, ClicksPassTheSymbolToTheMessageParent) {
 }
 
 TEST_F(SymbolListTest, Screenshots) {
-  Create(0);
-  wnd_.MoveWindow(0, 0, 280, 400);
-  ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "cu2702", "cu2702", "2702"), 1);
-  wnd_.MoveControls();
+  // Created with the pane's style, and chosen through the selector so that its lists show
+  // what the grid holds.
+  constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+  wnd_.SetMessageParent(&parent_, 0);
+  ASSERT_TRUE(wnd_.Create(nullptr, "", kStyle, CRect(0, 0, 280, 400), &parent_, 1));
+  wnd_.GetSelector().SetSelectedInfo("SHFE", "cu2702", "2702");
+  ASSERT_EQ(wnd_.GetViewKind(), OPTGRID_VIEW_CHAIN);
+  ASSERT_EQ(Grid().GetNumberRows(), 4);
+  CString exchange, underlying, ori, month;
+  wnd_.GetSelector().GetSelectedInfo(exchange, underlying, ori, month);
+  EXPECT_EQ(underlying, "cu2702");
   for (LONG r = 1; r < Grid().GetNumberRows(); ++r)
     for (int col : {0, 2}) {
       OPT_CELL_DATA* d = Grid().CellData(col, r);
@@ -477,16 +484,31 @@ TEST_F(SymbolListTest, Screenshots) {
   Shot(rc, "quote-chain-price");
   Click(4);
   Shot(rc, "quote-chain-delta");
-  ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "", "", "A"), 1);
-  wnd_.MoveControls();
+  wnd_.SetJongmokByParent(Code("cu2703"), 0);  // a future: its exchange's futures
+  ASSERT_EQ(wnd_.GetViewKind(), OPTGRID_VIEW_FUTURES);
+  EXPECT_EQ(Grid().GetNumberRows(), 4);  // month "A": every future of the exchange
   Shot(rc, "quote-futures-list");
   wnd_.DestroyWindow();
 
   CFuoptDataInfoWnd compact;
   compact.SetMessageParent(&parent_, 1);
-  ASSERT_TRUE(compact.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 400), &parent_, 1));
-  compact.SelChangeMonthCombo("SHFE", "", "", "");
-  compact.MoveControls();
+  ASSERT_TRUE(compact.Create(nullptr, "", kStyle, CRect(0, 0, 280, 400), &parent_, 1));
+  compact.SetJongmokByParent(Code("cu2702"), 0);
+  ASSERT_EQ(compact.GetGrid().GetNumberRows(), 1);  // the continuous future cu00
+  std::vector<char> packet(sizeof(DATA_RCVHEADER) + 5 + 358, ' ');
+  auto* head = reinterpret_cast<DATA_RCVHEADER*>(packet.data());
+  std::memset(head, 0, sizeof *head);
+  head->nTrCode = 1110;
+  char* body = packet.data() + sizeof(DATA_RCVHEADER);
+  std::memcpy(body, "00001", 5);
+  std::memcpy(body + 5, "SHFE", 4);
+  std::memcpy(body + 5 + 9, "cu00", 4);
+  std::memcpy(body + 5 + 40, "78120", 5);
+  body[5 + 56] = '2';
+  std::memcpy(body + 5 + 57, "120", 3);
+  std::memcpy(body + 5 + 73, "0.15", 4);
+  compact.SendMessage(WM_TIV_RCV_DATA, packet.size() - sizeof(DATA_RCVHEADER), reinterpret_cast<LPARAM>(packet.data()));
+  EXPECT_STREQ(compact.GetGrid().QuickGetText(1, 0), "78,120");
   compact.GetWindowRect(&rc);
   Shot(rc, "quote-compact-list");
   compact.DestroyWindow();
