@@ -2,6 +2,7 @@
 // The order entry library: every public header of its families.
 #include "dealpad/amounts.h"
 #include "dealpad/confirm.h"
+#include "dealpad/controlset.h"
 #include "dealpad/module.h"
 #include "dealpad/orderset.h"
 #include "dealpad/ordertexts.h"

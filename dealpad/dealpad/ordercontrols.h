@@ -1,10 +1,15 @@
 #pragma once
-// The value rules of the order input controls and the stand-alone account combo.
+// The order input controls with their value rules, and the stand-alone account combo.
 //
 // Prices in the controls are integers of the instrument's smallest unit (price x 10^d, d
 // its price decimals). Kind lists are lines "text|code\n" (dealpad/ordertexts.h).
+#include "dealpad/controlset.h"
 #include "platform/afxwin.h"
+#include "widgetbase/colorcombo.h"
+#include "widgetplus/buttons.h"
 #include "widgetplus/combos.h"
+#include "widgetplus/edits.h"
+#include "widgetplus/statics.h"
 
 #ifndef DEALPAD_API
 #define DEALPAD_API PLATFORM_EXPORT
@@ -104,4 +109,237 @@ class DEALPAD_API CTAccountComboBox : public CColorComboBox {
  protected:
   DWORD m_dwKindFlags = 0;
   char m_cAccountKind = '3';
+};
+
+// ---- The controls of the order input control set (dealpad/controlset.h) ---------------
+// Each keeps a pointer to its manager and reads the manager's copy of the description;
+// each reports value changes with OnNotifyItemChange. A control owns its title label and
+// its spin and select buttons.
+
+// What a spin or select button tells its control.
+class CIFSpinSelectButton {
+ public:
+  virtual int OnSpinStep(int nStep) = 0;
+  virtual int OnSelectButton(unsigned nButtonID) = 0;
+
+ protected:
+  ~CIFSpinSelectButton() = default;
+};
+
+class DEALPAD_API CTradeControlStatic : public CColorStatic {
+ public:
+  CTradeControlStatic() = default;
+};
+
+class DEALPAD_API CTradeSpinButton : public CCustomSpinCtrl {
+ public:
+  explicit CTradeSpinButton(CIFSpinSelectButton* pTarget) : m_pTarget(pTarget) {}
+  // Style bits | WS_CHILD | WS_VISIBLE | UDS_ARROWKEYS; every click steps by 1.
+  BOOL CreateSpin(DWORD dwStyle, const RECT& rect, CWnd* pOwner, UINT nID, CWnd* pBuddy);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  CIFSpinSelectButton* m_pTarget;
+};
+
+class DEALPAD_API CTradeSelectButton : public CXTRollOverButton {
+ public:
+  explicit CTradeSelectButton(CIFSpinSelectButton* pTarget) : m_pTarget(pTarget) {}
+  // A push button without text; the bitmap a strip of four images.
+  BOOL CreateSelect(const TRADE_SELECT_INFO& info, CWnd* pOwner, CFont* pFont);
+  void SetStrip(UINT nBitmapID);
+
+ protected:
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  CIFSpinSelectButton* m_pTarget;
+};
+
+class DEALPAD_API CTradeControlComboBox : public CColorComboBox {
+ public:
+  CTradeControlComboBox(CTradeControlSetMan* pMan, CTradeControlStatic* pTitle);
+  ~CTradeControlComboBox() override;
+
+  virtual int InitialControl() = 0;
+  virtual int CheckEnableStatus() = 0;
+  virtual int RefreshEnableStatus();
+
+  // Replaces the list (none for a null or empty text), first item selected, then the rule.
+  int FillList(const char* lpszList);
+  // The selected code; -1 (a success) when disabled; false when enabled without a selection.
+  bool ReadValue(int& nValue);
+  // Selects the first item with the code and reports it; 0 when there is none.
+  int SelectByCode(int nCode);
+  // When enabled and not empty, selects the item and reports it.
+  void SelectIndex(int nIndex);
+  int SelectedCode();
+  CTradeControlStatic* GetTitle() const { return m_pTitle; }
+
+ protected:
+  void ApplyState(BOOL bEnable);
+  void Report();
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+  CTradeControlSetMan* m_pMan;
+  CTradeControlStatic* m_pTitle;
+};
+
+class DEALPAD_API CDealKindComboBox : public CTradeControlComboBox {
+ public:
+  using CTradeControlComboBox::CTradeControlComboBox;
+  int InitialControl() override { return SetControl(); }
+  int CheckEnableStatus() override;
+  int SetControl();
+  void RemoveDealKind(int nCode);
+};
+
+class DEALPAD_API CConditionKindCmb : public CTradeControlComboBox {
+ public:
+  using CTradeControlComboBox::CTradeControlComboBox;
+  int InitialControl() override { return SetControl(); }
+  int CheckEnableStatus() override;
+  int SetControl();
+  void RemoveConditionKind(int nCode);
+};
+
+class DEALPAD_API CCountKindComboBox : public CTradeControlComboBox {
+ public:
+  using CTradeControlComboBox::CTradeControlComboBox;
+  int InitialControl() override { return Fill(); }
+  int CheckEnableStatus() override;
+  int Fill();
+};
+
+class DEALPAD_API CLoanComboBox : public CTradeControlComboBox {
+ public:
+  using CTradeControlComboBox::CTradeControlComboBox;
+  int InitialControl() override { return Fill(); }
+  int CheckEnableStatus() override;
+  int RefreshEnableStatus() override { return CTradeControlComboBox::RefreshEnableStatus(); }
+  int Fill();
+};
+
+class DEALPAD_API CPriceComboBox : public CTradeControlComboBox, public CIFSpinSelectButton {
+ public:
+  CPriceComboBox(CTradeControlSetMan* pMan, CTradeControlStatic* pTitle);
+  ~CPriceComboBox() override;
+  int InitialControl() override;
+  int CheckEnableStatus() override;
+  int RefreshEnableStatus() override;
+  int Fill();
+  // After another control changed: the default item when the rule allows it, else none.
+  void Reselect();
+  // As ReadValue; a typed text is read as a price of the symbol.
+  bool ReadPrice(int& nValue);
+  int OnSpinStep(int) override { return 1; }
+  int OnSelectButton(unsigned nButtonID) override;
+  CTradeSelectButton* GetSelectButton() const { return m_pSelect; }
+  int GetDefaultIndex() const { return m_nDefaultIndex; }
+
+ protected:
+  CTradeSelectButton* m_pSelect = nullptr;
+  int m_nDefaultIndex = -1;
+};
+
+class DEALPAD_API CTradeControlEdit : public CColorNumEdit, public CIFSpinSelectButton {
+ public:
+  CTradeControlEdit(CTradeControlSetMan* pMan, CTradeControlStatic* pTitle);
+  ~CTradeControlEdit() override;
+
+  virtual int InitialControl() = 0;
+  virtual int CheckEnableStatus() = 0;
+  virtual int OnValueChanged() { return 0; }
+  int OnSpinStep(int) override { return 0; }
+  int OnSelectButton(unsigned) override { return 0; }
+
+  // Clears the text, sets the limits from the symbol, refreshes the rule.
+  virtual void Reset() = 0;
+  virtual int RefreshEnableStatus();
+  virtual bool ReadValue(int& nValue) = 0;
+  virtual int WriteValue(int nValue) = 0;
+  // Enables the edit and its spin and select buttons; the title stays enabled.
+  void EnableWindow(BOOL bEnable) override;
+
+  CString Text();
+  void SelectAll();
+  CTradeSpinButton* GetSpin() const { return m_pSpin; }
+  CTradeSelectButton* GetSelectButton() const { return m_pSelect; }
+  CTradeControlStatic* GetTitle() const { return m_pTitle; }
+  void SetSelectBack(COLORREF clr);
+  bool FollowsKindColor() const { return m_bFollowKindColor; }
+
+ protected:
+  // The edit changes state (its own text rule), then the parts follow it.
+  virtual void OnStateChange(BOOL bEnable) = 0;
+  // Creates the spin and select buttons of the groups.
+  void CreateParts(const TRADE_EDIT_INFO& edit, const TRADE_SELECT_INFO& select);
+  CPoint PickerCorner(unsigned nButtonID);
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+  void OnEnChange() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void DestroyButtons();
+  void ClearQuietly();
+
+  CTradeControlSetMan* m_pMan;
+  CTradeControlStatic* m_pTitle;
+  CTradeSpinButton* m_pSpin = nullptr;
+  CTradeSelectButton* m_pSelect = nullptr;
+  bool m_bFollowKindColor = false;
+  bool m_bQuiet = false;
+};
+
+class DEALPAD_API CDealCountEdit : public CTradeControlEdit {
+ public:
+  using CTradeControlEdit::CTradeControlEdit;
+  int InitialControl() override;
+  int CheckEnableStatus() override;
+  int OnValueChanged() override;
+  int OnSpinStep(int nStep) override;
+  int OnSelectButton(unsigned nButtonID) override;
+  void Reset() override;
+  bool ReadValue(int& nValue) override;
+  int WriteValue(int nValue) override;
+
+ protected:
+  void OnStateChange(BOOL bEnable) override;
+};
+
+class DEALPAD_API CDealPriceEdit : public CTradeControlEdit {
+ public:
+  using CTradeControlEdit::CTradeControlEdit;
+  int InitialControl() override;
+  int CheckEnableStatus() override;
+  int OnValueChanged() override;
+  int OnSpinStep(int nStep) override;
+  int OnSelectButton(unsigned nButtonID) override;
+  void Reset() override;
+  bool ReadValue(int& nValue) override;
+  int WriteValue(int nValue) override;
+
+ protected:
+  void OnStateChange(BOOL bEnable) override;
+  // The owner's base price (plain units), 0 for none.
+  double AskSpinPrice(LPARAM lParam);
+};
+
+class DEALPAD_API CStopPriceEdit : public CDealPriceEdit {
+ public:
+  using CDealPriceEdit::CDealPriceEdit;
+  int InitialControl() override;
+  int CheckEnableStatus() override;
+};
+
+class DEALPAD_API CLoanDateTimeCtrl : public CColorBaseDateTime {
+ public:
+  explicit CLoanDateTimeCtrl(CTradeControlStatic* pTitle) : m_pTitle(pTitle) {}
+  ~CLoanDateTimeCtrl() override;
+  // yyyymmdd (local time); false when not above 0.
+  bool ReadValue(int& nValue);
+  // 0 for a value of 0 or less or an invalid date.
+  int WriteValue(int nValue);
+  CTradeControlStatic* GetTitle() const { return m_pTitle; }
+
+ protected:
+  CTradeControlStatic* m_pTitle;
 };
