@@ -19,6 +19,27 @@ struct RT_HOKA;
 #define WM_BOARD_CURPRICE_NOTIFY 2624   // the receiver thread's notice to a result grid
 #define IDS_TOTAL_TURNOVER_UNIT 60544   // "(万)"
 
+// The grid's menu (first sub-menu) and its commands.
+#define IDR_RESULT_GRID_MENU 6020
+#define ID_RESULT_ITEM_SETTING 8089     // asks the host for the item dialog (WM_COMMAND 435)
+#define ID_RESULT_ROTATE_SETTING 8090
+#define ID_RESULT_ORDER_BUY 5006
+#define ID_RESULT_ORDER_SELL 5007
+#define ID_RESULT_NEW_ORDER 33118       // the buy side
+#define ID_RESULT_ADD_ITEM 8047
+#define ID_RESULT_QUOTE_SCREEN 33116
+#define ID_RESULT_CHART_SCREEN 33117
+#define ID_RESULT_EDIT_GROUP 8091
+#define ID_RESULT_DELETE_ITEM 33115
+#define IDS_RESULT_DUPLICATE_ITEM 60436
+// To the host: the item dialog; a grid command through the notice path; a rotation step.
+#define ID_RESULT_HOST_ITEM_DIALOG 435
+#define ID_RESULT_STOP_ROTATE 10148
+#define WM_BOARD_GRID_COMMAND 2531      // wParam the command id of a WM_COMMAND notice
+#define WM_BOARD_ROTATE_STEP 2532
+#define WM_BOARD_FORWARD_NOTICE 2024    // passed on to the host with wParam and lParam 0
+#define WM_BOARD_SYMBOL_CLICKED 4192    // to the owner screen: wParam CODE_TABLE*
+
 // The per-row state, held as the parameter of the row's name cell.
 struct RESULT_ROW_INFO {
   int nCheck = 0;
@@ -98,6 +119,32 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   int ColumnOfKey(UINT key) const;
   int CurrentSortColumn() const { return m_nPendingSortCol; }
 
+  // ---- Commands, links, watch-list edits and auto-rotation ----
+  // The receiver of the grid's notices; without one they go to the grandparent.
+  void SetNotifyWnd(CWnd* wnd) { m_pNotifyWnd = wnd; }
+  CWnd* GetNotifyWnd() const { return m_pNotifyWnd; }
+  void SetRotateSetting(const ROTATE_SETTING& setting) { m_rotate = setting; }
+  const ROTATE_SETTING& GetRotateSetting() const { return m_rotate; }
+  // The running flag is set and cleared by the host.
+  void SetAutoRotating(BOOL on) { m_bRotating = on; }
+  BOOL IsAutoRotating() const { return m_bRotating; }
+  void StartAutoRotate();
+  void StopAutoRotate();
+  // The host's answer to a step notice: ends, sounds or re-arms the loop.
+  void OnAutoRotateLoop();
+  LONG GetRotateStartRow() const { return m_nRotateStart; }
+  LONG GetLinkRow() const { return m_nLinkRow; }
+  void StepPrevRow();
+  void StepNextRow();
+  void OpenOrderLink(BOOL buy);
+  void OnOpenQuoteScreen();
+  void OnOpenChartScreen();
+  void OnAddGroupItem();
+  void OnDeleteGroupItem();
+  void OnEditGroup();
+  void ShowStatusText(const CString& text);
+  CString GetGroupName() const { return m_strGroup; }
+
   // ---- Real-time records (also reached from the receiver thread's notice) ----
   virtual void DrawAutoData(RT_TICK* tick);
   virtual void DrawHokaData(RT_HOKA* hoka);
@@ -106,6 +153,9 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   void OnSetup() override;
   void OnTopRowChange(LONG oldRow, LONG newRow) override;
   void OnTH_LClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
+  void OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
+  void OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
   int RcvData(int length, char* data) override;
   CODE_TABLE* GetFullCode(int col, LONG row, CString& code) override;
   int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
@@ -127,7 +177,28 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg LRESULT OnThreadNotice(WPARAM, LPARAM);
   afx_msg LRESULT OnSkinChanged(WPARAM, LPARAM);
+  afx_msg LRESULT OnForwardNotice(WPARAM, LPARAM);
+  afx_msg BOOL OnGridCommand(UINT id);
   DECLARE_MESSAGE_MAP()
+
+  // The modal parts, one call each: the menu (the command chosen, 0 for none), the symbol
+  // dialog (the chosen record or null), the watch-list manager, the rotation dialog (TRUE
+  // on OK) and the sound.
+  virtual UINT TrackResultMenu(CMenu* popup, POINT screen);
+  virtual CODE_TABLE* ChooseSymbol();
+  virtual void RunGroupManager();
+  virtual BOOL RunRotateDialog();
+  virtual void PlayRotateSound(const CString& path);
+  void Notify(UINT message, WPARAM wParam, LPARAM lParam);
+  void SendStopNotice();
+  void AfterStep(LONG row);
+  void SendLinkNotice();
+  CWnd* OwnerScreen();
+  void OpenLinkedScreen(UINT item);
+  // The group's records in row order, without the row of code (for a delete) or FALSE
+  // when a row holds code (for an add).
+  BOOL CollectGroup(const CString& code, BOOL forAdd, CPtrArray& codes);
+  void SaveGroup(CPtrArray& codes);
 
  protected:
   // Sends a TR 1110 request of rows [from, to) that hold symbols; the count of rows sent.
@@ -173,4 +244,9 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   int m_nRowsPerSheet = 0;
   BOOL m_bSyncingTab = FALSE;
   CPen m_penRed, m_penGrid, m_penBorder;
+  CWnd* m_pNotifyWnd = nullptr;
+  BOOL m_bRotating = FALSE;
+  LONG m_nRotateStart = -1;
+  LONG m_nLinkRow = -1;
+  CMenu* m_pMenu = nullptr;       // the last pop-up menu, kept until the next right click
 };

@@ -26,6 +26,8 @@ constexpr int kReplyItemSize = 358;
 constexpr int kTrQuotes = 1110;
 constexpr LONG kMaxRowsPerRequest = 9999;  // the count is sent as "%04d"
 constexpr UINT_PTR kTimerRequest = 2669;
+constexpr UINT_PTR kTimerRotate = 1300;
+constexpr UINT_PTR kTimerLink = 1400;
 constexpr UINT kCandleKey = 25;
 constexpr int kDefaultWidths[boardviews::kItemKinds] = {135, 70, 70, 70, 70, 80, 70, 70, 70, 70, 70, 70, 70,
                                                          100, 80, 90, 100, 120, 70, 70, 70, 80, 90, 60, 90, 130};
@@ -101,6 +103,18 @@ BEGIN_MESSAGE_MAP(CResultBaseGrid, CBasicGridCtrl)
   ON_WM_TIMER()
   ON_MESSAGE(WM_BOARD_CURPRICE_NOTIFY, &CResultBaseGrid::OnThreadNotice)
   ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CResultBaseGrid::OnSkinChanged)
+  ON_MESSAGE(WM_BOARD_FORWARD_NOTICE, &CResultBaseGrid::OnForwardNotice)
+  ON_COMMAND_EX(ID_RESULT_ITEM_SETTING, &CResultBaseGrid::OnGridCommand)
+  ON_COMMAND_EX(ID_RESULT_ROTATE_SETTING, &CResultBaseGrid::OnGridCommand)
+  ON_COMMAND_EX(ID_RESULT_ORDER_BUY, &CResultBaseGrid::OnGridCommand)
+  ON_COMMAND_EX(ID_RESULT_ORDER_SELL, &CResultBaseGrid::OnGridCommand)
+  ON_COMMAND_EX(ID_RESULT_NEW_ORDER, &CResultBaseGrid::OnGridCommand)
+  ON_COMMAND_EX(ID_RESULT_ADD_ITEM, &CResultBaseGrid::OnGridCommand)
+  ON_COMMAND_EX(ID_RESULT_QUOTE_SCREEN, &CResultBaseGrid::OnGridCommand)
+  ON_COMMAND_EX(ID_RESULT_CHART_SCREEN, &CResultBaseGrid::OnGridCommand)
+  ON_COMMAND_EX(ID_RESULT_EDIT_GROUP, &CResultBaseGrid::OnGridCommand)
+  ON_COMMAND_EX(ID_RESULT_DELETE_ITEM, &CResultBaseGrid::OnGridCommand)
+  ON_COMMAND_EX(TIV_ID_GRID_SEND_EXCEL, &CResultBaseGrid::OnGridCommand)
 END_MESSAGE_MAP()
 
 CResultBaseGrid::CResultBaseGrid() {
@@ -120,6 +134,7 @@ CResultBaseGrid::CResultBaseGrid() {
 }
 
 CResultBaseGrid::~CResultBaseGrid() {
+  delete m_pMenu;
   for (INT_PTR i = 0; i < m_arrCols.GetSize(); ++i) delete static_cast<RESULT_COL_ITEM*>(m_arrCols[i]);
   m_arrCols.RemoveAll();
 }
@@ -560,13 +575,25 @@ void CResultBaseGrid::OnTimer(UINT_PTR nIDEvent) {
     RequestVisibleQuotes(0);
     return;
   }
+  if (nIDEvent == kTimerRotate) {
+    KillTimer(kTimerRotate);
+    StepNextRow();
+    Notify(WM_BOARD_ROTATE_STEP, 0, 0);
+    return;
+  }
+  if (nIDEvent == kTimerLink) {
+    KillTimer(kTimerLink);
+    SendLinkNotice();
+    return;
+  }
   CBasicGridCtrl::OnTimer(nIDEvent);
 }
 
 void CResultBaseGrid::OnTH_LClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) {
   if (!updn || GetNumberRows() == 0 || col < 0 || col >= GetNumberCols()) return;
-  if (static_cast<UINT>(static_cast<RESULT_COL_ITEM*>(m_arrCols[col])->nKey) == kCandleKey) return;
+  if (static_cast<UINT>(static_cast<RESULT_COL_ITEM*>(m_arrCols[col])->nKey) == kCandleKey && !m_bFixedItem) return;
   RegisterRealTime(FALSE);
+  if (m_bRotating) SendStopNotice();
   if (col == 0) {
     CBasicGridCtrl::OnTH_LClicked(col, row, updn, rect, point, processed);
     RequestVisibleQuotes(0);
@@ -579,6 +606,13 @@ void CResultBaseGrid::OnTH_LClicked(int col, LONG row, int updn, RECT* rect, POI
 
 void CResultBaseGrid::OnDestroy() {
   KillTimer(kTimerRequest);
+  KillTimer(kTimerRotate);
+  KillTimer(kTimerLink);
+  if (m_pMenu != nullptr) {
+    m_pMenu->DestroyMenu();
+    delete m_pMenu;
+    m_pMenu = nullptr;
+  }
   RegisterRealTime(FALSE);
   if (m_pRcvThread != nullptr) {
     CCurPriceUpdateRcvThread* p = m_pRcvThread;
