@@ -102,6 +102,11 @@ LRESULT CTestMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       const auto* in = static_cast<const char*>(request->pInData);
       requests.push_back({reinterpret_cast<HWND>(wParam), request->hdr.nTrCode, std::string(in, 40),
                           std::string(in, request->hdr.nTrCode == 1120 ? 55 : 40)});
+      if (request->hdr.nTrCode == 1110) {  // the count, then a pointer to the symbol keys
+        const char* keys = nullptr;
+        std::memcpy(&keys, in + 5, sizeof keys);
+        requests.back().body = std::string(keys, static_cast<size_t>(std::atoi(std::string(in, 4).c_str())) * 40);
+      }
       return 1;
     }
     case WM_TIV_REGISTER_REALTIME: {

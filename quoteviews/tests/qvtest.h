@@ -20,7 +20,7 @@ struct DataRequest {
   HWND requester;
   int trCode;
   std::string key;  // exchange (9), full code (31)
-  std::string body;  // the whole 55-byte body of a tick-list request
+  std::string body;  // the whole 55-byte body of a tick-list request; the keys of a TR 1110
 };
 
 struct Registration {

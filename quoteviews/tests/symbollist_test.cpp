@@ -264,6 +264,40 @@ TEST_F(SymbolListTest, CompactModeHasNoButtonsAndListsContinuousFutures) {
   EXPECT_EQ(Grid().GetNumberRows(), all->GetSize());
 }
 
+// The count field of TR 1110 holds four digits: a longer list goes in requests of 9,999.
+class LongListTest : public QuoteviewsTest {};
+
+TEST_F(LongListTest, TenThousandFuturesGoInTwoSnapshotRequests) {
+  instruments::InstrumentSet set;
+  set.exchanges = {{"SHFE", "SHFE"}};
+  for (int i = 0; i < 10000; ++i) set.instruments.push_back(Fut("SHFE", "zz" + std::to_string(100000 + i), 2702));
+  instruments::WriteCodeTables(set, temp_);
+  ASSERT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1) << CCodeTableMan::GetLoadProblems().GetString();
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP, CRect(0, 0, 300, 600), nullptr, 0));
+  CFuoptDataInfoWnd wnd;
+  wnd.SetMessageParent(&parent, 0);
+  ASSERT_TRUE(wnd.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 500), &parent, 1));
+  Frame().requests.clear();
+  ASSERT_EQ(wnd.SelChangeMonthCombo("SHFE", "", "", "A"), 1);
+  ASSERT_EQ(wnd.GetGrid().GetNumberRows(), 10000);
+  const auto snapshots = Frame().RequestsOf(1110);
+  ASSERT_EQ(snapshots.size(), 2u);
+  EXPECT_EQ(snapshots[0].key.substr(0, 5), std::string("9999\0", 5));
+  EXPECT_EQ(snapshots[1].key.substr(0, 5), std::string("0001\0", 5));
+  ASSERT_EQ(snapshots[0].body.size(), 9999u * 40);
+  ASSERT_EQ(snapshots[1].body.size(), 40u);
+  // Every listed symbol once, in row order.
+  const std::string all = snapshots[0].body + snapshots[1].body;
+  for (LONG r : {0L, 9998L, 9999L}) {
+    const CString code = wnd.GetGrid().QuickGetText(0, r);
+    EXPECT_EQ(all.substr(static_cast<size_t>(r) * 40, 9), std::string("SHFE     ")) << r;
+    EXPECT_EQ(all.substr(static_cast<size_t>(r) * 40 + 9, 8), std::string(code.GetString())) << r;
+  }
+  wnd.DestroyWindow();
+  parent.DestroyWindow();
+}
+
 TEST_F(SymbolListTest, SnapshotDrawsOnlyTheRecordsItHolds) {
   Create(0);
   ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "", "", "cu"), 1);
