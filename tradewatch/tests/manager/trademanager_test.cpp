@@ -1,0 +1,667 @@
+// The trade manager against a test main frame: order frames checked, numbered, split and
+// sent; modifies sent as cancels and replaced; trade results told to the requesting window,
+// the listeners, the ledger and the order log.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ThostFtdcUserApiStruct.h"
+#include "basekit/window_messages.h"
+#include "codetables.h"
+#include "gateway/commdef.h"
+#include "instruments.h"
+#include "symboltable.h"
+#include "tradewatch/ordercheck.h"
+#include "tradewatch/trademanager.h"
+#include "widgetplus/accounts.h"
+
+namespace trademanager_cases {
+
+namespace fs = std::filesystem;
+
+// One notice a window received.
+struct Notice {
+  TRADE_NOTIFY_HEADER head;
+  std::string data;
+};
+
+Notice Copy(WPARAM wParam, LPARAM lParam) {
+  Notice n;
+  std::memcpy(&n.head, reinterpret_cast<const void*>(wParam), sizeof n.head);
+  if (lParam != 0 && n.head.nDataLen > 0) n.data.assign(reinterpret_cast<const char*>(lParam), n.head.nDataLen);
+  return n;
+}
+
+class CNoticeWnd : public CWnd {
+ public:
+  CNoticeWnd() { EXPECT_TRUE(CreateEx(0, AfxRegisterWndClass(0), "notices", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr)); }
+  ~CNoticeWnd() override {
+    if (GetSafeHwnd() != nullptr) DestroyWindow();
+  }
+  int Handle() const { return gateway::HandleToInt(m_hWnd); }
+  std::vector<Notice> notices;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIV_NOTIFY_TRADE) {
+      notices.push_back(Copy(wParam, lParam));
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// One request the main frame was given with 3574, its body copied.
+struct Sent {
+  REQ_TRADE head;
+  std::string body;
+  int Volume() const { return reinterpret_cast<const CThostFtdcInputOrderField*>(body.data())->VolumeTotalOriginal; }
+};
+
+// The main frame as the trade manager sees it.
+class CTestMainWnd : public CNoticeWnd {
+ public:
+  int nSendAnswer = 1;         // answer to 3574
+  const char* pszLastQuote = nullptr;
+  std::vector<Sent> sent;
+  std::vector<std::string> refusals;  // texts of 3576
+  std::vector<REQ_TRADE> refusalHeads;
+  std::vector<Notice> relayed;        // 3575
+  std::vector<std::string> logLines;
+  int nForwarded = 0;                 // 4570
+  KEJA_TABLE table{};
+  std::vector<KEJA_DETAIL> records;
+  char session[64];
+
+  CTestMainWnd() {
+    std::memset(session, ' ', sizeof session);
+    std::memcpy(session, "trader01", 8);
+  }
+  void AddAccount(const char* number, const char* password, const char* broker) {
+    KEJA_DETAIL r;
+    r.Init();
+    r.cKind = '1';
+    std::memcpy(r.szAccNo, number, std::strlen(number));
+    std::memcpy(r.szPassword, password, std::strlen(password));
+    std::memcpy(r.szBrokerID, broker, std::strlen(broker));
+    records.push_back(r);
+    table.nCount = static_cast<int>(records.size());
+    table.pRecords = records.data();
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case 3574: {
+        Sent s;
+        std::memcpy(&s.head, reinterpret_cast<const void*>(wParam), sizeof s.head);
+        if (s.head.pBody != nullptr) s.body.assign(reinterpret_cast<const char*>(s.head.pBody), s.head.nBodyLen);
+        sent.push_back(s);
+        return nSendAnswer;
+      }
+      case 3576:
+        refusals.emplace_back(reinterpret_cast<const char*>(lParam));
+        refusalHeads.push_back(*reinterpret_cast<const REQ_TRADE*>(wParam));
+        return 1;
+      case 3575:
+        relayed.push_back(Copy(wParam, lParam));
+        return 0;
+      case 4570:
+        ++nForwarded;
+        return 0;
+      case WM_TIV_WRITE_LOG:
+        logLines.emplace_back(reinterpret_cast<const char*>(lParam));
+        return 0;
+      case WM_TIV_GET_ACCOUNT_TABLE:
+        return reinterpret_cast<LRESULT>(&table);
+      case 2037:
+        if (pszLastQuote == nullptr) return 0;
+        std::memcpy(reinterpret_cast<char*>(lParam) + 40, pszLastQuote, std::strlen(pszLastQuote));
+        return 1;
+      case 10828:
+        return reinterpret_cast<LRESULT>(session);
+      case WM_TIV_GET_TRADING_DATE:
+        return 20261216;
+      default:
+        return CNoticeWnd::WindowProc(message, wParam, lParam);
+    }
+  }
+};
+
+// A ledger that keeps what it was given and relays as the base does.
+class CRecordingLedger : public CTradeLedgerLink {
+ public:
+  std::vector<UINT> queries;
+  std::vector<int> notices;  // notice kinds
+  BOOL TransData(UINT nKind, REQ_TRADE* pReq) override {
+    queries.push_back(nKind);
+    return CTradeLedgerLink::TransData(nKind, pReq);
+  }
+  BOOL OnNotifyTrade(TRADE_NOTIFY_HEADER* pHead, void* pData, BOOL b) override {
+    notices.push_back(pHead->nNoticeKind);
+    return CTradeLedgerLink::OnNotifyTrade(pHead, pData, b);
+  }
+};
+
+class CTestTradeManager : public CTradeManger {
+ public:
+  int nConfirmAnswer = 1;
+  std::vector<BOOL> confirms;  // bPackage of each confirmation asked
+  CRecordingLedger* pLedger = nullptr;
+
+ protected:
+  int ConfirmOrder(HWND, const ORDER_COMMONFRAME&, BOOL bPackage) override {
+    confirms.push_back(bPackage);
+    return nConfirmAnswer;
+  }
+  std::unique_ptr<CTradeLedgerLink> CreateLedger() override {
+    auto ledger = std::make_unique<CRecordingLedger>();
+    pLedger = ledger.get();
+    return ledger;
+  }
+};
+
+class TradeManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path().string();
+    char pattern[] = "/tmp/trademanager-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    temp_ = pattern;
+    ASSERT_TRUE(::SetCurrentDirectory(temp_.c_str()));
+    fs::create_directories(temp_ + "/data");
+    CCodeTableMan::ResetCodeTableOnMemory();
+    instruments::InstrumentSet set;
+    set.exchanges = {{"CFFEX", "CFFEX"}};
+    set.instruments = {Future("IF2701", 0.2, 10), Future("IF2702", 0.2, 0)};
+    instruments::Instrument link = Future("IF888", 0.2, 10);
+    link.kind = instruments::Kind::Link;
+    link.underlying = "IF2701";
+    set.instruments.push_back(link);
+    instruments::WriteCodeTables(set, temp_);
+    ASSERT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1) << CCodeTableMan::GetLoadProblems().GetString();
+    future_ = CCodeTableMan::GetCodeRecord("IF2701");
+    ASSERT_NE(future_, nullptr);
+    ASSERT_EQ(future_->cInstKind, '4');
+
+    main_ = std::make_unique<CTestMainWnd>();
+    main_->AddAccount("8001", "secret", "9999");
+    manager_ = std::make_unique<CTestTradeManager>();
+    ASSERT_TRUE(manager_->CreateInFrame(main_.get()));
+    ORDERSET_STRUCT settings{};
+    settings.common.nEnterWnd = 0;
+    settings.common.nHedge = 1;
+    manager_->SetOrderSettings(settings);
+    CTradeManger::SplitMemory().RemoveAll();
+    CTradeManger::ModifyMemory().RemoveAll();
+    ASSERT_TRUE(manager_->OnAddUpdateKejaInfoWnd(reinterpret_cast<WPARAM>(&other_), 0) == 0);
+  }
+  void TearDown() override {
+    manager_.reset();
+    main_.reset();
+    CTradeManger::SplitMemory().RemoveAll();
+    CTradeManger::ModifyMemory().RemoveAll();
+    CCodeTableMan::ResetCodeTableOnMemory();
+    ::SetCurrentDirectory(home_.c_str());
+    std::error_code ignored;
+    fs::remove_all(temp_, ignored);
+  }
+
+  static instruments::Instrument Future(const char* code, double tick, int maxPerOrder) {
+    instruments::Instrument in;
+    in.exchange = "CFFEX";
+    in.code = in.name = code;
+    in.product = in.productName = "IF";
+    in.month = 2701;
+    in.multiplier = 300;
+    in.tick = tick;
+    in.openDate = 20260101;
+    in.expireDate = in.startDelivDate = in.endDelivDate = 20270115;
+    in.preSettle = 100.0;
+    in.upperLimit = 110.0;
+    in.lowerLimit = 90.0;
+    in.longMargin = in.shortMargin = 0.1;
+    in.maxLimitVolume = maxPerOrder;
+    in.file = "CFFEX.csv";
+    return in;
+  }
+
+  ORDER_COMMONFRAME Frame(int kind, int qty, int price = 1000) {
+    ORDER_COMMONFRAME f;
+    f.Init();
+    f.nOrderKind = kind;
+    f.nScreenTrNo = 6001;
+    f.nScreenNo = 3;
+    std::memcpy(f.szAccountNo, "8001", 4);
+    std::memcpy(f.szPassword, "secret", 6);
+    f.nQty = qty;
+    f.nPrice = price;  // one decimal: 100.0
+    f.pCodeTable = future_;
+    f.nReqWnd = asker_.Handle();
+    return f;
+  }
+
+  int Send(ORDER_COMMONFRAME& f) { return manager_->OnSendIntegrationOrder(0, reinterpret_cast<LPARAM>(&f)); }
+
+  // A 53000 order notice of an order record, its head echoing the request when given.
+  struct Result {
+    RCV_TRADE rcv{};
+    std::vector<BYTE> body;
+  };
+  static Result OrderNotice(int noticeKind, const CThostFtdcOrderField& o, const REQ_TRADE* pEcho) {
+    Result r;
+    r.body.resize(8 + sizeof o);
+    const int one = 1;
+    std::memcpy(r.body.data(), &noticeKind, 4);
+    std::memcpy(r.body.data() + 4, &one, 4);
+    std::memcpy(r.body.data() + 8, &o, sizeof o);
+    r.rcv.nTrCode = orders::kTrNewOrder;
+    Echo(r, pEcho);
+    r.rcv.nBodyLen = static_cast<int>(r.body.size());
+    r.rcv.pBody = r.body.data();
+    return r;
+  }
+  static Result Error(int tr, int code, const char* text, const REQ_TRADE* pEcho) {
+    Result r;
+    r.body.assign(text, text + std::strlen(text));
+    r.rcv.nTrCode = tr;
+    r.rcv.nResult = code;
+    Echo(r, pEcho);
+    r.rcv.nBodyLen = static_cast<int>(r.body.size());
+    r.rcv.pBody = r.body.data();
+    return r;
+  }
+  static void Echo(Result& r, const REQ_TRADE* pEcho) {
+    if (pEcho == nullptr) return;
+    const BYTE* p = reinterpret_cast<const BYTE*>(pEcho);
+    r.rcv.nReqWnd = pEcho->nReqWnd;
+    std::memcpy(reinterpret_cast<BYTE*>(&r.rcv) + 40, p + 37, 86);  // +37 to +122 of the request
+  }
+  static CThostFtdcOrderField Order(const char* ref, char submit, char status, int volumeTotal, int original = 5) {
+    CThostFtdcOrderField o{};
+    std::strcpy(o.BrokerID, "9999");
+    std::strcpy(o.InvestorID, "8001");
+    std::strcpy(o.InstrumentID, "IF2701");
+    std::strcpy(o.ExchangeID, "CFFEX");
+    std::strcpy(o.OrderRef, ref);
+    std::strcpy(o.OrderSysID, "      123456");
+    std::strcpy(o.StatusMsg, "refused by the exchange");
+    o.FrontID = 1;
+    o.SessionID = 77;
+    o.OrderSubmitStatus = submit;
+    o.OrderStatus = status;
+    o.VolumeTotalOriginal = original;
+    o.VolumeTotal = volumeTotal;
+    o.LimitPrice = 100.0;
+    o.Direction = '0';
+    o.CombOffsetFlag[0] = '0';
+    return o;
+  }
+  int Deliver(Result& r) { return manager_->OnNotifyRcvMainTrade(reinterpret_cast<WPARAM>(&r.rcv), 0); }
+
+  std::string home_, temp_;
+  CODE_TABLE* future_ = nullptr;
+  CNoticeWnd asker_, other_;
+  std::unique_ptr<CTestMainWnd> main_;
+  std::unique_ptr<CTestTradeManager> manager_;
+};
+
+TEST_F(TradeManagerTest, AccountQueriesGoToTheLedgerOrPastIt) {
+  struct Case {
+    WPARAM wParam;
+    int tr;
+    int answer;             // of 3574
+    int result;
+    size_t ledgerQueries;
+    int seqSent;            // +45 as it went out
+  } const cases[] = {
+      {3000, orders::kTrQueryOrders, 1, 3, 0, 3000},
+      {1000, orders::kTrQueryPositions, 1, 3, 0, 17},
+      {0, orders::kTrQueryOrders, 1, 3, 1, 17},    // the ledger takes it (the relay sends it on)
+      {0, orders::kTrQueryOrders, 0, 3, 1, 17},    // answered by the ledger whatever the connection says
+      {0, 52010, 1, 3, 0, 17},                     // not a ledger query: straight on
+      {1000, orders::kTrQueryFills, 0, 0, 0, 17},  // not queued
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.wParam << " " << c.tr);
+    main_->sent.clear();
+    manager_->pLedger->queries.clear();
+    main_->nSendAnswer = c.answer;
+    REQ_TRADE req;
+    InitTradeRequest(req);
+    req.nTrCode = c.tr;
+    req.nValue3 = 17;
+    EXPECT_EQ(manager_->OnSendJumun(c.wParam, reinterpret_cast<LPARAM>(&req)), c.result);
+    EXPECT_EQ(manager_->pLedger->queries.size(), c.ledgerQueries);
+    ASSERT_EQ(main_->sent.size(), 1u);
+    EXPECT_EQ(main_->sent[0].head.nValue3, c.seqSent);
+  }
+}
+
+TEST_F(TradeManagerTest, ASplitOrderGoesOutPieceByPieceAsTheResultsArrive) {
+  ORDER_COMMONFRAME f = Frame(ORDERKIND_BUY_OPEN, 25);
+  ASSERT_EQ(Send(f), 3);
+  EXPECT_GT(f.nOrderSeqNo, 0);
+  EXPECT_EQ(std::string(f.szPassword, 40), std::string(40, ' '));
+  ASSERT_EQ(main_->sent.size(), 1u);
+  EXPECT_EQ(main_->sent[0].head.nTrCode, orders::kTrNewOrder);
+  EXPECT_EQ(main_->sent[0].Volume(), 10);
+  EXPECT_EQ(main_->sent[0].head.nValue3, f.nOrderSeqNo);
+  ASSERT_EQ(CTradeManger::SplitMemory().Count(), 1);
+  EXPECT_EQ(CTradeManger::SplitMemory().At(0)->nRemain, 15);
+  EXPECT_EQ(std::string(CTradeManger::SplitMemory().At(0)->frame.szPassword, 40), std::string(40, ' '));
+
+  const int pieces[] = {10, 5};
+  for (int i = 0; i < 2; ++i) {
+    Result r = OrderNotice(0, Order("1", '3', '3', 10, 10), &main_->sent.back().head);
+    EXPECT_EQ(Deliver(r), 0);
+    ASSERT_EQ(main_->sent.size(), static_cast<size_t>(i + 2));
+    EXPECT_EQ(main_->sent.back().Volume(), pieces[i]);
+    EXPECT_EQ(main_->sent.back().head.nValue3, f.nOrderSeqNo);
+  }
+  Result last = OrderNotice(0, Order("3", '3', '3', 5, 5), &main_->sent.back().head);
+  Deliver(last);
+  EXPECT_EQ(main_->sent.size(), 3u);
+  EXPECT_EQ(CTradeManger::SplitMemory().Count(), 0);
+
+  // The order-send lines show the piece and the whole.
+  CStringArray lines;
+  ASSERT_TRUE(manager_->GetLogOrderMsgInfo(lines, 6001));
+  ASSERT_GE(lines.GetSize(), 1);
+  EXPECT_NE(lines[0].Find("数量:10(25)"), -1) << lines[0].GetString();
+}
+
+TEST_F(TradeManagerTest, ASplitStopsWhenAPieceIsRefusedOrCannotBeQueued) {
+  ORDER_COMMONFRAME f = Frame(ORDERKIND_BUY_OPEN, 25);
+  ASSERT_EQ(Send(f), 3);
+  Result refused = Error(orders::kTrNewOrder, 22, "<8001> [00022]rejected", &main_->sent.back().head);
+  Deliver(refused);
+  EXPECT_EQ(main_->sent.size(), 1u) << "no further piece";
+  EXPECT_EQ(CTradeManger::SplitMemory().Count(), 0);
+  ASSERT_EQ(asker_.notices.size(), 2u);
+  EXPECT_EQ(asker_.notices[0].head.nResult, 22);
+  EXPECT_EQ(asker_.notices[0].data, "<8001> [00022]rejected");
+  EXPECT_EQ(asker_.notices[1].head.nResult, orders::kResultMessageText);
+  EXPECT_NE(asker_.notices[1].data.find("15"), std::string::npos) << "the lots never sent";
+
+  // A first piece the main frame cannot queue leaves nothing stored.
+  main_->nSendAnswer = 0;
+  ORDER_COMMONFRAME g = Frame(ORDERKIND_BUY_OPEN, 25);
+  EXPECT_EQ(Send(g), 0);
+  EXPECT_EQ(CTradeManger::SplitMemory().Count(), 0);
+
+  // A frame naming a stored split is refused and the split keeps its rest.
+  main_->nSendAnswer = 1;
+  ORDER_COMMONFRAME h = Frame(ORDERKIND_BUY_OPEN, 25);
+  ASSERT_EQ(Send(h), 3);
+  ORDER_COMMONFRAME clash = Frame(ORDERKIND_BUY_OPEN, 1);
+  clash.nOrderSeqNo = h.nOrderSeqNo;
+  const size_t before = main_->sent.size();
+  EXPECT_EQ(Send(clash), 0);
+  EXPECT_EQ(main_->sent.size(), before);
+  ASSERT_EQ(main_->refusals.size(), 1u);
+  EXPECT_EQ(main_->refusals[0].substr(0, 8), "1000006|");
+  EXPECT_EQ(CTradeManger::SplitMemory().At(0)->nRemain, 15);
+}
+
+TEST_F(TradeManagerTest, TheErroneousOrderCheckRefusesOutsideTheBandAndAboveTheLimit) {
+  ORDERSET_STRUCT settings{};
+  settings.common.nHedge = 1;
+  settings.fuopt.nFutureLimitPrice = 1;
+  settings.fuopt.nFutureLimitPriceValue = 5;
+  settings.fuopt.nFutureLimitVol = 1;
+  settings.fuopt.nFutureLimitVolValue = 8;
+  manager_->SetOrderSettings(settings);
+  main_->pszLastQuote = "100.0";
+  struct Case {
+    int kind, price, qty, repeat, result;
+  } const cases[] = {
+      {ORDERKIND_BUY_OPEN, 1010, 1, 1, 3},  {ORDERKIND_BUY_OPEN, 1012, 1, 1, 1},
+      {ORDERKIND_SELL_OPEN, 990, 1, 1, 3},  {ORDERKIND_SELL_OPEN, 988, 1, 3, 1},
+      {ORDERKIND_BUY_OPEN, 1000, 9, 1, 2},  {ORDERKIND_BUY_OPEN, 1012, 9, 2, 2},  // the quantity wins
+      {ORDERKIND_BUY_OPEN, 0, 8, 1, 3},     // a market order has no band
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.price << " " << c.qty);
+    main_->sent.clear();
+    main_->refusals.clear();
+    main_->refusalHeads.clear();
+    ORDER_COMMONFRAME f = Frame(c.kind, c.qty, c.price);
+    f.cErrOrderCheck = '1';
+    f.nRepeatCount = c.repeat;
+    EXPECT_EQ(Send(f), c.result);
+    if (c.result == 3) {
+      EXPECT_EQ(main_->sent.size(), 1u);
+      EXPECT_TRUE(main_->refusals.empty());
+      continue;
+    }
+    EXPECT_TRUE(main_->sent.empty());
+    ASSERT_EQ(main_->refusals.size(), 1u);
+    const std::string& text = main_->refusals[0];
+    EXPECT_EQ(text.substr(0, 8), "1000000|");
+    CString expected = tradewatch::ManagerText(tradewatch::kTextMisOrder);
+    if (c.repeat >= 2) expected = ordercheck::MisOrderRefusalText(c.repeat, expected);
+    EXPECT_EQ(text.substr(8), expected.GetString());
+    EXPECT_EQ(main_->refusalHeads[0].nValue3, f.nOrderSeqNo);
+    EXPECT_GT(f.nOrderSeqNo, 0);
+  }
+}
+
+TEST_F(TradeManagerTest, ThePasswordCheckAnswersTheAsker) {
+  struct Case {
+    const char* password;
+    int result;
+  } const cases[] = {{"secret", orders::kPasswordCorrect}, {"wrong", orders::kPasswordWrong}, {"", orders::kPasswordWrong}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.password);
+    asker_.notices.clear();
+    ORDER_COMMONFRAME f = Frame(ORDERKIND_CHECK_PASSWORD, 0);
+    std::memset(f.szPassword, 0, sizeof f.szPassword);
+    std::memcpy(f.szPassword, c.password, std::strlen(c.password));
+    EXPECT_EQ(Send(f), 3);
+    ASSERT_EQ(asker_.notices.size(), 1u);
+    EXPECT_EQ(asker_.notices[0].head.nNoticeKind, orders::kNoticePasswordCheck);
+    EXPECT_EQ(asker_.notices[0].head.nResult, c.result);
+    EXPECT_EQ(std::string(f.szPassword, 40), std::string(40, ' '));
+  }
+  EXPECT_TRUE(main_->sent.empty());
+}
+
+TEST_F(TradeManagerTest, AModifyIsACancelFollowedByItsReplacement) {
+  ORDER_COMMONFRAME m = Frame(ORDERKIND_MODIFY, 5, 1004);
+  m.nReplaceKind = ORDERKIND_BUY_OPEN;
+  m.nTargetFrontNo = 1;
+  m.nTargetSessionNo = 77;
+  std::memcpy(m.szTargetOrderRef, "41", 2);
+  m.cAllOrPart = '0';
+  ASSERT_EQ(Send(m), 3);
+  ASSERT_EQ(main_->sent.size(), 1u);
+  EXPECT_EQ(main_->sent[0].head.nTrCode, orders::kTrOrderAction);
+  EXPECT_EQ(main_->nForwarded, 1);
+  EXPECT_EQ(CTradeManger::ModifyMemory().Count(), 1);
+
+  ORDER_COMMONFRAME again = m;
+  again.nOrderSeqNo = -1;
+  EXPECT_EQ(Send(again), 0);
+  ASSERT_EQ(main_->refusals.size(), 1u);
+  EXPECT_EQ(main_->refusals[0], std::string("1000004|") + tradewatch::ManagerText(tradewatch::kTextModifyPending).GetString());
+  EXPECT_EQ(main_->sent.size(), 1u);
+
+  // The target, two of its five lots traded before the cancel, reported cancelled twice.
+  for (int i = 0; i < 2; ++i) {
+    Result cancelled = OrderNotice(2, Order("41", '3', '5', 3), i == 0 ? &main_->sent[0].head : nullptr);
+    other_.notices.clear();
+    Deliver(cancelled);
+    if (i == 0) {
+      ASSERT_EQ(main_->sent.size(), 2u);
+      EXPECT_EQ(main_->sent[1].head.nTrCode, orders::kTrNewOrder);
+      EXPECT_EQ(main_->sent[1].Volume(), 3) << "the cancelled order's remaining volume";
+      EXPECT_DOUBLE_EQ(reinterpret_cast<const CThostFtdcInputOrderField*>(main_->sent[1].body.data())->LimitPrice, 100.4);
+      ASSERT_EQ(other_.notices.size(), 1u);
+      EXPECT_EQ(other_.notices[0].head.nModifyDone, 1);
+      EXPECT_EQ(CTradeManger::ModifyMemory().Count(), 1);
+    } else {
+      EXPECT_EQ(main_->sent.size(), 2u) << "one replacement only";
+      EXPECT_EQ(CTradeManger::ModifyMemory().Count(), 0);
+    }
+  }
+
+  // A modify whose cancel is refused ends and the asker is told.
+  ORDER_COMMONFRAME n = m;
+  n.nOrderSeqNo = -1;
+  n.nReqWnd = asker_.Handle();  // the log cleared it in the frame that went
+  std::memcpy(n.szTargetOrderRef, "42", 2);
+  ASSERT_EQ(Send(n), 3);
+  asker_.notices.clear();
+  Result refused = Error(orders::kTrOrderAction, 26, "<8001> [00026]order finished", &main_->sent.back().head);
+  Deliver(refused);
+  EXPECT_EQ(CTradeManger::ModifyMemory().Count(), 0);
+  ASSERT_FALSE(asker_.notices.empty());
+  EXPECT_EQ(asker_.notices.back().head.nResult, orders::kResultMessageText);
+  EXPECT_EQ(asker_.notices.back().data, tradewatch::ManagerText(tradewatch::kTextModifyEnded).GetString());
+
+  // A modify whose cancel the main frame cannot queue stores nothing.
+  main_->nSendAnswer = 0;
+  ORDER_COMMONFRAME o = m;
+  o.nOrderSeqNo = -1;
+  EXPECT_EQ(Send(o), 0);
+  EXPECT_EQ(CTradeManger::ModifyMemory().Count(), 0);
+}
+
+TEST_F(TradeManagerTest, ConfirmationIsAskedAsTheModeAndTheSettingSay) {
+  struct Case {
+    char mode;
+    int enterWnd, answer, qty;
+    size_t asked;
+    BOOL package;
+    int result;
+  } const cases[] = {
+      {'1', 0, 1, 1, 0, FALSE, 3}, {'1', 1, 1, 1, 1, FALSE, 3}, {'2', 0, 1, 25, 1, TRUE, 3},
+      {'2', 0, 0, 25, 1, TRUE, 0},  // declined: nothing sent, nothing stored
+      {'0', 1, 1, 1, 0, FALSE, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << c.enterWnd << c.answer);
+    ORDERSET_STRUCT settings{};
+    settings.common.nEnterWnd = c.enterWnd;
+    manager_->SetOrderSettings(settings);
+    manager_->confirms.clear();
+    manager_->nConfirmAnswer = c.answer;
+    main_->sent.clear();
+    CTradeManger::SplitMemory().RemoveAll();
+    ORDER_COMMONFRAME f = Frame(ORDERKIND_BUY_OPEN, c.qty);
+    f.cConfirmMode = c.mode;
+    EXPECT_EQ(Send(f), c.result);
+    ASSERT_EQ(manager_->confirms.size(), c.asked);
+    if (c.asked) EXPECT_EQ(manager_->confirms[0], c.package);
+    EXPECT_EQ(main_->sent.size(), c.result == 3 ? 1u : 0u);
+    if (c.result == 0) EXPECT_EQ(CTradeManger::SplitMemory().Count(), 0);
+  }
+}
+
+TEST_F(TradeManagerTest, FramesOutsideFuturesAndOptionsAreNotSent) {
+  ORDER_COMMONFRAME none = Frame(ORDERKIND_BUY_OPEN, 1);
+  none.pCodeTable = nullptr;
+  EXPECT_EQ(Send(none), 0);
+  CODE_TABLE stock = *future_;
+  stock.cInstKind = '1';
+  ORDER_COMMONFRAME other = Frame(ORDERKIND_BUY_OPEN, 1);
+  other.pCodeTable = &stock;
+  EXPECT_EQ(Send(other), 0);
+  EXPECT_TRUE(main_->sent.empty());
+  // A linked code goes to its current contract, which the confirmation already sees.
+  ORDER_COMMONFRAME linked = Frame(ORDERKIND_BUY_OPEN, 1);
+  CODE_TABLE* link = CCodeTableMan::GetCodeRecord("IF888");
+  if (link != nullptr && (link->cInstKind == '4' || link->cInstKind == '6')) {
+    linked.pCodeTable = link;
+    EXPECT_EQ(Send(linked), 3);
+    ASSERT_EQ(main_->sent.size(), 1u);
+    EXPECT_STREQ(reinterpret_cast<const CThostFtdcInputOrderField*>(main_->sent[0].body.data())->InstrumentID, "IF2701");
+  }
+}
+
+TEST_F(TradeManagerTest, ResultsReachTheAskerTheListenersTheLedgerAndTheLog) {
+  ORDER_COMMONFRAME f = Frame(ORDERKIND_BUY_OPEN, 5);
+  ASSERT_EQ(Send(f), 3);
+  const REQ_TRADE head = main_->sent[0].head;
+
+  // Refused by the exchange: the asker gets one prepared message, the others the notice.
+  Result refused = OrderNotice(0, Order("51", '4', '5', 5), &head);
+  Deliver(refused);
+  ASSERT_EQ(asker_.notices.size(), 1u);
+  EXPECT_EQ(asker_.notices[0].head.nResult, orders::kResultMessageText);
+  EXPECT_EQ(asker_.notices[0].head.nDataLen, static_cast<int>(asker_.notices[0].data.size()));
+  ASSERT_EQ(other_.notices.size(), 1u);
+  EXPECT_EQ(other_.notices[0].head.nNoticeKind, orders::kNoticeOrderAnswer);
+  EXPECT_EQ(other_.notices[0].head.nDataLen, orders::kContractSize);
+  EXPECT_EQ(other_.notices[0].data.substr(201, 2), "14");
+
+  // A fill: relayed through the main frame, not to the listeners, logged as '2'.
+  CThostFtdcTradeField t{};
+  std::strcpy(t.BrokerID, "9999");
+  std::strcpy(t.InvestorID, "8001");
+  std::strcpy(t.InstrumentID, "IF2701");
+  std::strcpy(t.ExchangeID, "CFFEX");
+  std::strcpy(t.OrderSysID, "      123456");
+  t.Volume = 2;
+  t.Price = 100.0;
+  Result fill;
+  fill.body.resize(4 + sizeof t);
+  std::memcpy(fill.body.data() + 4, &t, sizeof t);
+  fill.rcv.nTrCode = orders::kTrFillNotice;
+  fill.rcv.nBodyLen = static_cast<int>(fill.body.size());
+  fill.rcv.pBody = fill.body.data();
+  other_.notices.clear();
+  Deliver(fill);
+  ASSERT_EQ(main_->relayed.size(), 1u);
+  EXPECT_EQ(main_->relayed[0].head.nNoticeKind, orders::kNoticeFill);
+  EXPECT_TRUE(other_.notices.empty());
+
+  // A query past the ledger: the asker gets the head alone.
+  const char answer[] = "rows";
+  Result query;
+  query.body.assign(answer, answer + 4);
+  query.rcv.nTrCode = orders::kTrQueryFills;
+  query.rcv.nValue3 = orders::kSeqLedgerBypass;
+  query.rcv.nReqWnd = asker_.Handle();
+  query.rcv.nBodyLen = 4;
+  query.rcv.pBody = query.body.data();
+  asker_.notices.clear();
+  EXPECT_EQ(Deliver(query), 0);
+  ASSERT_EQ(asker_.notices.size(), 1u);
+  EXPECT_EQ(asker_.notices[0].head.nDataLen, 0);
+  // Not marked: the ledger takes it (and its relay passes it to the asker).
+  query.rcv.nValue3 = 2001;
+  asker_.notices.clear();
+  EXPECT_EQ(Deliver(query), 1);
+  ASSERT_EQ(asker_.notices.size(), 1u);
+  EXPECT_EQ(asker_.notices[0].data, "rows");
+
+  // A result of the wrong length is dropped with a log line.
+  Result shortOne = OrderNotice(0, Order("52", '3', '3', 5), &head);
+  shortOne.rcv.nBodyLen -= 1;
+  other_.notices.clear();
+  asker_.notices.clear();
+  const size_t ledgerBefore = manager_->pLedger->notices.size();
+  Deliver(shortOne);
+  EXPECT_TRUE(other_.notices.empty());
+  EXPECT_TRUE(asker_.notices.empty());
+  EXPECT_EQ(manager_->pLedger->notices.size(), ledgerBefore);
+  EXPECT_NE(main_->logLines.back().find("53000"), std::string::npos);
+
+  // The log holds the order sent, the refused answer and the fill, in that order.
+  CPtrArray entries;
+  ASSERT_TRUE(manager_->GetLogInfo(entries, 0));
+  std::string kinds;
+  for (INT_PTR i = 0; i < entries.GetSize(); ++i) kinds += static_cast<LOG_ORDERINFO*>(entries[i])->cKind;
+  orderlog::FreeEntries(entries);
+  EXPECT_EQ(kinds, "012");
+}
+
+}  // namespace trademanager_cases
