@@ -1,0 +1,293 @@
+// The local ledger: merged queries, answers relayed or composed from the books, funds
+// queries, time-outs, refreshes and windows leaving.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "basekit/screenmsg.h"
+#include "basekit/window_messages.h"
+#include "ledgerfixture.h"
+
+namespace ledger_cases {
+
+using namespace ledgertest;
+using LedgerQueryTest = LedgerTest;
+
+const std::string kQuerying = "查询中...";
+const std::string kNoData = "无查询内容.";
+
+std::string Positions(std::vector<CThostFtdcInvestorPositionField> rows) { return LedgerTest::Body(rows); }
+
+TEST_F(LedgerQueryTest, TheQueryGoesOutOnceForTwoWindowsAndBothGetTheAnswer) {
+  CNoticeWnd a, b;
+  EXPECT_TRUE(Query(a, orders::kTrQueryPositions, 0, "demo01", "9999", "KEY-A"));
+  ASSERT_EQ(main_->sent.size(), 1u);
+  const auto& q = main_->sent[0];
+  EXPECT_EQ(q.wParam, ledger::kSendDirect);
+  EXPECT_EQ(q.req.nReqWnd, ledger::kFirstSeq) << "the query number travels in the window field";
+  EXPECT_EQ(q.req.nTrCode, orders::kTrQueryPositions);
+  EXPECT_EQ(q.req.nValue3, -1);
+  EXPECT_EQ(std::string(q.req.szReqTag, 5), "KEY-A");
+  EXPECT_STREQ(q.req.szBrokerID, "9999");
+  EXPECT_STREQ(q.req.szUserID, "demo01");
+  ASSERT_EQ(q.body.size(), sizeof(CThostFtdcQryInvestorPositionField));
+  EXPECT_STREQ(reinterpret_cast<const CThostFtdcQryInvestorPositionField*>(q.body.data())->InvestorID, "demo01");
+
+  EXPECT_FALSE(Query(b, orders::kTrQueryPositions, 0, "demo01", "9999", "KEY-B"));
+  EXPECT_FALSE(Query(a, orders::kTrQueryPositions, 0, "demo01", "9999", "KEY-A")) << "a window repeating itself";
+  EXPECT_EQ(main_->sent.size(), 1u);
+  EXPECT_TRUE(b.notices.empty()) << "the querying notice is posted";
+  Pump();
+  ASSERT_EQ(b.notices.size(), 1u);
+  EXPECT_EQ(b.notices[0].data, kQuerying);
+  EXPECT_EQ(b.notices[0].head.nResult, -1);
+  EXPECT_EQ(b.notices[0].head.nReqWnd, b.Handle());
+  EXPECT_EQ(b.notices[0].head.nOrderSeqNo, 1);
+  ASSERT_EQ(a.notices.size(), 1u);
+  EXPECT_EQ(a.notices[0].data, kQuerying);
+
+  Answer(Positions({Position("m2705", '2', 0, 2, 20000, 1010)}));
+  for (CNoticeWnd* w : {&a, &b}) {
+    ASSERT_EQ(w->notices.size(), 2u);
+    const auto& n = w->notices[1];
+    EXPECT_EQ(n.head.nResult, 0);
+    EXPECT_EQ(n.head.nOrderSeqNo, -1) << "relayed";
+    EXPECT_EQ(n.head.nReqWnd, w->Handle());
+    EXPECT_EQ(std::string(n.head.szReqTag, 5), "KEY-A") << "the key of the answer";
+    EXPECT_EQ(n.data.size(), 4 + sizeof(CThostFtdcInvestorPositionField));
+  }
+  EXPECT_EQ(books::GetTheNumberOfBalances("demo01"), 1);
+  double price = 0;
+  EXPECT_TRUE(ledger_->GetCurrentPrice("m2705", price));
+  EXPECT_DOUBLE_EQ(price, 1010);
+  ASSERT_EQ(main_->sent.size(), 2u) << "a funds query follows the positions answer";
+  EXPECT_EQ(main_->sent[1].req.nTrCode, books::kTrFunds);
+  EXPECT_EQ(main_->sent[1].wParam, 0u);
+  EXPECT_EQ(main_->sent[1].req.nReqWnd, gateway::HandleToInt(ledger_->GetSafeHwnd()));
+  EXPECT_EQ(main_->sent[1].body.size(), sizeof(CThostFtdcQryTradingAccountField));
+}
+
+TEST_F(LedgerQueryTest, WhereTheBooksAnswer) {
+  CNoticeWnd a, b;
+  for (int tr : {orders::kTrQueryPositions, orders::kTrQueryOrders, orders::kTrQueryFills, orders::kTrQueryExercises}) {
+    Query(a, tr, 0);
+    Answer(tr == orders::kTrQueryOrders ? Body(std::vector<CThostFtdcOrderField>{Order("1", "S1", "m2705", '0', 0, 2)})
+                                        : Positions({}));
+  }
+  struct Case {
+    const char* name;
+    int tr;
+    WPARAM wParam;
+    bool server;
+  } const cases[] = {
+      {"positions from the books", orders::kTrQueryPositions, ledger::kAnswerFromBooks, false},
+      {"unfilled orders from the books", orders::kTrQueryOrders, ledger::kAnswerFromBooks, false},
+      {"fills always from the server", orders::kTrQueryFills, ledger::kAnswerFromBooks, true},
+      {"exercise orders always from the server", orders::kTrQueryExercises, ledger::kAnswerFromBooks, true},
+      {"another wParam goes to the server", orders::kTrQueryPositions, 0, true},
+  };
+  for (const Case& c : cases) {
+    const size_t sent = main_->sent.size();
+    b.notices.clear();
+    Query(b, c.tr, c.wParam);
+    Pump();
+    const bool toServer = main_->sent.size() > sent && main_->sent.back().req.nTrCode == c.tr;
+    EXPECT_EQ(toServer, c.server) << c.name;
+    if (toServer) {
+      Answer(c.tr == orders::kTrQueryOrders ? Body(std::vector<CThostFtdcOrderField>{}) : Positions({}));
+      continue;
+    }
+    ASSERT_EQ(b.notices.size(), 1u) << c.name;
+    EXPECT_EQ(b.notices[0].head.nOrderSeqNo, 1) << c.name << ": composed";
+  }
+  // The unfilled book answers with the order the server reported filled (no live-row filter
+  // beyond the row state).
+  b.notices.clear();
+  Query(b, orders::kTrQueryOrders, ledger::kAnswerFromBooks);
+  Pump();
+  ASSERT_EQ(b.notices.size(), 1u);
+  EXPECT_EQ(b.notices[0].head.nResult, 0);
+  ASSERT_EQ(b.notices[0].data.size(), 4 + sizeof(CThostFtdcOrderField));
+  const auto* o = reinterpret_cast<const CThostFtdcOrderField*>(b.notices[0].data.data() + 4);
+  EXPECT_STREQ(o->OrderRef, "1");
+  EXPECT_EQ(o->OrderStatus, '0');
+  // An empty positions book answers without data and with -1.
+  b.notices.clear();
+  Query(b, orders::kTrQueryPositions, ledger::kAnswerFromBooks);
+  Pump();
+  ASSERT_EQ(b.notices.size(), 1u);
+  EXPECT_EQ(b.notices[0].head.nResult, -1);
+  EXPECT_EQ(b.notices[0].head.nDataLen, 0);
+}
+
+TEST_F(LedgerQueryTest, BookAnswersCarryTheCurrentPrices) {
+  CNoticeWnd a, b;
+  Query(a, orders::kTrQueryPositions, 0);
+  Answer(Positions({Position("m2705", '2', 0, 2, 20000, 1010), Position("cu2702", '3', 0, 0, 0, 999)}));
+  Query(b, orders::kTrQueryPositions, ledger::kAnswerFromBooks);
+  Pump();
+  ASSERT_EQ(b.notices.size(), 1u);
+  ASSERT_EQ(b.notices[0].data.size(), 4 + sizeof(CThostFtdcInvestorPositionField)) << "the closed row is left out";
+  const auto* p = reinterpret_cast<const CThostFtdcInvestorPositionField*>(b.notices[0].data.data() + 4);
+  EXPECT_DOUBLE_EQ(p->SettlementPrice, 1010);
+  EXPECT_EQ(p->Position, 2);
+  EXPECT_STREQ(p->BrokerID, "9999");
+  double price = 0;
+  EXPECT_FALSE(ledger_->GetCurrentPrice("cu2702", price)) << "no price for a row without quantity";
+
+  // A window that refuses the book answer (result 0) also leaves the server waiters.
+  b.reply = 0;
+  b.notices.clear();
+  Query(b, orders::kTrQueryPositions, ledger::kAnswerFromBooks);
+  Pump();
+  EXPECT_EQ(b.notices.size(), 1u);
+  EXPECT_EQ(ledger_->Items()[0]->serverWaiters.size(), 1u);
+}
+
+TEST_F(LedgerQueryTest, TimeOutAfterTwentySecondsAndALateAnswerIsDropped) {
+  CNoticeWnd a;
+  Query(a, orders::kTrQueryOrders, 0);
+  Advance(18000);
+  EXPECT_TRUE(a.notices.empty());
+  Advance(2000);
+  Advance(2000);
+  ASSERT_EQ(a.notices.size(), 1u);
+  EXPECT_EQ(a.notices[0].data, kNoData);
+  EXPECT_EQ(a.notices[0].head.nResult, -1);
+  EXPECT_EQ(ledger_->Items()[0]->nSeq, -1);
+  Answer(Body(std::vector<CThostFtdcOrderField>{Order("1", "S1", "m2705", '3', 1, 1)}));
+  EXPECT_EQ(a.notices.size(), 1u);
+  EXPECT_FALSE(LibHasAccount(orders::kTrQueryOrders, "9999", "demo01"));
+}
+
+TEST_F(LedgerQueryTest, AnErrorAnswerKeepsTheBookAndReachesTheWindows) {
+  CNoticeWnd a;
+  Query(a, orders::kTrQueryPositions, 0);
+  Answer(Positions({Position("m2705", '2', 0, 2, 20000)}));
+  Query(a, orders::kTrQueryPositions, 0);
+  const std::string error = "查询过于频繁";
+  Answer(error, 90);
+  ASSERT_EQ(a.notices.size(), 2u);
+  EXPECT_EQ(a.notices[1].head.nResult, 90);
+  EXPECT_EQ(a.notices[1].data, error);
+  EXPECT_EQ(books::GetTheNumberOfBalances("demo01"), 1) << "the book as it was";
+  EXPECT_FALSE(ledger_->Items()[0]->bWaiting);
+
+  // A fills item is removed after an error; the next fills query is a new item.
+  Query(a, orders::kTrQueryFills, 0);
+  Answer("x", 90);
+  EXPECT_EQ(ledger_->Items().size(), 1u);
+  EXPECT_TRUE(Query(a, orders::kTrQueryFills, 0));
+}
+
+TEST_F(LedgerQueryTest, FillsItemsForgetTheirWindowsAfterEachAnswer) {
+  CNoticeWnd a, b;
+  Query(a, orders::kTrQueryFills, 0);
+  Answer(Body(std::vector<CThostFtdcTradeField>{CThostFtdcTradeField{}}));
+  ASSERT_EQ(a.notices.size(), 1u);
+  EXPECT_EQ(a.notices[0].data.size(), 4 + sizeof(CThostFtdcTradeField));
+  EXPECT_TRUE(ledger_->Items()[0]->serverWaiters.empty());
+  const size_t sent = main_->sent.size();
+  Query(b, orders::kTrQueryFills, ledger::kAnswerFromBooks);
+  EXPECT_EQ(main_->sent.size(), sent + 1);
+  Answer(Body(std::vector<CThostFtdcTradeField>{}));
+  EXPECT_EQ(a.notices.size(), 1u) << "the first window no longer waits";
+  EXPECT_EQ(b.notices.size(), 1u);
+}
+
+TEST_F(LedgerQueryTest, RefreshAccountInfoOncePerThreeSecondsAndNotWhileWaiting) {
+  CNoticeWnd a;
+  Query(a, orders::kTrQueryOrders, 0);
+  Query(a, orders::kTrQueryPositions, 0, "other");
+  const size_t sent = main_->sent.size();
+  ledger_->RefreshAccountInfo(0, nullptr, "demo01");
+  EXPECT_EQ(main_->sent.size(), sent) << "waiting";
+  main_->sent.pop_back();  // answer the orders query, not the other account's
+  Answer(Body(std::vector<CThostFtdcOrderField>{}));
+  ledger_->RefreshAccountInfo(0, nullptr, "demo01");
+  ASSERT_EQ(main_->sent.size(), sent);
+  EXPECT_EQ(main_->sent.back().req.nTrCode, orders::kTrQueryOrders);
+  EXPECT_EQ(std::string(main_->sent.back().req.szReqTag, 20), std::string(20, ' ')) << "a blank key";
+  Answer(Body(std::vector<CThostFtdcOrderField>{}));
+  clock_->AdvanceMs(2000);
+  ledger_->RefreshAccountInfo(0, nullptr, "demo01");
+  EXPECT_EQ(main_->sent.size(), sent);
+  clock_->AdvanceMs(1000);
+  ledger_->RefreshAccountInfo(0, nullptr, "demo01");
+  EXPECT_EQ(main_->sent.size(), sent + 1);
+  Answer(Body(std::vector<CThostFtdcOrderField>{}));
+  ledger_->ResetTivSpotRefreshAcountInfo();
+  ledger_->RefreshAccountInfo(0, nullptr, "demo01");
+  EXPECT_EQ(main_->sent.size(), sent + 2) << "the re-query times cleared";
+}
+
+TEST_F(LedgerQueryTest, TheFundsAnswerReachesEveryPositionsWindow) {
+  CNoticeWnd a, b, c;
+  Query(a, orders::kTrQueryPositions, 0);
+  Answer(Positions({}));
+  Query(b, orders::kTrQueryPositions, 0, "other");
+  Query(c, orders::kTrQueryOrders, 0);
+  ASSERT_TRUE(LibFindJangoPacket("9999", "demo01") != nullptr);
+  CThostFtdcTradingAccountField funds{};
+  std::strcpy(funds.BrokerID, "9999");
+  std::strcpy(funds.AccountID, "demo01");
+  funds.Balance = 777;
+  std::string body = Body(std::vector<CThostFtdcTradingAccountField>{funds});
+  TRADE_NOTIFY_HEADER h = AnswerHead(books::kTrFunds, gateway::HandleToInt(ledger_->GetSafeHwnd()), 0,
+                                     static_cast<int>(body.size()), "");
+  EXPECT_EQ(ledger_->SendMessage(WM_TIV_NOTIFY_TRADE, reinterpret_cast<WPARAM>(&h), reinterpret_cast<LPARAM>(&body[0])), 0);
+  EXPECT_DOUBLE_EQ(LibFindJangoPacket("9999", "demo01")->pDeposit->Balance, 777);
+  EXPECT_EQ(a.notices.back().head.nNoticeKind, books::kTrFunds);
+  EXPECT_EQ(b.notices.back().head.nNoticeKind, books::kTrFunds) << "every positions item";
+  for (const auto& n : c.notices) EXPECT_NE(n.head.nNoticeKind, books::kTrFunds);
+
+  h.nResult = 5;
+  const size_t seen = a.notices.size();
+  EXPECT_EQ(ledger_->SendMessage(WM_TIV_NOTIFY_TRADE, reinterpret_cast<WPARAM>(&h), reinterpret_cast<LPARAM>(&body[0])), 1);
+  EXPECT_EQ(a.notices.size(), seen);
+}
+
+TEST_F(LedgerQueryTest, Request10001TakesAWindowOffAnItem) {
+  CNoticeWnd a, b;
+  Query(a, orders::kTrQueryPositions, 0);
+  Query(b, orders::kTrQueryPositions, 0);
+  char data[35] = {};
+  std::strcpy(data, "9999");
+  std::strcpy(data + 11, "demo01");
+  int tr = orders::kTrQueryPositions, wnd = b.Handle();
+  std::memcpy(data + 27, &tr, 4);
+  std::memcpy(data + 31, &wnd, 4);
+  MAINFRAME_REQUEST r{ledger::kRequestLeave, nullptr, data};
+  EXPECT_EQ(ledger_->SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, reinterpret_cast<LPARAM>(&r)), 1);
+  EXPECT_EQ(ledger_->SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, reinterpret_cast<LPARAM>(&r)), 0) << "already gone";
+  r.nRequestCode = 14;
+  EXPECT_EQ(ledger_->SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, reinterpret_cast<LPARAM>(&r)), 0);
+  Pump();
+  b.notices.clear();
+  Answer(Positions({}));
+  EXPECT_TRUE(b.notices.empty());
+  EXPECT_FALSE(a.notices.empty());
+}
+
+TEST_F(LedgerQueryTest, QueryingNoticesEachKeepTheirOwnHead) {
+  CNoticeWnd a, b, c;
+  Query(a, orders::kTrQueryPositions, 0);
+  Query(a, orders::kTrQueryOrders, 0, "other");
+  Query(b, orders::kTrQueryPositions, 0);
+  Query(c, orders::kTrQueryOrders, 0, "other");
+  Pump();
+  ASSERT_EQ(b.notices.size(), 1u);
+  ASSERT_EQ(c.notices.size(), 1u);
+  EXPECT_EQ(b.notices[0].head.nNoticeKind, orders::kTrQueryPositions) << "not overwritten by the later notice";
+  EXPECT_STREQ(b.notices[0].head.szAccountID, "demo01");
+  EXPECT_EQ(c.notices[0].head.nNoticeKind, orders::kTrQueryOrders);
+  EXPECT_STREQ(c.notices[0].head.szAccountID, "other");
+
+  // A notice still posted when the ledger goes is freed with it and never delivered.
+  Query(b, orders::kTrQueryPositions, 0);
+  ledger_.reset();
+  Pump();
+  EXPECT_EQ(b.notices.size(), 1u);
+}
+
+}  // namespace ledger_cases
