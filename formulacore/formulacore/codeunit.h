@@ -64,5 +64,6 @@ enum { kUnitCodeSize = 15, kUnitVariableSize = 60 };
 // Copies the body into the unit and splits it. 0; 9 when a count, length or size runs past
 // the body or disagrees with its entries, a text is not terminated, a pool offset lies
 // outside the pool, a record's sequence number is not its position or the body does not end
-// right after the last record; 12 when memory runs out. The unit is left empty on failure.
+// right after the last record; 12 when memory runs out. The unit (zeroed, or one parsed
+// before) is left empty on failure; its kind word stays.
 FORMULACORE_API int ParseCodeUnit(int32_t bodyLength, const uint8_t* body, CodeUnit* unit);

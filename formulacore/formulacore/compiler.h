@@ -17,6 +17,7 @@
 #include "formulacore/containers.h"
 #include "formulacore/messages.h"
 #include "formulacore/records.h"
+#include "formulacore/scanners.h"
 
 class UserFunctionSource;
 
@@ -43,57 +44,21 @@ enum {
   kParseInCondition = 0x40,
 };
 
-// The two dialects, named by their selector.
+// The two dialects, named by their selector. Each compile has a LexState of its own, so a
+// nested compile leaves its caller's scanner buffer as it was.
 enum Dialect { DialectOther = 0, DialectQ = 1, kDialectCount = 2 };
 inline Dialect DialectOfSelector(char selector) {
   return selector == kSelectorQ ? DialectQ : DialectOther;
 }
 
-// The scanner's state for one parse. The scanner's own buffer stack is `scanner`, shared
-// by a compile and the compiles nested in it.
-struct LexState {
-  uint8_t stop;  // while set, every token rule ends the scan as end of input
-  const char* source;
-  int32_t offset;
-  int32_t line;
-  int32_t column;
-  int32_t lastLine;
-  int32_t lastColumn;
-  int32_t openLine;  // start of the string or comment being scanned
-  int32_t openColumn;
-  uint32_t contextFlags;  // set by the parser's actions, read by the scanner
-  uint8_t statementPosition;  // 2: at the start of a statement
-  int32_t parenDepth;
-  int32_t bracketDepth;
-  int32_t blockDepth;
-  ErrorInfoList* messages;
-  BlockList* strings;
-  PtrList* values;
-  void* scanner;
-};
-
-// The buffer operations of a statement scanner, on the state that `create` makes.
-struct ScannerOps {
-  void* (*create)();  // null and errno on failure
-  void (*destroy)(void* scanner);
-  void* (*currentBuffer)(void* scanner);  // null when none is active
-  // Makes a buffer over a copy of the bytes and activates it; null and errno on failure.
-  void* (*scanBytes)(void* scanner, const char* bytes, int32_t length);
-  void (*deleteBuffer)(void* scanner, void* buffer);
-  void (*switchToBuffer)(void* scanner, void* buffer);
-};
-
 struct ParseContext;
-// A statement parser: 0 for success, any other value for failure.
+// A statement parser: 0 for success, any other value for failure. Its scanner state is the
+// parse context's LexState (formulacore/scanners.h), whose buffer holds the source.
 typedef int (*StatementParser)(int unused, ParseContext* context);
 
-struct StatementDialect {
-  const ScannerOps* scanner;
-  StatementParser parse;
-};
-// Registers the scanner and parser of a dialect; a null entry unregisters it.
-FORMULACORE_API void SetStatementDialect(Dialect dialect, const StatementDialect* entry);
-FORMULACORE_API const StatementDialect* GetStatementDialect(Dialect dialect);
+// Registers the statement parser of a dialect; null unregisters it.
+FORMULACORE_API void SetStatementParser(Dialect dialect, StatementParser parser);
+FORMULACORE_API StatementParser GetStatementParser(Dialect dialect);
 
 // One compiled user function as its callers see it. A single block holds the record, its
 // name and its two argument arrays, so the reference list releases it like any item.
@@ -125,7 +90,6 @@ struct CompileContext {
   ByteBuffer unitBuffer;
   // Shared with the nested compiles.
   const UserFunctionSource* functionSource;
-  void* scanners[kDialectCount];  // scanner states; a null one lives for one compile
   int32_t depth;  // compiles open around this one
 };
 

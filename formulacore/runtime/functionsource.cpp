@@ -1,0 +1,3 @@
+#include "formulacore/functionsource.h"
+
+UserFunctionSource::~UserFunctionSource() = default;
