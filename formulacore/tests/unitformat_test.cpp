@@ -54,6 +54,27 @@ TEST(UnitWriter, LayoutCases) {
          EXPECT_EQ(0, Word(body, at));
          EXPECT_EQ(at + 12, body.size());
        }},
+      {"a paint bar writes one name for all its price values", kModePaintBar, "Abc",
+       [](ParseFixture& f) {
+         f.DeclarePlot(&f.context->plots, 1, "Bar");
+         f.context->plots.count = 4;
+       },
+       [](ParseFixture& f, const std::vector<uint8_t>& body) {
+         size_t at = HeaderSize(4) + 24 + 4 + 4 + 4;
+         EXPECT_EQ(4, Word(body, at));
+         EXPECT_EQ(0, Word(body, at + 4 + 100));
+         EXPECT_EQ(at + 4 + 100 + 4 + 8, body.size());
+         ASSERT_EQ(4, f.read.plotCount);
+         for (int i = 0; i < 4; ++i)
+           EXPECT_STREQ("Bar", f.read.pool + f.read.plots[i]);
+         EXPECT_EQ(0, f.read.plotMap[1]);
+       }},
+      {"a search with Find statements sets its flag", kModeSearch, "Abc",
+       [](ParseFixture& f) { f.context->findCounter = 2; },
+       [](ParseFixture& f, const std::vector<uint8_t>& body) {
+         EXPECT_EQ(1, Word(body, HeaderSize(4) + 24 + 4 + 4));
+         EXPECT_EQ(1, f.read.searchFlag);
+       }},
       {"mask 1 is ORed into mask 2 outside mode 3", kModeIndicator, "Abc",
        [](ParseFixture& f) {
          f.context->dataUsage[0] = 1;
@@ -259,6 +280,8 @@ TEST(UnitReader, DamagedUnitsAreRejected) {
   };
   CodeUnit unit = {};
   ASSERT_EQ(0, ParseCodeUnit(int32_t(body.size()), body.data(), &unit));
+  for (size_t length = 0; length < body.size(); ++length)
+    ASSERT_EQ(EBADF, ParseCodeUnit(int32_t(length), body.data(), &unit)) << length;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<uint8_t> damaged = body;
