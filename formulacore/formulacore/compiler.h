@@ -88,9 +88,10 @@ struct CompileContext {
   int32_t sourceLength;
   CodeUnit* codeUnit;
   ByteBuffer unitBuffer;
-  // Shared with the nested compiles.
+  // Shared with the nested compiles. Without a function source no user function is found.
   const UserFunctionSource* functionSource;
-  int32_t depth;  // compiles open around this one
+  int32_t depth;  // compiles open around this one; 0 for the formula's own
+  // The output receives the unit only when the compile succeeds, so it holds whole units.
 };
 
 // Plot table of a parse (the base-line table has the same layout), indexed by plot number.
