@@ -71,6 +71,7 @@
 
 // ---- To screens and their frames (answered by CScreenBase) ----
 #define WM_TIV_INIT_SCREEN 4155                 // wParam the start data of a new screen
+#define WM_TIV_SYMBOL_CLICKED 4192              // wParam CODE_TABLE*: passed to the screens linked in the station; 0
 #define WM_TIV_GET_SCREEN_NUMBER 4148           // the screen's number
 #define WM_TIV_WRITE_STATUS_TEXT 1538           // lParam a text for the status bar
 #define WM_TIV_GET_RESIZE_MODE 4164             // 1 when the screen scales its controls
