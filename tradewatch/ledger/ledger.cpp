@@ -10,10 +10,6 @@
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 
-namespace ledger {
-const char kRefreshKey[] = "GAWON_REFRESH";
-}
-
 namespace {
 
 constexpr UINT kMsgPostedNotice = WM_APP + 0x24;  // a querying notice waiting for delivery

@@ -36,7 +36,7 @@ constexpr int kSpotPositions = 30000;     // SPOT_ACCOUNT_UPDATE kinds
 constexpr int kSpotAdded = 30001;
 constexpr int kSpotClosed = 30002;
 constexpr int kSpotChanged = 30003;
-extern const char kRefreshKey[];          // "GAWON_REFRESH"
+inline constexpr char kRefreshKey[] = "GAWON_REFRESH";  // the ledger's own refresh queries
 }  // namespace ledger
 
 #pragma pack(push, 1)
