@@ -380,8 +380,10 @@ TEST(CompileDriver, OutOfMemoryIsASystemError) {
   EXPECT_EQ(0, g_qParses);
 }
 
-// Every allocation of a compile with a called function fails once in turn; the compile
-// ends each time with a result that says so, and never leaves part of a unit behind.
+// Every allocation of a compile with a called function fails once in turn (the source copy,
+// the scanner buffer, the parse records, the pool, the unit and its reading); the compile
+// ends each time with a result and a message that say so, and never leaves part of a unit
+// behind.
 TEST(CompileDriver, EveryAllocationFailureEndsTheCompileCleanly) {
   bool completed = false;
   for (int at = 1; at < 400 && !completed; ++at) {
@@ -398,6 +400,10 @@ TEST(CompileDriver, EveryAllocationFailureEndsTheCompileCleanly) {
       EXPECT_EQ((std::vector<std::string>{"F", "Main"}), run.OutputNames());
     } else {
       EXPECT_TRUE(rc == ENOMEM || rc == EBADF) << rc;
+      EXPECT_GT(run.messages.errors, 0);
+      if (rc == ENOMEM) {
+        EXPECT_EQ(SystemError(ENOMEM), run.Message(run.messages.count - 1));
+      }
       for (const std::string& name : run.OutputNames())
         EXPECT_NE("<bad>", name);
     }
