@@ -18,15 +18,6 @@ StatementParser g_parsers[kDialectCount] = {};
 const int32_t kSystemPoolSize = 32 * 1024;
 const int32_t kPoolSize = 4 * 1024;
 
-char Fold(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool SameName(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b)
-    if (Fold(*a) != Fold(*b))
-      return false;
-  return *a == *b;
-}
-
 void ReportSystemError(ErrorInfoList* list, int error) {
   if (list)
     AddErrorInfo(list, 0, GetLangMessage(137), strerror(error), error);
@@ -318,7 +309,7 @@ UserFunctionRef* ResolveUserFunction(ParseContext* context, const char* name, in
   if (PtrList* stack = context->functionStack)
     for (int32_t i = stack->count - 1; i >= 0; --i) {
       const char* open = static_cast<const char*>(stack->items[i]);
-      if (open && SameName(open, name)) {
+      if (open && SameFormulaName(open, INT32_MAX, name)) {
         if (recursion)
           *recursion = 1;
         errno = 0;
@@ -328,7 +319,7 @@ UserFunctionRef* ResolveUserFunction(ParseContext* context, const char* name, in
   if (PtrList* references = context->references)
     for (int32_t i = references->count - 1; i >= 0; --i) {
       UserFunctionRef* ref = static_cast<UserFunctionRef*>(references->items[i]);
-      if (ref && ref->name && SameName(ref->name, name))
+      if (ref && ref->name && SameFormulaName(ref->name, INT32_MAX, name))
         return ref;
     }
   CompileContext* caller = context->compile;

@@ -12,16 +12,6 @@
 
 namespace {
 
-char Fold(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool SameName(const char* a, int32_t aLength, const char* b) {
-  int32_t i = 0;
-  for (; i < aLength && a[i] && b[i]; ++i)
-    if (Fold(a[i]) != Fold(b[i]))
-      return false;
-  return (i == aLength || !a[i]) && !b[i];
-}
-
 bool ReturnsValue(char returnType) {
   return returnType == kTypeBool || returnType == kTypeNum || returnType == kTypeStr;
 }
@@ -69,7 +59,7 @@ int32_t FindPlotByName(const ParseContext* context, const char* name) {
     const PlotTable& plots = context->plots;
     if (plots.declared[n] && plots.named[n] && plots.names[n] >= 0 &&
         plots.names[n] < context->pool.used &&
-        SameName(context->pool.data + plots.names[n], INT32_MAX, name))
+        SameFormulaName(context->pool.data + plots.names[n], INT32_MAX, name))
       return n;
   }
   return -1;
@@ -160,12 +150,25 @@ CodeList* Lists(ParseContext* context, int i) {
 
 }  // namespace
 
+bool SameFormulaName(const char* a, int32_t length, const char* b) {
+  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  bool trail = false;  // the byte after a code-page lead byte may look like a letter
+  int32_t i = 0;
+  for (; i < length && a[i] && b[i]; ++i) {
+    if (trail ? a[i] != b[i] : fold(a[i]) != fold(b[i]))
+      return false;
+    unsigned char byte = static_cast<unsigned char>(a[i]);
+    trail = !trail && byte >= 0x81 && byte <= 0xFE;
+  }
+  return (i == length || !a[i]) && !b[i];
+}
+
 SymbolRecord* FindSymbol(ParseContext* context, const char* name) {
   if (!name)
     return nullptr;
   for (int32_t i = 0; i < context->symbols.count; ++i) {
     SymbolRecord* symbol = static_cast<SymbolRecord*>(context->symbols.items[i]);
-    if (symbol && symbol->name && SameName(symbol->name, symbol->nameLength, name))
+    if (symbol && symbol->name && SameFormulaName(symbol->name, symbol->nameLength, name))
       return symbol;
   }
   return nullptr;

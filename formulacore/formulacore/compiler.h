@@ -200,6 +200,10 @@ FORMULACORE_API void NumberCodeRecords(ParseContext* context);
 FORMULACORE_API int CollectCalledFunctions(ParseContext* context, PtrList* functions);
 FORMULACORE_API void AssignSlots(ParseContext* context, PtrList* functions);
 
+// Whether the first `length` bytes of a (or a up to its NUL) name the same as b. ASCII
+// letters are folded; the bytes of a code-page character compare as they are, so a trail
+// byte that looks like a letter keeps two characters apart.
+FORMULACORE_API bool SameFormulaName(const char* a, int32_t length, const char* b);
 FORMULACORE_API SymbolRecord* FindSymbol(ParseContext* context, const char* name);
 // 1 when an array name used as a value was reported, else 0.
 FORMULACORE_API int CheckArrayNameUse(ParseContext* context, SemanticValue* value);

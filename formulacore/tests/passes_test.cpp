@@ -349,6 +349,13 @@ TEST(ExpressionChecks, FindSymbolIgnoresCase) {
   EXPECT_EQ(average, FindSymbol(f.context, "aVERAGE"));
   EXPECT_EQ(nullptr, FindSymbol(f.context, "Averag"));
   EXPECT_EQ(nullptr, FindSymbol(f.context, "Averages"));
+  // Two-byte characters whose trail bytes are 'A' and 'a' are different characters.
+  SymbolRecord* upper = f.Symbol("ma\x81\x41", kSymbolVariable, 4);
+  SymbolRecord* lower = f.Symbol("ma\x81\x61", kSymbolVariable, 4);
+  EXPECT_EQ(upper, FindSymbol(f.context, "MA\x81\x41"));
+  EXPECT_EQ(lower, FindSymbol(f.context, "MA\x81\x61"));
+  EXPECT_TRUE(SameFormulaName("\x81\x30\x81\x30" "Ab", INT32_MAX, "\x81\x30\x81\x30" "aB"));
+  EXPECT_TRUE(SameFormulaName("Average", 3, "AVE"));
 }
 
 }  // namespace
