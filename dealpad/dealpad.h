@@ -6,6 +6,7 @@
 #include "dealpad/module.h"
 #include "dealpad/orderset.h"
 #include "dealpad/ordertexts.h"
+#include "dealpad/orderwindow.h"
 #include "dealpad/presets.h"
 #include "dealpad/ordercontrols.h"
 #include "dealpad/priceselect.h"
