@@ -599,7 +599,7 @@ BOOL IsExistMicheg(const char* pszOrderRef, const char* pszOrderSysID, const cha
   return FALSE;
 }
 
-BOOL IsExistYdPosition(CODE_TABLE* pCode, const char* pszKindAndAccount) {
+BOOL IsExistYdPosition(CODE_TABLE* pCode, const char* pszKindAndAccount, HWND hMain) {
   if (pCode == nullptr || pszKindAndAccount == nullptr) return FALSE;
   const std::string text(pszKindAndAccount);
   const size_t bar = text.find('|');
@@ -608,9 +608,10 @@ BOOL IsExistYdPosition(CODE_TABLE* pCode, const char* pszKindAndAccount) {
   const std::string account = text.substr(bar + 1);
   if (kind != ORDERKIND_BUY_OPEN && kind != ORDERKIND_SELL_OPEN) return FALSE;
   std::string broker;
-  if (CWnd* pMain = AfxGetMainWnd(); pMain != nullptr && ::IsWindow(pMain->GetSafeHwnd())) {
+  if (hMain == nullptr && AfxGetMainWnd() != nullptr) hMain = AfxGetMainWnd()->GetSafeHwnd();
+  if (hMain != nullptr && ::IsWindow(hMain)) {
     const auto* p = reinterpret_cast<const char*>(
-        pMain->SendMessage(kMsgGetAccountRecord, reinterpret_cast<WPARAM>(account.c_str()), 0));
+        ::SendMessage(hMain, kMsgGetAccountRecord, reinterpret_cast<WPARAM>(account.c_str()), 0));
     if (p != nullptr) broker = Trimmed(p, 10);
   }
   LIB_JANGOPACKET* h = Find(g_jango, broker.c_str(), account.c_str());

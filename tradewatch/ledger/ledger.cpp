@@ -67,10 +67,9 @@ std::vector<BYTE> QueryBody(const GawonItem& item) {
   return std::vector<BYTE>(p, p + sizeof q);
 }
 
-LRESULT SendToMain(UINT msg, WPARAM wParam, void* p) {
-  CWnd* pMain = AfxGetMainWnd();
-  if (pMain == nullptr || !::IsWindow(pMain->GetSafeHwnd())) return 0;
-  return pMain->SendMessage(msg, wParam, reinterpret_cast<LPARAM>(p));
+LRESULT SendToMain(HWND hMain, UINT msg, WPARAM wParam, void* p) {
+  if (hMain == nullptr || !::IsWindow(hMain)) return 0;
+  return ::SendMessage(hMain, msg, wParam, reinterpret_cast<LPARAM>(p));
 }
 
 void AddOnce(std::vector<HWND>& list, HWND h) {
@@ -106,8 +105,15 @@ CGawonManager::~CGawonManager() {
   ClearMemory();
 }
 
-BOOL CGawonManager::CreateLedger(CWnd* pParent) {
+BOOL CGawonManager::CreateLedger(CWnd* pParent, HWND hMain) {
+  m_hMain = hMain;
   return Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 0, 0), pParent, ledger::kLedgerCtrlId);
+}
+
+HWND CGawonManager::MainWnd() const {
+  if (m_hMain != nullptr) return m_hMain;
+  CWnd* pMain = AfxGetMainWnd();
+  return pMain != nullptr ? pMain->GetSafeHwnd() : nullptr;
 }
 
 int CGawonManager::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -245,7 +251,7 @@ void CGawonManager::PacketSendData(GawonItem& item, const char* pszKey) {
   req.nBodyLen = static_cast<int>(body.size());
   req.pBody = body.data();
   item.dwSent = ::GetTickCount();
-  SendToMain(WM_TIV_SEND_ORDER, ledger::kSendDirect, &req);
+  SendToMain(MainWnd(), WM_TIV_SEND_ORDER, ledger::kSendDirect, &req);
 }
 
 void CGawonManager::RequireDepositInfo(GawonItem& item) {
@@ -260,7 +266,7 @@ void CGawonManager::RequireDepositInfo(GawonItem& item) {
   Put(q.InvestorID, sizeof q.InvestorID, item.szAccount, sizeof q.InvestorID - 1);
   req.nBodyLen = sizeof q;
   req.pBody = reinterpret_cast<BYTE*>(&q);
-  if (SendToMain(WM_TIV_SEND_ORDER, 0, &req) == 3) {
+  if (SendToMain(MainWnd(), WM_TIV_SEND_ORDER, 0, &req) == 3) {
     item.bFundsPending = 0;
     item.dwFundsAt = 0;
   }
@@ -529,4 +535,47 @@ BOOL CGawonManager::GetUncontractItemOfOrderNumber(const char* pszOrderSysID, in
   cTimeCondition = row->cTimeCondition;
   cVolumeCondition = row->cVolumeCondition;
   return TRUE;
+}
+
+BOOL CGawonLedgerLink::CreateLedgerWnd(CWnd* pOwner, HWND hMain) {
+  if (pOwner == nullptr || m_ledger.GetSafeHwnd() != nullptr) return FALSE;
+  m_hMain = hMain;
+  return m_ledger.CreateLedger(pOwner, hMain);
+}
+
+void CGawonLedgerLink::DestroyLedgerWnd() {
+  if (m_ledger.GetSafeHwnd() != nullptr) m_ledger.DestroyWindow();
+}
+
+BOOL CGawonLedgerLink::TransData(UINT nKind, REQ_TRADE* pReq) { return m_ledger.TransData(nKind, pReq) ? TRUE : FALSE; }
+
+BOOL CGawonLedgerLink::OnNotifyTrade(TRADE_NOTIFY_HEADER* pHead, void* pData, BOOL bIgnored) {
+  return m_ledger.OnNotifyTrade(pHead, pData, bIgnored != FALSE) ? TRUE : FALSE;
+}
+
+BOOL CGawonLedgerLink::OnNotifyWaitTrade(UINT nResult, LPARAM lRecord) {
+  return m_ledger.OnNotifyWaitTrade(nResult, lRecord) ? TRUE : FALSE;
+}
+
+LRESULT CGawonLedgerLink::OnIsExistYdPosition(WPARAM wParam, LPARAM lParam) {
+  return books::IsExistYdPosition(reinterpret_cast<CODE_TABLE*>(wParam), reinterpret_cast<const char*>(lParam),
+                                  m_ledger.MainWnd());
+}
+
+BOOL CGawonLedgerLink::IsManagedAccount(const char* pszAccount) {
+  return m_ledger.IsAccountBalanceManaged(pszAccount) && m_ledger.IsAccountUncontractInfoManaged(pszAccount);
+}
+
+void CGawonLedgerLink::ClearMemory() { m_ledger.ClearMemory(); }
+
+BOOL CGawonLedgerLink::IsExistMicheg(const char* pszOrderRef, const char* pszOrderSysID, const char* pszBrokerID,
+                                     const char* pszInvestorID) const {
+  return m_ledger.IsExistMicheg(pszOrderRef, pszOrderSysID, pszBrokerID, pszInvestorID);
+}
+
+BOOL CGawonLedgerLink::GetUncontractItemOfOrderNumber(const char* pszOrderSysID, int& nOrderVolume,
+                                                      double& dOrderPrice, char& cPriceType, char& cTimeCondition,
+                                                      char& cVolumeCondition) const {
+  return m_ledger.GetUncontractItemOfOrderNumber(pszOrderSysID, nOrderVolume, dOrderPrice, cPriceType, cTimeCondition,
+                                                 cVolumeCondition);
 }

@@ -145,7 +145,7 @@ TRADEWATCH_API GWJANGO_ITEM* GetBalanceInfoByFullCode(const char* pszAccount, co
 TRADEWATCH_API BOOL IsExistMicheg(const char* pszOrderRef, const char* pszOrderSysID, const char* pszBrokerID,
                                   const char* pszAccount);
 // pszKindAndAccount: "<order kind>|<account>"; the broker is the first 10 characters of the
-// main frame's account record of the account.
-TRADEWATCH_API BOOL IsExistYdPosition(CODE_TABLE* pCode, const char* pszKindAndAccount);
+// account record hMain (the application's main window without one) gives for the account.
+TRADEWATCH_API BOOL IsExistYdPosition(CODE_TABLE* pCode, const char* pszKindAndAccount, HWND hMain = nullptr);
 
 }  // namespace books

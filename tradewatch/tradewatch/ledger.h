@@ -11,6 +11,7 @@
 
 #include "tradewatch/accountbooks.h"
 #include "tradewatch/tradeconvert.h"
+#include "tradewatch/trademanager.h"
 
 #ifndef WM_TIV_SPOT_ACCOUNT_UPDATE
 #define WM_TIV_SPOT_ACCOUNT_UPDATE 1640   // to the automation screen: wParam SPOT_ACCOUNT_UPDATE*
@@ -134,7 +135,8 @@ class TRADEWATCH_API CGawonManager : public CWnd, public tradeconvert::CLedgerLo
   ~CGawonManager() override;
 
   // Creates the hidden child window (WS_CHILD, identifier 1234) of the trade manager.
-  BOOL CreateLedger(CWnd* pParent);
+  // Queries go to hMain, or to the application's main window without one.
+  BOOL CreateLedger(CWnd* pParent, HWND hMain = nullptr);
 
   // A query of TR 52001 to 52004 from a screen: TRUE when it became a new request item.
   bool TransData(UINT nWParam, REQ_TRADE* pReq);
@@ -158,6 +160,7 @@ class TRADEWATCH_API CGawonManager : public CWnd, public tradeconvert::CLedgerLo
   // The current price the table holds for a symbol; FALSE when it holds none.
   BOOL GetCurrentPrice(const char* pszSymbol, double& dPrice) const;
   const std::vector<std::unique_ptr<GawonItem>>& Items() const { return m_items; }
+  HWND MainWnd() const;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -190,6 +193,7 @@ class TRADEWATCH_API CGawonManager : public CWnd, public tradeconvert::CLedgerLo
 
   std::vector<std::unique_ptr<GawonItem>> m_items;
   int m_nSeq = ledger::kFirstSeq;
+  HWND m_hMain = nullptr;
   CCurPriceUpdateRcvThread* m_pRcvThread = nullptr;
   CWnd* m_pSpotScreen = nullptr;
   std::map<std::string, double> m_prices;
@@ -214,3 +218,26 @@ TRADEWATCH_API std::vector<BYTE> MakeFoJango(const LIB_JANGOPACKET& head, const 
                                              const std::map<std::string, double>& prices);
 TRADEWATCH_API std::vector<BYTE> MakeFoOcList(const LIB_MICHEPACKET& head, const GawonItem& item);
 }  // namespace ledger
+
+// The trade manager's ledger: the local ledger in place of the relaying link.
+class TRADEWATCH_API CGawonLedgerLink : public CTradeLedgerLink {
+ public:
+  BOOL CreateLedgerWnd(CWnd* pOwner, HWND hMain) override;
+  void DestroyLedgerWnd() override;
+  CWnd* GetLedgerWnd() { return &m_ledger; }
+  BOOL TransData(UINT nKind, REQ_TRADE* pReq) override;
+  BOOL OnNotifyTrade(TRADE_NOTIFY_HEADER* pHead, void* pData, BOOL bIgnored) override;
+  BOOL OnNotifyWaitTrade(UINT nResult, LPARAM lRecord) override;
+  // 3582: wParam the instrument record, lParam "<order kind>|<account>".
+  LRESULT OnIsExistYdPosition(WPARAM wParam, LPARAM lParam) override;
+  BOOL IsManagedAccount(const char* pszAccount) override;
+  void ClearMemory() override;
+  BOOL IsExistMicheg(const char* pszOrderRef, const char* pszOrderSysID, const char* pszBrokerID,
+                     const char* pszInvestorID) const override;
+  BOOL GetUncontractItemOfOrderNumber(const char* pszOrderSysID, int& nOrderVolume, double& dOrderPrice,
+                                      char& cPriceType, char& cTimeCondition, char& cVolumeCondition) const override;
+  CGawonManager& Ledger() { return m_ledger; }
+
+ private:
+  CGawonManager m_ledger;
+};

@@ -7,6 +7,7 @@
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "ledgerfixture.h"
+#include "symboltable.h"
 
 namespace ledger_cases {
 
@@ -288,6 +289,43 @@ TEST_F(LedgerQueryTest, QueryingNoticesEachKeepTheirOwnHead) {
   ledger_.reset();
   Pump();
   EXPECT_EQ(b.notices.size(), 1u);
+}
+
+}  // namespace ledger_cases
+
+namespace ledger_cases {
+
+TEST_F(LedgerQueryTest, TheTradeManagersLinkIsTheLedger) {
+  AfxGetApp()->m_pMainWnd = nullptr;  // the link sends to the main window it was given
+  CGawonLedgerLink link;
+  ASSERT_TRUE(link.CreateLedgerWnd(manager_.get(), main_->GetSafeHwnd()));
+  EXPECT_EQ(link.GetLedgerWnd(), &link.Ledger());
+  EXPECT_EQ(::GetDlgCtrlID(link.Ledger().GetSafeHwnd()), static_cast<int>(ledger::kLedgerCtrlId));
+  EXPECT_EQ(::GetParent(link.Ledger().GetSafeHwnd()), manager_->GetSafeHwnd());
+  CNoticeWnd a;
+  CThostFtdcQryInvestorPositionField q{};
+  std::strcpy(q.BrokerID, "9999");
+  std::strcpy(q.InvestorID, "demo01");
+  REQ_TRADE r;
+  InitTradeRequest(r);
+  r.nReqWnd = a.Handle();
+  r.nTrCode = orders::kTrQueryPositions;
+  r.nBodyLen = sizeof q;
+  r.pBody = reinterpret_cast<BYTE*>(&q);
+  EXPECT_TRUE(link.TransData(0, &r));
+  ASSERT_EQ(main_->sent.size(), 1u);
+  std::string body = Body(std::vector<CThostFtdcInvestorPositionField>{Position("cu2702", '3', 1, 1, 5000)});
+  TRADE_NOTIFY_HEADER h = AnswerHead(orders::kTrQueryPositions, main_->sent[0].req.nReqWnd, 0,
+                                     static_cast<int>(body.size()), "KEY");
+  link.OnNotifyTrade(&h, &body[0], FALSE);
+  EXPECT_FALSE(link.IsManagedAccount("demo01")) << "no unfilled-order book yet";
+  main_->brokers["demo01"] = "9999";
+  char text[] = "6|demo01";
+  EXPECT_EQ(link.OnIsExistYdPosition(reinterpret_cast<WPARAM>(CCodeTableMan::GetCodeRecord("cu2702", 1)),
+                                     reinterpret_cast<LPARAM>(text)),
+            1);
+  link.DestroyLedgerWnd();
+  AfxGetApp()->m_pMainWnd = main_.get();
 }
 
 }  // namespace ledger_cases
