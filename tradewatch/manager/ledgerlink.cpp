@@ -40,6 +40,5 @@ BOOL CTradeLedgerLink::OnNotifyTrade(TRADE_NOTIFY_HEADER* pHead, void* pData, BO
 
 BOOL CTradeLedgerLink::OnNotifyWaitTrade(UINT, LPARAM) { return TRUE; }
 LRESULT CTradeLedgerLink::OnIsExistYdPosition(WPARAM, LPARAM) { return 0; }
-LRESULT CTradeLedgerLink::OnFrameRequest(WPARAM, LPARAM) { return 0; }
 BOOL CTradeLedgerLink::IsManagedAccount(const char*) { return FALSE; }
 void CTradeLedgerLink::ClearMemory() {}

@@ -50,7 +50,7 @@ class TRADEWATCH_API CTradeLedgerLink : public tradeconvert::CLedgerLookup {
   // The ledger's window, a child of the trade manager with identifier 1234.
   virtual BOOL CreateLedgerWnd(CWnd* pOwner, HWND hMain);
   virtual void DestroyLedgerWnd();
-  CWnd* GetLedgerWnd() { return &m_wnd; }
+  virtual CWnd* GetLedgerWnd() { return &m_wnd; }
 
   // An account query of message 2032 whose wParam is neither 1000 nor 3000: TRUE when it
   // was taken (the relay sends it on).
@@ -61,8 +61,6 @@ class TRADEWATCH_API CTradeLedgerLink : public tradeconvert::CLedgerLookup {
   virtual BOOL OnNotifyWaitTrade(UINT nResult, LPARAM lRecord);
   // Message 3582: the yesterday-position test; the relay knows no position (0).
   virtual LRESULT OnIsExistYdPosition(WPARAM wParam, LPARAM lParam);
-  // Request code 10001 of the main frame, forwarded unchanged.
-  virtual LRESULT OnFrameRequest(WPARAM wParam, LPARAM lParam);
   // 1 when the ledger keeps both books of the account.
   virtual BOOL IsManagedAccount(const char* pszAccount);
   virtual void ClearMemory();

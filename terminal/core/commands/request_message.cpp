@@ -88,8 +88,7 @@ LRESULT CMainFrame::AnswerFrameRequest(MAINFRAME_REQUEST* pRequest) {
       return 1;
     }
     case kRequestOrderLogWnd:
-      // The order-log windows are kept by the trade manager (not built yet).
-      return 1;
+      return TradeManagerLogWindow(pRequest->hSender, pRequest->pData);
     case kRequestConvLong:
       return pRequest->pData != nullptr ? (int)CCommClientSocket::ConvLong(pRequest->pData) : 1;
     case kRequestAddScreenList: {
@@ -125,8 +124,7 @@ LRESULT CMainFrame::AnswerFrameRequest(MAINFRAME_REQUEST* pRequest) {
       return 1;
     }
     case kRequestForwardWindow:
-      // The frame keeps no window for this code.
-      return 0;
+      return TradeManagerLedgerRequest(pRequest);
     case kRequestOrderSetup: {
       const int nMode = pInt == nullptr || *pInt == 0 ? 0 : (*pInt == 1 ? 1 : 2);
       OpenOrderSetup(pSender, nMode);

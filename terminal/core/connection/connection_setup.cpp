@@ -9,6 +9,7 @@
 #include "core/app/application.h"
 #include "core/connection/handover_file.h"
 #include "core/mainframe/mainframe.h"
+#include "tradewatch/trademanager.h"
 #include "gateway/exchapi.h"
 #include "gateway/rtregister.h"
 #include "gateway/tivsvrport.h"
@@ -295,6 +296,7 @@ BOOL CMainFrame::ReadHandoverFile(LONG nKey) {
   if (login.szLevel[2] == 'Y') BuildAccountTable();
   // The order log of the trade manager follows the level's order-log flag.
   m_bOrderLogRequested = login.szLevel[3] == 'Y';
+  if (m_bOrderLogRequested && m_pTradeManager != nullptr) m_pTradeManager->SetLogSave(1);
   ApplyUserLevel();
   return TRUE;
 }
@@ -501,6 +503,11 @@ BOOL CMainFrame::BuildTivSvrThread(CONNECTION_ENTRY* pEntry) {
   pThread->Connect(address, nPort, GetSafeHwnd(), WM_TIV_CONNECTION_STATE, WM_TIV_NETWORK_ERROR);
   m_strOwnServerAddress = address;
   m_nOwnServerPort = nPort;
+  if (m_pTradeManager != nullptr) {
+    CString front;
+    front.Format("tcp://%s:%u", address.GetString(), nPort);
+    m_pTradeManager->SetDataServerFront(front);  // the order log's server copy names this interface
+  }
   return pEntry->pThread != nullptr;
 }
 

@@ -123,6 +123,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   CCodeTableMan::SetMainFrameWnd(this);
   if (!GetCommandBars()) return -1;
   if (!CreateFrameBars()) return -1;
+  CreateTradeManager();  // it loads the order settings itself
 
   // The launcher answers 2115 with the hand-over (2114); a terminal that is never handed
   // over ends after the bound instead of staying hidden.
@@ -413,6 +414,7 @@ void CMainFrame::OnDestroy() {
   StopServerTimeThread();
   CloseConnectionsBounded(kCloseWaitBoundMs, FALSE);
   CloseAllConnections();
+  DestroyTradeManager();
   CTivPopupControl::DelAllPopupControl();
   FreeTerminalBrokerList();
   DestroyScreenLists();  // the recent list holds the mapped file

@@ -107,6 +107,7 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   afx_msg void OnUpdateSelectScreenGroup(CCmdUI* pCmdUI);
 
   CWinThread* m_pGreeksThread = nullptr;  // COptGreeksThread, stopped at the frame's end
+  CTradeManger* m_pTradeManager = nullptr;  // its window a child of the frame, made in OnCreate
   CToolTipCtrl m_wndToolTip;
   CTivCaption m_caption;     // the custom caption bar of the main window
   CStatusBar m_wndStatusBar;  // embedded control bar; hidden at the first showing when it has a window

@@ -6,6 +6,7 @@
 #include "dealpad/orderset.h"
 #include "plotwindows/chartwindow.h"
 #include "tradewatch/monitors.h"
+#include "tradewatch/trademanager.h"
 
 // Connections, gateway poll and routing.
 
@@ -14,15 +15,8 @@
 // Simulation server.
 
 // Trade manager, order entry and the strategy order manager.
-CWnd* CMainFrame::GetTradeManagerWnd() { return nullptr; }
-CTradeManger* CMainFrame::GetTradeManager() { return nullptr; }
 void* CMainFrame::GetSystemAccountInfo() { return nullptr; }
 CWnd* CMainFrame::GetSystemOrderManWnd() { return CTivChartWindow::GetSystemOrderMan(); }
-int CMainFrame::TradeManagerSendOrder(WPARAM, LPARAM) { return 0; }
-int CMainFrame::TradeManagerSendIntegrationOrder(LPARAM) { return 0; }
-int CMainFrame::TradeManagerRcvTrade(WPARAM) { return 0; }
-int CMainFrame::TradeManagerAccountListener(WPARAM, BOOL) { return 0; }
-void CMainFrame::TradeManagerGetOrderLog(CStringArray*, int) {}
 // "EnterWnd" of the user's order settings (1 when missing).
 int CMainFrame::LoadCommonOrderSetting() {
   ORDERSET_COMMON set{};
@@ -34,13 +28,14 @@ BOOL CMainFrame::ConfirmOrderList(CWnd* pOwner, CPtrArray* pOrders) {
   return pOrders != nullptr && UserOrderPackageConFirm(pOwner, *pOrders) == 1;
 }
 // The order settings dialog, modal and one at a time. Afterwards, OK or Cancel, the trade
-// manager reloads its copy of the settings and the notice list applies its options, once
-// the trade manager and the notice list exist.
+// manager reloads its copy of the settings (the notice list applies its options once it
+// exists).
 void CMainFrame::OpenOrderSetup(CWnd* pOwner, int nMode) {
   if (COrderSetupDlg::m_bCreate == 1) return;
   int nFlag = 1;
   COrderSetupDlg dlg(nFlag, nMode, pOwner ? pOwner : this);
   dlg.DoModal();
+  if (m_pTradeManager != nullptr) m_pTradeManager->SetOrderSetLoad();
 }
 void CMainFrame::ShowTradeNotifyView() {}
 void CMainFrame::ToggleMonitor(UINT) {}

@@ -142,7 +142,6 @@ TEST_F(ProtocolTest, FixedAndDefaultAnswers) {
       {"broadcast 2524 ignored", WM_TIV_BROADCAST_2524, 0, 0, 0},
       {"broadcast 2524", WM_TIV_BROADCAST_2524, 1, 0, 0},
       {"relay trade notice", WM_TIV_RELAY_TRADE_NOTICE, 0, 0, 0},
-      {"trade manager absent", WM_TIV_GET_TRADE_MANAGER, 0, 0, 0},
       {"forward to trade manager", WM_TIV_FORWARD_TO_TRADE_MANAGER, 1, 2, 0},
       {"forward to strategy order man", WM_TIV_FORWARD_TO_SYSTEM_ORDER_MAN, 1, 2, 0},
       {"order list null", WM_TIV_SEND_ORDER_LIST, 0, 0, 0},
@@ -155,6 +154,7 @@ TEST_F(ProtocolTest, FixedAndDefaultAnswers) {
       {"lock question cancelled", WM_TIV_SHOW_NOTICE_62606, 0, 0, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(Send(c.msg, c.w, c.l), c.expected) << c.name;
+  EXPECT_NE(Send(WM_TIV_GET_TRADE_MANAGER), 0) << "the frame's own trade manager";
   EXPECT_EQ(frame_->m_SetupInfo.ScreenColorSel, 2) << "9991 stores the scheme";
   EXPECT_EQ(frame_->m_nLocked, 0) << "the question was not confirmed";
   EXPECT_NE(g_nTivHitCapButtonMsg, 0u);
