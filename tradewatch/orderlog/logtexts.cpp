@@ -5,6 +5,7 @@
 #include "dealpad/ordertexts.h"
 #include "symboltable.h"
 #include "tradewatch/orderlog.h"
+#include "tradewatch/trademanager.h"
 
 namespace orderlog {
 
@@ -67,6 +68,8 @@ CString OrderSentText(const LOG_ORDERSEND& b, int nDecimals) {
     case 7: format = "买入平仓 <%s> 商品:%s 数量:%s 价格:%s  %s"; break;
     case 8: format = "修改 <%s> 商品:%s 数量:%s 价格:%s"; break;
     case 9: format = "取消 <%s> 商品:%s 数量:%s 价格:%s"; break;
+    case 11:
+    case 12: break;
     default: return CString();
   }
   const CString code = FieldText(b.szInstrumentID, sizeof b.szInstrumentID);
@@ -84,6 +87,12 @@ CString OrderSentText(const LOG_ORDERSEND& b, int nDecimals) {
   price.Format("%.*f", nDecimals, b.nPrice / std::pow(10.0, nDecimals));
   const CString account = CreateDisplayKeja(FieldText(b.szAccountNo, sizeof b.szAccountNo));
   const CString shortCode = CCodeTableMan::GetDisplayShorCodeString(code);
+  if (b.nOrderKind == 11 || b.nOrderKind == 12) {
+    const CString exercise =
+        tradewatch::ManagerText(b.nOrderKind == 11 ? tradewatch::kTextExercise : tradewatch::kTextExerciseCancel);
+    text.Format(exercise, (LPCSTR)account, (LPCSTR)shortCode, (LPCSTR)qty);
+    return text;
+  }
   text.Format(format, (LPCSTR)account, (LPCSTR)shortCode, (LPCSTR)qty, (LPCSTR)price,
               (LPCSTR)RequestFlagWord(b.szFrameFlags[0]));
   if ((b.nOrderKind == 5 || b.nOrderKind == 7) && b.nCloseToday == 0) text = "*" + text;
