@@ -401,4 +401,48 @@ TEST_F(OrderWindowTest, RefusalNoticeShowsItsText) {
   EXPECT_TRUE(main_->boxes.back().nStyle & MB_TOPMOST);
 }
 
+TEST_F(OrderWindowTest, MarketEChecksThePriceOfItsPriceType) {
+  CODE_TABLE e = dptest::Symbol('E', "IF2701", 1);
+  COrderDlg& dlg = Open(0, Info(&e, 2));
+  CMiniOrderWnd& wnd = dlg.MiniWnd();
+  CTradeControlSetMan& set = wnd.ControlSet();
+  set.SetValue(TCF_DEAL_KIND, 3);  // market: no price
+  EXPECT_FALSE(set.GetControlWnd(TCF_PRICE)->IsWindowEnabled());
+  ORDER_COMMONFRAME out;
+  EXPECT_EQ(wnd.RequestJumun(out), 17);
+  ASSERT_EQ(main_->orders.size(), 1u);
+  EXPECT_EQ(main_->orders[0].nPriceType, 3);
+  EXPECT_EQ(main_->orders[0].nPrice, 0);
+  set.SetValue(TCF_DEAL_KIND, 0);  // limit: the price of "0" is refused
+  EXPECT_EQ(Text(set.GetControlWnd(TCF_PRICE)), "0");
+  EXPECT_EQ(wnd.RequestJumun(out), -1);
+  EXPECT_EQ(main_->boxes.back().text, "请输入下单价格.");
+  EXPECT_EQ(main_->orders.size(), 1u);
+}
+
+TEST_F(OrderWindowTest, EnterMovesTheFocusAlongTheInputs) {
+  COrderDlg& dlg = Open(0, Info(if_, 2, 3512.2));
+  CMiniOrderWnd& wnd = dlg.MiniWnd();
+  CWnd* count = wnd.ControlSet().GetControlWnd(TCF_COUNT);
+  CWnd* price = wnd.ControlSet().GetControlWnd(TCF_PRICE);
+  auto enter = [&] {
+    MSG msg{::GetFocus(), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    EXPECT_TRUE(wnd.PreTranslateMessage(&msg)) << "the key is consumed";
+  };
+  auto inside = [](CWnd* w) { return w->m_hWnd == ::GetFocus() || ::IsChild(w->m_hWnd, ::GetFocus()); };
+  wnd.m_btnSide1.SetFocus();
+  enter();
+  EXPECT_TRUE(inside(count));
+  enter();
+  EXPECT_TRUE(inside(price));
+  enter();
+  EXPECT_EQ(::GetFocus(), dlg.GetDlgItem(IDOK)->m_hWnd);
+  // A disabled price is stepped over.
+  wnd.ControlSet().EnableControls(nullptr, FALSE);
+  wnd.ControlSet().GetControlWnd(TCF_COUNT)->EnableWindow(TRUE);
+  count->SetFocus();
+  enter();
+  EXPECT_EQ(::GetFocus(), dlg.GetDlgItem(IDOK)->m_hWnd);
+}
+
 }  // namespace orderwindowtest
