@@ -167,6 +167,7 @@ class DOCK_API CScreenBase : public CWnd {
   afx_msg LRESULT OnBroadCastChangeColor(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnInitScreenMsg(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnInterLockingMsg(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSymbolClicked(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnMessageOutString(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnGetScreenNumber(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnGetResizeMode(WPARAM wParam, LPARAM lParam);

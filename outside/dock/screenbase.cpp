@@ -72,6 +72,7 @@ BEGIN_MESSAGE_MAP(CScreenBase, CWnd)
   ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CScreenBase::OnBroadCastChangeColor)
   ON_MESSAGE(WM_TIV_INIT_SCREEN, &CScreenBase::OnInitScreenMsg)
   ON_MESSAGE(WM_TIV_INTERLOCKING, &CScreenBase::OnInterLockingMsg)
+  ON_MESSAGE(WM_TIV_SYMBOL_CLICKED, &CScreenBase::OnSymbolClicked)
   ON_MESSAGE(WM_TIV_WRITE_STATUS_TEXT, &CScreenBase::OnMessageOutString)
   ON_MESSAGE(WM_TIV_GET_SCREEN_NUMBER, &CScreenBase::OnGetScreenNumber)
   ON_MESSAGE(WM_TIV_GET_RESIZE_MODE, &CScreenBase::OnGetResizeMode)
@@ -310,6 +311,12 @@ LRESULT CScreenBase::OnBroadCastChangeColor(WPARAM, LPARAM) {
 
 LRESULT CScreenBase::OnInitScreenMsg(WPARAM, LPARAM) { return 0; }
 LRESULT CScreenBase::OnInterLockingMsg(WPARAM wParam, LPARAM lParam) { return OnInterLocking(wParam, lParam); }
+
+// A symbol clicked in one of the screen's lists goes to the screens linked with it.
+LRESULT CScreenBase::OnSymbolClicked(WPARAM wParam, LPARAM) {
+  if (wParam != 0) StartChainLinkInterlocking(reinterpret_cast<void*>(wParam));
+  return 0;
+}
 
 LRESULT CScreenBase::OnMessageOutString(WPARAM, LPARAM lParam) {
   SetStatusBarText(lParam ? CString(reinterpret_cast<LPCSTR>(lParam)) : CString());

@@ -285,6 +285,12 @@ TEST_F(StationTest, LinkDataReachesTheOtherLinkingScreensOnly) {
   EXPECT_EQ(linked->links, 1);
   EXPECT_EQ(linked->lastLink, &record);
   EXPECT_EQ(quiet->links, 0);
+  // A symbol clicked in a list of the screen takes the same way.
+  int symbol = 7;
+  src->SendMessage(WM_TIV_SYMBOL_CLICKED, reinterpret_cast<WPARAM>(&symbol), 0);
+  EXPECT_EQ(linked->links, 2);
+  EXPECT_EQ(linked->lastLink, &symbol);
+  EXPECT_EQ(quiet->links, 0);
   int value = -1;
   EXPECT_EQ(station_->GetScreenInterlockingGroupValue(linked, value), 1);
   EXPECT_EQ(value, 6);
