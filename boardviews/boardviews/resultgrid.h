@@ -37,8 +37,6 @@ struct RT_HOKA;
 #define ID_RESULT_STOP_ROTATE 10148
 #define WM_BOARD_GRID_COMMAND 2531      // wParam the command id of a WM_COMMAND notice
 #define WM_BOARD_ROTATE_STEP 2532
-#define WM_BOARD_FORWARD_NOTICE 2024    // passed on to the host with wParam and lParam 0
-#define WM_BOARD_SYMBOL_CLICKED 4192    // to the owner screen: wParam CODE_TABLE*
 
 // The per-row state, held as the parameter of the row's name cell.
 struct RESULT_ROW_INFO {

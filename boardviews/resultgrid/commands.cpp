@@ -78,7 +78,7 @@ void CResultBaseGrid::Notify(UINT message, WPARAM wParam, LPARAM lParam) {
 void CResultBaseGrid::SendStopNotice() { Notify(WM_COMMAND, ID_RESULT_STOP_ROTATE, 0); }
 
 LRESULT CResultBaseGrid::OnForwardNotice(WPARAM, LPARAM) {
-  Notify(WM_BOARD_FORWARD_NOTICE, 0, 0);
+  Notify(WM_TIV_PROGRESS_CANCEL, 0, 0);
   return 0;
 }
 
@@ -168,7 +168,7 @@ void CResultBaseGrid::OnLClicked(int col, LONG row, int updn, RECT* rect, POINT*
     RESULT_ROW_INFO* info = RowInfo(row);
     if (info == nullptr || info->pCode == nullptr) return;  // a row without a symbol does nothing more
     if (CWnd* screen = OwnerScreen())
-      screen->SendMessage(WM_BOARD_SYMBOL_CLICKED, reinterpret_cast<WPARAM>(info->pCode), 0);
+      screen->SendMessage(WM_TIV_SYMBOL_CLICKED, reinterpret_cast<WPARAM>(info->pCode), 0);
   }
   if (m_bRotating) SendStopNotice();
 }

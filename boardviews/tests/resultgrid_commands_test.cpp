@@ -46,7 +46,7 @@ class OwnerScreen : public CScreenBase {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_BOARD_SYMBOL_CLICKED) {
+    if (message == WM_TIV_SYMBOL_CLICKED) {
       clicked.push_back(wParam);
       return 0;
     }
