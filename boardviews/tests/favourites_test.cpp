@@ -1,6 +1,7 @@
 // The favourites pane over a group and over an exchange's symbols (TR 1111), the exchange
 // and group bars with their toggles, and the group list with its number edit.
 #include "dock.h"
+#include "platform/testing/capture.h"
 #include "resultgrid_fixture.h"
 #include "symbolpick/watchlist.h"
 
@@ -293,6 +294,48 @@ TEST_F(SelectorTest, AGroupNumberForNoGroupPutsThePreviousNumberBack) {
   EXPECT_EQ(parent_->chosen.back(), "metals");
   EXPECT_STREQ(list.GetSelectedGroup().GetString(), "metals");
   list.DestroyWindow();
+}
+
+TEST_F(SelectorTest, PictureOfAPaneWithAGroupUnderBothBars) {
+  CPtrArray rows;
+  for (int e = 0; e < 6; ++e) {
+    const std::string code = "x" + std::to_string(e) + "2701";
+    rows.Add(new INTEREST_ITEM{0, 0, CCodeTableMan::GetCodeRecord(code.c_str(), 1)});
+  }
+  ASSERT_EQ(CInterestCodeMan::AddNewGroup("metals", &rows, 1), 1);
+  CExchangeBar exchanges;
+  CInterestBar groups;
+  ASSERT_TRUE(exchanges.Create(nullptr, "exchanges", WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 24), parent_, 3));
+  ASSERT_TRUE(groups.Create(nullptr, "groups", WS_CHILD | WS_VISIBLE, CRect(0, 26, 640, 50), parent_, 4));
+  pane_ = new CFavoriteBaseWnd;
+  ASSERT_TRUE(pane_->Create(nullptr, "pane", WS_CHILD | WS_VISIBLE, CRect(0, 52, 640, 340), parent_, 5));
+  exchanges.SelectEntry("SHFE");
+  groups.SelectEntry("metals");
+  ASSERT_EQ(pane_->SetSelectInterestGroup("metals"), 1);
+  std::vector<std::string> items;
+  for (int e = 0; e < 6; ++e) {
+    const bool up = e % 2 == 0;
+    items.push_back(ReplyItem("x" + std::to_string(e) + "2701", up ? "70120" : "69880", up ? "120" : "-120",
+                              up ? '2' : '5', std::to_string(1200 + e * 37).c_str(), "12345678", "1031050000"));
+  }
+  std::string body = "6    ";
+  for (const auto& it : items) body += it;
+  std::vector<char> packet(sizeof(DATA_RCVHEADER) + body.size());
+  auto* head = reinterpret_cast<DATA_RCVHEADER*>(packet.data());
+  std::memset(head, 0, sizeof *head);
+  head->nTrCode = 1110;
+  std::memcpy(packet.data() + sizeof(DATA_RCVHEADER), body.data(), body.size());
+  pane_->GetResultGrid()->RcvData(static_cast<int>(body.size()), packet.data());
+  pane_->BackColorChange(0);
+  parent_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  MSG m;
+  for (int i = 0; i < 200 && ::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++i) ::DispatchMessage(&m);
+  const char* dir = std::getenv("BOARDVIEWS_SCREENSHOT_DIR");
+  const std::string folder = dir != nullptr ? dir : BOARDVIEWS_SCREENSHOT_DIR;
+  fs::create_directories(folder);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(parent_->GetSafeHwnd(), folder + "/board-favourites-pane.png", true));
+  exchanges.DestroyWindow();
+  groups.DestroyWindow();
 }
 
 }  // namespace resultgridtest
