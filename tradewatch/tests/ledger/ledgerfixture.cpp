@@ -21,6 +21,8 @@ class TestApp : public CWinApp {
   TestApp() : CWinApp("LedgerTest") {}
 };
 
+}  // namespace
+
 void EnsureApp() {
   static bool done = [] {
     if (!AfxGetApp()) {
@@ -32,6 +34,8 @@ void EnsureApp() {
   }();
   (void)done;
 }
+
+namespace {
 
 template <size_t N>
 void Set(char (&dst)[N], const char* src) {

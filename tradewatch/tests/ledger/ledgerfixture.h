@@ -15,6 +15,9 @@
 
 namespace ledgertest {
 
+// The application object the windows need (made once per process).
+void EnsureApp();
+
 // The main frame: records every WM_TIV_SEND_ORDER and answers it with `answer`; answers
 // the account-record request with the broker of `brokers`.
 class CTestMain : public CWnd {
