@@ -274,9 +274,11 @@ void CGawonManager::RequireDepositInfo(GawonItem& item) {
 
 void CGawonManager::WaitReqDeposit(const TRADE_NOTIFY_HEADER& head) {
   if (head.nNoticeKind != orders::kNoticeOrderAnswer) return;
+  const bool anyBroker = head.szBrokerID[0] == '\0' || head.szBrokerID[0] == ' ';
   for (const auto& p : m_items)
     if (!p->serverWaiters.empty() && p->nTrCode == orders::kTrQueryPositions &&
-        std::strncmp(p->szAccount, head.szAccountID, 16) == 0) {
+        std::strncmp(p->szAccount, head.szAccountID, 16) == 0 &&
+        (anyBroker || std::strncmp(p->szBrokerID, head.szBrokerID, 11) == 0)) {
       p->bFundsPending = 1;
       p->dwFundsAt = ::GetTickCount();
     }
@@ -383,15 +385,17 @@ bool CGawonManager::SendToScreen(const BYTE* pData, GawonItem& item, int nLen, b
   item.pieces.clear();
   item.bWaiting = 0;
   if (!bBookMode) {
-    for (size_t i = item.serverWaiters.size(); i-- > 0;) {
-      const HWND w = item.serverWaiters[i];
-      if (!::IsWindow(w)) {
-        item.serverWaiters.erase(item.serverWaiters.begin() + static_cast<ptrdiff_t>(i));
+    // A copy: a window may leave the list while it takes its notice.
+    const std::vector<HWND> windows = item.serverWaiters;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+      if (!::IsWindow(*it)) {
+        item.serverWaiters.erase(std::remove(item.serverWaiters.begin(), item.serverWaiters.end(), *it),
+                                 item.serverWaiters.end());
         continue;
       }
-      TRADE_NOTIFY_HEADER h = BlankHead(item, w, -1, bError ? -1 : 0, nLen);
+      TRADE_NOTIFY_HEADER h = BlankHead(item, *it, -1, bError ? -1 : 0, nLen);
       if (pszKey != nullptr) std::memcpy(h.szReqTag, pszKey, sizeof h.szReqTag);
-      ::SendMessage(w, WM_TIV_NOTIFY_TRADE, reinterpret_cast<WPARAM>(&h), reinterpret_cast<LPARAM>(pData));
+      ::SendMessage(*it, WM_TIV_NOTIFY_TRADE, reinterpret_cast<WPARAM>(&h), reinterpret_cast<LPARAM>(pData));
     }
   } else if (!item.bookWaiters.empty()) {
     const HWND w = item.bookWaiters.front();
