@@ -15,6 +15,7 @@ class Host : public CFrameWnd {
   std::vector<WPARAM> commands;  // 2531
   std::vector<UINT> plain;       // WM_COMMAND sent directly
   int steps = 0;                 // 2532
+  int cancels = 0;               // 2024, with wParam and lParam 0
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -33,6 +34,10 @@ class Host : public CFrameWnd {
     }
     if (message == WM_COMMAND) {
       plain.push_back(LOWORD(wParam));
+      return 0;
+    }
+    if (message == WM_TIV_PROGRESS_CANCEL) {
+      if (wParam == 0 && lParam == 0) ++cancels;
       return 0;
     }
     return CFrameWnd::WindowProc(message, wParam, lParam);
@@ -287,6 +292,19 @@ TEST_F(ResultCommandsTest, TheMenuGreysExportOnAnEmptyGridAndForwardsScreenComma
   grid_->OnRClicked(0, 0, 1, nullptr, nullptr, 0);
   EXPECT_EQ(host_->plain, std::vector<UINT>{ID_RESULT_HOST_ITEM_DIALOG});
   EXPECT_TRUE(host_->commands.empty());
+  // The progress window's stop goes on to the host, without its arguments.
+  EXPECT_EQ(grid_->SendMessage(WM_TIV_PROGRESS_CANCEL, 5, 6), 0);
+  EXPECT_EQ(host_->cancels, 1);
+
+  // The rotation dialog's OK takes the stored setting; its cancel leaves the grid's.
+  std::ofstream(temp_ + "/SysFiles/User/JongmokSearch.cfg", std::ios::app) << "[STAutoRotate]\nTime=7\nType=2\n";
+  grid_->onMenu = [](CMenu*) { return UINT{ID_RESULT_ROTATE_SETTING}; };
+  grid_->OnRClicked(0, 0, 1, nullptr, nullptr, 0);
+  EXPECT_EQ(grid_->GetRotateSetting().Time, 5);
+  grid_->rotateOk = TRUE;
+  grid_->OnRClicked(0, 0, 1, nullptr, nullptr, 0);
+  EXPECT_EQ(grid_->GetRotateSetting().Time, 7);
+  EXPECT_EQ(grid_->GetRotateSetting().Type, 2);
 }
 
 TEST_F(ResultCommandsTest, LinksOpenTheScreensOfTheLinkFile) {

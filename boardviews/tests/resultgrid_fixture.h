@@ -124,6 +124,8 @@ class Grid : public CResultBaseGrid {
   UINT TrackResultMenu(CMenu* popup, POINT) override { return onMenu ? onMenu(popup) : 0; }
   CODE_TABLE* ChooseSymbol() override { return chosen; }
   void RunGroupManager() override { ++managerRuns; }
+  BOOL rotateOk = FALSE;
+  BOOL RunRotateDialog() override { return rotateOk; }
   CCurPriceUpdateRcvThread* Thread() { return m_pRcvThread; }
   std::string Text(UINT key, LONG row) {
     CString t;
