@@ -224,7 +224,7 @@ class TRADEWATCH_API CGawonLedgerLink : public CTradeLedgerLink {
  public:
   BOOL CreateLedgerWnd(CWnd* pOwner, HWND hMain) override;
   void DestroyLedgerWnd() override;
-  CWnd* GetLedgerWnd() { return &m_ledger; }
+  CWnd* GetLedgerWnd() override { return &m_ledger; }
   BOOL TransData(UINT nKind, REQ_TRADE* pReq) override;
   BOOL OnNotifyTrade(TRADE_NOTIFY_HEADER* pHead, void* pData, BOOL bIgnored) override;
   BOOL OnNotifyWaitTrade(UINT nResult, LPARAM lRecord) override;
