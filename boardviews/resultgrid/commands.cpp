@@ -1,8 +1,6 @@
 // The result grid's commands: the pop-up menu, row clicks and arrow keys, the links to the
 // quote, chart and order screens, watch-list edits of the group the rows came from, and
 // the auto-rotation that steps through the rows for the linked screens.
-#include <sys/stat.h>
-
 #include <cstring>
 
 #include "basekit/screenmsg.h"
@@ -56,8 +54,8 @@ void InitLinkRecord(TIV_DRAG_RECORD& record, CODE_TABLE* pCode, int contents, bo
 // Only an existing regular file named *.wav is handed to the sound player.
 bool IsWaveFile(const CString& path) {
   if (path.GetLength() < 5 || path.Right(4).CompareNoCase(".wav") != 0) return false;
-  struct stat st {};
-  return ::stat(path.GetString(), &st) == 0 && S_ISREG(st.st_mode);
+  const DWORD attributes = ::GetFileAttributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 }  // namespace
