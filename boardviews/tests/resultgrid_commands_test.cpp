@@ -354,6 +354,13 @@ TEST_F(ResultCommandsTest, LinksOpenTheScreensOfTheLinkFile) {
   EXPECT_EQ(screen_->started[0].nContents, 3);
   EXPECT_EQ(reinterpret_cast<const char*>(&screen_->started[0])[110], '1');
   EXPECT_EQ(std::string(screen_->started[0].szExchange, 4), "SHFE");
+  // Fixed-item mode links through the file as a host does.
+  grid_->SetFixedItemMode();
+  pCode->cInstKind = '6';
+  grid_->SendMessage(WM_COMMAND, ID_RESULT_ORDER_BUY, 0);
+  ASSERT_EQ(frame_->opened.size(), 1u);
+  EXPECT_EQ(frame_->opened[0].screen, 2005u);
+  EXPECT_EQ(screen_->started.size(), 1u);
   pCode->cInstKind = savedKind;
 }
 
