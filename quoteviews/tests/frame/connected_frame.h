@@ -83,6 +83,8 @@ class ConnectedFrameTest : public termtest::MainFrameTest {
   // With the simulated exchange: the frame has an exchange connection as well, and hostsim
   // follows the exchange's market-data front.
   virtual bool WithExchange() const { return false; }
+  // Changes to the simulated exchange's options before it starts.
+  virtual void ConfigureExchange(ctpsim::ExchangeOptions&) {}
 
   void SetUp() override {
     if (WithExchange()) {
@@ -95,6 +97,7 @@ class ConnectedFrameTest : public termtest::MainFrameTest {
       x.startTime = 100000;
       x.marketMode = 1;  // prices move on "tick" only
       x.queryRate = 0;
+      ConfigureExchange(x);
       ASSERT_TRUE(exchange_.Start(x)) << exchange_.error();
     }
     MainFrameTest::SetUp();
