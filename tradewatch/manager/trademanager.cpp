@@ -12,6 +12,7 @@
 #include "dealpad/confirm.h"
 #include "gateway/exchapi.h"
 #include "symboltable.h"
+#include "tradewatch/ledger.h"
 #include "tradewatch/ordercheck.h"
 #include "tradewatch/orderbodies.h"
 #include "tradewatch/traderequest.h"
@@ -89,7 +90,7 @@ BOOL CTradeManger::CreateInFrame(CWnd* pMainFrame) {
   return TRUE;
 }
 
-std::unique_ptr<CTradeLedgerLink> CTradeManger::CreateLedger() { return std::make_unique<CTradeLedgerLink>(); }
+std::unique_ptr<CTradeLedgerLink> CTradeManger::CreateLedger() { return std::make_unique<CGawonLedgerLink>(); }
 
 int CTradeManger::ConfirmOrder(HWND hOwner, const ORDER_COMMONFRAME& frame, BOOL bPackage) {
   if (!bPackage) return UserOrderConfirm(hOwner, frame);
@@ -258,6 +259,7 @@ void CTradeManger::ClearGawonJangMemory() {
 }
 
 LRESULT CTradeManger::OnIsExistYdPosition(WPARAM wParam, LPARAM lParam) {
+  if (wParam == 0 || lParam == 0) return 0;  // an instrument and "<kind>|<account>" are needed
   return m_pLedger ? m_pLedger->OnIsExistYdPosition(wParam, lParam) : 0;
 }
 

@@ -145,7 +145,7 @@ class TRADEWATCH_API CTradeManger : public CWnd {
   // The order confirmation of dealpad: 1 when the user accepts. bPackage: the frame's
   // quantity is above the instrument's maximum per order.
   virtual int ConfirmOrder(HWND hOwner, const ORDER_COMMONFRAME& frame, BOOL bPackage);
-  // The ledger the trade manager creates with its window.
+  // The ledger the trade manager creates with its window: the local ledger.
   virtual std::unique_ptr<CTradeLedgerLink> CreateLedger();
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -142,7 +142,7 @@ TEST_F(ProtocolTest, FixedAndDefaultAnswers) {
       {"broadcast 2524 ignored", WM_TIV_BROADCAST_2524, 0, 0, 0},
       {"broadcast 2524", WM_TIV_BROADCAST_2524, 1, 0, 0},
       {"relay trade notice", WM_TIV_RELAY_TRADE_NOTICE, 0, 0, 0},
-      {"forward to trade manager", WM_TIV_FORWARD_TO_TRADE_MANAGER, 1, 2, 0},
+      {"forward to trade manager without a question", WM_TIV_FORWARD_TO_TRADE_MANAGER, 0, 0, 0},
       {"forward to strategy order man", WM_TIV_FORWARD_TO_SYSTEM_ORDER_MAN, 1, 2, 0},
       {"order list null", WM_TIV_SEND_ORDER_LIST, 0, 0, 0},
       {"trade request null", WM_TIV_SEND_TRADE, 0, 0, 0},
