@@ -1,0 +1,265 @@
+// The order road through the main frame's own trade manager, the gateway's connection
+// thread and the simulated exchange in process: order notices with the request's head,
+// fills relayed to the screens, the exchange's refusal as the asker's error, a split order
+// in pieces of the instrument's maximum, and quote mode refusing orders.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "codetables.h"
+#include "core/connection/poll_routing.h"
+#include "ctpexchange.h"
+#include "cx_accounts.h"
+#include "gateway/commdef.h"
+#include "gateway/orderrecords.h"
+#include "instruments.h"
+#include "platform/afxsock.h"
+#include "support/relogin_fixture.h"
+#include "symboltable.h"
+
+namespace {
+
+struct RoadNotice {
+  TRADE_NOTIFY_HEADER head;
+  std::string data;
+  const RCV_CONTRACT* Contract() const {
+    return data.size() >= static_cast<size_t>(orders::kContractSize) ? reinterpret_cast<const RCV_CONTRACT*>(data.data())
+                                                                     : nullptr;
+  }
+};
+
+RoadNotice CopyNotice(WPARAM wParam, LPARAM lParam) {
+  RoadNotice n;
+  std::memcpy(&n.head, reinterpret_cast<const void*>(wParam), sizeof n.head);
+  if (lParam != 0 && n.head.nDataLen > 0) n.data.assign(reinterpret_cast<const char*>(lParam), n.head.nDataLen);
+  return n;
+}
+
+// The window that sends the orders and gets their notices.
+class CAskerWnd : public CWnd {
+ public:
+  CAskerWnd() { CreateEx(0, AfxRegisterWndClass(0), "asker", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr); }
+  ~CAskerWnd() override {
+    if (::IsWindow(m_hWnd)) DestroyWindow();
+  }
+  int Handle() const { return gateway::HandleToInt(m_hWnd); }
+  std::vector<RoadNotice> notices;
+
+ protected:
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (nMsg == WM_TIV_NOTIFY_TRADE) {
+      notices.push_back(CopyNotice(wParam, lParam));
+      return 0;
+    }
+    return CWnd::WindowProc(nMsg, wParam, lParam);
+  }
+};
+
+// The frame with its own trade manager; the notices it relays to the screens are kept.
+class OrderRoadFrame : public termtest::ReloginFrame {
+ public:
+  std::vector<RoadNotice> relayed;
+  BOOL Build(CONNECTION_ENTRY* pEntry) { return BuildCtpThread(pEntry); }
+  BOOL Start(CONNECTION_ENTRY* pEntry) { return StartConnection(pEntry, 60000); }
+
+ protected:
+  LRESULT OnRelay(WPARAM wParam, LPARAM lParam) {
+    relayed.push_back(CopyNotice(wParam, lParam));
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(OrderRoadFrame, termtest::ReloginFrame)
+  ON_MESSAGE(WM_TIV_RELAY_TRADE_NOTICE, &OrderRoadFrame::OnRelay)
+END_MESSAGE_MAP()
+
+class TradeManagerExchangeTest : public termtest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    static const BOOL s_bSockets = AfxSocketInit();
+    ASSERT_TRUE(s_bSockets);
+    ctpsim::ExchangeOptions o;
+    o.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
+                     ctpsim::HashSecret("pw-demo01") + "\nbalance=50000000\n";
+    o.alwaysOpen = true;
+    o.marketMode = 1;
+    o.queryRate = 0;
+    o.startDate = 20261216;
+    o.startTime = 100000;
+    ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();
+    instruments::WriteCodeTables(instruments::LoadInstrumentSet(instruments::DefaultDataDir()), folder_->Path());
+    ASSERT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1);
+    future_ = CCodeTableMan::GetCodeRecord("IF2701");
+    ASSERT_NE(future_, nullptr);
+    ASSERT_EQ(future_->nMaxLimitOrderVolume, 20);
+    folder_->Write("SysFiles/Default/Brokers.ini", "[DEMO]\nCount00=2\nAddress00_000=0|0|" + exchange_.mdFront() +
+                                                       "\nAddress00_001=1|0|" + exchange_.traderFront() + "\n");
+    frame_ = new OrderRoadFrame;
+    Load(frame_);
+    AfxGetApp()->m_pMainWnd = frame_;
+    frame_->m_SetupInfo.UseReLogin = 0;
+    frame_->m_SetupInfo.UseNetErrorSnd = 0;
+    LOGIN_INFO_BLOCK& l = frame_->m_LoginInfo;
+    auto put = [](char* p, size_t n, const char* s) {
+      std::memset(p, ' ', n);
+      std::memcpy(p, s, std::strlen(s));
+    };
+    put(l.szBrokerID, sizeof(l.szBrokerID), "9999");
+    put(l.szLoginID, sizeof(l.szLoginID), "demo01");
+    put(l.szID, sizeof(l.szID), "demo01");
+    put(l.szPassword, sizeof(l.szPassword), "pw-demo01");
+    put(l.szSiteID, sizeof(l.szSiteID), "DEMO");
+    std::memcpy(l.szLevel, "UYYN", 4);
+    l.cQuoteOnly = 'N';
+    ACCOUNT_RECORD rec;
+    rec.Init();
+    rec.cKind = '3';
+    std::memcpy(rec.szAccNo, "demo01", 6);
+    std::memcpy(rec.szBrokerID, "9999", 4);
+    std::memcpy(rec.szSiteID, "DEMO", 4);
+    std::memcpy(rec.szPassword, "pw-demo01", 9);
+    ASSERT_EQ(frame_->m_MFData.SetAccountList(&rec, 1, 0), 0);
+    api_ = new CONNECTION_ENTRY;
+    api_->nKind = CONN_KIND_CTPAPI;
+    api_->nDeviceNo = 1;
+    api_->nTimerID = 12346;
+    frame_->m_ConnList.Add(api_);
+    auto* own = new CONNECTION_ENTRY;
+    own->bEnabled = 0;
+    frame_->m_ConnList.Add(own);
+    frame_->StartPollTimer();
+    ASSERT_TRUE(frame_->Build(api_));
+    ASSERT_TRUE(frame_->Start(api_));
+    ASSERT_TRUE(PumpUntil([&] { return api_->nState == CONN_CONNECTED; })) << "state " << api_->nState;
+    ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);  // a book to trade against
+    PumpUntil([] { return false; }, 300);
+  }
+  void TearDown() override {
+    if (frame_ != nullptr && ::IsWindow(frameWnd_)) frame_->CloseAllConnections();
+    exchange_.Stop();
+    CCodeTableMan::ResetCodeTableOnMemory();
+    MainFrameTest::TearDown();
+  }
+  bool PumpUntil(const std::function<bool()>& done, int nLimitMs = 20000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nLimitMs);
+    while (std::chrono::steady_clock::now() < end) {
+      MSG msg;
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.hwnd == frameWnd_ && (msg.message == WM_TIV_LOGIN_COMPLETE || msg.message == WM_CLOSE ||
+                                      msg.message == WM_TIV_OPEN_ACCOUNT_MANAGER))
+          continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+      }
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  }
+
+  // A buy to open at the day's upper limit of IF2701 (4610.6, one decimal), which takes the
+  // book's asks.
+  ORDER_COMMONFRAME Buy(int qty) {
+    ORDER_COMMONFRAME f;
+    f.Init();
+    f.nOrderKind = ORDERKIND_BUY_OPEN;
+    f.nScreenTrNo = 6001;
+    f.nScreenNo = 7;
+    std::memcpy(f.szAccountNo, "demo01", 6);
+    f.nQty = qty;
+    f.nPrice = 46106;
+    f.pCodeTable = future_;
+    f.nReqWnd = asker_.Handle();
+    return f;
+  }
+  int Send(ORDER_COMMONFRAME& f) {
+    return static_cast<int>(::SendMessage(frameWnd_, WM_TIV_SEND_INTEGRATION_ORDER, 0, reinterpret_cast<LPARAM>(&f)));
+  }
+  // The asker's order answers (notices with a converted record) of a sequence number.
+  std::vector<const RoadNotice*> Answers(int nSeq) const {
+    std::vector<const RoadNotice*> found;
+    for (const RoadNotice& n : asker_.notices)
+      if (n.head.nNoticeKind == orders::kNoticeOrderAnswer && n.head.nOrderSeqNo == nSeq && n.Contract() != nullptr)
+        found.push_back(&n);
+    return found;
+  }
+  int FilledVolume() const {
+    int total = 0;
+    for (const RoadNotice& n : frame_->relayed)
+      if (n.head.nNoticeKind == orders::kNoticeFill && n.Contract() != nullptr) total += n.Contract()->nVolume;
+    return total;
+  }
+
+  ctpsim::Exchange exchange_;
+  OrderRoadFrame* frame_ = nullptr;
+  CONNECTION_ENTRY* api_ = nullptr;
+  CODE_TABLE* future_ = nullptr;
+  CAskerWnd asker_;
+};
+
+TEST_F(TradeManagerExchangeTest, AnOrderComesBackAsItsNoticeAndItsFills) {
+  ORDER_COMMONFRAME f = Buy(2);
+  ASSERT_EQ(Send(f), 3);
+  ASSERT_GT(f.nOrderSeqNo, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !Answers(f.nOrderSeqNo).empty() && FilledVolume() >= 2; }))
+      << "answers " << Answers(f.nOrderSeqNo).size() << ", filled " << FilledVolume();
+  const RoadNotice& answer = *Answers(f.nOrderSeqNo).front();
+  EXPECT_EQ(answer.head.nScreenTrNo, 6001);
+  EXPECT_EQ(answer.head.nScreenNo, 7);
+  EXPECT_EQ(answer.head.nReqWnd, asker_.Handle());
+  EXPECT_EQ(answer.head.nResult, 0);
+  EXPECT_EQ(std::string(answer.Contract()->szInstrumentID, 6), "IF2701");
+  EXPECT_EQ(std::string(answer.Contract()->szAnswerCode, 2), "01");
+  EXPECT_EQ(FilledVolume(), 2);
+
+  // The day's log holds the order sent, its answer and its fills.
+  CStringArray lines;
+  ::SendMessage(frameWnd_, WM_TIV_GET_ORDER_LOG, reinterpret_cast<WPARAM>(&lines), 0);
+  ASSERT_GE(lines.GetSize(), 3);
+  EXPECT_EQ(lines[0].Find("买入"), 0) << lines[0].GetString();
+}
+
+TEST_F(TradeManagerExchangeTest, TheExchangesRefusalReachesTheAskerAsItsErrorText) {
+  ASSERT_EQ(exchange_.Command("reject-order 1 22 rejected for the test").rfind("OK", 0), 0u);
+  ORDER_COMMONFRAME f = Buy(1);
+  ASSERT_EQ(Send(f), 3);
+  auto refused = [&]() -> const RoadNotice* {
+    for (const RoadNotice& n : asker_.notices)
+      if (n.head.nOrderSeqNo == f.nOrderSeqNo && n.head.nResult == 22) return &n;
+    return nullptr;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return refused() != nullptr; })) << "notices " << asker_.notices.size();
+  EXPECT_EQ(refused()->head.nNoticeKind, orders::kNoticeOrderAnswer);
+  EXPECT_NE(refused()->data.find("22"), std::string::npos) << refused()->data;
+}
+
+TEST_F(TradeManagerExchangeTest, FortyFiveLotsGoOutAsTwentyTwentyAndFive) {
+  ORDER_COMMONFRAME f = Buy(45);
+  ASSERT_EQ(Send(f), 3);
+  ASSERT_TRUE(PumpUntil([&] { return Answers(f.nOrderSeqNo).size() >= 3; }))
+      << "answers " << Answers(f.nOrderSeqNo).size();
+  const std::vector<const RoadNotice*> answers = Answers(f.nOrderSeqNo);
+  const int volumes[] = {20, 20, 5};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(answers[i]->Contract()->nVolume, volumes[i]) << i;
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(Answers(f.nOrderSeqNo).size(), 3u) << "no fourth piece";
+}
+
+TEST_F(TradeManagerExchangeTest, QuoteModeRefusesOrders) {
+  frame_->m_LoginInfo.cQuoteOnly = 'Y';
+  ORDER_COMMONFRAME f = Buy(1);
+  ASSERT_EQ(Send(f), 3);
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const RoadNotice& n : asker_.notices)
+      if (n.head.nResult == orders::kRefuseQuoteMode) return true;
+    return false;
+  })) << "notices " << asker_.notices.size();
+}
+
+}  // namespace
