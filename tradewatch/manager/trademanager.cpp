@@ -110,7 +110,7 @@ LRESULT CTradeManger::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_pLedger = CreateLedger();
       if (m_pLedger) m_pLedger->CreateLedgerWnd(this, m_hMain);
       m_pLog->SetWindows(m_hMain, m_hWnd);
-      ::CreateDirectory(".\\data", nullptr);  // the order log's folder, when the program folder lacks it
+      ::CreateDirectory(".\\Data", nullptr);  // the order log's folder (names match without case)
       if (m_bKeyMissing) WriteProgramLog("订单日志的加密键未设置 ([DataSecurity] OrderLogKey), 使用键 0");
       break;
     }
