@@ -446,9 +446,16 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* tmpl, HWND parent, DLGPR
     ShowWindow(hwnd, SW_SHOWNORMAL);
   }
   if (!IsWindow(hwnd)) return nullptr;
+  if (setFocus) {
+    // The first tab stop of what the dialog holds once set up: WM_INITDIALOG may have
+    // made controls of its own and put them first.
+    HWND made = FirstTabStop(hwnd);
+    if (made) first = made;
+  }
   if (setFocus && first && IsWindow(first)) {
     info->focusSave = first;
-    if (IsWindowVisible(hwnd)) DialogSetFocus(hwnd, first);
+    // A dialog made active while it was set up (a control of it took the focus) gets it now.
+    if (IsWindowVisible(hwnd) || GetActiveWindow() == hwnd) DialogSetFocus(hwnd, first);
   } else if (!setFocus) {
     HWND f = GetFocus();
     if (f && IsChild(hwnd, f)) info->focusSave = f;

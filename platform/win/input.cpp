@@ -250,13 +250,18 @@ void OnWindowGone(HWND hwnd) {
     focus = Input().focus;  // activation may have moved it already
   }
   if (focus && (focus == hwnd || IsChild(hwnd, focus))) {
-    // The focus goes back to the parent of a child window, or to nobody.
+    // The focus goes back to the parent of a child window, or to nobody. A parent not shown
+    // yet takes it too: a dialog whose page is hidden while the dialog is being set up keeps
+    // the focus, and has it when it shows.
     HWND parent = nullptr;
     if (auto w = Find(hwnd); w && (w->style & WS_CHILD)) parent = w->parent;
-    if (parent && IsVisibleChain(parent) && !(Find(parent)->flags & kDestroying) && Find(hwnd) &&
+    bool moved = false;
+    if (parent && Find(parent) && !(Find(parent)->flags & kDestroying) && Find(hwnd) &&
         !(Find(hwnd)->flags & kDestroying)) {
       SetFocus(parent);
-    } else {
+      moved = GetFocus() != focus;
+    }
+    if (!moved) {
       {
         Guard g(Lock());
         Input().focus = nullptr;

@@ -111,6 +111,22 @@ TEST_F(Input, FocusMessagesAndDisabling) {
   EXPECT_EQ(GetActiveWindow(), nullptr);
 }
 
+// A dialog hides its pages while it is set up, before it shows: the focus of a hidden page
+// goes to the page's parent, which has it when it shows.
+TEST_F(Input, AHiddenChildHandsTheFocusToItsParentAlsoBeforeTheParentShows) {
+  HWND top = Make(WS_POPUP, 0, 0, 200, 200);
+  HWND page = Make(WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top);
+  HWND edit = Make(WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, page);
+  SetFocus(edit);
+  ASSERT_EQ(GetFocus(), edit);
+  ShowWindow(page, SW_HIDE);
+  EXPECT_EQ(GetFocus(), top);
+  ShowWindow(top, SW_SHOWNORMAL);
+  EXPECT_EQ(GetFocus(), top);
+  DestroyWindow(top);
+  EXPECT_EQ(GetFocus(), nullptr);
+}
+
 TEST_F(Input, KeyboardMessagesCharactersAndKeyStates) {
   HWND h = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
   SetFocus(h);

@@ -15,6 +15,7 @@
 #include "bars/settings/settings_dialog.h"
 #include "basekit/screenmsg.h"
 #include "core/protocol/window_messages.h"
+#include "platform/detail/win.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "platform/testing/file_size_limit.h"
@@ -281,6 +282,41 @@ TEST_F(SettingsDialogTest, EveryPageHasItsPicture) {
       Shot(d.GetSafeHwnd(), "settings_page_" + std::to_string(i));
     }
   });
+}
+
+// Keys typed on the keyboard go where the focus is: the dialog has it once it shows, so
+// Escape cancels and Enter confirms as they do from the dialog's own controls.
+HWND g_typedInto = nullptr;
+bool g_stillOpen = false;
+void CALLBACK CancelLeftOpen(HWND, UINT, UINT_PTR nTimer, DWORD) {
+  ::KillTimer(nullptr, nTimer);
+  if (!::IsWindow(g_typedInto)) return;
+  g_stillOpen = true;
+  ::PostMessage(g_typedInto, WM_COMMAND, kSettingsCancel, 0);
+}
+
+TEST_F(SettingsDialogTest, TypedEscapeAndEnterReachTheDialog) {
+  const struct {
+    UINT vk;
+    LRESULT result;
+  } cases[] = {{VK_ESCAPE, 0}, {VK_RETURN, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.vk);
+    g_stillOpen = false;
+    const LRESULT result = Open(WM_TIV_OPEN_SETTINGS, 0, [&](CQNSettingDlg& d) {
+      const HWND hFocus = ::GetFocus();
+      EXPECT_TRUE(hFocus == d.GetSafeHwnd() || ::IsChild(d.GetSafeHwnd(), hFocus)) << "the dialog has the focus";
+      g_typedInto = d.GetSafeHwnd();
+      platform::FeedKeyInput(c.vk, 0, true, false);
+      platform::FeedKeyInput(c.vk, 0, false, false);
+      // The thread's own pump, as the modal loop's: the dialog's key handling sees the key.
+      const UINT_PTR guard = ::SetTimer(nullptr, 0, 2000, &CancelLeftOpen);
+      while (d.ContinueModal()) AfxGetThread()->PumpMessage();
+      ::KillTimer(nullptr, guard);
+    });
+    EXPECT_FALSE(g_stillOpen) << "the key ended the dialog";
+    EXPECT_EQ(result, c.result);
+  }
 }
 
 }  // namespace settings_dialog_test
