@@ -163,6 +163,32 @@ OPT_CELL_DATA* CFuoptOptionGrid::CellData(int col, LONG row) {
   return reinterpret_cast<OPT_CELL_DATA*>(cell.GetParam());
 }
 
+void CFuoptOptionGrid::BeginBatch() {
+  if (m_bBatch) return;
+  m_bBatch = 1;
+  m_nBatchPaintMode = m_GI->m_paintMode;
+  m_GI->m_paintMode = 0;
+  for (int c = 0; c < 4; ++c) m_nBatchFirst[c] = m_nBatchLast[c] = -1;
+}
+
+void CFuoptOptionGrid::RedrawBatched(int col, LONG row) {
+  if (!m_bBatch) {
+    RedrawCell(col, row);
+    return;
+  }
+  if (col < 0 || col >= 4 || row < 0) return;
+  if (m_nBatchFirst[col] < 0 || row < m_nBatchFirst[col]) m_nBatchFirst[col] = row;
+  if (row > m_nBatchLast[col]) m_nBatchLast[col] = row;
+}
+
+void CFuoptOptionGrid::EndBatch() {
+  if (!m_bBatch) return;
+  m_bBatch = 0;
+  m_GI->m_paintMode = m_nBatchPaintMode;
+  for (int c = 0; c < 4 && c < GetNumberCols(); ++c)
+    if (m_nBatchFirst[c] >= 0) RedrawRange(c, m_nBatchFirst[c], c, m_nBatchLast[c]);
+}
+
 void CFuoptOptionGrid::FreeCellData(int col, LONG row) {
   if (row < 0 || row >= GetNumberRows() || col >= GetNumberCols()) return;
   CUGCell cell;
@@ -239,8 +265,8 @@ void CFuoptOptionGrid::DrawValueKind(int nKind, LONG row, int col) {
     Invalidate();
   } else if (row > 0) {
     drawRow(row);
-    RedrawCell(col < 0 ? kCall : col, row);
-    if (col < 0) RedrawCell(kPut, row);
+    RedrawBatched(col < 0 ? kCall : col, row);
+    if (col < 0) RedrawBatched(kPut, row);
   }
 }
 

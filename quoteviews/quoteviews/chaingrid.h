@@ -61,6 +61,12 @@ class QUOTEVIEWS_API CFuoptOptionGrid : public COptionGrid {
   void ShadeStrikeRows();
   virtual int SetGridAutoUpdate(int bOn);
   OPT_CELL_DATA* CellData(int col, LONG row);
+  // A batch of cell writes painted at once: between BeginBatch and EndBatch no cell is
+  // painted and RedrawBatched only notes the cell; EndBatch paints, per column, the rows
+  // from the first to the last cell noted.
+  void BeginBatch();
+  void RedrawBatched(int col, LONG row);
+  void EndBatch();
 
   // ---- Overrides ----
   int OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, LONG_PTR param) override;
@@ -85,4 +91,9 @@ class QUOTEVIEWS_API CFuoptOptionGrid : public COptionGrid {
  protected:
   CFuoptOptionGridOwner* Owner();
   void FreeCellData(int col, LONG row);
+
+  int m_bBatch = 0;
+  int m_nBatchPaintMode = 1;
+  LONG m_nBatchFirst[4] = {-1, -1, -1, -1};
+  LONG m_nBatchLast[4] = {-1, -1, -1, -1};
 };

@@ -88,6 +88,9 @@ class QUOTEVIEWS_API CFuoptDataInfoWnd : public CWnd, public CIFOptSelWndMan, pu
   void DrawSnapshot(const char* pBody, int nLength);
   void PressKind(int k);
   CString Section();
+  // The rows of the listed symbols, noted once the grid is filled.
+  void IndexRows();
+  LONG RowOf(CODE_TABLE* pCode);
 
   CWnd* m_pMessageParent = nullptr;
   CFuoptOptionGrid m_grid;
@@ -105,6 +108,7 @@ class QUOTEVIEWS_API CFuoptDataInfoWnd : public CWnd, public CIFOptSelWndMan, pu
   CPushButton m_buttons[DATAINFO_KINDS];
   CODE_TABLE* m_pUnderlying = nullptr;
   int m_nStrikeOrder = 0;
+  CMapPtrToPtr m_codeRows;  // CODE_TABLE* -> row + 1
 };
 
 class QUOTEVIEWS_API CFuoptLeftWnd : public CWnd {

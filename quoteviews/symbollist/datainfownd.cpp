@@ -341,6 +341,7 @@ int CFuoptDataInfoWnd::SelChangeMonthCombo(CString strExchange, CString strUnder
   ReqGreeksUpdate(0);
   m_grid.m_nAtmRow = -1;
   m_grid.ResetGridCell();
+  m_codeRows.RemoveAll();
   strExchange.Trim();
   if (strUnderlying != m_strUnderlying) {
     if (m_pUnderlying != nullptr) SetUnderlyingUpdate(m_pUnderlying, 0);
@@ -453,6 +454,7 @@ int CFuoptDataInfoWnd::SelChangeMonthCombo(CString strExchange, CString strUnder
   m_grid.ColAutoResize(m_grid.GetNumberCols() - 1);  // by the columns' shares, whatever they hold
   m_grid.RedrawAll();
 
+  IndexRows();
   RequestData();
   m_grid.SetGridAutoUpdate(1);
   ReqGreeksUpdate(1);
@@ -468,6 +470,20 @@ int CFuoptDataInfoWnd::SelChangeMonthCombo(CString strExchange, CString strUnder
     m_pMessageParent->SendMessage(WM_QV_LIST_CHANGED, reinterpret_cast<WPARAM>(first),
                                   reinterpret_cast<LPARAM>(static_cast<LPCSTR>(m_strMonth)));
   return 1;
+}
+
+void CFuoptDataInfoWnd::IndexRows() {
+  m_codeRows.RemoveAll();
+  for (LONG r = m_grid.GetNumberRows() - 1; r >= 0; --r)  // the first row of a symbol wins
+    for (int col : {2, 0})
+      if (const OPT_CELL_DATA* d = m_grid.CellData(col, r))
+        if (d->pCode != nullptr) m_codeRows.SetAt(d->pCode, reinterpret_cast<void*>(static_cast<INT_PTR>(r) + 1));
+}
+
+LONG CFuoptDataInfoWnd::RowOf(CODE_TABLE* pCode) {
+  void* value = nullptr;
+  if (pCode == nullptr || !m_codeRows.Lookup(pCode, value)) return -1;
+  return static_cast<LONG>(reinterpret_cast<INT_PTR>(value) - 1);
 }
 
 int CFuoptDataInfoWnd::SetJongmokByParent(void* pCode, int bRestore) {
@@ -635,19 +651,19 @@ LRESULT CFuoptDataInfoWnd::OnRcvAutoUpdateData(WPARAM, LPARAM) {
   m_pPriceThread->GetAutoUpdateRcvBuffer(&items);
   const bool chain = m_nViewKind == OPTGRID_VIEW_CHAIN && m_nMode == 0;
   // A batch is painted once at its end rather than cell by cell.
-  const bool batch = items.GetSize() > 1;
-  if (batch) m_grid.SetPaintMode(0);
+  bool underlyingShown = false;
+  m_grid.BeginBatch();
   for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
     auto* item = static_cast<RT_PUSH*>(items[k]);
     if (item == nullptr || item->pData == nullptr || item->nKind != TIV_PUSH_TICK || item->nReserved != 0) continue;
     const auto* t = reinterpret_cast<const RT_TICK*>(item->pData);
     CODE_TABLE* p = t->pCodeTable;
     if (p == nullptr) continue;
-    if (chain && p == m_pUnderlying) {
+    if (chain && p == m_pUnderlying && !underlyingShown) {  // the newest comes first
       m_grid.WritePriceCell(2, -1, t->szPrice, 16, t->cSign, 0, 0);
-      m_grid.RedrawCell(2, -1);
+      underlyingShown = true;
     }
-    const LONG row = m_grid.FindCodeRow(p);
+    const LONG row = RowOf(p);
     if (row < 0) continue;
     const int col = chain && p->cOptionType == '2' ? 2 : 0;
     OPT_CELL_DATA* d = m_grid.CellData(col, row);
@@ -672,9 +688,10 @@ LRESULT CFuoptDataInfoWnd::OnRcvAutoUpdateData(WPARAM, LPARAM) {
       if (m_grid.m_nValueKind >= 0 && m_grid.m_nValueKind <= 2) m_grid.DrawValueKind(m_grid.m_nValueKind, row, col);
       continue;  // only the cell of the shown kind changes
     }
-    for (int c = 1; c <= 3 && c < m_grid.GetNumberCols(); ++c) m_grid.RedrawCell(c, row);
+    for (int c = 1; c <= 3 && c < m_grid.GetNumberCols(); ++c) m_grid.RedrawBatched(c, row);
   }
-  if (batch) m_grid.SetPaintMode(1);
+  m_grid.EndBatch();
+  if (underlyingShown) m_grid.RedrawCell(2, -1);
   CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
   m_bQuoteBusy = 0;
   return 1;
@@ -687,8 +704,7 @@ LRESULT CFuoptDataInfoWnd::OnRcvGreeksUpdateData(WPARAM, LPARAM) {
   m_bGreeksBusy = 1;
   CPtrArray items;
   m_pGreeksThread->GetAutoUpdateRcvBuffer(&items);
-  const bool batch = items.GetSize() > 1 && m_grid.m_nValueKind >= 3;  // greeks shown
-  if (batch) m_grid.SetPaintMode(0);
+  m_grid.BeginBatch();
   for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
     auto* item = static_cast<GREEKS_PUSH*>(items[k]);
     if (item == nullptr || item->pData == nullptr) continue;
@@ -696,7 +712,7 @@ LRESULT CFuoptDataInfoWnd::OnRcvGreeksUpdateData(WPARAM, LPARAM) {
       const auto* g = reinterpret_cast<const GREEKS_DATA*>(item->pData);
       CODE_TABLE* p = g->pCodeTable;
       if (p == nullptr) continue;
-      const LONG row = m_grid.FindCodeRow(p);
+      const LONG row = RowOf(p);
       if (row < 0) continue;
       const int col = p->cOptionType == '2' ? 2 : 0;
       OPT_CELL_DATA* d = m_grid.CellData(col, row);
@@ -719,7 +735,7 @@ LRESULT CFuoptDataInfoWnd::OnRcvGreeksUpdateData(WPARAM, LPARAM) {
       if (unmarked && m_grid.m_nAtmRow >= 0) m_grid.SetTopRow(m_grid.m_nAtmRow);
     }
   }
-  if (batch) m_grid.SetPaintMode(1);
+  m_grid.EndBatch();
   CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
   m_bGreeksBusy = 0;
   return 1;
@@ -758,7 +774,7 @@ void CFuoptDataInfoWnd::DrawSnapshot(const char* pBody, int nLength) {
     const CString code = Trimmed(rec + 9, 31);
     CODE_TABLE* p = code.IsEmpty() ? nullptr : CCodeTableMan::GetCodeRecord(code, Trimmed(rec, 9));
     if (p == nullptr) continue;
-    const LONG row = m_grid.FindCodeRow(p);
+    const LONG row = RowOf(p);
     if (row < 0) continue;
     const char sign = rec[56];
     if (m_nMode == 1) {
@@ -801,11 +817,11 @@ void CFuoptDataInfoWnd::CheckATM(const char* lpszPrice, int nLength) {
   if (m_grid.m_nAtmRow > 0 && m_grid.m_nAtmRow < m_grid.GetNumberRows()) {
     m_grid.QuickSetTextColor(1, m_grid.m_nAtmRow, kStrikeText);
     m_grid.QuickSetBackColor(1, m_grid.m_nAtmRow, Kit().clrGridCellBack);
-    m_grid.RedrawCell(1, m_grid.m_nAtmRow);
+    m_grid.RedrawBatched(1, m_grid.m_nAtmRow);
   }
   m_grid.QuickSetTextColor(1, best, kAtmText);
   m_grid.QuickSetBackColor(1, best, kAtmBack);
-  m_grid.RedrawCell(1, best);
+  m_grid.RedrawBatched(1, best);
   m_grid.m_nAtmRow = best;
 }
 

@@ -440,6 +440,32 @@ TEST_F(SymbolListTest, QuotesFollowTheirStampAcrossTheNight) {
   }
 }
 
+TEST_F(SymbolListTest, OneBatchShowsTheNewestQuoteOfTheUnderlyingAndEachOption) {
+  Create(0);
+  ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "cu2702", "cu2702", "2702"), 1);
+  ASSERT_EQ(wnd_.GetUnderlying(), Code("cu2702"));
+  const LONG row = Grid().FindCodeRow(Code("cu2702C1000"));
+  ASSERT_GT(row, 0);
+  // Two quotes each of the underlying and of an option in one batch, the newer last.
+  struct Quote {
+    const char* code;
+    unsigned time;
+    const char* price;
+  } quotes[] = {{"cu2702", 1000000000u, "1001"},
+                {"cu2702C1000", 1000000000u, "51"},
+                {"cu2702", 1000010000u, "1002"},
+                {"cu2702C1000", 1000010000u, "52"}};
+  for (const Quote& q : quotes) {
+    RT_TICK t = Tick(q.code, 20261216, q.time);
+    std::memset(t.szPrice, ' ', 16);
+    std::memcpy(t.szPrice, q.price, std::strlen(q.price));
+    PushQuote(wnd_.GetPriceThread(), TIV_PUSH_TICK, &t, sizeof t);
+  }
+  EXPECT_EQ(wnd_.SendMessage(WM_QV_AUTODATA_NOTIFY), 1);
+  EXPECT_STREQ(Grid().QuickGetText(2, -1), "1,002");
+  EXPECT_STREQ(Grid().QuickGetText(0, row), "52");
+}
+
 TEST_F(SymbolListTest, GreeksFollowTheirStampAndRegisterPerOption) {
   Create(0);
   ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "cu2702", "cu2702", "2702"), 1);
