@@ -3,7 +3,8 @@
 # back end, keys typed with xdotool.
 #   1. the sign-in dialog; a wrong password typed: the error box shows, Enter dismisses it
 #      and the dialog takes the right password;
-#   2. the terminal up, both connections and a quote;
+#   2. the terminal up, both connections and a quote; the settings dialog opened over it
+#      closes on a typed Escape;
 #   3. the exchange drops the connections (its control port): the lost-connection dialog,
 #      Enter on 重新连接: the terminal ends, the launcher comes back and signs in by
 #      itself, a new terminal is up, the servers still running;
@@ -128,6 +129,13 @@ check "a quote arrives" wait_until 300 grep -q "^quote " "$TERMINAL_WATCH_FILE"
 terminal_pid=$("$winmsg" find terminal2010 5000 2>/dev/null)
 sleep 1
 shot 4-terminal
+# The settings dialog opened over the main window takes the keys typed on the screen.
+"$winmsg" post terminal2010 1602 >/dev/null 2>&1
+check "the settings dialog opens" wait_until 100 titled "界面设置"
+sleep 1
+shot 4-settings
+type_keys "$terminal_pid" key Escape
+check "Escape closes the settings dialog" wait_until 100 bash -c '! "$1" find "*" 0 "$2" >/dev/null 2>&1' _ "$winmsg" "界面设置"
 
 # 3. The exchange drops every connection; the trader reconnects.
 control=$(sed -n 's/.* control=\([0-9]*\).*/\1/p' "$folder/demo/servers/ctpexchange.ports")
