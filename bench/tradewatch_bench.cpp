@@ -1,0 +1,304 @@
+// An order frame through the trade manager: from the order message (3525) at the trade
+// manager to the order notice (2046) at the requesting window, through the exchange-API
+// connection thread and the simulated exchange in this process on loopback. The trade
+// results are handed to the trade manager as soon as they are in the trade-result store
+// (the main frame's 10 ms poll is not measured). Also the order log's append on its own.
+// Latencies are reported as median and 99th percentile per order.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "codetables.h"
+#include "core/connection/poll_routing.h"
+#include "ctpexchange.h"
+#include "cx_accounts.h"
+#include "gateway.h"
+#include "instruments.h"
+#include "symboltable.h"
+#include "tradewatch/trademanager.h"
+#include "widgetplus/accounts.h"
+
+namespace {
+
+class BenchApp : public CWinApp {
+ public:
+  BenchApp() : CWinApp("TradewatchBench") {}
+};
+
+void EnsureApp() {
+  static BenchApp* app = [] {
+    auto* a = new BenchApp;
+    AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_HIDE);
+    a->InitApplication();
+    AfxSocketInit();
+    return a;
+  }();
+  (void)app;
+}
+
+template <class Pred>
+bool Poll(Pred pred, int limitMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  while (std::chrono::steady_clock::now() < end) {
+    if (pred()) return true;
+    std::this_thread::yield();
+  }
+  return pred();
+}
+
+void Report(benchmark::State& state, std::vector<double>& micros) {
+  if (micros.empty()) return;
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_us"] = micros[micros.size() / 2];
+  state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+}
+
+// The main window as the trade manager sees it: trade requests go straight to the
+// connection thread.
+class CBenchMainWnd : public CWnd {
+ public:
+  CCommRcvDataManCTPSvrThread* pThread = nullptr;
+  KEJA_TABLE table{};
+  KEJA_DETAIL account;
+  char session[64];
+
+  CBenchMainWnd() {
+    account.Init();
+    account.cKind = '3';
+    std::memcpy(account.szAccNo, "bench01", 7);
+    std::memcpy(account.szBrokerID, "9999", 4);
+    table.nCount = 1;
+    table.pRecords = &account;
+    std::memset(session, ' ', sizeof session);
+    std::memcpy(session, "bench01", 7);
+    CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+  }
+  ~CBenchMainWnd() override {
+    if (::IsWindow(m_hWnd)) DestroyWindow();
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case 3574:
+        return pThread != nullptr ? pThread->SendTradePacket(reinterpret_cast<REQ_TRADE*>(wParam), 0) : 0;
+      case WM_TIV_GET_ACCOUNT_TABLE:
+        return reinterpret_cast<LRESULT>(&table);
+      case 10828:
+        return reinterpret_cast<LRESULT>(session);
+      case WM_TIV_GET_TRADING_DATE:
+        return 20261216;
+      default:
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+  }
+};
+
+class CAskerWnd : public CWnd {
+ public:
+  int nWantedSeq = 0;
+  bool bGot = false;
+  CAskerWnd() { CreateEx(0, AfxRegisterWndClass(0), "asker", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr); }
+  ~CAskerWnd() override {
+    if (::IsWindow(m_hWnd)) DestroyWindow();
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIV_NOTIFY_TRADE) {
+      const auto* head = reinterpret_cast<const TRADE_NOTIFY_HEADER*>(wParam);
+      if (head->nNoticeKind == orders::kNoticeOrderAnswer && head->nOrderSeqNo == nWantedSeq) bGot = true;
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+CTPApiLoginInfo Login(int type, int side) {
+  CTPApiLoginInfo info;
+  std::memset(&info, 0, sizeof info);
+  info.nSessionType = type;
+  info.nApiSide = side;
+  std::strcpy(info.szBrokerID, "9999");
+  std::strcpy(info.szUserID, "bench01");
+  std::strcpy(info.szPassword, "pw-bench01");
+  std::memset(info.szSiteID, ' ', sizeof info.szSiteID);
+  std::memcpy(info.szSiteID, "BENCH", 5);
+  return info;
+}
+
+// A scratch program folder with the exchange's fronts and the symbol master.
+struct Folder {
+  std::string dir;
+  char cwd[MAX_PATH] = {};
+  bool Make(const ctpsim::Exchange* pExchange) {
+    char pattern[] = "/tmp/tradewatch_bench_XXXXXX";
+    if (!mkdtemp(pattern)) return false;
+    dir = pattern;
+    ::GetCurrentDirectory(sizeof cwd, cwd);
+    std::filesystem::create_directories(dir + "/SysFiles/Default");
+    std::filesystem::create_directories(dir + "/SysFiles/User");
+    std::filesystem::create_directories(dir + "/Data");
+    ::SetCurrentDirectory(dir.c_str());
+    if (pExchange != nullptr)
+      std::ofstream(dir + "/SysFiles/Default/Brokers.ini")
+          << "[BENCH]\nCount00=2\nAddress00_000=0|0|" << pExchange->mdFront() << "\nAddress00_001=1|0|"
+          << pExchange->traderFront() << "\n";
+    instruments::WriteCodeTables(instruments::LoadInstrumentSet(instruments::DefaultDataDir()), dir);
+    return CCodeTableMan::SetCodeTableOnMemory() == 1;
+  }
+  ~Folder() {
+    CCodeTableMan::ResetCodeTableOnMemory();
+    if (cwd[0] != '\0') ::SetCurrentDirectory(cwd);
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  }
+};
+
+void BM_FrameToOrderNotice(benchmark::State& state) {
+  EnsureApp();
+  ctpsim::ExchangeOptions o;
+  o.accountsText = "[broker 9999]\nname=Bench\n[user 9999 bench01]\npassword=" + ctpsim::HashSecret("pw-bench01") +
+                   "\nbalance=1000000000\n";
+  o.alwaysOpen = true;
+  o.marketMode = 1;
+  o.orderRate = 0;
+  o.queryRate = 0;
+  o.startDate = 20261216;
+  o.startTime = 100000;
+  ctpsim::Exchange exchange;
+  if (!exchange.Start(o)) {
+    state.SkipWithError(exchange.error().c_str());
+    return;
+  }
+  Folder folder;
+  if (!folder.Make(&exchange)) {
+    state.SkipWithError("no program folder");
+    return;
+  }
+  CODE_TABLE* pCode = CCodeTableMan::GetCodeRecord("cu2701");
+
+  CWinThread* slot = nullptr;
+  int info = 0;
+  auto* thread = new CCommRcvDataManCTPSvrThread(gateway::kDeviceExchangeApi, 0, 0);
+  slot = thread;
+  thread->SetNetworkInfo(&info, &slot);
+  thread->SetCTPThreadParams(new CTPServerThreadParam);
+  CTPApiLoginInfo md = Login(gateway::kSessionMarketData, gateway::kSideMarketData);
+  CTPApiLoginInfo td = Login(gateway::kSessionLogin, gateway::kSideTrading);
+  thread->AddInitLoginInfo(&md);
+  thread->AddInitLoginInfo(&td);
+  thread->CreateThread();
+  const bool ready =
+      Poll([&] { return thread->GetSessionState(gateway::kSessionLogin, "9999", "bench01") == gateway::kStateReady; },
+           15000);
+
+  {
+    CBenchMainWnd main;
+    main.pThread = thread;
+    CTradeManger manager;
+    CAskerWnd asker;
+    if (!ready || pCode == nullptr || !manager.CreateInFrame(&main)) {
+      state.SkipWithError("the trading session did not become ready");
+    } else {
+      ORDERSET_STRUCT settings{};
+      manager.SetOrderSettings(settings);
+      std::vector<double> micros;
+      for (auto _ : state) {
+        ORDER_COMMONFRAME f;
+        f.Init();
+        f.nOrderKind = ORDERKIND_BUY_OPEN;
+        f.nScreenTrNo = 6001;
+        std::memcpy(f.szAccountNo, "bench01", 7);
+        f.nQty = 1;
+        f.nPrice = 77940;  // the previous settlement: rests without a book
+        f.pCodeTable = pCode;
+        f.nReqWnd = gateway::HandleToInt(asker.GetSafeHwnd());
+        asker.bGot = false;
+
+        const auto start = std::chrono::steady_clock::now();
+        if (manager.OnSendIntegrationOrder(0, reinterpret_cast<LPARAM>(&f)) != 3) {
+          state.SkipWithError("the order was not sent");
+          break;
+        }
+        asker.nWantedSeq = f.nOrderSeqNo;
+        Poll(
+            [&] {
+              CPtrArray items;
+              thread->GetTradeDataSvrData(items);
+              for (INT_PTR i = 0; i < items.GetSize(); ++i) {
+                auto* pItem = static_cast<TRADE_RCVITEM*>(items[i]);
+                RCV_TRADE record;
+                termpoll::BuildTradeRecord(pItem, gateway::kDeviceExchangeApi, 0, &record);
+                manager.OnNotifyRcvMainTrade(reinterpret_cast<WPARAM>(&record), 0);
+                FreeTradeRcvItem(pItem);
+              }
+              return asker.bGot;
+            },
+            5000);
+        const auto end = std::chrono::steady_clock::now();
+        if (!asker.bGot) {
+          state.SkipWithError("no order notice came");
+          break;
+        }
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+      }
+      Report(state, micros);
+    }
+  }
+
+  thread->CloseSocket();
+  Poll([&] { return ::InterlockedCompareExchangePointer(reinterpret_cast<PVOID volatile*>(&slot), nullptr,
+                                                         nullptr) == nullptr; },
+       15000);
+  exchange.Stop();
+}
+
+// One order answer appended to the day's order log file.
+void BM_OrderLogAppend(benchmark::State& state) {
+  EnsureApp();
+  Folder folder;
+  if (!folder.Make(nullptr)) {
+    state.SkipWithError("no program folder");
+    return;
+  }
+  orderlog::COrderLogFile file(CTradeManger::kOrderLogPath, 30517);
+  file.SetTradingDate(20261216);
+  RCV_CONTRACT record;
+  std::memset(&record, ' ', sizeof record);
+  record.cRecordKind = orders::kContractOrderAnswer;
+  std::memcpy(record.szAnswerCode, orders::kAnswerAccepted, 2);
+  record.pCodeTable = nullptr;
+  const char user[16] = "bench01        ";
+  std::vector<double> micros;
+  for (auto _ : state) {
+    LOG_ORDERINFO entry{};
+    entry.cKind = orders::kLogOrderAnswer;
+    entry.nScreenTrNo = 6001;
+    entry.nDataLen = orders::kContractSize;
+    entry.pData = reinterpret_cast<BYTE*>(&record);
+    const auto start = std::chrono::steady_clock::now();
+    const BOOL ok = file.Append(user, entry);
+    const auto end = std::chrono::steady_clock::now();
+    if (!ok) {
+      state.SkipWithError("the entry was not written");
+      break;
+    }
+    micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+  }
+  Report(state, micros);
+}
+
+BENCHMARK(BM_FrameToOrderNotice)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OrderLogAppend)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
