@@ -227,6 +227,37 @@ TEST_F(SymbolListTest, RestoringReadsTheScreensSettings) {
   EXPECT_EQ(wnd_.GetClickCode(), Code("cu2702C1000"));
 }
 
+// What a window writes on destroy brings the next window of the screen back to the same chain.
+TEST_F(SymbolListTest, SettingsWrittenOnDestroyRestoreTheChain) {
+  const CString file = CFuoptDataInfoWnd::SettingsFile();
+  {
+    CFuoptDataInfoWnd first;
+    first.SetMessageParent(&parent_, 0);
+    ASSERT_TRUE(first.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 500), &parent_, 1));
+    first.SetJongmokByParent(Code("cu2702C950"), 0);  // as the screen hands a symbol over
+    ASSERT_EQ(first.GetViewKind(), OPTGRID_VIEW_CHAIN);
+    first.GetButton(2).OnChangeClick();
+    first.SendMessage(WM_COMMAND, IDC_DATAINFO_KIND0 + 2, 0);
+    first.DestroyWindow();
+  }
+  EXPECT_EQ(::GetPrivateProfileInt("300", "ClickID", 7, file), 2u);
+  char underlying[32] = {}, month[32] = {};
+  ::GetPrivateProfileString("300", "Underlying", "?", underlying, sizeof underlying, file);
+  ::GetPrivateProfileString("300", "Month", "?", month, sizeof month, file);
+  EXPECT_STREQ(underlying, "cu2702");
+  EXPECT_STREQ(month, "2027.02");  // the month list's text
+
+  CFuoptDataInfoWnd next;
+  next.SetMessageParent(&parent_, 0);
+  ASSERT_TRUE(next.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 500), &parent_, 1));
+  EXPECT_EQ(next.GetGrid().m_nValueKind, 2);
+  EXPECT_TRUE(next.GetButton(2).GetClickMode());
+  next.SetJongmokByParent(nullptr, 1);
+  EXPECT_EQ(next.GetViewKind(), OPTGRID_VIEW_CHAIN);
+  EXPECT_EQ(next.GetGrid().GetNumberRows(), 4);
+  next.DestroyWindow();
+}
+
 TEST_F(SymbolListTest, ValueButtons) {
   Create(0);
   EXPECT_EQ(Pressed(), 0);  // no saved kind: the first button
