@@ -84,6 +84,10 @@ class DOCK_API CScreenBase : public CWnd {
   static CScreenBase* PASCAL GetParentScreenBaseWnd(CWnd* pWnd);
   // The group (0-5) of the station that is shown.
   static int PASCAL GetCurrentActiveVirtualScreenNumber();
+  // The rotation slot the screens share: the screen whose board rotates, or null. A
+  // screen leaves the slot when it is destroyed.
+  static CScreenBase* PASCAL GetRotateScreen();
+  static void PASCAL SetRotateScreen(CScreenBase* pScreen);
 
   // The window, created by the station inside a tab.
   virtual BOOL CreateScreen(CWnd* pParent, const RECT& rect);

@@ -106,7 +106,14 @@ CScreenBase::CScreenBase(int nScreenID)
       m_pDockTab(nullptr),
       m_pDropTarget(nullptr) {}
 
-CScreenBase::~CScreenBase() { delete m_pDropTarget; }
+namespace {
+CScreenBase* g_pRotateScreen = nullptr;
+}
+
+CScreenBase::~CScreenBase() {
+  if (g_pRotateScreen == this) g_pRotateScreen = nullptr;
+  delete m_pDropTarget;
+}
 
 int PASCAL CScreenBase::GetScreenID(LPCSTR lpszIdentifier) {
   if (!lpszIdentifier || !*lpszIdentifier) return 0;
@@ -128,6 +135,9 @@ CScreenBase* PASCAL CScreenBase::GetParentScreenBaseWnd(CWnd* pWnd) {
 }
 
 int PASCAL CScreenBase::GetCurrentActiveVirtualScreenNumber() { return CDockStation::GetShownGroup(); }
+
+CScreenBase* PASCAL CScreenBase::GetRotateScreen() { return g_pRotateScreen; }
+void PASCAL CScreenBase::SetRotateScreen(CScreenBase* pScreen) { g_pRotateScreen = pScreen; }
 
 BOOL CScreenBase::CreateScreen(CWnd* pParent, const RECT& rect) {
   if (!CreateEx(0, WindowClass(), m_strTitle, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, rect, pParent, 1))
@@ -268,6 +278,7 @@ int CScreenBase::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 void CScreenBase::OnSize(UINT nType, int cx, int cy) { CWnd::OnSize(nType, cx, cy); }
 
 void CScreenBase::OnDestroy() {
+  if (g_pRotateScreen == this) g_pRotateScreen = nullptr;
   if (m_pDropTarget) m_pDropTarget->Revoke();
   if (m_pDockTab) m_pDockTab->RemoveScreen(this);
   if (m_pDockStation) m_pDockStation->OnScreenGone(this);
