@@ -388,6 +388,56 @@ TEST_F(SymbolListTest, SavedStateRoundTrip) {
   EXPECT_EQ(Pressed(), 5);
 }
 
+// The archive of a window showing a chain: version, kind, the registered underlying's code,
+// then the selector's exchange, underlying and month; a fresh window loads the same chain.
+TEST_F(SymbolListTest, SavedStateCarriesTheChainAndBringsItBack) {
+  Create(0);
+  wnd_.SetJongmokByParent(Code("cu2702C950"), 0);
+  ASSERT_EQ(wnd_.GetUnderlying(), Code("cu2702"));
+  Click(3);
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    wnd_.Serialize(ar);
+  }
+  std::vector<char> bytes(static_cast<size_t>(file.GetLength()));
+  file.SeekToBegin();
+  file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+  size_t at = 0;
+  auto word = [&] {
+    int32_t v = 0;
+    if (at + 4 <= bytes.size()) std::memcpy(&v, bytes.data() + at, 4);
+    at += 4;
+    return v;
+  };
+  auto text = [&] {
+    const int32_t n = word();
+    std::string t = n > 0 && at + static_cast<size_t>(n) <= bytes.size() ? std::string(bytes.data() + at, static_cast<size_t>(n)) : "";
+    at += static_cast<size_t>(std::max(n, 0));
+    return t;
+  };
+  EXPECT_EQ(word(), 0);
+  EXPECT_EQ(word(), 3);
+  EXPECT_EQ(text(), "cu2702");
+  EXPECT_EQ(CString(text().c_str()).Trim(), "");  // the exchange list is hidden
+  EXPECT_EQ(text(), "cu2702");
+  EXPECT_EQ(text(), "2027.02");
+  EXPECT_EQ(at, bytes.size());
+
+  CFuoptDataInfoWnd next;
+  next.SetMessageParent(&parent_, 0);
+  ASSERT_TRUE(next.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 280, 500), &parent_, 1));
+  file.SeekToBegin();
+  {
+    CArchive ar(&file, CArchive::load);
+    next.Serialize(ar);
+  }
+  EXPECT_EQ(next.GetViewKind(), OPTGRID_VIEW_CHAIN);
+  EXPECT_EQ(next.GetGrid().GetNumberRows(), 4);
+  EXPECT_EQ(next.GetGrid().m_nValueKind, 3);
+  next.DestroyWindow();
+}
+
 // ---- The pane ---------------------------------------------------------------------------
 
 CRect ChildRect(CWnd* child, CWnd* pane) {
