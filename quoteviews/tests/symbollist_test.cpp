@@ -329,6 +329,38 @@ TEST_F(LongListTest, TenThousandFuturesGoInTwoSnapshotRequests) {
   parent.DestroyWindow();
 }
 
+// The pane gives the data-information window the height it asks for: 22 pixels a row, the
+// selector and, in a chain, the buttons.
+TEST_F(LongListTest, PaneGivesAChainOfTenStrikesItsHeight) {
+  instruments::InstrumentSet set;
+  set.exchanges = {{"SHFE", "SHFE"}};
+  set.instruments.push_back(Fut("SHFE", "cu2702", 2702));
+  for (int strike = 910; strike <= 1090; strike += 20) {
+    set.instruments.push_back(Opt("cu2702", true, strike));
+    set.instruments.push_back(Opt("cu2702", false, strike));
+  }
+  instruments::WriteCodeTables(set, temp_);
+  ASSERT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1) << CCodeTableMan::GetLoadProblems().GetString();
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP, CRect(0, 0, 300, 800), nullptr, 0));
+  CFuoptLeftWnd pane;
+  ASSERT_TRUE(pane.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 260, 700), &parent, 1));
+  CFuoptDataInfoWnd* data = pane.GetDataWnd();
+  ASSERT_EQ(data->SelChangeMonthCombo("SHFE", "cu2702", "cu2702", "2702"), 1);
+  ASSERT_EQ(data->GetGrid().GetNumberRows(), 11);
+  EXPECT_STREQ(data->GetGrid().QuickGetText(1, 5), "990");
+  EXPECT_STREQ(data->GetGrid().QuickGetText(1, 6), "1010");
+  EXPECT_EQ(pane.GetWantedHeight(), 346);
+  pane.MoveControls(260, 700);
+  CRect rc;
+  data->GetWindowRect(&rc);
+  EXPECT_EQ(rc.Height(), 346);
+  ASSERT_EQ(data->SelChangeMonthCombo("SHFE", "", "", "A"), 1);  // one future
+  EXPECT_EQ(pane.GetWantedHeight(), 1 * 22 + 24 + 28);
+  pane.DestroyWindow();
+  parent.DestroyWindow();
+}
+
 TEST_F(SymbolListTest, SnapshotDrawsOnlyTheRecordsItHolds) {
   Create(0);
   ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "", "", "cu"), 1);
