@@ -30,6 +30,9 @@ struct SemanticValue {
   char* text;
   // Fields of the grammar actions go here.
   CodeNode* code;  // head node of the value's code chain
+  double number;  // a numeric constant's value
+  int32_t memberCount;  // an index or argument list: its members
+  SemanticValue** members;  // an argument list's records, in order
 };
 
 // Operand A: a number or index, a record or text the node names, or (operand kind 2) a
@@ -109,6 +112,9 @@ struct SymbolRecord {
   int32_t defaultLength;
   int32_t actionValue;
   int32_t firstInitIndex;
+  int32_t reads;
+  int32_t writes;
+  int32_t initCount;  // records of its initialisation in code list 2
 };
 
 enum {
