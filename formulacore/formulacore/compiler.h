@@ -59,6 +59,8 @@ typedef int (*StatementParser)(int unused, ParseContext* context);
 // Registers the statement parser of a dialect; null unregisters it.
 FORMULACORE_API void SetStatementParser(Dialect dialect, StatementParser parser);
 FORMULACORE_API StatementParser GetStatementParser(Dialect dialect);
+// The statement parser of dialect Q, registered for it when the library loads.
+FORMULACORE_API int ParseQStatements(int unused, ParseContext* context);
 
 // One compiled user function as its callers see it. A single block holds the record, its
 // name and its two argument arrays, so the reference list releases it like any item.
