@@ -1,0 +1,30 @@
+// Module states: the thread's current state and the switch of the resource handle.
+#include "platform/afxstate.h"
+
+#include "platform/afxwin.h"
+
+namespace {
+
+AFX_MODULE_STATE& AppState() {
+  static AFX_MODULE_STATE state;
+  return state;
+}
+
+thread_local AFX_MODULE_STATE* t_pCurrent = nullptr;
+
+}  // namespace
+
+AFX_MODULE_STATE* AFXAPI AfxGetAppModuleState() { return &AppState(); }
+
+AFX_MODULE_STATE* AFXAPI AfxGetModuleState() { return t_pCurrent != nullptr ? t_pCurrent : &AppState(); }
+
+AFX_MODULE_STATE* AFXAPI AfxSetModuleState(AFX_MODULE_STATE* pState) {
+  AFX_MODULE_STATE* pPrevious = AfxGetModuleState();
+  AFX_MODULE_STATE* pNext = pState != nullptr ? pState : &AppState();
+  if (pNext == pPrevious) return pPrevious;
+  pPrevious->m_hCurrentResourceHandle = AfxGetResourceHandle();
+  if (pPrevious->m_hCurrentInstanceHandle == nullptr) pPrevious->m_hCurrentInstanceHandle = AfxGetInstanceHandle();
+  t_pCurrent = pNext;
+  if (pNext->m_hCurrentResourceHandle != nullptr) AfxSetResourceHandle(pNext->m_hCurrentResourceHandle);
+  return pPrevious;
+}
