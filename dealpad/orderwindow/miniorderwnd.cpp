@@ -740,7 +740,8 @@ int CMiniOrderWnd::RequestJumun(ORDER_COMMONFRAME& out) {
   if (m_nMode != 4) m_frame.nQty = nQty;
   m_frame.nRepeatCount = 1;
   m_frame.nPriceType = nPriceType;
-  if (m_nMode != 4) m_frame.nOrderCond = s.DealCondition.nValue;
+  // A condition combo without a value (-1: disabled or empty) keeps the caller's condition.
+  if (m_nMode != 4 && s.DealCondition.nValue >= 0) m_frame.nOrderCond = s.DealCondition.nValue;
   m_frame.nScreenTrNo = m_nScreenTrNo;
   m_frame.pCodeTable = m_pCodeTable;
   m_frame.nScreenNo = m_nScreenNo;

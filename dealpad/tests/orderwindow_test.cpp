@@ -349,7 +349,9 @@ TEST_F(OrderWindowTest, RefusedInputsNameTheirControl) {
 }
 
 TEST_F(OrderWindowTest, AcceptedOrderClosesTheDialogWithItsNumber) {
-  COrderDlg dlg(main_, 0, Info(if_, 3, 3512.2));
+  ORDERDLG_INFO info = Info(if_, 3, 3512.2);
+  info.cCondition[0] = info.cCondition[1] = '1';  // fill and kill
+  COrderDlg dlg(main_, 0, info);
   dlg.PreInitScreenInfo(7001, 4501, main_);
   WhenModal([&](HWND) {
     CMiniOrderWnd& wnd = dlg.MiniWnd();
@@ -364,6 +366,7 @@ TEST_F(OrderWindowTest, AcceptedOrderClosesTheDialogWithItsNumber) {
   EXPECT_EQ(sent.nQty, 4);
   EXPECT_EQ(sent.nPrice, 35122);
   EXPECT_EQ(sent.nPriceType, 0);
+  EXPECT_EQ(sent.nOrderCond, 1) << "a condition combo without a value keeps the caller's condition";
   EXPECT_EQ(sent.cErrOrderCheck, '1');
   EXPECT_EQ(sent.cConfirmMode, '1');
   EXPECT_EQ(sent.nScreenNo, 7001);

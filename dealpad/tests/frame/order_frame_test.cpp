@@ -1,0 +1,376 @@
+// The order dialog in the connected terminal: the real main frame with its trade manager,
+// hostsim (a process on loopback) answering the quote and following the simulated exchange,
+// which takes the orders.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "basekit/convert.h"
+#include "basekit/screenmsg.h"
+#include "basekit/window_messages.h"
+#include "codetables.h"
+#include "core/mainframe/mainframe.h"
+#include "ctpexchange.h"
+#include "cx_accounts.h"
+#include "dealpad.h"
+#include "gateway/commthread.h"
+#include "gateway/exchapi.h"
+#include "gateway/tivsvrport.h"
+#include "hostsim_fixture.h"
+#include "instruments.h"
+#include "platform/afxsock.h"
+#include "support/relogin_fixture.h"
+#include "symboltable.h"
+
+namespace {
+
+bool PumpUntil(const std::function<bool()>& done, int limitMs = 15000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  for (;;) {
+    MSG m;
+    while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&m);
+      ::DispatchMessage(&m);
+    }
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+std::string Padded(const char* text, size_t n) {
+  std::string s(text);
+  s.resize(n, ' ');
+  return s;
+}
+
+// The frame with its connection set-up opened to the test; message boxes are recorded.
+class OrderFrame : public termtest::ReloginFrame {
+ public:
+  std::vector<CString> messages;
+  BOOL Build(CONNECTION_ENTRY* pEntry) { return BuildCtpThread(pEntry); }
+  BOOL Start(CONNECTION_ENTRY* pEntry) { return StartConnection(pEntry, 60000); }
+
+ protected:
+  LRESULT OnShowMessage(WPARAM wParam, LPARAM) {
+    const auto* info = reinterpret_cast<const SCREEN_MSGBOX_INFO*>(wParam);
+    CString text;
+    if (info->lpszText != nullptr) text = info->lpszText;
+    else text.LoadString(info->nStringID);
+    messages.push_back(text);
+    return IDOK;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(OrderFrame, termtest::ReloginFrame)
+  ON_MESSAGE(WM_TIV_SHOW_MESSAGE, &OrderFrame::OnShowMessage)
+END_MESSAGE_MAP()
+
+// The screen that opens the dialog: keeps the notices it is sent.
+class ScreenWnd : public CWnd {
+ public:
+  struct Notice {
+    TRADE_NOTIFY_HEADER head;
+    std::string data;
+  };
+  std::vector<Notice> notices;
+  std::vector<int> states;
+  int replies = 0;
+
+ protected:
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (nMsg == WM_TIV_NOTIFY_TRADE && wParam != 0) {
+      Notice n;
+      std::memcpy(&n.head, reinterpret_cast<const void*>(wParam), sizeof n.head);
+      if (lParam != 0 && n.head.nDataLen > 0)
+        n.data.assign(reinterpret_cast<const char*>(lParam), static_cast<size_t>(n.head.nDataLen));
+      notices.push_back(n);
+      return 0;
+    }
+    if (nMsg == WM_TIV_CONNECTION_STATE) {
+      states.push_back(static_cast<int>(wParam));
+      return 1;
+    }
+    if (nMsg == WM_TIV_RCV_DATA) {
+      ++replies;
+      return 0;
+    }
+    return CWnd::WindowProc(nMsg, wParam, lParam);
+  }
+};
+
+// Runs fn on the first timer tick that finds a visible dialog other than the skipped one.
+struct DialogWatch {
+  static std::function<bool(HWND)> fn;
+  static HWND skip;
+  static BOOL CALLBACK Find(HWND hwnd, LPARAM lParam) {
+    if (hwnd != skip && ::IsWindowVisible(hwnd) && dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd))) {
+      *reinterpret_cast<HWND*>(lParam) = hwnd;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND found = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), Find, reinterpret_cast<LPARAM>(&found));
+    if (found == nullptr || !fn) return;
+    auto current = std::move(fn);
+    fn = nullptr;
+    if (current(found)) {
+      ::KillTimer(nullptr, id);
+    } else if (!fn) {
+      fn = std::move(current);  // not yet: the next tick tries again
+    }
+  }
+  static void When(HWND hSkip, std::function<bool(HWND)> f) {
+    skip = hSkip;
+    fn = std::move(f);
+    ::SetTimer(nullptr, 0, 20, Tick);
+  }
+};
+std::function<bool(HWND)> DialogWatch::fn;
+HWND DialogWatch::skip = nullptr;
+
+class OrderFrameTest : public termtest::MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    ASSERT_TRUE(InitDealpad()) << "the language resources of the program folder";
+    static const BOOL s_bSockets = AfxSocketInit();
+    ASSERT_TRUE(s_bSockets);
+    ctpsim::ExchangeOptions x;
+    x.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
+                     ctpsim::HashSecret("pw-demo01") + "\nbalance=10000000\n";
+    x.alwaysOpen = true;
+    x.startDate = 20261216;
+    x.startTime = 100000;
+    x.marketMode = 1;  // prices move on "tick" only
+    x.queryRate = 0;
+    ASSERT_TRUE(exchange_.Start(x)) << exchange_.error();
+    set_ = instruments::LoadInstrumentSet(instruments::DefaultDataDir());
+    instruments::WriteCodeTables(set_, folder_->Path());
+    ASSERT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1);
+    // Orders are confirmed, and the erroneous-order check refuses prices more than 5 ticks
+    // from the current price.
+    folder_->Write("SysFiles/User/OrderSet.ini",
+                   "[Order Info]\nEnterWnd=1\n[Fuopt Info]\nFuture Limit Price=1\nFUture Limit Price Value=5\n");
+    folder_->Write("SysFiles/Default/Brokers.ini", "[DEMO]\nCount00=2\nAddress00_000=0|0|" + exchange_.mdFront() +
+                                                       "\nAddress00_001=1|0|" + exchange_.traderFront() + "\n");
+    frame_ = new OrderFrame;
+    Load(frame_);
+    oldMain_ = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = frame_;
+    frame_->m_SetupInfo.UseReLogin = 0;
+    frame_->m_SetupInfo.UseNetErrorSnd = 0;
+    LOGIN_INFO_BLOCK& l = frame_->m_LoginInfo;
+    auto put = [](char* p, size_t n, const char* s) {
+      std::memset(p, ' ', n);
+      std::memcpy(p, s, std::strlen(s));
+    };
+    put(l.szBrokerID, sizeof(l.szBrokerID), "9999");
+    put(l.szLoginID, sizeof(l.szLoginID), "demo01");
+    put(l.szID, sizeof(l.szID), "demo01");
+    put(l.szPassword, sizeof(l.szPassword), "pw-demo01");
+    put(l.szSiteID, sizeof(l.szSiteID), "DEMO");
+    std::memcpy(l.szLevel, "UYYN", 4);
+    ACCOUNT_RECORD rec;
+    rec.Init();
+    rec.cKind = '3';
+    std::memcpy(rec.szAccNo, "demo01", 6);
+    std::memcpy(rec.szBrokerID, "9999", 4);
+    std::memcpy(rec.szSiteID, "DEMO", 4);
+    std::memcpy(rec.szPassword, "pw-demo01", 9);
+    ASSERT_EQ(frame_->m_MFData.SetAccountList(&rec, 1, 0), 0);
+
+    screen_.CreateEx(0, AfxRegisterWndClass(0), "screen", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+    hostsim::HostSimOptions o;
+    o.logPath = folder_->File("hostsim.log");
+    o.args = {"--md-front", exchange_.mdFront()};
+    ASSERT_TRUE(server_.Start(o)) << server_.error();
+    ConnectDataServer();
+    api_ = new CONNECTION_ENTRY;
+    api_->nKind = CONN_KIND_CTPAPI;
+    api_->nDeviceNo = 1;
+    api_->nTimerID = 12346;
+    frame_->m_ConnList.Add(api_);
+    ASSERT_TRUE(frame_->Build(api_));
+    ASSERT_TRUE(frame_->Start(api_));
+    ASSERT_TRUE(PumpUntil([&] { return api_->nState == CONN_CONNECTED; })) << "state " << api_->nState;
+    for (const instruments::Instrument& in : set_.instruments) {
+      if (in.IsOption()) continue;
+      CODE_TABLE* c = CCodeTableMan::GetCodeRecord(in.code.c_str(), CString(in.exchange.c_str()));
+      if (c != nullptr && c->cInstKind == '4') {
+        future_ = c;
+        break;
+      }
+    }
+    ASSERT_NE(future_, nullptr);
+  }
+  void TearDown() override {
+    for (CONNECTION_ENTRY* e : {entry_, api_}) {
+      if (e != nullptr && e->GetThread() != nullptr) {
+        e->GetThread()->CloseSocket();
+        EXPECT_TRUE(PumpUntil([&] { return e->GetThread() == nullptr; }));
+      }
+    }
+    PumpUntil([] { return false; }, 50);
+    if (::IsWindow(screen_.GetSafeHwnd())) screen_.DestroyWindow();
+    if (AfxGetApp()) AfxGetApp()->m_pMainWnd = oldMain_;
+    MainFrameTest::TearDown();
+    server_.Stop();
+    exchange_.Stop();
+    CCodeTableMan::ResetCodeTableOnMemory();
+  }
+  void ConnectDataServer() {
+    entry_ = new CONNECTION_ENTRY;
+    entry_->nKind = CONN_KIND_TIVSVR;
+    entry_->nState = CONN_STARTING;
+    auto* thread = new CCommRcvDataManTivSvrThread(CONN_KIND_TIVSVR, 0);
+    entry_->pThread = thread;
+    thread->SetNetworkInfo(entry_, entry_->ThreadSlot());
+    thread->InitializeCriticalSec();
+    thread->SetThreadParams(new RcvDataBuffManParam{nullptr, 1});
+    ASSERT_EQ(thread->Connect("127.0.0.1", UINT(server_.dataPort()), screen_.GetSafeHwnd(), WM_TIV_CONNECTION_STATE,
+                              WM_TIV_NETWORK_ERROR),
+              1);
+    frame_->m_ConnList.Add(entry_);
+    ASSERT_TRUE(thread->CreateThread());
+    ASSERT_TRUE(PumpUntil([&] { return !screen_.states.empty(); }));
+    entry_->nState = CONN_CONNECTED;
+    frame_->StartPollTimer();
+    const std::string body = Padded("9999", 10) + Padded("demo01", 15) + Padded("127.000.000.001", 20) + "C";
+    DATA_REQRECORD rec;
+    rec.hdr.Init();
+    rec.hdr.nTrCode = 501;
+    std::memcpy(rec.hdr.szReqTag, "LOGIN", 5);
+    rec.pInData = const_cast<char*>(body.data());
+    RAW_REQUEST_INFO info{&screen_, int(body.size())};
+    ASSERT_EQ(frame_->SendMessage(WM_TIV_REQUEST_DATA_RAW, reinterpret_cast<WPARAM>(&info),
+                                  reinterpret_cast<LPARAM>(&rec)),
+              1);
+    ASSERT_TRUE(PumpUntil([&] { return screen_.replies > 0; }));
+  }
+  ORDERDLG_INFO Info() {
+    ORDERDLG_INFO info;
+    std::memset(&info, 0, sizeof info);
+    std::memcpy(info.szAccount, "demo01", 6);
+    info.pCodeTable = future_;
+    info.nQty = dealpad::kNotGiven;
+    info.dPrice = dealpad::kNotGiven;
+    std::memcpy(info.szBrokerID, "9999", 4);
+    std::memcpy(info.szUserID, "demo01", 6);
+    return info;
+  }
+  CString PriceText(COrderDlg& dlg) {
+    CString s;
+    if (auto* e = dynamic_cast<CTradeControlEdit*>(dlg.MiniWnd().ControlSet().GetControlWnd(TCF_PRICE)))
+      e->GetWindowTextA(s);
+    return s;
+  }
+
+  instruments::InstrumentSet set_;
+  OrderFrame* frame_ = nullptr;
+  CWnd* oldMain_ = nullptr;
+  CONNECTION_ENTRY* entry_ = nullptr;
+  CONNECTION_ENTRY* api_ = nullptr;
+  ctpsim::Exchange exchange_;
+  hostsim::HostSimProcess server_;
+  ScreenWnd screen_;
+  CODE_TABLE* future_ = nullptr;
+};
+
+TEST_F(OrderFrameTest, TypedOrderIsConfirmedSentAndNoticed) {
+  // The screen listens to the account's notices, as order screens do.
+  frame_->SendMessage(WM_TIV_ADD_ACCOUNT_LISTENER, reinterpret_cast<WPARAM>(&screen_), 0);
+  COrderDlg dlg(&screen_, 0, Info());
+  dlg.PreInitScreenInfo(7001, 4501, &screen_);
+  std::string startPrice, confirmed;
+  bool bSent = false;
+  DialogWatch::When(nullptr, [&](HWND hDlg) {
+    if (!PriceText(dlg).IsEmpty() && PriceText(dlg) != "0") {
+      startPrice = PriceText(dlg).GetString();
+      // Buy at the best ask.
+      CTradeControlSetMan& set = dlg.MiniWnd().ControlSet();
+      set.SetValue(TCF_COUNT, 1);
+      set.SetValue(TCF_PRICE, static_cast<int>(dlg.MiniWnd().Market().dAsk[0]));
+      DialogWatch::When(hDlg, [&](HWND hConfirm) {
+        CString text;
+        ::GetWindowText(hConfirm, text.GetBuffer(256), 256);
+        text.ReleaseBuffer();
+        confirmed = text.GetString();
+        ::SendMessage(hConfirm, WM_COMMAND, IDOK, 0);
+        bSent = true;
+        return true;
+      });
+      ::PostMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      return true;
+    }
+    return false;
+  });
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(bSent) << "the order settings ask for the confirmation";
+  EXPECT_FALSE(startPrice.empty()) << "TR 1130's price is the start price";
+  EXPECT_GT(dlg.GetResultOrderSeqNum(), 0);
+  // The screen window hears of the acceptance and of the fill.
+  EXPECT_EQ(confirmed, "买入确认");
+  EXPECT_EQ(dlg.GetResultOrderInfo().nPrice, static_cast<int>(dlg.MiniWnd().Market().dAsk[0]));
+  // The screen window hears of the order from the exchange.
+  auto notice = [&](int nKind) -> const ScreenWnd::Notice* {
+    for (const auto& n : screen_.notices)
+      if (n.head.nNoticeKind == nKind && n.head.nOrderSeqNo == dlg.GetResultOrderSeqNum()) return &n;
+    return nullptr;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return notice(orders::kNoticeOrderAnswer) != nullptr; })) << "the order notice";
+  const ScreenWnd::Notice* answer = notice(orders::kNoticeOrderAnswer);
+  EXPECT_EQ(answer->head.nResult, 0);
+  ASSERT_GE(answer->data.size(), offsetof(RCV_CONTRACT, szStatusMsg));
+  const auto* contract = reinterpret_cast<const RCV_CONTRACT*>(answer->data.data());
+  EXPECT_EQ(contract->nOrderVolume, 1);
+  EXPECT_EQ(contract->cDirection, '0');
+  EXPECT_EQ(contract->cTimeCondition, '3') << "good for the day, the caller's condition";
+}
+
+TEST_F(OrderFrameTest, PriceBeyondTheBandIsRefusedByTheCheck) {
+  COrderDlg dlg(&screen_, 0, Info());
+  dlg.PreInitScreenInfo(7001, 4501, &screen_);
+  bool bStillOpen = false;
+  int nRefusals = 0;
+  DialogWatch::When(nullptr, [&](HWND hDlg) {
+    CMiniOrderWnd& wnd = dlg.MiniWnd();
+    if (wnd.Registered() == nullptr) return false;  // the quote answer registers the instrument
+    // 20 ticks above the current price.
+    CTradeControlSetMan& set = wnd.ControlSet();
+    set.SetValue(TCF_COUNT, 1);
+    set.SetValue(TCF_PRICE, static_cast<int>(wnd.Market().dCurrent + 20 * future_->dPriceTick));
+    DialogWatch::When(hDlg, [&](HWND hConfirm) {
+      ::SendMessage(hConfirm, WM_COMMAND, IDOK, 0);
+      return true;
+    });
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    bStillOpen = ::IsWindowVisible(hDlg) != FALSE;
+    PumpUntil([&] {
+      nRefusals = 0;
+      for (const auto& n : screen_.notices) nRefusals += n.head.nResult != 0;
+      return nRefusals > 0;
+    }, 5000);
+    dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    return true;
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_TRUE(bStillOpen) << "a refused order keeps the dialog open";
+  EXPECT_EQ(dlg.GetResultOrderSeqNum(), -1);
+  ASSERT_GT(nRefusals, 0) << "the screen window gets the refusal";
+  for (const auto& n : screen_.notices) {
+    if (n.head.nResult == 0) continue;
+    EXPECT_EQ(n.head.nResult, orders::kRefuseErroneousOrder);
+    EXPECT_FALSE(n.data.empty()) << "the refusal carries its text";
+  }
+}
+
+}  // namespace
