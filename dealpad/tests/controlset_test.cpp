@@ -450,4 +450,25 @@ TEST_F(ControlSetTest, LoanDateReadsAndRefusesDates) {
   EXPECT_EQ(man_.GetValue(TCF_LOAN_DATE), 20261216);
 }
 
+TEST_F(ControlSetTest, ClickOutsideTheQuantityPickerLeavesTheEdit) {
+  CODE_TABLE futures = dptest::Symbol('4');
+  TRADE_CONTROL_SET s = Row(&futures, 0);
+  ASSERT_EQ(man_.Create(owner_, &s, 1), 1);
+  man_.SetTradeKind(0);
+  auto* count = Edit(man_.m_pDealCount);
+  ASSERT_TRUE(count && count->GetSelectButton());
+  count->SetWindowTextA("3");
+  bool opened = false;
+  WhenModal([&](HWND hPicker) {
+    opened = true;
+    EXPECT_NE(hPicker, owner_->GetSafeHwnd());
+    owner_->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  });
+  owner_->SendMessage(WM_COMMAND, MAKEWPARAM(6000, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(count->GetSelectButton()->GetSafeHwnd()));
+  EXPECT_TRUE(opened) << "the quantity picker ran";
+  EXPECT_EQ(std::string(Text(count)), "3");
+  EXPECT_TRUE(::IsChild(count->GetSafeHwnd(), ::GetFocus())) << "the edit has the focus again";
+}
+
 }  // namespace controlsettest
