@@ -1,4 +1,5 @@
 // The futures list and option chain grid.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -168,7 +169,8 @@ void CFuoptOptionGrid::BeginBatch() {
   m_bBatch = 1;
   m_nBatchPaintMode = m_GI->m_paintMode;
   m_GI->m_paintMode = 0;
-  for (int c = 0; c < 4; ++c) m_nBatchFirst[c] = m_nBatchLast[c] = -1;
+  m_nBatchCol[0] = m_nBatchCol[1] = -1;
+  m_nBatchRow[0] = m_nBatchRow[1] = -1;
 }
 
 void CFuoptOptionGrid::RedrawBatched(int col, LONG row) {
@@ -176,17 +178,24 @@ void CFuoptOptionGrid::RedrawBatched(int col, LONG row) {
     RedrawCell(col, row);
     return;
   }
-  if (col < 0 || col >= 4 || row < 0) return;
-  if (m_nBatchFirst[col] < 0 || row < m_nBatchFirst[col]) m_nBatchFirst[col] = row;
-  if (row > m_nBatchLast[col]) m_nBatchLast[col] = row;
+  if (col < 0 || row < 0) return;
+  if (m_nBatchCol[0] < 0) {
+    m_nBatchCol[0] = m_nBatchCol[1] = col;
+    m_nBatchRow[0] = m_nBatchRow[1] = row;
+    return;
+  }
+  m_nBatchCol[0] = std::min(m_nBatchCol[0], col);
+  m_nBatchCol[1] = std::max(m_nBatchCol[1], col);
+  m_nBatchRow[0] = std::min(m_nBatchRow[0], row);
+  m_nBatchRow[1] = std::max(m_nBatchRow[1], row);
 }
 
+// One pass over the range the batch wrote: every pass copies the whole grid to the screen.
 void CFuoptOptionGrid::EndBatch() {
   if (!m_bBatch) return;
   m_bBatch = 0;
   m_GI->m_paintMode = m_nBatchPaintMode;
-  for (int c = 0; c < 4 && c < GetNumberCols(); ++c)
-    if (m_nBatchFirst[c] >= 0) RedrawRange(c, m_nBatchFirst[c], c, m_nBatchLast[c]);
+  if (m_nBatchCol[0] >= 0) RedrawRange(m_nBatchCol[0], m_nBatchRow[0], m_nBatchCol[1], m_nBatchRow[1]);
 }
 
 void CFuoptOptionGrid::FreeCellData(int col, LONG row) {

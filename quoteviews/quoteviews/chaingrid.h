@@ -62,8 +62,7 @@ class QUOTEVIEWS_API CFuoptOptionGrid : public COptionGrid {
   virtual int SetGridAutoUpdate(int bOn);
   OPT_CELL_DATA* CellData(int col, LONG row);
   // A batch of cell writes painted at once: between BeginBatch and EndBatch no cell is
-  // painted and RedrawBatched only notes the cell; EndBatch paints, per column, the rows
-  // from the first to the last cell noted.
+  // painted and RedrawBatched only notes the cell; EndBatch paints the range of cells noted.
   void BeginBatch();
   void RedrawBatched(int col, LONG row);
   void EndBatch();
@@ -94,6 +93,6 @@ class QUOTEVIEWS_API CFuoptOptionGrid : public COptionGrid {
 
   int m_bBatch = 0;
   int m_nBatchPaintMode = 1;
-  LONG m_nBatchFirst[4] = {-1, -1, -1, -1};
-  LONG m_nBatchLast[4] = {-1, -1, -1, -1};
+  int m_nBatchCol[2] = {-1, -1};  // first and last column noted
+  LONG m_nBatchRow[2] = {-1, -1};
 };
