@@ -173,7 +173,8 @@ int WriteArrayTable(ParseContext* context, ByteBuffer* out) {
     rc = WriteTable(out, variables.count, [&](UnitBytes& bytes, int32_t i) {
       SymbolRecord* variable = static_cast<SymbolRecord*>(variables.items[i]);
       bytes.Int(int32_t(variable->typeFlags));
-      bytes.Int(variable->dataNumber);
+      // 100, the unit's own data outside functions, is stored as 0: no data number.
+      bytes.Int(variable->dataNumber > 99 ? 0 : variable->dataNumber);
       bytes.Int(variable->dimensionCount);
       for (int32_t k = 0; k < kMaxDimensions; ++k)
         bytes.Int(k < variable->dimensionCount ? variable->dimensions[k].size : 0);

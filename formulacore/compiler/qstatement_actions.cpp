@@ -1,0 +1,1574 @@
+// Actions of the Q statement grammar: statements, expressions, names and calls.
+#include "qstatement_actions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "formulacore/builtins.h"
+#include "formulacore/catalogue.h"
+#include "formulacore/messages.h"
+#include "formulacore/opcodes.h"
+#include "formulacore/scanners.h"
+
+namespace {
+
+namespace T = QStatementTokens;
+
+enum {
+  kCategoryNone = 0,
+  kCategoryOwnName = 1,
+  kCategoryInput = 2,
+  kCategoryVariable = 3,
+  kCategoryDimension = 4,
+  kCategoryUserFunction = 5,
+  kCategoryBuiltin = 6,
+  kNodeDataAssigned = 0x40,
+  kSymbolHistoryRead = 0x100,
+  kLexNameRead = 0x08,
+  kLexDataWord = 0x20,
+  kLexDataParen = 0x40,
+  kLexInputDefault = 0x04,
+  kMaxArguments = 256,
+  kMaxIndexes = 10,
+};
+
+const char kHiddenName[] = "__Parser_Generated__";
+
+void Message(ParseContext* context, const SemanticValue* at, int number, int kind = 0) {
+  AddErrorInfoAt(context->messages, at ? at->line : 0, at ? at->column : 0, kind, "%s",
+                 GetLangMessage(number));
+}
+void MessageInt(ParseContext* context, const SemanticValue* at, int number, int value) {
+  AddErrorInfoAt(context->messages, at->line, at->column, 0, GetLangMessage(number), value);
+}
+void MessageText(ParseContext* context, const SemanticValue* at, int number, const char* text) {
+  AddErrorInfoAt(context->messages, at->line, at->column, 0, GetLangMessage(number), text);
+}
+
+CodeNode* NewNode(ParseContext* context, uint8_t opcode, uint8_t kind) {
+  CodeNode* node = NewCodeNode(&context->nodes);
+  if (node) {
+    node->opcode = opcode;
+    node->operandKind = kind;
+  }
+  return node;
+}
+
+// An empty chain: a SKIP head whose first and last are the chain's nodes.
+CodeNode* NewChain(ParseContext* context) { return NewNode(context, XA_CDOP_SKIP, 0); }
+
+void AppendNode(CodeNode* chain, CodeNode* node) {
+  node->next = nullptr;
+  if (chain->last)
+    chain->last->next = node;
+  else
+    chain->first = node;
+  chain->last = node;
+  ++chain->count;
+}
+
+void AppendChain(CodeNode* chain, CodeNode* more) {
+  if (!more || !more->first || more == chain)
+    return;
+  if (chain->last)
+    chain->last->next = more->first;
+  else
+    chain->first = more->first;
+  chain->last = more->last;
+  chain->count += more->count;
+}
+
+void PrependNode(CodeNode* chain, CodeNode* node) {
+  node->next = chain->first;
+  chain->first = node;
+  if (!chain->last)
+    chain->last = node;
+  ++chain->count;
+}
+
+// The value's operator or load node: the last of its chain.
+CodeNode* Head(const SemanticValue* value) {
+  return value && value->code ? value->code->last : nullptr;
+}
+
+uint8_t DataSetOf(const SemanticValue* value) {
+  CodeNode* head = Head(value);
+  return head ? head->dataSet : uint8_t(kDefaultDataSet);
+}
+
+uint8_t MergeDataSets(uint8_t a, uint8_t b) {
+  if (b == kDefaultDataSet)
+    return a;
+  if (a == kDefaultDataSet)
+    return b;
+  return a == b ? a : 100;
+}
+
+bool ResetChain(ParseContext* context, SemanticValue* value) {
+  value->code = NewChain(context);
+  return value->code != nullptr;
+}
+
+SemanticValue* NewValue(ParseContext* context, const SemanticValue* at) {
+  SemanticValue* value = NewSemanticValue(&context->values);
+  if (!value)
+    return nullptr;
+  if (at) {
+    value->line = at->line;
+    value->column = at->column;
+    value->token = at->token;
+  }
+  return ResetChain(context, value) ? value : nullptr;
+}
+
+// Gives the value one node of its own; false when memory ran out.
+CodeNode* SetSingle(ParseContext* context, SemanticValue* value, uint8_t opcode, uint8_t kind) {
+  CodeNode* node = NewNode(context, opcode, kind);
+  if (!node || !ResetChain(context, value))
+    return nullptr;
+  node->owner = value;
+  AppendNode(value->code, node);
+  return node;
+}
+
+uint8_t TypeBit(char type) {
+  switch (type) {
+    case kTypeBool: return 2;
+    case kTypeNum: return 4;
+    case kTypeStr: return 8;
+    default: return 1;
+  }
+}
+
+char TypeOfBits(uint32_t bits) {
+  switch (bits & kSymbolTypeMask) {
+    case 1: return kTypeVoid;
+    case 2: return kTypeBool;
+    case 4: return kTypeNum;
+    case 8: return kTypeStr;
+    default: return kTypeError;
+  }
+}
+
+uint8_t ByType(char type, uint8_t boolOp, uint8_t numOp, uint8_t strOp) {
+  return type == kTypeBool ? boolOp : type == kTypeStr ? strOp : numOp;
+}
+
+bool RaiseDataCount(ParseContext* context, int32_t count) {
+  if (context->dataUsage[0] < count)
+    context->dataUsage[0] = count;
+  return true;
+}
+
+// Appends a NUMTOBOOL to a numeric operand.
+bool ToBool(ParseContext* context, SemanticValue* value) {
+  if (value->type != kTypeNum)
+    return true;
+  CodeNode* node = NewNode(context, XA_CDOP_NUMTOBOOL, 0);
+  if (!node)
+    return false;
+  node->dataSet = DataSetOf(value);
+  AppendNode(value->code, node);
+  value->type = kTypeBool;
+  return true;
+}
+
+// The operator's record as the result: left chain, right chain, then the operator node.
+SemanticValue* Combine(ParseContext* context, SemanticValue* left, SemanticValue* op,
+                       SemanticValue* right, uint8_t opcode, char type, bool keepNode) {
+  uint8_t dataSet = MergeDataSets(DataSetOf(left), DataSetOf(right));
+  if (!ResetChain(context, op))
+    return nullptr;
+  op->isConstant = left->isConstant && right->isConstant;
+  op->type = type;
+  if (!keepNode)
+    return op;
+  AppendChain(op->code, left->code);
+  AppendChain(op->code, right->code);
+  CodeNode* node = NewNode(context, opcode, 0);
+  if (!node)
+    return nullptr;
+  node->dataSet = dataSet;
+  node->owner = op;
+  AppendNode(op->code, node);
+  return op;
+}
+
+bool IsError(const SemanticValue* v) { return v->type == kTypeError; }
+
+// A hidden variable that keeps a value for reading it back with a history index.
+SymbolRecord* HiddenVariable(ParseContext* context, char type, uint8_t dataSet, uint32_t flags) {
+  SymbolRecord* symbol = NewSymbolRecord(&context->symbols);
+  if (!symbol)
+    return nullptr;
+  symbol->name = AddStringCopy(kHiddenName, &context->strings);
+  if (!symbol->name)
+    return nullptr;
+  bool function = context->mode == kModeFunction;
+  symbol->nameLength = int32_t(sizeof kHiddenName - 1);
+  symbol->kind = kSymbolVariable;
+  symbol->typeFlags = flags | TypeBit(type);
+  symbol->dataNumber = dataSet == kDefaultDataSet ? (function ? 0 : 100) : dataSet;
+  symbol->reads = 1;
+  symbol->writes = 1;
+  CodeNode* chain = NewChain(context);
+  CodeNode* init = NewNode(context, ByType(type, XA_CDOP_CONST_BOOL, XA_CDOP_CONST_NUM,
+                                           XA_CDOP_CONST_STR),
+                           uint8_t(type == kTypeBool ? 1 : type == kTypeStr ? 3 : 2));
+  CodeNode* store = NewNode(context, ByType(type, XA_CDOP_INIT_BOOL, XA_CDOP_INIT_NUM,
+                                            XA_CDOP_INIT_STR), 7);
+  if (!chain || !init || !store)
+    return nullptr;
+  if (type == kTypeStr) {
+    int32_t offset = AppendToStringPool(0, &context->pool, "");
+    if (offset < 0)
+      return nullptr;
+    init->operandA.value = offset;
+  } else if (type == kTypeNum) {
+    init->operandA.number = 0.0;
+  }
+  store->operandA.record = symbol;
+  store->symbol = symbol;
+  AppendNode(chain, init);
+  AppendNode(chain, store);
+  int32_t first = FlattenCodeNodes(&context->code2, chain, function);
+  if (first < 0)
+    return nullptr;
+  symbol->firstInitIndex = first;
+  symbol->initCount = 2;
+  return symbol;
+}
+
+// value: code, STORE, POP, index code, LOAD_HST of a hidden variable.
+bool ThroughHidden(ParseContext* context, SemanticValue* value, SemanticValue* index) {
+  char type = value->type;
+  SymbolRecord* symbol = HiddenVariable(context, type, DataSetOf(value), 0x700);
+  if (!symbol)
+    return false;
+  const uint8_t ops[] = {
+      ByType(type, XA_CDOP_STORE_BOOL, XA_CDOP_STORE_NUM, XA_CDOP_STORE_STR),
+      ByType(type, XA_CDOP_POP_BOOL, XA_CDOP_POP_NUM, XA_CDOP_POP_STR),
+      ByType(type, XA_CDOP_LOAD_BOOL_HST, XA_CDOP_LOAD_NUM_HST, XA_CDOP_LOAD_STR_HST)};
+  for (int i = 0; i < 3; ++i) {
+    if (i == 2)
+      AppendChain(value->code, index->code);
+    CodeNode* node = NewNode(context, ops[i], i == 1 ? 0 : 7);
+    if (!node)
+      return false;
+    if (i != 1) {
+      node->operandA.record = symbol;
+      node->symbol = symbol;
+    }
+    node->owner = value;
+    AppendNode(value->code, node);
+  }
+  return true;
+}
+
+int PriceField(uint16_t token) {
+  switch (token) {
+    case T::TINDEX: return 0;
+    case T::TSDATE: return 1;
+    case T::TSTIME: return 2;
+    case T::TDATE: return 3;
+    case T::TTIME: return 4;
+    case T::TOPEN: return 5;
+    case T::THIGH: return 6;
+    case T::TLOW: return 7;
+    case T::TCLOSE: return 8;
+    case T::TVOLUME: return 9;
+    case T::TAMOUNT: return 10;
+    case T::TOPENINTEREST: return 11;
+    case T::TBID: return 12;
+    case T::TASK: return 13;
+    case T::TTICK: return 14;
+    case T::TUPTICK: return 15;
+    case T::TDOWNTICK: return 16;
+    case T::TUPVOLUME: return 17;
+    case T::TDOWNVOLUME: return 18;
+    case T::TBASEPRICE: return 19;
+    case T::TBDATE: return 20;
+    default: return -1;
+  }
+}
+
+struct PriceNameEntry {
+  const char* name;
+  int field;
+};
+const PriceNameEntry kPriceNames[] = {
+    {"Amount", 10}, {"Asks", 13}, {"BP", 19}, {"BasePrice", 19}, {"BDate", 20},
+    {"Bids", 12}, {"C", 8}, {"Close", 8}, {"Date", 3}, {"DownTicks", 16}, {"DownVol", 18},
+    {"H", 6}, {"High", 6}, {"Index", 0}, {"L", 7}, {"Low", 7}, {"M", 10}, {"Money", 10},
+    {"O", 5}, {"OI", 11}, {"Open", 5}, {"OpenInterest", 11}, {"SDate", 1}, {"STime", 2},
+    {"Ticks", 14}, {"Time", 4}, {"UpTicks", 15}, {"UpVol", 17}, {"V", 9}, {"VOLUME", 9}};
+
+bool SameText(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+// One EXTDATA node of a price field into the value.
+CodeNode* PriceNode(ParseContext* context, SemanticValue* value, int field, bool history) {
+  CodeNode* node = NewNode(context, history ? XA_CDOP_EXTDATA_HST : XA_CDOP_EXTDATA, 12);
+  if (!node)
+    return nullptr;
+  node->dataSet = 0;
+  node->operandA.value = 0;
+  node->operandB.value = field;
+  node->operandC = int32_t(1u << field);
+  node->owner = value;
+  value->type = kTypeNum;
+  RaiseDataCount(context, 1);
+  return node;
+}
+
+// Data-usage mask of a node of kinds 10 to 13.
+int32_t NodeMask(const CodeNode* node) {
+  if (node->operandKind == 10 || node->operandKind == 12)
+    return node->operandC;
+  if (node->operandKind == 11 || node->operandKind == 13)
+    return node->operandB.value;
+  return 0;
+}
+
+template <typename Visit>
+void ForEach(CodeNode* chain, Visit visit) {
+  if (!chain)
+    return;
+  for (CodeNode* node = chain->first; node; node = node == chain->last ? nullptr : node->next)
+    visit(node);
+}
+
+bool IsSeriesLetter(char c) { return c == 'b' || c == 'n' || c == 's' || c == 'x'; }
+
+}  // namespace
+
+namespace qs {
+
+SemanticValue* Empty(ParseContext* context, SemanticValue* at) { return NewValue(context, at); }
+
+int EndProgram(ParseContext* context, int* result) {
+  ErrorInfoList* messages = context->messages;
+  if (messages->errors > 0) {
+    SortErrorInfoList(messages);
+    *result = 1;
+    return 0;
+  }
+  if (context->code3.length == 0) {
+    AddErrorInfoAt(messages, 0, 0, 0, "%s", GetLangMessage(9));
+    SortErrorInfoList(messages);
+    *result = 1;
+    return 0;
+  }
+  int errors = messages->errors;
+  int rc = FinishCompile(context);
+  if (messages->count > 1)
+    SortErrorInfoList(messages);
+  *result = messages->errors > errors ? 1 : rc;
+  return 0;
+}
+
+SemanticValue* FlushStatement(ParseContext* context, SemanticValue* statement, bool lookahead) {
+  if (context->lex->blockDepth > 0)
+    return statement;
+  int32_t mask = 0;
+  ForEach(statement->code, [&](CodeNode* node) {
+    if (node->operandKind < 10 || node->operandKind > 13 || (node->flags & kNodeDataAssigned))
+      return;
+    node->flags |= kNodeDataAssigned;
+    mask |= NodeMask(node);
+  });
+  if (mask) {
+    context->dataUsage[1] |= mask;
+    RaiseDataCount(context, 1);
+  }
+  if (context->messages->errors == 0 &&
+      FlattenCodeNodes(&context->code3, statement->code, context->mode == kModeFunction) < 0)
+    return nullptr;
+  // A look-ahead token's record is still to be used, so the pools are kept then.
+  if (!lookahead) {
+    PopToLastItem(&context->values);
+    PopToLastItem(&context->nodes);
+  }
+  return NewValue(context, nullptr);
+}
+
+SemanticValue* AppendStatement(ParseContext* context, SemanticValue* list,
+                               SemanticValue* statement, bool lookahead) {
+  AppendChain(list->code, statement->code);
+  if (context->lex->blockDepth > 0)
+    return list;
+  return FlushStatement(context, list, lookahead);
+}
+
+SemanticValue* SimpleStatement(ParseContext* context, SemanticValue* statement) {
+  if (context->flags & kParseOwnValueCheckPending)
+    CheckReturnValueRead(statement, context);
+  if (context->flags & kParseArrayCheckPending)
+    CheckArrayNameUse(context, statement);
+  context->flags &= ~uint32_t(kParseOwnValueCheckPending | kParseArrayCheckPending);
+  return statement;
+}
+
+SemanticValue* OpenBlock(ParseContext* context, SemanticValue* token) {
+  ++context->lex->blockDepth;
+  return token;
+}
+
+SemanticValue* CloseBlock(ParseContext* context, SemanticValue* open, SemanticValue* body) {
+  --context->lex->blockDepth;
+  if (body)
+    return body;
+  return ResetChain(context, open) ? open : nullptr;
+}
+
+SemanticValue* EmptyStatement(ParseContext* context, SemanticValue* token) {
+  return ResetChain(context, token) ? token : nullptr;
+}
+
+SemanticValue* StatementExpression(ParseContext* context, SemanticValue* e) {
+  if (e->type == kTypeVoid)
+    return e;
+  CodeNode* head = Head(e);
+  bool keep = (head && (head->flags & kNodeStores)) ||
+              (context->mode != kModeFunction && HasIntFuncZero(e)) || CallsRefArgFunction(e);
+  if (keep && e->type != kTypeError) {
+    CodeNode* pop =
+        NewNode(context, ByType(e->type, XA_CDOP_POP_BOOL, XA_CDOP_POP_NUM, XA_CDOP_POP_STR), 0);
+    if (!pop)
+      return nullptr;
+    AppendNode(e->code, pop);
+    return e;
+  }
+  context->guardCounter -= CountCrazyCalls(e);
+  return ResetChain(context, e) ? e : nullptr;
+}
+
+SemanticValue* Assign(ParseContext* context, SemanticValue* left, SemanticValue* op,
+                      SemanticValue* right) {
+  CodeNode* head = Head(left);
+  if (!head || !(head->flags & kNodeAssignable)) {
+    if (!IsError(left))
+      Message(context, left, 10);
+    SimpleStatement(context, left);
+    return ResetChain(context, left) ? left : nullptr;
+  }
+  head->flags &= ~uint32_t(kNodeOwnValueRead);
+  SimpleStatement(context, left);
+  SimpleStatement(context, right);
+  head->flags |= kNodeStores;
+  head->savedTarget.count = left->code->count;
+  head->savedTarget.first = left->code->first;
+  head->savedTarget.last = left->code->last;
+  if (head->symbol) {
+    ++head->symbol->writes;
+    --head->symbol->reads;
+  }
+  CodeNode* rightHead = Head(right);
+  if (rightHead && (rightHead->flags & kNodeStores) && rightHead->symbol)
+    ++rightHead->symbol->reads;
+  CodeNode* leftChain = left->code;
+  if (!ResetChain(context, op))
+    return nullptr;
+  AppendChain(op->code, right->code);
+  AppendChain(op->code, leftChain);
+  op->type = left->type;
+  op->valueKind = left->valueKind;
+  op->reference = left->reference;
+  bool bad = false;
+  if (left->type == kTypeVoid) {
+    Message(context, left, 6);
+    bad = true;
+  }
+  if (right->type == kTypeVoid) {
+    Message(context, right, 6);
+    bad = true;
+  }
+  if (!bad && !IsError(left) && !IsError(right) && left->type != right->type) {
+    Message(context, op, 8);
+    bad = true;
+  }
+  if (bad || IsError(right))
+    op->type = kTypeError;
+  switch (head->opcode) {
+    case XA_CDOP_LOAD_BOOL: head->opcode = XA_CDOP_STORE_BOOL; break;
+    case XA_CDOP_LOAD_BOOL_ARR: head->opcode = XA_CDOP_STORE_BOOL_ARR; break;
+    case XA_CDOP_LOAD_NUM: head->opcode = XA_CDOP_STORE_NUM; break;
+    case XA_CDOP_LOAD_NUM_ARR: head->opcode = XA_CDOP_STORE_NUM_ARR; break;
+    case XA_CDOP_LOAD_STR: head->opcode = XA_CDOP_STORE_STR; break;
+    case XA_CDOP_LOAD_STR_ARR: head->opcode = XA_CDOP_STORE_STR_ARR; break;
+    default: break;
+  }
+  return op;
+}
+
+SemanticValue* Logical(ParseContext* context, SemanticValue* left, SemanticValue* op,
+                       SemanticValue* right) {
+  bool error = false;
+  for (SemanticValue* side : {left, right}) {
+    if (IsError(side)) {
+      error = true;
+    } else if (side->type != kTypeBool && side->type != kTypeNum) {
+      Message(context, side, 4);
+      error = true;
+    } else if (!ToBool(context, side)) {
+      return nullptr;
+    }
+  }
+  uint8_t opcode = op->token == T::TOR ? XA_CDOP_OR : XA_CDOP_AND;
+  return Combine(context, left, op, right, opcode, error ? kTypeError : kTypeBool, true);
+}
+
+SemanticValue* Equality(ParseContext* context, SemanticValue* left, SemanticValue* op,
+                        SemanticValue* right) {
+  bool error = IsError(left) || IsError(right);
+  if (left->type == kTypeVoid) {
+    Message(context, left, 6);
+    error = true;
+  }
+  if (right->type == kTypeVoid) {
+    Message(context, right, 6);
+    error = true;
+  }
+  if (!error) {
+    if (left->type == kTypeNum && right->type == kTypeBool) {
+      if (!ToBool(context, left))
+        return nullptr;
+    } else if (left->type == kTypeBool && right->type == kTypeNum) {
+      if (!ToBool(context, right))
+        return nullptr;
+    }
+    if (left->type != right->type) {
+      Message(context, op, 8);
+      error = true;
+    }
+  }
+  bool eq = op->token == T::TEQ;
+  uint8_t opcode = ByType(left->type, eq ? XA_CDOP_EQ_BOOL : XA_CDOP_NEQ_BOOL,
+                          eq ? XA_CDOP_EQ_NUM : XA_CDOP_NEQ_NUM,
+                          eq ? XA_CDOP_EQ_STR : XA_CDOP_NEQ_STR);
+  return Combine(context, left, op, right, opcode, error ? kTypeError : kTypeBool, true);
+}
+
+SemanticValue* Compare(ParseContext* context, SemanticValue* left, SemanticValue* op,
+                       SemanticValue* right) {
+  bool error = IsError(left) || IsError(right);
+  for (SemanticValue* side : {left, right})
+    if (!IsError(side) && side->type != kTypeNum && side->type != kTypeStr) {
+      Message(context, side, 5);
+      error = true;
+    }
+  if (!error && left->type != right->type) {
+    Message(context, op, 8);
+    error = true;
+  }
+  bool str = left->type == kTypeStr;
+  uint8_t opcode = 0;
+  switch (op->token) {
+    case T::TGT: opcode = str ? XA_CDOP_GT_STR : XA_CDOP_GT_NUM; break;
+    case T::TGEQ: opcode = str ? XA_CDOP_GEQ_STR : XA_CDOP_GEQ_NUM; break;
+    case T::TLT: opcode = str ? XA_CDOP_LT_STR : XA_CDOP_LT_NUM; break;
+    default: opcode = str ? XA_CDOP_LEQ_STR : XA_CDOP_LEQ_NUM; break;
+  }
+  return Combine(context, left, op, right, opcode, error ? kTypeError : kTypeBool, !error);
+}
+
+SemanticValue* Add(ParseContext* context, SemanticValue* left, SemanticValue* op,
+                   SemanticValue* right) {
+  bool error = IsError(left) || IsError(right);
+  for (SemanticValue* side : {left, right})
+    if (!IsError(side) && side->type != kTypeNum && side->type != kTypeStr) {
+      Message(context, side, 5);
+      error = true;
+    }
+  if (!error && left->type != right->type) {
+    Message(context, op, 8);
+    error = true;
+  }
+  uint8_t opcode = left->type == kTypeStr ? XA_CDOP_ADD_STR : XA_CDOP_ADD_NUM;
+  return Combine(context, left, op, right, opcode, error ? char(kTypeError) : left->type, !error);
+}
+
+SemanticValue* Arith(ParseContext* context, SemanticValue* left, SemanticValue* op,
+                     SemanticValue* right) {
+  bool error = IsError(left) || IsError(right);
+  for (SemanticValue* side : {left, right})
+    if (!IsError(side) && side->type != kTypeNum) {
+      Message(context, side, 2);
+      error = true;
+    }
+  uint8_t opcode = XA_CDOP_SUB;
+  switch (op->token) {
+    case T::TMUL: opcode = XA_CDOP_MUL; break;
+    case T::TDIV: opcode = XA_CDOP_DIV; break;
+    case T::TMOD: opcode = XA_CDOP_MOD; break;
+    case T::TPOW: opcode = XA_CDOP_POW; break;
+    default: break;
+  }
+  return Combine(context, left, op, right, opcode, error ? kTypeError : kTypeNum, true);
+}
+
+SemanticValue* Negate(ParseContext* context, SemanticValue* op, SemanticValue* operand) {
+  if (!ResetChain(context, op))
+    return nullptr;
+  op->isConstant = operand->isConstant;
+  op->type = kTypeNum;
+  if (!IsError(operand) && operand->type != kTypeNum) {
+    Message(context, operand, 2);
+    op->type = kTypeError;
+  } else if (IsError(operand)) {
+    op->type = kTypeError;
+  }
+  uint8_t dataSet = DataSetOf(operand);
+  AppendChain(op->code, operand->code);
+  CodeNode* node = NewNode(context, XA_CDOP_UMINUS, 0);
+  if (!node)
+    return nullptr;
+  node->dataSet = dataSet;
+  node->owner = op;
+  AppendNode(op->code, node);
+  return op;
+}
+
+SemanticValue* Not(ParseContext* context, SemanticValue* op, SemanticValue* operand) {
+  if (!ResetChain(context, op))
+    return nullptr;
+  op->isConstant = operand->isConstant;
+  op->type = kTypeBool;
+  if (IsError(operand)) {
+    op->type = kTypeError;
+  } else if (operand->type != kTypeBool && operand->type != kTypeNum) {
+    Message(context, operand, 4);
+    op->type = kTypeError;
+  } else if (!ToBool(context, operand)) {
+    return nullptr;
+  }
+  uint8_t dataSet = DataSetOf(operand);
+  AppendChain(op->code, operand->code);
+  CodeNode* node = NewNode(context, XA_CDOP_NOT, 0);
+  if (!node)
+    return nullptr;
+  node->dataSet = dataSet;
+  node->owner = op;
+  AppendNode(op->code, node);
+  return op;
+}
+
+SemanticValue* Condition(ParseContext* context, SemanticValue* e) {
+  context->flags &= ~uint32_t(kParseInCondition);
+  if (IsError(e))
+    return e;
+  if (e->type != kTypeBool && e->type != kTypeNum) {
+    Message(context, e, 4);
+    e->type = kTypeError;
+    return e;
+  }
+  return ToBool(context, e) ? e : nullptr;
+}
+
+SemanticValue* BoolConstant(ParseContext* context, SemanticValue* token, int value) {
+  CodeNode* node = SetSingle(context, token, XA_CDOP_CONST_BOOL, 1);
+  if (!node)
+    return nullptr;
+  node->operandA.value = value;
+  token->type = kTypeBool;
+  token->isConstant = 1;
+  token->number = value;
+  return token;
+}
+
+SemanticValue* NumberConstant(ParseContext* context, SemanticValue* token) {
+  CodeNode* node = SetSingle(context, token, XA_CDOP_CONST_NUM, 2);
+  if (!node)
+    return nullptr;
+  token->number = token->text ? atof(token->text) : 0.0;
+  node->operandA.number = token->number;
+  token->type = kTypeNum;
+  token->isConstant = 1;
+  return token;
+}
+
+SemanticValue* StringConstant(ParseContext* context, SemanticValue* token) {
+  CodeNode* node = SetSingle(context, token, XA_CDOP_CONST_STR, 3);
+  if (!node)
+    return nullptr;
+  const char* text = token->text ? token->text : "";
+  int32_t offset = AppendToStringPool(int32_t(strlen(text)), &context->pool, text);
+  if (offset < 0) {
+    // The pool grows; only a lack of memory stops it, and that ends the parse.
+    AddErrorInfoAt(context->messages, token->line, token->column, 0, GetLangMessage(174));
+    errno = ENOMEM;
+    return nullptr;
+  }
+  node->operandA.value = offset;
+  token->type = kTypeStr;
+  token->isConstant = 1;
+  return token;
+}
+
+SemanticValue* NamedConstant(ParseContext* context, SemanticValue* token) {
+  double value = 0;
+  switch (token->token) {
+    case T::TDEFAULT: value = -1; break;
+    case T::TBLACK: value = 0; break;
+    case T::TBLUE: value = 0xFF0000; break;
+    case T::TCYAN: value = 0xFFFF00; break;
+    case T::TGREEN: value = 0x00FF00; break;
+    case T::TMAGENTA: value = 0xFF00FF; break;
+    case T::TRED: value = 0x0000FF; break;
+    case T::TYELLOW: value = 0x00FFFF; break;
+    case T::TWHITE: value = 0xFFFFFF; break;
+    case T::TLBLUE: value = 0x800000; break;
+    case T::TLCYAN: value = 0x808000; break;
+    case T::TLGREEN: value = 0x008000; break;
+    case T::TLMAGENTA: value = 0x800080; break;
+    case T::TPINK: value = 0x000080; break;
+    case T::TLYELLOW: value = 0x008080; break;
+    case T::TGRAY: value = 0xC0C0C0; break;
+    case T::TBWHITE: value = 0x808080; break;
+    case T::TPERCENTSTOP: value = 0; break;
+    case T::TPOINTSTOP: value = 1; break;
+    default: break;
+  }
+  CodeNode* node = SetSingle(context, token, XA_CDOP_CONST_NUM, 2);
+  if (!node)
+    return nullptr;
+  node->operandA.number = value;
+  token->number = value;
+  token->type = kTypeNum;
+  token->isConstant = 1;
+  return token;
+}
+
+SemanticValue* Keyword(ParseContext* context, SemanticValue* token) {
+  uint8_t opcode = 0;
+  int32_t mask = 0;
+  switch (token->token) {
+    case T::TCURRENTBAR: opcode = XA_CDOP_CURRENTBAR; break;
+    case T::TMAXBARSBACK: opcode = XA_CDOP_MAXBARSBACK; break;
+    case T::TGLOBALBARINDEX: opcode = XA_CDOP_GLOBALBARINDEX; break;
+    case T::TBARINDEX: opcode = XA_CDOP_BARINDEX; break;
+    case T::TDATACOMPRESSION: opcode = XA_CDOP_EXTDATA_SMP_COMPRESSION; mask = 0x00800000; break;
+    case T::TDATAINTERVAL: opcode = XA_CDOP_EXTDATA_SMP_INTERVAL; mask = 0x01000000; break;
+    case T::TBIGPOINTVALUE: opcode = XA_CDOP_BIGPOINTVALUE; mask = 0x02000000; break;
+    case T::TPRICESCALE: opcode = XA_CDOP_PRICESCALE; mask = 0x02000000; break;
+    case T::TDELIVERYMONTH: opcode = XA_CDOP_DELIVERYMONTH; mask = 0x02000000; break;
+    case T::TDELIVERYYEAR: opcode = XA_CDOP_DELIVERYYEAR; mask = 0x02000000; break;
+    case T::TEXPIRATIONDATE: opcode = XA_CDOP_EXPIRATIONDATE; mask = 0x02000000; break;
+    default: opcode = XA_CDOP_POINTVALUE; mask = 0x02000000; break;
+  }
+  CodeNode* node = SetSingle(context, token, opcode, mask ? 13 : 0);
+  if (!node)
+    return nullptr;
+  if (mask) {
+    node->dataSet = 0;
+    node->operandB.value = mask;
+    RaiseDataCount(context, 1);
+  }
+  token->type = kTypeNum;
+  return token;
+}
+
+SemanticValue* PriceData(ParseContext* context, SemanticValue* word, SemanticValue* index) {
+  int field = PriceField(word->token);
+  if (!ResetChain(context, word))
+    return nullptr;
+  if (index->hasShift)
+    AppendChain(word->code, index->code);
+  CodeNode* node = PriceNode(context, word, field, index->hasShift);
+  if (!node)
+    return nullptr;
+  AppendNode(word->code, node);
+  return word;
+}
+
+SemanticValue* ShiftIndex(ParseContext* context, SemanticValue* e) {
+  if (!IsError(e) && e->type != kTypeNum) {
+    Message(context, e, 2);
+    e->type = kTypeError;
+  }
+  e->hasShift = 1;
+  return e;
+}
+
+SemanticValue* DataWord(ParseContext* context, SemanticValue* token) {
+  token->number = token->text && strlen(token->text) > 4 ? atoi(token->text + 4) : 0;
+  context->lex->flags |= kLexDataWord;
+  return token;
+}
+
+SemanticValue* DataParen(ParseContext* context, SemanticValue* token) {
+  context->lex->flags |= kLexDataParen;
+  return token;
+}
+
+SemanticValue* PriceName(ParseContext* context, SemanticValue* token) {
+  int field = -1;
+  for (const PriceNameEntry& entry : kPriceNames)
+    if (token->text && SameText(entry.name, token->text))
+      field = entry.field;
+  if (!ResetChain(context, token))
+    return nullptr;
+  if (field < 0) {
+    Message(context, token, 15);
+    token->type = kTypeError;
+    return token;
+  }
+  CodeNode* node = PriceNode(context, token, field, false);
+  if (!node)
+    return nullptr;
+  AppendNode(token->code, node);
+  return token;
+}
+
+SemanticValue* DataSet(ParseContext* context, SemanticValue* word, SemanticValue* member) {
+  int32_t n = int32_t(word->number);
+  if (n == 1 && context->mode != kModeFunction)
+    n = 0;
+  if (n < 0 || n > 99)
+    n = 99;
+  bool call = false;
+  bool bound = false;
+  int32_t mask = 0;
+  ForEach(member->code, [&](CodeNode* node) {
+    if (node->flags & kNodeDataAssigned)
+      return;
+    node->flags |= kNodeDataAssigned;
+    node->dataSet = uint8_t(n);
+    switch (node->operandKind) {
+      case 7:
+        if (node->symbol && (node->symbol->typeFlags & 0x800)) {
+          node->symbol->dataNumber = uint8_t(n);
+          bound = true;
+        }
+        break;
+      case 10:
+      case 11:
+        call = true;
+        mask |= NodeMask(node);
+        break;
+      case 12:
+      case 13:
+        node->operandA.value = n;
+        mask |= NodeMask(node);
+        break;
+      default:
+        break;
+    }
+  });
+  if (!call && !bound && !mask) {
+    Message(context, word, 13, 1);
+    return member;
+  }
+  RaiseDataCount(context, n);
+  context->dataUsage[n + 1] |= mask | 0x100000;
+  if (call) {
+    CodeNode* begin = NewNode(context, XA_CDOP_DATASET_SWITCH, 14);
+    CodeNode* end = NewNode(context, XA_CDOP_DATASET_RESTORE, 0);
+    if (!begin || !end)
+      return nullptr;
+    begin->operandA.value = n;
+    begin->operandB.value = member->code->count + 1;
+    begin->dataSet = end->dataSet = uint8_t(n);
+    PrependNode(member->code, begin);
+    AppendNode(member->code, end);
+  }
+  return member;
+}
+
+SemanticValue* Cross(ParseContext* context, SemanticValue* word, SemanticValue* first,
+                     SemanticValue* second) {
+  bool error = IsError(first) || IsError(second);
+  for (SemanticValue* side : {first, second})
+    if (!IsError(side) && side->type != kTypeNum) {
+      Message(context, side, 2);
+      error = true;
+    }
+  uint8_t opcode = word->token == T::TCROSSUP ? XA_CDOP_CROSS_OVER : XA_CDOP_CROSS_UNDER;
+  if (!Combine(context, first, word, second, opcode, error ? kTypeError : kTypeBool, !error))
+    return nullptr;
+  if (!error) {
+    CodeNode* node = Head(word);
+    node->operandKind = 16;
+    node->operandA.value = context->crossCounter++;
+  }
+  return word;
+}
+
+SemanticValue* Parenthesised(ParseContext* context, SemanticValue* e, SemanticValue* index) {
+  if (!index->hasShift)
+    return e;
+  if (e->type == kTypeVoid) {
+    Message(context, e, 11);
+    return e;
+  }
+  if (e->isConstant) {
+    Message(context, e, 12, 1);
+    return e;
+  }
+  if (IsError(e) || IsError(index))
+    return e;
+  return ThroughHidden(context, e, index) ? e : nullptr;
+}
+
+SemanticValue* PlotWord(ParseContext* context, SemanticValue* token) {
+  token->type = kTypeNum;
+  context->lex->flags |= kLexNameRead;
+  return token;
+}
+
+SemanticValue* PlotByIdentifier(ParseContext* context, SemanticValue* word, SemanticValue* id,
+                                SemanticValue* index) {
+  if (!ResetChain(context, word))
+    return nullptr;
+  word->type = kTypeNum;
+  if (context->mode != kModeIndicator) {
+    Message(context, word, 16);
+    word->type = kTypeError;
+    return word;
+  }
+  bool history = index->hasShift;
+  CodeNode* node = nullptr;
+  if (id->token == T::TCONSTNUM) {
+    int32_t n = int32_t(id->number);
+    if (n < 1 || n > kMaxPlotSlots) {
+      MessageInt(context, id, 17, kMaxPlotSlots);
+      word->type = kTypeError;
+      return word;
+    }
+    context->plots.referred[n] = 1;
+    node = NewNode(context, history ? XA_CDOP_PLOT_NUM_HST : XA_CDOP_PLOT_NUM, 18);
+    if (!node)
+      return nullptr;
+    node->operandB.value = n;
+  } else if (id->token == T::TCONSTSTR) {
+    node = NewNode(context, history ? XA_CDOP_PLOT_STR_HST : XA_CDOP_PLOT_STR, 18);
+    if (!node)
+      return nullptr;
+    node->operandB.record = id->text;
+  } else {
+    Message(context, id, 18);
+    word->type = kTypeError;
+    return word;
+  }
+  PositionItem* place = NewPositionItem(&context->positions);
+  if (!place)
+    return nullptr;
+  place->line = id->line;
+  place->column = id->column;
+  node->operandA.record = place;
+  node->owner = word;
+  if (history)
+    AppendChain(word->code, index->code);
+  AppendNode(word->code, node);
+  return word;
+}
+
+SemanticValue* PlotByWord(ParseContext* context, SemanticValue* word, SemanticValue* index) {
+  if (!ResetChain(context, word))
+    return nullptr;
+  word->type = kTypeNum;
+  if (context->mode != kModeIndicator) {
+    Message(context, word, 16);
+    word->type = kTypeError;
+    return word;
+  }
+  int32_t n = word->text && strlen(word->text) > 4 ? atoi(word->text + 4) : 0;
+  if (n >= 0 && n < kPlotNumbers)
+    context->plots.referred[n] = 1;
+  PositionItem* place = NewPositionItem(&context->positions);
+  CodeNode* node = NewNode(context, index->hasShift ? XA_CDOP_PLOTNN_HST : XA_CDOP_PLOTNN, 18);
+  if (!place || !node)
+    return nullptr;
+  place->line = word->line;
+  place->column = word->column;
+  node->operandA.record = place;
+  node->operandB.value = n;
+  node->owner = word;
+  if (index->hasShift)
+    AppendChain(word->code, index->code);
+  AppendNode(word->code, node);
+  return word;
+}
+
+}  // namespace qs
+
+namespace {
+
+// Steps 2 and 3 of resolving a name: a built-in, else a user function. 1 when found, 0 when
+// not, -1 when memory ran out.
+int ResolveCallable(ParseContext* context, SemanticValue* token, uint8_t* recursion) {
+  const char* name = token->text ? token->text : "";
+  int inLibrary = 0;
+  if (const BuiltinDef* def = LookupBuiltinName(name, true, &inLibrary)) {
+    static const uint8_t kModeBits[] = {kKindIndicator, kKindSearch, kKindSystem, 0,
+                                        kKindPaintBar};
+    static const int kModeMessages[] = {39, 40, 41, 0, 42};
+    uint8_t mode = context->mode;
+    if (mode <= kModePaintBar && mode != kModeFunction && !(def->kindMask & kModeBits[mode]))
+      MessageText(context, token, kModeMessages[mode], def->name);
+    token->valueKind = kCategoryBuiltin;
+    token->reference = const_cast<BuiltinDef*>(def);
+    char r = def->returnType;
+    token->type = (r == 'B' || r == 'b')   ? kTypeBool
+                  : (r == 'N' || r == 'n') ? kTypeNum
+                  : (r == 'S' || r == 's') ? kTypeStr
+                                           : kTypeVoid;
+    CodeNode* node = SetSingle(context, token, XA_CDOP_INTFUNC, 10);
+    if (!node)
+      return -1;
+    const BuiltinDef* table = inLibrary ? LibraryBuiltins() : HostBuiltins();
+    node->dataSet = 0;
+    node->operandA.value = inLibrary ? 1 : 0;
+    node->operandB.value = int32_t(def - table);
+    if (def->dataRequest) {
+      node->operandC = int32_t(def->dataRequest);
+      RaiseDataCount(context, 1);
+    }
+    return 1;
+  }
+  if (context->lex->flags & kLexInputDefault)
+    return 0;
+  errno = 0;
+  UserFunctionRef* ref = ResolveUserFunction(context, name, token->line, token->column, recursion);
+  if (!ref)
+    return errno ? -1 : 0;
+  token->valueKind = kCategoryUserFunction;
+  token->reference = ref;
+  token->type = TypeOfBits(ref->typeFlags);
+  CodeNode* node = SetSingle(context, token, XA_CDOP_EXTFUNC, 11);
+  if (!node)
+    return -1;
+  node->dataSet = 0;
+  node->operandA.record = ref;
+  if (ref->dataCount) {
+    node->operandB.value = ref->dataCount;
+    RaiseDataCount(context, 1);
+  }
+  return 1;
+}
+
+}  // namespace
+
+namespace qs {
+
+SemanticValue* ResolveName(ParseContext* context, SemanticValue* token) {
+  context->lex->flags |= kLexNameRead;
+  if (!ResetChain(context, token))
+    return nullptr;
+  const char* name = token->text ? token->text : "";
+  SymbolRecord* symbol = FindSymbol(context, name);
+  if (symbol && symbol->kind >= kSymbolFunction && symbol->kind <= kSymbolDimensionName) {
+    ++symbol->reads;
+    token->valueKind = symbol->kind;
+    token->reference = symbol;
+    token->type = TypeOfBits(symbol->typeFlags);
+    CodeNode* node = SetSingle(context, token, XA_CDOP_ERR, uint8_t(symbol->kind + 4));
+    if (!node)
+      return nullptr;
+    node->operandA.record = symbol;
+    node->symbol = symbol;
+    return token;
+  }
+  uint8_t recursion = 0;
+  int found = ResolveCallable(context, token, &recursion);
+  if (found < 0)
+    return nullptr;
+  if (found)
+    return token;
+  token->valueKind = kCategoryNone;
+  token->type = kTypeError;
+  MessageText(context, token, recursion ? 43 : 60, name);
+  return token;
+}
+
+SemanticValue* ResolveNumbered(ParseContext* context, SemanticValue* token, char type) {
+  const char* name = token->text ? token->text : "";
+  if (FindSymbol(context, name))
+    return ResolveName(context, token);
+  context->lex->flags |= kLexNameRead;
+  bool function = context->mode == kModeFunction;
+  SymbolRecord* symbol = NewSymbolRecord(&context->symbols);
+  if (!symbol)
+    return nullptr;
+  symbol->name = AddStringCopy(name, &context->strings);
+  if (!symbol->name)
+    return nullptr;
+  symbol->nameLength = int32_t(strlen(name));
+  symbol->kind = kSymbolVariable;
+  symbol->reads = 1;
+  symbol->typeFlags = TypeBit(type);
+  symbol->dataNumber = function ? 0 : 100;
+  CodeNode* chain = NewChain(context);
+  CodeNode* init = NewNode(context, type == kTypeBool ? XA_CDOP_CONST_BOOL : XA_CDOP_CONST_NUM,
+                           type == kTypeBool ? 1 : 2);
+  CodeNode* store = NewNode(context, type == kTypeBool ? XA_CDOP_INIT_BOOL : XA_CDOP_INIT_NUM, 7);
+  if (!chain || !init || !store)
+    return nullptr;
+  store->operandA.record = symbol;
+  AppendNode(chain, init);
+  AppendNode(chain, store);
+  int32_t first = FlattenCodeNodes(&context->code2, chain, function);
+  if (first < 0)
+    return nullptr;
+  symbol->firstInitIndex = first;
+  symbol->initCount = 2;
+  token->valueKind = kCategoryVariable;
+  token->reference = symbol;
+  token->type = type;
+  CodeNode* node = SetSingle(context, token, XA_CDOP_ERR, 7);
+  if (!node)
+    return nullptr;
+  node->operandA.record = symbol;
+  node->symbol = symbol;
+  return token;
+}
+
+SemanticValue* PlainName(ParseContext* context, SemanticValue* name) {
+  CodeNode* node = Head(name);
+  if (!node)
+    return name;
+  SymbolRecord* symbol = node->symbol;
+  char type = name->type;
+  switch (name->valueKind) {
+    case kCategoryOwnName:
+      if (type == kTypeVoid) {
+        Message(context, name, 19);
+        break;
+      }
+      node->flags |= kNodeAssignable | kNodeOwnValueRead;
+      node->opcode = ByType(type, XA_CDOP_LOAD_BOOL, XA_CDOP_LOAD_NUM, XA_CDOP_LOAD_STR);
+      context->flags |= kParseOwnValueCheckPending;
+      break;
+    case kCategoryInput:
+    case kCategoryVariable:
+      if (name->valueKind == kCategoryVariable || !(symbol->typeFlags & kSymbolSimple))
+        node->flags |= kNodePlainLoad;
+      if (symbol->typeFlags & kSymbolArray) {
+        node->opcode = XA_CDOP_LOAD_ADDR_EXFNC;
+        node->flags |= kNodeArrayAsValue;
+        context->flags |= kParseArrayCheckPending;
+      } else {
+        node->opcode = ByType(type, XA_CDOP_LOAD_BOOL, XA_CDOP_LOAD_NUM, XA_CDOP_LOAD_STR);
+        if (name->valueKind == kCategoryVariable || (symbol->typeFlags & kSymbolRef))
+          node->flags |= kNodeAssignable;
+      }
+      break;
+    case kCategoryDimension:
+      node->opcode = XA_CDOP_ARRELEMVAR;
+      break;
+    case kCategoryUserFunction: {
+      const UserFunctionRef* ref = static_cast<const UserFunctionRef*>(name->reference);
+      if (ref->argCount > 0)
+        MessageInt(context, name, 20, ref->argCount);
+      break;
+    }
+    case kCategoryBuiltin: {
+      const BuiltinDef* def = static_cast<const BuiltinDef*>(name->reference);
+      if (def->minArgs > 0) {
+        MessageInt(context, name, def->argMode == kArgsFixed ? 22 : 21, def->minArgs);
+      } else if (def->argMode != kArgsFixed) {
+        CodeNode* count = NewNode(context, XA_CDOP_CONST_INT_CTRL, 4);
+        if (!count)
+          return nullptr;
+        PrependNode(name->code, count);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return name;
+}
+
+SemanticValue* FirstIndex(ParseContext* context, SemanticValue* index) {
+  SemanticValue* list = NewValue(context, index);
+  if (!list)
+    return nullptr;
+  list->memberCount = 1;
+  list->type = index->type;
+  AppendChain(list->code, index->code);
+  return list;
+}
+
+SemanticValue* NextIndex(ParseContext* context, SemanticValue* list, SemanticValue* index) {
+  if (++list->memberCount > kMaxIndexes)
+    MessageInt(context, index, 52, kMaxIndexes);
+  if (IsError(index))
+    list->type = kTypeError;
+  AppendChain(list->code, index->code);
+  return list;
+}
+
+SemanticValue* NumericIndex(ParseContext* context, SemanticValue* e) {
+  if (!IsError(e) && e->type != kTypeNum) {
+    Message(context, e, 2);
+    e->type = kTypeError;
+  }
+  return e;
+}
+
+SemanticValue* Element(ParseContext* context, SemanticValue* name, SemanticValue* bracket,
+                       SemanticValue* indexes) {
+  CodeNode* node = Head(name);
+  if (!node)
+    return name;
+  if (name->type == kTypeVoid) {
+    Message(context, name, 6);
+    name->type = kTypeError;
+    return name;
+  }
+  SymbolRecord* symbol = node->symbol;
+  char type = name->type;
+  int32_t count = indexes->memberCount;
+  CodeNode* nameChain = name->code;
+  if (!ResetChain(context, name))
+    return nullptr;
+  AppendChain(name->code, indexes->code);
+  AppendChain(name->code, nameChain);
+  switch (name->valueKind) {
+    case kCategoryInput:
+    case kCategoryVariable: {
+      bool input = name->valueKind == kCategoryInput;
+      if (symbol->typeFlags & kSymbolArray) {
+        if (symbol->dimensionCount != count) {
+          MessageInt(context, bracket, input ? 25 : 28, symbol->dimensionCount);
+          name->type = kTypeError;
+          break;
+        }
+        node->opcode =
+            ByType(type, XA_CDOP_LOAD_BOOL_ARR, XA_CDOP_LOAD_NUM_ARR, XA_CDOP_LOAD_STR_ARR);
+        node->flags |= kNodePlainLoad;
+        if (!input || (symbol->typeFlags & kSymbolRef))
+          node->flags |= kNodeAssignable;
+      } else if (count > 1) {
+        Message(context, bracket, input ? 26 : 29);
+        name->type = kTypeError;
+      } else if (input && (symbol->typeFlags & kSymbolSimple)) {
+        Message(context, bracket, 27);
+        name->type = kTypeError;
+      } else {
+        symbol->typeFlags |= kSymbolHistoryRead;
+        node->opcode =
+            ByType(type, XA_CDOP_LOAD_BOOL_HST, XA_CDOP_LOAD_NUM_HST, XA_CDOP_LOAD_STR_HST);
+      }
+      break;
+    }
+    case kCategoryOwnName:
+      if (count > 1) {
+        Message(context, bracket, 24);
+        name->type = kTypeError;
+        break;
+      }
+      symbol->typeFlags |= kSymbolHistoryRead;
+      node->opcode =
+          ByType(type, XA_CDOP_LOAD_BOOL_HST, XA_CDOP_LOAD_NUM_HST, XA_CDOP_LOAD_STR_HST);
+      break;
+    case kCategoryDimension:
+      Message(context, bracket, count > 1 ? 26 : 27);
+      name->type = kTypeError;
+      break;
+    case kCategoryUserFunction:
+    case kCategoryBuiltin: {
+      bool builtin = name->valueKind == kCategoryBuiltin;
+      if (count > 1) {
+        Message(context, bracket, builtin ? 31 : 30);
+        name->type = kTypeError;
+        break;
+      }
+      // Read back through a hidden variable: the call, then the index.
+      SemanticValue index = {};
+      index.code = indexes->code;
+      if (!ResetChain(context, name))
+        return nullptr;
+      AppendChain(name->code, nameChain);
+      if (!ThroughHidden(context, name, &index))
+        return nullptr;
+      break;
+    }
+    default:
+      break;
+  }
+  return name;
+}
+
+SemanticValue* ElementHistory(ParseContext* context, SemanticValue* name,
+                              SemanticValue* bracket, SemanticValue* indexes,
+                              SemanticValue* history) {
+  CodeNode* node = Head(name);
+  if (!node)
+    return name;
+  if (name->type == kTypeVoid) {
+    Message(context, name, 6);
+    name->type = kTypeError;
+    return name;
+  }
+  SymbolRecord* symbol = node->symbol;
+  int32_t count = indexes->memberCount;
+  switch (name->valueKind) {
+    case kCategoryOwnName:
+      Message(context, name, 32);
+      Message(context, indexes, 33);
+      name->type = kTypeError;
+      return name;
+    case kCategoryInput:
+    case kCategoryVariable: {
+      bool input = name->valueKind == kCategoryInput;
+      if (!(symbol->typeFlags & kSymbolArray)) {
+        Message(context, bracket, input ? 34 : 35);
+        name->type = kTypeError;
+        return name;
+      }
+      if (symbol->dimensionCount != count) {
+        MessageInt(context, bracket, input ? 25 : 28, symbol->dimensionCount);
+        name->type = kTypeError;
+        return name;
+      }
+      CodeNode* nameChain = name->code;
+      if (!ResetChain(context, name))
+        return nullptr;
+      AppendChain(name->code, indexes->code);
+      AppendChain(name->code, history->code);
+      AppendChain(name->code, nameChain);
+      symbol->typeFlags |= kSymbolHistoryRead;
+      node->opcode = ByType(name->type, XA_CDOP_LOAD_BOOL_ARR_HST, XA_CDOP_LOAD_NUM_ARR_HST,
+                            XA_CDOP_LOAD_STR_ARR_HST);
+      return name;
+    }
+    case kCategoryDimension:
+      Message(context, bracket, 26);
+      break;
+    case kCategoryUserFunction:
+      if (count > 1)
+        Message(context, bracket, 30);
+      Message(context, bracket, 36);
+      break;
+    case kCategoryBuiltin:
+      if (count > 1)
+        Message(context, bracket, 31);
+      Message(context, bracket, 37);
+      break;
+    default:
+      return name;
+  }
+  name->type = kTypeError;
+  return name;
+}
+
+SemanticValue* FirstArgument(ParseContext* context, SemanticValue* argument) {
+  SemanticValue* list = NewValue(context, argument);
+  if (!list)
+    return nullptr;
+  list->members = static_cast<SemanticValue**>(
+      PushBlockListItem(&context->strings, FcAlloc(sizeof(SemanticValue*) * kMaxArguments)));
+  if (!list->members)
+    return nullptr;
+  list->members[0] = argument;
+  list->memberCount = 1;
+  return list;
+}
+
+SemanticValue* NextArgument(ParseContext* context, SemanticValue* list,
+                            SemanticValue* argument) {
+  if (list->memberCount >= kMaxArguments) {
+    if (list->memberCount == kMaxArguments) {
+      MessageInt(context, argument, 54, kMaxArguments);
+      ++list->memberCount;
+    }
+    return list;
+  }
+  list->members[list->memberCount++] = argument;
+  return list;
+}
+
+SemanticValue* Argument(ParseContext* context, SemanticValue* e) {
+  if (e->type == kTypeVoid) {
+    Message(context, e, 6);
+    e->type = kTypeError;
+  }
+  return e;
+}
+
+namespace {
+
+bool TypeMatches(ParseContext* context, SemanticValue* argument, char letter) {
+  if (IsError(argument))
+    return true;
+  char want = letter == 'b' ? 'B' : letter == 'n' ? 'N' : letter == 's' ? 'S' : letter;
+  int message = want == 'B' ? 1 : want == 'N' ? 2 : want == 'S' ? 3 : 0;
+  if (!message || argument->type == want)
+    return true;
+  Message(context, argument, message);
+  return false;
+}
+
+// A series argument passed by address, directly or through a hidden variable.
+bool PassByAddress(ParseContext* context, SemanticValue* argument, bool builtin,
+                   uint32_t hiddenFlags) {
+  CodeNode* head = Head(argument);
+  if (head && (head->flags & kNodePlainLoad) && head->symbol) {
+    bool element = head->opcode == XA_CDOP_LOAD_BOOL_ARR || head->opcode == XA_CDOP_LOAD_NUM_ARR ||
+                   head->opcode == XA_CDOP_LOAD_STR_ARR;
+    if (!(head->symbol->typeFlags & kSymbolSimple))
+      head->symbol->typeFlags |= kSymbolHistoryRead;
+    if (element) {
+      head->opcode = builtin ? XA_CDOP_LOAD_ELEM_ADDR_INFNC : XA_CDOP_LOAD_ELEM_ADDR_EXFNC;
+      head->operandKind = 9;
+    } else {
+      head->opcode = builtin ? XA_CDOP_LOAD_ADDR_INFNC : XA_CDOP_LOAD_ADDR_EXFNC;
+    }
+    head->flags &= ~uint32_t(kNodeArrayAsValue | kNodeAssignable);
+    return true;
+  }
+  char type = argument->type;
+  SymbolRecord* symbol = HiddenVariable(context, type, DataSetOf(argument), hiddenFlags);
+  if (!symbol)
+    return false;
+  CodeNode* store = NewNode(context, ByType(type, XA_CDOP_STORE_BOOL_POP, XA_CDOP_STORE_NUM_POP,
+                                            XA_CDOP_STORE_STR_POP), 7);
+  CodeNode* load =
+      NewNode(context, builtin ? XA_CDOP_LOAD_ADDR_INFNC : XA_CDOP_LOAD_ADDR_EXFNC, 7);
+  if (!store || !load)
+    return false;
+  store->operandA.record = load->operandA.record = symbol;
+  store->symbol = load->symbol = symbol;
+  AppendNode(argument->code, store);
+  AppendNode(argument->code, load);
+  return true;
+}
+
+}  // namespace
+
+SemanticValue* Call(ParseContext* context, SemanticValue* name, SemanticValue* paren,
+                    SemanticValue* arguments, SemanticValue* index) {
+  if (name->valueKind == kCategoryNone)
+    return name;
+  if (name->valueKind >= kCategoryOwnName && name->valueKind <= kCategoryDimension) {
+    // A declared name with parentheses calls the built-in or user function of that name.
+    if (SymbolRecord* symbol = static_cast<SymbolRecord*>(name->reference))
+      --symbol->reads;
+    uint8_t recursion = 0;
+    int found = ResolveCallable(context, name, &recursion);
+    if (found < 0)
+      return nullptr;
+    if (!found) {
+      if (recursion)
+        MessageText(context, name, 43, name->text ? name->text : "");
+      Message(context, paren, 44);
+      return name;
+    }
+  }
+  int32_t count = arguments->memberCount;
+  int32_t kept = count > kMaxArguments ? kMaxArguments : count;
+  bool history = index->hasShift;
+  if (history && name->type == kTypeVoid) {
+    Message(context, name, 6);
+    name->type = kTypeError;
+    return name;
+  }
+  CodeNode* callChain = name->code;
+  CodeNode* call = callChain->last;
+  if (!ResetChain(context, name))
+    return nullptr;
+  uint8_t dataSet = kDefaultDataSet;
+  bool anySeries = false;
+  if (name->valueKind == kCategoryUserFunction) {
+    const UserFunctionRef* ref = static_cast<const UserFunctionRef*>(name->reference);
+    if (count != ref->argCount) {
+      if (ref->argCount == 0)
+        Message(context, paren, 179);
+      else
+        MessageInt(context, paren, 20, ref->argCount);
+    }
+    int32_t checked = kept < ref->argCount ? kept : ref->argCount;
+    for (int32_t i = 0; i < kept; ++i) {
+      SemanticValue* argument = arguments->members[i];
+      if (i < checked) {
+        uint32_t flags = uint32_t(ref->argTypes[i]);
+        char want = TypeOfBits(flags);
+        if (want == kTypeVoid)
+          MessageText(context, argument, 45, ref->name);
+        else if (want != kTypeError)
+          TypeMatches(context, argument, want);
+        if (flags & (kSymbolRef | kSymbolArray)) {
+          CodeNode* head = Head(argument);
+          if (!head || !(head->flags & kNodePlainLoad))
+            Message(context, argument, 49);
+          else if (!PassByAddress(context, argument, false, 0))
+            return nullptr;
+        } else if (flags & kSymbolSeries) {
+          anySeries = true;
+          dataSet = MergeDataSets(dataSet, DataSetOf(argument));
+          if (!PassByAddress(context, argument, false, 0xB00))
+            return nullptr;
+        }
+      }
+      AppendChain(name->code, argument->code);
+    }
+  } else {
+    const BuiltinDef* def = static_cast<const BuiltinDef*>(name->reference);
+    if (def->argMode == kArgsVariable && count < def->minArgs)
+      MessageInt(context, paren, 21, def->minArgs);
+    else if (def->argMode == kArgsOptional && (count < def->minArgs || count > def->maxArgs))
+      AddErrorInfoAt(context->messages, paren->line, paren->column, 0, GetLangMessage(23),
+                     def->minArgs, def->maxArgs);
+    else if (def->argMode == kArgsFixed && count != def->minArgs) {
+      if (def->minArgs == 0)
+        Message(context, paren, 179);
+      else
+        MessageInt(context, paren, 22, def->minArgs);
+    }
+    int32_t limit = def->argMode == kArgsOptional ? def->maxArgs
+                    : def->argMode == kArgsFixed  ? def->minArgs
+                                                  : kept;
+    for (int32_t i = 0; i < kept; ++i) {
+      SemanticValue* argument = arguments->members[i];
+      if (i < limit) {
+        char letter = BuiltinArgLetter(def, i);
+        if (letter == 'V')
+          MessageText(context, argument, 47, def->name);
+        else
+          TypeMatches(context, argument, letter);
+        if (IsSeriesLetter(letter) && !IsError(argument)) {
+          anySeries = true;
+          dataSet = MergeDataSets(dataSet, DataSetOf(argument));
+          uint32_t flags = letter == 'b' ? 0xB02 : letter == 'n' ? 0xB04 : letter == 's' ? 0xB08
+                                                                                        : 0xB00;
+          if (!PassByAddress(context, argument, true, flags))
+            return nullptr;
+        }
+        AppendChain(name->code, argument->code);
+        if (letter == 'X') {
+          CodeNode* control = NewNode(context, XA_CDOP_CONST_INT_CTRL, 4);
+          if (!control)
+            return nullptr;
+          control->operandA.value = argument->type;
+          AppendNode(name->code, control);
+        }
+      } else {
+        AppendChain(name->code, argument->code);
+      }
+    }
+    if (def->argMode != kArgsFixed) {
+      CodeNode* countNode = NewNode(context, XA_CDOP_CONST_INT_CTRL, 4);
+      if (!countNode)
+        return nullptr;
+      countNode->operandA.value = kept;
+      AppendNode(name->code, countNode);
+    }
+  }
+  call->dataSet = anySeries ? (dataSet == kDefaultDataSet ? 0 : dataSet) : 0;
+  AppendNode(name->code, call);
+  if (history && !IsError(name))
+    if (!ThroughHidden(context, name, index))
+      return nullptr;
+  return name;
+}
+
+}  // namespace qs
+
+namespace {
+struct RegisterQParser {
+  RegisterQParser() { SetStatementParser(DialectQ, ParseQStatements); }
+} g_registerQParser;
+}  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+// Actions of the Q statement grammar (qstatement.y). Each answers the production's record,
+// or null with errno set when memory ran out, which ends the parse.
+#include "formulacore/compiler.h"
+#include "formulacore/records.h"
+
+namespace qs {
+
+SemanticValue* Empty(ParseContext* context, SemanticValue* at);
+int EndProgram(ParseContext* context, int* result);
+SemanticValue* FlushStatement(ParseContext* context, SemanticValue* statement, bool lookahead);
+SemanticValue* AppendStatement(ParseContext* context, SemanticValue* list,
+                               SemanticValue* statement, bool lookahead);
+SemanticValue* SimpleStatement(ParseContext* context, SemanticValue* statement);
+SemanticValue* OpenBlock(ParseContext* context, SemanticValue* token);
+SemanticValue* CloseBlock(ParseContext* context, SemanticValue* open, SemanticValue* body);
+SemanticValue* EmptyStatement(ParseContext* context, SemanticValue* token);
+SemanticValue* StatementExpression(ParseContext* context, SemanticValue* expression);
+
+SemanticValue* Assign(ParseContext* context, SemanticValue* left, SemanticValue* op,
+                      SemanticValue* right);
+SemanticValue* Logical(ParseContext* context, SemanticValue* left, SemanticValue* op,
+                       SemanticValue* right);
+SemanticValue* Equality(ParseContext* context, SemanticValue* left, SemanticValue* op,
+                        SemanticValue* right);
+SemanticValue* Compare(ParseContext* context, SemanticValue* left, SemanticValue* op,
+                       SemanticValue* right);
+SemanticValue* Add(ParseContext* context, SemanticValue* left, SemanticValue* op,
+                   SemanticValue* right);
+SemanticValue* Arith(ParseContext* context, SemanticValue* left, SemanticValue* op,
+                     SemanticValue* right);
+SemanticValue* Negate(ParseContext* context, SemanticValue* op, SemanticValue* operand);
+SemanticValue* Not(ParseContext* context, SemanticValue* op, SemanticValue* operand);
+SemanticValue* Condition(ParseContext* context, SemanticValue* expression);
+
+SemanticValue* BoolConstant(ParseContext* context, SemanticValue* token, int value);
+SemanticValue* NumberConstant(ParseContext* context, SemanticValue* token);
+SemanticValue* StringConstant(ParseContext* context, SemanticValue* token);
+SemanticValue* NamedConstant(ParseContext* context, SemanticValue* token);
+SemanticValue* Keyword(ParseContext* context, SemanticValue* token);
+SemanticValue* PriceData(ParseContext* context, SemanticValue* word, SemanticValue* index);
+SemanticValue* ShiftIndex(ParseContext* context, SemanticValue* expression);
+SemanticValue* DataWord(ParseContext* context, SemanticValue* token);
+SemanticValue* DataParen(ParseContext* context, SemanticValue* token);
+SemanticValue* PriceName(ParseContext* context, SemanticValue* token);
+SemanticValue* DataSet(ParseContext* context, SemanticValue* word, SemanticValue* member);
+SemanticValue* Cross(ParseContext* context, SemanticValue* word, SemanticValue* first,
+                     SemanticValue* second);
+SemanticValue* Parenthesised(ParseContext* context, SemanticValue* expression,
+                             SemanticValue* index);
+SemanticValue* PlotWord(ParseContext* context, SemanticValue* token);
+SemanticValue* PlotByIdentifier(ParseContext* context, SemanticValue* word, SemanticValue* id,
+                                SemanticValue* index);
+SemanticValue* PlotByWord(ParseContext* context, SemanticValue* word, SemanticValue* index);
+
+SemanticValue* ResolveName(ParseContext* context, SemanticValue* token);
+SemanticValue* ResolveNumbered(ParseContext* context, SemanticValue* token, char type);
+SemanticValue* PlainName(ParseContext* context, SemanticValue* name);
+SemanticValue* FirstIndex(ParseContext* context, SemanticValue* index);
+SemanticValue* NextIndex(ParseContext* context, SemanticValue* list, SemanticValue* index);
+SemanticValue* NumericIndex(ParseContext* context, SemanticValue* expression);
+SemanticValue* Element(ParseContext* context, SemanticValue* name, SemanticValue* bracket,
+                       SemanticValue* indexes);
+SemanticValue* ElementHistory(ParseContext* context, SemanticValue* name,
+                              SemanticValue* bracket, SemanticValue* indexes,
+                              SemanticValue* history);
+SemanticValue* Call(ParseContext* context, SemanticValue* name, SemanticValue* paren,
+                    SemanticValue* arguments, SemanticValue* index);
+SemanticValue* FirstArgument(ParseContext* context, SemanticValue* argument);
+SemanticValue* NextArgument(ParseContext* context, SemanticValue* list,
+                            SemanticValue* argument);
+SemanticValue* Argument(ParseContext* context, SemanticValue* expression);
+
+}  // namespace qs
