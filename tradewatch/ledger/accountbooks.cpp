@@ -527,6 +527,12 @@ int LibHeadCount(int nTrCode) {
   return n;
 }
 
+int LibJangoSlots() { return static_cast<int>(g_jango.size()); }
+
+LIB_JANGOPACKET* LibJangoHeadAt(int nSlot) {
+  return nSlot >= 0 && nSlot < static_cast<int>(g_jango.size()) ? g_jango[static_cast<size_t>(nSlot)] : nullptr;
+}
+
 namespace books {
 
 int GetTheNumberOfBalances(const char* pszAccount) {

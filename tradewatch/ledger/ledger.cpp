@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ThostFtdcUserApiStruct.h"
+#include "autoengine/wrapspotcore.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
@@ -132,6 +133,7 @@ int CGawonManager::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CGawonManager::OnDestroy() {
+  SiseHogaAutoUpdateOFF();
   if (m_pRcvThread != nullptr) {
     // Unregisters, drops the buffer and lets the worker end by itself: nothing waits here.
     m_pRcvThread->StopThread();
@@ -141,16 +143,6 @@ void CGawonManager::OnDestroy() {
   ClearMemory();
   m_posted.clear();
   CWnd::OnDestroy();
-}
-
-LRESULT CGawonManager::OnThreadReturn(WPARAM, LPARAM) {
-  // The price receiver's records are taken and dropped until the ledger prices use them.
-  if (m_pRcvThread != nullptr) {
-    CPtrArray records;
-    m_pRcvThread->GetAutoUpdateRcvBuffer(&records);
-    CCurPriceUpdateRcvThread::DeleteRcvBuffer(&records);
-  }
-  return 0;
 }
 
 void CGawonManager::ClearMemory() {
@@ -369,7 +361,10 @@ void CGawonManager::RemakeJango(const BYTE* pBody, int nLen) {
   for (int i = 0; i < count && 4 + (i + 1) * static_cast<int>(sizeof(CThostFtdcInvestorPositionField)) <= nLen; ++i) {
     CThostFtdcInvestorPositionField p;
     std::memcpy(&p, pBody + 4 + static_cast<size_t>(i) * sizeof p, sizeof p);
-    if (p.Position != 0) m_prices[Field(p.InstrumentID, sizeof p.InstrumentID)] = p.SettlementPrice;
+    if (p.Position == 0) continue;
+    const std::string symbol = Field(p.InstrumentID, sizeof p.InstrumentID);
+    m_prices[symbol] = p.SettlementPrice;
+    SiseHogaAutoUpdateON(symbol.c_str());
   }
 }
 
@@ -541,13 +536,20 @@ BOOL CGawonManager::GetUncontractItemOfOrderNumber(const char* pszOrderSysID, in
   return TRUE;
 }
 
+// Called as the trade manager's window is created: the module state current then is the
+// trade manager's own, and the automation engine gets the account interface.
 BOOL CGawonLedgerLink::CreateLedgerWnd(CWnd* pOwner, HWND hMain) {
   if (pOwner == nullptr || m_ledger.GetSafeHwnd() != nullptr) return FALSE;
   m_hMain = hMain;
-  return m_ledger.CreateLedger(pOwner, hMain);
+  m_accountInfo.SaveMyModuleState();
+  if (!m_ledger.CreateLedger(pOwner, hMain)) return FALSE;
+  m_accountInfo.Attach(&m_ledger, m_ledger.MainWnd());
+  CWrapSpotCore::SetIAccountInfo(&m_accountInfo);
+  return TRUE;
 }
 
 void CGawonLedgerLink::DestroyLedgerWnd() {
+  if (CWrapSpotCore::GetIAccountInfo() == &m_accountInfo) CWrapSpotCore::SetIAccountInfo(nullptr);
   if (m_ledger.GetSafeHwnd() != nullptr) m_ledger.DestroyWindow();
 }
 

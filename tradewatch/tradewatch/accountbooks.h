@@ -123,6 +123,10 @@ TRADEWATCH_API LIB_JANGOPACKET* LibFindJangoPacket(const char* pszBrokerID, cons
 TRADEWATCH_API void LibClearAll();
 // Number of heads in the book of the TR code (52001 or 52002).
 TRADEWATCH_API int LibHeadCount(int nTrCode);
+// The positions table in table order: its number of slots and the head of a slot (null
+// for an empty slot or one outside the table).
+TRADEWATCH_API int LibJangoSlots();
+TRADEWATCH_API LIB_JANGOPACKET* LibJangoHeadAt(int nSlot);
 
 namespace books {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tradewatch/accountbooks.h"
+#include "tradewatch/accountinfo.h"
 #include "tradewatch/tradeconvert.h"
 #include "tradewatch/trademanager.h"
 
@@ -20,6 +21,7 @@
 #define WM_TIV_LEDGER_ANSWER 9024         // wParam the GawonItem to answer from the books
 
 class CCurPriceUpdateRcvThread;
+class COptionSiseWnd;
 
 namespace ledger {
 constexpr UINT kLedgerCtrlId = 1234;      // the ledger's control identifier in the trade manager
@@ -129,6 +131,8 @@ struct GawonItem {
   std::vector<std::vector<BYTE>> pieces;  // answer bodies of the current query
 };
 
+class CIFAutoCommRcv;
+
 class TRADEWATCH_API CGawonManager : public CWnd, public tradeconvert::CLedgerLookup {
  public:
   CGawonManager();
@@ -159,6 +163,29 @@ class TRADEWATCH_API CGawonManager : public CWnd, public tradeconvert::CLedgerLo
 
   // The current price the table holds for a symbol; FALSE when it holds none.
   BOOL GetCurrentPrice(const char* pszSymbol, double& dPrice) const;
+
+  // Prices and figures. The price table holds the symbols of position answers; real-time
+  // records only move prices already in it.
+  double GetCurrentPriceByFullCode(const char* pszSymbol) const;  // 0 when not in the table
+  double GetCurPrice(const char* pszSymbol) const { return GetCurrentPriceByFullCode(pszSymbol); }
+  // Sum over the account's live positions that pass the kind flags (1 every row, 2
+  // stock-like, 4 futures, 8 calls, 16 puts) and the side (0 any, 1 short, 2 long):
+  // figure 0 traded amount, 1 average price, 2 quantity, 3-6 option figures.
+  double GetTotalBalanceData(const char* pszAccount, int nKindFlags, int nSide, int nFigure);
+  // A field of the account's funds record by index (100 the account's value, 1000 available
+  // less the position profit); 0 without a funds record.
+  double GetDepositData(const char* pszAccount, int nIndex) const;
+  // Valuation profit or loss of the account's live positions at the table's prices.
+  double LibCalcValuation(const char* pszAccount) const;
+  // Value of the unfilled option orders of the broker's account.
+  long long GetOptNocPrice(const char* pszBrokerID, const char* pszAccount) const;
+  // Registers the symbol for real-time prices once: 1 registered or already, 0 unknown.
+  int SiseHogaAutoUpdateON(const char* pszSymbol);
+  void SiseHogaAutoUpdateOFF();
+  int GetCountBalanceAccout() const;
+  CString GetAccountNumByIndex(int) const { return CString(); }
+  void SetSiseUpdateCalcOK() { m_bSiseUpdateCalc = 0; }
+  CIFAutoCommRcv* PriceReceiver() const;
   const std::vector<std::unique_ptr<GawonItem>>& Items() const { return m_items; }
   HWND MainWnd() const;
 
@@ -195,6 +222,9 @@ class TRADEWATCH_API CGawonManager : public CWnd, public tradeconvert::CLedgerLo
   int m_nSeq = ledger::kFirstSeq;
   HWND m_hMain = nullptr;
   CCurPriceUpdateRcvThread* m_pRcvThread = nullptr;
+  BYTE m_bBusy = 0;
+  BYTE m_bSiseUpdateCalc = 0;
+  COptionSiseWnd* m_pOptionSise = nullptr;
   CWnd* m_pSpotScreen = nullptr;
   std::map<std::string, double> m_prices;
   std::vector<HWND> m_served;
@@ -217,6 +247,10 @@ TRADEWATCH_API void ClearGWUpdateData(GW_UPDATEDATA& notice);
 TRADEWATCH_API std::vector<BYTE> MakeFoJango(const LIB_JANGOPACKET& head, const GawonItem& item,
                                              const std::map<std::string, double>& prices);
 TRADEWATCH_API std::vector<BYTE> MakeFoOcList(const LIB_MICHEPACKET& head, const GawonItem& item);
+// Average price of a live position: cost / (multiplier x quantity), the open cost while the
+// yesterday quantity is below 1, else the position cost; 0 without an instrument, a
+// multiplier or a quantity.
+TRADEWATCH_API double AveragePrice(const GWJANGO_ITEM& row);
 }  // namespace ledger
 
 // The trade manager's ledger: the local ledger in place of the relaying link.
@@ -237,7 +271,11 @@ class TRADEWATCH_API CGawonLedgerLink : public CTradeLedgerLink {
   BOOL GetUncontractItemOfOrderNumber(const char* pszOrderSysID, int& nOrderVolume, double& dOrderPrice,
                                       char& cPriceType, char& cTimeCondition, char& cVolumeCondition) const override;
   CGawonManager& Ledger() { return m_ledger; }
+  // The trade manager's answers to the account interfaces; handed to the automation engine
+  // while the ledger window exists.
+  CTradeAccountInfo& AccountInfo() { return m_accountInfo; }
 
  private:
   CGawonManager m_ledger;
+  CTradeAccountInfo m_accountInfo;
 };
