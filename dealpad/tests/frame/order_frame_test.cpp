@@ -105,10 +105,12 @@ class ScreenWnd : public CWnd {
   }
 };
 
-// Runs fn on the first timer tick that finds a visible dialog other than the skipped one.
+// Runs fn on the timer ticks that find a visible dialog other than the skipped one, until it
+// answers true; after 15 s the dialog is cancelled.
 struct DialogWatch {
   static std::function<bool(HWND)> fn;
   static HWND skip;
+  static int ticks;
   static BOOL CALLBACK Find(HWND hwnd, LPARAM lParam) {
     if (hwnd != skip && ::IsWindowVisible(hwnd) && dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd))) {
       *reinterpret_cast<HWND*>(lParam) = hwnd;
@@ -120,6 +122,12 @@ struct DialogWatch {
     HWND found = nullptr;
     ::EnumThreadWindows(::GetCurrentThreadId(), Find, reinterpret_cast<LPARAM>(&found));
     if (found == nullptr || !fn) return;
+    if (++ticks > 750) {  // 15 s without the step happening: the dialog is given up
+      ::KillTimer(nullptr, id);
+      fn = nullptr;
+      ::PostMessage(found, WM_COMMAND, IDCANCEL, 0);
+      return;
+    }
     auto current = std::move(fn);
     fn = nullptr;
     if (current(found)) {
@@ -130,12 +138,14 @@ struct DialogWatch {
   }
   static void When(HWND hSkip, std::function<bool(HWND)> f) {
     skip = hSkip;
+    ticks = 0;
     fn = std::move(f);
     ::SetTimer(nullptr, 0, 20, Tick);
   }
 };
 std::function<bool(HWND)> DialogWatch::fn;
 HWND DialogWatch::skip = nullptr;
+int DialogWatch::ticks = 0;
 
 class OrderFrameTest : public termtest::MainFrameTest {
  protected:
