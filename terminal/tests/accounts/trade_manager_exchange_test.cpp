@@ -15,6 +15,7 @@
 #include "core/connection/poll_routing.h"
 #include "ctpexchange.h"
 #include "cx_accounts.h"
+#include "cx_engine.h"
 #include "gateway/commdef.h"
 #include "gateway/orderrecords.h"
 #include "instruments.h"
@@ -260,6 +261,57 @@ TEST_F(TradeManagerExchangeTest, QuoteModeRefusesOrders) {
       if (n.head.nResult == orders::kRefuseQuoteMode) return true;
     return false;
   })) << "notices " << asker_.notices.size();
+}
+
+TEST_F(TradeManagerExchangeTest, AModifyOfAPartlyFilledOrderReplacesWhatWasLeft) {
+  // cu2701 (up to 500 lots an order): a buy three lots above the best ask's volume trades
+  // that level and rests with three.
+  CODE_TABLE* copper = CCodeTableMan::GetCodeRecord("cu2701");
+  ASSERT_NE(copper, nullptr);
+  double ask = 0, bid = 0;
+  int askVolume = 0;
+  exchange_.WithEngine([&](ctpsim::Engine& e) {
+    for (const auto& st : e.market().states())
+      if (st.inst->code == "cu2701") {
+        const CThostFtdcDepthMarketDataField d = e.Depth(st.index);
+        ask = d.AskPrice1;
+        bid = d.BidPrice1;
+        askVolume = d.AskVolume1;
+      }
+  });
+  ASSERT_GT(askVolume, 0);
+  ORDER_COMMONFRAME f = Buy(askVolume + 3);
+  f.pCodeTable = copper;
+  f.nPrice = static_cast<int>(ask);
+  ASSERT_EQ(Send(f), 3);
+  ASSERT_TRUE(PumpUntil([&] { return !Answers(f.nOrderSeqNo).empty() && FilledVolume() >= askVolume; }))
+      << "filled " << FilledVolume() << " of " << askVolume;
+  const RCV_CONTRACT target = *Answers(f.nOrderSeqNo).front()->Contract();
+
+  ORDER_COMMONFRAME m = Buy(askVolume + 3);
+  m.pCodeTable = copper;
+  m.nOrderKind = ORDERKIND_MODIFY;
+  m.nReplaceKind = ORDERKIND_BUY_OPEN;
+  m.nPrice = static_cast<int>(bid);  // rests
+  m.cAllOrPart = '0';
+  m.nTargetFrontNo = target.nFrontID;
+  m.nTargetSessionNo = target.nSessionID;
+  std::memcpy(m.szTargetOrderRef, target.szOrderRef, sizeof m.szTargetOrderRef);
+  ASSERT_EQ(Send(m), 3);
+  const int seq = m.nOrderSeqNo;
+  auto replaced = [&]() -> const RoadNotice* {
+    bool modifyDone = false;
+    for (const RoadNotice& n : asker_.notices) {
+      if (n.head.nModifyDone == 1) modifyDone = true;
+      const RCV_CONTRACT* c = n.Contract();
+      if (modifyDone && c != nullptr && n.head.nOrderSeqNo == seq && std::memcmp(c->szAnswerCode, "01", 2) == 0)
+        return &n;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return replaced() != nullptr; })) << "notices " << asker_.notices.size();
+  EXPECT_EQ(replaced()->Contract()->nVolume, 3) << "what was left of the target, not the frame's quantity";
+  EXPECT_DOUBLE_EQ(replaced()->Contract()->dOrderPrice, bid);
 }
 
 }  // namespace
