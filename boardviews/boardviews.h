@@ -1,5 +1,6 @@
 #pragma once
 // The overview boards' library: every public header of its families.
+#include "boardviews/boards.h"
 #include "boardviews/favourites.h"
 #include "boardviews/module.h"
 #include "boardviews/resultgrid.h"

@@ -36,6 +36,8 @@ class BOARDVIEWS_API CFavoriteBaseWnd : public CExtSplitterBaseWnd {
   int SetSelectInterestGroup(CString group);
   // 1 when a TR 1111 request was sent.
   int SetSelectExchangeCode(CString exchange);
+  // Forgets the group and the exchange and empties the grid.
+  void ClearSelection();
   // Modes 0 and 1 take the viewer scheme, 2 the skin colours.
   void BackColorChange(int mode);
   int GetBackMode() const { return m_nBackMode; }

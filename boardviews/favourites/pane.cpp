@@ -118,6 +118,12 @@ int CFavoriteBaseWnd::SetSelectInterestGroup(CString group) {
   return codes.IsEmpty() ? 0 : 1;
 }
 
+void CFavoriteBaseWnd::ClearSelection() {
+  m_strGroup.Empty();
+  m_strExchange.Empty();
+  if (m_pGrid != nullptr) m_pGrid->SetCodeList("", TRUE, "");
+}
+
 int CFavoriteBaseWnd::SetSelectExchangeCode(CString exchange) {
   if (exchange.IsEmpty() || exchange.CompareNoCase(m_strExchange) == 0) return 0;
   if (CCodeTableMan::GetCodeArrayByExchangeCode(exchange) == nullptr) return 0;

@@ -1,0 +1,149 @@
+// The watch-list viewer: the splitter in the group mode with a button to the linked quote
+// screen, and its screen.
+#include "basekit/screenmsg.h"
+#include "basekit/window_messages.h"
+#include "boards_internal.h"
+#include "symbolpick/watchlist.h"
+
+namespace {
+constexpr int kQuoteLink = 3;
+}
+
+// ---- The viewer window -----------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CInterestViewerWnd, CInterestSplitterBaseWnd)
+
+BEGIN_MESSAGE_MAP(CInterestViewerWnd, CInterestSplitterBaseWnd)
+  ON_WM_CREATE()
+  ON_COMMAND(IDC_BOARD_QUOTE_SCREEN, &CInterestViewerWnd::OnQuoteScreen)
+END_MESSAGE_MAP()
+
+CInterestViewerWnd::CInterestViewerWnd() : CInterestSplitterBaseWnd("INTEREST_VIEWER") { m_nPaneMode = 1; }
+CInterestViewerWnd::~CInterestViewerWnd() = default;
+
+int CInterestViewerWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CInterestSplitterBaseWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  m_btnQuote.Create(ButtonText(2, -1), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this,
+                    IDC_BOARD_QUOTE_SCREEN);
+  m_btnQuote.BringWindowToTop();
+  ApplyBackground();
+  return 0;
+}
+
+void CInterestViewerWnd::LayoutToolbar(int cx, int) {
+  auto place = [this](UINT id, int left, int width) {
+    if (CWnd* wnd = GetDlgItem(static_cast<int>(id))) wnd->MoveWindow(left, 2, width, 24);
+  };
+  place(IDC_BOARD_ROWCOL, 2, 33);
+  place(IDC_BOARD_BAR_TOGGLE, 36, 24);
+  place(IDC_BOARD_GROUP_LIST, 61, 170);
+  if (cx > 448) {
+    place(IDC_BOARD_EDIT_GROUPS, cx - 71, 70);
+    place(IDC_BOARD_BOLD, cx - 96, 24);
+    place(IDC_BOARD_BACKGROUND, cx - 121, 24);
+    place(IDC_BOARD_CHART, cx - 160, 38);
+    place(IDC_BOARD_QUOTE_SCREEN, cx - 215, 54);
+  } else {
+    place(IDC_BOARD_QUOTE_SCREEN, 232, 54);
+    place(IDC_BOARD_CHART, 287, 38);
+    place(IDC_BOARD_BACKGROUND, 326, 24);
+    place(IDC_BOARD_BOLD, 351, 24);
+    place(IDC_BOARD_EDIT_GROUPS, 376, 70);
+  }
+  if (m_bBarVisible && m_pBar->GetSafeHwnd() != nullptr) m_pBar->MoveWindow(1, 28, cx - 2, 24);
+}
+
+void CInterestViewerWnd::OnQuoteScreen() {
+  const int screen = CScreenBase::GetScreenID("ID_SCREEN_INTEREST_VIEWER");
+  OpenScreenWindow(static_cast<UINT>(screen), kQuoteLink, nullptr, nullptr);
+}
+
+void CInterestViewerWnd::Serialize(CArchive& ar) {
+  CInterestSplitterBaseWnd::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << 0 << (m_bBold ? 0 : 1) << m_nBackType;
+    return;
+  }
+  int version = 0;
+  ar >> version;
+  if (version != 0) AfxThrowArchiveException(CArchiveException::badSchema);
+  int notBold = 0, backType = 2;
+  ar >> notBold >> backType;
+  m_bBold = notBold;
+  m_nBackType = backType >= 0 && backType <= 2 ? backType : 2;
+  ToggleBold();
+  ApplyBackground();
+}
+
+// ---- The screen -------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CInterestViewerScreen, CScreenBase)
+
+BEGIN_MESSAGE_MAP(CInterestViewerScreen, CScreenBase)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_MESSAGE(WM_TIV_BROADCAST_2524, &CInterestViewerScreen::OnChangeInterestGroup)
+  ON_MESSAGE(WM_TIV_FIT_FRAME, &CInterestViewerScreen::OnScreenResizeFrame)
+END_MESSAGE_MAP()
+
+CInterestViewerScreen::CInterestViewerScreen() { m_bUseInterLock = TRUE; }
+CInterestViewerScreen::~CInterestViewerScreen() { delete m_pViewer; }
+
+int CInterestViewerScreen::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CScreenBase::OnCreate(lpCreateStruct) == -1) return -1;
+  CString title;
+  title.LoadString(IDS_BOARD_VIEWER_TITLE);
+  SetTitle(title);
+  m_pViewer = new CInterestViewerWnd;
+  if (!m_pViewer->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this,
+                         IDC_BOARD_VIEWER_WND)) {
+    delete m_pViewer;
+    m_pViewer = nullptr;
+    return -1;
+  }
+  m_pViewer->BringWindowToTop();
+  return 0;
+}
+
+void CInterestViewerScreen::OnSize(UINT nType, int cx, int cy) {
+  CScreenBase::OnSize(nType, cx, cy);
+  if (cx == 0 || cy == 0 || m_pViewer == nullptr || m_pViewer->GetSafeHwnd() == nullptr) return;
+  m_pViewer->MoveWindow(0, 0, cx, cy);
+  if (m_bFirstSize) {
+    m_bFirstSize = FALSE;
+    m_pViewer->LayoutPanes(TRUE);
+  }
+}
+
+void CInterestViewerScreen::OnInitialScreenBase(int bRestored) { CScreenBase::OnInitialScreenBase(bRestored); }
+
+LRESULT CInterestViewerScreen::OnChangeInterestGroup(WPARAM wParam, LPARAM) {
+  if (m_pViewer != nullptr && m_pViewer->GetSafeHwnd() != nullptr)
+    m_pViewer->SendMessage(WM_TIV_BROADCAST_2524, wParam, 0);
+  return 0;
+}
+
+LRESULT CInterestViewerScreen::OnScreenResizeFrame(WPARAM, LPARAM) { return 0; }
+
+LRESULT CInterestViewerScreen::OnInterLocking(WPARAM wParam, LPARAM) {
+  if (wParam != 0 && m_pViewer != nullptr && m_pViewer->GetSafeHwnd() != nullptr)
+    return m_pViewer->SendMessage(WM_BOARD_SCRIPT_CODE_CHANGE, wParam, 0);
+  return 1;
+}
+
+int CInterestViewerScreen::GetScreenLinkInfo(void* pLinkInfo, HWND) {
+  return boardviews::FillBoardLinkInfo(m_pViewer, pLinkInfo);
+}
+
+void CInterestViewerScreen::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << 0;
+    if (m_pViewer != nullptr) m_pViewer->Serialize(ar);
+  } else {
+    int version = 0;
+    ar >> version;
+    if (version != 0) AfxThrowArchiveException(CArchiveException::badSchema);
+    if (m_pViewer != nullptr) m_pViewer->Serialize(ar);
+  }
+  CScreenBase::Serialize(ar);
+}
