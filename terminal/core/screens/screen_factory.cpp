@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "basekit/screenmsg.h"
+#include "boardviews/boards.h"
 #include "core/app/document_manager.h"
 #include "core/mainframe/mainframe.h"
 #include "core/screens/screens.h"
@@ -31,8 +32,8 @@ FactoryRow g_factory[kScreenFactoryRows] = {
     {"ID_SCREEN_CONDITIONBUILDER", nullptr},
     {"ID_SCREEN_MENU", RUNTIME_CLASS(CMenuScreen)},
     {"ID_SCREEN_SCRIPT", nullptr},
-    {"ID_SCREEN_INTEREST_VIEWER", nullptr},
-    {"ID_SCREEN_TOTAL_FAVORITES", nullptr},
+    {"ID_SCREEN_INTEREST_VIEWER", RUNTIME_CLASS(CInterestViewerScreen)},
+    {"ID_SCREEN_TOTAL_FAVORITES", RUNTIME_CLASS(CTotalFavoritesScreen)},
     {"ID_SCREEN_CHECK_INFO", nullptr},
     {"ID_SCREEN_SETTLEMENT", RUNTIME_CLASS(CSettlementScreen)},
     {"ID_SCREEN_OPTIONREFER", nullptr},
