@@ -1,7 +1,8 @@
 // The order road through the main frame's own trade manager, the gateway's connection
 // thread and the simulated exchange in process: order notices with the request's head,
 // fills relayed to the screens, the exchange's refusal as the asker's error, a split order
-// in pieces of the instrument's maximum, and quote mode refusing orders.
+// in pieces of the instrument's maximum, a modify of a partly traded order, quote mode
+// refusing orders, and the Kingstar kind of the API.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -99,8 +100,9 @@ class TradeManagerExchangeTest : public termtest::MainFrameTest {
     future_ = CCodeTableMan::GetCodeRecord("IF2701");
     ASSERT_NE(future_, nullptr);
     ASSERT_EQ(future_->nMaxLimitOrderVolume, 20);
-    folder_->Write("SysFiles/Default/Brokers.ini", "[DEMO]\nCount00=2\nAddress00_000=0|0|" + exchange_.mdFront() +
-                                                       "\nAddress00_001=1|0|" + exchange_.traderFront() + "\n");
+    const std::string fronts = "Count00=2\nAddress00_000=0|0|" + exchange_.mdFront() + "\nAddress00_001=1|0|" +
+                               exchange_.traderFront() + "\n";
+    folder_->Write("SysFiles/Default/Brokers.ini", "[DEMO]\n" + fronts + "[KSDEMO]\nApiKind=KS\n" + fronts);
     frame_ = new OrderRoadFrame;
     Load(frame_);
     AfxGetApp()->m_pMainWnd = frame_;
@@ -115,7 +117,7 @@ class TradeManagerExchangeTest : public termtest::MainFrameTest {
     put(l.szLoginID, sizeof(l.szLoginID), "demo01");
     put(l.szID, sizeof(l.szID), "demo01");
     put(l.szPassword, sizeof(l.szPassword), "pw-demo01");
-    put(l.szSiteID, sizeof(l.szSiteID), "DEMO");
+    put(l.szSiteID, sizeof(l.szSiteID), site_);
     std::memcpy(l.szLevel, "UYYN", 4);
     l.cQuoteOnly = 'N';
     ACCOUNT_RECORD rec;
@@ -123,7 +125,7 @@ class TradeManagerExchangeTest : public termtest::MainFrameTest {
     rec.cKind = '3';
     std::memcpy(rec.szAccNo, "demo01", 6);
     std::memcpy(rec.szBrokerID, "9999", 4);
-    std::memcpy(rec.szSiteID, "DEMO", 4);
+    std::memcpy(rec.szSiteID, site_, std::strlen(site_));
     std::memcpy(rec.szPassword, "pw-demo01", 9);
     ASSERT_EQ(frame_->m_MFData.SetAccountList(&rec, 1, 0), 0);
     api_ = new CONNECTION_ENTRY;
@@ -197,11 +199,70 @@ class TradeManagerExchangeTest : public termtest::MainFrameTest {
     return total;
   }
 
+  // A modify of a partly traded resting order: its replacement takes what was left.
+  void ModifyOfAPartlyTradedOrder() {
+    // cu2701 (up to 500 lots an order): a buy three lots above the best ask's volume trades
+    // that level and rests with three.
+    CODE_TABLE* copper = CCodeTableMan::GetCodeRecord("cu2701");
+    ASSERT_NE(copper, nullptr);
+    double ask = 0, bid = 0;
+    int askVolume = 0;
+    exchange_.WithEngine([&](ctpsim::Engine& e) {
+      for (const auto& st : e.market().states())
+        if (st.inst->code == "cu2701") {
+          const CThostFtdcDepthMarketDataField d = e.Depth(st.index);
+          ask = d.AskPrice1;
+          bid = d.BidPrice1;
+          askVolume = d.AskVolume1;
+        }
+    });
+    ASSERT_GT(askVolume, 0);
+    ORDER_COMMONFRAME f = Buy(askVolume + 3);
+    f.pCodeTable = copper;
+    f.nPrice = static_cast<int>(ask);
+    ASSERT_EQ(Send(f), 3);
+    ASSERT_TRUE(PumpUntil([&] { return !Answers(f.nOrderSeqNo).empty() && FilledVolume() >= askVolume; }))
+        << "filled " << FilledVolume() << " of " << askVolume;
+    const RCV_CONTRACT target = *Answers(f.nOrderSeqNo).front()->Contract();
+
+    ORDER_COMMONFRAME m = Buy(askVolume + 3);
+    m.pCodeTable = copper;
+    m.nOrderKind = ORDERKIND_MODIFY;
+    m.nReplaceKind = ORDERKIND_BUY_OPEN;
+    m.nPrice = static_cast<int>(bid);  // rests
+    m.cAllOrPart = '0';
+    m.nTargetFrontNo = target.nFrontID;
+    m.nTargetSessionNo = target.nSessionID;
+    std::memcpy(m.szTargetOrderRef, target.szOrderRef, sizeof m.szTargetOrderRef);
+    ASSERT_EQ(Send(m), 3);
+    const int seq = m.nOrderSeqNo;
+    auto replaced = [&]() -> const RoadNotice* {
+      bool modifyDone = false;
+      for (const RoadNotice& n : asker_.notices) {
+        if (n.head.nModifyDone == 1) modifyDone = true;
+        const RCV_CONTRACT* c = n.Contract();
+        if (modifyDone && c != nullptr && n.head.nOrderSeqNo == seq && std::memcmp(c->szAnswerCode, "01", 2) == 0)
+          return &n;
+      }
+      return nullptr;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return replaced() != nullptr; })) << "notices " << asker_.notices.size();
+    EXPECT_EQ(replaced()->Contract()->nVolume, 3) << "what was left of the target, not the frame's quantity";
+    EXPECT_DOUBLE_EQ(replaced()->Contract()->dOrderPrice, bid);
+  }
+
   ctpsim::Exchange exchange_;
   OrderRoadFrame* frame_ = nullptr;
   CONNECTION_ENTRY* api_ = nullptr;
   CODE_TABLE* future_ = nullptr;
   CAskerWnd asker_;
+  const char* site_ = "DEMO";  // its Brokers.ini section names the API kind
+};
+
+// The same road through the Kingstar kind of the exchange API.
+class TradeManagerKingstarTest : public TradeManagerExchangeTest {
+ protected:
+  TradeManagerKingstarTest() { site_ = "KSDEMO"; }
 };
 
 TEST_F(TradeManagerExchangeTest, AnOrderComesBackAsItsNoticeAndItsFills) {
@@ -263,55 +324,23 @@ TEST_F(TradeManagerExchangeTest, QuoteModeRefusesOrders) {
   })) << "notices " << asker_.notices.size();
 }
 
-TEST_F(TradeManagerExchangeTest, AModifyOfAPartlyFilledOrderReplacesWhatWasLeft) {
-  // cu2701 (up to 500 lots an order): a buy three lots above the best ask's volume trades
-  // that level and rests with three.
-  CODE_TABLE* copper = CCodeTableMan::GetCodeRecord("cu2701");
-  ASSERT_NE(copper, nullptr);
-  double ask = 0, bid = 0;
-  int askVolume = 0;
-  exchange_.WithEngine([&](ctpsim::Engine& e) {
-    for (const auto& st : e.market().states())
-      if (st.inst->code == "cu2701") {
-        const CThostFtdcDepthMarketDataField d = e.Depth(st.index);
-        ask = d.AskPrice1;
-        bid = d.BidPrice1;
-        askVolume = d.AskVolume1;
-      }
-  });
-  ASSERT_GT(askVolume, 0);
-  ORDER_COMMONFRAME f = Buy(askVolume + 3);
-  f.pCodeTable = copper;
-  f.nPrice = static_cast<int>(ask);
-  ASSERT_EQ(Send(f), 3);
-  ASSERT_TRUE(PumpUntil([&] { return !Answers(f.nOrderSeqNo).empty() && FilledVolume() >= askVolume; }))
-      << "filled " << FilledVolume() << " of " << askVolume;
-  const RCV_CONTRACT target = *Answers(f.nOrderSeqNo).front()->Contract();
+TEST_F(TradeManagerExchangeTest, AModifyOfAPartlyFilledOrderReplacesWhatWasLeft) { ModifyOfAPartlyTradedOrder(); }
 
-  ORDER_COMMONFRAME m = Buy(askVolume + 3);
-  m.pCodeTable = copper;
-  m.nOrderKind = ORDERKIND_MODIFY;
-  m.nReplaceKind = ORDERKIND_BUY_OPEN;
-  m.nPrice = static_cast<int>(bid);  // rests
-  m.cAllOrPart = '0';
-  m.nTargetFrontNo = target.nFrontID;
-  m.nTargetSessionNo = target.nSessionID;
-  std::memcpy(m.szTargetOrderRef, target.szOrderRef, sizeof m.szTargetOrderRef);
-  ASSERT_EQ(Send(m), 3);
-  const int seq = m.nOrderSeqNo;
-  auto replaced = [&]() -> const RoadNotice* {
-    bool modifyDone = false;
-    for (const RoadNotice& n : asker_.notices) {
-      if (n.head.nModifyDone == 1) modifyDone = true;
-      const RCV_CONTRACT* c = n.Contract();
-      if (modifyDone && c != nullptr && n.head.nOrderSeqNo == seq && std::memcmp(c->szAnswerCode, "01", 2) == 0)
-        return &n;
-    }
-    return nullptr;
-  };
-  ASSERT_TRUE(PumpUntil([&] { return replaced() != nullptr; })) << "notices " << asker_.notices.size();
-  EXPECT_EQ(replaced()->Contract()->nVolume, 3) << "what was left of the target, not the frame's quantity";
-  EXPECT_DOUBLE_EQ(replaced()->Contract()->dOrderPrice, bid);
+TEST_F(TradeManagerKingstarTest, AModifyIsReplacedAndAnExerciseRefusedAsNotSupported) {
+  ModifyOfAPartlyTradedOrder();
+  if (HasFatalFailure()) return;
+  CODE_TABLE* option = CCodeTableMan::GetCodeRecord("IO2701-C-4100");
+  ASSERT_NE(option, nullptr);
+  ORDER_COMMONFRAME x = Buy(1);
+  x.nOrderKind = ORDERKIND_EXERCISE;
+  x.pCodeTable = option;
+  x.nPrice = 0;
+  ASSERT_EQ(Send(x), 3);
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const RoadNotice& n : frame_->relayed)
+      if (n.head.nTrCode == orders::kTrExercise && n.head.nResult != 0) return true;
+    return false;
+  })) << "relayed " << frame_->relayed.size();
 }
 
 }  // namespace
