@@ -482,7 +482,10 @@ void COptionSelectWnd::SetSelectedInfo(CString strExchange, CString strUnderlyin
     return;
   }
   strExchange.Trim();
-  if (!strExchange.IsEmpty() && strExchange.CompareNoCase(CString(m_strExchange).Trim()) != 0) {
+  // Only a shown exchange list is chosen from: a hidden one keeps nine spaces as its exchange,
+  // which every exchange differs from, and the futures or option entries below are meant.
+  if (!strExchange.IsEmpty() && strExchange.CompareNoCase(CString(m_strExchange).Trim()) != 0 && m_bShowExchange &&
+      m_cmbExchange.GetCount() > 0) {
     for (int i = 0; i < m_cmbExchange.GetCount(); ++i) {
       auto* p = static_cast<EXCHANGE_RECORD*>(m_cmbExchange.GetItemDataPtr(i));
       if (!p || !BeginsWith(p->szExchangeCode, 9, strExchange)) continue;

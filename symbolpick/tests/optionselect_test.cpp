@@ -106,6 +106,24 @@ TEST_F(OptionSelectTest, ValuesGivenBeforeCreationDriveTheFirstCascade) {
   EXPECT_EQ(month, "2027.09");
 }
 
+// Without the exchange list, as the futures and options pane shows the strip, an exchange
+// given from outside picks that exchange's futures entry.
+TEST_F(OptionSelectTest, WithTheExchangeListHiddenAnExchangeSelectsItsFuturesEntry) {
+  Load(StandardSet());
+  strip_ = std::make_unique<COptionSelectWnd>();
+  strip_->SetViewFuture(1);
+  strip_->SetViewMode(0, 1, 1, 0);
+  ASSERT_TRUE(strip_->CreateWnd(CRect(10, 10, 510, 34), &Host(), &client_, 4000));
+  for (const char* exchange : {"DCE", "SHFE", "DCE"}) {
+    SCOPED_TRACE(exchange);
+    Strip().SetSelectedInfo(exchange, "", "");
+    CString chosen, underlying, pricing, month;
+    Strip().GetSelectedInfo(chosen, underlying, pricing, month);
+    EXPECT_EQ(std::string(CString(chosen).Trim()), exchange);
+    EXPECT_TRUE(underlying.IsEmpty()) << "a futures entry";
+  }
+}
+
 TEST_F(OptionSelectTest, MonthsComeOnceEachAscendingAndARecordOutOfOrderAddsNone) {
   instruments::InstrumentSet set = StandardSet();
   // Sorts after every m2... code but names an earlier month.
