@@ -241,6 +241,17 @@ CString CTradeAccountInfo::OnGetBalancePositionOfItem(LPCSTR, LPCSTR, int, int) 
 
 // ---- CIFSystemAccountInfo ----
 
+namespace {
+
+// The formula's position of a symbol, of either day: on Shanghai-type exchanges the books
+// keep yesterday's and today's positions apart.
+const GWJANGO_ITEM* PositionOf(const CString& strAccount, const CString& strSymbol, long nSide) {
+  const GWJANGO_ITEM* row = books::GetBalanceInfoByFullCode(strAccount, strSymbol, static_cast<int>(nSide), 0);
+  return row != nullptr ? row : books::GetBalanceInfoByFullCode(strAccount, strSymbol, static_cast<int>(nSide), 1);
+}
+
+}  // namespace
+
 CString CTradeAccountInfo::GetAccount(long n) {
   CModuleSwitch in(*this);
   const KEJA_TABLE* t = AccountTable(m_hMain);
@@ -288,25 +299,25 @@ double CTradeAccountInfo::GetOpenOrderInitialMargin(CString strAccount) {
 
 double CTradeAccountInfo::GetPositionAveragePrice(CString strAccount, CString strSymbol, long nKind) {
   CModuleSwitch in(*this);
-  const GWJANGO_ITEM* row = books::GetBalanceInfoByFullCode(strAccount, strSymbol, static_cast<int>(nKind), 0);
+  const GWJANGO_ITEM* row = PositionOf(strAccount, strSymbol, nKind);
   return row != nullptr ? ledger::AveragePrice(*row) : 0.0;
 }
 
 double CTradeAccountInfo::GetPositionMarketValue(CString strAccount, CString strSymbol) {
   CModuleSwitch in(*this);
-  const GWJANGO_ITEM* row = books::GetBalanceInfoByFullCode(strAccount, strSymbol, 0, 0);
+  const GWJANGO_ITEM* row = PositionOf(strAccount, strSymbol, 0);
   return row != nullptr ? CalcDoubleValidNumber(Current(*row)) : 0.0;
 }
 
 double CTradeAccountInfo::GetPositionOpenPL(CString strAccount, CString strSymbol, long nKind) {
   CModuleSwitch in(*this);
-  const GWJANGO_ITEM* row = books::GetBalanceInfoByFullCode(strAccount, strSymbol, static_cast<int>(nKind), 0);
+  const GWJANGO_ITEM* row = PositionOf(strAccount, strSymbol, nKind);
   return row != nullptr ? OpenPL(*row) : 0.0;
 }
 
 long CTradeAccountInfo::GetPositionQuantity(CString strAccount, CString strSymbol, long nKind) {
   CModuleSwitch in(*this);
-  const GWJANGO_ITEM* row = books::GetBalanceInfoByFullCode(strAccount, strSymbol, static_cast<int>(nKind), 0);
+  const GWJANGO_ITEM* row = PositionOf(strAccount, strSymbol, nKind);
   return row != nullptr ? row->nPosition : 0;
 }
 

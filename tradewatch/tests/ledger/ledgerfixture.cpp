@@ -3,11 +3,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
 #include "basekit/window_messages.h"
 #include "codetables.h"
+#include "gateway/rtregister.h"
 #include "symboltable.h"
 
 namespace ledgertest {
@@ -79,6 +81,38 @@ LRESULT CTestMain::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     s.req.pBody = nullptr;
     sent.push_back(s);
     return answer;
+  }
+  if (message == WM_TIV_REGISTER_REALTIME) {
+    const auto* r = reinterpret_cast<const AUTOUPDATE_REQUEST*>(lParam);
+    auto& codes = registered[reinterpret_cast<const void*>(wParam)];
+    if (r == nullptr) {
+      codes.clear();
+      return 1;
+    }
+    registrationModes.push_back(r->nMode);
+    for (int i = 0; i < r->nCount; ++i) {
+      const std::string code(r->pSetInfo[i].szCode, strnlen(r->pSetInfo[i].szCode, 31));
+      if (r->nMode == 1)
+        codes.push_back(code);
+      else
+        codes.erase(std::remove(codes.begin(), codes.end(), code), codes.end());
+    }
+    return 1;
+  }
+  if (message == 2036) {
+    auto* pCount = reinterpret_cast<int*>(lParam);
+    *pCount = 0;
+    const auto it = registered.find(reinterpret_cast<const void*>(wParam));
+    if (it == registered.end() || it->second.empty()) return 0;
+    auto* entries = new AUTOUPDATE_SETINFO[it->second.size()]();
+    for (size_t i = 0; i < it->second.size(); ++i)
+      std::memcpy(entries[i].szCode, it->second[i].data(), std::min<size_t>(30, it->second[i].size()));
+    *pCount = static_cast<int>(it->second.size());
+    return reinterpret_cast<LRESULT>(entries);
+  }
+  if (message == WM_TIV_GET_ACCOUNT_TABLE) {
+    tableAskedIn = AfxGetModuleState();
+    return accountTable.nCount > 0 ? reinterpret_cast<LRESULT>(&accountTable) : 0;
   }
   if (message == 10840) {
     const auto it = brokers.find(reinterpret_cast<const char*>(wParam));

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "ThostFtdcUserApiStruct.h"
+#include "platform/afxstate.h"
 #include "platform/clock.h"
 #include "tradewatch/ledger.h"
+#include "widgetplus/accounts.h"
 
 namespace ledgertest {
 
@@ -32,6 +34,13 @@ class CTestMain : public CWnd {
   std::vector<Sent> sent;
   LRESULT answer = 3;
   std::map<std::string, std::string> brokers;  // account -> 136-byte-field broker text
+  // Real-time registrations (2034, 2036): the codes held per receiver, and each request.
+  std::map<const void*, std::vector<std::string>> registered;
+  std::vector<int> registrationModes;
+  // The account table of 1528 (count 0: no table).
+  KEJA_TABLE accountTable{0, nullptr};
+  // The module state current while the account table was asked.
+  AFX_MODULE_STATE* tableAskedIn = nullptr;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
