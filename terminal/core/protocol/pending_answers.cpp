@@ -15,7 +15,6 @@
 // Simulation server.
 
 // Trade manager, order entry and the strategy order manager.
-void* CMainFrame::GetSystemAccountInfo() { return nullptr; }
 CWnd* CMainFrame::GetSystemOrderManWnd() { return CTivChartWindow::GetSystemOrderMan(); }
 // "EnterWnd" of the user's order settings (1 when missing).
 int CMainFrame::LoadCommonOrderSetting() {
