@@ -204,12 +204,16 @@ BOOL COrderLogFile::Append(const char* pUserId, LOG_ORDERINFO& entry) {
   if (bytes.empty()) return FALSE;
 
   const int today = TradingDate();
-  const int fileDay = FileDay();
-  if (fileDay != 0 && fileDay != today && !Rotate(fileDay)) return FALSE;
-  if (fileDay != today) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08d\n", today);
-    if (!platform::WriteFileAtomically(platform::ResolvePath(DayPath()), text, 0600)) return FALSE;
+  // A file this object wrote last for the same day needs no look at its day; a file changed
+  // by others shows in its size below, and its day is looked at on the next write.
+  if (m_nCheckedEnd < 0 || m_nWrittenDay != today) {
+    const int fileDay = FileDay();
+    if (fileDay != 0 && fileDay != today && !Rotate(fileDay)) return FALSE;
+    if (fileDay != today) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%08d\n", today);
+      if (!platform::WriteFileAtomically(platform::ResolvePath(DayPath()), text, 0600)) return FALSE;
+    }
   }
 
   HANDLE h = CreateFile(m_strPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
@@ -248,7 +252,9 @@ BOOL COrderLogFile::Append(const char* pUserId, LOG_ORDERINFO& entry) {
       SetEndOfFile(h);
     }
   }
+  const bool bSizeAsLeft = size.QuadPart == m_nCheckedEnd;
   m_nCheckedEnd = ok ? end + static_cast<long long>(bytes.size()) : -1;
+  m_nWrittenDay = ok && bSizeAsLeft ? today : 0;
   CloseHandle(h);
   return ok;
 }

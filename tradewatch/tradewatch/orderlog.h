@@ -95,6 +95,8 @@ class TRADEWATCH_API COrderLogFile {
   int m_nTradingDate = 0;
   // The file size up to which the entries are known to be whole, -1 when not checked.
   long long m_nCheckedEnd = -1;
+  // The trading day this object last wrote the file for (its day file then needs no read).
+  int m_nWrittenDay = 0;
 };
 
 // Kind masks of LogOrderInfo: the trade manager writes with kMaskTradeManager, which goes
