@@ -463,6 +463,8 @@ SemanticValue* Assign(ParseContext* context, SemanticValue* left, SemanticValue*
   if (head->symbol) {
     ++head->symbol->writes;
     --head->symbol->reads;
+    if (head->symbol->kind == kSymbolFunction)
+      ++head->symbol->ownAssignments;
   }
   CodeNode* rightHead = Head(right);
   if (rightHead && (rightHead->flags & kNodeStores) && rightHead->symbol)
@@ -857,7 +859,8 @@ SemanticValue* DataSet(ParseContext* context, SemanticValue* word, SemanticValue
     }
   });
   if (!call && !bound && !mask) {
-    Message(context, word, 13, 1);
+    if (!IsError(member))
+      Message(context, word, 13, 1);
     return member;
   }
   RaiseDataCount(context, n);

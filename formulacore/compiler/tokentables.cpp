@@ -156,6 +156,7 @@ const TokenDisplay kDialect1Tokens[] = {
     {"TLIGHTGRAY", "LightGray"},
     {"TPOINTSTOP", "PointStop"},
     {"TPERCENTSTOP", "PercentStop"},
+    {"$end", "<File End>"},
     {nullptr, nullptr},
 };
 }  // namespace
@@ -300,6 +301,7 @@ const TokenDisplay kDialect2Tokens[] = {
     {"TBWHITE", "BWhite"},
     {"TPOINTSTOP", "PointStop"},
     {"TPERCENTSTOP", "PercentStop"},
+    {"$end", "<File End>"},
     {nullptr, nullptr},
 };
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formulacore/catalogue.h"
+#include "formulacore/codecheck.h"
 #include "formulacore/codeunit.h"
 #include "formulacore/compiler.h"
 #include "formulacore/functionsource.h"
@@ -37,13 +38,39 @@ class FixtureFunctions : public UserFunctionSource {
   }
 };
 
+struct Record {
+  std::string name;
+  int kind;
+  int dataSet;
+  int32_t a;
+  int32_t b;
+};
+
 struct Compiled {
   int result = -1;
   std::vector<std::string> messages;  // "line:column:kind text"
-  std::vector<std::string> codes;  // the formula's records as "NAME a b"
-  std::string listing;  // the opcode names of the body, blank-separated
-  CodeUnit unit = {};
-  int units = 0;
+  std::vector<Record> records;  // the formula's unit
+  std::string listing;  // its opcode names, blank-separated
+  int32_t dataCount = 0;
+  std::vector<int32_t> masks;
+  int32_t variables = 0;
+  int32_t crossSlots = 0;
+  int units = 0;  // units the compile made, its functions' and its own
+  std::string Messages() const {
+    std::string text;
+    for (const std::string& m : messages)
+      text += m + "\n";
+    return text;
+  }
+  bool Has(const std::string& opcode) const {
+    return (" " + listing + " ").find(" " + opcode + " ") != std::string::npos;
+  }
+  const Record* Find(const std::string& opcode) const {
+    for (const Record& r : records)
+      if (r.name == opcode)
+        return &r;
+    return nullptr;
+  }
 };
 
 class QStatementTest : public ::testing::Test {
@@ -53,7 +80,9 @@ class QStatementTest : public ::testing::Test {
     SetStatementParser(DialectQ, ParseQStatements);
   }
 
-  Compiled Compile(const std::string& text, uint8_t mode = kModeIndicator) {
+  // Compiles the text; every unit it makes must pass the reader and the code check.
+  Compiled Compile(const std::string& text, uint8_t mode = kModeIndicator,
+                   const char* name = "Formula") {
     Compiled out;
     PtrList references = {}, units = {}, stack = {};
     ErrorInfoList messages = {};
@@ -66,7 +95,7 @@ class QStatementTest : public ::testing::Test {
     context.messages = &messages;
     context.output = &output;
     context.functionSource = &functions;
-    out.result = CompileFormulaText("Formula", 'Q', text.c_str(), &context, mode, 'N');
+    out.result = CompileFormulaText(name, 'Q', text.c_str(), &context, mode, 'N');
     for (int32_t i = 0; i < messages.count; ++i) {
       const ErrorInfo& m = messages.records[i];
       out.messages.push_back(std::to_string(m.line) + ":" + std::to_string(m.column) + ":" +
@@ -74,23 +103,30 @@ class QStatementTest : public ::testing::Test {
     }
     if (out.result == 0) {
       CodeUnit* unit = BuildCodeUnit(&context);
-      EXPECT_NE(nullptr, unit);
-      for (int32_t i = out.messages.size(); i < messages.count; ++i)
-        out.messages.push_back(messages.records[i].text);
+      EXPECT_NE(nullptr, unit) << text;
       if (unit) {
-        out.units = units.count;
+        out.dataCount = unit->dataCount;
+        out.masks.assign(unit->dataMasks, unit->dataMasks + 100);
+        out.variables = unit->variableCount;
+        out.crossSlots = unit->crossSlots;
         for (int32_t i = 0; i < unit->codeCount; ++i) {
           const UnitCode& c = unit->codes[i];
           const char* name = GetOpcodeName(c.opcode);
           std::string op = name && *name ? name : std::to_string(c.opcode);
-          out.codes.push_back(op + " " + std::to_string(c.a) + " " + std::to_string(c.b));
+          out.records.push_back({op, c.operandKind, c.dataSet, c.a, c.b});
           out.listing += (i ? " " : "") + op;
         }
       }
     }
+    out.units = units.count;
+    for (int32_t i = 0; i < units.count; ++i) {
+      CodeUnit* unit = static_cast<CodeUnit*>(units.items[i]);
+      CodeCheckFailure failure = {};
+      EXPECT_EQ(0, CheckUnitCode(unit, &failure))
+          << text << ": unit " << i << " record " << failure.record << ": " << failure.reason;
+      FreeCodeUnit(unit);
+    }
     FreeCompileBuffers(&context);
-    for (int32_t i = 0; i < units.count; ++i)
-      FreeCodeUnit(static_cast<CodeUnit*>(units.items[i]));
     FreePtrList(&units);
     FreePtrList(&references);
     FreePtrList(&stack);
@@ -102,19 +138,330 @@ class QStatementTest : public ::testing::Test {
   FixtureFunctions functions;
 };
 
-std::string Join(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines)
-    text += line + "\n";
-  return text;
+// The body's records between the prologue's CALLINITVAR and the first HALT.
+std::string Body(const Compiled& c) {
+  std::string listing = c.listing;
+  size_t start = listing.find("CALLINITVAR ");
+  start = start == std::string::npos ? 0 : start + 12;
+  size_t end = listing.find(" HALT", start);
+  return listing.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-TEST_F(QStatementTest, Smoke) {
-  for (const char* text : {"Value1 = 1;", "x > 1;", "True = 1;", "1 + \"a\";", "Value1 = Close > Open;",
-                           "Value1 = Close[1];", "Value1 = (Close + Open)[3];", "a = b = c;", ""}) {
-    Compiled c = Compile(text);
-    printf("== %s -> %d\n%s%s\n", text, c.result, Join(c.messages).c_str(), c.listing.c_str());
+// Counts of bison's report: terminals, nonterminals, rules, states and conflicts.
+TEST(QStatementGrammar, ReportCountsTheTranscribedGrammar) {
+  std::ifstream report(FORMULA_Q_STATEMENT_REPORT);
+  ASSERT_TRUE(report.good());
+  std::string line;
+  int terminals = -1, lastSymbol = -1, rules = 0, states = 0;
+  std::vector<std::string> conflicts;
+  bool nonterminals = false, grammarDone = false;
+  while (std::getline(report, line)) {
+    int number = 0, state = 0;
+    char name[128];
+    if (line.rfind("Nonterminals, with rules", 0) == 0)
+      nonterminals = true;
+    if (sscanf(line.c_str(), "State %d conflicts", &state) == 1 &&
+        line.find("conflicts") != std::string::npos)
+      conflicts.push_back(line.substr(line.find(':') + 2));
+    else if (sscanf(line.c_str(), "State %d", &state) == 1 && line == "State " + std::to_string(state))
+      ++states;
+    if (nonterminals && sscanf(line.c_str(), "    %127s (%d)", name, &number) == 2) {
+      if (std::string(name) == "$accept")
+        terminals = number;
+      lastSymbol = number > lastSymbol ? number : lastSymbol;
+    }
+    if (line.rfind("Terminals, with rules", 0) == 0)
+      grammarDone = true;
+    if (!grammarDone && sscanf(line.c_str(), "%d %127s", &number, name) == 2 && number >= rules)
+      rules = number + 1;
   }
+  EXPECT_EQ(141, terminals);
+  EXPECT_EQ(143, lastSymbol + 1 - terminals);
+  EXPECT_EQ(321, rules);
+  EXPECT_EQ(466, states);
+  ASSERT_EQ(1u, conflicts.size());
+  EXPECT_EQ("1 shift/reduce", conflicts[0]);
+}
+
+TEST_F(QStatementTest, SyntaxErrorsHaveTheirTextsAndPlaces) {
+  const std::string wrongEq = "syntax Error, Wrong token:`=`, able to get here:`;`";
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"Value1 = Value2 = Value3;", "1:17:0 syntax Error, Wrong token:`=`, able to get here:`;`"},
+      {"Condition1 = Value1 < Value2 < Value3;",
+       "1:30:0 syntax Error, Wrong token:`<`, able to get here:`;`"},
+      {"Value1 = - -Value2;", "1:12:0 syntax Error, Wrong token:`-`"},
+      {"Condition1 = !!Condition2;", "1:15:0 syntax Error, Wrong token:`!`"},
+      {"Value1 = Close[1][2];", "1:18:0 syntax Error, Wrong token:`[`, able to get here:`;`"},
+      {"// nothing but comments\n# and more", "2:11:0 syntax Error, Wrong token:`<File End>`"},
+  };
+  for (const Case& c : cases) {
+    Compiled compiled = Compile(c.text);
+    EXPECT_NE(0, compiled.result) << c.text;
+    ASSERT_FALSE(compiled.messages.empty()) << c.text;
+    EXPECT_EQ(c.message, compiled.messages.back()) << c.text << "\n" << compiled.Messages();
+  }
+  (void)wrongEq;
+}
+
+TEST_F(QStatementTest, ParsingResumesAfterTheNextSemicolon) {
+  Compiled c = Compile("Value1 = ;\nValue2 = zz;\nValue3 = Close +;\nValue4 = yy;");
+  EXPECT_EQ(EBADF, c.result);
+  ASSERT_EQ(4u, c.messages.size()) << c.Messages();
+  EXPECT_EQ("1:10:0 syntax Error, Wrong token:`;`", c.messages[0]);
+  EXPECT_EQ("2:10:0 The `zz` is an undeclared name.", c.messages[1]);
+  EXPECT_EQ(0u, c.messages[2].rfind("3:17:0 syntax Error", 0)) << c.messages[2];
+  EXPECT_EQ("4:10:0 The `yy` is an undeclared name.", c.messages[3]);
+}
+
+TEST_F(QStatementTest, DeepNestingExhaustsTheParserStack) {
+  std::string text = "Value1 = " + std::string(2001, '(') + "1" + std::string(2001, ')') + ";";
+  Compiled c = Compile(text);
+  EXPECT_NE(0, c.result);
+  ASSERT_FALSE(c.messages.empty());
+  EXPECT_NE(std::string::npos, c.Messages().find("memory exhausted")) << c.Messages();
+  // Nesting well inside the bound compiles.
+  text = "Value1 = " + std::string(300, '(') + "1" + std::string(300, ')') + ";";
+  EXPECT_EQ(0, Compile(text).result);
+}
+
+TEST_F(QStatementTest, ElseBelongsToTheInnerIf) {
+  // Shifting the Else is the only conflict of the grammar (see the report test); the text
+  // parses without a syntax error.
+  Compiled c = Compile("If Value1 > 0 Then If Value2 > 0 Then Value3 = 1; Else Value3 = 2;");
+  for (const std::string& m : c.messages)
+    EXPECT_EQ(std::string::npos, m.find("syntax")) << m;
+}
+
+TEST_F(QStatementTest, OperatorsGroupAndBind) {
+  struct Case {
+    const char* text;
+    const char* body;
+  } cases[] = {
+      {"Value1 = 2 ^ 3 ^ 2;", "CONST_NUM CONST_NUM CONST_NUM POW POW STORE_NUM POP_NUM"},
+      {"Value1 = Value2 - Value3 * Value4 ^ Value5;",
+       "LOAD_NUM LOAD_NUM LOAD_NUM LOAD_NUM POW MUL SUB STORE_NUM POP_NUM"},
+      {"Value1 = -Value2 ^ 2;", "LOAD_NUM UMINUS CONST_NUM POW STORE_NUM POP_NUM"},
+      {"Value1 = -(-Value2);", "LOAD_NUM UMINUS UMINUS STORE_NUM POP_NUM"},
+      {"Condition1 = True == 1;", "CONST_BOOL CONST_NUM NUMTOBOOL EQ_BOOL STORE_BOOL POP_BOOL"},
+      {"Condition1 = Close > Open;", "EXTDATA EXTDATA GT_NUM STORE_BOOL POP_BOOL"},
+      {"Value1 = Close[1];", "CONST_NUM EXTDATA_HST STORE_NUM POP_NUM"},
+      {"Condition1 = Value1 || !Condition2 && Value2 <> 0;",
+       "LOAD_NUM NUMTOBOOL LOAD_BOOL NOT LOAD_NUM CONST_NUM NEQ_NUM AND OR STORE_BOOL POP_BOOL"},
+      {"XPrint(\"a\" + \"b\");", "CONST_STR CONST_STR ADD_STR CONST_INT_CTRL CONST_INT_CTRL INTFUNC"},
+  };
+  for (const Case& c : cases) {
+    Compiled compiled = Compile(c.text);
+    EXPECT_EQ(0, compiled.result) << c.text << "\n" << compiled.Messages();
+    EXPECT_EQ(c.body, Body(compiled)) << c.text;
+  }
+  Compiled two = Compile("Value1 = 2 ^ 3 ^ 2;");
+  ASSERT_GE(two.records.size(), 4u);
+  // The first operand of the outer POW is the 2, the second the inner power.
+  EXPECT_EQ("CONST_NUM", two.records[1].name);
+}
+
+TEST_F(QStatementTest, StatementsWithoutEffectCompileToNothing) {
+  Compiled kept = Compile("Value1 = 1;");
+  EXPECT_EQ(0, kept.result) << kept.Messages();
+  EXPECT_EQ("CONST_NUM STORE_NUM POP_NUM", Body(kept));
+  Compiled dropped = Compile("Value1 > 1; ; {}");
+  EXPECT_EQ(EBADF, dropped.result);
+  EXPECT_EQ("0:0:0 Does not have the task to perform.\n", dropped.Messages());
+}
+
+TEST_F(QStatementTest, TypeMessages) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"Value1 = 1 + \"a\";", "1:12:0 Both front Data type and rear Data type of operators must be accorded."},
+      {"Value1 = True + 1;", "1:10:0 Use One of the following : numeric value, string, relevant expression."},
+      {"Condition1 = 1 == \"1\";", "1:16:0 Both front Data type and rear Data type of operators must be accorded."},
+      {"Value1 = Close * \"x\";", "1:18:0 Either numeric value or numeric expression is required."},
+      {"Condition1 = \"x\" && True;", "1:14:0 Either logical value(True/false) or numeric value or relevant expression is required."},
+      {"Value1 = 1 + \"a\" + Close * \"b\" + zz;", nullptr},
+  };
+  for (const Case& c : cases) {
+    Compiled compiled = Compile(c.text);
+    EXPECT_EQ(EBADF, compiled.result) << c.text;
+    if (c.message) {
+      ASSERT_EQ(1u, compiled.messages.size()) << c.text << "\n" << compiled.Messages();
+      EXPECT_EQ(c.message, compiled.messages[0]);
+    }
+  }
+  // An operand in error raises nothing further: one message each for the two mismatches
+  // and the unknown name.
+  EXPECT_EQ(3u, Compile(cases[5].text).messages.size()) << Compile(cases[5].text).Messages();
+}
+
+TEST_F(QStatementTest, DataSets) {
+  for (const char* text : {"Value1 = Data2(Close);", "Value1 = Data2(\"c\");"}) {
+    Compiled c = Compile(text);
+    ASSERT_EQ(0, c.result) << text << "\n" << c.Messages();
+    const Record* price = c.Find("EXTDATA");
+    ASSERT_NE(nullptr, price) << text;
+    EXPECT_EQ(2, price->dataSet);
+    EXPECT_EQ(2, price->a);
+    EXPECT_EQ(8, price->b);
+    EXPECT_GE(c.dataCount, 2);
+    EXPECT_EQ(256 | 0x100000, c.masks[2] & (256 | 0x100000));
+    EXPECT_FALSE(c.Has("DATASET_SWITCH"));
+  }
+  Compiled foo = Compile("Value1 = Data2(\"Foo\");");
+  EXPECT_EQ("1:16:0 price data name such as`Close`and`Open` is required .\n", foo.Messages());
+  Compiled five = Compile("Value1 = Data2(5);");
+  EXPECT_EQ(0, five.result);
+  EXPECT_EQ("1:10:1 The rearward formula does not need data number\n", five.Messages());
+
+  functions.texts["myfunction"] = "MyFunction = Close;";
+  Compiled call = Compile("Value1 = Data2(MyFunction());");
+  ASSERT_EQ(0, call.result) << call.Messages();
+  EXPECT_EQ("DATASET_SWITCH EXTFUNC DATASET_RESTORE STORE_NUM POP_NUM", Body(call));
+  const Record* sw = call.Find("DATASET_SWITCH");
+  EXPECT_EQ(2, sw->a);
+  EXPECT_EQ(2, sw->b);
+}
+
+TEST_F(QStatementTest, HistoryOfComputedValues) {
+  Compiled sum = Compile("Value1 = (Close + Open)[3];");
+  ASSERT_EQ(0, sum.result) << sum.Messages();
+  EXPECT_EQ("EXTDATA EXTDATA ADD_NUM STORE_NUM POP_NUM CONST_NUM LOAD_NUM_HST STORE_NUM POP_NUM",
+            Body(sum));
+  EXPECT_EQ(2, sum.variables);  // Value1 and the hidden one
+  Compiled constant = Compile("Value1 = (5)[3];");
+  EXPECT_EQ(0, constant.result);
+  EXPECT_EQ("CONST_NUM STORE_NUM POP_NUM", Body(constant));
+  EXPECT_EQ(0u, constant.Messages().find("1:11:1 The constant data does not need"));
+}
+
+TEST_F(QStatementTest, CrossesTakeSlotsInOrder) {
+  Compiled c = Compile(
+      "Condition1 = CrossUp(Close, Open); Condition2 = CrossDown(Close, Open);"
+      " Condition3 = CrossUp(High, Low);");
+  ASSERT_EQ(0, c.result) << c.Messages();
+  std::vector<int32_t> slots;
+  for (const Record& r : c.records)
+    if (r.name == "CROSS_OVER" || r.name == "CROSS_UNDER")
+      slots.push_back(r.a);
+  EXPECT_EQ((std::vector<int32_t>{0, 1, 2}), slots);
+  EXPECT_EQ(3, c.crossSlots);
+}
+
+TEST_F(QStatementTest, PlotReads) {
+  EXPECT_EQ("1:15:0 Plot number is from 1 to 99 of integer type.\n",
+            Compile("Value1 = Plot(0);").Messages());
+  EXPECT_EQ("1:15:0 Plot number is from 1 to 99 of integer type.\n",
+            Compile("Value1 = Plot(100);").Messages());
+  EXPECT_EQ("1:10:0 Plot function is only used in an indicator.\n",
+            Compile("Value1 = Plot(\"Line\")[1];", kModeSystem).Messages());
+}
+
+TEST_F(QStatementTest, IffIsACallOfAnyTypes) {
+  Compiled c = Compile("Value1 = Iff(Close > Open, 1, \"x\");");
+  EXPECT_EQ(0, c.result) << c.Messages();
+  EXPECT_EQ(
+      "EXTDATA EXTDATA GT_NUM CONST_INT_CTRL CONST_NUM CONST_INT_CTRL CONST_STR CONST_INT_CTRL "
+      "CONST_INT_CTRL INTFUNC STORE_NUM POP_NUM",
+      Body(c));
+}
+
+TEST_F(QStatementTest, NamesAndCalls) {
+  Compiled undeclared = Compile("Value1 = zz + zz * 2;");
+  EXPECT_EQ("1:10:0 The `zz` is an undeclared name.\n1:15:0 The `zz` is an undeclared name.\n",
+            undeclared.Messages());
+  Compiled implicit = Compile("Value1 = Value5 + 1;");
+  EXPECT_EQ(0, implicit.result) << implicit.Messages();
+  EXPECT_EQ("LOAD_NUM CONST_NUM ADD_NUM STORE_NUM POP_NUM", Body(implicit));
+  EXPECT_EQ(2, implicit.variables);
+
+  Compiled computed = Compile("Value1 = Highest(Close, 10);");
+  ASSERT_EQ(0, computed.result) << computed.Messages();
+  EXPECT_EQ("EXTDATA STORE_NUM_POP LOAD_ADDR_INFNC CONST_NUM INTFUNC STORE_NUM POP_NUM",
+            Body(computed));
+  Compiled named = Compile("Value1 = Highest(Value2, 10);");
+  ASSERT_EQ(0, named.result) << named.Messages();
+  EXPECT_EQ("LOAD_ADDR_INFNC CONST_NUM INTFUNC STORE_NUM POP_NUM", Body(named));
+
+  Compiled print = Compile("XPrint(\"a\", 1);");
+  ASSERT_EQ(0, print.result) << print.Messages();
+  EXPECT_EQ("CONST_STR CONST_INT_CTRL CONST_NUM CONST_INT_CTRL CONST_INT_CTRL INTFUNC",
+            Body(print));
+  std::vector<int32_t> controls;
+  for (const Record& r : print.records)
+    if (r.name == "CONST_INT_CTRL")
+      controls.push_back(r.a);
+  EXPECT_EQ((std::vector<int32_t>{'S', 'N', 2}), controls);
+
+  Compiled notCallable = Compile("Value2 = Value1(1);");
+  EXPECT_EQ("1:16:0 Only functions can have input value.\n", notCallable.Messages());
+}
+
+TEST_F(QStatementTest, ArgumentCountIsCappedAt256) {
+  std::string text = "XPrint(1";
+  for (int i = 1; i < 257; ++i)
+    text += ", 1";
+  Compiled over = Compile(text + ");");
+  EXPECT_EQ(1u, over.messages.size()) << over.Messages();
+  EXPECT_NE(std::string::npos, over.Messages().find("The number of function parameters is below 256."));
+  std::string kept = "XPrint(1";
+  for (int i = 1; i < 256; ++i)
+    kept += ", 1";
+  Compiled full = Compile(kept + ");");
+  ASSERT_EQ(0, full.result) << full.Messages();
+  const Record& count = full.records[full.records.size() - 3];  // before INTFUNC and HALT
+  EXPECT_EQ("CONST_INT_CTRL", count.name);
+  EXPECT_EQ(256, count.a);
+}
+
+TEST_F(QStatementTest, KindMaskOfBuiltins) {
+  EXPECT_EQ("1:10:0 Unable to use `MarketPosition` at ndicator.\n",
+            Compile("Value1 = MarketPosition;").Messages());
+  EXPECT_EQ(0, Compile("Value1 = MarketPosition;", kModeSystem).result);
+  functions.texts["position"] = "Position = MarketPosition;";
+  Compiled c = Compile("Value1 = Position();", kModeSystem);
+  EXPECT_EQ(0, c.result) << c.Messages();
+  EXPECT_EQ(2, c.units);
+}
+
+TEST_F(QStatementTest, UserFunctionsFromTheFixture) {
+  functions.texts["twice"] = "Twice = Close * 2;";
+  Compiled both = Compile("Value1 = Twice() + Twice();");
+  ASSERT_EQ(0, both.result) << both.Messages();
+  EXPECT_EQ(1, functions.asked["twice"]);
+  EXPECT_EQ(2, both.units);
+  EXPECT_EQ("EXTFUNC EXTFUNC ADD_NUM STORE_NUM POP_NUM", Body(both));
+
+  functions.texts["self"] = "Self = Self() + 1;";
+  Compiled self = Compile("Value1 = Self();");
+  EXPECT_NE(0, self.result);
+  EXPECT_EQ("1:10:0 The `Self` is an undeclared name.\n", self.Messages());
+
+  // Compiled as the function itself, the call of its own name is the recursion; the
+  // parenthesis after a name that is no function is reported as well.
+  Compiled direct = Compile("Self = Self() + 1;", kModeFunction, "Self");
+  EXPECT_EQ(
+      "1:8:0 The function `Self` is being called recursively(direct/indirect recursion).\n"
+      "1:12:0 Only functions can have input value.\n",
+      direct.Messages());
+
+  functions.texts["broken"] = "Broken = Close +;";
+  Compiled broken = Compile("Value1 = Broken();");
+  EXPECT_EQ("1:10:0 The `Broken` is an undeclared name.\n", broken.Messages());
+}
+
+TEST_F(QStatementTest, StringConstantsGoToThePool) {
+  Compiled c = Compile("XPrint(\"first\", \"second\");");
+  ASSERT_EQ(0, c.result) << c.Messages();
+  std::vector<int32_t> offsets;
+  for (const Record& r : c.records)
+    if (r.name == "CONST_STR")
+      offsets.push_back(r.a);
+  ASSERT_EQ(2u, offsets.size());
+  EXPECT_GE(offsets[0], 0);
+  EXPECT_GT(offsets[1], offsets[0]);
 }
 
 }  // namespace
