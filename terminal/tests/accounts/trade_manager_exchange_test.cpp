@@ -326,6 +326,28 @@ TEST_F(TradeManagerExchangeTest, QuoteModeRefusesOrders) {
 
 TEST_F(TradeManagerExchangeTest, AModifyOfAPartlyFilledOrderReplacesWhatWasLeft) { ModifyOfAPartlyTradedOrder(); }
 
+TEST_F(TradeManagerExchangeTest, ACancelOfARestingOrderIsAnsweredWithTheCancelsHead) {
+  ORDER_COMMONFRAME f = Buy(1);
+  f.nPrice = 41000;  // 4100.0, below the book's bids: rests
+  ASSERT_EQ(Send(f), 3);
+  ASSERT_TRUE(PumpUntil([&] { return !Answers(f.nOrderSeqNo).empty(); }));
+  const RCV_CONTRACT target = *Answers(f.nOrderSeqNo).front()->Contract();
+  ORDER_COMMONFRAME c = Buy(1);
+  c.nOrderKind = ORDERKIND_CANCEL;
+  c.cAllOrPart = '1';
+  c.nTargetFrontNo = target.nFrontID;
+  c.nTargetSessionNo = target.nSessionID;
+  std::memcpy(c.szTargetOrderRef, target.szOrderRef, sizeof c.szTargetOrderRef);
+  ASSERT_EQ(Send(c), 3);
+  ASSERT_NE(c.nOrderSeqNo, f.nOrderSeqNo);
+  ASSERT_TRUE(PumpUntil([&] { return !Answers(c.nOrderSeqNo).empty(); })) << "notices " << asker_.notices.size();
+  const RCV_CONTRACT* cancelled = Answers(c.nOrderSeqNo).front()->Contract();
+  EXPECT_EQ(std::string(cancelled->szAnswerCode, 2), "13");
+  EXPECT_EQ(cancelled->cOrderStatus, '5');
+  EXPECT_EQ(std::string(cancelled->szOrderRef, strnlen(cancelled->szOrderRef, 13)),
+            std::string(target.szOrderRef, strnlen(target.szOrderRef, 13)));
+}
+
 TEST_F(TradeManagerKingstarTest, AModifyIsReplacedAndAnExerciseRefusedAsNotSupported) {
   ModifyOfAPartlyTradedOrder();
   if (HasFatalFailure()) return;
