@@ -466,4 +466,98 @@ TEST_F(BoardsTest, ASecondScreensStartStopsTheFirst) {
   EXPECT_EQ(screen1->SendMessage(WM_TIV_FIT_FRAME, 1, 1), 0);
 }
 
+// ---- Pictures ------------------------------------------------------------------------------
+
+class BoardPictureTest : public BoardsTest {
+ protected:
+  // Answers a pane's TR 1111 with its exchange's futures and their TR 1110 quotes.
+  void AnswerPane(CFavoriteBaseWnd* pane) {
+    const std::string exchange = pane->GetSelectExchangeName().GetString();
+    std::string body = "4    ";
+    for (int i = 0; i < 4; ++i) {
+      std::string e(292, ' ');
+      e.replace(0, exchange.size(), exchange);
+      const std::string code = exchange + std::to_string(2701 + i);
+      e.replace(9, code.size(), code);
+      body += e;
+    }
+    Send(pane, 1111, body);
+    std::string quotes = "4    ";
+    for (int i = 0; i < 4; ++i) {
+      const bool up = i % 2 == 0;
+      quotes += ReplyItem(exchange + std::to_string(2701 + i), up ? "70120" : "69880", up ? "120" : "-120",
+                          up ? '2' : '5', std::to_string(1200 + i * 37).c_str(), "12345678", "1031050000");
+    }
+    std::vector<char> packet(sizeof(DATA_RCVHEADER) + quotes.size());
+    auto* head = reinterpret_cast<DATA_RCVHEADER*>(packet.data());
+    std::memset(head, 0, sizeof *head);
+    head->nTrCode = 1110;
+    std::memcpy(packet.data() + sizeof(DATA_RCVHEADER), quotes.data(), quotes.size());
+    pane->GetResultGrid()->RcvData(static_cast<int>(quotes.size()), packet.data());
+  }
+  static void Send(CWnd* to, int tr, const std::string& body) {
+    std::vector<char> packet(sizeof(DATA_RCVHEADER) + body.size());
+    auto* head = reinterpret_cast<DATA_RCVHEADER*>(packet.data());
+    std::memset(head, 0, sizeof *head);
+    head->nTrCode = tr;
+    std::memcpy(packet.data() + sizeof(DATA_RCVHEADER), body.data(), body.size());
+    to->SendMessage(WM_TIV_RCV_DATA, body.size(), reinterpret_cast<LPARAM>(packet.data()));
+  }
+  void Shot(CWnd* top, const char* name) {
+    top->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    MSG m;
+    for (int i = 0; i < 400 && ::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++i) ::DispatchMessage(&m);
+    const char* dir = std::getenv("BOARDVIEWS_SCREENSHOT_DIR");
+    const std::string folder = dir != nullptr ? dir : BOARDVIEWS_SCREENSHOT_DIR;
+    fs::create_directories(folder);
+    EXPECT_TRUE(platform::test::CaptureWindowToPng(top->GetSafeHwnd(), folder + "/" + name, true));
+  }
+};
+
+TEST_F(BoardPictureTest, TheTotalBoardWithFourExchanges) {
+  auto* top = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(top->Create(nullptr, "Boards", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 560)));
+  top->ShowWindow(SW_SHOW);
+  auto* screen = new CTotalFavoritesScreen;
+  windows_.insert(windows_.begin(), screen);
+  CRect client;
+  top->GetClientRect(&client);
+  ASSERT_TRUE(screen->Create(nullptr, "total", WS_CHILD | WS_VISIBLE, client, top, 11));
+  frame_->owner = screen;
+  CTotalFavoritesLeftWnd* board = screen->GetLeftWnd();
+  board->SendMessage(WM_COMMAND, IDC_BOARD_BAR_TOGGLE, 0);
+  board->ShowRowCol(2, 2);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) AnswerPane(board->GetPane(r, c));
+  EXPECT_EQ(board->GetPane(1, 1)->GetResultGrid()->GetNumberRows(), 4);
+  Shot(top, "board-total-favourites.png");
+  screen->DestroyWindow();
+  top->DestroyWindow();
+}
+
+TEST_F(BoardPictureTest, TheViewerWithThreeGroups) {
+  AddGroup("metals", 3);
+  AddGroup("grains", 2);
+  AddGroup("energy", 4);
+  auto* top = new CFrameWnd;  // deletes itself with its window
+  ASSERT_TRUE(top->Create(nullptr, "Boards", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 560)));
+  top->ShowWindow(SW_SHOW);
+  auto* screen = new CInterestViewerScreen;
+  windows_.insert(windows_.begin(), screen);
+  CRect client;
+  top->GetClientRect(&client);
+  ASSERT_TRUE(screen->Create(nullptr, "viewer", WS_CHILD | WS_VISIBLE, client, top, 11));
+  frame_->owner = screen;
+  EXPECT_STREQ(screen->GetTitle().GetString(), "自选商品显示屏");
+  CInterestViewerWnd* board = screen->GetViewerWnd();
+  board->SendMessage(WM_COMMAND, IDC_BOARD_BAR_TOGGLE, 0);
+  board->SendMessage(WM_COMMAND, IDC_BOARD_BACKGROUND, 0);  // 2 -> 0: the dark scheme
+  board->ShowRowCol(1, 3);
+  EXPECT_EQ(board->GetBackType(), 0);
+  EXPECT_FALSE(board->PaneText(0, 2).IsEmpty());
+  Shot(top, "board-watchlist-viewer.png");
+  screen->DestroyWindow();
+  top->DestroyWindow();
+}
+
 }  // namespace resultgridtest
