@@ -53,19 +53,24 @@
     }                                                                        \
   } while (0)
 
+// A scanner that stopped for lack of memory ends the text early: the parse fails.
 static int qslex(QSSTYPE* value, QSLTYPE* location, ParseContext* context) {
-  return ScanQStatement(value, location, context->lex);
+  int code = ScanQStatement(value, location, context->lex);
+  if (code == 0 && context->lex->stop)
+    context->flags |= qs::kParseOutOfMemory;
+  return code;
 }
 
 static void qserror(QSLTYPE*, ParseContext* context, int*, const char* text) {
-  ReportSyntaxError(context->messages, Dialect2TokenDisplay(), context->lex->lastLine,
-                    context->lex->lastColumn, text);
+  qs::NoteFailure(context, ReportSyntaxError(context->messages, Dialect2TokenDisplay(),
+                                             context->lex->lastLine, context->lex->lastColumn,
+                                             text));
 }
 
 // An action's record, or the end of the parse with the action's errno.
-#define NEED(expr)                         \
-  do {                                     \
-    if (!((yyval) = (expr))) {             \
+#define NEED(expr)                                             \
+  do {                                                         \
+    if (!((yyval) = (expr)) || qs::OutOfMemory(context)) {     \
       *result = errno ? errno : ENOMEM;    \
       YYABORT;                             \
     }                                      \
@@ -120,7 +125,7 @@ statements
   | statements statement { NEED(qs::AppendStatement(context, $1, $2, yychar != QSEMPTY)); }
   ;
 statement
-  : simple_statement { $$ = qs::SimpleStatement(context, $1); }
+  : simple_statement { NEED(qs::SimpleStatement(context, $1)); }
   | compound_statement { $$ = $1; }
   ;
 simple_statement
@@ -762,6 +767,11 @@ static int yyreport_syntax_error(const yypcontext_t* parse, ParseContext* contex
 int ParseQStatements(int, ParseContext* context) {
   int result = 0;
   int parsed = qsparse(context, &result);
+  // A message that could not be added ends the parse as a lack of memory.
+  if (qs::OutOfMemory(context)) {
+    context->flags &= ~uint32_t(qs::kParseOutOfMemory);
+    return errno = ENOMEM;
+  }
   if (parsed == 0)
     return result;
   return result ? result : parsed;

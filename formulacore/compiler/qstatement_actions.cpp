@@ -37,14 +37,17 @@ enum {
 const char kHiddenName[] = "__Parser_Generated__";
 
 void Message(ParseContext* context, const SemanticValue* at, int number, int kind = 0) {
-  AddErrorInfoAt(context->messages, at ? at->line : 0, at ? at->column : 0, kind, "%s",
-                 GetLangMessage(number));
+  qs::NoteFailure(context, AddErrorInfoAt(context->messages, at ? at->line : 0,
+                                          at ? at->column : 0, kind, "%s",
+                                          GetLangMessage(number)));
 }
 void MessageInt(ParseContext* context, const SemanticValue* at, int number, int value) {
-  AddErrorInfoAt(context->messages, at->line, at->column, 0, GetLangMessage(number), value);
+  qs::NoteFailure(context, AddErrorInfoAt(context->messages, at->line, at->column, 0,
+                                          GetLangMessage(number), value));
 }
 void MessageText(ParseContext* context, const SemanticValue* at, int number, const char* text) {
-  AddErrorInfoAt(context->messages, at->line, at->column, 0, GetLangMessage(number), text);
+  qs::NoteFailure(context, AddErrorInfoAt(context->messages, at->line, at->column, 0,
+                                          GetLangMessage(number), text));
 }
 
 CodeNode* NewNode(ParseContext* context, uint8_t opcode, uint8_t kind) {
@@ -345,6 +348,11 @@ bool IsSeriesLetter(char c) { return c == 'b' || c == 'n' || c == 's' || c == 'x
 
 namespace qs {
 
+void NoteFailure(ParseContext* context, int rc) {
+  if (rc)
+    context->flags |= kParseOutOfMemory;
+}
+
 SemanticValue* Empty(ParseContext* context, SemanticValue* at) { return NewValue(context, at); }
 
 int EndProgram(ParseContext* context, int* result) {
@@ -355,7 +363,7 @@ int EndProgram(ParseContext* context, int* result) {
     return 0;
   }
   if (context->code3.length == 0) {
-    AddErrorInfoAt(messages, 0, 0, 0, "%s", GetLangMessage(9));
+    NoteFailure(context, AddErrorInfoAt(messages, 0, 0, 0, "%s", GetLangMessage(9)));
     SortErrorInfoList(messages);
     *result = 1;
     return 0;
@@ -1513,8 +1521,8 @@ SemanticValue* Call(ParseContext* context, SemanticValue* name, SemanticValue* p
     if (def->argMode == kArgsVariable && count < def->minArgs)
       MessageInt(context, paren, 21, def->minArgs);
     else if (def->argMode == kArgsOptional && (count < def->minArgs || count > def->maxArgs))
-      AddErrorInfoAt(context->messages, paren->line, paren->column, 0, GetLangMessage(23),
-                     def->minArgs, def->maxArgs);
+      NoteFailure(context, AddErrorInfoAt(context->messages, paren->line, paren->column, 0,
+                                          GetLangMessage(23), def->minArgs, def->maxArgs));
     else if (def->argMode == kArgsFixed && count != def->minArgs) {
       if (def->minArgs == 0)
         Message(context, paren, 179);

@@ -6,6 +6,14 @@
 
 namespace qs {
 
+// Set in the parse context's flags when a message or another record could not be had; the
+// parse then ends with errno 12.
+enum : uint32_t { kParseOutOfMemory = 0x80000000u };
+inline bool OutOfMemory(const ParseContext* context) {
+  return (context->flags & kParseOutOfMemory) != 0;
+}
+void NoteFailure(ParseContext* context, int rc);
+
 SemanticValue* Empty(ParseContext* context, SemanticValue* at);
 int EndProgram(ParseContext* context, int* result);
 SemanticValue* FlushStatement(ParseContext* context, SemanticValue* statement, bool lookahead);

@@ -19,6 +19,12 @@
 
 namespace {
 
+int g_parseAllocations = 0;
+int g_parseFailAt = 0;
+size_t g_parseFailSize = 0;
+bool ParseFailNth(size_t) { return ++g_parseAllocations == g_parseFailAt; }
+bool ParseFailSize(size_t size) { return size == g_parseFailSize; }
+
 class FixtureFunctions : public UserFunctionSource {
  public:
   std::map<std::string, std::string> texts;
@@ -462,6 +468,55 @@ TEST_F(QStatementTest, StringConstantsGoToThePool) {
   ASSERT_EQ(2u, offsets.size());
   EXPECT_GE(offsets[0], 0);
   EXPECT_GT(offsets[1], offsets[0]);
+}
+
+// The driver refuses an empty text; given to the parser, it is a syntax error at the end.
+TEST_F(QStatementTest, AnEmptyTextIsASyntaxErrorAtTheEnd) {
+  ErrorInfoList messages = {};
+  CompileContext context;
+  InitCompileContext(&context);
+  context.messages = &messages;
+  context.mode = kModeIndicator;
+  context.source = static_cast<char*>(calloc(2, 1));
+  context.sourceLength = 0;
+  EXPECT_EQ(EBADF, RunCompilePasses(&context));
+  ASSERT_EQ(1, messages.count);
+  EXPECT_STREQ("syntax Error, Wrong token:`<File End>`", messages.records[0].text);
+  FreeCompileBuffers(&context);
+  FreeErrorInfoList(&messages);
+}
+
+// A string constant the pool cannot take ends the parse for lack of memory.
+TEST_F(QStatementTest, AStringThePoolCannotTakeEndsTheParse) {
+  std::string text =
+      "XPrint(\"" + std::string(3000, 'a') + "\", \"" + std::string(6000, 'b') + "\");";
+  g_parseFailSize = 16384;  // the pool's first growth, at the second string
+  SetFcAllocFailHook(ParseFailSize);
+  Compiled c = Compile(text);
+  SetFcAllocFailHook(nullptr);
+  EXPECT_NE(0, c.result);
+  EXPECT_EQ("1:3012:0 Insufficient memory\n", c.Messages());
+  EXPECT_EQ(0, Compile(text).result);
+}
+
+// Every allocation of a compile with a called function fails once in turn: the compile
+// either succeeds or ends with an error, and what it makes still passes the checks.
+TEST_F(QStatementTest, EveryAllocationFailureEndsTheCompileCleanly) {
+  functions.texts["f"] = "F = Close[1] + Highest(High, 5);";
+  const char* text = "Value1 = (Close + F())[2]; XPrint(\"a\", Data2(Open)); Value2 = zz;";
+  bool completed = false;
+  for (int at = 1; at < 2000 && !completed; ++at) {
+    SCOPED_TRACE(at);
+    g_parseAllocations = 0;
+    g_parseFailAt = at;
+    SetFcAllocFailHook(ParseFailNth);
+    Compiled c = Compile(text);
+    SetFcAllocFailHook(nullptr);
+    completed = g_parseAllocations < at;
+    EXPECT_NE(0, c.result);
+    EXPECT_FALSE(c.messages.empty());
+  }
+  EXPECT_TRUE(completed);
 }
 
 }  // namespace
