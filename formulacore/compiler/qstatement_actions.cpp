@@ -344,6 +344,63 @@ void ForEach(CodeNode* chain, Visit visit) {
 
 bool IsSeriesLetter(char c) { return c == 'b' || c == 'n' || c == 's' || c == 'x'; }
 
+// Inside a conditional, outside an input's default.
+bool InConditional(const ParseContext* context) {
+  return context->conditionalDepth > 0 && !(context->lex->flags & kLexInputDefault);
+}
+
+// Encloses the value's code in a guard pair; false when memory ran out.
+bool Guard(ParseContext* context, SemanticValue* value, int32_t typeBits) {
+  CodeNode* begin = NewNode(context, XA_CDOP_CRAZY_FNCCALL_BEGIN, 21);
+  CodeNode* end = NewNode(context, XA_CDOP_CRAZY_FNCCALL_END, 21);
+  if (!begin || !end)
+    return false;
+  ++context->guardCounter;
+  begin->operandA.value = end->operandA.value = context->guardCounter;
+  begin->operandB.value = end->operandB.value = typeBits;
+  PrependNode(value->code, begin);
+  AppendNode(value->code, end);
+  return true;
+}
+
+bool IsSeriesCall(const SemanticValue* value) {
+  if (value->valueKind == 6) {
+    char r = static_cast<const BuiltinDef*>(value->reference)->returnType;
+    return r == 'b' || r == 'n' || r == 's';
+  }
+  if (value->valueKind == 5)
+    return (static_cast<const UserFunctionRef*>(value->reference)->typeFlags & 0x1000) != 0;
+  return false;
+}
+
+// A built-in read without parentheses: its minimum-argument message, or the count 0 in
+// front of a built-in of an open list.
+bool BuiltinWithoutArguments(ParseContext* context, SemanticValue* name) {
+  const BuiltinDef* def = static_cast<const BuiltinDef*>(name->reference);
+  if (def->minArgs > 0) {
+    MessageInt(context, name, def->argMode == kArgsFixed ? 22 : 21, def->minArgs);
+  } else if (def->argMode != kArgsFixed) {
+    CodeNode* count = NewNode(context, XA_CDOP_CONST_INT_CTRL, 4);
+    if (!count)
+      return false;
+    PrependNode(name->code, count);
+  }
+  return true;
+}
+
+// The end of a series call in a conditional: only the outermost one gets a guard pair.
+bool CloseSeriesCall(ParseContext* context, SemanticValue* value) {
+  if (!IsSeriesCall(value) || !InConditional(context))
+    return true;
+  if (context->pendingSeriesCalls-- != 1)
+    return true;
+  int32_t bits = value->valueKind == 5
+                     ? int32_t(static_cast<const UserFunctionRef*>(value->reference)->typeFlags &
+                               kSymbolTypeMask)
+                     : TypeBit(value->type);
+  return Guard(context, value, bits);
+}
+
 }  // namespace
 
 namespace qs {
@@ -557,7 +614,7 @@ SemanticValue* Equality(ParseContext* context, SemanticValue* left, SemanticValu
   uint8_t opcode = ByType(left->type, eq ? XA_CDOP_EQ_BOOL : XA_CDOP_NEQ_BOOL,
                           eq ? XA_CDOP_EQ_NUM : XA_CDOP_NEQ_NUM,
                           eq ? XA_CDOP_EQ_STR : XA_CDOP_NEQ_STR);
-  return Combine(context, left, op, right, opcode, error ? kTypeError : kTypeBool, true);
+  return Combine(context, left, op, right, opcode, error ? kTypeError : kTypeBool, !error);
 }
 
 SemanticValue* Compare(ParseContext* context, SemanticValue* left, SemanticValue* op,
@@ -839,15 +896,18 @@ SemanticValue* DataSet(ParseContext* context, SemanticValue* word, SemanticValue
     n = 99;
   bool call = false;
   bool bound = false;
+  bool guarded = false;
   int32_t mask = 0;
   ForEach(member->code, [&](CodeNode* node) {
+    if (node->operandKind == 21)
+      guarded = true;
     if (node->flags & kNodeDataAssigned)
       return;
     node->flags |= kNodeDataAssigned;
     node->dataSet = uint8_t(n);
     switch (node->operandKind) {
       case 7:
-        if (node->symbol && (node->symbol->typeFlags & 0x800)) {
+        if (node->symbol && (node->symbol->typeFlags & 0xC00)) {
           node->symbol->dataNumber = uint8_t(n);
           bound = true;
         }
@@ -883,6 +943,9 @@ SemanticValue* DataSet(ParseContext* context, SemanticValue* word, SemanticValue
     begin->dataSet = end->dataSet = uint8_t(n);
     PrependNode(member->code, begin);
     AppendNode(member->code, end);
+    if (guarded && InConditional(context) && context->pendingSeriesCalls == 0 &&
+        !Guard(context, member, TypeBit(member->type)))
+      return nullptr;
   }
   return member;
 }
@@ -903,6 +966,10 @@ SemanticValue* Cross(ParseContext* context, SemanticValue* word, SemanticValue* 
     node->operandKind = 16;
     node->operandA.value = context->crossCounter++;
   }
+  bool guarded = InConditional(context) && context->pendingSeriesCalls == 0 &&
+                 (!(context->flags & kParseInCondition) || context->conditionalDepth > 1);
+  if (guarded && !Guard(context, word, 2))
+    return nullptr;
   return word;
 }
 
@@ -1028,6 +1095,8 @@ int ResolveCallable(ParseContext* context, SemanticValue* token, uint8_t* recurs
     CodeNode* node = SetSingle(context, token, XA_CDOP_INTFUNC, 10);
     if (!node)
       return -1;
+    if (IsSeriesCall(token) && InConditional(context))
+      ++context->pendingSeriesCalls;
     const BuiltinDef* table = inLibrary ? LibraryBuiltins() : HostBuiltins();
     node->dataSet = 0;
     node->operandA.value = inLibrary ? 1 : 0;
@@ -1050,6 +1119,8 @@ int ResolveCallable(ParseContext* context, SemanticValue* token, uint8_t* recurs
   CodeNode* node = SetSingle(context, token, XA_CDOP_EXTFUNC, 11);
   if (!node)
     return -1;
+  if (IsSeriesCall(token) && InConditional(context))
+    ++context->pendingSeriesCalls;
   node->dataSet = 0;
   node->operandA.record = ref;
   if (ref->dataCount) {
@@ -1172,20 +1243,14 @@ SemanticValue* PlainName(ParseContext* context, SemanticValue* name) {
       const UserFunctionRef* ref = static_cast<const UserFunctionRef*>(name->reference);
       if (ref->argCount > 0)
         MessageInt(context, name, 20, ref->argCount);
+      if (!CloseSeriesCall(context, name))
+        return nullptr;
       break;
     }
-    case kCategoryBuiltin: {
-      const BuiltinDef* def = static_cast<const BuiltinDef*>(name->reference);
-      if (def->minArgs > 0) {
-        MessageInt(context, name, def->argMode == kArgsFixed ? 22 : 21, def->minArgs);
-      } else if (def->argMode != kArgsFixed) {
-        CodeNode* count = NewNode(context, XA_CDOP_CONST_INT_CTRL, 4);
-        if (!count)
-          return nullptr;
-        PrependNode(name->code, count);
-      }
+    case kCategoryBuiltin:
+      if (!BuiltinWithoutArguments(context, name) || !CloseSeriesCall(context, name))
+        return nullptr;
       break;
-    }
     default:
       break;
   }
@@ -1282,6 +1347,16 @@ SemanticValue* Element(ParseContext* context, SemanticValue* name, SemanticValue
     case kCategoryUserFunction:
     case kCategoryBuiltin: {
       bool builtin = name->valueKind == kCategoryBuiltin;
+      if (!builtin) {
+        const UserFunctionRef* ref = static_cast<const UserFunctionRef*>(name->reference);
+        if (ref->argCount > 0)
+          MessageInt(context, name, 20, ref->argCount);
+      }
+      if (!ResetChain(context, name))
+        return nullptr;
+      AppendChain(name->code, nameChain);
+      if (builtin && !BuiltinWithoutArguments(context, name))
+        return nullptr;
       if (count > 1) {
         Message(context, bracket, builtin ? 31 : 30);
         name->type = kTypeError;
@@ -1290,10 +1365,7 @@ SemanticValue* Element(ParseContext* context, SemanticValue* name, SemanticValue
       // Read back through a hidden variable: the call, then the index.
       SemanticValue index = {};
       index.code = indexes->code;
-      if (!ResetChain(context, name))
-        return nullptr;
-      AppendChain(name->code, nameChain);
-      if (!ThroughHidden(context, name, &index))
+      if (!ThroughHidden(context, name, &index) || (builtin && !CloseSeriesCall(context, name)))
         return nullptr;
       break;
     }
@@ -1349,16 +1421,24 @@ SemanticValue* ElementHistory(ParseContext* context, SemanticValue* name,
     case kCategoryDimension:
       Message(context, bracket, 26);
       break;
-    case kCategoryUserFunction:
+    case kCategoryUserFunction: {
+      const UserFunctionRef* ref = static_cast<const UserFunctionRef*>(name->reference);
+      if (ref->argCount > 0)
+        MessageInt(context, name, 20, ref->argCount);
       if (count > 1)
         Message(context, bracket, 30);
       Message(context, bracket, 36);
       break;
-    case kCategoryBuiltin:
+    }
+    case kCategoryBuiltin: {
+      const BuiltinDef* def = static_cast<const BuiltinDef*>(name->reference);
+      if (def->minArgs > 0)
+        MessageInt(context, name, def->argMode == kArgsFixed ? 22 : 21, def->minArgs);
       if (count > 1)
         Message(context, bracket, 31);
       Message(context, bracket, 37);
       break;
+    }
     default:
       return name;
   }
@@ -1382,10 +1462,7 @@ SemanticValue* FirstArgument(ParseContext* context, SemanticValue* argument) {
 SemanticValue* NextArgument(ParseContext* context, SemanticValue* list,
                             SemanticValue* argument) {
   if (list->memberCount >= kMaxArguments) {
-    if (list->memberCount == kMaxArguments) {
-      MessageInt(context, argument, 54, kMaxArguments);
-      ++list->memberCount;
-    }
+    MessageInt(context, argument, 54, kMaxArguments);
     return list;
   }
   list->members[list->memberCount++] = argument;
@@ -1499,14 +1576,33 @@ SemanticValue* Call(ParseContext* context, SemanticValue* name, SemanticValue* p
         char want = TypeOfBits(flags);
         if (want == kTypeVoid)
           MessageText(context, argument, 45, ref->name);
+        else if ((flags & kSymbolTypeMask) == 16)
+          MessageText(context, argument, 46, ref->name);
         else if (want != kTypeError)
           TypeMatches(context, argument, want);
         if (flags & (kSymbolRef | kSymbolArray)) {
           CodeNode* head = Head(argument);
-          if (!head || !(head->flags & kNodePlainLoad))
-            Message(context, argument, 49);
-          else if (!PassByAddress(context, argument, false, 0))
-            return nullptr;
+          SymbolRecord* symbol = head ? head->symbol : nullptr;
+          bool arrayName = head && head->opcode == XA_CDOP_LOAD_ADDR_EXFNC && symbol &&
+                           (symbol->typeFlags & kSymbolArray);
+          if (!head || !(head->flags & kNodePlainLoad) || !symbol) {
+            if (!IsError(argument))
+              Message(context, argument, 49);
+          } else if (flags & kSymbolArray) {
+            if (!arrayName || symbol->dimensionCount != ref->argDimensions[i])
+              MessageInt(context, argument, 50, ref->argDimensions[i]);
+            else if (!PassByAddress(context, argument, false, 0))
+              return nullptr;
+          } else if (arrayName) {
+            Message(context, argument, 51);
+          } else if (!(head->flags & kNodeAssignable)) {
+            Message(context, argument, 62);
+          } else {
+            ++symbol->writes;
+            ++symbol->reads;
+            if (!PassByAddress(context, argument, false, 0))
+              return nullptr;
+          }
         } else if (flags & kSymbolSeries) {
           anySeries = true;
           dataSet = MergeDataSets(dataSet, DataSetOf(argument));
@@ -1529,6 +1625,7 @@ SemanticValue* Call(ParseContext* context, SemanticValue* name, SemanticValue* p
       else
         MessageInt(context, paren, 22, def->minArgs);
     }
+    bool voidReported = false;
     int32_t limit = def->argMode == kArgsOptional ? def->maxArgs
                     : def->argMode == kArgsFixed  ? def->minArgs
                                                   : kept;
@@ -1536,10 +1633,17 @@ SemanticValue* Call(ParseContext* context, SemanticValue* name, SemanticValue* p
       SemanticValue* argument = arguments->members[i];
       if (i < limit) {
         char letter = BuiltinArgLetter(def, i);
-        if (letter == 'V')
-          MessageText(context, argument, 47, def->name);
-        else
+        bool beyond = def->argMode == kArgsVariable && i >= def->minArgs;
+        if (letter == 'V') {
+          // Past the fixed letters of an open list, reported once, at the name.
+          if (!beyond)
+            MessageText(context, argument, 47, def->name);
+          else if (!voidReported)
+            MessageText(context, name, 47, def->name);
+          voidReported = voidReported || beyond;
+        } else {
           TypeMatches(context, argument, letter);
+        }
         if (IsSeriesLetter(letter) && !IsError(argument)) {
           anySeries = true;
           dataSet = MergeDataSets(dataSet, DataSetOf(argument));
@@ -1573,7 +1677,7 @@ SemanticValue* Call(ParseContext* context, SemanticValue* name, SemanticValue* p
   if (history && !IsError(name))
     if (!ThroughHidden(context, name, index))
       return nullptr;
-  return name;
+  return CloseSeriesCall(context, name) ? name : nullptr;
 }
 
 }  // namespace qs
