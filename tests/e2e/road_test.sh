@@ -14,6 +14,9 @@
 #       at once printing it: an update server nobody listens on, an update file that cannot
 #       be written
 #   road_test.sh chinese_folder BUILD_DIR  the road in a demo folder with a Chinese name
+#   road_test.sh boards_road BUILD_DIR     after the log-in, the favourites board (1102, 2 by 2
+#       panes by the folder's splitter settings) and the watch-list viewer (1101) open with
+#       their answers from hostsim, a picture of each
 # Every process started from the test's folder is gone at the end, whatever failed. The
 # folder is removed when the case passes and kept (its path printed) when it fails.
 set -uo pipefail
@@ -192,6 +195,25 @@ case "$road" in
     watch="$folder/logs/watch.log"
     check "the log-in completed with both connections up" has_line "$watch" "^login-complete.* exchange=up.* own-server=up"
     check "a quote reached the receiver" has_line "$watch" "^quote cu2701 price="
+    ;;
+  boards_road)
+    mkdir -p "$folder/Data"
+    printf '[INTEREST_TOTAL]\r\nROW=2\r\nCOL=2\r\n[INTEREST_VIEWER]\r\nROW=1\r\nCOL=3\r\n' \
+      >"$folder/Data/SplitterBasic.cfg"
+    run_demo "$folder/run.out" --open-screen "1102:$folder/board-total-favourites.png" \
+      --open-screen "1101:$folder/board-watchlist-viewer.png" </dev/null
+    rc=$?
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    hostsim="$folder/servers/logs/hostsim.log"
+    # The ticker asks for one exchange list; the board for the exchange of each of its panes.
+    check "hostsim answered the board's exchange lists" \
+      test "$(grep -c 'TR 1111 result 0' "$hostsim" 2>/dev/null)" -ge 5
+    check "hostsim answered the boards' quote requests" \
+      test "$(grep -c 'TR 1110 result 0' "$hostsim" 2>/dev/null)" -ge 3
+    check "hostsim refused none of the boards' requests" lacks_line "$hostsim" "TR 111[01] result [1-9]"
+    check "the picture of the favourites board is a PNG" is_png "$folder/board-total-favourites.png"
+    check "the picture of the watch-list viewer is a PNG" is_png "$folder/board-watchlist-viewer.png"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
   *)
     echo "unknown road $road"
