@@ -290,7 +290,7 @@ cross_decl
   | TCROSSDOWN
   ;
 combined_expression
-  : TLPAREN expression TRPAREN historical_index { NEED(qs::Parenthesised(context, $2, $4)); }
+  : TLPAREN expression TRPAREN historical_index { NEED(qs::Parenthesised(context, $1, $2, $4)); }
   ;
 external_data
   : external_data_member historical_index { NEED(qs::PriceData(context, $1, $2)); }

@@ -184,6 +184,9 @@ SemanticValue* Combine(ParseContext* context, SemanticValue* left, SemanticValue
   uint8_t dataSet = MergeDataSets(DataSetOf(left), DataSetOf(right));
   if (!ResetChain(context, op))
     return nullptr;
+  // The result stands where its first operand begins.
+  op->line = left->line;
+  op->column = left->column;
   op->isConstant = left->isConstant && right->isConstant;
   op->type = type;
   if (!keepNode)
@@ -557,6 +560,8 @@ SemanticValue* Assign(ParseContext* context, SemanticValue* left, SemanticValue*
   }
   if (bad || IsError(right))
     op->type = kTypeError;
+  op->line = left->line;
+  op->column = left->column;
   switch (head->opcode) {
     case XA_CDOP_LOAD_BOOL: head->opcode = XA_CDOP_STORE_BOOL; break;
     case XA_CDOP_LOAD_BOOL_ARR: head->opcode = XA_CDOP_STORE_BOOL_ARR; break;
@@ -889,6 +894,15 @@ SemanticValue* PriceName(ParseContext* context, SemanticValue* token) {
 }
 
 SemanticValue* DataSet(ParseContext* context, SemanticValue* word, SemanticValue* member) {
+  SemanticValue* result = DataSetValue(context, word, member);
+  if (result) {
+    result->line = word->line;
+    result->column = word->column;
+  }
+  return result;
+}
+
+SemanticValue* DataSetValue(ParseContext* context, SemanticValue* word, SemanticValue* member) {
   int32_t n = int32_t(word->number);
   if (n == 1 && context->mode != kModeFunction)
     n = 0;
@@ -973,7 +987,18 @@ SemanticValue* Cross(ParseContext* context, SemanticValue* word, SemanticValue* 
   return word;
 }
 
-SemanticValue* Parenthesised(ParseContext* context, SemanticValue* e, SemanticValue* index) {
+SemanticValue* Parenthesised(ParseContext* context, SemanticValue* paren, SemanticValue* e,
+                             SemanticValue* index) {
+  SemanticValue* result = ParenthesisedValue(context, e, index);
+  if (result) {
+    result->line = paren->line;
+    result->column = paren->column;
+  }
+  return result;
+}
+
+SemanticValue* ParenthesisedValue(ParseContext* context, SemanticValue* e,
+                                  SemanticValue* index) {
   if (!index->hasShift)
     return e;
   if (e->type == kTypeVoid) {

@@ -52,10 +52,13 @@ SemanticValue* DataWord(ParseContext* context, SemanticValue* token);
 SemanticValue* DataParen(ParseContext* context, SemanticValue* token);
 SemanticValue* PriceName(ParseContext* context, SemanticValue* token);
 SemanticValue* DataSet(ParseContext* context, SemanticValue* word, SemanticValue* member);
+SemanticValue* DataSetValue(ParseContext* context, SemanticValue* word, SemanticValue* member);
 SemanticValue* Cross(ParseContext* context, SemanticValue* word, SemanticValue* first,
                      SemanticValue* second);
-SemanticValue* Parenthesised(ParseContext* context, SemanticValue* expression,
-                             SemanticValue* index);
+SemanticValue* Parenthesised(ParseContext* context, SemanticValue* paren,
+                             SemanticValue* expression, SemanticValue* index);
+SemanticValue* ParenthesisedValue(ParseContext* context, SemanticValue* expression,
+                                  SemanticValue* index);
 SemanticValue* PlotWord(ParseContext* context, SemanticValue* token);
 SemanticValue* PlotByIdentifier(ParseContext* context, SemanticValue* word, SemanticValue* id,
                                 SemanticValue* index);

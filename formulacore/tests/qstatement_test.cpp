@@ -288,6 +288,9 @@ TEST_F(QStatementTest, TypeMessages) {
       {"Condition1 = 1 == \"1\";", "1:16:0 Both front Data type and rear Data type of operators must be accorded."},
       {"Value1 = Close * \"x\";", "1:18:0 Either numeric value or numeric expression is required."},
       {"Condition1 = \"x\" && True;", "1:14:0 Either logical value(True/false) or numeric value or relevant expression is required."},
+      // A message about a built operand stands where the operand begins.
+      {"Value1 = 1 + (True && False);", "1:14:0 Use One of the following : numeric value, string, relevant expression."},
+      {"Value1 = Close * (Open > Close);", "1:18:0 Either numeric value or numeric expression is required."},
       {"Value1 = 1 + \"a\" + Close * \"b\" + zz;", nullptr},
   };
   for (const Case& c : cases) {
@@ -300,7 +303,7 @@ TEST_F(QStatementTest, TypeMessages) {
   }
   // An operand in error raises nothing further: one message each for the two mismatches
   // and the unknown name.
-  EXPECT_EQ(3u, Compile(cases[5].text).messages.size()) << Compile(cases[5].text).Messages();
+  EXPECT_EQ(3u, Compile(cases[7].text).messages.size()) << Compile(cases[7].text).Messages();
 }
 
 TEST_F(QStatementTest, DataSets) {
