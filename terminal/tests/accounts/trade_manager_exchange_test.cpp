@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "codetables.h"
+#include "core/accounts/account_data.h"
 #include "core/connection/poll_routing.h"
 #include "ctpexchange.h"
 #include "cx_accounts.h"
@@ -88,7 +89,8 @@ class TradeManagerExchangeTest : public termtest::MainFrameTest {
     ASSERT_TRUE(s_bSockets);
     ctpsim::ExchangeOptions o;
     o.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
-                     ctpsim::HashSecret("pw-demo01") + "\nbalance=50000000\n";
+                     ctpsim::HashSecret("pw-demo01") + "\nbalance=50000000\n" +
+                     "[user 9999 demo02]\nname=Demo two\npassword=" + ctpsim::HashSecret("pw-demo02") + "\n";
     o.alwaysOpen = true;
     o.marketMode = 1;
     o.queryRate = 0;
@@ -311,6 +313,26 @@ TEST_F(TradeManagerExchangeTest, FortyFiveLotsGoOutAsTwentyTwentyAndFive) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(answers[i]->Contract()->nVolume, volumes[i]) << i;
   PumpUntil([] { return false; }, 300);
   EXPECT_EQ(Answers(f.nOrderSeqNo).size(), 3u) << "no fourth piece";
+}
+
+TEST_F(TradeManagerExchangeTest, AnAccountCheckAnswerReachesTheWindowThatAsked) {
+  // The check goes with 3574 as the account password dialog sends it; its answer comes back
+  // through the trade manager to the main frame, which passes it to the window in the tag.
+  ACCT_CHECK_FIELDS fields;
+  fields.strBroker = "9999";
+  fields.strAccount = "demo02";
+  fields.strSite = site_;
+  REQ_TRADE req;
+  BYTE body[sizeof(CTPApiLoginInfo)];
+  BuildAccountCheck(req, body, '0', asker_.GetSafeHwnd(), frameWnd_, 0, fields, "wrong-pass", 1);
+  ASSERT_EQ(::SendMessage(frameWnd_, WM_TIV_SEND_TRADE, reinterpret_cast<WPARAM>(&req), 0), 1);
+  auto answer = [&]() -> const RoadNotice* {
+    for (const RoadNotice& r : asker_.notices)
+      if (r.head.nNoticeKind == kTrAccountCheck) return &r;
+    return nullptr;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return answer() != nullptr; })) << "notices " << asker_.notices.size();
+  EXPECT_NE(answer()->head.nResult, 0) << "a wrong password is refused";
 }
 
 TEST_F(TradeManagerExchangeTest, QuoteModeRefusesOrders) {
