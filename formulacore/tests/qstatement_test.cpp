@@ -273,6 +273,10 @@ TEST_F(QStatementTest, StatementsWithoutEffectCompileToNothing) {
   Compiled kept = Compile("Value1 = 1;");
   EXPECT_EQ(0, kept.result) << kept.Messages();
   EXPECT_EQ("CONST_NUM STORE_NUM POP_NUM", Body(kept));
+  Compiled block = Compile("Begin Value1 = 1; { Value2 > 1; Value2 = 2; } End Value3 = 3;");
+  EXPECT_EQ(0, block.result) << block.Messages();
+  EXPECT_EQ("CONST_NUM STORE_NUM POP_NUM CONST_NUM STORE_NUM POP_NUM CONST_NUM STORE_NUM POP_NUM",
+            Body(block));
   Compiled dropped = Compile("Value1 > 1; ; {}");
   EXPECT_EQ(EBADF, dropped.result);
   EXPECT_EQ("0:0:0 Does not have the task to perform.\n", dropped.Messages());
