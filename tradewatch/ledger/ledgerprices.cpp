@@ -90,7 +90,9 @@ LRESULT CGawonManager::OnThreadReturn(WPARAM, LPARAM) {
         (push->nKind != TIV_PUSH_TICK && push->nKind != TIV_PUSH_FIRST_TICK))
       continue;
     auto* tick = reinterpret_cast<RT_TICK*>(push->pData);
-    const auto it = m_prices.find(Field(tick->szCode, sizeof tick->szCode));
+    std::string symbol = Field(tick->szCode, sizeof tick->szCode);
+    symbol.erase(symbol.find_last_not_of(' ') + 1);  // the main frame pads the code with blanks
+    const auto it = m_prices.find(symbol);
     if (it == m_prices.end()) continue;
     double price = ConvertTrimStrToDouble(tick->szPrice, sizeof tick->szPrice);
     if (tick->pCodeTable != nullptr) {

@@ -50,8 +50,7 @@ class LedgerFigureTest : public LedgerTest {
   // has taken its buffer.
   void Push(const char* symbol, const char* price, int kind = TIV_PUSH_TICK) {
     RT_TICK tick;
-    std::memset(&tick, ' ', sizeof tick);
-    std::memset(tick.szCode, 0, sizeof tick.szCode);
+    std::memset(&tick, ' ', sizeof tick);  // blank-padded fields, as the main frame builds them
     std::memcpy(tick.szCode, symbol, std::strlen(symbol));
     std::memcpy(tick.szPrice, price, std::strlen(price));
     tick.pCodeTable = CCodeTableMan::GetCodeRecord(symbol, 1);
