@@ -139,4 +139,18 @@ TEST_F(ScreenMessageTest, FitFrameMessageResizesTheFloatingFrameAroundTheScreen)
   EXPECT_EQ(rc.Height(), 260);
 }
 
+TEST_F(ScreenMessageTest, TheRotationSlotIsSharedAndADestroyedScreenLeavesIt) {
+  TestScreen* a = Docked(1);
+  TestScreen* b = Docked(2);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(CScreenBase::GetRotateScreen(), nullptr);
+  CScreenBase::SetRotateScreen(a);
+  EXPECT_EQ(CScreenBase::GetRotateScreen(), a);
+  b->DestroyWindow();  // not the holder: the slot stays
+  EXPECT_EQ(CScreenBase::GetRotateScreen(), a);
+  a->DestroyWindow();
+  EXPECT_EQ(CScreenBase::GetRotateScreen(), nullptr);
+}
+
 }  // namespace
