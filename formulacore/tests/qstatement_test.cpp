@@ -190,7 +190,6 @@ TEST(QStatementGrammar, ReportCountsTheTranscribedGrammar) {
 }
 
 TEST_F(QStatementTest, SyntaxErrorsHaveTheirTextsAndPlaces) {
-  const std::string wrongEq = "syntax Error, Wrong token:`=`, able to get here:`;`";
   struct Case {
     const char* text;
     const char* message;
@@ -202,6 +201,11 @@ TEST_F(QStatementTest, SyntaxErrorsHaveTheirTextsAndPlaces) {
       {"Condition1 = !!Condition2;", "1:15:0 syntax Error, Wrong token:`!`"},
       {"Value1 = Close[1][2];", "1:18:0 syntax Error, Wrong token:`[`, able to get here:`;`"},
       {"// nothing but comments\n# and more", "2:11:0 syntax Error, Wrong token:`<File End>`"},
+      // Up to four expected tokens are listed, in the order of their codes.
+      {"Var 1;", "1:5:0 syntax Error, Wrong token:`Number`, able to get here:`:`"},
+      {"Value1 = Plot(Close);",
+       "1:15:0 syntax Error, Wrong token:`Close`, able to get here:`Number` `String`"},
+      {"Value1 = Data2(Close;", "1:21:0 syntax Error, Wrong token:`;`, able to get here:`)`"},
   };
   for (const Case& c : cases) {
     Compiled compiled = Compile(c.text);
@@ -209,7 +213,6 @@ TEST_F(QStatementTest, SyntaxErrorsHaveTheirTextsAndPlaces) {
     ASSERT_FALSE(compiled.messages.empty()) << c.text;
     EXPECT_EQ(c.message, compiled.messages.back()) << c.text << "\n" << compiled.Messages();
   }
-  (void)wrongEq;
 }
 
 TEST_F(QStatementTest, ParsingResumesAfterTheNextSemicolon) {
