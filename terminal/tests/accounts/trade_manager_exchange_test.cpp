@@ -315,7 +315,22 @@ TEST_F(TradeManagerExchangeTest, FortyFiveLotsGoOutAsTwentyTwentyAndFive) {
   EXPECT_EQ(Answers(f.nOrderSeqNo).size(), 3u) << "no fourth piece";
 }
 
+// Message boxes the main frame shows while a test pumps: each is answered OK and counted.
+int g_nBoxesClosed = 0;
+BOOL CALLBACK CloseBox(HWND hWnd, LPARAM) {
+  char name[16] = {};
+  ::GetClassName(hWnd, name, sizeof name);
+  if (::IsWindowVisible(hWnd) && std::strcmp(name, "#32770") == 0) {
+    ::PostMessage(hWnd, WM_COMMAND, IDOK, 0);
+    ++g_nBoxesClosed;
+  }
+  return TRUE;
+}
+void CALLBACK CloseBoxes(HWND, UINT, UINT_PTR, DWORD) { ::EnumThreadWindows(::GetCurrentThreadId(), CloseBox, 0); }
+
 TEST_F(TradeManagerExchangeTest, AnAccountCheckAnswerReachesTheWindowThatAsked) {
+  g_nBoxesClosed = 0;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, CloseBoxes);  // the frame tells of the refusal in a box
   // The check goes with 3574 as the account password dialog sends it; its answer comes back
   // through the trade manager to the main frame, which passes it to the window in the tag.
   ACCT_CHECK_FIELDS fields;
@@ -333,6 +348,8 @@ TEST_F(TradeManagerExchangeTest, AnAccountCheckAnswerReachesTheWindowThatAsked) 
   };
   ASSERT_TRUE(PumpUntil([&] { return answer() != nullptr; })) << "notices " << asker_.notices.size();
   EXPECT_NE(answer()->head.nResult, 0) << "a wrong password is refused";
+  ::KillTimer(nullptr, timer);
+  EXPECT_GE(g_nBoxesClosed, 1);
 }
 
 TEST_F(TradeManagerExchangeTest, QuoteModeRefusesOrders) {
