@@ -577,7 +577,8 @@ void CInterestSplitterBaseWnd::Serialize(CArchive& ar) {
       CFavoriteBaseWnd* pane = GetPane(r, c);
       if (pane == nullptr) continue;
       const CString text = IsPaneShown(r, c) ? texts[r][c] : CString();
-      LoadPane(pane, text);
+      // An empty exchange changes no pane: it keeps what the showing gave it.
+      if (!text.IsEmpty() || IsViewerMode()) LoadPane(pane, text);
       if (!PaneText(r, c).IsEmpty()) ++accepted;
     }
   }

@@ -412,6 +412,35 @@ TEST_F(BoardsTest, LeftWindowVersionsAndTheirBackground) {
   EXPECT_TRUE(refused);
 }
 
+TEST_F(BoardsTest, TheTotalScreenRestoresItsExchangesBackgroundAndBold) {
+  auto* first = Own(new CTotalFavoritesScreen);
+  ASSERT_TRUE(first->Create(nullptr, "total1", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), frame_, 11));
+  CTotalFavoritesLeftWnd* board = first->GetLeftWnd();
+  board->ShowRowCol(2, 2);
+  CString cffex = "CFFEX";
+  board->SendMessage(WM_BOARD_SELECT_FAVORITE, reinterpret_cast<WPARAM>(&cffex), 0);
+  board->SendMessage(WM_COMMAND, IDC_BOARD_BACKGROUND, 0);
+  board->SendMessage(WM_COMMAND, IDC_BOARD_BOLD, 0);
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    first->Serialize(ar);
+  }
+  file.SeekToBegin();
+  auto* second = Own(new CTotalFavoritesScreen);
+  ASSERT_TRUE(second->Create(nullptr, "total2", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), frame_, 12));
+  {
+    CArchive ar(&file, CArchive::load);
+    second->Serialize(ar);
+  }
+  CTotalFavoritesLeftWnd* copy = second->GetLeftWnd();
+  EXPECT_EQ(Texts(copy), Texts(board));
+  EXPECT_EQ(copy->PaneText(0, 0), "CFFEX");
+  EXPECT_EQ(copy->GetBackType(), board->GetBackType());
+  EXPECT_EQ(copy->IsBold(), board->IsBold());
+  EXPECT_EQ(copy->IsBarVisible(), board->IsBarVisible());
+}
+
 TEST_F(BoardsTest, RotationStopsOnAPaneChangeAndOneBoardRotatesAtATime) {
   CScreenBase* screen1 = nullptr;
   auto* first = MakeBoard(new CTotalFavoritesLeftWnd, 800, &screen1);
