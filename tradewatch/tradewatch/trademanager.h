@@ -43,11 +43,11 @@ constexpr int kRefuseSplitNumberTaken = 1000006;
 // the connection as it is, its answer to the window that asked; it holds no books.
 class TRADEWATCH_API CTradeLedgerLink : public tradeconvert::CLedgerLookup {
  public:
-  // hMain gets the queries (message 3574); hOwner is the trade manager.
   CTradeLedgerLink();
   ~CTradeLedgerLink() override;
 
-  // The ledger's window, a child of the trade manager with identifier 1234.
+  // The ledger's window, a child of the trade manager (pOwner) with identifier 1234; hMain
+  // gets the queries (message 3574).
   virtual BOOL CreateLedgerWnd(CWnd* pOwner, HWND hMain);
   virtual void DestroyLedgerWnd();
   virtual CWnd* GetLedgerWnd() { return &m_wnd; }
