@@ -2,6 +2,7 @@
 // records: average prices, valuation, sums over positions, funds fields and the value of
 // unfilled option orders.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
