@@ -548,6 +548,8 @@ BOOL CGawonLedgerLink::CreateLedgerWnd(CWnd* pOwner, HWND hMain) {
   return TRUE;
 }
 
+CGawonLedgerLink::~CGawonLedgerLink() { DestroyLedgerWnd(); }
+
 void CGawonLedgerLink::DestroyLedgerWnd() {
   if (CWrapSpotCore::GetIAccountInfo() == &m_accountInfo) CWrapSpotCore::SetIAccountInfo(nullptr);
   if (m_ledger.GetSafeHwnd() != nullptr) m_ledger.DestroyWindow();

@@ -256,6 +256,7 @@ TRADEWATCH_API double AveragePrice(const GWJANGO_ITEM& row);
 // The trade manager's ledger: the local ledger in place of the relaying link.
 class TRADEWATCH_API CGawonLedgerLink : public CTradeLedgerLink {
  public:
+  ~CGawonLedgerLink() override;
   BOOL CreateLedgerWnd(CWnd* pOwner, HWND hMain) override;
   void DestroyLedgerWnd() override;
   CWnd* GetLedgerWnd() override { return &m_ledger; }

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "autoengine/wrapspotcore.h"
 #include "basekit/rtreceiver.h"
 #include "ledgerfixture.h"
 #include "symboltable.h"
@@ -267,6 +268,23 @@ TEST_F(AccountInfoTest, EveryFormulaCallRunsInTheTradeManagersModuleState) {
   static_cast<ISpotAccountInfo&>(info_).OnGetTheNumberOfBalances("demo01");
   EXPECT_EQ(AfxGetModuleState(), &caller);
   AfxSetModuleState(before);
+}
+
+TEST_F(AccountInfoTest, TheLedgerWindowHandsTheInterfaceToTheAutomationEngineWhileItExists) {
+  AFX_MODULE_STATE creator;
+  AFX_MODULE_STATE* before = AfxSetModuleState(&creator);
+  {
+    CGawonLedgerLink link;
+    ASSERT_TRUE(link.CreateLedgerWnd(manager_.get(), main_->GetSafeHwnd()));
+    AfxSetModuleState(before);
+    EXPECT_EQ(CWrapSpotCore::GetIAccountInfo(), static_cast<ISpotAccountInfo*>(&link.AccountInfo()));
+    EXPECT_EQ(link.AccountInfo().GetMyModuleState(), &creator) << "the state current at creation";
+    link.DestroyLedgerWnd();
+    EXPECT_EQ(CWrapSpotCore::GetIAccountInfo(), nullptr);
+    ASSERT_TRUE(link.CreateLedgerWnd(manager_.get(), main_->GetSafeHwnd()));
+    EXPECT_NE(CWrapSpotCore::GetIAccountInfo(), nullptr);
+  }
+  EXPECT_EQ(CWrapSpotCore::GetIAccountInfo(), nullptr) << "a link freed without its window's end";
 }
 
 }  // namespace ledger_figure_cases
