@@ -73,6 +73,10 @@ BOARDVIEWS_API CString TurnoverText(double value);
 BOARDVIEWS_API CString TimeText(unsigned value);
 // "255255000" -> RGB(255, 255, 0); a text of another form gives fallback.
 BOARDVIEWS_API COLORREF ParseColorText(const CString& text, COLORREF fallback);
+// A diagnostic observer of the real-time quotes the rows take (the row's code and price),
+// or null; set by a host that reports them.
+using RowQuoteObserver = void (*)(const char* code, double price);
+BOARDVIEWS_API void SetRowQuoteObserver(RowQuoteObserver observer);
 
 // Both colour schemes.
 struct BOARDVIEWS_API ResultColors {

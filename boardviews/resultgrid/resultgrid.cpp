@@ -816,6 +816,12 @@ LRESULT CResultBaseGrid::OnThreadNotice(WPARAM, LPARAM) {
   return 0;
 }
 
+namespace {
+boardviews::RowQuoteObserver g_rowQuoteObserver = nullptr;
+}
+
+void boardviews::SetRowQuoteObserver(RowQuoteObserver observer) { g_rowQuoteObserver = observer; }
+
 void CResultBaseGrid::DrawAutoData(RT_TICK* t) {
   const LONG row = FindRow(t->szCode);
   RESULT_ROW_INFO* info = RowInfo(row);
@@ -831,6 +837,7 @@ void CResultBaseGrid::DrawAutoData(RT_TICK* t) {
   info->dHigh = Number(t->szHigh, 16);
   info->dLow = Number(t->szLow, 16);
   const double change = Number(t->szChange, 16), current = Number(t->szPrice, 16);
+  if (g_rowQuoteObserver != nullptr) g_rowQuoteObserver(info->pCode->szCode, current);
   const LONG prev = Scaled(current - change, d);
   const boardviews::ResultColors& col = m_bViewer ? m_viewer : m_skin;
   auto byDiff = [&col](double diff) { return diff > 0 ? col.up : diff < 0 ? col.down : col.text; };

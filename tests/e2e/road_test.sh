@@ -16,7 +16,7 @@
 #   road_test.sh chinese_folder BUILD_DIR  the road in a demo folder with a Chinese name
 #   road_test.sh boards_road BUILD_DIR     after the log-in, the favourites board (1102, 2 by 2
 #       panes by the folder's splitter settings) and the watch-list viewer (1101) open with
-#       their answers from hostsim, a picture of each
+#       their answers from hostsim and the exchange's real-time quotes, a picture of each
 # Every process started from the test's folder is gone at the end, whatever failed. The
 # folder is removed when the case passes and kept (its path printed) when it fails.
 set -uo pipefail
@@ -211,6 +211,7 @@ case "$road" in
     check "hostsim answered the boards' quote requests" \
       test "$(grep -c 'TR 1110 result 0' "$hostsim" 2>/dev/null)" -ge 3
     check "hostsim refused none of the boards' requests" lacks_line "$hostsim" "TR 111[01] result [1-9]"
+    check "a board row took a real-time quote" has_line "$folder/logs/watch.log" "^board-quote [^ ]* price=[0-9]"
     check "the picture of the favourites board is a PNG" is_png "$folder/board-total-favourites.png"
     check "the picture of the watch-list viewer is a PNG" is_png "$folder/board-watchlist-viewer.png"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "boardviews/resultgrid.h"
 #include "core/mainframe/mainframe.h"
 #include "core/realtime/realtime_records.h"
 #include "gateway/rtregister.h"
@@ -80,11 +81,23 @@ const char* StateName(int nState) {
   }
 }
 
+// The first real-time quote a board row takes, once per code.
+void BoardRowQuote(const char* pszCode, double dPrice) {
+  static const std::string file = WatchFile();
+  static std::set<std::string> seen;
+  const std::string code = Trimmed(pszCode, 31);
+  if (file.empty() || !seen.insert(code).second) return;
+  char price[64];
+  std::snprintf(price, sizeof price, "%.10g", dPrice);
+  AppendLine(file, "board-quote " + code + " price=" + price);
+}
+
 }  // namespace
 
 void E2EWatchLoginComplete(CMainFrame* pFrame) {
   const std::string file = WatchFile();
   if (file.empty() || pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr) return;
+  boardviews::SetRowQuoteObserver(&BoardRowQuote);
   std::string line = "login-complete";
   for (int i = 0; i < pFrame->m_ConnList.GetCount(); ++i) {
     const CONNECTION_ENTRY* p = pFrame->m_ConnList.GetAt(i);

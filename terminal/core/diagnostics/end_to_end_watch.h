@@ -3,7 +3,8 @@
 // appends one line per event to it: the log-in completed with each connection's state,
 // the registration of the instrument named by TERMINAL_WATCH_INSTRUMENT ("CODE" or
 // "EXCHANGE:CODE"), the first quote that reaches that receiver with its price, and the
-// first snapshot and the first real-time quote shown by each watch-list ticker cell.
+// first snapshot and the first real-time quote shown by each watch-list ticker cell, and the
+// first real-time quote each board row takes.
 // Without TERMINAL_WATCH_FILE nothing happens.
 #include "terminal.h"
 
