@@ -20,9 +20,14 @@ class TestViewerWnd : public CInterestViewerWnd {
   void RunGroupManager() override { ++managerRuns; }
 };
 
-class TestRotateBtn : public CAutoRotateBtn {
+class TestTotalWnd : public CTotalFavoritesLeftWnd {
  public:
-  BOOL RunRotateDialog() override { return FALSE; }
+  BOOL ok = FALSE;
+  std::vector<CResultBaseGrid*> asked;
+  BOOL RunItemDialog(CResultBaseGrid* grid) override {
+    asked.push_back(grid);
+    return ok;
+  }
 };
 
 class BoardsTest : public ResultGridTest {
@@ -439,6 +444,26 @@ TEST_F(BoardsTest, TheTotalScreenRestoresItsExchangesBackgroundAndBold) {
   EXPECT_EQ(copy->GetBackType(), board->GetBackType());
   EXPECT_EQ(copy->IsBold(), board->IsBold());
   EXPECT_EQ(copy->IsBarVisible(), board->IsBarVisible());
+}
+
+TEST_F(BoardsTest, TheItemDialogAsksOnceAndItsOkRebuildsEveryGrid) {
+  auto* board = MakeBoard(new TestTotalWnd);
+  const CUIntArray& before = board->GetPane(3, 3)->GetResultGrid()->ItemList();
+  const INT_PTR count = before.GetSize();
+  ASSERT_GT(count, 3);
+  std::ofstream(temp_ + "/SysFiles/User/JongmokSearch.cfg")
+      << "[Total_ItemCount]\nTotal_Count=3\n[Total_Items]\nItem0=0\nItem1=1\nItem2=2\n"
+         "[Total_Setting_Version]\nTotal_Version=4\n";
+  for (BOOL ok : {FALSE, TRUE}) {
+    board->ok = ok;
+    board->asked.clear();
+    board->SendMessage(WM_COMMAND, IDC_BOARD_ITEM_SETTING, 0);
+    ASSERT_EQ(board->asked.size(), 1u);
+    EXPECT_EQ(board->asked[0], board->GetPane(0, 0)->GetResultGrid()) << "row 0 of column 0 first";
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(board->GetPane(r, c)->GetResultGrid()->ItemList().GetSize(), ok ? 3 : count) << ok << r << c;
+  }
 }
 
 TEST_F(BoardsTest, RotationStopsOnAPaneChangeAndOneBoardRotatesAtATime) {
