@@ -473,6 +473,11 @@ TEST_F(BoardsTest, RotationStopsOnAPaneChangeAndOneBoardRotatesAtATime) {
   first->SendMessage(WM_TIV_SPLITTER_ACTIVE_PANE, 0, 0);
   Fill(first->GetPane(0, 0));
   Fill(first->GetPane(1, 1));
+  ROTATE_SETTING setting;
+  setting.Time = 17;
+  first->SendMessage(WM_BOARD_ROTATE_SETTING, reinterpret_cast<WPARAM>(&setting), 0);
+  EXPECT_EQ(first->GetPane(0, 0)->GetResultGrid()->GetRotateSetting().Time, 17) << "the active pane's grid";
+  EXPECT_NE(first->GetPane(1, 1)->GetResultGrid()->GetRotateSetting().Time, 17);
   CAutoRotateBtn& control = first->RotateControl();
   control.StartStop();
   ASSERT_TRUE(control.IsRotating());
