@@ -371,11 +371,12 @@ argument
   : expression { NEED(qs::Argument(context, $1)); }
   ;
 if_statement
-  : tkn_if if_switch_expression TTHEN statement { NEED(qs::Empty(context, $1)); }
-  | tkn_if if_switch_expression TTHEN statement TELSE statement { NEED(qs::Empty(context, $1)); }
+  : tkn_if if_switch_expression TTHEN statement { NEED(qs::IfThen(context, $2, $4)); }
+  | tkn_if if_switch_expression TTHEN statement TELSE statement
+      { NEED(qs::IfThenElse(context, $2, $4, $6)); }
   ;
 tkn_if
-  : TIF
+  : TIF { $$ = qs::OpenConditional(context, $1, true); }
   ;
 if_switch_expression
   : expression { NEED(qs::Condition(context, $1)); }
@@ -386,24 +387,24 @@ iteration_statement
   ;
 for_statement
   : tkn_for expression for_direction expression for_step statement
-      { NEED(qs::Empty(context, $1)); }
+      { NEED(qs::For(context, $2, $3, $4, $5, $6)); }
   ;
 tkn_for
-  : TFOR
+  : TFOR { $$ = qs::OpenConditional(context, $1, false); }
   ;
 for_direction
   : TTO
   | TDOWNTO
   ;
 for_step
-  : %empty { NEED(qs::Empty(context, nullptr)); }
-  | TSTEP expression { $$ = $2; }
+  : %empty { NEED(qs::DefaultStep(context)); }
+  | TSTEP expression { NEED(qs::Step(context, $2)); }
   ;
 while_statement
-  : tkn_while while_switch_expression statement { NEED(qs::Empty(context, $1)); }
+  : tkn_while while_switch_expression statement { NEED(qs::While(context, $2, $3)); }
   ;
 tkn_while
-  : TWHILE
+  : TWHILE { $$ = qs::OpenConditional(context, $1, true); }
   ;
 while_switch_expression
   : expression { NEED(qs::Condition(context, $1)); }
@@ -534,31 +535,38 @@ exit_total
   | tkn_constnum
   ;
 inputs_declaration_statement
-  : inputs_declaration_clause TSEMICOLON { NEED(qs::Empty(context, $2)); }
-  | tkn_inputdecl error TSEMICOLON { NEED(qs::Empty(context, $3)); }
-  | tkn_inputdecl TCOLON error TSEMICOLON { NEED(qs::Empty(context, $4)); }
+  : inputs_declaration_clause TSEMICOLON { NEED(qs::DeclarationEnd(context, $2)); }
+  | tkn_inputdecl error TSEMICOLON
+      { NEED(qs::DeclarationError(context, nullptr, @2.firstLine, @2.firstColumn, 115, 115)); }
+  | tkn_inputdecl TCOLON error TSEMICOLON
+      { NEED(qs::DeclarationError(context, nullptr, @3.firstLine, @3.firstColumn, 116, 117)); }
   ;
 inputs_declaration_clause
   : tkn_inputdecl TCOLON inputs_declaration
   ;
 tkn_inputdecl
-  : TINPUT
+  : TINPUT { $$ = qs::DeclarationKeyword(context, $1); }
   ;
 inputs_declaration
   : %empty { NEED(qs::Empty(context, nullptr)); }
-  | input_declaration
-  | inputs_declaration TCOMMA input_declaration
+  | input_declaration { $$ = qs::DeclarationItem(context, $1); }
+  | inputs_declaration TCOMMA input_declaration { $$ = qs::DeclarationItem(context, $1); }
   ;
 input_declaration
-  : id_declaration TLPAREN {} input_init_value TRPAREN
-  | id_declaration TLBRACKET {} array_input_elements {} TRBRACKET TLPAREN {} input_init_value
-      TRPAREN
+  : id_declaration TLPAREN { qs::InputDefaultBegins(context); } input_init_value TRPAREN
+      { NEED(qs::Input(context, $1, $4, @4)); }
+  | id_declaration TLBRACKET { qs::DimensionNamesBegin(context); } array_input_elements
+      { qs::DimensionNamesEnd(context); } TRBRACKET TLPAREN { qs::InputDefaultBegins(context); }
+      input_init_value TRPAREN
+      { NEED(qs::ArrayInput(context, $1, $4, $9)); }
   | id_declaration TLPAREN error TRPAREN
+      { NEED(qs::DeclarationError(context, $1, 0, 0, 120, 121)); }
   | id_declaration error TRPAREN
+      { NEED(qs::DeclarationError(context, $1, 0, 0, 122, 117)); }
   ;
 array_input_elements
-  : id_declaration
-  | array_input_elements TCOMMA id_declaration
+  : id_declaration { NEED(qs::FirstDimensionName(context, $1)); }
+  | array_input_elements TCOMMA id_declaration { NEED(qs::NextDimensionName(context, $1, $3)); }
   ;
 input_init_value
   : non_func_input_init_value
@@ -578,63 +586,70 @@ non_func_input_init_value
   : expression
   ;
 variables_declaration_statement
-  : variables_declaration_clause TSEMICOLON { NEED(qs::Empty(context, $2)); }
-  | tkn_vardecl TCOLON error TSEMICOLON { NEED(qs::Empty(context, $4)); }
-  | tkn_vardecl error TSEMICOLON { NEED(qs::Empty(context, $3)); }
+  : variables_declaration_clause TSEMICOLON { NEED(qs::DeclarationEnd(context, $2)); }
+  | tkn_vardecl TCOLON error TSEMICOLON
+      { NEED(qs::DeclarationError(context, nullptr, @3.firstLine, @3.firstColumn, 123, 123)); }
+  | tkn_vardecl error TSEMICOLON
+      { NEED(qs::DeclarationError(context, nullptr, @2.firstLine, @2.firstColumn, 124, 124)); }
   ;
 variables_declaration_clause
   : tkn_vardecl TCOLON variables_declaration
   ;
 tkn_vardecl
-  : TVARIABLE
+  : TVARIABLE { $$ = qs::DeclarationKeyword(context, $1); }
   ;
 variables_declaration
   : %empty { NEED(qs::Empty(context, nullptr)); }
-  | variable_declaration
-  | variables_declaration TCOMMA variable_declaration
+  | variable_declaration { $$ = qs::DeclarationItem(context, $1); }
+  | variables_declaration TCOMMA variable_declaration { $$ = qs::DeclarationItem(context, $1); }
   ;
 variable_declaration
-  : id_declaration TLPAREN variable_init_value TRPAREN
+  : id_declaration TLPAREN variable_init_value TRPAREN { NEED(qs::Variable(context, $1, $3)); }
   | id_declaration error TRPAREN
+      { NEED(qs::DeclarationError(context, nullptr, @3.firstLine, @3.firstColumn, 123, 123)); }
   ;
 variable_init_value
-  : expression
-  | expression TCOMMA external_dataset
+  : expression { NEED(qs::InitValue(context, $1, nullptr)); }
+  | expression TCOMMA external_dataset { NEED(qs::InitValue(context, $1, $3)); }
   ;
 arrays_declaration_statement
-  : arrays_declaration_clause TSEMICOLON { NEED(qs::Empty(context, $2)); }
-  | tkn_arraydecl error TSEMICOLON { NEED(qs::Empty(context, $3)); }
-  | tkn_arraydecl TCOLON error TSEMICOLON { NEED(qs::Empty(context, $4)); }
+  : arrays_declaration_clause TSEMICOLON { NEED(qs::DeclarationEnd(context, $2)); }
+  | tkn_arraydecl error TSEMICOLON
+      { NEED(qs::DeclarationError(context, nullptr, @2.firstLine, @2.firstColumn, 125, 125)); }
+  | tkn_arraydecl TCOLON error TSEMICOLON
+      { NEED(qs::DeclarationError(context, nullptr, @3.firstLine, @3.firstColumn, 126, 126)); }
   ;
 arrays_declaration_clause
   : tkn_arraydecl TCOLON arrays_declaration
   ;
 tkn_arraydecl
-  : TARRAY
+  : TARRAY { $$ = qs::DeclarationKeyword(context, $1); }
   ;
 arrays_declaration
   : %empty { NEED(qs::Empty(context, nullptr)); }
-  | array_declaration
-  | arrays_declaration TCOMMA array_declaration
+  | array_declaration { $$ = qs::DeclarationItem(context, $1); }
+  | arrays_declaration TCOMMA array_declaration { $$ = qs::DeclarationItem(context, $1); }
   ;
 array_declaration
   : id_declaration TLBRACKET array_dimension_declaration TRBRACKET TLPAREN array_init_value
-      TRPAREN
+      TRPAREN { NEED(qs::Array(context, $1, $3, $6)); }
   | id_declaration error TRPAREN
+      { NEED(qs::DeclarationError(context, nullptr, @2.firstLine, @2.firstColumn, 126, 126)); }
   ;
 array_dimension_declaration
-  : array_size_declaration
+  : array_size_declaration { NEED(qs::FirstSize(context, $1)); }
   | array_dimension_declaration TCOMMA array_size_declaration
+      { NEED(qs::NextSize(context, $1, $3)); }
   ;
 array_size_declaration
-  : tkn_constnum
+  : tkn_constnum { NEED(qs::ArraySize(context, $1)); }
   ;
 array_init_value
-  : expression
-  | expression TCOMMA external_dataset
+  : expression { NEED(qs::InitValue(context, $1, nullptr)); }
+  | expression TCOMMA external_dataset { NEED(qs::InitValue(context, $1, $3)); }
   ;
 id_declaration
-  : declarable_ids
+  : declarable_ids { NEED(qs::DeclareName(context, $1)); }
   ;
 declarable_ids
   : tkn_name

@@ -1708,6 +1708,501 @@ SemanticValue* Call(ParseContext* context, SemanticValue* name, SemanticValue* p
 }  // namespace qs
 
 namespace {
+
+enum : uint32_t {
+  kLexDeclaring = 0x01,
+  kLexDeclareName = 0x02,
+  kDuplicateName = 1,  // valueKind of a declared name whose declaration is ignored
+  kMaxArraySize = 0x7FFFFFFF,
+};
+
+// Flags of a parameter type word, or 0 for anything else.
+uint32_t ParameterTypeFlags(const SemanticValue* value) {
+  switch (value->token) {
+    case T::TTRUEFALSE: return 0x02;
+    case T::TTRUEFALSEREF: return 0x22;
+    case T::TTRUEFALSESERIES: return 0x102;
+    case T::TTRUEFALSESIMPLE: return 0x82;
+    case T::TNUMERIC: return 0x04;
+    case T::TNUMERICREF: return 0x24;
+    case T::TNUMERICSERIES: return 0x104;
+    case T::TNUMERICSIMPLE: return 0x84;
+    case T::TSTRING: return 0x08;
+    case T::TSTRINGREF: return 0x28;
+    case T::TSTRINGSERIES: return 0x108;
+    case T::TSTRINGSIMPLE: return 0x88;
+    case T::TTRUEFALSEARRAY: return 0x42;
+    case T::TTRUEFALSEARRAYREF: return 0x62;
+    case T::TNUMERICARRAY: return 0x44;
+    case T::TNUMERICARRAYREF: return 0x64;
+    case T::TSTRINGARRAY: return 0x48;
+    case T::TSTRINGARRAYREF: return 0x68;
+    default: return 0;
+  }
+}
+
+SymbolRecord* DeclaredSymbol(const SemanticValue* name) {
+  return name->valueKind == kDuplicateName ? nullptr
+                                           : static_cast<SymbolRecord*>(name->reference);
+}
+
+// A copy of length bytes in the parse's string blocks, or null.
+char* CopyText(ParseContext* context, const char* text, int32_t length) {
+  char* copy = static_cast<char*>(FcAlloc(size_t(length) + 1));
+  if (!copy)
+    return nullptr;
+  memcpy(copy, text, size_t(length));
+  copy[length] = '\0';
+  return static_cast<char*>(PushBlockListItem(&context->strings, copy));
+}
+
+// Appends the INIT node, collects the data-usage masks and flattens the chain into code
+// list 2; false when memory ran out.
+bool FlattenInit(ParseContext* context, SymbolRecord* symbol, SemanticValue* init, bool array) {
+  char type = init->type;
+  uint8_t opcode = array ? ByType(type, XA_CDOP_INIT_BOOL_ARR, XA_CDOP_INIT_NUM_ARR,
+                                  XA_CDOP_INIT_STR_ARR)
+                         : ByType(type, XA_CDOP_INIT_BOOL, XA_CDOP_INIT_NUM, XA_CDOP_INIT_STR);
+  CodeNode* node = NewNode(context, opcode, 7);
+  if (!node)
+    return false;
+  node->operandA.record = symbol;
+  node->symbol = symbol;
+  AppendNode(init->code, node);
+  int32_t mask = 0;
+  ForEach(init->code, [&](CodeNode* n) {
+    if (n->operandKind < 10 || n->operandKind > 13 || (n->flags & kNodeDataAssigned))
+      return;
+    n->flags |= kNodeDataAssigned;
+    mask |= NodeMask(n);
+  });
+  if (mask) {
+    context->dataUsage[1] |= mask;
+    RaiseDataCount(context, 1);
+  }
+  int32_t first = FlattenCodeNodes(&context->code2, init->code, context->mode == kModeFunction);
+  if (first < 0)
+    return false;
+  symbol->firstInitIndex = first;
+  symbol->initCount = context->code2.length - first;
+  return true;
+}
+
+uint8_t DataNumberOf(const ParseContext* context, int32_t n) {
+  return uint8_t(n == 0 && context->mode != kModeFunction ? 100 : n);
+}
+
+// A list record whose members are kept in the string blocks.
+SemanticValue* NewList(ParseContext* context, SemanticValue* first, int32_t capacity) {
+  SemanticValue* list = NewValue(context, first);
+  if (!list)
+    return nullptr;
+  list->members = static_cast<SemanticValue**>(
+      PushBlockListItem(&context->strings, FcAlloc(sizeof(SemanticValue*) * size_t(capacity))));
+  if (!list->members)
+    return nullptr;
+  list->members[0] = first;
+  list->memberCount = 1;
+  return list;
+}
+
+// A copy of the chain's nodes, SKIP nodes left out.
+bool CopyNodes(ParseContext* context, const CodeChainSave& from, CodeNode* into) {
+  CodeNode* node = from.first;
+  for (int32_t i = 0; node && i < from.count; ++i, node = node->next) {
+    if (node->opcode == XA_CDOP_SKIP)
+      continue;
+    CodeNode* copy = NewCodeNode(&context->nodes);
+    if (!copy)
+      return false;
+    *copy = *node;
+    copy->first = copy->last = copy->next = nullptr;
+    copy->count = 0;
+    AppendNode(into, copy);
+    if (node == from.last)
+      break;
+  }
+  return true;
+}
+
+CodeNode* JumpNode(ParseContext* context, uint8_t opcode, int32_t distance, int32_t mark) {
+  CodeNode* node = NewNode(context, opcode, 15);
+  if (node) {
+    node->operandA.value = distance;
+    node->operandB.value = mark;
+  }
+  return node;
+}
+
+int32_t CountOf(const SemanticValue* value) {
+  return value && value->code ? value->code->count : 0;
+}
+
+}  // namespace
+
+namespace qs {
+
+SemanticValue* DeclarationKeyword(ParseContext* context, SemanticValue* token) {
+  context->lex->flags |= kLexDeclaring | kLexDeclareName;
+  return token;
+}
+
+SemanticValue* DeclarationItem(ParseContext* context, SemanticValue* list) {
+  context->lex->flags |= kLexDeclareName;
+  return list;
+}
+
+SemanticValue* DeclarationEnd(ParseContext* context, SemanticValue* at) {
+  context->lex->flags &= ~(uint32_t(kLexDeclareName) | uint32_t(kLexInputDefault));
+  return NewValue(context, at);
+}
+
+void InputDefaultBegins(ParseContext* context) { context->lex->flags |= kLexInputDefault; }
+void DimensionNamesBegin(ParseContext* context) { context->lex->flags |= kLexDeclareName; }
+void DimensionNamesEnd(ParseContext* context) { context->lex->flags &= ~uint32_t(kLexDeclareName); }
+
+SemanticValue* DeclareName(ParseContext* context, SemanticValue* token) {
+  context->lex->flags &= ~uint32_t(kLexDeclareName);
+  const char* name = token->text ? token->text : "";
+  if (SymbolRecord* existing = FindSymbol(context, name)) {
+    Message(context, token, existing == context->functionSymbol ? 129 : 130);
+    token->reference = existing;
+    token->valueKind = kDuplicateName;
+    return token;
+  }
+  SymbolRecord* symbol = NewSymbolRecord(&context->symbols);
+  if (!symbol)
+    return nullptr;
+  symbol->name = token->text;
+  symbol->nameLength = token->textLength > 0 ? token->textLength : int32_t(strlen(name));
+  token->reference = symbol;
+  token->valueKind = 0;
+  return token;
+}
+
+SemanticValue* Input(ParseContext* context, SemanticValue* name, SemanticValue* value,
+                     const TokenLocation& where) {
+  context->lex->flags &= ~uint32_t(kLexInputDefault);
+  SymbolRecord* symbol = DeclaredSymbol(name);
+  if (!symbol)
+    return name;
+  uint32_t flags = ParameterTypeFlags(value);
+  if (context->mode == kModeFunction) {
+    bool plain = flags && !(flags & kSymbolArray);
+    if (!flags)
+      Message(context, value, 55);
+    if (!plain)
+      Message(context, value, 118);
+    symbol->kind = kSymbolInput;
+    symbol->typeFlags = plain ? flags : 0;
+    return name;
+  }
+  if (flags) {
+    Message(context, value, 56);
+    return name;
+  }
+  if (IsError(value))
+    return name;
+  symbol->kind = kSymbolInput;
+  symbol->typeFlags = TypeBit(value->type);
+  const char* source = context->lex->source;
+  int32_t length = where.lastOffset - where.firstOffset + 1;
+  if (source && where.firstOffset >= 0 && length > 0) {
+    symbol->defaultText = CopyText(context, source + where.firstOffset, length);
+    if (!symbol->defaultText)
+      return nullptr;
+    symbol->defaultLength = length;
+  }
+  return name;
+}
+
+SemanticValue* FirstDimensionName(ParseContext* context, SemanticValue* name) {
+  SemanticValue* list = NewList(context, name, kMaxDimensions);
+  if (!list)
+    return nullptr;
+  if (SymbolRecord* symbol = DeclaredSymbol(name)) {
+    symbol->kind = kSymbolDimensionName;
+    symbol->typeFlags = 0x84;
+    symbol->actionValue = 0;
+  }
+  return list;
+}
+
+SemanticValue* NextDimensionName(ParseContext* context, SemanticValue* list,
+                                 SemanticValue* name) {
+  if (list->memberCount >= kMaxDimensions) {
+    MessageInt(context, name, 52, kMaxDimensions);
+    return list;
+  }
+  if (SymbolRecord* symbol = DeclaredSymbol(name)) {
+    symbol->kind = kSymbolDimensionName;
+    symbol->typeFlags = 0x84;
+    symbol->actionValue = list->memberCount;
+  }
+  list->members[list->memberCount++] = name;
+  context->lex->flags |= kLexDeclareName;
+  return list;
+}
+
+SemanticValue* ArrayInput(ParseContext* context, SemanticValue* name, SemanticValue* names,
+                          SemanticValue* type) {
+  context->lex->flags &= ~uint32_t(kLexInputDefault);
+  uint32_t flags = ParameterTypeFlags(type);
+  if (context->mode != kModeFunction) {
+    if (flags)
+      Message(context, type, 56);
+    return name;
+  }
+  if (!(flags & kSymbolArray)) {
+    Message(context, type, 119);
+    return name;
+  }
+  SymbolRecord* symbol = DeclaredSymbol(name);
+  if (!symbol)
+    return name;
+  symbol->kind = kSymbolInput;
+  symbol->typeFlags = flags;
+  symbol->dimensionCount = names->memberCount;
+  for (int32_t i = 0; i < names->memberCount; ++i)
+    symbol->dimensions[i].name = DeclaredSymbol(names->members[i]);
+  return name;
+}
+
+SemanticValue* InitValue(ParseContext* context, SemanticValue* e, SemanticValue* dataWord) {
+  SemanticValue* init = NewValue(context, e);
+  if (!init)
+    return nullptr;
+  init->type = e->type;
+  init->code = e->code;
+  if (e->type == kTypeVoid) {
+    Message(context, e, 6);
+    init->type = kTypeError;
+  }
+  int32_t n = dataWord ? int32_t(dataWord->number) : 0;
+  if (n < 0 || n > 99)
+    n = 99;
+  if (n > 0) {
+    RaiseDataCount(context, n);
+    context->dataUsage[n + 1] |= 0x100000;
+  }
+  init->number = n;
+  return init;
+}
+
+SemanticValue* Variable(ParseContext* context, SemanticValue* name, SemanticValue* init) {
+  SymbolRecord* symbol = DeclaredSymbol(name);
+  if (!symbol || IsError(init))
+    return name;
+  symbol->kind = kSymbolVariable;
+  symbol->typeFlags = TypeBit(init->type);
+  symbol->dataNumber = DataNumberOf(context, int32_t(init->number));
+  return FlattenInit(context, symbol, init, false) ? name : nullptr;
+}
+
+SemanticValue* ArraySize(ParseContext* context, SemanticValue* size) {
+  double value = size->number;
+  // Sizes that would not convert to an int, or would not leave room for the extra element.
+  if (!(value >= 1.0) || !(value < double(kMaxArraySize))) {
+    Message(context, size, 127);
+    size->number = -1;
+    return size;
+  }
+  double whole = double(int64_t(value));
+  if (whole != value)
+    Message(context, size, 128, 1);
+  size->number = whole + 1;
+  return size;
+}
+
+SemanticValue* FirstSize(ParseContext* context, SemanticValue* size) {
+  return NewList(context, size, kMaxDimensions);
+}
+
+SemanticValue* NextSize(ParseContext* context, SemanticValue* list, SemanticValue* size) {
+  if (list->memberCount >= kMaxDimensions) {
+    MessageInt(context, size, 52, kMaxDimensions);
+    list->type = kTypeError;
+    return list;
+  }
+  list->members[list->memberCount++] = size;
+  return list;
+}
+
+SemanticValue* Array(ParseContext* context, SemanticValue* name, SemanticValue* sizes,
+                     SemanticValue* init) {
+  bool valid = !IsError(sizes);
+  int64_t product = 1;
+  for (int32_t i = 0; i < sizes->memberCount; ++i) {
+    SemanticValue* size = sizes->members[i];
+    if (size->number < 0)
+      valid = false;
+    if (!valid)
+      continue;
+    product *= int64_t(size->number);
+    if (valid && product > kMaxArraySize) {
+      Message(context, size, 127);
+      valid = false;
+      product = 1;
+    }
+  }
+  SymbolRecord* symbol = DeclaredSymbol(name);
+  if (!symbol || !valid || IsError(init))
+    return name;
+  symbol->kind = kSymbolVariable;
+  symbol->typeFlags = kSymbolArray | TypeBit(init->type);
+  symbol->dataNumber = DataNumberOf(context, int32_t(init->number));
+  symbol->dimensionCount = sizes->memberCount;
+  for (int32_t i = 0; i < sizes->memberCount; ++i)
+    symbol->dimensions[i].size = int32_t(sizes->members[i]->number);
+  return FlattenInit(context, symbol, init, true) ? name : nullptr;
+}
+
+SemanticValue* DeclarationError(ParseContext* context, SemanticValue* at, int line, int column,
+                                int functionMessage, int otherMessage) {
+  SemanticValue place = {};
+  place.line = line;
+  place.column = column;
+  Message(context, at ? at : &place,
+          context->mode == kModeFunction ? functionMessage : otherMessage);
+  context->lex->flags &= ~(uint32_t(kLexDeclareName) | uint32_t(kLexInputDefault));
+  return NewValue(context, at);
+}
+
+SemanticValue* OpenConditional(ParseContext* context, SemanticValue* token, bool condition) {
+  ++context->lex->blockDepth;
+  ++context->conditionalDepth;
+  if (condition)
+    context->flags |= kParseInCondition;
+  return token;
+}
+
+namespace {
+void CloseConditional(ParseContext* context) {
+  --context->lex->blockDepth;
+  --context->conditionalDepth;
+}
+}  // namespace
+
+SemanticValue* IfThen(ParseContext* context, SemanticValue* c, SemanticValue* then) {
+  CloseConditional(context);
+  CodeNode* condition = c->code;
+  CodeNode* jump = JumpNode(context, XA_CDOP_JUMP_FALSE, CountOf(then) + 1, 1);
+  if (!jump || !ResetChain(context, c))
+    return nullptr;
+  AppendChain(c->code, condition);
+  AppendNode(c->code, jump);
+  AppendChain(c->code, then->code);
+  return c;
+}
+
+SemanticValue* IfThenElse(ParseContext* context, SemanticValue* c, SemanticValue* then,
+                          SemanticValue* otherwise) {
+  CloseConditional(context);
+  CodeNode* condition = c->code;
+  CodeNode* jumpFalse = JumpNode(context, XA_CDOP_JUMP_FALSE, CountOf(then) + 2, 1);
+  CodeNode* jump = JumpNode(context, XA_CDOP_JUMP, CountOf(otherwise) + 1, 1);
+  if (!jumpFalse || !jump || !ResetChain(context, c))
+    return nullptr;
+  AppendChain(c->code, condition);
+  AppendNode(c->code, jumpFalse);
+  AppendChain(c->code, then->code);
+  AppendNode(c->code, jump);
+  AppendChain(c->code, otherwise->code);
+  return c;
+}
+
+SemanticValue* While(ParseContext* context, SemanticValue* c, SemanticValue* body) {
+  CloseConditional(context);
+  CodeNode* condition = c->code;
+  int32_t conditionCount = CountOf(c);
+  CodeNode* jumpFalse = JumpNode(context, XA_CDOP_JUMP_FALSE, CountOf(body) + 2, 0);
+  CodeNode* jump =
+      JumpNode(context, XA_CDOP_JUMP, -(conditionCount + 1 + CountOf(body)), 0);
+  if (!jumpFalse || !jump || !ResetChain(context, c))
+    return nullptr;
+  AppendChain(c->code, condition);
+  AppendNode(c->code, jumpFalse);
+  AppendChain(c->code, body->code);
+  AppendNode(c->code, jump);
+  return c;
+}
+
+SemanticValue* DefaultStep(ParseContext* context) {
+  SemanticValue* step = NewValue(context, nullptr);
+  if (!step)
+    return nullptr;
+  CodeNode* node = SetSingle(context, step, XA_CDOP_CONST_NUM, 2);
+  if (!node)
+    return nullptr;
+  node->operandA.number = 1.0;
+  step->number = 1.0;
+  step->type = kTypeNum;
+  step->isConstant = 1;
+  return step;
+}
+
+SemanticValue* Step(ParseContext* context, SemanticValue* e) {
+  if (!IsError(e) && e->type != kTypeNum) {
+    Message(context, e, 2);
+    e->type = kTypeError;
+  }
+  return e;
+}
+
+SemanticValue* For(ParseContext* context, SemanticValue* init, SemanticValue* direction,
+                   SemanticValue* limit, SemanticValue* step, SemanticValue* body) {
+  CloseConditional(context);
+  CodeNode* target = Head(init);
+  if (!target || !(target->flags & kNodeStores) || !target->savedTarget.first) {
+    if (!IsError(init))
+      Message(context, init, 61);
+    return ResetChain(context, init) ? init : nullptr;
+  }
+  bool bad = false;
+  for (SemanticValue* side : {init, limit}) {
+    if (IsError(side)) {
+      bad = true;
+    } else if (side->type != kTypeNum) {
+      Message(context, side, 2);
+      bad = true;
+    }
+  }
+  if (bad || IsError(step))
+    return ResetChain(context, init) ? init : nullptr;
+  if (target->symbol)
+    ++target->symbol->reads;
+  bool up = direction->token == T::TTO;
+  CodeNode* increment = NewChain(context);
+  if (!increment || !CopyNodes(context, target->savedTarget, increment))
+    return nullptr;
+  if (CodeNode* store = increment->last) {
+    if (store->opcode == XA_CDOP_STORE_NUM)
+      store->opcode = up ? XA_CDOP_ADDASS_NUM : XA_CDOP_SUBASS_NUM;
+    else if (store->opcode == XA_CDOP_STORE_NUM_ARR)
+      store->opcode = up ? XA_CDOP_ADDASS_NUM_ARR : XA_CDOP_SUBASS_NUM_ARR;
+  }
+  int32_t loop = CountOf(body) + CountOf(step) + increment->count;
+  int32_t limitCount = CountOf(limit);
+  CodeNode* compare = NewNode(context, up ? XA_CDOP_LEQ_NUM : XA_CDOP_GEQ_NUM, 0);
+  CodeNode* jumpFalse = JumpNode(context, XA_CDOP_JUMP_FALSE, loop + 2, 0);
+  CodeNode* jump = JumpNode(context, XA_CDOP_JUMP, -(limitCount + 2 + loop), 0);
+  CodeNode* chain = init->code;
+  if (!compare || !jumpFalse || !jump || !ResetChain(context, init))
+    return nullptr;
+  AppendChain(init->code, chain);
+  AppendChain(init->code, limit->code);
+  AppendNode(init->code, compare);
+  AppendNode(init->code, jumpFalse);
+  AppendChain(init->code, body->code);
+  AppendChain(init->code, step->code);
+  AppendChain(init->code, increment);
+  AppendNode(init->code, jump);
+  return init;
+}
+
+}  // namespace qs
+
+namespace {
 struct RegisterQParser {
   RegisterQParser() { SetStatementParser(DialectQ, ParseQStatements); }
 } g_registerQParser;

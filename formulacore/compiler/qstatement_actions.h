@@ -83,3 +83,44 @@ SemanticValue* NextArgument(ParseContext* context, SemanticValue* list,
 SemanticValue* Argument(ParseContext* context, SemanticValue* expression);
 
 }  // namespace qs
+
+namespace qs {
+
+// Declarations.
+SemanticValue* DeclarationKeyword(ParseContext* context, SemanticValue* token);
+SemanticValue* DeclarationItem(ParseContext* context, SemanticValue* list);
+SemanticValue* DeclarationEnd(ParseContext* context, SemanticValue* at);
+void InputDefaultBegins(ParseContext* context);
+void DimensionNamesBegin(ParseContext* context);
+void DimensionNamesEnd(ParseContext* context);
+SemanticValue* DeclareName(ParseContext* context, SemanticValue* token);
+SemanticValue* Input(ParseContext* context, SemanticValue* name, SemanticValue* value,
+                     const TokenLocation& where);
+SemanticValue* FirstDimensionName(ParseContext* context, SemanticValue* name);
+SemanticValue* NextDimensionName(ParseContext* context, SemanticValue* list,
+                                 SemanticValue* name);
+SemanticValue* ArrayInput(ParseContext* context, SemanticValue* name, SemanticValue* names,
+                          SemanticValue* type);
+SemanticValue* InitValue(ParseContext* context, SemanticValue* e, SemanticValue* dataWord);
+SemanticValue* Variable(ParseContext* context, SemanticValue* name, SemanticValue* init);
+SemanticValue* ArraySize(ParseContext* context, SemanticValue* size);
+SemanticValue* FirstSize(ParseContext* context, SemanticValue* size);
+SemanticValue* NextSize(ParseContext* context, SemanticValue* list, SemanticValue* size);
+SemanticValue* Array(ParseContext* context, SemanticValue* name, SemanticValue* sizes,
+                     SemanticValue* init);
+// A declaration's error form: the message (by mode: function / other) at the place.
+SemanticValue* DeclarationError(ParseContext* context, SemanticValue* at, int line, int column,
+                                int functionMessage, int otherMessage);
+
+// Control statements.
+SemanticValue* OpenConditional(ParseContext* context, SemanticValue* token, bool condition);
+SemanticValue* IfThen(ParseContext* context, SemanticValue* condition, SemanticValue* then);
+SemanticValue* IfThenElse(ParseContext* context, SemanticValue* condition, SemanticValue* then,
+                          SemanticValue* otherwise);
+SemanticValue* While(ParseContext* context, SemanticValue* condition, SemanticValue* body);
+SemanticValue* DefaultStep(ParseContext* context);
+SemanticValue* Step(ParseContext* context, SemanticValue* e);
+SemanticValue* For(ParseContext* context, SemanticValue* init, SemanticValue* direction,
+                   SemanticValue* limit, SemanticValue* step, SemanticValue* body);
+
+}  // namespace qs

@@ -2,6 +2,7 @@
 // the code of expressions, names and calls, each unit checked by the verifier and the reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -62,6 +63,9 @@ struct Compiled {
   int32_t variables = 0;
   int32_t crossSlots = 0;
   int units = 0;  // units the compile made, its functions' and its own
+  std::vector<UnitInput> inputs;  // texts point into `texts`
+  std::vector<std::string> texts;
+  std::vector<UnitVariable> declared;
   std::string Messages() const {
     std::string text;
     for (const std::string& m : messages)
@@ -115,6 +119,16 @@ class QStatementTest : public ::testing::Test {
         out.masks.assign(unit->dataMasks, unit->dataMasks + 100);
         out.variables = unit->variableCount;
         out.crossSlots = unit->crossSlots;
+        out.texts.reserve(size_t(2 * unit->inputCount));
+        for (int32_t i = 0; i < unit->inputCount; ++i) {
+          UnitInput input = unit->inputs[i];
+          out.texts.push_back(input.name);
+          out.texts.push_back(input.defaultText ? input.defaultText : "");
+          input.name = out.texts[out.texts.size() - 2].c_str();
+          input.defaultText = out.texts.back().c_str();
+          out.inputs.push_back(input);
+        }
+        out.declared.assign(unit->variables, unit->variables + unit->variableCount);
         for (int32_t i = 0; i < unit->codeCount; ++i) {
           const UnitCode& c = unit->codes[i];
           const char* name = GetOpcodeName(c.opcode);
@@ -211,7 +225,10 @@ TEST_F(QStatementTest, SyntaxErrorsHaveTheirTextsAndPlaces) {
     Compiled compiled = Compile(c.text);
     EXPECT_NE(0, compiled.result) << c.text;
     ASSERT_FALSE(compiled.messages.empty()) << c.text;
-    EXPECT_EQ(c.message, compiled.messages.back()) << c.text << "\n" << compiled.Messages();
+    // A declaration's error form adds its own message beside the syntax error.
+    EXPECT_NE(compiled.messages.end(),
+              std::find(compiled.messages.begin(), compiled.messages.end(), c.message))
+        << c.text << "\n" << compiled.Messages();
   }
 }
 
@@ -527,6 +544,181 @@ TEST_F(QStatementTest, EveryAllocationFailureEndsTheCompileCleanly) {
     EXPECT_FALSE(c.messages.empty());
   }
   EXPECT_TRUE(completed);
+}
+
+// "line:column:kind text" of a catalogue message, with its one argument when it has one.
+std::string Said(int line, int column, int number, int kind = 0, const char* text = nullptr) {
+  char buffer[512];
+  snprintf(buffer, sizeof buffer, GetLangMessage(number), text ? text : "");
+  return std::to_string(line) + ":" + std::to_string(column) + ":" + std::to_string(kind) + " " +
+         buffer;
+}
+std::string SaidInt(int line, int column, int number, int value) {
+  char buffer[512];
+  snprintf(buffer, sizeof buffer, GetLangMessage(number), value);
+  return std::to_string(line) + ":" + std::to_string(column) + ":0 " + buffer;
+}
+bool Holds(const Compiled& c, const std::string& message) {
+  for (const std::string& m : c.messages)
+    if (m == message)
+      return true;
+  return false;
+}
+
+TEST_F(QStatementTest, InputsOfFormulasAndFunctions) {
+  Compiled indicator = Compile("Input: Length(14), Name(\"a\" + \"b\");\nValue1 = Length;");
+  ASSERT_EQ(0, indicator.result) << indicator.Messages();
+  ASSERT_EQ(2u, indicator.inputs.size());
+  EXPECT_STREQ("Length", indicator.inputs[0].name);
+  EXPECT_EQ(4u, indicator.inputs[0].typeFlags);
+  EXPECT_STREQ("14", indicator.inputs[0].defaultText);
+  EXPECT_EQ(8u, indicator.inputs[1].typeFlags);
+  EXPECT_STREQ("\"a\" + \"b\"", indicator.inputs[1].defaultText);
+
+  Compiled typed = Compile("Input: Length(Numeric);\nValue1 = 1;");
+  EXPECT_EQ(Said(1, 15, 56) + "\n", typed.Messages());
+
+  Compiled function =
+      Compile("Input: Price(NumericSeries), Flag(TrueFalseRef);\nF = Price + 1;", kModeFunction,
+              "F");
+  ASSERT_EQ(0, function.result) << function.Messages();
+  ASSERT_EQ(2u, function.inputs.size());
+  EXPECT_EQ(0x104u, function.inputs[0].typeFlags);
+  EXPECT_EQ(0x22u, function.inputs[1].typeFlags);
+
+  Compiled initialised = Compile("Input: Length(14);\nF = 1;", kModeFunction, "F");
+  EXPECT_EQ(Said(1, 15, 55) + "\n" + Said(1, 15, 118) + "\n", initialised.Messages());
+
+  Compiled array = Compile("Input: Mat[Rows, Cols](NumericArray);\nF = Mat[Rows - 1, Cols - 1];",
+                           kModeFunction, "F");
+  ASSERT_EQ(0, array.result) << array.Messages();
+  ASSERT_EQ(1u, array.inputs.size());
+  EXPECT_EQ(0x44u, array.inputs[0].typeFlags);
+  EXPECT_EQ(2, array.inputs[0].dimensionCount);
+  EXPECT_TRUE(array.Has("ARRELEMVAR")) << array.listing;
+  Compiled outside = Compile("Input: Mat[Rows](NumericArray);\nValue1 = 1;");
+  EXPECT_TRUE(Holds(outside, Said(1, 18, 56))) << outside.Messages();
+}
+
+TEST_F(QStatementTest, VariablesAndArrays) {
+  Compiled twice = Compile("Var: x(0), x(1);\nValue1 = x;");
+  EXPECT_EQ(Said(1, 12, 130) + "\n", twice.Messages());
+  Compiled once = Compile("Var: x(0);\nValue1 = x;");
+  ASSERT_EQ(0, once.result) << once.Messages();
+  // The initialisation runs apart from the body, after the prologue.
+  EXPECT_NE(std::string::npos, once.listing.find("CONST_NUM INIT_NUM HALT")) << once.listing;
+  EXPECT_EQ("LOAD_NUM STORE_NUM POP_NUM", Body(once));
+
+  Compiled own = Compile("Var: F(0);\nF = 1;", kModeFunction, "F");
+  EXPECT_EQ(Said(1, 6, 129) + "\n", own.Messages());
+
+  struct Case {
+    const char* text;
+    int size;  // of the first dimension, 0 when the array stays undeclared
+    std::string message;
+  } cases[] = {
+      {"Array: A[10](0);", 11, ""},
+      {"Array: A[2.5](0);", 3, Said(1, 10, 128, 1)},
+      {"Array: A[0](0);", 0, Said(1, 10, 127)},
+      {"Array: A[1e300](0);", 0, Said(1, 10, 127)},
+      {"Array: A[2147483647](0);", 0, Said(1, 10, 127)},
+      {"Array: A[70000, 70000](0);", 0, Said(1, 17, 127)},
+      {"Array: A[1,1,1,1,1,1,1,1,1,1,1](0);", 0, SaidInt(1, 30, 52, 10)},
+  };
+  for (const Case& c : cases) {
+    Compiled compiled = Compile(std::string(c.text) + "\nValue1 = 1;");
+    EXPECT_EQ(c.message.empty() ? "" : c.message + "\n", compiled.Messages()) << c.text;
+    if (c.size) {
+      ASSERT_EQ(0, compiled.result) << c.text;
+      bool found = false;
+      for (const UnitVariable& v : compiled.declared)
+        if (v.typeFlags & kSymbolArray) {
+          found = true;
+          EXPECT_EQ(c.size, v.dimensions[0]) << c.text;
+        }
+      EXPECT_TRUE(found) << c.text;
+      EXPECT_NE(std::string::npos, compiled.listing.find("INIT_NUM_ARR")) << c.text;
+    }
+  }
+
+  Compiled data = Compile("Var: w(Close, Data2);\nValue1 = w;");
+  ASSERT_EQ(0, data.result) << data.Messages();
+  EXPECT_GE(data.dataCount, 2);
+  EXPECT_EQ(0x100000, data.masks[2] & 0x100000);
+
+  Compiled alone = Compile("Input: Length(14);\nVar: x(0);\nArray: A[3](0);");
+  EXPECT_EQ("0:0:0 " + std::string(GetLangMessage(9)) + "\n", alone.Messages());
+}
+
+TEST_F(QStatementTest, DeclarationErrorForms) {
+  struct Case {
+    const char* text;
+    uint8_t mode;
+    int number;
+  } cases[] = {
+      {"Input 5;", kModeIndicator, 115},
+      {"Input: 5;", kModeFunction, 116},
+      {"Input: 5;", kModeIndicator, 117},
+      {"Input: L(Numeric 5);", kModeFunction, 120},
+      {"Input: L(Numeric 5);", kModeIndicator, 121},
+      {"Input: L 5);", kModeFunction, 122},
+      {"Var: 5;", kModeIndicator, 123},
+      {"Var 5;", kModeIndicator, 124},
+      {"Var: x 5);", kModeIndicator, 123},
+      {"Array 5;", kModeIndicator, 125},
+      {"Array: 5;", kModeIndicator, 126},
+      {"Array: A 5);", kModeIndicator, 126},
+  };
+  for (const Case& c : cases) {
+    Compiled compiled = Compile(std::string(c.text) + "\nValue1 = 1;", c.mode, "F");
+    std::string text = GetLangMessage(c.number);
+    EXPECT_NE(std::string::npos, compiled.Messages().find(text)) << c.text << "\n"
+                                                                 << compiled.Messages();
+    EXPECT_NE(0, compiled.result) << c.text;
+  }
+}
+
+TEST_F(QStatementTest, ControlStatementsAsListings) {
+  struct Case {
+    const char* text;
+    const char* body;
+  } cases[] = {
+      {"If Condition1 Then Value1 = 1; Else Value1 = 2;",
+       "LOAD_BOOL JUMP_FALSE CONST_NUM STORE_NUM POP_NUM JUMP CONST_NUM STORE_NUM POP_NUM"},
+      {"If Value2 > 1 Then Value1 = 1;",
+       "LOAD_NUM CONST_NUM GT_NUM JUMP_FALSE CONST_NUM STORE_NUM POP_NUM"},
+      {"While Value1 < 3 Value1 = Value1 + 1;",
+       "LOAD_NUM CONST_NUM LT_NUM JUMP_FALSE LOAD_NUM CONST_NUM ADD_NUM STORE_NUM POP_NUM JUMP"},
+      {"For Value1 = 1 To 3 { Value2 = Value2 + Value1; }",
+       "CONST_NUM STORE_NUM CONST_NUM LEQ_NUM JUMP_FALSE LOAD_NUM LOAD_NUM ADD_NUM STORE_NUM "
+       "POP_NUM CONST_NUM ADDASS_NUM JUMP"},
+      {"For Value1 = 3 DownTo 1 Step 2 Value2 = 1;",
+       "CONST_NUM STORE_NUM CONST_NUM GEQ_NUM JUMP_FALSE CONST_NUM STORE_NUM POP_NUM CONST_NUM "
+       "SUBASS_NUM JUMP"},
+  };
+  for (const Case& c : cases) {
+    Compiled compiled = Compile(c.text);
+    ASSERT_EQ(0, compiled.result) << c.text << "\n" << compiled.Messages();
+    EXPECT_EQ(c.body, Body(compiled)) << c.text;
+  }
+  // Distances count from the jump; the If jumps carry the mark in operand B.
+  Compiled ifElse = Compile(cases[0].text);
+  std::vector<std::pair<int32_t, int32_t>> jumps;
+  for (const Record& r : ifElse.records)
+    if (r.name == "JUMP_FALSE" || r.name == "JUMP")
+      jumps.push_back({r.a, r.b & 1});
+  EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{5, 1}, {4, 1}}), jumps);
+  Compiled loop = Compile(cases[3].text);
+  jumps.clear();
+  for (const Record& r : loop.records)
+    if (r.name == "JUMP_FALSE" || r.name == "JUMP")
+      jumps.push_back({r.a, r.b & 1});
+  EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{9, 0}, {-10, 0}}), jumps);
+
+  Compiled noInit = Compile("For 5 To 10 Value1 = 1;\nValue2 = 2;");
+  EXPECT_EQ(Said(1, 5, 61) + "\n", noInit.Messages());
+  Compiled text = Compile("For Value1 = 1 To \"a\" Value2 = 1;");
+  EXPECT_EQ(Said(1, 19, 2) + "\n", text.Messages());
 }
 
 }  // namespace
