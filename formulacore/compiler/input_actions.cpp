@@ -421,7 +421,7 @@ V* Cross(C* c, V* left, V* op, V* direction, V* right) {
 }
 
 V* CrossCall(C* c, V* word, V* first, V* second) {
-  bool up = strncasecmp(word->text ? word->text : "", "CrossUp", 7) == 0;
+  bool up = word->token == QExpressionTokens::TCROSSUP;
   return CrossNode(c, word, first, second, up ? XA_CDOP_CROSS_OVER : XA_CDOP_CROSS_UNDER);
 }
 
@@ -495,6 +495,8 @@ V* DataSet(C* c, V* expression, V* word, int warning) {
       hasTemporary = true;
     }
   }
+  if (expression->type == kTypeError)
+    return expression;
   if (chain->count == 0 || (!hasCall && !hasTemporary && usage == 0)) {
     Note(c, AddErrorInfoAt(c->messages, word->line, word->column, 1, "%s",
                            GetLangMessage(warning)));

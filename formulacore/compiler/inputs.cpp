@@ -94,7 +94,11 @@ int CompileInputDefault(InputParseContext* context, char selector, uint8_t mode,
     ReleaseCall(context);
     return LibraryError(context);
   }
+  int32_t emitted = context->output.length;
   int result = q ? ParseQInput(0, context) : ParseOtherInput(0, context);
+  // A text the parser abandoned leaves no code, even when its top rule had already run.
+  if (result != 0)
+    context->output.length = emitted;
   if (context->messages->errors > 0)
     result = 9;
   DeleteScanBuffer(&context->lex, buffer);

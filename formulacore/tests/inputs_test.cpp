@@ -1,0 +1,357 @@
+// Input values of both dialects: the expression grammars as bison reports them, the code
+// and data usage of the texts, and the messages of bad texts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "formulacore/catalogue.h"
+#include "formulacore/inputs.h"
+#include "formulacore/opcodes.h"
+
+namespace {
+
+struct GrammarCounts {
+  int terminals = -1;
+  int conflicts = 0;
+};
+
+GrammarCounts ReadReport(const char* path) {
+  GrammarCounts counts;
+  std::ifstream report(path);
+  std::string line;
+  bool nonterminals = false;
+  while (std::getline(report, line)) {
+    int number = 0, state = 0;
+    char name[128];
+    if (line.rfind("Nonterminals, with rules", 0) == 0)
+      nonterminals = true;
+    if (sscanf(line.c_str(), "State %d conflicts", &state) == 1 &&
+        line.find("conflicts") != std::string::npos)
+      ++counts.conflicts;
+    if (nonterminals && sscanf(line.c_str(), "    %127s (%d)", name, &number) == 2 &&
+        std::string(name) == "$accept")
+      counts.terminals = number;
+  }
+  return counts;
+}
+
+TEST(InputGrammars, ReportsHaveTheirTerminalsAndNoConflicts) {
+  GrammarCounts other = ReadReport(FORMULA_OTHER_INPUT_REPORT);
+  GrammarCounts q = ReadReport(FORMULA_Q_INPUT_REPORT);
+  EXPECT_EQ(100, other.terminals);
+  EXPECT_EQ(0, other.conflicts);
+  EXPECT_EQ(86, q.terminals);
+  EXPECT_EQ(0, q.conflicts);
+}
+
+// One emitted record; a numeric constant shows its value in `number`.
+struct Code {
+  int opcode;
+  int kind;
+  int dataSet;
+  int a;
+  int b;
+  double number;
+};
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetFormulaLanguage(0);
+    InitInputParseContext(&context, &messages);
+  }
+  void TearDown() override {
+    FreeInputParseContext(&context);
+    FreeErrorInfoList(&messages);
+  }
+
+  int Compile(const char* text, char selector = 'O', uint32_t type = 4, uint8_t mode = 0) {
+    ClearErrorInfoList(&messages);
+    ResetInputEvaluation(&context);
+    return CompileInputDefault(&context, selector, mode, type, text);
+  }
+  std::vector<Code> Codes() const {
+    std::vector<Code> out;
+    for (int i = 0; i < context.output.length; ++i) {
+      const CompiledCode& c = context.output.codes[i];
+      Code code = {c.opcode, c.operandKind, c.dataSet, c.a, c.b, 0};
+      if (c.operandKind == 2) {
+        uint64_t bits = uint64_t(uint32_t(c.a)) | uint64_t(uint32_t(c.b)) << 32;
+        memcpy(&code.number, &bits, sizeof bits);
+      }
+      out.push_back(code);
+    }
+    return out;
+  }
+  std::vector<int> Opcodes() const {
+    std::vector<int> out;
+    for (const Code& code : Codes())
+      out.push_back(code.opcode);
+    return out;
+  }
+  // "line:column:kind text" of each message.
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < messages.count; ++i) {
+      const ErrorInfo& m = messages.records[i];
+      out.push_back(std::to_string(m.line) + ":" + std::to_string(m.column) + ":" +
+                    std::to_string(m.kind) + " " + m.text);
+    }
+    return out;
+  }
+  std::string First() const { return messages.count ? Messages()[0] : std::string(); }
+  static std::string Text(int n) { return GetLangMessage(n); }
+  static std::string Text(int n, int value) {
+    char buffer[512];
+    snprintf(buffer, sizeof buffer, GetLangMessage(n), value);
+    return buffer;
+  }
+  static std::string Text(int n, const char* value) {
+    char buffer[512];
+    snprintf(buffer, sizeof buffer, GetLangMessage(n), value);
+    return buffer;
+  }
+
+  ErrorInfoList messages = {};
+  InputParseContext context;
+};
+
+TEST_F(InputTest, ConstantsCompileToOneNodeAndTheTypeIsChecked) {
+  EXPECT_EQ(0, Compile("5"));
+  ASSERT_EQ(1u, Codes().size());
+  EXPECT_EQ(XA_CDOP_CONST_NUM, Codes()[0].opcode);
+  EXPECT_EQ(5.0, Codes()[0].number);
+  for (int word : context.dataUsage)
+    EXPECT_EQ(0, word);
+  // A number for a true/false input: message 1 at the number, the code is still emitted,
+  // and the evaluator sees the error.
+  EXPECT_EQ(9, Compile("5", 'O', 2));
+  EXPECT_EQ("1:1:0 " + Text(1), First());
+  EXPECT_EQ(1u, Codes().size());
+
+  struct Case {
+    const char* text;
+    char selector;
+    uint32_t type;
+    int opcode;
+    double number;
+  } cases[] = {
+      {"True", 'O', 2, XA_CDOP_CONST_BOOL, 0}, {"\"abc\"", 'O', 8, XA_CDOP_CONST_STR, 0},
+      {"DarkBrown", 'O', 4, XA_CDOP_CONST_NUM, 3358812}, {"Default", 'O', 4, XA_CDOP_CONST_NUM, -1},
+      {"LYellow", 'Q', 4, XA_CDOP_CONST_NUM, 32896}, {"BWhite", 'Q', 4, XA_CDOP_CONST_NUM, 8421504},
+      {"14", 'Q', 4, XA_CDOP_CONST_NUM, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(0, Compile(c.text, c.selector, c.type));
+    ASSERT_EQ(1u, Codes().size());
+    EXPECT_EQ(c.opcode, Codes()[0].opcode);
+    if (c.opcode == XA_CDOP_CONST_NUM)
+      EXPECT_EQ(c.number, Codes()[0].number);
+    if (c.opcode == XA_CDOP_CONST_STR)
+      EXPECT_STREQ("abc", context.pool.data + Codes()[0].a);
+  }
+}
+
+TEST_F(InputTest, PriceDataAndBarShiftsOfDialectOther) {
+  for (const char* text : {"Close[1]", "Close 1 Bar Ago"}) {
+    SCOPED_TRACE(text);
+    ASSERT_EQ(0, Compile(text));
+    auto codes = Codes();
+    ASSERT_EQ(2u, codes.size());
+    EXPECT_EQ(XA_CDOP_CONST_NUM, codes[0].opcode);
+    EXPECT_EQ(1.0, codes[0].number);
+    EXPECT_EQ(XA_CDOP_EXTDATA_HST, codes[1].opcode);
+    EXPECT_EQ(12, codes[1].kind);
+    EXPECT_EQ(8, codes[1].b);
+    EXPECT_EQ(1, context.dataUsage[0]);
+    EXPECT_EQ(256, context.dataUsage[1]);
+    EXPECT_EQ(256, context.dataUsage[2]);
+  }
+  ASSERT_EQ(0, Compile("Close Tomorrow"));
+  ASSERT_EQ(2u, Codes().size());
+  EXPECT_EQ(-1.0, Codes()[0].number);
+  ASSERT_EQ(0, Compile("Close"));
+  EXPECT_EQ(std::vector<int>{XA_CDOP_EXTDATA}, Opcodes());
+}
+
+TEST_F(InputTest, DataNumbersQualifyTheirExpression) {
+  ASSERT_EQ(0, Compile("Close Data2"));
+  ASSERT_EQ(1u, Codes().size());
+  EXPECT_EQ(2, Codes()[0].dataSet);
+  EXPECT_EQ(2, Codes()[0].a);
+  EXPECT_EQ(2, context.dataUsage[0]);
+  EXPECT_EQ(256 | 0x100000, context.dataUsage[3]);
+  EXPECT_EQ(0, context.dataUsage[1]);
+
+  ASSERT_EQ(0, Compile("Close Data1"));
+  EXPECT_EQ(0, Codes()[0].dataSet);
+  EXPECT_EQ(256 | 0x100000, context.dataUsage[1]);
+
+  ASSERT_EQ(0, Compile("5 Data2"));
+  EXPECT_EQ("1:3:1 " + Text(14), First());
+  for (int word : context.dataUsage)
+    EXPECT_EQ(0, word);
+
+  // Dialect Q writes the data number as a call.
+  ASSERT_EQ(0, Compile("Data2(\"Close\")", 'Q'));
+  ASSERT_EQ(1u, Codes().size());
+  EXPECT_EQ(XA_CDOP_EXTDATA, Codes()[0].opcode);
+  EXPECT_EQ(8, Codes()[0].b);
+  EXPECT_EQ(2, Codes()[0].dataSet);
+  EXPECT_EQ(2, Codes()[0].a);
+  EXPECT_EQ(256 | 0x100000, context.dataUsage[3]);
+  EXPECT_EQ(9, Compile("Data2(\"Foo\")", 'Q'));
+  EXPECT_EQ("1:7:0 " + Text(15), First());
+  ASSERT_EQ(0, Compile("Data1(Close)", 'Q'));
+  EXPECT_EQ(0, Codes()[0].dataSet);
+  ASSERT_EQ(0, Compile("Data2(5)", 'Q'));
+  EXPECT_EQ("1:1:1 " + Text(13), First());
+}
+
+TEST_F(InputTest, ComputedHistoryUsesATemporarySeries) {
+  ASSERT_EQ(0, Compile("(Close + Open)[2]"));
+  EXPECT_EQ((std::vector<int>{XA_CDOP_EXTDATA, XA_CDOP_EXTDATA, XA_CDOP_ADD_NUM,
+                              XA_CDOP_STORE_NUM, XA_CDOP_POP_NUM, XA_CDOP_CONST_NUM,
+                              XA_CDOP_LOAD_NUM_HST}),
+            Opcodes());
+  auto codes = Codes();
+  EXPECT_EQ(7, codes[3].kind);
+  EXPECT_EQ(0, codes[3].a);
+  EXPECT_EQ(0x704, codes[3].b);
+  EXPECT_EQ(0x704, codes[6].b);
+  EXPECT_EQ(1, context.tempSeriesCounter);
+
+  ASSERT_EQ(0, Compile("(5)[2]"));
+  EXPECT_EQ(std::vector<int>{XA_CDOP_CONST_NUM}, Opcodes());
+  EXPECT_EQ(1, messages.warnings);
+  EXPECT_NE(std::string::npos, First().find(Text(12)));
+}
+
+TEST_F(InputTest, NamesAndCallsOfLibraryBuiltins) {
+  ASSERT_EQ(0, Compile("Iff(Close > Open, 1, 0)"));
+  auto ops = Opcodes();
+  EXPECT_EQ(XA_CDOP_INTFUNC, ops.back());
+  for (int op : ops) {
+    EXPECT_NE(XA_CDOP_JUMP, op);
+    EXPECT_NE(XA_CDOP_JUMP_FALSE, op);
+  }
+  EXPECT_EQ(1, Codes().back().a);
+
+  // A series argument goes through a temporary series; the call takes its data set.
+  ASSERT_EQ(0, Compile("MA(Close, 20)")) << First();
+  EXPECT_EQ((std::vector<int>{XA_CDOP_EXTDATA, XA_CDOP_STORE_NUM_POP, XA_CDOP_LOAD_ADDR_INFNC,
+                              XA_CDOP_CONST_NUM, XA_CDOP_INTFUNC}),
+            Opcodes());
+  EXPECT_EQ(0xB04, Codes()[1].b);
+  EXPECT_EQ(0, Codes()[4].dataSet);
+  // A variable count gets its argument count.
+  ASSERT_EQ(0, Compile("MaxList(Close)"));
+  EXPECT_EQ((std::vector<int>{XA_CDOP_EXTDATA, XA_CDOP_CONST_INT_CTRL, XA_CDOP_INTFUNC}),
+            Opcodes());
+  EXPECT_EQ(1, Codes()[1].a);
+
+  EXPECT_EQ(9, Compile("Abs"));
+  EXPECT_EQ("1:1:0 " + Text(22, 1), First());
+
+  EXPECT_EQ(9, Compile("Foo(Close, 1)"));
+  EXPECT_EQ("1:1:0 " + Text(60, "Foo"), First());
+  EXPECT_EQ(0u, Codes().size());
+
+  // Every index beyond the tenth.
+  std::string indexes = "Abs[1,2,3,4,5,6,7,8,9,10,11]";
+  EXPECT_EQ(9, Compile(indexes.c_str()));
+  bool found52 = false;
+  for (const std::string& m : Messages())
+    found52 |= m.find(Text(52, 10)) != std::string::npos;
+  EXPECT_TRUE(found52);
+
+  std::string call = "MaxList(1";
+  for (int i = 1; i < 257; ++i)
+    call += ",1";
+  call += ")";
+  Compile(call.c_str());
+  bool found54 = false;
+  for (const std::string& m : Messages())
+    found54 |= m.find(Text(54, 256)) != std::string::npos;
+  EXPECT_TRUE(found54);
+}
+
+TEST_F(InputTest, DialectQOperatorsConvertAndCheck) {
+  ASSERT_EQ(0, Compile("5 && True", 'Q', 2));
+  EXPECT_EQ((std::vector<int>{XA_CDOP_CONST_NUM, XA_CDOP_NUMTOBOOL, XA_CDOP_CONST_BOOL,
+                              XA_CDOP_AND}),
+            Opcodes());
+  EXPECT_EQ(9, Compile("\"a\" || True", 'Q', 2));
+  EXPECT_EQ("1:1:0 " + Text(4), First());
+  for (const char* text : {"True == 1", "1 != True"}) {
+    SCOPED_TRACE(text);
+    ASSERT_EQ(0, Compile(text, 'Q', 2));
+    int op = Opcodes().back();
+    EXPECT_TRUE(op == XA_CDOP_EQ_BOOL || op == XA_CDOP_NEQ_BOOL);
+    EXPECT_EQ(0, messages.count);
+  }
+  EXPECT_EQ(9, Compile("\"a\" == 1", 'Q', 2));
+  EXPECT_EQ("1:5:0 " + Text(8), First());
+
+  ASSERT_EQ(0, Compile("CrossUp(Close, Open)", 'Q', 2));
+  EXPECT_EQ((std::vector<int>{XA_CDOP_EXTDATA, XA_CDOP_EXTDATA, XA_CDOP_CROSS_OVER}), Opcodes());
+  EXPECT_EQ(9, Compile("CrossDown(Close, \"a\")", 'Q', 2));
+  EXPECT_EQ("1:18:0 " + Text(2), First());
+
+  ASSERT_EQ(0, Compile("BigPointValue", 'Q'));
+  ASSERT_EQ(1u, Codes().size());
+  EXPECT_EQ(171, Codes()[0].opcode);
+  EXPECT_EQ(0, Codes()[0].dataSet);
+  ASSERT_EQ(0, Compile("BigPointValue"));
+  EXPECT_EQ(100, Codes()[0].dataSet);  // dialect Other leaves it open
+}
+
+TEST_F(InputTest, CrossesOfOneEvaluationHaveDistinctStates) {
+  ResetInputEvaluation(&context);
+  ClearErrorInfoList(&messages);
+  ASSERT_EQ(0, CompileInputDefault(&context, 'O', 0, 2, "Close Cross Over Open"));
+  ASSERT_EQ(0, CompileInputDefault(&context, 'O', 0, 2, "Close Cross Open"));
+  auto codes = Codes();
+  ASSERT_EQ(6u, codes.size());
+  EXPECT_EQ(XA_CDOP_CROSS_OVER, codes[2].opcode);
+  EXPECT_EQ(0, codes[2].a);
+  EXPECT_EQ(XA_CDOP_CROSS, codes[5].opcode);
+  EXPECT_EQ(1, codes[5].a);
+}
+
+TEST_F(InputTest, BadTextsEndTheParse) {
+  struct Case {
+    const char* text;
+    char selector;
+    uint32_t type;
+    int result;
+  } cases[] = {
+      {"", 'O', 4, 22},          {"5", 'O', 0x20, 22},     {"Close +", 'O', 4, 9},
+      {"Close Data2", 'Q', 4, 9}, {"Close 1 Bar Ago", 'Q', 4, 9}, {"- -5", 'O', 4, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.result, Compile(c.text, c.selector, c.type));
+    EXPECT_EQ(1, messages.errors);
+    EXPECT_EQ(0, context.output.length);
+  }
+  Compile("");
+  EXPECT_EQ("0:1:0 " + Text(144), First());
+  Compile("5", 'O', 0x20);
+  EXPECT_EQ("0:1:0 " + Text(132), First());
+  Compile("Close +");
+  EXPECT_EQ(0u, First().find("1:8:0 "));
+
+  std::string deep(2100, '(');
+  deep += "1";
+  deep += std::string(2100, ')');
+  EXPECT_EQ(9, Compile(deep.c_str()));
+  EXPECT_NE(std::string::npos, First().find("memory exhausted"));
+}
+
+}  // namespace
