@@ -101,6 +101,8 @@ struct StringItem {
 // its fields behind.
 struct VarDescriptor {
   uint32_t flags;
+  uint8_t dataSet;
+  void* history;  // BoolHistory, NumHistory or StrHistory by the type
 };
 
 enum { kHistorySlots = 2048, kHistoryStart = 1024 };
@@ -137,11 +139,21 @@ struct StrHistory {
 };
 
 // Filled by the runtime.
+struct BuiltinDef;
+struct RunContext;
+struct CodeUnit;
 struct ValueCell {
   uint32_t flags;
+  const BuiltinDef* builtin;
+  RunContext* run;
+  uint8_t dataSet;
 };
 struct RunUnit {
   uint32_t flags;
+  CodeUnit* unit;
+  uint8_t dataSet;
+  uintptr_t* bindings;  // one slot per code record
+  VarDescriptor** variables;  // one per variable of the unit
 };
 
 // One compiled unit as the runtime's reader splits it (formulacore/codeunit.h); owns the body
