@@ -413,56 +413,57 @@ plot_statement
   : plot_clause TSEMICOLON
   ;
 plot_clause
-  : tkn_plotnn shift_index TFPAREN plot_arguments TRPAREN { NEED(qs::Empty(context, $1)); }
+  : tkn_plotnn shift_index TFPAREN plot_arguments TRPAREN
+      { NEED(qs::Plot(context, $1, $2, $4)); }
   ;
 plot_arguments
-  : argument
-  | plot_arguments TCOMMA argument
+  : argument { NEED(qs::FirstArgument(context, $1)); }
+  | plot_arguments TCOMMA argument { NEED(qs::NextArgument(context, $1, $3)); }
   ;
 tkn_plotnn
-  : TPLOTNN
+  : TPLOTNN { $$ = qs::PlotNumberWord(context, $1, 4); }
   ;
 plotbaseline_statement
   : plotbaseline_clause TSEMICOLON
   ;
 plotbaseline_clause
   : tkn_plotbaselinenn shift_index TFPAREN plot_arguments TRPAREN
-      { NEED(qs::Empty(context, $1)); }
+      { NEED(qs::PlotBaseLine(context, $1, $2, $4)); }
   ;
 tkn_plotbaselinenn
-  : TPLOTBASELINENN
+  : TPLOTBASELINENN { $$ = qs::PlotNumberWord(context, $1, 12); }
   ;
 plotpaintbar_statement
   : plotpaintbar_clause TSEMICOLON
   ;
 plotpaintbar_clause
   : tkn_plotpaintbar shift_index TFPAREN plotpaintbar_arguments TRPAREN
-      { NEED(qs::Empty(context, $1)); }
+      { NEED(qs::PlotPaintBar(context, $1, $2, $4)); }
   ;
 plotpaintbar_arguments
-  : argument
-  | plotpaintbar_arguments TCOMMA argument
+  : argument { NEED(qs::FirstArgument(context, $1)); }
+  | plotpaintbar_arguments TCOMMA argument { NEED(qs::NextArgument(context, $1, $3)); }
   ;
 tkn_plotpaintbar
-  : TPLOTPAINTBAR
+  : TPLOTPAINTBAR { $$ = qs::PaintBarWord(context, $1); }
   ;
 noplot_statement
   : noplot_clause TSEMICOLON
   ;
 noplot_clause
-  : tkn_noplot TFPAREN argument TRPAREN { NEED(qs::Empty(context, $1)); }
+  : tkn_noplot TFPAREN argument TRPAREN { NEED(qs::NoPlot(context, $1, $3)); }
   ;
 tkn_noplot
-  : TNOPLOT
+  : TNOPLOT { $$ = qs::NoPlotWord(context, $1); }
   ;
 found_statement
   : found_clause TSEMICOLON
   ;
 found_clause
-  : tkn_found TFPAREN argument TRPAREN { NEED(qs::Empty(context, $1)); }
+  : tkn_found TFPAREN argument TRPAREN { NEED(qs::Find(context, $1, $3)); }
   ;
 tkn_found
-  : TFOUND
+  : TFOUND { $$ = qs::FindWord(context, $1); }
   ;
 order_statement
   : order_clause TSEMICOLON
@@ -472,21 +473,29 @@ order_clause
   | exit_order_clause
   ;
 entry_order_clause
-  : tkn_buy_or_sell TLPAREN entry_order_condition TRPAREN { NEED(qs::Empty(context, $1)); }
+  : tkn_buy_or_sell TLPAREN entry_order_condition TRPAREN
+      { NEED(qs::EntryOrder(context, $1, $3)); }
   ;
 tkn_buy_or_sell
-  : TBUY
-  | TSELL
+  : TBUY { $$ = qs::OrderWord(context, $1); }
+  | TSELL { $$ = qs::OrderWord(context, $1); }
   ;
 entry_order_condition
   : entry_order_condition_list
   ;
 entry_order_condition_list
-  : %empty { NEED(qs::Empty(context, nullptr)); }
+  : %empty
+      { NEED(qs::OrderCondition(context, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                false)); }
   | entry_name
+      { NEED(qs::OrderCondition(context, $1, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                false)); }
   | entry_name TCOMMA quote_type
+      { NEED(qs::OrderCondition(context, $1, $3, nullptr, nullptr, nullptr, nullptr, false)); }
   | entry_name TCOMMA quote_type TCOMMA quote_price
+      { NEED(qs::OrderCondition(context, $1, $3, $5, nullptr, nullptr, nullptr, false)); }
   | entry_name TCOMMA quote_type TCOMMA quote_price TCOMMA quote_quantity
+      { NEED(qs::OrderCondition(context, $1, $3, $5, nullptr, $7, nullptr, false)); }
   ;
 entry_name
   : TDEFAULT
@@ -507,24 +516,33 @@ quote_quantity
   ;
 exit_order_clause
   : tkn_exitlong_or_exitshort TLPAREN exit_order_condition TRPAREN
-      { NEED(qs::Empty(context, $1)); }
+      { NEED(qs::ExitOrder(context, $1, $3)); }
   ;
 tkn_exitlong_or_exitshort
-  : TEXITLONG
-  | TEXITSHORT
+  : TEXITLONG { $$ = qs::OrderWord(context, $1); }
+  | TEXITSHORT { $$ = qs::OrderWord(context, $1); }
   ;
 exit_order_condition
   : exit_order_condition_list
   ;
 exit_order_condition_list
-  : %empty { NEED(qs::Empty(context, nullptr)); }
+  : %empty
+      { NEED(qs::OrderCondition(context, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                true)); }
   | entry_name
+      { NEED(qs::OrderCondition(context, $1, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                true)); }
   | entry_name TCOMMA quote_type
+      { NEED(qs::OrderCondition(context, $1, $3, nullptr, nullptr, nullptr, nullptr, true)); }
   | entry_name TCOMMA quote_type TCOMMA quote_price
+      { NEED(qs::OrderCondition(context, $1, $3, $5, nullptr, nullptr, nullptr, true)); }
   | entry_name TCOMMA quote_type TCOMMA quote_price TCOMMA exit_base
+      { NEED(qs::OrderCondition(context, $1, $3, $5, $7, nullptr, nullptr, true)); }
   | entry_name TCOMMA quote_type TCOMMA quote_price TCOMMA exit_base TCOMMA quote_quantity
+      { NEED(qs::OrderCondition(context, $1, $3, $5, $7, $9, nullptr, true)); }
   | entry_name TCOMMA quote_type TCOMMA quote_price TCOMMA exit_base TCOMMA quote_quantity
       TCOMMA exit_total
+      { NEED(qs::OrderCondition(context, $1, $3, $5, $7, $9, $11, true)); }
   ;
 exit_base
   : TDEFAULT

@@ -2,6 +2,7 @@
 #include "qstatement_actions.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -30,6 +31,7 @@ enum {
   kLexDataWord = 0x20,
   kLexDataParen = 0x40,
   kLexInputDefault = 0x04,
+  kParsePlotWord = 0x100,  // a plot statement's word waits for its parenthesis
   kMaxArguments = 256,
   kMaxIndexes = 10,
 };
@@ -860,6 +862,9 @@ SemanticValue* ShiftIndex(ParseContext* context, SemanticValue* e) {
     e->type = kTypeError;
   }
   e->hasShift = 1;
+  // Behind a plot word's shift index comes the statement's parenthesis.
+  if (context->flags & kParsePlotWord)
+    context->lex->flags |= kLexNameRead;
   return e;
 }
 
@@ -1068,6 +1073,7 @@ SemanticValue* PlotByIdentifier(ParseContext* context, SemanticValue* word, Sema
 }
 
 SemanticValue* PlotByWord(ParseContext* context, SemanticValue* word, SemanticValue* index) {
+  context->flags &= ~uint32_t(kParsePlotWord);
   if (!ResetChain(context, word))
     return nullptr;
   word->type = kTypeNum;
@@ -2198,6 +2204,538 @@ SemanticValue* For(ParseContext* context, SemanticValue* init, SemanticValue* di
   AppendChain(init->code, increment);
   AppendNode(init->code, jump);
   return init;
+}
+
+}  // namespace qs
+
+namespace {
+
+enum : uint32_t {
+  kOrderOnClose = 0x8010,
+  kOrderAtMarket = 0x8020,
+  kOrderAtStop = 0x8040,
+  kOrderAtLimit = 0x8080,
+  kOrderTypeBits = 0x80F0,
+  kOrderTotal1 = 0x20000,
+  kOrderTotal2 = 0x40000,
+  kOrderQuantity = 0x3004000,
+  kOrderQuantityBit = 0x1000000,
+  kOrderPrice = 0x2000000,
+};
+
+// The parts of an order condition the statement needs after the list.
+struct OrderParts {
+  uint32_t flags;
+  const char* name;  // null or empty: unnamed
+  SemanticValue* at;  // the name's record, for messages at the condition
+  OrderRecord* base;
+  SemanticValue* baseAt;
+  PtrCell* baseCell;
+};
+
+bool IsStringConstant(const SemanticValue* value) {
+  return value->token == T::TCONSTSTR && value->isConstant && value->type == kTypeStr;
+}
+
+bool NumericOr(ParseContext* context, SemanticValue* value, int number) {
+  if (IsError(value) || value->type == kTypeNum)
+    return true;
+  Message(context, value, number);
+  return false;
+}
+
+int32_t PoolText(ParseContext* context, const char* prefix, int n) {
+  char text[48];
+  snprintf(text, sizeof text, "%s%d", prefix, n);
+  return AppendToStringPool(int32_t(strlen(text)), &context->pool, text);
+}
+
+// The pool offset of a string constant's text.
+int32_t ConstantOffset(const SemanticValue* value) {
+  CodeNode* head = Head(value);
+  return head ? head->operandA.value : -1;
+}
+
+// The plot statement's node after the shift code and the given argument chains.
+CodeNode* PlotNode(ParseContext* context, SemanticValue* word, SemanticValue* shift,
+                   int32_t count, int32_t number) {
+  bool shifted = shift && shift->hasShift;
+  static const uint8_t kPlain[] = {XA_CDOP_PLOTNN_1, XA_CDOP_PLOTNN_1, XA_CDOP_PLOTNN_2,
+                                   XA_CDOP_PLOTNN_3, XA_CDOP_PLOTNN_4};
+  static const uint8_t kShifted[] = {XA_CDOP_PLOTNN_1_POS, XA_CDOP_PLOTNN_1_POS,
+                                     XA_CDOP_PLOTNN_2_POS, XA_CDOP_PLOTNN_3_POS,
+                                     XA_CDOP_PLOTNN_4_POS};
+  int32_t index = count < 1 ? 0 : count > 5 ? 4 : count - 1;
+  CodeNode* node = NewNode(context, shifted ? kShifted[index] : kPlain[index], 18);
+  if (node) {
+    node->operandA.value = number;
+    node->owner = word;
+  }
+  return node;
+}
+
+// The chain: shift code, data, line colour, background, line width, then the node.
+bool PlotChain(ParseContext* context, SemanticValue* word, SemanticValue* shift,
+               SemanticValue* arguments, CodeNode* node) {
+  if (!ResetChain(context, word))
+    return false;
+  if (shift && shift->hasShift)
+    AppendChain(word->code, shift->code);
+  for (int32_t i = 0; i < arguments->memberCount && i < 5; ++i)
+    if (i != 1)
+      AppendChain(word->code, arguments->members[i]->code);
+  AppendNode(word->code, node);
+  return true;
+}
+
+OrderRecord* FindOrder(ParseContext* context, const char* name) {
+  for (int32_t i = context->orders.count - 1; i >= 0; --i) {
+    OrderRecord* order = static_cast<OrderRecord*>(context->orders.items[i]);
+    if (order->name && SameFormulaName(order->name, INT32_MAX, name))
+      return order;
+  }
+  return nullptr;
+}
+
+OrderRecord* NewOrder(ParseContext* context, const char* name) {
+  OrderRecord* order = NewOrderRecord(&context->orders);
+  if (!order)
+    return nullptr;
+  order->name = AddStringCopy(name, &context->strings);
+  return order->name ? order : nullptr;
+}
+
+// The record an order statement declares: named or with the next generated name. The
+// references of an undeclared record it takes over are checked: kinds that want the other
+// entry raise `wrongFor4` (kind 4) or `wrongFor8` (kind 8); 0 checks nothing.
+OrderRecord* DeclareOrder(ParseContext* context, const OrderParts& parts, uint32_t bit,
+                          const char* prefix, int32_t* counter, int wrongFor4, int wrongFor8) {
+  bool named = parts.name && *parts.name;
+  OrderRecord* order = nullptr;
+  if (named) {
+    OrderRecord* found = FindOrder(context, parts.name);
+    if (found && found->declared) {
+      MessageText(context, parts.at, (found->flags & kOrderNamed) ? 111 : 112, parts.name);
+    } else if (found) {
+      for (int32_t k = 0; k < found->references.count; ++k) {
+        const PtrCell* cell = k < found->referenceCells.count
+                                  ? static_cast<const PtrCell*>(found->referenceCells.items[k])
+                                  : nullptr;
+        int number = !cell ? 0 : cell->value == 4 ? wrongFor4 : cell->value == 8 ? wrongFor8 : 0;
+        if (!number)
+          continue;
+        const PositionItem* place = static_cast<const PositionItem*>(found->references.items[k]);
+        SemanticValue at = {};
+        at.line = place->line;
+        at.column = place->column;
+        Message(context, &at, number);
+      }
+      FreePtrList(&found->references);
+      FreePtrList(&found->referenceCells);
+      order = found;
+    }
+    if (!order && !(order = NewOrder(context, parts.name)))
+      return nullptr;
+    order->flags |= kOrderNamed;
+  } else {
+    char name[48];
+    snprintf(name, sizeof name, "%s%d", prefix, ++*counter);
+    if (!(order = NewOrder(context, name)))
+      return nullptr;
+  }
+  order->declared = 1;
+  order->flags |= bit | parts.flags;
+  return order;
+}
+
+SemanticValue* OrderStatement(ParseContext* context, SemanticValue* word,
+                              SemanticValue* condition, OrderRecord* order) {
+  uint32_t flags = order->flags;
+  uint8_t opcode = (flags & kOrderQuantityBit) ? XA_CDOP_ORDER_QTY_PRC
+                   : (flags & kOrderPrice)     ? XA_CDOP_ORDER_PRC
+                                               : XA_CDOP_ORDER;
+  CodeNode* node = NewNode(context, opcode, 20);
+  if (!node || !ResetChain(context, word))
+    return nullptr;
+  node->operandA.record = order;
+  node->owner = word;
+  AppendChain(word->code, condition->code);
+  AppendNode(word->code, node);
+  word->type = kTypeVoid;
+  return word;
+}
+
+}  // namespace
+
+namespace qs {
+
+SemanticValue* PlotNumberWord(ParseContext* context, SemanticValue* token, int prefix) {
+  context->lex->flags |= kLexNameRead;
+  context->flags |= kParsePlotWord;
+  token->type = kTypeNum;
+  token->number =
+      token->text && int(strlen(token->text)) > prefix ? atoi(token->text + prefix) : 0;
+  return token;
+}
+
+SemanticValue* PaintBarWord(ParseContext* context, SemanticValue* token) {
+  context->lex->flags |= kLexNameRead;
+  context->flags |= kParsePlotWord;
+  if (context->mode != kModePaintBar)
+    Message(context, token, 82);
+  return token;
+}
+
+SemanticValue* NoPlotWord(ParseContext* context, SemanticValue* token) {
+  context->lex->flags |= kLexNameRead;
+  if (context->mode != kModeIndicator && context->mode != kModePaintBar)
+    Message(context, token, 91);
+  return token;
+}
+
+SemanticValue* FindWord(ParseContext* context, SemanticValue* token) {
+  context->lex->flags |= kLexNameRead;
+  ++context->findCounter;
+  if (context->mode != kModeSearch)
+    Message(context, token, 92);
+  return token;
+}
+
+
+SemanticValue* Plot(ParseContext* context, SemanticValue* word, SemanticValue* shift,
+                    SemanticValue* arguments) {
+  context->flags &= ~uint32_t(kParsePlotWord);
+  int32_t n = int32_t(word->number);
+  int32_t count = arguments->memberCount;
+  SemanticValue** a = arguments->members;
+  if (context->mode != kModeIndicator)
+    Message(context, word, 63);
+  if (count < 1 || count > 5)
+    Message(context, word, 65);
+  if (count >= 5)
+    NumericOr(context, a[4], 66);
+  if (count >= 4)
+    NumericOr(context, a[3], 67);
+  if (count >= 3)
+    NumericOr(context, a[2], 68);
+  bool hasName = false;
+  if (count >= 2 && !IsError(a[1])) {
+    if (!IsStringConstant(a[1]))
+      Message(context, a[1], 69);
+    else if (!a[1]->text || !*a[1]->text)
+      Message(context, a[1], 70);
+    else
+      hasName = true;
+  }
+  PlotTable& plots = context->plots;
+  if (n >= 1 && n < kPlotNumbers) {
+    if (plots.declared[n]) {
+      if (hasName && plots.named[n] == 1) {
+        const char* earlier = context->pool.data + plots.names[n];
+        if (!SameFormulaName(earlier, INT32_MAX, a[1]->text))
+          MessageText(context, a[1], 71, earlier);
+      } else if (hasName) {
+        Message(context, a[1], 72);
+      }
+    } else {
+      int32_t offset = hasName ? ConstantOffset(a[1]) : PoolText(context, "_PlotNo", n);
+      if (offset < 0)
+        return nullptr;
+      plots.names[n] = offset;
+      plots.named[n] = hasName ? 1 : 2;
+      plots.declared[n] = 1;
+      ++plots.count;
+    }
+  }
+  if (count >= 1)
+    NumericOr(context, a[0], 73);
+  CodeNode* node = PlotNode(context, word, shift, count, n);
+  return node && PlotChain(context, word, shift, arguments, node) ? word : nullptr;
+}
+
+SemanticValue* PlotBaseLine(ParseContext* context, SemanticValue* word, SemanticValue* shift,
+                            SemanticValue* arguments) {
+  context->flags &= ~uint32_t(kParsePlotWord);
+  int32_t n = int32_t(word->number);
+  int32_t count = arguments->memberCount;
+  SemanticValue** a = arguments->members;
+  PlotTable& lines = context->baselines;
+  bool valid = n >= 1 && n < kPlotNumbers;
+  bool known = valid && lines.declared[n];
+  if (valid && !known) {
+    lines.declared[n] = 1;
+    ++lines.count;
+  }
+  if (context->mode != kModeIndicator)
+    Message(context, word, 74);
+  if (count < 1 || count > 5)
+    Message(context, word, 75);
+  if (count >= 5)
+    NumericOr(context, a[4], 76);
+  if (count >= 4)
+    NumericOr(context, a[3], 77);
+  if (count >= 3)
+    NumericOr(context, a[2], 78);
+  bool hasName = false;
+  if (count >= 2 && !IsError(a[1])) {
+    if (!IsStringConstant(a[1]))
+      Message(context, a[1], 79);
+    else
+      hasName = true;
+  }
+  if (valid) {
+    if (known) {
+      if (hasName) {
+        const char* earlier =
+            lines.named[n] == 1 ? context->pool.data + lines.names[n] : nullptr;
+        if (!earlier || !SameFormulaName(earlier, INT32_MAX, a[1]->text))
+          Message(context, a[1], 80);
+      } else if (count == 1 && lines.named[n] == 1) {
+        Message(context, a[0], 80);
+      }
+    } else {
+      int32_t offset = hasName ? ConstantOffset(a[1]) : PoolText(context, "_PlotBaseLineNo", n);
+      if (offset < 0)
+        return nullptr;
+      lines.names[n] = offset;
+      lines.named[n] = hasName ? 1 : 2;
+    }
+  }
+  if (count >= 1)
+    NumericOr(context, a[0], 81);
+  CodeNode* node = PlotNode(context, word, shift, count, n + 100);
+  return node && PlotChain(context, word, shift, arguments, node) ? word : nullptr;
+}
+
+SemanticValue* PlotPaintBar(ParseContext* context, SemanticValue* word, SemanticValue* shift,
+                            SemanticValue* arguments) {
+  context->flags &= ~uint32_t(kParsePlotWord);
+  int32_t count = arguments->memberCount;
+  SemanticValue** a = arguments->members;
+  if (count < 2 || count > 8)
+    Message(context, word, 83);
+  PlotTable& plots = context->plots;
+  int32_t prices = count < 2 ? count : 2;
+  for (int32_t i = 0; i < prices; ++i)
+    NumericOr(context, a[i], 62);
+  if (count >= 2 && plots.count < 2)
+    plots.count = 2;
+  if (count >= 3 && a[2]->type == kTypeNum) {
+    prices = count >= 4 ? 4 : 3;
+    if (count >= 4)
+      NumericOr(context, a[3], 62);
+    if (plots.count < 4)
+      plots.count += 2;
+  }
+  SemanticValue* name = count > prices ? a[prices] : nullptr;
+  SemanticValue* colour = count > prices + 1 ? a[prices + 1] : nullptr;
+  SemanticValue* width = count > prices + 2 ? a[prices + 2] : nullptr;
+  bool hasName = false;
+  if (name && !IsError(name)) {
+    if (!IsStringConstant(name))
+      Message(context, name, 84);
+    else if (!name->text || !*name->text)
+      Message(context, name, 85);
+    else
+      hasName = true;
+  }
+  bool colourOk = colour && NumericOr(context, colour, 88) && !IsError(colour);
+  bool widthOk = width && NumericOr(context, width, 89) && !IsError(width);
+  if (plots.declared[1]) {
+    if (hasName && plots.named[1] == 1) {
+      const char* earlier = context->pool.data + plots.names[1];
+      if (!SameFormulaName(earlier, INT32_MAX, name->text))
+        MessageText(context, name, 86, earlier);
+    } else if (hasName) {
+      Message(context, name, 87);
+    }
+  } else {
+    int32_t offset = hasName ? ConstantOffset(name)
+                             : AppendToStringPool(7, &context->pool, "_PlotNo");
+    if (offset < 0)
+      return nullptr;
+    plots.names[1] = offset;
+    plots.named[1] = hasName ? 1 : 2;
+    plots.declared[1] = 1;
+  }
+  if (!ResetChain(context, word))
+    return nullptr;
+  if (shift && shift->hasShift)
+    AppendChain(word->code, shift->code);
+  for (int32_t i = 0; i < prices && i < count; ++i)
+    AppendChain(word->code, a[i]->code);
+  if (colourOk)
+    AppendChain(word->code, colour->code);
+  if (widthOk)
+    AppendChain(word->code, width->code);
+  CodeNode* countNode = NewNode(context, XA_CDOP_CONST_NUM, 2);
+  CodeNode* nameNode = NewNode(context, XA_CDOP_CONST_NUM, 2);
+  CodeNode* node = NewNode(context, XA_CDOP_PLOTPAINTBAR, 22);
+  if (!countNode || !nameNode || !node)
+    return nullptr;
+  countNode->operandA.number = count;
+  nameNode->operandA.number = name ? prices + 1 : 0;
+  node->owner = word;
+  AppendNode(word->code, countNode);
+  AppendNode(word->code, nameNode);
+  AppendNode(word->code, node);
+  return word;
+}
+
+SemanticValue* NoPlot(ParseContext* context, SemanticValue* word, SemanticValue* argument) {
+  if (!IsError(argument) && argument->type != kTypeNum)
+    Message(context, word, 90);
+  int32_t n = argument->isConstant && argument->type == kTypeNum &&
+                      argument->number > -1.0 && argument->number < 100.0
+                  ? int32_t(argument->number)
+                  : 0;
+  if (n < 1 || n > kMaxPlotSlots)
+    MessageInt(context, argument, 64, kMaxPlotSlots);
+  CodeNode* node = NewNode(context, XA_CDOP_NOPLOT, 18);
+  if (!node)
+    return nullptr;
+  node->operandA.value = n;
+  node->owner = argument;
+  AppendNode(argument->code, node);
+  return argument;
+}
+
+SemanticValue* Find(ParseContext* context, SemanticValue* word, SemanticValue* argument) {
+  (void)word;
+  if (!IsError(argument) && argument->type != kTypeBool && argument->type != kTypeNum) {
+    Message(context, argument, 4);
+    argument->type = kTypeError;
+  }
+  if (argument->type == kTypeBool) {
+    CodeNode* convert = NewNode(context, XA_CDOP_BOOLTONUM, 0);
+    if (!convert)
+      return nullptr;
+    convert->dataSet = DataSetOf(argument);
+    AppendNode(argument->code, convert);
+  }
+  CodeNode* node = NewNode(context, XA_CDOP_FOUND, 19);
+  if (!node)
+    return nullptr;
+  node->owner = argument;
+  AppendNode(argument->code, node);
+  return argument;
+}
+
+SemanticValue* OrderWord(ParseContext* context, SemanticValue* token) {
+  int number = 0;
+  switch (token->token) {
+    case T::TBUY: number = 95; break;
+    case T::TSELL: number = 96; break;
+    case T::TEXITLONG: number = 97; break;
+    case T::TEXITSHORT: number = 98; break;
+    default: break;
+  }
+  if (context->mode != kModeSystem && number)
+    Message(context, token, number);
+  return token;
+}
+
+SemanticValue* OrderCondition(ParseContext* context, SemanticValue* name, SemanticValue* type,
+                              SemanticValue* price, SemanticValue* base,
+                              SemanticValue* quantity, SemanticValue* total, bool exit) {
+  SemanticValue* condition = NewValue(context, name);
+  OrderParts* parts = static_cast<OrderParts*>(
+      PushBlockListItem(&context->strings, FcAlloc(sizeof(OrderParts))));
+  if (!condition || !parts)
+    return nullptr;
+  memset(parts, 0, sizeof *parts);
+  condition->reference = parts;
+  parts->at = condition;
+  if (name && name->token == T::TCONSTSTR && name->text && *name->text) {
+    parts->flags |= kOrderNamed;
+    parts->name = name->text;
+  }
+  if (type) {
+    switch (type->token) {
+      case T::TONCLOSE: parts->flags |= kOrderOnClose; break;
+      case T::TATMARKET: parts->flags |= kOrderAtMarket; break;
+      case T::TATSTOP: parts->flags |= kOrderAtStop; break;
+      case T::TATLIMIT: parts->flags |= kOrderAtLimit; break;
+      default: break;
+    }
+  }
+  if (price) {
+    parts->flags |= kOrderPrice;
+    NumericOr(context, price, 2);
+    AppendChain(condition->code, price->code);
+  }
+  bool quantityGiven = quantity && !(quantity->token == T::TDEFAULT && CountOf(quantity) == 1);
+  if (quantityGiven) {
+    parts->flags |= kOrderQuantity;
+    NumericOr(context, quantity, 2);
+    AppendChain(condition->code, quantity->code);
+  }
+  if (total && total->token == T::TCONSTNUM) {
+    double value = total->number;
+    if (value != 0.0 && value != 1.0 && value != 2.0)
+      Message(context, total, 114);
+    else if (value == 1.0)
+      parts->flags |= kOrderTotal1;
+    else if (value == 2.0)
+      parts->flags |= kOrderTotal2;
+  }
+  if (type && !price) {
+    if ((parts->flags & kOrderTypeBits) == (kOrderAtStop & kOrderTypeBits))
+      Message(context, type, 102);
+    else if ((parts->flags & kOrderTypeBits) == (kOrderAtLimit & kOrderTypeBits))
+      Message(context, type, 103);
+  }
+  if (exit && (parts->flags & (kOrderTotal1 | kOrderTotal2)) && !quantityGiven)
+    Message(context, quantity ? quantity : total, 113);
+  if (base && base->token == T::TCONSTSTR && base->text && *base->text) {
+    OrderRecord* entry = FindOrder(context, base->text);
+    if (!entry && !(entry = NewOrder(context, base->text)))
+      return nullptr;
+    PositionItem* place = NewPositionItem(&entry->references);
+    PtrCell* cell = NewPtrCell(&entry->referenceCells);
+    if (!place || !cell)
+      return nullptr;
+    place->line = base->line;
+    place->column = base->column;
+    entry->referenced = 1;
+    parts->flags |= kOrderNamesEntry;
+    parts->base = entry;
+    parts->baseAt = base;
+    parts->baseCell = cell;
+  }
+  return condition;
+}
+
+SemanticValue* EntryOrder(ParseContext* context, SemanticValue* word, SemanticValue* condition) {
+  const OrderParts& parts = *static_cast<const OrderParts*>(condition->reference);
+  bool buy = word->token == T::TBUY;
+  OrderRecord* order =
+      buy ? DeclareOrder(context, parts, kOrderBuy, "_BuyNo", &context->buyCounter, 0, 93)
+          : DeclareOrder(context, parts, kOrderSell, "_SellNo", &context->sellCounter, 94, 0);
+  return order ? OrderStatement(context, word, condition, order) : nullptr;
+}
+
+SemanticValue* ExitOrder(ParseContext* context, SemanticValue* word, SemanticValue* condition) {
+  const OrderParts& parts = *static_cast<const OrderParts*>(condition->reference);
+  bool isLong = word->token == T::TEXITLONG;
+  OrderRecord* order =
+      isLong ? DeclareOrder(context, parts, kOrderExitLong, "_ExitLongNo",
+                            &context->exitLongCounter, 94, 93)
+             : DeclareOrder(context, parts, kOrderExitShort, "_ExitShortNo",
+                            &context->exitShortCounter, 94, 93);
+  if (!order)
+    return nullptr;
+  if (OrderRecord* entry = parts.base) {
+    order->entry = entry;
+    if (entry->declared) {
+      if (isLong && !(entry->flags & kOrderBuy))
+        Message(context, parts.baseAt, 94);
+      else if (!isLong && !(entry->flags & kOrderSell))
+        Message(context, parts.baseAt, 93);
+    }
+    parts.baseCell->value = isLong ? 4 : 8;
+  }
+  return OrderStatement(context, word, condition, order);
 }
 
 }  // namespace qs

@@ -124,3 +124,29 @@ SemanticValue* For(ParseContext* context, SemanticValue* init, SemanticValue* di
                    SemanticValue* limit, SemanticValue* step, SemanticValue* body);
 
 }  // namespace qs
+
+namespace qs {
+
+// Plots, NoPlot and Find.
+SemanticValue* PlotNumberWord(ParseContext* context, SemanticValue* token, int prefix);
+SemanticValue* PaintBarWord(ParseContext* context, SemanticValue* token);
+SemanticValue* NoPlotWord(ParseContext* context, SemanticValue* token);
+SemanticValue* FindWord(ParseContext* context, SemanticValue* token);
+SemanticValue* Plot(ParseContext* context, SemanticValue* word, SemanticValue* shift,
+                    SemanticValue* arguments);
+SemanticValue* PlotBaseLine(ParseContext* context, SemanticValue* word, SemanticValue* shift,
+                            SemanticValue* arguments);
+SemanticValue* PlotPaintBar(ParseContext* context, SemanticValue* word, SemanticValue* shift,
+                            SemanticValue* arguments);
+SemanticValue* NoPlot(ParseContext* context, SemanticValue* word, SemanticValue* argument);
+SemanticValue* Find(ParseContext* context, SemanticValue* word, SemanticValue* argument);
+
+// Orders. A missing part of a condition is null.
+SemanticValue* OrderWord(ParseContext* context, SemanticValue* token);
+SemanticValue* OrderCondition(ParseContext* context, SemanticValue* name, SemanticValue* type,
+                              SemanticValue* price, SemanticValue* base,
+                              SemanticValue* quantity, SemanticValue* total, bool exit);
+SemanticValue* EntryOrder(ParseContext* context, SemanticValue* word, SemanticValue* condition);
+SemanticValue* ExitOrder(ParseContext* context, SemanticValue* word, SemanticValue* condition);
+
+}  // namespace qs

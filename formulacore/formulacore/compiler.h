@@ -102,7 +102,7 @@ struct PlotTable {
   uint8_t referred[kPlotNumbers];
   uint8_t declared[kPlotNumbers];
   uint8_t slotMap[kPlotNumbers];
-  uint8_t named[kPlotNumbers];
+  uint8_t named[kPlotNumbers];  // 1 named by the formula, 2 a generated name
   int32_t names[kPlotNumbers];  // pool offset of the name, valid where named is set
 };
 

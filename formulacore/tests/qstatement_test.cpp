@@ -66,6 +66,9 @@ struct Compiled {
   std::vector<UnitInput> inputs;  // texts point into `texts`
   std::vector<std::string> texts;
   std::vector<UnitVariable> declared;
+  int32_t plotCount = 0;
+  std::vector<std::string> plotNames;  // by slot
+  std::vector<std::pair<std::string, uint32_t>> orders;  // name and flags
   std::string Messages() const {
     std::string text;
     for (const std::string& m : messages)
@@ -129,6 +132,16 @@ class QStatementTest : public ::testing::Test {
           out.inputs.push_back(input);
         }
         out.declared.assign(unit->variables, unit->variables + unit->variableCount);
+        auto pooled = [&](int32_t offset) {
+          return offset >= 0 && offset < unit->poolSize ? std::string(unit->pool + offset)
+                                                        : std::string("<none>");
+        };
+        out.plotCount = unit->plotCount;
+        int32_t slots = unit->mode == kModePaintBar ? 1 : unit->plotCount;
+        for (int32_t i = 0; unit->plots && i < slots; ++i)
+          out.plotNames.push_back(pooled(unit->plots[i]));
+        for (int32_t i = 0; i < unit->orderCount; ++i)
+          out.orders.push_back({pooled(unit->orders[i].nameOffset), unit->orders[i].flags});
         for (int32_t i = 0; i < unit->codeCount; ++i) {
           const UnitCode& c = unit->codes[i];
           const char* name = GetOpcodeName(c.opcode);
@@ -719,6 +732,114 @@ TEST_F(QStatementTest, ControlStatementsAsListings) {
   EXPECT_EQ(Said(1, 5, 61) + "\n", noInit.Messages());
   Compiled text = Compile("For Value1 = 1 To \"a\" Value2 = 1;");
   EXPECT_EQ(Said(1, 19, 2) + "\n", text.Messages());
+}
+
+TEST_F(QStatementTest, PlotStatements) {
+  Compiled generated = Compile("Plot1(Close);");
+  ASSERT_EQ(0, generated.result) << generated.Messages();
+  EXPECT_EQ("EXTDATA PLOTNN_1", Body(generated));
+  EXPECT_EQ((std::vector<std::string>{"_PlotNo1"}), generated.plotNames);
+  Compiled full = Compile("Plot2[1](Close, \"Line\", Red, Blue, 2);");
+  ASSERT_EQ(0, full.result) << full.Messages();
+  EXPECT_EQ("CONST_NUM EXTDATA CONST_NUM CONST_NUM CONST_NUM PLOTNN_4_POS", Body(full));
+  EXPECT_EQ((std::vector<std::string>{"Line"}), full.plotNames);
+
+  struct Case {
+    const char* text;
+    uint8_t mode;
+    std::string message;
+  } cases[] = {
+      {"Plot1(Close); Plot1(Open, \"A\");", kModeIndicator, Said(1, 27, 72)},
+      {"Plot1(Close, \"A\"); Plot1(Open, \"B\");", kModeIndicator, Said(1, 32, 71, 0, "A")},
+      {"Plot1(Close, 5);", kModeIndicator, Said(1, 14, 69)},
+      {"Plot1(Close, \"\");", kModeIndicator, Said(1, 14, 70)},
+      {"Plot1(\"x\");", kModeIndicator, Said(1, 7, 73)},
+      {"Plot1(Close, \"A\", \"red\");", kModeIndicator, Said(1, 19, 68)},
+      {"Plot1(Close);", kModeSystem, Said(1, 1, 63)},
+      {"Plot1(1, \"a\", 1, 1, 1, 1);", kModeIndicator, Said(1, 1, 65)},
+      {"PlotBaseLine1(0, \"Zero\"); PlotBaseLine1(1);", kModeIndicator, Said(1, 41, 80)},
+      {"PlotPaintBar(High, Low);", kModeIndicator, Said(1, 1, 82)},
+      {"PlotPaintBar(High);", kModePaintBar, Said(1, 1, 83)},
+      {"PlotPaintBar(High, Low, 5, 6, 7);", kModePaintBar, Said(1, 31, 84)},
+      {"NoPlot(0);", kModeIndicator, SaidInt(1, 8, 64, 99)},
+      {"NoPlot(1);", kModeSystem, Said(1, 1, 91)},
+      {"Find(\"a\");", kModeSearch, Said(1, 6, 4)},
+      {"Find(True);", kModeIndicator, Said(1, 1, 92)},
+  };
+  for (const Case& c : cases) {
+    Compiled compiled = Compile(c.text, c.mode);
+    EXPECT_TRUE(Holds(compiled, c.message)) << c.text << "\n" << compiled.Messages();
+  }
+
+  Compiled bar = Compile("PlotPaintBar(High, Low, \"Bar\", Red);", kModePaintBar);
+  ASSERT_EQ(0, bar.result) << bar.Messages();
+  EXPECT_EQ("EXTDATA EXTDATA CONST_NUM CONST_NUM CONST_NUM PLOTPAINTBAR", Body(bar));
+  EXPECT_EQ(2, bar.plotCount);
+  EXPECT_EQ((std::vector<std::string>{"Bar"}), bar.plotNames);
+  const Record* count = &bar.records[bar.records.size() - 4];
+  EXPECT_EQ("CONST_NUM", count->name);
+  Compiled four = Compile("PlotPaintBar(High, Low, Open, Close, \"Bar\");", kModePaintBar);
+  ASSERT_EQ(0, four.result) << four.Messages();
+  EXPECT_EQ(4, four.plotCount);
+
+  Compiled found = Compile("Find(Close > Open);", kModeSearch);
+  ASSERT_EQ(0, found.result) << found.Messages();
+  EXPECT_EQ("EXTDATA EXTDATA GT_NUM BOOLTONUM FOUND", Body(found));
+  Compiled hidden = Compile("Plot1(Close); NoPlot(1);");
+  ASSERT_EQ(0, hidden.result) << hidden.Messages();
+  EXPECT_EQ("EXTDATA PLOTNN_1 CONST_NUM NOPLOT", Body(hidden));
+}
+
+TEST_F(QStatementTest, OrderStatements) {
+  Compiled twice = Compile("Buy(\"A\"); Buy(\"A\");", kModeSystem);
+  EXPECT_EQ(Said(1, 15, 111, 0, "A") + "\n", twice.Messages());
+  Compiled unnamed = Compile("Buy(); Buy(); Sell(); ExitLong();", kModeSystem);
+  ASSERT_EQ(0, unnamed.result) << unnamed.Messages();
+  EXPECT_EQ("ORDER ORDER ORDER ORDER", Body(unnamed));
+  ASSERT_EQ(4u, unnamed.orders.size());
+  EXPECT_EQ("_BuyNo1", unnamed.orders[0].first);
+  EXPECT_EQ("_BuyNo2", unnamed.orders[1].first);
+  EXPECT_EQ("_SellNo1", unnamed.orders[2].first);
+  EXPECT_EQ("_ExitLongNo1", unnamed.orders[3].first);
+
+  Compiled priced = Compile(
+      "Buy(\"B\", AtStop, Close + 1, 2);\nExitLong(\"X\", AtLimit, Close, \"B\", 1, 1);",
+      kModeSystem);
+  ASSERT_EQ(0, priced.result) << priced.Messages();
+  EXPECT_EQ("EXTDATA CONST_NUM ADD_NUM CONST_NUM ORDER_QTY_PRC EXTDATA CONST_NUM ORDER_QTY_PRC",
+            Body(priced));
+  ASSERT_EQ(2u, priced.orders.size());
+  EXPECT_EQ(0x1u | 0x1000 | 0x8040 | 0x3004000, priced.orders[0].second);
+  EXPECT_EQ(0x4u | 0x1000 | 0x8080 | 0x3004000 | 0x2000 | 0x20000, priced.orders[1].second);
+  Compiled priceOnly = Compile("Sell(DEF, OnClose, Close, DEF);", kModeSystem);
+  ASSERT_EQ(0, priceOnly.result) << priceOnly.Messages();
+  EXPECT_EQ("EXTDATA ORDER_PRC", Body(priceOnly));
+
+  struct Case {
+    const char* text;
+    uint8_t mode;
+    std::string message;
+  } cases[] = {
+      {"ExitLong(\"X\", DEF, 0, \"E1\"); Sell(\"E1\");", kModeSystem, Said(1, 23, 94)},
+      {"ExitShort(\"X\", DEF, 0, \"E1\"); Buy(\"E1\");", kModeSystem, Said(1, 24, 93)},
+      {"Buy(\"E1\"); ExitShort(\"X\", DEF, 0, \"E1\");", kModeSystem, Said(1, 35, 93)},
+      {"Buy(\"B\", AtStop);", kModeSystem, Said(1, 10, 102)},
+      {"Sell(\"B\", AtLimit);", kModeSystem, Said(1, 11, 103)},
+      {"ExitShort(DEF, DEF, 0, DEF, 1, 3);", kModeSystem, Said(1, 32, 114)},
+      {"ExitShort(DEF, DEF, 0, DEF, DEF, 1);", kModeSystem, Said(1, 29, 113)},
+      {"Buy(\"A\", DEF, \"x\");", kModeSystem, Said(1, 15, 2)},
+      {"Buy();", kModeIndicator, Said(1, 1, 95)},
+      {"ExitShort();", kModeSearch, Said(1, 1, 98)},
+  };
+  for (const Case& c : cases) {
+    Compiled compiled = Compile(c.text, c.mode);
+    EXPECT_TRUE(Holds(compiled, c.message)) << c.text << "\n" << compiled.Messages();
+  }
+  // An exit may name its entry before the entry is declared.
+  Compiled later = Compile("ExitLong(\"X\", DEF, 0, \"E1\"); Buy(\"E1\");", kModeSystem);
+  EXPECT_EQ(0, later.result) << later.Messages();
+  Compiled never = Compile("ExitLong(\"X\", DEF, 0, \"E1\");", kModeSystem);
+  EXPECT_NE(0, never.result);
 }
 
 }  // namespace
