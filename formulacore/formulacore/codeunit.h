@@ -34,6 +34,7 @@ struct UnitFunction {
   int32_t argCount;
   const int32_t* argTypes;
   const int32_t* argDimensions;
+  CodeUnit* linked;  // the loaded unit once linked, else null
 };
 
 struct UnitVariable {
