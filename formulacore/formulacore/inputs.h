@@ -46,3 +46,14 @@ FORMULACORE_API int CompileInputDefault(InputParseContext* context, char selecto
 // The two expression parsers: 0 accepted, 1 abandoned, 2 stack overflow, or errno.
 FORMULACORE_API int ParseOtherInput(int unused, InputParseContext* context);
 FORMULACORE_API int ParseQInput(int unused, InputParseContext* context);
+
+struct RunContext;
+struct UnitFunction;
+
+// The loaded function unit that a called-function entry names, checked against the entry's
+// signature; its data needs join the run's. Null with message 146 and errno 22 when no such
+// function is loaded, with message 145 and errno 9 when its signature differs.
+FORMULACORE_API CodeUnit* LinkUserFunctionRef(RunContext* run, UnitFunction* entry);
+// Binds every record of the context's output code (closed by HALT, numbered) to its run-time
+// object in the run's input-evaluation state; 0 or errno.
+FORMULACORE_API int BuildInputEvalUnit(InputParseContext* context, RunContext* run);

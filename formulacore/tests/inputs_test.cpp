@@ -2,15 +2,21 @@
 // and data usage of the texts, and the messages of bad texts.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "formulacore/builtins.h"
 #include "formulacore/catalogue.h"
+#include "formulacore/codeunit.h"
 #include "formulacore/inputs.h"
 #include "formulacore/opcodes.h"
+#include "formulacore/runcontext.h"
 
 namespace {
 
@@ -150,10 +156,11 @@ TEST_F(InputTest, ConstantsCompileToOneNodeAndTheTypeIsChecked) {
     EXPECT_EQ(0, Compile(c.text, c.selector, c.type));
     ASSERT_EQ(1u, Codes().size());
     EXPECT_EQ(c.opcode, Codes()[0].opcode);
-    if (c.opcode == XA_CDOP_CONST_NUM)
+    if (c.opcode == XA_CDOP_CONST_NUM) {
       EXPECT_EQ(c.number, Codes()[0].number);
-    if (c.opcode == XA_CDOP_CONST_STR)
+    } else if (c.opcode == XA_CDOP_CONST_STR) {
       EXPECT_STREQ("abc", context.pool.data + Codes()[0].a);
+    }
   }
 }
 
@@ -352,6 +359,127 @@ TEST_F(InputTest, BadTextsEndTheParse) {
   deep += std::string(2100, ')');
   EXPECT_EQ(9, Compile(deep.c_str()));
   EXPECT_NE(std::string::npos, First().find("memory exhausted"));
+}
+
+// Linking and binding against a run context.
+class InputEvalTest : public InputTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    InitRunContext(&run);
+    ResetInputEvaluation(&context);
+    ClearErrorInfoList(&messages);
+  }
+  void TearDown() override {
+    FreeRunContext(&run);
+    InputTest::TearDown();
+  }
+  // Closes the code with HALT and numbers it, as the evaluator does.
+  int Build() {
+    CompiledCode halt = {};
+    halt.opcode = XA_CDOP_HALT;
+    EXPECT_EQ(0, AppendCompiledCode(&context.output, halt));
+    for (int32_t i = 0; i < context.output.length; ++i)
+      context.output.codes[i].sequence = i;
+    return BuildInputEvalUnit(&context, &run);
+  }
+  CodeUnit* LoadFunction(const char* name, std::vector<UnitInput> arguments) {
+    CodeUnit* unit = NewCodeUnit(&run.units);
+    unit->mode = kModeFunction;
+    unit->name = name;
+    unit->typeFlags = 4;
+    unit->inputCount = int32_t(arguments.size());
+    unit->inputs = static_cast<UnitInput*>(calloc(arguments.size() + 1, sizeof(UnitInput)));
+    for (size_t i = 0; i < arguments.size(); ++i)
+      unit->inputs[i] = arguments[i];
+    unit->dataCount = 2;
+    unit->dataMasks[2] = 0x100;
+    return unit;
+  }
+  RunContext run;
+};
+
+TEST_F(InputEvalTest, CalledFunctionsMustMatchTheLoadedUnit) {
+  int32_t types[] = {4, 2};
+  int32_t dimensions[] = {0, 0};
+  UnitFunction entry = {"MyFn", 4, 1, types, dimensions, nullptr};
+  errno = 0;
+  EXPECT_EQ(nullptr, LinkUserFunctionRef(&run, &entry));
+  EXPECT_EQ(EINVAL, errno);
+  ASSERT_EQ(1, run.messages.count);
+  EXPECT_EQ(Text(146, "MyFn"), run.messages.records[0].text);
+
+  // Recompiled with one argument more than the caller knows.
+  LoadFunction("myfn", {{"a", 4, "", 0}, {"b", 2, "", 0}});
+  EXPECT_EQ(nullptr, LinkUserFunctionRef(&run, &entry));
+  EXPECT_EQ(EBADF, errno);
+  EXPECT_EQ(Text(145, "MyFn"), run.messages.records[1].text);
+
+  entry.argCount = 2;
+  CodeUnit* unit = LinkUserFunctionRef(&run, &entry);
+  ASSERT_NE(nullptr, unit);
+  EXPECT_EQ(unit, entry.linked);
+  EXPECT_EQ(2, run.dataCount);
+  EXPECT_EQ(0x100, run.dataMasks[2]);
+  EXPECT_EQ(unit, LinkUserFunctionRef(&run, &entry));  // a linked entry keeps its unit
+}
+
+TEST_F(InputEvalTest, BindingsFollowTheRecords) {
+  ASSERT_EQ(0, CompileInputDefault(&context, 'O', 0, 2, "Close Cross Over Open"));
+  ASSERT_EQ(0, CompileInputDefault(&context, 'Q', 0, 2, "CrossDown(High, Low)"));
+  ASSERT_EQ(0, CompileInputDefault(&context, 'O', 0, 4, "(Close + Open)[2]"));
+  ASSERT_EQ(0, CompileInputDefault(&context, 'O', 0, 4, "Abs(Close Data3)"));
+  ASSERT_EQ(0, CompileInputDefault(&context, 'O', 0, 8, "\"text\""));
+  // A guard pair, as a statement parser writes one.
+  CompiledCode begin = {};
+  begin.opcode = XA_CDOP_CRAZY_FNCCALL_BEGIN;
+  begin.operandKind = 21;
+  ASSERT_EQ(0, AppendCompiledCode(&context.output, begin));
+  context.guardCounter = 1;
+  ASSERT_EQ(0, Build());
+
+  const InputEvalState& state = run.inputs;
+  ASSERT_EQ(context.output.length, state.codeCount);
+  ASSERT_EQ(2, state.crossCount);
+  EXPECT_NE(state.crossStates[0], state.crossStates[1]);
+  ASSERT_EQ(1, state.temporaryCount);
+  EXPECT_EQ(uint32_t(0x2000 | 0x704), state.temporaries[0]->flags);
+  ASSERT_NE(nullptr, state.temporaries[0]->history);
+  EXPECT_TRUE(std::isnan(static_cast<NumHistory*>(state.temporaries[0]->history)->window[0]));
+  ASSERT_EQ(1, state.guardCount);
+  EXPECT_EQ(0, state.guardNumbers[0]);
+  EXPECT_EQ(context.output.length - 2, state.guardSlots[0]);
+
+  int crosses = 0;
+  for (int32_t i = 0; i < context.output.length; ++i) {
+    const CompiledCode& record = context.output.codes[i];
+    uintptr_t slot = state.bindings[record.sequence];
+    SCOPED_TRACE(i);
+    switch (record.operandKind) {
+      case 16:
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(state.crossStates[crosses++]), slot);
+        break;
+      case 7:
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(state.temporaries[0]), slot);
+        break;
+      case 12:
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(&run.dataSets[record.a]), slot);
+        break;
+      case 3:
+        EXPECT_STREQ("text", reinterpret_cast<const char*>(slot));
+        break;
+      case 10: {
+        auto* cell = reinterpret_cast<ValueCell*>(slot);
+        EXPECT_STREQ("Abs", cell->builtin->name);
+        EXPECT_EQ(&run, cell->run);
+        EXPECT_EQ(0, cell->dataSet);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  EXPECT_EQ(2, crosses);
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// The run context of a loaded formula: its code units, messages and data request, and the
+// lists that own what a run binds (histories, value cells, run units, variable descriptors,
+// run-time blocks). The input evaluation's binding lives here too.
+#include <cstdint>
+#include "formulacore/containers.h"
+#include "formulacore/messages.h"
+
+struct CodeUnit;
+
+enum { kDataSetRecordSize = 50, kRunDataSets = 100, kRunDataMasks = 100 };
+
+struct DataSetRecord {
+  uint8_t bytes[kDataSetRecordSize];
+};
+
+// What BuildInputEvalUnit makes for the evaluator's code list.
+struct InputEvalState {
+  int32_t codeCount;
+  uintptr_t* bindings;  // one slot per record, by its sequence number
+  int32_t guardCount;
+  int32_t* guardNumbers;  // guard pairs in order of their BEGIN records (count + 1 slots)
+  int32_t* guardSlots;  // by guard-pair number: the BEGIN record's index (count + 1 slots)
+  int32_t temporaryCount;
+  VarDescriptor** temporaries;
+  int32_t crossCount;
+  void** crossStates;
+};
+
+struct RunContext {
+  PtrList units;  // CodeUnit, loaded
+  ErrorInfoList messages;
+  int32_t dataCount;  // highest data number the run reads
+  int32_t dataMasks[kRunDataMasks];
+  PtrList boolHistories;
+  PtrList numHistories;
+  PtrList strHistories;
+  PtrList cells;  // ValueCell
+  PtrList runUnits;  // RunUnit
+  PtrList variables;  // VarDescriptor
+  DataSetRecord dataSets[kRunDataSets];
+  BlockList blocks;  // run-time buffers
+  InputEvalState inputs;
+};
+
+enum { kCrossStateSize = 32 };
+
+FORMULACORE_API void InitRunContext(RunContext* run);
+FORMULACORE_API void FreeRunContext(RunContext* run);
+// A zeroed block of that size owned by the run's block list; null with errno 12.
+FORMULACORE_API void* NewRunBlock(RunContext* run, size_t size);
+// A history window of the type (2, 4 or 8 in the low five bits) in the run's lists; null with
+// errno 12 when the record or its window cannot be had.
+FORMULACORE_API void* NewRunHistory(RunContext* run, uint32_t type);
+// A run unit's tables for a code unit (binding slots, variables with their histories),
+// registered in the run context; 0 or errno.
+FORMULACORE_API int PrepareRunUnit(RunContext* run, CodeUnit* unit, RunUnit* runUnit,
+                                   uint8_t dataSet);
+// Binds the unit's records that name run-time objects of their own unit (string constants,
+// data sets, crosses); 0 or errno.
+FORMULACORE_API int BindRunUnitOperands(RunContext* run, CodeUnit* unit, RunUnit* runUnit,
+                                        uint8_t dataSet);
