@@ -557,6 +557,10 @@ void CGawonLedgerLink::DestroyLedgerWnd() {
 
 BOOL CGawonLedgerLink::TransData(UINT nKind, REQ_TRADE* pReq) { return m_ledger.TransData(nKind, pReq) ? TRUE : FALSE; }
 
+BOOL CGawonLedgerLink::OnNotifyFill(TRADE_NOTIFY_HEADER* pHead, void* pData, const char* pszTradeID) {
+  return m_ledger.OnNotifyTrade(pHead, pData, false, pszTradeID) ? TRUE : FALSE;
+}
+
 BOOL CGawonLedgerLink::OnNotifyTrade(TRADE_NOTIFY_HEADER* pHead, void* pData, BOOL bIgnored) {
   return m_ledger.OnNotifyTrade(pHead, pData, bIgnored != FALSE) ? TRUE : FALSE;
 }

@@ -29,6 +29,10 @@ BOOL CTradeLedgerLink::TransData(UINT, REQ_TRADE* pReq) {
   return ::SendMessage(m_hMain, kMsgSendTrade, reinterpret_cast<WPARAM>(pReq), 0) == 1;
 }
 
+BOOL CTradeLedgerLink::OnNotifyFill(TRADE_NOTIFY_HEADER* pHead, void* pData, const char*) {
+  return OnNotifyTrade(pHead, pData, FALSE);
+}
+
 BOOL CTradeLedgerLink::OnNotifyTrade(TRADE_NOTIFY_HEADER* pHead, void* pData, BOOL) {
   if (pHead == nullptr) return TRUE;
   if (pHead->nTrCode < orders::kTrQueryPositions || pHead->nTrCode > orders::kTrQueryExercises) return TRUE;

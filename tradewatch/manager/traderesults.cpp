@@ -1,5 +1,6 @@
 // Trade results at the trade manager: converted, logged, told to the ledger, the requesting
 // window and the account listeners; pending modifies and split orders continued.
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -157,7 +158,16 @@ int CTradeManger::OnNotifyRcvMainTrade(WPARAM wParam, LPARAM) {
   }
 
   if (converted) {
-    if (m_pLedger) m_pLedger->OnNotifyTrade(&head, pData, FALSE);
+    if (m_pLedger && ok && tr == orders::kTrFillNotice && r->pBody != nullptr &&
+        r->nBodyLen >= static_cast<int>(4 + sizeof(CThostFtdcTradeField))) {
+      // The trade number tells a fill delivered again (a resumed private flow) from a new one;
+      // the fill's record follows its leading count.
+      char tradeId[sizeof(CThostFtdcTradeField::TradeID) + 1] = {};
+      std::memcpy(tradeId, r->pBody + 4 + offsetof(CThostFtdcTradeField, TradeID), sizeof(CThostFtdcTradeField::TradeID));
+      m_pLedger->OnNotifyFill(&head, pData, tradeId);
+    } else if (m_pLedger) {
+      m_pLedger->OnNotifyTrade(&head, pData, FALSE);
+    }
     if (tr == orders::kTrFillNotice || tr == orders::kTrExercise || tr == orders::kTrExerciseCancel) {
       if (m_hMain != nullptr)
         ::SendMessage(m_hMain, kMsgRelayTradeNotice, reinterpret_cast<WPARAM>(&head), reinterpret_cast<LPARAM>(pData));

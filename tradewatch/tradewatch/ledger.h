@@ -262,6 +262,7 @@ class TRADEWATCH_API CGawonLedgerLink : public CTradeLedgerLink {
   CWnd* GetLedgerWnd() override { return &m_ledger; }
   BOOL TransData(UINT nKind, REQ_TRADE* pReq) override;
   BOOL OnNotifyTrade(TRADE_NOTIFY_HEADER* pHead, void* pData, BOOL bIgnored) override;
+  BOOL OnNotifyFill(TRADE_NOTIFY_HEADER* pHead, void* pData, const char* pszTradeID) override;
   BOOL OnNotifyWaitTrade(UINT nResult, LPARAM lRecord) override;
   // 3582: wParam the instrument record, lParam "<order kind>|<account>".
   LRESULT OnIsExistYdPosition(WPARAM wParam, LPARAM lParam) override;

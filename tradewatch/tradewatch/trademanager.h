@@ -57,6 +57,9 @@ class TRADEWATCH_API CTradeLedgerLink : public tradeconvert::CLedgerLookup {
   virtual BOOL TransData(UINT nKind, REQ_TRADE* pReq);
   // A query answer not marked 3000, or a converted order answer or fill: always TRUE.
   virtual BOOL OnNotifyTrade(TRADE_NOTIFY_HEADER* pHead, void* pData, BOOL bIgnored);
+  // A converted fill with the exchange's trade number, by which a fill delivered twice is
+  // known; the relay passes it on as any notice.
+  virtual BOOL OnNotifyFill(TRADE_NOTIFY_HEADER* pHead, void* pData, const char* pszTradeID);
   // A refused order answer with its record.
   virtual BOOL OnNotifyWaitTrade(UINT nResult, LPARAM lRecord);
   // Message 3582: the yesterday-position test; the relay knows no position (0).

@@ -139,6 +139,11 @@ class CRecordingLedger : public CTradeLedgerLink {
  public:
   std::vector<UINT> queries;
   std::vector<int> notices;  // notice kinds
+  std::vector<std::string> tradeIds;  // of the fills
+  BOOL OnNotifyFill(TRADE_NOTIFY_HEADER* pHead, void* pData, const char* pszTradeID) override {
+    tradeIds.emplace_back(pszTradeID);
+    return CTradeLedgerLink::OnNotifyFill(pHead, pData, pszTradeID);
+  }
   BOOL TransData(UINT nKind, REQ_TRADE* pReq) override {
     queries.push_back(nKind);
     return CTradeLedgerLink::TransData(nKind, pReq);
@@ -609,6 +614,7 @@ TEST_F(TradeManagerTest, ResultsReachTheAskerTheListenersTheLedgerAndTheLog) {
   std::strcpy(t.InstrumentID, "IF2701");
   std::strcpy(t.ExchangeID, "CFFEX");
   std::strcpy(t.OrderSysID, "      123456");
+  std::strcpy(t.TradeID, "       77");
   t.Volume = 2;
   t.Price = 100.0;
   Result fill;
@@ -622,6 +628,10 @@ TEST_F(TradeManagerTest, ResultsReachTheAskerTheListenersTheLedgerAndTheLog) {
   ASSERT_EQ(main_->relayed.size(), 1u);
   EXPECT_EQ(main_->relayed[0].head.nNoticeKind, orders::kNoticeFill);
   EXPECT_TRUE(other_.notices.empty());
+  // The ledger gets the fill with its trade number, by which a repeat is known.
+  EXPECT_EQ(manager_->pLedger->tradeIds, std::vector<std::string>{"       77"});
+  ASSERT_FALSE(manager_->pLedger->notices.empty());
+  EXPECT_EQ(manager_->pLedger->notices.back(), orders::kNoticeFill);
 
   // A query past the ledger: the asker gets the head alone.
   const char answer[] = "rows";
