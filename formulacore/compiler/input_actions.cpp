@@ -949,6 +949,13 @@ bool ReportSyntax(C* c, const TokenDisplay* table, const char* unexpected,
   return true;
 }
 
+static InputRuleHook g_ruleHook = nullptr;
+
+void NoteRule(int dialect, int rule) {
+  if (g_ruleHook)
+    g_ruleHook(dialect, rule);
+}
+
 int ParseResult(C* c, int parsed, int result) {
   if (OutOfMemory(c)) {
     c->actionFlags &= ~kOutOfMemory;
@@ -960,3 +967,5 @@ int ParseResult(C* c, int parsed, int result) {
 }
 
 }  // namespace inx
+
+void SetInputRuleHook(InputRuleHook hook) { inx::g_ruleHook = hook; }

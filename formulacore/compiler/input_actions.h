@@ -64,6 +64,8 @@ namespace inx {
 // grammar name) and reports it at the scanner's last place; false when memory ran out.
 bool ReportSyntax(C* c, const TokenDisplay* table, const char* unexpected,
                   const char* const* expected, int count);
+// Tells the rule hook (SetInputRuleHook) of a reduction.
+void NoteRule(int dialect, int rule);
 // Runs a generated parser's result through the out-of-memory rule.
 int ParseResult(C* c, int parsed, int result);
 }  // namespace inx

@@ -46,6 +46,10 @@ FORMULACORE_API int CompileInputDefault(InputParseContext* context, char selecto
 // The two expression parsers: 0 accepted, 1 abandoned, 2 stack overflow, or errno.
 FORMULACORE_API int ParseOtherInput(int unused, InputParseContext* context);
 FORMULACORE_API int ParseQInput(int unused, InputParseContext* context);
+// Called with the dialect (0 Other, 1 Q) and the grammar's rule number at every reduction of
+// the two parsers, for coverage checks; null stops it.
+typedef void (*InputRuleHook)(int dialect, int rule);
+FORMULACORE_API void SetInputRuleHook(InputRuleHook hook);
 
 struct RunContext;
 struct UnitFunction;

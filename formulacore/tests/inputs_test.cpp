@@ -13,6 +13,7 @@
 
 #include "formulacore/builtins.h"
 #include "formulacore/catalogue.h"
+#include "formulacore/codecheck.h"
 #include "formulacore/codeunit.h"
 #include "formulacore/inputs.h"
 #include "formulacore/opcodes.h"
@@ -480,6 +481,154 @@ TEST_F(InputEvalTest, BindingsFollowTheRecords) {
     }
   }
   EXPECT_EQ(2, crosses);
+}
+
+}  // namespace
+
+namespace {
+
+// Rules of a bison report: number -> "lhs: rhs".
+std::vector<std::string> ReportRules(const char* path) {
+  std::ifstream report(path);
+  std::vector<std::string> rules;
+  std::string line, lhs;
+  bool grammar = false;
+  while (std::getline(report, line)) {
+    if (line == "Grammar")
+      grammar = true;
+    else if (grammar && line.rfind("Terminals", 0) == 0)
+      break;
+    int number = 0;
+    if (!grammar || sscanf(line.c_str(), "%d", &number) != 1)
+      continue;
+    std::string text = line.substr(line.find_first_not_of(" 0123456789"));
+    if (text[0] != '|')
+      lhs = text.substr(0, text.find(':'));
+    if (int(rules.size()) <= number)
+      rules.resize(number + 1);
+    rules[number] = lhs + ":" + text.substr(text.find_first_of(":|") + 1);
+  }
+  return rules;
+}
+
+std::vector<std::vector<bool>> g_reduced(2);
+void NoteReduced(int dialect, int rule) {
+  auto& reduced = g_reduced[dialect];
+  if (int(reduced.size()) <= rule)
+    reduced.resize(rule + 1);
+  reduced[rule] = true;
+}
+
+// Texts that reduce every rule of the two grammars but those of Iff.
+const char* const kOtherCorpus[] = {
+    "1 > 0 Or True And False", "1 = 2", "1 <> 2", "\"a\" > \"b\"", "1 >= 2", "1 < 2", "1 <= 2",
+    "Close Cross Open", "Close Cross Over Open", "Close Cross Above Open", "Close Cross Up Open",
+    "Close Cross Under Open", "Close Cross Below Open", "Close Cross Down Open",
+    "1 + 2 - 3 * 4 / 5 % 6 ^ 7", "-Close", "!True", "Close Data2", "Close Tick Point",
+    "\"s\" + NewLine", "Default + Black + Blue + Cyan + Green + Magenta + Red + Yellow + White",
+    "DarkBlue + DarkCyan + DarkGreen + DarkMagenta + DarkRed + DarkBrown + DarkGray + LightGray",
+    "CurrentBar + MaxBarsBack + GlobalBarIndex + BarIndex + DataCompression + BarInterval",
+    "BigPointValue + PointValue + PriceScale + DeliveryMonth + DeliveryYear + ExpirationDate",
+    "(Close + 1)[1]", "(Close)",
+    "Index + SDate + STime + Date + Time + Close + Open + High + Low + Volume + Money",
+    "OpenInterest + Bids + Asks + Ticks + DownTicks + UpTicks + DownVol + UpVol + BasePrice",
+    "BDate", "NaN", "NaN This Bar", "NaN Today", "NaN Next Day", "NaN Tomorrow", "NaN 1 Bar Ago",
+    "NaN[1]", "NaN[1, 2]", "NaN[1][2]", "NaN[1] Today", "Abs(1)[1]", "CurrentDate()",
+    "MaxList(1, 2, 3)",
+};
+const char* const kQCorpus[] = {
+    "1 > 0 || True && False", "1 == 2", "1 != 2", "\"a\" > \"b\"", "1 >= 2", "1 < 2", "1 <= 2",
+    "CrossUp(Close, Open)", "CrossDown(Close, Open)", "1 + 2 - 3 * 4 / 5 % 6 ^ 7", "-Close",
+    "!True", "Data2(\"Close\")", "Data2(Close + 1)", "\"s\"",
+    "DEF + Black + Blue + Cyan + Green + Magenta + Red + Yellow + White",
+    "LBlue + LCyan + LGreen + LMagenta + Pink + LYellow + Gray + BWhite",
+    "CurrentBar + MaxBarsBack + GlobalBarIndex + BarIndex + DataCompress + BarInterval",
+    "BigPointValue + PointValue + PriceScale + DeliveryMonth + DeliveryYear + ExpirationDate",
+    "(Close + 1)[1]", "(Close)",
+    "Index + SDate + STime + Date + Time + Close + Open + High + Low + Volume + Money",
+    "OI + Bids + Asks + Ticks + DownTicks + UpTicks + DownVol + UpVol + BasePrice",
+    "BDate", "Close[1]", "NaN", "NaN[1]", "NaN[1, 2]", "NaN[1][2]", "Abs(1)[1]",
+    "CurrentDate()", "MaxList(1, 2, 3)",
+};
+
+// The code of a clean compile as a unit of its own, for the code check: it leaves its one
+// value on the stack, as a function's code leaves its result.
+int CheckInputCode(const InputParseContext& context, uint32_t type) {
+  std::vector<UnitCode> codes;
+  for (int32_t i = 0; i < context.output.length; ++i) {
+    const CompiledCode& c = context.output.codes[i];
+    codes.push_back({c.opcode, c.operandKind, c.dataSet, c.a, c.b, i});
+  }
+  codes.push_back({uint8_t(XA_CDOP_HALT), 0, 100, 0, 0, int32_t(codes.size())});
+  std::vector<UnitVariable> temporaries(size_t(context.tempSeriesCounter) + 1);
+  CodeUnit unit = {};
+  unit.mode = kModeFunction;
+  unit.typeFlags = type;
+  unit.name = "Inputs";
+  unit.codes = codes.data();
+  unit.codeCount = int32_t(codes.size());
+  unit.variables = temporaries.data();
+  unit.variableCount = context.tempSeriesCounter;
+  unit.crossSlots = context.crossCounter;
+  unit.pool = context.pool.data;
+  unit.poolSize = context.pool.used;
+  CodeCheckFailure failure = {};
+  int rc = CheckUnitCode(&unit, &failure);
+  if (rc)
+    ADD_FAILURE() << failure.record << ": " << failure.reason;
+  return rc;
+}
+
+TEST(InputCorpus, ReducesEveryRuleAndItsCodePassesTheCheck) {
+  SetFormulaLanguage(0);
+  SetInputRuleHook(NoteReduced);
+  struct Dialect {
+    char selector;
+    const char* const* texts;
+    size_t count;
+    const char* report;
+  } dialects[] = {
+      {'O', kOtherCorpus, sizeof kOtherCorpus / sizeof *kOtherCorpus, FORMULA_OTHER_INPUT_REPORT},
+      {'Q', kQCorpus, sizeof kQCorpus / sizeof *kQCorpus, FORMULA_Q_INPUT_REPORT},
+  };
+  for (int d = 0; d < 2; ++d) {
+    const Dialect& dialect = dialects[d];
+    int clean = 0;
+    for (size_t i = 0; i < dialect.count; ++i) {
+      SCOPED_TRACE(dialect.texts[i]);
+      ErrorInfoList messages = {};
+      InputParseContext context;
+      InitInputParseContext(&context, &messages);
+      for (uint32_t type : {4u, 2u, 8u}) {
+        ClearErrorInfoList(&messages);
+        ResetInputEvaluation(&context);
+        if (CompileInputDefault(&context, dialect.selector, 0, type, dialect.texts[i]) == 0) {
+          ++clean;
+          EXPECT_EQ(0, CheckInputCode(context, type));
+          break;
+        }
+      }
+      FreeInputParseContext(&context);
+      FreeErrorInfoList(&messages);
+    }
+    EXPECT_GE(clean, int(dialect.count) - 3);
+    std::vector<std::string> rules = ReportRules(dialect.report);
+    ASSERT_GT(rules.size(), 50u);
+    std::vector<bool>& reduced = g_reduced[d];
+    reduced.resize(rules.size());
+    std::string missing;
+    for (size_t rule = 1; rule < rules.size(); ++rule) {
+      // Iff is scanned as a name: its productions are never reduced, nor in dialect Other
+      // the one primary that only leads to them.
+      const std::string& text = rules[rule];
+      bool iff = text.find("iff") != std::string::npos ||
+                 (d == 0 && text == "primary: special_functions");
+      if (!reduced[rule] && !iff)
+        missing += " " + std::to_string(rule) + ":" + text;
+    }
+    EXPECT_EQ("", missing) << dialect.selector;
+  }
+  SetInputRuleHook(nullptr);
 }
 
 }  // namespace
