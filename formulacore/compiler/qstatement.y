@@ -33,10 +33,16 @@
 #define YYLTYPE_IS_TRIVIAL 1
 #define YYSTYPE_IS_TRIVIAL 1
 
+static QStatementReduceHook g_reduceHook = nullptr;
+
 // A reduced symbol spans its first to its last right-hand symbol; an empty one sits at the
 // end of the symbol below it.
+// A reduction (not the error token's place) is also reported to the reduction hook, by
+// its number in the grammar report (the tables count the accepting rule as 1).
 #define YYLLOC_DEFAULT(Current, Rhs, N)                                      \
   do {                                                                       \
+    if (g_reduceHook && &(Rhs)[0] != &yyerror_range[0])                        \
+      g_reduceHook(yyn - 1);                                                 \
     if (N) {                                                                 \
       (Current).firstLine = YYRHSLOC(Rhs, 1).firstLine;                      \
       (Current).firstColumn = YYRHSLOC(Rhs, 1).firstColumn;                  \
@@ -796,6 +802,8 @@ static int yyreport_syntax_error(const yypcontext_t* parse, ParseContext* contex
     free(text);
   return 0;
 }
+
+void SetQStatementReduceHook(QStatementReduceHook hook) { g_reduceHook = hook; }
 
 int ParseQStatements(int, ParseContext* context) {
   int result = 0;

@@ -61,6 +61,9 @@ FORMULACORE_API void SetStatementParser(Dialect dialect, StatementParser parser)
 FORMULACORE_API StatementParser GetStatementParser(Dialect dialect);
 // The statement parser of dialect Q, registered for it when the library loads.
 FORMULACORE_API int ParseQStatements(int unused, ParseContext* context);
+// Tests: called with the rule number of every reduction of the Q statement parser.
+typedef void (*QStatementReduceHook)(int rule);
+FORMULACORE_API void SetQStatementReduceHook(QStatementReduceHook hook);
 
 // One compiled user function as its callers see it. A single block holds the record, its
 // name and its two argument arrays, so the reference list releases it like any item.

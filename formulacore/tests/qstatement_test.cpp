@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <map>
 #include <sstream>
 #include <string>
@@ -840,6 +842,129 @@ TEST_F(QStatementTest, OrderStatements) {
   EXPECT_EQ(0, later.result) << later.Messages();
   Compiled never = Compile("ExitLong(\"X\", DEF, 0, \"E1\");", kModeSystem);
   EXPECT_NE(0, never.result);
+}
+
+std::set<int> g_reducedRules;
+void NoteRule(int rule) { g_reducedRules.insert(rule); }
+
+struct CorpusFormula {
+  std::string file;
+  std::string text;
+  uint8_t mode = kModeIndicator;
+  std::string name = "Formula";
+  std::vector<std::string> expected;  // "kind line column number"
+  std::string listing;  // empty when the formula has none to check
+};
+
+std::vector<CorpusFormula> ReadCorpus() {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::path(__FILE__).parent_path() / "corpus";
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".q")
+      files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  static const std::map<std::string, uint8_t> kModes = {
+      {"indicator", kModeIndicator}, {"search", kModeSearch}, {"system", kModeSystem},
+      {"function", kModeFunction}, {"paintbar", kModePaintBar}};
+  std::vector<CorpusFormula> corpus;
+  for (const fs::path& path : files) {
+    CorpusFormula formula;
+    formula.file = path.filename().string();
+    std::ifstream in(path);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    formula.text = whole.str();
+    std::istringstream lines(formula.text);
+    std::string line;
+    while (std::getline(lines, line)) {
+      auto field = [&](const char* key) {
+        std::string prefix = std::string("// ") + key + ": ";
+        return line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : std::string();
+      };
+      if (!field("mode").empty())
+        formula.mode = kModes.at(field("mode"));
+      if (!field("name").empty())
+        formula.name = field("name");
+      if (!field("expect").empty())
+        formula.expected.push_back(field("expect"));
+      if (!field("listing").empty())
+        formula.listing = field("listing");
+    }
+    corpus.push_back(formula);
+  }
+  return corpus;
+}
+
+// Rule numbers of the grammar with their left-hand sides, from bison's report.
+std::map<int, std::string> GrammarRules() {
+  std::ifstream report(FORMULA_Q_STATEMENT_REPORT);
+  std::map<int, std::string> rules;
+  std::string line, lhs;
+  while (std::getline(report, line)) {
+    if (line.rfind("Terminals, with rules", 0) == 0)
+      break;
+    int number = 0;
+    char name[128];
+    if (sscanf(line.c_str(), " %d %127[^:]:", &number, name) == 2 &&
+        line.find('|') == std::string::npos) {
+      lhs = name;
+      rules[number] = lhs + ":" + line.substr(line.find(':') + 1);
+    } else if (sscanf(line.c_str(), " %d |", &number) == 1 &&
+               line.find('|') != std::string::npos) {
+      rules[number] = lhs + ":" + line.substr(line.find('|') + 1);
+    }
+  }
+  return rules;
+}
+
+// Each formula of the corpus gets its expected messages, in place order, and a checked unit
+// when it has none; the hand-checked ones also their listing. Together they reduce every
+// rule of the grammar but those of Iff, whose word the scanner never returns.
+TEST_F(QStatementTest, CorpusMessagesListingsAndGrammarCoverage) {
+  std::vector<CorpusFormula> corpus = ReadCorpus();
+  ASSERT_GE(corpus.size(), 8u);
+  g_reducedRules.clear();
+  SetQStatementReduceHook(NoteRule);
+  for (const CorpusFormula& formula : corpus) {
+    SCOPED_TRACE(formula.file);
+    Compiled c = Compile(formula.text, formula.mode, formula.name.c_str());
+    std::vector<std::string> expected, actual;
+    for (const std::string& e : formula.expected) {
+      int kind = 0, line = 0, column = 0, number = 0;
+      ASSERT_EQ(4, sscanf(e.c_str(), "%d %d %d %d", &kind, &line, &column, &number)) << e;
+      std::string text = GetLangMessage(number);
+      expected.push_back(std::to_string(line) + ":" + std::to_string(column) + ":" +
+                         std::to_string(kind) + " " + text.substr(0, text.find('%')));
+    }
+    // Syntax errors have tests of their own; the corpus lists the messages of the actions.
+    for (const std::string& message : c.messages) {
+      if (message.find(" syntax Error") != std::string::npos)
+        continue;
+      size_t i = actual.size();
+      actual.push_back(i < expected.size() && message.rfind(expected[i], 0) == 0 ? expected[i]
+                                                                                 : message);
+    }
+    EXPECT_EQ(expected, actual) << c.Messages();
+    if (expected.empty())
+      EXPECT_EQ(0, c.result);
+    else
+      EXPECT_NE(0, c.result);
+    if (!formula.listing.empty())
+      EXPECT_EQ(formula.listing, Body(c));
+  }
+  SetQStatementReduceHook(nullptr);
+  std::string missing;
+  for (const auto& rule : GrammarRules()) {
+    std::string lhs = rule.second.substr(0, rule.second.find(':'));
+    bool iff = lhs == "iff_function" || lhs == "tkn_iff" || lhs == "iff_switch_expression" ||
+               rule.second.find("iff_function") != std::string::npos;
+    if (rule.first == 0 || iff)
+      continue;
+    if (!g_reducedRules.count(rule.first))
+      missing += std::to_string(rule.first) + " " + rule.second + "\n";
+  }
+  EXPECT_EQ("", missing);
 }
 
 }  // namespace
