@@ -45,4 +45,6 @@ BOOL CTradeLedgerLink::OnNotifyTrade(TRADE_NOTIFY_HEADER* pHead, void* pData, BO
 BOOL CTradeLedgerLink::OnNotifyWaitTrade(UINT, LPARAM) { return TRUE; }
 LRESULT CTradeLedgerLink::OnIsExistYdPosition(WPARAM, LPARAM) { return 0; }
 BOOL CTradeLedgerLink::IsManagedAccount(const char*) { return FALSE; }
+void CTradeLedgerLink::SetTivSpotScreen(CWnd*) {}
+void CTradeLedgerLink::RefreshAccountInfo(long, HWND, const char*) {}
 void CTradeLedgerLink::ClearMemory() {}

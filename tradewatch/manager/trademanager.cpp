@@ -255,6 +255,14 @@ BOOL CTradeManger::IsManagedAccount(const char* pszAccount) {
   return m_pLedger ? m_pLedger->IsManagedAccount(pszAccount) : FALSE;
 }
 
+void CTradeManger::RegTivSpotScreen(CWnd* pWnd) {
+  if (m_pLedger) m_pLedger->SetTivSpotScreen(pWnd);
+}
+
+void CTradeManger::RefreshAccountInfo(long nReserved, HWND hWnd, const char* pszAccount) {
+  if (m_pLedger) m_pLedger->RefreshAccountInfo(nReserved, hWnd, pszAccount);
+}
+
 void CTradeManger::ClearGawonJangMemory() {
   if (m_pLedger) m_pLedger->ClearMemory();
 }

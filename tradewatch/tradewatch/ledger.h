@@ -267,6 +267,10 @@ class TRADEWATCH_API CGawonLedgerLink : public CTradeLedgerLink {
   // 3582: wParam the instrument record, lParam "<order kind>|<account>".
   LRESULT OnIsExistYdPosition(WPARAM wParam, LPARAM lParam) override;
   BOOL IsManagedAccount(const char* pszAccount) override;
+  void SetTivSpotScreen(CWnd* pWnd) override { m_ledger.SetTivSpotScreen(pWnd); }
+  void RefreshAccountInfo(long nReserved, HWND hWnd, const char* pszAccount) override {
+    m_ledger.RefreshAccountInfo(nReserved, hWnd, pszAccount);
+  }
   void ClearMemory() override;
   BOOL IsExistMicheg(const char* pszOrderRef, const char* pszOrderSysID, const char* pszBrokerID,
                      const char* pszInvestorID) const override;

@@ -66,6 +66,10 @@ class TRADEWATCH_API CTradeLedgerLink : public tradeconvert::CLedgerLookup {
   virtual LRESULT OnIsExistYdPosition(WPARAM wParam, LPARAM lParam);
   // 1 when the ledger keeps both books of the account.
   virtual BOOL IsManagedAccount(const char* pszAccount);
+  // The automation screen's registration and its re-query of an account; the relay keeps
+  // no books and does nothing.
+  virtual void SetTivSpotScreen(CWnd* pWnd);
+  virtual void RefreshAccountInfo(long nReserved, HWND hWnd, const char* pszAccount);
   virtual void ClearMemory();
 
  protected:
@@ -113,6 +117,10 @@ class TRADEWATCH_API CTradeManger : public CWnd {
   CString GetMyIp() const;
 
   BOOL IsManagedAccount(const char* pszAccount);
+  // For the automation screen, passed to the ledger: the window the account updates (1640)
+  // go to, and a re-query of an account whose answer tells the window.
+  void RegTivSpotScreen(CWnd* pWnd);
+  void RefreshAccountInfo(long nReserved, HWND hWnd, const char* pszAccount);
 
   // Sends a request with message 3574 to the main window; its answer.
   int SendTrader(REQ_TRADE* pReq, int nReserved = 0);

@@ -140,6 +140,10 @@ class CRecordingLedger : public CTradeLedgerLink {
   std::vector<UINT> queries;
   std::vector<int> notices;  // notice kinds
   std::vector<std::string> tradeIds;  // of the fills
+  CWnd* pSpotScreen = nullptr;
+  std::vector<std::string> refreshed;  // accounts re-queried
+  void SetTivSpotScreen(CWnd* pWnd) override { pSpotScreen = pWnd; }
+  void RefreshAccountInfo(long, HWND, const char* pszAccount) override { refreshed.emplace_back(pszAccount); }
   BOOL OnNotifyFill(TRADE_NOTIFY_HEADER* pHead, void* pData, const char* pszTradeID) override {
     tradeIds.emplace_back(pszTradeID);
     return CTradeLedgerLink::OnNotifyFill(pHead, pData, pszTradeID);
@@ -316,6 +320,15 @@ class TradeManagerTest : public ::testing::Test {
   std::unique_ptr<CTestMainWnd> main_;
   std::unique_ptr<CTestTradeManager> manager_;
 };
+
+// The automation screen's calls reach the ledger.
+TEST_F(TradeManagerTest, TheAutomationScreensCallsGoToTheLedger) {
+  CWnd screen;
+  manager_->RegTivSpotScreen(&screen);
+  EXPECT_EQ(manager_->pLedger->pSpotScreen, &screen);
+  manager_->RefreshAccountInfo(0, asker_.GetSafeHwnd(), "demo01");
+  EXPECT_EQ(manager_->pLedger->refreshed, std::vector<std::string>{"demo01"});
+}
 
 TEST_F(TradeManagerTest, AccountQueriesGoToTheLedgerOrPastIt) {
   struct Case {
