@@ -314,6 +314,15 @@ color_defines
   ;
 %%
 
+// The grammar's names of the end and of an undefined token, as the display tables know them.
+static const char* GrammarName(yysymbol_kind_t kind) {
+  if (kind == YYSYMBOL_YYEOF)
+    return "$end";
+  if (kind == YYSYMBOL_YYUNDEF)
+    return "$undefined";
+  return yysymbol_name(kind);
+}
+
 static int yyreport_syntax_error(const yypcontext_t* parse, InputParseContext* context, int*) {
   yysymbol_kind_t token = yypcontext_token(parse);
   yysymbol_kind_t expected[4];
@@ -322,8 +331,8 @@ static int yyreport_syntax_error(const yypcontext_t* parse, InputParseContext* c
     return count;
   const char* names[4];
   for (int i = 0; i < count; ++i)
-    names[i] = yysymbol_name(expected[i]);
-  if (!inx::ReportSyntax(context, Dialect2TokenDisplay(), yysymbol_name(token), names, count))
+    names[i] = GrammarName(expected[i]);
+  if (!inx::ReportSyntax(context, Dialect2TokenDisplay(), GrammarName(token), names, count))
     return YYENOMEM;
   return 0;
 }

@@ -511,9 +511,9 @@ std::vector<std::string> ReportRules(const char* path) {
   return rules;
 }
 
-std::vector<std::vector<bool>> g_reduced(2);
-void NoteReduced(int dialect, int rule) {
-  auto& reduced = g_reduced[dialect];
+std::vector<std::vector<bool>> g_inputRulesReduced(2);
+void NoteInputRule(int dialect, int rule) {
+  auto& reduced = g_inputRulesReduced[dialect];
   if (int(reduced.size()) <= rule)
     reduced.resize(rule + 1);
   reduced[rule] = true;
@@ -581,7 +581,7 @@ int CheckInputCode(const InputParseContext& context, uint32_t type) {
 
 TEST(InputCorpus, ReducesEveryRuleAndItsCodePassesTheCheck) {
   SetFormulaLanguage(0);
-  SetInputRuleHook(NoteReduced);
+  SetInputRuleHook(NoteInputRule);
   struct Dialect {
     char selector;
     const char* const* texts;
@@ -614,7 +614,7 @@ TEST(InputCorpus, ReducesEveryRuleAndItsCodePassesTheCheck) {
     EXPECT_GE(clean, int(dialect.count) - 3);
     std::vector<std::string> rules = ReportRules(dialect.report);
     ASSERT_GT(rules.size(), 50u);
-    std::vector<bool>& reduced = g_reduced[d];
+    std::vector<bool>& reduced = g_inputRulesReduced[d];
     reduced.resize(rules.size());
     std::string missing;
     for (size_t rule = 1; rule < rules.size(); ++rule) {
@@ -629,6 +629,49 @@ TEST(InputCorpus, ReducesEveryRuleAndItsCodePassesTheCheck) {
     EXPECT_EQ("", missing) << dialect.selector;
   }
   SetInputRuleHook(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+int g_inputAllocations = 0;
+int g_inputFailAt = 0;
+bool InputFailNth(size_t) { return ++g_inputAllocations == g_inputFailAt; }
+
+TEST_F(InputTest, SyntaxErrorsNameTheirTokens) {
+  // After an operator too many tokens could follow to list them.
+  Compile("Close +");
+  EXPECT_EQ("1:8:0 syntax Error, Wrong token:`<File End>`", First());
+  Compile("Close Data2", 'Q');
+  EXPECT_EQ("1:7:0 syntax Error, Wrong token:`Data Number`, able to get here:`<File End>`",
+            First());
+  Compile("Close Cross Over )");
+  EXPECT_EQ(0u, First().find("1:18:0 syntax Error, Wrong token:`)`"));
+}
+
+// Every allocation of a compile may fail: the call answers an error and leaves no code.
+TEST_F(InputTest, EveryAllocationFailureEndsTheCompileCleanly) {
+  const char* texts[] = {"MA(Close, 20) + (Close + Open)[1]", "\"abc\" + \"d\""};
+  for (const char* text : texts) {
+    for (g_inputFailAt = 1; g_inputFailAt < 400; ++g_inputFailAt) {
+      SCOPED_TRACE(g_inputFailAt);
+      FreeInputParseContext(&context);
+      ClearErrorInfoList(&messages);
+      g_inputAllocations = 0;
+      SetFcAllocFailHook(InputFailNth);
+      int rc = CompileInputDefault(&context, 'O', 0, text[0] == '"' ? 8 : 4, text);
+      SetFcAllocFailHook(nullptr);
+      if (g_inputAllocations < g_inputFailAt) {
+        EXPECT_EQ(0, rc);
+        break;
+      }
+      EXPECT_NE(0, rc);
+      EXPECT_EQ(0, context.output.length);
+    }
+    EXPECT_LT(g_inputFailAt, 400);
+    EXPECT_GT(g_inputFailAt, 5);
+  }
 }
 
 }  // namespace
