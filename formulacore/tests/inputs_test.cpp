@@ -675,3 +675,41 @@ TEST_F(InputTest, EveryAllocationFailureEndsTheCompileCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunUnits, PrepareAndBindAUnitsOwnOperands) {
+  RunContext run;
+  InitRunContext(&run);
+  UnitVariable variables[2] = {};
+  variables[0].typeFlags = 2;
+  variables[1].typeFlags = 8;
+  const char pool[] = "ab\0cd";
+  UnitCode codes[] = {{XA_CDOP_CONST_STR, 3, 100, 3, 0, 0},
+                      {XA_CDOP_LOAD_STR_HST, 7, 100, 1, 0, 1},
+                      {XA_CDOP_EXTDATA, 12, 2, 2, 8, 2},
+                      {XA_CDOP_HALT, 0, 100, 0, 0, 3}};
+  CodeUnit unit = {};
+  unit.variables = variables;
+  unit.variableCount = 2;
+  unit.codes = codes;
+  unit.codeCount = 4;
+  unit.pool = pool;
+  unit.poolSize = int32_t(sizeof pool);
+  RunUnit* runUnit = NewRunUnit(&run.runUnits);
+  ASSERT_EQ(0, PrepareRunUnit(&run, &unit, runUnit, 2));
+  EXPECT_EQ(&unit, runUnit->unit);
+  ASSERT_EQ(2, run.variables.count);
+  EXPECT_EQ(1, run.boolHistories.count);
+  EXPECT_EQ(1, run.strHistories.count);
+  EXPECT_EQ(run.strHistories.items[0], runUnit->variables[1]->history);
+  EXPECT_EQ(2, runUnit->variables[0]->dataSet);
+  ASSERT_EQ(0, BindRunUnitOperands(&run, &unit, runUnit, 2));
+  EXPECT_STREQ("cd", reinterpret_cast<const char*>(runUnit->bindings[0]));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(runUnit->variables[1]), runUnit->bindings[1]);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(&run.dataSets[2]), runUnit->bindings[2]);
+  EXPECT_EQ(0u, runUnit->bindings[3]);
+  FreeRunContext(&run);
+}
+
+}  // namespace
