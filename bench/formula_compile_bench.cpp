@@ -1,11 +1,16 @@
 // Input-value compiles on one core, as the optimiser runs them: one parse context reused for
 // every call, each evaluation started afresh. Typical defaults of both dialects; the target
 // is 50,000 calls in under a second (about 20 µs each).
+// Whole dialect-Q formulas: generated indicators of 200 and 2,000 lines (targets well under
+// 1 ms and under 20 ms), and 500 typical formulas of every mode in one go (under 1 s).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "formulacore/compiler.h"
 #include "formulacore/inputs.h"
 
 namespace {
@@ -45,6 +50,98 @@ void BM_CompileInputDefaults(benchmark::State& state) {
   FreeErrorInfoList(&messages);
 }
 BENCHMARK(BM_CompileInputDefaults)->Unit(benchmark::kMillisecond);
+
+// One whole compile with its own lists; the formula must compile.
+void CompileFormula(const std::string& text, uint8_t mode) {
+  PtrList references = {}, units = {}, stack = {};
+  ErrorInfoList messages = {};
+  ByteBuffer output = {};
+  CompileContext context;
+  InitCompileContext(&context);
+  context.references = &references;
+  context.units = &units;
+  context.functionStack = &stack;
+  context.messages = &messages;
+  context.output = &output;
+  if (CompileFormulaText(mode == kModeFunction ? "Fn" : "Bench", 'Q', text.c_str(), &context,
+                         mode, 'N') != 0) {
+    fprintf(stderr, "%s\n%s\n", text.c_str(),
+            messages.count ? messages.records[0].text : "no message");
+    abort();
+  }
+  benchmark::DoNotOptimize(output.length);
+  for (int32_t i = 0; i < units.count; ++i)
+    FreeCodeUnit(static_cast<CodeUnit*>(units.items[i]));
+  FreeCompileBuffers(&context);
+  FreePtrList(&units);
+  FreePtrList(&references);
+  FreePtrList(&stack);
+  FreeErrorInfoList(&messages);
+  FreeByteBuffer(&output);
+}
+
+// An indicator of about `lines` lines: declarations, then a repeated mix of assignments,
+// conditions, loops and plots.
+std::string IndicatorOfLines(int lines) {
+  std::string text =
+      "Input: Length(14), Factor(2);\nVar: Sum(0), Count(0), Flag(False), i(0);\n"
+      "Array: Buf[20](0);\n";
+  static const char* const kLines[] = {
+      "Sum = Sum + Close - Open * Factor;\n",
+      "If Close > Open And Volume > 0 Then Count = Count + 1; Else Count = Count - 1;\n",
+      "Flag = CrossUp(Close, Highest(High, Length)[1]) Or Low < Lowest(Low, 5);\n",
+      "For i = 1 To 3 { Buf[i] = Buf[i] + Close[i]; }\n",
+      "Value1 = (High + Low) / 2 - MA(Close, Length);\n",
+      "While Count > 10 Count = Count - 10;\n",
+      "Plot1(Sum, \"Sum\", Red);\n",
+      "Plot2(Value1, \"Mid\");\n",
+  };
+  for (int line = 3; line < lines; ++line)
+    text += kLines[line % 8];
+  return text;
+}
+
+void BM_CompileQIndicatorLines(benchmark::State& state) {
+  int lines = int(state.range(0));
+  std::string text = IndicatorOfLines(lines);
+  for (auto _ : state)
+    CompileFormula(text, kModeIndicator);
+  state.counters["lines/s"] =
+      benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_CompileQIndicatorLines)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// 500 typical formulas of about 20 lines, of every mode, compiled one after the other.
+void BM_CompileQFormulaFolder(benchmark::State& state) {
+  static const char* const kSystem =
+      "Input: Fast(5), Slow(20);\nVar: F(0), S(0);\nF = MA(Close, Fast);\nS = MA(Close, Slow);\n"
+      "If CrossUp(F, S) Then Buy(\"L\");\nIf CrossDown(F, S) Then Sell(\"S\");\n"
+      "ExitLong(\"XL\", AtStop, Low - 1, \"L\");\nExitShort(\"XS\", AtLimit, High + 1, \"S\", 1);\n";
+  static const char* const kSearch =
+      "Input: Days(10);\nVar: Up(0), i(0);\nFor i = 0 To Days - 1 { If Close[i] > Open[i] Then "
+      "Up = Up + 1; }\nFind(Up > Days / 2 And Volume > MA(Volume, Days));\n";
+  static const char* const kFunction =
+      "Input: Price(NumericSeries), Len(Numeric);\nVar: Acc(0), k(0);\nAcc = 0;\n"
+      "For k = 0 To Len - 1 Acc = Acc + Price[k];\nFn = Acc / Len;\n";
+  static const char* const kPaintBar =
+      "Input: Gap(0);\nIf Close > Open + Gap Then PlotPaintBar(High, Low, \"Up\", Red);\n"
+      "Else PlotPaintBar(High, Low, \"Up\", Blue);\n";
+  std::vector<std::pair<std::string, uint8_t>> folder;
+  for (int i = 0; i < 500; ++i) {
+    switch (i % 5) {
+      case 0: folder.push_back({IndicatorOfLines(20), kModeIndicator}); break;
+      case 1: folder.push_back({kSearch, kModeSearch}); break;
+      case 2: folder.push_back({kSystem, kModeSystem}); break;
+      case 3: folder.push_back({kFunction, kModeFunction}); break;
+      default: folder.push_back({kPaintBar, kModePaintBar}); break;
+    }
+  }
+  for (auto _ : state)
+    for (const auto& formula : folder)
+      CompileFormula(formula.first, formula.second);
+  state.SetItemsProcessed(state.iterations() * int64_t(folder.size()));
+}
+BENCHMARK(BM_CompileQFormulaFolder)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
