@@ -28,11 +28,12 @@
 #define OILTYPE_IS_TRIVIAL 1
 #define OISTYPE_IS_TRIVIAL 1
 
-// Every reduction sets the location, so this is where the rule hook hears of it (the
-// parser numbers the rules from 1 above the report).
+// Every reduction sets the location (the error token's place aside), so this is where the
+// rule hook hears of it (the parser numbers the rules from 1 above the report).
 #define YYLLOC_DEFAULT(Current, Rhs, N)                                      \
   do {                                                                       \
-    inx::NoteRule(0, yyn - 1);                                                \
+    if (&(Rhs)[0] != &yyerror_range[0])                                      \
+      inx::NoteRule(0, yyn - 1);                                              \
     if (N) {                                                                 \
       (Current).firstLine = YYRHSLOC(Rhs, 1).firstLine;                      \
       (Current).firstColumn = YYRHSLOC(Rhs, 1).firstColumn;                  \
