@@ -121,6 +121,21 @@ int BuildInputEvalUnit(InputParseContext* context, RunContext* run) {
         slot = reinterpret_cast<uintptr_t>(cell);
         break;
       }
+      case 11: {  // a called user function: refA is its entry of the called-function table
+        auto* entry = static_cast<UnitFunction*>(record.refA);
+        CodeUnit* unit = entry ? LinkUserFunctionRef(run, entry) : nullptr;
+        if (!unit)
+          return errno ? errno : EINVAL;
+        RunUnit* runUnit = NewRunUnit(&run->runUnits);
+        if (!runUnit)
+          return errno = ENOMEM;
+        if (int rc = PrepareRunUnit(run, unit, runUnit, record.dataSet))
+          return rc;
+        if (int rc = BindRunUnitOperands(run, unit, runUnit, record.dataSet))
+          return rc;
+        slot = reinterpret_cast<uintptr_t>(runUnit);
+        break;
+      }
       case 12:
       case 13:
         if (record.a >= 0 && record.a < kRunDataSets)

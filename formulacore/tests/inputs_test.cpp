@@ -423,6 +423,20 @@ TEST_F(InputEvalTest, CalledFunctionsMustMatchTheLoadedUnit) {
   EXPECT_EQ(2, run.dataCount);
   EXPECT_EQ(0x100, run.dataMasks[2]);
   EXPECT_EQ(unit, LinkUserFunctionRef(&run, &entry));  // a linked entry keeps its unit
+
+  // A call record of the input code gets a run unit prepared for the linked function.
+  CompiledCode call = {};
+  call.opcode = XA_CDOP_EXTFUNC;
+  call.operandKind = 11;
+  call.dataSet = 2;
+  call.refA = &entry;
+  ASSERT_EQ(0, AppendCompiledCode(&context.output, call));
+  ASSERT_EQ(0, Build());
+  ASSERT_EQ(1, run.runUnits.count);
+  auto* runUnit = static_cast<RunUnit*>(run.runUnits.items[0]);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(runUnit), run.inputs.bindings[0]);
+  EXPECT_EQ(unit, runUnit->unit);
+  EXPECT_EQ(2, runUnit->dataSet);
 }
 
 TEST_F(InputEvalTest, BindingsFollowTheRecords) {
