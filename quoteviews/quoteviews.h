@@ -5,4 +5,5 @@
 #include "quoteviews/greeksboard.h"
 #include "quoteviews/quotewindow.h"
 #include "quoteviews/ticklist.h"
+#include "quoteviews/tradegrid.h"
 #include "quoteviews/screenentry.h"
