@@ -118,7 +118,8 @@ class QStatementTest : public ::testing::Test {
     }
     if (out.result == 0) {
       CodeUnit* unit = BuildCodeUnit(&context);
-      EXPECT_NE(nullptr, unit) << text;
+      // Under an injected allocation failure the unit may not be had.
+      EXPECT_TRUE(unit || injecting) << text;
       if (unit) {
         out.dataCount = unit->dataCount;
         out.masks.assign(unit->dataMasks, unit->dataMasks + 100);
@@ -171,6 +172,7 @@ class QStatementTest : public ::testing::Test {
   }
 
   FixtureFunctions functions;
+  bool injecting = false;
 };
 
 // The body's records between the prologue's CALLINITVAR and the first HALT.
@@ -965,6 +967,53 @@ TEST_F(QStatementTest, CorpusMessagesListingsAndGrammarCoverage) {
       missing += std::to_string(rule.first) + " " + rule.second + "\n";
   }
   EXPECT_EQ("", missing);
+}
+
+// Declarations, loops, plots and orders meet an allocation failure at every step in turn:
+// each compile succeeds or ends with a message, and what it makes passes the checks.
+TEST_F(QStatementTest, StatementsSurviveEveryAllocationFailure) {
+  struct Case {
+    const char* text;
+    uint8_t mode;
+  } cases[] = {
+      {"Input: Length(14);\nVar: x(0), w(Close, Data2);\nArray: A[3, 2](0);\n"
+       "For x = 1 To Length { A[1, 1] = A[1, 1] + x; }\nWhile x > 0 x = x - 1;\n"
+       "If x > 1 Then Plot1(x, \"X\"); Else Plot2[1](Close);\nPlotBaseLine1(0);\nNoPlot(2);",
+       kModeIndicator},
+      {"Buy(\"A\", AtStop, Close, 2);\nExitShort(\"X\", DEF, 0, \"B\");\nSell(\"B\");\nBuy();",
+       kModeSystem},
+      {"Input: Mat[Rows, Cols](NumericArray), P(NumericSeries);\n"
+       "Fn = Mat[Rows - 1, Cols - 1] + P[1];",
+       kModeFunction},
+      {"PlotPaintBar(High, Low, Open, Close, \"Bar\", Red, 2);", kModePaintBar},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_EQ(0, Compile(c.text, c.mode, "Fn").result) << Compile(c.text, c.mode, "Fn").Messages();
+    bool completed = false;
+    injecting = true;
+    for (int at = 1; at < 5000 && !completed; ++at) {
+      g_parseAllocations = 0;
+      g_parseFailAt = at;
+      SetFcAllocFailHook(ParseFailNth);
+      Compiled compiled = Compile(c.text, c.mode, "Fn");
+      SetFcAllocFailHook(nullptr);
+      completed = g_parseAllocations < at;
+      // A compile that lost an allocation says so with a message, or still succeeds.
+      EXPECT_TRUE(compiled.result == 0 || !compiled.messages.empty()) << at;
+    }
+    EXPECT_TRUE(completed);
+    injecting = false;
+  }
+}
+
+TEST_F(QStatementTest, ForLoopOverAnArrayElement) {
+  Compiled c = Compile("Array: A[3](0);\nFor A[1] = 1 To 3 Value1 = A[1];");
+  ASSERT_EQ(0, c.result) << c.Messages();
+  EXPECT_EQ(
+      "CONST_NUM CONST_NUM STORE_NUM_ARR CONST_NUM LEQ_NUM JUMP_FALSE CONST_NUM LOAD_NUM_ARR "
+      "STORE_NUM POP_NUM CONST_NUM CONST_NUM ADDASS_NUM_ARR JUMP",
+      Body(c));
 }
 
 }  // namespace
