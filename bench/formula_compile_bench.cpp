@@ -116,7 +116,8 @@ void BM_CompileQFormulaFolder(benchmark::State& state) {
   static const char* const kSystem =
       "Input: Fast(5), Slow(20);\nVar: F(0), S(0);\nF = MA(Close, Fast);\nS = MA(Close, Slow);\n"
       "If CrossUp(F, S) Then Buy(\"L\");\nIf CrossDown(F, S) Then Sell(\"S\");\n"
-      "ExitLong(\"XL\", AtStop, Low - 1, \"L\");\nExitShort(\"XS\", AtLimit, High + 1, \"S\", 1);\n";
+      "ExitLong(\"XL\", AtStop, Low - 1, \"L\");\n"
+      "ExitShort(\"XS\", AtLimit, High + 1, \"S\", 1);\n";
   static const char* const kSearch =
       "Input: Days(10);\nVar: Up(0), i(0);\nFor i = 0 To Days - 1 { If Close[i] > Open[i] Then "
       "Up = Up + 1; }\nFind(Up > Days / 2 And Volume > MA(Volume, Days));\n";
