@@ -2027,7 +2027,6 @@ SemanticValue* FirstSize(ParseContext* context, SemanticValue* size) {
 SemanticValue* NextSize(ParseContext* context, SemanticValue* list, SemanticValue* size) {
   if (list->memberCount >= kMaxDimensions) {
     MessageInt(context, size, 52, kMaxDimensions);
-    list->type = kTypeError;
     return list;
   }
   list->members[list->memberCount++] = size;
