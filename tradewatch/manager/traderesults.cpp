@@ -8,6 +8,7 @@
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
 #include "symboltable.h"
+#include "tradewatch/notices.h"
 #include "tradewatch/trademanager.h"
 
 namespace {
@@ -168,6 +169,8 @@ int CTradeManger::OnNotifyRcvMainTrade(WPARAM wParam, LPARAM) {
     } else if (m_pLedger) {
       m_pLedger->OnNotifyTrade(&head, pData, FALSE);
     }
+    // The trade notice (list, pop-up, sound, button); a refusal without text still gets one.
+    CTradeNotifyListViewWnd::CreateTradeNotifyViewWnd(&head, pData != nullptr ? pData : const_cast<char*>(""));
     if (tr == orders::kTrFillNotice || tr == orders::kTrExercise || tr == orders::kTrExerciseCancel) {
       if (m_hMain != nullptr)
         ::SendMessage(m_hMain, kMsgRelayTradeNotice, reinterpret_cast<WPARAM>(&head), reinterpret_cast<LPARAM>(pData));
