@@ -8,6 +8,7 @@
 #include "bars/frame_bars.h"
 #include "dock.h"
 #include "gateway/commsocket.h"
+#include "tradewatch/notices.h"
 
 namespace {
 
@@ -73,9 +74,8 @@ LRESULT CMainFrame::AnswerFrameRequest(MAINFRAME_REQUEST* pRequest) {
     case kRequestAutoTradeRegister:
       return pRequest->pData != nullptr ? RegisterAutoTradeScreen(static_cast<BYTE*>(pRequest->pData)) : 0;
     case kRequestTickerNotice: {
-      const BYTE* pData = static_cast<const BYTE*>(pRequest->pData);
-      int32_t nNotice = 0;
-      if (pData != nullptr) std::memcpy(&nNotice, pData + 70, 4);
+      const auto* pItem = static_cast<const TRADE_NOTIFY_ITEM*>(pRequest->pData);
+      const int nNotice = pItem != nullptr ? pItem->nNoticeKind : 0;
       // Notices 200-204 leave the ticker alone; every other notice blinks its button.
       if (nNotice < 200 || nNotice > 204)
         if (CTickerToolbar* pTicker = GetTickerBar()) pTicker->StartNoticeBlink();

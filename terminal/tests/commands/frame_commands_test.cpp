@@ -15,6 +15,7 @@
 #include "dock.h"
 #include "gateway/commsocket.h"
 #include "support/mainframe_fixture.h"
+#include "tradewatch/notices.h"
 #include "platform/testing/display.h"
 #include "platform/testing/file_size_limit.h"
 
@@ -479,6 +480,7 @@ TEST_F(CmdsFrameTest, PopupFramesAskedForFromOutside) {
 TEST_F(CmdsFrameTest, RequestCodes) {
   int data[4] = {0, 0, 0, 0};
   BYTE raw[128] = {0};
+  TRADE_NOTIFY_ITEM notice;
   OPEN_SCREEN_INFO open{0, nullptr, nullptr};
   int linkDetail = 55;
   struct Case {
@@ -510,7 +512,7 @@ TEST_F(CmdsFrameTest, RequestCodes) {
       {"10001 reaches no window", kRequestForwardWindow, [] { return nullptr; }, 0, {}},
       {"1045 without data", kRequestActivateScreen, [] { return nullptr; }, 0, {}},
       {"22 without an option window", kRequestOptionRcvWnd, [&] { data[0] = 1; return (void*)data; }, 1, {}},
-      {"5 with notice 202", kRequestTickerNotice, [&] { std::memset(raw, 0, sizeof(raw)); raw[70] = 202; return (void*)raw; }, 1, {}},
+      {"5 with notice 202", kRequestTickerNotice, [&] { notice.nNoticeKind = 202; return (void*)&notice; }, 1, {}},
   };
   for (const Case& c : cases) {
     frame_->seen.clear();
