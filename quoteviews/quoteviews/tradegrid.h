@@ -55,6 +55,8 @@ class QUOTEVIEWS_API CFuoptTradeGrid : public CBasicGridCtrl {
   int GetTradeKind() const { return m_nTradeKind; }
   void AddSymbolRow(CODE_TABLE* pCode, int row, int nKind, int nTextCol);
   TRADE_ROW_TALLY* FindSymbolCell(CODE_TABLE* pCode, int& row, int& col);
+  // The tally record held by a cell (column 0, or 4 for puts), or null.
+  TRADE_ROW_TALLY* Record(int col, LONG row);
   // The cell of a tally: row is the row of a future or the even row of a strike pair, col
   // the side's first column (1 futures, 0 calls, 4 puts). False for an unknown tally.
   bool TallyCell(int nTally, int col, int row, int& cellCol, int& cellRow) const;
@@ -66,6 +68,7 @@ class QUOTEVIEWS_API CFuoptTradeGrid : public CBasicGridCtrl {
   void ClearValues(int nWhich);
   int GetTotal(int nClass, int nTally) const { return m_nTotals[nClass][nTally]; }
   CTradeTailGrid* GetTail() const { return m_pTail; }
+  int GetNoneSelectCellType() const { return m_nNoneSelectIndex; }
 
   // Tally index of an order's offset and direction, or of a position's side; -1 for none.
   static int UnfilledTally(char cOffset, char cDirection);
@@ -86,7 +89,6 @@ class QUOTEVIEWS_API CFuoptTradeGrid : public CBasicGridCtrl {
   CODE_TABLE* m_pSelCode = nullptr;  // written by the trade window
 
  protected:
-  TRADE_ROW_TALLY* Record(int col, LONG row);
   void SetRecord(int col, LONG row, TRADE_ROW_TALLY* pRecord);
   void SetTailColours();
   int TailHeight();
@@ -107,4 +109,74 @@ class QUOTEVIEWS_API CTradingAccGridCtrl : public CBasicGridCtrl {
   ~CTradingAccGridCtrl() override;
   void OnSetup() override;
   void ResetGridCell() override;
+};
+
+struct GW_UPDATEDATA;
+
+// To the message parent: a quantity clicked (wParam the quantity, lParam 1 click, 2 double
+// click); the symbol clicked is WM_QV_SYMBOL_CHOSEN.
+#define WM_QV_QUANTITY_CLICK 1125
+
+// One account's positions and unfilled orders for the futures of an exchange (upper grid)
+// and one option month's chain (lower grid), from the trade manager's answers and its
+// ledger's change notices.
+class QUOTEVIEWS_API CFuoptTradeWnd : public CWnd {
+ public:
+  CFuoptTradeWnd();
+  ~CFuoptTradeWnd() override;
+
+  void SetMessageParent(CWnd* pParent) { m_pMessageParent = pParent; }
+  CODE_TABLE* GetClickCode() const { return m_pClickCode; }
+  int SetBrokerIDUserID(CString strBroker, CString strUser);
+  int SetJongmokByParent(void* pCode, CString strFilter, int nDisplay);
+  int SetGridAfterRcvJongmok(void* pCode, CString strFilter, int nDisplay);
+  int ChangeCode(CString strExchange, CString strUnderlying, CString strOriUnderlying, CString strMonth);
+  void SetClickCode(void* pCode);
+  void DisplayCode();
+  void RequestData(int bLocal);
+  // Answers: an int count, then the records; nLength the bytes of data.
+  int SetSunAccountEvalList(const char* pData, int nLength);
+  int SetSunMiChegyulList(const char* pData, int nLength);
+  int RcvUpdateData(const GW_UPDATEDATA* pData);
+  void ClickGrid(int nLayout, int col, int row, int nClickKind);
+  void GetMichegColRow(CODE_TABLE* pCode, char cOffset, char cDirection, int& col, long& row);
+  void GetJangoColRow(CODE_TABLE* pCode, char cSide, int& col, long& row);
+  void SetExePriceArray(CStringArray* pStrikes, CODE_TABLE* pOption);
+  void MoveControls();
+
+  CFuoptTradeGrid& FuturesGrid() { return m_futuresGrid; }
+  CFuoptTradeGrid& OptionGrid() { return m_optionGrid; }
+  int RebuildCount() const { return m_nRebuilds; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnBroadCastChangeColor(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnNotifyTrade(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnOneClickOptionGrid(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDBClickOptionGrid(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+  // The ids of a notice name this window's account (trimmed, equal; both ids set).
+  bool IsOwnAccount(const char* pBroker, size_t nBroker, const char* pUser, size_t nUser) const;
+  CFuoptTradeGrid* GridOf(const CODE_TABLE* pCode);
+  void SendQuery(int nTrCode, int nBodyLength, WPARAM nKind);
+
+  CWnd* m_pMessageParent = nullptr;
+  CFuoptTradeGrid m_futuresGrid;
+  CFuoptTradeGrid m_optionGrid;
+  CODE_TABLE* m_pClickCode = nullptr;
+  CString m_strBrokerID;
+  CString m_strUserID;
+  CString m_strExchange;
+  CString m_strUnderlying;
+  CString m_strOriUnderlying;
+  CString m_strMonth;
+  int m_nAtmRow = -1;
+  CODE_TABLE* m_pUnderlying = nullptr;
+  int m_nStrikeOrder = 0;
+  CString m_strFilter;
+  int m_nRebuilds = 0;
 };
