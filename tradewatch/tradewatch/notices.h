@@ -3,7 +3,9 @@
 // notice record with a kind, a kind text and a colour, and goes to the sound, the notice
 // button of the main frame, the notice list and a pop-up as the order settings say.
 // GUI thread only.
+#include "platform/afxcoll.h"
 #include "platform/afxwin.h"
+#include "toolkitpro_frame.h"
 
 #ifndef TRADEWATCH_API
 #define TRADEWATCH_API PLATFORM_EXPORT
@@ -85,3 +87,94 @@ class TRADEWATCH_API CTradeNotifyListViewWnd {
   // does nothing).
   static int CreateTradeNotifyViewWnd(void* pHead, void* pData);
 };
+
+// Notice pop-ups of the trade notices and of the terminal: one process-wide list of shown
+// pop-ups (it owns them), at most one pop-up of a kind, stacking clear of the others.
+inline constexpr int kPopupCloseItemID = 32784;
+inline constexpr int kTradeNotifyPopupKind = 3;
+
+class TRADEWATCH_API CTivPopupControl : public CXTPPopupControl {
+ public:
+  // nPlacement: 0 bottom left, 1 bottom right, 2 top right, 3 top left, 4 centred on the
+  // middle line, anything else bottom right 8 pixels in. The position point is the
+  // pop-up's bottom-right corner.
+  CTivPopupControl(int nKind, SIZE size, int nPlacement);
+  ~CTivPopupControl() override;
+
+  int GetPopupControlKind() const { return m_nKind; }
+  void SetPopupControlKind(int nKind) { m_nKind = nKind; }
+  int GetCellRowCount() const { return m_nRows; }
+  void SetCellRowCount(int nRows) { m_nRows = nRows > 0 ? nRows : 1; }
+  int GetCellCilumnCount() const { return m_nCols; }
+  void SetCellColumnCount(int nCols) { m_nCols = nCols; }
+  double GetColumn1Ratio() const { return m_dColumn1Ratio; }
+  void SetColumn1Ratio(double dRatio) { m_dColumn1Ratio = dRatio; }
+  // The rectangle at the position point (screen coordinates).
+  CRect GetAnchorRect() const;
+
+  // The title text (the program's title when empty) and the close button over rect; 0 and
+  // nothing added when rect is empty in width or in height.
+  int CreatePopupControlTitleBar(CRect rect, const char* lpszText);
+
+  static int AddPopupControl(CObject* pPopup);
+  // Removes the last entry equal to pPopup without deleting it; 0 when not listed.
+  static int DelPopupControl(CObject* pPopup);
+  // Closes and deletes every listed pop-up, the last first.
+  static void DelAllPopupControl();
+  static CPtrArray* GetPopupControlList();
+  // The first listed pop-up of pPopup's kind, or null.
+  static CTivPopupControl* GetSameClassExist(CTivPopupControl* pPopup);
+  // Moves the position point up until the pop-up meets no listed one.
+  static void FindBestPosition(CSize size, CTivPopupControl* pPopup);
+  static SIZE CalcPopupControlStringWidth(CFont* pFont, const char* lpszText);
+  // The owner's message 10061: the close button closes its pop-up; a closed listed pop-up
+  // leaves the list and is deleted. Answers 1.
+  static long OnTivPopupControlNotify(WPARAM wParam, LPARAM lParam);
+
+ protected:
+  int m_nKind;
+  int m_nRows = 1;
+  int m_nCols = 1;
+  double m_dColumn1Ratio = 1.0;
+};
+
+// The pop-up of every trade notice: kind 3, bottom right.
+class TRADEWATCH_API CTradeNotifyPopupControl : public CTivPopupControl {
+ public:
+  CTradeNotifyPopupControl(int cx, int cy);
+  ~CTradeNotifyPopupControl() override;
+};
+
+// The look of the pop-ups: background, frame and the rectangles the builders use.
+class TRADEWATCH_API CTivPopupControlPaintMan : public CXTPPopupPaintManager {
+ public:
+  explicit CTivPopupControlPaintMan(CTivPopupControl* pControl);
+  ~CTivPopupControlPaintMan() override;
+  CRect GetTitleRect() const;  // (0, 0, cx - 2, 21)
+  CRect GetWorkRect() const;   // (5, 22, cx - 5, cy + 1)
+  CRect GetCellRect(int nColumn, int nRow) const;
+  void DrawBackground(CDC* pDC, CXTPPopupControl* pControl, CRect rcClient) override;
+
+ protected:
+  CTivPopupControl* m_pControl;
+  COLORREF m_clrBody;
+  COLORREF m_clrBodyDark;
+  COLORREF m_clrTitle;
+  COLORREF m_clrBorder;
+  BOOL m_bCells = FALSE;
+};
+
+#define TIV_DECLARE_POPUP_PAINTMAN(name)                          \
+  class TRADEWATCH_API name : public CTivPopupControlPaintMan {   \
+   public:                                                        \
+    explicit name(CTivPopupControl* pControl);                    \
+    ~name() override;                                             \
+  };
+TIV_DECLARE_POPUP_PAINTMAN(CTradeNotifyPopupControlPaintMan)
+TIV_DECLARE_POPUP_PAINTMAN(CAcceptGoodNotifyPopupControlPaintMan)
+TIV_DECLARE_POPUP_PAINTMAN(CSysSignalNotifyPopupControlPaintMan)
+TIV_DECLARE_POPUP_PAINTMAN(CTivCommStatusNotifyPopupControlPaintMan)
+TIV_DECLARE_POPUP_PAINTMAN(CAcceptFailNotifyPopupControlPaintMan)
+TIV_DECLARE_POPUP_PAINTMAN(CLastAccessInfoNotifyPopupControlPaintMan)
+TIV_DECLARE_POPUP_PAINTMAN(CMarketInfoNotifyPopupControlPaintMan)
+#undef TIV_DECLARE_POPUP_PAINTMAN

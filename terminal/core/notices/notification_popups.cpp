@@ -153,7 +153,7 @@ void CMainFrame::FinishNoticePopup(CTivPopupControl* pPopup, CTivPopupControlPai
   pPopup->SetAnimateDelay(nAnimateMs);
   pPopup->SetShowDelay(nShowMs);
   const CSize size = pPopup->GetPopupSize();
-  CTivPopupControl::FindBestPosition(size.cx, size.cy, pPopup);
+  CTivPopupControl::FindBestPosition(size, pPopup);
   CTivPopupControl::AddPopupControl(pPopup);
   if (!pPopup->Show(this)) {
     CTivPopupControl::DelPopupControl(pPopup);
@@ -294,7 +294,9 @@ void CMainFrame::ShowSysSignalNotify(const SIGNAL_NOTICE_INFO* pInfo) {
   if (pInfo == nullptr) return;
   if (DeferWhileLocked([this, info = *pInfo] { ShowSysSignalNotify(&info); })) return;
   auto* pPopup = new CSysSignalNotifyPopupControl(2, 220, 157, 1);
-  pPopup->SetCellGrid(6, 2, 0.35);
+  pPopup->SetCellRowCount(6);
+  pPopup->SetCellColumnCount(2);
+  pPopup->SetColumn1Ratio(0.35);
   auto* pPaint = new CSysSignalNotifyPopupControlPaintMan(pPopup);
   CloseSameID(pPopup);
   pPopup->CreatePopupControlTitleBar(pPaint->GetTitleRect(), "");

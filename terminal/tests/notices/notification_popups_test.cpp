@@ -52,8 +52,8 @@ class NoticePopupTest : public termtest::MainFrameTest {
     CTivPopupControl::DelAllPopupControl();
     MainFrameTest::TearDown();
   }
-  static CTivPopupControl* At(int n) { return CTivPopupControl::GetPopupAt(n); }
-  static int Count() { return CTivPopupControl::GetPopupCount(); }
+  static CTivPopupControl* At(int n) { return static_cast<CTivPopupControl*>(CTivPopupControl::GetPopupControlList()->GetAt(n)); }
+  static int Count() { return static_cast<int>(CTivPopupControl::GetPopupControlList()->GetSize()); }
   termtest::NoGreeksFrame* frame_ = nullptr;
 };
 
@@ -106,7 +106,7 @@ TEST_F(NoticePopupTest, AConnectionNoticeReplacesTheShownOneOfItsIdAnywhereInThe
   frame_->ShowCommStatusNotify(101, TRUE, 60062, "800123", "");
   ASSERT_EQ(Count(), 2);
   CTivPopupControl* pNew = At(1);
-  EXPECT_EQ(pNew->GetPopupID(), 101);
+  EXPECT_EQ(pNew->GetPopupControlKind(), 101);
   EXPECT_EQ(Captions(pNew)[3], "交易系统(800123)连接成功。");
   EXPECT_EQ(pNew->GetShowDelay(), 3600000u);
   EXPECT_EQ(pNew->GetAnchorRect().bottom, work.bottom);
@@ -145,7 +145,7 @@ TEST_F(NoticePopupTest, GeneralNoticesStackAndGuidanceSizesFollowTheirLines) {
   const int head = BoldHeight("[连接状态指引]");
   frame_->ShowNetWorkStatusNotify("");
   CTivPopupControl* pEmpty = At(Count() - 1);
-  EXPECT_EQ(pEmpty->GetPopupID(), 5);
+  EXPECT_EQ(pEmpty->GetPopupControlKind(), 5);
   EXPECT_EQ(pEmpty->GetPopupSize().cy, head + 50);
   EXPECT_EQ(pEmpty->GetAnchorRect().left, 8);
   frame_->ShowNetWorkStatusNotify("交易系统(连接中断)\n请稍候\n");
@@ -153,7 +153,7 @@ TEST_F(NoticePopupTest, GeneralNoticesStackAndGuidanceSizesFollowTheirLines) {
   EXPECT_EQ(pThree->GetPopupSize().cy, head + 37 + 3 * (one + 8) + 13);
   // The empty one of the same id went.
   int nFive = 0;
-  for (int i = 0; i < Count(); ++i) nFive += At(i)->GetPopupID() == 5;
+  for (int i = 0; i < Count(); ++i) nFive += At(i)->GetPopupControlKind() == 5;
   EXPECT_EQ(nFive, 1);
 }
 
@@ -169,7 +169,7 @@ TEST_F(NoticePopupTest, TheCloseButtonClosesAndTheOwnerDeletesThePopup) {
   // The kit reports the click to the owner, the main frame.
   frame_->SendMessage(WM_TIV_POPUP_NOTIFY, XTP_PCN_ITEMCLICK, reinterpret_cast<LPARAM>(pClose));
   ASSERT_EQ(Count(), 1);
-  EXPECT_EQ(At(0)->GetPopupID(), 101);
+  EXPECT_EQ(At(0)->GetPopupControlKind(), 101);
   // A later notice of placement 1 takes the freed corner.
   frame_->ShowCommStatusNotify(100, FALSE, 60061, "行情", "");
   EXPECT_EQ(At(1)->GetAnchorRect().bottom, WorkArea().bottom);
@@ -238,7 +238,7 @@ TEST_F(NoticePopupTest, ASignalPopupNeedsItsRecord) {
   request.pData = &info;
   frame_->ShowSysSignalNotify(&request);
   ASSERT_EQ(Count(), 1);
-  EXPECT_EQ(At(0)->GetPopupID(), 2);
+  EXPECT_EQ(At(0)->GetPopupControlKind(), 2);
   EXPECT_EQ(At(0)->GetPopupSize(), CSize(220, 157));
   EXPECT_EQ(At(0)->GetShowDelay(), 10000u);
   const std::vector<CString> items = Captions(At(0));
@@ -256,8 +256,9 @@ void WaitShown() {
   for (int i = 0; i < 300; ++i) {
     platform::test::PumpMessages();
     BOOL bAll = TRUE;
-    for (int n = 0; n < CTivPopupControl::GetPopupCount(); ++n)
-      bAll &= CTivPopupControl::GetPopupAt(n)->GetPopupState() == xtpPopupStateShow;
+    CPtrArray* pList = CTivPopupControl::GetPopupControlList();
+    for (INT_PTR n = 0; n < pList->GetSize(); ++n)
+      bAll &= static_cast<CTivPopupControl*>(pList->GetAt(n))->GetPopupState() == xtpPopupStateShow;
     if (bAll) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
