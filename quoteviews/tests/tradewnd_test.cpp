@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ThostFtdcUserApiStruct.h"
+#include "codetables.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
 #include "gateway/orderrecords.h"
@@ -87,7 +88,7 @@ class TradeWndTest : public QuoteviewsTest {
  protected:
   void SetUp() override {
     QuoteviewsTest::SetUp();
-    LoadStandard();
+    Load();
     ASSERT_TRUE(frame2_.CreateEx(0, AfxRegisterWndClass(0), "trade frame", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
     saved_ = AfxGetApp()->m_pMainWnd;
     AfxGetApp()->m_pMainWnd = &frame2_;
@@ -103,6 +104,7 @@ class TradeWndTest : public QuoteviewsTest {
     if (frame2_.GetSafeHwnd()) frame2_.DestroyWindow();
     QuoteviewsTest::TearDown();
   }
+  virtual void Load() { LoadStandard(); }
   LRESULT Notify(int tr, const char* broker, const char* user, const void* data, int length, int result = 0,
                  int status = 0) {
     TRADE_NOTIFY_HEADER head{};
@@ -316,6 +318,62 @@ TEST_F(TradeWndTest, SymbolChangesRebuildOnlyForANewKey) {
   EXPECT_EQ(wnd_.OptionGrid().GetNumberRows(), 0);
   EXPECT_EQ(wnd_.FuturesGrid().GetNumberRows(), 2);
   EXPECT_EQ(wnd_.FuturesGrid().GetCurrentRow(), FutRow("cu2702"));
+}
+
+instruments::Instrument FutureOf(const std::string& code, instruments::Kind kind = instruments::Kind::Future) {
+  instruments::Instrument in;
+  in.exchange = "SHFE";
+  in.code = code;
+  in.name = code;
+  in.kind = kind;
+  in.product = code.substr(0, code.find_first_of("0123456789"));
+  in.productName = in.product;
+  in.month = 2702;
+  in.multiplier = 5;
+  in.tick = 10;
+  in.openDate = 20260101;
+  in.expireDate = in.startDelivDate = in.endDelivDate = 20270215;
+  in.file = "SHFE.csv";
+  return in;
+}
+
+// Two products of one exchange and a continuous link of copper.
+class TradeWndFuturesTest : public TradeWndTest {
+ protected:
+  void Load() override {
+    instruments::InstrumentSet set;
+    set.exchanges = {{"SHFE", "SHFE"}};
+    set.instruments = {FutureOf("cu2702"), FutureOf("cu2703"), FutureOf("al2702"),
+                       FutureOf("cu00", instruments::Kind::Link)};
+    set.instruments.back().underlying = "cu2702";
+    instruments::WriteCodeTables(set, temp_);
+    ASSERT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1) << CCodeTableMan::GetLoadProblems().GetString();
+  }
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    for (LONG r = 0; r < wnd_.FuturesGrid().GetNumberRows(); ++r) rows.push_back(Fut(0, r));
+    return rows;
+  }
+};
+
+TEST_F(TradeWndFuturesTest, LinksShowTheirContractAndFiltersChooseProducts) {
+  ASSERT_NE(Code("cu00"), nullptr);
+  wnd_.SetJongmokByParent(Code("cu00"), "", 1);
+  EXPECT_EQ(wnd_.GetClickCode(), Code("cu2702"));
+  using Rows_ = std::vector<std::string>;
+  EXPECT_EQ(Rows(), (Rows_{"al2702", "cu2702", "cu2703"}));
+  EXPECT_EQ(wnd_.FuturesGrid().GetCurrentRow(), 1);
+  const struct {
+    const char* filter;
+    Rows_ rows;
+  } cases[] = {{"al", {"al2702"}}, {"A", {"al2702", "cu2702", "cu2703"}}, {"cu", {"cu2702", "cu2703"}}};
+  for (const auto& c : cases) {
+    wnd_.SetJongmokByParent(Code("cu2703"), c.filter, 1);
+    EXPECT_EQ(Rows(), c.rows) << c.filter;
+  }
+  const int rebuilds = wnd_.RebuildCount();
+  wnd_.SetJongmokByParent(Code("cu2702"), "cu", 1);
+  EXPECT_EQ(wnd_.RebuildCount(), rebuilds);
 }
 
 }  // namespace
