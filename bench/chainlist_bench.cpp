@@ -123,7 +123,7 @@ struct Chain {
   // One batch: every option's quote and greeks, each newer than the last batch's.
   void Batch() {
     ++round;
-    char time[16];
+    char time[24];
     std::snprintf(time, sizeof time, "%010lld", 900000000LL + round);
     for (RT_TICK& t : ticks) {
       std::memcpy(t.szTime, time, sizeof t.szTime);

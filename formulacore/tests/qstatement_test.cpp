@@ -948,12 +948,14 @@ TEST_F(QStatementTest, CorpusMessagesListingsAndGrammarCoverage) {
                                                                                  : message);
     }
     EXPECT_EQ(expected, actual) << c.Messages();
-    if (expected.empty())
+    if (expected.empty()) {
       EXPECT_EQ(0, c.result);
-    else
+    } else {
       EXPECT_NE(0, c.result);
-    if (!formula.listing.empty())
+    }
+    if (!formula.listing.empty()) {
       EXPECT_EQ(formula.listing, Body(c));
+    }
   }
   SetQStatementReduceHook(nullptr);
   std::string missing;

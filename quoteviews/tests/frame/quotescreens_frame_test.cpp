@@ -150,7 +150,9 @@ TEST_F(QuoteScreensFrameTest, TestOwnerFillsAChainGridFromTheCodeTable) {
   grid.DrawValueKind(0, -1, -1);
   EXPECT_STREQ(grid.QuickGetText(0, 0), "Call");
   for (LONG r = 1; r < grid.GetNumberRows(); ++r)
-    if (grid.CellData(0, r) != nullptr) EXPECT_STRNE(grid.QuickGetText(0, r), "") << r;
+    if (grid.CellData(0, r) != nullptr) {
+      EXPECT_STRNE(grid.QuickGetText(0, r), "") << r;
+    }
   EXPECT_GT(grid.FindCodeRow(option), 0);
   EXPECT_EQ(grid.SetGridAutoUpdate(1), 1);
   EXPECT_FALSE(owner.entries.empty());

@@ -577,9 +577,13 @@ TEST_F(TradeManagerTest, ConfirmationIsAskedAsTheModeAndTheSettingSay) {
     f.cConfirmMode = c.mode;
     EXPECT_EQ(Send(f), c.result);
     ASSERT_EQ(manager_->confirms.size(), c.asked);
-    if (c.asked) EXPECT_EQ(manager_->confirms[0], c.package);
+    if (c.asked) {
+      EXPECT_EQ(manager_->confirms[0], c.package);
+    }
     EXPECT_EQ(main_->sent.size(), c.result == 3 ? 1u : 0u);
-    if (c.result == 0) EXPECT_EQ(CTradeManger::SplitMemory().Count(), 0);
+    if (c.result == 0) {
+      EXPECT_EQ(CTradeManger::SplitMemory().Count(), 0);
+    }
   }
 }
 
