@@ -60,5 +60,6 @@ int CTradeNotifyListViewWnd::CreateTradeNotifyViewWnd(void* pHead, void* pData) 
   ConvTradeRcvData(pHead, pData, &item);
   const NoticeRoute route = ReadNoticeRoute(item.nNoticeKind);
   SoundAndBlink(&item, route);
+  if (route.bPopup) ShowTradeNotifyPopup(&item);
   return 1;
 }

@@ -178,3 +178,16 @@ TIV_DECLARE_POPUP_PAINTMAN(CAcceptFailNotifyPopupControlPaintMan)
 TIV_DECLARE_POPUP_PAINTMAN(CLastAccessInfoNotifyPopupControlPaintMan)
 TIV_DECLARE_POPUP_PAINTMAN(CMarketInfoNotifyPopupControlPaintMan)
 #undef TIV_DECLARE_POPUP_PAINTMAN
+
+namespace tradenotices {
+
+// The trade notices' pop-ups, built and titled but not shown; the shown trade pop-up is
+// closed first.
+TRADEWATCH_API CTradeNotifyPopupControl* CreateAcceptGoodNotifyPopup(const TRADE_NOTIFY_ITEM& item);
+TRADEWATCH_API CTradeNotifyPopupControl* CreateExecAcceptNotifyPopup(const TRADE_NOTIFY_ITEM& item);
+TRADEWATCH_API CTradeNotifyPopupControl* CreateAcceptFailNotifyPopup(const TRADE_NOTIFY_ITEM& item);
+TRADEWATCH_API CTradeNotifyPopupControl* CreateContractNotifyPopup(const TRADE_NOTIFY_ITEM& item);
+// The pop-up of the notice's kind, stacked and shown for 5 s with the main window as owner.
+TRADEWATCH_API void ShowTradeNotifyPopup(const TRADE_NOTIFY_ITEM* pItem);
+
+}  // namespace tradenotices
