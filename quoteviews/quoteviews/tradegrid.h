@@ -112,6 +112,7 @@ class QUOTEVIEWS_API CTradingAccGridCtrl : public CBasicGridCtrl {
 };
 
 struct GW_UPDATEDATA;
+class CCurPriceUpdateRcvThread;
 
 // To the message parent: a quantity clicked (wParam the quantity, lParam 1 click, 2 double
 // click); the symbol clicked is WM_QV_SYMBOL_CHOSEN.
@@ -143,7 +144,14 @@ class QUOTEVIEWS_API CFuoptTradeWnd : public CWnd {
   void GetJangoColRow(CODE_TABLE* pCode, char cSide, int& col, long& row);
   void SetExePriceArray(CStringArray* pStrikes, CODE_TABLE* pOption);
   void MoveControls();
+  void ReqATMInquiryData(CODE_TABLE* pUnderlying);
+  void CheckATM();
+  int SiseAutoUpdateON(void* pCode);
+  void SiseAutoUpdateOFF(void* pCode);
 
+  int GetAtmRow() const { return m_nAtmRow; }
+  double GetUnderlyingPrice() const { return m_dUnderlyingPrice; }
+  CCurPriceUpdateRcvThread* GetPriceThread() const { return m_pPriceThread; }
   CFuoptTradeGrid& FuturesGrid() { return m_futuresGrid; }
   CFuoptTradeGrid& OptionGrid() { return m_optionGrid; }
   int RebuildCount() const { return m_nRebuilds; }
@@ -157,6 +165,8 @@ class QUOTEVIEWS_API CFuoptTradeWnd : public CWnd {
   afx_msg LRESULT OnNotifyTrade(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnOneClickOptionGrid(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDBClickOptionGrid(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnNotifyDataLoad(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnThreadReturn(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   // The ids of a notice name this window's account (trimmed, equal; both ids set).
@@ -179,4 +189,8 @@ class QUOTEVIEWS_API CFuoptTradeWnd : public CWnd {
   int m_nStrikeOrder = 0;
   CString m_strFilter;
   int m_nRebuilds = 0;
+  CCurPriceUpdateRcvThread* m_pPriceThread = nullptr;  // stopped, not awaited, on destruction
+  int m_bQuoteBusy = 0;
+  double m_dUnderlyingPrice = 0;
+  CODE_TABLE* m_pRegistered = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "gateway/commdef.h"
 #include "gateway/orderrecords.h"
 #include "qvtest.h"
+#include "quoteviews/quotewindow.h"
 #include "quoteviews/symbollist.h"
 #include "quoteviews/tradegrid.h"
 #include "tradewatch/ledger.h"
@@ -318,6 +319,27 @@ TEST_F(TradeWndTest, SymbolChangesRebuildOnlyForANewKey) {
   EXPECT_EQ(wnd_.OptionGrid().GetNumberRows(), 0);
   EXPECT_EQ(wnd_.FuturesGrid().GetNumberRows(), 2);
   EXPECT_EQ(wnd_.FuturesGrid().GetCurrentRow(), FutRow("cu2702"));
+}
+
+TEST_F(TradeWndTest, UnderlyingPriceMarksTheNearestStrike) {
+  ShowCallChain();
+  EXPECT_EQ(wnd_.GetAtmRow(), -1);
+  std::vector<char> bytes(sizeof(DATA_RCVHEADER) + sizeof(TR1100_REPLY), ' ');
+  auto* head = reinterpret_cast<DATA_RCVHEADER*>(bytes.data());
+  std::memset(head, 0, sizeof *head);
+  head->nTrCode = 1100;
+  auto* reply = reinterpret_cast<TR1100_REPLY*>(bytes.data() + sizeof(DATA_RCVHEADER));
+  std::memcpy(reply->szExchange, "SHFE", 4);
+  std::memcpy(reply->szPrice, "70400", 5);
+  wnd_.SendMessage(WM_TIV_RCV_DATA, sizeof(TR1100_REPLY), reinterpret_cast<LPARAM>(bytes.data()));
+  EXPECT_EQ(wnd_.GetUnderlyingPrice(), 70400.0);
+  EXPECT_EQ(wnd_.GetAtmRow(), 0);
+  EXPECT_EQ(wnd_.OptionGrid().QuickGetTextColor(3, 0), RGB(223, 2, 2));
+  // A reply whose body begins with four zero bytes is not a price.
+  std::memset(reply, 0, 4);
+  std::memcpy(reply->szPrice, "90000", 5);
+  wnd_.SendMessage(WM_TIV_RCV_DATA, sizeof(TR1100_REPLY), reinterpret_cast<LPARAM>(bytes.data()));
+  EXPECT_EQ(wnd_.GetUnderlyingPrice(), 70400.0);
 }
 
 instruments::Instrument FutureOf(const std::string& code, instruments::Kind kind = instruments::Kind::Future) {

@@ -1,12 +1,17 @@
 // The trade window: an account's positions and unfilled orders for an exchange's futures
 // and one option month, from the trade manager's answers and its ledger's change notices.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "ThostFtdcUserApiStruct.h"
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
+#include "basekit/rtreceiver.h"
+#include "gateway/rtregister.h"
+#include "optionsise.h"
+#include "quoteviews/quotewindow.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
 #include "gateway/orderrecords.h"
@@ -68,6 +73,8 @@ BEGIN_MESSAGE_MAP(CFuoptTradeWnd, CWnd)
   ON_MESSAGE(WM_TIV_NOTIFY_TRADE, &CFuoptTradeWnd::OnNotifyTrade)
   ON_MESSAGE(WM_QV_GRID_CLICK, &CFuoptTradeWnd::OnOneClickOptionGrid)
   ON_MESSAGE(WM_QV_GRID_DBLCLICK, &CFuoptTradeWnd::OnDBClickOptionGrid)
+  ON_MESSAGE(WM_TIV_RCV_DATA, &CFuoptTradeWnd::OnNotifyDataLoad)
+  ON_MESSAGE(WM_QV_AUTODATA_NOTIFY, &CFuoptTradeWnd::OnThreadReturn)
 END_MESSAGE_MAP()
 
 CFuoptTradeWnd::CFuoptTradeWnd() {
@@ -83,6 +90,15 @@ int CFuoptTradeWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     grid->Create(this, CRect(0, 0, 0, 0), id);
     grid->SetTradeKind(grid == &m_futuresGrid ? TRADE_KIND_FUTURES : TRADE_KIND_OPTIONS);
     grid->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  auto* thread = new CCurPriceUpdateRcvThread;
+  thread->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
+  thread->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_QV_AUTODATA_NOTIFY, 0});
+  if (thread->CreateThread(CREATE_SUSPENDED)) {
+    thread->ResumeThread();
+    m_pPriceThread = thread;
+  } else {
+    thread->StopThread();
   }
   Invalidate();
   return 0;
@@ -105,6 +121,11 @@ BOOL CFuoptTradeWnd::OnEraseBkgnd(CDC* pDC) {
 }
 
 void CFuoptTradeWnd::OnDestroy() {
+  SiseAutoUpdateOFF(m_pRegistered);
+  if (CCurPriceUpdateRcvThread* thread = m_pPriceThread) {
+    m_pPriceThread = nullptr;
+    thread->StopThread();  // delivery off, buffer dropped; the worker ends by itself
+  }
   if (m_futuresGrid.GetSafeHwnd()) m_futuresGrid.ResetGridCell();
   if (m_optionGrid.GetSafeHwnd()) m_optionGrid.ResetGridCell();
   CWnd::OnDestroy();
@@ -501,7 +522,10 @@ int CFuoptTradeWnd::ChangeCode(CString strExchange, CString strUnderlying, CStri
   m_optionGrid.ResetGridCell();
   m_nAtmRow = -1;
   CODE_TABLE* underlying = strOriUnderlying.IsEmpty() ? nullptr : CCodeTableMan::GetCodeRecord(strOriUnderlying, 1);
-  if (underlying != nullptr && underlying != m_pUnderlying) m_pUnderlying = nullptr;
+  if (underlying != nullptr && underlying != m_pUnderlying) {
+    SiseAutoUpdateOFF(m_pUnderlying);
+    m_pUnderlying = nullptr;
+  }
   CPtrArray* futures = CCodeTableMan::GetFuCodeArrayByExchangeCode(strExchange);
 
   CPtrArray calls, puts;
@@ -580,6 +604,125 @@ int CFuoptTradeWnd::ChangeCode(CString strExchange, CString strUnderlying, CStri
   m_optionGrid.RedrawAll();
   RequestData(1);
   MoveControls();
-  if (underlying != nullptr) m_pUnderlying = underlying;
+  if (underlying != nullptr) {
+    if (underlying == m_pUnderlying)
+      CheckATM();
+    else
+      ReqATMInquiryData(underlying);
+  }
   return 1;
+}
+
+void CFuoptTradeWnd::ReqATMInquiryData(CODE_TABLE* pUnderlying) {
+  m_pUnderlying = pUnderlying;
+  CWnd* main = MainWindow();
+  if (pUnderlying == nullptr || main == nullptr) return;
+  char key[40];
+  std::memset(key, ' ', 9);
+  std::memcpy(key, pUnderlying->szExchangeId, ::strnlen(pUnderlying->szExchangeId, 9));
+  std::memset(key + 9, 0, 31);
+  std::memcpy(key + 9, pUnderlying->szCode, ::strnlen(pUnderlying->szCode, 31));
+  DATA_REQRECORD request;
+  request.hdr.Init();
+  request.hdr.nTrCode = 1100;
+  request.pInData = key;
+  main->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+}
+
+LRESULT CFuoptTradeWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {
+  const auto* head = reinterpret_cast<const DATA_RCVHEADER*>(lParam);
+  if (head == nullptr || head->nResult != 0 || head->nTrCode != 1100) return 0;
+  const char* body = reinterpret_cast<const char*>(head) + sizeof(DATA_RCVHEADER);
+  if (static_cast<size_t>(wParam) < sizeof(TR1100_REPLY)) return 0;
+  static const char kZero[4] = {};
+  if (std::memcmp(body, kZero, 4) == 0) return 0;
+  const auto* reply = reinterpret_cast<const TR1100_REPLY*>(body);
+  m_dUnderlyingPrice = std::atof(Trimmed(reply->szPrice, sizeof reply->szPrice));
+  CheckATM();
+  SiseAutoUpdateON(m_pUnderlying);
+  return 0;
+}
+
+int CFuoptTradeWnd::SiseAutoUpdateON(void* pCode) {
+  auto* code = static_cast<CODE_TABLE*>(pCode);
+  if (code == nullptr || code == m_pRegistered) return 0;
+  CWnd* main = MainWindow();
+  if (main == nullptr) return 0;
+  AUTOUPDATE_SETINFO entry;
+  std::memset(entry.szCode, 0, sizeof entry.szCode);
+  std::memcpy(entry.szCode, code->szCode, ::strnlen(code->szCode, sizeof entry.szCode));
+  std::memset(entry.szExchange, ' ', sizeof entry.szExchange);
+  std::memcpy(entry.szExchange, code->szExchangeId, ::strnlen(code->szExchangeId, sizeof entry.szExchange));
+  entry.cCodeKind = ' ';
+  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
+  AUTOUPDATE_REQUEST request{1, 0, 'N', 1, 1, &entry};
+  if (m_pPriceThread != nullptr)
+    m_pPriceThread->SendRegistration(main->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);
+  m_bQuoteBusy = 0;
+  if (m_pPriceThread != nullptr) m_pPriceThread->SetSuspendMode(1);
+  m_pRegistered = code;
+  return 1;
+}
+
+void CFuoptTradeWnd::SiseAutoUpdateOFF(void* pCode) {
+  auto* code = static_cast<CODE_TABLE*>(pCode);
+  if (code == nullptr || code != m_pRegistered) return;
+  m_pRegistered = nullptr;
+  CWnd* main = MainWindow();
+  if (main == nullptr || m_pPriceThread == nullptr) return;
+  AUTOUPDATE_SETINFO entry;
+  std::memset(entry.szCode, 0, sizeof entry.szCode);
+  std::memcpy(entry.szCode, code->szCode, ::strnlen(code->szCode, sizeof entry.szCode));
+  std::memset(entry.szExchange, ' ', sizeof entry.szExchange);
+  std::memcpy(entry.szExchange, code->szExchangeId, ::strnlen(code->szExchangeId, sizeof entry.szExchange));
+  entry.cCodeKind = ' ';
+  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
+  AUTOUPDATE_REQUEST request{1, 0, 'N', 0, 1, &entry};
+  m_pPriceThread->SendRegistration(main->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);
+}
+
+LRESULT CFuoptTradeWnd::OnThreadReturn(WPARAM, LPARAM) {
+  ::ReplyMessage(1);
+  if (m_bQuoteBusy || m_pPriceThread == nullptr) return 0;
+  m_bQuoteBusy = 1;
+  CPtrArray items;
+  m_pPriceThread->GetAutoUpdateRcvBuffer(&items);
+  for (INT_PTR k = 0; k < items.GetSize(); ++k) {
+    const auto* item = static_cast<const RT_PUSH*>(items[k]);
+    if (item == nullptr || item->pData == nullptr || (item->nKind != 50000 && item->nKind != 50002)) continue;
+    const auto* tick = reinterpret_cast<const RT_TICK*>(item->pData);
+    if (m_pUnderlying == nullptr || tick->pCodeTable != m_pUnderlying) continue;
+    const double price = std::atof(Trimmed(tick->szPrice, sizeof tick->szPrice));
+    if (price != m_dUnderlyingPrice) {
+      m_dUnderlyingPrice = price;
+      CheckATM();
+    }
+  }
+  CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
+  m_bQuoteBusy = 0;
+  return 0;
+}
+
+void CFuoptTradeWnd::CheckATM() {
+  if (m_optionGrid.GetSafeHwnd() == nullptr) return;
+  LONG best = 0;
+  double bestDistance = HUGE_VAL;
+  for (LONG r = 0; r < m_optionGrid.GetNumberRows(); r += 2) {
+    const TRADE_ROW_TALLY* call = m_optionGrid.Record(0, r);
+    if (call == nullptr || call->pCode == nullptr) continue;
+    const double distance = std::fabs(std::atof(m_optionGrid.QuickGetText(3, r)) - m_dUnderlyingPrice);
+    if (!(distance < bestDistance)) break;
+    bestDistance = distance;
+    best = r;
+  }
+  if (best == m_nAtmRow || best >= m_optionGrid.GetNumberRows()) return;
+  if (m_nAtmRow >= 0 && m_nAtmRow < m_optionGrid.GetNumberRows()) {
+    m_optionGrid.QuickSetTextColor(3, m_nAtmRow, RGB(67, 67, 67));
+    m_optionGrid.QuickSetBackColor(3, m_nAtmRow, TIV_AFX_DATA::GetData().clrGridCellBack);
+    m_optionGrid.RedrawCell(3, m_nAtmRow);
+  }
+  m_optionGrid.QuickSetTextColor(3, best, RGB(223, 2, 2));
+  m_optionGrid.QuickSetBackColor(3, best, RGB(255, 233, 208));
+  m_optionGrid.RedrawCell(3, best);
+  m_nAtmRow = static_cast<int>(best);
 }
