@@ -73,7 +73,14 @@ CTradeNotifyPopupControl* Accepted(const TRADE_NOTIFY_ITEM& item, int cy, int nR
   return pPopup;
 }
 
+PopupDeferral& Deferral() {
+  static PopupDeferral s_defer;  // GUI thread only
+  return s_defer;
+}
+
 }  // namespace
+
+void SetPopupDeferral(PopupDeferral fnDefer) { Deferral() = std::move(fnDefer); }
 
 CTradeNotifyPopupControl* CreateAcceptGoodNotifyPopup(const TRADE_NOTIFY_ITEM& item) {
   return Accepted(item, 136, 5, kTextAcceptLabels, 0xFF0000);
@@ -120,6 +127,7 @@ CTradeNotifyPopupControl* CreateContractNotifyPopup(const TRADE_NOTIFY_ITEM& ite
 
 void ShowTradeNotifyPopup(const TRADE_NOTIFY_ITEM* pItem) {
   if (pItem == nullptr) return;
+  if (Deferral() && Deferral()([copy = *pItem] { ShowTradeNotifyPopup(&copy); })) return;
   const int k = pItem->nNoticeKind;
   CTradeNotifyPopupControl* pPopup = nullptr;
   if (k >= kKindAcceptBuy && k <= kKindAcceptBuyClose) pPopup = CreateAcceptGoodNotifyPopup(*pItem);

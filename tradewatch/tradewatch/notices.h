@@ -3,6 +3,8 @@
 // notice record with a kind, a kind text and a colour, and goes to the sound, the notice
 // button of the main frame, the notice list and a pop-up as the order settings say.
 // GUI thread only.
+#include <functional>
+
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
 #include "toolkitpro_frame.h"
@@ -187,7 +189,12 @@ TRADEWATCH_API CTradeNotifyPopupControl* CreateAcceptGoodNotifyPopup(const TRADE
 TRADEWATCH_API CTradeNotifyPopupControl* CreateExecAcceptNotifyPopup(const TRADE_NOTIFY_ITEM& item);
 TRADEWATCH_API CTradeNotifyPopupControl* CreateAcceptFailNotifyPopup(const TRADE_NOTIFY_ITEM& item);
 TRADEWATCH_API CTradeNotifyPopupControl* CreateContractNotifyPopup(const TRADE_NOTIFY_ITEM& item);
-// The pop-up of the notice's kind, stacked and shown for 5 s with the main window as owner.
+// The pop-up of the notice's kind, stacked and shown for 5 s with the main window as owner;
+// kept back while the deferral holds it.
 TRADEWATCH_API void ShowTradeNotifyPopup(const TRADE_NOTIFY_ITEM* pItem);
+// The host's hold on pop-ups while its screen is locked: given the showing, it answers true
+// when it keeps it to run after unlocking. Empty: shown at once.
+using PopupDeferral = std::function<bool(std::function<void()>)>;
+TRADEWATCH_API void SetPopupDeferral(PopupDeferral fnDefer);
 
 }  // namespace tradenotices

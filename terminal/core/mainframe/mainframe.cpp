@@ -98,6 +98,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   OpenRecentScreenFile();
   CreateScreenLists();
   InstallHooks();
+  // Trade pop-ups wait for the unlock as the terminal's own notices do.
+  tradenotices::SetPopupDeferral([this](std::function<void()> fn) { return DeferWhileLocked(std::move(fn)) != FALSE; });
   // The user-data server program, when both of its switches are on and it is installed.
   if (m_SetupInfo.AlwaysScreen && m_SetupInfo.UseSeriesfeed) {
     char szLine[] = ".\\seriesfeed.exe";
@@ -415,6 +417,7 @@ void CMainFrame::OnDestroy() {
   CloseConnectionsBounded(kCloseWaitBoundMs, FALSE);
   CloseAllConnections();
   DestroyTradeManager();
+  tradenotices::SetPopupDeferral({});
   CTivPopupControl::DelAllPopupControl();
   FreeTerminalBrokerList();
   DestroyScreenLists();  // the recent list holds the mapped file

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -125,6 +126,26 @@ TEST_F(TradePopups, OneTradePopupStackedOverOthers) {
   EXPECT_EQ(1, trade);
   ASSERT_NE(nullptr, pTrade);
   EXPECT_EQ(comm->GetAnchorRect().top, pTrade->GetPopupPos().y);
+}
+
+TEST_F(TradePopups, HeldWhileTheHostDefers) {
+  std::vector<std::function<void()>> held;
+  bool locked = true;
+  SetPopupDeferral([&](std::function<void()> fn) {
+    if (!locked) return false;
+    held.push_back(std::move(fn));
+    return true;
+  });
+  TRADE_NOTIFY_ITEM fill = Item(300);
+  ShowTradeNotifyPopup(&fill);
+  EXPECT_EQ(0, CTivPopupControl::GetPopupControlList()->GetSize());
+  ASSERT_EQ(1u, held.size());
+  locked = false;
+  held[0]();
+  ASSERT_EQ(1, CTivPopupControl::GetPopupControlList()->GetSize());
+  EXPECT_EQ(kTradeNotifyPopupKind,
+            static_cast<CTivPopupControl*>(CTivPopupControl::GetPopupControlList()->GetAt(0))->GetPopupControlKind());
+  SetPopupDeferral({});
 }
 
 }  // namespace tradepopups_cases
