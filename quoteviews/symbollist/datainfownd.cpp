@@ -556,7 +556,8 @@ void CFuoptDataInfoWnd::RequestData() {
       char* pKeys;
     } body;
 #pragma pack(pop)
-    std::snprintf(body.szCount, sizeof body.szCount, "%04d", count);
+    // count is at most kMaxSnapshotSymbols (9999): four digits.
+    std::snprintf(body.szCount, sizeof body.szCount, "%04u", static_cast<unsigned>(count) % 10000u);
     body.pKeys = keys.data() + static_cast<size_t>(from) * 40;
     SendRequest(kTrSnapshot, &body);
   }
