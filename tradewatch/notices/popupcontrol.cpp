@@ -32,6 +32,15 @@ CPoint AnchorOf(int nPlacement, int cx, int cy) {
 
 }  // namespace
 
+UINT PopupCloseBitmap(int nSkin) {
+  switch (nSkin) {
+    case 1: return 9506;
+    case 2: return 9507;
+    case 3: return 9505;
+    default: return 9504;
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // CTivPopupControl
 
@@ -52,18 +61,29 @@ int CTivPopupControl::CreatePopupControlTitleBar(CRect rect, const char* lpszTex
   if (rect.Width() <= 0 || rect.Height() <= 0) return 0;
   CString title = lpszText != nullptr ? lpszText : "";
   if (title.IsEmpty()) title.LoadString(6039);
-  CRect rcText(rect.left + 3 + 22, rect.top, rect.right - 16, rect.bottom);
+  const int nSkin = TIV_AFX_DATA::GetData().nSkinIndex;
+  CFont* pFont = &TIV_AFX_DATA::GetData().fontSmallBold;
+  rect.DeflateRect(3, 0, 3, 0);
+  const int th = CalcPopupControlStringWidth(pFont, title).cy;
+  const int gap = rect.Height() - th;
+  const int top = rect.top + gap / 2 + (gap % 2 != 0 ? 1 : 0);
+  CRect rcText(rect.left + 22, top, rect.right, top + th);
   auto* pText = new CXTPPopupItem(&rcText, title);
-  pText->SetTextFont(&TIV_AFX_DATA::GetData().fontSmallBold);
-  pText->SetTextColor(RGB(255, 255, 255));
-  pText->SetTextAlignment(DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  pText->SetBold(TRUE);
+  pText->SetHyperLink(FALSE);
+  pText->SetTextAlignment(0);
+  pText->SetTextColor(nSkin == 0 ? RGB(0, 0, 0) : RGB(255, 255, 255));
+  pText->SetTextFont(pFont);
   AddItem(pText);
-  CRect rcClose(rect.right - 16, rect.top + (rect.Height() - 16) / 2, rect.right,
-                rect.top + (rect.Height() - 16) / 2 + 16);
+  rect.DeflateRect(0, 2, 0, 2);
+  CRect rcClose(rect.right - 16, rect.top + 1, rect.right, rect.bottom - 2);
   auto* pClose = new CXTPPopupItem(&rcClose, nullptr);
   pClose->SetID(kPopupCloseItemID);
-  if (!pClose->SetIcons(9504, RGB(255, 0, 255), xtpPopupItemIconNormal | xtpPopupItemIconSelected |
-                                                      xtpPopupItemIconPressed)) {
+  const UINT nCloseBitmap = PopupCloseBitmap(nSkin);
+  if (!pClose->SetIcons(nCloseBitmap, RGB(255, 0, 255), xtpPopupItemIconNormal | xtpPopupItemIconSelected |
+                                                            xtpPopupItemIconPressed) &&
+      !pClose->SetIcons(9504, RGB(255, 0, 255), xtpPopupItemIconNormal | xtpPopupItemIconSelected |
+                                                     xtpPopupItemIconPressed)) {
     pClose->SetCaption("x");
     pClose->SetTextColor(RGB(255, 255, 255));
     pClose->SetTextAlignment(DT_CENTER | DT_VCENTER | DT_SINGLELINE);

@@ -94,6 +94,8 @@ class TRADEWATCH_API CTradeNotifyListViewWnd {
 // pop-ups (it owns them), at most one pop-up of a kind, stacking clear of the others.
 inline constexpr int kPopupCloseItemID = 32784;
 inline constexpr int kTradeNotifyPopupKind = 3;
+// The close button's bitmap of a skin (0 to 3; any other: that of skin 0).
+TRADEWATCH_API UINT PopupCloseBitmap(int nSkin);
 
 class TRADEWATCH_API CTivPopupControl : public CXTPPopupControl {
  public:

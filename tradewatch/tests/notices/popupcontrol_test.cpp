@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "basekit/kitdata.h"
 #include "tradewatch/notices.h"
 
 namespace popupcontrol_cases {
@@ -121,6 +122,27 @@ TEST_F(PopupList, NotificationsDeleteClosedListedPopups) {
   EXPECT_EQ(1, CTivPopupControl::OnTivPopupControlNotify(XTP_PCN_STATECHANGED, reinterpret_cast<LPARAM>(listed)));
   EXPECT_EQ(0, List().GetSize());
   EXPECT_EQ(1, CTivPopupControl::OnTivPopupControlNotify(7, 0));
+}
+
+TEST_F(PopupList, TitleFollowsTheSkin) {
+  int& skin = TIV_AFX_DATA::GetData().nSkinIndex;
+  const int saved = skin;
+  struct Case {
+    int skin;
+    COLORREF text;
+    UINT close;
+  } cases[] = {{0, 0x000000, 9504}, {1, 0xFFFFFF, 9506}, {2, 0xFFFFFF, 9507}, {3, 0xFFFFFF, 9505}, {7, 0xFFFFFF, 9504}};
+  for (const Case& c : cases) {
+    skin = c.skin;
+    CTivPopupControl popup(3, CSize(220, 136), 1);
+    ASSERT_EQ(1, popup.CreatePopupControlTitleBar(CRect(0, 0, 218, 21), "x"));
+    EXPECT_EQ(c.text, popup.GetItem(0)->GetTextColor()) << c.skin;
+    EXPECT_EQ(c.close, PopupCloseBitmap(c.skin));
+    // The close button: 16 wide at the right, inside the deflated rectangle.
+    EXPECT_EQ(CRect(199, 3, 215, 17), popup.GetItem(1)->GetRect()) << c.skin;
+    EXPECT_EQ(25, popup.GetItem(0)->GetRect().left);
+  }
+  skin = saved;
 }
 
 }  // namespace popupcontrol_cases
