@@ -56,25 +56,6 @@ CodeNode* NewNode(C* c, uint8_t opcode, uint8_t kind) {
 }
 CodeNode* NewChain(C* c) { return NewNode(c, XA_CDOP_SKIP, 0); }
 
-void AppendNode(CodeNode* chain, CodeNode* node) {
-  node->next = nullptr;
-  if (chain->last)
-    chain->last->next = node;
-  else
-    chain->first = node;
-  chain->last = node;
-  ++chain->count;
-}
-void AppendChain(CodeNode* chain, CodeNode* more) {
-  if (!more || !more->first || more == chain)
-    return;
-  if (chain->last)
-    chain->last->next = more->first;
-  else
-    chain->first = more->first;
-  chain->last = more->last;
-  chain->count += more->count;
-}
 CodeNode* Head(const V* v) { return v && v->code ? v->code->last : nullptr; }
 uint8_t DataSetOf(const V* v) {
   CodeNode* head = Head(v);
@@ -102,7 +83,7 @@ CodeNode* Single(C* c, V* v, uint8_t opcode, uint8_t kind) {
   if (!node || !Reset(c, v))
     return nullptr;
   node->owner = v;
-  AppendNode(v->code, node);
+  AppendCodeNode(v->code, node);
   return node;
 }
 CodeNode* Append(C* c, V* v, uint8_t opcode, uint8_t kind, uint8_t dataSet) {
@@ -111,7 +92,7 @@ CodeNode* Append(C* c, V* v, uint8_t opcode, uint8_t kind, uint8_t dataSet) {
     return nullptr;
   node->dataSet = dataSet;
   node->owner = v;
-  AppendNode(v->code, node);
+  AppendCodeNode(v->code, node);
   return node;
 }
 uint8_t TypeBit(char type) {
@@ -151,8 +132,8 @@ V* Combine(C* c, V* left, V* op, V* right, uint8_t opcode, char type, bool ok, b
   op->type = ok ? type : char(kTypeError);
   if (!ok && !keepOnError)
     return op;
-  AppendChain(op->code, left->code);
-  AppendChain(op->code, right->code);
+  AppendCodeChain(op->code, left->code);
+  AppendCodeChain(op->code, right->code);
   return Append(c, op, opcode, 0, dataSet) ? op : nullptr;
 }
 
@@ -173,7 +154,7 @@ bool ComputedHistory(C* c, V* v, V* shift) {
   if (!Append(c, v, ByType(type, XA_CDOP_POP_BOOL, XA_CDOP_POP_NUM, XA_CDOP_POP_STR), 0,
               kDefaultDataSet))
     return false;
-  AppendChain(v->code, shift->code);
+  AppendCodeChain(v->code, shift->code);
   CodeNode* load = Append(c, v, ByType(type, XA_CDOP_LOAD_BOOL_HST, XA_CDOP_LOAD_NUM_HST,
                                        XA_CDOP_LOAD_STR_HST), kKindTemporary, dataSet);
   if (!load)
@@ -364,7 +345,7 @@ V* Negate(C* c, V* op, V* operand) {
     return nullptr;
   op->type = ok ? char(kTypeNum) : char(kTypeError);
   op->isConstant = operand->isConstant;
-  AppendChain(op->code, operand->code);
+  AppendCodeChain(op->code, operand->code);
   return Append(c, op, XA_CDOP_UMINUS, 0, DataSetOf(operand)) ? op : nullptr;
 }
 
@@ -383,7 +364,7 @@ V* Not(C* c, V* op, V* operand, bool q) {
     return nullptr;
   op->type = ok ? char(kTypeBool) : char(kTypeError);
   op->isConstant = operand->isConstant;
-  AppendChain(op->code, operand->code);
+  AppendCodeChain(op->code, operand->code);
   return Append(c, op, XA_CDOP_NOT, 0, DataSetOf(operand)) ? op : nullptr;
 }
 
@@ -404,8 +385,8 @@ static V* CrossNode(C* c, V* result, V* left, V* right, uint8_t opcode) {
   result->isConstant = left->isConstant && right->isConstant;
   if (!ok)
     return result;
-  AppendChain(result->code, left->code);
-  AppendChain(result->code, right->code);
+  AppendCodeChain(result->code, left->code);
+  AppendCodeChain(result->code, right->code);
   CodeNode* node = Append(c, result, opcode, 16, dataSet);
   if (!node)
     return nullptr;
@@ -516,7 +497,7 @@ V* DataSet(C* c, V* expression, V* word, int warning) {
     open->next = chain->first;
     chain->first = open;
     ++chain->count;
-    AppendNode(chain, close);
+    AppendCodeNode(chain, close);
   }
   return expression;
 }
@@ -585,8 +566,8 @@ V* ExternalData(C* c, V* member, V* shift) {
   node->operandC = 1 << member->memberCount;
   node->owner = member;
   if (shift->hasShift)
-    AppendChain(member->code, shift->code);
-  AppendNode(member->code, node);
+    AppendCodeChain(member->code, shift->code);
+  AppendCodeNode(member->code, node);
   return member;
 }
 
@@ -811,7 +792,7 @@ V* Call(C* c, V* name, V* paren, V* arguments, V* shift) {
   if (!Reset(c, name))
     return nullptr;
   for (int i = 0; i < n; ++i)
-    AppendChain(name->code, arguments->members[i]->code);
+    AppendCodeChain(name->code, arguments->members[i]->code);
   if (def->argMode != kArgsFixed) {
     CodeNode* count = Append(c, name, XA_CDOP_CONST_INT_CTRL, 4, kDefaultDataSet);
     if (!count)
@@ -825,7 +806,7 @@ V* Call(C* c, V* name, V* paren, V* arguments, V* shift) {
       return nullptr;
     own = callValue.code;
   }
-  AppendChain(name->code, own);
+  AppendCodeChain(name->code, own);
   return name;
 }
 
@@ -872,7 +853,7 @@ V* FirstIndex(C* c, V* index) {
 }
 
 V* NextIndex(C* c, V* list, V* index) {
-  AppendChain(list->code, index->code);
+  AppendCodeChain(list->code, index->code);
   if (++list->memberCount > kMaxIndexes)
     MessageInt(c, index, 52, kMaxIndexes);
   return list;

@@ -64,27 +64,6 @@ CodeNode* NewNode(ParseContext* context, uint8_t opcode, uint8_t kind) {
 // An empty chain: a SKIP head whose first and last are the chain's nodes.
 CodeNode* NewChain(ParseContext* context) { return NewNode(context, XA_CDOP_SKIP, 0); }
 
-void AppendNode(CodeNode* chain, CodeNode* node) {
-  node->next = nullptr;
-  if (chain->last)
-    chain->last->next = node;
-  else
-    chain->first = node;
-  chain->last = node;
-  ++chain->count;
-}
-
-void AppendChain(CodeNode* chain, CodeNode* more) {
-  if (!more || !more->first || more == chain)
-    return;
-  if (chain->last)
-    chain->last->next = more->first;
-  else
-    chain->first = more->first;
-  chain->last = more->last;
-  chain->count += more->count;
-}
-
 void PrependNode(CodeNode* chain, CodeNode* node) {
   node->next = chain->first;
   chain->first = node;
@@ -134,7 +113,7 @@ CodeNode* SetSingle(ParseContext* context, SemanticValue* value, uint8_t opcode,
   if (!node || !ResetChain(context, value))
     return nullptr;
   node->owner = value;
-  AppendNode(value->code, node);
+  AppendCodeNode(value->code, node);
   return node;
 }
 
@@ -175,7 +154,7 @@ bool ToBool(ParseContext* context, SemanticValue* value) {
   if (!node)
     return false;
   node->dataSet = DataSetOf(value);
-  AppendNode(value->code, node);
+  AppendCodeNode(value->code, node);
   value->type = kTypeBool;
   return true;
 }
@@ -193,14 +172,14 @@ SemanticValue* Combine(ParseContext* context, SemanticValue* left, SemanticValue
   op->type = type;
   if (!keepNode)
     return op;
-  AppendChain(op->code, left->code);
-  AppendChain(op->code, right->code);
+  AppendCodeChain(op->code, left->code);
+  AppendCodeChain(op->code, right->code);
   CodeNode* node = NewNode(context, opcode, 0);
   if (!node)
     return nullptr;
   node->dataSet = dataSet;
   node->owner = op;
-  AppendNode(op->code, node);
+  AppendCodeNode(op->code, node);
   return op;
 }
 
@@ -239,8 +218,8 @@ SymbolRecord* HiddenVariable(ParseContext* context, char type, uint8_t dataSet, 
   }
   store->operandA.record = symbol;
   store->symbol = symbol;
-  AppendNode(chain, init);
-  AppendNode(chain, store);
+  AppendCodeNode(chain, init);
+  AppendCodeNode(chain, store);
   int32_t first = FlattenCodeNodes(&context->code2, chain, function);
   if (first < 0)
     return nullptr;
@@ -261,7 +240,7 @@ bool ThroughHidden(ParseContext* context, SemanticValue* value, SemanticValue* i
       ByType(type, XA_CDOP_LOAD_BOOL_HST, XA_CDOP_LOAD_NUM_HST, XA_CDOP_LOAD_STR_HST)};
   for (int i = 0; i < 3; ++i) {
     if (i == 2)
-      AppendChain(value->code, index->code);
+      AppendCodeChain(value->code, index->code);
     CodeNode* node = NewNode(context, ops[i], i == 1 ? 0 : 7);
     if (!node)
       return false;
@@ -270,7 +249,7 @@ bool ThroughHidden(ParseContext* context, SemanticValue* value, SemanticValue* i
       node->symbol = symbol;
     }
     node->owner = value;
-    AppendNode(value->code, node);
+    AppendCodeNode(value->code, node);
   }
   return true;
 }
@@ -364,7 +343,7 @@ bool Guard(ParseContext* context, SemanticValue* value, int32_t typeBits) {
   begin->operandA.value = end->operandA.value = context->guardCounter;
   begin->operandB.value = end->operandB.value = typeBits;
   PrependNode(value->code, begin);
-  AppendNode(value->code, end);
+  AppendCodeNode(value->code, end);
   return true;
 }
 
@@ -465,7 +444,7 @@ SemanticValue* FlushStatement(ParseContext* context, SemanticValue* statement, b
 
 SemanticValue* AppendStatement(ParseContext* context, SemanticValue* list,
                                SemanticValue* statement, bool lookahead) {
-  AppendChain(list->code, statement->code);
+  AppendCodeChain(list->code, statement->code);
   if (context->lex->blockDepth > 0)
     return list;
   return FlushStatement(context, list, lookahead);
@@ -507,7 +486,7 @@ SemanticValue* StatementExpression(ParseContext* context, SemanticValue* e) {
         NewNode(context, ByType(e->type, XA_CDOP_POP_BOOL, XA_CDOP_POP_NUM, XA_CDOP_POP_STR), 0);
     if (!pop)
       return nullptr;
-    AppendNode(e->code, pop);
+    AppendCodeNode(e->code, pop);
     return e;
   }
   context->guardCounter -= CountCrazyCalls(e);
@@ -542,8 +521,8 @@ SemanticValue* Assign(ParseContext* context, SemanticValue* left, SemanticValue*
   CodeNode* leftChain = left->code;
   if (!ResetChain(context, op))
     return nullptr;
-  AppendChain(op->code, right->code);
-  AppendChain(op->code, leftChain);
+  AppendCodeChain(op->code, right->code);
+  AppendCodeChain(op->code, leftChain);
   op->type = left->type;
   op->valueKind = left->valueKind;
   op->reference = left->reference;
@@ -694,13 +673,13 @@ SemanticValue* Negate(ParseContext* context, SemanticValue* op, SemanticValue* o
     op->type = kTypeError;
   }
   uint8_t dataSet = DataSetOf(operand);
-  AppendChain(op->code, operand->code);
+  AppendCodeChain(op->code, operand->code);
   CodeNode* node = NewNode(context, XA_CDOP_UMINUS, 0);
   if (!node)
     return nullptr;
   node->dataSet = dataSet;
   node->owner = op;
-  AppendNode(op->code, node);
+  AppendCodeNode(op->code, node);
   return op;
 }
 
@@ -718,13 +697,13 @@ SemanticValue* Not(ParseContext* context, SemanticValue* op, SemanticValue* oper
     return nullptr;
   }
   uint8_t dataSet = DataSetOf(operand);
-  AppendChain(op->code, operand->code);
+  AppendCodeChain(op->code, operand->code);
   CodeNode* node = NewNode(context, XA_CDOP_NOT, 0);
   if (!node)
     return nullptr;
   node->dataSet = dataSet;
   node->owner = op;
-  AppendNode(op->code, node);
+  AppendCodeNode(op->code, node);
   return op;
 }
 
@@ -848,11 +827,11 @@ SemanticValue* PriceData(ParseContext* context, SemanticValue* word, SemanticVal
   if (!ResetChain(context, word))
     return nullptr;
   if (index->hasShift)
-    AppendChain(word->code, index->code);
+    AppendCodeChain(word->code, index->code);
   CodeNode* node = PriceNode(context, word, field, index->hasShift);
   if (!node)
     return nullptr;
-  AppendNode(word->code, node);
+  AppendCodeNode(word->code, node);
   return word;
 }
 
@@ -894,7 +873,7 @@ SemanticValue* PriceName(ParseContext* context, SemanticValue* token) {
   CodeNode* node = PriceNode(context, token, field, false);
   if (!node)
     return nullptr;
-  AppendNode(token->code, node);
+  AppendCodeNode(token->code, node);
   return token;
 }
 
@@ -961,7 +940,7 @@ SemanticValue* DataSetValue(ParseContext* context, SemanticValue* word, Semantic
     begin->operandB.value = member->code->count + 1;
     begin->dataSet = end->dataSet = uint8_t(n);
     PrependNode(member->code, begin);
-    AppendNode(member->code, end);
+    AppendCodeNode(member->code, end);
     if (guarded && InConditional(context) && context->pendingSeriesCalls == 0 &&
         !Guard(context, member, TypeBit(member->type)))
       return nullptr;
@@ -1067,8 +1046,8 @@ SemanticValue* PlotByIdentifier(ParseContext* context, SemanticValue* word, Sema
   node->operandA.record = place;
   node->owner = word;
   if (history)
-    AppendChain(word->code, index->code);
-  AppendNode(word->code, node);
+    AppendCodeChain(word->code, index->code);
+  AppendCodeNode(word->code, node);
   return word;
 }
 
@@ -1095,8 +1074,8 @@ SemanticValue* PlotByWord(ParseContext* context, SemanticValue* word, SemanticVa
   node->operandB.value = n;
   node->owner = word;
   if (index->hasShift)
-    AppendChain(word->code, index->code);
-  AppendNode(word->code, node);
+    AppendCodeChain(word->code, index->code);
+  AppendCodeNode(word->code, node);
   return word;
 }
 
@@ -1219,8 +1198,8 @@ SemanticValue* ResolveNumbered(ParseContext* context, SemanticValue* token, char
   if (!chain || !init || !store)
     return nullptr;
   store->operandA.record = symbol;
-  AppendNode(chain, init);
-  AppendNode(chain, store);
+  AppendCodeNode(chain, init);
+  AppendCodeNode(chain, store);
   int32_t first = FlattenCodeNodes(&context->code2, chain, function);
   if (first < 0)
     return nullptr;
@@ -1294,7 +1273,7 @@ SemanticValue* FirstIndex(ParseContext* context, SemanticValue* index) {
     return nullptr;
   list->memberCount = 1;
   list->type = index->type;
-  AppendChain(list->code, index->code);
+  AppendCodeChain(list->code, index->code);
   return list;
 }
 
@@ -1303,7 +1282,7 @@ SemanticValue* NextIndex(ParseContext* context, SemanticValue* list, SemanticVal
     MessageInt(context, index, 52, kMaxIndexes);
   if (IsError(index))
     list->type = kTypeError;
-  AppendChain(list->code, index->code);
+  AppendCodeChain(list->code, index->code);
   return list;
 }
 
@@ -1331,8 +1310,8 @@ SemanticValue* Element(ParseContext* context, SemanticValue* name, SemanticValue
   CodeNode* nameChain = name->code;
   if (!ResetChain(context, name))
     return nullptr;
-  AppendChain(name->code, indexes->code);
-  AppendChain(name->code, nameChain);
+  AppendCodeChain(name->code, indexes->code);
+  AppendCodeChain(name->code, nameChain);
   switch (name->valueKind) {
     case kCategoryInput:
     case kCategoryVariable: {
@@ -1385,7 +1364,7 @@ SemanticValue* Element(ParseContext* context, SemanticValue* name, SemanticValue
       }
       if (!ResetChain(context, name))
         return nullptr;
-      AppendChain(name->code, nameChain);
+      AppendCodeChain(name->code, nameChain);
       if (builtin && !BuiltinWithoutArguments(context, name))
         return nullptr;
       if (count > 1) {
@@ -1441,9 +1420,9 @@ SemanticValue* ElementHistory(ParseContext* context, SemanticValue* name,
       CodeNode* nameChain = name->code;
       if (!ResetChain(context, name))
         return nullptr;
-      AppendChain(name->code, indexes->code);
-      AppendChain(name->code, history->code);
-      AppendChain(name->code, nameChain);
+      AppendCodeChain(name->code, indexes->code);
+      AppendCodeChain(name->code, history->code);
+      AppendCodeChain(name->code, nameChain);
       symbol->typeFlags |= kSymbolHistoryRead;
       node->opcode = ByType(name->type, XA_CDOP_LOAD_BOOL_ARR_HST, XA_CDOP_LOAD_NUM_ARR_HST,
                             XA_CDOP_LOAD_STR_ARR_HST);
@@ -1551,8 +1530,8 @@ bool PassByAddress(ParseContext* context, SemanticValue* argument, bool builtin,
     return false;
   store->operandA.record = load->operandA.record = symbol;
   store->symbol = load->symbol = symbol;
-  AppendNode(argument->code, store);
-  AppendNode(argument->code, load);
+  AppendCodeNode(argument->code, store);
+  AppendCodeNode(argument->code, load);
   return true;
 }
 
@@ -1641,7 +1620,7 @@ SemanticValue* Call(ParseContext* context, SemanticValue* name, SemanticValue* p
             return nullptr;
         }
       }
-      AppendChain(name->code, argument->code);
+      AppendCodeChain(name->code, argument->code);
     }
   } else {
     const BuiltinDef* def = static_cast<const BuiltinDef*>(name->reference);
@@ -1683,16 +1662,16 @@ SemanticValue* Call(ParseContext* context, SemanticValue* name, SemanticValue* p
           if (!PassByAddress(context, argument, true, flags))
             return nullptr;
         }
-        AppendChain(name->code, argument->code);
+        AppendCodeChain(name->code, argument->code);
         if (letter == 'X') {
           CodeNode* control = NewNode(context, XA_CDOP_CONST_INT_CTRL, 4);
           if (!control)
             return nullptr;
           control->operandA.value = argument->type;
-          AppendNode(name->code, control);
+          AppendCodeNode(name->code, control);
         }
       } else {
-        AppendChain(name->code, argument->code);
+        AppendCodeChain(name->code, argument->code);
       }
     }
     if (def->argMode != kArgsFixed) {
@@ -1700,11 +1679,11 @@ SemanticValue* Call(ParseContext* context, SemanticValue* name, SemanticValue* p
       if (!countNode)
         return nullptr;
       countNode->operandA.value = kept;
-      AppendNode(name->code, countNode);
+      AppendCodeNode(name->code, countNode);
     }
   }
   call->dataSet = anySeries ? (dataSet == kDefaultDataSet ? 0 : dataSet) : 0;
-  AppendNode(name->code, call);
+  AppendCodeNode(name->code, call);
   if (history && !IsError(name))
     if (!ThroughHidden(context, name, index))
       return nullptr;
@@ -1774,7 +1753,7 @@ bool FlattenInit(ParseContext* context, SymbolRecord* symbol, SemanticValue* ini
     return false;
   node->operandA.record = symbol;
   node->symbol = symbol;
-  AppendNode(init->code, node);
+  AppendCodeNode(init->code, node);
   int32_t mask = 0;
   ForEach(init->code, [&](CodeNode* n) {
     if (n->operandKind < 10 || n->operandKind > 13 || (n->flags & kNodeDataAssigned))
@@ -1824,7 +1803,7 @@ bool CopyNodes(ParseContext* context, const CodeChainSave& from, CodeNode* into)
     *copy = *node;
     copy->first = copy->last = copy->next = nullptr;
     copy->count = 0;
-    AppendNode(into, copy);
+    AppendCodeNode(into, copy);
     if (node == from.last)
       break;
   }
@@ -2094,9 +2073,9 @@ SemanticValue* IfThen(ParseContext* context, SemanticValue* c, SemanticValue* th
   CodeNode* jump = JumpNode(context, XA_CDOP_JUMP_FALSE, CountOf(then) + 1, 1);
   if (!jump || !ResetChain(context, c))
     return nullptr;
-  AppendChain(c->code, condition);
-  AppendNode(c->code, jump);
-  AppendChain(c->code, then->code);
+  AppendCodeChain(c->code, condition);
+  AppendCodeNode(c->code, jump);
+  AppendCodeChain(c->code, then->code);
   return c;
 }
 
@@ -2108,11 +2087,11 @@ SemanticValue* IfThenElse(ParseContext* context, SemanticValue* c, SemanticValue
   CodeNode* jump = JumpNode(context, XA_CDOP_JUMP, CountOf(otherwise) + 1, 1);
   if (!jumpFalse || !jump || !ResetChain(context, c))
     return nullptr;
-  AppendChain(c->code, condition);
-  AppendNode(c->code, jumpFalse);
-  AppendChain(c->code, then->code);
-  AppendNode(c->code, jump);
-  AppendChain(c->code, otherwise->code);
+  AppendCodeChain(c->code, condition);
+  AppendCodeNode(c->code, jumpFalse);
+  AppendCodeChain(c->code, then->code);
+  AppendCodeNode(c->code, jump);
+  AppendCodeChain(c->code, otherwise->code);
   return c;
 }
 
@@ -2125,10 +2104,10 @@ SemanticValue* While(ParseContext* context, SemanticValue* c, SemanticValue* bod
       JumpNode(context, XA_CDOP_JUMP, -(conditionCount + 1 + CountOf(body)), 0);
   if (!jumpFalse || !jump || !ResetChain(context, c))
     return nullptr;
-  AppendChain(c->code, condition);
-  AppendNode(c->code, jumpFalse);
-  AppendChain(c->code, body->code);
-  AppendNode(c->code, jump);
+  AppendCodeChain(c->code, condition);
+  AppendCodeNode(c->code, jumpFalse);
+  AppendCodeChain(c->code, body->code);
+  AppendCodeNode(c->code, jump);
   return c;
 }
 
@@ -2194,14 +2173,14 @@ SemanticValue* For(ParseContext* context, SemanticValue* init, SemanticValue* di
   CodeNode* chain = init->code;
   if (!compare || !jumpFalse || !jump || !ResetChain(context, init))
     return nullptr;
-  AppendChain(init->code, chain);
-  AppendChain(init->code, limit->code);
-  AppendNode(init->code, compare);
-  AppendNode(init->code, jumpFalse);
-  AppendChain(init->code, body->code);
-  AppendChain(init->code, step->code);
-  AppendChain(init->code, increment);
-  AppendNode(init->code, jump);
+  AppendCodeChain(init->code, chain);
+  AppendCodeChain(init->code, limit->code);
+  AppendCodeNode(init->code, compare);
+  AppendCodeNode(init->code, jumpFalse);
+  AppendCodeChain(init->code, body->code);
+  AppendCodeChain(init->code, step->code);
+  AppendCodeChain(init->code, increment);
+  AppendCodeNode(init->code, jump);
   return init;
 }
 
@@ -2279,11 +2258,11 @@ bool PlotChain(ParseContext* context, SemanticValue* word, SemanticValue* shift,
   if (!ResetChain(context, word))
     return false;
   if (shift && shift->hasShift)
-    AppendChain(word->code, shift->code);
+    AppendCodeChain(word->code, shift->code);
   for (int32_t i = 0; i < arguments->memberCount && i < 5; ++i)
     if (i != 1)
-      AppendChain(word->code, arguments->members[i]->code);
-  AppendNode(word->code, node);
+      AppendCodeChain(word->code, arguments->members[i]->code);
+  AppendCodeNode(word->code, node);
   return true;
 }
 
@@ -2358,8 +2337,8 @@ SemanticValue* OrderStatement(ParseContext* context, SemanticValue* word,
     return nullptr;
   node->operandA.record = order;
   node->owner = word;
-  AppendChain(word->code, condition->code);
-  AppendNode(word->code, node);
+  AppendCodeChain(word->code, condition->code);
+  AppendCodeNode(word->code, node);
   word->type = kTypeVoid;
   return word;
 }
@@ -2560,13 +2539,13 @@ SemanticValue* PlotPaintBar(ParseContext* context, SemanticValue* word, Semantic
   if (!ResetChain(context, word))
     return nullptr;
   if (shift && shift->hasShift)
-    AppendChain(word->code, shift->code);
+    AppendCodeChain(word->code, shift->code);
   for (int32_t i = 0; i < prices && i < count; ++i)
-    AppendChain(word->code, a[i]->code);
+    AppendCodeChain(word->code, a[i]->code);
   if (colourOk)
-    AppendChain(word->code, colour->code);
+    AppendCodeChain(word->code, colour->code);
   if (widthOk)
-    AppendChain(word->code, width->code);
+    AppendCodeChain(word->code, width->code);
   CodeNode* countNode = NewNode(context, XA_CDOP_CONST_NUM, 2);
   CodeNode* nameNode = NewNode(context, XA_CDOP_CONST_NUM, 2);
   CodeNode* node = NewNode(context, XA_CDOP_PLOTPAINTBAR, 22);
@@ -2575,9 +2554,9 @@ SemanticValue* PlotPaintBar(ParseContext* context, SemanticValue* word, Semantic
   countNode->operandA.number = count;
   nameNode->operandA.number = name ? prices + 1 : 0;
   node->owner = word;
-  AppendNode(word->code, countNode);
-  AppendNode(word->code, nameNode);
-  AppendNode(word->code, node);
+  AppendCodeNode(word->code, countNode);
+  AppendCodeNode(word->code, nameNode);
+  AppendCodeNode(word->code, node);
   return word;
 }
 
@@ -2595,7 +2574,7 @@ SemanticValue* NoPlot(ParseContext* context, SemanticValue* word, SemanticValue*
     return nullptr;
   node->operandA.value = n;
   node->owner = argument;
-  AppendNode(argument->code, node);
+  AppendCodeNode(argument->code, node);
   return argument;
 }
 
@@ -2610,13 +2589,13 @@ SemanticValue* Find(ParseContext* context, SemanticValue* word, SemanticValue* a
     if (!convert)
       return nullptr;
     convert->dataSet = DataSetOf(argument);
-    AppendNode(argument->code, convert);
+    AppendCodeNode(argument->code, convert);
   }
   CodeNode* node = NewNode(context, XA_CDOP_FOUND, 19);
   if (!node)
     return nullptr;
   node->owner = argument;
-  AppendNode(argument->code, node);
+  AppendCodeNode(argument->code, node);
   return argument;
 }
 
@@ -2661,13 +2640,13 @@ SemanticValue* OrderCondition(ParseContext* context, SemanticValue* name, Semant
   if (price) {
     parts->flags |= kOrderPrice;
     NumericOr(context, price, 2);
-    AppendChain(condition->code, price->code);
+    AppendCodeChain(condition->code, price->code);
   }
   bool quantityGiven = quantity && !(quantity->token == T::TDEFAULT && CountOf(quantity) == 1);
   if (quantityGiven) {
     parts->flags |= kOrderQuantity;
     NumericOr(context, quantity, 2);
-    AppendChain(condition->code, quantity->code);
+    AppendCodeChain(condition->code, quantity->code);
   }
   if (total && total->token == T::TCONSTNUM) {
     double value = total->number;

@@ -38,6 +38,27 @@ CodeNode* NewCodeNode(PtrList* list) {
   return node;
 }
 
+void AppendCodeNode(CodeNode* chain, CodeNode* node) {
+  node->next = nullptr;
+  if (chain->last)
+    chain->last->next = node;
+  else
+    chain->first = node;
+  chain->last = node;
+  ++chain->count;
+}
+
+void AppendCodeChain(CodeNode* chain, CodeNode* more) {
+  if (!more || !more->first || more == chain)
+    return;
+  if (chain->last)
+    chain->last->next = more->first;
+  else
+    chain->first = more->first;
+  chain->last = more->last;
+  chain->count += more->count;
+}
+
 SymbolRecord* NewSymbolRecord(PtrList* list) { return NewRecord<SymbolRecord>(list); }
 OrderRecord* NewOrderRecord(PtrList* list) { return NewRecord<OrderRecord>(list); }
 PositionItem* NewPositionItem(PtrList* list) { return NewRecord<PositionItem>(list); }

@@ -151,6 +151,11 @@ struct PtrCell {
 FORMULACORE_API SemanticValue* NewSemanticValue(PtrList* list);
 // Opcode ERR, operand kind 0, the default data set.
 FORMULACORE_API CodeNode* NewCodeNode(PtrList* list);
+// A chain of code is a SKIP head whose first and last name its nodes and whose count counts
+// them. Adds one node at the end.
+FORMULACORE_API void AppendCodeNode(CodeNode* chain, CodeNode* node);
+// Moves the nodes of another chain to the end (nothing for an empty or the same chain).
+FORMULACORE_API void AppendCodeChain(CodeNode* chain, CodeNode* more);
 FORMULACORE_API SymbolRecord* NewSymbolRecord(PtrList* list);
 FORMULACORE_API OrderRecord* NewOrderRecord(PtrList* list);
 FORMULACORE_API PositionItem* NewPositionItem(PtrList* list);
