@@ -1078,14 +1078,14 @@ Answer Transactions::SessionTimes(Session& session, std::string_view req) {
   return Ok(r.take());
 }
 
-// TR 6310: the 356-byte order-log record is kept for TR 6320; answer the record's first 56
-// bytes. At most 10,000 records a user are kept.
+// TR 6310: the 356-byte order-log record is kept for TR 6320 under the session's user,
+// whatever user the record names; answer the record's first 56 bytes. At most 10,000
+// records a user are kept.
 Answer Transactions::OrderLogStore(Session& session, std::string_view req) {
-  std::string user = FieldText(req.substr(0, 15));
-  if (user.empty()) user = session.userId;
+  if (session.userId.empty()) return Fail(kResultNotLoggedIn, "未登录");
   {
     std::lock_guard<std::mutex> lock(logLock_);
-    auto& records = orderLog_[user];
+    auto& records = orderLog_[session.userId];
     if (records.size() >= 10000) records.erase(records.begin());
     records.emplace_back(req);
   }
@@ -1095,10 +1095,12 @@ Answer Transactions::OrderLogStore(Session& session, std::string_view req) {
 // TR 6320 answer: +0 user (15), +15 day (8), +23 continuation flag ('Y' more), +24 key (18
 // digits: the index of the next row), +42 row count (5 digits); then 341-byte rows: kind,
 // screen number (6), date and time (14), address (15), text length (5), text (300), taken
-// from the kept TR 6310 records of that user and day. Rows a page: +42 of the request (20
-// when 0, at most 200).
-Answer Transactions::OrderLogQuery(Session&, std::string_view req) {
+// from the kept TR 6310 records of the session's user and that day; a request that names
+// another user is refused. Rows a page: +42 of the request (20 when 0, at most 200).
+Answer Transactions::OrderLogQuery(Session& session, std::string_view req) {
   std::string user = FieldText(req.substr(0, 15));
+  if (session.userId.empty()) return Fail(kResultNotLoggedIn, "未登录");
+  if (user != session.userId) return Fail(kResultOtherUser, "只能查询本用户的下单记录");
   std::string day(req.substr(15, 8));
   size_t start = req[23] == 'Y' ? size_t(DecimalCount(req.substr(24, 18))) : 0;
   long long per = DecimalCount(req.substr(42, 5));

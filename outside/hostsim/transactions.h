@@ -32,6 +32,7 @@ enum : int32_t {
   kResultLoginRefused = 9008,   // refused by fault injection, with the configured text
   kResultNotRegistered = 9009,  // 未注册用户 (TR 4001)
   kResultServerError = 9010,    // 服务器内部错误: an answer could not be built
+  kResultOtherUser = 9011,      // TR 6320 names a user other than the session's
   kResultNoData = 10001,        // 没有数据
 };
 

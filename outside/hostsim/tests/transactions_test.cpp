@@ -306,6 +306,23 @@ TEST_F(TransactionsTest, OrderLogRecordsComeBackByUserAndDay) {
   EXPECT_EQ(Call(6320, otherDay).result, kResultNoData);
 }
 
+TEST_F(TransactionsTest, OrderLogBelongsToTheSessionsUser) {
+  ASSERT_EQ(LoginAs("demo01").result, kResultOk);
+  std::string forged = SampleRequest(6310);
+  std::memcpy(forged.data(), "demo02         ", 15);  // stored under demo01 all the same
+  ASSERT_EQ(Call(6310, forged).result, kResultOk);
+  long long rows = 0;
+  Answer own = Call(6320, SampleRequest(6320));
+  ASSERT_EQ(ClientRejects(6320, own.body, &rows), "");
+  EXPECT_EQ(rows, 1);
+
+  std::string other = SampleRequest(6320);
+  std::memcpy(other.data(), "demo02         ", 15);
+  EXPECT_EQ(Call(6320, other).result, kResultOtherUser);
+  ASSERT_EQ(LoginAs("demo02").result, kResultOk);
+  EXPECT_EQ(Call(6320, other).result, kResultNoData) << "demo02 stored nothing";
+}
+
 TEST_F(TransactionsTest, NoticesHaveTheirLayouts) {
   std::string body = Transactions::NoticeBody("标题", "正文内容");
   long long rows = 0;
