@@ -31,7 +31,7 @@ enum {
 
 void Note(C* c, int rc) {
   if (rc)
-    c->actionFlags |= kOutOfMemory;
+    *c->flags |= kOutOfMemory;
 }
 void Message(C* c, const V* at, int number, int kind = 0) {
   Note(c, AddErrorInfoAt(c->messages, at ? at->line : 0, at ? at->column : 0, kind, "%s",
@@ -45,9 +45,9 @@ void MessageText(C* c, const V* at, int number, const char* text) {
 }
 
 CodeNode* NewNode(C* c, uint8_t opcode, uint8_t kind) {
-  CodeNode* node = NewCodeNode(&c->nodes);
+  CodeNode* node = NewCodeNode(c->nodes);
   if (!node) {
-    c->actionFlags |= kOutOfMemory;
+    *c->flags |= kOutOfMemory;
     return nullptr;
   }
   node->opcode = opcode;
@@ -70,9 +70,9 @@ uint8_t Merge(uint8_t a, uint8_t b) {
 }
 bool Reset(C* c, V* v) { return (v->code = NewChain(c)) != nullptr; }
 V* NewValue(C* c) {
-  V* v = NewSemanticValue(&c->values);
+  V* v = NewSemanticValue(c->values);
   if (!v || !Reset(c, v)) {
-    c->actionFlags |= kOutOfMemory;
+    *c->flags |= kOutOfMemory;
     return nullptr;
   }
   v->type = kTypeVoid;
@@ -139,7 +139,7 @@ V* Combine(C* c, V* left, V* op, V* right, uint8_t opcode, char type, bool ok, b
 
 // Store, pop, the shift's code and the history load of a temporary series.
 bool ComputedHistory(C* c, V* v, V* shift) {
-  int32_t slot = c->tempSeriesCounter++;
+  int32_t slot = (*c->tempSeriesCounter)++;
   uint8_t dataSet = DataSetOf(v);
   if (dataSet == kDefaultDataSet)
     dataSet = kMixedDataSet;
@@ -229,7 +229,7 @@ bool CheckArgument(C* c, V* name, V* argument, char letter, uint8_t* seriesSet, 
                : argument->type == kTypeStr ? kTypeStr : kTypeNum;
       else if (!Require(c, argument, want, want == kTypeBool ? 1 : want == kTypeNum ? 2 : 3))
         return true;
-      int32_t slot = c->tempSeriesCounter++;
+      int32_t slot = (*c->tempSeriesCounter)++;
       uint8_t dataSet = DataSetOf(argument);
       if (dataSet == kDefaultDataSet)
         dataSet = kMixedDataSet;
@@ -259,6 +259,38 @@ bool CheckArgument(C* c, V* name, V* argument, char letter, uint8_t* seriesSet, 
 }
 
 }  // namespace
+
+Scope InputScope(InputParseContext* x) {
+  Scope s = {};
+  s.mode = x->mode;
+  s.flags = &x->actionFlags;
+  s.lex = &x->lex;
+  s.crossCounter = &x->crossCounter;
+  s.dataUsage = x->dataUsage;
+  s.values = &x->values;
+  s.nodes = &x->nodes;
+  s.strings = &x->strings;
+  s.pool = &x->pool;
+  s.messages = x->messages;
+  s.tempSeriesCounter = &x->tempSeriesCounter;
+  return s;
+}
+
+Scope StatementScope(ParseContext* x) {
+  Scope s = {};
+  s.mode = x->mode;
+  s.flags = &x->flags;
+  s.lex = x->lex;
+  s.crossCounter = &x->crossCounter;
+  s.dataUsage = x->dataUsage;
+  s.values = &x->values;
+  s.nodes = &x->nodes;
+  s.strings = &x->strings;
+  s.pool = &x->pool;
+  s.messages = x->messages;
+  s.statement = x;
+  return s;
+}
 
 V* Logical(C* c, V* left, V* op, V* right, bool isAnd, bool q) {
   bool ok = true;
@@ -390,7 +422,7 @@ static V* CrossNode(C* c, V* result, V* left, V* right, uint8_t opcode) {
   CodeNode* node = Append(c, result, opcode, 16, dataSet);
   if (!node)
     return nullptr;
-  node->operandA.value = c->crossCounter++;
+  node->operandA.value = (*c->crossCounter)++;
   return result;
 }
 
@@ -410,12 +442,12 @@ V* DataWord(C* c, V* token, bool q) {
   const char* text = token->text ? token->text : "";
   token->memberCount = strlen(text) > 4 ? atoi(text + 4) : 0;
   if (q)
-    c->lex.flags |= kLexDataWord;
+    c->lex->flags |= kLexDataWord;
   return token;
 }
 
 V* DataParen(C* c, V* token) {
-  c->lex.flags |= kLexDataParen;
+  c->lex->flags |= kLexDataParen;
   return token;
 }
 
@@ -645,10 +677,10 @@ V* Colour(C* c, V* token, double value) {
 static V* PooledString(C* c, V* token, const char* text, int32_t length) {
   token->type = kTypeStr;
   token->isConstant = 1;
-  int32_t offset = AppendToStringPool(length, &c->pool, text);
+  int32_t offset = AppendToStringPool(length, c->pool, text);
   if (offset < 0) {
     errno = ENOMEM;
-    c->actionFlags |= kOutOfMemory;
+    *c->flags |= kOutOfMemory;
     return nullptr;
   }
   CodeNode* node = Single(c, token, XA_CDOP_CONST_STR, 3);
@@ -665,7 +697,7 @@ V* StringConstant(C* c, V* token) {
 V* NewLineConstant(C* c, V* token) { return PooledString(c, token, "\n", 1); }
 
 V* NamedId(C* c, V* token) {
-  c->lex.flags |= kLexNameRead;
+  c->lex->flags |= kLexNameRead;
   int inLibrary = 0;
   const BuiltinDef* def = LookupBuiltinName(token->text ? token->text : "", false, &inLibrary);
   if (!def) {
@@ -819,9 +851,9 @@ V* FirstArgument(C* c, V* argument) {
   list->line = argument->line;
   list->column = argument->column;
   list->members = static_cast<V**>(
-      PushBlockListItem(&c->strings, FcAlloc(sizeof(V*) * kMaxArguments)));
+      PushBlockListItem(c->strings, FcAlloc(sizeof(V*) * kMaxArguments)));
   if (!list->members) {
-    c->actionFlags |= kOutOfMemory;
+    *c->flags |= kOutOfMemory;
     return nullptr;
   }
   list->members[0] = argument;
@@ -864,22 +896,22 @@ V* ElementIndex(C* c, V* e) {
   return e;
 }
 
-int Finish(C* c, V* e) {
+int Finish(InputParseContext* input, C* c, V* e) {
   SortErrorInfoList(c->messages);
   if (c->messages->errors)
     return 1;
   if (!e->code || e->code->count == 0) {
     Note(c, AddErrorInfoAt(c->messages, 0, 0, 0, "%s", GetLangMessage(131)));
     SortErrorInfoList(c->messages);
-    return OutOfMemory(c) ? ENOMEM : 1;
+    return OutOfMemory(input) ? ENOMEM : 1;
   }
-  switch (c->expectedType) {
+  switch (input->expectedType) {
     case kTypeBool: Require(c, e, kTypeBool, 1); break;
     case kTypeNum: Require(c, e, kTypeNum, 2); break;
     case kTypeStr: Require(c, e, kTypeStr, 3); break;
     default:
       Note(c, AddErrorInfoAt(c->messages, 0, 0, 0, "%s", GetLangMessage(132)));
-      return OutOfMemory(c) ? ENOMEM : 1;
+      return OutOfMemory(input) ? ENOMEM : 1;
   }
   uint32_t usage = 0;
   CodeNode* chain = e->code;
@@ -896,18 +928,23 @@ int Finish(C* c, V* e) {
     c->dataUsage[1] |= int32_t(usage);
   }
   c->dataUsage[2] |= c->dataUsage[1];
-  if (FlattenCodeNodes(&c->output, chain, false) < 0)
+  if (FlattenCodeNodes(&input->output, chain, false) < 0)
     return errno ? errno : ENOMEM;
-  FreePtrListItems(&c->values);
-  FreePtrListItems(&c->nodes);
-  return OutOfMemory(c) ? ENOMEM : 0;
+  FreePtrListItems(c->values);
+  FreePtrListItems(c->nodes);
+  return OutOfMemory(input) ? ENOMEM : 0;
 }
 
 }  // namespace inx
 
 namespace inx {
 
-bool ReportSyntax(C* c, const TokenDisplay* table, const char* unexpected,
+static void NoteInput(InputParseContext* c, int rc) {
+  if (rc)
+    c->actionFlags |= kOutOfMemory;
+}
+
+bool ReportSyntax(InputParseContext* c, const TokenDisplay* table, const char* unexpected,
                   const char* const* expected, int count) {
   size_t need = 64 + strlen(unexpected);
   for (int i = 0; i < count; ++i)
@@ -915,7 +952,7 @@ bool ReportSyntax(C* c, const TokenDisplay* table, const char* unexpected,
   char local[128];
   char* text = need <= sizeof local ? local : static_cast<char*>(malloc(need * 2));
   if (!text) {
-    Note(c, ReportSyntaxError(c->messages, table, c->lex.lastLine, c->lex.lastColumn,
+    NoteInput(c, ReportSyntaxError(c->messages, table, c->lex.lastLine, c->lex.lastColumn,
                               "syntax error"));
     return false;
   }
@@ -924,7 +961,7 @@ bool ReportSyntax(C* c, const TokenDisplay* table, const char* unexpected,
   for (int i = 0; i < count; ++i)
     length += size_t(snprintf(text + length, capacity - length, "%s%s",
                               i == 0 ? ", expecting " : " or ", expected[i]));
-  Note(c, ReportSyntaxError(c->messages, table, c->lex.lastLine, c->lex.lastColumn, text));
+  NoteInput(c, ReportSyntaxError(c->messages, table, c->lex.lastLine, c->lex.lastColumn, text));
   if (text != local)
     free(text);
   return true;
@@ -937,7 +974,7 @@ void NoteRule(int dialect, int rule) {
     g_ruleHook(dialect, rule);
 }
 
-int ParseResult(C* c, int parsed, int result) {
+int ParseResult(InputParseContext* c, int parsed, int result) {
   if (OutOfMemory(c)) {
     c->actionFlags &= ~kOutOfMemory;
     return errno = ENOMEM;

@@ -1,7 +1,10 @@
 #pragma once
-// Actions of the two input-value expression grammars (otherinput.y, qinput.y). One set serves
-// both dialects; `q` selects the few rules where dialect Q differs. Each answers the
-// production's record, or null when memory ran out, which ends the parse with errno 12.
+// The expression rules of the other dialect, shared by its input-value grammar
+// (otherinput.y) and its statement grammar (otherstatement.y), and serving dialect Q's
+// input-value grammar (qinput.y) too; `q` selects the few rules where dialect Q differs.
+// Each answers the production's record, or null when memory ran out, which ends the parse
+// with errno 12.
+#include "formulacore/compiler.h"
 #include "formulacore/inputs.h"
 #include "formulacore/records.h"
 
@@ -10,8 +13,28 @@ namespace inx {
 enum : uint32_t { kOutOfMemory = 0x80000000u };
 inline bool OutOfMemory(const InputParseContext* c) { return (c->actionFlags & kOutOfMemory) != 0; }
 
+// What the rules work on: the parse context's lists and counters. An input value keeps a
+// computed series in a numbered temporary slot; a statement keeps it in a generated
+// variable, and guards series state inside conditionals.
+struct Scope {
+  uint8_t mode;
+  uint32_t* flags;  // kOutOfMemory is set here
+  LexState* lex;
+  int32_t* crossCounter;
+  int32_t* dataUsage;
+  PtrList* values;
+  PtrList* nodes;
+  BlockList* strings;
+  StringPool* pool;
+  ErrorInfoList* messages;
+  int32_t* tempSeriesCounter;  // input values
+  ParseContext* statement;  // statements
+};
+Scope InputScope(InputParseContext* context);
+Scope StatementScope(ParseContext* context);
+
 using V = SemanticValue;
-using C = InputParseContext;
+using C = Scope;
 
 V* Logical(C* c, V* left, V* op, V* right, bool isAnd, bool q);
 V* Equality(C* c, V* left, V* op, V* right, bool equal, bool q);
@@ -55,17 +78,17 @@ V* FirstIndex(C* c, V* index);
 V* NextIndex(C* c, V* list, V* index);
 V* ElementIndex(C* c, V* expression);
 // The top rule: 0 to accept, else the parse's result.
-int Finish(C* c, V* expression);
+int Finish(InputParseContext* input, C* c, V* expression);
 
 }  // namespace inx
 
 namespace inx {
 // Formats bison's syntax error (the unexpected token and up to four expected ones, all by
 // grammar name) and reports it at the scanner's last place; false when memory ran out.
-bool ReportSyntax(C* c, const TokenDisplay* table, const char* unexpected,
+bool ReportSyntax(InputParseContext* c, const TokenDisplay* table, const char* unexpected,
                   const char* const* expected, int count);
 // Tells the rule hook (SetInputRuleHook) of a reduction.
 void NoteRule(int dialect, int rule);
 // Runs a generated parser's result through the out-of-memory rule.
-int ParseResult(C* c, int parsed, int result);
+int ParseResult(InputParseContext* c, int parsed, int result);
 }  // namespace inx

@@ -8,13 +8,16 @@
 %define parse.error custom
 %locations
 %expect 0
-%parse-param {InputParseContext* context} {int* result}
+%parse-param {InputParseContext* context} {int* result} {inx::Scope* scope}
 %lex-param {InputParseContext* context}
 
 %code requires {
 #include "formulacore/inputs.h"
 #include "formulacore/records.h"
 #include "formulacore/scanners.h"
+namespace inx {
+struct Scope;
+}
 }
 
 %code {
@@ -57,7 +60,7 @@ static int oilex(OISTYPE* value, OILTYPE* location, InputParseContext* context) 
   return code;
 }
 
-static void oierror(OILTYPE*, InputParseContext* context, int*, const char* text) {
+static void oierror(OILTYPE*, InputParseContext* context, int*, inx::Scope*, const char* text) {
   if (ReportSyntaxError(context->messages, Dialect1TokenDisplay(), context->lex.lastLine,
                         context->lex.lastColumn, text))
     context->actionFlags |= inx::kOutOfMemory;
@@ -91,71 +94,71 @@ static void oierror(OILTYPE*, InputParseContext* context, int*, const char* text
 %%
 
 input_expression
-  : expression { int r = inx::Finish(context, $1); if (r) { *result = r; YYABORT; } }
+  : expression { int r = inx::Finish(context, scope, $1); if (r) { *result = r; YYABORT; } }
   ;
 expression
   : and_expression
-  | expression TOR and_expression { NEED(inx::Logical(context, $1, $2, $3, false, false)); }
+  | expression TOR and_expression { NEED(inx::Logical(scope, $1, $2, $3, false, false)); }
   ;
 and_expression
   : relational_expression
-  | and_expression TAND relational_expression { NEED(inx::Logical(context, $1, $2, $3, true, false)); }
+  | and_expression TAND relational_expression { NEED(inx::Logical(scope, $1, $2, $3, true, false)); }
   ;
 relational_expression
   : additive_expression
-  | additive_expression TEQ additive_expression { NEED(inx::Equality(context, $1, $2, $3, true, false)); }
-  | additive_expression TNEQ additive_expression { NEED(inx::Equality(context, $1, $2, $3, false, false)); }
-  | additive_expression TGT additive_expression { NEED(inx::Compare(context, $1, $2, $3, 55, 56)); }
-  | additive_expression TGEQ additive_expression { NEED(inx::Compare(context, $1, $2, $3, 52, 53)); }
-  | additive_expression TLT additive_expression { NEED(inx::Compare(context, $1, $2, $3, 96, 97)); }
-  | additive_expression TLEQ additive_expression { NEED(inx::Compare(context, $1, $2, $3, 75, 76)); }
-  | additive_expression TCROSS cross_direction additive_expression { NEED(inx::Cross(context, $1, $2, $3, $4)); }
+  | additive_expression TEQ additive_expression { NEED(inx::Equality(scope, $1, $2, $3, true, false)); }
+  | additive_expression TNEQ additive_expression { NEED(inx::Equality(scope, $1, $2, $3, false, false)); }
+  | additive_expression TGT additive_expression { NEED(inx::Compare(scope, $1, $2, $3, 55, 56)); }
+  | additive_expression TGEQ additive_expression { NEED(inx::Compare(scope, $1, $2, $3, 52, 53)); }
+  | additive_expression TLT additive_expression { NEED(inx::Compare(scope, $1, $2, $3, 96, 97)); }
+  | additive_expression TLEQ additive_expression { NEED(inx::Compare(scope, $1, $2, $3, 75, 76)); }
+  | additive_expression TCROSS cross_direction additive_expression { NEED(inx::Cross(scope, $1, $2, $3, $4)); }
   ;
 cross_direction
-  : %empty { NEED(inx::CrossDirection(context, nullptr, 1)); }
+  : %empty { NEED(inx::CrossDirection(scope, nullptr, 1)); }
   | cross_direction_over
   | cross_direction_under
   ;
 cross_direction_over
-  : TOVER { NEED(inx::CrossDirection(context, $1, 2)); }
-  | TABOVE { NEED(inx::CrossDirection(context, $1, 2)); }
-  | TUP { NEED(inx::CrossDirection(context, $1, 2)); }
+  : TOVER { NEED(inx::CrossDirection(scope, $1, 2)); }
+  | TABOVE { NEED(inx::CrossDirection(scope, $1, 2)); }
+  | TUP { NEED(inx::CrossDirection(scope, $1, 2)); }
   ;
 cross_direction_under
-  : TUNDER { NEED(inx::CrossDirection(context, $1, 3)); }
-  | TBELOW { NEED(inx::CrossDirection(context, $1, 3)); }
-  | TDOWN { NEED(inx::CrossDirection(context, $1, 3)); }
+  : TUNDER { NEED(inx::CrossDirection(scope, $1, 3)); }
+  | TBELOW { NEED(inx::CrossDirection(scope, $1, 3)); }
+  | TDOWN { NEED(inx::CrossDirection(scope, $1, 3)); }
   ;
 additive_expression
   : multiplicative_expression
-  | additive_expression TADD multiplicative_expression { NEED(inx::Add(context, $1, $2, $3)); }
-  | additive_expression TSUB multiplicative_expression { NEED(inx::Arith(context, $1, $2, $3, 163)); }
+  | additive_expression TADD multiplicative_expression { NEED(inx::Add(scope, $1, $2, $3)); }
+  | additive_expression TSUB multiplicative_expression { NEED(inx::Arith(scope, $1, $2, $3, 163)); }
   ;
 multiplicative_expression
   : power_expression
-  | multiplicative_expression TMUL power_expression { NEED(inx::Arith(context, $1, $2, $3, 104)); }
-  | multiplicative_expression TDIV power_expression { NEED(inx::Arith(context, $1, $2, $3, 35)); }
-  | multiplicative_expression TMOD power_expression { NEED(inx::Arith(context, $1, $2, $3, 99)); }
+  | multiplicative_expression TMUL power_expression { NEED(inx::Arith(scope, $1, $2, $3, 104)); }
+  | multiplicative_expression TDIV power_expression { NEED(inx::Arith(scope, $1, $2, $3, 35)); }
+  | multiplicative_expression TMOD power_expression { NEED(inx::Arith(scope, $1, $2, $3, 99)); }
   ;
 power_expression
   : unary_expression
-  | unary_expression TPOW power_expression { NEED(inx::Arith(context, $1, $2, $3, 137)); }
+  | unary_expression TPOW power_expression { NEED(inx::Arith(scope, $1, $2, $3, 137)); }
   ;
 unary_expression
   : dataset_expression
-  | TSUB dataset_expression { NEED(inx::Negate(context, $1, $2)); }
-  | TNOT dataset_expression { NEED(inx::Not(context, $1, $2, false)); }
+  | TSUB dataset_expression { NEED(inx::Negate(scope, $1, $2)); }
+  | TNOT dataset_expression { NEED(inx::Not(scope, $1, $2, false)); }
   ;
 dataset_expression
   : tick_point_expression
-  | tick_point_expression external_dataset { NEED(inx::DataSet(context, $1, $2, 14)); }
+  | tick_point_expression external_dataset { NEED(inx::DataSet(scope, $1, $2, 14)); }
   ;
 external_dataset
-  : TDATANN { NEED(inx::DataWord(context, $1, false)); }
+  : TDATANN { NEED(inx::DataWord(scope, $1, false)); }
   ;
 tick_point_expression
   : primary
-  | tick_point_expression tkn_tick_or_point { NEED(inx::TickPoint(context, $1, $2)); }
+  | tick_point_expression tkn_tick_or_point { NEED(inx::TickPoint(scope, $1, $2)); }
   ;
 tkn_tick_or_point
   : TTICKSMP
@@ -186,47 +189,47 @@ string_constant
   : tkn_conststr
   ;
 keyword_variable
-  : TCURRENTBAR { NEED(inx::Keyword(context, $1, false)); }
-  | TMAXBARSBACK { NEED(inx::Keyword(context, $1, false)); }
-  | TGLOBALBARINDEX { NEED(inx::Keyword(context, $1, false)); }
-  | TBARINDEX { NEED(inx::Keyword(context, $1, false)); }
-  | TDATACOMPRESSION { NEED(inx::Keyword(context, $1, false)); }
-  | TDATAINTERVAL { NEED(inx::Keyword(context, $1, false)); }
-  | TBIGPOINTVALUE { NEED(inx::Keyword(context, $1, false)); }
-  | TPOINTVALUE { NEED(inx::Keyword(context, $1, false)); }
-  | TPRICESCALE { NEED(inx::Keyword(context, $1, false)); }
-  | TDELIVERYMONTH { NEED(inx::Keyword(context, $1, false)); }
-  | TDELIVERYYEAR { NEED(inx::Keyword(context, $1, false)); }
-  | TEXPIRATIONDATE { NEED(inx::Keyword(context, $1, false)); }
+  : TCURRENTBAR { NEED(inx::Keyword(scope, $1, false)); }
+  | TMAXBARSBACK { NEED(inx::Keyword(scope, $1, false)); }
+  | TGLOBALBARINDEX { NEED(inx::Keyword(scope, $1, false)); }
+  | TBARINDEX { NEED(inx::Keyword(scope, $1, false)); }
+  | TDATACOMPRESSION { NEED(inx::Keyword(scope, $1, false)); }
+  | TDATAINTERVAL { NEED(inx::Keyword(scope, $1, false)); }
+  | TBIGPOINTVALUE { NEED(inx::Keyword(scope, $1, false)); }
+  | TPOINTVALUE { NEED(inx::Keyword(scope, $1, false)); }
+  | TPRICESCALE { NEED(inx::Keyword(scope, $1, false)); }
+  | TDELIVERYMONTH { NEED(inx::Keyword(scope, $1, false)); }
+  | TDELIVERYYEAR { NEED(inx::Keyword(scope, $1, false)); }
+  | TEXPIRATIONDATE { NEED(inx::Keyword(scope, $1, false)); }
   ;
 combined_expression
-  : TLPAREN expression TRPAREN historical_index { NEED(inx::Parenthesised(context, $2, $4)); }
+  : TLPAREN expression TRPAREN historical_index { NEED(inx::Parenthesised(scope, $2, $4)); }
   ;
 external_data
-  : external_data_member historical_index { NEED(inx::ExternalData(context, $1, $2)); }
+  : external_data_member historical_index { NEED(inx::ExternalData(scope, $1, $2)); }
   ;
 external_data_member
-  : TINDEX { NEED(inx::Member(context, $1, false)); }
-  | TSDATE { NEED(inx::Member(context, $1, false)); }
-  | TSTIME { NEED(inx::Member(context, $1, false)); }
-  | TDATE { NEED(inx::Member(context, $1, false)); }
-  | TTIME { NEED(inx::Member(context, $1, false)); }
-  | TCLOSE { NEED(inx::Member(context, $1, false)); }
-  | TOPEN { NEED(inx::Member(context, $1, false)); }
-  | THIGH { NEED(inx::Member(context, $1, false)); }
-  | TLOW { NEED(inx::Member(context, $1, false)); }
-  | TVOLUME { NEED(inx::Member(context, $1, false)); }
-  | TAMOUNT { NEED(inx::Member(context, $1, false)); }
-  | TOPENINTEREST { NEED(inx::Member(context, $1, false)); }
-  | TBID { NEED(inx::Member(context, $1, false)); }
-  | TASK { NEED(inx::Member(context, $1, false)); }
-  | TTICK { NEED(inx::Member(context, $1, false)); }
-  | TDOWNTICK { NEED(inx::Member(context, $1, false)); }
-  | TUPTICK { NEED(inx::Member(context, $1, false)); }
-  | TDOWNVOLUME { NEED(inx::Member(context, $1, false)); }
-  | TUPVOLUME { NEED(inx::Member(context, $1, false)); }
-  | TBASEPRICE { NEED(inx::Member(context, $1, false)); }
-  | TBDATE { NEED(inx::Member(context, $1, false)); }
+  : TINDEX { NEED(inx::Member(scope, $1, false)); }
+  | TSDATE { NEED(inx::Member(scope, $1, false)); }
+  | TSTIME { NEED(inx::Member(scope, $1, false)); }
+  | TDATE { NEED(inx::Member(scope, $1, false)); }
+  | TTIME { NEED(inx::Member(scope, $1, false)); }
+  | TCLOSE { NEED(inx::Member(scope, $1, false)); }
+  | TOPEN { NEED(inx::Member(scope, $1, false)); }
+  | THIGH { NEED(inx::Member(scope, $1, false)); }
+  | TLOW { NEED(inx::Member(scope, $1, false)); }
+  | TVOLUME { NEED(inx::Member(scope, $1, false)); }
+  | TAMOUNT { NEED(inx::Member(scope, $1, false)); }
+  | TOPENINTEREST { NEED(inx::Member(scope, $1, false)); }
+  | TBID { NEED(inx::Member(scope, $1, false)); }
+  | TASK { NEED(inx::Member(scope, $1, false)); }
+  | TTICK { NEED(inx::Member(scope, $1, false)); }
+  | TDOWNTICK { NEED(inx::Member(scope, $1, false)); }
+  | TUPTICK { NEED(inx::Member(scope, $1, false)); }
+  | TDOWNVOLUME { NEED(inx::Member(scope, $1, false)); }
+  | TUPVOLUME { NEED(inx::Member(scope, $1, false)); }
+  | TBASEPRICE { NEED(inx::Member(scope, $1, false)); }
+  | TBDATE { NEED(inx::Member(scope, $1, false)); }
   ;
 special_functions
   : iff_function
@@ -241,27 +244,27 @@ iff_switch_expression
   : expression
   ;
 named
-  : named_id { NEED(inx::Named(context, $1)); }
-  | named_id historical_word_index { NEED(inx::NamedShift(context, $1, $2)); }
-  | named_id TLBRACKET element_indexes TRBRACKET { NEED(inx::NamedElement(context, $1, $2, $3, nullptr)); }
-  | named_id TLBRACKET element_indexes TRBRACKET historical_filled_index { NEED(inx::NamedElement(context, $1, $2, $3, $5)); }
-  | named_id TFPAREN arguments TRPAREN historical_index { NEED(inx::Call(context, $1, $2, $3, $5)); }
+  : named_id { NEED(inx::Named(scope, $1)); }
+  | named_id historical_word_index { NEED(inx::NamedShift(scope, $1, $2)); }
+  | named_id TLBRACKET element_indexes TRBRACKET { NEED(inx::NamedElement(scope, $1, $2, $3, nullptr)); }
+  | named_id TLBRACKET element_indexes TRBRACKET historical_filled_index { NEED(inx::NamedElement(scope, $1, $2, $3, $5)); }
+  | named_id TFPAREN arguments TRPAREN historical_index { NEED(inx::Call(scope, $1, $2, $3, $5)); }
   ;
 named_id
-  : tkn_name { NEED(inx::NamedId(context, $1)); }
+  : tkn_name { NEED(inx::NamedId(scope, $1)); }
   ;
 element_indexes
-  : element_index { NEED(inx::FirstIndex(context, $1)); }
-  | element_indexes TCOMMA element_index { NEED(inx::NextIndex(context, $1, $3)); }
+  : element_index { NEED(inx::FirstIndex(scope, $1)); }
+  | element_indexes TCOMMA element_index { NEED(inx::NextIndex(scope, $1, $3)); }
   ;
 element_index
-  : expression { NEED(inx::ElementIndex(context, $1)); }
+  : expression { NEED(inx::ElementIndex(scope, $1)); }
   ;
 historical_index
   : historical_voidable_index
   ;
 historical_voidable_index
-  : %empty { NEED(inx::NoShift(context)); }
+  : %empty { NEED(inx::NoShift(scope)); }
   | historical_filled_index
   ;
 historical_filled_index
@@ -275,67 +278,67 @@ historical_word_index
   : shift_word_index
   ;
 shift_elem_index
-  : TLBRACKET expression TRBRACKET { NEED(inx::ElementShift(context, $2)); }
+  : TLBRACKET expression TRBRACKET { NEED(inx::ElementShift(scope, $2)); }
   ;
 shift_word_index
-  : TTHIS bar_keywords { NEED(inx::ThisShift(context, $1)); }
-  | TTODAY { NEED(inx::ThisShift(context, $1)); }
-  | TNEXT bar_keywords { NEED(inx::NextShift(context, $1)); }
-  | TTOMORROW { NEED(inx::NextShift(context, $1)); }
-  | primary bar_keywords TAGO { NEED(inx::AgoShift(context, $1)); }
+  : TTHIS bar_keywords { NEED(inx::ThisShift(scope, $1)); }
+  | TTODAY { NEED(inx::ThisShift(scope, $1)); }
+  | TNEXT bar_keywords { NEED(inx::NextShift(scope, $1)); }
+  | TTOMORROW { NEED(inx::NextShift(scope, $1)); }
+  | primary bar_keywords TAGO { NEED(inx::AgoShift(scope, $1)); }
   ;
 bar_keywords
   : TBAR
   | TDAY
   ;
 arguments
-  : %empty { NEED(inx::NoArguments(context)); }
+  : %empty { NEED(inx::NoArguments(scope)); }
   | argument_list
   ;
 argument_list
-  : argument { NEED(inx::FirstArgument(context, $1)); }
-  | argument_list TCOMMA argument { NEED(inx::NextArgument(context, $1, $3)); }
+  : argument { NEED(inx::FirstArgument(scope, $1)); }
+  | argument_list TCOMMA argument { NEED(inx::NextArgument(scope, $1, $3)); }
   ;
 argument
-  : expression { NEED(inx::Argument(context, $1)); }
+  : expression { NEED(inx::Argument(scope, $1)); }
   ;
 tkn_name
   : TNAME
   ;
 tkn_consttrue
-  : TCONSTTRUE { NEED(inx::BoolConstant(context, $1, 1)); }
+  : TCONSTTRUE { NEED(inx::BoolConstant(scope, $1, 1)); }
   ;
 tkn_constfalse
-  : TCONSTFALSE { NEED(inx::BoolConstant(context, $1, 0)); }
+  : TCONSTFALSE { NEED(inx::BoolConstant(scope, $1, 0)); }
   ;
 tkn_constnum
-  : TCONSTNUM { NEED(inx::NumberConstant(context, $1)); }
+  : TCONSTNUM { NEED(inx::NumberConstant(scope, $1)); }
   ;
 tkn_conststr
-  : TCONSTSTR { NEED(inx::StringConstant(context, $1)); }
-  | TNEWLINE { NEED(inx::NewLineConstant(context, $1)); }
+  : TCONSTSTR { NEED(inx::StringConstant(scope, $1)); }
+  | TNEWLINE { NEED(inx::NewLineConstant(scope, $1)); }
   ;
 colors
   : color_defines
   ;
 color_defines
-  : TDEFAULT { NEED(inx::Colour(context, $1, -1)); }
-  | TBLACK { NEED(inx::Colour(context, $1, 0)); }
-  | TBLUE { NEED(inx::Colour(context, $1, 16711680)); }
-  | TCYAN { NEED(inx::Colour(context, $1, 16776960)); }
-  | TGREEN { NEED(inx::Colour(context, $1, 65280)); }
-  | TMAGENTA { NEED(inx::Colour(context, $1, 16711935)); }
-  | TRED { NEED(inx::Colour(context, $1, 255)); }
-  | TYELLOW { NEED(inx::Colour(context, $1, 65535)); }
-  | TWHITE { NEED(inx::Colour(context, $1, 16777215)); }
-  | TDARKBLUE { NEED(inx::Colour(context, $1, 8388608)); }
-  | TDARKCYAN { NEED(inx::Colour(context, $1, 8421376)); }
-  | TDARKGREEN { NEED(inx::Colour(context, $1, 32768)); }
-  | TDARKMAGENTA { NEED(inx::Colour(context, $1, 8388736)); }
-  | TDARKRED { NEED(inx::Colour(context, $1, 128)); }
-  | TDARKBROWN { NEED(inx::Colour(context, $1, 3358812)); }
-  | TDARKGRAY { NEED(inx::Colour(context, $1, 8421504)); }
-  | TLIGHTGRAY { NEED(inx::Colour(context, $1, 12632256)); }
+  : TDEFAULT { NEED(inx::Colour(scope, $1, -1)); }
+  | TBLACK { NEED(inx::Colour(scope, $1, 0)); }
+  | TBLUE { NEED(inx::Colour(scope, $1, 16711680)); }
+  | TCYAN { NEED(inx::Colour(scope, $1, 16776960)); }
+  | TGREEN { NEED(inx::Colour(scope, $1, 65280)); }
+  | TMAGENTA { NEED(inx::Colour(scope, $1, 16711935)); }
+  | TRED { NEED(inx::Colour(scope, $1, 255)); }
+  | TYELLOW { NEED(inx::Colour(scope, $1, 65535)); }
+  | TWHITE { NEED(inx::Colour(scope, $1, 16777215)); }
+  | TDARKBLUE { NEED(inx::Colour(scope, $1, 8388608)); }
+  | TDARKCYAN { NEED(inx::Colour(scope, $1, 8421376)); }
+  | TDARKGREEN { NEED(inx::Colour(scope, $1, 32768)); }
+  | TDARKMAGENTA { NEED(inx::Colour(scope, $1, 8388736)); }
+  | TDARKRED { NEED(inx::Colour(scope, $1, 128)); }
+  | TDARKBROWN { NEED(inx::Colour(scope, $1, 3358812)); }
+  | TDARKGRAY { NEED(inx::Colour(scope, $1, 8421504)); }
+  | TLIGHTGRAY { NEED(inx::Colour(scope, $1, 12632256)); }
   ;
 %%
 
@@ -348,7 +351,8 @@ static const char* GrammarName(yysymbol_kind_t kind) {
   return yysymbol_name(kind);
 }
 
-static int yyreport_syntax_error(const yypcontext_t* parse, InputParseContext* context, int*) {
+static int yyreport_syntax_error(const yypcontext_t* parse, InputParseContext* context, int*,
+                                 inx::Scope*) {
   yysymbol_kind_t token = yypcontext_token(parse);
   yysymbol_kind_t expected[4];
   int count = yypcontext_expected_tokens(parse, expected, 4);
@@ -364,6 +368,7 @@ static int yyreport_syntax_error(const yypcontext_t* parse, InputParseContext* c
 
 int ParseOtherInput(int, InputParseContext* context) {
   int result = 0;
-  int parsed = oiparse(context, &result);
+  inx::Scope scope = inx::InputScope(context);
+  int parsed = oiparse(context, &result, &scope);
   return inx::ParseResult(context, parsed, result);
 }

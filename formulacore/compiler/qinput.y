@@ -8,13 +8,16 @@
 %define parse.error custom
 %locations
 %expect 0
-%parse-param {InputParseContext* context} {int* result}
+%parse-param {InputParseContext* context} {int* result} {inx::Scope* scope}
 %lex-param {InputParseContext* context}
 
 %code requires {
 #include "formulacore/inputs.h"
 #include "formulacore/records.h"
 #include "formulacore/scanners.h"
+namespace inx {
+struct Scope;
+}
 }
 
 %code {
@@ -57,7 +60,7 @@ static int qilex(QISTYPE* value, QILTYPE* location, InputParseContext* context) 
   return code;
 }
 
-static void qierror(QILTYPE*, InputParseContext* context, int*, const char* text) {
+static void qierror(QILTYPE*, InputParseContext* context, int*, inx::Scope*, const char* text) {
   if (ReportSyntaxError(context->messages, Dialect2TokenDisplay(), context->lex.lastLine,
                         context->lex.lastColumn, text))
     context->actionFlags |= inx::kOutOfMemory;
@@ -90,60 +93,60 @@ static void qierror(QILTYPE*, InputParseContext* context, int*, const char* text
 %%
 
 input_expression
-  : expression { int r = inx::Finish(context, $1); if (r) { *result = r; YYABORT; } }
+  : expression { int r = inx::Finish(context, scope, $1); if (r) { *result = r; YYABORT; } }
   ;
 expression
   : and_expression
-  | expression TOR and_expression { NEED(inx::Logical(context, $1, $2, $3, false, true)); }
+  | expression TOR and_expression { NEED(inx::Logical(scope, $1, $2, $3, false, true)); }
   ;
 and_expression
   : relational_expression
-  | and_expression TAND relational_expression { NEED(inx::Logical(context, $1, $2, $3, true, true)); }
+  | and_expression TAND relational_expression { NEED(inx::Logical(scope, $1, $2, $3, true, true)); }
   ;
 relational_expression
   : additive_expression
-  | additive_expression TEQ additive_expression { NEED(inx::Equality(context, $1, $2, $3, true, true)); }
-  | additive_expression TNEQ additive_expression { NEED(inx::Equality(context, $1, $2, $3, false, true)); }
-  | additive_expression TGT additive_expression { NEED(inx::Compare(context, $1, $2, $3, 55, 56)); }
-  | additive_expression TGEQ additive_expression { NEED(inx::Compare(context, $1, $2, $3, 52, 53)); }
-  | additive_expression TLT additive_expression { NEED(inx::Compare(context, $1, $2, $3, 96, 97)); }
-  | additive_expression TLEQ additive_expression { NEED(inx::Compare(context, $1, $2, $3, 75, 76)); }
+  | additive_expression TEQ additive_expression { NEED(inx::Equality(scope, $1, $2, $3, true, true)); }
+  | additive_expression TNEQ additive_expression { NEED(inx::Equality(scope, $1, $2, $3, false, true)); }
+  | additive_expression TGT additive_expression { NEED(inx::Compare(scope, $1, $2, $3, 55, 56)); }
+  | additive_expression TGEQ additive_expression { NEED(inx::Compare(scope, $1, $2, $3, 52, 53)); }
+  | additive_expression TLT additive_expression { NEED(inx::Compare(scope, $1, $2, $3, 96, 97)); }
+  | additive_expression TLEQ additive_expression { NEED(inx::Compare(scope, $1, $2, $3, 75, 76)); }
   ;
 additive_expression
   : multiplicative_expression
-  | additive_expression TADD multiplicative_expression { NEED(inx::Add(context, $1, $2, $3)); }
-  | additive_expression TSUB multiplicative_expression { NEED(inx::Arith(context, $1, $2, $3, 163)); }
+  | additive_expression TADD multiplicative_expression { NEED(inx::Add(scope, $1, $2, $3)); }
+  | additive_expression TSUB multiplicative_expression { NEED(inx::Arith(scope, $1, $2, $3, 163)); }
   ;
 multiplicative_expression
   : power_expression
-  | multiplicative_expression TMUL power_expression { NEED(inx::Arith(context, $1, $2, $3, 104)); }
-  | multiplicative_expression TDIV power_expression { NEED(inx::Arith(context, $1, $2, $3, 35)); }
-  | multiplicative_expression TMOD power_expression { NEED(inx::Arith(context, $1, $2, $3, 99)); }
+  | multiplicative_expression TMUL power_expression { NEED(inx::Arith(scope, $1, $2, $3, 104)); }
+  | multiplicative_expression TDIV power_expression { NEED(inx::Arith(scope, $1, $2, $3, 35)); }
+  | multiplicative_expression TMOD power_expression { NEED(inx::Arith(scope, $1, $2, $3, 99)); }
   ;
 power_expression
   : unary_expression
-  | unary_expression TPOW power_expression { NEED(inx::Arith(context, $1, $2, $3, 137)); }
+  | unary_expression TPOW power_expression { NEED(inx::Arith(scope, $1, $2, $3, 137)); }
   ;
 unary_expression
   : primary
-  | TSUB primary { NEED(inx::Negate(context, $1, $2)); }
-  | TNOT primary { NEED(inx::Not(context, $1, $2, true)); }
+  | TSUB primary { NEED(inx::Negate(scope, $1, $2)); }
+  | TNOT primary { NEED(inx::Not(scope, $1, $2, true)); }
   ;
 dataset_expression
-  : external_dataset tkn_dparen dataset_member_expression TRPAREN { NEED(inx::DataSet(context, $3, $1, 13)); }
+  : external_dataset tkn_dparen dataset_member_expression TRPAREN { NEED(inx::DataSet(scope, $3, $1, 13)); }
   ;
 external_dataset
-  : TDATANN { NEED(inx::DataWord(context, $1, true)); }
+  : TDATANN { NEED(inx::DataWord(scope, $1, true)); }
   ;
 tkn_dparen
-  : TDPAREN { NEED(inx::DataParen(context, $1)); }
+  : TDPAREN { NEED(inx::DataParen(scope, $1)); }
   ;
 dataset_member_expression
   : tkn_constprice
   | expression
   ;
 tkn_constprice
-  : TCONSTSTR_PRICE { NEED(inx::PriceName(context, $1)); }
+  : TCONSTSTR_PRICE { NEED(inx::PriceName(scope, $1)); }
   ;
 primary
   : constant
@@ -171,54 +174,54 @@ string_constant
   : tkn_conststr
   ;
 keyword_variable
-  : TCURRENTBAR { NEED(inx::Keyword(context, $1, true)); }
-  | TMAXBARSBACK { NEED(inx::Keyword(context, $1, true)); }
-  | TGLOBALBARINDEX { NEED(inx::Keyword(context, $1, true)); }
-  | TBARINDEX { NEED(inx::Keyword(context, $1, true)); }
-  | TDATACOMPRESSION { NEED(inx::Keyword(context, $1, true)); }
-  | TDATAINTERVAL { NEED(inx::Keyword(context, $1, true)); }
-  | TBIGPOINTVALUE { NEED(inx::Keyword(context, $1, true)); }
-  | TPOINTVALUE { NEED(inx::Keyword(context, $1, true)); }
-  | TPRICESCALE { NEED(inx::Keyword(context, $1, true)); }
-  | TDELIVERYMONTH { NEED(inx::Keyword(context, $1, true)); }
-  | TDELIVERYYEAR { NEED(inx::Keyword(context, $1, true)); }
-  | TEXPIRATIONDATE { NEED(inx::Keyword(context, $1, true)); }
+  : TCURRENTBAR { NEED(inx::Keyword(scope, $1, true)); }
+  | TMAXBARSBACK { NEED(inx::Keyword(scope, $1, true)); }
+  | TGLOBALBARINDEX { NEED(inx::Keyword(scope, $1, true)); }
+  | TBARINDEX { NEED(inx::Keyword(scope, $1, true)); }
+  | TDATACOMPRESSION { NEED(inx::Keyword(scope, $1, true)); }
+  | TDATAINTERVAL { NEED(inx::Keyword(scope, $1, true)); }
+  | TBIGPOINTVALUE { NEED(inx::Keyword(scope, $1, true)); }
+  | TPOINTVALUE { NEED(inx::Keyword(scope, $1, true)); }
+  | TPRICESCALE { NEED(inx::Keyword(scope, $1, true)); }
+  | TDELIVERYMONTH { NEED(inx::Keyword(scope, $1, true)); }
+  | TDELIVERYYEAR { NEED(inx::Keyword(scope, $1, true)); }
+  | TEXPIRATIONDATE { NEED(inx::Keyword(scope, $1, true)); }
   ;
 combined_expression
-  : TLPAREN expression TRPAREN historical_index { NEED(inx::Parenthesised(context, $2, $4)); }
+  : TLPAREN expression TRPAREN historical_index { NEED(inx::Parenthesised(scope, $2, $4)); }
   ;
 external_data
-  : external_data_member historical_index { NEED(inx::ExternalData(context, $1, $2)); }
+  : external_data_member historical_index { NEED(inx::ExternalData(scope, $1, $2)); }
   ;
 external_data_member
-  : TINDEX { NEED(inx::Member(context, $1, true)); }
-  | TSDATE { NEED(inx::Member(context, $1, true)); }
-  | TSTIME { NEED(inx::Member(context, $1, true)); }
-  | TDATE { NEED(inx::Member(context, $1, true)); }
-  | TTIME { NEED(inx::Member(context, $1, true)); }
-  | TCLOSE { NEED(inx::Member(context, $1, true)); }
-  | TOPEN { NEED(inx::Member(context, $1, true)); }
-  | THIGH { NEED(inx::Member(context, $1, true)); }
-  | TLOW { NEED(inx::Member(context, $1, true)); }
-  | TVOLUME { NEED(inx::Member(context, $1, true)); }
-  | TAMOUNT { NEED(inx::Member(context, $1, true)); }
-  | TOPENINTEREST { NEED(inx::Member(context, $1, true)); }
-  | TBID { NEED(inx::Member(context, $1, true)); }
-  | TASK { NEED(inx::Member(context, $1, true)); }
-  | TTICK { NEED(inx::Member(context, $1, true)); }
-  | TDOWNTICK { NEED(inx::Member(context, $1, true)); }
-  | TUPTICK { NEED(inx::Member(context, $1, true)); }
-  | TDOWNVOLUME { NEED(inx::Member(context, $1, true)); }
-  | TUPVOLUME { NEED(inx::Member(context, $1, true)); }
-  | TBASEPRICE { NEED(inx::Member(context, $1, true)); }
-  | TBDATE { NEED(inx::Member(context, $1, true)); }
+  : TINDEX { NEED(inx::Member(scope, $1, true)); }
+  | TSDATE { NEED(inx::Member(scope, $1, true)); }
+  | TSTIME { NEED(inx::Member(scope, $1, true)); }
+  | TDATE { NEED(inx::Member(scope, $1, true)); }
+  | TTIME { NEED(inx::Member(scope, $1, true)); }
+  | TCLOSE { NEED(inx::Member(scope, $1, true)); }
+  | TOPEN { NEED(inx::Member(scope, $1, true)); }
+  | THIGH { NEED(inx::Member(scope, $1, true)); }
+  | TLOW { NEED(inx::Member(scope, $1, true)); }
+  | TVOLUME { NEED(inx::Member(scope, $1, true)); }
+  | TAMOUNT { NEED(inx::Member(scope, $1, true)); }
+  | TOPENINTEREST { NEED(inx::Member(scope, $1, true)); }
+  | TBID { NEED(inx::Member(scope, $1, true)); }
+  | TASK { NEED(inx::Member(scope, $1, true)); }
+  | TTICK { NEED(inx::Member(scope, $1, true)); }
+  | TDOWNTICK { NEED(inx::Member(scope, $1, true)); }
+  | TUPTICK { NEED(inx::Member(scope, $1, true)); }
+  | TDOWNVOLUME { NEED(inx::Member(scope, $1, true)); }
+  | TUPVOLUME { NEED(inx::Member(scope, $1, true)); }
+  | TBASEPRICE { NEED(inx::Member(scope, $1, true)); }
+  | TBDATE { NEED(inx::Member(scope, $1, true)); }
   ;
 special_functions
   : iff_function
   | cross_function
   ;
 cross_function
-  : cross_decl TLPAREN expression TCOMMA expression TRPAREN { NEED(inx::CrossCall(context, $1, $3, $5)); }
+  : cross_decl TLPAREN expression TCOMMA expression TRPAREN { NEED(inx::CrossCall(scope, $1, $3, $5)); }
   ;
 cross_decl
   : TCROSSUP
@@ -234,26 +237,26 @@ iff_switch_expression
   : expression
   ;
 named
-  : named_id { NEED(inx::Named(context, $1)); }
-  | named_id TLBRACKET element_indexes TRBRACKET { NEED(inx::NamedElement(context, $1, $2, $3, nullptr)); }
-  | named_id TLBRACKET element_indexes TRBRACKET historical_filled_index { NEED(inx::NamedElement(context, $1, $2, $3, $5)); }
-  | named_id TFPAREN arguments TRPAREN historical_index { NEED(inx::Call(context, $1, $2, $3, $5)); }
+  : named_id { NEED(inx::Named(scope, $1)); }
+  | named_id TLBRACKET element_indexes TRBRACKET { NEED(inx::NamedElement(scope, $1, $2, $3, nullptr)); }
+  | named_id TLBRACKET element_indexes TRBRACKET historical_filled_index { NEED(inx::NamedElement(scope, $1, $2, $3, $5)); }
+  | named_id TFPAREN arguments TRPAREN historical_index { NEED(inx::Call(scope, $1, $2, $3, $5)); }
   ;
 named_id
-  : tkn_name { NEED(inx::NamedId(context, $1)); }
+  : tkn_name { NEED(inx::NamedId(scope, $1)); }
   ;
 element_indexes
-  : element_index { NEED(inx::FirstIndex(context, $1)); }
-  | element_indexes TCOMMA element_index { NEED(inx::NextIndex(context, $1, $3)); }
+  : element_index { NEED(inx::FirstIndex(scope, $1)); }
+  | element_indexes TCOMMA element_index { NEED(inx::NextIndex(scope, $1, $3)); }
   ;
 element_index
-  : expression { NEED(inx::ElementIndex(context, $1)); }
+  : expression { NEED(inx::ElementIndex(scope, $1)); }
   ;
 historical_index
   : historical_voidable_index
   ;
 historical_voidable_index
-  : %empty { NEED(inx::NoShift(context)); }
+  : %empty { NEED(inx::NoShift(scope)); }
   | historical_filled_index
   ;
 historical_filled_index
@@ -263,55 +266,55 @@ historical_elem_index
   : shift_elem_index
   ;
 shift_elem_index
-  : TLBRACKET expression TRBRACKET { NEED(inx::ElementShift(context, $2)); }
+  : TLBRACKET expression TRBRACKET { NEED(inx::ElementShift(scope, $2)); }
   ;
 arguments
-  : %empty { NEED(inx::NoArguments(context)); }
+  : %empty { NEED(inx::NoArguments(scope)); }
   | argument_list
   ;
 argument_list
-  : argument { NEED(inx::FirstArgument(context, $1)); }
-  | argument_list TCOMMA argument { NEED(inx::NextArgument(context, $1, $3)); }
+  : argument { NEED(inx::FirstArgument(scope, $1)); }
+  | argument_list TCOMMA argument { NEED(inx::NextArgument(scope, $1, $3)); }
   ;
 argument
-  : expression { NEED(inx::Argument(context, $1)); }
+  : expression { NEED(inx::Argument(scope, $1)); }
   ;
 tkn_name
   : TNAME
   ;
 tkn_consttrue
-  : TCONSTTRUE { NEED(inx::BoolConstant(context, $1, 1)); }
+  : TCONSTTRUE { NEED(inx::BoolConstant(scope, $1, 1)); }
   ;
 tkn_constfalse
-  : TCONSTFALSE { NEED(inx::BoolConstant(context, $1, 0)); }
+  : TCONSTFALSE { NEED(inx::BoolConstant(scope, $1, 0)); }
   ;
 tkn_constnum
-  : TCONSTNUM { NEED(inx::NumberConstant(context, $1)); }
+  : TCONSTNUM { NEED(inx::NumberConstant(scope, $1)); }
   ;
 tkn_conststr
-  : TCONSTSTR { NEED(inx::StringConstant(context, $1)); }
+  : TCONSTSTR { NEED(inx::StringConstant(scope, $1)); }
   ;
 colors
   : color_defines
   ;
 color_defines
-  : TDEFAULT { NEED(inx::Colour(context, $1, -1)); }
-  | TBLACK { NEED(inx::Colour(context, $1, 0)); }
-  | TBLUE { NEED(inx::Colour(context, $1, 16711680)); }
-  | TCYAN { NEED(inx::Colour(context, $1, 16776960)); }
-  | TGREEN { NEED(inx::Colour(context, $1, 65280)); }
-  | TMAGENTA { NEED(inx::Colour(context, $1, 16711935)); }
-  | TRED { NEED(inx::Colour(context, $1, 255)); }
-  | TYELLOW { NEED(inx::Colour(context, $1, 65535)); }
-  | TWHITE { NEED(inx::Colour(context, $1, 16777215)); }
-  | TLBLUE { NEED(inx::Colour(context, $1, 8388608)); }
-  | TLCYAN { NEED(inx::Colour(context, $1, 8421376)); }
-  | TLGREEN { NEED(inx::Colour(context, $1, 32768)); }
-  | TLMAGENTA { NEED(inx::Colour(context, $1, 8388736)); }
-  | TPINK { NEED(inx::Colour(context, $1, 128)); }
-  | TLYELLOW { NEED(inx::Colour(context, $1, 32896)); }
-  | TGRAY { NEED(inx::Colour(context, $1, 12632256)); }
-  | TBWHITE { NEED(inx::Colour(context, $1, 8421504)); }
+  : TDEFAULT { NEED(inx::Colour(scope, $1, -1)); }
+  | TBLACK { NEED(inx::Colour(scope, $1, 0)); }
+  | TBLUE { NEED(inx::Colour(scope, $1, 16711680)); }
+  | TCYAN { NEED(inx::Colour(scope, $1, 16776960)); }
+  | TGREEN { NEED(inx::Colour(scope, $1, 65280)); }
+  | TMAGENTA { NEED(inx::Colour(scope, $1, 16711935)); }
+  | TRED { NEED(inx::Colour(scope, $1, 255)); }
+  | TYELLOW { NEED(inx::Colour(scope, $1, 65535)); }
+  | TWHITE { NEED(inx::Colour(scope, $1, 16777215)); }
+  | TLBLUE { NEED(inx::Colour(scope, $1, 8388608)); }
+  | TLCYAN { NEED(inx::Colour(scope, $1, 8421376)); }
+  | TLGREEN { NEED(inx::Colour(scope, $1, 32768)); }
+  | TLMAGENTA { NEED(inx::Colour(scope, $1, 8388736)); }
+  | TPINK { NEED(inx::Colour(scope, $1, 128)); }
+  | TLYELLOW { NEED(inx::Colour(scope, $1, 32896)); }
+  | TGRAY { NEED(inx::Colour(scope, $1, 12632256)); }
+  | TBWHITE { NEED(inx::Colour(scope, $1, 8421504)); }
   ;
 %%
 
@@ -324,7 +327,8 @@ static const char* GrammarName(yysymbol_kind_t kind) {
   return yysymbol_name(kind);
 }
 
-static int yyreport_syntax_error(const yypcontext_t* parse, InputParseContext* context, int*) {
+static int yyreport_syntax_error(const yypcontext_t* parse, InputParseContext* context, int*,
+                                 inx::Scope*) {
   yysymbol_kind_t token = yypcontext_token(parse);
   yysymbol_kind_t expected[4];
   int count = yypcontext_expected_tokens(parse, expected, 4);
@@ -340,6 +344,7 @@ static int yyreport_syntax_error(const yypcontext_t* parse, InputParseContext* c
 
 int ParseQInput(int, InputParseContext* context) {
   int result = 0;
-  int parsed = qiparse(context, &result);
+  inx::Scope scope = inx::InputScope(context);
+  int parsed = qiparse(context, &result, &scope);
   return inx::ParseResult(context, parsed, result);
 }
