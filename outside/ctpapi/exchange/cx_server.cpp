@@ -515,8 +515,36 @@ void Server::HandleFrame(Connection& c, const Frame& f) {
   if (!c.loggedIn) return SendReplies(c, f, {Reply{true, true, InfoOf(kErrNotLoggedIn), {}}}, delay);
   // Records are copied into aligned storage before the engine reads them.
   Replies replies = engine_.Request(c.session, kind, f.body.data(), f.header.requestId);
+  if (kind == kReqOrderInsert || kind == kReqOrderAction) LogOrderRequest(c, f, replies);
   SendReplies(c, f, replies, delay);
   PushFlows(c);
+}
+
+// One line per order insert or action received, so that what reached the exchange can be
+// counted: session, order reference (of the target for an action), instrument, answer.
+void Server::LogOrderRequest(const Connection& c, const Frame& f, const Replies& replies) {
+  std::string ref, instrument, what;
+  if (f.header.kind == kReqOrderInsert && f.body.size() >= sizeof(CThostFtdcInputOrderField)) {
+    CThostFtdcInputOrderField in;
+    std::memcpy(&in, f.body.data(), sizeof in);
+    what = "order insert";
+    ref = FieldText(in.OrderRef);
+    instrument = FieldText(in.InstrumentID);
+  } else if (f.header.kind == kReqOrderAction && f.body.size() >= sizeof(CThostFtdcInputOrderActionField)) {
+    CThostFtdcInputOrderActionField in;
+    std::memcpy(&in, f.body.data(), sizeof in);
+    what = "order action";
+    ref = FieldText(in.OrderRef);
+    if (ref.empty()) ref = "sys:" + std::string(FieldText(in.OrderSysID));
+    instrument = FieldText(in.InstrumentID);
+  } else {
+    return;
+  }
+  int error = 0;
+  for (const Reply& r : replies)
+    if (r.hasInfo && r.info.ErrorID != 0) error = r.info.ErrorID;
+  log_.Line(Name(c) + " " + what + ": session " + std::to_string(c.session.sessionId) + ", ref " + ref +
+            ", instrument " + instrument + ", answer " + (error == 0 ? std::string("accepted") : "refused " + std::to_string(error)));
 }
 
 void Server::SendReplies(Connection& c, const Frame& request, const Replies& replies, int64_t delay) {

@@ -116,6 +116,7 @@ class Server {
   void HandleLogin(Connection& c, const ctpwire::Frame& f, int64_t delay);
   void HandleAuthenticate(Connection& c, const ctpwire::Frame& f, int64_t delay);
   void HandleSubscribe(Connection& c, const ctpwire::Frame& f, int64_t delay);
+  void LogOrderRequest(const Connection& c, const ctpwire::Frame& f, const Replies& replies);
   void SendReplies(Connection& c, const ctpwire::Frame& request, const Replies& replies, int64_t delay);
   void Queue(Connection& c, std::string bytes, int64_t delay = 0);
   void PushFlows(Connection& c);

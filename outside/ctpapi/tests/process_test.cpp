@@ -75,6 +75,47 @@ TEST_F(Program, StartsOnFreePortsServesAndStops) {
   EXPECT_EQ(log.find("pw-demo01"), std::string::npos);  // no secret reaches the log
 }
 
+TEST_F(Program, LogsEachOrderRequestOnceWithoutSecrets) {
+  ctpsim::ExchangeProcessOptions o;
+  o.args = {"--accounts", Write("accounts.ini", AccountsText()), "--instruments", InstrumentDir(),
+            "--clock", "20261215100000", "--market", "manual"};
+  o.logPath = dir_ + "/exchange.log";
+  ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();
+  TraderSpy spy;
+  CThostFtdcTraderApi* api = CThostFtdcTraderApi::CreateFtdcTraderApi("");
+  api->RegisterSpi(&spy);
+  std::string front = exchange_.traderFront();
+  api->RegisterFront(front.data());
+  api->Init();
+  spy.events.Next("OnFrontConnected");
+  auto req = Login("9999", "demo01", "pw-demo01");
+  ASSERT_EQ(api->ReqUserLogin(&req, 1), 0);
+  auto login = spy.events.Next("OnRspUserLogin");
+  ASSERT_EQ(login.ErrorID(), 0);
+  const int session = login.As<CThostFtdcRspUserLoginField>().SessionID;
+
+  auto unknown = LimitOrder("zz9999", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, 100, 1, "41");
+  ASSERT_EQ(api->ReqOrderInsert(&unknown, 2), 0);
+  CThostFtdcInputOrderActionField cancel{};
+  Set(cancel.BrokerID, "9999");
+  Set(cancel.InvestorID, "demo01");
+  Set(cancel.OrderRef, "40");
+  Set(cancel.InstrumentID, "cu2701");
+  cancel.ActionFlag = THOST_FTDC_AF_Delete;
+  ASSERT_EQ(api->ReqOrderAction(&cancel, 3), 0);
+  const std::string s = std::to_string(session);
+  const std::string insertLine = "order insert: session " + s + ", ref 41, instrument zz9999, answer refused ";
+  const std::string actionLine = "order action: session " + s + ", ref 40, instrument cu2701, answer refused ";
+  EXPECT_TRUE(Eventually([&] { return Read("exchange.log").find(actionLine) != std::string::npos; }));
+  api->Release();
+  EXPECT_TRUE(exchange_.Stop());
+  const std::string log = Read("exchange.log");
+  const size_t first = log.find(insertLine);
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(insertLine, first + 1), std::string::npos) << "one line per request";
+  EXPECT_EQ(log.find("pw-demo01"), std::string::npos);
+}
+
 TEST_F(Program, ABadAccountsFileStopsItWithTheReason) {
   ctpsim::ExchangeProcessOptions o;
   o.args = {"--accounts", Write("accounts.ini", "[user 9999 a]\npassword=plain\n"), "--instruments", InstrumentDir()};
