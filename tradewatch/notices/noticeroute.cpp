@@ -55,11 +55,38 @@ void SoundAndBlink(TRADE_NOTIFY_ITEM* pItem, const NoticeRoute& route, HWND hMai
 
 int CTradeNotifyListViewWnd::CreateTradeNotifyViewWnd(void* pHead, void* pData) {
   using namespace tradenotices;
-  if (pHead == nullptr || pData == nullptr) return 1;  // the notice list alone comes with the list window
+  if ((pHead == nullptr) != (pData == nullptr)) return 1;
+  const HWND hFocus = ::GetFocus();
   TRADE_NOTIFY_ITEM item;
-  ConvTradeRcvData(pHead, pData, &item);
-  const NoticeRoute route = ReadNoticeRoute(item.nNoticeKind);
-  SoundAndBlink(&item, route);
+  NoticeRoute route;
+  const bool bOpen = pHead == nullptr;
+  if (!bOpen) {
+    ConvTradeRcvData(pHead, pData, &item);
+    route = ReadNoticeRoute(item.nNoticeKind);
+    SoundAndBlink(&item, route);
+  }
+  if (route.bList || bOpen) {
+    if (s_pWnd == nullptr) {
+      auto* pWnd = new CTradeNotifyListViewWnd;
+      s_pWnd = pWnd;
+      if (!pWnd->Create(nullptr, nullptr)) {
+        // A window that was made and destroyed again has deleted itself and cleared the
+        // pointer.
+        if (s_pWnd == pWnd) {
+          s_pWnd = nullptr;
+          delete pWnd;
+        }
+        if (route.bPopup) ShowTradeNotifyPopup(&item);
+        return 0;
+      }
+    }
+    s_pWnd->Run(route.bList ? &item : nullptr, route.bList ? pHead : nullptr);
+    if (bOpen) {
+      s_pWnd->SetActiveWindow();
+    } else if (hFocus != nullptr && ::IsWindow(hFocus) && ::GetFocus() != hFocus) {
+      ::SetFocus(hFocus);
+    }
+  }
   if (route.bPopup) ShowTradeNotifyPopup(&item);
   return 1;
 }

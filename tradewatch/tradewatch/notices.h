@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/afxcoll.h"
+#include "platform/afxdlg.h"
 #include "platform/afxwin.h"
 #include "toolkitpro_frame.h"
 
@@ -79,15 +80,92 @@ TRADEWATCH_API void SoundAndBlink(TRADE_NOTIFY_ITEM* pItem, const NoticeRoute& r
 
 }  // namespace tradenotices
 
-// The notice list's entries the trade manager and the main frame call.
-class TRADEWATCH_API CTradeNotifyListViewWnd {
+class CTradeNotifyListViewGrid;
+class CTivCaption;
+
+// The notice list window: the trade notices since it was created, newest first. One
+// modeless window at most, owned by the main window; closing hides it. GUI thread only.
+class TRADEWATCH_API CTradeNotifyListViewWnd : public CDialog {
  public:
+  enum : UINT { IDD = 15249 };
+  static constexpr UINT_PTR kHideTimer = 60722;
+
+  CTradeNotifyListViewWnd();
+  ~CTradeNotifyListViewWnd() override;
+
+  // The one window of the process (null when none).
+  static CTradeNotifyListViewWnd* s_pWnd;
+
+  // The modeless dialog with pParent as owner (the calling thread's main window when
+  // null); *ppSelf is cleared when the window is destroyed.
+  int Create(CWnd** ppSelf, CWnd* pParent);
+  // Adds the TRADE_NOTIFY_ITEM at pItem as the top row (arming the auto-hide) and shows
+  // the window without activating it.
+  void Run(void* pItem, void* pHead);
+  // Applies "ViewKejaInfo" to the window when it is shown.
+  static void ModifyTradeNotifyViewWndOption();
+
+  void ChangeKejaMode(int nMode);
+  int IsKejaItemShowMode();
+  int GetWindowRunPos();
+  int GetWindowDelayTime();
+  // Places the window by "ViewWndPos" unless that code was applied last.
+  void WindowForceMove();
+  // -1 when no monitor spans pt.x; else bit 1 near the monitor's right edge, bit 2 near its
+  // bottom.
+  int IsScreenValidZone(POINT pt);
+  void WindowStyleChange();
+  void LoadSelfProperty();
+  void SaveSelfProperty();
+  // Registers (1) or unregisters (0) the window in the main frame's pop-up window list.
+  int SendTivPopupWnd(int nRegister);
+
+  int GetKejaMode() const { return m_nKejaMode; }
+  int IsShownByNotice() const { return m_bShownByNotice; }
+  UINT_PTR GetHideTimer() const { return m_nHideTimer; }
+  int IsTopMost() const { return m_bTopMost; }
+  CTradeNotifyListViewGrid* GetGrid() { return m_pGrid; }
+
   // Fills the TRADE_NOTIFY_ITEM at pItem from a TRADE_NOTIFY_HEADER and its data (an
   // RCV_CONTRACT, or a refusal's text of the head's data length). Answers 1.
   static int ConvTradeRcvData(void* pHead, void* pData, void* pItem);
-  // The whole notice of one result. Answers 1 (also when only one argument is given, which
-  // does nothing).
+  // The whole notice of one result; both null opens the list. Answers 1, 0 when the list
+  // was asked for and could not be created (one argument alone does nothing).
   static int CreateTradeNotifyViewWnd(void* pHead, void* pData);
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override {}
+  void OnCancel() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void PostNcDestroy() override;
+  void StopHideTimer();
+  void ArmHideTimer();
+  void UpdateButtons();
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnDestroy();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  afx_msg void OnSendExcel();
+  afx_msg void OnAlwayUpStyle();
+  afx_msg void OnDelAllItem();
+  afx_msg void OnDelSelItem();
+  afx_msg void OnJumunSetting();
+  afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnBroadCastChangeColor(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+  struct Controls;
+  Controls* m_pControls;
+  CTradeNotifyListViewGrid* m_pGrid = nullptr;
+  CWnd** m_ppSelf = nullptr;
+  int m_bTopMost = 1;
+  int m_nKejaMode = 0;
+  int m_nLastPos = -1;
+  int m_bShownByNotice = 0;
+  int m_bModalBusy = 0;
+  UINT_PTR m_nHideTimer = 0;
 };
 
 // Notice pop-ups of the trade notices and of the terminal: one process-wide list of shown
