@@ -6,6 +6,7 @@
 #include "dealpad/orderset.h"
 #include "plotwindows/chartwindow.h"
 #include "tradewatch/monitors.h"
+#include "tradewatch/notices.h"
 #include "tradewatch/trademanager.h"
 
 // Connections, gateway poll and routing.
@@ -27,16 +28,17 @@ BOOL CMainFrame::ConfirmOrderList(CWnd* pOwner, CPtrArray* pOrders) {
   return pOrders != nullptr && UserOrderPackageConFirm(pOwner, *pOrders) == 1;
 }
 // The order settings dialog, modal and one at a time. Afterwards, OK or Cancel, the trade
-// manager reloads its copy of the settings (the notice list applies its options once it
-// exists).
+// manager reloads its copy of the settings and a shown notice list applies its options.
 void CMainFrame::OpenOrderSetup(CWnd* pOwner, int nMode) {
   if (COrderSetupDlg::m_bCreate == 1) return;
   int nFlag = 1;
   COrderSetupDlg dlg(nFlag, nMode, pOwner ? pOwner : this);
   dlg.DoModal();
   if (m_pTradeManager != nullptr) m_pTradeManager->SetOrderSetLoad();
+  CTradeNotifyListViewWnd::ModifyTradeNotifyViewWndOption();
 }
-void CMainFrame::ShowTradeNotifyView() {}
+// The notice list, opened (or brought to the front) and activated.
+void CMainFrame::ShowTradeNotifyView() { CTradeNotifyListViewWnd::CreateTradeNotifyViewWnd(nullptr, nullptr); }
 void CMainFrame::ToggleMonitor(UINT) {}
 BOOL CMainFrame::IsMonitorShowing(UINT nID) {
   return nID == 34008 ? CAutoTradeMonitorWnd::IsShowingNow() : CReLoginMonitorWnd::IsShowingNow();
