@@ -1,6 +1,11 @@
-// The check of a unit's code: operand ranges, then an abstract run of every path.
+// The check of compiled code before it runs: the unit's tables, every operand against its
+// opcode and its table, then an abstract run of every path with a typed stack, and across the
+// loaded units the calls between them.
 #include "formulacore/codecheck.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -11,21 +16,182 @@
 
 namespace {
 
-enum : char { kNum = 'n', kBool = 'b', kStr = 's', kInt = 'i', kAddr = 'a' };
+// Cell kinds; a temporary string ('t') is a string whose text holds a temporary slot.
+enum : char { kNum = 'n', kBool = 'b', kStr = 's', kTemp = 't', kInt = 'i', kAddr = 'a' };
 
 struct Cell {
   char kind;
   int32_t value;  // an integer cell's constant
 };
 
-const int32_t kMaxStack = 2048;
 const int32_t kMaxDataSet = 100;
+const int32_t kMaxDataView = 100;
+const int32_t kMaxDimensions = 10;
+
+// Bytes a cell takes on the evaluator's value stack.
+int32_t CellBytes(char kind) {
+  switch (kind) {
+    case kNum: return 8;
+    case kStr: case kTemp: return 16;
+    case kAddr: return 8;
+    default: return 4;
+  }
+}
+
+// What operand C of an opcode must be.
+enum Need : uint8_t {
+  kNeedNothing,  // operand kind 0
+  kNeedVariable,  // an input, a variable or the function's result (5, 6, 7)
+  kNeedResult,  // the function's result (5)
+  kNeedInput,  // an input (6)
+  kNeedDimension,  // a dimension of an input array (8)
+  kNeedElement,  // an element binding of a variable (9)
+  kNeedText,  // a pool text (3)
+  kNeedBuiltin,  // a built-in call record (10)
+  kNeedFunction,  // a called function's run unit (11)
+  kNeedDataView,  // a data-set view (12, 13)
+  kNeedSwitch,  // the slot of the matching DATASET_RESTORE (14)
+  kNeedCross,  // a cross-site record (16)
+  kNeedPlot,  // a plot slot (18)
+  kNeedSearch,  // the search result (19)
+  kNeedOrder,  // an order slot (20)
+  kNeedRegion,  // a crazy-call region (21)
+  kNeedPlots,  // the plot slot array (22)
+  kNeedConstBool,  // 0 or 1
+  kNeedConstNum,  // 0 or 2
+  kNeedConstInt,  // 0 or 4
+  kNeedJump,  // 0 or 15
+  kNeedInitCall,  // 0 or 17
+};
+
+Need NeedOf(uint8_t opcode) {
+  switch (opcode) {
+    case XA_CDOP_ADDASS_NUM: case XA_CDOP_ADDASS_NUM_ARR: case XA_CDOP_ADDASS_NUM_ARR_POP:
+    case XA_CDOP_ADDASS_NUM_POP: case XA_CDOP_ADDASS_STR: case XA_CDOP_ADDASS_STR_ARR:
+    case XA_CDOP_ADDASS_STR_ARR_POP: case XA_CDOP_ADDASS_STR_POP: case XA_CDOP_DEC_NUM:
+    case XA_CDOP_DEC_NUM_ARR: case XA_CDOP_DIVASS_NUM: case XA_CDOP_DIVASS_NUM_ARR:
+    case XA_CDOP_DIVASS_NUM_ARR_POP: case XA_CDOP_DIVASS_NUM_POP: case XA_CDOP_INC_NUM:
+    case XA_CDOP_INC_NUM_ARR: case XA_CDOP_INIT_BOOL: case XA_CDOP_INIT_BOOL_ARR:
+    case XA_CDOP_INIT_NUM: case XA_CDOP_INIT_NUM_ARR: case XA_CDOP_INIT_STR:
+    case XA_CDOP_INIT_STR_ARR: case XA_CDOP_LOAD_ADDR_EXFNC: case XA_CDOP_LOAD_ADDR_INFNC:
+    case XA_CDOP_LOAD_BOOL: case XA_CDOP_LOAD_BOOL_ARR: case XA_CDOP_LOAD_BOOL_ARR_HST:
+    case XA_CDOP_LOAD_BOOL_HST: case XA_CDOP_LOAD_NUM: case XA_CDOP_LOAD_NUM_ARR:
+    case XA_CDOP_LOAD_NUM_ARR_HST: case XA_CDOP_LOAD_NUM_HST: case XA_CDOP_LOAD_STR:
+    case XA_CDOP_LOAD_STR_ARR: case XA_CDOP_LOAD_STR_ARR_HST: case XA_CDOP_LOAD_STR_HST:
+    case XA_CDOP_MODASS_NUM: case XA_CDOP_MODASS_NUM_ARR: case XA_CDOP_MODASS_NUM_ARR_POP:
+    case XA_CDOP_MODASS_NUM_POP: case XA_CDOP_MULASS_NUM: case XA_CDOP_MULASS_NUM_ARR:
+    case XA_CDOP_MULASS_NUM_ARR_POP: case XA_CDOP_MULASS_NUM_POP: case XA_CDOP_STORE_BOOL:
+    case XA_CDOP_STORE_BOOL_ARR: case XA_CDOP_STORE_BOOL_ARR_POP: case XA_CDOP_STORE_BOOL_POP:
+    case XA_CDOP_STORE_NUM: case XA_CDOP_STORE_NUM_ARR: case XA_CDOP_STORE_NUM_ARR_POP:
+    case XA_CDOP_STORE_NUM_POP: case XA_CDOP_STORE_STR: case XA_CDOP_STORE_STR_ARR:
+    case XA_CDOP_STORE_STR_ARR_POP: case XA_CDOP_STORE_STR_POP: case XA_CDOP_SUBASS_NUM:
+    case XA_CDOP_SUBASS_NUM_ARR: case XA_CDOP_SUBASS_NUM_ARR_POP: case XA_CDOP_SUBASS_NUM_POP:
+      return kNeedVariable;
+    case XA_CDOP_LOAD_RET_BOOL_HST: case XA_CDOP_LOAD_RET_NUM_HST: case XA_CDOP_LOAD_RET_STR_HST:
+    case XA_CDOP_STORE_RET_BOOL: case XA_CDOP_STORE_RET_BOOL_POP: case XA_CDOP_STORE_RET_NUM:
+    case XA_CDOP_STORE_RET_NUM_POP: case XA_CDOP_STORE_RET_STR: case XA_CDOP_STORE_RET_STR_POP:
+      return kNeedResult;
+    case XA_CDOP_INPUT_ADDR_ARRORREF: case XA_CDOP_INPUT_ADDR_SER: case XA_CDOP_INPUT_BOOL:
+    case XA_CDOP_INPUT_NUM: case XA_CDOP_INPUT_STR:
+      return kNeedInput;
+    case XA_CDOP_ARRELEMVAR:
+      return kNeedDimension;
+    case XA_CDOP_LOAD_ELEM_ADDR_EXFNC: case XA_CDOP_LOAD_ELEM_ADDR_INFNC:
+      return kNeedElement;
+    case XA_CDOP_CONST_STR:
+      return kNeedText;
+    case XA_CDOP_INTFUNC:
+      return kNeedBuiltin;
+    case XA_CDOP_EXTFUNC:
+      return kNeedFunction;
+    case XA_CDOP_EXTDATA: case XA_CDOP_EXTDATA_HST: case XA_CDOP_EXTDATA_SMP_COMPRESSION:
+    case XA_CDOP_EXTDATA_SMP_INTERVAL: case XA_CDOP_EXTDATA_SMP_POINT:
+    case XA_CDOP_EXTDATA_SMP_TICK: case XA_CDOP_BIGPOINTVALUE: case XA_CDOP_PRICESCALE:
+    case XA_CDOP_DELIVERYMONTH: case XA_CDOP_DELIVERYYEAR: case XA_CDOP_EXPIRATIONDATE:
+    case XA_CDOP_POINTVALUE:
+      return kNeedDataView;
+    case XA_CDOP_DATASET_SWITCH:
+      return kNeedSwitch;
+    case XA_CDOP_CROSS: case XA_CDOP_CROSS_OVER: case XA_CDOP_CROSS_UNDER:
+      return kNeedCross;
+    case XA_CDOP_PLOTNN: case XA_CDOP_PLOTNN_1: case XA_CDOP_PLOTNN_1_POS: case XA_CDOP_PLOTNN_2:
+    case XA_CDOP_PLOTNN_2_POS: case XA_CDOP_PLOTNN_3: case XA_CDOP_PLOTNN_3_POS:
+    case XA_CDOP_PLOTNN_4: case XA_CDOP_PLOTNN_4_POS: case XA_CDOP_PLOTNN_HST:
+    case XA_CDOP_PLOT_NUM: case XA_CDOP_PLOT_NUM_HST: case XA_CDOP_PLOT_STR:
+    case XA_CDOP_PLOT_STR_HST: case XA_CDOP_NOPLOT:
+      return kNeedPlot;
+    case XA_CDOP_FOUND:
+      return kNeedSearch;
+    case XA_CDOP_ORDER: case XA_CDOP_ORDER_PRC: case XA_CDOP_ORDER_QTY:
+    case XA_CDOP_ORDER_QTY_PRC:
+      return kNeedOrder;
+    case XA_CDOP_CRAZY_FNCCALL_BEGIN: case XA_CDOP_CRAZY_FNCCALL_END:
+      return kNeedRegion;
+    case XA_CDOP_PLOTPAINTBAR:
+      return kNeedPlots;
+    case XA_CDOP_CONST_BOOL:
+      return kNeedConstBool;
+    case XA_CDOP_CONST_NUM: case XA_CDOP_CONST_NUM_CTRL:
+      return kNeedConstNum;
+    case XA_CDOP_CONST_INT: case XA_CDOP_CONST_INT_CTRL:
+      return kNeedConstInt;
+    case XA_CDOP_JUMP: case XA_CDOP_JUMP_FALSE: case XA_CDOP_JUMP_TRUE:
+      return kNeedJump;
+    case XA_CDOP_CALLINITVAR:
+      return kNeedInitCall;
+    default:
+      return kNeedNothing;
+  }
+}
+
+bool KindFits(Need need, uint8_t kind, bool hasResult) {
+  switch (need) {
+    case kNeedNothing: return kind == 0;
+    case kNeedVariable: return kind == 6 || kind == 7 || (kind == 5 && hasResult);
+    case kNeedResult: return kind == 5 && hasResult;
+    case kNeedInput: return kind == 6;
+    case kNeedDimension: return kind == 8;
+    case kNeedElement: return kind == 9;
+    case kNeedText: return kind == 3;
+    case kNeedBuiltin: return kind == 10;
+    case kNeedFunction: return kind == 11;
+    case kNeedDataView: return kind == 12 || kind == 13;
+    case kNeedSwitch: return kind == 14;
+    case kNeedCross: return kind == 16;
+    case kNeedPlot: return kind == 18;
+    case kNeedSearch: return kind == 19;
+    case kNeedOrder: return kind == 20;
+    case kNeedRegion: return kind == 21;
+    case kNeedPlots: return kind == 22;
+    case kNeedConstBool: return kind == 0 || kind == 1;
+    case kNeedConstNum: return kind == 0 || kind == 2;
+    case kNeedConstInt: return kind == 0 || kind == 4;
+    case kNeedJump: return kind == 0 || kind == 15;
+    case kNeedInitCall: return kind == 0 || kind == 17;
+  }
+  return false;
+}
+
+// The stack use of one walk: its deepest point and, for every call out of it, the stack
+// below the call.
+struct StackUse {
+  int64_t bytes = 0;
+  int32_t temps = 0;
+};
+
+struct CallSite {
+  int32_t record;
+  StackUse below;
+};
 
 struct Checker {
   const CodeUnit* unit;
   CodeCheckFailure* failure;
   std::vector<int8_t> seen;  // per record: 0 unvisited, 1 visited
   std::vector<std::string> shapes;  // per record: the stack kinds on arrival
+  StackUse deepest;
+  std::vector<CallSite> calls;  // EXTFUNC records with the stack they leave below the callee
+  std::vector<CallSite> inits;  // CALLINITVAR records likewise
 
   bool Fail(int32_t record, const char* reason) {
     if (failure) {
@@ -33,6 +199,10 @@ struct Checker {
       failure->reason = reason;
     }
     return false;
+  }
+
+  bool HasResult() const {
+    return unit->mode == 3 && !(unit->typeFlags & 1) && KindOfBits(unit->typeFlags) != 0;
   }
 
   static char KindOfBits(uint32_t bits) {
@@ -60,12 +230,58 @@ struct Checker {
     return 0;
   }
 
+  // The unit's own tables: dimension counts and sizes, element counts, the plot map.
+  bool CheckTables() {
+    const int64_t kMaxElements = int64_t(kMaxUnitElements);
+    int64_t elements = 0;
+    for (int32_t v = 0; v < unit->variableCount; ++v) {
+      const UnitVariable& variable = unit->variables[v];
+      if (variable.dimensionCount < 0 || variable.dimensionCount > kMaxDimensions ||
+          variable.dataNumber < 0 || variable.dataNumber > kMaxDataSet)
+        return Fail(-1, "a variable's data number or dimension count out of range");
+      int64_t count = 1;
+      for (int32_t d = 0; d < variable.dimensionCount; ++d) {
+        if (variable.dimensions[d] < 0)
+          return Fail(-1, "a negative array size");
+        count *= variable.dimensions[d];
+        if (count > kMaxElements)
+          return Fail(-1, "an array beyond the element limit");
+      }
+      elements += count;
+      if (elements > kMaxElements)
+        return Fail(-1, "the unit's variables exceed the element limit");
+    }
+    for (int32_t k = 0; k < unit->inputCount; ++k)
+      if (unit->inputs[k].dimensionCount < 0 || unit->inputs[k].dimensionCount > kMaxDimensions)
+        return Fail(-1, "an input's dimension count out of range");
+    for (int32_t f = 0; f < unit->functionCount; ++f) {
+      const UnitFunction& function = unit->functions[f];
+      if (function.argCount < 0 || (function.argCount > 0 && !function.argTypes))
+        return Fail(-1, "a called function's arguments out of range");
+      for (int32_t k = 0; k < function.argCount; ++k)
+        if (function.argDimensions[k] < 0 || function.argDimensions[k] > kMaxDimensions)
+          return Fail(-1, "a called function's dimension count out of range");
+    }
+    if (unit->plotCount < 0 || unit->plotCount > 99)
+      return Fail(-1, "plot count out of range");
+    if ((unit->mode == 0 || unit->mode == 4) && unit->plotCount > 0) {
+      for (uint8_t slot : unit->plotMap)
+        if (slot != 255 && slot >= unit->plotCount)
+          return Fail(-1, "a plot number mapped outside the plot slots");
+    }
+    if (unit->mode == 2 && unit->orderCount < 0)
+      return Fail(-1, "order count out of range");
+    return true;
+  }
+
   bool CheckOperands(int32_t i) {
     const UnitCode& code = unit->codes[i];
     if (code.opcode >= kFormulaOpcodeCount)
       return Fail(i, "unknown opcode");
     if (code.dataSet > kMaxDataSet)
       return Fail(i, "data set beyond 100");
+    if (!KindFits(NeedOf(code.opcode), code.operandKind, HasResult()))
+      return Fail(i, "operand kind that does not suit the opcode");
     switch (code.operandKind) {
       case 3:
         if (code.a < 0 || code.a >= unit->poolSize)
@@ -79,22 +295,53 @@ struct Checker {
       case 9:
         if (code.a < 0 || code.a >= unit->variableCount)
           return Fail(i, "variable slot outside the table");
+        if (code.operandKind == 9 && unit->variables[code.a].dimensionCount == 0)
+          return Fail(i, "element binding of a variable that is no array");
+        break;
+      case 8:
+        if (code.a < 0 || code.a >= unit->inputCount || code.b < 0 ||
+            code.b >= unit->inputs[code.a].dimensionCount)
+          return Fail(i, "input dimension outside the table");
         break;
       case 11:
         if (code.a < 0 || code.a >= unit->functionCount)
           return Fail(i, "function slot outside the table");
         break;
+      case 12:
+      case 13:
+        if (code.a < 0 || code.a > kMaxDataView)
+          return Fail(i, "data view outside the table");
+        break;
+      case 14: {
+        int64_t target = int64_t(i) + code.b;
+        if (code.a < 0 || code.a > kMaxDataView || target <= i || target >= unit->codeCount ||
+            unit->codes[target].opcode != XA_CDOP_DATASET_RESTORE)
+          return Fail(i, "data-set switch without its restore");
+        break;
+      }
       case 16:
         if (code.a < 0 || code.a >= unit->crossSlots)
           return Fail(i, "cross slot outside the table");
         break;
       case 18:
-        if (code.a < 0 || code.a >= 100)
+        if ((unit->mode != 0 && unit->mode != 4) || code.a < 0 || code.a >= unit->plotCount)
           return Fail(i, "plot slot outside the table");
+        break;
+      case 19:
+        if (unit->mode != 1)
+          return Fail(i, "search result outside a search");
+        break;
+      case 20:
+        if (unit->mode != 2 || code.a < 0 || code.a >= unit->orderCount)
+          return Fail(i, "order slot outside the table");
         break;
       case 21:
         if (code.a < 1 || code.a > unit->guardCount)
           return Fail(i, "guard slot outside the table");
+        break;
+      case 22:
+        if (unit->mode != 4 && unit->mode != 0)
+          return Fail(i, "plot slots outside a plot formula");
         break;
       case 10: {
         const BuiltinDef* table = code.a ? LibraryBuiltins() : HostBuiltins();
@@ -116,9 +363,23 @@ struct Checker {
   }
 
   static bool Pop(std::vector<Cell>& stack, char kind) {
-    if (stack.empty() || stack.back().kind != kind)
+    if (stack.empty())
+      return false;
+    char top = stack.back().kind;
+    if (top != kind && !(kind == kStr && top == kTemp))
       return false;
     stack.pop_back();
+    return true;
+  }
+
+  // Pops a cell of the kind and pushes it back as it was (a store that leaves its value).
+  bool Keep(int32_t i, std::vector<Cell>& stack, char kind) {
+    if (stack.empty())
+      return Fail(i, "operand of the wrong kind");
+    Cell cell = stack.back();
+    if (!Pop(stack, kind))
+      return Fail(i, "operand of the wrong kind");
+    stack.push_back(cell);
     return true;
   }
 
@@ -155,7 +416,7 @@ struct Checker {
       }
     }
     if (char result = KindOfLetter(def->returnType))
-      stack.push_back({result, 0});
+      stack.push_back({result == kStr ? char(kTemp) : result, 0});
     return true;
   }
 
@@ -167,8 +428,9 @@ struct Checker {
       if (!kind || !Pop(stack, kind))
         return Fail(i, "user-function argument of the wrong kind");
     }
-    if (char result = KindOfBits(function.typeFlags))
-      stack.push_back({result, 0});
+    if (!(function.typeFlags & 1))
+      if (char result = KindOfBits(function.typeFlags))
+        stack.push_back({result == kStr ? char(kTemp) : result, 0});
     return true;
   }
 
@@ -193,7 +455,7 @@ struct Checker {
       case XA_CDOP_MOD: case XA_CDOP_POW:
         return pops("nn") && push(kNum);
       case XA_CDOP_ADD_STR:
-        return pops("ss") && push(kStr);
+        return pops("ss") && push(kTemp);
       case XA_CDOP_AND: case XA_CDOP_OR: case XA_CDOP_EQ_BOOL: case XA_CDOP_NEQ_BOOL:
         return pops("bb") && push(kBool);
       case XA_CDOP_EQ_NUM: case XA_CDOP_NEQ_NUM: case XA_CDOP_GT_NUM: case XA_CDOP_GEQ_NUM:
@@ -265,12 +527,14 @@ struct Checker {
       case XA_CDOP_INPUT_ADDR_ARRORREF: case XA_CDOP_INPUT_ADDR_SER:
         return pops("a");
       case XA_CDOP_STORE_BOOL: case XA_CDOP_STORE_RET_BOOL:
-        return pops("b") && push(kBool);
+        return Keep(i, stack, kBool);
       case XA_CDOP_STORE_NUM: case XA_CDOP_STORE_RET_NUM: case XA_CDOP_ADDASS_NUM:
       case XA_CDOP_SUBASS_NUM: case XA_CDOP_MULASS_NUM: case XA_CDOP_DIVASS_NUM:
       case XA_CDOP_MODASS_NUM:
         return pops("n") && push(kNum);
-      case XA_CDOP_STORE_STR: case XA_CDOP_STORE_RET_STR: case XA_CDOP_ADDASS_STR:
+      case XA_CDOP_STORE_STR: case XA_CDOP_STORE_RET_STR:  // the cell stays as it came
+        return Keep(i, stack, kStr);
+      case XA_CDOP_ADDASS_STR:
         return pops("s") && push(kStr);
       case XA_CDOP_INC_NUM: case XA_CDOP_DEC_NUM:
         return push(kNum);
@@ -303,7 +567,7 @@ struct Checker {
       case XA_CDOP_LOAD_STR_ARR_HST:
         return pops("n") && indexes() && push(kStr);
       case XA_CDOP_STORE_BOOL_ARR:
-        return indexes() && pops("b") && push(kBool);
+        return indexes() && Keep(i, stack, kBool);
       case XA_CDOP_STORE_BOOL_ARR_POP:
         return indexes() && pops("b");
       case XA_CDOP_STORE_NUM_ARR: case XA_CDOP_ADDASS_NUM_ARR: case XA_CDOP_SUBASS_NUM_ARR:
@@ -313,8 +577,10 @@ struct Checker {
       case XA_CDOP_SUBASS_NUM_ARR_POP: case XA_CDOP_MULASS_NUM_ARR_POP:
       case XA_CDOP_DIVASS_NUM_ARR_POP: case XA_CDOP_MODASS_NUM_ARR_POP:
         return indexes() && pops("n");
-      case XA_CDOP_STORE_STR_ARR: case XA_CDOP_ADDASS_STR_ARR:
-        return indexes() && pops("s") && push(kStr);
+      case XA_CDOP_STORE_STR_ARR:
+        return indexes() && Keep(i, stack, kStr);
+      case XA_CDOP_ADDASS_STR_ARR:  // outside the array it pushes a new temporary
+        return indexes() && pops("s") && push(kTemp);
       case XA_CDOP_STORE_STR_ARR_POP: case XA_CDOP_ADDASS_STR_ARR_POP:
         return indexes() && pops("s");
       case XA_CDOP_INTFUNC:
@@ -337,9 +603,30 @@ struct Checker {
     return shape;
   }
 
-  // Runs every path from `start`; a record met again must see the same stack kinds, and
-  // HALT must see `end`.
-  bool Walk(int32_t start, std::vector<Cell> initial, const std::string& end) {
+  // The shape with temporary strings read as strings, for a result that may be either.
+  static std::string Plain(std::string shape) {
+    std::replace(shape.begin(), shape.end(), char(kTemp), char(kStr));
+    return shape;
+  }
+
+  static StackUse Use(const std::vector<Cell>& stack) {
+    StackUse use;
+    for (const Cell& cell : stack) {
+      use.bytes += CellBytes(cell.kind);
+      use.temps += cell.kind == kTemp;
+    }
+    return use;
+  }
+
+  void Note(const StackUse& use) {
+    deepest.bytes = std::max(deepest.bytes, use.bytes);
+    deepest.temps = std::max(deepest.temps, use.temps);
+  }
+
+  // Runs every path from `start`; a record met again must see the same stack kinds. In a
+  // plain walk (region 0) HALT must see `end`. In a region's walk the region's END must see
+  // `end`, and HALT is not reached.
+  bool Walk(int32_t start, std::vector<Cell> initial, const std::string& end, int32_t region) {
     std::vector<std::pair<int32_t, std::vector<Cell>>> pending;
     pending.push_back({start, std::move(initial)});
     while (!pending.empty()) {
@@ -358,15 +645,28 @@ struct Checker {
         seen[i] = 1;
         shapes[i] = shape;
         const UnitCode& code = unit->codes[i];
+        StackUse use = Use(stack);
+        Note(use);
+        if (use.bytes > kValueStackBytes || use.temps > kTemporaryStrings)
+          return Fail(i, "the value stack or the temporary strings overflow");
         if (code.opcode == XA_CDOP_HALT) {
-          if (shape != end)
+          if (region)
+            return Fail(i, "a region that reaches HALT before its end");
+          if (Plain(shape) != end)
             return Fail(i, "HALT with another stack than the unit's result");
           break;
         }
+        if (region && code.opcode == XA_CDOP_CRAZY_FNCCALL_END && code.a == region) {
+          if (Plain(shape) != end)
+            return Fail(i, "a region that ends with another stack than its result");
+          break;
+        }
+        if (code.opcode == XA_CDOP_EXTFUNC)
+          calls.push_back({i, use});
+        if (code.opcode == XA_CDOP_CALLINITVAR)
+          inits.push_back({i, use});
         if (!Step(i, stack))
           return false;
-        if (int32_t(stack.size()) > kMaxStack)
-          return Fail(i, "the stack grows without bound");
         if (code.opcode == XA_CDOP_JUMP) {
           i += code.a;
           continue;
@@ -378,19 +678,31 @@ struct Checker {
     }
     return true;
   }
+
+  void Restart() {
+    std::fill(seen.begin(), seen.end(), 0);
+  }
 };
 
-}  // namespace
+// What the whole-unit check found out for the checks across units.
+struct UnitProfile {
+  StackUse own;  // the deepest point of the unit's own code
+  std::vector<CallSite> calls;
+};
 
-int CheckUnitCode(const CodeUnit* unit, CodeCheckFailure* failure) {
+int CheckOneUnit(const CodeUnit* unit, CodeCheckFailure* failure, UnitProfile* profile) {
   if (failure) {
     failure->record = -1;
     failure->reason = "";
   }
-  if (!unit || unit->codeCount < 0 || (unit->codeCount > 0 && !unit->codes))
+  if (!unit || unit->codeCount < 0 || (unit->codeCount > 0 && !unit->codes) ||
+      unit->inputCount < 0 || unit->variableCount < 0 || unit->functionCount < 0 ||
+      unit->guardCount < 0)
     return errno = EINVAL;
   Checker checker{unit, failure, std::vector<int8_t>(size_t(unit->codeCount)),
-                  std::vector<std::string>(size_t(unit->codeCount))};
+                  std::vector<std::string>(size_t(unit->codeCount)), {}, {}, {}};
+  if (!checker.CheckTables())
+    return EBADF;
   for (int32_t i = 0; i < unit->codeCount; ++i)
     if (!checker.CheckOperands(i))
       return EBADF;
@@ -406,15 +718,169 @@ int CheckUnitCode(const CodeUnit* unit, CodeCheckFailure* failure) {
     inputs.push_back({kind ? kind : char(kNum), 0});
   }
   std::string result;
-  if (function)
-    if (char kind = Checker::KindOfBits(unit->typeFlags))
-      result = kind;
-  if (!checker.Walk(0, inputs, result))
+  if (checker.HasResult())
+    result = Checker::KindOfBits(unit->typeFlags);
+  if (!checker.Walk(0, inputs, result, 0))
     return EBADF;
-  // Each initialisation call runs its subroutine from an empty stack of its own.
-  for (int32_t i = 0; i < unit->codeCount; ++i)
-    if (unit->codes[i].opcode == XA_CDOP_CALLINITVAR &&
-        !checker.Walk(i + unit->codes[i].a, {}, std::string()))
+  // Each initialisation call runs its subroutine from an empty stack of its own, on top of
+  // what lies below the call.
+  std::vector<CallSite> inits = checker.inits;
+  StackUse initDeepest;
+  for (const CallSite& site : inits) {
+    StackUse saved = checker.deepest;
+    checker.deepest = {};
+    if (!checker.Walk(site.record + unit->codes[site.record].a, {}, std::string(), 0))
       return EBADF;
+    initDeepest.bytes = std::max(initDeepest.bytes, site.below.bytes + checker.deepest.bytes);
+    initDeepest.temps = std::max(initDeepest.temps, site.below.temps + checker.deepest.temps);
+    checker.deepest = saved;
+  }
+  // Each region: one BEGIN per number; from it every path reaches its END with the
+  // region's result on top of an empty stack, as when the regions are run after HALT.
+  std::vector<int32_t> begins(size_t(unit->guardCount) + 1, -1);
+  for (int32_t i = 0; i < unit->codeCount; ++i) {
+    const UnitCode& code = unit->codes[i];
+    if (code.opcode != XA_CDOP_CRAZY_FNCCALL_BEGIN)
+      continue;
+    if (begins[size_t(code.a)] >= 0)
+      return checker.Fail(i, "a region begins twice"), EBADF;
+    begins[size_t(code.a)] = i;
+  }
+  // Regions run after HALT, on top of the unit's result.
+  int64_t resultBytes = result.empty() ? 0 : CellBytes(result[0]);
+  int32_t resultTemps = result == "s" ? 1 : 0;
+  StackUse regionDeepest;
+  for (int32_t region = 1; region <= unit->guardCount; ++region) {
+    int32_t begin = begins[size_t(region)];
+    if (begin < 0)
+      continue;
+    char kind = Checker::KindOfBits(uint32_t(unit->codes[begin].b));
+    std::string end = kind ? std::string(1, kind) : std::string();
+    Checker walker{unit, failure, std::vector<int8_t>(size_t(unit->codeCount)),
+                   std::vector<std::string>(size_t(unit->codeCount)), {}, {}, {}};
+    if (!walker.Walk(begin + 1, {}, end, region))
+      return EBADF;
+    regionDeepest.bytes = std::max(regionDeepest.bytes, walker.deepest.bytes);
+    regionDeepest.temps = std::max(regionDeepest.temps, walker.deepest.temps);
+    for (CallSite site : walker.calls) {
+      site.below.bytes += resultBytes;
+      site.below.temps += resultTemps;
+      checker.calls.push_back(site);
+    }
+  }
+  if (profile) {
+    StackUse own = checker.deepest;
+    own.bytes = std::max({own.bytes, initDeepest.bytes, resultBytes + regionDeepest.bytes});
+    own.temps = std::max({own.temps, initDeepest.temps, resultTemps + regionDeepest.temps});
+    profile->own = own;
+    profile->calls = checker.calls;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int CheckUnitCode(const CodeUnit* unit, CodeCheckFailure* failure) {
+  int rc = CheckOneUnit(unit, failure, nullptr);
+  if (failure)
+    failure->unit = -1;
+  return rc;
+}
+
+int CheckLoadedUnits(CodeUnit* const* units, int32_t count, CodeCheckFailure* failure) {
+  if (failure) {
+    failure->unit = -1;
+    failure->record = -1;
+    failure->reason = "";
+  }
+  if (count < 0 || (count > 0 && !units))
+    return errno = EINVAL;
+  auto fail = [&](int32_t unit, const char* reason) {
+    if (failure) {
+      failure->unit = unit;
+      failure->record = -1;
+      failure->reason = reason;
+    }
+    return EBADF;
+  };
+  std::vector<UnitProfile> profiles(static_cast<size_t>(count));
+  for (int32_t u = 0; u < count; ++u) {
+    if (int rc = CheckOneUnit(units[u], failure, &profiles[size_t(u)])) {
+      if (failure)
+        failure->unit = u;
+      return rc;
+    }
+  }
+  // Each called-function entry names the first loaded function unit of its name, as the
+  // linker binds it; an entry without one is left to the linker's message.
+  std::vector<std::vector<int32_t>> targets(static_cast<size_t>(count));
+  for (int32_t u = 0; u < count; ++u) {
+    const CodeUnit* unit = units[u];
+    targets[size_t(u)].assign(size_t(unit->functionCount), -1);
+    for (int32_t f = 0; f < unit->functionCount; ++f) {
+      const char* name = unit->functions[f].name;
+      for (int32_t t = 0; name && t < count; ++t)
+        if (units[t]->mode == 3 && units[t]->name && strcasecmp(units[t]->name, name) == 0) {
+          targets[size_t(u)][size_t(f)] = t;
+          break;
+        }
+    }
+  }
+  // No cycles: a depth-first walk in which no unit is met again while it is open. Units are
+  // finished callee first, so the totals below can be summed in that order.
+  std::vector<int8_t> state(static_cast<size_t>(count));  // 0 new, 1 open, 2 done
+  std::vector<int32_t> order;
+  for (int32_t root = 0; root < count; ++root) {
+    if (state[size_t(root)])
+      continue;
+    std::vector<std::pair<int32_t, int32_t>> path = {{root, 0}};
+    state[size_t(root)] = 1;
+    while (!path.empty()) {
+      int32_t u = path.back().first;
+      int32_t& next = path.back().second;
+      if (next == int32_t(targets[size_t(u)].size())) {
+        state[size_t(u)] = 2;
+        order.push_back(u);
+        path.pop_back();
+        continue;
+      }
+      int32_t t = targets[size_t(u)][size_t(next++)];
+      if (t < 0 || state[size_t(t)] == 2)
+        continue;
+      if (state[size_t(t)] == 1)
+        return fail(u, "the called functions call each other in a cycle");
+      state[size_t(t)] = 1;
+      path.push_back({t, 0});
+    }
+  }
+  // Run units (one per unit and per call site, recursively) and the stack a call chain takes.
+  std::vector<int64_t> runUnits(static_cast<size_t>(count));
+  std::vector<StackUse> totals(static_cast<size_t>(count));
+  for (int32_t u : order) {
+    const CodeUnit* unit = units[u];
+    int64_t made = 1;
+    for (int32_t i = 0; i < unit->codeCount; ++i) {
+      const UnitCode& code = unit->codes[i];
+      if (code.operandKind != 11)
+        continue;
+      int32_t t = targets[size_t(u)][size_t(code.a)];
+      if (t >= 0)
+        made = std::min<int64_t>(made + runUnits[size_t(t)], int64_t(kMaxRunUnits) + 1);
+    }
+    runUnits[size_t(u)] = made;
+    StackUse total = profiles[size_t(u)].own;
+    for (const CallSite& site : profiles[size_t(u)].calls) {
+      int32_t t = targets[size_t(u)][size_t(unit->codes[site.record].a)];
+      if (t < 0)
+        continue;
+      total.bytes = std::max(total.bytes, site.below.bytes + totals[size_t(t)].bytes);
+      total.temps = std::max(total.temps, site.below.temps + totals[size_t(t)].temps);
+    }
+    totals[size_t(u)] = total;
+    if (made > kMaxRunUnits)
+      return fail(u, "the calls make more run units than allowed");
+    if (total.bytes > kValueStackBytes || total.temps > kTemporaryStrings)
+      return fail(u, "the calls overflow the value stack or the temporary strings");
+  }
   return 0;
 }

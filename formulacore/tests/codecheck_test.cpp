@@ -2,6 +2,7 @@
 // path, jumps, initialisation calls and a function's result.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,188 @@ TEST(CodeCheck, AFunctionLeavesItsResult) {
   function.unit.typeFlags = 8;
   EXPECT_EQ(EBADF, function.Check(nullptr));
   EXPECT_EQ(EBADF, Unit(ops, 0).Check(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// Operands that name the wrong kind of object, regions and data-set switches, the plot map
+// and the evaluator's room, each checked on an otherwise sound unit.
+TEST(CodeCheck, OperandKindsRegionsAndRoom) {
+  struct Case {
+    const char* what;
+    std::vector<Op> ops;
+    int32_t record;  // -1: sound
+  } cases[] = {
+      {"a load whose operand is a pool text",
+       {{XA_CDOP_LOAD_NUM, 3, 0, 0, N}, {XA_CDOP_POP_NUM, 0, 0, 0, N},
+        {XA_CDOP_HALT, 0, 0, 0, N}},
+       0},
+      {"an addition with an operand to resolve",
+       {{XA_CDOP_CONST_NUM, 2, 0, 0, N}, {XA_CDOP_CONST_NUM, 2, 0, 0, N},
+        {XA_CDOP_ADD_NUM, 11, 0, 0, N}, {XA_CDOP_POP_NUM, 0, 0, 0, N},
+        {XA_CDOP_HALT, 0, 0, 0, N}},
+       2},
+      {"a result variable outside a function",
+       {{XA_CDOP_LOAD_NUM, 5, 0, 0, N}, {XA_CDOP_POP_NUM, 0, 0, 0, N},
+        {XA_CDOP_HALT, 0, 0, 0, N}},
+       0},
+      {"a plot slot beyond the declared plots",
+       {{XA_CDOP_CONST_NUM, 2, 0, 0, N}, {XA_CDOP_PLOTNN_1, 18, 1, 0, N},
+        {XA_CDOP_HALT, 0, 0, 0, N}},
+       1},
+      {"a plot slot in its table",
+       {{XA_CDOP_CONST_NUM, 2, 0, 0, N}, {XA_CDOP_PLOTNN_1, 18, 0, 0, N},
+        {XA_CDOP_HALT, 0, 0, 0, N}},
+       -1},
+      {"a data-set switch and its restore",
+       {{XA_CDOP_DATASET_SWITCH, 14, 2, 3, 2}, {XA_CDOP_EXTDATA, 12, 2, 8, 2},
+        {XA_CDOP_POP_NUM, 0, 0, 0, N}, {XA_CDOP_DATASET_RESTORE, 0, 0, 0, 2},
+        {XA_CDOP_HALT, 0, 0, 0, N}},
+       -1},
+      {"a data-set switch aimed at another record",
+       {{XA_CDOP_DATASET_SWITCH, 14, 2, 2, 2}, {XA_CDOP_EXTDATA, 12, 2, 8, 2},
+        {XA_CDOP_POP_NUM, 0, 0, 0, N}, {XA_CDOP_DATASET_RESTORE, 0, 0, 0, 2},
+        {XA_CDOP_HALT, 0, 0, 0, N}},
+       0},
+      {"a region with its end and result",
+       {{XA_CDOP_CRAZY_FNCCALL_BEGIN, 21, 1, 4, N}, {XA_CDOP_CONST_NUM, 2, 0, 0, N},
+        {XA_CDOP_CRAZY_FNCCALL_END, 21, 1, 4, N}, {XA_CDOP_POP_NUM, 0, 0, 0, N},
+        {XA_CDOP_HALT, 0, 0, 0, N}},
+       -1},
+      {"a region without its end",
+       {{XA_CDOP_CRAZY_FNCCALL_BEGIN, 21, 1, 4, N}, {XA_CDOP_CONST_NUM, 2, 0, 0, N},
+        {XA_CDOP_POP_NUM, 0, 0, 0, N}, {XA_CDOP_HALT, 0, 0, 0, N}},
+       3},
+      {"a region that ends with another result",
+       {{XA_CDOP_CRAZY_FNCCALL_BEGIN, 21, 1, 2, N}, {XA_CDOP_CONST_NUM, 2, 0, 0, N},
+        {XA_CDOP_CRAZY_FNCCALL_END, 21, 1, 2, N}, {XA_CDOP_POP_NUM, 0, 0, 0, N},
+        {XA_CDOP_HALT, 0, 0, 0, N}},
+       2},
+      {"a region that begins twice",
+       {{XA_CDOP_CRAZY_FNCCALL_BEGIN, 21, 1, 0, N}, {XA_CDOP_CRAZY_FNCCALL_END, 21, 1, 0, N},
+        {XA_CDOP_CRAZY_FNCCALL_BEGIN, 21, 1, 0, N}, {XA_CDOP_CRAZY_FNCCALL_END, 21, 1, 0, N},
+        {XA_CDOP_HALT, 0, 0, 0, N}},
+       2},
+  };
+  for (Case& c : cases) {
+    Unit unit(c.ops);
+    unit.unit.plotCount = 1;
+    memset(unit.unit.plotMap, 255, sizeof unit.unit.plotMap);
+    unit.unit.plotMap[1] = 0;
+    CodeCheckFailure failure = {};
+    int rc = unit.Check(&failure);
+    EXPECT_EQ(c.record < 0 ? 0 : EBADF, rc) << c.what << ": " << failure.reason;
+    EXPECT_EQ(c.record, failure.record) << c.what << ": " << failure.reason;
+  }
+  // A plot number mapped past the plot slots.
+  Unit mapped({{XA_CDOP_HALT, 0, 0, 0, N}});
+  mapped.unit.plotCount = 1;
+  memset(mapped.unit.plotMap, 255, sizeof mapped.unit.plotMap);
+  mapped.unit.plotMap[7] = 1;
+  EXPECT_EQ(EBADF, mapped.Check(nullptr));
+  // An array whose element count overflows 32 bits.
+  Unit arrays({{XA_CDOP_HALT, 0, 0, 0, N}});
+  arrays.variables[1].dimensions[0] = 65536;
+  arrays.variables[1].dimensions[1] = 65536;
+  EXPECT_EQ(EBADF, arrays.Check(nullptr));
+}
+
+// Pushes n cells of one kind and pops them again.
+std::vector<Op> Pushes(int n, uint8_t push, uint8_t kind, uint8_t pop) {
+  std::vector<Op> ops;
+  for (int i = 0; i < n; ++i)
+    ops.push_back({push, kind, 0, 0, N});
+  for (int i = 0; i < n; ++i)
+    ops.push_back({pop, 0, 0, 0, N});
+  ops.push_back({XA_CDOP_HALT, 0, 0, 0, N});
+  return ops;
+}
+
+TEST(CodeCheck, TheValueStackAndTemporaryStringsHaveTheirRoom) {
+  // 65,504 bytes hold 8,188 numbers.
+  EXPECT_EQ(0, Unit(Pushes(8188, XA_CDOP_CONST_NUM, 2, XA_CDOP_POP_NUM)).Check(nullptr));
+  EXPECT_EQ(EBADF, Unit(Pushes(8189, XA_CDOP_CONST_NUM, 2, XA_CDOP_POP_NUM)).Check(nullptr));
+  // 60 temporary strings may be live, borrowed ones do not count.
+  auto temporaries = [](int n) {
+    std::vector<Op> ops;
+    for (int i = 0; i < n; ++i) {
+      ops.push_back({XA_CDOP_CONST_STR, 3, 0, 0, N});
+      ops.push_back({XA_CDOP_CONST_STR, 3, 0, 0, N});
+      ops.push_back({XA_CDOP_ADD_STR, 0, 0, 0, N});
+    }
+    for (int i = 0; i < n; ++i)
+      ops.push_back({XA_CDOP_POP_STR, 0, 0, 0, N});
+    ops.push_back({XA_CDOP_HALT, 0, 0, 0, N});
+    return ops;
+  };
+  EXPECT_EQ(0, Unit(temporaries(60)).Check(nullptr));
+  EXPECT_EQ(EBADF, Unit(temporaries(61)).Check(nullptr));
+  EXPECT_EQ(0, Unit(Pushes(200, XA_CDOP_CONST_STR, 3, XA_CDOP_POP_STR)).Check(nullptr));
+}
+
+// Units that call a function "F": a caller with one call site, and F calling `callee`.
+struct Calls {
+  explicit Calls(const char* callee) {
+    for (int k = 0; k < 2; ++k) {
+      functions[k] = {k == 0 ? "F" : callee, 1, 0, nullptr, nullptr, nullptr};
+      Unit& u = k == 0 ? caller : function;
+      u.unit.functions = &functions[k];
+      u.unit.functionCount = 1;
+    }
+    function.unit.mode = 3;
+    function.unit.name = "f";
+    function.unit.typeFlags = 1;
+    caller.unit.name = "Formula";
+    units[0] = &function.unit;
+    units[1] = &caller.unit;
+  }
+  int Check(CodeCheckFailure* failure) { return CheckLoadedUnits(units, 2, failure); }
+  std::vector<Op> call = {{XA_CDOP_EXTFUNC, 11, 0, 0, N}, {XA_CDOP_HALT, 0, 0, 0, N}};
+  Unit caller{call};
+  Unit function{call, 3};
+  UnitFunction functions[2];
+  CodeUnit* units[2];
+};
+
+TEST(CodeCheck, CallsBetweenUnitsHaveNoCycleAndStayBounded) {
+  CodeCheckFailure failure = {};
+  Calls chain("G");  // F calls G, which is not loaded: left to the linker
+  EXPECT_EQ(0, chain.Check(&failure)) << failure.reason;
+  Calls cycle("f");  // F calls itself
+  EXPECT_EQ(EBADF, cycle.Check(&failure));
+  EXPECT_EQ(0, failure.unit);
+  // Twelve call sites of a function with twelve call sites of its own, and so on, make more
+  // run units than allowed well before the sizes overflow.
+  std::vector<Unit*> made;
+  std::vector<CodeUnit*> units;
+  std::vector<std::string> names;
+  std::vector<UnitFunction> entries(8);
+  for (int level = 0; level < 8; ++level)
+    names.push_back("L" + std::to_string(level));
+  for (int level = 0; level < 8; ++level) {
+    std::vector<Op> ops;
+    if (level > 0)
+      for (int k = 0; k < 12; ++k)
+        ops.push_back({XA_CDOP_EXTFUNC, 11, 0, 0, N});
+    ops.push_back({XA_CDOP_HALT, 0, 0, 0, N});
+    Unit* u = new Unit(ops, 3);
+    u->unit.name = names[size_t(level)].c_str();
+    u->unit.typeFlags = 1;
+    if (level > 0) {
+      entries[size_t(level)] = {names[size_t(level - 1)].c_str(), 1, 0, nullptr, nullptr, nullptr};
+      u->unit.functions = &entries[size_t(level)];
+      u->unit.functionCount = 1;
+    }
+    made.push_back(u);
+    units.push_back(&u->unit);
+  }
+  EXPECT_EQ(0, CheckLoadedUnits(units.data(), 3, &failure)) << failure.reason;
+  EXPECT_EQ(EBADF, CheckLoadedUnits(units.data(), 8, &failure));
+  EXPECT_STREQ("the calls make more run units than allowed", failure.reason);
+  for (Unit* u : made)
+    delete u;
 }
 
 }  // namespace
