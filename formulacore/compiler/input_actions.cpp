@@ -11,6 +11,7 @@
 #include "formulacore/catalogue.h"
 #include "formulacore/messages.h"
 #include "formulacore/opcodes.h"
+#include "qstatement_actions.h"
 
 namespace inx {
 namespace {
@@ -27,6 +28,8 @@ enum {
   kKindSimpleData = 13,
   kKindCall = 10,
   kKindTemporary = 7,
+  kKindUserCall = 11,
+  kKindGuard = 21,
 };
 
 void Note(C* c, int rc) {
@@ -139,6 +142,8 @@ V* Combine(C* c, V* left, V* op, V* right, uint8_t opcode, char type, bool ok, b
 
 // Store, pop, the shift's code and the history load of a temporary series.
 bool ComputedHistory(C* c, V* v, V* shift) {
+  if (c->statement)
+    return qs::KeepInGeneratedVariable(c->statement, v, shift);
   int32_t slot = (*c->tempSeriesCounter)++;
   uint8_t dataSet = DataSetOf(v);
   if (dataSet == kDefaultDataSet)
@@ -423,6 +428,14 @@ static V* CrossNode(C* c, V* result, V* left, V* right, uint8_t opcode) {
   if (!node)
     return nullptr;
   node->operandA.value = (*c->crossCounter)++;
+  // A statement guards a cross inside a conditional, unless it is the outermost one's own
+  // condition or an enclosing series call's pair covers it.
+  if (ParseContext* p = c->statement) {
+    int32_t depth = (p->flags & kParseInCondition) ? 2 : 1;
+    if (qs::InGuardedRegion(p) && p->conditionalDepth >= depth && p->pendingSeriesCalls == 0 &&
+        !qs::GuardPair(p, result, 2))
+      return nullptr;
+  }
   return result;
 }
 
@@ -486,11 +499,15 @@ V* PriceName(C* c, V* token) {
 
 V* DataSet(C* c, V* expression, V* word, int warning) {
   int32_t n = word->memberCount;
-  uint8_t v = uint8_t(n == 1 ? 0 : n);
+  ParseContext* statement = c->statement;
+  // A function's statements keep Data1 as 1.
+  uint8_t v = uint8_t(n == 1 && !(statement && c->mode == kModeFunction) ? 0 : n);
   uint32_t usage = 0;
-  bool hasCall = false, hasTemporary = false;
+  bool hasCall = false, hasTemporary = false, hasGuard = false;
   CodeNode* chain = expression->code;
   for (CodeNode* node = chain->first; node; node = node == chain->last ? nullptr : node->next) {
+    if (node->operandKind == kKindGuard)
+      hasGuard = true;
     if (node->flags & kNodeDataSetFixed)
       continue;
     node->dataSet = v;
@@ -504,6 +521,14 @@ V* DataSet(C* c, V* expression, V* word, int warning) {
     } else if (node->operandKind == kKindCall) {
       usage |= uint32_t(node->operandC);
       hasCall = true;
+    } else if (statement && node->operandKind == kKindUserCall) {
+      usage |= uint32_t(node->operandB.value);
+      hasCall = true;
+    } else if (statement && node->operandKind == kKindTemporary) {
+      if (node->symbol && (node->symbol->typeFlags & 0xC00)) {
+        node->symbol->dataNumber = v;
+        hasTemporary = true;
+      }
     } else if (node->operandKind == kKindTemporary && (node->operandB.value & 0xC00)) {
       hasTemporary = true;
     }
@@ -530,6 +555,13 @@ V* DataSet(C* c, V* expression, V* word, int warning) {
     chain->first = open;
     ++chain->count;
     AppendCodeNode(chain, close);
+    if (statement && hasGuard && qs::InGuardedRegion(statement) &&
+        statement->pendingSeriesCalls == 0) {
+      char type = expression->type;
+      int32_t bits = type == kTypeBool ? 2 : type == kTypeNum ? 4 : type == kTypeStr ? 8 : 0;
+      if (!qs::GuardPair(statement, expression, bits))
+        return nullptr;
+    }
   }
   return expression;
 }
@@ -538,7 +570,8 @@ V* TickPoint(C* c, V* expression, V* token) {
   Raise(c, 1);
   expression->isConstant = 0;
   Require(c, expression, kTypeNum, 2);
-  bool tick = token->token == OtherExpressionTokens::TTICKSMP;
+  bool tick = token->token == (c->statement ? uint16_t(OtherStatementTokens::TTICKSMP)
+                                             : uint16_t(OtherExpressionTokens::TTICKSMP));
   CodeNode* node = Append(c, expression, tick ? XA_CDOP_EXTDATA_SMP_TICK
                                               : XA_CDOP_EXTDATA_SMP_POINT, kKindSimpleData, 0);
   if (!node)
@@ -552,7 +585,9 @@ V* Keyword(C* c, V* token, bool q) {
   namespace O = OtherExpressionTokens;
   namespace Q = QExpressionTokens;
   // Offset of the token within the keyword run: both grammars list the twelve in one order.
-  int index = q ? token->token - Q::TCURRENTBAR : token->token - O::TCURRENTBAR;
+  int index = q             ? token->token - Q::TCURRENTBAR
+              : c->statement ? token->token - OtherStatementTokens::TCURRENTBAR
+                             : token->token - O::TCURRENTBAR;
   static const uint8_t kOps[] = {XA_CDOP_CURRENTBAR, XA_CDOP_MAXBARSBACK,
                                  XA_CDOP_GLOBALBARINDEX, XA_CDOP_BARINDEX,
                                  XA_CDOP_EXTDATA_SMP_COMPRESSION, XA_CDOP_EXTDATA_SMP_INTERVAL,
@@ -568,7 +603,7 @@ V* Keyword(C* c, V* token, bool q) {
     Raise(c, 1);
     node->operandA.value = 0;
     node->operandB.value = index == 4 ? 0x800000 : index == 5 ? 0x1000000 : 0x2000000;
-    node->dataSet = index < 6 || q ? 0 : uint8_t(kDefaultDataSet);
+    node->dataSet = index < 6 || q || c->statement ? 0 : uint8_t(kDefaultDataSet);
   }
   return token;
 }
@@ -597,6 +632,11 @@ V* ExternalData(C* c, V* member, V* shift) {
   node->operandB.value = member->memberCount;
   node->operandC = 1 << member->memberCount;
   node->owner = member;
+  // A statement may read only the open of a future bar.
+  CodeNode* by = shift->hasShift ? shift->code : nullptr;
+  if (c->statement && by && by->count == 1 && by->first->opcode == XA_CDOP_CONST_NUM &&
+      by->first->operandA.number < 0 && member->memberCount != 5)
+    Message(c, member, 133);
   if (shift->hasShift)
     AppendCodeChain(member->code, shift->code);
   AppendCodeNode(member->code, node);
@@ -939,21 +979,26 @@ int Finish(InputParseContext* input, C* c, V* e) {
 
 namespace inx {
 
-static void NoteInput(InputParseContext* c, int rc) {
-  if (rc)
-    c->actionFlags |= kOutOfMemory;
-}
-
 bool ReportSyntax(InputParseContext* c, const TokenDisplay* table, const char* unexpected,
                   const char* const* expected, int count) {
+  return ReportSyntaxAt(c->messages, &c->lex, &c->actionFlags, table, unexpected, expected,
+                        count);
+}
+
+bool ReportSyntaxAt(ErrorInfoList* messages, const LexState* lex, uint32_t* flags,
+                    const TokenDisplay* table, const char* unexpected,
+                    const char* const* expected, int count) {
+  auto note = [flags](int rc) {
+    if (rc)
+      *flags |= kOutOfMemory;
+  };
   size_t need = 64 + strlen(unexpected);
   for (int i = 0; i < count; ++i)
     need += strlen(expected[i]) + 8;
   char local[128];
   char* text = need <= sizeof local ? local : static_cast<char*>(malloc(need * 2));
   if (!text) {
-    NoteInput(c, ReportSyntaxError(c->messages, table, c->lex.lastLine, c->lex.lastColumn,
-                              "syntax error"));
+    note(ReportSyntaxError(messages, table, lex->lastLine, lex->lastColumn, "syntax error"));
     return false;
   }
   size_t capacity = text == local ? sizeof local : need * 2;
@@ -961,7 +1006,7 @@ bool ReportSyntax(InputParseContext* c, const TokenDisplay* table, const char* u
   for (int i = 0; i < count; ++i)
     length += size_t(snprintf(text + length, capacity - length, "%s%s",
                               i == 0 ? ", expecting " : " or ", expected[i]));
-  NoteInput(c, ReportSyntaxError(c->messages, table, c->lex.lastLine, c->lex.lastColumn, text));
+  note(ReportSyntaxError(messages, table, lex->lastLine, lex->lastColumn, text));
   if (text != local)
     free(text);
   return true;

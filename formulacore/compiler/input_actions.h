@@ -87,6 +87,10 @@ namespace inx {
 // grammar name) and reports it at the scanner's last place; false when memory ran out.
 bool ReportSyntax(InputParseContext* c, const TokenDisplay* table, const char* unexpected,
                   const char* const* expected, int count);
+// The same for any parser: its message list, its scanner state and its flags word.
+bool ReportSyntaxAt(ErrorInfoList* messages, const LexState* lex, uint32_t* flags,
+                    const TokenDisplay* table, const char* unexpected,
+                    const char* const* expected, int count);
 // Tells the rule hook (SetInputRuleHook) of a reduction.
 void NoteRule(int dialect, int rule);
 // Runs a generated parser's result through the out-of-memory rule.

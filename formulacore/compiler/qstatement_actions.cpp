@@ -389,6 +389,17 @@ bool CloseSeriesCall(ParseContext* context, SemanticValue* value) {
 
 namespace qs {
 
+bool KeepInGeneratedVariable(ParseContext* context, SemanticValue* value, SemanticValue* shift) {
+  return ThroughHidden(context, value, shift);
+}
+bool GuardPair(ParseContext* context, SemanticValue* value, int32_t typeBits) {
+  return Guard(context, value, typeBits);
+}
+bool InGuardedRegion(const ParseContext* context) { return InConditional(context); }
+bool CloseSeriesCallOf(ParseContext* context, SemanticValue* call) {
+  return CloseSeriesCall(context, call);
+}
+
 void NoteFailure(ParseContext* context, int rc) {
   if (rc)
     context->flags |= kParseOutOfMemory;

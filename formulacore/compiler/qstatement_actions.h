@@ -82,6 +82,16 @@ SemanticValue* NextArgument(ParseContext* context, SemanticValue* list,
                             SemanticValue* argument);
 SemanticValue* Argument(ParseContext* context, SemanticValue* expression);
 
+// Shared with the other dialect's statement parser.
+// Keeps the value in a generated variable and reads it back through the shift's code.
+bool KeepInGeneratedVariable(ParseContext* context, SemanticValue* value, SemanticValue* shift);
+// Encloses the value's code in the next guard pair with these type bits.
+bool GuardPair(ParseContext* context, SemanticValue* value, int32_t typeBits);
+// Inside a conditional and outside an input's default.
+bool InGuardedRegion(const ParseContext* context);
+// The end of a call of a series function: the outermost one in a conditional is guarded.
+bool CloseSeriesCallOf(ParseContext* context, SemanticValue* call);
+
 }  // namespace qs
 
 namespace qs {

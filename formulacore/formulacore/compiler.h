@@ -64,6 +64,10 @@ FORMULACORE_API int ParseQStatements(int unused, ParseContext* context);
 // Tests: called with the rule number of every reduction of the Q statement parser.
 typedef void (*QStatementReduceHook)(int rule);
 FORMULACORE_API void SetQStatementReduceHook(QStatementReduceHook hook);
+// The statement parser of the other dialect, registered for it when the library loads, and
+// its reduction hook for tests, like the Q parser's.
+FORMULACORE_API int ParseOtherStatements(int unused, ParseContext* context);
+FORMULACORE_API void SetOtherStatementReduceHook(QStatementReduceHook hook);
 
 // One compiled user function as its callers see it. A single block holds the record, its
 // name and its two argument arrays, so the reference list releases it like any item.
