@@ -163,11 +163,123 @@ bool SameFormulaName(const char* a, int32_t length, const char* b) {
   return (i == length || !a[i]) && !b[i];
 }
 
+namespace {
+
+// A hash of the name as SameFormulaName compares it: letters folded, the byte after a
+// code-page lead byte kept.
+uint32_t FoldedNameHash(const char* name, int32_t length) {
+  uint32_t hash = 2166136261u;
+  bool trail = false;
+  for (int32_t i = 0; i < length && name[i]; ++i) {
+    unsigned char byte = static_cast<unsigned char>(name[i]);
+    if (!trail && byte >= 'A' && byte <= 'Z')
+      byte = static_cast<unsigned char>(byte - 'A' + 'a');
+    hash = (hash ^ byte) * 16777619u;
+    trail = !trail && byte >= 0x81 && byte <= 0xFE;
+  }
+  return hash;
+}
+
+SymbolRecord* SymbolAt(const ParseContext* context, int32_t i) {
+  return static_cast<SymbolRecord*>(context->symbols.items[i]);
+}
+
+int32_t KeyLength(const char* name, int32_t length) {
+  int32_t n = 0;
+  while (n < length && name[n])
+    ++n;
+  return n;
+}
+
+// Whether the first n bytes match as SameFormulaName compares them.
+bool SameKey(const char* a, const char* b, int32_t n) {
+  bool trail = false;
+  for (int32_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (!trail) {
+      x = x >= 'A' && x <= 'Z' ? static_cast<unsigned char>(x - 'A' + 'a') : x;
+      y = y >= 'A' && y <= 'Z' ? static_cast<unsigned char>(y - 'A' + 'a') : y;
+    }
+    if (x != y)
+      return false;
+    trail = !trail && x >= 0x81 && x <= 0xFE;
+  }
+  return true;
+}
+
+// The slot of the first indexed symbol whose name is name[0, length) (or up to its NUL), or
+// the empty slot where it would go.
+int32_t* NameSlot(ParseContext* context, const char* name, int32_t length) {
+  int32_t key = KeyLength(name, length);
+  uint32_t mask = uint32_t(context->symbolSlotCount - 1);
+  for (uint32_t at = FoldedNameHash(name, key) & mask;; at = (at + 1) & mask) {
+    int32_t* slot = &context->symbolSlots[at];
+    if (*slot == 0)
+      return slot;
+    const SymbolRecord* symbol = SymbolAt(context, *slot - 1);
+    if (KeyLength(symbol->name, symbol->nameLength) == key && SameKey(symbol->name, name, key))
+      return slot;
+  }
+}
+
+// Slots for twice the names the index will hold; false when they cannot be had (the index
+// then stays as it was and lookups read the rest of the list in order).
+bool GrowSymbolSlots(ParseContext* context) {
+  int32_t count = context->symbolSlotCount ? context->symbolSlotCount * 2 : 64;
+  if (count > (1 << 24))
+    return false;
+  int32_t* slots = static_cast<int32_t*>(FcAlloc(sizeof(int32_t) * size_t(count)));
+  if (!slots || !PushBlockListItem(&context->strings, slots))
+    return false;
+  int32_t* old = context->symbolSlots;
+  int32_t oldCount = context->symbolSlotCount;
+  context->symbolSlots = slots;
+  context->symbolSlotCount = count;
+  for (int32_t i = 0; i < oldCount; ++i) {
+    if (old[i]) {
+      const SymbolRecord* symbol = SymbolAt(context, old[i] - 1);
+      *NameSlot(context, symbol->name, symbol->nameLength) = old[i];
+    }
+  }
+  return true;
+}
+
+// Indexes the symbols appended since the last lookup, up to the first without a name.
+void IndexNewSymbols(ParseContext* context) {
+  if (context->symbolsIndexed > context->symbols.count) {  // the list was emptied
+    if (context->symbolSlotCount)
+      memset(context->symbolSlots, 0, sizeof(int32_t) * size_t(context->symbolSlotCount));
+    context->symbolNamesIndexed = 0;
+    context->symbolsIndexed = 0;
+  }
+  while (context->symbolsIndexed < context->symbols.count) {
+    const SymbolRecord* symbol = SymbolAt(context, context->symbolsIndexed);
+    if (!symbol || !symbol->name)
+      return;
+    if ((context->symbolNamesIndexed + 1) * 2 > context->symbolSlotCount &&
+        !GrowSymbolSlots(context))
+      return;
+    int32_t* slot = NameSlot(context, symbol->name, symbol->nameLength);
+    if (*slot == 0) {
+      *slot = context->symbolsIndexed + 1;
+      ++context->symbolNamesIndexed;
+    }
+    ++context->symbolsIndexed;
+  }
+}
+
+}  // namespace
+
 SymbolRecord* FindSymbol(ParseContext* context, const char* name) {
   if (!name)
     return nullptr;
-  for (int32_t i = 0; i < context->symbols.count; ++i) {
-    SymbolRecord* symbol = static_cast<SymbolRecord*>(context->symbols.items[i]);
+  IndexNewSymbols(context);
+  if (context->symbolSlotCount) {
+    if (int32_t at = *NameSlot(context, name, INT32_MAX))
+      return SymbolAt(context, at - 1);
+  }
+  for (int32_t i = context->symbolsIndexed; i < context->symbols.count; ++i) {
+    SymbolRecord* symbol = SymbolAt(context, i);
     if (symbol && symbol->name && SameFormulaName(symbol->name, symbol->nameLength, name))
       return symbol;
   }

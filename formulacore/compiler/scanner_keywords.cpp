@@ -422,20 +422,82 @@ const NameTable kNames[4] = {
     {kQExpressionNames, int(sizeof kQExpressionNames / sizeof *kQExpressionNames)},
 };
 
-char FoldCase(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+constexpr char FoldCase(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
-bool SameText(const char* keyword, const char* text, int32_t length) {
+constexpr bool SameText(const char* keyword, const char* text, int32_t length) {
   for (int32_t i = 0; i < length; ++i)
     if (keyword[i] == '\0' || FoldCase(keyword[i]) != FoldCase(text[i]))
       return false;
   return keyword[length] == '\0';
 }
 
+// Keywords are found through an open-addressed table per keyword table and form, built at
+// compile time: slots hold a row's index + 1, keyed by the letter-case-folded text.
+constexpr int32_t kKeywordSlots = 1024;  // a power of two, well over twice the rows
+constexpr int32_t kLongestKeyword = 24;
+
+constexpr uint32_t FoldedHash(const char* text, int32_t length) {
+  uint32_t hash = 2166136261u;
+  for (int32_t i = 0; i < length; ++i)
+    hash = (hash ^ uint8_t(FoldCase(text[i]))) * 16777619u;
+  return hash;
+}
+
+constexpr int32_t TextLength(const char* text) {
+  int32_t length = 0;
+  while (text[length])
+    ++length;
+  return length;
+}
+
+struct KeywordIndex {
+  int16_t slot[kKeywordSlots];
+};
+
 template <size_t N>
-const Keyword* Find(const KeywordRow (&rows)[N], uint8_t form, const char* text, int32_t length) {
+constexpr KeywordIndex BuildIndex(const KeywordRow (&rows)[N], uint8_t form) {
+  KeywordIndex index{};
+  for (size_t row = 0; row < N; ++row) {
+    if (!(rows[row].forms & form))
+      continue;
+    int32_t length = TextLength(rows[row].text);
+    uint32_t at = FoldedHash(rows[row].text, length) & (kKeywordSlots - 1);
+    bool known = false;
+    while (index.slot[at] && !known) {
+      known = SameText(rows[index.slot[at] - 1].text, rows[row].text, length);
+      at = (at + 1) & (kKeywordSlots - 1);
+    }
+    if (!known)  // the first row of a text wins
+      index.slot[at] = int16_t(row + 1);
+  }
+  return index;
+}
+
+template <size_t N>
+constexpr bool FitsIndex(const KeywordRow (&rows)[N]) {
   for (const KeywordRow& row : rows)
-    if ((row.forms & form) && SameText(row.text, text, length))
+    if (TextLength(row.text) > kLongestKeyword)
+      return false;
+  return N * 2 < kKeywordSlots;
+}
+static_assert(FitsIndex(kOtherKeywords) && FitsIndex(kQKeywords));
+
+constexpr KeywordIndex kOtherStatementIndex = BuildIndex(kOtherKeywords, kStatement);
+constexpr KeywordIndex kOtherExpressionIndex = BuildIndex(kOtherKeywords, kExpression);
+constexpr KeywordIndex kQStatementIndex = BuildIndex(kQKeywords, kStatement);
+constexpr KeywordIndex kQExpressionIndex = BuildIndex(kQKeywords, kExpression);
+
+template <size_t N>
+const Keyword* Find(const KeywordRow (&rows)[N], const KeywordIndex& index, const char* text,
+                    int32_t length) {
+  if (length <= 0 || length > kLongestKeyword)
+    return nullptr;
+  uint32_t at = FoldedHash(text, length) & (kKeywordSlots - 1);
+  for (; index.slot[at]; at = (at + 1) & (kKeywordSlots - 1)) {
+    const KeywordRow& row = rows[index.slot[at] - 1];
+    if (SameText(row.text, text, length))
       return &row.keyword;
+  }
   return nullptr;
 }
 
@@ -446,11 +508,12 @@ uint16_t TokenCode(FormulaScanner scanner, Token token) {
 }
 
 const Keyword* FindKeyword(FormulaScanner scanner, const char* text, int32_t length) {
-  uint8_t form = (scanner == kScanOtherExpression || scanner == kScanQExpression) ? kExpression
-                                                                                    : kStatement;
-  if (scanner == kScanOtherStatement || scanner == kScanOtherExpression)
-    return Find(kOtherKeywords, form, text, length);
-  return Find(kQKeywords, form, text, length);
+  switch (scanner) {
+    case kScanOtherStatement: return Find(kOtherKeywords, kOtherStatementIndex, text, length);
+    case kScanOtherExpression: return Find(kOtherKeywords, kOtherExpressionIndex, text, length);
+    case kScanQExpression: return Find(kQKeywords, kQExpressionIndex, text, length);
+    default: return Find(kQKeywords, kQStatementIndex, text, length);
+  }
 }
 
 }  // namespace scanrules

@@ -254,9 +254,12 @@ int WriteCodeTables(ParseContext* context, ByteBuffer* out) {
 
 int AppendCompiledCode(CodeList* list, const CompiledCode& code) {
   if (list->length >= list->capacity) {
-    if (list->capacity > INT32_MAX / int32_t(sizeof(CompiledCode)) - kCodeListStep)
+    const int32_t most = INT32_MAX / int32_t(sizeof(CompiledCode));
+    if (list->capacity >= most)
       return errno = ENOMEM;
-    int32_t capacity = list->capacity + kCodeListStep;
+    int32_t capacity = list->capacity < kCodeListStep      ? kCodeListStep
+                       : list->capacity > most - list->capacity ? most
+                                                               : list->capacity * 2;
     CompiledCode* codes =
         static_cast<CompiledCode*>(FcAlloc(sizeof(CompiledCode) * size_t(capacity)));
     if (!codes)

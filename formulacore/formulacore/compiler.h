@@ -129,7 +129,7 @@ struct CompiledCode {
 
 struct CodeList {
   int32_t length;
-  int32_t capacity;  // grows by 1024 records
+  int32_t capacity;  // 1024 records, doubled as it fills
   CompiledCode* codes;
 };
 
@@ -163,6 +163,12 @@ struct ParseContext {
   BlockList strings;
   PtrList nodes;
   PtrList symbols;
+  // FindSymbol's index of the names of symbols[0, symbolsIndexed): open-addressed slots of
+  // a symbol's index + 1, the first symbol of each name; the slots are a block of `strings`.
+  int32_t* symbolSlots;
+  int32_t symbolSlotCount;  // a power of two, or 0
+  int32_t symbolNamesIndexed;
+  int32_t symbolsIndexed;
   PtrList positions;
   PtrList values;
   StringPool pool;

@@ -358,4 +358,26 @@ TEST(ExpressionChecks, FindSymbolIgnoresCase) {
   EXPECT_TRUE(SameFormulaName("Average", 3, "AVE"));
 }
 
+// Lookups interleaved with many declarations, as a long formula makes them: the first
+// symbol of a name wins, and a name cut short by its length is found by its short form.
+TEST(ExpressionChecks, FindSymbolAmongManySymbols) {
+  ParseFixture f(kModeIndicator);
+  std::vector<SymbolRecord*> named;
+  for (int i = 0; i < 300; ++i) {
+    f.Symbol("__hidden__", kSymbolVariable, 4);
+    named.push_back(f.Symbol(("Value" + std::to_string(i)).c_str(), kSymbolVariable, 4));
+    if (i % 7 == 0)
+      ASSERT_EQ(named[i / 2], FindSymbol(f.context, ("VALUE" + std::to_string(i / 2)).c_str()));
+  }
+  SymbolRecord* hidden = static_cast<SymbolRecord*>(f.context->symbols.items[0]);
+  EXPECT_EQ(hidden, FindSymbol(f.context, "__HIDDEN__"));
+  f.Symbol("value17", kSymbolVariable, 4);
+  EXPECT_EQ(named[17], FindSymbol(f.context, "Value17"));
+  SymbolRecord* cut = f.Symbol("Length(10)", kSymbolInput, 4);
+  cut->nameLength = 6;
+  EXPECT_EQ(cut, FindSymbol(f.context, "length"));
+  EXPECT_EQ(nullptr, FindSymbol(f.context, "Length(10)"));
+  EXPECT_EQ(nullptr, FindSymbol(f.context, "Value300"));
+}
+
 }  // namespace
