@@ -3,8 +3,7 @@
 #include <vector>
 
 #include "tablekit/layer.h"
-
-struct TRADE_NOTIFY_ITEM;
+#include "tradewatch/notices.h"
 
 namespace tradenotices {
 
@@ -16,13 +15,13 @@ struct NoticeRowRecord {
 };
 
 // Text of the account column: account, one blank, account name.
-CString NoticeAccountText(const TRADE_NOTIFY_ITEM& item);
+TRADEWATCH_API CString NoticeAccountText(const TRADE_NOTIFY_ITEM& item);
 // The settings file of the window's column widths.
-CString NoticeListIniPath();
+TRADEWATCH_API CString NoticeListIniPath();
 
 }  // namespace tradenotices
 
-class CTradeNotifyListViewGrid : public CBaseGridCtrl {
+class TRADEWATCH_API CTradeNotifyListViewGrid : public CBaseGridCtrl {
  public:
   explicit CTradeNotifyListViewGrid(int bKeja);
   ~CTradeNotifyListViewGrid() override;

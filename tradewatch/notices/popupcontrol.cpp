@@ -1,7 +1,10 @@
 // The shared list of notice pop-ups, their placement, stacking, title bar and look.
+#include <algorithm>
 #include <cstring>
 
 #include "basekit/kitdata.h"
+#include "basekit/window_messages.h"
+#include "toolkitpro/xtpdraw.h"
 #include "tradewatch/notices.h"
 
 namespace {
@@ -51,6 +54,15 @@ CTivPopupControl::CTivPopupControl(int nKind, SIZE size, int nPlacement) : m_nKi
 
 CTivPopupControl::~CTivPopupControl() { DelPopupControl(this); }
 
+LRESULT CTivPopupControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIV_SKIN_CHANGED) {
+    CTivPopupControlPaintMan::InvalidateBitmaps();
+    RedrawControl();
+    return 1;
+  }
+  return CXTPPopupControl::WindowProc(message, wParam, lParam);
+}
+
 CRect CTivPopupControl::GetAnchorRect() const {
   const CPoint pt = GetPopupPos();
   const CSize size = GetPopupSize();
@@ -80,10 +92,8 @@ int CTivPopupControl::CreatePopupControlTitleBar(CRect rect, const char* lpszTex
   auto* pClose = new CXTPPopupItem(&rcClose, nullptr);
   pClose->SetID(kPopupCloseItemID);
   const UINT nCloseBitmap = PopupCloseBitmap(nSkin);
-  if (!pClose->SetIcons(nCloseBitmap, RGB(255, 0, 255), xtpPopupItemIconNormal | xtpPopupItemIconSelected |
-                                                            xtpPopupItemIconPressed) &&
-      !pClose->SetIcons(9504, RGB(255, 0, 255), xtpPopupItemIconNormal | xtpPopupItemIconSelected |
-                                                     xtpPopupItemIconPressed)) {
+  const int nStates = xtpPopupItemIconNormal | xtpPopupItemIconSelected | xtpPopupItemIconPressed;
+  if (!pClose->SetIcons(nCloseBitmap, RGB(51, 255, 0), nStates) && !pClose->SetIcons(9504, RGB(51, 255, 0), nStates)) {
     pClose->SetCaption("x");
     pClose->SetTextColor(RGB(255, 255, 255));
     pClose->SetTextAlignment(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -194,13 +204,77 @@ CTradeNotifyPopupControl::~CTradeNotifyPopupControl() = default;
 // ---------------------------------------------------------------------------------------
 // Paint managers
 
-CTivPopupControlPaintMan::CTivPopupControlPaintMan(CTivPopupControl* pControl)
-    : m_pControl(pControl),
-      m_clrBody(RGB(46, 62, 92)),
-      m_clrBodyDark(RGB(24, 34, 56)),
-      m_clrTitle(RGB(160, 28, 36)),
-      m_clrBorder(RGB(12, 18, 30)) {}
+namespace {
+
+constexpr COLORREF kMaskColour = RGB(51, 255, 0);
+constexpr COLORREF kLabelCell = RGB(233, 235, 247);
+const COLORREF kBodyColours[4] = {RGB(53, 53, 53), RGB(38, 51, 70), RGB(52, 47, 44), RGB(52, 44, 49)};
+
+int g_nLoadedSkin = -1;  // the skin whose set is loaded, -1 none
+int g_nLoads = 0;
+
+void LoadBitmap(CBitmap& bmp, UINT nID) {
+  if (AfxFindResourceHandle(MAKEINTRESOURCE(nID), RT_BITMAP) != nullptr) bmp.LoadBitmap(nID);
+}
+
+void LoadList(CImageList& list, UINT nID, int cx, int cy) {
+  CBitmap bmp;
+  LoadBitmap(bmp, nID);
+  if (bmp.GetSafeHandle() == nullptr) return;
+  if (list.Create(cx, cy, ILC_COLOR24 | ILC_MASK, 0, 1)) list.Add(&bmp, kMaskColour);
+}
+
+}  // namespace
+
+COLORREF CTivPopupControlPaintMan::m_nBackColor = RGB(53, 53, 53);
+CBitmap CTivPopupControlPaintMan::m_BmpActive[2];
+CBitmap CTivPopupControlPaintMan::m_BmpDeActive[2];
+CImageList CTivPopupControlPaintMan::m_hImgList_Logo[2];
+CImageList CTivPopupControlPaintMan::m_hImgList_Close[2];
+CImageList CTivPopupControlPaintMan::m_hImgList_Min[2];
+CImageList CTivPopupControlPaintMan::m_hImgList_Max[2];
+CImageList CTivPopupControlPaintMan::m_hImgList_Restore[2];
+
+CTivPopupControlPaintMan::CTivPopupControlPaintMan(CTivPopupControl* pControl) : m_pControl(pControl) {}
 CTivPopupControlPaintMan::~CTivPopupControlPaintMan() = default;
+
+void CTivPopupControlPaintMan::DeleteBitmaps() {
+  for (int i = 0; i < 2; ++i) {
+    m_BmpActive[i].DeleteObject();
+    m_BmpDeActive[i].DeleteObject();
+    for (CImageList* lists : {m_hImgList_Logo, m_hImgList_Close, m_hImgList_Min, m_hImgList_Max, m_hImgList_Restore})
+      lists[i].DeleteImageList();
+  }
+  g_nLoadedSkin = -1;
+}
+
+void CTivPopupControlPaintMan::ReloadBitmaps() {
+  DeleteBitmaps();
+  const int k = TIV_AFX_DATA::GetData().nSkinIndex;
+  ++g_nLoads;
+  g_nLoadedSkin = k;
+  if (k < 0 || k > 3) return;  // the previous body colour stays
+  m_nBackColor = kBodyColours[k];
+  const UINT b = 9272 + 14 * static_cast<UINT>(k);
+  LoadBitmap(m_BmpActive[1], b + 7);
+  LoadBitmap(m_BmpActive[0], b + 5);
+  LoadBitmap(m_BmpDeActive[0], b + 4);
+  LoadBitmap(m_BmpDeActive[1], b + 8);
+  LoadList(m_hImgList_Logo[1], b + 9, 19, 18);
+  LoadList(m_hImgList_Logo[0], b + 6, 159, 21);
+  LoadList(m_hImgList_Close[0], b + 0, 16, 14);
+  LoadList(m_hImgList_Close[1], b + 10, 16, 14);
+  LoadList(m_hImgList_Min[0], b + 2, 16, 14);
+  LoadList(m_hImgList_Min[1], b + 12, 16, 14);
+  LoadList(m_hImgList_Max[0], b + 1, 16, 14);
+  LoadList(m_hImgList_Max[1], b + 11, 16, 14);
+  LoadList(m_hImgList_Restore[0], b + 3, 16, 14);
+  LoadList(m_hImgList_Restore[1], b + 13, 16, 14);
+}
+
+void CTivPopupControlPaintMan::InvalidateBitmaps() { g_nLoadedSkin = -1; }
+
+int CTivPopupControlPaintMan::GetBitmapLoadCount() { return g_nLoads; }
 
 CRect CTivPopupControlPaintMan::GetTitleRect() const {
   return CRect(0, 0, m_pControl->GetPopupSize().cx - 2, 21);
@@ -221,43 +295,94 @@ CRect CTivPopupControlPaintMan::GetCellRect(int nColumn, int nRow) const {
   return CRect(start + 5, work.top + nRow * rh + 2, start + width - 2, work.top + nRow * rh + rh);
 }
 
-void CTivPopupControlPaintMan::DrawBackground(CDC* pDC, CXTPPopupControl*, CRect rcClient) {
-  CRect body = rcClient;
-  XTPDrawHelpers()->GradientFill(pDC, &body, m_clrBody, m_clrBodyDark, FALSE);
-  CRect title = GetTitleRect();
-  title.right = rcClient.right;
-  pDC->FillSolidRect(&title, m_clrTitle);
-  if (m_bCells) {
-    // Light cells for the dark label and value texts.
-    CRect work = GetWorkRect();
-    work.bottom = rcClient.bottom - 4;
-    pDC->FillSolidRect(&work, RGB(250, 250, 246));
-    CPen pen(PS_SOLID, 1, RGB(200, 204, 212));
-    CPen* pOld = pDC->SelectObject(&pen);
-    const int nRows = m_pControl->GetCellRowCount();
-    for (int r = 1; r < nRows; ++r) {
-      const int y = work.top + GetWorkRect().Height() * r / nRows;
-      pDC->MoveTo(work.left, y);
-      pDC->LineTo(work.right, y);
-    }
-    const int x = work.left + static_cast<int>(GetWorkRect().Width() * m_pControl->GetColumn1Ratio());
-    pDC->MoveTo(x, work.top);
-    pDC->LineTo(x, work.bottom);
-    pDC->SelectObject(pOld);
-  }
-  CBrush frame(m_clrBorder);
-  pDC->FrameRect(&rcClient, &frame);
+void CTivPopupControlPaintMan::DrawGridBackground(CDC* pDC, int nColumn, int nRow) {
+  const CRect cell = GetCellRect(nColumn, nRow);
+  CPen pen(PS_SOLID, 1, kLabelCell);
+  CBrush brush(kLabelCell);
+  CPen* pOldPen = pDC->SelectObject(&pen);
+  CBrush* pOldBrush = pDC->SelectObject(&brush);
+  pDC->Rectangle(&cell);
+  pDC->SelectObject(pOldBrush);
+  pDC->SelectObject(pOldPen);
 }
 
-#define TIV_DEFINE_POPUP_PAINTMAN(name, body)                                     \
-  name::name(CTivPopupControl* pControl) : CTivPopupControlPaintMan(pControl) { body } \
-  name::~name() = default;
-TIV_DEFINE_POPUP_PAINTMAN(CTradeNotifyPopupControlPaintMan, m_bCells = TRUE;)
-TIV_DEFINE_POPUP_PAINTMAN(CAcceptGoodNotifyPopupControlPaintMan, m_bCells = TRUE;)
-TIV_DEFINE_POPUP_PAINTMAN(CSysSignalNotifyPopupControlPaintMan, m_bCells = TRUE;)
-TIV_DEFINE_POPUP_PAINTMAN(CTivCommStatusNotifyPopupControlPaintMan, )
-TIV_DEFINE_POPUP_PAINTMAN(CAcceptFailNotifyPopupControlPaintMan, )
-TIV_DEFINE_POPUP_PAINTMAN(CLastAccessInfoNotifyPopupControlPaintMan, m_clrBody = RGB(52, 58, 70);
-                          m_clrBodyDark = RGB(30, 34, 44);)
-TIV_DEFINE_POPUP_PAINTMAN(CMarketInfoNotifyPopupControlPaintMan, )
+void CTivPopupControlPaintMan::PaintBackground(CDC* pDC) {
+  CBitmap& strip = m_BmpActive[1];
+  if (strip.GetSafeHandle() == nullptr) return;
+  const CRect title = GetTitleRect();
+  CDC mem;
+  mem.CreateCompatibleDC(pDC);
+  CBitmap* pOld = mem.SelectObject(&strip);
+  pDC->StretchBlt(1, 0, title.Width(), title.Height() + 1, &mem, 0, 0, 1, 21, SRCCOPY);
+  mem.SelectObject(pOld);
+}
+
+int CTivPopupControlPaintMan::PaintLogo(CDC* pDC) {
+  if (m_hImgList_Logo[1].GetSafeHandle() != nullptr) m_hImgList_Logo[1].Draw(pDC, 0, CPoint(1, 1), ILD_TRANSPARENT);
+  return 18;
+}
+
+void CTivPopupControlPaintMan::PaintCaption(CDC* pDC) {
+  PaintBackground(pDC);
+  PaintLogo(pDC);
+}
+
+void CTivPopupControlPaintMan::DrawBackground(CDC* pDC, CXTPPopupControl*, CRect rc) {
+  if (g_nLoadedSkin == -1 || g_nLoadedSkin != TIV_AFX_DATA::GetData().nSkinIndex) ReloadBitmaps();
+  PaintCaption(pDC);
+  CXTPColorManager* pColours = XTPColorManager();
+  m_clrBackground.SetStandardValue(pColours->GetColor(15));
+  m_clrFrame.SetStandardValue(pColours->GetColor(20), pColours->GetColor(16), 0.5f);
+  CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+  CPen* pOld = pDC->SelectObject(&black);
+  pDC->MoveTo(rc.left, rc.top);
+  pDC->LineTo(rc.right - 1, rc.top);
+  pDC->LineTo(rc.right - 1, rc.bottom - 1);
+  pDC->LineTo(rc.left, rc.bottom - 1);
+  pDC->LineTo(rc.left, rc.top);
+  pDC->SelectObject(pOld);
+  CRect body(rc.left, rc.top + 19, rc.right, rc.bottom);
+  body.DeflateRect(1, 1);
+  DrawItem(pDC, body);
+}
+
+void CTivPopupControlPaintMan::DrawItem(CDC* pDC, CRect rcBody) { pDC->FillSolidRect(&rcBody, m_nBackColor); }
+
+void CTivPopupControlPaintMan::DrawGridBody(CDC* pDC, CRect body, int nShift, int nGridRows) {
+  pDC->FillSolidRect(&body, RGB(255, 255, 255));
+  CPen pen(PS_SOLID, 1, TIV_AFX_DATA::GetData().clrGridOuterBorder);
+  CPen* pOldPen = pDC->SelectObject(&pen);
+  CBrush* pOldBrush = static_cast<CBrush*>(pDC->SelectStockObject(NULL_BRUSH));
+  body.DeflateRect(1, 1);
+  pDC->Rectangle(&body);
+  const int n = m_pControl->GetCellRowCount();
+  const int t = body.top + nShift;
+  const int x = body.left + static_cast<int>(body.Width() * m_pControl->GetColumn1Ratio());
+  const int rh = (body.bottom - t) / n;
+  const int nRows = nGridRows > 0 ? std::min(nGridRows, n) : n;
+  pDC->MoveTo(x, t);
+  pDC->LineTo(x, nGridRows > 0 ? t + nGridRows * rh : body.bottom);
+  for (int i = 0; i < nRows; ++i) DrawGridBackground(pDC, 0, i);
+  const int nLines = nGridRows > 0 ? nGridRows : n - 1;
+  for (int k = 1; k <= nLines; ++k) {
+    pDC->MoveTo(body.left, t + k * rh);
+    pDC->LineTo(body.right, t + k * rh);
+  }
+  pDC->SelectObject(pOldBrush);
+  pDC->SelectObject(pOldPen);
+}
+
+#define TIV_DEFINE_POPUP_PAINTMAN(name, draw)                                          \
+  name::name(CTivPopupControl* pControl) : CTivPopupControlPaintMan(pControl) {}       \
+  name::~name() = default;                                                             \
+  void name::DrawItem(CDC* pDC, CRect rcBody) { draw; }
+TIV_DEFINE_POPUP_PAINTMAN(CTradeNotifyPopupControlPaintMan,
+                          DrawGridBody(pDC, rcBody, IsKoreanVersion() == 'C' ? 1 : 0, 0))
+TIV_DEFINE_POPUP_PAINTMAN(CAcceptGoodNotifyPopupControlPaintMan,
+                          DrawGridBody(pDC, rcBody, IsKoreanVersion() == 'C' ? 3 : 0, 3))
+TIV_DEFINE_POPUP_PAINTMAN(CSysSignalNotifyPopupControlPaintMan, DrawGridBody(pDC, rcBody, 0, 0))
+TIV_DEFINE_POPUP_PAINTMAN(CTivCommStatusNotifyPopupControlPaintMan, pDC->FillSolidRect(&rcBody, RGB(53, 53, 53)))
+TIV_DEFINE_POPUP_PAINTMAN(CAcceptFailNotifyPopupControlPaintMan, CTivPopupControlPaintMan::DrawItem(pDC, rcBody))
+TIV_DEFINE_POPUP_PAINTMAN(CLastAccessInfoNotifyPopupControlPaintMan, CTivPopupControlPaintMan::DrawItem(pDC, rcBody))
+TIV_DEFINE_POPUP_PAINTMAN(CMarketInfoNotifyPopupControlPaintMan, CTivPopupControlPaintMan::DrawItem(pDC, rcBody))
 #undef TIV_DEFINE_POPUP_PAINTMAN

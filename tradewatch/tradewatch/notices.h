@@ -214,6 +214,9 @@ class TRADEWATCH_API CTivPopupControl : public CXTPPopupControl {
   static long OnTivPopupControlNotify(WPARAM wParam, LPARAM lParam);
 
  protected:
+  // 1581: the skin's bitmap set is loaded again and the pop-up repainted.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
   int m_nKind;
   int m_nRows = 1;
   int m_nCols = 1;
@@ -227,7 +230,9 @@ class TRADEWATCH_API CTradeNotifyPopupControl : public CTivPopupControl {
   ~CTradeNotifyPopupControl() override;
 };
 
-// The look of the pop-ups: background, frame and the rectangles the builders use.
+// The look of the pop-ups: title strip and logo of the skin, frame and body, and the
+// rectangles the builders use. The skin's bitmap set is shared by every pop-up: loaded at
+// the first paint and again after a skin change (1581).
 class TRADEWATCH_API CTivPopupControlPaintMan : public CXTPPopupPaintManager {
  public:
   explicit CTivPopupControlPaintMan(CTivPopupControl* pControl);
@@ -235,15 +240,38 @@ class TRADEWATCH_API CTivPopupControlPaintMan : public CXTPPopupPaintManager {
   CRect GetTitleRect() const;  // (0, 0, cx - 2, 21)
   CRect GetWorkRect() const;   // (5, 22, cx - 5, cy + 1)
   CRect GetCellRect(int nColumn, int nRow) const;
+  // The label cell's fill of the body grid.
+  void DrawGridBackground(CDC* pDC, int nColumn, int nRow);
+  void PaintBackground(CDC* pDC);  // the title strip
+  int PaintLogo(CDC* pDC);         // answers 18
+  void PaintCaption(CDC* pDC);
+  // Drops the bitmap set and loads the current skin's.
+  static void ReloadBitmaps();
+  static void DeleteBitmaps();
+  // The set is loaded again at the next paint (the skin changed).
+  static void InvalidateBitmaps();
+  // How many times a set was loaded.
+  static int GetBitmapLoadCount();
   void DrawBackground(CDC* pDC, CXTPPopupControl* pControl, CRect rcClient) override;
+  using CXTPPopupPaintManager::DrawItem;
+  // The body below the title bar.
+  virtual void DrawItem(CDC* pDC, CRect rcBody);
+
+  static COLORREF m_nBackColor;
+  static CBitmap m_BmpActive[2];
+  static CBitmap m_BmpDeActive[2];
+  static CImageList m_hImgList_Logo[2];
+  static CImageList m_hImgList_Close[2];
+  static CImageList m_hImgList_Min[2];
+  static CImageList m_hImgList_Max[2];
+  static CImageList m_hImgList_Restore[2];
 
  protected:
+  // The label/value grid of the body over nGridRows rows (all when 0), its top moved down
+  // by nShift.
+  void DrawGridBody(CDC* pDC, CRect rcBody, int nShift, int nGridRows);
+
   CTivPopupControl* m_pControl;
-  COLORREF m_clrBody;
-  COLORREF m_clrBodyDark;
-  COLORREF m_clrTitle;
-  COLORREF m_clrBorder;
-  BOOL m_bCells = FALSE;
 };
 
 #define TIV_DECLARE_POPUP_PAINTMAN(name)                          \
@@ -251,6 +279,7 @@ class TRADEWATCH_API CTivPopupControlPaintMan : public CXTPPopupPaintManager {
    public:                                                        \
     explicit name(CTivPopupControl* pControl);                    \
     ~name() override;                                             \
+    void DrawItem(CDC* pDC, CRect rcBody) override;               \
   };
 TIV_DECLARE_POPUP_PAINTMAN(CTradeNotifyPopupControlPaintMan)
 TIV_DECLARE_POPUP_PAINTMAN(CAcceptGoodNotifyPopupControlPaintMan)
