@@ -1,0 +1,195 @@
+// The re-login monitor: the lines of the terminal's reconnection log, newest first, read
+// once when the window is created.
+#include "basekit/kitdata.h"
+#include "basekit/profile.h"
+#include "monitors/monitortexts.h"
+#include "platform/afxcoll.h"
+#include "tradewatch/monitors.h"
+
+namespace {
+
+constexpr int kColumns = 2;
+constexpr int kStartWidths[kColumns] = {35, 213};
+constexpr char kWidthSection[] = "ColumnInfo";
+
+}  // namespace
+
+namespace monitors {
+
+CString ReLoginEntryText(const CString& strLine, const CString& strConnected, const CString& strEnded) {
+  const CString time = ConvertStringTable(strLine, 0);
+  const CString state = ConvertStringTable(strLine, 2);
+  const int len = time.GetLength();
+  CString text;
+  text.Format("[%s:%s:%s] %s", (LPCSTR)time.Left(2), (LPCSTR)time.Mid(2, 2), (LPCSTR)(len >= 6 ? time.Right(2) : time.Mid(4)),
+              (LPCSTR)(atoi(state) != 0 ? strConnected : strEnded));
+  return text;
+}
+
+}  // namespace monitors
+
+// ---------------------------------------------------------------------------------------
+// Grid
+
+BEGIN_MESSAGE_MAP(CReLoginMonitorGrid, CBaseGridCtrl)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+void CReLoginMonitorGrid::OnSetup() {
+  CBaseGridCtrl::OnSetup();
+  TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
+  UseHints(TRUE);
+  SetMargin(2);
+  SetSH_Width(0);
+  SetMainMenu(0, 1);
+  SetDefFont(&data.fontNormal);
+  SetTH_NumberRows(1);
+  SetTH_Height(22);
+  SetDefRowHeight(22);
+  SetVirtualFill(1);
+  SetShowAlwaysScrollBar(1);
+  EnableCellOverLap(FALSE);
+  SetNumberRows(0);
+  SetNumberCols(kColumns);
+  SetMultiSelectMode(0);
+  SetHighlightRow(1, 1);
+  SetCurrentCellMode(2);
+  SetUserSizingMode(0);
+  const CString texts = monitors::MonitorText(monitors::kTextReLoginColumns);
+  CString headings, states;
+  AfxExtractSubString(headings, texts, 0, '\n');
+  AfxExtractSubString(states, texts, 1, '\n');
+  m_strConnected = ConvertStringTable(states, 0);
+  m_strEnded = ConvertStringTable(states, 1);
+  for (int c = 0; c < kColumns; ++c) {
+    QuickSetText(c, -1, ConvertStringTable(headings, c));
+    QuickSetAlignment(c, -1, UG_ALIGNCENTER | UG_ALIGNVCENTER);
+    SetColWidth(c, kStartWidths[c]);
+  }
+}
+
+void CReLoginMonitorGrid::FillLog(HWND hMain) {
+  CStringArray lines;
+  if (hMain != nullptr && ::IsWindow(hMain))
+    ::SendMessage(hMain, monitors::kMsgReconnectLog, reinterpret_cast<WPARAM>(&lines), 0);
+  const LONG n = static_cast<LONG>(lines.GetSize());
+  InitialGrid(n, -10);
+  for (LONG i = 0; i < n; ++i) {
+    const LONG row = n - 1 - i;
+    CString number;
+    number.Format("%ld", static_cast<long>(i + 1));
+    QuickSetText(0, row, number);
+    QuickSetAlignment(0, row, UG_ALIGNCENTER | UG_ALIGNVCENTER);
+    QuickSetText(1, row, monitors::ReLoginEntryText(lines[i], m_strConnected, m_strEnded));
+    QuickSetAlignment(1, row, UG_ALIGNLEFT | UG_ALIGNVCENTER);
+  }
+  LONG shares[kColumns] = {2000, 8000};
+  ResizeColumn(kColumns, shares, 1, -1);
+  RedrawAll();
+}
+
+int CReLoginMonitorGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
+  startCol = 0;
+  endCol = GetNumberCols() - 1;
+  startRow = -1;
+  endRow = GetNumberRows() - 1;
+  return 1;
+}
+
+void CReLoginMonitorGrid::OnDestroy() {
+  CProfile ini(m_strIniPath, kWidthSection);
+  for (int c = 0; c < kColumns && c < GetNumberCols(); ++c) {
+    CString key;
+    key.Format("newWidth%d", c);
+    ini.WriteProfileInt(key, GetColWidth(c));
+  }
+  CBaseGridCtrl::OnDestroy();
+}
+
+// ---------------------------------------------------------------------------------------
+// Window
+
+CReLoginMonitorWnd* CReLoginMonitorWnd::s_pWnd = nullptr;
+
+CReLoginMonitorWnd::CReLoginMonitorWnd() : CMonitorToolWnd(monitors::kReLoginDialog, "ReLoginMonitor.ini") {}
+
+CReLoginMonitorWnd::~CReLoginMonitorWnd() {
+  if (s_pWnd == this) s_pWnd = nullptr;
+}
+
+BOOL CReLoginMonitorWnd::Create(CWnd* pParent) {
+  if (pParent == nullptr) pParent = AfxGetMainWnd();
+  return CDialog::Create(monitors::kReLoginDialog, pParent);
+}
+
+BOOL CReLoginMonitorWnd::CreateGrid(const CRect& rect) {
+  m_Grid.SetIniPath(IniPath());
+  if (!m_Grid.CreateGrid(WS_CHILD | WS_VISIBLE | WS_BORDER, rect, this, monitors::kGridID)) return FALSE;
+  m_Grid.FillLog(MainWindow());
+  return TRUE;
+}
+
+void CReLoginMonitorWnd::PlaceControls(int) {
+  m_chkTopMost.SetWindowPos(nullptr, 3, 164, 167, 24, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CReLoginMonitorWnd::PostNcDestroy() {
+  if (s_pWnd == this) s_pWnd = nullptr;
+  delete this;
+}
+
+void CReLoginMonitorWnd::Run(void*) {
+  WindowForceMove();
+  ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+namespace {
+
+CReLoginMonitorWnd* EnsureReLoginMonitor() {
+  if (CReLoginMonitorWnd::s_pWnd != nullptr) return CReLoginMonitorWnd::s_pWnd;
+  auto* pWnd = new CReLoginMonitorWnd;
+  CReLoginMonitorWnd::s_pWnd = pWnd;
+  if (!pWnd->Create(nullptr)) {
+    if (CReLoginMonitorWnd::s_pWnd == pWnd) {
+      CReLoginMonitorWnd::s_pWnd = nullptr;
+      if (pWnd->GetSafeHwnd() == nullptr) delete pWnd;
+    }
+    return nullptr;
+  }
+  return pWnd;
+}
+
+}  // namespace
+
+int CReLoginMonitorWnd::CreateReLoginMonitorWnd(void*) {
+  CReLoginMonitorWnd* pWnd = EnsureReLoginMonitor();
+  if (pWnd == nullptr) return 0;
+  pWnd->Run(nullptr);
+  pWnd->ShowWindow(SW_SHOW);
+  pWnd->SetActiveWindow();
+  return 1;
+}
+
+void CReLoginMonitorWnd::ToggleShowWindow() {
+  CReLoginMonitorWnd* pWnd = EnsureReLoginMonitor();
+  if (pWnd == nullptr) return;
+  if (pWnd->IsWindowVisible()) {
+    pWnd->ShowWindow(SW_HIDE);
+  } else {
+    pWnd->WindowForceMove();
+    pWnd->ShowWindow(SW_SHOW);
+    pWnd->SetActiveWindow();
+  }
+}
+
+int CReLoginMonitorWnd::IsShowingNow() {
+  return s_pWnd != nullptr && ::IsWindow(s_pWnd->GetSafeHwnd()) && s_pWnd->IsWindowVisible() ? 1 : 0;
+}
+
+int CReLoginMonitorWnd::GetReLoginCount() {
+  return s_pWnd != nullptr && ::IsWindow(s_pWnd->GetSafeHwnd()) ? s_pWnd->GetCountReLogin() : 0;
+}
+
+int CReLoginMonitorWnd::GetCountReLogin() {
+  return ::IsWindow(m_Grid.GetSafeHwnd()) ? static_cast<int>(m_Grid.GetNumberRows()) : 0;
+}
