@@ -8,7 +8,8 @@
 
 struct CodeUnit;
 
-enum { kDataSetRecordSize = 50, kRunDataSets = 100, kRunDataMasks = 100 };
+// Data-set views: 0 the data set being read, 1 to 99 the data sets, 100 the daily data.
+enum { kDataSetRecordSize = 50, kRunDataSets = 101, kRunDataMasks = 100 };
 
 struct DataSetRecord {
   uint8_t bytes[kDataSetRecordSize];
@@ -43,7 +44,38 @@ struct RunContext {
   InputEvalState inputs;
 };
 
-enum { kCrossStateSize = 32 };
+// A cross test's state: the last values of both sides, its data set and counters.
+struct CrossSite {
+  double values[6];  // NaN at first
+  uint8_t dataSet;
+  int32_t counters[2];
+};
+enum { kCrossStateSize = sizeof(CrossSite) };
+
+// A plot of the main run unit.
+struct PlotSlot {
+  const char* name;  // a pool text, or an empty text
+  NumHistory* values;
+  int32_t styles[3];  // -1 until the formula sets them
+  int32_t position;
+};
+
+// An order of a strategy's main run unit.
+struct OrderSlot {
+  int32_t index;
+  const char* name;
+  uint32_t flags;
+  const char* entryName;  // null for none
+  BoolHistory* fired;
+  NumHistory* quantity;  // with flag 0x1000000, else null
+  NumHistory* price;  // with flag 0x2000000, else null
+};
+
+// An array element passed by address: the array's descriptor and the element's own.
+struct ElementBinding {
+  VarDescriptor* variable;
+  VarDescriptor* element;
+};
 
 FORMULACORE_API void InitRunContext(RunContext* run);
 FORMULACORE_API void FreeRunContext(RunContext* run);
