@@ -30,6 +30,20 @@ std::string RefKey(const char* p, size_t n) {
   return std::string(p, len);
 }
 
+// A server's general answer (transaction 0): its text as a refused-order pop-up, without
+// list, sound or settings.
+void ShowGeneralAnswer(const RCV_TRADE& r) {
+  if (r.nTrCode != 0) return;
+  TRADE_NOTIFY_ITEM item;
+  item.nNoticeKind = tradenotices::kKindRefusedOrder;
+  if (r.pBody != nullptr && r.nBodyLen > 0) {
+    const char* p = reinterpret_cast<const char*>(r.pBody);
+    item.strMessage = CString(p, static_cast<int>(strnlen(p, static_cast<size_t>(r.nBodyLen))));
+    item.strMessage.Trim();
+  }
+  tradenotices::ShowTradeNotifyPopup(&item);
+}
+
 HWND LiveWindow(int nHandle) {
   const HWND hWnd = nHandle != 0 ? gateway::IntToHandle(nHandle) : nullptr;
   return hWnd != nullptr && ::IsWindow(hWnd) ? hWnd : nullptr;
@@ -120,6 +134,7 @@ int CTradeManger::OnNotifyRcvMainTrade(WPARAM wParam, LPARAM) {
     line.Format("@@nTrID = %d", tr);
     WriteProgramLog(line);
     if (!IsOrderTransaction(tr)) {
+      ShowGeneralAnswer(*r);
       if (hReq != nullptr)
         ::SendMessage(hReq, WM_TIV_NOTIFY_TRADE, reinterpret_cast<WPARAM>(&head), reinterpret_cast<LPARAM>(pData));
       return 0;
@@ -142,6 +157,7 @@ int CTradeManger::OnNotifyRcvMainTrade(WPARAM wParam, LPARAM) {
     const bool orderAnswer = tr == orders::kTrNewOrder || tr == orders::kTrOrderAction ||
                              tr == orders::kTrExercise || tr == orders::kTrExerciseCancel;
     if (!orderAnswer) {
+      ShowGeneralAnswer(*r);
       if (hReq != nullptr)
         ::SendMessage(hReq, WM_TIV_NOTIFY_TRADE, reinterpret_cast<WPARAM>(&head), reinterpret_cast<LPARAM>(pData));
       return 0;

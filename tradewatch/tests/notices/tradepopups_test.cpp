@@ -7,7 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "basekit/kitdata.h"
+#include "gateway/orderrecords.h"
 #include "tradewatch/notices.h"
+#include "tradewatch/trademanager.h"
 
 namespace tradepopups_cases {
 
@@ -146,6 +149,113 @@ TEST_F(TradePopups, HeldWhileTheHostDefers) {
   EXPECT_EQ(kTradeNotifyPopupKind,
             static_cast<CTivPopupControl*>(CTivPopupControl::GetPopupControlList()->GetAt(0))->GetPopupControlKind());
   SetPopupDeferral({});
+}
+
+void EnsureApp() {
+  static bool app = [] {
+    if (AfxGetApp() == nullptr) {
+      static CWinApp* s_app = new CWinApp("TradePopupTest");  // lives as long as the process
+      AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_SHOW);
+      s_app->InitApplication();
+    }
+    return true;
+  }();
+  (void)app;
+}
+
+// The shown trade pop-up (kind 3), or null.
+CTivPopupControl* ShownTradePopup() {
+  CPtrArray& list = *CTivPopupControl::GetPopupControlList();
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+    auto* p = static_cast<CTivPopupControl*>(list[i]);
+    if (p->GetPopupControlKind() == kTradeNotifyPopupKind && p->GetPopupState() != xtpPopupStateClosed) return p;
+  }
+  return nullptr;
+}
+
+TEST_F(TradePopups, AGeneralAnswerOfTheTradeManagerPopsUpAsARefusal) {
+  EnsureApp();
+  COwner owner;
+  AfxGetApp()->m_pMainWnd = &owner;
+  CTradeManger manager;
+  for (int result : {0, 7}) {
+    char text[] = "  交易系统将于16:00维护  ";
+    RCV_TRADE r;
+    std::memset(&r, 0, sizeof r);
+    r.nTrCode = 0;
+    r.nResult = result;
+    r.pBody = reinterpret_cast<BYTE*>(text);
+    r.nBodyLen = static_cast<int>(std::strlen(text));
+    manager.OnNotifyRcvMainTrade(reinterpret_cast<WPARAM>(&r), 0);
+    CTivPopupControl* pShown = ShownTradePopup();
+    ASSERT_NE(nullptr, pShown);
+    const std::vector<CString> texts = Captions(pShown);
+    ASSERT_EQ(2u, texts.size());
+    EXPECT_STREQ("[订单接收错误]", texts[0]);
+    EXPECT_STREQ("交易系统将于16:00维护", texts[1]);
+    CTivPopupControl::DelAllPopupControl();
+  }
+}
+
+// Pixels of a pop-up painted by its paint manager.
+class Painted {
+ public:
+  Painted(CTivPopupControl& popup, CTivPopupControlPaintMan& paint) {
+    const CSize size = popup.GetPopupSize();
+    CClientDC screen(nullptr);
+    dc_.CreateCompatibleDC(&screen);
+    bmp_.CreateCompatibleBitmap(&screen, size.cx, size.cy);
+    old_ = dc_.SelectObject(&bmp_);
+    paint.DrawBackground(&dc_, &popup, CRect(0, 0, size.cx, size.cy));
+  }
+  ~Painted() { dc_.SelectObject(old_); }
+  COLORREF At(int x, int y) { return dc_.GetPixel(x, y); }
+
+ private:
+  CDC dc_;
+  CBitmap bmp_;
+  CBitmap* old_;
+};
+
+TEST_F(TradePopups, BodiesInTheSkinsColoursWithTheBitmapSetLoadedOncePerSkin) {
+  EnsureApp();
+  TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
+  const int skin = data.nSkinIndex;
+  data.nSkinIndex = 1;
+  CTivPopupControlPaintMan::InvalidateBitmaps();
+  const int loads = CTivPopupControlPaintMan::GetBitmapLoadCount();
+  CTivPopupControl plain(101, CSize(220, 81), 1);
+  CAcceptFailNotifyPopupControlPaintMan refused(&plain);
+  {
+    Painted p(plain, refused);
+    EXPECT_EQ(RGB(0, 0, 0), p.At(0, 40));  // the frame
+    EXPECT_EQ(RGB(38, 51, 70), p.At(100, 50));
+    EXPECT_EQ(0x463326u, CTivPopupControlPaintMan::m_nBackColor);
+  }
+  Painted again(plain, refused);
+  EXPECT_EQ(loads + 1, CTivPopupControlPaintMan::GetBitmapLoadCount());  // not on every paint
+
+  CTivPopupControl comm(102, CSize(220, 81), 1);
+  CTivCommStatusNotifyPopupControlPaintMan commPaint(&comm);
+  EXPECT_EQ(RGB(53, 53, 53), Painted(comm, commPaint).At(100, 50));
+
+  // A fill's grid: label cells in the label colour, values on white, 0.35 of the width.
+  CTivPopupControl fill(103, CSize(220, 157), 1);
+  fill.SetCellRowCount(6);
+  fill.SetColumn1Ratio(0.35);
+  CTradeNotifyPopupControlPaintMan grid(&fill);
+  {
+    Painted p(fill, grid);
+    const CRect label = grid.GetCellRect(0, 1), value = grid.GetCellRect(1, 1);
+    EXPECT_EQ(RGB(233, 235, 247), p.At(label.CenterPoint().x, label.CenterPoint().y));
+    EXPECT_EQ(RGB(255, 255, 255), p.At(value.CenterPoint().x, value.CenterPoint().y));
+  }
+
+  data.nSkinIndex = 2;  // a new skin: loaded again at the next paint
+  Painted other(plain, refused);
+  EXPECT_EQ(loads + 2, CTivPopupControlPaintMan::GetBitmapLoadCount());
+  EXPECT_EQ(RGB(52, 47, 44), other.At(100, 50));
+  data.nSkinIndex = skin;
 }
 
 }  // namespace tradepopups_cases
