@@ -5,6 +5,8 @@
 
 #include "basekit/screenmsg.h"
 #include "boardviews/boards.h"
+#include "boardviews/checkinfo.h"
+#include "boardviews/optiontotal.h"
 #include "core/app/document_manager.h"
 #include "core/mainframe/mainframe.h"
 #include "core/screens/screens.h"
@@ -34,7 +36,7 @@ FactoryRow g_factory[kScreenFactoryRows] = {
     {"ID_SCREEN_SCRIPT", nullptr},
     {"ID_SCREEN_INTEREST_VIEWER", RUNTIME_CLASS(CInterestViewerScreen)},
     {"ID_SCREEN_TOTAL_FAVORITES", RUNTIME_CLASS(CTotalFavoritesScreen)},
-    {"ID_SCREEN_CHECK_INFO", nullptr},
+    {"ID_SCREEN_CHECK_INFO", RUNTIME_CLASS(CCheckInfoScreen)},
     {"ID_SCREEN_SETTLEMENT", RUNTIME_CLASS(CSettlementScreen)},
     {"ID_SCREEN_OPTIONREFER", nullptr},
     {"ID_SCREEN_TIVSPOT", nullptr},
@@ -42,7 +44,7 @@ FactoryRow g_factory[kScreenFactoryRows] = {
     {"ID_SCREEN_CHARTCLICKORDER", RUNTIME_CLASS(CChartClickOrder)},
     {"ID_SCREEN_MULTIKEJAORDER", RUNTIME_CLASS(CMultiOrderScreen)},
     {"ID_SCREEN_STOPORDER", RUNTIME_CLASS(CStopOrderScreen)},
-    {"ID_SCREEN_OPT_TOTAL", nullptr},
+    {"ID_SCREEN_OPT_TOTAL", RUNTIME_CLASS(COptTotalScreen)},
     {"ID_SCREEN_OPTSTG_ANALYSIS", nullptr},
     {"ID_SCREEN_OPTIONRATIO", nullptr},
     {"ID_SCREEN_OPENINTEREST", nullptr},

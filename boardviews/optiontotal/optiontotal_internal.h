@@ -1,0 +1,71 @@
+#pragma once
+// What the option total board's windows share: the link records and small helpers.
+#include <cstring>
+
+#include "basekit/kitdata.h"
+#include "basekit/window_messages.h"
+#include "boardviews/module.h"
+#include "boardviews/optiontotal.h"
+#include "symboltable.h"
+#include "tablekit/layer.h"
+
+namespace boardviews::optiontotal {
+
+constexpr int kInitCode = 2001;
+constexpr BYTE kLinkSymbol = 1;
+constexpr BYTE kLinkAccount = 2;
+
+#pragma pack(push, 1)
+// The start record of a screen (WM_TIV_INIT_SCREEN).
+struct InitRequest {
+  int nCode;  // 2001
+  TIV_DRAG_RECORD* pInfo;
+};
+#pragma pack(pop)
+
+// The link record's default image: zeros but the blanks and digits the screens expect.
+inline void InitLinkInfo(TIV_DRAG_RECORD& info) {
+  std::memset(&info, 0, sizeof info);
+  std::memset(info.szExchange, ' ', sizeof info.szExchange);
+  std::memset(info.szSpaces, ' ', sizeof info.szSpaces);
+  std::memset(info.szZeros, '0', sizeof info.szZeros);
+  reinterpret_cast<char*>(&info)[110] = '2';
+}
+
+inline TIV_CLICK_LINK MakeNotice(BYTE what, CWnd* sender, void* data) {
+  TIV_CLICK_LINK notice;
+  std::memset(&notice, 0, sizeof notice);
+  notice.bFlags[0] = 1;
+  notice.bFlags[1] = what;
+  notice.bFlags[2] = 1;
+  notice.pOwnerScreen = sender;
+  notice.pCodeTable = static_cast<CODE_TABLE*>(data);
+  return notice;
+}
+
+inline CWnd* MainWindow() {
+  CWinApp* app = AfxGetApp();
+  return app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr ? app->m_pMainWnd
+                                                                                                  : nullptr;
+}
+
+inline CScreenBase* FindOwnerScreen(CWnd* wnd) {
+  CWnd* main = MainWindow();
+  if (main == nullptr) return nullptr;
+  return reinterpret_cast<CScreenBase*>(main->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(wnd), 0));
+}
+
+// A fixed-width field as text: up to the first NUL, blanks kept.
+inline CString FieldText(const char* p, int n) {
+  int len = 0;
+  while (len < n && p[len] != '\0') ++len;
+  return CString(p, len);
+}
+
+inline void FillBackground(CWnd* wnd, CDC* pDC) {
+  CRect client;
+  wnd->GetClientRect(&client);
+  pDC->FillSolidRect(&client, TIV_AFX_DATA::GetData().clrScreenBack);
+}
+
+}  // namespace boardviews::optiontotal
