@@ -23,14 +23,15 @@ T* NewRecord(PtrList* list) {
 }  // namespace
 
 SemanticValue* NewSemanticValue(PtrList* list) {
-  SemanticValue* value = NewRecord<SemanticValue>(list);
+  SemanticValue* value =
+      static_cast<SemanticValue*>(NewPtrListRecord(list, sizeof(SemanticValue)));
   if (value)
     value->type = kTypeVoid;
   return value;
 }
 
 CodeNode* NewCodeNode(PtrList* list) {
-  CodeNode* node = NewRecord<CodeNode>(list);
+  CodeNode* node = static_cast<CodeNode*>(NewPtrListRecord(list, sizeof(CodeNode)));
   if (node) {
     node->opcode = XA_CDOP_ERR;
     node->dataSet = kDefaultDataSet;

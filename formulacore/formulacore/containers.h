@@ -25,6 +25,11 @@ struct PtrList {
   int32_t count;
   int32_t capacity;
   void** items;
+  // items[count, spareEnd) are records PopToLastItem kept for NewPtrListRecord to reuse.
+  int32_t spareEnd;
+  // The size of every record in the list when NewPtrListRecord made them all since the list
+  // was last empty; -1 when it holds other items too; 0 while empty.
+  int32_t recordSize;
 };
 
 struct BlockList {
@@ -62,8 +67,12 @@ FORMULACORE_API int PushPtrListItemAt(PtrList* list, void* item, int32_t* index)
 // Deletes every item and sets the count to 0; the slots stay.
 FORMULACORE_API void FreePtrListItems(PtrList* list);
 FORMULACORE_API void FreePtrList(PtrList* list);
-// Keeps only the most recent item; the others are deleted.
+// Keeps only the most recent item; the others are deleted, or kept for reuse when
+// NewPtrListRecord made every item of the list.
 FORMULACORE_API void PopToLastItem(PtrList* list);
+// A zeroed record of `size` bytes appended to the list: one PopToLastItem kept when there is
+// one of that size, else a new one; null and errno 12 on failure (the list is unchanged).
+FORMULACORE_API void* NewPtrListRecord(PtrList* list, size_t size);
 
 FORMULACORE_API int GrowBlockList(BlockList* list);
 // Appends the block; when the list cannot grow the block is released and null returned.
@@ -103,9 +112,6 @@ struct VarDescriptor {
   uint32_t flags;
   uint8_t dataSet;
   void* history;  // BoolHistory, NumHistory or StrHistory by the type
-  int32_t dimensionCount;  // an array's dimensions (an input array's are its caller's)
-  int32_t dimensions[10];
-  int64_t elementCount;
 };
 
 enum { kHistorySlots = 2048, kHistoryStart = 1024 };
@@ -157,15 +163,6 @@ struct RunUnit {
   uint8_t dataSet;
   uintptr_t* bindings;  // one slot per code record
   VarDescriptor** variables;  // one per variable of the unit
-  VarDescriptor** inputs;  // one per input of the unit
-  VarDescriptor* result;  // a function's result, null without one
-  void* slots;  // plot slots (modes 0 and 4) or order slots (mode 2), runcontext.h
-  NumHistory* search;  // a search's result, null without one
-  void** crosses;  // one CrossSite per cross slot
-  int32_t regionCount;
-  int32_t* regionList;  // entries 1..count: region numbers in order of their BEGIN records
-  int32_t* regionStarts;  // by region number: the BEGIN record's index
-  uint8_t* regionsRun;  // by region number: run on this bar
 };
 
 // One compiled unit as the runtime's reader splits it (formulacore/codeunit.h); owns the body

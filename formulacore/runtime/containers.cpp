@@ -49,6 +49,22 @@ void* FcAlloc(size_t size) {
 void* FcNewObject(size_t size) { return FcAlloc(size); }
 void FcDeleteObject(void* object) { free(object); }
 
+namespace {
+
+int32_t UsedSlots(const PtrList* list) {
+  return list->spareEnd > list->count ? list->spareEnd : list->count;
+}
+
+void DeleteSpares(PtrList* list) {
+  for (int32_t i = list->count; i < list->spareEnd; ++i) {
+    FcDeleteObject(list->items[i]);
+    list->items[i] = nullptr;
+  }
+  list->spareEnd = 0;
+}
+
+}  // namespace
+
 int GrowPtrList(PtrList* list) {
   if (list->capacity > INT32_MAX - kPtrListStep)
     return errno = ENOMEM;
@@ -56,8 +72,8 @@ int GrowPtrList(PtrList* list) {
   void** items = static_cast<void**>(FcAlloc(sizeof(void*) * size_t(capacity)));
   if (!items)
     return ENOMEM;
-  if (list->count)
-    memcpy(items, list->items, sizeof(void*) * size_t(list->count));
+  if (UsedSlots(list))
+    memcpy(items, list->items, sizeof(void*) * size_t(UsedSlots(list)));
   free(list->items);
   list->items = items;
   list->capacity = capacity;
@@ -70,20 +86,54 @@ int PushPtrListItemAt(PtrList* list, void* item, int32_t* index) {
     if (rc)
       return rc;
   }
+  if (list->count < list->spareEnd) {  // the slot holds a kept record
+    FcDeleteObject(list->items[list->count]);
+  }
+  if (list->recordSize > 0)
+    list->recordSize = -1;
   if (index)
     *index = list->count;
   list->items[list->count++] = item;
   return 0;
 }
 
+void* NewPtrListRecord(PtrList* list, size_t size) {
+  if (size == 0 || size > size_t(INT32_MAX)) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  if (list->count == 0 && list->spareEnd == 0)
+    list->recordSize = int32_t(size);
+  else if (list->recordSize != int32_t(size))
+    list->recordSize = -1;
+  if (list->recordSize > 0 && list->count < list->spareEnd) {
+    void* record = list->items[list->count++];
+    memset(record, 0, size);
+    return record;
+  }
+  void* record = FcNewObject(size);
+  if (!record)
+    return nullptr;
+  int32_t kept = list->recordSize;
+  if (PushPtrListItem(list, record) != 0) {
+    FcDeleteObject(record);
+    errno = ENOMEM;
+    return nullptr;
+  }
+  list->recordSize = kept;
+  return record;
+}
+
 int PushPtrListItem(PtrList* list, void* item) { return PushPtrListItemAt(list, item, nullptr); }
 
 void FreePtrListItems(PtrList* list) {
+  DeleteSpares(list);
   for (int32_t i = 0; i < list->count; ++i) {
     FcDeleteObject(list->items[i]);
     list->items[i] = nullptr;
   }
   list->count = 0;
+  list->recordSize = 0;
 }
 
 void FreePtrList(PtrList* list) {
@@ -96,10 +146,20 @@ void FreePtrList(PtrList* list) {
 void PopToLastItem(PtrList* list) {
   if (list->count == 0)
     return;
-  void* last = list->items[list->count - 1];
-  for (int32_t i = 0; i < list->count - 1; ++i)
+  int32_t count = list->count;
+  void* last = list->items[count - 1];
+  if (list->recordSize > 0) {
+    list->items[count - 1] = list->items[0];
+    list->items[0] = last;
+    if (list->spareEnd < count)
+      list->spareEnd = count;
+    list->count = 1;
+    return;
+  }
+  DeleteSpares(list);
+  for (int32_t i = 0; i < count - 1; ++i)
     FcDeleteObject(list->items[i]);
-  memset(list->items, 0, sizeof(void*) * size_t(list->count));
+  memset(list->items, 0, sizeof(void*) * size_t(count));
   list->items[0] = last;
   list->count = 1;
 }

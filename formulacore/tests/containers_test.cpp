@@ -100,6 +100,48 @@ TEST(Containers, PopToLastItemKeepsTheNewest) {
   FreePtrList(&list);
 }
 
+// Records made by NewPtrListRecord are kept by PopToLastItem and handed out again zeroed;
+// a list that also holds other items deletes them as before. The sanitizer run checks that
+// kept records are released with the list.
+TEST(Containers, PoppedRecordsAreReusedZeroed) {
+  PtrList list = {};
+  int32_t* first[4];
+  for (int32_t*& record : first) {
+    record = static_cast<int32_t*>(NewPtrListRecord(&list, sizeof(int32_t) * 4));
+    ASSERT_NE(nullptr, record);
+    record[3] = 7;
+  }
+  PopToLastItem(&list);
+  ASSERT_EQ(1, list.count);
+  EXPECT_EQ(first[3], list.items[0]);
+  for (int i = 0; i < 3; ++i) {
+    int32_t* again = static_cast<int32_t*>(NewPtrListRecord(&list, sizeof(int32_t) * 4));
+    EXPECT_TRUE(again == first[0] || again == first[1] || again == first[2]);
+    EXPECT_EQ(0, again[3]);
+  }
+  EXPECT_EQ(4, list.count);
+  void* fresh = NewPtrListRecord(&list, sizeof(int32_t) * 4);
+  EXPECT_NE(nullptr, fresh);
+  PopToLastItem(&list);
+  ASSERT_EQ(0, PushPtrListItem(&list, FcNewObject(4)));  // takes a kept record's slot
+  PopToLastItem(&list);  // a mixed list deletes its records
+  EXPECT_EQ(1, list.count);
+  EXPECT_EQ(nullptr, list.items[1]);
+  FreePtrList(&list);
+  EXPECT_EQ(0, list.count);
+  EXPECT_EQ(nullptr, list.items);
+
+  PtrList kept = {};
+  for (int i = 0; i < 600; ++i)  // grows past two steps of slots
+    ASSERT_NE(nullptr, NewPtrListRecord(&kept, 24));
+  PopToLastItem(&kept);
+  for (int i = 0; i < 300; ++i)
+    ASSERT_NE(nullptr, NewPtrListRecord(&kept, 24));
+  FreePtrListItems(&kept);
+  EXPECT_EQ(0, kept.count);
+  FreePtrList(&kept);
+}
+
 TEST(Containers, StringPoolGrowsInsteadOfFailing) {
   StringPool pool = {};
   EXPECT_EQ(0, AppendToStringPool(3, &pool, "abc"));
