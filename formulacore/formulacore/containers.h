@@ -112,6 +112,9 @@ struct VarDescriptor {
   uint32_t flags;
   uint8_t dataSet;
   void* history;  // BoolHistory, NumHistory or StrHistory by the type
+  int32_t dimensionCount;  // an array's dimensions (an input array's are its caller's)
+  int32_t dimensions[10];
+  int64_t elementCount;
 };
 
 enum { kHistorySlots = 2048, kHistoryStart = 1024 };
@@ -163,6 +166,15 @@ struct RunUnit {
   uint8_t dataSet;
   uintptr_t* bindings;  // one slot per code record
   VarDescriptor** variables;  // one per variable of the unit
+  VarDescriptor** inputs;  // one per input of the unit
+  VarDescriptor* result;  // a function's result, null without one
+  void* slots;  // plot slots (modes 0 and 4) or order slots (mode 2), runcontext.h
+  NumHistory* search;  // a search's result, null without one
+  void** crosses;  // one CrossSite per cross slot
+  int32_t regionCount;
+  int32_t* regionList;  // entries 1..count: region numbers in order of their BEGIN records
+  int32_t* regionStarts;  // by region number: the BEGIN record's index
+  uint8_t* regionsRun;  // by region number: run on this bar
 };
 
 // One compiled unit as the runtime's reader splits it (formulacore/codeunit.h); owns the body
