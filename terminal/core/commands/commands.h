@@ -47,11 +47,11 @@ enum : int {
   kRequestOptionRcvWnd = 22,
 };
 
-// Byte offsets inside the data of request 1033: the sender sets byte 0 and the screen
-// pointer from byte 1 (8 bytes wide here), the frame fills the group, the screen's
-// transaction number and the 40-byte name after it; the rest is the auto-trade monitor's.
+// Byte offsets inside the data of request 1033 (AUTOTRADE_MONITOR_ITEM): the sender sets
+// byte 0, the screen pointer from byte 1 (pointer wide) and the strategy key after it; the
+// frame fills the group, the screen's transaction number and the 40-byte name.
 inline constexpr size_t kAutoTradeScreenOffset = 1;
-inline constexpr size_t kAutoTradeGroupOffset = 1 + sizeof(void*);
+inline constexpr size_t kAutoTradeGroupOffset = 1 + sizeof(void*) + 4;
 inline constexpr size_t kAutoTradeTrOffset = kAutoTradeGroupOffset + 4;
 inline constexpr size_t kAutoTradeNameOffset = kAutoTradeTrOffset + 4;
 inline constexpr size_t kAutoTradeNameLength = 40;

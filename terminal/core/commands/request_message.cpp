@@ -8,9 +8,22 @@
 #include "bars/frame_bars.h"
 #include "dock.h"
 #include "gateway/commsocket.h"
+#include "tradewatch/monitors.h"
 #include "tradewatch/notices.h"
 
+static_assert(kAutoTradeScreenOffset == offsetof(AUTOTRADE_MONITOR_ITEM, pScreen));
+static_assert(kAutoTradeGroupOffset == offsetof(AUTOTRADE_MONITOR_ITEM, nVirtualScreen));
+static_assert(kAutoTradeTrOffset == offsetof(AUTOTRADE_MONITOR_ITEM, nScreenNo));
+static_assert(kAutoTradeNameOffset == offsetof(AUTOTRADE_MONITOR_ITEM, szName));
+
 namespace {
+
+// Whether p is one of the frame's open screens (compared, never read through).
+bool IsOpenScreen(const void* p, const CPtrArray& screens) {
+  for (INT_PTR i = 0; i < screens.GetSize(); ++i)
+    if (screens[i] == p) return true;
+  return false;
+}
 
 const int* IntData(const MAINFRAME_REQUEST* pRequest) { return static_cast<const int*>(pRequest->pData); }
 
@@ -29,31 +42,36 @@ int CMainFrame::RegisterAutoTradeScreen(BYTE* pData) {
   if (pScreen == nullptr) return 0;
   CPtrArray screens;
   CollectStationScreens(screens);
-  BOOL bKnown = FALSE;
-  for (INT_PTR i = 0; i < screens.GetSize() && !bKnown; ++i) bKnown = screens[i] == pScreen;
-  if (!bKnown || !pScreen->IsKindOf(RUNTIME_CLASS(CScreenBase))) return 0;
-
-  const int32_t nGroup = pScreen->GetOwnerVirtualScreenNumber();
-  const int32_t nTr = (int32_t)pScreen->GetScreenTR();
-  std::memcpy(pData + kAutoTradeGroupOffset, &nGroup, 4);
-  std::memcpy(pData + kAutoTradeTrOffset, &nTr, 4);
-  CString name;
-  if (MAINMENU* pRecord = CMainMenuMan::GetMenuRecordbyID((LONG)nTr, 0)) {
-    name = CString(pRecord->title, sizeof(pRecord->title));
+  const bool bKnown = IsOpenScreen(pScreen, screens);
+  if (bKnown && pScreen->IsKindOf(RUNTIME_CLASS(CScreenBase))) {
+    const int32_t nGroup = pScreen->GetOwnerVirtualScreenNumber();
+    const int32_t nTr = (int32_t)pScreen->GetScreenTR();
+    std::memcpy(pData + kAutoTradeGroupOffset, &nGroup, 4);
+    std::memcpy(pData + kAutoTradeTrOffset, &nTr, 4);
+    CString name;
+    if (MAINMENU* pRecord = CMainMenuMan::GetMenuRecordbyID((LONG)nTr, 0)) {
+      name = CString(pRecord->title, sizeof(pRecord->title));
+    } else {
+      pScreen->GetWindowText(name);
+      const int nAt = name.Find("] ");
+      if (nAt >= 0) name = name.Mid(nAt + 2);
+    }
+    name.TrimRight();
+    char* pName = reinterpret_cast<char*>(pData + kAutoTradeNameOffset);
+    std::memset(pName, ' ', kAutoTradeNameLength);
+    std::memcpy(pName, (LPCSTR)name, std::min<size_t>(kAutoTradeNameLength, (size_t)name.GetLength()));
   } else {
-    pScreen->GetWindowText(name);
-    const int nAt = name.Find("] ");
-    if (nAt >= 0) name = name.Mid(nAt + 2);
+    // A chart may report its stop while its screen is already gone: the row goes from a
+    // monitor that lists it (the pointer is compared, never read).
+    if (pData[0] == 0 && CAutoTradeMonitorWnd::s_pWnd != nullptr) CAutoTradeMonitorWnd::s_pWnd->Run(pData);
+    m_bAutoTrading = CAutoTradeMonitorWnd::GetAutoTraderCount() >= 1 ? 1 : 0;
+    if (CTickerToolbar* pTicker = GetTickerBar()) pTicker->SetAutoTradeBlink(m_bAutoTrading ? 1 : 0);
+    return 0;
   }
-  name.TrimRight();
-  char* pName = reinterpret_cast<char*>(pData + kAutoTradeNameOffset);
-  std::memset(pName, ' ', kAutoTradeNameLength);
-  std::memcpy(pName, (LPCSTR)name, std::min<size_t>(kAutoTradeNameLength, (size_t)name.GetLength()));
-  // The auto-trade monitor of the trade manager's subsystem is not built yet: no screen
-  // is counted as trading.
-  m_bAutoTrading = 0;
+  CAutoTradeMonitorWnd::CreateAutoTradeMonitorWnd(pData);
+  m_bAutoTrading = CAutoTradeMonitorWnd::GetAutoTraderCount() >= 1 ? 1 : 0;
   if (CTickerToolbar* pTicker = GetTickerBar()) pTicker->SetAutoTradeBlink(m_bAutoTrading ? 1 : 0);
-  return 0;
+  return 1;
 }
 
 LRESULT CMainFrame::AnswerFrameRequest(MAINFRAME_REQUEST* pRequest) {
@@ -68,8 +86,9 @@ LRESULT CMainFrame::AnswerFrameRequest(MAINFRAME_REQUEST* pRequest) {
       if (pData == nullptr) return 1;
       int32_t nKind = 0;
       std::memcpy(&nKind, pData + 1, 4);
-      // The monitors' windows belong to the trade manager's subsystem (not built yet).
-      return (nKind == 0 || nKind == 1) ? 0 : 1;
+      if (nKind == 0) return CAutoTradeMonitorWnd::CreateAutoTradeMonitorWnd(nullptr);
+      if (nKind == 1) return CReLoginMonitorWnd::CreateReLoginMonitorWnd(nullptr);
+      return 1;
     }
     case kRequestAutoTradeRegister:
       return pRequest->pData != nullptr ? RegisterAutoTradeScreen(static_cast<BYTE*>(pRequest->pData)) : 0;
@@ -144,7 +163,12 @@ LRESULT CMainFrame::AnswerFrameRequest(MAINFRAME_REQUEST* pRequest) {
     }
     case kRequestActivateScreen: {
       const auto* pDetail = static_cast<const ACTIVATE_SCREEN_INFO*>(pRequest->pData);
-      auto* pScreen = pDetail != nullptr ? DYNAMIC_DOWNCAST(CScreenBase, pDetail->pScreen) : nullptr;
+      // The screen may have closed since the sender took its pointer (a monitor row).
+      CPtrArray screens;
+      if (pDetail != nullptr) CollectStationScreens(screens);
+      auto* pScreen = pDetail != nullptr && IsOpenScreen(pDetail->pScreen, screens)
+                          ? DYNAMIC_DOWNCAST(CScreenBase, pDetail->pScreen)
+                          : nullptr;
       if (pScreen == nullptr) return 0;
       GetMDIClient()->ActivateScreen(pScreen, pDetail->nShow == 1 ? 1 : 0);
       return 1;

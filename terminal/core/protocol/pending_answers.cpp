@@ -39,7 +39,12 @@ void CMainFrame::OpenOrderSetup(CWnd* pOwner, int nMode) {
 }
 // The notice list, opened (or brought to the front) and activated.
 void CMainFrame::ShowTradeNotifyView() { CTradeNotifyListViewWnd::CreateTradeNotifyViewWnd(nullptr, nullptr); }
-void CMainFrame::ToggleMonitor(UINT) {}
+void CMainFrame::ToggleMonitor(UINT nID) {
+  if (nID == 34008)
+    CAutoTradeMonitorWnd::ToggleShowWindow();
+  else
+    CReLoginMonitorWnd::ToggleShowWindow();
+}
 BOOL CMainFrame::IsMonitorShowing(UINT nID) {
   return nID == 34008 ? CAutoTradeMonitorWnd::IsShowingNow() : CReLoginMonitorWnd::IsShowingNow();
 }

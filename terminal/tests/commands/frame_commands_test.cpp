@@ -15,6 +15,7 @@
 #include "dock.h"
 #include "gateway/commsocket.h"
 #include "support/mainframe_fixture.h"
+#include "tradewatch/monitors.h"
 #include "tradewatch/notices.h"
 #include "platform/testing/display.h"
 #include "platform/testing/file_size_limit.h"
@@ -555,6 +556,17 @@ TEST_F(CmdsFrameTest, AutoTradeRegistrationFillsTheRecord) {
   const std::string name(reinterpret_cast<const char*>(raw + kAutoTradeNameOffset), kAutoTradeNameLength);
   EXPECT_EQ(name.substr(0, 8), "策略图表") << "the window text after \"] \"";
   EXPECT_EQ(name.find_first_not_of(' ', 8), std::string::npos);
+
+  // The completed record reaches the auto-trade monitor, which lists the trader until its
+  // removal, also once the screen has gone.
+  ASSERT_EQ(CAutoTradeMonitorWnd::GetAutoTraderCount(), 1);
+  EXPECT_STREQ(CAutoTradeMonitorWnd::s_pWnd->Grid().QuickGetText(1, 0), "6001");
+  EXPECT_STREQ(CAutoTradeMonitorWnd::s_pWnd->Grid().QuickGetText(2, 0), "策略图表");
+  pScreen->DestroyWindow();
+  raw[0] = 0;
+  Request(kRequestAutoTradeRegister, raw);
+  EXPECT_EQ(CAutoTradeMonitorWnd::GetAutoTraderCount(), 0);
+  CAutoTradeMonitorWnd::s_pWnd->DestroyWindow();
 }
 
 }  // namespace
