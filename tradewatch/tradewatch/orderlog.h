@@ -57,6 +57,13 @@ TRADEWATCH_API CString GetLogMessage(const LOG_ORDERINFO& entry, int nDecimals =
 // investor of the accepted order.
 TRADEWATCH_API CString RcvJumunLogString(RCV_CONTRACT* pContract);
 
+// The text line of an uploaded entry, from its server-copy text (nLen bytes at pText, at
+// most 300): the order sent and the results as GetLogMessage gives them from the file
+// entries, with the numbers read from the text's fields (the upload holds no exchange
+// order number, so a result names its order reference, and no total of a split); for
+// other kinds the text itself.
+TRADEWATCH_API CString ServerTextMessage(char cKind, const char* pText, int nLen);
+
 // Frees the elements a reader gave and empties the array.
 TRADEWATCH_API void FreeEntries(CPtrArray& entries);
 
