@@ -196,7 +196,7 @@ expression
   ;
 assignment_expression
   : or_expression
-  | or_expression assignment_symbols or_expression { NEED(qs::Assign(context, $1, $2, $3)); }
+  | or_expression assignment_symbols or_expression { NEED(os::Assign(context, $1, $2, $3)); }
   ;
 assignment_symbols
   : TASSIGN
@@ -352,11 +352,11 @@ iff_switch_expression
   ;
 plot_retrieving
   : tkn_plot TFPAREN plot_id TRPAREN historical_index
-      { NEED(qs::PlotByIdentifier(context, $1, $3, $5)); }
-  | tkn_plotnn historical_index { NEED(qs::PlotByWord(context, $1, $2)); }
+      { NEED(os::PlotByIdentifier(context, $1, $3, $5)); }
+  | tkn_plotnn historical_index { NEED(os::PlotByWord(context, $1, $2)); }
   ;
 plot_id
-  : tkn_conststr { $$ = os::WithQCode($1); }
+  : tkn_conststr
   | tkn_constnum { $$ = os::WithQCode($1); }
   ;
 tkn_plot
@@ -658,8 +658,9 @@ input_declaration
       { NEED(qs::DeclarationError(context, $1, 0, 0, 122, 117)); }
   ;
 array_input_elements
-  : id_declaration { NEED(qs::FirstDimensionName(context, $1)); }
-  | array_input_elements TCOMMA id_declaration { NEED(qs::NextDimensionName(context, $1, $3)); }
+  : id_declaration { NEED(os::DeclareNext(context, qs::FirstDimensionName(context, $1))); }
+  | array_input_elements TCOMMA id_declaration
+      { NEED(os::DeclareNext(context, qs::NextDimensionName(context, $1, $3))); }
   ;
 input_init_value
   : non_func_input_init_value
@@ -769,7 +770,7 @@ tkn_constnum
   : TCONSTNUM { NEED(inx::NumberConstant(scope, $1)); }
   ;
 tkn_conststr
-  : TCONSTSTR { NEED(inx::StringConstant(scope, $1)); }
+  : TCONSTSTR { NEED(os::WithQCode(inx::StringConstant(scope, $1))); }
   | TNEWLINE { NEED(inx::NewLineConstant(scope, $1)); }
   ;
 numeric_defines

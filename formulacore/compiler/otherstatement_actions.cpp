@@ -15,8 +15,10 @@
 namespace {
 
 enum {
+  kLexDeclareName = 0x02,
   kLexOrderParen = 0x10,
   kLexOrderPrice = 0x80,
+  kParsePlotWord = 0x100,  // set by the shared plot-word action
 };
 
 QStatementReduceHook g_reduceHook = nullptr;
@@ -62,6 +64,21 @@ SemanticValue* WithQCode(SemanticValue* token) {
   if (token && token->token >= 258 && token->token < OtherStatementTokens::kTokenEnd)
     token->token = codes.code[token->token];
   return token;
+}
+
+SemanticValue* DeclareNext(ParseContext* context, SemanticValue* list) {
+  if (list)
+    context->lex->flags |= kLexDeclareName;
+  return list;
+}
+
+SemanticValue* Assign(ParseContext* context, SemanticValue* left, SemanticValue* op,
+                      SemanticValue* right) {
+  CodeNode* head = left->code ? left->code->last : nullptr;
+  bool assignable = head && (head->flags & kNodeAssignable);
+  if (!assignable && left->type == kTypeError && left->valueKind != 0)
+    Message(context, left, 10);
+  return qs::Assign(context, left, op, right);
 }
 
 SemanticValue* NamedWordShift(ParseContext* context, SemanticValue* name,
@@ -151,6 +168,78 @@ SemanticValue* NamedWordShift(ParseContext* context, SemanticValue* name,
       break;
   }
   return name;
+}
+
+namespace {
+
+// The read of plot number or name `b`: the shift's code first, then the node, placed at `at`.
+SemanticValue* PlotRead(ParseContext* context, SemanticValue* word, const SemanticValue* at,
+                        SemanticValue* shift, uint8_t opcode, CodeOperand b) {
+  PositionItem* place = NewPositionItem(&context->positions);
+  CodeNode* chain = NewCodeNode(&context->nodes);
+  CodeNode* node = NewCodeNode(&context->nodes);
+  if (!place || !chain || !node)
+    return nullptr;
+  place->line = at->line;
+  place->column = at->column;
+  chain->opcode = XA_CDOP_SKIP;
+  node->opcode = opcode;
+  node->operandKind = 18;
+  node->operandA.record = place;
+  node->operandB = b;
+  node->owner = word;
+  word->code = chain;
+  if (shift->hasShift)
+    AppendCodeChain(chain, shift->code);
+  AppendCodeNode(chain, node);
+  return word;
+}
+
+}  // namespace
+
+SemanticValue* PlotByIdentifier(ParseContext* context, SemanticValue* word, SemanticValue* id,
+                                SemanticValue* shift) {
+  namespace Q = QStatementTokens;
+  word->type = kTypeNum;
+  word->isConstant = 0;
+  if (context->mode != kModeIndicator)
+    Message(context, word, 16);
+  bool history = shift->hasShift != 0;
+  CodeOperand b = {};
+  if (id->token == Q::TCONSTNUM && id->type == kTypeNum) {
+    double number = id->number;
+    if (!(number >= 1 && number < kMaxPlotSlots + 1)) {
+      Message(context, id, 17, kMaxPlotSlots);
+      word->type = kTypeError;
+      return qs::EmptyStatement(context, word);
+    }
+    b.value = int32_t(number);
+    context->plots.referred[b.value] = 1;
+    return PlotRead(context, word, id, shift,
+                    history ? XA_CDOP_PLOT_NUM_HST : XA_CDOP_PLOT_NUM, b);
+  }
+  if (id->token == Q::TCONSTSTR && id->type == kTypeStr) {
+    b.record = id->text;
+    return PlotRead(context, word, id, shift,
+                    history ? XA_CDOP_PLOT_STR_HST : XA_CDOP_PLOT_STR, b);
+  }
+  Message(context, id, 18);
+  word->type = kTypeError;
+  return qs::EmptyStatement(context, word);
+}
+
+SemanticValue* PlotByWord(ParseContext* context, SemanticValue* word, SemanticValue* shift) {
+  context->flags &= ~uint32_t(kParsePlotWord);
+  word->type = kTypeNum;
+  word->isConstant = 0;
+  if (context->mode != kModeIndicator)
+    Message(context, word, 63);
+  CodeOperand b = {};
+  b.value = int32_t(word->number);
+  if (b.value >= 0 && b.value < kPlotNumbers)
+    context->plots.referred[b.value] = 1;
+  return PlotRead(context, word, word, shift,
+                  shift->hasShift ? XA_CDOP_PLOTNN_HST : XA_CDOP_PLOTNN, b);
 }
 
 SemanticValue* OrderWord(ParseContext* context, SemanticValue* token) {

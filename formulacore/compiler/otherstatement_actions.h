@@ -15,9 +15,22 @@ void NoteReduction(int rule);
 // direction.
 SemanticValue* WithQCode(SemanticValue* token);
 
+// A dimension name of an array input was declared: the next name is one too.
+SemanticValue* DeclareNext(ParseContext* context, SemanticValue* list);
+
+// An assignment: the shared rule, and message 10 also for a target whose own use already
+// failed (a declared name; an unknown one stays silent).
+SemanticValue* Assign(ParseContext* context, SemanticValue* left, SemanticValue* op,
+                      SemanticValue* right);
+
 // `named_id` `historical_word_index`: a name read with a bar shift written in words.
 SemanticValue* NamedWordShift(ParseContext* context, SemanticValue* name,
                               SemanticValue* shift);
+
+// A plot's value read by number or name (`Plot(...)`) or by its word (`Plot3`).
+SemanticValue* PlotByIdentifier(ParseContext* context, SemanticValue* word, SemanticValue* id,
+                                SemanticValue* shift);
+SemanticValue* PlotByWord(ParseContext* context, SemanticValue* word, SemanticValue* shift);
 
 // Orders: the word sets the scanner's order flags, the statement's end clears them.
 SemanticValue* OrderWord(ParseContext* context, SemanticValue* token);

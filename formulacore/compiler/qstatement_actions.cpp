@@ -504,18 +504,32 @@ SemanticValue* StatementExpression(ParseContext* context, SemanticValue* e) {
   return ResetChain(context, e) ? e : nullptr;
 }
 
+namespace {
+// The checks an assignment runs on both sides before it clears their flags.
+void PendingChecks(ParseContext* context, SemanticValue* left, SemanticValue* right) {
+  if (context->flags & kParseOwnValueCheckPending) {
+    CheckReturnValueRead(left, context);
+    CheckReturnValueRead(right, context);
+  }
+  if (context->flags & kParseArrayCheckPending) {
+    CheckArrayNameUse(context, left);
+    CheckArrayNameUse(context, right);
+  }
+  context->flags &= ~uint32_t(kParseOwnValueCheckPending | kParseArrayCheckPending);
+}
+}  // namespace
+
 SemanticValue* Assign(ParseContext* context, SemanticValue* left, SemanticValue* op,
                       SemanticValue* right) {
   CodeNode* head = Head(left);
   if (!head || !(head->flags & kNodeAssignable)) {
     if (!IsError(left))
       Message(context, left, 10);
-    SimpleStatement(context, left);
+    PendingChecks(context, left, right);
     return ResetChain(context, left) ? left : nullptr;
   }
   head->flags &= ~uint32_t(kNodeOwnValueRead);
-  SimpleStatement(context, left);
-  SimpleStatement(context, right);
+  PendingChecks(context, left, right);
   head->flags |= kNodeStores;
   head->savedTarget.count = left->code->count;
   head->savedTarget.first = left->code->first;

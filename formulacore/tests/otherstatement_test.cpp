@@ -86,6 +86,25 @@ struct Compiled {
   }
 };
 
+// The symbols a parse declared, by name: read and write counts and type flags, kept by a
+// parser that wraps the real one and looks at its context before the passes free it.
+struct SymbolCounts {
+  int reads;
+  int writes;
+  uint32_t flags;
+};
+std::vector<std::pair<std::string, SymbolCounts>> g_symbols;
+int KeepingSymbols(int unused, ParseContext* context) {
+  int rc = ParseOtherStatements(unused, context);
+  g_symbols.clear();
+  for (int32_t i = 0; i < context->symbols.count; ++i) {
+    auto* symbol = static_cast<SymbolRecord*>(context->symbols.items[i]);
+    g_symbols.push_back({std::string(symbol->name ? symbol->name : "", size_t(symbol->nameLength)),
+                         {symbol->reads, symbol->writes, symbol->typeFlags}});
+  }
+  return rc;
+}
+
 class OtherStatementTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -184,10 +203,322 @@ TEST(OtherStatementGrammar, ReportCountsTheTranscribedGrammar) {
   EXPECT_EQ("1 shift/reduce", conflicts[0]);
 }
 
-TEST_F(OtherStatementTest, Smoke) {
+TEST_F(OtherStatementTest, ElseBelongsToTheInnerIf) {
+  // The outer If has no jump over an Else; the inner one has.
+  Compiled inner = Compile("If Condition1 Then If Condition2 Then Value1 = 1 Else Value1 = 2;");
+  EXPECT_EQ(0, inner.result) << inner.Messages();
+  EXPECT_EQ("LOAD_BOOL JUMP_FALSE LOAD_BOOL JUMP_FALSE CONST_NUM STORE_NUM POP_NUM JUMP "
+            "CONST_NUM STORE_NUM POP_NUM", inner.Body());
+  Compiled outer =
+      Compile("If Condition1 Then Begin If Condition2 Then Value1 = 1; End Else Value1 = 2;");
+  EXPECT_EQ(0, outer.result) << outer.Messages();
+  EXPECT_EQ("LOAD_BOOL JUMP_FALSE LOAD_BOOL JUMP_FALSE CONST_NUM STORE_NUM POP_NUM JUMP "
+            "CONST_NUM STORE_NUM POP_NUM", outer.Body());
+  // Same records, other distances: the outer If's false jump lands on the Else.
+  const Code* innerJump = inner.Find("JUMP_FALSE");
+  const Code* outerJump = outer.Find("JUMP_FALSE");
+  ASSERT_TRUE(innerJump && outerJump);
+  EXPECT_EQ(10, innerJump->a);
+  EXPECT_EQ(7, outerJump->a);
+}
+
+TEST_F(OtherStatementTest, SyntaxErrorsHaveTheirTextsAndPlaces) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      // `:=` is always an assignment; a second `=` in a statement reads as a comparison.
+      {"Value1 := Value2 := Value3;",
+       "1:18:0 syntax Error, Wrong token:`Assign`, able to get here:`;`"},
+      {"Condition1 = Value1 < Value2 < Value3;",
+       "1:30:0 syntax Error, Wrong token:`<`, able to get here:`;`"},
+      {"Value1 = - - Value2;", "1:12:0 syntax Error, Wrong token:`-`"},
+      {"Condition1 = ! ! Condition2;", "1:16:0 syntax Error, Wrong token:`!`"},
+      // The data number comes after every Tick and Point.
+      {"Value1 = Close Data2 Tick;", "1:22:0 syntax Error, Wrong token:`Tick`, able to get here:`;`"},
+      // A formula without a statement ends at the end of the text.
+      {"{ nothing }", "1:12:0 syntax Error, Wrong token:`<File End>`"},
+      {"Value1 = Close +\n  ;", "2:3:0 syntax Error, Wrong token:`;`"},
+  };
+  for (const Case& c : cases) {
+    Compiled compiled = Compile(c.text);
+    EXPECT_EQ(EBADF, compiled.result) << c.text;
+    EXPECT_TRUE(compiled.Has(c.message)) << c.text << "\n" << compiled.Messages();
+  }
+  // With `=` the same text compares the second pair and stores a true/false value.
+  Compiled equality = Compile("Value1 = Value2 = Value3;");
+  EXPECT_EQ("1:8:0 Both front Data type and rear Data type of operators must be accorded.\n",
+            equality.Messages());
+  EXPECT_EQ("LOAD_NUM LOAD_NUM EQ_NUM STORE_BOOL POP_BOOL",
+            Compile("Condition1 = Value2 = Value3;").Body());
+}
+
+TEST_F(OtherStatementTest, OperatorsGroupAndBind) {
+  struct Case {
+    const char* text;
+    const char* body;
+  } cases[] = {
+      {"Value1 = Value2 ^ Value3 ^ Value4;", "LOAD_NUM LOAD_NUM LOAD_NUM POW POW STORE_NUM POP_NUM"},
+      {"Value1 = -Value2 ^ 2;", "LOAD_NUM UMINUS CONST_NUM POW STORE_NUM POP_NUM"},
+      {"Value1 = Value2 - Value3 * Value4;", "LOAD_NUM LOAD_NUM LOAD_NUM MUL SUB STORE_NUM POP_NUM"},
+      {"Value1 = Close Tick Point Data2;",
+       "EXTDATA EXTDATA_SMP_TICK EXTDATA_SMP_POINT STORE_NUM POP_NUM"},
+      {"Condition1 = Close > Open And Close < High Or Condition2;",
+       "EXTDATA EXTDATA GT_NUM EXTDATA EXTDATA LT_NUM AND LOAD_BOOL OR STORE_BOOL POP_BOOL"},
+      {"Value1 = Close 3 Bar Ago;", "CONST_NUM EXTDATA_HST STORE_NUM POP_NUM"},
+      {"Value1 = ((((1))));", "CONST_NUM STORE_NUM POP_NUM"},
+  };
+  for (const Case& c : cases) {
+    Compiled compiled = Compile(c.text);
+    EXPECT_EQ(0, compiled.result) << c.text << "\n" << compiled.Messages();
+    EXPECT_EQ(c.body, compiled.Body()) << c.text;
+  }
+  // a ^ (b ^ c): the outer power's right operand is the inner power.
+  Compiled power = Compile("Value1 = Value2 ^ Value3 ^ Value4;");
+  ASSERT_EQ(0, power.result);
+}
+
+TEST_F(OtherStatementTest, EmptyStatementsBlocksAndClauses) {
+  for (const char* text : {";", "Begin End;", "Begin ; End;", "Input: Len(10);"}) {
+    Compiled c = Compile(text);
+    EXPECT_EQ(EBADF, c.result) << text;
+    EXPECT_EQ("0:0:0 Does not have the task to perform.\n", c.Messages()) << text;
+  }
+  Compiled clause = Compile("If Condition1 Then;");
+  EXPECT_EQ(0, clause.result) << clause.Messages();
+  EXPECT_EQ("LOAD_BOOL JUMP_FALSE", clause.Body());
+}
+
+TEST_F(OtherStatementTest, RecoveryResumesAtTheResynchronisationPoints) {
+  // Inside Begin ... End at the End; in an Input statement at its `;`; in an expression
+  // statement at its `;`. What follows still reports.
+  Compiled block = Compile("Begin Value1 = 1 + End; Value2 = zz;");
+  EXPECT_EQ(EBADF, block.result);
+  EXPECT_EQ("1:20:0 syntax Error, Wrong token:`End`\n1:34:0 The `zz` is an undeclared name.\n",
+            block.Messages());
+  Compiled input = Compile("Input: 10; Value1 = zz;");
+  ASSERT_EQ(3u, input.messages.size()) << input.Messages();
+  EXPECT_EQ(0u, input.messages[0].rfind("1:8:0 syntax Error, Wrong token:`Number`", 0))
+      << input.messages[0];
+  EXPECT_EQ("1:21:0 The `zz` is an undeclared name.", input.messages[2]);
+  Compiled statements = Compile("Value1 = ;\nValue2 = zz;");
+  EXPECT_EQ("1:10:0 syntax Error, Wrong token:`;`\n2:10:0 The `zz` is an undeclared name.\n",
+            statements.Messages());
+}
+
+TEST_F(OtherStatementTest, DeepNestingExhaustsTheParserStack) {
+  std::string text = "Value1 = " + std::string(2001, '(') + "1" + std::string(2001, ')') + ";";
+  Compiled c = Compile(text);
+  EXPECT_NE(0, c.result);
+  EXPECT_NE(std::string::npos, c.Messages().find("memory exhausted")) << c.Messages();
+  text = "Value1 = " + std::string(300, '(') + "1" + std::string(300, ')') + ";";
+  EXPECT_EQ(0, Compile(text).result);
+}
+
+// The flag-setting reductions run before the next token is read: `f` is a name, so its `(`
+// opens a call; the default of an input begins only after its first token was read, so `f`
+// was read before names stopped resolving, yet is looked up as the default's name (60).
+TEST_F(OtherStatementTest, ScannerFlagsTakeEffectAtTheNextToken) {
+  Compiled input = Compile("Input: x(f(1));");
+  EXPECT_EQ("1:10:0 The `f` is an undeclared name.\n", input.Messages());
+  // The dimension names of an array input are declared; its closing bracket was read
+  // before their list ended.
+  Compiled array = Compile("Input: Mat[rows, cols](NumericArray); Fn = Mat[0, 1];",
+                           kModeFunction, "Fn");
+  EXPECT_EQ(0, array.result) << array.Messages();
+  Compiled keyword = Compile("Input: Mat[rows, c](NumericArray); Fn = 1;", kModeFunction, "Fn");
+  EXPECT_EQ("1:18:0 The operator `c` cannot be declared as input variable, or array, or a "
+            "function.\n", keyword.Messages());
+}
+
+TEST_F(OtherStatementTest, AssignmentsAndTheirCounts) {
+  SetStatementParser(DialectOther, KeepingSymbols);
   Compiled c = Compile("Value1 = Close;");
   EXPECT_EQ(0, c.result) << c.Messages();
   EXPECT_EQ("EXTDATA STORE_NUM POP_NUM", c.Body());
+  ASSERT_EQ(1u, g_symbols.size());
+  EXPECT_EQ("Value1", g_symbols[0].first);
+  EXPECT_EQ(0, g_symbols[0].second.reads);
+  EXPECT_EQ(1, g_symbols[0].second.writes);
+  // Close is no target; with `=` after it the statement compares and is dropped.
+  Compiled close = Compile("Close := 1;");
+  EXPECT_EQ("1:1:0 Use One of the following : variable for value substitution, array element, "
+            "input variable, input variable's element.\n", close.Messages());
+  EXPECT_EQ("0:0:0 Does not have the task to perform.\n", Compile("Close = 1;").Messages());
+  EXPECT_EQ("1:8:0 Both front Data type and rear Data type of operators must be accorded.\n",
+            Compile("Value1 = \"a\";").Messages());
+}
+
+TEST_F(OtherStatementTest, DataNumbers) {
+  Compiled data2 = Compile("Value1 = Close Data2;");
+  ASSERT_EQ(0, data2.result) << data2.Messages();
+  EXPECT_EQ("EXTDATA STORE_NUM POP_NUM", data2.Body());
+  EXPECT_EQ(2, data2.Find("EXTDATA")->dataSet);
+  EXPECT_EQ(2, data2.dataCount);
+  EXPECT_EQ(0x100 | 0x100000, data2.masks[2]);
+  Compiled call = Compile("Value1 = Highest(Close, 10) Data2;");
+  ASSERT_EQ(0, call.result) << call.Messages();
+  EXPECT_EQ("DATASET_SWITCH EXTDATA STORE_NUM_POP LOAD_ADDR_INFNC CONST_NUM INTFUNC "
+            "DATASET_RESTORE STORE_NUM POP_NUM", call.Body());
+  EXPECT_EQ(2, call.Find("DATASET_SWITCH")->a);
+  Compiled data1 = Compile("Value1 = Close Data1;");
+  ASSERT_EQ(0, data1.result) << data1.Messages();
+  EXPECT_EQ(0, data1.Find("EXTDATA")->dataSet);
+  Compiled function = Compile("Fn = Close Data1;", kModeFunction, "Fn");
+  ASSERT_EQ(0, function.result) << function.Messages();
+  EXPECT_EQ(1, function.Find("EXTDATA")->dataSet);
+  EXPECT_EQ(1, function.Find("EXTDATA")->a);
+  Compiled constant = Compile("Value1 = 5 Data2;");
+  EXPECT_EQ("1:12:1 The front formula does not need data number.\n", constant.Messages());
+}
+
+TEST_F(OtherStatementTest, FutureBarsReadOnlyTheOpen) {
+  EXPECT_EQ("1:10:0 Open price of Next bar's data should be refered.\n",
+            Compile("Value1 = Close Next Bar;").Messages());
+  EXPECT_EQ("1:10:0 Open price of Next bar's data should be refered.\n",
+            Compile("Value1 = High Tomorrow;").Messages());
+  for (const char* text : {"Value1 = Open Next Bar;", "Value1 = Close[-1];"}) {
+    Compiled c = Compile(text);
+    EXPECT_EQ(0, c.result) << text << "\n" << c.Messages();
+  }
+}
+
+TEST_F(OtherStatementTest, ComputedHistoryGoesThroughAGeneratedVariable) {
+  SetStatementParser(DialectOther, KeepingSymbols);
+  Compiled c = Compile("Value1 = (Close + Open)[1];");
+  ASSERT_EQ(0, c.result) << c.Messages();
+  EXPECT_EQ("EXTDATA EXTDATA ADD_NUM STORE_NUM POP_NUM CONST_NUM LOAD_NUM_HST STORE_NUM POP_NUM",
+            c.Body());
+  int generated = 0;
+  for (const auto& symbol : g_symbols)
+    if (symbol.first == "__Parser_Generated__") {
+      ++generated;
+      EXPECT_EQ(0x704u, symbol.second.flags & 0xFFFu);
+    }
+  EXPECT_EQ(1, generated);
+  // Its initial value is in the variables' code: 0, then INIT_NUM.
+  EXPECT_NE(std::string::npos, c.listing.find("CONST_NUM INIT_NUM")) << c.listing;
+  EXPECT_EQ("1:11:1 The constant data does not need to get historical data. the historical data "
+            "expression will be ignored.\n", Compile("Value1 = (5)[1];").Messages());
+}
+
+TEST_F(OtherStatementTest, PlotValues) {
+  for (const char* text : {"Value1 = Plot(0);", "Value1 = Plot(100);"})
+    EXPECT_EQ("1:15:0 Plot number is from 1 to 99 of integer type.\n",
+              Compile(text).Messages()) << text;
+  // 2.9 reads plot 2: declared it is found, else the plot pass names plot 2.
+  Compiled two = Compile("Plot2(Close); Value1 = Plot(2.9);");
+  EXPECT_EQ(0, two.result) << two.Messages();
+  EXPECT_EQ("EXTDATA PLOTNN_1 PLOT_NUM STORE_NUM POP_NUM", two.Body());
+  EXPECT_EQ("1:29:0 Plot`2` does not exist.\n",
+            Compile("Plot3(Close); Value1 = Plot(2.9);").Messages());
+  Compiled named = Compile("Plot1(Close, \"Avg\"); Value1 = Plot(\"Avg\")[1];");
+  EXPECT_EQ(0, named.result) << named.Messages();
+  EXPECT_EQ("EXTDATA PLOTNN_1 CONST_NUM PLOT_STR_HST STORE_NUM POP_NUM", named.Body());
+  EXPECT_EQ("1:10:0 The `Plot` should be used in an `indicator`.\n",
+            Compile("Value1 = Plot1;", kModeSearch).Messages());
+  EXPECT_EQ("1:10:0 Plot function is only used in an indicator.\n",
+            Compile("Value1 = Plot(1);", kModeSearch).Messages());
+}
+
+TEST_F(OtherStatementTest, GuardPairsInsideConditionals) {
+  Compiled cross = Compile("If Close > Open Then Condition1 = Close Cross Over Open;");
+  ASSERT_EQ(0, cross.result) << cross.Messages();
+  EXPECT_EQ("EXTDATA EXTDATA GT_NUM JUMP_FALSE CRAZY_FNCCALL_BEGIN EXTDATA EXTDATA CROSS_OVER "
+            "CRAZY_FNCCALL_END STORE_BOOL POP_BOOL", cross.Body());
+  EXPECT_EQ(2, cross.Find("CRAZY_FNCCALL_BEGIN")->b);
+  // The outermost If's own condition is not guarded.
+  Compiled condition = Compile("If Close Cross Open Then Value1 = 1;");
+  ASSERT_EQ(0, condition.result) << condition.Messages();
+  EXPECT_EQ(0, condition.Count("CRAZY_FNCCALL_BEGIN"));
+  Compiled series = Compile("If Close > Open Then Value1 = Highest(Close, 10);");
+  ASSERT_EQ(0, series.result) << series.Messages();
+  EXPECT_EQ(1, series.Count("CRAZY_FNCCALL_BEGIN"));
+  EXPECT_EQ(4, series.Find("CRAZY_FNCCALL_BEGIN")->b);
+  Compiled nested = Compile("If Close > Open Then Value1 = Highest(Highest(Close, 5), 10);");
+  ASSERT_EQ(0, nested.result) << nested.Messages();
+  EXPECT_EQ("EXTDATA EXTDATA GT_NUM JUMP_FALSE CRAZY_FNCCALL_BEGIN EXTDATA STORE_NUM_POP "
+            "LOAD_ADDR_INFNC CONST_NUM INTFUNC STORE_NUM_POP LOAD_ADDR_INFNC CONST_NUM INTFUNC "
+            "CRAZY_FNCCALL_END STORE_NUM POP_NUM", nested.Body());
+  EXPECT_EQ(0, Compile("Value1 = Highest(Close, 10);").Count("CRAZY_FNCCALL_BEGIN"));
+}
+
+TEST_F(OtherStatementTest, ImplicitVariablesDeclareThemselves) {
+  Compiled value = Compile("Value1 = Value5 + 1;");
+  ASSERT_EQ(0, value.result) << value.Messages();
+  EXPECT_EQ("LOAD_NUM CONST_NUM ADD_NUM STORE_NUM POP_NUM", value.Body());
+  ASSERT_EQ(2u, value.variables.size());
+  EXPECT_EQ(4u, value.variables[1].typeFlags & 0x1F);
+  Compiled condition = Compile("Condition1 = Condition2;");
+  ASSERT_EQ(0, condition.result) << condition.Messages();
+  EXPECT_EQ("LOAD_BOOL STORE_BOOL POP_BOOL", condition.Body());
+  EXPECT_NE(std::string::npos, condition.listing.find("CONST_BOOL INIT_BOOL"));
+}
+
+TEST_F(OtherStatementTest, BuiltinCalls) {
+  Compiled fixed = Compile("Value1 = Highest(Close, 10);");
+  ASSERT_EQ(0, fixed.result) << fixed.Messages();
+  EXPECT_EQ("EXTDATA STORE_NUM_POP LOAD_ADDR_INFNC CONST_NUM INTFUNC STORE_NUM POP_NUM",
+            fixed.Body());
+  // Count rules 1 and 2 put the number of arguments after them.
+  Compiled open = Compile("Value1 = Max(Close, 10);");
+  ASSERT_EQ(0, open.result) << open.Messages();
+  EXPECT_EQ("EXTDATA CONST_NUM CONST_INT_CTRL INTFUNC STORE_NUM POP_NUM", open.Body());
+  EXPECT_EQ(2, open.Find("CONST_INT_CTRL")->a);
+  Compiled iff = Compile("Value1 = Iff(Close > Open, 1, 0);");
+  ASSERT_EQ(0, iff.result) << iff.Messages();
+  EXPECT_EQ(0, iff.Count("JUMP_FALSE"));
+  EXPECT_EQ("1:10:0 The necessary input value of the internal function is 2.\n",
+            Compile("Value1 = Highest;").Messages());
+  EXPECT_EQ("1:10:0 The `Nowhere` is an undeclared name.\n",
+            Compile("Value1 = Nowhere(Close);").Messages());
+}
+
+TEST_F(OtherStatementTest, ElementsAndHistoryOfDeclaredNames) {
+  SetStatementParser(DialectOther, KeepingSymbols);
+  Compiled history = Compile("Var: x(0); Value1 = x[1];");
+  ASSERT_EQ(0, history.result) << history.Messages();
+  EXPECT_EQ("CONST_NUM LOAD_NUM_HST STORE_NUM POP_NUM", history.Body());
+  ASSERT_FALSE(g_symbols.empty());
+  EXPECT_EQ("x", g_symbols[0].first);
+  EXPECT_EQ(0x100u, g_symbols[0].second.flags & 0x100u);
+  EXPECT_EQ("1:22:0 The variable is not array.\n",
+            Compile("Var: x(0); Value1 = x[1, 2];").Messages());
+  Compiled words = Compile("Var: x(0); Value1 = x 3 Bar Ago;");
+  ASSERT_EQ(0, words.result) << words.Messages();
+  EXPECT_EQ("CONST_NUM LOAD_NUM_HST STORE_NUM POP_NUM", words.Body());
+  SetStatementParser(DialectOther, ParseOtherStatements);
+  Compiled store = Compile("Array: Arr[3, 4](0); Arr[1, 2] = 5;");
+  ASSERT_EQ(0, store.result) << store.Messages();
+  EXPECT_EQ("CONST_NUM CONST_NUM CONST_NUM STORE_NUM_ARR POP_NUM", store.Body());
+  EXPECT_EQ("1:22:0 Use One of the following : variable for value substitution, array element, "
+            "input variable, input variable's element.\n"
+            "1:25:0 The variable is 2 dimensions array.\n",
+            Compile("Array: Arr[3, 4](0); Arr[1] = 5;").Messages());
+  EXPECT_EQ("1:31:0 The array element is required. the array name cannot be used.\n",
+            Compile("Array: Arr[3, 4](0); Value1 = Arr;").Messages());
+}
+
+TEST_F(OtherStatementTest, UserFunctionCalls) {
+  functions.texts["myfunc"] = "Input: Len(Numeric); MyFunc = Close[Len];";
+  functions.texts["matfirst"] = "Input: Mat[rows, cols](NumericArray); MatFirst = Mat[0, 0];";
+  EXPECT_EQ("1:10:0 The necessary input value of the external function is 1.\n",
+            Compile("Value1 = MyFunc;").Messages());
+  Compiled call = Compile("Value1 = MyFunc(3);");
+  ASSERT_EQ(0, call.result) << call.Messages();
+  EXPECT_EQ("CONST_NUM EXTFUNC STORE_NUM POP_NUM", call.Body());
+  Compiled array = Compile("Array: Arr[3, 4](0); Value1 = MatFirst(Arr);");
+  ASSERT_EQ(0, array.result) << array.Messages();
+  EXPECT_EQ("LOAD_ADDR_EXFNC EXTFUNC STORE_NUM POP_NUM", array.Body());
+  // A one-dimensional array is no argument for it, and stays an array name used as a value.
+  EXPECT_EQ("1:28:0 The array element is required. the array name cannot be used.\n"
+            "1:37:0 2 dimensions array name is required.\n",
+            Compile("Array: Arr[3](0); Value1 = MatFirst(Arr);").Messages());
+  Compiled recursion = Compile("Rec = Rec(1) + 1;", kModeFunction, "Rec");
+  EXPECT_EQ(EBADF, recursion.result);
+  EXPECT_TRUE(recursion.Has(
+      "1:7:0 The function `Rec` is being called recursively(direct/indirect recursion)."))
+      << recursion.Messages();
 }
 
 }  // namespace other_statement_test
