@@ -121,8 +121,9 @@ CString ServerTextMessage(char cKind, const char* pText, int nLen) {
     case orders::kLogFill:
       return ResultMessage(cKind, t);
     default: {
-      const size_t nul = t.find('\0');
-      return CString(t.c_str(), static_cast<int>(nul == std::string::npos ? t.size() : nul));
+      CString text(t.c_str(), static_cast<int>(std::min(t.find('\0'), t.size())));
+      text.TrimRight(' ');
+      return text;
     }
   }
 }
