@@ -420,7 +420,7 @@ TEST_F(UserFunctionFiles, UnverifiedDamagedAndOlderFiles) {
   EXPECT_EQ(t, 'N');
 }
 
-TEST_F(UserFunctionFiles, NamesThatLeaveTheFolderOpenNothing) {
+TEST_F(UserFunctionFiles, NamesOpenOnlyFilesOfTheFolders) {
   Put(".", "Outside", WrittenRecord(SampleFunction("outside")));
   std::filesystem::create_directories(root_ + "/first/sub");
   Put("first/sub", "Inner", WrittenRecord(SampleFunction("inner")));
@@ -429,6 +429,11 @@ TEST_F(UserFunctionFiles, NamesThatLeaveTheFolderOpenNothing) {
     EXPECT_EQ(Body(name, d, t), "") << name;
     EXPECT_EQ(d, 'x') << name;
   }
+  // A double-byte character whose trail byte is 0x5C names a file in the folder itself
+  // (GB18030 D5 5C is U+8AA0, stored in the file system as UTF-8).
+  Put("first", "\xE8\xAA\xA0" "Avg", WrittenRecord(SampleFunction("double-byte name")));
+  char d = 'x', t = 'y';
+  EXPECT_EQ(Body("\xD5\x5C" "Avg", d, t), "double-byte name");
 }
 
 TEST(UserFunctionNames, FileNameRules) {
