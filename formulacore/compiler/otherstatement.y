@@ -189,7 +189,7 @@ expression_statement
   | error TSEMICOLON { NEED(qs::EmptyStatement(context, $2)); }
   ;
 statement_expression
-  : expression { NEED(qs::StatementExpression(context, $1)); }
+  : expression { NEED(os::StatementExpression(context, $1)); }
   ;
 expression
   : assignment_expression
@@ -412,14 +412,14 @@ shift_filled_index
   | shift_word_index
   ;
 shift_elem_index
-  : TLBRACKET expression TRBRACKET { NEED(inx::ElementShift(scope, $2)); }
+  : TLBRACKET expression TRBRACKET { NEED(os::ShiftEnd(context, inx::ElementShift(scope, $2))); }
   ;
 shift_word_index
-  : TTHIS bar_keywords { NEED(inx::ThisShift(scope, $1)); }
-  | TTODAY { NEED(inx::ThisShift(scope, $1)); }
-  | TNEXT bar_keywords { NEED(inx::NextShift(scope, $1)); }
-  | TTOMORROW { NEED(inx::NextShift(scope, $1)); }
-  | primary bar_keywords TAGO { NEED(inx::AgoShift(scope, $1)); }
+  : TTHIS bar_keywords { NEED(os::ShiftEnd(context, inx::ThisShift(scope, $1))); }
+  | TTODAY { NEED(os::ShiftEnd(context, inx::ThisShift(scope, $1))); }
+  | TNEXT bar_keywords { NEED(os::ShiftEnd(context, inx::NextShift(scope, $1))); }
+  | TTOMORROW { NEED(os::ShiftEnd(context, inx::NextShift(scope, $1))); }
+  | primary bar_keywords TAGO { NEED(os::ShiftEnd(context, inx::AgoShift(scope, $1))); }
   ;
 bar_keywords
   : TBAR

@@ -16,6 +16,7 @@ namespace {
 
 enum {
   kLexDeclareName = 0x02,
+  kLexNameRead = 0x08,
   kLexOrderParen = 0x10,
   kLexOrderPrice = 0x80,
   kParsePlotWord = 0x100,  // set by the shared plot-word action
@@ -70,6 +71,14 @@ SemanticValue* DeclareNext(ParseContext* context, SemanticValue* list) {
   if (list)
     context->lex->flags |= kLexDeclareName;
   return list;
+}
+
+SemanticValue* StatementExpression(ParseContext* context, SemanticValue* expression) {
+  if (context->flags & kParseArrayCheckPending) {
+    CheckArrayNameUse(context, expression);
+    context->flags &= ~uint32_t(kParseArrayCheckPending);
+  }
+  return qs::StatementExpression(context, expression);
 }
 
 SemanticValue* Assign(ParseContext* context, SemanticValue* left, SemanticValue* op,
@@ -168,6 +177,12 @@ SemanticValue* NamedWordShift(ParseContext* context, SemanticValue* name,
       break;
   }
   return name;
+}
+
+SemanticValue* ShiftEnd(ParseContext* context, SemanticValue* shift) {
+  if (shift && (context->flags & kParsePlotWord))
+    context->lex->flags |= kLexNameRead;
+  return shift;
 }
 
 namespace {

@@ -18,6 +18,10 @@ SemanticValue* WithQCode(SemanticValue* token);
 // A dimension name of an array input was declared: the next name is one too.
 SemanticValue* DeclareNext(ParseContext* context, SemanticValue* list);
 
+// An expression used as a statement: an array name used as a value is reported before the
+// shared rule drops an expression that has no effect.
+SemanticValue* StatementExpression(ParseContext* context, SemanticValue* expression);
+
 // An assignment: the shared rule, and message 10 also for a target whose own use already
 // failed (a declared name; an unknown one stays silent).
 SemanticValue* Assign(ParseContext* context, SemanticValue* left, SemanticValue* op,
@@ -26,6 +30,10 @@ SemanticValue* Assign(ParseContext* context, SemanticValue* left, SemanticValue*
 // `named_id` `historical_word_index`: a name read with a bar shift written in words.
 SemanticValue* NamedWordShift(ParseContext* context, SemanticValue* name,
                               SemanticValue* shift);
+
+// The end of a bar shift. Behind a plot word's shift comes its statement's parenthesis,
+// which the scanner reads as a call's (Plot1[1](Close)).
+SemanticValue* ShiftEnd(ParseContext* context, SemanticValue* shift);
 
 // A plot's value read by number or name (`Plot(...)`) or by its word (`Plot3`).
 SemanticValue* PlotByIdentifier(ParseContext* context, SemanticValue* word, SemanticValue* id,

@@ -421,6 +421,16 @@ TEST_F(OtherStatementTest, PlotValues) {
             Compile("Value1 = Plot(1);", kModeSearch).Messages());
 }
 
+// Behind a plot word's shift its statement's parenthesis still opens the arguments.
+TEST_F(OtherStatementTest, PlotStatementsTakeAShift) {
+  Compiled elem = Compile("Plot1[1](Close, \"C\", Red);");
+  ASSERT_EQ(0, elem.result) << elem.Messages();
+  EXPECT_EQ("CONST_NUM EXTDATA CONST_NUM PLOTNN_2_POS", elem.Body());
+  Compiled words = Compile("Plot1 Next Bar (Close);");
+  ASSERT_EQ(0, words.result) << words.Messages();
+  EXPECT_EQ("CONST_NUM EXTDATA PLOTNN_1_POS", words.Body());
+}
+
 TEST_F(OtherStatementTest, GuardPairsInsideConditionals) {
   Compiled cross = Compile("If Close > Open Then Condition1 = Close Cross Over Open;");
   ASSERT_EQ(0, cross.result) << cross.Messages();
@@ -497,6 +507,9 @@ TEST_F(OtherStatementTest, ElementsAndHistoryOfDeclaredNames) {
             Compile("Array: Arr[3, 4](0); Arr[1] = 5;").Messages());
   EXPECT_EQ("1:31:0 The array element is required. the array name cannot be used.\n",
             Compile("Array: Arr[3, 4](0); Value1 = Arr;").Messages());
+  // Alone, the name is reported before the statement is dropped for having no effect.
+  EXPECT_EQ("1:22:0 The array element is required. the array name cannot be used.\n",
+            Compile("Array: Arr[3, 4](0); Arr;").Messages());
 }
 
 TEST_F(OtherStatementTest, UserFunctionCalls) {
