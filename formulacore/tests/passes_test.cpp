@@ -366,8 +366,9 @@ TEST(ExpressionChecks, FindSymbolAmongManySymbols) {
   for (int i = 0; i < 300; ++i) {
     f.Symbol("__hidden__", kSymbolVariable, 4);
     named.push_back(f.Symbol(("Value" + std::to_string(i)).c_str(), kSymbolVariable, 4));
-    if (i % 7 == 0)
+    if (i % 7 == 0) {
       ASSERT_EQ(named[i / 2], FindSymbol(f.context, ("VALUE" + std::to_string(i / 2)).c_str()));
+    }
   }
   SymbolRecord* hidden = static_cast<SymbolRecord*>(f.context->symbols.items[0]);
   EXPECT_EQ(hidden, FindSymbol(f.context, "__HIDDEN__"));
