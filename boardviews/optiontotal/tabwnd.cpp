@@ -329,11 +329,14 @@ void COptTotalSubBottomTabWnd::ChangeTab(int bNoRequest) {
     m_tab.MoveWindow(&m_rcDefault);
     if (m_pResize == nullptr) m_pResize = new CResizingMan;
     m_pResize->CreateDefInfo(this, m_rcDefault.Width(), m_rcDefault.Height());
-  } else {
-    SetRedraw(TRUE);
-    CResizingMan::RedrawChildWindows(this, 1, kRedrawFlags);
   }
-  if (m_pTabWnd != nullptr && m_pTabWnd->GetSafeHwnd() != nullptr) m_pTabWnd->BringWindowToTop();
+  // Redrawing comes back in both layouts: left off, the window would never paint again.
+  SetRedraw(TRUE);
+  CResizingMan::RedrawChildWindows(this, 1, kRedrawFlags);
+  if (m_pTabWnd != nullptr && m_pTabWnd->GetSafeHwnd() != nullptr) {
+    m_pTabWnd->BringWindowToTop();
+    m_tab.Invalidate();  // its heads, uncovered by the window that came to the top
+  }
   if (!bNoRequest) InquiryData(GetIFCodeSelect());
 }
 
