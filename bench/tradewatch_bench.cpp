@@ -2,7 +2,8 @@
 // manager to the order notice (2046) at the requesting window, through the exchange-API
 // connection thread and the simulated exchange in this process on loopback. The trade
 // results are handed to the trade manager as soon as they are in the trade-result store
-// (the main frame's 10 ms poll is not measured). Also the order log's append on its own.
+// (the main frame's 10 ms poll is not measured). Also the order log's append on its own,
+// and a burst of results through the trade notices (list and pop-up on, sound off).
 // Latencies are reported as median and 99th percentile per order.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,11 @@
 #include "gateway.h"
 #include "instruments.h"
 #include "symboltable.h"
+#include "basekit/kitpath.h"
+#include "basekit/profile.h"
+#include "platform/testing/display.h"
+#include "notices/noticelistgrid.h"
+#include "tradewatch/notices.h"
 #include "tradewatch/trademanager.h"
 #include "widgetplus/accounts.h"
 
@@ -296,8 +302,132 @@ void BM_OrderLogAppend(benchmark::State& state) {
   Report(state, micros);
 }
 
+// The main window of the burst: the pop-ups' notifications and nothing else.
+class CNoticeMainWnd : public CWnd {
+ public:
+  CNoticeMainWnd() { CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr); }
+  ~CNoticeMainWnd() override {
+    if (::IsWindow(m_hWnd)) DestroyWindow();
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == XTPWM_POPUPCONTROL_NOTIFY) return CTivPopupControl::OnTivPopupControlNotify(wParam, lParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// 10,000 trade results into the trade manager as the main frame hands on 2048, half order
+// answers and half fills, each listed in the notice list and popped up, sounds off. Per
+// result; the counters tell how many trade pop-ups were alive at the end and how often the
+// pop-ups' bitmap set was loaded.
+void BM_TradeNoticeBurst(benchmark::State& state) {
+  EnsureApp();
+  Folder folder;
+  if (!folder.Make(nullptr)) {
+    state.SkipWithError("no program folder");
+    return;
+  }
+  // The language resources of the program folder beside the benchmarks (the list's dialog).
+  const std::string resources =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / "dist" / "termres.dll").string();
+  if (HINSTANCE res = ::LoadLibrary(resources.c_str())) AfxSetResourceHandle(res);
+  {
+    CProfile settings(GetCurrentDirectoryA() + "\\SysFiles\\user\\OrderSet.ini", "Order Info");
+    for (const char* key : {"AcceptSound On", "MesuSound On", "MedoSound On", "OrderNoticeBtnBlink"})
+      settings.WriteProfileInt(key, 0);
+  }
+  std::vector<double> micros;
+  int nAlive = 0;
+  int nLoads = 0;
+  {
+    CNoticeMainWnd main;
+    AfxGetApp()->m_pMainWnd = &main;
+    CTradeManger manager;
+    if (!manager.CreateInFrame(&main)) {
+      state.SkipWithError("no trade manager window");
+      AfxGetApp()->m_pMainWnd = nullptr;
+      return;
+    }
+    const int nLoadsBefore = CTivPopupControlPaintMan::GetBitmapLoadCount();
+    std::vector<BYTE> answer(tradeconvert::ExpectedDataLength(orders::kTrNewOrder));
+    std::vector<BYTE> fill(tradeconvert::ExpectedDataLength(orders::kTrFillNotice));
+    int n = 0;
+    for (auto _ : state) {
+      const bool bFill = n % 2 == 1;
+      RCV_TRADE r;
+      std::memset(&r, 0, sizeof r);
+      r.nTrCode = bFill ? orders::kTrFillNotice : orders::kTrNewOrder;
+      std::memcpy(r.szAccountNo, "bench01", 7);
+      char sysId[21];
+      std::snprintf(sysId, sizeof sysId, "%12d", 100000 + n / 2);
+      if (bFill) {
+        std::fill(fill.begin(), fill.end(), 0);
+        const int one = 1;
+        std::memcpy(fill.data(), &one, 4);
+        auto* t = reinterpret_cast<CThostFtdcTradeField*>(fill.data() + 4);
+        std::strcpy(t->InstrumentID, "cu2701");
+        std::strcpy(t->InvestorID, "bench01");
+        std::strcpy(t->BrokerID, "9999");
+        std::strcpy(t->OrderSysID, sysId);
+        std::snprintf(t->TradeID, sizeof t->TradeID, "%d", 500000 + n);
+        t->Direction = '0';
+        t->OffsetFlag = '0';
+        t->Volume = 1;
+        t->Price = 77940;
+        r.pBody = fill.data();
+        r.nBodyLen = static_cast<int>(fill.size());
+      } else {
+        std::fill(answer.begin(), answer.end(), 0);
+        const int one = 1;
+        std::memcpy(answer.data(), &one, 4);
+        auto* o = reinterpret_cast<CThostFtdcOrderField*>(answer.data() + 8);
+        std::strcpy(o->InstrumentID, "cu2701");
+        std::strcpy(o->InvestorID, "bench01");
+        std::strcpy(o->BrokerID, "9999");
+        std::strcpy(o->OrderSysID, sysId);
+        std::snprintf(o->OrderRef, sizeof o->OrderRef, "%d", n);
+        o->Direction = '0';
+        o->CombOffsetFlag[0] = '0';
+        o->OrderSubmitStatus = '3';
+        o->VolumeTotalOriginal = 1;
+        o->LimitPrice = 77940;
+        r.pBody = answer.data();
+        r.nBodyLen = static_cast<int>(answer.size());
+      }
+      const auto start = std::chrono::steady_clock::now();
+      manager.OnNotifyRcvMainTrade(reinterpret_cast<WPARAM>(&r), 0);  // the main frame's 2048
+      const auto end = std::chrono::steady_clock::now();
+      micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+      if (++n % 100 == 0) {
+        state.PauseTiming();
+        platform::test::PumpMessages();  // paints the pop-up on screen
+        state.ResumeTiming();
+      }
+    }
+    platform::test::PumpMessages();
+    CPtrArray& list = *CTivPopupControl::GetPopupControlList();
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+      auto* p = static_cast<CTivPopupControl*>(list[i]);
+      if (p->GetPopupControlKind() == kTradeNotifyPopupKind && p->GetPopupState() != xtpPopupStateClosed) ++nAlive;
+    }
+    nLoads = CTivPopupControlPaintMan::GetBitmapLoadCount() - nLoadsBefore;
+    if (CTradeNotifyListViewWnd::s_pWnd != nullptr) {
+      if (CTradeNotifyListViewGrid* pGrid = CTradeNotifyListViewWnd::s_pWnd->GetGrid())
+        state.counters["listed"] = pGrid->GetNumberRows();
+      CTradeNotifyListViewWnd::s_pWnd->DestroyWindow();
+    }
+    CTivPopupControl::DelAllPopupControl();
+    AfxGetApp()->m_pMainWnd = nullptr;
+  }
+  state.counters["trade_popups_alive"] = nAlive;
+  state.counters["bitmap_loads"] = nLoads;
+  Report(state, micros);
+}
+
 BENCHMARK(BM_FrameToOrderNotice)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OrderLogAppend)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TradeNoticeBurst)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

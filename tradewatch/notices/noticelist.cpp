@@ -171,6 +171,11 @@ void CTradeNotifyListViewGrid::JoinRefused(LONG row, COLORREF clrKind, const CSt
 
 void CTradeNotifyListViewGrid::AddNotice(const TRADE_NOTIFY_ITEM& item) {
   const std::vector<LONG> selected = SelectedRows();
+  // The changes are painted once, when the window next paints (a burst of notices gives
+  // one paint, not one per cell).
+  const int nPaint = GetPaintMode();
+  m_GI->m_paintMode = 0;
+  EnableUpdate(FALSE);
   SetSelection(0);
   InsertRow(0);
   for (int c = 0; c < GetNumberCols(); ++c) QuickSetAlignment(c, 0, kAligns[c]);
@@ -204,6 +209,9 @@ void CTradeNotifyListViewGrid::AddNotice(const TRADE_NOTIFY_ITEM& item) {
   GotoCell(GetLeftCol(), -1);
   SetSelection(1);
   for (LONG row : selected) SelectRange(0, row + 1, GetNumberCols() - 1, row + 1);
+  m_GI->m_paintMode = nPaint;
+  EnableUpdate(TRUE);
+  if (m_hWnd != nullptr) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void CTradeNotifyListViewGrid::SetKejaColumn(int bShow) {

@@ -19,6 +19,7 @@
 #include "notices/noticelistgrid.h"
 #include "platform/clock.h"
 #include "platform/detail/win.h"
+#include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "tradewatch/notices.h"
 
@@ -259,6 +260,10 @@ TEST_F(NoticeList, RowsNewestFirstWithTheRefusalsTextOverTheLastColumns) {
   EXPECT_EQ(-1, sr);  // the headings go to the sheet too
   EXPECT_EQ(2, er);
   EXPECT_EQ(7, ec);
+
+  fs::create_directories(TRADEWATCH_SCREENSHOT_DIR);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(list->GetSafeHwnd(), std::string(TRADEWATCH_SCREENSHOT_DIR) +
+                                                                          "/noticelist_rows.png"));
 }
 
 TEST_F(NoticeList, TheSettingsDialogTakesTheAccountColumnAway) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "basekit/kitdata.h"
+#include "platform/testing/capture.h"
 #include "gateway/orderrecords.h"
 #include "tradewatch/notices.h"
 #include "tradewatch/trademanager.h"
@@ -200,16 +203,24 @@ TEST_F(TradePopups, AGeneralAnswerOfTheTradeManagerPopsUpAsARefusal) {
 // Pixels of a pop-up painted by its paint manager.
 class Painted {
  public:
-  Painted(CTivPopupControl& popup, CTivPopupControlPaintMan& paint) {
+  // With bItems the pop-up's items are drawn over the background, as on screen.
+  Painted(CTivPopupControl& popup, CTivPopupControlPaintMan& paint, bool bItems = false) {
     const CSize size = popup.GetPopupSize();
     CClientDC screen(nullptr);
     dc_.CreateCompatibleDC(&screen);
     bmp_.CreateCompatibleBitmap(&screen, size.cx, size.cy);
     old_ = dc_.SelectObject(&bmp_);
     paint.DrawBackground(&dc_, &popup, CRect(0, 0, size.cx, size.cy));
+    for (int i = 0; bItems && i < popup.GetItemCount(); ++i) paint.CXTPPopupPaintManager::DrawItem(&dc_, popup.GetItem(i));
   }
   ~Painted() { dc_.SelectObject(old_); }
   COLORREF At(int x, int y) { return dc_.GetPixel(x, y); }
+  bool Save(const std::string& path) {
+    dc_.SelectObject(old_);
+    const bool ok = platform::test::SaveBitmapToPng(static_cast<HBITMAP>(bmp_.GetSafeHandle()), path);
+    old_ = dc_.SelectObject(&bmp_);
+    return ok;
+  }
 
  private:
   CDC dc_;
@@ -255,6 +266,43 @@ TEST_F(TradePopups, BodiesInTheSkinsColoursWithTheBitmapSetLoadedOncePerSkin) {
   Painted other(plain, refused);
   EXPECT_EQ(loads + 2, CTivPopupControlPaintMan::GetBitmapLoadCount());
   EXPECT_EQ(RGB(52, 47, 44), other.At(100, 50));
+  data.nSkinIndex = skin;
+}
+
+// Pictures of the four trade pop-ups in skins 0 and 1, with the language resources'
+// bitmaps and texts, left in the build tree.
+TEST_F(TradePopups, PicturesOfTheTradePopups) {
+  EnsureApp();
+  if (HINSTANCE res = ::LoadLibrary("termres.dll")) AfxSetResourceHandle(res);
+  TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
+  auto make = [](CFont& font, int height, int weight) {
+    if (font.GetSafeHandle() == nullptr)
+      font.CreateFont(-height, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "宋体");
+  };
+  make(data.fontNormal, 12, FW_NORMAL);
+  make(data.fontBold, 12, FW_BOLD);
+  make(data.fontSmallBold, 12, FW_BOLD);
+  const int skin = data.nSkinIndex;
+  const std::string folder = TRADEWATCH_SCREENSHOT_DIR;
+  std::filesystem::create_directories(folder);
+  for (int s : {0, 1}) {
+    data.nSkinIndex = s;
+    struct Shot {
+      const char* name;
+      int kind;
+    } shots[] = {{"accepted", 100}, {"exercise", 106}, {"refused", 202}, {"fill", 300}};
+    for (const Shot& shot : shots) {
+      std::unique_ptr<CTradeNotifyPopupControl> popup(
+          shot.kind == 100   ? CreateAcceptGoodNotifyPopup(Item(shot.kind))
+          : shot.kind == 106 ? CreateExecAcceptNotifyPopup(Item(shot.kind))
+          : shot.kind == 202 ? CreateAcceptFailNotifyPopup(Item(shot.kind))
+                             : CreateContractNotifyPopup(Item(shot.kind)));
+      auto* paint = static_cast<CTivPopupControlPaintMan*>(popup->GetPaintManager());
+      Painted p(*popup, *paint, true);
+      EXPECT_EQ(RGB(0, 0, 0), p.At(0, popup->GetPopupSize().cy / 2));
+      EXPECT_TRUE(p.Save(folder + "/popup_" + shot.name + "_skin" + std::to_string(s) + ".png"));
+    }
+  }
   data.nSkinIndex = skin;
 }
 
