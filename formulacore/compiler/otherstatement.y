@@ -545,87 +545,90 @@ order_clause
   | exit_order_clause
   ;
 entry_order_clause
-  : entry_order_decl entry_order_condition { NEED(os::Order(context, $1, $2)); }
+  : entry_order_decl entry_order_condition { NEED(os::OrderClause(context, $1, $2)); }
   ;
 entry_order_decl
-  : tkn_buy_or_sell
-  | tkn_buy_or_sell TEPAREN tkn_conststr TRPAREN { NEED(os::OrderName(context, $1, $3)); }
+  : tkn_buy_or_sell { NEED(os::OrderDeclaration(context, $1, nullptr)); }
+  | tkn_buy_or_sell TEPAREN tkn_conststr TRPAREN { NEED(os::OrderDeclaration(context, $1, $3)); }
   ;
 tkn_buy_or_sell
   : TBUY { $$ = os::OrderWord(context, $1); }
   | TSELL { $$ = os::OrderWord(context, $1); }
   ;
 entry_order_condition
-  : %empty { NEED(qs::Empty(context, nullptr)); }
+  : %empty { NEED(os::NoOrderCondition(context)); }
   | entry_quantity
   | quotation_type
-  | entry_quantity quotation_type { NEED(os::OrderParts(context, $1, $2)); }
+  | entry_quantity quotation_type { NEED(os::JoinConditions(context, $1, $2)); }
   ;
 entry_quantity
-  : expression order_unit
+  : expression order_unit { NEED(os::Quantity(context, $1, nullptr)); }
   ;
 order_unit
   : TSHARE
   | TCONTRACT
   ;
 quotation_type
-  : quotation_position
+  : quotation_position { NEED(os::PositionAlone(context, $1, @1.lastLine, @1.lastColumn + 1)); }
   | quotation_type_list
-  | quotation_position quotation_type_list { NEED(os::OrderParts(context, $1, $2)); }
+  | quotation_position quotation_type_list { NEED(os::PositionAndType(context, $1, $2)); }
   ;
 quotation_position
   : quotation_position_current
   | quotation_position_next
   ;
 quotation_position_current
-  : TTODAY
-  | TTHIS bar_keywords
+  : TTODAY { NEED(os::BarPosition(context, $1, 0x1)); }
+  | TTHIS bar_keywords { NEED(os::BarPosition(context, $1, 0x1)); }
   ;
 quotation_position_next
-  : TTOMORROW
-  | TNEXT bar_keywords
+  : TTOMORROW { NEED(os::BarPosition(context, $1, 0x2)); }
+  | TNEXT bar_keywords { NEED(os::BarPosition(context, $1, 0x2)); }
   ;
 quotation_type_list
-  : TCLOSE
-  | TMARKET
-  | expression TSTOP
-  | expression TLIMIT
-  | expression TPRICEOR TLOWER
-  | expression TPRICEOR THIGHER
+  : TCLOSE { NEED(os::PriceType(context, $1, nullptr, 0x8010)); }
+  | TMARKET { NEED(os::PriceType(context, $1, nullptr, 0x8020)); }
+  | expression TSTOP { NEED(os::PriceType(context, $2, $1, 0x2008040)); }
+  | expression TLIMIT { NEED(os::PriceType(context, $2, $1, 0x2008080)); }
+  | expression TPRICEOR TLOWER { NEED(os::PriceType(context, $2, $1, 0x2008100)); }
+  | expression TPRICEOR THIGHER { NEED(os::PriceType(context, $2, $1, 0x2008200)); }
   ;
 exit_order_clause
-  : exit_order_decl exit_order_condition { NEED(os::Order(context, $1, $2)); }
+  : exit_order_decl exit_order_condition { NEED(os::OrderClause(context, $1, $2)); }
   ;
 exit_order_decl
-  : tkn_exitlong_or_exitshort
-  | tkn_exitlong_or_exitshort TEPAREN tkn_conststr TRPAREN { NEED(os::OrderName(context, $1, $3)); }
+  : tkn_exitlong_or_exitshort { NEED(os::OrderDeclaration(context, $1, nullptr)); }
+  | tkn_exitlong_or_exitshort TEPAREN tkn_conststr TRPAREN
+      { NEED(os::OrderDeclaration(context, $1, $3)); }
   ;
 tkn_exitlong_or_exitshort
   : TEXITLONG { $$ = os::OrderWord(context, $1); }
   | TEXITSHORT { $$ = os::OrderWord(context, $1); }
   ;
 exit_order_condition
-  : %empty { NEED(qs::Empty(context, nullptr)); }
+  : %empty { NEED(os::NoOrderCondition(context)); }
   | exit_quantity
   | exit_base
   | quotation_type
-  | exit_quantity exit_base { NEED(os::OrderParts(context, $1, $2)); }
-  | exit_quantity quotation_type { NEED(os::OrderParts(context, $1, $2)); }
-  | exit_base exit_quantity { NEED(os::OrderParts(context, $1, $2)); }
-  | exit_base quotation_type { NEED(os::OrderParts(context, $1, $2)); }
-  | exit_quantity exit_base quotation_type { NEED(os::OrderParts(context, $1, $2)); }
-  | exit_base exit_quantity quotation_type { NEED(os::OrderParts(context, $1, $2)); }
+  | exit_quantity exit_base { NEED(os::JoinConditions(context, $1, $2)); }
+  | exit_quantity quotation_type { NEED(os::JoinConditions(context, $1, $2)); }
+  | exit_base exit_quantity { NEED(os::JoinConditions(context, $1, $2)); }
+  | exit_base quotation_type { NEED(os::JoinConditions(context, $1, $2)); }
+  | exit_quantity exit_base quotation_type
+      { NEED(os::JoinConditions(context, os::JoinConditions(context, $1, $2), $3)); }
+  | exit_base exit_quantity quotation_type
+      { NEED(os::JoinConditions(context, os::JoinConditions(context, $1, $2), $3)); }
   ;
 exit_quantity
-  : TALL order_unit
-  | expression order_unit exit_quantity_total
+  : TALL order_unit { NEED(os::AllQuantity(context, $1)); }
+  | expression order_unit exit_quantity_total { NEED(os::Quantity(context, $1, $3)); }
   ;
 exit_quantity_total
   : %empty { NEED(qs::Empty(context, nullptr)); }
   | TTOTAL
   ;
 exit_base
-  : TENTRY TLPAREN tkn_conststr TRPAREN { $$ = $3; }
+  : TENTRY TLPAREN tkn_conststr TRPAREN { NEED(os::EntryBase(context, $1, $3)); }
   ;
 inputs_declaration_statement
   : inputs_declaration_clause TSEMICOLON { NEED(qs::DeclarationEnd(context, $2)); }

@@ -3,6 +3,7 @@
 #include "otherstatement_actions.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "formulacore/builtins.h"
@@ -257,17 +258,309 @@ SemanticValue* PlotByWord(ParseContext* context, SemanticValue* word, SemanticVa
                   shift->hasShift ? XA_CDOP_PLOTNN_HST : XA_CDOP_PLOTNN, b);
 }
 
+namespace {
+
+namespace T = OtherStatementTokens;
+
+enum : uint32_t {
+  kCurrentBar = 0x1,
+  kNextBar = 0x2,
+  kPriceTypeBits = 0x3F0,  // Close, Market, Stop, Limit, Or Lower, Or Higher
+  kEntryNamed = 0x2000,
+  kQuantityWritten = 0x4000,
+  kQuantityValue = 0x1000000,
+  kPriceValue = 0x2000000,
+  kTotal = 0x20000,
+};
+
+// What a condition record refers to: its bits and its Entry(...) reference.
+struct OrderCondition {
+  uint32_t bits;
+  OrderRecord* entry;
+  PositionItem* entryAt;
+  PtrCell* entryCell;
+};
+
+SemanticValue* NewRecord(ParseContext* context, const SemanticValue* at) {
+  SemanticValue* value = NewSemanticValue(&context->values);
+  CodeNode* chain = value ? NewCodeNode(&context->nodes) : nullptr;
+  if (!chain)
+    return nullptr;
+  chain->opcode = XA_CDOP_SKIP;
+  value->code = chain;
+  value->type = kTypeVoid;
+  if (at) {
+    value->line = at->line;
+    value->column = at->column;
+  }
+  return value;
+}
+
+// A condition record, placed at `at`, with the code of `code` when given.
+SemanticValue* NewCondition(ParseContext* context, const SemanticValue* at, uint32_t bits,
+                            SemanticValue* code = nullptr) {
+  SemanticValue* value = NewRecord(context, at);
+  void* block = value ? PushBlockListItem(&context->strings, FcAlloc(sizeof(OrderCondition)))
+                      : nullptr;
+  if (!block)
+    return nullptr;
+  memset(block, 0, sizeof(OrderCondition));
+  static_cast<OrderCondition*>(block)->bits = bits;
+  value->reference = block;
+  if (code)
+    AppendCodeChain(value->code, code->code);
+  return value;
+}
+
+OrderCondition* ConditionOf(SemanticValue* value) {
+  return static_cast<OrderCondition*>(value->reference);
+}
+
+bool Numeric(ParseContext* context, SemanticValue* value, int number) {
+  if (value->type == kTypeNum || value->type == kTypeError)
+    return true;
+  Message(context, value, number);
+  return false;
+}
+
+void MessageName(ParseContext* context, const SemanticValue* at, int number, const char* name) {
+  qs::NoteFailure(context, AddErrorInfoAt(context->messages, at->line, at->column, 0,
+                                          GetLangMessage(number), name));
+}
+
+OrderRecord* FindOrder(ParseContext* context, const char* name) {
+  for (int32_t i = context->orders.count - 1; i >= 0; --i) {
+    auto* order = static_cast<OrderRecord*>(context->orders.items[i]);
+    if (order->name && SameFormulaName(order->name, INT32_MAX, name))
+      return order;
+  }
+  return nullptr;
+}
+
+OrderRecord* NewOrder(ParseContext* context, const char* name) {
+  OrderRecord* order = NewOrderRecord(&context->orders);
+  if (!order)
+    return nullptr;
+  order->name = AddStringCopy(name, &context->strings);
+  return order->name ? order : nullptr;
+}
+
+uint32_t KindBit(uint16_t token) {
+  switch (token) {
+    case T::TBUY: return kOrderBuy;
+    case T::TSELL: return kOrderSell;
+    case T::TEXITLONG: return kOrderExitLong;
+    default: return kOrderExitShort;
+  }
+}
+
+// The message an earlier Entry(...) reference raises against the order now declared, or 0.
+int ReferenceMessage(uint32_t kind, intptr_t cell) {
+  if (kind == kOrderBuy)
+    return cell == 4 ? 0 : cell == 8 ? 93 : 48;
+  if (kind == kOrderSell)
+    return cell == 8 ? 0 : cell == 4 ? 94 : 48;
+  return cell == 4 ? 94 : 93;
+}
+
+}  // namespace
+
 SemanticValue* OrderWord(ParseContext* context, SemanticValue* token) {
   context->lex->flags |= kLexOrderParen | kLexOrderPrice;
+  if (context->mode != kModeSystem) {
+    uint32_t bit = KindBit(token->token);
+    Message(context, token, bit == kOrderBuy ? 95 : bit == kOrderSell ? 96
+                            : bit == kOrderExitLong ? 97 : 98);
+  }
   return token;
 }
 
-SemanticValue* OrderName(ParseContext*, SemanticValue* word, SemanticValue*) { return word; }
+SemanticValue* OrderDeclaration(ParseContext* context, SemanticValue* word,
+                                SemanticValue* name) {
+  uint32_t kind = KindBit(word->token);
+  static const char* const kPrefixes[] = {"_BuyNo", "_SellNo", "_ExitLongNo", "_ExitShortNo"};
+  int index = kind == kOrderBuy ? 0 : kind == kOrderSell ? 1 : kind == kOrderExitLong ? 2 : 3;
+  int32_t* counters[] = {&context->buyCounter, &context->sellCounter,
+                         &context->exitLongCounter, &context->exitShortCounter};
+  const char* text = name && name->text ? name->text : "";
+  if (name && !*text)
+    Message(context, name, 110);
+  OrderRecord* order = nullptr;
+  if (*text) {
+    OrderRecord* found = FindOrder(context, text);
+    if (found && found->declared) {
+      MessageName(context, name, (found->flags & kOrderNamed) ? 111 : 112, text);
+      order = found;
+    } else if (found) {
+      for (int32_t k = found->references.count - 1; k >= 0; --k) {
+        auto* cell = k < found->referenceCells.count
+                         ? static_cast<const PtrCell*>(found->referenceCells.items[k])
+                         : nullptr;
+        int number = ReferenceMessage(kind, cell ? cell->value : 0);
+        if (!number)
+          continue;
+        auto* place = static_cast<const PositionItem*>(found->references.items[k]);
+        SemanticValue at = {};
+        at.line = place->line;
+        at.column = place->column;
+        Message(context, &at, number);
+      }
+      FreePtrListItems(&found->references);
+      FreePtrListItems(&found->referenceCells);
+      order = found;
+    } else if (!(order = NewOrder(context, text))) {
+      return nullptr;
+    }
+    order->flags |= kOrderNamed;
+  } else {
+    char generated[48];
+    snprintf(generated, sizeof generated, "%s%d", kPrefixes[index], ++*counters[index]);
+    if (!(order = NewOrder(context, generated)))
+      return nullptr;
+  }
+  order->declared = 1;
+  order->flags |= kind;
+  word->reference = order;
+  return word;
+}
 
-SemanticValue* OrderParts(ParseContext*, SemanticValue* first, SemanticValue*) { return first; }
+SemanticValue* NoOrderCondition(ParseContext* context) {
+  return NewCondition(context, nullptr, 0);
+}
 
-SemanticValue* Order(ParseContext* context, SemanticValue* word, SemanticValue*) {
-  return qs::EmptyStatement(context, word);
+SemanticValue* Quantity(ParseContext* context, SemanticValue* e, SemanticValue* total) {
+  Numeric(context, e, 2);
+  uint32_t bits = kQuantityWritten | kQuantityValue;
+  if (total && total->token == T::TTOTAL)
+    bits |= kTotal;
+  return NewCondition(context, e, bits, e);
+}
+
+SemanticValue* AllQuantity(ParseContext* context, SemanticValue* token) {
+  return NewCondition(context, token, kQuantityWritten | 0x10000);
+}
+
+SemanticValue* BarPosition(ParseContext* context, SemanticValue* token, uint32_t bit) {
+  return NewCondition(context, token, bit);
+}
+
+SemanticValue* PositionAlone(ParseContext* context, SemanticValue* position, int line,
+                             int column) {
+  if (ConditionOf(position)->bits & kNextBar) {
+    SemanticValue at = {};
+    at.line = line;
+    at.column = column;
+    Message(context, &at, 99);
+  }
+  return position;
+}
+
+SemanticValue* PriceType(ParseContext* context, SemanticValue* token, SemanticValue* price,
+                         uint32_t bits) {
+  if (price)
+    Numeric(context, price, 2);
+  return NewCondition(context, price ? price : token, bits, price);
+}
+
+SemanticValue* PositionAndType(ParseContext* context, SemanticValue* position,
+                               SemanticValue* type) {
+  bool next = (ConditionOf(position)->bits & kNextBar) != 0;
+  uint32_t bits = ConditionOf(type)->bits & kPriceTypeBits;
+  int number = 0;
+  if (next)
+    number = bits == 0x10 ? 104 : 0;
+  else
+    number = bits == 0x20 ? 105 : bits == 0x40 ? 106 : bits == 0x80 ? 107
+             : bits == 0x100 ? 108 : bits == 0x200 ? 109 : 0;
+  if (number)
+    Message(context, position, number);
+  return type;
+}
+
+SemanticValue* EntryBase(ParseContext* context, SemanticValue* entry, SemanticValue* name) {
+  SemanticValue* value = NewCondition(context, entry, 0);
+  if (!value)
+    return nullptr;
+  OrderCondition* condition = ConditionOf(value);
+  const char* text = name->text ? name->text : "";
+  if (!*text) {
+    Message(context, name, 110);
+    return value;
+  }
+  OrderRecord* order = FindOrder(context, text);
+  if (!order && !(order = NewOrder(context, text)))
+    return nullptr;
+  PositionItem* place = NewPositionItem(&order->references);
+  PtrCell* cell = place ? NewPtrCell(&order->referenceCells) : nullptr;
+  if (!cell)
+    return nullptr;
+  place->line = name->line;
+  place->column = name->column;
+  order->referenced = 1;
+  condition->bits = kEntryNamed;
+  condition->entry = order;
+  condition->entryAt = place;
+  condition->entryCell = cell;
+  return value;
+}
+
+SemanticValue* JoinConditions(ParseContext* context, SemanticValue* first,
+                              SemanticValue* second) {
+  OrderCondition* a = ConditionOf(first);
+  OrderCondition* b = ConditionOf(second);
+  // The quantity's code comes first, then the price's; an Entry(...) has none.
+  bool secondFirst = (b->bits & kQuantityValue) && !(a->bits & kQuantityValue);
+  SemanticValue* into = secondFirst ? second : first;
+  SemanticValue* from = secondFirst ? first : second;
+  OrderCondition* to = ConditionOf(into);
+  OrderCondition* other = ConditionOf(from);
+  to->bits |= other->bits;
+  if (other->entry) {
+    to->entry = other->entry;
+    to->entryAt = other->entryAt;
+    to->entryCell = other->entryCell;
+  }
+  AppendCodeChain(into->code, from->code);
+  return into;
+}
+
+SemanticValue* OrderClause(ParseContext* context, SemanticValue* declaration,
+                           SemanticValue* condition) {
+  auto* order = static_cast<OrderRecord*>(declaration->reference);
+  OrderCondition* parts = ConditionOf(condition);
+  if (!order || !parts)
+    return condition;
+  order->flags |= parts->bits & ~uint32_t(kCurrentBar | kNextBar);
+  if (OrderRecord* entry = parts->entry) {
+    bool isLong = (order->flags & kOrderExitLong) != 0;
+    order->entry = entry;
+    if (entry->declared) {
+      SemanticValue at = {};
+      at.line = parts->entryAt->line;
+      at.column = parts->entryAt->column;
+      if (isLong && !(entry->flags & kOrderBuy))
+        Message(context, &at, 94);
+      else if (!isLong && !(entry->flags & kOrderSell))
+        Message(context, &at, 93);
+    }
+    parts->entryCell->value |= isLong ? 4 : 8;
+  }
+  uint32_t bits = parts->bits;
+  uint8_t opcode = (bits & kQuantityValue) && (bits & kPriceValue) ? XA_CDOP_ORDER_QTY_PRC
+                   : (bits & kQuantityValue)                        ? XA_CDOP_ORDER_QTY
+                   : (bits & kPriceValue)                           ? XA_CDOP_ORDER_PRC
+                                                                    : XA_CDOP_ORDER;
+  CodeNode* node = NewCodeNode(&context->nodes);
+  SemanticValue* result = node ? NewRecord(context, declaration) : nullptr;
+  if (!result)
+    return nullptr;
+  node->opcode = opcode;
+  node->operandKind = 20;
+  node->operandA.record = order;
+  node->owner = result;
+  AppendCodeChain(result->code, condition->code);
+  AppendCodeNode(result->code, node);
+  return result;
 }
 
 SemanticValue* OrderEnd(ParseContext* context, SemanticValue* order) {

@@ -40,11 +40,29 @@ SemanticValue* PlotByIdentifier(ParseContext* context, SemanticValue* word, Sema
                                 SemanticValue* shift);
 SemanticValue* PlotByWord(ParseContext* context, SemanticValue* word, SemanticValue* shift);
 
-// Orders: the word sets the scanner's order flags, the statement's end clears them.
+// Orders. The word sets the scanner's order flags and the statement's end clears them; the
+// declaration makes or finds the order record; a condition record carries its bits, an
+// Entry(...) reference and the code of its quantity and price; the clause joins them into
+// one order node.
 SemanticValue* OrderWord(ParseContext* context, SemanticValue* token);
-SemanticValue* OrderName(ParseContext* context, SemanticValue* word, SemanticValue* name);
-SemanticValue* OrderParts(ParseContext* context, SemanticValue* first, SemanticValue* second);
-SemanticValue* Order(ParseContext* context, SemanticValue* word, SemanticValue* condition);
+SemanticValue* OrderDeclaration(ParseContext* context, SemanticValue* word,
+                                SemanticValue* name);  // name null: generated
+SemanticValue* NoOrderCondition(ParseContext* context);
+SemanticValue* Quantity(ParseContext* context, SemanticValue* expression,
+                        SemanticValue* total);  // total null: an entry's quantity
+SemanticValue* AllQuantity(ParseContext* context, SemanticValue* token);
+SemanticValue* BarPosition(ParseContext* context, SemanticValue* token, uint32_t bit);
+SemanticValue* PositionAlone(ParseContext* context, SemanticValue* position, int line,
+                             int column);
+SemanticValue* PriceType(ParseContext* context, SemanticValue* token, SemanticValue* price,
+                         uint32_t bits);
+SemanticValue* PositionAndType(ParseContext* context, SemanticValue* position,
+                               SemanticValue* type);
+SemanticValue* EntryBase(ParseContext* context, SemanticValue* entry, SemanticValue* name);
+SemanticValue* JoinConditions(ParseContext* context, SemanticValue* first,
+                              SemanticValue* second);
+SemanticValue* OrderClause(ParseContext* context, SemanticValue* declaration,
+                           SemanticValue* condition);
 SemanticValue* OrderEnd(ParseContext* context, SemanticValue* order);
 
 }  // namespace os

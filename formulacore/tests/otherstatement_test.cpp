@@ -53,6 +53,7 @@ struct Compiled {
   int32_t dataCount = 0;
   std::vector<int32_t> masks;
   std::vector<UnitVariable> variables;
+  std::vector<std::pair<std::string, uint32_t>> orders;  // name and flags
   std::string Messages() const {
     std::string text;
     for (const std::string& m : messages)
@@ -139,6 +140,11 @@ class OtherStatementTest : public ::testing::Test {
         out.dataCount = unit->dataCount;
         out.masks.assign(unit->dataMasks, unit->dataMasks + 100);
         out.variables.assign(unit->variables, unit->variables + unit->variableCount);
+        for (int32_t i = 0; i < unit->orderCount; ++i) {
+          int32_t offset = unit->orders[i].nameOffset;
+          out.orders.push_back({offset >= 0 && offset < unit->poolSize ? unit->pool + offset : "",
+                                unit->orders[i].flags});
+        }
         for (int32_t i = 0; i < unit->codeCount; ++i) {
           const UnitCode& c = unit->codes[i];
           const char* opName = GetOpcodeName(c.opcode);
@@ -532,6 +538,55 @@ TEST_F(OtherStatementTest, UserFunctionCalls) {
   EXPECT_TRUE(recursion.Has(
       "1:7:0 The function `Rec` is being called recursively(direct/indirect recursion)."))
       << recursion.Messages();
+}
+
+TEST_F(OtherStatementTest, OrdersAndTheirConditions) {
+  Compiled plain = Compile("Buy;", kModeSystem);
+  ASSERT_EQ(0, plain.result) << plain.Messages();
+  EXPECT_EQ("ORDER", plain.Body());
+  ASSERT_EQ(1u, plain.orders.size());
+  EXPECT_EQ("_BuyNo1", plain.orders[0].first);
+  Compiled market = Compile("Buy(\"A\") Next Bar Market;", kModeSystem);
+  ASSERT_EQ(0, market.result) << market.Messages();
+  ASSERT_EQ(1u, market.orders.size());
+  EXPECT_EQ("A", market.orders[0].first);
+  EXPECT_EQ(0x9021u, market.orders[0].second);
+  Compiled quantity = Compile("Sell(\"S\") 2 Contract Close;", kModeSystem);
+  ASSERT_EQ(0, quantity.result) << quantity.Messages();
+  EXPECT_EQ("CONST_NUM ORDER_QTY", quantity.Body());
+  Compiled both = Compile(
+      "ExitShort 3 Contracts Total Entry(\"Q\") Next Bar Close + 1 Limit; Sell(\"Q\");",
+      kModeSystem);
+  ASSERT_EQ(0, both.result) << both.Messages();
+  EXPECT_EQ("CONST_NUM EXTDATA CONST_NUM ADD_NUM ORDER_QTY_PRC ORDER", both.Body());
+  struct Case {
+    const char* text;
+    const char* messages;
+  } cases[] = {
+      {"Buy This Bar Market;", "1:5:0 `At Market` of order types cannot use `this Bar`.\n"},
+      {"Buy Next Bar Close;", "1:5:0 `On Close` of order types cannot use `Next Bar`\n"},
+      {"Buy Next Bar;", "1:13:0 `On Close` of order types should be specified here.\n"},
+      {"Buy Today Close + 1 Stop;",
+       "1:5:0 `At PRICE Stop` of order types cannot use `this Bar`.\n"},
+      {"ExitLong Entry(\"L\") Next Bar 100 Stop; Sell(\"L\");",
+       "1:16:0 The name of `Buy` order is required,.\n"},
+      {"Buy(\"X\"); Buy(\"X\");", "1:15:0 The order name `X` is already declared.\n"},
+      {"Buy; Buy(\"_BuyNo1\");",
+       "1:10:0 the order name `_BuyNo1` overlapped with the auto-setting name of the system.\n"},
+      {"Buy(\"\");", "1:5:0 No order name. The word is more then 1 for naming.\n"},
+      {"Sell Next Bar \"a\" Stop;",
+       "1:15:0 Either numeric value or numeric expression is required.\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.messages, Compile(c.text, kModeSystem).Messages()) << c.text;
+  // An exit may name its entry before the entry is declared.
+  Compiled ahead = Compile("ExitLong Entry(\"L\") Next Bar 100 Stop; Buy(\"L\");", kModeSystem);
+  EXPECT_EQ(0, ahead.result) << ahead.Messages();
+  EXPECT_EQ("1:1:0 `Buy` should be used in a system.\n", Compile("Buy;").Messages());
+  // Inside an order's price `Or` is the price word.
+  Compiled higher = Compile("Buy Next Bar Close Or Higher;", kModeSystem);
+  EXPECT_EQ(0, higher.result) << higher.Messages();
+  EXPECT_EQ("EXTDATA ORDER_PRC", higher.Body());
 }
 
 }  // namespace other_statement_test
