@@ -89,7 +89,7 @@ int CTivPopupControl::CreatePopupControlTitleBar(CRect rect, const char* lpszTex
   AddItem(pText);
   rect.DeflateRect(0, 2, 0, 2);
   CRect rcClose(rect.right - 16, rect.top + 1, rect.right, rect.bottom - 2);
-  auto* pClose = new CXTPPopupItem(&rcClose, nullptr);
+  auto* pClose = new CXTPPopupItem(&rcClose, nullptr, XTPColorManager()->GetColor(9));
   pClose->SetID(kPopupCloseItemID);
   const UINT nCloseBitmap = PopupCloseBitmap(nSkin);
   const int nStates = xtpPopupItemIconNormal | xtpPopupItemIconSelected | xtpPopupItemIconPressed;
