@@ -7,6 +7,7 @@
 namespace {
 
 AFX_EXTENSION_MODULE g_module = {};
+boardviews::ScreenLineObserver g_screenLineObserver = nullptr;
 BOOL g_bReady = FALSE;
 
 // Runs when the library is mapped, as the process-attach notification does.
@@ -30,6 +31,12 @@ BOOL InitBoardviews() {
 }
 
 BOOL IsBoardviewsReady() { return g_bReady; }
+
+void boardviews::SetScreenLineObserver(ScreenLineObserver observer) { g_screenLineObserver = observer; }
+
+void boardviews::ReportScreenLine(const CString& line) {
+  if (g_screenLineObserver != nullptr) g_screenLineObserver(line.GetString());
+}
 
 // LoadLibrary of the library fails when its resources could not be bound.
 extern "C" BOARDVIEWS_API BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {

@@ -11,3 +11,12 @@
 // once they are bound.
 BOARDVIEWS_API BOOL InitBoardviews();
 BOARDVIEWS_API BOOL IsBoardviewsReady();
+
+namespace boardviews {
+// A diagnostic observer of what the check-information and option total screens show, one
+// line at a time, or null; set by a host that reports them.
+using ScreenLineObserver = void (*)(const char* line);
+BOARDVIEWS_API void SetScreenLineObserver(ScreenLineObserver observer);
+// Hands a line to the observer, when there is one.
+BOARDVIEWS_API void ReportScreenLine(const CString& line);
+}  // namespace boardviews

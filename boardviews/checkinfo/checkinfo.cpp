@@ -8,6 +8,7 @@
 #include "basekit/screenmsg.h"
 #include "basekit/tivexcept.h"
 #include "basekit/window_messages.h"
+#include "boardviews/module.h"
 #include "gateway/orderrecords.h"
 #include "symboltable.h"
 #include "tablekit/layer.h"
@@ -116,6 +117,17 @@ int CCheckInfoScreen::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_continuousGrid.SetJongSelectCol(0);
   for (int c = 0; c < 5; ++c) m_continuousGrid.SetSortInfo(c, 0, FALSE);
   m_continuousGrid.GridDataSort(1, true);
+  for (LONG r = 0; r < m_exchangeGrid.GetNumberRows(); ++r) {
+    CString line = "check-info exchange", cell;
+    for (int c : {0, 3, 4, 5, 6, 7, 8}) {
+      m_exchangeGrid.QuickGetText(c, r, &cell);
+      line += " " + cell;
+    }
+    boardviews::ReportScreenLine(line);
+  }
+  CString line;
+  line.Format("check-info continuous %d", static_cast<int>(m_continuousGrid.GetNumberRows()));
+  boardviews::ReportScreenLine(line);
   return 0;
 }
 

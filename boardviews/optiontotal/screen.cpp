@@ -140,6 +140,10 @@ int COptTotalScreen::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CScreenBase::OnCreate(lpCreateStruct) == -1) return -1;
   if (m_panel.CreateWnd(this, CRect(652, 1, 1009, 577), "821010", static_cast<UINT>(-1), 2)) m_panel.BringWindowToTop();
   m_left.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(1, 1, 650, 577), this, 1000);
+  CString line;
+  line.Format("option-total opened tab %d tabs %d", m_left.GetTabWnd().GetSelectTab(),
+              m_left.GetTabWnd().GetTabCtrl().GetSafeHwnd() != nullptr ? m_left.GetTabWnd().GetTabCtrl().GetItemCount() : 0);
+  boardviews::ReportScreenLine(line);
   return 0;
 }
 
@@ -173,6 +177,7 @@ int COptTotalScreen::ChangeCodeTable(CODE_TABLE* pCode) {
   if (m_panel.GetSafeHwnd() != nullptr)
     m_panel.SendMessage(WM_TIV_SCRIPT_CODE_CHANGE, reinterpret_cast<WPARAM>(pCode), 0);
   SetCodeTable(pCode);
+  boardviews::ReportScreenLine("option-total code " + FieldText(Bytes(pCode) + 31, 31));
   return 1;
 }
 
