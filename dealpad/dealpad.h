@@ -1,13 +1,17 @@
 #pragma once
 // The order entry library: every public header of its families.
+#include "dealpad/accountfilter.h"
 #include "dealpad/amounts.h"
+#include "dealpad/basket.h"
 #include "dealpad/confirm.h"
 #include "dealpad/controlset.h"
+#include "dealpad/exercise.h"
 #include "dealpad/module.h"
 #include "dealpad/orderset.h"
 #include "dealpad/ordertexts.h"
 #include "dealpad/orderwindow.h"
 #include "dealpad/presets.h"
 #include "dealpad/ordercontrols.h"
+#include "dealpad/ordertab.h"
 #include "dealpad/priceselect.h"
 #include "dealpad/pricesteps.h"
