@@ -259,7 +259,7 @@ dataset_expression
   | tick_point_expression external_dataset { NEED(inx::DataSet(scope, $1, $2, 14)); }
   ;
 external_dataset
-  : TDATANN { NEED(inx::DataWord(scope, $1, false)); }
+  : TDATANN { NEED(os::DataNumber(inx::DataWord(scope, $1, false))); }
   ;
 tick_point_expression
   : primary
@@ -459,7 +459,7 @@ iteration_clause
   ;
 for_clause
   : tkn_for expression for_direction expression for_step compound_clause
-      { NEED(qs::For(context, $2, $3, $4, $5, $6)); }
+      { NEED(qs::For(context, $2, $3, $4, $5, $6, true)); }
   ;
 tkn_for
   : TFOR { $$ = qs::OpenConditional(context, $1, false); }
@@ -500,7 +500,7 @@ plotbaseline_statement
   ;
 plotbaseline_clause
   : tkn_plotbaselinenn shift_index TFPAREN plot_arguments TRPAREN
-      { NEED(qs::PlotBaseLine(context, $1, $2, $4)); }
+      { NEED(qs::PlotBaseLine(context, $1, $2, $4, true)); }
   ;
 tkn_plotbaselinenn
   : TPLOTBASELINENN { $$ = qs::PlotNumberWord(context, $1, 12); }

@@ -74,6 +74,12 @@ SemanticValue* DeclareNext(ParseContext* context, SemanticValue* list) {
   return list;
 }
 
+SemanticValue* DataNumber(SemanticValue* word) {
+  if (word)
+    word->number = word->memberCount;
+  return word;
+}
+
 SemanticValue* StatementExpression(ParseContext* context, SemanticValue* expression) {
   if (context->flags & kParseArrayCheckPending) {
     CheckArrayNameUse(context, expression);

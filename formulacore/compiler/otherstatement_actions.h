@@ -18,6 +18,9 @@ SemanticValue* WithQCode(SemanticValue* token);
 // A dimension name of an array input was declared: the next name is one too.
 SemanticValue* DeclareNext(ParseContext* context, SemanticValue* list);
 
+// A data number's word also keeps its number as a value, for the declarations.
+SemanticValue* DataNumber(SemanticValue* word);
+
 // An expression used as a statement: an array name used as a value is reported before the
 // shared rule drops an expression that has no effect.
 SemanticValue* StatementExpression(ParseContext* context, SemanticValue* expression);

@@ -2159,7 +2159,8 @@ SemanticValue* Step(ParseContext* context, SemanticValue* e) {
 }
 
 SemanticValue* For(ParseContext* context, SemanticValue* init, SemanticValue* direction,
-                   SemanticValue* limit, SemanticValue* step, SemanticValue* body) {
+                   SemanticValue* limit, SemanticValue* step, SemanticValue* body,
+                   bool unitSteps) {
   CloseConditional(context);
   CodeNode* target = Head(init);
   if (!target || !(target->flags & kNodeStores) || !target->savedTarget.first) {
@@ -2184,13 +2185,16 @@ SemanticValue* For(ParseContext* context, SemanticValue* init, SemanticValue* di
   CodeNode* increment = NewChain(context);
   if (!increment || !CopyNodes(context, target->savedTarget, increment))
     return nullptr;
+  bool byOne = unitSteps && step->isConstant && step->number == 1.0 && CountOf(step) == 1;
   if (CodeNode* store = increment->last) {
     if (store->opcode == XA_CDOP_STORE_NUM)
-      store->opcode = up ? XA_CDOP_ADDASS_NUM : XA_CDOP_SUBASS_NUM;
+      store->opcode = byOne ? (up ? XA_CDOP_INC_NUM : XA_CDOP_DEC_NUM)
+                            : (up ? XA_CDOP_ADDASS_NUM : XA_CDOP_SUBASS_NUM);
     else if (store->opcode == XA_CDOP_STORE_NUM_ARR)
-      store->opcode = up ? XA_CDOP_ADDASS_NUM_ARR : XA_CDOP_SUBASS_NUM_ARR;
+      store->opcode = byOne ? (up ? XA_CDOP_INC_NUM_ARR : XA_CDOP_DEC_NUM_ARR)
+                            : (up ? XA_CDOP_ADDASS_NUM_ARR : XA_CDOP_SUBASS_NUM_ARR);
   }
-  int32_t loop = CountOf(body) + CountOf(step) + increment->count;
+  int32_t loop = CountOf(body) + (byOne ? 0 : CountOf(step)) + increment->count;
   int32_t limitCount = CountOf(limit);
   CodeNode* compare = NewNode(context, up ? XA_CDOP_LEQ_NUM : XA_CDOP_GEQ_NUM, 0);
   CodeNode* jumpFalse = JumpNode(context, XA_CDOP_JUMP_FALSE, loop + 2, 0);
@@ -2203,7 +2207,8 @@ SemanticValue* For(ParseContext* context, SemanticValue* init, SemanticValue* di
   AppendCodeNode(init->code, compare);
   AppendCodeNode(init->code, jumpFalse);
   AppendCodeChain(init->code, body->code);
-  AppendCodeChain(init->code, step->code);
+  if (!byOne)
+    AppendCodeChain(init->code, step->code);
   AppendCodeChain(init->code, increment);
   AppendCodeNode(init->code, jump);
   return init;
@@ -2457,7 +2462,7 @@ SemanticValue* Plot(ParseContext* context, SemanticValue* word, SemanticValue* s
 }
 
 SemanticValue* PlotBaseLine(ParseContext* context, SemanticValue* word, SemanticValue* shift,
-                            SemanticValue* arguments) {
+                            SemanticValue* arguments, bool generatedClashes) {
   context->flags &= ~uint32_t(kParsePlotWord);
   int32_t n = int32_t(word->number);
   int32_t count = arguments->memberCount;
@@ -2493,7 +2498,7 @@ SemanticValue* PlotBaseLine(ParseContext* context, SemanticValue* word, Semantic
             lines.named[n] == 1 ? context->pool.data + lines.names[n] : nullptr;
         if (!earlier || !SameFormulaName(earlier, INT32_MAX, a[1]->text))
           Message(context, a[1], 80);
-      } else if (count == 1 && lines.named[n] == 1) {
+      } else if (count == 1 && (lines.named[n] == 1 || (generatedClashes && lines.named[n]))) {
         Message(context, a[0], 80);
       }
     } else {

@@ -130,8 +130,11 @@ SemanticValue* IfThenElse(ParseContext* context, SemanticValue* condition, Seman
 SemanticValue* While(ParseContext* context, SemanticValue* condition, SemanticValue* body);
 SemanticValue* DefaultStep(ParseContext* context);
 SemanticValue* Step(ParseContext* context, SemanticValue* e);
+// With `unitSteps` a constant step of 1 counts with INC_NUM or DEC_NUM, as in the other
+// dialect.
 SemanticValue* For(ParseContext* context, SemanticValue* init, SemanticValue* direction,
-                   SemanticValue* limit, SemanticValue* step, SemanticValue* body);
+                   SemanticValue* limit, SemanticValue* step, SemanticValue* body,
+                   bool unitSteps = false);
 
 }  // namespace qs
 
@@ -144,8 +147,10 @@ SemanticValue* NoPlotWord(ParseContext* context, SemanticValue* token);
 SemanticValue* FindWord(ParseContext* context, SemanticValue* token);
 SemanticValue* Plot(ParseContext* context, SemanticValue* word, SemanticValue* shift,
                     SemanticValue* arguments);
+// With `generatedClashes` a base line repeated with its value alone clashes with its
+// generated name too, as in the other dialect.
 SemanticValue* PlotBaseLine(ParseContext* context, SemanticValue* word, SemanticValue* shift,
-                            SemanticValue* arguments);
+                            SemanticValue* arguments, bool generatedClashes = false);
 SemanticValue* PlotPaintBar(ParseContext* context, SemanticValue* word, SemanticValue* shift,
                             SemanticValue* arguments);
 SemanticValue* NoPlot(ParseContext* context, SemanticValue* word, SemanticValue* argument);

@@ -54,6 +54,9 @@ struct Compiled {
   std::vector<int32_t> masks;
   std::vector<UnitVariable> variables;
   std::vector<std::pair<std::string, uint32_t>> orders;  // name and flags
+  std::vector<std::string> plotNames;  // by slot
+  std::vector<UnitInput> inputs;  // texts point into `texts`
+  std::vector<std::string> texts;
   std::string Messages() const {
     std::string text;
     for (const std::string& m : messages)
@@ -140,6 +143,21 @@ class OtherStatementTest : public ::testing::Test {
         out.dataCount = unit->dataCount;
         out.masks.assign(unit->dataMasks, unit->dataMasks + 100);
         out.variables.assign(unit->variables, unit->variables + unit->variableCount);
+        int32_t slots = unit->mode == kModePaintBar ? 1 : unit->plotCount;
+        for (int32_t i = 0; unit->plots && i < slots; ++i) {
+          int32_t offset = unit->plots[i];
+          out.plotNames.push_back(offset >= 0 && offset < unit->poolSize ? unit->pool + offset
+                                                                         : "");
+        }
+        out.texts.reserve(size_t(2 * unit->inputCount));
+        for (int32_t i = 0; i < unit->inputCount; ++i) {
+          UnitInput input = unit->inputs[i];
+          out.texts.push_back(input.name);
+          out.texts.push_back(input.defaultText ? input.defaultText : "");
+          input.name = out.texts[out.texts.size() - 2].c_str();
+          input.defaultText = out.texts.back().c_str();
+          out.inputs.push_back(input);
+        }
         for (int32_t i = 0; i < unit->orderCount; ++i) {
           int32_t offset = unit->orders[i].nameOffset;
           out.orders.push_back({offset >= 0 && offset < unit->poolSize ? unit->pool + offset : "",
@@ -587,6 +605,98 @@ TEST_F(OtherStatementTest, OrdersAndTheirConditions) {
   Compiled higher = Compile("Buy Next Bar Close Or Higher;", kModeSystem);
   EXPECT_EQ(0, higher.result) << higher.Messages();
   EXPECT_EQ("EXTDATA ORDER_PRC", higher.Body());
+}
+
+std::string Said(int line, int column, int number) {
+  return std::to_string(line) + ":" + std::to_string(column) + ":0 " + GetLangMessage(number) +
+         "\n";
+}
+
+TEST_F(OtherStatementTest, PlotStatements) {
+  Compiled plot = Compile("Plot1(Close);");
+  ASSERT_EQ(0, plot.result) << plot.Messages();
+  EXPECT_EQ("EXTDATA PLOTNN_1", plot.Body());
+  ASSERT_EQ(1u, plot.plotNames.size());
+  EXPECT_EQ("_PlotNo1", plot.plotNames[0]);
+  EXPECT_EQ("1:32:0 The plot name `A` is already being used as another.\n",
+            Compile("Plot1(Close, \"A\"); Plot1(Open, \"B\");").Messages());
+  EXPECT_EQ(Said(1, 27, 72), Compile("Plot1(Close); Plot1(Open, \"B\");").Messages());
+  EXPECT_EQ(Said(1, 33, 80), Compile("PlotBaseLine1(0); PlotBaseLine1(0);").Messages());
+  Compiled lines = Compile("PlotBaseLine2(0, \"Zero\"); PlotBaseLine2(1, \"Zero\");");
+  EXPECT_EQ(0, lines.result) << lines.Messages();
+  Compiled bar = Compile("PlotPaintBar(High, Low);", kModePaintBar);
+  ASSERT_EQ(0, bar.result) << bar.Messages();
+  EXPECT_EQ("EXTDATA EXTDATA CONST_NUM CONST_NUM PLOTPAINTBAR", bar.Body());
+  Compiled named = Compile("PlotPaintBar(High, Low, Open, Close, \"PB\", Red);", kModePaintBar);
+  ASSERT_EQ(0, named.result) << named.Messages();
+  EXPECT_EQ("EXTDATA EXTDATA EXTDATA EXTDATA CONST_NUM CONST_NUM CONST_NUM PLOTPAINTBAR",
+            named.Body());
+  Compiled find = Compile("Find(Close > Open);", kModeSearch);
+  ASSERT_EQ(0, find.result) << find.Messages();
+  EXPECT_EQ("EXTDATA EXTDATA GT_NUM BOOLTONUM FOUND", find.Body());
+  EXPECT_EQ(Said(1, 1, 92), Compile("Find(Close > Open);").Messages());
+}
+
+TEST_F(OtherStatementTest, LoopsAndDroppedStatements) {
+  Compiled up = Compile("Var: Cnt(0); For Cnt = 1 To 10 Begin Value1 = Cnt; End;");
+  ASSERT_EQ(0, up.result) << up.Messages();
+  EXPECT_EQ("CONST_NUM STORE_NUM CONST_NUM LEQ_NUM JUMP_FALSE LOAD_NUM STORE_NUM POP_NUM INC_NUM "
+            "JUMP", up.Body());
+  // The jump back lands on the limit's first node.
+  EXPECT_EQ(-7, up.Find("JUMP")->a);
+  Compiled down = Compile("Var: Cnt(0); For Cnt = 10 DownTo 1 Step 2 Begin Value1 = Cnt; End;");
+  ASSERT_EQ(0, down.result) << down.Messages();
+  EXPECT_EQ("CONST_NUM STORE_NUM CONST_NUM GEQ_NUM JUMP_FALSE LOAD_NUM STORE_NUM POP_NUM CONST_NUM "
+            "SUBASS_NUM JUMP", down.Body());
+  EXPECT_EQ(Said(1, 5, 61), Compile("For 1 To 10 Begin End;").Messages());
+  Compiled loop = Compile("Var: x(0); While x > 0 Begin x = x - 1; End;");
+  ASSERT_EQ(0, loop.result) << loop.Messages();
+  EXPECT_EQ("LOAD_NUM CONST_NUM GT_NUM JUMP_FALSE LOAD_NUM CONST_NUM SUB STORE_NUM POP_NUM JUMP",
+            loop.Body());
+  EXPECT_EQ(-9, loop.Find("JUMP")->a);
+  EXPECT_EQ(Said(0, 0, 9), Compile("Value1 + 1;").Messages());
+  EXPECT_EQ("LOAD_NUM CONST_NUM ADD_NUM STORE_NUM POP_NUM",
+            Compile("Value1 = Value1 + 1;").Body());
+}
+
+TEST_F(OtherStatementTest, Declarations) {
+  Compiled inputs = Compile("Input: Length(10), Src(Close); Value1 = Length + Src;");
+  ASSERT_EQ(0, inputs.result) << inputs.Messages();
+  ASSERT_EQ(2u, inputs.inputs.size());
+  EXPECT_STREQ("10", inputs.inputs[0].defaultText);
+  EXPECT_STREQ("Close", inputs.inputs[1].defaultText);
+  EXPECT_EQ(Said(1, 15, 56), Compile("Input: Length(Numeric); Value1 = 1;").Messages());
+  EXPECT_EQ(Said(1, 15, 55) + Said(1, 15, 118),
+            Compile("Input: Length(14); Fn = 1;", kModeFunction, "Fn").Messages());
+  Compiled typed =
+      Compile("Input: L1(NumericSeries), L2(Numeric); Fn = L1 + L2;", kModeFunction, "Fn");
+  ASSERT_EQ(0, typed.result) << typed.Messages();
+  ASSERT_EQ(2u, typed.inputs.size());
+  EXPECT_EQ(0x104u, typed.inputs[0].typeFlags & 0x1FFu);
+  EXPECT_EQ(0x04u, typed.inputs[1].typeFlags & 0x1FFu);
+  Compiled ref = Compile("Input: Buf[Rows, Cols](NumericArrayRef); Fn = Buf[0, 0];",
+                         kModeFunction, "Fn");
+  ASSERT_EQ(0, ref.result) << ref.Messages();
+  ASSERT_EQ(1u, ref.inputs.size());
+  EXPECT_EQ(0x64u, ref.inputs[0].typeFlags & 0x1FFu);
+  EXPECT_EQ(Said(1, 12, 130), Compile("Var: x(0), x(1); Value1 = x;").Messages());
+  EXPECT_EQ(Said(1, 6, 129), Compile("Var: Fn(0); Fn = 1;", kModeFunction, "Fn").Messages());
+  Compiled data2 = Compile("Var: Avg(0, Data2); Value1 = Avg;");
+  ASSERT_EQ(0, data2.result) << data2.Messages();
+  EXPECT_EQ(2, data2.variables[0].dataNumber);
+  Compiled sized = Compile("Array: Arr[5](0); Value1 = Arr[5];");
+  ASSERT_EQ(0, sized.result) << sized.Messages();
+  EXPECT_EQ(6, sized.variables[0].dimensions[0]);
+  Compiled cut = Compile("Array: Arr[2.5](0); Value1 = Arr[1];");
+  EXPECT_EQ("1:12:1 " + std::string(GetLangMessage(128)) + "\n", cut.Messages());
+  EXPECT_EQ(3, cut.variables[0].dimensions[0]);
+  EXPECT_EQ(Said(1, 12, 127), Compile("Array: Arr[0](0); Value1 = 1;").Messages());
+  EXPECT_EQ(Said(1, 12, 127), Compile("Array: Big[1e300](0); Value1 = 1;").Messages());
+  EXPECT_EQ("1:32:0 The number of array dimensions is below 10.\n",
+            Compile("Array: Arr[1,1,1,1,1,1,1,1,1,1,1](0); Value1 = 1;").Messages());
+  Compiled text = Compile("Var: s(\"a\"); Value1 = 1;");
+  ASSERT_EQ(0, text.result) << text.Messages();
+  EXPECT_NE(std::string::npos, text.listing.find("CONST_STR INIT_STR")) << text.listing;
 }
 
 }  // namespace other_statement_test
