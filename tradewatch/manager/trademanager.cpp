@@ -395,7 +395,12 @@ int CTradeManger::Dispatch(REQ_TRADE& req, ORDER_COMMONFRAME& frame) {
 int CTradeManger::OnSendIntegrationOrder(WPARAM, LPARAM lParam) {
   auto* pFrame = reinterpret_cast<ORDER_COMMONFRAME*>(lParam);
   if (pFrame == nullptr) return 0;
-  return SendFrame(*pFrame, FALSE);
+  // A frame that did not go out keeps the caller's number, so that a sender of several
+  // frames tells the sent ones by their new numbers.
+  const int nCallerSeqNo = pFrame->nOrderSeqNo;
+  const int result = SendFrame(*pFrame, FALSE);
+  if (result != 3) pFrame->nOrderSeqNo = nCallerSeqNo;
+  return result;
 }
 
 int CTradeManger::SendFrame(ORDER_COMMONFRAME& frame, BOOL bContinuation) {

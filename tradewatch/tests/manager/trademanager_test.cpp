@@ -466,8 +466,9 @@ TEST_F(TradeManagerTest, TheErroneousOrderCheckRefusesOutsideTheBandAndAboveTheL
     CString expected = tradewatch::ManagerText(tradewatch::kTextMisOrder);
     if (c.repeat >= 2) expected = ordercheck::MisOrderRefusalText(c.repeat, expected);
     EXPECT_EQ(text.substr(8), expected.GetString());
-    EXPECT_EQ(main_->refusalHeads[0].nValue3, f.nOrderSeqNo);
-    EXPECT_GT(f.nOrderSeqNo, 0);
+    // The refusal is numbered; the caller's frame keeps its own number (not sent).
+    EXPECT_GT(main_->refusalHeads[0].nValue3, 0);
+    EXPECT_EQ(f.nOrderSeqNo, -1);
   }
 }
 
