@@ -1,0 +1,356 @@
+#pragma once
+// The formula manager: the formula kinds with their extensions and folders, the formula
+// descriptor and its kind blocks, the formula file reader and writer (CQTLFile) over the
+// sealed items of formulacore, and the language resource switcher (CResrcSwitcher) through
+// which the manager's dialogs, texts, bitmaps and menus come from its language library.
+#include <cstdint>
+
+#include "formulacore/formulafiles.h"
+#include "platform/afxcoll.h"
+#include "platform/afxstr.h"
+#include "platform/wintime.h"
+#include "platform/wintypes.h"
+
+#ifndef FORMULAUI_API
+#define FORMULAUI_API PLATFORM_EXPORT
+#endif
+
+class CArchive;
+class CBitmap;
+class CDialog;
+class CMenu;
+
+// ---- Kinds -----------------------------------------------------------------------------------
+
+// Kinds 1 to 7 are of the first dialect, 8 to 13 of the other one (sharing the folders of
+// their first-dialect twins); -2 is no kind, 0 only names the generic display string.
+enum kinds : int32_t {
+  KIND_NONE = -2,
+  KIND_GENERIC = 0,
+  KIND_INDICATOR = 1,
+  KIND_FUNCTION = 2,
+  KIND_SIGNAL = 3,
+  KIND_SEARCH = 4,
+  KIND_STRATEGY = 5,
+  KIND_SHOWME = 6,
+  KIND_PAINTBAR = 7,
+  KIND_OTHER_INDICATOR = 8,
+  KIND_OTHER_FUNCTION = 9,
+  KIND_OTHER_SIGNAL = 10,
+  KIND_OTHER_SEARCH = 11,
+  KIND_OTHER_SHOWME = 12,
+  KIND_OTHER_PAINTBAR = 13
+};
+
+// Security flag bits of FormulaSecurity::flags.
+enum {
+  FORMULA_SECURITY_PASSWORD = 2,  // the formula text lies under the descriptor's password
+  FORMULA_SECURITY_CODE = 4       // the formula is stored as compiled code
+};
+
+// ---- Descriptor records ----------------------------------------------------------------------
+// FormulaHeader, FormulaSecurity, FormulaBody and the user-function block FUNCTION are
+// formulacore's. Every list below is a CPtrArray of heap records owned by its block; a
+// null list is absent and counts as empty.
+
+struct FormulaInput {
+  CString name;
+  CString value;  // the default value as the user wrote it
+};
+
+struct FormulaPlotProperty {
+  CString name;
+  int32_t value1 = 0;  // line style
+  int32_t value2 = 0;  // draw type
+  COLORREF color = 0;
+  int32_t style = 0;   // line width index
+  int32_t value5 = 0;
+  float value6 = 0;
+  int32_t value7 = 0;  // 1: shown
+  int32_t value8 = 0;
+};
+
+// A fill between two plots of an indicator.
+struct FormulaFillStyle {
+  CString text1;        // the first plot
+  int32_t number1 = 0;  // 0 '<', 1 '>', -1 unset
+  CString text2;        // the second plot
+  COLORREF number2 = 0; // fill colour
+  int32_t number3 = 0;  // width index
+  CString text3;
+};
+
+struct FormulaScale {
+  int32_t scaleMode = 0;  // 0, 1, 2 (user range), 3 or 5
+  double scaleValue1 = 0;
+  double scaleValue2 = 0;
+  int32_t option1 = 0;
+  int32_t option2 = 0;
+  int32_t pointPlace = 0;
+};
+
+// One kind of signal mark; four in a row: buy, exit long, sell, exit short.
+struct FormulaSignalProperty {
+  int32_t shape = 0;
+  COLORREF color = 0;
+  int32_t size = 0;
+};
+
+struct FormulaSignalShow {
+  int32_t option1 = 0;
+  int32_t option2 = 0;
+  int32_t option3 = 0;
+  int32_t linkSignal = 0;
+  int32_t linkLineType = 0;
+  int32_t linkLineThick = 0;
+  COLORREF linkProfitColor = 0;
+  COLORREF linkLossColor = 0;
+};
+
+struct FormulaSignalPyramiding {
+  int32_t pyramiding = 0;  // 0, 1 or 2
+  int32_t openEntries = 0;
+  int32_t openContracts = 0;
+};
+
+struct OptimizeKind {
+  int32_t method = 0;
+  int32_t value = 0;
+};
+
+struct OptimizeInput {
+  CString name;
+  int32_t use = 0;
+  double value = 0;
+  double start = 0;
+  double end = 0;
+  double step = 0;
+};
+
+struct SignalNameInStrategy {
+  CString name;
+  CString convertedName;
+  int32_t orderKinds[4] = {};
+};
+
+// A strategy's internal input; in memory only.
+struct InternalInput {
+  CString name;
+  CString value;
+};
+
+// Kind blocks; each begins with the header and the security record.
+struct INDICATOR {
+  FormulaHeader header;
+  FormulaSecurity security;
+  CPtrArray* plots = nullptr;       // FormulaPlotProperty
+  CPtrArray* fillStyles = nullptr;  // FormulaFillStyle
+  CPtrArray* inputs = nullptr;      // FormulaInput
+  FormulaScale scale;
+  FormulaBody body;
+};
+
+struct SIGNAL {
+  FormulaHeader header;
+  FormulaSecurity security;
+  CPtrArray* inputs = nullptr;
+  FormulaSignalProperty properties[4];
+  FormulaSignalShow show;
+  FormulaSignalPyramiding pyramiding;
+  int32_t orderKinds[4] = {};
+  FormulaBody body;
+  OptimizeKind optimizeKind;
+  CPtrArray* optimizeInputs = nullptr;  // OptimizeInput, one per input
+};
+
+struct SEARCH {
+  FormulaHeader header;
+  FormulaSecurity security;
+  CPtrArray* inputs = nullptr;
+  int32_t minimumBar = 0;
+  FormulaBody body;
+};
+
+struct STRATEGY {
+  FormulaHeader header;
+  FormulaSecurity security;
+  CPtrArray* inputs = nullptr;
+  FormulaSignalProperty properties[4];
+  FormulaSignalShow show;
+  FormulaSignalPyramiding pyramiding;
+  CPtrArray* signals = nullptr;  // SignalNameInStrategy
+  FormulaBody body;
+  OptimizeKind optimizeKind;
+  CPtrArray* optimizeInputs = nullptr;
+  CPtrArray* internalInputs = nullptr;  // InternalInput
+};
+
+// ShowMe and PaintBar formulas.
+struct SHOWME {
+  FormulaHeader header;
+  FormulaSecurity security;
+  CPtrArray* plots = nullptr;
+  CPtrArray* inputs = nullptr;
+  FormulaScale scale;
+  FormulaBody body;
+};
+
+// The descriptor of one formula; it owns its kind block.
+struct _FORMULA_BASICINFO {
+  CString name;               // the file name without folder and extension
+  int32_t kind = KIND_NONE;   // 1 to 7 whenever data is set
+  CString path;               // the formula file
+  CString password;           // typed by the user, for one load or save
+  int32_t securityFlags = 0;  // the block's security flags after a read
+  void* data = nullptr;       // INDICATOR, FUNCTION, SIGNAL, SEARCH, STRATEGY or SHOWME
+};
+
+// One formula file of a kind's folder.
+struct _OPEN_ITEM_STRUCT {
+  CString title;
+  int32_t kind = KIND_NONE;
+  SYSTEMTIME modified = {};
+  CString path;
+  int32_t verified = 0;
+  int32_t inUse = 0;
+  int32_t readOnly = 0;
+  int32_t securityFlags = 0;
+  int32_t orderKinds[4] = {};  // buy, exit long, sell, exit short
+  CString description;
+};
+
+// ---- Formula files ---------------------------------------------------------------------------
+
+// Reads and writes one formula record: the common part, the kind part and the check byte,
+// every value sealed. Codes are formulacore's kFormulaFile* values.
+class FORMULAUI_API CQTLFile {
+ public:
+  CQTLFile();
+  virtual ~CQTLFile();  // wipes the key text
+  CQTLFile(const CQTLFile&) = delete;
+  CQTLFile& operator=(const CQTLFile&) = delete;
+
+  // Writes the descriptor's block when the archive stores (as mark 200, version 8), reads
+  // the descriptor's kind into a new block when it loads. With bWithoutText the formula text
+  // item is left out (user functions keep theirs). A read replaces any block the descriptor
+  // held; a failed one leaves none. Every count and length is checked against the bytes
+  // left in the file before it drives a loop or an allocation.
+  int Serialize(CArchive& ar, _FORMULA_BASICINFO* pInfo, BOOL bWithoutText);
+  // Items 1 to 18 of the item's file into header and security; 0 without reading when the
+  // file cannot be opened or is shorter than 8 bytes. Mode 1 also hands a signal file's
+  // order-kind flags to the item (version 3 or later, counted lists).
+  int ReadCommonData(_OPEN_ITEM_STRUCT* pItem, FormulaHeader* pHeader, FormulaSecurity* pSecurity,
+                     int nMode);
+  // With an empty candidate, the file's security flags (0 when it cannot be opened or is
+  // shorter than 8 bytes; a read's code when the record is bad). With a candidate, 0 when it
+  // equals the author's password stored in the file, kFormulaFileCheckMismatch otherwise.
+  int ReadSecurity(LPCSTR lpszPath, LPCSTR lpszCandidate);
+
+  CString keyText;  // the descriptor's password during one Serialize
+  BYTE check = 0;   // the record's running check byte after Serialize
+};
+
+// ---- The formula manager ---------------------------------------------------------------------
+
+class FORMULAUI_API CFormulaManager : public CObject {
+  DECLARE_DYNCREATE(CFormulaManager)
+
+ public:
+  CFormulaManager();
+  ~CFormulaManager() override;
+
+  // Kinds, extensions and folders.
+  static CString GetFormulaDotExtension(int nKind);
+  static int GetKindIndexByExtension(LPCSTR lpszDotExtension);  // case ignored; -2 for none
+  static CString GetFormulaDotExportExtension(int nKind);
+  // "\" and the kind's folder under the program folder ("\TivLang\Indicators\"); empty
+  // outside 1 to 13.
+  static CString GetFormulaPath(int nKind);
+  // The kind's display string from the language library; empty below 0 or above 13.
+  static CString GetFormulaKindString(int nKind);
+  static int GetFormulaResourceID(int nKind);
+  static int GetFormulaKindToTreeNodeKind(int nKind);  // -1 when the kind has none
+
+  // The program folder that formula paths are built from (260 characters at most).
+  static LPCSTR GetExcuteDirectory();
+  static void SetExecuteDirectory(LPCSTR lpszFolder);
+  static void SetInitCurrentDirectory();
+
+  // Parts of a descriptor's block; null unless the kind is 1 to 7 and a block is held.
+  static FormulaHeader* GetFormulaHeader(const _FORMULA_BASICINFO* pInfo);
+  static FormulaSecurity* GetFormulaSecurity(const _FORMULA_BASICINFO* pInfo);
+  static FormulaBody* GetFormulaBody(const _FORMULA_BASICINFO* pInfo);
+  // 1 when the block holds a formula: code when securityFlags has bit 4, else a text.
+  static int IsExistFomulaBody(const _FORMULA_BASICINFO* pInfo);
+  // Signal and strategy parts (kinds 3 and 5; null for others).
+  static CPtrArray* GetFormulaInputs(const _FORMULA_BASICINFO* pInfo);
+  static CPtrArray* GetOptimizeInputs(const _FORMULA_BASICINFO* pInfo);
+  static OptimizeKind* GetOptimizeKind(const _FORMULA_BASICINFO* pInfo);
+  static FormulaSignalPyramiding* GetSignalPyramiding(const _FORMULA_BASICINFO* pInfo);
+  static FormulaSignalShow* GetSignalShow(const _FORMULA_BASICINFO* pInfo);
+  static FormulaSignalProperty* GetSignalProperty(const _FORMULA_BASICINFO* pInfo, int nIndex);
+  // The read-only flag of indicators, signals, searches and strategies; 0 for others.
+  static int GetFormulaReadOnly(const _FORMULA_BASICINFO* pInfo);
+
+  // Frees the descriptor's block with everything it owns and clears data; with bFreeRecord
+  // also deletes the descriptor. A null descriptor is ignored.
+  static void DeleteFormulaPointer(_FORMULA_BASICINFO* pInfo, BOOL bFreeRecord);
+  // Overwrites a text's bytes before emptying it (typed passwords, plain formula texts).
+  static void WipeText(CString& text);
+
+ protected:
+  // The list file of a kind ("Indicators.qfg"); empty for kinds without one.
+  static CString GetFormulaListFileName(int nKind);
+
+ private:
+  CObList m_list;
+};
+
+// ---- Language resources ----------------------------------------------------------------------
+
+// The language chosen from a language text (case ignored): the engine's message language
+// and the language library's file name.
+struct FormulaLanguage {
+  int engineLanguage;    // 17 Japanese, 9 English, 4 Chinese, 18 Korean
+  const char* library;   // "formulauireschs.dll" ...
+};
+// An empty text takes the system's primary language (LANG_CHINESE "CHINA", LANG_JAPANESE
+// "JAPAN", LANG_KOREAN "KOREA", any other "ENGLISH").
+FORMULAUI_API CString FormulaLanguageText(LPCSTR lpszSetting, LANGID systemLanguage);
+FORMULAUI_API FormulaLanguage ChooseFormulaLanguage(const CString& languageText);
+// [CUSTOM] LANGUAGE of ".\TivLib.ini", at most 128 characters; empty when missing.
+FORMULAUI_API CString ReadFormulaLanguageSetting();
+// The language letter from the same key with "KOREAN" as its default: 'K', 'E', 'C', 'J'.
+FORMULAUI_API char GetFormulaLanguageLetter();
+// Chooses the language, tells the engine its message language and loads the language
+// library from the program folder (this library's folder) by absolute path; null when the
+// library is not there.
+FORMULAUI_API HINSTANCE LoadFormulaLanguageLibrary();
+
+// Takes the manager's resources from its language library. The first switcher alive loads
+// the library, the last one frees it; each restores the handle current when it was made.
+class FORMULAUI_API CResrcSwitcher {
+ public:
+  CResrcSwitcher();
+  virtual ~CResrcSwitcher();
+  CResrcSwitcher(const CResrcSwitcher&) = delete;
+  CResrcSwitcher& operator=(const CResrcSwitcher&) = delete;
+
+  int SwitchInstance();   // 1 when switched to the language library
+  int RestoreInstance();  // 1 when restored
+
+  BOOL LoadBitmap(UINT nID, CBitmap& bitmap);
+  BOOL LoadBitmap(LPCSTR lpszName, CBitmap& bitmap);
+  CString LoadString(UINT nID);
+  BOOL LoadMenu(UINT nID, CMenu& menu);
+  BOOL LoadMenu(LPCSTR lpszName, CMenu& menu);
+  INT_PTR DoModal(CDialog* pDialog);
+  int MessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp);
+
+  static HINSTANCE GetExtResrcInstance();
+  static HINSTANCE GetAppResrcInstance();  // invalid-argument error when none is alive
+
+  static HINSTANCE m_hExtResInstance;
+  static HINSTANCE m_hAppResInstance;
+  static UINT m_nCallCount;
+};
