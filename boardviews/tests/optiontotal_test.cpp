@@ -355,6 +355,12 @@ TEST_F(OptionTotalTest, TabWindowPassesOptionClicksUpAndAccountsOnlyToOrderLists
   EXPECT_EQ(tabs.SendMessage(WM_BOARD_CHILD_CODE_CLICK, 0, reinterpret_cast<LPARAM>(Code("cu2702P76000"))), 1);
   EXPECT_EQ(screen->GetCurrentCodeTable(), Code("cu2702P76000"));
 
+  // A child grid's option reaches the tabs but does not become the screen's symbol.
+  EXPECT_EQ(screen->SendMessage(WM_BOARD_CHILD_CODE_CLICK, reinterpret_cast<WPARAM>(Code("cu2702C76000")), 0), 1);
+  Pump();
+  EXPECT_EQ(tabs.GetIFCodeSelect(), Code("cu2702C76000"));
+  EXPECT_EQ(screen->GetCurrentCodeTable(), Code("cu2702P76000"));
+
   // An account notice from a tab window (lParam 0) goes up to the screen's panel.
   char record[189] = {};
   std::memcpy(record + 1, "8009", 4);
