@@ -93,7 +93,8 @@ void CopyField(char* pOut, int nWidth, const CString& s, char cFill) {
 
 CString Piece(UINT nID, int n) { return ResPiece(nID, n); }
 
-bool SameCode(const char* a, const char* b) { return std::strncmp(a, b, 31) == 0; }
+// Codes of 31 characters: the pushed records pad theirs with blanks, the symbol master with NULs.
+bool SameCode(const char* a, const char* b) { return FieldText(a, 31) == FieldText(b, 31); }
 
 CString NewsText(const CString& s) {
   CString t = s;

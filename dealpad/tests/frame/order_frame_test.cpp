@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -16,7 +17,10 @@
 #include "basekit/window_messages.h"
 #include "codetables.h"
 #include "core/mainframe/mainframe.h"
+#include "core/mdi/mdi_client.h"
 #include "ctpexchange.h"
+#include "cx_engine.h"
+#include "dock.h"
 #include "cx_accounts.h"
 #include "dealpad.h"
 #include "gateway/commthread.h"
@@ -231,6 +235,7 @@ class OrderFrameTest : public termtest::MainFrameTest {
     }
     PumpUntil([] { return false; }, 50);
     if (::IsWindow(screen_.GetSafeHwnd())) screen_.DestroyWindow();
+    if (::IsWindow(docked_.GetSafeHwnd())) docked_.DestroyWindow();
     if (AfxGetApp()) AfxGetApp()->m_pMainWnd = oldMain_;
     MainFrameTest::TearDown();
     server_.Stop();
@@ -277,6 +282,32 @@ class OrderFrameTest : public termtest::MainFrameTest {
     std::memcpy(info.szUserID, "demo01", 6);
     return info;
   }
+  // An order screen docked in the frame's current station (the frame relays fills to the
+  // station screens), with the window that opens the dialog inside it.
+  ScreenWnd* StationScreen() {
+    CDockStation* station = frame_->GetMDIClient()->GetCurrentStation();
+    if (station == nullptr) return nullptr;
+    station->ShowDockStation(SW_SHOW);
+    CScreenBase* screen = station->CreateScreen(RUNTIME_CLASS(CScreenBase), 7001);
+    if (screen == nullptr || !station->GetRootCraft()->DockScreen(screen, DOCK_DIRECT_TOP)) return nullptr;
+    if (!docked_.CreateEx(0, AfxRegisterWndClass(0), "order screen", WS_CHILD, 0, 0, 10, 10, screen->GetSafeHwnd(),
+                          nullptr))
+      return nullptr;
+    return &docked_;
+  }
+  // The exchange's own quote of the future, the book orders meet.
+  CThostFtdcDepthMarketDataField Depth() {
+    CThostFtdcDepthMarketDataField d{};
+    std::string code(future_->szCode, strnlen(future_->szCode, sizeof future_->szCode));
+    code.erase(code.find_last_not_of(' ') + 1);
+    exchange_.WithEngine([&](ctpsim::Engine& e) {
+      for (const auto& st : e.market().states())
+        if (st.inst->code == code) d = e.Depth(st.index);
+    });
+    return d;
+  }
+  int Decimals() const { return future_->cTickDecimals >= '0' && future_->cTickDecimals <= '9' ? future_->cTickDecimals - '0' : 0; }
+  int Scaled(double price) const { return static_cast<int>(std::lround(price * std::pow(10.0, Decimals()))); }
   CString PriceText(COrderDlg& dlg) {
     CString s;
     if (auto* e = dynamic_cast<CTradeControlEdit*>(dlg.MiniWnd().ControlSet().GetControlWnd(TCF_PRICE)))
@@ -292,23 +323,31 @@ class OrderFrameTest : public termtest::MainFrameTest {
   ctpsim::Exchange exchange_;
   hostsim::HostSimProcess server_;
   ScreenWnd screen_;
+  ScreenWnd docked_;
   CODE_TABLE* future_ = nullptr;
 };
 
 TEST_F(OrderFrameTest, TypedOrderIsConfirmedSentAndNoticed) {
+  ScreenWnd* pScreen = StationScreen();
+  ASSERT_NE(pScreen, nullptr);
+  ScreenWnd& screen = *pScreen;
   // The screen listens to the account's notices, as order screens do.
-  frame_->SendMessage(WM_TIV_ADD_ACCOUNT_LISTENER, reinterpret_cast<WPARAM>(&screen_), 0);
-  COrderDlg dlg(&screen_, 0, Info());
-  dlg.PreInitScreenInfo(7001, 4501, &screen_);
+  frame_->SendMessage(WM_TIV_ADD_ACCOUNT_LISTENER, reinterpret_cast<WPARAM>(&screen), 0);
+  ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);  // a book to trade against
+  const CThostFtdcDepthMarketDataField book = Depth();
+  ASSERT_GT(book.AskVolume1, 0);
+  const int nAsk = Scaled(book.AskPrice1);
+  COrderDlg dlg(&screen, 0, Info());
+  dlg.PreInitScreenInfo(7001, 4501, &screen);
   std::string startPrice, confirmed;
   bool bSent = false;
   DialogWatch::When(nullptr, [&](HWND hDlg) {
     if (!PriceText(dlg).IsEmpty() && PriceText(dlg) != "0") {
       startPrice = PriceText(dlg).GetString();
-      // Buy at the best ask.
+      // Buy one lot at the exchange's best ask: it trades at once.
       CTradeControlSetMan& set = dlg.MiniWnd().ControlSet();
       set.SetValue(TCF_COUNT, 1);
-      set.SetValue(TCF_PRICE, static_cast<int>(dlg.MiniWnd().Market().dAsk[0]));
+      set.SetValue(TCF_PRICE, nAsk);
       DialogWatch::When(hDlg, [&](HWND hConfirm) {
         CString text;
         ::GetWindowText(hConfirm, text.GetBuffer(256), 256);
@@ -329,10 +368,10 @@ TEST_F(OrderFrameTest, TypedOrderIsConfirmedSentAndNoticed) {
   EXPECT_GT(dlg.GetResultOrderSeqNum(), 0);
   // The screen window hears of the acceptance and of the fill.
   EXPECT_EQ(confirmed, "买入确认");
-  EXPECT_EQ(dlg.GetResultOrderInfo().nPrice, static_cast<int>(dlg.MiniWnd().Market().dAsk[0]));
+  EXPECT_EQ(dlg.GetResultOrderInfo().nPrice, nAsk);
   // The screen window hears of the order from the exchange.
   auto notice = [&](int nKind) -> const ScreenWnd::Notice* {
-    for (const auto& n : screen_.notices)
+    for (const auto& n : screen.notices)
       if (n.head.nNoticeKind == nKind && n.head.nOrderSeqNo == dlg.GetResultOrderSeqNum()) return &n;
     return nullptr;
   };
@@ -344,6 +383,24 @@ TEST_F(OrderFrameTest, TypedOrderIsConfirmedSentAndNoticed) {
   EXPECT_EQ(contract->nOrderVolume, 1);
   EXPECT_EQ(contract->cDirection, '0');
   EXPECT_EQ(contract->cTimeCondition, '3') << "good for the day, the caller's condition";
+  // ... and of the fill at the book's price, through the frame's relay to its station screens;
+  // a fill is known by the order's exchange number.
+  const std::string orderSysID(contract->szOrderSysID, sizeof contract->szOrderSysID);
+  auto fillNotice = [&]() -> const ScreenWnd::Notice* {
+    for (const auto& n : screen.notices)
+      if (n.head.nNoticeKind == orders::kNoticeFill && n.data.size() >= offsetof(RCV_CONTRACT, szStatusMsg) &&
+          orderSysID == std::string(reinterpret_cast<const RCV_CONTRACT*>(n.data.data())->szOrderSysID,
+                                    sizeof contract->szOrderSysID))
+        return &n;
+    return nullptr;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return fillNotice() != nullptr; })) << "the fill notice";
+  const ScreenWnd::Notice* fill = fillNotice();
+  EXPECT_EQ(fill->head.nResult, 0);
+  const auto* traded = reinterpret_cast<const RCV_CONTRACT*>(fill->data.data());
+  EXPECT_EQ(traded->nVolume, 1);
+  EXPECT_EQ(traded->cDirection, '0');
+  EXPECT_DOUBLE_EQ(traded->dTradePrice, book.AskPrice1);
 }
 
 TEST_F(OrderFrameTest, PriceBeyondTheBandIsRefusedByTheCheck) {
@@ -381,6 +438,33 @@ TEST_F(OrderFrameTest, PriceBeyondTheBandIsRefusedByTheCheck) {
     EXPECT_EQ(n.head.nResult, orders::kRefuseErroneousOrder);
     EXPECT_FALSE(n.data.empty()) << "the refusal carries its text";
   }
+}
+
+TEST_F(OrderFrameTest, SpinPriceFollowsTheExchangesTicks) {
+  COrderDlg dlg(&screen_, 0, Info());
+  dlg.PreInitScreenInfo(7001, 4501, &screen_);
+  double dStart = 0, dSpin = 0, dLast = 0;
+  bool bFollowed = false;
+  DialogWatch::When(nullptr, [&](HWND) {
+    CMiniOrderWnd& wnd = dlg.MiniWnd();
+    if (wnd.Registered() == nullptr || wnd.Market().dCurrent == 0) return false;
+    wnd.SendMessage(WM_TIV_QUERY_SPIN_PRICE, reinterpret_cast<WPARAM>(&dStart), 0);
+    // The exchange moves until the window shows a last price other than the start; each
+    // tick's price push reaches the window.
+    for (int i = 0; i < 60 && !bFollowed; ++i) {
+      exchange_.Command("tick");
+      dLast = Depth().LastPrice;
+      bFollowed = Scaled(dLast) != static_cast<int>(dStart * std::pow(10.0, Decimals()) + 0.5) &&
+                  PumpUntil([&] { return static_cast<int>(wnd.Market().dCurrent) == Scaled(dLast); }, 300);
+    }
+    wnd.SendMessage(WM_TIV_QUERY_SPIN_PRICE, reinterpret_cast<WPARAM>(&dSpin), 0);
+    dlg.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    return true;
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  ASSERT_TRUE(bFollowed) << "the window's price after the exchange's ticks: " << dlg.MiniWnd().Market().dCurrent;
+  EXPECT_NE(dStart, dLast);
+  EXPECT_DOUBLE_EQ(dSpin, dLast) << "the spin starts from the current price (the settings' kind 7)";
 }
 
 }  // namespace
