@@ -730,8 +730,7 @@ arrays_declaration
 array_declaration
   : id_declaration TLBRACKET array_dimension_declaration TRBRACKET TLPAREN array_init_value
       TRPAREN { NEED(qs::Array(context, $1, $3, $6)); }
-  | id_declaration error TRPAREN
-      { NEED(qs::DeclarationError(context, nullptr, @2.firstLine, @2.firstColumn, 126, 126)); }
+  | id_declaration error TRPAREN { NEED(qs::DeclarationError(context, $1, 0, 0, 126, 126)); }
   ;
 array_dimension_declaration
   : array_size_declaration { NEED(qs::FirstSize(context, $1)); }

@@ -6,7 +6,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -259,7 +262,8 @@ TEST_F(OtherStatementTest, SyntaxErrorsHaveTheirTextsAndPlaces) {
       {"Value1 = - - Value2;", "1:12:0 syntax Error, Wrong token:`-`"},
       {"Condition1 = ! ! Condition2;", "1:16:0 syntax Error, Wrong token:`!`"},
       // The data number comes after every Tick and Point.
-      {"Value1 = Close Data2 Tick;", "1:22:0 syntax Error, Wrong token:`Tick`, able to get here:`;`"},
+      {"Value1 = Close Data2 Tick;",
+       "1:22:0 syntax Error, Wrong token:`Tick`, able to get here:`;`"},
       // A formula without a statement ends at the end of the text.
       {"{ nothing }", "1:12:0 syntax Error, Wrong token:`<File End>`"},
       {"Value1 = Close +\n  ;", "2:3:0 syntax Error, Wrong token:`;`"},
@@ -282,9 +286,11 @@ TEST_F(OtherStatementTest, OperatorsGroupAndBind) {
     const char* text;
     const char* body;
   } cases[] = {
-      {"Value1 = Value2 ^ Value3 ^ Value4;", "LOAD_NUM LOAD_NUM LOAD_NUM POW POW STORE_NUM POP_NUM"},
+      {"Value1 = Value2 ^ Value3 ^ Value4;",
+       "LOAD_NUM LOAD_NUM LOAD_NUM POW POW STORE_NUM POP_NUM"},
       {"Value1 = -Value2 ^ 2;", "LOAD_NUM UMINUS CONST_NUM POW STORE_NUM POP_NUM"},
-      {"Value1 = Value2 - Value3 * Value4;", "LOAD_NUM LOAD_NUM LOAD_NUM MUL SUB STORE_NUM POP_NUM"},
+      {"Value1 = Value2 - Value3 * Value4;",
+       "LOAD_NUM LOAD_NUM LOAD_NUM MUL SUB STORE_NUM POP_NUM"},
       {"Value1 = Close Tick Point Data2;",
        "EXTDATA EXTDATA_SMP_TICK EXTDATA_SMP_POINT STORE_NUM POP_NUM"},
       {"Condition1 = Close > Open And Close < High Or Condition2;",
@@ -297,9 +303,9 @@ TEST_F(OtherStatementTest, OperatorsGroupAndBind) {
     EXPECT_EQ(0, compiled.result) << c.text << "\n" << compiled.Messages();
     EXPECT_EQ(c.body, compiled.Body()) << c.text;
   }
-  // a ^ (b ^ c): the outer power's right operand is the inner power.
-  Compiled power = Compile("Value1 = Value2 ^ Value3 ^ Value4;");
-  ASSERT_EQ(0, power.result);
+  // (a ^ b) ^ c would read LOAD_NUM LOAD_NUM POW LOAD_NUM POW.
+  EXPECT_NE("LOAD_NUM LOAD_NUM POW LOAD_NUM POW STORE_NUM POP_NUM",
+            Compile("Value1 = Value2 ^ Value3 ^ Value4;").Body());
 }
 
 TEST_F(OtherStatementTest, EmptyStatementsBlocksAndClauses) {
@@ -697,6 +703,111 @@ TEST_F(OtherStatementTest, Declarations) {
   Compiled text = Compile("Var: s(\"a\"); Value1 = 1;");
   ASSERT_EQ(0, text.result) << text.Messages();
   EXPECT_NE(std::string::npos, text.listing.find("CONST_STR INIT_STR")) << text.listing;
+}
+
+std::set<int> g_reduced;
+void NoteReduced(int rule) { g_reduced.insert(rule); }
+
+// Rule numbers of the grammar with their left-hand sides, from bison's report.
+std::map<int, std::string> GrammarRules() {
+  std::ifstream report(FORMULA_OTHER_STATEMENT_REPORT);
+  std::map<int, std::string> rules;
+  std::string line, lhs;
+  while (std::getline(report, line)) {
+    if (line.rfind("Terminals, with rules", 0) == 0)
+      break;
+    int number = 0;
+    char name[128];
+    if (sscanf(line.c_str(), " %d %127[^:]:", &number, name) == 2 &&
+        line.find('|') == std::string::npos) {
+      lhs = name;
+      rules[number] = lhs + ":" + line.substr(line.find(':') + 1);
+    } else if (sscanf(line.c_str(), " %d |", &number) == 1 &&
+               line.find('|') != std::string::npos) {
+      rules[number] = lhs + ":" + line.substr(line.find('|') + 1);
+    }
+  }
+  return rules;
+}
+
+// The formulas of tests/corpus/other: each gets the messages its `// expect: kind line
+// column number` lines list (syntax errors aside) or compiles, and the listing of its
+// `// listing:` line. Together they reduce every rule but those that lead to Iff, whose
+// word the scanner never returns.
+TEST_F(OtherStatementTest, CorpusMessagesListingsAndGrammarCoverage) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(fs::path(__FILE__).parent_path() / "corpus" /
+                                                  "other"))
+    if (entry.path().extension() == ".fml")
+      files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_GE(files.size(), 8u);
+  static const std::map<std::string, uint8_t> kModes = {
+      {"indicator", kModeIndicator}, {"search", kModeSearch}, {"system", kModeSystem},
+      {"function", kModeFunction}, {"paintbar", kModePaintBar}};
+  g_reduced.clear();
+  SetOtherStatementReduceHook(NoteReduced);
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    std::ifstream in(path);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    std::string text = whole.str(), name = "Formula", listing;
+    uint8_t mode = kModeIndicator;
+    std::vector<std::string> expected;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      auto field = [&](const char* key) {
+        std::string prefix = std::string("// ") + key + ": ";
+        return line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : std::string();
+      };
+      if (!field("mode").empty())
+        mode = kModes.at(field("mode"));
+      if (!field("name").empty())
+        name = field("name");
+      if (!field("listing").empty())
+        listing = field("listing");
+      std::string e = field("expect");
+      if (e.empty())
+        continue;
+      int kind = 0, at = 0, column = 0, number = 0;
+      ASSERT_EQ(4, sscanf(e.c_str(), "%d %d %d %d", &kind, &at, &column, &number)) << e;
+      std::string message = GetLangMessage(number);
+      expected.push_back(std::to_string(at) + ":" + std::to_string(column) + ":" +
+                         std::to_string(kind) + " " + message.substr(0, message.find('%')));
+    }
+    Compiled c = Compile(text, mode, name.c_str());
+    std::vector<std::string> actual;
+    for (const std::string& message : c.messages) {
+      if (message.find(" syntax Error") != std::string::npos)
+        continue;
+      size_t i = actual.size();
+      actual.push_back(i < expected.size() && message.rfind(expected[i], 0) == 0 ? expected[i]
+                                                                                 : message);
+    }
+    EXPECT_EQ(expected, actual) << c.Messages();
+    bool syntax = c.Messages().find(" syntax Error") != std::string::npos;
+    if (expected.empty() && !syntax)
+      EXPECT_EQ(0, c.result) << c.Messages();
+    else
+      EXPECT_NE(0, c.result);
+    if (!listing.empty())
+      EXPECT_EQ(listing, c.Body());
+  }
+  SetOtherStatementReduceHook(nullptr);
+  std::string missing;
+  for (const auto& rule : GrammarRules()) {
+    std::string lhs = rule.second.substr(0, rule.second.find(':'));
+    bool iff = lhs == "iff_function" || lhs == "tkn_tiff" || lhs == "iff_switch_expression" ||
+               lhs == "special_functions" ||
+               rule.second.find("special_functions") != std::string::npos;
+    if (rule.first == 0 || iff)
+      continue;
+    if (!g_reduced.count(rule.first))
+      missing += std::to_string(rule.first) + " " + rule.second + "\n";
+  }
+  EXPECT_EQ("", missing);
 }
 
 }  // namespace other_statement_test
