@@ -17,6 +17,9 @@
 #   road_test.sh boards_road BUILD_DIR     after the log-in, the favourites board (1102, 2 by 2
 #       panes by the folder's splitter settings) and the watch-list viewer (1101) open with
 #       their answers from hostsim and the exchange's real-time quotes, a picture of each
+#   road_test.sh overview_road BUILD_DIR   after the log-in, the check-information screen
+#       (4700: the exchanges' periods and the continuous futures) and the option total
+#       screen (1103) open, a picture of each
 # Every process started from the test's folder is gone at the end, whatever failed. The
 # folder is removed when the case passes and kept (its path printed) when it fails.
 set -uo pipefail
@@ -214,6 +217,22 @@ case "$road" in
     check "a board row took a real-time quote" has_line "$folder/logs/watch.log" "^board-quote [^ ]* price=[0-9]"
     check "the picture of the favourites board is a PNG" is_png "$folder/board-total-favourites.png"
     check "the picture of the watch-list viewer is a PNG" is_png "$folder/board-watchlist-viewer.png"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    ;;
+  overview_road)
+    run_demo "$folder/run.out" --open-screen "4700:$folder/board-check-info.png" \
+      --open-screen "1103:$folder/board-option-total.png" </dev/null
+    rc=$?
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    watch="$folder/logs/watch.log"
+    check "the check-information screen listed the six demo exchanges" \
+      test "$(grep -c '^check-info exchange ' "$watch" 2>/dev/null)" -eq 6
+    check "SHFE shows its night, morning and afternoon periods" has_line "$watch" \
+      "^check-info exchange SHFE 21:00:000000 [0-9:]* 09:00:000000 [0-9:]* [0-9:]* 15:00:000000$"
+    check "the check-information screen listed the continuous futures" has_line "$watch" "^check-info continuous [1-9]"
+    check "the option total screen opened on its chart tab, of six tabs" has_line "$watch" "^option-total opened tab 4 tabs 6$"
+    check "the picture of the check-information screen is a PNG" is_png "$folder/board-check-info.png"
+    check "the picture of the option total screen is a PNG" is_png "$folder/board-option-total.png"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
   *)
