@@ -141,7 +141,8 @@ class OtherStatementTest : public ::testing::Test {
     }
     if (out.result == 0) {
       CodeUnit* unit = BuildCodeUnit(&context);
-      EXPECT_TRUE(unit) << text;
+      // Under an injected allocation failure the unit may not be had.
+      EXPECT_TRUE(unit || injecting) << text;
       if (unit) {
         out.dataCount = unit->dataCount;
         out.masks.assign(unit->dataMasks, unit->dataMasks + 100);
@@ -192,6 +193,7 @@ class OtherStatementTest : public ::testing::Test {
   }
 
   Functions functions;
+  bool injecting = false;
 };
 
 TEST(OtherStatementGrammar, ReportCountsTheTranscribedGrammar) {
@@ -703,6 +705,54 @@ TEST_F(OtherStatementTest, Declarations) {
   Compiled text = Compile("Var: s(\"a\"); Value1 = 1;");
   ASSERT_EQ(0, text.result) << text.Messages();
   EXPECT_NE(std::string::npos, text.listing.find("CONST_STR INIT_STR")) << text.listing;
+}
+
+int g_allocations = 0;
+int g_failAt = 0;
+bool FailNth(size_t) { return ++g_allocations == g_failAt; }
+
+// Every allocation of a compile fails in turn: the compile succeeds or ends with a message,
+// and what it makes passes the checks.
+TEST_F(OtherStatementTest, FormulasSurviveEveryAllocationFailure) {
+  functions.texts["f"] = "Input: Len(Numeric); F = Close[Len];";
+  struct Case {
+    const char* text;
+    uint8_t mode;
+  } cases[] = {
+      {"Input: Length(14);\nVars: x(0), w(Close, Data2);\nArray: Arr[3, 2](0);\n"
+       "For x = 1 To Length Begin Arr[1, 1] = Arr[1, 1] + x; End;\n"
+       "While x > 0 Begin x = x - 1; End;\n"
+       "If x > 1 Then Plot1(x, \"X\") Else Plot2[1](Close);\nPlotBaseLine1(0);\n"
+       "Value1 = (Close + Open)[1] + Highest(Close, 5) Data2 + F(3) + Close 2 Bar Ago;\n"
+       "If Close Cross Over Open Then Value2 = Highest(Highest(Close, 3), 4);",
+       kModeIndicator},
+      {"Buy(\"A\") 2 Shares Next Bar Close + 1 Stop;\nExitLong(\"X\") Entry(\"A\") All Shares;\n"
+       "Sell;\nExitShort Next Bar Market;",
+       kModeSystem},
+      {"Input: Mat[Rows, Cols](NumericArray), P(NumericSeries);\n"
+       "Fn = Mat[Rows - 1, Cols - 1] + P[1] + Fn[1];",
+       kModeFunction},
+      {"PlotPaintBar(High, Low, Open, Close, \"Bar\", Red, 2);", kModePaintBar},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_EQ(0, Compile(c.text, c.mode, "Fn").result) << Compile(c.text, c.mode, "Fn").Messages();
+    bool completed = false;
+    injecting = true;
+    int runs = 0;
+    for (int at = 1; at < 5000 && !completed; ++at, ++runs) {
+      g_allocations = 0;
+      g_failAt = at;
+      SetFcAllocFailHook(FailNth);
+      Compiled compiled = Compile(c.text, c.mode, "Fn");
+      SetFcAllocFailHook(nullptr);
+      completed = g_allocations < at;
+      EXPECT_TRUE(compiled.result == 0 || !compiled.messages.empty()) << at;
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_GT(runs, 20);
+    injecting = false;
+  }
 }
 
 std::set<int> g_reduced;
