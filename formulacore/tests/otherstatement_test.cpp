@@ -26,6 +26,7 @@ namespace other_statement_test {
 class Functions : public UserFunctionSource {
  public:
   std::map<std::string, std::string> texts;
+  std::map<std::string, char> selectors;  // 'E' unless given
   std::string GetUserFunctionBody(const char* name, char* selector,
                                   char* returnType) const override {
     std::string key(name);
@@ -34,7 +35,8 @@ class Functions : public UserFunctionSource {
     auto found = texts.find(key);
     if (found == texts.end())
       return std::string();
-    *selector = 'E';
+    auto chosen = selectors.find(key);
+    *selector = chosen == selectors.end() ? 'E' : chosen->second;
     *returnType = 'N';
     return found->second;
   }
@@ -705,6 +707,45 @@ TEST_F(OtherStatementTest, Declarations) {
   Compiled text = Compile("Var: s(\"a\"); Value1 = 1;");
   ASSERT_EQ(0, text.result) << text.Messages();
   EXPECT_NE(std::string::npos, text.listing.find("CONST_STR INIT_STR")) << text.listing;
+}
+
+// Each user function compiles in the dialect its own file names, whichever dialect calls it.
+TEST_F(OtherStatementTest, BothDialectsCallEachOthersFunctions) {
+  SetStatementParser(DialectQ, ParseQStatements);
+  functions.texts["qspread"] = "Input: Len(Numeric);\nQSpread = Highest(High, Len) - Low;";
+  functions.selectors["qspread"] = 'Q';
+  functions.texts["ospread"] = "Input: Len(Numeric);\nOSpread = Highest(High, Len) - Low Data1;";
+  Compiled other = Compile("Value1 = QSpread(5) + OSpread(3);");
+  ASSERT_EQ(0, other.result) << other.Messages();
+  EXPECT_EQ(2, other.Count("EXTFUNC"));
+  // A Q formula calls the other dialect's function.
+  PtrList references = {}, units = {}, stack = {};
+  ErrorInfoList messages = {};
+  ByteBuffer output = {};
+  CompileContext context;
+  InitCompileContext(&context);
+  context.references = &references;
+  context.units = &units;
+  context.functionStack = &stack;
+  context.messages = &messages;
+  context.output = &output;
+  context.functionSource = &functions;
+  EXPECT_EQ(0, CompileFormulaText("QFormula", 'Q', "Value1 = OSpread(3);", &context,
+                                  kModeIndicator, 'N'));
+  EXPECT_EQ(0, messages.count);
+  EXPECT_NE(nullptr, BuildCodeUnit(&context));
+  ASSERT_EQ(2, units.count);
+  for (int32_t i = 0; i < units.count; ++i) {
+    CodeUnit* unit = static_cast<CodeUnit*>(units.items[i]);
+    EXPECT_EQ(0, CheckUnitCode(unit, nullptr)) << i;
+    FreeCodeUnit(unit);
+  }
+  FreeCompileBuffers(&context);
+  FreePtrList(&units);
+  FreePtrList(&references);
+  FreePtrList(&stack);
+  FreeErrorInfoList(&messages);
+  FreeByteBuffer(&output);
 }
 
 int g_allocations = 0;
