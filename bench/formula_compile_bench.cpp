@@ -1,8 +1,8 @@
 // Input-value compiles on one core, as the optimiser runs them: one parse context reused for
 // every call, each evaluation started afresh. Typical defaults of both dialects; the target
 // is 50,000 calls in under a second (about 20 µs each).
-// Whole dialect-Q formulas: generated indicators of 200 and 2,000 lines (targets well under
-// 1 ms and under 20 ms), and 500 typical formulas of every mode in one go (under 1 s).
+// Whole formulas of both dialects: generated indicators of 200 and 2,000 lines (targets well
+// under 1 ms and under 20 ms), and 500 typical formulas of every mode in one go (under 1 s).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -52,7 +52,7 @@ void BM_CompileInputDefaults(benchmark::State& state) {
 BENCHMARK(BM_CompileInputDefaults)->Unit(benchmark::kMillisecond);
 
 // One whole compile with its own lists; the formula must compile.
-void CompileFormula(const std::string& text, uint8_t mode) {
+void CompileFormula(const std::string& text, uint8_t mode, char selector = 'Q') {
   PtrList references = {}, units = {}, stack = {};
   ErrorInfoList messages = {};
   ByteBuffer output = {};
@@ -63,8 +63,8 @@ void CompileFormula(const std::string& text, uint8_t mode) {
   context.functionStack = &stack;
   context.messages = &messages;
   context.output = &output;
-  if (CompileFormulaText(mode == kModeFunction ? "Fn" : "Bench", 'Q', text.c_str(), &context,
-                         mode, 'N') != 0) {
+  if (CompileFormulaText(mode == kModeFunction ? "Fn" : "Bench", selector, text.c_str(),
+                         &context, mode, 'N') != 0) {
     fprintf(stderr, "%s\n%s\n", text.c_str(),
             messages.count ? messages.records[0].text : "no message");
     abort();
@@ -143,6 +143,69 @@ void BM_CompileQFormulaFolder(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t(folder.size()));
 }
 BENCHMARK(BM_CompileQFormulaFolder)->Unit(benchmark::kMillisecond);
+
+// The same mix in the other dialect.
+std::string OtherIndicatorOfLines(int lines) {
+  std::string text =
+      "Input: Length(14), Factor(2);\nVars: Sum(0), Count(0), Flag(False), Cnt(0);\n"
+      "Array: Buf[20](0);\n";
+  static const char* const kLines[] = {
+      "Sum = Sum + Close - Open * Factor;\n",
+      "If Close > Open And Volume > 0 Then Count = Count + 1 Else Count = Count - 1;\n",
+      "Flag = Close Cross Over Highest(High, Length)[1] Or Low < Lowest(Low, 5);\n",
+      "For Cnt = 1 To 3 Begin Buf[Cnt] = Buf[Cnt] + Close[Cnt]; End;\n",
+      "Value1 = (High + Low) / 2 - MA(Close, Length) + Close 2 Bars Ago;\n",
+      "While Count > 10 Begin Count = Count - 10; End;\n",
+      "Plot1(Sum, \"Sum\", Red);\n",
+      "Plot2(Value1, \"Mid\");\n",
+  };
+  for (int line = 3; line < lines; ++line)
+    text += kLines[line % 8];
+  return text;
+}
+
+void BM_CompileOtherIndicatorLines(benchmark::State& state) {
+  int lines = int(state.range(0));
+  std::string text = OtherIndicatorOfLines(lines);
+  for (auto _ : state)
+    CompileFormula(text, kModeIndicator, 'O');
+  state.counters["lines/s"] =
+      benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_CompileOtherIndicatorLines)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_CompileOtherFormulaFolder(benchmark::State& state) {
+  static const char* const kSystem =
+      "Input: Fast(5), Slow(20);\nVars: F(0), S(0);\nF = MA(Close, Fast);\nS = MA(Close, Slow);\n"
+      "If F Cross Over S Then Buy(\"L\") Next Bar Market;\n"
+      "If F Cross Under S Then Sell(\"S\") Next Bar Market;\n"
+      "ExitLong(\"XL\") Entry(\"L\") Next Bar Low - 1 Stop;\n"
+      "ExitShort(\"XS\") Entry(\"S\") 1 Contract Next Bar High + 1 Limit;\n";
+  static const char* const kSearch =
+      "Input: Span(10);\nVars: Rises(0), Cnt(0);\nFor Cnt = 0 To Span - 1 Begin If Close[Cnt] > "
+      "Open[Cnt] Then Rises = Rises + 1; End;\nFind(Rises > Span / 2 And Volume > MA(Volume, Span));\n";
+  static const char* const kFunction =
+      "Input: Price(NumericSeries), Len(Numeric);\nVars: Acc(0), Cnt(0);\nAcc = 0;\n"
+      "For Cnt = 0 To Len - 1 Begin Acc = Acc + Price[Cnt]; End;\nFn = Acc / Len;\n";
+  static const char* const kPaintBar =
+      "Input: Gap(0);\nIf Close > Open + Gap Then PlotPaintBar(High, Low, \"Up\", Red)\n"
+      "Else PlotPaintBar(High, Low, \"Up\", Blue);\n";
+  std::vector<std::pair<std::string, uint8_t>> folder;
+  for (int i = 0; i < 500; ++i) {
+    switch (i % 5) {
+      case 0: folder.push_back({OtherIndicatorOfLines(20), kModeIndicator}); break;
+      case 1: folder.push_back({kSearch, kModeSearch}); break;
+      case 2: folder.push_back({kSystem, kModeSystem}); break;
+      case 3: folder.push_back({kFunction, kModeFunction}); break;
+      default: folder.push_back({kPaintBar, kModePaintBar}); break;
+    }
+  }
+  for (auto _ : state)
+    for (const auto& formula : folder)
+      CompileFormula(formula.first, formula.second, 'O');
+  state.SetItemsProcessed(state.iterations() * int64_t(folder.size()));
+}
+BENCHMARK(BM_CompileOtherFormulaFolder)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
