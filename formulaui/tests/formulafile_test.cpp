@@ -483,6 +483,17 @@ TEST_F(ClockFixture, ItemSizesAndTheCheckByte) {
   EXPECT_EQ(none ^ empty, 1);                     // count 0 -> 1
   EXPECT_EQ(empty ^ valued, 2 ^ '1' ^ '2');       // the plain length's bytes and the value's
   EXPECT_EQ(ra.back(), none);                     // the record ends with the check byte
+  // A plot of eight empty-named numbers costs 4 + 8 x (4 + 16); a strategy's signal entry of
+  // two empty texts and its 16-byte group 4 + 4 + (4 + 32), the group folding its length.
+  Owned one(Sample("showme")), two(Sample("showme"));
+  static_cast<SHOWME*>(two->data)->plots->Add(new FormulaPlotProperty);
+  EXPECT_EQ(Written(two.info).size(), Written(one.info).size() + 4 + 8 * 20);
+  Owned strategy(Sample("strategy")), longer(Sample("strategy"));
+  static_cast<STRATEGY*>(longer->data)->signals->Add(new SignalNameInStrategy);
+  BYTE shorterCheck = 0, longerCheck = 0;
+  const size_t shorter = Written(strategy.info, FALSE, nullptr, &shorterCheck).size();
+  EXPECT_EQ(Written(longer.info, FALSE, nullptr, &longerCheck).size(), shorter + 4 + 4 + 36);
+  EXPECT_EQ(shorterCheck ^ longerCheck, (2 ^ 3) ^ 16);  // the count 2 -> 3 and the group's length
   // The text item: its length word and whole blocks with a full padding block at 16 bytes.
   Owned noText(Sample("signal"));
   const size_t text = std::strlen("If CrossUp(Close, Average(Close, Len)) Then Buy();");
