@@ -402,6 +402,12 @@ TEST_F(OtherStatementTest, DataNumbers) {
   ASSERT_EQ(0, function.result) << function.Messages();
   EXPECT_EQ(1, function.Find("EXTDATA")->dataSet);
   EXPECT_EQ(1, function.Find("EXTDATA")->a);
+  // The symbol properties read the data set that is current.
+  Compiled property = Compile("Value1 = BigPointValue + PriceScale;");
+  ASSERT_EQ(0, property.result) << property.Messages();
+  EXPECT_EQ("171 172 ADD_NUM STORE_NUM POP_NUM", property.Body());
+  EXPECT_EQ(0, property.Find("171")->dataSet);
+  EXPECT_EQ(0, property.Find("172")->dataSet);
   Compiled constant = Compile("Value1 = 5 Data2;");
   EXPECT_EQ("1:12:1 The front formula does not need data number.\n", constant.Messages());
 }
@@ -879,12 +885,14 @@ TEST_F(OtherStatementTest, CorpusMessagesListingsAndGrammarCoverage) {
     }
     EXPECT_EQ(expected, actual) << c.Messages();
     bool syntax = c.Messages().find(" syntax Error") != std::string::npos;
-    if (expected.empty() && !syntax)
+    if (expected.empty() && !syntax) {
       EXPECT_EQ(0, c.result) << c.Messages();
-    else
+    } else {
       EXPECT_NE(0, c.result);
-    if (!listing.empty())
+    }
+    if (!listing.empty()) {
       EXPECT_EQ(listing, c.Body());
+    }
   }
   SetOtherStatementReduceHook(nullptr);
   std::string missing;
