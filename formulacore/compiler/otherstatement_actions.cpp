@@ -102,7 +102,7 @@ SemanticValue* NamedWordShift(ParseContext* context, SemanticValue* name,
   CodeNode* node = name->code ? name->code->last : nullptr;
   if (!node || name->type == kTypeError)
     return name;
-  if (name->type == kTypeVoid && name->valueKind != 5 && name->valueKind != 6) {
+  if (name->type == kTypeVoid) {
     Message(context, name, 6);
     name->type = kTypeError;
     return name;

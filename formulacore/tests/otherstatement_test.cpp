@@ -534,6 +534,9 @@ TEST_F(OtherStatementTest, ElementsAndHistoryOfDeclaredNames) {
   EXPECT_EQ(0x100u, g_symbols[0].second.flags & 0x100u);
   EXPECT_EQ("1:22:0 The variable is not array.\n",
             Compile("Var: x(0); Value1 = x[1, 2];").Messages());
+  // A procedure has no history: message 6, not its call.
+  EXPECT_EQ("1:1:0 Use One of the following : numeric value, logical value, string.\n",
+            Compile("ClearDebug 1 Bar Ago;").Messages());
   Compiled words = Compile("Var: x(0); Value1 = x 3 Bar Ago;");
   ASSERT_EQ(0, words.result) << words.Messages();
   EXPECT_EQ("CONST_NUM LOAD_NUM_HST STORE_NUM POP_NUM", words.Body());
