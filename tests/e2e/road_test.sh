@@ -20,6 +20,12 @@
 #   road_test.sh overview_road BUILD_DIR   after the log-in, the check-information screen
 #       (4700: the exchanges' periods and the continuous futures) and the option total
 #       screen (1103) open, a picture of each
+#   road_test.sh order_road BUILD_DIR     with orders confirmed, a buy starting at the best
+#       ask and the price band on, the terminal's watch buys one SHFE lot through the order
+#       dialog and accepts the confirmation: the answer and its sequence number, the order
+#       and fill notices at the requesting window, the order-log lines and file, a pop-up,
+#       one insert at the exchange, the server copies in hostsim and the inquiry screen; a
+#       second order beyond the band is refused by the check and never reaches the exchange
 # Every process started from the test's folder is gone at the end, whatever failed. The
 # folder is removed when the case passes and kept (its path printed) when it fails.
 set -uo pipefail
@@ -233,6 +239,54 @@ case "$road" in
     check "the option total screen opened on its chart tab, of six tabs" has_line "$watch" "^option-total opened tab 4 tabs 6$"
     check "the picture of the check-information screen is a PNG" is_png "$folder/board-check-info.png"
     check "the picture of the option total screen is a PNG" is_png "$folder/board-option-total.png"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    ;;
+  order_road)
+    # Orders are confirmed, a buy starts at the best ask, and the erroneous-order check
+    # refuses prices more than 5 ticks from the current price.
+    mkdir -p "$folder/SysFiles/User"
+    printf '[Order Info]\r\nEnterWnd=1\r\n[Fuopt Info]\r\nMesu Price=6\r\nFuture Limit Price=1\r\nFUture Limit Price Value=5\r\n' \
+      >"$folder/SysFiles/User/OrderSet.ini"
+    code=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="instrument" {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
+      "$build/dist/demo/demo.ini")
+    code=${code#*:}
+    run_demo "$folder/run.out" --clock 20261216100000 --orders "$code:1,$code:1:+20" --order-shots "$folder" --order-log-copy </dev/null
+    rc=$?
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    # The watch file is in the system code page.
+    watch="$folder/logs/watch-utf8.log"
+    iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
+    exchange_log="$folder/servers/logs/ctpexchange.log"
+    hostsim="$folder/servers/logs/hostsim.log"
+    check "the orders ran to their end" has_line "$watch" "^orders-done"
+    seq=$(sed -n 's/^order-answer 3 seq=\([0-9]*\).*/\1/p' "$watch" | head -1)
+    check "3525 answered 3 with a sequence number for the first order" test -n "$seq"
+    check "the dialog showed a start price" has_line "$watch" "^dialog price=[0-9]"
+    check "the confirmation was shown and accepted" has_line "$watch" "^confirmation "
+    check "the order notice reached the requesting window" has_line "$watch" "^notice kind=2098 .* result=0 seq=$seq$"
+    check "the fill reached the requesting window" has_line "$watch" "^notice kind=2099 .* result=0 "
+    check "the order-log window got the order sent" has_line "$watch" "^orderlog 买入 "
+    check "the order-log window got the answer" has_line "$watch" "^orderlog 订单号 "
+    check "the order-log window got the fill" has_line "$watch" "^orderlog \[成交通知\] "
+    check "the order-log file reads back the order, its answer and its fill" \
+      test "$(grep -c '^orderlog-file ' "$watch" 2>/dev/null)" -ge 4
+    check "a pop-up was shown" has_line "$watch" "^popup kind=3"
+    # The second order lies beyond the band: refused by the check, never at the exchange.
+    check "the order beyond the band was refused by the check" has_line "$watch" "^notice kind=[0-9]* tr=[0-9]* result=1000000 "
+    check "and was not sent" test "$(grep -c '^order-answer 3 ' "$watch" 2>/dev/null)" -eq 1
+    check "exactly one insert reached the exchange" \
+      test "$(grep -c 'order insert: .*instrument '"$code"', answer accepted' "$exchange_log" 2>/dev/null)" -eq 1
+    check "no order reference reached the exchange twice" \
+      test -z "$(sed -n 's/.*order insert: session \([0-9-]*\), ref \([^,]*\),.*/\1 \2/p' "$exchange_log" | sort | uniq -d)"
+    check "hostsim kept the server copies of the order, its answer and its fill" \
+      test "$(grep -c 'TR 6310 result 0' "$hostsim" 2>/dev/null)" -ge 3
+    check "the inquiry screen listed them from hostsim" has_line "$watch" "^inquiry rows=[3-9]"
+    check "the inquiry shows the order sent" has_line "$watch" "^inquiry-row 下单 | 买入 "
+    for shot in order-dialog order-confirmation trade-popup; do
+      check "the picture $shot is a PNG" is_png "$folder/$shot.png"
+    done
+    check "the password reached no log" bash -c '! grep -rqF -- "$1" "$2/logs" "$2/servers/logs" "$2/run.out"' _ \
+      "$password" "$folder"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
   *)

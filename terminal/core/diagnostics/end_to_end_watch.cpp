@@ -106,6 +106,7 @@ void E2EWatchLoginComplete(CMainFrame* pFrame) {
     line += p->bEnabled ? StateName(p->nState) : "disabled";
   }
   AppendLine(file, line);
+  E2EWatchStartOrders(pFrame, file);
 
   const std::string wanted = EnvironmentText("TERMINAL_WATCH_INSTRUMENT");
   if (wanted.empty()) return;

@@ -6,6 +6,8 @@
 // first snapshot and the first real-time quote shown by each watch-list ticker cell, and the
 // first real-time quote each board row takes.
 // Without TERMINAL_WATCH_FILE nothing happens.
+#include <string>
+
 #include "terminal.h"
 
 class CMainFrame;
@@ -15,3 +17,10 @@ TERMINAL_API void E2EWatchLoginComplete(CMainFrame* pFrame);
 // A watch-list ticker cell shows a quote from a reply (bRealtime 0) or from the real-time
 // feed (1); only the first of each per cell is written.
 TERMINAL_API void E2EWatchTickerQuote(const char* pszCell, int bRealtime, const char* pszCode, double dPrice);
+
+// When TERMINAL_WATCH_ORDERS names orders ("CODE:QTY" or "CODE:QTY:+TICKS", comma
+// separated), sends them one after another through the order dialog as a screen opens it,
+// confirming each, and writes the answers, the notices at the sending window, the order-log
+// lines, the pop-ups, the connection states, the inquiry screen's rows and the order-log
+// file's lines; "orders-done" ends them. Pictures go to TERMINAL_WATCH_SHOTS when set.
+TERMINAL_API void E2EWatchStartOrders(CMainFrame* pFrame, const std::string& file);

@@ -1,0 +1,397 @@
+// The order driver of the end-to-end watch: the orders TERMINAL_WATCH_ORDERS names go
+// through the order dialog as a screen opens it, and what comes back is written to the
+// watch file, one line per event.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "basekit/screenmsg.h"
+#include "basekit/window_messages.h"
+#include "core/diagnostics/end_to_end_watch.h"
+#include "core/mainframe/mainframe.h"
+#include "core/mdi/mdi_client.h"
+#include "dock.h"
+#include "core/protocol/window_messages.h"
+#include "dealpad/controlset.h"
+#include "dealpad/ordercontrols.h"
+#include "dealpad/orderwindow.h"
+#include "platform/testing/capture.h"
+#include "tradewatch/notices.h"
+#include "tradewatch/orderlog.h"
+#include "tradewatch/orderloginquiry.h"
+#include "tradewatch/trademanager.h"
+
+namespace {
+
+constexpr UINT_PTR kTickTimer = 1;
+constexpr UINT kTickMs = 100;
+constexpr int kStepTicks = 150;    // 15 s for any one step
+constexpr int kSettleTicks = 100;  // results of the last order: 10 s at most
+constexpr UINT kMsgNextOrder = WM_APP + 61;
+
+std::string Env(const char* name) {
+  char buffer[4096];
+  DWORD n = ::GetEnvironmentVariable(name, buffer, sizeof buffer);
+  return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
+}
+
+void Append(const std::string& file, const std::string& line) {
+  try {
+    CFile f(file.c_str(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyNone);
+    f.SeekToEnd();
+    const std::string text = line + "\n";
+    f.Write(text.data(), static_cast<UINT>(text.size()));
+    f.Close();
+  } catch (CException* e) {
+    e->Delete();
+  }
+}
+
+std::string Field(const char* p, size_t n) {
+  size_t len = strnlen(p, n);
+  while (len > 0 && p[len - 1] == ' ') --len;
+  return std::string(p, len);
+}
+
+// One order of the list: "CODE:QTY" buys at the start price the order settings give,
+// "CODE:QTY:+N" N ticks above it.
+struct OrderSpec {
+  std::string code;
+  int qty = 1;
+  int ticks = 0;
+};
+
+std::vector<OrderSpec> ParseOrders(const std::string& text) {
+  std::vector<OrderSpec> out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string item = text.substr(start, end - start);
+    start = end + 1;
+    OrderSpec s;
+    const size_t c1 = item.find(':');
+    s.code = item.substr(0, c1);
+    if (c1 != std::string::npos) {
+      const size_t c2 = item.find(':', c1 + 1);
+      s.qty = std::atoi(item.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1).c_str());
+      if (c2 != std::string::npos) s.ticks = std::atoi(item.substr(c2 + 1).c_str());
+    }
+    if (!s.code.empty() && s.qty > 0) out.push_back(s);
+  }
+  return out;
+}
+
+const char* StateName(int nState) {
+  switch (nState) {
+    case CONN_CONNECTED: return "up";
+    case CONN_STARTING: return "starting";
+    case CONN_FAILED: return "failed";
+    case CONN_LOST: return "lost";
+    case CONN_CLOSED: return "closed";
+    default: return "other";
+  }
+}
+
+// The window the orders are sent from, as an order screen's: it gets the notices, the
+// order-log lines, and it drives the dialogs on its timer.
+class COrderRoadWnd : public CWnd {
+ public:
+  COrderRoadWnd(CMainFrame* pFrame, std::string file, std::vector<OrderSpec> orders, std::string shots)
+      : m_pFrame(pFrame), m_file(std::move(file)), m_orders(std::move(orders)), m_shots(std::move(shots)) {}
+
+  // A screen docked in the frame's current station (the frame relays fills to the station
+  // screens), or null.
+  CScreenBase* DockedScreen(UINT nNumber) {
+    CDockStation* station = m_pFrame->GetMDIClient() != nullptr ? m_pFrame->GetMDIClient()->GetCurrentStation() : nullptr;
+    if (station == nullptr) return nullptr;
+    station->ShowDockStation(SW_SHOW);
+    CScreenBase* screen = station->CreateScreen(RUNTIME_CLASS(CScreenBase), nNumber);
+    if (screen == nullptr || !station->GetRootCraft()->DockScreen(screen, DOCK_DIRECT_TOP)) return nullptr;
+    return screen;
+  }
+
+  BOOL Start() {
+    CScreenBase* screen = DockedScreen(7001);
+    const BOOL made = screen != nullptr
+                          ? CreateEx(0, AfxRegisterWndClass(0), "order road", WS_CHILD, 0, 0, 10, 10,
+                                     screen->GetSafeHwnd(), nullptr)
+                          : CreateEx(0, AfxRegisterWndClass(0), "order road", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+    if (!made) return FALSE;
+    if (auto* pManager = reinterpret_cast<CTradeManger*>(m_pFrame->SendMessage(WM_TIV_GET_TRADE_MANAGER)))
+      pManager->AddOneTivJumunLogWnd(m_hWnd, orderlog::kWindowBitTradeManager);
+    m_pFrame->SendMessage(WM_TIV_ADD_ACCOUNT_LISTENER, reinterpret_cast<WPARAM>(static_cast<CWnd*>(this)), 0);
+    for (int i = 0; i < m_pFrame->m_ConnList.GetCount(); ++i)
+      if (const CONNECTION_ENTRY* p = m_pFrame->m_ConnList.GetAt(i)) m_states.push_back(p->nState);
+    SetTimer(kTickTimer, kTickMs, nullptr);
+    PostMessage(kMsgNextOrder);
+    return TRUE;
+  }
+
+ protected:
+  void Line(const std::string& text) { Append(m_file, text); }
+
+  void Shot(const char* name, HWND hWnd) {
+    if (m_shots.empty() || hWnd == nullptr || !m_shotsTaken.insert(name).second) return;
+    const std::string path = m_shots + "/" + name + ".png";
+    const bool ok = platform::test::CaptureWindowToPng(hWnd, path);
+    Line(std::string("screenshot ") + name + (ok ? " ok" : " failed"));
+  }
+
+  CODE_TABLE* Instrument(const std::string& code) {
+    return CCodeTableMan::GetCodeRecord(code.c_str());
+  }
+
+  // Sends the next order through a modal order dialog; its steps run on the timer.
+  void RunOrder(const OrderSpec& spec) {
+    CODE_TABLE* pCode = Instrument(spec.code);
+    if (pCode == nullptr) {
+      Line("order " + spec.code + " refused: unknown instrument");
+      return;
+    }
+    ORDERDLG_INFO info;
+    std::memset(&info, 0, sizeof info);
+    const std::string user = Field(m_pFrame->m_LoginInfo.szID, sizeof m_pFrame->m_LoginInfo.szID);
+    std::memcpy(info.szAccount, user.data(), std::min(user.size(), sizeof info.szAccount));
+    const std::string broker = Field(m_pFrame->m_LoginInfo.szBrokerID, sizeof m_pFrame->m_LoginInfo.szBrokerID);
+    std::memcpy(info.szBrokerID, broker.data(), std::min(broker.size(), sizeof info.szBrokerID - 1));
+    std::memcpy(info.szUserID, user.data(), std::min(user.size(), sizeof info.szUserID - 1));
+    info.pCodeTable = pCode;
+    info.nQty = dealpad::kNotGiven;
+    info.dPrice = dealpad::kNotGiven;
+    COrderDlg dlg(this, 0, info);
+    dlg.PreInitScreenInfo(7001, 4501, this);
+    m_pDlg = &dlg;
+    m_spec = spec;
+    m_step = 0;
+    m_ticks = 0;
+    m_nRefusedAt = static_cast<int>(m_refusals);
+    Line("order " + spec.code + " qty=" + std::to_string(spec.qty) + " ticks=" + std::to_string(spec.ticks));
+    const INT_PTR rc = dlg.DoModal();
+    m_pDlg = nullptr;
+    const int seq = dlg.GetResultOrderSeqNum();
+    if (seq > 0) {
+      char text[64];
+      std::snprintf(text, sizeof text, "order-answer 3 seq=%d price=%d", seq, dlg.GetResultOrderInfo().nPrice);
+      Line(text);
+    } else {
+      Line("order-answer none (dialog " + std::string(rc == IDOK ? "ok" : "cancelled") + ")");
+    }
+  }
+
+  // One step of the open dialog: the price shown, the quantity and price set, OK, the
+  // confirmation accepted; a refusal ends the dialog.
+  void StepDialog() {
+    if (m_pDlg == nullptr || !::IsWindow(m_pDlg->GetSafeHwnd())) return;
+    ++m_ticks;
+    CMiniOrderWnd& wnd = m_pDlg->MiniWnd();
+    if (m_step == 0) {
+      CString price;
+      if (auto* e = dynamic_cast<CTradeControlEdit*>(wnd.ControlSet().GetControlWnd(TCF_PRICE))) e->GetWindowTextA(price);
+      if (!price.IsEmpty() && price != "0" && wnd.Registered() != nullptr) {
+        CTradeControlSetMan& set = wnd.ControlSet();
+        set.SetValue(TCF_COUNT, m_spec.qty);
+        if (m_spec.ticks != 0) {
+          CODE_TABLE* pCode = Instrument(m_spec.code);
+          const int nPrice = set.GetValue(TCF_PRICE);
+          set.SetValue(TCF_PRICE, nPrice + static_cast<int>(m_spec.ticks * (pCode ? pCode->dPriceTick : 1)));
+        }
+        Line(std::string("dialog price=") + (LPCSTR)price);
+        Shot("order-dialog", m_pDlg->GetSafeHwnd());
+        m_step = 1;
+        m_ticks = 0;
+        m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      }
+    } else if (m_step == 1) {
+      HWND hConfirm = FindOtherDialog(m_pDlg->GetSafeHwnd());
+      if (hConfirm != nullptr) {
+        char title[256] = {};
+        ::GetWindowText(hConfirm, title, sizeof title);
+        Line(std::string("confirmation ") + title);
+        Shot("order-confirmation", hConfirm);
+        m_step = 2;
+        m_ticks = 0;
+        ::PostMessage(hConfirm, WM_COMMAND, IDOK, 0);
+      }
+    } else if (static_cast<int>(m_refusals) > m_nRefusedAt) {
+      Line("dialog closed after the refusal");
+      m_pDlg->PostMessage(WM_COMMAND, IDCANCEL, 0);
+      m_step = 3;
+    }
+    if (m_ticks > kStepTicks) {
+      Line("order step " + std::to_string(m_step) + " timed out");
+      if (HWND hOther = FindOtherDialog(m_pDlg->GetSafeHwnd())) ::PostMessage(hOther, WM_COMMAND, IDCANCEL, 0);
+      m_pDlg->PostMessage(WM_COMMAND, IDCANCEL, 0);
+      m_ticks = 0;
+    }
+  }
+
+  static BOOL CALLBACK FindDialog(HWND hwnd, LPARAM lParam) {
+    auto* p = reinterpret_cast<std::pair<HWND, HWND>*>(lParam);
+    if (hwnd != p->first && ::IsWindowVisible(hwnd) && dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd))) {
+      p->second = hwnd;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  static HWND FindOtherDialog(HWND hSkip) {
+    std::pair<HWND, HWND> p{hSkip, nullptr};
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&p));
+    return p.second;
+  }
+
+  void WatchPopups() {
+    CPtrArray* list = CTivPopupControl::GetPopupControlList();
+    if (list == nullptr) return;
+    for (INT_PTR i = 0; i < list->GetSize(); ++i) {
+      auto* p = static_cast<CTivPopupControl*>(list->GetAt(i));
+      if (p == nullptr || !m_popups.insert(p).second) continue;
+      Line("popup kind=" + std::to_string(p->GetPopupControlKind()));
+      if (p->GetSafeHwnd() != nullptr) Shot("trade-popup", p->GetSafeHwnd());
+    }
+  }
+
+  void WatchConnections() {
+    for (int i = 0; i < m_pFrame->m_ConnList.GetCount() && i < static_cast<int>(m_states.size()); ++i) {
+      const CONNECTION_ENTRY* p = m_pFrame->m_ConnList.GetAt(i);
+      if (p == nullptr || p->nState == m_states[static_cast<size_t>(i)]) continue;
+      m_states[static_cast<size_t>(i)] = p->nState;
+      Line(std::string("connection ") + (p->nKind == CONN_KIND_CTPAPI ? "exchange" : "own-server") + "=" +
+           StateName(p->nState));
+    }
+  }
+
+  // The inquiry screen asks the data server for the day's uploaded lines.
+  void StartInquiry() {
+    CWnd* pHost = DockedScreen(6320);
+    if (pHost == nullptr) {
+      if (!m_inquiryHost.CreateEx(0, AfxRegisterWndClass(0), "order log inquiry", WS_POPUP, 0, 0, 820, 400, nullptr,
+                                  nullptr)) {
+        Finish();
+        return;
+      }
+      pHost = &m_inquiryHost;
+    }
+    // The screen library's own entry makes it, as the screen host does: looked up in that
+    // library, since every screen library exports one of the name.
+    HMODULE hModule = ::GetModuleHandle("tradewatch");
+    auto create = hModule != nullptr ? reinterpret_cast<PFN_CREATEDLLSCREEN>(
+                                           reinterpret_cast<void*>(::GetProcAddress(hModule, "CreateDLLScreen")))
+                                     : nullptr;
+    _IFDLLScreen* p = create != nullptr ? create(pHost, CRect(0, 0, 1, 1), nullptr, "order log", CSize(820, 400)) : nullptr;
+    m_pInquiry = p != nullptr ? dynamic_cast<CTradewatchScript*>(p) : nullptr;
+    if (m_pInquiry == nullptr) {
+      Line("inquiry failed: the screen could not be made");
+      Finish();
+      return;
+    }
+    m_pInquiry->GetJumunLogWnd()->Query();
+    m_phase = kInquiry;
+    m_ticks = 0;
+  }
+
+  void StepInquiry() {
+    CJumunLogGrid& grid = m_pInquiry->GetJumunLogWnd()->Grid();
+    ++m_ticks;
+    if (grid.GetNumberRows() == 0 && m_ticks < kStepTicks) return;
+    Line("inquiry rows=" + std::to_string(grid.GetNumberRows()));
+    Shot("orderlog-inquiry", m_pInquiry->GetSafeHwnd());
+    for (LONG r = 0; r < grid.GetNumberRows(); ++r) {
+      const std::string kind = grid.QuickGetText(0, r);  // the grid hands out one buffer
+      const std::string text = grid.QuickGetText(4, r);
+      Line("inquiry-row " + kind + " | " + text);
+    }
+    Finish();
+  }
+
+  void Finish() {
+    if (auto* pManager = reinterpret_cast<CTradeManger*>(m_pFrame->SendMessage(WM_TIV_GET_TRADE_MANAGER))) {
+      CStringArray lines;
+      pManager->GetLogOrderMsgInfo(lines, 0);
+      Line("orderlog-file lines=" + std::to_string(lines.GetSize()));
+      for (INT_PTR i = 0; i < lines.GetSize(); ++i) Line("orderlog-file " + std::string((LPCSTR)lines[i]));
+    }
+    Line("orders-done");
+    m_phase = kDone;
+    KillTimer(kTickTimer);
+  }
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case kMsgNextOrder:
+        if (m_next < m_orders.size()) {
+          RunOrder(m_orders[m_next++]);
+          PostMessage(kMsgNextOrder);
+        } else if (m_phase == kOrders) {
+          m_phase = kSettle;
+          m_ticks = 0;
+        }
+        return 0;
+      case WM_TIMER:
+        if (wParam != kTickTimer) break;
+        WatchPopups();
+        WatchConnections();
+        if (m_pDlg != nullptr) StepDialog();
+        if (m_phase == kSettle && ++m_ticks > (m_fills > 0 ? 10 : kSettleTicks)) StartInquiry();
+        else if (m_phase == kInquiry) StepInquiry();
+        return 0;
+      case WM_TIV_NOTIFY_TRADE:
+        if (wParam != 0) {
+          const auto* head = reinterpret_cast<const TRADE_NOTIFY_HEADER*>(wParam);
+          char text[160];
+          std::snprintf(text, sizeof text, "notice kind=%d tr=%d result=%d seq=%d", head->nNoticeKind, head->nTrCode,
+                        head->nResult, head->nOrderSeqNo);
+          Line(text);
+          if (head->nResult != 0) ++m_refusals;
+          if (head->nNoticeKind == orders::kNoticeFill) ++m_fills;
+        }
+        return 0;
+      case WM_TIV_MAINFRAME_REQUEST: {
+        const auto* q = reinterpret_cast<const MAINFRAME_REQUEST*>(lParam);
+        if (q != nullptr && q->nRequestCode == orderlog::kRequestOrderLogLine && q->pData != nullptr) {
+          const auto* l = static_cast<const orderlog::ORDERLOG_LINE*>(q->pData);
+          Line("orderlog " + std::string(l->szText, static_cast<size_t>(l->nTextLen)));
+        }
+        return 1;
+      }
+      default:
+        break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+
+  enum Phase { kOrders, kSettle, kInquiry, kDone };
+  CMainFrame* m_pFrame;
+  std::string m_file;
+  std::vector<OrderSpec> m_orders;
+  std::string m_shots;
+  size_t m_next = 0;
+  Phase m_phase = kOrders;
+  COrderDlg* m_pDlg = nullptr;
+  OrderSpec m_spec;
+  int m_step = 0;
+  int m_ticks = 0;
+  size_t m_refusals = 0;
+  int m_nRefusedAt = 0;
+  int m_fills = 0;
+  std::set<void*> m_popups;
+  std::set<std::string> m_shotsTaken;
+  std::vector<int> m_states;
+  CWnd m_inquiryHost;
+  CTradewatchScript* m_pInquiry = nullptr;
+};
+
+}  // namespace
+
+void E2EWatchStartOrders(CMainFrame* pFrame, const std::string& file) {
+  const std::vector<OrderSpec> orders = ParseOrders(Env("TERMINAL_WATCH_ORDERS"));
+  if (orders.empty() || pFrame == nullptr) return;
+  // Lives as long as the process: the trade manager and the frame keep its window.
+  static COrderRoadWnd* s_pRoad = nullptr;
+  if (s_pRoad != nullptr) return;
+  s_pRoad = new COrderRoadWnd(pFrame, file, orders, Env("TERMINAL_WATCH_SHOTS"));
+  if (!s_pRoad->Start()) Append(file, "orders refused: no window");
+}
