@@ -17,6 +17,7 @@ constexpr UINT kMsgPostedNotice = WM_APP + 0x24;  // a querying notice waiting f
 constexpr UINT kQueryingText = 63145;
 constexpr UINT kNoDataText = 60153;
 constexpr size_t kHeadLen = sizeof(TRADE_NOTIFY_HEADER);
+constexpr int kResultNoRecords = 10001;  // the exchange API's query answer without records
 
 CString Text(UINT nID, const char* fallback) {
   CString s;
@@ -305,6 +306,18 @@ void CGawonManager::ReceiveAnswer(TRADE_NOTIFY_HEADER* pHead, void* pData) {
       if (!(item->bOneShot && r == 0)) keep.push_back(w);
     }
     item->serverWaiters = keep;
+    // Other errors keep the book; the exchange API's answer without records ("No data") is
+    // an empty book, which later orders and fills of the account then find.
+    if (pHead->nResult == kResultNoRecords &&
+        (item->nTrCode == orders::kTrQueryPositions || item->nTrCode == orders::kTrQueryOrders)) {
+      TRADE_NOTIFY_HEADER empty = *pHead;
+      empty.nResult = books::kResultEmptyAnswer;
+      empty.nDataLen = 0;
+      std::memcpy(empty.szBrokerID, item->szBrokerID, 11);
+      std::memcpy(empty.szAccountID, item->szAccount, 16);
+      const bool refresh = std::strncmp(pHead->szReqTag, ledger::kRefreshKey, sizeof ledger::kRefreshKey) == 0;
+      LibRcvQueryData(&empty, nullptr, refresh ? TRUE : FALSE);
+    }
     if (item->nTrCode == orders::kTrQueryFills)
       m_items.erase(std::find_if(m_items.begin(), m_items.end(), [&](const auto& p) { return p.get() == item; }));
     return;

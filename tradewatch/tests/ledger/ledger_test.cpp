@@ -173,6 +173,12 @@ TEST_F(LedgerQueryTest, AnErrorAnswerKeepsTheBookAndReachesTheWindows) {
   EXPECT_EQ(a.notices[1].data, error);
   EXPECT_EQ(books::GetTheNumberOfBalances("demo01"), 1) << "the book as it was";
   EXPECT_FALSE(ledger_->Items()[0]->bWaiting);
+  // The exchange API's answer without records is an empty book, kept for later orders.
+  Query(a, orders::kTrQueryPositions, 0);
+  Answer("No data", 10001);
+  EXPECT_EQ(a.notices.back().head.nResult, 10001);
+  EXPECT_EQ(books::GetTheNumberOfBalances("demo01"), 0);
+  EXPECT_NE(LibFindJangoPacket("9999", "demo01"), nullptr) << "the account's book, empty";
 
   // A fills item is removed after an error; the next fills query is a new item.
   Query(a, orders::kTrQueryFills, 0);
