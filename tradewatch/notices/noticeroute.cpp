@@ -53,40 +53,51 @@ void SoundAndBlink(TRADE_NOTIFY_ITEM* pItem, const NoticeRoute& route, HWND hMai
 
 }  // namespace tradenotices
 
+namespace {
+
+// The notice list, created when missing, with the notice as its new row (none: opened by the
+// user and activated). 0 when the window cannot be created.
+int ShowInList(const TRADE_NOTIFY_ITEM* pItem, HWND hFocus) {
+  CTradeNotifyListViewWnd*& pList = CTradeNotifyListViewWnd::s_pWnd;
+  if (pList == nullptr) {
+    auto* pWnd = new CTradeNotifyListViewWnd;
+    pList = pWnd;
+    if (!pWnd->Create(nullptr, nullptr)) {
+      // A window that was made and destroyed again has deleted itself and cleared the
+      // pointer.
+      if (pList == pWnd) {
+        pList = nullptr;
+        delete pWnd;
+      }
+      return 0;
+    }
+  }
+  TRADE_NOTIFY_ITEM copy;
+  if (pItem != nullptr) copy = *pItem;
+  pList->Run(pItem != nullptr ? &copy : nullptr, nullptr);
+  if (pItem == nullptr) {
+    pList->SetActiveWindow();
+  } else if (hFocus != nullptr && ::IsWindow(hFocus) && ::GetFocus() != hFocus) {
+    ::SetFocus(hFocus);
+  }
+  return 1;
+}
+
+}  // namespace
+
 int CTradeNotifyListViewWnd::CreateTradeNotifyViewWnd(void* pHead, void* pData) {
   using namespace tradenotices;
   if ((pHead == nullptr) != (pData == nullptr)) return 1;
   const HWND hFocus = ::GetFocus();
+  if (pHead == nullptr) return ShowInList(nullptr, hFocus);
   TRADE_NOTIFY_ITEM item;
-  NoticeRoute route;
-  const bool bOpen = pHead == nullptr;
-  if (!bOpen) {
-    ConvTradeRcvData(pHead, pData, &item);
-    route = ReadNoticeRoute(item.nNoticeKind);
-    SoundAndBlink(&item, route);
-  }
-  if (route.bList || bOpen) {
-    if (s_pWnd == nullptr) {
-      auto* pWnd = new CTradeNotifyListViewWnd;
-      s_pWnd = pWnd;
-      if (!pWnd->Create(nullptr, nullptr)) {
-        // A window that was made and destroyed again has deleted itself and cleared the
-        // pointer.
-        if (s_pWnd == pWnd) {
-          s_pWnd = nullptr;
-          delete pWnd;
-        }
-        if (route.bPopup) ShowTradeNotifyPopup(&item);
-        return 0;
-      }
-    }
-    s_pWnd->Run(route.bList ? &item : nullptr, route.bList ? pHead : nullptr);
-    if (bOpen) {
-      s_pWnd->SetActiveWindow();
-    } else if (hFocus != nullptr && ::IsWindow(hFocus) && ::GetFocus() != hFocus) {
-      ::SetFocus(hFocus);
-    }
-  }
+  ConvTradeRcvData(pHead, pData, &item);
+  const NoticeRoute route = ReadNoticeRoute(item.nNoticeKind);
+  SoundAndBlink(&item, route);
+  int nResult = 1;
+  // While the terminal is locked the row waits with the pop-ups and comes after unlocking.
+  if (route.bList && !HoldWhileLocked([copy = item] { ShowInList(&copy, nullptr); }))
+    nResult = ShowInList(&item, hFocus);
   if (route.bPopup) ShowTradeNotifyPopup(&item);
-  return 1;
+  return nResult;
 }

@@ -82,6 +82,8 @@ PopupDeferral& Deferral() {
 
 void SetPopupDeferral(PopupDeferral fnDefer) { Deferral() = std::move(fnDefer); }
 
+bool HoldWhileLocked(std::function<void()> fnShow) { return Deferral() && Deferral()(std::move(fnShow)); }
+
 CTradeNotifyPopupControl* CreateAcceptGoodNotifyPopup(const TRADE_NOTIFY_ITEM& item) {
   return Accepted(item, 136, 5, kTextAcceptLabels, 0xFF0000);
 }

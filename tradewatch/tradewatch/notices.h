@@ -305,5 +305,7 @@ TRADEWATCH_API void ShowTradeNotifyPopup(const TRADE_NOTIFY_ITEM* pItem);
 // when it keeps it to run after unlocking. Empty: shown at once.
 using PopupDeferral = std::function<bool(std::function<void()>)>;
 TRADEWATCH_API void SetPopupDeferral(PopupDeferral fnDefer);
+// True when the deferral kept fnShow for after unlocking; false: the caller shows it now.
+TRADEWATCH_API bool HoldWhileLocked(std::function<void()> fnShow);
 
 }  // namespace tradenotices

@@ -16,6 +16,7 @@
 #include "basekit/profile.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
+#include "gateway/orderrecords.h"
 #include "notices/noticelistgrid.h"
 #include "platform/clock.h"
 #include "platform/detail/win.h"
@@ -341,6 +342,38 @@ TEST_F(NoticeList, RegistersWithTheMainFrameAndKeepsItsTopMostChoice) {
   EXPECT_EQ((std::vector<int>{1, 0}), main_->registrations);
   EXPECT_EQ(1, CProfile(GetCurrentDirectoryA() + "\\SysFiles\\user\\OrderSet.ini", "Order Info")
                    .GetProfileIntA("ViewWndTopMost", -1));
+}
+
+TEST_F(NoticeList, WhileTheTerminalIsLockedTheRowWaitsForTheUnlocking) {
+  std::vector<std::function<void()>> held;
+  SetPopupDeferral([&](std::function<void()> fn) {
+    held.push_back(std::move(fn));
+    return true;
+  });
+  TRADE_NOTIFY_HEADER head;
+  RCV_CONTRACT record;
+  std::memset(&head, 0, sizeof head);
+  std::memset(&record, 0, sizeof record);
+  head.nNoticeKind = orders::kNoticeFill;
+  head.nTrCode = orders::kTrFillNotice;
+  head.nDataLen = orders::kContractSize;
+  std::memcpy(record.szInvestorID, "8001234", 7);
+  std::memcpy(record.szInstrumentID, "rb2705", 6);
+  std::memcpy(record.szOrderSysID, "000123", 6);
+  record.nTradedVolume = 3;
+  record.cDirection = '0';
+  record.cOffsetFlag = '0';
+  Set("MesuSound On", 0);
+  EXPECT_EQ(1, CTradeNotifyListViewWnd::CreateTradeNotifyViewWnd(&head, &record));
+  SetPopupDeferral({});
+  EXPECT_EQ(nullptr, CTradeNotifyListViewWnd::s_pWnd);  // nothing on screen
+  ASSERT_EQ(2u, held.size());  // the list's row and the pop-up
+  for (auto& fn : held) fn();
+  ASSERT_NE(nullptr, CTradeNotifyListViewWnd::s_pWnd);
+  EXPECT_TRUE(CTradeNotifyListViewWnd::s_pWnd->IsWindowVisible());
+  ASSERT_EQ(1, CTradeNotifyListViewWnd::s_pWnd->GetGrid()->GetNumberRows());
+  EXPECT_STREQ("rb2705", CTradeNotifyListViewWnd::s_pWnd->GetGrid()->QuickGetText(2, 0));
+  CTivPopupControl::DelAllPopupControl();
 }
 
 }  // namespace noticelist_cases
