@@ -166,4 +166,23 @@ TEST_F(TradeWndFrameTest, PositionsAndATwoPartFillFollowTheLedger) {
   Shot("quote-trade-window.png");
 }
 
+TEST_F(TradeWndFrameTest, UnderlyingPricePushesReachTheWindow) {
+  CODE_TABLE* call = CCodeTableMan::GetCodeRecord("cu2702C78000", 1);
+  ASSERT_NE(call, nullptr);
+  wnd_.SetJongmokByParent(call, "", 1);
+  // TR 1100's price first, then the exchange's trades of the underlying as they are pushed.
+  ASSERT_TRUE(PumpUntil([&] { return wnd_.GetUnderlyingPrice() > 0; })) << "the underlying's quote";
+  EXPECT_GE(wnd_.GetAtmRow(), 0);
+  const double start = wnd_.GetUnderlyingPrice();
+  bool followed = false;
+  double last = 0;
+  for (int i = 0; i < 60 && !followed; ++i) {
+    ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
+    last = Depth("cu2702").LastPrice;
+    followed = last != start && PumpUntil([&] { return wnd_.GetUnderlyingPrice() == last; }, 300);
+  }
+  EXPECT_TRUE(followed) << "window " << wnd_.GetUnderlyingPrice() << ", exchange " << last;
+  EXPECT_GE(wnd_.GetAtmRow(), 0);
+}
+
 }  // namespace
