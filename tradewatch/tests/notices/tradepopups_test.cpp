@@ -211,7 +211,8 @@ class Painted {
     bmp_.CreateCompatibleBitmap(&screen, size.cx, size.cy);
     old_ = dc_.SelectObject(&bmp_);
     paint.DrawBackground(&dc_, &popup, CRect(0, 0, size.cx, size.cy));
-    for (int i = 0; bItems && i < popup.GetItemCount(); ++i) paint.CXTPPopupPaintManager::DrawItem(&dc_, popup.GetItem(i));
+    for (int i = 0; bItems && i < popup.GetItemCount(); ++i)
+      paint.CXTPPopupPaintManager::DrawItem(&dc_, popup.GetItem(i));
   }
   ~Painted() { dc_.SelectObject(old_); }
   COLORREF At(int x, int y) { return dc_.GetPixel(x, y); }
