@@ -23,7 +23,8 @@
 #   road_test.sh order_road BUILD_DIR     with orders confirmed, a buy starting at the best
 #       ask and the price band on, the terminal's watch buys one SHFE lot through the order
 #       dialog and accepts the confirmation: the answer and its sequence number, the order
-#       and fill notices at the requesting window, the order-log lines and file, a pop-up,
+#       and fill notices at the requesting window, the ledger's change notices, the
+#       order-log lines and file, a pop-up,
 #       one insert at the exchange, the server copies in hostsim and the inquiry screen; a
 #       second order beyond the band is refused by the check and never reaches the exchange
 # Every process started from the test's folder is gone at the end, whatever failed. The
@@ -271,6 +272,12 @@ case "$road" in
     check "the order-log file reads back the order, its answer and its fill" \
       test "$(grep -c '^orderlog-file ' "$watch" 2>/dev/null)" -ge 4
     check "a pop-up was shown" has_line "$watch" "^popup kind=3"
+    # The window that asked for the account's positions and orders hears of the changes:
+    # the unfilled row added, then gone with the position row added by the fill.
+    added=$(grep -n '^ledger-change unfilled-added:' "$watch" | head -1 | cut -d: -f1)
+    gone=$(grep -n "^ledger-change .*unfilled-gone:.* position-added:$code" "$watch" | head -1 | cut -d: -f1)
+    check "the ledger told of the unfilled row added" test -n "$added"
+    check "and then of it gone with the position row added" test -n "$gone" -a "${gone:-0}" -gt "${added:-0}"
     # The second order lies beyond the band: refused by the check, never at the exchange.
     check "the order beyond the band was refused by the check" has_line "$watch" "^notice kind=[0-9]* tr=[0-9]* result=1000000 "
     check "and was not sent" test "$(grep -c '^order-answer 3 ' "$watch" 2>/dev/null)" -eq 1

@@ -19,6 +19,9 @@
 #include "dealpad/ordercontrols.h"
 #include "dealpad/orderwindow.h"
 #include "platform/testing/capture.h"
+#include "ThostFtdcUserApiStruct.h"
+#include "gateway/commdef.h"
+#include "tradewatch/ledger.h"
 #include "tradewatch/notices.h"
 #include "tradewatch/orderlog.h"
 #include "tradewatch/orderloginquiry.h"
@@ -126,9 +129,52 @@ class COrderRoadWnd : public CWnd {
     m_pFrame->SendMessage(WM_TIV_ADD_ACCOUNT_LISTENER, reinterpret_cast<WPARAM>(static_cast<CWnd*>(this)), 0);
     for (int i = 0; i < m_pFrame->m_ConnList.GetCount(); ++i)
       if (const CONNECTION_ENTRY* p = m_pFrame->m_ConnList.GetAt(i)) m_states.push_back(p->nState);
+    // Asks the ledger for the account's positions and orders, so that it tells this window
+    // of their changes.
+    AskLedger(orders::kTrQueryPositions);
+    AskLedger(orders::kTrQueryOrders);
     SetTimer(kTickTimer, kTickMs, nullptr);
     PostMessage(kMsgNextOrder);
     return TRUE;
+  }
+
+  void AskLedger(int nTr) {
+    const std::string broker = Field(m_pFrame->m_LoginInfo.szBrokerID, sizeof m_pFrame->m_LoginInfo.szBrokerID);
+    const std::string user = Field(m_pFrame->m_LoginInfo.szID, sizeof m_pFrame->m_LoginInfo.szID);
+    static BYTE s_body[2][sizeof(CThostFtdcQryOrderField)];
+    BYTE* body = s_body[nTr == orders::kTrQueryPositions ? 0 : 1];
+    std::memset(body, 0, sizeof s_body[0]);
+    std::memcpy(body, broker.data(), std::min<size_t>(broker.size(), 10));
+    std::memcpy(body + 11, user.data(), std::min<size_t>(user.size(), 12));
+    REQ_TRADE req;
+    std::memset(&req, 0, sizeof req);
+    const int nFirst = 2, nSecond = 1;
+    std::memcpy(req.szHead0, &nFirst, 4);
+    std::memcpy(req.szHead0 + 4, &nSecond, 4);
+    req.nReqWnd = gateway::HandleToInt(m_hWnd);
+    req.nTrCode = nTr;
+    std::memcpy(req.szBrokerID, broker.data(), std::min(broker.size(), sizeof req.szBrokerID - 1));
+    std::memcpy(req.szUserID, user.data(), std::min(user.size(), sizeof req.szUserID - 1));
+    req.nBodyLen = nTr == orders::kTrQueryPositions ? static_cast<int>(sizeof(CThostFtdcQryInvestorPositionField))
+                                                    : static_cast<int>(sizeof(CThostFtdcQryOrderField));
+    req.pBody = body;
+    const LRESULT r = m_pFrame->SendMessage(WM_TIV_SEND_ORDER, 0, reinterpret_cast<LPARAM>(&req));
+    Line("ledger-query " + std::to_string(nTr) + " answer=" + std::to_string(r));
+  }
+
+  void LedgerChange(const GW_UPDATEDATA& u) {
+    static const char* const kKinds[] = {"added", "changed", "gone"};
+    auto kind = [](int n) { return n >= 0 && n <= 2 ? kKinds[n] : "other"; };
+    std::string line = "ledger-change";
+    for (INT_PTR i = 0; i < u.arrMiche.GetSize(); ++i) {
+      const auto* r = static_cast<const GWMICHE_UPDATE*>(u.arrMiche[i]);
+      line += std::string(" unfilled-") + kind(r->nChangeKind) + ":" + Field(r->szOrderRef, sizeof r->szOrderRef);
+    }
+    for (INT_PTR i = 0; i < u.arrJango.GetSize(); ++i) {
+      const auto* r = static_cast<const GWJANGO_UPDATE*>(u.arrJango[i]);
+      line += std::string(" position-") + kind(r->nChangeKind) + ":" + Field(r->szInstrumentID, sizeof r->szInstrumentID);
+    }
+    Line(line);
   }
 
  protected:
@@ -345,7 +391,11 @@ class COrderRoadWnd : public CWnd {
           std::snprintf(text, sizeof text, "notice kind=%d tr=%d result=%d seq=%d", head->nNoticeKind, head->nTrCode,
                         head->nResult, head->nOrderSeqNo);
           Line(text);
-          if (head->nResult != 0) ++m_refusals;
+          if (head->nNoticeKind == ledger::kNoticeChange && lParam != 0)
+            LedgerChange(*reinterpret_cast<const GW_UPDATEDATA*>(lParam));
+          // A refusal of an order, not an answer of the ledger's queries.
+          if (head->nResult != 0 && (head->nNoticeKind == 0 || head->nNoticeKind == orders::kNoticeOrderAnswer))
+            ++m_refusals;
           if (head->nNoticeKind == orders::kNoticeFill) ++m_fills;
         }
         return 0;
