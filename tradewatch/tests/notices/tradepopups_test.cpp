@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "basekit/kitdata.h"
+#include "platform/clock.h"
 #include "platform/testing/capture.h"
+#include "platform/testing/display.h"
 #include "gateway/orderrecords.h"
 #include "tradewatch/notices.h"
 #include "tradewatch/trademanager.h"
@@ -305,6 +307,42 @@ TEST_F(TradePopups, PicturesOfTheTradePopups) {
     }
   }
   data.nSkinIndex = skin;
+}
+
+// On screen: a fill slides in directly above a communication-status pop-up.
+TEST_F(TradePopups, PictureOfAFillAboveACommunicationPopup) {
+  EnsureApp();
+  if (HINSTANCE res = ::LoadLibrary("termres.dll")) AfxSetResourceHandle(res);
+  TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
+  if (data.fontNormal.GetSafeHandle() == nullptr)
+    data.fontNormal.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "宋体");
+  if (data.fontSmallBold.GetSafeHandle() == nullptr)
+    data.fontSmallBold.CreateFont(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "宋体");
+  platform::ManualClock clock;
+  COwner owner;
+  AfxGetApp()->m_pMainWnd = &owner;
+  auto* comm = new CTivPopupControl(101, CSize(220, 81), 1);
+  comm->SetTheme(new CTivCommStatusNotifyPopupControlPaintMan(comm));
+  comm->CreatePopupControlTitleBar(CRect(0, 0, 218, 21), nullptr);
+  CTivPopupControl::FindBestPosition(comm->GetPopupSize(), comm);
+  CTivPopupControl::AddPopupControl(comm);
+  ASSERT_TRUE(comm->Show(&owner));
+  TRADE_NOTIFY_ITEM fill = Item(300);
+  ShowTradeNotifyPopup(&fill);
+  CTivPopupControl* pFill = ShownTradePopup();
+  ASSERT_NE(nullptr, pFill);
+  for (int i = 0; i < 100 && (comm->GetPopupState() != xtpPopupStateShow || pFill->GetPopupState() != xtpPopupStateShow);
+       ++i) {
+    clock.AdvanceMs(20);
+    platform::test::PumpMessages();
+  }
+  ASSERT_EQ(xtpPopupStateShow, pFill->GetPopupState());
+  EXPECT_EQ(comm->GetAnchorRect().top, pFill->GetAnchorRect().bottom);
+  CRect area;
+  area.UnionRect(comm->GetAnchorRect(), pFill->GetAnchorRect());
+  std::filesystem::create_directories(TRADEWATCH_SCREENSHOT_DIR);
+  EXPECT_TRUE(platform::test::CaptureScreenToPng(std::string(TRADEWATCH_SCREENSHOT_DIR) + "/popups_fill_over_comm.png",
+                                                 &area));
 }
 
 }  // namespace tradepopups_cases
