@@ -3,6 +3,8 @@
 // greeks, and the implied-volatility solver. Plain functions on doubles, no allocation.
 #include <cmath>
 
+#include "normaltail.h"
+
 namespace greeks::detail {
 
 constexpr double kInvSqrt2Pi = 0.39894228040143267794;  // 1 / sqrt(2 pi)
@@ -38,11 +40,36 @@ inline BsTerms MakeBsTerms(double S, double K, double T, double r) {
   return BsTerms{S, K, T, r, std::sqrt(T), std::log(S / K), discount, K * discount};
 }
 
+// N(d1), N(d2), their complements and the density n(d1) at one volatility, from one
+// exponential: each tail N(-|d|) is erfcx(|d|/sqrt 2) e^(-d^2/2) / 2, and e^(-d2^2/2) is
+// e^(-d1^2/2) S / Kd. Beyond |d| = 37 (tails near the smallest normal double) the
+// complementary error function itself.
+struct BsNormals {
+  double n1, m1;  // N(d1), N(-d1)
+  double n2, m2;  // N(d2), N(-d2)
+  double pdf;     // n(d1)
+};
+
+inline BsNormals MakeBsNormals(const BsTerms& t, double d1, double d2) {
+  constexpr double kFar = 37.0;
+  if (std::fabs(d1) < kFar && std::fabs(d2) < kFar) {
+    const double g1 = std::exp(-0.5 * d1 * d1);
+    const double g2 = g1 * (t.S / t.Kd);
+    const double tail1 = 0.5 * g1 * ScaledErfc(std::fabs(d1) * kInvSqrt2);
+    const double tail2 = 0.5 * g2 * ScaledErfc(std::fabs(d2) * kInvSqrt2);
+    const double n1 = d1 < 0.0 ? tail1 : 1.0 - tail1, m1 = d1 < 0.0 ? 1.0 - tail1 : tail1;
+    const double n2 = d2 < 0.0 ? tail2 : 1.0 - tail2, m2 = d2 < 0.0 ? 1.0 - tail2 : tail2;
+    return BsNormals{n1, m1, n2, m2, kInvSqrt2Pi * g1};
+  }
+  return BsNormals{NormCdf(d1), NormCdf(-d1), NormCdf(d2), NormCdf(-d2), NormPdf(d1)};
+}
+
 inline double BsPrice(const BsTerms& t, double s, bool bCall) {
   const double sd = s * t.sqrtT;
   const double d1 = (t.logMoneyness + (t.r + 0.5 * s * s) * t.T) / sd;
   const double d2 = d1 - sd;
-  return bCall ? t.S * NormCdf(d1) - t.Kd * NormCdf(d2) : t.Kd * NormCdf(-d2) - t.S * NormCdf(-d1);
+  const BsNormals n = MakeBsNormals(t, d1, d2);
+  return bCall ? t.S * n.n1 - t.Kd * n.n2 : t.Kd * n.m2 - t.S * n.m1;
 }
 
 inline void BsAll(const BsTerms& t, double s, bool bCall, BsResult& out) {
@@ -50,22 +77,21 @@ inline void BsAll(const BsTerms& t, double s, bool bCall, BsResult& out) {
   const double sd = s * sqrtT;
   const double d1 = (t.logMoneyness + (r + 0.5 * s * s) * T) / sd;
   const double d2 = d1 - sd;
-  const double pdf = NormPdf(d1);
+  const BsNormals n = MakeBsNormals(t, d1, d2);
+  const double pdf = n.pdf;
   const double decay = -S * s * pdf / (2.0 * sqrtT);
   out.dGamma = pdf / (S * sd);
   out.dVega = S * sqrtT * pdf * 0.01;
   if (bCall) {
-    const double n1 = NormCdf(d1), n2 = NormCdf(d2);
-    out.dPrice = S * n1 - Kd * n2;
-    out.dDelta = n1;
-    out.dTheta = (decay - r * Kd * n2) / 365.0;
-    out.dRho = T * Kd * n2 * 0.01;
+    out.dPrice = S * n.n1 - Kd * n.n2;
+    out.dDelta = n.n1;
+    out.dTheta = (decay - r * Kd * n.n2) / 365.0;
+    out.dRho = T * Kd * n.n2 * 0.01;
   } else {
-    const double m1 = NormCdf(-d1), m2 = NormCdf(-d2);
-    out.dPrice = Kd * m2 - S * m1;
-    out.dDelta = -m1;
-    out.dTheta = (decay + r * Kd * m2) / 365.0;
-    out.dRho = -T * Kd * m2 * 0.01;
+    out.dPrice = Kd * n.m2 - S * n.m1;
+    out.dDelta = -n.m1;
+    out.dTheta = (decay + r * Kd * n.m2) / 365.0;
+    out.dRho = -T * Kd * n.m2 * 0.01;
   }
 }
 

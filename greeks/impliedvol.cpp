@@ -57,26 +57,22 @@ double HouseholderStep(double Fv, double dF, double h2, double h3) {
   return bend > 0.5 && bend < 2.0 ? newton / bend : newton;
 }
 
-double SolveImpliedVolatility(double dPrice, double S, double K, double T, double r, bool bCall, double discount) {
+// S is the underlying, Kd the discounted strike and lnSKd = ln(S / Kd) = ln(F / K).
+double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, double sqrtT, bool bCall) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   // The bounds on the prices as given, so that rounding in the reduction below cannot
   // turn a price at a bound into an enormous or a vanishing volatility.
-  const double lower = bCall ? S - K * discount : K * discount - S;
-  const double upper = bCall ? S : K * discount;
+  const double lower = bCall ? S - Kd : Kd - S;
+  const double upper = bCall ? S : Kd;
   if (!(dPrice > lower && dPrice > 0.0 && dPrice < upper)) return nan;
 
-  // Undiscounted (forward) terms.
-  const double growth = std::exp(r * T);
-  const double F = S * growth;
-  const double p = dPrice * growth;
-  const double intrinsic = bCall ? F - K : K - F;
-  const double q = intrinsic > 0.0 ? p - intrinsic : p;  // the out-of-the-money price
-  const double ratio = F / K;
-  const double x = -std::fabs(std::log(ratio));
-  const double scale = std::sqrt(F) * std::sqrt(K);
-  const double beta = q / scale;
-  const double hx = std::sqrt(ratio < 1.0 ? ratio : K / F);  // e^(x/2), the upper bound of c
-  const double ihx = 1.0 / hx;          // e^(-x/2)
+  // The normalised price needs no forward: with F = S e^(rT), (p e^(rT) - (F - K)) / sqrt(F K)
+  // is (p - (S - Kd)) / sqrt(S Kd).
+  const double q = lower > 0.0 ? dPrice - lower : dPrice;  // the out-of-the-money price
+  const double x = -std::fabs(lnSKd);
+  const double beta = q / (std::sqrt(S) * std::sqrt(Kd));
+  const double hx = std::sqrt(S < Kd ? S / Kd : Kd / S);  // e^(x/2), the upper bound of c
+  const double ihx = 1.0 / hx;                             // e^(-x/2)
   if (!(beta > 0.0) || !(beta < hx) || !std::isfinite(beta)) return nan;
 
   const double inf = std::numeric_limits<double>::infinity();
@@ -89,17 +85,21 @@ double SolveImpliedVolatility(double dPrice, double S, double K, double T, doubl
   const double vc = std::sqrt(-2.0 * x);
   const double cc = 0.5 * hx * (1.0 - ScaledErfc(std::sqrt(-x)));
   const double logBeta = std::log(beta);
+  const double invSqrtLogBeta = 1.0 / std::sqrt(-2.0 * logBeta);
   if (beta < cc) {
     // Convex side. The expansion in Mills' ratio, solved for v: a fixed point of
-    // v = |x| / sqrt(2 (ln(v^3 / x^2) - ln sqrt(2 pi) - v^2/8 - ln beta)), started from
-    // its leading term; the bound c(v) <= v / sqrt(2 pi) when that is larger.
+    // v = |x| / sqrt(2 w), w = 3 ln v - v^2/8 - ln(x^2 sqrt(2 pi)) - ln beta, started from its
+    // leading term w = -ln beta; the bound c(v) <= v / sqrt(2 pi) when that is larger.
+    // Written in w alone, a pass waits on one logarithm: ln v = ln|x| - ln(2 w) / 2 and
+    // v^2 = x^2 / 2w.
     hi = vc;
     tf = Transform::kLogPrice;
-    const double base = -logBeta - kLogSqrt2Pi - std::log(x2);
-    v = -x / std::sqrt(-2.0 * logBeta);
+    const double base = -logBeta - kLogSqrt2Pi + std::log(-x);
+    double w = -logBeta;
+    v = -x * invSqrtLogBeta;
     for (int pass = 0; pass < 2; ++pass) {
-      const double w = base + 3.0 * std::log(v) - 0.125 * v * v;
-      if (!(w > 0.0)) {
+      const double next = base - 1.5 * std::log(2.0 * w) - x2 / (16.0 * w);
+      if (!(next > 0.0)) {
         // Between the tail and the money the expansion does not hold. The tangent at v_c
         // meets beta above the root (c is convex there): the geometric mean of the two
         // starts is closer than either.
@@ -107,9 +107,9 @@ double SolveImpliedVolatility(double dPrice, double S, double K, double T, doubl
         if (tangent > v && tangent < hi) v = std::sqrt(v * tangent);
         break;
       }
-      const double next = -x / std::sqrt(2.0 * w);
-      if (!(next > 0.0 && next < hi)) break;
-      v = next;
+      if (!(-x < 4.0 * next)) break;  // v would reach v_c
+      w = next;
+      v = -x / std::sqrt(2.0 * w);
     }
     v = std::fmax(v, beta * kSqrt2Pi);
     if (!(v > 0.0 && v < hi)) v = 0.5 * hi;
@@ -128,7 +128,6 @@ double SolveImpliedVolatility(double dPrice, double S, double K, double T, doubl
     const double estimate = kSqrt2Pi / (2.0 * ch) * (excess + std::sqrt(radicand));
     if (estimate > lo && estimate < hi) v = std::fmax(v, estimate);
   }
-  const double invSqrtLogBeta = 1.0 / std::sqrt(-2.0 * logBeta);
   const double logGap = tf == Transform::kLogGap ? std::log(hx - beta) : 0.0;
 
   for (int i = 0; i < kMaxIterations; ++i) {
@@ -194,21 +193,21 @@ double SolveImpliedVolatility(double dPrice, double S, double K, double T, doubl
       }
     }
     if (Fv < 0.0) lo = v; else hi = v;
-    if (std::fabs(rel) <= kResidual) return v / std::sqrt(T);
+    if (std::fabs(rel) <= kResidual) return v / sqrtT;
 
     double next = lo;
     double step = 0.0;
     if (std::isfinite(Fv)) {
       step = HouseholderStep(Fv, dF, h2, h3);
       next = v + step;
-      if (std::fabs(step) <= kStepTolerance * v && next > lo && next < hi) return next / std::sqrt(T);
+      if (std::fabs(step) <= kStepTolerance * v && next > lo && next < hi) return next / sqrtT;
     }
     if (!(next > lo && next < hi)) next = std::isinf(hi) ? 2.0 * v : 0.5 * (lo + hi);
-    if (std::isfinite(hi) && hi - lo <= kRelTolerance * hi) return 0.5 * (lo + hi) / std::sqrt(T);
+    if (std::isfinite(hi) && hi - lo <= kRelTolerance * hi) return 0.5 * (lo + hi) / sqrtT;
     v = next;
   }
   // Not reached for prices between the bounds; an answer only when the bracket is tight.
-  if (std::isfinite(hi) && hi - lo <= 1e-8 * hi) return 0.5 * (lo + hi) / std::sqrt(T);
+  if (std::isfinite(hi) && hi - lo <= 1e-8 * hi) return 0.5 * (lo + hi) / sqrtT;
   return nan;
 }
 
@@ -221,12 +220,13 @@ bool UsableInputs(double dPrice, double S, double K, double T, double r) {
 
 double BsImpliedVolatility(double dPrice, double S, double K, double T, double r, bool bCall) {
   if (!UsableInputs(dPrice, S, K, T, r)) return std::numeric_limits<double>::quiet_NaN();
-  return SolveImpliedVolatility(dPrice, S, K, T, r, bCall, std::exp(-r * T));
+  const double Kd = K * std::exp(-r * T);
+  return SolveImpliedVolatility(dPrice, S, Kd, std::log(S / K) + r * T, std::sqrt(T), bCall);
 }
 
 double BsImpliedVolatility(double dPrice, const BsTerms& terms, bool bCall) {
   if (!UsableInputs(dPrice, terms.S, terms.K, terms.T, terms.r)) return std::numeric_limits<double>::quiet_NaN();
-  return SolveImpliedVolatility(dPrice, terms.S, terms.K, terms.T, terms.r, bCall, terms.discount);
+  return SolveImpliedVolatility(dPrice, terms.S, terms.Kd, terms.logMoneyness + terms.r * terms.T, terms.sqrtT, bCall);
 }
 
 }  // namespace greeks::detail

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "greekstest.h"
 
@@ -83,6 +84,31 @@ TEST_F(ImpliedVolTest, AgreesWithReferenceBisection) {
     EXPECT_NEAR(iv, reference, tolerance) << Describe(in) << " vol " << c.vol;
     EXPECT_NEAR(iv, c.vol, tolerance) << Describe(in) << " vol " << c.vol;
   }
+}
+
+// Random options over a wide range of strikes, expiries, rates and volatilities, priced by
+// the test's own formula: the volatility is recovered to 1e-10, or where the price's
+// rounding (a few ulps of the underlying and strike) moves it more, to that.
+TEST_F(ImpliedVolTest, RecoversTheVolatilityOfRandomOptions) {
+  std::mt19937_64 rng(20261216);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int solved = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const double S = 100, K = S * std::exp(2 * unit(rng) - 1), r = 0.1 * unit(rng);
+    const int days = 1 + static_cast<int>(1500 * unit(rng) * unit(rng));
+    const double vol = 0.03 * std::exp(std::log(100.0) * unit(rng));  // 3 % to 300 %
+    const int side = unit(rng) < 0.5 ? 2 : 3;
+    const double T = days / 365.0;
+    const double price = greekstest::RefPrice(side == 2, S, K, T, r, vol);
+    const double d1 = (std::log(S / K) + (r + vol * vol / 2) * T) / (vol * std::sqrt(T));
+    const double vega = S * std::sqrt(T) * std::exp(-d1 * d1 / 2) / std::sqrt(2 * M_PI);
+    if (!(price > 1e-300 && vega > 1e-8 * price)) continue;
+    const auto in = Input('6', side, S, K, days, r, 0);
+    const double tolerance = 1e-10 + 4 * std::numeric_limits<double>::epsilon() * (S + K) / vega;
+    ASSERT_NEAR(lib.GetIV(price, &in) / 100.0, vol, tolerance) << Describe(in) << " vol " << vol;
+    ++solved;
+  }
+  EXPECT_GT(solved, 15000);
 }
 
 // The search picks its side of the inflection point v_c = sqrt(2 |ln(F/K)|) from bounds on

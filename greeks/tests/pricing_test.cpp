@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "greekstest.h"
 
@@ -101,6 +102,32 @@ TEST_F(BlackScholesTest, DeepTailsKeepTheirBounds) {
   const auto deep = Input('6', 3, 100, 300, 30, kRate, 25);
   EXPECT_NEAR(Price(deep), 300 * std::exp(-kRate * 30 / 365.0) - 100, 1e-9);
   EXPECT_DOUBLE_EQ(lib.GetDelta(&deep), -1.0);
+}
+
+// Random options from deep in to deep out of the money: the price, delta, gamma and vega
+// agree with the textbook formula, tails to their relative precision.
+TEST_F(BlackScholesTest, RandomOptionsMatchTheTextbookFormula) {
+  std::mt19937_64 rng(4);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < 20000; ++i) {
+    const double S = 100, K = S * std::exp(3 * unit(rng) - 1.5), r = 0.1 * unit(rng);
+    const int days = 1 + static_cast<int>(1500 * unit(rng) * unit(rng));
+    const double vol = 0.02 * std::exp(std::log(150.0) * unit(rng));
+    const bool call = unit(rng) < 0.5;
+    const double T = days / 365.0, sd = vol * std::sqrt(T);
+    const double d1 = (std::log(S / K) + (r + vol * vol / 2) * T) / sd;
+    const double pdf = std::exp(-d1 * d1 / 2) / std::sqrt(2 * M_PI);
+    const auto in = Input('6', call ? 2 : 3, S, K, days, r, vol * 100);
+    SCOPED_TRACE(Describe(in));
+    const double ref = greekstest::RefPrice(call, S, K, T, r, vol);
+    // Rounding of d1 alone moves a tail N(-|d|) by about d^2 ulps of it.
+    const double tailError = 1e-14 * (1 + d1 * d1);
+    EXPECT_NEAR(Price(in), ref, tailError * ref + 1e-13 * S);
+    const double delta = call ? greekstest::RefCdf(d1) : -greekstest::RefCdf(-d1);
+    EXPECT_NEAR(lib.GetDelta(&in), delta, tailError * std::fabs(delta) + 1e-15);
+    EXPECT_NEAR(lib.GetGamma(&in), pdf / (S * sd), tailError * pdf / (S * sd));
+    EXPECT_NEAR(lib.GetVega(&in), S * std::sqrt(T) * pdf * 0.01, tailError * S * std::sqrt(T) * pdf * 0.01);
+  }
 }
 
 TEST_F(BlackScholesTest, KindLIsPerContract) {
