@@ -184,14 +184,14 @@ void CPackageJumunsBaseGrid::SetGridData() {
       QuickSetText(col, row, c ? FieldText(c->szName, sizeof c->szName) : CString(" "));
       QuickSetAlignment(col, row, kLeft);
     }
-    WriteSide(row);
+    for (int col = 0; col < ColumnCount(); ++col) QuickSetHTextColor(col, row, Steady());
+    WriteSide(row);  // the side keeps its own colour when highlighted
     if (int col = GridCol(kColQty); col >= 0) {
       QuickSetText(col, row, ConvertDoubleToString(f->nQty, 0, 1));
       QuickSetAlignment(col, row, kRight);
     }
     WritePrice(row);
     WriteOrderType(row);
-    for (int col = 0; col < ColumnCount(); ++col) QuickSetHTextColor(col, row, Steady());
   }
   RedrawAll();
 }
@@ -286,7 +286,7 @@ void CPackageJumunsBaseGrid::MarkRow(LONG row, BOOL bMark) {
     number.Format("!%d", static_cast<int>(row + 1));
     QuickSetText(-1, row, number);
   }
-  RedrawRow(row);
+  RedrawAll();
 }
 
 // ---- New orders ---------------------------------------------------------------------------
@@ -418,7 +418,7 @@ void CPackageJumunGrid::OnTH_LClicked(int col, LONG row, int updn, RECT* rect, P
   CPoint pt(rect->right - 16, rect->bottom + GetTH_Height());
   m_CUGTopHdg->ClientToScreen(&pt);
   (void)point;
-  PostMessage(WM_PACKAGE_HEADER_MENU, static_cast<WPARAM>(col), MAKELPARAM(pt.x, pt.y));
+  SendMessage(WM_PACKAGE_HEADER_MENU, static_cast<WPARAM>(col), MAKELPARAM(pt.x, pt.y));
 }
 
 UINT CPackageJumunGrid::TrackHeadingMenu(CMenu* pPopup, POINT pt) {
