@@ -569,4 +569,25 @@ TEST_F(CmdsFrameTest, AutoTradeRegistrationFillsTheRecord) {
   CAutoTradeMonitorWnd::s_pWnd->DestroyWindow();
 }
 
+// Request 1034 opens the re-login monitor on the frame's reconnection journal, or the
+// auto-trade monitor, which the monitor menu command toggles.
+TEST_F(CmdsFrameTest, ReLoginMonitorOpensOnTheReconnectionJournal) {
+  folder_->Write("SysFiles/User/AutoReconnect.log", "093015|Login|1|\r\n101500|Logout|0|\r\n101502|Login|1|\r\n");
+  BYTE detail[5] = {1, 1, 0, 0, 0};
+  EXPECT_EQ(Request(kRequestMonitor, detail), 1);
+  ASSERT_NE(CReLoginMonitorWnd::s_pWnd, nullptr);
+  EXPECT_EQ(CReLoginMonitorWnd::IsShowingNow(), 1);
+  ASSERT_EQ(CReLoginMonitorWnd::GetReLoginCount(), 3);
+  EXPECT_STREQ(CReLoginMonitorWnd::s_pWnd->Grid().QuickGetText(1, 0), "[10:15:02] 连接");
+  CReLoginMonitorWnd::s_pWnd->DestroyWindow();
+
+  // The auto-trade monitor: request 1034 with kind 0 shows it, its menu command hides it.
+  detail[1] = 0;
+  EXPECT_EQ(Request(kRequestMonitor, detail), 1);
+  EXPECT_EQ(CAutoTradeMonitorWnd::IsShowingNow(), 1);
+  Command(34008);
+  EXPECT_EQ(CAutoTradeMonitorWnd::IsShowingNow(), 0);
+  CAutoTradeMonitorWnd::s_pWnd->DestroyWindow();
+}
+
 }  // namespace
