@@ -9,7 +9,11 @@
 namespace dealpad {
 
 CString KejaItemText(const char* pNumber15, const char* pName80) {
-  CString text(pNumber15, static_cast<int>(strnlen(pNumber15, 15)));
+  // The number is a fixed field of 15: zero bytes of its padding count as blanks.
+  char number[16];
+  for (int i = 0; i < 15; ++i) number[i] = pNumber15[i] != '\0' ? pNumber15[i] : ' ';
+  number[15] = '\0';
+  CString text(number);
   text.Insert(3, '-');
   text.Insert(6, '-');
   text.Insert(text.GetLength() < 13 ? text.GetLength() : 13, "  ");

@@ -186,6 +186,14 @@ TEST_F(KejaComboTest, AccountNumbersAreReadAndFound) {
   EXPECT_EQ(combo_.FindKejaIndex(dashed), 0);
   EXPECT_STREQ(dashed, "10000000000");
 
+  // A number padded with zero bytes reads back as the same number with blanks.
+  char zeroPadded[15] = {'7', '7'};
+  combo_.AddKeja(zeroPadded, "N7");
+  CString read;
+  EXPECT_EQ(combo_.GetKejaNum(2, read), 1);
+  EXPECT_STREQ(read, "77             ");
+  combo_.DeleteString(2);
+
   // An item of 14 characters or fewer after removing '-' and '_' names no account.
   combo_.AddString("123-456_789-01");
   combo_.AddString("123-456_789-01234");
