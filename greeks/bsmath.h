@@ -35,9 +35,13 @@ struct BsTerms {
   double Kd;            // K e^(-rT)
 };
 
+// With e^(-rT) and sqrt(T) already known (shared by the options of one expiry).
+inline BsTerms MakeBsTerms(double S, double K, double T, double r, double discount, double sqrtT) {
+  return BsTerms{S, K, T, r, sqrtT, std::log(S / K), discount, K * discount};
+}
+
 inline BsTerms MakeBsTerms(double S, double K, double T, double r) {
-  const double discount = std::exp(-r * T);
-  return BsTerms{S, K, T, r, std::sqrt(T), std::log(S / K), discount, K * discount};
+  return MakeBsTerms(S, K, T, r, std::exp(-r * T), std::sqrt(T));
 }
 
 // N(d1), N(d2), their complements and the density n(d1) at one volatility, from one

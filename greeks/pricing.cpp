@@ -171,8 +171,9 @@ int CDerivativePricingingLib::GetOptionValues(double dMarketPrice, double dHV,
     const DERIVATIVE_PRICING_INPUT_VALUES& in = *pIn;
     const bool call = in.nCallPut == DERIVATIVE_CALL;
     const double T = ConvertDayToYear(in.nRemainDays);
-    const greeks::detail::BsTerms terms =
-        greeks::detail::MakeBsTerms(in.dUnderlyingPrice - in.dDividend, in.dStrikePrice, T, in.dRiskFreeRate);
+    const CCache::TimeTerms& time = m_pCache->Time(in.dRiskFreeRate, T);
+    const greeks::detail::BsTerms terms = greeks::detail::MakeBsTerms(
+        in.dUnderlyingPrice - in.dDividend, in.dStrikePrice, T, in.dRiskFreeRate, time.discount, time.sqrtT);
     const double s = greeks::detail::BsImpliedVolatility(dMarketPrice, terms, call);
     out.dIV = std::isfinite(s) ? s * 100.0 : kNoVolatility;
     BsResult r;

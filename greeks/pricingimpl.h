@@ -1,5 +1,6 @@
 #pragma once
 // What pricing.cpp and binomial.cpp share: the input checks and the binomial caches.
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -30,8 +31,17 @@ struct CodeKeyHash {
 }  // namespace greeks::detail
 
 // The binomial caches: one entry per option code, recomputed in place when any input of
-// the entry's key changes.
+// the entry's key changes; and the time terms of the last European option valued.
 struct CDerivativePricingingLib::CCache {
   std::unordered_map<greeks::detail::CodeKey, STORED_OPT_GREEKS, greeks::detail::CodeKeyHash> greeks;
   std::unordered_map<greeks::detail::CodeKey, STORED_OPT_PRICE, greeks::detail::CodeKeyHash> prices;
+  // e^(-rT) and sqrt(T) of the last expiry and rate: the options of a chain share them.
+  struct TimeTerms {
+    double r = -1.0, T = -1.0;
+    double discount = 0.0, sqrtT = 0.0;
+  } time;
+  const TimeTerms& Time(double r, double T) {
+    if (r != time.r || T != time.T) time = TimeTerms{r, T, std::exp(-r * T), std::sqrt(T)};
+    return time;
+  }
 };
