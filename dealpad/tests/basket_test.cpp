@@ -331,6 +331,14 @@ TEST_F(BasketTest, OrderTypesEditsAndHeadingCommandsChangeTheFrames) {
   EXPECT_EQ(frames_[1].nPrice, 760000);
   g.OnCellTypeNotify(1, g.GridCol(CPackageJumunsBaseGrid::kColSide), 1, UGCT_DROPLISTSELECTED, 0);
   EXPECT_EQ(frames_[1].nOrderKind, ORDERKIND_BUY_OPEN);
+
+  // A double click edits the price in the numeric editor.
+  g.OnDClicked(price, 1, nullptr, nullptr, 0);
+  ASSERT_TRUE(g.IsEditing());
+  g.m_numEdit.SetWindowText("72,000");
+  g.m_CUGGrid->SetFocus();  // leaving the editor finishes the edit with its text
+  EXPECT_EQ(frames_[1].nPrice, 720000);
+  EXPECT_FALSE(g.IsEditing());
   EXPECT_TRUE(platform::test::CaptureWindowToPng(dlg.GetSafeHwnd(), ShotPath("basket_orders")));
 }
 
