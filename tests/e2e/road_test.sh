@@ -263,6 +263,7 @@ case "$road" in
     seq=$(sed -n 's/^order-answer 3 seq=\([0-9]*\).*/\1/p' "$watch" | head -1)
     check "3525 answered 3 with a sequence number for the first order" test -n "$seq"
     check "the dialog showed a start price" has_line "$watch" "^dialog price=[0-9]"
+    check "the quantity was typed with synthetic keys" has_line "$watch" "^quantity typed 1$"
     check "the confirmation was shown and accepted" has_line "$watch" "^confirmation "
     check "the order notice reached the requesting window" has_line "$watch" "^notice kind=2098 .* result=0 seq=$seq$"
     check "the fill reached the requesting window" has_line "$watch" "^notice kind=2099 .* result=0 "

@@ -238,14 +238,31 @@ class COrderRoadWnd : public CWnd {
       CString price;
       if (auto* e = dynamic_cast<CTradeControlEdit*>(wnd.ControlSet().GetControlWnd(TCF_PRICE))) e->GetWindowTextA(price);
       if (!price.IsEmpty() && price != "0" && wnd.Registered() != nullptr) {
+        // The quantity is typed into its edit with the platform's synthetic keys.
         CTradeControlSetMan& set = wnd.ControlSet();
-        set.SetValue(TCF_COUNT, m_spec.qty);
+        set.SetControlClear(TCF_COUNT);
+        set.SetControlFocus(TCF_COUNT);
+        for (char c : std::to_string(m_spec.qty)) {
+          ::keybd_event(static_cast<BYTE>(c), 0, 0, 0);
+          ::keybd_event(static_cast<BYTE>(c), 0, KEYEVENTF_KEYUP, 0);
+        }
+        Line(std::string("dialog price=") + (LPCSTR)price);
+        m_step = 4;
+        m_ticks = 0;
+      }
+    } else if (m_step == 4) {
+      // The typed keys have reached the edit once the quantity reads back; after a second
+      // it is set directly, and the line says so.
+      CTradeControlSetMan& set = wnd.ControlSet();
+      const bool typed = set.GetValue(TCF_COUNT) == m_spec.qty;
+      if (typed || m_ticks > 10) {
+        Line(std::string("quantity ") + (typed ? "typed " : "set ") + std::to_string(m_spec.qty));
+        if (!typed) set.SetValue(TCF_COUNT, m_spec.qty);
         if (m_spec.ticks != 0) {
           CODE_TABLE* pCode = Instrument(m_spec.code);
           const int nPrice = set.GetValue(TCF_PRICE);
           set.SetValue(TCF_PRICE, nPrice + static_cast<int>(m_spec.ticks * (pCode ? pCode->dPriceTick : 1)));
         }
-        Line(std::string("dialog price=") + (LPCSTR)price);
         Shot("order-dialog", m_pDlg->GetSafeHwnd());
         m_step = 1;
         m_ticks = 0;
