@@ -262,6 +262,10 @@ struct Checker {
         if (function.argDimensions[k] < 0 || function.argDimensions[k] > kMaxDimensions)
           return Fail(-1, "a called function's dimension count out of range");
     }
+    // Each cross slot and each region has records of its own, so neither outnumbers the code.
+    if (unit->crossSlots < 0 || unit->crossSlots > unit->codeCount || unit->guardCount < 0 ||
+        unit->guardCount > unit->codeCount)
+      return Fail(-1, "more cross slots or regions than records");
     if (unit->plotCount < 0 || unit->plotCount > 99)
       return Fail(-1, "plot count out of range");
     if ((unit->mode == 0 || unit->mode == 4) && unit->plotCount > 0) {

@@ -1,0 +1,57 @@
+// Time keys, the record array's growth and raw archiving, and the run's series holder.
+#include <cerrno>
+
+#include "formulacore/engine.h"
+#include "platform/afxarch.h"
+
+int32_t TimeKeyDate(int64_t key) { return int32_t(key / 10000000000LL); }
+
+int32_t TimeKeyTime(int64_t key) {
+  return int32_t((key - int64_t(TimeKeyDate(key)) * 10000000000LL) / 10000);
+}
+
+int32_t TimeKeyMsec(int64_t key) { return int32_t(key % 10000); }
+
+int32_t ArrayGrowthStep(int32_t size) {
+  int32_t step = size / 8;
+  return step < 4 ? 4 : step > 2048 ? 2048 : step;
+}
+
+bool ArchiveIsStoring(CArchive& archive) { return archive.IsStoring() != FALSE; }
+
+void ArchiveStoreRecords(CArchive& archive, const void* data, int32_t count, size_t size) {
+  archive.WriteCount(DWORD_PTR(count > 0 ? count : 0));
+  // Chunks of whole records.
+  const size_t chunk = size * (size_t(1 << 20) / size);
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  for (size_t left = size * size_t(count > 0 ? count : 0); left > 0;) {
+    size_t part = left < chunk ? left : chunk;
+    archive.Write(bytes, UINT(part));
+    bytes += part;
+    left -= part;
+  }
+}
+
+int32_t ArchiveLoadCount(CArchive& archive) {
+  DWORD_PTR count = archive.ReadCount();
+  if (count > DWORD_PTR(INT32_MAX))
+    AfxThrowArchiveException(CArchiveException::endOfFile);
+  return int32_t(count);
+}
+
+void ArchiveLoadBytes(CArchive& archive, void* data, size_t bytes) {
+  archive.EnsureRead(data, UINT(bytes));
+}
+
+CData::CData() : daily(nullptr) { Reset(); }
+
+CData::~CData() { delete daily; }
+
+void CData::Reset() {
+  delete daily;
+  daily = nullptr;
+  currentBar = 0;
+  memset(series, 0, sizeof series);
+  memset(bars, 0, sizeof bars);
+  memset(values, 0, sizeof values);
+}
