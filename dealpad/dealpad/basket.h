@@ -203,6 +203,10 @@ class DEALPAD_API CPackageJumunsDlg : public CDialog, public CIFAccountWndMan {
   void RequestSise();
   BOOL ExistJongMok(const char* pCode);
 
+  // Live prices are not followed: the quotes are the ones fetched at opening.
+  LRESULT OnNotifyAutoData(WPARAM, LPARAM) { return 1; }
+  int ReqAutoData() { return 1; }
+
   int RequestAccountInfo(CString, CString, int) override { return 1; }
   int SelChangeAccCombo(CString) override { return 1; }
   void SetMessageInfo(CString) override {}
