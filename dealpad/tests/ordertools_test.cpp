@@ -2,6 +2,7 @@
 // writes and the quantity check, the combo's filters, item texts and account numbers, and the
 // tab's colours, sizing and selection notice, with a picture of the tab in its sections.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,15 @@ using dptest::DealpadTest;
 
 // ---- Exercise dialog ------------------------------------------------------------------------
 
+BOOL CALLBACK CancelOpenDialog(HWND hwnd, LPARAM) {
+  if (dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd)) != nullptr) ::PostMessage(hwnd, WM_COMMAND, IDCANCEL, 0);
+  return TRUE;
+}
+void CALLBACK GiveUpOnDialog(HWND, UINT, UINT_PTR id, DWORD) {
+  ::KillTimer(nullptr, id);
+  ::EnumThreadWindows(::GetCurrentThreadId(), CancelOpenDialog, 0);
+}
+
 class ExecOrderTest : public DealpadTest {
  protected:
   CODE_TABLE option_ = dptest::Symbol('6', "IO2701-C-3500", 1, 0.2, 100, 10);
@@ -30,7 +40,10 @@ class ExecOrderTest : public DealpadTest {
   INT_PTR Run(ORDER_COMMONFRAME& f, std::function<void(CExecOrderDlg&, HWND)> fn) {
     CExecOrderDlg dlg(frame_, &f);
     WhenModal([&](HWND hDlg) { fn(dlg, hDlg); });
-    return dlg.DoModal();
+    const UINT_PTR guard = ::SetTimer(nullptr, 0, 10000, GiveUpOnDialog);  // a dialog left open is cancelled
+    const INT_PTR result = dlg.DoModal();
+    ::KillTimer(nullptr, guard);
+    return result;
   }
 };
 
