@@ -495,7 +495,11 @@ void CMainFrame::RunFrameTool(UINT nID) {
       CDockStation* pStation = GetActiveDockStation();
       CRuntimeClass* pClass = GetScreenClass(CScreenBase::GetScreenID("ID_SCREEN_CHECK_INFO"));
       if (pStation != nullptr && pClass != nullptr) {
-        if (CScreenBase* pScreen = pStation->AddNewFloat(pClass, 4700, 600, 534)) pStation->SetActiveScreenBase(pScreen);
+        if (CScreenBase* pScreen = pStation->AddNewFloat(pClass, 4700, 600, 534)) {
+          pScreen->OnInitialScreenBase(0);
+          pScreen->OnInitialScreenBaseFinished(0);
+          pStation->SetActiveScreenBase(pScreen);
+        }
       }
       break;
     }

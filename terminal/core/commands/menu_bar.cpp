@@ -390,7 +390,11 @@ void CMainFrame::OpenPathglowMenuMaker() {
   CDockStation* pStation = GetActiveDockStation();
   CRuntimeClass* pClass = GetScreenClass(CScreenBase::GetScreenID("ID_SCREEN_MENU"));
   if (pStation != nullptr && pClass != nullptr) {
-    if (CScreenBase* pScreen = pStation->AddNewFloat(pClass, 9002, 1000, 400)) pStation->SetActiveScreenBase(pScreen);
+    if (CScreenBase* pScreen = pStation->AddNewFloat(pClass, 9002, 1000, 400)) {
+      pScreen->OnInitialScreenBase(0);
+      pScreen->OnInitialScreenBaseFinished(0);
+      pStation->SetActiveScreenBase(pScreen);
+    }
   }
   ReloadMainMenu();
 }

@@ -180,6 +180,10 @@ CScreenBase* CMainFrame::OpenMenuScreen(CDockStation* pStation, MAINMENU* pMenu,
       pFrame->ActivateFrame(SW_RESTORE);
     }
   }
+  if (!bMDIMode) {  // a floating screen of the station is set up here; an MDI one with its frame
+    pScreen->OnInitialScreenBase(0);
+    pScreen->OnInitialScreenBaseFinished(0);
+  }
   if (lValue != 0 && ::IsWindow(pScreen->GetSafeHwnd())) pScreen->SendMessage(kMsgPassToScreen, (WPARAM)lValue, 0);
   pStation->SetActiveScreenBase(pScreen);
   return pScreen;

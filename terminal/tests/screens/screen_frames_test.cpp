@@ -287,6 +287,7 @@ TEST_F(ScreensTest, TabModeKeepsTheScreenInItsStation) {
   EXPECT_FALSE(screen->GetScreenFrame() && screen->GetScreenFrame()->IsKindOf(RUNTIME_CLASS(CChildFrame)));
   EXPECT_EQ(station_->GetMDIChildCount(), 0);
   EXPECT_EQ(screen->GetExtArgument(), CString("49"));
+  EXPECT_EQ(ScrTestScreen::inits, 1);  // set up once, as in an MDI frame
 }
 
 TEST_F(ScreensTest, MdiModeOpensAChildFrameWithTheScreenAndItsButtons) {
