@@ -290,7 +290,8 @@ case "$road" in
       test "$(grep -c 'TR 6310 result 0' "$hostsim" 2>/dev/null)" -ge 3
     check "the inquiry screen listed them from hostsim" has_line "$watch" "^inquiry rows=[3-9]"
     check "the inquiry shows the order sent" has_line "$watch" "^inquiry-row 下单 | 买入 "
-    for shot in order-dialog order-confirmation trade-popup; do
+    check "the notice list was shown" has_line "$watch" "^notice-list shown"
+    for shot in order-dialog order-confirmation trade-popup notice-list orderlog-inquiry; do
       check "the picture $shot is a PNG" is_png "$folder/$shot.png"
     done
     check "the password reached no log" bash -c '! grep -rqF -- "$1" "$2/logs" "$2/servers/logs" "$2/run.out"' _ \

@@ -317,6 +317,14 @@ class COrderRoadWnd : public CWnd {
     }
   }
 
+  void WatchNoticeList() {
+    CTradeNotifyListViewWnd* pList = CTradeNotifyListViewWnd::s_pWnd;
+    if (m_bListSeen || pList == nullptr || !::IsWindow(pList->GetSafeHwnd()) || !pList->IsWindowVisible()) return;
+    m_bListSeen = true;
+    Line("notice-list shown");
+    Shot("notice-list", pList->GetSafeHwnd());
+  }
+
   void WatchConnections() {
     for (int i = 0; i < m_pFrame->m_ConnList.GetCount() && i < static_cast<int>(m_states.size()); ++i) {
       const CONNECTION_ENTRY* p = m_pFrame->m_ConnList.GetAt(i);
@@ -396,6 +404,7 @@ class COrderRoadWnd : public CWnd {
       case WM_TIMER:
         if (wParam != kTickTimer) break;
         WatchPopups();
+        WatchNoticeList();
         WatchConnections();
         if (m_pDlg != nullptr) StepDialog();
         if (m_phase == kSettle && ++m_ticks > (m_fills > 0 ? 10 : kSettleTicks)) StartInquiry();
@@ -445,6 +454,7 @@ class COrderRoadWnd : public CWnd {
   int m_nRefusedAt = 0;
   int m_fills = 0;
   std::set<void*> m_popups;
+  bool m_bListSeen = false;
   std::set<std::string> m_shotsTaken;
   std::vector<int> m_states;
   CWnd m_inquiryHost;
