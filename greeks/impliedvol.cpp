@@ -21,6 +21,8 @@
 // then to bisection, when a step would leave it, so the search converges for any price
 // between the bounds.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "bsmath.h"
@@ -41,6 +43,20 @@ constexpr double kRelTolerance = 1e-14;  // of the bracket, relative
 constexpr double kResidual = 4e-16;      // of the price, relative
 
 enum class Transform { kLogPrice, kPrice, kLogGap };
+
+// ln y of a positive normal y to about 1e-6, for the first guess only: y = 2^e m with m
+// in [sqrt(1/2), sqrt(2)), and ln m = 2 atanh((m - 1) / (m + 1)) from three terms.
+double RoughLog(double y) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &y, sizeof bits);
+  const std::int64_t e = static_cast<std::int64_t>(bits - 0x3fe6a09e667f3bcdull) >> 52;
+  bits -= static_cast<std::uint64_t>(e) << 52;
+  double m;
+  std::memcpy(&m, &bits, sizeof m);
+  const double s = (m - 1.0) / (m + 1.0), s2 = s * s;
+  constexpr double kLn2 = 0.69314718055994530942;
+  return static_cast<double>(e) * kLn2 + 2.0 * s * (1.0 + s2 * (1.0 / 3.0 + s2 * 0.2));
+}
 
 // The change of v by Householder's third-order method for F(v) = 0, given F, F',
 // h2 = F''/F' and h3 = F'''/F', in one division; Halley's or Newton's step when the
@@ -94,11 +110,11 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
     // v^2 = x^2 / 2w.
     hi = vc;
     tf = Transform::kLogPrice;
-    const double base = -logBeta - kLogSqrt2Pi + std::log(-x);
+    const double base = -logBeta - kLogSqrt2Pi + RoughLog(-x);
     double w = -logBeta;
     v = -x * invSqrtLogBeta;
     for (int pass = 0; pass < 2; ++pass) {
-      const double next = base - 1.5 * std::log(2.0 * w) - x2 / (16.0 * w);
+      const double next = base - 1.5 * RoughLog(2.0 * w) - x2 / (16.0 * w);
       if (!(next > 0.0)) {
         // Between the tail and the money the expansion does not hold. The tangent at v_c
         // meets beta above the root (c is convex there): the geometric mean of the two
@@ -111,13 +127,14 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
       w = next;
       v = -x / std::sqrt(2.0 * w);
     }
-    v = std::fmax(v, beta * kSqrt2Pi);
+    const double bound = beta * kSqrt2Pi;
+    if (!(v > bound)) v = bound;  // also where v is NaN
     if (!(v > 0.0 && v < hi)) v = 0.5 * hi;
   } else {
     // Concave side: c(v) <= v / sqrt(2 pi), so beta sqrt(2 pi) is below the root.
     lo = vc;
     tf = beta > 0.5 * hx ? Transform::kLogGap : Transform::kPrice;
-    v = std::fmax(vc, beta * kSqrt2Pi);
+    v = vc > beta * kSqrt2Pi ? vc : beta * kSqrt2Pi;
   }
   // Near the money the estimate of Corrado and Miller, written for the normalised price,
   // is closer than either; it is not a bound itself, the bracket keeps it honest.
@@ -126,7 +143,7 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
   const double radicand = excess * excess - 4.0 * sh * sh / kPi;
   if (radicand >= 0.0) {
     const double estimate = kSqrt2Pi / (2.0 * ch) * (excess + std::sqrt(radicand));
-    if (estimate > lo && estimate < hi) v = std::fmax(v, estimate);
+    if (estimate > lo && estimate < hi && estimate > v) v = estimate;
   }
   const double logGap = tf == Transform::kLogGap ? std::log(hx - beta) : 0.0;
 
