@@ -33,11 +33,13 @@ struct BsTerms {
   double logMoneyness;  // ln(S / K)
   double discount;      // e^(-rT)
   double Kd;            // K e^(-rT)
+  double SoverKd;       // S / Kd
 };
 
 // With e^(-rT) and sqrt(T) already known (shared by the options of one expiry).
 inline BsTerms MakeBsTerms(double S, double K, double T, double r, double discount, double sqrtT) {
-  return BsTerms{S, K, T, r, sqrtT, std::log(S / K), discount, K * discount};
+  const double Kd = K * discount;
+  return BsTerms{S, K, T, r, sqrtT, std::log(S / K), discount, Kd, S / Kd};
 }
 
 inline BsTerms MakeBsTerms(double S, double K, double T, double r) {
@@ -58,7 +60,7 @@ inline BsNormals MakeBsNormals(const BsTerms& t, double d1, double d2) {
   constexpr double kFar = 37.0;
   if (std::fabs(d1) < kFar && std::fabs(d2) < kFar) {
     const double g1 = std::exp(-0.5 * d1 * d1);
-    const double g2 = g1 * (t.S / t.Kd);
+    const double g2 = g1 * t.SoverKd;
     const double tail1 = 0.5 * g1 * ScaledErfc(std::fabs(d1) * kInvSqrt2);
     const double tail2 = 0.5 * g2 * ScaledErfc(std::fabs(d2) * kInvSqrt2);
     const double n1 = d1 < 0.0 ? tail1 : 1.0 - tail1, m1 = d1 < 0.0 ? 1.0 - tail1 : tail1;

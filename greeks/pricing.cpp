@@ -286,13 +286,14 @@ double CDerivativePricingingLib::GetIntrinsicValue(int nCallPut, double dUnderly
                                                    double dMultiplier) {
   if (!IsCallPut(nCallPut)) return kInf;
   const double gain = nCallPut == DERIVATIVE_CALL ? dUnderlying - dStrike : dStrike - dUnderlying;
-  return std::fmax(0.0, gain) * dMultiplier;
+  return (gain > 0.0 ? gain : 0.0) * dMultiplier;  // NaN gives 0, as fmax does
 }
 
 double CDerivativePricingingLib::GetTimeValue(int nCallPut, double dOptPrice, double dUnderlying, double dStrike,
                                               double dMultiplier) {
   if (!IsCallPut(nCallPut)) return kInf;
-  return std::fmax(0.0, dOptPrice - GetIntrinsicValue(nCallPut, dUnderlying, dStrike, dMultiplier));
+  const double time = dOptPrice - GetIntrinsicValue(nCallPut, dUnderlying, dStrike, dMultiplier);
+  return time > 0.0 ? time : 0.0;
 }
 
 int CDerivativePricingingLib::GetOptKind(const char* pszExchange) {
