@@ -16,6 +16,7 @@
 #endif
 
 class CArchive;
+class CException;
 class CBitmap;
 class CDialog;
 class CMenu;
@@ -297,6 +298,59 @@ class FORMULAUI_API CFormulaManager : public CObject {
   static void DeleteFormulaPointer(_FORMULA_BASICINFO* pInfo, BOOL bFreeRecord);
   // Overwrites a text's bytes before emptying it (typed passwords, plain formula texts).
   static void WipeText(CString& text);
+
+  // ---- Storage: codes 0 or kFormulaFile*, -7 not verified, -10 also a cancelled prompt ----
+
+  // A new block of the descriptor's kind with that kind's defaults (FormulaDefault.ini);
+  // kinds 8 to 13 become their first-dialect twins first. Other kinds get nothing.
+  void LoadNewFormula(_FORMULA_BASICINFO* pInfo);
+  // Defaults of plot line nIndex of an indicator, ShowMe or PaintBar (either dialect).
+  static void InitFormulaPropertys(FormulaPlotProperty* pPlot, int nKind, int nIndex);
+  // Mark 200, version 8, counted lists, not verified, dialect 'Q', return type 'V'; the
+  // type code is the caller's.
+  static void FillFormulaCommonHeader(FormulaHeader& header);
+  static void FillFormulaCommonSecurity(FormulaSecurity& security);
+  // The type code a new header of a kind 1 to 7 gets; 0 for others.
+  static int GetFormulaTypeCode(int nKind);
+
+  // The whole record by the archive's direction, under the descriptor's password.
+  static int SerializeFormula(CArchive& ar, _FORMULA_BASICINFO* pInfo);
+  // The same without the formula text.
+  static int SerializeFormulaExceptionBody(CArchive& ar, _FORMULA_BASICINFO* pInfo);
+  // Writes the descriptor's file: beside it first, then renamed over it, so a failure leaves
+  // the old file and returns its code. Asks for the password of a protected formula that has
+  // none; the descriptor's password is wiped afterwards.
+  int SaveFormula(_FORMULA_BASICINFO* pInfo);
+  // Reads the descriptor's file, asking for the password of a protected one unless
+  // bNoPrompt. With bVerifiedOnly a formula not verified gives -7. Every failure leaves no
+  // block; the descriptor's password is wiped afterwards.
+  int LoadFormula(_FORMULA_BASICINFO* pInfo, BOOL bVerifiedOnly, BOOL bNoPrompt);
+  // A formula from a record in memory: -3 without bytes, -1 for an empty block.
+  int GetFrameInfo(_FORMULA_BASICINFO* pInfo, const BYTE* lpBytes, int nLength);
+  // The code of an exception (none -1, user -9, else as formula-file reads give them).
+  static int FormulaException(const CException* e);
+  // Header and security of the item's file; with bSignalMarks a signal's order-kind flags.
+  static int GetFomulaCommonData(_OPEN_ITEM_STRUCT* pItem, FormulaHeader* pHeader,
+                                 FormulaSecurity* pSecurity, BOOL bSignalMarks);
+
+  // Deep copy: name, kind, path, password, flags and a block that shares nothing with the
+  // source's. 1, or 0 when the block cannot be made.
+  static int CopyFormulaPointer(_FORMULA_BASICINFO* pTarget, const _FORMULA_BASICINFO* pSource);
+
+  // The descriptor texts' scrambler under the built-in key: 1 scrambles, 0 unscrambles.
+  static void SecurityTempSet(CString& text, int nDirection);
+  // With an empty password the file's security flags, with one 0 when it matches the
+  // stored one and -10 when not; 0 for a file that cannot be opened, a negative code for a
+  // damaged record.
+  static int IsSecuritySet(LPCSTR lpszPath, LPCSTR lpszPassword);
+  // The password prompt of a load (bSaving FALSE) or save: 1 go on, 0 stop.
+  static int GetFormInputPass(_FORMULA_BASICINFO* pInfo, BOOL bSaving, BOOL bNoPrompt);
+
+  // The common-part read's code for the descriptor's file; 0 when usable (also when
+  // missing: see IsExistFomulaBody).
+  void GetFormulaState(_FORMULA_BASICINFO* pInfo, LPCSTR lpszText, int* pState);
+  // As GetFormulaState; a compound formula is loaded in full and that load's code answers.
+  int GetFomulaValidCheck(_FORMULA_BASICINFO* pInfo, LPCSTR lpszText);
 
  protected:
   // The list file of a kind ("Indicators.qfg"); empty for kinds without one.

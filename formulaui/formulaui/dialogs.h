@@ -1,0 +1,83 @@
+#pragma once
+// The formula manager's dialogs: CLangRefDefDlg, the base of its dialogs; GetInfoDlg, the
+// name of a new, copied or renamed formula checked as a file name of its kind; CCheckPWDlg,
+// the password of a protected formula typed once, or twice when it is being set.
+#include "formulaui/manager.h"
+#include "platform/afxdlg.h"
+
+// Dialog templates and controls of the language libraries.
+enum {
+  IDD_FORMULA_NAME = 200,
+  IDC_FORMULA_NAME = 5021,
+  IDD_FORMULA_PASSWORD = 10718,
+  IDC_FORMULA_PASSWORD = 1052,
+  IDC_FORMULA_PASSWORD_AGAIN = 1053,
+  IDC_FORMULA_PASSWORD_AGAIN_LABEL = 2061,
+  IDC_FORMULA_PASSWORD_NAME = 2004,
+  IDC_FORMULA_PASSWORD_KIND = 2005
+};
+
+class FORMULAUI_API CLangRefDefDlg : public CDialog {
+  DECLARE_DYNAMIC(CLangRefDefDlg)
+
+ public:
+  CLangRefDefDlg(UINT nIDTemplate, CWnd* pParentWnd);
+
+  BOOL OnInitDialog() override;
+
+ protected:
+  // A dialog destroyed while its modal loop runs ends that loop with IDCANCEL.
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+};
+
+class FORMULAUI_API GetInfoDlg : public CLangRefDefDlg {
+  DECLARE_DYNAMIC(GetInfoDlg)
+
+ public:
+  enum { kModeCopy = 1, kModeRename = 3 };  // any other value: a new formula
+
+  explicit GetInfoDlg(CWnd* pParentWnd = nullptr);
+
+  _FORMULA_BASICINFO* formulaInfo = nullptr;  // its kind decides; name and path are set
+  int nameMode = 0;
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  // The checks of a typed name in their order; on acceptance the trimmed name and its path
+  // are the descriptor's. FALSE when a message refused it (text then holds what to show).
+  BOOL CheckName(CString& text);
+
+ protected:
+  afx_msg void OnUpdateOK(CCmdUI* pCmdUI);
+  afx_msg LRESULT OnKickIdle(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void SelectName(const CString& text);
+  int Message(UINT nID, UINT nType, LPCSTR lpszExtra = nullptr);
+};
+
+class FORMULAUI_API CCheckPWDlg : public CLangRefDefDlg {
+  DECLARE_DYNAMIC(CCheckPWDlg)
+
+ public:
+  explicit CCheckPWDlg(CWnd* pParentWnd = nullptr);
+  ~CCheckPWDlg() override;  // wipes both typings
+
+  // The first text is not used; nConfirmMode 0 asks once, any other value twice.
+  void SetValue(LPCSTR lpszText, int nKind, LPCSTR lpszFormulaName, int nConfirmMode);
+  CString GetValue() const { return password; }
+  // With the manager's language library selected.
+  INT_PTR DoModal() override;
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  CString password;
+  CString confirmation;
+  CString kindText;
+  CString formulaName;
+  int confirmMode = 0;
+};
