@@ -90,9 +90,13 @@ int BuildInputEvalUnit(InputParseContext* context, RunContext* run) {
       NewRunBlock(run, sizeof(void*) * size_t(state.crossCount)));
   if (!state.crossStates)
     return errno = ENOMEM;
-  for (int32_t i = 0; i < state.crossCount; ++i)
-    if (!(state.crossStates[i] = NewRunBlock(run, kCrossStateSize)))
+  for (int32_t i = 0; i < state.crossCount; ++i) {
+    auto* cross = static_cast<CrossSite*>(NewRunBlock(run, kCrossStateSize));
+    if (!(state.crossStates[i] = cross))
       return errno = ENOMEM;
+    for (double& value : cross->values)
+      value = FcEmptyValue();
+  }
 
   for (int32_t i = 0; i < code.length; ++i) {
     const CompiledCode& record = code.codes[i];

@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "formulacore/catalogue.h"
@@ -278,6 +279,7 @@ class MachineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetStatementParser(DialectQ, ParseQStatements);
+    SetStatementParser(DialectOther, ParseOtherStatements);
     SetFormulaLanguage(kFormulaLangEnglish);
   }
 };
@@ -507,40 +509,48 @@ TEST_F(MachineTest, DamagedImagesAreRefusedOrLink) {
   EXPECT_GT(linked, 0);
 }
 
-// Every formula of the statement corpus that compiles gives code that loads back and links.
+// Every formula of both statement corpora that compiles gives code that passes the check,
+// loads back and links.
 TEST_F(MachineTest, CorpusFormulasLoadAndLink) {
   fs::path folder = fs::path(__FILE__).parent_path() / "corpus";
   static const std::map<std::string, uint8_t> kModes = {
       {"indicator", 0}, {"search", 1}, {"system", 2}, {"function", 3}, {"paintbar", 4}};
   int loaded = 0;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() != ".q")
-      continue;
-    std::ifstream in(entry.path());
-    std::stringstream whole;
-    whole << in.rdbuf();
-    std::string text = whole.str();
-    uint8_t kind = 0;
-    std::string name = "Formula";
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-      if (line.rfind("// mode: ", 0) == 0)
-        kind = kModes.at(line.substr(9));
-      if (line.rfind("// name: ", 0) == 0)
-        name = line.substr(9);
+  for (const auto& [where, extension, dialect] :
+       {std::tuple{folder, ".q", 'Q'}, std::tuple{folder / "other", ".fml", 'E'}}) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(where)) {
+      if (entry.path().extension() != extension)
+        continue;
+      std::ifstream in(entry.path());
+      std::stringstream whole;
+      whole << in.rdbuf();
+      std::string text = whole.str();
+      uint8_t kind = 0;
+      std::string name = "Formula";
+      std::istringstream lines(text);
+      for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("// mode: ", 0) == 0)
+          kind = kModes.at(line.substr(9));
+        if (line.rfind("// name: ", 0) == 0)
+          name = line.substr(9);
+      }
+      Machine compiled;
+      if (machine_compile(text.c_str(), &compiled.m, dialect, name.c_str(), kind, 'N') != 0) {
+        // Only a formula with messages of its own fails; the check never refuses one.
+        EXPECT_GT(compiled.m.main.messages.errors, 0) << entry.path();
+        EXPECT_EQ(std::string::npos, compiled.Messages().find("System Error")) << entry.path();
+        continue;
+      }
+      Machine machine;
+      std::vector<uint8_t> code = compiled.Code();
+      ASSERT_EQ(0, machine_load(&machine.m, dialect, name.c_str(), kind, code.data(),
+                                int32_t(code.size())))
+          << entry.path() << machine.Messages();
+      EXPECT_EQ(0, machine_link(&machine.m)) << entry.path() << machine.Messages();
+      ++loaded;
     }
-    Machine compiled;
-    if (machine_compile(text.c_str(), &compiled.m, 'Q', name.c_str(), kind, 'N') != 0)
-      continue;
-    Machine machine;
-    std::vector<uint8_t> code = compiled.Code();
-    ASSERT_EQ(0, machine_load(&machine.m, 'Q', name.c_str(), kind, code.data(),
-                              int32_t(code.size())))
-        << entry.path() << machine.Messages();
-    EXPECT_EQ(0, machine_link(&machine.m)) << entry.path() << machine.Messages();
-    ++loaded;
   }
-  EXPECT_GE(loaded, 5);
+  EXPECT_GE(loaded, 10);
 }
 
 }  // namespace engine_test
