@@ -115,6 +115,12 @@ struct VarDescriptor {
   int32_t dimensionCount;  // an array's dimensions (an input array's are its caller's)
   int32_t dimensions[10];
   int64_t elementCount;
+  // The evaluator's: bars behind the current one, an array's element histories (one per
+  // element, row-major), and a parameter's binding to its caller's variable.
+  int32_t barsAvailable;
+  void** elements;
+  VarDescriptor* source;
+  uint8_t bound;
 };
 
 enum { kHistorySlots = 2048, kHistoryStart = 1024 };
