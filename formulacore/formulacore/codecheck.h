@@ -11,8 +11,8 @@
 //   HALT with the unit's result, a region at its end with its result; built-in calls take
 //   their signatures, user-function calls the argument types of the unit's function table;
 //   the value stack and the temporary strings stay within the evaluator's room.
-// Across the loaded units the called functions form no cycle, and the run units and the
-// stack of the deepest call chain stay within their bounds.
+// Across the loaded units the called functions form no cycle, and the run units, their
+// variables and the stack of the deepest call chain stay within their bounds.
 #include <cstdint>
 #include "formulacore/containers.h"
 
@@ -23,6 +23,7 @@ enum {
   kTemporaryStrings = 60,  // temporary strings that can be live at once
   kMaxUnitElements = 1 << 20,  // elements of all the arrays of one unit
   kMaxRunUnits = 4096,  // run units of one formula, one per unit and call site
+  kMaxRunVariables = 16384,  // inputs and variables of all the run units of one formula
 };
 
 struct CodeCheckFailure {

@@ -332,8 +332,8 @@ struct Checker {
           return Fail(i, "plot slot outside the table");
         break;
       case 19:
-        if (unit->mode != 1)
-          return Fail(i, "search result outside a search");
+        if (unit->mode != 1 || unit->searchFlag <= 0)
+          return Fail(i, "search result outside a search with a result");
         break;
       case 20:
         if (unit->mode != 2 || code.a < 0 || code.a >= unit->orderCount)
@@ -859,19 +859,25 @@ int CheckLoadedUnits(CodeUnit* const* units, int32_t count, CodeCheckFailure* fa
   }
   // Run units (one per unit and per call site, recursively) and the stack a call chain takes.
   std::vector<int64_t> runUnits(static_cast<size_t>(count));
+  std::vector<int64_t> histories(static_cast<size_t>(count));
   std::vector<StackUse> totals(static_cast<size_t>(count));
   for (int32_t u : order) {
     const CodeUnit* unit = units[u];
     int64_t made = 1;
+    int64_t kept = int64_t(unit->inputCount) + unit->variableCount;
     for (int32_t i = 0; i < unit->codeCount; ++i) {
       const UnitCode& code = unit->codes[i];
       if (code.operandKind != 11)
         continue;
       int32_t t = targets[size_t(u)][size_t(code.a)];
-      if (t >= 0)
-        made = std::min<int64_t>(made + runUnits[size_t(t)], int64_t(kMaxRunUnits) + 1);
+      if (t < 0)
+        continue;
+      made = std::min<int64_t>(made + runUnits[size_t(t)], int64_t(kMaxRunUnits) + 1);
+      kept = std::min<int64_t>(kept + histories[size_t(t)], int64_t(kMaxRunVariables) + 1);
     }
     runUnits[size_t(u)] = made;
+    histories[size_t(u)] = kept;
+
     StackUse total = profiles[size_t(u)].own;
     for (const CallSite& site : profiles[size_t(u)].calls) {
       int32_t t = targets[size_t(u)][size_t(unit->codes[site.record].a)];
@@ -883,6 +889,8 @@ int CheckLoadedUnits(CodeUnit* const* units, int32_t count, CodeCheckFailure* fa
     totals[size_t(u)] = total;
     if (made > kMaxRunUnits)
       return fail(u, "the calls make more run units than allowed");
+    if (kept > kMaxRunVariables)
+      return fail(u, "the calls make more variables than allowed");
     if (total.bytes > kValueStackBytes || total.temps > kTemporaryStrings)
       return fail(u, "the calls overflow the value stack or the temporary strings");
   }

@@ -323,6 +323,24 @@ TEST(CodeCheck, CallsBetweenUnitsHaveNoCycleAndStayBounded) {
   EXPECT_STREQ("the calls make more run units than allowed", failure.reason);
   for (Unit* u : made)
     delete u;
+  // Two calls of a function with 10,000 variables keep more variables than allowed.
+  Calls wide("G");
+  std::vector<UnitVariable> many(10000);
+  wide.function.unit.variables = many.data();
+  wide.function.unit.variableCount = int32_t(many.size());
+  wide.function.unit.functionCount = 0;
+  wide.function.codes.erase(wide.function.codes.begin());
+  wide.function.codes[0].sequence = 0;
+  wide.function.unit.codes = wide.function.codes.data();
+  wide.function.unit.codeCount = 1;
+  EXPECT_EQ(0, wide.Check(&failure)) << failure.reason;  // one call and the caller
+  wide.caller.codes.insert(wide.caller.codes.begin(), wide.caller.codes[0]);
+  for (int32_t i = 0; i < int32_t(wide.caller.codes.size()); ++i)
+    wide.caller.codes[size_t(i)].sequence = i;
+  wide.caller.unit.codes = wide.caller.codes.data();
+  wide.caller.unit.codeCount = int32_t(wide.caller.codes.size());
+  EXPECT_EQ(EBADF, wide.Check(&failure));
+  EXPECT_STREQ("the calls make more variables than allowed", failure.reason);
 }
 
 }  // namespace
