@@ -7,7 +7,8 @@
 //   plots, the search result, orders, regions); a data-set switch names its restore;
 // - every path through the code, from the start, from each initialisation call and from each
 //   region's begin, with a typed stack: numbers, true/false values, strings (borrowed or
-//   temporary), 4-byte integers and addresses. Paths meet with equal stacks, the code ends at
+//   temporary), 4-byte integers, storage addresses (user-function arguments) and
+//   descriptors (built-in arguments). Paths meet with equal stacks, the code ends at
 //   HALT with the unit's result, a region at its end with its result; built-in calls take
 //   their signatures, user-function calls the argument types of the unit's function table;
 //   the value stack and the temporary strings stay within the evaluator's room.

@@ -16,8 +16,12 @@
 
 namespace {
 
-// Cell kinds; a temporary string ('t') is a string whose text holds a temporary slot.
-enum : char { kNum = 'n', kBool = 'b', kStr = 's', kTemp = 't', kInt = 'i', kAddr = 'a' };
+// Cell kinds; a temporary string ('t') is a string whose text holds a temporary slot, an
+// address ('a') a variable's storage for a user function, a descriptor ('d') a variable's
+// descriptor for a built-in.
+enum : char {
+  kNum = 'n', kBool = 'b', kStr = 's', kTemp = 't', kInt = 'i', kAddr = 'a', kDesc = 'd'
+};
 
 struct Cell {
   char kind;
@@ -33,7 +37,7 @@ int32_t CellBytes(char kind) {
   switch (kind) {
     case kNum: return 8;
     case kStr: case kTemp: return 16;
-    case kAddr: return 8;
+    case kAddr: case kDesc: return 8;
     default: return 4;
   }
 }
@@ -405,8 +409,8 @@ struct Checker {
     for (int32_t k = count - 1; k >= 0; --k) {
       char letter = BuiltinArgLetter(def, k);
       if (letter == 'b' || letter == 'n' || letter == 's' || letter == 'x') {
-        if (!Pop(stack, kAddr))
-          return Fail(i, "series argument without its address");
+        if (!Pop(stack, kDesc))
+          return Fail(i, "series argument without its descriptor");
       } else if (letter == 'X') {
         if (stack.empty() || stack.back().kind != kInt)
           return Fail(i, "any-type argument without its type");
@@ -554,10 +558,14 @@ struct Checker {
         return pops("n") && push(kNum);
       case XA_CDOP_LOAD_STR_HST: case XA_CDOP_LOAD_RET_STR_HST:
         return pops("n") && push(kStr);
-      case XA_CDOP_LOAD_ADDR_EXFNC: case XA_CDOP_LOAD_ADDR_INFNC:
+      case XA_CDOP_LOAD_ADDR_EXFNC:
         return push(kAddr);
-      case XA_CDOP_LOAD_ELEM_ADDR_EXFNC: case XA_CDOP_LOAD_ELEM_ADDR_INFNC:
+      case XA_CDOP_LOAD_ADDR_INFNC:
+        return push(kDesc);
+      case XA_CDOP_LOAD_ELEM_ADDR_EXFNC:
         return indexes() && push(kAddr);
+      case XA_CDOP_LOAD_ELEM_ADDR_INFNC:
+        return indexes() && push(kDesc);
       case XA_CDOP_LOAD_BOOL_ARR:
         return indexes() && push(kBool);
       case XA_CDOP_LOAD_NUM_ARR: case XA_CDOP_INC_NUM_ARR: case XA_CDOP_DEC_NUM_ARR:

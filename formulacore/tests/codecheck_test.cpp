@@ -133,6 +133,23 @@ TEST(CodeCheck, BuiltinCallsFollowTheirSignatures) {
   EXPECT_EQ(5, failure.record);
 }
 
+// A built-in's series argument is a descriptor, a user function's an address: one is never
+// taken for the other.
+TEST(CodeCheck, SeriesArgumentsOfBuiltinsAreDescriptors) {
+  const BuiltinDef* library = LibraryBuiltins();
+  int32_t highest = 0;
+  while (library[highest].name && std::string(library[highest].name) != "Highest")
+    ++highest;
+  std::vector<Op> call = {{XA_CDOP_LOAD_ADDR_INFNC, 7, 0, 0, N}, {XA_CDOP_CONST_NUM, 2, 0, 0, N},
+                          {XA_CDOP_INTFUNC, 10, 1, highest, N}, {XA_CDOP_POP_NUM, 0, 0, 0, N},
+                          {XA_CDOP_HALT, 0, 0, 0, N}};
+  EXPECT_EQ(0, Unit(call).Check(nullptr));
+  call[0].opcode = XA_CDOP_LOAD_ADDR_EXFNC;
+  CodeCheckFailure failure = {};
+  EXPECT_EQ(EBADF, Unit(call).Check(&failure));
+  EXPECT_EQ(2, failure.record);
+}
+
 TEST(CodeCheck, AFunctionLeavesItsResult) {
   std::vector<Op> ops = {{XA_CDOP_CONST_NUM, 2, 0, 0, 0}, {XA_CDOP_HALT, 0, 0, 0, 0}};
   Unit function(ops, 3);
