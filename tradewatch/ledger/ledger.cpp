@@ -598,6 +598,11 @@ BOOL CGawonLedgerLink::IsExistMicheg(const char* pszOrderRef, const char* pszOrd
   return m_ledger.IsExistMicheg(pszOrderRef, pszOrderSysID, pszBrokerID, pszInvestorID);
 }
 
+GWMICHE_ITEM* CGawonLedgerLink::FindUncontractItem(const char* pszAccount, const char* pszOrderNumber) {
+  if (pszAccount == nullptr || pszOrderNumber == nullptr) return nullptr;
+  return books::GetUncontractInfoByOrderNumber(pszAccount, pszOrderNumber);
+}
+
 BOOL CGawonLedgerLink::GetUncontractItemOfOrderNumber(const char* pszOrderSysID, int& nOrderVolume,
                                                       double& dOrderPrice, char& cPriceType, char& cTimeCondition,
                                                       char& cVolumeCondition) const {

@@ -47,4 +47,5 @@ LRESULT CTradeLedgerLink::OnIsExistYdPosition(WPARAM, LPARAM) { return 0; }
 BOOL CTradeLedgerLink::IsManagedAccount(const char*) { return FALSE; }
 void CTradeLedgerLink::SetTivSpotScreen(CWnd*) {}
 void CTradeLedgerLink::RefreshAccountInfo(long, HWND, const char*) {}
+GWMICHE_ITEM* CTradeLedgerLink::FindUncontractItem(const char*, const char*) { return nullptr; }
 void CTradeLedgerLink::ClearMemory() {}

@@ -11,6 +11,7 @@
 #include "basekit/window_messages.h"
 #include "dealpad/confirm.h"
 #include "gateway/exchapi.h"
+#include "platform/winsock.h"
 #include "symboltable.h"
 #include "tradewatch/ledger.h"
 #include "tradewatch/ordercheck.h"
@@ -110,6 +111,7 @@ LRESULT CTradeManger::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_pLedger = CreateLedger();
       if (m_pLedger) m_pLedger->CreateLedgerWnd(this, m_hMain);
       m_pLog->SetWindows(m_hMain, m_hWnd);
+      GetMyNetworkInfo();
       ::CreateDirectory(".\\Data", nullptr);  // the order log's folder (names match without case)
       if (m_bKeyMissing) WriteProgramLog("订单日志的加密键未设置 ([DataSecurity] OrderLogKey), 使用键 0");
       break;
@@ -207,6 +209,37 @@ CString CTradeManger::GetMyIp() const {
   return text;
 }
 
+BOOL CTradeManger::GetMyNetworkInfo() {
+  WSAData data;
+  if (::WSAStartup(MAKEWORD(2, 2), &data) != 0) return FALSE;
+  BOOL found = FALSE;
+  char host[256] = {};
+  namespace ws = platform::ws;
+  ws::addrinfo hints{};
+  hints.ai_family = AF_INET;
+  ws::addrinfo* list = nullptr;
+  if (gethostname(host, sizeof host - 1) == 0 && ws::getaddrinfo(host, nullptr, &hints, &list) == 0) {
+    for (const ws::addrinfo* a = list; a != nullptr && !found; a = a->ai_next) {
+      if (a->ai_family != AF_INET || a->ai_addr == nullptr) continue;
+      const auto* in =
+          reinterpret_cast<const BYTE*>(&reinterpret_cast<const ws::sockaddr_in*>(a->ai_addr)->sin_addr);
+      if (in[0] == 127 || (in[0] | in[1] | in[2] | in[3]) == 0) continue;
+      std::memcpy(m_ip, in, sizeof m_ip);
+      found = TRUE;
+    }
+    ws::freeaddrinfo(list);
+  }
+  ::WSACleanup();
+  return found;
+}
+
+BOOL CTradeManger::ExecConvSiseCode(LPCSTR lpszOrderNation, LPCSTR lpszOrderExchange, CString& strNation,
+                                    CString& strExchange) {
+  strNation = CCodeTableMan::GetNationCodeByOrderNationCode(lpszOrderNation != nullptr ? lpszOrderNation : "");
+  strExchange = CCodeTableMan::GetExchangeCodeByOrderExchangeCode(lpszOrderExchange != nullptr ? lpszOrderExchange : "");
+  return !strNation.IsEmpty() && !strExchange.IsEmpty();
+}
+
 void CTradeManger::WriteProgramLog(const CString& line) {
   if (m_hMain != nullptr) ::SendMessage(m_hMain, WM_TIV_WRITE_LOG, 0, reinterpret_cast<LPARAM>(line.GetString()));
 }
@@ -261,6 +294,10 @@ void CTradeManger::RegTivSpotScreen(CWnd* pWnd) {
 
 void CTradeManger::RefreshAccountInfo(long nReserved, HWND hWnd, const char* pszAccount) {
   if (m_pLedger) m_pLedger->RefreshAccountInfo(nReserved, hWnd, pszAccount);
+}
+
+GWMICHE_ITEM* CTradeManger::GetUncontractItemOfOrderNumber(const char* pszAccount, const char* pszOrderNumber) {
+  return m_pLedger ? m_pLedger->FindUncontractItem(pszAccount, pszOrderNumber) : nullptr;
 }
 
 void CTradeManger::ClearGawonJangMemory() {

@@ -271,6 +271,7 @@ class TRADEWATCH_API CGawonLedgerLink : public CTradeLedgerLink {
   void RefreshAccountInfo(long nReserved, HWND hWnd, const char* pszAccount) override {
     m_ledger.RefreshAccountInfo(nReserved, hWnd, pszAccount);
   }
+  GWMICHE_ITEM* FindUncontractItem(const char* pszAccount, const char* pszOrderNumber) override;
   void ClearMemory() override;
   BOOL IsExistMicheg(const char* pszOrderRef, const char* pszOrderSysID, const char* pszBrokerID,
                      const char* pszInvestorID) const override;

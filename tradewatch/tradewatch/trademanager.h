@@ -39,6 +39,8 @@ constexpr int kRefuseSplitNumberTaken = 1000006;
 
 }  // namespace tradewatch
 
+struct GWMICHE_ITEM;
+
 // The local ledger as the trade manager uses it. This base only relays: a query goes to
 // the connection as it is, its answer to the window that asked; it holds no books.
 class TRADEWATCH_API CTradeLedgerLink : public tradeconvert::CLedgerLookup {
@@ -70,6 +72,8 @@ class TRADEWATCH_API CTradeLedgerLink : public tradeconvert::CLedgerLookup {
   // no books and does nothing.
   virtual void SetTivSpotScreen(CWnd* pWnd);
   virtual void RefreshAccountInfo(long nReserved, HWND hWnd, const char* pszAccount);
+  // The account's unfilled order of an exchange order number; the relay keeps none (null).
+  virtual GWMICHE_ITEM* FindUncontractItem(const char* pszAccount, const char* pszOrderNumber);
   virtual void ClearMemory();
 
  protected:
@@ -115,12 +119,23 @@ class TRADEWATCH_API CTradeManger : public CWnd {
   // ("tcp://host:port"); 000.000.000.000 until it is known.
   void SetDataServerFront(LPCSTR lpszFront);
   CString GetMyIp() const;
+  // Takes the machine's first IPv4 address other than loopback as the local address (done
+  // when the window is created); FALSE when the machine names none.
+  BOOL GetMyNetworkInfo();
+
+  // The quote codes of an order nation code and an order exchange code, by the symbol
+  // master's code maps (empty when a map does not know the code); TRUE when both are known.
+  static BOOL ExecConvSiseCode(LPCSTR lpszOrderNation, LPCSTR lpszOrderExchange, CString& strNation,
+                               CString& strExchange);
 
   BOOL IsManagedAccount(const char* pszAccount);
   // For the automation screen, passed to the ledger: the window the account updates (1640)
   // go to, and a re-query of an account whose answer tells the window.
   void RegTivSpotScreen(CWnd* pWnd);
   void RefreshAccountInfo(long nReserved, HWND hWnd, const char* pszAccount);
+  // The ledger's unfilled order of the account with that exchange order number (valid until
+  // the ledger changes); null when there is none.
+  GWMICHE_ITEM* GetUncontractItemOfOrderNumber(const char* pszAccount, const char* pszOrderNumber);
 
   // Sends a request with message 3574 to the main window; its answer.
   int SendTrader(REQ_TRADE* pReq, int nReserved = 0);

@@ -144,6 +144,12 @@ class CRecordingLedger : public CTradeLedgerLink {
   std::vector<std::string> refreshed;  // accounts re-queried
   void SetTivSpotScreen(CWnd* pWnd) override { pSpotScreen = pWnd; }
   void RefreshAccountInfo(long, HWND, const char* pszAccount) override { refreshed.emplace_back(pszAccount); }
+  std::vector<std::string> looked;  // "account|order number" of each unfilled-order lookup
+  GWMICHE_ITEM* pFound = nullptr;
+  GWMICHE_ITEM* FindUncontractItem(const char* pszAccount, const char* pszOrderNumber) override {
+    looked.push_back(std::string(pszAccount) + "|" + pszOrderNumber);
+    return pFound;
+  }
   BOOL OnNotifyFill(TRADE_NOTIFY_HEADER* pHead, void* pData, const char* pszTradeID) override {
     tradeIds.emplace_back(pszTradeID);
     return CTradeLedgerLink::OnNotifyFill(pHead, pData, pszTradeID);
@@ -328,6 +334,23 @@ TEST_F(TradeManagerTest, TheAutomationScreensCallsGoToTheLedger) {
   EXPECT_EQ(manager_->pLedger->pSpotScreen, &screen);
   manager_->RefreshAccountInfo(0, asker_.GetSafeHwnd(), "demo01");
   EXPECT_EQ(manager_->pLedger->refreshed, std::vector<std::string>{"demo01"});
+  GWMICHE_ITEM* item = reinterpret_cast<GWMICHE_ITEM*>(&screen);  // any address stands for the ledger's row
+  manager_->pLedger->pFound = item;
+  EXPECT_EQ(manager_->GetUncontractItemOfOrderNumber("demo01", "  S1"), item);
+  EXPECT_EQ(manager_->pLedger->looked, std::vector<std::string>{"demo01|  S1"});
+}
+
+TEST_F(TradeManagerTest, TheLocalAddressIsAnAddressOfTheMachine) {
+  const CString ip = manager_->GetMyIp();
+  ASSERT_EQ(ip.GetLength(), 15) << ip.GetString();
+  if (manager_->GetMyNetworkInfo()) {
+    EXPECT_NE(manager_->GetMyIp().Left(4), "127.") << "not loopback";
+    EXPECT_NE(manager_->GetMyIp(), "000.000.000.000");
+  }
+  // The symbol master's code maps know no order codes in this system.
+  CString nation = "x", exchange = "x";
+  EXPECT_FALSE(CTradeManger::ExecConvSiseCode("CN", "SHFE", nation, exchange));
+  EXPECT_TRUE(nation.IsEmpty() && exchange.IsEmpty());
 }
 
 TEST_F(TradeManagerTest, AccountQueriesGoToTheLedgerOrPastIt) {
