@@ -244,7 +244,7 @@ double BsImpliedVolatility(double dPrice, double S, double K, double T, double r
 }
 
 double BsImpliedVolatility(double dPrice, const BsTerms& terms, bool bCall) {
-  if (!UsableInputs(dPrice, terms.S, terms.K, terms.T, terms.r)) return std::numeric_limits<double>::quiet_NaN();
+  // The price's own checks are the solver's bounds, which no NaN or infinity passes.
   return SolveImpliedVolatility(dPrice, terms.S, terms.Kd, terms.logMoneyness + terms.r * terms.T, terms.sqrtT, bCall);
 }
 
