@@ -39,6 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     codes.push_back({uint8_t(XA_CDOP_HALT), 0, 100, 0, 0, int32_t(codes.size())});
     std::vector<UnitVariable> temporaries(size_t(context.tempSeriesCounter) + 1);
+    // The temporaries take their types from the records that name them, as when bound.
+    for (int32_t i = 0; i < context.output.length; ++i) {
+      const CompiledCode& c = context.output.codes[i];
+      if (c.operandKind == 7 && c.a >= 0 && c.a < context.tempSeriesCounter)
+        temporaries[size_t(c.a)].typeFlags |= uint32_t(c.b);
+    }
     CodeUnit unit = {};
     unit.mode = 3;
     unit.typeFlags = type;

@@ -148,6 +148,63 @@ Need NeedOf(uint8_t opcode) {
   }
 }
 
+// The storage an opcode reads or writes through operand C: 'n', 'b' or 's', 0 for any;
+// *array tells whether it addresses an element (1), the whole variable (0) or either (-1).
+char StorageOf(uint8_t opcode, int* array) {
+  *array = 0;
+  switch (opcode) {
+    case XA_CDOP_ADDASS_NUM_ARR: case XA_CDOP_ADDASS_NUM_ARR_POP: case XA_CDOP_DEC_NUM_ARR:
+    case XA_CDOP_DIVASS_NUM_ARR: case XA_CDOP_DIVASS_NUM_ARR_POP: case XA_CDOP_INC_NUM_ARR:
+    case XA_CDOP_INIT_NUM_ARR: case XA_CDOP_LOAD_NUM_ARR: case XA_CDOP_LOAD_NUM_ARR_HST:
+    case XA_CDOP_MODASS_NUM_ARR: case XA_CDOP_MODASS_NUM_ARR_POP: case XA_CDOP_MULASS_NUM_ARR:
+    case XA_CDOP_MULASS_NUM_ARR_POP: case XA_CDOP_STORE_NUM_ARR: case XA_CDOP_STORE_NUM_ARR_POP:
+    case XA_CDOP_SUBASS_NUM_ARR: case XA_CDOP_SUBASS_NUM_ARR_POP:
+      *array = 1;
+      return 'n';
+    case XA_CDOP_INIT_BOOL_ARR: case XA_CDOP_LOAD_BOOL_ARR: case XA_CDOP_LOAD_BOOL_ARR_HST:
+    case XA_CDOP_STORE_BOOL_ARR: case XA_CDOP_STORE_BOOL_ARR_POP:
+      *array = 1;
+      return 'b';
+    case XA_CDOP_ADDASS_STR_ARR: case XA_CDOP_ADDASS_STR_ARR_POP: case XA_CDOP_INIT_STR_ARR:
+    case XA_CDOP_LOAD_STR_ARR: case XA_CDOP_LOAD_STR_ARR_HST: case XA_CDOP_STORE_STR_ARR:
+    case XA_CDOP_STORE_STR_ARR_POP:
+      *array = 1;
+      return 's';
+    case XA_CDOP_ADDASS_NUM: case XA_CDOP_ADDASS_NUM_POP: case XA_CDOP_DEC_NUM:
+    case XA_CDOP_DIVASS_NUM: case XA_CDOP_DIVASS_NUM_POP: case XA_CDOP_INC_NUM:
+    case XA_CDOP_INIT_NUM: case XA_CDOP_LOAD_NUM: case XA_CDOP_LOAD_NUM_HST:
+    case XA_CDOP_LOAD_RET_NUM_HST: case XA_CDOP_MODASS_NUM: case XA_CDOP_MODASS_NUM_POP:
+    case XA_CDOP_MULASS_NUM: case XA_CDOP_MULASS_NUM_POP: case XA_CDOP_STORE_NUM:
+    case XA_CDOP_STORE_NUM_POP: case XA_CDOP_STORE_RET_NUM: case XA_CDOP_STORE_RET_NUM_POP:
+    case XA_CDOP_SUBASS_NUM: case XA_CDOP_SUBASS_NUM_POP: case XA_CDOP_INPUT_NUM:
+      return 'n';
+    case XA_CDOP_INIT_BOOL: case XA_CDOP_LOAD_BOOL: case XA_CDOP_LOAD_BOOL_HST:
+    case XA_CDOP_LOAD_RET_BOOL_HST: case XA_CDOP_STORE_BOOL: case XA_CDOP_STORE_BOOL_POP:
+    case XA_CDOP_STORE_RET_BOOL: case XA_CDOP_STORE_RET_BOOL_POP: case XA_CDOP_INPUT_BOOL:
+      return 'b';
+    case XA_CDOP_ADDASS_STR: case XA_CDOP_ADDASS_STR_POP: case XA_CDOP_INIT_STR:
+    case XA_CDOP_LOAD_STR: case XA_CDOP_LOAD_STR_HST: case XA_CDOP_LOAD_RET_STR_HST:
+    case XA_CDOP_STORE_STR: case XA_CDOP_STORE_STR_POP: case XA_CDOP_STORE_RET_STR:
+    case XA_CDOP_STORE_RET_STR_POP: case XA_CDOP_INPUT_STR:
+      return 's';
+    case XA_CDOP_LOAD_ELEM_ADDR_EXFNC: case XA_CDOP_LOAD_ELEM_ADDR_INFNC:
+      *array = 1;
+      return 0;
+    default:
+      *array = -1;
+      return 0;
+  }
+}
+
+// The storage a descriptor of those type flags gets: true/false, string, else numbers.
+char StorageOfFlags(uint32_t flags) {
+  switch (flags & 0x1F) {
+    case 2: return 'b';
+    case 8: return 's';
+    default: return 'n';
+  }
+}
+
 bool KindFits(Need need, uint8_t kind, bool hasResult) {
   switch (need) {
     case kNeedNothing: return kind == 0;
@@ -360,6 +417,19 @@ struct Checker {
       }
       default:
         break;
+    }
+    // A variable's storage suits the opcode: its type, and an element or the whole.
+    if (code.operandKind == 5 || code.operandKind == 6 || code.operandKind == 7 ||
+        code.operandKind == 9) {
+      uint32_t flags = code.operandKind == 5   ? unit->typeFlags
+                       : code.operandKind == 6 ? unit->inputs[code.a].typeFlags
+                                               : unit->variables[code.a].typeFlags;
+      int array = 0;
+      char storage = StorageOf(code.opcode, &array);
+      if (storage && storage != StorageOfFlags(flags))
+        return Fail(i, "a variable of another type than the opcode's");
+      if (array >= 0 && (Dimensions(code) > 0) != (array == 1))
+        return Fail(i, "an array opcode on a plain variable, or a plain one on an array");
     }
     if (code.opcode == XA_CDOP_JUMP || code.opcode == XA_CDOP_JUMP_FALSE ||
         code.opcode == XA_CDOP_JUMP_TRUE || code.opcode == XA_CDOP_CALLINITVAR) {

@@ -575,6 +575,12 @@ int CheckInputCode(const InputParseContext& context, uint32_t type) {
   }
   codes.push_back({uint8_t(XA_CDOP_HALT), 0, 100, 0, 0, int32_t(codes.size())});
   std::vector<UnitVariable> temporaries(size_t(context.tempSeriesCounter) + 1);
+  // The temporaries take their types from the records that name them, as when bound.
+  for (int32_t i = 0; i < context.output.length; ++i) {
+    const CompiledCode& c = context.output.codes[i];
+    if (c.operandKind == 7 && c.a >= 0 && c.a < context.tempSeriesCounter)
+      temporaries[size_t(c.a)].typeFlags |= uint32_t(c.b);
+  }
   CodeUnit unit = {};
   unit.mode = kModeFunction;
   unit.typeFlags = type;
