@@ -26,7 +26,10 @@
 #       and fill notices at the requesting window, the ledger's change notices, the
 #       order-log lines and file, a pop-up,
 #       one insert at the exchange, the server copies in hostsim and the inquiry screen; a
-#       second order beyond the band is refused by the check and never reaches the exchange
+#       second order beyond the band is refused by the check and never reaches the exchange;
+#       with the trading front down (the exchange's control port) an order typed meanwhile is
+#       refused as not connected and never sent, the administrator cancels a resting order,
+#       the front comes back, and the re-login monitor opens
 # Every process started from the test's folder is gone at the end, whatever failed. The
 # folder is removed when the case passes and kept (its path printed) when it fails.
 set -uo pipefail
@@ -251,7 +254,42 @@ case "$road" in
     code=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="instrument" {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
       "$build/dist/demo/demo.ini")
     code=${code#*:}
-    run_demo "$folder/run.out" --clock 20261216100000 --orders "$code:1,$code:1:+20" --order-shots "$folder" --order-log-copy </dev/null
+    # A buy that fills, one beyond the band, one 5 ticks lower that rests; then, with the
+    # trading front taken down on the exchange's control port, one typed meanwhile; the
+    # administrator cancels the resting order and the front comes back.
+    run_demo "$folder/run.out" --clock 20261216100000 --order-shots "$folder" --order-log-copy \
+      --orders "$code:1,$code:1:+20,$code:1:-5,wait,$code:1,wait" </dev/null &
+    demo=$!
+    ctl() {  # a command to the exchange's control port; prints its answer
+      local port reply=""
+      port=$(sed -n 's/.* control=\([0-9]*\).*/\1/p' "$folder/servers/ctpexchange.ports" 2>/dev/null)
+      [ -n "$port" ] && exec 3<>"/dev/tcp/127.0.0.1/$port" || return 1
+      printf '%s\n' "$1" >&3
+      IFS= read -r -t 5 reply <&3
+      exec 3>&-
+      printf '%s' "${reply%$'\r'}"
+    }
+    wait_watch() {  # pattern count bound-in-tenths
+      local i
+      for ((i = 0; i < $3; ++i)); do
+        [ "$(grep -c -- "$1" "$folder/logs/watch.log" 2>/dev/null)" -ge "$2" ] && return 0
+        kill -0 "$demo" 2>/dev/null || return 1
+        sleep 0.1
+      done
+      return 1
+    }
+    demo_setting() {
+      awk -F= -v k="$1" '/^\[/{s=$0} s=="[demo]" && $1==k {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
+        "$build/dist/demo/demo.ini"
+    }
+    account="$(demo_setting broker)/$(demo_setting user)"
+    down="" cancelled="" up=""
+    wait_watch "^orders-waiting" 1 900 && sleep 1 && down=$(ctl "front trader down")
+    wait_watch "^connection exchange=lost" 1 150
+    touch "$folder/go"
+    wait_watch "^orders-waiting" 2 600 && cancelled=$(ctl "cancel-all $account") && up=$(ctl "front trader up")
+    touch "$folder/go"
+    wait "$demo"
     rc=$?
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
     # The watch file is in the system code page.
@@ -281,9 +319,17 @@ case "$road" in
     check "and then of it gone with the position row added" test -n "$gone" -a "${gone:-0}" -gt "${added:-0}"
     # The second order lies beyond the band: refused by the check, never at the exchange.
     check "the order beyond the band was refused by the check" has_line "$watch" "^notice kind=[0-9]* tr=[0-9]* result=1000000 "
-    check "and was not sent" test "$(grep -c '^order-answer 3 ' "$watch" 2>/dev/null)" -eq 1
-    check "exactly one insert reached the exchange" \
-      test "$(grep -c 'order insert: .*instrument '"$code"', answer accepted' "$exchange_log" 2>/dev/null)" -eq 1
+    check "and was not sent" test "$(grep -c '^order-answer none' "$watch" 2>/dev/null)" -eq 1
+    check "the trading front went down" test "$down" = OK
+    check "the terminal saw its trading connection lost" has_line "$watch" "^connection exchange=lost"
+    check "the order typed meanwhile was refused with the not-connected text" \
+      has_line "$watch" "^orderlog 未连接交易系统服务器"
+    check "at the requesting window as well" has_line "$watch" "^notice kind=2098 .* result=1000100 "
+    check "the administrator cancelled the resting order while the front was down" test "$cancelled" = "OK 1"
+    check "the front came back" test "$up" = OK
+    check "only the filled and the resting order reached the exchange, each once" \
+      test "$(grep -c 'order insert: .*instrument '"$code"', answer accepted' "$exchange_log" 2>/dev/null)" -eq 2
+    check "the re-login monitor opened on the reconnection journal" has_line "$watch" "^relogin-monitor shown=1 "
     check "no order reference reached the exchange twice" \
       test -z "$(sed -n 's/.*order insert: session \([0-9-]*\), ref \([^,]*\),.*/\1 \2/p' "$exchange_log" | sort | uniq -d)"
     check "hostsim kept the server copies of the order, its answer and its fill" \
@@ -291,7 +337,7 @@ case "$road" in
     check "the inquiry screen listed them from hostsim" has_line "$watch" "^inquiry rows=[3-9]"
     check "the inquiry shows the order sent" has_line "$watch" "^inquiry-row 下单 | 买入 "
     check "the notice list was shown" has_line "$watch" "^notice-list shown"
-    for shot in order-dialog order-confirmation trade-popup notice-list orderlog-inquiry; do
+    for shot in order-dialog order-confirmation trade-popup notice-list orderlog-inquiry relogin-monitor; do
       check "the picture $shot is a PNG" is_png "$folder/$shot.png"
     done
     check "the password reached no log" bash -c '! grep -rqF -- "$1" "$2/logs" "$2/servers/logs" "$2/run.out"' _ \

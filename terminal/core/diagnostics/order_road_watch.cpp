@@ -15,6 +15,7 @@
 #include "core/mdi/mdi_client.h"
 #include "dock.h"
 #include "core/protocol/window_messages.h"
+#include "dealpad/confirm.h"
 #include "dealpad/controlset.h"
 #include "dealpad/ordercontrols.h"
 #include "dealpad/orderwindow.h"
@@ -22,6 +23,7 @@
 #include "ThostFtdcUserApiStruct.h"
 #include "gateway/commdef.h"
 #include "tradewatch/ledger.h"
+#include "tradewatch/monitors.h"
 #include "tradewatch/notices.h"
 #include "tradewatch/orderlog.h"
 #include "tradewatch/orderloginquiry.h"
@@ -76,6 +78,11 @@ std::vector<OrderSpec> ParseOrders(const std::string& text) {
     const std::string item = text.substr(start, end - start);
     start = end + 1;
     OrderSpec s;
+    if (item == "wait") {  // waits for the file "go" in the pictures' folder
+      s.code = item;
+      out.push_back(s);
+      continue;
+    }
     const size_t c1 = item.find(':');
     s.code = item.substr(0, c1);
     if (c1 != std::string::npos) {
@@ -292,9 +299,10 @@ class COrderRoadWnd : public CWnd {
     }
   }
 
+  // The visible order confirmation (the tool windows are dialogs as well).
   static BOOL CALLBACK FindDialog(HWND hwnd, LPARAM lParam) {
     auto* p = reinterpret_cast<std::pair<HWND, HWND>*>(lParam);
-    if (hwnd != p->first && ::IsWindowVisible(hwnd) && dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd))) {
+    if (hwnd != p->first && ::IsWindowVisible(hwnd) && dynamic_cast<COrderConfirmDlg*>(CWnd::FromHandlePermanent(hwnd))) {
       p->second = hwnd;
       return FALSE;
     }
@@ -330,6 +338,7 @@ class COrderRoadWnd : public CWnd {
       const CONNECTION_ENTRY* p = m_pFrame->m_ConnList.GetAt(i);
       if (p == nullptr || p->nState == m_states[static_cast<size_t>(i)]) continue;
       m_states[static_cast<size_t>(i)] = p->nState;
+      if (p->nState == CONN_LOST) m_bLost = true;
       Line(std::string("connection ") + (p->nKind == CONN_KIND_CTPAPI ? "exchange" : "own-server") + "=" +
            StateName(p->nState));
     }
@@ -378,7 +387,19 @@ class COrderRoadWnd : public CWnd {
     Finish();
   }
 
+  // After a lost connection, the re-login monitor as the toolbar's button opens it
+  // (request 1034, kind 1), on the terminal's reconnection journal.
+  void OpenReLoginMonitor() {
+    BYTE detail[5] = {1, 1, 0, 0, 0};
+    MAINFRAME_REQUEST request{1034, m_hWnd, detail};
+    m_pFrame->SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, reinterpret_cast<LPARAM>(&request));
+    Line("relogin-monitor shown=" + std::to_string(CReLoginMonitorWnd::IsShowingNow()) +
+         " rows=" + std::to_string(CReLoginMonitorWnd::GetReLoginCount()));
+    if (CReLoginMonitorWnd::s_pWnd != nullptr) Shot("relogin-monitor", CReLoginMonitorWnd::s_pWnd->GetSafeHwnd());
+  }
+
   void Finish() {
+    if (m_bLost) OpenReLoginMonitor();
     if (auto* pManager = reinterpret_cast<CTradeManger*>(m_pFrame->SendMessage(WM_TIV_GET_TRADE_MANAGER))) {
       CStringArray lines;
       pManager->GetLogOrderMsgInfo(lines, 0);
@@ -393,7 +414,12 @@ class COrderRoadWnd : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
       case kMsgNextOrder:
-        if (m_next < m_orders.size()) {
+        if (m_next < m_orders.size() && m_orders[m_next].code == "wait") {
+          ++m_next;
+          Line("orders-waiting");
+          m_phase = kWaiting;
+          m_ticks = 0;
+        } else if (m_next < m_orders.size()) {
           RunOrder(m_orders[m_next++]);
           PostMessage(kMsgNextOrder);
         } else if (m_phase == kOrders) {
@@ -407,7 +433,15 @@ class COrderRoadWnd : public CWnd {
         WatchNoticeList();
         WatchConnections();
         if (m_pDlg != nullptr) StepDialog();
-        if (m_phase == kSettle && ++m_ticks > (m_fills > 0 ? 10 : kSettleTicks)) StartInquiry();
+        if (m_phase == kWaiting) {
+          const std::string go = m_shots + "/go";
+          if (++m_ticks > 600 || ::GetFileAttributes(go.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            ::DeleteFile(go.c_str());
+            Line(m_ticks > 600 ? "orders-resumed after 60 s" : "orders-resumed");
+            m_phase = kOrders;
+            PostMessage(kMsgNextOrder);
+          }
+        } else if (m_phase == kSettle && ++m_ticks > (m_fills > 0 ? 10 : kSettleTicks)) StartInquiry();
         else if (m_phase == kInquiry) StepInquiry();
         return 0;
       case WM_TIV_NOTIFY_TRADE:
@@ -439,7 +473,7 @@ class COrderRoadWnd : public CWnd {
     return CWnd::WindowProc(message, wParam, lParam);
   }
 
-  enum Phase { kOrders, kSettle, kInquiry, kDone };
+  enum Phase { kOrders, kWaiting, kSettle, kInquiry, kDone };
   CMainFrame* m_pFrame;
   std::string m_file;
   std::vector<OrderSpec> m_orders;
@@ -455,6 +489,7 @@ class COrderRoadWnd : public CWnd {
   int m_fills = 0;
   std::set<void*> m_popups;
   bool m_bListSeen = false;
+  bool m_bLost = false;
   std::set<std::string> m_shotsTaken;
   std::vector<int> m_states;
   CWnd m_inquiryHost;
