@@ -18,9 +18,12 @@ TERMINAL_API void E2EWatchLoginComplete(CMainFrame* pFrame);
 // feed (1); only the first of each per cell is written.
 TERMINAL_API void E2EWatchTickerQuote(const char* pszCell, int bRealtime, const char* pszCode, double dPrice);
 
-// When TERMINAL_WATCH_ORDERS names orders ("CODE:QTY" or "CODE:QTY:+TICKS", comma
-// separated), sends them one after another through the order dialog as a screen opens it,
-// confirming each, and writes the answers, the notices at the sending window, the order-log
-// lines, the pop-ups, the connection states, the inquiry screen's rows and the order-log
-// file's lines; "orders-done" ends them. Pictures go to TERMINAL_WATCH_SHOTS when set.
+// When TERMINAL_WATCH_ORDERS names orders ("CODE:QTY" buys at the start price,
+// "CODE:QTY:+N" or ":-N" N ticks off it; "wait" writes "orders-waiting" and waits, at most
+// 60 s, for the file "go" in TERMINAL_WATCH_SHOTS; comma separated), types them one after
+// another into the order dialog as a screen opens it, confirming each, and writes the
+// answers, the notices and the ledger's change notices at the sending window, the
+// order-log lines, the pop-ups, the notice list, the connection states, the inquiry
+// screen's rows, the re-login monitor after a lost connection and the order-log file's
+// lines; "orders-done" ends them. Pictures go to TERMINAL_WATCH_SHOTS when set.
 TERMINAL_API void E2EWatchStartOrders(CMainFrame* pFrame, const std::string& file);
