@@ -1,0 +1,113 @@
+#pragma once
+// The stack-machine evaluator: runs a linked run unit's code for one bar, and the bar driver
+// that runs the input code and the main code bar after bar. Code reaching the evaluator has
+// passed the check of formulacore/codecheck.h, so the hot path tests only array and history
+// bounds and the loop count at backward jumps.
+//
+// Value cells on the stack: a number is 8 bytes, a true/false or a 4-byte integer 4 bytes,
+// a string 16 bytes (a kind word, 1 for a temporary, then a text pointer), an address or a
+// descriptor 8 bytes (a VarDescriptor pointer). The layout is the process's own.
+#include <cstdint>
+#include "formulacore/containers.h"
+#include "formulacore/runcontext.h"
+
+class CData;
+struct DATA_OBJECT;
+template <class T>
+class CArrayEx;
+
+// The failures that stop a run; their codes are 9, 9, 22 and 9.
+extern FORMULACORE_API const char kMachineLogicError[];
+extern FORMULACORE_API const char kMachineUnimplemented[];
+extern FORMULACORE_API const char kMachineBoundary[];
+extern FORMULACORE_API const char kMachineLoopLimit[];
+
+// The no-plot marker that NOPLOT writes.
+constexpr double kNoPlotValue = 1.7298326168730075e19;
+// Backward jumps one bar may take, unless the settings file says otherwise.
+constexpr int64_t kDefaultLoopLimit = 10000000;
+// "LoopLimit" of section "TivLang" in that settings file; the default when missing or not
+// positive.
+FORMULACORE_API int64_t ReadLoopLimitSetting(const char* path);
+
+// The one conversion of a number to a 32-bit integer: toward zero; NaN and numbers outside
+// the int range give INT32_MIN.
+inline int32_t MachineToInt(double x) {
+  return x > -2147483649.0 && x < 2147483648.0 ? int32_t(x) : INT32_MIN;
+}
+
+// The view of one data set, kept in the run context's DataSetRecord bytes.
+struct DataSetView {
+  double tickSize;  // 0 unless the data set-up fills it
+  double pointSize;
+  const int32_t* convertTable;  // by run bar: this set's bar, negative before its first
+  CArrayEx<DATA_OBJECT>* bars;
+  int32_t periodLength;
+  int32_t convertCount;
+  int8_t periodKind;
+  uint8_t convert;  // nonzero: read through the convert table
+};
+static_assert(sizeof(DataSetView) <= kDataSetRecordSize, "a view fits its record");
+FORMULACORE_API DataSetView GetDataSetView(const RunContext* run, int32_t slot);
+FORMULACORE_API void SetDataSetView(RunContext* run, int32_t slot, const DataSetView& view);
+
+struct MachineEval;
+struct OrderSlot;
+struct ValueCell;
+
+// An order fired on the bar with its quantity and price stored: the signal hand-off.
+typedef void (*MachineOrderHook)(MachineEval* eval, OrderSlot* order, int32_t bar);
+// A built-in call: pops its arguments and pushes its result through eval->temps/eval->top.
+typedef int (*MachineBuiltinHook)(MachineEval* eval, ValueCell* call, int32_t bar);
+// The per-bar bookkeeping before bar b (histories, per-bar arrays, crosses, views); 0 or errno.
+typedef int (*MachineBarHook)(MachineEval* eval, int32_t bar, bool firstBar);
+
+enum {
+  kMachineStackBytes = 65536,
+  kMachineStackBase = 32,  // the first bytes are never used
+  kMachineTemps = 64,
+  kMachineTempBase = 4,  // slots below are never used
+  kMachineMaxDepth = 512,  // nested user-function and initialisation runs
+};
+
+// Run-unit flags the evaluator keeps.
+enum : uint32_t { kUnitInitDone = 0x1, kUnitConverted = 0x2 };
+
+// One evaluation: the main context with its stacks, and what the code reaches outside.
+struct MachineEval {
+  RunContext* run;  // the data-set views
+  CodeUnit* program;  // the main unit: plot count and map
+  RunUnit* mainUnit;
+  RunUnit* inputUnit;  // the input code's unit, null without inputs
+  const CData* data;  // symbol information and prices, may be null
+  int32_t dataSet;  // current data set, 1 = Data1
+  int32_t maxBarsBack;  // the main unit's MaxBarsBack index
+  // Built-ins receive the address of this pair.
+  StringItem** temps;  // next free temporary
+  uint8_t* top;  // next free byte of the value stack
+  int64_t loopLimit;
+  int64_t loops;  // backward jumps on this bar
+  int32_t depth;
+  const char* failure;  // the text of the last failure, null for none
+  MachineOrderHook onOrder;
+  MachineBuiltinHook callBuiltin;
+  MachineBarHook beforeBar;
+  void* owner;
+  StringItem scratch;
+  StringItem* tempSlots[kMachineTemps];
+  alignas(8) uint8_t stack[kMachineStackBytes];
+};
+
+// Prepares the stacks and temporaries (null and errno 12 without memory); free with
+// FreeMachineEval.
+FORMULACORE_API MachineEval* NewMachineEval(RunContext* run, CodeUnit* program, RunUnit* main);
+FORMULACORE_API void FreeMachineEval(MachineEval* eval);
+// Gives every array variable of the unit (and of the run units it calls) one history per
+// element; 0 or 12.
+FORMULACORE_API int MachineBindStorage(RunContext* run, RunUnit* unit);
+
+// Runs the unit's code from record `start` (0: the unit's full run) for the bar; 0, or the
+// failure's code with both stacks reset and eval->failure set.
+FORMULACORE_API int machine_calc(MachineEval* eval, int32_t start, RunUnit* unit, int32_t bar);
+// Runs bars first..last: input code, then main code; 22 for a negative first bar.
+FORMULACORE_API int machine_calc_bars(int32_t first, MachineEval* eval, int32_t last);

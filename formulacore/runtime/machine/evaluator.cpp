@@ -1,0 +1,1189 @@
+// The stack-machine evaluator: one switch over the opcode byte, operands read from the
+// record in place. The code has passed the check, so only array and history bounds and the
+// loop count at backward jumps are tested here.
+#include "formulacore/machine.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "formulacore/codeunit.h"
+#include "formulacore/engine.h"
+#include "formulacore/messages.h"
+#include "formulacore/opcodes.h"
+#include "formulacore/pricedata.h"
+#include "platform/winprofile.h"
+
+const char kMachineLogicError[] = "critical logic error found by machine_calc(XA_CDOP_ERR)";
+const char kMachineUnimplemented[] = "unimplemented operator found by machine_calc()";
+const char kMachineBoundary[] = "array boundary outreached";
+const char kMachineLoopLimit[] = "loop limit exceeded by machine_calc()";
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kTolerance = 1e-10;
+const char kEmpty[] = "";
+
+struct StrCell {
+  uint64_t kind;  // 1: the text is the top temporary
+  const char* text;
+};
+static_assert(sizeof(StrCell) == 16, "string cells are 16 bytes");
+
+// ---- Cells ---------------------------------------------------------------------------------
+
+template <class T>
+inline void Push(MachineEval* e, T v) {
+  memcpy(e->top, &v, sizeof v);
+  e->top += sizeof v;
+}
+template <class T>
+inline T Pop(MachineEval* e) {
+  T v;
+  e->top -= sizeof v;
+  memcpy(&v, e->top, sizeof v);
+  return v;
+}
+template <class T>
+inline T Peek(MachineEval* e) {
+  T v;
+  memcpy(&v, e->top - sizeof v, sizeof v);
+  return v;
+}
+template <class T>
+inline void Replace(MachineEval* e, T v) {
+  memcpy(e->top - sizeof v, &v, sizeof v);
+}
+
+inline double PopNum(MachineEval* e) { return Pop<double>(e); }
+inline void PushNum(MachineEval* e, double v) { Push<double>(e, v); }
+inline bool PopBool(MachineEval* e) { return (Pop<int32_t>(e) & 0xFF) != 0; }
+inline void PushBool(MachineEval* e, bool v) { Push<int32_t>(e, v ? 1 : 0); }
+inline void* PopPtr(MachineEval* e) { return Pop<void*>(e); }
+
+// Pops a string cell; a temporary's slot is popped too (its text stays readable until the
+// slot is written again).
+inline const char* PopStr(MachineEval* e) {
+  StrCell cell = Pop<StrCell>(e);
+  if (cell.kind == 1)
+    --e->temps;
+  return cell.text ? cell.text : kEmpty;
+}
+inline void PushBorrowed(MachineEval* e, const char* text) { Push(e, StrCell{0, text}); }
+
+// ---- Strings -------------------------------------------------------------------------------
+
+int Reserve(StringItem* item, size_t length) {
+  if (item->text && size_t(item->capacity) > length)
+    return 0;
+  size_t capacity = (length + 16) / 16 * 16;
+  if (capacity > size_t(INT32_MAX))
+    return ENOMEM;
+  char* grown = static_cast<char*>(realloc(item->text, capacity));
+  if (!grown)
+    return ENOMEM;
+  if (!item->text)
+    grown[0] = 0;
+  item->text = grown;
+  item->capacity = int32_t(capacity);
+  return 0;
+}
+
+int AssignText(StringItem* item, const char* text) {
+  if (item->text == text)
+    return 0;
+  size_t length = strlen(text);
+  if (int rc = Reserve(item, length))
+    return rc;
+  memmove(item->text, text, length + 1);
+  item->length = int32_t(length);
+  return 0;
+}
+
+int AppendText(MachineEval* e, StringItem* item, const char* text) {
+  if (item->text && text >= item->text && text < item->text + item->capacity) {
+    // Appending part of itself: through the scratch item.
+    if (int rc = AssignText(&e->scratch, text))
+      return rc;
+    text = e->scratch.text;
+  }
+  size_t extra = strlen(text);
+  size_t length = size_t(item->text ? item->length : 0);
+  if (int rc = Reserve(item, length + extra))
+    return rc;
+  memcpy(item->text + length, text, extra + 1);
+  item->length = int32_t(length + extra);
+  return 0;
+}
+
+const char* TextOf(const StringItem* item) { return item && item->text ? item->text : kEmpty; }
+
+// ---- Variables -----------------------------------------------------------------------------
+
+inline VarDescriptor* Var(const uintptr_t* objects, int32_t i) {
+  return reinterpret_cast<VarDescriptor*>(objects[i]);
+}
+
+// The history of the variable's scalar or of element e.
+inline void* HistoryOf(const VarDescriptor* d, int64_t element) {
+  return element < 0 ? d->history : d->elements[element];
+}
+
+inline double& NumAt(void* h) { return *static_cast<NumHistory*>(h)->cursor; }
+inline uint8_t& BoolAt(void* h) { return *static_cast<BoolHistory*>(h)->cursor; }
+inline StringItem* StrAt(void* h) { return *static_cast<StrHistory*>(h)->cursor; }
+
+// Valid bars-ago counts: 0..bars available, at most 1,023 for a windowed history.
+inline bool ValidAgo(const VarDescriptor* d, int32_t n) {
+  return n >= 0 && n <= d->barsAvailable && (!(d->flags & 0x2000) || n <= 1023);
+}
+template <class H>
+inline bool InsideWindow(const H* h, int32_t n) {
+  return h->cursor - n >= h->window;
+}
+
+// Pops the indexes of the variable's array and answers the element, -1 when outside.
+int64_t PopElement(MachineEval* e, const VarDescriptor* d) {
+  int64_t element = 0, stride = 1;
+  bool valid = d->elements != nullptr;
+  for (int32_t k = d->dimensionCount - 1; k >= 0; --k) {
+    int32_t index = MachineToInt(PopNum(e));
+    if (index == INT32_MIN)
+      valid = false;
+    element += int64_t(index) * stride;
+    stride *= d->dimensions[k] > 0 ? d->dimensions[k] : 1;
+  }
+  return valid && element >= 0 && element < d->elementCount ? element : -1;
+}
+
+// ---- Comparisons ---------------------------------------------------------------------------
+
+inline bool Nan2(double a, double b) { return std::isnan(a) || std::isnan(b); }
+inline bool NumTrue(double x) { return std::isnan(x) || std::fabs(x) > kTolerance; }
+inline bool NearZero(double x) { return !std::isnan(x) && std::fabs(x) <= kTolerance; }
+
+// ---- Data sets -----------------------------------------------------------------------------
+
+DataSetView ViewOf(const void* record) {
+  DataSetView view;
+  memcpy(&view, record, sizeof view);
+  return view;
+}
+
+// The bar of the view for the run bar; -1 when it has none.
+int32_t ViewBar(const DataSetView& view, int32_t bar) {
+  if (!view.convert)
+    return bar;
+  if (!view.convertTable || bar < 0 || bar >= view.convertCount)
+    return -1;
+  return view.convertTable[bar];
+}
+
+double BarField(const DataSetView& view, int32_t bar, int32_t field) {
+  if (!view.bars || bar < 0 || bar >= view.bars->GetSize())
+    return kNaN;
+  const DATA_OBJECT& record = (*view.bars)[bar];
+  switch (field) {
+    case 0: return record.owner;
+    case 1: return TimeKeyDate(record.firstKey);
+    case 2: return TimeKeyTime(record.firstKey);
+    case 3: return TimeKeyDate(record.secondKey);
+    case 4: return TimeKeyTime(record.secondKey);
+    default:
+      if (field >= 5 && field <= 20)
+        return (&record.owner)[field - 4];
+      return kNaN;
+  }
+}
+
+void SelectDataSet(MachineEval* e, int32_t number) {
+  if (number < 1 || number >= kRunDataSets)
+    return;
+  e->dataSet = number;
+  memcpy(&e->run->dataSets[0], &e->run->dataSets[number], sizeof(DataSetRecord));
+}
+
+const SysLangSeriesInfo* SetInfo(const MachineEval* e, uint8_t number) {
+  int32_t n = number ? number : 1;
+  return e->data && n <= kRunSeries ? e->data->series[n - 1] : nullptr;
+}
+
+// ---- Per-bar arrays ------------------------------------------------------------------------
+
+inline bool BarInside(const NumHistory* h, int32_t bar) {
+  return h && h->window && bar >= 0 && bar < h->capacity;
+}
+inline void StoreAtBar(NumHistory* h, int32_t bar, double v) {
+  if (BarInside(h, bar))
+    h->window[bar] = v;
+}
+inline double ReadAtBar(const NumHistory* h, int32_t bar) {
+  return BarInside(h, bar) ? h->window[bar] : kNaN;
+}
+
+inline int32_t Width(int32_t w) { return w >= 0 && w <= 70 ? w : -1; }
+
+// ---- The run -------------------------------------------------------------------------------
+
+int Stop(MachineEval* e, int code, const char* text) {
+  e->top = e->stack + kMachineStackBase;
+  e->temps = e->tempSlots + kMachineTempBase;
+  if (text) {
+    e->failure = text;
+    if (e->run)
+      AddErrorInfo(&e->run->messages, 0, "%s", text);
+  }
+  errno = code;
+  return code;
+}
+
+// A string routine without memory stops the run with its code.
+#define STR_OP(call)               \
+  do {                             \
+    if (int rc_ = (call))          \
+      return Stop(e, rc_, nullptr); \
+  } while (0)
+
+int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full);
+
+// The arithmetic assignment families on value x: 0 add, 1 sub, 2 mul, 3 div, 4 mod.
+inline double Assign(int op, double x, double n) {
+  switch (op) {
+    case 0: return x + n;
+    case 1: return x - n;
+    case 2: return x * n;
+    case 3: return NearZero(n) ? kNaN : x / n;
+    default: return NearZero(n) ? kNaN : std::fmod(x, n);
+  }
+}
+
+// Family and form of an arithmetic assignment opcode; -1 for the others. Forms: 0 scalar
+// leaving the value, 1 element leaving, 2 element popping, 3 scalar popping.
+inline int AssignFamily(uint8_t op, int* form) {
+  int base;
+  if (op <= XA_CDOP_ADDASS_NUM_POP) base = XA_CDOP_ADDASS_NUM;
+  else if (op >= XA_CDOP_SUBASS_NUM && op <= XA_CDOP_SUBASS_NUM_POP) base = XA_CDOP_SUBASS_NUM;
+  else if (op >= XA_CDOP_MULASS_NUM && op <= XA_CDOP_MULASS_NUM_POP) base = XA_CDOP_MULASS_NUM;
+  else if (op >= XA_CDOP_DIVASS_NUM && op <= XA_CDOP_DIVASS_NUM_POP) base = XA_CDOP_DIVASS_NUM;
+  else if (op >= XA_CDOP_MODASS_NUM && op <= XA_CDOP_MODASS_NUM_POP) base = XA_CDOP_MODASS_NUM;
+  else return -1;
+  *form = op - base;
+  switch (base) {
+    case XA_CDOP_ADDASS_NUM: return 0;
+    case XA_CDOP_SUBASS_NUM: return 1;
+    case XA_CDOP_MULASS_NUM: return 2;
+    case XA_CDOP_DIVASS_NUM: return 3;
+    default: return 4;
+  }
+}
+
+int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
+  if (++e->depth > kMachineMaxDepth) {
+    e->depth = 0;
+    return Stop(e, EINVAL, kMachineLoopLimit);
+  }
+  struct DepthGuard {
+    MachineEval* e;
+    ~DepthGuard() {
+      if (e->depth > 0)
+        --e->depth;
+    }
+  } guard{e};
+  CodeUnit* code = unit->unit;
+  const UnitCode* codes = code->codes;
+  const int32_t count = code->codeCount;
+  uintptr_t* objects = unit->bindings;
+  if (full && unit->regionCount > 0 && unit->regionsRun)
+    memset(unit->regionsRun, 0, size_t(unit->regionCount) + 1);
+  bool crazy = false;
+  int32_t region = 0;  // position in the region list while crazy
+  int32_t pc = start;
+  while (pc >= 0 && pc < count) {
+    const UnitCode& r = codes[pc];
+    const uint8_t op = r.opcode;
+    switch (op) {
+      // ---- Constants and stack ----
+      case XA_CDOP_CONST_BOOL:
+        Push<int32_t>(e, int32_t(int8_t(r.a & 0xFF)));
+        break;
+      case XA_CDOP_CONST_INT:
+      case XA_CDOP_CONST_INT_CTRL:
+        Push<int32_t>(e, r.a);
+        break;
+      case XA_CDOP_CONST_NUM:
+      case XA_CDOP_CONST_NUM_CTRL: {
+        uint8_t bytes[8];
+        memcpy(bytes, &r.a, 4);
+        memcpy(bytes + 4, &r.b, 4);
+        double v;
+        memcpy(&v, bytes, 8);
+        PushNum(e, v);
+        break;
+      }
+      case XA_CDOP_CONST_STR:
+        PushBorrowed(e, reinterpret_cast<const char*>(objects[pc]));
+        break;
+      case XA_CDOP_POP_BOOL:
+        e->top -= 4;
+        break;
+      case XA_CDOP_POP_NUM:
+        e->top -= 8;
+        break;
+      case XA_CDOP_POP_STR:
+        PopStr(e);
+        break;
+      case XA_CDOP_SKIP:
+        break;
+
+      // ---- Numbers ----
+      case XA_CDOP_ADD_NUM: {
+        double b = PopNum(e);
+        Replace(e, Peek<double>(e) + b);
+        break;
+      }
+      case XA_CDOP_SUB: {
+        double b = PopNum(e);
+        Replace(e, Peek<double>(e) - b);
+        break;
+      }
+      case XA_CDOP_MUL: {
+        double b = PopNum(e);
+        Replace(e, Peek<double>(e) * b);
+        break;
+      }
+      case XA_CDOP_DIV: {
+        double b = PopNum(e), a = Peek<double>(e);
+        Replace(e, NearZero(b) ? 0.0 : a / b);
+        break;
+      }
+      case XA_CDOP_MOD: {
+        double b = PopNum(e), a = Peek<double>(e);
+        Replace(e, NearZero(b) ? 0.0 : std::fmod(a, b));
+        break;
+      }
+      case XA_CDOP_POW: {
+        double b = PopNum(e), a = Peek<double>(e);
+        Replace(e, Nan2(a, b) ? kNaN : std::pow(a, b));
+        break;
+      }
+      case XA_CDOP_UMINUS:
+        Replace(e, Peek<double>(e) * -1.0);
+        break;
+      case XA_CDOP_EQ_NUM:
+      case XA_CDOP_NEQ_NUM:
+      case XA_CDOP_LT_NUM:
+      case XA_CDOP_GT_NUM:
+      case XA_CDOP_LEQ_NUM:
+      case XA_CDOP_GEQ_NUM: {
+        double b = PopNum(e), a = PopNum(e);
+        bool v = false;
+        if (!Nan2(a, b)) {
+          switch (op) {
+            case XA_CDOP_EQ_NUM: v = std::fabs(a - b) <= kTolerance; break;
+            case XA_CDOP_NEQ_NUM: v = std::fabs(a - b) > kTolerance; break;
+            case XA_CDOP_LT_NUM: v = b - a > kTolerance; break;
+            case XA_CDOP_GT_NUM: v = a - b > kTolerance; break;
+            case XA_CDOP_LEQ_NUM: v = a - b <= kTolerance; break;
+            default: v = b - a <= kTolerance; break;
+          }
+        }
+        PushBool(e, v);
+        break;
+      }
+      case XA_CDOP_NUMTOBOOL:
+        PushBool(e, NumTrue(PopNum(e)));
+        break;
+      case XA_CDOP_BOOLTONUM:
+        PushNum(e, PopBool(e) ? 1.0 : 0.0);
+        break;
+
+      // ---- True/false ----
+      case XA_CDOP_AND: {
+        bool b = PopBool(e), a = PopBool(e);
+        PushBool(e, a && b);
+        break;
+      }
+      case XA_CDOP_OR: {
+        bool b = PopBool(e), a = PopBool(e);
+        PushBool(e, a || b);
+        break;
+      }
+      case XA_CDOP_NOT:
+        PushBool(e, !PopBool(e));
+        break;
+      case XA_CDOP_EQ_BOOL: {
+        bool b = PopBool(e), a = PopBool(e);
+        PushBool(e, a == b);
+        break;
+      }
+      case XA_CDOP_NEQ_BOOL: {
+        bool b = PopBool(e), a = PopBool(e);
+        PushBool(e, a != b);
+        break;
+      }
+
+      // ---- Strings ----
+      case XA_CDOP_ADD_STR: {
+        const char* right = PopStr(e);
+        const char* left = PopStr(e);
+        STR_OP(AssignText(&e->scratch, left));
+        STR_OP(AppendText(e, &e->scratch, right));
+        StringItem* temp = *e->temps++;
+        STR_OP(AssignText(temp, e->scratch.text));
+        Push(e, StrCell{1, temp->text});
+        break;
+      }
+      case XA_CDOP_EQ_STR:
+      case XA_CDOP_NEQ_STR:
+      case XA_CDOP_LT_STR:
+      case XA_CDOP_GT_STR:
+      case XA_CDOP_LEQ_STR:
+      case XA_CDOP_GEQ_STR: {
+        const char* right = PopStr(e);
+        const char* left = PopStr(e);
+        int c = strcmp(left, right);
+        bool v;
+        switch (op) {
+          case XA_CDOP_EQ_STR: v = c == 0; break;
+          case XA_CDOP_NEQ_STR: v = c != 0; break;
+          case XA_CDOP_LT_STR: v = c < 0; break;
+          case XA_CDOP_GT_STR: v = c > 0; break;
+          case XA_CDOP_LEQ_STR: v = c <= 0; break;
+          default: v = c >= 0; break;
+        }
+        PushBool(e, v);
+        break;
+      }
+
+      // ---- Loads ----
+      case XA_CDOP_LOAD_NUM:
+        PushNum(e, NumAt(Var(objects, pc)->history));
+        break;
+      case XA_CDOP_LOAD_BOOL:
+        PushBool(e, BoolAt(Var(objects, pc)->history) != 0);
+        break;
+      case XA_CDOP_LOAD_STR:
+        PushBorrowed(e, TextOf(StrAt(Var(objects, pc)->history)));
+        break;
+      case XA_CDOP_LOAD_NUM_HST:
+      case XA_CDOP_LOAD_RET_NUM_HST: {
+        VarDescriptor* d = Var(objects, pc);
+        int32_t n = MachineToInt(PopNum(e));
+        auto* h = static_cast<NumHistory*>(d->history);
+        if (ValidAgo(d, n) && InsideWindow(h, n))
+          PushNum(e, h->cursor[-n]);
+        else
+          PushNum(e, op == XA_CDOP_LOAD_RET_NUM_HST ? 0.0 : kNaN);
+        break;
+      }
+      case XA_CDOP_LOAD_BOOL_HST:
+      case XA_CDOP_LOAD_RET_BOOL_HST: {
+        VarDescriptor* d = Var(objects, pc);
+        int32_t n = MachineToInt(PopNum(e));
+        auto* h = static_cast<BoolHistory*>(d->history);
+        PushBool(e, ValidAgo(d, n) && InsideWindow(h, n) && h->cursor[-n]);
+        break;
+      }
+      case XA_CDOP_LOAD_STR_HST:
+      case XA_CDOP_LOAD_RET_STR_HST: {
+        VarDescriptor* d = Var(objects, pc);
+        int32_t n = MachineToInt(PopNum(e));
+        auto* h = static_cast<StrHistory*>(d->history);
+        PushBorrowed(e, ValidAgo(d, n) && InsideWindow(h, n) ? TextOf(h->cursor[-n]) : kEmpty);
+        break;
+      }
+      case XA_CDOP_LOAD_NUM_ARR: {
+        VarDescriptor* d = Var(objects, pc);
+        int64_t el = PopElement(e, d);
+        PushNum(e, el < 0 ? kNaN : NumAt(d->elements[el]));
+        break;
+      }
+      case XA_CDOP_LOAD_BOOL_ARR: {
+        VarDescriptor* d = Var(objects, pc);
+        int64_t el = PopElement(e, d);
+        PushBool(e, el >= 0 && BoolAt(d->elements[el]));
+        break;
+      }
+      case XA_CDOP_LOAD_STR_ARR: {
+        VarDescriptor* d = Var(objects, pc);
+        int64_t el = PopElement(e, d);
+        PushBorrowed(e, el < 0 ? kEmpty : TextOf(StrAt(d->elements[el])));
+        break;
+      }
+      case XA_CDOP_LOAD_NUM_ARR_HST: {
+        VarDescriptor* d = Var(objects, pc);
+        int32_t n = MachineToInt(PopNum(e));
+        int64_t el = PopElement(e, d);
+        auto* h = el < 0 ? nullptr : static_cast<NumHistory*>(d->elements[el]);
+        PushNum(e, h && ValidAgo(d, n) && InsideWindow(h, n) ? h->cursor[-n] : kNaN);
+        break;
+      }
+      case XA_CDOP_LOAD_BOOL_ARR_HST: {
+        VarDescriptor* d = Var(objects, pc);
+        int32_t n = MachineToInt(PopNum(e));
+        int64_t el = PopElement(e, d);
+        auto* h = el < 0 ? nullptr : static_cast<BoolHistory*>(d->elements[el]);
+        PushBool(e, h && ValidAgo(d, n) && InsideWindow(h, n) && h->cursor[-n]);
+        break;
+      }
+      case XA_CDOP_LOAD_STR_ARR_HST: {
+        VarDescriptor* d = Var(objects, pc);
+        int32_t n = MachineToInt(PopNum(e));
+        int64_t el = PopElement(e, d);
+        auto* h = el < 0 ? nullptr : static_cast<StrHistory*>(d->elements[el]);
+        PushBorrowed(e, h && ValidAgo(d, n) && InsideWindow(h, n) ? TextOf(h->cursor[-n])
+                                                                  : kEmpty);
+        break;
+      }
+      case XA_CDOP_ARRELEMVAR:
+        PushNum(e, *reinterpret_cast<const int32_t*>(objects[pc]));
+        break;
+
+      // ---- Stores ----
+      case XA_CDOP_STORE_NUM:
+      case XA_CDOP_STORE_RET_NUM:
+        NumAt(Var(objects, pc)->history) = Peek<double>(e);
+        break;
+      case XA_CDOP_STORE_NUM_POP:
+      case XA_CDOP_STORE_RET_NUM_POP:
+      case XA_CDOP_INPUT_NUM:
+        NumAt(Var(objects, pc)->history) = PopNum(e);
+        break;
+      case XA_CDOP_STORE_BOOL:
+      case XA_CDOP_STORE_RET_BOOL:
+        BoolAt(Var(objects, pc)->history) = (Peek<int32_t>(e) & 0xFF) ? 1 : 0;
+        break;
+      case XA_CDOP_STORE_BOOL_POP:
+      case XA_CDOP_STORE_RET_BOOL_POP:
+      case XA_CDOP_INPUT_BOOL:
+        BoolAt(Var(objects, pc)->history) = PopBool(e) ? 1 : 0;
+        break;
+      case XA_CDOP_STORE_STR:
+      case XA_CDOP_STORE_RET_STR: {
+        StringItem* x = StrAt(Var(objects, pc)->history);
+        StrCell cell = Peek<StrCell>(e);
+        STR_OP(AssignText(x, cell.text ? cell.text : kEmpty));
+        break;
+      }
+      case XA_CDOP_STORE_STR_POP:
+      case XA_CDOP_STORE_RET_STR_POP:
+      case XA_CDOP_INPUT_STR: {
+        StringItem* x = StrAt(Var(objects, pc)->history);
+        STR_OP(AssignText(x, PopStr(e)));
+        break;
+      }
+      case XA_CDOP_STORE_NUM_ARR:
+      case XA_CDOP_STORE_NUM_ARR_POP: {
+        VarDescriptor* d = Var(objects, pc);
+        int64_t el = PopElement(e, d);
+        double v = op == XA_CDOP_STORE_NUM_ARR ? Peek<double>(e) : PopNum(e);
+        if (el >= 0)
+          NumAt(d->elements[el]) = v;
+        break;
+      }
+      case XA_CDOP_STORE_BOOL_ARR:
+      case XA_CDOP_STORE_BOOL_ARR_POP: {
+        VarDescriptor* d = Var(objects, pc);
+        int64_t el = PopElement(e, d);
+        bool v = op == XA_CDOP_STORE_BOOL_ARR ? (Peek<int32_t>(e) & 0xFF) != 0 : PopBool(e);
+        if (el >= 0)
+          BoolAt(d->elements[el]) = v ? 1 : 0;
+        break;
+      }
+      case XA_CDOP_STORE_STR_ARR:
+      case XA_CDOP_STORE_STR_ARR_POP: {
+        VarDescriptor* d = Var(objects, pc);
+        int64_t el = PopElement(e, d);
+        const char* text;
+        if (op == XA_CDOP_STORE_STR_ARR) {
+          StrCell cell = Peek<StrCell>(e);
+          text = cell.text ? cell.text : kEmpty;
+        } else {
+          text = PopStr(e);
+        }
+        if (el >= 0)
+          STR_OP(AssignText(StrAt(d->elements[el]), text));
+        break;
+      }
+
+      // ---- String appends ----
+      case XA_CDOP_ADDASS_STR:
+      case XA_CDOP_ADDASS_STR_POP: {
+        StringItem* x = StrAt(Var(objects, pc)->history);
+        const char* text = PopStr(e);
+        STR_OP(AppendText(e, x, text));
+        if (op == XA_CDOP_ADDASS_STR)
+          PushBorrowed(e, TextOf(x));
+        break;
+      }
+      case XA_CDOP_ADDASS_STR_ARR:
+      case XA_CDOP_ADDASS_STR_ARR_POP: {
+        VarDescriptor* d = Var(objects, pc);
+        int64_t el = PopElement(e, d);
+        const char* text = PopStr(e);
+        if (el >= 0) {
+          StringItem* x = StrAt(d->elements[el]);
+          STR_OP(AppendText(e, x, text));
+          if (op == XA_CDOP_ADDASS_STR_ARR)
+            PushBorrowed(e, TextOf(x));
+        } else if (op == XA_CDOP_ADDASS_STR_ARR) {
+          StringItem* temp = *e->temps++;
+          STR_OP(AssignText(temp, kEmpty));
+          Push(e, StrCell{1, temp->text});
+        }
+        break;
+      }
+
+      // ---- Increments ----
+      case XA_CDOP_INC_NUM:
+      case XA_CDOP_DEC_NUM: {
+        double& x = NumAt(Var(objects, pc)->history);
+        x += op == XA_CDOP_INC_NUM ? 1.0 : -1.0;
+        PushNum(e, x);
+        break;
+      }
+      case XA_CDOP_INC_NUM_ARR:
+      case XA_CDOP_DEC_NUM_ARR: {
+        VarDescriptor* d = Var(objects, pc);
+        int64_t el = PopElement(e, d);
+        if (el < 0) {
+          PushNum(e, kNaN);
+        } else {
+          double& x = NumAt(d->elements[el]);
+          x += op == XA_CDOP_INC_NUM_ARR ? 1.0 : -1.0;
+          PushNum(e, x);
+        }
+        break;
+      }
+
+      // ---- Initial values ----
+      case XA_CDOP_INIT_NUM: {
+        auto* h = static_cast<NumHistory*>(Var(objects, pc)->history);
+        h->current = *h->cursor = PopNum(e);
+        break;
+      }
+      case XA_CDOP_INIT_BOOL: {
+        auto* h = static_cast<BoolHistory*>(Var(objects, pc)->history);
+        h->current = *h->cursor = PopBool(e) ? 1 : 0;
+        break;
+      }
+      case XA_CDOP_INIT_STR: {
+        auto* h = static_cast<StrHistory*>(Var(objects, pc)->history);
+        const char* text = PopStr(e);
+        STR_OP(AssignText(*h->cursor, text));
+        if (h->current)
+          STR_OP(AssignText(h->current, text));
+        break;
+      }
+      case XA_CDOP_INIT_NUM_ARR: {
+        VarDescriptor* d = Var(objects, pc);
+        double v = PopNum(e);
+        for (int64_t k = 0; d->elements && k < d->elementCount; ++k)
+          NumAt(d->elements[k]) = v;
+        if (d->elements && d->elementCount > 0)
+          static_cast<NumHistory*>(d->elements[0])->current = v;
+        break;
+      }
+      case XA_CDOP_INIT_BOOL_ARR: {
+        VarDescriptor* d = Var(objects, pc);
+        uint8_t v = PopBool(e) ? 1 : 0;
+        for (int64_t k = 0; d->elements && k < d->elementCount; ++k)
+          BoolAt(d->elements[k]) = v;
+        if (d->elements && d->elementCount > 0)
+          static_cast<BoolHistory*>(d->elements[0])->current = v;
+        break;
+      }
+      case XA_CDOP_INIT_STR_ARR: {
+        VarDescriptor* d = Var(objects, pc);
+        const char* text = PopStr(e);
+        for (int64_t k = 0; d->elements && k < d->elementCount; ++k)
+          STR_OP(AssignText(StrAt(d->elements[k]), text));
+        if (d->elements && d->elementCount > 0) {
+          StringItem* initial = static_cast<StrHistory*>(d->elements[0])->current;
+          if (initial)
+            STR_OP(AssignText(initial, text));
+        }
+        break;
+      }
+
+      // ---- Parameters and calls ----
+      case XA_CDOP_LOAD_ADDR_EXFNC:
+      case XA_CDOP_LOAD_ADDR_INFNC:
+        Push<void*>(e, Var(objects, pc));
+        break;
+      case XA_CDOP_LOAD_ELEM_ADDR_EXFNC:
+      case XA_CDOP_LOAD_ELEM_ADDR_INFNC: {
+        auto* pair = reinterpret_cast<ElementBinding*>(objects[pc]);
+        int64_t el = PopElement(e, pair->variable);
+        if (el < 0)
+          return Stop(e, EINVAL, kMachineBoundary);
+        VarDescriptor* element = pair->element;
+        element->history = pair->variable->elements[el];
+        element->barsAvailable = pair->variable->barsAvailable;
+        element->source = pair->variable;
+        Push<void*>(e, element);
+        break;
+      }
+      case XA_CDOP_INPUT_ADDR_SER:
+      case XA_CDOP_INPUT_ADDR_ARRORREF: {
+        VarDescriptor* d = Var(objects, pc);
+        auto* from = static_cast<VarDescriptor*>(PopPtr(e));
+        if (from && (op == XA_CDOP_INPUT_ADDR_SER || !d->bound)) {
+          d->history = from->history;
+          d->elements = from->elements;
+          d->dimensionCount = from->dimensionCount;
+          memcpy(d->dimensions, from->dimensions, sizeof d->dimensions);
+          d->elementCount = from->elementCount;
+          d->barsAvailable = from->barsAvailable;
+          d->source = from->source ? from->source : from;
+          d->bound = 1;
+        }
+        break;
+      }
+      case XA_CDOP_EXTFUNC: {
+        auto* callee = reinterpret_cast<RunUnit*>(objects[pc]);
+        if (int rc = Run(e, 0, callee, bar, true))
+          return rc;
+        break;
+      }
+      case XA_CDOP_INTFUNC:
+        if (!e->callBuiltin)
+          return Stop(e, 9, kMachineUnimplemented);
+        e->callBuiltin(e, reinterpret_cast<ValueCell*>(objects[pc]), bar);
+        break;
+      case XA_CDOP_CALLINITVAR:
+        if (!(unit->flags & kUnitInitDone) || bar == 0) {
+          unit->flags |= kUnitInitDone;
+          if (int rc = Run(e, r.a + r.sequence, unit, bar, false))
+            return rc;
+        }
+        break;
+
+      // ---- Jumps ----
+      case XA_CDOP_JUMP:
+      case XA_CDOP_JUMP_FALSE:
+      case XA_CDOP_JUMP_TRUE: {
+        bool take = op == XA_CDOP_JUMP || PopBool(e) == (op == XA_CDOP_JUMP_TRUE);
+        if (take) {
+          if (r.a <= 0 && ++e->loops > e->loopLimit)
+            return Stop(e, 9, kMachineLoopLimit);
+          pc += r.a;
+          continue;
+        }
+        break;
+      }
+
+      // ---- Crazy-call regions ----
+      case XA_CDOP_CRAZY_FNCCALL_BEGIN:
+        if (unit->regionsRun && r.a >= 0 && r.a <= unit->regionCount)
+          unit->regionsRun[r.a] = 1;
+        break;
+      case XA_CDOP_CRAZY_FNCCALL_END:
+        if (crazy && r.a == unit->regionList[region]) {
+          if (r.b == 2)
+            e->top -= 4;
+          else if (r.b == 4)
+            e->top -= 8;
+          else if (r.b == 8)
+            PopStr(e);
+          goto next_region;
+        }
+        break;
+      case XA_CDOP_HALT:
+        if (!full || unit->regionCount <= 0 || !unit->regionList)
+          return 0;
+        if (!crazy) {
+          crazy = true;
+          region = 0;
+        }
+      next_region:
+        for (++region; region <= unit->regionCount; ++region) {
+          int32_t number = unit->regionList[region];
+          if (!unit->regionsRun[number])
+            break;
+        }
+        if (region > unit->regionCount)
+          return 0;
+        pc = unit->regionStarts[unit->regionList[region]];
+        continue;
+
+      // ---- Bar counters and data ----
+      case XA_CDOP_GLOBALBARINDEX:
+        PushNum(e, bar);
+        break;
+      case XA_CDOP_BARINDEX:
+      case XA_CDOP_CURRENTBAR: {
+        int32_t i = bar;
+        if (unit->flags & kUnitConverted) {
+          int32_t slot = unit->dataSet >= 1 && unit->dataSet < kRunDataSets ? unit->dataSet : 1;
+          i = ViewBar(ViewOf(&e->run->dataSets[slot]), bar);
+        }
+        if (op == XA_CDOP_BARINDEX)
+          PushNum(e, i);
+        else
+          PushNum(e, i < e->maxBarsBack ? 0.0 : double(i) - e->maxBarsBack + 1);
+        break;
+      }
+      case XA_CDOP_MAXBARSBACK:
+        PushNum(e, double(e->maxBarsBack) + 1);
+        break;
+      case XA_CDOP_EXTDATA: {
+        DataSetView view = ViewOf(reinterpret_cast<const void*>(objects[pc]));
+        int32_t b = ViewBar(view, bar);
+        PushNum(e, b < 0 ? kNaN : BarField(view, b, r.b));
+        break;
+      }
+      case XA_CDOP_EXTDATA_HST: {
+        DataSetView view = ViewOf(reinterpret_cast<const void*>(objects[pc]));
+        int32_t h = MachineToInt(PopNum(e));
+        int32_t c = ViewBar(view, bar);
+        PushNum(e, h >= 0 && c >= 0 && h <= c ? BarField(view, c - h, r.b) : kNaN);
+        break;
+      }
+      case XA_CDOP_EXTDATA_SMP_COMPRESSION:
+        PushNum(e, ViewOf(reinterpret_cast<const void*>(objects[pc])).periodKind);
+        break;
+      case XA_CDOP_EXTDATA_SMP_INTERVAL:
+        PushNum(e, ViewOf(reinterpret_cast<const void*>(objects[pc])).periodLength);
+        break;
+      case XA_CDOP_EXTDATA_SMP_POINT:
+        Replace(e, Peek<double>(e) * ViewOf(reinterpret_cast<const void*>(objects[pc])).pointSize);
+        break;
+      case XA_CDOP_EXTDATA_SMP_TICK:
+        Replace(e, Peek<double>(e) * ViewOf(reinterpret_cast<const void*>(objects[pc])).tickSize);
+        break;
+      case XA_CDOP_DATASET_SWITCH: {
+        auto* saved = reinterpret_cast<uintptr_t*>(objects[pc]);
+        if (e->dataSet == r.a) {
+          *saved = 0;
+        } else if (r.a >= 1 && r.a < kRunDataSets) {
+          *saved = uintptr_t(e->dataSet);
+          SelectDataSet(e, r.a);
+        }
+        break;
+      }
+      case XA_CDOP_DATASET_RESTORE:
+        if (objects[pc])
+          SelectDataSet(e, int32_t(objects[pc]));
+        break;
+
+      // ---- Symbol information ----
+      case XA_CDOP_BIGPOINTVALUE:
+      case XA_CDOP_EXPIRATIONDATE:
+      case XA_CDOP_DELIVERYMONTH:
+      case XA_CDOP_DELIVERYYEAR: {
+        const SysLangSeriesInfo* info = SetInfo(e, r.dataSet);
+        double v = kNaN;
+        if (info) {
+          int32_t d = MachineToInt(info->expirationDate);
+          if (op == XA_CDOP_BIGPOINTVALUE)
+            v = info->bigPointValue;
+          else if (op == XA_CDOP_EXPIRATIONDATE)
+            v = info->expirationDate;
+          else if (op == XA_CDOP_DELIVERYMONTH)
+            v = (d % 10000) / 100;
+          else
+            v = d / 10000;
+        }
+        PushNum(e, v);
+        break;
+      }
+      case XA_CDOP_PRICESCALE:
+      case XA_CDOP_POINTVALUE: {
+        DataSetView view = ViewOf(reinterpret_cast<const void*>(objects[pc]));
+        int32_t b = ViewBar(view, bar);
+        double close = b < 0 ? kNaN : BarField(view, b, 8);
+        double v = kNaN;
+        if (!std::isnan(close) && e->data) {
+          int32_t set = (r.dataSet ? r.dataSet : 1) - 1;
+          v = PriceDataTick(e->data, close, set);
+          if (op == XA_CDOP_POINTVALUE) {
+            const SysLangSeriesInfo* info = SetInfo(e, r.dataSet);
+            v = info ? v * info->bigPointValue : kNaN;
+          }
+        }
+        PushNum(e, v);
+        break;
+      }
+
+      // ---- Cross tests ----
+      case XA_CDOP_CROSS:
+      case XA_CDOP_CROSS_OVER:
+      case XA_CDOP_CROSS_UNDER: {
+        auto* site = reinterpret_cast<CrossSite*>(objects[pc]);
+        double right = PopNum(e), left = PopNum(e);
+        site->values[0] = left;
+        site->values[1] = right;
+        bool over = false, under = false;
+        // counters: 0 the bars the test requires, 1 the bars behind the current one.
+        if (site->counters[1] >= site->counters[0]) {
+          double pl = site->values[2], pr = site->values[3];
+          bool numbers = !Nan2(pl, pr) && !Nan2(left, right);
+          over = numbers && pl - pr <= kTolerance && left - right > kTolerance;
+          under = numbers && pr - pl <= kTolerance && right - left > kTolerance;
+        }
+        PushBool(e, op == XA_CDOP_CROSS ? over || under : op == XA_CDOP_CROSS_OVER ? over : under);
+        break;
+      }
+
+      // ---- Plots ----
+      case XA_CDOP_PLOTNN:
+      case XA_CDOP_PLOT_NUM:
+      case XA_CDOP_PLOT_STR:
+        PushNum(e, ReadAtBar(reinterpret_cast<PlotSlot*>(objects[pc])->values, bar));
+        break;
+      case XA_CDOP_PLOTNN_HST:
+      case XA_CDOP_PLOT_NUM_HST:
+      case XA_CDOP_PLOT_STR_HST: {
+        auto* plot = reinterpret_cast<PlotSlot*>(objects[pc]);
+        int32_t h = MachineToInt(PopNum(e));
+        PushNum(e, h >= 0 && bar - h >= 0 ? ReadAtBar(plot->values, bar - h) : kNaN);
+        break;
+      }
+      case XA_CDOP_PLOTNN_1:
+      case XA_CDOP_PLOTNN_1_POS:
+      case XA_CDOP_PLOTNN_2:
+      case XA_CDOP_PLOTNN_2_POS:
+      case XA_CDOP_PLOTNN_3:
+      case XA_CDOP_PLOTNN_3_POS:
+      case XA_CDOP_PLOTNN_4:
+      case XA_CDOP_PLOTNN_4_POS: {
+        auto* plot = reinterpret_cast<PlotSlot*>(objects[pc]);
+        int form = (op - XA_CDOP_PLOTNN_1) / 2 + 1;
+        bool position = (op - XA_CDOP_PLOTNN_1) % 2 == 1;
+        if (form >= 4)
+          plot->styles[2] = Width(MachineToInt(PopNum(e)));
+        if (form >= 3)
+          plot->styles[1] = MachineToInt(PopNum(e));
+        if (form >= 2)
+          plot->styles[0] = MachineToInt(PopNum(e));
+        StoreAtBar(plot->values, bar, PopNum(e));
+        if (position)
+          plot->position = MachineToInt(PopNum(e));
+        break;
+      }
+      case XA_CDOP_NOPLOT: {
+        int32_t n = MachineToInt(PopNum(e));
+        auto* plots = static_cast<PlotSlot*>(e->mainUnit ? e->mainUnit->slots : nullptr);
+        CodeUnit* program = e->program;
+        if (n >= 1 && n <= 99 && plots && program && program->plotCount > 0) {
+          int32_t slot = int8_t(program->plotMap[n]);
+          if (slot >= 0 && slot < program->plotCount)
+            StoreAtBar(plots[slot].values, bar, kNoPlotValue);
+        }
+        break;
+      }
+      case XA_CDOP_PLOTPAINTBAR: {
+        auto* plots = reinterpret_cast<PlotSlot*>(objects[pc]);
+        int32_t p = MachineToInt(PopNum(e));
+        int32_t t = MachineToInt(PopNum(e));
+        if (t == 2 && p == 0)
+          p = 3;
+        int64_t styles = int64_t(t) - p;
+        int32_t line = -1, width = -1;
+        bool widthPopped = false, linePopped = false;
+        if (styles >= 1 && styles <= 3) {
+          if (styles == 3) {
+            width = MachineToInt(PopNum(e));
+            widthPopped = true;
+          }
+          int32_t background = styles >= 2 ? MachineToInt(PopNum(e)) : plots[0].styles[1];
+          line = MachineToInt(PopNum(e));
+          linePopped = true;
+          plots[0].styles[0] = line;
+          plots[0].styles[1] = background;
+          if (widthPopped)
+            plots[0].styles[2] = width;
+        }
+        plots[0].styles[2] = Width(plots[0].styles[2]);
+        CodeUnit* program = e->program;
+        int32_t prices = p == 3 ? 2 : p == 5 ? 4 : 0;
+        if (!program || program->plotCount < prices || program->plotCount <= 0) {
+          // Without the plots the prices are still taken off, so the stack stays balanced.
+          e->top -= 8 * prices;
+          break;
+        }
+        for (int32_t k = prices - 1; k >= 0; --k)
+          StoreAtBar(plots[k].values, bar, PopNum(e));
+        for (int32_t k = 1; k < prices; ++k) {
+          if (widthPopped && Width(width) >= 0)
+            plots[k].styles[2] = width;
+          if (linePopped && line != -1)
+            plots[k].styles[0] = line;
+        }
+        break;
+      }
+
+      // ---- Signals and search results ----
+      case XA_CDOP_ORDER:
+      case XA_CDOP_ORDER_PRC:
+      case XA_CDOP_ORDER_QTY:
+      case XA_CDOP_ORDER_QTY_PRC: {
+        auto* order = reinterpret_cast<OrderSlot*>(objects[pc]);
+        if (order->fired && order->fired->window && bar >= 0 && bar < order->fired->capacity)
+          order->fired->window[bar] = 1;
+        double price = op == XA_CDOP_ORDER_PRC || op == XA_CDOP_ORDER_QTY_PRC ? PopNum(e) : 0.0;
+        double quantity = op == XA_CDOP_ORDER_QTY || op == XA_CDOP_ORDER_QTY_PRC ? PopNum(e) : 0.0;
+        if (op == XA_CDOP_ORDER_PRC || op == XA_CDOP_ORDER_QTY_PRC)
+          StoreAtBar(order->price, bar, price);
+        if (op == XA_CDOP_ORDER_QTY || op == XA_CDOP_ORDER_QTY_PRC)
+          StoreAtBar(order->quantity, bar, quantity);
+        if (!Nan2(price, quantity) && e->onOrder)
+          e->onOrder(e, order, bar);
+        break;
+      }
+      case XA_CDOP_FOUND:
+        StoreAtBar(reinterpret_cast<NumHistory*>(objects[pc]), bar, PopNum(e));
+        break;
+
+      case XA_CDOP_ERR:
+        return Stop(e, 9, kMachineLogicError);
+      default: {
+        int form = 0;
+        int family = AssignFamily(op, &form);
+        if (family < 0)
+          return Stop(e, 9, kMachineUnimplemented);
+        VarDescriptor* d = Var(objects, pc);
+        if (form == 0 || form == 3) {
+          double& x = NumAt(d->history);
+          double n = form == 0 ? Peek<double>(e) : PopNum(e);
+          x = Assign(family, x, n);
+          if (form == 0)
+            Replace(e, x);
+        } else {
+          int64_t el = PopElement(e, d);
+          double n = form == 1 ? Peek<double>(e) : PopNum(e);
+          double v = kNaN;
+          if (el >= 0) {
+            double& x = NumAt(d->elements[el]);
+            v = x = Assign(family, x, n);
+          }
+          if (form == 1)
+            Replace(e, v);
+        }
+        break;
+      }
+    }
+    ++pc;
+  }
+  // The check makes every path end at HALT; running off the code is a logic error.
+  return Stop(e, 9, kMachineLogicError);
+}
+
+}  // namespace
+
+DataSetView GetDataSetView(const RunContext* run, int32_t slot) {
+  return ViewOf(&run->dataSets[slot]);
+}
+
+void SetDataSetView(RunContext* run, int32_t slot, const DataSetView& view) {
+  memcpy(&run->dataSets[slot], &view, sizeof view);
+}
+
+int64_t ReadLoopLimitSetting(const char* path) {
+  int64_t limit = int64_t(GetPrivateProfileInt("TivLang", "LoopLimit", 0, path));
+  return limit > 0 ? limit : kDefaultLoopLimit;
+}
+
+MachineEval* NewMachineEval(RunContext* run, CodeUnit* program, RunUnit* main) {
+  auto* e = static_cast<MachineEval*>(calloc(1, sizeof(MachineEval)));
+  if (!e) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  e->run = run;
+  e->program = program;
+  e->mainUnit = main;
+  e->dataSet = 1;
+  e->loopLimit = kDefaultLoopLimit;
+  e->top = e->stack + kMachineStackBase;
+  e->temps = e->tempSlots + kMachineTempBase;
+  for (StringItem*& item : e->tempSlots) {
+    item = static_cast<StringItem*>(calloc(1, sizeof(StringItem)));
+    if (!item || Reserve(item, 0)) {
+      FreeMachineEval(e);
+      errno = ENOMEM;
+      return nullptr;
+    }
+  }
+  if (Reserve(&e->scratch, 0)) {
+    FreeMachineEval(e);
+    errno = ENOMEM;
+    return nullptr;
+  }
+  return e;
+}
+
+void FreeMachineEval(MachineEval* e) {
+  if (!e)
+    return;
+  for (StringItem* item : e->tempSlots) {
+    if (item)
+      free(item->text);
+    free(item);
+  }
+  free(e->scratch.text);
+  free(e);
+}
+
+int MachineBindStorage(RunContext* run, RunUnit* root) {
+  // Call sites have run units of their own and the calls form no cycle.
+  RunUnit* pending[kMachineMaxDepth];
+  int32_t depth = 0;
+  pending[depth++] = root;
+  while (depth > 0) {
+    RunUnit* unit = pending[--depth];
+    CodeUnit* code = unit->unit;
+    if (!code)
+      continue;
+    for (int32_t v = 0; v < code->variableCount; ++v) {
+      VarDescriptor* d = unit->variables[v];
+      if (d->dimensionCount <= 0 || d->elements || d->elementCount <= 0)
+        continue;
+      d->elements = static_cast<void**>(NewRunBlock(run, sizeof(void*) * size_t(d->elementCount)));
+      if (!d->elements)
+        return errno = ENOMEM;
+      for (int64_t k = 0; k < d->elementCount; ++k)
+        if (!(d->elements[k] = NewRunHistory(run, d->flags)))
+          return errno = ENOMEM;
+    }
+    for (int32_t i = 0; i < code->codeCount; ++i) {
+      if (code->codes[i].opcode != XA_CDOP_EXTFUNC || !unit->bindings[i])
+        continue;
+      if (depth == kMachineMaxDepth)
+        return errno = EINVAL;
+      pending[depth++] = reinterpret_cast<RunUnit*>(unit->bindings[i]);
+    }
+  }
+  return 0;
+}
+
+int machine_calc(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar) {
+  if (e->depth == 0) {
+    e->loops = 0;
+    e->failure = nullptr;
+  }
+  return Run(e, start, unit, bar, start == 0);
+}
+
+int machine_calc_bars(int32_t first, MachineEval* e, int32_t last) {
+  if (first < 0)
+    return errno = EINVAL;
+  for (int32_t b = first; b <= last; ++b) {
+    if (e->run)
+      SelectDataSet(e, 1);
+    if (e->beforeBar)
+      if (int rc = e->beforeBar(e, b, b == first && first == 0))
+        return errno = rc;
+    if (e->program && e->program->inputCount > 0 && e->inputUnit)
+      if (int rc = machine_calc(e, 0, e->inputUnit, b))
+        return rc;
+    if (int rc = machine_calc(e, 0, e->mainUnit, b))
+      return rc;
+  }
+  return 0;
+}
