@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_driver.h"
 #include "formulaui/dialogs.h"
 #include "formulaui/manager.h"
 #include "platform/afxarch.h"
@@ -21,6 +22,8 @@
 #include "platform/testing/file_size_limit.h"
 
 namespace storage_tests {
+
+using formulaui_test::DialogDriver;
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<BYTE>;
@@ -74,47 +77,6 @@ template <class T>
 T* BlockOf(const Owned& o) {
   return static_cast<T*>(o->data);
 }
-
-// Runs a script on the modal dialog the code under test opens; the message is posted up
-// front and handled by the dialog's own loop.
-class DialogDriver : public CWnd {
- public:
-  std::function<void(CDialog&)> script;
-  int runs = 0;
-
-  DialogDriver() { CreateEx(0, AfxRegisterWndClass(0), "driver", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr); }
-  ~DialogDriver() override { DestroyWindow(); }
-  void Arm(std::function<void(CDialog&)> s) {
-    script = std::move(s);
-    tries_ = 0;
-    PostMessage(kRun);
-  }
-
- protected:
-  static constexpr UINT kRun = WM_APP + 71;
-  static BOOL CALLBACK FindModal(HWND hwnd, LPARAM lParam) {
-    auto* dlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd));
-    if (dlg == nullptr || !dlg->ContinueModal()) return TRUE;
-    *reinterpret_cast<CDialog**>(lParam) = dlg;
-    return FALSE;
-  }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message != kRun) return CWnd::WindowProc(message, wParam, lParam);
-    CDialog* dlg = nullptr;
-    ::EnumThreadWindows(::GetCurrentThreadId(), &FindModal, reinterpret_cast<LPARAM>(&dlg));
-    if (dlg == nullptr) {
-      if (++tries_ < 50) PostMessage(kRun);
-      return 0;
-    }
-    ++runs;
-    if (script) script(*dlg);
-    if (dlg->ContinueModal()) dlg->EndDialog(IDABORT);  // the script left it open
-    return 0;
-  }
-
- private:
-  int tries_ = 0;
-};
 
 // Types into the password prompt and answers it.
 std::function<void(CDialog&)> TypePassword(const char* first, const char* second, int button, int* mode = nullptr,
