@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ enum : char {
 struct Cell {
   char kind;
   int32_t value;  // an integer cell's constant
+  bool constant;  // a number pushed by a constant
+  double number;  // that constant
 };
 
 const int32_t kMaxDataSet = 100;
@@ -512,6 +515,51 @@ struct Checker {
     return true;
   }
 
+  // A paint bar pops its two counts, constants on top: P (prices plus one) above T (P plus the
+  // style values); then the style values, then two or four prices when the slots hold them.
+  // The statement's shift and the prices of a paint bar without a name lie below and are
+  // not popped by that rule; the run drops them with the statement, so every cell left must
+  // be a number of this statement, and the stack is empty after it.
+  bool PaintBar(int32_t i, std::vector<Cell>& stack) {
+    auto count = [&](int32_t* out) {
+      if (stack.empty() || stack.back().kind != kNum || !stack.back().constant)
+        return false;
+      double number = stack.back().number;
+      if (!(number > -1e6 && number < 1e6))
+        return false;
+      *out = int32_t(number);
+      stack.pop_back();
+      return true;
+    };
+    int32_t p = 0, t = 0;
+    if (!count(&p) || !count(&t))
+      return Fail(i, "a paint bar without its constant counts");
+    if (t == 2 && p == 0)
+      p = 3;
+    int32_t styles = t - p;
+    for (int32_t k = 0; styles >= 1 && styles <= 3 && k < styles; ++k)
+      if (!Pop(stack, kNum))
+        return Fail(i, "a paint bar without its style values");
+    if (unit->plotCount == 0)
+      return Rest(i, stack);
+    int32_t prices = p == 3 ? 2 : p == 5 ? 4 : 0;
+    if (prices > unit->plotCount)
+      return Fail(i, "a paint bar with more prices than plot slots");
+    for (int32_t k = 0; k < prices; ++k)
+      if (!Pop(stack, kNum))
+        return Fail(i, "a paint bar without its prices");
+    return Rest(i, stack);
+  }
+  bool Rest(int32_t i, std::vector<Cell>& stack) {
+    if (stack.size() > 9)
+      return Fail(i, "a paint bar over more cells than its statement pushes");
+    for (const Cell& cell : stack)
+      if (cell.kind != kNum)
+        return Fail(i, "a paint bar over cells that are no numbers");
+    stack.clear();
+    return true;
+  }
+
   // Applies one record's stack effect; false with the failure set.
   bool Step(int32_t i, std::vector<Cell>& stack) {
     const UnitCode& code = unit->codes[i];
@@ -553,8 +601,16 @@ struct Checker {
         return pops("n") && push(kNum);
       case XA_CDOP_CONST_BOOL:
         return push(kBool);
-      case XA_CDOP_CONST_NUM: case XA_CDOP_CONST_NUM_CTRL:
-        return push(kNum);
+      case XA_CDOP_CONST_NUM: case XA_CDOP_CONST_NUM_CTRL: {
+        // The double is kept in the bytes of A and B.
+        uint8_t bytes[8];
+        memcpy(bytes, &code.a, 4);
+        memcpy(bytes + 4, &code.b, 4);
+        double number = 0;
+        memcpy(&number, bytes, 8);
+        stack.push_back({kNum, 0, true, number});
+        return true;
+      }
       case XA_CDOP_CONST_STR:
         return push(kStr);
       case XA_CDOP_CONST_INT: case XA_CDOP_CONST_INT_CTRL:
@@ -670,9 +726,7 @@ struct Checker {
       case XA_CDOP_EXTFUNC:
         return CallFunction(i, stack);
       case XA_CDOP_PLOTPAINTBAR:
-        // Its operands depend on the paint-bar form; the stack is left to the run.
-        stack.clear();
-        return true;
+        return PaintBar(i, stack);
       default:
         return Fail(i, "opcode that cannot run");
     }

@@ -150,6 +150,33 @@ TEST(CodeCheck, SeriesArgumentsOfBuiltinsAreDescriptors) {
   EXPECT_EQ(2, failure.record);
 }
 
+// A paint bar's counts are constants; its prices, styles and the statement's cells are
+// numbers.
+TEST(CodeCheck, PaintBarsPopTheirCountsStylesAndPrices) {
+  auto number = [](double value) {
+    Op op = {XA_CDOP_CONST_NUM, 2, 0, 0, N};
+    memcpy(&op.a, &value, 4);
+    memcpy(&op.b, reinterpret_cast<const char*>(&value) + 4, 4);
+    return op;
+  };
+  auto check = [&](std::vector<Op> ops) {
+    ops.push_back({XA_CDOP_PLOTPAINTBAR, 22, 0, 0, N});
+    ops.push_back({XA_CDOP_HALT, 0, 0, 0, N});
+    Unit unit(ops, 4);
+    unit.unit.plotCount = 4;
+    memset(unit.unit.plotMap, 255, sizeof unit.unit.plotMap);
+    return unit.Check(nullptr);
+  };
+  Op price = {XA_CDOP_EXTDATA, 12, 0, 4, N};
+  // Two prices and a name: T 3, P 3; four prices, name, colour and width: T 7, P 5.
+  EXPECT_EQ(0, check({price, price, number(3), number(3)}));
+  EXPECT_EQ(0, check({price, price, price, price, number(1), number(2), number(7), number(5)}));
+  EXPECT_EQ(0, check({number(1), price, price, number(2), number(0)}));  // with a shift
+  EXPECT_EQ(EBADF, check({price, price}));  // no counts
+  EXPECT_EQ(EBADF, check({price, {XA_CDOP_LOAD_NUM, 7, 0, 0, N}, number(3), price}));
+  EXPECT_EQ(EBADF, check({{XA_CDOP_CONST_STR, 3, 0, 0, N}, price, price, number(3), number(3)}));
+}
+
 TEST(CodeCheck, AFunctionLeavesItsResult) {
   std::vector<Op> ops = {{XA_CDOP_CONST_NUM, 2, 0, 0, 0}, {XA_CDOP_HALT, 0, 0, 0, 0}};
   Unit function(ops, 3);
