@@ -157,9 +157,17 @@ struct Folder {
       std::ofstream(dir + "/SysFiles/Default/Brokers.ini")
           << "[BENCH]\nCount00=2\nAddress00_000=0|0|" << pExchange->mdFront() << "\nAddress00_001=1|0|"
           << pExchange->traderFront() << "\n";
+    // The delivered scrambler settings, which the order log's entries need.
+    const std::filesystem::path dist = std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / "dist";
+    std::error_code ec;
+    std::filesystem::copy_file(dist / "SysFiles" / "Default" / "TextCipher.ini",
+                               dir + "/SysFiles/Default/TextCipher.ini", ec);
     instruments::WriteCodeTables(instruments::LoadInstrumentSet(instruments::DefaultDataDir()), dir);
-    return CCodeTableMan::SetCodeTableOnMemory() == 1;
+    return !ec && CCodeTableMan::SetCodeTableOnMemory() == 1;
   }
+  // The folders of an installed terminal are not new: the platform remembers the names of
+  // a folder only once it has been unchanged for two seconds.
+  static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(2500)); }
   ~Folder() {
     CCodeTableMan::ResetCodeTableOnMemory();
     if (cwd[0] != '\0') ::SetCurrentDirectory(cwd);
@@ -190,6 +198,7 @@ void BM_FrameToOrderNotice(benchmark::State& state) {
     return;
   }
   CODE_TABLE* pCode = CCodeTableMan::GetCodeRecord("cu2701");
+  Folder::Settle();
 
   CWinThread* slot = nullptr;
   int info = 0;
