@@ -29,6 +29,9 @@ constexpr int64_t kDefaultLoopLimit = 10000000;
 // "LoopLimit" of section "TivLang" in that settings file; the default when missing or not
 // positive.
 FORMULACORE_API int64_t ReadLoopLimitSetting(const char* path);
+// The setting of ".\TivLang\Config.qn", read once when the library loads; every new
+// evaluation starts with it.
+FORMULACORE_API int64_t FormulaLoopLimit();
 
 // The one conversion of a number to a 32-bit integer: toward zero; NaN and numbers outside
 // the int range give INT32_MIN.

@@ -1089,6 +1089,13 @@ int64_t ReadLoopLimitSetting(const char* path) {
   return limit > 0 ? limit : kDefaultLoopLimit;
 }
 
+namespace {
+// Read once when the library loads, beside the engine's other settings.
+const int64_t g_loopLimit = ReadLoopLimitSetting(".\\TivLang\\Config.qn");
+}  // namespace
+
+int64_t FormulaLoopLimit() { return g_loopLimit; }
+
 MachineEval* NewMachineEval(RunContext* run, CodeUnit* program, RunUnit* main) {
   auto* e = static_cast<MachineEval*>(calloc(1, sizeof(MachineEval)));
   if (!e) {
@@ -1099,7 +1106,7 @@ MachineEval* NewMachineEval(RunContext* run, CodeUnit* program, RunUnit* main) {
   e->program = program;
   e->mainUnit = main;
   e->dataSet = 1;
-  e->loopLimit = kDefaultLoopLimit;
+  e->loopLimit = g_loopLimit;
   e->top = e->stack + kMachineStackBase;
   e->temps = e->tempSlots + kMachineTempBase;
   for (StringItem*& item : e->tempSlots) {
