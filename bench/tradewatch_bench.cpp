@@ -284,6 +284,7 @@ void BM_OrderLogAppend(benchmark::State& state) {
     state.SkipWithError("no program folder");
     return;
   }
+  Folder::Settle();
   orderlog::COrderLogFile file(CTradeManger::kOrderLogPath, 30517);
   file.SetTradingDate(20261216);
   RCV_CONTRACT record;
