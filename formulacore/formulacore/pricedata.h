@@ -35,6 +35,11 @@ FORMULACORE_API int32_t PriceDataBarOf(const CData* data, int32_t date, int32_t 
 // first pair whose upper price exceeds the price, 0.01 without a table, price / 1000 when no
 // pair does.
 FORMULACORE_API double PriceDataTick(const CData* data, double price, int32_t set);
+// The result key of main bar `bar`: the bar's 8-byte field number `slot` (17, 18 or 19, the
+// time keys) as a pair of words, or -1, -1 when the bar is not between 0 and the current bar.
+// 0 without main bars or with the current bar outside them, else 1.
+FORMULACORE_API int PriceDataResultKey(const CData* data, int32_t bar, int32_t slot,
+                                       int32_t key[2]);
 // Builds the daily bars from the main bars when the host gave none: each day after the first
 // is one bar; a single day gives none. 0 or 12.
 FORMULACORE_API int PriceDataBuildDaily(CData* data);

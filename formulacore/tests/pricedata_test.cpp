@@ -57,6 +57,20 @@ TEST(PriceData, PastItemsAndFutureBars) {
   EXPECT_EQ(2 + 4, s.data.values[0]) << "the last main close";
 }
 
+TEST(PriceData, ResultKeysOfVisibleBars) {
+  Series s(1, 3);
+  s.data.currentBar = 1;
+  int32_t key[2];
+  EXPECT_EQ(1, PriceDataResultKey(&s.data, 1, 18, key));
+  int64_t joined = int64_t(uint32_t(key[0])) | int64_t(key[1]) << 32;
+  EXPECT_EQ(s.bars[1].secondKey, joined);
+  EXPECT_EQ(1, PriceDataResultKey(&s.data, 2, 18, key));
+  EXPECT_EQ(-1, key[0]);
+  EXPECT_EQ(-1, key[1]);
+  s.data.currentBar = 3;
+  EXPECT_EQ(0, PriceDataResultKey(&s.data, 1, 18, key));
+}
+
 TEST(PriceData, BarOfAMomentByBinarySearch) {
   Series s(4, 2);  // 8 bars
   s.data.currentBar = 3;

@@ -3,6 +3,7 @@
 #include "formulacore/pricedata.h"
 
 #include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "formulacore/engine.h"
@@ -91,6 +92,17 @@ int32_t PriceDataBarOf(const CData* data, int32_t date, int32_t time) {
       lo = mid + 1;
   }
   return lo;
+}
+
+int PriceDataResultKey(const CData* data, int32_t bar, int32_t slot, int32_t key[2]) {
+  key[0] = key[1] = -1;
+  const CArrayEx<DATA_OBJECT>* bars = MainBars(data);
+  if (!bars || !CurrentInside(data, bars))
+    return 0;
+  if (bar < 0 || bar > data->currentBar || slot < 0 || slot > 19)
+    return 1;
+  memcpy(key, reinterpret_cast<const uint8_t*>(&(*bars)[bar]) + 8 * slot, 8);
+  return 1;
 }
 
 double PriceDataTick(const CData* data, double price, int32_t set) {
