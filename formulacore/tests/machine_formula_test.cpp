@@ -1,13 +1,16 @@
 // Formulas compiled, loaded and linked, then run bar by bar by the evaluator.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "formulacore/catalogue.h"
 #include "formulacore/compiler.h"
 #include "formulacore/engine.h"
+#include "formulacore/functionsource.h"
 #include "formulacore/machine.h"
 
 namespace {
@@ -37,11 +40,29 @@ int NextBar(MachineEval* eval, int32_t bar, bool firstBar) {
   return 0;
 }
 
+class Functions : public UserFunctionSource {
+ public:
+  std::map<std::string, std::string> texts;
+  std::string GetUserFunctionBody(const char* name, char* selector,
+                                  char* returnType) const override {
+    std::string key(name);
+    for (char& c : key)
+      c = char(toupper(static_cast<unsigned char>(c)));
+    auto found = texts.find(key);
+    if (found == texts.end())
+      return std::string();
+    *selector = 'Q';
+    *returnType = 'N';
+    return found->second;
+  }
+};
+
 struct Formula {
-  explicit Formula(const char* text) {
+  explicit Formula(const char* text, const Functions* functions = nullptr) {
     SetStatementParser(DialectQ, ParseQStatements);
     SetFormulaLanguage(kFormulaLangEnglish);
     EXPECT_EQ(0, machine_init(&m));
+    m.functionSource = functions;
     compiled = machine_compile(text, &m, 'Q', "Formula", 0, 'N') == 0 && machine_link(&m) == 0 &&
                MachineBindStorage(&m.main, m.mainUnit) == 0;
     for (int i = 0; i < 10; ++i) {
@@ -102,6 +123,19 @@ TEST(MachineFormula, CompiledFormulasComputeTheirPlots) {
       EXPECT_DOUBLE_EQ(c.expected, f.Plot(c.bar)) << c.text;
     EXPECT_EQ(f.eval->stack + kMachineStackBase, f.eval->top) << c.text;
   }
+}
+
+TEST(MachineFormula, AFunctionInASkippedBranchRunsOnEveryBar) {
+  Functions functions;
+  functions.texts["COUNTER"] = "Value1 = Value1 + 1;\nCounter = Value1;";
+  Formula f("Value3 = Value3 + 1; If Value3 == 3 Then Value2 = Counter; Plot1(Value2, \"P\");",
+            &functions);
+  ASSERT_TRUE(f.compiled) << f.Messages();
+  ASSERT_EQ(0, machine_calc_bars(0, f.eval, 3)) << f.eval->failure;
+  EXPECT_EQ(0, f.Plot(1));
+  EXPECT_EQ(3, f.Plot(2)) << "the function ran on the bars its branch skipped";
+  EXPECT_EQ(3, f.Plot(3));
+  EXPECT_EQ(f.eval->stack + kMachineStackBase, f.eval->top);
 }
 
 TEST(MachineFormula, AnEndlessLoopStopsAtTheLimit) {
