@@ -535,6 +535,18 @@ TEST(Machine, LoopGuardStopsAnEndlessLoop) {
   EXPECT_EQ(9, self.Run());
 }
 
+TEST(Machine, NestedRunsAreBounded) {
+  // An initialisation subroutine that reaches its own call recurses on bar 0.
+  Machine m;
+  m.Add(Code(XA_CDOP_CALLINITVAR, 1));
+  m.Add(Code(XA_CDOP_CALLINITVAR, 0));
+  m.Add(Code(XA_CDOP_HALT));
+  EXPECT_EQ(9, m.Run(0));
+  EXPECT_STREQ(kMachineLoopLimit, m.eval->failure);
+  EXPECT_EQ(0, m.eval->depth);
+  EXPECT_EQ(0, m.Run(1)) << "a later bar runs it no more";
+}
+
 TEST(Machine, LoopLimitSetting) {
   EXPECT_EQ(kDefaultLoopLimit, ReadLoopLimitSetting("/nonexistent/Config.qn"));
 }

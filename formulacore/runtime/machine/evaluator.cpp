@@ -282,9 +282,11 @@ inline int AssignFamily(uint8_t op, int* form) {
 }
 
 int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
+  // Nested runs are bounded like loops: an initialisation subroutine that calls itself
+  // would recurse on every evaluation of bar 0.
   if (++e->depth > kMachineMaxDepth) {
     e->depth = 0;
-    return Stop(e, EINVAL, kMachineLoopLimit);
+    return Stop(e, 9, kMachineLoopLimit);
   }
   struct DepthGuard {
     MachineEval* e;
