@@ -230,7 +230,9 @@ TEST_F(OrderWindowTest, ModesLayOutTheirRows) {
     CRect rc;
     dlg.GetWindowRect(&rc);
     if (c.mode == 0) heightOfBuy = rc.Height();
-    if (c.mode == 4) EXPECT_EQ(rc.Height(), heightOfBuy) << "the order-number row takes the price-type row's place";
+    if (c.mode == 4) {
+      EXPECT_EQ(rc.Height(), heightOfBuy) << "the order-number row takes the price-type row's place";
+    }
     EXPECT_GT(dlg.HeightDropped(), 0);
     std::string title = Text(&dlg);
     EXPECT_EQ(title, c.mode == 4 ? "修改/取消  下单" : "下单");
