@@ -20,7 +20,8 @@ const char kLoop[] =
     "End;\n"
     "Plot1(s, \"S\");";
 
-// The records executed are counted from the code: the loop's records times its steps.
+// The records executed are estimated from the code: the loop's records times its steps,
+// both branches of its If counted.
 void BM_LoopFormula(benchmark::State& state) {
   SetStatementParser(DialectQ, ParseQStatements);
   SetFormulaLanguage(kFormulaLangEnglish);
