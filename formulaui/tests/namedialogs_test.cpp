@@ -19,6 +19,8 @@ namespace namedialogs_tests {
 namespace fs = std::filesystem;
 using formulaui_test::DialogDriver;
 
+const fs::path g_startDir = fs::current_path();  // the program folder, where pictures go
+
 struct Box {
   std::string text, caption;
   UINT type;
@@ -49,7 +51,7 @@ std::string NameText(UINT id, int kind) {
 void Shot(CDialog& d, const char* name) {
   d.ShowWindow(SW_SHOW);
   d.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  const fs::path dir = fs::current_path() / "screenshots" / "formulaui";
+  const fs::path dir = g_startDir / "screenshots" / "formulaui";
   fs::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(d.GetSafeHwnd(), (dir / name).string())) << name;
 }
@@ -67,8 +69,12 @@ class NameDialogs : public ::testing::Test {
     g_answers.clear();
     oldHook_ = AfxSetMessageBoxHook(&RecordBox);
     savedFolder_ = CFormulaManager::GetExcuteDirectory();
-    folder_ = fs::current_path() / ("namedialogs_" + std::to_string(::getpid()));
+    // A folder of this test's own, made current with its own language setting: the tests
+    // of this program run side by side.
+    folder_ = g_startDir / ("namedialogs_" + std::to_string(::getpid()));
     fs::create_directories(folder_ / "TivLang" / "Strategys");
+    fs::copy_file(g_startDir / "TivLib.ini", folder_ / "TivLib.ini", fs::copy_options::overwrite_existing);
+    fs::current_path(folder_);
     std::ofstream(folder_ / "TivLang" / "Strategys" / "Trend.qst") << "x";
     CFormulaManager::SetExecuteDirectory(folder_.string().c_str());
     info_.kind = KIND_STRATEGY;
@@ -77,6 +83,7 @@ class NameDialogs : public ::testing::Test {
   void TearDown() override {
     AfxSetMessageBoxHook(oldHook_);
     CFormulaManager::SetExecuteDirectory(savedFolder_.c_str());
+    fs::current_path(g_startDir);
     fs::remove_all(folder_);
   }
   // Runs the name dialog in a mode with a script.
@@ -250,6 +257,10 @@ TEST_F(NameDialogs, PasswordPromptInBothModes) {
       EXPECT_EQ(g_boxes[i].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
     }
   }
+  // A prompt destroyed while it runs answers as a cancel.
+  CCheckPWDlg gone;
+  driver_.Arm([&](CDialog& d) { d.DestroyWindow(); });
+  EXPECT_EQ(gone.DoModal(), IDCANCEL);
   // The dialog's own resource handle is put back.
   EXPECT_EQ(CResrcSwitcher::m_nCallCount, 0u);
 }

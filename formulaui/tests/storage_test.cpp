@@ -427,6 +427,16 @@ TEST_F(Storage, CodesOfLoadsAndRecordsInMemory) {
   manager_.GetFormulaState(bad.info, "", &state);
   EXPECT_EQ(state, badCode);
 
+  // A compound formula answers as its failed build does until that build is there.
+  fs::create_directories(folder_ / "TivLang" / "Conditionbuilder" / "Compound");
+  std::ofstream(folder_ / "TivLang" / "Conditionbuilder" / "Compound" / "c.ucf") << "<UCF/>";
+  Owned compound(KIND_SIGNAL);
+  compound->path = PathOf("TivLang\\Conditionbuilder\\Compound\\c.ucf");
+  EXPECT_EQ(manager_.LoadFormula(compound.info, TRUE, TRUE), -7);
+  EXPECT_EQ(manager_.LoadFormula(compound.info, FALSE, TRUE), 0);
+  EXPECT_EQ(compound->data, nullptr);
+  EXPECT_EQ(manager_.GetFomulaValidCheck(compound.info, ""), 0);
+
   // Records in memory.
   const Bytes record = Record(load.info);
   Owned frame(KIND_SIGNAL);
