@@ -69,11 +69,11 @@ class NameDialogs : public ::testing::Test {
     g_answers.clear();
     oldHook_ = AfxSetMessageBoxHook(&RecordBox);
     savedFolder_ = CFormulaManager::GetExcuteDirectory();
-    // A folder of this test's own, made current with its own language setting: the tests
-    // of this program run side by side.
+    // A folder of this test's own, made current with its own language setting (the delivered
+    // one): the tests of this program run side by side.
     folder_ = g_startDir / ("namedialogs_" + std::to_string(::getpid()));
     fs::create_directories(folder_ / "TivLang" / "Strategys");
-    fs::copy_file(g_startDir / "TivLib.ini", folder_ / "TivLib.ini", fs::copy_options::overwrite_existing);
+    std::ofstream(folder_ / "TivLib.ini", std::ios::binary) << "[CUSTOM]\r\nLANGUAGE=CHINA\r\n";
     fs::current_path(folder_);
     std::ofstream(folder_ / "TivLang" / "Strategys" / "Trend.qst") << "x";
     CFormulaManager::SetExecuteDirectory(folder_.string().c_str());

@@ -103,7 +103,7 @@ class Storage : public ::testing::Test {
     start_ = fs::current_path();
     folder_ = start_ / ("storage_" + std::to_string(::getpid()));
     fs::create_directories(folder_ / "TivLang");
-    fs::copy_file("TivLib.ini", folder_ / "TivLib.ini", fs::copy_options::overwrite_existing);
+    std::ofstream(folder_ / "TivLib.ini", std::ios::binary) << "[CUSTOM]\r\nLANGUAGE=CHINA\r\n";
     fs::current_path(folder_);
     CFormulaManager::SetExecuteDirectory(folder_.string().c_str());
   }
