@@ -7,6 +7,7 @@
 
 #include "basekit/datasecurity.h"
 #include "platform/atomicfile.h"
+#include "platform/clock.h"
 #include "platform/detail/paths.h"
 #include "platform/ownerfiles.h"
 #include "platform/winfile.h"
@@ -18,6 +19,17 @@ bool AutoReconnectAllowed(int nUseReLogin, int nStart, int nEnd, int nNow, int n
   if (nEnd < nStart) return false;
   if (nNow < nStart || nNow > nEnd) return false;
   return nCount < kMaxAutoReconnects;
+}
+
+int SetClockHhmmss(LPCSTR lpszStart, long long nElapsedSeconds) {
+  if (lpszStart == nullptr || std::strlen(lpszStart) != 14 || nElapsedSeconds < 0) return -1;
+  for (int i = 0; i < 14; ++i)
+    if (lpszStart[i] < '0' || lpszStart[i] > '9') return -1;
+  auto two = [lpszStart](int i) { return (lpszStart[i] - '0') * 10 + (lpszStart[i + 1] - '0'); };
+  const int nMonth = two(4), nDay = two(6), nHour = two(8), nMinute = two(10), nSecond = two(12);
+  if (nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31 || nHour > 23 || nMinute > 59 || nSecond > 59) return -1;
+  const long long nOfDay = (nHour * 3600LL + nMinute * 60 + nSecond + nElapsedSeconds) % 86400;
+  return static_cast<int>(nOfDay / 3600 * 10000 + nOfDay / 60 % 60 * 100 + nOfDay % 60);
 }
 
 BOOL AppendReconnectJournal(LPCSTR lpszPath, int nHhmmss, LPCSTR lpszEvent, char cFlag) {
@@ -295,7 +307,20 @@ CString CMainFrame::ConnectionName(const CONNECTION_ENTRY* pEntry) const {
   return pEntry->nKind == CONN_KIND_CTPAPI ? ResStringField(63477, 0) : LoadText(63478);
 }
 
+// The local time, or, when TERMINAL_CLOCK names a start (YYYYMMDDHHMMSS), that time moving
+// on from the first reading, so that the reconnection window can be run at any hour.
 int CMainFrame::CurrentHhmmss() {
+  static const CString s_start = [] {
+    char buffer[32] = {};
+    const DWORD n = ::GetEnvironmentVariable("TERMINAL_CLOCK", buffer, sizeof buffer);
+    return CString(n > 0 && n < sizeof buffer ? buffer : "");
+  }();
+  static const int64_t s_nFirst = platform::CurrentClock().MonotonicNanos();
+  if (!s_start.IsEmpty()) {
+    const long long nElapsed = (platform::CurrentClock().MonotonicNanos() - s_nFirst) / 1000000000LL;
+    const int nNow = SetClockHhmmss(s_start, nElapsed);
+    if (nNow >= 0) return nNow;
+  }
   SYSTEMTIME st;
   ::GetLocalTime(&st);
   return st.wHour * 10000 + st.wMinute * 100 + st.wSecond;

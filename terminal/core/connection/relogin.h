@@ -51,6 +51,10 @@ inline constexpr int kTimeoutErrorNo = -100;  // error number of a connection ti
 // and fewer than ten reconnections in a row.
 TERMINAL_API bool AutoReconnectAllowed(int nUseReLogin, int nStart, int nEnd, int nNow, int nCount);
 
+// The time of day (hhmmss) of a clock set to start at lpszStart (YYYYMMDDHHMMSS, the form
+// the demo servers take) after nElapsedSeconds; -1 when lpszStart is not such a time.
+TERMINAL_API int SetClockHhmmss(LPCSTR lpszStart, long long nElapsedSeconds);
+
 // The reconnect count the terminal starts with: field 5 of its command line when above 0.
 TERMINAL_API int StartupReconnectCount();
 

@@ -34,6 +34,30 @@ TEST(ReloginCheckTest, WindowSettingAndCount) {
         << c.nUse << " " << c.nStart << "-" << c.nEnd << " at " << c.nNow << " count " << c.nCount;
 }
 
+TEST(ReloginCheckTest, SetClockTimeOfDay) {
+  struct ClockCase {
+    const char* pszStart;
+    long long nElapsed;
+    int nExpected;
+  };
+  const ClockCase cases[] = {
+      {"20261216100000", 0, 100000},
+      {"20261216100000", 3725, 110205},
+      {"20261216235959", 2, 1},        // past midnight
+      {"20261216100000", -1, -1},
+      {"2026121610000", 0, -1},        // 13 digits
+      {"20261216246000", 0, -1},       // hour 24
+      {"20261216106000", 0, -1},       // minute 60
+      {"20261316100000", 0, -1},       // month 13
+      {"2026121610000x", 0, -1},
+      {"", 0, -1},
+      {nullptr, 0, -1},
+  };
+  for (const ClockCase& c : cases)
+    EXPECT_EQ(SetClockHhmmss(c.pszStart, c.nElapsed), c.nExpected)
+        << (c.pszStart ? c.pszStart : "(null)") << " +" << c.nElapsed;
+}
+
 class ReloginFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
