@@ -272,7 +272,7 @@ case "$road" in
     wait_watch() {  # pattern count bound-in-tenths
       local i
       for ((i = 0; i < $3; ++i)); do
-        [ "$(grep -c -- "$1" "$folder/logs/watch.log" 2>/dev/null)" -ge "$2" ] && return 0
+        [ "$(grep -c -- "$1" "$folder/logs/watch.log" 2>/dev/null)" -ge "$2" ] 2>/dev/null && return 0
         kill -0 "$demo" 2>/dev/null || return 1
         sleep 0.1
       done
@@ -284,7 +284,11 @@ case "$road" in
     }
     account="$(demo_setting broker)/$(demo_setting user)"
     down="" cancelled="" up=""
-    wait_watch "^orders-waiting" 1 900 && sleep 1 && down=$(ctl "front trader down")
+    # The front goes down once the ledger has followed the fill with its refresh and funds
+    # queries (each some seconds after the change).
+    wait_watch "^orders-waiting" 1 900 && wait_watch "^ledger-funds sent" 1 150
+    sleep 1
+    down=$(ctl "front trader down")
     wait_watch "^connection exchange=lost" 1 150
     touch "$folder/go"
     wait_watch "^orders-waiting" 2 600 && cancelled=$(ctl "cancel-all $account") && up=$(ctl "front trader up")
@@ -317,6 +321,11 @@ case "$road" in
     gone=$(grep -n "^ledger-change .*unfilled-gone:.* position-added:$code" "$watch" | head -1 | cut -d: -f1)
     check "the ledger told of the unfilled row added" test -n "$added"
     check "and then of it gone with the position row added" test -n "$gone" -a "${gone:-0}" -gt "${added:-0}"
+    # The ledger follows a change with a refresh of the positions and a funds query.
+    refresh=$(grep -n '^ledger-refresh sent tr=52001$' "$watch" | head -1 | cut -d: -f1)
+    funds=$(grep -n '^ledger-funds sent tr=52001$' "$watch" | head -1 | cut -d: -f1)
+    check "the ledger refreshed the positions after the change" test -n "$refresh" -a "${refresh:-0}" -gt "${added:-0}"
+    check "and queried the funds" test -n "$funds" -a "${funds:-0}" -gt "${added:-0}"
     # The second order lies beyond the band: refused by the check, never at the exchange.
     check "the order beyond the band was refused by the check" has_line "$watch" "^notice kind=[0-9]* tr=[0-9]* result=1000000 "
     check "and was not sent" test "$(grep -c '^order-answer none' "$watch" 2>/dev/null)" -eq 1

@@ -25,5 +25,7 @@ TERMINAL_API void E2EWatchTickerQuote(const char* pszCell, int bRealtime, const 
 // answers, the notices and the ledger's change notices at the sending window, the
 // order-log lines, the pop-ups, the notice list, the connection states, the inquiry
 // screen's rows, the re-login monitor after a lost connection and the order-log file's
-// lines; "orders-done" ends them. Pictures go to TERMINAL_WATCH_SHOTS when set.
+// lines, and the ledger's refresh and funds queries as they leave; "orders-done" ends them.
+// Pictures go to TERMINAL_WATCH_SHOTS when set, with the mark "orders-sent" there once an
+// order is typed: a terminal started again in that folder sends none of them again.
 TERMINAL_API void E2EWatchStartOrders(CMainFrame* pFrame, const std::string& file);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -140,6 +141,15 @@ class COrderRoadWnd : public CWnd {
     // of their changes.
     AskLedger(orders::kTrQueryPositions);
     AskLedger(orders::kTrQueryOrders);
+    // A terminal restarted in the same folder finds the mark of the orders sent and sends
+    // none of them again.
+    if (!m_shots.empty()) {
+      m_mark = m_shots + "/orders-sent";
+      if (::GetFileAttributes(m_mark.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        Line("orders sent before this terminal started; none sent again");
+        m_next = m_orders.size();
+      }
+    }
     SetTimer(kTickTimer, kTickMs, nullptr);
     PostMessage(kMsgNextOrder);
     return TRUE;
@@ -215,6 +225,7 @@ class COrderRoadWnd : public CWnd {
     info.pCodeTable = pCode;
     info.nQty = dealpad::kNotGiven;
     info.dPrice = dealpad::kNotGiven;
+    if (!m_mark.empty() && ::GetFileAttributes(m_mark.c_str()) == INVALID_FILE_ATTRIBUTES) Append(m_mark, "orders");
     COrderDlg dlg(this, 0, info);
     dlg.PreInitScreenInfo(7001, 4501, this);
     m_pDlg = &dlg;
@@ -333,6 +344,23 @@ class COrderRoadWnd : public CWnd {
     Shot("notice-list", pList->GetSafeHwnd());
   }
 
+  // The ledger's follow-ups of a change: the scheduled refresh of a merged query and its
+  // funds query, each written when it leaves.
+  void WatchLedger() {
+    auto* pManager = reinterpret_cast<CTradeManger*>(m_pFrame->SendMessage(WM_TIV_GET_TRADE_MANAGER));
+    CTradeLedgerLink* pLink = pManager != nullptr ? pManager->GetGWManager() : nullptr;
+    auto* pLedger = pLink != nullptr ? dynamic_cast<CGawonManager*>(pLink->GetLedgerWnd()) : nullptr;
+    if (pLedger == nullptr) return;
+    for (const auto& item : pLedger->Items()) {
+      LedgerFlags& was = m_ledgerFlags[item.get()];
+      const std::string tr = " tr=" + std::to_string(item->nTrCode);
+      if (was.bRefresh != (item->bRefreshPending != 0)) Line(std::string("ledger-refresh ") + (was.bRefresh ? "sent" : "due") + tr);
+      if (was.bFunds != (item->bFundsPending != 0)) Line(std::string("ledger-funds ") + (was.bFunds ? "sent" : "due") + tr);
+      was.bRefresh = item->bRefreshPending != 0;
+      was.bFunds = item->bFundsPending != 0;
+    }
+  }
+
   void WatchConnections() {
     for (int i = 0; i < m_pFrame->m_ConnList.GetCount() && i < static_cast<int>(m_states.size()); ++i) {
       const CONNECTION_ENTRY* p = m_pFrame->m_ConnList.GetAt(i);
@@ -432,6 +460,7 @@ class COrderRoadWnd : public CWnd {
         WatchPopups();
         WatchNoticeList();
         WatchConnections();
+        WatchLedger();
         if (m_pDlg != nullptr) StepDialog();
         if (m_phase == kWaiting) {
           const std::string go = m_shots + "/go";
@@ -492,6 +521,12 @@ class COrderRoadWnd : public CWnd {
   bool m_bLost = false;
   std::set<std::string> m_shotsTaken;
   std::vector<int> m_states;
+  struct LedgerFlags {
+    bool bRefresh = false;
+    bool bFunds = false;
+  };
+  std::map<const void*, LedgerFlags> m_ledgerFlags;
+  std::string m_mark;
   CWnd m_inquiryHost;
   CTradewatchScript* m_pInquiry = nullptr;
 };
