@@ -112,5 +112,7 @@ FORMULACORE_API int MachineBindStorage(RunContext* run, RunUnit* unit);
 // Runs the unit's code from record `start` (0: the unit's full run) for the bar; 0, or the
 // failure's code with both stacks reset and eval->failure set.
 FORMULACORE_API int machine_calc(MachineEval* eval, int32_t start, RunUnit* unit, int32_t bar);
-// Runs bars first..last: input code, then main code; 22 for a negative first bar.
+// Runs bars first..last: the input code, which pushes the inputs' values, then the main
+// code, each bar on empty stacks; 22 for a negative first bar, and for a program with inputs
+// but no input unit.
 FORMULACORE_API int machine_calc_bars(int32_t first, MachineEval* eval, int32_t last);

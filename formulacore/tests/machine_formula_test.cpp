@@ -3,8 +3,12 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "formulacore/catalogue.h"
@@ -58,19 +62,23 @@ class Functions : public UserFunctionSource {
 };
 
 struct Formula {
-  explicit Formula(const char* text, const Functions* functions = nullptr) {
+  explicit Formula(const char* text, const Functions* functions = nullptr, char dialect = 'Q',
+                   uint8_t kind = 0, const char* name = "Formula") {
     SetStatementParser(DialectQ, ParseQStatements);
+    SetStatementParser(DialectOther, ParseOtherStatements);
     SetFormulaLanguage(kFormulaLangEnglish);
     EXPECT_EQ(0, machine_init(&m));
     m.functionSource = functions;
-    compiled = machine_compile(text, &m, 'Q', "Formula", 0, 'N') == 0 && machine_link(&m) == 0 &&
-               MachineBindStorage(&m.main, m.mainUnit) == 0;
+    compiled = machine_compile(text, &m, dialect, name, kind, 'N') == 0 &&
+               machine_link(&m) == 0 && MachineBindStorage(&m.main, m.mainUnit) == 0;
     for (int i = 0; i < 10; ++i) {
       bars.Add(DATA_OBJECT{});
       bars[i].close = 100 + i;
+      bars[i].open = 99 + i;
     }
     eval = NewMachineEval(&m.main, m.program, m.mainUnit);
-    SetDataSetView(&m.main, 1, DataSetView{0, 1, nullptr, &bars, 1, 0, 1, 0});
+    for (int v = 0; v < kRunDataSets; ++v)
+      SetDataSetView(&m.main, v, DataSetView{0, 1, nullptr, &bars, 1, 0, 1, 0});
     eval->beforeBar = NextBar;
     eval->loopLimit = 100000;
   }
@@ -136,6 +144,59 @@ TEST(MachineFormula, AFunctionInASkippedBranchRunsOnEveryBar) {
   EXPECT_EQ(3, f.Plot(2)) << "the function ran on the bars its branch skipped";
   EXPECT_EQ(3, f.Plot(3));
   EXPECT_EQ(f.eval->stack + kMachineStackBase, f.eval->top);
+}
+
+void IgnoreOrder(MachineEval*, OrderSlot*, int32_t) {}
+
+// Every formula of both corpora that compiles runs five bars: to its end, or to a clean stop
+// (built-ins are not connected here), with both stacks back at their start.
+TEST(MachineFormula, CorpusFormulasRunOrStopCleanly) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::path(__FILE__).parent_path() / "corpus";
+  static const std::map<std::string, uint8_t> kModes = {
+      {"indicator", 0}, {"search", 1}, {"system", 2}, {"function", 3}, {"paintbar", 4}};
+  int ran = 0;
+  for (const auto& [where, extension, dialect] :
+       {std::tuple{folder, ".q", 'Q'}, std::tuple{folder / "other", ".fml", 'E'}}) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(where)) {
+      if (entry.path().extension() != extension)
+        continue;
+      std::ifstream in(entry.path());
+      std::stringstream whole;
+      whole << in.rdbuf();
+      std::string text = whole.str();
+      uint8_t kind = 0;
+      std::string name = "Formula";
+      std::istringstream lines(text);
+      for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("// mode: ", 0) == 0)
+          kind = kModes.at(line.substr(9));
+        if (line.rfind("// name: ", 0) == 0)
+          name = line.substr(9);
+      }
+      if (kind == 3)
+        continue;  // a function runs only from its caller, which pushes its arguments
+      Formula f(text.c_str(), nullptr, dialect, kind, name.c_str());
+      if (!f.compiled)
+        continue;
+      f.eval->onOrder = IgnoreOrder;
+      if (f.m.program->inputCount > 0) {
+        // Their values come from the input code, whose unit the engine connects.
+        EXPECT_EQ(EINVAL, machine_calc_bars(0, f.eval, 4)) << entry.path();
+        continue;
+      }
+      int rc = machine_calc_bars(0, f.eval, 4);
+      EXPECT_TRUE(rc == 0 || rc == 9) << entry.path() << " " << rc;
+      if (rc == 0) {
+        EXPECT_EQ(f.eval->stack + kMachineStackBase, f.eval->top) << entry.path();
+      } else {
+        EXPECT_STREQ(kMachineUnimplemented, f.eval->failure) << entry.path();
+      }
+      EXPECT_EQ(f.eval->tempSlots + kMachineTempBase, f.eval->temps) << entry.path();
+      ++ran;
+    }
+  }
+  EXPECT_GE(ran, 5);
 }
 
 TEST(MachineFormula, AnEndlessLoopStopsAtTheLimit) {

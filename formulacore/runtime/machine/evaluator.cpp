@@ -1182,13 +1182,21 @@ int machine_calc(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar) {
 int machine_calc_bars(int32_t first, MachineEval* e, int32_t last) {
   if (first < 0)
     return errno = EINVAL;
+  // The main code takes its inputs' values from the stack, where the input code puts them.
+  bool inputs = e->program && e->program->inputCount > 0;
+  if (!e->mainUnit || (inputs && !e->inputUnit))
+    return errno = EINVAL;
   for (int32_t b = first; b <= last; ++b) {
+    // Every bar starts on empty stacks, so code that leaves a cell behind cannot make them
+    // grow from bar to bar.
+    e->top = e->stack + kMachineStackBase;
+    e->temps = e->tempSlots + kMachineTempBase;
     if (e->run)
       SelectDataSet(e, 1);
     if (e->beforeBar)
       if (int rc = e->beforeBar(e, b, b == first && first == 0))
         return errno = rc;
-    if (e->program && e->program->inputCount > 0 && e->inputUnit)
+    if (inputs)
       if (int rc = machine_calc(e, 0, e->inputUnit, b))
         return rc;
     if (int rc = machine_calc(e, 0, e->mainUnit, b))
