@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <vector>
 
 #include "formulacore/codeunit.h"
 #include "formulacore/engine.h"
@@ -1141,11 +1143,10 @@ void FreeMachineEval(MachineEval* e) {
 
 int MachineBindStorage(RunContext* run, RunUnit* root) {
   // Call sites have run units of their own and the calls form no cycle.
-  RunUnit* pending[kMachineMaxDepth];
-  int32_t depth = 0;
-  pending[depth++] = root;
-  while (depth > 0) {
-    RunUnit* unit = pending[--depth];
+  std::vector<RunUnit*> pending = {root};
+  while (!pending.empty()) {
+    RunUnit* unit = pending.back();
+    pending.pop_back();
     CodeUnit* code = unit->unit;
     if (!code)
       continue;
@@ -1163,9 +1164,11 @@ int MachineBindStorage(RunContext* run, RunUnit* root) {
     for (int32_t i = 0; i < code->codeCount; ++i) {
       if (code->codes[i].opcode != XA_CDOP_EXTFUNC || !unit->bindings[i])
         continue;
-      if (depth == kMachineMaxDepth)
-        return errno = EINVAL;
-      pending[depth++] = reinterpret_cast<RunUnit*>(unit->bindings[i]);
+      try {
+        pending.push_back(reinterpret_cast<RunUnit*>(unit->bindings[i]));
+      } catch (const std::bad_alloc&) {
+        return errno = ENOMEM;
+      }
     }
   }
   return 0;
