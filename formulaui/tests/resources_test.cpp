@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,19 +16,28 @@ namespace resources_tests {
 
 namespace fs = std::filesystem;
 
-// The test folder's TivLib.ini set to a language (or removed) for one test, restored after.
+// A TivLib.ini set to a language (or removed) for one test, in a current folder of the test's
+// own: tests of other processes read the test folder's file meanwhile.
 class LanguageFile : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::exists("TivLib.ini"));
-    fs::copy_file("TivLib.ini", "TivLib.ini.kept", fs::copy_options::overwrite_existing);
+    home_ = fs::current_path().string();
+    char pattern[] = "/tmp/formulaui-language-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    fs::copy_file("TivLib.ini", fs::path(folder_) / "TivLib.ini");
+    ASSERT_TRUE(::SetCurrentDirectory(folder_.c_str()));
   }
   void TearDown() override {
-    fs::rename("TivLib.ini.kept", "TivLib.ini");
-    fs::remove("formulauireskor.res");
+    ::SetCurrentDirectory(home_.c_str());
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
     EXPECT_EQ(CResrcSwitcher::m_nCallCount, 0u);
     EXPECT_EQ(CResrcSwitcher::GetExtResrcInstance(), nullptr);
   }
+  std::string home_;
+  std::string folder_;
   static void Language(const char* text) {
     if (text == nullptr) {
       fs::remove("TivLib.ini");
