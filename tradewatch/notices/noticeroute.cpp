@@ -1,10 +1,15 @@
 // Where a trade notice goes: the order settings' choices, its sound and the notice button;
 // and the entry the trade manager calls for every result.
+#include <cstdint>
+
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
+#include "platform/afxmt.h"
+#include "platform/clock.h"
 #include "platform/mmsystem.h"
+#include "platform/winfile.h"
 #include "tradewatch/notices.h"
 
 namespace tradenotices {
@@ -22,12 +27,29 @@ int ClassBit(NoticeClass c) {
 
 }  // namespace
 
-NoticeRoute ReadNoticeRoute(int nKind) {
-  NoticeRoute route;
-  const NoticeClass c = ClassOf(nKind);
+namespace {
+
+// OrderSet.ini's "Order Info" as last read, with the file's state then. A file that is the
+// same (path, modification time, size) is not read again; one changed within the last
+// second is read every time, as a second write in the same clock tick may leave time and
+// size unchanged.
+struct OrderInfoCache {
+  bool bFilled = false;
+  bool bSettled = false;
+  CString strPath;
+  bool bExists = false;
+  uint64_t nWriteTime = 0;
+  uint64_t nSize = 0;
+  NoticeRoute routes[3];  // accept, buy fill, sell fill
+};
+
+constexpr uint64_t kSettleTicks = 10000000;  // one second in file-time units
+
+uint64_t Ticks(const FILETIME& ft) { return (uint64_t(ft.dwHighDateTime) << 32) | ft.dwLowDateTime; }
+
+NoticeRoute ReadClass(CProfile& profile, NoticeClass c) {
   const int bit = ClassBit(c);
-  if (bit == 0) return route;
-  CProfile profile(GetCurrentDirectoryA() + "\\SysFiles\\user\\OrderSet.ini", "Order Info");
+  NoticeRoute route;
   route.bList = profile.GetProfileIntA("OrderNoticeViewWnd", 1) != 0 &&
                 (profile.GetProfileIntA("ViewWndNoticeKind", 3) & bit) != 0;
   route.bPopup = profile.GetProfileIntA("OrderNoticeMesseger", 1) != 0 &&
@@ -40,6 +62,42 @@ NoticeRoute ReadNoticeRoute(int nKind) {
   if (profile.GetProfileIntA(CString(name) + " On", 1) != 0)
     route.strSound = profile.GetProfileStringA(CString(name) + " Path", file);
   return route;
+}
+
+int SlotOf(NoticeClass c) { return c == kClassAccept ? 0 : c == kClassBuyFill ? 1 : 2; }
+
+}  // namespace
+
+NoticeRoute ReadNoticeRoute(int nKind) {
+  const NoticeClass c = ClassOf(nKind);
+  if (ClassBit(c) == 0) return NoticeRoute();
+  static CCriticalSection s_lock;
+  static OrderInfoCache s_cache;
+  CSingleLock lock(&s_lock, TRUE);
+
+  const CString path = GetCurrentDirectoryA() + "\\SysFiles\\user\\OrderSet.ini";
+  platform::Clock& clock = platform::CurrentClock();
+  const int64_t nNow = clock.UnixNanos();
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  const bool bExists = ::GetFileAttributesEx(path, GetFileExInfoStandard, &data) != FALSE;
+  const uint64_t nWriteTime = bExists ? Ticks(data.ftLastWriteTime) : 0;
+  const uint64_t nSize = bExists ? (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow : 0;
+  OrderInfoCache& cache = s_cache;
+  if (!cache.bFilled || !cache.bSettled || cache.strPath != path || cache.bExists != bExists ||
+      cache.nWriteTime != nWriteTime || cache.nSize != nSize) {
+    CProfile profile(path, "Order Info");
+    for (NoticeClass each : {kClassAccept, kClassBuyFill, kClassSellFill})
+      cache.routes[SlotOf(each)] = ReadClass(profile, each);
+    cache.bFilled = true;
+    cache.strPath = path;
+    cache.bExists = bExists;
+    cache.nWriteTime = nWriteTime;
+    cache.nSize = nSize;
+    // Under a test's manual clock file times say nothing about "now": read every time.
+    const uint64_t nNowTicks = uint64_t(nNow / 100) + 116444736000000000ULL;
+    cache.bSettled = !bExists || (!clock.IsManual() && nNowTicks > nWriteTime + kSettleTicks);
+  }
+  return cache.routes[SlotOf(c)];
 }
 
 void SoundAndBlink(TRADE_NOTIFY_ITEM* pItem, const NoticeRoute& route, HWND hMain) {

@@ -65,7 +65,8 @@ TRADEWATCH_API CString NoticeText(UINT nId, int nField);
 // notice button.
 constexpr int kRequestNoticeButton = 5;
 
-// What the "Order Info" section of OrderSet.ini says for one notice, read anew each time.
+// What the "Order Info" section of OrderSet.ini says for one notice; the file is read again
+// whenever it changed since the last notice.
 struct NoticeRoute {
   bool bList = false;
   bool bPopup = false;

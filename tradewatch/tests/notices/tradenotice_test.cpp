@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -289,6 +290,35 @@ TEST_F(TradeNotices, SettingsRouteEachClass) {
     EXPECT_EQ(c.blink, route.bBlink) << c.name;
     EXPECT_STREQ(c.sound, route.strSound) << c.name;
   }
+}
+
+// Settings are kept between notices only while the file stays as it was: a change shows
+// in the next notice, whether just written, written in the same size or given an old time.
+TEST_F(TradeNotices, AChangedSettingsFileIsSeenByTheNextNotice) {
+  const std::string path = temp_ + "/SysFiles/user/OrderSet.ini";
+  const auto age = [&](int hours) { fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(hours)); };
+  Set("ViewWndNoticeKind", "1");
+  age(5);
+  EXPECT_FALSE(ReadNoticeRoute(300).bList);
+  EXPECT_FALSE(ReadNoticeRoute(301).bList);
+  EXPECT_TRUE(ReadNoticeRoute(100).bList);
+  Set("ViewWndNoticeKind", "2");  // same size, written now
+  EXPECT_TRUE(ReadNoticeRoute(300).bList);
+  EXPECT_FALSE(ReadNoticeRoute(100).bList);
+  age(4);
+  EXPECT_TRUE(ReadNoticeRoute(300).bList);
+  Set("ViewWndNoticeKind", "1");
+  age(3);  // same size, another old time
+  EXPECT_FALSE(ReadNoticeRoute(300).bList);
+  Set("MesuSound Path", "y.wav");
+  age(2);
+  EXPECT_STREQ("y.wav", ReadNoticeRoute(300).strSound);
+  std::error_code ec;
+  fs::remove(path, ec);
+  EXPECT_TRUE(ReadNoticeRoute(300).bList);
+  EXPECT_STREQ(".\\data\\Sound\\mesu.wav", ReadNoticeRoute(300).strSound);
+  Set("OrderNoticeViewWnd", "0");
+  EXPECT_FALSE(ReadNoticeRoute(100).bList);
 }
 
 TEST_F(TradeNotices, ANoticeSoundsAndBlinks) {
