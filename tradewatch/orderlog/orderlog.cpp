@@ -62,24 +62,29 @@ BOOL COrderLog::RemoveWindow(HWND hWnd, WORD wMask) {
   return FALSE;
 }
 
-void COrderLog::SendToWindows(LONG lKindMask, int nScreenTrNo, const CString& text) {
+void COrderLog::SendToWindows(LONG lKindMask, const LOG_ORDERINFO& entry, int nDecimals) {
   const WORD bit = lKindMask == kMaskTradeManager ? kWindowBitTradeManager : kWindowBitScreens;
-  std::vector<char> buf(offsetof(ORDERLOG_LINE, szText) + static_cast<size_t>(text.GetLength()) + 1, '\0');
-  auto* line = reinterpret_cast<ORDERLOG_LINE*>(buf.data());
-  line->nType = 2;
-  line->nMaskBit = bit;
-  line->nScreenTrNo = nScreenTrNo;
-  line->nTextLen = text.GetLength();
-  std::memcpy(line->szText, text.GetString(), static_cast<size_t>(text.GetLength()));
-  MAINFRAME_REQUEST request{kRequestOrderLogLine, m_hMain, line};
+  std::vector<char> buf;  // the line, made when the first window takes it
+  MAINFRAME_REQUEST request{kRequestOrderLogLine, m_hMain, nullptr};
   // Last registration first; a window that has gone leaves the list.
   for (size_t i = m_windows.size(); i-- > 0;) {
     if (!::IsWindow(m_windows[i].hWnd)) {
       m_windows.erase(m_windows.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    if (m_windows[i].wMask & bit)
-      ::SendMessage(m_windows[i].hWnd, WM_TIV_MAINFRAME_REQUEST, 0, reinterpret_cast<LPARAM>(&request));
+    if ((m_windows[i].wMask & bit) == 0) continue;
+    if (request.pData == nullptr) {
+      const CString text = GetLogMessage(entry, nDecimals);
+      buf.assign(offsetof(ORDERLOG_LINE, szText) + static_cast<size_t>(text.GetLength()) + 1, '\0');
+      auto* line = reinterpret_cast<ORDERLOG_LINE*>(buf.data());
+      line->nType = 2;
+      line->nMaskBit = bit;
+      line->nScreenTrNo = entry.nScreenTrNo;
+      line->nTextLen = text.GetLength();
+      std::memcpy(line->szText, text.GetString(), static_cast<size_t>(text.GetLength()));
+      request.pData = line;
+    }
+    ::SendMessage(m_windows[i].hWnd, WM_TIV_MAINFRAME_REQUEST, 0, reinterpret_cast<LPARAM>(&request));
   }
 }
 
@@ -111,7 +116,7 @@ int COrderLog::LogOrderInfo(LOG_ORDERINFO* pEntry, LONG lKindMask, int nDecimals
     nDecimals = PriceDecimals(CCodeTableMan::GetCodeRecord(code));
   }
   if (nDecimals < 0) nDecimals = 0;
-  SendToWindows(lKindMask, pEntry->nScreenTrNo, GetLogMessage(*pEntry, nDecimals));
+  SendToWindows(lKindMask, *pEntry, nDecimals);
   if (m_bServerLog) SendServerCopy(*pEntry, nDecimals);
   return 1;
 }

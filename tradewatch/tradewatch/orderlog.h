@@ -158,7 +158,8 @@ class TRADEWATCH_API COrderLog {
   BOOL GetLogOrderMsgInfo(CStringArray& lines, UINT nKey);
 
  private:
-  void SendToWindows(LONG lKindMask, int nScreenTrNo, const CString& text);
+  // The entry's line to the windows whose mask has the kind's bit; worded only when one has.
+  void SendToWindows(LONG lKindMask, const LOG_ORDERINFO& entry, int nDecimals);
   void SendServerCopy(const LOG_ORDERINFO& entry, int nDecimals);
 
   struct Window {
