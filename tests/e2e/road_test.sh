@@ -23,8 +23,8 @@
 #   road_test.sh order_road BUILD_DIR     with orders confirmed, a buy starting at the best
 #       ask and the price band on, the terminal's watch buys one SHFE lot through the order
 #       dialog and accepts the confirmation: the answer and its sequence number, the order
-#       and fill notices at the requesting window, the ledger's change notices, the
-#       order-log lines and file, a pop-up,
+#       and fill notices at the requesting window, the ledger's change notices followed by
+#       its refresh and funds queries, the order-log lines and file, a pop-up,
 #       one insert at the exchange, the server copies in hostsim and the inquiry screen; a
 #       second order beyond the band is refused by the check and never reaches the exchange;
 #       with the trading front down (the exchange's control port) an order typed meanwhile is
@@ -283,7 +283,10 @@ case "$road" in
         "$build/dist/demo/demo.ini"
     }
     account="$(demo_setting broker)/$(demo_setting user)"
-    down="" cancelled="" up=""
+    down="" cancelled="" up="" still=""
+    # The market stands still once the first quote is in, so that the order resting 5 ticks
+    # below the start price stays unfilled.
+    wait_watch "^quote " 1 900 && still=$(ctl "market manual")
     # The front goes down once the ledger has followed the fill with its refresh and funds
     # queries (each some seconds after the change).
     wait_watch "^orders-waiting" 1 900 && wait_watch "^ledger-funds sent" 1 150
@@ -329,13 +332,14 @@ case "$road" in
     # The second order lies beyond the band: refused by the check, never at the exchange.
     check "the order beyond the band was refused by the check" has_line "$watch" "^notice kind=[0-9]* tr=[0-9]* result=1000000 "
     check "and was not sent" test "$(grep -c '^order-answer none' "$watch" 2>/dev/null)" -eq 1
-    check "the trading front went down" test "$down" = OK
+    check "the market stood still (got '$still')" test "$still" = OK
+    check "the trading front went down (got '$down')" test "$down" = OK
     check "the terminal saw its trading connection lost" has_line "$watch" "^connection exchange=lost"
     check "the order typed meanwhile was refused with the not-connected text" \
       has_line "$watch" "^orderlog 未连接交易系统服务器"
     check "at the requesting window as well" has_line "$watch" "^notice kind=2098 .* result=1000100 "
-    check "the administrator cancelled the resting order while the front was down" test "$cancelled" = "OK 1"
-    check "the front came back" test "$up" = OK
+    check "the administrator cancelled the resting order while the front was down (got '$cancelled')" test "$cancelled" = "OK 1"
+    check "the front came back (got '$up')" test "$up" = OK
     check "only the filled and the resting order reached the exchange, each once" \
       test "$(grep -c 'order insert: .*instrument '"$code"', answer accepted' "$exchange_log" 2>/dev/null)" -eq 2
     check "the re-login monitor opened on the reconnection journal" has_line "$watch" "^relogin-monitor shown=1 "

@@ -20,12 +20,14 @@ TERMINAL_API void E2EWatchTickerQuote(const char* pszCell, int bRealtime, const 
 
 // When TERMINAL_WATCH_ORDERS names orders ("CODE:QTY" buys at the start price,
 // "CODE:QTY:+N" or ":-N" N ticks off it; "wait" writes "orders-waiting" and waits, at most
-// 60 s, for the file "go" in TERMINAL_WATCH_SHOTS; comma separated), types them one after
+// 60 s, for the file "go" in TERMINAL_WATCH_SHOTS; "reconnect" answers the lost-connection
+// dialog with OK, which restarts the terminal; comma separated), types them one after
 // another into the order dialog as a screen opens it, confirming each, and writes the
 // answers, the notices and the ledger's change notices at the sending window, the
 // order-log lines, the pop-ups, the notice list, the connection states, the inquiry
 // screen's rows, the re-login monitor after a lost connection and the order-log file's
-// lines, and the ledger's refresh and funds queries as they leave; "orders-done" ends them.
+// lines, the ledger's refresh and funds queries as they fall due and leave, and the
+// ledger's books of the account at the end; "orders-done" ends them.
 // Pictures go to TERMINAL_WATCH_SHOTS when set, with the mark "orders-sent" there once an
 // order is typed: a terminal started again in that folder sends none of them again.
 TERMINAL_API void E2EWatchStartOrders(CMainFrame* pFrame, const std::string& file);

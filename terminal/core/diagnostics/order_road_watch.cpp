@@ -12,6 +12,7 @@
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "core/diagnostics/end_to_end_watch.h"
+#include "core/connection/connection_lost_dialogs.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mdi/mdi_client.h"
 #include "dock.h"
@@ -23,6 +24,7 @@
 #include "platform/testing/capture.h"
 #include "ThostFtdcUserApiStruct.h"
 #include "gateway/commdef.h"
+#include "tradewatch/accountbooks.h"
 #include "tradewatch/ledger.h"
 #include "tradewatch/monitors.h"
 #include "tradewatch/notices.h"
@@ -79,7 +81,9 @@ std::vector<OrderSpec> ParseOrders(const std::string& text) {
     const std::string item = text.substr(start, end - start);
     start = end + 1;
     OrderSpec s;
-    if (item == "wait") {  // waits for the file "go" in the pictures' folder
+    // "wait" waits for the file "go" in the pictures' folder; "reconnect" answers the
+    // lost-connection dialog with OK, which restarts the terminal through the launcher.
+    if (item == "wait" || item == "reconnect") {
       s.code = item;
       out.push_back(s);
       continue;
@@ -148,6 +152,7 @@ class COrderRoadWnd : public CWnd {
       if (::GetFileAttributes(m_mark.c_str()) != INVALID_FILE_ATTRIBUTES) {
         Line("orders sent before this terminal started; none sent again");
         m_next = m_orders.size();
+        m_bRestarted = true;
       }
     }
     SetTimer(kTickTimer, kTickMs, nullptr);
@@ -426,8 +431,27 @@ class COrderRoadWnd : public CWnd {
     if (CReLoginMonitorWnd::s_pWnd != nullptr) Shot("relogin-monitor", CReLoginMonitorWnd::s_pWnd->GetSafeHwnd());
   }
 
+  // The books the ledger keeps for the account: its unfilled orders and positions.
+  void WriteBooks() {
+    const std::string user = Field(m_pFrame->m_LoginInfo.szID, sizeof m_pFrame->m_LoginInfo.szID);
+    const int nUnfilled = books::GetTheNumberOfUncontracts(user.c_str());
+    const int nPositions = books::GetTheNumberOfBalances(user.c_str());
+    Line("ledger-books unfilled=" + std::to_string(nUnfilled) + " positions=" + std::to_string(nPositions));
+    for (int i = 0; i < nUnfilled; ++i)
+      if (const GWMICHE_ITEM* p = books::GetUncontractInfoByIndex(user.c_str(), i))
+        Line("ledger-book unfilled " + Field(p->szOrderRef, sizeof p->szOrderRef) + " " +
+             Field(p->szInstrumentID, sizeof p->szInstrumentID) + " remain=" + std::to_string(p->nRemain) +
+             " state=" + std::string(1, p->cState ? p->cState : '?'));
+    for (int i = 0; i < nPositions; ++i)
+      if (const GWJANGO_ITEM* p = books::GetBalanceInfoByIndex(user.c_str(), i))
+        Line("ledger-book position " + Field(p->szInstrumentID, sizeof p->szInstrumentID) + " side=" +
+             std::string(1, p->cSide ? p->cSide : '?') + " position=" + std::to_string(p->nPosition) +
+             " state=" + std::string(1, p->cState ? p->cState : '?'));
+  }
+
   void Finish() {
-    if (m_bLost) OpenReLoginMonitor();
+    WriteBooks();
+    if (m_bLost || m_bRestarted) OpenReLoginMonitor();
     if (auto* pManager = reinterpret_cast<CTradeManger*>(m_pFrame->SendMessage(WM_TIV_GET_TRADE_MANAGER))) {
       CStringArray lines;
       pManager->GetLogOrderMsgInfo(lines, 0);
@@ -442,7 +466,17 @@ class COrderRoadWnd : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
       case kMsgNextOrder:
-        if (m_next < m_orders.size() && m_orders[m_next].code == "wait") {
+        if (m_next < m_orders.size() && m_orders[m_next].code == "reconnect") {
+          ++m_next;
+          CAlertNetworkStateDlg* pLost = CAlertNetworkStateDlg::GetOpenDialog();
+          if (pLost != nullptr && ::IsWindow(pLost->GetSafeHwnd())) {
+            Line("reconnect: the lost-connection dialog answered OK");
+            pLost->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return 0;
+          }
+          Line("reconnect: no lost-connection dialog");
+          PostMessage(kMsgNextOrder);
+        } else if (m_next < m_orders.size() && m_orders[m_next].code == "wait") {
           ++m_next;
           Line("orders-waiting");
           m_phase = kWaiting;
@@ -519,6 +553,7 @@ class COrderRoadWnd : public CWnd {
   std::set<void*> m_popups;
   bool m_bListSeen = false;
   bool m_bLost = false;
+  bool m_bRestarted = false;
   std::set<std::string> m_shotsTaken;
   std::vector<int> m_states;
   struct LedgerFlags {
