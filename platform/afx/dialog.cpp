@@ -371,7 +371,7 @@ BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
   if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   // Commands only (no notifications) go on to the owner when it is not a frame, then to
   // the thread.
-  if ((nCode != CN_COMMAND && nCode != CN_UPDATE_COMMAND_UI) || !IS_COMMAND_ID(nID) || nID >= 0xF000) return FALSE;
+  if ((nCode != CN_COMMAND && nCode != static_cast<int>(CN_UPDATE_COMMAND_UI)) || !IS_COMMAND_ID(nID) || nID >= 0xF000) return FALSE;
   CWnd* pOwner = GetParent();
   if (pOwner && !pOwner->IsKindOf(RUNTIME_CLASS(CFrameWnd)) && pOwner->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
     return TRUE;

@@ -410,8 +410,8 @@ void Loop(Tracking& t) {
     if (t.levels.empty()) break;
     if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
       POINT pt = msg.pt;
-      size_t level;
-      int index;
+      size_t level = 0;
+      int index = -1;
       bool inside = HitTest(t, pt, &level, &index);
       bool leftDown = msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK;
       bool rightDown = msg.message == WM_RBUTTONDOWN || msg.message == WM_RBUTTONDBLCLK;

@@ -89,7 +89,9 @@ class AsyncSocketTest : public AfxTest {
   void ConnectPair(RecordingSocket& client, RecordingSocket& server) {
     ASSERT_TRUE(client.Create());
     BOOL done = client.Connect("127.0.0.1", port_);
-    if (!done) ASSERT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
+    if (!done) {
+      ASSERT_EQ(CAsyncSocket::GetLastError(), WSAEWOULDBLOCK);
+    }
     ASSERT_TRUE(PumpUntil([&] { return listener_.Count("accept") > 0; }));
     ASSERT_TRUE(listener_.Accept(server));
     ASSERT_TRUE(PumpUntil([&] { return client.Count("connect") > 0; }));

@@ -451,8 +451,7 @@ TEST_F(MsgMapTest, CreationRefusedInOnCreateLeavesNoWindow) {
   FailingCreateWnd w;
   EXPECT_FALSE(w.CreateEx(0, nullptr, "x", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
   EXPECT_EQ(w.m_hWnd, nullptr);
-  CWnd* none = nullptr;
-  EXPECT_EQ(none->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(w.GetSafeHwnd(), nullptr);
 }
 
 }  // namespace

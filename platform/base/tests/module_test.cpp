@@ -97,7 +97,7 @@ TEST(ModuleMapping, SystemNameFindsTheLibraryOfTheProgramFolder) {
   free(real);
 
   // An exported name of the library, called through the pointer.
-  auto getLastError = reinterpret_cast<DWORD (*)()>(GetProcAddress(h, "_Z12GetLastErrorv"));
+  auto getLastError = reinterpret_cast<DWORD (*)()>(reinterpret_cast<void (*)()>(GetProcAddress(h, "_Z12GetLastErrorv")));
   ASSERT_NE(getLastError, nullptr);
   SetLastError(4321);
   EXPECT_EQ(getLastError(), 4321u);
@@ -128,7 +128,7 @@ TEST_F(ModuleTest, ReferenceCountsDecideWhenALibraryIsUnloaded) {
   EXPECT_EQ(second, first);
   EXPECT_TRUE(IsLoaded(file));
 
-  auto version = reinterpret_cast<const char* (*)()>(GetProcAddress(first, "zlibVersion"));
+  auto version = reinterpret_cast<const char* (*)()>(reinterpret_cast<void (*)()>(GetProcAddress(first, "zlibVersion")));
   ASSERT_NE(version, nullptr);
   EXPECT_EQ(std::string(version()).substr(0, 2), "1.");
 

@@ -229,9 +229,15 @@ TEST_F(RegistryTest, BufferSizes) {
     EXPECT_EQ(RegQueryValueEx(k, c.name, nullptr, &type, c.withData ? reinterpret_cast<BYTE*>(buf) : nullptr, &size),
               c.rc);
     EXPECT_EQ(size, c.sizeAfter);
-    if (c.rc == ERROR_SUCCESS && c.withData) EXPECT_STREQ(buf, text);
-    if (c.rc == ERROR_MORE_DATA) EXPECT_EQ(buf[0], 'x') << "a short buffer is not written";
-    if (c.rc != ERROR_FILE_NOT_FOUND) EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    if (c.rc == ERROR_SUCCESS && c.withData) {
+      EXPECT_STREQ(buf, text);
+    }
+    if (c.rc == ERROR_MORE_DATA) {
+      EXPECT_EQ(buf[0], 'x') << "a short buffer is not written";
+    }
+    if (c.rc != ERROR_FILE_NOT_FOUND) {
+      EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    }
   }
   char buf[4];
   EXPECT_EQ(RegQueryValueEx(k, "s", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), nullptr), ERROR_INVALID_PARAMETER);

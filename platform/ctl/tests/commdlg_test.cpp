@@ -1027,7 +1027,7 @@ UINT_PTR CALLBACK ExplorerHook(HWND child, UINT msg, WPARAM, LPARAM lParam) {
       case CDN_FOLDERCHANGE: {
         g_hook.events.push_back("folder");
         char buf[MAX_PATH] = {};
-        CommDlg_OpenSave_GetFolderPath(GetParent(child), buf, sizeof buf);
+        (void)CommDlg_OpenSave_GetFolderPath(GetParent(child), buf, sizeof buf);
         g_hook.folder = buf;
         break;
       }
@@ -1036,7 +1036,7 @@ UINT_PTR CALLBACK ExplorerHook(HWND child, UINT msg, WPARAM, LPARAM lParam) {
       case CDN_FILEOK: {
         g_hook.events.push_back("fileok");
         char buf[MAX_PATH] = {};
-        CommDlg_OpenSave_GetSpec(GetParent(child), buf, sizeof buf);
+        (void)CommDlg_OpenSave_GetSpec(GetParent(child), buf, sizeof buf);
         g_hook.typed = buf;
         if (g_hook.refuse > 0) {
           --g_hook.refuse;
@@ -1173,7 +1173,9 @@ TEST(FileTitle, IsTheNameAfterTheLastSeparator) {
   for (const auto& c : cases) {
     char buf[32] = {};
     EXPECT_EQ(GetFileTitle(c.path, buf, sizeof buf), c.result) << c.path;
-    if (c.result == 0) EXPECT_STREQ(buf, c.title) << c.path;
+    if (c.result == 0) {
+      EXPECT_STREQ(buf, c.title) << c.path;
+    }
   }
   char tiny[3];
   EXPECT_EQ(GetFileTitle("/tmp/report.txt", tiny, sizeof tiny), 11);

@@ -735,7 +735,7 @@ HWND EditDialog(DWORD editStyle) {
     DWORD style;
     short x, y, cx, cy;
     WORD id, cls;
-  } items[] = {{editStyle | WS_TABSTOP | WS_BORDER, 5, 5, 150, 50, 600, 0x0081},
+  } items[] = {{static_cast<DWORD>(editStyle | WS_TABSTOP | WS_BORDER), 5, 5, 150, 50, 600, 0x0081},
                {BS_DEFPUSHBUTTON | WS_TABSTOP, 100, 60, 50, 14, IDOK, 0x0080}};
   for (const Item& it : items) {
     while ((t.size() * 2) % 4) t.push_back(0);

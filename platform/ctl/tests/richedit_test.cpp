@@ -381,7 +381,9 @@ TEST_F(RichTest, FindTextSearchesBothWaysWithCaseAndWholeWords) {
   for (const auto& c : cases) {
     FINDTEXTEX ft{{c.from, c.to}, c.what, {0, 0}};
     EXPECT_EQ(Send(r, EM_FINDTEXTEX, c.flags, reinterpret_cast<LPARAM>(&ft)), c.found) << c.what << " " << c.flags;
-    if (c.found >= 0) EXPECT_EQ(ft.chrgText.cpMax - ft.chrgText.cpMin, c.length) << c.what;
+    if (c.found >= 0) {
+      EXPECT_EQ(ft.chrgText.cpMax - ft.chrgText.cpMin, c.length) << c.what;
+    }
   }
 }
 

@@ -131,7 +131,9 @@ TEST(Shapes, EllipseIsSymmetricAndInsideItsBox) {
   for (int y = 0; y < 15; ++y)
     for (int x = 0; x < 21; ++x) {
       bool inBox = x >= 2 && x < 19 && y >= 1 && y < 14;
-      if (!inBox) EXPECT_EQ(c.At(x, y), W) << x << "," << y;
+      if (!inBox) {
+        EXPECT_EQ(c.At(x, y), W) << x << "," << y;
+      }
       // Mirror image about the box centre.
       EXPECT_EQ(c.At(x, y), c.At(20 - x, y)) << x << "," << y;
       EXPECT_EQ(c.At(x, y), c.At(x, 14 - y)) << x << "," << y;

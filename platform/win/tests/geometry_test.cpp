@@ -84,8 +84,12 @@ TEST_F(Geometry, SetWindowPosMessagesAndCoordinates) {
             (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}));
   for (const Rec& r : recs) {
     if (r.hwnd != child) continue;
-    if (r.msg == WM_MOVE) EXPECT_EQ(r.lParam, MAKELPARAM(21, 31));  // client origin in the parent's client area
-    if (r.msg == WM_SIZE) EXPECT_EQ(r.lParam, MAKELPARAM(58, 68));
+    if (r.msg == WM_MOVE) {
+      EXPECT_EQ(r.lParam, MAKELPARAM(21, 31));  // client origin in the parent's client area
+    }
+    if (r.msg == WM_SIZE) {
+      EXPECT_EQ(r.lParam, MAKELPARAM(58, 68));
+    }
   }
   RECT wr;
   GetWindowRect(child, &wr);

@@ -235,7 +235,9 @@ TEST_F(Input, MouseLeaveAndHover) {
   auto recs = TheLog().Take();
   ASSERT_EQ(Only(recs, {WM_MOUSEHOVER}, h).size(), 1u);
   for (const Rec& r : recs)
-    if (r.msg == WM_MOUSEHOVER) EXPECT_EQ(r.lParam, MAKELPARAM(50, 50));
+    if (r.msg == WM_MOUSEHOVER) {
+      EXPECT_EQ(r.lParam, MAKELPARAM(50, 50));
+    }
   platform::test::InjectMouseMove(500, 500);
   Drain();
   EXPECT_EQ(Only(TheLog().Take(), {WM_MOUSELEAVE}, h).size(), 1u);
@@ -264,7 +266,9 @@ TEST_F(Input, WheelAndSendInput) {
   auto wheel = Only(recs, {WM_MOUSEWHEEL});
   ASSERT_EQ(wheel.size(), 2u);
   for (const Rec& r : recs)
-    if (r.msg == WM_MOUSEWHEEL) EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(r.wParam), -120);
+    if (r.msg == WM_MOUSEWHEEL) {
+      EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(r.wParam), -120);
+    }
   INPUT in[2]{};
   in[0].type = INPUT_MOUSE;
   in[0].mi.dx = 10;
