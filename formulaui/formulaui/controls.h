@@ -1,0 +1,109 @@
+#pragma once
+// The formula manager's small input controls: CNEdit, a number, date or time edit, and
+// CMaskEdit, an edit typed against a character mask with literals the control inserts.
+#include "formulaui/manager.h"
+#include "platform/afxwin.h"
+
+// Sent to the parent of a CNEdit after an accepted character (no parameters).
+constexpr UINT WM_NEDIT_CHANGED = 1002;
+
+class FORMULAUI_API CNEdit : public CEdit {
+  DECLARE_DYNAMIC(CNEdit)
+
+ public:
+  enum { kModeNumber = 1, kModeDate = 2, kModeTimeHM = 3, kModeTimeHMS = 4 };
+
+  CNEdit();
+  ~CNEdit() override;
+
+  // Number mode with a digit limit and decimals, with or without a minus sign.
+  void SetInitNumEdit(int nDigits, int nDecimals, int nMinus);
+  void SetInitNumEdit(int nDigits, int nDecimals);
+  // Date (2), hours and minutes (3) or hours, minutes and seconds (any other value).
+  void SetInitNumEdit(int nMode);
+  // The maximum applies while typing, the minimum when the focus leaves or on Enter; a
+  // maximum not above the minimum sets no limit.
+  void SetRange(double dMin, double dMax, int bEnable);
+  void SetCommaInsertMode(int bComma) { m_bComma = bComma; }
+  void EnableIME(int bEnable);
+
+  void SetText(LPCSTR lpszText);
+  // The number as a fixed-width digit text; returns 1.
+  int Get9mode(CString& strOut);
+  // The date or time digits, "_" read as 0; returns 1.
+  int GetDayTime(CString& strOut);
+  // Whether a date or time text (with its separators) is a valid one of the mode.
+  BOOL CheckDayTime(const CString& strText) const;
+
+  static CString DeleteComma(const CString& strText);
+  static CString InsComma(const CString& strText);
+
+  int GetDigits() const { return m_nDigits; }
+  int GetDecimals() const { return m_nDecimals; }
+  int GetMode() const { return m_nMode; }
+
+ protected:
+  // The integer part (before the point) and the fraction cut to the decimals.
+  void GetUpperNum(const CString& strText, CString& strUpper, CString& strFraction) const;
+  void InsertItemComma();
+  void SetDayTime(const CString& strText, int nCaret);
+  void ApplyRange(bool bMinimumToo);
+  BOOL TypeDayTime(UINT nChar);
+
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnUpdate();
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
+  DECLARE_MESSAGE_MAP()
+
+  CString m_strText;
+  CString m_strCommaText;
+  int m_nDecimals = 0;
+  int m_nDigits = 50;
+  int m_nMode = kModeNumber;
+  int m_bMinus = 0;
+  int m_bComma = 1;
+  double m_dMin = 0;
+  double m_dMax = 0;
+  int m_bRange = 0;
+  int m_bIME = 0;
+};
+
+// Named in the library's namespace: the older control library has a masked edit of the same
+// class name with another layout.
+namespace formulaui {
+
+class FORMULAUI_API CMaskEdit : public CEdit {
+  DECLARE_DYNAMIC(CMaskEdit)
+
+ public:
+  CMaskEdit();
+  ~CMaskEdit() override;
+
+  // An empty or null mask leaves the control unmasked; the template is kept when it is as
+  // long as the mask.
+  void SetMask(LPCSTR lpszMask, LPCSTR lpszLiteral, LPCSTR lpszValid);
+  // Sends the control a character that bypasses the checks.
+  void SendChar(UINT nChar);
+  // 1 when the character may be typed at the caret.
+  BOOL CheckChar(UINT nChar);
+
+  int m_bUseMask = 0;
+  int m_isdate = 0;  // "0" positions read as day and month instead of hours and minutes
+  CString m_str;     // the text as typed
+  CString m_strMask;
+  CString m_strLiteral;
+  CString m_strValid;
+  int m_bMaskKeyInProgress = 0;
+  CString m_strHours = "47";
+  CString m_strMins = "59";
+  CString m_strFill;  // put back where backspace clears
+
+ protected:
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  DECLARE_MESSAGE_MAP()
+};
+
+}  // namespace formulaui
