@@ -14,7 +14,17 @@ enum {
   IDC_FORMULA_PASSWORD_AGAIN = 1053,
   IDC_FORMULA_PASSWORD_AGAIN_LABEL = 2061,
   IDC_FORMULA_PASSWORD_NAME = 2004,
-  IDC_FORMULA_PASSWORD_KIND = 2005
+  IDC_FORMULA_PASSWORD_KIND = 2005,
+  IDD_SIGNAL_OPTIMIZE = 301,
+  IDC_OPTIMIZE_USE = 2007,
+  IDC_OPTIMIZE_NAME = 2008,
+  IDC_OPTIMIZE_END = 1002,
+  IDC_OPTIMIZE_START = 2013,
+  IDC_OPTIMIZE_STEP = 2009,
+  IDC_OPTIMIZE_LABEL = 2010,
+  IDC_OPTIMIZE_VALUE = 2014,
+  IDC_OPTIMIZE_FROM_LABEL = 2011,
+  IDC_OPTIMIZE_STEP_LABEL = 2012
 };
 
 class FORMULAUI_API CLangRefDefDlg : public CDialog {
@@ -80,4 +90,33 @@ class FORMULAUI_API CCheckPWDlg : public CLangRefDefDlg {
   CString kindText;
   CString formulaName;
   int confirmMode = 0;
+};
+
+// One input of a signal or strategy: in the range mode (non-zero) its optimisation entry,
+// a fixed value or, ticked, a range; in the value mode (0) the value text of an input.
+class FORMULAUI_API CSignalOptimizeDlg : public CLangRefDefDlg {
+  DECLARE_DYNAMIC(CSignalOptimizeDlg)
+
+ public:
+  explicit CSignalOptimizeDlg(CWnd* pParentWnd = nullptr);
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  int m_bOptimize = 0;
+  CString m_strName;
+  CString m_strEnd;
+  CString m_strStart;
+  CString m_strStep;
+  CString m_strModeLabel;
+  CString m_strValue;
+  int m_nMode = 0;
+  OptimizeInput* m_pEntry = nullptr;  // not owned
+  FormulaInput* m_pInput = nullptr;   // not owned
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  // Shows the value or the range row by the box, with the label and focus to match.
+  afx_msg void OnSwitchMode();
+  DECLARE_MESSAGE_MAP()
 };
