@@ -1,6 +1,7 @@
 #pragma once
-// The formula manager's small input controls: CNEdit, a number, date or time edit, and
-// CMaskEdit, an edit typed against a character mask with literals the control inserts.
+// The formula manager's small input controls: CNEdit, a number, date or time edit,
+// CMaskEdit, an edit typed against a character mask with literals the control inserts, and
+// CMixedListBox, a list of plot lines with their colour and width.
 #include "formulaui/manager.h"
 #include "platform/afxwin.h"
 
@@ -107,3 +108,23 @@ class FORMULAUI_API CMaskEdit : public CEdit {
 };
 
 }  // namespace formulaui
+
+// An owner-drawn list of "name|second|third|colour|width" rows: the texts, a colour swatch
+// and a line sample of the width (15: a thick line).
+class FORMULAUI_API CMixedListBox : public CListBox {
+  DECLARE_DYNAMIC(CMixedListBox)
+
+ public:
+  enum { kItemHeight = 20, kThickLine = 15 };
+
+  CMixedListBox();
+  ~CMixedListBox() override;
+
+  BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
+  void MeasureItem(LPMEASUREITEMSTRUCT lpMIS) override;
+  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+
+  // A text fitted to 11 characters: a longer one than 10 cut to 8 bytes (a double-byte
+  // character kept whole) and "...", a shorter one padded with spaces.
+  static CString FitText(const CString& strText);
+};
