@@ -378,6 +378,7 @@ class FORMULACORE_API STimeCheck {
 // ---- The machine context ------------------------------------------------------------------
 
 struct UserFunctionRef;
+struct MachineEval;
 
 // What prepare and calculate run: the look-back settlement and the bar computation, set by
 // the evaluator. Without them both answer 38 (ENOSYS).
@@ -411,6 +412,8 @@ struct XA_MACHINE_S {
   uint8_t prepared;
   CodeUnit* program;  // the main unit
   RunUnit* mainUnit;
+  RunUnit* inputUnit;  // the input code's, in the partner; null until the inputs are compiled
+  MachineEval* eval;  // the evaluator's state, made by the prepare step, owned
 };
 
 FORMULACORE_API int machine_init(XA_MACHINE_S* machine);
@@ -437,5 +440,7 @@ FORMULACORE_API int machine_link_program(XA_MACHINE_S* machine);
 FORMULACORE_API int machine_bind_functions(XA_MACHINE_S* machine, CodeUnit* unit);
 FORMULACORE_API int machine_build_rununit(XA_MACHINE_S* machine, CodeUnit* unit,
                                           RunUnit* runUnit, uint8_t dataNumber);
+// The input code as a run unit of the partner context, its storage bound; 0 or the errno.
+FORMULACORE_API int machine_build_input_unit(XA_MACHINE_S* machine);
 FORMULACORE_API int machine_resolve_operands(XA_MACHINE_S* machine, CodeUnit* unit,
                                              RunUnit* runUnit, uint8_t dataNumber);

@@ -116,3 +116,9 @@ FORMULACORE_API int machine_calc(MachineEval* eval, int32_t start, RunUnit* unit
 // code, each bar on empty stacks; 22 for a negative first bar, and for a program with inputs
 // but no input unit.
 FORMULACORE_API int machine_calc_bars(int32_t first, MachineEval* eval, int32_t last);
+
+// The machine layer's prepare and calculate steps over this evaluator; the library registers
+// them (SetMachineRunSteps) when it loads. Prepare makes the context's evaluation; calculate
+// runs the input and main code for the global index.
+struct MachineRunSteps;
+FORMULACORE_API const MachineRunSteps* EvaluatorRunSteps();

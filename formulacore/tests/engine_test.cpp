@@ -19,6 +19,7 @@
 #include "formulacore/compiler.h"
 #include "formulacore/engine.h"
 #include "formulacore/functionsource.h"
+#include "formulacore/machine.h"
 #include "formulacore/opcodes.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
@@ -336,8 +337,10 @@ TEST_F(MachineTest, CompileLinkAndInputsFollowTheirStates) {
   snprintf(expected, sizeof expected, GetLangMessage(156), 1);
   EXPECT_STREQ(expected, m.main.messages.records[before].text);
   // Without the evaluator's steps prepare reports a system error and stays unprepared.
+  SetMachineRunSteps(nullptr);
   EXPECT_EQ(ENOSYS, machine_prepare(&m));
   EXPECT_FALSE(m.prepared);
+  SetMachineRunSteps(EvaluatorRunSteps());
 }
 
 TEST_F(MachineTest, ShortAndEmptyCodeAndParametersWithoutInputs) {

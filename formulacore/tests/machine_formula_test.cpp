@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -181,9 +182,13 @@ TEST(MachineFormula, CorpusFormulasRunOrStopCleanly) {
         continue;
       f.eval->onOrder = IgnoreOrder;
       if (f.m.program->inputCount > 0) {
-        // Their values come from the input code, whose unit the engine connects.
+        // Their values come from the input code, which reads the partner's views.
         EXPECT_EQ(EINVAL, machine_calc_bars(0, f.eval, 4)) << entry.path();
-        continue;
+        if (machine_parse_inputs(&f.m) != 0)
+          continue;  // a default the input compiler refuses, with its message
+        ASSERT_NE(nullptr, f.m.inputUnit);
+        f.eval->inputUnit = f.m.inputUnit;
+        memcpy(f.m.partner.dataSets, f.m.main.dataSets, sizeof f.m.main.dataSets);
       }
       int rc = machine_calc_bars(0, f.eval, 4);
       EXPECT_TRUE(rc == 0 || rc == 9) << entry.path() << " " << rc;
@@ -197,6 +202,32 @@ TEST(MachineFormula, CorpusFormulasRunOrStopCleanly) {
     }
   }
   EXPECT_GE(ran, 5);
+}
+
+// The machine layer's steps: inputs compiled into input code that runs before the main code
+// on every bar, through prepare and calculate.
+TEST(MachineFormula, PrepareAndCalculateRunTheInputCodeFirst) {
+  Formula f("Input: Length(3), Shift(Close[1]);\nPlot1(Length * 1000 + Shift, \"P\");");
+  ASSERT_TRUE(f.compiled) << f.Messages();
+  EXPECT_EQ(EINVAL, machine_calculate(&f.m, 0, 0));
+  ClearErrorInfoList(&f.m.main.messages);
+  ASSERT_EQ(0, machine_parse_inputs(&f.m)) << f.Messages();
+  ASSERT_EQ(0, machine_prepare(&f.m)) << f.Messages();
+  ASSERT_NE(nullptr, f.m.eval);
+  EXPECT_EQ(f.m.inputUnit, f.m.eval->inputUnit);
+  f.m.eval->beforeBar = NextBar;
+  for (int32_t bar = 0; bar < 4; ++bar)
+    ASSERT_EQ(0, machine_calculate(&f.m, bar, bar)) << bar << f.Messages();
+  const NumHistory* plot = static_cast<PlotSlot*>(f.m.mainUnit->slots)[0].values;
+  EXPECT_EQ(3000 + 102, plot->window[3]);
+  // A changed value takes effect at the next run; the evaluation follows the new input code.
+  ASSERT_EQ(0, machine_set_param(0, &f.m, "7"));
+  ASSERT_EQ(0, machine_eval_inputs(&f.m)) << f.Messages();
+  EXPECT_EQ(f.m.inputUnit, f.m.eval->inputUnit);
+  for (int32_t bar = 4; bar < 6; ++bar)
+    ASSERT_EQ(0, machine_calculate(&f.m, bar, bar)) << bar << f.Messages();
+  EXPECT_EQ(7000 + 104, plot->window[5]);
+  EXPECT_EQ(0, f.m.main.messages.errors) << f.Messages();
 }
 
 TEST(MachineFormula, AnEndlessLoopStopsAtTheLimit) {

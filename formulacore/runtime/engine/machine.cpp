@@ -9,6 +9,7 @@
 #include "formulacore/codeunit.h"
 #include "formulacore/compiler.h"
 #include "formulacore/engine.h"
+#include "formulacore/machine.h"
 #include "formulacore/opcodes.h"
 
 namespace {
@@ -33,6 +34,9 @@ bool HasError(const XA_MACHINE_S* m) { return m->main.messages.errors > 0; }
 // The partner's unit list borrows the loaded units; it is detached before the partner is
 // released.
 void FreePartner(XA_MACHINE_S* m) {
+  m->inputUnit = nullptr;
+  if (m->eval)
+    m->eval->inputUnit = nullptr;
   memset(&m->partner.units, 0, sizeof m->partner.units);
   FreeRunContext(&m->partner);
   InitRunContext(&m->partner);
@@ -42,6 +46,8 @@ void FreePartner(XA_MACHINE_S* m) {
 // both evaluation contexts.
 void ClearMachine(XA_MACHINE_S* m) {
   m->loaded = m->linked = m->inputsReady = m->prepared = 0;
+  FreeMachineEval(m->eval);
+  m->eval = nullptr;
   FreePtrListItems(&m->functions);
   FreePartner(m);
   FreeRunContext(&m->main);
@@ -130,6 +136,8 @@ int machine_init(XA_MACHINE_S* m) {
 }
 
 void machine_free(XA_MACHINE_S* m) {
+  FreeMachineEval(m->eval);
+  m->eval = nullptr;
   FreePartner(m);
   FreeRunContext(&m->partner);
   FreeRunContext(&m->main);
@@ -229,6 +237,8 @@ int machine_link(XA_MACHINE_S* m) {
     return Done(EINVAL);
   }
   int rc = machine_link_program(m);
+  if (!rc)
+    rc = MachineBindStorage(&m->main, m->mainUnit);
   if (rc) {
     if (!HasError(m))
       SystemMessage(m, rc);
@@ -306,6 +316,8 @@ int machine_eval_inputs(XA_MACHINE_S* m) {
   for (int32_t k = 0; k < kRunDataMasks; ++k)
     m->partner.dataMasks[k] = inputs.dataUsage[k + 1];
   int rc = BuildInputEvalUnit(&inputs, &m->partner);
+  if (!rc)
+    rc = machine_build_input_unit(m);
   TakePartnerMessages(m);
   if (rc) {
     if (!HasError(m))
@@ -374,5 +386,56 @@ int machine_get_datareq(int32_t* words, XA_MACHINE_S* m, int32_t* count) {
   }
   if (count)
     *count = used;
+  return Done(0);
+}
+
+int machine_build_input_unit(XA_MACHINE_S* m) {
+  RunContext* run = &m->partner;
+  const CodeList& list = m->inputs.output;
+  const InputEvalState& state = run->inputs;
+  if (list.length <= 0 || state.codeCount != list.length || !state.bindings)
+    return Done(EINVAL);
+  auto* unit = static_cast<CodeUnit*>(NewRunBlock(run, sizeof(CodeUnit)));
+  auto* codes = static_cast<UnitCode*>(NewRunBlock(run, sizeof(UnitCode) * size_t(list.length)));
+  RunUnit* runUnit = unit && codes ? NewRunUnit(&run->runUnits) : nullptr;
+  if (!runUnit)
+    return Done(ENOMEM);
+  // The records sit at their sequence numbers, as their bindings do.
+  for (int32_t i = 0; i < list.length; ++i) {
+    const CompiledCode& from = list.codes[i];
+    int32_t at = from.sequence >= 0 && from.sequence < list.length ? from.sequence : i;
+    codes[at] = UnitCode{from.opcode, from.operandKind, from.dataSet, from.a, from.b, at};
+  }
+  unit->codes = codes;
+  unit->codeCount = list.length;
+  unit->name = "";
+  unit->pool = "";
+  memset(unit->plotMap, 255, sizeof unit->plotMap);
+  runUnit->unit = unit;
+  runUnit->dataSet = 100;
+  runUnit->bindings = state.bindings;
+  runUnit->crosses = state.crossStates;
+  if (state.guardCount > 0) {
+    // Region numbers in order of their BEGIN records, from entry 1, as the evaluator reads
+    // them; the run marks are indexed by number.
+    int32_t highest = state.guardCount;
+    for (int32_t k = 0; k < state.guardCount; ++k)
+      if (state.guardNumbers[k] > highest)
+        highest = state.guardNumbers[k];
+    runUnit->regionList = static_cast<int32_t*>(
+        NewRunBlock(run, sizeof(int32_t) * size_t(state.guardCount + 1)));
+    runUnit->regionsRun = static_cast<uint8_t*>(NewRunBlock(run, size_t(highest) + 1));
+    if (!runUnit->regionList || !runUnit->regionsRun)
+      return Done(ENOMEM);
+    for (int32_t k = 0; k < state.guardCount; ++k)
+      runUnit->regionList[k + 1] = state.guardNumbers[k];
+    runUnit->regionStarts = state.guardSlots;
+    runUnit->regionCount = state.guardCount;
+  }
+  if (int rc = MachineBindStorage(run, runUnit))
+    return Done(rc);
+  m->inputUnit = runUnit;
+  if (m->eval)
+    m->eval->inputUnit = runUnit;
   return Done(0);
 }

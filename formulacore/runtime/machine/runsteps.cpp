@@ -1,0 +1,43 @@
+// The machine context's prepare and calculate steps over the evaluator, registered with the
+// machine layer when the library loads.
+#include <cerrno>
+#include <cstring>
+
+#include "formulacore/engine.h"
+#include "formulacore/machine.h"
+
+namespace {
+
+// Makes the context's evaluation on first use and points it at the input code's unit.
+int PrepareSteps(XA_MACHINE_S* m) {
+  if (!m->mainUnit || !m->program)
+    return errno = EINVAL;
+  if (!m->eval) {
+    m->eval = NewMachineEval(&m->main, m->program, m->mainUnit);
+    if (!m->eval)
+      return errno = ENOMEM;
+    m->eval->owner = m;
+  }
+  m->eval->inputUnit = m->inputUnit;
+  return 0;
+}
+
+// Computes bar `globalIndex`: the input code reads the partner's views, which follow the
+// main context's.
+int CalculateSteps(XA_MACHINE_S* m, int32_t globalIndex, int32_t /*barIndex*/) {
+  if (!m->eval)
+    return errno = EINVAL;
+  memcpy(m->partner.dataSets, m->main.dataSets, sizeof m->main.dataSets);
+  return machine_calc_bars(globalIndex, m->eval, globalIndex);
+}
+
+const MachineRunSteps kEvaluatorSteps = {PrepareSteps, CalculateSteps};
+
+[[maybe_unused]] const bool g_registered = [] {
+  SetMachineRunSteps(&kEvaluatorSteps);
+  return true;
+}();
+
+}  // namespace
+
+const MachineRunSteps* EvaluatorRunSteps() { return &kEvaluatorSteps; }
