@@ -450,7 +450,9 @@ TEST_F(CmdsFrameTest, ActivateOpenScreenForAMenuEntry) {
   for (Case& c : cases) {
     pStation->SetActiveScreenBase(c.active == pFirst ? pSecond : pFirst);
     EXPECT_EQ(frame_->SendMessage(WM_TIV_CAN_OPEN_SCREEN, (WPARAM)pStation, (LPARAM)&c.record), c.answer) << c.name;
-    if (c.active != nullptr) EXPECT_EQ(pStation->GetActiveScreenBase(), c.active) << c.name;
+    if (c.active != nullptr) {
+      EXPECT_EQ(pStation->GetActiveScreenBase(), c.active) << c.name;
+    }
   }
   EXPECT_EQ(frame_->SendMessage(WM_TIV_CAN_OPEN_SCREEN, 0, (LPARAM)&cases[0].record), 0) << "no station";
 }

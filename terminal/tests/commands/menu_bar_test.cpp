@@ -287,8 +287,9 @@ TEST_F(MenuFrameTest, MainWindowScreenshot) {
     pPopup->OnSetPopup(TRUE);
     platform::test::PumpMessages();
     CXTPCommandBar* pBar = pPopup->GetCommandBar();
-    if (pBar->GetSafeHwnd() != nullptr)
+    if (pBar->GetSafeHwnd() != nullptr) {
       EXPECT_TRUE(platform::test::CaptureWindowToPng(pBar->GetSafeHwnd(), dir + "/trading_menu.png"));
+    }
     pPopup->OnSetPopup(FALSE);
     break;
   }

@@ -159,7 +159,9 @@ TEST(HandoverImageTest, ATruncatedImageFillsWhatItReaches) {
     SCOPED_TRACE(n);
     Parsed p(image.substr(0, n));
     EXPECT_FALSE(p.result.bTail);
-    if (n >= 15) EXPECT_EQ(Text(p.login().szLoginID, 15), "u100");
+    if (n >= 15) {
+      EXPECT_EQ(Text(p.login().szLoginID, 15), "u100");
+    }
     EXPECT_EQ(p.data.m_Session.nProductCount, 0) << "the first entry ends at byte 235";
   }
 }

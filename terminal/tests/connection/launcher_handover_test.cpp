@@ -216,7 +216,9 @@ TEST_F(ConnectStandInTest, TheExchangeApiThenTheOwnServerConnectAndTheLogInCompl
   // The hand-over's wait serves messages, so the set-up may already have gone on; what
   // holds is the order: the own server starts only once the exchange API is connected.
   EXPECT_GE(api->nState, CONN_STARTING);
-  if (own->nState != CONN_IDLE) EXPECT_EQ(api->nState, CONN_CONNECTED) << "the own server waits for the exchange API";
+  if (own->nState != CONN_IDLE) {
+    EXPECT_EQ(api->nState, CONN_CONNECTED) << "the own server waits for the exchange API";
+  }
 
   EXPECT_TRUE(PumpUntil([&] { return api->nState == CONN_CONNECTED; })) << "exchange API state " << api->nState;
   EXPECT_TRUE(PumpUntil([&] { return own->nState == CONN_CONNECTED && own->bLoginDone; }))

@@ -152,8 +152,9 @@ TEST_F(MdiThemeTest, HighlightTextAndBordersFollowTheControlState) {
   CXTPCommandBar* pTicker = frame_->GetTickerBar();
   ASSERT_NE(pTicker, nullptr);
   EXPECT_EQ(pTheme->GetCommandBarBorders(pTicker), CRect(0, 0, 0, 0));
-  if (CXTPMenuBar* pMenu = frame_->GetCommandBars()->GetMenuBar())
+  if (CXTPMenuBar* pMenu = frame_->GetCommandBars()->GetMenuBar()) {
     EXPECT_EQ(pTheme->GetCommandBarBorders(pMenu), CRect(2, 2, 3, 3));
+  }
 }
 
 }  // namespace

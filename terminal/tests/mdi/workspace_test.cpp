@@ -378,8 +378,12 @@ TEST_F(MdiWorkspaceTest, HeaderValuesDecideWhatALoadReads) {
     size_t n = 0;
     for (auto& e : Contents()) n += std::get<0>(e) >= 0;
     EXPECT_LE(n, c.screens);
-    if (c.result == 1) EXPECT_EQ(n, c.screens);
-    if (c.group >= 0) EXPECT_EQ(client_->GetCurrentGroup(), c.group);
+    if (c.result == 1) {
+      EXPECT_EQ(n, c.screens);
+    }
+    if (c.group >= 0) {
+      EXPECT_EQ(client_->GetCurrentGroup(), c.group);
+    }
     EXPECT_EQ(tabTitle, c.tabTitle < 0 ? 7 : c.tabTitle);
     EXPECT_EQ(client_->GetMDIMode(), c.clientMode);
   }

@@ -165,7 +165,7 @@ TEST_F(NoticeWebTest, ANewEmergencyNoticeReplacesTheViewer) {
   // length is decimal text, and never read past what arrived.
   std::string title(128, 'T');
   const std::string text = "交易系统将于今晚22:00进行维护,\r\n请提前做好准备.";
-  char count[5];
+  char count[12];
   std::snprintf(count, sizeof count, "%4d", (int)text.size() + 50);
   std::string body = title + count + text;
   ASSERT_EQ(frame_->ShowEmergencyNoticeBody((const BYTE*)body.data(), (int)body.size()), 1);

@@ -33,7 +33,9 @@ TEST(ScreenListLayoutTest, OldestButtonsGiveWayFirst) {
     ASSERT_EQ(layout.bShown.size(), c.lefts.size());
     for (size_t i = 0; i < c.lefts.size(); ++i) {
       EXPECT_EQ(layout.bShown[i] != FALSE, c.lefts[i] >= 0) << i;
-      if (c.lefts[i] >= 0) EXPECT_EQ(layout.rcButtons[i], CRect(c.lefts[i], 4, c.lefts[i] + 95, 23)) << i;
+      if (c.lefts[i] >= 0) {
+        EXPECT_EQ(layout.rcButtons[i], CRect(c.lefts[i], 4, c.lefts[i] + 95, 23)) << i;
+      }
     }
   }
 }

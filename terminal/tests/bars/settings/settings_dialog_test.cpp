@@ -130,7 +130,9 @@ TEST_F(SettingsDialogTest, StartPagesAndTheGroupTree) {
       EXPECT_EQ(d.GetCurrentPage(), c.page);
       EXPECT_EQ(SelectedEntry(d), c.entry);
       for (int i = 0; i < kSettingsPageSlots; ++i)
-        if (d.GetPage(i) != nullptr) EXPECT_EQ(Shown(d, i), i == c.page) << i;
+        if (d.GetPage(i) != nullptr) {
+          EXPECT_EQ(Shown(d, i), i == c.page) << i;
+        }
     });
   }
 

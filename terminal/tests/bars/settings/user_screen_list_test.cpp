@@ -463,7 +463,9 @@ TEST_F(UserScreenListTest, AFailedSaveKeepsTheFileAndTheDialog) {
     EXPECT_EQ(TableFolder(), names) << "nothing is left behind";
     ASSERT_EQ(main_->boxes.size(), 1u);
     EXPECT_EQ(main_->boxes[0], c.box);
-    if (c.box == 0) EXPECT_FALSE(main_->texts[0].empty());
+    if (c.box == 0) {
+      EXPECT_FALSE(main_->texts[0].empty());
+    }
     EXPECT_EQ(main_->builds, 0);
     if (injected_) {
       *CMainMenuMan::GetMainMenuInfo() = savedInfo_;

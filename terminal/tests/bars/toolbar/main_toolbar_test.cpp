@@ -257,12 +257,12 @@ class MainToolbarWndTest : public termtest::MainFrameTest {
     std::ofstream f("SysFiles/User/Toolbar.ini", std::ios::binary);
     f << "[TOOLBAR INFO]\r\nlist_count=" << lists.size() << "\r\nlist_current=" << current << "\r\nToolbarMode=0\r\n";
     for (size_t i = 0; i < lists.size(); ++i) {
-      char sec[16];
+      char sec[32];
       snprintf(sec, sizeof(sec), "list_%03zu", i);
       f << "[" << sec << "]\r\nbutton_count=" << lists[i].second.size() << "\r\nlist_name=" << lists[i].first
         << "\r\nlist_version=1\r\n";
       for (size_t k = 0; k < lists[i].second.size(); ++k) {
-        char keyName[8];
+        char keyName[24];
         snprintf(keyName, sizeof(keyName), "%03zu", k);
         f << keyName << "=" << lists[i].second[k] << "\r\n";
       }

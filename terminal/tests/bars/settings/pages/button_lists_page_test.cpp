@@ -48,12 +48,12 @@ class ButtonListsPageTest : public listpages::ListPagesTest {
     std::ofstream f("SysFiles/User/Toolbar.ini", std::ios::binary);
     f << "[TOOLBAR INFO]\r\nlist_count=" << lists.size() << "\r\nlist_current=" << current << "\r\nToolbarMode=3\r\n";
     for (size_t i = 0; i < lists.size(); ++i) {
-      char sec[16];
+      char sec[32];
       std::snprintf(sec, sizeof(sec), "list_%03zu", i);
       f << "[" << sec << "]\r\nbutton_count=" << lists[i].second.size() << "\r\nlist_name=" << lists[i].first
         << "\r\nlist_version=1\r\n";
       for (size_t k = 0; k < lists[i].second.size(); ++k) {
-        char key[8];
+        char key[24];
         std::snprintf(key, sizeof(key), "%03zu", k);
         f << key << "=" << lists[i].second[k] << "\r\n";
       }

@@ -50,7 +50,9 @@ class GroupTreesTest : public listpages::ListPagesTest {
     host_->info = &info_;
   }
   CToolbarListTree& ListTree() {
-    if (listTree_.GetSafeHwnd() == nullptr) EXPECT_TRUE(listTree_.Create(CRect(10, 10, 300, 400), host_.get(), 441));
+    if (listTree_.GetSafeHwnd() == nullptr) {
+      EXPECT_TRUE(listTree_.Create(CRect(10, 10, 300, 400), host_.get(), 441));
+    }
     return listTree_;
   }
   void TearDown() override {
