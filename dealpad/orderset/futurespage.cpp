@@ -58,7 +58,7 @@ BOOL COrderSetupFuopt::OnInitDialog() {
   const CString strKinds = dealpad::ResString(kStringPriceKinds);
   for (CComboBox* pCombo : {&m_cmbMedo, &m_cmbMesu, &m_cmbModify, &m_cmbMedoExit, &m_cmbMesuExit}) {
     pCombo->ModifyStyle(CBS_SORT, 0);
-    for (int i = 0; i < kPriceKindCount; ++i) pCombo->AddString(ConvertStringTable(strKinds, i));
+    for (int i = 0; i < static_cast<int>(kPriceKindCount); ++i) pCombo->AddString(ConvertStringTable(strKinds, i));
   }
   SetControlRange();
   LoadUserValue();

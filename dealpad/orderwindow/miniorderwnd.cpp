@@ -705,7 +705,7 @@ int CMiniOrderWnd::RequestJumun(ORDER_COMMONFRAME& out) {
   }
   s = TRADE_CONTROL_SET();
   if (!m_controlSet.GetResult(s, nFailed, 0)) {
-    const UINT nID = nFailed == TCF_COUNT ? kStrNoQuantity : nFailed == TCF_PRICE ? kStrNoPrice : 0;
+    const UINT nID = nFailed == TCF_COUNT ? static_cast<UINT>(kStrNoQuantity) : nFailed == TCF_PRICE ? static_cast<UINT>(kStrNoPrice) : 0u;
     ScreenMsgBox(4, nID, this, MB_ICONSTOP, nID ? nullptr : "");
     m_controlSet.SetControlFocus(static_cast<unsigned>(nFailed));
     return -1;

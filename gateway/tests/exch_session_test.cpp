@@ -157,7 +157,9 @@ TEST_F(ExchSessionTest, FirstOrderNoticeCarriesTheRequestHeadAndTheFillComesAs53
   EXPECT_EQ(Field(f.result, 95, 16), "demo01");
   // Every later notice of the order goes without a requesting window.
   for (size_t i = size_t(first) + 1; i < trades_.size(); ++i)
-    if (trades_[i].head.nTrCode == TR_ORDER_INSERT) EXPECT_EQ(trades_[i].head.nRequester, 0);
+    if (trades_[i].head.nTrCode == TR_ORDER_INSERT) {
+      EXPECT_EQ(trades_[i].head.nRequester, 0);
+    }
   EXPECT_EQ(thread_->GetOrderRefs().GetCount(), 0);
 }
 
@@ -228,7 +230,9 @@ TEST_F(ExchSessionTest, SessionListCarriesNoPasswordOrAuthenticationCode) {
               std::string(sizeof s.loginInfo.szAuthCode, '\0'));
     CThostFtdcInvestorField inv;
     memcpy(&inv, s.investor, sizeof inv);
-    if (s.loginInfo.nSessionType == kSessionLogin) EXPECT_STREQ(inv.InvestorID, "demo02");
+    if (s.loginInfo.nSessionType == kSessionLogin) {
+      EXPECT_STREQ(inv.InvestorID, "demo02");
+    }
   }
   // The secrets are still the session's own.
   CTPApiLoginInfo kept;

@@ -430,7 +430,9 @@ TEST_F(LaunchAppTest, SingleCopyAndTheRestartMarker) {
     WriteFile("SysFiles/Default/MultiRunMode.ini", c.multi ? "[MultiRun]\r\nCheck=1\r\n" : "[MultiRun]\r\nCheck=2\r\n");
     CWnd launcher;
     HWND terminal = nullptr;
-    if (c.launcher) ASSERT_TRUE(launcher.CreateEx(0, kLauncherWndClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr));
+    if (c.launcher) {
+      ASSERT_TRUE(launcher.CreateEx(0, kLauncherWndClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr));
+    }
     if (c.terminal) terminal = MakeTerminalWindow();
     EXPECT_EQ(bool(LauncherStartChecks(c.cmd)), c.runs)
         << "launcher " << c.launcher << " terminal " << c.terminal << " multi " << c.multi << " cmd " << c.cmd;

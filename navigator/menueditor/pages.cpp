@@ -248,7 +248,7 @@ void CMenuTab2::SaveData() {
   for (int i = 0; i < kLevelCount; ++i)
     if (Ticked(this, kFirstLevelId + i)) mask |= 1u << i;
   if (mask != 0) {
-    char text[8];
+    char text[9];
     std::snprintf(text, sizeof(text), "%3x", mask);
     std::memcpy(m_pRecord->level, text, sizeof(m_pRecord->level));
   }

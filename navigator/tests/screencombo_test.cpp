@@ -252,7 +252,9 @@ TEST_F(ScreenComboTest, AClickOutsideOrCtrlOrShiftClosesTheList) {
     Pump();
     EXPECT_FALSE(RecentList().IsWindowVisible()) << c.name;
     EXPECT_EQ(CScreenComboList::GetActiveList(), nullptr) << c.name;
-    if (c.refocused) EXPECT_TRUE(EditHasFocusWithAllSelected()) << c.name;
+    if (c.refocused) {
+      EXPECT_TRUE(EditHasFocusWithAllSelected()) << c.name;
+    }
     EXPECT_TRUE(Frame().opened.empty()) << c.name;
   }
 }

@@ -289,8 +289,9 @@ TEST_F(InterestTest, NamesThatAreNoFileTitleAreRefused) {
   // Nothing was written anywhere but the index file.
   for (const auto& entry : fs::recursive_directory_iterator(temp_)) {
     const std::string path = entry.path().string();
-    if (entry.is_regular_file())
+    if (entry.is_regular_file()) {
       EXPECT_TRUE(path.find("/Table/") != std::string::npos || path.ends_with("ShortIndex.Idx")) << path;
+    }
   }
   EXPECT_FALSE(fs::exists(fs::path(temp_).parent_path() / "evil.gup"));
   // Names in other scripts are fine.

@@ -546,7 +546,9 @@ TEST_F(EditCellsGrid, NumEditHandsTheCheckedValueToTheGrid) {
   EXPECT_EQ(grid_.finishedCancelled, 0);
 
   // Escape ends the edit cancelled.
-  if (!grid_.IsEditing()) ASSERT_EQ(grid_.StartEdit(0, 3, 0), UG_SUCCESS);
+  if (!grid_.IsEditing()) {
+    ASSERT_EQ(grid_.StartEdit(0, 3, 0), UG_SUCCESS);
+  }
   ASSERT_EQ(::GetFocus(), edit.m_hWnd);
   edit.SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
   Drain();

@@ -71,7 +71,9 @@ TEST_F(Market, PricesStayOnTheTickAndWithinTheLimits) {
           ASSERT_LE(s->ask[l].price, s->upper + 1e-9) << code;
         }
       }
-      if (s->bid[0].price > 0 && s->ask[0].price > 0) ASSERT_LT(s->bid[0].price, s->ask[0].price);
+      if (s->bid[0].price > 0 && s->ask[0].price > 0) {
+        ASSERT_LT(s->bid[0].price, s->ask[0].price);
+      }
     }
     CThostFtdcDepthMarketDataField d = m.Snapshot(*s);
     EXPECT_EQ(d.HighestPrice >= d.LowestPrice, true);

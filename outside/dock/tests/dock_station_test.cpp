@@ -199,8 +199,12 @@ TEST_F(StationTest, DropTestsAnswerByWhereThePointIs) {
     DOCK_TEST test{};
     EXPECT_EQ(station_->ScreenDockTest(0, c.pt, &test), c.kind) << c.pt.x << "," << c.pt.y;
     EXPECT_EQ(test.nKind, c.kind);
-    if (c.kind == DOCK_TEST_INSERT_TAB) EXPECT_EQ(test.nIndex, c.index);
-    if (c.kind == DOCK_TEST_SPLIT_TAB || c.kind == DOCK_TEST_INSERT_TAB) EXPECT_EQ(test.pTarget, tab);
+    if (c.kind == DOCK_TEST_INSERT_TAB) {
+      EXPECT_EQ(test.nIndex, c.index);
+    }
+    if (c.kind == DOCK_TEST_SPLIT_TAB || c.kind == DOCK_TEST_INSERT_TAB) {
+      EXPECT_EQ(test.pTarget, tab);
+    }
   }
   // A screen alone in its tab dropped onto its own body moves nowhere.
   TestScreen* c = Docked(3, DOCK_DIRECT_RIGHT);

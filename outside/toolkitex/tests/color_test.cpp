@@ -104,7 +104,9 @@ TEST_F(ColorTest, CellsFollowTheStyleAndTheCustomColours) {
     CRect wr;
     popup.GetWindowRect(&wr);
     if (c.style == CPS_XT_MORECOLORS && c.customColours == 0) plainHeight = wr.Height();
-    if (c.style == CPS_XT_MORECOLORS && c.customColours == 3) EXPECT_EQ(wr.Height(), plainHeight + 18 + 4);
+    if (c.style == CPS_XT_MORECOLORS && c.customColours == 3) {
+      EXPECT_EQ(wr.Height(), plainHeight + 18 + 4);
+    }
     popup.DestroyWindow();
   }
 }
