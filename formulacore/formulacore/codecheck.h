@@ -26,6 +26,8 @@ enum {
   kMaxRunUnits = 4096,  // run units of one formula, one per unit and call site
   kMaxRunVariables = 16384,  // inputs and variables of all the run units of one formula
 };
+// Bytes the histories of all the run units of one formula may ask when they are bound.
+constexpr int64_t kMaxRunStorage = int64_t(1) << 29;
 
 struct CodeCheckFailure {
   int32_t record;  // index of the record where the check failed, -1 for none

@@ -13,6 +13,7 @@
 
 #include "formulacore/builtins.h"
 #include "formulacore/codeunit.h"
+#include "formulacore/containers.h"
 #include "formulacore/opcodes.h"
 
 namespace {
@@ -923,6 +924,35 @@ int CheckUnitCode(const CodeUnit* unit, CodeCheckFailure* failure) {
   return rc;
 }
 
+namespace {
+
+// Bytes of one history of the type: its slots and its record.
+int64_t HistoryBytes(uint32_t flags) {
+  switch (flags & 0x1F) {
+    case 2: return int64_t(kHistorySlots) * 1 + 64;
+    case 8: return int64_t(kHistorySlots) * int64_t(sizeof(StringItem*)) + 64;
+    default: return int64_t(kHistorySlots) * int64_t(sizeof(double)) + 64;
+  }
+}
+
+// What binding one run unit of the unit asks: a history per input and plain variable, one per
+// element of an array. The element counts are within their limit by the unit's own check.
+int64_t UnitStorage(const CodeUnit* unit) {
+  int64_t bytes = 0;
+  for (int32_t k = 0; k < unit->inputCount; ++k)
+    bytes += HistoryBytes(unit->inputs[k].typeFlags);
+  for (int32_t v = 0; v < unit->variableCount; ++v) {
+    const UnitVariable& variable = unit->variables[v];
+    int64_t elements = 1;
+    for (int32_t d = 0; d < variable.dimensionCount; ++d)
+      elements *= variable.dimensions[d];
+    bytes += (variable.dimensionCount > 0 ? elements : 1) * HistoryBytes(variable.typeFlags);
+  }
+  return bytes;
+}
+
+}  // namespace
+
 int CheckLoadedUnits(CodeUnit* const* units, int32_t count, CodeCheckFailure* failure) {
   if (failure) {
     failure->unit = -1;
@@ -992,11 +1022,13 @@ int CheckLoadedUnits(CodeUnit* const* units, int32_t count, CodeCheckFailure* fa
   // Run units (one per unit and per call site, recursively) and the stack a call chain takes.
   std::vector<int64_t> runUnits(static_cast<size_t>(count));
   std::vector<int64_t> histories(static_cast<size_t>(count));
+  std::vector<int64_t> storage(static_cast<size_t>(count));
   std::vector<StackUse> totals(static_cast<size_t>(count));
   for (int32_t u : order) {
     const CodeUnit* unit = units[u];
     int64_t made = 1;
     int64_t kept = int64_t(unit->inputCount) + unit->variableCount;
+    int64_t bytes = UnitStorage(unit);
     for (int32_t i = 0; i < unit->codeCount; ++i) {
       const UnitCode& code = unit->codes[i];
       if (code.operandKind != 11)
@@ -1006,9 +1038,11 @@ int CheckLoadedUnits(CodeUnit* const* units, int32_t count, CodeCheckFailure* fa
         continue;
       made = std::min<int64_t>(made + runUnits[size_t(t)], int64_t(kMaxRunUnits) + 1);
       kept = std::min<int64_t>(kept + histories[size_t(t)], int64_t(kMaxRunVariables) + 1);
+      bytes = std::min<int64_t>(bytes + storage[size_t(t)], kMaxRunStorage + 1);
     }
     runUnits[size_t(u)] = made;
     histories[size_t(u)] = kept;
+    storage[size_t(u)] = bytes;
 
     StackUse total = profiles[size_t(u)].own;
     for (const CallSite& site : profiles[size_t(u)].calls) {
@@ -1023,6 +1057,8 @@ int CheckLoadedUnits(CodeUnit* const* units, int32_t count, CodeCheckFailure* fa
       return fail(u, "the calls make more run units than allowed");
     if (kept > kMaxRunVariables)
       return fail(u, "the calls make more variables than allowed");
+    if (bytes > kMaxRunStorage)
+      return fail(u, "the histories of the variables and arrays ask more memory than allowed");
     if (total.bytes > kValueStackBytes || total.temps > kTemporaryStrings)
       return fail(u, "the calls overflow the value stack or the temporary strings");
   }

@@ -512,6 +512,35 @@ TEST_F(MachineTest, DamagedImagesAreRefusedOrLink) {
   EXPECT_GT(linked, 0);
 }
 
+// The histories binding would make are bounded, over every call site: a compile and a load
+// beyond the bound are refused as damaged code, before anything is bound.
+TEST_F(MachineTest, StorageBeyondTheBoundIsRefused) {
+  Functions functions;
+  functions.texts["BIG"] = "Array: B[20000](0);\nB[1] = B[1] + 1;\nBig = B[1];";
+  const struct {
+    const char* text;
+    int expected;
+  } cases[] = {
+      {"Array: A[1000](0);\nPlot1(A[1], \"A\");", 0},
+      {"Array: A[40000](0);\nPlot1(A[1], \"A\");", EBADF},
+      {"Array: A[200, 200](0);\nPlot1(A[1, 1], \"A\");", EBADF},
+      {"Plot1(Big, \"B\");", 0},
+      {"Plot1(Big + Big, \"B\");", EBADF},
+  };
+  for (const auto& c : cases) {
+    Machine compiled;
+    compiled.m.functionSource = &functions;
+    EXPECT_EQ(c.expected, machine_compile(c.text, &compiled.m, 'Q', "Formula", 0, 'N'))
+        << c.text << compiled.Messages();
+    EXPECT_EQ(c.expected != 0, compiled.m.main.messages.errors > 0) << c.text;
+    std::vector<uint8_t> code = compiled.Code();
+    ASSERT_FALSE(code.empty()) << c.text;
+    Machine loaded;
+    EXPECT_EQ(c.expected, loaded.Load(code)) << c.text;
+    EXPECT_EQ(c.expected != 0, !loaded.m.loaded) << c.text;
+  }
+}
+
 // Every formula of both statement corpora that compiles gives code that passes the check,
 // loads back and links.
 TEST_F(MachineTest, CorpusFormulasLoadAndLink) {
