@@ -29,6 +29,11 @@ BOOL CMixedListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
   return CListBox::Create(dwStyle, rect, pParentWnd, nID);
 }
 
+void CMixedListBox::PreSubclassWindow() {
+  CListBox::PreSubclassWindow();
+  SetItemHeight(0, kItemHeight);
+}
+
 void CMixedListBox::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) { lpMIS->itemHeight = kItemHeight; }
 
 CString CMixedListBox::FitText(const CString& strText) {

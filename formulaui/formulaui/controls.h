@@ -123,6 +123,8 @@ class FORMULAUI_API CMixedListBox : public CListBox {
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override;
   void MeasureItem(LPMEASUREITEMSTRUCT lpMIS) override;
   void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+  // A dialog's list measured its items before it was subclassed: the height is set here.
+  void PreSubclassWindow() override;
 
   // A text fitted to 11 characters: a longer one than 10 cut to 8 bytes (a double-byte
   // character kept whole) and "...", a shorter one padded with spaces.

@@ -2,8 +2,11 @@
 // The formula manager's dialogs: CLangRefDefDlg, the base of its dialogs; GetInfoDlg, the
 // name of a new, copied or renamed formula checked as a file name of its kind; CCheckPWDlg,
 // the password of a protected formula typed once, or twice when it is being set.
+#include "formulaui/controls.h"
 #include "formulaui/manager.h"
 #include "platform/afxdlg.h"
+
+class CXTColorPicker;
 
 // Dialog templates and controls of the language libraries.
 enum {
@@ -24,7 +27,17 @@ enum {
   IDC_OPTIMIZE_LABEL = 2010,
   IDC_OPTIMIZE_VALUE = 2014,
   IDC_OPTIMIZE_FROM_LABEL = 2011,
-  IDC_OPTIMIZE_STEP_LABEL = 2012
+  IDC_OPTIMIZE_STEP_LABEL = 2012,
+  IDD_FILL_STYLE = 302,
+  IDC_FILL_FIRST = 1049,
+  IDC_FILL_RELATION = 1050,
+  IDC_FILL_SECOND = 1051,
+  IDC_FILL_COLOR = 1052,
+  IDC_FILL_WIDTH = 1053,
+  IDC_FILL_ADD = 2010,
+  IDC_FILL_DELETE = 2011,
+  IDC_FILL_LIST = 2012,
+  IDC_FILL_CHANGE = 2013
 };
 
 class FORMULAUI_API CLangRefDefDlg : public CDialog {
@@ -119,4 +132,48 @@ class FORMULAUI_API CSignalOptimizeDlg : public CLangRefDefDlg {
   // Shows the value or the range row by the box, with the label and focus to match.
   afx_msg void OnSwitchMode();
   DECLARE_MESSAGE_MAP()
+};
+
+// The fills between two plots of an indicator. The opener fills m_indicator first: its plot
+// list by pointer (read only), its fill styles as a deep copy the dialog owns. After IDOK
+// that list holds the edited fills; after IDCANCEL it is freed and null.
+class FORMULAUI_API CFillStyleSetDlg : public CLangRefDefDlg {
+  DECLARE_DYNAMIC(CFillStyleSetDlg)
+
+ public:
+  explicit CFillStyleSetDlg(CWnd* pParentWnd = nullptr);
+  ~CFillStyleSetDlg() override;  // frees a fill-style list still held
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  INDICATOR m_indicator;
+  CComboBox m_first;
+  CComboBox m_second;
+  CComboBox m_relation;  // "<" (0) and ">" (1)
+  CComboBox m_width;     // item data 0, 1, 2 and 15
+  CXTColorPicker* m_picker;
+  CMixedListBox m_list;  // item data: the row's FormulaFillStyle, owned
+
+  // The row text of an entry: plots, relation, colour and width joined with "|".
+  static CString RowText(const FormulaFillStyle& entry);
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  afx_msg void OnAdd();
+  afx_msg void OnChange();
+  afx_msg void OnDelete();
+  afx_msg void OnSelectRow();
+  afx_msg void OnUpdateRowCommand(CCmdUI* pCmdUI);
+  afx_msg LRESULT OnKickIdle(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The values of the controls, refused with a message when they repeat a row (other than
+  // the skipped one) or name one plot twice.
+  BOOL ReadFill(FormulaFillStyle& entry, int nSkipRow);
+  void FreeRows();
+  void FreeList();
+  BOOL m_bAccepted = FALSE;
 };
