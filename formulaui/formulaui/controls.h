@@ -1,7 +1,8 @@
 #pragma once
 // The formula manager's small input controls: CNEdit, a number, date or time edit,
 // CMaskEdit, an edit typed against a character mask with literals the control inserts, and
-// CMixedListBox, a list of plot lines with their colour and width.
+// CMixedListBox, a list of plot lines with their colour and width; CFileInfo, the name,
+// time and size of one file.
 #include "formulaui/manager.h"
 #include "platform/afxwin.h"
 
@@ -129,4 +130,29 @@ class FORMULAUI_API CMixedListBox : public CListBox {
   // A text fitted to 11 characters: a longer one than 10 cut to 8 bytes (a double-byte
   // character kept whole) and "...", a shorter one padded with spaces.
   static CString FitText(const CString& strText);
+};
+
+// The parts of one file's path with its last-write time and size (both zero when the file
+// cannot be opened).
+class FORMULAUI_API CFileInfo {
+ public:
+  CFileInfo() = default;
+  explicit CFileInfo(LPCSTR lpszPathName);
+
+  const CString& GetPathName() const { return pathName; }
+  const CString& GetPath() const { return path; }  // drive and folder, with the separator
+  const CString& GetTitle() const { return title; }
+  const CString& GetExtention() const { return extension; }  // with its dot
+  CString GetName() const { return title + extension; }
+  const FILETIME& GetModified() const { return modified; }
+  DWORD GetSize() const { return size; }
+  void SetModified(const FILETIME& time) { modified = time; }
+  void SetSize(DWORD dwSize) { size = dwSize; }
+
+  CString pathName;
+  CString path;
+  CString title;
+  CString extension;
+  FILETIME modified = {};
+  DWORD size = 0;
 };
