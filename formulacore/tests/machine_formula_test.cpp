@@ -230,6 +230,24 @@ TEST(MachineFormula, PrepareAndCalculateRunTheInputCodeFirst) {
   EXPECT_EQ(0, f.m.main.messages.errors) << f.Messages();
 }
 
+// A paint bar leaves no cell of its statement behind: its shift, and four prices that no
+// count takes, inside a loop too.
+TEST(MachineFormula, PaintBarsLeaveTheStackEmpty) {
+  const char* texts[] = {
+      "PlotPaintBar[1](High, Low, \"Up\");",
+      "PlotPaintBar(High, Low, Open, Close);",
+      "Vars: i(0); For i = 1 To 5000 Begin PlotPaintBar[1](High, Low, Open, Close); End;",
+  };
+  for (const char* text : texts) {
+    Formula f(text, nullptr, 'Q', 4);
+    ASSERT_TRUE(f.compiled) << text << f.Messages();
+    for (int32_t bar = 0; bar < 3; ++bar) {
+      ASSERT_EQ(0, machine_calc(f.eval, 0, f.eval->mainUnit, bar)) << text << f.Messages();
+      EXPECT_EQ(f.eval->stack + kMachineStackBase, f.eval->top) << text;
+    }
+  }
+}
+
 TEST(MachineFormula, AnEndlessLoopStopsAtTheLimit) {
   Formula f("Value1 = 0; While True Begin Value1 = Value1 + 1; End; Plot1(Value1, \"P\");");
   ASSERT_TRUE(f.compiled) << f.Messages();

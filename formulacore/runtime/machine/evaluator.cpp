@@ -297,6 +297,9 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         --e->depth;
     }
   } guard{e};
+  // The stack as this run found it, less the inputs it takes: a paint bar drops what its
+  // statement left above it.
+  uint8_t* frame = e->top;
   CodeUnit* code = unit->unit;
   const UnitCode* codes = code->codes;
   const int32_t count = code->codeCount;
@@ -556,6 +559,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       case XA_CDOP_STORE_RET_NUM_POP:
       case XA_CDOP_INPUT_NUM:
         NumAt(Var(objects, pc)->history) = PopNum(e);
+        frame = e->top < frame ? e->top : frame;
         break;
       case XA_CDOP_STORE_BOOL:
       case XA_CDOP_STORE_RET_BOOL:
@@ -565,6 +569,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       case XA_CDOP_STORE_RET_BOOL_POP:
       case XA_CDOP_INPUT_BOOL:
         BoolAt(Var(objects, pc)->history) = PopBool(e) ? 1 : 0;
+        frame = e->top < frame ? e->top : frame;
         break;
       case XA_CDOP_STORE_STR:
       case XA_CDOP_STORE_RET_STR: {
@@ -578,6 +583,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       case XA_CDOP_INPUT_STR: {
         StringItem* x = StrAt(Var(objects, pc)->history);
         STR_OP(AssignText(x, PopStr(e)));
+        frame = e->top < frame ? e->top : frame;
         break;
       }
       case XA_CDOP_STORE_NUM_ARR:
@@ -736,6 +742,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       case XA_CDOP_INPUT_ADDR_ARRORREF: {
         VarDescriptor* d = Var(objects, pc);
         auto* from = static_cast<VarDescriptor*>(PopPtr(e));
+        frame = e->top < frame ? e->top : frame;
         if (from && (op == XA_CDOP_INPUT_ADDR_SER || !d->bound)) {
           d->history = from->history;
           d->elements = from->elements;
@@ -1006,19 +1013,19 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         plots[0].styles[2] = Width(plots[0].styles[2]);
         CodeUnit* program = e->program;
         int32_t prices = p == 3 ? 2 : p == 5 ? 4 : 0;
-        if (!program || program->plotCount < prices || program->plotCount <= 0) {
-          // Without the plots the prices are still taken off, so the stack stays balanced.
-          e->top -= 8 * prices;
-          break;
+        if (program && program->plotCount >= prices && program->plotCount > 0) {
+          for (int32_t k = prices - 1; k >= 0; --k)
+            StoreAtBar(plots[k].values, bar, PopNum(e));
+          for (int32_t k = 1; k < prices; ++k) {
+            if (widthPopped && Width(width) >= 0)
+              plots[k].styles[2] = width;
+            if (linePopped && line != -1)
+              plots[k].styles[0] = line;
+          }
         }
-        for (int32_t k = prices - 1; k >= 0; --k)
-          StoreAtBar(plots[k].values, bar, PopNum(e));
-        for (int32_t k = 1; k < prices; ++k) {
-          if (widthPopped && Width(width) >= 0)
-            plots[k].styles[2] = width;
-          if (linePopped && line != -1)
-            plots[k].styles[0] = line;
-        }
+        // The statement's shift, and prices no count takes (four without a name), are
+        // numbers of this statement only: the stack is left as the code check models it.
+        e->top = frame;
         break;
       }
 
