@@ -862,6 +862,32 @@ int CheckOneUnit(const CodeUnit* unit, CodeCheckFailure* failure, UnitProfile* p
   // Each initialisation call runs its subroutine from an empty stack of its own, on top of
   // what lies below the call.
   std::vector<CallSite> inits = checker.inits;
+  // A subroutine that reaches an initialisation call of its unit would run again on every
+  // evaluation of the first bar, without end.
+  for (const CallSite& site : inits) {
+    std::vector<uint8_t> visited(size_t(unit->codeCount));
+    std::vector<int32_t> pending = {site.record + unit->codes[site.record].a};
+    while (!pending.empty()) {
+      int32_t i = pending.back();
+      pending.pop_back();
+      while (i >= 0 && i < unit->codeCount && !visited[size_t(i)]) {
+        visited[size_t(i)] = 1;
+        const UnitCode& code = unit->codes[i];
+        if (code.opcode == XA_CDOP_CALLINITVAR)
+          return checker.Fail(i, "an initialisation subroutine that calls one of its unit"),
+                 EBADF;
+        if (code.opcode == XA_CDOP_HALT)
+          break;
+        if (code.opcode == XA_CDOP_JUMP) {
+          i += code.a;
+          continue;
+        }
+        if (code.opcode == XA_CDOP_JUMP_FALSE || code.opcode == XA_CDOP_JUMP_TRUE)
+          pending.push_back(i + code.a);
+        ++i;
+      }
+    }
+  }
   StackUse initDeepest;
   for (const CallSite& site : inits) {
     StackUse saved = checker.deepest;

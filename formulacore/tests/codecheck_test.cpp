@@ -102,6 +102,14 @@ TEST(CodeCheck, SoundAndDamagedCode) {
        {{XA_CDOP_CALLINITVAR, 17, 2, 0, N}, {XA_CDOP_HALT, 0, 0, 0, N},
         {XA_CDOP_CONST_NUM, 2, 0, 0, N}, {XA_CDOP_HALT, 0, 0, 0, N}},
        3},
+      {"an initialisation subroutine that calls itself",
+       {{XA_CDOP_CALLINITVAR, 17, 2, 0, N}, {XA_CDOP_HALT, 0, 0, 0, N},
+        {XA_CDOP_CALLINITVAR, 17, 0, 0, N}, {XA_CDOP_HALT, 0, 0, 0, N}},
+       2},
+      {"an initialisation subroutine that jumps to its call",
+       {{XA_CDOP_CALLINITVAR, 17, 2, 0, N}, {XA_CDOP_HALT, 0, 0, 0, N},
+        {XA_CDOP_JUMP, 15, -2, 0, N}},
+       0},
   };
   for (Case& c : cases) {
     Unit unit(c.ops);
