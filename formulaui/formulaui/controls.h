@@ -2,8 +2,11 @@
 // The formula manager's small input controls: CNEdit, a number, date or time edit,
 // CMaskEdit, an edit typed against a character mask with literals the control inserts, and
 // CMixedListBox, a list of plot lines with their colour and width; CFileInfo, the name,
-// time and size of one file.
+// time and size of one file; AdvHeaderCtrl, a list header with a sort arrow and columns
+// that cannot be resized; CCenteredComboBox, a combo of centred items.
 #include "formulaui/manager.h"
+#include "platform/afxcmn.h"
+#include "platform/afxcoll.h"
 #include "platform/afxwin.h"
 
 // Sent to the parent of a CNEdit after an accepted character (no parameters).
@@ -155,4 +158,46 @@ class FORMULAUI_API CFileInfo {
   CString extension;
   FILETIME modified = {};
   DWORD size = 0;
+};
+
+class FORMULAUI_API AdvHeaderCtrl : public CHeaderCtrl {
+  DECLARE_DYNAMIC(AdvHeaderCtrl)
+
+ public:
+  AdvHeaderCtrl();
+  ~AdvHeaderCtrl() override;
+
+  // Shows the arrow on the column, which becomes owner-drawn; returns the previous column.
+  int SetSortImage(int nCol, BOOL bAsc);
+  void SetSortFlag(int bShift) { m_bArrowShift = bShift; }
+  void EnableFreeze(bool bEnable) { m_bFreeze = bEnable; }
+  void SetFrozenCols(const CList<int, int>& columns);
+  int GetSortColumn() const { return m_nSortCol; }
+  BOOL IsSortAscending() const { return m_bSortAsc; }
+
+  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+
+ protected:
+  bool IsFrozen(int nCol) const;
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  afx_msg BOOL OnItemchanging(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg BOOL OnBeginTrack(NMHDR* pNMHDR, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
+
+  int m_nSortCol = -1;
+  int m_bSortAsc = 1;
+  int m_bArrowShift = 1;
+  CList<int, int> m_frozen;
+  bool m_bFreeze = false;
+  bool m_bRightToLeft = false;
+  bool m_bDirectionKnown = false;
+};
+
+// Owner-drawn with strings: each item centred, twice its text's height.
+class FORMULAUI_API CCenteredComboBox : public CComboBox {
+  DECLARE_DYNAMIC(CCenteredComboBox)
+
+ public:
+  void MeasureItem(LPMEASUREITEMSTRUCT lpMIS) override;
+  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
 };
