@@ -2670,14 +2670,17 @@ SemanticValue* OrderCondition(ParseContext* context, SemanticValue* name, Semant
   if (price) {
     parts->flags |= kOrderPrice;
     NumericOr(context, price, 2);
-    AppendCodeChain(condition->code, price->code);
   }
   bool quantityGiven = quantity && !(quantity->token == T::TDEFAULT && CountOf(quantity) == 1);
   if (quantityGiven) {
     parts->flags |= kOrderQuantity;
     NumericOr(context, quantity, 2);
-    AppendCodeChain(condition->code, quantity->code);
   }
+  // The order opcodes pop the price, then the quantity below it.
+  if (quantityGiven)
+    AppendCodeChain(condition->code, quantity->code);
+  if (price)
+    AppendCodeChain(condition->code, price->code);
   if (total && total->token == T::TCONSTNUM) {
     double value = total->number;
     if (value != 0.0 && value != 1.0 && value != 2.0)

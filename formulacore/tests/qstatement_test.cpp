@@ -810,7 +810,7 @@ TEST_F(QStatementTest, OrderStatements) {
       "Buy(\"B\", AtStop, Close + 1, 2);\nExitLong(\"X\", AtLimit, Close, \"B\", 1, 1);",
       kModeSystem);
   ASSERT_EQ(0, priced.result) << priced.Messages();
-  EXPECT_EQ("EXTDATA CONST_NUM ADD_NUM CONST_NUM ORDER_QTY_PRC EXTDATA CONST_NUM ORDER_QTY_PRC",
+  EXPECT_EQ("CONST_NUM EXTDATA CONST_NUM ADD_NUM ORDER_QTY_PRC CONST_NUM EXTDATA ORDER_QTY_PRC",
             Body(priced));
   ASSERT_EQ(2u, priced.orders.size());
   EXPECT_EQ(0x1u | 0x1000 | 0x8040 | 0x3004000, priced.orders[0].second);

@@ -1,5 +1,5 @@
 // mode: system
-// listing: EXTDATA CONST_NUM ORDER_QTY_PRC EXTDATA ORDER_PRC ORDER
+// listing: CONST_NUM EXTDATA ORDER_QTY_PRC EXTDATA ORDER_PRC ORDER
 Buy("A", AtStop, Close, 2);
 ExitLong("X", AtLimit, Close, "A");
 Sell();
