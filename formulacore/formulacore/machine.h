@@ -57,6 +57,7 @@ FORMULACORE_API void SetDataSetView(RunContext* run, int32_t slot, const DataSet
 struct MachineEval;
 struct OrderSlot;
 struct ValueCell;
+class MachineSignalSink;
 
 // An order fired on the bar with its quantity and price stored: the signal hand-off.
 typedef void (*MachineOrderHook)(MachineEval* eval, OrderSlot* order, int32_t bar);
@@ -95,6 +96,7 @@ struct MachineEval {
   MachineOrderHook onOrder;
   MachineBuiltinHook callBuiltin;
   MachineBarHook beforeBar;
+  MachineSignalSink* signals;  // where fired orders go, null for none
   void* owner;
   StringItem scratch;
   StringItem* tempSlots[kMachineTemps];
@@ -122,3 +124,39 @@ FORMULACORE_API int machine_calc_bars(int32_t first, MachineEval* eval, int32_t 
 // runs the input and main code for the global index.
 struct MachineRunSteps;
 FORMULACORE_API const MachineRunSteps* EvaluatorRunSteps();
+
+// ---- The hand-off of fired orders ----------------------------------------------------------
+
+// One fired order as the back-test takes it. Types: 1 buy, 2 exit long, 3 sell, 4 exit
+// short; order kinds: 1 at the close, 2 market, 3 limit, 4 stop; quantity modes: 0 per
+// entry, 1 and 2 totals.
+struct MachineSignal {
+  int32_t type;
+  int32_t side;  // +1 or -1
+  int32_t orderKind;
+  int32_t quantityMode;
+  double price;
+  int32_t contracts;  // -1 without a quantity
+  const char* name;
+  const char* fromEntry;  // null for none
+  int32_t statementId;  // the order record's index
+};
+
+// Type, side, order kind and quantity mode from an order's flags; false without a kind bit.
+FORMULACORE_API bool MachineSignalKind(uint32_t flags, MachineSignal* signal);
+
+// The back-test side of the hand-off.
+class FORMULACORE_API MachineSignalSink {
+ public:
+  virtual ~MachineSignalSink();
+  // The strategy's current bar and its close.
+  virtual int32_t SignalIndex() const = 0;
+  virtual double SignalClose() const = 0;
+  // True when the strategy takes the order.
+  virtual bool TakeSignal(const MachineSignal& signal) = 0;
+};
+
+// Hands the order fired at bar b to eval->signals: 1 when it was taken; 0 when there is no
+// sink, the strategy has not reached the bar, the price or the quantity is not a number, or
+// the strategy refused it.
+FORMULACORE_API int machine_emit_signal(MachineEval* eval, OrderSlot* order, int32_t bar);

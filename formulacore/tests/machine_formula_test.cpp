@@ -248,6 +248,82 @@ TEST(MachineFormula, PaintBarsLeaveTheStackEmpty) {
   }
 }
 
+class RecordedSignals : public MachineSignalSink {
+ public:
+  int32_t SignalIndex() const override { return index; }
+  double SignalClose() const override { return close; }
+  bool TakeSignal(const MachineSignal& signal) override {
+    taken.push_back(signal);
+    names.push_back(signal.name ? signal.name : "");
+    entries.push_back(signal.fromEntry ? signal.fromEntry : "");
+    return accept;
+  }
+  int32_t index = 1000;
+  double close = 55;
+  bool accept = true;
+  std::vector<MachineSignal> taken;
+  std::vector<std::string> names, entries;
+};
+
+void HandOn(MachineEval* eval, OrderSlot* order, int32_t bar) {
+  machine_emit_signal(eval, order, bar);
+}
+
+TEST(MachineFormula, OrderFlagsGiveTheSignalKind) {
+  const struct {
+    uint32_t flags;
+    int32_t type, side, orderKind, quantityMode;
+  } cases[] = {
+      {0x1, 1, 1, 1, 0},          {0x2, 3, -1, 1, 0},         {0x4, 2, 1, 1, 0},
+      {0x8, 4, -1, 1, 0},         {0x1 | 0x20, 1, 1, 2, 0},   {0x2 | 0x40, 3, -1, 4, 0},
+      {0x4 | 0x80, 2, 1, 3, 0},   {0x1 | 0x100, 1, 1, 3, 0},  {0x8 | 0x100, 4, -1, 3, 0},
+      {0x2 | 0x100, 3, -1, 4, 0}, {0x4 | 0x100, 2, 1, 4, 0},  {0x1 | 0x200, 1, 1, 4, 0},
+      {0x8 | 0x200, 4, -1, 4, 0}, {0x2 | 0x200, 3, -1, 3, 0}, {0x4 | 0x200, 2, 1, 3, 0},
+      {0x1 | 0x30, 1, 1, 1, 0},   {0x4 | 0x20000, 2, 1, 1, 1}, {0x8 | 0x40000, 4, -1, 1, 2},
+  };
+  for (const auto& c : cases) {
+    MachineSignal s = {};
+    ASSERT_TRUE(MachineSignalKind(c.flags, &s)) << std::hex << c.flags;
+    EXPECT_EQ(c.type, s.type) << std::hex << c.flags;
+    EXPECT_EQ(c.side, s.side) << std::hex << c.flags;
+    EXPECT_EQ(c.orderKind, s.orderKind) << std::hex << c.flags;
+    EXPECT_EQ(c.quantityMode, s.quantityMode) << std::hex << c.flags;
+  }
+  MachineSignal s = {};
+  EXPECT_FALSE(MachineSignalKind(0, &s));
+  EXPECT_FALSE(MachineSignalKind(0x3, &s));
+}
+
+// Fired orders of a compiled strategy reach the back-test with their price, quantity and
+// names; none before the strategy's bar, none with a quantity that is not a number.
+TEST(MachineFormula, FiredOrdersAreHandedToTheStrategy) {
+  Formula f("Buy(\"B\", AtLimit, Close - 1, 2);\nExitLong(\"X\", AtStop, 0, \"B\");\n"
+            "If Close > 103 Then Sell(\"S\", AtLimit, Close[10], 1);",
+            nullptr, 'Q', 2);
+  ASSERT_TRUE(f.compiled) << f.Messages();
+  RecordedSignals strategy;
+  f.eval->signals = &strategy;
+  f.eval->onOrder = HandOn;
+  ASSERT_EQ(0, machine_calc_bars(0, f.eval, 5)) << f.Messages();
+  ASSERT_EQ(12u, strategy.taken.size());
+  const MachineSignal& buy = strategy.taken[0];
+  EXPECT_EQ(1, buy.type);
+  EXPECT_EQ(1, buy.side);
+  EXPECT_EQ(99, buy.price);  // the close of bar 0 less 1
+  EXPECT_EQ(2, buy.contracts);
+  EXPECT_EQ("B", strategy.names[0]);
+  EXPECT_EQ(2, strategy.taken[1].type);
+  EXPECT_EQ(55, strategy.taken[1].price);  // no price of its own: the strategy's close
+  EXPECT_EQ(-1, strategy.taken[1].contracts);
+  EXPECT_EQ("B", strategy.entries[1]);
+  // The strategy at bar 2: later bars hand on nothing.
+  strategy.taken.clear();
+  strategy.index = 2;
+  ASSERT_EQ(0, machine_calc_bars(0, f.eval, 5)) << f.Messages();
+  EXPECT_EQ(6u, strategy.taken.size());
+  EXPECT_EQ(0, machine_emit_signal(f.eval, nullptr, 0));
+}
+
 TEST(MachineFormula, AnEndlessLoopStopsAtTheLimit) {
   Formula f("Value1 = 0; While True Begin Value1 = Value1 + 1; End; Plot1(Value1, \"P\");");
   ASSERT_TRUE(f.compiled) << f.Messages();

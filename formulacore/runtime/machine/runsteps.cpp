@@ -8,6 +8,10 @@
 
 namespace {
 
+void HandOrder(MachineEval* eval, OrderSlot* order, int32_t bar) {
+  machine_emit_signal(eval, order, bar);
+}
+
 // Makes the context's evaluation on first use and points it at the input code's unit.
 int PrepareSteps(XA_MACHINE_S* m) {
   if (!m->mainUnit || !m->program)
@@ -17,6 +21,7 @@ int PrepareSteps(XA_MACHINE_S* m) {
     if (!m->eval)
       return errno = ENOMEM;
     m->eval->owner = m;
+    m->eval->onOrder = HandOrder;
   }
   m->eval->inputUnit = m->inputUnit;
   return 0;
