@@ -1,6 +1,5 @@
 // The fill-style dialog: fills between two plots of an indicator, kept as list rows.
 #include "formulaui/dialogs.h"
-#include "toolkitex/xtcolor.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ BEGIN_MESSAGE_MAP(CFillStyleSetDlg, CLangRefDefDlg)
 END_MESSAGE_MAP()
 
 CFillStyleSetDlg::CFillStyleSetDlg(CWnd* pParentWnd)
-    : CLangRefDefDlg(IDD_FILL_STYLE, pParentWnd), m_picker(new CXTColorPicker) {}
+    : CLangRefDefDlg(IDD_FILL_STYLE, pParentWnd), m_picker(new CQNColorPicker) {}
 
 CFillStyleSetDlg::~CFillStyleSetDlg() {
   FreeList();

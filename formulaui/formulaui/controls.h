@@ -3,11 +3,13 @@
 // CMaskEdit, an edit typed against a character mask with literals the control inserts, and
 // CMixedListBox, a list of plot lines with their colour and width; CFileInfo, the name,
 // time and size of one file; AdvHeaderCtrl, a list header with a sort arrow and columns
-// that cannot be resized; CCenteredComboBox, a combo of centred items.
+// that cannot be resized; CCenteredComboBox, a combo of centred items; CQNColorPicker and
+// CQNColorPopup, the colour button and its palette with user colours kept in a file.
 #include "formulaui/manager.h"
 #include "platform/afxcmn.h"
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
+#include "toolkitex/xtcolor.h"
 
 // Sent to the parent of a CNEdit after an accepted character (no parameters).
 constexpr UINT WM_NEDIT_CHANGED = 1002;
@@ -200,4 +202,47 @@ class FORMULAUI_API CCenteredComboBox : public CComboBox {
  public:
   void MeasureItem(LPMEASUREITEMSTRUCT lpMIS) override;
   void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+};
+
+// Picker notices: the current colour chosen again, a new colour (to the picker), a new
+// colour (to the owner, in WM_COMMAND), and the change message sent to the owner after it.
+constexpr UINT kColorSameChosen = 35268;
+constexpr UINT kColorNewChosen = 35271;
+constexpr UINT kColorChangedCommand = 35270;
+constexpr UINT WM_COLOR_CHANGED = 5864;
+
+// The palette popup; with user colours (style 4) it reads them from ".\UserColor.dat" when it
+// opens (at most one row) and writes them back when its window is gone.
+class FORMULAUI_API CQNColorPopup : public CXTColorPopup {
+  DECLARE_DYNAMIC(CQNColorPopup)
+
+ public:
+  enum { kUserColorRow = 8 };
+  static const char* const kUserColorFile;
+
+  explicit CQNColorPopup(BOOL bAutoDelete = FALSE);
+  BOOL CreatePopup(const CRect& rcPicker, CWnd* pParentWnd, DWORD dwPopup, COLORREF clrColor,
+                   COLORREF clrDefault = CLR_DEFAULT) override;
+
+  // The shared user colours from and to the file; a bad or short file adds what it holds.
+  static void ReadUserColors();
+  static bool WriteUserColors();
+
+ protected:
+  void PostNcDestroy() override;
+};
+
+class FORMULAUI_API CQNColorPicker : public CXTColorPicker {
+  DECLARE_DYNAMIC(CQNColorPicker)
+
+ public:
+  void ShowPopupWindow() override;
+  // Stores and redraws a colour that differs from the current one.
+  void SetCurSel(int nColor);
+
+ protected:
+  CWnd* Owner();
+  afx_msg LRESULT OnSelChange(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSelEndOK(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
 };

@@ -6,7 +6,6 @@
 #include "formulaui/manager.h"
 #include "platform/afxdlg.h"
 
-class CXTColorPicker;
 
 // Dialog templates and controls of the language libraries.
 enum {
@@ -152,7 +151,7 @@ class FORMULAUI_API CFillStyleSetDlg : public CLangRefDefDlg {
   CComboBox m_second;
   CCenteredComboBox m_relation;  // "<" (0) and ">" (1)
   CComboBox m_width;     // item data 0, 1, 2 and 15
-  CXTColorPicker* m_picker;
+  CQNColorPicker* m_picker;
   CMixedListBox m_list;  // item data: the row's FormulaFillStyle, owned
 
   // The row text of an entry: plots, relation, colour and width joined with "|".
