@@ -952,11 +952,13 @@ int CheckUnitCode(const CodeUnit* unit, CodeCheckFailure* failure) {
 
 namespace {
 
-// Bytes of one history of the type: its slots and its record.
+// Bytes of one history of the type: its slots and its record; a string history also makes
+// one string item per slot, each a block of its own.
 int64_t HistoryBytes(uint32_t flags) {
   switch (flags & 0x1F) {
     case 2: return int64_t(kHistorySlots) * 1 + 64;
-    case 8: return int64_t(kHistorySlots) * int64_t(sizeof(StringItem*)) + 64;
+    case 8:
+      return int64_t(kHistorySlots) * int64_t(sizeof(StringItem*) + sizeof(StringItem) + 16) + 64;
     default: return int64_t(kHistorySlots) * int64_t(sizeof(double)) + 64;
   }
 }

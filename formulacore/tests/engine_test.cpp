@@ -524,6 +524,7 @@ TEST_F(MachineTest, StorageBeyondTheBoundIsRefused) {
       {"Array: A[1000](0);\nPlot1(A[1], \"A\");", 0},
       {"Array: A[40000](0);\nPlot1(A[1], \"A\");", EBADF},
       {"Array: A[200, 200](0);\nPlot1(A[1, 1], \"A\");", EBADF},
+      {"Array: S[8000](\"\");\nPlot1(1, \"A\");", EBADF},  // 2,048 string items each
       {"Plot1(Big, \"B\");", 0},
       {"Plot1(Big + Big, \"B\");", EBADF},
   };
