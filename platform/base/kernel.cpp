@@ -24,9 +24,10 @@ struct KernelAccess {
 
 namespace {
 
+// Never destroyed, as threads still running at exit wait and sleep after static destruction.
 std::unordered_set<Waiter*>& AllWaiters() {
-  static std::unordered_set<Waiter*> waiters;
-  return waiters;
+  static auto* waiters = new std::unordered_set<Waiter*>;
+  return *waiters;
 }
 
 // Handle values are (index + 1) * 4. Freed slots wait in a queue before reuse so a
@@ -100,8 +101,8 @@ void KernelObject::WakeWaiters() {
 }
 
 std::mutex& DispatcherLock() {
-  static std::mutex lock;
-  return lock;
+  static auto* lock = new std::mutex;  // never destroyed, as AllWaiters
+  return *lock;
 }
 
 HANDLE AllocHandle(std::shared_ptr<KernelObject> object) {

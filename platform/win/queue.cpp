@@ -20,11 +20,15 @@ std::unordered_map<DWORD, std::shared_ptr<Queue>>& Queues() {
 
 thread_local Queue* t_queue = nullptr;
 thread_local bool t_queueGone = false;  // the thread is ending and its queue is torn down
+thread_local bool t_windowsEnding = false;  // the ending thread's windows are being destroyed
 
 void TearDownQueue() {
   std::shared_ptr<Queue> q = QueueOf(GetCurrentThreadId());
   if (!q) return;
-  // Destroy the thread's windows, top-level ones first (they take their children).
+  // Destroy the thread's windows, top-level ones first (they take their children). This is
+  // thread-exit work, done when the thread's other thread-local objects may be gone already,
+  // so the windows' procedures are not called any more.
+  t_windowsEnding = true;
   for (int pass = 0; pass < 4; ++pass) {
     std::vector<HWND> mine;
     {
@@ -151,6 +155,8 @@ std::shared_ptr<Queue> CurrentQueue() {
   RunAtThreadExit(TearDownQueue);
   return q;
 }
+
+bool ThreadWindowsEnding() { return t_windowsEnding; }
 
 std::shared_ptr<Queue> QueueOf(DWORD tid) {
   Guard g(Lock());

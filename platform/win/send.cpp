@@ -141,6 +141,7 @@ LRESULT SendToThread(const std::shared_ptr<Window>& w, const Delivery& d, bool* 
 }  // namespace
 
 LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (ThreadWindowsEnding()) return 0;
   WNDPROC proc;
   bool subclassed;
   {

@@ -196,6 +196,9 @@ void EnsureSystemWindows();
 // Queues.
 std::shared_ptr<Queue> CurrentQueue();
 std::shared_ptr<Queue> QueueOf(DWORD tid);  // null when the thread has none
+// True while the ending thread's windows are destroyed: its other thread-local state is gone,
+// so no window procedure of the thread is called any more (as when a thread ends on Windows).
+bool ThreadWindowsEnding();
 void Wake(Queue& q);  // the thread looks at its queue again
 void SignalSender(Queue& q);  // a thread waiting in SendMessage looks again
 std::vector<std::shared_ptr<Queue>> AllQueues();

@@ -356,6 +356,30 @@ TEST_F(Queue, DeadWindowOrThreadReleasesTheSender) {
   CloseHandle(sent);
 }
 
+// A thread that ends with its window still there: the window goes with it and its procedure,
+// whose thread-local state may be gone by then, hears nothing more.
+TEST_F(Queue, AnEndingThreadsWindowsGoWithoutTheirProcedures) {
+  std::atomic<DWORD> workerTid{0};
+  std::atomic<bool> ended{false};
+  std::atomic<int> heardAfterEnd{0};
+  SetHandler([&](HWND, UINT, WPARAM, LPARAM, LRESULT*) {
+    if (ended && GetCurrentThreadId() == workerTid) ++heardAfterEnd;
+    return false;
+  });
+  HWND left = nullptr;
+  {
+    Worker worker([&] {
+      workerTid = GetCurrentThreadId();
+      ShowWindow(FindWindowEx(nullptr, nullptr, RecClass(), "worker"), SW_SHOW);
+      ended = true;
+    });
+    left = worker.hwnd();
+    worker.Join();
+  }
+  EXPECT_FALSE(IsWindow(left));
+  EXPECT_EQ(heardAfterEnd, 0);
+}
+
 void CALLBACK OnAnswer(HWND, UINT msg, ULONG_PTR data, LRESULT result) {
   auto* out = reinterpret_cast<LRESULT*>(data);
   *out = result + static_cast<LRESULT>(msg);
