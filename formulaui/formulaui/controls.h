@@ -4,10 +4,12 @@
 // CMixedListBox, a list of plot lines with their colour and width; CFileInfo, the name,
 // time and size of one file; AdvHeaderCtrl, a list header with a sort arrow and columns
 // that cannot be resized; CCenteredComboBox, a combo of centred items; CQNColorPicker and
-// CQNColorPopup, the colour button and its palette with user colours kept in a file.
+// CQNColorPopup, the colour button and its palette with user colours kept in a file;
+// CQNPageTabCtrl, a placeholder tab control replaced by an embedded property sheet.
 #include "formulaui/manager.h"
 #include "platform/afxcmn.h"
 #include "platform/afxcoll.h"
+#include "platform/afxprop.h"
 #include "platform/afxwin.h"
 #include "toolkitex/xtcolor.h"
 
@@ -245,4 +247,26 @@ class FORMULAUI_API CQNColorPicker : public CXTColorPicker {
   afx_msg LRESULT OnSelChange(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSelEndOK(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
+};
+
+// Sent by the embedded sheet to its parent when its tab selection changed (no parameters).
+constexpr UINT WM_SHEET_TAB_CHANGED = 1524;
+
+class FORMULAUI_API CQNTabNotifySheet : public CPropertySheet {
+  DECLARE_DYNAMIC(CQNTabNotifySheet)
+
+ protected:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+};
+
+// The owner adds the sheet's pages before the placeholder is subclassed; the placeholder is
+// then hidden and disabled, and the sheet, when it has pages, takes its place.
+class FORMULAUI_API CQNPageTabCtrl : public CTabCtrl {
+  DECLARE_DYNAMIC(CQNPageTabCtrl)
+
+ public:
+  CQNTabNotifySheet m_sheet;
+
+ protected:
+  void PreSubclassWindow() override;
 };

@@ -1,0 +1,82 @@
+// The embedded sheet: it takes the placeholder's place, tells its parent about tab changes,
+// and without pages shows neither the placeholder nor a sheet.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "formulaui/controls.h"
+#include "formulaui/dialogs.h"
+#include "platform/testing/capture.h"
+#include "platform/testing/display.h"
+
+namespace pagetabs_tests {
+
+namespace fs = std::filesystem;
+
+const fs::path g_startDir = fs::current_path();
+
+class Host : public CWnd {
+ public:
+  int tabChanges = 0;
+  Host() { CreateEx(0, AfxRegisterWndClass(0), "sheet", WS_POPUP | WS_VISIBLE, 100, 100, 460, 300, nullptr, nullptr); }
+  ~Host() override { DestroyWindow(); }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_SHEET_TAB_CHANGED) ++tabChanges;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST(PageTabs, SheetTakesThePlaceholdersPlaceAndReportsTabChanges) {
+  Host host;
+  CTabCtrl placeholder;
+  ASSERT_TRUE(placeholder.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 450, 290), &host, 7));
+  HWND hwnd = placeholder.Detach();
+  CResrcSwitcher switcher;  // the pages' templates are the manager's
+  CPropertyPage first(IDD_SIGNAL_OPTIMIZE), second(IDD_FILL_STYLE);
+  CQNPageTabCtrl tabs;
+  tabs.m_sheet.AddPage(&first);
+  tabs.m_sheet.AddPage(&second);
+  ASSERT_TRUE(tabs.SubclassWindow(hwnd));
+  EXPECT_FALSE(tabs.IsWindowVisible());
+  EXPECT_FALSE(tabs.IsWindowEnabled());
+  ASSERT_NE(tabs.m_sheet.GetSafeHwnd(), nullptr);
+  EXPECT_TRUE(tabs.m_sheet.GetStyle() & WS_CHILD);
+  EXPECT_EQ(tabs.m_sheet.GetParent(), &host);
+  CRect rect;
+  tabs.m_sheet.GetWindowRect(&rect);
+  host.ScreenToClient(&rect);
+  EXPECT_EQ(rect, CRect(10, 10, 450, 290));
+  EXPECT_EQ(tabs.m_sheet.GetActiveIndex(), 0);
+
+  CTabCtrl* sheetTabs = tabs.m_sheet.GetTabControl();
+  ASSERT_NE(sheetTabs, nullptr);
+  NMHDR notice = {sheetTabs->GetSafeHwnd(), static_cast<UINT_PTR>(sheetTabs->GetDlgCtrlID()), static_cast<UINT>(TCN_SELCHANGE)};
+  tabs.m_sheet.SendMessage(WM_NOTIFY, notice.idFrom, reinterpret_cast<LPARAM>(&notice));
+  EXPECT_EQ(host.tabChanges, 1);
+  notice.code = static_cast<UINT>(TCN_SELCHANGING);
+  tabs.m_sheet.SendMessage(WM_NOTIFY, notice.idFrom, reinterpret_cast<LPARAM>(&notice));
+  EXPECT_EQ(host.tabChanges, 1) << "other notices say nothing";
+
+  host.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const fs::path dir = g_startDir / "screenshots" / "formulaui";
+  fs::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(host.GetSafeHwnd(), (dir / "pagetabs.png").string()));
+  tabs.m_sheet.DestroyWindow();
+  tabs.DestroyWindow();
+}
+
+TEST(PageTabs, WithoutPagesNothingShows) {
+  Host host;
+  CTabCtrl placeholder;
+  ASSERT_TRUE(placeholder.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 450, 290), &host, 7));
+  HWND hwnd = placeholder.Detach();
+  CQNPageTabCtrl tabs;
+  ASSERT_TRUE(tabs.SubclassWindow(hwnd));
+  EXPECT_FALSE(tabs.IsWindowVisible());
+  EXPECT_EQ(tabs.m_sheet.GetSafeHwnd(), nullptr);
+  tabs.DestroyWindow();
+}
+
+}  // namespace pagetabs_tests
