@@ -97,6 +97,8 @@ struct MachineEval {
   MachineBuiltinHook callBuiltin;
   MachineBarHook beforeBar;
   MachineSignalSink* signals;  // where fired orders go, null for none
+  int32_t currentBar;  // the bar last asked of the calculate step
+  uint8_t barSet;  // a bar has been asked since the evaluation was made
   void* owner;
   StringItem scratch;
   StringItem* tempSlots[kMachineTemps];

@@ -230,6 +230,29 @@ TEST(MachineFormula, PrepareAndCalculateRunTheInputCodeFirst) {
   EXPECT_EQ(0, f.m.main.messages.errors) << f.Messages();
 }
 
+// Bars are computed one after another from bar 0; the last bar again, or an earlier one, is
+// accepted; a jump is refused with message 147 and still counts as the bar asked.
+TEST(MachineFormula, TheCalculateStepRefusesAJumpOverBars) {
+  Formula f("Plot1(Close, \"P\");");
+  ASSERT_TRUE(f.compiled) << f.Messages();
+  ASSERT_EQ(0, machine_prepare(&f.m)) << f.Messages();
+  EXPECT_EQ(EINVAL, machine_calculate(&f.m, 1, 1));
+  const struct {
+    int32_t bar;
+    int expected;
+  } steps[] = {{0, 0}, {1, 0}, {1, 0}, {3, EINVAL}, {4, 0}, {2, 0}, {0, 0}, {2, EINVAL}};
+  for (const auto& step : steps) {
+    int32_t before = f.m.main.messages.count;
+    EXPECT_EQ(step.expected, machine_calculate(&f.m, step.bar, step.bar)) << step.bar;
+    if (step.expected) {
+      ASSERT_EQ(before + 1, f.m.main.messages.count);
+      EXPECT_STREQ(GetLangMessage(147), f.m.main.messages.records[before].text);
+    } else {
+      EXPECT_EQ(before, f.m.main.messages.count) << f.Messages();
+    }
+  }
+}
+
 // A paint bar leaves no cell of its statement behind: its shift, and four prices that no
 // count takes, inside a loop too.
 TEST(MachineFormula, PaintBarsLeaveTheStackEmpty) {

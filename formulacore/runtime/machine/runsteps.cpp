@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "formulacore/catalogue.h"
 #include "formulacore/engine.h"
 #include "formulacore/machine.h"
 
@@ -30,8 +31,25 @@ int PrepareSteps(XA_MACHINE_S* m) {
 // Computes bar `globalIndex`: the input code reads the partner's views, which follow the
 // main context's.
 int CalculateSteps(XA_MACHINE_S* m, int32_t globalIndex, int32_t /*barIndex*/) {
-  if (!m->eval)
+  MachineEval* e = m->eval;
+  if (!e || globalIndex < 0)
     return errno = EINVAL;
+  // Bars follow one another from bar 0; the last one may be computed again, or an earlier
+  // one after it. The bar is recorded before the check, so a refused jump still counts.
+  int32_t previous = e->currentBar;
+  bool set = e->barSet != 0;
+  e->currentBar = globalIndex;
+  e->barSet = 1;
+  if (globalIndex != 0 && (!set || globalIndex > previous + 1)) {
+    AddErrorInfo(&m->main.messages, 0, "%s", GetLangMessage(147));
+    return errno = EINVAL;
+  }
+  if (globalIndex == 0) {
+    // A restart runs every initialisation subroutine again.
+    for (PtrList* units : {&m->main.runUnits, &m->partner.runUnits})
+      for (int32_t i = 0; i < units->count; ++i)
+        static_cast<RunUnit*>(units->items[i])->flags &= ~uint32_t(kUnitInitDone);
+  }
   memcpy(m->partner.dataSets, m->main.dataSets, sizeof m->main.dataSets);
   return machine_calc_bars(globalIndex, m->eval, globalIndex);
 }
