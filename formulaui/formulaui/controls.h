@@ -5,7 +5,8 @@
 // time and size of one file; AdvHeaderCtrl, a list header with a sort arrow and columns
 // that cannot be resized; CCenteredComboBox, a combo of centred items; CQNColorPicker and
 // CQNColorPopup, the colour button and its palette with user colours kept in a file;
-// CQNPageTabCtrl, a placeholder tab control replaced by an embedded property sheet.
+// CQNPageTabCtrl, a placeholder tab control replaced by an embedded property sheet;
+// CQNOwnerComboBox and its line style and line weight combos, and the font-size combo.
 #include "formulaui/manager.h"
 #include "platform/afxcmn.h"
 #include "platform/afxcoll.h"
@@ -269,4 +270,59 @@ class FORMULAUI_API CQNPageTabCtrl : public CTabCtrl {
 
  protected:
   void PreSubclassWindow() override;
+};
+
+// An owner-drawn combo whose items are values drawn by DrawComboBoxItem.
+class FORMULAUI_API CQNOwnerComboBox : public CComboBox {
+  DECLARE_DYNAMIC(CQNOwnerComboBox)
+
+ public:
+  explicit CQNOwnerComboBox(UINT nItemHeight = 20);
+  ~CQNOwnerComboBox() override;
+
+  int AddItem(long lValue);
+  // Only with the variable-height style: every item gets the height; the old one, else 0.
+  UINT SetReItemHeight(UINT nHeight);
+  void SetItemHeight(UINT nHeight) { m_nItemHeight = nHeight; }
+  UINT GetItemHeight() const { return m_nItemHeight; }
+
+  void MeasureItem(LPMEASUREITEMSTRUCT lpMIS) override;
+  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+  // Draws the item's value over its filled background; empty here.
+  virtual void DrawComboBoxItem(LPDRAWITEMSTRUCT lpDIS, COLORREF crBack, COLORREF crText, DWORD dwRop);
+
+ protected:
+  void DrawEntireItem(LPDRAWITEMSTRUCT lpDIS);
+  void DrawHiliteItem(LPDRAWITEMSTRUCT lpDIS);
+  void DrawSelectItem(LPDRAWITEMSTRUCT lpDIS);
+  void DrawColored(LPDRAWITEMSTRUCT lpDIS, bool bHighlight, bool bFocusFrame);
+  static void DrawFillRect(CDC* pDC, const CRect& rect, COLORREF color);
+  static void DrawFrameRect(CDC* pDC, const CRect& rect, COLORREF color);
+
+  UINT m_nItemHeight;
+};
+
+// Pen styles 0 to 4 as a line across the item.
+class FORMULAUI_API CQNLineStyleComboBox : public CQNOwnerComboBox {
+ public:
+  using CQNOwnerComboBox::CQNOwnerComboBox;
+  void Fill();  // five styles, the first selected
+  void DrawComboBoxItem(LPDRAWITEMSTRUCT lpDIS, COLORREF crBack, COLORREF crText, DWORD dwRop) override;
+};
+
+// Widths as w + 1 one-pixel lines, 15 as a 15-pixel line, 8 as a text when asked.
+class FORMULAUI_API CQNLineWeightComboBox : public CQNOwnerComboBox {
+ public:
+  using CQNOwnerComboBox::CQNOwnerComboBox;
+  void Fill(bool bTextItem = false);  // eight widths and the text item, the first selected
+  void DrawComboBoxItem(LPDRAWITEMSTRUCT lpDIS, COLORREF crBack, COLORREF crText, DWORD dwRop) override;
+  int m_bTextItem = 0;
+};
+
+class FORMULAUI_API CQNFontSizeComboBox : public CComboBox {
+ public:
+  // Sizes 1 to 50; the given one selected, else the first.
+  void RegisterDefaultItem(long lSize);
+  int GetFontSizeToIndex(LPCSTR lpszText);  // 0 when missing
+  int GetIndexToFontSize(int nIndex);
 };

@@ -1,0 +1,126 @@
+// The owner-drawn value combos drawn item by item, and the font-size combo.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "formulaui/controls.h"
+#include "platform/testing/capture.h"
+#include "platform/testing/display.h"
+
+namespace ownercombos_tests {
+
+namespace fs = std::filesystem;
+
+const fs::path g_startDir = fs::current_path();
+
+class Host : public CWnd {
+ public:
+  Host() { CreateEx(0, AfxRegisterWndClass(0), "combos", WS_POPUP | WS_VISIBLE, 100, 100, 360, 60, nullptr, nullptr); }
+  ~Host() override { DestroyWindow(); }
+};
+
+// Draws one item into a 100 by 20 bitmap and counts the pixels of a colour per row and column.
+struct Drawn {
+  int rows = 0;      // rows holding the colour at x 50
+  int columns = 0;   // columns holding the colour at the middle row
+  bool highlight = false;
+};
+
+Drawn Draw(CQNOwnerComboBox& combo, DWORD_PTR data, UINT action, UINT state, COLORREF color) {
+  CClientDC screen(&combo);
+  CDC memory;
+  memory.CreateCompatibleDC(&screen);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&screen, 100, 20);
+  CBitmap* old = memory.SelectObject(&bitmap);
+  DRAWITEMSTRUCT dis = {};
+  dis.CtlType = ODT_COMBOBOX;
+  dis.itemID = 0;
+  dis.itemAction = action;
+  dis.itemState = state;
+  dis.itemData = data;
+  dis.hDC = memory.GetSafeHdc();
+  dis.rcItem = CRect(0, 0, 100, 20);
+  combo.DrawItem(&dis);
+  Drawn d;
+  for (int y = 0; y < 20; ++y) d.rows += memory.GetPixel(50, y) == color ? 1 : 0;
+  for (int x = 0; x < 100; ++x) d.columns += memory.GetPixel(x, 10) == color ? 1 : 0;
+  d.highlight = memory.GetPixel(1, 1) == ::GetSysColor(COLOR_HIGHLIGHT);
+  memory.SelectObject(old);
+  return d;
+}
+
+class Combos : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const DWORD style = WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
+    ASSERT_TRUE(lineStyle_.Create(style, CRect(10, 10, 110, 200), &host_, 1));
+    ASSERT_TRUE(lineWeight_.Create(style, CRect(120, 10, 220, 200), &host_, 2));
+    ASSERT_TRUE(sizes_.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(230, 10, 340, 200), &host_, 3));
+  }
+  Host host_;
+  CQNLineStyleComboBox lineStyle_;
+  CQNLineWeightComboBox lineWeight_;
+  CQNFontSizeComboBox sizes_;
+};
+
+TEST_F(Combos, LineWeightsAndStyles) {
+  lineWeight_.Fill(true);
+  EXPECT_EQ(lineWeight_.GetCount(), 9);
+  EXPECT_EQ(lineWeight_.GetCurSel(), 0);
+  EXPECT_EQ(lineWeight_.GetItemData(8), 8u);
+  const COLORREF text = ::GetSysColor(COLOR_WINDOWTEXT);
+  const struct {
+    DWORD_PTR width;
+    int rows;
+  } weights[] = {{0, 1}, {2, 3}, {7, 8}, {15, 15}};
+  for (const auto& w : weights) {
+    const Drawn d = Draw(lineWeight_, w.width, ODA_DRAWENTIRE, 0, text);
+    EXPECT_EQ(d.rows, w.rows) << w.width;
+    EXPECT_EQ(d.columns, 80) << "a tenth of the right edge off each side";
+  }
+  EXPECT_GT(Draw(lineWeight_, 8, ODA_DRAWENTIRE, 0, text).columns + Draw(lineWeight_, 8, ODA_DRAWENTIRE, 0, text).rows, 0)
+      << "the text item draws its text";
+
+  lineStyle_.Fill();
+  EXPECT_EQ(lineStyle_.GetCount(), 5);
+  const Drawn solid = Draw(lineStyle_, PS_SOLID, ODA_DRAWENTIRE, 0, text);
+  const Drawn dotted = Draw(lineStyle_, PS_DOT, ODA_DRAWENTIRE, 0, text);
+  EXPECT_EQ(solid.columns, 80);
+  EXPECT_GT(dotted.columns, 0);
+  EXPECT_LT(dotted.columns, 80);
+
+  const COLORREF highlightText = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+  EXPECT_TRUE(Draw(lineStyle_, PS_SOLID, ODA_DRAWENTIRE, ODS_SELECTED, highlightText).highlight);
+  EXPECT_EQ(Draw(lineStyle_, PS_SOLID, ODA_SELECT, ODS_SELECTED, highlightText).columns, 80);
+  EXPECT_FALSE(Draw(lineStyle_, PS_SOLID, ODA_SELECT, 0, text).highlight);
+  EXPECT_TRUE(Draw(lineStyle_, PS_SOLID, ODA_FOCUS, ODS_FOCUS, highlightText).highlight);
+
+  EXPECT_EQ(lineStyle_.SetReItemHeight(30), 0u) << "fixed-height items keep their height";
+  MEASUREITEMSTRUCT mis = {};
+  lineStyle_.MeasureItem(&mis);
+  EXPECT_EQ(mis.itemHeight, 20u);
+
+  lineStyle_.SetCurSel(2);
+  lineWeight_.SetCurSel(3);
+  sizes_.RegisterDefaultItem(12);
+  host_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  const fs::path dir = g_startDir / "screenshots" / "formulaui";
+  fs::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(host_.GetSafeHwnd(), (dir / "ownercombos.png").string()));
+}
+
+TEST_F(Combos, FontSizes) {
+  sizes_.RegisterDefaultItem(12);
+  EXPECT_EQ(sizes_.GetCount(), 50);
+  EXPECT_EQ(sizes_.GetCurSel(), 11);
+  EXPECT_EQ(sizes_.GetFontSizeToIndex("12"), 11);
+  EXPECT_EQ(sizes_.GetFontSizeToIndex("99"), 0);
+  EXPECT_EQ(sizes_.GetIndexToFontSize(49), 50);
+  sizes_.RegisterDefaultItem(99);
+  EXPECT_EQ(sizes_.GetCount(), 50) << "filled anew";
+  EXPECT_EQ(sizes_.GetCurSel(), 0) << "a missing size selects the first";
+}
+
+}  // namespace ownercombos_tests
