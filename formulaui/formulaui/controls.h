@@ -6,7 +6,8 @@
 // that cannot be resized; CCenteredComboBox, a combo of centred items; CQNColorPicker and
 // CQNColorPopup, the colour button and its palette with user colours kept in a file;
 // CQNPageTabCtrl, a placeholder tab control replaced by an embedded property sheet;
-// CQNOwnerComboBox and its line style and line weight combos, and the font-size combo.
+// CQNOwnerComboBox and its line style, line weight and font-name combos, and the font-size
+// combo.
 #include "formulaui/manager.h"
 #include "platform/afxcmn.h"
 #include "platform/afxcoll.h"
@@ -325,4 +326,34 @@ class FORMULAUI_API CQNFontSizeComboBox : public CComboBox {
   void RegisterDefaultItem(long lSize);
   int GetFontSizeToIndex(LPCSTR lpszText);  // 0 when missing
   int GetIndexToFontSize(int nIndex);
+};
+
+// The font families of the control's device context, sorted by face name.
+class FORMULAUI_API CQNFontKindComboBox : public CQNOwnerComboBox {
+ public:
+  struct Font {
+    LOGFONT logFont;
+    DWORD fontType;
+  };
+
+  explicit CQNFontKindComboBox(UINT nItemHeight = 20);
+  ~CQNFontKindComboBox() override;
+
+  // All families, or fixed-pitch ones of the language's character set only; the face is
+  // selected (case ignored), else the first item.
+  void RegisterDefaultItem(LPCSTR lpszFace, int bFixedPitchOnly);
+  int GetFontNameToIndex(LPCSTR lpszName);  // -1 when unknown
+  int GetIndexToFontName(int nIndex, CString& strName);
+  int GetFontCount() const { return m_nFonts; }
+  const Font* GetFont(int nIndex) const;
+
+  void DrawComboBoxItem(LPDRAWITEMSTRUCT lpDIS, COLORREF crBack, COLORREF crText, DWORD dwRop) override;
+
+ protected:
+  static int CALLBACK FontEnumProc(const LOGFONT* lf, const TEXTMETRIC* tm, DWORD type, LPARAM data);
+  static int CALLBACK FIXED_PITCHFontEnumProc(const LOGFONT* lf, const TEXTMETRIC* tm, DWORD type, LPARAM data);
+
+  Font* m_pFonts = nullptr;  // grows by one entry per font
+  int m_nFonts = 0;
+  int m_nCharSet = -1;       // the fixed-pitch list's character set; -1 any
 };

@@ -1,6 +1,7 @@
 // The owner-drawn value combos drawn item by item, and the font-size combo.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "formulaui/controls.h"
@@ -121,6 +122,37 @@ TEST_F(Combos, FontSizes) {
   sizes_.RegisterDefaultItem(99);
   EXPECT_EQ(sizes_.GetCount(), 50) << "filled anew";
   EXPECT_EQ(sizes_.GetCurSel(), 0) << "a missing size selects the first";
+}
+
+TEST_F(Combos, FontNamesAreSortedAndSelectedWithoutCase) {
+  CQNFontKindComboBox fonts;
+  ASSERT_TRUE(fonts.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                           CRect(10, 30, 200, 200), &host_, 4));
+  fonts.RegisterDefaultItem("", 0);
+  ASSERT_GT(fonts.GetCount(), 0) << "the display has fonts";
+  EXPECT_EQ(fonts.GetCurSel(), 0) << "a missing face selects the first";
+  CString previous, name;
+  for (int i = 0; i < fonts.GetCount(); ++i) {
+    const int length = fonts.GetIndexToFontName(i, name);
+    EXPECT_EQ(length, name.GetLength());
+    if (i > 0) EXPECT_LT(std::strcmp(previous, name), 0) << "sorted byte by byte, one per family";
+    previous = name;
+  }
+  fonts.GetIndexToFontName(fonts.GetCount() - 1, name);
+  CString lower = name;
+  lower.MakeLower();
+  fonts.RegisterDefaultItem(lower, 0);
+  EXPECT_EQ(fonts.GetCurSel(), fonts.GetCount() - 1) << "the face found without regard to case";
+  EXPECT_EQ(fonts.GetFontNameToIndex(name), fonts.GetCount() - 1);
+  EXPECT_EQ(fonts.GetFontNameToIndex("No Such Font"), -1);
+  const int all = fonts.GetCount();
+
+  fonts.RegisterDefaultItem("", 1);
+  EXPECT_LE(fonts.GetCount(), all);
+  for (int i = 0; i < fonts.GetFontCount(); ++i) {
+    EXPECT_EQ(fonts.GetFont(i)->logFont.lfPitchAndFamily & 0x3, FIXED_PITCH) << fonts.GetFont(i)->logFont.lfFaceName;
+    EXPECT_NE(fonts.GetFont(i)->logFont.lfFaceName[0], '@');
+  }
 }
 
 }  // namespace ownercombos_tests

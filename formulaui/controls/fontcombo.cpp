@@ -1,0 +1,95 @@
+// The font-name combo over the fonts of its device context.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "formulaui/controls.h"
+
+CQNFontKindComboBox::CQNFontKindComboBox(UINT nItemHeight) : CQNOwnerComboBox(nItemHeight) {}
+CQNFontKindComboBox::~CQNFontKindComboBox() { std::free(m_pFonts); }
+
+int CALLBACK CQNFontKindComboBox::FontEnumProc(const LOGFONT* lf, const TEXTMETRIC*, DWORD type, LPARAM data) {
+  auto* self = reinterpret_cast<CQNFontKindComboBox*>(data);
+  for (int i = 0; i < self->m_nFonts; ++i)
+    if (std::strcmp(self->m_pFonts[i].logFont.lfFaceName, lf->lfFaceName) == 0) return 1;  // one per family
+  auto* grown = static_cast<Font*>(std::realloc(self->m_pFonts, sizeof(Font) * (self->m_nFonts + 1)));
+  if (grown == nullptr) return 0;  // the list keeps what was found
+  self->m_pFonts = grown;
+  self->m_pFonts[self->m_nFonts].logFont = *lf;
+  self->m_pFonts[self->m_nFonts].fontType = type;
+  ++self->m_nFonts;
+  return 1;
+}
+
+int CALLBACK CQNFontKindComboBox::FIXED_PITCHFontEnumProc(const LOGFONT* lf, const TEXTMETRIC* tm, DWORD type,
+                                                         LPARAM data) {
+  auto* self = reinterpret_cast<CQNFontKindComboBox*>(data);
+  if ((lf->lfPitchAndFamily & 0x3) != FIXED_PITCH || lf->lfFaceName[0] == '@') return 1;
+  if (self->m_nCharSet >= 0 && lf->lfCharSet != self->m_nCharSet) return 1;
+  return FontEnumProc(lf, tm, type, data);
+}
+
+void CQNFontKindComboBox::RegisterDefaultItem(LPCSTR lpszFace, int bFixedPitchOnly) {
+  ResetContent();
+  std::free(m_pFonts);
+  m_pFonts = nullptr;
+  m_nFonts = 0;
+  const char letter = GetFormulaLanguageLetter();
+  m_nCharSet = letter == 'J' ? SHIFTJIS_CHARSET : letter == 'K' ? HANGUL_CHARSET : -1;
+  CClientDC dc(this);
+  LOGFONT all = {};
+  all.lfCharSet = DEFAULT_CHARSET;
+  ::EnumFontFamiliesEx(dc.GetSafeHdc(), &all, bFixedPitchOnly ? &FIXED_PITCHFontEnumProc : &FontEnumProc,
+                       reinterpret_cast<LPARAM>(this), 0);
+  std::sort(m_pFonts, m_pFonts + m_nFonts,
+            [](const Font& a, const Font& b) { return std::strcmp(a.logFont.lfFaceName, b.logFont.lfFaceName) < 0; });
+  int selected = 0;
+  for (int i = 0; i < m_nFonts; ++i) {
+    const int index = AddString(m_pFonts[i].logFont.lfFaceName);
+    SetItemData(index, static_cast<DWORD_PTR>(i));
+    if (lpszFace != nullptr && _stricmp(m_pFonts[i].logFont.lfFaceName, lpszFace) == 0) selected = index;
+  }
+  SetCurSel(m_nFonts > 0 ? selected : -1);
+}
+
+int CQNFontKindComboBox::GetFontNameToIndex(LPCSTR lpszName) {
+  for (int i = 0; i < GetCount(); ++i) {
+    CString name;
+    GetLBText(i, name);
+    if (name == lpszName) return i;
+  }
+  return -1;
+}
+
+int CQNFontKindComboBox::GetIndexToFontName(int nIndex, CString& strName) {
+  strName.Empty();
+  if (nIndex < 0 || nIndex >= GetCount()) return 0;
+  GetLBText(nIndex, strName);
+  return strName.GetLength();
+}
+
+const CQNFontKindComboBox::Font* CQNFontKindComboBox::GetFont(int nIndex) const {
+  return nIndex >= 0 && nIndex < m_nFonts ? &m_pFonts[nIndex] : nullptr;
+}
+
+void CQNFontKindComboBox::DrawComboBoxItem(LPDRAWITEMSTRUCT lpDIS, COLORREF, COLORREF crText, DWORD) {
+  if (lpDIS->itemID == static_cast<UINT>(-1)) return;
+  CDC* dc = CDC::FromHandle(lpDIS->hDC);
+  const CRect item(lpDIS->rcItem);
+  const Font* font = GetFont(static_cast<int>(lpDIS->itemData));
+  if (font == nullptr) return;
+  const bool trueType = (font->fontType & TRUETYPE_FONTTYPE) != 0;
+  const bool field = (lpDIS->itemState & ODS_COMBOBOXEDIT) != 0;
+  CRect rect(item.left + item.right / 10, item.top, item.right - item.right / 10, item.bottom);
+  // Scalable fonts keep a gap of a tenth of the width for their mark; so do all in the list.
+  CString text = font->logFont.lfFaceName;
+  if (trueType || !field) {
+    rect.left += rect.Width() / 10;
+    text = " " + text;
+  }
+  const COLORREF oldText = dc->SetTextColor(crText);
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  dc->DrawText(text, &rect, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
+  dc->SetBkMode(oldMode);
+  dc->SetTextColor(oldText);
+}
