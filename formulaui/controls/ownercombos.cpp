@@ -156,3 +156,47 @@ int CQNFontSizeComboBox::GetIndexToFontSize(int nIndex) {
   GetLBText(nIndex, text);
   return std::atoi(text);
 }
+
+// ---- Signal kinds ------------------------------------------------------------------------
+
+void CSignComboBox2::Fill() {
+  ResetContent();
+  for (long kind = 0; kind < 4; ++kind) AddItem(kind);
+  SetCurSel(0);
+}
+
+void CSignComboBox2::LoadMarks() {
+  if (m_bLoaded) return;
+  m_bLoaded = true;
+  const UINT ids[] = {10504, 10503, 10505, 10500, 10502, 10501};
+  CResrcSwitcher switcher;
+  for (int i = 0; i < 6; ++i) switcher.LoadBitmap(ids[i], m_marks[i]);
+}
+
+void CSignComboBox2::DrawComboBoxItem(LPDRAWITEMSTRUCT lpDIS, COLORREF, COLORREF crText, DWORD dwRop) {
+  const int kind = static_cast<int>(lpDIS->itemData);
+  if (lpDIS->itemID == static_cast<UINT>(-1) || kind < 0 || kind > 3) return;
+  LoadMarks();
+  const int marks[] = {0, 2, 4, 5};  // 10504, 10505, 10502, 10501
+  const UINT texts[] = {20075, 20076, 20077, 20078};
+  CDC* dc = CDC::FromHandle(lpDIS->hDC);
+  const CRect item(lpDIS->rcItem);
+  const int left = item.left + item.right / 10;
+  const int top = item.top + (item.Height() - 20) / 2;
+  CBitmap& mark = m_marks[marks[kind]];
+  if (mark.GetSafeHandle() != nullptr) {
+    CDC memory;
+    memory.CreateCompatibleDC(dc);
+    CBitmap* old = memory.SelectObject(&mark);
+    dc->BitBlt(left, top, 20, 20, &memory, 0, 0, dwRop);
+    memory.SelectObject(old);
+  }
+  CResrcSwitcher switcher;
+  const CString text = switcher.LoadString(texts[kind]);
+  CRect textRect(left + 20 + item.Width() / 10 + 6, item.top, item.right, item.bottom);
+  const COLORREF oldText = dc->SetTextColor(crText);
+  const int oldMode = dc->SetBkMode(TRANSPARENT);
+  dc->DrawText(text, &textRect, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);
+  dc->SetBkMode(oldMode);
+  dc->SetTextColor(oldText);
+}

@@ -357,3 +357,16 @@ class FORMULAUI_API CQNFontKindComboBox : public CQNOwnerComboBox {
   int m_nFonts = 0;
   int m_nCharSet = -1;       // the fixed-pitch list's character set; -1 any
 };
+
+// Signal kinds 0 to 3 (buy, exit long, sell, exit short) as their mark and text.
+class FORMULAUI_API CSignComboBox2 : public CQNOwnerComboBox {
+ public:
+  using CQNOwnerComboBox::CQNOwnerComboBox;
+  void Fill();  // four kinds, the first selected
+  void DrawComboBoxItem(LPDRAWITEMSTRUCT lpDIS, COLORREF crBack, COLORREF crText, DWORD dwRop) override;
+
+ protected:
+  void LoadMarks();
+  CBitmap m_marks[6];  // 10504, 10503, 10505, 10500, 10502, 10501
+  bool m_bLoaded = false;
+};

@@ -155,4 +155,38 @@ TEST_F(Combos, FontNamesAreSortedAndSelectedWithoutCase) {
   }
 }
 
+TEST_F(Combos, SignalKindsShowTheirMark) {
+  CSignComboBox2 kinds;
+  ASSERT_TRUE(kinds.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                           CRect(10, 30, 200, 200), &host_, 5));
+  kinds.Fill();
+  EXPECT_EQ(kinds.GetCount(), 4);
+  EXPECT_EQ(Draw(kinds, 0, ODA_DRAWENTIRE, 0, RGB(255, 0, 0)).rows, 0) << "the mark starts a tenth in";
+  int red = 0;
+  {
+    CClientDC screen(&kinds);
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 190, 24);
+    CBitmap* old = memory.SelectObject(&bitmap);
+    DRAWITEMSTRUCT dis = {};
+    dis.CtlType = ODT_COMBOBOX;
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.hDC = memory.GetSafeHdc();
+    dis.rcItem = CRect(0, 0, 190, 24);
+    dis.itemData = 0;  // buy: the red mark
+    kinds.DrawItem(&dis);
+    for (int x = 19; x < 39; ++x)
+      for (int y = 2; y < 22; ++y) red += memory.GetPixel(x, y) == RGB(255, 0, 0) ? 1 : 0;
+    memory.SelectObject(old);
+  }
+  EXPECT_GT(red, 20) << "the buy mark";
+  kinds.SetCurSel(2);
+  kinds.RedrawWindow();
+  const fs::path dir = g_startDir / "screenshots" / "formulaui";
+  fs::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(host_.GetSafeHwnd(), (dir / "signalkinds.png").string()));
+}
+
 }  // namespace ownercombos_tests
