@@ -72,7 +72,7 @@ const CQNFontKindComboBox::Font* CQNFontKindComboBox::GetFont(int nIndex) const 
   return nIndex >= 0 && nIndex < m_nFonts ? &m_pFonts[nIndex] : nullptr;
 }
 
-void CQNFontKindComboBox::DrawComboBoxItem(LPDRAWITEMSTRUCT lpDIS, COLORREF, COLORREF crText, DWORD) {
+void CQNFontKindComboBox::DrawComboBoxItem(LPDRAWITEMSTRUCT lpDIS, COLORREF, COLORREF crText, DWORD dwRop) {
   if (lpDIS->itemID == static_cast<UINT>(-1)) return;
   CDC* dc = CDC::FromHandle(lpDIS->hDC);
   const CRect item(lpDIS->rcItem);
@@ -86,6 +86,23 @@ void CQNFontKindComboBox::DrawComboBoxItem(LPDRAWITEMSTRUCT lpDIS, COLORREF, COL
   if (trueType || !field) {
     rect.left += rect.Width() / 10;
     text = " " + text;
+  }
+  if (trueType) {
+    if (!m_bMarkLoaded) {
+      m_bMarkLoaded = true;
+      CResrcSwitcher switcher;
+      switcher.LoadBitmap("TRUETYPEFONT", m_trueType);
+    }
+    BITMAP info = {};
+    if (m_trueType.GetSafeHandle() != nullptr && m_trueType.GetBitmap(&info)) {
+      CDC memory;
+      memory.CreateCompatibleDC(dc);
+      CBitmap* old = memory.SelectObject(&m_trueType);
+      const int size = std::min(rect.Width() / 10, item.Height());
+      dc->StretchBlt(rect.left - rect.Width() / 9, item.top + (item.Height() - size) / 2, size, size, &memory, 0, 0,
+                     info.bmWidth, info.bmHeight, dwRop);
+      memory.SelectObject(old);
+    }
   }
   const COLORREF oldText = dc->SetTextColor(crText);
   const int oldMode = dc->SetBkMode(TRANSPARENT);

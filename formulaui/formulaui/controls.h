@@ -355,6 +355,8 @@ class FORMULAUI_API CQNFontKindComboBox : public CQNOwnerComboBox {
 
   Font* m_pFonts = nullptr;  // grows by one entry per font
   int m_nFonts = 0;
+  CBitmap m_trueType;        // "TRUETYPEFONT", loaded on the first drawing
+  bool m_bMarkLoaded = false;
   int m_nCharSet = -1;       // the fixed-pitch list's character set; -1 any
 };
 

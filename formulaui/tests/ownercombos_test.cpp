@@ -146,6 +146,11 @@ TEST_F(Combos, FontNamesAreSortedAndSelectedWithoutCase) {
   EXPECT_EQ(fonts.GetFontNameToIndex(name), fonts.GetCount() - 1);
   EXPECT_EQ(fonts.GetFontNameToIndex("No Such Font"), -1);
   const int all = fonts.GetCount();
+  fonts.SetCurSel(0);
+  fonts.RedrawWindow();
+  const fs::path dir = g_startDir / "screenshots" / "formulaui";
+  fs::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(host_.GetSafeHwnd(), (dir / "fontnames.png").string()));
 
   fonts.RegisterDefaultItem("", 1);
   EXPECT_LE(fonts.GetCount(), all);
