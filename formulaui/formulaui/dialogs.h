@@ -150,7 +150,7 @@ class FORMULAUI_API CFillStyleSetDlg : public CLangRefDefDlg {
   CComboBox m_first;
   CComboBox m_second;
   CCenteredComboBox m_relation;  // "<" (0) and ">" (1)
-  CComboBox m_width;     // item data 0, 1, 2 and 15
+  CQNLineWeightComboBox m_width;  // item data 0, 1, 2 and 15
   CQNColorPicker* m_picker;
   CMixedListBox m_list;  // item data: the row's FormulaFillStyle, owned
 
