@@ -80,131 +80,114 @@ void CompileFormula(const std::string& text, uint8_t mode, char selector = 'Q') 
   FreeByteBuffer(&output);
 }
 
-// An indicator of about `lines` lines: declarations, then a repeated mix of assignments,
-// conditions, loops and plots.
-std::string IndicatorOfLines(int lines) {
-  std::string text =
-      "Input: Length(14), Factor(2);\nVar: Sum(0), Count(0), Flag(False), i(0);\n"
-      "Array: Buf[20](0);\n";
-  static const char* const kLines[] = {
-      "Sum = Sum + Close - Open * Factor;\n",
-      "If Close > Open And Volume > 0 Then Count = Count + 1; Else Count = Count - 1;\n",
-      "Flag = CrossUp(Close, Highest(High, Length)[1]) Or Low < Lowest(Low, 5);\n",
-      "For i = 1 To 3 { Buf[i] = Buf[i] + Close[i]; }\n",
-      "Value1 = (High + Low) / 2 - MA(Close, Length);\n",
-      "While Count > 10 Count = Count - 10;\n",
-      "Plot1(Sum, \"Sum\", Red);\n",
-      "Plot2(Value1, \"Mid\");\n",
-  };
+// The formulas of one dialect: an indicator's declarations and its eight repeated lines
+// (assignments, conditions, loops and plots), and one typical formula of each other mode.
+struct DialectTexts {
+  char selector;
+  const char* header;  // three lines
+  const char* lines[8];
+  const char* search;
+  const char* system;
+  const char* function;
+  const char* paintBar;
+};
+
+const DialectTexts kQTexts = {
+    'Q',
+    "Input: Length(14), Factor(2);\nVar: Sum(0), Count(0), Flag(False), i(0);\nArray: Buf[20](0);\n",
+    {
+        "Sum = Sum + Close - Open * Factor;\n",
+        "If Close > Open And Volume > 0 Then Count = Count + 1; Else Count = Count - 1;\n",
+        "Flag = CrossUp(Close, Highest(High, Length)[1]) Or Low < Lowest(Low, 5);\n",
+        "For i = 1 To 3 { Buf[i] = Buf[i] + Close[i]; }\n",
+        "Value1 = (High + Low) / 2 - MA(Close, Length);\n",
+        "While Count > 10 Count = Count - 10;\n",
+        "Plot1(Sum, \"Sum\", Red);\n",
+        "Plot2(Value1, \"Mid\");\n",
+    },
+    "Input: Days(10);\nVar: Up(0), i(0);\nFor i = 0 To Days - 1 { If Close[i] > Open[i] Then "
+    "Up = Up + 1; }\nFind(Up > Days / 2 And Volume > MA(Volume, Days));\n",
+    "Input: Fast(5), Slow(20);\nVar: F(0), S(0);\nF = MA(Close, Fast);\nS = MA(Close, Slow);\n"
+    "If CrossUp(F, S) Then Buy(\"L\");\nIf CrossDown(F, S) Then Sell(\"S\");\n"
+    "ExitLong(\"XL\", AtStop, Low - 1, \"L\");\n"
+    "ExitShort(\"XS\", AtLimit, High + 1, \"S\", 1);\n",
+    "Input: Price(NumericSeries), Len(Numeric);\nVar: Acc(0), k(0);\nAcc = 0;\n"
+    "For k = 0 To Len - 1 Acc = Acc + Price[k];\nFn = Acc / Len;\n",
+    "Input: Gap(0);\nIf Close > Open + Gap Then PlotPaintBar(High, Low, \"Up\", Red);\n"
+    "Else PlotPaintBar(High, Low, \"Up\", Blue);\n",
+};
+
+const DialectTexts kOtherTexts = {
+    'O',
+    "Input: Length(14), Factor(2);\nVars: Sum(0), Count(0), Flag(False), Cnt(0);\nArray: Buf[20](0);\n",
+    {
+        "Sum = Sum + Close - Open * Factor;\n",
+        "If Close > Open And Volume > 0 Then Count = Count + 1 Else Count = Count - 1;\n",
+        "Flag = Close Cross Over Highest(High, Length)[1] Or Low < Lowest(Low, 5);\n",
+        "For Cnt = 1 To 3 Begin Buf[Cnt] = Buf[Cnt] + Close[Cnt]; End;\n",
+        "Value1 = (High + Low) / 2 - MA(Close, Length) + Close 2 Bars Ago;\n",
+        "While Count > 10 Begin Count = Count - 10; End;\n",
+        "Plot1(Sum, \"Sum\", Red);\n",
+        "Plot2(Value1, \"Mid\");\n",
+    },
+    "Input: Span(10);\nVars: Rises(0), Cnt(0);\nFor Cnt = 0 To Span - 1 Begin If Close[Cnt] > "
+    "Open[Cnt] Then Rises = Rises + 1; End;\nFind(Rises > Span / 2 And Volume > MA(Volume, Span));\n",
+    "Input: Fast(5), Slow(20);\nVars: F(0), S(0);\nF = MA(Close, Fast);\nS = MA(Close, Slow);\n"
+    "If F Cross Over S Then Buy(\"L\") Next Bar Market;\n"
+    "If F Cross Under S Then Sell(\"S\") Next Bar Market;\n"
+    "ExitLong(\"XL\") Entry(\"L\") Next Bar Low - 1 Stop;\n"
+    "ExitShort(\"XS\") Entry(\"S\") 1 Contract Next Bar High + 1 Limit;\n",
+    "Input: Price(NumericSeries), Len(Numeric);\nVars: Acc(0), Cnt(0);\nAcc = 0;\n"
+    "For Cnt = 0 To Len - 1 Begin Acc = Acc + Price[Cnt]; End;\nFn = Acc / Len;\n",
+    "Input: Gap(0);\nIf Close > Open + Gap Then PlotPaintBar(High, Low, \"Up\", Red)\n"
+    "Else PlotPaintBar(High, Low, \"Up\", Blue);\n",
+};
+
+// An indicator of about `lines` lines.
+std::string IndicatorOfLines(const DialectTexts& texts, int lines) {
+  std::string text = texts.header;
   for (int line = 3; line < lines; ++line)
-    text += kLines[line % 8];
+    text += texts.lines[line % 8];
   return text;
 }
 
-void BM_CompileQIndicatorLines(benchmark::State& state) {
+void CompileIndicatorLines(benchmark::State& state, const DialectTexts& texts) {
   int lines = int(state.range(0));
-  std::string text = IndicatorOfLines(lines);
+  std::string text = IndicatorOfLines(texts, lines);
   for (auto _ : state)
-    CompileFormula(text, kModeIndicator);
+    CompileFormula(text, kModeIndicator, texts.selector);
   state.counters["lines/s"] =
       benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_CompileQIndicatorLines)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // 500 typical formulas of about 20 lines, of every mode, compiled one after the other.
-void BM_CompileQFormulaFolder(benchmark::State& state) {
-  static const char* const kSystem =
-      "Input: Fast(5), Slow(20);\nVar: F(0), S(0);\nF = MA(Close, Fast);\nS = MA(Close, Slow);\n"
-      "If CrossUp(F, S) Then Buy(\"L\");\nIf CrossDown(F, S) Then Sell(\"S\");\n"
-      "ExitLong(\"XL\", AtStop, Low - 1, \"L\");\n"
-      "ExitShort(\"XS\", AtLimit, High + 1, \"S\", 1);\n";
-  static const char* const kSearch =
-      "Input: Days(10);\nVar: Up(0), i(0);\nFor i = 0 To Days - 1 { If Close[i] > Open[i] Then "
-      "Up = Up + 1; }\nFind(Up > Days / 2 And Volume > MA(Volume, Days));\n";
-  static const char* const kFunction =
-      "Input: Price(NumericSeries), Len(Numeric);\nVar: Acc(0), k(0);\nAcc = 0;\n"
-      "For k = 0 To Len - 1 Acc = Acc + Price[k];\nFn = Acc / Len;\n";
-  static const char* const kPaintBar =
-      "Input: Gap(0);\nIf Close > Open + Gap Then PlotPaintBar(High, Low, \"Up\", Red);\n"
-      "Else PlotPaintBar(High, Low, \"Up\", Blue);\n";
+void CompileFormulaFolder(benchmark::State& state, const DialectTexts& texts) {
   std::vector<std::pair<std::string, uint8_t>> folder;
   for (int i = 0; i < 500; ++i) {
     switch (i % 5) {
-      case 0: folder.push_back({IndicatorOfLines(20), kModeIndicator}); break;
-      case 1: folder.push_back({kSearch, kModeSearch}); break;
-      case 2: folder.push_back({kSystem, kModeSystem}); break;
-      case 3: folder.push_back({kFunction, kModeFunction}); break;
-      default: folder.push_back({kPaintBar, kModePaintBar}); break;
+      case 0: folder.push_back({IndicatorOfLines(texts, 20), kModeIndicator}); break;
+      case 1: folder.push_back({texts.search, kModeSearch}); break;
+      case 2: folder.push_back({texts.system, kModeSystem}); break;
+      case 3: folder.push_back({texts.function, kModeFunction}); break;
+      default: folder.push_back({texts.paintBar, kModePaintBar}); break;
     }
   }
   for (auto _ : state)
     for (const auto& formula : folder)
-      CompileFormula(formula.first, formula.second);
+      CompileFormula(formula.first, formula.second, texts.selector);
   state.SetItemsProcessed(state.iterations() * int64_t(folder.size()));
 }
+
+void BM_CompileQIndicatorLines(benchmark::State& state) { CompileIndicatorLines(state, kQTexts); }
+BENCHMARK(BM_CompileQIndicatorLines)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_CompileQFormulaFolder(benchmark::State& state) { CompileFormulaFolder(state, kQTexts); }
 BENCHMARK(BM_CompileQFormulaFolder)->Unit(benchmark::kMillisecond);
 
-// The same mix in the other dialect.
-std::string OtherIndicatorOfLines(int lines) {
-  std::string text =
-      "Input: Length(14), Factor(2);\nVars: Sum(0), Count(0), Flag(False), Cnt(0);\n"
-      "Array: Buf[20](0);\n";
-  static const char* const kLines[] = {
-      "Sum = Sum + Close - Open * Factor;\n",
-      "If Close > Open And Volume > 0 Then Count = Count + 1 Else Count = Count - 1;\n",
-      "Flag = Close Cross Over Highest(High, Length)[1] Or Low < Lowest(Low, 5);\n",
-      "For Cnt = 1 To 3 Begin Buf[Cnt] = Buf[Cnt] + Close[Cnt]; End;\n",
-      "Value1 = (High + Low) / 2 - MA(Close, Length) + Close 2 Bars Ago;\n",
-      "While Count > 10 Begin Count = Count - 10; End;\n",
-      "Plot1(Sum, \"Sum\", Red);\n",
-      "Plot2(Value1, \"Mid\");\n",
-  };
-  for (int line = 3; line < lines; ++line)
-    text += kLines[line % 8];
-  return text;
-}
-
-void BM_CompileOtherIndicatorLines(benchmark::State& state) {
-  int lines = int(state.range(0));
-  std::string text = OtherIndicatorOfLines(lines);
-  for (auto _ : state)
-    CompileFormula(text, kModeIndicator, 'O');
-  state.counters["lines/s"] =
-      benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);
-}
+void BM_CompileOtherIndicatorLines(benchmark::State& state) { CompileIndicatorLines(state, kOtherTexts); }
 BENCHMARK(BM_CompileOtherIndicatorLines)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-void BM_CompileOtherFormulaFolder(benchmark::State& state) {
-  static const char* const kSystem =
-      "Input: Fast(5), Slow(20);\nVars: F(0), S(0);\nF = MA(Close, Fast);\nS = MA(Close, Slow);\n"
-      "If F Cross Over S Then Buy(\"L\") Next Bar Market;\n"
-      "If F Cross Under S Then Sell(\"S\") Next Bar Market;\n"
-      "ExitLong(\"XL\") Entry(\"L\") Next Bar Low - 1 Stop;\n"
-      "ExitShort(\"XS\") Entry(\"S\") 1 Contract Next Bar High + 1 Limit;\n";
-  static const char* const kSearch =
-      "Input: Span(10);\nVars: Rises(0), Cnt(0);\nFor Cnt = 0 To Span - 1 Begin If Close[Cnt] > "
-      "Open[Cnt] Then Rises = Rises + 1; End;\nFind(Rises > Span / 2 And Volume > MA(Volume, Span));\n";
-  static const char* const kFunction =
-      "Input: Price(NumericSeries), Len(Numeric);\nVars: Acc(0), Cnt(0);\nAcc = 0;\n"
-      "For Cnt = 0 To Len - 1 Begin Acc = Acc + Price[Cnt]; End;\nFn = Acc / Len;\n";
-  static const char* const kPaintBar =
-      "Input: Gap(0);\nIf Close > Open + Gap Then PlotPaintBar(High, Low, \"Up\", Red)\n"
-      "Else PlotPaintBar(High, Low, \"Up\", Blue);\n";
-  std::vector<std::pair<std::string, uint8_t>> folder;
-  for (int i = 0; i < 500; ++i) {
-    switch (i % 5) {
-      case 0: folder.push_back({OtherIndicatorOfLines(20), kModeIndicator}); break;
-      case 1: folder.push_back({kSearch, kModeSearch}); break;
-      case 2: folder.push_back({kSystem, kModeSystem}); break;
-      case 3: folder.push_back({kFunction, kModeFunction}); break;
-      default: folder.push_back({kPaintBar, kModePaintBar}); break;
-    }
-  }
-  for (auto _ : state)
-    for (const auto& formula : folder)
-      CompileFormula(formula.first, formula.second, 'O');
-  state.SetItemsProcessed(state.iterations() * int64_t(folder.size()));
-}
+void BM_CompileOtherFormulaFolder(benchmark::State& state) { CompileFormulaFolder(state, kOtherTexts); }
 BENCHMARK(BM_CompileOtherFormulaFolder)->Unit(benchmark::kMillisecond);
 
 }  // namespace
