@@ -13,6 +13,7 @@
 
 class CData;
 struct DATA_OBJECT;
+struct SysLangSeriesInfo;
 template <class T>
 class CArrayEx;
 
@@ -49,6 +50,12 @@ struct DataSetView {
   int32_t convertCount;
   int8_t periodKind;
   uint8_t convert;  // nonzero: read through the convert table
+  // Kept by the per-bar steps: this set's bar (-1 before any), the highest bar reached, the
+  // bars behind the current one, and the last step (a MachineStep).
+  int32_t current;
+  int32_t highest;
+  int32_t available;
+  int32_t state;
 };
 static_assert(sizeof(DataSetView) <= kDataSetRecordSize, "a view fits its record");
 FORMULACORE_API DataSetView GetDataSetView(const RunContext* run, int32_t slot);
@@ -65,6 +72,10 @@ typedef void (*MachineOrderHook)(MachineEval* eval, OrderSlot* order, int32_t ba
 typedef int (*MachineBuiltinHook)(MachineEval* eval, ValueCell* call, int32_t bar);
 // The per-bar bookkeeping before bar b (histories, per-bar arrays, crosses, views); 0 or errno.
 typedef int (*MachineBarHook)(MachineEval* eval, int32_t bar, bool firstBar);
+// A built-in call in the initialisation run: pops the arguments' look-backs from *lookTop and
+// their values, pushes the result's look-back and a result, may raise *runLookBack.
+typedef void (*MachinePrepareHook)(MachineEval* eval, ValueCell* call, double** lookTop,
+                                   double* runLookBack);
 
 enum {
   kMachineStackBytes = 65536,
@@ -95,7 +106,9 @@ struct MachineEval {
   const char* failure;  // the text of the last failure, null for none
   MachineOrderHook onOrder;
   MachineBuiltinHook callBuiltin;
-  MachineBarHook beforeBar;
+  MachineBarHook beforeBar;  // machine_step_bar unless a caller sets another
+  MachinePrepareHook prepareBuiltin;  // null: the generic look-back rule and callBuiltin
+  RunContext* partner;  // the input code's context, null without one
   MachineSignalSink* signals;  // where fired orders go, null for none
   int32_t currentBar;  // the bar last asked of the calculate step
   uint8_t barSet;  // a bar has been asked since the evaluation was made
@@ -116,10 +129,73 @@ FORMULACORE_API int MachineBindStorage(RunContext* run, RunUnit* unit);
 // Runs the unit's code from record `start` (0: the unit's full run) for the bar; 0, or the
 // failure's code with both stacks reset and eval->failure set.
 FORMULACORE_API int machine_calc(MachineEval* eval, int32_t start, RunUnit* unit, int32_t bar);
+// The initialisation run of the unit's code from record `start`: the same code on the initial
+// state with every data value NaN, a look-back cell beside every value cell on `look`, and
+// the marked branches taken by the pass (0 as their values say, 1 the other way, 2 both parts).
+// Writes the look-back fields of what the code reaches; *runLookBack receives the largest
+// look-back the run met (a number), *marks the marked conditional jumps executed. 0 or the
+// failure's code with all three stacks reset; both outputs are given in either case.
+struct MachineLookStack {
+  double* base;  // the first 32 bytes are never used
+  double* top;
+  double* end;
+};
+FORMULACORE_API int machine_calc_prepare(MachineEval* eval, int32_t start, RunUnit* unit,
+                                         MachineLookStack* look, int32_t pass,
+                                         double* runLookBack, int32_t* marks);
+
 // Runs bars first..last: the input code, which pushes the inputs' values, then the main
 // code, each bar on empty stacks; 22 for a negative first bar, and for a program with inputs
 // but no input unit.
 FORMULACORE_API int machine_calc_bars(int32_t first, MachineEval* eval, int32_t last);
+
+// ---- Bar stepping ----------------------------------------------------------------------------
+
+// The step a data set took to the bar being computed.
+enum MachineStep : int32_t {
+  kStepRestart = 0,
+  kStepSameBar = 1,
+  kStepNewBar = 2,
+  kStepBack = 3,
+};
+
+// Moves both contexts to bar b: 0 restarts (histories back at their initial values, views
+// rebound, initialisation subroutines due again), the current bar again recomputes it, the
+// next bar commits the current one, an earlier bar steps back. A jump ahead adds message 147
+// and answers 22 with nothing moved; the bar still counts as the one asked. 12 when a history
+// cannot grow: the evaluation then accepts only bar 0 next.
+FORMULACORE_API int machine_set_bar(MachineEval* eval, int32_t bar);
+// The bookkeeping hook machine_calc_bars runs: room for the last bar of the run first, then
+// machine_set_bar.
+FORMULACORE_API int machine_step_bar(MachineEval* eval, int32_t bar, bool firstBar);
+// Room in every full history and per-bar array for bars up to `lastBar`; 0 or 12.
+FORMULACORE_API int machine_first_bar(MachineEval* eval, int32_t lastBar);
+// Resets the views' bar fields and gives every run unit the conversion switch of its view.
+FORMULACORE_API void machine_bind_dataviews(MachineEval* eval);
+// Steps the used views (0, 1, 100 and every requested one) and then every variable and cross
+// test of both contexts by its view's state; 0 or 12.
+FORMULACORE_API int machine_step_dataviews(int32_t state, int32_t bar, MachineEval* eval);
+// Plots, orders, search results, variables and crosses of both contexts back at their
+// initial values, views rebound.
+FORMULACORE_API int machine_reset_values(MachineEval* eval);
+// The look-back settling before bar 0: clears every look-back field, runs the initialisation
+// passes (input code, then main code) and settles MaxBarsBack and the history depths.
+FORMULACORE_API int machine_prepare_program(MachineEval* eval);
+// The passes alone; *settled receives the formula's look-back L; 0 or the failure's code.
+FORMULACORE_API int machine_measure_lookback(MachineEval* eval, double* settled);
+// Parameters take their sources' depths; a history that must reach 1,024 bars or more, or an
+// unknown number of bars, keeps every bar instead of a window.
+FORMULACORE_API void machine_settle_lookback(MachineEval* eval);
+
+// Fills view `slot` (1..99) from a series: its record's period kind and length, point size
+// and bars, and the tick size for the last close (0.01 without a tick table, 0 without bars).
+// The convert flag and table stay.
+FORMULACORE_API void machine_set_dataview(RunContext* run, int32_t slot,
+                                          const SysLangSeriesInfo* info,
+                                          CArrayEx<DATA_OBJECT>* bars);
+
+// Copies the text into the item, growing its buffer in steps of 16 bytes; 0 or 12.
+FORMULACORE_API int MachineAssignText(StringItem* item, const char* text);
 
 // The machine layer's prepare and calculate steps over this evaluator; the library registers
 // them (SetMachineRunSteps) when it loads. Prepare makes the context's evaluation; calculate

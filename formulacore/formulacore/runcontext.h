@@ -9,7 +9,7 @@
 struct CodeUnit;
 
 // Data-set views: 0 the data set being read, 1 to 99 the data sets, 100 the daily data.
-enum { kDataSetRecordSize = 50, kRunDataSets = 101, kRunDataMasks = 100 };
+enum { kDataSetRecordSize = 64, kRunDataSets = 101, kRunDataMasks = 100 };
 
 struct DataSetRecord {
   uint8_t bytes[kDataSetRecordSize];
@@ -45,10 +45,13 @@ struct RunContext {
 };
 
 // A cross test's state: the last values of both sides, its data set and counters.
+// values: the current, previous and saved pairs; counters: the bars the test requires and the
+// bars behind the current one.
 struct CrossSite {
   double values[6];  // NaN at first
   uint8_t dataSet;
   int32_t counters[2];
+  double lookBack;  // of the initialisation run
 };
 enum { kCrossStateSize = sizeof(CrossSite) };
 
@@ -58,6 +61,8 @@ struct PlotSlot {
   NumHistory* values;
   int32_t styles[3];  // -1 until the formula sets them
   int32_t position;
+  double lookBack;  // of the initialisation run
+  int32_t firstBar;  // bars before it have no valid value
 };
 
 // An order of a strategy's main run unit.
@@ -69,6 +74,8 @@ struct OrderSlot {
   BoolHistory* fired;
   NumHistory* quantity;  // with flag 0x1000000, else null
   NumHistory* price;  // with flag 0x2000000, else null
+  double lookBack;  // of the initialisation run
+  int32_t firstBar;  // fired before it, the order reaches no strategy
 };
 
 // An array element passed by address: the array's descriptor and the element's own.
