@@ -160,11 +160,17 @@ struct StrHistory {
 struct BuiltinDef;
 struct RunContext;
 struct CodeUnit;
+// One call site of a built-in (formulacore/builtins.h).
 struct ValueCell {
   uint32_t flags;
   const BuiltinDef* builtin;
   RunContext* run;
   uint8_t dataSet;
+  uint8_t preparing;  // 1 while the preparation run calls it
+  int32_t bar;  // the bar being computed, -1 in the preparation run
+  int32_t firstBar;  // the first bar at which the call has a value
+  double lookBack;  // the largest look-back seen for the call
+  void* state;  // made by the link callback, owned by the run context's blocks
 };
 struct RunUnit {
   uint32_t flags;
