@@ -10,6 +10,27 @@ BOOL CQNTabNotifySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
   return CPropertySheet::OnNotify(wParam, lParam, pResult);
 }
 
+void CQNTabNotifySheet::BuildPropPageArray() {
+  // The base lays the records out at their own sizes and finds their templates.
+  CPropertySheet::BuildPropPageArray();
+  auto* at = reinterpret_cast<unsigned char*>(const_cast<PROPSHEETPAGE*>(m_psh.ppsp));
+  for (int i = 0; at != nullptr && i < GetPageCount(); ++i) {
+    CPropertyPage* page = GetPage(i);
+    auto* record = reinterpret_cast<PROPSHEETPAGE*>(at);
+    at += page->m_psp.dwSize;
+    // Records older than the header fields have none to set.
+    if (page->m_psp.dwSize < PROPSHEETPAGEA_V2_SIZE) continue;
+    if (!page->m_strHeaderTitle.IsEmpty()) {
+      record->pszHeaderTitle = page->m_strHeaderTitle;
+      record->dwFlags |= PSP_USEHEADERTITLE;
+    }
+    if (!page->m_strHeaderSubTitle.IsEmpty()) {
+      record->pszHeaderSubTitle = page->m_strHeaderSubTitle;
+      record->dwFlags |= PSP_USEHEADERSUBTITLE;
+    }
+  }
+}
+
 IMPLEMENT_DYNAMIC(CQNPageTabCtrl, CTabCtrl)
 
 void CQNPageTabCtrl::PreSubclassWindow() {

@@ -233,6 +233,9 @@ class FORMULAUI_API CQNColorPopup : public CXTColorPopup {
   static bool WriteUserColors();
 
  protected:
+  // The button texts and the cells' tooltip ids of the language library.
+  void LabelCells();
+  CString GetCellTipText(XT_COLOR_CELL* pCell) override;
   void PostNcDestroy() override;
 };
 
@@ -243,6 +246,7 @@ class FORMULAUI_API CQNColorPicker : public CXTColorPicker {
   void ShowPopupWindow() override;
   // Stores and redraws a colour that differs from the current one.
   void SetCurSel(int nColor);
+  void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
 
  protected:
   CWnd* Owner();
@@ -259,6 +263,9 @@ class FORMULAUI_API CQNTabNotifySheet : public CPropertySheet {
 
  protected:
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // Each page's own record, whatever its size, with its header title and subtitle when
+  // they are not empty.
+  void BuildPropPageArray() override;
 };
 
 // The owner adds the sheet's pages before the placeholder is subclassed; the placeholder is

@@ -67,6 +67,58 @@ TEST(PageTabs, SheetTakesThePlaceholdersPlaceAndReportsTabChanges) {
   tabs.DestroyWindow();
 }
 
+// Lays out the sheet's page records as it would for its window.
+class RecordSheet : public CQNTabNotifySheet {
+ public:
+  const PROPSHEETHEADER& Build() {
+    BuildPropPageArray();
+    return m_psh;
+  }
+};
+
+TEST(PageTabs, PageRecordsKeepTheirSizeAndTakeTheirHeaderTexts) {
+  CResrcSwitcher switcher;
+  CPropertyPage small(IDD_SIGNAL_OPTIMIZE, 0, PROPSHEETPAGE_V1_SIZE);
+  CPropertyPage titled(IDD_FILL_STYLE), plain(IDD_SIGNAL_OPTIMIZE), subtitled(IDD_FILL_STYLE, 0, PROPSHEETPAGE_V2_SIZE);
+  small.m_strHeaderTitle = "not in its record";
+  titled.m_strHeaderTitle = "Title";
+  titled.m_strHeaderSubTitle = "Subtitle";
+  subtitled.m_strHeaderSubTitle = "Only a subtitle";
+  RecordSheet sheet;
+  for (CPropertyPage* page : {&small, &titled, &plain, &subtitled}) sheet.AddPage(page);
+  const PROPSHEETHEADER& header = sheet.Build();
+  ASSERT_EQ(header.nPages, 4u);
+  const auto* at = reinterpret_cast<const unsigned char*>(header.ppsp);
+  const PROPSHEETPAGE* records[4];
+  for (int i = 0; i < 4; ++i) {
+    records[i] = reinterpret_cast<const PROPSHEETPAGE*>(at);
+    EXPECT_EQ(records[i]->dwSize, sheet.GetPage(i)->m_psp.dwSize) << i;
+    at += records[i]->dwSize;
+  }
+  const DWORD headerFlags = PSP_USEHEADERTITLE | PSP_USEHEADERSUBTITLE;
+  EXPECT_EQ(records[0]->dwFlags & headerFlags, 0u) << "a first-form record has no header fields";
+  EXPECT_EQ(records[1]->dwFlags & headerFlags, headerFlags);
+  EXPECT_STREQ(records[1]->pszHeaderTitle, "Title");
+  EXPECT_STREQ(records[1]->pszHeaderSubTitle, "Subtitle");
+  EXPECT_EQ(records[2]->dwFlags & headerFlags, 0u) << "empty texts set nothing";
+  EXPECT_EQ(records[3]->dwFlags & headerFlags, static_cast<DWORD>(PSP_USEHEADERSUBTITLE));
+  EXPECT_STREQ(records[3]->pszHeaderSubTitle, "Only a subtitle");
+  EXPECT_EQ(records[3]->pszTemplate, MAKEINTRESOURCE(IDD_FILL_STYLE));
+
+  // Records of both sizes make pages of one embedded sheet.
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "sheet", WS_POPUP | WS_VISIBLE, 100, 100, 460, 300, nullptr, nullptr));
+  RecordSheet shown;
+  shown.AddPage(&small);
+  shown.AddPage(&titled);
+  ASSERT_TRUE(shown.Create(&host, WS_CHILD | WS_VISIBLE, WS_EX_CONTROLPARENT));
+  EXPECT_EQ(shown.GetTabControl()->GetItemCount(), 2);
+  EXPECT_TRUE(shown.SetActivePage(1));
+  EXPECT_NE(titled.GetSafeHwnd(), nullptr);
+  shown.DestroyWindow();
+  host.DestroyWindow();
+}
+
 TEST(PageTabs, WithoutPagesNothingShows) {
   Host host;
   CTabCtrl placeholder;
