@@ -27,7 +27,11 @@ TIV_AFX_DATA::TIV_AFX_DATA()
       clrTabSelHeadText(RGB(0, 0, 0)),
       clrTextUp(RGB(255, 0, 0)),
       clrTextDown(RGB(0, 0, 206)),
-      clrTextSteady(RGB(0, 0, 0)) {}
+      clrTextSteady(RGB(0, 0, 0)),
+      nAxisMode(17),
+      lBaseShiftTime(0),
+      pAccountIF(nullptr),
+      nLoadCount(0) {}
 
 TIV_AFX_DATA::~TIV_AFX_DATA() {
   if (m_fontStandard.GetSafeHandle()) m_fontStandard.DeleteObject();
@@ -84,8 +88,19 @@ HINSTANCE LoadResourceDll() {
 
 CString ConvertStringTable(CString strText, int nIndex) { return ::ConvertStringTable(strText, nIndex); }
 
-int ScreenMsgBox(int nSuppressible, UINT nStringID, CWnd* pOwner, UINT nStyle, LPCSTR lpszText, LPCSTR lpszCaption) {
-  return ::ScreenMsgBox(nSuppressible, nStringID, pOwner, nStyle, lpszText, lpszCaption);
+int ScreenMsgBox(int nKind, UINT nStringID, CWnd* pOwner, UINT nStyle, LPCSTR lpszText, LPCSTR lpszCaption) {
+  CString text;
+  if (nKind == 4 || !lpszText) {
+    text = LoadResString(nStringID);
+    lpszText = text.IsEmpty() ? lpszText : text.GetString();
+  }
+  TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
+  const bool asksNothing = (nStyle & MB_TYPEMASK) == MB_OK;
+  if (data.nLoadCount > 0 && asksNothing && (nKind == 1 || nKind == 2 || nKind == 5)) {
+    data.arLoadMessages.Add(lpszText ? CString(lpszText) : CString());
+    return IDOK;
+  }
+  return ::ScreenMsgBox(nKind, nStringID, pOwner, nStyle, lpszText, lpszCaption);
 }
 
 CString ReConvComma(CString strText) { return ::ReConvComma(strText); }

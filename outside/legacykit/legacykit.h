@@ -4,7 +4,12 @@
 // libraries live in one process: the operations that share a name with the base
 // library's do what the base library does (they call it), the settings block has an
 // older layout of its own, and the resource library it loads is the common libraries'
-// one (kitres). The header needs nothing of the base library.
+// one (kitres). The exception type and the text cipher are the base library's own.
+#include <ctime>
+
+#include "basekit/cipher.h"
+#include "basekit/tivexcept.h"
+#include "platform/afxcoll.h"
 #include "platform/afxwin.h"
 
 #ifndef LEGACYKIT_API
@@ -44,6 +49,13 @@ class LEGACYKIT_API TIV_AFX_DATA {
   COLORREF clrTextDown;         // falling prices
   COLORREF clrTextSteady;
 
+  int nAxisMode;                // 17, or 19 when the charts' axes use market times
+  LONG lBaseShiftTime;          // seconds added to session times (GetShiftTime)
+  void* pAccountIF;             // the host's account interface, or NULL
+  // While above 0, message boxes that ask nothing are collected here (see ScreenMsgBox).
+  int nLoadCount;
+  CStringArray arLoadMessages;
+
   // The standard (12 px regular) and bold (12 px bold) fonts.
   CFont* GetStandardFont();
   CFont* GetBoldFont();
@@ -67,8 +79,11 @@ LEGACYKIT_API char IsKoreanVersion();
 LEGACYKIT_API HINSTANCE LoadResourceDll();
 // Field nIndex (from 0) of a '|'-separated text.
 LEGACYKIT_API CString ConvertStringTable(CString strText, int nIndex);
-// The main window's message box (the base library's ScreenMsgBox).
-LEGACYKIT_API int ScreenMsgBox(int nSuppressible, UINT nStringID, CWnd* pOwner, UINT nStyle,
+// The main window's message box (the base library's ScreenMsgBox). Kind 4 shows the text
+// of string nStringID of the resource library, kinds 1, 2 and 5 the text given. While the
+// settings block's load counter is above 0, a box of kind 1, 2 or 5 that asks no question
+// (MB_OK) is not shown: its text joins arLoadMessages and the answer is IDOK.
+LEGACYKIT_API int ScreenMsgBox(int nKind, UINT nStringID, CWnd* pOwner, UINT nStyle,
                                LPCSTR lpszText = NULL, LPCSTR lpszCaption = NULL);
 // The text without ','.
 LEGACYKIT_API CString ReConvComma(CString strText);
@@ -132,5 +147,123 @@ LEGACYKIT_API COLORREF GetMaskColor(HBITMAP hBitmap, CPoint pt);
 // nFlag 0 groups the integer part by three with ','; any other value gives plain digits,
 // which read back unchanged.
 LEGACYKIT_API CString ConvertDoubleToString(double dValue, int nBase, int nBaseDigits, int nDecimals, int nFlag);
+
+// The price text back to its value: the inverse of ConvertDoubleToString (',' ignored;
+// with nBase above 1 "whole'numerator" in units of 1/nBase). 0 for a text that is no number.
+LEGACYKIT_API double ConvertStringToDouble(CString strText, int nBase);
+// Digits with one optional '.' and a leading '-' (the base library's CheckMinusFloat).
+LEGACYKIT_API BOOL CheckMinusFloat(LPCSTR lpszText, double& dOut);
+
+// ---- Exceptions and the cipher: the base library's own -------------------------------
+
+using ::AfxThrowAllTivException;
+using ::AfxThrowGeneralTivException;
+using ::AfxThrowMemoryTivException;
+using ::AfxThrowTivException;
+using ::CTivException;
+using ::CZMCLibrary;
+
+// ---- Date-times ----------------------------------------------------------------------------
+// A date-time is date * 10^10 + HHMMSSxxxx in 64 bits (the four trailing digits are kept
+// as they are); the calendar work below is plain date arithmetic, free of time zones.
+
+// Times are unsigned: HHMMSSxxxx passes 2^31 after 21:47.
+LEGACYKIT_API LONGLONG MergeDateTime(LONG lDate, ULONG ulTime);
+LEGACYKIT_API void SeparateDateTime(LONG& lDate, ULONG& ulTime, LONGLONG llDateTime);
+// llDateTime moved by nSeconds (across days, months and years), its four trailing digits kept.
+LEGACYKIT_API LONGLONG GetNextDtimeBySec(LONGLONG llDateTime, LONGLONG nSeconds);
+// Whole seconds from a to b (b - a); the trailing digits are not counted.
+LEGACYKIT_API LONGLONG GetDiffrentSecFromDateTime(LONGLONG a, LONGLONG b);
+// The end of the nPeriod-second interval (counted from midnight) that holds llDateTime: a
+// time on an interval's end stays, any other moves up to it (trailing digits cleared); a
+// period of 0 or less leaves the value unchanged.
+LEGACYKIT_API LONGLONG AdjustMinTime(LONGLONG llDateTime, int nPeriod);
+// Local calendar times in seconds since 1970: midnight of a date, and a date-time.
+LEGACYKIT_API time_t ConvertDateToTime(LONG lDate);
+LEGACYKIT_API time_t ConvertINT64TimeToTime(LONGLONG llDateTime);
+// The base shift time of the settings block, in seconds.
+LEGACYKIT_API LONG GetShiftTime();
+
+// ---- Numbers -------------------------------------------------------------------------------
+
+// Tolerant comparisons (within 1e-8): IsGreatThan(a, b) is 1 when b is the greater,
+// IsLessThan(a, b) when b is the smaller.
+LEGACYKIT_API int IsEqual(double a, double b);
+LEGACYKIT_API int IsGreatThan(double a, double b);
+LEGACYKIT_API int IsLessThan(double a, double b);
+// dValue rounded half away from zero to nDigits decimals (0 to 15).
+LEGACYKIT_API double CalcDoubleValidNumber(double dValue, int nDigits);
+
+// ---- Texts and paths -------------------------------------------------------------------
+
+// Part nIndex (from 0) of string nStringID of the resource library, split at chSeparator.
+LEGACYKIT_API CString ExtractSubString(UINT nStringID, int nIndex, char chSeparator = '|');
+// The string nStringID of the resource library; empty when it is not there.
+LEGACYKIT_API CString LoadResString(UINT nStringID);
+LEGACYKIT_API CString GetShortString(LPCSTR lpszText, UINT nMax, int bEllipsis);
+LEGACYKIT_API void TrimRight(CString& strText, BYTE ch);
+// "HH:MM:SS" of an HHMMSS time.
+LEGACYKIT_API CString __strhhmmss(UINT nHhmmss);
+LEGACYKIT_API CString GetCurrentDirectoryA();
+LEGACYKIT_API CString GetFileNameFromPath(LPCSTR lpszPath);
+LEGACYKIT_API CString GetFileNameExceptExt(LPCSTR lpszPath);
+LEGACYKIT_API CString GetExtFromPath(LPCSTR lpszPath);
+LEGACYKIT_API void ConvertSlashToBackSlash(CString& strPath);
+LEGACYKIT_API void ConvertBackSlashToSlash(CString& strPath);
+LEGACYKIT_API int MakeDirectory(CString strPath);
+
+// ---- The receiver-thread base ------------------------------------------------------------
+
+class CUpdateRcvBaseThread;
+
+// The thread parameter record: {0, window, message}; SetThreadParams fills the thread and
+// the running flag and owns the record from then on.
+struct UpdateRcvThreadParam {
+  CUpdateRcvBaseThread* pThread;
+  CWnd* pOwnerWnd;
+  UINT nNotifyMsg;
+  int bRunning;
+};
+
+// A worker whose loop runs the derived packing step (PackRcvData) every 5 ms unless it is
+// suspended. Records are queued by the derived class under the one critical section m_cs,
+// which the packing step also takes (and leaves before it notifies the owner window).
+// SetSuspendMode(1) pauses the loop, (0) resumes it. DestroyThread ends the loop: the
+// worker runs one last packing step unless suspended, then CleanUp, and the object frees
+// itself. A thread never started is freed by DestroyThread at once.
+class LEGACYKIT_API CUpdateRcvBaseThread : public CWinThread {
+ public:
+  CUpdateRcvBaseThread();
+  ~CUpdateRcvBaseThread() override;
+
+  static UINT ThreadFunc(LPVOID pParam);
+  void SetThreadProc(AFX_THREADPROC pfnThreadProc);
+  void SetThreadParams(UpdateRcvThreadParam* pParam);
+  void SetScreenID(LONG nScreenID);
+  unsigned int GetScreenID();
+  void SetSuspendMode(int nMode);
+  int GetSuspendMode();
+  void DestroyThread();
+
+  // Takes one record (derived classes queue it); 0 here.
+  virtual int RcvAutoUpdateData(LONG nLen, BYTE* pData);
+  // The packing step of the loop; nothing here.
+  virtual void PackRcvData();
+  // Frees what the derived class holds; called by the worker as it ends.
+  virtual void CleanUp();
+  // The first data time the thread has seen, -1 when none.
+  virtual LONGLONG GetValidFirstDataTime();
+  virtual CString GetStringLog();
+
+ protected:
+  virtual int ThreadRun(UpdateRcvThreadParam* pParam);
+  UpdateRcvThreadParam* GetParams();
+
+  CRITICAL_SECTION m_cs;
+  int m_bSuspend = 0;
+  int m_bStarted = 0;
+  UINT m_nScreenID = 0;
+  HANDLE m_hWake = NULL;
+};
 
 }  // namespace legacykit
