@@ -11,21 +11,25 @@
 // to the upper bound. The first guess below v_c solves the expansion of c in Mills' ratio
 //   ln c ~ -x^2/2v^2 - v^2/8 + ln(v^3 / (x^2 sqrt(2 pi)))   (v << |x|)
 // by two fixed-point passes, or where it fails, from the geometric mean of its start and
-// the tangent at v_c; near the money the estimate of Corrado and Miller is used.
+// the tangent at v_c; near the money the estimate of Corrado and Miller is used. Where v
+// and |x| are small (most of a chain) the normal model's price, whose inverse is a fitted
+// polynomial, gives a start within about 1e-5 instead, so that one evaluation of c and
+// one step finish the search.
 // An evaluation needs one exponential at most: e^(-d2^2/2) is e^(-d1^2/2) e^x, the tails
 // are the scaled complementary error function times it, and below v_c, where ln c is
 // what the search follows, the exponential drops out of ln c and c'/c.
 // From there Householder's method of the third order (quartic convergence) reaches full
-// precision in one or two steps (two evaluations of c on average over a chain of strikes
-// and expiries). Every step keeps a bracket of the root and falls back to lower orders,
-// then to bisection, when a step would leave it, so the search converges for any price
-// between the bounds.
+// precision in one or two steps (one evaluation of c from the normal model's start).
+// Every step keeps a bracket of the root and falls back to lower orders, then to
+// bisection, when a step would leave it, so the search converges for any price between
+// the bounds.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
 #include "bsmath.h"
+#include "normalmodel.h"
 #include "normaltail.h"
 
 namespace greeks::detail {
@@ -56,6 +60,26 @@ double RoughLog(double y) {
   const double s = (m - 1.0) / (m + 1.0), s2 = s * s;
   constexpr double kLn2 = 0.69314718055994530942;
   return static_cast<double>(e) * kLn2 + 2.0 * s * (1.0 + s2 * (1.0 / 3.0 + s2 * 0.2));
+}
+
+// The start from the normal model, 0 where it does not hold. With the strike gap
+// m = 2 sinh(|x|/2) = (F - K) / sqrt(F K), c matches the normal model's price u B(m/u) at
+//   u = v (m / |x|) (1 + v^2 x^2 / 2880) / (1 + v^2/24 + v^4/5760)
+// to about 1e-5 of v for v <= 1/2 and |x| <= 2 (the expansion of the normal volatility in
+// v), and z = m/u is the inverse of ln(z / B(z)) at ln(m / beta); u/(m/|x|) is |x|/z.
+double NormalModelGuess(double x, double m, double logBeta) {
+  if (!(m > 0.0 && x >= -2.0)) return 0.0;
+  const double eta = RoughLog(m) - logBeta;
+  if (!(eta >= kNormalInverseBottom && eta < kNormalInverseTop)) return 0.0;
+  const double v0 = -x / NormalInverse(eta);
+  if (!(v0 < 0.5)) return 0.0;
+  const double bend = x * x * (1.0 / 2880.0);
+  double v = v0;
+  for (int pass = 0; pass < 2; ++pass) {
+    const double p = v * v;
+    v = v0 * (1.0 + p * (1.0 / 24.0 + p * (1.0 / 5760.0))) * (1.0 - p * bend);
+  }
+  return v;
 }
 
 // The change of v by Householder's third-order method for F(v) = 0, given F, F',
@@ -105,7 +129,19 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
   const double cc = 0.5 * hx * (1.0 - ScaledErfc(std::sqrt(-x)));
   const double logBeta = std::log(beta);
   const double invSqrtLogBeta = 1.0 / std::sqrt(-2.0 * logBeta);
-  if (beta < cc) {
+  // The normal model's start where it holds and lies on the root's side of v_c.
+  const double normal = NormalModelGuess(x, ihx - hx, logBeta);
+  const bool normalStart = beta < cc ? normal > 0.0 && normal < vc : normal > vc;
+  if (normalStart) {
+    if (beta < cc) {
+      hi = vc;
+      tf = Transform::kLogPrice;
+    } else {
+      lo = vc;
+      tf = beta > 0.5 * hx ? Transform::kLogGap : Transform::kPrice;
+    }
+    v = normal;
+  } else if (beta < cc) {
     // Convex side. The expansion in Mills' ratio, solved for v: a fixed point of
     // v = |x| / sqrt(2 w), w = 3 ln v - v^2/8 - ln(x^2 sqrt(2 pi)) - ln beta, started from its
     // leading term w = -ln beta; the bound c(v) <= v / sqrt(2 pi) when that is larger.
@@ -144,7 +180,7 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
   const double sh = 0.5 * (hx - ihx), ch = 0.5 * (hx + ihx);
   const double excess = beta - sh;
   const double radicand = excess * excess - 4.0 * sh * sh / kPi;
-  if (radicand >= 0.0) {
+  if (radicand >= 0.0 && !normalStart) {
     const double estimate = kSqrt2Pi / (2.0 * ch) * (excess + std::sqrt(radicand));
     if (estimate > lo && estimate < hi && estimate > v) v = estimate;
   }

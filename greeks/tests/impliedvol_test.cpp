@@ -136,6 +136,29 @@ TEST_F(ImpliedVolTest, RootsAroundTheInflectionPointInvert) {
         }
 }
 
+// Where v = s sqrt(T) is below 1/2 and |ln(F/K)| below 2 the search starts from the normal
+// model: across that region and at its edges (v and |ln(F/K)| at the limits, v past v_c,
+// both sides of the money) it recovers the volatility as exactly as the price allows.
+TEST_F(ImpliedVolTest, StartsFromTheNormalModelAndItsEdgesInvert) {
+  for (int days : {1, 30, 365})
+    for (double v : {0.002, 0.05, 0.2, 0.49, 0.5, 0.51})
+      for (double logMoneyness : {-2.01, -2.0, -1.2, -0.3, -1e-4, 0.0, 1e-4, 0.3, 1.99, 2.0})
+        for (int side : {2, 3}) {
+          const double T = days / 365.0;
+          const double vol = v / std::sqrt(T);
+          const double K = 100 * std::exp(kRate * T - logMoneyness);
+          const bool call = side == 2;
+          const double price = greekstest::RefPrice(call, 100, K, T, kRate, vol);
+          auto in = Input('6', side, 100, K, days, kRate, vol * 100);
+          const double vega = lib.GetVega(&in) * 100;
+          if (!(vega > 1e-8 * price)) continue;
+          const double tolerance = 1e-10 + 64 * std::numeric_limits<double>::epsilon() * (100 + K) / vega;
+          in.dVolatility = 0;
+          EXPECT_NEAR(lib.GetIV(price, &in) / 100.0, vol, tolerance)
+              << Describe(in) << " v " << v << " ln(F/K) " << logMoneyness;
+        }
+}
+
 // Subnormal prices carry only a few significant bits (1e-320 has about twelve), so they
 // name a volatility only to within what those bits allow; the solver still finds one
 // there and not the no-volatility answer. Each row's volatility is the one the earlier

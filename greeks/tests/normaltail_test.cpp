@@ -6,11 +6,13 @@
 #include <cmath>
 #include <limits>
 
+#include "normalmodel.h"
 #include "normaltail.h"
 
 namespace {
 
 using greeks::detail::GaussFactor;
+using greeks::detail::NormalInverse;
 using greeks::detail::ScaledErfc;
 
 constexpr double kEps = std::numeric_limits<double>::epsilon();
@@ -49,6 +51,26 @@ TEST(NormalTailTest, LowerTailAgreesWithErfcDownToUnderflow) {
   }
   EXPECT_EQ(GaussFactor(40.0), 0.0);
   EXPECT_EQ(GaussFactor(std::numeric_limits<double>::infinity()), 0.0);
+}
+
+// The inverse of the normal model's price over its whole range, pieces' ends included: z
+// from eta = ln(z / B(z)), B(z) = n(z) - z N(-z) from the library maths' erfc.
+TEST(NormalTailTest, NormalModelInverseRoundTrips) {
+  auto eta = [](double z) {
+    const double b = std::exp(-0.5 * z * z) * 0.39894228040143267794 - z * 0.5 * std::erfc(z * 0.70710678118654752440);
+    return std::log(z / b);
+  };
+  int checked = 0;
+  for (double z = 0.008; z < 6.5; z *= 1.013) {
+    const double e = eta(z);
+    if (!(e >= greeks::detail::kNormalInverseBottom && e < greeks::detail::kNormalInverseTop)) continue;
+    // B(z) itself loses digits to cancellation as z grows: about z^2 ulps of the price.
+    EXPECT_NEAR(NormalInverse(e), z, (2e-8 + 64 * z * z * kEps) * z) << "z " << z;
+    ++checked;
+  }
+  EXPECT_GT(checked, 500);
+  for (double e = greeks::detail::kNormalInverseBottom; e < greeks::detail::kNormalInverseTop; e += 1.0)
+    EXPECT_LT(NormalInverse(e), NormalInverse(std::nextafter(e + 1.0, e))) << "eta " << e;
 }
 
 }  // namespace
