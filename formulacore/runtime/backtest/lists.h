@@ -1,0 +1,52 @@
+#pragma once
+// What the back-test's sources share: the price tolerance, the twelve order lists of a bar by
+// group and kind, and the typed access to the simulator's pointer lists.
+#include <cstdint>
+
+#include "formulacore/backtest.h"
+
+namespace backtest {
+
+constexpr double kTolerance = 1e-10;
+
+// b equals a; b greater than a; b less than a.
+inline bool IsEqual(double a, double b) { return (b - a < 0 ? a - b : b - a) < kTolerance; }
+inline bool IsGreatThan(double a, double b) { return b - a >= kTolerance; }
+inline bool IsLessThan(double a, double b) { return a - b >= kTolerance; }
+
+// Groups of the order lists: 0 Buy, 1 Sell, 2 ExitLong, 3 ExitShort; -1 for other types.
+inline int GroupOf(int type) {
+  switch (type) {
+    case kSignalBuy: return 0;
+    case kSignalSell: return 1;
+    case kSignalExitLong: return 2;
+    case kSignalExitShort: return 3;
+    default: return -1;
+  }
+}
+// Lists within a group: 0 at close, 1 market, 2 price (limits and stops); -1 for other kinds.
+inline int SlotOf(int kind) {
+  switch (kind) {
+    case kOrderAtClose: return 0;
+    case kOrderMarket: return 1;
+    case kOrderLimit:
+    case kOrderStop: return 2;
+    default: return -1;
+  }
+}
+
+CPtrArray*& OrderList(SIGNAL_SEQUENCE_CORE* orders, int group, int slot);
+int32_t& OrderCount(SIGNAL_SEQUENCE_CORE* orders, int group, int slot);
+
+inline SIGNAL_CORE* CoreAt(const CPtrArray* list, INT_PTR i) {
+  return static_cast<SIGNAL_CORE*>(list->GetAt(i));
+}
+inline POSITION_CORE* EntryAt(const CPtrArray* list, INT_PTR i) {
+  return static_cast<POSITION_CORE*>(list->GetAt(i));
+}
+inline INT_PTR SizeOf(const CPtrArray* list) { return list ? list->GetSize() : 0; }
+
+// An entry is open until an exit is recorded on it.
+inline bool IsOpen(const POSITION_CORE* entry) { return entry->ExitSignal == nullptr; }
+
+}  // namespace backtest

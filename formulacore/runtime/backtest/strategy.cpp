@@ -1,0 +1,785 @@
+// The back-test simulator's run lifecycle and its order processing: orders received while a
+// bar is evaluated, and their completion on the next bar at the close, at the open and along
+// the bar's price path.
+#include <cstring>
+
+#include "formulacore/backtest.h"
+#include "formulacore/engine.h"
+#include "lists.h"
+
+using namespace backtest;
+
+IMPLEMENT_DYNCREATE(CStrategy, CObject)
+
+namespace backtest {
+
+namespace {
+
+struct ListMembers {
+  int32_t SIGNAL_SEQUENCE_CORE::*count;
+  CPtrArray* SIGNAL_SEQUENCE_CORE::*list;
+};
+using S = SIGNAL_SEQUENCE_CORE;
+const ListMembers kLists[4][3] = {
+    {{&S::BuyCloseCount, &S::BuyClose},
+     {&S::BuyMarketCount, &S::BuyMarket},
+     {&S::BuyPriceCount, &S::BuyPrice}},
+    {{&S::SellCloseCount, &S::SellClose},
+     {&S::SellMarketCount, &S::SellMarket},
+     {&S::SellPriceCount, &S::SellPrice}},
+    {{&S::ExitLongCloseCount, &S::ExitLongClose},
+     {&S::ExitLongMarketCount, &S::ExitLongMarket},
+     {&S::ExitLongPriceCount, &S::ExitLongPrice}},
+    {{&S::ExitShortCloseCount, &S::ExitShortClose},
+     {&S::ExitShortMarketCount, &S::ExitShortMarket},
+     {&S::ExitShortPriceCount, &S::ExitShortPrice}},
+};
+
+// A falls-to order fills when the price comes down to it: a Buy or ExitShort limit, a Sell
+// or ExitLong stop.
+bool FallsTo(const SIGNAL_CORE* order) {
+  bool buying = order->Type == kSignalBuy || order->Type == kSignalExitShort;
+  return buying ? order->OrderKind == kOrderLimit : order->OrderKind == kOrderStop;
+}
+
+}  // namespace
+
+CPtrArray*& OrderList(SIGNAL_SEQUENCE_CORE* orders, int group, int slot) {
+  return orders->*kLists[group][slot].list;
+}
+int32_t& OrderCount(SIGNAL_SEQUENCE_CORE* orders, int group, int slot) {
+  return orders->*kLists[group][slot].count;
+}
+
+}  // namespace backtest
+
+CStrategy::CStrategy()
+    : m_data(nullptr),
+      m_runType(0),
+      m_calcIndex(0),
+      m_runLimit(0),
+      m_sequence(0),
+      m_exitMethod(0),
+      m_pendingExitMethod(-1),
+      m_previousExitMethod(0),
+      m_openContracts(0),
+      m_pendingStopLoss(0),
+      m_pendingTrailing(0),
+      m_pendingProfitTarget(0),
+      m_pendingInactivity(0),
+      m_pendingEndOfDay(0),
+      m_pendingBreakEven(0),
+      m_pendingMethod(0),
+      m_tempStopLoss(),
+      m_tempTrailing(),
+      m_tempProfitTarget(),
+      m_tempInactivity(),
+      m_tempEndOfDay(),
+      m_tempBreakEven(),
+      m_resultList(nullptr),
+      m_bars(nullptr),
+      m_positions(nullptr),
+      m_report(nullptr),
+      m_runLong(0),
+      m_runShort(0),
+      m_runAll(0),
+      m_peakLong(0),
+      m_peakShort(0),
+      m_peakAll(0),
+      m_endOfDayMarker(0),
+      m_copies(nullptr),
+      m_stampSlot(19) {
+  memset(&m_trade, 0, sizeof m_trade);
+  m_trade.FixedContracts = -1;
+  m_trade.TradeDirection = 2;
+  m_trade.EntryLimit = 20;
+  m_trade.ContractLimit = 100000;
+  m_trade.ContractUnit = 1;
+  m_trade.SlippageMethod = 1;
+  m_trade.StopTiming = 1;
+  m_trade.StopTrailing.OfPrice = 1;
+  m_trade.StopInactivity.Bars = 10;
+  m_backup = m_trade;
+}
+
+CStrategy::~CStrategy() { Clear(); }
+
+// ---- Lists ---------------------------------------------------------------------------------
+
+void CStrategy::DeleteSignalCoreArray(CPtrArray* list) {
+  if (!list)
+    return;
+  for (INT_PTR i = 0; i < list->GetSize(); ++i)
+    delete CoreAt(list, i);
+  list->RemoveAll();
+}
+
+void CStrategy::SyncCounts(SIGNAL_SEQUENCE_CORE* orders) {
+  for (int g = 0; g < 4; ++g)
+    for (int k = 0; k < 3; ++k)
+      OrderCount(orders, g, k) = int32_t(SizeOf(OrderList(orders, g, k)));
+}
+
+int CStrategy::SignalSequenceSet(SIGNAL_SEQUENCE_CORE*& orders, int create) {
+  if (create) {
+    if (!orders) {
+      orders = new SIGNAL_SEQUENCE_CORE;
+      memset(orders, 0, sizeof *orders);
+    }
+    for (int g = 0; g < 4; ++g)
+      for (int k = 0; k < 3; ++k) {
+        CPtrArray*& list = OrderList(orders, g, k);
+        if (list)
+          DeleteSignalCoreArray(list);
+        else
+          list = new CPtrArray;
+        OrderCount(orders, g, k) = 0;
+      }
+    return 1;
+  }
+  if (!orders)
+    return 1;
+  for (int g = 0; g < 4; ++g)
+    for (int k = 0; k < 3; ++k) {
+      DeleteSignalCoreArray(OrderList(orders, g, k));
+      OrderCount(orders, g, k) = 0;
+    }
+  return 1;
+}
+
+void CStrategy::FreeOrders(SIGNAL_SEQUENCE_CORE*& orders) {
+  if (!orders)
+    return;
+  SignalSequenceSet(orders, 0);
+  for (int g = 0; g < 4; ++g)
+    for (int k = 0; k < 3; ++k) {
+      delete OrderList(orders, g, k);
+      OrderList(orders, g, k) = nullptr;
+    }
+  delete orders;
+  orders = nullptr;
+}
+
+void CStrategy::SignalCurrentReSet(SIGNAL_SEQUENCE_CORE* orders) {
+  if (!orders)
+    return;
+  for (int g = 0; g < 4; ++g) {
+    DeleteSignalCoreArray(OrderList(orders, g, 2));
+    OrderCount(orders, g, 2) = 0;
+  }
+}
+
+void CStrategy::FreeCloseOrders(SIGNAL_SEQUENCE_CORE* orders) {
+  if (!orders)
+    return;
+  for (int g = 0; g < 4; ++g) {
+    DeleteSignalCoreArray(OrderList(orders, g, 0));
+    OrderCount(orders, g, 0) = 0;
+  }
+}
+
+CPtrArray* CStrategy::AddFill(SIGNAL_RESULT* bar, SIGNAL_CORE* fill) {
+  if (!bar->Fills)
+    bar->Fills = new CPtrArray;
+  bar->Fills->Add(fill);
+  return bar->Fills;
+}
+
+void CStrategy::RegisterCopy(SIGNAL_CORE* copy) {
+  if (!m_copies)
+    m_copies = new CPtrArray;
+  m_copies->Add(copy);
+}
+
+// ---- Bars ----------------------------------------------------------------------------------
+
+SIGNAL_RESULT* CStrategy::Bar(int index) const {
+  if (!m_bars || index < 0 || index >= m_bars->GetSize())
+    return nullptr;
+  return static_cast<SIGNAL_RESULT*>(m_bars->GetAt(index));
+}
+
+int CStrategy::BarCount() const { return int(SizeOf(m_bars)); }
+
+int CStrategy::MainBarCount() const {
+  return m_data && m_data->bars[0] ? m_data->bars[0]->GetSize() : 0;
+}
+
+const DATA_OBJECT* CStrategy::PriceBar(int index) const {
+  if (index < 0 || index >= MainBarCount())
+    return nullptr;
+  return &(*m_data->bars[0])[index];
+}
+
+int64_t CStrategy::BarStamp(int index) const {
+  const DATA_OBJECT* bar = PriceBar(index);
+  if (!bar)
+    return -1;
+  int64_t stamp;
+  memcpy(&stamp, reinterpret_cast<const uint8_t*>(bar) + 8 * m_stampSlot, sizeof stamp);
+  return stamp;
+}
+
+int CStrategy::PeriodKind() const {
+  return m_data && m_data->series[0] ? m_data->series[0]->periodKind : 0;
+}
+
+double CStrategy::GetCurrentClose() const {
+  const DATA_OBJECT* bar = PriceBar(m_calcIndex);
+  return bar ? bar->close : 0;
+}
+
+POSITION_INFO* CStrategy::OpenPosition() const {
+  INT_PTR n = SizeOf(m_positions);
+  if (!n)
+    return nullptr;
+  POSITION_INFO* last = static_cast<POSITION_INFO*>(m_positions->GetAt(n - 1));
+  return last->Entries > 0 ? last : nullptr;
+}
+
+void CStrategy::SetStampSlot(int slot) {
+  if (slot >= 17 && slot <= 19)
+    m_stampSlot = slot;
+}
+
+// ---- Run lifecycle -------------------------------------------------------------------------
+
+int CStrategy::Create(CData* data, int bars, int runType) {
+  if (!data || bars <= 0)
+    return 0;
+  Clear();
+  m_data = data;
+  m_runType = runType;
+  m_calcIndex = m_runLimit = m_sequence = 0;
+  m_bars = new CPtrArray;
+  m_bars->SetSize(bars);
+  for (int i = 0; i < bars; ++i)
+    m_bars->SetAt(i, new SIGNAL_RESULT());
+  m_resultList = new CPtrArray;
+  m_resultList->Add(m_bars);
+  m_positions = new CPtrArray;
+  m_copies = new CPtrArray;
+  m_report = new STRATEGY_REPORT();
+  m_runLong = m_runShort = m_runAll = 0;
+  m_peakLong = m_peakShort = m_peakAll = 0;
+  m_openContracts = 0;
+  return 1;
+}
+
+void CStrategy::Clear() {
+  for (INT_PTR i = 0; i < SizeOf(m_bars); ++i) {
+    SIGNAL_RESULT* bar = static_cast<SIGNAL_RESULT*>(m_bars->GetAt(i));
+    DeleteSignalCoreArray(bar->Fills);
+    delete bar->Fills;
+    FreeOrders(bar->Orders);
+    delete bar;
+  }
+  delete m_bars;
+  m_bars = nullptr;
+  delete m_resultList;
+  m_resultList = nullptr;
+  for (INT_PTR i = 0; i < SizeOf(m_positions); ++i) {
+    POSITION_INFO* pos = static_cast<POSITION_INFO*>(m_positions->GetAt(i));
+    for (INT_PTR k = 0; k < SizeOf(pos->Cores); ++k)
+      delete EntryAt(pos->Cores, k);
+    delete pos->Cores;
+    delete pos;
+  }
+  delete m_positions;
+  m_positions = nullptr;
+  DeleteSignalCoreArray(m_copies);
+  delete m_copies;
+  m_copies = nullptr;
+  delete m_report;
+  m_report = nullptr;
+  m_sequence = 0;
+}
+
+int CStrategy::Append(int count) {
+  if (!m_bars)
+    return 1;
+  for (int i = 0; i < count && BarCount() < MainBarCount(); ++i)
+    m_bars->Add(new SIGNAL_RESULT());
+  return 1;
+}
+
+void CStrategy::InitIndex() { m_calcIndex = m_runLimit = 0; }
+
+int CStrategy::SetIndex(int index) {
+  if (!m_bars || index < 0 || index > BarCount() - 1)
+    return 0;
+  m_runLimit = index;
+  return 1;
+}
+
+void CStrategy::IncIndex(int n) {
+  m_runLimit += n;
+  int last = BarCount() - 1;
+  if (m_runLimit > last)
+    m_runLimit = last < 0 ? 0 : last;
+}
+
+void CStrategy::DecIndex(int n) {
+  m_runLimit -= n;
+  if (m_runLimit < 0)
+    m_runLimit = 0;
+}
+
+SIGNAL_RESULT* CStrategy::GetSignalResult() { return Bar(m_calcIndex); }
+
+int CStrategy::SetCalcIndex(int bar, int runType) {
+  SIGNAL_RESULT* result = Bar(bar);
+  if (!result)
+    return 0;
+  m_calcIndex = bar;
+  m_runType = runType;
+  result->Stamp = BarStamp(bar);
+  return 1;
+}
+
+// ---- Receiving orders ----------------------------------------------------------------------
+
+int CStrategy::SetSigFuncFuncCall(SIGNAL_CORE* order) {
+  if (!order || order->Contracts == 0)
+    return 0;
+  SIGNAL_RESULT* bar = Bar(m_calcIndex);
+  int group = GroupOf(order->Type);
+  int slot = SlotOf(order->OrderKind);
+  if (!bar || group < 0 || slot < 0)
+    return 0;
+  if (!bar->Fills)
+    bar->Fills = new CPtrArray;
+  if (!bar->Orders)
+    SignalSequenceSet(bar->Orders, 1);
+  // A statement that fires again replaces its earlier order in place.
+  static const int kSearch[3] = {1, 0, 2};
+  for (int s : kSearch) {
+    CPtrArray* list = OrderList(bar->Orders, group, s);
+    for (INT_PTR i = 0; i < list->GetSize(); ++i)
+      if (CoreAt(list, i)->StatementId == order->StatementId) {
+        delete CoreAt(list, i);
+        list->SetAt(i, order);
+        return 1;
+      }
+  }
+  OrderList(bar->Orders, group, slot)->Add(order);
+  OrderCount(bar->Orders, group, slot) += 1;
+  return 1;
+}
+
+// ---- Processing one bar --------------------------------------------------------------------
+
+int CStrategy::MakeSignal(int runType, int bar) {
+  if (bar > m_runLimit || bar < 0 || !Bar(bar))
+    return 0;
+  m_runType = runType;
+  if (m_calcIndex != 0 && bar == m_calcIndex && (runType == 0 || runType == 9)) {
+    ResetEndSegnal();
+    return 1;
+  }
+  m_calcIndex = bar;
+  SetTempStopInfo();
+  SIGNAL_RESULT* current = Bar(bar);
+  current->Stamp = BarStamp(bar);
+  if (runType == 2 && PeriodKind() == 0 && bar > 0) {
+    // Tick bars are restamped as they grow: the previous bar's fills take its stamp again.
+    SIGNAL_RESULT* previous = Bar(bar - 1);
+    int64_t stamp = BarStamp(bar - 1);
+    for (INT_PTR i = 0; i < SizeOf(previous->Fills); ++i) {
+      SIGNAL_CORE* fill = CoreAt(previous->Fills, i);
+      POSITION_CORE* entry = fill->Entry;
+      if (!entry)
+        continue;
+      POSITION_INFO* pos = entry->Owner;
+      if (fill->Type == kSignalBuy || fill->Type == kSignalSell) {
+        entry->EntryStamp = stamp;
+        if (pos && SizeOf(pos->Cores) && EntryAt(pos->Cores, 0) == entry)
+          pos->EntryStamp = stamp;
+      } else {
+        entry->ExitStamp = stamp;
+        if (pos && pos->Entries == 0 && pos->ExitBar == bar - 1)
+          pos->ExitStamp = stamp;
+      }
+    }
+  }
+  ResetEndSegnal();
+  if (!CompleteRegularSignal(runType))
+    return 0;
+  CalcPositionInfoData(current);
+  return 1;
+}
+
+bool CStrategy::EnterWith(SIGNAL_CORE* order, double price, SIGNAL_RESULT* record) {
+  order->Price = price;
+  return SetEnterDEFPosition(order, record, order->Type) != 0;
+}
+
+namespace {
+
+SIGNAL_CORE* TakeFirst(CPtrArray* list) {
+  SIGNAL_CORE* order = CoreAt(list, 0);
+  list->RemoveAt(0);
+  return order;
+}
+
+}  // namespace
+
+void CStrategy::RunFixedPhase(SIGNAL_SEQUENCE_CORE* orders, bool atClose, double price,
+                              SIGNAL_RESULT* record) {
+  int slot = atClose ? 0 : 1;
+  CPtrArray* buys = OrderList(orders, 0, slot);
+  CPtrArray* sells = OrderList(orders, 1, slot);
+  CPtrArray* exitLongs = OrderList(orders, 2, slot);
+  CPtrArray* exitShorts = OrderList(orders, 3, slot);
+  bool pyramid = m_trade.PyramidingMode != 0;
+  int side = GetCurrentPosition();
+  INT_PTR skip = 0;
+  // Every step takes an order out of a list or ends the phase; the bound only guards.
+  for (int steps = 0; steps < 1000000; ++steps) {
+    if (side == 0) {
+      if (buys->GetSize()) {
+        SIGNAL_CORE* order = TakeFirst(buys);
+        if (EnterWith(order, price, record))
+          side = 1;
+        else
+          delete order;
+      } else if (sells->GetSize()) {
+        SIGNAL_CORE* order = TakeFirst(sells);
+        if (EnterWith(order, price, record))
+          side = -1;
+        else
+          delete order;
+      } else {
+        break;
+      }
+    } else if (side == 1) {
+      if (pyramid && skip < buys->GetSize()) {
+        SIGNAL_CORE* order = CoreAt(buys, skip);
+        if (EnterWith(order, price, record)) {
+          buys->RemoveAt(skip);
+          skip = 0;
+        } else {
+          ++skip;
+        }
+      } else if (sells->GetSize()) {
+        SIGNAL_CORE* order = TakeFirst(sells);
+        order->Price = price;
+        SetExitDEFPosition(order, record, kSignalExitLong, 1);
+        side = EnterWith(order, price, record) ? -1 : 0;
+        if (side == 0)
+          delete order;
+      } else if (exitLongs->GetSize()) {
+        for (INT_PTR i = 0; i < exitLongs->GetSize(); ++i) {
+          CoreAt(exitLongs, i)->Price = price;
+          SetExitDEFPosition(CoreAt(exitLongs, i), record, kSignalExitLong, 0);
+        }
+        side = GetCurrentPosition();
+        if (side == 1)
+          break;
+      } else {
+        break;
+      }
+    } else {
+      if (buys->GetSize()) {
+        SIGNAL_CORE* order = TakeFirst(buys);
+        order->Price = price;
+        SetExitDEFPosition(order, record, kSignalExitShort, 1);
+        side = EnterWith(order, price, record) ? 1 : 0;
+        if (side == 0)
+          delete order;
+      } else if (pyramid && skip < sells->GetSize()) {
+        SIGNAL_CORE* order = CoreAt(sells, skip);
+        if (EnterWith(order, price, record)) {
+          sells->RemoveAt(skip);
+          skip = 0;
+        } else {
+          ++skip;
+        }
+      } else if (exitShorts->GetSize()) {
+        for (INT_PTR i = 0; i < exitShorts->GetSize(); ++i) {
+          CoreAt(exitShorts, i)->Price = price;
+          SetExitDEFPosition(CoreAt(exitShorts, i), record, kSignalExitShort, 0);
+        }
+        side = GetCurrentPosition();
+        if (side == -1)
+          break;
+      } else {
+        break;
+      }
+    }
+  }
+  SyncCounts(orders);
+}
+
+void CStrategy::PricePath(int bar, Segment out[3], int* count) const {
+  const DATA_OBJECT* b = PriceBar(bar);
+  if (m_runType == 1 || m_runType == 2) {
+    out[0] = {b->close, b->close, true};
+    *count = 1;
+    return;
+  }
+  double o = b->open, h = b->high, l = b->low, c = b->close;
+  *count = 3;
+  if ((o - l) - (h - o) >= kTolerance) {
+    // The open is nearer the high.
+    out[0] = {o, h, true};
+    out[1] = {l, h, false};
+    out[2] = {l, c, true};
+  } else {
+    out[0] = {l, o, false};
+    out[1] = {l, h, true};
+    out[2] = {c, h, false};
+  }
+}
+
+int CStrategy::CompleteRegularSignal(int runType) {
+  m_runType = runType;
+  int c = m_calcIndex;
+  SIGNAL_RESULT* current = Bar(c);
+  if (!current || !PriceBar(c))
+    return 0;
+  if (c == 0) {
+    current->Position = GetCurrentPosition() * (OpenPosition() ? OpenPosition()->Contracts : 0);
+    return 1;
+  }
+  SIGNAL_RESULT* previous = Bar(c - 1);
+  if (c >= 2)
+    FreeOrders(Bar(c - 2)->Orders);
+  // At the last bar of a trading day the open entries close at its close.
+  if (IsIntradayData(PeriodKind()) && m_trade.StopEndOfDay.Enabled &&
+      m_trade.StopEndOfDay.Time == 0 &&
+      TimeKeyDate(PriceBar(c)->secondKey) != TimeKeyDate(PriceBar(c - 1)->secondKey))
+    MakeLastEndOfTheDay(c - 1, true);
+
+  SIGNAL_SEQUENCE_CORE* orders = previous->Orders;
+  if (orders) {
+    RunFixedPhase(orders, true, PriceBar(c - 1)->close, previous);
+    if (m_trade.StopTiming == 1 && OpenPosition()) {
+      Segment none = {0, 0, true};
+      MakeForceExitSignal(-2, none, 1);
+      MakeEndOfTheDayForceExitSignal();
+    }
+    FreeCloseOrders(orders);
+    RunFixedPhase(orders, false, PriceBar(c)->open, current);
+    for (int g = 0; g < 4; ++g) {
+      DeleteSignalCoreArray(OrderList(orders, g, 1));
+      OrderCount(orders, g, 1) = 0;
+    }
+    if (OpenPosition())
+      MakeInactivityForceExitSignal();
+    Segment path[3];
+    int count = 0;
+    PricePath(c, path, &count);
+    for (int i = 0; i < count; ++i)
+      SetTimeSequenceSignal(orders, current, path[i]);
+  } else if (OpenPosition()) {
+    MakeInactivityForceExitSignal();
+    if (m_trade.StopTiming == 1) {
+      Segment none = {0, 0, true};
+      MakeForceExitSignal(-2, none, 1);
+    } else {
+      Segment path[3];
+      int count = 0;
+      PricePath(c, path, &count);
+      for (int i = 0; i < count; ++i)
+        MakeForceExitSignal(-1, path[i], 1);
+    }
+  }
+  MakeEndOfTheDayForceExitSignal();
+  POSITION_INFO* pos = OpenPosition();
+  current->Position = pos ? pos->Side * pos->Contracts : 0;
+  return 1;
+}
+
+// ---- Price orders along a segment ----------------------------------------------------------
+
+bool CStrategy::IsPossiblePyramidingContracts(const SIGNAL_CORE* order) const {
+  POSITION_INFO* pos = OpenPosition();
+  if (!pos)
+    return true;
+  return m_trade.EntryLimit >= pos->Entries + 1 &&
+         int64_t(m_trade.ContractLimit) >= int64_t(pos->Contracts) + order->Contracts;
+}
+
+SIGNAL_CORE* CStrategy::BestOrder(CPtrArray* list, const Segment& seg, bool pyramid,
+                                  int* index) {
+  SIGNAL_CORE* best = nullptr;
+  double start = seg.Start();
+  for (INT_PTR i = 0; i < list->GetSize(); ++i) {
+    SIGNAL_CORE* order = CoreAt(list, i);
+    if (order->Status == 1 || (pyramid && !IsPossiblePyramidingContracts(order)))
+      continue;
+    double p = order->Price;
+    if (FallsTo(order)) {
+      if (IsLessThan(seg.lower, p))
+        continue;
+      if (!IsGreatThan(p, start)) {
+        // The price is at or through the level when the segment starts.
+        order->Price = start;
+        *index = int(i);
+        return order;
+      }
+    } else {
+      if (IsGreatThan(seg.upper, p))
+        continue;
+      if (!IsLessThan(p, start)) {
+        order->Price = start;
+        *index = int(i);
+        return order;
+      }
+    }
+    if (!best || (seg.rising ? IsLessThan(best->Price, p) : IsGreatThan(best->Price, p))) {
+      best = order;
+      *index = int(i);
+    }
+  }
+  return best;
+}
+
+void CStrategy::SetTimeSequenceSignal(SIGNAL_SEQUENCE_CORE* orders, SIGNAL_RESULT* record,
+                                      Segment seg) {
+  bool pyramid = m_trade.PyramidingMode != 0;
+  for (int steps = 0; steps < 1000000; ++steps) {
+    int side = GetCurrentPosition();
+    struct Candidate {
+      SIGNAL_CORE* order;
+      int group;
+      int index;
+    } found[3];
+    int n = 0;
+    auto collect = [&](int group, bool pre) {
+      int index = -1;
+      SIGNAL_CORE* order = BestOrder(OrderList(orders, group, 2), seg, pre, &index);
+      if (order)
+        found[n++] = {order, group, index};
+    };
+    if (side != 1 || pyramid)
+      collect(0, side == 1);
+    if (side != -1 || pyramid)
+      collect(1, side == -1);
+    if (side == 1)
+      collect(2, false);
+    else if (side == -1)
+      collect(3, false);
+    Candidate* winner = nullptr;
+    for (int i = 0; i < n; ++i) {
+      // Ties keep the earlier candidate: entries before exits, the Buy before the Sell.
+      if (!winner || (seg.rising ? IsLessThan(winner->order->Price, found[i].order->Price)
+                                 : IsGreatThan(winner->order->Price, found[i].order->Price)))
+        winner = &found[i];
+    }
+    bool stopsInBar = m_trade.StopTiming == 0 && side != 0;
+    if (!winner) {
+      if (stopsInBar && MakeForceExitSignal(-1, seg, 0))
+        continue;
+      break;
+    }
+    if (stopsInBar && MakeForceExitSignal(winner->order->Price, seg, 0))
+      continue;
+    SIGNAL_CORE* order = winner->order;
+    CPtrArray* list = OrderList(orders, winner->group, 2);
+    order->Price = GetHokaUpDownPrice(order->Type, order->OrderKind, order->Price);
+    order->Status = 1;
+    double price = order->Price;
+    if (winner->group <= 1) {
+      list->RemoveAt(winner->index);
+      if (winner->group == 0 && side == -1)
+        SetExitDEFPosition(order, record, kSignalExitShort, 1);
+      else if (winner->group == 1 && side == 1)
+        SetExitDEFPosition(order, record, kSignalExitLong, 1);
+      if (!SetEnterDEFPosition(order, record, order->Type))
+        delete order;
+    } else {
+      SetExitDEFPosition(order, record, winner->group == 2 ? kSignalExitLong : kSignalExitShort,
+                         0);
+      if (order->Contracts <= 0) {
+        list->RemoveAt(winner->index);
+        delete order;
+      }
+    }
+    SyncCounts(orders);
+    // The rest of the segment starts at the fill.
+    if (seg.rising)
+      seg.lower = price < seg.lower ? seg.lower : price > seg.upper ? seg.upper : price;
+    else
+      seg.upper = price > seg.upper ? seg.upper : price < seg.lower ? seg.lower : price;
+  }
+  for (int g = 2; g < 4; ++g) {
+    CPtrArray* list = OrderList(orders, g, 2);
+    for (INT_PTR i = 0; i < list->GetSize(); ++i)
+      CoreAt(list, i)->Status = 0;
+  }
+  SyncCounts(orders);
+}
+
+// ---- The last bar --------------------------------------------------------------------------
+
+void CStrategy::AdjustSignal() {
+  int c = m_calcIndex;
+  if (c == 0)
+    return;
+  int last = MainBarCount() - 1;
+  if (m_runType == 9 && c == last && m_trade.StopEndOfDay.Enabled &&
+      m_trade.StopEndOfDay.Time == 0 && IsIntradayData(PeriodKind()))
+    MakeLastEndOfTheDay(c, false);
+  SIGNAL_RESULT* bar = Bar(c);
+  if (c == last && bar && bar->Orders)
+    MarkLastBarOrders();
+}
+
+void CStrategy::MarkLastBarOrders() {
+  SIGNAL_SEQUENCE_CORE* orders = Bar(m_calcIndex)->Orders;
+  CPtrArray* buys = orders->BuyClose;
+  CPtrArray* sells = orders->SellClose;
+  CPtrArray* exitLongs = orders->ExitLongClose;
+  CPtrArray* exitShorts = orders->ExitShortClose;
+  int direction = m_trade.TradeDirection;
+  int side = GetCurrentPosition();
+  INT_PTR j = 0, i = 0;
+  for (int steps = 0; steps < 1000000; ++steps) {
+    bool sellStep = false;
+    if (side == 0) {
+      if (direction != 1 && j < buys->GetSize()) {
+        CoreAt(buys, j++)->Status = 1;
+        side = 1;
+        continue;
+      }
+      if (direction == 0)
+        break;
+      sellStep = true;
+    } else if (side == 1) {
+      if (m_trade.PyramidingMode != 0 && j < buys->GetSize()) {
+        CoreAt(buys, j++)->Status = 1;
+        continue;
+      }
+      if (exitLongs->GetSize()) {
+        CoreAt(exitLongs, 0)->Status = 1;
+        side = 0;
+        continue;
+      }
+      if (direction == 0)
+        break;
+      sellStep = true;
+    } else {
+      if (exitShorts->GetSize()) {
+        CoreAt(exitShorts, 0)->Status = 1;
+        side = 0;
+        continue;
+      }
+      if (direction != 1 && j < buys->GetSize()) {
+        CoreAt(buys, j)->Status = 1;
+        side = 1;
+        continue;
+      }
+      if (m_trade.PyramidingMode == 0)
+        break;
+      sellStep = true;
+    }
+    if (sellStep) {
+      if (i >= sells->GetSize())
+        break;
+      CoreAt(sells, i++)->Status = 1;
+      side = -1;
+    }
+  }
+}
