@@ -121,6 +121,11 @@ struct VarDescriptor {
   void** elements;
   VarDescriptor* source;
   uint8_t bound;
+  // The initialisation run's: the value's look-back, the deepest read (NaN when a count was
+  // unknown) and that depth in bars.
+  double lookBack;
+  double depth;
+  int32_t depthBars;
 };
 
 enum { kHistorySlots = 2048, kHistoryStart = 1024 };
@@ -187,6 +192,12 @@ struct RunUnit {
   int32_t* regionList;  // entries 1..count: region numbers in order of their BEGIN records
   int32_t* regionStarts;  // by region number: the BEGIN record's index
   uint8_t* regionsRun;  // by region number: run on this bar
+  // The initialisation run's: the unit's look-back and MaxBarsBack index, and those of a
+  // search's result.
+  double lookBack;
+  int32_t maxBarsBack;
+  double searchLookBack;
+  int32_t searchFirstBar;
 };
 
 // One compiled unit as the runtime's reader splits it (formulacore/codeunit.h); owns the body
