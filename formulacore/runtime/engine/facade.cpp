@@ -1,0 +1,1130 @@
+// CSysLang: compile or load, parameters, and the runs of a formula over its series.
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "formulacore/catalogue.h"
+#include "formulacore/codeunit.h"
+#include "formulacore/compiler.h"
+#include "formulacore/formulafiles.h"
+#include "formulacore/machine.h"
+#include "formulacore/pricedata.h"
+#include "platform/wintime.h"
+#include "syslang_state.h"
+
+namespace {
+
+constexpr double kTolerance = 1e-10;
+
+std::atomic<int> g_chartSlot{19};
+
+// The user-function folders; guarded by the compile lock, under which the compiler asks.
+UserFunctionFolders* g_folders = nullptr;
+
+struct FolderSource : UserFunctionSource {
+  std::string GetUserFunctionBody(const char* name, char* selector,
+                                  char* returnType) const override {
+    char a = selector ? *selector : 0, b = returnType ? *returnType : 0;
+    CString text = CSysLang::GetUserFunctionBody(name, a, b);
+    if (selector)
+      *selector = a;
+    if (returnType)
+      *returnType = b;
+    return std::string(text.GetString(), size_t(text.GetLength()));
+  }
+};
+const FolderSource g_source;
+
+struct FolderListEnd {
+  ~FolderListEnd() {
+    delete g_folders;
+    g_folders = nullptr;
+  }
+} g_folderListEnd;
+
+class CompileLock {
+ public:
+  CompileLock() { LockFormulaEngine(); }
+  ~CompileLock() { UnlockFormulaEngine(); }
+  CompileLock(const CompileLock&) = delete;
+  CompileLock& operator=(const CompileLock&) = delete;
+};
+
+uint8_t CompileKind(int kind) {
+  switch (kind) {
+    case 2: return 2;
+    case 3: return 1;
+    case 4: return 3;
+    case 6: return 4;
+    default: return 0;
+  }
+}
+
+char DialectLetter(int dialect) { return dialect == 1 ? char(kSelectorQ) : 'E'; }
+
+template <class T>
+void DeleteAll(CPtrArray& list) {
+  for (INT_PTR i = 0; i < list.GetSize(); ++i)
+    delete static_cast<T*>(list[i]);
+  list.RemoveAll();
+}
+
+int64_t SlotKey(const DATA_OBJECT& bar, int slot) {
+  switch (slot) {
+    case 17: return bar.firstKey;
+    case 18: return bar.secondKey;
+    default: return bar.alignKey;
+  }
+}
+
+void FreeDrawingObject(DrawingObject* objects) {
+  if (!objects)
+    return;
+  if (objects->texts) {
+    for (INT_PTR i = 0; i < objects->texts->GetSize(); ++i) {
+      auto* text = static_cast<Text*>((*objects->texts)[i]);
+      text->display = 0;
+      delete text;
+    }
+    delete objects->texts;
+  }
+  if (objects->trendLines) {
+    for (INT_PTR i = 0; i < objects->trendLines->GetSize(); ++i) {
+      auto* line = static_cast<TrendLine*>((*objects->trendLines)[i]);
+      line->display = 0;
+      delete line;
+    }
+    delete objects->trendLines;
+  }
+  delete objects;
+}
+
+}  // namespace
+
+// ---- Construction ----------------------------------------------------------------------------
+
+CSysLang::CSysLang() : m_state(new SysLangState) {
+  m_state->self = this;
+  Init(CString(), 0, CString());
+}
+
+CSysLang::CSysLang(const CString& name, int kind, const CString& text)
+    : m_state(new SysLangState) {
+  m_state->self = this;
+  Init(name, kind, text);
+}
+
+namespace {
+
+void ClearSfi(SysLangState& s) {
+  if (!s.sfi)
+    return;
+  delete s.sfi->plots;
+  delete s.sfi->second;
+  if (s.sfi->userFunctions) {
+    for (INT_PTR i = 0; i < s.sfi->userFunctions->GetSize(); ++i)
+      delete static_cast<CString*>((*s.sfi->userFunctions)[i]);
+    delete s.sfi->userFunctions;
+  }
+  delete s.sfi;
+  s.sfi = nullptr;
+}
+
+void ClearParameters(SysLangState& s) {
+  if (s.parameters) {
+    DeleteAll<_I_PARAMETER>(*s.parameters);
+    delete s.parameters;
+    s.parameters = nullptr;
+  }
+}
+
+void ClearResults(SysLangState& s) {
+  for (INT_PTR i = 0; i < s.plotResults.GetSize(); ++i)
+    delete static_cast<SysLangPlotResults*>(s.plotResults[i])->results;
+  DeleteAll<SysLangPlotResults>(s.plotResults);
+  for (INT_PTR i = 0; i < s.searchResults.GetSize(); ++i)
+    delete static_cast<SysLangSearchResults*>(s.searchResults[i])->results;
+  DeleteAll<SysLangSearchResults>(s.searchResults);
+  s.lastResult = nullptr;
+}
+
+void ClearUserFunctionNames(SysLangState& s) { DeleteAll<CString>(s.userFunctions); }
+
+void ClearSysDrawObject(SysLangState& s) {
+  if (s.draw) {
+    FreeDrawingObject(s.draw->internal);
+    delete s.draw;
+    s.draw = nullptr;
+  }
+}
+
+void SetRuntimeError(SysLangState& s, int n) {
+  if (n < 0 || n >= kFormulaRuntimeErrorCount)
+    return;
+  const char* text = GetRuntimeErrorText(n);
+  snprintf(s.runtimeError, sizeof s.runtimeError, "%s", text ? text : "");
+}
+
+// Run-time message 17 with the data number in place of its number mark.
+void SetMissingDataError(SysLangState& s, int n) {
+  std::string text = GetRuntimeErrorText(17);
+  size_t at = text.find("%d");
+  if (at != std::string::npos)
+    text.replace(at, 2, std::to_string(n));
+  snprintf(s.runtimeError, sizeof s.runtimeError, "%s", text.c_str());
+}
+
+// Rebuilds the ERROR_INFO list from the machine's messages.
+void PrintError(SysLangState& s) {
+  DeleteAll<ERROR_INFO>(s.messages);
+  const ErrorInfoList& list = s.machine.main.messages;
+  for (int32_t i = 0; i < list.count; ++i) {
+    const ErrorInfo& from = list.records[i];
+    auto* info = new ERROR_INFO;
+    info->formulaName = s.name;
+    info->kind = from.kind;
+    info->line = from.line;
+    info->column = from.column;
+    info->text = from.text ? from.text : "";
+    s.messages.Add(info);
+  }
+}
+
+void ClearMessages(SysLangState& s) {
+  DeleteAll<ERROR_INFO>(s.messages);
+  ClearErrorInfoList(&s.machine.main.messages);
+}
+
+void ResetState(SysLangState& s) {
+  s.compiled = s.prepared = s.resultValid = s.priority = s.needConvert = 0;
+  s.lastIndex = 0;
+  s.highestDrawn = -1;
+  s.barCount = 0;
+  s.resultMode = 0;
+  ClearParameters(s);
+  DeleteAll<ERROR_INFO>(s.messages);
+  s.data.Reset();
+  ClearResults(s);
+  s.out = SysLangOutDevice{nullptr, 0, 1, CString()};
+  s.dailyKey = 0;
+  ClearSfi(s);
+  s.updateNeeded = 0;
+  ClearSysDrawObject(s);
+  s.skipDrawing = 0;
+  s.account = nullptr;
+  s.userId.Empty();
+  s.strategy.Clear();
+  s.gtime.RemoveAll();
+  for (int v = 1; v <= 99; ++v) {
+    IntListFree(&s.convert[v]);
+    s.converted[v] = 0;
+  }
+}
+
+}  // namespace
+
+CSysLang::~CSysLang() {
+  SysLangState& s = *m_state;
+  for (int v = 1; v <= 99; ++v)
+    IntListFree(&s.convert[v]);
+  if (s.machineMade)
+    machine_free(&s.machine);
+  ClearUserFunctionNames(s);
+  s.gtime.RemoveAll();
+  ClearSfi(s);
+  ClearParameters(s);
+  ClearResults(s);
+  DeleteAll<ERROR_INFO>(s.messages);
+  ClearSysDrawObject(s);
+  delete m_state;
+}
+
+void CSysLang::Init(const CString& name, int kind, const CString& text) {
+  SysLangState& s = *m_state;
+  if (!s.machineMade && machine_init(&s.machine) == 0) {
+    s.machineMade = true;
+    s.machine.owner = this;
+    s.machine.functionSource = &g_source;
+  }
+  s.name = name;
+  s.kind = kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 6 ? kind : 0;
+  s.text = text;
+  s.code = nullptr;
+  s.codeLength = 0;
+  ResetState(s);
+}
+
+void CSysLang::Init(const CString& name, int kind, const char* code, int codeLength) {
+  Init(name, kind, CString());
+  m_state->code = code;
+  m_state->codeLength = codeLength;
+}
+
+// ---- Compile ---------------------------------------------------------------------------------
+
+namespace {
+
+void GetDataReqInfo(SysLangState& s) {
+  memset(&s.request, 0, sizeof s.request);
+  machine_get_datareq(s.request.words, &s.machine, nullptr);
+  for (int v = 1; v <= 99; ++v)
+    s.converted[v] = 0;
+  if (s.request.words[0] < 2) {
+    s.needConvert = 0;
+  } else {
+    s.needConvert = 1;
+    s.converted[1] = 1;
+    for (int v = 2; v <= 99; ++v)
+      s.converted[v] = s.request.words[v + 1] != 0;
+  }
+  s.updateNeeded = 0;
+  const int32_t inside = 0x200 | 0x4000 | 0x8000 | 0x10000 | 0x20000 | 0x40000;
+  for (int k = 2; k <= 100; ++k)
+    if (s.request.words[k] & inside)
+      s.updateNeeded = 1;
+}
+
+void CreateParameter(SysLangState& s) {
+  if (!s.compiled)
+    return;
+  ClearParameters(s);
+  s.parameters = new CPtrArray;
+  const CodeUnit* program = s.machine.program;
+  for (int32_t i = 0; program && i < program->inputCount; ++i) {
+    const UnitInput& input = program->inputs[i];
+    auto* p = new _I_PARAMETER;
+    p->name = input.name ? input.name : "";
+    switch (input.typeFlags & 0x1F) {
+      case 2: p->type = 2; break;
+      case 4: p->type = 1; break;
+      case 8: p->type = 3; break;
+      default: p->type = 0; break;
+    }
+    const StringItem* value = i < s.machine.inputValues.count
+                                  ? static_cast<StringItem*>(s.machine.inputValues.items[i])
+                                  : nullptr;
+    p->value = value && value->text ? value->text : (input.defaultText ? input.defaultText : "");
+    s.parameters->Add(p);
+  }
+}
+
+bool HasName(const CPtrArray& list, const char* name) {
+  for (INT_PTR i = 0; i < list.GetSize(); ++i)
+    if (static_cast<CString*>(list[i])->CompareNoCase(name) == 0)
+      return true;
+  return false;
+}
+
+// The steps after a successful compile or load; false when linking fails.
+bool Settle(SysLangState& s, bool names) {
+  XA_MACHINE_S& m = s.machine;
+  if (s.kind == 1 || s.kind == 2 || s.kind == 3 || s.kind == 6) {
+    s.sfi = new SpecialFuncInfo{};
+    if (machine_parse_inputs(&m) != 0)
+      return false;
+    s.sfi->userFunctions = new CPtrArray;
+    ClearUserFunctionNames(s);
+    for (int32_t i = 0; names && i < m.functions.count; ++i) {
+      const auto* ref = static_cast<const UserFunctionRef*>(m.functions.items[i]);
+      if (!ref || !ref->name || HasName(s.userFunctions, ref->name))
+        continue;
+      s.userFunctions.Add(new CString(ref->name));
+      s.sfi->userFunctions->Add(new CString(ref->name));
+    }
+    if (!m.linked && machine_link(&m) != 0)
+      return false;
+    s.sfi->plots = new CArrayEx<PLOT_INFO>;
+    s.sfi->second = new CPtrArray;
+    const CodeUnit* program = m.program;
+    if (program && (program->mode == 0 || program->mode == 4) && m.mainUnit) {
+      const auto* slots = static_cast<const PlotSlot*>(m.mainUnit->slots);
+      for (int32_t k = 0; slots && k < program->plotCount; ++k) {
+        PLOT_INFO info;
+        info.number = k + 1;
+        info.name = slots[k].name ? slots[k].name : "";
+        info.extra[0] = info.extra[1] = 0;
+        s.sfi->plots->Add(info);
+      }
+    }
+    if (s.kind == 2 && program) {
+      for (int32_t i = 0; i < program->orderCount; ++i) {
+        switch (program->orders[i].flags & 0xF) {
+          case 1: s.sfi->orderKinds[0] = 1; break;
+          case 2: s.sfi->orderKinds[1] = 1; break;
+          case 4: s.sfi->orderKinds[2] = 1; break;
+          case 8: s.sfi->orderKinds[3] = 1; break;
+          default: break;
+        }
+      }
+    }
+  }
+  s.compiled = 1;
+  GetDataReqInfo(s);
+  if (s.sfi)
+    for (int k = 0; k < 99; ++k)
+      s.sfi->dataSets[k] = s.request.words[k + 2] != 0 ? 1 : 0;
+  CreateParameter(s);
+  return true;
+}
+
+}  // namespace
+
+int CSysLang::Parse(int resultType, int dialect) {
+  SysLangState& s = *m_state;
+  if (s.compiled || !s.machineMade)
+    return 0;
+  try {
+    CompileLock lock;
+    ClearSfi(s);
+    ClearMessages(s);
+    int rc = machine_compile(s.text.GetString(), &s.machine, DialectLetter(dialect),
+                             s.name.GetString(), CompileKind(s.kind), char(resultType));
+    if (rc != 0 || !Settle(s, true)) {
+      s.compiled = 0;
+      ClearSfi(s);
+      PrintError(s);
+      return 0;
+    }
+    return 1;
+  } catch (...) {
+    s.compiled = 0;
+    ClearSfi(s);
+    return 0;
+  }
+}
+
+int CSysLang::Load(int /*reserved*/, int dialect) {
+  SysLangState& s = *m_state;
+  if (s.compiled || !s.machineMade)
+    return 0;
+  try {
+    CompileLock lock;
+    ClearSfi(s);
+    ClearMessages(s);
+    int rc = machine_load(&s.machine, DialectLetter(dialect), s.name.GetString(),
+                          CompileKind(s.kind), reinterpret_cast<const uint8_t*>(s.code),
+                          s.codeLength);
+    if (rc != 0 || !Settle(s, false)) {
+      s.compiled = 0;
+      ClearSfi(s);
+      PrintError(s);
+      return 0;
+    }
+    return 1;
+  } catch (...) {
+    s.compiled = 0;
+    ClearSfi(s);
+    return 0;
+  }
+}
+
+int CSysLang::ParseInput() {
+  SysLangState& s = *m_state;
+  if (!s.compiled)
+    return 0;
+  try {
+    CompileLock lock;
+    ClearMessages(s);
+    if (machine_eval_inputs(&s.machine) != 0) {
+      ClearSfi(s);
+      PrintError(s);
+      return 0;
+    }
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+const char* CSysLang::GetBinCode(int& length) {
+  SysLangState& s = *m_state;
+  if (!s.compiled || s.machine.code.length <= 0) {
+    length = 0;
+    return nullptr;
+  }
+  length = s.machine.code.length;
+  return reinterpret_cast<const char*>(s.machine.code.data);
+}
+
+// ---- Parameters ------------------------------------------------------------------------------
+
+CPtrArray* CSysLang::GetParameter() { return m_state->compiled ? m_state->parameters : nullptr; }
+
+namespace {
+
+void SetParameterAt(SysLangState& s, int i, const _I_PARAMETER& given) {
+  const CodeUnit* program = s.machine.program;
+  const char* name = program && i < program->inputCount && program->inputs[i].name
+                         ? program->inputs[i].name
+                         : "";
+  if (name[0] && given.name.CompareNoCase(name) == 0)
+    machine_set_param(i, &s.machine, given.value.GetString());
+}
+
+}  // namespace
+
+int CSysLang::SetParameter(CPtrArray* values) {
+  SysLangState& s = *m_state;
+  if (!s.compiled)
+    return 0;
+  if (values)
+    for (INT_PTR i = 0; i < values->GetSize(); ++i)
+      if (const auto* p = static_cast<const _I_PARAMETER*>((*values)[i]))
+        SetParameterAt(s, int(i), *p);
+  return 1;
+}
+
+int CSysLang::SetParameter(const _I_PARAMETER* values, int count) {
+  SysLangState& s = *m_state;
+  if (!s.compiled || !values || count <= 0)
+    return 0;
+  for (int i = 0; i < count; ++i)
+    SetParameterAt(s, i, values[i]);
+  return 1;
+}
+
+// ---- Runs ------------------------------------------------------------------------------------
+
+int CSysLang::SetData(SysLangResultInput* input) {
+  SysLangState& s = *m_state;
+  if (!input)
+    return 1;
+  PriceDataSet(&s.data, input);
+  if (const CArrayEx<DATA_OBJECT>* bars = s.MainBars())
+    s.dailyKey = double(TimeKeyDate((*bars)[bars->GetSize() - 1].secondKey));
+  s.WriteViews();
+  return 1;
+}
+
+namespace {
+
+void FillPlotResults(CArrayEx<PLOT_RESULT>* array, int32_t from, int32_t to) {
+  for (int32_t i = from; i < to; ++i)
+    (*array)[i] = PLOT_RESULT{0, kNoResultValue, 0, 0};
+}
+
+void FillSearchResults(CArrayEx<SEARCH_RESULT>* array, int32_t from, int32_t to) {
+  for (int32_t i = from; i < to; ++i)
+    (*array)[i] = SEARCH_RESULT{0, kNoResultValue};
+}
+
+void GrowPlot(CArrayEx<PLOT_RESULT>* array, int32_t size) {
+  int32_t old = array->GetSize();
+  if (size <= old)
+    return;
+  if (!array->SetSize(size))
+    throw std::bad_alloc();
+  FillPlotResults(array, old, size);
+}
+
+void GrowSearch(CArrayEx<SEARCH_RESULT>* array, int32_t size) {
+  int32_t old = array->GetSize();
+  if (size <= old)
+    return;
+  if (!array->SetSize(size))
+    throw std::bad_alloc();
+  FillSearchResults(array, old, size);
+}
+
+void CreateResult(SysLangState& s, int32_t n) {
+  ClearResults(s);
+  if (n < 0)
+    n = 0;
+  if (s.kind == 1 || s.kind == 6) {
+    CArrayEx<PLOT_INFO>* plots = s.sfi ? s.sfi->plots : nullptr;
+    for (int32_t k = 0; plots && k < plots->GetSize(); ++k) {
+      auto* holder = new SysLangPlotResults;
+      holder->number = (*plots)[k].number;
+      holder->name = (*plots)[k].name;
+      holder->extra = (*plots)[k].extra[0];
+      holder->results = new CArrayEx<PLOT_RESULT>;
+      s.plotResults.Add(holder);
+      GrowPlot(holder->results, n);
+    }
+  } else if (s.kind == 3) {
+    auto* holder = new SysLangSearchResults;
+    holder->results = new CArrayEx<SEARCH_RESULT>;
+    s.searchResults.Add(holder);
+    GrowSearch(holder->results, n);
+  }
+}
+
+void AppendResult(SysLangState& s, int32_t n) {
+  if (n <= 0)
+    return;
+  for (INT_PTR i = 0; i < s.plotResults.GetSize(); ++i) {
+    auto* array = static_cast<SysLangPlotResults*>(s.plotResults[i])->results;
+    GrowPlot(array, array->GetSize() + n);
+  }
+  for (INT_PTR i = 0; i < s.searchResults.GetSize(); ++i) {
+    auto* array = static_cast<SysLangSearchResults*>(s.searchResults[i])->results;
+    GrowSearch(array, array->GetSize() + n);
+  }
+}
+
+void CreateSysDrawObject(SysLangState& s) {
+  ClearSysDrawObject(s);
+  s.draw = new SysDrawObject{nullptr, nullptr};
+}
+
+CPtrArray* PickResult(SysLangState& s) {
+  switch (s.kind) {
+    case 1:
+    case 6: return &s.plotResults;
+    case 3: return &s.searchResults;
+    case 2: return s.strategy.GetResult();
+    default: return nullptr;
+  }
+}
+
+// The first bar on which the program's values are valid.
+int32_t FirstValidBar(const SysLangState& s) {
+  const MachineEval* e = s.machine.eval;
+  return e && e->maxBarsBack > 0 ? e->maxBarsBack : 0;
+}
+
+double ResultValue(double v) { return std::isnan(v) ? kNoResultValue : v; }
+
+}  // namespace
+
+CPtrArray* CSysLang::ReturnResult() {
+  SysLangState& s = *m_state;
+  CPtrArray* result = PickResult(s);
+  s.resultValid = 1;
+  s.lastResult = result;
+  return result;
+}
+
+int CSysLang::IsNecessaryUpdate() {
+  SysLangState& s = *m_state;
+  if (const CArrayEx<DATA_OBJECT>* bars = s.MainBars()) {
+    double close = (*bars)[bars->GetSize() - 1].close;
+    if (close != s.data.values[0]) {
+      s.data.values[0] = close;
+      return 1;
+    }
+  }
+  if (s.updateNeeded)
+    return 1;
+  // The end-of-day exit at a set time is tested on the forming bar.
+  if (s.kind != 2)
+    return 0;
+  TRADE_INFO trade = s.strategy.GetTradeInfo();
+  if (trade.StopTiming != 0 || trade.StopEndOfDay.Enabled != 1 || trade.StopEndOfDay.Time == 0)
+    return 0;
+  double time = 0;
+  if (const CArrayEx<DATA_OBJECT>* bars = s.MainBars())
+    time = TimeKeyTime((*bars)[bars->GetSize() - 1].secondKey);
+  return IsLessThan(double(trade.StopEndOfDay.Time), time) ? 0 : 1;
+}
+
+namespace {
+
+// Computes global index w for main bar j under the drawing rule: a bar at or before the
+// highest bar drawn makes no drawing objects.
+bool ComputeBar(SysLangState& s, int32_t w, int32_t j) {
+  int32_t saved = s.skipDrawing;
+  if (j <= s.highestDrawn)
+    s.skipDrawing = 1;
+  else
+    s.highestDrawn = j;
+  if (j >= 0)
+    s.data.currentBar = j;
+  int rc = machine_calculate(&s.machine, w, j);
+  s.skipDrawing = saved;
+  return rc == 0;
+}
+
+void StorePlots(SysLangState& s, int32_t w, int32_t j, int64_t key) {
+  if (j < 0)
+    return;
+  const CodeUnit* program = s.machine.program;
+  const auto* slots = static_cast<const PlotSlot*>(s.machine.mainUnit ? s.machine.mainUnit->slots
+                                                                      : nullptr);
+  int32_t first = FirstValidBar(s);
+  for (INT_PTR k = 0; k < s.plotResults.GetSize(); ++k) {
+    auto* holder = static_cast<SysLangPlotResults*>(s.plotResults[k]);
+    PLOT_RESULT r = {key, kNoResultValue, -1, -1};
+    if (slots && program && k < program->plotCount && w >= first) {
+      const PlotSlot& slot = slots[k];
+      const NumHistory* h = slot.values;
+      double v = h && h->window && w < h->capacity ? h->window[w] : std::nan("");
+      r.value = ResultValue(v);
+      r.color = slot.styles[0];
+      r.width = slot.styles[2];
+    }
+    GrowPlot(holder->results, j + 1);
+    (*holder->results)[j] = r;
+  }
+}
+
+void StoreSearch(SysLangState& s, int32_t w, int32_t j, int64_t key) {
+  if (j < 0 || s.searchResults.GetSize() == 0)
+    return;
+  auto* holder = static_cast<SysLangSearchResults*>(s.searchResults[0]);
+  SEARCH_RESULT r = {key, kNoResultValue};
+  const NumHistory* h = s.machine.mainUnit ? s.machine.mainUnit->search : nullptr;
+  if (h && h->window && w >= 0 && w < h->capacity && w >= FirstValidBar(s))
+    r.value = ResultValue(h->window[w]);
+  GrowSearch(holder->results, j + 1);
+  (*holder->results)[j] = r;
+}
+
+int32_t MainEntry(const SysLangState& s, int32_t w) {
+  if (!s.needConvert)
+    return w;
+  const XA_INTLIST_S& t = s.convert[1];
+  return t.items && w >= 0 && w <= t.last ? t.items[w] : -1;
+}
+
+// The strategy's walk: signals made before each bar, the bar computed, then the orders
+// adjusted and the run limit moved on when the main bar changes.
+bool RunStrategy(SysLangState& s, int32_t start, int32_t last, int32_t mainCount) {
+  CStrategy& strategy = s.strategy;
+  const uint32_t mode = s.resultMode;
+  const bool sameBarAgain = mode == 2 && s.barCount <= 0;
+  bool reachedLast = false;
+  int32_t previous = start > 0 ? MainEntry(s, start - 1) : -1;
+  for (int32_t w = start; w <= last; ++w) {
+    int32_t j = MainEntry(s, w);
+    if (j >= mainCount)
+      j = -1;
+    if (s.needConvert) {
+      if (j >= 0) {
+        strategy.SetIndex(j);
+        s.data.currentBar = j;
+      } else if (reachedLast) {
+        break;
+      }
+    }
+    if (j >= 0 && j == mainCount - 1)
+      reachedLast = true;
+    if (j >= 0 && mode == 2 && s.barCount > 0 && j > strategy.GetCalcIndex())
+      strategy.SetStopInfoData();
+    if (!sameBarAgain) {
+      strategy.MakeSignal(int(mode), j);
+    } else if (j >= 0 && strategy.GetIndex() >= j) {
+      strategy.SetCalcIndex(j, 1);
+      strategy.SetTempStopInfo();
+      strategy.ResetEndSegnal();
+      if (strategy.CompleteRegularSignal(1))
+        strategy.CalcPositionInfoData(strategy.GetSignalResult());
+    }
+    // No drawing objects on the forming bar.
+    int32_t saved = s.skipDrawing;
+    if (j == mainCount - 1 || (!s.needConvert && w == last))
+      s.skipDrawing = 1;
+    bool ok = ComputeBar(s, w, j);
+    s.skipDrawing = saved;
+    if (!ok)
+      return false;
+    s.lastIndex = w;
+    if (j < 0)
+      continue;
+    strategy.AdjustSignal();
+    if (!s.needConvert || j != previous) {
+      if (s.data.currentBar + 1 < mainCount)
+        ++s.data.currentBar;
+      strategy.IncIndex(1);
+    }
+    previous = j;
+  }
+  return true;
+}
+
+}  // namespace
+
+CPtrArray* CSysLang::GetResult(SysLangResultInput* input) {
+  SysLangState& s = *m_state;
+  if (!s.compiled) {
+    SetRuntimeError(s, 2);
+    return nullptr;
+  }
+  if (s.kind == 4) {
+    SetRuntimeError(s, 11);
+    return nullptr;
+  }
+  SetRuntimeError(s, 0);
+  if (!input) {
+    SetRuntimeError(s, 3);
+    return nullptr;
+  }
+  try {
+    return Run(input);
+  } catch (...) {
+    // Memory exhausted inside a built-in or the daily bars: the run fails, the engine stays.
+    if (input->resultMode == 0 || input->resultMode == 9)
+      s.resultValid = 0;
+    s.skipDrawing = 0;
+    SetRuntimeError(s, 12);
+    return nullptr;
+  }
+}
+
+CPtrArray* CSysLang::Run(SysLangResultInput* input) {
+  SysLangState& s = *m_state;
+  XA_MACHINE_S& m = s.machine;
+  s.resultMode = uint32_t(input->resultMode);
+  s.barCount = input->barCount;
+  s.userId = input->userId;
+  const uint32_t mode = s.resultMode;
+  const bool full = mode == 0 || mode == 9;
+  if (full) {
+    if (!input->bars[0]) {
+      SetRuntimeError(s, 3);
+      return nullptr;
+    }
+    for (int n = 2; n <= 99; ++n) {
+      if (s.sfi && s.sfi->dataSets[n - 1] == 1 && !input->bars[n - 1]) {
+        SetMissingDataError(s, n);
+        return nullptr;
+      }
+    }
+  } else if (mode == 1 || mode == 2) {
+    if (!s.resultValid) {
+      SetRuntimeError(s, 1);
+      return nullptr;
+    }
+  } else {
+    SetRuntimeError(s, 1);
+    return nullptr;
+  }
+  if (!s.MainBars() && !full) {
+    SetRuntimeError(s, 3);
+    return nullptr;
+  }
+  const int32_t mainCount = s.MainCount();
+  // A count beyond the main series would read past the caller's bars.
+  if (s.barCount > mainCount)
+    s.barCount = mainCount;
+  if (mode == 1 && !IsNecessaryUpdate())
+    return ReturnResult();
+
+  s.skipDrawing = 0;
+  if (full) {
+    s.lastIndex = 0;
+    s.highestDrawn = -1;
+    s.resultValid = 0;
+    s.lastResult = nullptr;
+    if (s.kind == 1 || s.kind == 3 || s.kind == 6)
+      CreateResult(s, s.barCount);
+    if (s.kind == 2) {
+      s.strategy.SetStampSlot(g_chartSlot.load(std::memory_order_relaxed));
+      s.strategy.Create(&s.data, s.barCount, int(mode));
+    }
+    CreateSysDrawObject(s);
+  } else if (mode == 1) {
+    s.skipDrawing = 1;
+  } else {
+    int32_t n = s.barCount;
+    if (n > 0) {
+      AppendResult(s, n);
+      if (s.kind == 2) {
+        s.strategy.Append(n);
+        s.strategy.IncIndex(1);
+      }
+      if (s.data.currentBar + 1 < mainCount)
+        ++s.data.currentBar;
+    } else {
+      s.data.currentBar -= n;
+      if (s.data.currentBar < 0)
+        s.data.currentBar = 0;
+    }
+    const CArrayEx<DATA_OBJECT>* bars = s.MainBars();
+    s.data.values[0] = (*bars)[mainCount - 1].close;
+    double key = double(TimeKeyDate((*bars)[mainCount - 1].secondKey));
+    if (key != s.dailyKey) {
+      if (s.data.daily)
+        PriceDataBuildDaily(&s.data);
+      s.dailyKey = key;
+    }
+  }
+
+  if (full) {
+    {
+      CompileLock lock;
+      if (machine_eval_inputs(&m) != 0) {
+        PrintError(s);
+        return nullptr;
+      }
+    }
+    GetDataReqInfo(s);
+  }
+
+  int32_t size = mainCount;
+  if (s.needConvert) {
+    if (full) {
+      MakeGlobalTable();
+    } else if (mode == 2) {
+      int first = 0;
+      AppendGlobalTable(first);
+    }
+    size = int32_t(s.gtime.GetSize());
+  } else {
+    s.WriteViews();
+  }
+  const int32_t last = size - 1;
+
+  if (full && !s.prepared) {
+    if (machine_prepare(&m) != 0)
+      return nullptr;
+    s.prepared = 1;
+  }
+  if (m.eval) {
+    m.eval->data = &s.data;
+    m.eval->signals = s.kind == 2 ? &s.sink : nullptr;
+  }
+
+  if (!(s.barCount == 0 && mode == 0) && last >= 0) {
+    int32_t start = s.lastIndex;
+    if (mode == 2 && s.needConvert && (s.kind == 1 || s.kind == 6 || s.kind == 2)) {
+      const SysLangSeriesInfo* info = s.data.series[0];
+      if (info && info->periodKind == 0 && info->restart) {
+        const CArrayEx<DATA_OBJECT>* bars = s.MainBars();
+        int32_t b = mainCount >= 3 ? mainCount - 3 : 0;
+        start = 1 + _findIndexInGTime((*bars)[b].alignKey);
+      }
+    }
+    if (start < 0)
+      start = 0;
+    if (s.kind == 1 || s.kind == 6 || s.kind == 3) {
+      const int32_t hold = s.needConvert ? mainCount : last + 1;
+      for (INT_PTR k = 0; k < s.plotResults.GetSize(); ++k)
+        GrowPlot(static_cast<SysLangPlotResults*>(s.plotResults[k])->results, hold);
+      for (INT_PTR k = 0; k < s.searchResults.GetSize(); ++k)
+        GrowSearch(static_cast<SysLangSearchResults*>(s.searchResults[k])->results, hold);
+      const bool search = s.kind == 3;
+      const int slot = g_chartSlot.load(std::memory_order_relaxed);
+      const CArrayEx<DATA_OBJECT>& bars = *s.data.bars[0];
+      bool reachedLast = false;
+      bool switched = false;  // a search pointed every set at its last bar
+      int32_t switchedAt = -1;
+      for (int32_t w = start; w <= last; ++w) {
+        int32_t j = MainEntry(s, w);
+        if (j >= mainCount)
+          j = -1;
+        if (reachedLast && j < 0)
+          break;
+        int64_t key = j >= 0 ? SlotKey(bars[j], slot) : -1;
+        if (j >= 0 && j == mainCount - 1) {
+          s.skipDrawing = 1;
+          reachedLast = true;
+        }
+        const bool tail = (mode == 1 || mode == 2) && s.needConvert && reachedLast &&
+                          MainEntry(s, w + 1) < 0;
+        if (!search && tail && w != last) {
+          // The last main bar again for every reference update after it.
+          for (int32_t n = w; n <= last; ++n) {
+            MakeConvertTableToNext(w, n);
+            bool ok = ComputeBar(s, w, j);
+            RestoreConvertTable(w);
+            if (!ok)
+              return nullptr;
+          }
+        } else {
+          if (search && tail && !switched) {
+            MakeConvertTableToCurrrent(w);
+            switched = true;
+            switchedAt = w;
+          }
+          bool ok = ComputeBar(s, w, j);
+          if (!ok) {
+            if (switched)
+              RestoreConvertTable(switchedAt);
+            return nullptr;
+          }
+        }
+        s.lastIndex = w;
+        if (search)
+          StoreSearch(s, w, j, key);
+        else
+          StorePlots(s, w, j, key);
+      }
+      if (switched)
+        RestoreConvertTable(switchedAt);
+    } else if (s.kind == 2) {
+      if (!RunStrategy(s, start, last, mainCount))
+        return nullptr;
+    }
+  }
+  s.skipDrawing = 0;
+  CPtrArray* result = PickResult(s);
+  if (!result) {
+    SetRuntimeError(s, 1);
+    return nullptr;
+  }
+  s.resultValid = 1;
+  s.lastResult = result;
+  return result;
+}
+
+CPtrArray* CSysLang::GetResult() {
+  SysLangState& s = *m_state;
+  if (!s.compiled) {
+    SetRuntimeError(s, 2);
+    return nullptr;
+  }
+  SetRuntimeError(s, 0);
+  if (!s.resultValid) {
+    SetRuntimeError(s, 1);
+    return nullptr;
+  }
+  return s.lastResult;
+}
+
+CPtrArray* CSysLang::GetSystemPositionInfo() {
+  SysLangState& s = *m_state;
+  if (!GetResult())
+    return nullptr;
+  return s.strategy.GetPositionInfo();
+}
+
+STRATEGY_REPORT* CSysLang::GetStrategyReport() {
+  SysLangState& s = *m_state;
+  if (!GetResult())
+    return nullptr;
+  return s.strategy.GetStrategyReport();
+}
+
+CStrategy* CSysLang::GetStrategy() { return &m_state->strategy; }
+
+void CSysLang::SetTradeInfo(TRADE_INFO info) { m_state->strategy.SetTradeInfo(info); }
+
+int CSysLang::GetEnterExitFee(double& entryCost, double& exitCost, double entryPrice,
+                              double exitPrice, TRADE_INFO info) {
+  return m_state->strategy.GetEnterExitFee(entryCost, exitCost, entryPrice, exitPrice, info);
+}
+
+void CSysLang::GetApprasalProfit(APPRAISAL_PROFIT* out, int side, double entryPrice,
+                                 double exitPrice, TRADE_INFO info, int contracts) {
+  if (out)
+    m_state->strategy.GetApprasalProfit(*out, side, entryPrice, exitPrice, info, contracts);
+}
+
+int64_t CSysLang::GetEstimatedStops() { return m_state->strategy.GetEstimatedStops(); }
+
+bool SysLangState::Sink::TakeSignal(const MachineSignal& signal) {
+  auto* order = new SIGNAL_CORE{};
+  order->Status = 0;
+  order->Side = signal.side;
+  order->Name = signal.name ? signal.name : "";
+  order->Type = signal.type;
+  order->OrderKind = signal.orderKind;
+  order->Price = signal.price;
+  order->Contracts = signal.contracts;
+  order->FromEntry = signal.fromEntry ? signal.fromEntry : "";
+  order->QuantityMode = signal.quantityMode;
+  order->StatementId = signal.statementId;
+  if (m_strategy->SetSigFuncFuncCall(order))
+    return true;
+  delete order;
+  return false;
+}
+
+// ---- Accessors -------------------------------------------------------------------------------
+
+CPtrArray* CSysLang::GetGTime() { return &m_state->gtime; }
+int CSysLang::GetBneedCvt() const { return m_state->needConvert; }
+CData* CSysLang::GetData() { return &m_state->data; }
+uint32_t CSysLang::GetResultMode() const { return m_state->resultMode; }
+SysDrawObject* CSysLang::GetSysDrawObject() { return m_state->draw; }
+int CSysLang::IsSkipDrawObj() const { return m_state->skipDrawing; }
+AccountInfo* CSysLang::GetAccountInfo() { return m_state->account; }
+void CSysLang::SetAccountInfo(AccountInfo* info) { m_state->account = info; }
+CString CSysLang::GetUserID() const { return m_state->userId; }
+CPtrArray* CSysLang::GetErrorInfo() { return &m_state->messages; }
+const char* CSysLang::GetRuntimeError() const { return m_state->runtimeError; }
+CArrayEx<PLOT_INFO>* CSysLang::GetPlotInfo() {
+  return m_state->compiled && m_state->sfi ? m_state->sfi->plots : nullptr;
+}
+CPtrArray* CSysLang::GetUserFuncNameList() {
+  return m_state->compiled ? &m_state->userFunctions : nullptr;
+}
+int CSysLang::NeedDaliyData() const {
+  return m_state->compiled && m_state->sfi && m_state->sfi->dailyData == 1 ? 1 : 0;
+}
+SpecialFuncInfo* CSysLang::GetSpecialFuncInfo() { return m_state->sfi; }
+void CSysLang::SetPriority(int priority) { m_state->priority = priority; }
+int CSysLang::GetPriority() const { return m_state->priority; }
+SysLangOutDevice* CSysLang::GetOutDevice() { return &m_state->out; }
+
+void CSysLang::SetOutDevice(SysLangOutDevice device) {
+  m_state->random = uint64_t(GetTickCount()) * 0x9E3779B97F4A7C15ull + 1;
+  m_state->out = device;
+}
+
+double CSysLang::NextRandom() {
+  // xorshift64*: the engine's own sequence, independent of other engines.
+  uint64_t x = m_state->random ? m_state->random : 0x9E3779B97F4A7C15ull;
+  x ^= x >> 12;
+  x ^= x << 25;
+  x ^= x >> 27;
+  m_state->random = x;
+  return double((x * 0x2545F4914F6CDD1Dull) >> 11) / 9007199254740992.0;
+}
+
+void CSysLang::SetExtDrawingObject(DrawingObject* objects) {
+  if (m_state->draw)
+    m_state->draw->external = objects;
+}
+
+DrawingObject* CSysLang::GetIntDrawingObject() {
+  return m_state->draw ? m_state->draw->internal : nullptr;
+}
+
+XA_MACHINE_S* CSysLang::GetMachine() { return &m_state->machine; }
+
+// ---- Process-wide ----------------------------------------------------------------------------
+
+void CSysLang::SetLocalLanguage(int id) {
+  SetFormulaLanguage(id == kFormulaLangKorean || id == kFormulaLangJapanese ||
+                             id == kFormulaLangChinese
+                         ? id
+                         : kFormulaLangEnglish);
+}
+
+void CSysLang::SetChartInfo(const ChartInfo* info) {
+  if (info)
+    g_chartSlot.store(info->timeSlot, std::memory_order_relaxed);
+}
+
+int CSysLang::GetChartInfoSlot() { return g_chartSlot.load(std::memory_order_relaxed); }
+
+int CSysLang::IsEqual(double a, double b) { return std::fabs(b - a) < kTolerance ? 1 : 0; }
+
+int CSysLang::IsGreatThan(double a, double b) {
+  return std::fabs(b - a) >= kTolerance && b - a > 0 ? 1 : 0;
+}
+
+int CSysLang::IsLessThan(double a, double b) {
+  return std::fabs(b - a) >= kTolerance && b - a < 0 ? 1 : 0;
+}
+
+int CSysLang::IsReservedWord(const CString&) { return 0; }
+
+int CSysLang::AddUserfunctionFolder(const CString& folder) {
+  CompileLock lock;
+  if (!g_folders)
+    g_folders = new UserFunctionFolders;
+  int before = g_folders->GetCount();
+  g_folders->Add(folder);
+  return g_folders->GetCount() > before ? 1 : 0;
+}
+
+void CSysLang::ResetUserFunctionFolder() {
+  CompileLock lock;
+  delete g_folders;
+  g_folders = nullptr;
+}
+
+CString CSysLang::GetUserFunctionBody(const char* name, char& flag1, char& flag2) {
+  CompileLock lock;
+  if (!g_folders || !name)
+    return CString();
+  std::string text = g_folders->GetUserFunctionBody(name, &flag1, &flag2);
+  return CString(text.c_str());
+}

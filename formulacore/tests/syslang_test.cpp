@@ -1,0 +1,369 @@
+// The engine facade: compile, parameters, run-time errors, and full, update and append runs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "formulacore/machine.h"
+#include "platform/winkernel.h"
+#include "syslang_fixture.h"
+
+namespace {
+
+using namespace syslang_test;
+
+std::vector<double> Values(CPtrArray* result, int k = 0) {
+  std::vector<double> out;
+  CArrayEx<PLOT_RESULT>& plot = Plot(result, k);
+  for (int32_t i = 0; i < plot.GetSize(); ++i)
+    out.push_back(plot[i].value);
+  return out;
+}
+
+std::string Messages(CSysLang& engine) {
+  std::string all;
+  CPtrArray* list = engine.GetErrorInfo();
+  for (INT_PTR i = 0; list && i < list->GetSize(); ++i)
+    all += std::string(static_cast<ERROR_INFO*>((*list)[i])->text.GetString()) + "\n";
+  return all;
+}
+
+TEST(SysLang, ComparisonsUseTheToleranceWithTheSecondAgainstTheFirst) {
+  const struct {
+    double a, b;
+    int equal, greater, less;
+  } cases[] = {
+      {1.0, 2.0, 0, 1, 0},  {2.0, 1.0, 0, 0, 1},      {1.0, 1.0 + 5e-11, 1, 0, 0},
+      {1.0, 1.0 - 5e-11, 1, 0, 0}, {1.0, 1.0 + 2e-10, 0, 1, 0}, {-3.0, -3.0, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.equal, CSysLang::IsEqual(c.a, c.b)) << c.a << " " << c.b;
+    EXPECT_EQ(c.greater, CSysLang::IsGreatThan(c.a, c.b)) << c.a << " " << c.b;
+    EXPECT_EQ(c.less, CSysLang::IsLessThan(c.a, c.b)) << c.a << " " << c.b;
+  }
+  EXPECT_EQ(0, CSysLang::IsReservedWord("Close"));
+  EXPECT_EQ(20261216, CSysLang::GetDate(Key(101500) + 12));
+  EXPECT_EQ(101500, CSysLang::GetTime(Key(101500) + 12));
+  EXPECT_EQ(12, CSysLang::GetMsec(Key(101500) + 12));
+}
+
+TEST(SysLang, CompilingTwiceGivesZeroAndAFailedCompileKeepsItsMessages) {
+  auto engine = Compile("Plot1(Close, \"Price\"); Plot2(Open);", 1);
+  ASSERT_TRUE(engine->GetPlotInfo()) << Messages(*engine);
+  EXPECT_EQ(0, engine->Parse('N', 1));
+  CArrayEx<PLOT_INFO>* plots = engine->GetPlotInfo();
+  ASSERT_EQ(2, plots->GetSize());
+  EXPECT_EQ(1, (*plots)[0].number);
+  EXPECT_STREQ("Price", (*plots)[0].name.GetString());
+  EXPECT_EQ(2, (*plots)[1].number);
+  int length = 0;
+  const char* code = engine->GetBinCode(length);
+  ASSERT_TRUE(code);
+  EXPECT_GT(length, 4);
+
+  // The stored code loads into another engine and runs the same.
+  CSysLang loaded;
+  loaded.Init("Test", 1, code, length);
+  ASSERT_EQ(1, loaded.Load(0, 1)) << Messages(loaded);
+  EXPECT_EQ(0, loaded.Load(0, 1));
+  Bars run;
+  run.main.Minutes(4, 100);
+  loaded.SetData(run.Input(0, 4));
+  CPtrArray* result = loaded.GetResult(run.Input(0, 4));
+  ASSERT_TRUE(result) << loaded.GetRuntimeError();
+  EXPECT_EQ((std::vector<double>{100, 101, 102, 103}), Values(result));
+
+  auto broken = Compile("Plot1(Close", 1);
+  EXPECT_EQ(nullptr, broken->GetPlotInfo());
+  EXPECT_EQ(nullptr, broken->GetParameter());
+  ASSERT_GT(broken->GetErrorInfo()->GetSize(), 0);
+  auto* first = static_cast<ERROR_INFO*>((*broken->GetErrorInfo())[0]);
+  EXPECT_STREQ("Test", first->formulaName.GetString());
+  EXPECT_EQ(0, first->kind);
+  EXPECT_EQ(nullptr, broken->GetResult(run.Input(0, 4)));
+  EXPECT_STREQ(GetRuntimeErrorText(2), broken->GetRuntimeError());
+}
+
+TEST(SysLang, ParametersAreSetByPositionWhereTheNamesAgree) {
+  auto engine = Compile("Input: Length(3), Shift(2);\nPlot1(Length * 10 + Shift, \"P\");", 1);
+  CPtrArray* parameters = engine->GetParameter();
+  ASSERT_TRUE(parameters) << Messages(*engine);
+  ASSERT_EQ(2, parameters->GetSize());
+  auto* length = static_cast<_I_PARAMETER*>((*parameters)[0]);
+  EXPECT_STREQ("Length", length->name.GetString());
+  EXPECT_EQ(1, length->type);
+  EXPECT_STREQ("3", length->value.GetString());
+
+  Bars run;
+  run.main.Minutes(2, 100);
+  auto valueAfter = [&](std::vector<_I_PARAMETER> given) {
+    if (!given.empty()) {
+      EXPECT_EQ(1, engine->SetParameter(given.data(), int(given.size())));
+    }
+    engine->SetData(run.Input(0, 2));
+    CPtrArray* result = engine->GetResult(run.Input(0, 2));
+    EXPECT_TRUE(result) << engine->GetRuntimeError() << Messages(*engine);
+    return result ? Values(result)[1] : -1;
+  };
+  EXPECT_EQ(32, valueAfter({{"shift", 1, "5"}, {"length", 1, "7"}})) << "crossed names";
+  EXPECT_EQ(72, valueAfter({{"LENGTH", 1, "7"}, {"Other", 1, "9"}}));
+  EXPECT_EQ(75, valueAfter({{"x", 1, "1"}, {"sHiFt", 1, "5"}, {"extra", 1, "4"}}));
+  EXPECT_EQ(0, engine->SetParameter(nullptr, 1));
+  CPtrArray list;
+  _I_PARAMETER one{"Length", 1, "1"};
+  list.Add(&one);
+  EXPECT_EQ(1, engine->SetParameter(&list));
+  EXPECT_EQ(15, valueAfter({}));
+
+  CSysLang idle;
+  EXPECT_EQ(0, idle.SetParameter(&list));
+  EXPECT_EQ(nullptr, idle.GetParameter());
+}
+
+TEST(SysLang, RunTimeErrorsNameWhatIsMissing) {
+  Bars run;
+  run.main.Minutes(3, 100);
+  CSysLang idle;
+  EXPECT_EQ(nullptr, idle.GetResult(run.Input(0, 3)));
+  EXPECT_STREQ(GetRuntimeErrorText(2), idle.GetRuntimeError());
+  EXPECT_EQ(nullptr, idle.GetResult());
+  EXPECT_STREQ(GetRuntimeErrorText(2), idle.GetRuntimeError());
+
+  auto function = Compile("Value1 = Close;\nTest = Value1;", 4);
+  ASSERT_TRUE(function->GetUserFuncNameList()) << Messages(*function);
+  EXPECT_EQ(nullptr, function->GetPlotInfo());
+  EXPECT_EQ(nullptr, function->GetResult(run.Input(0, 3)));
+  EXPECT_STREQ(GetRuntimeErrorText(11), function->GetRuntimeError());
+
+  auto indicator = Compile("Plot1(Close, \"P\");", 1);
+  EXPECT_EQ(nullptr, indicator->GetResult(run.Input(1, 3)));
+  EXPECT_STREQ(GetRuntimeErrorText(1), indicator->GetRuntimeError());
+  EXPECT_EQ(nullptr, indicator->GetResult());
+  EXPECT_STREQ(GetRuntimeErrorText(1), indicator->GetRuntimeError());
+  SysLangResultInput none{};
+  EXPECT_EQ(nullptr, indicator->GetResult(&none));
+  EXPECT_STREQ(GetRuntimeErrorText(3), indicator->GetRuntimeError());
+  EXPECT_EQ(nullptr, indicator->GetResult(run.Input(5, 3)));
+  EXPECT_STREQ(GetRuntimeErrorText(1), indicator->GetRuntimeError());
+  indicator->SetData(run.Input(0, 3));
+  ASSERT_TRUE(indicator->GetResult(run.Input(0, 3)));
+  EXPECT_STREQ("", indicator->GetRuntimeError());
+  EXPECT_EQ(indicator->GetResult(), indicator->GetResult(run.Input(1, 3)));
+
+  auto strategy = Compile("If Data2(Close) > 0 Then Buy(\"B\", OnClose);", 2);
+  ASSERT_TRUE(strategy->GetSpecialFuncInfo()) << Messages(*strategy);
+  EXPECT_EQ(1, strategy->GetSpecialFuncInfo()->dataSets[1]);
+  EXPECT_EQ(1, strategy->GetSpecialFuncInfo()->orderKinds[0]);
+  EXPECT_EQ(0, strategy->GetSpecialFuncInfo()->orderKinds[1]);
+  EXPECT_EQ(nullptr, strategy->GetResult(run.Input(0, 3)));
+  EXPECT_STREQ(GetRuntimeErrorText(17), strategy->GetRuntimeError());
+  SetFormulaLanguage(kFormulaLangJapanese);
+  EXPECT_EQ(nullptr, strategy->GetResult(run.Input(0, 3)));
+  EXPECT_NE(nullptr, strstr(strategy->GetRuntimeError(), "Data2")) << "the data number";
+  SetFormulaLanguage(kFormulaLangEnglish);
+}
+
+TEST(SysLang, PlotResultsCarryKeysByTheChartSlotAndTheirStyles) {
+  Bars run;
+  run.main.Minutes(5, 100);
+  auto engine = Compile(
+      "Plot1(Close, \"P\", 255, 0, 3);\nPlot2(Open, \"Q\");\n"
+      "If Close > 102 Then NoPlot(1);",
+      1);
+  ASSERT_TRUE(engine->GetPlotInfo()) << Messages(*engine);
+  for (int slot : {17, 18, 19}) {
+    ChartInfo info{slot};
+    CSysLang::SetChartInfo(&info);
+    engine->SetData(run.Input(9, 5));
+    CPtrArray* result = engine->GetResult(run.Input(9, 5));
+    ASSERT_TRUE(result) << engine->GetRuntimeError() << Messages(*engine);
+    ASSERT_EQ(2, result->GetSize());
+    auto* holder = static_cast<SysLangPlotResults*>((*result)[0]);
+    EXPECT_EQ(1, holder->number);
+    EXPECT_STREQ("P", holder->name.GetString());
+    CArrayEx<PLOT_RESULT>& plot = Plot(result, 0);
+    ASSERT_EQ(5, plot.GetSize());
+    const DATA_OBJECT& bar = run.main.bars[1];
+    EXPECT_EQ(slot == 17 ? bar.firstKey : slot == 18 ? bar.secondKey : bar.alignKey,
+              plot[1].key)
+        << slot;
+    EXPECT_EQ(101, plot[1].value);
+    EXPECT_EQ(255, plot[1].color);
+    EXPECT_EQ(3, plot[1].width);
+    EXPECT_EQ(kNoPlotValue, plot[3].value) << "the no-plot marker is copied";
+    CArrayEx<PLOT_RESULT>& second = Plot(result, 1);
+    EXPECT_EQ(99, second[0].value);
+    EXPECT_EQ(-1, second[0].color) << "never set";
+    EXPECT_EQ(-1, second[0].width);
+  }
+  ChartInfo alignment{19};
+  CSysLang::SetChartInfo(&alignment);
+}
+
+TEST(SysLang, EmptyAndOversizedBarCounts) {
+  Bars run;
+  run.main.Minutes(5, 100);
+  auto engine = Compile("Plot1(Close, \"P\");", 1);
+  engine->SetData(run.Input(0, 0));
+  CPtrArray* empty = engine->GetResult(run.Input(0, 0));
+  ASSERT_TRUE(empty) << engine->GetRuntimeError();
+  EXPECT_EQ(0, Plot(empty, 0).GetSize()) << "a full run with no bars computes nothing";
+  CPtrArray* whole = engine->GetResult(run.Input(0, 50));
+  ASSERT_TRUE(whole) << engine->GetRuntimeError();
+  EXPECT_EQ((std::vector<double>{100, 101, 102, 103, 104}), Values(whole));
+}
+
+TEST(SysLang, SearchAndPaintBarFormulasGiveTheirResults) {
+  Bars run;
+  run.main.Minutes(5, 100);
+  auto search = Compile("Find(Close > 102);", 3);
+  ASSERT_TRUE(search->GetSpecialFuncInfo()) << Messages(*search);
+  search->SetData(run.Input(0, 5));
+  CPtrArray* found = search->GetResult(run.Input(0, 5));
+  ASSERT_TRUE(found) << search->GetRuntimeError() << Messages(*search);
+  ASSERT_EQ(1, found->GetSize());
+  CArrayEx<SEARCH_RESULT>& hits = *static_cast<SysLangSearchResults*>((*found)[0])->results;
+  ASSERT_EQ(5, hits.GetSize());
+  EXPECT_EQ(0, hits[2].value);
+  EXPECT_EQ(1, hits[3].value);
+  EXPECT_EQ(run.main.bars[3].alignKey, hits[3].key);
+
+  auto paint = Compile("If Close > 101 Then PlotPaintBar(High, Low, \"Up\");", 6);
+  ASSERT_TRUE(paint->GetPlotInfo()) << Messages(*paint);
+  paint->SetData(run.Input(0, 5));
+  CPtrArray* bars = paint->GetResult(run.Input(0, 5));
+  ASSERT_TRUE(bars) << paint->GetRuntimeError() << Messages(*paint);
+  ASSERT_GE(bars->GetSize(), 2);
+  EXPECT_EQ(kNoResultValue, Plot(bars, 0)[1].value);
+  EXPECT_EQ(104, Plot(bars, 0)[2].value);
+  EXPECT_EQ(100, Plot(bars, 1)[2].value);
+}
+
+TEST(SysLang, AnUpdateOnAnUnchangedLastBarReturnsTheSameResult) {
+  Bars run;
+  run.main.Minutes(4, 100);
+  auto engine = Compile("Plot1(Close * 2, \"P\");", 1);
+  engine->SetData(run.Input(0, 4));
+  CPtrArray* full = engine->GetResult(run.Input(0, 4));
+  ASSERT_TRUE(full) << engine->GetRuntimeError();
+  EXPECT_EQ(0, engine->IsNecessaryUpdate());
+  engine->SetData(run.Input(1, 4));
+  EXPECT_EQ(full, engine->GetResult(run.Input(1, 4)));
+  EXPECT_EQ(206, Values(full)[3]);
+  // A new close on the last bar is computed again.
+  run.main.bars[3].close = 110;
+  engine->SetData(run.Input(1, 4));
+  run.main.bars[3].close = 120;
+  CPtrArray* updated = engine->GetResult(run.Input(1, 4));
+  ASSERT_TRUE(updated) << engine->GetRuntimeError() << Messages(*engine);
+  EXPECT_EQ(240, Values(updated)[3]);
+  EXPECT_EQ(204, Values(updated)[2]);
+}
+
+// Append runs of 1, 3 and 0 new bars end with the plots of a full run over the same bars.
+TEST(SysLang, AppendRunsMatchAFullRun) {
+  for (bool data2 : {false, true}) {
+    Bars run;
+    run.main.Minutes(12, 100);
+    run.data2.Minutes(6, 500);
+    for (int32_t i = 0; i < run.data2.bars.GetSize(); ++i) {
+      run.data2.bars[i].alignKey += 20000;  // two minutes after the main bars
+      run.data2.bars[i].firstKey += 20000;
+    }
+    const char* text = data2 ? "Plot1(Close + Data2(Close), \"P\");" : "Plot1(Close * 3, \"P\");";
+    Bars partial;
+    partial.main.Minutes(12, 100);
+    for (int32_t i = 0; i < run.data2.bars.GetSize(); ++i)
+      partial.data2.bars.Add(run.data2.bars[i]);
+    partial.main.bars.SetSize(8);
+    auto engine = Compile(text, 1);
+    engine->SetData(partial.Input(0, 8, true));
+    ASSERT_TRUE(engine->GetResult(partial.Input(0, 8, true))) << engine->GetRuntimeError();
+    int32_t have = 8;
+    for (int added : {1, 3, 0}) {
+      for (int k = 0; k < added; ++k)
+        partial.main.bars.Add(run.main.bars[have++]);
+      engine->SetData(partial.Input(2, added, true));
+      CPtrArray* appended = engine->GetResult(partial.Input(2, added, true));
+      ASSERT_TRUE(appended) << engine->GetRuntimeError() << Messages(*engine);
+
+      Bars reference;
+      for (int32_t i = 0; i < have; ++i)
+        reference.main.bars.Add(run.main.bars[i]);
+      for (int32_t i = 0; i < run.data2.bars.GetSize(); ++i)
+        reference.data2.bars.Add(run.data2.bars[i]);
+      auto fresh = Compile(text, 1);
+      fresh->SetData(reference.Input(0, have, true));
+      CPtrArray* full = fresh->GetResult(reference.Input(0, have, true));
+      ASSERT_TRUE(full) << fresh->GetRuntimeError();
+      EXPECT_EQ(Values(full), Values(appended)) << "data2 " << data2 << " added " << added;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct ThreadRun {
+  const syslang_test::Bars* bars;
+  std::vector<double> values;
+  std::string failure;
+};
+
+DWORD WINAPI RunOnThread(LPVOID parameter) {
+  auto* job = static_cast<ThreadRun*>(parameter);
+  syslang_test::Bars run;
+  run.data2.info = job->bars->data2.info;
+  for (int32_t i = 0; i < job->bars->main.bars.GetSize(); ++i)
+    run.main.bars.Add(job->bars->main.bars[i]);
+  for (int32_t i = 0; i < job->bars->data2.bars.GetSize(); ++i)
+    run.data2.bars.Add(job->bars->data2.bars[i]);
+  CSysLang engine("Test", 1,
+                  "Input: N(2);\nVars: i(0), s(0);\ns = 0; For i = 1 To 50 Begin s = s + i * N; "
+                  "End;\nPlot1(s + Close + Data2(Close), \"P\");");
+  if (!engine.Parse('N', 1)) {
+    job->failure = "compile";
+    return 1;
+  }
+  for (int round = 0; round < 3; ++round) {
+    engine.SetData(run.Input(0, run.main.bars.GetSize(), true));
+    CPtrArray* result = engine.GetResult(run.Input(0, run.main.bars.GetSize(), true));
+    if (!result) {
+      job->failure = engine.GetRuntimeError();
+      return 1;
+    }
+    job->values = Values(result);
+  }
+  return 0;
+}
+
+// Two engines calculate at once on two threads over one series as one engine does alone.
+TEST(SysLang, TwoEnginesOnTwoThreadsGiveTheResultsOfOne) {
+  SetFormulaLanguage(kFormulaLangEnglish);
+  syslang_test::Bars bars;
+  bars.main.Minutes(120, 100);
+  bars.data2.Minutes(40, 300);
+  for (int32_t i = 0; i < bars.data2.bars.GetSize(); ++i)
+    bars.data2.bars[i].alignKey += 10000;
+  ThreadRun alone{&bars, {}, {}};
+  ASSERT_EQ(0u, RunOnThread(&alone)) << alone.failure;
+  ASSERT_EQ(120u, alone.values.size());
+  ThreadRun jobs[2] = {{&bars, {}, {}}, {&bars, {}, {}}};
+  HANDLE threads[2];
+  for (int t = 0; t < 2; ++t) {
+    threads[t] = ::CreateThread(nullptr, 0, RunOnThread, &jobs[t], 0, nullptr);
+    ASSERT_NE(nullptr, threads[t]);
+  }
+  for (HANDLE thread : threads) {
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 60000));
+    CloseHandle(thread);
+  }
+  for (const ThreadRun& job : jobs) {
+    EXPECT_EQ("", job.failure);
+    EXPECT_EQ(alone.values, job.values);
+  }
+}
+
+}  // namespace
