@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formulacore/backtest.h"
 #include "formulacore/machine.h"
 #include "platform/winkernel.h"
 #include "syslang_fixture.h"
@@ -364,6 +365,104 @@ TEST(SysLang, TwoEnginesOnTwoThreadsGiveTheResultsOfOne) {
     EXPECT_EQ("", job.failure);
     EXPECT_EQ(alone.values, job.values);
   }
+}
+
+}  // namespace
+
+namespace {
+
+CPtrArray& BarList(CPtrArray* result) { return *static_cast<CPtrArray*>((*result)[0]); }
+
+SIGNAL_RESULT* BarAt(CPtrArray* result, int i) {
+  return static_cast<SIGNAL_RESULT*>(BarList(result)[i]);
+}
+
+int FillCount(CPtrArray* result, int i) {
+  SIGNAL_RESULT* bar = BarAt(result, i);
+  return bar->Fills ? int(bar->Fills->GetSize()) : 0;
+}
+
+TRADE_INFO OneContract() {
+  CStrategy defaults;
+  TRADE_INFO trade = defaults.GetTradeInfo();
+  trade.FixedContracts = 1;
+  trade.StopTiming = 0;
+  return trade;
+}
+
+// A strategy's result is the back-test's bar list; an order issued on the last bar fills on
+// the bar an append run brings, as in a full run over the same bars.
+TEST(SysLang, StrategyOrdersOfTheLastBarFillOnTheAppendedBar) {
+  syslang_test::Bars run;
+  run.main.Minutes(7, 100);
+  const char* text = "If Close >= 105 Then Buy(\"B\", AtMarket);";
+  auto engine = syslang_test::Compile(text, 2);
+  ASSERT_TRUE(engine->GetSpecialFuncInfo()) << Messages(*engine);
+  engine->SetTradeInfo(OneContract());
+  run.main.bars.SetSize(6);
+  engine->SetData(run.Input(0, 6));
+  CPtrArray* result = engine->GetResult(run.Input(0, 6));
+  ASSERT_TRUE(result) << engine->GetRuntimeError() << Messages(*engine);
+  ASSERT_EQ(1, result->GetSize());
+  ASSERT_EQ(6, BarList(result).GetSize());
+  EXPECT_EQ(0, FillCount(result, 5));
+  EXPECT_NE(nullptr, BarAt(result, 5)->Orders) << "the order issued on the last bar";
+  EXPECT_EQ(run.main.bars[5].alignKey, BarAt(result, 5)->Stamp);
+  EXPECT_TRUE(engine->GetSystemPositionInfo());
+  EXPECT_TRUE(engine->GetStrategyReport());
+
+  syslang_test::Bars whole;
+  whole.main.Minutes(7, 100);
+  auto fresh = syslang_test::Compile(text, 2);
+  fresh->SetTradeInfo(OneContract());
+  fresh->SetData(whole.Input(0, 7));
+  CPtrArray* full = fresh->GetResult(whole.Input(0, 7));
+  ASSERT_TRUE(full) << fresh->GetRuntimeError();
+  ASSERT_EQ(1, FillCount(full, 6));
+
+  DATA_OBJECT next = whole.main.bars[6];
+  run.main.bars.Add(next);
+  engine->SetData(run.Input(2, 1));
+  CPtrArray* appended = engine->GetResult(run.Input(2, 1));
+  ASSERT_TRUE(appended) << engine->GetRuntimeError() << Messages(*engine);
+  ASSERT_EQ(7, BarList(appended).GetSize());
+  ASSERT_EQ(1, FillCount(appended, 6)) << "the buy of bar 5 fills on bar 6";
+  auto* fill = static_cast<SIGNAL_CORE*>((*BarAt(appended, 6)->Fills)[0]);
+  auto* expected = static_cast<SIGNAL_CORE*>((*BarAt(full, 6)->Fills)[0]);
+  EXPECT_EQ(kSignalBuy, fill->Type);
+  EXPECT_EQ(expected->Price, fill->Price);
+  EXPECT_EQ(BarAt(full, 6)->Position, BarAt(appended, 6)->Position);
+  // The last bar again changes nothing.
+  engine->SetData(run.Input(2, 0));
+  CPtrArray* again = engine->GetResult(run.Input(2, 0));
+  ASSERT_TRUE(again) << engine->GetRuntimeError();
+  EXPECT_EQ(1, FillCount(again, 6));
+  EXPECT_EQ(BarAt(full, 6)->Position, BarAt(again, 6)->Position);
+}
+
+// Under an end-of-day exit at a set time, an update recomputes the last bar from that time on.
+TEST(SysLang, TheEndOfDayRuleAsksForAnUpdate) {
+  syslang_test::Bars run;
+  run.main.Minutes(4, 100);  // the last bar at 10:15
+  auto engine = syslang_test::Compile("If Close > 0 Then Buy(\"B\", OnClose);", 2);
+  engine->SetData(run.Input(0, 4));
+  ASSERT_TRUE(engine->GetResult(run.Input(0, 4))) << engine->GetRuntimeError();
+  const struct {
+    int timing, enabled, time, expected;
+  } cases[] = {{0, 1, 101500, 1}, {0, 1, 101000, 1}, {0, 1, 102000, 0},
+               {1, 1, 101000, 0}, {0, 0, 101000, 0}, {0, 1, 0, 0}};
+  for (const auto& c : cases) {
+    TRADE_INFO trade = OneContract();
+    trade.StopTiming = c.timing;
+    trade.StopEndOfDay.Enabled = c.enabled;
+    trade.StopEndOfDay.Time = c.time;
+    engine->SetTradeInfo(trade);
+    EXPECT_EQ(c.expected, engine->IsNecessaryUpdate()) << c.timing << c.enabled << c.time;
+  }
+  auto indicator = syslang_test::Compile("Plot1(Close, \"P\");", 1);
+  indicator->SetData(run.Input(0, 4));
+  ASSERT_TRUE(indicator->GetResult(run.Input(0, 4)));
+  EXPECT_EQ(0, indicator->IsNecessaryUpdate());
 }
 
 }  // namespace
