@@ -466,3 +466,56 @@ TEST(SysLang, TheEndOfDayRuleAsksForAnUpdate) {
 }
 
 }  // namespace
+
+namespace {
+
+// Values that change inside a bar make every last-bar update recompute.
+TEST(SysLang, RequestsForValuesInsideABarAskForAnUpdate) {
+  auto daily = syslang_test::Compile("Plot1(Close + DayVolume(0), \"P\");", 1);
+  ASSERT_TRUE(daily->GetPlotInfo()) << Messages(*daily);
+  EXPECT_EQ(1, daily->IsNecessaryUpdate());
+  auto plain = syslang_test::Compile("Plot1(Close + DayClose(0), \"P\");", 1);
+  ASSERT_TRUE(plain->GetPlotInfo()) << Messages(*plain);
+  EXPECT_EQ(0, plain->IsNecessaryUpdate());
+}
+
+// Bars before a plot's first valid bar carry no value and no style.
+TEST(SysLang, BarsBeforeTheFirstValidBarHaveNoValue) {
+  syslang_test::Bars run;
+  run.main.Minutes(5, 100);
+  auto engine = syslang_test::Compile("Plot1(Close, \"P\", 255);", 1);
+  engine->SetData(run.Input(0, 5));
+  ASSERT_TRUE(engine->GetResult(run.Input(0, 5))) << engine->GetRuntimeError();
+  XA_MACHINE_S* machine = engine->GetMachine();
+  ASSERT_TRUE(machine->mainUnit && machine->mainUnit->slots);
+  static_cast<PlotSlot*>(machine->mainUnit->slots)[0].firstBar = 2;
+  CPtrArray* result = engine->GetResult(run.Input(0, 5));
+  ASSERT_TRUE(result) << engine->GetRuntimeError();
+  CArrayEx<PLOT_RESULT>& plot = Plot(result, 0);
+  EXPECT_EQ(kNoResultValue, plot[1].value);
+  EXPECT_EQ(-1, plot[1].color);
+  EXPECT_EQ(-1, plot[1].width);
+  EXPECT_EQ(run.main.bars[1].alignKey, plot[1].key);
+  EXPECT_EQ(102, plot[2].value);
+  EXPECT_EQ(255, plot[2].color);
+}
+
+TEST(SysLang, UserFunctionFoldersAreListedOnceEach) {
+  CSysLang::ResetUserFunctionFolder();
+  char a = 'x', b = 'y';
+  EXPECT_EQ("", std::string(CSysLang::GetUserFunctionBody("Anything", a, b).GetString()));
+  EXPECT_EQ(1, CSysLang::AddUserfunctionFolder("/tmp/no-such-folder/Func"));
+  EXPECT_EQ(0, CSysLang::AddUserfunctionFolder("/TMP/NO-SUCH-FOLDER/func"));
+  EXPECT_EQ(1, CSysLang::AddUserfunctionFolder("/tmp/no-such-folder/Other"));
+  EXPECT_EQ("", std::string(CSysLang::GetUserFunctionBody("Anything", a, b).GetString()));
+  EXPECT_EQ('x', a);
+  // A formula calling a function no folder holds does not compile.
+  auto engine = syslang_test::Compile("Plot1(NoSuchFunction(3), \"P\");", 1);
+  EXPECT_EQ(nullptr, engine->GetPlotInfo());
+  EXPECT_GT(engine->GetErrorInfo()->GetSize(), 0);
+  CSysLang::ResetUserFunctionFolder();
+  EXPECT_EQ(1, CSysLang::AddUserfunctionFolder("/tmp/no-such-folder/Func"));
+  CSysLang::ResetUserFunctionFolder();
+}
+
+}  // namespace

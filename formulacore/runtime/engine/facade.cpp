@@ -581,12 +581,6 @@ CPtrArray* PickResult(SysLangState& s) {
   }
 }
 
-// The first bar on which the program's values are valid.
-int32_t FirstValidBar(const SysLangState& s) {
-  const MachineEval* e = s.machine.eval;
-  return e && e->maxBarsBack > 0 ? e->maxBarsBack : 0;
-}
-
 double ResultValue(double v) { return std::isnan(v) ? kNoResultValue : v; }
 
 }  // namespace
@@ -645,11 +639,10 @@ void StorePlots(SysLangState& s, int32_t w, int32_t j, int64_t key) {
   const CodeUnit* program = s.machine.program;
   const auto* slots = static_cast<const PlotSlot*>(s.machine.mainUnit ? s.machine.mainUnit->slots
                                                                       : nullptr);
-  int32_t first = FirstValidBar(s);
   for (INT_PTR k = 0; k < s.plotResults.GetSize(); ++k) {
     auto* holder = static_cast<SysLangPlotResults*>(s.plotResults[k]);
     PLOT_RESULT r = {key, kNoResultValue, -1, -1};
-    if (slots && program && k < program->plotCount && w >= first) {
+    if (slots && program && k < program->plotCount && w >= slots[k].firstBar) {
       const PlotSlot& slot = slots[k];
       const NumHistory* h = slot.values;
       double v = h && h->window && w < h->capacity ? h->window[w] : std::nan("");
@@ -667,8 +660,9 @@ void StoreSearch(SysLangState& s, int32_t w, int32_t j, int64_t key) {
     return;
   auto* holder = static_cast<SysLangSearchResults*>(s.searchResults[0]);
   SEARCH_RESULT r = {key, kNoResultValue};
-  const NumHistory* h = s.machine.mainUnit ? s.machine.mainUnit->search : nullptr;
-  if (h && h->window && w >= 0 && w < h->capacity && w >= FirstValidBar(s))
+  const RunUnit* unit = s.machine.mainUnit;
+  const NumHistory* h = unit ? unit->search : nullptr;
+  if (h && h->window && w >= 0 && w < h->capacity && w >= unit->searchFirstBar)
     r.value = ResultValue(h->window[w]);
   GrowSearch(holder->results, j + 1);
   (*holder->results)[j] = r;
