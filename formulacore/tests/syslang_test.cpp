@@ -519,3 +519,47 @@ TEST(SysLang, UserFunctionFoldersAreListedOnceEach) {
 }
 
 }  // namespace
+
+namespace {
+
+// The global indices the calculate step is asked for, recorded around the evaluator's step.
+std::vector<int32_t> g_computed;
+int RecordingCalculate(XA_MACHINE_S* machine, int32_t globalIndex, int32_t barIndex) {
+  g_computed.push_back(globalIndex);
+  return EvaluatorRunSteps()->calculate(machine, globalIndex, barIndex);
+}
+
+// Tick bars with the restart flag: an append run computes again from just after the third
+// bar from the end; without the flag from the last index computed.
+TEST(SysLang, AppendRunsOfTickBarsRestartAfterTheThirdBarFromTheEnd) {
+  const MachineRunSteps recording = {EvaluatorRunSteps()->prepare, RecordingCalculate};
+  SetMachineRunSteps(&recording);
+  for (bool restart : {true, false}) {
+    syslang_test::Bars run;
+    run.main.info.periodKind = 0;
+    run.main.info.restart = restart ? 1 : 0;
+    run.main.Minutes(8, 100);
+    run.data2.Minutes(8, 500);  // two minutes after each main bar
+    for (int32_t i = 0; i < run.data2.bars.GetSize(); ++i)
+      run.data2.bars[i].alignKey += 20000;
+    DATA_OBJECT last = run.main.bars[7];
+    run.main.bars.SetSize(7);
+    auto engine = syslang_test::Compile("Plot1(Close + Data2(Close), \"P\");", 1);
+    engine->SetData(run.Input(0, 7, true));
+    ASSERT_TRUE(engine->GetResult(run.Input(0, 7, true))) << engine->GetRuntimeError();
+    run.main.bars.Add(last);
+    g_computed.clear();
+    engine->SetData(run.Input(2, 1, true));
+    CPtrArray* result = engine->GetResult(run.Input(2, 1, true));
+    ASSERT_TRUE(result) << engine->GetRuntimeError();
+    ASSERT_FALSE(g_computed.empty());
+    // Global times: bar k at 2k, Data2 bar k at 2k + 1; bar 5 of 8 is at 10.
+    EXPECT_EQ(restart ? 11 : 12, g_computed.front()) << restart;
+    EXPECT_EQ(14, g_computed.back());
+    // The forming last bar sees the Data2 bar that came after it.
+    EXPECT_EQ(107 + 507, Values(result)[7]);
+  }
+  SetMachineRunSteps(EvaluatorRunSteps());
+}
+
+}  // namespace
