@@ -180,16 +180,16 @@ bool CStrategy::TestEntryStops(POSITION_INFO* pos, POSITION_CORE* entry, double 
   auto touch = [&](double level, bool isBelow, double* fill) {
     if (atClose) {
       *fill = close;
-      return isBelow ? !IsLessThan(level, close) : !IsGreatThan(level, close);
+      return isBelow ? !IsGreatThan(level, close) : !IsLessThan(level, close);
     }
     if (isBelow) {
       if (IsLessThan(seg.lower, level))
         return false;
-      *fill = !IsLessThan(level, start) ? start : level;
+      *fill = !IsGreatThan(level, start) ? start : level;
     } else {
       if (IsGreatThan(seg.upper, level))
         return false;
-      *fill = !IsGreatThan(level, start) ? start : level;
+      *fill = !IsLessThan(level, start) ? start : level;
     }
     return true;
   };
