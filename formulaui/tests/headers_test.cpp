@@ -2,6 +2,7 @@
 // and the arrow cursor; the centred combo drawn grey when disabled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -112,6 +113,70 @@ TEST_F(Header, SortImageMovesAndFlips) {
   EXPECT_TRUE(item.fmt & HDF_OWNERDRAW) << "a column once sorted stays owner-drawn";
   SetWidth(2, 40);
   Shot(host_, "header_descending_narrow.png");
+}
+
+// The arrow's pixels on the screen, in one column's item: the row with most pixels of each
+// pen, the rows each pen reaches, and the columns of both.
+struct Arrow {
+  int lightRow = -1, lightCount = 0, lightTop = 1000, lightBottom = -1;
+  int darkRow = -1, darkCount = 0, darkTop = 1000, darkBottom = -1;
+  int left = 1000, right = -1;
+};
+
+Arrow ReadArrow(AdvHeaderCtrl& header, int col) {
+  header.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  CRect item;
+  header.GetItemRect(col, &item);
+  const COLORREF light = ::GetSysColor(COLOR_3DHILIGHT), dark = ::GetSysColor(COLOR_3DDKSHADOW);
+  Arrow a;
+  // Inside the item's edges.
+  for (int y = item.top + 2; y < item.bottom - 2; ++y) {
+    int lights = 0, darks = 0;
+    for (int x = item.left + 2; x < item.right - 2; ++x) {
+      CPoint pt(x, y);
+      header.ClientToScreen(&pt);
+      const COLORREF c = platform::test::ReadPixel(pt.x, pt.y);
+      if (c != light && c != dark) continue;
+      (c == light ? lights : darks)++;
+      a.left = std::min(a.left, x - item.left);
+      a.right = std::max(a.right, x - item.left);
+      if (c == light) {
+        a.lightTop = std::min(a.lightTop, y);
+        a.lightBottom = y;
+      } else {
+        a.darkTop = std::min(a.darkTop, y);
+        a.darkBottom = y;
+      }
+    }
+    if (lights > a.lightCount) a.lightCount = lights, a.lightRow = y;
+    if (darks > a.darkCount) a.darkCount = darks, a.darkRow = y;
+  }
+  return a;
+}
+
+TEST_F(Header, SortArrowsPointTheirWayAndShift) {
+  header_.SetSortImage(1, TRUE);
+  const Arrow up = ReadArrow(header_, 1);
+  ASSERT_GE(up.lightCount, 6) << "the base of the up arrow";
+  EXPECT_EQ(up.lightRow, up.lightBottom) << "at the bottom";
+  EXPECT_LT(up.darkTop, up.lightRow) << "the point above it";
+  EXPECT_EQ(ReadArrow(header_, 0).right, -1) << "no arrow on other columns";
+
+  header_.SetSortImage(1, FALSE);
+  const Arrow down = ReadArrow(header_, 1);
+  ASSERT_GE(down.darkCount, 6) << "the base of the down arrow";
+  EXPECT_EQ(down.darkRow, down.darkTop) << "at the top";
+  EXPECT_GT(down.lightBottom, down.darkRow) << "the point below it";
+
+  header_.SetSortFlag(0);
+  const Arrow unshifted = ReadArrow(header_, 1);
+  EXPECT_EQ(down.left - unshifted.left, 5) << "a roomy column's arrow moves 5 right";
+  SetWidth(1, 36);  // less than the text's width and 15
+  const Arrow narrowUnshifted = ReadArrow(header_, 1);
+  header_.SetSortFlag(1);
+  const Arrow narrow = ReadArrow(header_, 1);
+  EXPECT_EQ(narrow.left - narrowUnshifted.left, 9) << "a narrow one's 9";
 }
 
 TEST(CenteredCombo, DisabledItemsAreGrey) {

@@ -51,6 +51,73 @@ Drawn Draw(CQNOwnerComboBox& combo, DWORD_PTR data, UINT action, UINT state, COL
   return d;
 }
 
+// The closed field of a combo on the screen: the first row and column holding a colour, and
+// the rows holding it in one column.
+struct Field {
+  CRect screen;  // the combo's window on the screen
+  int Rows(int x, COLORREF color) const {
+    int n = 0;
+    for (int y = screen.top; y < screen.bottom; ++y) n += platform::test::ReadPixel(screen.left + x, y) == color ? 1 : 0;
+    return n;
+  }
+  int Columns(int y, COLORREF color) const {
+    int n = 0;
+    for (int x = screen.left; x < screen.right; ++x) n += platform::test::ReadPixel(x, screen.top + y) == color ? 1 : 0;
+    return n;
+  }
+  // The first column (from the left, window coordinates) holding the colour, or -1.
+  int FirstColumn(COLORREF color, int right) const {
+    for (int x = 0; x < right; ++x)
+      for (int y = screen.top; y < screen.bottom; ++y)
+        if (platform::test::ReadPixel(screen.left + x, y) == color) return x;
+    return -1;
+  }
+};
+
+Field Shown(CComboBox& combo) {
+  combo.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  Field f;
+  combo.GetWindowRect(&f.screen);
+  return f;
+}
+
+// A font list whose fonts can be marked as not scalable, drawing its items into a bitmap.
+class FontProbe : public CQNFontKindComboBox {
+ public:
+  void SetRaster(int nFont) { m_pFonts[nFont].fontType &= ~static_cast<DWORD>(TRUETYPE_FONTTYPE); }
+  // The first column of an item drawn 200 by 20 that holds the window-text colour, or -1.
+  int FirstTextColumn(int nItem, UINT state) {
+    CClientDC screen(this);
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 200, 20);
+    CBitmap* old = memory.SelectObject(&bitmap);
+    CFont* oldFont = memory.SelectObject(CWnd::GetFont());
+    DRAWITEMSTRUCT dis = {};
+    dis.CtlType = ODT_COMBOBOX;
+    dis.itemID = static_cast<UINT>(nItem);
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = state;
+    dis.itemData = GetItemData(nItem);
+    dis.hDC = memory.GetSafeHdc();
+    dis.rcItem = CRect(0, 0, 200, 20);
+    DrawItem(&dis);
+    int first = -1;
+    const COLORREF text = ::GetSysColor(COLOR_WINDOWTEXT);
+    for (int x = 0; x < 200 && first < 0; ++x)
+      for (int y = 0; y < 20; ++y)
+        if (memory.GetPixel(x, y) == text) {
+          first = x;
+          break;
+        }
+    memory.SelectObject(oldFont);
+    memory.SelectObject(old);
+    return first;
+  }
+};
+
 class Combos : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -110,6 +177,65 @@ TEST_F(Combos, LineWeightsAndStyles) {
   const fs::path dir = g_startDir / "screenshots" / "formulaui";
   fs::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(host_.GetSafeHwnd(), (dir / "ownercombos.png").string()));
+}
+
+// What the closed combos show of their chosen item, read back from the screen.
+TEST_F(Combos, ClosedFieldsShowTheChosenValue) {
+  host_.SetFocus();
+  const COLORREF text = ::GetSysColor(COLOR_WINDOWTEXT);
+  lineWeight_.Fill();
+  lineStyle_.Fill();
+  const struct {
+    int selection, rows;
+  } weights[] = {{0, 1}, {3, 4}, {7, 8}};
+  for (const auto& w : weights) {
+    lineWeight_.SetCurSel(w.selection);
+    const Field f = Shown(lineWeight_);
+    EXPECT_EQ(f.Rows(40, text), w.rows) << "width " << w.selection;
+    EXPECT_EQ(f.Rows(4, text), 0) << "the margin before the line";
+  }
+  lineStyle_.SetCurSel(PS_SOLID);
+  const Field solid = Shown(lineStyle_);
+  int middle = -1;
+  for (int y = 0; y < solid.screen.Height() && middle < 0; ++y)
+    if (solid.Columns(y, text) > 40) middle = y;
+  ASSERT_GE(middle, 0) << "a solid line across the field";
+  EXPECT_EQ(solid.Rows(40, text), 1) << "one pixel high";
+  const int solidColumns = solid.Columns(middle, text);
+  lineStyle_.SetCurSel(PS_DOT);
+  const int dots = Shown(lineStyle_).Columns(middle, text);
+  EXPECT_GT(dots, 5);
+  EXPECT_LT(dots, solidColumns) << "the dotted line has gaps";
+
+  CSignComboBox2 kinds;
+  ASSERT_TRUE(kinds.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                           CRect(10, 30, 200, 200), &host_, 5));
+  kinds.Fill();
+  kinds.SetCurSel(0);
+  const Field buy = Shown(kinds);
+  EXPECT_GT(buy.Columns(buy.screen.Height() / 2, RGB(255, 0, 0)), 3) << "the buy mark in the field";
+  EXPECT_GT(buy.FirstColumn(text, buy.screen.Width() - 20), 40) << "the kind's text after the mark";
+
+  // Font names: in the field a name without the scalable mark loses the mark's gap.
+  FontProbe fonts;
+  ASSERT_TRUE(fonts.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                           CRect(10, 30, 250, 200), &host_, 6));
+  fonts.RegisterDefaultItem("", 0);
+  ASSERT_GT(fonts.GetCount(), 0);
+  const int font = static_cast<int>(fonts.GetItemData(0));
+  ASSERT_TRUE(fonts.GetFont(font)->fontType & TRUETYPE_FONTTYPE) << "the display's fonts are scalable";
+  const int scalableField = fonts.FirstTextColumn(0, ODS_COMBOBOXEDIT);
+  EXPECT_EQ(scalableField, fonts.FirstTextColumn(0, 0)) << "a scalable name sits alike in the field and the list";
+  fonts.SetRaster(font);
+  const int rasterList = fonts.FirstTextColumn(0, 0);
+  const int rasterField = fonts.FirstTextColumn(0, ODS_COMBOBOXEDIT);
+  EXPECT_GE(rasterList - rasterField, 200 * 8 / 100) << "the list keeps the gap, the field does not";
+  fonts.SetCurSel(0);
+  const Field field = Shown(fonts);
+  const int inner = field.screen.Width() - 20;  // left of the drop button
+  const int shown = field.FirstColumn(text, inner);
+  EXPECT_GT(shown, 0);
+  EXPECT_LE(shown, inner / 10 + 6) << "on the screen the name starts a tenth in";
 }
 
 TEST_F(Combos, FontSizes) {
