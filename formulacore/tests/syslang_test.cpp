@@ -308,19 +308,21 @@ TEST(SysLang, AppendRunsMatchAFullRun) {
 namespace {
 
 struct ThreadRun {
-  const syslang_test::Bars* bars;
+  syslang_test::Bars* bars;
   std::vector<double> values;
   std::string failure;
 };
 
 DWORD WINAPI RunOnThread(LPVOID parameter) {
   auto* job = static_cast<ThreadRun*>(parameter);
-  syslang_test::Bars run;
-  run.data2.info = job->bars->data2.info;
-  for (int32_t i = 0; i < job->bars->main.bars.GetSize(); ++i)
-    run.main.bars.Add(job->bars->main.bars[i]);
-  for (int32_t i = 0; i < job->bars->data2.bars.GetSize(); ++i)
-    run.data2.bars.Add(job->bars->data2.bars[i]);
+  // The series are shared; each engine has its own run input.
+  SysLangResultInput input{};
+  input.series[0] = &job->bars->main.info;
+  input.series[1] = &job->bars->data2.info;
+  input.bars[0] = &job->bars->main.bars;
+  input.bars[1] = &job->bars->data2.bars;
+  input.resultMode = 0;
+  input.barCount = input.bars[0]->GetSize();
   CSysLang engine("Test", 1,
                   "Input: N(2);\nVars: i(0), s(0);\ns = 0; For i = 1 To 50 Begin s = s + i * N; "
                   "End;\nPlot1(s + Close + Data2(Close), \"P\");");
@@ -329,8 +331,8 @@ DWORD WINAPI RunOnThread(LPVOID parameter) {
     return 1;
   }
   for (int round = 0; round < 3; ++round) {
-    engine.SetData(run.Input(0, run.main.bars.GetSize(), true));
-    CPtrArray* result = engine.GetResult(run.Input(0, run.main.bars.GetSize(), true));
+    engine.SetData(&input);
+    CPtrArray* result = engine.GetResult(&input);
     if (!result) {
       job->failure = engine.GetRuntimeError();
       return 1;

@@ -16,7 +16,7 @@ struct SysLangState {
   int32_t kind = 0;
   int32_t compiled = 0;
   int32_t priority = 0;
-  char runtimeError[256] = {};
+  char runtimeError[128] = {};
   int32_t prepared = 0;
   int32_t barCount = 0;
   int32_t resultValid = 0;
