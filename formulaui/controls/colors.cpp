@@ -160,7 +160,8 @@ void CQNColorPicker::SetCurSel(int nColor) {
   RedrawWindow();
 }
 
-CWnd* CQNColorPicker::Owner() { return GetParent(); }
+// The window set as the picker's owner, else its parent.
+CWnd* CQNColorPicker::Owner() { return GetOwner(); }
 
 LRESULT CQNColorPicker::OnSelChange(WPARAM, LPARAM) {
   // The popup is closing: the picker opens again on the next click.

@@ -68,6 +68,14 @@ int CQNFontKindComboBox::GetIndexToFontName(int nIndex, CString& strName) {
   return strName.GetLength();
 }
 
+int CQNFontKindComboBox::GetIndexToFontName(int nIndex, LPSTR lpszName) {
+  if (lpszName == nullptr) return 0;
+  CString name;
+  GetIndexToFontName(nIndex, name);
+  lstrcpynA(lpszName, name, LF_FACESIZE);  // face names fit the font record's field
+  return static_cast<int>(std::strlen(lpszName));
+}
+
 const CQNFontKindComboBox::Font* CQNFontKindComboBox::GetFont(int nIndex) const {
   return nIndex >= 0 && nIndex < m_nFonts ? &m_pFonts[nIndex] : nullptr;
 }

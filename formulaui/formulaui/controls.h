@@ -351,6 +351,8 @@ class FORMULAUI_API CQNFontKindComboBox : public CQNOwnerComboBox {
   void RegisterDefaultItem(LPCSTR lpszFace, int bFixedPitchOnly);
   int GetFontNameToIndex(LPCSTR lpszName);  // -1 when unknown
   int GetIndexToFontName(int nIndex, CString& strName);
+  // Into a buffer of LF_FACESIZE bytes; the name's length.
+  int GetIndexToFontName(int nIndex, LPSTR lpszName);
   int GetFontCount() const { return m_nFonts; }
   const Font* GetFont(int nIndex) const;
 

@@ -195,6 +195,18 @@ TEST_F(Colors, PickerTellsItsOwner) {
   EXPECT_EQ(host_.received[1].first, WM_COLOR_CHANGED);
   picker.SetCurSel(RGB(0, 0, 255));
   EXPECT_EQ(picker.GetColor(), RGB(0, 0, 255));
+
+  // A notify window set as the owner hears instead of the parent.
+  host_.received.clear();
+  Host owner;
+  picker.SetOwner(&owner);
+  CQNColorPopup third;
+  ASSERT_TRUE(third.CreatePopup(Under(), &picker, 0, RGB(0, 0, 255), 0));
+  third.FinishSelection(1);
+  Close(third);
+  EXPECT_TRUE(host_.received.empty());
+  ASSERT_EQ(owner.received.size(), 2u);
+  EXPECT_EQ(HIWORD(owner.received[0].second), kColorChangedCommand);
 }
 
 // Reads the popup's cells as its tooltips show them.

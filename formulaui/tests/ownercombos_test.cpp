@@ -271,6 +271,11 @@ TEST_F(Combos, FontNamesAreSortedAndSelectedWithoutCase) {
   EXPECT_EQ(fonts.GetCurSel(), fonts.GetCount() - 1) << "the face found without regard to case";
   EXPECT_EQ(fonts.GetFontNameToIndex(name), fonts.GetCount() - 1);
   EXPECT_EQ(fonts.GetFontNameToIndex("No Such Font"), -1);
+  char buffer[LF_FACESIZE] = "x";
+  EXPECT_EQ(fonts.GetIndexToFontName(fonts.GetCount() - 1, buffer), name.GetLength());
+  EXPECT_EQ(CString(buffer), name);
+  EXPECT_EQ(fonts.GetIndexToFontName(fonts.GetCount(), buffer), 0) << "no such item";
+  EXPECT_STREQ(buffer, "");
   const int all = fonts.GetCount();
   fonts.SetCurSel(0);
   fonts.RedrawWindow();
