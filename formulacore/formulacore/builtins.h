@@ -7,6 +7,27 @@
 #include <cstdint>
 #include "formulacore/containers.h"
 
+struct MachineEval;
+struct RunContext;
+struct ValueCell;
+
+// The calling convention. Arguments are on the evaluation's value stack in source order, the
+// last on top: a number 8 bytes, a true/false 4 (a 32-bit 0 or 1), a text 16 (a kind word, 1
+// for a temporary, then the characters), a series reference 8 (its VarDescriptor), a type
+// tag 4 after each X argument ('B', 'N' or 'S'), and the 4-byte count last when the
+// argument mode is variable or optional. A handler pops exactly its arguments and pushes
+// exactly one result of its return type (none for V); it never fails.
+typedef void (*BuiltinHandler)(MachineEval* eval, ValueCell* call);
+// Run once per call site when the program is linked: makes the call's state; 0 or errno.
+typedef int (*BuiltinLink)(RunContext* run, ValueCell* call);
+// Given the call's state when the run context goes.
+typedef void (*BuiltinRelease)(void* state);
+// The preparation run's look-back rule in place of the generic one: pops the arguments'
+// look-back cells from *lookTop and their values from the value stack, pushes the result's
+// look-back and a placeholder result, and may raise the run look-back *runLookBack.
+typedef void (*BuiltinLookBack)(double** lookTop, double* runLookBack, MachineEval* eval,
+                                ValueCell* call);
+
 enum {
   kArgsFixed = 0,  // exactly the minimum
   kArgsVariable = 1,  // at least the minimum; the count is pushed
@@ -29,6 +50,10 @@ struct BuiltinDef {
   char argTypes[9];  // up to eight letters; a single V means no arguments
   uint8_t kindMask;
   uint32_t dataRequest;  // price fields the built-in makes the host supply
+  BuiltinHandler handler;  // null: not provided by this library yet
+  BuiltinLink link;
+  BuiltinRelease release;
+  BuiltinLookBack lookBack;
 };
 
 FORMULACORE_API const BuiltinDef* LibraryBuiltins();
@@ -40,3 +65,17 @@ FORMULACORE_API const BuiltinDef* LookupBuiltinName(const char* name, bool searc
 // The letter that argument `index` (from 0) is checked against: a position beyond the
 // record's letters takes its last letter.
 FORMULACORE_API char BuiltinArgLetter(const BuiltinDef* def, int index);
+
+// The evaluator's INTFUNC in a bar run: records the bar in the call and runs the handler.
+// 0, or 9 when the built-in has no handler (nothing is popped then).
+FORMULACORE_API int BuiltinCall(MachineEval* eval, ValueCell* call, int32_t bar);
+// INTFUNC in the preparation run: marks the call (bar -1, preparing), runs the look-back
+// callback or the generic rule (the arguments' look-backs popped, their NaN-propagating
+// maximum pushed for a result), then consumes the arguments and pushes a neutral result of
+// the declared type (NaN, false, an empty text). lookTop may be null to skip look-backs.
+FORMULACORE_API void BuiltinPrepare(MachineEval* eval, ValueCell* call, double** lookTop,
+                                    double* runLookBack);
+// Pops one call's arguments as its definition and argument mode lay them out.
+FORMULACORE_API void BuiltinPopArguments(MachineEval* eval, const BuiltinDef* def);
+// The link step of one call record: its link callback, when it has one; 0 or errno.
+FORMULACORE_API int BuiltinLinkCall(RunContext* run, ValueCell* call);

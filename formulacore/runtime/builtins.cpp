@@ -1,7 +1,12 @@
 #include "formulacore/builtins.h"
 
+#include <cerrno>
 #include <cstring>
 #include <strings.h>
+
+#include "runtime/builtins/callframe.h"
+
+using namespace builtins;
 
 namespace {
 
@@ -9,104 +14,104 @@ const uint8_t F = kArgsFixed, V = kArgsVariable, O = kArgsOptional;
 const uint8_t A = kKindAll;
 
 const BuiltinDef kLibrary[kLibraryBuiltinCount + 1] = {
-    {"ACos", 'N', F, 1, 1, "N", A, 0},
-    {"ASin", 'N', F, 1, 1, "N", A, 0},
-    {"ATan", 'N', F, 1, 1, "N", A, 0},
-    {"Abs", 'N', F, 1, 1, "N", A, 0},
-    {"AbsValue", 'N', F, 1, 1, "N", A, 0},
-    {"ArcTangent", 'N', F, 1, 1, "N", A, 0},
-    {"Avg", 'N', V, 1, 256, "N", A, 0},
-    {"AvgList", 'N', V, 1, 256, "N", A, 0},
-    {"Ceiling", 'N', F, 1, 1, "N", A, 0},
-    {"Cos", 'N', F, 1, 1, "N", A, 0},
-    {"CosH", 'N', F, 1, 1, "N", A, 0},
-    {"Cosine", 'N', F, 1, 1, "N", A, 0},
-    {"Cotangent", 'N', F, 1, 1, "N", A, 0},
-    {"CurrentDate", 'N', F, 0, 0, "V", A, 0},
-    {"CurrentTime", 'N', F, 0, 0, "V", A, 0},
-    {"DateToJulian", 'N', F, 1, 1, "N", A, 0},
-    {"DayHigh", 'n', O, 0, 1, "N", A, 0x4A},
-    {"DayLow", 'n', O, 0, 1, "N", A, 0x8A},
-    {"DayOpen", 'n', O, 0, 1, "N", A, 0x2A},
-    {"DayClose", 'n', O, 0, 1, "N", A, 0x10A},
-    {"DayVolume", 'n', O, 0, 1, "N", A, 0x20A},
-    {"DayOi", 'n', O, 0, 1, "N", A, 0x80A},
-    {"DayOfMonth", 'N', F, 1, 1, "N", A, 0},
-    {"DayOfWeek", 'N', F, 1, 1, "N", A, 0},
-    {"EL_DateStr", 'S', F, 3, 3, "NNN", A, 0},
-    {"EMA", 'n', F, 2, 2, "nN", A, 0},
-    {"Exp", 'N', F, 1, 1, "N", A, 0},
-    {"ExpValue", 'N', F, 1, 1, "N", A, 0},
-    {"FMod", 'N', F, 2, 2, "NN", A, 0},
-    {"Floor", 'N', F, 1, 1, "N", A, 0},
-    {"FracPortion", 'N', F, 1, 1, "N", A, 0},
-    {"Highest", 'n', F, 2, 2, "nN", A, 0},
-    {"iff", 'N', O, 3, 3, "XXX", A, 0},
-    {"InStr", 'N', F, 2, 2, "SS", A, 0},
-    {"Int", 'N', F, 1, 1, "N", A, 0},
-    {"IntPortion", 'N', F, 1, 1, "N", A, 0},
-    {"IsNaN", 'B', F, 1, 1, "N", A, 0},
-    {"JulianToDate", 'N', F, 1, 1, "N", A, 0},
-    {"LeftStr", 'S', F, 2, 2, "SN", A, 0},
-    {"Log", 'N', F, 1, 1, "N", A, 0},
-    {"Log10", 'N', F, 1, 1, "N", A, 0},
-    {"LowerStr", 'S', F, 1, 1, "S", A, 0},
-    {"Lowest", 'n', F, 2, 2, "nN", A, 0},
-    {"MA", 'n', F, 2, 2, "nN", A, 0},
-    {"MAFC", 'n', F, 2, 2, "nN", A, 0},
-    {"Max", 'N', V, 1, 256, "N", A, 0},
-    {"MaxList", 'N', V, 1, 256, "N", A, 0},
-    {"MaxList2", 'N', V, 2, 256, "N", A, 0},
-    {"MidStr", 'S', F, 3, 3, "SNN", A, 0},
-    {"Min", 'N', V, 1, 256, "N", A, 0},
-    {"MinList", 'N', V, 1, 256, "N", A, 0},
-    {"MinList2", 'N', V, 2, 256, "N", A, 0},
-    {"MinutesToTime", 'N', F, 1, 1, "N", A, 0},
-    {"Mod", 'N', F, 2, 2, "NN", A, 0},
-    {"ModF", 'N', F, 1, 1, "N", A, 0},
-    {"NaN", 'N', F, 0, 0, "V", A, 0},
-    {"Neg", 'N', F, 1, 1, "N", A, 0},
-    {"NewLine", 'S', F, 0, 0, "V", A, 0},
-    {"NoValue", 'N', F, 0, 0, "V", A, 0},
-    {"NthHighest", 'n', F, 3, 3, "NnN", A, 0},
-    {"NthLowest", 'n', F, 3, 3, "NnN", A, 0},
-    {"NthHighestBar", 'n', F, 3, 3, "NnN", A, 0},
-    {"NthLowestBar", 'n', F, 3, 3, "NnN", A, 0},
-    {"NthMaxList", 'N', V, 1, 256, "N", A, 0},
-    {"NthMinList", 'N', V, 1, 256, "N", A, 0},
-    {"NumToStr", 'S', F, 2, 2, "NN", A, 0},
-    {"Pie", 'N', F, 0, 0, "V", A, 0},
-    {"Pos", 'N', F, 1, 1, "N", A, 0},
-    {"Pow", 'N', F, 2, 2, "NN", A, 0},
-    {"Power", 'N', F, 2, 2, "NN", A, 0},
-    {"Random", 'N', F, 1, 1, "N", A, 0},
-    {"RGB", 'N', F, 3, 3, "NNN", A, 0},
-    {"RightStr", 'S', F, 2, 2, "SN", A, 0},
-    {"Round", 'N', F, 2, 2, "NN", A, 0},
-    {"Sign", 'N', F, 1, 1, "N", A, 0},
-    {"Sin", 'N', F, 1, 1, "N", A, 0},
-    {"SinH", 'N', F, 1, 1, "N", A, 0},
-    {"Sine", 'N', F, 1, 1, "N", A, 0},
-    {"Spaces", 'S', F, 1, 1, "N", A, 0},
-    {"SqRt", 'N', F, 1, 1, "N", A, 0},
-    {"Square", 'N', F, 1, 1, "N", A, 0},
-    {"SquareRoot", 'N', F, 1, 1, "N", A, 0},
-    {"StrLen", 'N', F, 1, 1, "S", A, 0},
-    {"StrToNum", 'N', F, 1, 1, "S", A, 0},
-    {"SumList", 'N', V, 1, 256, "N", A, 0},
-    {"Tan", 'N', F, 1, 1, "N", A, 0},
-    {"TanH", 'N', F, 1, 1, "N", A, 0},
-    {"Tangent", 'N', F, 1, 1, "N", A, 0},
-    {"TimeClose", 'n', F, 2, 2, "NN", A, 0x11E},
-    {"TimeCloseEx", 'n', F, 2, 2, "NN", A, 0x11E},
-    {"TimeHigh", 'n', F, 2, 2, "NN", A, 0x5E},
-    {"TimeHighEx", 'n', F, 2, 2, "NN", A, 0x5E},
-    {"TimeLow", 'n', F, 2, 2, "NN", A, 0x9E},
-    {"TimeLowEx", 'n', F, 2, 2, "NN", A, 0x9E},
-    {"TimeOpen", 'n', F, 2, 2, "NN", A, 0x3E},
-    {"TimeOpenEx", 'n', F, 2, 2, "NN", A, 0x3E},
-    {"TimeToMinutes", 'N', F, 1, 1, "N", A, 0},
-    {"UpperStr", 'S', F, 1, 1, "S", A, 0},
+    {"ACos", 'N', F, 1, 1, "N", A, 0, MathACos},
+    {"ASin", 'N', F, 1, 1, "N", A, 0, MathASin},
+    {"ATan", 'N', F, 1, 1, "N", A, 0, MathATan},
+    {"Abs", 'N', F, 1, 1, "N", A, 0, MathAbs},
+    {"AbsValue", 'N', F, 1, 1, "N", A, 0, MathAbs},
+    {"ArcTangent", 'N', F, 1, 1, "N", A, 0, MathATan},
+    {"Avg", 'N', V, 1, 256, "N", A, 0, ListAvg},
+    {"AvgList", 'N', V, 1, 256, "N", A, 0, ListAvg},
+    {"Ceiling", 'N', F, 1, 1, "N", A, 0, MathCeiling},
+    {"Cos", 'N', F, 1, 1, "N", A, 0, MathCos},
+    {"CosH", 'N', F, 1, 1, "N", A, 0, MathCosH},
+    {"Cosine", 'N', F, 1, 1, "N", A, 0, MathCos},
+    {"Cotangent", 'N', F, 1, 1, "N", A, 0, MathCotangent},
+    {"CurrentDate", 'N', F, 0, 0, "V", A, 0, DateCurrent},
+    {"CurrentTime", 'N', F, 0, 0, "V", A, 0, DateCurrentTime},
+    {"DateToJulian", 'N', F, 1, 1, "N", A, 0, DateToJulianCall},
+    {"DayHigh", 'n', O, 0, 1, "N", A, 0x4A, DayHighCall, LinkDaily, nullptr, LookBackDaily},
+    {"DayLow", 'n', O, 0, 1, "N", A, 0x8A, DayLowCall, LinkDaily, nullptr, LookBackDaily},
+    {"DayOpen", 'n', O, 0, 1, "N", A, 0x2A, DayOpenCall, LinkDaily, nullptr, LookBackDaily},
+    {"DayClose", 'n', O, 0, 1, "N", A, 0x10A, DayCloseCall, LinkDaily, nullptr, LookBackDaily},
+    {"DayVolume", 'n', O, 0, 1, "N", A, 0x20A, DayVolumeCall, LinkDaily, nullptr, LookBackDaily},
+    {"DayOi", 'n', O, 0, 1, "N", A, 0x80A, DayOiCall, LinkDaily, nullptr, LookBackDaily},
+    {"DayOfMonth", 'N', F, 1, 1, "N", A, 0, DateDayOfMonth},
+    {"DayOfWeek", 'N', F, 1, 1, "N", A, 0, DateDayOfWeek},
+    {"EL_DateStr", 'S', F, 3, 3, "NNN", A, 0, TextDate},
+    {"EMA", 'n', F, 2, 2, "nN", A, 0, SeriesEMA, LinkSeriesAverage, nullptr, LookBackEMA},
+    {"Exp", 'N', F, 1, 1, "N", A, 0, MathExp},
+    {"ExpValue", 'N', F, 1, 1, "N", A, 0, MathExp},
+    {"FMod", 'N', F, 2, 2, "NN", A, 0, MathFMod},
+    {"Floor", 'N', F, 1, 1, "N", A, 0, MathFloor},
+    {"FracPortion", 'N', F, 1, 1, "N", A, 0, MathFracPortion},
+    {"Highest", 'n', F, 2, 2, "nN", A, 0, SeriesHighest, nullptr, nullptr, LookBackWindow},
+    {"iff", 'N', O, 3, 3, "XXX", A, 0, MathIff},
+    {"InStr", 'N', F, 2, 2, "SS", A, 0, TextIn},
+    {"Int", 'N', F, 1, 1, "N", A, 0, MathInt},
+    {"IntPortion", 'N', F, 1, 1, "N", A, 0, MathInt},
+    {"IsNaN", 'B', F, 1, 1, "N", A, 0, MathIsNaN},
+    {"JulianToDate", 'N', F, 1, 1, "N", A, 0, DateFromJulian},
+    {"LeftStr", 'S', F, 2, 2, "SN", A, 0, TextLeft},
+    {"Log", 'N', F, 1, 1, "N", A, 0, MathLog},
+    {"Log10", 'N', F, 1, 1, "N", A, 0, MathLog10},
+    {"LowerStr", 'S', F, 1, 1, "S", A, 0, TextLower},
+    {"Lowest", 'n', F, 2, 2, "nN", A, 0, SeriesLowest, nullptr, nullptr, LookBackWindow},
+    {"MA", 'n', F, 2, 2, "nN", A, 0, SeriesMA, LinkNothing, nullptr, LookBackWindow},
+    {"MAFC", 'n', F, 2, 2, "nN", A, 0, SeriesMAFC, LinkSeriesSum, nullptr, LookBackWindow},
+    {"Max", 'N', V, 1, 256, "N", A, 0, ListMax},
+    {"MaxList", 'N', V, 1, 256, "N", A, 0, ListMax},
+    {"MaxList2", 'N', V, 2, 256, "N", A, 0, ListMax2},
+    {"MidStr", 'S', F, 3, 3, "SNN", A, 0, TextMid},
+    {"Min", 'N', V, 1, 256, "N", A, 0, ListMin},
+    {"MinList", 'N', V, 1, 256, "N", A, 0, ListMin},
+    {"MinList2", 'N', V, 2, 256, "N", A, 0, ListMin2},
+    {"MinutesToTime", 'N', F, 1, 1, "N", A, 0, DateMinutesToTime},
+    {"Mod", 'N', F, 2, 2, "NN", A, 0, MathFMod},
+    {"ModF", 'N', F, 1, 1, "N", A, 0, MathFracPortion},
+    {"NaN", 'N', F, 0, 0, "V", A, 0, MathNaN},
+    {"Neg", 'N', F, 1, 1, "N", A, 0, MathNeg},
+    {"NewLine", 'S', F, 0, 0, "V", A, 0, TextNewLine},
+    {"NoValue", 'N', F, 0, 0, "V", A, 0, MathNaN},
+    {"NthHighest", 'n', F, 3, 3, "NnN", A, 0, SeriesNthHighest, LinkNothing, nullptr, LookBackNthWindow},
+    {"NthLowest", 'n', F, 3, 3, "NnN", A, 0, SeriesNthLowest, LinkNothing, nullptr, LookBackNthWindow},
+    {"NthHighestBar", 'n', F, 3, 3, "NnN", A, 0, SeriesNthHighestBar, LinkNothing, nullptr, LookBackNthWindow},
+    {"NthLowestBar", 'n', F, 3, 3, "NnN", A, 0, SeriesNthLowestBar, LinkNothing, nullptr, LookBackNthWindow},
+    {"NthMaxList", 'N', V, 1, 256, "N", A, 0, ListNthMax},
+    {"NthMinList", 'N', V, 1, 256, "N", A, 0, ListNthMin},
+    {"NumToStr", 'S', F, 2, 2, "NN", A, 0, TextFromNum},
+    {"Pie", 'N', F, 0, 0, "V", A, 0, MathPie},
+    {"Pos", 'N', F, 1, 1, "N", A, 0, MathAbs},
+    {"Pow", 'N', F, 2, 2, "NN", A, 0, MathPow},
+    {"Power", 'N', F, 2, 2, "NN", A, 0, MathPow},
+    {"Random", 'N', F, 1, 1, "N", A, 0, MathRandom},
+    {"RGB", 'N', F, 3, 3, "NNN", A, 0, MathRGB},
+    {"RightStr", 'S', F, 2, 2, "SN", A, 0, TextRight},
+    {"Round", 'N', F, 2, 2, "NN", A, 0, MathRound},
+    {"Sign", 'N', F, 1, 1, "N", A, 0, MathSign},
+    {"Sin", 'N', F, 1, 1, "N", A, 0, MathSin},
+    {"SinH", 'N', F, 1, 1, "N", A, 0, MathSinH},
+    {"Sine", 'N', F, 1, 1, "N", A, 0, MathSin},
+    {"Spaces", 'S', F, 1, 1, "N", A, 0, TextSpaces},
+    {"SqRt", 'N', F, 1, 1, "N", A, 0, MathSqRt},
+    {"Square", 'N', F, 1, 1, "N", A, 0, MathSquare},
+    {"SquareRoot", 'N', F, 1, 1, "N", A, 0, MathSqRt},
+    {"StrLen", 'N', F, 1, 1, "S", A, 0, TextLength},
+    {"StrToNum", 'N', F, 1, 1, "S", A, 0, TextToNum},
+    {"SumList", 'N', V, 1, 256, "N", A, 0, ListSum},
+    {"Tan", 'N', F, 1, 1, "N", A, 0, MathTan},
+    {"TanH", 'N', F, 1, 1, "N", A, 0, MathTanH},
+    {"Tangent", 'N', F, 1, 1, "N", A, 0, MathTan},
+    {"TimeClose", 'n', F, 2, 2, "NN", A, 0x11E, WindowClose, LinkWindow, nullptr},
+    {"TimeCloseEx", 'n', F, 2, 2, "NN", A, 0x11E, WindowCloseEx},
+    {"TimeHigh", 'n', F, 2, 2, "NN", A, 0x5E, WindowHigh, LinkWindow, nullptr},
+    {"TimeHighEx", 'n', F, 2, 2, "NN", A, 0x5E, WindowHighEx},
+    {"TimeLow", 'n', F, 2, 2, "NN", A, 0x9E, WindowLow, LinkWindow, nullptr},
+    {"TimeLowEx", 'n', F, 2, 2, "NN", A, 0x9E, WindowLowEx},
+    {"TimeOpen", 'n', F, 2, 2, "NN", A, 0x3E, WindowOpen, LinkWindow, nullptr},
+    {"TimeOpenEx", 'n', F, 2, 2, "NN", A, 0x3E, WindowOpenEx},
+    {"TimeToMinutes", 'N', F, 1, 1, "N", A, 0, DateTimeToMinutes},
+    {"UpperStr", 'S', F, 1, 1, "S", A, 0, TextUpper},
     {"GetAccount", 'S', F, 1, 1, "N", A, 0},
     {"GetAccountStatus", 'N', O, 0, 1, "S", A, 0},
     {"GetAccountType", 'N', O, 0, 1, "S", A, 0},
@@ -263,4 +268,83 @@ char BuiltinArgLetter(const BuiltinDef* def, int index) {
   if (index < 0)
     index = 0;
   return def->argTypes[size_t(index) < letters ? size_t(index) : letters - 1];
+}
+
+void BuiltinPopArguments(MachineEval* e, const BuiltinDef* def) {
+  int32_t count = def->minArgs;
+  if (def->argMode != kArgsFixed)
+    count = PopCount(e);
+  if (def->argTypes[0] == 'V' && def->argTypes[1] == 0)
+    return;
+  for (int32_t i = count - 1; i >= 0; --i)
+    PopArgument(e, BuiltinArgLetter(def, i));
+}
+
+namespace {
+
+// The neutral result of the return letter: NaN, false or an empty text; none for the rest.
+void PushNeutral(MachineEval* e, char type) {
+  switch (type) {
+    case 'N':
+    case 'n':
+      PushNum(e, kNaN);
+      break;
+    case 'B':
+    case 'b':
+      PushBool(e, false);
+      break;
+    case 'S':
+    case 's':
+      PushText(e, "", 0);
+      break;
+    default:
+      break;
+  }
+}
+
+bool HasResult(char type) {
+  return type == 'N' || type == 'n' || type == 'B' || type == 'b' || type == 'S' || type == 's';
+}
+
+}  // namespace
+
+int BuiltinCall(MachineEval* e, ValueCell* call, int32_t bar) {
+  const BuiltinDef* def = call->builtin;
+  if (!def || !def->handler)
+    return 9;
+  call->bar = bar;
+  call->preparing = 0;
+  def->handler(e, call);
+  return 0;
+}
+
+void BuiltinPrepare(MachineEval* e, ValueCell* call, double** lookTop, double* runLookBack) {
+  const BuiltinDef* def = call->builtin;
+  call->preparing = 1;
+  call->bar = -1;
+  if (lookTop && def->lookBack) {
+    def->lookBack(lookTop, runLookBack, e, call);
+  } else {
+    if (lookTop) {
+      int32_t count = def->minArgs;
+      if (def->argMode != kArgsFixed)
+        memcpy(&count, e->top - sizeof count, sizeof count);
+      if (def->argTypes[0] == 'V' && def->argTypes[1] == 0)
+        count = 0;
+      double most = 0;
+      for (int32_t i = 0; i < count; ++i)
+        most = MaxLook(most, *--*lookTop);
+      if (HasResult(def->returnType))
+        *(*lookTop)++ = most;
+    }
+    BuiltinPopArguments(e, def);
+    PushNeutral(e, def->returnType);
+  }
+  call->preparing = 0;
+}
+
+int BuiltinLinkCall(RunContext* run, ValueCell* call) {
+  if (!call->builtin || !call->builtin->link)
+    return 0;
+  return call->builtin->link(run, call);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -128,6 +129,57 @@ TEST(Builtins, LookupIgnoresCaseAndSearchesTheHostTableOnRequest) {
   EXPECT_STREQ("MarketPosition", position->name);
   EXPECT_EQ(nullptr, LookupBuiltinName("NoSuchFunction", true, &inLibrary));
   EXPECT_EQ(nullptr, LookupBuiltinName("", true, &inLibrary));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Builtins, AliasesShareOneHandler) {
+  const std::vector<std::vector<const char*>> groups = {
+      {"Abs", "AbsValue", "Pos"}, {"ATan", "ArcTangent"}, {"Avg", "AvgList"},
+      {"Cos", "Cosine"},          {"Exp", "ExpValue"},    {"FMod", "Mod"},
+      {"FracPortion", "ModF"},    {"Int", "IntPortion"},  {"Max", "MaxList"},
+      {"Min", "MinList"},         {"NaN", "NoValue"},     {"Pow", "Power"},
+      {"Sin", "Sine"},            {"SqRt", "SquareRoot"}, {"Tan", "Tangent"},
+  };
+  std::map<BuiltinHandler, std::string> owners;
+  for (const auto& group : groups) {
+    const BuiltinDef* first = Find(group[0]);
+    ASSERT_NE(nullptr, first->handler) << group[0];
+    for (const char* name : group)
+      EXPECT_EQ(first->handler, Find(name)->handler) << name;
+    owners[first->handler] = group[0];
+  }
+  // No other record shares a group's handler.
+  for (const BuiltinDef* def = LibraryBuiltins(); def->name; ++def) {
+    auto owner = owners.find(def->handler);
+    if (owner == owners.end())
+      continue;
+    bool inGroup = false;
+    for (const auto& group : groups)
+      if (owner->second == group[0])
+        for (const char* name : group)
+          inGroup |= strcmp(name, def->name) == 0;
+    EXPECT_TRUE(inGroup) << def->name << " shares " << owner->second << "'s handler";
+  }
+  // Every library record but the account queries has its handler.
+  for (const BuiltinDef* def = LibraryBuiltins(); def->name; ++def)
+    EXPECT_EQ(strncmp(def->name, "Get", 3) != 0, def->handler != nullptr) << def->name;
+}
+
+TEST(Builtins, VariableCountsTypeTheirFurtherArgumentsByTheLastLetter) {
+  int checked = 0;
+  for (const BuiltinDef* table : {LibraryBuiltins(), HostBuiltins()})
+    for (const BuiltinDef* def = table; def->name; ++def) {
+      if (def->argMode != kArgsVariable)
+        continue;
+      size_t letters = strnlen(def->argTypes, 8);
+      ASSERT_GT(letters, 0u) << def->name;
+      EXPECT_EQ(def->argTypes[letters - 1], BuiltinArgLetter(def, def->minArgs)) << def->name;
+      ++checked;
+    }
+  EXPECT_EQ(17, checked);
 }
 
 }  // namespace

@@ -231,6 +231,8 @@ int machine_resolve_operands(XA_MACHINE_S* m, CodeUnit* unit, RunUnit* runUnit,
           cell->builtin = table + record.b;
           cell->run = run;
           cell->dataSet = recordData;
+          if (int rc = BuiltinLinkCall(run, cell))
+            return Fail(rc);
           slot = reinterpret_cast<uintptr_t>(cell);
           break;
         }

@@ -1,0 +1,322 @@
+// List built-ins over any number of numbers and series built-ins over a series argument's
+// bar history, with the look-back rules of the series functions.
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "formulacore/calendar.h"
+#include "formulacore/runcontext.h"
+#include "runtime/builtins/callframe.h"
+
+namespace builtins {
+
+namespace {
+
+// ---- Lists ---------------------------------------------------------------------------------
+
+void Extreme(MachineEval* e, bool largest) {
+  int32_t count = PopCount(e);
+  double best = largest ? -kHuge : kHuge;
+  bool any = false;
+  for (int32_t i = 0; i < count; ++i) {
+    double v = PopNum(e);
+    if (std::isnan(v))
+      continue;
+    any = true;
+    if (largest ? v > best : v < best)
+      best = v;
+  }
+  PushNum(e, any ? best : kNaN);
+}
+
+void SecondExtreme(MachineEval* e, bool largest) {
+  int32_t count = PopCount(e);
+  double best = largest ? -kHuge : kHuge, second = best;
+  bool any = false;
+  for (int32_t i = 0; i < count; ++i) {
+    double v = PopNum(e);
+    if (std::isnan(v))
+      continue;
+    any = true;
+    if (largest ? v > best : v < best) {
+      second = best;
+      best = v;
+    } else if (largest ? v > second : v < second) {
+      second = v;
+    }
+  }
+  PushNum(e, any && count > 1 ? second : kNaN);
+}
+
+void NthOfList(MachineEval* e, bool largest) {
+  int32_t count = PopCount(e);
+  double values[256];
+  int32_t kept = 0;
+  bool nan = false;
+  for (int32_t i = 0; i < count - 1; ++i) {
+    double v = PopNum(e);
+    nan = nan || std::isnan(v);
+    if (kept < 256)
+      values[kept++] = v;
+  }
+  double nth = count >= 1 ? PopNum(e) : kNaN;
+  int32_t n = ToInt(nth);
+  if (count - 1 <= 0 || nan || std::isnan(nth) || n <= 0 || n > count - 1) {
+    PushNum(e, kNaN);
+    return;
+  }
+  qsort(values, size_t(kept), sizeof(double), largest ? CompareDescending : CompareAscending);
+  PushNum(e, values[n - 1]);
+}
+
+void Total(MachineEval* e, bool average) {
+  int32_t count = PopCount(e);
+  double sum = 0;
+  for (int32_t i = 0; i < count; ++i)
+    sum += PopNum(e);
+  PushNum(e, average ? (count > 0 ? sum / count : kNaN) : sum);
+}
+
+// ---- Series --------------------------------------------------------------------------------
+
+// The common checks of the series functions: the series, its bar and the length; false with
+// NaN pushed when the call has no value on this bar.
+struct Window {
+  VarDescriptor* series;
+  int32_t bar;
+  int32_t length;
+};
+
+bool TakeWindow(MachineEval* e, ValueCell* call, Window* w) {
+  int32_t length = ToInt(PopNum(e));
+  w->length = length == INT32_MIN ? 0 : length;
+  w->series = PopSeries(e);
+  w->bar = SeriesBar(call, w->series);
+  if (w->bar < 0 || w->bar < call->firstBar || w->length <= 0 || w->bar + 1 < w->length) {
+    PushNum(e, kNaN);
+    return false;
+  }
+  return true;
+}
+
+void WindowExtreme(MachineEval* e, ValueCell* call, bool largest) {
+  Window w;
+  if (!TakeWindow(e, call, &w))
+    return;
+  if (ShortWindow(w.series) && w.length >= 1024) {
+    PushNum(e, kNaN);
+    return;
+  }
+  double best = largest ? -kHuge : kHuge;
+  bool any = false;
+  for (int32_t k = 0; k < w.length; ++k) {
+    double v = SeriesAgo(w.series, k);
+    if (std::isnan(v))
+      continue;
+    any = true;
+    if (largest ? v > best : v < best)
+      best = v;
+  }
+  PushNum(e, any ? best : kNaN);
+}
+
+// The n-th argument below the window's two: pops the window, then n.
+bool TakeNthWindow(MachineEval* e, ValueCell* call, Window* w, int32_t* n) {
+  double length = PopNum(e);
+  VarDescriptor* series = PopSeries(e);
+  *n = ToInt(PopNum(e));
+  Push(e, series);
+  PushNum(e, length);
+  if (!TakeWindow(e, call, w))
+    return false;
+  if (*n < 1 || *n > w->length) {
+    PushNum(e, kNaN);
+    return false;
+  }
+  return true;
+}
+
+void NthOfWindow(MachineEval* e, ValueCell* call, bool largest) {
+  Window w;
+  int32_t n;
+  if (!TakeNthWindow(e, call, &w, &n))
+    return;
+  std::vector<double> values(size_t(w.length));
+  for (int32_t k = 0; k < w.length; ++k)
+    values[size_t(w.length - 1 - k)] = SeriesAgo(w.series, k);
+  qsort(values.data(), values.size(), sizeof(double),
+        largest ? CompareDescending : CompareAscending);
+  PushNum(e, values[size_t(n - 1)]);
+}
+
+struct Ranked {
+  double value;
+  int32_t offset;
+};
+
+// Ranks the window by insertion behind a sentinel: equal values keep the more recent bar
+// first, and NaN values stay out, so the sentinel's offset 0 moves up in their place.
+void NthBarOfWindow(MachineEval* e, ValueCell* call, bool largest) {
+  Window w;
+  int32_t n;
+  if (!TakeNthWindow(e, call, &w, &n))
+    return;
+  std::vector<Ranked> ranked(size_t(w.length), Ranked{0, 0});
+  ranked[0].value = largest ? -kHuge : kHuge;
+  for (int32_t k = 0; k < w.length; ++k) {
+    double v = SeriesAgo(w.series, k);
+    size_t at = 0;
+    while (at < ranked.size() && !(largest ? ranked[at].value < v : ranked[at].value > v))
+      ++at;
+    if (at < ranked.size())
+      ranked.insert(ranked.begin() + ptrdiff_t(at), Ranked{v, k});
+  }
+  PushNum(e, double(ranked[size_t(n - 1)].offset));
+}
+
+// The running state of MAFC and EMA: the value of the last bar computed and of the one
+// before it, so that computing a bar again starts from the same previous value.
+struct Running {
+  double previous;
+  double current;
+  int32_t lastBar;
+};
+
+Running* Advance(ValueCell* call) {
+  auto* s = static_cast<Running*>(call->state);
+  if (!s)
+    return nullptr;
+  if (call->bar != s->lastBar) {
+    s->previous = call->bar == 0 || call->bar < s->lastBar ? kNaN : s->current;
+    s->current = kNaN;
+    s->lastBar = call->bar;
+  }
+  return s;
+}
+
+int LinkRunning(RunContext* run, ValueCell* call) {
+  auto* s = static_cast<Running*>(NewRunBlock(run, sizeof(Running)));
+  if (!s)
+    return ENOMEM;
+  s->previous = s->current = kNaN;
+  s->lastBar = -1;
+  call->state = s;
+  return 0;
+}
+
+// The look-back cell under the top `depth` ones.
+inline double LookAt(double* const* lookTop, int32_t depth) { return (*lookTop)[-1 - depth]; }
+
+void WindowLookBack(double** lookTop, double* runLookBack, MachineEval* e, ValueCell* call,
+                    int32_t cells) {
+  double length;
+  memcpy(&length, e->top - sizeof length, sizeof length);
+  double series = LookAt(lookTop, 1);
+  double a = 0;
+  for (int32_t i = 0; i < cells; ++i)
+    a = MaxLook(a, *--*lookTop);
+  int32_t whole = ToInt(length);
+  double g = whole == INT32_MIN || whole < 1 ? 0 : double(whole - 1);
+  double l = g + a;
+  RecordLookBack(call, l);
+  RaiseRun(runLookBack, series + g);
+  *(*lookTop)++ = l;
+  BuiltinPopArguments(e, call->builtin);
+  PushNum(e, kNaN);
+}
+
+}  // namespace
+
+BUILTIN_HANDLER(ListMax) { Extreme(eval, true); }
+BUILTIN_HANDLER(ListMin) { Extreme(eval, false); }
+BUILTIN_HANDLER(ListMax2) { SecondExtreme(eval, true); }
+BUILTIN_HANDLER(ListMin2) { SecondExtreme(eval, false); }
+BUILTIN_HANDLER(ListNthMax) { NthOfList(eval, true); }
+BUILTIN_HANDLER(ListNthMin) { NthOfList(eval, false); }
+BUILTIN_HANDLER(ListSum) { Total(eval, false); }
+BUILTIN_HANDLER(ListAvg) { Total(eval, true); }
+
+BUILTIN_HANDLER(SeriesHighest) { WindowExtreme(eval, call, true); }
+BUILTIN_HANDLER(SeriesLowest) { WindowExtreme(eval, call, false); }
+BUILTIN_HANDLER(SeriesNthHighest) { NthOfWindow(eval, call, true); }
+BUILTIN_HANDLER(SeriesNthLowest) { NthOfWindow(eval, call, false); }
+BUILTIN_HANDLER(SeriesNthHighestBar) { NthBarOfWindow(eval, call, true); }
+BUILTIN_HANDLER(SeriesNthLowestBar) { NthBarOfWindow(eval, call, false); }
+
+BUILTIN_HANDLER(SeriesMA) {
+  Window w;
+  if (!TakeWindow(eval, call, &w))
+    return;
+  double sum = 0;
+  for (int32_t k = 0; k < w.length; ++k)
+    sum += SeriesAgo(w.series, k);
+  PushNum(eval, sum / w.length);
+}
+
+BUILTIN_HANDLER(SeriesMAFC) {
+  Running* s = Advance(call);
+  Window w;
+  if (!TakeWindow(eval, call, &w))
+    return;
+  double sum;
+  // A full sum on the first full window, and again whenever the kept sum is no number, so
+  // one missing value is forgotten once the window has passed it.
+  if (!s || w.length == w.bar + 1 || std::isnan(s->previous)) {
+    sum = 0;
+    for (int32_t k = 0; k < w.length; ++k)
+      sum += SeriesAgo(w.series, k);
+  } else {
+    sum = s->previous + SeriesAgo(w.series, 0) - SeriesAgo(w.series, w.length);
+  }
+  if (s)
+    s->current = sum;
+  PushNum(eval, sum / w.length);
+}
+
+BUILTIN_HANDLER(SeriesEMA) {
+  Running* s = Advance(call);
+  int32_t length = ToInt(PopNum(eval));
+  VarDescriptor* series = PopSeries(eval);
+  int32_t own = ViewBarOf(call->run, call->dataSet, call->bar);
+  int32_t i = SeriesBar(call, series);
+  double current = SeriesAgo(series, 0);
+  double result;
+  if (i < call->firstBar || own < 0 || i < 0) {
+    result = kNaN;
+  } else if (i == call->firstBar || own == 0) {
+    result = current;
+  } else if (length == -1) {
+    result = kNaN;
+  } else {
+    double alpha = 2.0 / ((length == INT32_MIN ? 0 : length) + 1.0);
+    double previous = s && !std::isnan(s->previous) ? s->previous : current;
+    result = previous * (1 - alpha) + alpha * current;
+  }
+  if (s)
+    s->current = result;
+  PushNum(eval, result);
+}
+
+BUILTIN_LINK(LinkSeriesSum) { return LinkRunning(run, call); }
+BUILTIN_LINK(LinkSeriesAverage) { return LinkRunning(run, call); }
+BUILTIN_LINK(LinkNothing) {
+  (void)run;
+  (void)call;
+  return 0;
+}
+
+BUILTIN_LOOKBACK(LookBackWindow) { WindowLookBack(lookTop, runLookBack, eval, call, 2); }
+BUILTIN_LOOKBACK(LookBackNthWindow) { WindowLookBack(lookTop, runLookBack, eval, call, 3); }
+
+BUILTIN_LOOKBACK(LookBackEMA) {
+  (void)runLookBack;
+  double length = *--*lookTop;
+  (void)length;
+  double f = *--*lookTop + 1;
+  RecordLookBack(call, f);
+  *(*lookTop)++ = f;
+  BuiltinPopArguments(eval, call->builtin);
+  PushNum(eval, kNaN);
+}
+
+}  // namespace builtins
