@@ -252,14 +252,14 @@ TEST(SysLang, AnUpdateOnAnUnchangedLastBarReturnsTheSameResult) {
   engine->SetData(run.Input(1, 4));
   EXPECT_EQ(full, engine->GetResult(run.Input(1, 4)));
   EXPECT_EQ(206, Values(full)[3]);
-  // A new close on the last bar is computed again.
-  run.main.bars[3].close = 110;
-  engine->SetData(run.Input(1, 4));
+  // A new close on the last bar is computed again, though SetData has seen it first.
   run.main.bars[3].close = 120;
+  engine->SetData(run.Input(1, 4));
   CPtrArray* updated = engine->GetResult(run.Input(1, 4));
   ASSERT_TRUE(updated) << engine->GetRuntimeError() << Messages(*engine);
   EXPECT_EQ(240, Values(updated)[3]);
   EXPECT_EQ(204, Values(updated)[2]);
+  EXPECT_EQ(0, engine->IsNecessaryUpdate());
 }
 
 // Append runs of 1, 3 and 0 new bars end with the plots of a full run over the same bars.

@@ -211,6 +211,7 @@ void ResetState(SysLangState& s) {
   ClearResults(s);
   s.out = SysLangOutDevice{nullptr, 0, 1, CString()};
   s.dailyKey = 0;
+  s.computedClose = std::nan("");
   ClearSfi(s);
   s.updateNeeded = 0;
   ClearSysDrawObject(s);
@@ -595,9 +596,11 @@ CPtrArray* CSysLang::ReturnResult() {
 
 int CSysLang::IsNecessaryUpdate() {
   SysLangState& s = *m_state;
+  // Against the close the last run computed: SetData has already stored the new one.
   if (const CArrayEx<DATA_OBJECT>* bars = s.MainBars()) {
     double close = (*bars)[bars->GetSize() - 1].close;
-    if (close != s.data.values[0]) {
+    if (!(close == s.computedClose)) {
+      s.computedClose = close;
       s.data.values[0] = close;
       return 1;
     }
@@ -953,6 +956,8 @@ CPtrArray* CSysLang::Run(SysLangResultInput* input) {
   }
   s.resultValid = 1;
   s.lastResult = result;
+  if (const CArrayEx<DATA_OBJECT>* bars = s.MainBars())
+    s.computedClose = (*bars)[bars->GetSize() - 1].close;
   return result;
 }
 

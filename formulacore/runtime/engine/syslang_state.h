@@ -38,6 +38,8 @@ struct SysLangState {
   CPtrArray gtime;  // int64_t pointers
   CData data;
   double dailyKey = 0;
+  // The last main close the results were computed with; NaN before any run.
+  double computedClose = __builtin_nan("");
   int32_t updateNeeded = 0;
   SysDrawObject* draw = nullptr;
   int32_t skipDrawing = 0;
