@@ -931,6 +931,21 @@ std::string Server::RunCommand(const std::string& line) {
       if (!c->closed && c->kind == Kind::Trader) PushFlows(*c);
     return "OK " + std::to_string(n);
   }
+  if (cmd == "books") {
+    if (w.size() != 2) return "ERR books BROKER/USER";
+    const AccountState* a = engine_.Account(w[1]);
+    if (a == nullptr) return "ERR unknown account " + w[1];
+    int resting = 0;
+    for (int index : a->orders)
+      if (engine_.order(index).resting) ++resting;
+    std::string held;
+    for (const auto& [key, pos] : a->positions) {
+      if (pos.Total() <= 0) continue;
+      held += (held.empty() ? "" : ",") + engine_.market().states()[size_t(pos.inst)].inst->code +
+              (pos.direction == '2' ? ":long:" : ":short:") + std::to_string(pos.Total());
+    }
+    return "OK resting " + std::to_string(resting) + " positions " + (held.empty() ? "none" : held);
+  }
   if (cmd == "limits") {
     long long v[4];
     for (int i = 0; i < 4; ++i)

@@ -21,6 +21,8 @@
 //   tick [N]                         N snapshots of every trading instrument now
 //   sessions auto|open|closed        trading hours by the clock, always, never
 //   cancel-all BROKER/USER           cancels the user's resting orders (administrator)
+//   books BROKER/USER                the user's books: "OK resting N positions
+//                                    CODE:long|short:VOLUME,..." (or "none")
 //   limits QUERY_RATE QUERY_INFLIGHT ORDER_RATE ORDER_INFLIGHT   for new connections
 #pragma once
 

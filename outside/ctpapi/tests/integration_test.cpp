@@ -268,7 +268,11 @@ TEST_F(ExchangeSession, ShowLogInQuotesFillsCancelQueriesAndResume) {
   EXPECT_EQ(spy_.events.Next("OnFrontDisconnected").value, THOST_FTDC_DR_ReadFailed);
   EXPECT_EQ(trader_->ReqOrderInsert(&pending, 15), -1);  // nothing goes while disconnected
   // While it is away, the order is cancelled by the administrator.
+  const std::string held = "positions cu2701:long:" + std::to_string(2 + volume) + ",SR703:short:5";
+  EXPECT_EQ(exchange_.Command("books 9999/demo01"), "OK resting 1 " + held);
   ASSERT_EQ(exchange_.Command("cancel-all 9999/demo01"), "OK 1");
+  EXPECT_EQ(exchange_.Command("books 9999/demo01"), "OK resting 0 " + held);
+  EXPECT_EQ(exchange_.Command("books 9999/nobody"), "ERR unknown account 9999/nobody");
   ASSERT_EQ(exchange_.Command("front trader up"), "OK");
   spy_.events.Next("OnFrontConnected");
   CThostFtdcRspUserLoginField again2 = LogIn();
