@@ -29,6 +29,10 @@ int CALLBACK CQNFontKindComboBox::FIXED_PITCHFontEnumProc(const LOGFONT* lf, con
   return FontEnumProc(lf, tm, type, data);
 }
 
+int CQNFontKindComboBox::Compare(const void* a, const void* b) {
+  return std::strcmp(static_cast<const Font*>(a)->logFont.lfFaceName, static_cast<const Font*>(b)->logFont.lfFaceName);
+}
+
 void CQNFontKindComboBox::RegisterDefaultItem(LPCSTR lpszFace, int bFixedPitchOnly) {
   ResetContent();
   std::free(m_pFonts);
@@ -41,8 +45,7 @@ void CQNFontKindComboBox::RegisterDefaultItem(LPCSTR lpszFace, int bFixedPitchOn
   all.lfCharSet = DEFAULT_CHARSET;
   ::EnumFontFamiliesEx(dc.GetSafeHdc(), &all, bFixedPitchOnly ? &FIXED_PITCHFontEnumProc : &FontEnumProc,
                        reinterpret_cast<LPARAM>(this), 0);
-  std::sort(m_pFonts, m_pFonts + m_nFonts,
-            [](const Font& a, const Font& b) { return std::strcmp(a.logFont.lfFaceName, b.logFont.lfFaceName) < 0; });
+  if (m_nFonts > 1) std::qsort(m_pFonts, static_cast<size_t>(m_nFonts), sizeof(Font), &Compare);
   int selected = 0;
   for (int i = 0; i < m_nFonts; ++i) {
     const int index = AddString(m_pFonts[i].logFont.lfFaceName);
@@ -80,6 +83,29 @@ const CQNFontKindComboBox::Font* CQNFontKindComboBox::GetFont(int nIndex) const 
   return nIndex >= 0 && nIndex < m_nFonts ? &m_pFonts[nIndex] : nullptr;
 }
 
+CRect CQNFontKindComboBox::CalcRectReDefine(CDC* pDC, const CRect& item) const {
+  const int height = pDC->GetTextExtent("Xg", 2).cy;
+  const int top = item.top + (item.Height() - height) / 2;
+  return CRect(item.left + item.right / 10, top, item.right - item.right / 10, top + height);
+}
+
+void CQNFontKindComboBox::DrawBitMapItem(CDC* pDC, const CRect& rect, int nItemTop, int nItemHeight, DWORD dwRop) {
+  if (!m_bMarkLoaded) {
+    m_bMarkLoaded = true;
+    CResrcSwitcher switcher;
+    switcher.LoadBitmap("TRUETYPEFONT", m_trueType);
+  }
+  BITMAP info = {};
+  if (m_trueType.GetSafeHandle() == nullptr || !m_trueType.GetBitmap(&info)) return;
+  CDC memory;
+  memory.CreateCompatibleDC(pDC);
+  CBitmap* old = memory.SelectObject(&m_trueType);
+  const int size = std::min(rect.Width() / 10, nItemHeight);
+  pDC->StretchBlt(rect.left - rect.Width() / 9, nItemTop + (nItemHeight - size) / 2, size, size, &memory, 0, 0,
+                  info.bmWidth, info.bmHeight, dwRop);
+  memory.SelectObject(old);
+}
+
 void CQNFontKindComboBox::DrawComboBoxItem(LPDRAWITEMSTRUCT lpDIS, COLORREF, COLORREF crText, DWORD dwRop) {
   if (lpDIS->itemID == static_cast<UINT>(-1)) return;
   CDC* dc = CDC::FromHandle(lpDIS->hDC);
@@ -88,30 +114,14 @@ void CQNFontKindComboBox::DrawComboBoxItem(LPDRAWITEMSTRUCT lpDIS, COLORREF, COL
   if (font == nullptr) return;
   const bool trueType = (font->fontType & TRUETYPE_FONTTYPE) != 0;
   const bool field = (lpDIS->itemState & ODS_COMBOBOXEDIT) != 0;
-  CRect rect(item.left + item.right / 10, item.top, item.right - item.right / 10, item.bottom);
+  CRect rect = CalcRectReDefine(dc, item);
   // Scalable fonts keep a gap of a tenth of the width for their mark; so do all in the list.
   CString text = font->logFont.lfFaceName;
   if (trueType || !field) {
     rect.left += rect.Width() / 10;
     text = " " + text;
   }
-  if (trueType) {
-    if (!m_bMarkLoaded) {
-      m_bMarkLoaded = true;
-      CResrcSwitcher switcher;
-      switcher.LoadBitmap("TRUETYPEFONT", m_trueType);
-    }
-    BITMAP info = {};
-    if (m_trueType.GetSafeHandle() != nullptr && m_trueType.GetBitmap(&info)) {
-      CDC memory;
-      memory.CreateCompatibleDC(dc);
-      CBitmap* old = memory.SelectObject(&m_trueType);
-      const int size = std::min(rect.Width() / 10, item.Height());
-      dc->StretchBlt(rect.left - rect.Width() / 9, item.top + (item.Height() - size) / 2, size, size, &memory, 0, 0,
-                     info.bmWidth, info.bmHeight, dwRop);
-      memory.SelectObject(old);
-    }
-  }
+  if (trueType) DrawBitMapItem(dc, rect, item.top, item.Height(), dwRop);
   const COLORREF oldText = dc->SetTextColor(crText);
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   dc->DrawText(text, &rect, DT_SINGLELINE | DT_LEFT | DT_VCENTER | DT_NOPREFIX);

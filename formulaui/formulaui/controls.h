@@ -359,6 +359,12 @@ class FORMULAUI_API CQNFontKindComboBox : public CQNOwnerComboBox {
   void DrawComboBoxItem(LPDRAWITEMSTRUCT lpDIS, COLORREF crBack, COLORREF crText, DWORD dwRop) override;
 
  protected:
+  // The item narrowed by a tenth of its right edge on each side, centred on the text height.
+  CRect CalcRectReDefine(CDC* pDC, const CRect& item) const;
+  // The scalable-font mark at the left of the text rectangle, a tenth of its width.
+  void DrawBitMapItem(CDC* pDC, const CRect& rect, int nItemTop, int nItemHeight, DWORD dwRop);
+  // Face names byte by byte (a sort callback over Font entries).
+  static int Compare(const void* a, const void* b);
   static int CALLBACK FontEnumProc(const LOGFONT* lf, const TEXTMETRIC* tm, DWORD type, LPARAM data);
   static int CALLBACK FIXED_PITCHFontEnumProc(const LOGFONT* lf, const TEXTMETRIC* tm, DWORD type, LPARAM data);
 
