@@ -76,10 +76,13 @@ size_t WalkEntries(const std::vector<unsigned char>& b, Fn fn) {
 }
 
 // The whole file, or FALSE when it exists and cannot be read (missing gives TRUE, empty).
+// Writers keep the file open between writes; readers share it with them.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 BOOL LoadFile(const CString& path, std::vector<unsigned char>& out, BOOL& bExists) {
   out.clear();
   bExists = FALSE;
-  HANDLE h = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFile(path, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD err = GetLastError();
     return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND;
@@ -139,6 +142,21 @@ void FreeEntries(CPtrArray& entries) {
 }
 
 COrderLogFile::COrderLogFile(const char* pszPath, LONG lKey) : m_strPath(pszPath), m_lKey(lKey) {}
+
+COrderLogFile::~COrderLogFile() { CloseFile(); }
+
+void COrderLogFile::CloseFile() {
+  if (m_hFile != INVALID_HANDLE_VALUE) CloseHandle(m_hFile);
+  m_hFile = INVALID_HANDLE_VALUE;
+}
+
+HANDLE COrderLogFile::OpenFile(const CString& folder) {
+  if (m_hFile != INVALID_HANDLE_VALUE) return m_hFile;
+  m_hFile = CreateFile(m_strPath, GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OWNER_ONLY, nullptr);
+  m_strOpenFolder = folder;
+  return m_hFile;
+}
 
 int COrderLogFile::TradingDate() const { return m_nTradingDate > 0 ? m_nTradingDate : TodayLocal(); }
 
@@ -204,9 +222,20 @@ BOOL COrderLogFile::Append(const char* pUserId, LOG_ORDERINFO& entry) {
   if (bytes.empty()) return FALSE;
 
   const int today = TradingDate();
+  // The path names another file when the current folder changed (an unknown folder is never
+  // the same).
+  char buffer[MAX_PATH * 4];
+  const DWORD n = GetCurrentDirectory(sizeof buffer, buffer);
+  const CString folder = n > 0 && n < sizeof buffer ? CString(buffer, static_cast<int>(n)) : CString();
+  if (folder.IsEmpty() || folder != m_strOpenFolder) {
+    CloseFile();
+    m_nCheckedEnd = -1;
+  }
   // A file this object wrote last for the same day needs no look at its day; a file changed
-  // by others shows in its size below, and its day is looked at on the next write.
+  // by others shows in its size below, and its day is looked at on the next write. Looking
+  // at the day opens the file again: another writer may have moved it aside.
   if (m_nCheckedEnd < 0 || m_nWrittenDay != today) {
+    CloseFile();
     const int fileDay = FileDay();
     if (fileDay != 0 && fileDay != today && !Rotate(fileDay)) return FALSE;
     if (fileDay != today) {
@@ -216,8 +245,7 @@ BOOL COrderLogFile::Append(const char* pUserId, LOG_ORDERINFO& entry) {
     }
   }
 
-  HANDLE h = CreateFile(m_strPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OWNER_ONLY, nullptr);
+  HANDLE h = OpenFile(folder);
   if (h == INVALID_HANDLE_VALUE) return FALSE;
   LARGE_INTEGER size{};
   BOOL ok = GetFileSizeEx(h, &size);
@@ -226,7 +254,9 @@ BOOL COrderLogFile::Append(const char* pUserId, LOG_ORDERINFO& entry) {
     // Not the size this object left: find where the last whole entry ends and cut the rest.
     std::vector<unsigned char> b(static_cast<size_t>(end));
     DWORD got = 0;
-    ok = end == 0 || (ReadFile(h, b.data(), static_cast<DWORD>(b.size()), &got, nullptr) && got == b.size());
+    LARGE_INTEGER start{};
+    ok = end == 0 || (SetFilePointerEx(h, start, nullptr, FILE_BEGIN) &&
+                      ReadFile(h, b.data(), static_cast<DWORD>(b.size()), &got, nullptr) && got == b.size());
     if (ok) {
       const long long goodEnd = static_cast<long long>(WalkEntries(b, [](size_t, size_t) {}));
       if (goodEnd < end) {
@@ -255,7 +285,7 @@ BOOL COrderLogFile::Append(const char* pUserId, LOG_ORDERINFO& entry) {
   const bool bSizeAsLeft = size.QuadPart == m_nCheckedEnd;
   m_nCheckedEnd = ok ? end + static_cast<long long>(bytes.size()) : -1;
   m_nWrittenDay = ok && bSizeAsLeft ? today : 0;
-  CloseHandle(h);
+  if (!ok) CloseFile();
   return ok;
 }
 

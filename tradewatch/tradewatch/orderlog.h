@@ -67,12 +67,17 @@ TRADEWATCH_API CString ServerTextMessage(char cKind, const char* pText, int nLen
 // Frees the elements a reader gave and empties the array.
 TRADEWATCH_API void FreeEntries(CPtrArray& entries);
 
-// The log file of one trading day. GUI thread only; each write opens, appends and closes.
+// The log file of one trading day. GUI thread only. The file stays open between writes
+// while the current folder stays, and is opened again when the trading day is looked at;
+// every write goes to the file at once, so readers see it.
 class TRADEWATCH_API COrderLogFile {
  public:
   // pszPath as the system writes it (".\data\OrderLog.rpt"); the trading day of the file is
   // kept beside it in a file of the same name with the extension ".day".
   COrderLogFile(const char* pszPath, LONG lKey);
+  ~COrderLogFile();
+  COrderLogFile(const COrderLogFile&) = delete;
+  COrderLogFile& operator=(const COrderLogFile&) = delete;
 
   // The trading day (yyyymmdd) writes belong to; 0 means today's local date. A file of an
   // earlier day is kept under "<name>.<day>.rpt" when the first entry of a new day is written.
@@ -96,6 +101,9 @@ class TRADEWATCH_API COrderLogFile {
  private:
   int FileDay() const;
   BOOL Rotate(int nDay);
+  // The open file, opened (or created) in the current folder when it is not open.
+  HANDLE OpenFile(const CString& folder);
+  void CloseFile();
 
   CString m_strPath;
   LONG m_lKey;
@@ -104,6 +112,8 @@ class TRADEWATCH_API COrderLogFile {
   long long m_nCheckedEnd = -1;
   // The trading day this object last wrote the file for (its day file then needs no read).
   int m_nWrittenDay = 0;
+  HANDLE m_hFile = INVALID_HANDLE_VALUE;
+  CString m_strOpenFolder;  // the current folder m_hFile was opened in
 };
 
 // Kind masks of LogOrderInfo: the trade manager writes with kMaskTradeManager, which goes

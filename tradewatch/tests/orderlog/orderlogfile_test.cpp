@@ -208,6 +208,33 @@ TEST_F(OrderLogFileTest, TornTailIsSkippedByReadersAndCutByTheNextWrite) {
   EXPECT_EQ(std::memcmp(read[2]->pData, &b4, 131), 0);
 }
 
+// A writer keeps the file open between writes: entries of another writer in between are
+// kept and followed, and a change of the current folder writes the file of the new one.
+TEST_F(OrderLogFileTest, WritersSharingTheFileAndFolderChangesAreFollowed) {
+  COrderLogFile f(path_.c_str(), kKey), g(path_.c_str(), kKey);
+  LOG_ORDERSEND b[5] = {Body(1, 1), Body(2, 2), Body(3, 3), Body(4, 4), Body(5, 5)};
+  ASSERT_TRUE(Write(f, kUser, '0', 1, &b[0], 131));
+  ASSERT_TRUE(Write(f, kUser, '0', 2, &b[1], 131));
+  ASSERT_TRUE(Write(g, kUser, '0', 3, &b[2], 131));
+  ASSERT_EQ(ReadAll(g, kUser, 0).size(), 3u);  // read while f holds the file
+  ASSERT_TRUE(Write(f, kUser, '0', 4, &b[3], 131));
+  ASSERT_EQ(Slurp(path_).size(), 4u * (35 + 131));
+  auto read = ReadAll(f, kUser, 0);
+  ASSERT_EQ(read.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(read[i]->nScreenTrNo, i + 1);
+
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(mkdir((dir_ + "/elsewhere").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((dir_ + "/elsewhere/" + dir_).c_str(), 0700), 0);
+  ASSERT_EQ(chdir((dir_ + "/elsewhere").c_str()), 0);
+  const BOOL moved = Write(f, kUser, '0', 5, &b[4], 131);
+  ASSERT_EQ(chdir(here), 0);
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(Slurp(path_).size(), 4u * (35 + 131));
+  EXPECT_EQ(Slurp(dir_ + "/elsewhere/" + path_).size(), 35u + 131);
+}
+
 TEST_F(OrderLogFileTest, DamagedSpansAreSkippedToTheNextMarker) {
   COrderLogFile f(path_.c_str(), kKey);
   LOG_ORDERSEND b1 = Body(1, 1), b2 = Body(2, 2);
