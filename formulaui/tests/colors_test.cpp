@@ -100,14 +100,18 @@ TEST_F(Colors, PopupStylesSizeAndCells) {
   WriteColors(2, {RGB(10, 20, 30), RGB(40, 50, 60)});
   const struct {
     DWORD style;
+    bool topMargin;
     int width, height, cells;
     bool userRow;
-  } cases[] = {{CPS_XT_MORECOLORS, 158, 130 + 18 + 8, 16, true},
-               {CPS_XT_EXTENDED | CPS_XT_MORECOLORS, 158, 130 + 34 + 18 + 8, 40, true},
-               {0, 158, 130 - 28, 16, false},
-               {CPS_XT_EXTENDED, 158, 130 + 34 - 28, 40, false}};
+  } cases[] = {{CPS_XT_MORECOLORS, true, 158, 130 + 18 + 8, 16, true},
+               {CPS_XT_EXTENDED | CPS_XT_MORECOLORS, true, 158, 130 + 34 + 18 + 8, 40, true},
+               {0, true, 158, 130 - 28, 16, false},
+               {CPS_XT_EXTENDED, true, 158, 130 + 34 - 28, 40, false},
+               {CPS_XT_NOFILL | CPS_XT_MORECOLORS, false, 158, 120 + 18 + 8, 16, true},
+               {CPS_XT_NOFILL | CPS_XT_EXTENDED, false, 158, 120 + 34 - 28, 40, false}};
   for (const auto& c : cases) {
     CQNColorPopup popup;
+    popup.ShowTopMargin(c.topMargin);
     ASSERT_TRUE(popup.CreatePopup(Under(), &host_, c.style, RGB(255, 0, 0), 0));
     CRect rect;
     popup.GetWindowRect(&rect);

@@ -59,6 +59,18 @@ TEST(PageTabs, SheetTakesThePlaceholdersPlaceAndReportsTabChanges) {
   tabs.m_sheet.SendMessage(WM_NOTIFY, notice.idFrom, reinterpret_cast<LPARAM>(&notice));
   EXPECT_EQ(host.tabChanges, 1) << "other notices say nothing";
 
+  // A click on the second tab changes the page and tells the host.
+  CRect tab;
+  sheetTabs = tabs.m_sheet.GetTabControl();  // a temporary object: taken again
+  ASSERT_EQ(sheetTabs->GetItemCount(), 2);
+  ASSERT_TRUE(sheetTabs->GetItemRect(1, &tab));
+  const LPARAM at = MAKELPARAM(tab.CenterPoint().x, tab.CenterPoint().y);
+  sheetTabs->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  sheetTabs->SendMessage(WM_LBUTTONUP, 0, at);
+  platform::test::PumpMessages();
+  EXPECT_EQ(tabs.m_sheet.GetActiveIndex(), 1);
+  EXPECT_EQ(host.tabChanges, 2);
+
   host.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   const fs::path dir = g_startDir / "screenshots" / "formulaui";
   fs::create_directories(dir);
