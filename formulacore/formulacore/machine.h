@@ -234,6 +234,20 @@ class FORMULACORE_API MachineSignalSink {
   virtual bool TakeSignal(const MachineSignal& signal) = 0;
 };
 
+// The back-test as the sink: each order becomes a SIGNAL_CORE for the strategy's current bar,
+// freed again when the strategy refuses it. The strategy is not owned.
+class CStrategy;
+class FORMULACORE_API StrategySignalSink : public MachineSignalSink {
+ public:
+  explicit StrategySignalSink(CStrategy* strategy) : strategy_(strategy) {}
+  int32_t SignalIndex() const override;  // the strategy's run limit
+  double SignalClose() const override;
+  bool TakeSignal(const MachineSignal& signal) override;
+
+ private:
+  CStrategy* strategy_;
+};
+
 // Hands the order fired at bar b to eval->signals: 1 when it was taken; 0 when there is no
 // sink, the strategy has not reached the bar, the price or the quantity is not a number, or
 // the strategy refused it.
