@@ -6,6 +6,7 @@
 #include <set>
 
 #include "backtest_fixture.h"
+#include "formulacore/machine.h"
 
 namespace backtest_signals_test {
 
@@ -176,6 +177,34 @@ TEST(BacktestSignals, ProcessingRefusals) {
   EXPECT_EQ(0, empty.Create(&m.data, 0, 0));
   EXPECT_EQ(nullptr, empty.GetSignalResult());
   EXPECT_EQ(0, empty.SetIndex(0));
+}
+
+TEST(BacktestSignals, FiredOrdersReachTheStrategy) {
+  Market m;
+  m.Flat(1, 100);
+  m.Flat(1, 101);
+  Sim r(m);
+  StrategySignalSink sink(&r.s);
+  ASSERT_TRUE(r.s.MakeSignal(0, 0));
+  EXPECT_EQ(0, sink.SignalIndex());
+  EXPECT_EQ(100, sink.SignalClose());
+  MachineSignal buy = {kSignalBuy, 1, kOrderAtClose, 0, 100, 2, "A", nullptr, 7};
+  EXPECT_TRUE(sink.TakeSignal(buy));
+  MachineSignal none = {kSignalSell, -1, kOrderMarket, 0, 100, 0, "B", "A", 8};
+  EXPECT_FALSE(sink.TakeSignal(none)) << "a quantity of 0";
+  SIGNAL_SEQUENCE_CORE* orders = r.Bar(0)->Orders;
+  ASSERT_EQ(1, orders->BuyCloseCount);
+  SIGNAL_CORE* taken = static_cast<SIGNAL_CORE*>(orders->BuyClose->GetAt(0));
+  EXPECT_STREQ("A", taken->Name);
+  EXPECT_EQ(7, taken->StatementId);
+  EXPECT_EQ(0, orders->SellMarketCount);
+  r.s.AdjustSignal();
+  r.s.IncIndex(1);
+  r.next = 1;
+  r.Step();
+  EXPECT_EQ(2, r.Bar(1)->Position);
+  StrategySignalSink nothing(nullptr);
+  EXPECT_FALSE(nothing.TakeSignal(buy));
 }
 
 // Random orders over random bars: the book-keeping stays consistent.
