@@ -30,7 +30,8 @@ class Host : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_COMMAND || message == WM_COLOR_CHANGED) received.push_back({message, wParam});
+    if (message == WM_COMMAND || message == WM_COLOR_CHANGED || message == CPN_XT_SELNOFILL)
+      received.push_back({message, wParam});
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
@@ -404,6 +405,24 @@ TEST_F(Colors, PickerOpensAgainAfterAChoice) {
     EXPECT_FALSE(picker.IsPopupActive()) << "round " << round;
   }
   EXPECT_EQ(picker.GetColor(), RGB(0, 0, 0));
+
+  // With style 1 the top button means no colour: the toolkit's notice reaches the owner as it is.
+  host_.received.clear();
+  picker.ModifyCPStyle(0, CPS_XT_NOFILL);
+  picker.SendMessage(BM_CLICK);
+  platform::test::PumpMessages();
+  auto* popup = DYNAMIC_DOWNCAST(CQNColorPopup, CWnd::FromHandlePermanent(::GetFocus()));
+  ASSERT_NE(popup, nullptr);
+  host_.received.clear();  // the click's own notice
+  popup->FinishSelection(0);
+  platform::test::PumpMessages();
+  ASSERT_EQ(host_.received.size(), 1u);
+  EXPECT_EQ(host_.received[0].first, static_cast<UINT>(CPN_XT_SELNOFILL));
+  EXPECT_EQ(host_.received[0].second, static_cast<WPARAM>(-1));
+  EXPECT_EQ(picker.GetColor(), CLR_NONE);
+  EXPECT_FALSE(picker.IsPopupActive());
+  PickerDrawing none(picker, 0);
+  EXPECT_EQ(none.At(4, 4), CXTAuxData::GetData().clrWindow) << "no colour: an empty swatch";
 }
 
 }  // namespace colors_tests
