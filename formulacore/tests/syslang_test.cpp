@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -561,6 +562,43 @@ TEST(SysLang, AppendRunsOfTickBarsRestartAfterTheThirdBarFromTheEnd) {
     // The forming last bar sees the Data2 bar that came after it.
     EXPECT_EQ(107 + 507, Values(result)[7]);
   }
+  SetMachineRunSteps(EvaluatorRunSteps());
+}
+
+}  // namespace
+
+namespace {
+
+int g_throwAt = -1;
+int ThrowingCalculate(XA_MACHINE_S* machine, int32_t globalIndex, int32_t barIndex) {
+  if (globalIndex == g_throwAt)
+    throw std::bad_alloc();
+  return EvaluatorRunSteps()->calculate(machine, globalIndex, barIndex);
+}
+
+// Memory running out inside a bar fails the run with a run-time error; the engine runs again.
+TEST(SysLang, AnExceptionInsideABarFailsTheRunAndLeavesTheEngineUsable) {
+  const MachineRunSteps throwing = {EvaluatorRunSteps()->prepare, ThrowingCalculate};
+  SetMachineRunSteps(&throwing);
+  syslang_test::Bars run;
+  run.main.Minutes(5, 100);
+  auto engine = syslang_test::Compile("Plot1(Close, \"P\");", 1);
+  engine->SetData(run.Input(0, 5));
+  g_throwAt = 3;
+  EXPECT_EQ(nullptr, engine->GetResult(run.Input(0, 5)));
+  EXPECT_STREQ(GetRuntimeErrorText(12), engine->GetRuntimeError());
+  EXPECT_EQ(nullptr, engine->GetResult()) << "a failed full run leaves no result";
+  g_throwAt = -1;
+  CPtrArray* result = engine->GetResult(run.Input(0, 5));
+  ASSERT_TRUE(result) << engine->GetRuntimeError();
+  EXPECT_EQ((std::vector<double>{100, 101, 102, 103, 104}), Values(result));
+  // A failed update keeps the result of the full run.
+  run.main.bars[4].close = 200;
+  engine->SetData(run.Input(1, 5));
+  g_throwAt = 4;
+  EXPECT_EQ(nullptr, engine->GetResult(run.Input(1, 5)));
+  EXPECT_EQ(result, engine->GetResult());
+  g_throwAt = -1;
   SetMachineRunSteps(EvaluatorRunSteps());
 }
 
