@@ -20,6 +20,14 @@ TEST(BacktestRecords, LayoutsAreStoredRaw) {
   EXPECT_EQ(204u, offsetof(TRADE_INFO, StopBreakEven));
 }
 
+TEST(BacktestRecords, CreatedByClassName) {
+  CObject* made = CRuntimeClass::CreateObject("CStrategy");
+  ASSERT_NE(nullptr, made);
+  EXPECT_STREQ("CStrategy", made->GetRuntimeClass()->m_lpszClassName);
+  EXPECT_EQ(0, static_cast<CStrategy*>(made)->GetIndex());
+  delete made;
+}
+
 TEST(BacktestRecords, SettingsAreTruncatedToEightDecimals) {
   CStrategy s;
   TRADE_INFO t = s.GetTradeInfo();
@@ -330,6 +338,29 @@ TEST(BacktestReport, RunsSidesAndDrawdown) {
     EXPECT_NEAR(equity[b], r.Bar(b)->Equity, 1e-9) << "bar " << b;
     EXPECT_EQ(position[b], r.Bar(b)->Position) << "bar " << b;
   }
+}
+
+TEST(BacktestReport, ShortOnlyRunsReportTheirLargestPosition) {
+  // A short of 2 entered at the open and stopped out within the same bar.
+  Market m;
+  m.Flat(1, 100);
+  m.Add({100, 104, 99, 103});
+  m.Flat(1, 103);
+  TRADE_INFO t = DefaultTrade();
+  t.StopLoss = {1, 1, 2, 0};
+  Sim r(m, t);
+  r.Step({Order(kSignalSell, kOrderMarket, 0, 2)});
+  r.Steps(2);
+  ASSERT_EQ(2, r.FillCount(1));
+  EXPECT_EQ(kSignalStopLoss, r.Fill(1, 1)->Type);
+  EXPECT_NEAR(102, r.Fill(1, 1)->Price, 1e-9);
+  const STRATEGY_REPORT* rep = r.s.GetStrategyReport();
+  EXPECT_EQ(-2, rep->ShortTrades.MaxContractsHeld);
+  EXPECT_EQ(2, rep->AllTrades.MaxContractsHeld);
+  EXPECT_EQ(0, rep->LongTrades.MaxContractsHeld);
+  EXPECT_NEAR(-4, rep->AllTrades.NetProfit, 1e-9);
+  EXPECT_EQ(0, r.Bar(1)->Position);
+  EXPECT_NEAR(-4, r.Bar(1)->Equity, 1e-9);
 }
 
 TEST(BacktestReport, EmptyAndOpenRunsLeaveTheReportZero) {
