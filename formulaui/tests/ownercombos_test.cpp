@@ -207,6 +207,10 @@ TEST_F(Combos, ClosedFieldsShowTheChosenValue) {
   EXPECT_GT(dots, 5);
   EXPECT_LT(dots, solidColumns) << "the dotted line has gaps";
 
+  // The next combos lie where these do.
+  lineStyle_.DestroyWindow();
+  lineWeight_.DestroyWindow();
+  sizes_.DestroyWindow();
   CSignComboBox2 kinds;
   ASSERT_TRUE(kinds.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
                            CRect(10, 30, 200, 200), &host_, 5));
@@ -215,6 +219,7 @@ TEST_F(Combos, ClosedFieldsShowTheChosenValue) {
   const Field buy = Shown(kinds);
   EXPECT_GT(buy.Columns(buy.screen.Height() / 2, RGB(255, 0, 0)), 3) << "the buy mark in the field";
   EXPECT_GT(buy.FirstColumn(text, buy.screen.Width() - 20), 40) << "the kind's text after the mark";
+  kinds.DestroyWindow();  // the font combo takes its place
 
   // Font names: in the field a name without the scalable mark loses the mark's gap.
   FontProbe fonts;
