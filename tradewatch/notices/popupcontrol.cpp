@@ -1,9 +1,13 @@
 // The shared list of notice pop-ups, their placement, stacking, title bar and look.
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
+#include "notices/noticestrings.h"
 #include "toolkitpro/xtpdraw.h"
 #include "tradewatch/notices.h"
 
@@ -31,6 +35,18 @@ CPoint AnchorOf(int nPlacement, int cx, int cy) {
     case 4: return CPoint((work.left + work.right) / 2 + cx / 2, (work.top + work.bottom) / 2);
     default: return CPoint(work.right - 8, work.bottom);
   }
+}
+
+// The bitmap nId of the resource bundle that holds it, loaded once per bundle and kept
+// (pop-up items copy it into their own image lists); null when there is none.
+HBITMAP BundleBitmap(UINT nId) {
+  thread_local std::map<std::pair<HINSTANCE, UINT>, HBITMAP> loaded;
+  LPCSTR name = MAKEINTRESOURCE(nId);
+  const HINSTANCE hRes = AfxFindResourceHandle(name, RT_BITMAP);
+  const auto key = std::make_pair(hRes, nId);
+  auto it = loaded.find(key);
+  if (it == loaded.end()) it = loaded.emplace(key, ::LoadBitmap(hRes, name)).first;
+  return it->second;
 }
 
 }  // namespace
@@ -72,7 +88,7 @@ CRect CTivPopupControl::GetAnchorRect() const {
 int CTivPopupControl::CreatePopupControlTitleBar(CRect rect, const char* lpszText) {
   if (rect.Width() <= 0 || rect.Height() <= 0) return 0;
   CString title = lpszText != nullptr ? lpszText : "";
-  if (title.IsEmpty()) title.LoadString(6039);
+  if (title.IsEmpty()) title = tradenotices::BundleString(6039);
   const int nSkin = TIV_AFX_DATA::GetData().nSkinIndex;
   CFont* pFont = &TIV_AFX_DATA::GetData().fontSmallBold;
   rect.DeflateRect(3, 0, 3, 0);
@@ -93,7 +109,8 @@ int CTivPopupControl::CreatePopupControlTitleBar(CRect rect, const char* lpszTex
   pClose->SetID(kPopupCloseItemID);
   const UINT nCloseBitmap = PopupCloseBitmap(nSkin);
   const int nStates = xtpPopupItemIconNormal | xtpPopupItemIconSelected | xtpPopupItemIconPressed;
-  if (!pClose->SetIcons(nCloseBitmap, RGB(51, 255, 0), nStates) && !pClose->SetIcons(9504, RGB(51, 255, 0), nStates)) {
+  if (!pClose->SetIcons(BundleBitmap(nCloseBitmap), RGB(51, 255, 0), nStates) &&
+      !pClose->SetIcons(BundleBitmap(9504), RGB(51, 255, 0), nStates)) {
     pClose->SetCaption("x");
     pClose->SetTextColor(RGB(255, 255, 255));
     pClose->SetTextAlignment(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -168,10 +185,27 @@ CPtrArray* CTivPopupControl::GetPopupControlList() { return &ShownList(); }
 SIZE CTivPopupControl::CalcPopupControlStringWidth(CFont* pFont, const char* lpszText) {
   CSize size(0, 0);
   if (lpszText == nullptr) return size;
+  // A text's extent in a font on the screen does not change: the extents measured are
+  // kept by font description and text (a bounded number; titles and labels repeat). No
+  // font, or one not made, measures in the screen's own (a zero description).
+  LOGFONT lf;
+  std::memset(&lf, 0, sizeof lf);
+  const bool bKnownFont = pFont == nullptr || pFont->GetSafeHandle() == nullptr || pFont->GetLogFont(&lf) != 0;
+  std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+  key += lpszText;
+  thread_local std::map<std::string, CSize> measured;
+  if (bKnownFont) {
+    const auto it = measured.find(key);
+    if (it != measured.end()) return it->second;
+  }
   CClientDC dc(nullptr);
   CFont* pOld = pFont != nullptr ? dc.SelectObject(pFont) : nullptr;
   size = dc.GetTextExtent(lpszText, static_cast<int>(std::strlen(lpszText)));
   if (pOld != nullptr) dc.SelectObject(pOld);
+  if (bKnownFont) {
+    if (measured.size() >= 256) measured.clear();
+    measured.emplace(std::move(key), size);
+  }
   return size;
 }
 

@@ -1,11 +1,14 @@
 // A trade result as a notice record: kind, kind text, colour and the order's texts.
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
 #include "dealpad/ordertexts.h"
 #include "gateway/orderrecords.h"
+#include "notices/noticestrings.h"
 #include "symboltable.h"
 #include "tradewatch/notices.h"
 
@@ -124,9 +127,21 @@ int RefusedKind(int nTr, const char* pData, int nLen) {
 
 }  // namespace
 
+CString BundleString(UINT nId) {
+  thread_local std::map<std::pair<HINSTANCE, UINT>, CString> loaded;
+  const auto key = std::make_pair(AfxGetResourceHandle(), nId);
+  auto it = loaded.find(key);
+  if (it == loaded.end()) {
+    CString text;
+    if (!text.LoadString(nId)) text.Empty();
+    it = loaded.emplace(key, text).first;
+  }
+  return it->second;
+}
+
 CString NoticeText(UINT nId, int nField) {
-  CString text;
-  if (!text.LoadString(nId) || text.IsEmpty()) text = BuiltIn(nId);
+  CString text = BundleString(nId);
+  if (text.IsEmpty()) text = BuiltIn(nId);
   return ConvertStringTable(text, nField);
 }
 

@@ -2,6 +2,7 @@
 // cell grid, the title bar and the owner's notifications.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "basekit/kitdata.h"
@@ -106,6 +107,29 @@ TEST_F(PopupList, TitleBarAndItsCloseButton) {
       EXPECT_EQ(kPopupCloseItemID, popup.GetItem(1)->GetID());
     }
   }
+}
+
+// Measured extents are kept by font and text: asked again, or in another font, they are
+// what the screen measures.
+TEST_F(PopupList, TextExtentsByFontAndText) {
+  CFont small, large;
+  ASSERT_TRUE(small.CreatePointFont(90, "SimSun"));
+  ASSERT_TRUE(large.CreatePointFont(240, "SimSun"));
+  auto measure = [](CFont* pFont, const char* text) {
+    CClientDC dc(nullptr);
+    CFont* pOld = dc.SelectObject(pFont);
+    const CSize size = dc.GetTextExtent(text, static_cast<int>(std::strlen(text)));
+    dc.SelectObject(pOld);
+    return size;
+  };
+  for (int pass = 0; pass < 2; ++pass)
+    for (CFont* pFont : {&small, &large})
+      for (const char* text : {"委托受理", "委托受理 ", "x"}) {
+        const CSize size = CTivPopupControl::CalcPopupControlStringWidth(pFont, text);
+        EXPECT_EQ(size, measure(pFont, text)) << text << " pass " << pass;
+      }
+  EXPECT_GT(CTivPopupControl::CalcPopupControlStringWidth(&large, "x").cy,
+            CTivPopupControl::CalcPopupControlStringWidth(&small, "x").cy);
 }
 
 TEST_F(PopupList, NotificationsDeleteClosedListedPopups) {
