@@ -2,9 +2,11 @@
 // manager to the order notice (2046) at the requesting window, through the exchange-API
 // connection thread and the simulated exchange in this process on loopback. The trade
 // results are handed to the trade manager as soon as they are in the trade-result store
-// (the main frame's 10 ms poll is not measured). Also the order log's append on its own,
-// and a burst of results through the trade notices (list and pop-up on, sound off).
-// Latencies are reported as median and 99th percentile per order.
+// (the main frame's 10 ms poll is not measured); the trade manager has the terminal's
+// language resources, and the pop-ups of an order are closed after it, outside the measured
+// span, as their display time closes them between a trader's orders. Also the order log's
+// append on its own, and a burst of results through the trade notices (list and pop-up on,
+// sound off). Latencies are reported as median and 99th percentile per order.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,6 +49,14 @@ void EnsureApp() {
     return a;
   }();
   (void)app;
+}
+
+// The language resources of the program folder beside the benchmarks (the notice list's
+// dialog, the notices' texts).
+void UseLanguageResources() {
+  const std::string resources =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / "dist" / "termres.dll").string();
+  if (HINSTANCE res = ::LoadLibrary(resources.c_str())) AfxSetResourceHandle(res);
 }
 
 template <class Pred>
@@ -198,6 +208,7 @@ void BM_FrameToOrderNotice(benchmark::State& state) {
     return;
   }
   CODE_TABLE* pCode = CCodeTableMan::GetCodeRecord("cu2701");
+  UseLanguageResources();
   Folder::Settle();
 
   CWinThread* slot = nullptr;
@@ -264,8 +275,10 @@ void BM_FrameToOrderNotice(benchmark::State& state) {
           break;
         }
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        CTivPopupControl::DelAllPopupControl();
       }
       Report(state, micros);
+      if (CTradeNotifyListViewWnd::s_pWnd != nullptr) CTradeNotifyListViewWnd::s_pWnd->DestroyWindow();
     }
   }
 
@@ -338,10 +351,7 @@ void BM_TradeNoticeBurst(benchmark::State& state) {
     state.SkipWithError("no program folder");
     return;
   }
-  // The language resources of the program folder beside the benchmarks (the list's dialog).
-  const std::string resources =
-      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / "dist" / "termres.dll").string();
-  if (HINSTANCE res = ::LoadLibrary(resources.c_str())) AfxSetResourceHandle(res);
+  UseLanguageResources();
   {
     CProfile settings(GetCurrentDirectoryA() + "\\SysFiles\\user\\OrderSet.ini", "Order Info");
     for (const char* key : {"AcceptSound On", "MesuSound On", "MedoSound On", "OrderNoticeBtnBlink"})
