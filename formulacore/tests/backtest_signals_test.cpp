@@ -163,6 +163,26 @@ TEST(BacktestSignals, ReplacementMarketAndLastBar) {
   EXPECT_EQ(0, r.s.MakeSignal(2, 4)) << "no bar beyond the data";
 }
 
+TEST(BacktestSignals, AppendRunsRestampTickBarFills) {
+  Market m;
+  m.info.periodKind = 0;
+  m.Flat(2, 100);
+  Sim r(m);
+  r.Step({Order(kSignalBuy, kOrderMarket, 0)});
+  r.Step();
+  POSITION_CORE* entry = r.Entry(0, 0);
+  EXPECT_EQ(m.bars[1].alignKey, entry->EntryStamp);
+  // The last tick bar grew before the next one arrived.
+  m.bars[1].alignKey += 30000;
+  m.Flat(1, 100);
+  r.s.Append(1);
+  r.s.IncIndex(1);
+  r.s.SetStopInfoData();
+  ASSERT_EQ(1, r.s.MakeSignal(2, 2));
+  EXPECT_EQ(m.bars[1].alignKey, entry->EntryStamp);
+  EXPECT_EQ(m.bars[1].alignKey, r.Position(0)->EntryStamp);
+}
+
 TEST(BacktestSignals, ProcessingRefusals) {
   Market m;
   m.Flat(3, 100);

@@ -247,6 +247,22 @@ TEST(BacktestStops, EndOfDayAtTheDaysLastBar) {
   EXPECT_NEAR(3, r.All().NetProfit, 1e-9);
 }
 
+TEST(BacktestStops, EndOfDayAtTheLastBarOfASimulation) {
+  for (int type : {0, 9}) {
+    SCOPED_TRACE(type);
+    Market m;
+    m.Flat(3, 100);
+    m.bars[2].close = 104;
+    TRADE_INFO t = WithStops();
+    t.StopEndOfDay = {1, 0, 0};
+    Sim r(m, t, type);
+    r.Step({Order(kSignalBuy, kOrderAtClose, 100)});
+    r.Steps(2);
+    EXPECT_EQ(type == 9 ? 1 : 0, r.FillCount(2));
+    EXPECT_EQ(type == 9 ? 0 : 1, r.s.GetCurrentPosition());
+  }
+}
+
 TEST(BacktestStops, SettingsChangedOnTheLastBarWaitForTheNextBar) {
   Market m;
   m.Flat(2, 100);
