@@ -83,13 +83,16 @@ static_assert(sizeof(SEARCH_RESULT) == 16, "search result");
 // The growth step of an automatic array of that size: size / 8 within 4..2048.
 FORMULACORE_API int32_t ArrayGrowthStep(int32_t size);
 // Raw archiving of plain records: the count in the archive's count format, then the bytes.
-// Reading answers the count (at most what the archive can hold; a count beyond it raises the
-// archive's end-of-file exception) and fills chunks through the callback, so an array grows
-// only as its bytes arrive; a short read raises the end-of-file exception.
+// Reading answers the count of records of recordSize bytes; a count whose bytes the archive
+// cannot hold (checked against the bytes left when the file knows its length) raises the
+// archive's end-of-file exception before anything is allocated. The array then grows by
+// chunks as the bytes arrive, and a short read raises the end-of-file exception.
 FORMULACORE_API void ArchiveStoreRecords(CArchive& archive, const void* data, int32_t count,
                                          size_t size);
-FORMULACORE_API int32_t ArchiveLoadCount(CArchive& archive);
+FORMULACORE_API int32_t ArchiveLoadCount(CArchive& archive, size_t recordSize = 1);
 FORMULACORE_API void ArchiveLoadBytes(CArchive& archive, void* data, size_t bytes);
+// Raises the invalid-argument exception of an index outside an array.
+[[noreturn]] FORMULACORE_API void ArrayIndexOutOfRange();
 
 template <class T>
 class CArrayEx {
@@ -105,7 +108,24 @@ class CArrayEx {
   const T* GetData() const { return data_; }
   T& operator[](int32_t i) { return data_[i]; }
   const T& operator[](int32_t i) const { return data_[i]; }
+  // Checked access: an index outside the array raises the invalid-argument exception.
+  T& ElementAt(int32_t i) {
+    if (i < 0 || i >= size_)
+      ArrayIndexOutOfRange();
+    return data_[i];
+  }
+  const T& GetAt(int32_t i) const {
+    if (i < 0 || i >= size_)
+      ArrayIndexOutOfRange();
+    return data_[i];
+  }
   void SetGrowBy(int32_t step) { step_ = step > 0 ? step : 0; }
+  // A grow-by other than -1 becomes the array's step (0 automatic), then SetSize(n).
+  bool SetSize(int32_t n, int32_t growBy) {
+    if (growBy != -1)
+      SetGrowBy(growBy);
+    return SetSize(n);
+  }
 
   // New elements are zeroed (records with a string construct it empty); false when memory
   // runs out, the array then as it was.
@@ -157,6 +177,35 @@ class CArrayEx {
     return size_ - 1;
   }
 
+  // Removes count elements from index on, moving the tail down; a range outside the array
+  // raises the invalid-argument exception.
+  void RemoveAt(int32_t index, int32_t count = 1) {
+    if (index < 0 || count < 0 || index > size_ || count > size_ - index)
+      ArrayIndexOutOfRange();
+    if (count == 0)
+      return;
+    if constexpr (std::is_trivially_copyable_v<T>) {
+      memmove(static_cast<void*>(data_ + index), data_ + index + count,
+              sizeof(T) * size_t(size_ - index - count));
+    } else {
+      for (int32_t i = index; i + count < size_; ++i)
+        data_[i] = static_cast<T&&>(data_[i + count]);
+    }
+    Destroy(size_ - count, size_);
+    size_ -= count;
+  }
+  // This array becomes a copy of source; false when memory runs out (this one then as it was
+  // in size, its elements unspecified).
+  bool Copy(const CArrayEx& source) {
+    if (&source == this)
+      return true;
+    if (!SetSize(source.size_))
+      return false;
+    for (int32_t i = 0; i < size_; ++i)
+      data_[i] = source.data_[i];
+    return true;
+  }
+
   // Plain records: the count, then their raw bytes.
   virtual void Serialize(CArchive& archive);
 
@@ -185,7 +234,7 @@ void CArrayEx<T>::Serialize(CArchive& archive) {
     ArchiveStoreRecords(archive, data_, size_, sizeof(T));
     return;
   }
-  int32_t count = ArchiveLoadCount(archive);
+  int32_t count = ArchiveLoadCount(archive, sizeof(T));
   SetSize(0);
   // Grows by chunks as the bytes arrive, so a false count cannot claim the memory.
   const int32_t kChunk = 4096;

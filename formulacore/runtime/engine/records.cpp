@@ -3,6 +3,7 @@
 
 #include "formulacore/engine.h"
 #include "platform/afxarch.h"
+#include "platform/afxfile.h"
 
 int32_t TimeKeyDate(int64_t key) { return int32_t(key / 10000000000LL); }
 
@@ -32,12 +33,43 @@ void ArchiveStoreRecords(CArchive& archive, const void* data, int32_t count, siz
   }
 }
 
-int32_t ArchiveLoadCount(CArchive& archive) {
+namespace {
+
+// Bytes left to read, or -1 when the file cannot tell (a stream that cannot seek). The
+// archive gives its buffered bytes back to a seekable file first, so the file's position is
+// the archive's.
+int64_t BytesLeft(CArchive& archive) {
+  CFile* file = archive.GetFile();
+  if (file == nullptr)
+    return -1;
+  try {
+    file->GetLength();
+    file->GetPosition();
+  } catch (CException* e) {
+    e->Delete();
+    return -1;
+  }
+  archive.Flush();
+  const ULONGLONG length = file->GetLength();
+  const ULONGLONG position = file->GetPosition();
+  return length > position ? int64_t(length - position) : 0;
+}
+
+}  // namespace
+
+int32_t ArchiveLoadCount(CArchive& archive, size_t recordSize) {
   DWORD_PTR count = archive.ReadCount();
   if (count > DWORD_PTR(INT32_MAX))
     AfxThrowArchiveException(CArchiveException::endOfFile);
+  if (count > 0 && recordSize > 1) {
+    const int64_t left = BytesLeft(archive);
+    if (left >= 0 && uint64_t(count) * recordSize > uint64_t(left))
+      AfxThrowArchiveException(CArchiveException::endOfFile);
+  }
   return int32_t(count);
 }
+
+void ArrayIndexOutOfRange() { AfxThrowInvalidArgException(); }
 
 void ArchiveLoadBytes(CArchive& archive, void* data, size_t bytes) {
   archive.EnsureRead(data, UINT(bytes));
