@@ -226,8 +226,9 @@ void CMainFrame::StopGreeksThread() {
   auto* pThread = static_cast<COptGreeksThread*>(m_pGreeksThread);
   m_pGreeksThread = nullptr;
   pThread->WaitReady(2000);
+  // The service window ends its own thread's loop; a quit posted from here would end the
+  // frame's loop instead, before the log-out and the frame's destruction.
   pThread->SetStopThread();
-  pThread->PostQuitThread();
   if (pThread->m_hThread) ::WaitForSingleObject(pThread->m_hThread, 5000);
   delete pThread;
 }

@@ -65,6 +65,24 @@ TEST_F(MainFrameTest, StartUpMakesTheHiddenFrameWithItsCommandBars) {
   EXPECT_TRUE(TIV_AFX_DATA::GetData().fontSmallBold.GetSafeHandle() != nullptr) << "the shared fonts exist";
 }
 
+// The close stops the greeks service thread; the frame's own loop goes on, so that the
+// log-out and the frame's destruction still come before the program's end.
+class GreeksFrame : public CMainFrame {
+ public:
+  using CMainFrame::StopGreeksThread;
+};
+
+TEST_F(MainFrameTest, StoppingTheGreeksThreadLeavesTheFramesLoopRunning) {
+  auto* frame = new GreeksFrame;
+  Load(frame);
+  ASSERT_TRUE(frame->IsGreeksThreadRunning());
+  frame->StopGreeksThread();
+  EXPECT_FALSE(frame->IsGreeksThreadRunning());
+  MSG msg;
+  EXPECT_FALSE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "no quit for the frame's thread";
+  EXPECT_TRUE(::IsWindow(frame->GetSafeHwnd()));
+}
+
 TEST_F(MainFrameTest, AFailedGreeksThreadIsLoggedAndStartUpGoesOn) {
   folder_->Write("LogingMessage.ini", "[Flag]\r\nOK=1\r\n");
   auto* frame = new NoGreeksFrame;
