@@ -72,7 +72,9 @@ int PrepareRunUnit(RunContext* run, CodeUnit* unit, RunUnit* runUnit, uint8_t da
       return errno = ENOMEM;
     variable->flags = unit->variables[i].typeFlags;
     variable->dataSet = dataSet;
-    if (!(variable->history = NewRunHistory(run, variable->flags)))
+    // An array keeps one history per element, bound with its storage.
+    if (unit->variables[i].dimensionCount <= 0 &&
+        !(variable->history = NewRunHistory(run, variable->flags)))
       return errno = ENOMEM;
     runUnit->variables[i] = variable;
   }

@@ -20,31 +20,6 @@
 
 namespace {
 
-// Moves every history of the run to the next bar: the cursor steps on and the new entry
-// starts from the previous one, as the per-bar bookkeeping keeps series.
-int NextBar(MachineEval* eval, int32_t bar, bool firstBar) {
-  RunContext* run = eval->run;
-  if (!firstBar) {
-    for (int32_t i = 0; i < run->numHistories.count; ++i) {
-      auto* h = static_cast<NumHistory*>(run->numHistories.items[i]);
-      if (h->cursor + 1 < h->window + h->capacity) {
-        h->cursor[1] = h->cursor[0];
-        ++h->cursor;
-      }
-    }
-    for (int32_t i = 0; i < run->boolHistories.count; ++i) {
-      auto* h = static_cast<BoolHistory*>(run->boolHistories.items[i]);
-      if (h->cursor + 1 < h->window + h->capacity) {
-        h->cursor[1] = h->cursor[0];
-        ++h->cursor;
-      }
-    }
-  }
-  for (int32_t i = 0; i < run->variables.count; ++i)
-    static_cast<VarDescriptor*>(run->variables.items[i])->barsAvailable = bar;
-  return 0;
-}
-
 class Functions : public UserFunctionSource {
  public:
   std::map<std::string, std::string> texts;
@@ -80,7 +55,6 @@ struct Formula {
     eval = NewMachineEval(&m.main, m.program, m.mainUnit);
     for (int v = 0; v < kRunDataSets; ++v)
       SetDataSetView(&m.main, v, DataSetView{0, 1, nullptr, &bars, 1, 0, 1, 0});
-    eval->beforeBar = NextBar;
     eval->loopLimit = 100000;
   }
   ~Formula() {
@@ -215,7 +189,6 @@ TEST(MachineFormula, PrepareAndCalculateRunTheInputCodeFirst) {
   ASSERT_EQ(0, machine_prepare(&f.m)) << f.Messages();
   ASSERT_NE(nullptr, f.m.eval);
   EXPECT_EQ(f.m.inputUnit, f.m.eval->inputUnit);
-  f.m.eval->beforeBar = NextBar;
   for (int32_t bar = 0; bar < 4; ++bar)
     ASSERT_EQ(0, machine_calculate(&f.m, bar, bar)) << bar << f.Messages();
   const NumHistory* plot = static_cast<PlotSlot*>(f.m.mainUnit->slots)[0].values;

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "formulacore/builtins.h"
 #include "formulacore/codeunit.h"
 #include "formulacore/engine.h"
 #include "formulacore/machine.h"
@@ -47,11 +48,19 @@ struct Machine {
     return code.sequence;
   }
   int Run(int32_t bar = 0, int32_t start = 0) {
+    Bind();
+    return machine_calc(eval, start, &unit, bar);
+  }
+  // The initialisation run of the code in pass 0.
+  int Prepare(MachineLookStack* look, double* runLookBack) {
+    Bind();
+    return machine_calc_prepare(eval, 0, &unit, look, 0, runLookBack, nullptr);
+  }
+  void Bind() {
     program.codes = codes.data();
     program.codeCount = int32_t(codes.size());
     unit.unit = &program;
     unit.bindings = objects.data();
-    return machine_calc(eval, start, &unit, bar);
   }
   VarDescriptor* Variable(uint32_t type, int32_t barsAvailable = 0) {
     VarDescriptor* d = NewVarDescriptor(&run.variables);
@@ -886,6 +895,49 @@ TEST(Machine, IntegerConversion) {
   EXPECT_EQ(INT32_MIN, MachineToInt(2147483648.0));
   EXPECT_EQ(INT32_MAX, MachineToInt(2147483647.5));
   EXPECT_EQ(INT32_MIN, MachineToInt(-2147483648.5));
+}
+
+// A built-in with a look-back rule of its own: the initialisation run calls the rule, never
+// the handler; the bar run calls the handler.
+int g_twiceCalls = 0;
+int g_twiceLookCalls = 0;
+void Twice(MachineEval* e, ValueCell*) {
+  ++g_twiceCalls;
+  double v;
+  memcpy(&v, e->top - 8, 8);
+  v *= 2;
+  memcpy(e->top - 8, &v, 8);
+}
+void TwiceLookBack(double** lookTop, double* runLookBack, MachineEval*, ValueCell*) {
+  ++g_twiceLookCalls;
+  (*lookTop)[-1] += 4;
+  if ((*lookTop)[-1] > *runLookBack)
+    *runLookBack = (*lookTop)[-1];
+}
+
+TEST(Machine, ABuiltinsLookBackRuleReplacesItsHandlerBeforeBarZero) {
+  BuiltinDef def = {"Twice", 'N', kArgsFixed, 1, 1, "N", kKindAll, 0, Twice, nullptr, nullptr,
+                    TwiceLookBack};
+  ValueCell call = {};
+  call.builtin = &def;
+  Machine m;
+  VarDescriptor* x = m.Variable(4);
+  m.Add(Num(3));
+  m.Add(Code(XA_CDOP_INTFUNC), &call);
+  m.Add(Code(XA_CDOP_STORE_NUM_POP), x);
+  m.Add(Code(XA_CDOP_HALT));
+  std::vector<double> cells(64);
+  MachineLookStack look = {cells.data(), cells.data() + 4, cells.data() + cells.size()};
+  double r = -1;
+  ASSERT_EQ(0, m.Prepare(&look, &r));
+  EXPECT_EQ(1, g_twiceLookCalls);
+  EXPECT_EQ(0, g_twiceCalls);
+  EXPECT_EQ(4, r);
+  EXPECT_EQ(4, x->lookBack);
+  EXPECT_EQ(cells.data() + 4, look.top);
+  ASSERT_EQ(0, m.Run(0));
+  EXPECT_EQ(1, g_twiceCalls);
+  EXPECT_EQ(6, Current(x));
 }
 
 }  // namespace

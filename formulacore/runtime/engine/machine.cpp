@@ -408,6 +408,7 @@ int machine_build_input_unit(XA_MACHINE_S* m) {
   }
   unit->codes = codes;
   unit->codeCount = list.length;
+  unit->crossSlots = state.crossCount;
   unit->name = "";
   unit->pool = "";
   memset(unit->plotMap, 255, sizeof unit->plotMap);

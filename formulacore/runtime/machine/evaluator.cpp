@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "formulacore/builtins.h"
 #include "formulacore/codeunit.h"
 #include "formulacore/engine.h"
 #include "formulacore/messages.h"
@@ -229,6 +230,142 @@ inline double ReadAtBar(const NumHistory* h, int32_t bar) {
 
 inline int32_t Width(int32_t w) { return w >= 0 && w <= 70 ? w : -1; }
 
+// ---- The initialisation run's look-back side -----------------------------------------------
+
+// One initialisation run: its look-back stack (shared with the runs it calls), its pass, the
+// run look-back R and the marked conditional jumps M.
+struct Prep {
+  MachineLookStack* look;
+  int32_t pass;
+  double R;
+  int32_t M;
+};
+constexpr int32_t kLookBase = kMachineStackBase / 8;
+
+// The NaN-propagating maximum of look-back cells and fields.
+inline double MaxN(double a, double b) { return Nan2(a, b) ? kNaN : a > b ? a : b; }
+// R takes the NaN-ignoring maximum.
+inline void RaiseR(Prep* p, double v) {
+  if (!std::isnan(v) && (std::isnan(p->R) || v > p->R))
+    p->R = v;
+}
+// An integer field raised to a look-back truncated; a NaN look-back leaves it.
+inline void RaiseInt(int32_t& field, double v) {
+  if (!std::isnan(v)) {
+    int32_t n = MachineToInt(v);
+    if (n != INT32_MIN && n > field)
+      field = n;
+  }
+}
+// The look-back stack never passes its ends, whatever code it is given.
+inline void LPush(Prep* p, double v) {
+  if (p->look->top < p->look->end)
+    *p->look->top++ = v;
+}
+inline double LPop(Prep* p) {
+  return p->look->top > p->look->base + kLookBase ? *--p->look->top : 0.0;
+}
+inline double LPeek(Prep* p) {
+  return p->look->top > p->look->base + kLookBase ? p->look->top[-1] : 0.0;
+}
+inline void LSet(Prep* p, double v) {
+  if (p->look->top > p->look->base + kLookBase)
+    p->look->top[-1] = v;
+}
+inline void LPopN(Prep* p, int64_t n) {
+  for (; n > 0; --n)
+    LPop(p);
+}
+// Two operands' look-backs make the result's.
+inline void LMerge(Prep* p) {
+  double b = LPop(p);
+  LSet(p, MaxN(LPeek(p), b));
+}
+// A bars-ago count as the initialisation run counts it: truncated, NaN when unknown.
+inline double AgoOf(double count) {
+  int32_t n = MachineToInt(count);
+  return n == INT32_MIN ? kNaN : double(n);
+}
+// A variable read h bars back: the count's cell becomes h + the variable's look-back.
+inline void HistoryRead(Prep* p, VarDescriptor* d, double h, int32_t dims) {
+  LPop(p);
+  LPopN(p, dims);
+  double look = h + d->lookBack;
+  LPush(p, look);
+  d->depth = MaxN(d->depth, h);
+  RaiseInt(d->depthBars, d->depth);
+  RaiseR(p, look);
+}
+// A store or parameter takes the value's look-back; an input raises R. The frame follows the
+// cells the run takes from its caller.
+inline void StoreLook(Prep* p, VarDescriptor* d, bool input, double** frame) {
+  double s = LPop(p);
+  d->lookBack = s;
+  if (input)
+    RaiseR(p, s);
+  if (p->look->top < *frame)
+    *frame = p->look->top;
+}
+inline void ArrayStoreLook(Prep* p, VarDescriptor* d, bool keeps) {
+  LPopN(p, d->dimensionCount);
+  d->lookBack = keeps ? LPeek(p) : LPop(p);
+}
+// A compound assignment: the variable's look-back takes the larger; a form that leaves the
+// value leaves the variable's.
+inline void CompoundLook(Prep* p, VarDescriptor* d, int32_t dims, bool leaves) {
+  LPopN(p, dims);
+  d->lookBack = MaxN(d->lookBack, LPop(p));
+  if (leaves)
+    LPush(p, d->lookBack);
+}
+inline void NoData(MachineEval* e, Prep* p) {
+  PushNum(e, kNaN);
+  LPush(p, 0);
+}
+inline void CrossLook(Prep* p, CrossSite* site) {
+  double right = LPop(p), left = LPop(p);
+  double look = MaxN(left, right) + 1;
+  site->lookBack = MaxN(site->lookBack, look);
+  RaiseInt(site->counters[0], site->lookBack);
+  RaiseR(p, site->lookBack);
+  LPush(p, look);
+}
+// After a user function's run: its unit's look-back and MaxBarsBack, its result's look-back,
+// and the depths read through its series and reference parameters reach the caller's
+// variables.
+void FunctionLook(Prep* p, RunUnit* callee, double calleeR) {
+  callee->lookBack = MaxN(callee->lookBack, calleeR);
+  RaiseInt(callee->maxBarsBack, callee->lookBack);
+  if (callee->result)
+    callee->result->lookBack = callee->lookBack;
+  RaiseR(p, callee->lookBack);
+  const CodeUnit* code = callee->unit;
+  for (int32_t k = 0; code && callee->inputs && k < code->inputCount; ++k) {
+    VarDescriptor* param = callee->inputs[k];
+    VarDescriptor* source = param ? param->source : nullptr;
+    if (!source || !(param->flags & 0x160))
+      continue;
+    source->depth = MaxN(source->depth, param->depth);
+    if (param->depthBars > source->depthBars)
+      source->depthBars = param->depthBars;
+  }
+}
+// The generic rule of a built-in without a look-back callback: its arguments' look-backs
+// make its result's.
+void BuiltinArgsLook(MachineEval* e, Prep* p, const ValueCell* call) {
+  const BuiltinDef* def = call ? call->builtin : nullptr;
+  if (!def)
+    return;
+  int64_t count = def->argMode == kArgsVariable || def->argMode == kArgsOptional
+                      ? int64_t(Peek<int32_t>(e))
+                      : def->minArgs;
+  double look = 0;
+  for (int64_t k = 0; k < count; ++k)
+    look = MaxN(look, LPop(p));
+  if (def->returnType && strchr("BNSbns", def->returnType))
+    LPush(p, look);
+}
+
 // ---- The run -------------------------------------------------------------------------------
 
 int Stop(MachineEval* e, int code, const char* text) {
@@ -250,7 +387,16 @@ int Stop(MachineEval* e, int code, const char* text) {
       return Stop(e, rc_, nullptr); \
   } while (0)
 
-int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full);
+template <bool P>
+int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full, Prep* p);
+
+// Look-back work of the initialisation run only.
+#define LOOK(...)              \
+  do {                         \
+    if constexpr (P) {         \
+      __VA_ARGS__;             \
+    }                          \
+  } while (0)
 
 // The arithmetic assignment families on value x: 0 add, 1 sub, 2 mul, 3 div, 4 mod.
 inline double Assign(int op, double x, double n) {
@@ -283,7 +429,8 @@ inline int AssignFamily(uint8_t op, int* form) {
   }
 }
 
-int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
+template <bool P>
+int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full, Prep* p) {
   // Nested runs are bounded like loops: an initialisation subroutine that calls itself
   // would recurse on every evaluation of bar 0.
   if (++e->depth > kMachineMaxDepth) {
@@ -300,6 +447,8 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
   // The stack as this run found it, less the inputs it takes: a paint bar drops what its
   // statement left above it.
   uint8_t* frame = e->top;
+  double* lookFrame = nullptr;
+  LOOK(lookFrame = p->look->top);
   CodeUnit* code = unit->unit;
   const UnitCode* codes = code->codes;
   const int32_t count = code->codeCount;
@@ -316,8 +465,12 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       // ---- Constants and stack ----
       case XA_CDOP_CONST_BOOL:
         Push<int32_t>(e, int32_t(int8_t(r.a & 0xFF)));
+        LOOK(LPush(p, 0));
         break;
       case XA_CDOP_CONST_INT:
+        Push<int32_t>(e, r.a);
+        LOOK(LPush(p, 0));
+        break;
       case XA_CDOP_CONST_INT_CTRL:
         Push<int32_t>(e, r.a);
         break;
@@ -329,19 +482,24 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         double v;
         memcpy(&v, bytes, 8);
         PushNum(e, v);
+        LOOK(if (op == XA_CDOP_CONST_NUM) LPush(p, 0));
         break;
       }
       case XA_CDOP_CONST_STR:
         PushBorrowed(e, reinterpret_cast<const char*>(objects[pc]));
+        LOOK(LPush(p, 0));
         break;
       case XA_CDOP_POP_BOOL:
         e->top -= 4;
+        LOOK(LPop(p));
         break;
       case XA_CDOP_POP_NUM:
         e->top -= 8;
+        LOOK(LPop(p));
         break;
       case XA_CDOP_POP_STR:
         PopStr(e);
+        LOOK(LPop(p));
         break;
       case XA_CDOP_SKIP:
         break;
@@ -350,31 +508,37 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       case XA_CDOP_ADD_NUM: {
         double b = PopNum(e);
         Replace(e, Peek<double>(e) + b);
+        LOOK(LMerge(p));
         break;
       }
       case XA_CDOP_SUB: {
         double b = PopNum(e);
         Replace(e, Peek<double>(e) - b);
+        LOOK(LMerge(p));
         break;
       }
       case XA_CDOP_MUL: {
         double b = PopNum(e);
         Replace(e, Peek<double>(e) * b);
+        LOOK(LMerge(p));
         break;
       }
       case XA_CDOP_DIV: {
         double b = PopNum(e), a = Peek<double>(e);
         Replace(e, NearZero(b) ? 0.0 : a / b);
+        LOOK(LMerge(p));
         break;
       }
       case XA_CDOP_MOD: {
         double b = PopNum(e), a = Peek<double>(e);
         Replace(e, NearZero(b) ? 0.0 : std::fmod(a, b));
+        LOOK(LMerge(p));
         break;
       }
       case XA_CDOP_POW: {
         double b = PopNum(e), a = Peek<double>(e);
         Replace(e, Nan2(a, b) ? kNaN : std::pow(a, b));
+        LOOK(LMerge(p));
         break;
       }
       case XA_CDOP_UMINUS:
@@ -399,6 +563,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
           }
         }
         PushBool(e, v);
+        LOOK(LMerge(p));
         break;
       }
       case XA_CDOP_NUMTOBOOL:
@@ -412,11 +577,13 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       case XA_CDOP_AND: {
         bool b = PopBool(e), a = PopBool(e);
         PushBool(e, a && b);
+        LOOK(LMerge(p));
         break;
       }
       case XA_CDOP_OR: {
         bool b = PopBool(e), a = PopBool(e);
         PushBool(e, a || b);
+        LOOK(LMerge(p));
         break;
       }
       case XA_CDOP_NOT:
@@ -425,11 +592,13 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       case XA_CDOP_EQ_BOOL: {
         bool b = PopBool(e), a = PopBool(e);
         PushBool(e, a == b);
+        LOOK(LMerge(p));
         break;
       }
       case XA_CDOP_NEQ_BOOL: {
         bool b = PopBool(e), a = PopBool(e);
         PushBool(e, a != b);
+        LOOK(LMerge(p));
         break;
       }
 
@@ -442,6 +611,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         StringItem* temp = *e->temps++;
         STR_OP(AssignText(temp, e->scratch.text));
         Push(e, StrCell{1, temp->text});
+        LOOK(LMerge(p));
         break;
       }
       case XA_CDOP_EQ_STR:
@@ -463,84 +633,103 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
           default: v = c >= 0; break;
         }
         PushBool(e, v);
+        LOOK(LMerge(p));
         break;
       }
 
       // ---- Loads ----
       case XA_CDOP_LOAD_NUM:
         PushNum(e, NumAt(Var(objects, pc)->history));
+        LOOK(LPush(p, Var(objects, pc)->lookBack));
         break;
       case XA_CDOP_LOAD_BOOL:
         PushBool(e, BoolAt(Var(objects, pc)->history) != 0);
+        LOOK(LPush(p, Var(objects, pc)->lookBack));
         break;
       case XA_CDOP_LOAD_STR:
         PushBorrowed(e, TextOf(StrAt(Var(objects, pc)->history)));
+        LOOK(LPush(p, Var(objects, pc)->lookBack));
         break;
       case XA_CDOP_LOAD_NUM_HST:
       case XA_CDOP_LOAD_RET_NUM_HST: {
         VarDescriptor* d = Var(objects, pc);
-        int32_t n = MachineToInt(PopNum(e));
+        double count = PopNum(e);
+        int32_t n = MachineToInt(count);
         auto* h = static_cast<NumHistory*>(d->history);
         if (ValidAgo(d, n) && InsideWindow(h, n))
           PushNum(e, h->cursor[-n]);
         else
           PushNum(e, op == XA_CDOP_LOAD_RET_NUM_HST ? 0.0 : kNaN);
+        LOOK(HistoryRead(p, d, AgoOf(count), 0));
         break;
       }
       case XA_CDOP_LOAD_BOOL_HST:
       case XA_CDOP_LOAD_RET_BOOL_HST: {
         VarDescriptor* d = Var(objects, pc);
-        int32_t n = MachineToInt(PopNum(e));
+        double count = PopNum(e);
+        int32_t n = MachineToInt(count);
         auto* h = static_cast<BoolHistory*>(d->history);
         PushBool(e, ValidAgo(d, n) && InsideWindow(h, n) && h->cursor[-n]);
+        LOOK(HistoryRead(p, d, AgoOf(count), 0));
         break;
       }
       case XA_CDOP_LOAD_STR_HST:
       case XA_CDOP_LOAD_RET_STR_HST: {
         VarDescriptor* d = Var(objects, pc);
-        int32_t n = MachineToInt(PopNum(e));
+        double count = PopNum(e);
+        int32_t n = MachineToInt(count);
         auto* h = static_cast<StrHistory*>(d->history);
         PushBorrowed(e, ValidAgo(d, n) && InsideWindow(h, n) ? TextOf(h->cursor[-n]) : kEmpty);
+        LOOK(HistoryRead(p, d, AgoOf(count), 0));
         break;
       }
       case XA_CDOP_LOAD_NUM_ARR: {
         VarDescriptor* d = Var(objects, pc);
         int64_t el = PopElement(e, d);
         PushNum(e, el < 0 ? kNaN : NumAt(d->elements[el]));
+        LOOK(LPopN(p, d->dimensionCount); LPush(p, d->lookBack));
         break;
       }
       case XA_CDOP_LOAD_BOOL_ARR: {
         VarDescriptor* d = Var(objects, pc);
         int64_t el = PopElement(e, d);
         PushBool(e, el >= 0 && BoolAt(d->elements[el]));
+        LOOK(LPopN(p, d->dimensionCount); LPush(p, d->lookBack));
         break;
       }
       case XA_CDOP_LOAD_STR_ARR: {
         VarDescriptor* d = Var(objects, pc);
         int64_t el = PopElement(e, d);
         PushBorrowed(e, el < 0 ? kEmpty : TextOf(StrAt(d->elements[el])));
+        LOOK(LPopN(p, d->dimensionCount); LPush(p, d->lookBack));
         break;
       }
       case XA_CDOP_LOAD_NUM_ARR_HST: {
         VarDescriptor* d = Var(objects, pc);
-        int32_t n = MachineToInt(PopNum(e));
+        double count = PopNum(e);
+        int32_t n = MachineToInt(count);
         int64_t el = PopElement(e, d);
+        LOOK(HistoryRead(p, d, AgoOf(count), d->dimensionCount));
         auto* h = el < 0 ? nullptr : static_cast<NumHistory*>(d->elements[el]);
         PushNum(e, h && ValidAgo(d, n) && InsideWindow(h, n) ? h->cursor[-n] : kNaN);
         break;
       }
       case XA_CDOP_LOAD_BOOL_ARR_HST: {
         VarDescriptor* d = Var(objects, pc);
-        int32_t n = MachineToInt(PopNum(e));
+        double count = PopNum(e);
+        int32_t n = MachineToInt(count);
         int64_t el = PopElement(e, d);
+        LOOK(HistoryRead(p, d, AgoOf(count), d->dimensionCount));
         auto* h = el < 0 ? nullptr : static_cast<BoolHistory*>(d->elements[el]);
         PushBool(e, h && ValidAgo(d, n) && InsideWindow(h, n) && h->cursor[-n]);
         break;
       }
       case XA_CDOP_LOAD_STR_ARR_HST: {
         VarDescriptor* d = Var(objects, pc);
-        int32_t n = MachineToInt(PopNum(e));
+        double count = PopNum(e);
+        int32_t n = MachineToInt(count);
         int64_t el = PopElement(e, d);
+        LOOK(HistoryRead(p, d, AgoOf(count), d->dimensionCount));
         auto* h = el < 0 ? nullptr : static_cast<StrHistory*>(d->elements[el]);
         PushBorrowed(e, h && ValidAgo(d, n) && InsideWindow(h, n) ? TextOf(h->cursor[-n])
                                                                   : kEmpty);
@@ -548,34 +737,40 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       }
       case XA_CDOP_ARRELEMVAR:
         PushNum(e, *reinterpret_cast<const int32_t*>(objects[pc]));
+        LOOK(LPush(p, 0));
         break;
 
       // ---- Stores ----
       case XA_CDOP_STORE_NUM:
       case XA_CDOP_STORE_RET_NUM:
         NumAt(Var(objects, pc)->history) = Peek<double>(e);
+        LOOK(Var(objects, pc)->lookBack = LPeek(p));
         break;
       case XA_CDOP_STORE_NUM_POP:
       case XA_CDOP_STORE_RET_NUM_POP:
       case XA_CDOP_INPUT_NUM:
         NumAt(Var(objects, pc)->history) = PopNum(e);
         frame = e->top < frame ? e->top : frame;
+        LOOK(StoreLook(p, Var(objects, pc), op == XA_CDOP_INPUT_NUM, &lookFrame));
         break;
       case XA_CDOP_STORE_BOOL:
       case XA_CDOP_STORE_RET_BOOL:
         BoolAt(Var(objects, pc)->history) = (Peek<int32_t>(e) & 0xFF) ? 1 : 0;
+        LOOK(Var(objects, pc)->lookBack = LPeek(p));
         break;
       case XA_CDOP_STORE_BOOL_POP:
       case XA_CDOP_STORE_RET_BOOL_POP:
       case XA_CDOP_INPUT_BOOL:
         BoolAt(Var(objects, pc)->history) = PopBool(e) ? 1 : 0;
         frame = e->top < frame ? e->top : frame;
+        LOOK(StoreLook(p, Var(objects, pc), op == XA_CDOP_INPUT_BOOL, &lookFrame));
         break;
       case XA_CDOP_STORE_STR:
       case XA_CDOP_STORE_RET_STR: {
         StringItem* x = StrAt(Var(objects, pc)->history);
         StrCell cell = Peek<StrCell>(e);
         STR_OP(AssignText(x, cell.text ? cell.text : kEmpty));
+        LOOK(Var(objects, pc)->lookBack = LPeek(p));
         break;
       }
       case XA_CDOP_STORE_STR_POP:
@@ -584,6 +779,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         StringItem* x = StrAt(Var(objects, pc)->history);
         STR_OP(AssignText(x, PopStr(e)));
         frame = e->top < frame ? e->top : frame;
+        LOOK(StoreLook(p, Var(objects, pc), op == XA_CDOP_INPUT_STR, &lookFrame));
         break;
       }
       case XA_CDOP_STORE_NUM_ARR:
@@ -591,6 +787,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         VarDescriptor* d = Var(objects, pc);
         int64_t el = PopElement(e, d);
         double v = op == XA_CDOP_STORE_NUM_ARR ? Peek<double>(e) : PopNum(e);
+        LOOK(ArrayStoreLook(p, d, op == XA_CDOP_STORE_NUM_ARR));
         if (el >= 0)
           NumAt(d->elements[el]) = v;
         break;
@@ -600,6 +797,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         VarDescriptor* d = Var(objects, pc);
         int64_t el = PopElement(e, d);
         bool v = op == XA_CDOP_STORE_BOOL_ARR ? (Peek<int32_t>(e) & 0xFF) != 0 : PopBool(e);
+        LOOK(ArrayStoreLook(p, d, op == XA_CDOP_STORE_BOOL_ARR));
         if (el >= 0)
           BoolAt(d->elements[el]) = v ? 1 : 0;
         break;
@@ -615,6 +813,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         } else {
           text = PopStr(e);
         }
+        LOOK(ArrayStoreLook(p, d, op == XA_CDOP_STORE_STR_ARR));
         if (el >= 0)
           STR_OP(AssignText(StrAt(d->elements[el]), text));
         break;
@@ -628,6 +827,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         STR_OP(AppendText(e, x, text));
         if (op == XA_CDOP_ADDASS_STR)
           PushBorrowed(e, TextOf(x));
+        LOOK(CompoundLook(p, Var(objects, pc), 0, op == XA_CDOP_ADDASS_STR));
         break;
       }
       case XA_CDOP_ADDASS_STR_ARR:
@@ -635,6 +835,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         VarDescriptor* d = Var(objects, pc);
         int64_t el = PopElement(e, d);
         const char* text = PopStr(e);
+        LOOK(CompoundLook(p, d, d->dimensionCount, op == XA_CDOP_ADDASS_STR_ARR));
         if (el >= 0) {
           StringItem* x = StrAt(d->elements[el]);
           STR_OP(AppendText(e, x, text));
@@ -654,12 +855,14 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         double& x = NumAt(Var(objects, pc)->history);
         x += op == XA_CDOP_INC_NUM ? 1.0 : -1.0;
         PushNum(e, x);
+        LOOK(LPush(p, Var(objects, pc)->lookBack));
         break;
       }
       case XA_CDOP_INC_NUM_ARR:
       case XA_CDOP_DEC_NUM_ARR: {
         VarDescriptor* d = Var(objects, pc);
         int64_t el = PopElement(e, d);
+        LOOK(LPopN(p, d->dimensionCount); LPush(p, d->lookBack));
         if (el < 0) {
           PushNum(e, kNaN);
         } else {
@@ -674,11 +877,13 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       case XA_CDOP_INIT_NUM: {
         auto* h = static_cast<NumHistory*>(Var(objects, pc)->history);
         h->current = *h->cursor = PopNum(e);
+        LOOK(Var(objects, pc)->lookBack = LPop(p));
         break;
       }
       case XA_CDOP_INIT_BOOL: {
         auto* h = static_cast<BoolHistory*>(Var(objects, pc)->history);
         h->current = *h->cursor = PopBool(e) ? 1 : 0;
+        LOOK(Var(objects, pc)->lookBack = LPop(p));
         break;
       }
       case XA_CDOP_INIT_STR: {
@@ -687,11 +892,13 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         STR_OP(AssignText(*h->cursor, text));
         if (h->current)
           STR_OP(AssignText(h->current, text));
+        LOOK(Var(objects, pc)->lookBack = LPop(p));
         break;
       }
       case XA_CDOP_INIT_NUM_ARR: {
         VarDescriptor* d = Var(objects, pc);
         double v = PopNum(e);
+        LOOK(d->lookBack = LPop(p));
         for (int64_t k = 0; d->elements && k < d->elementCount; ++k)
           NumAt(d->elements[k]) = v;
         if (d->elements && d->elementCount > 0)
@@ -701,6 +908,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       case XA_CDOP_INIT_BOOL_ARR: {
         VarDescriptor* d = Var(objects, pc);
         uint8_t v = PopBool(e) ? 1 : 0;
+        LOOK(d->lookBack = LPop(p));
         for (int64_t k = 0; d->elements && k < d->elementCount; ++k)
           BoolAt(d->elements[k]) = v;
         if (d->elements && d->elementCount > 0)
@@ -710,6 +918,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       case XA_CDOP_INIT_STR_ARR: {
         VarDescriptor* d = Var(objects, pc);
         const char* text = PopStr(e);
+        LOOK(d->lookBack = LPop(p));
         for (int64_t k = 0; d->elements && k < d->elementCount; ++k)
           STR_OP(AssignText(StrAt(d->elements[k]), text));
         if (d->elements && d->elementCount > 0) {
@@ -724,11 +933,13 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       case XA_CDOP_LOAD_ADDR_EXFNC:
       case XA_CDOP_LOAD_ADDR_INFNC:
         Push<void*>(e, Var(objects, pc));
+        LOOK(LPush(p, Var(objects, pc)->lookBack));
         break;
       case XA_CDOP_LOAD_ELEM_ADDR_EXFNC:
       case XA_CDOP_LOAD_ELEM_ADDR_INFNC: {
         auto* pair = reinterpret_cast<ElementBinding*>(objects[pc]);
         int64_t el = PopElement(e, pair->variable);
+        LOOK(LPopN(p, pair->variable->dimensionCount); LPush(p, pair->variable->lookBack));
         if (el < 0)
           return Stop(e, EINVAL, kMachineBoundary);
         VarDescriptor* element = pair->element;
@@ -743,6 +954,15 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         VarDescriptor* d = Var(objects, pc);
         auto* from = static_cast<VarDescriptor*>(PopPtr(e));
         frame = e->top < frame ? e->top : frame;
+        LOOK(StoreLook(p, d, true, &lookFrame));
+        if constexpr (P) {
+          // The first binding gives the parameter its source's kind of history and data set.
+          if (from && !d->bound) {
+            VarDescriptor* root = from->source ? from->source : from;
+            d->flags = (d->flags & ~uint32_t(0x2100)) | (root->flags & 0x2100);
+            d->dataSet = root->dataSet;
+          }
+        }
         if (from && (op == XA_CDOP_INPUT_ADDR_SER || !d->bound)) {
           d->history = from->history;
           d->elements = from->elements;
@@ -757,19 +977,47 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       }
       case XA_CDOP_EXTFUNC: {
         auto* callee = reinterpret_cast<RunUnit*>(objects[pc]);
-        if (int rc = Run(e, 0, callee, bar, true))
+        if constexpr (P) {
+          Prep inner{p->look, p->pass, 0, 0};
+          int rc = Run<true>(e, 0, callee, bar, true, &inner);
+          p->M += inner.M;
+          FunctionLook(p, callee, inner.R);
+          if (rc)
+            return rc;
+        } else if (int rc = Run<false>(e, 0, callee, bar, true, nullptr)) {
           return rc;
+        }
         break;
       }
       case XA_CDOP_INTFUNC:
+        if constexpr (P) {
+          auto* call = reinterpret_cast<ValueCell*>(objects[pc]);
+          if (e->prepareBuiltin) {
+            e->prepareBuiltin(e, call, &p->look->top, &p->R);
+            break;
+          }
+          if (call->builtin && call->builtin->lookBack) {
+            call->builtin->lookBack(&p->look->top, &p->R, e, call);
+            break;
+          }
+          BuiltinArgsLook(e, p, call);
+        }
         if (!e->callBuiltin)
           return Stop(e, 9, kMachineUnimplemented);
-        e->callBuiltin(e, reinterpret_cast<ValueCell*>(objects[pc]), bar);
+        if (int rc = e->callBuiltin(e, reinterpret_cast<ValueCell*>(objects[pc]), bar))
+          return Stop(e, rc, kMachineUnimplemented);
         break;
       case XA_CDOP_CALLINITVAR:
-        if (!(unit->flags & kUnitInitDone) || bar == 0) {
+        if constexpr (P) {
           unit->flags |= kUnitInitDone;
-          if (int rc = Run(e, r.a + r.sequence, unit, bar, false))
+          Prep inner{p->look, p->pass, 0, 0};
+          int rc = Run<true>(e, r.a + r.sequence, unit, bar, false, &inner);
+          RaiseR(p, inner.R);
+          if (rc)
+            return rc;
+        } else if (!(unit->flags & kUnitInitDone) || bar == 0) {
+          unit->flags |= kUnitInitDone;
+          if (int rc = Run<false>(e, r.a + r.sequence, unit, bar, false, nullptr))
             return rc;
         }
         break;
@@ -779,6 +1027,19 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       case XA_CDOP_JUMP_FALSE:
       case XA_CDOP_JUMP_TRUE: {
         bool take = op == XA_CDOP_JUMP || PopBool(e) == (op == XA_CDOP_JUMP_TRUE);
+        if constexpr (P) {
+          // Marked branches: pass 1 takes the other way, pass 2 both parts in turn.
+          bool marked = (r.b & 3) != 0;
+          if (op != XA_CDOP_JUMP) {
+            LPop(p);
+            if (marked)
+              ++p->M;
+          }
+          if (marked && p->pass == 1 && op != XA_CDOP_JUMP)
+            take = !take;
+          else if (marked && p->pass == 2)
+            take = false;
+        }
         if (take) {
           if (r.a <= 0 && ++e->loops > e->loopLimit)
             return Stop(e, 9, kMachineLoopLimit);
@@ -801,6 +1062,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
             e->top -= 8;
           else if (r.b == 8)
             PopStr(e);
+          LOOK(if (r.b == 2 || r.b == 4 || r.b == 8) LPop(p));
           goto next_region;
         }
         break;
@@ -824,10 +1086,18 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
 
       // ---- Bar counters and data ----
       case XA_CDOP_GLOBALBARINDEX:
+        if constexpr (P) {
+          NoData(e, p);
+          break;
+        }
         PushNum(e, bar);
         break;
       case XA_CDOP_BARINDEX:
       case XA_CDOP_CURRENTBAR: {
+        if constexpr (P) {
+          NoData(e, p);
+          break;
+        }
         int32_t i = bar;
         if (unit->flags & kUnitConverted) {
           int32_t slot = unit->dataSet >= 1 && unit->dataSet < kRunDataSets ? unit->dataSet : 1;
@@ -840,15 +1110,30 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         break;
       }
       case XA_CDOP_MAXBARSBACK:
+        if constexpr (P) {
+          NoData(e, p);
+          break;
+        }
         PushNum(e, double(e->maxBarsBack) + 1);
         break;
       case XA_CDOP_EXTDATA: {
+        if constexpr (P) {
+          NoData(e, p);
+          break;
+        }
         DataSetView view = ViewOf(reinterpret_cast<const void*>(objects[pc]));
         int32_t b = ViewBar(view, bar);
         PushNum(e, b < 0 ? kNaN : BarField(view, b, r.b));
         break;
       }
       case XA_CDOP_EXTDATA_HST: {
+        if constexpr (P) {
+          double h = AgoOf(Peek<double>(e));
+          Replace(e, kNaN);
+          LSet(p, h);
+          RaiseR(p, h);
+          break;
+        }
         DataSetView view = ViewOf(reinterpret_cast<const void*>(objects[pc]));
         int32_t h = MachineToInt(PopNum(e));
         int32_t c = ViewBar(view, bar);
@@ -856,15 +1141,32 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         break;
       }
       case XA_CDOP_EXTDATA_SMP_COMPRESSION:
+        if constexpr (P) {
+          PushNum(e, 7);
+          LPush(p, 0);
+          break;
+        }
         PushNum(e, ViewOf(reinterpret_cast<const void*>(objects[pc])).periodKind);
         break;
       case XA_CDOP_EXTDATA_SMP_INTERVAL:
+        if constexpr (P) {
+          NoData(e, p);
+          break;
+        }
         PushNum(e, ViewOf(reinterpret_cast<const void*>(objects[pc])).periodLength);
         break;
       case XA_CDOP_EXTDATA_SMP_POINT:
+        if constexpr (P) {
+          Replace(e, kNaN);
+          break;
+        }
         Replace(e, Peek<double>(e) * ViewOf(reinterpret_cast<const void*>(objects[pc])).pointSize);
         break;
       case XA_CDOP_EXTDATA_SMP_TICK:
+        if constexpr (P) {
+          Replace(e, kNaN);
+          break;
+        }
         Replace(e, Peek<double>(e) * ViewOf(reinterpret_cast<const void*>(objects[pc])).tickSize);
         break;
       case XA_CDOP_DATASET_SWITCH: {
@@ -887,6 +1189,10 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       case XA_CDOP_EXPIRATIONDATE:
       case XA_CDOP_DELIVERYMONTH:
       case XA_CDOP_DELIVERYYEAR: {
+        if constexpr (P) {
+          NoData(e, p);
+          break;
+        }
         const SysLangSeriesInfo* info = SetInfo(e, r.dataSet);
         double v = kNaN;
         if (info) {
@@ -905,6 +1211,10 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       }
       case XA_CDOP_PRICESCALE:
       case XA_CDOP_POINTVALUE: {
+        if constexpr (P) {
+          NoData(e, p);
+          break;
+        }
         DataSetView view = ViewOf(reinterpret_cast<const void*>(objects[pc]));
         int32_t b = ViewBar(view, bar);
         double close = b < 0 ? kNaN : BarField(view, b, 8);
@@ -938,6 +1248,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
           under = numbers && pr - pl <= kTolerance && right - left > kTolerance;
         }
         PushBool(e, op == XA_CDOP_CROSS ? over || under : op == XA_CDOP_CROSS_OVER ? over : under);
+        LOOK(CrossLook(p, site));
         break;
       }
 
@@ -946,13 +1257,22 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       case XA_CDOP_PLOT_NUM:
       case XA_CDOP_PLOT_STR:
         PushNum(e, ReadAtBar(reinterpret_cast<PlotSlot*>(objects[pc])->values, bar));
+        LOOK(LPush(p, reinterpret_cast<PlotSlot*>(objects[pc])->lookBack));
         break;
       case XA_CDOP_PLOTNN_HST:
       case XA_CDOP_PLOT_NUM_HST:
       case XA_CDOP_PLOT_STR_HST: {
         auto* plot = reinterpret_cast<PlotSlot*>(objects[pc]);
-        int32_t h = MachineToInt(PopNum(e));
-        PushNum(e, h >= 0 && bar - h >= 0 ? ReadAtBar(plot->values, bar - h) : kNaN);
+        double count = PopNum(e);
+        int32_t h = MachineToInt(count);
+        bool inside = h >= 0 && int64_t(bar) - h >= 0 && int64_t(bar) - h >= plot->firstBar;
+        PushNum(e, inside ? ReadAtBar(plot->values, bar - h) : kNaN);
+        LOOK({
+          // The count's cell becomes the read's.
+          double look = AgoOf(count) + plot->lookBack;
+          LSet(p, look);
+          RaiseR(p, look);
+        });
         break;
       }
       case XA_CDOP_PLOTNN_1:
@@ -966,6 +1286,13 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         auto* plot = reinterpret_cast<PlotSlot*>(objects[pc]);
         int form = (op - XA_CDOP_PLOTNN_1) / 2 + 1;
         bool position = (op - XA_CDOP_PLOTNN_1) % 2 == 1;
+        LOOK({
+          LPopN(p, form - 1);
+          plot->lookBack = MaxN(plot->lookBack, LPop(p));
+          RaiseInt(plot->firstBar, plot->lookBack);
+          if (position)
+            LPop(p);
+        });
         if (form >= 4)
           plot->styles[2] = Width(MachineToInt(PopNum(e)));
         if (form >= 3)
@@ -979,6 +1306,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       }
       case XA_CDOP_NOPLOT: {
         int32_t n = MachineToInt(PopNum(e));
+        LOOK(LPop(p));
         auto* plots = static_cast<PlotSlot*>(e->mainUnit ? e->mainUnit->slots : nullptr);
         CodeUnit* program = e->program;
         if (n >= 1 && n <= 99 && plots && program && program->plotCount > 0) {
@@ -990,11 +1318,23 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
       }
       case XA_CDOP_PLOTPAINTBAR: {
         auto* plots = reinterpret_cast<PlotSlot*>(objects[pc]);
-        int32_t p = MachineToInt(PopNum(e));
+        int32_t prices = MachineToInt(PopNum(e));
         int32_t t = MachineToInt(PopNum(e));
-        if (t == 2 && p == 0)
-          p = 3;
-        int64_t styles = int64_t(t) - p;
+        LOOK({
+          // T and P have no cells: the prices' and style values' are T of them when P is 0,
+          // else T - 1; the deepest is plot 1's price.
+          int64_t cells = prices == 0 ? t : int64_t(t) - 1;
+          double deepest = kNaN;
+          for (int64_t k = 0; k < cells && p->look->top > p->look->base + kLookBase; ++k)
+            deepest = LPop(p);
+          if (cells > 0) {
+            plots[0].lookBack = MaxN(plots[0].lookBack, deepest);
+            RaiseInt(plots[0].firstBar, plots[0].lookBack);
+          }
+        });
+        if (t == 2 && prices == 0)
+          prices = 3;
+        int64_t styles = int64_t(t) - prices;
         int32_t line = -1, width = -1;
         bool widthPopped = false, linePopped = false;
         if (styles >= 1 && styles <= 3) {
@@ -1012,11 +1352,11 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         }
         plots[0].styles[2] = Width(plots[0].styles[2]);
         CodeUnit* program = e->program;
-        int32_t prices = p == 3 ? 2 : p == 5 ? 4 : 0;
-        if (program && program->plotCount >= prices && program->plotCount > 0) {
-          for (int32_t k = prices - 1; k >= 0; --k)
+        int32_t count = prices == 3 ? 2 : prices == 5 ? 4 : 0;
+        if (program && program->plotCount >= count && program->plotCount > 0) {
+          for (int32_t k = count - 1; k >= 0; --k)
             StoreAtBar(plots[k].values, bar, PopNum(e));
-          for (int32_t k = 1; k < prices; ++k) {
+          for (int32_t k = 1; k < count; ++k) {
             if (widthPopped && Width(width) >= 0)
               plots[k].styles[2] = width;
             if (linePopped && line != -1)
@@ -1026,6 +1366,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         // The statement's shift, and prices no count takes (four without a name), are
         // numbers of this statement only: the stack is left as the code check models it.
         e->top = frame;
+        LOOK(p->look->top = lookFrame);
         break;
       }
 
@@ -1043,12 +1384,26 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
           StoreAtBar(order->price, bar, price);
         if (op == XA_CDOP_ORDER_QTY || op == XA_CDOP_ORDER_QTY_PRC)
           StoreAtBar(order->quantity, bar, quantity);
-        if (!Nan2(price, quantity) && e->onOrder)
+        if constexpr (P) {
+          LPopN(p, (op == XA_CDOP_ORDER_PRC || op == XA_CDOP_ORDER_QTY) ? 1
+                   : op == XA_CDOP_ORDER_QTY_PRC                          ? 2
+                                                                          : 0);
+          order->lookBack = MaxN(order->lookBack, p->R);
+          RaiseInt(order->firstBar, order->lookBack);
+        } else if (!Nan2(price, quantity) && e->onOrder) {
           e->onOrder(e, order, bar);
+        }
         break;
       }
       case XA_CDOP_FOUND:
         StoreAtBar(reinterpret_cast<NumHistory*>(objects[pc]), bar, PopNum(e));
+        LOOK({
+          LPop(p);
+          if (RunUnit* main = e->mainUnit) {
+            main->searchLookBack = MaxN(main->searchLookBack, p->R);
+            RaiseInt(main->searchFirstBar, main->searchLookBack);
+          }
+        });
         break;
 
       case XA_CDOP_ERR:
@@ -1059,6 +1414,8 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full) {
         if (family < 0)
           return Stop(e, 9, kMachineUnimplemented);
         VarDescriptor* d = Var(objects, pc);
+        LOOK(CompoundLook(p, d, form == 1 || form == 2 ? d->dimensionCount : 0,
+                          form == 0 || form == 1));
         if (form == 0 || form == 3) {
           double& x = NumAt(d->history);
           double n = form == 0 ? Peek<double>(e) : PopNum(e);
@@ -1118,6 +1475,10 @@ MachineEval* NewMachineEval(RunContext* run, CodeUnit* program, RunUnit* main) {
   e->mainUnit = main;
   e->dataSet = 1;
   e->loopLimit = g_loopLimit;
+  e->callBuiltin = BuiltinCall;
+  e->prepareBuiltin = BuiltinPrepare;
+  e->beforeBar = machine_step_bar;
+  e->prepareBuiltin = BuiltinPrepare;
   e->top = e->stack + kMachineStackBase;
   e->temps = e->tempSlots + kMachineTempBase;
   for (StringItem*& item : e->tempSlots) {
@@ -1186,7 +1547,28 @@ int machine_calc(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar) {
     e->loops = 0;
     e->failure = nullptr;
   }
-  return Run(e, start, unit, bar, start == 0);
+  return Run<false>(e, start, unit, bar, start == 0, nullptr);
+}
+
+int machine_calc_prepare(MachineEval* e, int32_t start, RunUnit* unit, MachineLookStack* look,
+                         int32_t pass, double* runLookBack, int32_t* marks) {
+  if (e->depth == 0) {
+    e->loops = 0;
+    e->failure = nullptr;
+  }
+  Prep p{look, pass, 0, 0};
+  int rc = Run<true>(e, start, unit, 0, start == 0, &p);
+  if (rc)
+    look->top = look->base + kLookBase;
+  if (runLookBack)
+    *runLookBack = p.R;
+  if (marks)
+    *marks = p.M;
+  return rc;
+}
+
+int MachineAssignText(StringItem* item, const char* text) {
+  return AssignText(item, text ? text : kEmpty);
 }
 
 int machine_calc_bars(int32_t first, MachineEval* e, int32_t last) {

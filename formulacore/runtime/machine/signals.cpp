@@ -38,7 +38,7 @@ double AtBar(const NumHistory* h, int32_t bar) {
 
 int machine_emit_signal(MachineEval* e, OrderSlot* order, int32_t bar) {
   MachineSignalSink* sink = e->signals;
-  if (!sink || !order || bar < 0)
+  if (!sink || !order || bar < 0 || bar < order->firstBar)
     return 0;
   // The strategy's index counts the bars of the data set being read.
   int32_t own = bar;
