@@ -364,7 +364,7 @@ int CStrategy::MakeForceExitSignal(double limit, Segment& seg, int repeat) {
           last = e;
         }
         m_openContracts = contracts;
-        if (last && contracts > 0 && !fresh(last)) {
+        if (last && contracts > 0) {
           price = atClose ? -1 : limit;
           if (TestEntryStops(pos, last, sum / contracts, contracts, seg, atClose,
                              closeBar->close, closeBar->high, closeBar->low, &price, &type))
