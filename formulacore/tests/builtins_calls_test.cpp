@@ -149,6 +149,9 @@ TEST(BuiltinCalls, WindowLookBacksRecordTheirDepth) {
     EXPECT_TRUE(Same(c.expected, call->lookBack));
     EXPECT_EQ(std::isnan(c.expected) ? 0 : int32_t(c.expected), call->firstBar);
     EXPECT_EQ(c.run, run);
+    int32_t further = c.length > 1 ? int32_t(c.length) - 1 : 0;
+    EXPECT_EQ(further, series.descriptor.depthBars) << "the series keeps the window";
+    EXPECT_EQ(further, series.descriptor.depth);
   }
 }
 

@@ -219,6 +219,14 @@ void WindowLookBack(double** lookTop, double* runLookBack, MachineEval* e, Value
   double g = whole == INT32_MIN || whole < 1 ? 0 : double(whole - 1);
   double l = g + a;
   RecordLookBack(call, l);
+  // The series keeps at least the window's further bars.
+  VarDescriptor* d;
+  memcpy(&d, e->top - sizeof length - sizeof d, sizeof d);
+  if (d) {
+    d->depth = MaxLook(d->depth, g);
+    if (int32_t(g) > d->depthBars)
+      d->depthBars = int32_t(g);
+  }
   RaiseRun(runLookBack, series + g);
   *(*lookTop)++ = l;
   BuiltinPopArguments(e, call->builtin);

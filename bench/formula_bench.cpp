@@ -1,0 +1,154 @@
+// A formula engine's speed over many bars: a moving-average cross strategy back-tested in a
+// full run, the same crosses as an indicator without the back-test, and an append run of
+// one new bar. Bars are a random walk of one series; items are bars.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "formulacore/backtest.h"
+#include "formulacore/calendar.h"
+#include "formulacore/catalogue.h"
+#include "formulacore/engine.h"
+#include "formulacore/syslang.h"
+#include "platform/afxcoll.h"
+
+namespace {
+
+const char kStrategy[] =
+    "Value1 = MA(Close, 5);\n"
+    "Value2 = MA(Close, 20);\n"
+    "If CrossUp(Value1, Value2) Then Buy(\"B\", OnClose);\n"
+    "If CrossDown(Value1, Value2) Then Sell(\"S\", OnClose);";
+
+const char kIndicator[] =
+    "Value1 = MA(Close, 5);\n"
+    "Value2 = MA(Close, 20);\n"
+    "Value3 = 0;\n"
+    "If CrossUp(Value1, Value2) Then Value3 = 1;\n"
+    "If CrossDown(Value1, Value2) Then Value3 = -1;\n"
+    "Plot1(Value3, \"Cross\");";
+
+// One-minute bars of 240 a day from 2026-12-16 09:00 on, a random walk of closes around 4000.
+struct Walk {
+  explicit Walk(int32_t count) {
+    bars.SetSize(count);
+    uint64_t seed = 0x2545F4914F6CDD1Dull;
+    double close = 4000;
+    for (int32_t i = 0; i < count; ++i)
+      bars[i] = Next(i, &seed, &close);
+  }
+  static DATA_OBJECT Next(int32_t i, uint64_t* seed, double* close) {
+    *seed ^= *seed << 13;
+    *seed ^= *seed >> 7;
+    *seed ^= *seed << 17;
+    double step = double(int64_t(*seed % 9) - 4);
+    DATA_OBJECT bar{};
+    bar.open = *close;
+    *close += step;
+    bar.close = *close;
+    bar.high = (bar.open > bar.close ? bar.open : bar.close) + 1;
+    bar.low = (bar.open < bar.close ? bar.open : bar.close) - 1;
+    bar.volume = 100;
+    int64_t day = int64_t(CalcJulianToDate(CalcDateToJulian(20261216) + i / 240));
+    int64_t minute = 9 * 60 + i % 240;
+    int64_t hhmm = minute / 60 * 100 + minute % 60;
+    bar.firstKey = (day * 1000000 + hhmm * 100) * 10000;
+    bar.secondKey = bar.alignKey = (day * 1000000 + hhmm * 100 + 59) * 10000;
+    bar.businessDate = double(day);
+    return bar;
+  }
+  SysLangResultInput* Input(int32_t mode, int32_t count) {
+    input = SysLangResultInput{};
+    input.resultMode = mode;
+    input.barCount = count;
+    input.series[0] = &info;
+    input.bars[0] = &bars;
+    return &input;
+  }
+  SysLangSeriesInfo info{};
+  CArrayEx<DATA_OBJECT> bars;
+  SysLangResultInput input{};
+};
+
+TRADE_INFO Costs() {
+  CStrategy defaults;
+  TRADE_INFO trade = defaults.GetTradeInfo();
+  trade.SizingMethod = 0;
+  trade.FixedContracts = 1;
+  trade.TradeDirection = 2;
+  trade.CommissionMethod = 1;
+  trade.EntryCommission = trade.ExitCommission = 3;
+  trade.SlippageMethod = 1;
+  trade.EntrySlippage = trade.ExitSlippage = 0.2;
+  return trade;
+}
+
+std::unique_ptr<CSysLang> Compile(const char* text, int kind) {
+  SetFormulaLanguage(kFormulaLangEnglish);
+  auto engine = std::make_unique<CSysLang>(CString("Bench"), kind, CString(text));
+  if (!engine->Parse('N', 1))
+    return nullptr;
+  if (kind == 2)
+    engine->SetTradeInfo(Costs());
+  return engine;
+}
+
+void FullRun(benchmark::State& state, const char* text, int kind) {
+  const int32_t count = int32_t(state.range(0));
+  Walk walk(count);
+  auto engine = Compile(text, kind);
+  if (!engine) {
+    state.SkipWithError("the formula does not compile");
+    return;
+  }
+  for (auto _ : state) {
+    engine->SetData(walk.Input(0, count));
+    if (!engine->GetResult(walk.Input(0, count))) {
+      state.SkipWithError(engine->GetRuntimeError());
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_CrossStrategyFullRun(benchmark::State& state) { FullRun(state, kStrategy, 2); }
+BENCHMARK(BM_CrossStrategyFullRun)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_CrossIndicatorFullRun(benchmark::State& state) { FullRun(state, kIndicator, 1); }
+BENCHMARK(BM_CrossIndicatorFullRun)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// After a full run over the bars, each iteration appends one bar and computes it.
+void BM_CrossStrategyAppendOneBar(benchmark::State& state) {
+  const int32_t count = int32_t(state.range(0));
+  Walk walk(count);
+  auto engine = Compile(kStrategy, 2);
+  if (!engine) {
+    state.SkipWithError("the formula does not compile");
+    return;
+  }
+  engine->SetData(walk.Input(0, count));
+  if (!engine->GetResult(walk.Input(0, count))) {
+    state.SkipWithError(engine->GetRuntimeError());
+    return;
+  }
+  // Room for the appended bars, so that growing the host's array is not what is timed.
+  walk.bars.SetGrowBy(1 << 18);
+  uint64_t seed = 0x9E3779B97F4A7C15ull;
+  double close = walk.bars[count - 1].close;
+  int32_t next = count;
+  for (auto _ : state) {
+    walk.bars.Add(Walk::Next(next++, &seed, &close));
+    engine->SetData(walk.Input(2, 1));
+    if (!engine->GetResult(walk.Input(2, 1))) {
+      state.SkipWithError(engine->GetRuntimeError());
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CrossStrategyAppendOneBar)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
