@@ -1,8 +1,11 @@
 #include "formulacore/catalogue.h"
 
+#include <atomic>
+
 namespace {
 
-int g_language = kFormulaLangEnglish;
+// Set by any thread while engines on other threads compile and run.
+std::atomic<int> g_language{kFormulaLangEnglish};
 
 const char* const kEnglish[kFormulaMessageCount] = {
     "No Error",
@@ -755,8 +758,8 @@ const char* const* CatalogueOf(int language) {
 
 }  // namespace
 
-void SetFormulaLanguage(int language) { g_language = language; }
-int GetFormulaLanguage() { return g_language; }
+void SetFormulaLanguage(int language) { g_language.store(language, std::memory_order_relaxed); }
+int GetFormulaLanguage() { return g_language.load(std::memory_order_relaxed); }
 
 const char* GetLangMessageIn(int language, int n) {
   if (n < 0 || n >= kFormulaMessageCount)
@@ -764,4 +767,4 @@ const char* GetLangMessageIn(int language, int n) {
   return CatalogueOf(language)[n];
 }
 
-const char* GetLangMessage(int n) { return GetLangMessageIn(g_language, n); }
+const char* GetLangMessage(int n) { return GetLangMessageIn(GetFormulaLanguage(), n); }

@@ -332,6 +332,10 @@ DWORD WINAPI RunOnThread(LPVOID parameter) {
     return 1;
   }
   for (int round = 0; round < 3; ++round) {
+    // Callers set the process-wide values on every run.
+    ChartInfo chart{19};
+    CSysLang::SetChartInfo(&chart);
+    CSysLang::SetLocalLanguage(0);
     engine.SetData(&input);
     CPtrArray* result = engine.GetResult(&input);
     if (!result) {
