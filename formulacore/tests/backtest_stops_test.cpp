@@ -208,6 +208,24 @@ TEST(BacktestStops, EndOfDayAtATime) {
     EXPECT_EQ(c.fills ? 1 : 0, r.FillCount(2));
   }
 
+  // Orders issued at or after the time: all cancelled within the day, the at-close ones only
+  // when the next bar opens a new day.
+  for (bool nextDay : {false, true}) {
+    SCOPED_TRACE(nextDay);
+    Market m;
+    m.Add({100, 100, 100, 100}, 20261216, 145500);
+    m.Add({100, 100, 100, 100}, 20261216, 150000);
+    m.Add({101, 101, 101, 101}, nextDay ? 20261217 : 20261216, nextDay ? 90000 : 150500);
+    TRADE_INFO t = WithStops();
+    t.StopEndOfDay = {1, 150000, 0};
+    Sim r(m, t);
+    r.Step();
+    r.Step({Order(kSignalBuy, kOrderMarket, 0, 1, 1), Order(kSignalSell, kOrderAtClose, 0, 1, 2)});
+    r.Step();
+    EXPECT_EQ(0, r.FillCount(1)) << "the at-close order is cancelled";
+    EXPECT_EQ(nextDay ? 1 : 0, r.FillCount(2));
+  }
+
   // An open position leaves at the close of the first bar at or after the time.
   Market m;
   m.Add({100, 100, 100, 100}, 20261216, 145000);
