@@ -261,7 +261,10 @@ class LEGACYKIT_API CUpdateRcvBaseThread : public CWinThread {
 
   CRITICAL_SECTION m_cs;
   int m_bSuspend = 0;
-  int m_bStarted = 0;
+  int m_bStarted = 0;             // set by the derived class once data has been merged
+  CPtrArray m_arMainRcvList;      // the derived class's incoming records of the main symbol
+  int m_nMainPeriodKind = 0;
+  int m_nMainPeriodCount = 0;
   UINT m_nScreenID = 0;
   HANDLE m_hWake = NULL;
 };

@@ -91,6 +91,7 @@ TEST_F(FormulaBaseTest, LoadFormulaOnRealFormulaFiles) {
       {"loads", good, 1, 1, 1, 0},
       {"missing", PathOf("Missing.qin"), 1, 1, -1, 42102},
       {"folder as file", PathOf("Good.qin/Inner.qin"), 1, 1, -1, 42103},
+      {"a folder", PathOf("TivLang"), 1, 1, -1, 42100},
       {"unknown format", PathOf("Version9.qin"), 1, 1, -1, 42101},
       {"damaged value", put("Damaged.qin", damaged), 1, 1, -1, 42108},
       {"cut short", put("Short.qin", truncated), 1, 1, -1, 42104},

@@ -23,6 +23,9 @@ class StructManagerTest : public EngineTest {
 };
 
 TEST_F(StructManagerTest, KindPartsOnlyForSignalsAndStrategies) {
+  // The library started with the common libraries' resource library.
+  ASSERT_NE(legacykit::TIV_AFX_DATA::GetData().hResourceDll, nullptr);
+  EXPECT_FALSE(legacykit::LoadResString(61186).IsEmpty());
   Owned indicator(KIND_INDICATOR), strategy(KIND_STRATEGY);
   CFormulaManager manager;
   manager.LoadNewFormula(indicator.get());

@@ -139,6 +139,21 @@ TEST(LegacyNumbers, PriceNotationRoundTrip) {
   EXPECT_FALSE(legacykit::CheckMinusFloat("1.2.3", v));
 }
 
+TEST(LegacyMessages, ResourceTextsAndTheirParts) {
+  legacykit::TIV_AFX_DATA& data = legacykit::TIV_AFX_DATA::GetData();
+  HINSTANCE saved = data.hResourceDll;
+  HINSTANCE bundle = ::LoadLibrary("legacykittest.dll");
+  ASSERT_NE(bundle, nullptr);
+  data.hResourceDll = bundle;
+  EXPECT_EQ(legacykit::LoadResString(60699), CString("提示"));
+  EXPECT_EQ(legacykit::ExtractSubString(62605, 0), CString("显示项设置窗口"));
+  EXPECT_EQ(legacykit::ExtractSubString(62605, 1), CString("无法设置显示项."));
+  EXPECT_EQ(legacykit::ExtractSubString(62605, 2), CString());
+  EXPECT_EQ(legacykit::LoadResString(1), CString());
+  data.hResourceDll = saved;
+  ::FreeLibrary(bundle);
+}
+
 TEST(LegacyMessages, BoxesThatAskNothingAreCollectedWhileLoading) {
   legacykit::TIV_AFX_DATA& data = legacykit::TIV_AFX_DATA::GetData();
   data.arLoadMessages.RemoveAll();
