@@ -447,6 +447,27 @@ TEST(SysLang, StrategyOrdersOfTheLastBarFillOnTheAppendedBar) {
   EXPECT_EQ(BarAt(full, 6)->Position, BarAt(again, 6)->Position);
 }
 
+// A strategy over Data2 walks the merged time line: an order issued when a Data2 bar
+// completes inside main bar 5 fills on bar 6.
+TEST(SysLang, StrategiesOverReferenceSeriesTradeOnTheMainBars) {
+  syslang_test::Bars run;
+  run.main.Minutes(9, 100);
+  run.data2.Minutes(9, 500);
+  for (int32_t i = 0; i < run.data2.bars.GetSize(); ++i)
+    run.data2.bars[i].alignKey += 20000;  // 10:02, 10:07, ...
+  auto engine = syslang_test::Compile("If Data2(Close) >= 504 Then Buy(\"B\", AtMarket);", 2);
+  ASSERT_TRUE(engine->GetSpecialFuncInfo()) << Messages(*engine);
+  engine->SetTradeInfo(OneContract());
+  engine->SetData(run.Input(0, 9, true));
+  CPtrArray* result = engine->GetResult(run.Input(0, 9, true));
+  ASSERT_TRUE(result) << engine->GetRuntimeError() << Messages(*engine);
+  EXPECT_EQ(1, engine->GetBneedCvt());
+  ASSERT_EQ(9, BarList(result).GetSize());
+  for (int i = 0; i < 9; ++i)
+    EXPECT_EQ(i == 6 ? 1 : 0, FillCount(result, i)) << i;
+  EXPECT_EQ(1, BarAt(result, 8)->Position);
+}
+
 // Under an end-of-day exit at a set time, an update recomputes the last bar from that time on.
 TEST(SysLang, TheEndOfDayRuleAsksForAnUpdate) {
   syslang_test::Bars run;
