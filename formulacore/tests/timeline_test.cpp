@@ -116,4 +116,24 @@ TEST(Timeline, IntListsDoubleWhenFull) {
   EXPECT_EQ(0, IntListCount(&list));
 }
 
+// A variable of Data2 moves its history only when Data2 reaches a new bar: over five main
+// bars inside one Data2 bar it keeps one slot, recomputed from the same previous value.
+TEST(Timeline, AData2VariableKeepsOneSlotPerData2Bar) {
+  Bars run;
+  for (int i = 0; i < 5; ++i)
+    run.main.Add(i == 0 ? 95500 : 100000 + (i - 1) * 500, 100000 + i * 500, 10 + i);
+  run.data2.Add(94500, 95000, 50);
+  run.data2.Add(95000, 95800, 51);  // covers the five main bars
+  run.data2.Add(95800, 102200, 52);
+  auto engine = Compile("Var: D(0, Data2);\nD = D + 1;\nPlot1(D, \"P\");\nPlot2(D[1], \"Q\");", 1);
+  ASSERT_TRUE(engine->GetPlotInfo());
+  engine->SetData(run.Input(0, 5, true));
+  CPtrArray* result = engine->GetResult(run.Input(0, 5, true));
+  ASSERT_TRUE(result) << engine->GetRuntimeError();
+  for (int32_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(2, Plot(result, 0)[i].value) << i;
+    EXPECT_EQ(1, Plot(result, 1)[i].value) << i;
+  }
+}
+
 }  // namespace

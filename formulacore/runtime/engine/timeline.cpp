@@ -231,15 +231,12 @@ const XA_INTLIST_S* CSysLang::GetConvertTable(int n) const {
 void SysLangState::WriteViews() {
   if (!machineMade)
     return;
-  // The series and the convert table; the bar fields the per-bar steps keep stay.
+  // The series with its tick size, and the convert table; the bar fields the per-bar steps
+  // keep stay.
   RunContext* run = &machine.main;
   for (int v = 1; v <= 99; ++v) {
-    const SysLangSeriesInfo* info = data.series[v - 1];
+    machine_set_dataview(run, v, data.series[v - 1], data.bars[v - 1]);
     DataSetView view = GetDataSetView(run, v);
-    view.bars = data.bars[v - 1];
-    view.periodKind = info ? int8_t(info->periodKind) : 0;
-    view.periodLength = info ? info->periodLength : 0;
-    view.pointSize = info ? info->unitValue : 0;
     const bool on = needConvert && converted[v];
     view.convert = on ? 1 : 0;
     view.convertTable = on ? convert[v].items : nullptr;
