@@ -172,6 +172,22 @@ TEST(MachineFormula, CorpusFormulasRunOrStopCleanly) {
         EXPECT_STREQ(kMachineUnimplemented, f.eval->failure) << entry.path();
       }
       EXPECT_EQ(f.eval->tempSlots + kMachineTempBase, f.eval->temps) << entry.path();
+      if (f.m.program->inputCount == 0) {
+        // Every pass of the initialisation run leaves one look-back cell per value cell: none
+        // at the end.
+        std::vector<double> cells(kMachineStackBytes / 4);
+        MachineLookStack look = {cells.data(), cells.data() + 4, cells.data() + cells.size()};
+        for (int32_t pass = 0; pass < 3; ++pass) {
+          ASSERT_EQ(0, machine_reset_values(f.eval)) << entry.path();
+          f.eval->top = f.eval->stack + kMachineStackBase;
+          rc = machine_calc_prepare(f.eval, 0, f.eval->mainUnit, &look, pass, nullptr, nullptr);
+          EXPECT_TRUE(rc == 0 || rc == 9) << entry.path() << " pass " << pass;
+          EXPECT_EQ(cells.data() + 4, look.top) << entry.path() << " pass " << pass;
+          if (rc == 0) {
+            EXPECT_EQ(f.eval->stack + kMachineStackBase, f.eval->top) << entry.path();
+          }
+        }
+      }
       ++ran;
     }
   }
