@@ -29,7 +29,9 @@
 #       second order beyond the band is refused by the check and never reaches the exchange;
 #       with the trading front down (the exchange's control port) an order typed meanwhile is
 #       refused as not connected and never sent, the administrator cancels a resting order,
-#       the front comes back, and the re-login monitor opens
+#       the front comes back; the lost-connection dialog's OK restarts the launcher, which
+#       signs in again; the restarted terminal sends nothing again, its order query shows
+#       the cancel once, its books match the exchange's, and the re-login monitor opens
 # Every process started from the test's folder is gone at the end, whatever failed. The
 # folder is removed when the case passes and kept (its path printed) when it fails.
 set -uo pipefail
@@ -77,10 +79,10 @@ end_leftovers() {
 }
 trap 'end_leftovers >/dev/null' EXIT
 
-run_demo() {  # output file, options; stdin: credentials or nothing
+run_demo() {  # output file, options; stdin: credentials or nothing (bound: $demo_bound s)
   local out=$1
   shift
-  timeout -k 10 120 "$root/scripts/demo" --build "$build" --folder "$folder" --headless "$@" >"$out" 2>&1
+  timeout -k 10 "${demo_bound:-120}" "$root/scripts/demo" --build "$build" --folder "$folder" --headless "$@" >"$out" 2>&1
 }
 is_png() { test "$(head -c 8 "$1" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a; }
 
@@ -254,11 +256,15 @@ case "$road" in
     code=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="instrument" {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
       "$build/dist/demo/demo.ini")
     code=${code#*:}
-    # A buy that fills, one beyond the band, one 5 ticks lower that rests; then, with the
-    # trading front taken down on the exchange's control port, one typed meanwhile; the
-    # administrator cancels the resting order and the front comes back.
+    # Once the market stands still: a buy that fills, one beyond the band, one 5 ticks lower
+    # that rests; then, with the trading front taken down on the exchange's control port,
+    # one typed meanwhile; the administrator cancels the resting order, the front comes
+    # back, and the lost-connection dialog is answered OK, which restarts the terminal
+    # through the launcher.
+    # Two sign-ins and two terminals.
+    demo_bound=200
     run_demo "$folder/run.out" --clock 20261216100000 --order-shots "$folder" --order-log-copy \
-      --orders "$code:1,$code:1:+20,$code:1:-5,wait,$code:1,wait" </dev/null &
+      --orders "wait,$code:1,$code:1:+20,$code:1:-5,wait,$code:1,wait,reconnect" </dev/null &
     demo=$!
     ctl() {  # a command to the exchange's control port; prints its answer
       local port reply=""
@@ -283,18 +289,25 @@ case "$road" in
         "$build/dist/demo/demo.ini"
     }
     account="$(demo_setting broker)/$(demo_setting user)"
-    down="" cancelled="" up="" still=""
-    # The market stands still once the first quote is in, so that the order resting 5 ticks
-    # below the start price stays unfilled.
+    down="" cancelled="" up="" still="" books=""
+    # The market stands still once the first quote is in, so that the first order's start
+    # price is the exchange's best ask and the order resting 5 ticks below it stays unfilled.
     wait_watch "^quote " 1 900 && still=$(ctl "market manual")
+    wait_watch "^orders-waiting" 1 900 && sleep 1
+    touch "$folder/go"
     # The front goes down once the ledger has followed the fill with its refresh and funds
     # queries (each some seconds after the change).
-    wait_watch "^orders-waiting" 1 900 && wait_watch "^ledger-funds sent" 1 150
+    wait_watch "^orders-waiting" 2 900 && wait_watch "^ledger-funds sent" 1 150
     sleep 1
     down=$(ctl "front trader down")
     wait_watch "^connection exchange=lost" 1 150
     touch "$folder/go"
-    wait_watch "^orders-waiting" 2 600 && cancelled=$(ctl "cancel-all $account") && up=$(ctl "front trader up")
+    if wait_watch "^orders-waiting" 3 600; then
+      cancelled=$(ctl "cancel-all $account")
+      up=$(ctl "front trader up")
+      # Nothing trades from here on (the market stands still, no order is sent again).
+      books=$(ctl "books $account")
+    fi
     touch "$folder/go"
     wait "$demo"
     rc=$?
@@ -342,7 +355,40 @@ case "$road" in
     check "the front came back (got '$up')" test "$up" = OK
     check "only the filled and the resting order reached the exchange, each once" \
       test "$(grep -c 'order insert: .*instrument '"$code"', answer accepted' "$exchange_log" 2>/dev/null)" -eq 2
+    # The reconnection: the terminal ends, the launcher it starts again signs in and starts
+    # the terminal that takes its place.
+    check "the lost-connection dialog was answered OK" has_line "$watch" "^reconnect: the lost-connection dialog answered OK"
+    check "the launcher signed in again" test "$(grep -c "signed in 'demo01'" "$hostsim" 2>/dev/null)" -eq 2
+    check "the demo followed the restarted terminal" has_line "$folder/run.out" "the terminal restarted"
+    check "the restarted terminal logged in with the exchange connection up" \
+      test "$(grep -c '^login-complete.* exchange=up' "$watch" 2>/dev/null)" -eq 2
+    check "the restarted terminal sent none of the orders again" \
+      has_line "$watch" "^orders sent before this terminal started; none sent again"
+    # The private flow is taken from the log-in on (quick mode): the restarted terminal
+    # learns of the cancel through its order query, which lists the order once, cancelled.
+    resting=$(sed -n 's/.*order insert: session [0-9-]*, ref \([^,]*\),.*/\1/p' "$exchange_log" | sed -n 2p)
+    check "the restarted terminal's order query shows the resting order once" \
+      test -n "$resting" -a "$(grep -c "^ledger-order $resting " "$watch" 2>/dev/null)" -eq 1
+    check "and cancelled" has_line "$watch" "^ledger-order $resting .* status=5$"
+    check "the exchange answered its books (got '$books')" has_line <(printf '%s\n' "$books") "^OK resting "
+    # The ledger's last books (the restarted terminal's) against the exchange's: its working
+    # orders and its positions by instrument and side.
+    last=$(grep -n '^ledger-books ' "$watch" | tail -1 | cut -d: -f1)
+    ledger_resting=$(tail -n +"${last:-1}" "$watch" | grep -c '^ledger-order .* status=[13]$')
+    ledger_positions=$(tail -n +"${last:-1}" "$watch" | awk '
+      /^ledger-book position / {
+        side = $4; sub(/^side=/, "", side); n = $5; sub(/^position=/, "", n)
+        if (n > 0) held[$3 ":" (side == "2" ? "long" : "short")] += n
+      }
+      END { for (k in held) print k ":" held[k] }' | sort | paste -sd, -)
+    exchange_positions=$(printf '%s\n' "${books#* positions }" | tr ',' '\n' | sort | paste -sd, -)
+    check "the ledger's working orders match the exchange's (${ledger_resting} against '${books}')" \
+      test "resting $ledger_resting" = "$(printf '%s' "$books" | sed -n 's/^OK \(resting [0-9]*\) .*/\1/p')"
+    check "the ledger's positions match the exchange's (${ledger_positions} against ${exchange_positions})" \
+      test -n "$ledger_positions" -a "$ledger_positions" = "$exchange_positions"
     check "the re-login monitor opened on the reconnection journal" has_line "$watch" "^relogin-monitor shown=1 "
+    # A reconnection the user asked for is not an automatic one: the journal stays empty.
+    check "whose journal is empty outside the automatic mode" has_line "$watch" "^relogin-monitor shown=1 rows=0$"
     check "no order reference reached the exchange twice" \
       test -z "$(sed -n 's/.*order insert: session \([0-9-]*\), ref \([^,]*\),.*/\1 \2/p' "$exchange_log" | sort | uniq -d)"
     check "hostsim kept the server copies of the order, its answer and its fill" \

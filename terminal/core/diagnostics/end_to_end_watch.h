@@ -27,7 +27,8 @@ TERMINAL_API void E2EWatchTickerQuote(const char* pszCell, int bRealtime, const 
 // order-log lines, the pop-ups, the notice list, the connection states, the inquiry
 // screen's rows, the re-login monitor after a lost connection and the order-log file's
 // lines, the ledger's refresh and funds queries as they fall due and leave, and the
-// ledger's books of the account at the end; "orders-done" ends them.
+// ledger's books of the account at the end (its working orders, every order of its order
+// book with its status, and its positions); "orders-done" ends them.
 // Pictures go to TERMINAL_WATCH_SHOTS when set, with the mark "orders-sent" there once an
 // order is typed: a terminal started again in that folder sends none of them again.
 TERMINAL_API void E2EWatchStartOrders(CMainFrame* pFrame, const std::string& file);

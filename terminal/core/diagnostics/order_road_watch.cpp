@@ -442,6 +442,15 @@ class COrderRoadWnd : public CWnd {
         Line("ledger-book unfilled " + Field(p->szOrderRef, sizeof p->szOrderRef) + " " +
              Field(p->szInstrumentID, sizeof p->szInstrumentID) + " remain=" + std::to_string(p->nRemain) +
              " state=" + std::string(1, p->cState ? p->cState : '?'));
+    // Every order the order query and the notices gave, whatever its status.
+    const std::string broker = Field(m_pFrame->m_LoginInfo.szBrokerID, sizeof m_pFrame->m_LoginInfo.szBrokerID);
+    if (const LIB_MICHEPACKET* h = LibFindMichePacket(broker.c_str(), user.c_str()))
+      for (int i = 0; i < h->nCount; ++i) {
+        const GWMICHE_ITEM& r = h->pItems[i];
+        Line("ledger-order " + Field(r.szOrderRef, sizeof r.szOrderRef) + " " +
+             Field(r.szInstrumentID, sizeof r.szInstrumentID) + " remain=" + std::to_string(r.nRemain) +
+             " status=" + std::string(1, r.cOrderStatus ? r.cOrderStatus : '?'));
+      }
     for (int i = 0; i < nPositions; ++i)
       if (const GWJANGO_ITEM* p = books::GetBalanceInfoByIndex(user.c_str(), i))
         Line("ledger-book position " + Field(p->szInstrumentID, sizeof p->szInstrumentID) + " side=" +
