@@ -194,6 +194,10 @@ FORMULACORE_API void machine_set_dataview(RunContext* run, int32_t slot,
                                           const SysLangSeriesInfo* info,
                                           CArrayEx<DATA_OBJECT>* bars);
 
+// True when the call's bar, through its data set's convert table when that view converts, is
+// the last bar of that data set: the test of built-ins that answer on the last bar only.
+FORMULACORE_API bool MachineCallOnLastBar(const MachineEval* eval, const ValueCell* call);
+
 // Copies the text into the item, growing its buffer in steps of 16 bytes; 0 or 12.
 FORMULACORE_API int MachineAssignText(StringItem* item, const char* text);
 

@@ -268,6 +268,41 @@ TEST(MachineSteps, TheTickSizeComesFromTheLastClose) {
   FreeRunContext(&run);
 }
 
+TEST(MachineSteps, ACallKnowsTheLastBarOfItsDataSet) {
+  RunContext run;
+  InitRunContext(&run);
+  MachineEval* e = NewMachineEval(&run, nullptr, nullptr);
+  ASSERT_NE(nullptr, e);
+  CArrayEx<DATA_OBJECT> main, second;
+  for (int i = 0; i < 4; ++i)
+    main.Add(DATA_OBJECT{});
+  for (int i = 0; i < 2; ++i)
+    second.Add(DATA_OBJECT{});
+  machine_set_dataview(&run, 1, nullptr, &main);
+  SetDataSetView(&run, 0, GetDataSetView(&run, 1));
+  machine_set_dataview(&run, 2, nullptr, &second);
+  const int32_t table[] = {-1, 0, 1, 1, 1, 1};
+  DataSetView v = GetDataSetView(&run, 2);
+  v.convert = 1;
+  v.convertTable = table;
+  v.convertCount = 6;
+  SetDataSetView(&run, 2, v);
+  const struct {
+    uint8_t dataSet;
+    int32_t bar;
+    bool last;
+  } cases[] = {{0, 3, true}, {1, 3, true}, {1, 2, false}, {1, 4, false}, {2, 0, false},
+               {2, 1, false}, {2, 2, true}, {2, 5, true},  {2, 6, false}, {3, 0, false}};
+  for (const auto& c : cases) {
+    ValueCell call = {};
+    call.dataSet = c.dataSet;
+    call.bar = c.bar;
+    EXPECT_EQ(c.last, MachineCallOnLastBar(e, &call)) << int(c.dataSet) << " " << c.bar;
+  }
+  FreeMachineEval(e);
+  FreeRunContext(&run);
+}
+
 // ---- The look-back analysis ----------------------------------------------------------------
 
 TEST(MachineSteps, HistoryReadsSetMaxBarsBack) {

@@ -510,6 +510,14 @@ int machine_step_bar(MachineEval* e, int32_t bar, bool firstBar) {
   return machine_set_bar(e, bar);
 }
 
+bool MachineCallOnLastBar(const MachineEval* e, const ValueCell* call) {
+  if (!e || !e->run || !call)
+    return false;
+  DataSetView v = ViewAt(e->run, call->dataSet);
+  int32_t x = ConvertedBar(v, call->bar);
+  return x >= 0 && v.bars && x == v.bars->GetSize() - 1;
+}
+
 void machine_set_dataview(RunContext* run, int32_t slot, const SysLangSeriesInfo* info,
                           CArrayEx<DATA_OBJECT>* bars) {
   if (slot < 1 || slot >= kRunDataSets - 1)
