@@ -273,7 +273,9 @@ TEST(SysLang, AppendRunsMatchAFullRun) {
       run.data2.bars[i].alignKey += 20000;  // two minutes after the main bars
       run.data2.bars[i].firstKey += 20000;
     }
-    const char* text = data2 ? "Plot1(Close + Data2(Close), \"P\");" : "Plot1(Close * 3, \"P\");";
+    // Sums over the bars and a look back: the append must carry the run's state on.
+    const char* text = data2 ? "Value1 = Value1 + Close; Plot1(Value1 + Data2(Close), \"P\");"
+                             : "Value1 = Value1 + Close; Plot1(Value1 + Close[1], \"P\");";
     Bars partial;
     partial.main.Minutes(12, 100);
     for (int32_t i = 0; i < run.data2.bars.GetSize(); ++i)
@@ -511,12 +513,8 @@ TEST(SysLang, RequestsForValuesInsideABarAskForAnUpdate) {
 TEST(SysLang, BarsBeforeTheFirstValidBarHaveNoValue) {
   syslang_test::Bars run;
   run.main.Minutes(5, 100);
-  auto engine = syslang_test::Compile("Plot1(Close, \"P\", 255);", 1);
+  auto engine = syslang_test::Compile("Plot1(Close[2], \"P\", 255);", 1);
   engine->SetData(run.Input(0, 5));
-  ASSERT_TRUE(engine->GetResult(run.Input(0, 5))) << engine->GetRuntimeError();
-  XA_MACHINE_S* machine = engine->GetMachine();
-  ASSERT_TRUE(machine->mainUnit && machine->mainUnit->slots);
-  static_cast<PlotSlot*>(machine->mainUnit->slots)[0].firstBar = 2;
   CPtrArray* result = engine->GetResult(run.Input(0, 5));
   ASSERT_TRUE(result) << engine->GetRuntimeError();
   CArrayEx<PLOT_RESULT>& plot = Plot(result, 0);
@@ -524,8 +522,9 @@ TEST(SysLang, BarsBeforeTheFirstValidBarHaveNoValue) {
   EXPECT_EQ(-1, plot[1].color);
   EXPECT_EQ(-1, plot[1].width);
   EXPECT_EQ(run.main.bars[1].alignKey, plot[1].key);
-  EXPECT_EQ(102, plot[2].value);
+  EXPECT_EQ(100, plot[2].value);
   EXPECT_EQ(255, plot[2].color);
+  EXPECT_EQ(102, plot[4].value);
 }
 
 TEST(SysLang, UserFunctionFoldersAreListedOnceEach) {
