@@ -121,6 +121,29 @@ TEST(MachineFormula, AFunctionInASkippedBranchRunsOnEveryBar) {
   EXPECT_EQ(f.eval->stack + kMachineStackBase, f.eval->top);
 }
 
+// A user function that reads its series parameter deep makes the caller's variable keep
+// every bar, and the parameter reads as far back as that variable keeps.
+TEST(MachineFormula, AFunctionsDeepReadReachesTheCallersSeries) {
+  Functions functions;
+  functions.texts["DEEP"] = "Input: Price(NumericSeries);\nDeep = Price[1500];";
+  Formula f("Value1 = Close; Plot1(Deep(Value1), \"P\");", &functions);
+  ASSERT_TRUE(f.compiled) << f.Messages();
+  ASSERT_EQ(0, machine_prepare(&f.m)) << f.Messages();
+  EXPECT_EQ(1500, f.m.mainUnit->maxBarsBack);
+  const VarDescriptor* value1 = f.m.mainUnit->variables[0];
+  EXPECT_EQ(0u, value1->flags & 0x2000) << "a full history";
+  EXPECT_EQ(1500, value1->depthBars);
+  int references = 0;
+  for (int32_t i = 0; i < f.m.main.variables.count; ++i) {
+    auto* d = static_cast<const VarDescriptor*>(f.m.main.variables.items[i]);
+    if (d->source == value1) {
+      ++references;
+      EXPECT_EQ(0u, d->flags & 0x2000);
+    }
+  }
+  EXPECT_EQ(1, references);
+}
+
 void IgnoreOrder(MachineEval*, OrderSlot*, int32_t) {}
 
 // Every formula of both corpora that compiles runs five bars: to its end, or to a clean stop

@@ -151,6 +151,16 @@ void machine_settle_lookback(MachineEval* e) {
         d->flags &= ~uint32_t(0x2000);
     }
   }
+  // A reference reads as far back as the storage it refers to keeps.
+  for (RunContext* run : {e->run, e->partner}) {
+    if (!run)
+      continue;
+    for (int32_t i = 0; i < run->variables.count; ++i) {
+      auto* d = static_cast<VarDescriptor*>(run->variables.items[i]);
+      if (d->source)
+        d->flags = (d->flags & ~uint32_t(0x2000)) | (d->source->flags & 0x2000);
+    }
+  }
 }
 
 int machine_prepare_program(MachineEval* e) {
