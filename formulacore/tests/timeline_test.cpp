@@ -136,4 +136,24 @@ TEST(Timeline, AData2VariableKeepsOneSlotPerData2Bar) {
   }
 }
 
+// A search updating its last bar sees every data set at its last bar, a Data2 bar that came
+// after the main bar included; the convert tables are restored afterwards.
+TEST(Timeline, ASearchUpdateReadsEverySetAtItsLastBar) {
+  TwoSeries run;
+  run.data2.Add(100800, 101200, 52);
+  auto engine = Compile("Find(Data2(Close) >= 52);", 3);
+  ASSERT_TRUE(engine->GetSpecialFuncInfo());
+  engine->SetData(run.Input(0, 3, true));
+  CPtrArray* result = engine->GetResult(run.Input(0, 3, true));
+  ASSERT_TRUE(result) << engine->GetRuntimeError();
+  CArrayEx<SEARCH_RESULT>& hits = *static_cast<SysLangSearchResults*>((*result)[0])->results;
+  ASSERT_EQ(3, hits.GetSize());
+  EXPECT_EQ(0, hits[2].value) << "at 10:10 Data2 has completed its 10:08 bar";
+  run.main.bars[2].close = 13;
+  engine->SetData(run.Input(1, 3, true));
+  ASSERT_TRUE(engine->GetResult(run.Input(1, 3, true))) << engine->GetRuntimeError();
+  EXPECT_EQ(1, hits[2].value);
+  EXPECT_EQ((std::vector<int32_t>{-1, 0, 0, 1, 1, 2}), Entries(engine->GetConvertTable(2)));
+}
+
 }  // namespace
