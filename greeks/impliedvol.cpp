@@ -67,7 +67,7 @@ double RoughLog(double y) {
 //   u = v (m / |x|) (1 + v^2 x^2 / 2880) / (1 + v^2/24 + v^4/5760)
 // to about 1e-5 of v for v <= 1/2 and |x| <= 2 (the expansion of the normal volatility in
 // v), and z = m/u is the inverse of ln(z / B(z)) at ln(m / beta); u/(m/|x|) is |x|/z.
-double NormalModelGuess(double x, double m, double logBeta) {
+inline __attribute__((always_inline)) double NormalModelGuess(double x, double m, double logBeta) {
   if (!(m > 0.0 && x >= -2.0)) return 0.0;
   const double eta = RoughLog(m) - logBeta;
   if (!(eta >= kNormalInverseBottom && eta < kNormalInverseTop)) return 0.0;
@@ -123,17 +123,27 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
   double lo = 0.0, hi = inf;
   double v;
   Transform tf;
-  // At v_c d1 is 0, so c(v_c) = e^(x/2) / 2 - e^(-x/2) N(-v_c), where
-  // e^(-x/2) N(-v_c) = e^(x/2) erfcx(sqrt(-x)) / 2.
   const double vc = std::sqrt(-2.0 * x);
-  const double cc = 0.5 * hx * (1.0 - ScaledErfc(std::sqrt(-x)));
   const double logBeta = std::log(beta);
   const double invSqrtLogBeta = 1.0 / std::sqrt(-2.0 * logBeta);
-  // The normal model's start where it holds and lies on the root's side of v_c.
   const double normal = NormalModelGuess(x, ihx - hx, logBeta);
-  const bool normalStart = beta < cc ? normal > 0.0 && normal < vc : normal > vc;
+  // The root's side of v_c: from the normal model's start where it is clear of v_c by far
+  // more than its error, else from the price at v_c. There d1 is 0, so
+  // c(v_c) = e^(x/2) / 2 - e^(-x/2) N(-v_c), where e^(-x/2) N(-v_c) = e^(x/2) erfcx(sqrt(-x)) / 2.
+  double cc = 0.0;
+  bool convex;
+  if (normal > 0.0 && normal < 0.999 * vc) {
+    convex = true;
+  } else if (normal > 1.001 * vc) {
+    convex = false;
+  } else {
+    cc = 0.5 * hx * (1.0 - ScaledErfc(std::sqrt(-x)));
+    convex = beta < cc;
+  }
+  // The normal model's start where it holds and lies on the root's side of v_c.
+  const bool normalStart = convex ? normal > 0.0 && normal < vc : normal > vc;
   if (normalStart) {
-    if (beta < cc) {
+    if (convex) {
       hi = vc;
       tf = Transform::kLogPrice;
     } else {
@@ -141,7 +151,7 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
       tf = beta > 0.5 * hx ? Transform::kLogGap : Transform::kPrice;
     }
     v = normal;
-  } else if (beta < cc) {
+  } else if (convex) {
     // Convex side. The expansion in Mills' ratio, solved for v: a fixed point of
     // v = |x| / sqrt(2 w), w = 3 ln v - v^2/8 - ln(x^2 sqrt(2 pi)) - ln beta, started from its
     // leading term w = -ln beta; the bound c(v) <= v / sqrt(2 pi) when that is larger.
