@@ -8,6 +8,7 @@
 #include "formulacore/catalogue.h"
 #include "formulacore/compiler.h"
 #include "formulacore/engine.h"
+#include "syslang_fixture.h"
 
 namespace {
 
@@ -238,6 +239,35 @@ TEST(BuiltinCalls, HostBuiltinsAreRefusedInInputExpressions) {
   Formula library("Inputs: Size(Abs(-2)); Value1 = Size;", 2);
   ASSERT_TRUE(library.compiled) << library.Messages();
   EXPECT_EQ(0, machine_parse_inputs(&library.m)) << library.Messages();
+}
+
+}  // namespace
+
+// ---- Through the engine -----------------------------------------------------------------
+
+namespace {
+
+// The prepare step's look-back sets each call's first bar: EMA starts on bar 1 with the
+// price, MA once its window is full.
+TEST(BuiltinCalls, EngineRunsStartEachCallAtItsFirstBar) {
+  syslang_test::Bars run;
+  run.main.Minutes(6, 100);
+  auto engine =
+      syslang_test::Compile("Plot1(EMA(Close, 3), \"E\"); Plot2(MA(Close, 3), \"M\");", 1);
+  engine->SetData(run.Input(0, 6));
+  CPtrArray* result = engine->GetResult(run.Input(0, 6));
+  ASSERT_TRUE(result) << engine->GetRuntimeError();
+  CArrayEx<PLOT_RESULT>& ema = syslang_test::Plot(result, 0);
+  CArrayEx<PLOT_RESULT>& ma = syslang_test::Plot(result, 1);
+  ASSERT_EQ(6, ema.GetSize());
+  ASSERT_EQ(6, ma.GetSize());
+  EXPECT_EQ(kNoResultValue, ma[1].value);
+  double expected = 101;
+  for (int32_t b = 2; b < 6; ++b) {
+    expected = expected * 0.5 + (100 + b) * 0.5;
+    EXPECT_DOUBLE_EQ(expected, ema[b].value) << b;
+    EXPECT_DOUBLE_EQ(100 + b - 1, ma[b].value) << b;
+  }
 }
 
 }  // namespace
