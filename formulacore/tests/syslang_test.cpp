@@ -447,6 +447,13 @@ TEST(SysLang, StrategyOrdersOfTheLastBarFillOnTheAppendedBar) {
   ASSERT_TRUE(again) << engine->GetRuntimeError();
   EXPECT_EQ(1, FillCount(again, 6));
   EXPECT_EQ(BarAt(full, 6)->Position, BarAt(again, 6)->Position);
+  // A changed close of the last bar computes it again in place.
+  run.main.bars[6].close += 1;
+  engine->SetData(run.Input(1, 7));
+  CPtrArray* updated = engine->GetResult(run.Input(1, 7));
+  ASSERT_EQ(again, updated) << engine->GetRuntimeError();
+  EXPECT_EQ(1, FillCount(updated, 6));
+  EXPECT_EQ(BarAt(full, 6)->Position, BarAt(updated, 6)->Position);
 }
 
 // A strategy over Data2 walks the merged time line: an order issued when a Data2 bar
