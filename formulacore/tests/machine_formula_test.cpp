@@ -144,6 +144,17 @@ TEST(MachineFormula, AFunctionsDeepReadReachesTheCallersSeries) {
   EXPECT_EQ(1, references);
 }
 
+// A function's look-back is its result's: read 3 bars back, a function of the close 5 bars
+// back looks 8 bars back.
+TEST(MachineFormula, AFunctionsResultCarriesItsLookBack) {
+  Functions functions;
+  functions.texts["LAG5"] = "Lag5 = Close[5];";
+  Formula f("Plot1(Lag5[3], \"P\");", &functions);
+  ASSERT_TRUE(f.compiled) << f.Messages();
+  ASSERT_EQ(0, machine_prepare(&f.m)) << f.Messages();
+  EXPECT_EQ(8, f.m.mainUnit->maxBarsBack);
+}
+
 void IgnoreOrder(MachineEval*, OrderSlot*, int32_t) {}
 
 // Every formula of both corpora that compiles runs five bars: to its end, or to a clean stop
