@@ -107,6 +107,10 @@ class FORMULACORE_API CSysLang {
   int GetPriority() const;
   SysLangOutDevice* GetOutDevice();
   void SetOutDevice(SysLangOutDevice device);
+  // Sends one record to the output device's window (WM_COPYDATA of that kind, blocking, at
+  // most 500 ms). After a send times out nothing more goes to that window until the next
+  // full run.
+  void SendOutDevice(int kind, const char* data, int length);
   void SetExtDrawingObject(DrawingObject* objects);
   DrawingObject* GetIntDrawingObject();
   // The engine's generator behind Random, seeded by SetOutDevice: a value in [0, 1).

@@ -210,6 +210,7 @@ void ResetState(SysLangState& s) {
   s.data.Reset();
   ClearResults(s);
   s.out = SysLangOutDevice{nullptr, 0, 1, CString()};
+  s.mutedOutWindow = nullptr;
   s.dailyKey = 0;
   s.computedClose = std::nan("");
   ClearSfi(s);
@@ -803,6 +804,7 @@ CPtrArray* CSysLang::Run(SysLangResultInput* input) {
 
   s.skipDrawing = 0;
   if (full) {
+    s.mutedOutWindow = nullptr;
     s.lastIndex = 0;
     s.highestDrawn = -1;
     s.resultValid = 0;

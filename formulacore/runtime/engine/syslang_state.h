@@ -34,6 +34,7 @@ struct SysLangState {
   XA_MACHINE_S machine = {};
   bool machineMade = false;
   SysLangOutDevice out = {};
+  HWND mutedOutWindow = nullptr;  // timed out in this full run
   int32_t needConvert = 0;
   CPtrArray gtime;  // int64_t pointers
   CData data;
