@@ -79,3 +79,6 @@ FORMULACORE_API void BuiltinPrepare(MachineEval* eval, ValueCell* call, double**
 FORMULACORE_API void BuiltinPopArguments(MachineEval* eval, const BuiltinDef* def);
 // The link step of one call record: its link callback, when it has one; 0 or errno.
 FORMULACORE_API int BuiltinLinkCall(RunContext* run, ValueCell* call);
+// True when a call record of the run belongs to the daily-data family (DayOpen to DayOi),
+// which needs the host's daily bars.
+FORMULACORE_API bool BuiltinUsesDailyData(const RunContext* run);

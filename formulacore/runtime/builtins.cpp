@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "formulacore/runcontext.h"
 #include "runtime/builtins/callframe.h"
 
 using namespace builtins;
@@ -347,4 +348,13 @@ int BuiltinLinkCall(RunContext* run, ValueCell* call) {
   if (!call->builtin || !call->builtin->link)
     return 0;
   return call->builtin->link(run, call);
+}
+
+bool BuiltinUsesDailyData(const RunContext* run) {
+  for (int32_t i = 0; run && i < run->cells.count; ++i) {
+    const auto* cell = static_cast<const ValueCell*>(run->cells.items[i]);
+    if (cell && cell->builtin && cell->builtin->link == LinkDaily)
+      return true;
+  }
+  return false;
 }

@@ -230,6 +230,15 @@ TEST(BuiltinCalls, CompiledCallsReachTheirHandlers) {
   }
 }
 
+TEST(BuiltinCalls, TheDailyFamilyAsksForDailyBars) {
+  Formula daily("Plot1(DayHigh(1) + Abs(Close), \"H\");");
+  ASSERT_TRUE(daily.compiled) << daily.Messages();
+  EXPECT_TRUE(BuiltinUsesDailyData(&daily.m.main));
+  Formula plain("Plot1(TimeHigh(90000, 100000) + MA(Close, 3), \"H\");");
+  ASSERT_TRUE(plain.compiled) << plain.Messages();
+  EXPECT_FALSE(BuiltinUsesDailyData(&plain.m.main));
+}
+
 TEST(BuiltinCalls, HostBuiltinsAreRefusedInInputExpressions) {
   Formula f("Inputs: Side(MarketPosition); Value1 = Side;", 2);
   ASSERT_TRUE(f.compiled) << f.Messages();
