@@ -1,0 +1,370 @@
+// The trade settings record's defaults, the account list's copies and frees, and the
+// settings file .\TivSysTrade.ini.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "legacykit.h"
+#include "stratengine/bases.h"
+#include "stratengine/settings.h"
+
+namespace {
+
+constexpr int kCodeTextBytes = 40;
+constexpr int kCodeReferenceOffset = 557;
+constexpr int kRed223 = 131807;     // red 223, green 2, blue 2
+constexpr int kBlue206 = 13500416;  // blue 206
+constexpr int kBlue128 = 8388608;   // blue 128
+constexpr int kRed128 = 128;        // red 128
+
+// value * scale truncated toward zero, kept inside the int range of the file.
+int Scaled(double value, double scale) {
+  double scaled = std::trunc(value * scale);
+  if (!(scaled == scaled)) return 0;
+  if (scaled >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (scaled <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(scaled);
+}
+
+struct KindDefaults {
+  const char* kind;
+  double cost;
+  int slippageMethod;
+};
+constexpr KindDefaults kKinds[] = {
+    {"SYSSETTING_STOCK", 0.1, 1},        {"SYSSETTING_KOSPI_FUTURE", 0.01, 1},
+    {"SYSSETTING_KOSDAQ_FUTURE", 0.01, 1}, {"SYSSETTING_KOSPI_OPTION", 0.3, 1},
+    {"SYSSETTING_KOSDAQ_OPTION", 0.3, 1},  {"SYSSETTING_JONG_OPT", 0.3, 1},
+    {"SYSSETTING_OTHER", 0.1, 0},
+};
+const KindDefaults* FindKind(const char* kind) {
+  for (const KindDefaults& k : kKinds)
+    if (kind && std::strcmp(k.kind, kind) == 0) return &k;
+  return nullptr;
+}
+
+void Cipher(CString& text, int mode) {
+  int length = text.GetLength();
+  if (length == 0) return;
+  char* bytes = text.GetBuffer(length);
+  CZMCLibrary().Encryption(bytes, length, mode);
+  text.ReleaseBuffer(length);
+}
+
+}  // namespace
+
+void WipeText(CString& text) {
+  int length = text.GetLength();
+  if (length > 0) {
+    volatile char* bytes = text.GetBuffer(length);
+    for (int i = 0; i < length; ++i) bytes[i] = 0;
+    text.ReleaseBuffer(0);
+  }
+  text.Empty();
+}
+
+void GetProfitChartDefault(PROFITCHART_INFO& info) {
+  std::memset(&info, 0, sizeof(info));
+  legacykit::CProfile file(".\\SimulationSetup.ini", "ProfitChartSetting");
+  info.DrawProfit = file.GetProfileIntA("ProfitChart_DrawProfit", 1);
+  info.ViewEntryExit = file.GetProfileIntA("ProfitChart_ViewEntryExit", 0);
+  info.DisplaySignal = file.GetProfileIntA("ProfitChart_DisplaySignal", 1);
+  info.ChartKind = file.GetProfileIntA("ProfitChart_ChartKind", 0);
+  info.LineStyle = file.GetProfileIntA("ProfitChart_LineStyle", 0);
+  info.ChartColor = file.GetProfileIntA("ProfitChart_ChartColor", kRed223);
+  info.LineWeight = file.GetProfileIntA("ProfitChart_LineWeight", 0);
+  info.ProfitColor = file.GetProfileIntA("ProfitChart_ProfitColor", kRed223);
+  info.LossColor = file.GetProfileIntA("ProfitChart_LossColor", kBlue206);
+  info.BaseLine = file.GetProfileIntA("ProfitChart_BaseLine", 1);
+  info.BaseLineColor = file.GetProfileIntA("ProfitChart_BaseLineColor", kRed223);
+  info.yStyle = file.GetProfileIntA("ProfitChart_yStyle", 1);
+  info.MinValue = legacykit::ConvertStringToDouble(file.GetProfileStringA("ProfitChart_MinValue", "0"), 1);
+  info.MaxValue = legacykit::ConvertStringToDouble(file.GetProfileStringA("ProfitChart_MaxValue", "0"), 1);
+}
+
+CSysTradeSettingHost::~CSysTradeSettingHost() = default;
+
+void CSystemSettingMemePage::CopyAccountInfo(const CPtrArray* pSource, CPtrArray* pTarget) {
+  if (pSource == nullptr || pTarget == nullptr) return;
+  for (INT_PTR i = 0; i < pSource->GetSize(); ++i) {
+    const auto* entry = static_cast<const M_ACCOUNT_INFO*>(pSource->GetAt(i));
+    if (entry) pTarget->Add(new M_ACCOUNT_INFO(*entry));
+  }
+}
+
+void CSystemSettingMemePage::RemoveAllAccountInfo(CPtrArray* pList) {
+  if (pList == nullptr) return;
+  for (INT_PTR i = 0; i < pList->GetSize(); ++i) {
+    auto* entry = static_cast<M_ACCOUNT_INFO*>(pList->GetAt(i));
+    if (entry == nullptr) continue;
+    WipeText(entry->Password);
+    delete entry;
+  }
+  pList->RemoveAll();
+}
+
+const char* const CSysTradeSettingFile::kFileName = ".\\TivSysTrade.ini";
+
+CSysTradeSettingFile::CSysTradeSettingFile() {
+  std::memset(m_code, 0, sizeof(m_code));
+  SetDefaultSysTradeInfo(&m_setup);
+}
+
+// The record's account list and extra block pass to whoever keeps a copy.
+CSysTradeSettingFile::~CSysTradeSettingFile() = default;
+
+void CSysTradeSettingFile::SetDefaultSysTradeInfo(SYSTRADE_SETUP* p) {
+  if (p == nullptr) return;
+  p->Excute = 0;
+  p->EnterPrice = 0;
+  p->ExitPrice = 0;
+  for (SYSTRADE_ALERTSOUND& sound : p->AlertSounds) {
+    sound.OnOff = 0;
+    sound.File.Empty();
+  }
+  TRADE_INFO& t = p->Trade;
+  std::memset(&t, 0, sizeof(t));
+  t.FixedContracts = 1;
+  t.TradeAmount = 100000000;
+  t.TradeDirection = 2;
+  t.EntryLimit = 20;
+  t.ContractLimit = 100000;
+  t.ContractUnit = 1;
+  t.EntryCommission = static_cast<double>(0.01f);
+  t.ExitCommission = static_cast<double>(0.01f);
+  t.StopLoss.Option = kRed223;
+  t.StopTrailing.Option = kBlue206;
+  t.StopProfitTarget.Option = kBlue128;
+  t.StopInactivity.Bars = 10;
+  t.StopInactivity.Option = kRed128;
+  t.StopEndOfDay.Time = 143000;
+  t.StopEndOfDay.Option = kRed223;
+  p->Start = 0;
+  p->SmsOn = 0;
+  GetProfitChartDefault(p->ProfitChart);
+  p->GroupIndex = 0;
+  p->Mail = 0;
+}
+
+const char* CSysTradeSettingFile::GetSavedKind() { return "SYSSETTING_OTHER"; }
+
+void CSysTradeSettingFile::GetDefaultCost(double& dCost, const char* lpszKind) {
+  if (const KindDefaults* k = FindKind(lpszKind)) dCost = k->cost;
+}
+
+void CSysTradeSettingFile::GetDefaultSlippage(double& dSlippage, const char*) { dSlippage = 0; }
+
+void CSysTradeSettingFile::GetDefaultSlippageMethod(int& nMethod, const char* lpszKind) {
+  const KindDefaults* k = FindKind(lpszKind);
+  nMethod = k ? k->slippageMethod : 1;
+}
+
+void CSysTradeSettingFile::SetCodeInfo(const CODE_INFO* pCode) {
+  if (pCode)
+    std::memcpy(m_code, pCode, sizeof(m_code));
+  else
+    std::memset(m_code, 0, sizeof(m_code));
+}
+
+int CSysTradeSettingFile::IsSettingCode() const {
+  for (int i = 0; i < kCodeTextBytes; ++i)
+    if (m_code[i] != 0) return 1;
+  return 0;
+}
+
+SYSTRADE_COST_INFO CSysTradeSettingFile::CostRecord() const {
+  SYSTRADE_COST_INFO r = {};
+  std::memcpy(&r.CodeReference, m_code + kCodeReferenceOffset, sizeof(r.CodeReference));
+  const TRADE_INFO& t = m_setup.Trade;
+  r.EnterCost = t.EntryCommission;
+  r.ExitCost = t.ExitCommission;
+  r.EnterSlippage = t.EntrySlippage;
+  r.ExitSlippage = t.ExitSlippage;
+  r.CostMethod = t.CommissionMethod;
+  r.SlippageMethod = t.SlippageMethod;
+  return r;
+}
+
+void CSysTradeSettingFile::LoadParam(const char* lpszKind) {
+  legacykit::CProfile file(kFileName, lpszKind);
+  SYSTRADE_SETUP& s = m_setup;
+  TRADE_INFO& t = s.Trade;
+
+  if (IsSettingCode()) {
+    CString number = file.GetProfileStringA("Num", "");
+    Cipher(number, 0);
+    if (!number.IsEmpty()) {
+      if (s.AccountList == nullptr) s.AccountList = new CPtrArray;
+      auto* entry = new M_ACCOUNT_INFO;
+      entry->Number = number;
+      s.AccountList->Add(entry);
+    }
+  }
+  CString key;
+  for (int i = 0; i < 4; ++i) {
+    key.Format("AlertSnd%d_OnOff", i);
+    s.AlertSounds[i].OnOff = file.GetProfileIntA(key, 0);
+  }
+  for (int i = 0; i < 4; ++i) {
+    key.Format("AlertSnd%d_file", i);
+    s.AlertSounds[i].File = file.GetProfileStringA(key, "");
+  }
+
+  t.TradeDirection = 2;
+  s.Excute = file.GetProfileIntA("Excute", 0);
+  if (s.Excute == 2) s.Excute = 1;
+  s.EnterPrice = file.GetProfileIntA("EnterPrice", 0);
+  s.ExitPrice = file.GetProfileIntA("ExitPrice", 0);
+  s.Start = file.GetProfileIntA("Start", 0);
+
+  bool fromHost = false;
+  if (!m_bExPop && m_pHost) {
+    SYSTRADE_COST_INFO r = CostRecord();
+    if (m_pHost->TivSetEXTAction(kHostActionReadCosts, &r) != 0) {
+      t.EntryCommission = r.EnterCost;
+      t.ExitCommission = r.ExitCost;
+      t.EntrySlippage = r.EnterSlippage;
+      t.ExitSlippage = r.ExitSlippage;
+      t.CommissionMethod = r.CostMethod;
+      t.SlippageMethod = r.SlippageMethod;
+      fromHost = true;
+    }
+  }
+  if (!fromHost) {
+    auto cost = [&](const char* name, double& out) {
+      int stored = file.GetProfileIntA(name, -1);
+      if (stored == -1)
+        GetDefaultCost(out, lpszKind);
+      else
+        out = stored / 10000.0;
+    };
+    auto slippage = [&](const char* name, double& out) {
+      int stored = file.GetProfileIntA(name, -1);
+      if (stored == -1)
+        GetDefaultSlippage(out, lpszKind);
+      else
+        out = stored / 10000.0;
+    };
+    cost("EnterCost2", t.EntryCommission);
+    cost("ExitCost2", t.ExitCommission);
+    slippage("EnterSlippage2", t.EntrySlippage);
+    slippage("ExitSlippage2", t.ExitSlippage);
+    t.CommissionMethod = file.GetProfileIntA("CostMethod", 0);
+    t.SlippageMethod = file.GetProfileIntA("SlippageMethod", -1);
+    t.UseMinCommission = file.GetProfileIntA("UseMinCost", 0);
+    t.MinCommission = file.GetProfileIntA("MinCost", 0);
+    if (t.SlippageMethod == -1) GetDefaultSlippageMethod(t.SlippageMethod, lpszKind);
+  }
+
+  auto on = [&](const char* name) { return file.GetProfileIntA(name, 0) != 0 ? 1 : 0; };
+  auto hundredths = [&](const char* name) { return file.GetProfileIntA(name, 0) / 100.0; };
+  t.StopTiming = file.GetProfileIntA("ForceExit", 0);
+  t.StopLoss.Enabled = on("MaxPosition");
+  t.StopLoss.Unit = file.GetProfileIntA("MaxMethod", 0);
+  t.StopLoss.Value = hundredths("MaxLoss");
+  t.StopLoss.Option = file.GetProfileIntA("MaxColor", kRed223);
+  t.StopTrailing.Enabled = on("TrailingPosition");
+  t.StopTrailing.Unit = file.GetProfileIntA("TrailingMethod", 0);
+  t.StopTrailing.OfPrice = file.GetProfileIntA("TrailingPerMethod", 0);
+  t.StopTrailing.Value = hundredths("TrailingProfit");
+  t.StopTrailing.Option = file.GetProfileIntA("TrailingColor", kBlue206);
+  t.StopTrailing.ActivationProfit = hundredths("TrailingFloor");
+  t.StopProfitTarget.Enabled = on("ProfitPosition");
+  t.StopProfitTarget.Unit = file.GetProfileIntA("ProfitMethod", 0);
+  t.StopProfitTarget.Value = hundredths("ProfitTarget");
+  t.StopProfitTarget.Option = file.GetProfileIntA("ProfitColor", kRed128);
+  t.StopInactivity.Enabled = on("InaPosition");
+  t.StopInactivity.Unit = file.GetProfileIntA("InaMethod", 0);
+  t.StopInactivity.Bars = file.GetProfileIntA("InaPeriod", 10);
+  t.StopInactivity.Value = hundredths("InaMinChage");
+  t.StopInactivity.Option = file.GetProfileIntA("InaColor", kRed128);
+  t.StopEndOfDay.Enabled = on("EndPosition");
+  t.StopEndOfDay.Time = file.GetProfileIntA("EndTime", 143000);
+  t.StopEndOfDay.Option = file.GetProfileIntA("EndColor", kRed223);
+  if (t.StopEndOfDay.Time < 10000) t.StopEndOfDay.Time *= 100;
+
+  if (m_pFormula)
+    if (const FormulaSignalPyramiding* p = CStructManager::GetFormulaPyramiding(m_pFormula)) {
+      t.PyramidingMode = p->pyramiding;
+      t.EntryLimit = p->openEntries;
+      t.ContractLimit = p->openContracts;
+    }
+
+  t.SizingMethod = file.GetProfileIntA("ContractsFlag", 0);
+  if (m_nChartType == 0) t.SizingMethod = 0;
+  t.FixedContracts = file.GetProfileIntA("Count", 1);
+  t.TradeAmount = legacykit::ConvertStringToDouble(file.GetProfileStringA("Capital", "100000000"), 1);
+  t.ContractUnit = file.GetProfileIntA("UnitContract", 1);
+  s.GroupIndex = file.GetProfileIntA("GroupIndex", 0);
+  s.Mail = file.GetProfileIntA("Mail", 0);
+}
+
+void CSysTradeSettingFile::SaveParam(const char* lpszKind) {
+  legacykit::CProfile file(kFileName, lpszKind);
+  const SYSTRADE_SETUP& s = m_setup;
+  const TRADE_INFO& t = s.Trade;
+
+  if (IsSettingCode()) {
+    CString number;
+    if (s.AccountList && s.AccountList->GetSize() > 0)
+      if (const auto* entry = static_cast<const M_ACCOUNT_INFO*>(s.AccountList->GetAt(0))) number = entry->Number;
+    Cipher(number, 1);
+    file.WriteProfileStringA("Num", number);
+  }
+  CString key;
+  for (int i = 0; i < 4; ++i) {
+    key.Format("AlertSnd%d_OnOff", i);
+    file.WriteProfileInt(key, s.AlertSounds[i].OnOff);
+  }
+  for (int i = 0; i < 4; ++i) {
+    key.Format("AlertSnd%d_file", i);
+    file.WriteProfileStringA(key, s.AlertSounds[i].File);
+  }
+  file.WriteProfileInt("ContractsFlag", t.SizingMethod);
+  file.WriteProfileInt("Count", t.FixedContracts);
+  file.WriteProfileStringA("Capital", legacykit::ReConvComma(legacykit::ConvertDoubleToString(t.TradeAmount, 1, 0, 0, 0)));
+  file.WriteProfileInt("UnitContract", t.ContractUnit);
+  file.WriteProfileInt("Excute", s.Excute);
+  file.WriteProfileInt("EnterPrice", s.EnterPrice);
+  file.WriteProfileInt("ExitPrice", s.ExitPrice);
+  file.WriteProfileInt("Start", s.Start);
+  file.WriteProfileInt("EnterCost2", Scaled(t.EntryCommission, 10000));
+  file.WriteProfileInt("ExitCost2", Scaled(t.ExitCommission, 10000));
+  file.WriteProfileInt("UseMinCost", t.UseMinCommission);
+  file.WriteProfileInt("MinCost", Scaled(t.MinCommission, 1));
+  file.WriteProfileInt("CostMethod", t.CommissionMethod);
+  file.WriteProfileInt("EnterSlippage2", Scaled(t.EntrySlippage, 10000));
+  file.WriteProfileInt("ExitSlippage2", Scaled(t.ExitSlippage, 10000));
+  file.WriteProfileInt("SlippageMethod", t.SlippageMethod);
+  file.WriteProfileInt("ForceExit", t.StopTiming);
+  file.WriteProfileInt("MaxPosition", t.StopLoss.Enabled);
+  file.WriteProfileInt("MaxMethod", t.StopLoss.Unit);
+  file.WriteProfileInt("MaxLoss", Scaled(t.StopLoss.Value, 100));
+  file.WriteProfileInt("MaxColor", t.StopLoss.Option);
+  file.WriteProfileInt("TrailingPosition", t.StopTrailing.Enabled);
+  file.WriteProfileInt("TrailingMethod", t.StopTrailing.Unit);
+  file.WriteProfileInt("TrailingPerMethod", t.StopTrailing.OfPrice);
+  file.WriteProfileInt("TrailingProfit", Scaled(t.StopTrailing.Value, 100));
+  file.WriteProfileInt("TrailingColor", t.StopTrailing.Option);
+  file.WriteProfileInt("TrailingFloor", Scaled(t.StopTrailing.ActivationProfit, 100));
+  file.WriteProfileInt("ProfitPosition", t.StopProfitTarget.Enabled);
+  file.WriteProfileInt("ProfitMethod", t.StopProfitTarget.Unit);
+  file.WriteProfileInt("ProfitTarget", Scaled(t.StopProfitTarget.Value, 100));
+  file.WriteProfileInt("ProfitColor", t.StopProfitTarget.Option);
+  file.WriteProfileInt("InaPosition", t.StopInactivity.Enabled);
+  file.WriteProfileInt("InaMethod", t.StopInactivity.Unit);
+  file.WriteProfileInt("InaPeriod", t.StopInactivity.Bars);
+  file.WriteProfileInt("InaMinChage", Scaled(t.StopInactivity.Value, 100));
+  file.WriteProfileInt("InaColor", t.StopInactivity.Option);
+  file.WriteProfileInt("EndPosition", t.StopEndOfDay.Enabled);
+  file.WriteProfileInt("EndTime", t.StopEndOfDay.Time);
+  file.WriteProfileInt("EndColor", t.StopEndOfDay.Option);
+  file.WriteProfileInt("GroupIndex", s.GroupIndex);
+  file.WriteProfileInt("Mail", s.Mail);
+
+  if (m_pHost) {
+    m_pHost->TivSetSaveDefaultEXParam(s.ExtInfo);
+    SYSTRADE_COST_INFO r = CostRecord();
+    m_pHost->TivSetEXTAction(kHostActionKeepCosts, &r);
+  }
+}
