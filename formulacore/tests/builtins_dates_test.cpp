@@ -151,6 +151,8 @@ TEST(BuiltinWindows, TimeCloseKeepsTheLastCloseOfTheWindowAsTheScanDoes) {
     EXPECT_TRUE(Same(k < 1 ? kNaN : 10 * (b / 6) + 1, bottom));
   }
   EXPECT_TRUE(std::isnan(day.Window(scan, 3, kNaN, 103000)));
+  // A run from bar 0 again, over the same day, does not start from the last run's close.
+  EXPECT_TRUE(std::isnan(day.Window(close, 0, 93000, 103000)));
   ValueCell* fresh = day.Call("TimeClose");
   EXPECT_TRUE(std::isnan(day.Window(fresh, 3, 93000, kNaN))) << "a NaN end admits no bar";
 }

@@ -151,6 +151,9 @@ void TimeWindow(MachineEval* e, ValueCell* call, WindowField field) {
     PushNum(e, kNaN);
     return;
   }
+  // A run from bar 0 again starts without the last run's window.
+  if (bar == 0)
+    s->present = 0;
   int32_t t = TimeOf(*b);
   bool inside = start <= t && t <= end;
   double day = DayOf(*b);
