@@ -1,5 +1,6 @@
 #pragma once
 // The strategy engine: the exported bases of every chart object, formula object and formula
-// structure access, and the base dialogs of the strategy dialogs.
+// structure access, the base dialogs of the strategy dialogs, and the trade settings.
 #include "stratengine/bases.h"
 #include "stratengine/dialogs.h"
+#include "stratengine/settings.h"
