@@ -110,7 +110,9 @@ TEST(BuiltinCalls, EveryRecordLeavesTheStacksBalanced) {
 TEST(BuiltinCalls, ARecordWithoutAHandlerIsRefusedUntouched) {
   Stack s;
   ValueCell* call = s.Call("MarketPosition");
-  ASSERT_EQ(nullptr, call->builtin->handler);
+  BuiltinDef bare = *call->builtin;
+  bare.handler = nullptr;
+  call->builtin = &bare;
   s.Int(0);
   EXPECT_EQ(9, BuiltinCall(s.eval, call, 0));
   EXPECT_EQ(s.base + 4, s.eval->top);

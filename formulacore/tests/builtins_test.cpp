@@ -163,9 +163,10 @@ TEST(Builtins, AliasesShareOneHandler) {
           inGroup |= strcmp(name, def->name) == 0;
     EXPECT_TRUE(inGroup) << def->name << " shares " << owner->second << "'s handler";
   }
-  // Every library record but the account queries has its handler.
-  for (const BuiltinDef* def = LibraryBuiltins(); def->name; ++def)
-    EXPECT_EQ(strncmp(def->name, "Get", 3) != 0, def->handler != nullptr) << def->name;
+  // Every record of both tables has its handler.
+  for (const BuiltinDef* table : {LibraryBuiltins(), HostBuiltins()})
+    for (const BuiltinDef* def = table; def->name; ++def)
+      EXPECT_NE(nullptr, def->handler) << def->name;
 }
 
 TEST(Builtins, VariableCountsTypeTheirFurtherArgumentsByTheLastLetter) {
