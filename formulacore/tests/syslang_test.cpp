@@ -634,3 +634,37 @@ TEST(SysLang, AnExceptionInsideABarFailsTheRunAndLeavesTheEngineUsable) {
 }
 
 }  // namespace
+
+namespace {
+
+int32_t TextCount(CSysLang& engine) {
+  DrawingObject* objects = engine.GetIntDrawingObject();
+  return objects && objects->texts ? int32_t(objects->texts->GetSize()) : 0;
+}
+
+// Every completed main bar makes its drawing objects once: not the forming last bar, not a
+// last-bar update; an append run completes the old last bar.
+TEST(SysLang, DrawingObjectsAreMadeOnceForEveryCompletedBar) {
+  syslang_test::Bars run;
+  run.main.Minutes(6, 100);
+  DATA_OBJECT next = run.main.bars[5];
+  run.main.bars.SetSize(5);
+  auto engine = syslang_test::Compile("Value1 = Text_New(Date, Time, Close, \"x\");", 1);
+  ASSERT_TRUE(engine->GetPlotInfo()) << Messages(*engine);
+  engine->SetData(run.Input(0, 5));
+  ASSERT_TRUE(engine->GetResult(run.Input(0, 5))) << engine->GetRuntimeError();
+  EXPECT_EQ(4, TextCount(*engine));
+  run.main.bars[4].close += 1;
+  engine->SetData(run.Input(1, 5));
+  ASSERT_TRUE(engine->GetResult(run.Input(1, 5))) << engine->GetRuntimeError();
+  EXPECT_EQ(4, TextCount(*engine));
+  run.main.bars.Add(next);
+  engine->SetData(run.Input(2, 1));
+  ASSERT_TRUE(engine->GetResult(run.Input(2, 1))) << engine->GetRuntimeError();
+  EXPECT_EQ(5, TextCount(*engine));
+  engine->SetData(run.Input(0, 6));
+  ASSERT_TRUE(engine->GetResult(run.Input(0, 6))) << engine->GetRuntimeError();
+  EXPECT_EQ(5, TextCount(*engine)) << "a full run starts a new drawing set";
+}
+
+}  // namespace

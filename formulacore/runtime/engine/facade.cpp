@@ -623,10 +623,11 @@ int CSysLang::IsNecessaryUpdate() {
 namespace {
 
 // Computes global index w for main bar j under the drawing rule: a bar at or before the
-// highest bar drawn makes no drawing objects.
+// highest bar drawn makes no drawing objects. Only a bar that may draw becomes the highest
+// drawn, so the forming last bar draws once an append run has completed it.
 bool ComputeBar(SysLangState& s, int32_t w, int32_t j) {
   int32_t saved = s.skipDrawing;
-  if (j <= s.highestDrawn)
+  if (s.skipDrawing || j <= s.highestDrawn)
     s.skipDrawing = 1;
   else
     s.highestDrawn = j;
