@@ -1,0 +1,306 @@
+// The price series base: appending and updating bars, revised prices (roll adjustments by
+// difference and ratio, gap ratios, which periods and modes revise), reference numbering,
+// period texts, series information and the input of a formula run.
+#include <memory>
+
+#include "series_fixture.h"
+
+using namespace seriestest;
+
+class SeriesTest : public SeriesTestBase {};
+
+namespace {
+
+std::vector<double> Closes(TestStock& s) {
+  std::vector<double> out;
+  CDataObjectArray* bars = s.GetStockDynamicList();
+  for (int32_t i = 0; bars && i < bars->GetSize(); ++i) out.push_back((*bars)[i].close);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(SeriesTest, AppendingAndUpdatingBars) {
+  TestHost host;
+  TestStock s;
+  s.host = &host;
+  s.code = Code("rb2705", 0, 1);
+  s.CreateStockBase(Bars({Bar(20261216, 100000, 10), Bar(20261216, 100500, 12)}), nullptr, nullptr);
+  s.low = 10, s.high = 12;
+  std::unique_ptr<CDataObjectArray> more(Bars({Bar(20261216, 101000, 9), Bar(20261216, 101500, 15)}));
+  ASSERT_EQ(s.AppendStockData(more.get(), 0), 1);
+  CDataObjectArray& bars = *s.GetStockDynamicList();
+  ASSERT_EQ(bars.GetSize(), 4);
+  EXPECT_EQ(bars[2].owner, 2);  // appended bars take their places
+  EXPECT_EQ(bars[3].owner, 3);
+  EXPECT_EQ(s.low, 9);
+  EXPECT_EQ(s.high, 15);
+  int appended = 0, removed = 0;
+  EXPECT_EQ(s.GetAutoUpdateStatus(appended, removed), 2);
+  EXPECT_EQ(appended, 2);
+  EXPECT_EQ(removed, 0);
+  EXPECT_EQ(host.appended, std::vector<LONG>{0});
+  EXPECT_EQ(s.GetLastStartTime(), At(20261216, 101500));
+
+  std::unique_ptr<CDataObjectArray> none(new CDataObjectArray);
+  EXPECT_EQ(s.AppendStockData(none.get(), 0), 0);
+  EXPECT_EQ(s.GetAutoUpdateStatus(appended, removed), 0);
+
+  std::unique_ptr<CDataObjectArray> last(Bars({Bar(20261216, 101500, 16)}));
+  ASSERT_EQ(s.UpdateStockData(last.get()), 1);
+  EXPECT_EQ(bars.GetSize(), 4);
+  EXPECT_EQ(bars[3].close, 16);
+  EXPECT_EQ(bars[3].owner, 3);
+  EXPECT_EQ(s.high, 16);
+  EXPECT_EQ(s.GetAutoUpdateStatus(appended, removed), 1);
+  EXPECT_EQ(s.UpdateStockData(nullptr), 0);
+}
+
+TEST_F(SeriesTest, RollAdjustmentsByDifferenceAndRatioKeepTheDecimals) {
+  struct Case {
+    uint8_t method;
+    int decimals;
+    double first, close, newerBase;
+    double firstAfter, closeAfter;
+  } cases[] = {
+      {1, 0, 3000, 3010, 3050, 3040, 3050},    // difference
+      {2, 0, 3000, 3010, 3050, 3039, 3050},    // ratio, whole prices
+      {2, 2, 2.95, 3.10, 3.41, 3.24, 3.41},    // ratio, a price with decimals keeps them
+      {2, 1, 412.37, 410.0, 451.0, 453.6, 451.0},
+  };
+  for (const Case& c : cases) {
+    TestHost host;
+    TestStock s;
+    s.host = &host;
+    s.prop.down = 1;
+    s.code = Code("rb2705", c.decimals, c.method);
+    s.CreateStockBase(Bars({Bar(20261215, 140000, c.first), Bar(20261215, 145500, c.close)}), nullptr, nullptr);
+    EXPECT_EQ(s.IsRevisionData(), 0);
+    std::unique_ptr<CDataObjectArray> next(Bars({Bar(20261216, 90000, c.newerBase + 1, c.newerBase)}));
+    ASSERT_EQ(s.AppendStockData(next.get(), 0), 1);
+    const std::vector<double> closes = Closes(s);
+    EXPECT_NEAR(closes[0], c.firstAfter, 1e-9) << int(c.method) << "/" << c.decimals;
+    EXPECT_NEAR(closes[1], c.closeAfter, 1e-9) << int(c.method) << "/" << c.decimals;
+    EXPECT_EQ(s.IsRevisionData(), 1);
+    EXPECT_EQ(s.recalcs, 1);
+  }
+}
+
+TEST_F(SeriesTest, AppendingOnTheSameDateDoesNotRevise) {
+  TestHost host;
+  TestStock s;
+  s.host = &host;
+  s.code = Code("rb2705", 0, 1);
+  s.CreateStockBase(Bars({Bar(20261215, 145500, 3010), Bar(20261216, 90000, 3060, 3050)}), nullptr, nullptr);
+  s.prop.down = 1;
+  std::unique_ptr<CDataObjectArray> same(Bars({Bar(20261216, 90500, 3061, 3050)}));
+  s.AppendStockData(same.get(), 0);
+  EXPECT_EQ(Closes(s)[0], 3010);
+  EXPECT_EQ(s.IsRevisionData(), 0);
+  // Nor with the no-revision argument on a new date.
+  std::unique_ptr<CDataObjectArray> quiet(Bars({Bar(20261217, 90000, 3070, 3065)}));
+  s.AppendStockData(quiet.get(), 1);
+  EXPECT_EQ(Closes(s)[0], 3010);
+  std::unique_ptr<CDataObjectArray> next(Bars({Bar(20261218, 90000, 3080, 3075)}));
+  s.AppendStockData(next.get(), 0);
+  EXPECT_EQ(Closes(s)[0], 3010 + 40 + 4 + 5);  // the rolls of every day boundary add up
+}
+
+TEST_F(SeriesTest, GapRevisionRoundsToTheDecimals) {
+  auto run = [](int kind, uint8_t allowed) {
+    TestStock s;
+    s.prop.gap = 1;
+    s.prop.periodKind = kind;
+    s.code = Code("i2705", 2, 1);
+    s.code.gapRevision = allowed;
+    DATA_OBJECT open = Bar(20261216, 90000, 10.6);
+    open.open = 10.50;
+    s.CreateStockBase(Bars({Bar(20261215, 145000, 9.87), Bar(20261215, 145500, 9.99), Bar(20261215, 150000, 10.00),
+                            open}),
+                      nullptr, nullptr);
+    return Closes(s);
+  };
+  const std::vector<double> gap = run(1, 1);
+  EXPECT_NEAR(gap[0], 10.36, 1e-9);  // 10.3635
+  EXPECT_NEAR(gap[1], 10.49, 1e-9);  // 10.4895
+  EXPECT_NEAR(gap[2], 10.50, 1e-9);
+  EXPECT_EQ(run(1, 0)[0], 9.87);  // the code does not allow it
+  EXPECT_EQ(run(4, 1)[0], 9.87);  // daily bars have no gaps without roll adjustment
+}
+
+TEST_F(SeriesTest, WhichPeriodsAndModesRevise) {
+  struct Case {
+    int kind, updateMode, changed;
+  } cases[] = {{2, 0, 0}, {2, 1, 0}, {3, 0, 0}, {3, 1, 1}, {4, 0, 1}, {1, 0, 1}, {0, 1, 1}};
+  for (const Case& c : cases) {
+    TestStock s;
+    s.prop.periodKind = c.kind;
+    s.code = Code("rb2705", 0, 1);
+    s.CreateStockBase(Bars({Bar(20261201, 150000, 3010), Bar(20261216, 150000, 3060, 3050)}), nullptr, nullptr);
+    s.prop.down = 1;
+    EXPECT_EQ(s.SetRevisionPriceData(1, c.updateMode, 0), c.changed) << c.kind << "/" << c.updateMode;
+    EXPECT_EQ(Closes(s)[0], c.changed ? 3050 : 3010) << c.kind << "/" << c.updateMode;
+  }
+  // A revision method of 0 turns roll adjustments off.
+  TestStock off;
+  off.code = Code("rb2705", 0, 0);
+  off.prop.down = 1;
+  off.CreateStockBase(Bars({Bar(20261215, 150000, 3010), Bar(20261216, 150000, 3060, 3050)}), nullptr, nullptr);
+  EXPECT_EQ(Closes(off)[0], 3010);
+}
+
+TEST_F(SeriesTest, AReferenceIsRevisedAtMostOnceInUpdateMode) {
+  TestHost host;
+  TestStock main, ref;
+  main.host = ref.host = &host;
+  main.code = ref.code = Code("rb2705", 0, 1);
+  main.CreateStockBase(Bars({Bar(20261215, 150000, 3010)}), nullptr, nullptr);
+  host.GetStockList()->AddTail(&main);
+  ref.prop.down = 1;
+  ref.CreateRefStockBase(Bars({Bar(20261215, 145500, 3010), Bar(20261215, 150000, 3010)}));
+  host.GetStockList()->AddTail(&ref);
+  std::unique_ptr<CDataObjectArray> day2(Bars({Bar(20261216, 90000, 3060, 3050)}));
+  ref.UpdateStockData(day2.get());
+  EXPECT_EQ(Closes(ref)[0], 3050);
+  EXPECT_EQ(ref.IsRevisionData(), 1);
+  std::unique_ptr<CDataObjectArray> day3(Bars({Bar(20261217, 90000, 3100, 3090)}));
+  ref.UpdateStockData(day3.get());
+  EXPECT_EQ(Closes(ref)[0], 3050);
+  EXPECT_EQ(ref.SetRevisionPriceData(1, 1, 0), 0);
+  // Outside update mode it still revises.
+  EXPECT_EQ(ref.SetRevisionPriceData(1, 0, 0), 1);
+}
+
+TEST_F(SeriesTest, ReferenceNumbersAndTheLimitOf99) {
+  TestHost host;
+  TestStock main;
+  main.host = &host;
+  main.code = Code("rb2705", 0, 1);
+  main.CreateStockBase(Bars({Bar(20261216, 100000, 1)}), nullptr, nullptr);
+  host.GetStockList()->AddTail(&main);
+  std::vector<std::unique_ptr<TestStock>> refs;
+  auto add = [&]() {
+    auto s = std::make_unique<TestStock>();
+    s->host = &host;
+    s->code = Code("hc2705", 0, 1);
+    s->CreateRefStockBase(Bars({Bar(20261216, 100000, 1)}));
+    host.GetStockList()->AddTail(s.get());
+    refs.push_back(std::move(s));
+    return refs.back()->GetReferenceStockNo();
+  };
+  EXPECT_EQ(add(), 1);
+  EXPECT_EQ(add(), 2);
+  EXPECT_EQ(add(), 3);
+  host.GetStockList()->RemoveAt(host.GetStockList()->Find(refs[1].get()));
+  EXPECT_EQ(add(), 2);  // the lowest free number
+  EXPECT_EQ(main.GetReferenceStockData(2), refs[2]->GetStockDynamicList());
+  EXPECT_EQ(refs[0]->GetReferenceStockData(0), nullptr);
+  while (host.GetStockCount() < 100) add();
+  EXPECT_EQ(refs.back()->GetReferenceStockNo(), 99);
+
+  TestStock extra;
+  extra.host = &host;
+  extra.code = Code("j2705", 0, 1);
+  UINT code = 0;
+  CString text;
+  try {
+    extra.CreateRefStockBase(Bars({Bar(20261216, 100000, 1)}));
+  } catch (CTivException* e) {
+    code = e->m_nErrorCode;
+    text = CTivException::LoadErrorMessage(code);
+    e->Delete();
+  }
+  EXPECT_EQ(code, TIVMSG_TOO_MANY_REFERENCE_SERIES);
+  EXPECT_NE(Str(text).find("99"), std::string::npos) << Str(text);
+  EXPECT_EQ(extra.GetReferenceStockNo(), 0);
+  EXPECT_EQ(extra.GetStockDynamicList(), nullptr);  // nothing kept
+  host.GetStockList()->RemoveAll();
+}
+
+TEST_F(SeriesTest, PeriodTexts) {
+  struct Case {
+    int kind, period, reference;
+    const char* text;
+  } cases[] = {
+      // The resource texts are in the system's code page: 分 minute, 日均 day, 周均 week,
+      // 月均 month, 秒 second.
+      {1, 300, 2, "(5\xB7\xD6" "Data2 )"}, {1, 300, 0, "(5\xB7\xD6)"}, {4, 1, 0, "(\xC8\xD5\xBE\xF9)"},
+      {3, 1, 0, "(\xD6\xDC\xBE\xF9)"},    {2, 1, 0, "(\xD4\xC2\xBE\xF9)"}, {5, 30, 0, "(30\xC3\xEB)"},
+      {0, 1, 0, "(1Tick)"},                  {6, 3, 1, "(3Data1 )"}};
+  for (const Case& c : cases) {
+    TestStock s;
+    s.prop.periodKind = c.kind;
+    s.prop.period = c.period;
+    s.SetReferenceNo(c.reference);
+    EXPECT_EQ(Str(s.GetPeriodString()), c.text) << c.kind;
+  }
+}
+
+TEST_F(SeriesTest, SeriesInformationAndNames) {
+  TestStock s;
+  s.code = Code("rb2705.SHFE", 0, 1);
+  snprintf(s.code.name, sizeof s.code.name, "rebar 2705  \xA1\xA1");
+  s.code.subCategory = 4;
+  s.code.secondCategory = 21;
+  s.code.tickFigure = 10;
+  s.code.priceUnit = 10;
+  s.code.bandCount = 2;
+  s.prop.periodKind = 1;
+  s.prop.period = 300;
+  PRICE_MASTER master{};
+  master.price = 3050;
+  s.SetPriceMaster(master);
+  const DataInfo& info = *s.GetSDataInfo();
+  EXPECT_EQ(Str(info.symbolCode), "rb2705.SHFE");
+  EXPECT_EQ(info.periodKind, 2);  // the runtime's minute compression
+  EXPECT_EQ(info.periodLength, 5);
+  EXPECT_EQ(info.codeCategory, 4);
+  EXPECT_EQ(info.codeCategoryEx, 21);
+  EXPECT_EQ(info.expirationDate, 10);
+  EXPECT_EQ(info.bigPointValue, 10);
+  EXPECT_EQ(info.tickTable->GetSize(), 2);
+  EXPECT_EQ(Str(s.GetStockName()), "rebar 2705");
+  s.code.marketTime.marketKind = '1';
+  s.SetStrMarketKind("night");
+  EXPECT_EQ(Str(s.GetStockName()), "rebar 2705 night");
+
+  EXPECT_EQ(s.UpdatePriceMaster(3050, 0, 0), 0);
+  EXPECT_EQ(s.UpdatePriceMaster(3060, 10, 0), 1);
+  EXPECT_EQ(s.GetPriceMaster().change, 10);
+}
+
+TEST_F(SeriesTest, RunInputFillsSlotsZeroNAnd99) {
+  SetEngineUserInfo("trader07");
+  TestHost host;
+  TestStock main, ref1, ref2;
+  for (TestStock* s : {&main, &ref1, &ref2}) {
+    s->host = &host;
+    s->code = Code("rb2705", 0, 1);
+  }
+  main.CreateStockBase(Bars({Bar(20261216, 100000, 1)}), Bars({Bar(20261215, 150000, 1)}), nullptr);
+  host.GetStockList()->AddTail(&main);
+  ref1.CreateRefStockBase(Bars({Bar(20261216, 100000, 2)}));
+  host.GetStockList()->AddTail(&ref1);
+  ref2.CreateRefStockBase(Bars({Bar(20261216, 100000, 3)}));
+  host.GetStockList()->AddTail(&ref2);
+
+  auto input = std::make_unique<SysLangResultInput>();
+  auto* junk = reinterpret_cast<SysLangSeriesInfo*>(&host);
+  for (auto& p : input->series) p = junk;
+  main.SetTivLangResultInfo(input.get(), 1);
+  EXPECT_EQ(Str(input->userId), "trader07");
+  EXPECT_EQ(input->series[5], junk);  // mode 1 sets the user only
+
+  main.SetTivLangResultInfo(input.get(), 0);
+  EXPECT_EQ(input->series[0], main.GetSDataInfo());
+  EXPECT_EQ(input->bars[0], main.GetStockDynamicList());
+  EXPECT_EQ(input->series[1], ref1.GetSDataInfo());
+  EXPECT_EQ(input->bars[2], ref2.GetStockDynamicList());
+  EXPECT_EQ(input->series[99], main.GetSDataInfo());
+  EXPECT_EQ(input->bars[99], main.GetRefDailyData2());
+  EXPECT_EQ(input->series[3], nullptr);
+  EXPECT_EQ(input->bars[98], nullptr);
+  main.SetTivLangResultInfo(nullptr, 0);
+  host.GetStockList()->RemoveAll();
+  SetEngineUserInfo("");
+}
