@@ -1,6 +1,7 @@
 // A formula engine's speed over many bars: a moving-average cross strategy back-tested in a
 // full run, the same crosses as an indicator without the back-test, and an append run of
-// one new bar. Bars are a random walk of one series; items are bars.
+// one new bar, and an indicator drawing a trend line on every bar. Bars are a random walk
+// of one series; items are bars.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -117,6 +118,15 @@ BENCHMARK(BM_CrossStrategyFullRun)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_CrossIndicatorFullRun(benchmark::State& state) { FullRun(state, kIndicator, 1); }
 BENCHMARK(BM_CrossIndicatorFullRun)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// One trend line from each bar to the bar before it: the line count grows with the bars, and
+// a new identifier must not cost a search of the lines made before.
+const char kTrendLines[] =
+    "Value1 = TL_New(Date[1], Time[1], Close[1], Date, Time, Close);\n"
+    "Plot1(TL_GetEndVal(Value1), \"End\");";
+
+void BM_TrendLineEveryBarFullRun(benchmark::State& state) { FullRun(state, kTrendLines, 1); }
+BENCHMARK(BM_TrendLineEveryBarFullRun)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // After a full run over the bars, each iteration appends one bar and computes it.
 void BM_CrossStrategyAppendOneBar(benchmark::State& state) {
