@@ -27,6 +27,7 @@
 #include "platform/afxsock.h"
 #include "platform/testing/capture.h"
 #include "support/relogin_fixture.h"
+#include "support/standins.h"
 #include "symboltable.h"
 
 // Named, as the frame tests are built as one unit.
@@ -34,25 +35,7 @@ namespace basketframe {
 
 using dealpad::BasketScaledPrice;
 
-bool Pump(const std::function<bool()>& done, int limitMs = 15000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  for (;;) {
-    MSG m;
-    while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&m);
-      ::DispatchMessage(&m);
-    }
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
-
-std::string Padded(const char* text, size_t n) {
-  std::string s(text);
-  s.resize(n, ' ');
-  return s;
-}
+bool Pump(const std::function<bool()>& done, int limitMs = 15000) { return termtest::PumpUntil(done, limitMs); }
 
 // The frame with its connection set-up opened to the test; message boxes are recorded.
 class BasketFrame : public termtest::ReloginFrame {
@@ -148,14 +131,7 @@ class BasketFrameTest : public termtest::MainFrameTest {
     ASSERT_TRUE(InitDealpad());
     static const BOOL s_bSockets = AfxSocketInit();
     ASSERT_TRUE(s_bSockets);
-    ctpsim::ExchangeOptions x;
-    x.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
-                     ctpsim::HashSecret("pw-demo01") + "\nbalance=10000000\n";
-    x.alwaysOpen = true;
-    x.startDate = 20261216;
-    x.startTime = 100000;
-    x.marketMode = 1;
-    x.queryRate = 0;
+    const ctpsim::ExchangeOptions x = termtest::DemoExchangeOptions();
     ASSERT_TRUE(exchange_.Start(x)) << exchange_.error();
     set_ = instruments::LoadInstrumentSet(instruments::DefaultDataDir());
     instruments::WriteCodeTables(set_, folder_->Path());
@@ -163,33 +139,14 @@ class BasketFrameTest : public termtest::MainFrameTest {
     // No confirmation; the erroneous-order check refuses prices more than 5 ticks away.
     folder_->Write("SysFiles/User/OrderSet.ini",
                    "[Order Info]\nEnterWnd=0\n[Fuopt Info]\nFuture Limit Price=1\nFUture Limit Price Value=5\n");
-    folder_->Write("SysFiles/Default/Brokers.ini", "[DEMO]\nCount00=2\nAddress00_000=0|0|" + exchange_.mdFront() +
-                                                       "\nAddress00_001=1|0|" + exchange_.traderFront() + "\n");
+    termtest::WriteDemoBrokers(*folder_, exchange_);
     frame_ = new BasketFrame;
     Load(frame_);
     oldMain_ = AfxGetApp()->m_pMainWnd;
     AfxGetApp()->m_pMainWnd = frame_;
     frame_->m_SetupInfo.UseReLogin = 0;
     frame_->m_SetupInfo.UseNetErrorSnd = 0;
-    LOGIN_INFO_BLOCK& l = frame_->m_LoginInfo;
-    auto put = [](char* p, size_t n, const char* s) {
-      std::memset(p, ' ', n);
-      std::memcpy(p, s, std::strlen(s));
-    };
-    put(l.szBrokerID, sizeof(l.szBrokerID), "9999");
-    put(l.szLoginID, sizeof(l.szLoginID), "demo01");
-    put(l.szID, sizeof(l.szID), "demo01");
-    put(l.szPassword, sizeof(l.szPassword), "pw-demo01");
-    put(l.szSiteID, sizeof(l.szSiteID), "DEMO");
-    std::memcpy(l.szLevel, "UYYN", 4);
-    ACCOUNT_RECORD rec;
-    rec.Init();
-    rec.cKind = '3';
-    std::memcpy(rec.szAccNo, "demo01", 6);
-    std::memcpy(rec.szBrokerID, "9999", 4);
-    std::memcpy(rec.szSiteID, "DEMO", 4);
-    std::memcpy(rec.szPassword, "pw-demo01", 9);
-    ASSERT_EQ(frame_->m_MFData.SetAccountList(&rec, 1, 0), 0);
+    ASSERT_TRUE(termtest::SetDemoAccount(frame_));
 
     screen_.CreateEx(0, AfxRegisterWndClass(0), "screen", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
     hostsim::HostSimOptions o;
@@ -216,12 +173,7 @@ class BasketFrameTest : public termtest::MainFrameTest {
     ASSERT_NE(shanghai_, nullptr);
   }
   void TearDown() override {
-    for (CONNECTION_ENTRY* e : {entry_, api_}) {
-      if (e != nullptr && e->GetThread() != nullptr) {
-        e->GetThread()->CloseSocket();
-        EXPECT_TRUE(Pump([&] { return e->GetThread() == nullptr; }));
-      }
-    }
+    for (CONNECTION_ENTRY* e : {entry_, api_}) EXPECT_TRUE(termtest::CloseConnection(e, 15000));
     Pump([] { return false; }, 50);
     if (::IsWindow(screen_.GetSafeHwnd())) screen_.DestroyWindow();
     if (AfxGetApp()) AfxGetApp()->m_pMainWnd = oldMain_;
@@ -231,32 +183,12 @@ class BasketFrameTest : public termtest::MainFrameTest {
     CCodeTableMan::ResetCodeTableOnMemory();
   }
   void ConnectDataServer() {
-    entry_ = new CONNECTION_ENTRY;
-    entry_->nKind = CONN_KIND_TIVSVR;
-    entry_->nState = CONN_STARTING;
-    auto* thread = new CCommRcvDataManTivSvrThread(CONN_KIND_TIVSVR, 0);
-    entry_->pThread = thread;
-    thread->SetNetworkInfo(entry_, entry_->ThreadSlot());
-    thread->InitializeCriticalSec();
-    thread->SetThreadParams(new RcvDataBuffManParam{nullptr, 1});
-    ASSERT_EQ(thread->Connect("127.0.0.1", UINT(server_.dataPort()), screen_.GetSafeHwnd(), WM_TIV_CONNECTION_STATE,
-                              WM_TIV_NETWORK_ERROR),
-              1);
-    frame_->m_ConnList.Add(entry_);
-    ASSERT_TRUE(thread->CreateThread());
+    entry_ = termtest::StartDataServerConnection(frame_, server_.dataPort(), screen_.GetSafeHwnd());
+    ASSERT_NE(entry_, nullptr);
     ASSERT_TRUE(Pump([&] { return screen_.states > 0; }));
     entry_->nState = CONN_CONNECTED;
     frame_->StartPollTimer();
-    const std::string body = Padded("9999", 10) + Padded("demo01", 15) + Padded("127.000.000.001", 20) + "C";
-    DATA_REQRECORD rec;
-    rec.hdr.Init();
-    rec.hdr.nTrCode = 501;
-    std::memcpy(rec.hdr.szReqTag, "LOGIN", 5);
-    rec.pInData = const_cast<char*>(body.data());
-    RAW_REQUEST_INFO info{&screen_, int(body.size())};
-    ASSERT_EQ(frame_->SendMessage(WM_TIV_REQUEST_DATA_RAW, reinterpret_cast<WPARAM>(&info),
-                                  reinterpret_cast<LPARAM>(&rec)),
-              1);
+    ASSERT_TRUE(termtest::SendDataServerLogin(frame_, &screen_));
     ASSERT_TRUE(Pump([&] { return screen_.replies > 0; }));
   }
   ORDER_COMMONFRAME Order(int nKind, CODE_TABLE* pCode) {
