@@ -8,6 +8,7 @@
 
 #include "formulacore/backtest.h"
 #include "formulacore/machine.h"
+#include "platform/afxobj.h"
 #include "platform/winkernel.h"
 #include "syslang_fixture.h"
 
@@ -601,7 +602,10 @@ TEST(SysLang, AppendRunsOfTickBarsRestartAfterTheThirdBarFromTheEnd) {
 namespace {
 
 int g_throwAt = -1;
+bool g_throwArgument = false;  // the library's exception object, else a standard one
 int ThrowingCalculate(XA_MACHINE_S* machine, int32_t globalIndex, int32_t barIndex) {
+  if (globalIndex == g_throwAt && g_throwArgument)
+    AfxThrowInvalidArgException();
   if (globalIndex == g_throwAt)
     throw std::bad_alloc();
   return EvaluatorRunSteps()->calculate(machine, globalIndex, barIndex);
@@ -629,6 +633,10 @@ TEST(SysLang, AnExceptionInsideABarFailsTheRunAndLeavesTheEngineUsable) {
   g_throwAt = 4;
   EXPECT_EQ(nullptr, engine->GetResult(run.Input(1, 5)));
   EXPECT_EQ(result, engine->GetResult());
+  g_throwArgument = true;
+  EXPECT_EQ(nullptr, engine->GetResult(run.Input(1, 5)));
+  EXPECT_STREQ(GetRuntimeErrorText(12), engine->GetRuntimeError());
+  g_throwArgument = false;
   g_throwAt = -1;
   SetMachineRunSteps(EvaluatorRunSteps());
 }

@@ -13,6 +13,7 @@
 #include "formulacore/formulafiles.h"
 #include "formulacore/machine.h"
 #include "formulacore/pricedata.h"
+#include "platform/afxobj.h"
 #include "platform/wintime.h"
 #include "syslang_state.h"
 
@@ -392,11 +393,13 @@ int CSysLang::Parse(int resultType, int dialect) {
       return 0;
     }
     return 1;
+  } catch (CException* e) {
+    e->Delete();
   } catch (...) {
-    s.compiled = 0;
-    ClearSfi(s);
-    return 0;
   }
+  s.compiled = 0;
+  ClearSfi(s);
+  return 0;
 }
 
 int CSysLang::Load(int /*reserved*/, int dialect) {
@@ -417,11 +420,13 @@ int CSysLang::Load(int /*reserved*/, int dialect) {
       return 0;
     }
     return 1;
+  } catch (CException* e) {
+    e->Delete();
   } catch (...) {
-    s.compiled = 0;
-    ClearSfi(s);
-    return 0;
   }
+  s.compiled = 0;
+  ClearSfi(s);
+  return 0;
 }
 
 int CSysLang::ParseInput() {
@@ -437,9 +442,11 @@ int CSysLang::ParseInput() {
       return 0;
     }
     return 1;
+  } catch (CException* e) {
+    e->Delete();
   } catch (...) {
-    return 0;
   }
+  return 0;
 }
 
 const char* CSysLang::GetBinCode(int& length) {
@@ -753,15 +760,22 @@ CPtrArray* CSysLang::GetResult(SysLangResultInput* input) {
     return nullptr;
   }
   try {
-    return Run(input);
-  } catch (...) {
-    // Memory exhausted inside a built-in or the daily bars: the run fails, the engine stays.
-    if (input->resultMode == 0 || input->resultMode == 9)
-      s.resultValid = 0;
-    s.skipDrawing = 0;
-    SetRuntimeError(s, 12);
+    if (CPtrArray* result = Run(input))
+      return result;
+    // The next update computes the last bar again.
+    s.computedClose = std::nan("");
     return nullptr;
+  } catch (CException* e) {
+    e->Delete();
+  } catch (...) {
   }
+  // Memory exhausted inside a built-in or the daily bars: the run fails, the engine stays.
+  if (input->resultMode == 0 || input->resultMode == 9)
+    s.resultValid = 0;
+  s.computedClose = std::nan("");
+  s.skipDrawing = 0;
+  SetRuntimeError(s, 12);
+  return nullptr;
 }
 
 CPtrArray* CSysLang::Run(SysLangResultInput* input) {
