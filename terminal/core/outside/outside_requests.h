@@ -52,10 +52,6 @@ TERMINAL_API BOOL ParseFormulaPropertyRequest(const COPYDATASTRUCT* pData, FORMU
 // account number at 256, dashed number at 512, broker id at 768), then one zero byte.
 TERMINAL_API std::vector<char> BuildAccountListReply(const KEJA_TABLE& table);
 
-// TRUE when the process is one of the system's programs (the terminal itself or one of
-// its companion programs, by executable name).
-TERMINAL_API BOOL IsSystemProcess(DWORD dwProcessId);
-
 // Web links from settings values. Only an "http://" or "https://" address (blanks around
 // it trimmed, no blank or control character inside) is openable; "0" and empty are not.
 TERMINAL_API bool IsOpenableWebAddress(LPCSTR pszAddress);
