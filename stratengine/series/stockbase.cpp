@@ -21,15 +21,11 @@ double Power10(int digits) {
   return std::pow(10.0, digits);
 }
 
-// Rounded half up at the decimals.
-double RoundAt(double v, int digits) {
-  const double p = Power10(digits);
-  return std::floor(v * p + 0.5) / p;
-}
+// Rounded half up at the decimals (p is 10 to their number).
+double RoundAt(double v, double p) { return std::floor(v * p + 0.5) / p; }
 
 // Truncated at the decimals (a hair of tolerance keeps 3.45 at 3.45).
-double TruncAt(double v, int digits) {
-  const double p = Power10(digits);
+double TruncAt(double v, double p) {
   const double scaled = v * p;
   return (scaled < 0 ? std::ceil(scaled - 1e-7) : std::floor(scaled + 1e-7)) / p;
 }
@@ -358,7 +354,7 @@ int CStockBase::SetRevisionPriceData(int, int nUpdateMode, int nQuick) {
   const int32_t n = bars.GetSize();
   if (n == 0) return 0;
   const bool additive = code->revisionMethod == 1;
-  const int digits = code->priceDecimals;
+  const double scale = Power10(code->priceDecimals);
   const bool reference = IsReferenceStock() != 0;
 
   double newerDate = bars[n - 1].businessDate, newerBase = bars[n - 1].basePrice, newerOpen = bars[n - 1].open;
@@ -385,16 +381,16 @@ int CStockBase::SetRevisionPriceData(int, int nUpdateMode, int nQuick) {
     if (u != 0) {
       double* fields[] = {&bar.open, &bar.high, &bar.low, &bar.close, &bar.basePrice};
       // Prices keep their decimals; truncating at whole numbers would drop a futures tick.
-      for (double* f : fields) *f = additive ? *f + u : TruncAt(*f * u, digits);
+      for (double* f : fields) *f = additive ? *f + u : TruncAt(*f * u, scale);
     }
     if (boundary && gap && intraday)
       s = newerOpen == 0 || newerOpen == bar.close || bar.close == 0 ? 0 : newerOpen / bar.close;
     if (s != 0) {
-      bar.open = RoundAt(bar.open * s, digits);
-      bar.high = RoundAt(bar.high * s, digits);
-      bar.low = RoundAt(bar.low * s, digits);
-      bar.close = RoundAt(bar.close * s, digits);
-      if (down) bar.basePrice = RoundAt(bar.basePrice * s, digits);
+      bar.open = RoundAt(bar.open * s, scale);
+      bar.high = RoundAt(bar.high * s, scale);
+      bar.low = RoundAt(bar.low * s, scale);
+      bar.close = RoundAt(bar.close * s, scale);
+      if (down) bar.basePrice = RoundAt(bar.basePrice * s, scale);
     }
     if (u != 0 || s != 0) changed = 1;
     if (!queued.empty()) {
@@ -424,7 +420,7 @@ void CStockBase::SetRevisonRefDailyData() {
   if (m_pDailyData == nullptr || code == nullptr || m_pDailyData->GetSize() < 2) return;
   CDataObjectArray& bars = *m_pDailyData;
   const bool additive = code->revisionMethod == 1;
-  const int digits = code->priceDecimals;
+  const double scale = Power10(code->priceDecimals);
   double factor = 0;
   double newerBase = bars[bars.GetSize() - 1].basePrice;
   for (int32_t i = bars.GetSize() - 2; i >= 0; --i) {
@@ -440,7 +436,7 @@ void CStockBase::SetRevisonRefDailyData() {
     }
     if (factor != 0) {
       double* fields[] = {&bar.open, &bar.high, &bar.low, &bar.close, &bar.basePrice};
-      for (double* f : fields) *f = additive ? *f + factor : TruncAt(*f * factor, digits);
+      for (double* f : fields) *f = additive ? *f + factor : TruncAt(*f * factor, scale);
     }
     newerBase = base;
   }
