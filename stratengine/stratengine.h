@@ -1,6 +1,9 @@
 #pragma once
 // The strategy engine: the exported bases of every chart object, formula object and formula
-// structure access, the base dialogs of the strategy dialogs, and the trade settings.
+// structure access, the base dialogs of the strategy dialogs, the price series with market
+// time, and the trade settings.
 #include "stratengine/bases.h"
 #include "stratengine/dialogs.h"
+#include "stratengine/markettime.h"
+#include "stratengine/series.h"
 #include "stratengine/settings.h"
