@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "builtins_fixture.h"
+#include "formulacore/backtest.h"
 #include "formulacore/engine.h"
 #include "formulacore/syslang.h"
 #include "syslang_fixture.h"
@@ -16,9 +17,12 @@ inline int32_t MinuteTime(int i) { return 100000 + (i / 12) * 10000 + (i % 12) *
 
 struct EngineStack {
   // Compiles the formula (kind 1 indicator, 2 strategy) and runs it in full over `bars` bars.
-  EngineStack(const char* text, int kind, int bars, int mode = 0) {
+  EngineStack(const char* text, int kind, int bars, int mode = 0,
+              const TRADE_INFO* trade = nullptr) {
     run.main.Minutes(bars, 100);
     engine = syslang_test::Compile(text, kind);
+    if (trade)
+      engine->SetTradeInfo(*trade);
     engine->SetData(run.Input(mode, bars));
     result = engine->GetResult(run.Input(mode, bars));
     s.eval->owner = engine->GetMachine();
