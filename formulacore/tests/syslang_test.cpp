@@ -329,7 +329,8 @@ DWORD WINAPI RunOnThread(LPVOID parameter) {
   input.barCount = input.bars[0]->GetSize();
   CSysLang engine("Test", 1,
                   "Input: N(2);\nVars: i(0), s(0);\ns = 0; For i = 1 To 50 Begin s = s + i * N; "
-                  "End;\nPlot1(s + Close + Data2(Close), \"P\");");
+                  "End;\nPlot1(s + Close + Data2(Close), \"P\");\n"
+                  "Plot2(MA(Close, 5) + Highest(High, 3), \"Q\");");
   if (!engine.Parse('N', 1)) {
     job->failure = "compile";
     return 1;
@@ -346,6 +347,8 @@ DWORD WINAPI RunOnThread(LPVOID parameter) {
       return 1;
     }
     job->values = Values(result);
+    std::vector<double> second = Values(result, 1);
+    job->values.insert(job->values.end(), second.begin(), second.end());
   }
   return 0;
 }
@@ -360,7 +363,8 @@ TEST(SysLang, TwoEnginesOnTwoThreadsGiveTheResultsOfOne) {
     bars.data2.bars[i].alignKey += 10000;
   ThreadRun alone{&bars, {}, {}};
   ASSERT_EQ(0u, RunOnThread(&alone)) << alone.failure;
-  ASSERT_EQ(120u, alone.values.size());
+  ASSERT_EQ(240u, alone.values.size());
+  EXPECT_EQ(108 + 112, alone.values[120 + 10]) << "the average of closes 106..110, high 112";
   ThreadRun jobs[2] = {{&bars, {}, {}}, {&bars, {}, {}}};
   HANDLE threads[2];
   for (int t = 0; t < 2; ++t) {
