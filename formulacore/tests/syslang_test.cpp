@@ -519,6 +519,10 @@ TEST(SysLang, RequestsForValuesInsideABarAskForAnUpdate) {
   auto plain = syslang_test::Compile("Plot1(Close + DayClose(0), \"P\");", 1);
   ASSERT_TRUE(plain->GetPlotInfo()) << Messages(*plain);
   EXPECT_EQ(0, plain->IsNecessaryUpdate());
+  // Both read the daily data; a formula without daily built-ins does not.
+  EXPECT_EQ(1, daily->NeedDaliyData());
+  EXPECT_EQ(1, plain->NeedDaliyData());
+  EXPECT_EQ(0, syslang_test::Compile("Plot1(MA(Close, 3), \"P\");", 1)->NeedDaliyData());
 }
 
 // Bars before a plot's first valid bar carry no value and no style.

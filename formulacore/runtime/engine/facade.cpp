@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "formulacore/builtins.h"
 #include "formulacore/catalogue.h"
 #include "formulacore/codeunit.h"
 #include "formulacore/compiler.h"
@@ -315,6 +316,21 @@ void CreateParameter(SysLangState& s) {
   }
 }
 
+// 1 when the linked program calls a built-in of the daily-data family.
+int32_t UsesDailyData(const XA_MACHINE_S& m) {
+  static const char* const kDaily[] = {"DayOpen", "DayHigh", "DayLow",
+                                       "DayClose", "DayVolume", "DayOi"};
+  for (int32_t i = 0; i < m.main.cells.count; ++i) {
+    const auto* call = static_cast<const ValueCell*>(m.main.cells.items[i]);
+    if (!call || !call->builtin || !call->builtin->name)
+      continue;
+    for (const char* name : kDaily)
+      if (CString(call->builtin->name).CompareNoCase(name) == 0)
+        return 1;
+  }
+  return 0;
+}
+
 bool HasName(const CPtrArray& list, const char* name) {
   for (INT_PTR i = 0; i < list.GetSize(); ++i)
     if (static_cast<CString*>(list[i])->CompareNoCase(name) == 0)
@@ -340,6 +356,8 @@ bool Settle(SysLangState& s, bool names) {
     }
     if (!m.linked && machine_link(&m) != 0)
       return false;
+    builtins::MarkStopUses(&m.main, s.sfi);
+    s.sfi->dailyData = UsesDailyData(m);
     s.sfi->plots = new CArrayEx<PLOT_INFO>;
     s.sfi->second = new CPtrArray;
     const CodeUnit* program = m.program;
