@@ -272,14 +272,8 @@ int CStockBase::AppendStockData(CDataObjectArrayPtr pBars, int nNoRevision) {
     const int32_t step = oldCount / 2 > 2048 ? oldCount / 2 : 2048;
     m_pMainData->SetGrowBy(step);
   }
-  if (!m_pMainData->SetSize(oldCount + newCount)) {
-    try {
-      AfxThrowMemoryTivException();
-    } catch (CTivException* e) {
-      e->Delete();
-    }
-    return 0;
-  }
+  // Out of memory: the series keeps its bars as they were.
+  if (!m_pMainData->SetSize(oldCount + newCount)) return 0;
   double low = 0, high = 0;
   GetEntireMinMax(low, high);
   LONGLONG lastTime = 0;
@@ -470,6 +464,9 @@ int CStockBase::CopyRefDailyList(CDataObjectArray* pArray) {
   else pArray->SetSize(0);
   return 1;
 }
+
+CDataObjectArrayPtr CStockBase::CopyDynamicData(CDataObjectArrayPtr pArray) { return pArray; }
+CDataObjectArrayPtr CStockBase::MakeRefDailyData(CDataObjectArrayPtr pArray) { return pArray; }
 
 CDataObjectArrayPtr CStockBase::MakeDynamicData(BONGLISTSTRUCT* pList) {
   if (pList == nullptr) return nullptr;

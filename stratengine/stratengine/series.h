@@ -164,6 +164,9 @@ class STRATENGINE_API CStockBase : public CObject {
   CDataObjectArrayPtr GetRefDailyDataPoint();
   CDataObjectArrayPtr GetRefDailyData2() { return m_pDailyData; }
   int CopyRefDailyList(CDataObjectArray* pArray);
+  CDataObjectArrayPtr CopyDynamicData(CDataObjectArrayPtr pArray);
+  CDataObjectArrayPtr MakeRefDailyData(CDataObjectArrayPtr pArray);
+  // The list's bars; TIVMSG_NO_DATA_IN_RANGE when it has none; null for no list.
   CDataObjectArrayPtr MakeDynamicData(BONGLISTSTRUCT* pList);
   // A new list with the code and a copy of the main bars (the caller frees both); null
   // without bars.

@@ -304,3 +304,53 @@ TEST_F(SeriesTest, RunInputFillsSlotsZeroNAnd99) {
   host.GetStockList()->RemoveAll();
   SetEngineUserInfo("");
 }
+
+TEST_F(SeriesTest, TickBarsTakeTheirSessionEndAsMarketTime) {
+  TestHost host;
+  TestStock s;
+  s.host = &host;
+  s.prop.periodKind = 0;
+  s.prop.period = 1;
+  s.code = Code("NK2703", 0, 1, 900);
+  s.code.marketTime = Sessions({{210000, 23000}, {90000, 150000}});
+  s.code.marketTime.gmtOffset = 900;
+  s.CreateStockBase(Bars({Bar(20261216, 231500, 1)}), nullptr, nullptr);
+  EXPECT_EQ(s.GetLastTickTime(), At(20261216, 231500));
+  EXPECT_EQ(s.GetTailStockData()->alignKey, At(20261217, 23000));
+  // Shown in a common zone an hour behind: the session end is found in exchange time and
+  // moved back.
+  host.SetBaseGMTTime(800);
+  s.SetLastTickTime(At(20261216, 221500));
+  EXPECT_EQ(s.GetLastMarketTime(20261216, 1), At(20261217, 13000));
+  // Cached while the last tick is not later.
+  host.SetBaseGMTTime(kGmtNotSet);
+  EXPECT_EQ(s.GetLastMarketTime(20261216, 0), At(20261217, 13000));
+  EXPECT_EQ(s.GetLastMarketTime(20261216, 1), At(20261217, 23000));  // exchange time again
+  s.SetLastTickTime(At(20261216, 160000));
+  EXPECT_EQ(s.GetLastMarketTime(20261216, 1), At(20261216, 160000));  // outside every session
+}
+
+TEST_F(SeriesTest, BarListsAndTheirRanges) {
+  TestStock s;
+  s.code = Code("rb2705", 0, 1);
+  EXPECT_EQ(s.GetBongList(), nullptr);
+  s.CreateStockBase(Bars({Bar(20261216, 100000, 1), Bar(20261216, 100500, 2)}), nullptr, nullptr);
+  std::unique_ptr<BONGLISTSTRUCT> list(s.GetBongList());
+  ASSERT_NE(list, nullptr);
+  std::unique_ptr<CDataObjectArray> copy(list->bars);
+  EXPECT_EQ(Str(list->code), "rb2705");
+  ASSERT_EQ(copy->GetSize(), 2);
+  EXPECT_NE(copy.get(), s.GetStockDynamicList());
+  EXPECT_EQ((*copy)[1].close, 2);
+  EXPECT_EQ(s.MakeDynamicData(list.get()), copy.get());
+  BONGLISTSTRUCT empty;
+  UINT code = 0;
+  try {
+    s.MakeDynamicData(&empty);
+  } catch (CTivException* e) {
+    code = e->m_nErrorCode;
+    e->Delete();
+  }
+  EXPECT_EQ(code, TIVMSG_NO_DATA_IN_RANGE);
+  EXPECT_EQ(s.MakeDynamicData(nullptr), nullptr);
+}
