@@ -151,3 +151,18 @@ TEST(BuiltinPositions, StopsChangeTheSimulatorsSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host knows after the compile which stops the formula sets.
+TEST(BuiltinPositions, TheFormulasStopsAreMarkedWhenItIsLinked) {
+  auto engine = syslang_test::Compile(
+      "SetStopLoss(2); SetStopEndofday(1500); If Close < 0 Then Buy(\"B\", AtMarket);", 2);
+  SpecialFuncInfo* sfi = engine->GetSpecialFuncInfo();
+  ASSERT_TRUE(sfi);
+  const int32_t expected[6] = {1, 0, 0, 0, 1, 0};
+  for (int k = 0; k < 6; ++k)
+    EXPECT_EQ(expected[k], sfi->reserved[k]) << k;
+}
+
+}  // namespace

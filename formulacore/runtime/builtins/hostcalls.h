@@ -6,6 +6,7 @@
 
 class CSysLang;
 class CData;
+struct SpecialFuncInfo;
 struct DATA_OBJECT;
 
 namespace builtins {
@@ -19,6 +20,9 @@ const CArrayEx<DATA_OBJECT>* CurrentBars(const ValueCell* call);
 int32_t CurrentBar(const ValueCell* call);
 // The call's bar is the last bar of the data set being read.
 bool OnLastBar(const ValueCell* call);
+// Marks in sfi the stops that the linked calls of the run set: stop loss, trailing, profit
+// target, inactivity, end of day and break even, in the entries after the daily-data entry.
+void MarkStopUses(const RunContext* run, SpecialFuncInfo* sfi);
 
 }  // namespace builtins
 

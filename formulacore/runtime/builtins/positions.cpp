@@ -2,9 +2,11 @@
 // the fields of past and current positions, the performance report and the trade settings,
 // and the stops it sets on the simulator.
 #include <cmath>
+#include <cstring>
 #include <strings.h>
 
 #include "formulacore/backtest.h"
+#include "formulacore/engine.h"
 #include "formulacore/syslang.h"
 #include "runtime/builtins/hostcalls.h"
 
@@ -319,6 +321,22 @@ BUILTIN_HANDLER(TradeSlippageMethod) {
 }
 
 // ---- Stops -------------------------------------------------------------------------------
+
+void MarkStopUses(const RunContext* run, SpecialFuncInfo* sfi) {
+  static const char* const kStops[6] = {"SetStopLoss",       "SetStopTrailing",
+                                        "SetStopProfitTarget", "SetStopInactivity",
+                                        "SetStopEndofday",   "SetBreakEven"};
+  if (!run || !sfi)
+    return;
+  for (int32_t i = 0; i < run->cells.count; ++i) {
+    const auto* cell = static_cast<const ValueCell*>(run->cells.items[i]);
+    if (!cell || !cell->builtin || !cell->builtin->name)
+      continue;
+    for (int k = 0; k < 6; ++k)
+      if (strcmp(cell->builtin->name, kStops[k]) == 0)
+        sfi->reserved[k] = 1;
+  }
+}
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "formulacore/pricedata.h"
 #include "platform/afxobj.h"
 #include "platform/wintime.h"
+#include "runtime/builtins/hostcalls.h"
 #include "syslang_state.h"
 
 namespace {
@@ -846,6 +847,8 @@ CPtrArray* CSysLang::Run(SysLangResultInput* input) {
       CreateResult(s, s.barCount);
     if (s.kind == 2) {
       s.strategy.SetStampSlot(g_chartSlot.load(std::memory_order_relaxed));
+      // No earlier bar list survives a full run, also one that creates none.
+      s.strategy.Clear();
       s.strategy.Create(&s.data, s.barCount, int(mode));
     }
     CreateSysDrawObject(s);
