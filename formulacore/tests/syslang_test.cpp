@@ -459,6 +459,10 @@ TEST(SysLang, StrategyOrdersOfTheLastBarFillOnTheAppendedBar) {
   ASSERT_EQ(again, updated) << engine->GetRuntimeError();
   EXPECT_EQ(1, FillCount(updated, 6));
   EXPECT_EQ(BarAt(full, 6)->Position, BarAt(updated, 6)->Position);
+  // A full run without bars leaves no earlier bar list behind.
+  EXPECT_EQ(nullptr, engine->GetResult(run.Input(0, 0)));
+  EXPECT_STREQ(GetRuntimeErrorText(1), engine->GetRuntimeError());
+  EXPECT_EQ(nullptr, engine->GetSystemPositionInfo());
 }
 
 // A strategy over Data2 walks the merged time line: an order issued when a Data2 bar
