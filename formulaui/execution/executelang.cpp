@@ -1,112 +1,226 @@
-// The executor's compile step over formulacore's compiler, and the signal check of the
-// strategy merger.
-#include <cerrno>
+// The formula executor over one engine, and the signal check of the strategy merger.
 #include <cstdlib>
 
-#include "formulacore/codeunit.h"
-#include "formulacore/compiler.h"
-#include "formulacore/engine.h"
+#include "formulacore/backtest.h"
+#include "formulacore/syslang.h"
 #include "formulaui/execution.h"
 #include "platform/afxfile.h"
 
 namespace {
 
-// The compile mode of a formula kind (either dialect).
-uint8_t ModeOfKind(int kind) {
-  switch (kind) {
-    case KIND_FUNCTION:
-    case KIND_OTHER_FUNCTION:
-      return kModeFunction;
-    case KIND_SEARCH:
-    case KIND_OTHER_SEARCH:
-      return kModeSearch;
-    case KIND_SIGNAL:
-    case KIND_OTHER_SIGNAL:
+// The input list a kind hands to the engine; bInternal for a strategy's internal inputs.
+CPtrArray* InputsOfKind(const _FORMULA_BASICINFO* pInfo, bool& bInternal) {
+  bInternal = false;
+  switch (pInfo->data ? pInfo->kind : KIND_NONE) {
+    case KIND_INDICATOR: return static_cast<INDICATOR*>(pInfo->data)->inputs;
+    case KIND_SIGNAL: return static_cast<SIGNAL*>(pInfo->data)->inputs;
+    case KIND_SEARCH: return static_cast<SEARCH*>(pInfo->data)->inputs;
     case KIND_STRATEGY:
-      return kModeSystem;
-    case KIND_PAINTBAR:
-    case KIND_OTHER_PAINTBAR:
-      return kModePaintBar;
-    default:
-      return kModeIndicator;
+      bInternal = true;
+      return static_cast<STRATEGY*>(pInfo->data)->internalInputs;
+    case KIND_SHOWME:
+    case KIND_PAINTBAR: return static_cast<SHOWME*>(pInfo->data)->inputs;
+    default: return nullptr;
   }
 }
+
+// Engine kinds of kinds 1 to 7.
+const int kEngineKinds[8] = {0, 1, 4, 2, 3, 2, 1, 6};
 
 }  // namespace
 
-CExecuteLang::CExecuteLang() = default;
-
-CExecuteLang::~CExecuteLang() {
-  ClearErrors();
-  free(m_code);
+CExecuteLang::CExecuteLang() {
+  CSysLang::AddUserfunctionFolder(CString(CFormulaManager::GetExcuteDirectory()) +
+                                  CFormulaManager::GetFormulaPath(KIND_FUNCTION));
+  m_pEngine = new CSysLang;
 }
 
-void CExecuteLang::ClearErrors() {
-  for (INT_PTR i = 0; i < m_errors.GetSize(); ++i) delete static_cast<ERROR_INFO*>(m_errors[i]);
-  m_errors.RemoveAll();
+CExecuteLang::~CExecuteLang() { delete m_pEngine; }
+
+int CExecuteLang::ParseExecute(_FORMULA_BASICINFO* pInfo, int nMode, HWND hWnd) {
+  if (pInfo == nullptr) return 0;
+  const CString name = pInfo->name;
+  const int kind = pInfo->kind;
+  if (kind < KIND_INDICATOR || kind > KIND_PAINTBAR) return 0;
+  FormulaBody* body = CFormulaManager::GetFormulaBody(pInfo);
+  FormulaHeader* header = CFormulaManager::GetFormulaHeader(pInfo);
+  FormulaSecurity* security = CFormulaManager::GetFormulaSecurity(pInfo);
+  if (body == nullptr || header == nullptr) return 0;
+  const int engineKind = kEngineKinds[kind];
+  bool internal = false;
+  CPtrArray* inputs = InputsOfKind(pInfo, internal);
+  if (kind == KIND_FUNCTION) header->typeCode = 4;
+  const bool asCode = kind != KIND_FUNCTION && kind != KIND_SEARCH && security &&
+                      (security->flags & FORMULA_SECURITY_CODE) != 0;
+  if (kind == KIND_FUNCTION || kind == KIND_SEARCH) {
+    Init(name, engineKind, body->text);
+  } else if (asCode) {
+    Init(name, engineKind, reinterpret_cast<const char*>(body->code), body->codeLength);
+  } else {
+    // The block holds the text scrambled: a plain copy lives only for the compile.
+    CString text = body->text;
+    CFormulaManager::SecurityTempSet(text, 0);
+    Init(name, engineKind, text);
+    CFormulaManager::WipeText(text);
+  }
+  SysLangOutDevice device;
+  device.window = CFormulaManager::FindFormulaEditor();
+  device.value = static_cast<int32_t>(reinterpret_cast<intptr_t>(hWnd));
+  device.enabled = 1;
+  device.prefix = name;
+  m_pEngine->SetOutDevice(device);
+  m_nKind = engineKind;
+  const int returnType = header->returnType ? header->returnType : 'V';
+  const int dialect = header->dialect == 0 || header->dialect == 'Q' ? 1 : 2;
+  int result = asCode ? m_pEngine->Load(returnType, dialect) : m_pEngine->Parse(returnType, dialect);
+  if (result == 1 && nMode == 1 && kind != KIND_FUNCTION) {
+    if (inputs != nullptr) SetInputs(inputs, internal);
+    result = m_pEngine->ParseInput();
+  }
+  return result;
 }
 
-int CExecuteLang::ParseExecute(_FORMULA_BASICINFO* pInfo, int, HWND) {
-  ClearErrors();
-  m_functions.RemoveAll();
-  m_runtimeError.Empty();
-  free(m_code);
-  m_code = nullptr;
-  m_codeLength = 0;
-  const FormulaBody* body = pInfo ? CFormulaManager::GetFormulaBody(pInfo) : nullptr;
-  const FormulaHeader* header = pInfo ? CFormulaManager::GetFormulaHeader(pInfo) : nullptr;
-  if (body == nullptr || body->text.IsEmpty()) {
-    auto* error = new ERROR_INFO{pInfo ? pInfo->name : CString(), 0, 0, 0, CString("no formula text")};
-    m_errors.Add(error);
-    return 0;
-  }
-  const char selector = pInfo->kind >= KIND_OTHER_INDICATOR ? 'O' : (header && header->dialect ? header->dialect : 'Q');
+void CExecuteLang::Init(const CString& name, int nKind, const CString& text) {
+  m_nKind = nKind;
+  m_pResult = nullptr;
+  m_pEngine->Init(name, nKind, text);
+}
 
-  PtrList references = {}, units = {}, stack = {};
-  ErrorInfoList messages = {};
-  ByteBuffer output = {};
-  CompileContext context;
-  InitCompileContext(&context);
-  context.references = &references;
-  context.units = &units;
-  context.functionStack = &stack;
-  context.messages = &messages;
-  context.output = &output;
-  int rc = CompileFormulaText(pInfo->name, selector, body->text, &context, ModeOfKind(pInfo->kind), 'N');
-  if (rc == 0 && !BuildCodeUnit(&context)) rc = errno ? errno : ENOMEM;
-  for (int32_t i = 0; i < messages.count; ++i) {
-    const ErrorInfo& m = messages.records[i];
-    if (m.kind != 0) continue;
-    m_errors.Add(new ERROR_INFO{pInfo->name, 0, m.line, m.column, CString(m.text ? m.text : "")});
+void CExecuteLang::Init(const CString& name, int nKind, const char* code, int codeLength) {
+  m_nKind = nKind;
+  m_pResult = nullptr;
+  m_pEngine->Init(name, nKind, code, codeLength);
+}
+
+int CExecuteLang::Parse(int nReturnType, int nDialect) { return m_pEngine->Parse(nReturnType, nDialect); }
+
+// ---- Inputs ----------------------------------------------------------------------------------
+
+int CExecuteLang::GetParameter(CPtrArray* pInputs) {
+  CPtrArray* parameters = m_pEngine->GetParameter();
+  if (parameters == nullptr) return 0;
+  if (pInputs == nullptr) return 1;
+  for (INT_PTR i = 0; i < pInputs->GetSize(); ++i) delete static_cast<FormulaInput*>(pInputs->GetAt(i));
+  pInputs->RemoveAll();
+  for (INT_PTR i = 0; i < parameters->GetSize(); ++i) {
+    const auto* p = static_cast<const _I_PARAMETER*>(parameters->GetAt(i));
+    auto* input = new FormulaInput;
+    if (p) input->name = p->name, input->value = p->value;
+    pInputs->Add(input);
   }
-  if (rc != 0 && m_errors.GetSize() == 0)
-    m_errors.Add(new ERROR_INFO{pInfo->name, 0, 0, 0, CString("the formula could not be compiled")});
-  for (int32_t i = 0; i < references.count; ++i) {
-    const auto* ref = static_cast<const UserFunctionRef*>(references.items[i]);
-    if (ref && ref->name) m_functions.AddTail(ref->name);
-  }
-  if (rc == 0 && output.length > 0) {
-    m_code = static_cast<BYTE*>(malloc(size_t(output.length)));
-    if (m_code) {
-      memcpy(m_code, output.data, size_t(output.length));
-      m_codeLength = output.length;
+  return 1;
+}
+
+int CExecuteLang::SetInputs(CPtrArray* pInputs, bool bInternal) {
+  CPtrArray parameters;
+  for (INT_PTR i = 0; i < pInputs->GetSize(); ++i) {
+    auto* p = new _I_PARAMETER{};
+    if (bInternal) {
+      if (const auto* in = static_cast<const InternalInput*>(pInputs->GetAt(i))) p->name = in->name, p->value = in->value;
+    } else if (const auto* in = static_cast<const FormulaInput*>(pInputs->GetAt(i))) {
+      p->name = in->name, p->value = in->value;
     }
+    parameters.Add(p);
   }
-  FreeCompileBuffers(&context);
-  for (int32_t i = 0; i < units.count; ++i) FreeCodeUnit(static_cast<CodeUnit*>(units.items[i]));
-  FreePtrList(&units);
-  FreePtrList(&references);
-  FreePtrList(&stack);
-  FreeErrorInfoList(&messages);
-  FreeByteBuffer(&output);
-  return rc == 0 && m_errors.GetSize() == 0 ? 1 : 0;
+  const int result = m_pEngine->SetParameter(&parameters);
+  for (INT_PTR i = 0; i < parameters.GetSize(); ++i) delete static_cast<_I_PARAMETER*>(parameters[i]);
+  return result;
 }
 
-CPtrArray* CExecuteLang::GetErrorInfo() { return m_errors.GetSize() ? &m_errors : nullptr; }
+int CExecuteLang::SetParameter(CPtrArray* pInputs) { return pInputs ? SetInputs(pInputs, false) : 0; }
 
-LPCSTR CExecuteLang::GetRuntimeError() { return m_runtimeError.IsEmpty() ? nullptr : m_runtimeError.GetString(); }
+int CExecuteLang::SetParameter(_I_PARAMETER* pParameters, int nCount) {
+  return pParameters && nCount > 0 ? m_pEngine->SetParameter(pParameters, nCount) : 0;
+}
 
-CStringList* CExecuteLang::GetUserFuncNameList() { return &m_functions; }
+int CExecuteLang::GetUserParameter(USERFUNCTION* pFunction) {
+  CPtrArray* parameters = m_pEngine->GetParameter();
+  if (parameters == nullptr) return 0;
+  if (pFunction == nullptr) return 1;
+  for (int i = 0; i < 5; ++i) {
+    const auto* p = i < parameters->GetSize() ? static_cast<const _I_PARAMETER*>(parameters->GetAt(i)) : nullptr;
+    pFunction->parameterTypes[i] = p ? p->type : 0;
+  }
+  return 1;
+}
+
+int CExecuteLang::CopySimulationParameter(CPtrArray* pOptimize, CPtrArray* pInputs) {
+  if (pOptimize) {
+    for (INT_PTR i = 0; i < pOptimize->GetSize(); ++i) delete static_cast<OptimizeInput*>(pOptimize->GetAt(i));
+    pOptimize->RemoveAll();
+  }
+  if (pInputs == nullptr || pOptimize == nullptr) return 1;
+  for (INT_PTR i = 0; i < pInputs->GetSize(); ++i) {
+    const auto* in = static_cast<const FormulaInput*>(pInputs->GetAt(i));
+    auto* o = new OptimizeInput;
+    if (in) {
+      o->name = in->name;
+      o->value = std::strtod(in->value, nullptr);
+    }
+    o->use = 0;
+    o->start = 1.0;
+    o->end = o->value;
+    o->step = 1.0;
+    pOptimize->Add(o);
+  }
+  return 1;
+}
+
+// ---- Runs and results ------------------------------------------------------------------------
+
+void CExecuteLang::SetTradeInfo(TRADE_INFO info) { m_pEngine->SetTradeInfo(info); }
+int CExecuteLang::SetData(SysLangResultInput* pInput) { return m_pEngine->SetData(pInput); }
+CPtrArray* CExecuteLang::GetResult(SysLangResultInput* pInput) { return m_pResult = m_pEngine->GetResult(pInput); }
+CPtrArray* CExecuteLang::GetResult() { return m_pResult = m_pEngine->GetResult(); }
+CArrayEx<PLOT_INFO>* CExecuteLang::GetPlotInfo() { return m_pEngine->GetPlotInfo(); }
+CPtrArray* CExecuteLang::GetSystemPositionInfo() { return m_pEngine->GetSystemPositionInfo(); }
+STRATEGY_REPORT* CExecuteLang::GetStrategyReport() { return m_pEngine->GetStrategyReport(); }
+
+CPtrArray* CExecuteLang::GetErrorInfo() {
+  CPtrArray* errors = m_pEngine->GetErrorInfo();
+  return errors && errors->GetSize() > 0 ? errors : nullptr;
+}
+
+LPCSTR CExecuteLang::GetRuntimeError() {
+  const char* text = m_pEngine->GetRuntimeError();
+  return text && text[0] ? text : nullptr;
+}
+
+SpecialFuncInfo* CExecuteLang::GetSpecialFuncInfo() { return m_pEngine->GetSpecialFuncInfo(); }
+
+CStringList* CExecuteLang::GetUserFuncNameList() {
+  m_functions.RemoveAll();
+  if (const CPtrArray* names = m_pEngine->GetUserFuncNameList())
+    for (INT_PTR i = 0; i < names->GetSize(); ++i)
+      if (const auto* name = static_cast<const CString*>(names->GetAt(i))) m_functions.AddTail(*name);
+  return &m_functions;
+}
+
+int CExecuteLang::NeedDaliyData() { return m_pEngine->NeedDaliyData(); }
+int64_t CExecuteLang::GetEstimatedStops() { return m_pEngine->GetEstimatedStops(); }
+const char* CExecuteLang::GetBinCode(int& nLength) { return m_pEngine->GetBinCode(nLength); }
+int CExecuteLang::GetBneedData2() { return m_pEngine->GetBneedCvt(); }
+
+void CExecuteLang::GetApprasalProfit(APPRAISAL_PROFIT* pOut, int nSide, double dEntry, double dExit, TRADE_INFO info,
+                                     int nContracts) {
+  m_pEngine->GetApprasalProfit(pOut, nSide, dEntry, dExit, info, nContracts);
+}
+
+void CExecuteLang::SetPriority(int nPriority) { m_pEngine->SetPriority(nPriority); }
+void CExecuteLang::SetExtDrawingObject(DrawingObject* pObjects) { m_pEngine->SetExtDrawingObject(pObjects); }
+DrawingObject* CExecuteLang::GetIntDrawingObject() { return m_pEngine->GetIntDrawingObject(); }
+void CExecuteLang::SetAccountInfo(AccountInfo* pInfo) { m_pEngine->SetAccountInfo(pInfo); }
+AccountInfo* CExecuteLang::GetAccountInfo() { return m_pEngine->GetAccountInfo(); }
+
+void CExecuteLang::SetLocalLanguage(int nLanguage) { CSysLang::SetLocalLanguage(nLanguage); }
+void CExecuteLang::SetChartInfo(const ChartInfo* pInfo) { CSysLang::SetChartInfo(pInfo); }
+int CExecuteLang::IsEqual(double a, double b) { return CSysLang::IsEqual(a, b); }
+int CExecuteLang::IsGreatThan(double a, double b) { return CSysLang::IsGreatThan(a, b); }
+int CExecuteLang::IsLessThan(double a, double b) { return CSysLang::IsLessThan(a, b); }
+int CExecuteLang::IsReservedWord(const CString& word) { return CSysLang::IsReservedWord(word); }
+int CExecuteLang::IsFunction(const CString& word) { return CSysLang::IsFunction(word); }
+int CExecuteLang::AddUserfunctionFolder(const CString& folder) { return CSysLang::AddUserfunctionFolder(folder); }
+void CExecuteLang::ResetUserFunctionFolder() { CSysLang::ResetUserFunctionFolder(); }
 
 // ---- The signal merger ----------------------------------------------------------------------
 

@@ -220,6 +220,74 @@ struct _OPEN_ITEM_STRUCT {
   CString description;
 };
 
+// ---- Formula trees and notices ---------------------------------------------------------------
+
+struct _FORMULATREE_GROUP;
+
+// One node of a formula tree: the root, a group or a formula.
+struct _FORMULATREE_NODE_INFO {
+  int32_t reserved = 0;
+  int32_t nodeKind = 0;  // 0 root and groups, else the formula's tree node kind
+  int32_t listed = 1;    // 0: a formula file the list file did not hold
+  char name[256] = {};
+  _OPEN_ITEM_STRUCT* item = nullptr;        // formulas only, owned
+  _FORMULATREE_GROUP* group = nullptr;      // root and groups only, owned
+  _FORMULATREE_NODE_INFO* parent = nullptr;
+};
+
+// Subgroups and formulas of a group; lists of owned nodes, null when absent.
+struct _FORMULATREE_GROUP {
+  int32_t state = 0;  // carried through the list file unchanged
+  CPtrArray* subgroups = nullptr;
+  CPtrArray* formulas = nullptr;
+};
+
+// Records of the WM_COPYDATA notices to the formula editor, the condition wizard and the
+// strategy charts; packed, texts zero-terminated in their fields.
+#pragma pack(push, 1)
+struct _EDITOR_DATA {
+  int32_t kind;       // -2 none
+  int32_t parameter;
+  char name[256];
+  char path[256];     // or another text, by the caller code
+  char reserved;
+};
+struct MODIFY_FORMULA {
+  int32_t kind;
+  char path[256];
+  char newPath[256];
+  char name[256];
+  char newName[256];
+  char reserved;
+};
+struct _MODIFY_FORMULA_TREE {
+  int32_t action;    // 1 added, 2 renamed, 4 deleted
+  int32_t kind;
+  int32_t nodeKind;
+  char group[256];   // empty: the root
+  char name[256];
+  char path[256];
+  char previousName[256];
+  char previousPath[256];
+  char reserved;
+};
+#pragma pack(pop)
+static_assert(sizeof(_EDITOR_DATA) == 521, "editor record");
+static_assert(sizeof(MODIFY_FORMULA) == 1029, "formula notice");
+static_assert(sizeof(_MODIFY_FORMULA_TREE) == 1293, "tree notice");
+
+// Caller codes of the notices.
+enum {
+  FORMULA_NOTICE_IN_USE = 1,
+  FORMULA_NOTICE_CHANGED = 2,
+  FORMULA_NOTICE_DELETED = 3,
+  FORMULA_NOTICE_RENAMED = 4,
+  FORMULA_NOTICE_TREE = 5,
+  FORMULA_NOTICE_OPEN_FILE = 6,
+  FORMULA_NOTICE_USER_ID = 7,
+  FORMULA_NOTICE_OPEN_FORMULA = 14
+};
+
 // ---- Formula files ---------------------------------------------------------------------------
 
 // Reads and writes one formula record: the common part, the kind part and the check byte,
@@ -351,6 +419,45 @@ class FORMULAUI_API CFormulaManager : public CObject {
   void GetFormulaState(_FORMULA_BASICINFO* pInfo, LPCSTR lpszText, int* pState);
   // As GetFormulaState; a compound formula is loaded in full and that load's code answers.
   int GetFomulaValidCheck(_FORMULA_BASICINFO* pInfo, LPCSTR lpszText);
+
+  // ---- Formula lists and trees ----
+  // One item per file of the kind's folder, in the order the folder lists them; with
+  // bSignalMarks signals without an entry order are left out. Each item asks the charts
+  // whether the formula is in use.
+  static void GetFormulaFileInfoList(CPtrArray* pList, int nKind, BOOL bSignalMarks);
+  // A new list as above (the caller owns it and its items), null when nothing was found.
+  static CPtrArray* GetFormulaFileList(int nKind, BOOL bSignalMarks);
+  // The header fields of an item whose path is set; 0 when the signal filter drops it.
+  static int GetFormulaInfoFromFile(int nKind, _OPEN_ITEM_STRUCT* pItem, MODIFY_FORMULA* pModify,
+                                    FormulaHeader* pHeader, FormulaSecurity* pSecurity, BOOL bSignalMarks,
+                                    BOOL bAskCharts);
+  // The kind's tree from its list file and folder, the root as pTree's one element; with
+  // pFlat also every formula node, sorted by name. A list file that cannot be read whole
+  // is set aside and the tree comes from the folder.
+  static void GetFormulaFileInfoTree(CPtrArray* pTree, CPtrArray* pFlat, int nKind, BOOL bSignalMarks,
+                                     BOOL bVerifiedOnly);
+  // Writes the list file from the root (pTree's first element), beside the old one and
+  // renamed over it; 1 when written. bFree frees the whole tree.
+  static int SaveFormulaListInfoFile(CPtrArray* pTree, int nKind, BOOL bFree);
+  // Frees a node with everything below it.
+  static void FreeFormulaTreeNode(_FORMULATREE_NODE_INFO* pNode);
+  static _FORMULATREE_NODE_INFO* FindFormulaNodeByName(CPtrArray* pSorted, LPCSTR lpszName);
+  static _FORMULATREE_NODE_INFO* FindFormulaNodeByName(_FORMULATREE_NODE_INFO* pGroup, LPCSTR lpszName);
+  static _FORMULATREE_NODE_INFO* FindNodeByName(_FORMULATREE_NODE_INFO* pGroup, LPCSTR lpszName);
+  static _FORMULATREE_NODE_INFO* FindGroupNodeByName(_FORMULATREE_NODE_INFO* pNode, LPCSTR lpszName);
+  // The tree's name order (<0, 0, >0).
+  static int CompareFormulaName(LPCSTR a, LPCSTR b);
+
+  // ---- Notices; windows of other programs are skipped as if absent ----
+  static int SendEditorSetData(int nCode, _EDITOR_DATA* pData);
+  static int SendConditionbuilderSetData(int nCode, _EDITOR_DATA* pData);
+  // To every chart of "SystemChart.dat"; 1 when a chart answered 1.
+  static int SendFormulaEditorData(int nCode, MODIFY_FORMULA* pData);
+  static int SendFormulaEditorData(int nCode, _MODIFY_FORMULA_TREE* pData);
+  // The first listed chart window that exists, or null.
+  static HWND IsThereAnyChart();
+  // The running formula editor's window, or null.
+  static HWND FindFormulaEditor();
 
  protected:
   // The list file of a kind ("Indicators.qfg"); empty for kinds without one.

@@ -98,6 +98,19 @@ struct Owned {
   _FORMULA_BASICINFO info;
 };
 
+// Descriptors hold the formula texts of most kinds scrambled; these turn a plain text into
+// that form and back.
+inline CString Scrambled(const char* plain) {
+  CString text(plain);
+  CFormulaManager::SecurityTempSet(text, 1);
+  return text;
+}
+inline std::string Plain(const CString& held) {
+  CString text(held);
+  CFormulaManager::SecurityTempSet(text, 0);
+  return text.GetString();
+}
+
 inline CPtrArray* NewInputs(std::initializer_list<std::pair<const char*, const char*>> pairs) {
   auto* list = new CPtrArray;
   for (auto [name, value] : pairs) list->Add(new FormulaInput{name, value});
@@ -157,7 +170,8 @@ class EngineTest : public ::testing::Test {
     manager.LoadNewFormula(f.get());
     ASSERT_NE(f->data, nullptr);
     CFormulaManager::GetFormulaHeader(f.get())->verified = verified ? 1 : 0;
-    CFormulaManager::GetFormulaBody(f.get())->text = text;
+    CFormulaManager::GetFormulaBody(f.get())->text =
+        kind == KIND_FUNCTION || kind == KIND_SEARCH ? CString(text) : Scrambled(text);
     if (inputs.size() && (kind == KIND_INDICATOR || kind == KIND_SIGNAL || kind == KIND_STRATEGY))
       ReplaceInputs(f.get(), NewInputs(inputs));
     if (edit) edit(f.get());

@@ -162,7 +162,7 @@ TEST_F(FormulaBaseTest, ReloadCarriesAnIndicatorsInputsOverByName) {
   }
   EXPECT_EQ(fresh->scale.scaleMode, 2);
   EXPECT_EQ(fresh->scale.scaleValue1, 99.5);
-  EXPECT_STREQ(CFormulaManager::GetFormulaBody(&object.Formula())->text, "Plot1(Close, \"C\"); Plot2(Open, \"O\");");
+  EXPECT_EQ(Plain(CFormulaManager::GetFormulaBody(&object.Formula())->text), "Plot1(Close, \"C\"); Plot2(Open, \"O\");");
   // A new executor compiled the new text.
   ASSERT_NE(object.GetActiveExecuteLang(), nullptr);
   EXPECT_EQ(object.GetActiveExecuteLang()->GetErrorInfo(), nullptr);
@@ -240,7 +240,7 @@ TEST_F(FormulaBaseTest, CompileAndRunErrorsBecomeExceptions) {
   f->name = "Broken";
   CFormulaManager manager;
   manager.LoadNewFormula(f.get());
-  CFormulaManager::GetFormulaBody(f.get())->text = "Plot1(Close";
+  CFormulaManager::GetFormulaBody(f.get())->text = Scrambled("Plot1(Close");
   CExecuteLang executor;
   EXPECT_EQ(executor.ParseExecute(f.get(), 1, nullptr), 0);
   ASSERT_NE(executor.GetErrorInfo(), nullptr);
@@ -249,7 +249,7 @@ TEST_F(FormulaBaseTest, CompileAndRunErrorsBecomeExceptions) {
   EXPECT_EQ(thrown.first, 42120);
   EXPECT_EQ(thrown.second, first.GetString());
   // Nothing to report: both return.
-  CFormulaManager::GetFormulaBody(f.get())->text = "Plot1(Close, \"C\");";
+  CFormulaManager::GetFormulaBody(f.get())->text = Scrambled("Plot1(Close, \"C\");");
   ASSERT_EQ(executor.ParseExecute(f.get(), 1, nullptr), 1);
   EXPECT_EQ(Thrown([&] { CFormulaBase::ThrowParseExecuteLangErrorMsg(&executor); }).first, -1);
   EXPECT_EQ(Thrown([&] { CFormulaBase::ThrowGetResultExecuteLangErrorMsg(&executor); }).first, -1);
@@ -303,7 +303,7 @@ TEST_F(FormulaBaseTest, CompressionDatesResultsAndCopies) {
   object.Formula().path = PathOf("x.qin").c_str();
   CFormulaManager manager;
   manager.LoadNewFormula(&object.Formula());
-  CFormulaManager::GetFormulaBody(&object.Formula())->text = "Plot1(Close, \"C\");";
+  CFormulaManager::GetFormulaBody(&object.Formula())->text = Scrambled("Plot1(Close, \"C\");");
   ASSERT_TRUE(object.Compile());
   {
     TestFormulaObject copy;
@@ -316,7 +316,7 @@ TEST_F(FormulaBaseTest, CompressionDatesResultsAndCopies) {
     delete later;
   }
   EXPECT_NE(CFormulaManager::GetFormulaBody(&object.Formula()), nullptr);
-  EXPECT_STREQ(CFormulaManager::GetFormulaBody(&object.Formula())->text, "Plot1(Close, \"C\");");
+  EXPECT_EQ(Plain(CFormulaManager::GetFormulaBody(&object.Formula())->text), "Plot1(Close, \"C\");");
 }
 
 }  // namespace
