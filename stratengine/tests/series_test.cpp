@@ -354,3 +354,94 @@ TEST_F(SeriesTest, BarListsAndTheirRanges) {
   EXPECT_EQ(code, TIVMSG_NO_DATA_IN_RANGE);
   EXPECT_EQ(s.MakeDynamicData(nullptr), nullptr);
 }
+
+namespace {
+
+// A formula object that records how it is told to update; one that throws.
+class RecordingFormula : public CBaseObject, public CFormulaBase {
+ public:
+  std::vector<std::string> calls;
+  bool fail = false;
+  int system = 0;
+  void* GetFormulaBaseObject() override { return static_cast<CFormulaBase*>(this); }
+  void* GetSystemBaseObject() override { return &system; }
+  int UpdateStockDynamicList(int mode, int count, int flag) override {
+    calls.push_back("update " + std::to_string(mode) + " " + std::to_string(count) + " " + std::to_string(flag));
+    if (fail) AfxThrowGeneralTivException(0, "fails");
+    return 1;
+  }
+  int NotifyStockDynamicListChange(int mode) override {
+    calls.push_back("notify " + std::to_string(mode));
+    return 1;
+  }
+};
+
+class FormulaStock : public TestStock {
+ public:
+  std::vector<int> hidden;
+  int IsFormulaHideMode(CObject* o) override {
+    POSITION pos = GetFormulaChartObjectList()->GetHeadPosition();
+    for (size_t i = 0; pos; ++i)
+      if (GetFormulaChartObjectList()->GetNext(pos) == o) return i < hidden.size() ? hidden[i] : 0;
+    return 0;
+  }
+};
+
+}  // namespace
+
+TEST_F(SeriesTest, FormulaObjectsUpdateAfterAppendsAndUpdates) {
+  TestHost host;
+  FormulaStock main, ref;
+  main.host = ref.host = &host;
+  main.code = ref.code = Code("rb2705", 0, 1);
+  main.CreateStockBase(Bars({Bar(20261216, 100000, 1)}), nullptr, nullptr);
+  host.GetStockList()->AddTail(&main);
+  ref.CreateRefStockBase(Bars({Bar(20261216, 100000, 1)}));
+  host.GetStockList()->AddTail(&ref);
+  RecordingFormula failing, second, onRef;
+  failing.fail = true;
+  main.AddFormulaList(&failing);
+  main.AddFormulaList(&second);
+  ref.AddFormulaList(&onRef);
+
+  std::unique_ptr<CDataObjectArray> two(Bars({Bar(20261216, 100500, 2), Bar(20261216, 101000, 3)}));
+  main.AppendStockData(two.get(), 0);
+  main.SetUpdateFormulaData();
+  EXPECT_EQ(second.calls, std::vector<std::string>{"update 2 2 1"});  // the first one's failure is skipped
+  main.SetUpdateFormulaData();  // the status was read and cleared
+  EXPECT_EQ(second.calls.size(), 1u);
+
+  // A reference series updates without counts, and not while it is behind the main series.
+  std::unique_ptr<CDataObjectArray> last(Bars({Bar(20261216, 100500, 2)}));
+  ref.UpdateStockData(last.get());
+  ref.SetUpdateFormulaData();
+  EXPECT_TRUE(onRef.calls.empty());
+  std::unique_ptr<CDataObjectArray> caught(Bars({Bar(20261216, 101000, 2)}));
+  ref.UpdateStockData(caught.get());
+  ref.SetUpdateFormulaData();
+  EXPECT_EQ(onRef.calls, std::vector<std::string>{"update 1 0 0"});
+  ref.CalcUpdateFormula(2, 5, 1);
+  EXPECT_EQ(onRef.calls.back(), "update 2 0 0");
+
+  main.CalcUpdateFormula(1, 7, 0);
+  EXPECT_EQ(second.calls.back(), "update 1 0 1");
+  main.prop.chartKind = 1;  // a chart not on time: the objects are notified
+  main.CalcUpdateFormula(2, 7, 0);
+  EXPECT_EQ(second.calls.back(), "notify 1");
+
+  int appended = 0, removed = 0;
+  main.AppendStockData(two.get(), 0);
+  EXPECT_EQ(main.SetUpdateNoFormulaData(appended, removed), 2);
+  EXPECT_EQ(appended, 2);
+  EXPECT_EQ(main.GetAutoUpdateStatus(appended, removed), 0);
+
+  // The strategy part of the first strategy object that is not hidden.
+  EXPECT_EQ(main.GetSystemObject(), &failing.system);
+  main.hidden = {1, 0};
+  EXPECT_EQ(main.GetSystemObject(), &second.system);
+  main.hidden = {1, 1};
+  EXPECT_EQ(main.GetSystemObject(), &second.system);  // a hidden one when it is the last
+  host.GetStockList()->RemoveAll();
+  main.GetFormulaChartObjectList()->RemoveAll();
+  ref.GetFormulaChartObjectList()->RemoveAll();
+}
