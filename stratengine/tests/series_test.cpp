@@ -267,6 +267,14 @@ TEST_F(SeriesTest, SeriesInformationAndNames) {
   EXPECT_EQ(s.UpdatePriceMaster(3050, 0, 0), 0);
   EXPECT_EQ(s.UpdatePriceMaster(3060, 10, 0), 1);
   EXPECT_EQ(s.GetPriceMaster().change, 10);
+  // Foreign exchange: either side's change counts, changes from the base prices.
+  s.code.marketTime.marketKind = '9';
+  s.GetPriceMasterP()->basePrice = 3000;
+  s.GetPriceMasterP()->secondBasePrice = 200;
+  EXPECT_EQ(s.UpdatePriceMaster(3060, 0, 199), 1);
+  EXPECT_EQ(s.GetPriceMaster().change, 60);
+  EXPECT_EQ(s.GetPriceMaster().secondChange, -1);
+  EXPECT_EQ(s.UpdatePriceMaster(3060, 5, 199), 0);
 }
 
 TEST_F(SeriesTest, RunInputFillsSlotsZeroNAnd99) {
