@@ -131,15 +131,15 @@ const BuiltinDef kLibrary[kLibraryBuiltinCount + 1] = {
 
 const BuiltinDef kHost[kHostBuiltinCount + 1] = {
     {"Alert", 'V', V, 1, 256, "SX", A, 0, OutAlert},
-    {"AlertEnabled", 'B', F, 0, 0, "V", A, 0, OutAlertEnabled},
+    {"AlertEnabled", 'B', F, 0, 0, "V", A, 0, OutAlertEnabled, nullptr, nullptr, LookBackSetting},
     {"AvgBarsLosTrade", 'N', F, 0, 0, "V", kKindSystem, 0, ReportAvgBarsLosTrade},
     {"AvgBarsWinTrade", 'N', F, 0, 0, "V", kKindSystem, 0, ReportAvgBarsWinTrade},
     {"AvgEntryPrice", 'N', F, 0, 0, "V", kKindSystem, 0, PosAvgEntryPrice},
     {"BarsSinceEntry", 'N', O, 0, 1, "N", kKindSystem, 0, PosBarsSinceEntry},
     {"BarsSinceExit", 'N', O, 0, 1, "N", kKindSystem, 0, PosBarsSinceExit},
     {"ClearDebug", 'V', F, 0, 0, "V", A, 0, OutClearDebug},
-    {"CodeCategory", 'N', F, 0, 0, "V", A, 0, InfoCodeCategory},
-    {"CodeCategoryEx", 'N', F, 0, 0, "V", A, 0, InfoCodeCategoryEx},
+    {"CodeCategory", 'N', F, 0, 0, "V", A, 0, InfoCodeCategory, nullptr, nullptr, LookBackSetting},
+    {"CodeCategoryEx", 'N', F, 0, 0, "V", A, 0, InfoCodeCategoryEx, nullptr, nullptr, LookBackSetting},
     {"CommissionMethod", 'N', F, 0, 0, "V", kKindSystem, 0, TradeCommissionMethod},
     {"CurrentContracts", 'N', F, 0, 0, "V", kKindSystem, 0, PosCurrentContracts},
     {"CurrentEntries", 'N', F, 0, 0, "V", kKindSystem, 0, PosCurrentEntries},

@@ -131,6 +131,14 @@ TEST(BuiltinAccounts, ArgumentsPassInTheInterfacesOrder) {
 
 // ---- Symbol and bar information ------------------------------------------------------------
 
+template <class T>
+T PopStack(builtin_test::Stack& s) {
+  T v;
+  s.eval->top -= sizeof v;
+  memcpy(&v, s.eval->top, sizeof v);
+  return v;
+}
+
 TEST(BuiltinSymbolInfo, TheCallsDataSetGivesItsSymbol) {
   EngineStack e("Plot1(Close, \"C\");", 1, 3);
   ASSERT_TRUE(e.result) << e.engine->GetRuntimeError();
@@ -158,6 +166,21 @@ TEST(BuiltinSymbolInfo, TheCallsDataSetGivesItsSymbol) {
   ValueCell* third = e.Call("CodeCategoryEx");
   third->dataSet = 3;
   EXPECT_TRUE(std::isnan(e.s.RunNum(third)));
+
+  // The preparation run reads the category too, and the alert switch; texts stay empty.
+  double look[4] = {};
+  double* lookTop = look + 1;
+  double runLook = 0;
+  BuiltinPrepare(e.s.eval, category, &lookTop, &runLook);
+  EXPECT_EQ(3, PopStack<double>(e.s));
+  ValueCell* alerts = e.Call("AlertEnabled");
+  BuiltinPrepare(e.s.eval, alerts, &lookTop, &runLook);
+  EXPECT_EQ(1, PopStack<int32_t>(e.s));
+  BuiltinPrepare(e.s.eval, code, &lookTop, &runLook);
+  EXPECT_EQ("", std::string(PopStack<builtin_test::TextCell>(e.s).text));
+  --e.s.eval->temps;
+  EXPECT_EQ(look + 4, lookTop);
+  EXPECT_EQ(e.s.base, e.s.eval->top);
   data.series[0] = data.series[1] = nullptr;
 }
 

@@ -86,6 +86,9 @@ BUILTIN_HANDLER(InfoUserID);
 BUILTIN_HANDLER(InfoLastBarOnChart);
 BUILTIN_HANDLER(InfoNextBarOpen);
 BUILTIN_HANDLER(InfoLastCalcMMTime);
+// The preparation run of a call without arguments that reads a setting: look-back 0 and the
+// setting's value.
+BUILTIN_LOOKBACK(LookBackSetting);
 // Positions.
 BUILTIN_HANDLER(PosMarketPosition);
 BUILTIN_HANDLER(PosCurrentContracts);

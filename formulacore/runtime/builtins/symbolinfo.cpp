@@ -80,4 +80,10 @@ BUILTIN_HANDLER(InfoLastCalcMMTime) {
   PushNum(eval, double(time / 10000 * 60 + time / 100 % 100));
 }
 
+BUILTIN_LOOKBACK(LookBackSetting) {
+  (void)runLookBack;
+  *(*lookTop)++ = 0;
+  call->builtin->handler(eval, call);
+}
+
 }  // namespace builtins
