@@ -1,6 +1,7 @@
 // The trade settings record's defaults, the account list's copies and frees, and the
 // settings file .\TivSysTrade.ini.
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -11,7 +12,7 @@
 namespace {
 
 constexpr int kCodeTextBytes = 40;
-constexpr int kCodeReferenceOffset = 557;
+constexpr size_t kCodeReferenceOffset = offsetof(CODE_INFO, codeTableRef);
 constexpr int kRed223 = 131807;     // red 223, green 2, blue 2
 constexpr int kBlue206 = 13500416;  // blue 206
 constexpr int kBlue128 = 8388608;   // blue 128

@@ -8,12 +8,12 @@
 #include "formulacore/backtest.h"
 #include "platform/afxcoll.h"
 #include "platform/afxstr.h"
+#include "stratengine/series.h"
 
 #ifndef STRATENGINE_API
 #define STRATENGINE_API PLATFORM_EXPORT
 #endif
 
-struct CODE_INFO;
 struct _FORMULA_BASICINFO;
 
 // One account of multi-account orders; made with new, freed by RemoveAllAccountInfo. The
@@ -81,6 +81,18 @@ struct SYSTRADE_SETUP {
   int32_t Mail = 0;
   CString SignalKey;
   void* ExtInfo = nullptr;  // the host's additional order settings, owned by the record's owner
+};
+
+// What every strategy object holds: its formula's name and file, its main code, its trade
+// settings, the order right and its run state.
+struct SYSTRADE_INFO {
+  CString Name;
+  CString FilePath;
+  CODE_INFO CodeInfo = {};
+  SYSTRADE_SETUP Setup;
+  char OrderRight = '0';  // '1' when the alert and automatic order modes may be used
+  char RunFlags[3] = {};
+  int32_t RunState[3] = {};  // [0] the trade-start flag
 };
 
 // The costs the host remembers for a code (host actions 104 read, 105 keep).
@@ -153,7 +165,7 @@ class STRATENGINE_API CSysTradeSettingFile {
   SYSTRADE_COST_INFO CostRecord() const;
 
   SYSTRADE_SETUP m_setup;
-  unsigned char m_code[561];
+  unsigned char m_code[sizeof(CODE_INFO)];
   int m_nChartType = 1;
   BOOL m_bExPop = FALSE;
   CSysTradeSettingHost* m_pHost = nullptr;
