@@ -7,3 +7,4 @@
 #include "stratengine/markettime.h"
 #include "stratengine/series.h"
 #include "stratengine/settings.h"
+#include "stratengine/strategy.h"
