@@ -1,0 +1,155 @@
+// The strategy object's full run of a moving-average cross strategy over 100,000 bars, next
+// to the formula engine's own full run of the same strategy over the same bars and settings.
+// Bars are a random walk of one-minute bars; items are bars.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "formulacore/calendar.h"
+#include "formulacore/catalogue.h"
+#include "formulacore/syslang.h"
+#include "formulaui/execution.h"
+#include "platform/afxwin.h"
+#include "stratengine.h"
+
+namespace {
+
+const char kStrategy[] =
+    "Value1 = MA(Close, 5);\n"
+    "Value2 = MA(Close, 20);\n"
+    "If CrossUp(Value1, Value2) Then Buy(\"B\", AtMarket);\n"
+    "If CrossDown(Value1, Value2) Then Sell(\"S\", AtMarket);";
+
+constexpr int32_t kBars = 100000;
+
+DATA_OBJECT Next(int32_t i, uint64_t* seed, double* close) {
+  *seed ^= *seed << 13;
+  *seed ^= *seed >> 7;
+  *seed ^= *seed << 17;
+  DATA_OBJECT bar{};
+  bar.open = *close;
+  *close += double(int64_t(*seed % 9) - 4);
+  bar.close = *close;
+  bar.high = (bar.open > bar.close ? bar.open : bar.close) + 1;
+  bar.low = (bar.open < bar.close ? bar.open : bar.close) - 1;
+  bar.volume = 100;
+  int64_t day = int64_t(CalcJulianToDate(CalcDateToJulian(20261216) + i / 240));
+  int64_t minute = 9 * 60 + i % 240;
+  int64_t hhmm = minute / 60 * 100 + minute % 60;
+  bar.firstKey = (day * 1000000 + hhmm * 100) * 10000;
+  bar.secondKey = bar.alignKey = (day * 1000000 + hhmm * 100 + 59) * 10000;
+  bar.businessDate = double(day);
+  return bar;
+}
+
+CDataObjectArray* Walk() {
+  auto* bars = new CDataObjectArray;
+  bars->SetSize(kBars);
+  uint64_t seed = 0x2545F4914F6CDD1Dull;
+  double close = 4000;
+  for (int32_t i = 0; i < kBars; ++i) (*bars)[i] = Next(i, &seed, &close);
+  return bars;
+}
+
+class EngineWindow : public CWnd, public CSeriesHost, public CSystemHost {};
+
+class Series : public CStockBase {
+ public:
+  CODE_INFO code{};
+  CWnd* host = nullptr;
+  CODE_INFO* GetChartCodeTable() override { return &code; }
+  int GetChartPeriodKind() override { return 1; }
+  int GetChartPeriod() override { return 60; }
+  CWnd* GetMainWnd() override { return host; }
+};
+
+class Strategy : public CBaseObject, public CFormulaBase, public CSystemBase {
+ public:
+  CStockBase* series = nullptr;
+  CWnd* window = nullptr;
+  _FORMULA_BASICINFO& Formula() { return m_SelectFormula; }
+  SYSTRADE_SETUP& Setup() { return m_SysTradeInfo.Setup; }
+  CObject* GetStockObject() override { return series; }
+  CWnd* GetMainWnd() override { return window; }
+  CExecuteLang* GetExecuteLang() override {
+    if (m_pExecuteLang == nullptr) {
+      m_pExecuteLang = new CExecuteLang;
+      m_pExecuteLang->ParseExecute(&m_SelectFormula, 1, nullptr);
+    }
+    return m_pExecuteLang;
+  }
+};
+
+// The costs of the settings: a commission and slippage in price units.
+void SetCosts(TRADE_INFO& t) {
+  t.CommissionMethod = 1;
+  t.EntryCommission = t.ExitCommission = 3;
+  t.SlippageMethod = 1;
+  t.EntrySlippage = t.ExitSlippage = 0.2;
+}
+
+void BM_StrategyObjectFullRun(benchmark::State& state) {
+  SetFormulaLanguage(kFormulaLangEnglish);
+  EngineWindow window;
+  Series series;
+  series.code.basePriceUnit = series.code.priceUnit = series.code.hostValue8 = 1;
+  series.host = &window;
+  series.CreateStockBase(Walk(), new CDataObjectArray, nullptr);
+  series.MakeSDataInfo(1, 1);
+  window.GetStockList()->AddTail(&series);
+  Strategy strategy;
+  strategy.series = &series;
+  strategy.window = &window;
+  strategy.Formula().name = "Cross";
+  strategy.Formula().kind = KIND_STRATEGY;
+  CFormulaManager manager;
+  manager.LoadNewFormula(&strategy.Formula());
+  CString text(kStrategy);
+  CFormulaManager::SecurityTempSet(text, 1);
+  CFormulaManager::GetFormulaBody(&strategy.Formula())->text = text;
+  SetCosts(strategy.Setup().Trade);
+  for (auto _ : state) {
+    if (!strategy.GetSystemDrawInfo()) {
+      state.SkipWithError("the strategy object's run failed");
+      break;
+    }
+  }
+  window.GetStockList()->RemoveAll();
+  state.SetItemsProcessed(state.iterations() * kBars);
+}
+BENCHMARK(BM_StrategyObjectFullRun)->Unit(benchmark::kMillisecond);
+
+void BM_EngineFullRun(benchmark::State& state) {
+  SetFormulaLanguage(kFormulaLangEnglish);
+  CDataObjectArray* bars = Walk();
+  SYSTRADE_SETUP setup;
+  CSysTradeSettingFile::SetDefaultSysTradeInfo(&setup);
+  SetCosts(setup.Trade);
+  CSysLang engine(CString("Cross"), 2, CString(kStrategy));
+  if (!engine.Parse('V', 1)) {
+    state.SkipWithError("the formula does not compile");
+    delete bars;
+    return;
+  }
+  SysLangSeriesInfo info{};
+  for (auto _ : state) {
+    SysLangResultInput input{};
+    input.reserved = -1;
+    input.barCount = kBars;
+    input.series[0] = input.series[99] = &info;
+    input.bars[0] = bars;
+    engine.SetTradeInfo(setup.Trade);
+    engine.SetData(&input);
+    if (!engine.GetResult(&input)) {
+      state.SkipWithError(engine.GetRuntimeError());
+      break;
+    }
+  }
+  delete bars;
+  state.SetItemsProcessed(state.iterations() * kBars);
+}
+BENCHMARK(BM_EngineFullRun)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
