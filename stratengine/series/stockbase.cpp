@@ -8,6 +8,7 @@
 #include "legacykit.h"
 #include "stratengine/bases.h"
 #include "stratengine/series.h"
+#include "stratengine/strategy.h"
 
 IMPLEMENT_DYNCREATE(CStockBase, CObject)
 
@@ -286,6 +287,10 @@ int CStockBase::AppendStockData(CDataObjectArrayPtr pBars, int nNoRevision) {
     if (out[i].high > high) high = out[i].high;
   }
   lastTime = BarTime(out[newCount - 1]);
+  const int kind = GetChartPeriodKind();
+  if (oldCount > 0 && legacykit::TIV_AFX_DATA::GetData().nAxisMode == 19 && !IsReferenceStock() &&
+      (kind == 0 || (kind >= 6 && kind <= 8)))
+    SetSysTradeLastTime(previousLast.alignKey);
   if (lastTime) SetXAxis(lastTime, newCount);
   SetEntireMinMax(low, high);
   SetAutoUpdateStatus(2, newCount, removed);
@@ -552,16 +557,38 @@ int CStockBase::GetAutoUpdateStatus(int& nAppended, int& nRemoved) const {
 
 // ---- Formula objects -------------------------------------------------------------------------
 
-void* CStockBase::GetSystemObject() {
+CSystemBase* CStockBase::GetSystemObject() {
   for (POSITION pos = m_FormulaList.GetHeadPosition(); pos;) {
     CObject* object = m_FormulaList.GetNext(pos);
     const int kind = GetFormulaKind(object);
     if (kind != 152 && kind != 153) continue;
     if (IsFormulaHideMode(object) && pos != nullptr) continue;
     auto* base = dynamic_cast<CBaseObject*>(object);
-    return base ? base->GetSystemBaseObject() : nullptr;
+    return base ? static_cast<CSystemBase*>(base->GetSystemBaseObject()) : nullptr;
   }
   return nullptr;
+}
+
+void CStockBase::SetSysTradeInfo(SYSTRADE_INFO info) {
+  if (CSystemBase* system = GetSystemObject()) system->SetSysTradeInfo(info);
+}
+
+SYSTRADE_INFO* CStockBase::GetSysTradeInfo() {
+  CSystemBase* system = GetSystemObject();
+  return system ? system->GetSysTradeInfo() : nullptr;
+}
+
+void CStockBase::SetSysTradeLastTime(LONGLONG llTime) {
+  if (CSystemBase* system = GetSystemObject()) system->SetSysTradeLastTime(llTime);
+}
+
+LONGLONG CStockBase::GetSysTradeLastTime() {
+  CSystemBase* system = GetSystemObject();
+  return system ? system->GetSysTradeLastTime() : 0;
+}
+
+void CStockBase::SetTradeStartFlag(int nFlag) {
+  if (CSystemBase* system = GetSystemObject()) system->SetTradeStartFlag(nFlag);
 }
 
 namespace {

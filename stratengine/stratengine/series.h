@@ -15,6 +15,9 @@
 #define STRATENGINE_API PLATFORM_EXPORT
 #endif
 
+class CSystemBase;
+struct SYSTRADE_INFO;
+
 // The per-series information of a formula run.
 using DataInfo = SysLangSeriesInfo;
 using CDataObjectArrayPtr = CDataObjectArray*;
@@ -197,7 +200,13 @@ class STRATENGINE_API CStockBase : public CObject {
   CObList* GetFormulaChartObjectList() { return &m_FormulaList; }
   // The strategy part of the first strategy object that is not hidden (a hidden one only
   // when it is the last object); null without one.
-  void* GetSystemObject();
+  CSystemBase* GetSystemObject();
+  // Relays to the strategy object's part; nothing (0, null) without one.
+  void SetSysTradeInfo(SYSTRADE_INFO info);
+  SYSTRADE_INFO* GetSysTradeInfo();
+  void SetSysTradeLastTime(LONGLONG llTime);
+  LONGLONG GetSysTradeLastTime();
+  void SetTradeStartFlag(int nFlag);
   void CalcUpdateFormula(int nMode, int nCount, int nFlag);
   void SetUpdateFormulaData();
   int SetUpdateNoFormulaData(int& nAppended, int& nRemoved);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "series_fixture.h"
+#include "stratengine/strategy.h"
 
 using namespace seriestest;
 
@@ -444,12 +445,45 @@ TEST_F(SeriesTest, FormulaObjectsUpdateAfterAppendsAndUpdates) {
   EXPECT_EQ(main.GetAutoUpdateStatus(appended, removed), 0);
 
   // The strategy part of the first strategy object that is not hidden.
-  EXPECT_EQ(main.GetSystemObject(), &failing.system);
+  EXPECT_EQ(static_cast<void*>(main.GetSystemObject()), &failing.system);
   main.hidden = {1, 0};
-  EXPECT_EQ(main.GetSystemObject(), &second.system);
+  EXPECT_EQ(static_cast<void*>(main.GetSystemObject()), &second.system);
   main.hidden = {1, 1};
-  EXPECT_EQ(main.GetSystemObject(), &second.system);  // a hidden one when it is the last
+  EXPECT_EQ(static_cast<void*>(main.GetSystemObject()), &second.system);  // a hidden one when it is the last
   host.GetStockList()->RemoveAll();
   main.GetFormulaChartObjectList()->RemoveAll();
   ref.GetFormulaChartObjectList()->RemoveAll();
+}
+
+namespace {
+class StrategyObject : public CBaseObject, public CFormulaBase, public CSystemBase {
+ public:
+  void* GetFormulaBaseObject() override { return static_cast<CFormulaBase*>(this); }
+  void* GetSystemBaseObject() override { return static_cast<CSystemBase*>(this); }
+};
+}  // namespace
+
+TEST_F(SeriesTest, StrategyRelaysAndTheLastTradeTimeOfTickBars) {
+  legacykit::TIV_AFX_DATA& settings = legacykit::TIV_AFX_DATA::GetData();
+  const int axisMode = settings.nAxisMode;
+  settings.nAxisMode = 19;  // axes on market times
+  TestStock s;
+  s.prop.periodKind = 0;
+  s.prop.period = 1;
+  s.code = Code("rb2705", 0, 1);
+  EXPECT_EQ(s.GetSysTradeLastTime(), 0);  // no strategy object: nothing
+  EXPECT_EQ(s.GetSysTradeInfo(), nullptr);
+  s.SetTradeStartFlag(1);
+  StrategyObject strategy;
+  s.AddFormulaList(&strategy);
+  s.CreateStockBase(Bars({Bar(20261216, 100000, 1)}), nullptr, nullptr);
+  const LONGLONG market = s.GetTailStockData()->alignKey;
+  std::unique_ptr<CDataObjectArray> next(Bars({Bar(20261216, 100001, 2)}));
+  s.AppendStockData(next.get(), 0);
+  EXPECT_EQ(s.GetSysTradeLastTime(), market);  // the previous last bar's market time
+  s.SetTradeStartFlag(1);
+  ASSERT_NE(s.GetSysTradeInfo(), nullptr);
+  EXPECT_EQ(s.GetSysTradeInfo()->RunState[0], 1);
+  settings.nAxisMode = axisMode;
+  s.GetFormulaChartObjectList()->RemoveAll();
 }
