@@ -1,5 +1,5 @@
-// The strategy object's base: a moving-average cross strategy with a stop loss, written by
-// the formula manager and back-tested over daily bars of a series; the last bar's signals
+// The strategy object's base: a moving-average cross strategy with a stop loss, made by
+// the formula manager and back-tested over the demo market's daily bars; the last bar's signals
 // and forced exits handed to the engine window, the signals since a given time, the update
 // run on an appended bar, test mode '9', the FX conversion, the text-message switch and the
 // settings log.
@@ -8,6 +8,8 @@
 
 #include "engine_fixture.h"
 #include "formulacore/calendar.h"
+#include "instruments.h"
+#include "market.h"
 #include "formulacore/catalogue.h"
 #include "formulacore/syslang.h"
 #include "stratengine/series.h"
@@ -24,20 +26,29 @@ const char kCross[] =
 
 LONGLONG Key(LONG date) { return legacykit::MergeDateTime(date, 150000u * 10000u); }
 
-// Daily bars from 2026-01-01 (one a calendar day), closes on a wave with a wide range.
-DATA_OBJECT DailyBar(int i) {
-  LONG date = static_cast<LONG>(CalcJulianToDate(CalcDateToJulian(20260101) + i));
-  DATA_OBJECT b{};
-  double previous = 100 + 10 * std::sin((i - 1) / 4.0);
-  b.close = 100 + 10 * std::sin(i / 4.0) + (i % 3) * 0.7;
-  b.open = previous;
-  b.high = std::max(b.open, b.close) + 1.5;
-  b.low = std::min(b.open, b.close) - 2.5;
-  b.volume = 1000;
-  b.businessDate = date;
-  b.firstKey = b.secondKey = b.alignKey = Key(date);
-  return b;
+// The demo market's daily bars of one copper future up to 2026-12-16, oldest first.
+const std::vector<DATA_OBJECT>& DemoDaily() {
+  static const std::vector<DATA_OBJECT> bars = [] {
+    static const instruments::InstrumentSet set = instruments::LoadInstrumentSet(INSTRUMENT_DATA_DIR);
+    hostsim::MarketData market(set, 20261216);
+    std::vector<hostsim::Bar> daily = market.DailyBars(*market.Find("cu2701"), 400);
+    std::vector<DATA_OBJECT> out;
+    for (auto it = daily.rbegin(); it != daily.rend(); ++it) {
+      DATA_OBJECT b{};
+      b.open = it->open;
+      b.high = it->high;
+      b.low = it->low;
+      b.close = it->close;
+      b.volume = static_cast<double>(it->volume);
+      b.businessDate = it->date;
+      b.firstKey = b.secondKey = b.alignKey = Key(it->date);
+      out.push_back(b);
+    }
+    return out;
+  }();
+  return bars;
 }
+const DATA_OBJECT& DailyBar(int i) { return DemoDaily().at(static_cast<size_t>(i)); }
 
 class TestEngineWindow : public CWnd, public CSeriesHost, public CSystemHost {
  public:
@@ -186,8 +197,8 @@ class StrategyTest : public EngineTest {
     CFormulaManager::GetFormulaBody(&strategy.Formula())->text = text;
     TRADE_INFO& t = strategy.Setup().Trade;
     t.StopLoss.Enabled = 1;
-    t.StopLoss.Unit = 1;
-    t.StopLoss.Value = 2;
+    t.StopLoss.Unit = 0;
+    t.StopLoss.Value = 1.5;  // percent
   }
   void TearDown() override {
     window.GetStockList()->RemoveAll();
