@@ -293,8 +293,8 @@ void CSeriesHost::SetComplexTimeZone(int nMode, LONG lOffset) {
     }
   }
   if (nMode == m_nComplexTimeZone && lOffset == m_lTimeZone) return;
-  // In exchange time there is no common zone: the series convert back by their own offsets.
-  if (nMode == 0) SetBaseGMTTime(kGmtNotSet);
+  // The series convert into the common zone, or back by their own offsets in exchange time.
+  SetBaseGMTTime(nMode == 1 ? lOffset : kGmtNotSet);
   int changed = 0;
   for (POSITION pos = m_StockList.GetTailPosition(); pos;) {
     auto* stock = static_cast<CStockBase*>(m_StockList.GetPrev(pos));

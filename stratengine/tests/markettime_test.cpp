@@ -264,3 +264,25 @@ TEST(MarketTimeTest, ASeriesChangingToTheCommonZonesCodeEndsTheCommonZone) {
   host.CheckTimeZone(&b.code, 0, &b);
   EXPECT_EQ(host.GetComplexTimeZone(), 0);
 }
+
+TEST(MarketTimeTest, ACommonZoneGivenOutrightMovesEverySeries) {
+  TestHost host;
+  TestStock a, b;
+  a.code = Code("rb2705", 2, 1, 800);
+  b.code = Code("NK2703", 2, 1, 900);
+  a.host = b.host = &host;
+  a.CreateStockBase(Bars({Bar(20261216, 100000, 10)}), nullptr, nullptr);
+  b.CreateRefStockBase(Bars({Bar(20261216, 100000, 10)}));
+  host.GetStockList()->AddTail(&a);
+  host.GetStockList()->AddTail(&b);
+  host.SetComplexTimeZone(1, 900);
+  EXPECT_EQ(Dt((*a.GetStockDynamicList())[0].secondKey), "20261216 110000");
+  EXPECT_EQ(Dt((*b.GetStockDynamicList())[0].secondKey), "20261216 100000");
+  host.SetComplexTimeZone(1, 800);  // from one common zone to another
+  EXPECT_EQ(Dt((*a.GetStockDynamicList())[0].secondKey), "20261216 100000");
+  EXPECT_EQ(Dt((*b.GetStockDynamicList())[0].secondKey), "20261216 090000");
+  host.SetComplexTimeZone(0, 0);
+  EXPECT_EQ(Dt((*a.GetStockDynamicList())[0].secondKey), "20261216 100000");
+  EXPECT_EQ(Dt((*b.GetStockDynamicList())[0].secondKey), "20261216 100000");
+  host.GetStockList()->RemoveAll();
+}
