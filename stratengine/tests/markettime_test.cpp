@@ -286,3 +286,27 @@ TEST(MarketTimeTest, ACommonZoneGivenOutrightMovesEverySeries) {
   EXPECT_EQ(Dt((*b.GetStockDynamicList())[0].secondKey), "20261216 100000");
   host.GetStockList()->RemoveAll();
 }
+
+TEST(MarketTimeTest, DaylightSavingMovesEachBarByItsOwnDatesOffset) {
+  TestHost host;
+  TestStock main, europe;
+  main.code = Code("rb2705", 2, 1, 800);
+  europe.code = Code("FDAX2703", 2, 1, 100);
+  europe.code.marketTime.dstStartMonth = 3;
+  europe.code.marketTime.dstStartWeek = 9;
+  europe.code.marketTime.dstEndMonth = 10;
+  europe.code.marketTime.dstEndWeek = 9;
+  main.host = europe.host = &host;
+  main.CreateStockBase(Bars({Bar(20261216, 100000, 10)}), nullptr, nullptr);
+  europe.CreateRefStockBase(Bars({Bar(20260715, 100000, 10), Bar(20261216, 100000, 10)}));
+  host.GetStockList()->AddTail(&main);
+  host.GetStockList()->AddTail(&europe);
+  host.CheckTimeZone(&europe.code, 1, nullptr);
+  ASSERT_EQ(host.GetComplexTimeZone(), 1);
+  EXPECT_EQ(Dt((*europe.GetStockDynamicList())[0].secondKey), "20260715 160000");  // summer: 6 h behind
+  EXPECT_EQ(Dt((*europe.GetStockDynamicList())[1].secondKey), "20261216 170000");  // winter: 7 h
+  host.SetComplexTimeZone(0, 0);
+  EXPECT_EQ(Dt((*europe.GetStockDynamicList())[0].secondKey), "20260715 100000");
+  EXPECT_EQ(Dt((*europe.GetStockDynamicList())[1].secondKey), "20261216 100000");
+  host.GetStockList()->RemoveAll();
+}
