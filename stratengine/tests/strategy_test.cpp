@@ -137,6 +137,7 @@ class TestStrategy : public CBaseObject, public CFormulaBase, public CSystemBase
   char GetTestModeBase() override { return GetTestMode(); }
   SYSTRADE_SETUP& Setup() { return m_SysTradeInfo.Setup; }
   CExecuteLang* Executor() { return m_pExecuteLang; }
+  void SetResult(CPtrArray* result) { m_pResultList = result; }
 };
 
 // The same back-test straight through the formula engine.
@@ -541,6 +542,165 @@ TEST_F(StrategyTest, SettingsLogOnlyForChartTypeZero) {
   EXPECT_EQ(window.resetStops, 1);
   EXPECT_EQ(strategy.Setup().AccountList, nullptr);
   EXPECT_EQ(strategy.Setup().ExtInfo, nullptr);
+}
+
+// A per-bar table made by hand: three bars with their fills and order blocks.
+class ResultTable {
+ public:
+  ResultTable() {
+    auto* bars = new CPtrArray;
+    list.Add(bars);
+    for (LONG date : {20261201, 20261202, 20261203}) {
+      auto* bar = new SIGNAL_RESULT{Key(date), 0, 0, new CPtrArray, nullptr};
+      bars->Add(bar);
+    }
+  }
+  ~ResultTable() {
+    auto* bars = static_cast<CPtrArray*>(list[0]);
+    for (INT_PTR i = 0; i < bars->GetSize(); ++i) {
+      auto* bar = static_cast<SIGNAL_RESULT*>(bars->GetAt(i));
+      Free(bar->Fills);
+      if (SIGNAL_SEQUENCE_CORE* o = bar->Orders) {
+        for (CPtrArray* a : {o->BuyClose, o->BuyMarket, o->BuyPrice, o->SellClose, o->SellMarket, o->SellPrice,
+                             o->ExitLongClose, o->ExitLongMarket, o->ExitLongPrice, o->ExitShortClose,
+                             o->ExitShortMarket, o->ExitShortPrice})
+          Free(a);
+        delete o;
+      }
+      delete bar;
+    }
+    delete bars;
+  }
+  SIGNAL_RESULT* Bar(int i) { return static_cast<SIGNAL_RESULT*>(static_cast<CPtrArray*>(list[0])->GetAt(i)); }
+  static SIGNAL_CORE* Core(int type, int kind, int state = 1, const char* name = "n") {
+    auto* c = new SIGNAL_CORE{};
+    c->Status = state;
+    c->Type = type;
+    c->OrderKind = kind;
+    c->Name = name;
+    c->Price = type * 10;
+    return c;
+  }
+  void Fill(int bar, SIGNAL_CORE* core) { Bar(bar)->Fills->Add(core); }
+  SIGNAL_SEQUENCE_CORE& Orders(int bar) {
+    if (!Bar(bar)->Orders) Bar(bar)->Orders = new SIGNAL_SEQUENCE_CORE{};
+    return *Bar(bar)->Orders;
+  }
+  static CPtrArray* Of(std::initializer_list<SIGNAL_CORE*> cores) {
+    auto* a = new CPtrArray;
+    for (SIGNAL_CORE* c : cores) a->Add(c);
+    return a;
+  }
+  CPtrArray list;
+
+ private:
+  static void Free(CPtrArray* a) {
+    if (!a) return;
+    for (INT_PTR i = 0; i < a->GetSize(); ++i) delete static_cast<SIGNAL_CORE*>(a->GetAt(i));
+    delete a;
+  }
+};
+
+TEST_F(StrategyTest, MatchingOverARangeKeepsOnlyTheFirstBarsCloseSignals) {
+  ResultTable table;
+  table.Fill(0, ResultTable::Core(1, 1, 1, "at close"));
+  table.Fill(0, ResultTable::Core(1, 2, 1, "market"));
+  table.Fill(0, ResultTable::Core(14, 1));
+  table.Fill(0, ResultTable::Core(11, 1, 1, "stop"));
+  table.Fill(0, ResultTable::Core(7, 1));
+  table.Fill(1, ResultTable::Core(3, 2));
+  table.Fill(1, ResultTable::Core(12, 2));
+  table.Fill(2, ResultTable::Core(2, 2));
+  strategy.SetResult(&table.list);
+  const LONGLONG t1 = Key(20261201), t2 = Key(20261202), t3 = Key(20261203);
+
+  struct Row {
+    int forceExit;
+    LONGLONG from, to;
+    std::vector<std::pair<LONGLONG, int>> want;  // time and type, newest first
+  };
+  const Row rows[] = {
+      {0, t1, t3, {{t3, 2}, {t2, 12}, {t2, 3}, {t1, 1}}},
+      {1, t1, t3, {{t3, 2}, {t2, 12}, {t2, 3}, {t1, 11}, {t1, 1}}},
+      {0, t1, t2, {{t2, 12}, {t2, 3}, {t1, 1}}},
+      {0, t2, t3, {{t3, 2}}},  // on the first bar only orders at the close count
+      {0, 0, t3, {}},
+  };
+  for (const Row& row : rows) {
+    strategy.Setup().Trade.StopTiming = row.forceExit;
+    CPtrArray out;
+    EXPECT_EQ(strategy.GetMatchingResult(row.from, row.to, &out), static_cast<int>(row.want.size()));
+    ASSERT_EQ(out.GetSize(), static_cast<INT_PTR>(row.want.size()));
+    for (INT_PTR i = 0; i < out.GetSize(); ++i) {
+      auto* pair = static_cast<SIGNAL_CORE_EX*>(out.GetAt(i));
+      EXPECT_EQ(pair->Time, row.want[i].first) << i;
+      EXPECT_EQ(pair->Core->Type, row.want[i].second) << i;
+    }
+    CSystemBase::ResetSignalCoreExList(&out);
+  }
+
+  // At one time: copies of that bar's cores; a time between bars matches nothing.
+  CPtrArray at;
+  EXPECT_EQ(strategy.GetMatchingResult(t2, &at), 2);
+  EXPECT_NE(at[0], table.Bar(1)->Fills->GetAt(0));
+  CSystemBase::ResetSignalCoreList(&at);
+  EXPECT_EQ(strategy.GetMatchingResult(t2 + 1, &at), 0);
+  EXPECT_EQ(strategy.GetOpenContract(), 0);
+  strategy.SetResult(nullptr);
+}
+
+TEST_F(StrategyTest, SequenceCopiesTakeTheNewestBarsFirstPairsAndThePreviousBarsThird) {
+  Attach(30);
+  ResultTable table;
+  SIGNAL_SEQUENCE_CORE& newest = table.Orders(2);
+  newest.BuyClose = ResultTable::Of({ResultTable::Core(1, 1, 0), ResultTable::Core(1, 2, 0, "kept")});
+  newest.BuyCloseCount = 2;
+  newest.BuyMarket = ResultTable::Of({ResultTable::Core(1, 2, 1, "m1"), ResultTable::Core(1, 2, 1, "beyond count")});
+  newest.BuyMarketCount = 1;
+  newest.BuyPrice = ResultTable::Of({ResultTable::Core(1, 3)});
+  newest.BuyPriceCount = 1;
+  newest.ExitShortMarket = ResultTable::Of({ResultTable::Core(4, 2, 1, "xs")});
+  newest.ExitShortMarketCount = 1;
+  SIGNAL_SEQUENCE_CORE& previous = table.Orders(1);
+  previous.SellPrice = ResultTable::Of({ResultTable::Core(3, 3, 1, "sp")});
+  previous.SellPriceCount = 1;
+  previous.SellClose = ResultTable::Of({ResultTable::Core(3, 1)});
+  previous.SellCloseCount = 1;
+  strategy.SetResult(&table.list);
+  strategy.GetSysTradeInfo();
+
+  CPtrArray out;
+  strategy.CopySignalSeqCore(&out);
+  const std::vector<std::pair<std::string, LONGLONG>> want = {
+      {"kept", Key(20261203)}, {"m1", Key(20261203)}, {"xs", Key(20261203)}, {"sp", Key(20261202)}};
+  ASSERT_EQ(static_cast<size_t>(out.GetSize()), want.size());
+  for (INT_PTR i = 0; i < out.GetSize(); ++i) {
+    auto* s = static_cast<SEQUENCE_SIGNAL*>(out.GetAt(i));
+    EXPECT_EQ(std::string(s->Name), want[i].first);
+    EXPECT_EQ(s->BarTime, want[i].second);
+    EXPECT_EQ(s->CodeTable, 0xC0DEu);
+    delete s;
+  }
+  strategy.SetResult(nullptr);
+}
+
+TEST_F(StrategyTest, CopiesCarryTheSettingsAndTheLastTradeTime) {
+  Attach(30);
+  strategy.Setup().Excute = 1;
+  strategy.Setup().AlertSounds[0].File = "a.wav";
+  SYSTRADE_INFO info = *strategy.GetSysTradeInfo();
+  info.Name = "Cross";
+  strategy.SetSysTradeInfo(info);
+  EXPECT_EQ(strategy.GetSysTradeLastTime(), DailyBar(29).secondKey);
+  CSystemBase copy(strategy);
+  EXPECT_STREQ(copy.GetSysTradeInfo()->Name, "Cross");
+  EXPECT_EQ(copy.GetSystemTradeExcute(), 1);
+  EXPECT_EQ(copy.GetSysTradeLastTime(), DailyBar(29).secondKey);
+  EXPECT_EQ(copy.GetSMSState(), 2);
+  CSystemBase assigned;
+  assigned = strategy;
+  EXPECT_STREQ(assigned.GetSysTradeInfo()->Setup.AlertSounds[0].File, "a.wav");
+  EXPECT_EQ(assigned.GetTestModeBase(), '0');
 }
 
 }  // namespace
