@@ -3,6 +3,7 @@
 // TRADE_INFO, handed to the formula runtime whole), the account entries of multi-account
 // orders, the profit-chart settings it carries, and the settings file .\TivSysTrade.ini with
 // its defaults by kind of market.
+#include <cstddef>
 #include <cstdint>
 
 #include "formulacore/backtest.h"
@@ -91,8 +92,11 @@ struct SYSTRADE_INFO {
   CODE_INFO CodeInfo = {};
   SYSTRADE_SETUP Setup;
   char OrderRight = '0';  // '1' when the alert and automatic order modes may be used
+  // Run state, the strategy object's own.
   char RunFlags[3] = {};
-  int32_t RunState[3] = {};  // [0] the trade-start flag
+  // [0] the trade-start flag; [1] the signal kind, which the chart reads (0 and 3 show no
+  // signal bars); [2] reserved.
+  int32_t RunState[3] = {};
 };
 
 // The costs the host remembers for a code (host actions 104 read, 105 keep).
@@ -108,6 +112,9 @@ struct SYSTRADE_COST_INFO {
 };
 #pragma pack(pop)
 static_assert(sizeof(SYSTRADE_COST_INFO) == 44, "host record");
+static_assert(sizeof(TRADE_INFO) == 224 && offsetof(TRADE_INFO, PyramidingMode) == 20 &&
+                  offsetof(TRADE_INFO, EntryLimit) == 24 && offsetof(TRADE_INFO, ContractLimit) == 28,
+              "the trade block is handed to the runtime whole, pyramiding at bytes 20, 24 and 28");
 
 enum : int { kHostActionReadCosts = 104, kHostActionKeepCosts = 105 };
 
