@@ -220,6 +220,13 @@ struct _OPEN_ITEM_STRUCT {
   CString description;
 };
 
+// One compound formula file of the condition wizard.
+struct _UCF_FILE_INFO {
+  int32_t reserved = 0;
+  CString title;  // the file name without folder and extension
+  CString path;   // as found
+};
+
 // ---- Formula trees and notices ---------------------------------------------------------------
 
 struct _FORMULATREE_GROUP;
@@ -459,9 +466,24 @@ class FORMULAUI_API CFormulaManager : public CObject {
   // The running formula editor's window, or null.
   static HWND FindFormulaEditor();
 
+  // ---- Compound formulas of the condition wizard and exported formulas ----
+  // Adds every ".\TivLang\Conditionbuilder\Compound\*.ucf" not yet listed (by title, width
+  // ignored) to the list of _UCF_FILE_INFO, kept in title order.
+  static void LoadUCFFileList(CPtrArray& list);
+  // Gives the signal descriptor (kind 3) a new block from its compound file (path) and
+  // compiles it: 1 with the block verified and its inputs and order kinds set, else 0. A
+  // file that is not XML or lacks a node raises a COleException; a missing one a
+  // CFileException.
+  static int MakeFomulaBasicInfoFromUCF(_FORMULA_BASICINFO* pInfo);
+  // Appends an item per readable exported formula file of the kind (every file of the
+  // folder for kinds without an export extension).
+  static void GetExportedFormula(CPtrArray* pList, int nKind, BOOL bSignalMarks);
+
  protected:
   // The list file of a kind ("Indicators.qfg"); empty for kinds without one.
   static CString GetFormulaListFileName(int nKind);
+  // The formula text of a compound file; empty when the XML engine is not there.
+  static CString GetUCFFormulaText(LPCSTR lpszPath);
 
  private:
   CObList m_list;
