@@ -41,7 +41,7 @@ class RecordingHost : public CSysTradeSettingHost {
   void TivSetSaveDefaultEXParam(void* pExtInfo) override { savedExt.push_back(pExtInfo); }
 };
 
-class SettingsTest : public EngineTest {
+class TradeSettingsTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -70,7 +70,7 @@ class SettingsTest : public EngineTest {
   }
 };
 
-TEST_F(SettingsTest, RecordDefaultsAndTheTradeBlockLayout) {
+TEST_F(TradeSettingsTest, RecordDefaultsAndTheTradeBlockLayout) {
   static_assert(sizeof(TRADE_INFO) == 224 && offsetof(TRADE_INFO, PyramidingMode) == 20 &&
                     offsetof(TRADE_INFO, EntryLimit) == 24 && offsetof(TRADE_INFO, ContractLimit) == 28,
                 "pyramiding at bytes 20, 24 and 28");
@@ -117,7 +117,7 @@ TEST_F(SettingsTest, RecordDefaultsAndTheTradeBlockLayout) {
   delete s.AccountList;
 }
 
-TEST_F(SettingsTest, EmptyFileGivesTheFileDefaultsByKind) {
+TEST_F(TradeSettingsTest, EmptyFileGivesTheFileDefaultsByKind) {
   struct Row {
     const char* kind;
     double cost;
@@ -153,7 +153,7 @@ TEST_F(SettingsTest, EmptyFileGivesTheFileDefaultsByKind) {
   EXPECT_STREQ(CSysTradeSettingFile::GetSavedKind(), "SYSSETTING_OTHER");
 }
 
-TEST_F(SettingsTest, EveryKeyRoundTripsWithItsScaling) {
+TEST_F(TradeSettingsTest, EveryKeyRoundTripsWithItsScaling) {
   CodeBytes code("IF2612");
   CSysTradeSettingFile out;
   out.SetCodeInfo(code.get());
@@ -263,7 +263,7 @@ TEST_F(SettingsTest, EveryKeyRoundTripsWithItsScaling) {
   FreeAccounts(in.GetSysTradeSetup());
 }
 
-TEST_F(SettingsTest, ReadingEdgeCases) {
+TEST_F(TradeSettingsTest, ReadingEdgeCases) {
   struct Row {
     const char* name;
     const char* file;  // the section's lines
@@ -312,7 +312,7 @@ TEST_F(SettingsTest, ReadingEdgeCases) {
   EXPECT_EQ(Stored("MinCost"), 12);
 }
 
-TEST_F(SettingsTest, HostRememberedCostsOverrideTheFile) {
+TEST_F(TradeSettingsTest, HostRememberedCostsOverrideTheFile) {
   Write("[SYSSETTING_OTHER]\nEnterCost2=300\nExitCost2=300\nUseMinCost=1\nMinCost=9\nCostMethod=2\n");
   CodeBytes code("IF2612", 0x01020304u);
   RecordingHost host;
@@ -362,7 +362,7 @@ TEST_F(SettingsTest, HostRememberedCostsOverrideTheFile) {
   EXPECT_EQ(host.actions.size(), before);
 }
 
-TEST_F(SettingsTest, AccountNumberOnlyWithACode) {
+TEST_F(TradeSettingsTest, AccountNumberOnlyWithACode) {
   CodeBytes code("IF2612");
   CSysTradeSettingFile withCode;
   withCode.SetCodeInfo(code.get());
@@ -393,7 +393,7 @@ TEST_F(SettingsTest, AccountNumberOnlyWithACode) {
   EXPECT_EQ(blank.IsSettingCode(), 1);
 }
 
-TEST_F(SettingsTest, AccountNumbersSurviveTheCipherInTheFile) {
+TEST_F(TradeSettingsTest, AccountNumbersSurviveTheCipherInTheFile) {
   // Every digit at every key position, and long numbers.
   CodeBytes code("IF2612");
   for (const char* number : {"0123456789", "9876543210", "1111111111111111", "7777777777777777777",
@@ -416,7 +416,7 @@ TEST_F(SettingsTest, AccountNumbersSurviveTheCipherInTheFile) {
   }
 }
 
-TEST_F(SettingsTest, AccountListCopiesAndFrees) {
+TEST_F(TradeSettingsTest, AccountListCopiesAndFrees) {
   CPtrArray source, target;
   auto* a = new M_ACCOUNT_INFO;
   a->Number = "1";
