@@ -81,7 +81,8 @@ struct SYSTRADE_SETUP {
   int32_t GroupIndex = 0;  // mail notice group
   int32_t Mail = 0;
   CString SignalKey;
-  void* ExtInfo = nullptr;  // the host's additional order settings, owned by the record's owner
+  // The host's additional order settings (a ::operator new block), owned by the record's owner.
+  void* ExtInfo = nullptr;
 };
 
 // What every strategy object holds: its formula's name and file, its main code, its trade
