@@ -10,6 +10,7 @@
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "notices/noticelistgrid.h"
+#include "notices/ordersettings.h"
 #include "tradewatch/notices.h"
 #include "widgetbase/tivcaption.h"
 #include "widgetplus/buttons.h"
@@ -379,13 +380,11 @@ void CTradeNotifyListViewWnd::LoadSelfProperty() { m_bTopMost = OrderInfo().GetP
 
 void CTradeNotifyListViewWnd::SaveSelfProperty() { OrderInfo().WriteProfileInt("ViewWndTopMost", m_bTopMost); }
 
-int CTradeNotifyListViewWnd::IsKejaItemShowMode() { return OrderInfo().GetProfileIntA("ViewKejaInfo", 1) == 1 ? 1 : 0; }
+int CTradeNotifyListViewWnd::IsKejaItemShowMode() { return ReadNoticeListSettings().nKejaInfo == 1 ? 1 : 0; }
 
-int CTradeNotifyListViewWnd::GetWindowRunPos() { return OrderInfo().GetProfileIntA("ViewWndPos", 3); }
+int CTradeNotifyListViewWnd::GetWindowRunPos() { return ReadNoticeListSettings().nRunPos; }
 
-int CTradeNotifyListViewWnd::GetWindowDelayTime() {
-  return std::max(0, OrderInfo().GetProfileIntA("ViewWndDelayTime", 30));
-}
+int CTradeNotifyListViewWnd::GetWindowDelayTime() { return std::max(0, ReadNoticeListSettings().nDelaySeconds); }
 
 void CTradeNotifyListViewWnd::WindowStyleChange() {
   SetWindowPos(m_bTopMost ? &CWnd::wndTopMost : &CWnd::wndNoTopMost, 0, 0, 0, 0,
@@ -413,12 +412,14 @@ void CTradeNotifyListViewWnd::ArmHideTimer() {
 void CTradeNotifyListViewWnd::Run(void* pItem, void* /*pHead*/) {
   StopHideTimer();
   m_bShownByNotice = 0;
+  const NoticeListSettings settings = ReadNoticeListSettings();  // one look at the file per row
   if (pItem != nullptr) {
     if (m_pGrid != nullptr) m_pGrid->AddNotice(*static_cast<const TRADE_NOTIFY_ITEM*>(pItem));
-    ArmHideTimer();
+    const int nDelay = std::max(0, settings.nDelaySeconds) * 1000;
+    if (nDelay > 0 && !m_bModalBusy) m_nHideTimer = SetTimer(kHideTimer, static_cast<UINT>(nDelay), nullptr);
     m_bShownByNotice = 1;
   }
-  ChangeKejaMode(IsKejaItemShowMode());
+  ChangeKejaMode(settings.nKejaInfo == 1 ? 1 : 0);
   if (!IsWindowVisible()) WindowForceMove();
   ShowWindow(SW_SHOWNOACTIVATE);
   UpdateButtons();

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/mmsystem.h"
 #include "platform/winfile.h"
+#include "notices/ordersettings.h"
 #include "tradewatch/notices.h"
 
 namespace tradenotices {
@@ -41,6 +42,7 @@ struct OrderInfoCache {
   uint64_t nWriteTime = 0;
   uint64_t nSize = 0;
   NoticeRoute routes[3];  // accept, buy fill, sell fill
+  NoticeListSettings list;
 };
 
 constexpr uint64_t kSettleTicks = 10000000;  // one second in file-time units
@@ -66,15 +68,14 @@ NoticeRoute ReadClass(CProfile& profile, NoticeClass c) {
 
 int SlotOf(NoticeClass c) { return c == kClassAccept ? 0 : c == kClassBuyFill ? 1 : 2; }
 
-}  // namespace
-
-NoticeRoute ReadNoticeRoute(int nKind) {
-  const NoticeClass c = ClassOf(nKind);
-  if (ClassBit(c) == 0) return NoticeRoute();
+CCriticalSection& CacheLock() {
   static CCriticalSection s_lock;
-  static OrderInfoCache s_cache;
-  CSingleLock lock(&s_lock, TRUE);
+  return s_lock;
+}
 
+// The cache brought up to date with the file; under CacheLock().
+const OrderInfoCache& CurrentOrderInfo() {
+  static OrderInfoCache s_cache;
   const CString path = GetCurrentDirectoryA() + "\\SysFiles\\user\\OrderSet.ini";
   platform::Clock& clock = platform::CurrentClock();
   const int64_t nNow = clock.UnixNanos();
@@ -88,6 +89,9 @@ NoticeRoute ReadNoticeRoute(int nKind) {
     CProfile profile(path, "Order Info");
     for (NoticeClass each : {kClassAccept, kClassBuyFill, kClassSellFill})
       cache.routes[SlotOf(each)] = ReadClass(profile, each);
+    cache.list.nKejaInfo = profile.GetProfileIntA("ViewKejaInfo", 1);
+    cache.list.nRunPos = profile.GetProfileIntA("ViewWndPos", 3);
+    cache.list.nDelaySeconds = profile.GetProfileIntA("ViewWndDelayTime", 30);
     cache.bFilled = true;
     cache.strPath = path;
     cache.bExists = bExists;
@@ -97,7 +101,21 @@ NoticeRoute ReadNoticeRoute(int nKind) {
     const uint64_t nNowTicks = uint64_t(nNow / 100) + 116444736000000000ULL;
     cache.bSettled = !bExists || (!clock.IsManual() && nNowTicks > nWriteTime + kSettleTicks);
   }
-  return cache.routes[SlotOf(c)];
+  return cache;
+}
+
+}  // namespace
+
+NoticeRoute ReadNoticeRoute(int nKind) {
+  const NoticeClass c = ClassOf(nKind);
+  if (ClassBit(c) == 0) return NoticeRoute();
+  CSingleLock lock(&CacheLock(), TRUE);
+  return CurrentOrderInfo().routes[SlotOf(c)];
+}
+
+NoticeListSettings ReadNoticeListSettings() {
+  CSingleLock lock(&CacheLock(), TRUE);
+  return CurrentOrderInfo().list;
 }
 
 void SoundAndBlink(TRADE_NOTIFY_ITEM* pItem, const NoticeRoute& route, HWND hMain) {

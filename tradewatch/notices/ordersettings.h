@@ -1,0 +1,16 @@
+#pragma once
+// The notice list's own settings in the "Order Info" section of OrderSet.ini.
+
+namespace tradenotices {
+
+struct NoticeListSettings {
+  int nKejaInfo = 1;       // "ViewKejaInfo": 1 shows the account columns
+  int nRunPos = 3;         // "ViewWndPos": where the list opens
+  int nDelaySeconds = 30;  // "ViewWndDelayTime": how long a list opened by a notice stays
+};
+
+// As the file says now; read from the file again only when it changed since the last call
+// (the same rule as the notices' routes). Any thread.
+NoticeListSettings ReadNoticeListSettings();
+
+}  // namespace tradenotices
