@@ -124,6 +124,7 @@ BOOL CXTPPopupItem::SetIcons(HBITMAP hBitmap, COLORREF clrTransparent, int nItem
   for (int bit = 1; bit <= 4; bit <<= 1) states += (nItemIcons & bit) ? 1 : 0;
   if (states == 0) states = 1;
   int cx = bm.bmWidth % states == 0 ? bm.bmWidth / states : bm.bmWidth;
+  m_pSharedImages = nullptr;
   m_images.DeleteImageList();
   if (!m_images.Create(cx, bm.bmHeight, ILC_COLOR24 | ILC_MASK, 0, 1)) return FALSE;
   m_images.Add(CBitmap::FromHandle(hBitmap), clrTransparent);
@@ -131,6 +132,16 @@ BOOL CXTPPopupItem::SetIcons(HBITMAP hBitmap, COLORREF clrTransparent, int nItem
   m_nIconCount = m_images.GetImageCount();
   RedrawControl();
   return m_nIconCount > 0;
+}
+
+BOOL CXTPPopupItem::SetSharedIcons(CImageList* pImages, int nItemIcons) {
+  if (pImages == nullptr || pImages->GetSafeHandle() == nullptr || pImages->GetImageCount() <= 0) return FALSE;
+  m_images.DeleteImageList();
+  m_pSharedImages = pImages;
+  m_nIconMask = nItemIcons ? nItemIcons : xtpPopupItemIconNormal;
+  m_nIconCount = pImages->GetImageCount();
+  RedrawControl();
+  return TRUE;
 }
 
 // The image of a state (0 normal, 1 selected, 2 pressed) among the states the bitmap has.

@@ -899,8 +899,11 @@ class TOOLKITPRO_API CXTPPopupItem : public CCmdTarget {
   // side by side; one image serves every state when the bitmap holds only one.
   BOOL SetIcons(UINT nIDBitmap, COLORREF clrTransparent, int nItemIcons);
   BOOL SetIcons(HBITMAP hBitmap, COLORREF clrTransparent, int nItemIcons);
-  BOOL HasIcons() const { return m_images.GetSafeHandle() != nullptr; }
-  CImageList* GetIcons() { return &m_images; }
+  // Icons from an image list built once for many items: the item draws from it and leaves
+  // it to its owner, who keeps it while the item lives.
+  BOOL SetSharedIcons(CImageList* pImages, int nItemIcons);
+  BOOL HasIcons() const { return Icons().GetSafeHandle() != nullptr; }
+  CImageList* GetIcons() { return m_pSharedImages != nullptr ? m_pSharedImages : &m_images; }
   int GetIconIndex(int nState) const;  // state: 0 normal, 1 selected, 2 pressed
   CXTPPopupControl* GetPopupControl() const { return m_pControl; }
   BOOL IsSelected() const;
@@ -920,10 +923,14 @@ class TOOLKITPRO_API CXTPPopupItem : public CCmdTarget {
   BOOL m_bHyperLink;
   int m_nID;
   CImageList m_images;
+  CImageList* m_pSharedImages = nullptr;
   int m_nIconMask;
   int m_nIconCount;
   CXTPPopupControl* m_pControl;
   friend class CXTPPopupControl;
+
+ private:
+  const CImageList& Icons() const { return m_pSharedImages != nullptr ? *m_pSharedImages : m_images; }
 };
 
 class TOOLKITPRO_API CXTPPopupPaintManager : public CCmdTarget {

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "basekit/kitdata.h"
@@ -37,16 +39,35 @@ CPoint AnchorOf(int nPlacement, int cx, int cy) {
   }
 }
 
-// The bitmap nId of the resource bundle that holds it, loaded once per bundle and kept
-// (pop-up items copy it into their own image lists); null when there is none.
-HBITMAP BundleBitmap(UINT nId) {
-  thread_local std::map<std::pair<HINSTANCE, UINT>, HBITMAP> loaded;
+// The bitmap nId of the resource bundle that holds it as the icons of a pop-up item, one
+// image per state of nStates side by side, built once per bundle and shared by the items;
+// null when there is no such bitmap. The lists stay for the thread's life, longer than
+// its pop-ups.
+CImageList* BundleIcons(UINT nId, COLORREF clrTransparent, int nStates) {
+  thread_local std::map<std::tuple<HINSTANCE, UINT, COLORREF, int>, std::unique_ptr<CImageList>> built;
   LPCSTR name = MAKEINTRESOURCE(nId);
   const HINSTANCE hRes = AfxFindResourceHandle(name, RT_BITMAP);
-  const auto key = std::make_pair(hRes, nId);
-  auto it = loaded.find(key);
-  if (it == loaded.end()) it = loaded.emplace(key, ::LoadBitmap(hRes, name)).first;
-  return it->second;
+  const auto key = std::make_tuple(hRes, nId, clrTransparent, nStates);
+  auto it = built.find(key);
+  if (it == built.end()) {
+    std::unique_ptr<CImageList> pList;
+    if (HBITMAP hBitmap = ::LoadBitmap(hRes, name)) {
+      BITMAP bm{};
+      int nImages = 0;
+      for (int bit = 1; bit <= 4; bit <<= 1) nImages += (nStates & bit) != 0 ? 1 : 0;
+      if (::GetObject(hBitmap, sizeof bm, &bm) && bm.bmWidth > 0 && bm.bmHeight > 0) {
+        if (nImages == 0) nImages = 1;
+        const int cx = bm.bmWidth % nImages == 0 ? bm.bmWidth / nImages : bm.bmWidth;
+        pList = std::make_unique<CImageList>();
+        if (!pList->Create(cx, bm.bmHeight, ILC_COLOR24 | ILC_MASK, 0, 1) ||
+            pList->Add(CBitmap::FromHandle(hBitmap), clrTransparent) < 0)
+          pList.reset();
+      }
+      ::DeleteObject(hBitmap);
+    }
+    it = built.emplace(key, std::move(pList)).first;
+  }
+  return it->second.get();
 }
 
 }  // namespace
@@ -109,8 +130,8 @@ int CTivPopupControl::CreatePopupControlTitleBar(CRect rect, const char* lpszTex
   pClose->SetID(kPopupCloseItemID);
   const UINT nCloseBitmap = PopupCloseBitmap(nSkin);
   const int nStates = xtpPopupItemIconNormal | xtpPopupItemIconSelected | xtpPopupItemIconPressed;
-  if (!pClose->SetIcons(BundleBitmap(nCloseBitmap), RGB(51, 255, 0), nStates) &&
-      !pClose->SetIcons(BundleBitmap(9504), RGB(51, 255, 0), nStates)) {
+  if (!pClose->SetSharedIcons(BundleIcons(nCloseBitmap, RGB(51, 255, 0), nStates), nStates) &&
+      !pClose->SetSharedIcons(BundleIcons(9504, RGB(51, 255, 0), nStates), nStates)) {
     pClose->SetCaption("x");
     pClose->SetTextColor(RGB(255, 255, 255));
     pClose->SetTextAlignment(DT_CENTER | DT_VCENTER | DT_SINGLELINE);

@@ -390,6 +390,36 @@ TEST_F(PopupNoticeTest, ItemIconsAreCutFromOneBitmapByTheStatesItHolds) {
   EXPECT_FALSE(none.HasIcons());
 }
 
+TEST_F(PopupNoticeTest, ItemsShareAnImageListTheirOwnerKeeps) {
+  HBITMAP bmp = ::CreateBitmap(48, 16, 1, 32, nullptr);
+  CImageList shared;
+  ASSERT_TRUE(shared.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 1));
+  ASSERT_EQ(shared.Add(CBitmap::FromHandle(bmp), RGB(0, 255, 0)), 0);
+  ::DeleteObject(bmp);
+  const int mask = xtpPopupItemIconNormal | xtpPopupItemIconSelected | xtpPopupItemIconPressed;
+  {
+    CXTPPopupItem first, second;
+    ASSERT_TRUE(first.SetSharedIcons(&shared, mask));
+    ASSERT_TRUE(second.SetSharedIcons(&shared, mask));
+    EXPECT_TRUE(first.HasIcons());
+    EXPECT_EQ(first.GetIcons(), &shared);
+    EXPECT_EQ(second.GetIcons(), &shared);
+    EXPECT_EQ(second.GetIconIndex(2), 2);
+    // Icons of its own afterwards leave the shared list alone.
+    HBITMAP own = ::CreateBitmap(16, 16, 1, 32, nullptr);
+    ASSERT_TRUE(second.SetIcons(own, RGB(0, 255, 0), xtpPopupItemIconNormal));
+    ::DeleteObject(own);
+    EXPECT_NE(second.GetIcons(), &shared);
+    EXPECT_EQ(second.GetIcons()->GetImageCount(), 1);
+  }
+  EXPECT_EQ(shared.GetImageCount(), 3) << "the items leave the list to its owner";
+  CImageList empty;
+  CXTPPopupItem none;
+  EXPECT_FALSE(none.SetSharedIcons(nullptr, mask));
+  EXPECT_FALSE(none.SetSharedIcons(&empty, mask));
+  EXPECT_FALSE(none.HasIcons());
+}
+
 // A notice at the corner above the task bar, for people to look at: coming up, shown with
 // the mouse on its link, and leaving after the click.
 TEST_F(PopupNoticeTest, ScreenshotsOfANoticeAppearingClickedAndClosing) {
