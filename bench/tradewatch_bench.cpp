@@ -176,8 +176,8 @@ struct Folder {
     return !ec && CCodeTableMan::SetCodeTableOnMemory() == 1;
   }
   // The folders of an installed terminal are not new: the platform remembers the names of
-  // a folder only once it has been unchanged for two seconds.
-  static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(2500)); }
+  // a folder only once it has been unchanged for more than two whole seconds.
+  static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(3100)); }
   ~Folder() {
     CCodeTableMan::ResetCodeTableOnMemory();
     if (cwd[0] != '\0') ::SetCurrentDirectory(cwd);
@@ -236,8 +236,8 @@ void BM_FrameToOrderNotice(benchmark::State& state) {
     } else {
       ORDERSET_STRUCT settings{};
       manager.SetOrderSettings(settings);
-      std::vector<double> micros;
-      for (auto _ : state) {
+      // One order from frame to notice: its time in microseconds, or an error text.
+      auto one = [&](double* pMicros) -> const char* {
         ORDER_COMMONFRAME f;
         f.Init();
         f.nOrderKind = ORDERKIND_BUY_OPEN;
@@ -250,10 +250,7 @@ void BM_FrameToOrderNotice(benchmark::State& state) {
         asker.bGot = false;
 
         const auto start = std::chrono::steady_clock::now();
-        if (manager.OnSendIntegrationOrder(0, reinterpret_cast<LPARAM>(&f)) != 3) {
-          state.SkipWithError("the order was not sent");
-          break;
-        }
+        if (manager.OnSendIntegrationOrder(0, reinterpret_cast<LPARAM>(&f)) != 3) return "the order was not sent";
         asker.nWantedSeq = f.nOrderSeqNo;
         Poll(
             [&] {
@@ -270,12 +267,25 @@ void BM_FrameToOrderNotice(benchmark::State& state) {
             },
             5000);
         const auto end = std::chrono::steady_clock::now();
-        if (!asker.bGot) {
-          state.SkipWithError("no order notice came");
+        CTivPopupControl::DelAllPopupControl();
+        if (!asker.bGot) return "no order notice came";
+        *pMicros = std::chrono::duration<double, std::micro>(end - start).count();
+        return nullptr;
+      };
+      // The day's first order creates the order log in the data folder, which is then new
+      // again: one order first, and the folders settle once more.
+      double first = 0;
+      const char* error = one(&first);
+      if (error == nullptr) Folder::Settle();
+      std::vector<double> micros;
+      for (auto _ : state) {
+        double each = 0;
+        if (error == nullptr) error = one(&each);
+        if (error != nullptr) {
+          state.SkipWithError(error);
           break;
         }
-        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-        CTivPopupControl::DelAllPopupControl();
+        micros.push_back(each);
       }
       Report(state, micros);
       if (CTradeNotifyListViewWnd::s_pWnd != nullptr) CTradeNotifyListViewWnd::s_pWnd->DestroyWindow();
