@@ -1,0 +1,298 @@
+#include <cstring>
+
+#include "basekit/tivexcept.h"
+#include "legacykit.h"
+#include "stratengine/main.h"
+#include "stratengine/settings.h"
+
+IMPLEMENT_DYNCREATE(CSysTradeMain, CWnd)
+
+BEGIN_MESSAGE_MAP(CSysTradeMain, CWnd)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+int CSysTradeMain::m_SysTradeCnt = 0;
+TIV_USERINFO CSysTradeMain::m_TivUserInfo = {};
+int CSysTradeMain::m_bSetUserInfo = 0;
+void* CSysTradeMain::m_pIFPass = nullptr;
+
+namespace {
+void FreeSignals(CPtrArray& list) {
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) delete static_cast<TRADE_SIGNAL*>(list[i]);
+  list.RemoveAll();
+}
+}  // namespace
+
+CSysTradeMain::CSysTradeMain()
+    : m_DataLoad(this), m_pMasterIF(nullptr), m_uLimitAbility(0), m_lLastSignalSeq(-1), m_nResponseWaitMode(0) {
+  m_ThreadLink.owner = this;
+  ++m_SysTradeCnt;
+}
+
+CSysTradeMain::~CSysTradeMain() {
+  FreeSignals(m_CompletedSignals);
+  FreeSignals(m_CompletedForceExits);
+  --m_SysTradeCnt;
+}
+
+// The canvas's operations: neutral answers.
+CString CSysTradeMain::GetMainFullCode() { return CString(); }
+int CSysTradeMain::GetMainFullCodeKind() { return 0; }
+int CSysTradeMain::GetMainReqStatus() { return -1; }
+void CSysTradeMain::SetMainReqStatus(int) {}
+_PROPERTY_DATA CSysTradeMain::GetMainPropertyData() {
+  _PROPERTY_DATA p;
+  p.startDayKind = 1;
+  return p;
+}
+void CSysTradeMain::OSChangeSetting() {}
+CPtrArray* CSysTradeMain::GetRefCodeInfoArray() { return nullptr; }
+CString CSysTradeMain::GetRefFullCode(void*) { return CString(); }
+int CSysTradeMain::GetRefFullCodeKind(void*) { return 0; }
+int CSysTradeMain::GetRefReqStatus(void*) { return -1; }
+void CSysTradeMain::SetRefReqStatus(void*, int) {}
+_PROPERTY_DATA CSysTradeMain::GetRefPropertyData(void*) { return CSysTradeMain::GetMainPropertyData(); }
+TIV_SIGNAL_REQINFO* CSysTradeMain::GetTivSignalReqInfo() { return nullptr; }
+void CSysTradeMain::SetMarketIndicatorIndex(int) {}
+int CSysTradeMain::GetMarketIndicatorIndex() { return -1; }
+int CSysTradeMain::IsBongType() { return 0; }
+void CSysTradeMain::ResetTivSignalSystem() {}
+int CSysTradeMain::GetReqMode() { return 0; }
+void CSysTradeMain::SetReqMode(int) {}
+int CSysTradeMain::IsLinkCanvasViewWnd() { return 1; }
+
+int CSysTradeMain::SetReponseWaitMode() {
+  if (m_nResponseWaitMode != 0) return 0;
+  m_nResponseWaitMode = 101;
+  return 1;
+}
+
+int CSysTradeMain::ResetReponseWaitMode(int nNotify) {
+  if (m_nResponseWaitMode == 0) return 0;
+  m_nResponseWaitMode = 0;
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  if (nNotify == 1) ResetChartDataRequestMemory();
+  return 1;
+}
+
+int CSysTradeMain::RcvNetworkError(LPCSTR) { return 1; }
+void CSysTradeMain::RcvDataError(int) {}
+_BONG_DETAIL_DATA CSysTradeMain::GetMainBongData() { return {}; }
+_BONG_DETAIL_DATA CSysTradeMain::GetRefBongData(void*) { return {}; }
+int CSysTradeMain::CheckRcvBongData(int) { return 1; }
+void CSysTradeMain::ResetChartDataRequestMemory() {}
+int CSysTradeMain::IsCheckBasicChartForm(const CString&) { return 0; }
+int CSysTradeMain::ChkOptionSimulationData() { return 1; }
+void CSysTradeMain::SetOtherChartPoint(double) {}
+double CSysTradeMain::GetOtherChartPoint(int, double, double) { return 0.0; }
+int CSysTradeMain::ReferenceStock(void*) { return 0; }
+void CSysTradeMain::SetRefChartData(void*) {}
+int CSysTradeMain::GetChartType(int& nScreen) {
+  nScreen = 0;
+  return 0;
+}
+void CSysTradeMain::IsRemoveBasicChart(void*) {}
+int CSysTradeMain::RcvTivSignalSystem(void*, int) { return 1; }
+int CSysTradeMain::IsSerializeLoadOK() { return 1; }
+void CSysTradeMain::InitMainStockApply() {}
+void CSysTradeMain::FinishMainStockApply(int, CStockBase*) {}
+CStockBase* CSysTradeMain::NewStock() { return nullptr; }
+void* CSysTradeMain::GetMainPropertyDataP() { return nullptr; }
+int CSysTradeMain::GetViewMsg() { return 1; }
+void CSysTradeMain::SetMainStockBase(CStockBase*) {}
+void CSysTradeMain::MainStockApplyError() {}
+int CSysTradeMain::FormulaChartAllDelete(int, int) { return 1; }
+void CSysTradeMain::ChangePositionSystem(CSystemBase*, int) {}
+int CSysTradeMain::SetRequestInit(void*, CPtrArray*) { return 0; }
+int CSysTradeMain::CreateTivSignalChart(int) { return 0; }
+void CSysTradeMain::SetDataLoadPage(int, int) {}
+int CSysTradeMain::SetChart(void*, int, LPCSTR, LPCSTR, char) { return 0; }
+void CSysTradeMain::SetUpdateReload(void*) {}
+void CSysTradeMain::SetSystemReportInfo(int) {}
+LONGLONG CSysTradeMain::GetXAxisLastTime(int& nValue) {
+  nValue = 0;
+  return 0;
+}
+CWnd* CSysTradeMain::GetDockStation() { return nullptr; }
+int CSysTradeMain::GetReqHistoryMode() { return 0; }
+int CSysTradeMain::InsertOptimizeInfo(CString, void*, CPtrArray*) { return 0; }
+void CSysTradeMain::SetSimulationContinueInfo(int) {}
+CWnd* CSysTradeMain::GetScreenBase() { return nullptr; }
+int CSysTradeMain::IsFixedAxis() { return 0; }
+void CSysTradeMain::SettingUpdateXPoint(int, int) {}
+void CSysTradeMain::SetSystemReport(CWnd*, int) {}
+LONGLONG CSysTradeMain::CheckRearMarket(LONGLONG, LONGLONG, int, int, void*) { return 0; }
+int CSysTradeMain::GetNotReqMode() { return 0; }
+void CSysTradeMain::SetMainFDatePreClose(CStockBase*) {}
+void CSysTradeMain::SetRcvDataMinMax(double, double) {}
+void CSysTradeMain::QueryCloseWnd() {}
+void CSysTradeMain::OnRiseSignal(void*, void*) {}
+void CSysTradeMain::OnRiseIncompletionSignal(CPtrArray*) {}
+
+// The thread link: without a real-time thread these keep the link's state only.
+void CSysTradeMain::SetThreadInit() {}
+void* CSysTradeMain::GetRefCodeThreadInfo(const CString&) { return nullptr; }
+void CSysTradeMain::RemoveRefCodeInThread2(const CString&, int) {}
+void CSysTradeMain::SetCodeForAutoUpdate(const CString&, int, const CString&) {}
+void CSysTradeMain::SetDataLoadOK() { m_ThreadLink.dataLoadComplete = 1; }
+void CSysTradeMain::AdjustTradingPosition(int) {}
+void CSysTradeMain::SetThreadInfo(CODE_INFO* pCode, const _PROPERTY_DATA&, int nSeedValue, int nSeedDate,
+                                  double dSeedClose, LONGLONG llSeedTime, int nMarketKindValue) {
+  if (pCode) m_ThreadLink.marketChar = static_cast<uint8_t>(pCode->marketTime.marketKind);
+  m_ThreadLink.seedValue = nSeedValue;
+  m_ThreadLink.seedDate = nSeedDate;
+  m_ThreadLink.seedClose = dSeedClose;
+  m_ThreadLink.seedTime = llSeedTime;
+  m_ThreadLink.marketKindValue = nMarketKindValue;
+  m_ThreadLink.dataLoadComplete = 1;
+}
+
+void CSysTradeMain::SetMasterIF(void* pHost) {
+  m_pMasterIF = pHost;
+  if (m_bSetUserInfo != 0 || pHost == nullptr) return;
+  memset(&m_TivUserInfo, 0, sizeof m_TivUserInfo);
+  if (GetHost()->TivGetUserInfo(&m_TivUserInfo) != 0) m_bSetUserInfo = 1;
+}
+
+void* CSysTradeMain::CopyExtendSetupInfo(void* p1, void* p2) {
+  return GetHost() ? GetHost()->TivGetCopyTradeExtendInfo(p1, p2) : nullptr;
+}
+
+CStockBase* CSysTradeMain::NewStockObject(CDataObjectArray* pMain, CDataObjectArray* pDaily, void* pProperty) {
+  CStockBase* stock = NewStock();
+  if (stock == nullptr) return nullptr;
+  stock->CreateStockBase(pMain, pDaily, pProperty);
+  m_StockList.AddTail(stock);
+  SetMainStockBase(stock);
+  return stock;
+}
+
+CStockBase* CSysTradeMain::ReplaceStock(CDataObjectArray* pMain, CDataObjectArray* pDaily, void* pProperty,
+                                        int nShowMsg) {
+  CStockBase* stock = GetMainStockObject();
+  if (stock == nullptr) return nullptr;
+  try {
+    stock->ChangePropertyData(pMain, pDaily, pProperty);
+  } catch (CTivException* e) {
+    SetDataLoadOK();
+    if (nShowMsg == 0) throw;
+    legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, e->GetErrorMessage());
+    e->Delete();
+    return nullptr;
+  }
+  return stock;
+}
+
+int CSysTradeMain::MainStockApply() {
+  InitMainStockApply();
+  _BONG_DETAIL_DATA bong = GetMainBongData();
+  int seedValue = 0, seedDate = 0;
+  double seedClose = 0;
+  LONGLONG seedTime = 0;
+  if (bong.bars && bong.bars->GetSize() > 0) {
+    const DATA_OBJECT& last = bong.bars->GetAt(bong.bars->GetSize() - 1);
+    seedValue = static_cast<int>(last.ticks);
+    seedDate = static_cast<int>(last.businessDate);
+    seedClose = last.close;
+    if (bong.lastTime) seedTime = *bong.lastTime;
+  }
+  _PROPERTY_DATA property = GetMainPropertyData();
+  if (property.code) AdjustTradingPosition(property.code->tradingDirection);
+  const int hadMain = GetMainStockObject() != nullptr ? 1 : 0;
+  CheckAllRcvBongDataAfter();
+  if (TIV_SIGNAL_REQINFO* sig = GetTivSignalReqInfo(); sig && sig->status == 2 && sig->kind == 4) {
+    sig->applied = 1;
+    if (CreateTivSignalChart(0) == 0) ResetTivSignalSystem();
+  }
+  const int showMsg = GetViewMsg();
+  if (bong.lowest && bong.highest) SetRcvDataMinMax(*bong.lowest, *bong.highest);
+
+  CStockBase* stock = nullptr;
+  try {
+    void* prop = GetMainPropertyDataP();
+    if (hadMain) {
+      if (bong.lastDayIndex) GetMainStockObject()->SetLastDayIndex(*bong.lastDayIndex);
+      stock = ReplaceStock(bong.bars, bong.dailyBars, prop, showMsg);
+    } else {
+      stock = NewStockObject(bong.bars, bong.dailyBars, prop);
+      if (stock && bong.lastDayIndex) stock->SetLastDayIndex(*bong.lastDayIndex);
+    }
+  } catch (CTivException* e) {
+    ResetChartDataRequestMemory();
+    if (showMsg != 0) {
+      legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, e->GetErrorMessage());
+      e->Delete();
+      MainStockApplyError();
+      if (GetHost()) GetHost()->TivMainFrameRequest();
+      return 0;
+    }
+    e->Delete();
+    stock = nullptr;
+  }
+  if (stock == nullptr) {
+    ResetChartDataRequestMemory();
+    return 0;
+  }
+  SetMainFDatePreClose(stock);
+  if (bong.priceMaster) stock->SetPriceMaster(*bong.priceMaster);
+  if (GetComplexTimeZone() != 0 && property.code)
+    stock->SetBaseGMTTIme(property.code->marketTime.gmtOffset - GetBaseGMTTime());
+  if (bong.h1) stock->SetLastPriceChange(*bong.h1);
+  ResetChartDataRequestMemory();
+  ResetReponseWaitMode(1);
+  if (SYSTRADE_INFO* info = GetSysTradeInfo()) {
+    stock->SetSysTradeInfo(*info);
+    stock->SetTradeStartFlag(0);
+  }
+  int marketKind = property.marketTimeA;
+  if (property.code && property.code->marketTime.marketKind == '0') marketKind = 1;
+  SetThreadInfo(property.code, property, seedValue, seedDate, seedClose, seedTime, marketKind);
+  FinishMainStockApply(hadMain, stock);
+  if (GetHost()) GetHost()->TivMainFrameRequest();
+  return 1;
+}
+
+HOKA_BASIC* CSysTradeMain::GetMainHokaBasic() {
+  CStockBase* stock = GetMainStockObject();
+  return stock ? stock->GetHokaBasicP() : nullptr;
+}
+
+SYSTRADE_INFO* CSysTradeMain::GetSysTradeInfo() {
+  CStockBase* stock = GetMainStockObject();
+  return stock ? stock->GetSysTradeInfo() : nullptr;
+}
+
+CDataObjectArray* CSysTradeMain::GetCodeDataDailyDataArray() {
+  CStockBase* stock = GetMainStockObject();
+  return stock ? stock->GetRefDailyData2() : nullptr;
+}
+
+int CSysTradeMain::GetAllStockDataExist() {
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+    auto* stock = static_cast<CStockBase*>(m_StockList.GetNext(pos));
+    CDataObjectArray* bars = stock->GetStockDynamicList();
+    if (bars == nullptr || bars->GetSize() == 0) return 0;
+  }
+  return 1;
+}
+
+int CSysTradeMain::CalcFormulaDrawResult(int nMode) {
+  int ok = 1;
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+    auto* stock = static_cast<CStockBase*>(m_StockList.GetNext(pos));
+    if (stock->CalcFormulaDrawResult(nMode) == 0) ok = 0;
+  }
+  return ok;
+}
+
+void CSysTradeMain::OnDestroy() {
+  if (CStockBase* stock = GetMainStockObject()) {
+    m_nDestroyMode = 1;
+    SetSystemReport(this, 4108);
+    SYSTRADE_INFO* info = stock->GetSysTradeInfo();
+    int screen = 0;
+    if (info && GetChartType(screen) == 0 && info->Setup.SmsOn == 1 && info->Setup.Excute == 2)
+      SendSMSSetting(info, 2);
+  }
+  CWnd::OnDestroy();
+}
