@@ -1,10 +1,12 @@
 // The formula objects' base: its formula and executor, shared by copies; loading, compile
 // and run errors as exceptions; reloading and renaming; settings carried over to a reload.
+#include <cstring>
 #include <new>
 
 #include "formulaui/execution.h"
 #include "legacykit.h"
 #include "stratengine/bases.h"
+#include "stratengine/series.h"
 
 namespace {
 
@@ -212,6 +214,45 @@ void CFormulaBase::GetDataCompressAndBarInterval(int nChartKind, int nPeriodKind
       break;
     default: break;
   }
+}
+
+void CFormulaBase::GetDataCompressAndBarInterval(int& nCompression, int& nInterval) {
+  if (m_pStockBase == nullptr) return;
+  GetDataCompressAndBarInterval(m_pStockBase->GetChartKind(), m_pStockBase->GetChartPeriodKind(),
+                                m_pStockBase->GetChartPeriod(), nCompression, nInterval);
+}
+
+// ---- The code record -------------------------------------------------------------------------
+
+void CFormulaBase::GetSubCategory(int& nOut, void* pCodeInfo) {
+  nOut = pCodeInfo ? static_cast<const CODE_INFO*>(pCodeInfo)->subCategory : -1;
+}
+
+void CFormulaBase::GetBasePriceUnit(double& dBase, double& dUnit, void* pCodeInfo) {
+  if (pCodeInfo == nullptr) return;
+  const auto* code = static_cast<const CODE_INFO*>(pCodeInfo);
+  dBase = code->basePriceUnit;
+  dUnit = code->priceUnit;
+}
+
+int CFormulaBase::MakeHokaUnitArray(CODE_INFO* pInfo, CPtrArray* pOut) {
+  if (pOut == nullptr) return 1;
+  RemoveHokaUnitArray(pOut);
+  if (pInfo == nullptr) return 1;
+  // The count comes from the host (or a pipe); the record has room for 15 bands.
+  const int count = pInfo->bandCount < 0 ? 0 : (pInfo->bandCount > 15 ? 15 : pInfo->bandCount);
+  for (int i = 0; i < count; ++i) {
+    void* band = ::operator new(sizeof pInfo->bands[i]);
+    memcpy(band, pInfo->bands[i], sizeof pInfo->bands[i]);
+    pOut->Add(band);
+  }
+  return 1;
+}
+
+void CFormulaBase::RemoveHokaUnitArray(CPtrArray* pArray) {
+  if (pArray == nullptr) return;
+  for (INT_PTR i = pArray->GetSize() - 1; i >= 0; --i) ::operator delete(pArray->GetAt(i));
+  pArray->RemoveAll();
 }
 
 int CFormulaBase::IsEqualDateTime(double a, double b) {

@@ -14,6 +14,7 @@
 
 class CExecuteLang;
 class CStockBase;
+struct CODE_INFO;
 
 // The bar array of every price series.
 using CDataObjectArray = CArrayEx<DATA_OBJECT>;
@@ -94,6 +95,18 @@ class STRATENGINE_API CFormulaBase {
   // The runtime's data compression and bar interval of a chart kind, period kind and period.
   static void GetDataCompressAndBarInterval(int nChartKind, int nPeriodKind, int nPeriod, int& nCompression,
                                             int& nInterval);
+  // The same for the object's series (its chart kind, period kind and period); both are left
+  // as they are without a series.
+  void GetDataCompressAndBarInterval(int& nCompression, int& nInterval);
+  // The code record's sub-category; -1 without a record.
+  static void GetSubCategory(int& nOut, void* pCodeInfo);
+  // The code record's base price unit and price unit; both are left as they are without a record.
+  static void GetBasePriceUnit(double& dBase, double& dUnit, void* pCodeInfo);
+  // Empties pOut (as RemoveHokaUnitArray) and appends a 16-byte copy of each of the record's
+  // price bands (the band count clamped to 0 to 15); returns 1.
+  static int MakeHokaUnitArray(CODE_INFO* pInfo, CPtrArray* pOut);
+  // Frees the band records from the last to the first and empties the array.
+  static void RemoveHokaUnitArray(CPtrArray* pArray);
 
   // -1 when a < b, 0 when a > b, 1 when equal.
   int IsEqualDateTime(double a, double b);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine_fixture.h"
+#include "series_fixture.h"
 
 namespace enginetest {
 namespace {
@@ -15,6 +16,7 @@ class TestFormulaObject : public CBaseObject, public CFormulaBase {
   void SetDefaultInfo() override { ++defaults; }
   _FORMULA_BASICINFO& Formula() { return m_SelectFormula; }
   void SetOwner(CWnd* owner) { m_pOwnerWnd = owner; }
+  void SetStock(CStockBase* stock) { m_pStockBase = stock; }
   // Compiles the selected formula, as a chart object does once it is placed.
   bool Compile() {
     delete m_pExecuteLang;
@@ -317,6 +319,76 @@ TEST_F(FormulaBaseTest, CompressionDatesResultsAndCopies) {
   }
   EXPECT_NE(CFormulaManager::GetFormulaBody(&object.Formula()), nullptr);
   EXPECT_EQ(Plain(CFormulaManager::GetFormulaBody(&object.Formula())->text), "Plot1(Close, \"C\");");
+}
+
+TEST_F(FormulaBaseTest, CodeRecordFiguresPriceBandsAndTheSeriesCompression) {
+  CODE_INFO code = seriestest::Code("cu2701.SHFE", 0, 0);
+  code.subCategory = 6;
+  code.priceUnit = 5;        // the first of the two price-unit doubles
+  code.basePriceUnit = 0.1;  // the second
+
+  int sub = 0;
+  CFormulaBase::GetSubCategory(sub, &code);
+  EXPECT_EQ(sub, 6);
+  CFormulaBase::GetSubCategory(sub, nullptr);
+  EXPECT_EQ(sub, -1);
+  double base = -1, unit = -1;
+  CFormulaBase::GetBasePriceUnit(base, unit, nullptr);
+  EXPECT_EQ(base, -1);
+  EXPECT_EQ(unit, -1);
+  CFormulaBase::GetBasePriceUnit(base, unit, &code);
+  EXPECT_EQ(base, 0.1);
+  EXPECT_EQ(unit, 5);
+
+  // Bands are copied word for word, in order: {bound, step} doubles as the runtime reads
+  // them, and words that are no doubles at all.
+  for (int i = 0; i < 15; ++i) {
+    const double pair[2] = {1000.0 * (i + 1), 0.5 * (i + 1)};
+    memcpy(code.bands[i], pair, sizeof pair);
+  }
+  code.bands[14][0] = 0xFFFFFFFFu;
+  code.bands[14][3] = 0x80000001u;
+  struct {
+    int16_t count;
+    int built;
+  } cases[] = {{0, 0}, {2, 2}, {15, 15}, {16, 15}, {-1, 0}, {INT16_MAX, 15}};
+  CPtrArray bands;
+  for (const auto& c : cases) {
+    bands.Add(::operator new(16));  // a stale band of an earlier record goes first
+    code.bandCount = c.count;
+    EXPECT_EQ(CFormulaBase::MakeHokaUnitArray(&code, &bands), 1);
+    ASSERT_EQ(bands.GetSize(), c.built) << c.count;
+    for (int i = 0; i < c.built; ++i) EXPECT_EQ(memcmp(bands.GetAt(i), code.bands[i], 16), 0) << i;
+  }
+  EXPECT_EQ(static_cast<const double*>(bands.GetAt(1))[1], 1.0);
+  EXPECT_EQ(CFormulaBase::MakeHokaUnitArray(nullptr, &bands), 1);
+  EXPECT_EQ(bands.GetSize(), 0);
+  code.bandCount = 3;
+  CFormulaBase::MakeHokaUnitArray(&code, &bands);
+  CFormulaBase::RemoveHokaUnitArray(&bands);
+  EXPECT_EQ(bands.GetSize(), 0);
+  CFormulaBase::RemoveHokaUnitArray(nullptr);
+  EXPECT_EQ(CFormulaBase::MakeHokaUnitArray(&code, nullptr), 1);
+
+  // The member form asks the object's series; without one both outputs stay.
+  TestFormulaObject object;
+  int compression = -5, interval = -5;
+  object.GetDataCompressAndBarInterval(compression, interval);
+  EXPECT_EQ(compression, -5);
+  EXPECT_EQ(interval, -5);
+  seriestest::TestStock stock;
+  object.SetStock(&stock);
+  struct {
+    int chart, periodKind, period, compression, interval;
+  } series[] = {{0, 1, 300, 2, 5}, {0, 0, 3, 0, 3}, {0, 4, 1, 3, 1}, {2, 1, 60, 7, 1}};
+  for (const auto& c : series) {
+    stock.prop.chartKind = c.chart;
+    stock.prop.periodKind = c.periodKind;
+    stock.prop.period = c.period;
+    object.GetDataCompressAndBarInterval(compression, interval);
+    EXPECT_EQ(compression, c.compression) << c.chart << "/" << c.periodKind;
+    EXPECT_EQ(interval, c.interval) << c.chart << "/" << c.periodKind;
+  }
 }
 
 }  // namespace
