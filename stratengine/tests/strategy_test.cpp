@@ -703,5 +703,41 @@ TEST_F(StrategyTest, CopiesCarryTheSettingsAndTheLastTradeTime) {
   EXPECT_EQ(assigned.GetTestModeBase(), '0');
 }
 
+
+TEST_F(StrategyTest, PreviousSignalTextsComeFromTheSignalAndExitStrings) {
+  struct Case {
+    int status, type, side;
+    const char* wantLong;
+    const char* wantShort;
+  };
+  const Case cases[] = {
+      {0, 1, 1, "", ""},  // a pending core says nothing
+      {1, 1, 1, "多头开仓", ""},
+      {1, 2, 1, "多头平仓", ""},
+      {1, 3, -1, "", "空头开仓"},
+      {1, 4, -1, "", "空头平仓"},
+      {1, 11, 1, "止损", ""},
+      {1, 15, -1, "", "当日平仓"},
+  };
+  for (const Case& c : cases) {
+    SIGNAL_CORE core{};
+    core.Status = c.status;
+    core.Type = c.type;
+    core.Side = c.side;
+    CString longText, shortText;
+    strategy.GetPreSignalStatus(longText, shortText, &core);
+    EXPECT_STREQ(longText, c.wantLong) << "type " << c.type;
+    EXPECT_STREQ(shortText, c.wantShort) << "type " << c.type;
+  }
+  // Appended pieces are separated by a blank.
+  SIGNAL_CORE core{};
+  core.Status = 1;
+  core.Type = 12;
+  core.Side = 1;
+  CString longText("多头开仓"), shortText;
+  strategy.GetPreSignalStatus(longText, shortText, &core);
+  EXPECT_STREQ(longText, "多头开仓 对比最大盈利下跌");
+}
+
 }  // namespace
 }  // namespace enginetest
