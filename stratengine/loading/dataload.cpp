@@ -664,11 +664,6 @@ int CSysTradeDataLoad::ReceiveRefBars(BAR_REPLY_HEADER* pReply) {
     }
     _PROPERTY_DATA property = m_pOwner->GetRefPropertyData(match);
     if (StoreReceivedBars(code, pReply, bong, &property) == 0) return 0;
-    const int k = pReply->request.periodKind;
-    if (bong.dailyStatus && *bong.dailyStatus == 0 && bong.dailyBars && bong.dailyBars->GetSize() == 0 &&
-        (k == 1 || k == 2 || k == 3 || k == 7 || k == 8 || k == 9) &&
-        !(property.code && property.code->marketTime.marketKind == '9' && k == 1 && pReply->request.period == 1))
-      *bong.dailyStatus = 1;
     ContinueAfterRefs();
     return 1;
   } catch (CException* e) {

@@ -1,0 +1,255 @@
+#pragma once
+// Test stand-ins of a strategy chart: a chart host that answers bar and price-master
+// requests from the demo market data page by page, and an engine window with a main code,
+// reference codes and a signal-system request that records its loading-progress messages.
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stratengine.h"
+
+namespace hostsim {
+class MarketData;
+}
+namespace instruments {
+struct InstrumentSet;
+}
+
+namespace charttest {
+
+// The demo instruments (loaded once) and their market data on a fixed trading date.
+const instruments::InstrumentSet& Instruments();
+const hostsim::MarketData& Market();
+constexpr int kTradingDate = 20261216;
+
+// A code record of a demo instrument; false for an unknown code.
+bool MakeCodeInfo(const char* code, CODE_INFO& out);
+
+// A host with the defaults of every operation. Bar requests are queued and answered by
+// Deliver: newest page first, 1000 bars a page, each page through SetChartData.
+class TestChartHost : public CIFSystemChart {
+ public:
+  struct Request {
+    int kind = 0;
+    BAR_REQUEST bars{};
+    SIGNAL_SYSTEM_REQUEST signal{};
+    PRICE_MASTER_REQUEST price{};
+    HWND hWnd = nullptr;
+  };
+  std::vector<Request> requests;   // every request, in order
+  std::deque<Request> pending;     // bar and price requests not yet answered
+  int acceptRequests = 1;          // TivRequestData's answer
+  int userInfoAnswer = 1;
+  int userInfoCalls = 0;
+  int mainFrameRequests = 0;
+  int pageSize = 1000;
+  TIV_USERINFO user{};
+
+  // Answers the queued requests, those the answers raise too; at most nLimit of them.
+  int Deliver(int nLimit = 50);
+  // The pages of a bar answer, newest first, as Deliver hands them over.
+  std::vector<std::vector<BAR_RECORD>> Pages(const BAR_REQUEST& request) const;
+
+  int TivRegisterRealCodes(void*) override { return 0; }
+  int TivRequestData(void* pRequest) override;
+  void TivGetCodeSelect(CString& s, int) override { s.Empty(); }
+  int TivGetCodeInfo(const char* pszCode, CODE_INFO* pOut) override;
+  int TivGetPriceStepTable(const char*, CPtrArray*) override { return 0; }
+  HWND TivGetToolBarControl(HWND, int) override { return nullptr; }
+  void TivSetCodeText(int, const char*, int) override {}
+  int TivSetRequestInfo(int, int, int, int, int, int, int, int) override { return 0; }
+  int TivGetUserInfo(TIV_USERINFO* pInfo) override;
+  void TivGetAccountInfo(const char*, CPtrArray*) override {}
+  void TivGetOrderKind(const char*, CPtrArray*, long) override {}
+  void TivGetMailGroups(CPtrArray*, int* pShown) override {
+    if (pShown) *pShown = 0;
+  }
+  int TivCheckPassword(const char*, const char*) override { return 0; }
+  int TivCheckAccountInfo(void*, void*) override { return 0; }
+  int TivSendPointPrice(int, double) override { return 0; }
+  void TivSetRiseSignal(void*, void*) override {}
+  void TivDeleteSystem(HWND) override {}
+  int TivModifySystem(SYSTEM_MONITOR_INFO*) override { return 0; }
+  void TivModifySystemPosition(int, int, CPtrArray*, HWND) override {}
+  void TivGetLimitAbility(unsigned int& u) override { u = 0; }
+  int TivReleaseRequests() override { return 0; }
+  void TivGetBasicChartForm(CString& s, int, int& f) override {
+    s.Empty();
+    f = 0;
+  }
+  int TivMainFrameRequest() override {
+    ++mainFrameRequests;
+    return 0;
+  }
+  void TivSetNoEduSignal(int&) override {}
+  void TivGetAccountPassword(const char*, CString& s) override { s.Empty(); }
+  CString& TivGetReportTitle(int, CString& s) override {
+    s.Empty();
+    return s;
+  }
+  void TivNotifyChartType(int, const char*, void*) override {}
+  void TivNotifyChart(const char*) override {}
+  int TivGetCheckDragNDrop(int, const char*) override { return 1; }
+  void* TivGetCopyTradeExtendInfo(void*, void*) override { return nullptr; }
+  void* TivSetupEXSerialize(CArchive&, void*, int, int) override { return nullptr; }
+  void TivSetExtendSetting(void*, int) override {}
+  void TivSendSystemLog(void*, int, int) override {}
+  int TivSendSMS(CString, CString, int) override { return 0; }
+  int TivGetAddOrderKind(int, const char*, CPtrArray*, long) override { return 0; }
+  int TivGetDelOrderKind(int, const char*, CPtrArray*) override { return 0; }
+  int TivIsExtendPriceKind(int nKind) override { return nKind == 11 ? 1 : 0; }
+  int TivCheckSMSTarget(const char*) override { return 0; }
+  void TivReserved38(int) override {}
+  int TivCheckOrderSetting(int, int, void*) override { return 0; }
+  int TivAdjustChartProperty(CHART_PROPERTY*) override { return 0; }
+  CString TivGetScreenText(CString& s, CString, int) override {
+    s.Empty();
+    return s;
+  }
+  void TivGetInterestGroupList(void*) override {}
+  void TivGetItemListByInterestGroup(void*) override {}
+  HWND TivGetMainWindow() override { return nullptr; }
+  int TivGetInterestKind() override { return 0; }
+  void TivGetKindList(void*, int) override {}
+  void TivSetSharedBlock(MarketFormulaLists*, unsigned int) override {}
+  void TivGetSystemOrderSettingEX(void*, void*) override {}
+  void TivSetSystemOrderSettingEX(const char*, void*, void*) override {}
+  void TivGetEXAutoModifyPriceKind(const char*, CPtrArray*) override {}
+  int TivGetUserPriceKind(int) override { return 0; }
+  int TivGetUseSettingOrderEX() override { return 0; }
+  void TivSetUserPriceSetup(void*, int, int) override {}
+  void TivSetSaveDefaultEXParam(void*) override {}
+  void TivGetInterestGroupItems(void*) override {}
+  void TivSetChangeTradeEXInfo(int, void*) override {}
+  CString TivGetExtraText(CODE_INFO*) override { return CString(); }
+  int TivSendPriceLineInfo(unsigned int, void*) override { return 0; }
+  int TivDropOnChart(int, int, int) override { return 0; }
+  int TivUseTradePassword() override { return 0; }
+  int TivCanUseSMS() override { return 0; }
+  int TivCheckOrderAccounts(const char*, CPtrArray*) override { return 1; }
+  int TivGetMenuMode() override { return 0; }
+  void TivGetEXTMenuItem(int, CPtrArray*) override {}
+  void TivSetEXTMenuEvent(int) override {}
+  void TivNotifyCursorValue(CSubCanvas*, int, HWND, double) override {}
+  void TivSetPriceKindName(const char*) override {}
+  int TivCheckSignalKeyAccount(const char*) override { return 0; }
+  long TivSetEXTAction(int nAction, void*) override { return nAction == 109 ? 1 : 0; }
+  int TivPostChartNotice(int, int) override { return 0; }
+  double TivGetPriceFX(int, double* pBid, double* pAsk) override {
+    if (pBid) *pBid = 0;
+    if (pAsk) *pAsk = 0;
+    return 0;
+  }
+  void TivReserved72(int, int, int) override {}
+  void* TivGetCopyTradeExtendInfo2(void*, void*) override { return nullptr; }
+  void TivReserved74(int, int) override {}
+
+  virtual ~TestChartHost() = default;
+};
+
+// A series of the test engine window.
+class TestStock : public CStockBase {
+ public:
+  CWnd* owner = nullptr;
+  CODE_INFO code{};
+  CWnd* GetMainWnd() override { return owner; }
+  CODE_INFO* GetChartCodeTable() override { return &code; }
+  void SetProperty(void* p) override {
+    if (p) code = *static_cast<const CODE_INFO*>(p);
+  }
+};
+
+// The request and receive state of one series of the test engine window.
+struct SeriesSlot {
+  CString code;
+  int codeKind = 0;
+  int reqStatus = 0;
+  int dailyStatus = 0;
+  int h1 = 0, h2 = 0, recordCount = 0, lastDayIndex = 0;
+  double lowest = 0, highest = 0, d1 = 0, d2 = 0;
+  char c1 = 0;
+  LONGLONG lastTime = 0;
+  PRICE_MASTER priceMaster{};
+  CPtrArray pages;
+  CDataObjectArray* bars = new CDataObjectArray;
+  CDataObjectArray* dailyBars = new CDataObjectArray;
+  _PROPERTY_DATA property;
+  CODE_INFO codeInfo{};
+
+  SeriesSlot();
+  ~SeriesSlot();
+  // A series of the code: period kind and period as the property holds them, by count.
+  void Set(const char* code, int periodKind, int period, int count);
+  _BONG_DETAIL_DATA Bong();
+};
+
+// An engine window with the test's series; it records the progress messages it gets.
+class TestEngine : public CSysTradeMain {
+ public:
+  struct Progress {
+    WPARAM wParam;
+    LPARAM lParam;
+    bool sent;  // false: posted, seen while pumping
+  };
+  SeriesSlot main;
+  std::vector<std::unique_ptr<SeriesSlot>> refs;
+  CPtrArray refList;
+  TIV_SIGNAL_REQINFO signal;
+  bool haveSignal = false;
+  int reqMode = 0;
+  int notReqMode = 0;
+  int viewMsg = 1;
+  int signalLength = -1;
+  int dataErrors = 0;
+  int closeQueries = 0;
+  int applyErrors = 0;
+  int referenced = 0;
+  std::vector<Progress> progress;
+  TestStock* mainStock = nullptr;
+  std::vector<std::unique_ptr<TestStock>> stocks;  // every series made
+
+  TestEngine();
+  ~TestEngine() override;
+  SeriesSlot& AddRef(const char* code, int periodKind, int period, int count);
+  // Pumps the window's posted messages (bounded).
+  void Pump();
+
+  CString GetMainFullCode() override { return main.code; }
+  int GetMainFullCodeKind() override { return main.codeKind; }
+  int GetMainReqStatus() override { return main.reqStatus; }
+  void SetMainReqStatus(int n) override { main.reqStatus = n; }
+  _PROPERTY_DATA GetMainPropertyData() override { return main.property; }
+  CPtrArray* GetRefCodeInfoArray() override { return &refList; }
+  CString GetRefFullCode(void* r) override { return static_cast<SeriesSlot*>(r)->code; }
+  int GetRefFullCodeKind(void* r) override { return static_cast<SeriesSlot*>(r)->codeKind; }
+  int GetRefReqStatus(void* r) override { return static_cast<SeriesSlot*>(r)->reqStatus; }
+  void SetRefReqStatus(void* r, int n) override { static_cast<SeriesSlot*>(r)->reqStatus = n; }
+  _PROPERTY_DATA GetRefPropertyData(void* r) override { return static_cast<SeriesSlot*>(r)->property; }
+  TIV_SIGNAL_REQINFO* GetTivSignalReqInfo() override { return haveSignal ? &signal : nullptr; }
+  int GetReqMode() override { return reqMode; }
+  void SetReqMode(int n) override { reqMode = n; }
+  void RcvDataError(int) override { ++dataErrors; }
+  _BONG_DETAIL_DATA GetMainBongData() override { return main.Bong(); }
+  _BONG_DETAIL_DATA GetRefBongData(void* r) override { return static_cast<SeriesSlot*>(r)->Bong(); }
+  int ReferenceStock(void*) override { return ++referenced; }
+  int RcvTivSignalSystem(void*, int nLength) override {
+    signalLength = nLength;
+    return 1;
+  }
+  CStockBase* NewStock() override;
+  void* GetMainPropertyDataP() override { return &main.codeInfo; }
+  int GetViewMsg() override { return viewMsg; }
+  void MainStockApplyError() override { ++applyErrors; }
+  CStockBase* GetMainStockObject() override { return mainStock; }
+  void SetMainStockBase(CStockBase* s) override { mainStock = static_cast<TestStock*>(s); }
+  void FinishMainStockApply(int, CStockBase*) override;
+  int GetNotReqMode() override { return notReqMode; }
+  void QueryCloseWnd() override { ++closeQueries; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool pumping_ = false;
+};
+
+}  // namespace charttest
