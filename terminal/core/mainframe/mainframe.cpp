@@ -97,6 +97,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_ShortNames.InitData();
   OpenRecentScreenFile();
   CreateScreenLists();
+  RegisterUserFunctionFolder();
   InstallHooks();
   // Trade pop-ups wait for the unlock as the terminal's own notices do.
   tradenotices::SetPopupDeferral([this](std::function<void()> fn) { return DeferWhileLocked(std::move(fn)) != FALSE; });

@@ -5,6 +5,7 @@
 
 #include "core/mainframe/mainframe.h"
 #include "core/notices/web_notices.h"
+#include "formulaui/execution.h"
 #include "platform/winprocess.h"
 
 namespace {
@@ -91,7 +92,15 @@ void CMainFrame::RunFormulaEditor(CWnd* pParent) {
   folder.TrimRight();
   ::ShellExecuteA(pParent != nullptr ? pParent->GetSafeHwnd() : nullptr, "Open", "formulapad.exe", nullptr, folder,
                   SW_SHOWNORMAL);
-  // Handing the user id to a running editor belongs to the formula library, not built yet.
+  // A running editor gets the user id (at most 15 characters); never a password.
+  _EDITOR_DATA record{};
+  const CString id = LoginUserId(FALSE);
+  std::memcpy(record.path, id.GetString(), std::min<size_t>(size_t(id.GetLength()), 15));
+  CFormulaManager::SendEditorSetData(FORMULA_NOTICE_USER_ID, &record);
+}
+
+void CMainFrame::RegisterUserFunctionFolder() {
+  CExecuteLang::AddUserfunctionFolder(CString(".") + CFormulaManager::GetFormulaPath(KIND_FUNCTION));
 }
 
 void CMainFrame::RunSeriesFeed() {
