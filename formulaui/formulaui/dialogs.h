@@ -5,6 +5,7 @@
 #include "formulaui/controls.h"
 #include "formulaui/manager.h"
 #include "platform/afxdlg.h"
+#include "platform/afxprop.h"
 
 
 // Dialog templates and controls of the language libraries.
@@ -175,4 +176,124 @@ class FORMULAUI_API CFillStyleSetDlg : public CLangRefDefDlg {
   void FreeRows();
   void FreeList();
   BOOL m_bAccepted = FALSE;
+};
+
+// ---- The formula property sheet ----------------------------------------------------------------
+
+class CFormulaPropertySheet;
+
+// One page of the formula property sheet; its kind and position in the sheet choose its
+// layout. Pages read and write the sheet's working descriptor.
+class FORMULAUI_API CFormulaPropertyPage : public CPropertyPage {
+  DECLARE_DYNCREATE(CFormulaPropertyPage)
+
+ public:
+  enum Layout {
+    kLayoutNone,
+    kLayoutInputs,
+    kLayoutIndicatorStyle,
+    kLayoutScale,
+    kLayoutGeneral,
+    kLayoutFunctionGeneral,
+    kLayoutSignalDisplay,
+    kLayoutPyramiding,
+    kLayoutSearchPeriod,
+    kLayoutShowMeStyle,
+    kLayoutPaintBarStyle
+  };
+
+  CFormulaPropertyPage();
+
+  // A kind outside 1 to 7 leaves the page untouched; page 4 of a signal or strategy is the
+  // inputs page in optimisation mode.
+  void SetConstruct(int nKind, int nPageIndex);
+  // The layout of a kind's page index with its template and caption string (500 for none).
+  static Layout LayoutOf(int nKind, int nPageIndex, UINT* pTemplate, UINT* pCaption);
+  Layout GetLayout() const { return LayoutOf(formulaKind, pageIndex, nullptr, nullptr); }
+
+  void* GetFormulaDataPoint();
+  _FORMULA_BASICINFO* GetFormulaInfo();
+  // The name checks of the general page; the name may come back trimmed.
+  int IsValidFormulaName(CString& name);
+  // Rounded half away from zero; powers of ten in single precision.
+  static CString ConvertDoubleToString(double value, int nDecimals);
+  // Trailing zeros after a period, then trailing periods, removed.
+  static CString TrimValueText(CString text);
+  static int GetReturnType(char letter);  // 'N'/'V' 0, 'B' 1, 'S' 2, else -1
+  char GetReturnType(int nIndex) const;   // 'N', 'B', 'S', else the letter found
+
+  CString initialName;
+  int returnTypeIndex = 0;
+  int returnTypeLetter = 0;
+  int optimizeMode = 0;
+  int scaleRadio = 0;
+  int formulaKind = KIND_NONE;
+  int pageIndex = -1;
+  int currentPlot = -1;
+  int pyramidRadio = 0;
+
+  BOOL OnInitDialog() override;
+  BOOL OnApply() override;
+
+ protected:
+  int SheetDefaultFlag();
+  void RaiseSaveBits(int nBits);
+  int Message(UINT nID, UINT nType, BOOL bCaption, LPCSTR lpszArg = nullptr);
+  void ShowSaveButton(int nID);
+  BOOL ApplyLayout();
+  void FillSearchPeriod();
+  void FillGeneral();
+  void FillPyramiding();
+  void FillInputs();
+  BOOL ApplyInputs();
+  afx_msg void OnCheckUserPeriod();
+  afx_msg void OnSetReturnType(UINT nID);
+  DECLARE_MESSAGE_MAP()
+};
+
+class FORMULAUI_API CFormulaPropertySheet : public CPropertySheet {
+  DECLARE_DYNAMIC(CFormulaPropertySheet)
+
+ public:
+  enum { kProbeMessage = 10025, kEditorButton = 1102 };
+
+  CFormulaPropertySheet(_FORMULA_BASICINFO* pInfo, int bEditorButton, int nDefaultFlag, int nOptimize,
+                        CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
+  ~CFormulaPropertySheet() override;
+
+  // The flagged defaults are written into the formula file after OK only.
+  INT_PTR DoModal() override;
+  _FORMULA_BASICINFO* GetFormulaInfo() const { return workInfo; }
+  const _FORMULA_BASICINFO* GetCallerInfo() const { return callerInfo; }
+  int GetDefaultFlag() const { return defaultFlag; }
+  void SetBasicSaveFlag(int nBits) { basicSaveFlags |= nBits; }
+  int GetBasicSaveFlag() const { return basicSaveFlags; }
+  int HasEditorButton() const { return showEditorButton; }
+  // Writes the parts the save flags name from the working copy into the caller's file; the
+  // file's other parts stay as the caller's descriptor holds them. The save's code.
+  int SaveDefaults();
+  // The probe's answer for a text: 1 for the caller's path exactly.
+  LRESULT AnswerProbe(LPCSTR lpszPath) const;
+
+  BOOL OnInitDialog() override;
+
+  int blockReadOnly = 0;
+  CFormulaPropertyPage pages[6];  // A to F
+  CButton editorButton;
+  int showEditorButton = 0;
+  int defaultFlag = 0;
+  int optimizeMode = 0;
+  int basicSaveFlags = 0;
+  _FORMULA_BASICINFO* workInfo = nullptr;
+  _FORMULA_BASICINFO* callerInfo = nullptr;
+
+ protected:
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnKickIdle(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFomulaRemoveDlg(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnExecuteYesEdit();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void AddLayoutPage(CFormulaPropertyPage& page, int nPageIndex);
 };
