@@ -8,6 +8,7 @@
 #include "formulaui/dialogs.h"
 #include "formulaui/manager.h"
 #include "platform/afxarch.h"
+#include "platform/afxdisp.h"
 #include "platform/afxfile.h"
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
@@ -502,9 +503,15 @@ int CFormulaManager::LoadFormula(_FORMULA_BASICINFO* pInfo, BOOL bVerifiedOnly, 
     CFile file(pInfo->path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary);
     if (InCompoundFolder(pInfo->path)) {
       file.Close();
-      // Compound formulas are built from their own files; that build answers as a failed
-      // one until it is there: no block, code 0.
+      // A compound formula is built from its file; code 0 whatever the build gives (a
+      // document it cannot read included), the block and its verified flag tell.
       DeleteFormulaPointer(pInfo, FALSE);
+      try {
+        MakeFomulaBasicInfoFromUCF(pInfo);
+      } catch (COleException* e) {
+        e->Delete();
+        DeleteFormulaPointer(pInfo, FALSE);
+      }
       code = 0;
     } else {
       CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
