@@ -94,7 +94,7 @@ void CMainFrame::RunFormulaEditor(CWnd* pParent) {
                   SW_SHOWNORMAL);
   // A running editor gets the user id (at most 15 characters); never a password.
   _EDITOR_DATA record{};
-  const CString id = LoginUserId(FALSE);
+  const CString id = LoginUserId(TRUE);
   std::memcpy(record.path, id.GetString(), std::min<size_t>(size_t(id.GetLength()), 15));
   CFormulaManager::SendEditorSetData(FORMULA_NOTICE_USER_ID, &record);
 }

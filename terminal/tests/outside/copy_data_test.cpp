@@ -101,6 +101,7 @@ TEST(OutsideCopyDataLayout, AccountListReplyBlocks) {
 class OutsideFrame : public termtest::NoGreeksFrame {
  public:
   using CMainFrame::OpenHomePage;
+  using CMainFrame::RunFormulaEditor;
 };
 
 class OutsideFrameTest : public termtest::MainFrameTest {
@@ -147,6 +148,32 @@ TEST_F(OutsideFrameTest, AccountListGoesOnlyToTheVerifiedSendersStudio) {
   EXPECT_EQ(g_codes[0], COPYDATA_ACCOUNT_LIST);
   const int count = frame_->m_AccTable.pRecords ? frame_->m_AccTable.nCount : 0;
   EXPECT_EQ(g_replies[0].size(), (size_t)count * kCopyDataBlock + 5);
+}
+
+TEST_F(OutsideFrameTest, TheFormulaEditorGetsTheUserIdAndNothingElse) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = StudioProc;
+  wc.hInstance = ::GetModuleHandle(nullptr);
+  wc.lpszClassName = "FormulaEditorClass_4";
+  ::RegisterClass(&wc);
+  HWND editor = ::CreateWindow(wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  const struct {
+    const char* id;  // the 15 characters of the log-in record
+    const char* sent;
+  } cases[] = {{"trader012345678", "trader012345678"}, {"demo01         ", "demo01"}};
+  for (const auto& c : cases) {
+    g_replies.clear();
+    g_codes.clear();
+    std::memcpy(frame_->m_LoginInfo.szLoginID, c.id, 15);
+    frame_->RunFormulaEditor(nullptr);
+    ASSERT_EQ(g_replies.size(), 1u) << c.id;
+    EXPECT_EQ(g_codes[0], 7u);
+    ASSERT_EQ(g_replies[0].size(), 521u);
+    std::vector<char> expected(521, 0);
+    std::memcpy(expected.data() + 264, c.sent, std::strlen(c.sent));
+    EXPECT_EQ(g_replies[0], expected) << c.id;
+  }
+  ::DestroyWindow(editor);
 }
 
 TEST_F(OutsideFrameTest, WebLinksOpenOnlyWebAddresses) {
