@@ -138,6 +138,18 @@ std::atomic<uint64_t> g_tlsGeneration[kTlsSlots];
 
 void RunAtThreadExit(std::function<void()> fn) { State().atExit.push_back(std::move(fn)); }
 
+bool SpinningPays() {
+  constexpr unsigned kRecheck = 256;
+  thread_local unsigned t_calls = 0;
+  thread_local bool t_pays = true;
+  if (t_calls++ % kRecheck == 0) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    t_pays = sched_getaffinity(0, sizeof set, &set) != 0 || CPU_COUNT(&set) > 1;
+  }
+  return t_pays;
+}
+
 }  // namespace platform
 
 using namespace platform;

@@ -90,9 +90,11 @@ DWORD WaitMs(int64_t dueNs, DWORD limitMs) {
 }
 
 // A short spin on the queue's wake count before the sleep: the answer to a message the
-// thread just sent on, or the next of a burst, usually comes within microseconds.
+// thread just sent on, or the next of a burst, usually comes within microseconds. Not on
+// one processor, where the spin only keeps the waker from running.
 bool WokenWhileSpinning(const Queue& q, uint32_t seen) {
   constexpr int kSpins = 1000;
+  if (!SpinningPays()) return false;
   for (int i = 0; i < kSpins; ++i) {
     if (q.wakeCount.load(std::memory_order_acquire) != seen) return true;
 #if defined(__x86_64__) || defined(__i386__)

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <climits>
 
+#include "platform/detail/threads.h"
 #include "platform/msgsender.h"
 #include "platform/winkernel.h"
 #include "wm.h"
@@ -56,7 +57,8 @@ void AwaitAnswer(Queue& me, const SentMessage& m, bool serve) {
     return !me.inbox.empty();
   };
   if (!ready()) {
-    for (int i = 0; i < kSpins && me.sendSignal.load(std::memory_order_acquire) == seen; ++i) {
+    const int spins = SpinningPays() ? kSpins : 0;  // one processor: the spin holds the answer back
+    for (int i = 0; i < spins && me.sendSignal.load(std::memory_order_acquire) == seen; ++i) {
       if (m.answered.load()) break;
 #if defined(__x86_64__) || defined(__i386__)
       __builtin_ia32_pause();
