@@ -27,7 +27,9 @@ enum : UINT {
   kTextInputValue = 20084,
   kTextOptimizeRange = 20086,
   kTextSearchLabel = 20143,
-  kTextCompileFailed = 20144
+  kTextCompileFailed = 20144,
+  kTextDrawTypes = 20136,
+  kTextScaleFixedDefault = 20142
 };
 
 enum : int {
@@ -51,7 +53,26 @@ enum : int {
   kPyramidFirst = 1003,
   kPyramidLast = 1005,
   kOpenContracts = 2014,
-  kOpenEntries = 2015
+  kOpenEntries = 2015,
+  kPlotList = 1051,
+  kDrawType = 1016,
+  kLineStyle = 1017,
+  kPlotColor = 1018,
+  kLineWidth = 1019,
+  kPlotValue6 = 1022,
+  kPlotValue5 = 1023,
+  kPlotSwitch = 308,
+  kFillStyles = 2009,
+  kScaleFirst = 1008,
+  kScaleFixed = 1012,
+  kScaleAxis = 1013,
+  kScaleValue2 = 1020,
+  kScaleValue1 = 1021,
+  kScaleDecimals = 1022,
+  kShowMarks = 10672,
+  kShowNames = 20087,
+  kShowPrices = 2008,
+  kLinkSignal = 20088
 };
 
 CString Resource(UINT nID) {
@@ -99,6 +120,11 @@ IMPLEMENT_DYNCREATE(CFormulaPropertyPage, CPropertyPage)
 
 BEGIN_MESSAGE_MAP(CFormulaPropertyPage, CPropertyPage)
   ON_BN_CLICKED(kSearchUse, &CFormulaPropertyPage::OnCheckUserPeriod)
+  ON_LBN_SELCHANGE(kPlotList, &CFormulaPropertyPage::OnIndicatorChartChange)
+  ON_CBN_SELCHANGE(kDrawType, &CFormulaPropertyPage::OnIndicatorLineWidthChange)
+  ON_CONTROL_RANGE(BN_CLICKED, kScaleFirst, kScaleFixed, &CFormulaPropertyPage::OnScalingMinMax)
+  ON_BN_CLICKED(kScaleAxis, &CFormulaPropertyPage::OnScalingAxis)
+  ON_BN_CLICKED(kLinkSignal, &CFormulaPropertyPage::OnSetLinkSignal)
   ON_CONTROL_RANGE(BN_CLICKED, kReturnFirst, kReturnLast, &CFormulaPropertyPage::OnSetReturnType)
 END_MESSAGE_MAP()
 
@@ -295,6 +321,17 @@ BOOL CFormulaPropertyPage::OnInitDialog() {
     case kLayoutPyramiding:
       FillPyramiding();
       break;
+    case kLayoutIndicatorStyle:
+    case kLayoutShowMeStyle:
+    case kLayoutPaintBarStyle:
+      FillPlotStyle();
+      break;
+    case kLayoutScale:
+      FillScale();
+      break;
+    case kLayoutSignalDisplay:
+      FillSignalDisplay();
+      break;
     default:
       break;
   }
@@ -374,6 +411,165 @@ BOOL CFormulaPropertyPage::ApplyInputs() {
   return TRUE;
 }
 
+// ---- Plot styles ----
+
+CPtrArray* CFormulaPropertyPage::Plots() {
+  _FORMULA_BASICINFO* info = GetFormulaInfo();
+  if (info == nullptr || info->data == nullptr) return nullptr;
+  if (info->kind == KIND_INDICATOR) return static_cast<INDICATOR*>(info->data)->plots;
+  if (info->kind == KIND_SHOWME || info->kind == KIND_PAINTBAR) return static_cast<SHOWME*>(info->data)->plots;
+  return nullptr;
+}
+
+void CFormulaPropertyPage::FillPlotStyle() {
+  ShowSaveButton(kSaveStyle);
+  const bool indicator = formulaKind == KIND_INDICATOR;
+  if (formulaKind != KIND_PAINTBAR) {
+    const CString names = Resource(kTextDrawTypes);
+    CString item;
+    for (int i = 0; AfxExtractSubString(item, names, i, '|') && !item.IsEmpty(); ++i)
+      SendDlgItemMessage(kDrawType, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.GetString()));
+  }
+  CPtrArray* plots = Plots();
+  int listed = 0;
+  for (int i = 0; i < Count(plots); ++i) {
+    const auto* plot = static_cast<FormulaPlotProperty*>(plots->GetAt(i));
+    if (plot == nullptr || plot->name.IsEmpty()) continue;
+    CString text = plot->name;
+    if (formulaKind == KIND_PAINTBAR) text.Format("%s%d", plot->name.GetString(), i + 1);
+    // Rows carry the plot's index: unnamed plots get no row.
+    const int row = static_cast<int>(SendDlgItemMessage(kPlotList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString())));
+    SendDlgItemMessage(kPlotList, LB_SETITEMDATA, row, i);
+    ++listed;
+  }
+  if (indicator)
+    if (CWnd* fill = GetDlgItem(kFillStyles)) fill->EnableWindow(listed > 1);
+  static const char* const kStyles[] = {"0", "1", "2", "3", "4"};
+  for (const char* style : kStyles) SendDlgItemMessage(kLineStyle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(style));
+  for (int w = 0; w < (indicator ? 9 : 8); ++w) {
+    CString text;
+    text.Format("%d", w);
+    SendDlgItemMessage(kLineWidth, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+  }
+  if (indicator) CheckDlgButton(kPlotSwitch, BST_UNCHECKED);
+  if (listed > 0) SendDlgItemMessage(kPlotList, LB_SETCURSEL, 0);
+  OnIndicatorChartChange();
+}
+
+void CFormulaPropertyPage::SaveCurrentIndicatorStyle(int nIndex) {
+  CPtrArray* plots = Plots();
+  if (nIndex < 0 || nIndex >= Count(plots)) return;
+  auto* plot = static_cast<FormulaPlotProperty*>(plots->GetAt(nIndex));
+  plot->value1 = static_cast<int>(SendDlgItemMessage(kLineStyle, CB_GETCURSEL));
+  plot->style = static_cast<int>(SendDlgItemMessage(kLineWidth, CB_GETCURSEL));
+  if (formulaKind != KIND_PAINTBAR) plot->value2 = static_cast<int>(SendDlgItemMessage(kDrawType, CB_GETCURSEL));
+  if (formulaKind == KIND_INDICATOR) {
+    plot->value5 = ReadInt(this, kPlotValue5);
+    CString text;
+    GetDlgItemText(kPlotValue6, text);
+    plot->value6 = text.IsEmpty() ? 0.0f : static_cast<float>(std::atof(text));
+    plot->value8 = IsDlgButtonChecked(kPlotSwitch) ? 1 : 0;
+  }
+}
+
+void CFormulaPropertyPage::OnIndicatorChartChange() {
+  SaveCurrentIndicatorStyle(currentPlot);
+  const int row = static_cast<int>(SendDlgItemMessage(kPlotList, LB_GETCURSEL));
+  if (row < 0) return;
+  const int index = static_cast<int>(SendDlgItemMessage(kPlotList, LB_GETITEMDATA, row));
+  CPtrArray* plots = Plots();
+  if (index < 0 || index >= Count(plots)) return;
+  const auto* plot = static_cast<FormulaPlotProperty*>(plots->GetAt(index));
+  SendDlgItemMessage(kLineStyle, CB_SETCURSEL, plot->value1);
+  SendDlgItemMessage(kLineWidth, CB_SETCURSEL, plot->style);
+  if (formulaKind != KIND_PAINTBAR) SendDlgItemMessage(kDrawType, CB_SETCURSEL, plot->value2);
+  if (formulaKind == KIND_INDICATOR) {
+    SetDlgItemText(kPlotValue5, ConvertDoubleToString(plot->value5, 0));
+    SetDlgItemText(kPlotValue6, ConvertDoubleToString(plot->value6, 2));
+    CheckDlgButton(kPlotSwitch, plot->value8 ? BST_CHECKED : BST_UNCHECKED);
+  }
+  EnableControl(plot->value7);
+  currentPlot = index;
+}
+
+void CFormulaPropertyPage::OnIndicatorLineWidthChange() {
+  if (formulaKind != KIND_INDICATOR) return;
+  if (SendDlgItemMessage(kDrawType, CB_GETCURSEL) != 1 && SendDlgItemMessage(kLineWidth, CB_GETCURSEL) == 8)
+    SendDlgItemMessage(kLineWidth, CB_SETCURSEL, 0);
+}
+
+void CFormulaPropertyPage::EnableControl(int bEnable) {
+  for (int id : {kPlotValue5, kPlotValue6, kPlotColor, kDrawType, kLineStyle, kLineWidth, kPlotSwitch})
+    if (CWnd* control = GetDlgItem(id)) control->EnableWindow(bEnable != 0);
+}
+
+// ---- Scale ----
+
+void CFormulaPropertyPage::FillScale() {
+  ShowSaveButton(kSaveScale);
+  const FormulaScale& scale = static_cast<INDICATOR*>(GetFormulaDataPoint())->scale;
+  if (CWnd* fixed = GetDlgItem(kScaleFixed)) fixed->ShowWindow(SheetDefaultFlag() != 0 && scale.scaleMode == 5 ? SW_SHOW : SW_HIDE);
+  CString format;
+  format.Format("%%.%df", scale.pointPlace);
+  CString text;
+  text.Format(format, scale.scaleValue1);
+  SetDlgItemText(kScaleValue1, text);
+  text.Format(format, scale.scaleValue2);
+  SetDlgItemText(kScaleValue2, text);
+  SetDlgItemInt(kScaleDecimals, static_cast<UINT>(scale.pointPlace), TRUE);
+  const int id = ScaleRadioOf(scale.scaleMode);
+  if (id != 0) CheckRadioButton(kScaleFirst, kScaleFixed, id);
+  const BOOL user = scale.scaleMode == 2;
+  for (int edit : {kScaleValue1, kScaleValue2})
+    if (CWnd* control = GetDlgItem(edit)) control->EnableWindow(user);
+}
+
+int CFormulaPropertyPage::ScaleRadioOf(int nMode) {
+  switch (nMode) {
+    case 0: return 1008;
+    case 1: return 1009;
+    case 2: return 1010;
+    case 3: return 1011;
+    case 5: return 1012;
+    default: return 0;
+  }
+}
+
+void CFormulaPropertyPage::OnScalingMinMax(UINT nID) {
+  auto* block = static_cast<INDICATOR*>(GetFormulaDataPoint());
+  if (block == nullptr) return;
+  static const int kModes[] = {0, 1, 2, 3, 5};
+  const int mode = kModes[nID - kScaleFirst];
+  block->scale.option2 = 0;
+  block->scale.scaleMode = mode;
+  if (mode == 3 || mode == 5) block->scale.option2 = 1;
+  for (int edit : {kScaleValue1, kScaleValue2})
+    if (CWnd* control = GetDlgItem(edit)) control->EnableWindow(mode == 2);
+}
+
+void CFormulaPropertyPage::OnScalingAxis() {
+  if (auto* block = static_cast<INDICATOR*>(GetFormulaDataPoint())) block->scale.option1 = 2;
+}
+
+// ---- Signal display ----
+
+void CFormulaPropertyPage::FillSignalDisplay() {
+  ShowSaveButton(kSaveSignal);
+  const FormulaSignalShow* show = CFormulaManager::GetSignalShow(GetFormulaInfo());
+  if (show == nullptr) return;
+  CheckDlgButton(kShowNames, show->option2 == 1);
+  CheckDlgButton(kShowPrices, show->option3 == 0);
+  CheckDlgButton(kShowMarks, show->option1 == 1);
+  CheckDlgButton(kLinkSignal, show->linkSignal == 1);
+  OnSetLinkSignal();
+}
+
+void CFormulaPropertyPage::OnSetLinkSignal() {
+  const BOOL on = IsDlgButtonChecked(kLinkSignal);
+  for (int id : {2062, 2063, 1024, 1025})
+    if (CWnd* control = GetDlgItem(id)) control->EnableWindow(on);
+}
+
 // ---- Search period ----
 
 void CFormulaPropertyPage::FillSearchPeriod() {
@@ -444,6 +640,39 @@ BOOL CFormulaPropertyPage::ApplyLayout() {
   switch (GetLayout()) {
     case kLayoutInputs:
       return ApplyInputs();
+    case kLayoutIndicatorStyle:
+    case kLayoutShowMeStyle:
+    case kLayoutPaintBarStyle:
+      if (IsDlgButtonChecked(kSaveStyle)) RaiseSaveBits(2);
+      SaveCurrentIndicatorStyle(currentPlot);
+      return TRUE;
+    case kLayoutScale: {
+      auto* block = static_cast<INDICATOR*>(info->data);
+      if (IsDlgButtonChecked(kSaveScale)) {
+        if (block->scale.scaleMode == 5) {
+          MessageBox(Resource(kTextScaleFixedDefault), "", MB_OK);
+          return FALSE;
+        }
+        RaiseSaveBits(4);
+      }
+      CString text;
+      GetDlgItemText(kScaleValue2, text);
+      block->scale.scaleValue2 = std::atof(text);
+      GetDlgItemText(kScaleValue1, text);
+      block->scale.scaleValue1 = std::atof(text);
+      block->scale.pointPlace = ReadInt(this, kScaleDecimals);
+      return TRUE;
+    }
+    case kLayoutSignalDisplay: {
+      if (IsDlgButtonChecked(kSaveSignal)) RaiseSaveBits(2);
+      FormulaSignalShow* show = CFormulaManager::GetSignalShow(info);
+      if (show == nullptr) return TRUE;
+      show->option2 = IsDlgButtonChecked(kShowNames) ? 1 : 0;
+      show->option3 = IsDlgButtonChecked(kShowPrices) ? 0 : 1;
+      show->option1 = IsDlgButtonChecked(kShowMarks) ? 1 : 0;
+      show->linkSignal = IsDlgButtonChecked(kLinkSignal) ? 1 : 0;
+      return TRUE;
+    }
     case kLayoutSearchPeriod: {
       if (IsDlgButtonChecked(kSaveSearch)) RaiseSaveBits(2);
       const int limit = static_cast<int>(::GetPrivateProfileInt("Search", "MinimumBar", 200, DefaultsPath()));

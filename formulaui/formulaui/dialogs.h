@@ -246,8 +246,20 @@ class FORMULAUI_API CFormulaPropertyPage : public CPropertyPage {
   void FillPyramiding();
   void FillInputs();
   BOOL ApplyInputs();
+  void FillPlotStyle();
+  void FillScale();
+  void FillSignalDisplay();
+  CPtrArray* Plots();
+  static int ScaleRadioOf(int nMode);
+  void SaveCurrentIndicatorStyle(int nIndex);
+  void EnableControl(int bEnable);
   afx_msg void OnCheckUserPeriod();
   afx_msg void OnSetReturnType(UINT nID);
+  afx_msg void OnIndicatorChartChange();
+  afx_msg void OnIndicatorLineWidthChange();
+  afx_msg void OnScalingMinMax(UINT nID);
+  afx_msg void OnScalingAxis();
+  afx_msg void OnSetLinkSignal();
   DECLARE_MESSAGE_MAP()
 };
 

@@ -545,4 +545,108 @@ TEST_F(PropertySheet, InputsPageRowsMapToTheirInputs) {
   EXPECT_STREQ(static_cast<FormulaInput*>(applied->GetAt(2))->value, "3");
 }
 
+CPtrArray* PlotList(std::initializer_list<const char*> names) {
+  auto* list = new CPtrArray;
+  for (const char* name : names) {
+    auto* plot = new FormulaPlotProperty;
+    plot->name = name;
+    plot->value7 = 1;
+    list->Add(plot);
+  }
+  return list;
+}
+
+TEST_F(PropertySheet, PlotStylePage) {
+  for (int plots : {1, 2}) {
+    _FORMULA_BASICINFO* info = Make(KIND_INDICATOR, "Lines", "Plot1(Close, \"P\");", false);
+    auto* block = static_cast<INDICATOR*>(info->data);
+    FreeList(block->plots, [](void* p) { delete static_cast<FormulaPlotProperty*>(p); });
+    block->plots = plots == 1 ? PlotList({"P"}) : PlotList({"", "P", "Q"});
+    CFormulaPropertySheet sheet(info, 0, 0, 0, nullptr, 1);
+    Run(sheet, [&](CFormulaPropertySheet& s) {
+      CPropertyPage* page = s.GetActivePage();
+      EXPECT_EQ(page->GetDlgItem(2009)->IsWindowEnabled() != FALSE, plots > 1) << plots;
+      EXPECT_EQ(page->SendDlgItemMessage(1019, CB_GETCOUNT), 9);
+      if (plots == 1) {
+        Click(s, IDCANCEL);
+        return;
+      }
+      // The second listed plot is plot 2: its style lands there, not in plot 1.
+      page->SendDlgItemMessage(1051, LB_SETCURSEL, 1);
+      page->SendMessage(WM_COMMAND, MAKEWPARAM(1051, LBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(page->GetDlgItem(1051)->GetSafeHwnd()));
+      page->SendDlgItemMessage(1016, CB_SETCURSEL, 1);
+      page->SendDlgItemMessage(1019, CB_SETCURSEL, 8);
+      page->SendDlgItemMessage(1016, CB_SETCURSEL, 0);
+      page->SendMessage(WM_COMMAND, MAKEWPARAM(1016, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(page->GetDlgItem(1016)->GetSafeHwnd()));
+      EXPECT_EQ(page->SendDlgItemMessage(1019, CB_GETCURSEL), 0) << "width 8 goes with draw type 1 only";
+      page->SendDlgItemMessage(1019, CB_SETCURSEL, 3);
+      Shot(s, "formula_sheet_plot_style.png");
+      Click(s, IDOK);
+    });
+    if (plots == 2) {
+      auto* work = static_cast<INDICATOR*>(sheet.GetFormulaInfo()->data);
+      EXPECT_EQ(static_cast<FormulaPlotProperty*>(work->plots->GetAt(2))->style, 3);
+      EXPECT_EQ(static_cast<FormulaPlotProperty*>(work->plots->GetAt(1))->style, 0);
+    }
+  }
+}
+
+TEST_F(PropertySheet, ScaleModesAndOption2) {
+  _FORMULA_BASICINFO* info = Make(KIND_INDICATOR, "Scaled", "Plot1(Close, \"P\");", false);
+  static_cast<INDICATOR*>(info->data)->scale.scaleMode = 2;
+  CFormulaPropertySheet sheet(info, 0, 0, 0, nullptr, 2);
+  Run(sheet, [&](CFormulaPropertySheet& s) {
+    CPropertyPage* page = s.GetActivePage();
+    const FormulaScale& scale = static_cast<INDICATOR*>(s.GetFormulaInfo()->data)->scale;
+    EXPECT_TRUE(page->IsDlgButtonChecked(1010));
+    EXPECT_TRUE(page->GetDlgItem(1020)->IsWindowEnabled());
+    const struct {
+      int radio, mode, option2;
+      bool edits;
+    } steps[] = {{1011, 3, 1, false}, {1009, 1, 0, false}, {1010, 2, 0, true}, {1008, 0, 0, false}};
+    for (const auto& step : steps) {
+      page->CheckRadioButton(1008, 1012, step.radio);
+      page->SendMessage(WM_COMMAND, MAKEWPARAM(step.radio, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(page->GetDlgItem(step.radio)->GetSafeHwnd()));
+      EXPECT_EQ(scale.scaleMode, step.mode) << step.radio;
+      EXPECT_EQ(scale.option2, step.option2) << step.radio;
+      EXPECT_EQ(page->GetDlgItem(1021)->IsWindowEnabled() != FALSE, step.edits) << step.radio;
+    }
+    Click(s, IDCANCEL);
+  });
+}
+
+TEST_F(PropertySheet, SignalDisplayStoresPricesInverted) {
+  _FORMULA_BASICINFO* info = Make(KIND_SIGNAL, "Marks", "If Close > 0 Then Buy(\"B\", OnClose);", false);
+  static_cast<SIGNAL*>(info->data)->show.option3 = 0;
+  CFormulaPropertySheet sheet(info, 0, 0, 0, nullptr, 1);
+  EXPECT_EQ(Run(sheet,
+                [&](CFormulaPropertySheet& s) {
+                  CPropertyPage* page = s.GetActivePage();
+                  EXPECT_TRUE(page->IsDlgButtonChecked(2008)) << "option3 0 checks 2008";
+                  page->CheckDlgButton(2008, BST_UNCHECKED);
+                  Shot(s, "formula_sheet_signal_display.png");
+                  Click(s, IDOK);
+                }),
+            IDOK);
+  EXPECT_EQ(static_cast<SIGNAL*>(sheet.GetFormulaInfo()->data)->show.option3, 1);
+}
+
+TEST_F(PropertySheet, UserFunctionReturnTypeVBecomesN) {
+  _FORMULA_BASICINFO* info = Make(KIND_FUNCTION, "Test", "Value1 = Close;\nTest = Value1;", false);
+  CFormulaManager::GetFormulaHeader(info)->returnType = 'V';
+  CFormulaPropertySheet sheet(info, 0, 0, 0, nullptr, 0);
+  EXPECT_EQ(Run(sheet,
+                [&](CFormulaPropertySheet& s) {
+                  EXPECT_TRUE(s.GetActivePage()->IsDlgButtonChecked(2010));
+                  Click(s, IDOK);
+                  if (s.ContinueModal()) Click(s, IDCANCEL);
+                }),
+            IDOK)
+      << (g_boxes.empty() ? "" : g_boxes[0].text);
+  EXPECT_EQ(CFormulaManager::GetFormulaHeader(sheet.GetFormulaInfo())->returnType, 'N');
+}
+
 }  // namespace propertysheet_tests
