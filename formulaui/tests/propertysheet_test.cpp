@@ -649,4 +649,39 @@ TEST_F(PropertySheet, UserFunctionReturnTypeVBecomesN) {
   EXPECT_EQ(CFormulaManager::GetFormulaHeader(sheet.GetFormulaInfo())->returnType, 'N');
 }
 
+TEST_F(PropertySheet, OptimisedInputsKeepTheirValues) {
+  _FORMULA_BASICINFO* info =
+      Make(KIND_SIGNAL, "Ranges", "Input: Length(10), Gap(1);\nIf Close > Length + Gap Then Buy(\"B\", OnClose);", false);
+  CPtrArray*& inputs = InputsOf(info);
+  FreeList(inputs, [](void* p) { delete static_cast<FormulaInput*>(p); });
+  inputs = new CPtrArray;
+  inputs->Add(new FormulaInput{"Length", "10"});
+  inputs->Add(new FormulaInput{"Gap", "1"});
+  auto* block = static_cast<SIGNAL*>(info->data);
+  FreeList(block->optimizeInputs, [](void* p) { delete static_cast<OptimizeInput*>(p); });
+  block->optimizeInputs = new CPtrArray;
+  block->optimizeInputs->Add(new OptimizeInput{"Length", 1, 10, 5, 20, 5});
+  block->optimizeInputs->Add(new OptimizeInput{"Gap", 0, 2, 1, 1, 1});
+  block->optimizeKind.value = 7;
+  CFormulaPropertySheet sheet(info, 0, 0, 1, nullptr, 0);
+  EXPECT_EQ(Run(sheet,
+                [&](CFormulaPropertySheet& s) {
+                  CPropertyPage* page = s.GetActivePage();
+                  auto* list = static_cast<CListCtrl*>(page->GetDlgItem(2006));
+                  CString range;
+                  range.Format(Res(20086).c_str(), "10", "5", "20", "5");
+                  EXPECT_STREQ(list->GetItemText(0, 1), range);
+                  EXPECT_STREQ(list->GetItemText(1, 1), "2");
+                  EXPECT_EQ(Text(*page, 2018), "7");
+                  Shot(s, "formula_sheet_optimise.png");
+                  Click(s, IDOK);
+                  if (s.ContinueModal()) Click(s, IDCANCEL);
+                }),
+            IDOK)
+      << (g_boxes.empty() ? "" : g_boxes[0].text);
+  CPtrArray* applied = InputsOf(sheet.GetFormulaInfo());
+  EXPECT_STREQ(static_cast<FormulaInput*>(applied->GetAt(0))->value, "10") << "use 1 keeps its value";
+  EXPECT_STREQ(static_cast<FormulaInput*>(applied->GetAt(1))->value, "2");
+}
+
 }  // namespace propertysheet_tests
