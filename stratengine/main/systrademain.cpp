@@ -1,4 +1,5 @@
 #include <cstring>
+#include <vector>
 
 #include "basekit/tivexcept.h"
 #include "legacykit.h"
@@ -21,7 +22,67 @@ void FreeSignals(CPtrArray& list) {
   for (INT_PTR i = 0; i < list.GetSize(); ++i) delete static_cast<TRADE_SIGNAL*>(list[i]);
   list.RemoveAll();
 }
+struct TradeAmount {
+  CString key;  // trimmed, upper case
+  unsigned int maximum = 0;
+  unsigned int current = 0;
+  const CSysTradeMain* owner = nullptr;
+};
+
+// Touched on the GUI thread only.
+std::vector<TradeAmount>& TradeAmounts() {
+  static std::vector<TradeAmount> table;
+  return table;
+}
+
+CString AmountKey(const CString& text) {
+  CString key = text;
+  key.Trim();
+  key.MakeUpper();
+  return key;
+}
+
+TradeAmount* FindAmount(const CString& text) {
+  const CString key = AmountKey(text);
+  for (TradeAmount& a : TradeAmounts())
+    if (a.key == key) return &a;
+  return nullptr;
+}
+
 }  // namespace
+
+unsigned int CSysTradeMain::GetRemainTradeAmount(const CString& strText) {
+  const TradeAmount* a = FindAmount(strText);
+  return a && a->maximum > a->current ? a->maximum - a->current : 0;
+}
+
+unsigned int CSysTradeMain::GetMaxTradeAmount(const CString& strText) {
+  const TradeAmount* a = FindAmount(strText);
+  return a ? a->maximum : 0;
+}
+
+void CSysTradeMain::SetCurrentTradeAmount(const CString& strText, unsigned int uAmount) {
+  if (TradeAmount* a = FindAmount(strText)) a->current += uAmount;
+}
+
+void CSysTradeMain::DelTradeAmount(const CString& strText, unsigned int uAmount) {
+  if (TradeAmount* a = FindAmount(strText)) a->current = a->current > uAmount ? a->current - uAmount : 0;
+}
+
+void CSysTradeMain::RegisterTradeAmount(const CString& strText, unsigned int uMaximum) {
+  if (TradeAmount* a = FindAmount(strText)) {
+    a->maximum = uMaximum;
+    a->owner = this;
+    return;
+  }
+  TradeAmounts().push_back({AmountKey(strText), uMaximum, 0, this});
+}
+
+void CSysTradeMain::DeleteTradeAmount() {
+  std::vector<TradeAmount>& table = TradeAmounts();
+  for (size_t i = table.size(); i-- > 0;)
+    if (table[i].owner == this) table.erase(table.begin() + static_cast<long>(i));
+}
 
 CSysTradeMain::CSysTradeMain()
     : m_DataLoad(this), m_pMasterIF(nullptr), m_uLimitAbility(0), m_lLastSignalSeq(-1), m_nResponseWaitMode(0) {
@@ -32,6 +93,7 @@ CSysTradeMain::CSysTradeMain()
 CSysTradeMain::~CSysTradeMain() {
   FreeSignals(m_CompletedSignals);
   FreeSignals(m_CompletedForceExits);
+  DeleteTradeAmount();
   --m_SysTradeCnt;
 }
 
@@ -293,6 +355,7 @@ void CSysTradeMain::OnDestroy() {
     int screen = 0;
     if (info && GetChartType(screen) == 0 && info->Setup.SmsOn == 1 && info->Setup.Excute == 2)
       SendSMSSetting(info, 2);
+    DeleteTradeAmount();
   }
   CWnd::OnDestroy();
 }

@@ -367,6 +367,17 @@ class STRATENGINE_API CSysTradeMain : public CWnd, public CSeriesHost, public CS
   int GetAllStockDataExist() override;
   int CalcFormulaDrawResult(int nMode) override;
 
+  // The process-wide traded-amount table: entries of an account or code text (blanks around
+  // it and letter case ignored), a maximum and a current amount.
+  static unsigned int GetRemainTradeAmount(const CString& strText);
+  static unsigned int GetMaxTradeAmount(const CString& strText);
+  static void SetCurrentTradeAmount(const CString& strText, unsigned int uAmount);
+  static void DelTradeAmount(const CString& strText, unsigned int uAmount);
+  // An entry that the main series' strategy registers through this engine (the maximum of an
+  // existing one is replaced); DeleteTradeAmount removes this engine's entries.
+  void RegisterTradeAmount(const CString& strText, unsigned int uMaximum);
+  void DeleteTradeAmount();
+
   void SetLastSignalSeqCount(long lCount) { m_lLastSignalSeq = lCount; }
   long GetLastSignalSeqCount() const { return m_lLastSignalSeq; }
   unsigned int GetLimitAbility() const { return m_uLimitAbility; }

@@ -2,6 +2,8 @@
 // series-wide answers.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "charthost.h"
 #include "engine_fixture.h"
 
@@ -96,6 +98,22 @@ TEST_F(MainTest, WaitModeIsSetOnceAndResetOnce) {
   EXPECT_EQ(engine.GetResponseWaitMode(), 101);
   EXPECT_EQ(engine.ResetReponseWaitMode(0), 1);
   EXPECT_EQ(engine.ResetReponseWaitMode(0), 0);
+}
+
+TEST_F(MainTest, TradedAmountsMatchByTrimmedTextAndGoWithTheirEngine) {
+  auto engine = std::make_unique<TestEngine>();
+  engine->RegisterTradeAmount("Acct01", 10);
+  EXPECT_EQ(CSysTradeMain::GetMaxTradeAmount(" acct01 "), 10u);
+  CSysTradeMain::SetCurrentTradeAmount("ACCT01", 4);
+  EXPECT_EQ(CSysTradeMain::GetRemainTradeAmount("acct01"), 6u);
+  CSysTradeMain::DelTradeAmount("acct01", 9);
+  EXPECT_EQ(CSysTradeMain::GetRemainTradeAmount("acct01"), 10u);
+  CSysTradeMain::SetCurrentTradeAmount("acct01", 12);
+  EXPECT_EQ(CSysTradeMain::GetRemainTradeAmount("acct01"), 0u);
+  CSysTradeMain::SetCurrentTradeAmount("other", 3);
+  EXPECT_EQ(CSysTradeMain::GetMaxTradeAmount("other"), 0u);
+  engine->DeleteTradeAmount();
+  EXPECT_EQ(CSysTradeMain::GetMaxTradeAmount("acct01"), 0u);
 }
 
 }  // namespace
