@@ -24,6 +24,7 @@
 #include "instruments.h"
 #include "platform/afxsock.h"
 #include "support/relogin_fixture.h"
+#include "support/standins.h"
 #include "symboltable.h"
 #include "tradewatch/ledger.h"
 
@@ -63,15 +64,10 @@ class AccountInfoExchangeTest : public termtest::MainFrameTest {
     MainFrameTest::SetUp();
     static const BOOL s_bSockets = AfxSocketInit();
     ASSERT_TRUE(s_bSockets);
-    ctpsim::ExchangeOptions o;
+    ctpsim::ExchangeOptions o = termtest::DemoExchangeOptions();
     o.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
                      ctpsim::HashSecret("pw-demo01") +
                      "\nbalance=1000000\nposition=cu2701:long:2:77900\nposition=SR703:short:5:5600\n";
-    o.alwaysOpen = true;
-    o.marketMode = 1;  // prices move only by "tick"
-    o.queryRate = 0;
-    o.startDate = 20261216;
-    o.startTime = 100000;
     ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();
     const instruments::InstrumentSet set = instruments::LoadInstrumentSet(instruments::DefaultDataDir());
     for (const instruments::Instrument& in : set.instruments)
@@ -79,33 +75,14 @@ class AccountInfoExchangeTest : public termtest::MainFrameTest {
     ASSERT_GT(upperLimit_, 0);
     instruments::WriteCodeTables(set, folder_->Path());
     ASSERT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1);
-    folder_->Write("SysFiles/Default/Brokers.ini", "[DEMO]\nCount00=2\nAddress00_000=0|0|" + exchange_.mdFront() +
-                                                       "\nAddress00_001=1|0|" + exchange_.traderFront() + "\n");
+    termtest::WriteDemoBrokers(*folder_, exchange_);
     frame_ = new AccountFrame;
     Load(frame_);
     AfxGetApp()->m_pMainWnd = frame_;
     frame_->m_SetupInfo.UseReLogin = 0;
     frame_->m_SetupInfo.UseNetErrorSnd = 0;
-    LOGIN_INFO_BLOCK& l = frame_->m_LoginInfo;
-    auto put = [](char* p, size_t n, const char* s) {
-      std::memset(p, ' ', n);
-      std::memcpy(p, s, std::strlen(s));
-    };
-    put(l.szBrokerID, sizeof(l.szBrokerID), "9999");
-    put(l.szLoginID, sizeof(l.szLoginID), "demo01");
-    put(l.szID, sizeof(l.szID), "demo01");
-    put(l.szPassword, sizeof(l.szPassword), "pw-demo01");
-    put(l.szSiteID, sizeof(l.szSiteID), "DEMO");
-    std::memcpy(l.szLevel, "UYYN", 4);
-    l.cQuoteOnly = 'N';
-    ACCOUNT_RECORD rec;
-    rec.Init();
-    rec.cKind = '3';
-    std::memcpy(rec.szAccNo, "demo01", 6);
-    std::memcpy(rec.szBrokerID, "9999", 4);
-    std::memcpy(rec.szSiteID, "DEMO", 4);
-    std::memcpy(rec.szPassword, "pw-demo01", 9);
-    ASSERT_EQ(frame_->m_MFData.SetAccountList(&rec, 1, 0), 0);
+    ASSERT_TRUE(termtest::SetDemoAccount(frame_));
+    frame_->m_LoginInfo.cQuoteOnly = 'N';
     api_ = new CONNECTION_ENTRY;
     api_->nKind = CONN_KIND_CTPAPI;
     api_->nDeviceNo = 1;
@@ -128,20 +105,7 @@ class AccountInfoExchangeTest : public termtest::MainFrameTest {
     MainFrameTest::TearDown();
   }
   bool PumpUntil(const std::function<bool()>& done, int nLimitMs = 20000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nLimitMs);
-    while (std::chrono::steady_clock::now() < end) {
-      MSG msg;
-      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.hwnd == frameWnd_ && (msg.message == WM_TIV_LOGIN_COMPLETE || msg.message == WM_CLOSE ||
-                                      msg.message == WM_TIV_OPEN_ACCOUNT_MANAGER))
-          continue;
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-      }
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
+    return termtest::PumpFrameUntil(frameWnd_, done, nLimitMs);
   }
   // A resting sell of 1 cu2701 at the day's upper limit.
   int SellAtTheLimit() {

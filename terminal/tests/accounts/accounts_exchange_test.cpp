@@ -24,6 +24,7 @@
 #include "platform/afxsock.h"
 #include "platform/testing/capture.h"
 #include "support/relogin_fixture.h"
+#include "support/standins.h"
 
 namespace {
 
@@ -138,36 +139,22 @@ class AcctExchangeTest : public termtest::MainFrameTest {
     MainFrameTest::SetUp();
     static const BOOL s_bSockets = AfxSocketInit();
     ASSERT_TRUE(s_bSockets);
-    ctpsim::ExchangeOptions o;
+    ctpsim::ExchangeOptions o = termtest::DemoExchangeOptions();
     o.accountsText = "[broker 9999]\nname=Demo broker\n"
                      "[user 9999 demo01]\nname=Demo one\npassword=" + ctpsim::HashSecret("pw-demo01") +
                      "\nbalance=1000000\n"
                      "[user 9999 demo02]\nname=Demo two\npassword=" + ctpsim::HashSecret("pw-demo02") +
                      "\nbalance=250000\n";
-    o.alwaysOpen = true;
     o.marketMode = 2;
-    o.queryRate = 0;
     o.startDate = 20261215;
-    o.startTime = 100000;
     ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();
-    folder_->Write("SysFiles/Default/Brokers.ini", "[DEMO]\nCount00=2\nAddress00_000=0|0|" + exchange_.mdFront() +
-                                                       "\nAddress00_001=1|0|" + exchange_.traderFront() + "\n");
+    termtest::WriteDemoBrokers(*folder_, exchange_);
     frame_ = new AcctExchangeFrame;
     Load(frame_);
     AfxGetApp()->m_pMainWnd = frame_;
     frame_->m_SetupInfo.UseReLogin = 0;
     frame_->m_SetupInfo.UseNetErrorSnd = 0;
-    LOGIN_INFO_BLOCK& l = frame_->m_LoginInfo;
-    auto put = [](char* p, size_t n, const char* s) {
-      std::memset(p, ' ', n);
-      std::memcpy(p, s, std::strlen(s));
-    };
-    put(l.szBrokerID, sizeof(l.szBrokerID), "9999");
-    put(l.szLoginID, sizeof(l.szLoginID), "demo01");
-    put(l.szID, sizeof(l.szID), "demo01");
-    put(l.szPassword, sizeof(l.szPassword), "pw-demo01");
-    put(l.szSiteID, sizeof(l.szSiteID), "DEMO");
-    std::memcpy(l.szLevel, "UYYN", 4);
+    termtest::SetDemoLogin(frame_);
     // The log-in account and one further account of the same broker.
     ACCOUNT_RECORD recs[2];
     for (int i = 0; i < 2; ++i) {
@@ -199,20 +186,7 @@ class AcctExchangeTest : public termtest::MainFrameTest {
     MainFrameTest::TearDown();
   }
   bool PumpUntil(const std::function<bool()>& done, int nLimitMs = 20000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nLimitMs);
-    while (std::chrono::steady_clock::now() < end) {
-      MSG msg;
-      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.hwnd == frameWnd_ && (msg.message == WM_TIV_LOGIN_COMPLETE || msg.message == WM_CLOSE ||
-                                      msg.message == WM_TIV_OPEN_ACCOUNT_MANAGER))
-          continue;
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-      }
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
+    return termtest::PumpFrameUntil(frameWnd_, done, nLimitMs);
   }
   // Every file of the program folder that holds the text.
   std::vector<std::string> FilesHolding(const std::string& text) {

@@ -23,6 +23,7 @@
 #include "instruments.h"
 #include "platform/afxsock.h"
 #include "support/relogin_fixture.h"
+#include "support/standins.h"
 #include "symboltable.h"
 
 namespace {
@@ -87,15 +88,10 @@ class TradeManagerExchangeTest : public termtest::MainFrameTest {
     MainFrameTest::SetUp();
     static const BOOL s_bSockets = AfxSocketInit();
     ASSERT_TRUE(s_bSockets);
-    ctpsim::ExchangeOptions o;
+    ctpsim::ExchangeOptions o = termtest::DemoExchangeOptions();
     o.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
                      ctpsim::HashSecret("pw-demo01") + "\nbalance=50000000\n" +
                      "[user 9999 demo02]\nname=Demo two\npassword=" + ctpsim::HashSecret("pw-demo02") + "\n";
-    o.alwaysOpen = true;
-    o.marketMode = 1;
-    o.queryRate = 0;
-    o.startDate = 20261216;
-    o.startTime = 100000;
     ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();
     instruments::WriteCodeTables(instruments::LoadInstrumentSet(instruments::DefaultDataDir()), folder_->Path());
     ASSERT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1);
@@ -110,18 +106,8 @@ class TradeManagerExchangeTest : public termtest::MainFrameTest {
     AfxGetApp()->m_pMainWnd = frame_;
     frame_->m_SetupInfo.UseReLogin = 0;
     frame_->m_SetupInfo.UseNetErrorSnd = 0;
-    LOGIN_INFO_BLOCK& l = frame_->m_LoginInfo;
-    auto put = [](char* p, size_t n, const char* s) {
-      std::memset(p, ' ', n);
-      std::memcpy(p, s, std::strlen(s));
-    };
-    put(l.szBrokerID, sizeof(l.szBrokerID), "9999");
-    put(l.szLoginID, sizeof(l.szLoginID), "demo01");
-    put(l.szID, sizeof(l.szID), "demo01");
-    put(l.szPassword, sizeof(l.szPassword), "pw-demo01");
-    put(l.szSiteID, sizeof(l.szSiteID), site_);
-    std::memcpy(l.szLevel, "UYYN", 4);
-    l.cQuoteOnly = 'N';
+    termtest::SetDemoLogin(frame_, site_);
+    frame_->m_LoginInfo.cQuoteOnly = 'N';
     ACCOUNT_RECORD rec;
     rec.Init();
     rec.cKind = '3';
@@ -152,20 +138,7 @@ class TradeManagerExchangeTest : public termtest::MainFrameTest {
     MainFrameTest::TearDown();
   }
   bool PumpUntil(const std::function<bool()>& done, int nLimitMs = 20000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(nLimitMs);
-    while (std::chrono::steady_clock::now() < end) {
-      MSG msg;
-      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.hwnd == frameWnd_ && (msg.message == WM_TIV_LOGIN_COMPLETE || msg.message == WM_CLOSE ||
-                                      msg.message == WM_TIV_OPEN_ACCOUNT_MANAGER))
-          continue;
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-      }
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
+    return termtest::PumpFrameUntil(frameWnd_, done, nLimitMs);
   }
 
   // A buy to open at the day's upper limit of IF2701 (4610.6, one decimal), which takes the

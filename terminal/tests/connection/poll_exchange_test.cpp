@@ -15,6 +15,7 @@
 #include "codetables.h"
 #include "ctpexchange.h"
 #include "instruments.h"
+#include "support/connected_frame.h"
 #include "support/realtime_fixture.h"
 #include "cx_accounts.h"
 #include "gateway/exchapi.h"
@@ -23,38 +24,7 @@
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, int limitMs = 15000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  for (;;) {
-    MSG m;
-    while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&m);
-      ::DispatchMessage(&m);
-    }
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
-
-// The connection's state window of the test.
-class StateWnd : public CWnd {
- public:
-  std::vector<int> states;
-  StateWnd() { CreateEx(0, AfxRegisterWndClass(0), "state", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr); }
-  ~StateWnd() override {
-    if (::IsWindow(m_hWnd)) DestroyWindow();
-  }
-
- protected:
-  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
-    if (nMsg == WM_TIV_CONNECTION_STATE) {
-      states.push_back(static_cast<int>(wParam));
-      return 1;
-    }
-    return CWnd::WindowProc(nMsg, wParam, lParam);
-  }
-};
+bool PumpUntil(const std::function<bool()>& done, int limitMs = 15000) { return termtest::PumpUntil(done, limitMs); }
 
 class TradeFrame : public termtest::NoGreeksFrame {
  public:
@@ -95,48 +65,22 @@ class QuoteReceiver : public CIFAutoCommRcv {
   unsigned int GetScreenID() override { return 1; }
 };
 
-CTPApiLoginInfo Login(int type, int side) {
-  CTPApiLoginInfo info;
-  std::memset(&info, 0, sizeof info);
-  info.nSessionType = type;
-  info.nApiSide = side;
-  std::strcpy(info.szBrokerID, "9999");
-  std::strcpy(info.szUserID, "demo01");
-  std::strcpy(info.szPassword, "pw-demo01");
-  std::strcpy(info.szUserProductInfo, "TESTPROD");
-  std::memset(info.szSiteID, ' ', sizeof info.szSiteID);
-  std::memcpy(info.szSiteID, "DEMO", 4);
-  return info;
-}
-
 class PollExchangeTest : public termtest::MainFrameTest {
  protected:
   void SetUp() override {
-    ctpsim::ExchangeOptions o;
-    o.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
-                     ctpsim::HashSecret("pw-demo01") + "\nbalance=10000000\n";
-    o.alwaysOpen = true;
-    // A fixed hour of the day session: the trading day and the sessions do not follow the wall clock.
-    o.startDate = 20261216;
-    o.startTime = 100000;
-    o.marketMode = 1;
-    o.queryRate = 0;
+    const ctpsim::ExchangeOptions o = termtest::DemoExchangeOptions();
     ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();  // in the program folder: its instruments
     MainFrameTest::SetUp();
     AfxSocketInit();
     // The symbol master of the exchange's own instruments, which real-time records point into.
     instruments::WriteCodeTables(instruments::LoadInstrumentSet(instruments::DefaultDataDir()), folder_->Path());
     ASSERT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1);
-    folder_->Write("SysFiles/Default/Brokers.ini", "[DEMO]\nCount00=2\nAddress00_000=0|0|" + exchange_.mdFront() +
-                                                       "\nAddress00_001=1|0|" + exchange_.traderFront() + "\n");
+    termtest::WriteDemoBrokers(*folder_, exchange_);
     frame_ = new TradeFrame;
     Load(frame_);
   }
   void TearDown() override {
-    if (entry_ != nullptr && entry_->GetThread() != nullptr) {
-      entry_->GetThread()->CloseSocket();
-      EXPECT_TRUE(PumpUntil([&] { return entry_->GetThread() == nullptr; }));
-    }
+    EXPECT_TRUE(termtest::CloseConnection(entry_, 15000));
     MainFrameTest::TearDown();
     CCodeTableMan::ResetCodeTableOnMemory();
     exchange_.Stop();
@@ -148,29 +92,9 @@ class PollExchangeTest : public termtest::MainFrameTest {
 };
 
 TEST_F(PollExchangeTest, QuotesReachTheirReceiverAndOrderAnswersTheFrame) {
-  StateWnd states;
-  entry_ = new CONNECTION_ENTRY;
-  entry_->nKind = CONN_KIND_CTPAPI;
-  entry_->nDeviceNo = 1;
-  entry_->nState = CONN_STARTING;
-  auto* thread = new CCommRcvDataManCTPSvrThread(CONN_KIND_CTPAPI, 1, 0);
-  entry_->pThread = thread;
-  thread->SetNetworkInfo(entry_, entry_->ThreadSlot());
-  thread->InitializeCriticalSec();
-  auto* param = new CTPServerThreadParam;
-  param->hStatusWnd = states.GetSafeHwnd();
-  param->nStatusMsg = WM_TIV_CONNECTION_STATE;
-  param->cProvideKind = '0';
-  param->cSimulFlag = 'N';
-  param->strSystemName = "交易";
-  param->strMsgTemplates = "%1 not connected|%1 no server|%1 busy";
-  thread->SetCTPThreadParams(param);
-  CTPApiLoginInfo md = Login(gateway::kSessionMarketData, gateway::kSideMarketData);
-  CTPApiLoginInfo td = Login(gateway::kSessionLogin, gateway::kSideTrading);
-  thread->AddInitLoginInfo(&md);
-  thread->AddInitLoginInfo(&td);
-  frame_->m_ConnList.Add(entry_);
-  ASSERT_TRUE(thread->CreateThread());
+  termtest::ReplyWnd states;
+  entry_ = termtest::StartExchangeConnection(frame_, states.GetSafeHwnd());
+  ASSERT_NE(entry_, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return !states.states.empty(); }));
   ASSERT_EQ(states.states[0], gateway::kStatusApiConnected);
   entry_->nState = CONN_CONNECTED;
@@ -225,7 +149,7 @@ TEST_F(PollExchangeTest, QuotesReachTheirReceiverAndOrderAnswersTheFrame) {
   std::strcpy(f.szUserID, "demo01");
   f.nBodyLen = sizeof order;
   f.pBody = reinterpret_cast<BYTE*>(&order);
-  ASSERT_EQ(thread->SendTradePacket(&f, 0), 1);
+  ASSERT_EQ(entry_->GetThread()->SendTradePacket(&f, 0), 1);
   ASSERT_TRUE(PumpUntil([&] {
     for (const auto& t : frame_->trades)
       if (t.nTrCode == gateway::TR_ORDER_INSERT) return true;

@@ -16,6 +16,7 @@
 #include "cx_accounts.h"
 #include "gateway/exchapi.h"
 #include "instruments.h"
+#include "support/connected_frame.h"
 #include "support/mainframe_fixture.h"
 #include "support/realtime_fixture.h"
 
@@ -23,39 +24,6 @@ namespace {
 
 using rttest::Text;
 using rttest::Trim;
-
-class StateWnd : public CWnd {
- public:
-  int nStates = 0;
-  int nFirst = 0;
-  StateWnd() { CreateEx(0, AfxRegisterWndClass(0), "state", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr); }
-  ~StateWnd() override {
-    if (::IsWindow(m_hWnd)) DestroyWindow();
-  }
-
- protected:
-  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
-    if (nMsg == WM_TIV_CONNECTION_STATE) {
-      if (nStates++ == 0) nFirst = static_cast<int>(wParam);
-      return 1;
-    }
-    return CWnd::WindowProc(nMsg, wParam, lParam);
-  }
-};
-
-CTPApiLoginInfo Login(int type, int side) {
-  CTPApiLoginInfo info;
-  std::memset(&info, 0, sizeof info);
-  info.nSessionType = type;
-  info.nApiSide = side;
-  std::strcpy(info.szBrokerID, "9999");
-  std::strcpy(info.szUserID, "demo01");
-  std::strcpy(info.szPassword, "pw-demo01");
-  std::strcpy(info.szUserProductInfo, "TESTPROD");
-  std::memset(info.szSiteID, ' ', sizeof info.szSiteID);
-  std::memcpy(info.szSiteID, "DEMO", 4);
-  return info;
-}
 
 bool IsNumber(const std::string& s) {
   if (s.empty()) return false;
@@ -67,15 +35,7 @@ bool IsNumber(const std::string& s) {
 class RtExchangeTest : public termtest::MainFrameTest {
  protected:
   void SetUp() override {
-    ctpsim::ExchangeOptions o;
-    o.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
-                     ctpsim::HashSecret("pw-demo01") + "\nbalance=10000000\n";
-    o.alwaysOpen = true;
-    // A fixed hour of the day session: the trading day and the sessions do not follow the wall clock.
-    o.startDate = 20261216;
-    o.startTime = 100000;
-    o.marketMode = 1;
-    o.queryRate = 0;
+    const ctpsim::ExchangeOptions o = termtest::DemoExchangeOptions();
     ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();
     MainFrameTest::SetUp();
     AfxSocketInit();
@@ -83,8 +43,7 @@ class RtExchangeTest : public termtest::MainFrameTest {
     set_ = instruments::LoadInstrumentSet(instruments::DefaultDataDir());
     instruments::WriteCodeTables(set_, folder_->Path());
     ASSERT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1);
-    folder_->Write("SysFiles/Default/Brokers.ini", "[DEMO]\nCount00=2\nAddress00_000=0|0|" + exchange_.mdFront() +
-                                                       "\nAddress00_001=1|0|" + exchange_.traderFront() + "\n");
+    termtest::WriteDemoBrokers(*folder_, exchange_);
     frame_ = new termtest::NoGreeksFrame;
     Load(frame_);
   }
@@ -121,31 +80,11 @@ class RtExchangeTest : public termtest::MainFrameTest {
 };
 
 TEST_F(RtExchangeTest, DepthUpdatesArriveAsTickAndBookRecords) {
-  StateWnd states;
-  entry_ = new CONNECTION_ENTRY;
-  entry_->nKind = CONN_KIND_CTPAPI;
-  entry_->nDeviceNo = 1;
-  entry_->nState = CONN_STARTING;
-  auto* thread = new CCommRcvDataManCTPSvrThread(CONN_KIND_CTPAPI, 1, 0);
-  entry_->pThread = thread;
-  thread->SetNetworkInfo(entry_, entry_->ThreadSlot());
-  thread->InitializeCriticalSec();
-  auto* param = new CTPServerThreadParam;
-  param->hStatusWnd = states.GetSafeHwnd();
-  param->nStatusMsg = WM_TIV_CONNECTION_STATE;
-  param->cProvideKind = '0';
-  param->cSimulFlag = 'N';
-  param->strSystemName = "交易";
-  param->strMsgTemplates = "%1 not connected|%1 no server|%1 busy";
-  thread->SetCTPThreadParams(param);
-  CTPApiLoginInfo md = Login(gateway::kSessionMarketData, gateway::kSideMarketData);
-  CTPApiLoginInfo td = Login(gateway::kSessionLogin, gateway::kSideTrading);
-  thread->AddInitLoginInfo(&md);
-  thread->AddInitLoginInfo(&td);
-  frame_->m_ConnList.Add(entry_);
-  ASSERT_TRUE(thread->CreateThread());
-  ASSERT_TRUE(Pump([&] { return states.nStates > 0; }));
-  ASSERT_EQ(states.nFirst, gateway::kStatusApiConnected);
+  termtest::ReplyWnd states;
+  entry_ = termtest::StartExchangeConnection(frame_, states.GetSafeHwnd());
+  ASSERT_NE(entry_, nullptr);
+  ASSERT_TRUE(Pump([&] { return !states.states.empty(); }));
+  ASSERT_EQ(states.states.front(), gateway::kStatusApiConnected);
   entry_->nState = CONN_CONNECTED;
 
   rttest::RecordingReceiver receiver;

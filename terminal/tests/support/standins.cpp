@@ -26,6 +26,23 @@ bool PumpUntil(const std::function<bool()>& done, int limitMs) {
   }
 }
 
+bool PumpFrameUntil(HWND frameWnd, const std::function<bool()>& done, int limitMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  while (std::chrono::steady_clock::now() < end) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.hwnd == frameWnd && (msg.message == WM_TIV_LOGIN_COMPLETE || msg.message == WM_CLOSE ||
+                                   msg.message == WM_TIV_OPEN_ACCOUNT_MANAGER))
+        continue;
+      ::TranslateMessage(&msg);
+      ::DispatchMessage(&msg);
+    }
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
 ctpsim::ExchangeOptions DemoExchangeOptions() {
   ctpsim::ExchangeOptions x;
   x.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
@@ -56,7 +73,7 @@ void FillDemoApiLogin(CTPApiLoginInfo& info, int sessionType, int apiSide) {
   std::memcpy(info.szSiteID, "DEMO", 4);
 }
 
-bool SetDemoAccount(CMainFrame* frame) {
+void SetDemoLogin(CMainFrame* frame, const char* site) {
   LOGIN_INFO_BLOCK& l = frame->m_LoginInfo;
   auto put = [](char* p, size_t n, const char* s) {
     std::memset(p, ' ', n);
@@ -66,8 +83,12 @@ bool SetDemoAccount(CMainFrame* frame) {
   put(l.szLoginID, sizeof(l.szLoginID), "demo01");
   put(l.szID, sizeof(l.szID), "demo01");
   put(l.szPassword, sizeof(l.szPassword), "pw-demo01");
-  put(l.szSiteID, sizeof(l.szSiteID), "DEMO");
+  put(l.szSiteID, sizeof(l.szSiteID), site);
   std::memcpy(l.szLevel, "UYYN", 4);
+}
+
+bool SetDemoAccount(CMainFrame* frame) {
+  SetDemoLogin(frame);
   ACCOUNT_RECORD rec;
   rec.Init();
   rec.cKind = '3';

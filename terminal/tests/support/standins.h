@@ -6,8 +6,10 @@
 #include <string>
 
 #include "ctpexchange.h"
+#include "platform/wintypes.h"
 
 class CMainFrame;
+class CWnd;
 struct CONNECTION_ENTRY;
 struct CTPApiLoginInfo;
 
@@ -17,6 +19,10 @@ class TempProgramFolder;
 
 // Serves the thread's messages until done() answers true or limitMs pass.
 bool PumpUntil(const std::function<bool()>& done, int limitMs = 10000);
+// The same, but the frame's sign-in-complete, close and account-manager posts are dropped
+// (the frame of such a test neither closes nor opens the manager); done() is asked once more
+// at the end.
+bool PumpFrameUntil(HWND frameWnd, const std::function<bool()>& done, int limitMs);
 
 // The simulated exchange with the demo account (broker 9999, demo01, "pw-demo01"), open at
 // any hour from a fixed hour of the day session (20261216 10:00:00), without query limits;
@@ -29,7 +35,9 @@ void WriteDemoBrokers(const TempProgramFolder& folder, const ctpsim::Exchange& e
 // The demo account's sign-in of one session of the exchange API.
 void FillDemoApiLogin(CTPApiLoginInfo& info, int sessionType, int apiSide);
 
-// The demo account as the frame's sign-in and its one account record.
+// The demo account (broker 9999, demo01) as the frame's sign-in at the site.
+void SetDemoLogin(CMainFrame* frame, const char* site = "DEMO");
+// The same with its one account record, at site DEMO.
 bool SetDemoAccount(CMainFrame* frame);
 
 // A started exchange connection of the frame, device 1, with the demo sign-ins of the

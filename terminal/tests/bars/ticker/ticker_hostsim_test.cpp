@@ -23,6 +23,7 @@
 #include "gateway/packetconv.h"
 #include "gateway/tivsvrport.h"
 #include "hostsim_fixture.h"
+#include "support/connected_frame.h"
 #include "support/mainframe_fixture.h"
 #include "support/realtime_fixture.h"
 #include "symboltable.h"
@@ -30,48 +31,10 @@
 
 namespace ticker_hostsim_test {
 
-bool PumpUntil(const std::function<bool()>& done, int limitMs = 10000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  for (;;) {
-    MSG m;
-    while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&m);
-      ::DispatchMessage(&m);
-    }
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
+using termtest::PumpUntil;
 
-class StateWnd : public CWnd {
- public:
-  std::vector<int> states;
-  int replies = 0;
-  StateWnd() { CreateEx(0, AfxRegisterWndClass(0), "state", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr); }
-  ~StateWnd() override {
-    if (::IsWindow(m_hWnd)) DestroyWindow();
-  }
-
- protected:
-  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
-    if (nMsg == WM_TIV_CONNECTION_STATE) {
-      states.push_back(static_cast<int>(wParam));
-      return 1;
-    }
-    if (nMsg == WM_TIV_RCV_DATA) {
-      ++replies;
-      return 0;
-    }
-    return CWnd::WindowProc(nMsg, wParam, lParam);
-  }
-};
-
-std::string Field(const std::string& text, size_t n) {
-  std::string s = text.substr(0, n);
-  s.resize(n, ' ');
-  return s;
-}
+// Connection states and data replies.
+using StateWnd = termtest::ReplyWnd;
 
 // The real frame, keeping what its screen openings were given; the opening itself is
 // the frame's and answered here.
@@ -127,10 +90,7 @@ class TickerHostSimTest : public termtest::MainFrameTest {
       delete bar_;
     }
     host_.DestroyWindow();
-    if (entry_ != nullptr && entry_->GetThread() != nullptr) {
-      entry_->GetThread()->CloseSocket();
-      EXPECT_TRUE(PumpUntil([&] { return entry_->GetThread() == nullptr; }));
-    }
+    EXPECT_TRUE(termtest::CloseConnection(entry_));
     PumpUntil([] { return false; }, 50);
     AfxGetApp()->m_pMainWnd = oldMain_;
     MainFrameTest::TearDown();
@@ -138,33 +98,13 @@ class TickerHostSimTest : public termtest::MainFrameTest {
     rttest::UnloadSymbols();
   }
   void Connect() {
-    entry_ = new CONNECTION_ENTRY;
-    entry_->nKind = CONN_KIND_TIVSVR;
-    entry_->nState = CONN_STARTING;
-    auto* thread = new CCommRcvDataManTivSvrThread(CONN_KIND_TIVSVR, 0);
-    entry_->pThread = thread;
-    thread->SetNetworkInfo(entry_, entry_->ThreadSlot());
-    thread->InitializeCriticalSec();
-    thread->SetThreadParams(new RcvDataBuffManParam{nullptr, 1});
-    ASSERT_EQ(thread->Connect("127.0.0.1", UINT(server_.dataPort()), states_.GetSafeHwnd(), WM_TIV_CONNECTION_STATE,
-                              WM_TIV_NETWORK_ERROR),
-              1);
-    frame_->m_ConnList.Add(entry_);
-    ASSERT_TRUE(thread->CreateThread());
+    entry_ = termtest::StartDataServerConnection(frame_, server_.dataPort(), states_.GetSafeHwnd());
+    ASSERT_NE(entry_, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return !states_.states.empty(); }));
     entry_->nState = CONN_CONNECTED;
     frame_->StartPollTimer();
     // The own server's log-in.
-    const std::string body = Field("9999", 10) + Field("demo01", 15) + Field("127.000.000.001", 20) + "C";
-    DATA_REQRECORD rec;
-    rec.hdr.Init();
-    rec.hdr.nTrCode = 501;
-    std::memcpy(rec.hdr.szReqTag, "LOGIN", 5);
-    rec.pInData = const_cast<char*>(body.data());
-    RAW_REQUEST_INFO info{&states_, int(body.size())};
-    ASSERT_EQ(frame_->SendMessage(WM_TIV_REQUEST_DATA_RAW, reinterpret_cast<WPARAM>(&info),
-                                  reinterpret_cast<LPARAM>(&rec)),
-              1);
+    ASSERT_TRUE(termtest::SendDataServerLogin(frame_, &states_));
     ASSERT_TRUE(PumpUntil([&] { return states_.replies > 0; }));
   }
   CInterestBarParent* MakeBar(const std::string& section) {
@@ -276,66 +216,22 @@ class TickerExchangeTest : public TickerHostSimTest {
   void SetUp() override {
     TickerHostSimTest::SetUp();
     if (HasFatalFailure()) return;
-    ctpsim::ExchangeOptions o;
-    o.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
-                     ctpsim::HashSecret("pw-demo01") + "\nbalance=10000000\n";
-    o.alwaysOpen = true;
-    // A fixed hour of the day session: the trading day and the sessions do not follow the wall clock.
-    o.startDate = 20261216;
-    o.startTime = 100000;
-    o.queryRate = 0;
+    ctpsim::ExchangeOptions o = termtest::DemoExchangeOptions();
+    o.marketMode = 0;  // by the clock until "market manual" below
     ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();
     ASSERT_EQ(exchange_.Command("market manual"), "OK");
-    folder_->Write("SysFiles/Default/Brokers.ini", "[DEMO]\nCount00=2\nAddress00_000=0|0|" + exchange_.mdFront() +
-                                                       "\nAddress00_001=1|0|" + exchange_.traderFront() + "\n");
-    md_ = new CONNECTION_ENTRY;
-    md_->nKind = CONN_KIND_CTPAPI;
-    md_->nDeviceNo = 1;
-    md_->nState = CONN_STARTING;
-    auto* thread = new CCommRcvDataManCTPSvrThread(CONN_KIND_CTPAPI, 1, 0);
-    md_->pThread = thread;
-    thread->SetNetworkInfo(md_, md_->ThreadSlot());
-    thread->InitializeCriticalSec();
-    auto* param = new CTPServerThreadParam;
-    param->hStatusWnd = mdStates_.GetSafeHwnd();
-    param->nStatusMsg = WM_TIV_CONNECTION_STATE;
-    param->cProvideKind = '0';
-    param->cSimulFlag = 'N';
-    param->strSystemName = "交易";
-    param->strMsgTemplates = "%1 not connected|%1 no server|%1 busy";
-    thread->SetCTPThreadParams(param);
-    CTPApiLoginInfo mdLogin = Login(gateway::kSessionMarketData, gateway::kSideMarketData);
-    CTPApiLoginInfo tdLogin = Login(gateway::kSessionLogin, gateway::kSideTrading);
-    thread->AddInitLoginInfo(&mdLogin);
-    thread->AddInitLoginInfo(&tdLogin);
-    frame_->m_ConnList.Add(md_);
-    ASSERT_TRUE(thread->CreateThread());
+    termtest::WriteDemoBrokers(*folder_, exchange_);
+    md_ = termtest::StartExchangeConnection(frame_, mdStates_.GetSafeHwnd());
+    ASSERT_NE(md_, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return !mdStates_.states.empty(); }, 15000));
     ASSERT_EQ(mdStates_.states[0], gateway::kStatusApiConnected);
     md_->nState = CONN_CONNECTED;
   }
   void TearDown() override {
-    if (md_ != nullptr && md_->GetThread() != nullptr) {
-      md_->GetThread()->CloseSocket();
-      EXPECT_TRUE(PumpUntil([&] { return md_->GetThread() == nullptr; }));
-    }
+    EXPECT_TRUE(termtest::CloseConnection(md_));
     TickerHostSimTest::TearDown();
     exchange_.Stop();
   }
-  static CTPApiLoginInfo Login(int type, int side) {
-    CTPApiLoginInfo info;
-    std::memset(&info, 0, sizeof info);
-    info.nSessionType = type;
-    info.nApiSide = side;
-    std::strcpy(info.szBrokerID, "9999");
-    std::strcpy(info.szUserID, "demo01");
-    std::strcpy(info.szPassword, "pw-demo01");
-    std::strcpy(info.szUserProductInfo, "TESTPROD");
-    std::memset(info.szSiteID, ' ', sizeof info.szSiteID);
-    std::memcpy(info.szSiteID, "DEMO", 4);
-    return info;
-  }
-
   ctpsim::Exchange exchange_;
   CONNECTION_ENTRY* md_ = nullptr;
   StateWnd mdStates_;
