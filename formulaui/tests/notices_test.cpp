@@ -123,6 +123,8 @@ class Notices : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = CFormulaManager::GetExcuteDirectory();
+    CString warm("x");
+    CFormulaManager::SecurityTempSet(warm, 1);  // the cipher reads its settings from the program folder once
     start_ = fs::current_path();
     folder_ = start_ / ("notices_" + std::to_string(::getpid()));
     fs::create_directories(folder_);
@@ -174,6 +176,43 @@ TEST_F(Notices, ChartsAnswerWhetherTheyShowTheFormula) {
   ChartList("[p_list]\r\ncount=0\r\n0=" + Handle(first.window) + "\r\n");
   EXPECT_EQ(CFormulaManager::SendFormulaEditorData(FORMULA_NOTICE_TREE, &tree), 0);
   EXPECT_EQ(first.Log(), firstLog);
+}
+
+TEST_F(Notices, FormulaListsAskTheChartsWhichFormulasAreInUse) {
+  fs::create_directories(folder_ / "TivLang" / "Indicators");
+  SetFormulaKeyClock([](SYSTEMTIME* t) { *t = SYSTEMTIME{2026, 12, 3, 16, 10, 0, 0, 0}; });
+  CString used;
+  for (const char* name : {"Shown", "Idle"}) {
+    _FORMULA_BASICINFO f;
+    f.kind = KIND_INDICATOR;
+    f.name = name;
+    f.path = CString(CFormulaManager::GetExcuteDirectory()) + CFormulaManager::GetFormulaPath(KIND_INDICATOR) + name + ".qin";
+    if (std::strcmp(name, "Shown") == 0) used = f.path;
+    CFormulaManager manager;
+    manager.LoadNewFormula(&f);
+    ASSERT_EQ(manager.SaveFormula(&f), 0);
+    CFormulaManager::DeleteFormulaPointer(&f, FALSE);
+  }
+  SetFormulaKeyClock(nullptr);
+  Child chart;
+  ASSERT_TRUE(chart.Start(self_, "NoticeTestChart", Title("lists"), folder_ / "lists.log", used.GetString()));
+  ChartList("[p_list]\r\ncount=1\r\n0=" + Handle(chart.window) + "\r\n");
+  CPtrArray* items = CFormulaManager::GetFormulaFileList(KIND_INDICATOR, FALSE);
+  ASSERT_NE(items, nullptr);
+  ASSERT_EQ(items->GetSize(), 2);
+  for (INT_PTR i = 0; i < items->GetSize(); ++i) {
+    auto* item = static_cast<_OPEN_ITEM_STRUCT*>(items->GetAt(i));
+    EXPECT_EQ(item->inUse, item->title == "Shown" ? 1 : 0) << item->title.GetString();
+    delete item;
+  }
+  delete items;
+  // The tree built from the folder asks the same.
+  CPtrArray tree, flat;
+  CFormulaManager::GetFormulaFileInfoTree(&tree, &flat, KIND_INDICATOR, FALSE, FALSE);
+  ASSERT_EQ(flat.GetSize(), 2);
+  EXPECT_EQ(CFormulaManager::FindFormulaNodeByName(&flat, "Shown")->item->inUse, 1);
+  EXPECT_EQ(CFormulaManager::FindFormulaNodeByName(&flat, "Idle")->item->inUse, 0);
+  CFormulaManager::FreeFormulaTreeNode(static_cast<_FORMULATREE_NODE_INFO*>(tree[0]));
 }
 
 TEST_F(Notices, TheWizardAndTheEditorGetTheirRecords) {
