@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "server_process.h"
+
 namespace hostsim {
 
 struct HostSimOptions {
@@ -41,12 +43,12 @@ class HostSimProcess {
   // Asks the server to stop, then SIGTERM, then SIGKILL, each after timeoutMs. True when it
   // ended by itself with exit code 0.
   bool Stop(int timeoutMs = 5000);
-  bool running() const { return pid_ > 0; }
+  bool running() const { return child_.running(); }
   // Waits up to timeoutMs for the server to end by itself (after a signal, a "stop" sent by
   // the test, a crash); true when it ended, its exit code in *exitCode (-signal when killed).
   bool Wait(int timeoutMs, int* exitCode = nullptr);
 
-  int pid() const { return pid_; }
+  int pid() const { return child_.pid(); }
   int dataPort() const { return dataPort_; }
   int simPort() const { return simPort_; }
   int controlPort() const { return controlPort_; }
@@ -62,7 +64,7 @@ class HostSimProcess {
  private:
   bool Fail(const std::string& why);
   void Ended();  // forgets the ports and removes the TLS folder
-  int pid_ = -1;
+  serverprocess::ServerProcess child_;
   int dataPort_ = -1;
   int simPort_ = -1;
   int controlPort_ = -1;

@@ -1,50 +1,12 @@
 #include "ctpexchange_fixture.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <thread>
 
 #ifndef CTPEXCHANGE_PROGRAM_PATH
 #define CTPEXCHANGE_PROGRAM_PATH "ctpexchange"
 #endif
 
 namespace ctpsim {
-
-namespace {
-
-long long NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-bool Reap(int pid, int timeoutMs, int* status) {
-  long long end = NowMs() + timeoutMs;
-  for (;;) {
-    int r = waitpid(pid, status, WNOHANG);
-    if (r == pid || (r < 0 && errno != EINTR)) return true;
-    if (NowMs() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
-int Port(const std::string& line, const char* key) {
-  size_t at = line.find(key);
-  return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + std::strlen(key));
-}
-
-}  // namespace
 
 ExchangeProcess::~ExchangeProcess() { Stop(); }
 
@@ -62,137 +24,30 @@ bool ExchangeProcess::Start(const ExchangeProcessOptions& options) {
   }
   std::vector<std::string> args = {program, "--trader-port", "0", "--md-port", "0", "--control-port", "0"};
   args.insert(args.end(), options.args.begin(), options.args.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) return Fail(std::string("pipe: ") + std::strerror(errno));
-  int log = open(options.logPath.empty() ? "/dev/null" : options.logPath.c_str(),
-                 O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (log < 0) {
-    close(out[0]);
-    close(out[1]);
-    return Fail("cannot open the log " + options.logPath);
-  }
-  const pid_t parent = getpid();
-  pid_t pid = fork();
-  if (pid < 0) {
-    close(out[0]);
-    close(out[1]);
-    close(log);
-    return Fail(std::string("fork: ") + std::strerror(errno));
-  }
-  if (pid == 0) {
-    // Only async-signal-safe calls until exec.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(127);
-    dup2(out[1], STDOUT_FILENO);
-    dup2(log, STDERR_FILENO);
-    int null = open("/dev/null", O_RDONLY);
-    if (null >= 0) dup2(null, STDIN_FILENO);
-    execv(program.c_str(), argv.data());
-    const char msg[] = "ctpexchange_fixture: exec failed\n";
-    ssize_t w = write(STDERR_FILENO, msg, sizeof msg - 1);
-    (void)w;
-    _exit(127);
-  }
-  close(out[1]);
-  close(log);
-  pid_ = pid;
-
-  std::string line;
-  bool ready = false;
-  long long end = NowMs() + options.startTimeoutMs;
-  for (;;) {
-    long long left = end - NowMs();
-    if (left <= 0) break;
-    pollfd p{out[0], POLLIN, 0};
-    int n = poll(&p, 1, int(left));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    char buf[256];
-    ssize_t got = read(out[0], buf, sizeof buf);
-    if (got <= 0) break;
-    line.append(buf, size_t(got));
-    size_t eol = line.find('\n');
-    if (eol != std::string::npos) {
-      line.resize(eol);
-      ready = line.rfind("CTPEXCHANGE READY", 0) == 0;
-      break;
-    }
-  }
-  close(out[0]);
-  if (!ready) {
-    Stop(1000);
-    return Fail("ctpexchange did not start (" + program + "): " + (line.empty() ? "no ready line" : line));
-  }
-  traderPort_ = Port(line, "trader=");
-  mdPort_ = Port(line, "md=");
-  controlPort_ = Port(line, "control=");
+  if (!child_.Start(args, options.logPath, "ctpexchange", "CTPEXCHANGE READY", options.startTimeoutMs))
+    return Fail(child_.error());
+  traderPort_ = child_.Port("trader=");
+  mdPort_ = child_.Port("md=");
+  controlPort_ = child_.Port("control=");
   return true;
 }
 
 bool ExchangeProcess::Stop(int timeoutMs) {
   if (!running()) return false;
-  int status = 0;
-  bool clean = false;
-  if (controlPort_ > 0 && Control("stop", timeoutMs).rfind("OK", 0) == 0 && Reap(pid_, timeoutMs, &status)) {
-    clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  } else {
-    kill(pid_, SIGTERM);
-    if (!Reap(pid_, timeoutMs, &status)) {
-      kill(pid_, SIGKILL);
-      Reap(pid_, timeoutMs, &status);
-    }
-  }
-  pid_ = -1;
+  const bool clean = child_.Stop(controlPort_, timeoutMs);
   traderPort_ = mdPort_ = controlPort_ = -1;
   return clean;
 }
 
 bool ExchangeProcess::Wait(int timeoutMs, int* exitCode) {
   if (!running()) return false;
-  int status = 0;
-  if (!Reap(pid_, timeoutMs, &status)) return false;
-  if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? -WTERMSIG(status) : -1;
-  pid_ = -1;
+  if (!child_.Wait(timeoutMs, exitCode)) return false;
   traderPort_ = mdPort_ = controlPort_ = -1;
   return true;
 }
 
 std::string ExchangeProcess::Control(const std::string& command, int timeoutMs) {
-  if (controlPort_ <= 0) return {};
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return {};
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<uint16_t>(controlPort_));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  std::string reply;
-  bool done = false;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-    std::string text = command + "\n";
-    if (send(fd, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size())) {
-      long long end = NowMs() + timeoutMs;
-      while (!done) {
-        long long left = end - NowMs();
-        pollfd p{fd, POLLIN, 0};
-        if (left <= 0 || poll(&p, 1, int(left)) <= 0) break;
-        char buf[512];
-        ssize_t got = recv(fd, buf, sizeof buf, 0);
-        if (got <= 0) break;
-        reply.append(buf, size_t(got));
-        size_t eol = reply.find('\n');
-        if (eol != std::string::npos) {
-          reply.resize(eol);
-          done = true;
-        }
-      }
-    }
-  }
-  close(fd);
-  return done ? reply : std::string();
+  return serverprocess::ServerProcess::Control(controlPort_, command, timeoutMs);
 }
 
 }  // namespace ctpsim

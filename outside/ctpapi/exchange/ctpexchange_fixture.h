@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "server_process.h"
+
 namespace ctpsim {
 
 struct ExchangeProcessOptions {
@@ -35,11 +37,11 @@ class ExchangeProcess {
   // "stop", then SIGTERM, then SIGKILL, each after timeoutMs; true when it ended by itself
   // with exit code 0.
   bool Stop(int timeoutMs = 5000);
-  bool running() const { return pid_ > 0; }
+  bool running() const { return child_.running(); }
   // Waits for the program to end by itself; its exit code (-signal when killed).
   bool Wait(int timeoutMs, int* exitCode = nullptr);
 
-  int pid() const { return pid_; }
+  int pid() const { return child_.pid(); }
   int traderPort() const { return traderPort_; }
   int mdPort() const { return mdPort_; }
   int controlPort() const { return controlPort_; }
@@ -52,7 +54,7 @@ class ExchangeProcess {
 
  private:
   bool Fail(const std::string& why);
-  int pid_ = -1;
+  serverprocess::ServerProcess child_;
   int traderPort_ = -1, mdPort_ = -1, controlPort_ = -1;
   std::string error_;
 };
