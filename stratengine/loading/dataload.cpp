@@ -487,6 +487,14 @@ int CSysTradeDataLoad::ConvertPages(const CString& strCode, BAR_REPLY_HEADER* pH
           }
           if (market < t) {
             previous->alignKey = market;
+            if (shift != 0) {
+              LONG d = 0;
+              ULONG tm = 0;
+              legacykit::SeparateDateTime(d, tm, market);
+              ULONG ud = static_cast<ULONG>(d);
+              CMarketTime::ConvExchangeTime(shift, ud, tm, 1);
+              previous->alignKey = legacykit::MergeDateTime(static_cast<LONG>(ud), tm);
+            }
             market = CMarketTime::GetMarketTime(&record.marketTime, t, marketA, marketB);
           } else {
             previous->alignKey = bar.firstKey;
