@@ -61,6 +61,12 @@ TEST_F(LoadingTest, MainAndTwoReferencesLoadInOrderWithTheirDailyCompanions) {
                                                      "cu2612/4/0/100", "IF2701/3/1/30", "IF2701/4/0/100"}));
   ASSERT_NE(engine_->mainStock, nullptr);
   EXPECT_EQ(engine_->mainStock->GetMainStockDataCount(), 50);
+  // Every bar but the last gets its market time: the session end or the next bar's start.
+  CDataObjectArray& bars = *engine_->mainStock->GetStockDynamicList();
+  for (int i = 0; i + 1 < 50; ++i) {
+    ASSERT_NE(bars[i].alignKey, 0) << i;
+    ASSERT_LE(bars[i].alignKey, bars[i + 1].firstKey) << i;
+  }
   EXPECT_GT(engine_->mainStock->GetRefDailyData2()->GetSize(), 0);
   EXPECT_EQ(engine_->referenced, 2);
   EXPECT_EQ(engine_->refs[1]->bars->GetSize(), 30);
