@@ -53,6 +53,28 @@ TEST_F(MainTest, MainStockApplyCreatesThenReplacesTheMainSeriesAndSeedsTheThread
   EXPECT_EQ(host.mainFrameRequests, 2);
 }
 
+TEST_F(MainTest, AFailingReplacementKeepsTheOldBarsAndShowsTheErrorOnlyWhenAsked) {
+  for (int viewMsg : {0, 1}) {
+    SCOPED_TRACE(viewMsg);
+    TestChartHost host;
+    TestEngine engine;
+    engine.SetMasterIF(&host);
+    engine.main.Set("cu2701", 4, 0, 30);
+    Load(engine, host);
+    ASSERT_NE(engine.mainStock, nullptr);
+    frame_->texts.clear();
+    engine.mainStock->failRevision = 1;
+    engine.viewMsg = viewMsg;
+    engine.main.reqStatus = 0;
+    engine.main.property.count = 40;
+    Load(engine, host);
+    EXPECT_EQ(engine.mainStock->GetMainStockDataCount(), 30);
+    EXPECT_EQ(frame_->texts.size(), viewMsg ? 1u : 0u);
+    EXPECT_EQ(host.mainFrameRequests, 1);
+    EXPECT_EQ(engine.GetThreadLink()->dataLoadComplete, 1);
+  }
+}
+
 TEST_F(MainTest, MainStockApplyWithEmptyBarsStillCreatesTheSeries) {
   TestEngine engine;
   engine.main.Set("cu2701", 4, 0, 30);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "basekit/tivexcept.h"
 #include "instruments.h"
 #include "market.h"
 
@@ -173,6 +174,11 @@ int TestChartHost::Deliver(int nLimit) {
     }
   }
   return answered;
+}
+
+int TestStock::SetRevisionPriceData(int nReserved, int nUpdateMode, int nQuick) {
+  if (failRevision) AfxThrowGeneralTivException(42107);
+  return CStockBase::SetRevisionPriceData(nReserved, nUpdateMode, nQuick);
 }
 
 SeriesSlot::SeriesSlot() {}

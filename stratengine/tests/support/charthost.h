@@ -155,9 +155,11 @@ class TestStock : public CStockBase {
   CODE_INFO code{};
   CWnd* GetMainWnd() override { return owner; }
   CODE_INFO* GetChartCodeTable() override { return &code; }
+  int failRevision = 0;  // nonzero: revising the bars throws the out-of-memory exception
   void SetProperty(void* p) override {
     if (p) code = *static_cast<const CODE_INFO*>(p);
   }
+  int SetRevisionPriceData(int nReserved, int nUpdateMode, int nQuick) override;
 };
 
 // The request and receive state of one series of the test engine window.
