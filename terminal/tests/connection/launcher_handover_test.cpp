@@ -29,6 +29,7 @@
 #include "cx_accounts.h"
 #include "hostsim_fixture.h"
 #include "support/relogin_fixture.h"
+#include "support/standins.h"
 
 extern char** environ;
 
@@ -141,21 +142,14 @@ class ConnectStandInTest : public ConnectLauncherTest {
     ConnectLauncherTest::SetUp();
     static const BOOL s_bSockets = AfxSocketInit();  // the test application skips InitInstance
     ASSERT_TRUE(s_bSockets);
-    ctpsim::ExchangeOptions o;
+    ctpsim::ExchangeOptions o = termtest::DemoExchangeOptions();
     o.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
                      ctpsim::HashSecret("pw-demo01") + "\nbalance=1000000\n";
-    o.alwaysOpen = true;
-    // A fixed hour of the day session: the trading day and the sessions do not follow the wall clock.
-    o.startDate = 20261216;
-    o.startTime = 100000;
-    o.marketMode = 1;
-    o.queryRate = 0;
     ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();
     hostsim::HostSimOptions ho;
     ho.logPath = folder_->File("hostsim.log");
     ASSERT_TRUE(server_.Start(ho)) << server_.error();
-    folder_->Write("SysFiles/Default/Brokers.ini", "[DEMO]\nCount00=2\nAddress00_000=0|0|" + exchange_.mdFront() +
-                                                       "\nAddress00_001=1|0|" + exchange_.traderFront() + "\n");
+    termtest::WriteDemoBrokers(*folder_, exchange_);
   }
   void TearDown() override {
     if (frame_ != nullptr && ::IsWindow(frameWnd_)) frame_->CloseAllConnections();

@@ -14,6 +14,7 @@
 #include "cx_accounts.h"
 #include "platform/afxsock.h"
 #include "support/relogin_fixture.h"
+#include "support/standins.h"
 
 namespace {
 
@@ -37,18 +38,11 @@ class ReloginExchangeTest : public termtest::MainFrameTest {
     static const BOOL s_bSockets = AfxSocketInit();
     ASSERT_TRUE(s_bSockets);
     if (CTivMain_ChinaApp* app = TerminalApp()) app->SetRestartRequest(0, 0, 0, "");
-    ctpsim::ExchangeOptions o;
+    ctpsim::ExchangeOptions o = termtest::DemoExchangeOptions();
     o.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
                      ctpsim::HashSecret("pw-demo01") + "\nbalance=1000000\n";
-    o.alwaysOpen = true;
-    // A fixed hour of the day session: the trading day and the sessions do not follow the wall clock.
-    o.startDate = 20261216;
-    o.startTime = 100000;
-    o.marketMode = 1;
-    o.queryRate = 0;
     ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();
-    folder_->Write("SysFiles/Default/Brokers.ini", "[DEMO]\nCount00=2\nAddress00_000=0|0|" + exchange_.mdFront() +
-                                                       "\nAddress00_001=1|0|" + exchange_.traderFront() + "\n");
+    termtest::WriteDemoBrokers(*folder_, exchange_);
   }
   void TearDown() override {
     if (frame_ != nullptr && ::IsWindow(frameWnd_)) frame_->CloseAllConnections();

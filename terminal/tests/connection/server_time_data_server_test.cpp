@@ -12,22 +12,11 @@
 #include "gateway/tivsvrport.h"
 #include "hostsim_fixture.h"
 #include "support/mainframe_fixture.h"
+#include "support/standins.h"
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, int limitMs = 10000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  for (;;) {
-    MSG m;
-    while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&m);
-      ::DispatchMessage(&m);
-    }
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
+using termtest::PumpUntil;
 
 // Receives the connection's states.
 class StateWnd : public CWnd {
