@@ -309,3 +309,56 @@ class FORMULAUI_API CFormulaPropertySheet : public CPropertySheet {
  private:
   void AddLayoutPage(CFormulaPropertyPage& page, int nPageIndex);
 };
+
+// ---- The open-formula dialog ---------------------------------------------------------------
+
+class CListCtrl;
+
+// Picks a formula file of one kind (or of any kind but strategies) as icons or as a report
+// list, and deletes formula files.
+class FORMULAUI_API COpenFormulaDlg : public CLangRefDefDlg {
+  DECLARE_DYNAMIC(COpenFormulaDlg)
+
+ public:
+  enum { IDD = 550, kKindCombo = 1070, kDelete = 1071, kList = 1073, kDescription = 1074, kIconView = 508,
+         kReportView = 509 };
+
+  explicit COpenFormulaDlg(int nKind = -1, CWnd* pParentWnd = nullptr);
+  ~COpenFormulaDlg() override;
+
+  _FORMULA_BASICINFO GetOpenFormulaFileInfo() const;
+  // Sorts rows low to high (-1 the last) by one column's text; 1 when it sorted.
+  static int SortItemsByText(CListCtrl* pList, int nColumn, BOOL bAscending, int nLow, int nHigh);
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  int currentKind = -1;
+  int kindFilter = -1;
+  int viewMode = 1;
+  int sortAscending = 0;
+  int sortColumn = 0;
+  CListCtrl* sortList = nullptr;
+  CString lastSelection;
+  CString chosenName;
+  CString chosenPath;
+  int chosenKind = KIND_NONE;
+
+ protected:
+  CListCtrl* List();
+  void LoadItems();
+  void FillItemList(int nKind);
+  void AddItemToListCtrlWithAscendingSort(_OPEN_ITEM_STRUCT* pItem);
+  void DeleteListItems();
+  void UpdateListCtrlHeader();
+  int DeleteConfirmMain(const _OPEN_ITEM_STRUCT* pItem);
+  afx_msg void SwitchingView(UINT nID);
+  afx_msg void OnKindSelChanged();
+  afx_msg void OnBtnDeleteItem();
+  afx_msg void OnUpdateOK(CCmdUI* pCmdUI);
+  afx_msg LRESULT OnKickIdle(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnColumnclick(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnDoubleClickList(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,333 @@
+// The open-formula dialog: the formula files of one kind or of all kinds in a list sorted by
+// name, the choice remembered in the application profile, and deleting formula files.
+#include <cstring>
+
+#include "formulaui/dialogs.h"
+#include "platform/afxcmn.h"
+#include "platform/winfile.h"
+#include "platform/winnls.h"
+
+namespace {
+
+enum : UINT {
+  kTextAllKinds = 20040,
+  kTextDeleteMany = 20041,
+  kTextDeleteOne = 20042,
+  kTextDeleteCaption = 20043,
+  kTextColumnKind = 20044,
+  kTextColumnInUse = 20045,
+  kTextColumnVerified = 20046,
+  kTextColumnModified = 20047,
+  kTextColumnName = 20048,
+  kTextTips = 20082,
+  kTextNotVerified = 20089,
+  kTextColumnWritable = 20099,
+  kTextInUseByChart = 10543
+};
+
+CString Resource(UINT nID) {
+  CResrcSwitcher switcher;
+  return switcher.LoadString(nID);
+}
+
+CString Tip(int nIndex) {
+  CString text;
+  AfxExtractSubString(text, Resource(kTextTips), nIndex, ';');
+  return text;
+}
+
+void CopyText(char (&to)[256], const CString& from) {
+  std::strncpy(to, from.GetString(), sizeof(to) - 1);
+  to[sizeof(to) - 1] = 0;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(COpenFormulaDlg, CLangRefDefDlg)
+
+BEGIN_MESSAGE_MAP(COpenFormulaDlg, CLangRefDefDlg)
+  ON_CONTROL_RANGE(BN_CLICKED, COpenFormulaDlg::kIconView, COpenFormulaDlg::kReportView, &COpenFormulaDlg::SwitchingView)
+  ON_CBN_SELENDOK(COpenFormulaDlg::kKindCombo, &COpenFormulaDlg::OnKindSelChanged)
+  ON_BN_CLICKED(COpenFormulaDlg::kDelete, &COpenFormulaDlg::OnBtnDeleteItem)
+  ON_UPDATE_COMMAND_UI(IDOK, &COpenFormulaDlg::OnUpdateOK)
+  ON_MESSAGE(WM_KICKIDLE, &COpenFormulaDlg::OnKickIdle)
+  ON_NOTIFY(LVN_COLUMNCLICK, COpenFormulaDlg::kList, &COpenFormulaDlg::OnColumnclick)
+  ON_NOTIFY(NM_DBLCLK, COpenFormulaDlg::kList, &COpenFormulaDlg::OnDoubleClickList)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+COpenFormulaDlg::COpenFormulaDlg(int nKind, CWnd* pParentWnd) : CLangRefDefDlg(IDD, pParentWnd) {
+  kindFilter = nKind;
+  const int mode = AfxGetApp() != nullptr ? static_cast<int>(AfxGetApp()->GetProfileInt("OpenFormulaDlg", "KindMode", -1)) : -1;
+  viewMode = mode == 0 || mode == 1 ? mode : 1;
+}
+
+COpenFormulaDlg::~COpenFormulaDlg() = default;
+
+CListCtrl* COpenFormulaDlg::List() { return static_cast<CListCtrl*>(GetDlgItem(kList)); }
+
+_FORMULA_BASICINFO COpenFormulaDlg::GetOpenFormulaFileInfo() const {
+  _FORMULA_BASICINFO info;
+  info.name = chosenName;
+  info.kind = chosenKind;
+  info.path = chosenPath;
+  return info;
+}
+
+BOOL COpenFormulaDlg::OnInitDialog() {
+  CLangRefDefDlg::OnInitDialog();
+  SetDlgItemText(kDescription, "");
+  CListCtrl* list = List();
+  list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_ONECLICKACTIVATE | LVS_EX_FULLROWSELECT |
+                         LVS_EX_HEADERDRAGDROP);
+  auto* combo = static_cast<CComboBox*>(GetDlgItem(kKindCombo));
+  const struct {
+    UINT text;
+    int kind;
+  } kinds[] = {{kTextAllKinds, -1},       {20002, KIND_INDICATOR}, {20134, KIND_SHOWME}, {20135, KIND_PAINTBAR},
+               {20004, KIND_SIGNAL},      {20005, KIND_SEARCH},    {20003, KIND_FUNCTION}};
+  int select = 0;
+  for (const auto& k : kinds) {
+    const int at = combo->AddString(Resource(k.text));
+    combo->SetItemData(at, static_cast<DWORD_PTR>(static_cast<intptr_t>(k.kind)));
+    if (k.kind == kindFilter) select = at;
+  }
+  const struct {
+    UINT title;
+    int width;
+  } columns[] = {{kTextColumnName, 206},    {kTextColumnKind, 79},      {kTextColumnInUse, 40},
+                 {kTextColumnVerified, 40}, {kTextColumnWritable, 40}, {kTextColumnModified, 108}};
+  for (int c = 0; c < 6; ++c) list->InsertColumn(c, Resource(columns[c].title), LVCFMT_LEFT, columns[c].width);
+  combo->SetCurSel(kindFilter == -1 ? 0 : select);
+  if (kindFilter != -1) {
+    combo->EnableWindow(FALSE);
+    CString title;
+    title.Format(("%s " + Tip(5)).GetString(), CFormulaManager::GetFormulaKindString(kindFilter).GetString());
+    SetWindowText(title);
+  }
+  CheckRadioButton(kIconView, kReportView, kIconView + viewMode);
+  currentKind = static_cast<int>(static_cast<intptr_t>(combo->GetItemData(combo->GetCurSel())));
+  LoadItems();
+  if (kindFilter == -1 || AfxGetApp() == nullptr) return TRUE;
+  CString key;
+  key.Format("Select_%d", kindFilter);
+  lastSelection = AfxGetApp()->GetProfileString("LastOpenSelect", key, "");
+  if (lastSelection.IsEmpty()) return TRUE;
+  for (int row = 0; row < list->GetItemCount(); ++row) {
+    if (list->GetItemText(row, 0).Left(lastSelection.GetLength()).CompareNoCase(lastSelection) != 0) continue;
+    list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list->EnsureVisible(row, FALSE);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void COpenFormulaDlg::LoadItems() {
+  DeleteListItems();
+  CListCtrl* list = List();
+  list->SetRedraw(FALSE);
+  if (currentKind == -1) {
+    for (int kind : {KIND_INDICATOR, KIND_SHOWME, KIND_PAINTBAR, KIND_FUNCTION, KIND_SIGNAL, KIND_SEARCH})
+      FillItemList(kind);
+  } else {
+    FillItemList(currentKind);
+  }
+  list->SetRedraw(TRUE);
+  list->ModifyStyle(LVS_TYPEMASK, viewMode == 1 ? LVS_REPORT : LVS_ICON);
+  UpdateListCtrlHeader();
+}
+
+void COpenFormulaDlg::FillItemList(int nKind) {
+  CPtrArray* items = CFormulaManager::GetFormulaFileList(nKind, FALSE);
+  if (items == nullptr) return;
+  for (int i = 0; i < items->GetSize(); ++i)
+    AddItemToListCtrlWithAscendingSort(static_cast<_OPEN_ITEM_STRUCT*>(items->GetAt(i)));
+  delete items;  // the rows own the records
+}
+
+void COpenFormulaDlg::AddItemToListCtrlWithAscendingSort(_OPEN_ITEM_STRUCT* pItem) {
+  CListCtrl* list = List();
+  int at = 0;
+  const int count = list->GetItemCount();
+  while (at < count &&
+         ::CompareString(LOCALE_SYSTEM_DEFAULT, SORT_STRINGSORT | NORM_IGNOREWIDTH, list->GetItemText(at, 0), -1,
+                         pItem->title, -1) == CSTR_LESS_THAN)
+    ++at;
+  const int image = pItem->readOnly ? pItem->kind + 13 : pItem->kind;
+  const int row = list->InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, at, pItem->title, 0, 0, image,
+                                   reinterpret_cast<LPARAM>(pItem));
+  list->SetItemText(row, 1, CFormulaManager::GetFormulaKindString(pItem->kind));
+  if (pItem->inUse) list->SetItemText(row, 2, "O");
+  list->SetItemText(row, 3, pItem->verified ? "O" : "X");
+  if (!pItem->readOnly) list->SetItemText(row, 4, "O");
+  CString time;
+  time.Format("%d/%02d/%02d  %02d:%02d", pItem->modified.wYear, pItem->modified.wMonth, pItem->modified.wDay,
+              pItem->modified.wHour, pItem->modified.wMinute);
+  list->SetItemText(row, 5, time);
+}
+
+void COpenFormulaDlg::DeleteListItems() {
+  CListCtrl* list = List();
+  if (list == nullptr) return;
+  for (int row = 0; row < list->GetItemCount(); ++row)
+    delete reinterpret_cast<_OPEN_ITEM_STRUCT*>(list->GetItemData(row));
+  list->DeleteAllItems();
+}
+
+void COpenFormulaDlg::UpdateListCtrlHeader() {
+  CListCtrl* list = List();
+  int width = 199;
+  if (list->GetItemCount() > list->GetCountPerPage()) width -= ::GetSystemMetrics(SM_CXVSCROLL);
+  list->SetColumnWidth(0, width);
+}
+
+void COpenFormulaDlg::SwitchingView(UINT nID) {
+  viewMode = static_cast<int>(nID) - kIconView;
+  List()->ModifyStyle(LVS_TYPEMASK, viewMode == 1 ? LVS_REPORT : LVS_ICON);
+  UpdateListCtrlHeader();
+}
+
+void COpenFormulaDlg::OnKindSelChanged() {
+  auto* combo = static_cast<CComboBox*>(GetDlgItem(kKindCombo));
+  currentKind = static_cast<int>(static_cast<intptr_t>(combo->GetItemData(combo->GetCurSel())));
+  LoadItems();
+}
+
+void COpenFormulaDlg::OnOK() {
+  CListCtrl* list = List();
+  const int row = list->GetNextItem(-1, LVNI_SELECTED);
+  if (row < 0) return;
+  const auto* item = reinterpret_cast<const _OPEN_ITEM_STRUCT*>(list->GetItemData(row));
+  if (kindFilter != -1 && item->verified != 1) {
+    MessageBox(Resource(kTextNotVerified), "", MB_OK);
+    return;
+  }
+  chosenName = item->title;
+  chosenKind = item->kind;
+  chosenPath = item->path;
+  if (CWinApp* app = AfxGetApp()) {
+    app->WriteProfileInt("OpenFormulaDlg", "KindMode", viewMode);
+    CString key;
+    key.Format("Select_%d", item->kind);
+    app->WriteProfileString("LastOpenSelect", key, item->title);
+  }
+  EndDialog(IDOK);
+}
+
+int COpenFormulaDlg::DeleteConfirmMain(const _OPEN_ITEM_STRUCT* pItem) {
+  MODIFY_FORMULA notice = {};
+  notice.kind = pItem->kind;
+  CopyText(notice.path, pItem->path);
+  CopyText(notice.newPath, pItem->path);
+  CopyText(notice.name, pItem->title);
+  CopyText(notice.newName, pItem->title);
+  if (CFormulaManager::SendFormulaEditorData(FORMULA_NOTICE_IN_USE, &notice) == 1)
+    return MessageBox(Resource(kTextInUseByChart), "", MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0;
+  CFormulaManager::SendFormulaEditorData(FORMULA_NOTICE_DELETED, &notice);
+  return 2;
+}
+
+void COpenFormulaDlg::OnBtnDeleteItem() {
+  CListCtrl* list = List();
+  const int selected = static_cast<int>(list->GetSelectedCount());
+  if (selected == 0) return;
+  const CString caption = Resource(kTextDeleteCaption);
+  bool confirmed = false;
+  for (int row = list->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list->GetNextItem(row, LVNI_SELECTED)) {
+    const auto* item = reinterpret_cast<const _OPEN_ITEM_STRUCT*>(list->GetItemData(row));
+    if (::GetFileAttributes(item->path) == INVALID_FILE_ATTRIBUTES) break;
+    const int answer = DeleteConfirmMain(item);
+    if (answer == 0) continue;
+    if (selected == 1) {
+      if (answer == 1) {
+        CString text;
+        text.Format(Resource(kTextDeleteOne), CFormulaManager::GetFormulaKindString(item->kind).GetString(),
+                    item->title.GetString());
+        if (MessageBox(text, caption, MB_YESNO | MB_ICONWARNING) != IDYES) return;
+      }
+    } else if (!confirmed) {
+      if (answer == 1) {
+        CString text;
+        text.Format(Resource(kTextDeleteMany), selected);
+        if (MessageBox(text, caption, MB_YESNO | MB_ICONWARNING) != IDYES) return;
+      }
+      confirmed = true;
+    }
+    // A file that cannot be removed is told and the list reloaded.
+    if (!::DeleteFile(item->path) && ::GetFileAttributes(item->path) != INVALID_FILE_ATTRIBUTES) {
+      MessageBox(item->path, caption, MB_OK | MB_ICONERROR);
+      break;
+    }
+  }
+  LoadItems();
+}
+
+void COpenFormulaDlg::OnUpdateOK(CCmdUI* pCmdUI) { pCmdUI->Enable(List()->GetSelectedCount() > 0); }
+
+LRESULT COpenFormulaDlg::OnKickIdle(WPARAM, LPARAM) {
+  UpdateDialogControls(this, FALSE);
+  return 0;
+}
+
+void COpenFormulaDlg::OnColumnclick(NMHDR* pNMHDR, LRESULT* pResult) {
+  const auto* view = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
+  CListCtrl* list = List();
+  if (sortList != nullptr && view->iSubItem == sortColumn)
+    sortAscending = !sortAscending;
+  else
+    sortAscending = 1;
+  sortColumn = view->iSubItem;
+  sortList = list;
+  SortItemsByText(list, sortColumn, sortAscending, 0, -1);
+  *pResult = 0;
+}
+
+void COpenFormulaDlg::OnDoubleClickList(NMHDR*, LRESULT* pResult) {
+  OnOK();
+  *pResult = 0;
+}
+
+void COpenFormulaDlg::OnDestroy() {
+  DeleteListItems();
+  CLangRefDefDlg::OnDestroy();
+}
+
+int COpenFormulaDlg::SortItemsByText(CListCtrl* pList, int nColumn, BOOL bAscending, int nLow, int nHigh) {
+  CHeaderCtrl* header = pList->GetHeaderCtrl();
+  if (header == nullptr || nColumn >= header->GetItemCount()) return 0;
+  if (nHigh == -1) nHigh = pList->GetItemCount() - 1;
+  if (nLow >= nHigh) return 0;
+  const int columns = header->GetItemCount();
+  const CString pivot = pList->GetItemText((nLow + nHigh) / 2, nColumn);
+  int i = nLow, j = nHigh;
+  while (j >= i) {
+    while (i < nHigh && (bAscending ? pList->GetItemText(i, nColumn) < pivot : pList->GetItemText(i, nColumn) > pivot)) ++i;
+    while (j > nLow && (bAscending ? pList->GetItemText(j, nColumn) > pivot : pList->GetItemText(j, nColumn) < pivot)) --j;
+    if (i <= j) {
+      if (pList->GetItemText(i, nColumn) != pList->GetItemText(j, nColumn)) {
+        // Swap every column's text with the rows' icon, data and state.
+        for (int c = 0; c < columns; ++c) {
+          const CString a = pList->GetItemText(i, c);
+          pList->SetItemText(i, c, pList->GetItemText(j, c));
+          pList->SetItemText(j, c, a);
+        }
+        LVITEM a = {}, b = {};
+        a.mask = b.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+        a.stateMask = b.stateMask = static_cast<UINT>(-1);
+        a.iItem = i;
+        b.iItem = j;
+        pList->GetItem(&a);
+        pList->GetItem(&b);
+        a.iItem = j;
+        b.iItem = i;
+        pList->SetItem(&a);
+        pList->SetItem(&b);
+      }
+      ++i;
+      --j;
+    }
+  }
+  if (nLow < j) SortItemsByText(pList, nColumn, bAscending, nLow, j);
+  if (i < nHigh) SortItemsByText(pList, nColumn, bAscending, i, nHigh);
+  return 1;
+}

@@ -1,0 +1,269 @@
+// The open-formula dialog run modally and headless: all kinds or one, sorted rows and column
+// sorts, the unverified refusal, the remembered choice and deleting formulas.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dialog_driver.h"
+#include "formulaui/dialogs.h"
+#include "platform/afxcmn.h"
+#include "platform/testing/capture.h"
+#include "platform/winnls.h"
+
+namespace openformuladlg_tests {
+
+namespace fs = std::filesystem;
+using formulaui_test::DialogDriver;
+
+const fs::path g_startDir = fs::current_path();
+
+struct Box {
+  std::string text, caption;
+  UINT type;
+};
+std::vector<Box> g_boxes;
+std::vector<int> g_answers;
+
+int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
+  g_boxes.push_back({text ? text : "", caption ? caption : "", type});
+  if (g_answers.empty()) return IDOK;
+  const int answer = g_answers.front();
+  g_answers.erase(g_answers.begin());
+  return answer;
+}
+
+std::string Res(UINT id) {
+  CResrcSwitcher switcher;
+  return switcher.LoadString(id).GetString();
+}
+
+void Shot(CWnd& w, const char* name) {
+  w.ShowWindow(SW_SHOW);
+  w.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const fs::path dir = g_startDir / "screenshots" / "formulaui";
+  fs::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(w.GetSafeHwnd(), (dir / name).string())) << name;
+}
+
+std::vector<std::string> Names(CDialog& d) {
+  auto* list = static_cast<CListCtrl*>(d.GetDlgItem(COpenFormulaDlg::kList));
+  std::vector<std::string> names;
+  for (int row = 0; row < list->GetItemCount(); ++row) names.push_back(list->GetItemText(row, 0).GetString());
+  return names;
+}
+
+void Select(CDialog& d, std::initializer_list<int> rows) {
+  auto* list = static_cast<CListCtrl*>(d.GetDlgItem(COpenFormulaDlg::kList));
+  for (int row : rows) list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+class ProfileApp : public CWinApp {
+ public:
+  ProfileApp() : CWinApp("OpenFormulaTest") {}
+};
+
+// The dialog keeps its choice in the host program's profile.
+void EnsureApp() {
+  static const bool done = [] {
+    if (AfxGetApp() == nullptr) {
+      auto* app = new ProfileApp;  // lives as long as the process
+      AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_SHOW);
+      app->InitApplication();
+    }
+    return true;
+  }();
+  (void)done;
+}
+
+// The row insertion, reached from a test.
+class InsertingDlg : public COpenFormulaDlg {
+ public:
+  using COpenFormulaDlg::AddItemToListCtrlWithAscendingSort;
+};
+
+class OpenFormula : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApp();
+    g_boxes.clear();
+    g_answers.clear();
+    oldHook_ = AfxSetMessageBoxHook(&RecordBox);
+    savedFolder_ = CFormulaManager::GetExcuteDirectory();
+    CString warm("x");  // the cipher reads its settings from the program folder once
+    CFormulaManager::SecurityTempSet(warm, 1);
+    folder_ = g_startDir / ("openformula_" + std::to_string(::getpid()));
+    for (int kind = KIND_INDICATOR; kind <= KIND_PAINTBAR; ++kind) {
+      std::string sub = CFormulaManager::GetFormulaPath(kind).GetString();
+      for (char& ch : sub)
+        if (ch == '\\') ch = '/';
+      fs::create_directories(folder_ / sub.substr(1));
+    }
+    std::ofstream(folder_ / "TivLib.ini", std::ios::binary) << "[CUSTOM]\r\nLANGUAGE=ENGLISH\r\n";
+    fs::current_path(folder_);
+    CFormulaManager::SetExecuteDirectory(folder_.string().c_str());
+    Make(KIND_INDICATOR, "abc", 1);
+    Make(KIND_INDICATOR, "Bands", 1);
+    Make(KIND_SHOWME, "Show", 1);
+    Make(KIND_PAINTBAR, "Paint", 1);
+    Make(KIND_FUNCTION, "Func", 1);
+    Make(KIND_SIGNAL, "Breakout", 0);
+    Make(KIND_SIGNAL, "Cross", 1);
+    Make(KIND_SEARCH, "Scan", 1);
+    Make(KIND_STRATEGY, "System", 1);
+  }
+  void TearDown() override {
+    AfxSetMessageBoxHook(oldHook_);
+    CFormulaManager::SetExecuteDirectory(savedFolder_.c_str());
+    fs::current_path(g_startDir);
+    fs::remove_all(folder_);
+  }
+  std::string PathOf(int kind, const char* name) {
+    return std::string(CFormulaManager::GetExcuteDirectory()) + CFormulaManager::GetFormulaPath(kind).GetString() +
+           name + CFormulaManager::GetFormulaDotExtension(kind).GetString();
+  }
+  void Make(int kind, const char* name, int verified) {
+    _FORMULA_BASICINFO info;
+    info.kind = kind;
+    info.name = name;
+    CFormulaManager manager;
+    manager.LoadNewFormula(&info);
+    CFormulaManager::GetFormulaHeader(&info)->verified = static_cast<BYTE>(verified);
+    info.path = PathOf(kind, name).c_str();
+    EXPECT_EQ(manager.SaveFormula(&info), 0) << name;
+    CFormulaManager::DeleteFormulaPointer(&info, FALSE);
+  }
+  INT_PTR Run(COpenFormulaDlg& dlg, std::function<void(CDialog&)> script) {
+    driver_.Arm(std::move(script));
+    CResrcSwitcher switcher;
+    return switcher.DoModal(&dlg);
+  }
+
+  AFX_MESSAGEBOX_HOOK oldHook_ = nullptr;
+  DialogDriver driver_;
+  fs::path folder_;
+  std::string savedFolder_;
+};
+
+TEST_F(OpenFormula, AllKindsSortedWithoutStrategies) {
+  COpenFormulaDlg dlg;
+  Run(dlg, [&](CDialog& d) {
+    const std::vector<std::string> names = Names(d);
+    EXPECT_EQ(names, (std::vector<std::string>{"abc", "Bands", "Breakout", "Cross", "Func", "Paint", "Scan", "Show"}))
+        << "every kind but strategies, by name";
+    EXPECT_TRUE(d.GetDlgItem(COpenFormulaDlg::kKindCombo)->IsWindowEnabled());
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(COpenFormulaDlg::kReportView, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(d.GetDlgItem(COpenFormulaDlg::kReportView)->GetSafeHwnd()));
+    Shot(d, "open_formula_report.png");
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(COpenFormulaDlg::kIconView, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(d.GetDlgItem(COpenFormulaDlg::kIconView)->GetSafeHwnd()));
+    Shot(d, "open_formula_icons.png");
+    // Column sorts: the same column twice turns the order round.
+    auto* list = static_cast<CListCtrl*>(d.GetDlgItem(COpenFormulaDlg::kList));
+    NMLISTVIEW click = {};
+    click.hdr.hwndFrom = list->GetSafeHwnd();
+    click.hdr.idFrom = COpenFormulaDlg::kList;
+    click.hdr.code = LVN_COLUMNCLICK;
+    click.iSubItem = 0;
+    d.SendMessage(WM_NOTIFY, COpenFormulaDlg::kList, reinterpret_cast<LPARAM>(&click));
+    std::vector<std::string> sorted = Names(d);
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
+    d.SendMessage(WM_NOTIFY, COpenFormulaDlg::kList, reinterpret_cast<LPARAM>(&click));
+    sorted = Names(d);
+    EXPECT_TRUE(std::is_sorted(sorted.rbegin(), sorted.rend()));
+    // Rows keep their records through the swaps.
+    for (int row = 0; row < list->GetItemCount(); ++row)
+      EXPECT_STREQ(reinterpret_cast<_OPEN_ITEM_STRUCT*>(list->GetItemData(row))->title, list->GetItemText(row, 0));
+    d.SendMessage(WM_COMMAND, IDCANCEL);
+  });
+}
+
+TEST_F(OpenFormula, RowsGoInByTheSystemsCaseSensitiveOrder) {
+  InsertingDlg dlg;
+  Run(dlg, [&](CDialog& d) {
+    for (const char* name : {"abc", "ABC", "abd", "Abc"}) {
+      auto* item = new _OPEN_ITEM_STRUCT;
+      item->title = name;
+      item->kind = KIND_INDICATOR;
+      static_cast<InsertingDlg&>(d).AddItemToListCtrlWithAscendingSort(item);
+    }
+    const std::vector<std::string> names = Names(d);
+    const auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    // Rows are in the order of the system comparison, letter case included.
+    for (size_t i = 1; i < names.size(); ++i)
+      EXPECT_NE(::CompareString(LOCALE_SYSTEM_DEFAULT, SORT_STRINGSORT | NORM_IGNOREWIDTH, names[i - 1].c_str(), -1,
+                                names[i].c_str(), -1),
+                CSTR_GREATER_THAN)
+          << names[i - 1] << " before " << names[i];
+    EXPECT_LT(at("abc"), at("abd"));
+    EXPECT_LT(at("ABC"), at("abd"));
+    d.SendMessage(WM_COMMAND, IDCANCEL);
+  });
+}
+
+TEST_F(OpenFormula, KindFilterRefusesUnverifiedAndRemembersTheChoice) {
+  COpenFormulaDlg dlg(KIND_SIGNAL);
+  const INT_PTR result = Run(dlg, [&](CDialog& d) {
+    EXPECT_FALSE(d.GetDlgItem(COpenFormulaDlg::kKindCombo)->IsWindowEnabled());
+    CString title, tip, expected;
+    d.GetWindowText(title);
+    AfxExtractSubString(tip, Res(20082).c_str(), 5, ';');
+    expected.Format(("%s " + tip).GetString(), CFormulaManager::GetFormulaKindString(KIND_SIGNAL).GetString());
+    EXPECT_STREQ(title, expected);
+    EXPECT_EQ(Names(d), (std::vector<std::string>{"Breakout", "Cross"}));
+    Select(d, {0});
+    d.SendMessage(WM_COMMAND, IDOK);
+    EXPECT_TRUE(d.ContinueModal()) << "not verified";
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].text, Res(20089));
+    Shot(d, "open_formula_signals.png");
+    static_cast<CListCtrl*>(d.GetDlgItem(COpenFormulaDlg::kList))->SetItemState(0, 0, LVIS_SELECTED);
+    Select(d, {1});
+    d.SendMessage(WM_COMMAND, IDOK);
+  });
+  ASSERT_EQ(result, IDOK);
+  const _FORMULA_BASICINFO chosen = dlg.GetOpenFormulaFileInfo();
+  EXPECT_STREQ(chosen.name, "Cross");
+  EXPECT_EQ(chosen.kind, KIND_SIGNAL);
+  EXPECT_EQ(std::string(chosen.path), PathOf(KIND_SIGNAL, "Cross"));
+  ASSERT_NE(AfxGetApp(), nullptr);
+  EXPECT_EQ(AfxGetApp()->GetProfileInt("OpenFormulaDlg", "KindMode", -1), 1);
+  CString key;
+  key.Format("Select_%d", KIND_SIGNAL);
+  EXPECT_STREQ(AfxGetApp()->GetProfileString("LastOpenSelect", key, ""), "Cross");
+  // Without a filter the unverified formula is accepted.
+  COpenFormulaDlg any;
+  EXPECT_EQ(Run(any,
+                [&](CDialog& d) {
+                  const std::vector<std::string> names = Names(d);
+                  const int row = static_cast<int>(std::find(names.begin(), names.end(), "Breakout") - names.begin());
+                  Select(d, {row});
+                  d.SendMessage(WM_COMMAND, IDOK);
+                }),
+            IDOK);
+  EXPECT_STREQ(any.GetOpenFormulaFileInfo().name, "Breakout");
+}
+
+TEST_F(OpenFormula, DeletingTwoThatNoChartUsesAsksNothing) {
+  COpenFormulaDlg dlg(KIND_INDICATOR);
+  g_answers = {IDYES};
+  Run(dlg, [&](CDialog& d) {
+    ASSERT_EQ(Names(d), (std::vector<std::string>{"abc", "Bands"}));
+    Select(d, {0, 1});
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(COpenFormulaDlg::kDelete, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(d.GetDlgItem(COpenFormulaDlg::kDelete)->GetSafeHwnd()));
+    EXPECT_TRUE(Names(d).empty());
+    d.SendMessage(WM_COMMAND, IDCANCEL);
+  });
+  EXPECT_FALSE(fs::exists(PathOf(KIND_INDICATOR, "abc")));
+  EXPECT_FALSE(fs::exists(PathOf(KIND_INDICATOR, "Bands")));
+  EXPECT_TRUE(g_boxes.empty()) << "formulas no chart uses go without a question";
+}
+
+}  // namespace openformuladlg_tests
