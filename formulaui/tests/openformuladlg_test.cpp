@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "formulaui/dialogs.h"
 #include "platform/afxcmn.h"
 #include "platform/testing/capture.h"
+#include "platform/winfile.h"
 #include "platform/winnls.h"
 
 namespace openformuladlg_tests {
@@ -58,6 +60,8 @@ std::vector<std::string> Names(CDialog& d) {
   for (int row = 0; row < list->GetItemCount(); ++row) names.push_back(list->GetItemText(row, 0).GetString());
   return names;
 }
+
+bool Exists(const std::string& path) { return ::GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 void Select(CDialog& d, std::initializer_list<int> rows) {
   auto* list = static_cast<CListCtrl*>(d.GetDlgItem(COpenFormulaDlg::kList));
@@ -261,9 +265,57 @@ TEST_F(OpenFormula, DeletingTwoThatNoChartUsesAsksNothing) {
     EXPECT_TRUE(Names(d).empty());
     d.SendMessage(WM_COMMAND, IDCANCEL);
   });
-  EXPECT_FALSE(fs::exists(PathOf(KIND_INDICATOR, "abc")));
-  EXPECT_FALSE(fs::exists(PathOf(KIND_INDICATOR, "Bands")));
+  EXPECT_FALSE(Exists(PathOf(KIND_INDICATOR, "abc")));
+  EXPECT_FALSE(Exists(PathOf(KIND_INDICATOR, "Bands")));
   EXPECT_TRUE(g_boxes.empty()) << "formulas no chart uses go without a question";
+}
+
+// A strategy chart of this process that shows one formula.
+class TestChart : public CWnd {
+ public:
+  explicit TestChart(std::string path) : path_(std::move(path)) {
+    CreateEx(0, AfxRegisterWndClass(0), "chart", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+  }
+  ~TestChart() override { DestroyWindow(); }
+  std::vector<std::string> deleted;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_COPYDATA) return CWnd::WindowProc(message, wParam, lParam);
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    const auto* record = static_cast<const MODIFY_FORMULA*>(data->lpData);
+    if (data->dwData == FORMULA_NOTICE_DELETED) deleted.push_back(record->name);
+    return data->dwData == FORMULA_NOTICE_IN_USE && path_ == record->path ? 1 : 0;
+  }
+
+ private:
+  std::string path_;
+};
+
+TEST_F(OpenFormula, DeletingTwoOfWhichAChartUsesOneRemovesOnlyTheOther) {
+  TestChart chart(PathOf(KIND_INDICATOR, "abc"));
+  std::ofstream(folder_ / "SystemChart.dat", std::ios::binary)
+      << "[p_list]\r\ncount=1\r\n0=" << static_cast<uint32_t>(reinterpret_cast<uintptr_t>(chart.GetSafeHwnd()))
+      << "\r\n";
+  MODIFY_FORMULA probe = {};
+  std::strncpy(probe.path, PathOf(KIND_INDICATOR, "abc").c_str(), sizeof(probe.path) - 1);
+  if (CFormulaManager::SendFormulaEditorData(FORMULA_NOTICE_IN_USE, &probe) != 1)
+    GTEST_SKIP() << "windows of the test program are not taken for charts";
+  COpenFormulaDlg dlg(KIND_INDICATOR);
+  g_answers = {IDNO};  // 10543: keep the formula the chart shows
+  Run(dlg, [&](CDialog& d) {
+    ASSERT_EQ(Names(d), (std::vector<std::string>{"abc", "Bands"}));
+    Select(d, {0, 1});
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(COpenFormulaDlg::kDelete, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(d.GetDlgItem(COpenFormulaDlg::kDelete)->GetSafeHwnd()));
+    EXPECT_EQ(Names(d), (std::vector<std::string>{"abc"}));
+    d.SendMessage(WM_COMMAND, IDCANCEL);
+  });
+  EXPECT_TRUE(Exists(PathOf(KIND_INDICATOR, "abc")));
+  EXPECT_FALSE(Exists(PathOf(KIND_INDICATOR, "Bands")));
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].text, Res(10543));
+  EXPECT_EQ(chart.deleted, (std::vector<std::string>{"Bands"}));
 }
 
 }  // namespace openformuladlg_tests
