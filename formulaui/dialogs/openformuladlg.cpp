@@ -228,13 +228,13 @@ int COpenFormulaDlg::DeleteConfirmMain(const _OPEN_ITEM_STRUCT* pItem) {
 }
 
 void COpenFormulaDlg::OnBtnDeleteItem() {
-  CListCtrl* list = List();
-  const int selected = static_cast<int>(list->GetSelectedCount());
+  // The list is looked up at each step: the questions' modal loops free temporary window objects.
+  const int selected = static_cast<int>(List()->GetSelectedCount());
   if (selected == 0) return;
   const CString caption = Resource(kTextDeleteCaption);
   bool confirmed = false;
-  for (int row = list->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list->GetNextItem(row, LVNI_SELECTED)) {
-    const auto* item = reinterpret_cast<const _OPEN_ITEM_STRUCT*>(list->GetItemData(row));
+  for (int row = List()->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = List()->GetNextItem(row, LVNI_SELECTED)) {
+    const auto* item = reinterpret_cast<const _OPEN_ITEM_STRUCT*>(List()->GetItemData(row));
     if (::GetFileAttributes(item->path) == INVALID_FILE_ATTRIBUTES) break;
     const int answer = DeleteConfirmMain(item);
     if (answer == 0) continue;

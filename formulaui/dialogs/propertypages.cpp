@@ -114,12 +114,29 @@ int ReadInt(CWnd* page, int nID) {
 
 int Count(const CPtrArray* list) { return list != nullptr ? static_cast<int>(list->GetSize()) : 0; }
 
+// The value column of an input under optimisation: its range when used, else its value.
+CString OptimizeText(const OptimizeInput& entry) {
+  CString texts[4];
+  const double numbers[4] = {entry.value, entry.start, entry.end, entry.step};
+  for (int k = 0; k < 4; ++k) {
+    texts[k].Format("%f", numbers[k]);
+    texts[k] = CFormulaPropertyPage::TrimValueText(texts[k]);
+  }
+  if (entry.use == 0) return texts[0];
+  CString value;
+  value.Format(Resource(kTextOptimizeRange), texts[0].GetString(), texts[1].GetString(), texts[2].GetString(),
+               texts[3].GetString());
+  return value;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CFormulaPropertyPage, CPropertyPage)
 
 BEGIN_MESSAGE_MAP(CFormulaPropertyPage, CPropertyPage)
   ON_BN_CLICKED(kSearchUse, &CFormulaPropertyPage::OnCheckUserPeriod)
+  ON_BN_CLICKED(kInputEdit, &CFormulaPropertyPage::OnValueEdit)
+  ON_NOTIFY(NM_DBLCLK, kInputList, &CFormulaPropertyPage::OnDoubleClickList)
   ON_LBN_SELCHANGE(kPlotList, &CFormulaPropertyPage::OnIndicatorChartChange)
   ON_CBN_SELCHANGE(kDrawType, &CFormulaPropertyPage::OnIndicatorLineWidthChange)
   ON_CONTROL_RANGE(BN_CLICKED, kScaleFirst, kScaleFixed, &CFormulaPropertyPage::OnScalingMinMax)
@@ -363,26 +380,62 @@ void CFormulaPropertyPage::FillInputs() {
     const int at = list->InsertItem(row++, input->name);
     list->SetItemData(at, static_cast<DWORD_PTR>(i));
     CString value = TrimValueText(input->value);
-    if (optimizeMode != 0 && i < Count(optimize)) {
-      const auto* entry = static_cast<OptimizeInput*>(optimize->GetAt(i));
-      CString texts[4];
-      const double numbers[4] = {entry->value, entry->start, entry->end, entry->step};
-      for (int k = 0; k < 4; ++k) {
-        texts[k].Format("%f", numbers[k]);
-        texts[k] = TrimValueText(texts[k]);
-      }
-      if (entry->use != 0)
-        value.Format(Resource(kTextOptimizeRange), texts[0].GetString(), texts[1].GetString(),
-                     texts[2].GetString(), texts[3].GetString());
-      else
-        value = texts[0];
-    }
+    if (optimizeMode != 0 && i < Count(optimize)) value = OptimizeText(*static_cast<OptimizeInput*>(optimize->GetAt(i)));
     list->SetItemText(at, 1, value);
   }
   if (row > 0) list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   if (optimizeMode != 0)
     if (const OptimizeKind* kind = CFormulaManager::GetOptimizeKind(info))
       SetDlgItemInt(kOptimizeValue, static_cast<UINT>(kind->value), TRUE);
+}
+
+CPtrArray* CFormulaPropertyPage::Inputs() {
+  _FORMULA_BASICINFO* info = GetFormulaInfo();
+  if (info == nullptr || info->data == nullptr) return nullptr;
+  switch (info->kind) {
+    case KIND_INDICATOR:
+      return static_cast<INDICATOR*>(info->data)->inputs;
+    case KIND_SEARCH:
+      return static_cast<SEARCH*>(info->data)->inputs;
+    case KIND_SHOWME:
+    case KIND_PAINTBAR:
+      return static_cast<SHOWME*>(info->data)->inputs;
+    default:
+      return CFormulaManager::GetFormulaInputs(info);
+  }
+}
+
+void CFormulaPropertyPage::OnValueEdit() {
+  auto* list = static_cast<CListCtrl*>(GetDlgItem(kInputList));
+  if (list == nullptr) return;
+  const int row = list->GetNextItem(-1, LVNI_SELECTED);
+  if (row < 0) return;
+  const int i = static_cast<int>(list->GetItemData(row));
+  CPtrArray* inputs = Inputs();
+  CPtrArray* optimize = CFormulaManager::GetOptimizeInputs(GetFormulaInfo());
+  CSignalOptimizeDlg dlg(this);
+  CResrcSwitcher switcher;
+  if (optimizeMode != 0) {
+    if (i < 0 || i >= Count(optimize) || optimize->GetAt(i) == nullptr) return;
+    dlg.m_nMode = 1;
+    dlg.m_pEntry = static_cast<OptimizeInput*>(optimize->GetAt(i));
+    if (switcher.DoModal(&dlg) == IDOK) SetValueText(row, OptimizeText(*dlg.m_pEntry));
+  } else {
+    if (i < 0 || i >= Count(inputs) || inputs->GetAt(i) == nullptr) return;
+    dlg.m_nMode = 0;
+    dlg.m_pInput = static_cast<FormulaInput*>(inputs->GetAt(i));
+    if (switcher.DoModal(&dlg) == IDOK) SetValueText(row, TrimValueText(dlg.m_pInput->value));
+  }
+}
+
+// The list is looked up again: a modal loop's idle time frees temporary window objects.
+void CFormulaPropertyPage::SetValueText(int nRow, const CString& text) {
+  if (auto* list = static_cast<CListCtrl*>(GetDlgItem(kInputList))) list->SetItemText(nRow, 1, text);
+}
+
+void CFormulaPropertyPage::OnDoubleClickList(NMHDR*, LRESULT* pResult) {
+  OnValueEdit();
+  *pResult = 0;
 }
 
 BOOL CFormulaPropertyPage::ApplyInputs() {

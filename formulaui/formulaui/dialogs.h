@@ -250,6 +250,10 @@ class FORMULAUI_API CFormulaPropertyPage : public CPropertyPage {
   void FillScale();
   void FillSignalDisplay();
   CPtrArray* Plots();
+  CPtrArray* Inputs();
+  void SetValueText(int nRow, const CString& text);
+  afx_msg void OnValueEdit();
+  afx_msg void OnDoubleClickList(NMHDR* pNMHDR, LRESULT* pResult);
   static int ScaleRadioOf(int nMode);
   void SaveCurrentIndicatorStyle(int nIndex);
   void EnableControl(int bEnable);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_driver.h"
 #include "formulaui/dialogs.h"
 #include "platform/afxcmn.h"
 #include "platform/testing/capture.h"
@@ -674,6 +675,20 @@ TEST_F(PropertySheet, OptimisedInputsKeepTheirValues) {
                   EXPECT_STREQ(list->GetItemText(1, 1), "2");
                   EXPECT_EQ(Text(*page, 2018), "7");
                   Shot(s, "formula_sheet_optimise.png");
+                  // The edit button opens the second row's own entry.
+                  list->SetItemState(0, 0, LVIS_SELECTED);
+                  list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+                  formulaui_test::DialogDriver editor;
+                  editor.Arm([&](CDialog& d) {
+                    EXPECT_EQ(Text(d, IDC_OPTIMIZE_NAME), "Gap");
+                    d.SetDlgItemText(IDC_OPTIMIZE_VALUE, "4");
+                    d.SendMessage(WM_COMMAND, IDOK);
+                  });
+                  page->SendMessage(WM_COMMAND, MAKEWPARAM(2005, BN_CLICKED),
+                                    reinterpret_cast<LPARAM>(page->GetDlgItem(2005)->GetSafeHwnd()));
+                  EXPECT_EQ(editor.runs, 1);
+                  list = static_cast<CListCtrl*>(s.GetActivePage()->GetDlgItem(2006));
+                  EXPECT_STREQ(list->GetItemText(1, 1), "4");
                   Click(s, IDOK);
                   if (s.ContinueModal()) Click(s, IDCANCEL);
                 }),
@@ -681,7 +696,7 @@ TEST_F(PropertySheet, OptimisedInputsKeepTheirValues) {
       << (g_boxes.empty() ? "" : g_boxes[0].text);
   CPtrArray* applied = InputsOf(sheet.GetFormulaInfo());
   EXPECT_STREQ(static_cast<FormulaInput*>(applied->GetAt(0))->value, "10") << "use 1 keeps its value";
-  EXPECT_STREQ(static_cast<FormulaInput*>(applied->GetAt(1))->value, "2");
+  EXPECT_STREQ(static_cast<FormulaInput*>(applied->GetAt(1))->value, "4");
 }
 
 }  // namespace propertysheet_tests
