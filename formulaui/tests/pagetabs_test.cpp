@@ -65,8 +65,10 @@ TEST(PageTabs, SheetTakesThePlaceholdersPlaceAndReportsTabChanges) {
   ASSERT_EQ(sheetTabs->GetItemCount(), 2);
   ASSERT_TRUE(sheetTabs->GetItemRect(1, &tab));
   const LPARAM at = MAKELPARAM(tab.CenterPoint().x, tab.CenterPoint().y);
-  sheetTabs->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-  sheetTabs->SendMessage(WM_LBUTTONUP, 0, at);
+  // The page change frees temporary window objects, so the click goes to the handle.
+  const HWND tabsWnd = sheetTabs->GetSafeHwnd();
+  ::SendMessage(tabsWnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::SendMessage(tabsWnd, WM_LBUTTONUP, 0, at);
   platform::test::PumpMessages();
   EXPECT_EQ(tabs.m_sheet.GetActiveIndex(), 1);
   EXPECT_EQ(host.tabChanges, 2);

@@ -321,6 +321,9 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
   if (!Attach(hWnd)) return FALSE;
   PreSubclassWindow();
   WNDPROC old = (WNDPROC)::SetWindowLongPtr(hWnd, GWLP_WNDPROC, (LONG_PTR)AfxWndProc);
+  // A window detached from another object still runs the framework's procedure: its own
+  // behaviour is then its class's procedure, which must go on seeing its messages.
+  if (old == AfxWndProc) old = (WNDPROC)::GetClassLongPtr(hWnd, GCLP_WNDPROC);
   if (old != AfxWndProc) m_pfnSuper = old;
   return TRUE;
 }

@@ -418,6 +418,23 @@ TEST_F(MsgMapTest, SubclassWindowChainsToTheOriginalProcedure) {
   EXPECT_EQ((WNDPROC)::GetWindowLongPtr(h, GWLP_WNDPROC), PlainProc);
 }
 
+TEST_F(MsgMapTest, AWindowDetachedFromItsObjectKeepsItsClassProcedureWhenSubclassedAgain) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = PlainProc;
+  wc.lpszClassName = "AfxTestPlainAgain";
+  ::RegisterClass(&wc);
+  CWnd maker;
+  ASSERT_TRUE(maker.CreateEx(0, "AfxTestPlainAgain", "p", WS_OVERLAPPED, 0, 0, 30, 30, nullptr, nullptr));
+  HWND h = maker.Detach();  // still runs the framework's procedure
+  Track(h);
+
+  SubclassWnd w;
+  ASSERT_TRUE(w.SubclassWindow(h));
+  EXPECT_EQ(::SendMessage(h, WM_USER + 50, 0, 0), 501);
+  EXPECT_EQ(w.seen, 1);
+  w.DestroyWindow();
+}
+
 class SelfDeletingWnd : public CWnd {
  public:
   explicit SelfDeletingWnd(bool* deleted) : deleted_(deleted) {}
