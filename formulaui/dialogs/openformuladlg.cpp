@@ -53,6 +53,7 @@ BEGIN_MESSAGE_MAP(COpenFormulaDlg, CLangRefDefDlg)
   ON_MESSAGE(WM_KICKIDLE, &COpenFormulaDlg::OnKickIdle)
   ON_NOTIFY(LVN_COLUMNCLICK, COpenFormulaDlg::kList, &COpenFormulaDlg::OnColumnclick)
   ON_NOTIFY(NM_DBLCLK, COpenFormulaDlg::kList, &COpenFormulaDlg::OnDoubleClickList)
+  ON_NOTIFY(LVN_ITEMCHANGING, COpenFormulaDlg::kList, &COpenFormulaDlg::OnItemchanging)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -108,6 +109,7 @@ BOOL COpenFormulaDlg::OnInitDialog() {
   CheckRadioButton(kIconView, kReportView, kIconView + viewMode);
   currentKind = static_cast<int>(static_cast<intptr_t>(combo->GetItemData(combo->GetCurSel())));
   LoadItems();
+  if (CWnd* button = GetDlgItem(kDelete)) button->EnableWindow(List()->GetSelectedCount() > 0);
   if (kindFilter == -1 || AfxGetApp() == nullptr) return TRUE;
   CString key;
   key.Format("Select_%d", kindFilter);
@@ -280,6 +282,38 @@ void COpenFormulaDlg::OnColumnclick(NMHDR* pNMHDR, LRESULT* pResult) {
   sortList = list;
   SortItemsByText(list, sortColumn, sortAscending, 0, -1);
   *pResult = 0;
+}
+
+int COpenFormulaDlg::GetFormulaInfoFromPath(LPCSTR lpszPath, _FORMULA_BASICINFO* pInfo) {
+  if (::GetFileAttributes(lpszPath) == INVALID_FILE_ATTRIBUTES) {
+    LoadItems();
+    return -3;
+  }
+  pInfo->path = lpszPath;
+  CFormulaManager manager;
+  return manager.LoadFormula(pInfo, FALSE, FALSE);
+}
+
+void COpenFormulaDlg::OnItemchanging(NMHDR* pNMHDR, LRESULT* pResult) {
+  const auto* change = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
+  *pResult = 0;
+  if (!(change->uChanged & LVIF_STATE)) return;
+  CString description;
+  if (change->uNewState != 0 && change->uNewState != change->uOldState && change->iItem >= 0) {
+    const auto* item = reinterpret_cast<const _OPEN_ITEM_STRUCT*>(change->lParam);
+    if (item != nullptr) {
+      _FORMULA_BASICINFO info;
+      info.kind = item->kind;
+      const CString path = item->path;
+      const int kind = item->kind;
+      if (GetFormulaInfoFromPath(path, &info) == 0 && kind >= KIND_INDICATOR && kind <= KIND_PAINTBAR &&
+          kind != KIND_STRATEGY)
+        if (const FormulaHeader* header = CFormulaManager::GetFormulaHeader(&info)) description = header->text2;
+      CFormulaManager::DeleteFormulaPointer(&info, FALSE);
+    }
+  }
+  if (CWnd* button = GetDlgItem(kDelete)) button->EnableWindow(change->uNewState != 0);
+  SetDlgItemText(kDescription, description);
 }
 
 void COpenFormulaDlg::OnDoubleClickList(NMHDR*, LRESULT* pResult) {

@@ -331,6 +331,8 @@ class FORMULAUI_API COpenFormulaDlg : public CLangRefDefDlg {
   ~COpenFormulaDlg() override;
 
   _FORMULA_BASICINFO GetOpenFormulaFileInfo() const;
+  // -3 when no file is at the path (the list is reloaded first), else the load's code.
+  int GetFormulaInfoFromPath(LPCSTR lpszPath, _FORMULA_BASICINFO* pInfo);
   // Sorts rows low to high (-1 the last) by one column's text; 1 when it sorted.
   static int SortItemsByText(CListCtrl* pList, int nColumn, BOOL bAscending, int nLow, int nHigh);
 
@@ -363,6 +365,7 @@ class FORMULAUI_API COpenFormulaDlg : public CLangRefDefDlg {
   afx_msg LRESULT OnKickIdle(WPARAM wParam, LPARAM lParam);
   afx_msg void OnColumnclick(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnDoubleClickList(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnItemchanging(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 };

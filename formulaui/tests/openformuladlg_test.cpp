@@ -139,6 +139,7 @@ class OpenFormula : public ::testing::Test {
     CFormulaManager manager;
     manager.LoadNewFormula(&info);
     CFormulaManager::GetFormulaHeader(&info)->verified = static_cast<BYTE>(verified);
+    if (std::string(name) == "Breakout") CFormulaManager::GetFormulaHeader(&info)->text2 = "Breaks out";
     info.path = PathOf(kind, name).c_str();
     EXPECT_EQ(manager.SaveFormula(&info), 0) << name;
     CFormulaManager::DeleteFormulaPointer(&info, FALSE);
@@ -221,7 +222,12 @@ TEST_F(OpenFormula, KindFilterRefusesUnverifiedAndRemembersTheChoice) {
     expected.Format(("%s " + tip).GetString(), CFormulaManager::GetFormulaKindString(KIND_SIGNAL).GetString());
     EXPECT_STREQ(title, expected);
     EXPECT_EQ(Names(d), (std::vector<std::string>{"Breakout", "Cross"}));
+    EXPECT_FALSE(d.GetDlgItem(COpenFormulaDlg::kDelete)->IsWindowEnabled());
     Select(d, {0});
+    EXPECT_TRUE(d.GetDlgItem(COpenFormulaDlg::kDelete)->IsWindowEnabled());
+    CString description;
+    d.GetDlgItemText(COpenFormulaDlg::kDescription, description);
+    EXPECT_STREQ(description, "Breaks out");
     d.SendMessage(WM_COMMAND, IDOK);
     EXPECT_TRUE(d.ContinueModal()) << "not verified";
     ASSERT_EQ(g_boxes.size(), 1u);
