@@ -365,12 +365,7 @@ void CFormulaPropertyPage::FillInputs() {
   list->InsertColumn(0, Resource(kTextInputName), LVCFMT_LEFT, 130);
   list->InsertColumn(1, Resource(kTextInputValue), LVCFMT_LEFT, 250);
   _FORMULA_BASICINFO* info = GetFormulaInfo();
-  CPtrArray* inputs = CFormulaManager::GetFormulaInputs(info);
-  if (inputs == nullptr && info != nullptr) {
-    if (info->kind == KIND_INDICATOR) inputs = static_cast<INDICATOR*>(info->data)->inputs;
-    if (info->kind == KIND_SEARCH) inputs = static_cast<SEARCH*>(info->data)->inputs;
-    if (info->kind == KIND_SHOWME || info->kind == KIND_PAINTBAR) inputs = static_cast<SHOWME*>(info->data)->inputs;
-  }
+  CPtrArray* inputs = Inputs();
   CPtrArray* optimize = CFormulaManager::GetOptimizeInputs(info);
   int row = 0;
   for (int i = 0; i < Count(inputs); ++i) {
@@ -441,12 +436,7 @@ void CFormulaPropertyPage::OnDoubleClickList(NMHDR*, LRESULT* pResult) {
 BOOL CFormulaPropertyPage::ApplyInputs() {
   if (IsDlgButtonChecked(kSaveInputs)) RaiseSaveBits(1);
   _FORMULA_BASICINFO* info = GetFormulaInfo();
-  CPtrArray* inputs = CFormulaManager::GetFormulaInputs(info);
-  if (inputs == nullptr && info != nullptr) {
-    if (info->kind == KIND_INDICATOR) inputs = static_cast<INDICATOR*>(info->data)->inputs;
-    if (info->kind == KIND_SEARCH) inputs = static_cast<SEARCH*>(info->data)->inputs;
-    if (info->kind == KIND_SHOWME || info->kind == KIND_PAINTBAR) inputs = static_cast<SHOWME*>(info->data)->inputs;
-  }
+  CPtrArray* inputs = Inputs();
   CPtrArray* optimize = CFormulaManager::GetOptimizeInputs(info);
   if (auto* list = static_cast<CListCtrl*>(GetDlgItem(kInputList))) {
     for (int row = 0; row < list->GetItemCount(); ++row) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_boxes.h"
 #include "dialog_driver.h"
 #include "formulaui/dialogs.h"
 #include "platform/afxcmn.h"
@@ -21,27 +22,13 @@ namespace propertysheet_tests {
 
 namespace fs = std::filesystem;
 
-const fs::path g_startDir = fs::current_path();
+const fs::path& g_startDir = formulaui_test::g_startFolder;
 
-struct Box {
-  std::string text, caption;
-  UINT type;
-};
-std::vector<Box> g_boxes;
-std::vector<int> g_answers;
-
-int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
-  g_boxes.push_back({text ? text : "", caption ? caption : "", type});
-  if (g_answers.empty()) return IDOK;
-  const int answer = g_answers.front();
-  g_answers.erase(g_answers.begin());
-  return answer;
-}
-
-std::string Res(UINT id) {
-  CResrcSwitcher switcher;
-  return switcher.LoadString(id).GetString();
-}
+using formulaui_test::g_answers;
+using formulaui_test::g_boxes;
+using formulaui_test::RecordBox;
+using formulaui_test::Res;
+using formulaui_test::Shot;
 
 std::string KindText(UINT id, int kind) {
   CString text;
@@ -55,13 +42,6 @@ std::string Text(CWnd& w, int id) {
   return text.GetString();
 }
 
-void Shot(CWnd& w, const char* name) {
-  w.ShowWindow(SW_SHOW);
-  w.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  const fs::path dir = g_startDir / "screenshots" / "formulaui";
-  fs::create_directories(dir);
-  EXPECT_TRUE(platform::test::CaptureWindowToPng(w.GetSafeHwnd(), (dir / name).string())) << name;
-}
 
 // A click on one of the sheet's buttons, as the user gives it.
 void Click(CWnd& sheet, int id) {
