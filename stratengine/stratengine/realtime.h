@@ -1,0 +1,156 @@
+#pragma once
+// Real-time prices: the update records that cross deliverables, and the engine's real-time
+// thread, which queues the records of its main symbol, drops those not newer than the loaded
+// data, marks the tick direction and packs runs of records that do not change the bar.
+#include <cstddef>
+#include <cstdint>
+
+#include "legacykit.h"
+#include "stratengine/markettime.h"
+
+#ifndef STRATENGINE_API
+#define STRATENGINE_API PLATFORM_EXPORT
+#endif
+
+#pragma pack(push, 1)
+// The update header; its size value counts the two words and the record.
+struct UPDATE_DATA_HEADER {
+  int32_t kind;
+  int32_t flag;  // only 1 is taken
+  void* record;
+};
+
+struct UPDATECHART_DATA {
+  char code[40];
+  uint32_t date;       // yyyymmdd
+  uint32_t time;       // HHMMSSxxxx
+  uint32_t tradeDate;  // trading day
+  int32_t barSequence;
+  int32_t updateKind;  // 4 and 5 are ignored, 1 to 3 close a bar
+  double price;
+  double changeSign;
+  double change;
+  double open;
+  double high;
+  double low;
+  double auxPrice1;
+  double auxPrice2;
+  int32_t auxValue1;
+  int32_t auxValue2;
+  double volume;  // accumulated
+  double tickVolume;
+  double turnover;  // accumulated
+  double tickTurnover;
+  int32_t openInterest;
+  int32_t tradeCount;
+};
+
+struct UPDATESIMPLE_DATA {
+  char code[40];
+  uint32_t date;
+  uint32_t time;
+  double price;
+};
+
+// A packed record of the thread: the record, its counts and the market time it was
+// converted with.
+struct PACKED_UPDATE_DATA {
+  UPDATECHART_DATA data;
+  int32_t buyCount;
+  int32_t sellCount;
+  double buyVolume;
+  double sellVolume;
+  int32_t totalCount;
+  const _MARKET_TIME* marketTime;
+};
+#pragma pack(pop)
+
+constexpr long kUpdateChartSize = 180;   // 8 header bytes and the record
+constexpr long kUpdateSimpleSize = 64;
+
+static_assert(sizeof(UPDATECHART_DATA) == 172, "chart update record");
+static_assert(sizeof(UPDATESIMPLE_DATA) == 56, "simple update record");
+static_assert(offsetof(UPDATECHART_DATA, date) == 40 && offsetof(UPDATECHART_DATA, time) == 44 &&
+                  offsetof(UPDATECHART_DATA, tradeDate) == 48 && offsetof(UPDATECHART_DATA, barSequence) == 52 &&
+                  offsetof(UPDATECHART_DATA, updateKind) == 56 && offsetof(UPDATECHART_DATA, price) == 60 &&
+                  offsetof(UPDATECHART_DATA, changeSign) == 68 && offsetof(UPDATECHART_DATA, change) == 76 &&
+                  offsetof(UPDATECHART_DATA, open) == 84 && offsetof(UPDATECHART_DATA, high) == 92 &&
+                  offsetof(UPDATECHART_DATA, low) == 100 && offsetof(UPDATECHART_DATA, auxPrice1) == 108 &&
+                  offsetof(UPDATECHART_DATA, auxPrice2) == 116 && offsetof(UPDATECHART_DATA, auxValue1) == 124 &&
+                  offsetof(UPDATECHART_DATA, auxValue2) == 128 && offsetof(UPDATECHART_DATA, volume) == 132 &&
+                  offsetof(UPDATECHART_DATA, tickVolume) == 140 && offsetof(UPDATECHART_DATA, turnover) == 148 &&
+                  offsetof(UPDATECHART_DATA, tickTurnover) == 156 &&
+                  offsetof(UPDATECHART_DATA, openInterest) == 164 && offsetof(UPDATECHART_DATA, tradeCount) == 168,
+              "chart update fields by offset");
+static_assert(offsetof(UPDATESIMPLE_DATA, date) == 40 && offsetof(UPDATESIMPLE_DATA, time) == 44 &&
+                  offsetof(UPDATESIMPLE_DATA, price) == 48,
+              "simple update fields by offset");
+
+// The real-time thread of one engine window. Records are copies: the thread owns what it
+// queues and packs until PopPackedRecord hands a packed record over (the caller deletes it).
+// The packing step runs on the thread; every other operation is called from the GUI thread.
+class STRATENGINE_API CSysChartAutoSiseRcvThread : public legacykit::CUpdateRcvBaseThread {
+ public:
+  CSysChartAutoSiseRcvThread();
+  ~CSysChartAutoSiseRcvThread() override;
+
+  // Queues one update (header and size 180); 1 when the record was taken.
+  int RcvAutoUpdateData(LONG nLen, BYTE* pData) override;
+  int RcvAutoUpdateDataEX(LONG nLen, BYTE* pData, int nMode);
+  void PackRcvData() override;
+  void CleanUp() override;
+  LONGLONG GetValidFirstDataTime() override;
+  CString GetStringLog() override;
+
+  void SetMainCode(const char* pszCode, const _MARKET_TIME* pMarketTime);
+  CString GetMainCode();
+  // Chart period kind and period, and the trackers seeded from the loaded bars; a last high of
+  // the largest double leaves high/low tracking off.
+  void SetMainPeriodProperty(int nPeriodKind, int nPeriod, double dLastVolume, int nTickCount, int nMarketKindValue,
+                             double dLastPrice, char chMarker, double dLastHigh, double dLastLow, int nSessionShift);
+  void SetEarlyBirdTime(int nTenths);
+  // End-of-day stop, HHMMSS; -1 none.
+  void SetStopEndOfDay(LONGLONG llStop);
+  void SetExtendedRecordFlag(int bOn);
+  void SetBarStartTime(int nKey, LONGLONG llStart);
+  // Folds the queued main records up to llTime into *pOut by the day rule and makes llTime
+  // the last data time; 1 when a record was taken.
+  int MergeMainDataBefore(LONGLONG llTime, LONG lTradingDay, PACKED_UPDATE_DATA* pOut);
+  // Moves the first packed record of key 0 (the main symbol) to pOut.
+  void PopPackedRecord(int nKey, CPtrArray* pOut);
+  // Records dropped because their date or time is not a calendar value.
+  int GetInvalidRecordCount();
+  // Internal kind and count of the main period.
+  int GetMainPeriodKind();
+  int GetMainTickCount();
+
+ private:
+  bool PackMain();
+  void QueueCopy(const UPDATECHART_DATA& rec);
+  int SessionOf(ULONG ulTime) const;
+
+  char m_szMainCode[41] = {};
+  _MARKET_TIME m_MainMarketTime = {};
+  LONG m_lLastDate = 0;
+  ULONG m_ulLastTime = 0;
+  double m_dLastVolume = 0;
+  LONG m_lLastTradeDay = 0;
+  ULONG m_ulPrevTime = 0;
+  LONGLONG m_llBarStart = 0;
+  LONGLONG m_llNextBar = 0;
+  int m_bPending = 0;
+  int m_nTickCount = 0;
+  int m_nLastSequence = 1;
+  int m_nMarketKindValue = 1;
+  int m_nSessionShift = 0;
+  char m_chMarker = '0';
+  double m_dLastPrice = 0;
+  double m_dLastHigh;
+  double m_dLastLow;
+  CPtrArray m_arMainBuffer;  // PACKED_UPDATE_DATA*
+  LONGLONG m_llStopEndOfDay = -1;
+  LONGLONG m_llFirstValidTime = -1;
+  int m_bExtended = 0;
+  int m_nEarlyBird = 0;
+  int m_nInvalidCount = 0;
+};

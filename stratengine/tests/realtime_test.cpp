@@ -1,0 +1,229 @@
+// The real-time records and the engine's real-time thread: filtering, tick direction,
+// synthetic session ticks and packing per period kind, driven step by step on a thread that
+// is never started, and once on the running thread.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "stratengine/realtime.h"
+
+namespace {
+
+constexpr uint32_t kDate = 20261216;
+constexpr const char* kCode = "rb2701";
+
+UPDATECHART_DATA Rec(uint32_t hhmmss, double price, uint32_t fraction = 0, double volume = 100) {
+  UPDATECHART_DATA r{};
+  std::memset(r.code, ' ', sizeof r.code);
+  std::memcpy(r.code, kCode, std::strlen(kCode));
+  r.date = kDate;
+  r.time = hhmmss * 10000 + fraction;
+  r.tradeDate = kDate;
+  r.price = r.open = r.high = r.low = price;
+  r.volume = volume;
+  r.tickVolume = 1;
+  r.tradeCount = 1;
+  r.barSequence = 1;
+  return r;
+}
+
+// A thread object that never runs; the test calls the packing step itself.
+struct Stepper {
+  CSysChartAutoSiseRcvThread* t = new CSysChartAutoSiseRcvThread;
+  explicit Stepper(int chartKind, int period, double lastHigh = DBL_MAX, double lastLow = DBL_MAX, char marker = '0',
+                   double lastPrice = 0, int tickCount = 0) {
+    _MARKET_TIME mt{};
+    mt.sessionCount = 1;
+    mt.sessions[0] = {90000, 150000, 1};
+    t->SetMainCode(kCode, &mt);
+    t->SetMainPeriodProperty(chartKind, period, 0, tickCount, 1, lastPrice, marker, lastHigh, lastLow, 0);
+    // Loaded up to the session's start on the same trading day.
+    t->MergeMainDataBefore(legacykit::MergeDateTime(kDate, 900000000), kDate, nullptr);
+  }
+  ~Stepper() { t->DestroyThread(); }
+  int Feed(UPDATECHART_DATA r) {
+    UPDATE_DATA_HEADER h{0, 1, &r};
+    return t->RcvAutoUpdateData(kUpdateChartSize, reinterpret_cast<BYTE*>(&h));
+  }
+  // Packs and pops until nothing is left; the popped records in order.
+  std::vector<PACKED_UPDATE_DATA> Drain() {
+    std::vector<PACKED_UPDATE_DATA> out;
+    for (int guard = 0; guard < 100; ++guard) {
+      t->PackRcvData();
+      CPtrArray popped;
+      t->PopPackedRecord(0, &popped);
+      if (popped.GetSize() == 0) break;
+      auto* p = static_cast<PACKED_UPDATE_DATA*>(popped[0]);
+      out.push_back(*p);
+      delete p;
+    }
+    return out;
+  }
+};
+
+TEST(RealtimeRecords, SizesAndHeaderSizeValues) {
+  EXPECT_EQ(sizeof(UPDATECHART_DATA) + 8, static_cast<size_t>(kUpdateChartSize));
+  EXPECT_EQ(sizeof(UPDATESIMPLE_DATA) + 8, static_cast<size_t>(kUpdateSimpleSize));
+}
+
+TEST(RealtimeThread, UpdateKindsFourAndFiveAreIgnoredOneToThreeCloseTheRecord) {
+  Stepper s(1, 60);
+  UPDATECHART_DATA r = Rec(100010, 10);
+  r.updateKind = 4;
+  EXPECT_EQ(s.Feed(r), 0);
+  r.updateKind = 5;
+  EXPECT_EQ(s.Feed(r), 0);
+  EXPECT_TRUE(s.Drain().empty());
+
+  // Same price, same minute: kinds 1 to 3 still stand alone.
+  Stepper k(1, 60);
+  k.Feed(Rec(100010, 10));
+  UPDATECHART_DATA closing = Rec(100011, 10);
+  closing.updateKind = 2;
+  k.Feed(closing);
+  k.Feed(Rec(100012, 10));
+  const auto out = k.Drain();
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[1].data.updateKind, 2);
+}
+
+TEST(RealtimeThread, RecordsNotNewerThanTheLoadedDataAreDropped) {
+  Stepper s(1, 60);
+  s.t->SetMainPeriodProperty(1, 60, 500, 0, 1, 0, '0', DBL_MAX, DBL_MAX, 0);
+  EXPECT_EQ(s.t->MergeMainDataBefore(legacykit::MergeDateTime(kDate, 1000000000), kDate, nullptr), 0);
+  EXPECT_EQ(s.Feed(Rec(95959, 10, 0, 900)), 0);   // earlier
+  EXPECT_EQ(s.Feed(Rec(100000, 10, 0, 500)), 0);  // at the time, volume not above
+  EXPECT_EQ(s.Feed(Rec(100000, 10, 0, 501)), 1);
+  EXPECT_EQ(s.Feed(Rec(100001, 10, 0, 10)), 1);   // later, whatever the volume
+}
+
+TEST(RealtimeThread, RecordsWithoutCalendarDateOrTimeAreDroppedAndCounted) {
+  Stepper s(1, 60);
+  UPDATECHART_DATA bad = Rec(100000, 10);
+  bad.date = 20261332;
+  EXPECT_EQ(s.Feed(bad), 0);
+  bad = Rec(100000, 10);
+  bad.time = 1000600000;  // ten o'clock and sixty seconds
+  EXPECT_EQ(s.Feed(bad), 0);
+  bad = Rec(100000, 10);
+  bad.tradeDate = 0;
+  EXPECT_EQ(s.Feed(bad), 0);
+  EXPECT_EQ(s.t->GetInvalidRecordCount(), 3);
+  EXPECT_TRUE(s.Drain().empty());
+}
+
+TEST(RealtimeThread, EarlyBirdCountsARecordJustBeforeTheMinuteIntoTheNextBar) {
+  struct Case {
+    int earlyBird;
+    uint32_t hhmmss, fraction;
+    uint32_t packedTime;
+  } cases[] = {
+      {20, 100058, 5000, 1001000000},  // 1.5 s before: moved to 10:01
+      {0, 100058, 5000, 1000585000},   // no early bird: stays
+      {20, 100057, 0, 1000570000},     // 3 s before: too early
+  };
+  for (const Case& c : cases) {
+    Stepper s(1, 60);
+    s.t->SetEarlyBirdTime(c.earlyBird);
+    s.t->SetBarStartTime(0, legacykit::MergeDateTime(kDate, 1000000000));
+    s.Feed(Rec(100030, 10));
+    s.Feed(Rec(c.hhmmss, 11, c.fraction));
+    const auto out = s.Drain();
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1].data.time, c.packedTime) << c.earlyBird << " " << c.hhmmss;
+  }
+}
+
+TEST(RealtimeThread, APriceChangeSplitsTickSecondAndMinutePackingButNotDayBars) {
+  struct Case {
+    int kind, period;
+    size_t samePrice, changedPrice;
+  } cases[] = {{0, 10, 1, 2}, {5, 60, 1, 2}, {1, 60, 1, 2}, {4, 0, 1, 1}, {3, 0, 1, 1}, {2, 0, 1, 1}};
+  for (const Case& c : cases) {
+    for (int change = 0; change < 2; ++change) {
+      Stepper s(c.kind, c.period);
+      s.Feed(Rec(100010, 10));
+      s.Feed(Rec(100010, change ? 12 : 10, 5000));  // same second
+      const auto out = s.Drain();
+      EXPECT_EQ(out.size(), change ? c.changedPrice : c.samePrice) << "kind " << c.kind;
+      if (out.size() == 1) {
+        EXPECT_EQ(out[0].totalCount, 2);
+        EXPECT_EQ(out[0].data.tickVolume, 2);
+        EXPECT_EQ(out[0].data.high, change ? 12 : 10);
+        EXPECT_EQ(out[0].data.open, 10);
+      }
+    }
+  }
+}
+
+TEST(RealtimeThread, ANewTradingDayPutsSyntheticSessionTicksFirstAndResetsTheTickCount) {
+  Stepper s(1, 60, 100, 90, '+', 95);
+  s.t->MergeMainDataBefore(legacykit::MergeDateTime(20261215, 1450000000), 20261215, nullptr);
+  UPDATECHART_DATA r = Rec(90000, 101);
+  r.high = 105;
+  r.low = 99;
+  ASSERT_EQ(s.Feed(r), 1);
+  const auto out = s.Drain();
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].data.price, 105);
+  EXPECT_EQ(out[0].data.tickVolume, 0);
+  EXPECT_EQ(out[1].data.price, 99);
+  EXPECT_EQ(out[2].data.price, 101);
+  EXPECT_EQ(out[2].data.tickVolume, 1);
+
+  Stepper tick(0, 5, 100, 90, '+', 95, 3);
+  tick.t->MergeMainDataBefore(legacykit::MergeDateTime(20261215, 1450000000), 20261215, nullptr);
+  tick.Feed(Rec(90000, 95));
+  EXPECT_EQ(tick.t->GetMainTickCount(), 0);
+}
+
+TEST(RealtimeThread, TickDirectionSignsTheTradeCount) {
+  Stepper s(1, 60, 200, 1, '+', 100);
+  s.t->SetExtendedRecordFlag(1);  // records pass unpacked
+  const double prices[] = {99, 99, 100, 100, 98};
+  const int signs[] = {-1, -1, 1, 1, -1};
+  for (double p : prices) {
+    UPDATECHART_DATA r = Rec(100010, p);
+    r.high = 200;
+    r.low = 1;
+    s.Feed(r);
+  }
+  const auto out = s.Drain();
+  ASSERT_EQ(out.size(), 5u);
+  for (size_t i = 0; i < out.size(); ++i) {
+    EXPECT_EQ(out[i].data.tradeCount, signs[i]) << i;
+    EXPECT_EQ(out[i].buyCount, signs[i] > 0 ? 1 : 0);
+    EXPECT_EQ(out[i].sellCount, signs[i] < 0 ? 1 : 0);
+  }
+}
+
+TEST(RealtimeThread, TheRunningThreadPacksWhatIsQueued) {
+  auto* t = new CSysChartAutoSiseRcvThread;
+  _MARKET_TIME mt{};
+  t->SetMainCode(kCode, &mt);
+  t->SetMainPeriodProperty(1, 60, 0, 0, 1, 0, '0', DBL_MAX, DBL_MAX, 0);
+  t->SetThreadProc(&legacykit::CUpdateRcvBaseThread::ThreadFunc);
+  t->SetThreadParams(new legacykit::UpdateRcvThreadParam{nullptr, nullptr, 2054, 0});
+  ASSERT_TRUE(t->CreateThread(CREATE_SUSPENDED));
+  t->ResumeThread();
+  UPDATECHART_DATA r = Rec(100010, 10);
+  UPDATE_DATA_HEADER h{0, 1, &r};
+  for (int i = 0; i < 3; ++i) t->RcvAutoUpdateData(kUpdateChartSize, reinterpret_cast<BYTE*>(&h));
+  CPtrArray popped;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (popped.GetSize() == 0 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    t->PopPackedRecord(0, &popped);
+  }
+  ASSERT_EQ(popped.GetSize(), 1);
+  auto* p = static_cast<PACKED_UPDATE_DATA*>(popped[0]);
+  EXPECT_GE(p->totalCount, 1);
+  delete p;
+  t->DestroyThread();
+}
+
+}  // namespace
