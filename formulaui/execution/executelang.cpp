@@ -1,4 +1,4 @@
-// The formula executor over one engine, and the signal check of the strategy merger.
+// The formula executor over one engine.
 #include <cstdlib>
 
 #include "formulacore/backtest.h"
@@ -221,34 +221,3 @@ int CExecuteLang::IsReservedWord(const CString& word) { return CSysLang::IsReser
 int CExecuteLang::IsFunction(const CString& word) { return CSysLang::IsFunction(word); }
 int CExecuteLang::AddUserfunctionFolder(const CString& folder) { return CSysLang::AddUserfunctionFolder(folder); }
 void CExecuteLang::ResetUserFunctionFolder() { CSysLang::ResetUserFunctionFolder(); }
-
-// ---- The signal merger ----------------------------------------------------------------------
-
-CSignalMerge::CSignalMerge() = default;
-CSignalMerge::~CSignalMerge() = default;
-
-int CSignalMerge::SignalMergeToStrategy(void* pStrategy, LPCSTR, void*) {
-  m_errorFile.Empty();
-  m_inputsChanged = 0;
-  const auto* block = static_cast<const STRATEGY*>(pStrategy);
-  if (block == nullptr) return -1;
-  if (block->signals == nullptr) return 0;
-  const CString folder = CString(CFormulaManager::GetExcuteDirectory()) + CFormulaManager::GetFormulaPath(KIND_SIGNAL);
-  const CString extension = CFormulaManager::GetFormulaDotExtension(KIND_SIGNAL);
-  for (INT_PTR i = 0; i < block->signals->GetSize(); ++i) {
-    const auto* signal = static_cast<const SignalNameInStrategy*>(block->signals->GetAt(i));
-    if (signal == nullptr) continue;
-    CFileStatus status;
-    if (signal->name.IsEmpty() || !CFile::GetStatus(folder + signal->name + extension, status)) {
-      m_errorFile = signal ? signal->name : CString();
-      return -1;
-    }
-  }
-  return 0;
-}
-
-int CSignalMerge::WereInputVariablesChanged() { return m_inputsChanged; }
-
-void CSignalMerge::ConvInputValueString() { m_inputsChanged = 0; }
-
-CString CSignalMerge::GetErrorSinalFile() { return m_errorFile; }

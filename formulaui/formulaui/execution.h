@@ -3,9 +3,10 @@
 // registers the user-function folder, compiles a descriptor's formula with the engine kind
 // and the text or compiled code of its kind, converts between the descriptor's inputs and
 // the engine's parameters, and forwards runs and result queries to the engine. The merger
-// checks that every signal a strategy names has its formula file.
+// is in signalmerge.h.
 #include "formulacore/engine.h"
 #include "formulaui/manager.h"
+#include "formulaui/signalmerge.h"
 
 class CSysLang;
 class CStrategy;
@@ -89,24 +90,4 @@ class FORMULAUI_API CExecuteLang {
   CPtrArray* m_pResult = nullptr;
   int m_nKind = 0;
   CStringList m_functions;
-};
-
-class FORMULAUI_API CSignalMerge {
- public:
-  CSignalMerge();
-  virtual ~CSignalMerge();
-
-  // Checks the signals a strategy block names (its signal list) against the signal folder:
-  // 0 when each has its formula file, -1 otherwise (GetErrorSinalFile names the first one
-  // missing). pStrategy is a STRATEGY block; a null block gives -1.
-  int SignalMergeToStrategy(void* pStrategy, LPCSTR lpszUser, void* pReserved);
-  // Whether the merge changed the strategy's input variables (never, so far).
-  int WereInputVariablesChanged();
-  // Rewrites the strategy's input values after a merge that changed them.
-  void ConvInputValueString();
-  CString GetErrorSinalFile();
-
- protected:
-  CString m_errorFile;
-  int m_inputsChanged = 0;
 };

@@ -178,6 +178,25 @@ class EngineTest : public ::testing::Test {
     ASSERT_EQ(manager.SaveFormula(f.get()), 0) << path;
   }
 
+  // A signal formula in the signal folder, verified, with its text and stored inputs.
+  void WriteSignal(const std::string& name, const char* text,
+                   std::initializer_list<std::pair<const char*, const char*>> inputs = {}) {
+    Write(SignalPath(name), KIND_SIGNAL, text, inputs);
+  }
+  // An edit for Write: the strategy is composed of these signals, in this order.
+  static std::function<void(_FORMULA_BASICINFO*)> ComposedOf(std::initializer_list<const char*> names) {
+    std::vector<std::string> list(names.begin(), names.end());
+    return [list](_FORMULA_BASICINFO* f) {
+      auto* block = static_cast<STRATEGY*>(f->data);
+      if (block->signals == nullptr) block->signals = new CPtrArray;
+      for (const std::string& name : list) {
+        auto* s = new SignalNameInStrategy;
+        s->name = name.c_str();
+        block->signals->Add(s);
+      }
+    };
+  }
+
   fs::path start_, folder_;
   std::string savedFolder_;
   BoxFrame* frame_ = nullptr;

@@ -185,7 +185,9 @@ TEST_F(FormulaBaseTest, ReloadCarriesAnIndicatorsInputsOverByName) {
 
 TEST_F(FormulaBaseTest, ReloadCarriesAStrategysSignalPropertiesDisplayAndPyramiding) {
   const std::string path = PathOf("Breakout.qst");
-  Write(path, KIND_STRATEGY, "Buy();", {{"Fast", "5"}, {"Slow", "20"}});
+  // Composed of one signal and saved with the merged inputs, as the composition saves it.
+  WriteSignal("Cross", "Inputs: Fast(5), Slow(20);\r\nBuy();", {{"Fast", "5"}, {"Slow", "20"}});
+  Write(path, KIND_STRATEGY, "", {{"Cross_Fast", "5"}, {"Cross_Slow", "20"}}, true, ComposedOf({"Cross"}));
   TestFormulaObject object;
   object.Formula().name = "Breakout";
   object.Formula().kind = KIND_STRATEGY;
@@ -199,8 +201,9 @@ TEST_F(FormulaBaseTest, ReloadCarriesAStrategysSignalPropertiesDisplayAndPyramid
   *CStructManager::GetFormulaPyramiding(mine) = FormulaSignalPyramiding{2, 3, 4};
   static_cast<FormulaInput*>(CStructManager::GetFormulaInputPtr(mine)->GetAt(1))->value = "30";
 
-  // Saved again with new defaults: the user's settings stay.
-  Write(path, KIND_STRATEGY, "Buy(); Sell();", {{"Fast", "6"}, {"Slow", "21"}});
+  // Its signal and the strategy saved again with new defaults: the user's settings stay.
+  WriteSignal("Cross", "Inputs: Fast(6), Slow(21);\r\nBuy(); Sell();", {{"Fast", "6"}, {"Slow", "21"}});
+  Write(path, KIND_STRATEGY, "", {{"Cross_Fast", "6"}, {"Cross_Slow", "21"}}, true, ComposedOf({"Cross"}));
   ASSERT_EQ(object.ReloadFormula(path.c_str()), 1);
   EXPECT_TRUE(frame_->texts.empty());
   mine = &object.Formula();

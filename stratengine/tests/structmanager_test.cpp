@@ -65,13 +65,17 @@ TEST_F(StructManagerTest, KindPartsOnlyForSignalsAndStrategies) {
 }
 
 TEST_F(StructManagerTest, ReloadingAStrategyWhoseInputNamesChanged) {
+  // The strategy's inputs are those of its signal, named after it.
   const std::string path = PathOf("Channel.qst");
-  Write(path, KIND_STRATEGY, "Buy();", {{"Length", "20"}, {"Band", "2"}});
+  WriteSignal("Band", "Inputs: Length(20), Width(2);\r\nBuy();", {{"Length", "20"}, {"Width", "2"}});
+  Write(path, KIND_STRATEGY, "", {}, true, ComposedOf({"Band"}));
   Owned current;
   Load(current, path);
+  ASSERT_EQ(CStructManager::GetFormulaInputPtr(current.get())->GetSize(), 2);
+  EXPECT_STREQ(InputAt(current.get(), 0)->name, "Band_Length");
 
-  // Saved again with the same names: reloaded.
-  Write(path, KIND_STRATEGY, "Buy();", {{"Length", "30"}, {"Band", "2"}});
+  // The signal saved again with the same names: reloaded.
+  WriteSignal("Band", "Inputs: Length(30), Width(2);\r\nBuy();", {{"Length", "30"}, {"Width", "2"}});
   Owned fresh(KIND_STRATEGY);
   fresh->name = "Channel";
   fresh->path = path.c_str();
@@ -79,8 +83,8 @@ TEST_F(StructManagerTest, ReloadingAStrategyWhoseInputNamesChanged) {
   EXPECT_TRUE(frame_->texts.empty());
   EXPECT_EQ(CStructManager::GetExecuteFormulaInputPtr(fresh.get())->GetSize(), 2);
 
-  // One input renamed in the file: -1 and the message that it changed.
-  Write(path, KIND_STRATEGY, "Buy();", {{"Period", "30"}, {"Band", "2"}});
+  // One input renamed in the signal: -1 and the message that the strategy changed.
+  WriteSignal("Band", "Inputs: Period(30), Width(2);\r\nBuy();", {{"Period", "30"}, {"Width", "2"}});
   Owned renamed(KIND_STRATEGY);
   renamed->name = "Channel";
   renamed->path = path.c_str();
@@ -92,31 +96,25 @@ TEST_F(StructManagerTest, ReloadingAStrategyWhoseInputNamesChanged) {
 
 TEST_F(StructManagerTest, RenameKeepsANameThatDiffersOnlyInLetterCase) {
   const std::string path = PathOf("Swing.qst");
-  Write(path, KIND_STRATEGY, "Buy();", {{"Length", "20"}, {"Band", "2"}, {"Stop", "1"}});
+  WriteSignal("Swing", "Inputs: Length(20), Band(2), Stop(1);\r\nBuy();",
+              {{"Length", "20"}, {"Band", "2"}, {"Stop", "1"}});
+  Write(path, KIND_STRATEGY, "", {}, true, ComposedOf({"Swing"}));
   Owned record;
   Load(record, path);
-  Write(path, KIND_STRATEGY, "Buy();", {{"LENGTH", "20"}, {"Width", "2"}, {"stop", "1"}});
+  WriteSignal("Swing", "Inputs: LENGTH(20), Width(2), stop(1);\r\nBuy();",
+              {{"LENGTH", "20"}, {"Width", "2"}, {"stop", "1"}});
   EXPECT_EQ(CStructManager::RenameLoadFormula(record.get(), "user01", 1), 0);
-  EXPECT_STREQ(InputAt(record.get(), 0)->name, "Length");
-  EXPECT_STREQ(InputAt(record.get(), 1)->name, "Width");
-  EXPECT_STREQ(InputAt(record.get(), 2)->name, "Stop");
+  EXPECT_STREQ(InputAt(record.get(), 0)->name, "Swing_Length");
+  EXPECT_STREQ(InputAt(record.get(), 1)->name, "Swing_Width");
+  EXPECT_STREQ(InputAt(record.get(), 2)->name, "Swing_Stop");
   // The record's own block is still its own and whole.
   EXPECT_STREQ(InputAt(record.get(), 1)->value, "2");
 }
 
 TEST_F(StructManagerTest, AStrategyWhoseSignalIsMissingCannotBeMerged) {
   const std::string path = PathOf("Composite.qst");
-  auto signals = [](_FORMULA_BASICINFO* f) {
-    auto* block = static_cast<STRATEGY*>(f->data);
-    block->signals = new CPtrArray;
-    for (const char* name : {"Entry", "Exit"}) {
-      auto* s = new SignalNameInStrategy;
-      s->name = name;
-      block->signals->Add(s);
-    }
-  };
-  Write(path, KIND_STRATEGY, "Buy();", {{"Length", "20"}}, true, signals);
-  Write(SignalPath("Entry"), KIND_SIGNAL, "Buy();");
+  Write(path, KIND_STRATEGY, "Buy();", {{"Length", "20"}}, true, ComposedOf({"Entry", "Exit"}));
+  WriteSignal("Entry", "Buy();");
 
   Owned f(KIND_STRATEGY);
   f->name = "Composite";
@@ -134,7 +132,7 @@ TEST_F(StructManagerTest, AStrategyWhoseSignalIsMissingCannotBeMerged) {
   EXPECT_EQ(text, Text(61186, "Composite", "Exit"));
 
   // With both signals there it loads.
-  Write(SignalPath("Exit"), KIND_SIGNAL, "Sell();");
+  WriteSignal("Exit", "Sell();");
   Owned g(KIND_STRATEGY);
   g->name = "Composite";
   g->path = path.c_str();
