@@ -154,3 +154,32 @@ class STRATENGINE_API CSysChartAutoSiseRcvThread : public legacykit::CUpdateRcvB
   int m_nEarlyBird = 0;
   int m_nInvalidCount = 0;
 };
+
+// ---- Bars from packed records (GUI thread) ---------------------------------------------------
+
+template <class T>
+class CArrayEx;
+using CDataObjectArray = CArrayEx<DATA_OBJECT>;
+
+// What the bar rules need of a series. Sessions are not looked at here: a series with
+// sessions runs the session test before it calls ApplyTickToBars.
+struct REALTIME_BAR_RULE {
+  int periodKind;  // 0 tick, 1 minute (period in seconds), 2 month, 3 week, 4 day, 5 second, 7 volume
+  int period;
+  int fillGaps;  // flat bars in minute and second gaps
+};
+
+class STRATENGINE_API CRealtimeBars {
+ public:
+  // The bar of a packed record, with the price, volume and turnover exponents of its code.
+  static void MakeBar(const PACKED_UPDATE_DATA& rec, int nPriceExp, int nVolumeExp, int nTurnoverExp, DATA_OBJECT* pBar);
+  // Applies one tick bar (its base price the record's, kept on a new trading day): 0 nothing, 1 merged into the last bar, 2 bars appended, 4 a tick
+  // not after the last bar (ignored).
+  static int ApplyTickToBars(CDataObjectArray& bars, const DATA_OBJECT& tick, int nUpdateKind,
+                             const REALTIME_BAR_RULE& rule);
+  // Folds a tick into a bar.
+  static void MergeTick(DATA_OBJECT& bar, const DATA_OBJECT& tick);
+  // Same month, or same week (at most 6 days apart, weekday not going back).
+  static int SameMonth(LONG a, LONG b);
+  static int SameWeek(LONG earlier, LONG later);
+};

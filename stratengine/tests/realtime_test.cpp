@@ -11,7 +11,7 @@
 
 #include "stratengine/realtime.h"
 
-namespace {
+namespace realtimetest {
 
 constexpr uint32_t kDate = 20261216;
 constexpr const char* kCode = "rb2701";
@@ -224,6 +224,103 @@ TEST(RealtimeThread, TheRunningThreadPacksWhatIsQueued) {
   EXPECT_GE(p->totalCount, 1);
   delete p;
   t->DestroyThread();
+}
+
+}  // namespace
+
+#include "stratengine/bases.h"
+
+namespace realtimetest {
+
+DATA_OBJECT Bar(uint32_t hhmmss, double price, LONG date = kDate) {
+  PACKED_UPDATE_DATA p{};
+  p.data = Rec(hhmmss, price);
+  p.data.date = p.data.tradeDate = static_cast<uint32_t>(date);
+  p.totalCount = 1;
+  DATA_OBJECT b{};
+  CRealtimeBars::MakeBar(p, 0, 0, 0, &b);
+  return b;
+}
+
+TEST(RealtimeBars, ARecordBecomesABarWithTheCodesExponents) {
+  PACKED_UPDATE_DATA p{};
+  p.data = Rec(100010, 12345);
+  p.data.tickVolume = 3;
+  p.data.tickTurnover = 7;
+  p.data.openInterest = 11;
+  p.data.auxValue1 = 21;
+  p.data.auxValue2 = 22;
+  p.totalCount = 4;
+  p.buyCount = 3;
+  p.sellCount = 1;
+  p.buyVolume = 2;
+  p.sellVolume = 1;
+  DATA_OBJECT b{};
+  CRealtimeBars::MakeBar(p, 2, -1, 1, &b);
+  EXPECT_DOUBLE_EQ(b.close, 123.45);
+  EXPECT_DOUBLE_EQ(b.volume, 0.3);
+  EXPECT_DOUBLE_EQ(b.amount, 70);
+  EXPECT_EQ(b.openInterest, 11);
+  EXPECT_EQ(b.bids, 22);
+  EXPECT_EQ(b.asks, 21);
+  EXPECT_EQ(b.ticks, 4);
+  EXPECT_EQ(b.downTicks, 3);
+  EXPECT_EQ(b.upTicks, 1);
+  EXPECT_DOUBLE_EQ(b.upVolume, 0.2);
+  EXPECT_DOUBLE_EQ(b.downVolume, 0.1);
+  EXPECT_EQ(b.firstKey, legacykit::MergeDateTime(kDate, 1000100000));
+  EXPECT_EQ(b.secondKey, b.firstKey);
+}
+
+TEST(RealtimeBars, PeriodRules) {
+  struct Case {
+    const char* name;
+    REALTIME_BAR_RULE rule;
+    DATA_OBJECT tick;
+    int result;
+    int bars;  // after the tick, from one bar at 10:00:00 and price 10
+  } cases[] = {
+      {"minute gap of three periods, flat bars", {1, 60, 1}, Bar(100310, 12), 2, 4},
+      {"minute gap of three periods, no flat bars", {1, 60, 0}, Bar(100310, 12), 2, 2},
+      {"same minute", {1, 60, 1}, Bar(100050, 12), 1, 1},
+      {"second bar", {5, 10, 0}, Bar(100015, 12), 2, 2},
+      {"tick chart of period 1", {0, 1, 0}, Bar(100001, 10), 2, 2},
+      {"tick chart of period 5, bar not complete", {0, 5, 0}, Bar(100001, 10), 1, 1},
+      {"day bar, same day", {4, 0, 0}, Bar(140000, 12), 1, 1},
+      {"day bar, next day", {4, 0, 0}, Bar(90000, 12, 20261217), 2, 2},
+      {"week bar, next day of the week", {3, 0, 0}, Bar(90000, 12, 20261218), 1, 1},
+      {"week bar, next week", {3, 0, 0}, Bar(90000, 12, 20261221), 2, 2},
+      {"month bar, later in the month", {2, 0, 0}, Bar(90000, 12, 20261230), 1, 1},
+      {"tick not after the last bar", {1, 60, 0}, Bar(100000, 12), 4, 1},
+  };
+  for (const Case& c : cases) {
+    CDataObjectArray bars;
+    bars.Add(Bar(100000, 10));
+    EXPECT_EQ(CRealtimeBars::ApplyTickToBars(bars, c.tick, 0, c.rule), c.result) << c.name;
+    ASSERT_EQ(bars.GetSize(), c.bars) << c.name;
+    const DATA_OBJECT& last = bars[bars.GetSize() - 1];
+    if (c.result == 1) {
+      EXPECT_EQ(last.open, 10) << c.name;
+      EXPECT_EQ(last.close, c.tick.close) << c.name;
+      EXPECT_EQ(last.ticks, 2) << c.name;
+    }
+    if (c.result == 2 && c.rule.periodKind == 1) {
+      EXPECT_EQ(last.firstKey, legacykit::MergeDateTime(kDate, 1003000000)) << c.name;
+      if (c.bars == 4) {
+        EXPECT_EQ(bars[1].close, 10);
+        EXPECT_EQ(bars[1].volume, 0);
+        EXPECT_EQ(bars[2].firstKey, legacykit::MergeDateTime(kDate, 1002000000));
+      }
+    }
+  }
+}
+
+TEST(RealtimeBars, UpdateKindsOneToThreeMergeOnTheSameDay) {
+  CDataObjectArray bars;
+  bars.Add(Bar(100000, 10));
+  EXPECT_EQ(CRealtimeBars::ApplyTickToBars(bars, Bar(100500, 11), 2, REALTIME_BAR_RULE{1, 60, 0}), 1);
+  EXPECT_EQ(bars.GetSize(), 1);
+  EXPECT_EQ(bars[0].high, 11);
 }
 
 }  // namespace

@@ -1,0 +1,137 @@
+// Bars from the real-time thread's packed records: conversion and the period rules.
+#include <cmath>
+
+#include "stratengine/bases.h"
+#include "stratengine/realtime.h"
+
+namespace {
+
+double Pow10(int n) { return std::pow(10.0, n); }
+
+// Days since 1970-01-01 of a yyyymmdd date.
+LONGLONG DayNumber(LONG date) {
+  LONGLONG y = date / 10000;
+  const LONGLONG m = date / 100 % 100, d = date % 100;
+  y -= m <= 2;
+  const LONGLONG era = (y >= 0 ? y : y - 399) / 400;
+  const LONGLONG yoe = y - era * 400;
+  const LONGLONG doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const LONGLONG doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+int Weekday(LONGLONG days) { return static_cast<int>(((days % 7) + 7 + 4) % 7); }  // 0 Sunday
+
+}  // namespace
+
+void CRealtimeBars::MakeBar(const PACKED_UPDATE_DATA& rec, int p, int v, int t, DATA_OBJECT* bar) {
+  const UPDATECHART_DATA& r = rec.data;
+  *bar = DATA_OBJECT{};
+  const double priceScale = Pow10(p), volumeScale = Pow10(v), turnoverScale = Pow10(t);
+  bar->open = r.open / priceScale;
+  bar->high = r.high / priceScale;
+  bar->low = r.low / priceScale;
+  bar->close = r.price / priceScale;
+  bar->volume = r.tickVolume * volumeScale;
+  bar->amount = r.tickTurnover * turnoverScale;
+  bar->openInterest = r.openInterest;
+  bar->bids = r.auxValue2;
+  bar->asks = r.auxValue1;
+  bar->ticks = rec.totalCount;
+  bar->downTicks = rec.buyCount;
+  bar->upTicks = rec.sellCount;
+  bar->upVolume = rec.buyVolume * volumeScale;
+  bar->downVolume = rec.sellVolume * volumeScale;
+  bar->businessDate = r.tradeDate;
+  const LONGLONG when = legacykit::MergeDateTime(static_cast<LONG>(r.date), r.time);
+  bar->firstKey = bar->secondKey = bar->alignKey = when;
+}
+
+void CRealtimeBars::MergeTick(DATA_OBJECT& bar, const DATA_OBJECT& tick) {
+  bar.secondKey = tick.secondKey;
+  if (tick.high > bar.high) bar.high = tick.high;
+  if (tick.low < bar.low) bar.low = tick.low;
+  bar.close = tick.close;
+  bar.openInterest = tick.openInterest;
+  bar.bids = tick.bids;
+  bar.asks = tick.asks;
+  bar.volume += tick.volume;
+  bar.amount += tick.amount;
+  bar.ticks += tick.ticks;
+  bar.downTicks += tick.downTicks;
+  bar.upTicks += tick.upTicks;
+  bar.upVolume += tick.upVolume;
+  bar.downVolume += tick.downVolume;
+}
+
+int CRealtimeBars::SameMonth(LONG a, LONG b) { return a / 100 == b / 100 ? 1 : 0; }
+
+int CRealtimeBars::SameWeek(LONG earlier, LONG later) {
+  const LONGLONG a = DayNumber(earlier), b = DayNumber(later);
+  return b - a >= 0 && b - a <= 6 && Weekday(b) >= Weekday(a) ? 1 : 0;
+}
+
+int CRealtimeBars::ApplyTickToBars(CDataObjectArray& bars, const DATA_OBJECT& tick, int nUpdateKind,
+                                   const REALTIME_BAR_RULE& rule) {
+  if (bars.GetSize() == 0) {
+    bars.Add(tick);
+    return 2;
+  }
+  DATA_OBJECT& last = bars[bars.GetSize() - 1];
+  if (tick.secondKey <= last.secondKey) return 4;
+  const LONG lastDate = static_cast<LONG>(last.businessDate);
+  const LONG tickDate = static_cast<LONG>(tick.businessDate);
+  const int kind = rule.periodKind;
+  if (tickDate != lastDate) {
+    if ((kind == 2 && SameMonth(lastDate, tickDate)) || (kind == 3 && SameWeek(lastDate, tickDate))) {
+      MergeTick(last, tick);
+      return 1;
+    }
+    bars.Add(tick);  // with the record's base price
+    return 2;
+  }
+  if ((nUpdateKind >= 1 && nUpdateKind <= 3) || kind == 2 || kind == 3 || kind == 4) {
+    MergeTick(last, tick);
+    return 1;
+  }
+  if (kind == 1 || kind == 5) {
+    const LONGLONG period = rule.period > 0 ? rule.period : 60;
+    const LONGLONG d = legacykit::GetDiffrentSecFromDateTime(last.firstKey, tick.secondKey);
+    const LONGLONG n = d / period;
+    if (n <= 0) {
+      MergeTick(last, tick);
+      return 1;
+    }
+    const DATA_OBJECT base = last;  // the array may move while it grows
+    if (rule.fillGaps && n > 1) {
+      for (LONGLONG i = 1; i < n; ++i) {
+        DATA_OBJECT flat{};
+        flat.open = flat.high = flat.low = flat.close = base.close;
+        flat.openInterest = base.openInterest;
+        flat.bids = base.bids;
+        flat.asks = base.asks;
+        flat.basePrice = base.basePrice;
+        flat.businessDate = base.businessDate;
+        flat.firstKey = flat.alignKey = legacykit::GetNextDtimeBySec(base.firstKey, i * period);
+        flat.secondKey = flat.firstKey;
+        bars.Add(flat);
+      }
+    }
+    DATA_OBJECT bar = tick;
+    bar.basePrice = base.basePrice;
+    bar.firstKey = bar.alignKey = legacykit::GetNextDtimeBySec(base.firstKey, n * period);
+    bars.Add(bar);
+    return 2;
+  }
+  bool complete = false;
+  if (kind == 0) complete = rule.period <= 1 || last.ticks >= rule.period;
+  else if (kind == 7) complete = last.volume >= rule.period;
+  if (!complete) {
+    MergeTick(last, tick);
+    return 1;
+  }
+  DATA_OBJECT bar = tick;
+  bar.basePrice = last.basePrice;
+  bars.Add(bar);
+  return 2;
+}
