@@ -126,6 +126,12 @@ int CRealtimeBars::ApplyTickToBars(CDataObjectArray& bars, const DATA_OBJECT& ti
   bool complete = false;
   if (kind == 0) complete = rule.period <= 1 || last.ticks >= rule.period;
   else if (kind == 7) complete = last.volume >= rule.period;
+  else if (kind == 6) {
+    const double up = MovePriceUp(last.open, rule.period, rule.priceScale, rule.priceScaleCount);
+    const double down = MovePriceDown(last.open, rule.period, rule.priceScale, rule.priceScaleCount);
+    // close at or above up, or at or below down
+    complete = !legacykit::IsGreatThan(last.close, up) || !legacykit::IsGreatThan(down, last.close);
+  }
   if (!complete) {
     MergeTick(last, tick);
     return 1;
@@ -134,4 +140,42 @@ int CRealtimeBars::ApplyTickToBars(CDataObjectArray& bars, const DATA_OBJECT& ti
   bar.basePrice = last.basePrice;
   bars.Add(bar);
   return 2;
+}
+
+double CRealtimeBars::MovePriceUp(double price, int n, const double* scale, int pairs) {
+  for (int k = 0; k < n; ++k) {
+    double step = 0;
+    for (int i = 0; scale && i < pairs; ++i)
+      if (legacykit::IsGreatThan(price, scale[2 * i])) {
+        step = scale[2 * i + 1];
+        break;
+      }
+    price += step;
+  }
+  return price;
+}
+
+double CRealtimeBars::MovePriceDown(double price, int n, const double* scale, int pairs) {
+  for (int k = 0; k < n; ++k) {
+    double step = 0;
+    for (int i = 0; scale && i < pairs; ++i)
+      if (!legacykit::IsLessThan(price, scale[2 * i])) {
+        step = scale[2 * i + 1];
+        break;
+      }
+    price -= step;
+  }
+  return price;
+}
+
+int CRealtimeBars::ApplyWholeTick(CDataObjectArray& bars, const DATA_OBJECT& tick, int nTradeCount) {
+  if (nTradeCount == -1 && bars.GetSize() > 0) {
+    bars[bars.GetSize() - 1] = tick;
+    return 1;
+  }
+  if (nTradeCount == 1) {
+    bars.Add(tick);
+    return 2;
+  }
+  return 0;
 }

@@ -167,6 +167,8 @@ struct REALTIME_BAR_RULE {
   int periodKind;  // 0 tick, 1 minute (period in seconds), 2 month, 3 week, 4 day, 5 second, 7 volume
   int period;
   int fillGaps;  // flat bars in minute and second gaps
+  const double* priceScale = nullptr;  // kind 6: pairs (bound, step) in band order
+  int priceScaleCount = 0;              // pairs
 };
 
 class STRATENGINE_API CRealtimeBars {
@@ -177,6 +179,12 @@ class STRATENGINE_API CRealtimeBars {
   // not after the last bar (ignored).
   static int ApplyTickToBars(CDataObjectArray& bars, const DATA_OBJECT& tick, int nUpdateKind,
                              const REALTIME_BAR_RULE& rule);
+  // A whole-tick record: trade count -1 replaces the last bar (1), 1 appends the bar (2),
+  // any other value changes nothing (0).
+  static int ApplyWholeTick(CDataObjectArray& bars, const DATA_OBJECT& tick, int nTradeCount);
+  // A price moved up or down by n steps of the price-scale pairs.
+  static double MovePriceUp(double dPrice, int n, const double* pScale, int nPairs);
+  static double MovePriceDown(double dPrice, int n, const double* pScale, int nPairs);
   // Folds a tick into a bar.
   static void MergeTick(DATA_OBJECT& bar, const DATA_OBJECT& tick);
   // Same month, or same week (at most 6 days apart, weekday not going back).

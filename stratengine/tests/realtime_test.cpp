@@ -323,4 +323,36 @@ TEST(RealtimeBars, UpdateKindsOneToThreeMergeOnTheSameDay) {
   EXPECT_EQ(bars[0].high, 11);
 }
 
+TEST(RealtimeBars, PriceRangeOfPeriodTwoWithStepFive) {
+  const double scale[] = {1e9, 5};
+  const REALTIME_BAR_RULE rule{6, 2, 0, scale, 1};
+  EXPECT_EQ(CRealtimeBars::MovePriceUp(100, 2, scale, 1), 110);
+  EXPECT_EQ(CRealtimeBars::MovePriceDown(100, 2, scale, 1), 90);
+  struct Case {
+    double lastClose;
+    int result;
+  } cases[] = {{105, 1}, {109.99, 1}, {110, 2}, {115, 2}, {95, 1}, {90, 2}, {85, 2}};
+  for (const Case& c : cases) {
+    CDataObjectArray bars;
+    DATA_OBJECT first = Bar(100000, 100);
+    first.close = c.lastClose;
+    bars.Add(first);
+    EXPECT_EQ(CRealtimeBars::ApplyTickToBars(bars, Bar(100001, c.lastClose), 0, rule), c.result) << c.lastClose;
+  }
+}
+
+TEST(RealtimeBars, WholeTickTradeCountDecides) {
+  struct Case {
+    int tradeCount, result, bars;
+    double lastClose;
+  } cases[] = {{1, 2, 2, 10}, {-1, 1, 1, 12}, {0, 0, 1, 10}, {3, 0, 1, 10}};
+  for (const Case& c : cases) {
+    CDataObjectArray bars;
+    bars.Add(Bar(100000, 10));
+    EXPECT_EQ(CRealtimeBars::ApplyWholeTick(bars, Bar(100001, 12), c.tradeCount), c.result) << c.tradeCount;
+    ASSERT_EQ(bars.GetSize(), c.bars);
+    EXPECT_EQ(bars[0].close, c.lastClose) << c.tradeCount;
+  }
+}
+
 }  // namespace
