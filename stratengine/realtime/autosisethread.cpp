@@ -161,8 +161,17 @@ bool CSysChartAutoSiseRcvThread::PackMain() {
   }
   bool packed = false;
   while (m_arMainRcvList.GetSize() > 0 && !m_bPending) {
-    auto* r = static_cast<UPDATECHART_DATA*>(m_arMainRcvList[0]);
+    auto* queued = static_cast<UPDATECHART_DATA*>(m_arMainRcvList[0]);
+    UPDATECHART_DATA copy = *queued;  // shifted once more at every pass otherwise
+    UPDATECHART_DATA* r = &copy;
     r->open = r->high = r->low = r->price;
+    if (const LONGLONG shift = ZoneShiftSeconds()) {
+      LONG date = 0;
+      ULONG time = 0;
+      legacykit::SeparateDateTime(date, time, legacykit::GetNextDtimeBySec(DateTimeOf(*r), shift));
+      r->date = static_cast<uint32_t>(date);
+      r->time = time;
+    }
     const LONGLONG t = DateTimeOf(*r);
     const int n = std::abs(r->tradeCount);
     const bool atStop = m_llStopEndOfDay >= 0 && static_cast<LONGLONG>(r->time) >= m_llStopEndOfDay * 10000;
@@ -241,7 +250,7 @@ bool CSysChartAutoSiseRcvThread::PackMain() {
       cur->data.time = time;
       cur->totalCount += n;
     }
-    delete r;
+    delete queued;
     m_arMainRcvList.RemoveAt(0);
     packed = true;
   }
@@ -373,6 +382,39 @@ void CSysChartAutoSiseRcvThread::SetStopEndOfDay(LONGLONG llStop) {
 void CSysChartAutoSiseRcvThread::SetExtendedRecordFlag(int bOn) {
   Lock g(m_cs);
   m_bExtended = bOn ? 1 : 0;
+}
+
+namespace {
+LONGLONG HhmmSeconds(LONG hhmm) { return (hhmm / 100) * 3600LL + (hhmm % 100) * 60LL; }
+}  // namespace
+
+LONGLONG CSysChartAutoSiseRcvThread::ZoneShiftSeconds() const {
+  if (!m_bTimeZone) return 0;
+  return HhmmSeconds(m_lTimeZoneOffset) - HhmmSeconds(m_MainMarketTime.gmtOffset);
+}
+
+void CSysChartAutoSiseRcvThread::ShiftPacked(LONGLONG llSeconds) {
+  if (llSeconds == 0) return;
+  for (INT_PTR i = 0; i < m_arMainBuffer.GetSize(); ++i) {
+    auto* p = static_cast<PACKED_UPDATE_DATA*>(m_arMainBuffer[i]);
+    LONG date = 0;
+    ULONG time = 0;
+    legacykit::SeparateDateTime(date, time, legacykit::GetNextDtimeBySec(DateTimeOf(p->data), llSeconds));
+    p->data.date = static_cast<uint32_t>(date);
+    p->data.time = time;
+  }
+}
+
+void CSysChartAutoSiseRcvThread::SetComplexTimeZone(int bOn, LONG lOffset) {
+  Lock g(m_cs);
+  const int on = bOn ? 1 : 0;
+  if (!on) lOffset = 0;
+  const LONGLONG before = ZoneShiftSeconds();
+  if (on == m_bTimeZone && lOffset == m_lTimeZoneOffset) return;
+  m_bTimeZone = on;
+  m_lTimeZoneOffset = lOffset;
+  m_llBarStart = m_llNextBar = 0;
+  ShiftPacked(ZoneShiftSeconds() - before);
 }
 
 void CSysChartAutoSiseRcvThread::SetBarStartTime(int nKey, LONGLONG llStart) {

@@ -113,6 +113,9 @@ class STRATENGINE_API CSysChartAutoSiseRcvThread : public legacykit::CUpdateRcvB
   void SetStopEndOfDay(LONGLONG llStop);
   void SetExtendedRecordFlag(int bOn);
   void SetBarStartTime(int nKey, LONGLONG llStart);
+  // Switches the time-zone view: on, records are shown in the zone of the HHMM offset
+  // instead of their exchange's; packed records still queued are moved along.
+  void SetComplexTimeZone(int bOn, LONG lOffset);
   // Folds the queued main records up to llTime into *pOut by the day rule and makes llTime
   // the last data time; 1 when a record was taken.
   int MergeMainDataBefore(LONGLONG llTime, LONG lTradingDay, PACKED_UPDATE_DATA* pOut);
@@ -128,6 +131,9 @@ class STRATENGINE_API CSysChartAutoSiseRcvThread : public legacykit::CUpdateRcvB
   bool PackMain();
   void QueueCopy(const UPDATECHART_DATA& rec);
   int SessionOf(ULONG ulTime) const;
+  // Seconds from exchange time to the view's zone; 0 while the view is off.
+  LONGLONG ZoneShiftSeconds() const;
+  void ShiftPacked(LONGLONG llSeconds);
 
   char m_szMainCode[41] = {};
   _MARKET_TIME m_MainMarketTime = {};
@@ -153,6 +159,8 @@ class STRATENGINE_API CSysChartAutoSiseRcvThread : public legacykit::CUpdateRcvB
   int m_bExtended = 0;
   int m_nEarlyBird = 0;
   int m_nInvalidCount = 0;
+  int m_bTimeZone = 0;
+  LONG m_lTimeZoneOffset = 0;
 };
 
 // ---- Bars from packed records (GUI thread) ---------------------------------------------------

@@ -355,4 +355,31 @@ TEST(RealtimeBars, WholeTickTradeCountDecides) {
   }
 }
 
+TEST(RealtimeThread, QueuedPackedRecordsFollowTheTimeZoneView) {
+  Stepper s(1, 60);
+  _MARKET_TIME mt{};
+  mt.gmtOffset = 800;  // the exchange's zone
+  s.t->SetMainCode("other", &mt);
+  s.t->SetMainCode(kCode, &mt);
+  s.t->SetMainPeriodProperty(1, 60, 0, 0, 1, 0, '0', DBL_MAX, DBL_MAX, 0);
+  s.t->MergeMainDataBefore(legacykit::MergeDateTime(kDate, 900000000), kDate, nullptr);
+  s.Feed(Rec(100010, 10));
+  s.t->PackRcvData();
+  s.t->SetComplexTimeZone(1, 930);   // 1:30 later
+  s.t->SetComplexTimeZone(1, 930);   // unchanged: no second shift
+  s.Feed(Rec(100020, 11));           // packed in the view's zone
+  auto out = s.Drain();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].data.time, 1130100000u);
+  EXPECT_EQ(out[1].data.time, 1130200000u);
+
+  s.Feed(Rec(100030, 12));
+  s.t->PackRcvData();
+  s.t->SetComplexTimeZone(1, 730);  // the view moves from +1:30 to -0:30
+  s.t->SetComplexTimeZone(0, 0);    // and back to exchange time
+  out = s.Drain();
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].data.time, 1000300000u);  // 11:30:30, then 09:30:30, then exchange time
+}
+
 }  // namespace
