@@ -114,3 +114,13 @@ function(discover_program_tests test_target)
         FIXTURES_REQUIRED ${test_target}.folder)
   endif()
 endfunction()
+
+# serial_tests(<test target> <test name>...)
+# Runs the named cases of a test program alone: they use something the whole user session
+# shares (a window class found across processes), which cases running beside them could
+# answer for them. The names are set when CTest reads the discovered cases.
+function(serial_tests test_target)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${test_target}_serial.cmake)
+  file(WRITE ${script} "set_tests_properties(${ARGN} PROPERTIES RUN_SERIAL TRUE)\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
