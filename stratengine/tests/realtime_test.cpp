@@ -382,4 +382,70 @@ TEST(RealtimeThread, QueuedPackedRecordsFollowTheTimeZoneView) {
   EXPECT_EQ(out[0].data.time, 1000300000u);  // 11:30:30, then 09:30:30, then exchange time
 }
 
+// The engine window's side of the notice: it answers at once and takes the packed record.
+class NoticeWindow : public CWnd {
+ public:
+  CSysChartAutoSiseRcvThread* thread = nullptr;
+  int notices = 0;
+  int taken = 0;
+  NoticeWindow() { CreateEx(0, AfxRegisterWndClass(0), "notices", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr); }
+  ~NoticeWindow() override { DestroyWindow(); }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != 2054) return CWnd::WindowProc(message, wParam, lParam);
+    ::ReplyMessage(1);
+    ++notices;
+    if (!thread) return 0;
+    CPtrArray popped;
+    thread->PopPackedRecord(0, &popped);
+    for (INT_PTR i = 0; i < popped.GetSize(); ++i) {
+      auto* p = static_cast<PACKED_UPDATE_DATA*>(popped[i]);
+      taken += p->totalCount;
+      delete p;
+    }
+    return 0;
+  }
+  // Handles sent messages until done() or the limit.
+  template <class Done>
+  bool PumpUntil(Done done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_SENDMESSAGE);
+      MSG msg;
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    }
+    return true;
+  }
+};
+
+TEST(RealtimeThread, TheRunningThreadNotifiesTheEngineWindowWhichTakesEveryRecord) {
+  NoticeWindow window;
+  ASSERT_TRUE(window.GetSafeHwnd() != nullptr);
+  auto* t = new CSysChartAutoSiseRcvThread;
+  window.thread = t;
+  _MARKET_TIME mt{};
+  t->SetMainCode(kCode, &mt);
+  t->SetMainPeriodProperty(0, 1000, 0, 0, 1, 0, '0', DBL_MAX, DBL_MAX, 0);
+  t->MergeMainDataBefore(legacykit::MergeDateTime(kDate, 900000000), kDate, nullptr);
+  t->SetThreadProc(&legacykit::CUpdateRcvBaseThread::ThreadFunc);
+  t->SetThreadParams(new legacykit::UpdateRcvThreadParam{nullptr, &window, 2054, 0});
+  ASSERT_TRUE(t->CreateThread(CREATE_SUSPENDED));
+  t->ResumeThread();
+  int fed = 0;
+  for (int i = 0; i < 200; ++i) {
+    UPDATECHART_DATA r = Rec(100000 + i / 10, 10 + i % 3);
+    UPDATE_DATA_HEADER h{0, 1, &r};
+    fed += t->RcvAutoUpdateData(kUpdateChartSize, reinterpret_cast<BYTE*>(&h));
+  }
+  EXPECT_EQ(fed, 200);
+  EXPECT_TRUE(window.PumpUntil([&] { return window.taken == 200; }));
+  EXPECT_GE(window.notices, 1);
+  // Ended while it may be sending: the window goes on answering until the thread is gone.
+  t->SetSuspendMode(1);
+  t->DestroyThread();
+  window.thread = nullptr;
+  int idle = 0;
+  window.PumpUntil([&] { return ++idle > 20; });
+}
+
 }  // namespace
