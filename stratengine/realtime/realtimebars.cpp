@@ -22,7 +22,47 @@ LONGLONG DayNumber(LONG date) {
 
 int Weekday(LONGLONG days) { return static_cast<int>(((days % 7) + 7 + 4) % 7); }  // 0 Sunday
 
+int DaySecondsOf(int hhmmss) { return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100; }
+
+// The session holding a date-time's time of day, -1 none; its start moved by the shift.
+int FindSessionOf(const REALTIME_BAR_RULE& rule, LONGLONG when, int* startSec = nullptr, int* endSec = nullptr) {
+  const _MARKET_TIME& mt = *rule.sessions;
+  const int n = mt.sessionCount < 0 ? 0 : (mt.sessionCount > 5 ? 5 : mt.sessionCount);
+  const int t = DaySecondsOf(static_cast<int>(when % 10000000000LL / 10000));
+  for (int i = 0; i < n; ++i) {
+    const _MARKET_SESSION& s = mt.sessions[i];
+    if (mt.marketKind != '9' && (static_cast<ULONG>(s.flags) & rule.sessionFlags) == 0) continue;
+    int start = DaySecondsOf(s.start) - static_cast<int>(rule.shiftMinutes) * 60;
+    if (start < 0) start += 86400;
+    const int end = DaySecondsOf(s.end);
+    const bool inside = start < end ? (t >= start && t < end) : (t >= start || t < end);
+    if (inside) {
+      if (startSec) *startSec = start;
+      if (endSec) *endSec = end;
+      return i;
+    }
+  }
+  return -1;
+}
+
+LONGLONG AtSeconds(LONGLONG date, int seconds) {
+  return legacykit::GetNextDtimeBySec(legacykit::MergeDateTime(static_cast<LONG>(date), 0), seconds);
+}
+
 }  // namespace
+
+LONGLONG CRealtimeBars::SessionTest(LONGLONG last, LONGLONG tick, const REALTIME_BAR_RULE& rule, LONGLONG period) {
+  if (!rule.sessions || rule.sessions->sessionCount <= 1) return 0;
+  int start = 0;
+  const int sl = FindSessionOf(rule, last);
+  const int st = FindSessionOf(rule, tick, &start);
+  if (sl == st) return sl < 0 ? -3 : 0;
+  if (st < 0) return -1;
+  const LONGLONG s = legacykit::GetNextDtimeBySec(AtSeconds(tick / 10000000000LL, start), legacykit::GetShiftTime());
+  const LONGLONG d = legacykit::GetDiffrentSecFromDateTime(s, tick);
+  const LONGLONG n = period > 0 && d > 0 ? d / period : 0;
+  return n > 0 ? legacykit::GetNextDtimeBySec(s, n * period) : s;
+}
 
 void CRealtimeBars::MakeBar(const PACKED_UPDATE_DATA& rec, int p, int v, int t, DATA_OBJECT* bar) {
   const UPDATECHART_DATA& r = rec.data;
@@ -96,14 +136,33 @@ int CRealtimeBars::ApplyTickToBars(CDataObjectArray& bars, const DATA_OBJECT& ti
   }
   if (kind == 1 || kind == 5) {
     const LONGLONG period = rule.period > 0 ? rule.period : 60;
-    const LONGLONG d = legacykit::GetDiffrentSecFromDateTime(last.firstKey, tick.secondKey);
+    const LONGLONG session = SessionTest(last.firstKey, tick.secondKey, rule, period);
+    if (session > 0) {  // a new session: no flat bars across the break
+      DATA_OBJECT bar = tick;
+      bar.basePrice = last.basePrice;
+      bar.firstKey = bar.alignKey = session;
+      bars.Add(bar);
+      return 2;
+    }
+    const LONGLONG shift = legacykit::GetShiftTime();
+    LONGLONG upTo = legacykit::GetNextDtimeBySec(tick.secondKey, -shift);
+    if (session == -1) {
+      int start = 0, end = 0;
+      FindSessionOf(rule, last.firstKey, &start, &end);
+      const LONGLONG lastDate = last.firstKey / 10000000000LL;
+      const int lastSec = DaySecondsOf(static_cast<int>(last.firstKey % 10000000000LL / 10000));
+      LONGLONG e = AtSeconds(lastDate, end);
+      if (start >= end && lastSec >= start) e = legacykit::GetNextDtimeBySec(e, 86400);
+      upTo = legacykit::GetNextDtimeBySec(e, -shift);
+    }
+    const LONGLONG d = legacykit::GetDiffrentSecFromDateTime(last.firstKey, upTo);
     const LONGLONG n = d / period;
     if (n <= 0) {
       MergeTick(last, tick);
       return 1;
     }
     const DATA_OBJECT base = last;  // the array may move while it grows
-    if (rule.fillGaps && n > 1) {
+    if (rule.fillGaps && n > 1 && session != -3) {
       for (LONGLONG i = 1; i < n; ++i) {
         DATA_OBJECT flat{};
         flat.open = flat.high = flat.low = flat.close = base.close;

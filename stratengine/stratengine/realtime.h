@@ -177,6 +177,9 @@ struct REALTIME_BAR_RULE {
   int fillGaps;  // flat bars in minute and second gaps
   const double* priceScale = nullptr;  // kind 6: pairs (bound, step) in band order
   int priceScaleCount = 0;              // pairs
+  const _MARKET_TIME* sessions = nullptr;  // minute and second bars: the code's sessions
+  ULONG sessionFlags = 1;                  // the series' market kind
+  LONG shiftMinutes = 0;
 };
 
 class STRATENGINE_API CRealtimeBars {
@@ -193,6 +196,10 @@ class STRATENGINE_API CRealtimeBars {
   // A price moved up or down by n steps of the price-scale pairs.
   static double MovePriceUp(double dPrice, int n, const double* pScale, int nPairs);
   static double MovePriceDown(double dPrice, int n, const double* pScale, int nPairs);
+  // The session test of a last bar start and a tick: 0 same session (or at most one
+  // session), -3 neither in one, -1 the tick after the last bar's session, else the start of
+  // the tick's period in its new session.
+  static LONGLONG SessionTest(LONGLONG llLast, LONGLONG llTick, const REALTIME_BAR_RULE& rule, LONGLONG llPeriod);
   // Folds a tick into a bar.
   static void MergeTick(DATA_OBJECT& bar, const DATA_OBJECT& tick);
   // Same month, or same week (at most 6 days apart, weekday not going back).

@@ -448,4 +448,33 @@ TEST(RealtimeThread, TheRunningThreadNotifiesTheEngineWindowWhichTakesEveryRecor
   window.PumpUntil([&] { return ++idle > 20; });
 }
 
+TEST(RealtimeBars, MinuteBarsAcrossASessionBreak) {
+  _MARKET_TIME mt{};
+  mt.sessionCount = 2;
+  mt.sessions[0] = {90000, 101500, 1};
+  mt.sessions[1] = {103000, 113000, 1};
+  struct Case {
+    const char* name;
+    int period, fillGaps;
+    uint32_t lastStart, tick;
+    int result, bars;
+    uint32_t newStart;  // HHMMSS of the last bar's start afterwards
+  } cases[] = {
+      {"next session, flat bars asked for", 60, 1, 101400, 103110, 2, 2, 103100},
+      {"next session, no flat bars", 60, 0, 101400, 103110, 2, 2, 103100},
+      {"in the break, no whole period to the session end", 120, 1, 101400, 102000, 1, 1, 101400},
+      {"in the break, a period to the session end", 60, 0, 101400, 102000, 2, 2, 101500},
+      {"same session, three periods", 60, 1, 103000, 103310, 2, 4, 103300},
+  };
+  ASSERT_EQ(legacykit::GetShiftTime(), 0);
+  for (const Case& c : cases) {
+    const REALTIME_BAR_RULE rule{1, c.period, c.fillGaps, nullptr, 0, &mt, 1, 0};
+    CDataObjectArray bars;
+    bars.Add(Bar(c.lastStart, 10));
+    EXPECT_EQ(CRealtimeBars::ApplyTickToBars(bars, Bar(c.tick, 11), 0, rule), c.result) << c.name;
+    ASSERT_EQ(bars.GetSize(), c.bars) << c.name;
+    EXPECT_EQ(bars[bars.GetSize() - 1].firstKey, legacykit::MergeDateTime(kDate, c.newStart * 10000)) << c.name;
+  }
+}
+
 }  // namespace
