@@ -185,7 +185,14 @@ int CRealtimeBars::ApplyTickToBars(CDataObjectArray& bars, const DATA_OBJECT& ti
   bool complete = false;
   if (kind == 0) complete = rule.period <= 1 || last.ticks >= rule.period;
   else if (kind == 7) complete = last.volume >= rule.period;
-  else if (kind == 6) {
+  else if (kind == 8 && rule.changeCounter && !legacykit::IsEqual(tick.close, last.close)) {
+    if (*rule.changeCounter >= rule.period) {
+      *rule.changeCounter = 1;
+      complete = true;
+    } else {
+      ++*rule.changeCounter;
+    }
+  } else if (kind == 6) {
     const double up = MovePriceUp(last.open, rule.period, rule.priceScale, rule.priceScaleCount);
     const double down = MovePriceDown(last.open, rule.period, rule.priceScale, rule.priceScaleCount);
     // close at or above up, or at or below down

@@ -180,6 +180,7 @@ struct REALTIME_BAR_RULE {
   const _MARKET_TIME* sessions = nullptr;  // minute and second bars: the code's sessions
   ULONG sessionFlags = 1;                  // the series' market kind
   LONG shiftMinutes = 0;
+  int* changeCounter = nullptr;  // kind 8: the series' price-change counter
 };
 
 class STRATENGINE_API CRealtimeBars {

@@ -477,4 +477,19 @@ TEST(RealtimeBars, MinuteBarsAcrossASessionBreak) {
   }
 }
 
+TEST(RealtimeBars, PriceChangeBarsCountChangesAwayFromTheClose) {
+  int counter = 1;
+  const REALTIME_BAR_RULE rule{8, 3, 0, nullptr, 0, nullptr, 1, 0, &counter};
+  CDataObjectArray bars;
+  bars.Add(Bar(100000, 10));
+  const double prices[] = {10, 11, 12, 13, 13, 14};
+  const int results[] = {1, 1, 1, 2, 1, 1};
+  const int counters[] = {1, 2, 3, 1, 1, 2};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(CRealtimeBars::ApplyTickToBars(bars, Bar(100001 + i, prices[i]), 0, rule), results[i]) << i;
+    EXPECT_EQ(counter, counters[i]) << i;
+  }
+  EXPECT_EQ(bars.GetSize(), 2);
+}
+
 }  // namespace
