@@ -13,6 +13,7 @@
 #include "formulacore/engine.h"
 #include "formulacore/syslang.h"
 #include "platform/afxcoll.h"
+#include "random_walk_bars.h"
 
 namespace {
 
@@ -30,34 +31,14 @@ const char kIndicator[] =
     "If CrossDown(Value1, Value2) Then Value3 = -1;\n"
     "Plot1(Value3, \"Cross\");";
 
-// One-minute bars of 240 a day from 2026-12-16 09:00 on, a random walk of closes around 4000.
+// The random walk around 4000.
 struct Walk {
   explicit Walk(int32_t count) {
     bars.SetSize(count);
-    uint64_t seed = 0x2545F4914F6CDD1Dull;
+    uint64_t seed = kRandomWalkSeed;
     double close = 4000;
     for (int32_t i = 0; i < count; ++i)
-      bars[i] = Next(i, &seed, &close);
-  }
-  static DATA_OBJECT Next(int32_t i, uint64_t* seed, double* close) {
-    *seed ^= *seed << 13;
-    *seed ^= *seed >> 7;
-    *seed ^= *seed << 17;
-    double step = double(int64_t(*seed % 9) - 4);
-    DATA_OBJECT bar{};
-    bar.open = *close;
-    *close += step;
-    bar.close = *close;
-    bar.high = (bar.open > bar.close ? bar.open : bar.close) + 1;
-    bar.low = (bar.open < bar.close ? bar.open : bar.close) - 1;
-    bar.volume = 100;
-    int64_t day = int64_t(CalcJulianToDate(CalcDateToJulian(20261216) + i / 240));
-    int64_t minute = 9 * 60 + i % 240;
-    int64_t hhmm = minute / 60 * 100 + minute % 60;
-    bar.firstKey = (day * 1000000 + hhmm * 100) * 10000;
-    bar.secondKey = bar.alignKey = (day * 1000000 + hhmm * 100 + 59) * 10000;
-    bar.businessDate = double(day);
-    return bar;
+      bars[i] = RandomWalkBar(i, &seed, &close);
   }
   SysLangResultInput* Input(int32_t mode, int32_t count) {
     input = SysLangResultInput{};
@@ -148,7 +129,7 @@ void BM_CrossStrategyAppendOneBar(benchmark::State& state) {
   double close = walk.bars[count - 1].close;
   int32_t next = count;
   for (auto _ : state) {
-    walk.bars.Add(Walk::Next(next++, &seed, &close));
+    walk.bars.Add(RandomWalkBar(next++, &seed, &close));
     engine->SetData(walk.Input(2, 1));
     if (!engine->GetResult(walk.Input(2, 1))) {
       state.SkipWithError(engine->GetRuntimeError());

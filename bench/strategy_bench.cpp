@@ -10,6 +10,7 @@
 #include "formulacore/syslang.h"
 #include "formulaui/execution.h"
 #include "platform/afxwin.h"
+#include "random_walk_bars.h"
 #include "stratengine.h"
 
 namespace {
@@ -22,32 +23,12 @@ const char kStrategy[] =
 
 constexpr int32_t kBars = 100000;
 
-DATA_OBJECT Next(int32_t i, uint64_t* seed, double* close) {
-  *seed ^= *seed << 13;
-  *seed ^= *seed >> 7;
-  *seed ^= *seed << 17;
-  DATA_OBJECT bar{};
-  bar.open = *close;
-  *close += double(int64_t(*seed % 9) - 4);
-  bar.close = *close;
-  bar.high = (bar.open > bar.close ? bar.open : bar.close) + 1;
-  bar.low = (bar.open < bar.close ? bar.open : bar.close) - 1;
-  bar.volume = 100;
-  int64_t day = int64_t(CalcJulianToDate(CalcDateToJulian(20261216) + i / 240));
-  int64_t minute = 9 * 60 + i % 240;
-  int64_t hhmm = minute / 60 * 100 + minute % 60;
-  bar.firstKey = (day * 1000000 + hhmm * 100) * 10000;
-  bar.secondKey = bar.alignKey = (day * 1000000 + hhmm * 100 + 59) * 10000;
-  bar.businessDate = double(day);
-  return bar;
-}
-
 CDataObjectArray* Walk() {
   auto* bars = new CDataObjectArray;
   bars->SetSize(kBars);
-  uint64_t seed = 0x2545F4914F6CDD1Dull;
+  uint64_t seed = kRandomWalkSeed;
   double close = 4000;
-  for (int32_t i = 0; i < kBars; ++i) (*bars)[i] = Next(i, &seed, &close);
+  for (int32_t i = 0; i < kBars; ++i) (*bars)[i] = RandomWalkBar(i, &seed, &close);
   return bars;
 }
 
