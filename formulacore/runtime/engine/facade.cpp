@@ -1044,24 +1044,6 @@ void CSysLang::GetApprasalProfit(APPRAISAL_PROFIT* out, int side, double entryPr
 
 int64_t CSysLang::GetEstimatedStops() { return m_state->strategy.GetEstimatedStops(); }
 
-bool SysLangState::Sink::TakeSignal(const MachineSignal& signal) {
-  auto* order = new SIGNAL_CORE{};
-  order->Status = 0;
-  order->Side = signal.side;
-  order->Name = signal.name ? signal.name : "";
-  order->Type = signal.type;
-  order->OrderKind = signal.orderKind;
-  order->Price = signal.price;
-  order->Contracts = signal.contracts;
-  order->FromEntry = signal.fromEntry ? signal.fromEntry : "";
-  order->QuantityMode = signal.quantityMode;
-  order->StatementId = signal.statementId;
-  if (m_strategy->SetSigFuncFuncCall(order))
-    return true;
-  delete order;
-  return false;
-}
-
 // ---- Accessors -------------------------------------------------------------------------------
 
 CPtrArray* CSysLang::GetGTime() { return &m_state->gtime; }

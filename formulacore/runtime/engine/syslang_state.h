@@ -51,18 +51,7 @@ struct SysLangState {
   uint8_t converted[kRunSeries] = {};  // the views' conversion flags, 1..99
   uint64_t random = 0x9E3779B97F4A7C15ull;
   CStrategy strategy;
-  // Hands the formula's fired orders to the strategy.
-  class Sink : public MachineSignalSink {
-   public:
-    explicit Sink(CStrategy* strategy) : m_strategy(strategy) {}
-    int32_t SignalIndex() const override { return m_strategy->GetIndex(); }
-    double SignalClose() const override { return m_strategy->GetCurrentClose(); }
-    bool TakeSignal(const MachineSignal& signal) override;
-
-   private:
-    CStrategy* m_strategy;
-  };
-  Sink sink{&strategy};
+  StrategySignalSink sink{&strategy};  // hands the formula's fired orders to the strategy
 
   // The main series' bars, null when there are none.
   const CArrayEx<DATA_OBJECT>* MainBars() const {
