@@ -235,7 +235,7 @@ void CFormulaBase::GetBasePriceUnit(double& dBase, double& dUnit, void* pCodeInf
   dUnit = code->priceUnit;
 }
 
-int CFormulaBase::MakeHokaUnitArray(CODE_INFO* pInfo, CPtrArray* pOut) {
+int CFormulaBase::MakeHokaUnitArray(const CODE_INFO* pInfo, CPtrArray* pOut) {
   if (pOut == nullptr) return 1;
   RemoveHokaUnitArray(pOut);
   if (pInfo == nullptr) return 1;

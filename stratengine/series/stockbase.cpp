@@ -120,10 +120,7 @@ LONGLONG CStockBase::BarTime(const DATA_OBJECT& bar) {
 
 // ---- Series information --------------------------------------------------------------------
 
-void CStockBase::FreePriceBands() {
-  for (INT_PTR i = 0; i < m_PriceBands.GetSize(); ++i) ::operator delete(m_PriceBands.GetAt(i));
-  m_PriceBands.RemoveAll();
-}
+void CStockBase::FreePriceBands() { CFormulaBase::RemoveHokaUnitArray(&m_PriceBands); }
 
 void CStockBase::MakeSDataInfo(int nPeriods, int nCodeRecord) {
   if (nPeriods) {
@@ -145,13 +142,7 @@ void CStockBase::MakeSDataInfo(int nPeriods, int nCodeRecord) {
   m_DataInfo.codeCategoryEx = code->secondCategory;
   m_DataInfo.unitValue = code->basePriceUnit;
   m_DataInfo.bigPointValue = code->priceUnit;
-  FreePriceBands();
-  const int bands = code->bandCount < 0 ? 0 : (code->bandCount > 15 ? 15 : code->bandCount);
-  for (int i = 0; i < bands; ++i) {
-    void* band = ::operator new(16);
-    memcpy(band, code->bands[i], 16);
-    m_PriceBands.Add(band);
-  }
+  CFormulaBase::MakeHokaUnitArray(code, &m_PriceBands);
   m_DataInfo.expirationDate = code->tickFigure;
   m_DataInfo.tickTable = &m_PriceBands;
   m_llLastTickTime = 0;

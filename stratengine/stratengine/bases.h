@@ -104,7 +104,7 @@ class STRATENGINE_API CFormulaBase {
   static void GetBasePriceUnit(double& dBase, double& dUnit, void* pCodeInfo);
   // Empties pOut (as RemoveHokaUnitArray) and appends a 16-byte copy of each of the record's
   // price bands (the band count clamped to 0 to 15); returns 1.
-  static int MakeHokaUnitArray(CODE_INFO* pInfo, CPtrArray* pOut);
+  static int MakeHokaUnitArray(const CODE_INFO* pInfo, CPtrArray* pOut);
   // Frees the band records from the last to the first and empties the array.
   static void RemoveHokaUnitArray(CPtrArray* pArray);
 
