@@ -1,0 +1,105 @@
+#pragma once
+// The record of one price series of a chart (805 bytes, byte-packed): what data is requested,
+// how the series is drawn, how its value axis is scaled and which code it shows. It travels
+// whole in chart forms and between processes.
+#include <cstddef>
+#include <cstdint>
+
+#include "stratengine/series.h"
+
+#pragma pack(push, 1)
+// What data is requested.
+struct CHART_REQUEST_INFO {
+  int32_t charttype;       // 0 ordinary, 1 simulation, 3 fed with simple updates, 4 as 0
+  int32_t bongcount;       // units to request, counted in countUnit
+  int32_t chartkind;       // 0 candles and bars .. 8 distribution
+  int32_t bongjugi_kind;   // 0 tick, 1 minute, 2 month, 3 week, 4 day, 5 second, 6..8 extended
+  int32_t bongjugi;        // seconds for minutes and seconds, ticks for ticks
+  double pnfchartcan;      // point-and-figure box size
+  int32_t pnfchart;        // point-and-figure reversal, 1 to 99
+  int32_t sujungjuga;      // revised prices
+  int32_t buntickgap;
+  int32_t buntickgap_today;
+  uint8_t ShowPosition;
+  uint8_t countUnit;       // 0 bars, 1 days, 2 weeks, 3 months, 4 years
+  uint8_t reserved[10];
+  int32_t StartDate;       // yyyymmdd
+  int32_t EndDate;
+  int32_t startdaykind;    // 1 by count, 0 from StartDate
+  int32_t enddaykind;      // 1 up to EndDate, 0 up to the latest data
+  int32_t marketKind;      // host list value, -1 when not chosen
+  int32_t openingShift;    // minutes, 0 to 60
+};
+
+// Display settings of candles and bars (chart kind 0).
+struct CHART_BONG_INFO {
+  int32_t bongkind;        // bar style 0..8
+  int32_t bong_lineweight;
+  int32_t bong_upcolor, bong_downcolor;
+  int32_t usbong_upcolor, usbong_downcolor;
+  int32_t usplusjong_upcolor, usplusjong_downcolor;
+  int32_t jongga_upcolor, jonnga_downcolor;
+  int32_t memulte;         // volume by price
+  int32_t memulte_linecolor, memulte_lineweight;
+  int32_t plusbong_fill, minusbong_fill;
+  int32_t ClosePoint_Up, ClosePoint_Dn, ClosePoint_Kind;
+  int32_t CT_Up, CT_Dn, CT_SM;
+  int32_t VP_USE_TEXT;
+  int32_t Flow_UpValue, Flow_DnValue, Flow_UpColor, Flow_DnColor;
+  int32_t ClosePointWeight;
+  int32_t Tower_UpColor, Tower_DnColor;
+};
+
+// Display settings of the line kinds 1 to 6 and 8.
+struct CHART_LINE_INFO {
+  int32_t lineweight;
+  int32_t upcolor;
+  int32_t downcolor;
+  double value;            // box, reversal, brick or ratio, by kind
+};
+
+// The display part; its layout is chosen by chartkind.
+union CHART_DISPLAY_INFO {
+  CHART_BONG_INFO bong;
+  CHART_LINE_INFO line;
+  struct {
+    int32_t clock_lineweight;
+    int32_t clock_aveValue;
+  } clock;
+  uint8_t raw[116];
+};
+
+struct CHART_YAXIS_INFO {
+  int32_t yaxis_format;    // range mode in the low bits, 0xF0 when shared
+  int32_t yaxis_away;      // 1 logarithmic
+  double yaxis_minvalue;
+  double yaxis_maxvalue;
+  int32_t yaxis_Split;
+  int32_t yaxis_fixCnt;
+};
+
+struct CHART_PROPERTY {
+  CHART_REQUEST_INFO request;
+  CHART_DISPLAY_INFO display;
+  CHART_YAXIS_INFO yaxis;
+  CODE_INFO code;
+  int32_t reserved[4];     // -1 after a reset, carried along
+};
+#pragma pack(pop)
+
+static_assert(sizeof(CHART_REQUEST_INFO) == 80 && sizeof(CHART_BONG_INFO) == 116 && sizeof(CHART_DISPLAY_INFO) == 116 &&
+                  sizeof(CHART_YAXIS_INFO) == 32,
+              "chart record parts");
+static_assert(sizeof(CHART_PROPERTY) == 805 && offsetof(CHART_PROPERTY, display) == 80 &&
+                  offsetof(CHART_PROPERTY, yaxis) == 196 && offsetof(CHART_PROPERTY, code) == 228 &&
+                  offsetof(CHART_PROPERTY, reserved) == 789,
+              "the chart record travels whole");
+static_assert(offsetof(CHART_REQUEST_INFO, pnfchartcan) == 20 && offsetof(CHART_REQUEST_INFO, pnfchart) == 28 &&
+                  offsetof(CHART_REQUEST_INFO, ShowPosition) == 44 && offsetof(CHART_REQUEST_INFO, countUnit) == 45 &&
+                  offsetof(CHART_REQUEST_INFO, StartDate) == 56 && offsetof(CHART_REQUEST_INFO, enddaykind) == 68 &&
+                  offsetof(CHART_REQUEST_INFO, marketKind) == 72 && offsetof(CHART_REQUEST_INFO, openingShift) == 76,
+              "request part fields by offset");
+static_assert(offsetof(CHART_BONG_INFO, ClosePoint_Kind) == 68 && offsetof(CHART_BONG_INFO, VP_USE_TEXT) == 84 &&
+                  offsetof(CHART_BONG_INFO, Tower_DnColor) == 112 && offsetof(CHART_LINE_INFO, value) == 12 &&
+                  offsetof(CHART_YAXIS_INFO, yaxis_minvalue) == 8 && offsetof(CHART_YAXIS_INFO, yaxis_fixCnt) == 28,
+              "display and axis fields by offset");

@@ -1,0 +1,48 @@
+// The library's start-up: the common libraries' resource library, and the library's place on
+// the framework's chain of extension modules with its resources taken from that library.
+#include <cstdio>
+
+#include "legacykit.h"
+#include "platform/afxwin.h"
+#include "platform/winmodule.h"
+#include "stratlab/module.h"
+
+namespace {
+
+AFX_EXTENSION_MODULE g_module = {};
+bool g_bAttached = false;
+
+BOOL Attach() {
+  if (g_bAttached) return TRUE;
+  HINSTANCE resources = legacykit::LoadResourceDll();
+  if (resources == nullptr) return FALSE;  // the chart's texts and templates are there
+  legacykit::TIV_AFX_DATA::GetData().hResourceDll = resources;
+  if (!AfxInitExtensionModule(g_module, resources)) return FALSE;
+  new CDynLinkLibrary(g_module);  // owned by the chain
+  g_bAttached = true;
+  return TRUE;
+}
+
+// Runs when the library is mapped, as the process-attach notification does.
+struct LoadTimeStartup {
+  LoadTimeStartup() {
+    if (!Attach()) std::fprintf(stderr, "stratlab: the common libraries' resource library is missing\n");
+  }
+} g_startup;
+
+}  // namespace
+
+namespace stratlab {
+bool IsModuleAttached() { return g_bAttached; }
+}  // namespace stratlab
+
+extern "C" STRATLAB_API BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) return Attach();
+  if (reason == DLL_PROCESS_DETACH && g_bAttached) {
+    stratlab::ReleaseProcessLists();
+    legacykit::TIV_AFX_DATA::GetData().hResourceDll = nullptr;
+    AfxTermExtensionModule(g_module);
+    g_bAttached = false;
+  }
+  return TRUE;
+}

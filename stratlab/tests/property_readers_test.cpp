@@ -1,0 +1,99 @@
+// The settings readers without a settings file: the defaults of every part, and the parts
+// that follow the library usage type and the chart mode.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "canvas/canvas_property_sheet.h"
+#include "canvas/chart_property_sheet.h"
+#include "legacykit.h"
+
+namespace {
+
+struct UsageType {
+  explicit UsageType(int n) : saved(legacykit::TIV_AFX_DATA::GetData().nLibraryUsage) {
+    legacykit::TIV_AFX_DATA::GetData().nLibraryUsage = n;
+  }
+  ~UsageType() { legacykit::TIV_AFX_DATA::GetData().nLibraryUsage = saved; }
+  int saved;
+};
+
+TEST(CanvasPropertyDefaults, EveryPartAsForAMissingFile) {
+  CANVAS_PROPERTY p;
+  std::memset(&p, 0x5A, sizeof p);
+  CCanvasPropertySheet::ReadProperty(p);
+  EXPECT_EQ(p.info.SubTitleKind, 1);
+  EXPECT_EQ(p.info.IsHLPoint + p.info.IsHLPercent + p.info.IsCurrent + p.info.IsDebi, 4);
+  EXPECT_EQ(p.info.IsDungrak, 0);
+  EXPECT_EQ(p.info.YAxisMode, 1);
+  EXPECT_EQ(p.info.InfoReserved, 0);
+  EXPECT_EQ(p.background.BackGroundColor, 0xFFFFFF);
+  EXPECT_EQ(p.background.GridType, 3);
+  EXPECT_EQ(p.background.GridColor, 0xC0C0C0);
+  EXPECT_EQ(p.background.BaseGMT, 0x7FFFFFFF);
+  EXPECT_EQ(p.background.UpColor, 0x0202DF);
+  EXPECT_EQ(p.background.DNColor, 0xCE0000);
+  EXPECT_EQ(p.background.NNColor, 0x008000);
+  EXPECT_GT(std::strlen(p.font.FontKind), 0u);
+  EXPECT_LE(std::strlen(p.font.FontKind), 32u);
+  EXPECT_EQ(p.font.FontSize, 12);
+  EXPECT_EQ(p.font.FontBold + p.font.FontItalic + p.font.FontColor, 0);
+  EXPECT_DOUBLE_EQ(p.etc.BarSpace, 8.0);
+  EXPECT_EQ(p.etc.MaginCount, 5);
+  EXPECT_EQ(p.etc.Partition, 1);
+  EXPECT_EQ(p.etc.ShowAllChartWindows, 1);
+  EXPECT_EQ(p.etc.ShowRefText, 1);
+  EXPECT_EQ(p.etc.IsDrawOrder, 1);
+  EXPECT_EQ(p.etc.FitAllBars + p.etc.EarlyBirdTime + p.etc.KeepXMargin + p.etc.ShowRSTIME, 0);
+}
+
+TEST(CanvasPropertyDefaults, CloseOptionAndFixedAxisFollowTheUsageType) {
+  struct Case {
+    int usage, closeOpt, fixAxis;
+  } cases[] = {{0, 0, 0}, {1, 0, 1}, {9, 1, 0}};
+  for (const Case& c : cases) {
+    UsageType usage(c.usage);
+    CANVAS_PROPERTY p{};
+    CCanvasPropertySheet::ReadProperty(p);
+    EXPECT_EQ(p.info.CloseOpt, c.closeOpt) << c.usage;
+    EXPECT_EQ(p.etc.UseFixAxis, c.fixAxis) << c.usage;
+  }
+}
+
+TEST(ChartPropertyDefaults, AFreshRecordRequestsFiveMinuteBarsByCount) {
+  CHART_PROPERTY p;
+  std::memset(&p, 0x5A, sizeof p);
+  CChartPropertySheet::ReadProperty(p, -1);
+  const CHART_REQUEST_INFO& r = p.request;
+  EXPECT_EQ(r.charttype, 0);
+  EXPECT_EQ(r.bongcount, 300);
+  EXPECT_EQ(r.chartkind, 0);
+  EXPECT_EQ(r.bongjugi_kind, 1);
+  EXPECT_EQ(r.bongjugi, 300);
+  EXPECT_DOUBLE_EQ(r.pnfchartcan, 0.01);
+  EXPECT_EQ(r.pnfchart, 3);
+  EXPECT_EQ(r.startdaykind, 1);
+  EXPECT_EQ(r.enddaykind, 0);
+  EXPECT_EQ(r.EndDate, CChartPropertySheet::Today());
+  EXPECT_EQ(r.StartDate, r.EndDate - 10000);
+  EXPECT_EQ(r.marketKind, 1);
+  for (uint8_t b : r.reserved) EXPECT_EQ(b, 0);
+  EXPECT_EQ(p.display.bong.bongkind, 0);
+  EXPECT_EQ(p.display.bong.bong_upcolor, 0x0202DF);
+  EXPECT_EQ(p.display.bong.memulte_linecolor, 0xFFF2EA);
+  EXPECT_EQ(p.display.bong.ClosePointWeight, 3);
+  EXPECT_EQ(p.yaxis.yaxis_format, 0xF1);
+  EXPECT_EQ(p.yaxis.yaxis_fixCnt, 10);
+  for (int32_t w : p.reserved) EXPECT_EQ(w, -1);
+}
+
+TEST(ChartPropertyDefaults, SimpleUpdateModeDrawsACloseLine) {
+  CHART_PROPERTY p{};
+  CChartPropertySheet::ReadProperty(p, 3);
+  EXPECT_EQ(p.request.charttype, 3);
+  EXPECT_EQ(p.request.chartkind, 0);
+  EXPECT_EQ(p.display.bong.bongkind, 3);
+  EXPECT_EQ(CChartPropertySheet::OneYearBefore(20280229), 20270229);  // kept as the number it forms
+}
+
+}  // namespace
