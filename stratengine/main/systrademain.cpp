@@ -91,6 +91,10 @@ CSysTradeMain::CSysTradeMain()
 }
 
 CSysTradeMain::~CSysTradeMain() {
+  // The window went without OnDestroy (or its host with it): the thread stops unregistered.
+  StopThread(false);
+  delete m_ThreadLink.changeCounters;
+  m_ThreadLink.changeCounters = nullptr;
   FreeSignals(m_CompletedSignals);
   FreeSignals(m_CompletedForceExits);
   DeleteTradeAmount();
@@ -191,23 +195,7 @@ void CSysTradeMain::QueryCloseWnd() {}
 void CSysTradeMain::OnRiseSignal(void*, void*) {}
 void CSysTradeMain::OnRiseIncompletionSignal(CPtrArray*) {}
 
-// The thread link: without a real-time thread these keep the link's state only.
-void CSysTradeMain::SetThreadInit() {}
-void* CSysTradeMain::GetRefCodeThreadInfo(const CString&) { return nullptr; }
-void CSysTradeMain::RemoveRefCodeInThread2(const CString&, int) {}
-void CSysTradeMain::SetCodeForAutoUpdate(const CString&, int, const CString&) {}
-void CSysTradeMain::SetDataLoadOK() { m_ThreadLink.dataLoadComplete = 1; }
 void CSysTradeMain::AdjustTradingPosition(int) {}
-void CSysTradeMain::SetThreadInfo(CODE_INFO* pCode, const _PROPERTY_DATA&, int nSeedValue, int nSeedDate,
-                                  double dSeedClose, LONGLONG llSeedTime, int nMarketKindValue) {
-  if (pCode) m_ThreadLink.marketChar = static_cast<uint8_t>(pCode->marketTime.marketKind);
-  m_ThreadLink.seedValue = nSeedValue;
-  m_ThreadLink.seedDate = nSeedDate;
-  m_ThreadLink.seedClose = dSeedClose;
-  m_ThreadLink.seedTime = llSeedTime;
-  m_ThreadLink.marketKindValue = nMarketKindValue;
-  m_ThreadLink.dataLoadComplete = 1;
-}
 
 void CSysTradeMain::SetMasterIF(void* pHost) {
   m_pMasterIF = pHost;
@@ -357,5 +345,6 @@ void CSysTradeMain::OnDestroy() {
       SendSMSSetting(info, 2);
     DeleteTradeAmount();
   }
+  RemoveThread();
   CWnd::OnDestroy();
 }

@@ -1,9 +1,13 @@
-// The engine's real-time thread: queueing, filtering and packing of the main symbol's records.
+// The engine's real-time thread: queueing, filtering and packing of the records of the main
+// symbol and of each reference symbol.
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "stratengine/realtime.h"
+#include "stratengine/series.h"
+#include "stratengine/settings.h"
 
 namespace {
 
@@ -51,31 +55,202 @@ void MapPeriod(int nKind, int nPeriod, int& kind, int& count) {
 
 }  // namespace
 
-CSysChartAutoSiseRcvThread::CSysChartAutoSiseRcvThread() : m_dLastHigh(DBL_MAX), m_dLastLow(DBL_MAX) {}
+namespace {
 
-CSysChartAutoSiseRcvThread::~CSysChartAutoSiseRcvThread() {
-  for (INT_PTR i = 0; i < m_arMainRcvList.GetSize(); ++i) delete static_cast<UPDATECHART_DATA*>(m_arMainRcvList[i]);
-  m_arMainRcvList.RemoveAll();
-  for (INT_PTR i = 0; i < m_arMainBuffer.GetSize(); ++i) delete static_cast<PACKED_UPDATE_DATA*>(m_arMainBuffer[i]);
-  m_arMainBuffer.RemoveAll();
+void FreeRecords(CPtrArray& list) {
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) delete static_cast<UPDATECHART_DATA*>(list[i]);
+  list.RemoveAll();
 }
 
-void CSysChartAutoSiseRcvThread::QueueCopy(const UPDATECHART_DATA& rec) { m_arMainRcvList.Add(new UPDATECHART_DATA(rec)); }
+void FreePackedRecords(CPtrArray& list) {
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) delete static_cast<PACKED_UPDATE_DATA*>(list[i]);
+  list.RemoveAll();
+}
 
-int CSysChartAutoSiseRcvThread::SessionOf(ULONG ulTime) const {
-  const int n = m_MainMarketTime.sessionCount < 0 ? 0 : (m_MainMarketTime.sessionCount > 5 ? 5 : m_MainMarketTime.sessionCount);
+// A code blank-filled to 40 characters.
+void BlankCode(const char* text, char* out) {
+  std::memset(out, ' ', 40);
+  out[40] = 0;
+  if (!text) return;
+  const size_t n = std::strlen(text);
+  std::memcpy(out, text, n < 40 ? n : 40);
+}
+
+LONGLONG HhmmSeconds(LONG hhmm) { return (hhmm / 100) * 3600LL + (hhmm % 100) * 60LL; }
+
+// The session of a symbol holding an HHMMSSxxxx time, -1 none.
+int SessionOf(const REALTIME_SYMBOL& s, ULONG ulTime) {
+  const _MARKET_TIME& mt = s.marketTime;
+  const int n = mt.sessionCount < 0 ? 0 : (mt.sessionCount > 5 ? 5 : mt.sessionCount);
   const int t = DaySeconds(static_cast<int>(ulTime / 10000));
-  const bool all = m_nMarketKindValue == 1 || m_MainMarketTime.marketKind == '9';
+  const bool all = s.marketKindValue == 1 || mt.marketKind == '9';
   for (int i = 0; i < n; ++i) {
-    const _MARKET_SESSION& s = m_MainMarketTime.sessions[i];
-    if (!all && (s.flags & m_nMarketKindValue) == 0) continue;
-    int start = DaySeconds(s.start) - m_nSessionShift * 60;
+    const _MARKET_SESSION& ses = mt.sessions[i];
+    if (!all && (ses.flags & s.marketKindValue) == 0) continue;
+    int start = DaySeconds(ses.start) - s.sessionShift * 60;
     if (start < 0) start += 86400;
-    const int end = DaySeconds(s.end);
+    const int end = DaySeconds(ses.end);
     const bool inside = start < end ? (t >= start && t < end) : (t >= start || t < end);
     if (inside) return i;
   }
   return -1;
+}
+
+// Folds a later record into a packed one: its fields, the packed open, the widened range,
+// the summed tick volume and turnover, the later date and time.
+void MergeInto(UPDATECHART_DATA& into, const UPDATECHART_DATA& r) {
+  const double open = into.open;
+  const double high = into.high > r.price ? into.high : r.price;
+  const double low = into.low < r.price ? into.low : r.price;
+  const double tickVolume = into.tickVolume + r.tickVolume;
+  const double tickTurnover = into.tickTurnover + r.tickTurnover;
+  const bool later = r.date > into.date || (r.date == into.date && r.time >= into.time);
+  const uint32_t date = later ? r.date : into.date;
+  const uint32_t time = later ? r.time : into.time;
+  into = r;
+  into.open = open;
+  into.high = high;
+  into.low = low;
+  into.tickVolume = tickVolume;
+  into.tickTurnover = tickTurnover;
+  into.date = date;
+  into.time = time;
+}
+
+}  // namespace
+
+REALTIME_SYMBOL::REALTIME_SYMBOL() : lastHigh(DBL_MAX), lastLow(DBL_MAX), incoming(&ownIncoming) {}
+
+REALTIME_SYMBOL::~REALTIME_SYMBOL() {
+  FreeRecords(ownIncoming);
+  FreePackedRecords(packed);
+}
+
+void REALTIME_SYMBOL::Reset() {
+  FreeRecords(*incoming);
+  FreePackedRecords(packed);
+  lastDate = 0;
+  lastTime = 0;
+  lastVolume = 0;
+  lastTradeDay = 0;
+  prevTime = 0;
+  barStart = nextBar = 0;
+  pending = 0;
+  tickCount = 0;
+  lastSequence = 1;
+  summerState = 0;
+  marker = '0';
+  lastPrice = 0;
+  lastHigh = lastLow = DBL_MAX;
+}
+
+CSysChartAutoSiseRcvThread::CSysChartAutoSiseRcvThread() {
+  m_Main.key = 0;
+  m_Main.incoming = &m_arMainRcvList;
+}
+
+CSysChartAutoSiseRcvThread::~CSysChartAutoSiseRcvThread() {
+  FreeRecords(m_arMainRcvList);
+  for (INT_PTR i = 0; i < m_arSubBuffer.GetSize(); ++i) delete static_cast<REALTIME_SYMBOL*>(m_arSubBuffer[i]);
+  m_arSubBuffer.RemoveAll();
+}
+
+REALTIME_SYMBOL* CSysChartAutoSiseRcvThread::FindRef(int nKey) {
+  for (INT_PTR i = 0; i < m_arSubBuffer.GetSize(); ++i) {
+    auto* s = static_cast<REALTIME_SYMBOL*>(m_arSubBuffer[i]);
+    if (s->key == nKey) return s;
+  }
+  return nullptr;
+}
+
+void CSysChartAutoSiseRcvThread::WorkOutSummerTime(REALTIME_SYMBOL& s, LONG lDate) {
+  CODE_INFO code{};
+  code.marketTime = s.marketTime;
+  LONG year = 0, start = 0, end = 0;
+  s.summerState = CMarketTime::GetDiffGMTTime(lDate, year, start, end, &code) != s.marketTime.gmtOffset ? 2 : 1;
+  RebuildShiftedTime(s);
+}
+
+LONGLONG CSysChartAutoSiseRcvThread::ZoneShiftSeconds(const REALTIME_SYMBOL& s) const {
+  if (!m_bTimeZone) return 0;
+  const LONG exchange = s.marketTime.gmtOffset + (s.summerState == 2 ? 100 : 0);
+  return HhmmSeconds(m_lTimeZoneOffset) - HhmmSeconds(exchange);
+}
+
+void CSysChartAutoSiseRcvThread::RebuildShiftedTime(REALTIME_SYMBOL& s) {
+  s.shiftedTime = s.marketTime;
+  const LONGLONG shift = ZoneShiftSeconds(s);
+  if (shift == 0) return;
+  const int n = s.marketTime.sessionCount < 0 ? 0 : (s.marketTime.sessionCount > 5 ? 5 : s.marketTime.sessionCount);
+  auto moved = [shift](int hhmmss) {
+    LONGLONG t = (DaySeconds(hhmmss) + shift) % 86400;
+    if (t < 0) t += 86400;
+    return static_cast<int32_t>(t / 3600 * 10000 + t / 60 % 60 * 100 + t % 60);
+  };
+  for (int i = 0; i < n; ++i) {
+    s.shiftedTime.sessions[i].start = moved(s.marketTime.sessions[i].start);
+    s.shiftedTime.sessions[i].end = moved(s.marketTime.sessions[i].end);
+  }
+}
+
+int CSysChartAutoSiseRcvThread::TakeRecord(REALTIME_SYMBOL& s, const UPDATECHART_DATA& in) {
+  if (s.summerState == 0) WorkOutSummerTime(s, static_cast<LONG>(in.date));
+  if (s.lastDate != 0) {
+    const LONGLONG t = DateTimeOf(in);
+    const LONGLONG last = legacykit::MergeDateTime(s.lastDate, s.lastTime);
+    if (t < last) return 0;
+    if (t == last && !(in.volume > s.lastVolume)) return 0;
+  }
+  const bool tracking = s.lastHigh != DBL_MAX;
+  const LONG tradeDay = static_cast<LONG>(in.tradeDate);
+  if (tradeDay == s.lastTradeDay) {
+    if (s.prevTime != 0 && SessionOf(s, in.time) != SessionOf(s, s.prevTime)) {
+      s.tickCount = 0;
+      s.barStart = s.nextBar = 0;
+    }
+  } else if (tradeDay > s.lastTradeDay) {
+    s.lastVolume = 0;
+    if (tracking) {
+      s.marker = '+';
+      s.lastHigh = s.lastLow = kNewDayMark;
+    }
+    WorkOutSummerTime(s, static_cast<LONG>(in.date));
+    s.tickCount = 0;
+    s.barStart = s.nextBar = 0;
+  }
+  s.prevTime = in.time;
+  s.lastTradeDay = tradeDay;
+
+  UPDATECHART_DATA rec = in;
+  if (tracking) {
+    if (s.marker != '0') {
+      if (legacykit::IsGreatThan(s.lastPrice, rec.price)) s.marker = '+';
+      else if (legacykit::IsLessThan(s.lastPrice, rec.price)) s.marker = '-';
+      const int n = std::abs(rec.tradeCount);
+      rec.tradeCount = s.marker == '+' ? n : -n;
+    }
+    s.lastPrice = rec.price;
+    const int kind = s.periodKind;
+    if (kind != 0 && (kind < 6 || kind > 8)) {
+      auto synthetic = [&](double level) {
+        UPDATECHART_DATA tick = rec;
+        tick.open = tick.high = tick.low = tick.price = level;
+        tick.tickVolume = 0;
+        tick.tickTurnover = 0;
+        s.incoming->Add(new UPDATECHART_DATA(tick));
+      };
+      if (!legacykit::IsEqual(rec.price, rec.high) &&
+          (s.lastHigh == kNewDayMark || legacykit::IsGreatThan(s.lastHigh, rec.high)))
+        synthetic(rec.high);
+      if (!legacykit::IsEqual(rec.price, rec.low) &&
+          (s.lastLow == kNewDayMark || legacykit::IsLessThan(s.lastLow, rec.low)))
+        synthetic(rec.low);
+      s.lastHigh = rec.high;
+      s.lastLow = rec.low;
+    }
+  }
+  s.incoming->Add(new UPDATECHART_DATA(rec));
+  return 1;
 }
 
 int CSysChartAutoSiseRcvThread::RcvAutoUpdateData(LONG nLen, BYTE* pData) {
@@ -84,88 +259,47 @@ int CSysChartAutoSiseRcvThread::RcvAutoUpdateData(LONG nLen, BYTE* pData) {
   const UPDATECHART_DATA& in = *static_cast<const UPDATECHART_DATA*>(header->record);
   if (in.updateKind == 4 || in.updateKind == 5) return 0;
   Lock g(m_cs);
-  if (std::memcmp(in.code, m_szMainCode, 40) != 0) return 0;
+  const bool main = std::memcmp(in.code, m_Main.code, 40) == 0;
+  bool ref = false;
+  for (INT_PTR i = 0; i < m_arSubBuffer.GetSize() && !ref; ++i)
+    ref = std::memcmp(in.code, static_cast<REALTIME_SYMBOL*>(m_arSubBuffer[i])->code, 40) == 0;
+  if (!main && !ref) return 0;
   // The time conversions of the packing step need calendar values.
   if (!IsCalendarDate(in.date) || !IsClockTime(in.time) || !IsCalendarDate(in.tradeDate)) {
     ++m_nInvalidCount;
     return 0;
   }
-  if (m_lLastDate != 0) {
-    const LONGLONG t = DateTimeOf(in);
-    const LONGLONG last = legacykit::MergeDateTime(m_lLastDate, m_ulLastTime);
-    if (t < last) return 0;
-    if (t == last && !(in.volume > m_dLastVolume)) return 0;
+  int taken = 0;
+  for (INT_PTR i = 0; i < m_arSubBuffer.GetSize(); ++i) {
+    auto* s = static_cast<REALTIME_SYMBOL*>(m_arSubBuffer[i]);
+    if (std::memcmp(in.code, s->code, 40) == 0) taken |= TakeRecord(*s, in);
   }
-  const bool tracking = m_dLastHigh != DBL_MAX;
-  const LONG tradeDay = static_cast<LONG>(in.tradeDate);
-  if (tradeDay == m_lLastTradeDay) {
-    if (m_ulPrevTime != 0 && SessionOf(in.time) != SessionOf(m_ulPrevTime)) {
-      m_nTickCount = 0;
-      m_llBarStart = m_llNextBar = 0;
-    }
-  } else if (tradeDay > m_lLastTradeDay) {
-    m_dLastVolume = 0;
-    if (tracking) {
-      m_chMarker = '+';
-      m_dLastHigh = m_dLastLow = kNewDayMark;
-    }
-    m_nTickCount = 0;
-    m_llBarStart = m_llNextBar = 0;
-  }
-  m_ulPrevTime = in.time;
-  m_lLastTradeDay = tradeDay;
-
-  UPDATECHART_DATA rec = in;
-  if (tracking) {
-    if (m_chMarker != '0') {
-      if (legacykit::IsGreatThan(m_dLastPrice, rec.price)) m_chMarker = '+';
-      else if (legacykit::IsLessThan(m_dLastPrice, rec.price)) m_chMarker = '-';
-      const int n = std::abs(rec.tradeCount);
-      rec.tradeCount = m_chMarker == '+' ? n : -n;
-    }
-    m_dLastPrice = rec.price;
-    const int kind = m_nMainPeriodKind;
-    if (kind != 0 && (kind < 6 || kind > 8)) {
-      auto synthetic = [&](double level) {
-        UPDATECHART_DATA s = rec;
-        s.open = s.high = s.low = s.price = level;
-        s.tickVolume = 0;
-        s.tickTurnover = 0;
-        QueueCopy(s);
-      };
-      if (!legacykit::IsEqual(rec.price, rec.high) &&
-          (m_dLastHigh == kNewDayMark || legacykit::IsGreatThan(m_dLastHigh, rec.high)))
-        synthetic(rec.high);
-      if (!legacykit::IsEqual(rec.price, rec.low) &&
-          (m_dLastLow == kNewDayMark || legacykit::IsLessThan(m_dLastLow, rec.low)))
-        synthetic(rec.low);
-      m_dLastHigh = rec.high;
-      m_dLastLow = rec.low;
-    }
-  }
-  QueueCopy(rec);
-  return 1;
+  if (main) taken |= TakeRecord(m_Main, in);
+  return taken;
 }
 
 int CSysChartAutoSiseRcvThread::RcvAutoUpdateDataEX(LONG, BYTE*, int) { return 0; }
 
-bool CSysChartAutoSiseRcvThread::PackMain() {
-  const int kind = m_nMainPeriodKind;
-  const int count = m_nMainPeriodCount;
+bool CSysChartAutoSiseRcvThread::PackSymbol(REALTIME_SYMBOL& s, bool bMain) {
+  const int kind = s.periodKind;
+  const int count = s.periodCount;
   const LONGLONG period = kind == 1 ? count : (kind == 2 ? static_cast<LONGLONG>(count) * 60 : 0);
   const LONGLONG earlyBird = 400000 + 1000LL * m_nEarlyBird;
+  const LONGLONG shift = ZoneShiftSeconds(s);
+  const _MARKET_TIME* marketTime = m_bTimeZone ? &s.shiftedTime : &s.marketTime;
+  CPtrArray& incoming = *s.incoming;
   PACKED_UPDATE_DATA* cur = nullptr;
-  if (m_arMainBuffer.GetSize() > 0) {
-    if (m_bPending) return false;
-    cur = static_cast<PACKED_UPDATE_DATA*>(m_arMainBuffer[m_arMainBuffer.GetSize() - 1]);
+  if (s.packed.GetSize() > 0) {
+    if (s.pending) return false;
+    cur = static_cast<PACKED_UPDATE_DATA*>(s.packed[s.packed.GetSize() - 1]);
   }
   bool packed = false;
-  while (m_arMainRcvList.GetSize() > 0 && !m_bPending) {
-    auto* queued = static_cast<UPDATECHART_DATA*>(m_arMainRcvList[0]);
+  while (incoming.GetSize() > 0 && !s.pending) {
+    auto* queued = static_cast<UPDATECHART_DATA*>(incoming[0]);
     UPDATECHART_DATA copy = *queued;  // shifted once more at every pass otherwise
     UPDATECHART_DATA* r = &copy;
     r->open = r->high = r->low = r->price;
-    if (const LONGLONG shift = ZoneShiftSeconds()) {
+    if (shift) {
       LONG date = 0;
       ULONG time = 0;
       legacykit::SeparateDateTime(date, time, legacykit::GetNextDtimeBySec(DateTimeOf(*r), shift));
@@ -174,84 +308,70 @@ bool CSysChartAutoSiseRcvThread::PackMain() {
     }
     const LONGLONG t = DateTimeOf(*r);
     const int n = std::abs(r->tradeCount);
-    const bool atStop = m_llStopEndOfDay >= 0 && static_cast<LONGLONG>(r->time) >= m_llStopEndOfDay * 10000;
+    const bool atStop =
+        bMain && m_llStopEndOfDay >= 0 && static_cast<LONGLONG>(r->time) >= m_llStopEndOfDay * 10000;
     if (!cur) {
       cur = new PACKED_UPDATE_DATA{};
       cur->data = *r;
       cur->totalCount = n;
-      cur->marketTime = &m_MainMarketTime;
-      if (ClosesBar(*r) || r->barSequence != m_nLastSequence) m_bPending = 1;
-      m_nLastSequence = r->barSequence;
+      cur->marketTime = marketTime;
+      if (ClosesBar(*r) || r->barSequence != s.lastSequence) s.pending = 1;
+      s.lastSequence = r->barSequence;
       if (period > 0) {
-        if (m_llNextBar != 0 && t >= m_llNextBar) {
-          m_llBarStart = m_llNextBar;
-          m_llNextBar = legacykit::GetNextDtimeBySec(m_llNextBar, period);
-        } else if (m_llBarStart != 0 && m_llNextBar == 0) {
-          m_llNextBar = legacykit::GetNextDtimeBySec(m_llBarStart, period);
+        if (s.nextBar != 0 && t >= s.nextBar) {
+          s.barStart = s.nextBar;
+          s.nextBar = legacykit::GetNextDtimeBySec(s.nextBar, period);
+        } else if (s.barStart != 0 && s.nextBar == 0) {
+          s.nextBar = legacykit::GetNextDtimeBySec(s.barStart, period);
         }
-        if (kind == 2 && m_nEarlyBird > 0 && m_llNextBar != 0) {
-          const LONGLONG d = m_llNextBar - t;
+        if (kind == 2 && m_nEarlyBird > 0 && s.nextBar != 0) {
+          const LONGLONG d = s.nextBar - t;
           if (d > 0 && d <= earlyBird) {
-            m_llBarStart = m_llNextBar;
-            m_llNextBar = legacykit::GetNextDtimeBySec(m_llNextBar, period);
+            s.barStart = s.nextBar;
+            s.nextBar = legacykit::GetNextDtimeBySec(s.nextBar, period);
             LONG date = 0;
             ULONG time = 0;
-            legacykit::SeparateDateTime(date, time, m_llBarStart);
+            legacykit::SeparateDateTime(date, time, s.barStart);
             cur->data.date = static_cast<uint32_t>(date);
             cur->data.time = time;
           }
         }
       }
       if (kind == 0) {
-        if (m_nTickCount >= count) m_bPending = 1;
-        else m_nTickCount += n;
+        if (s.tickCount >= count) s.pending = 1;
+        else s.tickCount += n;
       }
-      if (atStop) m_bPending = 1;
-      m_arMainBuffer.Add(cur);
-      if (m_llFirstValidTime < 0) m_llFirstValidTime = t;
+      if (atStop) s.pending = 1;
+      s.packed.Add(cur);
+      if (m_llFirstValidTime < 0 && std::strncmp(s.code, "KR", 2) == 0) m_llFirstValidTime = t;
     } else {
       bool merge = r->tradeDate == cur->data.tradeDate;
-      if (!merge) m_llBarStart = m_llNextBar = 0;
-      merge = merge && !ClosesBar(*r) && r->barSequence == m_nLastSequence && !atStop;
+      if (!merge) s.barStart = s.nextBar = 0;
+      merge = merge && !ClosesBar(*r) && r->barSequence == s.lastSequence && !atStop;
       const bool dayLike = kind >= 3 && kind <= 5;
       if (merge && !dayLike && !legacykit::IsEqual(r->price, cur->data.price)) merge = false;
-      if (merge && kind == 0) merge = m_nTickCount < count;
+      if (merge && kind == 0) merge = s.tickCount < count;
       if (merge && kind == 1) {
-        if (m_llBarStart == 0 || m_llNextBar == 0) merge = r->time / 10000 % 100 == cur->data.time / 10000 % 100;
-        else merge = CMarketTime::CheckPackTime(t, m_llNextBar) != 0;
+        if (s.barStart == 0 || s.nextBar == 0) merge = r->time / 10000 % 100 == cur->data.time / 10000 % 100;
+        else merge = CMarketTime::CheckPackTime(t, s.nextBar) != 0;
       }
       if (merge && kind == 2) {
-        if (m_llBarStart == 0 || m_llNextBar == 0)
+        if (s.barStart == 0 || s.nextBar == 0)
           merge = r->time / 1000000 % 100 == cur->data.time / 1000000 % 100;
         else
-          merge = CMarketTime::CheckPackTime(t, m_llNextBar) != 0 && (m_nEarlyBird <= 0 || m_llNextBar - t > earlyBird);
+          merge = CMarketTime::CheckPackTime(t, s.nextBar) != 0 && (m_nEarlyBird <= 0 || s.nextBar - t > earlyBird);
       }
       if (kind >= 6 && kind <= 8) merge = false;
       if (!merge) {
-        m_bPending = 1;
+        s.pending = 1;
         break;
       }
-      if (kind == 0) m_nTickCount += n;
-      const double open = cur->data.open;
-      const double high = cur->data.high > r->price ? cur->data.high : r->price;
-      const double low = cur->data.low < r->price ? cur->data.low : r->price;
-      const double tickVolume = cur->data.tickVolume + r->tickVolume;
-      const double tickTurnover = cur->data.tickTurnover + r->tickTurnover;
-      const bool later = r->date > cur->data.date || (r->date == cur->data.date && r->time >= cur->data.time);
-      const uint32_t date = later ? r->date : cur->data.date;
-      const uint32_t time = later ? r->time : cur->data.time;
-      cur->data = *r;
-      cur->data.open = open;
-      cur->data.high = high;
-      cur->data.low = low;
-      cur->data.tickVolume = tickVolume;
-      cur->data.tickTurnover = tickTurnover;
-      cur->data.date = date;
-      cur->data.time = time;
+      if (kind == 0) s.tickCount += n;
+      MergeInto(cur->data, *r);
       cur->totalCount += n;
     }
     delete queued;
-    m_arMainRcvList.RemoveAt(0);
+    incoming.RemoveAt(0);
     packed = true;
   }
   return packed;
@@ -275,16 +395,22 @@ void CSysChartAutoSiseRcvThread::PackRcvData() {
           p->sellCount = p->totalCount;
           p->sellVolume = r->tickVolume;
         }
-        p->marketTime = &m_MainMarketTime;
-        m_arMainBuffer.Add(p);
+        p->marketTime = &m_Main.marketTime;
+        m_Main.packed.Add(p);
         delete r;
         m_arMainRcvList.RemoveAt(0);
       }
     } else {
-      PackMain();
+      PackSymbol(m_Main, true);
+    }
+    bool ready = m_Main.packed.GetSize() > 0;
+    for (INT_PTR i = 0; i < m_arSubBuffer.GetSize(); ++i) {
+      auto* s = static_cast<REALTIME_SYMBOL*>(m_arSubBuffer[i]);
+      PackSymbol(*s, false);
+      ready = ready || s->packed.GetSize() > 0;
     }
     const legacykit::UpdateRcvThreadParam* p = GetParams();
-    if (m_arMainBuffer.GetSize() > 0 && p && p->pOwnerWnd) {
+    if (ready && p && p->pOwnerWnd) {
       target = p->pOwnerWnd->GetSafeHwnd();
       msg = p->nNotifyMsg;
     }
@@ -294,18 +420,17 @@ void CSysChartAutoSiseRcvThread::PackRcvData() {
 
 void CSysChartAutoSiseRcvThread::CleanUp() {
   Lock g(m_cs);
-  for (INT_PTR i = 0; i < m_arMainBuffer.GetSize(); ++i) delete static_cast<PACKED_UPDATE_DATA*>(m_arMainBuffer[i]);
-  m_arMainBuffer.RemoveAll();
-  for (INT_PTR i = 0; i < m_arMainRcvList.GetSize(); ++i) delete static_cast<UPDATECHART_DATA*>(m_arMainRcvList[i]);
-  m_arMainRcvList.RemoveAll();
-  m_dLastHigh = m_dLastLow = DBL_MAX;
-  m_nLastSequence = 1;
-  m_llBarStart = m_llNextBar = 0;
-  m_ulPrevTime = 0;
+  FreePackedRecords(m_Main.packed);
+  FreeRecords(m_arMainRcvList);
+  m_Main.lastHigh = m_Main.lastLow = DBL_MAX;
+  m_Main.lastSequence = 1;
+  m_Main.barStart = m_Main.nextBar = 0;
+  m_Main.prevTime = 0;
+  m_Main.marker = '0';
+  m_Main.tickCount = 0;
+  m_Main.pending = 0;
+  m_Main.summerState = 0;
   m_llFirstValidTime = -1;
-  m_chMarker = '0';
-  m_nTickCount = 0;
-  m_bPending = 0;
   legacykit::CUpdateRcvBaseThread::CleanUp();
 }
 
@@ -318,40 +443,36 @@ LONGLONG CSysChartAutoSiseRcvThread::GetValidFirstDataTime() {
 CString CSysChartAutoSiseRcvThread::GetStringLog() {
   CString text = legacykit::CUpdateRcvBaseThread::GetStringLog();
   Lock g(m_cs);
-  if (m_arMainBuffer.GetSize() > 0) {
+  if (m_Main.packed.GetSize() > 0) {
     CString head, tail;
     head.Format("PeriodKid : %d, PeriodCount : %d\n", m_nMainPeriodKind, m_nMainPeriodCount);
-    tail.Format("Main Buffer Size : \t%d\nSub Buffer Size  : \t%d\n", static_cast<int>(m_arMainBuffer.GetSize()), 0);
+    tail.Format("Main Buffer Size : \t%d\nSub Buffer Size  : \t%d\n", static_cast<int>(m_Main.packed.GetSize()),
+                static_cast<int>(m_arSubBuffer.GetSize()));
     text = head + text + tail;
   }
   return text;
 }
 
 void CSysChartAutoSiseRcvThread::SetMainCode(const char* pszCode, const _MARKET_TIME* pMarketTime) {
-  char code[40];
-  std::memset(code, ' ', sizeof code);
-  if (pszCode) {
-    const size_t n = std::strlen(pszCode);
-    std::memcpy(code, pszCode, n < 40 ? n : 40);
-  }
-  bool changed;
+  char code[41];
+  BlankCode(pszCode, code);
   {
     Lock g(m_cs);
-    changed = std::memcmp(code, m_szMainCode, 40) != 0;
-    if (!changed) return;
-    std::memcpy(m_szMainCode, code, 40);
-    m_lLastDate = 0;
-    m_ulLastTime = 0;
-    m_dLastVolume = 0;
-    m_lLastTradeDay = 0;
-    if (pMarketTime) m_MainMarketTime = *pMarketTime;
+    if (std::memcmp(code, m_Main.code, 40) == 0) return;
+    std::memcpy(m_Main.code, code, 41);
+    m_Main.lastDate = 0;
+    m_Main.lastTime = 0;
+    m_Main.lastVolume = 0;
+    m_Main.lastTradeDay = 0;
+    if (pMarketTime) m_Main.marketTime = *pMarketTime;
+    m_Main.shiftedTime = m_Main.marketTime;
   }
   CleanUp();
 }
 
 CString CSysChartAutoSiseRcvThread::GetMainCode() {
   Lock g(m_cs);
-  return CString(m_szMainCode);
+  return CString(m_Main.code);
 }
 
 void CSysChartAutoSiseRcvThread::SetMainPeriodProperty(int nPeriodKind, int nPeriod, double dLastVolume, int nTickCount,
@@ -359,14 +480,44 @@ void CSysChartAutoSiseRcvThread::SetMainPeriodProperty(int nPeriodKind, int nPer
                                                        double dLastHigh, double dLastLow, int nSessionShift) {
   Lock g(m_cs);
   MapPeriod(nPeriodKind, nPeriod, m_nMainPeriodKind, m_nMainPeriodCount);
-  m_dLastVolume = dLastVolume;
-  m_nTickCount = nTickCount;
-  m_nMarketKindValue = nMarketKindValue;
-  m_dLastPrice = dLastPrice;
-  m_chMarker = chMarker;
-  m_dLastHigh = dLastHigh;
-  m_dLastLow = dLastLow;
-  m_nSessionShift = nSessionShift;
+  m_Main.periodKind = m_nMainPeriodKind;
+  m_Main.periodCount = m_nMainPeriodCount;
+  m_Main.lastVolume = dLastVolume;
+  m_Main.tickCount = nTickCount;
+  m_Main.marketKindValue = nMarketKindValue;
+  m_Main.lastPrice = dLastPrice;
+  m_Main.marker = chMarker;
+  m_Main.lastHigh = dLastHigh;
+  m_Main.lastLow = dLastLow;
+  m_Main.sessionShift = nSessionShift;
+}
+
+void CSysChartAutoSiseRcvThread::SetTradeSettings(int bOn, const SYSTRADE_INFO* pInfo) {
+  Lock g(m_cs);
+  if (bOn && pInfo) {
+    m_bTrade = 1;
+    m_nExecuteMode = pInfo->Setup.Excute;
+    return;
+  }
+  m_bTrade = 0;
+  m_nExecuteMode = 0;
+  m_llLastTradeTime = 0;
+  m_llStopEndOfDay = -1;
+}
+
+void CSysChartAutoSiseRcvThread::SetSysTradeLastTime(LONGLONG llTime) {
+  Lock g(m_cs);
+  m_llLastTradeTime = llTime;
+}
+
+LONGLONG CSysChartAutoSiseRcvThread::GetSysTradeLastTime() {
+  Lock g(m_cs);
+  return m_llLastTradeTime;
+}
+
+int CSysChartAutoSiseRcvThread::GetTradeExecuteMode() {
+  Lock g(m_cs);
+  return m_bTrade ? m_nExecuteMode : -1;
 }
 
 void CSysChartAutoSiseRcvThread::SetEarlyBirdTime(int nTenths) {
@@ -379,24 +530,20 @@ void CSysChartAutoSiseRcvThread::SetStopEndOfDay(LONGLONG llStop) {
   m_llStopEndOfDay = llStop;
 }
 
+LONGLONG CSysChartAutoSiseRcvThread::GetStopEndOfDay() {
+  Lock g(m_cs);
+  return m_llStopEndOfDay;
+}
+
 void CSysChartAutoSiseRcvThread::SetExtendedRecordFlag(int bOn) {
   Lock g(m_cs);
   m_bExtended = bOn ? 1 : 0;
 }
 
-namespace {
-LONGLONG HhmmSeconds(LONG hhmm) { return (hhmm / 100) * 3600LL + (hhmm % 100) * 60LL; }
-}  // namespace
-
-LONGLONG CSysChartAutoSiseRcvThread::ZoneShiftSeconds() const {
-  if (!m_bTimeZone) return 0;
-  return HhmmSeconds(m_lTimeZoneOffset) - HhmmSeconds(m_MainMarketTime.gmtOffset);
-}
-
-void CSysChartAutoSiseRcvThread::ShiftPacked(LONGLONG llSeconds) {
+void CSysChartAutoSiseRcvThread::ShiftPacked(REALTIME_SYMBOL& s, LONGLONG llSeconds) {
   if (llSeconds == 0) return;
-  for (INT_PTR i = 0; i < m_arMainBuffer.GetSize(); ++i) {
-    auto* p = static_cast<PACKED_UPDATE_DATA*>(m_arMainBuffer[i]);
+  for (INT_PTR i = 0; i < s.packed.GetSize(); ++i) {
+    auto* p = static_cast<PACKED_UPDATE_DATA*>(s.packed[i]);
     LONG date = 0;
     ULONG time = 0;
     legacykit::SeparateDateTime(date, time, legacykit::GetNextDtimeBySec(DateTimeOf(p->data), llSeconds));
@@ -409,17 +556,28 @@ void CSysChartAutoSiseRcvThread::SetComplexTimeZone(int bOn, LONG lOffset) {
   Lock g(m_cs);
   const int on = bOn ? 1 : 0;
   if (!on) lOffset = 0;
-  const LONGLONG before = ZoneShiftSeconds();
   if (on == m_bTimeZone && lOffset == m_lTimeZoneOffset) return;
+  std::vector<LONGLONG> before;
+  before.push_back(ZoneShiftSeconds(m_Main));
+  for (INT_PTR i = 0; i < m_arSubBuffer.GetSize(); ++i)
+    before.push_back(ZoneShiftSeconds(*static_cast<REALTIME_SYMBOL*>(m_arSubBuffer[i])));
   m_bTimeZone = on;
   m_lTimeZoneOffset = lOffset;
-  m_llBarStart = m_llNextBar = 0;
-  ShiftPacked(ZoneShiftSeconds() - before);
+  m_Main.barStart = m_Main.nextBar = 0;
+  RebuildShiftedTime(m_Main);
+  ShiftPacked(m_Main, ZoneShiftSeconds(m_Main) - before[0]);
+  for (INT_PTR i = 0; i < m_arSubBuffer.GetSize(); ++i) {
+    auto* s = static_cast<REALTIME_SYMBOL*>(m_arSubBuffer[i]);
+    s->barStart = 0;
+    RebuildShiftedTime(*s);
+    ShiftPacked(*s, ZoneShiftSeconds(*s) - before[static_cast<size_t>(i) + 1]);
+  }
 }
 
 void CSysChartAutoSiseRcvThread::SetBarStartTime(int nKey, LONGLONG llStart) {
   Lock g(m_cs);
-  if (nKey == 0 && m_llBarStart == 0 && m_llNextBar == 0) m_llBarStart = llStart;
+  REALTIME_SYMBOL* s = nKey == 0 ? &m_Main : FindRef(nKey);
+  if (s && s->barStart == 0 && s->nextBar == 0) s->barStart = llStart;
 }
 
 int CSysChartAutoSiseRcvThread::MergeMainDataBefore(LONGLONG llTime, LONG lTradingDay, PACKED_UPDATE_DATA* pOut) {
@@ -428,14 +586,14 @@ int CSysChartAutoSiseRcvThread::MergeMainDataBefore(LONGLONG llTime, LONG lTradi
   LONG date = 0;
   ULONG time = 0;
   legacykit::SeparateDateTime(date, time, llTime);
-  m_lLastDate = date;
-  m_ulLastTime = time;
-  m_lLastTradeDay = lTradingDay ? lTradingDay : date;
+  m_Main.lastDate = date;
+  m_Main.lastTime = time;
+  m_Main.lastTradeDay = lTradingDay ? lTradingDay : date;
   int taken = 0;
   for (INT_PTR i = 0; i < m_arMainRcvList.GetSize();) {
     auto* r = static_cast<UPDATECHART_DATA*>(m_arMainRcvList[i]);
     const LONGLONG t = DateTimeOf(*r);
-    if (t > llTime || (t == llTime && r->volume > m_dLastVolume)) {
+    if (t > llTime || (t == llTime && r->volume > m_Main.lastVolume)) {
       ++i;
       continue;
     }
@@ -445,20 +603,11 @@ int CSysChartAutoSiseRcvThread::MergeMainDataBefore(LONGLONG llTime, LONG lTradi
         *pOut = PACKED_UPDATE_DATA{};
         pOut->data = *r;
         pOut->totalCount = std::abs(r->tradeCount);
-        pOut->marketTime = &m_MainMarketTime;
+        pOut->marketTime = m_bTimeZone ? &m_Main.shiftedTime : &m_Main.marketTime;
         taken = 1;
       } else if (r->tradeDate == pOut->data.tradeDate) {
-        PACKED_UPDATE_DATA& o = *pOut;
-        const double open = o.data.open, high = o.data.high > r->price ? o.data.high : r->price;
-        const double low = o.data.low < r->price ? o.data.low : r->price;
-        const double tv = o.data.tickVolume + r->tickVolume, tt = o.data.tickTurnover + r->tickTurnover;
-        o.data = *r;
-        o.data.open = open;
-        o.data.high = high;
-        o.data.low = low;
-        o.data.tickVolume = tv;
-        o.data.tickTurnover = tt;
-        o.totalCount += std::abs(r->tradeCount);
+        MergeInto(pOut->data, *r);
+        pOut->totalCount += std::abs(r->tradeCount);
       }
     }
     delete r;
@@ -469,11 +618,130 @@ int CSysChartAutoSiseRcvThread::MergeMainDataBefore(LONGLONG llTime, LONG lTradi
 
 void CSysChartAutoSiseRcvThread::PopPackedRecord(int nKey, CPtrArray* pOut) {
   Lock g(m_cs);
-  if (nKey != 0 || !pOut || m_arMainBuffer.GetSize() == 0) return;
-  pOut->Add(m_arMainBuffer[0]);
-  m_arMainBuffer.RemoveAt(0);
-  m_bPending = 0;
+  REALTIME_SYMBOL* s = nKey == 0 ? &m_Main : FindRef(nKey);
+  if (!s || !pOut || s->packed.GetSize() == 0) return;
+  pOut->Add(s->packed[0]);
+  s->packed.RemoveAt(0);
+  s->pending = 0;
   m_llFirstValidTime = -1;
+}
+
+void CSysChartAutoSiseRcvThread::AddRefCode(const char* pszCode, const _MARKET_TIME* pMarketTime) {
+  auto* s = new REALTIME_SYMBOL;
+  BlankCode(pszCode, s->code);
+  if (pMarketTime) s->marketTime = *pMarketTime;
+  s->shiftedTime = s->marketTime;
+  Lock g(m_cs);
+  RebuildShiftedTime(*s);
+  m_arSubBuffer.Add(s);
+}
+
+void CSysChartAutoSiseRcvThread::ChangeRefCode(const char* pszCode, int nKey, const _MARKET_TIME* pMarketTime) {
+  Lock g(m_cs);
+  REALTIME_SYMBOL* s = FindRef(nKey);
+  if (!s) return;
+  BlankCode(pszCode, s->code);
+  s->Reset();
+  if (pMarketTime) s->marketTime = *pMarketTime;
+  RebuildShiftedTime(*s);
+}
+
+int CSysChartAutoSiseRcvThread::RemoveRefCode(const char* pszCode, int nKey) {
+  char code[41];
+  BlankCode(pszCode, code);
+  Lock g(m_cs);
+  for (INT_PTR i = 0; i < m_arSubBuffer.GetSize(); ++i) {
+    auto* s = static_cast<REALTIME_SYMBOL*>(m_arSubBuffer[i]);
+    if (std::memcmp(s->code, code, 40) != 0) continue;
+    if (nKey != -1 && s->key != nKey && s->key != -1) continue;
+    delete s;
+    m_arSubBuffer.RemoveAt(i);
+    return 1;
+  }
+  return 0;
+}
+
+void CSysChartAutoSiseRcvThread::RemoveAllRefCodes() {
+  Lock g(m_cs);
+  for (INT_PTR i = 0; i < m_arSubBuffer.GetSize(); ++i) delete static_cast<REALTIME_SYMBOL*>(m_arSubBuffer[i]);
+  m_arSubBuffer.RemoveAll();
+}
+
+void CSysChartAutoSiseRcvThread::ResetRefCodeBuffers() {
+  Lock g(m_cs);
+  for (INT_PTR i = 0; i < m_arSubBuffer.GetSize(); ++i) static_cast<REALTIME_SYMBOL*>(m_arSubBuffer[i])->Reset();
+}
+
+void CSysChartAutoSiseRcvThread::SetRefPeriodProperty(const char* pszCode, int nKey, int nPeriodKind, int nPeriod,
+                                                      double dLastVolume, int nTickCount, int nMarketKindValue,
+                                                      double dLastPrice, char chMarker, double dLastHigh,
+                                                      double dLastLow, int nSessionShift) {
+  char code[41];
+  BlankCode(pszCode, code);
+  Lock g(m_cs);
+  for (INT_PTR i = 0; i < m_arSubBuffer.GetSize(); ++i) {
+    auto* s = static_cast<REALTIME_SYMBOL*>(m_arSubBuffer[i]);
+    if (std::memcmp(s->code, code, 40) != 0 || (s->key != -1 && s->key != nKey)) continue;
+    s->key = nKey;
+    MapPeriod(nPeriodKind, nPeriod, s->periodKind, s->periodCount);
+    s->lastVolume = dLastVolume;
+    s->tickCount = nTickCount;
+    s->marketKindValue = nMarketKindValue;
+    s->lastPrice = dLastPrice;
+    s->marker = chMarker;
+    s->lastHigh = dLastHigh;
+    s->lastLow = dLastLow;
+    s->sessionShift = nSessionShift;
+    return;
+  }
+}
+
+REALTIME_SYMBOL* CSysChartAutoSiseRcvThread::GetRefCodeThreadInfo(const char* pszCode) {
+  char code[41];
+  BlankCode(pszCode, code);
+  Lock g(m_cs);
+  for (INT_PTR i = 0; i < m_arSubBuffer.GetSize(); ++i) {
+    auto* s = static_cast<REALTIME_SYMBOL*>(m_arSubBuffer[i]);
+    if (std::memcmp(s->code, code, 40) == 0) return s;
+  }
+  return nullptr;
+}
+
+CString CSysChartAutoSiseRcvThread::GetRefCodeList() {
+  Lock g(m_cs);
+  CString list;
+  for (INT_PTR i = 0; i < m_arSubBuffer.GetSize(); ++i) list += static_cast<REALTIME_SYMBOL*>(m_arSubBuffer[i])->code;
+  return list;
+}
+
+int CSysChartAutoSiseRcvThread::GetRefCodeCount() {
+  Lock g(m_cs);
+  return static_cast<int>(m_arSubBuffer.GetSize());
+}
+
+void CSysChartAutoSiseRcvThread::RemoveRefCodeBeforeTimeData(LONGLONG llTime, const char*, int nKey,
+                                                             ULONG ulTradingDay) {
+  Lock g(m_cs);
+  REALTIME_SYMBOL* s = FindRef(nKey);
+  if (!s) return;
+  LONG date = 0;
+  ULONG time = 0;
+  legacykit::SeparateDateTime(date, time, llTime);
+  s->lastDate = date;
+  s->lastTime = time;
+  s->prevTime = time;
+  s->lastTradeDay = ulTradingDay ? static_cast<LONG>(ulTradingDay) : date;
+  if (m_bTimeZone) WorkOutSummerTime(*s, date);
+  for (INT_PTR i = 0; i < s->incoming->GetSize();) {
+    auto* r = static_cast<UPDATECHART_DATA*>((*s->incoming)[i]);
+    const LONGLONG t = DateTimeOf(*r);
+    if (t > llTime || (t == llTime && r->volume > s->lastVolume)) {
+      ++i;
+      continue;
+    }
+    delete r;
+    s->incoming->RemoveAt(i);
+  }
 }
 
 int CSysChartAutoSiseRcvThread::GetInvalidRecordCount() {
@@ -488,5 +756,5 @@ int CSysChartAutoSiseRcvThread::GetMainPeriodKind() {
 
 int CSysChartAutoSiseRcvThread::GetMainTickCount() {
   Lock g(m_cs);
-  return m_nTickCount;
+  return m_Main.tickCount;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
+#include "stratengine/realtime.h"
 #include "stratengine/series.h"
 #include "stratengine/strategy.h"
 #include "stratlab/ifsystemchart.h"
@@ -20,6 +21,10 @@ class CSysTradeMain;
 // To the engine window: wParam 1 shows the loading progress (lParam the reply being received,
 // or 0 just after a request), wParam 0 hides it (lParam 99 after a failed load, else 0).
 #define WM_SYSTRADE_LOAD_PROGRESS 4540
+
+// From the real-time thread to the engine window: packed records are ready. The canvas's
+// handler calls OnRcvUpdateThread.
+#define WM_SYSTRADE_REALTIME_NOTICE 2054
 
 // Request and reply kinds of TivRequestData and SetChartData.
 enum : int { REQKIND_BARS = 9, REQKIND_SIGNAL_SYSTEM = 90, REQKIND_PRICE_MASTER = 101 };
@@ -228,14 +233,34 @@ class STRATENGINE_API CSysTradeDataLoad {
   CSysTradeMain* m_pOwner;
 };
 
+#pragma pack(push, 1)
+// One code of TivRegisterRealCodes (44 bytes).
+struct REALCODE_ENTRY {
+  char code[40];  // blank-filled, not NUL-terminated
+  int32_t one;    // always 1
+};
+#pragma pack(pop)
+static_assert(sizeof(REALCODE_ENTRY) == 44, "registration entry");
+
+// The record of TivRegisterRealCodes.
+struct REALCODE_REGISTRATION {
+  int mode = 0;  // 0 remove, 1 add
+  int count = 0;
+  REALCODE_ENTRY* entries = nullptr;
+};
+
+struct ChangeCounterTable;
+
 // The real-time link of the engine and its bar-building state.
 struct STRATENGINE_API CSysTradeThreadLink {
-  int runState = 0;
+  int runState = 0;        // 1 while a notice is handled
   CSysTradeMain* owner = nullptr;
   uint8_t marketChar = 255;
   int dataLoadComplete = 0;
   int barSequence = 1;
-  void* thread = nullptr;
+  CSysChartAutoSiseRcvThread* thread = nullptr;
+  CString registeredCodes;  // registered with the host, 40 characters each
+  ChangeCounterTable* changeCounters = nullptr;  // price-change bars: the counter of each series
   // Seeds of the last applied bar.
   int seedValue = 0;
   int seedDate = 0;
@@ -339,6 +364,52 @@ class STRATENGINE_API CSysTradeMain : public CWnd, public CSeriesHost, public CS
   virtual void SetThreadInfo(CODE_INFO* pCode, const _PROPERTY_DATA& property, int nSeedValue, int nSeedDate,
                              double dSeedClose, LONGLONG llSeedTime, int nMarketKindValue);
 
+  // The real-time thread: creation, removal, codes and settings (GUI thread only).
+  CSysChartAutoSiseRcvThread* GetAutoUpdateThread() { return m_ThreadLink.thread; }
+  // Unregisters every code, stops the thread and waits for its end while answering the
+  // messages it sends.
+  void RemoveThread();
+  void SetThreadSuspendMode(int nMode);
+  // Forgets the thread: stopped as RemoveThread does, its data emptied.
+  void SetDataThreadInit();
+  void SetThreadMainChart(const CString& strCode, int nMarketChar, LPCSTR lpszText);
+  void SetThreadRefChart(const CString& strCode);
+  void AddRefCodeInfo(int nKey, const CString& strCode, LPCSTR lpszText, _PROPERTY_DATA* pProperty);
+  void ModifyRefCodeInfo(int nKey, const CString& strCode, LPCSTR lpszText, int nValue, _PROPERTY_DATA* pProperty);
+  // A symbol change: nMain set, the code becomes the thread's main and only code; else a
+  // reference code.
+  void SetThreadJongMokApply(const CString& strCode, char chMarket, int nMain, _PROPERTY_DATA* pProperty);
+  void SetThreadForChartForm(int nValue);
+  void SetThreadForSerialize(int nValue1, int nValue2);
+  void RemoveRefCodeInThread(const CString& strCode, int nKey);
+  void RemoveRefCodeBeforeTimeData(LONGLONG llTime, const CString& strCode, int nKey, unsigned int uTradingDay);
+  // A reference series' period settings and its last bar's values to the thread.
+  void SetRefPeriodProperty(CStockBase* pStock);
+  void SetSysTradeInfo(SYSTRADE_INFO* pInfo);
+  void SetThreadSystemTradeInfo();
+  void SetSysTradeLastTime(LONGLONG llTime);
+  void SetThreadSystemLastCalcInfo(int nMode) override;
+  void SetStopEndOfDay(LONGLONG llStop) override;
+  void ResetEstimatedStops() override;
+  void SetEarlyBirdTime(long lTenths);
+  void ResetThreadMemory();
+  void SetThreadTimeZone(int nMode, LONG lOffset) override;
+
+  // Real-time records from the chart frame.
+  void SetUpdateData(void* pRecord, int nLength);
+  void SetUpdateDataEX(void* pRecord, int nLength, int nMode);
+  // The series whose full code is pszCode, in list order; their count.
+  int GetFullCodeToCodeArray(const char* pszCode, CPtrArray* pOut);
+  // The notice of the real-time thread: bars from its packed records (whole-tick records
+  // with nMode nonzero), formulas recalculated, the real-time strategy check; 0. nIndex
+  // becomes 1 when a series' price figures changed.
+  int OnRcvUpdateThread(int& nIndex, int nMode);
+  // The real-time strategy check; 1 when the signals were evaluated.
+  int CheckAndStratlab(int nFlags);
+  // One packed record applied to a series by the period rules: -1 no bars, 0 nothing, 1 the
+  // last bar changed, 2 bars appended, 4 not after the last bar.
+  int ApplyTickRecord(CStockBase* pStock, const PACKED_UPDATE_DATA& record, int& nIndex);
+
   // Host interface and user information.
   void SetMasterIF(void* pHost);
   void* GetMasterIF() const { return m_pMasterIF; }
@@ -378,6 +449,11 @@ class STRATENGINE_API CSysTradeMain : public CWnd, public CSeriesHost, public CS
   void RegisterTradeAmount(const CString& strText, unsigned int uMaximum);
   void DeleteTradeAmount();
 
+  // The code lists are 40 characters a code: the codes of strNew not in strOld are
+  // registered with the host (the market character nValue kept), those of strOld not in
+  // strNew unregistered.
+  void RegisterRealCodes(int nMode, const CString& strCodes);
+
   void SetLastSignalSeqCount(long lCount) { m_lLastSignalSeq = lCount; }
   long GetLastSignalSeqCount() const { return m_lLastSignalSeq; }
   unsigned int GetLimitAbility() const { return m_uLimitAbility; }
@@ -388,6 +464,12 @@ class STRATENGINE_API CSysTradeMain : public CWnd, public CSeriesHost, public CS
  protected:
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
+
+  // The codes the thread holds, 40 characters each, registered in place of the old ones.
+  void ReRegisterCodes();
+  int TickHandler(int& nIndex);
+  int WholeTickHandler(int& nIndex);
+  void StopThread(bool bUnregister);
 
   CSysTradeDataLoad m_DataLoad;
   CSysTradeThreadLink m_ThreadLink;

@@ -86,6 +86,47 @@ static_assert(offsetof(UPDATESIMPLE_DATA, date) == 40 && offsetof(UPDATESIMPLE_D
                   offsetof(UPDATESIMPLE_DATA, price) == 48,
               "simple update fields by offset");
 
+struct SYSTRADE_INFO;
+
+// One symbol of the real-time thread: the main symbol (key 0) or a reference entry (key -1
+// until the engine gives it its reference number). Queued and packed records are owned here.
+struct STRATENGINE_API REALTIME_SYMBOL {
+  REALTIME_SYMBOL();
+  ~REALTIME_SYMBOL();
+  REALTIME_SYMBOL(const REALTIME_SYMBOL&) = delete;
+  REALTIME_SYMBOL& operator=(const REALTIME_SYMBOL&) = delete;
+  // Frees the queued and packed records and resets the trackers (the code, key, period and
+  // market time stay).
+  void Reset();
+
+  char code[41] = {};             // blank-filled to 40
+  int key = -1;
+  _MARKET_TIME marketTime = {};   // as received
+  _MARKET_TIME shiftedTime = {};  // in the time-zone view's zone
+  LONG lastDate = 0;              // the loaded data's last date and time
+  ULONG lastTime = 0;
+  double lastVolume = 0;
+  LONG lastTradeDay = 0;
+  ULONG prevTime = 0;
+  LONGLONG barStart = 0;
+  LONGLONG nextBar = 0;
+  int pending = 0;
+  int tickCount = 0;
+  int lastSequence = 1;
+  int marketKindValue = 1;
+  int sessionShift = 0;           // minutes
+  int periodKind = 0;             // compression code: 0 tick, 1 second, 2 minute, 3 day, 4 week, 5 month
+  int periodCount = 0;
+  int summerState = 0;            // 0 not worked out, 1 standard time, 2 summer time
+  char marker = '0';
+  double lastPrice = 0;
+  double lastHigh;                // the largest double: high/low tracking off
+  double lastLow;
+  CPtrArray ownIncoming;
+  CPtrArray* incoming;            // UPDATECHART_DATA*; the base's list for the main symbol
+  CPtrArray packed;               // PACKED_UPDATE_DATA*
+};
+
 // The real-time thread of one engine window. Records are copies: the thread owns what it
 // queues and packs until PopPackedRecord hands a packed record over (the caller deletes it).
 // The packing step runs on the thread; every other operation is called from the GUI thread.
@@ -94,7 +135,8 @@ class STRATENGINE_API CSysChartAutoSiseRcvThread : public legacykit::CUpdateRcvB
   CSysChartAutoSiseRcvThread();
   ~CSysChartAutoSiseRcvThread() override;
 
-  // Queues one update (header and size 180); 1 when the record was taken.
+  // Queues one update (header and size 180) for the main symbol and every reference entry
+  // of its code; 1 when a symbol took the record.
   int RcvAutoUpdateData(LONG nLen, BYTE* pData) override;
   int RcvAutoUpdateDataEX(LONG nLen, BYTE* pData, int nMode);
   void PackRcvData() override;
@@ -108,10 +150,19 @@ class STRATENGINE_API CSysChartAutoSiseRcvThread : public legacykit::CUpdateRcvB
   // the largest double leaves high/low tracking off.
   void SetMainPeriodProperty(int nPeriodKind, int nPeriod, double dLastVolume, int nTickCount, int nMarketKindValue,
                              double dLastPrice, char chMarker, double dLastHigh, double dLastLow, int nSessionShift);
+  // On: the execution mode of the settings is kept; off: the settings, the last trade time
+  // and the end-of-day stop are cleared.
+  void SetTradeSettings(int bOn, const SYSTRADE_INFO* pInfo);
+  void SetSysTradeLastTime(LONGLONG llTime);
+  LONGLONG GetSysTradeLastTime();
+  int GetTradeExecuteMode();
   void SetEarlyBirdTime(int nTenths);
   // End-of-day stop, HHMMSS; -1 none.
   void SetStopEndOfDay(LONGLONG llStop);
+  LONGLONG GetStopEndOfDay();
   void SetExtendedRecordFlag(int bOn);
+  // Key 0 the main symbol, else the reference entry of that key; only while both bar times
+  // are still unknown.
   void SetBarStartTime(int nKey, LONGLONG llStart);
   // Switches the time-zone view: on, records are shown in the zone of the HHMM offset
   // instead of their exchange's; packed records still queued are moved along.
@@ -119,8 +170,30 @@ class STRATENGINE_API CSysChartAutoSiseRcvThread : public legacykit::CUpdateRcvB
   // Folds the queued main records up to llTime into *pOut by the day rule and makes llTime
   // the last data time; 1 when a record was taken.
   int MergeMainDataBefore(LONGLONG llTime, LONG lTradingDay, PACKED_UPDATE_DATA* pOut);
-  // Moves the first packed record of key 0 (the main symbol) to pOut.
+  // Moves the first packed record of key 0 (the main symbol) or of the entry of that key to
+  // pOut.
   void PopPackedRecord(int nKey, CPtrArray* pOut);
+
+  // Reference entries.
+  void AddRefCode(const char* pszCode, const _MARKET_TIME* pMarketTime);
+  void ChangeRefCode(const char* pszCode, int nKey, const _MARKET_TIME* pMarketTime);
+  // The first entry of the code whose key is nKey or unset (any key for -1); 1 when removed.
+  int RemoveRefCode(const char* pszCode, int nKey);
+  void RemoveAllRefCodes();
+  void ResetRefCodeBuffers();
+  // The first entry of the code with that key, or without one yet, takes the key and the
+  // period settings.
+  void SetRefPeriodProperty(const char* pszCode, int nKey, int nPeriodKind, int nPeriod, double dLastVolume,
+                            int nTickCount, int nMarketKindValue, double dLastPrice, char chMarker, double dLastHigh,
+                            double dLastLow, int nSessionShift);
+  // The entry of a code, null without one; valid until the entry is removed.
+  REALTIME_SYMBOL* GetRefCodeThreadInfo(const char* pszCode);
+  // Every entry's code, 40 characters each.
+  CString GetRefCodeList();
+  int GetRefCodeCount();
+  // The entry of nKey drops its queued records up to llTime and takes it as its last data.
+  void RemoveRefCodeBeforeTimeData(LONGLONG llTime, const char* pszCode, int nKey, ULONG ulTradingDay);
+
   // Records dropped because their date or time is not a calendar value.
   int GetInvalidRecordCount();
   // Internal kind and count of the main period.
@@ -128,32 +201,20 @@ class STRATENGINE_API CSysChartAutoSiseRcvThread : public legacykit::CUpdateRcvB
   int GetMainTickCount();
 
  private:
-  bool PackMain();
-  void QueueCopy(const UPDATECHART_DATA& rec);
-  int SessionOf(ULONG ulTime) const;
-  // Seconds from exchange time to the view's zone; 0 while the view is off.
-  LONGLONG ZoneShiftSeconds() const;
-  void ShiftPacked(LONGLONG llSeconds);
+  bool PackSymbol(REALTIME_SYMBOL& s, bool bMain);
+  int TakeRecord(REALTIME_SYMBOL& s, const UPDATECHART_DATA& in);
+  REALTIME_SYMBOL* FindRef(int nKey);
+  // Seconds from a symbol's exchange time to the view's zone; 0 while the view is off.
+  LONGLONG ZoneShiftSeconds(const REALTIME_SYMBOL& s) const;
+  void WorkOutSummerTime(REALTIME_SYMBOL& s, LONG lDate);
+  void RebuildShiftedTime(REALTIME_SYMBOL& s);
+  static void ShiftPacked(REALTIME_SYMBOL& s, LONGLONG llSeconds);
 
-  char m_szMainCode[41] = {};
-  _MARKET_TIME m_MainMarketTime = {};
-  LONG m_lLastDate = 0;
-  ULONG m_ulLastTime = 0;
-  double m_dLastVolume = 0;
-  LONG m_lLastTradeDay = 0;
-  ULONG m_ulPrevTime = 0;
-  LONGLONG m_llBarStart = 0;
-  LONGLONG m_llNextBar = 0;
-  int m_bPending = 0;
-  int m_nTickCount = 0;
-  int m_nLastSequence = 1;
-  int m_nMarketKindValue = 1;
-  int m_nSessionShift = 0;
-  char m_chMarker = '0';
-  double m_dLastPrice = 0;
-  double m_dLastHigh;
-  double m_dLastLow;
-  CPtrArray m_arMainBuffer;  // PACKED_UPDATE_DATA*
+  REALTIME_SYMBOL m_Main;
+  CPtrArray m_arSubBuffer;  // REALTIME_SYMBOL* of the reference entries
+  int m_bTrade = 0;
+  int m_nExecuteMode = 0;
+  LONGLONG m_llLastTradeTime = 0;
   LONGLONG m_llStopEndOfDay = -1;
   LONGLONG m_llFirstValidTime = -1;
   int m_bExtended = 0;

@@ -69,6 +69,15 @@ int TestChartHost::TivGetCodeInfo(const char* pszCode, CODE_INFO* pOut) {
   return pOut && MakeCodeInfo(CodeOf(pszCode, 40).c_str(), *pOut) ? 1 : 0;
 }
 
+int TestChartHost::TivRegisterRealCodes(void* pRecord) {
+  const auto* record = static_cast<const REALCODE_REGISTRATION*>(pRecord);
+  Registration r;
+  r.mode = record->mode;
+  for (int i = 0; i < record->count; ++i) r.codes.push_back(CodeOf(record->entries[i].code, 40));
+  registrations.push_back(r);
+  return 1;
+}
+
 int TestChartHost::TivGetUserInfo(TIV_USERINFO* pInfo) {
   ++userInfoCalls;
   if (userInfoAnswer == 0) return 0;
@@ -249,6 +258,8 @@ void TestEngine::Pump() {
 CStockBase* TestEngine::NewStock() {
   stocks.push_back(std::make_unique<TestStock>());
   stocks.back()->owner = this;
+  stocks.back()->periodKind = main.property.periodKind;
+  stocks.back()->period = main.property.period;
   return stocks.back().get();
 }
 
@@ -262,6 +273,11 @@ LRESULT TestEngine::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SYSTRADE_LOAD_PROGRESS) {
     progress.push_back({wParam, lParam, !pumping_});
     return 0;
+  }
+  if (message == WM_SYSTRADE_REALTIME_NOTICE) {
+    ++notices;
+    int index = 0;
+    return OnRcvUpdateThread(index, wholeTick);
   }
   return CSysTradeMain::WindowProc(message, wParam, lParam);
 }

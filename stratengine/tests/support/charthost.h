@@ -51,7 +51,13 @@ class TestChartHost : public CIFSystemChart {
   // The pages of a bar answer, newest first, as Deliver hands them over.
   std::vector<std::vector<BAR_RECORD>> Pages(const BAR_REQUEST& request) const;
 
-  int TivRegisterRealCodes(void*) override { return 0; }
+  // Every registration: its mode and codes (trailing blanks removed).
+  struct Registration {
+    int mode = 0;
+    std::vector<std::string> codes;
+  };
+  std::vector<Registration> registrations;
+  int TivRegisterRealCodes(void* pRecord) override;
   int TivRequestData(void* pRequest) override;
   void TivGetCodeSelect(CString& s, int) override { s.Empty(); }
   int TivGetCodeInfo(const char* pszCode, CODE_INFO* pOut) override;
@@ -153,7 +159,15 @@ class TestStock : public CStockBase {
  public:
   CWnd* owner = nullptr;
   CODE_INFO code{};
+  int periodKind = 4;  // as the load asked
+  int period = 0;
+  LONG marketKind = 1;
+  int downRevision = 0;
   CWnd* GetMainWnd() override { return owner; }
+  int GetChartPeriodKind() override { return periodKind; }
+  int GetChartPeriod() override { return period; }
+  LONG GetMarketKind() override { return marketKind; }
+  int GetDownRevisionPriceFlag() override { return downRevision; }
   CODE_INFO* GetChartCodeTable() override { return &code; }
   int failRevision = 0;  // nonzero: revising the bars throws the out-of-memory exception
   void SetProperty(void* p) override {
@@ -207,6 +221,10 @@ class TestEngine : public CSysTradeMain {
   int closeQueries = 0;
   int applyErrors = 0;
   int referenced = 0;
+  int gapFill = 0;       // drawing bars in intervals without trades
+  int wholeTick = 0;     // the chart view's whole-tick flag
+  int notices = 0;       // real-time notices handled
+  int reloads = 0;       // SetUpdateReload
   std::vector<Progress> progress;
   TestStock* mainStock = nullptr;
   std::vector<std::unique_ptr<TestStock>> stocks;  // every series made
@@ -248,6 +266,19 @@ class TestEngine : public CSysTradeMain {
   void FinishMainStockApply(int, CStockBase*) override;
   int GetNotReqMode() override { return notReqMode; }
   void QueryCloseWnd() override { ++closeQueries; }
+  int GetReqHistoryMode() override { return gapFill; }
+  void SetUpdateReload(void*) override { ++reloads; }
+  // Handles the thread's notices until done() or 10 s; false at the limit.
+  template <class Done>
+  bool PumpNotices(Done done) {
+    const DWORD until = ::GetTickCount() + 10000;
+    while (!done()) {
+      if (static_cast<int>(::GetTickCount() - until) > 0) return false;
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_SENDMESSAGE);
+      Pump();
+    }
+    return true;
+  }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
