@@ -542,7 +542,7 @@ int CSysTradeMain::ApplyTickRecord(CStockBase* pStock, const PACKED_UPDATE_DATA&
   tick.basePrice = recordBase;
   const INT_PTR before = work.GetSize();
   const int result = CRealtimeBars::ApplyTickToBars(work, tick, r.updateKind, rule);
-  if (result == 2 && code && before > 0 && work[before - 1].businessDate != tick.businessDate &&
+  if (result == 2 && code && (before == 0 || work[before - 1].businessDate != tick.businessDate) &&
       (kind >= 1 && kind <= 5)) {
     // The first bar of a new trading day starts at its session-adjusted time.
     DATA_OBJECT& first = work[before];

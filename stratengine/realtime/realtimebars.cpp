@@ -31,11 +31,12 @@ int FindSessionOf(const REALTIME_BAR_RULE& rule, LONGLONG when, int* startSec = 
   const int t = DaySecondsOf(static_cast<int>(when % 10000000000LL / 10000));
   for (int i = 0; i < n; ++i) {
     const _MARKET_SESSION& s = mt.sessions[i];
-    if (mt.marketKind != '9' && (static_cast<ULONG>(s.flags) & rule.sessionFlags) == 0) continue;
+    if (mt.marketKind != '9' && rule.sessionFlags != 1 && (static_cast<ULONG>(s.flags) & rule.sessionFlags) == 0)
+      continue;
     int start = DaySecondsOf(s.start) - static_cast<int>(rule.shiftMinutes) * 60;
     if (start < 0) start += 86400;
     const int end = DaySecondsOf(s.end);
-    const bool inside = start < end ? (t >= start && t < end) : (t >= start || t < end);
+    const bool inside = start < end ? (t >= start && t <= end) : (t >= start || t <= end);
     if (inside) {
       if (startSec) *startSec = start;
       if (endSec) *endSec = end;

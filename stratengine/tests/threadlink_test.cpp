@@ -1,0 +1,325 @@
+// The engine window's real-time link: the thread it runs and stops, the codes it registers
+// with the host, and the thread's packed records turned into bars of its series.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "charthost.h"
+#include "engine_fixture.h"
+#include "market.h"
+
+namespace {
+
+using charttest::TestChartHost;
+using charttest::TestEngine;
+using charttest::TestStock;
+
+constexpr uint32_t kDay = charttest::kTradingDate;
+
+UPDATECHART_DATA Record(const char* code, uint32_t date, uint32_t hhmmss, double price, uint32_t tradeDate = kDay) {
+  UPDATECHART_DATA r{};
+  std::memset(r.code, ' ', sizeof r.code);
+  std::memcpy(r.code, code, std::strlen(code));
+  r.date = date;
+  r.time = hhmmss * 10000;
+  r.tradeDate = tradeDate;
+  r.price = r.open = r.high = r.low = price;
+  r.tickVolume = 1;
+  r.tradeCount = 1;
+  r.barSequence = 1;
+  return r;
+}
+
+void Send(TestEngine& engine, UPDATECHART_DATA r) {
+  UPDATE_DATA_HEADER header{0, 1, &r};
+  engine.SetUpdateData(&header, kUpdateChartSize);
+}
+
+std::string Padded(const std::string& code) { return code + std::string(40 - code.size(), ' '); }
+
+class ThreadLinkTest : public enginetest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine_ = std::make_unique<TestEngine>();
+    engine_->SetMasterIF(&host_);
+  }
+  void TearDown() override {
+    engine_.reset();
+    EngineTest::TearDown();
+  }
+  void Load() {
+    engine_->SendRequestData();
+    engine_->Pump();
+    for (int i = 0; i < 20 && !host_.pending.empty(); ++i) {
+      host_.Deliver(1);
+      engine_->Pump();
+    }
+  }
+  // The registrations as "+code" and "-code".
+  std::vector<std::string> Registrations() const {
+    std::vector<std::string> out;
+    for (const auto& r : host_.registrations)
+      for (const std::string& c : r.codes) out.push_back((r.mode == 1 ? "+" : "-") + c);
+    return out;
+  }
+
+  TestChartHost host_;
+  std::unique_ptr<TestEngine> engine_;
+};
+
+TEST_F(ThreadLinkTest, ALoadedChartRegistersItsCodeOnceAndLiveRecordsChangeItsBars) {
+  engine_->main.Set("cu2701", 1, 60, 30);
+  Load();
+  ASSERT_NE(engine_->mainStock, nullptr);
+  ASSERT_NE(engine_->GetAutoUpdateThread(), nullptr);
+  EXPECT_EQ(Registrations(), (std::vector<std::string>{"+cu2701"}));
+  CStockBase& stock = *engine_->mainStock;
+  const int bars = stock.GetMainStockDataCount();
+  const double close = stock.GetTailStockData()->close;
+
+  // Records up to the loaded bars' end are not taken again.
+  Send(*engine_, Record("cu2701", kDay, 145930, close + 900));
+  // The next trading day's night session: a new bar at the session's start, the base price
+  // renewed from the last close.
+  UPDATECHART_DATA night = Record("cu2701", kDay, 210030, close + 100, kDay + 1);
+  night.change = 100;
+  Send(*engine_, night);
+  ASSERT_TRUE(engine_->PumpNotices([&] { return stock.GetMainStockDataCount() == bars + 1; }));
+  EXPECT_EQ(stock.GetTailStockData()->firstKey, legacykit::MergeDateTime(kDay, 2100000000));
+  EXPECT_EQ(stock.GetTailStockData()->businessDate, kDay + 1);
+  EXPECT_DOUBLE_EQ(stock.GetPriceMaster().basePrice, close);
+  EXPECT_DOUBLE_EQ(stock.GetPriceMaster().price, close + 100);
+
+  // Within the bar's minute: merged.
+  UPDATECHART_DATA later = Record("cu2701", kDay, 210045, close + 300, kDay + 1);
+  later.change = 300;
+  Send(*engine_, later);
+  ASSERT_TRUE(engine_->PumpNotices([&] { return stock.GetTailStockData()->close == close + 300; }));
+  EXPECT_EQ(stock.GetMainStockDataCount(), bars + 1);
+  EXPECT_EQ(stock.GetTailStockData()->high, close + 300);
+  EXPECT_EQ(stock.GetTailStockData()->open, close + 100);
+  EXPECT_EQ(stock.GetTailStockData()->ticks, 2);
+
+  // A reload of the same code registers nothing more.
+  engine_->main.reqStatus = 0;
+  Load();
+  EXPECT_EQ(Registrations(), (std::vector<std::string>{"+cu2701"}));
+  engine_->RemoveThread();
+  EXPECT_EQ(Registrations(), (std::vector<std::string>{"+cu2701", "-cu2701"}));
+}
+
+TEST_F(ThreadLinkTest, CodesAreRegisteredByDifferenceIgnoringLetterCase) {
+  struct Step {
+    std::string codes;
+    std::vector<std::string> registered;  // what this step sends
+  } steps[] = {
+      {Padded("cu2701") + Padded("rb2701"), {"+cu2701", "+rb2701"}},
+      {Padded("cu2701") + Padded("rb2701"), {}},
+      {Padded("CU2701") + Padded("rb2701"), {}},
+      {Padded("rb2701") + Padded("al2701"), {"-cu2701", "+al2701"}},
+      {"", {"-rb2701", "-al2701"}},
+  };
+  for (const Step& s : steps) {
+    host_.registrations.clear();
+    engine_->SetCodeForAutoUpdate(s.codes.c_str(), '0', engine_->GetThreadLink()->registeredCodes);
+    EXPECT_EQ(Registrations(), s.registered) << s.codes;
+  }
+  EXPECT_TRUE(engine_->GetThreadLink()->registeredCodes.IsEmpty());
+}
+
+TEST_F(ThreadLinkTest, RemovingOrForgettingTheThreadWhileItSendsEndsItAndItsRegistrations) {
+  for (int forget : {0, 1}) {
+    SCOPED_TRACE(forget);
+    host_.registrations.clear();
+    engine_->main.Set("cu2701", 1, 60, 5);
+    engine_->main.reqStatus = 0;
+    Load();
+    ASSERT_NE(engine_->GetAutoUpdateThread(), nullptr);
+    // Every record a price of its own: the thread keeps sending while the window is busy.
+    for (int i = 0; i < 300; ++i) Send(*engine_, Record("cu2701", kDay + 1, 90000 + i % 60, 70000 + i, kDay + 1));
+    if (forget) engine_->SetDataThreadInit();
+    else engine_->RemoveThread();
+    EXPECT_EQ(engine_->GetAutoUpdateThread(), nullptr);
+    EXPECT_EQ(engine_->GetThreadLink()->dataLoadComplete, 0);
+    EXPECT_EQ(Registrations(), (std::vector<std::string>{"+cu2701", "-cu2701"}));
+    const int notices = engine_->notices;
+    Send(*engine_, Record("cu2701", kDay + 1, 100000, 1));  // nowhere to go
+    int idle = 0;
+    engine_->PumpNotices([&] { return ++idle > 20; });
+    EXPECT_EQ(engine_->notices, notices);
+  }
+}
+
+TEST_F(ThreadLinkTest, ReferenceEntriesQueueAndPackByTheirOwnKey) {
+  CSysChartAutoSiseRcvThread* t = new CSysChartAutoSiseRcvThread;
+  _MARKET_TIME mt{};
+  t->SetMainCode("cu2701", &mt);
+  t->SetMainPeriodProperty(1, 60, 0, 0, 1, 0, '0', DBL_MAX, DBL_MAX, 0);
+  t->AddRefCode("rb2701", &mt);
+  t->AddRefCode("cu2701", &mt);  // the main code as a reference too
+  t->SetRefPeriodProperty("rb2701", 3, 0, 1, 0, 0, 1, 0, '0', DBL_MAX, DBL_MAX, 0);
+  t->SetRefPeriodProperty("cu2701", 5, 1, 60, 0, 0, 1, 0, '0', DBL_MAX, DBL_MAX, 0);
+  EXPECT_EQ(t->GetRefCodeList(), CString((Padded("rb2701") + Padded("cu2701")).c_str()));
+  t->MergeMainDataBefore(legacykit::MergeDateTime(kDay, 900000000), kDay, nullptr);
+  t->RemoveRefCodeBeforeTimeData(legacykit::MergeDateTime(kDay, 1000000000), "rb2701", 3, kDay);
+  auto feed = [&](UPDATECHART_DATA r) {
+    UPDATE_DATA_HEADER h{0, 1, &r};
+    return t->RcvAutoUpdateData(kUpdateChartSize, reinterpret_cast<BYTE*>(&h));
+  };
+  EXPECT_EQ(feed(Record("rb2701", kDay, 95959, 3500)), 0);  // before the reference's loaded data
+  EXPECT_EQ(feed(Record("rb2701", kDay, 100001, 3500)), 1);
+  EXPECT_EQ(feed(Record("rb2701", kDay, 100002, 3500)), 1);  // tick period 1: its own record
+  EXPECT_EQ(feed(Record("cu2701", kDay, 100001, 70000)), 1);
+  EXPECT_EQ(feed(Record("al2701", kDay, 100001, 20000)), 0);
+  auto drain = [&](int key) {
+    std::vector<PACKED_UPDATE_DATA> out;
+    for (int guard = 0; guard < 20; ++guard) {
+      t->PackRcvData();
+      CPtrArray popped;
+      t->PopPackedRecord(key, &popped);
+      if (popped.GetSize() == 0) break;
+      out.push_back(*static_cast<PACKED_UPDATE_DATA*>(popped[0]));
+      delete static_cast<PACKED_UPDATE_DATA*>(popped[0]);
+    }
+    return out;
+  };
+  EXPECT_EQ(drain(3).size(), 2u);
+  EXPECT_EQ(drain(5).size(), 1u);
+  EXPECT_EQ(drain(0).size(), 1u);
+  EXPECT_EQ(t->RemoveRefCode("rb2701", 4), 0);  // another key
+  EXPECT_EQ(t->RemoveRefCode("rb2701", 3), 1);
+  EXPECT_EQ(t->GetRefCodeThreadInfo("rb2701"), nullptr);
+  EXPECT_NE(t->GetRefCodeThreadInfo("cu2701"), nullptr);
+  t->DestroyThread();
+}
+
+// One series of the test engine with bars of its own.
+class ApplyTest : public ThreadLinkTest {
+ protected:
+  TestStock& Series(int kind, int period, std::vector<DATA_OBJECT> bars, bool daily = false) {
+    auto* stock = static_cast<TestStock*>(engine_->NewStock());
+    stock->periodKind = kind;
+    stock->period = period;
+    auto* main = new CDataObjectArray;
+    for (const DATA_OBJECT& b : bars) main->Add(b);
+    CDataObjectArray* days = daily ? new CDataObjectArray : nullptr;
+    if (days) days->Add(bars.front());
+    CODE_INFO code{};
+    charttest::MakeCodeInfo("cu2701", code);
+    stock->CreateStockBase(main, days, &code);
+    engine_->mainStock = stock;
+    return *stock;
+  }
+  static DATA_OBJECT Bar(uint32_t date, uint32_t hhmmss, double close) {
+    DATA_OBJECT b{};
+    b.open = b.high = b.low = b.close = close;
+    b.businessDate = date;
+    b.firstKey = b.secondKey = b.alignKey = legacykit::MergeDateTime(static_cast<LONG>(date), hhmmss * 10000);
+    return b;
+  }
+  static PACKED_UPDATE_DATA Packed(UPDATECHART_DATA r) {
+    PACKED_UPDATE_DATA p{};
+    p.data = r;
+    p.totalCount = 1;
+    return p;
+  }
+};
+
+TEST_F(ApplyTest, WeekChartsReloadOnANewDaysBasePriceAndTheMarketFilterHoldsTicksBack) {
+  struct Case {
+    const char* name;
+    int downRevision;
+    double change;  // the record's base price is 71000 minus it
+    int result, reloads;
+  } cases[] = {
+      {"base price moved: loaded anew", 1, 100, 0, 1},
+      {"base price is the last close: merged", 1, 0, 1, 0},
+      {"no down revision: merged", 0, 100, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestStock& s = Series(3, 0, {Bar(20261214, 150000, 70000), Bar(20261216, 150000, 71000)});  // Monday, Wednesday
+    s.downRevision = c.downRevision;
+    const int reloads = engine_->reloads;
+    UPDATECHART_DATA r = Record("cu2701", 20261216, 210100, 71200, 20261217);
+    r.change = c.change + 200;  // price 71200
+    int index = 0;
+    EXPECT_EQ(engine_->ApplyTickRecord(&s, Packed(r), index), c.result);
+    EXPECT_EQ(engine_->reloads - reloads, c.reloads);
+    EXPECT_EQ(s.GetMainStockDataCount(), 2);
+  }
+
+  TestStock& s = Series(1, 60, {Bar(kDay, 100000, 70000)});
+  s.marketKind = 2;
+  UPDATECHART_DATA r = Record("cu2701", kDay, 100030, 70010);
+  int index = 0;
+  EXPECT_EQ(engine_->ApplyTickRecord(&s, Packed(r), index), 0);
+  r.barSequence = 3;
+  EXPECT_EQ(engine_->ApplyTickRecord(&s, Packed(r), index), 1);
+  EXPECT_EQ(engine_->GetThreadLink()->barSequence, 3);
+  EXPECT_EQ(index, 1);  // the price changed
+}
+
+TEST_F(ApplyTest, AnIntradayChartKeepsItsDailyBarByTheDayRule) {
+  TestStock& s = Series(1, 60, {Bar(kDay, 100000, 70000)}, true);
+  int index = 0;
+  UPDATECHART_DATA up = Record("cu2701", kDay, 100130, 70300);
+  EXPECT_EQ(engine_->ApplyTickRecord(&s, Packed(up), index), 2);
+  UPDATECHART_DATA down = Record("cu2701", kDay, 100230, 69800);
+  EXPECT_EQ(engine_->ApplyTickRecord(&s, Packed(down), index), 2);
+  ASSERT_EQ(s.GetRefDailyData2()->GetSize(), 1);
+  const DATA_OBJECT& day = s.GetRefDailyData2()->GetAt(0);
+  EXPECT_EQ(day.high, 70300);
+  EXPECT_EQ(day.low, 69800);
+  EXPECT_EQ(day.close, 69800);
+  EXPECT_EQ(s.GetMainStockDataCount(), 3);
+}
+
+TEST_F(ThreadLinkTest, ADayOfDemoTicksMakesOneMinuteBarPerTradingMinute) {
+  const hostsim::Quote* quote = charttest::Market().Find("cu2701");
+  ASSERT_NE(quote, nullptr);
+  std::vector<hostsim::Tick> ticks = charttest::Market().Ticks(*quote);
+  std::reverse(ticks.begin(), ticks.end());  // oldest first
+  ASSERT_GT(ticks.size(), 300u);
+
+  engine_->main.Set("cu2701", 1, 60, 0);
+  engine_->SetThreadInit();
+  ASSERT_EQ(engine_->MainStockApply(), 1);  // no bars loaded yet
+  CStockBase& stock = *engine_->mainStock;
+  double high = 0, low = 1e300;
+  for (const hostsim::Tick& t : ticks) {
+    UPDATECHART_DATA r = Record("cu2701", static_cast<uint32_t>(t.date), static_cast<uint32_t>(t.time), t.price);
+    r.volume = static_cast<double>(t.volume);
+    r.tickVolume = static_cast<double>(t.tickVolume);
+    r.openInterest = static_cast<int32_t>(t.openInterest);
+    Send(*engine_, r);
+    high = std::max(high, t.price);
+    low = std::min(low, t.price);
+  }
+  ASSERT_TRUE(engine_->PumpNotices([&] { return stock.GetMainStockDataCount() == static_cast<int>(ticks.size()); }))
+      << stock.GetMainStockDataCount();
+  const _MARKET_TIME& mt = engine_->main.codeInfo.marketTime;
+  for (int i = 0; i < stock.GetMainStockDataCount(); ++i) {
+    const DATA_OBJECT& bar = stock.GetStockDynamicList()->GetAt(i);
+    const int hhmm = static_cast<int>(bar.firstKey % 10000000000LL / 1000000);
+    EXPECT_EQ(hhmm, ticks[static_cast<size_t>(i)].time / 100) << i;
+    bool inSession = false;
+    for (int k = 0; k < mt.sessionCount; ++k) {
+      const int from = mt.sessions[k].start / 100, to = mt.sessions[k].end / 100;
+      inSession = inSession || (from < to ? hhmm >= from && hhmm < to : hhmm >= from || hhmm < to);
+    }
+    EXPECT_TRUE(inSession) << hhmm;
+  }
+  ASSERT_NE(stock.GetRefDailyData2(), nullptr);
+  ASSERT_EQ(stock.GetRefDailyData2()->GetSize(), 1);
+  EXPECT_DOUBLE_EQ(stock.GetRefDailyData2()->GetAt(0).high, high);
+  EXPECT_DOUBLE_EQ(stock.GetRefDailyData2()->GetAt(0).low, low);
+}
+
+}  // namespace
