@@ -11,3 +11,4 @@
 #include "stratengine/series.h"
 #include "stratengine/settings.h"
 #include "stratengine/strategy.h"
+#include "stratengine/tradepage.h"

@@ -15,7 +15,10 @@ END_MESSAGE_MAP()
 int CSysTradeMain::m_SysTradeCnt = 0;
 TIV_USERINFO CSysTradeMain::m_TivUserInfo = {};
 int CSysTradeMain::m_bSetUserInfo = 0;
-void* CSysTradeMain::m_pIFPass = nullptr;
+CIFPasswordStatus* CSysTradeMain::m_pIFPass = nullptr;
+
+void CIFPasswordStatus::RcvPasswordStatus(int, const char*) {}
+void CIFPasswordStatus::RcvSignalKey(const char*, CString) {}
 
 namespace {
 void FreeSignals(CPtrArray& list) {

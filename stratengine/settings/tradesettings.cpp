@@ -8,6 +8,7 @@
 #include "legacykit.h"
 #include "stratengine/bases.h"
 #include "stratengine/settings.h"
+#include "stratengine/tradepage.h"
 
 namespace {
 

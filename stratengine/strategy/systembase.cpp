@@ -7,6 +7,7 @@
 #include "stratengine/bases.h"
 #include "stratengine/series.h"
 #include "stratengine/strategy.h"
+#include "stratengine/tradepage.h"
 
 namespace {
 

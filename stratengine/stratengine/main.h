@@ -18,6 +18,18 @@
 
 class CSysTradeMain;
 
+// The receiver of the host's asynchronous answer to a password check or a signal-key request.
+// One process-wide receiver waits at a time (CSysTradeMain::SetPasswordIF); it clears the
+// registration when its answer arrives and when it goes away.
+class STRATENGINE_API CIFPasswordStatus {
+ public:
+  virtual void RcvPasswordStatus(int nStatus, const char* lpszMessage);
+  virtual void RcvSignalKey(const char* lpszKey, CString strText);
+
+ protected:
+  ~CIFPasswordStatus() = default;
+};
+
 // To the engine window: wParam 1 shows the loading progress (lParam the reply being received,
 // or 0 just after a request), wParam 0 hides it (lParam 99 after a failed load, else 0).
 #define WM_SYSTRADE_LOAD_PROGRESS 4540
@@ -279,7 +291,7 @@ class STRATENGINE_API CSysTradeMain : public CWnd, public CSeriesHost, public CS
   static int m_SysTradeCnt;
   static TIV_USERINFO m_TivUserInfo;
   static int m_bSetUserInfo;
-  static void* m_pIFPass;
+  static CIFPasswordStatus* m_pIFPass;
 
   // The operations the canvas overrides, in order.
   virtual CString GetMainFullCode();
@@ -415,8 +427,8 @@ class STRATENGINE_API CSysTradeMain : public CWnd, public CSeriesHost, public CS
   void* GetMasterIF() const { return m_pMasterIF; }
   CIFSystemChart* GetHost() const { return static_cast<CIFSystemChart*>(m_pMasterIF); }
   static TIV_USERINFO* GetTivUserInfo() { return &m_TivUserInfo; }
-  static void SetPasswordIF(void* pPass) { m_pIFPass = pPass; }
-  static void* GetPasswordIF() { return m_pIFPass; }
+  static void SetPasswordIF(CIFPasswordStatus* pPass) { m_pIFPass = pPass; }
+  static CIFPasswordStatus* GetPasswordIF() { return m_pIFPass; }
   void* CopyExtendSetupInfo(void* p1, void* p2);
 
   // The loader, reached through the owner.

@@ -119,14 +119,8 @@ static_assert(sizeof(TRADE_INFO) == 224 && offsetof(TRADE_INFO, PyramidingMode) 
 
 enum : int { kHostActionReadCosts = 104, kHostActionKeepCosts = 105 };
 
-// The account list's services of the multi-account settings page.
-class STRATENGINE_API CSystemSettingMemePage {
- public:
-  // Appends a new copy of every non-null entry of pSource (nothing for a null source).
-  static void CopyAccountInfo(const CPtrArray* pSource, CPtrArray* pTarget);
-  // Frees every entry, its password wiped first, and empties the array (nothing for null).
-  static void RemoveAllAccountInfo(CPtrArray* pList);
-};
+// The account list's copies and frees are the trade page's (CSystemSettingMemePage,
+// stratengine/tradepage.h).
 
 // The chart host's operations the settings use.
 class STRATENGINE_API CSysTradeSettingHost {

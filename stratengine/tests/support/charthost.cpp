@@ -282,4 +282,72 @@ LRESULT TestEngine::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CSysTradeMain::WindowProc(message, wParam, lParam);
 }
 
+// ---- The trade settings' host ----
+
+void TradeChartHost::Answer(int nStatus, const char* lpszMessage) {
+  if (CIFPasswordStatus* waiting = CSysTradeMain::GetPasswordIF()) waiting->RcvPasswordStatus(nStatus, lpszMessage);
+}
+
+void TradeChartHost::TivGetAccountInfo(const char*, CPtrArray* pAccounts) {
+  for (const Account& a : accounts) {
+    auto* item = new ACCOUNT_ITEM_INFO;
+    item->Number = a.number.c_str();
+    item->Name = a.name.c_str();
+    item->Password = a.password.c_str();
+    item->Kind = a.kind;
+    item->KindValue = a.kindValue;
+    pAccounts->Add(item);
+  }
+}
+
+namespace {
+void AddKinds(const std::vector<TradeChartHost::Kind>& kinds, CPtrArray* pKinds) {
+  for (const TradeChartHost::Kind& k : kinds) {
+    auto* item = new ORDER_KIND_INFO;
+    item->Name = k.name.c_str();
+    item->Kind = k.kind;
+    item->Flags = k.flags;
+    pKinds->Add(item);
+  }
+}
+}  // namespace
+
+void TradeChartHost::TivGetOrderKind(const char*, CPtrArray* pKinds, long) { AddKinds(orderKinds, pKinds); }
+
+int TradeChartHost::TivGetAddOrderKind(int, const char*, CPtrArray* pKinds, long) {
+  AddKinds(addKinds, pKinds);
+  return static_cast<int>(addKinds.size());
+}
+
+int TradeChartHost::TivGetDelOrderKind(int, const char*, CPtrArray* pKinds) {
+  for (const std::string& name : removedKinds) {
+    auto* item = new ORDER_KIND_INFO;
+    item->Name = name.c_str();
+    pKinds->Add(item);
+  }
+  return static_cast<int>(removedKinds.size());
+}
+
+void TradeChartHost::TivGetMailGroups(CPtrArray* pGroups, int* pShown) {
+  for (const std::string& g : mailGroups) pGroups->Add(new CString(g.c_str()));
+  if (pShown) *pShown = mailShown;
+}
+
+CString& TradeChartHost::TivGetReportTitle(int nKind, CString& s) {
+  s = nKind == kReportTitleSignalKey ? signalKeyCaption.c_str() : "";
+  return s;
+}
+
+int TradeChartHost::TivCheckSMSTarget(const char* pszTarget) {
+  return std::find(smsTargets.begin(), smsTargets.end(), std::string(pszTarget ? pszTarget : "")) != smsTargets.end();
+}
+
+int TradeChartHost::TivIsExtendPriceKind(int nKind) {
+  return std::find(extendKinds.begin(), extendKinds.end(), nKind) != extendKinds.end();
+}
+
+int TradeChartHost::TivGetUserPriceKind(int nKind) {
+  return std::find(userKinds.begin(), userKinds.end(), nKind) != userKinds.end();
+}
+
 }  // namespace charttest

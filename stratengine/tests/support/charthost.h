@@ -285,4 +285,73 @@ class TestEngine : public CSysTradeMain {
   bool pumping_ = false;
 };
 
+// A host of the trade settings: the accounts, price kinds, mail groups and signal-key
+// caption it offers, the rights it grants, and the password checks it takes and records;
+// Answer hands a check's result to the waiting receiver later, as the chart does.
+class TradeChartHost : public TestChartHost {
+ public:
+  struct Account {
+    std::string number, name, password;
+    char kind = '1';
+    int kindValue = 0;
+  };
+  struct Kind {
+    std::string name;
+    int kind = 0;
+    int flags = 3;  // entries and exits
+  };
+  std::vector<Account> accounts;
+  std::vector<Kind> orderKinds;            // TivGetOrderKind
+  std::vector<Kind> addKinds;              // TivGetAddOrderKind, any mode
+  std::vector<std::string> removedKinds;   // TivGetDelOrderKind, any mode
+  std::vector<std::string> mailGroups;
+  int mailShown = 0;
+  std::string signalKeyCaption;            // TivGetReportTitle(kReportTitleSignalKey)
+  std::string extraText;                   // TivGetExtraText
+  int grantOrderRight = 0;                 // TivSetNoEduSignal's answer
+  int orderRightAsks = 0;
+  int takePasswordChecks = 1;              // TivCheckPassword's answer
+  std::vector<std::string> checkedAccounts;  // the account of every password check
+  int useTradePassword = 0;
+  unsigned int limitAbility = 0;
+  std::vector<std::string> smsTargets;     // accepted by TivCheckSMSTarget
+  int canUseSMS = 0;
+  int signalKeyAccounts = 0;               // TivCheckSignalKeyAccount's answer
+  std::vector<int> extActions;             // TivSetEXTAction's codes
+  int extendSettings = 0, userPriceSetups = 0;
+  std::vector<int> extendKinds, userKinds;  // TivIsExtendPriceKind, TivGetUserPriceKind
+
+  // The answer of the password check the waiting receiver asked for.
+  static void Answer(int nStatus, const char* lpszMessage);
+
+  void TivGetAccountInfo(const char*, CPtrArray* pAccounts) override;
+  void TivGetOrderKind(const char*, CPtrArray* pKinds, long) override;
+  int TivGetAddOrderKind(int, const char*, CPtrArray* pKinds, long) override;
+  int TivGetDelOrderKind(int, const char*, CPtrArray* pKinds) override;
+  void TivGetMailGroups(CPtrArray* pGroups, int* pShown) override;
+  CString& TivGetReportTitle(int nKind, CString& s) override;
+  CString TivGetExtraText(CODE_INFO*) override { return CString(extraText.c_str()); }
+  void TivSetNoEduSignal(int& nValue) override {
+    ++orderRightAsks;
+    nValue = grantOrderRight;
+  }
+  int TivCheckPassword(const char* pszAccount, const char*) override {
+    checkedAccounts.emplace_back(pszAccount ? pszAccount : "");
+    return takePasswordChecks;
+  }
+  int TivUseTradePassword() override { return useTradePassword; }
+  void TivGetLimitAbility(unsigned int& u) override { u = limitAbility; }
+  int TivCheckSMSTarget(const char* pszTarget) override;
+  int TivCanUseSMS() override { return canUseSMS; }
+  int TivCheckSignalKeyAccount(const char*) override { return signalKeyAccounts; }
+  long TivSetEXTAction(int nAction, void* p) override {
+    extActions.push_back(nAction);
+    return TestChartHost::TivSetEXTAction(nAction, p);
+  }
+  int TivIsExtendPriceKind(int nKind) override;
+  int TivGetUserPriceKind(int nKind) override;
+  void TivSetExtendSetting(void*, int) override { ++extendSettings; }
+  void TivSetUserPriceSetup(void*, int, int) override { ++userPriceSetups; }
+};
+
 }  // namespace charttest
