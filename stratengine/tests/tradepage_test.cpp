@@ -416,6 +416,79 @@ TEST_F(TradePage, TheConfirmationTextsAndTheAlarmAndMultiAccountDialogs) {
   EXPECT_EQ(page.m_AccountList.GetSize(), 3) << "a cancelled dialog keeps the list";
 }
 
+TEST_F(TradePage, NoticesAndWhatThePageCollects) {
+  host_.smsTargets = {"8001"};
+  host_.mailGroups = {"交易组", "通知组"};
+  host_.mailShown = 1;
+  accounts_.Add(Entry("8001", "张三", "p"));
+  setup_.Excute = 2;
+  setup_.SmsOn = 1;
+  TestPage& page = Open(Code());
+  EXPECT_TRUE(Visible(&page, 10554));
+  EXPECT_TRUE(Enabled(&page, 10554)) << "an accepted account in automatic mode";
+  EXPECT_EQ(page.IsDlgButtonChecked(10554), BST_CHECKED);
+  page.CheckDlgButton(10554, BST_CHECKED);
+  Click(&page, 10554);  // the host says no
+  EXPECT_EQ(page.IsDlgButtonChecked(10554), BST_UNCHECKED);
+  host_.canUseSMS = 1;
+  page.CheckDlgButton(10554, BST_CHECKED);
+  Click(&page, 10554);
+  EXPECT_EQ(page.IsDlgButtonChecked(10554), BST_CHECKED);
+  Click(&page, 11050);  // not automatic: cleared and locked
+  EXPECT_EQ(page.IsDlgButtonChecked(10554), BST_UNCHECKED);
+  EXPECT_FALSE(Enabled(&page, 10554));
+
+  // What goes into the record.
+  page.CheckDlgButton(9600, BST_CHECKED);
+  static_cast<CComboBox*>(page.GetDlgItem(10077))->SetCurSel(1);
+  static_cast<CComboBox*>(page.GetDlgItem(10543))->SetCurSel(1);
+  page.PutValues();
+  const SYSTRADE_SETUP& s = *page.GetSetup();
+  EXPECT_EQ(s.Mail, 1);
+  EXPECT_EQ(s.GroupIndex, 1);
+  EXPECT_EQ(s.Start, 1);
+  EXPECT_EQ(s.SmsOn, 0);
+  EXPECT_EQ(s.EnterPrice, 1);
+  ASSERT_EQ(page.m_AccountList.GetSize(), 1);
+  EXPECT_STREQ(static_cast<M_ACCOUNT_INFO*>(page.m_AccountList[0])->Password, "p");
+  Click(&page, 11049);  // test mode without a held password keeps none
+  Choose(&page, 10009, 2);
+  page.PutValues();
+  const auto* entry = static_cast<M_ACCOUNT_INFO*>(page.m_AccountList[0]);
+  EXPECT_STREQ(entry->Number, "8003");
+  EXPECT_STREQ(entry->Password, "");
+
+  // Multi-account on empties the list and locks the account; off puts the chosen one back.
+  Click(&page, 11051);
+  page.CheckDlgButton(10212, BST_CHECKED);
+  Click(&page, 10212);
+  EXPECT_EQ(page.m_AccountList.GetSize(), 0);
+  EXPECT_FALSE(Enabled(&page, 10009));
+  EXPECT_FALSE(Enabled(&page, 10510));
+  page.CheckDlgButton(10212, BST_UNCHECKED);
+  Click(&page, 10212);
+  ASSERT_EQ(page.m_AccountList.GetSize(), 1);
+  EXPECT_STREQ(static_cast<M_ACCOUNT_INFO*>(page.m_AccountList[0])->Number, "8003");
+  EXPECT_TRUE(Enabled(&page, 10009));
+  sheet_->DestroyWindow();
+
+  // The host may hide the notice; usage types other than 2 never offer it; usage 1 has
+  // no account line and the Mail check takes its place.
+  host_.limitAbility = 0x20;
+  Open(Code());
+  EXPECT_FALSE(Visible(page_.get(), 10554));
+  sheet_->DestroyWindow();
+  host_.limitAbility = 0;
+  SetUsage(1);
+  Open(Code());
+  EXPECT_FALSE(Visible(page_.get(), 10554));
+  for (int id : {10251, 10009, 10253, 10510, 10210}) EXPECT_FALSE(Visible(page_.get(), id)) << id;
+  CRect label, mail;
+  page_->GetDlgItem(10251)->GetWindowRect(&label);
+  page_->GetDlgItem(9600)->GetWindowRect(&mail);
+  EXPECT_EQ(mail.TopLeft(), label.TopLeft());
+}
+
 TEST_F(TradePage, TradePageScreenshotsInItsThreeModes) {
   host_.mailGroups = {"交易组"};
   host_.mailShown = 1;
@@ -566,6 +639,58 @@ TEST_F(MultiAccount, RowsMoveDeleteAndChangeAccount) {
   grid_->ChooseAccount(0, static_cast<ACCOUNT_ITEM_INFO*>(offered[0]));
   EXPECT_EQ(grid_->GetNumberRows(), 2);
   EXPECT_EQ(CAccountSettingGird::ParseQuantity("1,250.7"), 1250);
+}
+
+TEST_F(MultiAccount, EditingQuantitiesAndPasswordsInTheGrid) {
+  output_.Add(Entry("8001", "张三", "held", 1, 1));
+  output_.Add(Entry("8003", "王五", "", 2));
+  OpenDialog();
+  auto type = [&](const char* keys) {
+    for (const char* k = keys; *k; ++k) grid_->m_editCtrl->SendMessage(WM_CHAR, static_cast<BYTE>(*k), 0);
+  };
+  auto press = [&](UINT vk) { grid_->m_editCtrl->SendMessage(WM_KEYDOWN, vk, 0); };
+
+  // Digits, one point, a leading minus and separators; Enter goes to the next row.
+  ASSERT_EQ(grid_->StartEdit(CAccountSettingGird::kColQuantity, 0, 0), UG_SUCCESS);
+  grid_->m_editCtrl->SetWindowText("");
+  type("1a,2-5.0.3");
+  CString typed;
+  grid_->m_editCtrl->GetWindowText(typed);
+  EXPECT_STREQ(typed, "1,25.03");
+  press(VK_RETURN);
+  EXPECT_EQ(grid_->GetEntry(0)->Quantity, 125);
+  EXPECT_TRUE(grid_->IsEditing()) << "on to the next row";
+  EXPECT_EQ(grid_->m_editRow, 1);
+  grid_->m_editCtrl->SetWindowText("");
+  type("-7");
+  press(VK_RETURN);
+  EXPECT_EQ(grid_->GetEntry(1)->Quantity, -7);
+  EXPECT_FALSE(grid_->IsEditing()) << "not past the last entry";
+  EXPECT_EQ(Column(3)[1], "") << "below 1 shows nothing";
+
+  // The password edit starts from the held password; a key makes it unconfirmed and
+  // Escape keeps the held one with its confirmation.
+  ASSERT_EQ(grid_->StartEdit(CAccountSettingGird::kColPassword, 0, 0), UG_SUCCESS);
+  grid_->m_editCtrl->GetWindowText(typed);
+  EXPECT_STREQ(typed, "held");
+  type("x");
+  EXPECT_EQ(grid_->GetEntry(0)->Confirmed, 0);
+  press(VK_ESCAPE);
+  EXPECT_STREQ(grid_->GetEntry(0)->Password, "held");
+  EXPECT_EQ(grid_->GetEntry(0)->Confirmed, 1);
+  EXPECT_TRUE(host_.checkedAccounts.empty());
+
+  // A new password is confirmed as soon as the edit ends.
+  ASSERT_EQ(grid_->StartEdit(CAccountSettingGird::kColPassword, 1, 0), UG_SUCCESS);
+  grid_->m_editCtrl->SetWindowText("");
+  type("n3w");
+  press(VK_RETURN);
+  EXPECT_STREQ(grid_->GetEntry(1)->Password, "n3w");
+  EXPECT_EQ(host_.checkedAccounts, std::vector<std::string>{"8003"});
+  platform::test::PumpMessages();
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"********", "********", ""}));
+  TradeChartHost::Answer(0, "");
+  EXPECT_EQ(Ticked(1), 1);
 }
 
 TEST_F(MultiAccount, OKHandsOverTheRowsInOrderAndTheScreenshotShowsThree) {

@@ -371,7 +371,7 @@ int CAccountSettingGird::OnEditStart(int col, LONG row, CWnd** edit) {
   return col == kColQuantity;
 }
 
-int CAccountSettingGird::OnEditVerify(int col, LONG row, CWnd*, UINT* key) {
+int CAccountSettingGird::OnEditVerify(int col, LONG row, CWnd* edit, UINT* key) {
   if (col == kColPassword) {
     // Every key typed makes the password a new one to confirm.
     if (M_ACCOUNT_INFO* entry = GetEntry(row); entry != nullptr && entry->Confirmed) {
@@ -384,10 +384,16 @@ int CAccountSettingGird::OnEditVerify(int col, LONG row, CWnd*, UINT* key) {
   if (col != kColQuantity || key == nullptr) return TRUE;
   const UINT ch = *key;
   if (ch < ' ' || (ch >= '0' && ch <= '9') || ch == ',') return TRUE;
+  auto* editor = static_cast<CEdit*>(edit);
+  if (editor == nullptr || editor->GetSafeHwnd() == nullptr) return FALSE;
   CString typed;
-  if (CWnd* editor = GetEditClass()) editor->GetWindowText(typed);
+  editor->GetWindowText(typed);
   if (ch == '.') return typed.Find('.') < 0;
-  if (ch == '-') return typed.Find('-') < 0;
+  if (ch == '-') {
+    int start = 0, end = 0;
+    editor->GetSel(start, end);
+    return start == 0 && typed.Find('-') < 0;
+  }
   return FALSE;
 }
 

@@ -2,6 +2,7 @@
 // confirmed password or several accounts, notices, alarm sounds and the automatic-order
 // confirmation. The host's lists are asked for when the page opens and on every mode change.
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 #include "legacykit.h"
@@ -230,7 +231,12 @@ BOOL CSystemSettingMemePage::OnInitDialog() {
   for (const char* item : kStartItems) start->AddString(item);
   start->SetCurSel(m_SysTradeSetup.Start == 1 ? 1 : 0);
   // 4.
-  if (m_bCodeSet) LoadPriceKinds();
+  if (m_bCodeSet) {
+    LoadPriceKinds();
+  } else {
+    for (UINT id : {kMailCheck, kGroupLabel, kGroupList, kKeyButton, kKeyText, kEntrySetting, kExitSetting})
+      GetDlgItem(id)->ShowWindow(SW_HIDE);
+  }
 
   // 5. The host's accounts and restriction.
   auto* accounts = static_cast<CComboBox*>(GetDlgItem(kAccountList));
@@ -444,6 +450,10 @@ void CSystemSettingMemePage::OnExcuteRadio(UINT nID) {
   auto* entry = static_cast<CComboBox*>(GetDlgItem(kEntryList));
   auto* exit = static_cast<CComboBox*>(GetDlgItem(kExitList));
   if (m_pHost != nullptr && m_bCodeSet) {
+    // The chosen kinds stay chosen while they are offered.
+    const int entrySel = entry->GetCurSel(), exitSel = exit->GetCurSel();
+    const DWORD_PTR entryKind = entrySel >= 0 ? entry->GetItemData(entrySel) : 0;
+    const DWORD_PTR exitKind = exitSel >= 0 ? exit->GetItemData(exitSel) : 0;
     CPtrArray kinds;
     const CString code = CodeText();
     m_pHost->TivGetDelOrderKind(mode, code, &kinds);
@@ -452,17 +462,17 @@ void CSystemSettingMemePage::OnExcuteRadio(UINT nID) {
       if (kind == nullptr) continue;
       for (CComboBox* box : {entry, exit}) {
         const int at = box->FindStringExact(-1, kind->Name);
-        if (at == CB_ERR) continue;
-        const bool selected = box->GetCurSel() == at;
-        box->DeleteString(at);
-        if (selected || box->GetCurSel() < 0) box->SetCurSel(box->GetCount() > 0 ? 0 : -1);
+        if (at != CB_ERR) box->DeleteString(at);
       }
     }
     FreeOrderKinds(&kinds);
     m_pHost->TivGetAddOrderKind(mode, code, &kinds, m_lSystemKind);
     AddOrderKinds(&kinds, FALSE);
-    if (entry->GetCurSel() < 0 && entry->GetCount() > 0) entry->SetCurSel(0);
-    if (exit->GetCurSel() < 0 && exit->GetCount() > 0) exit->SetCurSel(0);
+    // A removed choice gives way to the first kind.
+    for (auto [box, kind, had] : {std::tuple{entry, entryKind, entrySel >= 0}, std::tuple{exit, exitKind, exitSel >= 0}}) {
+      const int at = had ? FindData(*box, kind) : -1;
+      box->SetCurSel(at >= 0 ? at : (box->GetCount() > 0 ? 0 : -1));
+    }
     ShowSettingButton(kEntryList, kEntrySetting);
     ShowSettingButton(kExitList, kExitSetting);
   }
