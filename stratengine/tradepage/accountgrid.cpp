@@ -78,10 +78,7 @@ CAccountSettingGird::~CAccountSettingGird() {
   FreeEntries();
 }
 
-void CAccountSettingGird::FreeEntries() {
-  for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) FreeEntry(static_cast<M_ACCOUNT_INFO*>(m_entries[i]));
-  m_entries.RemoveAll();
-}
+void CAccountSettingGird::FreeEntries() { CSystemSettingMemePage::RemoveAllAccountInfo(&m_entries); }
 
 M_ACCOUNT_INFO* CAccountSettingGird::GetEntry(LONG row) const {
   if (row < 0 || row >= m_entries.GetSize()) return nullptr;
