@@ -1,0 +1,247 @@
+#include "canvas/canvas.h"
+
+#include <cstring>
+
+#include "canvas/canvas_property_sheet.h"
+#include "canvas/canvas_view.h"
+#include "canvas/chart_property_sheet.h"
+#include "objects/stock.h"
+#include "stratlab/chartview.h"
+
+IMPLEMENT_DYNCREATE(CCanvas, CSysTradeMain)
+
+BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_MESSAGE(WM_CANVAS_RCV_UPDATE, &CCanvas::OnRcvUpdate)
+  ON_MESSAGE(WM_CANVAS_NOTIFY_DATA, &CCanvas::OnNotifyData)
+  ON_MESSAGE(WM_SYSTRADE_LOAD_PROGRESS, &CCanvas::OnLoadProgress)
+END_MESSAGE_MAP()
+
+CCanvas::CCanvas()
+    : m_pFrame(nullptr),
+      m_pViewWnd(nullptr),
+      m_pMainStock(nullptr),
+      m_nPendingRequests(0),
+      m_nRecalcFlag(0),
+      m_bSimOptCalc(FALSE),
+      m_bSerializeLoading(0),
+      m_nMainReqStatus(-1),
+      m_nDailyStatus(0),
+      m_nH1(0),
+      m_nH2(0),
+      m_nRecordCount(0),
+      m_nLastDayIndex(0),
+      m_dLowest(0),
+      m_dHighest(0),
+      m_dD1(0),
+      m_dD2(0),
+      m_cC1(0),
+      m_llLastTime(0),
+      m_PriceMaster{},
+      m_pMainBars(new CDataObjectArray),
+      m_pDailyBars(new CDataObjectArray) {
+  CChartPropertySheet::ReadProperty(m_ChartProperty, -1);
+  CCanvasPropertySheet::ReadProperty(m_CanvasProperty);
+}
+
+CCanvas::~CCanvas() {
+  if (GetSafeHwnd()) DestroyWindow();
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) delete static_cast<CStockBase*>(m_StockList.GetNext(pos));
+  m_StockList.RemoveAll();
+  m_pMainStock = nullptr;
+  FreeReceivedData();
+  delete m_pMainBars;
+  delete m_pDailyBars;
+}
+
+BOOL CCanvas::CreateWnd(CWnd* pParentView, CStratlabChart* pFrame, CIFSystemChart* pHost, UINT nID) {
+  m_pFrame = pFrame;
+  if (pFrame) CChartPropertySheet::ReadProperty(m_ChartProperty, pFrame->GetChartMode() == 1 ? 1 : -1);
+  CRect rect(0, 0, 0, 0);
+  if (pParentView && pParentView->GetSafeHwnd()) pParentView->GetClientRect(&rect);
+  if (!CWnd::Create(AfxRegisterWndClass(CS_DBLCLKS), "CanvasWnd", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect,
+                    pParentView, nID))
+    return FALSE;
+  SetMasterIF(pHost);
+  return TRUE;
+}
+
+// ---- The engine's operations ----------------------------------------------------------------
+
+CStockBase* CCanvas::NewStock() { return new CStock(this); }
+
+CStockBase* CCanvas::GetMainStockObject() { return m_pMainStock; }
+
+void CCanvas::SetMainStockBase(CStockBase* pStock) {
+  m_pMainStock = static_cast<CStock*>(pStock);
+  // The series took the received arrays; the next load fills new ones.
+  m_pMainBars = new CDataObjectArray;
+  m_pDailyBars = new CDataObjectArray;
+}
+
+_PROPERTY_DATA CCanvas::GetMainPropertyData() {
+  const CHART_REQUEST_INFO& r = m_ChartProperty.request;
+  _PROPERTY_DATA p;
+  p.periodKind = r.bongjugi_kind;
+  p.period = r.bongjugi;
+  p.adjusted = r.sujungjuga;
+  p.tickGap = r.buntickgap;
+  p.todayTickGap = r.buntickgap_today;
+  p.countUnit = r.countUnit;
+  p.startDayKind = r.startdaykind;
+  p.endDayKind = r.enddaykind;
+  p.startDate = r.StartDate;
+  p.endDate = r.EndDate;
+  p.count = r.bongcount;
+  p.code = &m_ChartProperty.code;
+  return p;
+}
+
+void* CCanvas::GetMainPropertyDataP() { return &m_ChartProperty; }
+
+_BONG_DETAIL_DATA CCanvas::GetMainBongData() {
+  _BONG_DETAIL_DATA b;
+  b.reqStatus = &m_nMainReqStatus;
+  b.dailyStatus = &m_nDailyStatus;
+  b.h1 = &m_nH1;
+  b.dailyBars = m_pDailyBars;
+  b.bars = m_pMainBars;
+  b.priceMaster = &m_PriceMaster;
+  b.h2 = &m_nH2;
+  b.pages = &m_Pages;
+  b.recordCount = &m_nRecordCount;
+  b.lowest = &m_dLowest;
+  b.highest = &m_dHighest;
+  b.lastTime = &m_llLastTime;
+  b.lastDayIndex = &m_nLastDayIndex;
+  b.d1 = &m_dD1;
+  b.d2 = &m_dD2;
+  b.c1 = &m_cC1;
+  return b;
+}
+
+_BONG_DETAIL_DATA CCanvas::GetRefBongData(void*) { return {}; }
+
+CString CCanvas::GetMainFullCode() {
+  char code[41] = {};
+  std::memcpy(code, m_ChartProperty.code.fullCode, 40);
+  CString text(code);
+  text.TrimRight();
+  return text;
+}
+
+int CCanvas::GetChartType(int& nScreen) {
+  nScreen = m_pFrame ? m_pFrame->GetChartMode() : 0;
+  return 0;
+}
+
+int CCanvas::GetViewMsg() { return 1; }
+
+int CCanvas::IsSerializeLoadOK() { return m_bSerializeLoading ? 0 : 1; }
+
+int CCanvas::GetNotReqMode() {
+  const int mode = m_pFrame ? m_pFrame->GetChartMode() : 0;
+  return (mode == 2 || mode == 3) && m_pFrame->GetNoRequest() ? 1 : 0;
+}
+
+int CCanvas::IsBongType() { return m_pMainStock ? m_pMainStock->GetChartKind() : 0; }
+
+int CCanvas::GetReqHistoryMode() { return 0; }
+
+void CCanvas::ResetChartDataRequestMemory() { FreeReceivedData(); }
+
+void CCanvas::FreeReceivedData() {
+  CSysTradeDataLoad::FreePages(&m_Pages, 0);
+  CSysTradeDataLoad::ClearBars(m_pMainBars);
+  CSysTradeDataLoad::ClearBars(m_pDailyBars);
+}
+
+// ---- What the frame uses ------------------------------------------------------------------
+
+void CCanvas::TakeUpdate(void* pHeader, int nSize) { (void)pHeader; (void)nSize; /*PENDING-ENGINE*/ }
+
+void CCanvas::TakeUpdateEX(void* pHeader, int nSize, int nExtra) { (void)pHeader; (void)nSize; (void)nExtra; /*PENDING-ENGINE*/ }
+
+BOOL CCanvas::RequestChartData(const CString& strCode, const CHART_PROPERTY* pProperty) {
+  if (pProperty) m_ChartProperty = *pProperty;
+  CIFSystemChart* host = GetHost();
+  CODE_INFO code{};
+  if (host == nullptr || host->TivGetCodeInfo(strCode, &code) == 0) return FALSE;
+  m_ChartProperty.code = code;
+  m_nMainReqStatus = 0;
+  return SendRequestData() >= 0;
+}
+
+CCanvasViewWnd* CCanvas::GetViewWnd() const {
+  return m_pViewWnd && m_pViewWnd->GetSafeHwnd() ? m_pViewWnd : nullptr;
+}
+
+void CCanvas::BeginPrintLayout(CDC*) {}
+void CCanvas::EndPrintLayout() {}
+
+void CCanvas::EnableWhenDataReady(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(m_pMainStock != nullptr && GetResponseWaitMode() == 0);
+}
+
+void CCanvas::RedrawAll() {
+  if (GetSafeHwnd()) {
+    Invalidate(FALSE);
+    UpdateWindow();
+  }
+}
+
+void CCanvas::RecalcLayout() {}
+
+void CCanvas::SetChartProperty(const CHART_PROPERTY& property) {
+  const bool requestChanged = std::memcmp(&property.request, &m_ChartProperty.request, sizeof property.request) != 0 ||
+                              std::memcmp(property.code.fullCode, m_ChartProperty.code.fullCode, 40) != 0;
+  m_ChartProperty = property;
+  if (m_pMainStock) m_pMainStock->SetProperty(&m_ChartProperty);
+  if (requestChanged && !GetMainFullCode().IsEmpty()) {
+    m_nMainReqStatus = 0;
+    SendRequestData();
+  }
+}
+
+int CCanvas::GetMainChartProperty(CHART_PROPERTY& out) const {
+  if (m_pMainStock == nullptr) return 0;
+  out = m_pMainStock->GetChartProperty();
+  return 1;
+}
+
+void CCanvas::SetCanvasProperty(const CANVAS_PROPERTY& property) {
+  m_CanvasProperty = property;
+  RedrawAll();
+}
+
+// ---- Messages -------------------------------------------------------------------------------
+
+void CCanvas::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  const bool strategy = m_pMainStock && m_pMainStock->GetSystemObject() != nullptr;
+  const int colour = strategy ? m_CanvasProperty.background.BackGroundColorSystem : m_CanvasProperty.background.BackGroundColor;
+  dc.FillSolidRect(&client, static_cast<COLORREF>(colour));
+}
+
+BOOL CCanvas::OnEraseBkgnd(CDC*) { return TRUE; }
+
+LRESULT CCanvas::OnRcvUpdate(WPARAM, LPARAM) {
+  int nIndex = 0;
+  (void)nIndex; /*PENDING-ENGINE OnRcvUpdateThread(nIndex, m_pFrame ? m_pFrame->GetWholeTick() : 0);*/
+  return 0;
+}
+
+LRESULT CCanvas::OnNotifyData(WPARAM wParam, LPARAM lParam) {
+  return OnNotifyDataLoad(static_cast<int>(wParam), reinterpret_cast<char*>(lParam));
+}
+
+LRESULT CCanvas::OnLoadProgress(WPARAM wParam, LPARAM) {
+  if (wParam == 0) {
+    ReplyMessage(0);
+    if (m_pViewWnd && m_pViewWnd->GetSafeHwnd()) m_pViewWnd->Invalidate(FALSE);
+  }
+  return 0;
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The chart canvas: the engine window of one chart pane set, shown inside a canvas view of a
+// chart frame. It carries its main series, its series and canvas records and its view, and
+// answers the engine's operations from them.
+#include "canvas/canvas_property.h"
+#include "canvas/chart_property.h"
+#include "stratengine/main.h"
+#include "stratlab/module.h"
+
+class CCanvasViewWnd;
+class CStratlabChart;
+class CStock;
+
+// Messages of the canvas window.
+enum : UINT {
+  WM_CANVAS_RCV_UPDATE = 2054,   // from the engine's real-time thread
+  WM_CANVAS_NOTIFY_DATA = 2025,
+};
+
+class STRATLAB_API CCanvas : public CSysTradeMain {
+  DECLARE_DYNCREATE(CCanvas)
+ public:
+  CCanvas();
+  ~CCanvas() override;
+
+  // Creates the window "CanvasWnd" as a child of the view and hands the host to the engine.
+  BOOL CreateWnd(CWnd* pParentView, CStratlabChart* pFrame, CIFSystemChart* pHost, UINT nID = 0);
+
+  // ---- The engine's operations ----
+  CStockBase* NewStock() override;
+  CStockBase* GetMainStockObject() override;
+  void SetMainStockBase(CStockBase* pStock) override;
+  _PROPERTY_DATA GetMainPropertyData() override;
+  void* GetMainPropertyDataP() override;  // the main CHART_PROPERTY
+  _BONG_DETAIL_DATA GetMainBongData() override;
+  _BONG_DETAIL_DATA GetRefBongData(void* pRef) override;
+  CString GetMainFullCode() override;
+  int GetMainReqStatus() override { return m_nMainReqStatus; }
+  void SetMainReqStatus(int nStatus) override { m_nMainReqStatus = nStatus; }
+  // 0: a chart that may trade; the screen id is the frame's chart mode.
+  int GetChartType(int& nScreen) override;
+  using CSysTradeMain::GetChartType;
+  int GetViewMsg() override;
+  int IsSerializeLoadOK() override;
+  // Non-zero only in the host-driven chart modes 2 and 3.
+  int GetNotReqMode() override;
+  int IsBongType() override;          // the main series' chart kind
+  int GetReqHistoryMode() override;   // flat bars in intervals without trades
+  void ResetChartDataRequestMemory() override;
+
+  // ---- What the frame and its bars use ----
+  // One real-time update from the frame, into the engine's queue.
+  virtual void TakeUpdate(void* pHeader, int nSize);
+  virtual void TakeUpdateEX(void* pHeader, int nSize, int nExtra);
+  // Makes the code the main series' and requests its data.
+  BOOL RequestChartData(const CString& strCode, const CHART_PROPERTY* pProperty);
+  CCanvasViewWnd* GetViewWnd() const;
+  void SetViewWnd(CCanvasViewWnd* pView) { m_pViewWnd = pView; }
+  CStratlabChart* GetFrame() const { return m_pFrame; }
+  CString GetTitleText() const { return m_strTitle; }
+  void SetTitleText(const CString& strTitle) { m_strTitle = strTitle; }
+  BOOL HasSimOptCalc() const { return m_bSimOptCalc; }
+  void UpdateSimOptCalc() {}
+  BOOL HasPendingRequests() const { return m_nPendingRequests > 0; }
+  int GetRecalcFlag() const { return m_nRecalcFlag; }
+  void BeginPrintLayout(CDC* pDC);
+  void EndPrintLayout();
+  // Enabled when series are requested and no response is awaited.
+  void EnableWhenDataReady(CCmdUI* pCmdUI);
+  void RedrawAll();
+  void RecalcLayout();
+  // Takes the record for the main series; a changed request part asks for the data again.
+  void SetChartProperty(const CHART_PROPERTY& property);
+  // 0 without a main series.
+  int GetMainChartProperty(CHART_PROPERTY& out) const;
+  CHART_PROPERTY* GetChartPropertyP() { return &m_ChartProperty; }
+  CANVAS_PROPERTY* GetCanvasPropertyP() { return &m_CanvasProperty; }
+  void SetCanvasProperty(const CANVAS_PROPERTY& property);
+  // The applied formula objects; empty until formula objects exist.
+  CObList* GetFormulaObjects() { return &m_FormulaObjects; }
+  // The tracked point of point tracking; the canvas drops it.
+  void ClearTrackedPoint() {}
+
+  // Received data of the main series.
+  CDataObjectArray* GetMainBars() { return m_pMainBars; }
+
+  // Test and loading state.
+  void SetPendingRequests(int n) { m_nPendingRequests = n; }
+  void SetSimOptCalc(BOOL b) { m_bSimOptCalc = b; }
+  void SetRecalcFlag(int n) { m_nRecalcFlag = n; }
+  void SetSerializeLoading(int bLoading) { m_bSerializeLoading = bLoading; }
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg LRESULT OnRcvUpdate(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnNotifyData(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnLoadProgress(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+  void FreeReceivedData();
+
+  CStratlabChart* m_pFrame;
+  CCanvasViewWnd* m_pViewWnd;
+  CStock* m_pMainStock;
+  CHART_PROPERTY m_ChartProperty;
+  CANVAS_PROPERTY m_CanvasProperty;
+  CString m_strTitle;
+  CObList m_FormulaObjects;
+  int m_nPendingRequests;
+  int m_nRecalcFlag;
+  BOOL m_bSimOptCalc;
+  int m_bSerializeLoading;
+  int m_nMainReqStatus;
+
+  // Received data of the main series.
+  int m_nDailyStatus;
+  int m_nH1, m_nH2, m_nRecordCount, m_nLastDayIndex;
+  double m_dLowest, m_dHighest, m_dD1, m_dD2;
+  char m_cC1;
+  LONGLONG m_llLastTime;
+  PRICE_MASTER m_PriceMaster;
+  CPtrArray m_Pages;
+  CDataObjectArray* m_pMainBars;
+  CDataObjectArray* m_pDailyBars;
+};

@@ -1,0 +1,180 @@
+#include "canvas/canvas_view.h"
+
+#include <algorithm>
+
+#include "canvas/canvas.h"
+#include "canvas/chart_splitter.h"
+#include "objects/stock.h"
+#include "stratlab/chartview.h"
+
+IMPLEMENT_DYNCREATE(CCanvasViewWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CCanvasViewWnd, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_SIZE()
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CCanvasViewWnd::CCanvasViewWnd() : CCanvasViewWnd(nullptr) {}
+
+CCanvasViewWnd::CCanvasViewWnd(CChartSplitter* pSplitter)
+    : m_pSplitter(pSplitter),
+      m_pOwnerNode(nullptr),
+      m_pCanvas(nullptr),
+      m_pScrollBar(nullptr),
+      m_nViewIndex(0),
+      m_bActive(FALSE) {}
+
+CCanvasViewWnd::~CCanvasViewWnd() {
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+BOOL CCanvasViewWnd::CreateView(CWnd* pParent, UINT nID) {
+  return CWnd::Create(AfxRegisterWndClass(CS_DBLCLKS), "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0),
+                      pParent, nID);
+}
+
+CStratlabChart* CCanvasViewWnd::GetFrame() const { return m_pSplitter ? m_pSplitter->GetFrame() : nullptr; }
+
+void CCanvasViewWnd::AttachCanvas(CCanvas* pCanvas) {
+  if (m_pCanvas == pCanvas) return;
+  if (m_pCanvas) {
+    if (m_pCanvas->GetSafeHwnd()) m_pCanvas->ShowWindow(SW_HIDE);
+    m_pCanvas->SetViewWnd(nullptr);
+  }
+  m_pCanvas = pCanvas;
+  if (pCanvas) {
+    if (CCanvasViewWnd* old = pCanvas->GetViewWnd(); old && old != this) old->m_pCanvas = nullptr;
+    pCanvas->SetViewWnd(this);
+    if (pCanvas->GetSafeHwnd() && GetSafeHwnd()) {
+      pCanvas->SetParent(this);
+      pCanvas->MoveWindow(GetCanvasRect(), FALSE);
+      pCanvas->ShowWindow(SW_SHOW);
+    }
+  }
+  if (GetSafeHwnd()) InvalidateAll();
+}
+
+CCanvas* CCanvasViewWnd::CreateDefaultCanvas() {
+  CStratlabChart* frame = GetFrame();
+  if (frame == nullptr || GetSafeHwnd() == nullptr) return nullptr;
+  return frame->CreateCanvasInView(this, 1, GetViewIndex());
+}
+
+BOOL CCanvasViewWnd::GetFloatRect(CRect& rect) const {
+  rect.SetRectEmpty();
+  return FALSE;
+}
+
+void CCanvasViewWnd::SetActiveState(BOOL bActive) {
+  if (m_bActive == bActive) return;
+  m_bActive = bActive;
+  if (GetSafeHwnd()) {
+    CRect caption;
+    GetClientRect(&caption);
+    caption.bottom = caption.top + kCaptionHeight;
+    InvalidateRect(&caption, FALSE);
+  }
+}
+
+int CCanvasViewWnd::GetDisplayMode() const {
+  CStratlabChart* frame = GetFrame();
+  const int mode = frame ? frame->GetChartMode() : 0;
+  if (mode == 2 || mode == 3) return mode;
+  if (m_pCanvas && m_pCanvas->GetFrame()) return m_pCanvas->GetFrame()->GetChartMode();
+  return mode;
+}
+
+void CCanvasViewWnd::InvalidateAll() {
+  if (GetSafeHwnd() == nullptr) return;
+  Invalidate(FALSE);
+  if (m_pCanvas && m_pCanvas->GetSafeHwnd()) m_pCanvas->Invalidate(FALSE);
+}
+
+CRect CCanvasViewWnd::GetCanvasRect() const {
+  CRect rect(0, 0, 0, 0);
+  if (GetSafeHwnd()) GetClientRect(&rect);
+  rect.top = std::min(rect.bottom, rect.top + kCaptionHeight);
+  return rect;
+}
+
+CDC* CCanvasViewWnd::BeginBackBuffer(CWnd* pWnd) {
+  CStratlabChart* frame = GetFrame();
+  if (frame == nullptr || pWnd == nullptr) return nullptr;
+  CPoint offset;
+  CBitmap* bitmap = frame->GetSharedBitmap(this, offset);
+  if (bitmap == nullptr) return nullptr;
+  if (pWnd != this) {
+    CPoint inView(0, 0);
+    pWnd->ClientToScreen(&inView);
+    ScreenToClient(&inView);
+    offset += inView;
+  }
+  CClientDC screen(pWnd);
+  auto* buffer = new CDC;
+  if (!buffer->CreateCompatibleDC(&screen)) {
+    delete buffer;
+    return nullptr;
+  }
+  buffer->SelectObject(bitmap);
+  buffer->SetViewportOrg(offset.x, offset.y);
+  return buffer;
+}
+
+void CCanvasViewWnd::EndBackBuffer(CDC* pBuffer, CDC* pTarget, const CRect& rcClient) {
+  if (pBuffer == nullptr) return;
+  if (pTarget)
+    pTarget->BitBlt(rcClient.left, rcClient.top, rcClient.Width(), rcClient.Height(), pBuffer, rcClient.left,
+                    rcClient.top, SRCCOPY);
+  delete pBuffer;
+}
+
+void CCanvasViewWnd::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  CRect caption = client;
+  caption.bottom = caption.top + kCaptionHeight;
+  CDC* buffer = BeginBackBuffer(this);
+  CDC* target = buffer ? buffer : &dc;
+  target->FillSolidRect(&caption, m_bActive ? RGB(10, 36, 106) : RGB(128, 128, 128));
+  CString text;
+  if (m_pCanvas) {
+    text = m_pCanvas->GetTitleText();
+    if (text.IsEmpty()) {
+      CString code = m_pCanvas->GetMainFullCode();
+      if (!code.IsEmpty()) {
+        const int bars = m_pCanvas->GetMainStockObject() ? m_pCanvas->GetMainStockObject()->GetMainStockDataCount() : 0;
+        text.Format("%s  %d", static_cast<LPCSTR>(code), bars);
+      }
+    }
+  }
+  if (!text.IsEmpty()) {
+    target->SetBkMode(TRANSPARENT);
+    target->SetTextColor(RGB(255, 255, 255));
+    CRect textRect = caption;
+    textRect.left += 4;
+    target->DrawText(text, &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  }
+  if (m_pCanvas == nullptr) {
+    CRect body = client;
+    body.top = caption.bottom;
+    target->FillSolidRect(&body, RGB(255, 255, 255));
+  }
+  EndBackBuffer(buffer, &dc, client);
+}
+
+BOOL CCanvasViewWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CCanvasViewWnd::OnSize(UINT, int, int) {
+  if (m_pCanvas && m_pCanvas->GetSafeHwnd()) {
+    m_pCanvas->MoveWindow(GetCanvasRect(), TRUE);
+    m_pCanvas->RecalcLayout();
+  }
+}
+
+void CCanvasViewWnd::OnDestroy() {
+  if (m_pSplitter) m_pSplitter->OnViewDestroyed(this);
+  CWnd::OnDestroy();
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The view window of a chart frame that shows one canvas. All views of a frame draw through
+// the frame's one off-screen bitmap.
+#include "platform/afxwin.h"
+#include "stratlab/module.h"
+
+class CCanvas;
+class CChartSplitter;
+class CStratlabChart;
+class CHScrollBarExt;
+struct ChartSplitNode;
+
+class STRATLAB_API CCanvasViewWnd : public CWnd {
+  DECLARE_DYNCREATE(CCanvasViewWnd)
+ public:
+  CCanvasViewWnd();
+  explicit CCanvasViewWnd(CChartSplitter* pSplitter);
+  ~CCanvasViewWnd() override;
+
+  BOOL CreateView(CWnd* pParent, UINT nID = 0);
+
+  // The canvas shown, or null.
+  CCanvas* GetCanvas() const { return m_pCanvas; }
+  // Binds a canvas both ways (null detaches) and fits it into the view.
+  void AttachCanvas(CCanvas* pCanvas);
+  // An empty canvas of the frame inside the view; null when it cannot be made.
+  CCanvas* CreateDefaultCanvas();
+
+  int GetViewIndex() const { return m_nViewIndex; }
+  void SetViewIndex(int nIndex) { m_nViewIndex = nIndex; }
+  // A view inside a splitter never floats.
+  BOOL GetFloatRect(CRect& rect) const;
+  void SetActiveState(BOOL bActive);
+  BOOL GetActiveState() const { return m_bActive; }
+  // Frame modes 2 and 3 pass through, else the active canvas's frame mode.
+  int GetDisplayMode() const;
+  void LinkReportWnd() {}
+  void LinkListReportWnd() {}
+  // Repaints the view and its canvas.
+  void InvalidateAll();
+
+  // Drawing through the frame's shared bitmap: a memory device context on it whose origin is
+  // the client origin of pWnd (the view or its canvas); EndBackBuffer copies rcClient of it
+  // onto pTarget and frees it. Null without a shared bitmap.
+  CDC* BeginBackBuffer(CWnd* pWnd);
+  void EndBackBuffer(CDC* pBuffer, CDC* pTarget, const CRect& rcClient);
+
+  CStratlabChart* GetFrame() const;
+  CChartSplitter* GetSplitter() const { return m_pSplitter; }
+  void SetSplitter(CChartSplitter* pSplitter) { m_pSplitter = pSplitter; }
+  ChartSplitNode* GetOwnerNode() const { return m_pOwnerNode; }
+  void SetOwnerNode(ChartSplitNode* pNode) { m_pOwnerNode = pNode; }
+  // The horizontal scroll bar below the canvas; none until the scroll bars exist.
+  CHScrollBarExt* GetScrollBar() const { return m_pScrollBar; }
+  // The canvas's place inside the view: the client area below the caption.
+  CRect GetCanvasRect() const;
+
+  static constexpr int kCaptionHeight = 18;
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+  CChartSplitter* m_pSplitter;
+  ChartSplitNode* m_pOwnerNode;
+  CCanvas* m_pCanvas;
+  CHScrollBarExt* m_pScrollBar;
+  int m_nViewIndex;
+  BOOL m_bActive;
+};

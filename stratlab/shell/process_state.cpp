@@ -1,0 +1,94 @@
+#include "shell/process_state.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "legacykit.h"
+#include "stratengine/realtime.h"
+#include "stratlab/ifsystemchart.h"
+#include "stratlab/module.h"
+
+namespace stratlab::process {
+
+CPtrArray& FrameList() {
+  static CPtrArray frames;
+  return frames;
+}
+
+int& FrameCount() {
+  static int count = 0;
+  return count;
+}
+
+int& TrackingMode() {
+  static int mode = 0;
+  return mode;
+}
+
+HostSettings& Host() {
+  static HostSettings settings;
+  return settings;
+}
+
+UpdateLog& Log() {
+  static UpdateLog log;
+  return log;
+}
+
+void FillHostSettings(CIFSystemChart* pHost) {
+  HostSettings& h = Host();
+  if (h.filled || pHost == nullptr) return;
+  h.filled = true;
+  h.registeredPresent = pHost->TivSetEXTAction(102, &h.registeredIds) == 1 || h.registeredIds.GetSize() > 0;
+  h.secondPresent = pHost->TivSetEXTAction(107, &h.secondList) == 1 || h.secondList.GetSize() > 0;
+  const long number = pHost->TivSetEXTAction(108, nullptr);
+  h.number = number >= 100 ? number : 0;
+}
+
+void OpenUpdateLog(CStratlabChart* pOwner) {
+  UpdateLog& log = Log();
+  if (log.ownerChosen) return;
+  log.ownerChosen = true;
+  log.owner = pOwner;
+  legacykit::CProfile profile(".\\WriteLogFile.ini", "UpdateData");
+  if (profile.GetProfileIntA("Write", 0) != 1) return;
+  char name[64];
+  std::snprintf(name, sizeof name, "UpdateFullFile_%x.ucd", static_cast<unsigned>(reinterpret_cast<uintptr_t>(pOwner)));
+  HANDLE file = ::CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+  log.file = file;
+}
+
+void CloseUpdateLog() {
+  UpdateLog& log = Log();
+  if (log.file != INVALID_HANDLE_VALUE) ::CloseHandle(log.file);
+  log.file = INVALID_HANDLE_VALUE;
+  log.owner = nullptr;
+  log.closed = true;
+}
+
+void WriteUpdateLog(int nSize, const void* pHeader) {
+  UpdateLog& log = Log();
+  if (log.file == INVALID_HANDLE_VALUE || nSize < 8) return;
+  const auto* header = static_cast<const UPDATE_DATA_HEADER*>(pHeader);
+  // {n, kind, flag} and the record in one write, so that an entry is never split.
+  uint8_t entry[12 + kUpdateChartSize - 8];
+  const int32_t n = nSize;
+  std::memcpy(entry, &n, 4);
+  std::memcpy(entry + 4, &header->kind, 4);
+  std::memcpy(entry + 8, &header->flag, 4);
+  std::memcpy(entry + 12, header->record, static_cast<size_t>(nSize - 8));
+  DWORD written = 0;
+  ::WriteFile(log.file, entry, static_cast<DWORD>(nSize + 4), &written, nullptr);
+}
+
+}  // namespace stratlab::process
+
+namespace stratlab {
+void ReleaseProcessLists() {
+  process::HostSettings& h = process::Host();
+  h.registeredIds.RemoveAll();
+  h.secondList.RemoveAll();
+  h.filled = false;
+}
+}  // namespace stratlab

@@ -1,0 +1,43 @@
+#pragma once
+// State the chart frames of one process share (GUI thread only, no locks): the frame list,
+// the point-tracking mode, the host settings cache and the update log.
+#include "platform/afxcoll.h"
+#include "platform/afxwin.h"
+
+class CStratlabChart;
+class CIFSystemChart;
+
+namespace stratlab::process {
+
+struct HostSettings {
+  bool filled = false;
+  CPtrArray registeredIds;  // query 102: object ids, held as the pointer values
+  CPtrArray secondList;     // query 107
+  bool registeredPresent = false;
+  bool secondPresent = false;
+  long number = 0;          // query 108, kept only when at least 100
+};
+
+struct UpdateLog {
+  CStratlabChart* owner = nullptr;  // the first frame constructed in the process
+  bool ownerChosen = false;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  bool closed = false;              // after the last frame: no further logging
+};
+
+CPtrArray& FrameList();
+int& FrameCount();
+int& TrackingMode();
+HostSettings& Host();
+UpdateLog& Log();
+
+// Asks the host once per process: queries 102, 107 and 108.
+void FillHostSettings(CIFSystemChart* pHost);
+// Opens the log for its owner when .\WriteLogFile.ini [UpdateData] Write is 1; the file
+// "UpdateFullFile_%x.ucd" is created only when it does not exist yet.
+void OpenUpdateLog(CStratlabChart* pOwner);
+void CloseUpdateLog();
+// One entry {n, kind, flag, n - 8 record bytes}; a failed write is ignored.
+void WriteUpdateLog(int nSize, const void* pHeader);
+
+}  // namespace stratlab::process

@@ -1,0 +1,202 @@
+#pragma once
+// The frame window of one strategy chart: it owns the chart's canvases, shows them in canvas
+// views arranged by its splitter over one shared off-screen bitmap, routes the chart's
+// commands, and hands the host's real-time updates to every canvas.
+#include <cstdint>
+
+#include "canvas/chart_splitter.h"
+#include "platform/afxcoll.h"
+#include "platform/afxwin.h"
+#include "stratlab/chartrecords.h"
+#include "stratlab/ifsystemchart.h"
+#include "stratlab/module.h"
+
+class CCanvas;
+class CCanvasViewWnd;
+struct CANVAS_PROPERTY;
+struct CHART_PROPERTY;
+
+// Chart modes: 0 real time, 1 simulation, 2 host-driven, 3 host-driven with simple updates,
+// 4 synthetic. 0, 1 and 4 are window modes, 2 and 3 host modes.
+enum : int { CHARTMODE_REALTIME = 0, CHARTMODE_SIMULATION = 1, CHARTMODE_HOST = 2, CHARTMODE_HOST_SIMPLE = 3,
+             CHARTMODE_SYNTHETIC = 4 };
+
+// Drawing-tool kind reported while point tracking is on.
+constexpr int kTrackingToolKind = 605;
+
+// The drawing-tool kind of a drawing-tool command; 0 for any other command.
+STRATLAB_API UINT GetCommandToObjectID(UINT nCommand);
+
+// What the synthetic chart window gives the frame to create it.
+struct CHART_CREATE_INFO {
+  HWND hParent = nullptr;
+  CIFSystemChart* host = nullptr;
+  RECT rect{};
+  int mode = 0;
+  int withToolBar = 0;
+};
+
+class STRATLAB_API CStratlabChart : public CFrameWnd {
+  DECLARE_DYNCREATE(CStratlabChart)
+ public:
+  CStratlabChart();
+  ~CStratlabChart() override;
+
+  // Creates the frame as a visible clipping child of the parent; FALSE when the parent is no
+  // window or creation fails.
+  BOOL Create(const CHART_CREATE_INFO& info);
+
+  // ---- Own virtual operations ----
+  // Argument 0: every canvas recalculates and its view repaints at once.
+  virtual void RedrawAllCanvas(int nMode);
+  virtual int IsAnyCanvasRecalc();
+  virtual void BeginPrintLayout(CDC* pDC);
+  virtual void EndPrintLayout();
+  // Enabled by the active canvas's data state; without a canvas the item keeps its default.
+  virtual void UpdateCmdUIByData(CCmdUI* pCmdUI);
+
+  // ---- Canvases and views ----
+  // A new canvas inserted at the head (-1), the tail (1), or before the first canvas whose
+  // view number is greater than nId; the active view shows it when it shows no canvas.
+  CCanvas* CreateCanvas(int nPosition, int nId);
+  // A new canvas shown in the view.
+  CCanvas* CreateCanvasInView(CCanvasViewWnd* pView, int nPosition, int nId);
+  void RemoveCanvas(CCanvas* pCanvas, BOOL bDestroyView);
+  void SetActiveCanvas(CCanvasViewWnd* pView, BOOL bNotifyOld);
+  CCanvasViewWnd* GetActiveView() const { return m_pActiveView; }
+  CCanvas* GetActiveCanvas() const;
+  CObList* GetCanvasList() { return &m_CanvasList; }
+  int GetCanvasCount() const { return static_cast<int>(m_CanvasList.GetCount()); }
+  CChartSplitter* GetSplitter() { return &m_Splitter; }
+  // A new view split into place at the right, with an empty canvas, made active.
+  CCanvasViewWnd* AddCanvasView();
+  // Into the top tool bar when there is one, else to the host.
+  void ShowCodeText(LPCSTR lpszText, int nOption);
+
+  // ---- Shared bitmap ----
+  // The bitmap and the view's client origin inside the frame.
+  CBitmap* GetSharedBitmap(CCanvasViewWnd* pView, CPoint& offset);
+  void ResizeSharedBitmap(int nWidth, int nHeight);
+  CSize GetSharedBitmapSize() const { return CSize(m_nBitmapWidth, m_nBitmapHeight); }
+  CSize GetMinBitmapSize() const { return CSize(m_nMinBitmapWidth, m_nMinBitmapHeight); }
+  // The size a request leads to: window modes grow past the smallest size in steps of 200 by
+  // 100 and never shrink below it; host modes take the request as it is.
+  static CSize SharedBitmapSizeFor(BOOL bWindowMode, CSize minimum, CSize request);
+
+  // ---- Real-time entry ----
+  void OnChartUpdateData(void* pHeader, int nSize);
+  void OnChartUpdateDataEX(void* pHeader, int nSize, int nExtra);
+  // Stores a request into the request part of a series record with the host modes' limits;
+  // a tick period of -1 turns the whole-tick flag on, anything else off.
+  void ApplyChartInfo(CHART_PROPERTY& property, const CHART_INFO& info);
+  // Rejected updates of this frame (a message box for the first only).
+  int GetRejectedUpdateCount() const { return m_nRejectedUpdates; }
+  // The default series record for the first canvas of a host mode; read on first use.
+  CHART_PROPERTY* GetDefaultChartProperty();
+
+  // ---- Drawing tools and point tracking ----
+  int GetAssistToolKind() const;
+  void SetAssistToolKind(int nKind, int nRepeat);
+  static int GetTrackingMode();
+  // Ends point tracking in every listed frame.
+  static void EndTracking();
+  LONGLONG GetTrackedTime() const { return m_llTrackedTime; }
+
+  // ---- State ----
+  int GetChartMode() const { return m_nChartMode; }
+  void SetChartMode(int nMode);
+  BOOL IsWindowMode() const { return m_nChartMode == 0 || m_nChartMode == 1 || m_nChartMode == 4; }
+  CIFSystemChart* GetHost() const { return m_pHost; }
+  int GetWholeTick() const { return m_nWholeTick; }
+  int GetNoRequest() const { return m_nNoRequest; }
+  int GetApplyToAll() const { return m_nApplyToAll; }
+  void SetApplyToAll(int bAll);
+  int IsAssistBarRelayout() const { return m_nAssistBarRelayout; }
+  HWND GetHostBarWnd() const { return m_hHostBarWnd; }
+  int IsLoaded() const { return m_nLoaded; }
+  BOOL IsViewMaximised() const { return m_Splitter.IsViewMaximised(); }
+  int IsRegisteredObjectId(int nId) const;
+  // The title the frame shows.
+  CString MakeTitle() const;
+
+  // Frames of the window modes, in creation order, and all frames.
+  static CPtrArray& GetFrameList();
+  static int GetFrameCount();
+
+ protected:
+  // Creates a canvas object; the chart's own unless a derived frame makes another.
+  virtual CCanvas* NewCanvasObject();
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void RecalcLayout(BOOL bNotify = TRUE) override;
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPassToCanvases(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnCanvasClose(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPassToActiveCanvas(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnActivateFromStatusBar(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnAnswerOne(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnAnswerZero(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnChartMessage2024(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnCanTradeSimulation(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnNotOptimising(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnNewCanvasView();
+  afx_msg void OnUpdateNewCanvasView(CCmdUI* pCmdUI);
+  afx_msg void OnApplyToAll();
+  afx_msg void OnUpdateApplyToAll(CCmdUI* pCmdUI);
+  afx_msg void OnShortCutBar();
+  afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+  afx_msg void OnReportCommand(UINT nID);
+  afx_msg void OnHandledAsDone();
+  afx_msg void OnUpdateLineTool(CCmdUI* pCmdUI);
+  afx_msg BOOL OnAssistTool(UINT nID);
+  afx_msg void OnUpdateAssistTool(CCmdUI* pCmdUI);
+  afx_msg void OnPointTracking(UINT nID);
+  afx_msg void OnUpdatePointTracking(CCmdUI* pCmdUI);
+  afx_msg void OnCloseCanvas();
+  DECLARE_MESSAGE_MAP()
+
+  // Passes one accepted update to every canvas.
+  void DeliverUpdate(void* pHeader, int nSize);
+  void DeliverUpdateEX(void* pHeader, int nSize, int nExtra);
+  // Shows the size message for the first rejected update and counts every one.
+  void RejectUpdate(LPCSTR lpszText);
+  void UpdateTitle();
+  void FreePendingLists();
+  void FillHostSettings();
+
+  CCanvasViewWnd* m_pActiveView;
+  HWND m_hHostBarWnd;
+  int m_nLoaded;
+  int m_nMinBitmapWidth, m_nMinBitmapHeight;
+  int m_nBitmapWidth, m_nBitmapHeight;
+  CBitmap* m_pSharedBitmap;
+  CObList m_CanvasList;
+  int m_nChartMode;
+  int m_nAssistToolKind;
+  int m_nToolFromAssistBar;
+  int m_nWithToolBar;
+  CPtrArray m_PendingFormulas;
+  CPtrArray m_PendingRefCodes;
+  CChartSplitter m_Splitter;
+  CStringArray m_FormMenuFiles;
+  int m_nStrategyPending;
+  CHART_PROPERTY* m_pDefaultChartProperty;
+  CANVAS_PROPERTY* m_pDefaultCanvasProperty;
+  CIFSystemChart* m_pHost;
+  CPtrArray m_DataBlocks;
+  int m_nNoRequest;
+  int m_nScrollExtMode;
+  int m_nWholeTick;
+  int m_nAssistBarShown;
+  int m_nAssistBarRelayout;
+  int m_nAssistBarMode;
+  int m_nApplyToAll;
+  int m_nShortCutBarShown;
+  LONGLONG m_llTrackedTime;
+  int m_nRejectedUpdates;
+};

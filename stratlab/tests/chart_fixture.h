@@ -1,0 +1,175 @@
+#pragma once
+// The chart tests' process: the application, a parent window for chart frames, a host that
+// answers the settings queries and records what the frame tells it, canvases that record the
+// updates they are handed, and the frame's message boxes collected as texts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "canvas/canvas.h"
+#include "canvas/canvas_view.h"
+#include "charthost.h"
+#include "legacykit.h"
+#include "platform/afxwin.h"
+#include "platform/testing/display.h"
+#include "stratlab/chartview.h"
+
+namespace charttests {
+
+inline CWinApp& App() {
+  static CWinApp* app = [] {
+    CWinApp* a = AfxGetApp();
+    if (!a) a = new CWinApp("stratlab_tests");  // lives as long as the process
+    AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_SHOW);
+    return a;
+  }();
+  return *app;
+}
+
+// The test host with the settings queries answered and the code texts recorded.
+class Host : public charttest::TestChartHost {
+ public:
+  std::vector<int> actions;  // every TivSetEXTAction code
+  std::vector<std::string> codeTexts;
+  std::vector<int> registeredIds;
+  long number108 = 0;
+  HWND barWnd = nullptr;
+
+  long TivSetEXTAction(int nAction, void* pData) override {
+    actions.push_back(nAction);
+    if (nAction == 102 && pData)
+      for (int id : registeredIds) static_cast<CPtrArray*>(pData)->Add(reinterpret_cast<void*>(static_cast<INT_PTR>(id)));
+    if (nAction == 108) return number108;
+    return TestChartHost::TivSetEXTAction(nAction, pData);
+  }
+  void TivSetCodeText(int, const char* pszText, int) override { codeTexts.emplace_back(pszText ? pszText : ""); }
+  HWND TivGetMainWindow() override { return barWnd; }
+  int Count(int nAction) const {
+    int n = 0;
+    for (int a : actions) n += a == nAction;
+    return n;
+  }
+};
+
+// A canvas that keeps a copy of every update it is handed.
+class RecordingCanvas : public CCanvas {
+ public:
+  struct Update {
+    int32_t kind = 0, flag = 0;
+    int size = 0;
+    int extra = 0;
+    bool extended = false;
+    UPDATECHART_DATA record{};
+  };
+  std::vector<Update> updates;
+
+  void TakeUpdate(void* pHeader, int nSize) override { Keep(pHeader, nSize, 0, false); }
+  void TakeUpdateEX(void* pHeader, int nSize, int nExtra) override { Keep(pHeader, nSize, nExtra, true); }
+
+ private:
+  void Keep(void* pHeader, int nSize, int nExtra, bool bExtended) {
+    const auto* h = static_cast<const UPDATE_DATA_HEADER*>(pHeader);
+    Update u;
+    u.kind = h->kind;
+    u.flag = h->flag;
+    u.size = nSize;
+    u.extra = nExtra;
+    u.extended = bExtended;
+    std::memcpy(&u.record, h->record, sizeof u.record);
+    updates.push_back(u);
+  }
+};
+
+// A frame whose canvases record their updates.
+class TestFrame : public CStratlabChart {
+ public:
+  RecordingCanvas* Canvas(int i) {
+    POSITION pos = GetCanvasList()->FindIndex(i);
+    return pos ? static_cast<RecordingCanvas*>(GetCanvasList()->GetAt(pos)) : nullptr;
+  }
+  using CStratlabChart::OnCmdMsg;
+
+ protected:
+  CCanvas* NewCanvasObject() override { return new RecordingCanvas; }
+};
+
+// A parent window of the frames, the host, and message boxes collected as texts.
+class ChartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    parent_.CreateEx(0, AfxRegisterWndClass(0), "chart parent", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 700, nullptr,
+                     nullptr);
+    legacykit::TIV_AFX_DATA& data = legacykit::TIV_AFX_DATA::GetData();
+    savedUsage_ = data.nLibraryUsage;
+    data.nLoadCount = 1;  // message boxes that ask nothing are collected
+    data.arLoadMessages.RemoveAll();
+  }
+  void TearDown() override {
+    for (HWND frame : frames_)
+      if (::IsWindow(frame)) ::DestroyWindow(frame);  // the frame deletes itself
+    parent_.DestroyWindow();
+    legacykit::TIV_AFX_DATA& data = legacykit::TIV_AFX_DATA::GetData();
+    data.nLoadCount = 0;
+    data.arLoadMessages.RemoveAll();
+    data.nLibraryUsage = savedUsage_;
+  }
+
+  // A created frame of the mode over the parent's client area; null when creation failed.
+  TestFrame* MakeFrame(int nMode, CRect rect = CRect(0, 0, 1000, 700)) {
+    auto* frame = new TestFrame;
+    CHART_CREATE_INFO info;
+    info.hParent = parent_.GetSafeHwnd();
+    info.host = &host_;
+    info.rect = rect;
+    info.mode = nMode;
+    if (!frame->Create(info)) {
+      delete frame;
+      return nullptr;
+    }
+    frames_.push_back(frame->GetSafeHwnd());
+    return frame;
+  }
+
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    const CStringArray& list = legacykit::TIV_AFX_DATA::GetData().arLoadMessages;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) texts.emplace_back(static_cast<LPCSTR>(list[i]));
+    return texts;
+  }
+
+  // Sends a command as a menu would, after asking for its state; false when it was disabled.
+  static bool Command(CStratlabChart* frame, UINT nID);
+  static bool IsEnabled(CStratlabChart* frame, UINT nID);
+
+  CWnd parent_;
+  Host host_;
+  std::vector<HWND> frames_;
+  int savedUsage_ = 0;
+};
+
+// Records the state a command-UI update gives an id.
+class StateProbe : public CCmdUI {
+ public:
+  BOOL enabled = TRUE;
+  int checked = -1;
+  void Enable(BOOL bOn = TRUE) override { enabled = bOn; }
+  void SetCheck(int nCheck = 1) override { checked = nCheck; }
+};
+
+inline bool ChartTest::IsEnabled(CStratlabChart* frame, UINT nID) {
+  StateProbe probe;
+  probe.m_nID = nID;
+  frame->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+  return probe.enabled != FALSE;
+}
+
+inline bool ChartTest::Command(CStratlabChart* frame, UINT nID) {
+  if (!IsEnabled(frame, nID)) return false;
+  frame->SendMessage(WM_COMMAND, nID, 0);
+  return true;
+}
+
+}  // namespace charttests
