@@ -49,6 +49,8 @@ void CStratlabChart::OnChartUpdateData(void* pHeader, int nSize) {
   DeliverUpdate(header, kUpdateChartSize);
 }
 
+int CStratlabChart::IsUpdateLogOwner() const { return stratlab::process::Log().owner == this ? 1 : 0; }
+
 void CStratlabChart::OnChartUpdateDataEX(void* pHeader, int nSize, int nExtra) {
   auto* header = static_cast<UPDATE_DATA_HEADER*>(pHeader);
   if (!m_nWholeTick || IsWindowMode() || header == nullptr || header->flag != 1) return;

@@ -118,8 +118,9 @@ class ChartTest : public ::testing::Test {
   }
 
   // A created frame of the mode over the parent's client area; null when creation failed.
-  TestFrame* MakeFrame(int nMode, CRect rect = CRect(0, 0, 1000, 700)) {
-    auto* frame = new TestFrame;
+  // pMemory, when given, is where the frame object is built (operator new of its size).
+  TestFrame* MakeFrame(int nMode, CRect rect = CRect(0, 0, 1000, 700), void* pMemory = nullptr) {
+    auto* frame = pMemory ? new (pMemory) TestFrame : new TestFrame;
     CHART_CREATE_INFO info;
     info.hParent = parent_.GetSafeHwnd();
     info.host = &host_;

@@ -38,6 +38,7 @@ TEST_F(ChartTest, CreationMakesOneActiveViewAndListsOnlyWindowModeFrames) {
 }
 
 TEST_F(ChartTest, HostSettingsAreAskedOncePerProcessAndKept) {
+  stratlab::ReleaseProcessLists();  // as a fresh process has them
   host_.registeredIds = {7001, 7002};
   host_.number108 = 99;
   TestFrame* first = MakeFrame(CHARTMODE_REALTIME);

@@ -89,6 +89,8 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   // Stores a request into the request part of a series record with the host modes' limits;
   // a tick period of -1 turns the whole-tick flag on, anything else off.
   void ApplyChartInfo(CHART_PROPERTY& property, const CHART_INFO& info);
+  // 1 when this frame is the process's update-log owner (the first frame constructed).
+  int IsUpdateLogOwner() const;
   // Rejected updates of this frame (a message box for the first only).
   int GetRejectedUpdateCount() const { return m_nRejectedUpdates; }
   // The default series record for the first canvas of a host mode; read on first use.
