@@ -13,7 +13,7 @@ IMPLEMENT_DYNCREATE(CCanvas, CSysTradeMain)
 BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
-  ON_MESSAGE(WM_CANVAS_RCV_UPDATE, &CCanvas::OnRcvUpdate)
+  ON_MESSAGE(WM_SYSTRADE_REALTIME_NOTICE, &CCanvas::OnRcvUpdate)
   ON_MESSAGE(WM_CANVAS_NOTIFY_DATA, &CCanvas::OnNotifyData)
   ON_MESSAGE(WM_SYSTRADE_LOAD_PROGRESS, &CCanvas::OnLoadProgress)
 END_MESSAGE_MAP()
@@ -27,6 +27,7 @@ CCanvas::CCanvas()
       m_bSimOptCalc(FALSE),
       m_bSerializeLoading(0),
       m_nMainReqStatus(-1),
+      m_nReqMode(0),
       m_nDailyStatus(0),
       m_nH1(0),
       m_nH2(0),
@@ -159,9 +160,9 @@ void CCanvas::FreeReceivedData() {
 
 // ---- What the frame uses ------------------------------------------------------------------
 
-void CCanvas::TakeUpdate(void* pHeader, int nSize) { (void)pHeader; (void)nSize; /*PENDING-ENGINE*/ }
+void CCanvas::TakeUpdate(void* pHeader, int nSize) { SetUpdateData(pHeader, nSize); }
 
-void CCanvas::TakeUpdateEX(void* pHeader, int nSize, int nExtra) { (void)pHeader; (void)nSize; (void)nExtra; /*PENDING-ENGINE*/ }
+void CCanvas::TakeUpdateEX(void* pHeader, int nSize, int nExtra) { SetUpdateDataEX(pHeader, nSize, nExtra); }
 
 BOOL CCanvas::RequestChartData(const CString& strCode, const CHART_PROPERTY* pProperty) {
   if (pProperty) m_ChartProperty = *pProperty;
@@ -230,7 +231,7 @@ BOOL CCanvas::OnEraseBkgnd(CDC*) { return TRUE; }
 
 LRESULT CCanvas::OnRcvUpdate(WPARAM, LPARAM) {
   int nIndex = 0;
-  (void)nIndex; /*PENDING-ENGINE OnRcvUpdateThread(nIndex, m_pFrame ? m_pFrame->GetWholeTick() : 0);*/
+  OnRcvUpdateThread(nIndex, m_pFrame ? m_pFrame->GetWholeTick() : 0);
   return 0;
 }
 

@@ -11,11 +11,8 @@ class CCanvasViewWnd;
 class CStratlabChart;
 class CStock;
 
-// Messages of the canvas window.
-enum : UINT {
-  WM_CANVAS_RCV_UPDATE = 2054,   // from the engine's real-time thread
-  WM_CANVAS_NOTIFY_DATA = 2025,
-};
+// Data-load notice to the canvas window; its answer is the engine's.
+enum : UINT { WM_CANVAS_NOTIFY_DATA = 2025 };
 
 class STRATLAB_API CCanvas : public CSysTradeMain {
   DECLARE_DYNCREATE(CCanvas)
@@ -36,6 +33,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   _BONG_DETAIL_DATA GetRefBongData(void* pRef) override;
   CString GetMainFullCode() override;
   int GetMainReqStatus() override { return m_nMainReqStatus; }
+  int GetReqMode() override { return m_nReqMode; }
+  void SetReqMode(int nMode) override { m_nReqMode = nMode; }
   void SetMainReqStatus(int nStatus) override { m_nMainReqStatus = nStatus; }
   // 0: a chart that may trade; the screen id is the frame's chart mode.
   int GetChartType(int& nScreen) override;
@@ -112,6 +111,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   BOOL m_bSimOptCalc;
   int m_bSerializeLoading;
   int m_nMainReqStatus;
+  int m_nReqMode;
 
   // Received data of the main series.
   int m_nDailyStatus;
