@@ -414,6 +414,17 @@ TEST_F(TradePage, TheConfirmationTextsAndTheAlarmAndMultiAccountDialogs) {
   Click(&page, 10578);
   EXPECT_EQ(offered, 2);
   EXPECT_EQ(page.m_AccountList.GetSize(), 3) << "a cancelled dialog keeps the list";
+
+  page.multi = [](CMultiAccountSettingDlg& d) {
+    ModalDriver driver;
+    driver.Arm([](CWnd& modal) { modal.SendMessage(WM_COMMAND, IDOK, 0); });
+    return d.DoModal();
+  };
+  Click(&page, 10578);
+  ASSERT_EQ(page.m_AccountList.GetSize(), 2) << "replaced by the dialog's rows";
+  EXPECT_STREQ(static_cast<M_ACCOUNT_INFO*>(page.m_AccountList[1])->Number, "8002");
+  EXPECT_TRUE(page.IsPasswordHeld());
+  EXPECT_EQ(page.GetOKStatus(), 1);
 }
 
 TEST_F(TradePage, NoticesAndWhatThePageCollects) {

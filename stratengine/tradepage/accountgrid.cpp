@@ -127,7 +127,7 @@ void CAccountSettingGird::OnSetup() {
 void CAccountSettingGird::FillRow(LONG row) {
   const M_ACCOUNT_INFO* entry = GetEntry(row);
   CString number;
-  number.Format("%ld", row + 1);
+  number.Format("%d", static_cast<int>(row + 1));
   QuickSetText(kColNumber, row, entry != nullptr ? number : CString());
   QuickSetAlignment(kColNumber, row, UG_ALIGNRIGHT);
   QuickSetCellType(kColAccount, row, legacytable::kDropListCellType);
