@@ -554,6 +554,32 @@ void CStratlabChart::ShowCodeText(LPCSTR lpszText, int nOption) {
 
 // ---- Commands -------------------------------------------------------------------------------
 
+BOOL CStratlabChart::IsCanvasCommand(UINT nID) const {
+  static const UINT kCanvasCommands[] = {8109,  8110,  8111,  8113,  8214,  8215,  8227,  8228,  8229,  8231,
+                                         8232,  8241,  26001, 26007, 26008, 26024, 30003, 30015, 30016, 30017,
+                                         30080, 32998, 33001, 33013, 33024, 33041, 33042, 33043, 33044, 33045,
+                                         57605, 57607};
+  if (nID == ID_CLOSE_CANVAS) return IsWindowMode();
+  for (UINT id : kCanvasCommands)
+    if (id == nID) return TRUE;
+  return FALSE;
+}
+
+BOOL CStratlabChart::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if ((nCode == CN_COMMAND || nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) && IsCanvasCommand(nID)) {
+    CCanvasViewWnd* view = m_pActiveView && m_pActiveView->GetSafeHwnd() ? m_pActiveView : nullptr;
+    if (view == nullptr) {
+      if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+      return TRUE;
+    }
+    if (view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    if (CCanvas* canvas = view->GetCanvas(); canvas && canvas->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+    return TRUE;
+  }
+  return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void CStratlabChart::OnNewCanvasView() {
   if (m_nChartMode != CHARTMODE_REALTIME && m_nChartMode != CHARTMODE_SYNTHETIC) return;
   AddCanvasView();

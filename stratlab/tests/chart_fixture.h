@@ -89,7 +89,6 @@ class TestFrame : public CStratlabChart {
     POSITION pos = GetCanvasList()->FindIndex(i);
     return pos ? static_cast<RecordingCanvas*>(GetCanvasList()->GetAt(pos)) : nullptr;
   }
-  using CStratlabChart::OnCmdMsg;
 
  protected:
   CCanvas* NewCanvasObject() override { return new RecordingCanvas; }

@@ -46,6 +46,12 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   // window or creation fails.
   BOOL Create(const CHART_CREATE_INFO& info);
 
+  // The canvas's own commands go to the active view, which passes them to its canvas;
+  // without a view they are disabled.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // Whether the command belongs to the canvas.
+  BOOL IsCanvasCommand(UINT nID) const;
+
   // ---- Own virtual operations ----
   // Argument 0: every canvas recalculates and its view repaints at once.
   virtual void RedrawAllCanvas(int nMode);
