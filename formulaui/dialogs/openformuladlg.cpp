@@ -25,15 +25,20 @@ enum : UINT {
   kTextInUseByChart = 10543
 };
 
+enum : UINT {
+  kBitmapReport = 212,
+  kBitmapIcons = 213,
+  kBitmapSmallKinds = 547,
+  kBitmapLargeKinds = 548,
+  kBitmapDeleteOff = 549,
+  kBitmapDelete = 553
+};
+
+constexpr COLORREF kImageMask = RGB(255, 0, 255);
+
 CString Resource(UINT nID) {
   CResrcSwitcher switcher;
   return switcher.LoadString(nID);
-}
-
-CString Tip(int nIndex) {
-  CString text;
-  AfxExtractSubString(text, Resource(kTextTips), nIndex, ';');
-  return text;
 }
 
 void CopyText(char (&to)[256], const CString& from) {
@@ -75,12 +80,41 @@ _FORMULA_BASICINFO COpenFormulaDlg::GetOpenFormulaFileInfo() const {
   return info;
 }
 
+CString COpenFormulaDlg::GetResourceString(int nIndex) {
+  const CString texts = Resource(kTextTips);
+  if (texts.IsEmpty()) {
+    MessageBox("Can't find Resource", "", MB_OK);
+    return CString();
+  }
+  CString text;
+  AfxExtractSubString(text, texts, nIndex, ';');
+  return text;
+}
+
+BOOL COpenFormulaDlg::PreTranslateMessage(MSG* pMsg) {
+  if (toolTip.GetSafeHwnd() != nullptr) toolTip.RelayEvent(pMsg);
+  return CLangRefDefDlg::PreTranslateMessage(pMsg);
+}
+
 BOOL COpenFormulaDlg::OnInitDialog() {
   CLangRefDefDlg::OnInitDialog();
+  {
+    CResrcSwitcher switcher;
+    const UINT ids[] = {kBitmapIcons, kBitmapReport, kBitmapDeleteOff, kBitmapSmallKinds, kBitmapLargeKinds};
+    for (int i = 0; i < 5; ++i) switcher.LoadBitmap(ids[i], bitmaps[i]);
+  }
+  if (auto* icons = static_cast<CButton*>(GetDlgItem(kIconView))) icons->SetBitmap(bitmaps[0]);
+  if (auto* report = static_cast<CButton*>(GetDlgItem(kReportView))) report->SetBitmap(bitmaps[1]);
   SetDlgItemText(kDescription, "");
   CListCtrl* list = List();
   list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_ONECLICKACTIVATE | LVS_EX_FULLROWSELECT |
                          LVS_EX_HEADERDRAGDROP);
+  largeImages.Create(32, 32, ILC_COLOR24 | ILC_MASK, 0, 1);
+  largeImages.Add(&bitmaps[4], kImageMask);
+  smallImages.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 1);
+  smallImages.Add(&bitmaps[3], kImageMask);
+  list->SetImageList(&largeImages, LVSIL_NORMAL);
+  list->SetImageList(&smallImages, LVSIL_SMALL);
   auto* combo = static_cast<CComboBox*>(GetDlgItem(kKindCombo));
   const struct {
     UINT text;
@@ -99,17 +133,27 @@ BOOL COpenFormulaDlg::OnInitDialog() {
   } columns[] = {{kTextColumnName, 206},    {kTextColumnKind, 79},      {kTextColumnInUse, 40},
                  {kTextColumnVerified, 40}, {kTextColumnWritable, 40}, {kTextColumnModified, 108}};
   for (int c = 0; c < 6; ++c) list->InsertColumn(c, Resource(columns[c].title), LVCFMT_LEFT, columns[c].width);
+  toolTip.Create(this);
+  const int tipped[] = {kIconView, kReportView, kDelete, IDCANCEL, kKindCombo};
+  for (int i = 0; i < 5; ++i)
+    if (CWnd* control = GetDlgItem(tipped[i])) toolTip.AddTool(control, GetResourceString(i));
+  toolTip.Activate(TRUE);
   combo->SetCurSel(kindFilter == -1 ? 0 : select);
   if (kindFilter != -1) {
     combo->EnableWindow(FALSE);
+    if (CWnd* ok = GetDlgItem(IDOK)) toolTip.AddTool(ok, GetResourceString(6));
     CString title;
-    title.Format(("%s " + Tip(5)).GetString(), CFormulaManager::GetFormulaKindString(kindFilter).GetString());
+    title.Format(("%s " + GetResourceString(5)).GetString(),
+                 CFormulaManager::GetFormulaKindString(kindFilter).GetString());
     SetWindowText(title);
+  } else if (CWnd* ok = GetDlgItem(IDOK)) {
+    toolTip.AddTool(ok, GetResourceString(7));
   }
   CheckRadioButton(kIconView, kReportView, kIconView + viewMode);
   currentKind = static_cast<int>(static_cast<intptr_t>(combo->GetItemData(combo->GetCurSel())));
   LoadItems();
-  if (CWnd* button = GetDlgItem(kDelete)) button->EnableWindow(List()->GetSelectedCount() > 0);
+  if (CHeaderCtrl* listHeader = List()->GetHeaderCtrl()) header.SubclassWindow(listHeader->GetSafeHwnd());
+  InitDeleteBtn();
   if (kindFilter == -1 || AfxGetApp() == nullptr) return TRUE;
   CString key;
   key.Format("Select_%d", kindFilter);
@@ -119,6 +163,12 @@ BOOL COpenFormulaDlg::OnInitDialog() {
     if (list->GetItemText(row, 0).Left(lastSelection.GetLength()).CompareNoCase(lastSelection) != 0) continue;
     list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     list->EnsureVisible(row, FALSE);
+    // The remembered row goes to the top: the row a page below it is made visible.
+    if (row != list->GetTopIndex()) {
+      int last = row + list->GetCountPerPage() - 1;
+      if (last > list->GetItemCount() - 1) last = list->GetItemCount() - 1;
+      list->EnsureVisible(last, FALSE);
+    }
     return FALSE;
   }
   return TRUE;
@@ -264,6 +314,25 @@ void COpenFormulaDlg::OnBtnDeleteItem() {
   LoadItems();
 }
 
+void COpenFormulaDlg::InitDeleteBtn() { ShowDeleteState(List()->GetSelectedCount() > 0); }
+
+void COpenFormulaDlg::ShowDeleteState(BOOL bSelected) {
+  auto* button = static_cast<CButton*>(GetDlgItem(kDelete));
+  if (button == nullptr) return;
+  // The new bitmap is on the button before the old one is freed.
+  CBitmap next;
+  {
+    CResrcSwitcher switcher;
+    switcher.LoadBitmap(bSelected ? kBitmapDelete : kBitmapDeleteOff, next);
+  }
+  if (next.GetSafeHandle() != nullptr) {
+    button->SetBitmap(next);
+    bitmaps[2].DeleteObject();
+    bitmaps[2].Attach(next.Detach());
+  }
+  button->EnableWindow(bSelected);
+}
+
 void COpenFormulaDlg::OnUpdateOK(CCmdUI* pCmdUI) { pCmdUI->Enable(List()->GetSelectedCount() > 0); }
 
 LRESULT COpenFormulaDlg::OnKickIdle(WPARAM, LPARAM) {
@@ -281,6 +350,7 @@ void COpenFormulaDlg::OnColumnclick(NMHDR* pNMHDR, LRESULT* pResult) {
   sortColumn = view->iSubItem;
   sortList = list;
   SortItemsByText(list, sortColumn, sortAscending, 0, -1);
+  if (header.GetSafeHwnd() != nullptr) header.SetSortImage(sortColumn, sortAscending);
   *pResult = 0;
 }
 
@@ -312,7 +382,7 @@ void COpenFormulaDlg::OnItemchanging(NMHDR* pNMHDR, LRESULT* pResult) {
       CFormulaManager::DeleteFormulaPointer(&info, FALSE);
     }
   }
-  if (CWnd* button = GetDlgItem(kDelete)) button->EnableWindow(change->uNewState != 0);
+  ShowDeleteState(change->uNewState != 0);
   SetDlgItemText(kDescription, description);
 }
 

@@ -72,8 +72,20 @@ enum : int {
   kShowMarks = 10672,
   kShowNames = 20087,
   kShowPrices = 2008,
-  kLinkSignal = 20088
+  kLinkSignal = 20088,
+  kLinkStyle = 2062,
+  kLinkWidth = 2063,
+  kLinkProfit = 1024,
+  kLinkLoss = 1025,
+  kCandlePattern = 307,
+  kPatternList = 2060
 };
+
+// The four rows of the signal display page: shape, colour and size of buy, exit long, sell
+// and exit short.
+const int kMarkShapes[4] = {2006, 1017, 1020, 1022};
+const int kMarkColors[4] = {2007, 1019, 1021, 1023};
+const int kMarkSizes[4] = {10510, 10511, 10512, 10513};
 
 CString Resource(UINT nID) {
   CResrcSwitcher switcher;
@@ -112,6 +124,9 @@ int ReadInt(CWnd* page, int nID) {
   return text.IsEmpty() ? 0 : std::atoi(text);
 }
 
+int ToInt(const CString& text) { return text.IsEmpty() ? 0 : std::atoi(text); }
+double ToDouble(const CString& text) { return text.IsEmpty() ? 0.0 : std::atof(text); }
+
 int Count(const CPtrArray* list) { return list != nullptr ? static_cast<int>(list->GetSize()) : 0; }
 
 // The value column of an input under optimisation: its range when used, else its value.
@@ -143,6 +158,11 @@ BEGIN_MESSAGE_MAP(CFormulaPropertyPage, CPropertyPage)
   ON_BN_CLICKED(kScaleAxis, &CFormulaPropertyPage::OnScalingAxis)
   ON_BN_CLICKED(kLinkSignal, &CFormulaPropertyPage::OnSetLinkSignal)
   ON_CONTROL_RANGE(BN_CLICKED, kReturnFirst, kReturnLast, &CFormulaPropertyPage::OnSetReturnType)
+  ON_CONTROL(CLBN_CHKCHANGE, kPlotList, &CFormulaPropertyPage::OnChartCheckChange)
+  ON_BN_CLICKED(kFillStyles, &CFormulaPropertyPage::OnSetFillStyleInfo)
+  ON_BN_CLICKED(kCandlePattern, &CFormulaPropertyPage::OnCheckCandlePattern)
+  ON_CONTROL_RANGE(BN_CLICKED, kPyramidFirst, kPyramidLast, &CFormulaPropertyPage::OnPyramidingSet)
+  ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 CFormulaPropertyPage::CFormulaPropertyPage() : CPropertyPage(557) {}
@@ -355,12 +375,91 @@ BOOL CFormulaPropertyPage::OnInitDialog() {
   return TRUE;
 }
 
+void CFormulaPropertyPage::DoDataExchange(CDataExchange* pDX) {
+  CPropertyPage::DoDataExchange(pDX);
+  if (GetFormulaDataPoint() == nullptr) return;
+  switch (GetLayout()) {
+    case kLayoutInputs:
+      DDX_Control(pDX, kInputList, inputList);
+      break;
+    case kLayoutIndicatorStyle:
+    case kLayoutShowMeStyle:
+    case kLayoutPaintBarStyle:
+      if (formulaKind == KIND_PAINTBAR) {
+        DDX_Control(pDX, kPlotList, plotList);
+      } else {
+        DDX_Control(pDX, kPlotList, plotCheckList);
+        DDX_Control(pDX, kDrawType, drawTypeCombo);
+      }
+      DDX_Control(pDX, kLineStyle, lineStyleCombos[0]);
+      DDX_Control(pDX, kPlotColor, pickers[0]);
+      DDX_Control(pDX, kLineWidth, lineWeightCombos[0]);
+      if (formulaKind == KIND_INDICATOR) {
+        DDX_Control(pDX, kPlotValue5, numberEdits[0]);
+        DDX_Control(pDX, kPlotValue6, numberEdits[1]);
+        DDX_Control(pDX, kPlotSwitch, checkButtons[0]);
+      }
+      break;
+    case kLayoutScale:
+      DDX_Control(pDX, kScaleDecimals, numberEdits[2]);
+      DDX_Control(pDX, kScaleValue1, numberEdits[3]);
+      DDX_Control(pDX, kScaleValue2, numberEdits[4]);
+      DDX_Radio(pDX, kScaleFirst, scaleRadio);
+      break;
+    case kLayoutSignalDisplay:
+      for (int row = 0; row < 4; ++row) {
+        DDX_Control(pDX, kMarkShapes[row], signCombos[row]);
+        DDX_Control(pDX, kMarkColors[row], pickers[row]);
+        DDX_Control(pDX, kMarkSizes[row], sizeCombos[row]);
+      }
+      DDX_Control(pDX, kLinkStyle, lineStyleCombos[1]);
+      DDX_Control(pDX, kLinkWidth, lineWeightCombos[1]);
+      DDX_Control(pDX, kLinkProfit, pickers[4]);
+      DDX_Control(pDX, kLinkLoss, pickers[5]);
+      break;
+    case kLayoutPyramiding:
+      DDX_Radio(pDX, kPyramidFirst, pyramidRadio);
+      break;
+    case kLayoutGeneral:
+      if (formulaKind == KIND_SEARCH) {
+        DDX_Control(pDX, kCandlePattern, checkButtons[1]);
+        DDX_Control(pDX, kPatternList, patternCombo);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+BOOL CFormulaPropertyPage::OnSetActive() {
+  UpdateData(FALSE);
+  return CPropertyPage::OnSetActive();
+}
+
+BOOL CFormulaPropertyPage::OnKillActive() {
+  UpdateData(TRUE);
+  return CPropertyPage::OnKillActive();
+}
+
+int CFormulaPropertyPage::OnCreate(LPCREATESTRUCT lpCreateStruct) { return CPropertyPage::OnCreate(lpCreateStruct); }
+
+// Number edits take their texts without digit grouping; their plain number text is read back.
+void CFormulaPropertyPage::SetNumberText(CNEdit& edit, const CString& text) {
+  if (edit.GetSafeHwnd() != nullptr) edit.SetWindowText(text);
+}
+
+CString CFormulaPropertyPage::NumberText(CNEdit& edit) {
+  CString text;
+  if (edit.GetSafeHwnd() != nullptr) edit.GetWindowText(text);
+  return CNEdit::DeleteComma(text);
+}
+
 // ---- Inputs ----
 
 void CFormulaPropertyPage::FillInputs() {
   ShowSaveButton(kSaveInputs);
-  auto* list = static_cast<CListCtrl*>(GetDlgItem(kInputList));
-  if (list == nullptr) return;
+  CListCtrl* list = &inputList;
+  if (list->GetSafeHwnd() == nullptr) return;
   list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_ONECLICKACTIVATE | LVS_EX_FULLROWSELECT);
   list->InsertColumn(0, Resource(kTextInputName), LVCFMT_LEFT, 130);
   list->InsertColumn(1, Resource(kTextInputValue), LVCFMT_LEFT, 250);
@@ -464,72 +563,84 @@ CPtrArray* CFormulaPropertyPage::Plots() {
   return nullptr;
 }
 
+CListBox* CFormulaPropertyPage::PlotListBox() {
+  CListBox* list = formulaKind == KIND_PAINTBAR ? &plotList : static_cast<CListBox*>(&plotCheckList);
+  return list->GetSafeHwnd() != nullptr ? list : nullptr;
+}
+
 void CFormulaPropertyPage::FillPlotStyle() {
   ShowSaveButton(kSaveStyle);
   const bool indicator = formulaKind == KIND_INDICATOR;
   if (formulaKind != KIND_PAINTBAR) {
     const CString names = Resource(kTextDrawTypes);
     CString item;
-    for (int i = 0; AfxExtractSubString(item, names, i, '|') && !item.IsEmpty(); ++i)
-      SendDlgItemMessage(kDrawType, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.GetString()));
+    for (int i = 0; AfxExtractSubString(item, names, i, '|') && !item.IsEmpty(); ++i) drawTypeCombo.AddString(item);
   }
   CPtrArray* plots = Plots();
+  CListBox* list = PlotListBox();
   int listed = 0;
-  for (int i = 0; i < Count(plots); ++i) {
+  for (int i = 0; i < Count(plots) && list != nullptr; ++i) {
     const auto* plot = static_cast<FormulaPlotProperty*>(plots->GetAt(i));
     if (plot == nullptr || plot->name.IsEmpty()) continue;
     CString text = plot->name;
     if (formulaKind == KIND_PAINTBAR) text.Format("%s%d", plot->name.GetString(), i + 1);
     // Rows carry the plot's index: unnamed plots get no row.
-    const int row = static_cast<int>(SendDlgItemMessage(kPlotList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString())));
-    SendDlgItemMessage(kPlotList, LB_SETITEMDATA, row, i);
+    const int row = list->AddString(text);
+    list->SetItemData(row, static_cast<DWORD_PTR>(i));
+    if (formulaKind != KIND_PAINTBAR) plotCheckList.SetCheck(row, plot->value7 != 0 ? 1 : 0);
     ++listed;
   }
+  if (Count(plots) > 0 && plots->GetAt(0) != nullptr)
+    pickers[0].SetDefaultColor(static_cast<FormulaPlotProperty*>(plots->GetAt(0))->color);
   if (indicator)
     if (CWnd* fill = GetDlgItem(kFillStyles)) fill->EnableWindow(listed > 1);
-  static const char* const kStyles[] = {"0", "1", "2", "3", "4"};
-  for (const char* style : kStyles) SendDlgItemMessage(kLineStyle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(style));
-  for (int w = 0; w < (indicator ? 9 : 8); ++w) {
-    CString text;
-    text.Format("%d", w);
-    SendDlgItemMessage(kLineWidth, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+  if (listed > 0) list->SetCurSel(0);
+  lineStyleCombos[0].Fill();
+  lineWeightCombos[0].Fill(indicator);
+  if (indicator) {
+    numberEdits[1].SetInitNumEdit(7, 2, 1);  // five integer digits and two decimals
+    numberEdits[1].SetCommaInsertMode(0);
+    numberEdits[0].SetInitNumEdit(4, 0, 1);
+    numberEdits[0].SetCommaInsertMode(0);
+    checkButtons[0].SetCheck(BST_UNCHECKED);
   }
-  if (indicator) CheckDlgButton(kPlotSwitch, BST_UNCHECKED);
-  if (listed > 0) SendDlgItemMessage(kPlotList, LB_SETCURSEL, 0);
   OnIndicatorChartChange();
 }
 
 void CFormulaPropertyPage::SaveCurrentIndicatorStyle(int nIndex) {
   CPtrArray* plots = Plots();
-  if (nIndex < 0 || nIndex >= Count(plots)) return;
+  if (nIndex < 0 || nIndex >= Count(plots) || lineStyleCombos[0].GetSafeHwnd() == nullptr) return;
   auto* plot = static_cast<FormulaPlotProperty*>(plots->GetAt(nIndex));
-  plot->value1 = static_cast<int>(SendDlgItemMessage(kLineStyle, CB_GETCURSEL));
-  plot->style = static_cast<int>(SendDlgItemMessage(kLineWidth, CB_GETCURSEL));
-  if (formulaKind != KIND_PAINTBAR) plot->value2 = static_cast<int>(SendDlgItemMessage(kDrawType, CB_GETCURSEL));
+  plot->value1 = lineStyleCombos[0].GetCurSel();
+  plot->color = pickers[0].GetColor();
+  plot->style = lineWeightCombos[0].GetCurSel();
+  if (formulaKind != KIND_PAINTBAR) plot->value2 = drawTypeCombo.GetCurSel();
   if (formulaKind == KIND_INDICATOR) {
-    plot->value5 = ReadInt(this, kPlotValue5);
-    CString text;
-    GetDlgItemText(kPlotValue6, text);
-    plot->value6 = text.IsEmpty() ? 0.0f : static_cast<float>(std::atof(text));
-    plot->value8 = IsDlgButtonChecked(kPlotSwitch) ? 1 : 0;
+    plot->value5 = ToInt(NumberText(numberEdits[0]));
+    plot->value6 = static_cast<float>(ToDouble(NumberText(numberEdits[1])));
+    plot->value8 = checkButtons[0].GetCheck() == BST_CHECKED ? 1 : 0;
   }
 }
 
 void CFormulaPropertyPage::OnIndicatorChartChange() {
   SaveCurrentIndicatorStyle(currentPlot);
-  const int row = static_cast<int>(SendDlgItemMessage(kPlotList, LB_GETCURSEL));
+  CListBox* list = PlotListBox();
+  if (list == nullptr) return;
+  const int row = list->GetCurSel();
   if (row < 0) return;
-  const int index = static_cast<int>(SendDlgItemMessage(kPlotList, LB_GETITEMDATA, row));
+  const int index = static_cast<int>(list->GetItemData(row));
   CPtrArray* plots = Plots();
   if (index < 0 || index >= Count(plots)) return;
   const auto* plot = static_cast<FormulaPlotProperty*>(plots->GetAt(index));
-  SendDlgItemMessage(kLineStyle, CB_SETCURSEL, plot->value1);
-  SendDlgItemMessage(kLineWidth, CB_SETCURSEL, plot->style);
-  if (formulaKind != KIND_PAINTBAR) SendDlgItemMessage(kDrawType, CB_SETCURSEL, plot->value2);
+  lineStyleCombos[0].SetCurSel(plot->value1);
+  pickers[0].SetCurSel(static_cast<int>(plot->color));
+  lineWeightCombos[0].SetCurSel(plot->style);
+  if (formulaKind != KIND_PAINTBAR) drawTypeCombo.SetCurSel(plot->value2);
   if (formulaKind == KIND_INDICATOR) {
-    SetDlgItemText(kPlotValue5, ConvertDoubleToString(plot->value5, 0));
-    SetDlgItemText(kPlotValue6, ConvertDoubleToString(plot->value6, 2));
-    CheckDlgButton(kPlotSwitch, plot->value8 ? BST_CHECKED : BST_UNCHECKED);
+    lineWeightCombos[0].m_bTextItem = plot->value2 == 1 ? 1 : 0;
+    SetNumberText(numberEdits[0], ConvertDoubleToString(plot->value5, 0));
+    SetNumberText(numberEdits[1], ConvertDoubleToString(plot->value6, 2));
+    checkButtons[0].SetCheck(plot->value8 ? BST_CHECKED : BST_UNCHECKED);
   }
   EnableControl(plot->value7);
   currentPlot = index;
@@ -537,13 +648,62 @@ void CFormulaPropertyPage::OnIndicatorChartChange() {
 
 void CFormulaPropertyPage::OnIndicatorLineWidthChange() {
   if (formulaKind != KIND_INDICATOR) return;
-  if (SendDlgItemMessage(kDrawType, CB_GETCURSEL) != 1 && SendDlgItemMessage(kLineWidth, CB_GETCURSEL) == 8)
-    SendDlgItemMessage(kLineWidth, CB_SETCURSEL, 0);
+  if (drawTypeCombo.GetCurSel() == 1) {
+    lineWeightCombos[0].m_bTextItem = 1;
+  } else {
+    lineWeightCombos[0].m_bTextItem = 0;
+    if (lineWeightCombos[0].GetCurSel() == 8) lineWeightCombos[0].SetCurSel(0);
+  }
+  lineWeightCombos[0].Invalidate();
+}
+
+void CFormulaPropertyPage::OnChartCheckChange() {
+  if (formulaKind != KIND_INDICATOR && formulaKind != KIND_SHOWME) return;
+  if (plotCheckList.GetSafeHwnd() == nullptr) return;
+  const int row = plotCheckList.GetCurSel();
+  if (row < 0) return;
+  const int index = static_cast<int>(plotCheckList.GetItemData(row));
+  CPtrArray* plots = Plots();
+  if (index < 0 || index >= Count(plots)) return;
+  auto* plot = static_cast<FormulaPlotProperty*>(plots->GetAt(index));
+  plot->value7 = plotCheckList.GetCheck(row);
+  EnableControl(plot->value7);
 }
 
 void CFormulaPropertyPage::EnableControl(int bEnable) {
   for (int id : {kPlotValue5, kPlotValue6, kPlotColor, kDrawType, kLineStyle, kLineWidth, kPlotSwitch})
     if (CWnd* control = GetDlgItem(id)) control->EnableWindow(bEnable != 0);
+}
+
+void CFormulaPropertyPage::OnSetFillStyleInfo() {
+  if (formulaKind != KIND_INDICATOR) return;
+  auto* block = static_cast<INDICATOR*>(GetFormulaDataPoint());
+  if (block == nullptr) return;
+  CFillStyleSetDlg dlg(this);
+  // The dialog reads the plots and inputs in place and edits its own copy of the fills.
+  dlg.m_indicator.header = block->header;
+  dlg.m_indicator.security = block->security;
+  dlg.m_indicator.scale = block->scale;
+  dlg.m_indicator.body = block->body;
+  dlg.m_indicator.plots = block->plots;
+  dlg.m_indicator.inputs = block->inputs;
+  if (block->fillStyles != nullptr) {
+    dlg.m_indicator.fillStyles = new CPtrArray;
+    for (int i = 0; i < Count(block->fillStyles); ++i)
+      if (const auto* fill = static_cast<const FormulaFillStyle*>(block->fillStyles->GetAt(i)))
+        dlg.m_indicator.fillStyles->Add(new FormulaFillStyle(*fill));
+  }
+  CResrcSwitcher switcher;
+  const INT_PTR result = switcher.DoModal(&dlg);
+  dlg.m_indicator.plots = nullptr;
+  dlg.m_indicator.inputs = nullptr;
+  if (result != IDOK) return;
+  if (block->fillStyles == nullptr) block->fillStyles = new CPtrArray;
+  for (int i = 0; i < Count(block->fillStyles); ++i) delete static_cast<FormulaFillStyle*>(block->fillStyles->GetAt(i));
+  block->fillStyles->RemoveAll();
+  for (int i = 0; i < Count(dlg.m_indicator.fillStyles); ++i)
+    if (const auto* fill = static_cast<const FormulaFillStyle*>(dlg.m_indicator.fillStyles->GetAt(i)))
+      block->fillStyles->Add(new FormulaFillStyle(*fill));
 }
 
 // ---- Scale ----
@@ -552,14 +712,30 @@ void CFormulaPropertyPage::FillScale() {
   ShowSaveButton(kSaveScale);
   const FormulaScale& scale = static_cast<INDICATOR*>(GetFormulaDataPoint())->scale;
   if (CWnd* fixed = GetDlgItem(kScaleFixed)) fixed->ShowWindow(SheetDefaultFlag() != 0 && scale.scaleMode == 5 ? SW_SHOW : SW_HIDE);
+  const CString defaults = DefaultsPath();
+  const int minPlace = static_cast<int>(::GetPrivateProfileInt("Indicator", "MinPointPlace", 0, defaults));
+  const int maxPlace = static_cast<int>(::GetPrivateProfileInt("Indicator", "MaxPointPlace", 6, defaults));
+  CNEdit& decimals = numberEdits[2];
+  decimals.SetInitNumEdit(1, 0, 0);
+  decimals.SetCommaInsertMode(0);
+  decimals.SetRange(minPlace, maxPlace, 1);
+  const int places = scale.pointPlace >= 1 && scale.pointPlace <= 49 ? scale.pointPlace : 0;
+  for (CNEdit* edit : {&numberEdits[3], &numberEdits[4]}) {
+    edit->SetInitNumEdit(50 + places, places, 1);  // fifty integer digits
+    edit->SetCommaInsertMode(0);
+  }
   CString format;
   format.Format("%%.%df", scale.pointPlace);
   CString text;
   text.Format(format, scale.scaleValue1);
-  SetDlgItemText(kScaleValue1, text);
+  SetNumberText(numberEdits[3], text);
   text.Format(format, scale.scaleValue2);
-  SetDlgItemText(kScaleValue2, text);
-  SetDlgItemInt(kScaleDecimals, static_cast<UINT>(scale.pointPlace), TRUE);
+  SetNumberText(numberEdits[4], text);
+  text.Format("%d", scale.pointPlace);
+  SetNumberText(decimals, text);
+  // The group runs 1008, 1009, 1011, 1010, 1012 in the template.
+  static const int kPositions[] = {0, 1, 3, 2, -1, 4};
+  scaleRadio = scale.scaleMode >= 0 && scale.scaleMode <= 5 ? kPositions[scale.scaleMode] : -1;
   const int id = ScaleRadioOf(scale.scaleMode);
   if (id != 0) CheckRadioButton(kScaleFirst, kScaleFixed, id);
   const BOOL user = scale.scaleMode == 2;
@@ -598,18 +774,46 @@ void CFormulaPropertyPage::OnScalingAxis() {
 
 void CFormulaPropertyPage::FillSignalDisplay() {
   ShowSaveButton(kSaveSignal);
-  const FormulaSignalShow* show = CFormulaManager::GetSignalShow(GetFormulaInfo());
+  _FORMULA_BASICINFO* info = GetFormulaInfo();
+  const FormulaSignalShow* show = CFormulaManager::GetSignalShow(info);
   if (show == nullptr) return;
+  for (int row = 0; row < 4; ++row) {
+    signCombos[row].Fill();
+    if (const FormulaSignalProperty* mark = CFormulaManager::GetSignalProperty(info, row))
+      pickers[row].SetDefaultColor(mark->color);
+  }
   CheckDlgButton(kShowNames, show->option2 == 1);
   CheckDlgButton(kShowPrices, show->option3 == 0);
   CheckDlgButton(kShowMarks, show->option1 == 1);
   CheckDlgButton(kLinkSignal, show->linkSignal == 1);
+  lineStyleCombos[1].Fill();
+  lineWeightCombos[1].Fill(false);
+  pickers[4].SetDefaultColor(show->linkProfitColor);
+  pickers[5].SetDefaultColor(show->linkLossColor);
+  ChartSelect();
   OnSetLinkSignal();
+}
+
+void CFormulaPropertyPage::ChartSelect() {
+  _FORMULA_BASICINFO* info = GetFormulaInfo();
+  const FormulaSignalShow* show = CFormulaManager::GetSignalShow(info);
+  if (show == nullptr) return;
+  for (int row = 0; row < 4; ++row) {
+    const FormulaSignalProperty* mark = CFormulaManager::GetSignalProperty(info, row);
+    if (mark == nullptr) continue;
+    signCombos[row].SetCurSel(mark->shape);
+    pickers[row].SetCurSel(static_cast<int>(mark->color));
+    sizeCombos[row].SetCurSel(mark->size);
+  }
+  lineStyleCombos[1].SetCurSel(show->linkLineType);
+  lineWeightCombos[1].SetCurSel(show->linkLineThick);
+  pickers[4].SetCurSel(static_cast<int>(show->linkProfitColor));
+  pickers[5].SetCurSel(static_cast<int>(show->linkLossColor));
 }
 
 void CFormulaPropertyPage::OnSetLinkSignal() {
   const BOOL on = IsDlgButtonChecked(kLinkSignal);
-  for (int id : {2062, 2063, 1024, 1025})
+  for (int id : {kLinkStyle, kLinkWidth, kLinkProfit, kLinkLoss})
     if (CWnd* control = GetDlgItem(id)) control->EnableWindow(on);
 }
 
@@ -651,12 +855,14 @@ void CFormulaPropertyPage::FillPyramiding() {
   ShowSaveButton(kSavePyramiding);
   const FormulaSignalPyramiding* p = CFormulaManager::GetSignalPyramiding(GetFormulaInfo());
   if (p == nullptr) return;
-  pyramidRadio = p->pyramiding;
-  if (p->pyramiding >= 0 && p->pyramiding <= 2)
-    CheckRadioButton(kPyramidFirst, kPyramidLast, kPyramidFirst + p->pyramiding);
+  pyramidRadio = p->pyramiding >= 0 && p->pyramiding <= 2 ? p->pyramiding : -1;
+  if (pyramidRadio >= 0) CheckRadioButton(kPyramidFirst, kPyramidLast, kPyramidFirst + pyramidRadio);
   SetDlgItemInt(kOpenContracts, static_cast<UINT>(p->openContracts), TRUE);
   SetDlgItemInt(kOpenEntries, static_cast<UINT>(p->openEntries), TRUE);
 }
+
+// The radio is read on apply.
+void CFormulaPropertyPage::OnPyramidingSet(UINT) {}
 
 // ---- General ----
 
@@ -672,6 +878,58 @@ void CFormulaPropertyPage::FillGeneral() {
     returnTypeIndex = GetReturnType(header->returnType);
     if (returnTypeIndex >= 0) CheckRadioButton(kReturnFirst, kReturnLast, kReturnFirst + returnTypeIndex);
   }
+  if (formulaKind == KIND_SEARCH && PatternControlsEnabled()) FillPattern();
+}
+
+BOOL CFormulaPropertyPage::PatternControlsEnabled() {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return FALSE;
+  const int number = static_cast<int>(app->GetProfileInt("ReadOnlyEnable", "Number", 0));
+  return number != 0 && static_cast<int>(app->GetProfileInt("ReadOnlyEnable", "Set", 0)) == number;
+}
+
+void CFormulaPropertyPage::ReadPatternItems(LPCSTR lpszDefaultsFile, CStringArray& items) {
+  items.RemoveAll();
+  auto read = [&](LPCSTR section, int k) {
+    CString key;
+    key.Format("PatternName%d", k);
+    char text[261] = {};
+    ::GetPrivateProfileString(section, key, "", text, sizeof(text), lpszDefaultsFile);
+    return CString(text);
+  };
+  const int count = static_cast<int>(::GetPrivateProfileInt("Search", "PatternCount", 0, lpszDefaultsFile));
+  for (int k = 0; k < count; ++k) {
+    const CString entry = read("Search", k);
+    const int subCount = static_cast<int>(::GetPrivateProfileInt(entry, "PatternCount", 0, lpszDefaultsFile));
+    if (subCount < 1) {
+      items.Add(entry);
+      continue;
+    }
+    for (int j = 0; j < subCount; ++j) items.Add(entry + "\\" + read(entry, j));
+  }
+}
+
+void CFormulaPropertyPage::FillPattern() {
+  const FormulaHeader* header = CFormulaManager::GetFormulaHeader(GetFormulaInfo());
+  if (header == nullptr || patternCombo.GetSafeHwnd() == nullptr) return;
+  checkButtons[1].ShowWindow(SW_SHOW);
+  patternCombo.ShowWindow(SW_SHOW);
+  checkButtons[1].SetCheck(header->description.IsEmpty() ? BST_UNCHECKED : BST_CHECKED);
+  patternCombo.EnableWindow(!header->description.IsEmpty());
+  CStringArray items;
+  ReadPatternItems(DefaultsPath(), items);
+  int selected = 0;
+  for (int i = 0; i < items.GetSize(); ++i) {
+    CString shown = items[i];
+    shown.Replace('\\', '-');
+    patternCombo.AddString(shown);
+    if (selected == 0 && items[i].CompareNoCase(header->description) == 0) selected = i;
+  }
+  patternCombo.SetCurSel(selected);
+}
+
+void CFormulaPropertyPage::OnCheckCandlePattern() {
+  if (patternCombo.GetSafeHwnd() != nullptr) patternCombo.EnableWindow(checkButtons[1].GetCheck() == BST_CHECKED);
 }
 
 void CFormulaPropertyPage::OnSetReturnType(UINT nID) { returnTypeIndex = static_cast<int>(nID) - kReturnFirst; }
@@ -698,12 +956,9 @@ BOOL CFormulaPropertyPage::ApplyLayout() {
         }
         RaiseSaveBits(4);
       }
-      CString text;
-      GetDlgItemText(kScaleValue2, text);
-      block->scale.scaleValue2 = std::atof(text);
-      GetDlgItemText(kScaleValue1, text);
-      block->scale.scaleValue1 = std::atof(text);
-      block->scale.pointPlace = ReadInt(this, kScaleDecimals);
+      block->scale.scaleValue2 = ToDouble(NumberText(numberEdits[4]));
+      block->scale.scaleValue1 = ToDouble(NumberText(numberEdits[3]));
+      block->scale.pointPlace = ToInt(NumberText(numberEdits[2]));
       return TRUE;
     }
     case kLayoutSignalDisplay: {
@@ -713,7 +968,20 @@ BOOL CFormulaPropertyPage::ApplyLayout() {
       show->option2 = IsDlgButtonChecked(kShowNames) ? 1 : 0;
       show->option3 = IsDlgButtonChecked(kShowPrices) ? 0 : 1;
       show->option1 = IsDlgButtonChecked(kShowMarks) ? 1 : 0;
+      for (int row = 0; row < 4; ++row) {
+        FormulaSignalProperty* mark = CFormulaManager::GetSignalProperty(info, row);
+        if (mark == nullptr || signCombos[row].GetSafeHwnd() == nullptr) continue;
+        mark->shape = signCombos[row].GetCurSel();
+        mark->color = pickers[row].GetColor();
+        mark->size = sizeCombos[row].GetCurSel();
+      }
       show->linkSignal = IsDlgButtonChecked(kLinkSignal) ? 1 : 0;
+      if (lineStyleCombos[1].GetSafeHwnd() != nullptr) {
+        show->linkLineType = lineStyleCombos[1].GetCurSel();
+        show->linkLineThick = lineWeightCombos[1].GetCurSel();
+        show->linkProfitColor = pickers[4].GetColor();
+        show->linkLossColor = pickers[5].GetColor();
+      }
       return TRUE;
     }
     case kLayoutSearchPeriod: {
@@ -735,8 +1003,7 @@ BOOL CFormulaPropertyPage::ApplyLayout() {
       if (IsDlgButtonChecked(kSavePyramiding)) RaiseSaveBits(4);
       FormulaSignalPyramiding* p = CFormulaManager::GetSignalPyramiding(info);
       if (p == nullptr) return TRUE;
-      for (int id = kPyramidFirst; id <= kPyramidLast; ++id)
-        if (IsDlgButtonChecked(id)) p->pyramiding = id - kPyramidFirst;
+      if (pyramidRadio >= 0) p->pyramiding = pyramidRadio;
       p->openContracts = ReadInt(this, kOpenContracts);
       p->openEntries = ReadInt(this, kOpenEntries);
       return TRUE;
@@ -758,6 +1025,18 @@ BOOL CFormulaPropertyPage::ApplyLayout() {
       if (FormulaHeader* header = CFormulaManager::GetFormulaHeader(info)) {
         GetDlgItemText(kComment, header->text2);
         if (formulaKind == KIND_FUNCTION) header->returnType = GetReturnType(returnTypeIndex);
+        // Only shown controls change the pattern: a page without them keeps the stored one.
+        if (formulaKind == KIND_SEARCH && patternCombo.GetSafeHwnd() != nullptr &&
+            (patternCombo.GetStyle() & WS_VISIBLE) != 0) {
+          if (checkButtons[1].GetCheck() != BST_CHECKED) {
+            header->description.Empty();
+          } else {
+            CString pattern;
+            patternCombo.GetWindowText(pattern);
+            pattern.Replace('-', '\\');
+            header->description = pattern;
+          }
+        }
       }
       return TRUE;
     }

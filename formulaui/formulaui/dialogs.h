@@ -4,6 +4,7 @@
 // the password of a protected formula typed once, or twice when it is being set.
 #include "formulaui/controls.h"
 #include "formulaui/manager.h"
+#include "platform/afxchecklist.h"
 #include "platform/afxdlg.h"
 #include "platform/afxprop.h"
 
@@ -232,10 +233,33 @@ class FORMULAUI_API CFormulaPropertyPage : public CPropertyPage {
   int currentPlot = -1;
   int pyramidRadio = 0;
 
+  // The controls, each bound by the data exchange on the layouts that use it.
+  CQNColorPicker pickers[6];  // plot colour 1018 or the signal rows 2007, 1019, 1021, 1023; links 1024, 1025
+  CSignComboBox2 signCombos[4];                 // 2006, 1017, 1020, 1022
+  CComboBox sizeCombos[4];                      // 10510 to 10513
+  CQNLineStyleComboBox lineStyleCombos[2];      // 1017 (plot styles), 2062 (signal links)
+  CQNLineWeightComboBox lineWeightCombos[2];    // 1019 (plot styles), 2063 (signal links)
+  CComboBox drawTypeCombo;                      // 1016
+  CComboBox patternCombo;                       // 2060
+  CNEdit numberEdits[5];                        // plots 1023, 1022; scale 1022, 1021, 1020
+  CListCtrl inputList;                          // 2006
+  CCheckListBox plotCheckList;                  // 1051 of indicators and ShowMe formulas
+  CListBox plotList;                            // 1051 of PaintBar formulas
+  CButton checkButtons[2];                      // 308, 307
+
   BOOL OnInitDialog() override;
   BOOL OnApply() override;
+  BOOL OnSetActive() override;
+  BOOL OnKillActive() override;
+
+  // The pattern items of FormulaDefault.ini's "Search" section, in their backslash form.
+  static void ReadPatternItems(LPCSTR lpszDefaultsFile, CStringArray& items);
+  // Whether a search's general page shows its candle-pattern controls: the application
+  // profile's "ReadOnlyEnable" "Set" equals its enabling number "Number", which is set (not 0).
+  static BOOL PatternControlsEnabled();
 
  protected:
+  void DoDataExchange(CDataExchange* pDX) override;
   int SheetDefaultFlag();
   void RaiseSaveBits(int nBits);
   int Message(UINT nID, UINT nType, BOOL bCaption, LPCSTR lpszArg = nullptr);
@@ -264,7 +288,19 @@ class FORMULAUI_API CFormulaPropertyPage : public CPropertyPage {
   afx_msg void OnScalingMinMax(UINT nID);
   afx_msg void OnScalingAxis();
   afx_msg void OnSetLinkSignal();
+  afx_msg void OnChartCheckChange();
+  afx_msg void OnSetFillStyleInfo();
+  afx_msg void OnCheckCandlePattern();
+  afx_msg void OnPyramidingSet(UINT nID);
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  CListBox* PlotListBox();
+  void ChartSelect();
+  void FillPattern();
+  void SetNumberText(CNEdit& edit, const CString& text);
+  static CString NumberText(CNEdit& edit);
 };
 
 class FORMULAUI_API CFormulaPropertySheet : public CPropertySheet {
@@ -316,8 +352,6 @@ class FORMULAUI_API CFormulaPropertySheet : public CPropertySheet {
 
 // ---- The open-formula dialog ---------------------------------------------------------------
 
-class CListCtrl;
-
 // Picks a formula file of one kind (or of any kind but strategies) as icons or as a report
 // list, and deletes formula files.
 class FORMULAUI_API COpenFormulaDlg : public CLangRefDefDlg {
@@ -338,7 +372,14 @@ class FORMULAUI_API COpenFormulaDlg : public CLangRefDefDlg {
 
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // Every message goes to the tool tip first.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
+  CToolTipCtrl toolTip;
+  AdvHeaderCtrl header;
+  CImageList largeImages;  // 32 x 32, bitmap 548
+  CImageList smallImages;  // 16 x 16, bitmap 547
+  CBitmap bitmaps[5];      // the icon and report buttons, the delete button, the two strips
   int currentKind = -1;
   int kindFilter = -1;
   int viewMode = 1;
@@ -357,6 +398,11 @@ class FORMULAUI_API COpenFormulaDlg : public CLangRefDefDlg {
   void AddItemToListCtrlWithAscendingSort(_OPEN_ITEM_STRUCT* pItem);
   void DeleteListItems();
   void UpdateListCtrlHeader();
+  // The delete button's bitmap and state for a selection (or none).
+  void InitDeleteBtn();
+  void ShowDeleteState(BOOL bSelected);
+  // Text number nIndex of string 20082 (';'-separated); a missing string is told once.
+  CString GetResourceString(int nIndex);
   int DeleteConfirmMain(const _OPEN_ITEM_STRUCT* pItem);
   afx_msg void SwitchingView(UINT nID);
   afx_msg void OnKindSelChanged();

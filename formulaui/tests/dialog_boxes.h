@@ -29,6 +29,24 @@ inline int RecordBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
   return answer;
 }
 
+class ProfileApp : public CWinApp {
+ public:
+  ProfileApp() : CWinApp("FormulaDialogTest") {}
+};
+
+// The dialogs keep settings in the host program's profile: one application for the process.
+inline void EnsureApp() {
+  static const bool done = [] {
+    if (AfxGetApp() == nullptr) {
+      auto* app = new ProfileApp;  // lives as long as the process
+      AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_SHOW);
+      app->InitApplication();
+    }
+    return true;
+  }();
+  (void)done;
+}
+
 inline std::string Res(UINT id) {
   CResrcSwitcher switcher;
   return switcher.LoadString(id).GetString();

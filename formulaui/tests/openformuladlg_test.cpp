@@ -24,6 +24,7 @@ namespace openformuladlg_tests {
 
 namespace fs = std::filesystem;
 using formulaui_test::DialogDriver;
+using formulaui_test::EnsureApp;
 
 const fs::path& g_startDir = formulaui_test::g_startFolder;
 
@@ -46,24 +47,6 @@ bool Exists(const std::string& path) { return ::GetFileAttributes(path.c_str()) 
 void Select(CDialog& d, std::initializer_list<int> rows) {
   auto* list = static_cast<CListCtrl*>(d.GetDlgItem(COpenFormulaDlg::kList));
   for (int row : rows) list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-}
-
-class ProfileApp : public CWinApp {
- public:
-  ProfileApp() : CWinApp("OpenFormulaTest") {}
-};
-
-// The dialog keeps its choice in the host program's profile.
-void EnsureApp() {
-  static const bool done = [] {
-    if (AfxGetApp() == nullptr) {
-      auto* app = new ProfileApp;  // lives as long as the process
-      AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_SHOW);
-      app->InitApplication();
-    }
-    return true;
-  }();
-  (void)done;
 }
 
 // The row insertion, reached from a test.
@@ -165,6 +148,81 @@ TEST_F(OpenFormula, AllKindsSortedWithoutStrategies) {
     // Rows keep their records through the swaps.
     for (int row = 0; row < list->GetItemCount(); ++row)
       EXPECT_STREQ(reinterpret_cast<_OPEN_ITEM_STRUCT*>(list->GetItemData(row))->title, list->GetItemText(row, 0));
+    d.SendMessage(WM_COMMAND, IDCANCEL);
+  });
+}
+
+TEST_F(OpenFormula, TipsIconsAndTheSortHeader) {
+  Make(KIND_INDICATOR, "Locked", 1);
+  {
+    _FORMULA_BASICINFO info;
+    info.kind = KIND_INDICATOR;
+    info.path = PathOf(KIND_INDICATOR, "Locked").c_str();
+    CFormulaManager manager;
+    ASSERT_EQ(manager.LoadFormula(&info, FALSE, TRUE), 0);
+    CFormulaManager::GetFormulaHeader(&info)->readOnly = 1;
+    ASSERT_EQ(manager.SaveFormula(&info), 0);
+    CFormulaManager::DeleteFormulaPointer(&info, FALSE);
+  }
+  COpenFormulaDlg dlg(KIND_INDICATOR);
+  Run(dlg, [&](CDialog& d) {
+    auto& open = static_cast<COpenFormulaDlg&>(d);
+    CString tip;
+    AfxExtractSubString(tip, Res(20082).c_str(), 2, ';');
+    CString shown;
+    open.toolTip.GetText(shown, d.GetDlgItem(COpenFormulaDlg::kDelete));
+    EXPECT_STREQ(shown, tip);
+    AfxExtractSubString(tip, Res(20082).c_str(), 6, ';');
+    open.toolTip.GetText(shown, d.GetDlgItem(IDOK));
+    EXPECT_STREQ(shown, tip) << "OK's tip under a kind filter";
+    auto* list = static_cast<CListCtrl*>(d.GetDlgItem(COpenFormulaDlg::kList));
+    ASSERT_NE(list->GetImageList(LVSIL_NORMAL), nullptr);
+    ASSERT_NE(list->GetImageList(LVSIL_SMALL), nullptr);
+    EXPECT_EQ(list->GetImageList(LVSIL_NORMAL)->GetImageCount(), 27);
+    EXPECT_EQ(list->GetImageList(LVSIL_SMALL)->GetImageCount(), 27);
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+      LVITEM item = {};
+      item.mask = LVIF_IMAGE;
+      item.iItem = row;
+      list->GetItem(&item);
+      EXPECT_EQ(item.iImage, list->GetItemText(row, 0) == "Locked" ? KIND_INDICATOR + 13 : KIND_INDICATOR)
+          << list->GetItemText(row, 0).GetString();
+    }
+    // The list's header is the sorting header: a column click shows its arrow.
+    auto* header = dynamic_cast<AdvHeaderCtrl*>(CWnd::FromHandlePermanent(list->GetHeaderCtrl()->GetSafeHwnd()));
+    ASSERT_NE(header, nullptr);
+    NMLISTVIEW click = {};
+    click.hdr.hwndFrom = list->GetSafeHwnd();
+    click.hdr.idFrom = COpenFormulaDlg::kList;
+    click.hdr.code = LVN_COLUMNCLICK;
+    click.iSubItem = 5;
+    d.SendMessage(WM_NOTIFY, COpenFormulaDlg::kList, reinterpret_cast<LPARAM>(&click));
+    EXPECT_EQ(header->GetSortColumn(), 5);
+    EXPECT_TRUE(header->IsSortAscending());
+    d.SendMessage(WM_NOTIFY, COpenFormulaDlg::kList, reinterpret_cast<LPARAM>(&click));
+    EXPECT_FALSE(header->IsSortAscending());
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(COpenFormulaDlg::kReportView, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(d.GetDlgItem(COpenFormulaDlg::kReportView)->GetSafeHwnd()));
+    Select(d, {0});
+    Shot(d, "open_formula_indicators_report.png");
+    d.SendMessage(WM_COMMAND, IDCANCEL);
+  });
+}
+
+TEST_F(OpenFormula, TheRememberedFormulaIsScrolledToTheTop) {
+  for (int i = 0; i < 30; ++i) Make(KIND_SEARCH, ("Scan" + std::to_string(100 + i)).c_str(), 1);
+  CString key;
+  key.Format("Select_%d", KIND_SEARCH);
+  AfxGetApp()->WriteProfileString("LastOpenSelect", key, "scan115");  // a prefix, case ignored
+  AfxGetApp()->WriteProfileInt("OpenFormulaDlg", "KindMode", 1);
+  COpenFormulaDlg dlg(KIND_SEARCH);
+  Run(dlg, [&](CDialog& d) {
+    auto* list = static_cast<CListCtrl*>(d.GetDlgItem(COpenFormulaDlg::kList));
+    const int row = list->GetNextItem(-1, LVNI_SELECTED);
+    ASSERT_GE(row, 0);
+    EXPECT_STREQ(list->GetItemText(row, 0), "Scan115");
+    EXPECT_EQ(list->GetTopIndex(), row);
+    EXPECT_TRUE(d.GetDlgItem(COpenFormulaDlg::kDelete)->IsWindowEnabled());
     d.SendMessage(WM_COMMAND, IDCANCEL);
   });
 }

@@ -574,12 +574,121 @@ TEST_F(PropertySheet, PlotStylePage) {
   }
 }
 
-TEST_F(PropertySheet, ScaleModesAndOption2) {
-  _FORMULA_BASICINFO* info = Make(KIND_INDICATOR, "Scaled", "Plot1(Close, \"P\");", false);
-  static_cast<INDICATOR*>(info->data)->scale.scaleMode = 2;
-  CFormulaPropertySheet sheet(info, 0, 0, 0, nullptr, 2);
+// A click on a plot's check box in the list, as the user gives it.
+void ClickCheck(CCheckListBox& list, int row) {
+  CRect item;
+  list.GetItemRect(row, &item);
+  const CPoint box = list.OnGetCheckPosition(item).CenterPoint();
+  list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(box.x, box.y));
+  list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(box.x, box.y));
+}
+
+void Notify(CWnd& page, int id, int code) {
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(page.GetDlgItem(id)->GetSafeHwnd()));
+}
+
+TEST_F(PropertySheet, PlotStyleControlsCarryEachPlotsStyle) {
+  _FORMULA_BASICINFO* info = Make(KIND_INDICATOR, "Styled", "Plot1(Close, \"P\");", false);
+  auto* block = static_cast<INDICATOR*>(info->data);
+  FreeList(block->plots, [](void* p) { delete static_cast<FormulaPlotProperty*>(p); });
+  block->plots = PlotList({"Fast", "Slow"});
+  auto plot = [&](CPtrArray* plots, int i) { return static_cast<FormulaPlotProperty*>(plots->GetAt(i)); };
+  plot(block->plots, 0)->color = RGB(255, 0, 0);
+  plot(block->plots, 0)->value5 = 12;
+  plot(block->plots, 0)->value6 = 1.5f;
+  plot(block->plots, 1)->color = RGB(0, 0, 255);
+  plot(block->plots, 1)->value1 = 2;
+  plot(block->plots, 1)->value8 = 1;
+  CFormulaPropertySheet sheet(info, 0, 0, 0, nullptr, 1);
+  EXPECT_EQ(Run(sheet,
+                [&](CFormulaPropertySheet& s) {
+                  auto* page = static_cast<CFormulaPropertyPage*>(s.GetActivePage());
+                  EXPECT_EQ(CWnd::FromHandlePermanent(page->GetDlgItem(1051)->GetSafeHwnd()), &page->plotCheckList);
+                  EXPECT_EQ(page->plotCheckList.GetCheck(0), 1);
+                  EXPECT_EQ(page->pickers[0].GetColor(), RGB(255, 0, 0));
+                  EXPECT_EQ(page->pickers[0].GetDefaultColor(), RGB(255, 0, 0)) << "the first plot's colour";
+                  EXPECT_EQ(Text(*page, 1023), "12");
+                  EXPECT_EQ(Text(*page, 1022), "1.50");
+                  EXPECT_EQ(page->numberEdits[1].GetDecimals(), 2);
+                  page->pickers[0].SetColor(RGB(1, 2, 3));
+                  page->SetDlgItemText(1022, "-2.25");
+                  page->SetDlgItemText(1023, "40");
+                  // The second plot: its own style shows; the first one keeps what was typed.
+                  page->plotCheckList.SetCurSel(1);
+                  Notify(*page, 1051, LBN_SELCHANGE);
+                  EXPECT_EQ(page->pickers[0].GetColor(), RGB(0, 0, 255));
+                  EXPECT_EQ(page->lineStyleCombos[0].GetCurSel(), 2);
+                  EXPECT_EQ(page->checkButtons[0].GetCheck(), BST_CHECKED);
+                  // Unchecking the plot stores it as hidden and disables its style controls.
+                  ClickCheck(page->plotCheckList, 1);
+                  EXPECT_EQ(page->plotCheckList.GetCheck(1), 0);
+                  EXPECT_FALSE(page->GetDlgItem(1018)->IsWindowEnabled());
+                  EXPECT_FALSE(page->GetDlgItem(1019)->IsWindowEnabled());
+                  Shot(s, "formula_sheet_plot_controls.png");
+                  Click(s, IDOK);
+                }),
+            IDOK);
+  CPtrArray* plots = static_cast<INDICATOR*>(sheet.GetFormulaInfo()->data)->plots;
+  EXPECT_EQ(plot(plots, 0)->color, RGB(1, 2, 3));
+  EXPECT_FLOAT_EQ(plot(plots, 0)->value6, -2.25f);
+  EXPECT_EQ(plot(plots, 0)->value5, 40);
+  EXPECT_EQ(plot(plots, 0)->value7, 1);
+  EXPECT_EQ(plot(plots, 1)->value7, 0);
+  EXPECT_EQ(plot(plots, 1)->color, RGB(0, 0, 255));
+}
+
+TEST_F(PropertySheet, FillStyleButtonEditsTheIndicatorsFills) {
+  _FORMULA_BASICINFO* info = Make(KIND_INDICATOR, "Filled", "Plot1(Close, \"P\");", false);
+  auto* block = static_cast<INDICATOR*>(info->data);
+  FreeList(block->plots, [](void* p) { delete static_cast<FormulaPlotProperty*>(p); });
+  block->plots = PlotList({"Upper", "Lower"});
+  auto fills = [](const _FORMULA_BASICINFO* i) { return static_cast<INDICATOR*>(i->data)->fillStyles; };
+  CFormulaPropertySheet sheet(info, 0, 0, 0, nullptr, 1);
   Run(sheet, [&](CFormulaPropertySheet& s) {
     CPropertyPage* page = s.GetActivePage();
+    ASSERT_TRUE(page->GetDlgItem(2009)->IsWindowEnabled());
+    for (int button : {IDOK, IDCANCEL}) {
+      formulaui_test::DialogDriver fill;
+      fill.Arm([&](CDialog& d) {
+        EXPECT_EQ(d.SendDlgItemMessage(IDC_FILL_FIRST, CB_GETCOUNT), 2);
+        if (button == IDOK) {
+          d.SendDlgItemMessage(IDC_FILL_SECOND, CB_SETCURSEL, 1);
+          Notify(d, IDC_FILL_ADD, BN_CLICKED);
+          Shot(d, "formula_sheet_fill_styles.png");
+        } else {
+          d.SendDlgItemMessage(IDC_FILL_LIST, LB_SETCURSEL, 0);
+          Notify(d, IDC_FILL_DELETE, BN_CLICKED);
+        }
+        d.SendMessage(WM_COMMAND, button);
+      });
+      Notify(*s.GetActivePage(), 2009, BN_CLICKED);
+      EXPECT_EQ(fill.runs, 1);
+      CPtrArray* work = fills(s.GetFormulaInfo());
+      ASSERT_NE(work, nullptr) << button;
+      ASSERT_EQ(work->GetSize(), 1) << "a cancelled deletion leaves the fill";
+      const auto* entry = static_cast<FormulaFillStyle*>(work->GetAt(0));
+      EXPECT_STREQ(entry->text1, "Upper");
+      EXPECT_STREQ(entry->text2, "Lower");
+    }
+    Click(s, IDCANCEL);
+  });
+  EXPECT_EQ(fills(info), nullptr) << "the caller's descriptor is not changed";
+}
+
+TEST_F(PropertySheet, ScaleModesAndOption2) {
+  _FORMULA_BASICINFO* info = Make(KIND_INDICATOR, "Scaled", "Plot1(Close, \"P\");", false);
+  FormulaScale& given = static_cast<INDICATOR*>(info->data)->scale;
+  given.scaleMode = 2;
+  given.pointPlace = 2;
+  given.scaleValue1 = 1.5;
+  given.scaleValue2 = -3.25;
+  CFormulaPropertySheet sheet(info, 0, 0, 0, nullptr, 2);
+  Run(sheet, [&](CFormulaPropertySheet& s) {
+    auto* page = static_cast<CFormulaPropertyPage*>(s.GetActivePage());
+    EXPECT_EQ(Text(*page, 1021), "1.50");
+    EXPECT_EQ(Text(*page, 1020), "-3.25");
+    EXPECT_EQ(Text(*page, 1022), "2");
+    EXPECT_EQ(page->numberEdits[3].GetDecimals(), 2);
     const FormulaScale& scale = static_cast<INDICATOR*>(s.GetFormulaInfo()->data)->scale;
     EXPECT_TRUE(page->IsDlgButtonChecked(1010));
     EXPECT_TRUE(page->GetDlgItem(1020)->IsWindowEnabled());
@@ -595,24 +704,115 @@ TEST_F(PropertySheet, ScaleModesAndOption2) {
       EXPECT_EQ(scale.option2, step.option2) << step.radio;
       EXPECT_EQ(page->GetDlgItem(1021)->IsWindowEnabled() != FALSE, step.edits) << step.radio;
     }
-    Click(s, IDCANCEL);
+    page->SetDlgItemText(1021, "7.75");
+    page->SetDlgItemText(1022, "3");
+    Click(s, IDOK);
   });
+  const FormulaScale& applied = static_cast<INDICATOR*>(sheet.GetFormulaInfo()->data)->scale;
+  EXPECT_DOUBLE_EQ(applied.scaleValue1, 7.75);
+  EXPECT_DOUBLE_EQ(applied.scaleValue2, -3.25);
+  EXPECT_EQ(applied.pointPlace, 3);
 }
 
-TEST_F(PropertySheet, SignalDisplayStoresPricesInverted) {
+TEST_F(PropertySheet, SignalDisplayMarksLinksAndInvertedPrices) {
   _FORMULA_BASICINFO* info = Make(KIND_SIGNAL, "Marks", "If Close > 0 Then Buy(\"B\", OnClose);", false);
-  static_cast<SIGNAL*>(info->data)->show.option3 = 0;
+  auto* block = static_cast<SIGNAL*>(info->data);
+  block->show.option3 = 0;
+  block->show.linkSignal = 0;
+  block->show.linkLineType = 3;
+  block->show.linkProfitColor = RGB(0, 200, 0);
+  block->properties[1] = {2, RGB(10, 20, 30), 1};
   CFormulaPropertySheet sheet(info, 0, 0, 0, nullptr, 1);
   EXPECT_EQ(Run(sheet,
                 [&](CFormulaPropertySheet& s) {
-                  CPropertyPage* page = s.GetActivePage();
+                  auto* page = static_cast<CFormulaPropertyPage*>(s.GetActivePage());
                   EXPECT_TRUE(page->IsDlgButtonChecked(2008)) << "option3 0 checks 2008";
+                  EXPECT_EQ(page->signCombos[1].GetCurSel(), 2);
+                  EXPECT_EQ(page->pickers[1].GetColor(), RGB(10, 20, 30));
+                  EXPECT_EQ(page->sizeCombos[1].GetCount(), 3) << "the sizes come with the template";
+                  EXPECT_EQ(page->sizeCombos[1].GetCurSel(), 1);
+                  EXPECT_EQ(page->lineStyleCombos[1].GetCurSel(), 3);
+                  EXPECT_EQ(page->pickers[4].GetColor(), RGB(0, 200, 0));
+                  for (int id : {2062, 2063, 1024, 1025}) EXPECT_FALSE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
+                  page->CheckDlgButton(20088, BST_CHECKED);
+                  Notify(*page, 20088, BN_CLICKED);
+                  for (int id : {2062, 2063, 1024, 1025}) EXPECT_TRUE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
                   page->CheckDlgButton(2008, BST_UNCHECKED);
+                  page->signCombos[3].SetCurSel(1);
+                  page->pickers[3].SetColor(RGB(7, 7, 7));
+                  page->lineWeightCombos[1].SetCurSel(4);
+                  page->pickers[5].SetColor(RGB(250, 0, 0));
                   Shot(s, "formula_sheet_signal_display.png");
                   Click(s, IDOK);
                 }),
             IDOK);
-  EXPECT_EQ(static_cast<SIGNAL*>(sheet.GetFormulaInfo()->data)->show.option3, 1);
+  const auto* work = static_cast<SIGNAL*>(sheet.GetFormulaInfo()->data);
+  EXPECT_EQ(work->show.option3, 1);
+  EXPECT_EQ(work->show.linkSignal, 1);
+  EXPECT_EQ(work->show.linkLineType, 3);
+  EXPECT_EQ(work->show.linkLineThick, 4);
+  EXPECT_EQ(work->show.linkLossColor, RGB(250, 0, 0));
+  EXPECT_EQ(work->properties[3].shape, 1);
+  EXPECT_EQ(work->properties[3].color, RGB(7, 7, 7));
+  EXPECT_EQ(work->properties[1].shape, 2);
+  EXPECT_EQ(work->properties[1].size, 1);
+}
+
+TEST_F(PropertySheet, CandlePatternControlsOfASearch) {
+  formulaui_test::EnsureApp();
+  std::ofstream(folder_ / "TivLang" / "FormulaDefault.ini", std::ios::binary)
+      << "[Search]\r\nMinimumBar=200\r\nPatternCount=2\r\nPatternName0=Doji\r\nPatternName1=Star\r\n"
+      << "[Star]\r\nPatternCount=2\r\nPatternName0=Morning\r\nPatternName1=Evening\r\n";
+  CStringArray items;
+  CFormulaPropertyPage::ReadPatternItems((folder_ / "TivLang" / "FormulaDefault.ini").string().c_str(), items);
+  ASSERT_EQ(items.GetSize(), 3);
+  EXPECT_STREQ(items[2], "Star\\Evening");
+  CWinApp* app = AfxGetApp();
+  const struct {
+    int set, number;
+    bool shown;
+    const char* choose;  // the item picked; nullptr unchecks 307
+    const char* stored;
+  } cases[] = {
+      {0, 0, false, nullptr, "star\\morning"},  // hidden: the stored pattern stays
+      {5, 7, false, nullptr, "star\\morning"},
+      {7, 7, true, "Doji", "Doji"},
+      {7, 7, true, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    app->WriteProfileInt("ReadOnlyEnable", "Set", c.set);
+    app->WriteProfileInt("ReadOnlyEnable", "Number", c.number);
+    _FORMULA_BASICINFO* info = Make(KIND_SEARCH, "Pattern", "Find(Close > 102);", false);
+    CFormulaManager::GetFormulaHeader(info)->description = "star\\morning";
+    CFormulaPropertySheet sheet(info, 0, 0, 0, nullptr, 2);
+    EXPECT_EQ(Run(sheet,
+                  [&](CFormulaPropertySheet& s) {
+                    auto* page = static_cast<CFormulaPropertyPage*>(s.GetActivePage());
+                    EXPECT_EQ((page->GetDlgItem(2060)->GetStyle() & WS_VISIBLE) != 0, c.shown) << c.set;
+                    EXPECT_EQ((page->GetDlgItem(307)->GetStyle() & WS_VISIBLE) != 0, c.shown) << c.set;
+                    if (c.shown) {
+                      EXPECT_TRUE(page->IsDlgButtonChecked(307));
+                      EXPECT_TRUE(page->GetDlgItem(2060)->IsWindowEnabled());
+                      EXPECT_EQ(page->patternCombo.GetCount(), 3);
+                      EXPECT_EQ(Text(*page, 2060), "Star-Morning") << "the stored one, case ignored";
+                      if (c.choose != nullptr) {
+                        page->patternCombo.SelectString(-1, c.choose);
+                      } else {
+                        page->CheckDlgButton(307, BST_UNCHECKED);
+                        Notify(*page, 307, BN_CLICKED);
+                        EXPECT_FALSE(page->GetDlgItem(2060)->IsWindowEnabled());
+                      }
+                      if (c.choose != nullptr) Shot(s, "formula_sheet_candle_pattern.png");
+                    }
+                    Click(s, IDOK);
+                    if (s.ContinueModal()) Click(s, IDCANCEL);
+                  }),
+              IDOK)
+        << (g_boxes.empty() ? "" : g_boxes[0].text);
+    EXPECT_STREQ(CFormulaManager::GetFormulaHeader(sheet.GetFormulaInfo())->description, c.stored) << c.set;
+  }
+  app->WriteProfileInt("ReadOnlyEnable", "Set", 0);
+  app->WriteProfileInt("ReadOnlyEnable", "Number", 0);
 }
 
 TEST_F(PropertySheet, UserFunctionReturnTypeVBecomesN) {
