@@ -44,6 +44,16 @@ std::vector<std::string> Names(CDialog& d) {
 
 bool Exists(const std::string& path) { return ::GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// A click on a column's header, as the list tells its dialog.
+void ClickColumn(CDialog& d, int column) {
+  NMLISTVIEW click = {};
+  click.hdr.hwndFrom = d.GetDlgItem(COpenFormulaDlg::kList)->GetSafeHwnd();
+  click.hdr.idFrom = COpenFormulaDlg::kList;
+  click.hdr.code = LVN_COLUMNCLICK;
+  click.iSubItem = column;
+  d.SendMessage(WM_NOTIFY, COpenFormulaDlg::kList, reinterpret_cast<LPARAM>(&click));
+}
+
 void Select(CDialog& d, std::initializer_list<int> rows) {
   auto* list = static_cast<CListCtrl*>(d.GetDlgItem(COpenFormulaDlg::kList));
   for (int row : rows) list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
@@ -134,15 +144,10 @@ TEST_F(OpenFormula, AllKindsSortedWithoutStrategies) {
     Shot(d, "open_formula_icons.png");
     // Column sorts: the same column twice turns the order round.
     auto* list = static_cast<CListCtrl*>(d.GetDlgItem(COpenFormulaDlg::kList));
-    NMLISTVIEW click = {};
-    click.hdr.hwndFrom = list->GetSafeHwnd();
-    click.hdr.idFrom = COpenFormulaDlg::kList;
-    click.hdr.code = LVN_COLUMNCLICK;
-    click.iSubItem = 0;
-    d.SendMessage(WM_NOTIFY, COpenFormulaDlg::kList, reinterpret_cast<LPARAM>(&click));
+    ClickColumn(d, 0);
     std::vector<std::string> sorted = Names(d);
     EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end()));
-    d.SendMessage(WM_NOTIFY, COpenFormulaDlg::kList, reinterpret_cast<LPARAM>(&click));
+    ClickColumn(d, 0);
     sorted = Names(d);
     EXPECT_TRUE(std::is_sorted(sorted.rbegin(), sorted.rend()));
     // Rows keep their records through the swaps.
@@ -191,15 +196,10 @@ TEST_F(OpenFormula, TipsIconsAndTheSortHeader) {
     // The list's header is the sorting header: a column click shows its arrow.
     auto* header = dynamic_cast<AdvHeaderCtrl*>(CWnd::FromHandlePermanent(list->GetHeaderCtrl()->GetSafeHwnd()));
     ASSERT_NE(header, nullptr);
-    NMLISTVIEW click = {};
-    click.hdr.hwndFrom = list->GetSafeHwnd();
-    click.hdr.idFrom = COpenFormulaDlg::kList;
-    click.hdr.code = LVN_COLUMNCLICK;
-    click.iSubItem = 5;
-    d.SendMessage(WM_NOTIFY, COpenFormulaDlg::kList, reinterpret_cast<LPARAM>(&click));
+    ClickColumn(d, 5);
     EXPECT_EQ(header->GetSortColumn(), 5);
     EXPECT_TRUE(header->IsSortAscending());
-    d.SendMessage(WM_NOTIFY, COpenFormulaDlg::kList, reinterpret_cast<LPARAM>(&click));
+    ClickColumn(d, 5);
     EXPECT_FALSE(header->IsSortAscending());
     d.SendMessage(WM_COMMAND, MAKEWPARAM(COpenFormulaDlg::kReportView, BN_CLICKED),
                   reinterpret_cast<LPARAM>(d.GetDlgItem(COpenFormulaDlg::kReportView)->GetSafeHwnd()));
