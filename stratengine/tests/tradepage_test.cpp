@@ -47,6 +47,7 @@ class TestPage : public CSystemSettingMemePage {
   std::function<INT_PTR(CMultiAccountSettingDlg&)> multi;
   std::function<INT_PTR(CAutoOrderConfirm&)> confirm;
   using CSystemSettingMemePage::m_AccountList;
+  using CSystemSettingMemePage::PreTranslateMessage;
 
  protected:
   INT_PTR RunAlarmDialog(CAlarmSettingDlg& d) override { return alarm ? alarm(d) : IDCANCEL; }
@@ -318,10 +319,20 @@ TEST_F(TradePage, PasswordConfirmationRefusals) {
   EXPECT_EQ(frame_->texts, std::vector<std::string>{legacykit::LoadResString(60813).GetString()});
   EXPECT_TRUE(host_.checkedAccounts.empty());
 
+  // Enter in the edit confirms only a typed password, and goes no further then.
+  MSG enter{page_->GetDlgItem(10510)->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0};
+  EXPECT_FALSE(page_->PreTranslateMessage(&enter));
+  page_->GetDlgItem(10510)->SetWindowText("s3cret");
+  EXPECT_TRUE(page_->PreTranslateMessage(&enter));
+  EXPECT_EQ(host_.checkedAccounts, std::vector<std::string>{"8001"});
+  TradeChartHost::Answer(0, "");
+  EXPECT_TRUE(page_->IsPasswordHeld());
+
+  Choose(page_.get(), 10009, 0);  // the account again: its password is not held
   host_.takePasswordChecks = 0;  // the host does not take it: nothing waits
   page_->GetDlgItem(10510)->SetWindowText("s3cret");
   Click(page_.get(), 10210);
-  EXPECT_EQ(host_.checkedAccounts.size(), 1u);
+  EXPECT_EQ(host_.checkedAccounts.size(), 2u);
   EXPECT_EQ(CSysTradeMain::GetPasswordIF(), nullptr);
   EXPECT_FALSE(page_->IsRequestPending());
   EXPECT_FALSE(page_->IsPasswordHeld());

@@ -297,6 +297,7 @@ BOOL CSystemSettingMemePage::OnInitDialog() {
     HoldPassword(account != nullptr ? account->Password : CString());
   }
   CheckDlgButton(kMultiCheck, m_SysTradeSetup.MultiAccount ? BST_CHECKED : BST_UNCHECKED);
+  GetDlgItem(kMultiSetting)->EnableWindow(m_SysTradeSetup.MultiAccount != 0);
 
   // 9. The user's rights.
   if (User().flags[0] == '0') excute = 0;
@@ -624,6 +625,7 @@ void CSystemSettingMemePage::OnCheckMuti() {
   m_bHoldPassword = 0;
   const bool on = IsDlgButtonChecked(kMultiCheck) == BST_CHECKED;
   m_SysTradeSetup.MultiAccount = on ? 1 : 0;
+  GetDlgItem(kMultiSetting)->EnableWindow(on);
   if (on) {
     EnableAccountControls(FALSE, FALSE);
   } else {
