@@ -82,16 +82,17 @@ class RecordingCanvas : public CCanvas {
   }
 };
 
-// A frame whose canvases record their updates.
+// A frame whose canvases record their updates, or pass them to their engines.
 class TestFrame : public CStratlabChart {
  public:
+  bool recording = true;
   RecordingCanvas* Canvas(int i) {
     POSITION pos = GetCanvasList()->FindIndex(i);
     return pos ? static_cast<RecordingCanvas*>(GetCanvasList()->GetAt(pos)) : nullptr;
   }
 
  protected:
-  CCanvas* NewCanvasObject() override { return new RecordingCanvas; }
+  CCanvas* NewCanvasObject() override { return recording ? new RecordingCanvas : new CCanvas; }
 };
 
 // A parent window of the frames, the host, and message boxes collected as texts.

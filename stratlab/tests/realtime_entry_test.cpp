@@ -211,6 +211,47 @@ TEST_F(RealtimeEntryTest, RequestLimitsOfTheHostModes) {
   }
 }
 
+TEST_F(RealtimeEntryTest, UpdatesReachTheCanvasEnginesAndBecomeBars) {
+  TestFrame* frame = MakeFrame(CHARTMODE_REALTIME);
+  ASSERT_NE(frame, nullptr);
+  frame->recording = false;
+  CCanvas* canvas = frame->CreateCanvas(1, 0);
+  ASSERT_NE(canvas, nullptr);
+  CHART_PROPERTY property;
+  CChartPropertySheet::ReadProperty(property, -1);
+  property.request.bongjugi = 60;
+  property.request.bongcount = 30;
+  ASSERT_TRUE(canvas->RequestChartData("cu2701", &property));
+  for (int i = 0; i < 20 && !host_.pending.empty(); ++i) {
+    host_.Deliver(1);
+    platform::test::PumpMessages();
+  }
+  CStockBase* stock = canvas->GetMainStockObject();
+  ASSERT_NE(stock, nullptr);
+  const int bars = stock->GetMainStockDataCount();
+  const double close = stock->GetTailStockData()->close;
+
+  // The next trading day's night session opens a bar: the engine's thread packs the record
+  // and notifies the canvas window, whose handler builds the bar.
+  UPDATECHART_DATA night = ChartRecord(close + 100);
+  std::memset(night.code, ' ', sizeof night.code);
+  std::memcpy(night.code, "cu2701", 6);
+  night.date = charttest::kTradingDate;
+  night.time = 2100300000;
+  night.tradeDate = charttest::kTradingDate + 1;
+  night.open = night.high = night.low = close + 100;
+  night.barSequence = 1;
+  UPDATE_DATA_HEADER header{0, 1, &night};
+  frame->OnChartUpdateData(&header, 180);
+  const DWORD until = ::GetTickCount() + 10000;
+  while (stock->GetMainStockDataCount() == bars && static_cast<int>(::GetTickCount() - until) < 0) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_SENDMESSAGE);
+    platform::test::PumpMessages();
+  }
+  ASSERT_EQ(stock->GetMainStockDataCount(), bars + 1);
+  EXPECT_EQ(stock->GetTailStockData()->close, close + 100);
+}
+
 // The log is the process's first frame's: these cases run each in a process of their own,
 // in a folder of their own.
 class UpdateLogTest : public RealtimeEntryTest {
