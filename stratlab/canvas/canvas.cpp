@@ -1,5 +1,6 @@
 #include "canvas/canvas.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "canvas/canvas_property_sheet.h"
@@ -16,6 +17,9 @@ BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
   ON_MESSAGE(WM_SYSTRADE_REALTIME_NOTICE, &CCanvas::OnRcvUpdate)
   ON_MESSAGE(WM_CANVAS_NOTIFY_DATA, &CCanvas::OnNotifyData)
   ON_MESSAGE(WM_SYSTRADE_LOAD_PROGRESS, &CCanvas::OnLoadProgress)
+  ON_MESSAGE(WM_CANVAS_CHANGE_CODE, &CCanvas::OnChangeCode)
+  ON_MESSAGE(WM_CANVAS_GET_NAME, &CCanvas::OnGetName)
+  ON_MESSAGE(WM_CANVAS_GET_TOOLTIP, &CCanvas::OnGetToolTip)
 END_MESSAGE_MAP()
 
 CCanvas::CCanvas()
@@ -165,10 +169,10 @@ void CCanvas::TakeUpdate(void* pHeader, int nSize) { SetUpdateData(pHeader, nSiz
 void CCanvas::TakeUpdateEX(void* pHeader, int nSize, int nExtra) { SetUpdateDataEX(pHeader, nSize, nExtra); }
 
 BOOL CCanvas::RequestChartData(const CString& strCode, const CHART_PROPERTY* pProperty) {
-  if (pProperty) m_ChartProperty = *pProperty;
   CIFSystemChart* host = GetHost();
   CODE_INFO code{};
-  if (host == nullptr || host->TivGetCodeInfo(strCode, &code) == 0) return FALSE;
+  if (host == nullptr || host->TivGetCodeInfo(strCode, &code) == 0) return FALSE;  // keeps its series
+  if (pProperty) m_ChartProperty = *pProperty;
   m_ChartProperty.code = code;
   m_nMainReqStatus = 0;
   return SendRequestData() >= 0;
@@ -246,3 +250,46 @@ LRESULT CCanvas::OnLoadProgress(WPARAM wParam, LPARAM) {
   }
   return 0;
 }
+
+LRESULT CCanvas::OnChangeCode(WPARAM, LPARAM lParam) {
+  const char* text = reinterpret_cast<const char*>(lParam);
+  if (text == nullptr) return 0;
+  char code[41] = {};
+  std::memcpy(code, text, strnlen(text, 40));
+  CString trimmed(code);
+  trimmed.Trim();
+  return !trimmed.IsEmpty() && ChangeMainCode(trimmed) ? 1 : 0;
+}
+
+CString CCanvas::GetSymbolName() const {
+  char name[sizeof m_ChartProperty.code.name + 1] = {};
+  std::memcpy(name, m_ChartProperty.code.name, sizeof m_ChartProperty.code.name);
+  CString text(name);
+  text.TrimRight();
+  return text;
+}
+
+CString CCanvas::GetToolTipText() {
+  CString text = GetSymbolName();
+  if (m_pMainStock) {
+    const CString period = m_pMainStock->GetPeriodString();
+    if (!period.IsEmpty()) text += " " + period;
+  }
+  return text;
+}
+
+namespace {
+// Clears the buffer and copies the text into it, cut to its size with the terminator.
+LRESULT CopyCut(WPARAM wParam, LPARAM lParam, const CString& text) {
+  auto* buffer = reinterpret_cast<char*>(wParam);
+  const auto size = static_cast<size_t>(lParam);
+  if (buffer == nullptr || lParam <= 0) return 1;
+  std::memset(buffer, 0, size);
+  std::memcpy(buffer, static_cast<LPCSTR>(text), std::min(size - 1, static_cast<size_t>(text.GetLength())));
+  return 1;
+}
+}  // namespace
+
+LRESULT CCanvas::OnGetName(WPARAM wParam, LPARAM lParam) { return CopyCut(wParam, lParam, GetSymbolName()); }
+
+LRESULT CCanvas::OnGetToolTip(WPARAM wParam, LPARAM lParam) { return CopyCut(wParam, lParam, GetToolTipText()); }

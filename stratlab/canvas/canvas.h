@@ -11,8 +11,13 @@ class CCanvasViewWnd;
 class CStratlabChart;
 class CStock;
 
-// Data-load notice to the canvas window; its answer is the engine's.
-enum : UINT { WM_CANVAS_NOTIFY_DATA = 2025 };
+// Messages of the canvas window.
+enum : UINT {
+  WM_CANVAS_NOTIFY_DATA = 2025,   // data-load notice; the engine answers
+  WM_CANVAS_CHANGE_CODE = 1538,   // wParam the mode, lParam a 40-character code text
+  WM_CANVAS_GET_NAME = 1550,      // wParam a buffer, lParam its size
+  WM_CANVAS_GET_TOOLTIP = 1551,
+};
 
 class STRATLAB_API CCanvas : public CSysTradeMain {
   DECLARE_DYNCREATE(CCanvas)
@@ -53,6 +58,11 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   virtual void TakeUpdateEX(void* pHeader, int nSize, int nExtra);
   // Makes the code the main series' and requests its data.
   BOOL RequestChartData(const CString& strCode, const CHART_PROPERTY* pProperty);
+  // The same with the canvas's own series record.
+  BOOL ChangeMainCode(const CString& strCode) { return RequestChartData(strCode, nullptr); }
+  // The main series' symbol name, and the text of its tool tip.
+  CString GetSymbolName() const;
+  CString GetToolTipText();
   CCanvasViewWnd* GetViewWnd() const;
   void SetViewWnd(CCanvasViewWnd* pView) { m_pViewWnd = pView; }
   CStratlabChart* GetFrame() const { return m_pFrame; }
@@ -95,6 +105,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   afx_msg LRESULT OnRcvUpdate(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnNotifyData(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnLoadProgress(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnChangeCode(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetName(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetToolTip(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   void FreeReceivedData();

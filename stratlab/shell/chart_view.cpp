@@ -552,6 +552,48 @@ void CStratlabChart::ShowCodeText(LPCSTR lpszText, int nOption) {
   if (m_pHost) m_pHost->TivSetCodeText(0, lpszText, nOption);
 }
 
+void CStratlabChart::NotifyRequestChange(int nPeriodKind, int nPeriod, int nRequestKind, int nCount, int nStartDate,
+                                         int nEndDate, int nMarketKind, int nCountUnit) {
+  // The top tool bar's period boxes follow minute and tick periods once it exists.
+  if (m_pHost)
+    m_pHost->TivSetRequestInfo(nPeriodKind, nPeriod, nRequestKind, nCount, nStartDate, nEndDate, nMarketKind,
+                               nCountUnit);
+}
+
+void CStratlabChart::ApplyCanvasPropertyToOthers(CCanvas* pSource, BOOL bInfo, BOOL bBackground, BOOL bEtc,
+                                                 BOOL bFont) {
+  if (pSource == nullptr) return;
+  const CANVAS_PROPERTY& from = *pSource->GetCanvasPropertyP();
+  for (POSITION pos = m_CanvasList.GetHeadPosition(); pos;) {
+    auto* canvas = static_cast<CCanvas*>(m_CanvasList.GetNext(pos));
+    if (canvas == pSource) continue;
+    CANVAS_PROPERTY to = *canvas->GetCanvasPropertyP();
+    if (bInfo) to.info = from.info;
+    if (bBackground) to.background = from.background;
+    if (bEtc) to.etc = from.etc;
+    if (bFont) to.font = from.font;
+    canvas->SetCanvasProperty(to);
+  }
+}
+
+int CStratlabChart::IsTitleUsed(const CString& strTitle, const CCanvas* pCanvas) {
+  if (strTitle.IsEmpty()) return 0;
+  CPtrArray& frames = proc::FrameList();
+  for (INT_PTR i = 0; i < frames.GetSize(); ++i) {
+    CObList& list = static_cast<CStratlabChart*>(frames[i])->m_CanvasList;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+      auto* canvas = static_cast<CCanvas*>(list.GetNext(pos));
+      if (canvas != pCanvas && canvas->GetTitleText() == strTitle) return 1;
+    }
+  }
+  return 0;
+}
+
+CHART_PROPERTY* CStratlabChart::GetMainChartProperty() {
+  CCanvas* canvas = GetActiveCanvas();
+  return canvas && canvas->GetMainStockObject() ? canvas->GetChartPropertyP() : nullptr;
+}
+
 // ---- Commands -------------------------------------------------------------------------------
 
 BOOL CStratlabChart::IsCanvasCommand(UINT nID) const {

@@ -212,3 +212,61 @@ TEST_F(ChartTest, DrawingToolCommandsSelectClearAndEndPointTracking) {
 
 }  // namespace
 }  // namespace charttests
+
+namespace charttests {
+namespace {
+
+TEST_F(ChartTest, CanvasAnswersItsNameAndChangesItsCodeByMessage) {
+  TestFrame* frame = MakeFrame(CHARTMODE_REALTIME);
+  ASSERT_NE(frame, nullptr);
+  CCanvas* canvas = frame->CreateCanvas(1, 0);
+  char code[40];
+  std::memset(code, ' ', sizeof code);
+  std::memcpy(code, "cu2701", 6);
+  EXPECT_EQ(canvas->SendMessage(WM_CANVAS_CHANGE_CODE, 0, reinterpret_cast<LPARAM>(code)), 1);
+  host_.Deliver();
+  ASSERT_NE(canvas->GetMainStockObject(), nullptr);
+  EXPECT_EQ(canvas->GetMainFullCode(), "cu2701");
+
+  char buffer[5];
+  std::memset(buffer, 'x', sizeof buffer);
+  EXPECT_EQ(canvas->SendMessage(WM_CANVAS_GET_NAME, reinterpret_cast<WPARAM>(buffer), sizeof buffer), 1);
+  EXPECT_STREQ(buffer, "cu27") << "cut to the buffer with its terminator";
+  char tip[64];
+  canvas->SendMessage(WM_CANVAS_GET_TOOLTIP, reinterpret_cast<WPARAM>(tip), sizeof tip);
+  EXPECT_EQ(std::string(tip).rfind("cu2701", 0), 0u);
+
+  std::memcpy(code, "zz9999", 6);  // no such code: the canvas keeps its series
+  EXPECT_EQ(canvas->SendMessage(WM_CANVAS_CHANGE_CODE, 0, reinterpret_cast<LPARAM>(code)), 0);
+  EXPECT_EQ(canvas->GetMainFullCode(), "cu2701");
+}
+
+TEST_F(ChartTest, TitlesInUseAndCanvasPropertiesAcrossCanvases) {
+  TestFrame* first = MakeFrame(CHARTMODE_REALTIME);
+  TestFrame* second = MakeFrame(CHARTMODE_SYNTHETIC);
+  ASSERT_TRUE(first && second);
+  CCanvas* a = first->CreateCanvas(1, 0);
+  CCanvas* b = first->CreateCanvas(1, 0);
+  CCanvas* c = second->CreateCanvas(1, 0);
+  c->SetTitleText("铜");
+  EXPECT_EQ(CStratlabChart::IsTitleUsed("铜", a), 1) << "a canvas of another frame has it";
+  EXPECT_EQ(CStratlabChart::IsTitleUsed("铜", c), 0) << "the canvas's own title";
+  EXPECT_EQ(CStratlabChart::IsTitleUsed("", a), 0);
+
+  CANVAS_PROPERTY source = *a->GetCanvasPropertyP();
+  source.info.SubTitleKind = 2;
+  source.background.BackGroundColor = 0x101010;
+  source.font.FontSize = 20;
+  source.etc.BarSpace = 3.5;
+  a->SetCanvasProperty(source);
+  first->ApplyCanvasPropertyToOthers(a, FALSE, TRUE, TRUE, FALSE);
+  const CANVAS_PROPERTY& got = *b->GetCanvasPropertyP();
+  EXPECT_EQ(got.background.BackGroundColor, 0x101010);
+  EXPECT_DOUBLE_EQ(got.etc.BarSpace, 3.5);
+  EXPECT_EQ(got.info.SubTitleKind, 1) << "parts not chosen stay";
+  EXPECT_EQ(got.font.FontSize, 12);
+  EXPECT_EQ(c->GetCanvasPropertyP()->background.BackGroundColor, 0xFFFFFF) << "only this frame's canvases";
+}
+
+}  // namespace
+}  // namespace charttests

@@ -78,6 +78,15 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   CCanvasViewWnd* AddCanvasView();
   // Into the top tool bar when there is one, else to the host.
   void ShowCodeText(LPCSTR lpszText, int nOption);
+  // A canvas's request changed: the host is told (1 minutes, 0 ticks, or the canvas's kind).
+  void NotifyRequestChange(int nPeriodKind, int nPeriod, int nRequestKind, int nCount, int nStartDate, int nEndDate,
+                           int nMarketKind, int nCountUnit);
+  // Every canvas but the source takes the chosen parts of the source's canvas record.
+  void ApplyCanvasPropertyToOthers(CCanvas* pSource, BOOL bInfo, BOOL bBackground, BOOL bEtc, BOOL bFont);
+  // 1 when a canvas of any listed frame other than pCanvas has the title; 0 for an empty one.
+  static int IsTitleUsed(const CString& strTitle, const CCanvas* pCanvas);
+  // The active canvas's series record, or null.
+  CHART_PROPERTY* GetMainChartProperty();
 
   // ---- Shared bitmap ----
   // The bitmap and the view's client origin inside the frame.
