@@ -637,6 +637,40 @@ TEST_F(PropertySheet, PlotStyleControlsCarryEachPlotsStyle) {
   EXPECT_EQ(plot(plots, 1)->color, RGB(0, 0, 255));
 }
 
+TEST_F(PropertySheet, ShowMeAndPaintBarPlotLists) {
+  for (int kind : {KIND_SHOWME, KIND_PAINTBAR}) {
+    _FORMULA_BASICINFO* info = Make(kind, "Marks", "Plot1(Close, \"P\");", false);
+    CPtrArray*& plots = static_cast<SHOWME*>(info->data)->plots;
+    FreeList(plots, [](void* p) { delete static_cast<FormulaPlotProperty*>(p); });
+    plots = PlotList({"", "Up", "Down"});
+    static_cast<FormulaPlotProperty*>(plots->GetAt(2))->value7 = 0;
+    CFormulaPropertySheet sheet(info, 0, 0, 0, nullptr, 1);
+    EXPECT_EQ(Run(sheet,
+                  [&](CFormulaPropertySheet& s) {
+                    auto* page = static_cast<CFormulaPropertyPage*>(s.GetActivePage());
+                    CListBox* list = kind == KIND_SHOWME ? static_cast<CListBox*>(&page->plotCheckList) : &page->plotList;
+                    ASSERT_EQ(CWnd::FromHandlePermanent(page->GetDlgItem(1051)->GetSafeHwnd()), list) << kind;
+                    ASSERT_EQ(list->GetCount(), 2);
+                    CString text;
+                    list->GetText(1, text);
+                    EXPECT_STREQ(text, kind == KIND_PAINTBAR ? "Down3" : "Down");
+                    if (kind == KIND_SHOWME) EXPECT_EQ(page->plotCheckList.GetCheck(1), 0);
+                    EXPECT_EQ(page->lineWeightCombos[0].GetCount(), 8);
+                    list->SetCurSel(1);
+                    Notify(*page, 1051, LBN_SELCHANGE);
+                    page->lineWeightCombos[0].SetCurSel(5);
+                    Shot(s, kind == KIND_SHOWME ? "formula_sheet_showme_style.png" : "formula_sheet_paintbar_style.png");
+                    Click(s, IDOK);
+                    if (s.ContinueModal()) Click(s, IDCANCEL);
+                  }),
+              IDOK)
+        << kind << (g_boxes.empty() ? "" : g_boxes[0].text);
+    CPtrArray* applied = static_cast<SHOWME*>(sheet.GetFormulaInfo()->data)->plots;
+    EXPECT_EQ(static_cast<FormulaPlotProperty*>(applied->GetAt(2))->style, 5) << kind;
+    EXPECT_EQ(static_cast<FormulaPlotProperty*>(applied->GetAt(1))->style, 0) << kind;
+  }
+}
+
 TEST_F(PropertySheet, FillStyleButtonEditsTheIndicatorsFills) {
   _FORMULA_BASICINFO* info = Make(KIND_INDICATOR, "Filled", "Plot1(Close, \"P\");", false);
   auto* block = static_cast<INDICATOR*>(info->data);
