@@ -132,6 +132,27 @@ TEST_F(ChartTest, CanvasesAreInsertedByViewNumber) {
   EXPECT_EQ(static_cast<CCanvas*>(list.GetTail())->GetViewWnd()->GetViewIndex(), 2);
 }
 
+TEST_F(ChartTest, StatusBarActivationShowsAWaitingCanvasAndDropsAnEmptyOne) {
+  TestFrame* frame = MakeFrame(CHARTMODE_REALTIME);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->CreateCanvas(1, 0), nullptr);  // shown in the only view, without series
+  CCanvas* waiting = frame->CreateCanvas(1, 0);
+  ASSERT_EQ(waiting->GetViewWnd(), nullptr);
+  CCanvasViewWnd* view = frame->GetActiveView();
+
+  frame->SendMessage(1549, 0, reinterpret_cast<LPARAM>(waiting));
+  EXPECT_EQ(view->GetCanvas(), waiting);
+  EXPECT_EQ(waiting->GetViewWnd(), view);
+  ASSERT_EQ(frame->GetCanvasCount(), 1) << "the replaced canvas had no series";
+  EXPECT_EQ(frame->GetCanvasList()->GetHead(), waiting);
+
+  ASSERT_TRUE(Command(frame, 8076));
+  ASSERT_NE(frame->GetActiveView(), view);
+  frame->SendMessage(1549, 0, reinterpret_cast<LPARAM>(waiting));
+  EXPECT_EQ(frame->GetActiveView(), view) << "a canvas with a view activates that view";
+  EXPECT_TRUE(view->GetActiveState());
+}
+
 TEST(SharedBitmapSize, GrowsInStepsPastTheScreenAndNeverBelowIt) {
   const CSize screen(1920, 1080);
   struct Case {
