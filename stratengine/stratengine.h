@@ -5,8 +5,10 @@
 // engine window with its data loader.
 #include "stratengine/bases.h"
 #include "stratengine/dialogs.h"
+#include "stratengine/formulachoice.h"
 #include "stratengine/main.h"
 #include "stratengine/markettime.h"
+#include "stratengine/profitchart.h"
 #include "stratengine/realtime.h"
 #include "stratengine/series.h"
 #include "stratengine/settings.h"

@@ -2,6 +2,7 @@
 #include "toolkitex/xtcolor.h"
 
 #include "platform/afxcdlg.h"
+#include "platform/afxdlg.h"
 
 #include <algorithm>
 #include <climits>
@@ -763,4 +764,14 @@ void CXTColorPicker::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     pDC->DrawFocusRect(&focus);
   }
   pDC->RestoreDC(saved);
+}
+
+void AFXAPI DDX_XTColorPicker(CDataExchange* pDX, int nIDC, COLORREF& value) {
+  HWND control = pDX->PrepareCtrl(nIDC);
+  auto* picker = dynamic_cast<CXTColorPicker*>(CWnd::FromHandlePermanent(control));
+  if (picker == nullptr) return;
+  if (pDX->m_bSaveAndValidate)
+    value = picker->GetColor();
+  else
+    picker->SetColor(value);
 }

@@ -738,7 +738,8 @@ bool HeaderShown(const ListView* lv) { return lv->header && Report(lv) && !(Styl
 void LayoutHeader(ListView* lv) {
   if (!lv->header) return;
   if (!HeaderShown(lv)) {
-    if (IsWindowVisible(lv->header)) ShowWindow(lv->header, SW_HIDE);
+    // By its own style: a list whose parent is not shown yet hides its header too.
+    if (GetWindowLong(lv->header, GWL_STYLE) & WS_VISIBLE) ShowWindow(lv->header, SW_HIDE);
     lv->headerH = 0;
     return;
   }

@@ -185,3 +185,8 @@ class TOOLKITEX_API CXTColorPicker : public CButton, public CXTThemeManagerStyle
   BOOL m_bShowText;
   BOOL m_bColorText;
 };
+
+class CDataExchange;
+// Exchanges the colour of the picker that is the dialog's control nIDC (the picker must be
+// attached, e.g. by DDX_Control): saving reads its colour, loading sets it.
+TOOLKITEX_API void AFXAPI DDX_XTColorPicker(CDataExchange* pDX, int nIDC, COLORREF& value);
