@@ -33,7 +33,7 @@ void Widen(const UPDATESIMPLE_DATA& simple, UPDATECHART_DATA& wide) {
 
 void CStratlabChart::OnChartUpdateData(void* pHeader, int nSize) {
   auto* header = static_cast<UPDATE_DATA_HEADER*>(pHeader);
-  if (m_nWholeTick || header == nullptr || header->flag != 1) return;
+  if (m_nWholeTick || header == nullptr || header->flag != 1 || header->record == nullptr) return;
   stratlab::process::UpdateLog& log = stratlab::process::Log();
   if (log.owner == this && (nSize == kUpdateSimpleSize || nSize == kUpdateChartSize))
     stratlab::process::WriteUpdateLog(nSize, header);
@@ -53,7 +53,7 @@ int CStratlabChart::IsUpdateLogOwner() const { return stratlab::process::Log().o
 
 void CStratlabChart::OnChartUpdateDataEX(void* pHeader, int nSize, int nExtra) {
   auto* header = static_cast<UPDATE_DATA_HEADER*>(pHeader);
-  if (!m_nWholeTick || IsWindowMode() || header == nullptr || header->flag != 1) return;
+  if (!m_nWholeTick || IsWindowMode() || header == nullptr || header->flag != 1 || header->record == nullptr) return;
   if (m_nChartMode == CHARTMODE_HOST_SIMPLE) {
     if (nSize != kUpdateSimpleSize) return RejectUpdate(kSimpleSizeError);
     UPDATECHART_DATA wide;

@@ -128,6 +128,10 @@ TEST_F(RealtimeEntryTest, AFlagOtherThanOneIsDroppedSilently) {
   EXPECT_TRUE(frame->Canvas(0)->updates.empty());
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(frame->GetRejectedUpdateCount(), 0);
+
+  UPDATE_DATA_HEADER empty{1, 1, nullptr};  // a header without its record is dropped too
+  frame->OnChartUpdateData(&empty, 180);
+  EXPECT_TRUE(frame->Canvas(0)->updates.empty());
 }
 
 TEST_F(RealtimeEntryTest, OnlyTheFirstRejectedUpdateShowsAMessage) {
