@@ -594,6 +594,22 @@ CHART_PROPERTY* CStratlabChart::GetMainChartProperty() {
   return canvas && canvas->GetMainStockObject() ? canvas->GetChartPropertyP() : nullptr;
 }
 
+int CStratlabChart::IsAnyCanvasWaiting() const {
+  for (POSITION pos = m_CanvasList.GetHeadPosition(); pos;)
+    if (static_cast<CCanvas*>(m_CanvasList.GetNext(pos))->HasPendingRequests()) return 1;
+  return 0;
+}
+
+void CStratlabChart::GetAssistToolState(UINT, int& nFirst, int& nSecond) const {
+  nFirst = -1;  // the drawing-tool bar comes with its own issue
+  nSecond = -1;
+}
+
+int CStratlabChart::IsAssistBarAutoHidden(CCanvasViewWnd* pView) const {
+  CRect rect;
+  return m_nAssistBarMode != 0 && pView && pView->GetFloatRect(rect) ? m_nAssistBarShown : 0;
+}
+
 // ---- Commands -------------------------------------------------------------------------------
 
 BOOL CStratlabChart::IsCanvasCommand(UINT nID) const {

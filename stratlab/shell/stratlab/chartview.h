@@ -87,6 +87,17 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   static int IsTitleUsed(const CString& strTitle, const CCanvas* pCanvas);
   // The active canvas's series record, or null.
   CHART_PROPERTY* GetMainChartProperty();
+  // 1 while some canvas waits for data.
+  int IsAnyCanvasWaiting() const;
+  // The drawing-tool bar's button of a command; -1, -1 without the bar.
+  void GetAssistToolState(UINT nCommand, int& nFirst, int& nSecond) const;
+  // The periods the top tool bar shows; 0 without it.
+  int GetToolBarMinutePeriod() const { return 0; }
+  int GetToolBarTickPeriod() const { return 0; }
+  // The drawing-tool bar hides itself beside a floating view in display mode 1.
+  int IsAssistBarAutoHidden(CCanvasViewWnd* pView) const;
+  // Whether the drawing-tool bar draws its frame: always in display mode 0, else while shown.
+  int IsAssistBarFrameDrawn() const { return m_nAssistBarMode == 0 ? 1 : m_nAssistBarShown; }
 
   // ---- Shared bitmap ----
   // The bitmap and the view's client origin inside the frame.
