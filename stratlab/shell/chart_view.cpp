@@ -195,8 +195,8 @@ int CStratlabChart::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   BringWindowToTop();
   m_hHostBarWnd = m_pHost ? m_pHost->TivGetMainWindow() : nullptr;
   if (!m_Splitter.CreateLayout(CRect(0, 0, 0, 0), this, kSplitterId)) return -1;
-  // The top tool bar, the drawing-tool bar and the status bar plug in with their own issues;
-  // until then the frame lays out as for a host that asks for none.
+  // The frame has no top tool bar, drawing-tool bar or status bar yet: it lays out as for a
+  // host that asks for none.
   UpdateTitle();
   ResizeSharedBitmap(m_nMinBitmapWidth, m_nMinBitmapHeight);
   if (CCanvasViewWnd* view = m_Splitter.NewCanvasViewWnd()) {
@@ -601,7 +601,7 @@ int CStratlabChart::IsAnyCanvasWaiting() const {
 }
 
 void CStratlabChart::GetAssistToolState(UINT, int& nFirst, int& nSecond) const {
-  nFirst = -1;  // the drawing-tool bar comes with its own issue
+  nFirst = -1;  // the frame has no drawing-tool bar yet
   nSecond = -1;
 }
 
@@ -663,7 +663,7 @@ void CStratlabChart::OnShortCutBar() { m_nShortCutBarShown = m_nShortCutBarShown
 
 void CStratlabChart::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
-// The report windows open with their own issue; until then the commands open nothing.
+// There are no report windows yet: the report commands open nothing.
 void CStratlabChart::OnReportCommand(UINT) {}
 
 void CStratlabChart::OnHandledAsDone() {}
