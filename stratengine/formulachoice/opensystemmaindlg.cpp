@@ -220,6 +220,7 @@ BOOL COpenSystemMainDlg::OnInitDialog() {
   OnSwitchingView(kIconView + m_nViewMode);
   CheckRadioButton(kIconView, kDetailView, kIconView + m_nViewMode);
   m_tab.SetActiveView(page);
+  list.SetFocus();
   return FALSE;
 }
 

@@ -58,7 +58,7 @@ void CProfitChartSettingDlg::SetPropertyDefault() {
 }
 
 CString CProfitChartSettingDlg::BoundText(double dValue, const CODE_INFO* pCode) {
-  if (pCode == nullptr) return legacykit::ConvertDoubleToString(dValue, 1, 0, 0, 1);
+  if (pCode == nullptr) return legacykit::ConvertDoubleToString(dValue, 1, 0, 10, 1);  // no notation to keep
   return legacykit::ConvertDoubleToString(dValue, pCode->notationBase, pCode->notationSubBase, pCode->priceDecimals, 1);
 }
 
