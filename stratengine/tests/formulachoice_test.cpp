@@ -342,6 +342,19 @@ TEST_F(OpenFormula, AnUnverifiedFormulaIsRefusedAndTheDialogStaysOpen) {
   EXPECT_EQ(dialog.GetFormulaInfoFromPath(FormulaPath(KIND_INDICATOR, "Gone").c_str(), &info), -3);
 }
 
+TEST_F(OpenFormula, AModeOutsideTheFourLeavesTheDialogWithoutLists) {
+  Formula(KIND_INDICATOR, "Alpha");
+  OpenDlg dialog("", static_cast<FormulaSelect>(4), &listA_, &listB_, frame_);
+  EXPECT_EQ(Run(dialog, [&](OpenDlg& d) {
+              EXPECT_EQ(d.FormulaList().GetSafeHwnd(), nullptr);
+              d.SendMessage(WM_COMMAND, IDOK);  // nothing to choose
+              EXPECT_TRUE(d.ContinueModal());
+              d.SendMessage(WM_COMMAND, IDCANCEL);
+            }),
+            IDCANCEL);
+  EXPECT_EQ(Stored("OpenFormulaDlg", "KindMode"), "<none>");
+}
+
 TEST_F(OpenFormula, Pictures) {
   for (const char* name : {"Alpha", "Moving Average", "Bollinger"}) Formula(KIND_INDICATOR, name);
   Formula(KIND_INDICATOR, "Draft", false);
