@@ -228,7 +228,11 @@ void CCanvas::OnPaint() {
   GetClientRect(&client);
   const bool strategy = m_pMainStock && m_pMainStock->GetSystemObject() != nullptr;
   const int colour = strategy ? m_CanvasProperty.background.BackGroundColorSystem : m_CanvasProperty.background.BackGroundColor;
-  dc.FillSolidRect(&client, static_cast<COLORREF>(colour));
+  // Drawn in the frame's shared bitmap and copied onto the window.
+  CCanvasViewWnd* view = GetViewWnd();
+  CDC* buffer = view ? view->BeginBackBuffer(this) : nullptr;
+  (buffer ? buffer : &dc)->FillSolidRect(&client, static_cast<COLORREF>(colour));
+  if (view) view->EndBackBuffer(buffer, &dc, client);
 }
 
 BOOL CCanvas::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -315,10 +315,12 @@ void CStratlabChart::ResizeSharedBitmap(int nWidth, int nHeight) {
 }
 
 CBitmap* CStratlabChart::GetSharedBitmap(CCanvasViewWnd* pView, CPoint& offset) {
+  // The bitmap covers the canvas area, so positions are taken inside the splitter: above it
+  // the host's bar takes its own rows of the frame.
   offset = CPoint(0, 0);
-  if (pView && pView->GetSafeHwnd() && GetSafeHwnd()) {
+  if (pView && pView->GetSafeHwnd() && m_Splitter.GetSafeHwnd()) {
     pView->ClientToScreen(&offset);
-    ScreenToClient(&offset);
+    m_Splitter.ScreenToClient(&offset);
     offset.x = std::abs(offset.x);
     offset.y = std::abs(offset.y);
   }

@@ -90,6 +90,10 @@ TEST_F(ChartTest, HostFrameWithTheHostsBarAboveTheCanvas) {
   EXPECT_EQ(barRect.Width(), area.Width()) << "as wide as the canvas area";
   EXPECT_EQ(barRect.bottom, area.top) << "directly above it";
   Show(parent_);
+  // The canvas draws through the shared bitmap, which covers the canvas area below the bar.
+  CRect canvasRect;
+  canvas->GetWindowRect(&canvasRect);
+  EXPECT_EQ(platform::test::ReadPixel(canvasRect.CenterPoint().x, canvasRect.bottom - 2), RGB(255, 255, 255));
   EXPECT_TRUE(platform::test::CaptureWindowToPng(parent_.GetSafeHwnd(), (ScreenshotDir() / "chartframe_host.png").string()));
   bar.DestroyWindow();
 }

@@ -100,7 +100,7 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   int IsAssistBarFrameDrawn() const { return m_nAssistBarMode == 0 ? 1 : m_nAssistBarShown; }
 
   // ---- Shared bitmap ----
-  // The bitmap and the view's client origin inside the frame.
+  // The bitmap and the view's client origin inside the canvas area.
   CBitmap* GetSharedBitmap(CCanvasViewWnd* pView, CPoint& offset);
   void ResizeSharedBitmap(int nWidth, int nHeight);
   CSize GetSharedBitmapSize() const { return CSize(m_nBitmapWidth, m_nBitmapHeight); }
