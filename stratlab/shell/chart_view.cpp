@@ -339,8 +339,10 @@ void CStratlabChart::OnTimer(UINT_PTR nIDEvent) {
   }
 }
 
-LRESULT CStratlabChart::OnIdleUpdateCmdUI(WPARAM, LPARAM lParam) {
-  if (lParam != 1) return 0;
+// The idle timer sends wParam 1 (disable items without a handler), as the framework's idle
+// processing does.
+LRESULT CStratlabChart::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
+  if (wParam != 1) return 0;
   CPtrList views;
   m_Splitter.CollectViews(views);
   for (POSITION pos = views.GetHeadPosition(); pos;) {

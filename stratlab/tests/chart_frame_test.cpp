@@ -35,6 +35,12 @@ TEST_F(ChartTest, CreationMakesOneActiveViewAndListsOnlyWindowModeFrames) {
   TestFrame* simulation = MakeFrame(CHARTMODE_SIMULATION);
   simulation->GetWindowText(title);
   EXPECT_EQ(title, "模拟");
+
+  // The idle timer renews the title from the active canvas.
+  real->CreateCanvas(1, 0)->SetTitleText("铜 日线");
+  real->SendMessage(WM_TIMER, 867, 0);
+  real->GetWindowText(title);
+  EXPECT_EQ(title, "铜 日线");
 }
 
 TEST_F(ChartTest, HostSettingsAreAskedOncePerProcessAndKept) {
