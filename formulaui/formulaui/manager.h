@@ -351,6 +351,9 @@ class FORMULAUI_API CFormulaManager : public CObject {
   static LPCSTR GetExcuteDirectory();
   static void SetExecuteDirectory(LPCSTR lpszFolder);
   static void SetInitCurrentDirectory();
+  // The server's date (yyyymmdd) that the formula engine treats as today; 0 until set.
+  static void SetServerCurrentDate(long lDate);
+  static long GetServerCurrentDate();
 
   // Parts of a descriptor's block; null unless the kind is 1 to 7 and a block is held.
   static FormulaHeader* GetFormulaHeader(const _FORMULA_BASICINFO* pInfo);

@@ -111,6 +111,14 @@ void CFormulaManager::SetExecuteDirectory(LPCSTR lpszFolder) {
   if (lpszFolder != nullptr) std::strncpy(g_szExecuteDirectory, lpszFolder, sizeof(g_szExecuteDirectory) - 1);
 }
 
+namespace {
+long g_lServerCurrentDate = 0;  // touched on the GUI thread only
+}  // namespace
+
+void CFormulaManager::SetServerCurrentDate(long lDate) { g_lServerCurrentDate = lDate; }
+
+long CFormulaManager::GetServerCurrentDate() { return g_lServerCurrentDate; }
+
 void CFormulaManager::SetInitCurrentDirectory() {
   char folder[MAX_PATH] = {};
   const DWORD n = ::GetCurrentDirectory(sizeof(folder), folder);

@@ -204,7 +204,9 @@ void CSysTradeMain::SetMasterIF(void* pHost) {
   m_pMasterIF = pHost;
   if (m_bSetUserInfo != 0 || pHost == nullptr) return;
   memset(&m_TivUserInfo, 0, sizeof m_TivUserInfo);
-  if (GetHost()->TivGetUserInfo(&m_TivUserInfo) != 0) m_bSetUserInfo = 1;
+  if (GetHost()->TivGetUserInfo(&m_TivUserInfo) == 0) return;
+  m_bSetUserInfo = 1;
+  if (m_TivUserInfo.serverDate > 0) CFormulaManager::SetServerCurrentDate(m_TivUserInfo.serverDate);
 }
 
 void* CSysTradeMain::CopyExtendSetupInfo(void* p1, void* p2) {

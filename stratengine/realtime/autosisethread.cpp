@@ -126,8 +126,15 @@ REALTIME_SYMBOL::~REALTIME_SYMBOL() {
   FreePackedRecords(packed);
 }
 
+void REALTIME_SYMBOL::Compact() {
+  if (consumed == 0) return;
+  incoming->RemoveAt(0, consumed);
+  consumed = 0;
+}
+
 void REALTIME_SYMBOL::Reset() {
   FreeRecords(*incoming);
+  consumed = 0;
   FreePackedRecords(packed);
   lastDate = 0;
   lastTime = 0;
@@ -294,8 +301,8 @@ bool CSysChartAutoSiseRcvThread::PackSymbol(REALTIME_SYMBOL& s, bool bMain) {
     cur = static_cast<PACKED_UPDATE_DATA*>(s.packed[s.packed.GetSize() - 1]);
   }
   bool packed = false;
-  while (incoming.GetSize() > 0 && !s.pending) {
-    auto* queued = static_cast<UPDATECHART_DATA*>(incoming[0]);
+  while (s.consumed < incoming.GetSize() && !s.pending) {
+    auto* queued = static_cast<UPDATECHART_DATA*>(incoming[s.consumed]);
     UPDATECHART_DATA copy = *queued;  // shifted once more at every pass otherwise
     UPDATECHART_DATA* r = &copy;
     r->open = r->high = r->low = r->price;
@@ -371,9 +378,11 @@ bool CSysChartAutoSiseRcvThread::PackSymbol(REALTIME_SYMBOL& s, bool bMain) {
       cur->totalCount += n;
     }
     delete queued;
-    incoming.RemoveAt(0);
+    incoming[s.consumed++] = nullptr;
     packed = true;
   }
+  // The front is dropped in bulk: a long queue is not moved for every record.
+  if (s.consumed >= 4096 || s.consumed * 2 >= incoming.GetSize()) s.Compact();
   return packed;
 }
 
@@ -383,8 +392,9 @@ void CSysChartAutoSiseRcvThread::PackRcvData() {
   {
     Lock g(m_cs);
     if (m_bExtended) {
-      while (m_arMainRcvList.GetSize() > 0) {
-        auto* r = static_cast<UPDATECHART_DATA*>(m_arMainRcvList[0]);
+      m_Main.Compact();
+      for (INT_PTR i = 0; i < m_arMainRcvList.GetSize(); ++i) {
+        auto* r = static_cast<UPDATECHART_DATA*>(m_arMainRcvList[i]);
         auto* p = new PACKED_UPDATE_DATA{};
         p->data = *r;
         p->totalCount = std::abs(r->tradeCount);
@@ -398,8 +408,8 @@ void CSysChartAutoSiseRcvThread::PackRcvData() {
         p->marketTime = &m_Main.marketTime;
         m_Main.packed.Add(p);
         delete r;
-        m_arMainRcvList.RemoveAt(0);
       }
+      m_arMainRcvList.RemoveAll();
     } else {
       PackSymbol(m_Main, true);
     }
@@ -422,6 +432,7 @@ void CSysChartAutoSiseRcvThread::CleanUp() {
   Lock g(m_cs);
   FreePackedRecords(m_Main.packed);
   FreeRecords(m_arMainRcvList);
+  m_Main.consumed = 0;
   m_Main.lastHigh = m_Main.lastLow = DBL_MAX;
   m_Main.lastSequence = 1;
   m_Main.barStart = m_Main.nextBar = 0;
@@ -589,6 +600,7 @@ int CSysChartAutoSiseRcvThread::MergeMainDataBefore(LONGLONG llTime, LONG lTradi
   m_Main.lastDate = date;
   m_Main.lastTime = time;
   m_Main.lastTradeDay = lTradingDay ? lTradingDay : date;
+  m_Main.Compact();
   int taken = 0;
   for (INT_PTR i = 0; i < m_arMainRcvList.GetSize();) {
     auto* r = static_cast<UPDATECHART_DATA*>(m_arMainRcvList[i]);
@@ -732,6 +744,7 @@ void CSysChartAutoSiseRcvThread::RemoveRefCodeBeforeTimeData(LONGLONG llTime, co
   s->prevTime = time;
   s->lastTradeDay = ulTradingDay ? static_cast<LONG>(ulTradingDay) : date;
   if (m_bTimeZone) WorkOutSummerTime(*s, date);
+  s->Compact();
   for (INT_PTR i = 0; i < s->incoming->GetSize();) {
     auto* r = static_cast<UPDATECHART_DATA*>((*s->incoming)[i]);
     const LONGLONG t = DateTimeOf(*r);

@@ -98,6 +98,8 @@ struct STRATENGINE_API REALTIME_SYMBOL {
   // Frees the queued and packed records and resets the trackers (the code, key, period and
   // market time stay).
   void Reset();
+  // Drops the packed entries from the front of the incoming list.
+  void Compact();
 
   char code[41] = {};             // blank-filled to 40
   int key = -1;
@@ -124,6 +126,7 @@ struct STRATENGINE_API REALTIME_SYMBOL {
   double lastLow;
   CPtrArray ownIncoming;
   CPtrArray* incoming;            // UPDATECHART_DATA*; the base's list for the main symbol
+  int consumed = 0;               // leading incoming entries already packed (null)
   CPtrArray packed;               // PACKED_UPDATE_DATA*
 };
 

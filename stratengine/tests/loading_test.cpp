@@ -90,6 +90,18 @@ TEST_F(LoadingTest, TheSignalSystemRequestComesLast) {
   EXPECT_EQ(engine_->GetResponseWaitMode(), 101);
 }
 
+TEST_F(LoadingTest, TheSignalSystemAnswerReachesTheEngineWithoutItsHead) {
+  engine_->main.Set("cu2701", 4, 0, 60);
+  engine_->haveSignal = true;
+  engine_->signal.kind = 4;
+  engine_->signal.requestOnOpen = 1;
+  host_.signalSystemAnswer.assign(52 + 10, 'x');
+  ASSERT_EQ(Load(), 1);
+  EXPECT_EQ(BarRequests(), (std::vector<std::string>{"cu2701/4/0/60", "kind 90"}));
+  EXPECT_EQ(engine_->signalLength, 10);
+  EXPECT_EQ(engine_->GetResponseWaitMode(), 0);
+}
+
 TEST_F(LoadingTest, DailyCompanionCountsTheCalendarDaysBetweenFirstAndLastBar) {
   _PROPERTY_DATA p;
   p.periodKind = 1;

@@ -86,6 +86,7 @@ TEST_F(MainTest, MainStockApplyWithEmptyBarsStillCreatesTheSeries) {
 
 TEST_F(MainTest, SetMasterIFAsksForTheUserInformationOncePerProcess) {
   CSysTradeMain::m_bSetUserInfo = 0;
+  CFormulaManager::SetServerCurrentDate(0);
   TestChartHost refusing, answering;
   refusing.userInfoAnswer = 0;
   strcpy(answering.user.userId, "trader01");
@@ -100,6 +101,7 @@ TEST_F(MainTest, SetMasterIFAsksForTheUserInformationOncePerProcess) {
     EXPECT_EQ(answering.userInfoCalls, 1);
     EXPECT_STREQ(CSysTradeMain::GetTivUserInfo()->userId, "trader01");
     EXPECT_EQ(CSysTradeMain::GetTivUserInfo()->serverDate, 20261216);
+    EXPECT_EQ(CFormulaManager::GetServerCurrentDate(), 20261216);
     EXPECT_EQ(CSysTradeMain::m_SysTradeCnt, 3);
   }
   EXPECT_EQ(CSysTradeMain::m_SysTradeCnt, 0);

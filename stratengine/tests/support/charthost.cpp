@@ -95,7 +95,9 @@ int TestChartHost::TivRequestData(void* pRequest) {
   if (rec->kind == REQKIND_PRICE_MASTER) r.price = *static_cast<const PRICE_MASTER_REQUEST*>(rec->data);
   requests.push_back(r);
   if (acceptRequests == 0) return 0;
-  if (rec->kind == REQKIND_BARS || rec->kind == REQKIND_PRICE_MASTER) pending.push_back(r);
+  if (rec->kind == REQKIND_BARS || rec->kind == REQKIND_PRICE_MASTER ||
+      (rec->kind == REQKIND_SIGNAL_SYSTEM && !signalSystemAnswer.empty()))
+    pending.push_back(r);
   return 1;
 }
 
@@ -149,6 +151,12 @@ int TestChartHost::Deliver(int nLimit) {
     ++answered;
     auto* engine = dynamic_cast<CSysTradeMain*>(CWnd::FromHandlePermanent(r.hWnd));
     if (engine == nullptr) continue;
+    if (r.kind == REQKIND_SIGNAL_SYSTEM) {
+      std::vector<char> answer = signalSystemAnswer;
+      REQUEST_RECORD rec{r.hWnd, REQKIND_SIGNAL_SYSTEM, answer.data()};
+      engine->SetChartData(&rec, static_cast<int>(answer.size()));
+      continue;
+    }
     if (r.kind == REQKIND_PRICE_MASTER) {
       PRICE_MASTER_REPLY reply{};
       memcpy(reply.code, r.price.code, 40);

@@ -44,6 +44,8 @@ class TestChartHost : public CIFSystemChart {
   int userInfoCalls = 0;
   int mainFrameRequests = 0;
   int pageSize = 1000;
+  // The answer to a signal-system request (its 52-byte head and body); none while empty.
+  std::vector<char> signalSystemAnswer;
   TIV_USERINFO user{};
 
   // Answers the queued requests, those the answers raise too; at most nLimit of them.
