@@ -195,10 +195,7 @@ int CSysTradeMain::GetNotReqMode() { return 0; }
 void CSysTradeMain::SetMainFDatePreClose(CStockBase*) {}
 void CSysTradeMain::SetRcvDataMinMax(double, double) {}
 void CSysTradeMain::QueryCloseWnd() {}
-void CSysTradeMain::OnRiseSignal(void*, void*) {}
 void CSysTradeMain::OnRiseIncompletionSignal(CPtrArray*) {}
-
-void CSysTradeMain::AdjustTradingPosition(int) {}
 
 void CSysTradeMain::SetMasterIF(void* pHost) {
   m_pMasterIF = pHost;

@@ -9,6 +9,7 @@
 #include "platform/afxwin.h"
 #include "stratengine/realtime.h"
 #include "stratengine/series.h"
+#include "stratengine/signals.h"
 #include "stratengine/strategy.h"
 #include "stratlab/ifsystemchart.h"
 
@@ -418,6 +419,36 @@ class STRATENGINE_API CSysTradeMain : public CWnd, public CSeriesHost, public CS
   int OnRcvUpdateThread(int& nIndex, int nMode);
   // The real-time strategy check; 1 when the signals were evaluated.
   int CheckAndStratlab(int nFlags);
+
+  // Signals of the real-time check. The member lists hold copies of the signals of the
+  // previous check; a signal is new when its sequence number is above the list's last.
+  int MakeCurrentTradeSignal(CPtrArray* pForming, CPtrArray* pOut, LONGLONG llTime, int nValue);
+  int MakeCurrentForceExitSignal(CPtrArray* pForming, CPtrArray* pOut, int nAll);
+  int IsGetNewCompletedSignal(const TRADE_SIGNAL* pSignal);
+  int IsGetNewInCompletedSignal(const TRADE_SIGNAL* pSignal);
+  int IsGetNewInCompletedForceExitSignal(const TRADE_SIGNAL* pSignal);
+  // Deletes every record, the last first, and empties the array.
+  static void ResetTradeSignalList(CPtrArray* pList);
+  // Drops the records not above the last raised sequence and raises it to the largest left.
+  void CheckFinishSignal(CPtrArray* pList);
+  // 1 for a long entry after a short exit's pair (1 and 4) or a short entry and long exit (3 and 2).
+  static int CheckPositionOrder(const TRADE_SIGNAL* a, const TRADE_SIGNAL* b);
+  void InitTradeSignal() override;
+  void SetSignalOfLastData(CPtrArray* pSignals) override;
+  void SetForceExitSignalOfLastData(CPtrArray* pSignals) override;
+  void SetLastSignalSequence(int nSequence) override;
+  CPtrArray* GetCompletedSignals() { return &m_CompletedSignals; }
+  CPtrArray* GetCompletedForceExits() { return &m_CompletedForceExits; }
+  // Notices to the host's strategy monitor: 6027 removed, 6028 the strategy's record,
+  // 6029 its position.
+  void ModifyMonitorInfo(int nCode, int nValue) override;
+  int SendSMSSetting(SYSTRADE_INFO* pInfo, int nMode) override;
+  int GetChartType() override;
+  // The setting log record (new[] bytes, one NUL after nLength characters), or null.
+  static void* GetSystemLog(CSysTradeMain* pEngine, SYSTRADE_INFO* pInfo, int& nLength, int nMode);
+  BYTE* GetSystemLog(SYSTRADE_INFO* pInfo, int& nLength, int nFull) override;
+  void TivSendSystemLog(void* pLog, int nLength, void* pExtInfo) override;
+  void TivSetChangeTradeEXInfo(int nMode, void* pExtInfo) override;
   // One packed record applied to a series by the period rules: -1 no bars, 0 nothing, 1 the
   // last bar changed, 2 bars appended, 4 not after the last bar.
   int ApplyTickRecord(CStockBase* pStock, const PACKED_UPDATE_DATA& record, int& nIndex);
@@ -471,7 +502,6 @@ class STRATENGINE_API CSysTradeMain : public CWnd, public CSeriesHost, public CS
   unsigned int GetLimitAbility() const { return m_uLimitAbility; }
   void SetLimitAbility(unsigned int uFlags) { m_uLimitAbility = uFlags; }
   int GetResponseWaitMode() const { return m_nResponseWaitMode; }
-  using CSystemHost::GetChartType;
 
  protected:
   afx_msg void OnDestroy();
