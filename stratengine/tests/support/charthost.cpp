@@ -78,6 +78,23 @@ int TestChartHost::TivRegisterRealCodes(void* pRecord) {
   return 1;
 }
 
+void TestChartHost::TivSetRiseSignal(void* pSignal, void* pLog) {
+  const auto* s = static_cast<const EXPORT_SIGNAL_INFO*>(pSignal);
+  Raised r;
+  r.type = s->Type;
+  r.incomplete = s->Incomplete;
+  r.contracts = s->Contracts;
+  r.orderKind = s->OrderKind;
+  r.accounts = static_cast<int>(s->Accounts.GetSize());
+  r.time = s->Time;
+  r.price = s->Price;
+  r.name = s->SignalName.GetString();
+  r.key = s->SignalKey.GetString();
+  r.log = pLog != nullptr;
+  if (pLog) r.settings = *static_cast<const TIVLOG_INFO*>(pLog);
+  raised.push_back(r);
+}
+
 int TestChartHost::TivGetUserInfo(TIV_USERINFO* pInfo) {
   ++userInfoCalls;
   if (userInfoAnswer == 0) return 0;

@@ -76,10 +76,30 @@ class TestChartHost : public CIFSystemChart {
   int TivCheckPassword(const char*, const char*) override { return 0; }
   int TivCheckAccountInfo(void*, void*) override { return 0; }
   int TivSendPointPrice(int, double) override { return 0; }
-  void TivSetRiseSignal(void*, void*) override {}
-  void TivDeleteSystem(HWND) override {}
-  int TivModifySystem(SYSTEM_MONITOR_INFO*) override { return 0; }
-  void TivModifySystemPosition(int, int, CPtrArray*, HWND) override {}
+  // What the engine raised: the signal record's fields and whether a log came with it.
+  struct Raised {
+    int type = 0, incomplete = 0, contracts = 0, orderKind = 0, accounts = 0;
+    LONGLONG time = 0;
+    double price = 0;
+    std::string name, key;
+    bool log = false;
+    TIVLOG_INFO settings;
+  };
+  std::vector<Raised> raised;
+  std::vector<std::pair<int, int>> positions;  // open contracts and value of each 6029
+  int monitorRecords = 0, systemDeletes = 0;
+  std::vector<std::string> smsAccounts;
+  std::deque<int> smsAnswers;  // TivSendSMS's answers in turn, then 0
+  std::string systemLog;       // the last log sent
+  void TivSetRiseSignal(void* pSignal, void* pLog) override;
+  void TivDeleteSystem(HWND) override { ++systemDeletes; }
+  int TivModifySystem(SYSTEM_MONITOR_INFO*) override {
+    ++monitorRecords;
+    return 0;
+  }
+  void TivModifySystemPosition(int nOpen, int nValue, CPtrArray*, HWND) override {
+    positions.emplace_back(nOpen, nValue);
+  }
   void TivGetLimitAbility(unsigned int& u) override { u = 0; }
   int TivReleaseRequests() override { return 0; }
   void TivGetBasicChartForm(CString& s, int, int& f) override {
@@ -102,8 +122,16 @@ class TestChartHost : public CIFSystemChart {
   void* TivGetCopyTradeExtendInfo(void*, void*) override { return nullptr; }
   void* TivSetupEXSerialize(CArchive&, void*, int, int) override { return nullptr; }
   void TivSetExtendSetting(void*, int) override {}
-  void TivSendSystemLog(void*, int, int) override {}
-  int TivSendSMS(CString, CString, int) override { return 0; }
+  void TivSendSystemLog(void* pLog, int nLength, int) override {
+    systemLog.assign(static_cast<const char*>(pLog), static_cast<size_t>(nLength));
+  }
+  int TivSendSMS(CString, CString account, int) override {
+    smsAccounts.emplace_back(account.GetString());
+    if (smsAnswers.empty()) return 0;
+    const int answer = smsAnswers.front();
+    smsAnswers.pop_front();
+    return answer;
+  }
   int TivGetAddOrderKind(int, const char*, CPtrArray*, long) override { return 0; }
   int TivGetDelOrderKind(int, const char*, CPtrArray*) override { return 0; }
   int TivIsExtendPriceKind(int nKind) override { return nKind == 11 ? 1 : 0; }
@@ -227,6 +255,7 @@ class TestEngine : public CSysTradeMain {
   int wholeTick = 0;     // the chart view's whole-tick flag
   int notices = 0;       // real-time notices handled
   int reloads = 0;       // SetUpdateReload
+  std::vector<int> reports;  // SetSystemReport codes
   std::vector<Progress> progress;
   TestStock* mainStock = nullptr;
   std::vector<std::unique_ptr<TestStock>> stocks;  // every series made
@@ -270,6 +299,7 @@ class TestEngine : public CSysTradeMain {
   void QueryCloseWnd() override { ++closeQueries; }
   int GetReqHistoryMode() override { return gapFill; }
   void SetUpdateReload(void*) override { ++reloads; }
+  void SetSystemReport(CWnd*, int nCode) override { reports.push_back(nCode); }
   // Handles the thread's notices until done() or 10 s; false at the limit.
   template <class Done>
   bool PumpNotices(Done done) {

@@ -1,0 +1,371 @@
+// The engine window's real-time strategy check: a moving-average cross with a stop loss run in
+// full over the demo market's daily bars, then bar after bar as they come; what the chart's
+// host receives, the monitor notices, the text-message settings and the setting log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "charthost.h"
+#include "engine_fixture.h"
+#include "formulacore/catalogue.h"
+#include "formulacore/syslang.h"
+#include "market.h"
+
+namespace {
+
+using charttest::TestChartHost;
+using charttest::TestEngine;
+using charttest::TestStock;
+
+const char kCross[] =
+    "Value1 = MA(Close, 3);\n"
+    "Value2 = MA(Close, 8);\n"
+    "If CrossUp(Value1, Value2) Then Buy(\"B\", AtMarket);\n"
+    "If CrossDown(Value1, Value2) Then Sell(\"S\", AtMarket);";
+
+// The demo market's daily bars of one copper future, oldest first.
+const std::vector<DATA_OBJECT>& Daily() {
+  static const std::vector<DATA_OBJECT> bars = [] {
+    std::vector<hostsim::Bar> daily = charttest::Market().DailyBars(*charttest::Market().Find("cu2701"), 400);
+    std::vector<DATA_OBJECT> out;
+    for (auto it = daily.rbegin(); it != daily.rend(); ++it) {
+      DATA_OBJECT b{};
+      b.open = it->open;
+      b.high = it->high;
+      b.low = it->low;
+      b.close = it->close;
+      b.volume = static_cast<double>(it->volume);
+      b.businessDate = it->date;
+      b.firstKey = b.secondKey = b.alignKey = legacykit::MergeDateTime(it->date, 1500000000u);
+      out.push_back(b);
+    }
+    return out;
+  }();
+  return bars;
+}
+
+// The strategy object of the chart: the engine's bases and the executor compiled on first use.
+class Strategy : public CBaseObject, public CFormulaBase, public CSystemBase {
+ public:
+  CStockBase* series = nullptr;
+  CWnd* window = nullptr;
+  void* GetSystemBaseObject() override { return static_cast<CSystemBase*>(this); }
+  void* GetFormulaBaseObject() override { return static_cast<CFormulaBase*>(this); }
+  _FORMULA_BASICINFO& Formula() { return m_SelectFormula; }
+  CObject* GetStockObject() override { return series; }
+  CWnd* GetMainWnd() override { return window; }
+  CExecuteLang* GetExecuteLang() override {
+    if (m_pExecuteLang == nullptr) {
+      m_pExecuteLang = new CExecuteLang;
+      if (!m_pExecuteLang->ParseExecute(&m_SelectFormula, 1, nullptr)) ThrowParseExecuteLangErrorMsg(m_pExecuteLang);
+    }
+    return m_pExecuteLang;
+  }
+  SYSTRADE_INFO& Info() { return m_SysTradeInfo; }
+};
+
+// Every order fill of a full back-test over the first count bars: (bar time, type), forced
+// exits as the exit of their side.
+std::set<std::pair<LONGLONG, int>> FullRunFills(int count, const TRADE_INFO& trade, const SysLangSeriesInfo& series,
+                                                int fromBar) {
+  CSysLang lang{CString("Reference"), 2, CString(kCross)};
+  lang.Parse('N', 1);
+  CArrayEx<DATA_OBJECT> bars;
+  bars.SetSize(count);
+  for (int i = 0; i < count; ++i) bars[i] = Daily()[static_cast<size_t>(i)];
+  SysLangSeriesInfo info = series;
+  SysLangResultInput input{};
+  input.reserved = -1;
+  input.barCount = count;
+  input.series[0] = input.series[99] = &info;
+  input.bars[0] = &bars;
+  lang.SetTradeInfo(trade);
+  lang.SetData(&input);
+  CPtrArray* result = lang.GetResult(&input);
+  std::set<std::pair<LONGLONG, int>> out;
+  if (result == nullptr) return out;
+  auto& table = *static_cast<CPtrArray*>(result->GetAt(0));
+  for (int i = fromBar; i < count; ++i) {
+    CPtrArray* fills = static_cast<SIGNAL_RESULT*>(table.GetAt(i))->Fills;
+    for (INT_PTR j = 0; fills && j < fills->GetSize(); ++j) {
+      const auto* c = static_cast<const SIGNAL_CORE*>(fills->GetAt(j));
+      if (c->Status == 0) continue;
+      const int type = c->Type >= 11 ? (c->Side != -1 ? 2 : 4) : c->Type;
+      if (type >= 1 && type <= 4) out.emplace(Daily()[static_cast<size_t>(i)].secondKey, type);
+    }
+  }
+  return out;
+}
+
+class SignalsTest : public enginetest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    SetFormulaLanguage(kFormulaLangEnglish);
+    enginetest::fs::create_directories(PathOf("TivLang/Functions"));
+    strategy_.Formula().name = "Cross";
+    strategy_.Formula().kind = KIND_STRATEGY;
+    strategy_.Formula().path = PathOf("Cross.sts").c_str();
+    CFormulaManager manager;
+    manager.LoadNewFormula(&strategy_.Formula());
+    ASSERT_NE(strategy_.Formula().data, nullptr);
+    CFormulaManager::GetFormulaHeader(&strategy_.Formula())->verified = 1;
+    CString text(kCross);
+    CFormulaManager::SecurityTempSet(text, 1);
+    CFormulaManager::GetFormulaBody(&strategy_.Formula())->text = text;
+    TRADE_INFO& t = strategy_.Info().Setup.Trade;
+    t.FixedContracts = 1;
+    t.TradeDirection = 2;
+    t.StopLoss.Enabled = 1;
+    t.StopLoss.Value = 1.5;  // percent
+    strategy_.Info().Name = "Cross";
+    engine_ = std::make_unique<TestEngine>();
+    engine_->SetMasterIF(&host_);
+  }
+  void TearDown() override {
+    if (stock_) stock_->GetFormulaChartObjectList()->RemoveAll();
+    engine_->GetStockList()->RemoveAll();
+    engine_.reset();
+    EngineTest::TearDown();
+  }
+  // The main series with the first count bars and the strategy on it, run in full.
+  void Load(int count) {
+    stock_ = static_cast<TestStock*>(engine_->NewStock());
+    stock_->periodKind = 4;
+    stock_->period = 0;
+    CODE_INFO code{};
+    charttest::MakeCodeInfo("cu2701", code);
+    auto* bars = new CDataObjectArray;
+    for (int i = 0; i < count; ++i) bars->Add(Daily()[static_cast<size_t>(i)]);
+    stock_->CreateStockBase(bars, new CDataObjectArray, &code);
+    stock_->MakeSDataInfo(1, 1);
+    engine_->GetStockList()->AddTail(stock_);
+    engine_->mainStock = stock_;
+    stock_->AddFormulaList(&strategy_);
+    strategy_.series = stock_;
+    strategy_.window = engine_.get();
+    ASSERT_NE(strategy_.GetSystemDrawInfo(), nullptr);
+  }
+  // Bar i comes in: appended, the strategy updated, the real-time check run.
+  int Arrive(int i) {
+    CDataObjectArray one;
+    one.Add(Daily()[static_cast<size_t>(i)]);
+    stock_->AppendStockData(&one, 1);
+    strategy_.GetSystemDrawInfo(2, 1, 1);
+    return engine_->CheckAndStratlab(2);
+  }
+  std::set<std::pair<LONGLONG, int>> Raised() const {
+    std::set<std::pair<LONGLONG, int>> out;
+    for (const auto& r : host_.raised) out.emplace(r.time, r.type);
+    return out;
+  }
+
+  Strategy strategy_;
+  TestChartHost host_;
+  std::unique_ptr<TestEngine> engine_;
+  TestStock* stock_ = nullptr;
+};
+
+TEST_F(SignalsTest, EveryNewSignalIsRaisedOnceAndMatchesAFullRunOverTheSameBars) {
+  // Trading on closed bars only: the stop loss, filled inside a bar, stays off here.
+  strategy_.Info().Setup.Trade.StopLoss.Enabled = 0;
+  const int loaded = 120, last = 200;
+  Load(loaded);
+  EXPECT_EQ(host_.raised.size(), 0u);
+  for (int i = loaded; i < last; ++i) ASSERT_EQ(Arrive(i), 1) << i;
+  // A check on the same bar again raises nothing new.
+  const size_t raised = host_.raised.size();
+  engine_->CheckAndStratlab(1);
+  EXPECT_EQ(host_.raised.size(), raised);
+
+  // The fills a full run places on the bars after the load, the forming last bar aside.
+  const auto want = FullRunFills(last, strategy_.Info().Setup.Trade, *stock_->GetSDataInfo(), loaded);
+  std::set<std::pair<LONGLONG, int>> closed;
+  for (const auto& f : want)
+    if (f.first != Daily()[last - 1].secondKey) closed.insert(f);
+  std::set<std::pair<LONGLONG, int>> got;
+  for (const auto& r : Raised())
+    if (r.first != Daily()[last - 1].secondKey) got.insert(r);
+  ASSERT_FALSE(closed.empty());
+  EXPECT_EQ(got, closed);
+  std::set<std::tuple<LONGLONG, int, std::string>> once;
+  for (const auto& r : host_.raised) EXPECT_TRUE(once.emplace(r.time, r.type, r.name).second) << r.name;
+
+  for (const auto& r : host_.raised) {
+    EXPECT_TRUE(r.log);
+    EXPECT_EQ(r.incomplete, 0);
+    EXPECT_EQ(std::string(r.settings.Code, 6), "cu2701");
+    EXPECT_EQ(r.settings.MaxPosition, 0);
+    EXPECT_FLOAT_EQ(r.settings.MaxLoss, 1.5f);
+    EXPECT_EQ(r.settings.PeriodKind, 0);
+    EXPECT_EQ(r.settings.Name, CString("Cross"));
+  }
+  // Each check told the monitor and reported what it found.
+  EXPECT_EQ(host_.positions.size(), static_cast<size_t>(last - loaded + 1));
+  EXPECT_GT(host_.monitorRecords, 0);
+  EXPECT_NE(std::find(engine_->reports.begin(), engine_->reports.end(), 33), engine_->reports.end());
+  EXPECT_NE(std::find(engine_->reports.begin(), engine_->reports.end(), 17), engine_->reports.end());
+}
+
+TEST_F(SignalsTest, TradingDirectionAndTheFirstOrderDecideWhatReachesTheHost) {
+  struct Case {
+    const char* name;
+    int direction, start;
+  } cases[] = {
+      {"long only: short entries dropped, still examined", 0, 0},
+      {"orders from an entry: exits before it go out incomplete", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_.raised.clear();
+    host_.positions.clear();
+    engine_ = std::make_unique<TestEngine>();
+    engine_->SetMasterIF(&host_);
+    // The run itself trades both ways; the check then applies the direction.
+    strategy_.Info().Setup.Trade.TradeDirection = 2;
+    strategy_.Info().Setup.Start = c.start;
+    strategy_.Info().Setup.SignalKey = "KEY01";
+    strategy_.Info().RunState[0] = 0;
+    strategy_.Info().Setup.AlertSounds[0].OnOff = 1;  // a path that plays nothing
+    Load(120);
+    strategy_.Info().Setup.Trade.TradeDirection = c.direction;
+    strategy_.Info().Setup.Start = c.start;
+    strategy_.Info().RunState[0] = 0;
+    bool droppedButExamined = false;
+    for (int i = 120; i < 200; ++i) {
+      const size_t before = host_.raised.size();
+      Arrive(i);
+      ASSERT_FALSE(host_.positions.empty());
+      droppedButExamined = droppedButExamined || (host_.raised.size() == before && host_.positions.back().second == 1 &&
+                                                  engine_->reports.back() == 33);
+    }
+    ASSERT_FALSE(host_.raised.empty());
+    bool sawIncomplete = false, sawEntry = false;
+    for (const auto& r : host_.raised) {
+      if (c.direction == 0 && !r.incomplete) EXPECT_TRUE(r.type == 1 || r.type == 2) << r.type;
+      if (r.incomplete) {
+        sawIncomplete = true;
+        EXPECT_FALSE(sawEntry);  // only before the first order
+        EXPECT_FALSE(r.log);
+        EXPECT_TRUE(r.type == 2 || r.type == 4);
+        EXPECT_EQ(r.accounts, 0);
+        EXPECT_EQ(r.key, "");
+      } else {
+        EXPECT_TRUE(r.log);
+        EXPECT_EQ(r.key, r.type == 2 || r.type == 4 ? "KEY01" : "");
+        if (r.type == 1 || r.type == 3) sawEntry = true;
+      }
+    }
+    if (c.start == 1) EXPECT_TRUE(sawIncomplete);
+    // A check whose only signal was a short entry: nothing raised, yet the monitor hears 1
+    // and the report is 33.
+    if (c.start == 0) EXPECT_TRUE(droppedButExamined);
+    engine_->GetStockList()->RemoveAll();
+    stock_->GetFormulaChartObjectList()->RemoveAll();
+  }
+}
+
+TEST_F(SignalsTest, TextMessageSettingsGoThroughTheAccountsUntilOneAnswers) {
+  SYSTRADE_INFO info;
+  memcpy(info.CodeInfo.shortCode, "cu2701", 6);
+  CPtrArray accounts;
+  for (const char* number : {"A1", "A2", "A3"}) {
+    auto* a = new M_ACCOUNT_INFO;
+    a->Number = number;
+    accounts.Add(a);
+  }
+  EXPECT_EQ(engine_->SendSMSSetting(&info, 1), 0);  // no accounts
+  info.Setup.AccountList = &accounts;
+  host_.smsAnswers = {0, 1, 1};
+  EXPECT_EQ(engine_->SendSMSSetting(&info, 1), 1);
+  EXPECT_EQ(host_.smsAccounts, (std::vector<std::string>{"A1", "A2"}));
+  host_.smsAnswers.clear();
+  EXPECT_EQ(engine_->SendSMSSetting(&info, 2), 0);
+  EXPECT_EQ(host_.smsAccounts.size(), 5u);
+  CSystemSettingMemePage::RemoveAllAccountInfo(&accounts);
+}
+
+TEST_F(SignalsTest, TheSettingLogIsLaidOutByteForByte) {
+  strcpy(CSysTradeMain::GetTivUserInfo()->userId, "trader0123456");
+  auto series = [&](const char* code, int kind, int period, LONG marketKind) {
+    auto* s = static_cast<TestStock*>(engine_->NewStock());
+    s->periodKind = kind;
+    s->period = period;
+    s->marketKind = marketKind;
+    CODE_INFO info{};
+    charttest::MakeCodeInfo(code, info);
+    s->CreateStockBase(new CDataObjectArray, nullptr, &info);
+    engine_->GetStockList()->AddTail(s);
+    return s;
+  };
+  engine_->mainStock = series("cu2701", 1, 300, 1);
+  SYSTRADE_INFO info;
+  info.Name = "Cross";
+  SYSTRADE_SETUP& s = info.Setup;
+  s.Start = 1;
+  s.EnterPrice = 3;
+  s.ExitPrice = 12;
+  s.SignalKey = "KEY-0123456789";
+  s.Trade.FixedContracts = 2;
+  s.Trade.PyramidingMode = 1;
+  s.Trade.EntryLimit = 3;
+  s.Trade.ContractLimit = 4;
+  s.Trade.StopLoss.Enabled = 1;
+  s.Trade.StopEndOfDay = {1, 145500, 0};
+
+  int length = 0;
+  char* log = static_cast<char*>(CSysTradeMain::GetSystemLog(engine_.get(), &info, length, 1));
+  ASSERT_NE(log, nullptr);
+  ASSERT_EQ(length, 294);
+  EXPECT_EQ(log[294], '\0');
+  const std::string text(log, 294);
+  delete[] log;
+  char handle[9];
+  snprintf(handle, sizeof handle, "%08x", static_cast<unsigned>(reinterpret_cast<uintptr_t>(engine_->GetSafeHwnd())));
+  std::string want = "88trader0123" + std::string("Cross") + std::string(27, ' ') + std::string(12, ' ') + handle;
+  CODE_INFO code{};
+  charttest::MakeCodeInfo("cu2701", code);
+  want += std::string(code.shortCode, 40);
+  want += "01005" "0000000000" "1" "1" "1" "000000000003" "000000000004" "000000000002" "010001" "145500" "03" "12";
+  want += std::string(88, ' ') + "KEY-012345678" + "1" "00" "0000" "0000" + std::string(8, ' ');
+  EXPECT_EQ(text, want);
+
+  // A reference series and two accounts: 55 and 32 bytes more each.
+  series("cu2702", 0, 30, 2);
+  CPtrArray accounts;
+  for (const char* number : {"ACC-1", "ACCOUNT-NUMBER-0123456789"}) {
+    auto* a = new M_ACCOUNT_INFO;
+    a->Number = number;
+    a->Quantity = 7;
+    accounts.Add(a);
+  }
+  s.AccountList = &accounts;
+  log = static_cast<char*>(CSysTradeMain::GetSystemLog(engine_.get(), &info, length, 0));
+  ASSERT_EQ(length, 294 + 55 + 64);
+  const std::string more(log, static_cast<size_t>(length));
+  delete[] log;
+  EXPECT_EQ(more.substr(119, 1), "0");
+  EXPECT_EQ(more.substr(276, 10), "0100000002");
+  EXPECT_EQ(more.substr(294, 55), "cu2702" + std::string(34, ' ') + "0" "030" "0000000000" "2");
+  EXPECT_EQ(more.substr(349, 32), "000000000002ACC-1" + std::string(15, ' '));
+  EXPECT_EQ(more.substr(381, 32), "000000000002ACCOUNT-NUMBER-01234");
+  s.MultiAccount = 1;
+  log = static_cast<char*>(CSysTradeMain::GetSystemLog(engine_.get(), &info, length, 0));
+  EXPECT_EQ(std::string(log + 349, 12), "000000000007");
+  delete[] log;
+
+  // Sent to the host as built.
+  engine_->TivSendSystemLog(const_cast<char*>(more.c_str()), length, nullptr);
+  EXPECT_EQ(host_.systemLog, more);
+  CSystemSettingMemePage::RemoveAllAccountInfo(&accounts);
+  memset(CSysTradeMain::GetTivUserInfo()->userId, 0, 20);
+}
+
+}  // namespace
