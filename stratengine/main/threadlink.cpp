@@ -542,9 +542,10 @@ int CSysTradeMain::ApplyTickRecord(CStockBase* pStock, const PACKED_UPDATE_DATA&
   tick.basePrice = recordBase;
   const INT_PTR before = work.GetSize();
   const int result = CRealtimeBars::ApplyTickToBars(work, tick, r.updateKind, rule);
-  if (result == 2 && code && (before == 0 || work[before - 1].businessDate != tick.businessDate) &&
-      (kind >= 1 && kind <= 5)) {
-    // The first bar of a new trading day starts at its session-adjusted time.
+  if (result == 2 && code && code->marketTime.sessionCount > 0 &&
+      (before == 0 || work[before - 1].businessDate != tick.businessDate) && (kind >= 1 && kind <= 5)) {
+    // The first bar of a new trading day starts at its session-adjusted time (a code without
+    // sessions keeps the tick's: the plain adjustment gives an interval's end).
     DATA_OBJECT& first = work[before];
     first.firstKey = first.alignKey = CMarketTime::AdjustMarketTime(&code->marketTime, first.firstKey, kind,
                                                                     pStock->GetChartPeriod(), static_cast<ULONG>(marketKind),

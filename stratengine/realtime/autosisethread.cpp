@@ -117,6 +117,17 @@ void MergeInto(UPDATECHART_DATA& into, const UPDATECHART_DATA& r) {
   into.time = time;
 }
 
+// Usage type 2 counts trades by side: a positive trade count buys, else sells.
+void AddSide(PACKED_UPDATE_DATA& p, const UPDATECHART_DATA& r, int n) {
+  if (r.tradeCount > 0) {
+    p.buyCount += n;
+    p.buyVolume += r.tickVolume;
+  } else {
+    p.sellCount += n;
+    p.sellVolume += r.tickVolume;
+  }
+}
+
 }  // namespace
 
 REALTIME_SYMBOL::REALTIME_SYMBOL() : lastHigh(DBL_MAX), lastLow(DBL_MAX), incoming(&ownIncoming) {}
@@ -205,7 +216,11 @@ int CSysChartAutoSiseRcvThread::TakeRecord(REALTIME_SYMBOL& s, const UPDATECHART
   if (s.lastDate != 0) {
     const LONGLONG t = DateTimeOf(in);
     const LONGLONG last = legacykit::MergeDateTime(s.lastDate, s.lastTime);
-    if (t < last) return 0;
+    // Usage type 1 also takes a record just under a second (9990 to 9999 units) older.
+    const bool justBefore = legacykit::TIV_AFX_DATA::GetData().nLibraryUsage == 1 &&
+                            static_cast<LONG>(in.date) == s.lastDate && s.lastTime >= in.time &&
+                            s.lastTime - in.time >= 9990 && s.lastTime - in.time <= 9999;
+    if (t < last && !justBefore) return 0;
     if (t == last && !(in.volume > s.lastVolume)) return 0;
   }
   const bool tracking = s.lastHigh != DBL_MAX;
@@ -293,6 +308,7 @@ bool CSysChartAutoSiseRcvThread::PackSymbol(REALTIME_SYMBOL& s, bool bMain) {
   const LONGLONG period = kind == 1 ? count : (kind == 2 ? static_cast<LONGLONG>(count) * 60 : 0);
   const LONGLONG earlyBird = 400000 + 1000LL * m_nEarlyBird;
   const LONGLONG shift = ZoneShiftSeconds(s);
+  const bool splitSides = legacykit::TIV_AFX_DATA::GetData().nLibraryUsage == 2;
   const _MARKET_TIME* marketTime = m_bTimeZone ? &s.shiftedTime : &s.marketTime;
   CPtrArray& incoming = *s.incoming;
   PACKED_UPDATE_DATA* cur = nullptr;
@@ -322,6 +338,7 @@ bool CSysChartAutoSiseRcvThread::PackSymbol(REALTIME_SYMBOL& s, bool bMain) {
       cur->data = *r;
       cur->totalCount = n;
       cur->marketTime = marketTime;
+      if (splitSides) AddSide(*cur, *r, n);
       if (ClosesBar(*r) || r->barSequence != s.lastSequence) s.pending = 1;
       s.lastSequence = r->barSequence;
       if (period > 0) {
@@ -376,6 +393,7 @@ bool CSysChartAutoSiseRcvThread::PackSymbol(REALTIME_SYMBOL& s, bool bMain) {
       if (kind == 0) s.tickCount += n;
       MergeInto(cur->data, *r);
       cur->totalCount += n;
+      if (splitSides) AddSide(*cur, *r, n);
     }
     delete queued;
     incoming[s.consumed++] = nullptr;
