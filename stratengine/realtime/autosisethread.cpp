@@ -117,6 +117,22 @@ void MergeInto(UPDATECHART_DATA& into, const UPDATECHART_DATA& r) {
   into.time = time;
 }
 
+// Open, high and low of a queued record before packing: the price, except for a foreign
+// exchange quote, whose sides the market kind value picks.
+void Normalise(UPDATECHART_DATA& r, const REALTIME_SYMBOL& s, bool bOneTick) {
+  const bool fx = legacykit::TIV_AFX_DATA::GetData().nLibraryUsage == 9 || s.marketTime.marketKind == '9';
+  if (!fx || s.marketKindValue == -1) {
+    r.open = r.high = r.low = r.price;
+  } else if (bOneTick) {
+    r.open = r.low;
+    r.price = r.high;
+  } else if (s.marketKindValue == 2) {
+    r.open = r.low = r.price = r.high;
+  } else if (s.marketKindValue == 4) {
+    r.open = r.high = r.price = r.low;
+  }
+}
+
 // Usage type 2 counts trades by side: a positive trade count buys, else sells.
 void AddSide(PACKED_UPDATE_DATA& p, const UPDATECHART_DATA& r, int n) {
   if (r.tradeCount > 0) {
@@ -321,7 +337,7 @@ bool CSysChartAutoSiseRcvThread::PackSymbol(REALTIME_SYMBOL& s, bool bMain) {
     auto* queued = static_cast<UPDATECHART_DATA*>(incoming[s.consumed]);
     UPDATECHART_DATA copy = *queued;  // shifted once more at every pass otherwise
     UPDATECHART_DATA* r = &copy;
-    r->open = r->high = r->low = r->price;
+    Normalise(*r, s, kind == 0 && count == 1);
     if (shift) {
       LONG date = 0;
       ULONG time = 0;
@@ -627,7 +643,7 @@ int CSysChartAutoSiseRcvThread::MergeMainDataBefore(LONGLONG llTime, LONG lTradi
       ++i;
       continue;
     }
-    r->open = r->high = r->low = r->price;
+    Normalise(*r, m_Main, false);
     if (pOut) {
       if (!taken) {
         *pOut = PACKED_UPDATE_DATA{};

@@ -144,6 +144,35 @@ TEST(RealtimeThread, UsageTypeOneTakesARecordJustUnderASecondOlderAndTypeTwoCoun
   EXPECT_EQ(out[0].totalCount, 2);
 }
 
+TEST(RealtimeThread, ForeignExchangeQuotesTakeTheSideTheMarketKindValuePicks) {
+  struct Case {
+    int chartKind, period, marketKindValue;
+    double open, price;
+  } cases[] = {
+      {1, 60, 2, 12, 12},  // the high side
+      {1, 60, 4, 8, 8},    // the low side
+      {0, 1, 1, 8, 12},    // one-tick chart: from the low to the high
+      {1, 60, -1, 10, 10}, // the price itself
+  };
+  for (const Case& c : cases) {
+    Stepper s(c.chartKind, c.period);
+    _MARKET_TIME fx{};
+    fx.marketKind = '9';
+    s.t->SetMainCode("other", &fx);
+    s.t->SetMainCode(kCode, &fx);
+    s.t->SetMainPeriodProperty(c.chartKind, c.period, 0, 0, c.marketKindValue, 0, '0', DBL_MAX, DBL_MAX, 0);
+    s.t->MergeMainDataBefore(legacykit::MergeDateTime(kDate, 900000000), kDate, nullptr);
+    UPDATECHART_DATA r = Rec(100000, 10);
+    r.high = 12;
+    r.low = 8;
+    s.Feed(r);
+    const auto out = s.Drain();
+    ASSERT_EQ(out.size(), 1u) << c.marketKindValue;
+    EXPECT_EQ(out[0].data.open, c.open) << c.marketKindValue;
+    EXPECT_EQ(out[0].data.price, c.price) << c.marketKindValue;
+  }
+}
+
 TEST(RealtimeThread, EarlyBirdCountsARecordJustBeforeTheMinuteIntoTheNextBar) {
   struct Case {
     int earlyBird;
