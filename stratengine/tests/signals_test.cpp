@@ -110,16 +110,7 @@ class SignalsTest : public enginetest::EngineTest {
     EngineTest::SetUp();
     SetFormulaLanguage(kFormulaLangEnglish);
     enginetest::fs::create_directories(PathOf("TivLang/Functions"));
-    strategy_.Formula().name = "Cross";
-    strategy_.Formula().kind = KIND_STRATEGY;
-    strategy_.Formula().path = PathOf("Cross.sts").c_str();
-    CFormulaManager manager;
-    manager.LoadNewFormula(&strategy_.Formula());
-    ASSERT_NE(strategy_.Formula().data, nullptr);
-    CFormulaManager::GetFormulaHeader(&strategy_.Formula())->verified = 1;
-    CString text(kCross);
-    CFormulaManager::SecurityTempSet(text, 1);
-    CFormulaManager::GetFormulaBody(&strategy_.Formula())->text = text;
+    MakeFormula(strategy_);
     TRADE_INFO& t = strategy_.Info().Setup.Trade;
     t.FixedContracts = 1;
     t.TradeDirection = 2;
@@ -134,6 +125,19 @@ class SignalsTest : public enginetest::EngineTest {
     engine_->GetStockList()->RemoveAll();
     engine_.reset();
     EngineTest::TearDown();
+  }
+  // The cross strategy as the formula manager makes it, its text held scrambled.
+  void MakeFormula(Strategy& strategy) {
+    strategy.Formula().name = "Cross";
+    strategy.Formula().kind = KIND_STRATEGY;
+    strategy.Formula().path = PathOf("Cross.sts").c_str();
+    CFormulaManager manager;
+    manager.LoadNewFormula(&strategy.Formula());
+    ASSERT_NE(strategy.Formula().data, nullptr);
+    CFormulaManager::GetFormulaHeader(&strategy.Formula())->verified = 1;
+    CString text(kCross);
+    CFormulaManager::SecurityTempSet(text, 1);
+    CFormulaManager::GetFormulaBody(&strategy.Formula())->text = text;
   }
   // The main series with the first count bars and the strategy on it, run in full.
   void Load(int count) {
@@ -212,6 +216,78 @@ TEST_F(SignalsTest, EveryNewSignalIsRaisedOnceAndMatchesAFullRunOverTheSameBars)
   EXPECT_GT(host_.monitorRecords, 0);
   EXPECT_NE(std::find(engine_->reports.begin(), engine_->reports.end(), 33), engine_->reports.end());
   EXPECT_NE(std::find(engine_->reports.begin(), engine_->reports.end(), 17), engine_->reports.end());
+}
+
+// The chart's way: bars loaded through the host, the strategy updated as a chart formula
+// object is when the series changes, and a day of demo ticks streamed in.
+class ChartStrategy : public Strategy {
+ public:
+  int updates = 0;
+  int UpdateStockDynamicList(int nMode, int nCount, int nFlag) override {
+    ++updates;
+    return GetSystemDrawInfo(nMode, nCount, nFlag) ? 1 : 0;
+  }
+};
+
+TEST_F(SignalsTest, DemoTicksThroughTheThreadReachTheHostOnceASignal) {
+  engine_->main.Set("cu2701", 4, 0, 120);
+  engine_->SendRequestData();
+  engine_->Pump();
+  for (int i = 0; i < 20 && !host_.pending.empty(); ++i) {
+    host_.Deliver(1);
+    engine_->Pump();
+  }
+  TestStock* stock = engine_->mainStock;
+  ASSERT_NE(stock, nullptr);
+  ASSERT_EQ(stock->GetMainStockDataCount(), 120);
+  stock->MakeSDataInfo(1, 1);
+  ChartStrategy strategy;
+  MakeFormula(strategy);
+  strategy.Info() = strategy_.Info();
+  strategy.series = stock;
+  strategy.window = engine_.get();
+  stock->AddFormulaList(&strategy);
+  ASSERT_NE(strategy.GetSystemDrawInfo(), nullptr);
+  const int monitorRecords = host_.monitorRecords;
+  EXPECT_GT(monitorRecords, 0);  // the full run told the monitor
+
+  // The demo day's ticks as the next trading day's.
+  const hostsim::Quote& quote = *charttest::Market().Find("cu2701");
+  std::vector<hostsim::Tick> ticks = charttest::Market().Ticks(quote);
+  std::reverse(ticks.begin(), ticks.end());
+  const uint32_t next = charttest::kTradingDate + 1;
+  double high = 0, low = 1e300;
+  for (const hostsim::Tick& t : ticks) {
+    UPDATECHART_DATA r{};
+    std::memset(r.code, ' ', sizeof r.code);
+    std::memcpy(r.code, "cu2701", 6);
+    r.date = t.time >= 180000 ? charttest::kTradingDate : next;
+    r.time = static_cast<uint32_t>(t.time) * 10000;
+    r.tradeDate = next;
+    r.price = r.open = r.high = r.low = t.price;
+    r.volume = static_cast<double>(t.volume);
+    r.tickVolume = static_cast<double>(t.tickVolume);
+    r.tradeCount = 1;
+    r.barSequence = 1;
+    UPDATE_DATA_HEADER header{0, 1, &r};
+    engine_->SetUpdateData(&header, kUpdateChartSize);
+    high = std::max(high, t.price);
+    low = std::min(low, t.price);
+  }
+  const LONGLONG lastTick = legacykit::MergeDateTime(static_cast<LONG>(next), static_cast<ULONG>(ticks.back().time) * 10000);
+  ASSERT_TRUE(engine_->PumpNotices([&] { return stock->GetTailStockData()->secondKey == lastTick; }));
+  EXPECT_EQ(stock->GetMainStockDataCount(), 121);
+  EXPECT_EQ(stock->GetTailStockData()->high, high);
+  EXPECT_EQ(stock->GetTailStockData()->low, low);
+  EXPECT_EQ(stock->GetTailStockData()->close, ticks.back().price);
+  EXPECT_GT(strategy.updates, 0);
+  EXPECT_FALSE(host_.positions.empty());  // every check told the monitor
+  std::set<std::tuple<LONGLONG, int, std::string>> once;
+  for (const auto& r : host_.raised) {
+    EXPECT_TRUE(once.emplace(r.time, r.type, r.name).second) << r.name;
+    EXPECT_TRUE(r.log);
+  }
+  stock->GetFormulaChartObjectList()->RemoveAll();
 }
 
 TEST_F(SignalsTest, TradingDirectionAndTheFirstOrderDecideWhatReachesTheHost) {
