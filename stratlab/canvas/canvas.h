@@ -87,6 +87,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   void SetCanvasProperty(const CANVAS_PROPERTY& property);
   // The applied formula objects; empty until formula objects exist.
   CObList* GetFormulaObjects() { return &m_FormulaObjects; }
+  // Message 2024 passed on by the frame; the canvas has nothing to release yet.
+  LRESULT OnChartMessage2024(WPARAM, LPARAM) { return 0; }
   // The tracked point of point tracking; the canvas drops it.
   void ClearTrackedPoint() {}
 

@@ -539,7 +539,7 @@ LRESULT CStratlabChart::OnAnswerZero(WPARAM, LPARAM) { return 0; }
 
 LRESULT CStratlabChart::OnChartMessage2024(WPARAM wParam, LPARAM lParam) {
   CCanvas* canvas = GetActiveCanvas();
-  return canvas && canvas->GetSafeHwnd() ? canvas->SendMessage(WM_CHART_2024, wParam, lParam) : 0;
+  return canvas ? canvas->OnChartMessage2024(wParam, lParam) : 0;
 }
 
 LRESULT CStratlabChart::OnCanTradeSimulation(WPARAM, LPARAM) {
