@@ -287,6 +287,13 @@ TEST_F(SignalsTest, DemoTicksThroughTheThreadReachTheHostOnceASignal) {
     EXPECT_TRUE(once.emplace(r.time, r.type, r.name).second) << r.name;
     EXPECT_TRUE(r.log);
   }
+  // The strategy taken off an automatic-order chart: its setting log to the server, then the
+  // monitor's entry removed.
+  strategy.Info().Setup.Excute = 2;
+  strategy.ResetSystemInfo();
+  EXPECT_EQ(host_.systemLog.size(), 294u);
+  EXPECT_EQ(host_.systemLog.substr(0, 2), "88");
+  EXPECT_EQ(host_.systemDeletes, 1);
   stock->GetFormulaChartObjectList()->RemoveAll();
 }
 
