@@ -11,6 +11,7 @@
 #include "formulaui/execution.h"
 #include "platform/afxwin.h"
 #include "random_walk_bars.h"
+#include "strategy_object.h"
 #include "stratengine.h"
 
 namespace {
@@ -44,22 +45,6 @@ class Series : public CStockBase {
   CWnd* GetMainWnd() override { return host; }
 };
 
-class Strategy : public CBaseObject, public CFormulaBase, public CSystemBase {
- public:
-  CStockBase* series = nullptr;
-  CWnd* window = nullptr;
-  _FORMULA_BASICINFO& Formula() { return m_SelectFormula; }
-  SYSTRADE_SETUP& Setup() { return m_SysTradeInfo.Setup; }
-  CObject* GetStockObject() override { return series; }
-  CWnd* GetMainWnd() override { return window; }
-  CExecuteLang* GetExecuteLang() override {
-    if (m_pExecuteLang == nullptr) {
-      m_pExecuteLang = new CExecuteLang;
-      m_pExecuteLang->ParseExecute(&m_SelectFormula, 1, nullptr);
-    }
-    return m_pExecuteLang;
-  }
-};
 
 // The costs of the settings: a commission and slippage in price units.
 void SetCosts(TRADE_INFO& t) {
@@ -78,16 +63,10 @@ void BM_StrategyObjectFullRun(benchmark::State& state) {
   series.CreateStockBase(Walk(), new CDataObjectArray, nullptr);
   series.MakeSDataInfo(1, 1);
   window.GetStockList()->AddTail(&series);
-  Strategy strategy;
+  BenchStrategy strategy;
   strategy.series = &series;
   strategy.window = &window;
-  strategy.Formula().name = "Cross";
-  strategy.Formula().kind = KIND_STRATEGY;
-  CFormulaManager manager;
-  manager.LoadNewFormula(&strategy.Formula());
-  CString text(kStrategy);
-  CFormulaManager::SecurityTempSet(text, 1);
-  CFormulaManager::GetFormulaBody(&strategy.Formula())->text = text;
+  strategy.MakeFormula("Cross", kStrategy);
   SetCosts(strategy.Setup().Trade);
   for (auto _ : state) {
     if (!strategy.GetSystemDrawInfo()) {

@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "formulacore/catalogue.h"
-#include "formulaui/execution.h"
 #include "random_walk_bars.h"
+#include "strategy_object.h"
 #include "stratengine.h"
 
 namespace {
@@ -38,24 +37,6 @@ class Engine : public CSysTradeMain {
   CStockBase* GetMainStockObject() override { return main; }
 };
 
-class Strategy : public CBaseObject, public CFormulaBase, public CSystemBase {
- public:
-  CStockBase* series = nullptr;
-  CWnd* window = nullptr;
-  _FORMULA_BASICINFO& Formula() { return m_SelectFormula; }
-  SYSTRADE_INFO& Info() { return m_SysTradeInfo; }
-  void* GetSystemBaseObject() override { return static_cast<CSystemBase*>(this); }
-  void* GetFormulaBaseObject() override { return static_cast<CFormulaBase*>(this); }
-  CObject* GetStockObject() override { return series; }
-  CWnd* GetMainWnd() override { return window; }
-  CExecuteLang* GetExecuteLang() override {
-    if (m_pExecuteLang == nullptr) {
-      m_pExecuteLang = new CExecuteLang;
-      m_pExecuteLang->ParseExecute(&m_SelectFormula, 1, nullptr);
-    }
-    return m_pExecuteLang;
-  }
-};
 
 // The record of walk bar i as the real-time thread packs it.
 PACKED_UPDATE_DATA Record(const DATA_OBJECT& bar) {
@@ -91,16 +72,10 @@ void BM_RealtimeBarThroughTheStrategyCheck(benchmark::State& state) {
   series.MakeSDataInfo(1, 1);
   engine.GetStockList()->AddTail(&series);
   engine.main = &series;
-  Strategy strategy;
+  BenchStrategy strategy;
   strategy.series = &series;
   strategy.window = &engine;
-  strategy.Formula().name = "Cross";
-  strategy.Formula().kind = KIND_STRATEGY;
-  CFormulaManager manager;
-  manager.LoadNewFormula(&strategy.Formula());
-  CString text(kStrategy);
-  CFormulaManager::SecurityTempSet(text, 1);
-  CFormulaManager::GetFormulaBody(&strategy.Formula())->text = text;
+  strategy.MakeFormula("Cross", kStrategy);
   strategy.Info().Setup.Trade.FixedContracts = 1;
   strategy.Info().Setup.Trade.TradeDirection = 2;
   series.AddFormulaList(&strategy);
