@@ -85,3 +85,10 @@ static_assert(offsetof(CANVAS_PROPERTY, info.CloseOpt) == 52 && offsetof(CANVAS_
                   offsetof(CANVAS_PROPERTY, font.FontSize) == 137 && offsetof(CANVAS_PROPERTY, etc.MaginCount) == 161 &&
                   offsetof(CANVAS_PROPERTY, etc.UseFixAxis) == 209 && offsetof(CANVAS_PROPERTY, etc.EarlyBirdTime) == 225,
               "canvas record fields by offset");
+static_assert(offsetof(CANVAS_PROPERTY, info.YAxisMode) == 24 && offsetof(CANVAS_PROPERTY, info.InfoReserved) == 48 &&
+                  offsetof(CANVAS_PROPERTY, background.BackGroundColorSystem) == 76 &&
+                  offsetof(CANVAS_PROPERTY, background.UpColor) == 92 && offsetof(CANVAS_PROPERTY, font.FontKind) == 104 &&
+                  offsetof(CANVAS_PROPERTY, etc.BarSpace) == 153 && offsetof(CANVAS_PROPERTY, etc.SaveInverseY) == 185 &&
+                  offsetof(CANVAS_PROPERTY, etc.UpMarginY) == 189 && offsetof(CANVAS_PROPERTY, etc.FitAllBars) == 217 &&
+                  offsetof(CANVAS_PROPERTY, etc.KeepXMargin) == 221,
+              "the field boundaries at which older chart forms cut the record");

@@ -35,6 +35,11 @@ UpdateLog& Log() {
   return log;
 }
 
+std::vector<TimeZoneEntry>& TimeZones() {
+  static std::vector<TimeZoneEntry> zones;
+  return zones;
+}
+
 void FillHostSettings(CIFSystemChart* pHost) {
   HostSettings& h = Host();
   if (h.filled || pHost == nullptr) return;

@@ -1,6 +1,8 @@
 #pragma once
 // State the chart frames of one process share (GUI thread only, no locks): the frame list,
 // the point-tracking mode, the host settings cache and the update log.
+#include <vector>
+
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
 
@@ -25,11 +27,19 @@ struct UpdateLog {
   bool closed = false;              // after the last frame: no further logging
 };
 
+// One entry of the time-zone list: its display name and the value a canvas stores.
+struct TimeZoneEntry {
+  CString name;
+  long value = 0;
+};
+
 CPtrArray& FrameList();
 int& FrameCount();
 int& TrackingMode();
 HostSettings& Host();
 UpdateLog& Log();
+// The process-wide time-zone list; empty until a frame fills it from its host.
+std::vector<TimeZoneEntry>& TimeZones();
 
 // Asks the host once per process: queries 102, 107 and 108.
 void FillHostSettings(CIFSystemChart* pHost);
