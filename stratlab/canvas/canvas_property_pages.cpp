@@ -30,8 +30,10 @@ void DDX_Picker(CDataExchange* pDX, int nIDC, widgetlegacy::CTivColorPicker& pic
   DDX_Control(pDX, nIDC, picker);
   if (pDX->m_bSaveAndValidate)
     value = static_cast<int32_t>(picker.GetColor());
-  else
+  else {
     picker.RegisterDefaultItem(static_cast<DWORD>(value));
+    picker.SetCurSel(value);
+  }
 }
 
 void Show(CWnd* pPage, int nID, bool bShow) {
@@ -389,7 +391,6 @@ BOOL CCansvasPropertyFontPage::OnInitDialog() {
   CCanvasPropDefPage::OnInitDialog();
   m_cbFace.RegisterDefaultItem(m_Property.FontKind);
   m_cbSize.RegisterDefaultItem(m_Property.FontSize);
-  m_cpFont.RegisterDefaultItem(static_cast<DWORD>(m_Property.FontColor));
   if (m_wndPreview.GetSafeHwnd() == nullptr) m_wndPreview.Create(ChildRect(this, 8072), this, 0xFFFF);
   RedrawPreview();
   UpdateData(FALSE);
@@ -559,15 +560,21 @@ void CCanvasPropertyEtcPage::OnFixAxis() {
 
 CANVASPROP_ETC CCanvasPropertyEtcPage::GetProperty() {
   if (GetSafeHwnd()) {
-    double spacing = 0;
-    if (legacykit::CheckMinusFloat(m_strBarSpace, spacing) && spacing >= 0.001 && spacing <= 9999)
-      m_Property.BarSpace = legacykit::CalcDoubleValidNumber(spacing, 3);
+    ParseBarSpace(m_strBarSpace, m_Property.BarSpace);
     ParseInt(m_strMargin, 0, 100, m_Property.MaginCount);
     ParseInt(m_strUpMargin, 0, 100, m_Property.UpMarginY);
     ParseInt(m_strDownMargin, 0, 100, m_Property.DownMarginY);
     ParseInt(m_strEarlyBird, 0, 90, m_Property.EarlyBirdTime);
   }
   return m_Property;
+}
+
+BOOL CCanvasPropertyEtcPage::ParseBarSpace(LPCSTR lpszText, double& dValue) {
+  double spacing = 0;
+  if (lpszText == nullptr || !legacykit::CheckMinusFloat(lpszText, spacing) || !(spacing >= 0.001 && spacing <= 9999))
+    return FALSE;
+  dValue = legacykit::CalcDoubleValidNumber(spacing, 3);
+  return TRUE;
 }
 
 int CCanvasPropertyEtcPage::WriteProperty(CANVASPROP_ETC etc) {

@@ -158,6 +158,9 @@ class STRATLAB_API CCanvasPropertyEtcPage : public CCanvasPropDefPage {
   // Non-zero: the spacing and margin edits and three boxes are disabled and not stored.
   void SetRestrictedMode(int bRestricted) { m_bRestricted = bRestricted; }
   int WriteProperty(CANVASPROP_ETC etc);
+  // A bar-spacing text: a number with an optional minus sign from 0.001 to 9999, rounded
+  // to three decimals; FALSE leaves dValue alone.
+  static BOOL ParseBarSpace(LPCSTR lpszText, double& dValue);
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

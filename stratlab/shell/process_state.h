@@ -5,6 +5,7 @@
 
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
+#include "stratlab/module.h"
 
 class CStratlabChart;
 class CIFSystemChart;
@@ -39,7 +40,7 @@ int& TrackingMode();
 HostSettings& Host();
 UpdateLog& Log();
 // The process-wide time-zone list; empty until a frame fills it from its host.
-std::vector<TimeZoneEntry>& TimeZones();
+STRATLAB_API std::vector<TimeZoneEntry>& TimeZones();
 
 // Asks the host once per process: queries 102, 107 and 108.
 void FillHostSettings(CIFSystemChart* pHost);
