@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "canvas/canvas_property_sheet.h"
 #include "canvas_settings_fixture.h"
@@ -74,10 +75,11 @@ class CanvasSheetTest : public SettingsFolderTest {
   // Runs a sheet on record_ in the canvas's calling order; record_ takes the edited record
   // on OK, and check sees the sheet before it is destroyed.
   INT_PTR Run(std::function<void(ScriptedSheet&)> script, std::function<void(CCanvasPropertySheet&)> check = {},
-              int chartType = 0, int enable = 1) {
+              int chartType = 0, int enable = 1, int otherPageMode = 0) {
     ScriptedSheet sheet(&parent_, chartType);
     sheet.SetEnableDefault(enable);
     sheet.SetEnableApplyGroup(enable);
+    sheet.SetOtherPageControlMode(otherPageMode);
     std::memcpy(&sheet.m_CanvasProperty, &record_, sizeof record_);
     sheet.script = std::move(script);
     const INT_PTR result = sheet.DoModal();
@@ -144,9 +146,49 @@ TEST_F(CanvasSheetTest, TheFontPagesDefaultBoxStoresOnlyTheFontKeys) {
   });
   EXPECT_EQ(KeyCount(), 5);
   EXPECT_EQ(Key("FontSize"), "16");
+  EXPECT_EQ(Key("BarSpace"), std::nullopt);
   EXPECT_EQ(Key("FontBold"), "1");
   EXPECT_EQ(Key("FontKind"), std::string(record_.font.FontKind));
   EXPECT_EQ(record_.font.FontBold, 1);
+}
+
+TEST_F(CanvasSheetTest, ATypedFaceNameSelectsItsFaceAndOtherTextChangesNothing) {
+  std::strcpy(record_.font.FontKind, "NoSuchFace");
+  CString face;
+  Run([&](ScriptedSheet& s) {
+    CWnd* page = s.Page(2);
+    auto* combo = static_cast<CComboBox*>(page->GetDlgItem(8035));
+    ASSERT_GT(combo->GetCount(), 1);
+    combo->GetLBText(1, face);
+    auto type = [&](const CString& text) {
+      combo->SetWindowText(text);
+      page->SendMessage(WM_COMMAND, MAKEWPARAM(8035, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(combo->m_hWnd));
+      platform::test::PumpMessages();
+    };
+    type("NoSuchFaceEither");
+    CString lower = face;
+    lower.MakeLower();
+    type(lower);
+    EXPECT_EQ(combo->GetCurSel(), 1);
+    s.Press(IDOK);
+  });
+  EXPECT_STREQ(record_.font.FontKind, face) << "the face as the list spells it";
+}
+
+TEST_F(CanvasSheetTest, RestrictedModeDisablesTheSpacingControlsAndStoresTheRest) {
+  std::vector<int> enabled;
+  Run(
+      [&](ScriptedSheet& s) {
+        CWnd* page = s.Page(3);
+        for (int id : {8064, 8065, 375, 376, 8014, 8015, 10568, 373, 422}) enabled.push_back(Enabled(page, id));
+        page->CheckDlgButton(8013, BST_CHECKED);
+        s.Press(IDOK);
+      },
+      {}, 0, 1, 1);
+  EXPECT_EQ(enabled, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 1, 1}));
+  EXPECT_EQ(Key("BarSpace"), std::nullopt);
+  EXPECT_EQ(Key("AlwaysCrossLine"), std::nullopt);
+  EXPECT_EQ(Key("SaveInverseY"), "0");
 }
 
 TEST_F(CanvasSheetTest, TheBackgroundPagesApplyBoxFillsOnlyItsSlot) {
@@ -201,11 +243,13 @@ TEST_F(CanvasSheetTest, OptionTextsReplaceTheirFieldsOnlyWhenTheyParseInRange) {
   for (const Case& c : cases) {
     CCanvasPropertySheet::ReadProperty(record_);
     if (c.id == 0) record_.etc.BarSpace = 2.3456;
-    Run([&](ScriptedSheet& s) {
-      if (c.id) s.Page(3)->SetDlgItemText(c.id, c.text);
-      s.Page(3);
-      s.Press(IDOK);
+    const INT_PTR result = Run([&](ScriptedSheet& s) {
+      CWnd* page = s.Page(3);
+      if (c.id) page->SetDlgItemText(c.id, c.text);
+      // Enter in the x-margin edit closes the sheet as OK.
+      page->GetDlgItem(8065)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
     });
+    EXPECT_EQ(result, IDOK);
     const std::string what = std::to_string(c.id) + " " + (c.text ? c.text : "2.3456 from the record");
     EXPECT_DOUBLE_EQ(record_.etc.BarSpace, c.spacing) << what;
     EXPECT_EQ(record_.etc.MaginCount, c.margin) << what;
@@ -287,6 +331,16 @@ TEST_F(CanvasSheetTest, TheTimeZoneComboOffersMarketTimeAndTheProcessList) {
 }
 
 TEST_F(CanvasSheetTest, UsageTypeNineAndSimulationChartsHideTheirOptions) {
+  // Usage type 0 hides the reference line and keeps its value.
+  legacykit::TIV_AFX_DATA::GetData().nLibraryUsage = 0;
+  record_.background.BackPreCloseLine = 2;
+  Run([](ScriptedSheet& s) {
+    EXPECT_FALSE(Visible(s.Page(1), 10078));
+    EXPECT_FALSE(Visible(s.Page(1), 10623));
+    s.Press(IDOK);
+  });
+  EXPECT_EQ(record_.background.BackPreCloseLine, 2);
+
   legacykit::TIV_AFX_DATA::GetData().nLibraryUsage = 9;
   CCanvasPropertySheet::ReadProperty(record_);
   record_.background.BackPreCloseLine = 2;
