@@ -156,6 +156,47 @@ TEST_F(ThreadLinkTest, RemovingOrForgettingTheThreadWhileItSendsEndsItAndItsRegi
   }
 }
 
+TEST_F(ThreadLinkTest, AReferenceSeriesTakesTheRecordsOfItsCodeByItsNumber) {
+  engine_->main.Set("cu2701", 1, 60, 30);
+  Load();
+  ASSERT_NE(engine_->mainStock, nullptr);
+  auto* ref = static_cast<TestStock*>(engine_->NewStock());
+  ref->periodKind = 1;
+  ref->period = 60;
+  CODE_INFO code{};
+  ASSERT_TRUE(charttest::MakeCodeInfo("cu2702", code));
+  ref->SetProperty(&code);
+  auto* bars = new CDataObjectArray;
+  DATA_OBJECT bar{};
+  bar.open = bar.high = bar.low = bar.close = 70000;
+  bar.businessDate = kDay;
+  bar.firstKey = bar.secondKey = bar.alignKey = legacykit::MergeDateTime(kDay, 1459000000);
+  bars->Add(bar);
+  ref->CreateRefStockBase(bars);
+  engine_->GetStockList()->AddTail(ref);
+  ASSERT_EQ(ref->GetReferenceStockNo(), 1);
+  _PROPERTY_DATA property;
+  property.periodKind = 1;
+  property.period = 60;
+  property.code = &code;
+  engine_->AddRefCodeInfo(1, "cu2702", "", &property);
+  engine_->SetRefPeriodProperty(ref);
+  engine_->SetDataLoadOK();
+  EXPECT_EQ(Registrations(), (std::vector<std::string>{"+cu2701", "+cu2702"}));
+
+  Send(*engine_, Record("cu2702", kDay, 145830, 70100));  // before the reference's last bar
+  Send(*engine_, Record("cu2702", kDay, 210030, 70200, kDay + 1));
+  ASSERT_TRUE(engine_->PumpNotices([&] { return ref->GetStockDynamicList()->GetSize() == 2; }));
+  EXPECT_EQ(ref->GetTailStockData()->close, 70200);
+  EXPECT_EQ(ref->GetTailStockData()->open, 70200);
+  EXPECT_EQ(engine_->mainStock->GetMainStockDataCount(), 30);
+
+  engine_->RemoveRefCodeInThread("cu2702", 1);
+  EXPECT_EQ(Registrations().back(), "-cu2702");
+  EXPECT_EQ(engine_->GetRefCodeThreadInfo("cu2702"), nullptr);
+  engine_->GetStockList()->RemoveAll();
+}
+
 TEST_F(ThreadLinkTest, ReferenceEntriesQueueAndPackByTheirOwnKey) {
   CSysChartAutoSiseRcvThread* t = new CSysChartAutoSiseRcvThread;
   _MARKET_TIME mt{};
