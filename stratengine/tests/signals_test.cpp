@@ -355,6 +355,20 @@ TEST_F(SignalsTest, TradingDirectionAndTheFirstOrderDecideWhatReachesTheHost) {
   }
 }
 
+TEST_F(SignalsTest, ANewTickBarOnAMarketTimeAxisIsReported) {
+  Load(120);
+  auto& afx = legacykit::TIV_AFX_DATA::GetData();
+  const int axis = afx.nAxisMode;
+  for (int kind : {4, 0}) {
+    stock_->periodKind = kind;
+    afx.nAxisMode = 19;
+    engine_->reports.clear();
+    Arrive(120 + kind);
+    afx.nAxisMode = axis;
+    EXPECT_EQ(std::count(engine_->reports.begin(), engine_->reports.end(), 8192), kind == 0 ? 1 : 0) << kind;
+  }
+}
+
 TEST_F(SignalsTest, TextMessageSettingsGoThroughTheAccountsUntilOneAnswers) {
   SYSTRADE_INFO info;
   memcpy(info.CodeInfo.shortCode, "cu2701", 6);

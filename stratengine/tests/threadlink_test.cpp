@@ -114,6 +114,31 @@ TEST_F(ThreadLinkTest, ALoadedChartRegistersItsCodeOnceAndLiveRecordsChangeItsBa
   EXPECT_EQ(Registrations(), (std::vector<std::string>{"+cu2701", "-cu2701"}));
 }
 
+TEST_F(ThreadLinkTest, WholeTickRecordsAppendReplaceOrLeaveTheLastBarByTheirTradeCount) {
+  engine_->main.Set("cu2701", 1, 60, 30);
+  Load();
+  ASSERT_NE(engine_->mainStock, nullptr);
+  CStockBase& stock = *engine_->mainStock;
+  engine_->wholeTick = 1;
+  struct Step {
+    int tradeCount;
+    double price;
+    int bars;  // after the step, more than loaded
+  } steps[] = {{1, 70100, 1}, {-1, 70200, 1}, {0, 70300, 1}, {1, 70400, 2}};
+  uint32_t second = 0;
+  for (const Step& st : steps) {
+    UPDATECHART_DATA r = Record("cu2701", kDay, 210000 + second++, st.price, kDay + 1);
+    r.tradeCount = st.tradeCount;
+    const int notices = engine_->notices;
+    Send(*engine_, r);
+    ASSERT_TRUE(engine_->PumpNotices([&] { return engine_->notices > notices; })) << st.tradeCount;
+    EXPECT_EQ(stock.GetStockDynamicList()->GetSize(), 30 + st.bars) << st.tradeCount;
+    EXPECT_DOUBLE_EQ(stock.GetPriceMaster().price, st.price) << st.tradeCount;  // refreshed always
+  }
+  EXPECT_EQ(stock.GetStockDynamicList()->GetAt(30).close, 70200);
+  EXPECT_EQ(stock.GetTailStockData()->close, 70400);
+}
+
 TEST_F(ThreadLinkTest, CodesAreRegisteredByDifferenceIgnoringLetterCase) {
   struct Step {
     std::string codes;
