@@ -124,7 +124,9 @@ std::string StemOfLibrary(std::string file) {
   return file;
 }
 
-Mapping MapName(const char* name) {
+// With programFolderOnly a bare name is looked for in the program folder alone, never in the
+// current folder or on the dynamic linker's search path (LOAD_LIBRARY_SEARCH_APPLICATION_DIR).
+Mapping MapName(const char* name, bool programFolderOnly = false) {
   Mapping m;
   std::string sys = name;
   // The folder part ends at the last single-byte separator.
@@ -147,7 +149,7 @@ Mapping MapName(const char* name) {
   } else {
     m.folders.push_back(platform::ProgramFolder());
     std::string cwd = CurrentDirectory();
-    if (RealPath(cwd) != RealPath(m.folders.front())) m.folders.push_back(cwd);
+    if (!programFolderOnly && RealPath(cwd) != RealPath(m.folders.front())) m.folders.push_back(cwd);
   }
   std::string lower = LowerAscii(file);
   if (EndsWith(lower, ".so") || lower.find(".so.") != std::string::npos) {
@@ -160,7 +162,7 @@ Mapping MapName(const char* name) {
         m.library = FindInFolder(f, {file});
         if (!m.library.empty()) break;
       }
-      if (m.library.empty()) m.library = file;  // left to the dynamic linker's search
+      if (m.library.empty() && !programFolderOnly) m.library = file;  // left to the dynamic linker's search
     }
     return m;
   }
@@ -289,7 +291,7 @@ HMODULE Load(LPCSTR fileName, DWORD flags) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  Mapping map = MapName(fileName);
+  Mapping map = MapName(fileName, (flags & LOAD_LIBRARY_SEARCH_APPLICATION_DIR) != 0);
   bool dataOnly = flags & (LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   if (map.programName && !dataOnly) return ToHandle(ProgramModule()->handle);
   bool libraryFile = !map.library.empty() && map.library.find('/') != std::string::npos;

@@ -29,7 +29,8 @@ CKDefenseLancher::~CKDefenseLancher() {
 }
 
 bool CKDefenseLancher::Init(bool bForget) {
-  HMODULE hModule = ::LoadLibraryA("kdfapi2.dll");
+  // Only the program folder's copy: no other folder may put a library in its place.
+  HMODULE hModule = ::LoadLibraryExA("kdfapi2.dll", nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
   if (hModule == nullptr) return false;
   m_hModule = hModule;
   m_pfnAutoStart = Bind<PFN_AUTOSTART>(hModule, "kdfAutoStart");

@@ -182,6 +182,13 @@ TEST_F(ModuleTest, NamesWithAndWithoutFolders) {
   for (HMODULE h : loaded) EXPECT_TRUE(FreeLibrary(h));
   EXPECT_FALSE(IsLoaded(dir_ + "/x/libfoo.so"));
 
+  // Asked for the program folder alone, a bare name is not taken from the current directory.
+  SetLastError(0);
+  EXPECT_EQ(LoadLibraryEx("labctl.dll", nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  EXPECT_EQ(LoadLibraryEx("Labctl.so", nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR), nullptr);
+  EXPECT_FALSE(IsLoaded(dir_ + "/Labctl.so"));
+
   // A file that is no library fails cleanly and says why.
   std::ofstream(dir_ + "/libjunk.so") << "not an ELF file";
   EXPECT_EQ(LoadLibrary("junk.dll"), nullptr);
