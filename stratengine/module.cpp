@@ -2,9 +2,8 @@
 // the framework's chain of extension modules with its resources taken from that library.
 #include <cstdio>
 
-#include "legacykit.h"
 #include "platform/afxwin.h"
-#include "platform/winmodule.h"
+#include "resourcechain.h"
 #include "stratengine/bases.h"
 
 namespace {
@@ -14,11 +13,7 @@ bool g_bAttached = false;
 
 BOOL Attach() {
   if (g_bAttached) return TRUE;
-  HINSTANCE resources = legacykit::LoadResourceDll();
-  if (resources == nullptr) return FALSE;  // the engine's texts and templates are there
-  legacykit::TIV_AFX_DATA::GetData().hResourceDll = resources;
-  if (!AfxInitExtensionModule(g_module, resources)) return FALSE;
-  new CDynLinkLibrary(g_module);  // owned by the chain
+  if (!legacykit::AttachToResourceChain(g_module)) return FALSE;  // the engine's texts and templates are there
   g_bAttached = true;
   return TRUE;
 }
@@ -35,8 +30,7 @@ struct LoadTimeStartup {
 extern "C" STRATENGINE_API BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) return Attach();
   if (reason == DLL_PROCESS_DETACH && g_bAttached) {
-    legacykit::TIV_AFX_DATA::GetData().hResourceDll = nullptr;
-    AfxTermExtensionModule(g_module);
+    legacykit::DetachFromResourceChain(g_module);
     g_bAttached = false;
   }
   return TRUE;

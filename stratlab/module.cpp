@@ -2,9 +2,8 @@
 // the framework's chain of extension modules with its resources taken from that library.
 #include <cstdio>
 
-#include "legacykit.h"
 #include "platform/afxwin.h"
-#include "platform/winmodule.h"
+#include "resourcechain.h"
 #include "stratlab/module.h"
 
 namespace {
@@ -14,11 +13,7 @@ bool g_bAttached = false;
 
 BOOL Attach() {
   if (g_bAttached) return TRUE;
-  HINSTANCE resources = legacykit::LoadResourceDll();
-  if (resources == nullptr) return FALSE;  // the chart's texts and templates are there
-  legacykit::TIV_AFX_DATA::GetData().hResourceDll = resources;
-  if (!AfxInitExtensionModule(g_module, resources)) return FALSE;
-  new CDynLinkLibrary(g_module);  // owned by the chain
+  if (!legacykit::AttachToResourceChain(g_module)) return FALSE;  // the chart's texts and templates are there
   g_bAttached = true;
   return TRUE;
 }
@@ -40,8 +35,7 @@ extern "C" STRATLAB_API BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) return Attach();
   if (reason == DLL_PROCESS_DETACH && g_bAttached) {
     stratlab::ReleaseProcessLists();
-    legacykit::TIV_AFX_DATA::GetData().hResourceDll = nullptr;
-    AfxTermExtensionModule(g_module);
+    legacykit::DetachFromResourceChain(g_module);
     g_bAttached = false;
   }
   return TRUE;

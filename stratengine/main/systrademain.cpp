@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "basekit/tivexcept.h"
+#include "changecounters.h"
 #include "legacykit.h"
 #include "stratengine/main.h"
 #include "stratengine/settings.h"

@@ -7,13 +7,10 @@
 #include <map>
 #include <vector>
 
+#include "changecounters.h"
 #include "legacykit.h"
 #include "stratengine/main.h"
 #include "stratengine/settings.h"
-
-struct ChangeCounterTable {
-  std::map<const CStockBase*, int> counters;
-};
 
 namespace {
 
