@@ -32,6 +32,9 @@ CCanvas::CCanvas()
       m_bSerializeLoading(0),
       m_nMainReqStatus(-1),
       m_nReqMode(0),
+      m_nTrackedPointKind(3),
+      m_llTrackedPointTime(0),
+      m_dTrackedPointPrice(0),
       m_nDailyStatus(0),
       m_nH1(0),
       m_nH2(0),
@@ -297,3 +300,14 @@ LRESULT CopyCut(WPARAM wParam, LPARAM lParam, const CString& text) {
 LRESULT CCanvas::OnGetName(WPARAM wParam, LPARAM lParam) { return CopyCut(wParam, lParam, GetSymbolName()); }
 
 LRESULT CCanvas::OnGetToolTip(WPARAM wParam, LPARAM lParam) { return CopyCut(wParam, lParam, GetToolTipText()); }
+
+void CCanvas::ShowTrackedPoint(int nKind, LONGLONG llTime, double dPrice) {
+  m_nTrackedPointKind = nKind;
+  m_llTrackedPointTime = nKind == 3 ? 0 : llTime;
+  m_dTrackedPointPrice = dPrice;
+  if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+BOOL CCanvas::LoadChartForm(const CString&) { return FALSE; }
+
+int CCanvas::InsertRefCode(const CString&, int) { return -1; }

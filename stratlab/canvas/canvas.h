@@ -89,8 +89,18 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   CObList* GetFormulaObjects() { return &m_FormulaObjects; }
   // Message 2024 passed on by the frame; the canvas has nothing to release yet.
   LRESULT OnChartMessage2024(WPARAM, LPARAM) { return 0; }
-  // The tracked point of point tracking; the canvas drops it.
-  void ClearTrackedPoint() {}
+  // The tracked point of point tracking (kind 3: none).
+  void ClearTrackedPoint() { ShowTrackedPoint(3, 0, 0.0); }
+  virtual void ShowTrackedPoint(int nKind, LONGLONG llTime, double dPrice);
+  LONGLONG GetTrackedPointTime() const { return m_llTrackedPointTime; }
+  // Data from the host for the engine.
+  virtual int TakeChartData(void* pData, int nSize) { return SetChartData(pData, nSize); }
+  // The signal-system request of the canvas.
+  TIV_SIGNAL_REQINFO* GetTivSignalReqInfo() override { return &m_SignalRequest; }
+  // Applies a chart form (.qcf); the canvas reads none yet.
+  virtual BOOL LoadChartForm(const CString& strPath);
+  // Adds a reference series at the index; none is added yet (-1).
+  virtual int InsertRefCode(const CString& strCode, int nIndex);
 
   // Received data of the main series.
   CDataObjectArray* GetMainBars() { return m_pMainBars; }
@@ -127,6 +137,10 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   int m_bSerializeLoading;
   int m_nMainReqStatus;
   int m_nReqMode;
+  TIV_SIGNAL_REQINFO m_SignalRequest;
+  int m_nTrackedPointKind;
+  LONGLONG m_llTrackedPointTime;
+  double m_dTrackedPointPrice;
 
   // Received data of the main series.
   int m_nDailyStatus;

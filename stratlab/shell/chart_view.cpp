@@ -7,6 +7,8 @@
 #include "canvas/canvas_view.h"
 #include "canvas/chart_property_sheet.h"
 #include "legacykit.h"
+#include "stratlab/formularegistry.h"
+#include "shell/pending_items.h"
 #include "shell/process_state.h"
 #include "stratlab/chartview.h"
 #include "widgetlegacy/common.h"
@@ -106,6 +108,11 @@ BEGIN_MESSAGE_MAP(CStratlabChart, CFrameWnd)
   ON_COMMAND(ID_APPLY_TO_ALL, &CStratlabChart::OnApplyToAll)
   ON_UPDATE_COMMAND_UI(ID_APPLY_TO_ALL, &CStratlabChart::OnUpdateApplyToAll)
   ON_COMMAND(ID_CLOSE_CANVAS, &CStratlabChart::OnCloseCanvas)
+  ON_COMMAND(32961, &CStratlabChart::OnSaveSplitForm)
+  ON_COMMAND(8086, &CStratlabChart::OnSplitFormMenu)
+  ON_COMMAND_RANGE(33047, 33048, &CStratlabChart::OnChartFormMenu)
+  ON_COMMAND_RANGE(50000, 51000, &CStratlabChart::OnLoadListedSplitForm)
+  ON_COMMAND_RANGE(60000, 61000, &CStratlabChart::OnApplyListedChartForm)
 END_MESSAGE_MAP()
 
 namespace proc = stratlab::process;
@@ -153,6 +160,7 @@ CStratlabChart::~CStratlabChart() {
   if (--proc::FrameCount() == 0) {
     EndTracking();
     proc::CloseUpdateLog();
+    stratlab::registry::Clear();
   }
   if (proc::Log().owner == this) proc::Log().owner = nullptr;
 }
@@ -235,9 +243,11 @@ int CStratlabChart::IsRegisteredObjectId(int nId) const {
 }
 
 void CStratlabChart::FreePendingLists() {
-  for (INT_PTR i = 0; i < m_PendingFormulas.GetSize(); ++i) delete[] static_cast<char*>(m_PendingFormulas[i]);
+  for (INT_PTR i = 0; i < m_PendingFormulas.GetSize(); ++i)
+    delete static_cast<stratlab::PendingFormula*>(m_PendingFormulas[i]);
   m_PendingFormulas.RemoveAll();
-  for (INT_PTR i = 0; i < m_PendingRefCodes.GetSize(); ++i) delete[] static_cast<char*>(m_PendingRefCodes[i]);
+  for (INT_PTR i = 0; i < m_PendingRefCodes.GetSize(); ++i)
+    delete static_cast<stratlab::PendingReference*>(m_PendingRefCodes[i]);
   m_PendingRefCodes.RemoveAll();
   for (INT_PTR i = 0; i < m_DataBlocks.GetSize(); ++i) delete[] static_cast<char*>(m_DataBlocks[i]);
   m_DataBlocks.RemoveAll();
@@ -666,9 +676,6 @@ void CStratlabChart::OnUpdateApplyToAll(CCmdUI* pCmdUI) {
 void CStratlabChart::OnShortCutBar() { m_nShortCutBarShown = m_nShortCutBarShown ? 0 : 1; }
 
 void CStratlabChart::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
-
-// There are no report windows yet: the report commands open nothing.
-void CStratlabChart::OnReportCommand(UINT) {}
 
 void CStratlabChart::OnHandledAsDone() {}
 

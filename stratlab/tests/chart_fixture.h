@@ -46,6 +46,20 @@ class Host : public charttest::TestChartHost {
   }
   void TivSetCodeText(int, const char* pszText, int) override { codeTexts.emplace_back(pszText ? pszText : ""); }
   HWND TivGetMainWindow() override { return barWnd; }
+  // The basic chart form the host names, its ability flags and report titles.
+  std::string basicFormName;
+  int basicFormFullPath = 0;
+  unsigned limitAbility = 0;
+  std::string reportTitle;
+  void TivGetBasicChartForm(CString& strName, int, int& nFullPath) override {
+    strName = basicFormName.c_str();
+    nFullPath = basicFormFullPath;
+  }
+  void TivGetLimitAbility(unsigned int& uFlags) override { uFlags = limitAbility; }
+  CString& TivGetReportTitle(int, CString& strTitle) override {
+    strTitle = reportTitle.c_str();
+    return strTitle;
+  }
   int Count(int nAction) const {
     int n = 0;
     for (int a : actions) n += a == nAction;

@@ -11,8 +11,11 @@
 #include "stratlab/ifsystemchart.h"
 #include "stratlab/module.h"
 
+class CArchive;
 class CCanvas;
 class CCanvasViewWnd;
+class CFileDialog;
+class CMenu;
 struct CANVAS_PROPERTY;
 struct CHART_PROPERTY;
 
@@ -130,6 +133,55 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   static void EndTracking();
   LONGLONG GetTrackedTime() const { return m_llTrackedTime; }
 
+  // ---- Split forms and chart forms ----
+  // The form folder: "\\Data\\chartform\\" under the current directory.
+  static CString GetFormFolder();
+  // Saves the views' arrangement through a save dialog (window modes 0 and 4).
+  void SaveSplitForm();
+  // Loads a split form (window modes 0 and 4); a damaged or unreadable file changes nothing.
+  void SetSplitForm(LPCSTR lpszPath);
+  // Fills the menu from the form folder's files of the extensions ("chf" or "qcf", several
+  // separated by '|'), commands nFirstId upward, at most kMaxFormMenuFiles; the paths go to
+  // the form list. The count of items inserted.
+  int FillFormMenu(CMenu& menu, LPCSTR lpszExtensions, UINT nFirstId);
+  const CStringArray& GetFormMenuFiles() const { return m_FormMenuFiles; }
+  // The default chart-form path the host names, or the basic form under the current directory.
+  void GetFullPathBasicChtForm(CString& strPath);
+  // The whole chart: what the splitter stores and loads.
+  void Serialize(CArchive& ar) override;
+  static constexpr int kMaxFormMenuFiles = 1001;
+
+  // ---- Chart operations ----
+  // Host modes before the first canvas: formulas and references wait for it.
+  int SetIndicator(LPCSTR lpszName, int nIndex, int nParam);
+  int SetSystem(LPCSTR lpszName, int nIndex, int nParam);
+  int SetShowMe(LPCSTR lpszName, int nIndex, int nParam);
+  int SetPaintBar(LPCSTR lpszName, int nIndex, int nParam);
+  int SetRefCode(LPCSTR lpszCode, int nIndex, int bMergeYAxis);
+  int GetPendingFormulaCount() const { return static_cast<int>(m_PendingFormulas.GetSize()); }
+  int GetPendingRefCount() const { return static_cast<int>(m_PendingRefCodes.GetSize()); }
+  // The n-th pending reference's series record, or null.
+  CHART_PROPERTY* GetPendingRefProperty(int nIndex);
+  // Data from the host: kind 90 goes to the canvas whose signal request matches.
+  void SetData(void* pData, int nSize);
+  int GetToggleItemState(int nItem) const;
+  void GetRequestPeriod(int* pKind, int* pCount, int* pStartDate, int* pEndDate);
+
+  // ---- Point tracking and report windows ----
+  // A canvas reports the bar under the mouse (kind 3: a reset).
+  void SetTrackingInfo(int nKind, LONGLONG llTime, double dPrice, CCanvas* pSource);
+  // The tracked time a canvas of this frame shows.
+  LONGLONG GetTrackedTimeForCanvas() const;
+  // Opens the report window of the kind (0 data view, 1 performance, 2 optimisation,
+  // 3 portfolio): 1 when a new window was made, 0 when one was open (it is activated) or
+  // creation failed.
+  static int OpenReportWindow(int nKind, CWnd* pOwner, LPCSTR lpszTitlePrefix);
+  // A canvas changed: the open performance window, and with flags 0x4a the optimisation
+  // window (opened with flag 0x40 when none is).
+  static void NotifyReportWindows(CCanvas* pCanvas, int nFlags);
+  // The open report window of the kind, or null.
+  static CWnd* GetReportWindow(int nKind);
+
   // ---- State ----
   int GetChartMode() const { return m_nChartMode; }
   void SetChartMode(int nMode);
@@ -186,7 +238,18 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   afx_msg void OnPointTracking(UINT nID);
   afx_msg void OnUpdatePointTracking(CCmdUI* pCmdUI);
   afx_msg void OnCloseCanvas();
+  afx_msg void OnSaveSplitForm();
+  afx_msg void OnSplitFormMenu();
+  afx_msg void OnChartFormMenu(UINT nID);
+  afx_msg void OnLoadListedSplitForm(UINT nID);
+  afx_msg void OnApplyListedChartForm(UINT nID);
   DECLARE_MESSAGE_MAP()
+
+  // The save dialog of a split form and the tracking of a file menu; tests replace them.
+  virtual INT_PTR RunSplitFormDialog(CFileDialog& dialog);
+  virtual UINT TrackFormMenu(CMenu& menu, CPoint point);
+  // Stores a pending formula of the kind (151, 152, 155, 156) unless it is refused (-1).
+  int AddPendingFormula(int nKind, LPCSTR lpszName, int nIndex, int nParam);
 
   // Passes one accepted update to every canvas.
   void DeliverUpdate(void* pHeader, int nSize);

@@ -1,0 +1,126 @@
+// The chart interface's operations as the frame takes part in them: formulas and references
+// kept for a host-driven chart's first canvas, the routing of host data, and the request
+// period and bar states.
+#include <cstring>
+
+#include "canvas/canvas.h"
+#include "canvas/chart_property_sheet.h"
+#include "shell/pending_items.h"
+#include "stratlab/chartview.h"
+
+using stratlab::PendingFormula;
+using stratlab::PendingReference;
+
+namespace {
+
+// The host's ability bit that forbids a formula kind; 0 for none.
+unsigned ForbiddingBit(int nKind) {
+  switch (nKind) {
+    case stratlab::kPendingIndicator: return 0x1;
+    case stratlab::kPendingShowMe: return 0x2;
+    case stratlab::kPendingPaintBar: return 0x4;
+    case stratlab::kPendingStrategy: return 0x8;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int CStratlabChart::AddPendingFormula(int nKind, LPCSTR lpszName, int nIndex, int nParam) {
+  // Window modes, a chart that has its canvas, and mode 3 (references only) refuse formulas.
+  if (IsWindowMode() || m_nChartMode == CHARTMODE_HOST_SIMPLE || GetCanvasCount() > 0) return -1;
+  const CString name(lpszName ? lpszName : "");
+  unsigned ability = 0;
+  if (m_pHost) m_pHost->TivGetLimitAbility(ability);
+  if (ability & ForbiddingBit(nKind)) return -1;
+  if (nKind == stratlab::kPendingStrategy && m_nStrategyPending) return -1;
+  for (INT_PTR i = 0; i < m_PendingFormulas.GetSize(); ++i) {
+    const auto* pending = static_cast<const PendingFormula*>(m_PendingFormulas[i]);
+    if (pending->kind == nKind && pending->name.CompareNoCase(name) == 0) return -1;
+  }
+  auto* pending = new PendingFormula;
+  pending->kind = nKind;
+  pending->name = name;
+  pending->index = nIndex;
+  pending->param = nParam;
+  m_PendingFormulas.Add(pending);
+  if (nKind == stratlab::kPendingStrategy) m_nStrategyPending = 1;
+  return 0;
+}
+
+int CStratlabChart::SetIndicator(LPCSTR lpszName, int nIndex, int nParam) {
+  return AddPendingFormula(stratlab::kPendingIndicator, lpszName, nIndex, nParam);
+}
+int CStratlabChart::SetSystem(LPCSTR lpszName, int nIndex, int nParam) {
+  return AddPendingFormula(stratlab::kPendingStrategy, lpszName, nIndex, nParam);
+}
+int CStratlabChart::SetShowMe(LPCSTR lpszName, int nIndex, int nParam) {
+  return AddPendingFormula(stratlab::kPendingShowMe, lpszName, nIndex, nParam);
+}
+int CStratlabChart::SetPaintBar(LPCSTR lpszName, int nIndex, int nParam) {
+  return AddPendingFormula(stratlab::kPendingPaintBar, lpszName, nIndex, nParam);
+}
+
+int CStratlabChart::SetRefCode(LPCSTR lpszCode, int nIndex, int bMergeYAxis) {
+  if (IsWindowMode()) return -1;
+  const CString code(lpszCode ? lpszCode : "");
+  if (CCanvas* canvas = GetActiveCanvas()) return canvas->InsertRefCode(code, nIndex);
+  if (GetCanvasCount() > 0) return -1;
+  auto* pending = new PendingReference;
+  pending->code = code;
+  pending->index = nIndex;
+  const int type = m_nChartMode == CHARTMODE_HOST_SIMPLE ? m_nChartMode : -1;
+  CChartPropertySheet::ReadProperty(pending->property, type);
+  if (bMergeYAxis) pending->property.yaxis.yaxis_format = 3;
+  m_PendingRefCodes.Add(pending);
+  return static_cast<int>(m_PendingRefCodes.GetSize());
+}
+
+CHART_PROPERTY* CStratlabChart::GetPendingRefProperty(int nIndex) {
+  if (nIndex < 0 || nIndex >= m_PendingRefCodes.GetSize()) return nullptr;
+  return &static_cast<PendingReference*>(m_PendingRefCodes[nIndex])->property;
+}
+
+void CStratlabChart::SetData(void* pData, int nSize) {
+  m_nNoRequest = 0;
+  auto* record = static_cast<REQUEST_RECORD*>(pData);
+  if (record == nullptr) return;
+  CCanvas* chosen = nullptr;
+  if (record->kind == REQKIND_SIGNAL_SYSTEM && record->data) {
+    // The answer's first int 3 says a code of 40 bytes follows.
+    const auto* answer = static_cast<const char*>(record->data);
+    int32_t codeGiven = 0;
+    std::memcpy(&codeGiven, answer, 4);
+    for (POSITION pos = m_CanvasList.GetHeadPosition(); pos && chosen == nullptr;) {
+      auto* canvas = static_cast<CCanvas*>(m_CanvasList.GetNext(pos));
+      const TIV_SIGNAL_REQINFO* request = canvas->GetTivSignalReqInfo();
+      if (request == nullptr || request->kind != 4 || request->requested != 1) continue;
+      if (codeGiven == 3 && std::strncmp(request->code, answer + 4, 40) == 0) chosen = canvas;
+    }
+  }
+  if (chosen == nullptr && record->hWnd) {
+    for (POSITION pos = m_CanvasList.GetHeadPosition(); pos && chosen == nullptr;) {
+      auto* canvas = static_cast<CCanvas*>(m_CanvasList.GetNext(pos));
+      if (canvas->GetSafeHwnd() == record->hWnd) chosen = canvas;
+    }
+  }
+  if (chosen == nullptr) chosen = GetActiveCanvas();
+  if (chosen) chosen->TakeChartData(pData, nSize);
+}
+
+int CStratlabChart::GetToggleItemState(int nItem) const {
+  if (nItem == 0) return m_nShortCutBarShown ? 0 : 1;
+  if (nItem == 1) return m_nApplyToAll;
+  return 0;
+}
+
+void CStratlabChart::GetRequestPeriod(int* pKind, int* pCount, int* pStartDate, int* pEndDate) {
+  const CHART_PROPERTY* property = GetMainChartProperty();
+  if (property == nullptr) return;
+  const CHART_REQUEST_INFO& request = property->request;
+  if (pKind) *pKind = request.startdaykind;
+  const bool byCount = request.startdaykind != 0;
+  if (pCount) *pCount = byCount ? request.bongcount : 0;
+  if (pStartDate) *pStartDate = byCount ? 0 : request.StartDate;
+  if (pEndDate) *pEndDate = byCount ? 0 : request.EndDate;
+}

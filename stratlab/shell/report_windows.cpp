@@ -1,0 +1,94 @@
+// The back-test report windows of the process: at most one of each kind is open, each opened
+// by its command or for a host, and told when a canvas's strategy changes.
+#include "canvas/canvas.h"
+#include "canvas/canvas_view.h"
+#include "reports/dataviewwnd.h"
+#include "reports/optimizedsimulationreport.h"
+#include "reports/systemperformancewnd.h"
+#include "reports/systemportfolioreportwnd.h"
+#include "stratlab/chartview.h"
+
+namespace {
+
+enum : int { kReportDataView = 0, kReportPerformance = 1, kReportOptimisation = 2, kReportPortfolio = 3 };
+
+// The process-wide windows; each clears its own pointer when it is destroyed.
+CDataViewWnd* g_pDataView = nullptr;
+CSystemPerformanceWnd* g_pPerformance = nullptr;
+COptimizedSimulationReport* g_pOptimisation = nullptr;
+CSystemPortfolioReportWnd* g_pPortfolio = nullptr;
+
+template <class Window>
+CPopUpViewWnd* MakeReport(Window*& pointer) {
+  auto* window = new Window;
+  if (!window->CreatePopUpWnd(&pointer)) {
+    delete window;  // the kind can be opened later
+    return nullptr;
+  }
+  pointer = window;
+  return window;
+}
+
+}  // namespace
+
+CWnd* CStratlabChart::GetReportWindow(int nKind) {
+  switch (nKind) {
+    case kReportDataView: return g_pDataView;
+    case kReportPerformance: return g_pPerformance;
+    case kReportOptimisation: return g_pOptimisation;
+    case kReportPortfolio: return g_pPortfolio;
+    default: return nullptr;
+  }
+}
+
+int CStratlabChart::OpenReportWindow(int nKind, CWnd* pOwner, LPCSTR lpszTitlePrefix) {
+  if (CWnd* open = GetReportWindow(nKind)) {
+    if (open->GetSafeHwnd()) {
+      open->ShowWindow(SW_SHOW);
+      open->SetActiveWindow();
+    }
+    return 0;
+  }
+  CPopUpViewWnd* window = nullptr;
+  switch (nKind) {
+    case kReportDataView: window = MakeReport(g_pDataView); break;
+    case kReportPerformance: window = MakeReport(g_pPerformance); break;
+    case kReportOptimisation: window = MakeReport(g_pOptimisation); break;
+    case kReportPortfolio: window = MakeReport(g_pPortfolio); break;
+    default: return 0;
+  }
+  if (window == nullptr) return 0;
+  if (lpszTitlePrefix && *lpszTitlePrefix && nKind != kReportDataView)
+    window->SetWindowText(CString(lpszTitlePrefix) + window->GetOwnTitle());
+  if (!window->RestoreWindowPos() && pOwner && pOwner->GetSafeHwnd()) window->CenterWindow(pOwner);
+  window->ShowWindow(SW_SHOW);
+  return 1;
+}
+
+void CStratlabChart::OnReportCommand(UINT nID) {
+  int kind = kReportDataView;
+  if (nID == 8108 || nID == 8251) kind = kReportPerformance;
+  else if (nID == 8252) kind = kReportOptimisation;
+  else if (nID == 8253) kind = kReportPortfolio;
+  if (!OpenReportWindow(kind, this, nullptr) || kind == kReportDataView) return;
+  CWnd* window = GetReportWindow(kind);
+  CString title;
+  if (m_pHost) m_pHost->TivGetReportTitle(kind - 1, title);
+  window->SetWindowText(title + static_cast<CPopUpViewWnd*>(window)->GetOwnTitle());
+  CCanvas* canvas = GetActiveCanvas();
+  if (canvas == nullptr) return;
+  if (kind == kReportPerformance) g_pPerformance->SetSystemData(canvas, 9);
+  else if (kind == kReportOptimisation) g_pOptimisation->SetSystemData(canvas, 9);
+}
+
+void CStratlabChart::NotifyReportWindows(CCanvas* pCanvas, int nFlags) {
+  if (g_pPerformance) g_pPerformance->SetSystemData(pCanvas, nFlags);
+  if (!(nFlags & 0x4a)) return;
+  if (g_pOptimisation) {
+    g_pOptimisation->SetSystemData(pCanvas, nFlags);
+  } else if (nFlags & 0x40) {
+    CWnd* owner = pCanvas && pCanvas->GetFrame() ? static_cast<CWnd*>(pCanvas->GetFrame()) : nullptr;
+    if (OpenReportWindow(kReportOptimisation, owner, nullptr) && g_pOptimisation && pCanvas)
+      g_pOptimisation->SetSystemData(pCanvas, 9);
+  }
+}
