@@ -1,0 +1,336 @@
+// The chart operations the frame takes part in: formulas and references kept for a host-driven
+// chart's first canvas, host data routed to a canvas, the request period and bar states; point
+// tracking across frames, the report windows and the formula registry of the process.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "chart_fixture.h"
+#include "canvas/chart_property_sheet.h"
+#include "formulaui/manager.h"
+#include "reports/systemperformancewnd.h"
+#include "stratlab/formularegistry.h"
+
+namespace charttests {
+namespace {
+
+// A canvas that records the host data and tracked points it is given.
+class OperationCanvas : public RecordingCanvas {
+ public:
+  std::vector<int> dataKinds;
+  struct Point {
+    int kind;
+    LONGLONG time;
+  };
+  std::vector<Point> points;
+  int TakeChartData(void* pData, int) override {
+    dataKinds.push_back(static_cast<REQUEST_RECORD*>(pData)->kind);
+    return 1;
+  }
+  void ShowTrackedPoint(int nKind, LONGLONG llTime, double dPrice) override {
+    points.push_back({nKind, llTime});
+    CCanvas::ShowTrackedPoint(nKind, llTime, dPrice);
+  }
+};
+
+class OperationFrame : public TestFrame {
+ public:
+  OperationCanvas* Op(int i) { return static_cast<OperationCanvas*>(Canvas(i)); }
+
+ protected:
+  CCanvas* NewCanvasObject() override { return new OperationCanvas; }
+};
+
+class ChartOperationTest : public ChartTest {
+ protected:
+  OperationFrame* Make(int nMode) {
+    auto* frame = new OperationFrame;
+    CHART_CREATE_INFO info;
+    info.hParent = parent_.GetSafeHwnd();
+    info.host = &host_;
+    info.rect = CRect(0, 0, 900, 600);
+    info.mode = nMode;
+    if (!frame->Create(info)) {
+      delete frame;
+      return nullptr;
+    }
+    frames_.push_back(frame->GetSafeHwnd());
+    return frame;
+  }
+};
+
+TEST_F(ChartOperationTest, HostDrivenChartsKeepFormulasForTheirFirstCanvasAndRefuseTheRest) {
+  OperationFrame* window = Make(CHARTMODE_REALTIME);
+  OperationFrame* host = Make(CHARTMODE_HOST);
+  OperationFrame* simple = Make(CHARTMODE_HOST_SIMPLE);
+  ASSERT_TRUE(window && host && simple);
+
+  struct Step {
+    const char* what;
+    OperationFrame* frame;
+    int (CStratlabChart::*op)(LPCSTR, int, int);
+    const char* name;
+    unsigned ability;
+    int result;
+  } steps[] = {
+      {"indicator in mode 0", window, &CStratlabChart::SetIndicator, "MA", 0, -1},
+      {"reference in mode 0", window, &CStratlabChart::SetRefCode, "IF2701", 0, -1},
+      {"indicator", host, &CStratlabChart::SetIndicator, "MA", 0, 0},
+      {"same indicator in another case", host, &CStratlabChart::SetIndicator, "ma", 0, -1},
+      {"same name as ShowMe", host, &CStratlabChart::SetShowMe, "MA", 0, 0},
+      {"strategy", host, &CStratlabChart::SetSystem, "Breakout", 0, 0},
+      {"second strategy", host, &CStratlabChart::SetSystem, "Channel", 0, -1},
+      {"PaintBar forbidden by the host", host, &CStratlabChart::SetPaintBar, "Colour", 0x4, -1},
+      {"PaintBar", host, &CStratlabChart::SetPaintBar, "Colour", 0x1, 0},
+      {"indicator forbidden by the host", host, &CStratlabChart::SetIndicator, "RSI", 0x1, -1},
+      {"first reference", host, &CStratlabChart::SetRefCode, "IF2701", 0, 1},
+      {"second reference", host, &CStratlabChart::SetRefCode, "IF2702", 0, 2},
+      {"indicator in mode 3", simple, &CStratlabChart::SetIndicator, "MA", 0, -1},
+      {"strategy in mode 3", simple, &CStratlabChart::SetSystem, "Breakout", 0, -1},
+      {"reference in mode 3", simple, &CStratlabChart::SetRefCode, "IF2701", 0, 1},
+  };
+  for (const Step& s : steps) {
+    host_.limitAbility = s.ability;
+    EXPECT_EQ((s.frame->*s.op)(s.name, 0, 0), s.result) << s.what;
+  }
+  EXPECT_EQ(window->GetPendingFormulaCount() + window->GetPendingRefCount(), 0) << "refusals store nothing";
+  EXPECT_EQ(host->GetPendingFormulaCount(), 4);
+  EXPECT_EQ(host->GetPendingRefCount(), 2);
+  EXPECT_EQ(simple->GetPendingFormulaCount(), 0);
+
+  // A reference on a merged value axis takes format 3; one beyond the list has no record.
+  EXPECT_EQ(host->SetRefCode("IF2703", 1, 1), 3);
+  ASSERT_NE(host->GetPendingRefProperty(2), nullptr);
+  EXPECT_EQ(host->GetPendingRefProperty(2)->yaxis.yaxis_format, 3);
+  EXPECT_EQ(host->GetPendingRefProperty(3), nullptr);
+
+  // Once a canvas exists formulas are refused, and references go to the canvas.
+  host->CreateCanvas(1, 0);
+  EXPECT_EQ(host->SetIndicator("KDJ", 0, 0), -1);
+  EXPECT_EQ(host->SetRefCode("IF2704", 0, 0), -1) << "the canvas adds no reference series yet";
+  EXPECT_EQ(host->GetPendingRefCount(), 3);
+}
+
+TEST_F(ChartOperationTest, HostDataGoesToTheCanvasWhoseSignalRequestMatches) {
+  OperationFrame* frame = Make(CHARTMODE_HOST);
+  ASSERT_NE(frame, nullptr);
+  frame->AddCanvasView();
+  frame->AddCanvasView();
+  ASSERT_EQ(frame->GetCanvasCount(), 2);
+  OperationCanvas* first = frame->Op(0);
+  OperationCanvas* second = frame->Op(1);
+  ASSERT_EQ(frame->GetActiveCanvas(), second);
+
+  // Both ask for signal systems, the first of another code, the second not yet requested.
+  for (auto [canvas, code, requested] : {std::tuple{first, "cu2701", 1}, std::tuple{second, "IF2701", 0}}) {
+    TIV_SIGNAL_REQINFO* request = canvas->GetTivSignalReqInfo();
+    request->kind = 4;
+    request->requested = requested;
+    std::strncpy(request->code, code, sizeof request->code - 1);
+  }
+  char answer[44] = {};
+  const int32_t codeGiven = 3;
+  std::memcpy(answer, &codeGiven, 4);
+  std::memcpy(answer + 4, "cu2701", 6);
+  REQUEST_RECORD record{nullptr, REQKIND_SIGNAL_SYSTEM, answer};
+  frame->SetData(&record, sizeof record);
+  EXPECT_EQ(first->dataKinds, std::vector<int>({90})) << "the matching request, not the active canvas";
+
+  std::memcpy(answer + 4, "IF2701", 6);  // matches the second, which did not request it
+  frame->SetData(&record, sizeof record);
+  EXPECT_EQ(second->dataKinds, std::vector<int>({90})) << "no match: the active canvas";
+
+  REQUEST_RECORD bars{first->GetSafeHwnd(), REQKIND_BARS, answer};
+  frame->SetData(&bars, sizeof bars);
+  EXPECT_EQ(first->dataKinds, std::vector<int>({90, 9})) << "other kinds: the target canvas";
+}
+
+TEST_F(ChartOperationTest, RequestPeriodAndToggleStates) {
+  OperationFrame* frame = Make(CHARTMODE_REALTIME);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetToggleItemState(0), 0) << "the short-cut bar is shown after creation";
+  EXPECT_EQ(frame->GetToggleItemState(1), 0);
+  EXPECT_EQ(frame->GetToggleItemState(2), 0);
+  frame->SendMessage(WM_COMMAND, 8258, 0);
+  EXPECT_EQ(frame->GetToggleItemState(0), 1);
+
+  int kind = -7, count = -7, start = -7, end = -7;
+  frame->GetRequestPeriod(&kind, &count, &start, &end);
+  EXPECT_EQ(kind + count + start + end, -28) << "without a canvas nothing is written";
+
+  CCanvas* canvas = frame->CreateCanvas(1, 0);
+  frame->recording = false;
+  CHART_PROPERTY property;
+  CChartPropertySheet::ReadProperty(property, -1);
+  property.request.startdaykind = 1;
+  property.request.bongcount = 120;
+  property.request.StartDate = 20260101;
+  property.request.EndDate = 20261231;
+  ASSERT_TRUE(canvas->RequestChartData("cu2701", &property));
+  host_.Deliver();
+  ASSERT_NE(canvas->GetMainStockObject(), nullptr);
+  frame->GetRequestPeriod(&kind, &count, &start, &end);
+  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(count, 120);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 0);
+
+  canvas->GetChartPropertyP()->request.startdaykind = 0;
+  frame->GetRequestPeriod(&kind, &count, &start, &end);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(start, 20260101);
+  EXPECT_EQ(end, 20261231);
+}
+
+TEST_F(ChartOperationTest, PointTrackingReachesOtherFramesByModeAndEndsWithAnyDrawingTool) {
+  OperationFrame* a = Make(CHARTMODE_REALTIME);
+  OperationFrame* b = Make(CHARTMODE_SYNTHETIC);
+  OperationFrame* simulation = Make(CHARTMODE_SIMULATION);
+  ASSERT_TRUE(a && b && simulation);
+  for (OperationFrame* f : {a, b, simulation}) {
+    f->AddCanvasView();
+    f->AddCanvasView();
+  }
+  OperationCanvas* source = a->Op(0);
+  auto clear = [&] {
+    for (OperationFrame* f : {a, b, simulation})
+      for (int i = 0; i < 2; ++i) f->Op(i)->points.clear();
+  };
+  const LONGLONG when = 202612161030LL;
+
+  // Mode 2: only the source's own frame shows the point.
+  ASSERT_TRUE(Command(a, 33078));
+  EXPECT_EQ(a->GetAssistToolKind(), kTrackingToolKind);
+  clear();
+  a->SetTrackingInfo(1, when, 4100.0, source);
+  EXPECT_TRUE(source->points.empty()) << "the source draws its own";
+  ASSERT_EQ(a->Op(1)->points.size(), 1u);
+  EXPECT_EQ(a->Op(1)->points[0].time, when);
+  EXPECT_TRUE(b->Op(0)->points.empty());
+  EXPECT_EQ(a->GetTrackedTimeForCanvas(), when);
+  EXPECT_EQ(b->GetTrackedTimeForCanvas(), 0);
+
+  // Mode 3: every window-mode frame; a frame without a time of its own reports another's.
+  ASSERT_TRUE(Command(a, 33079));
+  clear();
+  a->SetTrackingInfo(1, when, 4100.0, source);
+  EXPECT_EQ(b->Op(0)->points.size(), 1u);
+  EXPECT_EQ(b->Op(1)->points.back().time, when);
+  EXPECT_TRUE(simulation->Op(0)->points.empty()) << "simulation charts are not listed";
+  EXPECT_EQ(simulation->GetTrackedTimeForCanvas(), when) << "from the first listed frame with a time";
+
+  // Mode 1: the other canvases are only ever reset.
+  ASSERT_TRUE(Command(b, 33077));
+  clear();
+  a->SetTrackingInfo(1, when, 4100.0, source);
+  ASSERT_EQ(b->Op(0)->points.size(), 1u);
+  EXPECT_EQ(b->Op(0)->points[0].kind, 3);
+  EXPECT_EQ(b->Op(0)->points[0].time, 0);
+  EXPECT_EQ(a->Op(1)->points.back().kind, 3);
+
+  // Any drawing tool ends tracking everywhere.
+  ASSERT_TRUE(Command(a, 33079));
+  a->SetTrackingInfo(1, when, 4100.0, source);
+  ASSERT_TRUE(Command(b, 30004));
+  EXPECT_EQ(CStratlabChart::GetTrackingMode(), 0);
+  EXPECT_NE(a->GetAssistToolKind(), kTrackingToolKind);
+  EXPECT_EQ(a->GetTrackedTime(), 0);
+  EXPECT_EQ(a->GetTrackedTimeForCanvas(), 0);
+  EXPECT_EQ(a->Op(1)->GetTrackedPointTime(), 0) << "the shown points are cleared";
+}
+
+TEST_F(ChartOperationTest, EachReportWindowOpensOnceAndForgetsItselfWhenClosed) {
+  OperationFrame* frame = Make(CHARTMODE_SIMULATION);
+  ASSERT_NE(frame, nullptr);
+  frame->CreateCanvas(1, 0);
+  host_.reportTitle = "模拟 - ";
+  ASSERT_EQ(CStratlabChart::GetReportWindow(1), nullptr);
+
+  frame->SendMessage(WM_COMMAND, 8251, 0);
+  CWnd* report = CStratlabChart::GetReportWindow(1);
+  ASSERT_NE(report, nullptr);
+  HWND window = report->GetSafeHwnd();
+  CRect rect;
+  report->GetWindowRect(&rect);
+  EXPECT_EQ(rect.Size(), CSize(600, 400));
+  EXPECT_TRUE(report->GetStyle() & WS_POPUP);
+  CString title;
+  report->GetWindowText(title);
+  EXPECT_EQ(title, "模拟 - 策略绩效报告");
+  EXPECT_EQ(static_cast<CSystemPerformanceWnd*>(report)->GetSystemCanvas(), frame->GetActiveCanvas());
+
+  frame->SendMessage(WM_COMMAND, 8108, 0);  // the other performance command: the same window
+  EXPECT_EQ(CStratlabChart::GetReportWindow(1), report);
+  EXPECT_EQ(CStratlabChart::OpenReportWindow(1, frame, "x"), 0);
+  EXPECT_EQ(CStratlabChart::OpenReportWindow(3, nullptr, "组合 "), 1);
+  CWnd* portfolio = CStratlabChart::GetReportWindow(3);
+  ASSERT_NE(portfolio, nullptr);
+  portfolio->GetWindowText(title);
+  EXPECT_EQ(title, "组合 组合报告");
+
+  // The change notice reaches the performance window and, with 0x40, opens the optimisation one.
+  CStratlabChart::NotifyReportWindows(nullptr, 3);
+  EXPECT_EQ(static_cast<CSystemPerformanceWnd*>(report)->GetSystemCanvas(), nullptr);
+  EXPECT_EQ(CStratlabChart::GetReportWindow(2), nullptr);
+  CStratlabChart::NotifyReportWindows(frame->GetActiveCanvas(), 0x40);
+  ASSERT_NE(CStratlabChart::GetReportWindow(2), nullptr);
+
+  for (int kind : {1, 2, 3}) ::DestroyWindow(CStratlabChart::GetReportWindow(kind)->GetSafeHwnd());
+  EXPECT_FALSE(::IsWindow(window));
+  for (int kind : {1, 2, 3}) EXPECT_EQ(CStratlabChart::GetReportWindow(kind), nullptr) << kind;
+  EXPECT_EQ(CStratlabChart::OpenReportWindow(1, frame, nullptr), 1) << "it can be opened again";
+  ::DestroyWindow(CStratlabChart::GetReportWindow(1)->GetSafeHwnd());
+}
+
+struct Notices {
+  std::vector<std::pair<std::string, int>> seen;
+  static void Hear(void* pContext, LPCSTR lpszName, int, LPCSTR, int bInUse) {
+    static_cast<Notices*>(pContext)->seen.emplace_back(lpszName, bInUse);
+  }
+};
+
+TEST_F(ChartOperationTest, TheRegistryCountsUsesAndAnnouncesTheFirstAndLast) {
+  namespace reg = stratlab::registry;
+  reg::Clear();
+  Notices notices;
+  reg::SetUseNotice(&Notices::Hear, &notices);
+  _FORMULA_BASICINFO average;
+  average.name = "Average";
+  average.kind = 1;
+  average.path = ".\\TivLang\\Indicator\\Average.qin";
+  _FORMULA_BASICINFO wide = average;
+  wide.name = "Ａverage";  // a full-width letter: the same key for the registry
+  _FORMULA_BASICINFO exported = average;
+  exported.path = ".\\TivLang\\Indicator\\Average.qein";
+
+  reg::RegisterFormula(average, 1);  // one canvas
+  reg::RegisterFormula(wide, 1);     // another
+  reg::RegisterFormula(exported, 1);
+  EXPECT_EQ(reg::GetUseCount(average), 2);
+  EXPECT_EQ(reg::GetEntryCount(), 2);
+  EXPECT_EQ(reg::GetKeyAt(0), "0001_Average_qein");
+  EXPECT_EQ(reg::GetKeyAt(1), "0001_Average_qin");
+  EXPECT_EQ(notices.seen, (std::vector<std::pair<std::string, int>>{{"Average", 1}, {"Average", 1}}));
+
+  notices.seen.clear();
+  reg::RegisterFormula(average, 0);
+  EXPECT_EQ(reg::GetUseCount(average), 1);
+  EXPECT_TRUE(notices.seen.empty()) << "still in use on the other canvas";
+  reg::RegisterFormula(average, 0);
+  EXPECT_EQ(reg::GetUseCount(average), 0);
+  EXPECT_EQ(notices.seen, (std::vector<std::pair<std::string, int>>{{"Average", 0}}));
+  reg::RegisterFormula(average, 0);  // unknown now: nothing
+  EXPECT_EQ(reg::GetEntryCount(), 1);
+
+  // The registry is emptied with the last frame.
+  reg::SetUseNotice(nullptr, nullptr);
+  ASSERT_EQ(CStratlabChart::GetFrameCount(), 0);
+  OperationFrame* frame = Make(CHARTMODE_REALTIME);
+  ASSERT_NE(frame, nullptr);
+  frame->DestroyWindow();
+  EXPECT_EQ(reg::GetEntryCount(), 0);
+  reg::Clear();
+}
+
+}  // namespace
+}  // namespace charttests
