@@ -124,7 +124,8 @@ BOOL CSystemCompositionManager::OnInitDialog() {
   m_stylePage.Construct(CSysCompositionStylePage::IDD);
   m_pyramidPage.Construct(CSysCompositionPyramidPage::IDD);
   m_generalPage.Construct(CSysCompositionPage::IDD);
-  for (int i = kPageAdd; i <= kPageGeneral; ++i) m_tabs.m_sheet.AddPage(Page(i));
+  if (m_tabs.m_sheet.GetPageCount() == 0)
+    for (int i = kPageAdd; i <= kPageGeneral; ++i) m_tabs.m_sheet.AddPage(Page(i));
   m_tabs.SubclassDlgItem(kTabs, this);
   CenterWindow();
   UpdateOKButton(0);
@@ -174,9 +175,10 @@ void CSystemCompositionManager::FreeListRows(CListCtrl& list) {
 }
 
 void CSystemCompositionManager::FillStrategyItemList() {
+  const int saved = refusing;
   refusing = 1;  // rows going away are no strategy change
   FreeListRows(m_strategyList);
-  refusing = 0;
+  refusing = saved;
   m_strategyList.SetRedraw(FALSE);
   if (CPtrArray* items = CFormulaManager::GetFormulaFileList(KIND_STRATEGY, FALSE)) {
     for (INT_PTR i = 0; i < items->GetSize(); ++i) StrategyLoadItem(static_cast<_OPEN_ITEM_STRUCT*>(items->GetAt(i)));
