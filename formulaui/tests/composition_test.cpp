@@ -271,6 +271,7 @@ class Composition : public ::testing::Test {
     int verified = 0;
     FormulaSignalShow show;
     FormulaSignalPyramiding pyramiding;
+    FormulaSignalProperty properties[4];
   };
   static Stored Read(const std::string& name) {
     _FORMULA_BASICINFO info;
@@ -291,6 +292,7 @@ class Composition : public ::testing::Test {
     stored.verified = block->header.verified;
     stored.show = block->show;
     stored.pyramiding = block->pyramiding;
+    for (int k = 0; k < 4; ++k) stored.properties[k] = block->properties[k];
     CFormulaManager::DeleteFormulaPointer(&info, FALSE);
     return stored;
   }
@@ -689,6 +691,9 @@ TEST_F(Composition, StyleAndPyramidingValuesAreSaved) {
     CSysCompositionStylePage& style = d.m_stylePage;
     EXPECT_TRUE(style.IsDlgButtonChecked(CSysCompositionStylePage::kShowPrices)) << "option3 0 shows ticked";
     EXPECT_FALSE(d.IsModified()) << "loading is no change";
+    // A colour picked is a change: OK would otherwise close without keeping it.
+    style.m_colors[1].SendMessage(kColorNewChosen, RGB(10, 20, 30));
+    EXPECT_TRUE(d.IsModified());
     EXPECT_TRUE(style.IsDlgButtonChecked(CSysCompositionStylePage::kLinkSignal));
     EXPECT_TRUE(style.GetDlgItem(CSysCompositionStylePage::kLineStyle)->IsWindowEnabled());
     Press(style, CSysCompositionStylePage::kLinkSignal);
@@ -715,6 +720,8 @@ TEST_F(Composition, StyleAndPyramidingValuesAreSaved) {
     d.SendMessage(WM_COMMAND, IDCANCEL);
   });
   const Stored stored = Read("Base");
+  EXPECT_EQ(stored.properties[1].color, RGB(10, 20, 30));
+  EXPECT_EQ(stored.properties[2].size, 2);
   EXPECT_EQ(stored.show.option3, 1) << "unticked is saved as 1";
   EXPECT_EQ(stored.show.linkSignal, 0);
   EXPECT_EQ(stored.show.option1, 1);
@@ -722,6 +729,28 @@ TEST_F(Composition, StyleAndPyramidingValuesAreSaved) {
   EXPECT_EQ(stored.pyramiding.pyramiding, 2);
   EXPECT_EQ(stored.comment, "Edited");
   EXPECT_EQ(stored.signals, (std::vector<std::string>{"Alpha"}));
+}
+
+// A signal that went away after its row was added: the merge names it and nothing is written,
+// so the file's signal list keeps matching the strategy's text.
+TEST_F(Composition, AMergeThatFailsWritesNothing) {
+  MakeStrategy("Base", {"Alpha"});
+  Dialog dlg("user", "Base");
+  Run(dlg, [&](Dialog& d) {
+    SelectOnly(d.m_signalList, {RowOf(d.m_signalList, "Gamma")});
+    Click(d, Dialog::kAdd);
+    ASSERT_EQ(Rows(d.m_addPage.m_list), (std::vector<std::string>{"Alpha", "Gamma"}));
+    ASSERT_TRUE(::DeleteFile(PathOf(KIND_SIGNAL, "Gamma").c_str()));
+    d.SendMessage(WM_COMMAND, IDOK);
+    CString text;
+    text.Format(Res(20119).c_str(), "Gamma");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{text.GetString()}));
+    EXPECT_TRUE(d.IsModified());
+    EXPECT_TRUE(d.ContinueModal());
+    g_answers = {IDYES};
+    d.SendMessage(WM_COMMAND, IDCANCEL);
+  });
+  EXPECT_EQ(Read("Base").signals, (std::vector<std::string>{"Alpha"}));
 }
 
 }  // namespace composition_tests
