@@ -30,6 +30,9 @@ enum : UINT {
   kStrategyImages = 547
 };
 
+// The kind images are the open-formula dialog's, drawn on this mask colour.
+constexpr COLORREF kImageMask = RGB(255, 0, 255);
+
 enum : int { kTreeAdded = 1, kTreeRenamed = 2, kTreeDeleted = 4, kStrategyImage = 5 };
 
 CString Resource(UINT nID) {
@@ -155,7 +158,7 @@ void CSystemCompositionManager::LoadStrategyListRect() {
   CResrcSwitcher switcher;
   if (m_images.GetSafeHandle() == nullptr && switcher.LoadBitmap(kStrategyImages, bitmap) &&
       m_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 8)) {
-    m_images.Add(&bitmap, RGB(0, 255, 0));
+    m_images.Add(&bitmap, kImageMask);
     m_strategyList.SetImageList(&m_images, LVSIL_SMALL);
   }
   m_strategyList.SetExtendedStyle(m_strategyList.GetExtendedStyle() | LVS_EX_INFOTIP | LVS_EX_ONECLICKACTIVATE |
