@@ -150,6 +150,9 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   // The whole chart: what the splitter stores and loads.
   void Serialize(CArchive& ar) override;
   static constexpr int kMaxFormMenuFiles = 1001;
+  // Runs the property dialogs of the host's FORMULA_PROPERTY_REQUEST and leaves the result in
+  // PropertMan.dat; 1 on success.
+  static int GetFormulaProperty(void* pRequest);
 
   // ---- Chart operations ----
   // Host modes before the first canvas: formulas and references wait for it.
