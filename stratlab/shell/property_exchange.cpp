@@ -12,7 +12,9 @@
 #include "stratengine/bases.h"
 #include "stratengine/formulachoice.h"
 #include "stratlab/chartview.h"
+#include "formulacore/backtest.h"
 #include "formulaui/dialogs.h"
+#include "formulaui/execution.h"
 #include "formulaui/manager.h"
 
 namespace stratlab::exchange {
@@ -116,6 +118,7 @@ namespace ex = stratlab::exchange;
 
 namespace {
 
+constexpr char kCompoundFolder[] = ".\\TivLang\\Conditionbuilder\\Compound\\";
 constexpr UINT kMessageNotFound = 42102;  // "无法找到%1."
 constexpr UINT kMessageDamagedFile = 40305;  // "The data in %1 is in an invalid format."
 
@@ -174,18 +177,115 @@ INT_PTR CFormulaPropertyExchange::RunSelection(COpenSystemMainDlg& dialog, _SELE
 INT_PTR CFormulaPropertyExchange::RunPropertySheet(CFormulaPropertySheet& sheet) { return sheet.DoModal(); }
 
 CString CFormulaPropertyExchange::FormulaFilePath(const FORMULA_PROPERTY_REQUEST& request) {
-  const CString extension =
-      request.subKind == 1 ? CString(".qein") : CFormulaManager::GetFormulaDotExtension(KIND_INDICATOR);
-  return CString(CFormulaManager::GetExcuteDirectory()) + CFormulaManager::GetFormulaPath(KIND_INDICATOR) +
-         Trimmed(request.name) + extension;
+  const CString name = Trimmed(request.name);
+  const CString folder = CFormulaManager::GetExcuteDirectory();
+  if (request.kind == 0) {
+    const CString extension =
+        request.subKind == 1 ? CString(".qein") : CFormulaManager::GetFormulaDotExtension(KIND_INDICATOR);
+    return folder + CFormulaManager::GetFormulaPath(KIND_INDICATOR) + name + extension;
+  }
+  switch (request.subKind) {
+    case 1: return folder + CFormulaManager::GetFormulaPath(KIND_SIGNAL) + name + ".qesg";
+    case 2: return folder + CFormulaManager::GetFormulaPath(KIND_STRATEGY) + name +
+                   CFormulaManager::GetFormulaDotExtension(KIND_STRATEGY);
+    case 3: {
+      CString path;
+      path.Format("%s%s.%s", kCompoundFolder, static_cast<LPCSTR>(name), "ucf");
+      return path;
+    }
+    default: return folder + CFormulaManager::GetFormulaPath(KIND_SIGNAL) + name +
+                    CFormulaManager::GetFormulaDotExtension(KIND_SIGNAL);
+  }
+}
+
+int CFormulaPropertyExchange::Fail(UINT nMessage, LPCSTR lpszInsert) const {
+  CString text;
+  CTivException::FormatString(text, nMessage, lpszInsert);
+  WriteFile(static_cast<LPCSTR>(text));
+  return 0;
+}
+
+INT_PTR CFormulaPropertyExchange::RunTradeSettings(const FORMULA_PROPERTY_REQUEST&, _FORMULA_BASICINFO&,
+                                                   const TRADE_INFO*, TRADE_INFO&) {
+  return IDCANCEL;  // the trade settings dialog is not part of the engine yet
+}
+
+int CFormulaPropertyExchange::RunStrategy(const FORMULA_PROPERTY_REQUEST& request, const CString& strCode) {
+  CWnd* owner = request.hOwner ? CWnd::FromHandle(request.hOwner) : nullptr;
+  _FORMULA_BASICINFO strategy;
+  strategy.kind = KIND_SIGNAL;
+  if (request.editFlag == 0) {
+    COpenSystemMainDlg dialog(strCode, FORMULA_SELECT_STRATEGY, nullptr, nullptr, owner);
+    _SELECTFORMULA selected;
+    if (RunSelection(dialog, selected) != IDOK) return 0;
+    strategy.name = selected.name;
+    strategy.path = selected.path;
+    if (strategy.path.IsEmpty() || ::GetFileAttributesA(strategy.path) == INVALID_FILE_ATTRIBUTES)
+      return Fail(kMessageNotFound, strategy.name);
+  } else {
+    strategy.name = Trimmed(request.name);
+    strategy.path = FormulaFilePath(request);
+  }
+  try {
+    if (CStructManager::LoadFormula(&strategy, CString(), 0, 1) != 0 || strategy.data == nullptr)
+      return Fail(kMessageNotFound, strategy.name);
+    {
+      CExecuteLang compiler;
+      if (!compiler.ParseExecute(&strategy, 1, request.hOwner)) {
+        CFormulaManager::DeleteFormulaPointer(&strategy, FALSE);
+        return 0;
+      }
+    }
+    TRADE_INFO previous{};
+    const bool edit = request.editFlag == 1;
+    if (edit) {
+      std::string bytes;
+      ex::StrategyVariant last;
+      if (!TakeFile(bytes) || !ex::DecodeStrategy(bytes, last)) {
+        CFormulaManager::DeleteFormulaPointer(&strategy, FALSE);
+        return Fail(kMessageDamagedFile, m_strPath);
+      }
+      std::memcpy(&previous, last.trade, sizeof previous);
+      // Pyramiding kind, entry count and contract count of the last edit.
+      if (FormulaSignalPyramiding* pyramiding = CFormulaManager::GetSignalPyramiding(&strategy)) {
+        std::memcpy(&pyramiding->pyramiding, last.trade + 20, 4);
+        std::memcpy(&pyramiding->openEntries, last.trade + 24, 4);
+        std::memcpy(&pyramiding->openContracts, last.trade + 28, 4);
+      }
+    }
+    TRADE_INFO edited = previous;
+    if (RunTradeSettings(request, strategy, edit ? &previous : nullptr, edited) != IDOK) {
+      CFormulaManager::DeleteFormulaPointer(&strategy, FALSE);
+      return 0;
+    }
+    ex::StrategyVariant result;
+    result.name = strategy.name;
+    if (CPtrArray* list = InputsOf(&strategy))
+      for (INT_PTR i = 0; i < list->GetSize(); ++i) {
+        const auto* input = static_cast<const FormulaInput*>(list->GetAt(i));
+        result.inputs.push_back({input->name, input->value});
+      }
+    CString compound(kCompoundFolder);
+    if (strategy.path.Right(5).CompareNoCase(".qesg") == 0) result.origin = 1;
+    else if (request.subKind == 2) result.origin = 2;
+    else if (strategy.path.Left(compound.GetLength()).CompareNoCase(compound) == 0) result.origin = 3;
+    std::memcpy(result.trade, &edited, sizeof result.trade);
+    CFormulaManager::DeleteFormulaPointer(&strategy, FALSE);
+    return WriteFile(ex::EncodeStrategy(result)) ? 1 : 0;
+  } catch (CException* e) {
+    char message[512] = {};
+    e->GetErrorMessage(message, sizeof message);
+    e->Delete();
+    CFormulaManager::DeleteFormulaPointer(&strategy, FALSE);
+    WriteFile(message);
+    return 0;
+  }
 }
 
 int CFormulaPropertyExchange::Run(const FORMULA_PROPERTY_REQUEST* pRequest) {
   if (pRequest == nullptr) return 0;
   const CString code = Trimmed(pRequest->code);
-  // The strategy path waits for the trade settings dialog.
-  if (pRequest->kind != 0) return 0;
-  return RunFormula(*pRequest, code);
+  return pRequest->kind == 0 ? RunFormula(*pRequest, code) : RunStrategy(*pRequest, code);
 }
 
 int CFormulaPropertyExchange::RunFormula(const FORMULA_PROPERTY_REQUEST& request, const CString& strCode) {

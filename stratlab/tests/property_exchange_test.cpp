@@ -2,11 +2,14 @@
 // properties edited from a selection and from the host's last edit, and failures left as text.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "chart_fixture.h"
+#include "formulacore/backtest.h"
 #include "formulaui/dialogs.h"
 #include "formulaui/manager.h"
 #include "stratengine/formulachoice.h"
@@ -29,6 +32,12 @@ class DrivenExchange : public CFormulaPropertyExchange {
   std::vector<std::pair<std::string, std::string>> sheetStart;  // the inputs the sheet opened with
   bool fileWhileSheet = true;
   CString firstValue = "30";
+  // The trade settings step: what it was handed, and what it answers.
+  INT_PTR tradeAnswer = IDOK;
+  bool hadPrevious = false;
+  TRADE_INFO previous{};
+  FormulaSignalPyramiding pyramiding{};
+  int32_t contracts = 9;
 
  protected:
   INT_PTR RunSelection(COpenSystemMainDlg&, _SELECTFORMULA& chosen) override {
@@ -45,6 +54,16 @@ class DrivenExchange : public CFormulaPropertyExchange {
     }
     if (inputs && inputs->GetSize() > 0) static_cast<FormulaInput*>(inputs->GetAt(0))->value = firstValue;
     return sheetAnswer;
+  }
+  INT_PTR RunTradeSettings(const FORMULA_PROPERTY_REQUEST&, _FORMULA_BASICINFO& strategy, const TRADE_INFO* pPrevious,
+                           TRADE_INFO& result) override {
+    hadPrevious = pPrevious != nullptr;
+    if (pPrevious) previous = *pPrevious;
+    if (const FormulaSignalPyramiding* p = CFormulaManager::GetSignalPyramiding(&strategy)) pyramiding = *p;
+    CPtrArray* inputs = static_cast<SIGNAL*>(strategy.data)->inputs;
+    if (inputs && inputs->GetSize() > 0) static_cast<FormulaInput*>(inputs->GetAt(0))->value = firstValue;
+    result.FixedContracts = contracts;
+    return tradeAnswer;
   }
 };
 
@@ -66,31 +85,32 @@ class PropertyExchangeTest : public ChartTest {
     ChartTest::TearDown();
   }
 
-  CString IndicatorPath(const char* name) const {
-    return CString(folder_.c_str()) + CFormulaManager::GetFormulaPath(KIND_INDICATOR) + name +
-           CFormulaManager::GetFormulaDotExtension(KIND_INDICATOR);
+  CString IndicatorPath(const char* name, int nKind = KIND_INDICATOR) const {
+    return CString(folder_.c_str()) + CFormulaManager::GetFormulaPath(nKind) + name +
+           CFormulaManager::GetFormulaDotExtension(nKind);
   }
-  void WriteIndicator(const char* name, std::initializer_list<std::pair<const char*, const char*>> inputs) {
-    std::string sub = static_cast<LPCSTR>(CFormulaManager::GetFormulaPath(KIND_INDICATOR));
+  void WriteIndicator(const char* name, std::initializer_list<std::pair<const char*, const char*>> inputs,
+                      int nKind = KIND_INDICATOR, const char* lpszText = "Plot1(Average(Close, Length));") {
+    std::string sub = static_cast<LPCSTR>(CFormulaManager::GetFormulaPath(nKind));
     for (char& c : sub)
       if (c == '\\') c = '/';
     std::system(("mkdir -p '" + folder_ + sub + "'").c_str());
     _FORMULA_BASICINFO f;
-    f.kind = KIND_INDICATOR;
+    f.kind = nKind;
     f.name = name;
-    f.path = IndicatorPath(name);
+    f.path = IndicatorPath(name, nKind);
     CFormulaManager manager;
     manager.LoadNewFormula(&f);
     ASSERT_NE(f.data, nullptr);
     CFormulaManager::GetFormulaHeader(&f)->verified = 1;
-    CString text = "Plot1(Average(Close, Length));";
+    CString text = lpszText;
     CFormulaManager::SecurityTempSet(text, 1);
     CFormulaManager::GetFormulaBody(&f)->text = text;
-    auto* block = static_cast<INDICATOR*>(f.data);
-    if (block->inputs == nullptr) block->inputs = new CPtrArray;
-    for (INT_PTR i = 0; i < block->inputs->GetSize(); ++i) delete static_cast<FormulaInput*>(block->inputs->GetAt(i));
-    block->inputs->RemoveAll();
-    for (auto [n, v] : inputs) block->inputs->Add(new FormulaInput{n, v});
+    CPtrArray*& list = nKind == KIND_SIGNAL ? static_cast<SIGNAL*>(f.data)->inputs : static_cast<INDICATOR*>(f.data)->inputs;
+    if (list == nullptr) list = new CPtrArray;
+    for (INT_PTR i = 0; i < list->GetSize(); ++i) delete static_cast<FormulaInput*>(list->GetAt(i));
+    list->RemoveAll();
+    for (auto [n, v] : inputs) list->Add(new FormulaInput{n, v});
     ASSERT_EQ(manager.SaveFormula(&f), 0);
     CFormulaManager::DeleteFormulaPointer(&f, FALSE);
   }
@@ -167,6 +187,43 @@ TEST_F(PropertyExchangeTest, FailuresLeaveTheirMessageAsText) {
   EXPECT_EQ(exchange_.Run(&request), 0);
   EXPECT_FALSE(File().empty());
   EXPECT_EQ(File().find('\0'), std::string::npos) << "a text, not an archive";
+}
+
+TEST_F(PropertyExchangeTest, AStrategyStartsFromTheHostsLastTradeBlockAndStoresTheEditedOne) {
+  WriteIndicator("Cross", {{"Fast", "5"}, {"Slow", "20"}}, KIND_SIGNAL, "Inputs: Fast(5), Slow(20);\r\nBuy();");
+  std::string last(224, '\0');
+  for (auto [at, value] : {std::pair{20, 1}, std::pair{24, 3}, std::pair{28, 5},
+                             std::pair{static_cast<int>(offsetof(TRADE_INFO, ContractUnit)), 77}})
+    std::memcpy(last.data() + at, &value, 4);
+  Spill(Str("Cross") + Int(2) + Str("Fast") + Str("5") + Str("Slow") + Str("20") + Int(0) + last);
+  FORMULA_PROPERTY_REQUEST request;
+  request.kind = 1;
+  request.editFlag = 1;
+  request.name = "Cross  ";
+  exchange_.firstValue = "7";
+  ASSERT_EQ(exchange_.Run(&request), 1);
+  ASSERT_TRUE(exchange_.hadPrevious);
+  EXPECT_EQ(exchange_.previous.ContractUnit, 77) << "the whole block is the previous setup";
+  EXPECT_EQ(exchange_.pyramiding.pyramiding, 1);
+  EXPECT_EQ(exchange_.pyramiding.openEntries, 3);
+  EXPECT_EQ(exchange_.pyramiding.openContracts, 5);
+  std::string block = last;
+  const int32_t contracts = 9;
+  std::memcpy(block.data() + offsetof(TRADE_INFO, FixedContracts), &contracts, 4);
+  EXPECT_EQ(File(), Str("Cross") + Int(2) + Str("Fast") + Str("7") + Str("Slow") + Str("20") + Int(0) + block);
+
+  // From the selection there is no previous block; a strategy that does not compile gives 0.
+  request.editFlag = 0;
+  exchange_.choice.name = "Cross";
+  exchange_.choice.path = IndicatorPath("Cross", KIND_SIGNAL);
+  ASSERT_EQ(exchange_.Run(&request), 1);
+  EXPECT_FALSE(exchange_.hadPrevious);
+  WriteIndicator("Broken", {}, KIND_SIGNAL, "Buy(;");
+  exchange_.choice.path = IndicatorPath("Broken", KIND_SIGNAL);
+  exchange_.hadPrevious = true;
+  EXPECT_EQ(exchange_.Run(&request), 0);
+  EXPECT_TRUE(exchange_.hadPrevious) << "no trade settings for a failed compile";
+  EXPECT_EQ(File().substr(0, 9), Str("Cross")) << "it loaded, so nothing was written over the last result";
 }
 
 TEST(PropertyExchangeFormat, StrategyVariantRoundTripsAndRefusesShortFiles) {

@@ -15,6 +15,7 @@ class COpenSystemMainDlg;
 class CFormulaPropertySheet;
 struct _FORMULA_BASICINFO;
 struct _SELECTFORMULA;
+struct TRADE_INFO;
 
 // What the host asks for.
 struct FORMULA_PROPERTY_REQUEST {
@@ -78,10 +79,17 @@ class STRATLAB_API CFormulaPropertyExchange {
   // Shows the selection dialog; on OK the choice is filled.
   virtual INT_PTR RunSelection(COpenSystemMainDlg& dialog, _SELECTFORMULA& chosen);
   virtual INT_PTR RunPropertySheet(CFormulaPropertySheet& sheet);
+  // The trade settings of a compiled strategy: pPrevious is the host's last block (edit flag
+  // only); on OK the edited block is in result and the strategy holds its edited inputs.
+  virtual INT_PTR RunTradeSettings(const FORMULA_PROPERTY_REQUEST& request, _FORMULA_BASICINFO& strategy,
+                                   const TRADE_INFO* pPrevious, TRADE_INFO& result);
 
   int RunFormula(const FORMULA_PROPERTY_REQUEST& request, const CString& strCode);
-  // The formula file of the request when there is no selection.
+  int RunStrategy(const FORMULA_PROPERTY_REQUEST& request, const CString& strCode);
+  // The formula or strategy file of the request when there is no selection.
   static CString FormulaFilePath(const FORMULA_PROPERTY_REQUEST& request);
+  // Writes the message of an error code with its insert as the file's text; returns 0.
+  int Fail(UINT nMessage, LPCSTR lpszInsert) const;
 
   CString m_strPath;
 };
