@@ -5,6 +5,7 @@
 
 #include "canvas/canvas.h"
 #include "canvas/chart_property_sheet.h"
+#include "canvas/canvas_view.h"
 #include "shell/pending_items.h"
 #include "stratlab/chartview.h"
 
@@ -124,3 +125,55 @@ void CStratlabChart::GetRequestPeriod(int* pKind, int* pCount, int* pStartDate, 
   if (pStartDate) *pStartDate = byCount ? 0 : request.StartDate;
   if (pEndDate) *pEndDate = byCount ? 0 : request.EndDate;
 }
+
+int CStratlabChart::GetResponseWaitMode() const {
+  CCanvas* canvas = GetActiveCanvas();
+  if (canvas == nullptr) return 0;
+  if (canvas->HasPendingRequests()) return 1;
+  return canvas->HasSimOptCalc() ? 2 : 0;
+}
+
+int CStratlabChart::GetMarketKind() {
+  const CHART_PROPERTY* property = GetMainChartProperty();
+  if (property == nullptr || property->request.marketKind == -1) return 1;
+  return property->request.marketKind;
+}
+
+void CStratlabChart::SetSystemAction(int nKind, HWND hWnd) {
+  static const UINT kActions[] = {6025, 6026, 6032, 6033};
+  unsigned ability = 0;
+  if (m_pHost) m_pHost->TivGetLimitAbility(ability);
+  if ((ability & 0x800000) || nKind < 0 || nKind > 3 || hWnd == nullptr || !::IsWindow(hWnd)) return;
+  ::SendMessage(hWnd, kActions[nKind], 0, 0);
+}
+
+void CStratlabChart::SetDefReportInfo(int nKind) {
+  if (nKind != 0 && nKind != 1) return;
+  if (CCanvasViewWnd* view = GetActiveView()) {
+    view->LinkReportWnd();
+    view->LinkListReportWnd();
+  }
+}
+
+void CStratlabChart::AllResetUpdateCode() {
+  for (POSITION pos = m_CanvasList.GetHeadPosition(); pos;)
+    static_cast<CCanvas*>(m_CanvasList.GetNext(pos))->RemoveThread();
+}
+
+void CStratlabChart::SetModifyUserInfo(const TIV_USERINFO& info) {
+  TIV_USERINFO& shared = *CSysTradeMain::GetTivUserInfo();
+  const bool wasOn = shared.flags[4] == '1';
+  shared = info;
+  const bool isOn = shared.flags[4] == '1';
+  if (wasOn == isOn) return;
+  CPtrArray& frames = GetFrameList();
+  for (INT_PTR i = 0; i < frames.GetSize(); ++i) {
+    CObList& list = static_cast<CStratlabChart*>(frames[i])->m_CanvasList;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+      auto* canvas = static_cast<CCanvas*>(list.GetNext(pos));
+      if (canvas->GetSafeHwnd()) canvas->SendMessage(1533, isOn ? 1 : 0, 0);
+    }
+  }
+}
+
+void CStratlabChart::GetTivUserInfo(TIV_USERINFO& out) { out = *CSysTradeMain::GetTivUserInfo(); }

@@ -23,9 +23,17 @@ class OperationCanvas : public RecordingCanvas {
     LONGLONG time;
   };
   std::vector<Point> points;
+  std::vector<std::pair<UINT, WPARAM>> messages;  // strategy actions and order-right notices
   int TakeChartData(void* pData, int) override {
     dataKinds.push_back(static_cast<REQUEST_RECORD*>(pData)->kind);
     return 1;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == 1533 || (message >= 6025 && message <= 6033)) {
+      messages.emplace_back(message, wParam);
+      return 0;
+    }
+    return RecordingCanvas::WindowProc(message, wParam, lParam);
   }
   void ShowTrackedPoint(int nKind, LONGLONG llTime, double dPrice) override {
     points.push_back({nKind, llTime});
@@ -180,6 +188,48 @@ TEST_F(ChartOperationTest, RequestPeriodAndToggleStates) {
   EXPECT_EQ(count, 0);
   EXPECT_EQ(start, 20260101);
   EXPECT_EQ(end, 20261231);
+}
+
+TEST_F(ChartOperationTest, WaitStatesStrategyActionsAndTheOrderRightReachTheCanvases) {
+  OperationFrame* frame = Make(CHARTMODE_REALTIME);
+  OperationFrame* other = Make(CHARTMODE_SYNTHETIC);
+  ASSERT_TRUE(frame && other);
+  EXPECT_EQ(frame->GetResponseWaitMode(), 0);
+  EXPECT_EQ(frame->GetMarketKind(), 1) << "without a canvas";
+  OperationCanvas* canvas = static_cast<OperationCanvas*>(frame->CreateCanvas(1, 0));
+  OperationCanvas* elsewhere = static_cast<OperationCanvas*>(other->CreateCanvas(1, 0));
+  ASSERT_TRUE(canvas && elsewhere);
+  canvas->SetSimOptCalc(TRUE);
+  EXPECT_EQ(frame->GetResponseWaitMode(), 2);
+  canvas->SetPendingRequests(1);
+  EXPECT_EQ(frame->GetResponseWaitMode(), 1) << "waiting for data comes first";
+
+  for (int kind : {0, 1, 2, 3, 4}) frame->SetSystemAction(kind, canvas->GetSafeHwnd());
+  EXPECT_EQ(canvas->messages, (std::vector<std::pair<UINT, WPARAM>>{{6025, 0}, {6026, 0}, {6032, 0}, {6033, 0}}));
+  canvas->messages.clear();
+  host_.limitAbility = 0x800000;
+  frame->SetSystemAction(0, canvas->GetSafeHwnd());
+  EXPECT_TRUE(canvas->messages.empty()) << "an embedded chart has no system actions";
+
+  // Only a change of the order-right byte between '1' and another value is told, to every frame.
+  TIV_USERINFO user{};
+  std::memcpy(user.flags, "0000", 4);
+  user.flags[4] = '0';
+  CStratlabChart::SetModifyUserInfo(user);
+  canvas->messages.clear();
+  elsewhere->messages.clear();
+  user.flags[4] = '1';
+  CStratlabChart::SetModifyUserInfo(user);
+  user.serverDate = 20261216;
+  CStratlabChart::SetModifyUserInfo(user);
+  user.flags[4] = '2';
+  CStratlabChart::SetModifyUserInfo(user);
+  const std::vector<std::pair<UINT, WPARAM>> told{{1533, 1}, {1533, 0}};
+  EXPECT_EQ(canvas->messages, told);
+  EXPECT_EQ(elsewhere->messages, told);
+  TIV_USERINFO back{};
+  CStratlabChart::GetTivUserInfo(back);
+  EXPECT_EQ(back.serverDate, 20261216);
 }
 
 TEST_F(ChartOperationTest, PointTrackingReachesOtherFramesByModeAndEndsWithAnyDrawingTool) {

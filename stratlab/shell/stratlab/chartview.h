@@ -18,6 +18,7 @@ class CFileDialog;
 class CMenu;
 struct CANVAS_PROPERTY;
 struct CHART_PROPERTY;
+struct TIV_USERINFO;
 
 // Chart modes: 0 real time, 1 simulation, 2 host-driven, 3 host-driven with simple updates,
 // 4 synthetic. 0, 1 and 4 are window modes, 2 and 3 host modes.
@@ -169,6 +170,22 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   void SetData(void* pData, int nSize);
   int GetToggleItemState(int nItem) const;
   void GetRequestPeriod(int* pKind, int* pCount, int* pStartDate, int* pEndDate);
+  // 1 while the active canvas waits for data, 2 while it optimises, else 0.
+  int GetResponseWaitMode() const;
+  int GetSplitCanvasCnt() const { return m_Splitter.GetViewCount(); }
+  // The main series' market kind; 1 without a canvas or when unset.
+  int GetMarketKind();
+  // Sends the strategy action (0 properties, 1 delete, 2 select, 3 report) to the canvas
+  // window, unless the host embeds the chart without system actions.
+  void SetSystemAction(int nKind, HWND hWnd);
+  // Kinds 0 and 1: the open report windows follow the active view's strategy.
+  void SetDefReportInfo(int nKind);
+  // Every canvas leaves the real-time thread.
+  void AllResetUpdateCode();
+  // The user record shared with the engine; a changed order-right byte is told to every
+  // canvas of every listed frame (message 1533).
+  static void SetModifyUserInfo(const TIV_USERINFO& info);
+  static void GetTivUserInfo(TIV_USERINFO& out);
 
   // ---- Point tracking and report windows ----
   // A canvas reports the bar under the mouse (kind 3: a reset).
