@@ -731,6 +731,35 @@ TEST_F(Composition, StyleAndPyramidingValuesAreSaved) {
   EXPECT_EQ(stored.signals, (std::vector<std::string>{"Alpha"}));
 }
 
+TEST_F(Composition, ResettingInputsPutsBackTheValuesAsLoaded) {
+  MakeStrategy("Base", {"Alpha", "Beta"});
+  Dialog dlg("user", "Base");
+  Run(dlg, [&](Dialog& d) {
+    ClickTab(d, Dialog::kPageInput);
+    CXListCtrl& inputs = d.m_inputPage.m_list;
+    ASSERT_EQ(Rows(inputs), (std::vector<std::string>{"Alpha_Len", "Beta_Len"}));
+    SelectOnly(inputs, {1});
+    nested_.Arm(RUNTIME_CLASS(CSignalOptimizeDlg), [](CDialog& value) {
+      value.SetDlgItemText(IDC_OPTIMIZE_VALUE, "25.500");
+      value.SendMessage(WM_COMMAND, IDOK);
+    });
+    Click(d.m_inputPage, CSysCompositionInputPage::kEdit);
+    EXPECT_STREQ(inputs.GetItemText(1, 1), "25.5") << "shown without trailing zeros";
+    EXPECT_TRUE(d.IsModified());
+    // Saved into the strategy when the page is left, then reset to the loaded values.
+    ClickTab(d, Dialog::kPageAdd);
+    EXPECT_EQ(static_cast<FormulaInput*>(CFormulaManager::GetFormulaInputs(d.GetFormulaInfo())->GetAt(1))->value,
+              CString("25.5"));
+    ClickTab(d, Dialog::kPageInput);
+    Click(d.m_inputPage, CSysCompositionInputPage::kReset);
+    EXPECT_STREQ(d.m_inputPage.m_list.GetItemText(1, 1), "20");
+    EXPECT_EQ(static_cast<FormulaInput*>(CFormulaManager::GetFormulaInputs(d.GetFormulaInfo())->GetAt(1))->value,
+              CString("20"));
+    g_answers = {IDYES};
+    d.SendMessage(WM_COMMAND, IDCANCEL);
+  });
+}
+
 // A signal that went away after its row was added: the merge names it and nothing is written,
 // so the file's signal list keeps matching the strategy's text.
 TEST_F(Composition, AMergeThatFailsWritesNothing) {
