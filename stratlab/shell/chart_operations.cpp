@@ -177,3 +177,45 @@ void CStratlabChart::SetModifyUserInfo(const TIV_USERINFO& info) {
 }
 
 void CStratlabChart::GetTivUserInfo(TIV_USERINFO& out) { out = *CSysTradeMain::GetTivUserInfo(); }
+
+int CStratlabChart::SetDataInfo(int nIndex, const CHART_INFO& info) {
+  if (IsWindowMode() || nIndex < 0) return 0;
+  if (CCanvas* canvas = GetActiveCanvas()) {
+    if (nIndex != 0) return 0;  // the canvas has no reference series yet
+    CHART_PROPERTY property = *canvas->GetChartPropertyP();
+    ApplyChartInfo(property, info);
+    canvas->SetChartProperty(property);
+    return 1;
+  }
+  CHART_PROPERTY* target = nIndex == 0 ? GetDefaultChartProperty() : GetPendingRefProperty(nIndex - 1);
+  if (target == nullptr) return 0;
+  ApplyChartInfo(*target, info);
+  return 1;
+}
+
+int CStratlabChart::GetDataInfo(int nIndex, CHART_INFO& out) {
+  const CHART_PROPERTY* source = nullptr;
+  CHART_PROPERTY defaults;
+  if (CCanvas* canvas = GetActiveCanvas()) source = canvas->GetChartPropertyP();
+  else if (nIndex == 0) source = m_pDefaultChartProperty;
+  else source = GetPendingRefProperty(nIndex - 1);
+  if (source == nullptr) {
+    const int type = m_nChartMode == CHARTMODE_SIMULATION || m_nChartMode == CHARTMODE_HOST_SIMPLE ? m_nChartMode : -1;
+    CChartPropertySheet::ReadProperty(defaults, type);
+    source = &defaults;
+  }
+  const CHART_REQUEST_INFO& r = source->request;
+  out.barCount = r.bongcount;
+  out.chartKind = r.chartkind;
+  out.periodKind = r.bongjugi_kind;
+  out.period = r.bongjugi;
+  out.revisedPrice = r.sujungjuga;
+  out.tickGap = r.buntickgap;
+  out.tickGapToday = r.buntickgap_today;
+  out.startDate = r.StartDate;
+  out.endDate = r.EndDate;
+  out.startDayKind = r.startdaykind;
+  out.endDayKind = r.enddaykind;
+  out.marketKind = r.marketKind;
+  return 1;
+}

@@ -119,6 +119,45 @@ TEST_F(ChartOperationTest, HostDrivenChartsKeepFormulasForTheirFirstCanvasAndRef
   EXPECT_EQ(host->GetPendingRefCount(), 3);
 }
 
+TEST_F(ChartOperationTest, RequestRecordsOfAHostDrivenChartWaitForItsFirstCanvas) {
+  OperationFrame* window = Make(CHARTMODE_REALTIME);
+  OperationFrame* frame = Make(CHARTMODE_HOST);
+  ASSERT_TRUE(window && frame);
+  CHART_INFO info{};
+  info.barCount = 9000;
+  info.chartKind = 4;   // stored modulo 3
+  info.periodKind = 1;
+  info.period = 30000;  // beyond the minute limit
+  info.startDate = 20260101;
+  EXPECT_EQ(window->SetDataInfo(0, info), 0) << "window modes take no records";
+
+  ASSERT_EQ(frame->SetDataInfo(0, info), 1);
+  CHART_INFO back{};
+  frame->GetDataInfo(0, back);
+  EXPECT_EQ(back.barCount, 5000);
+  EXPECT_EQ(back.chartKind, 1);
+  EXPECT_EQ(back.period, 24000);
+  EXPECT_EQ(back.startDayKind, 1);
+  EXPECT_EQ(back.startDate, 0) << "host charts request by count";
+
+  // Index n is the n-th pending reference; one beyond the list takes nothing.
+  frame->SetRefCode("IF2701", 0, 0);
+  frame->SetRefCode("IF2702", 0, 0);
+  info.barCount = 120;
+  EXPECT_EQ(frame->SetDataInfo(2, info), 1);
+  EXPECT_EQ(frame->GetPendingRefProperty(1)->request.bongcount, 120);
+  EXPECT_NE(frame->GetPendingRefProperty(0)->request.bongcount, 120);
+  EXPECT_EQ(frame->SetDataInfo(3, info), 0);
+
+  // With a canvas the main series takes it.
+  CCanvas* canvas = frame->CreateCanvas(1, 0);
+  info.barCount = 250;
+  EXPECT_EQ(frame->SetDataInfo(0, info), 1);
+  EXPECT_EQ(canvas->GetChartPropertyP()->request.bongcount, 250);
+  frame->GetDataInfo(5, back);
+  EXPECT_EQ(back.barCount, 250) << "an index without a series reads the main one";
+}
+
 TEST_F(ChartOperationTest, HostDataGoesToTheCanvasWhoseSignalRequestMatches) {
   OperationFrame* frame = Make(CHARTMODE_HOST);
   ASSERT_NE(frame, nullptr);

@@ -170,6 +170,11 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   void SetData(void* pData, int nSize);
   int GetToggleItemState(int nItem) const;
   void GetRequestPeriod(int* pKind, int* pCount, int* pStartDate, int* pEndDate);
+  // Host modes: the request of series nIndex (0 the main one) of the active canvas, or
+  // before the first canvas the default record (0) or the n-th pending reference's; 1 when
+  // a record took it. The getter reads the same record, else the saved defaults.
+  int SetDataInfo(int nIndex, const CHART_INFO& info);
+  int GetDataInfo(int nIndex, CHART_INFO& out);
   // 1 while the active canvas waits for data, 2 while it optimises, else 0.
   int GetResponseWaitMode() const;
   int GetSplitCanvasCnt() const { return m_Splitter.GetViewCount(); }
