@@ -1,6 +1,7 @@
 // The chart interface's operations as the frame takes part in them: formulas and references
 // kept for a host-driven chart's first canvas, the routing of host data, and the request
 // period and bar states.
+#include <algorithm>
 #include <cstring>
 
 #include "canvas/canvas.h"
@@ -218,4 +219,30 @@ int CStratlabChart::GetDataInfo(int nIndex, CHART_INFO& out) {
   out.endDayKind = r.enddaykind;
   out.marketKind = r.marketKind;
   return 1;
+}
+
+int CStratlabChart::SetCodeInfo(LPCSTR lpszFullCode, int nMode, int bNotReq) {
+  if (m_pActiveView == nullptr || m_pActiveView->GetSafeHwnd() == nullptr) return 0;
+  m_nNoRequest = bNotReq;
+  // The code as the canvases take it: 40 characters, blank-padded.
+  char text[41];
+  std::memset(text, ' ', 40);
+  text[40] = '\0';
+  const size_t length = lpszFullCode ? std::min<size_t>(std::strlen(lpszFullCode), 40) : 0;
+  if (length == 0) return 0;
+  std::memcpy(text, lpszFullCode, length);
+  CODE_INFO info{};
+  if (m_pHost == nullptr || !m_pHost->TivGetCodeInfo(text, &info)) return 0;
+  auto give = [&](CCanvasViewWnd* view, int mode) -> LRESULT {
+    CCanvas* canvas = view->GetCanvas();
+    if (canvas == nullptr) canvas = CreateCanvasInView(view, 0, view->GetViewIndex());
+    return canvas && canvas->GetSafeHwnd() ? canvas->SendMessage(WM_CANVAS_CHANGE_CODE, mode, reinterpret_cast<LPARAM>(text)) : 0;
+  };
+  if (m_nApplyToAll) {
+    CPtrList views;
+    m_Splitter.CollectViews(views);
+    for (POSITION pos = views.GetHeadPosition(); pos;) give(static_cast<CCanvasViewWnd*>(views.GetNext(pos)), 1);
+    return 1;
+  }
+  return give(m_pActiveView, nMode) ? 1 : 0;
 }

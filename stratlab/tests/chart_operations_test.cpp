@@ -158,6 +158,29 @@ TEST_F(ChartOperationTest, RequestRecordsOfAHostDrivenChartWaitForItsFirstCanvas
   EXPECT_EQ(back.barCount, 250) << "an index without a series reads the main one";
 }
 
+TEST_F(ChartOperationTest, ACodeGoesToTheActiveViewOrToEveryViewWithApplyToAll) {
+  OperationFrame* frame = Make(CHARTMODE_REALTIME);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->SetCodeInfo("nosuchcode", 0, 1), 0) << "the host has no record of it";
+  EXPECT_EQ(frame->GetCanvasCount(), 0);
+  ASSERT_EQ(frame->SetCodeInfo("cu2701", 0, 1), 1);
+  EXPECT_EQ(frame->GetNoRequest(), 1);
+  host_.Deliver();
+  ASSERT_EQ(frame->GetCanvasCount(), 1) << "the empty view gets a canvas";
+  EXPECT_EQ(frame->Canvas(0)->GetMainFullCode(), "cu2701");
+
+  // With apply-to-all both views take it: the first view's new canvas and the second's own.
+  OperationFrame* pair = Make(CHARTMODE_REALTIME);
+  pair->AddCanvasView();
+  ASSERT_EQ(pair->GetCanvasCount(), 1);
+  ASSERT_TRUE(Command(pair, 33040));
+  ASSERT_EQ(pair->SetCodeInfo("IF2701", 0, 0), 1);
+  for (int i = 0; i < 5 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(pair->GetCanvasCount(), 2);
+  EXPECT_EQ(pair->Canvas(0)->GetMainFullCode(), "IF2701");
+  EXPECT_EQ(pair->Canvas(1)->GetMainFullCode(), "IF2701");
+}
+
 TEST_F(ChartOperationTest, HostDataGoesToTheCanvasWhoseSignalRequestMatches) {
   OperationFrame* frame = Make(CHARTMODE_HOST);
   ASSERT_NE(frame, nullptr);

@@ -175,6 +175,10 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   // a record took it. The getter reads the same record, else the saved defaults.
   int SetDataInfo(int nIndex, const CHART_INFO& info);
   int GetDataInfo(int nIndex, CHART_INFO& out);
+  // The code becomes the main code of the active view's canvas, or of every view's with
+  // apply-to-all; a view without a canvas gets one. 0 without a view or when the host has
+  // no record of the code.
+  int SetCodeInfo(LPCSTR lpszFullCode, int nMode, int bNotReq);
   // 1 while the active canvas waits for data, 2 while it optimises, else 0.
   int GetResponseWaitMode() const;
   int GetSplitCanvasCnt() const { return m_Splitter.GetViewCount(); }
