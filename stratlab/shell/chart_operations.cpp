@@ -246,3 +246,26 @@ int CStratlabChart::SetCodeInfo(LPCSTR lpszFullCode, int nMode, int bNotReq) {
   }
   return give(m_pActiveView, nMode) ? 1 : 0;
 }
+
+int CStratlabChart::InsertRefCode(LPCSTR lpszFullCode, int nIndex) {
+  CCanvas* canvas = GetActiveCanvas();
+  if (canvas == nullptr) return -1;
+  const CString code(lpszFullCode ? lpszFullCode : "");
+  if (IsWindowMode()) {
+    if (nIndex == -1) canvas->InsertRefCode(code, nIndex);
+    return -1;
+  }
+  return canvas->InsertRefCode(code, nIndex);
+}
+
+void CStratlabChart::GetCurrentPeriod(int& nKind, int& nPeriod) {
+  if (const CHART_PROPERTY* property = GetMainChartProperty()) {
+    nKind = property->request.bongjugi_kind;
+    nPeriod = property->request.bongjugi;
+  }
+}
+
+int CStratlabChart::GetStockCnt() const {
+  CCanvas* canvas = GetActiveCanvas();
+  return canvas ? canvas->GetStockCount() : 0;
+}

@@ -242,6 +242,11 @@ TEST_F(ChartOperationTest, RequestPeriodAndToggleStates) {
   frame->GetRequestPeriod(&kind, &count, &start, &end);
   EXPECT_EQ(kind, 1);
   EXPECT_EQ(count, 120);
+  int periodKind = -7, period = -7;
+  frame->GetCurrentPeriod(periodKind, period);
+  EXPECT_EQ(periodKind, property.request.bongjugi_kind);
+  EXPECT_EQ(period, property.request.bongjugi);
+  EXPECT_EQ(frame->GetStockCnt(), 1);
   EXPECT_EQ(start, 0);
   EXPECT_EQ(end, 0);
 

@@ -179,6 +179,11 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   // apply-to-all; a view without a canvas gets one. 0 without a view or when the host has
   // no record of the code.
   int SetCodeInfo(LPCSTR lpszFullCode, int nMode, int bNotReq);
+  // Window modes take only index -1 and answer -1; host modes answer the canvas; -1 without one.
+  int InsertRefCode(LPCSTR lpszFullCode, int nIndex);
+  // The active canvas's main period kind and period; untouched without a main series.
+  void GetCurrentPeriod(int& nKind, int& nPeriod);
+  int GetStockCnt() const;
   // 1 while the active canvas waits for data, 2 while it optimises, else 0.
   int GetResponseWaitMode() const;
   int GetSplitCanvasCnt() const { return m_Splitter.GetViewCount(); }
