@@ -240,15 +240,19 @@ int CSysTradeMain::MainStockApply() {
   InitMainStockApply();
   _BONG_DETAIL_DATA bong = GetMainBongData();
   int seedValue = 0, seedDate = 0;
-  double seedClose = 0;
+  double seedClose = 0, seedVolume = 0;
   LONGLONG seedTime = 0;
   if (bong.bars && bong.bars->GetSize() > 0) {
     const DATA_OBJECT& last = bong.bars->GetAt(bong.bars->GetSize() - 1);
     seedValue = static_cast<int>(last.ticks);
     seedDate = static_cast<int>(last.businessDate);
     seedClose = last.close;
+    seedVolume = last.volume;
     if (bong.lastTime) seedTime = *bong.lastTime;
   }
+  char seedMarker = '0';
+  double seedHigh = 0, seedLow = 0;
+  GetTrackingSeeds(bong, seedMarker, seedHigh, seedLow);
   _PROPERTY_DATA property = GetMainPropertyData();
   if (property.code) AdjustTradingPosition(property.code->tradingDirection);
   const int hadMain = GetMainStockObject() != nullptr ? 1 : 0;
@@ -299,7 +303,8 @@ int CSysTradeMain::MainStockApply() {
   }
   int marketKind = property.marketTimeA;
   if (property.code && property.code->marketTime.marketKind == '0') marketKind = 1;
-  SetThreadInfo(property.code, property, seedValue, seedDate, seedClose, seedTime, marketKind);
+  SetThreadInfo(property.code, property, seedValue, seedDate, seedClose, seedTime, marketKind, seedVolume, seedMarker,
+                seedHigh, seedLow);
   FinishMainStockApply(hadMain, stock);
   if (GetHost()) GetHost()->TivMainFrameRequest();
   return 1;

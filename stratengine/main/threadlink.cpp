@@ -341,22 +341,47 @@ void CSysTradeMain::SetRefPeriodProperty(CStockBase* pStock) {
   CSysChartAutoSiseRcvThread* thread = m_ThreadLink.thread;
   if (thread == nullptr || pStock == nullptr || !pStock->IsReferenceStock()) return;
   int ticks = 0;
-  double close = 0;
+  double close = 0, volume = 0;
   if (const STOCKDYNAMIC* last = pStock->GetTailStockData()) {
     ticks = static_cast<int>(last->ticks);
     close = last->close;
+    volume = last->volume;
+  }
+  // The reference's own reply gives its session range and direction marker.
+  char marker = '0';
+  double high = DBL_MAX, low = DBL_MAX;
+  CPtrArray* refs = GetRefCodeInfoArray();
+  for (INT_PTR i = 0; refs && i < refs->GetSize(); ++i) {
+    void* ref = refs->GetAt(i);
+    if (ref == nullptr || !SameCodeNoCase(GetRefFullCode(ref), pStock->GetFullCode())) continue;
+    GetTrackingSeeds(GetRefBongData(ref), marker, high, low);
+    break;
   }
   const LONG marketKind = pStock->GetMarketKind();
   thread->SetRefPeriodProperty(pStock->GetFullCode(), pStock->GetReferenceStockNo(), pStock->GetChartPeriodKind(),
-                               pStock->GetChartPeriod(), 0, ticks, marketKind ? static_cast<int>(marketKind) : 1,
-                               close, '0', DBL_MAX, DBL_MAX, static_cast<int>(pStock->GetShiftMarketTime()));
+                               pStock->GetChartPeriod(), volume, ticks, marketKind ? static_cast<int>(marketKind) : 1,
+                               close, marker, high, low, static_cast<int>(pStock->GetShiftMarketTime()));
   if (const STOCKDYNAMIC* last = pStock->GetTailStockData())
     thread->RemoveRefCodeBeforeTimeData(last->secondKey, pStock->GetFullCode(), pStock->GetReferenceStockNo(),
                                         static_cast<ULONG>(last->businessDate));
 }
 
+void CSysTradeMain::GetTrackingSeeds(const _BONG_DETAIL_DATA& bong, char& chMarker, double& dHigh, double& dLow) {
+  chMarker = bong.c1 && (*bong.c1 == '+' || *bong.c1 == '-') ? *bong.c1 : '0';
+  dHigh = dLow = DBL_MAX;
+  if (bong.d1 == nullptr || bong.d2 == nullptr) return;
+  const double high = *bong.d1, low = *bong.d2;
+  // A range the host left unset (the largest doubles, or nothing at all) keeps tracking off.
+  const bool set = std::isfinite(high) && std::isfinite(low) && std::fabs(high) != DBL_MAX &&
+                   std::fabs(low) != DBL_MAX && !legacykit::IsLessThan(low, high) && !(high == 0 && low == 0);
+  if (!set) return;
+  dHigh = high;
+  dLow = low;
+}
+
 void CSysTradeMain::SetThreadInfo(CODE_INFO* pCode, const _PROPERTY_DATA& property, int nSeedValue, int nSeedDate,
-                                  double dSeedClose, LONGLONG llSeedTime, int nMarketKindValue) {
+                                  double dSeedClose, LONGLONG llSeedTime, int nMarketKindValue, double dLastVolume,
+                                  char chMarker, double dLastHigh, double dLastLow) {
   if (pCode) m_ThreadLink.marketChar = static_cast<uint8_t>(pCode->marketTime.marketKind);
   m_ThreadLink.seedValue = nSeedValue;
   m_ThreadLink.seedDate = nSeedDate;
@@ -376,8 +401,8 @@ void CSysTradeMain::SetThreadInfo(CODE_INFO* pCode, const _PROPERTY_DATA& proper
     }
     CStockBase* stock = GetMainStockObject();
     const int shift = stock ? static_cast<int>(stock->GetShiftMarketTime()) : 0;
-    thread->SetMainPeriodProperty(property.periodKind, property.period, 0, nSeedValue, nMarketKindValue, dSeedClose,
-                                  '0', DBL_MAX, DBL_MAX, shift);
+    thread->SetMainPeriodProperty(property.periodKind, property.period, dLastVolume, nSeedValue, nMarketKindValue,
+                                  dSeedClose, chMarker, dLastHigh, dLastLow, shift);
     thread->SetTradeSettings(0, nullptr);
     PACKED_UPDATE_DATA folded{};
     const int kind = property.periodKind;
@@ -507,7 +532,7 @@ int CSysTradeMain::ApplyTickRecord(CStockBase* pStock, const PACKED_UPDATE_DATA&
   bool newDay = false;
   if (bars->GetSize() > 0) {
     const DATA_OBJECT last = bars->GetAt(bars->GetSize() - 1);
-    if (tick.secondKey <= last.secondKey) return 4;
+    if (!CRealtimeBars::IsAfterLastBar(last, tick, kind)) return 4;
     work.Add(last);
     newDay = NewTradingDay(code, last, tick);
     if (tick.businessDate != last.businessDate) {
@@ -547,6 +572,7 @@ int CSysTradeMain::ApplyTickRecord(CStockBase* pStock, const PACKED_UPDATE_DATA&
     first.firstKey = first.alignKey = CMarketTime::AdjustMarketTime(&code->marketTime, first.firstKey, kind,
                                                                     pStock->GetChartPeriod(), static_cast<ULONG>(marketKind),
                                                                     pStock->GetShiftMarketTime());
+    CRealtimeBars::SetBarEnd(first, rule);
   }
   if (result == 1) {
     CDataObjectArray changed;

@@ -1,6 +1,7 @@
 // The engine's real-time thread: queueing, filtering and packing of the records of the main
 // symbol and of each reference symbol.
 #include <cfloat>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -176,6 +177,7 @@ void REALTIME_SYMBOL::Reset() {
   marker = '0';
   lastPrice = 0;
   lastHigh = lastLow = DBL_MAX;
+  untracked = 0;
 }
 
 CSysChartAutoSiseRcvThread::CSysChartAutoSiseRcvThread() {
@@ -184,6 +186,7 @@ CSysChartAutoSiseRcvThread::CSysChartAutoSiseRcvThread() {
 }
 
 CSysChartAutoSiseRcvThread::~CSysChartAutoSiseRcvThread() {
+  delete m_pTradeCopy;
   FreeRecords(m_arMainRcvList);
   for (INT_PTR i = 0; i < m_arSubBuffer.GetSize(); ++i) delete static_cast<REALTIME_SYMBOL*>(m_arSubBuffer[i]);
   m_arSubBuffer.RemoveAll();
@@ -239,6 +242,12 @@ int CSysChartAutoSiseRcvThread::TakeRecord(REALTIME_SYMBOL& s, const UPDATECHART
     if (t < last && !justBefore) return 0;
     if (t == last && !(in.volume > s.lastVolume)) return 0;
   }
+  if (s.lastHigh == DBL_MAX) s.untracked = 1;
+  QueueTaken(s, in, *s.incoming);
+  return 1;
+}
+
+void CSysChartAutoSiseRcvThread::QueueTaken(REALTIME_SYMBOL& s, const UPDATECHART_DATA& in, CPtrArray& out) {
   const bool tracking = s.lastHigh != DBL_MAX;
   const LONG tradeDay = static_cast<LONG>(in.tradeDate);
   if (tradeDay == s.lastTradeDay) {
@@ -275,7 +284,7 @@ int CSysChartAutoSiseRcvThread::TakeRecord(REALTIME_SYMBOL& s, const UPDATECHART
         tick.open = tick.high = tick.low = tick.price = level;
         tick.tickVolume = 0;
         tick.tickTurnover = 0;
-        s.incoming->Add(new UPDATECHART_DATA(tick));
+        out.Add(new UPDATECHART_DATA(tick));
       };
       if (!legacykit::IsEqual(rec.price, rec.high) &&
           (s.lastHigh == kNewDayMark || legacykit::IsGreatThan(s.lastHigh, rec.high)))
@@ -287,8 +296,22 @@ int CSysChartAutoSiseRcvThread::TakeRecord(REALTIME_SYMBOL& s, const UPDATECHART
       s.lastLow = rec.low;
     }
   }
-  s.incoming->Add(new UPDATECHART_DATA(rec));
-  return 1;
+  out.Add(new UPDATECHART_DATA(rec));
+}
+
+void CSysChartAutoSiseRcvThread::TrackQueued(REALTIME_SYMBOL& s, ULONG ulFromTime) {
+  if (!s.untracked || s.lastHigh == DBL_MAX) return;
+  s.untracked = 0;
+  s.Compact();
+  CPtrArray queued;
+  queued.Append(*s.incoming);
+  s.incoming->RemoveAll();
+  s.prevTime = ulFromTime;
+  for (INT_PTR i = 0; i < queued.GetSize(); ++i) {
+    auto* r = static_cast<UPDATECHART_DATA*>(queued[i]);
+    QueueTaken(s, *r, *s.incoming);
+    delete r;
+  }
 }
 
 int CSysChartAutoSiseRcvThread::RcvAutoUpdateData(LONG nLen, BYTE* pData) {
@@ -468,6 +491,7 @@ void CSysChartAutoSiseRcvThread::CleanUp() {
   FreeRecords(m_arMainRcvList);
   m_Main.consumed = 0;
   m_Main.lastHigh = m_Main.lastLow = DBL_MAX;
+  m_Main.untracked = 0;
   m_Main.lastSequence = 1;
   m_Main.barStart = m_Main.nextBar = 0;
   m_Main.prevTime = 0;
@@ -542,10 +566,26 @@ void CSysChartAutoSiseRcvThread::SetTradeSettings(int bOn, const SYSTRADE_INFO* 
   if (bOn && pInfo) {
     m_bTrade = 1;
     m_nExecuteMode = pInfo->Setup.Excute;
+    const TRADE_INFO& from = pInfo->Setup.Trade;
+    if (!m_pTradeCopy) m_pTradeCopy = new TRADE_INFO{};
+    TRADE_INFO& to = *m_pTradeCopy;
+    to = TRADE_INFO{};
+    // Quantity and cost fields; the direction, pyramiding and limits are not the thread's.
+    to.SizingMethod = from.SizingMethod;
+    to.FixedContracts = from.FixedContracts;
+    to.TradeAmount = from.TradeAmount;
+    to.ContractUnit = from.ContractUnit;
+    std::memcpy(&to.EntryCommission, &from.EntryCommission,
+                offsetof(TRADE_INFO, StopTiming) - offsetof(TRADE_INFO, EntryCommission));
+    // The forced exits, from the stop timing on.
+    std::memcpy(reinterpret_cast<char*>(&to) + kTradeInfoStopPart,
+                reinterpret_cast<const char*>(&from) + kTradeInfoStopPart, sizeof(TRADE_INFO) - kTradeInfoStopPart);
     return;
   }
   m_bTrade = 0;
   m_nExecuteMode = 0;
+  delete m_pTradeCopy;
+  m_pTradeCopy = nullptr;
   m_llLastTradeTime = 0;
   m_llStopEndOfDay = -1;
 }
@@ -558,6 +598,12 @@ void CSysChartAutoSiseRcvThread::SetSysTradeLastTime(LONGLONG llTime) {
 LONGLONG CSysChartAutoSiseRcvThread::GetSysTradeLastTime() {
   Lock g(m_cs);
   return m_llLastTradeTime;
+}
+
+int CSysChartAutoSiseRcvThread::GetTradeSettings(TRADE_INFO* pOut) {
+  Lock g(m_cs);
+  if (pOut) *pOut = m_pTradeCopy ? *m_pTradeCopy : TRADE_INFO{};
+  return m_pTradeCopy ? 1 : 0;
 }
 
 int CSysChartAutoSiseRcvThread::GetTradeExecuteMode() {
@@ -659,6 +705,8 @@ int CSysChartAutoSiseRcvThread::MergeMainDataBefore(LONGLONG llTime, LONG lTradi
     delete r;
     m_arMainRcvList.RemoveAt(i);
   }
+  // What was queued before high/low tracking was seeded gets its direction and session ticks.
+  TrackQueued(m_Main, time);
   return taken;
 }
 
@@ -789,6 +837,7 @@ void CSysChartAutoSiseRcvThread::RemoveRefCodeBeforeTimeData(LONGLONG llTime, co
     delete r;
     s->incoming->RemoveAt(i);
   }
+  TrackQueued(*s, time);
 }
 
 int CSysChartAutoSiseRcvThread::GetInvalidRecordCount() {

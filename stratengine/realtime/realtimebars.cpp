@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "stratengine/bases.h"
+#include "stratengine/markettime.h"
 #include "stratengine/realtime.h"
 
 namespace {
@@ -105,6 +106,19 @@ void CRealtimeBars::MergeTick(DATA_OBJECT& bar, const DATA_OBJECT& tick) {
   bar.downVolume += tick.downVolume;
 }
 
+void CRealtimeBars::SetBarEnd(DATA_OBJECT& bar, const REALTIME_BAR_RULE& rule) {
+  CMarketTime::ConvertBaseTime(&bar, rule.periodKind, rule.period, rule.sessions, rule.sessionFlags, rule.shiftMinutes,
+                               0, 0);
+}
+
+int CRealtimeBars::IsAfterLastBar(const DATA_OBJECT& last, const DATA_OBJECT& tick, int nPeriodKind) {
+  // A time-based bar ends at its period's end until a tick is merged into it: its start
+  // bounds what is older. A tick of the same time is taken: a session tick and its record
+  // share their time.
+  const bool timeBased = nPeriodKind >= 1 && nPeriodKind <= 5;
+  return tick.secondKey >= (timeBased ? last.firstKey : last.secondKey) ? 1 : 0;
+}
+
 int CRealtimeBars::SameMonth(LONG a, LONG b) { return a / 100 == b / 100 ? 1 : 0; }
 
 int CRealtimeBars::SameWeek(LONG earlier, LONG later) {
@@ -114,21 +128,26 @@ int CRealtimeBars::SameWeek(LONG earlier, LONG later) {
 
 int CRealtimeBars::ApplyTickToBars(CDataObjectArray& bars, const DATA_OBJECT& tick, int nUpdateKind,
                                    const REALTIME_BAR_RULE& rule) {
+  // Every new bar ends where its period does.
+  auto add = [&](DATA_OBJECT bar) {
+    SetBarEnd(bar, rule);
+    bars.Add(bar);
+  };
   if (bars.GetSize() == 0) {
-    bars.Add(tick);
+    add(tick);
     return 2;
   }
   DATA_OBJECT& last = bars[bars.GetSize() - 1];
-  if (tick.secondKey <= last.secondKey) return 4;
+  const int kind = rule.periodKind;
+  if (!IsAfterLastBar(last, tick, kind)) return 4;
   const LONG lastDate = static_cast<LONG>(last.businessDate);
   const LONG tickDate = static_cast<LONG>(tick.businessDate);
-  const int kind = rule.periodKind;
   if (tickDate != lastDate) {
     if ((kind == 2 && SameMonth(lastDate, tickDate)) || (kind == 3 && SameWeek(lastDate, tickDate))) {
       MergeTick(last, tick);
       return 1;
     }
-    bars.Add(tick);  // with the record's base price
+    add(tick);  // with the record's base price
     return 2;
   }
   if ((nUpdateKind >= 1 && nUpdateKind <= 3) || kind == 2 || kind == 3 || kind == 4) {
@@ -142,7 +161,7 @@ int CRealtimeBars::ApplyTickToBars(CDataObjectArray& bars, const DATA_OBJECT& ti
       DATA_OBJECT bar = tick;
       bar.basePrice = last.basePrice;
       bar.firstKey = bar.alignKey = session;
-      bars.Add(bar);
+      add(bar);
       return 2;
     }
     const LONGLONG shift = legacykit::GetShiftTime();
@@ -173,14 +192,13 @@ int CRealtimeBars::ApplyTickToBars(CDataObjectArray& bars, const DATA_OBJECT& ti
         flat.basePrice = base.basePrice;
         flat.businessDate = base.businessDate;
         flat.firstKey = flat.alignKey = legacykit::GetNextDtimeBySec(base.firstKey, i * period);
-        flat.secondKey = flat.firstKey;
-        bars.Add(flat);
+        add(flat);
       }
     }
     DATA_OBJECT bar = tick;
     bar.basePrice = base.basePrice;
     bar.firstKey = bar.alignKey = legacykit::GetNextDtimeBySec(base.firstKey, n * period);
-    bars.Add(bar);
+    add(bar);
     return 2;
   }
   bool complete = false;
@@ -205,7 +223,7 @@ int CRealtimeBars::ApplyTickToBars(CDataObjectArray& bars, const DATA_OBJECT& ti
   }
   DATA_OBJECT bar = tick;
   bar.basePrice = last.basePrice;
-  bars.Add(bar);
+  add(bar);
   return 2;
 }
 

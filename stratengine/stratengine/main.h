@@ -374,8 +374,16 @@ class STRATENGINE_API CSysTradeMain : public CWnd, public CSeriesHost, public CS
   virtual void SetCodeForAutoUpdate(const CString& strNew, int nValue, const CString& strOld);
   virtual void SetDataLoadOK();
   virtual void AdjustTradingPosition(int nDirection);
+  // Seeds the thread from the loaded bars: the last bar's total count, date, close, time and
+  // volume, and the reply's direction marker and session high and low (the largest double
+  // leaves high/low tracking off).
   virtual void SetThreadInfo(CODE_INFO* pCode, const _PROPERTY_DATA& property, int nSeedValue, int nSeedDate,
-                             double dSeedClose, LONGLONG llSeedTime, int nMarketKindValue);
+                             double dSeedClose, LONGLONG llSeedTime, int nMarketKindValue, double dLastVolume,
+                             char chMarker, double dLastHigh, double dLastLow);
+  // The direction marker and session high and low a load's reply gives the thread: the
+  // marker '0' unless the reply has '+' or '-'; the largest double for both prices unless the
+  // reply has a session range.
+  static void GetTrackingSeeds(const _BONG_DETAIL_DATA& bong, char& chMarker, double& dHigh, double& dLow);
 
   // The real-time thread: creation, removal, codes and settings (GUI thread only).
   CSysChartAutoSiseRcvThread* GetAutoUpdateThread() { return m_ThreadLink.thread; }

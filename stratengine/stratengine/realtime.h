@@ -87,6 +87,7 @@ static_assert(offsetof(UPDATESIMPLE_DATA, date) == 40 && offsetof(UPDATESIMPLE_D
               "simple update fields by offset");
 
 struct SYSTRADE_INFO;
+struct TRADE_INFO;
 
 // One symbol of the real-time thread: the main symbol (key 0) or a reference entry (key -1
 // until the engine gives it its reference number). Queued and packed records are owned here.
@@ -124,6 +125,7 @@ struct STRATENGINE_API REALTIME_SYMBOL {
   double lastPrice = 0;
   double lastHigh;                // the largest double: high/low tracking off
   double lastLow;
+  int untracked = 0;              // records were queued while high/low tracking was off
   CPtrArray ownIncoming;
   CPtrArray* incoming;            // UPDATECHART_DATA*; the base's list for the main symbol
   int consumed = 0;               // leading incoming entries already packed (null)
@@ -153,9 +155,12 @@ class STRATENGINE_API CSysChartAutoSiseRcvThread : public legacykit::CUpdateRcvB
   // the largest double leaves high/low tracking off.
   void SetMainPeriodProperty(int nPeriodKind, int nPeriod, double dLastVolume, int nTickCount, int nMarketKindValue,
                              double dLastPrice, char chMarker, double dLastHigh, double dLastLow, int nSessionShift);
-  // On: the execution mode of the settings is kept; off: the settings, the last trade time
-  // and the end-of-day stop are cleared.
+  // On: the execution mode and the cost and forced-exit parts of the settings are kept; off:
+  // the settings, the last trade time and the end-of-day stop are cleared.
   void SetTradeSettings(int bOn, const SYSTRADE_INFO* pInfo);
+  // The kept settings: their quantity and cost fields and forced exits, the rest 0; 0 (and
+  // *pOut all 0) while none are kept.
+  int GetTradeSettings(TRADE_INFO* pOut);
   void SetSysTradeLastTime(LONGLONG llTime);
   LONGLONG GetSysTradeLastTime();
   int GetTradeExecuteMode();
@@ -206,6 +211,12 @@ class STRATENGINE_API CSysChartAutoSiseRcvThread : public legacykit::CUpdateRcvB
  private:
   bool PackSymbol(REALTIME_SYMBOL& s, bool bMain);
   int TakeRecord(REALTIME_SYMBOL& s, const UPDATECHART_DATA& in);
+  // A taken record: session and trading-day changes, then the tick direction and, with
+  // high/low tracking on, synthetic session ticks; out gets the ticks and the record.
+  void QueueTaken(REALTIME_SYMBOL& s, const UPDATECHART_DATA& in, CPtrArray& out);
+  // Once high/low tracking is on, the records queued while it was off are taken again from
+  // the loaded data's time on.
+  void TrackQueued(REALTIME_SYMBOL& s, ULONG ulFromTime);
   REALTIME_SYMBOL* FindRef(int nKey);
   // Seconds from a symbol's exchange time to the view's zone; 0 while the view is off.
   LONGLONG ZoneShiftSeconds(const REALTIME_SYMBOL& s) const;
@@ -217,6 +228,7 @@ class STRATENGINE_API CSysChartAutoSiseRcvThread : public legacykit::CUpdateRcvB
   CPtrArray m_arSubBuffer;  // REALTIME_SYMBOL* of the reference entries
   int m_bTrade = 0;
   int m_nExecuteMode = 0;
+  TRADE_INFO* m_pTradeCopy = nullptr;  // the cost and forced-exit parts
   LONGLONG m_llLastTradeTime = 0;
   LONGLONG m_llStopEndOfDay = -1;
   LONGLONG m_llFirstValidTime = -1;
@@ -252,7 +264,7 @@ class STRATENGINE_API CRealtimeBars {
   // The bar of a packed record, with the price, volume and turnover exponents of its code.
   static void MakeBar(const PACKED_UPDATE_DATA& rec, int nPriceExp, int nVolumeExp, int nTurnoverExp, DATA_OBJECT* pBar);
   // Applies one tick bar (its base price the record's, kept on a new trading day): 0 nothing, 1 merged into the last bar, 2 bars appended, 4 a tick
-  // not after the last bar (ignored).
+  // older than the last bar (ignored).
   static int ApplyTickToBars(CDataObjectArray& bars, const DATA_OBJECT& tick, int nUpdateKind,
                              const REALTIME_BAR_RULE& rule);
   // A whole-tick record: trade count -1 replaces the last bar (1), 1 appends the bar (2),
@@ -265,6 +277,12 @@ class STRATENGINE_API CRealtimeBars {
   // session), -3 neither in one, -1 the tick after the last bar's session, else the start of
   // the tick's period in its new session.
   static LONGLONG SessionTest(LONGLONG llLast, LONGLONG llTick, const REALTIME_BAR_RULE& rule, LONGLONG llPeriod);
+  // Sets the end of a new bar from its start: a period later, bounded by its session's end,
+  // for minute and second bars; the trading day's end for day, week and month bars.
+  static void SetBarEnd(DATA_OBJECT& bar, const REALTIME_BAR_RULE& rule);
+  // 1 when a tick is not older than the last bar: not before its start for time-based bars
+  // (their end lies ahead), not before its last tick for the others.
+  static int IsAfterLastBar(const DATA_OBJECT& last, const DATA_OBJECT& tick, int nPeriodKind);
   // Folds a tick into a bar.
   static void MergeTick(DATA_OBJECT& bar, const DATA_OBJECT& tick);
   // Same month, or same week (at most 6 days apart, weekday not going back).

@@ -348,7 +348,7 @@ TEST(RealtimeBars, PeriodRules) {
       {"week bar, next day of the week", {3, 0, 0}, Bar(90000, 12, 20261218), 1, 1},
       {"week bar, next week", {3, 0, 0}, Bar(90000, 12, 20261221), 2, 2},
       {"month bar, later in the month", {2, 0, 0}, Bar(90000, 12, 20261230), 1, 1},
-      {"tick not after the last bar", {1, 60, 0}, Bar(100000, 12), 4, 1},
+      {"tick older than the last bar", {1, 60, 0}, Bar(95959, 12), 4, 1},
   };
   for (const Case& c : cases) {
     CDataObjectArray bars;
@@ -550,3 +550,136 @@ TEST(RealtimeBars, PriceChangeBarsCountChangesAwayFromTheClose) {
 }
 
 }  // namespace
+
+namespace realtimetest {
+
+// Loaded bars and new ones end where their period ends; a tick inside such a bar is newer than
+// the bar and merges into it.
+TEST(RealtimeBars, BarsEndWithTheirPeriodAndTicksInsideThemMerge) {
+  _MARKET_TIME mt{};
+  mt.sessionCount = 2;
+  mt.sessions[0] = {90000, 101500, 1};
+  mt.sessions[1] = {103000, 150000, 1};
+  struct Case {
+    const char* name;
+    int kind, period;
+    uint32_t lastStart, lastEnd, tick;
+    int result;
+    uint32_t start, end;  // of the last bar afterwards
+  } cases[] = {
+      {"minute bar as loaded, tick inside", 1, 60, 100000, 100100, 100030, 1, 100000, 100030},
+      {"minute bar, the next minute", 1, 60, 100000, 100100, 100110, 2, 100100, 100200},
+      {"ten-minute bar bounded by the session end", 1, 600, 100000, 101000, 101010, 2, 101000, 101500},
+      {"second bar, the next period", 5, 10, 100000, 100010, 100015, 2, 100010, 100020},
+      {"day bar as loaded, tick of the day", 4, 0, 90000, 150000, 140000, 1, 90000, 140000},
+      {"tick bar, an older tick", 0, 5, 100000, 100020, 100010, 4, 100000, 100020},
+      {"tick bar, a tick of the last tick's time", 0, 5, 100000, 100020, 100020, 1, 100000, 100020},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const REALTIME_BAR_RULE rule{c.kind, c.period, 0, nullptr, 0, &mt, 1, 0};
+    CDataObjectArray bars;
+    DATA_OBJECT last = Bar(c.lastStart, 10);
+    last.secondKey = legacykit::MergeDateTime(kDate, c.lastEnd * 10000);
+    bars.Add(last);
+    ASSERT_EQ(CRealtimeBars::ApplyTickToBars(bars, Bar(c.tick, 11), 0, rule), c.result);
+    const DATA_OBJECT& now = bars[bars.GetSize() - 1];
+    EXPECT_EQ(now.firstKey, legacykit::MergeDateTime(kDate, c.start * 10000));
+    EXPECT_EQ(now.secondKey, legacykit::MergeDateTime(kDate, c.end * 10000));
+    if (c.result == 2) {
+      const INT_PTR count = bars.GetSize();
+      EXPECT_EQ(CRealtimeBars::ApplyTickToBars(bars, Bar(c.tick + 1, 12), 0, rule), 1);
+      EXPECT_EQ(bars.GetSize(), count);
+      EXPECT_EQ(bars[count - 1].close, 12);
+    }
+  }
+}
+
+}  // namespace realtimetest
+
+namespace realtimetest {
+
+// Records that arrive while the chart loads are queued before the loaded bars seed high/low
+// tracking; once the loaded data's time is known the rest get their direction and session ticks.
+TEST(RealtimeThread, RecordsQueuedBeforeTrackingIsSeededGetSessionTicksWhenTheLoadEnds) {
+  for (int reference : {0, 1}) {
+    SCOPED_TRACE(reference ? "reference entry" : "main symbol");
+    Stepper s(1, 60);
+    const int key = reference ? 3 : 0;
+    if (reference) s.t->AddRefCode("cu2701", nullptr);
+    UPDATECHART_DATA folded = Rec(95959, 100);
+    UPDATECHART_DATA later = Rec(100030, 99.5);
+    later.high = 105;  // a new session high
+    later.low = 95;    // not below the loaded low
+    for (UPDATECHART_DATA r : {folded, later}) {
+      if (reference) std::memcpy(r.code, "cu2701", 6);
+      ASSERT_EQ(s.Feed(r), 1);
+    }
+    const LONGLONG loaded = legacykit::MergeDateTime(kDate, 1000000000);
+    if (reference) {
+      s.t->SetRefPeriodProperty("cu2701", key, 1, 60, 0, 0, 1, 100, '+', 100, 90, 0);
+      s.t->RemoveRefCodeBeforeTimeData(loaded, "cu2701", key, kDate);
+    } else {
+      s.t->SetMainPeriodProperty(1, 60, 0, 0, 1, 100, '+', 100, 90, 0);
+      PACKED_UPDATE_DATA out{};
+      EXPECT_EQ(s.t->MergeMainDataBefore(loaded, kDate, &out), 1);
+      EXPECT_EQ(out.data.time, 959590000u);
+    }
+    std::vector<PACKED_UPDATE_DATA> packed;
+    for (int guard = 0; guard < 10; ++guard) {
+      s.t->PackRcvData();
+      CPtrArray popped;
+      s.t->PopPackedRecord(key, &popped);
+      if (popped.GetSize() == 0) break;
+      packed.push_back(*static_cast<PACKED_UPDATE_DATA*>(popped[0]));
+      delete static_cast<PACKED_UPDATE_DATA*>(popped[0]);
+    }
+    ASSERT_EQ(packed.size(), 2u);
+    EXPECT_EQ(packed[0].data.price, 105);
+    EXPECT_EQ(packed[0].data.tickVolume, 0);
+    EXPECT_EQ(packed[1].data.price, 99.5);
+    EXPECT_EQ(packed[1].data.tradeCount, -1);  // below the loaded close
+  }
+}
+
+}  // namespace realtimetest
+
+#include "stratengine/settings.h"
+
+namespace realtimetest {
+
+TEST(RealtimeThread, TradeSettingsKeepTheirCostsAndForcedExitsUntilSwitchedOff) {
+  Stepper s(1, 60);
+  SYSTRADE_INFO info;
+  info.Setup.Excute = 2;
+  TRADE_INFO& trade = info.Setup.Trade;
+  trade.FixedContracts = 3;
+  trade.TradeDirection = 1;
+  trade.EntryCommission = 1.5;
+  trade.MinCommission = 5;
+  trade.StopTiming = 1;
+  trade.StopLoss = {1, 0, 20, 0};
+  trade.StopEndOfDay = {1, 145500, 0};
+  trade.StopBreakEven.Enabled = 1;
+  s.t->SetStopEndOfDay(145500);
+  s.t->SetTradeSettings(1, &info);
+  TRADE_INFO kept{};
+  ASSERT_EQ(s.t->GetTradeSettings(&kept), 1);
+  EXPECT_EQ(s.t->GetTradeExecuteMode(), 2);
+  EXPECT_EQ(kept.FixedContracts, 3);
+  EXPECT_EQ(kept.TradeDirection, 0);  // not a cost or a forced exit
+  EXPECT_EQ(kept.EntryCommission, 1.5);
+  EXPECT_EQ(kept.MinCommission, 5);
+  EXPECT_EQ(kept.StopTiming, 1);
+  EXPECT_EQ(kept.StopLoss.Value, 20);
+  EXPECT_EQ(kept.StopEndOfDay.Time, 145500);
+  EXPECT_EQ(kept.StopBreakEven.Enabled, 1);
+
+  s.t->SetTradeSettings(0, nullptr);
+  EXPECT_EQ(s.t->GetTradeSettings(&kept), 0);
+  EXPECT_EQ(kept.StopLoss.Value, 0);
+  EXPECT_EQ(s.t->GetTradeExecuteMode(), -1);
+  EXPECT_EQ(s.t->GetStopEndOfDay(), -1);
+}
+
+}  // namespace realtimetest

@@ -114,6 +114,37 @@ TEST_F(ThreadLinkTest, ALoadedChartRegistersItsCodeOnceAndLiveRecordsChangeItsBa
   EXPECT_EQ(Registrations(), (std::vector<std::string>{"+cu2701", "-cu2701"}));
 }
 
+// The loaded bars seed the thread: the last bar's volume holds back a record at exactly its
+// time, and the answer's session range switches high/low tracking on.
+TEST_F(ThreadLinkTest, TheLoadSeedsTheLastVolumeAndTheSessionRangeOfTheThread) {
+  engine_->main.Set("cu2701", 1, 60, 30);
+  Load();
+  ASSERT_NE(engine_->mainStock, nullptr);
+  CStockBase& stock = *engine_->mainStock;
+  const DATA_OBJECT last = *stock.GetTailStockData();
+  ASSERT_GT(last.volume, 0);
+  // Loaded again with a session range in the answer.
+  host_.replyHigh = last.close + 50;
+  host_.replyLow = last.close - 50;
+  host_.replyMarker = '+';
+  engine_->main.reqStatus = 0;
+  Load();
+  LONG date = 0;
+  ULONG time = 0;
+  legacykit::SeparateDateTime(date, time, last.secondKey);  // the loaded data's last time
+  UPDATECHART_DATA same = Record("cu2701", static_cast<uint32_t>(date), time / 10000, last.close + 500);
+  same.volume = last.volume;  // not above the loaded volume: dropped
+  Send(*engine_, same);
+  UPDATECHART_DATA more = Record("cu2701", static_cast<uint32_t>(date), time / 10000, last.close + 10);
+  more.volume = last.volume + 1;
+  more.high = last.close + 80;  // the session high rose above the loaded one
+  Send(*engine_, more);
+  ASSERT_TRUE(engine_->PumpNotices([&] { return stock.GetTailStockData()->close == last.close + 10; }));
+  EXPECT_EQ(stock.GetTailStockData()->high, last.close + 80);
+  for (int i = 0; i < stock.GetMainStockDataCount(); ++i)
+    EXPECT_LT(stock.GetStockDynamicList()->GetAt(i).high, last.close + 500) << i;
+}
+
 TEST_F(ThreadLinkTest, WholeTickRecordsAppendReplaceOrLeaveTheLastBarByTheirTradeCount) {
   engine_->main.Set("cu2701", 1, 60, 30);
   Load();

@@ -200,6 +200,9 @@ int TestChartHost::Deliver(int nLimit) {
         header.p3 = std::round(quote->high * scale);
         header.p4 = std::round(quote->low * scale);
       }
+      header.d1 = replyHigh;
+      header.d2 = replyLow;
+      header.c1 = replyMarker;
       header.morePages = i + 1 == pages.size() ? '0' : '1';
       header.count = static_cast<int32_t>(pages[i].size());
       header.records = pages[i].empty() ? nullptr : pages[i].data();

@@ -47,6 +47,9 @@ class TestChartHost : public CIFSystemChart {
   // The answer to a signal-system request (its 52-byte head and body); none while empty.
   std::vector<char> signalSystemAnswer;
   TIV_USERINFO user{};
+  // The session high, low and direction marker that bar answers carry (D1, D2, C1).
+  double replyHigh = 0, replyLow = 0;
+  char replyMarker = 0;
 
   // Answers the queued requests, those the answers raise too; at most nLimit of them.
   int Deliver(int nLimit = 50);
