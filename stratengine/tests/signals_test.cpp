@@ -274,8 +274,13 @@ TEST_F(SignalsTest, DemoTicksThroughTheThreadReachTheHostOnceASignal) {
     high = std::max(high, t.price);
     low = std::min(low, t.price);
   }
-  const LONGLONG lastTick = legacykit::MergeDateTime(static_cast<LONG>(next), static_cast<ULONG>(ticks.back().time) * 10000);
-  ASSERT_TRUE(engine_->PumpNotices([&] { return stock->GetTailStockData()->secondKey == lastTick; }));
+  // Every tick lands in the new day's bar (whose end is the trading day's until a later
+  // record merges into it).
+  ASSERT_TRUE(engine_->PumpNotices([&] {
+    const DATA_OBJECT& tail = *stock->GetTailStockData();
+    return stock->GetMainStockDataCount() == 121 && tail.close == ticks.back().price && tail.high == high &&
+           tail.low == low;
+  }));
   EXPECT_EQ(stock->GetMainStockDataCount(), 121);
   EXPECT_EQ(stock->GetTailStockData()->high, high);
   EXPECT_EQ(stock->GetTailStockData()->low, low);
