@@ -206,7 +206,7 @@ int CFormulaPropertyExchange::Fail(UINT nMessage, LPCSTR lpszInsert) const {
 }
 
 INT_PTR CFormulaPropertyExchange::RunTradeSettings(const FORMULA_PROPERTY_REQUEST&, _FORMULA_BASICINFO&,
-                                                   const TRADE_INFO*, TRADE_INFO&) {
+                                                   CExecuteLang&, const TRADE_INFO*, TRADE_INFO&) {
   return IDCANCEL;  // the trade settings dialog is not part of the engine yet
 }
 
@@ -229,12 +229,10 @@ int CFormulaPropertyExchange::RunStrategy(const FORMULA_PROPERTY_REQUEST& reques
   try {
     if (CStructManager::LoadFormula(&strategy, CString(), 0, 1) != 0 || strategy.data == nullptr)
       return Fail(kMessageNotFound, strategy.name);
-    {
-      CExecuteLang compiler;
-      if (!compiler.ParseExecute(&strategy, 1, request.hOwner)) {
-        CFormulaManager::DeleteFormulaPointer(&strategy, FALSE);
-        return 0;
-      }
+    CExecuteLang compiler;
+    if (!compiler.ParseExecute(&strategy, 1, request.hOwner)) {
+      CFormulaManager::DeleteFormulaPointer(&strategy, FALSE);
+      return 0;
     }
     TRADE_INFO previous{};
     const bool edit = request.editFlag == 1;
@@ -254,7 +252,7 @@ int CFormulaPropertyExchange::RunStrategy(const FORMULA_PROPERTY_REQUEST& reques
       }
     }
     TRADE_INFO edited = previous;
-    if (RunTradeSettings(request, strategy, edit ? &previous : nullptr, edited) != IDOK) {
+    if (RunTradeSettings(request, strategy, compiler, edit ? &previous : nullptr, edited) != IDOK) {
       CFormulaManager::DeleteFormulaPointer(&strategy, FALSE);
       return 0;
     }

@@ -55,8 +55,8 @@ class DrivenExchange : public CFormulaPropertyExchange {
     if (inputs && inputs->GetSize() > 0) static_cast<FormulaInput*>(inputs->GetAt(0))->value = firstValue;
     return sheetAnswer;
   }
-  INT_PTR RunTradeSettings(const FORMULA_PROPERTY_REQUEST&, _FORMULA_BASICINFO& strategy, const TRADE_INFO* pPrevious,
-                           TRADE_INFO& result) override {
+  INT_PTR RunTradeSettings(const FORMULA_PROPERTY_REQUEST&, _FORMULA_BASICINFO& strategy, CExecuteLang&,
+                           const TRADE_INFO* pPrevious, TRADE_INFO& result) override {
     hadPrevious = pPrevious != nullptr;
     if (pPrevious) previous = *pPrevious;
     if (const FormulaSignalPyramiding* p = CFormulaManager::GetSignalPyramiding(&strategy)) pyramiding = *p;

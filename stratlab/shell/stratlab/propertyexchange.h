@@ -11,6 +11,7 @@
 #include "stratengine/series.h"
 #include "stratlab/module.h"
 
+class CExecuteLang;
 class COpenSystemMainDlg;
 class CFormulaPropertySheet;
 struct _FORMULA_BASICINFO;
@@ -82,7 +83,7 @@ class STRATLAB_API CFormulaPropertyExchange {
   // The trade settings of a compiled strategy: pPrevious is the host's last block (edit flag
   // only); on OK the edited block is in result and the strategy holds its edited inputs.
   virtual INT_PTR RunTradeSettings(const FORMULA_PROPERTY_REQUEST& request, _FORMULA_BASICINFO& strategy,
-                                   const TRADE_INFO* pPrevious, TRADE_INFO& result);
+                                   CExecuteLang& compiler, const TRADE_INFO* pPrevious, TRADE_INFO& result);
 
   int RunFormula(const FORMULA_PROPERTY_REQUEST& request, const CString& strCode);
   int RunStrategy(const FORMULA_PROPERTY_REQUEST& request, const CString& strCode);
