@@ -14,3 +14,4 @@
 #include "stratengine/settings.h"
 #include "stratengine/strategy.h"
 #include "stratengine/tradepage.h"
+#include "stratengine/tradesheet.h"
