@@ -297,6 +297,8 @@ class STRATENGINE_API CSysTradeSettingDlg : public CDefDlg, public CTradePageOwn
   // The program runs and modal runs of the commands (tests answer them).
   virtual int StartEditor(const CString& strPath);
   virtual INT_PTR RunProfitChartDialog(PROFITCHART_INFO& info);
+  // The trade page object (tests give one that answers its dialogs).
+  virtual CSystemSettingMemePage* CreateTradePage();
 
   afx_msg LRESULT OnKickIdle(WPARAM wParam, LPARAM lParam);
   afx_msg void SetControlsStatus(CCmdUI* pCmdUI);

@@ -75,8 +75,8 @@ int CSystemSettingCostPage::ChartType() const {
 void CSystemSettingCostPage::SetCostFormat(UINT nList) {
   const bool cost = nList == kCostUnit;
   const int method = static_cast<CComboBox*>(GetDlgItem(nList))->GetCurSel();
-  for (widgetlegacy::CNumEdit* edit : cost ? std::initializer_list<widgetlegacy::CNumEdit*>{&m_editCost[0], &m_editCost[1]}
-                                           : std::initializer_list<widgetlegacy::CNumEdit*>{&m_editSlippage[0], &m_editSlippage[1]}) {
+  widgetlegacy::CNumEdit* edits = cost ? m_editCost : m_editSlippage;
+  for (widgetlegacy::CNumEdit* edit : {&edits[0], &edits[1]}) {
     if (method == 1) {
       CSysTradeSettingDlg::SetBaseEditCostCtrl(edit, &m_code, 0);
     } else {

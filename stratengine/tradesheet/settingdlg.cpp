@@ -244,7 +244,7 @@ void CSysTradeSettingDlg::AddPages() {
   m_tab.AddPage(m_pStopPage);
   if (tradePages) {
     CIFSystemChart* host = GetHost();
-    m_pTradePage = new CSystemSettingMemePage;
+    m_pTradePage = CreateTradePage();
     m_pTradePage->SetParam(m_pSetup, &m_code, m_chOrderRight, m_lSystemKind, host);
     m_tab.AddPage(m_pTradePage);
     if (host != nullptr && host->TivGetUseSettingOrderEX() != 0) {
@@ -254,6 +254,8 @@ void CSysTradeSettingDlg::AddPages() {
     }
   }
 }
+
+CSystemSettingMemePage* CSysTradeSettingDlg::CreateTradePage() { return new CSystemSettingMemePage; }
 
 void CSysTradeSettingDlg::ActivatePage(CPropertyPage* pPage) {
   if (pPage == nullptr || m_tab.GetPageIndex(pPage) < 0) return;
@@ -647,7 +649,9 @@ LRESULT CSysTradeSettingDlg::OnForceExit(WPARAM, LPARAM lParam) {
   if (path == nullptr || m_pWorkFormula == nullptr) return 0;
   if (m_pWorkFormula->path == path) return 1;
   if (m_pWorkFormula->kind != KIND_STRATEGY || m_pWorkFormula->data == nullptr) return 0;
-  const CString name = legacykit::GetFileNameExceptExt(path);
+  CString file = legacykit::GetFileNameFromPath(path);
+  legacykit::ConvertBackSlashToSlash(file);
+  const CString name(std::filesystem::path(file.GetString()).stem().string().c_str());
   const CPtrArray* signals = static_cast<const STRATEGY*>(m_pWorkFormula->data)->signals;
   for (INT_PTR i = 0; signals != nullptr && i < signals->GetSize(); ++i)
     if (const auto* entry = static_cast<const SignalNameInStrategy*>(signals->GetAt(i)))

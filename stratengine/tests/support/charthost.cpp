@@ -378,4 +378,34 @@ int TradeChartHost::TivGetUserPriceKind(int nKind) {
   return std::find(userKinds.begin(), userKinds.end(), nKind) != userKinds.end();
 }
 
+void* SheetChartHost::TivGetCopyTradeExtendInfo(void* pSource, void* pOld) {
+  if (pOld != nullptr) {
+    if (pSource != nullptr && pSource != pOld) std::memcpy(pOld, pSource, kBlockBytes);
+    return pOld;
+  }
+  void* block = ::operator new(kBlockBytes);
+  if (pSource != nullptr)
+    std::memcpy(block, pSource, kBlockBytes);
+  else
+    std::memset(block, 0, kBlockBytes);
+  return block;
+}
+
+void SheetChartHost::TivGetSystemOrderSettingEX(void* pBlock, void* pOut) {
+  if (pOut == nullptr) return;
+  if (pBlock != nullptr)
+    std::memcpy(pOut, pBlock, kBlockBytes);
+  else
+    std::memset(pOut, 0, kBlockBytes);
+}
+
+void SheetChartHost::TivSetSystemOrderSettingEX(const char*, void* pBlock, void* pSettings) {
+  if (pSettings == nullptr) return;
+  const auto* ints = static_cast<const int*>(pSettings);
+  storedSettings.emplace_back(ints, ints + kBlockBytes / sizeof(int));
+  if (pBlock != nullptr) std::memcpy(pBlock, pSettings, kBlockBytes);
+}
+
+void SheetChartHost::TivGetEXAutoModifyPriceKind(const char*, CPtrArray* pKinds) { AddKinds(modifyKinds, pKinds); }
+
 }  // namespace charttest

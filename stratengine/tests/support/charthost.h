@@ -389,4 +389,33 @@ class TradeChartHost : public TestChartHost {
   void TivSetUserPriceSetup(void*, int, int) override { ++userPriceSetups; }
 };
 
+// A host of the whole settings dialog: the per-strategy block holds the additional order
+// functions (nine ints) as the chart keeps them; the order and account checks answer as set
+// and are counted.
+class SheetChartHost : public TradeChartHost {
+ public:
+  static constexpr size_t kBlockBytes = 36;
+  int refuseOrderSetting = 0;     // TivCheckOrderSetting's answer (1 keeps the dialog open)
+  int acceptAccounts = 1;         // TivCheckOrderAccounts's answer (0 closes it as cancelled)
+  int useSettingOrderEX = 1;      // TivGetUseSettingOrderEX
+  std::vector<Kind> modifyKinds;  // TivGetEXAutoModifyPriceKind
+  int orderSettingChecks = 0, accountChecks = 0;
+  std::vector<std::vector<int>> storedSettings;  // every TivSetSystemOrderSettingEX
+
+  // A new block: a copy of pSource (zeros without one); with pOld, pOld takes the copy.
+  void* TivGetCopyTradeExtendInfo(void* pSource, void* pOld) override;
+  void TivGetSystemOrderSettingEX(void* pBlock, void* pOut) override;
+  void TivSetSystemOrderSettingEX(const char*, void* pBlock, void* pSettings) override;
+  void TivGetEXAutoModifyPriceKind(const char*, CPtrArray* pKinds) override;
+  int TivGetUseSettingOrderEX() override { return useSettingOrderEX; }
+  int TivCheckOrderSetting(int, int, void*) override {
+    ++orderSettingChecks;
+    return refuseOrderSetting;
+  }
+  int TivCheckOrderAccounts(const char*, CPtrArray*) override {
+    ++accountChecks;
+    return acceptAccounts;
+  }
+};
+
 }  // namespace charttest
