@@ -110,6 +110,7 @@ class SettingsDialog : public EngineTest {
     engine_->SetMasterIF(&host_);
     std::memcpy(CSysTradeMain::GetTivUserInfo()->flags, "11001", 5);
     code_ = Code();
+    CSysTradeSettingFile::SetDefaultSysTradeInfo(&setup_);
     WriteSignal("Swing", "Inputs: Length(20), Width(2);\r\nBuy();", {{"Length", "12.5000"}, {"Width", "3.000000"}});
     Load(formula_, SignalPath("Swing"));
     // The settings file is written into the current folder (the formula cipher has read its
@@ -147,10 +148,13 @@ class SettingsDialog : public EngineTest {
     list->RemoveAll();
     for (const OptimizeInput& e : entries) list->Add(new OptimizeInput(e));
   }
-  std::string ShotPath(const std::string& name) const {
+  // The dialog as shown, in screenshots/stratengine.
+  void Shot(CWnd& w, const std::string& name) const {
+    w.ShowWindow(SW_SHOW);
+    w.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     const fs::path dir = start_ / "screenshots" / "stratengine";
     fs::create_directories(dir);
-    return (dir / name).string();
+    EXPECT_TRUE(platform::test::CaptureWindowToPng(w.GetSafeHwnd(), (dir / name).string())) << name;
   }
 
   // Runs the dialog with the script while it is shown; its DoModal answer.
@@ -225,7 +229,7 @@ TEST_F(SettingsDialog, PagesFollowTheChartTypeAndTheScreenshotsShowEachPage) {
         const bool display = d.GetTab().GetActivePage() == d.GetDisplayPage();
         EXPECT_EQ(Visible(&d, 10590), c.chartType == 1 && display) << i;
         EXPECT_EQ(Visible(&d, 8002), !(c.chartType == 1 && display)) << i;
-        EXPECT_TRUE(platform::test::CaptureWindowToPng(d.GetSafeHwnd(), ShotPath(prefix + std::to_string(i) + ".png")));
+        Shot(d, prefix + std::to_string(i) + ".png");
       }
     });
   }
@@ -359,7 +363,7 @@ TEST_F(SettingsDialog, CostsAreShownAndReadInTheNotationOfTheirUnit) {
       page->PutValues();
       EXPECT_DOUBLE_EQ(page->GetSetup()->Trade.EntryCommission, c.value);
       if (c.method == 1 && c.base == 32)
-        EXPECT_TRUE(platform::test::CaptureWindowToPng(d.GetSafeHwnd(), ShotPath("tradesheet_cost_fractional.png")));
+        Shot(d, "tradesheet_cost_fractional.png");
     });
   }
 }
@@ -423,7 +427,7 @@ TEST_F(SettingsDialog, ExitsTheStrategySetsItselfAreLocked) {
     page->PutValues();
     EXPECT_DOUBLE_EQ(page->GetSetup()->Trade.StopLoss.Value, 110.5);
     EXPECT_EQ(page->GetSetup()->Trade.StopTrailing.Enabled, 0);
-    EXPECT_TRUE(platform::test::CaptureWindowToPng(d.GetSafeHwnd(), ShotPath("tradesheet_exit_locks.png")));
+    Shot(d, "tradesheet_exit_locks.png");
   });
 }
 
@@ -517,7 +521,12 @@ TEST_F(SettingsDialog, TheAdditionalSettingsGoToTheHost) {
               EXPECT_EQ(Text(page, 10022), "15");
               EXPECT_EQ(static_cast<CComboBox*>(page->GetDlgItem(10077))->GetCurSel(), 1);
               page->CheckDlgButton(9601, BST_UNCHECKED);  // clears both modifications
-              EXPECT_TRUE(platform::test::CaptureWindowToPng(d.GetSafeHwnd(), ShotPath("tradesheet_additional.png")));
+              Click(page, 9601);
+              EXPECT_FALSE(Enabled(page, 9602));
+              d.SendMessage(WM_KICKIDLE, 0, 0);
+              EXPECT_EQ(page->IsDlgButtonChecked(9602), BST_UNCHECKED);
+              EXPECT_EQ(page->IsDlgButtonChecked(9603), BST_UNCHECKED);
+              Shot(d, "tradesheet_additional.png");
               Click(&d, IDOK);
             }),
             IDOK);
