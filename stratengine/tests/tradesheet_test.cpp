@@ -450,6 +450,59 @@ TEST_F(SettingsDialog, AutomaticOrdersOfTheSameQuantityNeedAQuantity) {
   });
 }
 
+TEST_F(SettingsDialog, OKIsEnabledByTheTradePageOnATradingChartOnly) {
+  host_.accounts = {{"8001", "张三", ""}};  // no password held
+  setup_.Excute = 1;
+  for (int chartType : {0, 1}) {
+    SCOPED_TRACE(chartType);
+    TestDialog dialog(chartType, 0, engine_.get(), 0, 0);
+    Run(dialog, [&](TestDialog& d) {
+      d.SendMessage(WM_KICKIDLE, 0, 0);
+      EXPECT_EQ(Enabled(&d, IDOK), chartType == 1);
+    });
+  }
+}
+
+TEST_F(SettingsDialog, OKStaysOpenOnACompileErrorAndADeclinedPyramiding) {
+  CFormulaManager::GetFormulaBody(formula_.get())->text = Scrambled("Inputs: Length(20), Width(2);\r\nBuy(;");
+  {
+    TestDialog dialog(1, 0, engine_.get(), 0, 0);
+    EXPECT_EQ(Run(dialog, [&](TestDialog& d) {
+                Click(&d, IDOK);
+                EXPECT_TRUE(d.ContinueModal());
+              }),
+              IDABORT);
+    ASSERT_EQ(frame_->texts.size(), 1u) << "the compiler's first message";
+    EXPECT_FALSE(frame_->texts[0].empty());
+  }
+  CFormulaManager::GetFormulaBody(formula_.get())->text = Scrambled("Inputs: Length(20), Width(2);\r\nBuy();");
+  setup_.Trade.PyramidingMode = 1;
+  for (int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer);
+    frame_->texts.clear();
+    answering_->answer = answer;
+    TestDialog dialog(1, 0, engine_.get(), 0, 0);
+    EXPECT_EQ(Run(dialog, [&](TestDialog& d) { Click(&d, IDOK); }), answer == IDYES ? IDOK : IDABORT);
+    EXPECT_EQ(frame_->texts, std::vector<std::string>{Res(60871)});
+  }
+}
+
+TEST_F(SettingsDialog, ChangedOptimisationRangesAreHandedToTheEngineOnABackTestChart) {
+  SetOptimize({{"Length", 1, 20, 10, 30, 5}, {"Width", 0, 2, 1, 3, 1}});
+  for (bool changed : {false, true}) {
+    SCOPED_TRACE(changed);
+    TestDialog dialog(1, 0, engine_.get(), 0, 0);
+    EXPECT_EQ(Run(dialog, [&](TestDialog& d) {
+                if (changed)
+                  static_cast<OptimizeInput*>(CStructManager::GetFormulaOptimizeArr(d.GetFormulaInfo())->GetAt(0))->end = 40;
+                Click(&d, IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(dialog.GetChangeOptimizeInfo(), changed ? 1 : 0);
+  }
+  EXPECT_DOUBLE_EQ(static_cast<OptimizeInput*>(CStructManager::GetFormulaOptimizeArr(formula_.get())->GetAt(0))->end, 40);
+}
+
 TEST_F(SettingsDialog, HostAnswersKeepOrCloseTheDialog) {
   setup_.Excute = 1;
   host_.refuseOrderSetting = 1;
