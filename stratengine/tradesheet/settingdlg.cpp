@@ -12,6 +12,8 @@
 #include "stratengine/bases.h"
 #include "stratengine/main.h"
 #include "stratengine/profitchart.h"
+#include "stratengine/series.h"
+#include "stratengine/strategy.h"
 #include "stratengine/tradesheet.h"
 
 namespace {
@@ -466,8 +468,13 @@ void CSysTradeSettingDlg::SaveMemePageInfo(const SYSTRADE_SETUP& trade) {
                              ? static_cast<const M_ACCOUNT_INFO*>(trade.AccountList->GetAt(0))
                              : nullptr;
   if (s.SmsOn == 1 && oldFirst != nullptr && (newFirst == nullptr || newFirst->Number != oldFirst->Number) &&
-      host != nullptr)
+      host != nullptr) {
     host->TivSendSMS(oldFirst->Number, CodeText(m_code), 2);
+    // The strategy of the main series notices again on its next check.
+    if (auto* main = dynamic_cast<CSysTradeMain*>(m_pParentMain))
+      if (CStockBase* stock = main->GetMainStockObject())
+        if (CSystemBase* system = stock->GetSystemObject()) system->SetForceExitSMS();
+  }
   // The old list's entries go; a list loaded from the file is the dialog's own.
   if (s.AccountList != nullptr) {
     CSystemSettingMemePage::RemoveAllAccountInfo(s.AccountList);
