@@ -11,6 +11,8 @@
 #include "platform/detail/paths.h"
 #include "stratengine/bases.h"
 #include "stratengine/formulachoice.h"
+#include "stratengine/settings.h"
+#include "stratengine/tradesheet.h"
 #include "stratlab/chartview.h"
 #include "formulacore/backtest.h"
 #include "formulaui/dialogs.h"
@@ -205,9 +207,23 @@ int CFormulaPropertyExchange::Fail(UINT nMessage, LPCSTR lpszInsert) const {
   return 0;
 }
 
-INT_PTR CFormulaPropertyExchange::RunTradeSettings(const FORMULA_PROPERTY_REQUEST&, _FORMULA_BASICINFO&,
-                                                   CExecuteLang&, const TRADE_INFO*, TRADE_INFO&) {
-  return IDCANCEL;  // the trade settings dialog is not part of the engine yet
+INT_PTR CFormulaPropertyExchange::RunTradeSettings(const FORMULA_PROPERTY_REQUEST& request,
+                                                   _FORMULA_BASICINFO& strategy, CExecuteLang& compiler,
+                                                   const TRADE_INFO* pPrevious, TRADE_INFO& result) {
+  CWnd* owner = request.hOwner ? CWnd::FromHandle(request.hOwner) : nullptr;
+  CSysTradeSettingDlg dialog(0, 0, owner, 0, 0);
+  // Without the host's last block the dialog starts from the saved settings.
+  SYSTRADE_SETUP previous;
+  if (pPrevious) previous.Trade = *pPrevious;
+  dialog.SetParam(pPrevious ? &previous : nullptr, &request.codeInfo, strategy.name, '0', 0,
+                  compiler.GetSpecialFuncInfo(), &compiler, &strategy);
+  if (dialog.DoModal() != IDOK) return IDCANCEL;
+  result = dialog.GetSysTradeSetup()->Trade;
+  if (const _FORMULA_BASICINFO* edited = dialog.GetFormulaInfo(); edited && edited->data) {
+    CFormulaManager::DeleteFormulaPointer(&strategy, FALSE);
+    CFormulaManager::CopyFormulaPointer(&strategy, edited);
+  }
+  return IDOK;
 }
 
 int CFormulaPropertyExchange::RunStrategy(const FORMULA_PROPERTY_REQUEST& request, const CString& strCode) {

@@ -38,6 +38,7 @@ class DrivenExchange : public CFormulaPropertyExchange {
   TRADE_INFO previous{};
   FormulaSignalPyramiding pyramiding{};
   int32_t contracts = 9;
+  bool realDialog = false;  // the engine's trade settings dialog itself
 
  protected:
   INT_PTR RunSelection(COpenSystemMainDlg&, _SELECTFORMULA& chosen) override {
@@ -55,8 +56,9 @@ class DrivenExchange : public CFormulaPropertyExchange {
     if (inputs && inputs->GetSize() > 0) static_cast<FormulaInput*>(inputs->GetAt(0))->value = firstValue;
     return sheetAnswer;
   }
-  INT_PTR RunTradeSettings(const FORMULA_PROPERTY_REQUEST&, _FORMULA_BASICINFO& strategy, CExecuteLang&,
+  INT_PTR RunTradeSettings(const FORMULA_PROPERTY_REQUEST& request, _FORMULA_BASICINFO& strategy, CExecuteLang& compiler,
                            const TRADE_INFO* pPrevious, TRADE_INFO& result) override {
+    if (realDialog) return CFormulaPropertyExchange::RunTradeSettings(request, strategy, compiler, pPrevious, result);
     hadPrevious = pPrevious != nullptr;
     if (pPrevious) previous = *pPrevious;
     if (const FormulaSignalPyramiding* p = CFormulaManager::GetSignalPyramiding(&strategy)) pyramiding = *p;
@@ -224,6 +226,58 @@ TEST_F(PropertyExchangeTest, AStrategyStartsFromTheHostsLastTradeBlockAndStoresT
   EXPECT_EQ(exchange_.Run(&request), 0);
   EXPECT_TRUE(exchange_.hadPrevious) << "no trade settings for a failed compile";
   EXPECT_EQ(File().substr(0, 9), Str("Cross")) << "it loaded, so nothing was written over the last result";
+}
+
+// Presses a button of the modal dialog that opens next.
+class ButtonPresser : public CWnd {
+ public:
+  UINT button = IDOK;
+  int pressed = 0;
+  ButtonPresser() { CreateEx(0, AfxRegisterWndClass(0), "presser", WS_POPUP, 0, 0, 4, 4, nullptr, nullptr); }
+  ~ButtonPresser() override { DestroyWindow(); }
+  void Arm() { PostMessage(kLook); }
+
+ protected:
+  static constexpr UINT kLook = WM_APP + 57;
+  static BOOL CALLBACK Modal(HWND hwnd, LPARAM lParam) {
+    CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+    if (wnd == nullptr || !(wnd->m_nFlags & WF_MODALLOOP)) return TRUE;
+    *reinterpret_cast<CWnd**>(lParam) = wnd;
+    return FALSE;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != kLook) return CWnd::WindowProc(message, wParam, lParam);
+    CWnd* modal = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &Modal, reinterpret_cast<LPARAM>(&modal));
+    if (modal == nullptr) {
+      if (++looks_ < 300) PostMessage(kLook);
+      return 0;
+    }
+    ++pressed;
+    modal->SendMessage(WM_COMMAND, button, 0);
+    if (::IsWindow(modal->GetSafeHwnd()) && (modal->m_nFlags & WF_MODALLOOP)) modal->EndModalLoop(IDABORT);
+    return 0;
+  }
+
+ private:
+  int looks_ = 0;
+};
+
+// The engine's own trade settings dialog opens for a compiled strategy; cancelled, it leaves
+// no result.
+TEST_F(PropertyExchangeTest, TheTradeSettingsDialogOpensForTheStrategy) {
+  WriteIndicator("Cross", {{"Fast", "5"}, {"Slow", "20"}}, KIND_SIGNAL, "Inputs: Fast(5), Slow(20);\r\nBuy();");
+  FORMULA_PROPERTY_REQUEST request;
+  request.kind = 1;
+  exchange_.choice.name = "Cross";
+  exchange_.choice.path = IndicatorPath("Cross", KIND_SIGNAL);
+  exchange_.realDialog = true;
+  ButtonPresser presser;
+  presser.button = IDCANCEL;
+  presser.Arm();
+  EXPECT_EQ(exchange_.Run(&request), 0);
+  EXPECT_EQ(presser.pressed, 1);
+  EXPECT_FALSE(FileExists());
 }
 
 TEST(PropertyExchangeFormat, StrategyVariantRoundTripsAndRefusesShortFiles) {
