@@ -104,6 +104,104 @@ TEST(EngineRecords, ArraysGrowBySizeOverEightWithinFourTo2048) {
   EXPECT_EQ(0, plots.GetAllocated());
 }
 
+// A stream that cannot tell its length, as a pipe.
+class UnsizedFile : public CMemFile {
+ public:
+  ULONGLONG GetLength() const override { AfxThrowFileException(CFileException::genericException); }
+};
+
+template <class F>
+int ArchiveCause(F f) {
+  try {
+    f();
+  } catch (CArchiveException* e) {
+    int cause = e->m_cause;
+    e->Delete();
+    return cause;
+  }
+  return -1;
+}
+
+TEST(EngineRecords, BarArraysKeepTheirBlockWithinCapacityAndGuardArchivedCounts) {
+  // Shrinking and growing again inside the capacity keeps the block; regrown bars are zero.
+  CArrayEx<DATA_OBJECT> bars;
+  ASSERT_TRUE(bars.SetSize(100));
+  const int32_t capacity = bars.GetAllocated();
+  for (int32_t i = 0; i < 100; ++i) bars[i].close = 1 + i;
+  const DATA_OBJECT* block = bars.GetData();
+  ASSERT_TRUE(bars.SetSize(40));
+  ASSERT_TRUE(bars.SetSize(capacity));
+  EXPECT_EQ(block, bars.GetData());
+  EXPECT_EQ(capacity, bars.GetAllocated());
+  EXPECT_EQ(40, bars[39].close);
+  const DATA_OBJECT zero{};
+  for (int32_t i = 40; i < capacity; ++i) ASSERT_EQ(0, memcmp(&zero, &bars[i], sizeof zero)) << i;
+
+  // A count of 3 reads exactly 480 bytes: what follows is the next field's.
+  CMemFile file;
+  {
+    CArchive store(&file, CArchive::store);
+    store.WriteCount(3);
+    std::vector<uint8_t> raw(480, 0x11);
+    store.Write(raw.data(), 480);
+    store << int32_t(0x55AA);
+    store.Close();
+  }
+  file.SeekToBegin();
+  {
+    CArchive load(&file, CArchive::load);
+    CArrayEx<DATA_OBJECT> read;
+    read.Serialize(load);
+    EXPECT_EQ(3, read.GetSize());
+    int32_t next = 0;
+    load >> next;
+    EXPECT_EQ(0x55AA, next);
+  }
+
+  // A count whose bytes pass 4 GB is the end of the file before anything is allocated, also
+  // where the stream cannot tell how much is left; the array keeps what it had.
+  for (DWORD_PTR count : {DWORD_PTR(26843546), DWORD_PTR(INT32_MAX)}) {
+    UnsizedFile stream;
+    {
+      CArchive store(&stream, CArchive::store);
+      store.WriteCount(count);
+      store << int32_t(0);
+      store.Close();
+    }
+    stream.SeekToBegin();
+    CArchive load(&stream, CArchive::load);
+    EXPECT_EQ(CArchiveException::endOfFile, ArchiveCause([&] { bars.Serialize(load); })) << count;
+    EXPECT_EQ(capacity, bars.GetSize());
+    EXPECT_EQ(block, bars.GetData());
+  }
+  // The largest count whose bytes fit passes the guard and fails on the missing bytes.
+  {
+    UnsizedFile stream;
+    {
+      CArchive store(&stream, CArchive::store);
+      store.WriteCount(26843545);  // 160 bytes each: just below 2^32
+      store.Close();
+    }
+    stream.SeekToBegin();
+    CArchive load(&stream, CArchive::load);
+    CArrayEx<DATA_OBJECT> read;
+    EXPECT_EQ(CArchiveException::endOfFile, ArchiveCause([&] { read.Serialize(load); }));
+  }
+
+  // Storing a positive count without data is an invalid argument.
+  CMemFile out;
+  CArchive store(&out, CArchive::store);
+  bool invalid = false;
+  try {
+    ArchiveStoreRecords(store, nullptr, 3, sizeof(DATA_OBJECT));
+  } catch (CInvalidArgException* e) {
+    invalid = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(invalid);
+  store.Abort();
+}
+
 TEST(EngineRecords, TimeKeysSplitIntoDateTimeAndFraction) {
   int64_t key = 202612161030151234LL;
   EXPECT_EQ(20261216, TimeKeyDate(key));

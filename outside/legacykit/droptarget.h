@@ -4,6 +4,8 @@
 // each dropped block to the derived class.
 #include "platform/afxole.h"
 
+struct DragDropBlock;
+
 #ifndef LEGACYKIT_API
 #define LEGACYKIT_API PLATFORM_EXPORT
 #endif
@@ -17,6 +19,11 @@ class LEGACYKIT_API CTivOleDragDropTargetBase : public COleDropTarget {
 
   // The registered number of the drag block's clipboard format.
   static UINT GetClipFormat();
+  // Copies the drag block of the data object into pInfo: 1 when the object holds a whole
+  // block, else 0 (pInfo then zeroed). The content address is kept only when the block's
+  // main window is a window of this process (null otherwise); for the grids' symbol drag
+  // it becomes the address of the record itself (null when none was given).
+  static int ReadTivDragDropInfo(COleDataObject* pDataObject, DragDropBlock* pInfo);
 
   // Copy while the dragged data holds a drag block, none otherwise.
   DROPEFFECT OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;

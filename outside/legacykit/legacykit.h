@@ -8,6 +8,8 @@
 #include <ctime>
 
 #include "basekit/cipher.h"
+#include "basekit/convert.h"
+#include "basekit/kitpath.h"
 #include "basekit/tivexcept.h"
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
@@ -154,14 +156,18 @@ LEGACYKIT_API double ConvertStringToDouble(CString strText, int nBase);
 // Digits with one optional '.' and a leading '-' (the base library's CheckMinusFloat).
 LEGACYKIT_API BOOL CheckMinusFloat(LPCSTR lpszText, double& dOut);
 
-// ---- Exceptions and the cipher: the base library's own -------------------------------
+// ---- Exceptions, messages, the cipher and file encoding: the base library's own ---------
 
 using ::AfxThrowAllTivException;
+using ::AfxThrowFileTivException;
 using ::AfxThrowGeneralTivException;
 using ::AfxThrowMemoryTivException;
 using ::AfxThrowTivException;
 using ::CTivException;
 using ::CZMCLibrary;
+using ::DisplayMsg;
+using ::FileDecode;
+using ::FileEncode;
 
 // ---- Date-times ----------------------------------------------------------------------------
 // A date-time is date * 10^10 + HHMMSSxxxx in 64 bits (the four trailing digits are kept
@@ -193,6 +199,9 @@ LEGACYKIT_API int IsGreatThan(double a, double b);
 LEGACYKIT_API int IsLessThan(double a, double b);
 // dValue rounded half away from zero to nDigits decimals (0 to 15).
 LEGACYKIT_API double CalcDoubleValidNumber(double dValue, int nDigits);
+// A value with its unit (the base library's).
+using ::GetStringUint;
+using ::STRING_UNIT;
 
 // ---- Texts and paths -------------------------------------------------------------------
 
@@ -202,8 +211,25 @@ LEGACYKIT_API CString ExtractSubString(UINT nStringID, int nIndex, char chSepara
 LEGACYKIT_API CString LoadResString(UINT nStringID);
 LEGACYKIT_API CString GetShortString(LPCSTR lpszText, UINT nMax, int bEllipsis);
 LEGACYKIT_API void TrimRight(CString& strText, BYTE ch);
-// "HH:MM:SS" of an HHMMSS time.
-LEGACYKIT_API CString __strhhmmss(UINT nHhmmss);
+
+// ---- Date and time texts -------------------------------------------------------------------
+// Dates are yyyymmdd, times the time part of a date-time (HHMMSSxxxx, as SeparateDateTime
+// gives it; the trailing digits are not shown). Every field has two digits, the year four
+// (two in __strYY); "/" separates date fields, ":" time fields and a blank the date from
+// the time: __strYYYYMMDDhhmmss gives "2026/12/16 09:30:05".
+LEGACYKIT_API CString __strYY(LONG lDate);
+LEGACYKIT_API CString __strDD(LONG lDate);
+LEGACYKIT_API CString __strYYYYMM(LONG lDate);
+LEGACYKIT_API CString __strYYYYMMDD(LONG lDate);
+LEGACYKIT_API CString __strMMDD(LONG lDate);
+LEGACYKIT_API CString __strhhmm(ULONG ulTime);
+LEGACYKIT_API CString __strhhmmss(ULONG ulTime);
+LEGACYKIT_API CString __strMMDDhhmm(LONG lDate, ULONG ulTime);
+LEGACYKIT_API CString __strMMDDhhmmss(LONG lDate, ULONG ulTime);
+LEGACYKIT_API CString __strYYYYMMDDhhmm(LONG lDate, ULONG ulTime);
+LEGACYKIT_API CString __strYYYYMMDDhhmmss(LONG lDate, ULONG ulTime);
+
+// ---- Paths and files -------------------------------------------------------------------
 LEGACYKIT_API CString GetCurrentDirectoryA();
 LEGACYKIT_API CString GetFileNameFromPath(LPCSTR lpszPath);
 LEGACYKIT_API CString GetFileNameExceptExt(LPCSTR lpszPath);
@@ -211,6 +237,10 @@ LEGACYKIT_API CString GetExtFromPath(LPCSTR lpszPath);
 LEGACYKIT_API void ConvertSlashToBackSlash(CString& strPath);
 LEGACYKIT_API void ConvertBackSlashToSlash(CString& strPath);
 LEGACYKIT_API int MakeDirectory(CString strPath);
+// A new empty temporary file, and file removal (the base library's).
+using ::FileRemove;
+using ::GetTempFileNameA;
+using ::Remove;
 
 // ---- The receiver-thread base ------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // The older base library's date-times, tolerant comparisons, price texts, resource texts
 // and paths.
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -175,11 +176,46 @@ CString ExtractSubString(UINT nStringID, int nIndex, char chSeparator) {
 CString GetShortString(LPCSTR lpszText, UINT nMax, int bEllipsis) { return ::GetShortString(lpszText, nMax, bEllipsis); }
 void TrimRight(CString& strText, BYTE ch) { ::TrimRight(strText, ch); }
 
-CString __strhhmmss(UINT nHhmmss) {
-  CString text;
-  text.Format("%02u:%02u:%02u", nHhmmss / 10000 % 100, nHhmmss / 100 % 100, nHhmmss % 100);
-  return text;
+// ---- Date and time texts -------------------------------------------------------------------
+
+namespace {
+
+int Year(LONG lDate) { return static_cast<int>(lDate / 10000); }
+int Month(LONG lDate) { return static_cast<int>(lDate / 100 % 100); }
+int Day(LONG lDate) { return static_cast<int>(lDate % 100); }
+unsigned Hour(ULONG ulTime) { return static_cast<unsigned>(ulTime / 100000000 % 100); }
+unsigned Minute(ULONG ulTime) { return static_cast<unsigned>(ulTime / 1000000 % 100); }
+unsigned Second(ULONG ulTime) { return static_cast<unsigned>(ulTime / 10000 % 100); }
+
+CString Formatted(const char* lpszFormat, ...) __attribute__((format(printf, 1, 2)));
+CString Formatted(const char* lpszFormat, ...) {
+  char buf[64];
+  va_list args;
+  va_start(args, lpszFormat);
+  std::vsnprintf(buf, sizeof buf, lpszFormat, args);
+  va_end(args);
+  return CString(buf);
 }
+
+}  // namespace
+
+CString __strYY(LONG lDate) { return Formatted("%02d", Year(lDate) % 100); }
+CString __strDD(LONG lDate) { return Formatted("%02d", Day(lDate)); }
+CString __strYYYYMM(LONG lDate) { return Formatted("%04d/%02d", Year(lDate), Month(lDate)); }
+CString __strYYYYMMDD(LONG lDate) { return Formatted("%04d/%02d/%02d", Year(lDate), Month(lDate), Day(lDate)); }
+CString __strMMDD(LONG lDate) { return Formatted("%02d/%02d", Month(lDate), Day(lDate)); }
+CString __strhhmm(ULONG ulTime) { return Formatted("%02u:%02u", Hour(ulTime), Minute(ulTime)); }
+CString __strhhmmss(ULONG ulTime) {
+  return Formatted("%02u:%02u:%02u", Hour(ulTime), Minute(ulTime), Second(ulTime));
+}
+CString __strMMDDhhmm(LONG lDate, ULONG ulTime) { return __strMMDD(lDate) + " " + __strhhmm(ulTime); }
+CString __strMMDDhhmmss(LONG lDate, ULONG ulTime) { return __strMMDD(lDate) + " " + __strhhmmss(ulTime); }
+CString __strYYYYMMDDhhmm(LONG lDate, ULONG ulTime) { return __strYYYYMMDD(lDate) + " " + __strhhmm(ulTime); }
+CString __strYYYYMMDDhhmmss(LONG lDate, ULONG ulTime) {
+  return __strYYYYMMDD(lDate) + " " + __strhhmmss(ulTime);
+}
+
+// ---- Paths ---------------------------------------------------------------------------------
 
 CString GetCurrentDirectoryA() { return ::GetCurrentDirectoryA(); }
 CString GetFileNameFromPath(LPCSTR lpszPath) { return ::GetFileNameFromPath(lpszPath); }

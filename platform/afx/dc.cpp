@@ -407,6 +407,16 @@ CSize CDC::TabbedTextOut(int x, int y, LPCSTR lpszString, int nCount, int nTabPo
 int CDC::DrawText(LPCSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
   return ::DrawText(m_hDC, lpszString, nCount, lpRect, nFormat);
 }
+BOOL CDC::GrayString(CBrush* pBrush, BOOL(CALLBACK* lpfnOutput)(HDC, LPARAM, int), LPARAM lpData, int nCount, int x,
+                     int y, int nWidth, int nHeight) {
+  return ::GrayString(m_hDC, static_cast<HBRUSH>(pBrush ? pBrush->GetSafeHandle() : nullptr), lpfnOutput, lpData,
+                      nCount, x, y, nWidth, nHeight);
+}
+
+int CDC::Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOID lpOutData) {
+  return ::Escape(m_hDC, nEscape, nCount, lpszInData, lpOutData);
+}
+
 int CDC::DrawTextEx(LPSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat, LPDRAWTEXTPARAMS lpDTParams) {
   return ::DrawTextEx(m_hDC, lpszString, nCount, lpRect, nFormat, lpDTParams);
 }

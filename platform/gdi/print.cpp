@@ -337,6 +337,46 @@ int WINAPI AbortDoc(HDC dc) {
   return 1;
 }
 
+int WINAPI Escape(HDC dc, int escape, int inputSize, LPCSTR input, LPVOID output) {
+  const bool printer = GetDeviceCaps(dc, TECHNOLOGY) == DT_RASPRINTER;
+  switch (escape) {
+    case QUERYESCSUPPORT: {
+      if (!input || inputSize < static_cast<int>(sizeof(int))) return 0;
+      int asked = 0;
+      std::memcpy(&asked, input, sizeof asked);
+      const bool known = asked == NEWFRAME || asked == ABORTDOC || asked == QUERYESCSUPPORT || asked == STARTDOC ||
+                         asked == ENDDOC || asked == GETPHYSPAGESIZE || asked == GETPRINTINGOFFSET;
+      return known && (printer || asked == QUERYESCSUPPORT) ? 1 : 0;
+    }
+    case NEWFRAME:
+      if (!printer) return 0;
+      if (EndPage(dc) <= 0) return SP_ERROR;
+      return StartPage(dc) > 0 ? 1 : SP_ERROR;
+    case ABORTDOC: return printer ? AbortDoc(dc) : 0;
+    case STARTDOC: {
+      if (!printer) return 0;
+      std::string name = input && inputSize > 0 ? std::string(input, strnlen(input, static_cast<size_t>(inputSize)))
+                                                : std::string();
+      DOCINFOA info{};
+      info.cbSize = sizeof info;
+      info.lpszDocName = name.c_str();
+      if (StartDoc(dc, &info) <= 0) return SP_ERROR;
+      return StartPage(dc) > 0 ? 1 : SP_ERROR;
+    }
+    case ENDDOC: return printer ? EndDoc(dc) : 0;
+    case GETPHYSPAGESIZE:
+    case GETPRINTINGOFFSET: {
+      if (!printer || !output) return 0;
+      const bool size = escape == GETPHYSPAGESIZE;
+      POINT pt{GetDeviceCaps(dc, size ? PHYSICALWIDTH : PHYSICALOFFSETX),
+               GetDeviceCaps(dc, size ? PHYSICALHEIGHT : PHYSICALOFFSETY)};
+      std::memcpy(output, &pt, sizeof pt);
+      return 1;
+    }
+    default: return 0;
+  }
+}
+
 int WINAPI SetAbortProc(HDC dc, ABORTPROC proc) {
   Lock lock(Mutex());
   DC* d = GetDC(dc);

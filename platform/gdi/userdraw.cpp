@@ -1,5 +1,5 @@
 // The USER drawing helpers: FillRect, FrameRect, InvertRect, DrawFocusRect, DrawEdge,
-// DrawFrameControl and DrawState, in the classic look.
+// DrawFrameControl, DrawState and GrayString, in the classic look.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -460,4 +460,49 @@ BOOL WINAPI DrawState(HDC dc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPA
     return r;
   }
   return FALSE;
+}
+
+BOOL WINAPI GrayString(HDC dc, HBRUSH brush, GRAYSTRINGPROC proc, LPARAM data, int count, int x, int y, int cx,
+                       int cy) {
+  const char* text = proc ? nullptr : reinterpret_cast<const char*>(data);
+  if (!proc && !text) return FALSE;
+  if (text && count <= 0) count = static_cast<int>(std::strlen(text));
+  if (text && (cx == 0 || cy == 0)) {
+    SIZE sz{};
+    GetTextExtentPoint32(dc, text, count, &sz);
+    if (!cx) cx = sz.cx;
+    if (!cy) cy = sz.cy;
+  }
+  if (cx <= 0 || cy <= 0) return TRUE;
+  // The text or the procedure's drawing in black on white, in the DC's font ...
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP picture = CreateCompatibleBitmap(dc, cx, cy);
+  HGDIOBJ oldPicture = SelectObject(mem, picture);
+  HGDIOBJ oldFont = SelectObject(mem, GetCurrentObject(dc, OBJ_FONT));
+  PatBlt(mem, 0, 0, cx, cy, WHITENESS);
+  SetTextColor(mem, 0);
+  SetBkMode(mem, TRANSPARENT);
+  BOOL drawn = proc ? proc(mem, data, count) : TextOut(mem, 0, 0, text, count);
+  if (drawn) {
+    // ... as a mask whose set pixels take the brush, the others keep the destination.
+    HDC maskDC = CreateCompatibleDC(dc);
+    HBITMAP mask = CreateBitmap(cx, cy, 1, 1, nullptr);
+    HGDIOBJ oldMask = SelectObject(maskDC, mask);
+    SetBkColor(mem, 0xFFFFFF);
+    BitBlt(maskDC, 0, 0, cx, cy, mem, 0, 0, SRCCOPY);
+    COLORREF oldText = SetTextColor(dc, 0), oldBk = SetBkColor(dc, 0xFFFFFF);
+    HGDIOBJ oldBrush = SelectObject(dc, brush ? brush : GetSysColorBrush(COLOR_GRAYTEXT));
+    BitBlt(dc, x, y, cx, cy, maskDC, 0, 0, 0x00B8074A);
+    SelectObject(dc, oldBrush);
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBk);
+    SelectObject(maskDC, oldMask);
+    DeleteObject(mask);
+    DeleteDC(maskDC);
+  }
+  SelectObject(mem, oldFont);
+  SelectObject(mem, oldPicture);
+  DeleteObject(picture);
+  DeleteDC(mem);
+  return drawn;
 }

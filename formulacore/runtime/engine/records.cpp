@@ -21,6 +21,8 @@ int32_t ArrayGrowthStep(int32_t size) {
 bool ArchiveIsStoring(CArchive& archive) { return archive.IsStoring() != FALSE; }
 
 void ArchiveStoreRecords(CArchive& archive, const void* data, int32_t count, size_t size) {
+  if (count > 0 && data == nullptr)
+    AfxThrowInvalidArgException();
   archive.WriteCount(DWORD_PTR(count > 0 ? count : 0));
   // Chunks of whole records.
   const size_t chunk = size * (size_t(1 << 20) / size);
@@ -60,6 +62,9 @@ int64_t BytesLeft(CArchive& archive) {
 int32_t ArchiveLoadCount(CArchive& archive, size_t recordSize) {
   DWORD_PTR count = archive.ReadCount();
   if (count > DWORD_PTR(INT32_MAX))
+    AfxThrowArchiveException(CArchiveException::endOfFile);
+  // No archive holds more than 4 GB of one array's records.
+  if (uint64_t(count) * recordSize > uint64_t(UINT32_MAX))
     AfxThrowArchiveException(CArchiveException::endOfFile);
   if (count > 0 && recordSize > 1) {
     const int64_t left = BytesLeft(archive);

@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "basekit.h"
+#include "droptarget.h"
 #include "legacykit.h"
+#include "platform/winclipboard.h"
+#include "platform/winglobal.h"
+#include "stratlab/dragdropblock.h"
 #include "platform/testing/display.h"
 
 namespace {
@@ -257,6 +262,53 @@ TEST_F(LegacyKitTest, MaskColourIsThePixelAtThePoint) {
   EXPECT_EQ(legacykit::GetMaskColor(mine, CPoint(1, 0)), RGB(255, 255, 255));
   ::DeleteObject(mine);
   ::DeleteObject(bmp);
+}
+
+TEST_F(LegacyKitTest, DragBlocksAreReadAndOnlyThisProcessesAddressesFollowed) {
+  CWnd main;
+  ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "drag", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  const DWORD own = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(main.m_hWnd));
+  char text[] = "IF2612";
+  void* record = text;  // the grids hand a pointer to their record
+  struct {
+    DWORD mainWnd;
+    DWORD kind;
+    void* content;
+    SIZE_T size;
+    int read;
+    void* expected;
+  } cases[] = {
+      {own, 1, text, sizeof(DragDropBlock), 1, text},
+      {own, 7, &record, sizeof(DragDropBlock), 1, text},
+      {own, 7, nullptr, sizeof(DragDropBlock), 1, nullptr},       // a grid drag without a record
+      {0x7777u, 7, &record, sizeof(DragDropBlock), 1, nullptr},  // another process's address
+      {0, 1, text, sizeof(DragDropBlock), 1, nullptr},
+      {own, 1, text, 16, 0, nullptr},                            // not a whole block
+  };
+  for (const auto& c : cases) {
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, c.size);
+    DragDropBlock block{own, 0x1234, c.kind, c.content};
+    block.hMainWnd = c.mainWnd;
+    std::memcpy(::GlobalLock(h), &block, c.size);
+    ::GlobalUnlock(h);
+    COleDataSource source;
+    source.CacheGlobalData(static_cast<CLIPFORMAT>(legacykit::CTivOleDragDropTargetBase::GetClipFormat()), h);
+    COleDataObject data;
+    data.Attach(source.GetDataObject(), FALSE);
+    DragDropBlock out{1, 1, 1, &out};
+    EXPECT_EQ(legacykit::CTivOleDragDropTargetBase::ReadTivDragDropInfo(&data, &out), c.read) << c.kind;
+    EXPECT_EQ(out.pContent, c.expected) << c.mainWnd << " " << c.kind;
+    EXPECT_EQ(out.nKind, c.read ? c.kind : 0u);
+    EXPECT_EQ(out.hSourceWnd, c.read ? 0x1234u : 0u);
+  }
+  // Data without the format.
+  COleDataSource empty;
+  empty.CacheGlobalData(CF_TEXT, ::GlobalAlloc(GMEM_MOVEABLE, 4));
+  COleDataObject none;
+  none.Attach(empty.GetDataObject(), FALSE);
+  DragDropBlock out{};
+  EXPECT_EQ(legacykit::CTivOleDragDropTargetBase::ReadTivDragDropInfo(&none, &out), 0);
+  main.DestroyWindow();
 }
 
 }  // namespace

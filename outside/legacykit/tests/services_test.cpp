@@ -31,6 +31,8 @@ TEST(LegacyDateTime, MergedAndSplitAcrossMidnightAndMonthEnds) {
       {20280228, 2300000000, 3600, 20280229, 0},          // leap day
       {20261201, 100000000, -7200, 20261130, 2300000000},   // backwards over a month end
       {20261216, 900000000, 86400 * 31, 20270116, 900000000},
+      {20001231, 0, 86400, 20010101, 0},                  // a century's leap year ends
+      {20000228, 1200000000, 86400, 20000229, 1200000000},
   };
   for (const auto& c : cases) {
     const LONGLONG dt = MergeDateTime(c.date, c.time);
@@ -83,7 +85,31 @@ TEST(LegacyDateTime, ShiftedSessionTimesAndPeriodEnds) {
   EXPECT_EQ(legacykit::ConvertINT64TimeToTime(MergeDateTime(20261216, 1030151234)) -
                 legacykit::ConvertDateToTime(20261216),
             10 * 3600 + 30 * 60 + 15);
-  EXPECT_EQ(legacykit::__strhhmmss(93005), CString("09:30:05"));
+}
+
+TEST(LegacyDateTime, DateAndTimeTextsHaveTwoDigitFields) {
+  const LONG date = 20260305;
+  const ULONG time = 930051234;  // 09:30:05, the trailing digits not shown
+  struct {
+    CString text;
+    const char* expected;
+  } cases[] = {
+      {legacykit::__strYY(date), "26"},
+      {legacykit::__strYY(20000101), "00"},
+      {legacykit::__strDD(date), "05"},
+      {legacykit::__strYYYYMM(date), "2026/03"},
+      {legacykit::__strYYYYMMDD(date), "2026/03/05"},
+      {legacykit::__strMMDD(date), "03/05"},
+      {legacykit::__strhhmm(time), "09:30"},
+      {legacykit::__strhhmmss(time), "09:30:05"},
+      {legacykit::__strhhmmss(0), "00:00:00"},
+      {legacykit::__strhhmmss(2359590000u), "23:59:59"},
+      {legacykit::__strMMDDhhmm(date, time), "03/05 09:30"},
+      {legacykit::__strMMDDhhmmss(date, time), "03/05 09:30:05"},
+      {legacykit::__strYYYYMMDDhhmm(date, time), "2026/03/05 09:30"},
+      {legacykit::__strYYYYMMDDhhmmss(date, time), "2026/03/05 09:30:05"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.text, CString(c.expected));
 }
 
 TEST(LegacyNumbers, TolerantComparisonsAndRounding) {

@@ -420,6 +420,10 @@ class PLATFORM_AFX_API CDC : public CObject {
   }
   virtual int DrawTextEx(LPSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat, LPDRAWTEXTPARAMS lpDTParams);
   int DrawTextEx(const CString& str, LPRECT lpRect, UINT nFormat, LPDRAWTEXTPARAMS lpDTParams);
+  // The text (lpfnOutput null: lpData is the text) or what lpfnOutput draws, in the brush
+  // (the gray-text colour when null).
+  virtual BOOL GrayString(CBrush* pBrush, BOOL(CALLBACK* lpfnOutput)(HDC, LPARAM, int), LPARAM lpData, int nCount,
+                          int x, int y, int nWidth, int nHeight);
   CSize GetTextExtent(LPCSTR lpszString, int nCount) const;
   CSize GetTextExtent(const CString& str) const { return GetTextExtent((LPCSTR)str, str.GetLength()); }
   CSize GetOutputTextExtent(LPCSTR lpszString, int nCount) const;
@@ -460,6 +464,8 @@ class PLATFORM_AFX_API CDC : public CObject {
   int EndDoc() { return ::EndDoc(m_hDC); }
   int AbortDoc() { return ::AbortDoc(m_hDC); }
   int SetAbortProc(BOOL(CALLBACK* lpfn)(HDC, int)) { return ::SetAbortProc(m_hDC, lpfn); }
+  // A printer escape of the older interface (::Escape).
+  virtual int Escape(int nEscape, int nCount, LPCSTR lpszInData, LPVOID lpOutData);
 
  private:
   BOOL m_bOwned = FALSE;  // made by CreateDC/CreateIC/CreateCompatibleDC: DeleteDC frees it

@@ -1094,6 +1094,13 @@ PLATFORM_GDI_API BOOL WINAPI DrawFrameControl(HDC dc, LPRECT rect, UINT type, UI
 PLATFORM_GDI_API BOOL WINAPI DrawState(HDC dc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM wData, int x,
                                       int y, int cx, int cy, UINT flags);
 #define DrawStateA DrawState
+// Draws a text (proc null: data is the text, count 0 meaning up to its terminator) or what
+// proc draws into a cx x cy mask at (0, 0), in the brush (the gray-text colour when null),
+// at (x, y); a size of 0 is the text's extent. FALSE when proc fails or nothing is given.
+typedef BOOL(CALLBACK* GRAYSTRINGPROC)(HDC dc, LPARAM data, int count);
+PLATFORM_GDI_API BOOL WINAPI GrayString(HDC dc, HBRUSH brush, GRAYSTRINGPROC proc, LPARAM data, int count, int x,
+                                       int y, int cx, int cy);
+#define GrayStringA GrayString
 
 PLATFORM_GDI_API BOOL WINAPI PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop);
 PLATFORM_GDI_API BOOL WINAPI BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
@@ -1195,6 +1202,18 @@ PLATFORM_GDI_API int WINAPI EndPage(HDC dc);
 PLATFORM_GDI_API int WINAPI AbortDoc(HDC dc);
 PLATFORM_GDI_API int WINAPI SetAbortProc(HDC dc, ABORTPROC proc);
 #define StartDocA StartDoc
+// The printer escapes of the older interface: NEWFRAME, ABORTDOC, STARTDOC (input the
+// document name), ENDDOC, GETPHYSPAGESIZE and GETPRINTINGOFFSET (output a POINT) on a
+// printer DC, and QUERYESCSUPPORT (input the escape as an int). 0 for an escape not
+// supported (every escape but QUERYESCSUPPORT on other DCs), SP_ERROR when it fails.
+PLATFORM_GDI_API int WINAPI Escape(HDC dc, int escape, int inputSize, LPCSTR input, LPVOID output);
+#define NEWFRAME 1
+#define ABORTDOC 2
+#define QUERYESCSUPPORT 8
+#define STARTDOC 10
+#define ENDDOC 11
+#define GETPHYSPAGESIZE 12
+#define GETPRINTINGOFFSET 13
 PLATFORM_GDI_API BOOL WINAPI EnumPrinters(DWORD flags, LPSTR name, DWORD level, LPBYTE buffer, DWORD size,
                                          LPDWORD needed, LPDWORD returned);
 PLATFORM_GDI_API BOOL WINAPI GetDefaultPrinter(LPSTR buffer, LPDWORD size);

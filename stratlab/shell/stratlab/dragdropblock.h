@@ -1,0 +1,22 @@
+#pragma once
+// The block of every in-process drag and drop under the registered clipboard format
+// "TIVLIB_DRAGDROP_CLIPFORMAT": the sender's main window, the window the drag started in,
+// the content kind and the address of the content record. The handles are 32-bit values;
+// the address is the sender's pointer, usable only inside the sending process while the
+// drag runs. Kind 7 (the grids' symbol drag) points to a pointer to the record.
+#include <cstddef>
+
+#include "platform/wintypes.h"
+
+#pragma pack(push, 1)
+struct DragDropBlock {
+  DWORD hMainWnd;
+  DWORD hSourceWnd;
+  DWORD nKind;
+  void* pContent;
+};
+#pragma pack(pop)
+static_assert(offsetof(DragDropBlock, pContent) == 12, "the content address follows three words");
+
+// The content kind whose address leads to a pointer to the record (the grids' symbol drag).
+constexpr DWORD kDragDropGridSymbol = 7;
