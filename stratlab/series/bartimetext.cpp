@@ -1,5 +1,5 @@
 // The date and time texts of bars.
-#include "stratlab/bartimetext.h"
+#include "series/bartimetext.h"
 
 #include "legacykit.h"
 

@@ -1,10 +1,10 @@
 // The hit tests of chart objects and the selection handles.
-#include "stratlab/hittest.h"
+#include "series/hittest.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "stratlab/drawdc.h"
+#include "series/drawdc.h"
 
 BOOL CPtInRegion::PtInInflatedRect(int nLeft, int nTop, int nRight, int nBottom, CPoint pt, int nMargin) {
   CRect r = CDrawDC::NormalizeRect(CRect(nLeft, nTop, nRight, nBottom));

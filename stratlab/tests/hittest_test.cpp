@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pixelcanvas.h"
-#include "stratlab/hittest.h"
+#include "series/hittest.h"
 
 namespace hittest_test {
 

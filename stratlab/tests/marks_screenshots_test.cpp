@@ -9,7 +9,7 @@
 
 #include "pixelcanvas.h"
 #include "platform/testing/capture.h"
-#include "stratlab/drawdc.h"
+#include "series/drawdc.h"
 
 namespace marks_screenshots_test {
 
@@ -57,8 +57,9 @@ void Sheet(const std::string& file, const std::vector<Mark>& marks) {
     dc.LineTo(sheet.width(), top);
     dc.TextOut(8, top + kCell * kZoom / 2 - 8, CString(marks[row].name));
   }
-  std::filesystem::create_directories("screenshots/stratlab/marks");
-  EXPECT_TRUE(platform::test::SaveBitmapToPng(sheet.bitmap(), "screenshots/stratlab/marks/" + file)) << file;
+  const std::string dir = std::string(SCREENSHOT_DIR) + "/marks";
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(platform::test::SaveBitmapToPng(sheet.bitmap(), dir + "/" + file)) << file;
 }
 
 TEST(MarkScreenshots, EveryPrimitiveAtThreeSizes) {

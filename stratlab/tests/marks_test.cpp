@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pixelcanvas.h"
-#include "stratlab/drawdc.h"
+#include "series/drawdc.h"
 
 namespace marks_test {
 

@@ -2,12 +2,13 @@
 // A chart drawing context over a 32-bit memory bitmap, for pixel-exact tests: pixels read
 // back as colours and as text art, one character a pixel.
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
 #include "platform/wingdi.h"
-#include "stratlab/drawdc.h"
+#include "series/drawdc.h"
 
 namespace stratlabtest {
 
@@ -23,6 +24,7 @@ class PixelCanvas {
     void* bits = nullptr;
     HDC mem = ::CreateCompatibleDC(nullptr);
     bm_ = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bits_ = static_cast<const uint32_t*>(bits);
     old_ = ::SelectObject(mem, bm_);
     dc_.Attach(mem);
     dc_.m_hAttribDC = mem;
@@ -39,7 +41,11 @@ class PixelCanvas {
   HBITMAP bitmap() const { return bm_; }
   int width() const { return w_; }
   int height() const { return h_; }
-  COLORREF At(int x, int y) const { return ::GetPixel(dc_.m_hDC, x, y); }
+  // The device pixel, whatever the DC's viewport origin.
+  COLORREF At(int x, int y) const {
+    const uint32_t px = bits_[y * w_ + x];
+    return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+  }
   // Rows joined by '\n'; colours missing from the legend show as '?'.
   std::string Art(std::initializer_list<std::pair<COLORREF, char>> legend) const {
     std::string s;
@@ -72,6 +78,7 @@ class PixelCanvas {
   int w_, h_;
   HBITMAP bm_;
   HGDIOBJ old_;
+  const uint32_t* bits_ = nullptr;
   CDrawDC dc_;
 };
 
