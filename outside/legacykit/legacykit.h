@@ -4,7 +4,8 @@
 // libraries live in one process: the operations that share a name with the base
 // library's do what the base library does (they call it), the settings block has an
 // older layout of its own, and the resource library it loads is the common libraries'
-// one (kitres). The exception type and the text cipher are the base library's own.
+// one (kitres). The exception type, the message texts, the text cipher, the file encoding,
+// unit texts and temporary files are the base library's own.
 #include <ctime>
 
 #include "basekit/cipher.h"

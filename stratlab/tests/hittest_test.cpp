@@ -105,28 +105,28 @@ TEST(Tracker, HandlesInvertAndRestoreAndStayInsideTheRectangle) {
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x) before.push_back(canvas.At(x, y));
 
+  // Exactly the device pixels of `inverted` (right and bottom included) differ from before.
+  auto expectInverted = [&](const CRect& inverted) {
+    int count = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const COLORREF old = before[y * 40 + x];
+        const bool inside = x >= inverted.left && x <= inverted.right && y >= inverted.top && y <= inverted.bottom;
+        EXPECT_EQ(canvas.At(x, y), inside ? (~old & 0xFFFFFF) : old) << x << "," << y;
+        count += inside;
+      }
+    return count;
+  };
+
   CTracker tracker;
   tracker.m_pDC = &dc;
   tracker.SetRect(5, 5, 30, 20);
   EXPECT_EQ(tracker.DrawHandle(15, 10), 1);
-  int inverted = 0;
-  for (int y = 0; y < 30; ++y)
-    for (int x = 0; x < 40; ++x) {
-      const COLORREF old = before[y * 40 + x];
-      const bool inSquare = x >= 12 && x <= 18 && y >= 7 && y <= 13;
-      EXPECT_EQ(canvas.At(x, y), inSquare ? (~old & 0xFFFFFF) : old) << x << "," << y;
-      inverted += inSquare;
-    }
-  EXPECT_EQ(inverted, 49);
+  EXPECT_EQ(expectInverted(CRect(12, 7, 18, 13)), 49);
   tracker.DrawHandle(15, 10);
   // At the rectangle's corner (30, 20), which counts: only the part inside it.
   tracker.DrawHandle(30, 20);
-  for (int y = 0; y < 30; ++y)
-    for (int x = 0; x < 40; ++x) {
-      const COLORREF old = before[y * 40 + x];
-      const bool inside = x >= 27 && x <= 30 && y >= 17 && y <= 20;
-      EXPECT_EQ(canvas.At(x, y), inside ? (~old & 0xFFFFFF) : old) << x << "," << y;
-    }
+  expectInverted(CRect(27, 17, 30, 20));
   tracker.DrawHandle(30, 20);
 
   // Painting at an offset: the rectangle is shifted by the DC's origin offset.
@@ -135,15 +135,9 @@ TEST(Tracker, HandlesInvertAndRestoreAndStayInsideTheRectangle) {
   dc.m_nOffsetY = 2;
   CTracker shifted(&dc, 0, 0, 10, 10);
   shifted.DrawHandle(0, 0);
-  for (int y = 0; y < 30; ++y)
-    for (int x = 0; x < 40; ++x) {
-      const COLORREF old = before[y * 40 + x];
-      const bool inside = x >= 4 && x <= 7 && y >= 2 && y <= 5;
-      EXPECT_EQ(canvas.At(x, y), inside ? (~old & 0xFFFFFF) : old) << x << "," << y;
-    }
+  expectInverted(CRect(4, 2, 7, 5));
   shifted.DrawHandle(0, 0);
-  for (int y = 0; y < 30; ++y)
-    for (int x = 0; x < 40; ++x) ASSERT_EQ(canvas.At(x, y), before[y * 40 + x]) << x << "," << y;
+  EXPECT_EQ(expectInverted(CRect(0, 0, -1, -1)), 0);
 }
 
 }  // namespace hittest_test
