@@ -83,7 +83,7 @@ static_assert(sizeof(SEARCH_RESULT) == 16, "search result");
 // The growth step of an automatic array of that size: size / 8 within 4..2048.
 FORMULACORE_API int32_t ArrayGrowthStep(int32_t size);
 // Raw archiving of plain records: the count in the archive's count format, then the bytes,
-// moved in chunks of about 1 MB (far below the 2 GB a single transfer may hold). Storing a
+// moved in chunks of at most 1 MB (far below the 2 GB one transfer may hold). Storing a
 // positive count without data raises the invalid-argument exception. Reading answers the
 // count of records of recordSize bytes; a count whose bytes pass 4 GB, or that the archive
 // cannot hold (checked against the bytes left when the file knows its length), raises the
