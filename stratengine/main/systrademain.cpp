@@ -233,6 +233,9 @@ CStockBase* CSysTradeMain::ReplaceStock(CDataObjectArray* pMain, CDataObjectArra
     e->Delete();
     return nullptr;
   }
+  // The series took the received arrays, as a new one does: the window's next load must fill
+  // others, or it would write into (and then free) the series' own bars.
+  SetMainStockBase(stock);
   return stock;
 }
 

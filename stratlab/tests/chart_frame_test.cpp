@@ -268,6 +268,22 @@ TEST_F(ChartTest, CanvasAnswersItsNameAndChangesItsCodeByMessage) {
   EXPECT_EQ(canvas->GetMainFullCode(), "cu2701");
 }
 
+TEST_F(ChartTest, ACanvasWhoseCodeChangedTwiceIsDestroyedCleanly) {
+  TestFrame* frame = MakeFrame(CHARTMODE_REALTIME);
+  ASSERT_NE(frame, nullptr);
+  CCanvas* canvas = frame->CreateCanvas(1, 0);
+  for (const char* name : {"cu2701", "IF2701", "cu2701"}) {
+    char code[40];
+    std::memset(code, ' ', sizeof code);
+    std::memcpy(code, name, std::strlen(name));
+    EXPECT_EQ(canvas->SendMessage(WM_CANVAS_CHANGE_CODE, 0, reinterpret_cast<LPARAM>(code)), 1);
+    host_.Deliver();
+    EXPECT_EQ(canvas->GetMainFullCode(), name);
+    ASSERT_NE(canvas->GetMainStockObject(), nullptr);
+    EXPECT_GT(canvas->GetMainStockObject()->GetMainStockDataCount(), 0);
+  }
+}
+
 TEST_F(ChartTest, TitlesInUseAndCanvasPropertiesAcrossCanvases) {
   TestFrame* first = MakeFrame(CHARTMODE_REALTIME);
   TestFrame* second = MakeFrame(CHARTMODE_SYNTHETIC);
