@@ -17,6 +17,7 @@
 #include "legacykit.h"
 #include "platform/afxdlg.h"
 #include "platform/afxwin.h"
+#include "platform/testing/capture.h"
 #include "stratengine.h"
 
 namespace enginetest {
@@ -89,6 +90,15 @@ class ModalDriver : public CWnd {
   int tries_ = 0;
 };
 
+// Shows the dialog modally and runs the script once on it; the dialog's answer.
+inline INT_PTR RunModal(CDialog& dialog, const std::function<void(CWnd&)>& script) {
+  ModalDriver driver;
+  driver.Arm(script);
+  const INT_PTR answer = dialog.DoModal();
+  EXPECT_EQ(driver.runs, 1);
+  return answer;
+}
+
 // A descriptor that frees its block.
 struct Owned {
   explicit Owned(int kind = KIND_NONE) { info.kind = kind; }
@@ -152,6 +162,14 @@ class EngineTest : public ::testing::Test {
     CFormulaManager::SetExecuteDirectory(savedFolder_.c_str());
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
+  }
+  // Shows the window, paints it whole and writes its picture to screenshots/stratengine.
+  void Shot(CWnd& w, const char* name) {
+    w.ShowWindow(SW_SHOW);
+    w.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const fs::path dir = start_ / "screenshots" / "stratengine";
+    fs::create_directories(dir);
+    EXPECT_TRUE(platform::test::CaptureWindowToPng(w.GetSafeHwnd(), (dir / name).string())) << name;
   }
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
   std::string SignalPath(const std::string& name) const {

@@ -91,18 +91,7 @@ class OpenFormula : public EngineTest {
 
   // Shows the dialog modally and runs the script on it; the dialog's answer.
   INT_PTR Run(OpenDlg& dialog, const std::function<void(OpenDlg&)>& script) {
-    ModalDriver driver;
-    driver.Arm([&](CWnd& modal) { script(static_cast<OpenDlg&>(modal)); });
-    const INT_PTR answer = dialog.DoModal();
-    EXPECT_EQ(driver.runs, 1);
-    return answer;
-  }
-  void Shot(CWnd& w, const char* name) {
-    w.ShowWindow(SW_SHOW);
-    w.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    const fs::path dir = start_ / "screenshots" / "stratengine";
-    fs::create_directories(dir);
-    EXPECT_TRUE(platform::test::CaptureWindowToPng(w.GetSafeHwnd(), (dir / name).string())) << name;
+    return RunModal(dialog, [&](CWnd& modal) { script(static_cast<OpenDlg&>(modal)); });
   }
 
   std::vector<MARKET_FORMULA_ITEM> a_, b_;

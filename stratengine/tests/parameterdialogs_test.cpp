@@ -34,18 +34,7 @@ class ParameterDialogs : public EngineTest {
     EngineTest::TearDown();
   }
   INT_PTR Run(CDialog& dialog, const std::function<void(CDialog&)>& script) {
-    ModalDriver driver;
-    driver.Arm([&](CWnd& modal) { script(static_cast<CDialog&>(modal)); });
-    const INT_PTR answer = dialog.DoModal();
-    EXPECT_EQ(driver.runs, 1);
-    return answer;
-  }
-  void Shot(CWnd& w, const char* name) {
-    w.ShowWindow(SW_SHOW);
-    w.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    const fs::path dir = start_ / "screenshots" / "stratengine";
-    fs::create_directories(dir);
-    EXPECT_TRUE(platform::test::CaptureWindowToPng(w.GetSafeHwnd(), (dir / name).string())) << name;
+    return RunModal(dialog, [&](CWnd& modal) { script(static_cast<CDialog&>(modal)); });
   }
   std::string Message(UINT id) { return legacykit::LoadResString(id).GetString(); }
 };

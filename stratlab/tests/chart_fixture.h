@@ -132,9 +132,11 @@ class ChartTest : public ::testing::Test {
   }
 
   // A created frame of the mode over the parent's client area; null when creation failed.
-  // pMemory, when given, is where the frame object is built (operator new of its size).
-  TestFrame* MakeFrame(int nMode, CRect rect = CRect(0, 0, 1000, 700), void* pMemory = nullptr) {
-    auto* frame = pMemory ? new (pMemory) TestFrame : new TestFrame;
+  // Frame is TestFrame or a test's own frame derived from it; pMemory, when given, is where
+  // the frame object is built (operator new of its size).
+  template <class Frame = TestFrame>
+  Frame* MakeFrame(int nMode, CRect rect = CRect(0, 0, 1000, 700), void* pMemory = nullptr) {
+    auto* frame = pMemory ? new (pMemory) Frame : new Frame;
     CHART_CREATE_INFO info;
     info.hParent = parent_.GetSafeHwnd();
     info.host = &host_;

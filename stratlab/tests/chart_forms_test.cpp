@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -68,23 +68,11 @@ class ChartFormTest : public ChartTest {
   void TearDown() override {
     ChartTest::TearDown();
     ::SetCurrentDirectoryA(home_.c_str());
-    std::system(("rm -rf '" + folder_ + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
   }
 
-  FormFrame* MakeFormFrame(int nMode) {
-    auto* frame = new FormFrame;
-    CHART_CREATE_INFO info;
-    info.hParent = parent_.GetSafeHwnd();
-    info.host = &host_;
-    info.rect = CRect(0, 0, 900, 600);
-    info.mode = nMode;
-    if (!frame->Create(info)) {
-      delete frame;
-      return nullptr;
-    }
-    frames_.push_back(frame->GetSafeHwnd());
-    return frame;
-  }
+  FormFrame* MakeFormFrame(int nMode) { return MakeFrame<FormFrame>(nMode, CRect(0, 0, 900, 600)); }
   // A frame of the views given, every view past the first with a canvas.
   FormFrame* FrameWithViews(int nViews) {
     FormFrame* frame = MakeFormFrame(CHARTMODE_REALTIME);

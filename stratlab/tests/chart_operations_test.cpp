@@ -51,20 +51,7 @@ class OperationFrame : public TestFrame {
 
 class ChartOperationTest : public ChartTest {
  protected:
-  OperationFrame* Make(int nMode) {
-    auto* frame = new OperationFrame;
-    CHART_CREATE_INFO info;
-    info.hParent = parent_.GetSafeHwnd();
-    info.host = &host_;
-    info.rect = CRect(0, 0, 900, 600);
-    info.mode = nMode;
-    if (!frame->Create(info)) {
-      delete frame;
-      return nullptr;
-    }
-    frames_.push_back(frame->GetSafeHwnd());
-    return frame;
-  }
+  OperationFrame* Make(int nMode) { return MakeFrame<OperationFrame>(nMode, CRect(0, 0, 900, 600)); }
 };
 
 TEST_F(ChartOperationTest, HostDrivenChartsKeepFormulasForTheirFirstCanvasAndRefuseTheRest) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -83,7 +83,8 @@ class PropertyExchangeTest : public ChartTest {
   }
   void TearDown() override {
     CFormulaManager::SetExecuteDirectory(savedFolder_.c_str());
-    std::system(("rm -rf '" + folder_ + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
     ChartTest::TearDown();
   }
 
@@ -96,7 +97,7 @@ class PropertyExchangeTest : public ChartTest {
     std::string sub = static_cast<LPCSTR>(CFormulaManager::GetFormulaPath(nKind));
     for (char& c : sub)
       if (c == '\\') c = '/';
-    std::system(("mkdir -p '" + folder_ + sub + "'").c_str());
+    std::filesystem::create_directories(folder_ + sub);
     _FORMULA_BASICINFO f;
     f.kind = nKind;
     f.name = name;
