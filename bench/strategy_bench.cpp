@@ -16,12 +16,6 @@
 
 namespace {
 
-const char kStrategy[] =
-    "Value1 = MA(Close, 5);\n"
-    "Value2 = MA(Close, 20);\n"
-    "If CrossUp(Value1, Value2) Then Buy(\"B\", AtMarket);\n"
-    "If CrossDown(Value1, Value2) Then Sell(\"S\", AtMarket);";
-
 constexpr int32_t kBars = 100000;
 
 CDataObjectArray* Walk() {
@@ -66,7 +60,7 @@ void BM_StrategyObjectFullRun(benchmark::State& state) {
   BenchStrategy strategy;
   strategy.series = &series;
   strategy.window = &window;
-  strategy.MakeFormula("Cross", kStrategy);
+  strategy.MakeFormula("Cross", kCrossStrategy);
   SetCosts(strategy.Setup().Trade);
   for (auto _ : state) {
     if (!strategy.GetSystemDrawInfo()) {
@@ -85,7 +79,7 @@ void BM_EngineFullRun(benchmark::State& state) {
   SYSTRADE_SETUP setup;
   CSysTradeSettingFile::SetDefaultSysTradeInfo(&setup);
   SetCosts(setup.Trade);
-  CSysLang engine(CString("Cross"), 2, CString(kStrategy));
+  CSysLang engine(CString("Cross"), 2, CString(kCrossStrategy));
   if (!engine.Parse('V', 1)) {
     state.SkipWithError("the formula does not compile");
     delete bars;

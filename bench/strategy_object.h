@@ -6,6 +6,13 @@
 #include "formulaui/execution.h"
 #include "stratengine.h"
 
+// The MA 5/20 cross with market orders that the strategy benchmarks run.
+inline constexpr char kCrossStrategy[] =
+    "Value1 = MA(Close, 5);\n"
+    "Value2 = MA(Close, 20);\n"
+    "If CrossUp(Value1, Value2) Then Buy(\"B\", AtMarket);\n"
+    "If CrossDown(Value1, Value2) Then Sell(\"S\", AtMarket);";
+
 class BenchStrategy : public CBaseObject, public CFormulaBase, public CSystemBase {
  public:
   CStockBase* series = nullptr;

@@ -12,12 +12,6 @@
 
 namespace {
 
-const char kStrategy[] =
-    "Value1 = MA(Close, 5);\n"
-    "Value2 = MA(Close, 20);\n"
-    "If CrossUp(Value1, Value2) Then Buy(\"B\", AtMarket);\n"
-    "If CrossDown(Value1, Value2) Then Sell(\"S\", AtMarket);";
-
 constexpr int32_t kBars = 5000;
 
 class Series : public CStockBase {
@@ -75,7 +69,7 @@ void BM_RealtimeBarThroughTheStrategyCheck(benchmark::State& state) {
   BenchStrategy strategy;
   strategy.series = &series;
   strategy.window = &engine;
-  strategy.MakeFormula("Cross", kStrategy);
+  strategy.MakeFormula("Cross", kCrossStrategy);
   strategy.Info().Setup.Trade.FixedContracts = 1;
   strategy.Info().Setup.Trade.TradeDirection = 2;
   series.AddFormulaList(&strategy);
