@@ -180,32 +180,19 @@ void CStratlabChart::SetModifyUserInfo(const TIV_USERINFO& info) {
 void CStratlabChart::GetTivUserInfo(TIV_USERINFO& out) { out = *CSysTradeMain::GetTivUserInfo(); }
 
 int CStratlabChart::SetDataInfo(int nIndex, const CHART_INFO& info) {
-  if (IsWindowMode() || nIndex < 0) return 0;
-  if (CCanvas* canvas = GetActiveCanvas()) {
-    if (nIndex != 0) return 0;  // the canvas has no reference series yet
-    CHART_PROPERTY property = *canvas->GetChartPropertyP();
-    ApplyChartInfo(property, info);
-    canvas->SetChartProperty(property);
-    return 1;
-  }
-  CHART_PROPERTY* target = nIndex == 0 ? GetDefaultChartProperty() : GetPendingRefProperty(nIndex - 1);
+  CCanvas* canvas = nullptr;
+  CHART_PROPERTY* target = SeriesRecordToSet(nIndex, canvas);
   if (target == nullptr) return 0;
-  ApplyChartInfo(*target, info);
+  CHART_PROPERTY property = *target;
+  ApplyChartInfo(property, info);
+  if (canvas) canvas->SetChartProperty(property);
+  else *target = property;
   return 1;
 }
 
 int CStratlabChart::GetDataInfo(int nIndex, CHART_INFO& out) {
-  const CHART_PROPERTY* source = nullptr;
   CHART_PROPERTY defaults;
-  if (CCanvas* canvas = GetActiveCanvas()) source = canvas->GetChartPropertyP();
-  else if (nIndex == 0) source = m_pDefaultChartProperty;
-  else source = GetPendingRefProperty(nIndex - 1);
-  if (source == nullptr) {
-    const int type = m_nChartMode == CHARTMODE_SIMULATION || m_nChartMode == CHARTMODE_HOST_SIMPLE ? m_nChartMode : -1;
-    CChartPropertySheet::ReadProperty(defaults, type);
-    source = &defaults;
-  }
-  const CHART_REQUEST_INFO& r = source->request;
+  const CHART_REQUEST_INFO& r = SeriesRecordToGet(nIndex, defaults)->request;
   out.barCount = r.bongcount;
   out.chartKind = r.chartkind;
   out.periodKind = r.bongjugi_kind;

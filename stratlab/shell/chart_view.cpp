@@ -11,6 +11,7 @@
 #include "shell/pending_items.h"
 #include "shell/process_state.h"
 #include "stratlab/chartview.h"
+#include "stratlab/syntheticchart.h"
 #include "widgetlegacy/common.h"
 #include "widgetlegacy/dialogs.h"
 
@@ -673,7 +674,12 @@ void CStratlabChart::OnUpdateApplyToAll(CCmdUI* pCmdUI) {
   pCmdUI->SetCheck(m_nApplyToAll);
 }
 
-void CStratlabChart::OnShortCutBar() { m_nShortCutBarShown = m_nShortCutBarShown ? 0 : 1; }
+void CStratlabChart::OnShortCutBar() { ToggleShortCutBar(); }
+
+void CStratlabChart::ToggleShortCutBar() {
+  m_nShortCutBarShown = m_nShortCutBarShown ? 0 : 1;
+  if (CSyntheticChart* top = CSyntheticChart::FromView(this)) top->ShowShortCutBar(m_nShortCutBarShown);
+}
 
 void CStratlabChart::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 

@@ -175,6 +175,28 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   // a record took it. The getter reads the same record, else the saved defaults.
   int SetDataInfo(int nIndex, const CHART_INFO& info);
   int GetDataInfo(int nIndex, CHART_INFO& out);
+  // Host modes: the style, candle style and y axis of series nIndex, written into the same
+  // record as SetDataInfo; 1 when a record took it. The getters read in every mode.
+  int SetSeriesStyle(int nIndex, const CHART_STYLE& style);
+  int SetSeriesCandle(int nIndex, const CHART_STYLE_CANDLE& style);
+  int SetSeriesScaling(int nIndex, const CHART_STYLE_SCALING& scaling);
+  void GetSeriesStyle(int nIndex, CHART_STYLE& out);
+  void GetSeriesCandle(int nIndex, CHART_STYLE_CANDLE& out);
+  void GetSeriesScaling(int nIndex, CHART_STYLE_SCALING& out);
+  // Host modes: the display options, colours, font and fixed time axis of the active
+  // canvas, or before the first canvas of the default canvas record; 1 when a record took
+  // them. Colours of the previous-close line are taken only with a nonzero usage type.
+  int SetCanvasInfo(const CANVAS_DSP_INFO& info);
+  int SetCanvasBK(const CANVAS_DSP_BKINFO& info);
+  int SetCanvasFontInfo(const CANVAS_DSP_FONT_INFO& info);
+  int SetFixTimeAxisInfo(const SET_FIXAXIS_INFO& info);
+  // The fixed time axis off on the active canvas, which re-applies its record.
+  void ResetFixTimeAxisInfo();
+  void GetCanvasInfo(CANVAS_DSP_INFO& out);
+  void GetCanvasBK(CANVAS_DSP_BKINFO& out);
+  void GetCanvasFontInfo(CANVAS_DSP_FONT_INFO& out);
+  // The default canvas record for the first canvas of a host mode; read on first use.
+  CANVAS_PROPERTY* GetDefaultCanvasProperty();
   // The code becomes the main code of the active view's canvas, or of every view's with
   // apply-to-all; a view without a canvas gets one. 0 without a view or when the host has
   // no record of the code.
@@ -225,6 +247,13 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   int GetNoRequest() const { return m_nNoRequest; }
   int GetApplyToAll() const { return m_nApplyToAll; }
   void SetApplyToAll(int bAll);
+  // The short-cut column's flag; the toggle (command 8258) inverts it and has the top window
+  // show or hide the column.
+  int IsShortCutBarShown() const { return m_nShortCutBarShown; }
+  void SetShortCutBarShown(int bShown) { m_nShortCutBarShown = bShown ? 1 : 0; }
+  void ToggleShortCutBar();
+  int GetModified() const { return m_nModified; }
+  void SetModified(int bModified) { m_nModified = bModified; }
   int IsAssistBarRelayout() const { return m_nAssistBarRelayout; }
   HWND GetHostBarWnd() const { return m_hHostBarWnd; }
   int IsLoaded() const { return m_nLoaded; }
@@ -282,6 +311,13 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   // The save dialog of a split form and the tracking of a file menu; tests replace them.
   virtual INT_PTR RunSplitFormDialog(CFileDialog& dialog);
   virtual UINT TrackFormMenu(CMenu& menu, CPoint point);
+  // The series record a host-mode setter writes (null when none takes it; pCanvas is the
+  // canvas to re-apply it), and the record a getter reads (scratch holds the file defaults).
+  CHART_PROPERTY* SeriesRecordToSet(int nIndex, CCanvas*& pCanvas);
+  const CHART_PROPERTY* SeriesRecordToGet(int nIndex, CHART_PROPERTY& scratch);
+  // The canvas record a host-mode setter writes, and the one a getter reads.
+  CANVAS_PROPERTY* CanvasRecordToSet(CCanvas*& pCanvas);
+  const CANVAS_PROPERTY* CanvasRecordToGet();
   // Stores a pending formula of the kind (151, 152, 155, 156) unless it is refused (-1).
   int AddPendingFormula(int nKind, LPCSTR lpszName, int nIndex, int nParam);
 
@@ -324,4 +360,5 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   int m_nShortCutBarShown;
   LONGLONG m_llTrackedTime;
   int m_nRejectedUpdates;
+  int m_nModified = 0;
 };

@@ -1,0 +1,535 @@
+// The in-process chart interface as a host drives it: creation by mode, the top window and
+// its short-cut column, the host modes' records before the first canvas, the commands the
+// interface sends, the exported controls, the hand-over file and the archive of the top
+// window, and the values answered without a chart. Charts are made as the chart control
+// makes them: the chart window list removed once, the main frame, then Create and the module
+// state.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "canvas/canvas.h"
+#include "chart_fixture.h"
+#include "platform/afxarch.h"
+#include "platform/afxfile.h"
+#include "platform/testing/capture.h"
+#include "shell/sidebar/shortcutbarframe.h"
+#include "stratlab/systemchart.h"
+#include "stratlab/syntheticchart.h"
+
+namespace charttests {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The commands a view receives, recorded by a window procedure in front of its own.
+class CommandRecorder {
+ public:
+  explicit CommandRecorder(HWND hWnd) : hWnd_(hWnd) {
+    ::SetProp(hWnd_, "recorder", this);
+    previous_ = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(hWnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+  }
+  ~CommandRecorder() {
+    if (::IsWindow(hWnd_)) {
+      ::SetWindowLongPtr(hWnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+      ::RemoveProp(hWnd_, "recorder");
+    }
+  }
+  std::vector<UINT> ids;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = static_cast<CommandRecorder*>(::GetProp(hWnd, "recorder"));
+    if (message == WM_COMMAND) self->ids.push_back(LOWORD(wParam));
+    return ::CallWindowProc(self->previous_, hWnd, message, wParam, lParam);
+  }
+  HWND hWnd_;
+  WNDPROC previous_ = nullptr;
+};
+
+// Charts made in the parent window, in a folder of their own for the settings files.
+class SystemChartTest : public ChartTest {
+ protected:
+  void SetUp() override {
+    ChartTest::SetUp();
+    home_ = fs::current_path();
+    folder_ = fs::temp_directory_path() /
+              ("systemchart_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    fs::current_path(folder_);
+    std::error_code ignored;
+    fs::remove("SystemChart.dat", ignored);
+    CSystemChart::SetGetMainFrame(parent_.GetSafeHwnd());
+  }
+  void TearDown() override {
+    ChartTest::TearDown();  // the charts' windows go with the parent
+    fs::current_path(home_);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  // A chart of the mode over the parent, created as the chart control creates it.
+  bool Make(CSystemChart& chart, int nMode, CRect rect = CRect(0, 0, 1000, 700)) {
+    const int made = chart.Create(parent_.GetSafeHwnd(), &host_, rect, nMode, 0);
+    if (made) chart.SetModuleState(nullptr);
+    return made != 0;
+  }
+  static CStratlabChart* View(CSystemChart& chart) {
+    return chart.GetSyntheticChart() ? chart.GetSyntheticChart()->GetChartView() : nullptr;
+  }
+
+  fs::path home_, folder_;
+};
+
+TEST_F(SystemChartTest, CreateTakesTheModeOnceAndMakesTheTopWindowWithItsPanes) {
+  CSystemChart unknown;
+  ASSERT_TRUE(Make(unknown, 7));
+  CStratlabChart* view = View(unknown);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetChartMode(), CHARTMODE_REALTIME) << "a mode outside 0..4 is real time";
+  EXPECT_EQ(unknown.GetSyntheticChart()->GetChartMode(), CHARTMODE_REALTIME);
+
+  CWnd* top = unknown.GetChartWnd();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->GetParent()->GetSafeHwnd(), parent_.GetSafeHwnd());
+  EXPECT_EQ(top->GetStyle() & 0xFFFF0000u, 0x52000000u);
+  CString title;
+  top->GetWindowText(title);
+  EXPECT_STREQ(title, "SyntheticChart");
+  EXPECT_TRUE(parent_.GetStyle() & WS_CLIPCHILDREN);
+  ASSERT_NE(unknown.GetSyntheticChart()->GetShortCutBarFrame(), nullptr) << "the column registered itself";
+  CRect client, viewRect;
+  top->GetClientRect(&client);
+  view->GetWindowRect(&viewRect);
+  EXPECT_GT(viewRect.Width(), client.Width() - 20) << "the hidden column leaves the view the width";
+
+  EXPECT_EQ(unknown.Create(parent_.GetSafeHwnd(), &host_, CRect(0, 0, 500, 400), 2, 0), 0);
+  EXPECT_EQ(unknown.GetChartWnd(), top) << "a second Create leaves the first chart in place";
+  EXPECT_EQ(View(unknown)->GetChartMode(), CHARTMODE_REALTIME);
+
+  CSystemChart orphan;
+  EXPECT_EQ(orphan.Create(nullptr, &host_, CRect(0, 0, 10, 10), 0, 0), 0);
+  EXPECT_EQ(orphan.GetChartWnd(), nullptr);
+}
+
+TEST_F(SystemChartTest, TheShortCutColumnStaysHiddenUntilTheSideBarIsReady) {
+  // The saved choice is read, but the column shows only once the side bar says it is ready.
+  std::ofstream("TivChartShortCut.ini") << "[RealTime]\nShow=1\nWidth=200\n";
+  struct Case {
+    int mode;
+    unsigned ability;
+  } cases[] = {{CHARTMODE_REALTIME, 0}, {CHARTMODE_REALTIME, 0x800000}, {CHARTMODE_HOST, 0}, {CHARTMODE_HOST_SIMPLE, 0},
+               {CHARTMODE_SYNTHETIC, 0}};
+  for (const Case& c : cases) {
+    host_.limitAbility = c.ability;
+    CSystemChart chart;
+    ASSERT_TRUE(Make(chart, c.mode)) << c.mode;
+    CSyntheticChart* top = chart.GetSyntheticChart();
+    EXPECT_FALSE(top->IsShortCutBarVisible()) << c.mode << " " << c.ability;
+    EXPECT_EQ(top->GetSplitter().GetHiddenColumn(), 0);
+    chart.DestroyWnd();
+  }
+  host_.limitAbility = 0;
+
+  std::ofstream("TivChartShortCut.ini") << "[RealTime]\nShow=1\nWidth=200\n";  // the charts above saved theirs
+  CSystemChart chart;
+  ASSERT_TRUE(Make(chart, CHARTMODE_REALTIME));
+  EXPECT_EQ(View(chart)->IsShortCutBarShown(), 1) << "Show=1 is the view's flag";
+  EXPECT_EQ(chart.GetToggleItemState(0), 0);
+  EXPECT_EQ(chart.GetSyntheticChart()->GetShortCutBarWidth(), 200) << "the saved width waits for the column";
+}
+
+TEST_F(SystemChartTest, TheColumnStateIsSavedPerWindowModeWhenTheChartCloses) {
+  {
+    CSystemChart chart;
+    ASSERT_TRUE(Make(chart, CHARTMODE_SIMULATION));
+    chart.SetToggleItem(0);  // the user turns the column on (it starts off without settings)
+    chart.DestroyWnd();
+  }
+  EXPECT_EQ(::GetPrivateProfileIntA("Simulation", "Show", -1, ".\\TivChartShortCut.ini"), 1);
+  EXPECT_EQ(::GetPrivateProfileIntA("Simulation", "Width", -1, ".\\TivChartShortCut.ini"), 140);
+  {
+    CSystemChart host;
+    ASSERT_TRUE(Make(host, CHARTMODE_HOST));
+    host.DestroyWnd();
+  }
+  EXPECT_EQ(::GetPrivateProfileIntA("RealTime", "Show", -1, ".\\TivChartShortCut.ini"), -1) << "host modes keep nothing";
+}
+
+TEST_F(SystemChartTest, CommandOperationsSendTheirCommandsToTheView) {
+  CSystemChart chart;
+  ASSERT_TRUE(Make(chart, CHARTMODE_REALTIME));
+  CommandRecorder recorder(View(chart)->GetSafeHwnd());
+  struct Case {
+    void (*call)(CSystemChart&);
+    std::vector<UINT> ids;
+  } cases[] = {
+      {[](CSystemChart& c) { c.SelectTivSignal(0); }, {33045}},
+      {[](CSystemChart& c) { c.SelectTivSignal(1); }, {8231}},
+      {[](CSystemChart& c) { c.SelectTivSignal(2); }, {8232}},
+      {[](CSystemChart& c) { c.SelectTivSignal(3); }, {}},
+      {[](CSystemChart& c) { c.SelectTivSignal(-1); }, {}},
+      {[](CSystemChart& c) { c.SelectIndicator(); }, {33041}},
+      {[](CSystemChart& c) { c.SelectSystem(); }, {33044}},
+      {[](CSystemChart& c) { c.SelectShowMe(); }, {33042}},
+      {[](CSystemChart& c) { c.SelectPaintBar(); }, {33043}},
+      {[](CSystemChart& c) { c.DeleteAllAssistTools(); }, {30003}},
+      {[](CSystemChart& c) { c.SelectRemoveAssistTools(); }, {32998}},
+      {[](CSystemChart& c) { c.SaveData(); }, {30006}},
+      {[](CSystemChart& c) { c.LoadData(); }, {30005}},
+      {[](CSystemChart& c) { c.DataSaveLoad(); }, {11291}},
+      {[](CSystemChart& c) { c.SetRefStockInsert(); }, {8113}},
+      {[](CSystemChart& c) { c.SetAssistToolKind(520, 1); }, {30001}},
+      {[](CSystemChart& c) { c.SetToggleItem(1); }, {33040}},
+      {[](CSystemChart& c) { c.SetToggleItem(2); }, {}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    recorder.ids.clear();
+    cases[i].call(chart);
+    EXPECT_EQ(recorder.ids, cases[i].ids) << "case " << i;
+  }
+  EXPECT_EQ(chart.GetAssistToolKind(), 0u);
+}
+
+TEST_F(SystemChartTest, HostModesQueueTheirItemsBeforeTheFirstCanvasAndRefuseWhatTheyShould) {
+  CSystemChart hosted, simple, window;
+  ASSERT_TRUE(Make(hosted, CHARTMODE_HOST));
+  ASSERT_TRUE(Make(simple, CHARTMODE_HOST_SIMPLE));
+  ASSERT_TRUE(Make(window, CHARTMODE_REALTIME));
+
+  hosted.SetIndicator("MACD", 0, 0);
+  hosted.SetIndicator("macd", 0, 0);  // the same formula again
+  hosted.SetSystem("MA cross", 0);
+  hosted.SetSystem("Breakout", 0);   // one strategy at most
+  hosted.SetShowMe("Gap", 0);
+  EXPECT_EQ(View(hosted)->GetPendingFormulaCount(), 3);
+  EXPECT_EQ(hosted.SetRefCode("IF2701", 1, 1), 1);
+  EXPECT_EQ(hosted.SetRefCode("IF2702", 2, 0), 2);
+
+  simple.SetIndicator("MACD", 0, 0);
+  simple.SetPaintBar("Bars", 0);
+  EXPECT_EQ(View(simple)->GetPendingFormulaCount(), 0) << "mode 3 takes references only";
+  EXPECT_EQ(simple.SetRefCode("IF2701", 1, 0), 1);
+
+  window.SetIndicator("MACD", 0, 0);
+  EXPECT_EQ(View(window)->GetPendingFormulaCount(), 0);
+  EXPECT_EQ(window.SetRefCode("IF2701", 1, 0), -1);
+
+  host_.limitAbility = 0x1;
+  CSystemChart forbidden;
+  ASSERT_TRUE(Make(forbidden, CHARTMODE_HOST));
+  forbidden.SetIndicator("MACD", 0, 0);
+  EXPECT_EQ(View(forbidden)->GetPendingFormulaCount(), 0) << "the host forbids indicators";
+
+  // The kept records answer their getters: the second reference merged its y axis.
+  CHART_STYLE_SCALING merged{}, plain{};
+  hosted.GetScaling(1, &merged);
+  hosted.GetScaling(2, &plain);
+  EXPECT_EQ(merged.format, 3);
+  EXPECT_NE(plain.format, 3);
+}
+
+TEST_F(SystemChartTest, DataInfoKeepsTheHostModesLimits) {
+  CSystemChart chart;
+  ASSERT_TRUE(Make(chart, CHARTMODE_HOST));
+  struct Case {
+    int barCount, periodKind, period;
+    int storedCount, storedPeriod;
+  } cases[] = {{0, 1, 300, 300, 300}, {9000, 1, 300, 5000, 300}, {100, 0, 500, 100, 300},
+               {100, 1, 30000, 100, 24000}, {100, 6, 60, 100, 60}};
+  for (const Case& c : cases) {
+    CHART_INFO info{};
+    info.barCount = c.barCount;
+    info.periodKind = c.periodKind;
+    info.period = c.period;
+    info.startDate = 20260101;
+    info.startDayKind = 0;
+    chart.SetDataInfo(0, info);
+    CHART_INFO out{};
+    chart.GetDataInfo(0, &out);
+    EXPECT_EQ(out.barCount, c.storedCount) << c.barCount;
+    EXPECT_EQ(out.period, c.storedPeriod) << c.period;
+    EXPECT_EQ(out.periodKind, c.periodKind % 5);
+    EXPECT_EQ(out.startDate, 0);
+    EXPECT_EQ(out.startDayKind, 1);
+  }
+}
+
+TEST_F(SystemChartTest, StyleRecordsComeBackAsTheyWereSet) {
+  CSystemChart chart;
+  ASSERT_TRUE(Make(chart, CHARTMODE_HOST));
+  CHART_STYLE_CANDLE candle;
+  for (int i = 0; i < 16; ++i) reinterpret_cast<int32_t*>(&candle)[i] = 1000 + 17 * i;
+  CHART_STYLE_SCALING scaling{0x21, 1, -2.5, 99.75, 4, 6};
+  CHART_STYLE style{2, 0x0000FF, 0xFF0000};
+
+  // Before the first canvas the default record keeps them; then the first canvas does.
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) ASSERT_NE(View(chart)->CreateCanvas(1, 0), nullptr);
+    chart.SetStyle_Candle(0, candle);
+    chart.SetScaling(0, scaling);
+    chart.SetStyle(0, style);
+    CHART_STYLE_CANDLE candleOut{};
+    CHART_STYLE_SCALING scalingOut{};
+    CHART_STYLE styleOut{};
+    chart.GetStyle_Candle(0, &candleOut);
+    chart.GetScaling(0, &scalingOut);
+    chart.GetStyle(0, &styleOut);
+    EXPECT_EQ(std::memcmp(&candleOut, &candle, sizeof candle), 0) << round;
+    EXPECT_EQ(std::memcmp(&scalingOut, &scaling, sizeof scaling), 0) << round;
+    EXPECT_EQ(std::memcmp(&styleOut, &style, sizeof style), 0) << round;
+  }
+  const CHART_BONG_INFO& bong = View(chart)->GetActiveCanvas()->GetChartPropertyP()->display.bong;
+  EXPECT_EQ(bong.jongga_upcolor, candle.closeColor) << "one value sets both close colours";
+  EXPECT_EQ(bong.ClosePoint_Up, candle.closePoint);
+  EXPECT_EQ(bong.bong_lineweight, 2) << "chart kind 0: weight, up and down colours";
+  EXPECT_EQ(bong.bong_downcolor, 0xFF0000);
+}
+
+TEST_F(SystemChartTest, CanvasRecordsChangeOnlyInHostModes) {
+  CSystemChart window, hosted;
+  ASSERT_TRUE(Make(window, CHARTMODE_REALTIME));
+  ASSERT_TRUE(Make(hosted, CHARTMODE_HOST));
+  CANVAS_DSP_INFO before{}, changed{}, after{};
+  window.GetCanvasInfo(&before);
+  changed = before;
+  changed.barSpace = before.barSpace + 3.5;
+  changed.closeOpt = 1 - before.closeOpt;
+  changed.realTimeOption = 7;
+  window.SetCanvasInfo(changed);
+  window.GetCanvasInfo(&after);
+  EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0) << "mode 0 changes nothing";
+
+  hosted.SetCanvasInfo(changed);
+  hosted.GetCanvasInfo(&after);
+  EXPECT_EQ(std::memcmp(&after, &changed, sizeof changed), 0);
+
+  CANVAS_DSP_BKINFO colours{0x101010, 3, 1, 0x202020, 1, 0x303030, 2, 0x0000FF, 1}, colorsOut{};
+  hosted.SetCanvasBK(colours);
+  hosted.GetCanvasBK(&colorsOut);
+  EXPECT_EQ(colorsOut.backColor, 0x101010);
+  EXPECT_EQ(colorsOut.preCloseLine, 0) << "usage type 0 takes no previous-close line";
+  EXPECT_EQ(colorsOut.preCloseColor, 0x00FF00);
+  legacykit::TIV_AFX_DATA::GetData().nLibraryUsage = 2;
+  hosted.SetCanvasBK(colours);
+  hosted.GetCanvasBK(&colorsOut);
+  EXPECT_EQ(std::memcmp(&colorsOut, &colours, sizeof colours), 0);
+
+  CANVAS_DSP_FONT_INFO font{};
+  std::memset(font.faceName, 'A', sizeof font.faceName);  // no terminator in the caller's record
+  font.size = 11;
+  font.bold = 1;
+  hosted.SetCanvasFontInfo(font);
+  CANVAS_DSP_FONT_INFO fontOut{};
+  hosted.GetCanvasFontInfo(&fontOut);
+  EXPECT_EQ(std::string(fontOut.faceName), std::string(32, 'A')) << "at most 32 characters";
+  EXPECT_EQ(fontOut.size, 11);
+  EXPECT_EQ(fontOut.bold, 1);
+
+  ASSERT_NE(View(hosted)->CreateCanvas(1, 0), nullptr);
+  hosted.SetFixTimeAxisInfo(SET_FIXAXIS_INFO{1});
+  EXPECT_EQ(View(hosted)->GetActiveCanvas()->GetCanvasPropertyP()->etc.UseFixAxis, 1);
+  hosted.ResetFixTimeAxisInfo();
+  EXPECT_EQ(View(hosted)->GetActiveCanvas()->GetCanvasPropertyP()->etc.UseFixAxis, 0);
+}
+
+TEST_F(SystemChartTest, ExportedControlsAreMadeInTheGivenWindow) {
+  CSystemChart chart;  // they need no chart
+  EXPECT_EQ(chart.GetEXTCtrlCurSel(nullptr), -1);
+  EXPECT_EQ(chart.GetEXTCtrlCurSel(parent_.GetSafeHwnd()), -1) << "not an exported control";
+  EXPECT_EQ(chart.CreateColorPicker(nullptr, CRect(0, 0, 80, 20), 1, 0), nullptr);
+
+  CWnd* weight = chart.CreateLineWeightComboBox(parent_.GetSafeHwnd(), CRect(10, 10, 110, 30), 501, 2);
+  CWnd* style = chart.CreateLineStyleComboBox(parent_.GetSafeHwnd(), CRect(10, 40, 110, 60), 502, 1);
+  CWnd* colour = chart.CreateColorPicker(parent_.GetSafeHwnd(), CRect(10, 70, 110, 90), 503, RGB(255, 0, 0));
+  for (CWnd* ctrl : {weight, style, colour}) {
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->GetParent()->GetSafeHwnd(), parent_.GetSafeHwnd());
+    EXPECT_GE(chart.GetEXTCtrlCurSel(ctrl->GetSafeHwnd()), 0);
+  }
+  EXPECT_EQ(weight->GetDlgCtrlID(), 501);
+  EXPECT_EQ(colour->GetDlgCtrlID(), 503);
+  const HWND gone = weight->GetSafeHwnd();
+  weight->DestroyWindow();  // the control frees itself
+  EXPECT_EQ(chart.GetEXTCtrlCurSel(gone), -1);
+}
+
+TEST_F(SystemChartTest, AChartHandedOverThroughAFileComesBackInAnotherChart) {
+  CSystemChart first, second;
+  ASSERT_TRUE(Make(first, CHARTMODE_REALTIME));
+  ASSERT_TRUE(Make(second, CHARTMODE_REALTIME));
+  View(first)->AddCanvasView();
+  first.SetToggleItem(1);  // link mode
+  first.SetToggleItem(0);  // the column chosen (it starts off)
+  ASSERT_EQ(first.GetSplitCanvasCnt(), 2);
+
+  // A link planted under the file's name is replaced, not written through.
+  std::ofstream("elsewhere.txt") << "keep";
+  fs::create_symlink("elsewhere.txt", "handover.dat");
+  first.Serialize(0, "handover.dat");
+  ASSERT_TRUE(fs::is_regular_file(fs::symlink_status("handover.dat")));
+  struct stat info{};
+  ASSERT_EQ(::stat("handover.dat", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  std::ifstream kept("elsewhere.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+
+  second.Serialize(1, "handover.dat");
+  EXPECT_FALSE(fs::exists("handover.dat")) << "a load deletes the file";
+  EXPECT_EQ(second.GetSplitCanvasCnt(), 2);
+  EXPECT_EQ(second.GetToggleItemState(1), 1);
+  EXPECT_EQ(second.GetToggleItemState(0), 0) << "the column's choice comes back";
+  EXPECT_EQ(second.GetSyntheticChart()->GetShortCutCounter(0), 2);
+  EXPECT_EQ(second.GetModifyState(), 0);
+  EXPECT_TRUE(Messages().empty());
+
+  second.Serialize(1, "missing.dat");  // a file that cannot be opened changes nothing
+  EXPECT_EQ(second.GetSplitCanvasCnt(), 2);
+}
+
+TEST_F(SystemChartTest, AHandOverFileThatIsNoChartIsReportedAndStillDeleted) {
+  CSystemChart chart;
+  ASSERT_TRUE(Make(chart, CHARTMODE_REALTIME));
+  View(chart)->AddCanvasView();
+  for (const std::string& bytes : {std::string("\x02\x00\x00\x00", 4), std::string()}) {
+    std::ofstream("broken.dat", std::ios::binary) << bytes;
+    chart.Serialize(1, "broken.dat");
+    EXPECT_FALSE(fs::exists("broken.dat"));
+    EXPECT_EQ(chart.GetSplitCanvasCnt(), 2) << "the chart stays as the load left it";
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("broken.dat"), std::string::npos);
+    legacykit::TIV_AFX_DATA::GetData().arLoadMessages.RemoveAll();
+  }
+}
+
+TEST_F(SystemChartTest, AnUnversionedChartLoadsWithTheColumnHiddenAtTheDefaultWidth) {
+  std::ofstream("TivChartShortCut.ini") << "[RealTime]\nShow=1\nWidth=260\n";
+  CSystemChart first, second;
+  ASSERT_TRUE(Make(first, CHARTMODE_REALTIME));
+  ASSERT_TRUE(Make(second, CHARTMODE_REALTIME));
+  EXPECT_EQ(second.GetSyntheticChart()->GetShortCutBarWidth(), 260);
+  first.SetMainSerializeVer(-1, 3);
+  second.SetMainSerializeVer(-1, 3);
+  first.Serialize(0, "plain.dat");
+  second.Serialize(1, "plain.dat");
+  EXPECT_EQ(second.GetToggleItemState(0), 1) << "hidden";
+  EXPECT_EQ(second.GetSyntheticChart()->GetShortCutBarWidth(), 140);
+  EXPECT_EQ(second.GetSyntheticChart()->IsWidthPending(), 1);
+}
+
+TEST_F(SystemChartTest, TheTopWindowMovesAtOnceAndTakesTheDeferredMoveMessage) {
+  CSystemChart chart;
+  ASSERT_TRUE(Make(chart, CHARTMODE_REALTIME));
+  CWnd* top = chart.GetChartWnd();
+  chart.SetChartPosition(CRect(20, 30, 620, 430));
+  CRect rect;
+  top->GetWindowRect(&rect);
+  parent_.ScreenToClient(&rect);
+  EXPECT_EQ(rect, CRect(20, 30, 620, 430));
+  top->MoveWindow(0, 0, 100, 100);
+  top->PostMessage(WM_CHART_DEFERRED_MOVE, 0, 0);
+  platform::test::PumpMessages();
+  top->GetWindowRect(&rect);
+  parent_.ScreenToClient(&rect);
+  EXPECT_EQ(rect, CRect(20, 30, 620, 430)) << "the handler moves to the kept rectangle";
+}
+
+TEST_F(SystemChartTest, OperationsWithoutAChartGiveTheirValuesWithoutOne) {
+  CSystemChart chart;
+  ASSERT_TRUE(Make(chart, CHARTMODE_HOST));
+  chart.SetModifyState(1);
+  EXPECT_EQ(chart.GetModifyState(), 1);
+  chart.DestroyWnd();
+  chart.DestroyWnd();  // nothing left to destroy
+  EXPECT_EQ(chart.GetChartWnd(), nullptr);
+
+  int close = 5, enable = 5;
+  EXPECT_EQ(chart.GetCloseChart(close, enable), 1);
+  EXPECT_EQ(close, 5) << "untouched";
+  EXPECT_EQ(chart.IsExistSystem(), -1);
+  EXPECT_EQ(chart.SetRefCode("IF2701", 0, 0), -1);
+  EXPECT_EQ(chart.InsertRefCode("IF2701", -1), -1);
+  EXPECT_EQ(chart.GetStockCnt(), 0);
+  EXPECT_EQ(chart.GetModifyState(), 0);
+  EXPECT_EQ(chart.SetCodeInfo("cu2701", 0, 0), 0);
+  EXPECT_EQ(chart.GetAssistToolKind(), 0u);
+  int kind = 9, period = 9;
+  chart.GetCurrentPeriod(kind, period);
+  EXPECT_EQ(kind, 9);
+  CString title("unchanged");
+  chart.GetChartTitle(title);
+  EXPECT_STREQ(title, "unchanged");
+  chart.SetNewCanvas();  // commands send nothing
+
+  // A chart whose host window goes away is empty too.
+  CSystemChart orphan;
+  CWnd holder;
+  ASSERT_TRUE(holder.CreateEx(0, AfxRegisterWndClass(0), "holder", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200),
+                              &parent_, 7));
+  ASSERT_EQ(orphan.Create(holder.GetSafeHwnd(), &host_, CRect(0, 0, 300, 200), 0, 0), 1);
+  holder.DestroyWindow();
+  EXPECT_EQ(orphan.GetChartWnd(), nullptr);
+  EXPECT_EQ(orphan.GetStockCnt(), 0);
+}
+
+TEST_F(SystemChartTest, ProcessSettingsKeepTheirOwnCopies) {
+  CSystemChart chart;
+  {
+    std::string name = "PropertyName", base = "C:/base";
+    chart.SetPropertyDirectory(name.c_str(), base.c_str());
+    name.assign(name.size(), 'x');
+    base.assign(base.size(), 'y');
+  }
+  EXPECT_STREQ(CSystemChart::GetPropertyDirectoryName(), "PropertyName");
+  EXPECT_STREQ(CSystemChart::GetPropertyDirectoryBase(), "C:/base");
+  chart.SetPropertyDirectory(nullptr, nullptr);
+  EXPECT_STREQ(CSystemChart::GetPropertyDirectoryName(), "");
+
+  CSystemChart::SetAxisModeBase(5);
+  EXPECT_EQ(legacykit::TIV_AFX_DATA::GetData().nAxisMode, 19);
+  chart.SetAxisMode(0);
+  EXPECT_EQ(legacykit::TIV_AFX_DATA::GetData().nAxisMode, 17);
+  chart.SetDLLUsageType(9);
+  EXPECT_EQ(legacykit::TIV_AFX_DATA::GetData().nLibraryUsage, 9);
+
+  HWND alert = parent_.GetSafeHwnd();
+  chart.SetAlertWnd(alert);
+  EXPECT_EQ(CSystemChart::GetAlertWnd(), nullptr) << "only a chart sets the alert window";
+  ASSERT_TRUE(Make(chart, CHARTMODE_REALTIME));
+  chart.SetAlertWnd(alert);
+  EXPECT_EQ(CSystemChart::GetAlertWnd(), alert);
+  chart.SetAlertWnd(nullptr);
+}
+
+TEST_F(SystemChartTest, PictureOfARealTimeChartMadeThroughTheInterface) {
+  CSystemChart chart;
+  ASSERT_TRUE(Make(chart, CHARTMODE_REALTIME, CRect(0, 0, 1000, 700)));
+  ASSERT_EQ(chart.SetCodeInfo("cu2701", 0, 0), 1);
+  host_.Deliver();
+  CCanvas* canvas = View(chart)->GetActiveCanvas();
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(canvas->GetMainStockObject(), nullptr);
+  EXPECT_GT(canvas->GetMainStockObject()->GetMainStockDataCount(), 0);
+  EXPECT_EQ(chart.GetStockCnt(), 1);
+  CString code;
+  chart.GetMainStockFullCode(code);
+  EXPECT_NE(std::string(code).find("cu2701"), std::string::npos);
+
+  platform::test::PumpMessages();
+  parent_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  const fs::path dir = SCREENSHOT_DIR;
+  fs::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(parent_.GetSafeHwnd(), (dir / "systemchart_realtime.png").string()));
+}
+
+}  // namespace
+}  // namespace charttests
