@@ -431,6 +431,7 @@ void CSystemChart::Serialize(long kind, const char* file) {
   }
   CFile in;
   if (!in.Open(file, CFile::modeReadWrite | CFile::shareDenyWrite | CFile::modeNoTruncate)) return;
+  SetLoadMsg();  // what the load reports is shown together when it ends
   bool damaged = false;
   try {
     CArchive ar(&in, CArchive::load, kArchiveBuffer);
@@ -441,11 +442,21 @@ void CSystemChart::Serialize(long kind, const char* file) {
     damaged = true;
   }
   in.Close();
-  CFile::Remove(file);
+  try {
+    CFile::Remove(file);
+  } catch (CException* e) {
+    e->Delete();
+  }
   if (damaged) ShowFileError(View(), file);
+  ResetLoadMsg();
 }
 
 // ---- Modes, states and windows ---------------------------------------------------------------
+
+void CSystemChart::SetUseScrollExtMode(int bEnable) {
+  CStratlabChart* view = View();
+  if (IsHostMode(view)) view->SetScrollExtMode(bEnable);
+}
 
 void CSystemChart::SetChartMode(int nMode) {
   if (CStratlabChart* view = View()) view->SetChartMode(nMode);
@@ -652,7 +663,6 @@ void CSystemChart::SetMarketInfo(void*) {}
 void CSystemChart::GetMainMaster(void*, HWND) {}
 void CSystemChart::SetModifyRefMerge(int, int) {}
 void CSystemChart::GetRefMerge(int, int&) {}
-void CSystemChart::SetUseScrollExtMode(int) {}
 void CSystemChart::SetForceSimulationExit() {}
 void CSystemChart::SetRemoveRefChart(int) {}
 void CSystemChart::SetFDatePreClose(void*) {}
