@@ -19,7 +19,9 @@
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 #include "platform/testing/capture.h"
+#include "shell/messages/loadmsgdlg.h"
 #include "shell/sidebar/shortcutbarframe.h"
+#include "stratlab/messagelist.h"
 #include "stratlab/systemchart.h"
 #include "stratlab/syntheticchart.h"
 
@@ -412,6 +414,18 @@ TEST_F(SystemChartTest, AHandOverFileThatIsNoChartIsReportedAndStillDeleted) {
     EXPECT_NE(Messages()[0].find("broken.dat"), std::string::npos);
     legacykit::TIV_AFX_DATA::GetData().arLoadMessages.RemoveAll();
   }
+  EXPECT_EQ(stratlab::GetLoadMsgDlg(), nullptr) << "inside an outer load nothing is shown";
+
+  // Without an outer load the hand-over's own load ends the bracket and shows the list.
+  legacykit::TIV_AFX_DATA::GetData().nLoadCount = 0;
+  std::ofstream("broken.dat", std::ios::binary) << "x";
+  chart.Serialize(1, "broken.dat");
+  CLoadMsgDlg* dialog = stratlab::GetLoadMsgDlg();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->GetGrid().GetNumberRows(), 1);
+  EXPECT_NE(std::string(dialog->GetGrid().GetRowText(0)).find("broken.dat"), std::string::npos);
+  EXPECT_TRUE(Messages().empty());
+  dialog->DestroyWindow();
 }
 
 TEST_F(SystemChartTest, AnUnversionedChartLoadsWithTheColumnHiddenAtTheDefaultWidth) {

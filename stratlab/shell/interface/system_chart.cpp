@@ -18,6 +18,7 @@
 #include "shell/sidebar/shortcutbarframe.h"
 #include "stratengine/main.h"
 #include "stratlab/chartview.h"
+#include "stratlab/messagelist.h"
 #include "stratlab/syntheticchart.h"
 #include "widgetlegacy/combos.h"
 #include "widgetlegacy/common.h"
@@ -644,12 +645,8 @@ int CSystemChart::GetFormulaProperty(void* pFormulaInfo, int nUsage) {
   return CStratlabChart::GetFormulaProperty(pFormulaInfo);
 }
 
-void CSystemChart::SetLoadMsg() { ++legacykit::TIV_AFX_DATA::GetData().nLoadCount; }
-
-void CSystemChart::ResetLoadMsg() {
-  legacykit::TIV_AFX_DATA& data = legacykit::TIV_AFX_DATA::GetData();
-  if (data.nLoadCount > 0) --data.nLoadCount;
-}
+void CSystemChart::SetLoadMsg() { stratlab::SetLoadMsg(); }
+void CSystemChart::ResetLoadMsg() { stratlab::ResetLoadMsg(); }
 
 // ---- Operations the canvas does not offer yet: they answer as for a chart without them -------
 
