@@ -7,6 +7,7 @@
 #include "canvas/canvas_view.h"
 #include "canvas/chart_property_sheet.h"
 #include "objects/stock.h"
+#include "shell/scrolling/scrollbars.h"
 #include "stratlab/chartview.h"
 
 IMPLEMENT_DYNCREATE(CCanvas, CSysTradeMain)
@@ -20,6 +21,10 @@ BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
   ON_MESSAGE(WM_CANVAS_CHANGE_CODE, &CCanvas::OnChangeCode)
   ON_MESSAGE(WM_CANVAS_GET_NAME, &CCanvas::OnGetName)
   ON_MESSAGE(WM_CANVAS_GET_TOOLTIP, &CCanvas::OnGetToolTip)
+  ON_WM_HSCROLL()
+  ON_MESSAGE(WM_SCROLLBAR_SETPAGE, &CCanvas::OnSetPage)
+  ON_COMMAND_RANGE(ID_SCROLL_ZOOM, ID_SCROLL_ZOOM_BACK, &CCanvas::OnScrollCommand)
+  ON_COMMAND_RANGE(ID_SCROLL_FEWER_BARS, ID_SCROLL_MORE_BARS, &CCanvas::OnScrollCommand)
 END_MESSAGE_MAP()
 
 CCanvas::CCanvas()
@@ -48,7 +53,8 @@ CCanvas::CCanvas()
       m_llLastTime(0),
       m_PriceMaster{},
       m_pMainBars(new CDataObjectArray),
-      m_pDailyBars(new CDataObjectArray) {
+      m_pDailyBars(new CDataObjectArray),
+      m_dwAutoScroll(0) {
   CChartPropertySheet::ReadProperty(m_ChartProperty, -1);
   CCanvasPropertySheet::ReadProperty(m_CanvasProperty);
 }

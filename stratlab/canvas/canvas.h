@@ -2,6 +2,8 @@
 // The chart canvas: the engine window of one chart pane set, shown inside a canvas view of a
 // chart frame. It carries its main series, its series and canvas records and its view, and
 // answers the engine's operations from them.
+#include <vector>
+
 #include "canvas/canvas_property.h"
 #include "canvas/chart_property.h"
 #include "stratengine/main.h"
@@ -17,6 +19,14 @@ enum : UINT {
   WM_CANVAS_CHANGE_CODE = 1538,   // wParam the mode, lParam a 40-character code text
   WM_CANVAS_GET_NAME = 1550,      // wParam a buffer, lParam its size
   WM_CANVAS_GET_TOOLTIP = 1551,
+};
+
+// What the scroll bar, its buttons and the bar search asked of a canvas.
+struct CANVAS_SCROLL_REQUEST {
+  enum Kind { HScroll, SetPage, Command, BarCount, AutoScroll, MoveToTime };
+  Kind kind;
+  int code;        // scroll code, grip, command id or direction
+  LONGLONG value;  // position (thumb: the track position read back), page, count or date-time
 };
 
 class STRATLAB_API CCanvas : public CSysTradeMain {
@@ -105,6 +115,23 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   // Received data of the main series.
   CDataObjectArray* GetMainBars() { return m_pMainBars; }
 
+  // ---- Scrolling; the x mapping and the overview image come with the axes ----
+  // The first and the last visible bar's date-time: the main series' first and last bars
+  // until the x mapping exists. FALSE without bars.
+  virtual BOOL GetViewDateRange(LONGLONG& llFirst, LONGLONG& llLast);
+  // The overview image of the main series for the scroll bar's track, and its size; none yet.
+  virtual CBitmap* GetScrollImage(CSize& size);
+  // Automatic scrolling: direction (0 none, 1 left, 2 right) in the low 16 bits, speed index
+  // in the high 16 bits. The same direction again stops it.
+  DWORD GetAutoScroll() const { return m_dwAutoScroll; }
+  virtual void ToggleAutoScroll(int nDirection);
+  // The count edit's number as the visible bar count.
+  virtual void SetVisibleBarCount(int nCount);
+  // Moves the view to the bar of the date-time (bar search).
+  virtual void MoveViewToDateTime(LONGLONG llDateTime);
+  // What was asked of the canvas, in order, until the x mapping acts on it.
+  std::vector<CANVAS_SCROLL_REQUEST>& GetScrollRequests() { return m_ScrollRequests; }
+
   // Test and loading state.
   void SetPendingRequests(int n) { m_nPendingRequests = n; }
   void SetSimOptCalc(BOOL b) { m_bSimOptCalc = b; }
@@ -120,7 +147,12 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   afx_msg LRESULT OnChangeCode(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnGetName(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnGetToolTip(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg LRESULT OnSetPage(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnScrollCommand(UINT nID);
   DECLARE_MESSAGE_MAP()
+
+  void AddScrollRequest(CANVAS_SCROLL_REQUEST::Kind kind, int nCode, LONGLONG llValue);
 
   void FreeReceivedData();
 
@@ -152,4 +184,6 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   CPtrArray m_Pages;
   CDataObjectArray* m_pMainBars;
   CDataObjectArray* m_pDailyBars;
+  DWORD m_dwAutoScroll;
+  std::vector<CANVAS_SCROLL_REQUEST> m_ScrollRequests;
 };

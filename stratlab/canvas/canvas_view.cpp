@@ -1,10 +1,13 @@
 #include "canvas/canvas_view.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "canvas/canvas.h"
 #include "canvas/chart_splitter.h"
 #include "objects/stock.h"
+#include "shell/scrolling/scrollbars.h"
+#include "shell/tips/charttooltip.h"
 #include "stratlab/chartview.h"
 
 IMPLEMENT_DYNCREATE(CCanvasViewWnd, CWnd)
@@ -14,6 +17,9 @@ BEGIN_MESSAGE_MAP(CCanvasViewWnd, CWnd)
   ON_WM_ERASEBKGND()
   ON_WM_SIZE()
   ON_WM_DESTROY()
+  ON_WM_CREATE()
+  ON_WM_HSCROLL()
+  ON_MESSAGE(WM_SCROLLBAR_SETPAGE, &CCanvasViewWnd::OnScrollBarSetPage)
 END_MESSAGE_MAP()
 
 CCanvasViewWnd::CCanvasViewWnd() : CCanvasViewWnd(nullptr) {}
@@ -23,11 +29,15 @@ CCanvasViewWnd::CCanvasViewWnd(CChartSplitter* pSplitter)
       m_pOwnerNode(nullptr),
       m_pCanvas(nullptr),
       m_pScrollBar(nullptr),
+      m_pDataTip(nullptr),
+      m_nScrollViewFlag(0),
       m_nViewIndex(0),
       m_bActive(FALSE) {}
 
 CCanvasViewWnd::~CCanvasViewWnd() {
   if (GetSafeHwnd()) DestroyWindow();
+  delete m_pScrollBar;
+  delete m_pDataTip;
 }
 
 BOOL CCanvasViewWnd::CreateView(CWnd* pParent, UINT nID) {
@@ -96,7 +106,89 @@ CRect CCanvasViewWnd::GetCanvasRect() const {
   CRect rect(0, 0, 0, 0);
   if (GetSafeHwnd()) GetClientRect(&rect);
   rect.top = std::min(rect.bottom, rect.top + kCaptionHeight);
+  if (m_pScrollBar && m_pScrollBar->GetSafeHwnd() && (m_pScrollBar->GetStyle() & WS_VISIBLE))
+    rect.bottom = std::max(rect.top, rect.bottom - m_pScrollBar->GetBarHeight());
   return rect;
+}
+
+int CCanvasViewWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  m_pScrollBar = new CHScrollBarExt;
+  if (m_pScrollBar->Create(this)) {
+    m_pScrollBar->SetScrollRange(0, 0, FALSE);
+  } else {
+    delete m_pScrollBar;
+    m_pScrollBar = nullptr;
+  }
+  m_pDataTip = new CChartToolTip;
+  if (m_pDataTip->Create(this)) {
+    m_pDataTip->AddTool(this, "");
+    m_pDataTip->SetMaxTipWidth(400);
+    m_pDataTip->SetDelayTime(TTDT_AUTOPOP, 60000);
+  } else {
+    delete m_pDataTip;
+    m_pDataTip = nullptr;
+  }
+  return 0;
+}
+
+void CCanvasViewWnd::UpdateDataTip(const CString& strText) {
+  if (m_pDataTip == nullptr || m_pDataTip->GetSafeHwnd() == nullptr) return;
+  constexpr int kMaxDataText = 1000;
+  CString text = strText;
+  if (text.GetLength() > kMaxDataText) text = text.Left(kMaxDataText) + "....";
+  m_pDataTip->UpdateTipText(text, this);
+}
+
+void CCanvasViewWnd::LayoutChildren() {
+  if (m_pScrollBar && m_pScrollBar->GetSafeHwnd()) m_pScrollBar->RecalcLayout();
+  if (m_pCanvas && m_pCanvas->GetSafeHwnd()) {
+    m_pCanvas->MoveWindow(GetCanvasRect(), TRUE);
+    m_pCanvas->RecalcLayout();
+  }
+}
+
+void CCanvasViewWnd::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+  if (m_pCanvas && m_pCanvas->GetSafeHwnd())
+    m_pCanvas->SendMessage(WM_HSCROLL, MAKEWPARAM(nSBCode, nPos & 0xFFFF),
+                           reinterpret_cast<LPARAM>(pScrollBar ? pScrollBar->GetSafeHwnd() : nullptr));
+}
+
+LRESULT CCanvasViewWnd::OnScrollBarSetPage(WPARAM wParam, LPARAM lParam) {
+  return m_pCanvas && m_pCanvas->GetSafeHwnd() ? m_pCanvas->SendMessage(WM_SCROLLBAR_SETPAGE, wParam, lParam) : 0;
+}
+
+BOOL CCanvasViewWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  switch (id) {
+    case ID_SCROLL_VIEW_TOGGLE:
+      m_nScrollViewFlag = m_nScrollViewFlag ? 0 : 1;
+      if (m_pScrollBar) {
+        m_pScrollBar->SetToggleState(static_cast<BYTE>(m_nScrollViewFlag));
+        m_pScrollBar->RedrawAll();
+      }
+      return TRUE;
+    case ID_SCROLL_APPLY_COUNT:
+    case ID_SCROLL_BAR_COUNT: {
+      if (HIWORD(wParam) != 0 && HIWORD(wParam) != BN_CLICKED) break;  // edit notifications other than Enter
+      CWnd* edit = m_pScrollBar ? m_pScrollBar->GetCompanion(ID_SCROLL_BAR_COUNT) : nullptr;
+      if (edit == nullptr || edit->GetSafeHwnd() == nullptr) return TRUE;
+      CString text;
+      edit->GetWindowText(text);
+      if (m_pCanvas) m_pCanvas->SetVisibleBarCount(std::atoi(text));
+      edit->SendMessage(EM_SETSEL, 0, -1);
+      return TRUE;
+    }
+    case ID_SCROLL_FEWER_BARS:
+    case ID_SCROLL_MORE_BARS:
+    case ID_SCROLL_ZOOM:
+    case ID_SCROLL_ZOOM_BACK:
+      if (m_pCanvas && m_pCanvas->GetSafeHwnd()) m_pCanvas->SendMessage(WM_COMMAND, wParam, lParam);
+      return TRUE;
+    default:
+      break;
+  }
+  return CWnd::OnCommand(wParam, lParam);
 }
 
 CDC* CCanvasViewWnd::BeginBackBuffer(CWnd* pWnd) {
@@ -167,12 +259,7 @@ void CCanvasViewWnd::OnPaint() {
 
 BOOL CCanvasViewWnd::OnEraseBkgnd(CDC*) { return TRUE; }
 
-void CCanvasViewWnd::OnSize(UINT, int, int) {
-  if (m_pCanvas && m_pCanvas->GetSafeHwnd()) {
-    m_pCanvas->MoveWindow(GetCanvasRect(), TRUE);
-    m_pCanvas->RecalcLayout();
-  }
-}
+void CCanvasViewWnd::OnSize(UINT, int, int) { LayoutChildren(); }
 
 void CCanvasViewWnd::OnDestroy() {
   if (m_pSplitter) m_pSplitter->OnViewDestroyed(this);

@@ -7,6 +7,7 @@
 class CCanvas;
 class CChartSplitter;
 class CStratlabChart;
+class CChartToolTip;
 class CHScrollBarExt;
 struct ChartSplitNode;
 
@@ -50,9 +51,15 @@ class STRATLAB_API CCanvasViewWnd : public CWnd {
   void SetSplitter(CChartSplitter* pSplitter) { m_pSplitter = pSplitter; }
   ChartSplitNode* GetOwnerNode() const { return m_pOwnerNode; }
   void SetOwnerNode(ChartSplitNode* pNode) { m_pOwnerNode = pNode; }
-  // The horizontal scroll bar below the canvas; none until the scroll bars exist.
+  // The horizontal scroll bar below the canvas; null before the window exists.
   CHScrollBarExt* GetScrollBar() const { return m_pScrollBar; }
-  // The canvas's place inside the view: the client area below the caption.
+  // The canvas's data tip; null before the window exists.
+  CChartToolTip* GetDataTip() const { return m_pDataTip; }
+  // Shows the canvas's data text in the tip (at most 1000 characters, then "....").
+  void UpdateDataTip(const CString& strText);
+  // The flag that the scroll bar's button 8101 switches and shows.
+  int GetScrollViewFlag() const { return m_nScrollViewFlag; }
+  // The canvas's place inside the view: the client area between the caption and the bar.
   CRect GetCanvasRect() const;
 
   static constexpr int kCaptionHeight = 18;
@@ -62,12 +69,21 @@ class STRATLAB_API CCanvasViewWnd : public CWnd {
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg LRESULT OnScrollBarSetPage(WPARAM wParam, LPARAM lParam);
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
+
+  // Lays out the scroll bar and fits the canvas above it.
+  void LayoutChildren();
 
   CChartSplitter* m_pSplitter;
   ChartSplitNode* m_pOwnerNode;
   CCanvas* m_pCanvas;
   CHScrollBarExt* m_pScrollBar;
+  CChartToolTip* m_pDataTip;
+  int m_nScrollViewFlag;
   int m_nViewIndex;
   BOOL m_bActive;
 };

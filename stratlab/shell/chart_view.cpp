@@ -620,6 +620,12 @@ void CStratlabChart::GetAssistToolState(UINT, int& nFirst, int& nSecond) const {
   nSecond = -1;
 }
 
+void CStratlabChart::SetUseScrollExtMode(int bEnable) {
+  if (IsWindowMode()) return;
+  m_nScrollExtMode = bEnable;
+  if (m_pActiveView && m_pActiveView->GetSafeHwnd()) m_pActiveView->SendMessage(WM_SIZE);
+}
+
 int CStratlabChart::IsAssistBarAutoHidden(CCanvasViewWnd* pView) const {
   CRect rect;
   return m_nAssistBarMode != 0 && pView && pView->GetFloatRect(rect) ? m_nAssistBarShown : 0;

@@ -258,6 +258,10 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   int GetModified() const { return m_nModified; }
   void SetModified(int bModified) { m_nModified = bModified; }
   int IsAssistBarRelayout() const { return m_nAssistBarRelayout; }
+  // The extended scroll mode of the host modes: their views' scroll bars show the zoom
+  // buttons beside them; setting it lays out the active view's scroll bar again.
+  int GetUseScrollExtMode() const { return m_nScrollExtMode; }
+  void SetUseScrollExtMode(int bEnable);
   HWND GetHostBarWnd() const { return m_hHostBarWnd; }
   int IsLoaded() const { return m_nLoaded; }
   BOOL IsViewMaximised() const { return m_Splitter.IsViewMaximised(); }
