@@ -518,6 +518,17 @@ TEST_F(SystemChartTest, ProcessSettingsKeepTheirOwnCopies) {
   chart.SetDLLUsageType(9);
   EXPECT_EQ(legacykit::TIV_AFX_DATA::GetData().nLibraryUsage, 9);
 
+  for (int kind = 0; kind < 3; ++kind) {
+    CSystemChart::CreateReportWnd(kind, "Host", kind == 1 ? 1 : -1);
+    CWnd* report = CStratlabChart::GetReportWindow(kind + 1);  // the frame counts the data view first
+    ASSERT_NE(report, nullptr) << kind;
+    report->DestroyWindow();
+  }
+  EXPECT_EQ(legacykit::TIV_AFX_DATA::GetData().nAxisMode, 19) << "the optimisation report set the axis mode";
+  CSystemChart::CreateReportWnd(3, "Host", 0);
+  EXPECT_EQ(legacykit::TIV_AFX_DATA::GetData().nAxisMode, 17);
+  for (int kind = 0; kind < 4; ++kind) EXPECT_EQ(CStratlabChart::GetReportWindow(kind), nullptr);
+
   HWND alert = parent_.GetSafeHwnd();
   chart.SetAlertWnd(alert);
   EXPECT_EQ(CSystemChart::GetAlertWnd(), nullptr) << "only a chart sets the alert window";
@@ -540,6 +551,12 @@ TEST_F(SystemChartTest, PictureOfARealTimeChartMadeThroughTheInterface) {
   CString code;
   chart.GetMainStockFullCode(code);
   EXPECT_NE(std::string(code).find("cu2701"), std::string::npos);
+  PRICE_MASTER master{};
+  chart.GetMainMaster(&master, canvas->GetSafeHwnd());
+  const PRICE_MASTER expected = canvas->GetMainStockObject()->GetPriceMaster();
+  EXPECT_EQ(std::memcmp(&master, &expected, sizeof master), 0);
+  EXPECT_EQ(chart.IsUsedAccountPassword(nullptr), 0) << "no strategy";
+  EXPECT_EQ(chart.IsExistSystem(), 0);
 
   platform::test::PumpMessages();
   parent_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -17,6 +17,8 @@
 #include "platform/detail/paths.h"
 #include "shell/sidebar/shortcutbarframe.h"
 #include "stratengine/main.h"
+#include "stratengine/settings.h"
+#include "stratengine/strategy.h"
 #include "stratlab/chartview.h"
 #include "stratlab/messagelist.h"
 #include "stratlab/syntheticchart.h"
@@ -564,6 +566,71 @@ int CSystemChart::SetChart(INT_PTR) {
   return 0;  // the canvas has no set-chart operation yet
 }
 
+// ---- Strategies and price masters -------------------------------------------------------------
+
+CCanvas* CSystemChart::CanvasOf(HWND hWnd) const {
+  CStratlabChart* view = View();
+  if (view == nullptr) return nullptr;
+  if (hWnd == nullptr) return view->GetActiveCanvas();
+  for (POSITION pos = view->GetCanvasList()->GetHeadPosition(); pos;) {
+    auto* canvas = static_cast<CCanvas*>(view->GetCanvasList()->GetNext(pos));
+    const HWND own = canvas->GetSafeHwnd();
+    if (own && (own == hWnd || ::IsChild(own, hWnd))) return canvas;
+  }
+  return view->GetActiveCanvas();
+}
+
+void CSystemChart::GetMainMaster(void* pPriceMaster, HWND hWnd) {
+  CCanvas* canvas = CanvasOf(hWnd);
+  CStockBase* main = canvas ? canvas->GetMainStockObject() : nullptr;
+  if (main && pPriceMaster) *static_cast<PRICE_MASTER*>(pPriceMaster) = main->GetPriceMaster();
+}
+
+int CSystemChart::IsUsedAccountPassword(HWND hWnd) {
+  CCanvas* canvas = CanvasOf(hWnd);
+  CStockBase* main = canvas ? canvas->GetMainStockObject() : nullptr;
+  const SYSTRADE_INFO* info = main ? main->GetSysTradeInfo() : nullptr;
+  if (info == nullptr) return 0;
+  switch (info->Setup.Excute) {
+    case 2: return 1;
+    case 1: {
+      const CPtrArray* accounts = info->Setup.AccountList;
+      if (accounts == nullptr || accounts->GetSize() == 0) return 0;
+      for (INT_PTR i = 0; i < accounts->GetSize(); ++i) {
+        const auto* account = static_cast<const M_ACCOUNT_INFO*>(accounts->GetAt(i));
+        if (account == nullptr || account->Confirmed != 1 || account->Number.IsEmpty()) return 0;
+      }
+      return 1;
+    }
+    default: return 0;
+  }
+}
+
+void* CSystemChart::GetSystemLogEX() {
+  CCanvas* canvas = CanvasOf(nullptr);
+  CStockBase* main = canvas ? canvas->GetMainStockObject() : nullptr;
+  CSystemBase* system = main ? main->GetSystemObject() : nullptr;
+  CExecuteLang* executor = system ? system->GetExecuteLang() : nullptr;
+  CIFSystemChart* host = View() ? View()->GetHost() : nullptr;
+  if (executor == nullptr || host == nullptr) return nullptr;
+  int length = 0;
+  void* log = CSysTradeMain::GetSystemLog(canvas, system->GetSysTradeInfo(), length, 1);
+  if (log == nullptr) return nullptr;
+  // The host's record, valid during the call: the log, whether the strategy's own code sets
+  // its stop loss, trailing stop, profit target, inactivity exit and same-day exit, and the
+  // log's length.
+  struct {
+    void* log;
+    char ownStops[5];
+    int32_t length;
+  } record{log, {'0', '0', '0', '0', '0'}, length};
+  if (const SpecialFuncInfo* special = executor->GetSpecialFuncInfo())
+    for (int i = 0; i < 5; ++i) record.ownStops[i] = special->reserved[i] ? '1' : '0';
+  host->TivSetEXTAction(1001, &record);
+  delete[] static_cast<char*>(log);
+  return nullptr;
+}
+
 // ---- Exported controls ----------------------------------------------------------------------
 
 CWnd* CSystemChart::CreateLineWeightComboBox(HWND hParentWnd, CRect rect, UINT nID, int nDefault) {
@@ -657,7 +724,6 @@ void CSystemChart::SetHideSubCanvas(int, int) {}
 int CSystemChart::GetHideSubCanvas(int) { return 0; }
 void CSystemChart::SetNetWorkCancel(void*) {}
 void CSystemChart::SetMarketInfo(void*) {}
-void CSystemChart::GetMainMaster(void*, HWND) {}
 void CSystemChart::SetModifyRefMerge(int, int) {}
 void CSystemChart::GetRefMerge(int, int&) {}
 void CSystemChart::SetForceSimulationExit() {}
@@ -673,12 +739,10 @@ int CSystemChart::GetHideBasicChart(int) { return 0; }
 int CSystemChart::SetHideIndicator(const char*, int) { return 0; }
 int CSystemChart::GetHideIndicator(const char*) { return 0; }
 void CSystemChart::SetActiveViewWndScrollMode(int) {}
-int CSystemChart::IsUsedAccountPassword(HWND) { return 0; }
 int CSystemChart::SetPriceLine(int, LONGLONG, const char*, void*) { return 0; }
 void* CSystemChart::GetPriceLine(LONGLONG, const char*) { return nullptr; }
 void CSystemChart::GetStockMaster(int, CPtrArray*) {}
 int CSystemChart::CheckIn(const char*, void*) { return 0; }
-void* CSystemChart::GetSystemLogEX() { return nullptr; }
 
 // ---- Empty by design ------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "stratlab/ifchart.h"
 #include "stratlab/module.h"
 
+class CCanvas;
 class CStratlabChart;
 class CSyntheticChart;
 
@@ -184,6 +185,8 @@ class STRATLAB_API CSystemChart : public _IFChart {
   static void ResetLoadMsg();
 
   CStratlabChart* View() const;
+  // The canvas whose window is or holds hWnd; the active canvas for null or no match.
+  CCanvas* CanvasOf(HWND hWnd) const;
   LRESULT Command(UINT nID);
 
   CSyntheticChart* m_pChart;
