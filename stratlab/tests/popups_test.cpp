@@ -161,6 +161,9 @@ TEST_F(PopupTest, Pictures) {
   CTagEdit* edit = OpenTagEdit(canvas_);
   ASSERT_NE(edit, nullptr);
   edit->SetWindowText("螺纹 5分钟");
+  // The mouse is elsewhere: without their timers the two stay for the picture.
+  search->KillTimer(CPopupCloser::kTimer);
+  edit->KillTimer(CPopupCloser::kTimer);
   platform::test::PumpMessages();
   parent_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   platform::test::PumpMessages();
