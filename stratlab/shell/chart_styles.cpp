@@ -311,3 +311,58 @@ void CStratlabChart::ResetFixTimeAxisInfo() {
   property.etc.UseFixAxis = 0;
   canvas->SetCanvasProperty(property);
 }
+
+// ---- Split y axes --------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kMaxSplitRanges = 64;  // more ranges than a pane can show are not taken
+constexpr int32_t kUserRange = 2;    // y-axis range mode: the given minimum and maximum
+
+}  // namespace
+
+const YAXIS_SPLIT_INFO* CStratlabChart::GetYAxisSplit(int nKey) const {
+  for (INT_PTR i = 0; i < m_YAxisSplits.GetSize(); ++i) {
+    const auto* kept = static_cast<const YAXIS_SPLIT_INFO*>(m_YAxisSplits[i]);
+    if (kept->key == nKey) return kept;
+  }
+  return nullptr;
+}
+
+void CStratlabChart::FreeYAxisSplits() {
+  for (INT_PTR i = 0; i < m_YAxisSplits.GetSize(); ++i) {
+    auto* kept = static_cast<YAXIS_SPLIT_INFO*>(m_YAxisSplits[i]);
+    delete[] kept->ranges;
+    delete kept;
+  }
+  m_YAxisSplits.RemoveAll();
+}
+
+void CStratlabChart::SetYAxisSplitInfo(const YAXIS_SPLIT_INFO& info) {
+  if (IsWindowMode() || info.count <= 0 || info.count > kMaxSplitRanges || info.ranges == nullptr) return;
+  auto* copy = new YAXIS_SPLIT_INFO{info.key, info.count, new double[2 * static_cast<size_t>(info.count)]};
+  std::memcpy(copy->ranges, info.ranges, sizeof(double) * 2 * static_cast<size_t>(info.count));
+  for (INT_PTR i = 0; i < m_YAxisSplits.GetSize(); ++i) {
+    auto* kept = static_cast<YAXIS_SPLIT_INFO*>(m_YAxisSplits[i]);
+    if (kept->key != info.key) continue;
+    delete[] kept->ranges;
+    delete kept;
+    m_YAxisSplits.RemoveAt(i);
+    break;
+  }
+  m_YAxisSplits.Add(copy);
+
+  CCanvas* canvas = GetActiveCanvas();
+  if (canvas == nullptr) return;
+  for (INT_PTR i = 0; i < m_YAxisSplits.GetSize(); ++i) {
+    const auto* kept = static_cast<const YAXIS_SPLIT_INFO*>(m_YAxisSplits[i]);
+    if (kept->key != 0) continue;  // the canvas has no reference series yet
+    CHART_PROPERTY property = *canvas->GetChartPropertyP();
+    CHART_YAXIS_INFO& y = property.yaxis;
+    y.yaxis_format = (y.yaxis_format & 0xF0) | kUserRange;
+    y.yaxis_minvalue = kept->ranges[0];
+    y.yaxis_maxvalue = kept->ranges[2 * kept->count - 1];
+    canvas->SetChartProperty(property);
+  }
+  canvas->RedrawAll();
+}

@@ -252,6 +252,7 @@ void CStratlabChart::FreePendingLists() {
   m_PendingRefCodes.RemoveAll();
   for (INT_PTR i = 0; i < m_DataBlocks.GetSize(); ++i) delete[] static_cast<char*>(m_DataBlocks[i]);
   m_DataBlocks.RemoveAll();
+  FreeYAxisSplits();
   delete m_pDefaultChartProperty;
   m_pDefaultChartProperty = nullptr;
   delete m_pDefaultCanvasProperty;

@@ -341,6 +341,29 @@ TEST_F(SystemChartTest, CanvasRecordsChangeOnlyInHostModes) {
   EXPECT_EQ(fontOut.bold, 1);
 
   ASSERT_NE(View(hosted)->CreateCanvas(1, 0), nullptr);
+  ASSERT_NE(View(window)->CreateCanvas(1, 0), nullptr);
+  window.SetFitBarCnt(40);
+  hosted.SetFitBarCnt(40);
+  EXPECT_TRUE(View(window)->GetActiveCanvas()->GetScrollRequests().empty()) << "a host-mode operation";
+  ASSERT_EQ(View(hosted)->GetActiveCanvas()->GetScrollRequests().size(), 1u);
+  EXPECT_EQ(View(hosted)->GetActiveCanvas()->GetScrollRequests()[0].value, 40);
+  double ranges[] = {10.0, 20.0, 30.0, 45.5};
+  YAXIS_SPLIT_INFO split{0, 2, ranges};
+  window.SetYAxisSplitInfo(&split);
+  EXPECT_EQ(View(window)->GetYAxisSplit(0), nullptr) << "a host-mode operation";
+  hosted.SetYAxisSplitInfo(&split);
+  ranges[0] = -1;  // the chart keeps its own copy
+  ASSERT_NE(View(hosted)->GetYAxisSplit(0), nullptr);
+  EXPECT_EQ(View(hosted)->GetYAxisSplit(0)->ranges[0], 10.0);
+  const CHART_YAXIS_INFO& axis = View(hosted)->GetActiveCanvas()->GetChartPropertyP()->yaxis;
+  EXPECT_EQ(axis.yaxis_format & 0x0F, 2) << "a user-defined range";
+  EXPECT_EQ(axis.yaxis_minvalue, 10.0);
+  EXPECT_EQ(axis.yaxis_maxvalue, 45.5);
+  YAXIS_SPLIT_INFO again{0, 1, ranges + 2};
+  hosted.SetYAxisSplitInfo(&again);
+  EXPECT_EQ(View(hosted)->GetYAxisSplit(0)->count, 1) << "the record of a key is replaced";
+  EXPECT_EQ(axis.yaxis_maxvalue, 45.5);
+  EXPECT_EQ(axis.yaxis_minvalue, 30.0);
   hosted.SetFixTimeAxisInfo(SET_FIXAXIS_INFO{1});
   EXPECT_EQ(View(hosted)->GetActiveCanvas()->GetCanvasPropertyP()->etc.UseFixAxis, 1);
   hosted.ResetFixTimeAxisInfo();

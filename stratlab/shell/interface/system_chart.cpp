@@ -461,6 +461,17 @@ void CSystemChart::SetUseScrollExtMode(int bEnable) {
   if (IsHostMode(view)) view->SetScrollExtMode(bEnable);
 }
 
+void CSystemChart::SetYAxisSplitInfo(void* pInfo) {
+  CStratlabChart* view = View();
+  if (pInfo && view) view->SetYAxisSplitInfo(*static_cast<const YAXIS_SPLIT_INFO*>(pInfo));
+}
+
+void CSystemChart::SetFitBarCnt(int nCnt) {
+  CStratlabChart* view = View();
+  CCanvas* canvas = IsHostMode(view) ? view->GetActiveCanvas() : nullptr;
+  if (canvas) canvas->SetVisibleBarCount(nCnt);
+}
+
 void CSystemChart::SetChartMode(int nMode) {
   if (CStratlabChart* view = View()) view->SetChartMode(nMode);
 }
@@ -719,7 +730,6 @@ void CSystemChart::ResetLoadMsg() { stratlab::ResetLoadMsg(); }
 
 CPtrArray* CSystemChart::GetVolumePeriod(int, CString&) { return nullptr; }
 void CSystemChart::GetSystemInfo(CPtrArray*) {}
-void CSystemChart::SetYAxisSplitInfo(void*) {}
 void CSystemChart::SetHideSubCanvas(int, int) {}
 int CSystemChart::GetHideSubCanvas(int) { return 0; }
 void CSystemChart::SetNetWorkCancel(void*) {}
@@ -730,7 +740,6 @@ void CSystemChart::SetForceSimulationExit() {}
 void CSystemChart::SetRemoveRefChart(int) {}
 void CSystemChart::SetFDatePreClose(void*) {}
 void CSystemChart::SetInitMiniCanvas() {}
-void CSystemChart::SetFitBarCnt(int) {}
 void CSystemChart::CanvasFormSaveLoad(const char*, int) {}
 int CSystemChart::GetSubCanvasIndex(int) { return -1; }
 void CSystemChart::SetSubCanvasIndex(int, int, int) {}

@@ -31,6 +31,13 @@ constexpr int kTrackingToolKind = 605;
 // The drawing-tool kind of a drawing-tool command; 0 for any other command.
 STRATLAB_API UINT GetCommandToObjectID(UINT nCommand);
 
+// A host's split y axis for one series: the ranges (low, high) shown one above the other.
+struct YAXIS_SPLIT_INFO {
+  int32_t key;      // 0 the main series, else a series' index number
+  int32_t count;
+  double* ranges;   // count pairs of low and high
+};
+
 // What the synthetic chart window gives the frame to create it.
 struct CHART_CREATE_INFO {
   HWND hParent = nullptr;
@@ -195,6 +202,11 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   void GetCanvasInfo(CANVAS_DSP_INFO& out);
   void GetCanvasBK(CANVAS_DSP_BKINFO& out);
   void GetCanvasFontInfo(CANVAS_DSP_FONT_INFO& out);
+  // Host modes: keeps a copy of the split record, replacing the one of its key, and applies
+  // every kept record to the active canvas (the series' range becomes user-defined, from the
+  // first range's low to the last range's high). The kept copy of a key, or null.
+  void SetYAxisSplitInfo(const YAXIS_SPLIT_INFO& info);
+  const YAXIS_SPLIT_INFO* GetYAxisSplit(int nKey) const;
   // The default canvas record for the first canvas of a host mode; read on first use.
   CANVAS_PROPERTY* GetDefaultCanvasProperty();
   // The code becomes the main code of the active view's canvas, or of every view's with
@@ -335,6 +347,7 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   void RejectUpdate(LPCSTR lpszText);
   void UpdateTitle();
   void FreePendingLists();
+  void FreeYAxisSplits();
   void FillHostSettings();
 
   CCanvasViewWnd* m_pActiveView;
@@ -357,6 +370,7 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   CANVAS_PROPERTY* m_pDefaultCanvasProperty;
   CIFSystemChart* m_pHost;
   CPtrArray m_DataBlocks;
+  CPtrArray m_YAxisSplits;  // kept split records, each owned
   int m_nNoRequest;
   int m_nScrollExtMode;
   int m_nWholeTick;
