@@ -75,6 +75,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   CString GetToolTipText();
   CCanvasViewWnd* GetViewWnd() const;
   void SetViewWnd(CCanvasViewWnd* pView) { m_pViewWnd = pView; }
+  // The view kept, whether or not its window still exists.
+  CCanvasViewWnd* GetViewWndPointer() const { return m_pViewWnd; }
   CStratlabChart* GetFrame() const { return m_pFrame; }
   CString GetTitleText() const { return m_strTitle; }
   void SetTitleText(const CString& strTitle) { m_strTitle = strTitle; }

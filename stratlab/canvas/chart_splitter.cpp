@@ -1,5 +1,6 @@
 #include "canvas/chart_splitter.h"
 
+#include "canvas/canvas.h"
 #include "canvas/canvas_view.h"
 #include "platform/afxarch.h"
 #include "stratlab/chartview.h"
@@ -260,6 +261,8 @@ void CChartSplitter::DestroyViews() {
     auto* view = static_cast<CCanvasViewWnd*>(views.GetNext(pos));
     if (view->GetSafeHwnd()) view->DestroyWindow();
     m_pRoot->RemoveView(view);
+    // The canvas stays with the frame; it must not keep the view that is freed here.
+    if (CCanvas* canvas = view->GetCanvas(); canvas && canvas->GetViewWndPointer() == view) canvas->SetViewWnd(nullptr);
     delete view;
   }
   m_bDestroyingViews = false;
