@@ -422,6 +422,11 @@ TEST_F(SystemChartTest, AChartHandedOverThroughAFileComesBackInAnotherChart) {
 
   second.Serialize(1, "missing.dat");  // a file that cannot be opened changes nothing
   EXPECT_EQ(second.GetSplitCanvasCnt(), 2);
+  fs::create_directory("taken.dat");
+  first.Serialize(0, "taken.dat");  // a folder of that name is not replaced
+  EXPECT_TRUE(fs::is_directory("taken.dat"));
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find("taken.dat"), std::string::npos);
 }
 
 TEST_F(SystemChartTest, AHandOverFileThatIsNoChartIsReportedAndStillDeleted) {

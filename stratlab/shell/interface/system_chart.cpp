@@ -54,7 +54,8 @@ enum : UINT {
   WM_VIEW_MAXIMISED_DRAG = 62648,
 };
 
-constexpr UINT kCannotOpenString = 62486;  // " 无法打开文件."
+constexpr UINT kCannotCreateString = 62485;  // " 无法创建文件."
+constexpr UINT kCannotOpenString = 62486;    // " 无法打开文件."
 constexpr UINT kArchiveBuffer = 4096;
 
 // What the process keeps for its charts.
@@ -87,8 +88,8 @@ CWnd* CreateExportedControl(HWND hParentWnd, const CRect& rect, UINT nID, int nD
   return ctrl;
 }
 
-void ShowFileError(CWnd* pOwner, const char* file) {
-  const CString text = CString(file) + widgetlegacy::LoadKitString(kCannotOpenString);
+void ShowFileError(CWnd* pOwner, const char* file, UINT nString = kCannotOpenString) {
+  const CString text = CString(file) + widgetlegacy::LoadKitString(nString);
   legacykit::ScreenMsgBox(5, 0, pOwner, MB_ICONSTOP, text, nullptr);
 }
 
@@ -429,7 +430,8 @@ void CSystemChart::Serialize(long kind, const char* file) {
     std::string bytes(static_cast<size_t>(buffer.GetLength()), '\0');
     buffer.SeekToBegin();
     buffer.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    if (!platform::WriteFileAtomically(platform::ResolvePath(file), bytes, 0600)) ShowFileError(View(), file);
+    if (!platform::WriteFileAtomically(platform::ResolvePath(file), bytes, 0600))
+      ShowFileError(View(), file, kCannotCreateString);
     return;
   }
   CFile in;
