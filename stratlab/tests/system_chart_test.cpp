@@ -592,6 +592,16 @@ TEST_F(SystemChartTest, PictureOfARealTimeChartMadeThroughTheInterface) {
   const fs::path dir = SCREENSHOT_DIR;
   fs::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(parent_.GetSafeHwnd(), (dir / "systemchart_realtime.png").string()));
+
+  int close = 5, enable = 5;
+  EXPECT_EQ(chart.GetCloseChart(close, enable), 0);
+  EXPECT_EQ(close, 0);
+  EXPECT_EQ(enable, 0) << "the bars have come";
+  chart.SetInitMiniCanvas();  // the canvas goes, its pane stays for the next code
+  EXPECT_EQ(View(chart)->GetCanvasCount(), 0);
+  EXPECT_EQ(chart.GetSplitCanvasCnt(), 1);
+  EXPECT_EQ(chart.SetCodeInfo("IF2701", 0, 0), 1);
+  EXPECT_EQ(View(chart)->GetCanvasCount(), 1);
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ enum : UINT {
   ID_SHORTCUT_BAR = 8258,
   ID_APPLY_TO_ALL = 33040,
   WM_VIEW_MAXIMISED_DRAG = 62648,
+  WM_CANVAS_CLOSE_REQUEST = 4534,
 };
 
 constexpr UINT kCannotCreateString = 62485;  // " 无法创建文件."
@@ -468,6 +469,16 @@ void CSystemChart::SetYAxisSplitInfo(void* pInfo) {
   if (pInfo && view) view->SetYAxisSplitInfo(*static_cast<const YAXIS_SPLIT_INFO*>(pInfo));
 }
 
+void CSystemChart::SetInitMiniCanvas() {
+  CStratlabChart* view = View();
+  CCanvas* canvas = view ? view->GetActiveCanvas() : nullptr;
+  if (canvas == nullptr) return;
+  canvas->RedrawAll();
+  // The view then closes the canvas as the canvas itself would ask (message 4534), keeping
+  // its pane, so the next code starts a fresh chart there.
+  view->SendMessage(WM_CANVAS_CLOSE_REQUEST, 0, reinterpret_cast<LPARAM>(canvas));
+}
+
 void CSystemChart::SetFitBarCnt(int nCnt) {
   CStratlabChart* view = View();
   CCanvas* canvas = IsHostMode(view) ? view->GetActiveCanvas() : nullptr;
@@ -556,6 +567,9 @@ int CSystemChart::GetCloseChart(int& nClose, int& nEnableOrder) {
     auto* canvas = static_cast<CCanvas*>(view->GetCanvasList()->GetNext(pos));
     if (canvas->HasSimOptCalc()) optimising = 1;
     if (canvas->HasPendingRequests()) nEnableOrder = 1;
+    CStockBase* main = canvas->GetMainStockObject();
+    const SYSTRADE_INFO* info = main ? main->GetSysTradeInfo() : nullptr;
+    if (info && info->Setup.MultiAccount != 0) nClose = 1;
   }
   return optimising;
 }
@@ -741,7 +755,6 @@ void CSystemChart::GetRefMerge(int, int&) {}
 void CSystemChart::SetForceSimulationExit() {}
 void CSystemChart::SetRemoveRefChart(int) {}
 void CSystemChart::SetFDatePreClose(void*) {}
-void CSystemChart::SetInitMiniCanvas() {}
 void CSystemChart::CanvasFormSaveLoad(const char*, int) {}
 int CSystemChart::GetSubCanvasIndex(int) { return -1; }
 void CSystemChart::SetSubCanvasIndex(int, int, int) {}
