@@ -225,8 +225,8 @@ TEST_F(SystemChartTest, HostModesQueueTheirItemsBeforeTheFirstCanvasAndRefuseWha
   EXPECT_EQ(View(window)->GetPendingFormulaCount(), 0);
   window.SetUseScrollExtMode(1);
   hosted.SetUseScrollExtMode(1);
-  EXPECT_EQ(View(window)->GetScrollExtMode(), 0);
-  EXPECT_EQ(View(hosted)->GetScrollExtMode(), 1);
+  EXPECT_EQ(View(window)->GetUseScrollExtMode(), 0);
+  EXPECT_EQ(View(hosted)->GetUseScrollExtMode(), 1);
   EXPECT_EQ(window.SetRefCode("IF2701", 1, 0), -1);
 
   host_.limitAbility = 0x1;

@@ -181,10 +181,14 @@ BOOL CSyntheticChart::IsShortCutBarVisible() const {
 }
 
 int CSyntheticChart::GetShortCutBarWidth() const {
-  if (m_nWidthPending || m_pShortCutBar == nullptr || m_pShortCutBar->GetSafeHwnd() == nullptr) return m_nShortCutWidth;
-  CRect rect;
-  m_pShortCutBar->GetWindowRect(&rect);
-  return rect.Width();
+  if (m_nWidthPending || m_Splitter.GetSafeHwnd() == nullptr) return m_nShortCutWidth;
+  // The column's width, not its pane window's, which the splitter's borders make narrower:
+  // a width saved and read back stays the same. A hidden column keeps its size behind the
+  // visible ones.
+  if (m_Splitter.GetHiddenColumn() == 0) return m_Splitter.m_pColInfo[m_Splitter.GetColumnCount()].nCurSize;
+  int current = 0, minimum = 0;
+  m_Splitter.GetColumnInfo(0, current, minimum);
+  return current;
 }
 
 void CSyntheticChart::SaveShortCutState() {

@@ -460,8 +460,7 @@ void CSystemChart::Serialize(long kind, const char* file) {
 // ---- Modes, states and windows ---------------------------------------------------------------
 
 void CSystemChart::SetUseScrollExtMode(int bEnable) {
-  CStratlabChart* view = View();
-  if (IsHostMode(view)) view->SetScrollExtMode(bEnable);
+  if (CStratlabChart* view = View()) view->SetUseScrollExtMode(bEnable);  // the view takes it in host modes
 }
 
 void CSystemChart::SetYAxisSplitInfo(void* pInfo) {

@@ -256,9 +256,6 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   BOOL IsWindowMode() const { return m_nChartMode == 0 || m_nChartMode == 1 || m_nChartMode == 4; }
   CIFSystemChart* GetHost() const { return m_pHost; }
   int GetWholeTick() const { return m_nWholeTick; }
-  // The host modes' extended scroll mode; the scroll bar lays itself out by it.
-  int GetScrollExtMode() const { return m_nScrollExtMode; }
-  void SetScrollExtMode(int bEnable) { m_nScrollExtMode = bEnable ? 1 : 0; }
   int GetNoRequest() const { return m_nNoRequest; }
   int GetApplyToAll() const { return m_nApplyToAll; }
   void SetApplyToAll(int bAll);
