@@ -80,6 +80,8 @@ class SystemChartTest : public ChartTest {
 
   // A chart of the mode over the parent, created as the chart control creates it.
   bool Make(CSystemChart& chart, int nMode, CRect rect = CRect(0, 0, 1000, 700)) {
+    chart.SetDLLUsageType(legacykit::TIV_AFX_DATA::GetData().nLibraryUsage);
+    chart.SetAxisMode(0);
     const int made = chart.Create(parent_.GetSafeHwnd(), &host_, rect, nMode, 0);
     if (made) chart.SetModuleState(nullptr);
     return made != 0;
