@@ -281,7 +281,9 @@ TEST_F(SystemChartTest, StyleRecordsComeBackAsTheyWereSet) {
 
   // Before the first canvas the default record keeps them; then the first canvas does.
   for (int round = 0; round < 2; ++round) {
-    if (round == 1) ASSERT_NE(View(chart)->CreateCanvas(1, 0), nullptr);
+    if (round == 1) {
+      ASSERT_NE(View(chart)->CreateCanvas(1, 0), nullptr);
+    }
     chart.SetStyle_Candle(0, candle);
     chart.SetScaling(0, scaling);
     chart.SetStyle(0, style);
