@@ -10,6 +10,11 @@ void RegisterStandardClasses();
 void UnhookThread();
 // Deletes the temporary wrappers of every handle map of the calling thread.
 void DeleteTempMaps();
+// The pop-up menu CMenu::TrackPopupMenu tracks on the calling thread, or null; owner-drawn
+// items of a tracked menu are measured by its wrapper.
+HMENU TrackingMenu();
+// The CMenu attached to the handle on the calling thread, or null (no temporary one is made).
+CMenu* PermanentMenu(HMENU hMenu);
 // Loads string resource nID into out; FALSE when it does not exist.
 BOOL LoadString(UINT nID, CString& out);
 

@@ -555,10 +555,31 @@ BOOL CMenu::LoadMenu(LPCSTR lpszResourceName) {
   HINSTANCE inst = AfxFindResourceHandle(lpszResourceName, RT_MENU);
   return Attach(::LoadMenu(inst, lpszResourceName));
 }
+namespace {
+thread_local HMENU g_trackingMenu = nullptr;
+
+// Names the tracked menu for the owner's measuring while it is tracked; nested tracking
+// restores the outer one.
+class TrackingScope {
+ public:
+  explicit TrackingScope(HMENU h) : m_previous(g_trackingMenu) { g_trackingMenu = h; }
+  ~TrackingScope() { g_trackingMenu = m_previous; }
+  TrackingScope(const TrackingScope&) = delete;
+  TrackingScope& operator=(const TrackingScope&) = delete;
+
+ private:
+  HMENU m_previous;
+};
+}  // namespace
+
+HMENU afximpl::TrackingMenu() { return g_trackingMenu; }
+
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect) {
+  TrackingScope scope(m_hMenu);
   return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd->GetSafeHwnd(), lpRect);
 }
 BOOL CMenu::TrackPopupMenuEx(UINT fuFlags, int x, int y, CWnd* pWnd, LPTPMPARAMS lptpm) {
+  TrackingScope scope(m_hMenu);
   return ::TrackPopupMenuEx(m_hMenu, fuFlags, x, y, pWnd->GetSafeHwnd(), lptpm);
 }
 int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const {

@@ -244,6 +244,13 @@ CMenu* PASCAL CMenu::FromHandle(HMENU hMenu) {
   return p;
 }
 
+CMenu* afximpl::PermanentMenu(HMENU hMenu) {
+  if (!hMenu) return nullptr;
+  auto& m = MenuMap();
+  auto it = m.permanent.find(hMenu);
+  return it == m.permanent.end() ? nullptr : it->second;
+}
+
 CImageList::CImageList() = default;
 CImageList::~CImageList() { DeleteImageList(); }
 

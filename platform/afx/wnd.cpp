@@ -560,13 +560,44 @@ HBRUSH CWnd::OnCtlColor(CDC*, CWnd* pWnd, UINT) {
   return (HBRUSH)Default();
 }
 
+namespace {
+// The attached wrapper of the menu, or of one of its pop-ups, that holds the item id.
+CMenu* FindMenuOfItem(HMENU hMenu, UINT nID, int nDepth = 0) {
+  if (!hMenu || nDepth > 8) return nullptr;
+  const int n = ::GetMenuItemCount(hMenu);
+  for (int i = 0; i < n; ++i) {
+    if (HMENU hSub = ::GetSubMenu(hMenu, i)) {
+      if (CMenu* p = FindMenuOfItem(hSub, nID, nDepth + 1)) return p;
+    } else if (::GetMenuItemID(hMenu, i) == nID) {
+      return afximpl::PermanentMenu(hMenu);
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct) {
-  if (lpDrawItemStruct && ReflectLastMsg(lpDrawItemStruct->hwndItem)) return;
+  if (lpDrawItemStruct && lpDrawItemStruct->CtlType == ODT_MENU) {
+    if (CMenu* pMenu = afximpl::PermanentMenu(reinterpret_cast<HMENU>(lpDrawItemStruct->hwndItem))) {
+      pMenu->DrawItem(lpDrawItemStruct);
+      return;
+    }
+  } else if (lpDrawItemStruct && ReflectLastMsg(lpDrawItemStruct->hwndItem)) {
+    return;
+  }
   Default();
 }
 
-void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT) {
-  if (nIDCtl != 0) {
+void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
+  if (lpMeasureItemStruct && lpMeasureItemStruct->CtlType == ODT_MENU) {
+    const UINT nID = lpMeasureItemStruct->itemID;
+    CMenu* pMenu = FindMenuOfItem(afximpl::TrackingMenu(), nID);
+    if (!pMenu && (GetStyle() & WS_CHILD) == 0) pMenu = FindMenuOfItem(::GetMenu(m_hWnd), nID);
+    if (pMenu) {
+      pMenu->MeasureItem(lpMeasureItemStruct);
+      return;
+    }
+  } else if (nIDCtl != 0) {
     HWND hWndChild = ::GetDlgItem(m_hWnd, nIDCtl);
     if (hWndChild && ReflectLastMsg(hWndChild)) return;
   }

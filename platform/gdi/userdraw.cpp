@@ -379,6 +379,23 @@ BOOL WINAPI DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state) {
   }
 }
 
+namespace {
+// Disabled and mono images: the pixels that are black in the 1-bit shape (0 = part of the
+// image) drawn embossed, in highlight one pixel down-right and then in shadow (or the
+// brush for mono) in place.
+void DrawShapeEmbossed(HDC dc, HDC monoDC, HBRUSH brush, int x, int y, int cx, int cy, UINT flags) {
+  COLORREF oldText = SetTextColor(dc, 0), oldBk = SetBkColor(dc, 0xFFFFFF);
+  HBRUSH hi = GetSysColorBrush(COLOR_BTNHIGHLIGHT), sh = GetSysColorBrush(COLOR_BTNSHADOW);
+  HGDIOBJ oldBrush = SelectObject(dc, hi);
+  if (flags & DSS_DISABLED) BitBlt(dc, x + 1, y + 1, cx, cy, monoDC, 0, 0, 0x00B8074A);
+  SelectObject(dc, (flags & DSS_MONO) && brush ? brush : sh);
+  BitBlt(dc, x, y, cx, cy, monoDC, 0, 0, 0x00B8074A);
+  SelectObject(dc, oldBrush);
+  SetTextColor(dc, oldText);
+  SetBkColor(dc, oldBk);
+}
+}  // namespace
+
 BOOL WINAPI DrawState(HDC dc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM wData, int x, int y, int cx,
                       int cy, UINT flags) {
   UINT type = flags & 0x0F;
@@ -416,7 +433,29 @@ BOOL WINAPI DrawState(HDC dc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPA
   }
   if (type == DST_ICON) {
     HICON icon = reinterpret_cast<HICON>(data);
-    return DrawIconEx(dc, x, y, icon, cx, cy, 0, nullptr, DI_NORMAL);
+    if (!(flags & (DSS_DISABLED | DSS_MONO))) return DrawIconEx(dc, x, y, icon, cx, cy, 0, nullptr, DI_NORMAL);
+    // The icon's mask is its shape: 1 where it is transparent.
+    ICONINFO ii{};
+    if (!GetIconInfo(icon, &ii)) return FALSE;
+    BITMAP info{};
+    GetObject(ii.hbmMask, sizeof(info), &info);
+    if (!cx) cx = info.bmWidth;
+    if (!cy) cy = ii.hbmColor ? info.bmHeight : info.bmHeight / 2;
+    HDC maskDC = CreateCompatibleDC(dc);
+    HDC monoDC = CreateCompatibleDC(dc);
+    HBITMAP mono = CreateBitmap(cx, cy, 1, 1, nullptr);
+    HGDIOBJ oldMask = SelectObject(maskDC, ii.hbmMask);
+    HGDIOBJ oldMono = SelectObject(monoDC, mono);
+    BitBlt(monoDC, 0, 0, cx, cy, maskDC, 0, 0, SRCCOPY);
+    DrawShapeEmbossed(dc, monoDC, brush, x, y, cx, cy, flags);
+    SelectObject(monoDC, oldMono);
+    SelectObject(maskDC, oldMask);
+    DeleteObject(mono);
+    DeleteDC(monoDC);
+    DeleteDC(maskDC);
+    if (ii.hbmMask) DeleteObject(ii.hbmMask);
+    if (ii.hbmColor) DeleteObject(ii.hbmColor);
+    return TRUE;
   }
   if (type == DST_BITMAP) {
     HBITMAP bm = reinterpret_cast<HBITMAP>(data);
@@ -435,15 +474,7 @@ BOOL WINAPI DrawState(HDC dc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPA
       HGDIOBJ oldMono = SelectObject(monoDC, mono);
       SetBkColor(mem, GetPixel(mem, 0, 0));
       BitBlt(monoDC, 0, 0, cx, cy, mem, 0, 0, SRCCOPY);
-      COLORREF oldText = SetTextColor(dc, 0), oldBk = SetBkColor(dc, 0xFFFFFF);
-      HBRUSH hi = GetSysColorBrush(COLOR_BTNHIGHLIGHT), sh = GetSysColorBrush(COLOR_BTNSHADOW);
-      HGDIOBJ oldBrush = SelectObject(dc, hi);
-      if (flags & DSS_DISABLED) BitBlt(dc, x + 1, y + 1, cx, cy, monoDC, 0, 0, 0x00B8074A);
-      SelectObject(dc, (flags & DSS_MONO) && brush ? brush : sh);
-      BitBlt(dc, x, y, cx, cy, monoDC, 0, 0, 0x00B8074A);
-      SelectObject(dc, oldBrush);
-      SetTextColor(dc, oldText);
-      SetBkColor(dc, oldBk);
+      DrawShapeEmbossed(dc, monoDC, brush, x, y, cx, cy, flags);
       SelectObject(monoDC, oldMono);
       DeleteObject(mono);
       DeleteDC(monoDC);

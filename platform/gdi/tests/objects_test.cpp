@@ -375,6 +375,33 @@ TEST(Icons, MaskAndColourDrawing) {
   SetCursor(prev);
 }
 
+TEST(Icons, DisabledStateEmbossesTheIconsShape) {
+  // A 3 x 1 icon: transparent, red, red.
+  HBITMAP mask = CreateBitmap(3, 1, 1, 1, nullptr);
+  HBITMAP color = CreateBitmap(3, 1, 1, 32, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, mask);
+  SetPixel(dc, 0, 0, W);
+  SetPixel(dc, 1, 0, K);
+  SetPixel(dc, 2, 0, K);
+  SelectObject(dc, color);
+  SetPixel(dc, 1, 0, R);
+  SetPixel(dc, 2, 0, R);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ICONINFO ii{TRUE, 0, 0, mask, color};
+  HICON icon = CreateIconIndirect(&ii);
+  ASSERT_NE(icon, nullptr);
+  const COLORREF hi = GetSysColor(COLOR_BTNHIGHLIGHT), sh = GetSysColor(COLOR_BTNSHADOW);
+  Canvas c(4, 2, G);
+  EXPECT_TRUE(DrawState(c.dc(), nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, 0, 0, 3, 1, DST_ICON | DSS_DISABLED));
+  // The shape in shadow, its highlight copy one pixel down and right; no red anywhere.
+  EXPECT_EQ(c.Art({{G, '.'}, {hi, 'h'}, {sh, 's'}}), ".ss.\n..hh");
+  DestroyIcon(icon);
+  DeleteObject(mask);
+  DeleteObject(color);
+}
+
 TEST(Icons, TheMessageIconsCarryTheirGlyphsInTheirOwnColours) {
   struct {
     LPCSTR id;
