@@ -12,6 +12,7 @@
 #include "shell/process_state.h"
 #include "stratlab/chartview.h"
 #include "stratlab/syntheticchart.h"
+#include "toolbars/toptoolbar.h"
 #include "widgetlegacy/common.h"
 #include "widgetlegacy/dialogs.h"
 
@@ -154,6 +155,7 @@ CStratlabChart::CStratlabChart()
 }
 
 CStratlabChart::~CStratlabChart() {
+  DestroyBars();
   FreePendingLists();
   CPtrArray& frames = proc::FrameList();
   for (INT_PTR i = frames.GetSize() - 1; i >= 0; --i)
@@ -204,8 +206,8 @@ int CStratlabChart::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   BringWindowToTop();
   m_hHostBarWnd = m_pHost ? m_pHost->TivGetMainWindow() : nullptr;
   if (!m_Splitter.CreateLayout(CRect(0, 0, 0, 0), this, kSplitterId)) return -1;
-  // The frame has no top tool bar, drawing-tool bar or status bar yet: it lays out as for a
-  // host that asks for none.
+  // The top tool bar and status bar; the drawing-tool bar plugs in later.
+  CreateBars();
   UpdateTitle();
   ResizeSharedBitmap(m_nMinBitmapWidth, m_nMinBitmapHeight);
   if (CCanvasViewWnd* view = m_Splitter.NewCanvasViewWnd()) {
@@ -271,6 +273,7 @@ void CStratlabChart::RecalcLayout(BOOL) {
   if (GetSafeHwnd() == nullptr || m_Splitter.GetSafeHwnd() == nullptr) return;
   CRect area;
   GetClientRect(&area);
+  LayoutBars(area);
   if (m_hHostBarWnd && ::IsWindow(m_hHostBarWnd)) {
     CRect bar;
     ::GetWindowRect(m_hHostBarWnd, &bar);
@@ -361,6 +364,7 @@ LRESULT CStratlabChart::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
     auto* view = static_cast<CCanvasViewWnd*>(views.GetNext(pos));
     if (view->GetSafeHwnd()) view->SendMessage(WM_VIEW_IDLE_UPDATE, 0, 0);
   }
+  UpdateBarStates();
   UpdateTitle();
   return 0;
 }
@@ -425,6 +429,7 @@ CCanvas* CStratlabChart::CreateCanvasInView(CCanvasViewWnd* pView, int nPosition
     else m_CanvasList.AddTail(canvas);
   }
   if (pView) pView->AttachCanvas(canvas);
+  RebuildCanvasStrip();
   return canvas;
 }
 
@@ -442,6 +447,7 @@ void CStratlabChart::RemoveCanvas(CCanvas* pCanvas, BOOL bDestroyView) {
       delete view;
     }
   }
+  RebuildCanvasStrip();
 }
 
 void CStratlabChart::SetActiveCanvas(CCanvasViewWnd* pView, BOOL bNotifyOld) {
@@ -453,6 +459,7 @@ void CStratlabChart::SetActiveCanvas(CCanvasViewWnd* pView, BOOL bNotifyOld) {
   if (pView) pView->SetActiveState(TRUE);
   m_Splitter.OnActivateView(pView);
   if (CCanvas* canvas = GetActiveCanvas()) canvas->RedrawAll();
+  RebuildCanvasStrip();
   UpdateTitle();
 }
 
@@ -543,6 +550,7 @@ LRESULT CStratlabChart::OnActivateFromStatusBar(WPARAM, LPARAM lParam) {
     if (previous->GetSafeHwnd()) previous->DestroyWindow();
     delete previous;
   }
+  RebuildCanvasStrip();
   return 0;
 }
 
@@ -565,12 +573,17 @@ LRESULT CStratlabChart::OnNotOptimising(WPARAM, LPARAM) {
 }
 
 void CStratlabChart::ShowCodeText(LPCSTR lpszText, int nOption) {
-  if (m_pHost) m_pHost->TivSetCodeText(0, lpszText, nOption);
+  if (m_pHost == nullptr) return;
+  // With a tool bar the text goes to the host's control on it.
+  CWnd* control = m_pTopToolBar ? m_pTopToolBar->GetHostControl() : nullptr;
+  const int kind = m_pTopToolBar ? static_cast<int>(reinterpret_cast<INT_PTR>(control ? control->GetSafeHwnd() : nullptr)) : 0;
+  m_pHost->TivSetCodeText(kind, lpszText, nOption);
 }
 
 void CStratlabChart::NotifyRequestChange(int nPeriodKind, int nPeriod, int nRequestKind, int nCount, int nStartDate,
                                          int nEndDate, int nMarketKind, int nCountUnit) {
-  // The top tool bar's period boxes follow minute and tick periods once it exists.
+  if (m_pTopToolBar && nPeriodKind == 1) m_pTopToolBar->SetMinutePeriod(nPeriod);
+  if (m_pTopToolBar && nPeriodKind == 0) m_pTopToolBar->SetTickPeriod(nPeriod);
   if (m_pHost)
     m_pHost->TivSetRequestInfo(nPeriodKind, nPeriod, nRequestKind, nCount, nStartDate, nEndDate, nMarketKind,
                                nCountUnit);

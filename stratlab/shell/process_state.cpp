@@ -35,6 +35,11 @@ UpdateLog& Log() {
   return log;
 }
 
+COLORREF& ChartMainBackColor() {
+  static COLORREF colour = ::GetSysColor(COLOR_BTNFACE);
+  return colour;
+}
+
 std::vector<TimeZoneEntry>& TimeZones() {
   static std::vector<TimeZoneEntry> zones;
   return zones;

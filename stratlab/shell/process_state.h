@@ -39,6 +39,9 @@ int& FrameCount();
 int& TrackingMode();
 HostSettings& Host();
 UpdateLog& Log();
+// The chart main background colour of the process (the bars, the canvas button strip and
+// the side bar paint with it); the button face colour until the host sets one.
+STRATLAB_API COLORREF& ChartMainBackColor();
 // The process-wide time-zone list; empty until a frame fills it from its host.
 STRATLAB_API std::vector<TimeZoneEntry>& TimeZones();
 

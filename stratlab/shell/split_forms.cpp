@@ -13,6 +13,7 @@
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "stratlab/chartview.h"
+#include "toolbars/toptoolbar.h"
 #include "widgetlegacy/common.h"
 
 namespace {
@@ -260,9 +261,10 @@ void CStratlabChart::OnSplitFormMenu() {
   menu.AppendMenu(MF_SEPARATOR);
   menu.AppendMenu(MF_STRING, ID_SAVE_SPLIT_FORM, "SplitSelect(12)");
   FillFormMenu(menu, "chf", ID_FIRST_SPLIT_FORM);
-  // The tool bar's button is not there yet: the menu opens at the frame's top left.
+  // Below the tool bar's button, or at the frame's top left without one.
   CPoint point(-2, 0);
   ClientToScreen(&point);
+  if (CRect button; m_pTopToolBar && m_pTopToolBar->GetCommandRect(8086, button)) point = CPoint(button.left, button.bottom);
   if (const UINT chosen = TrackFormMenu(menu, point)) SendMessage(WM_COMMAND, chosen, 0);
 }
 

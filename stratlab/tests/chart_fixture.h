@@ -15,6 +15,7 @@
 #include "platform/afxwin.h"
 #include "platform/testing/display.h"
 #include "stratlab/chartview.h"
+#include "toolbars/statusbar.h"
 
 namespace charttests {
 
@@ -56,6 +57,11 @@ class Host : public charttest::TestChartHost {
     nFullPath = basicFormFullPath;
   }
   void TivGetLimitAbility(unsigned int& uFlags) override { uFlags = limitAbility; }
+  // Whether the host offers the item list of the short-cut bar (asked with option 0).
+  int kindListPresent = 0;
+  void TivGetKindList(void* pRecord, int) override {
+    if (pRecord) *static_cast<int*>(pRecord) = kindListPresent;
+  }
   CString& TivGetReportTitle(int, CString& strTitle) override {
     strTitle = reportTitle.c_str();
     return strTitle;
@@ -134,14 +140,16 @@ class ChartTest : public ::testing::Test {
   // A created frame of the mode over the parent's client area; null when creation failed.
   // Frame is TestFrame or a test's own frame derived from it; pMemory, when given, is where
   // the frame object is built (operator new of its size).
+  // withToolBar 1 asks for the top tool bar.
   template <class Frame = TestFrame>
-  Frame* MakeFrame(int nMode, CRect rect = CRect(0, 0, 1000, 700), void* pMemory = nullptr) {
+  Frame* MakeFrame(int nMode, CRect rect = CRect(0, 0, 1000, 700), void* pMemory = nullptr, int withToolBar = 0) {
     auto* frame = pMemory ? new (pMemory) Frame : new Frame;
     CHART_CREATE_INFO info;
     info.hParent = parent_.GetSafeHwnd();
     info.host = &host_;
     info.rect = rect;
     info.mode = nMode;
+    info.withToolBar = withToolBar;
     if (!frame->Create(info)) {
       delete frame;
       return nullptr;
@@ -155,6 +163,15 @@ class ChartTest : public ::testing::Test {
     const CStringArray& list = legacykit::TIV_AFX_DATA::GetData().arLoadMessages;
     for (INT_PTR i = 0; i < list.GetSize(); ++i) texts.emplace_back(static_cast<LPCSTR>(list[i]));
     return texts;
+  }
+
+  // The height the frame's status bar takes at the bottom; 0 without one.
+  static int StatusBarHeight(CStratlabChart* frame) {
+    CWnd* bar = frame->GetStatusBar();
+    if (bar == nullptr || !bar->GetSafeHwnd() || !bar->IsWindowVisible()) return 0;
+    CRect rect;
+    bar->GetWindowRect(&rect);
+    return rect.Height();
   }
 
   // Sends a command as a menu would, after asking for its state; false when it was disabled.

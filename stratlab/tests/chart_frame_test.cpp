@@ -196,7 +196,7 @@ TEST_F(ChartTest, SharedBitmapOfAHostModeFrameIsTheRequestedSize) {
   ASSERT_NE(real, nullptr);
   EXPECT_EQ(real->GetMinBitmapSize(), CSize(1920, 1080));
   EXPECT_EQ(real->GetSharedBitmapSize(), CSize(1920, 1080));
-  real->MoveWindow(0, 0, 2000, 1100);
+  real->MoveWindow(0, 0, 2000, 1100 + StatusBarHeight(real));  // a canvas area of 2000 x 1100
   EXPECT_EQ(real->GetSharedBitmapSize(), CSize(2120, 1180));
 }
 

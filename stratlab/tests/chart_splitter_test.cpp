@@ -26,6 +26,7 @@ std::vector<CRect> ViewRects(CStratlabChart* frame) {
 TEST_F(ChartTest, EachNewViewTakesTheRightThirdOfTheWholeLayout) {
   TestFrame* frame = MakeFrame(CHARTMODE_REALTIME, CRect(0, 0, 900, 600));
   ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(0, 0, 900, 600 + StatusBarHeight(frame));  // the canvas area is 900 x 600
   std::vector<CRect> rects = ViewRects(frame);
   ASSERT_EQ(rects.size(), 1u);
   EXPECT_EQ(rects[0], CRect(0, 0, 900, 600)) << "one view fills the splitter";

@@ -16,6 +16,8 @@ class CCanvas;
 class CCanvasViewWnd;
 class CFileDialog;
 class CMenu;
+class CSystemChartStatusBar;
+class CSystemChartTopToolBar;
 struct CANVAS_PROPERTY;
 struct CHART_PROPERTY;
 struct TIV_USERINFO;
@@ -103,8 +105,18 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   // The drawing-tool bar's button of a command; -1, -1 without the bar.
   void GetAssistToolState(UINT nCommand, int& nFirst, int& nSecond) const;
   // The periods the top tool bar shows; 0 without it.
-  int GetToolBarMinutePeriod() const { return 0; }
-  int GetToolBarTickPeriod() const { return 0; }
+  int GetToolBarMinutePeriod() const;
+  int GetToolBarTickPeriod() const;
+  // The request-period control's answers: each canvas requests the count of bars, or the
+  // bars from nStart to nEnd (yyyymmdd).
+  void SetRequestCount(int nCount);
+  void SetRequestDateRange(int nStart, int nEnd);
+  // The bars; null until made (the status bar in window modes, the tool bar when the host
+  // asked for one).
+  CSystemChartTopToolBar* GetTopToolBar() const { return m_pTopToolBar; }
+  CSystemChartStatusBar* GetStatusBar() const { return m_pStatusBar; }
+  // The status bar's strip lists the canvases again, the active one in view.
+  void RebuildCanvasStrip();
   // The drawing-tool bar hides itself beside a floating view in display mode 1.
   int IsAssistBarAutoHidden(CCanvasViewWnd* pView) const;
   // Whether the drawing-tool bar draws its frame: always in display mode 0, else while shown.
@@ -345,6 +357,12 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   void UpdateTitle();
   void FreePendingLists();
   void FreeYAxisSplits();
+  // The bars of the frame: made at creation, laid out over the client area (which they
+  // narrow to the canvas area), updated at idle time and deleted with the frame.
+  void CreateBars();
+  void LayoutBars(CRect& area);
+  void UpdateBarStates();
+  void DestroyBars();
   void FillHostSettings();
 
   CCanvasViewWnd* m_pActiveView;
@@ -379,4 +397,6 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   LONGLONG m_llTrackedTime;
   int m_nRejectedUpdates;
   int m_nModified = 0;
+  CSystemChartTopToolBar* m_pTopToolBar = nullptr;
+  CSystemChartStatusBar* m_pStatusBar = nullptr;
 };
