@@ -262,6 +262,11 @@ BOOL CCanvasViewWnd::OnEraseBkgnd(CDC*) { return TRUE; }
 void CCanvasViewWnd::OnSize(UINT, int, int) { LayoutChildren(); }
 
 void CCanvasViewWnd::OnDestroy() {
+  // The canvas outlives its view (the frame owns it): it must not keep pointing here.
+  if (m_pCanvas) {
+    m_pCanvas->SetViewWnd(nullptr);
+    m_pCanvas = nullptr;
+  }
   if (m_pSplitter) m_pSplitter->OnViewDestroyed(this);
   CWnd::OnDestroy();
 }

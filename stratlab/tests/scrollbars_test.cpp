@@ -300,7 +300,8 @@ TEST_F(ScrollBarTest, DataTipNearTheScreenBottomEndsAtTheCursor) {
   CChartToolTip* tip = view_->GetDataTip();
   ASSERT_NE(tip, nullptr);
   const CSize screen(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
-  parent_.MoveWindow(screen.cx - 1000, screen.cy - 700, 1000, 700);  // the view reaches the corner
+  // The view reaches the corner; the status bar below it is off the screen.
+  parent_.MoveWindow(screen.cx - 1000, screen.cy - 700 + StatusBarHeight(frame_), 1000, 700);
   platform::test::PumpMessages();
   const CPoint cursor(screen.cx - 20, screen.cy - 12);
   platform::test::InjectMouseMove(cursor.x, cursor.y);
