@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "chart_fixture.h"
+#include "platform/testing/capture.h"
 #include "process_state.h"
 #include "toolbars/statusbar.h"
 #include "toolbars/symbolstrip.h"
@@ -195,6 +197,45 @@ TEST_F(SymbolStripTest, StatusBarsShareTheScrollIconsAndScrollTheStrip) {
   if (before == 0) {
     EXPECT_EQ(CSystemChartStatusBar::SharedIcon(0), nullptr);
   }
+}
+
+TEST_F(SymbolStripTest, PicturesOfFiveCanvasesInTheStatusBar) {
+  const std::filesystem::path dir = SCREENSHOT_DIR;
+  std::filesystem::create_directories(dir);
+  auto* bar = new CSystemChartStatusBar;
+  ASSERT_TRUE(bar->CreateBar(&parent_, &sink_));
+  frame_->ShowWindow(SW_HIDE);  // the bar alone over the parent
+  bar->ShowWindow(SW_SHOWNA);
+  CJongMokListWnd* strip = bar->GetStrip();
+  const char* names[] = {"铜2701", "螺纹钢2705", "沪深300 IF2701", "黄金2706", "豆粕2709"};
+  for (int i = 0; i < 5; ++i) {
+    CCanvas* canvas = frame_->CreateCanvas(1, 0);
+    std::memset(canvas->GetChartPropertyP()->code.name, 0, sizeof canvas->GetChartPropertyP()->code.name);
+    std::memcpy(canvas->GetChartPropertyP()->code.name, names[i], std::strlen(names[i]));
+    ASSERT_EQ(strip->AddButton(canvas), 1);
+  }
+  strip->RecolourButtons();
+  auto shoot = [&](int nStripWidth, const char* name) {
+    bar->MoveWindow(0, 0, nStripWidth + bar->GetScrollButtonsWidth(), 22);
+    CRect rc;
+    strip->GetClientRect(&rc);
+    EXPECT_EQ(rc.Width(), nStripWidth);
+    platform::test::PumpMessages();
+    bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    platform::test::PumpMessages();
+    EXPECT_TRUE(platform::test::CaptureWindowToPng(bar->GetSafeHwnd(), (dir / name).string()));
+  };
+  shoot(333, "statusbar_strip_first.png");
+  EXPECT_EQ(strip->GetFirstShown(), 0);
+  EXPECT_EQ(strip->GetLastShown(), 2);
+  bar->SendMessage(WM_COMMAND, ID_STRIP_LAST, 0);
+  shoot(333, "statusbar_strip_last.png");
+  EXPECT_EQ(strip->GetFirstShown(), 2);
+  shoot(555, "statusbar_strip_all.png");
+  EXPECT_EQ(strip->GetFirstShown(), 0);
+  EXPECT_EQ(strip->GetLastShown(), 4);
+  bar->DestroyWindow();
+  delete bar;
 }
 
 }  // namespace
