@@ -13,6 +13,7 @@
 #include "stratlab/chartview.h"
 #include "stratlab/syntheticchart.h"
 #include "toolbars/toptoolbar.h"
+#include "tools/toolbarsetup/toolbarsetup.h"
 #include "widgetlegacy/common.h"
 #include "widgetlegacy/dialogs.h"
 
@@ -115,6 +116,10 @@ BEGIN_MESSAGE_MAP(CStratlabChart, CFrameWnd)
   ON_COMMAND_RANGE(33047, 33048, &CStratlabChart::OnChartFormMenu)
   ON_COMMAND_RANGE(50000, 51000, &CStratlabChart::OnLoadListedSplitForm)
   ON_COMMAND_RANGE(60000, 61000, &CStratlabChart::OnApplyListedChartForm)
+  ON_COMMAND(32999, &CStratlabChart::OnSwitchAssistSet)
+  ON_UPDATE_COMMAND_UI(32999, &CStratlabChart::OnUpdateAlwaysEnabled)
+  ON_COMMAND(33000, &CStratlabChart::OnAssistBarSetup)
+  ON_UPDATE_COMMAND_UI(33000, &CStratlabChart::OnUpdateAssistBarSetup)
 END_MESSAGE_MAP()
 
 namespace proc = stratlab::process;
@@ -143,7 +148,7 @@ CStratlabChart::CStratlabChart()
       m_nWholeTick(0),
       m_nAssistBarShown(0),
       m_nAssistBarRelayout(0),
-      m_nAssistBarMode(0),  // the drawing-tool bar's settings are read with the bar
+      m_nAssistBarMode(GetAssistTBDisplayKind() ? 1 : 0),
       m_nApplyToAll(0),
       m_nShortCutBarShown(1),
       m_llTrackedTime(0),
@@ -206,8 +211,9 @@ int CStratlabChart::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   BringWindowToTop();
   m_hHostBarWnd = m_pHost ? m_pHost->TivGetMainWindow() : nullptr;
   if (!m_Splitter.CreateLayout(CRect(0, 0, 0, 0), this, kSplitterId)) return -1;
-  // The top tool bar and status bar; the drawing-tool bar plugs in later.
+  // The top tool bar, the status bar and the drawing-tool bar.
   CreateBars();
+  CreateAssistBar();
   UpdateTitle();
   ResizeSharedBitmap(m_nMinBitmapWidth, m_nMinBitmapHeight);
   if (CCanvasViewWnd* view = m_Splitter.NewCanvasViewWnd()) {
@@ -233,6 +239,7 @@ void CStratlabChart::OnDestroy() {
   m_pActiveView = nullptr;
   m_Splitter.DestroyViews();
   if (m_Splitter.GetSafeHwnd()) m_Splitter.DestroyWindow();
+  DestroyAssistBar();
   CFrameWnd::OnDestroy();
 }
 
@@ -291,6 +298,7 @@ void CStratlabChart::RecalcLayout(BOOL) {
     }
     area.top = std::min(area.bottom, area.top + height);
   }
+  LayoutAssistBar(area);
   ResizeSharedBitmap(area.Width(), area.Height());
   m_Splitter.MoveWindow(&area, TRUE);
   if (m_Splitter.IsSideWindowShown()) m_Splitter.LayoutSideWindow();
@@ -629,10 +637,6 @@ int CStratlabChart::IsAnyCanvasWaiting() const {
   return 0;
 }
 
-void CStratlabChart::GetAssistToolState(UINT, int& nFirst, int& nSecond) const {
-  nFirst = -1;  // the frame has no drawing-tool bar yet
-  nSecond = -1;
-}
 
 void CStratlabChart::SetUseScrollExtMode(int bEnable) {
   if (IsWindowMode()) return;

@@ -24,6 +24,7 @@ std::vector<CRect> ViewRects(CStratlabChart* frame) {
 }
 
 TEST_F(ChartTest, EachNewViewTakesTheRightThirdOfTheWholeLayout) {
+  host_.limitAbility = 0x800000;  // no drawing-tool bar: the splitter has the whole frame
   TestFrame* frame = MakeFrame(CHARTMODE_REALTIME, CRect(0, 0, 900, 600));
   ASSERT_NE(frame, nullptr);
   frame->MoveWindow(0, 0, 900, 600 + StatusBarHeight(frame));  // the canvas area is 900 x 600

@@ -300,8 +300,12 @@ TEST_F(ScrollBarTest, DataTipNearTheScreenBottomEndsAtTheCursor) {
   CChartToolTip* tip = view_->GetDataTip();
   ASSERT_NE(tip, nullptr);
   const CSize screen(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
-  // The view reaches the corner; the status bar below it is off the screen.
-  parent_.MoveWindow(screen.cx - 1000, screen.cy - 700 + StatusBarHeight(frame_), 1000, 700);
+  parent_.MoveWindow(screen.cx - 1000, screen.cy - 700, 1000, 700);
+  platform::test::PumpMessages();
+  CRect viewRect;
+  view_->GetWindowRect(&viewRect);  // the view reaches the screen's corner, the bars beside it off the screen
+  parent_.MoveWindow(screen.cx - 1000 + (screen.cx - viewRect.right), screen.cy - 700 + (screen.cy - viewRect.bottom),
+                     1000, 700);
   platform::test::PumpMessages();
   const CPoint cursor(screen.cx - 20, screen.cy - 12);
   platform::test::InjectMouseMove(cursor.x, cursor.y);

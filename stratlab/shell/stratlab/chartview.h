@@ -12,6 +12,7 @@
 #include "stratlab/module.h"
 
 class CArchive;
+class CAssistToolBar;
 class CCanvas;
 class CCanvasViewWnd;
 class CFileDialog;
@@ -102,8 +103,13 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   CHART_PROPERTY* GetMainChartProperty();
   // 1 while some canvas waits for data.
   int IsAnyCanvasWaiting() const;
-  // The drawing-tool bar's button of a command; -1, -1 without the bar.
+  // The drawing-tool bar's button of a command: its top-right corner on the screen; -1, -1
+  // without the bar or such a button.
   void GetAssistToolState(UINT nCommand, int& nFirst, int& nSecond) const;
+  // The drawing-tool bar (window modes, unless the host embeds the chart without it), or null.
+  CAssistToolBar* GetAssistToolBar() const { return m_pAssistToolBar; }
+  // Every listed frame's drawing-tool bar takes its buttons again from the settings.
+  static void RebuildAllAssistBars();
   // The periods the top tool bar shows; 0 without it.
   int GetToolBarMinutePeriod() const;
   int GetToolBarTickPeriod() const;
@@ -364,6 +370,14 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   void UpdateBarStates();
   void DestroyBars();
   void FillHostSettings();
+  // The drawing-tool bar: made at creation in the window modes, placed at the right of the
+  // canvas area (which it narrows while shown) and deleted with the frame.
+  void CreateAssistBar();
+  void LayoutAssistBar(CRect& area);
+  void DestroyAssistBar();
+  afx_msg void OnSwitchAssistSet();
+  afx_msg void OnAssistBarSetup();
+  afx_msg void OnUpdateAssistBarSetup(CCmdUI* pCmdUI);
 
   CCanvasViewWnd* m_pActiveView;
   HWND m_hHostBarWnd;
@@ -396,6 +410,7 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   int m_nShortCutBarShown;
   LONGLONG m_llTrackedTime;
   int m_nRejectedUpdates;
+  CAssistToolBar* m_pAssistToolBar = nullptr;
   int m_nModified = 0;
   CSystemChartTopToolBar* m_pTopToolBar = nullptr;
   CSystemChartStatusBar* m_pStatusBar = nullptr;
