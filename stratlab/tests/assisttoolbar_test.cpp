@@ -294,7 +294,7 @@ TEST_F(AssistBarTest, Pictures) {
   set1->GetWindowRect(&area);
   shooter.action = [&] {
     parent_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    CRect shot(area.left - 260, area.top, area.right + 200, area.bottom + 240);
+    CRect shot(area.left - 260, area.top, area.right + 200, area.bottom + 320);
     EXPECT_TRUE(platform::test::CaptureScreenToPng((dir / "assistbar_set1_chevron.png").string(), &shot));
     platform::test::InjectKeyPress(VK_ESCAPE);
   };

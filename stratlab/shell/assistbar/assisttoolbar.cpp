@@ -271,7 +271,7 @@ int CAssistToolBar::FillChevronMenu(CMenu& menu) {
     UINT flags = MF_OWNERDRAW;
     if (style & TBBS_DISABLED) flags |= MF_GRAYED;
     if (style & (TBBS_CHECKED | TBBS_PRESSED)) flags |= MF_CHECKED;
-    menu.AppendMenu(flags, id, nullptr);
+    menu.AppendMenu(flags, id, static_cast<LPCSTR>(nullptr));
     ++added;
   }
   return added;
