@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <sys/un.h>
@@ -92,7 +93,10 @@ bool Address(const std::string& path, sockaddr_un* addr) {
 class PipeEnd : public KernelObject {
  public:
   const char* TypeName() const override { return "Pipe"; }
-  ~PipeEnd() override { CloseAll(); }
+  ~PipeEnd() override {
+    CloseAll();
+    if (wake_ >= 0) ::close(wake_);
+  }
 
   BOOL Read(void* buffer, DWORD size, DWORD* done) override;
   BOOL Write(const void* buffer, DWORD size, DWORD* done) override;
@@ -102,6 +106,8 @@ class PipeEnd : public KernelObject {
   void CloseAll() {
     {
       std::lock_guard<std::mutex> g(state_);
+      closed_ = true;
+      WakeConnect();
       if (fd_ >= 0) {
         ::shutdown(fd_, SHUT_RDWR);
         ::close(fd_);
@@ -135,6 +141,15 @@ class PipeEnd : public KernelObject {
     offset_ = 0;
     eof_ = false;
   }
+  // Wakes a ConnectNamedPipe that waits on this end (state lock held).
+  void WakeConnect() {
+    ++cancels_;
+    if (wake_ >= 0) {
+      uint64_t one = 1;
+      ssize_t n = ::write(wake_, &one, sizeof one);
+      (void)n;
+    }
+  }
   // Error for I/O on an end without a connection.
   DWORD Unconnected() const {
     if (!server_) return ERROR_BROKEN_PIPE;
@@ -148,8 +163,11 @@ class PipeEnd : public KernelObject {
   bool canRead_ = true, canWrite_ = true;
   bool disconnected_ = false;
 
-  std::mutex state_;  // fd_
+  std::mutex state_;  // fd_, cancels_, closed_
   int fd_ = -1;
+  int wake_ = -1;        // eventfd of a server end: a waiting connect looks at cancels_ again
+  uint64_t cancels_ = 0;  // disconnects and the close, counted
+  bool closed_ = false;
   std::mutex read_;   // inbox, raw bytes, eof
   std::mutex write_;  // one frame at a time
   std::deque<std::string> inbox_;
@@ -312,6 +330,36 @@ BOOL PipeEnd::Write(const void* buffer, DWORD size, DWORD* done) {
 
 std::shared_ptr<PipeEnd> PipeOf(HANDLE h) { return LookupHandleAs<PipeEnd>(h); }
 
+// The process id of the connected peer of an end, from the socket's credentials.
+BOOL PeerProcessId(const std::shared_ptr<PipeEnd>& p, PULONG id) {
+  int fd;
+  {
+    std::lock_guard<std::mutex> g(p->state_);
+    fd = p->fd_;
+  }
+  ucred cred{};
+  socklen_t len = sizeof cred;
+  if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.pid <= 0) {
+    SetLastError(fd < 0 ? p->Unconnected() : ERROR_PIPE_NOT_CONNECTED);
+    return FALSE;
+  }
+  *id = static_cast<ULONG>(cred.pid);
+  return TRUE;
+}
+
+BOOL ProcessIdOfEnd(HANDLE pipe, PULONG id, bool serverSide) {
+  auto p = PipeOf(pipe);
+  if (!p || !id) {
+    SetLastError(p ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (p->server_ == serverSide) {
+    *id = static_cast<ULONG>(::getpid());
+    return TRUE;
+  }
+  return PeerProcessId(p, id);
+}
+
 }  // namespace
 
 bool IsPipeName(const char* name) {
@@ -432,6 +480,7 @@ HANDLE WINAPI CreateNamedPipe(LPCSTR name, DWORD openMode, DWORD pipeMode, DWORD
   auto end = std::make_shared<PipeEnd>();
   end->server_ = true;
   end->listener_ = listener;
+  end->wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   end->messageRead_ = (pipeMode & PIPE_READMODE_MESSAGE) != 0;
   end->nowait_ = (pipeMode & PIPE_NOWAIT) != 0;
   end->canRead_ = (access & PIPE_ACCESS_INBOUND) != 0;
@@ -446,24 +495,52 @@ BOOL WINAPI ConnectNamedPipe(HANDLE pipe, LPOVERLAPPED overlapped) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
+  uint64_t cancels;
   {
     std::lock_guard<std::mutex> g(p->state_);
     if (p->fd_ >= 0) {
       SetLastError(ERROR_PIPE_CONNECTED);
       return FALSE;
     }
+    if (p->closed_) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    cancels = p->cancels_;
   }
   // The listening socket is non-blocking (instances share it): wait for it to be
-  // readable, then take the connection, unless another instance took it first.
+  // readable, then take the connection, unless another instance took it first. A
+  // disconnect or the close of this end while waiting ends the wait.
   int fd;
+  DWORD cancelled = 0;
   for (;;) {
     fd = ::accept4(p->listener_->fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd >= 0) break;
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) break;
     if (p->nowait_) break;
-    pollfd pf{p->listener_->fd, POLLIN, 0};
-    ::poll(&pf, 1, -1);
+    pollfd pf[2] = {{p->listener_->fd, POLLIN, 0}, {p->wake_, POLLIN, 0}};
+    ::poll(pf, p->wake_ >= 0 ? 2 : 1, -1);
+    if (pf[1].revents & POLLIN) {
+      uint64_t count;
+      ssize_t n = ::read(p->wake_, &count, sizeof count);
+      (void)n;
+    }
+    std::lock_guard<std::mutex> g(p->state_);
+    if (p->cancels_ != cancels) {
+      cancelled = p->closed_ ? ERROR_BROKEN_PIPE : ERROR_PIPE_NOT_CONNECTED;
+      // Other waiters on the same end see the count too.
+      uint64_t one = 1;
+      if (p->wake_ >= 0) {
+        ssize_t n = ::write(p->wake_, &one, sizeof one);
+        (void)n;
+      }
+      break;
+    }
+  }
+  if (cancelled) {
+    SetLastError(cancelled);
+    return FALSE;
   }
   if (fd < 0) {
     SetLastError(errno == EAGAIN || errno == EWOULDBLOCK ? ERROR_PIPE_LISTENING : ErrnoToWin32(errno));
@@ -495,6 +572,7 @@ BOOL WINAPI DisconnectNamedPipe(HANDLE pipe) {
     fd = p->fd_;
     p->fd_ = -1;
     p->disconnected_ = true;
+    p->WakeConnect();
   }
   if (fd >= 0) {
     ::shutdown(fd, SHUT_RDWR);  // wakes a reader blocked on it
@@ -504,6 +582,14 @@ BOOL WINAPI DisconnectNamedPipe(HANDLE pipe) {
   std::lock_guard<std::mutex> g(p->state_);
   if (p->fd_ < 0) p->Reset(-1);
   return TRUE;
+}
+
+BOOL WINAPI GetNamedPipeClientProcessId(HANDLE pipe, PULONG clientProcessId) {
+  return ProcessIdOfEnd(pipe, clientProcessId, false);
+}
+
+BOOL WINAPI GetNamedPipeServerProcessId(HANDLE pipe, PULONG serverProcessId) {
+  return ProcessIdOfEnd(pipe, serverProcessId, true);
 }
 
 BOOL WINAPI WaitNamedPipe(LPCSTR name, DWORD) {

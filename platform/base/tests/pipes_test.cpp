@@ -40,6 +40,22 @@ int PipeClientRole(const std::vector<std::string>& a) {
 }
 childproc::RegisterRole pipeRole("pipe-client", PipeClientRole);
 
+// Child: connects and exits with 0 when the pipe names its parent (first argument) as the
+// server and itself as the client; it waits for one byte before closing.
+int PipePeerRole(const std::vector<std::string>& a) {
+  HANDLE h = platform::OpenPipeClient(a.at(0).c_str(), GENERIC_READ | GENERIC_WRITE, 0);
+  if (h == INVALID_HANDLE_VALUE) return 10;
+  ULONG server = 0, client = 0;
+  if (!GetNamedPipeServerProcessId(h, &server) || server != std::stoul(a.at(1))) return 11;
+  if (!GetNamedPipeClientProcessId(h, &client) || client != GetCurrentProcessId()) return 12;
+  char c;
+  DWORD n;
+  if (!ReadFile(h, &c, 1, &n, nullptr)) return 13;
+  CloseHandle(h);
+  return 0;
+}
+childproc::RegisterRole peerRole("pipe-peer", PipePeerRole);
+
 class PipeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -224,6 +240,64 @@ TEST_F(PipeTest, InstancesAndModes) {
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ("12", seen);
   for (HANDLE h : {c1, c2, a, b}) CloseHandle(h);
+}
+
+TEST_F(PipeTest, EachEndNamesTheProcessesOfTheConnection) {
+  HANDLE server = Server(PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE);
+  ASSERT_NE(INVALID_HANDLE_VALUE, server);
+  ULONG id = 0;
+  EXPECT_FALSE(GetNamedPipeClientProcessId(server, &id));  // nobody yet
+  EXPECT_EQ(DWORD(ERROR_PIPE_LISTENING), GetLastError());
+  EXPECT_FALSE(GetNamedPipeClientProcessId(nullptr, &id));
+  EXPECT_EQ(DWORD(ERROR_INVALID_HANDLE), GetLastError());
+  std::string cmd = childproc::CommandLine("pipe-peer", {name_, std::to_string(GetCurrentProcessId())});
+  STARTUPINFO si{};
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcess(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  ASSERT_TRUE(ConnectNamedPipe(server, nullptr));
+  ASSERT_TRUE(GetNamedPipeClientProcessId(server, &id));
+  EXPECT_EQ(pi.dwProcessId, id);
+  ASSERT_TRUE(GetNamedPipeServerProcessId(server, &id));
+  EXPECT_EQ(GetCurrentProcessId(), id);
+  DWORD n;
+  ASSERT_TRUE(WriteFile(server, "x", 1, &n, nullptr));
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(pi.hProcess, 30000));
+  DWORD code = 99;
+  GetExitCodeProcess(pi.hProcess, &code);
+  EXPECT_EQ(0u, code);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  CloseHandle(server);
+}
+
+TEST_F(PipeTest, AWaitingConnectEndsAtADisconnectOrTheClose) {
+  HANDLE server = Server(PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE);
+  ASSERT_NE(INVALID_HANDLE_VALUE, server);
+  for (int round = 0; round < 2; ++round) {
+    const bool close = round == 1;
+    BOOL result = TRUE;
+    DWORD error = 0;
+    std::thread waiter([&] {
+      result = ConnectNamedPipe(server, nullptr);
+      error = GetLastError();
+    });
+    Sleep(50);  // the waiter is in its wait
+    if (close)
+      CloseHandle(server);
+    else
+      EXPECT_TRUE(DisconnectNamedPipe(server));
+    waiter.join();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(close ? DWORD(ERROR_BROKEN_PIPE) : DWORD(ERROR_PIPE_NOT_CONNECTED), error);
+    if (!close) {
+      // The end still takes a client after the cancelled wait.
+      HANDLE client = platform::OpenPipeClient(name_.c_str(), GENERIC_READ | GENERIC_WRITE, 0);
+      ASSERT_NE(INVALID_HANDLE_VALUE, client);
+      EXPECT_TRUE(ConnectNamedPipe(server, nullptr));
+      CloseHandle(client);
+      EXPECT_TRUE(DisconnectNamedPipe(server));
+    }
+  }
 }
 
 TEST(AnonymousPipe, EndsAtTheWritersClose) {

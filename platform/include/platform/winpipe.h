@@ -35,9 +35,15 @@ PLATFORM_BASE_API HANDLE WINAPI CreateNamedPipe(LPCSTR name, DWORD openMode, DWO
                                                 DWORD outBufferSize, DWORD inBufferSize, DWORD defaultTimeOut,
                                                 LPSECURITY_ATTRIBUTES attributes);
 #define CreateNamedPipeA CreateNamedPipe
-// Waits for a client. TRUE also when one connected before the call.
+// Waits for a client. TRUE also when one connected before the call. A wait that
+// DisconnectNamedPipe or the close of the end (from another thread) ends fails with
+// ERROR_PIPE_NOT_CONNECTED or ERROR_BROKEN_PIPE.
 PLATFORM_BASE_API BOOL WINAPI ConnectNamedPipe(HANDLE pipe, LPOVERLAPPED overlapped);
 PLATFORM_BASE_API BOOL WINAPI DisconnectNamedPipe(HANDLE pipe);
+// The process ids at the two ends of a connected pipe, from either end's handle (the
+// peer's from the socket's credentials); FALSE while the end has no connection.
+PLATFORM_BASE_API BOOL WINAPI GetNamedPipeClientProcessId(HANDLE pipe, PULONG clientProcessId);
+PLATFORM_BASE_API BOOL WINAPI GetNamedPipeServerProcessId(HANDLE pipe, PULONG serverProcessId);
 // FALSE with ERROR_FILE_NOT_FOUND when no server has created the pipe. A server's backlog
 // holds waiting clients, so an existing pipe counts as available at once.
 PLATFORM_BASE_API BOOL WINAPI WaitNamedPipe(LPCSTR name, DWORD timeOut);
