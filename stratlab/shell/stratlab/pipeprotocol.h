@@ -231,3 +231,21 @@ constexpr int kPipeMaxList55 = 20;
 constexpr int kPipeMaxGroupNames = 50;     // 3005 sub-code 5
 constexpr int kPipeMaxItemGroups = 20;     // 3005 sub-code 6
 constexpr int kPipeMaxGroupMembers = 50;
+
+// How a PIPECMD_SET_DATA kind is laid out from payload byte 8: its fixed bytes, where its
+// item count sits in them and the size of one item; false for a kind the link does not carry.
+inline bool PipeDataLayout(int nKind, int* pFixed, int* pCountAt, int* pItem) {
+  switch (nKind) {
+    case PIPEDATA_BARS:
+      *pFixed = kPipeBarHeadBytes, *pCountAt = 157, *pItem = kPipeBarRecordBytes;
+      return true;
+    case PIPEDATA_KIND10:
+      *pFixed = kPipeKind10HeadBytes, *pCountAt = 161, *pItem = kPipeKind10ItemBytes;
+      return true;
+    case PIPEDATA_KIND91:
+      *pFixed = 4, *pCountAt = 0, *pItem = kPipeKind91ItemBytes;
+      return true;
+    default:
+      return false;
+  }
+}

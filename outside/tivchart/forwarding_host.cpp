@@ -1,0 +1,148 @@
+// A chart's requests to the caller's container, as pipe requests.
+#include "forwarding_host.h"
+
+#include <cstring>
+#include <vector>
+
+#include "stratengine.h"
+#include "stratlab/pipeprotocol.h"
+#include "stratlab/pipetransport.h"
+
+char* CForwardingHost::Ask(int nRequest, const void* pPayload, int nLength, int* pReplyLength) {
+  if (pReplyLength) *pReplyLength = 0;
+  return m_pLink ? m_pLink->SendRequest(nRequest, m_nToken, nLength, pPayload, pReplyLength) : nullptr;
+}
+
+int CForwardingHost::AskInt(int nSubCode) {
+  const int32_t sub = nSubCode;
+  int length = 0;
+  char* reply = Ask(PIPEREQ_QUERY, &sub, sizeof sub, &length);
+  int32_t value = 0;
+  if (reply && length >= 4) std::memcpy(&value, reply, 4);
+  delete[] reply;
+  return value;
+}
+
+int CForwardingHost::TivRequestData(void* pRequest) {
+  const auto* request = static_cast<const REQUEST_RECORD*>(pRequest);
+  if (!request || !m_pLink || !m_pLink->GetClientHandle()) return 0;
+  size_t size = 0;
+  switch (request->kind) {
+    case REQKIND_BARS:
+      size = sizeof(BAR_REQUEST);
+      break;
+    case REQKIND_SIGNAL_SYSTEM:
+      size = sizeof(SIGNAL_SYSTEM_REQUEST);
+      break;
+    case REQKIND_PRICE_MASTER:
+      size = sizeof(PRICE_MASTER_REQUEST);
+      break;
+    default:
+      return 0;
+  }
+  if (!request->data) return 0;
+  std::vector<char> payload(sizeof(PIPE_SEND_REQUEST) + size);
+  const PIPE_SEND_REQUEST head{static_cast<int32_t>(reinterpret_cast<INT_PTR>(request->hWnd)), request->kind};
+  std::memcpy(payload.data(), &head, sizeof head);
+  std::memcpy(payload.data() + sizeof head, request->data, size);
+  delete[] Ask(PIPEREQ_SEND_REQUEST, payload.data(), static_cast<int>(payload.size()));
+  return 1;
+}
+
+void CForwardingHost::TivGetCodeSelect(CString& strCode, int nFlag) {
+  // The container answers later, through its own extended action.
+  strCode.Empty();
+  const int32_t kind = nFlag;
+  delete[] Ask(PIPEREQ_GET_CODE_SELECT, &kind, sizeof kind);
+}
+
+int CForwardingHost::TivGetCodeInfo(const char* pszCode, CODE_INFO* pOut) {
+  if (!pszCode || !*pszCode) return 0;
+  int length = 0;
+  char* reply = Ask(PIPEREQ_GET_CODE_INFO, pszCode, static_cast<int>(strnlen(pszCode, 1024)), &length);
+  int32_t result = 0;
+  if (reply && length == kPipeCodeInfoReplyBytes) {
+    std::memcpy(&result, reply, 4);
+    if (pOut) std::memcpy(pOut, reply + 4, sizeof(CODE_INFO));
+  }
+  delete[] reply;
+  return result;
+}
+
+int CForwardingHost::TivGetPriceStepTable(const char* pszCode, CPtrArray* pOut) {
+  if (!pszCode || !*pszCode) return 0;
+  int length = 0;
+  char* reply = Ask(PIPEREQ_GET_CODE_ITEMS, pszCode, static_cast<int>(strnlen(pszCode, 1024)), &length);
+  int32_t result = 0, count = 0;
+  if (reply && length >= 8) {
+    std::memcpy(&result, reply, 4);
+    std::memcpy(&count, reply + 4, 4);
+    // The count must fit the bytes that came.
+    if (count >= 0 && count <= (length - 8) / 16 && pOut) {
+      for (int32_t i = 0; i < count; ++i) {
+        auto* item = new PIPE_PRICE_STEP;
+        std::memcpy(item, reply + 8 + 16 * i, sizeof *item);
+        pOut->Add(item);
+      }
+    } else {
+      result = 0;
+    }
+  }
+  delete[] reply;
+  return result;
+}
+
+int CForwardingHost::TivSetRequestInfo(int nPeriodKind, int nPeriod, int nRequestKind, int nCount, int nStartDate,
+                                       int nEndDate, int nMarketKind, int nCountUnit) {
+  // The container calls (p0, p1, p2, p3, p5, p6, p7, p4).
+  PIPE_REQUEST_INFO info{{nPeriodKind, nPeriod, nRequestKind, nCount, nCountUnit, nStartDate, nEndDate, nMarketKind}};
+  delete[] Ask(PIPEREQ_SET_REQUEST_INFO, &info, sizeof info);
+  return 0;
+}
+
+int CForwardingHost::TivGetUserInfo(TIV_USERINFO* pInfo) {
+  const int32_t sub = PIPEHQ_USER_INFO;
+  int length = 0;
+  char* reply = Ask(PIPEREQ_QUERY, &sub, sizeof sub, &length);
+  const bool filled = reply && length == static_cast<int>(sizeof(TIV_USERINFO));
+  if (filled && pInfo) std::memcpy(pInfo, reply, sizeof *pInfo);
+  delete[] reply;
+  return filled ? 1 : 0;
+}
+
+int CForwardingHost::TivReleaseRequests() {
+  AskInt(PIPEHQ_RELEASE_REQUESTS);
+  return 0;
+}
+
+int CForwardingHost::TivMainFrameRequest() {
+  AskInt(PIPEHQ_MAIN_FRAME_REQUEST);
+  return 0;
+}
+
+HWND CForwardingHost::TivGetMainWindow() {
+  return reinterpret_cast<HWND>(static_cast<INT_PTR>(AskInt(PIPEHQ_MAIN_WINDOW)));
+}
+
+int CForwardingHost::TivGetInterestKind() { return AskInt(PIPEHQ_INTEREST_KIND); }
+
+void CForwardingHost::TivGetBasicChartForm(CString& strName, int nKind, int& nFullPath) {
+  const int32_t kind = nKind;
+  int length = 0;
+  char* reply = Ask(PIPEREQ_GET_BASIC_CHART_FORM, &kind, sizeof kind, &length);
+  if (reply && length == static_cast<int>(sizeof(PIPE_CHART_FORM))) {
+    PIPE_CHART_FORM form;
+    std::memcpy(&form, reply, sizeof form);
+    nFullPath = form.fullPath;
+    strName = CString(form.text, static_cast<int>(strnlen(form.text, sizeof form.text)));
+  } else {
+    strName.Empty();
+    nFullPath = 0;
+  }
+  delete[] reply;
+}
+
+void CForwardingHost::TivNotifyChart(const char* pszText) {
+  if (!pszText) return;
+  delete[] Ask(PIPEREQ_NOTIFY, pszText, static_cast<int>(std::strlen(pszText)) + 1);
+}

@@ -1,0 +1,258 @@
+// The proxies' link to a host program, with the test as the host: requests answered from the
+// container, refusals of bad input, the lost host, and the choice of a link with room.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "chart_fixture.h"
+#include "pipes/chart_pipe.h"
+#include "platform/testing/display.h"
+#include "platform/winkernel.h"
+#include "platform/winpipe.h"
+#include "stratlab/exsystemchart.h"
+#include "stratlab/pipeprotocol.h"
+
+namespace {
+
+std::atomic<int> g_boxes{0};
+int CountBox(HWND, LPCSTR, LPCSTR, UINT) {
+  ++g_boxes;
+  return IDOK;
+}
+
+// A container that records what the host asked of it.
+class RecordingHost : public charttest::TestChartHost {
+ public:
+  std::vector<std::string> codeQueries;
+  std::vector<int> requestInfo;
+  std::vector<std::string> notices;
+  int TivGetCodeInfo(const char* pszCode, CODE_INFO* pOut) override {
+    codeQueries.emplace_back(pszCode);
+    return TestChartHost::TivGetCodeInfo(pszCode, pOut);
+  }
+  int TivSetRequestInfo(int a, int b, int c, int d, int e, int f, int g, int h) override {
+    requestInfo = {a, b, c, d, e, f, g, h};
+    return 0;
+  }
+  void TivNotifyChart(const char* pszText) override { notices.emplace_back(pszText); }
+  HWND TivGetMainWindow() override { return reinterpret_cast<HWND>(static_cast<INT_PTR>(0x1234)); }
+};
+
+std::string Header(int command, int length, int target) {
+  PipeRequestHeader h{command, length, 0, target};
+  return std::string(reinterpret_cast<const char*>(&h), sizeof h);
+}
+
+template <class T>
+std::string Bytes(const T& value) {
+  return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+class ChartPipeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    charttests::App();
+    oldHook_ = AfxSetMessageBoxHook(CountBox);
+    g_boxes = 0;
+    ASSERT_TRUE(window_.CreateManWnd());
+    name_ = "chartpipetest_" + std::to_string(::GetCurrentProcessId());
+    pipe_ = new CChartPipe;
+    pipe_->SetPeerProcess(::GetCurrentProcessId());
+    ASSERT_TRUE(pipe_->CreateServerPipe(name_.c_str(), &window_));
+    CEXSystemChart::m_pipeArray.Add(pipe_);
+    token_ = pipe_->Attach(&proxy_, &host_);
+    const std::string full = "\\\\.\\PIPE\\" + name_;
+    client_ = ::CreateFile(full.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, client_);
+    DWORD mode = PIPE_READMODE_MESSAGE;
+    ::SetNamedPipeHandleState(client_, &mode, nullptr, nullptr);
+  }
+  void TearDown() override {
+    if (client_ && client_ != INVALID_HANDLE_VALUE) ::CloseHandle(client_);
+    CEXSystemChart::RemovePipe(pipe_);
+    platform::test::PumpMessages();
+    window_.DestroyWindow();
+    AfxSetMessageBoxHook(oldHook_);
+  }
+  // The reply bytes of a request; "" for an empty reply.
+  std::string Ask(int command, const std::string& payload, int target = -1) {
+    int length = 0;
+    char* reply = SendPipeRequest(client_, command, target < 0 ? token_ : target, static_cast<int>(payload.size()),
+                                  payload.data(), &length, 5000, nullptr);
+    std::string out = reply ? std::string(reply, static_cast<size_t>(length)) : std::string();
+    delete[] reply;
+    return out;
+  }
+  int RawReplyLength(const std::string& message) {
+    DWORD n = 0;
+    if (!::WriteFile(client_, message.data(), static_cast<DWORD>(message.size()), &n, nullptr)) return -1;
+    int32_t length = -1;
+    if (!::ReadFile(client_, &length, sizeof length, &n, nullptr) || n != 4) return -1;
+    return length;
+  }
+
+  CPipeManWnd window_;
+  RecordingHost host_;
+  CEXSystemChart proxy_;
+  CChartPipe* pipe_ = nullptr;
+  HANDLE client_ = nullptr;
+  std::string name_;
+  int token_ = 0;
+  AFX_MESSAGEBOX_HOOK oldHook_ = nullptr;
+};
+
+TEST_F(ChartPipeTest, HostRequestsAreAnsweredFromTheContainer) {
+  const char* code = "cu2701";  // a demo code the host knows
+  std::string reply = Ask(PIPEREQ_GET_CODE_INFO, std::string(code) + std::string(3, '\0'));
+  ASSERT_EQ(565u, reply.size());
+  int32_t result = 0;
+  std::memcpy(&result, reply.data(), 4);
+  EXPECT_EQ(1, result);
+  CODE_INFO expected{};
+  ASSERT_TRUE(charttest::MakeCodeInfo(code, expected));
+  EXPECT_EQ(0, std::memcmp(&expected, reply.data() + 4, sizeof expected));
+  ASSERT_EQ(1u, host_.codeQueries.size());
+  EXPECT_EQ(code, host_.codeQueries[0]);
+
+  // The eight request values reach the container in its own order.
+  PIPE_REQUEST_INFO info{{1, 2, 3, 4, 5, 6, 7, 8}};
+  EXPECT_EQ("", Ask(PIPEREQ_SET_REQUEST_INFO, Bytes(info)));
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 6, 7, 8, 5}), host_.requestInfo);
+
+  host_.user.serverDate = 20261216;
+  reply = Ask(PIPEREQ_QUERY, Bytes(int32_t{PIPEHQ_USER_INFO}));
+  ASSERT_EQ(29u, reply.size());
+  int32_t date = 0;
+  std::memcpy(&date, reply.data() + 20, 4);
+  EXPECT_EQ(20261216, date);
+  reply = Ask(PIPEREQ_QUERY, Bytes(int32_t{PIPEHQ_MAIN_WINDOW}));
+  ASSERT_EQ(4u, reply.size());
+  EXPECT_EQ(0x1234, *reinterpret_cast<const int32_t*>(reply.data()));
+  EXPECT_EQ("", Ask(PIPEREQ_QUERY, Bytes(int32_t{99})));
+  EXPECT_EQ(1028u, Ask(PIPEREQ_GET_BASIC_CHART_FORM, Bytes(int32_t{0})).size());
+  EXPECT_EQ("", Ask(PIPEREQ_NOTIFY, std::string("notice\0", 7)));
+  EXPECT_EQ((std::vector<std::string>{"notice"}), host_.notices);
+
+  // A data request runs on the GUI thread: an empty reply first, the container later.
+  BAR_REQUEST bars{};
+  std::memcpy(bars.code, code, std::strlen(code));
+  bars.periodKind = 4;
+  bars.count = 10;
+  EXPECT_EQ("", Ask(PIPEREQ_SEND_REQUEST, Bytes(PIPE_SEND_REQUEST{77, REQKIND_BARS}) + Bytes(bars)));
+  EXPECT_TRUE(host_.requests.empty());
+  platform::test::PumpMessages();
+  ASSERT_EQ(1u, host_.requests.size());
+  EXPECT_EQ(REQKIND_BARS, host_.requests[0].kind);
+  EXPECT_EQ(reinterpret_cast<HWND>(static_cast<INT_PTR>(77)), host_.requests[0].hWnd);
+  EXPECT_STREQ(code, std::string(host_.requests[0].bars.code, 40).c_str());
+}
+
+TEST_F(ChartPipeTest, OnlyWindowsOfThisProcessAreMoved) {
+  CWnd own;
+  ASSERT_TRUE(own.CreateEx(0, AfxRegisterWndClass(0), "own", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+  const int32_t ownHandle = static_cast<int32_t>(reinterpret_cast<INT_PTR>(own.GetSafeHwnd()));
+  EXPECT_EQ("", Ask(PIPEREQ_SET_WINDOW_POS, Bytes(PIPE_WINDOW_POS{ownHandle + 7919, 10, 20, 110, 220})));
+  EXPECT_EQ("", Ask(PIPEREQ_SET_WINDOW_POS, Bytes(PIPE_WINDOW_POS{ownHandle, 10, 20, 110, 220})));
+  platform::test::PumpMessages();
+  CRect r;
+  own.GetWindowRect(&r);
+  EXPECT_EQ(CRect(10, 20, 110, 220), r);
+  own.DestroyWindow();
+}
+
+TEST_F(ChartPipeTest, BadRequestsGetAnEmptyReplyAndChangeNothing) {
+  const char* code = "cu2701";
+  struct Case {
+    const char* what;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"short header", Header(PIPEREQ_GET_CODE_INFO, 4, token_).substr(0, 12)},
+      {"lying length", Header(PIPEREQ_GET_CODE_INFO, 20, token_) + code},
+      {"huge length", Header(PIPEREQ_GET_CODE_INFO, 0x40000000, token_) + code},
+      {"unknown command", Header(3999, 4, token_) + Bytes(int32_t{0})},
+      {"unknown target", Header(PIPEREQ_GET_CODE_INFO, static_cast<int>(std::strlen(code)), token_ + 1) + code},
+      {"request info one byte short", Header(PIPEREQ_SET_REQUEST_INFO, 31, token_) + std::string(31, '\1')},
+      {"query too long", Header(PIPEREQ_QUERY, 8, token_) + std::string(8, '\0')},
+      {"group name too short", Header(PIPEREQ_ITEMS_BY_GROUP, 99, token_) + std::string(99, 'a')},
+      {"data request without its head", Header(PIPEREQ_SEND_REQUEST, 4, token_) + std::string(4, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(0, RawReplyLength(c.message));
+  }
+  platform::test::PumpMessages();
+  EXPECT_TRUE(host_.codeQueries.empty());
+  EXPECT_TRUE(host_.requestInfo.empty());
+  EXPECT_TRUE(host_.requests.empty());
+  EXPECT_EQ(0, host_.userInfoCalls);
+  // The link goes on serving.
+  EXPECT_EQ(565u, Ask(PIPEREQ_GET_CODE_INFO, code).size());
+  EXPECT_EQ(0, g_boxes);
+}
+
+TEST_F(ChartPipeTest, AHostClosingStopsTheServing) {
+  EXPECT_EQ("", Ask(PIPEREQ_CLOSE, ""));
+  int length = 0;
+  char* late = SendPipeRequest(client_, PIPEREQ_NOTIFY, token_, 4, "late", &length, 300, nullptr);
+  EXPECT_EQ(nullptr, late);  // not served: the wait ends at its bound
+  EXPECT_TRUE(host_.notices.empty());
+}
+
+TEST_F(ChartPipeTest, ALostLinkShowsItsBoxOnlyWhileChartsAreAttached) {
+  // No chart attached any more: the break passes silently.
+  pipe_->m_nChartCount = 0;
+  ::CloseHandle(client_);
+  client_ = nullptr;
+  ::Sleep(150);
+  EXPECT_EQ(0, g_boxes);
+  EXPECT_EQ(1, pipe_->AttachedCount());
+
+  // A second link with a chart: one box, and the chart is let go.
+  CChartPipe* other = new CChartPipe;
+  const std::string name = name_ + "_b";
+  other->SetPeerProcess(::GetCurrentProcessId());
+  ASSERT_TRUE(other->CreateServerPipe(name.c_str(), &window_));
+  CEXSystemChart::m_pipeArray.Add(other);
+  CEXSystemChart proxy;
+  other->Attach(&proxy, &host_);
+  other->m_nChartCount = 1;
+  const std::string full = "\\\\.\\PIPE\\" + name;
+  HANDLE h = ::CreateFile(full.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, h);
+  ::Sleep(50);
+  ::CloseHandle(h);
+  for (int i = 0; i < 400 && other->AttachedCount() != 0; ++i) ::Sleep(5);
+  EXPECT_EQ(1, g_boxes);
+  EXPECT_EQ(0, other->AttachedCount());
+  platform::test::PumpMessages();  // the forced exit removes the link
+  EXPECT_EQ(-1, CEXSystemChart::GetPipeIndex(other));
+}
+
+TEST(ChartPipeChoice, ANewChartTakesTheFirstLinkWithRoom) {
+  charttests::App();
+  CChartPipe first, second;
+  CEXSystemChart::m_pipeArray.Add(&first);
+  CEXSystemChart::m_pipeArray.Add(&second);
+  struct Case {
+    int first, second;
+    CChartPipe* chosen;
+  };
+  const Case cases[] = {
+      {0, 0, &first}, {998, 0, &first}, {999, 0, &second}, {999, 998, &second}, {999, 999, nullptr}, {998, 999, &first},
+  };
+  for (const Case& c : cases) {
+    first.m_nChartCount = c.first;
+    second.m_nChartCount = c.second;
+    EXPECT_EQ(c.chosen, CEXSystemChart::GetUsePipe()) << c.first << " and " << c.second;
+  }
+  EXPECT_EQ(1, CEXSystemChart::GetPipeIndex(&second));
+  CEXSystemChart::m_pipeArray.RemoveAt(CEXSystemChart::GetPipeIndex(&second));
+  CEXSystemChart::m_pipeArray.RemoveAt(CEXSystemChart::GetPipeIndex(&first));
+  EXPECT_EQ(-1, CEXSystemChart::GetPipeIndex(&first));
+}
+
+}  // namespace
