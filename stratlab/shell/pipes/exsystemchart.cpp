@@ -169,7 +169,13 @@ int CEXSystemChart::Create(HWND hParentWnd, CIFSystemChart* pHost, CRect rect, i
     if (HANDLE process = StartHost(hostName, &id)) {
       pipe->m_hProcess = process;
       pipe->SetPeerProcess(id, process);
-      if (pipe->CreateServerPipe(callbackName, m_PipeManWnd)) pipe->ConnectClientPipe(hostName);
+      // Another process of the user may hold the same name: this process's id sets it apart.
+      bool listening = pipe->CreateServerPipe(callbackName, m_PipeManWnd) != FALSE;
+      if (!listening) {
+        callbackName.AppendFormat("_%lx", static_cast<unsigned long>(::GetCurrentProcessId()));
+        listening = pipe->CreateServerPipe(callbackName, m_PipeManWnd) != FALSE;
+      }
+      if (listening) pipe->ConnectClientPipe(hostName);
     }
     CopyText(info.pipeName, sizeof info.pipeName, callbackName);
   }
