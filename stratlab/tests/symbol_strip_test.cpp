@@ -199,6 +199,36 @@ TEST_F(SymbolStripTest, StatusBarsShareTheScrollIconsAndScrollTheStrip) {
   }
 }
 
+TEST_F(SymbolStripTest, TheFramesStripFollowsItsCanvasesAndAClickActivatesAView) {
+  CSystemChartStatusBar* bar = frame_->GetStatusBar();
+  ASSERT_NE(bar, nullptr);
+  CJongMokListWnd* strip = bar->GetStrip();
+  ASSERT_NE(strip, nullptr);
+  CCanvas* left = frame_->CreateCanvas(1, 0);
+  ASSERT_TRUE(Command(frame_, 8076));
+  CCanvas* right = frame_->Canvas(1);
+  ASSERT_TRUE(left && right);
+  ASSERT_EQ(strip->GetButtonCount(), 2);
+  EXPECT_EQ(strip->GetButton(0)->GetCanvas(), left);
+  EXPECT_EQ(frame_->GetActiveCanvas(), right);
+  const COLORREF back = stratlab::process::ChartMainBackColor();
+  EXPECT_EQ(strip->GetButton(1)->GetColorFace(), back) << "the active view's canvas";
+  EXPECT_EQ(strip->GetButton(0)->GetColorFace(), CJongMokListWnd::InactiveFace(back));
+
+  // A click on the left canvas's button makes its view the active one.
+  strip->GetButton(0)->SendMessage(BM_CLICK);
+  platform::test::PumpMessages();
+  EXPECT_EQ(frame_->GetActiveCanvas(), left);
+  EXPECT_EQ(strip->GetButton(0)->GetColorFace(), back);
+  EXPECT_EQ(strip->GetButton(1)->GetColorFace(), CJongMokListWnd::InactiveFace(back));
+
+  // Closing a canvas with its view takes its button away.
+  frame_->SendMessage(4534, 1, reinterpret_cast<LPARAM>(right));
+  platform::test::PumpMessages();
+  ASSERT_EQ(strip->GetButtonCount(), 1);
+  EXPECT_EQ(strip->GetButton(0)->GetCanvas(), left);
+}
+
 TEST_F(SymbolStripTest, PicturesOfFiveCanvasesInTheStatusBar) {
   const std::filesystem::path dir = SCREENSHOT_DIR;
   std::filesystem::create_directories(dir);
