@@ -20,6 +20,7 @@
 #include "platform/afxfile.h"
 #include "platform/testing/capture.h"
 #include "shell/messages/loadmsgdlg.h"
+#include "shell/process_state.h"
 #include "shell/sidebar/shortcutbarframe.h"
 #include "stratlab/messagelist.h"
 #include "stratlab/systemchart.h"
@@ -79,10 +80,10 @@ class SystemChartTest : public ChartTest {
   }
 
   // A chart of the mode over the parent, created as the chart control creates it.
-  bool Make(CSystemChart& chart, int nMode, CRect rect = CRect(0, 0, 1000, 700)) {
+  bool Make(CSystemChart& chart, int nMode, CRect rect = CRect(0, 0, 1000, 700), int bToolBar = 0) {
     chart.SetDLLUsageType(legacykit::TIV_AFX_DATA::GetData().nLibraryUsage);
     chart.SetAxisMode(0);
-    const int made = chart.Create(parent_.GetSafeHwnd(), &host_, rect, nMode, 0);
+    const int made = chart.Create(parent_.GetSafeHwnd(), &host_, rect, nMode, bToolBar);
     if (made) chart.SetModuleState(nullptr);
     return made != 0;
   }
@@ -561,6 +562,11 @@ TEST_F(SystemChartTest, ProcessSettingsKeepTheirOwnCopies) {
   EXPECT_EQ(legacykit::TIV_AFX_DATA::GetData().nAxisMode, 17);
   for (int kind = 0; kind < 4; ++kind) EXPECT_EQ(CStratlabChart::GetReportWindow(kind), nullptr);
 
+  const COLORREF savedBack = stratlab::process::ChartMainBackColor();
+  chart.SetChartMainBackColor(RGB(1, 2, 3), 1);  // no chart to repaint
+  EXPECT_EQ(stratlab::process::ChartMainBackColor(), RGB(1, 2, 3));
+  stratlab::process::ChartMainBackColor() = savedBack;
+
   HWND alert = parent_.GetSafeHwnd();
   chart.SetAlertWnd(alert);
   EXPECT_EQ(CSystemChart::GetAlertWnd(), nullptr) << "only a chart sets the alert window";
@@ -572,7 +578,7 @@ TEST_F(SystemChartTest, ProcessSettingsKeepTheirOwnCopies) {
 
 TEST_F(SystemChartTest, PictureOfARealTimeChartMadeThroughTheInterface) {
   CSystemChart chart;
-  ASSERT_TRUE(Make(chart, CHARTMODE_REALTIME, CRect(0, 0, 1000, 700)));
+  ASSERT_TRUE(Make(chart, CHARTMODE_REALTIME, CRect(0, 0, 1000, 700), 1));
   ASSERT_EQ(chart.SetCodeInfo("cu2701", 0, 0), 1);
   host_.Deliver();
   CCanvas* canvas = View(chart)->GetActiveCanvas();

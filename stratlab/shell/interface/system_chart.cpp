@@ -15,7 +15,9 @@
 #include "platform/afxfile.h"
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
+#include "shell/process_state.h"
 #include "shell/sidebar/shortcutbarframe.h"
+#include "shell/toolbars/toptoolbar.h"
 #include "stratengine/main.h"
 #include "stratengine/settings.h"
 #include "stratengine/strategy.h"
@@ -65,7 +67,6 @@ struct ChartProcess {
   CString propertyName;
   CString propertyBase;
   void* moduleState = nullptr;
-  COLORREF mainBackColor = RGB(255, 255, 255);
 };
 
 ChartProcess& Process() {
@@ -485,7 +486,10 @@ void CSystemChart::SetFitBarCnt(int nCnt) {
 }
 
 void CSystemChart::SetChartMode(int nMode) {
-  if (CStratlabChart* view = View()) view->SetChartMode(nMode);
+  CStratlabChart* view = View();
+  if (view == nullptr) return;
+  view->SetChartMode(nMode);
+  if (CSystemChartTopToolBar* bar = view->GetTopToolBar()) bar->SetChartMode(view->GetChartMode());
 }
 
 void CSystemChart::SetModifyState(int bState) {
@@ -523,7 +527,7 @@ int CSystemChart::GetSplitCanvasCnt() {
 }
 
 void CSystemChart::SetChartMainBackColor(COLORREF lBK, int bRedraw) {
-  Process().mainBackColor = lBK;
+  stratlab::process::ChartMainBackColor() = lBK;
   CStratlabChart* view = View();
   if (!bRedraw || view == nullptr) return;
   if (CShortCutBarFrame* bar = m_pChart->GetShortCutBarFrame())
@@ -702,7 +706,6 @@ CString CSystemChart::GetPropertyDirectoryBase() { return Process().propertyBase
 
 void CSystemChart::SetModuleState(void* pState) { Process().moduleState = pState; }
 void* CSystemChart::GetModuleState() { return Process().moduleState; }
-COLORREF CSystemChart::GetChartMainBackColor() { return Process().mainBackColor; }
 
 void CSystemChart::SetModifyUserInfo(void* pMUserInfo) {
   if (pMUserInfo) CStratlabChart::SetModifyUserInfo(*static_cast<const TIV_USERINFO*>(pMUserInfo));

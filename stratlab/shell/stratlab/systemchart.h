@@ -175,7 +175,6 @@ class STRATLAB_API CSystemChart : public _IFChart {
   static CString GetPropertyDirectoryName();
   static CString GetPropertyDirectoryBase();
   static void* GetModuleState();
-  static COLORREF GetChartMainBackColor();
 
   CSyntheticChart* GetSyntheticChart() const { return m_pChart; }
 
