@@ -7,6 +7,8 @@
 #include "canvas/canvas_view.h"
 #include "canvas/chart_property_sheet.h"
 #include "objects/stock.h"
+#include "series/chartobject.h"
+#include "series/xpoint.h"
 #include "shell/scrolling/scrollbars.h"
 #include "stratlab/chartview.h"
 
@@ -54,9 +56,17 @@ CCanvas::CCanvas()
       m_PriceMaster{},
       m_pMainBars(new CDataObjectArray),
       m_pDailyBars(new CDataObjectArray),
-      m_dwAutoScroll(0) {
+      m_dwAutoScroll(0),
+      m_pXPoint(nullptr),
+      m_pSelectObject(nullptr),
+      m_nFixedBarCount(0),
+      m_nMinBarCount(1),
+      m_dViewBarSpacing(0),
+      m_nLeftAxisWidth(0) {
   CChartPropertySheet::ReadProperty(m_ChartProperty, -1);
   CCanvasPropertySheet::ReadProperty(m_CanvasProperty);
+  m_pXPoint = new CXPoint(this);
+  m_dViewBarSpacing = m_CanvasProperty.etc.BarSpace;
 }
 
 CCanvas::~CCanvas() {
@@ -67,6 +77,7 @@ CCanvas::~CCanvas() {
   FreeReceivedData();
   delete m_pMainBars;
   delete m_pDailyBars;
+  delete m_pXPoint;
 }
 
 BOOL CCanvas::CreateWnd(CWnd* pParentView, CStratlabChart* pFrame, CIFSystemChart* pHost, UINT nID) {
@@ -78,6 +89,11 @@ BOOL CCanvas::CreateWnd(CWnd* pParentView, CStratlabChart* pFrame, CIFSystemChar
                     pParentView, nID))
     return FALSE;
   SetMasterIF(pHost);
+  // Not laid out until the view's first layout.
+  m_pXPoint->SetViewWidth(-1);
+  m_pXPoint->SetBarSpacingRaw(m_CanvasProperty.etc.BarSpace);
+  m_pXPoint->SetSpacingChanged(0);
+  m_pXPoint->SetAutoFit(m_CanvasProperty.etc.AutoSize);
   return TRUE;
 }
 
@@ -225,7 +241,9 @@ int CCanvas::GetMainChartProperty(CHART_PROPERTY& out) const {
 }
 
 void CCanvas::SetCanvasProperty(const CANVAS_PROPERTY& property) {
+  const bool spacingChanged = property.etc.BarSpace != m_CanvasProperty.etc.BarSpace;
   m_CanvasProperty = property;
+  if (spacingChanged) m_pXPoint->SetBarSpacing(property.etc.BarSpace);
   RedrawAll();
 }
 

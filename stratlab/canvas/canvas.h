@@ -10,8 +10,11 @@
 #include "stratlab/module.h"
 
 class CCanvasViewWnd;
+class CDrawObject;
 class CStratlabChart;
 class CStock;
+class CXPoint;
+struct XPOINT_SESSION;
 
 // Messages of the canvas window.
 enum : UINT {
@@ -117,9 +120,41 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   // Received data of the main series.
   CDataObjectArray* GetMainBars() { return m_pMainBars; }
 
+  // ---- The record the series, panes and axes use ----
+  CANVAS_PROPERTY* GetCanvasProperty() { return &m_CanvasProperty; }
+  CStock* GetMainStock() const { return m_pMainStock; }
+  CDrawObject* GetSelectObject() const { return m_pSelectObject; }
+  void SetSelectObject(CDrawObject* pObject) { m_pSelectObject = pObject; }
+  // The x mapping shared by every pane; made with the canvas.
+  CXPoint* GetXPoint() const { return m_pXPoint; }
+  // 1 unless the frame is restoring its layout; 1 without a frame.
+  int IsFrameLayoutReady() const;
+  // The time a new bar v after the last bar L takes on the session grid of the record
+  // (trading day, two ints, start, end on the ten-digit time scale), or 0 when the session
+  // rule does not apply: v not after L, no record, an unusable session, L not before the
+  // session start or v before it. Kinds 0, 6, 7 and 8 answer v itself; others the session
+  // start of v's day advanced by whole periods of p seconds up to v.
+  LONGLONG AlignToSession(LONGLONG llLast, LONGLONG llStamp, int nKind, int nPeriodSeconds,
+                          const XPOINT_SESSION* pSession) const;
+  // Fits count bars into the drawing width through the canvas options' bar spacing; 0 (and
+  // nothing changes) with a fixed bar count, below the minimum count or without a main chart.
+  int FitBarsToCount(int nCount);
+  // Resets the value ranges of every series' price chart.
+  void ResetAllStockScales();
+  // The bar count the panes are fixed to (0: none), and the least count FitBarsToCount takes.
+  int GetFixedBarCount() const { return m_nFixedBarCount; }
+  void SetFixedBarCount(int nCount) { m_nFixedBarCount = nCount; }
+  int GetMinBarCount() const { return m_nMinBarCount; }
+  // The spacing the view last took from the x mapping.
+  double GetViewBarSpacing() const { return m_dViewBarSpacing; }
+  void SetViewBarSpacing(double dSpacing) { m_dViewBarSpacing = dSpacing; }
+  // The width of the left y-axis column, which the panes' layout sets.
+  int GetLeftAxisWidth() const { return m_nLeftAxisWidth; }
+  void SetLeftAxisWidth(int nWidth) { m_nLeftAxisWidth = nWidth; }
+
   // ---- Scrolling; the x mapping and the overview image come with the axes ----
-  // The first and the last visible bar's date-time: the main series' first and last bars
-  // until the x mapping exists. FALSE without bars.
+  // The first and the last visible bar's date-time: the x mapping's visible range, or the
+  // main series' first and last bars before the mapping has one. FALSE without bars.
   virtual BOOL GetViewDateRange(LONGLONG& llFirst, LONGLONG& llLast);
   // The overview image of the main series for the scroll bar's track, and its size; none yet.
   virtual CBitmap* GetScrollImage(CSize& size);
@@ -188,4 +223,11 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   CDataObjectArray* m_pDailyBars;
   DWORD m_dwAutoScroll;
   std::vector<CANVAS_SCROLL_REQUEST> m_ScrollRequests;
+
+  CXPoint* m_pXPoint;
+  CDrawObject* m_pSelectObject;
+  int m_nFixedBarCount;
+  int m_nMinBarCount;
+  double m_dViewBarSpacing;
+  int m_nLeftAxisWidth;
 };

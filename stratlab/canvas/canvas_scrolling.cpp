@@ -1,11 +1,13 @@
-// The canvas's side of scrolling until its x mapping exists: the visible range is the main
-// series' whole range, there is no overview image, and what the scroll bar, its buttons and
-// the bar search ask is kept in order.
+// The canvas's side of scrolling: the visible range is the x mapping's (the main series'
+// whole range before the mapping has one), there is no overview image, and what the scroll
+// bar, its buttons and the bar search ask is kept in order.
 #include "canvas/canvas.h"
 #include "objects/stock.h"
+#include "series/xpoint.h"
 #include "shell/scrolling/scrollbars.h"
 
 BOOL CCanvas::GetViewDateRange(LONGLONG& llFirst, LONGLONG& llLast) {
+  if (m_pXPoint->GetViewDateRange(llFirst, llLast)) return TRUE;
   if (m_pMainStock == nullptr || m_pMainStock->GetMainStockDataCount() <= 0) return FALSE;
   const STOCKDYNAMIC* head = m_pMainStock->GetHeadStockData();
   const STOCKDYNAMIC* tail = m_pMainStock->GetTailStockData();

@@ -2,13 +2,16 @@
 
 #include <cstring>
 
+#include "canvas/canvas.h"
+#include "series/chartobject.h"
+
 IMPLEMENT_DYNCREATE(CStock, CStockBase)
 
 CStock::CStock() : m_pOwner(nullptr) { std::memset(&m_Property, 0, sizeof m_Property); }
 
 CStock::CStock(CWnd* pOwner) : CStock() { m_pOwner = pOwner; }
 
-CStock::~CStock() = default;
+CStock::~CStock() { delete m_pPriceChart; }
 
 int CStock::GetChartPeriodKind() { return m_Property.request.bongjugi_kind; }
 CODE_INFO* CStock::GetChartCodeTable() { return &m_Property.code; }
@@ -39,3 +42,16 @@ void CStock::SetProperty(void* pProperty) {
 void* CStock::GetProperty() { return &m_Property; }
 
 CSystemBase* CStock::GetSystemChart() { return nullptr; }
+
+CCanvas* CStock::GetCanvas() const { return dynamic_cast<CCanvas*>(m_pOwner); }
+
+void CStock::SetPriceChart(CChartObject* pChart) {
+  if (pChart == m_pPriceChart) return;
+  delete m_pPriceChart;
+  m_pPriceChart = pChart;
+}
+
+int CStock::SetLogScale(int bLog) {
+  m_Property.yaxis.yaxis_away = bLog ? 1 : 0;
+  return m_Property.yaxis.yaxis_away;
+}

@@ -5,6 +5,8 @@
 #include "stratengine/series.h"
 #include "stratlab/module.h"
 
+class CCanvas;
+class CChartObject;
 class CSystemBase;
 
 class STRATLAB_API CStock : public CStockBase {
@@ -40,8 +42,19 @@ class STRATLAB_API CStock : public CStockBase {
   void SetOwner(CWnd* pOwner) { m_pOwner = pOwner; }
   // The strategy object of the series; none until strategy objects exist.
   CSystemBase* GetSystemChart();
+  // The canvas that owns the series, or null.
+  CCanvas* GetCanvas() const;
+  // The chart object that draws the series' bars; owned, null until one is made.
+  CChartObject* GetPriceChart() const { return m_pPriceChart; }
+  void SetPriceChart(CChartObject* pChart);
+  // The drawing tools and price lines of the series.
+  CObList* GetToolList() { return &m_ToolList; }
+  // The record's log-scale flag becomes 1 for a non-zero flag, else 0; returns it.
+  int SetLogScale(int bLog);
 
  protected:
   CWnd* m_pOwner;
   CHART_PROPERTY m_Property;
+  CChartObject* m_pPriceChart = nullptr;
+  CObList m_ToolList;
 };
