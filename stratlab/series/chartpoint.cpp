@@ -69,7 +69,11 @@ void CChartPoint::RecalcPositions() {
   const int count = GetDataCount();
   if (count == 0 || m_pOwner == nullptr) return;
   XPOINT_VIEW_BLOCK& v = *m_pOwner->GetWindowFieldAddress();
-  if (v.lastIndex >= count) v.lastIndex = count - 1;
+  // The stamp follows the index, so the visible range stays one pair.
+  if (v.lastIndex >= count) {
+    v.lastIndex = count - 1;
+    v.lastStamp = m_Dates[v.lastIndex];
+  }
   const int n = m_pOwner->GetVisibleBarCount();
   const double spacing = v.spacing;
   if (n < 1) {

@@ -496,3 +496,40 @@ TEST_F(XPointTest, ViewBlockRoundTripsByteForByte) {
 }
 
 }  // namespace xpoint_test
+
+namespace xpoint_view_test {
+
+// A canvas in a frame: its view's bar-count control follows the list and limits the spacing.
+class XPointViewTest : public charttests::ChartTest {};
+
+TEST_F(XPointViewTest, BarCountControlFollowsTheListAndLimitsTheSpacing) {
+  charttests::TestFrame* frame = MakeFrame(CHARTMODE_REALTIME);
+  ASSERT_NE(frame, nullptr);
+  CCanvas* canvas = frame->CreateCanvas(1, 0);
+  ASSERT_NE(canvas, nullptr);
+  CHScrollBarExt* bar = frame->GetActiveView()->GetScrollBar();
+  ASSERT_NE(bar, nullptr);
+  CXPoint& x = *canvas->GetXPoint();
+  EXPECT_EQ(x.GetViewWidth(), -1) << "not laid out before the view's layout";
+  canvas->GetCanvasProperty()->etc.MaginCount = 5;
+
+  x.SetViewWidth(1000);
+  const std::vector<LONGLONG> days = xpoint_test::Days(200);
+  x.SetDataEx(days.data(), 200, 0);
+  EXPECT_EQ(bar->GetMaxBarCount(), 205);
+
+  x.SetBarSpacing(2);  // 498 bars would show; the control allows 205
+  EXPECT_DOUBLE_EQ(x.GetBarSpacing(), 996.0 / 205);
+  x.SetBarSpacing(8);
+  EXPECT_DOUBLE_EQ(x.GetBarSpacing(), 8);
+
+  // The date tip's range is the mapping's visible range.
+  x.SetViewIndexRange(-1, 1 << 30);
+  x.RecalcPositions();
+  LONGLONG first = 0, last = 0;
+  ASSERT_TRUE(canvas->GetViewDateRange(first, last));
+  EXPECT_EQ(first, x.GetView().firstStamp);
+  EXPECT_EQ(last, 20240723LL * 10000000000LL) << "the last future position";
+}
+
+}  // namespace xpoint_view_test
