@@ -272,6 +272,28 @@ TEST_F(ScrollBarTest, DateTipShowsTheVisibleRangeAboveTheThumb) {
   EXPECT_EQ(bar_->GetDateTip(), nullptr);
 }
 
+TEST_F(ScrollBarTest, ReportGraphBarEndsBeforeItsFourButtons) {
+  CWnd graph;
+  ASSERT_TRUE(graph.CreateEx(0, AfxRegisterWndClass(0), "graph", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 200), &parent_, 77));
+  CChartHScrollBarExt bar;
+  ASSERT_TRUE(bar.Create(&graph));
+  EXPECT_EQ(bar.RecalcLayout(), 13);
+  CRect rect;
+  bar.GetWindowRect(&rect);
+  graph.ScreenToClient(&rect);
+  EXPECT_EQ(rect, CRect(0, 187, 400 - 72, 200));
+  const UINT ids[] = {ID_SCROLL_FEWER_BARS, ID_SCROLL_MORE_BARS, ID_SCROLL_ZOOM, ID_SCROLL_ZOOM_BACK};
+  for (int i = 0; i < 4; ++i) {
+    CRect button;
+    bar.GetButton(i)->GetWindowRect(&button);
+    graph.ScreenToClient(&button);
+    EXPECT_EQ(button, CRect(328 + 18 * i, 187, 346 + 18 * i, 200)) << i;
+    EXPECT_EQ(static_cast<UINT>(bar.GetButton(i)->GetDlgCtrlID()), ids[i]);
+  }
+  bar.DestroyWindow();
+  graph.DestroyWindow();
+}
+
 TEST(ChartToolTipPlacement, StaysOnTheMonitorAndOffTheCursor) {
   const CRect limit(0, 0, 1920, 1080);
   struct Case {
