@@ -20,8 +20,9 @@ void CStratlabChart::CreateAssistBar() {
     return;
   }
   m_pAssistToolBar = bar;
-  m_nAssistBarShown = m_nAssistBarMode == 0 ? 1 : 0;
-  if (!m_nAssistBarShown) bar->ShowWindow(SW_HIDE);
+  // The auto-hidden form shows and hides the bar by the mouse once the frame tracks it; until
+  // then the bar is shown in both forms.
+  m_nAssistBarShown = 1;
 }
 
 void CStratlabChart::DestroyAssistBar() {

@@ -79,12 +79,13 @@ CHScrollBarExt::CHScrollBarExt()
       m_pDateTip(nullptr),
       m_hDateTip(nullptr),
       m_nDragPage(0),
-      m_bCaptured(FALSE) {}
+      m_bCaptured(FALSE),
+      m_bCounted(FALSE) {}
 
 CHScrollBarExt::~CHScrollBarExt() {
   DestroyDateTip();
-  const bool created = GetSafeHwnd() != nullptr;
-  if (created) DestroyWindow();
+  if (GetSafeHwnd()) DestroyWindow();
+  if (m_bCounted && --g_liveBars == 0) FreeIcons();
 }
 
 BOOL CHScrollBarExt::Create(CWnd* pParent) {
@@ -92,6 +93,7 @@ BOOL CHScrollBarExt::Create(CWnd* pParent) {
   if (!CScrollBar::Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBS_HORZ, CRect(0, 0, 0, 0), pParent, ID_HSCROLLBAR))
     return FALSE;
   if (g_liveBars++ == 0) LoadIcons();
+  m_bCounted = TRUE;
   m_AutoScroll.Create(pParent, ID_SCROLL_AUTO);
   m_CountEdit.CreateEx(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_RIGHT, CRect(0, 0, 0, 0), pParent,
                        ID_SCROLL_BAR_COUNT);

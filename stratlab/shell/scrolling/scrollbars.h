@@ -148,6 +148,7 @@ class STRATLAB_API CHScrollBarExt : public CScrollBar {
   HWND m_hDateTip;
   int m_nDragPage;    // the page a grip drag last reported
   BOOL m_bCaptured;
+  BOOL m_bCounted;  // this bar holds a share of the module's icons
   CRect m_rcThumb;
   CRect m_rcLeftGrip;
   CRect m_rcRightGrip;
