@@ -131,7 +131,8 @@ bool CPipeThread::ServePipeRequest(PipeThreadParam* pParam) {
   record->header = header;
   record->header.reply = 0;
   if (header.length > 0) {
-    record->payload = new char[static_cast<size_t>(header.length) + 1]();
+    record->payload = new char[static_cast<size_t>(header.length) + 1];
+    record->payload[header.length] = 0;  // the read fills the rest
     DWORD n = 0;
     if (!::ReadFile(server, record->payload, static_cast<DWORD>(header.length), &n, nullptr) ||
         n != static_cast<DWORD>(header.length)) {
