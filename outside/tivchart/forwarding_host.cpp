@@ -1,9 +1,11 @@
 // A chart's requests to the caller's container, as pipe requests.
 #include "forwarding_host.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "sidebartrees/interestgroups.h"
 #include "stratengine.h"
 #include "stratlab/pipeprotocol.h"
 #include "stratlab/pipetransport.h"
@@ -145,4 +147,37 @@ void CForwardingHost::TivGetBasicChartForm(CString& strName, int nKind, int& nFu
 void CForwardingHost::TivNotifyChart(const char* pszText) {
   if (!pszText) return;
   delete[] Ask(PIPEREQ_NOTIFY, pszText, static_cast<int>(std::strlen(pszText)) + 1);
+}
+
+void CForwardingHost::TivGetInterestGroupList(void* pList) {
+  auto* list = static_cast<CPtrArray*>(pList);
+  if (!list) return;
+  const int32_t sub = PIPEHQ_GROUP_LIST;
+  int length = 0;
+  char* reply = Ask(PIPEREQ_QUERY, &sub, sizeof sub, &length);
+  int32_t count = 0;
+  if (reply && length >= 4) std::memcpy(&count, reply, 4);
+  // The count must fit the bytes that came and the wire's limit.
+  if (count > 0 && count <= kPipeMaxGroupNames && 4 + 100 * count == length) {
+    for (int32_t i = 0; i < count; ++i) {
+      const char* field = reply + 4 + 100 * i;
+      auto* group = new INTEREST_GROUP;
+      group->nameLength = static_cast<int>(strnlen(field, 100));
+      group->name = new char[static_cast<size_t>(group->nameLength) + 1];
+      std::memcpy(group->name, field, static_cast<size_t>(group->nameLength));
+      group->name[group->nameLength] = 0;
+      list->Add(group);
+    }
+  }
+  delete[] reply;
+}
+
+void CForwardingHost::TivGetItemListByInterestGroup(void* pGroup) {
+  const auto* group = static_cast<const INTEREST_GROUP*>(pGroup);
+  if (!group) return;
+  PIPE_GROUP_NAME name;
+  std::memset(&name, 0, sizeof name);
+  const CString text = interestgroups::GroupName(*group);
+  std::memcpy(name.name, text.GetString(), std::min<size_t>(sizeof name.name, static_cast<size_t>(text.GetLength())));
+  delete[] Ask(PIPEREQ_ITEMS_BY_GROUP, &name, sizeof name);
 }

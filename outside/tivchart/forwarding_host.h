@@ -62,8 +62,8 @@ class CForwardingHost : public CIFSystemChart {
     strOut.Empty();
     return strOut;
   }
-  void TivGetInterestGroupList(void*) override {}
-  void TivGetItemListByInterestGroup(void*) override {}
+  void TivGetInterestGroupList(void* pList) override;
+  void TivGetItemListByInterestGroup(void* pGroup) override;
   HWND TivGetMainWindow() override;
   int TivGetInterestKind() override;
   void TivGetKindList(void*, int) override {}

@@ -10,6 +10,7 @@
 #include "platform/testing/capture.h"
 #include "platform/winkernel.h"
 #include "platform/winpipe.h"
+#include "sidebartrees/interestgroups.h"
 #include "stratengine.h"
 #include "stratlab/pipeprotocol.h"
 #include "stratlab/systemchart.h"
@@ -375,6 +376,27 @@ void HostWindow::Run(Job& job) {
       int kind = 0, count = 0, start = 0, end = 0;
       chart.GetRequestPeriod(kind, count, start, end);
       Put(job.reply, PIPE_REQUEST_PERIOD{kind, count, start, end});
+      break;
+    }
+    case PIPECMD_INTEREST_GROUP: {
+      // The group as the chart takes it, the items' codes and names within their fields.
+      const auto head = Read<PIPE_INTEREST_GROUP>(job.payload);
+      auto* group = new INTEREST_GROUP;
+      group->loaded = 1;
+      const CString name = FieldText(head.name, sizeof head.name);
+      group->nameLength = name.GetLength();
+      group->name = new char[static_cast<size_t>(name.GetLength()) + 1];
+      std::memcpy(group->name, name.GetString(), static_cast<size_t>(name.GetLength()) + 1);
+      for (int32_t i = 0; i < head.count; ++i) {
+        const auto wire = Read<PIPE_INTEREST_ITEM>(job.payload, sizeof head + sizeof(PIPE_INTEREST_ITEM) * i);
+        auto* item = new INTEREST_ITEM;
+        std::memset(item, 0, sizeof *item);
+        std::memcpy(item->code, wire.code, sizeof wire.code);
+        std::memcpy(item->name, wire.text, sizeof wire.text);
+        group->items.Add(item);
+      }
+      chart.ReceiveInterestItemsByGroup(group, head.kind);
+      interestgroups::FreeGroup(group);
       break;
     }
     case PIPECMD_SERIALIZE: {

@@ -9,6 +9,7 @@
 
 #include "chart_fixture.h"
 #include "pipes/chart_pipe.h"
+#include "sidebartrees/interestgroups.h"
 #include "platform/testing/display.h"
 #include "platform/winkernel.h"
 #include "platform/winpipe.h"
@@ -38,6 +39,21 @@ class RecordingHost : public charttest::TestChartHost {
     return 0;
   }
   void TivNotifyChart(const char* pszText) override { notices.emplace_back(pszText); }
+  int groupCount = 0;  // watch-list groups "G0", "G1" ... handed out
+  std::vector<std::string> askedGroups;
+  void TivGetInterestGroupList(void* pList) override {
+    for (int i = 0; i < groupCount; ++i) {
+      auto* group = new INTEREST_GROUP;
+      const std::string name = "G" + std::to_string(i);
+      group->nameLength = static_cast<int>(name.size());
+      group->name = new char[name.size() + 1];
+      std::memcpy(group->name, name.c_str(), name.size() + 1);
+      static_cast<CPtrArray*>(pList)->Add(group);
+    }
+  }
+  void TivGetItemListByInterestGroup(void* pGroup) override {
+    askedGroups.emplace_back(interestgroups::GroupName(*static_cast<INTEREST_GROUP*>(pGroup)).GetString());
+  }
   HWND TivGetMainWindow() override { return reinterpret_cast<HWND>(static_cast<INT_PTR>(0x1234)); }
 };
 
@@ -148,6 +164,29 @@ TEST_F(ChartPipeTest, HostRequestsAreAnsweredFromTheContainer) {
   EXPECT_EQ(REQKIND_BARS, host_.requests[0].kind);
   EXPECT_EQ(reinterpret_cast<HWND>(static_cast<INT_PTR>(77)), host_.requests[0].hWnd);
   EXPECT_STREQ(code, std::string(host_.requests[0].bars.code, 40).c_str());
+}
+
+TEST_F(ChartPipeTest, WatchListGroupsTravelByName) {
+  // At most 50 group names go, each in its 100-byte field.
+  host_.groupCount = 60;
+  std::string reply = Ask(PIPEREQ_QUERY, Bytes(int32_t{PIPEHQ_GROUP_LIST}));
+  ASSERT_EQ(4u + 50 * 100, reply.size());
+  EXPECT_EQ(50, *reinterpret_cast<const int32_t*>(reply.data()));
+  EXPECT_STREQ("G0", reply.data() + 4);
+  EXPECT_STREQ("G49", reply.data() + 4 + 49 * 100);
+  host_.groupCount = 0;
+  reply = Ask(PIPEREQ_QUERY, Bytes(int32_t{PIPEHQ_GROUP_LIST}));
+  EXPECT_EQ(std::string(4, '\0'), reply);
+
+  // A group's items are asked for on the GUI thread, by its name without trailing blanks.
+  PIPE_GROUP_NAME name;
+  std::memset(&name, 0, sizeof name);
+  std::memcpy(name.name, "Metals   ", 9);
+  EXPECT_EQ("", Ask(PIPEREQ_ITEMS_BY_GROUP, Bytes(name)));
+  std::memset(name.name, 'x', sizeof name.name);  // a name that fills its field
+  EXPECT_EQ("", Ask(PIPEREQ_ITEMS_BY_GROUP, Bytes(name)));
+  platform::test::PumpMessages();
+  EXPECT_EQ((std::vector<std::string>{"Metals", std::string(100, 'x')}), host_.askedGroups);
 }
 
 TEST_F(ChartPipeTest, OnlyWindowsOfThisProcessAreMoved) {

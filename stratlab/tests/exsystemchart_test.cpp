@@ -13,6 +13,7 @@
 
 #include "chart_fixture.h"
 #include "pipes/chart_pipe.h"
+#include "sidebartrees/interestgroups.h"
 #include "platform/testing/display.h"
 #include "platform/winkernel.h"
 #include "platform/winpipe.h"
@@ -143,6 +144,21 @@ TEST_F(ExSystemChartTest, TheHostsChartAsksTheContainerAndLoadsTheBarsItIsSent) 
   REQUEST_RECORD other{nullptr, 90, &code};
   a_.SetData(&other, 4);
   EXPECT_EQ(1, a_.GetStockCnt());
+  // A watch-list group with more items than the wire takes reaches the host's chart cut.
+  INTEREST_GROUP group;
+  group.name = const_cast<char*>("Metals");
+  group.nameLength = 6;
+  std::vector<INTEREST_ITEM> items(120);
+  for (INTEREST_ITEM& item : items) {
+    std::memset(&item, ' ', sizeof item);
+    std::memcpy(item.code, "cu2701", 7);
+    group.items.Add(&item);
+  }
+  a_.ReceiveInterestItemsByGroup(&group, 0);
+  group.name = nullptr;
+  group.items.RemoveAll();
+  EXPECT_EQ(1, a_.GetStockCnt());
+  EXPECT_EQ(0, g_boxes);
 }
 
 TEST_F(ExSystemChartTest, ThePeriodAndTheStoredChartComeBack) {

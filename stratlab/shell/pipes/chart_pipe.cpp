@@ -8,6 +8,7 @@
 
 #include "platform/detail/text.h"
 #include "platform/winkernel.h"
+#include "sidebartrees/interestgroups.h"
 #include "stratengine.h"
 #include "stratlab/exsystemchart.h"
 #include "stratlab/ifsystemchart.h"
@@ -101,6 +102,21 @@ int ServeOnListener(CIFSystemChart* host, PipeRequestRecord* r) {
         case PIPEHQ_INTEREST_KIND: {
           const int32_t v = host->TivGetInterestKind();
           std::memcpy(Reply(r, 4), &v, 4);
+          break;
+        }
+        case PIPEHQ_GROUP_LIST: {
+          // The container's group records are ours once it returns; at most 50 names go.
+          CPtrArray groups;
+          host->TivGetInterestGroupList(&groups);
+          const int32_t count = static_cast<int32_t>(std::min<INT_PTR>(groups.GetSize(), kPipeMaxGroupNames));
+          char* out = Reply(r, 4 + static_cast<int>(sizeof(PIPE_GROUP_NAME)) * count);
+          std::memcpy(out, &count, 4);
+          for (INT_PTR i = 0; i < groups.GetSize(); ++i) {
+            auto* group = static_cast<INTEREST_GROUP*>(groups[i]);
+            if (!group) continue;
+            if (i < count) CopyText(out + 4 + sizeof(PIPE_GROUP_NAME) * i, sizeof(PIPE_GROUP_NAME), interestgroups::GroupName(*group));
+            interestgroups::FreeGroup(group);
+          }
           break;
         }
         default:
@@ -255,6 +271,27 @@ void RunGuiRequest(CIFSystemChart* host, const PipeRequestRecord& r) {
       CopyText(chosen.code, sizeof chosen.code, code);
       chosen.kind = kind;
       host->TivSetEXTAction(4, &chosen);
+      break;
+    }
+    case PIPEREQ_ITEMS_BY_GROUP: {
+      // The container may answer later with the record it was given, so the records stay,
+      // one per group name.
+      CString name(r.payload, static_cast<int>(strnlen(r.payload, sizeof(PIPE_GROUP_NAME))));
+      name.TrimRight(' ');
+      static CPtrArray* s_asked = new CPtrArray;  // INTEREST_GROUP*, for the process's life
+      INTEREST_GROUP* group = nullptr;
+      for (INT_PTR i = 0; i < s_asked->GetSize() && !group; ++i) {
+        auto* known = static_cast<INTEREST_GROUP*>((*s_asked)[i]);
+        if (interestgroups::GroupName(*known) == name) group = known;
+      }
+      if (!group) {
+        group = new INTEREST_GROUP;
+        group->nameLength = name.GetLength();
+        group->name = new char[static_cast<size_t>(name.GetLength()) + 1];
+        std::memcpy(group->name, name.GetString(), static_cast<size_t>(name.GetLength()) + 1);
+        s_asked->Add(group);
+      }
+      host->TivGetItemListByInterestGroup(group);
       break;
     }
     case PIPEREQ_SET_WINDOW_POS: {

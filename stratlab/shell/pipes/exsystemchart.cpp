@@ -14,6 +14,7 @@
 #include "platform/detail/modules.h"
 #include "platform/winkernel.h"
 #include "platform/winprocess.h"
+#include "sidebartrees/interestgroups.h"
 #include "stratengine.h"
 #include "stratlab/ifsystemchart.h"
 #include "stratlab/pipeprotocol.h"
@@ -374,7 +375,28 @@ void CEXSystemChart::GetRequestPeriod(int& pKind, int& pCnt, int& pSDate, int& p
   delete[] reply;
 }
 
-void CEXSystemChart::ReceiveInterestItemsByGroup(void*, int) {}
+void CEXSystemChart::ReceiveInterestItemsByGroup(void* lpGroupInfo, int nInterestKind) {
+  const auto* group = static_cast<const INTEREST_GROUP*>(lpGroupInfo);
+  if (!group || !m_pPipe) return;  // the wire carries a group, never its absence
+  const int count = static_cast<int>(std::min<INT_PTR>(group->items.GetSize(), kPipeMaxGroupItems));
+  std::vector<char> payload(sizeof(PIPE_INTEREST_GROUP) + sizeof(PIPE_INTEREST_ITEM) * static_cast<size_t>(count));
+  PIPE_INTEREST_GROUP head;
+  head.kind = nInterestKind;
+  CopyText(head.name, sizeof head.name, interestgroups::GroupName(*group));
+  head.count = count;
+  std::memcpy(payload.data(), &head, sizeof head);
+  for (int i = 0; i < count; ++i) {
+    const auto* item = static_cast<const INTEREST_ITEM*>(group->items[i]);
+    PIPE_INTEREST_ITEM wire;
+    std::memset(&wire, 0, sizeof wire);
+    if (item) {
+      std::memcpy(wire.code, item->code, sizeof wire.code);
+      std::memcpy(wire.text, item->name, sizeof wire.text);
+    }
+    std::memcpy(payload.data() + sizeof head + sizeof wire * static_cast<size_t>(i), &wire, sizeof wire);
+  }
+  delete[] Command(PIPECMD_INTEREST_GROUP, payload.data(), static_cast<int>(payload.size()));
+}
 
 // Answered here, without the host.
 void CEXSystemChart::GetChartTitle(CString&) {}
