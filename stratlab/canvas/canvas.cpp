@@ -74,6 +74,7 @@ CCanvas::~CCanvas() {
   for (POSITION pos = m_StockList.GetHeadPosition(); pos;) delete static_cast<CStockBase*>(m_StockList.GetNext(pos));
   m_StockList.RemoveAll();
   m_pMainStock = nullptr;
+  FreeFormulaObjects();
   FreeReceivedData();
   delete m_pMainBars;
   delete m_pDailyBars;

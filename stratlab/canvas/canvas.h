@@ -15,6 +15,8 @@ class CStratlabChart;
 class CStock;
 class CXPoint;
 struct XPOINT_SESSION;
+class CFormulaChart;
+class CSystem;
 
 // Messages of the canvas window.
 enum : UINT {
@@ -100,8 +102,27 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   CHART_PROPERTY* GetChartPropertyP() { return &m_ChartProperty; }
   CANVAS_PROPERTY* GetCanvasPropertyP() { return &m_CanvasProperty; }
   void SetCanvasProperty(const CANVAS_PROPERTY& property);
-  // The applied formula objects; empty until formula objects exist.
+  // The applied formula objects (CFormulaChart), owned by the canvas, in order of application.
   CObList* GetFormulaObjects() { return &m_FormulaObjects; }
+
+  // ---- Applied formulas, for the chart-wide formula operations (canvas_formulas.cpp) ----
+  // Takes the object over and applies it after the others.
+  void AddFormulaObject(CFormulaChart* pObject);
+  // The strategy object (kind 152 or 153), or null.
+  CSystem* GetSystemObject();
+  // Each remove, rename and re-apply by path (paths compared without regard to case): 1
+  // when the canvas changed. The new information of a modified formula goes to its objects.
+  int RemoveFormula(LPCSTR lpszPath);
+  int RenameFormula(LPCSTR lpszOldPath, LPCSTR lpszNewPath);
+  int ModifyFormula(LPCSTR lpszPath, LPCSTR lpszNewInfo);
+  // Reloads every applied formula that uses user functions from its file; 1 when any was
+  // reloaded. A formula that fails is shown and kept as it was.
+  int ReloadUserFunctionFormulas();
+  // Recalculates the formulas and redraws.
+  void RecalcFormulas();
+  // The real-time thread paused (1) and resumed (0) while formulas change.
+  void SuspendRealtime(int bSuspend);
+  void FreeFormulaObjects();
   // Message 2024 passed on by the frame; the canvas has nothing to release yet.
   LRESULT OnChartMessage2024(WPARAM, LPARAM) { return 0; }
   // The tracked point of point tracking (kind 3: none).

@@ -7,6 +7,7 @@
 #include "canvas/canvas_view.h"
 #include "canvas/chart_property_sheet.h"
 #include "legacykit.h"
+#include "stratlab/formulanotify.h"
 #include "stratlab/formularegistry.h"
 #include "shell/pending_items.h"
 #include "shell/process_state.h"
@@ -99,6 +100,7 @@ BEGIN_MESSAGE_MAP(CStratlabChart, CFrameWnd)
   ON_COMMAND_RANGE(8107, 8108, &CStratlabChart::OnReportCommand)
   ON_COMMAND_RANGE(8251, 8253, &CStratlabChart::OnReportCommand)
   ON_COMMAND(8052, &CStratlabChart::OnHandledAsDone)
+  ON_COMMAND(CStratlabChart::kCommandRemoveFormulas, &CStratlabChart::OnRemoveFormulas)
   ON_COMMAND(30002, &CStratlabChart::OnHandledAsDone)
   ON_COMMAND(ID_LINE_TOOL, &CStratlabChart::OnHandledAsDone)
   ON_UPDATE_COMMAND_UI(ID_LINE_TOOL, &CStratlabChart::OnUpdateLineTool)
@@ -191,6 +193,7 @@ BOOL CStratlabChart::Create(const CHART_CREATE_INFO& info) {
   parent->ModifyStyle(0, WS_CLIPCHILDREN);
   if (!CFrameWnd::Create(nullptr, nullptr, 0x52000000, info.rect, parent)) return FALSE;
   if (IsWindowMode()) proc::FrameList().Add(this);
+  stratlab::CreateFormulaNotify();  // the first frame of the process lists the process
   RecalcLayout();
   return TRUE;
 }

@@ -5,6 +5,7 @@
 
 #include "legacykit.h"
 #include "stratengine/realtime.h"
+#include "stratlab/formulanotify.h"
 #include "stratlab/ifsystemchart.h"
 #include "stratlab/module.h"
 
@@ -100,5 +101,6 @@ void ReleaseProcessLists() {
   h.registeredIds.RemoveAll();
   h.secondList.RemoveAll();
   h.filled = false;
+  DestroyFormulaNotify();
 }
 }  // namespace stratlab

@@ -312,6 +312,11 @@ void CStratlabChart::GetFullPathBasicChtForm(CString& strPath) {
 }
 
 void CStratlabChart::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) m_Splitter.SerializeLayout(ar);
-  else m_Splitter.LoadLayoutFromForm(ar);
+  if (ar.IsStoring()) {
+    m_Splitter.SerializeLayout(ar);
+    return;
+  }
+  m_nLoaded = 0;
+  m_Splitter.LoadLayoutFromForm(ar);
+  CheckLoadedChart();
 }

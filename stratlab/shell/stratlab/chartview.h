@@ -19,6 +19,7 @@ class CFileDialog;
 class CMenu;
 class CSystemChartStatusBar;
 class CSystemChartTopToolBar;
+class CRemoveFormulaDlg;
 struct CANVAS_PROPERTY;
 struct CHART_PROPERTY;
 struct TIV_USERINFO;
@@ -253,6 +254,14 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   static void SetModifyUserInfo(const TIV_USERINFO& info);
   static void GetTivUserInfo(TIV_USERINFO& out);
 
+  // ---- Formulas of the canvases (shell/formulas/) ----
+  // Appends a new SYSTEM_MONITOR_INFO (the caller's) per canvas with an applied strategy;
+  // only in the real-time and synthetic modes.
+  void GetSystemInfo(CPtrArray* pArray);
+  // The steps after a load: the first canvas active, the formulas checked, then loaded.
+  void CheckLoadedChart();
+  static constexpr UINT kCommandRemoveFormulas = 33002;
+
   // ---- Point tracking and report windows ----
   // A canvas reports the bar under the mouse (kind 3: a reset).
   void SetTrackingInfo(int nKind, LONGLONG llTime, double dPrice, CCanvas* pSource);
@@ -352,6 +361,9 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   // The canvas record a host-mode setter writes, and the one a getter reads.
   CANVAS_PROPERTY* CanvasRecordToSet(CCanvas*& pCanvas);
   const CANVAS_PROPERTY* CanvasRecordToGet();
+  // The removal dialog of command 33002; tests replace it.
+  virtual INT_PTR RunRemoveFormulaDialog(CRemoveFormulaDlg& dialog);
+  afx_msg void OnRemoveFormulas();
   // Stores a pending formula of the kind (151, 152, 155, 156) unless it is refused (-1).
   int AddPendingFormula(int nKind, LPCSTR lpszName, int nIndex, int nParam);
 

@@ -1,0 +1,85 @@
+// The canvas's applied formulas: what the chart-wide formula operations do on one canvas.
+#include "canvas/canvas.h"
+
+#include "legacykit.h"
+#include "objects/formulachart.h"
+
+namespace {
+
+CFormulaChart* AsFormula(CObject* pObject) { return dynamic_cast<CFormulaChart*>(pObject); }
+
+bool SamePath(const CString& a, LPCSTR b) { return b != nullptr && a.CompareNoCase(b) == 0; }
+
+}  // namespace
+
+void CCanvas::AddFormulaObject(CFormulaChart* pObject) {
+  if (pObject != nullptr) m_FormulaObjects.AddTail(pObject);
+}
+
+CSystem* CCanvas::GetSystemObject() {
+  for (POSITION pos = m_FormulaObjects.GetHeadPosition(); pos;)
+    if (auto* system = dynamic_cast<CSystem*>(m_FormulaObjects.GetNext(pos))) return system;
+  return nullptr;
+}
+
+int CCanvas::RemoveFormula(LPCSTR lpszPath) {
+  int changed = 0;
+  for (POSITION pos = m_FormulaObjects.GetHeadPosition(); pos;) {
+    const POSITION at = pos;
+    CFormulaChart* formula = AsFormula(m_FormulaObjects.GetNext(pos));
+    if (formula == nullptr || !SamePath(formula->GetFormulaPath(), lpszPath)) continue;
+    m_FormulaObjects.RemoveAt(at);
+    delete formula;
+    changed = 1;
+  }
+  return changed;
+}
+
+int CCanvas::RenameFormula(LPCSTR lpszOldPath, LPCSTR lpszNewPath) {
+  int changed = 0;
+  for (POSITION pos = m_FormulaObjects.GetHeadPosition(); pos;) {
+    CFormulaChart* formula = AsFormula(m_FormulaObjects.GetNext(pos));
+    if (formula == nullptr || !SamePath(formula->GetFormulaPath(), lpszOldPath)) continue;
+    formula->RenamePath(lpszNewPath);
+    changed = 1;
+  }
+  return changed;
+}
+
+int CCanvas::ModifyFormula(LPCSTR lpszPath, LPCSTR lpszNewInfo) {
+  int changed = 0;
+  for (POSITION pos = m_FormulaObjects.GetHeadPosition(); pos;) {
+    CFormulaChart* formula = AsFormula(m_FormulaObjects.GetNext(pos));
+    if (formula == nullptr || !SamePath(formula->GetFormulaPath(), lpszPath)) continue;
+    formula->ModifyChartInfo(lpszNewInfo);
+    changed = 1;
+  }
+  return changed;
+}
+
+int CCanvas::ReloadUserFunctionFormulas() {
+  int reloaded = 0;
+  for (POSITION pos = m_FormulaObjects.GetHeadPosition(); pos;) {
+    CFormulaChart* formula = AsFormula(m_FormulaObjects.GetNext(pos));
+    if (formula == nullptr || formula->GetFormulaPath().IsEmpty()) continue;
+    CStringList* functions = formula->GetUserFunctionList();
+    if (functions == nullptr || functions->IsEmpty()) continue;
+    try {
+      formula->Reapply();
+      reloaded = 1;
+    } catch (CTivException* e) {
+      legacykit::ScreenMsgBox(5, 0, this, MB_OK | MB_ICONERROR, e->GetErrorMessage());
+      e->Delete();
+    }
+  }
+  return reloaded;
+}
+
+void CCanvas::RecalcFormulas() { RedrawAll(); }
+
+void CCanvas::SuspendRealtime(int bSuspend) { SetThreadSuspendMode(bSuspend ? 1 : 0); }
+
+void CCanvas::FreeFormulaObjects() {
+  for (POSITION pos = m_FormulaObjects.GetHeadPosition(); pos;) delete m_FormulaObjects.GetNext(pos);
+  m_FormulaObjects.RemoveAll();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The optimisation value store as the charts keep it in step with formula files: one entry
+// of value strings per signal or strategy formula, keyed by its name, which is the formula
+// file's name without folder and extension (compared without regard to case). It starts
+// empty; the optimiser fills it.
+#include "platform/afxcoll.h"
+#include "stratlab/module.h"
+
+struct MODIFY_FORMULA;
+
+class STRATLAB_API COptValManager {
+ public:
+  // A formula file replaced under another name (the first text of the new information is
+  // its new path): its entry moves to the new name.
+  static void ModifyFormula(LPCSTR lpszPath, LPCSTR lpszNewInfo);
+  // The entries of the deleted formulas of nCount notice records.
+  static void DeleteFormula(int nCount, const MODIFY_FORMULA* pRecords);
+  static void RenameFormula(LPCSTR lpszOldPath, LPCSTR lpszNewPath);
+  // Removes the strategy's entry; 1.
+  static int DeleteStrategyOptimize(LPCSTR lpszStrategyName);
+
+  // The entry of a formula name (not a path), and whether there is one.
+  static void SetEntry(LPCSTR lpszName, LPCSTR lpszValues);
+  static BOOL HasEntry(LPCSTR lpszName);
+  static void RemoveAll();
+};

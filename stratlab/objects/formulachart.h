@@ -1,0 +1,50 @@
+#pragma once
+// The formula objects applied on a canvas, until the chart formula objects replace them: an
+// object of one kind (151 indicator, 152 strategy, 153 strategy simulation, 155 ShowMe,
+// 156 PaintBar) carrying its formula, and the strategy object CSystem, which adds the
+// engine's strategy part. They answer what the chart-wide formula operations ask of them:
+// kind, name, kind name, formula and the state of its file.
+#include "stratengine/bases.h"
+#include "stratengine/strategy.h"
+#include "stratlab/module.h"
+
+enum : int { FORMULA_OBJECT_INDICATOR = 151, FORMULA_OBJECT_STRATEGY = 152, FORMULA_OBJECT_SIMULATION = 153,
+             FORMULA_OBJECT_SHOWME = 155, FORMULA_OBJECT_PAINTBAR = 156 };
+
+class STRATLAB_API CFormulaChart : public CBaseObject, public CFormulaBase {
+ public:
+  // The formula's identity is copied (name, kind, path); its kind block is not.
+  CFormulaChart(int nObjectKind, const _FORMULA_BASICINFO& formula);
+  ~CFormulaChart() override;
+
+  int GetObjectKind() const { return m_nObjectKind; }
+  CString GetName() const { return m_SelectFormula.name; }
+  // The kind's display name from the resource library (60366, 60368, 62650, 62651); empty
+  // for another kind.
+  CString GetKindName() const;
+  static CString GetKindName(int nObjectKind);
+  void* GetFormulaBaseObject() override { return static_cast<CFormulaBase*>(this); }
+
+  // Whether the formula's body is there, or could be read back from its file.
+  virtual BOOL HasFormulaBody();
+  // The state of the formula's file for a loaded chart (0 nothing, 1 changed, 2 deleted,
+  // 3 unreadable).
+  virtual int GetChartInfoState() { return CheckFormulaChartInfoState(); }
+  // Takes the file's present form again; a failure throws the engine's CTivException.
+  virtual void Reapply() { ReloadChartInfo(m_SelectFormula.path); }
+
+ private:
+  int m_nObjectKind;
+};
+
+class STRATLAB_API CSystem : public CFormulaChart, public CSystemBase {
+ public:
+  CSystem(int nObjectKind, const _FORMULA_BASICINFO& formula);
+  ~CSystem() override;
+  void* GetSystemBaseObject() override { return static_cast<CSystemBase*>(this); }
+  // The names of the signals the strategy is composed of.
+  CStringArray& GetSignalNames() { return m_SignalNames; }
+
+ private:
+  CStringArray m_SignalNames;
+};

@@ -1,0 +1,103 @@
+// The chart window list and its session-wide lock.
+#include "notices/chartlist.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/detail/paths.h"
+#include "platform/detail/process.h"
+#include "platform/winfile.h"
+#include "platform/winkernel.h"
+#include "platform/winprofile.h"
+#include "platform/afxcoll.h"
+
+namespace stratlab::notices {
+
+const char kChartListFile[] = ".\\SystemChart.dat";
+const char kChartListTempFile[] = ".\\TSystemChart.dat";
+
+namespace {
+
+const char kSection[] = "p_list";
+const char kCount[] = "count";
+// Far more than the charts of any session: a damaged count drives no long loop.
+constexpr int kMaxEntries = 4096;
+// A holder is a live process (a claim ends with its process); wait for it this long.
+constexpr int kLockWaitMs = 10000;
+
+// Holds the list's claim for its lifetime; another process's register or unregister waits.
+class ListLock {
+ public:
+  ListLock() {
+    const std::string name = "stratlab-chart-list:" + platform::ResolvePath(kChartListFile);
+    for (int waited = 0;; waited += 2) {
+      bool elsewhere = false;
+      std::shared_ptr<void> claim = platform::ClaimSystemName(name, &elsewhere);
+      if (claim != nullptr && !elsewhere) {
+        m_claim = std::move(claim);
+        return;
+      }
+      // A claim that cannot be made at all (no runtime folder) or a holder that never lets
+      // go: the list is still written, as without a lock.
+      if (claim == nullptr || waited >= kLockWaitMs) return;
+      ::Sleep(2);
+    }
+  }
+
+ private:
+  std::shared_ptr<void> m_claim;
+};
+
+CString HandleText(HWND hWnd) {
+  CString text;
+  text.Format("%u", static_cast<unsigned>(reinterpret_cast<uintptr_t>(hWnd)));
+  return text;
+}
+
+CString Key(int n) {
+  CString key;
+  key.Format("%d", n);
+  return key;
+}
+
+BOOL WriteInt(LPCSTR lpszFile, LPCSTR lpszKey, int nValue) {
+  return ::WritePrivateProfileString(kSection, lpszKey, Key(nValue), lpszFile);
+}
+
+}  // namespace
+
+BOOL RegisterChartWindow(HWND hWnd) {
+  ListLock lock;
+  int count = static_cast<int>(::GetPrivateProfileInt(kSection, kCount, 0, kChartListFile));
+  if (count < 0) count = 0;
+  if (!WriteInt(kChartListFile, kCount, count + 1)) return FALSE;
+  return ::WritePrivateProfileString(kSection, Key(count), HandleText(hWnd), kChartListFile);
+}
+
+BOOL UnregisterChartWindow(HWND hWnd) {
+  ListLock lock;
+  if (::GetFileAttributes(kChartListFile) == INVALID_FILE_ATTRIBUTES) return TRUE;
+  const int count = static_cast<int>(::GetPrivateProfileInt(kSection, kCount, 0, kChartListFile));
+  if (count < 2) return ::DeleteFile(kChartListFile);
+  ::DeleteFile(kChartListTempFile);  // a leftover of a process that ended half-way
+  const UINT self = static_cast<UINT>(reinterpret_cast<uintptr_t>(hWnd));
+  CUIntArray kept;
+  for (int i = 0; i < count && i < kMaxEntries; ++i) {
+    const UINT value = ::GetPrivateProfileInt(kSection, Key(i), 0, kChartListFile);
+    if (value != self) kept.Add(value);
+  }
+  // The count is what is written: a window that was not listed takes no entry with it.
+  BOOL ok = WriteInt(kChartListTempFile, kCount, static_cast<int>(kept.GetSize()));
+  for (INT_PTR i = 0; ok && i < kept.GetSize(); ++i) {
+    CString text;
+    text.Format("%u", kept[i]);
+    ok = ::WritePrivateProfileString(kSection, Key(static_cast<int>(i)), text, kChartListTempFile);
+  }
+  if (ok) ok = ::MoveFileEx(kChartListTempFile, kChartListFile, MOVEFILE_REPLACE_EXISTING);
+  if (!ok) ::DeleteFile(kChartListTempFile);
+  return ok;
+}
+
+}  // namespace stratlab::notices
