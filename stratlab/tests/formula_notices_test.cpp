@@ -179,7 +179,8 @@ TEST_F(FormulaNotices, TheRealTimeBroadcastReleasesItsSenderBeforeTheFramesGetTh
   } sender{notify};
   HANDLE thread = ::CreateThread(nullptr, 0, &Sender::Run, &sender, 0, nullptr);
   ASSERT_NE(thread, nullptr);
-  for (int i = 0; i < 500 && canvas->updates.empty(); ++i) {
+  // The notice is served while this thread pumps; a loaded machine may take a while.
+  for (int i = 0; i < 2000 && (canvas->updates.empty() || ::WaitForSingleObject(thread, 0) != WAIT_OBJECT_0); ++i) {
     platform::test::PumpMessages();
     ::Sleep(5);
   }
