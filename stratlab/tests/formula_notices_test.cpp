@@ -172,7 +172,9 @@ TEST_F(FormulaNotices, TheRealTimeBroadcastReleasesItsSenderBeforeTheFramesGetTh
       std::vector<unsigned char> block = RealtimeBlock("cu2701", 172);
       COPYDATASTRUCT cds{4444, static_cast<DWORD>(block.size()), block.data()};
       self->answer = ::SendMessage(self->notify, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
-      std::memset(block.data(), 0, block.size());  // the sender's block is gone once it is released
+      // Once released, the sender's block and its description are gone.
+      std::memset(block.data(), 0, block.size());
+      std::memset(&cds, 0, sizeof cds);
       ReleaseCheckingCanvas::senderReturned = true;
       return 0;
     }
@@ -189,6 +191,7 @@ TEST_F(FormulaNotices, TheRealTimeBroadcastReleasesItsSenderBeforeTheFramesGetTh
   const LRESULT answer = sender.answer;
   EXPECT_EQ(answer, 1);
   ASSERT_EQ(canvas->updates.size(), 1u);
+  EXPECT_EQ(frame->GetRejectedUpdateCount(), 0);
   EXPECT_TRUE(canvas->sawSenderReturned);
   EXPECT_EQ(canvas->updates[0].size, 180) << "the block's size less the sender's four bytes";
   EXPECT_EQ(canvas->updates[0].kind, 7);

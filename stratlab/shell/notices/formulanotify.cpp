@@ -90,16 +90,17 @@ void UnlistAtExit() {
 
 LRESULT Realtime(const COPYDATASTRUCT& data) {
   if ((data.cbData != kRealtimeFull && data.cbData != kRealtimeSimple) || data.lpData == nullptr) return 0;
-  // A copy first: once released, the sender may free its block.
+  // Copies first: once released, the sender may free its block and its COPYDATASTRUCT.
+  const DWORD blockSize = data.cbData;
   unsigned char block[kRealtimeFull];
-  std::memcpy(block, data.lpData, data.cbData);
+  std::memcpy(block, data.lpData, blockSize);
   if (::InSendMessage()) ::ReplyMessage(1);
   CPtrArray& frames = stratlab::formulas::AllFrames();
   UPDATE_DATA_HEADER header{};
   std::memcpy(&header.kind, block, 4);
   std::memcpy(&header.flag, block + 4, 4);
   header.record = block + kRealtimeHead;
-  const int size = static_cast<int>(data.cbData) - 4;
+  const int size = static_cast<int>(blockSize) - 4;
   for (INT_PTR i = 0; i < frames.GetSize(); ++i) static_cast<CStratlabChart*>(frames[i])->OnChartUpdateData(&header, size);
   return 1;
 }
