@@ -24,9 +24,9 @@
 
 namespace {
 
-std::atomic<int> g_boxes{0};
-int CountBox(HWND, LPCSTR, LPCSTR, UINT) {
-  ++g_boxes;
+std::atomic<int> g_containerBoxes{0};
+int CountContainerBox(HWND, LPCSTR, LPCSTR, UINT) {
+  ++g_containerBoxes;
   return IDOK;
 }
 
@@ -45,8 +45,8 @@ class ExSystemChartTest : public ::testing::Test {
   void SetUp() override {
     charttests::App();
     CEXSystemChart::s_strHostProgram = TIVCHART_PROGRAM;
-    oldHook_ = AfxSetMessageBoxHook(CountBox);
-    g_boxes = 0;
+    oldHook_ = AfxSetMessageBoxHook(CountContainerBox);
+    g_containerBoxes = 0;
     parent_.CreateEx(0, AfxRegisterWndClass(0), "container", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr);
   }
   void TearDown() override {
@@ -203,7 +203,7 @@ TEST_F(ExSystemChartTest, TheLastChartClosesItsHostAndTheLink) {
   ::GetExitCodeProcess(process, &code);
   EXPECT_EQ(0u, code);
   ::CloseHandle(process);
-  EXPECT_EQ(0, g_boxes);
+  EXPECT_EQ(0, g_containerBoxes);
 }
 
 TEST_F(ExSystemChartTest, AKilledHostLetsEveryChartGoOnce) {
@@ -211,7 +211,7 @@ TEST_F(ExSystemChartTest, AKilledHostLetsEveryChartGoOnce) {
   ASSERT_EQ(1, Create(b_, hostB_));
   ::TerminateProcess(a_.GetPipe()->m_hProcess, 9);
   ASSERT_TRUE(PumpUntil([&] { return CEXSystemChart::m_pipeArray.GetSize() == 0; }));
-  EXPECT_EQ(1, g_boxes);
+  EXPECT_EQ(1, g_containerBoxes);
   EXPECT_EQ((std::vector<int>{5}), hostA_.actions);
   EXPECT_EQ((std::vector<int>{5}), hostB_.actions);
   EXPECT_EQ(nullptr, a_.GetPipe());
