@@ -3,7 +3,6 @@
 // the process-wide settings of the charts.
 #include "stratlab/systemchart.h"
 
-#include <cstring>
 #include <string>
 
 #include "canvas/canvas.h"
