@@ -30,7 +30,8 @@ struct XPOINT_POSITION {
 };
 
 // A trading session of one day: the day YYYYMMDD, two further ints, and the session's start
-// and end on the ten-digit time scale of stamps (hhmmssffff).
+// and end on the ten-digit time scale of stamps (hhmmssffff), read unsigned since times pass
+// 2^31 after 21:47; -1 marks a time that is not set.
 struct XPOINT_SESSION {
   int32_t tradingDay;
   int32_t reserved1;
