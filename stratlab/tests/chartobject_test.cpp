@@ -2,12 +2,15 @@
 // and their archive, selection-mark intervals, caption entries and the x margin.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "canvas/canvas.h"
 #include "chart_fixture.h"
 #include "objects/stock.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 #include "series/chartobject.h"
+#include "series/xpoint.h"
 
 namespace chartobject_test {
 
@@ -173,6 +176,48 @@ TEST_F(MergeTest, MarginBarsAreLeftOutWhileTheCanvasKeepsThem) {
   EXPECT_EQ(object.ExcludeMarginBars(3), 3);
   EXPECT_EQ(object.IsBeforeMargin(1), 1);
   EXPECT_EQ(object.HasAttachedObjects(), 0);
+}
+
+// Records the bars its selection marks are drawn at.
+class MarkedSeries : public CChartObject {
+ public:
+  using CChartObject::CChartObject;
+  CXPoint* GetXPoint() override { return xpoint; }
+  void DrawTrackerMark(CDC*, int x, LONGLONG llStamp, int nIndex) override { marks.push_back({x, llStamp, nIndex}); }
+  struct Mark {
+    int x;
+    LONGLONG stamp;
+    int index;
+  };
+  CXPoint* xpoint = nullptr;
+  std::vector<Mark> marks;
+};
+
+TEST_F(MergeTest, SelectionMarksCountBackFromTheLastEntry) {
+  MarkedSeries series(100, &stock_);
+  series.DrawTracker(nullptr);
+  EXPECT_TRUE(series.marks.empty()) << "no x mapping";
+  CXPoint& x = *canvas_.GetXPoint();
+  series.xpoint = &x;
+  series.DrawTracker(nullptr);
+  EXPECT_TRUE(series.marks.empty()) << "no positions";
+
+  std::vector<LONGLONG> stamps;
+  for (int i = 0; i < 200; ++i) stamps.push_back(20240102LL * 10000000000LL + (i / 60) * 100000000LL + (i % 60) * 1000000LL);
+  canvas_.GetCanvasProperty()->etc.MaginCount = 5;
+  x.SetDataEx(stamps.data(), 200, 0);
+  x.SetViewWidth(1000);
+  x.SetBarSpacingRaw(8);  // a mark every 10 bars
+  x.SetViewIndexRange(-1, 1 << 30);
+  x.RecalcPositions();  // bars 81 .. 204 of 205 entries
+  series.DrawTracker(nullptr);
+  ASSERT_EQ(series.marks.size(), 13u);
+  EXPECT_EQ(series.marks.back().index, 204);
+  EXPECT_EQ(series.marks.back().x, 993);
+  EXPECT_EQ(series.marks.front().index, 84);
+  EXPECT_EQ(series.marks.front().x, 993 - 120 * 8);
+  int count = 0;
+  EXPECT_EQ(series.marks.front().stamp, x.GetDateTimeList(count)[84]);
 }
 
 TEST(ChartObject, ValueNamesAndAxisSideRecord) {
