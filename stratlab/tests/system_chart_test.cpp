@@ -603,6 +603,11 @@ TEST_F(SystemChartTest, PictureOfARealTimeChartMadeThroughTheInterface) {
   fs::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(parent_.GetSafeHwnd(), (dir / "systemchart_realtime.png").string()));
 
+  CPtrArray strategies;
+  chart.GetSystemInfo(&strategies);
+  chart.GetSystemInfo(nullptr);
+  EXPECT_EQ(strategies.GetSize(), 0) << "no strategy on the chart";
+
   int close = 5, enable = 5;
   EXPECT_EQ(chart.GetCloseChart(close, enable), 0);
   EXPECT_EQ(close, 0);

@@ -484,6 +484,11 @@ void CSystemChart::SetFitBarCnt(int nCnt) {
   if (canvas) canvas->SetVisibleBarCount(nCnt);
 }
 
+void CSystemChart::GetSystemInfo(CPtrArray* pArray) {
+  CStratlabChart* view = View();
+  if (view && pArray) view->GetSystemInfo(pArray);
+}
+
 void CSystemChart::SetChartMode(int nMode) {
   CStratlabChart* view = View();
   if (view == nullptr) return;
@@ -746,7 +751,6 @@ void CSystemChart::ResetLoadMsg() { stratlab::ResetLoadMsg(); }
 // ---- Operations the canvas does not offer yet: they answer as for a chart without them -------
 
 CPtrArray* CSystemChart::GetVolumePeriod(int, CString&) { return nullptr; }
-void CSystemChart::GetSystemInfo(CPtrArray*) {}
 void CSystemChart::SetHideSubCanvas(int, int) {}
 int CSystemChart::GetHideSubCanvas(int) { return 0; }
 void CSystemChart::SetNetWorkCancel(void*) {}
