@@ -72,8 +72,9 @@ BOOL RegisterChartWindow(HWND hWnd) {
   ListLock lock;
   int count = static_cast<int>(::GetPrivateProfileInt(kSection, kCount, 0, kChartListFile));
   if (count < 0) count = 0;
-  if (!WriteInt(kChartListFile, kCount, count + 1)) return FALSE;
-  return ::WritePrivateProfileString(kSection, Key(count), HandleText(hWnd), kChartListFile);
+  // The key before the count: a reader never counts an entry that is not there yet.
+  if (!::WritePrivateProfileString(kSection, Key(count), HandleText(hWnd), kChartListFile)) return FALSE;
+  return WriteInt(kChartListFile, kCount, count + 1);
 }
 
 BOOL UnregisterChartWindow(HWND hWnd) {
