@@ -50,6 +50,7 @@ TEST_F(ChartWindowPicture, WholeChartWithAllItsBarsAndTwoViews) {
   host_.Deliver();
   ASSERT_EQ(view->GetSplitCanvasCnt(), 2);
   ASSERT_NE(view->GetAssistToolBar(), nullptr);
+  chart.GetSyntheticChart()->ShowShortCutBar(TRUE);  // once its short-cut bar is ready
 
   platform::test::PumpMessages();
   view->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
