@@ -200,9 +200,11 @@ LRESULT HostWindow::OnJob(WPARAM, LPARAM lParam) {
 void HostWindow::Capture() {
   const std::string dir = std::getenv("TIVCHART_CAPTURE_DIR");
   for (auto& entry : m_charts)
-    if (entry.second.frame)
+    if (entry.second.frame) {
+      entry.second.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
       platform::test::CaptureWindowToPng(entry.second.frame->GetSafeHwnd(),
                                          dir + "/tivchart_chart" + std::to_string(entry.first) + ".png");
+    }
 }
 
 void HostWindow::CreateChart(const Job& job, std::vector<char>& reply) {

@@ -271,12 +271,18 @@ TEST_F(ExSystemChartTest, TheHostsChartWindowShowsItsBars) {
   const std::string dir = std::string(folder) + "/tivchart_capture";
   ::CreateDirectory(dir.c_str(), nullptr);
   setenv("TIVCHART_CAPTURE_DIR", dir.c_str(), 1);
+  a_.SetAxisMode(0);  // a plain time axis: the value travels in the create command
   ASSERT_EQ(1, Create(a_, hostA_, 0));
   unsetenv("TIVCHART_CAPTURE_DIR");
   ASSERT_EQ(1, a_.SetCodeInfo("cu2701", 0, 0));
   ASSERT_TRUE(PumpUntil([&] { return !hostA_.pending.empty(); }));
   DeliverBars(a_, hostA_);
-  EXPECT_EQ(1, a_.GetStockCnt());  // the host has drawn and captured by now
+  // The host's chart lays itself out on its own timers; each query after that captures it.
+  for (int i = 0; i < 5; ++i) {
+    ::Sleep(100);
+    a_.GetResponseWaitMode();
+  }
+  EXPECT_EQ(1, a_.GetStockCnt());
   const std::string png = dir + "/tivchart_chart" + std::to_string(a_.GetChartID()) + ".png";
   std::ifstream in(png, std::ios::binary);
   ASSERT_TRUE(in.good()) << png;
