@@ -1,7 +1,7 @@
 // Both ends of one pipe link: the server pipe with its listener, the client handle to the
 // peer's pipe, and the sending of requests with bounded retries and waits.
 #include <cstring>
-#include <memory>
+#include <vector>
 
 #include "platform/winkernel.h"
 #include "platform/winpipe.h"
@@ -68,17 +68,19 @@ char* SendPipeRequest(HANDLE hClient, int nCommand, int nTarget, int nLength, co
   if (pReplyLength) *pReplyLength = 0;
   if (pTimedOut) *pTimedOut = false;
   if (!hClient || hClient == INVALID_HANDLE_VALUE || nLength < 0) return nullptr;
+  // One buffer per sending thread, kept: a large hand-over touches no fresh pages.
+  static thread_local std::vector<char> message;
   const size_t size = sizeof(PipeRequestHeader) + static_cast<size_t>(nLength);
-  std::unique_ptr<char[]> message(new char[size]);  // every byte is written below
+  if (message.size() < size) message.resize(size);
   const PipeRequestHeader header{nCommand, nLength, 0, nTarget};
-  std::memcpy(message.get(), &header, sizeof header);
+  std::memcpy(message.data(), &header, sizeof header);
   if (nLength > 0) {
     if (pPayload)
-      std::memcpy(message.get() + sizeof header, pPayload, static_cast<size_t>(nLength));
+      std::memcpy(message.data() + sizeof header, pPayload, static_cast<size_t>(nLength));
     else
-      std::memset(message.get() + sizeof header, 0, static_cast<size_t>(nLength));
+      std::memset(message.data() + sizeof header, 0, static_cast<size_t>(nLength));
   }
-  if (!WriteMessage(hClient, message.get(), static_cast<DWORD>(size))) return nullptr;
+  if (!WriteMessage(hClient, message.data(), static_cast<DWORD>(size))) return nullptr;
 
   const int ready = WaitReadable(hClient, dwTimeout);
   if (ready <= 0) {

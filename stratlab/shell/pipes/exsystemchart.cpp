@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -329,12 +328,13 @@ void CEXSystemChart::SetData(void* pSetData, int) {
   std::memcpy(&items, data + fixed, sizeof items);
   if (count > 0 && !items) return;
   const size_t size = 8 + static_cast<size_t>(fixed) + static_cast<size_t>(item) * count;
-  std::unique_ptr<char[]> payload(new char[size]);  // every byte is written below
+  static std::vector<char> payload;  // kept between hand-overs (GUI thread only)
+  if (payload.size() < size) payload.resize(size);
   const PIPE_SET_DATA head{HandleNumber(packet->hWnd), packet->kind};
-  std::memcpy(payload.get(), &head, sizeof head);
-  std::memcpy(payload.get() + 8, data, static_cast<size_t>(fixed));
-  if (count > 0) std::memcpy(payload.get() + 8 + fixed, items, static_cast<size_t>(item) * count);
-  delete[] Command(PIPECMD_SET_DATA, payload.get(), static_cast<int>(size));
+  std::memcpy(payload.data(), &head, sizeof head);
+  std::memcpy(payload.data() + 8, data, static_cast<size_t>(fixed));
+  if (count > 0) std::memcpy(payload.data() + 8 + fixed, items, static_cast<size_t>(item) * count);
+  delete[] Command(PIPECMD_SET_DATA, payload.data(), static_cast<int>(size));
 }
 
 void CEXSystemChart::Serialize(long kind, const char* file) {
