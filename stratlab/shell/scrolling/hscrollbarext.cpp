@@ -452,24 +452,20 @@ void CHScrollBarExt::OnLButtonDown(UINT nFlags, CPoint point) {
       Invalidate(FALSE);
       UpdateWindow();
       return;
-    case HT_THUMB:
+    default:  // the thumb or a grip: the bar drags it itself
       MakeDateTip();
       SetCapture();
       m_bCaptured = TRUE;
       m_nPressed = part;
       m_ptPress = point;
-      m_nPressValue = GetScrollPos();
-      m_nTrackPos = m_nPressValue;
-      return;
-    default:  // a grip
-      MakeDateTip();
-      SetCapture();
-      m_bCaptured = TRUE;
-      m_nPressed = part;
-      m_ptPress = point;
-      m_nPressValue = GetPageSize();
-      m_nDragPage = m_nPressValue;
-      ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+      if (part == HT_THUMB) {
+        m_nPressValue = GetScrollPos();
+        m_nTrackPos = m_nPressValue;
+      } else {
+        m_nPressValue = GetPageSize();
+        m_nDragPage = m_nPressValue;
+        ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+      }
       return;
   }
 }
