@@ -32,9 +32,11 @@ class CWatchFrame : public CTestMainFrame {
   std::vector<std::vector<WATCHLIST_CHANGE>> broadcasts;
   std::vector<LPARAM> kinds;
   std::deque<std::function<void(HWND)>> dialogScripts;
+  HWND armedOver = nullptr;  // the window active when the script was armed
 
   void ArmDialogScript(std::function<void(HWND)> script) {
     dialogScripts.push_back(std::move(script));
+    armedOver = ::GetActiveWindow();
     SetTimer(91, 10, nullptr);
   }
   std::vector<UINT> ShownIds() const {
@@ -61,6 +63,8 @@ class CWatchFrame : public CTestMainFrame {
       return 0;
     }
     if (message == WM_TIMER && wParam == 91) {
+      // A slow machine can fire the timer before the nested dialog is up: wait for it.
+      if (::GetActiveWindow() == armedOver) return 0;
       KillTimer(91);
       if (!dialogScripts.empty()) {
         auto script = std::move(dialogScripts.front());
