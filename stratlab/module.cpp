@@ -5,6 +5,7 @@
 #include "platform/afxwin.h"
 #include "resourcechain.h"
 #include "stratlab/module.h"
+#include "stratlab/sidebar.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ extern "C" STRATLAB_API BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) return Attach();
   if (reason == DLL_PROCESS_DETACH && g_bAttached) {
     stratlab::ReleaseProcessLists();
+    sidebar::FreeSideBarData();
     legacykit::DetachFromResourceChain(g_module);
     g_bAttached = false;
   }

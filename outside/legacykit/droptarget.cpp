@@ -6,7 +6,7 @@
 #include "platform/winclipboard.h"
 #include "platform/winglobal.h"
 #include "platform/winuser.h"
-#include "stratlab/dragdropblock.h"
+#include "dragdropblock.h"
 
 namespace legacykit {
 

@@ -124,6 +124,8 @@ BOOL CXTListCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 IMPLEMENT_DYNAMIC(CXTTreeCtrl, CTreeCtrl)
 
 BEGIN_MESSAGE_MAP(CXTTreeCtrl, CTreeCtrl)
+  ON_NOTIFY_REFLECT_EX(NM_CUSTOMDRAW, &CXTTreeCtrl::OnItemCustomDraw)
+  ON_NOTIFY_REFLECT_EX(TVN_DELETEITEMA, &CXTTreeCtrl::OnItemDeleted)
 END_MESSAGE_MAP()
 
 CXTTreeCtrl::CXTTreeCtrl() = default;
@@ -182,6 +184,49 @@ void CXTTreeCtrl::ExpandAll(HTREEITEM hItem, UINT nCode) {
     }
     if (!whole) break;
   }
+}
+
+void CXTTreeCtrl::SetItemColor(HTREEITEM hItem, COLORREF color) {
+  if (!hItem) return;
+  if (color == static_cast<COLORREF>(-1))
+    m_itemColors.RemoveKey(hItem);
+  else
+    m_itemColors.SetAt(hItem, color);
+  CRect rect;
+  if (m_hWnd && GetItemRect(hItem, &rect, FALSE)) InvalidateRect(&rect, FALSE);
+}
+
+COLORREF CXTTreeCtrl::GetItemColor(HTREEITEM hItem) const {
+  COLORREF color = 0;
+  return hItem && m_itemColors.Lookup(hItem, color) ? color : static_cast<COLORREF>(-1);
+}
+
+void CXTTreeCtrl::SetItemBold(HTREEITEM hItem, BOOL bBold) { SetItemState(hItem, bBold ? TVIS_BOLD : 0, TVIS_BOLD); }
+
+BOOL CXTTreeCtrl::GetItemBold(HTREEITEM hItem) const { return (GetItemState(hItem, TVIS_BOLD) & TVIS_BOLD) != 0; }
+
+BOOL CXTTreeCtrl::OnItemCustomDraw(NMHDR* pNMHDR, LRESULT* pResult) {
+  auto* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(pNMHDR);
+  if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+    if (m_itemColors.IsEmpty()) return FALSE;  // the parent may draw its own way
+    *pResult = CDRF_NOTIFYITEMDRAW;
+    return TRUE;
+  }
+  if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+    COLORREF color = 0;
+    auto* item = reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec);
+    const bool selected = (draw->nmcd.uItemState & CDIS_SELECTED) && ::GetFocus() == m_hWnd;
+    if (!selected && m_itemColors.Lookup(item, color)) draw->clrText = color;
+    *pResult = CDRF_DODEFAULT;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CXTTreeCtrl::OnItemDeleted(NMHDR* pNMHDR, LRESULT* pResult) {
+  m_itemColors.RemoveKey(reinterpret_cast<NMTREEVIEW*>(pNMHDR)->itemOld.hItem);
+  *pResult = 0;
+  return FALSE;
 }
 
 // ---- Date-time ---------------------------------------------------------------------------------

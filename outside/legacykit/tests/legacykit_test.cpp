@@ -15,7 +15,7 @@
 #include "legacykit.h"
 #include "platform/winclipboard.h"
 #include "platform/winglobal.h"
-#include "stratlab/dragdropblock.h"
+#include "dragdropblock.h"
 #include "platform/testing/display.h"
 
 namespace {

@@ -48,8 +48,18 @@ class TOOLKITEX_API CXTTreeCtrl : public CTreeCtrl {
   int CountChildren(HTREEITEM hItem);
   void ExpandAll(HTREEITEM hItem = TVI_ROOT, UINT nCode = TVE_EXPAND);
 
+  // An item's own text colour (drawn through custom draw); (COLORREF)-1 takes the tree's.
+  void SetItemColor(HTREEITEM hItem, COLORREF color);
+  COLORREF GetItemColor(HTREEITEM hItem) const;
+  void SetItemBold(HTREEITEM hItem, BOOL bBold = TRUE);
+  BOOL GetItemBold(HTREEITEM hItem) const;
+
  protected:
+  afx_msg BOOL OnItemCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg BOOL OnItemDeleted(NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
+
+  CMap<void*, void*, COLORREF, COLORREF> m_itemColors;
 };
 
 class TOOLKITEX_API CXTDateTimeCtrl : public CDateTimeCtrl {

@@ -8,6 +8,8 @@
 #include "shell/sidebar/shortcutbarframe.h"
 #include "stratlab/chartview.h"
 #include "stratlab/ifsystemchart.h"
+#include "stratlab/sidebar.h"
+#include "stratlab/systemchart.h"
 
 namespace {
 
@@ -106,6 +108,12 @@ BOOL CSyntheticChart::Create(HWND hParentWnd, CIFSystemChart* pHost, const CRect
   m_uAbility = 0;
   if (m_pHost) m_pHost->TivGetLimitAbility(m_uAbility);
   parent->ModifyStyle(0, WS_CLIPCHILDREN);
+  // The first top window of the process hands its host the market formula lists to fill.
+  static bool marketListsHanded = false;
+  if (!marketListsHanded && m_pHost) {
+    marketListsHanded = true;
+    m_pHost->TivSetSharedBlock(sidebar::SharedMarketFormulaLists(), 30);
+  }
   return CFrameWnd::Create(nullptr, "SyntheticChart", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, parent);
 }
 
@@ -210,6 +218,12 @@ LRESULT CSyntheticChart::SendCommand(UINT nID) {
   if (m_pChartView == nullptr || m_pChartView->GetSafeHwnd() == nullptr) return 0;
   return m_pChartView->SendMessage(WM_COMMAND, nID, 0);
 }
+
+// The chart view takes no formulas from the side bar yet: the trees' picks end here.
+void CSyntheticChart::ShortCutAddFormula(_FORMULA_BASICINFO*) {}
+void CSyntheticChart::ShortCutAddMarketFormula(MarketFormulaRequest*, int, int, int) {}
+
+COLORREF CSyntheticChart::ShortCutBackColor() { return CSystemChart::GetChartMainBackColor(); }
 
 void CSyntheticChart::OpenReportWindow(int nKind) {
   static const UINT kReportCommands[] = {8108, 8252, 8253};

@@ -9,6 +9,7 @@
 //           then the view's data; with a version pair holding -1 only the view's data.
 #include "platform/afxwin.h"
 #include "stratlab/module.h"
+#include "stratlab/shortcutlink.h"
 #include "toolkitex/xtsplitter.h"
 
 class CArchive;
@@ -37,7 +38,7 @@ enum : UINT {
   WM_CHART_DEFERRED_MOVE = 5574,   // move to the kept rectangle
 };
 
-class STRATLAB_API CSyntheticChart : public CFrameWnd {
+class STRATLAB_API CSyntheticChart : public CFrameWnd, public CShortCutChartLink {
   DECLARE_DYNAMIC(CSyntheticChart)
  public:
   CSyntheticChart();
@@ -66,6 +67,21 @@ class STRATLAB_API CSyntheticChart : public CFrameWnd {
   int IsWidthPending() const { return m_nWidthPending; }
   // The first two ints of the last chart state loaded.
   int GetShortCutCounter(int nIndex) const { return nIndex == 0 ? m_nShortCutCount1 : m_nShortCutCount2; }
+
+  // What the short-cut column asks of its top window.
+  int ShortCutChartMode() override { return m_nChartMode; }
+  CIFSystemChart* ShortCutHost() override { return m_pHost; }
+  void ShortCutRegisterBar(CShortCutBarFrame* pBar) override { m_pShortCutBar = pBar; }
+  void ShortCutAddFormula(_FORMULA_BASICINFO* pInfo) override;
+  void ShortCutAddMarketFormula(MarketFormulaRequest* pRequest, int nObjectClass, int nValue, int nFlag) override;
+  void ShortCutOpenReport(int nReport) override { OpenReportWindow(nReport); }
+  void ShortCutSetModified() override { m_nModified = 1; }
+  void ShortCutSerializeCounters(int& nFirst, int& nSecond) override {
+    nFirst = m_nShortCutCount1;
+    nSecond = m_nShortCutCount2;
+  }
+  BOOL ShortCutKeepsUnmodified() override { return m_Splitter.IsDragPending(); }
+  COLORREF ShortCutBackColor() override;
 
   // Moves the window to the rectangle, at once here (the deferred move is for older hosts).
   void SetChartPosition(const CRect& rect);

@@ -3,7 +3,8 @@
 // "TIVLIB_DRAGDROP_CLIPFORMAT": the sender's main window, the window the drag started in,
 // the content kind and the address of the content record. The handles are 32-bit values;
 // the address is the sender's pointer, usable only inside the sending process while the
-// drag runs. Kind 7 (the grids' symbol drag) points to a pointer to the record.
+// drag runs. Kind 7 (the grids' symbol drag) points to a pointer to the record. The grids'
+// own block (tablekit's TIV_DRAG_BLOCK) has the same layout.
 #include <cstddef>
 
 #include "platform/wintypes.h"
