@@ -10,6 +10,8 @@
 #include "sidebar_fixture.h"
 #include "stratlab/formularegistry.h"
 #include "stratlab/sidebar.h"
+#include "stratlab/syntheticchart.h"
+#include "stratlab/systemchart.h"
 
 namespace sidebartests {
 namespace {
@@ -432,6 +434,45 @@ TEST_F(ShortCutBarTest, StrategyToolAndEditorItems) {
   EXPECT_EQ(bar->GetOpenFolder(), 0);
   EXPECT_GT(Top().modified, modified);
   editor.DestroyWindow();
+}
+
+TEST_F(ShortCutBarTest, TheChartShowsTheColumnAtItsSavedWidth) {
+  _FORMULATREE_NODE_INFO* signals = SetMaster(KIND_SIGNAL);
+  Formula(Group("趋势", signals), "Breakout", KIND_SIGNAL);
+  Formula(signals, "MACD交叉", KIND_SIGNAL);
+  Formula(SetMaster(KIND_INDICATOR), "MACD", KIND_INDICATOR);
+  std::ofstream(folder_ + "/TivChartShortCut.ini") << "[RealTime]\nShow=1\nWidth=180\n";
+  parent_.MoveWindow(0, 0, 800, 500);
+  CSystemChart::SetGetMainFrame(parent_.GetSafeHwnd());
+  folderHost_.folders = {{16, ""}, {2, ""}, {64, ""}};
+  for (int mode : {CHARTMODE_HOST, CHARTMODE_REALTIME}) {
+    CSystemChart chart;
+    ASSERT_TRUE(chart.Create(parent_.GetSafeHwnd(), &folderHost_, CRect(0, 0, 800, 500), mode, 0));
+    chart.SetModuleState(nullptr);
+    CSyntheticChart* top = chart.GetSyntheticChart();
+    auto* bar = static_cast<CShortCutBarFrame*>(top->GetShortCutBarFrame());
+    ASSERT_NE(bar, nullptr);
+    if (mode == CHARTMODE_HOST) {
+      EXPECT_FALSE(bar->IsReady()) << "no side bar in the host-driven modes";
+      EXPECT_FALSE(top->IsShortCutBarVisible());
+      chart.DestroyWnd();
+      continue;
+    }
+    ASSERT_TRUE(bar->IsReady());
+    EXPECT_TRUE(top->IsShortCutBarVisible());
+    PumpMessages();
+    CRect column;
+    bar->GetWindowRect(&column);
+    EXPECT_NEAR(column.Width(), 180, 4) << "the splitter's pane borders aside";
+    EXPECT_EQ(Captions(*bar), (std::vector<std::string>{"策略", "指标", "策略工具"}));
+    bar->GetFormulaTree(KIND_SIGNAL)->ExpandAll();
+    parent_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpMessages();
+    const fs::path dir = SCREENSHOT_DIR;
+    fs::create_directories(dir);
+    EXPECT_TRUE(platform::test::CaptureWindowToPng(parent_.GetSafeHwnd(), (dir / "shortcut_column.png").string()));
+    chart.DestroyWnd();
+  }
 }
 
 }  // namespace
