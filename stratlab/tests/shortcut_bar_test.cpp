@@ -162,6 +162,10 @@ TEST_F(ShortCutBarTest, TheHostsFolderListBuildsTheFolders) {
   const fs::path dir = SCREENSHOT_DIR;
   fs::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(bar->m_hWnd, (dir / "shortcut_bar.png").string()));
+  bar->GetBar()->SetSelFolder(2);
+  parent_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PumpMessages();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(bar->m_hWnd, (dir / "shortcut_bar_tools.png").string()));
 
   // Own captions, entries of other families and unknown bits.
   TestBar* named = MakeBar({{2, "我的指标"}, {1, ""}, {3, "两位"}, {32, ""}, {128, ""}, {512, ""}, {256, ""}},

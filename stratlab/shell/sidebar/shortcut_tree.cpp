@@ -58,7 +58,6 @@ CShortCutTreeCtrl::CShortCutTreeCtrl() {
 
 CShortCutTreeCtrl::~CShortCutTreeCtrl() {
   if (--gLiveTrees == 0 && gTreeImages) {
-    if (m_hWnd) SetImageList(nullptr, TVSIL_NORMAL);
     gTreeImages->DeleteImageList();
     delete gTreeImages;
     gTreeImages = nullptr;
