@@ -36,6 +36,7 @@ IMPLEMENT_DYNCREATE(CSyntheticShortCutBar, CXTOutBarCtrl)
 
 BEGIN_MESSAGE_MAP(CSyntheticShortCutBar, CXTOutBarCtrl)
   ON_WM_CREATE()
+  ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CSyntheticShortCutBar::CSyntheticShortCutBar() : m_clrCaptionBack(::GetSysColor(COLOR_3DFACE)) {}
@@ -102,6 +103,48 @@ void CSyntheticShortCutBar::DrawFolder(CDC* pDC, int nFolder, CRect rect, BOOL b
   text.DeflateRect(4, 0);
   pDC->DrawText(GetBarFolder(nFolder)->m_strName, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
   if (old) pDC->SelectObject(old);
+}
+
+// Items on white with black captions, the folder captions over them.
+void CSyntheticShortCutBar::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  CXTMemDC mem(&dc, client, RGB(255, 255, 255));
+  CFont* old = mem.SelectObject(GetFont() ? GetFont() : &CXTAuxData::GetData().font);
+  CXTBarFolder* open = GetBarFolder(m_nSelFolder);
+  if (open && !open->m_pChild)
+    for (int i = 0; i < open->GetItemCount(); ++i) {
+      CRect rect;
+      GetItemRect(i, rect);
+      if (!rect.IsRectEmpty()) DrawItem(&mem, i, rect, i == m_nHotItem);
+    }
+  for (int i = 0; i < GetFolderCount(); ++i) {
+    CRect rect;
+    GetFolderRect(i, rect);
+    DrawFolder(&mem, i, rect, i == m_nHotFolder);
+  }
+  mem.SelectObject(old);
+}
+
+void CSyntheticShortCutBar::DrawItem(CDC* pDC, int nIndex, CRect rect, BOOL bHot) {
+  const CXTAuxData& aux = CXTAuxData::GetData();
+  CXTBarItem* item = GetBarFolder(m_nSelFolder)->GetItem(nIndex);
+  if (!item) return;
+  CRect icon(rect.left + (rect.Width() - 32) / 2, rect.top + 4, 0, 0);
+  icon.right = icon.left + 32;
+  icon.bottom = icon.top + 32;
+  if (bHot) {
+    CRect frame = icon;
+    frame.InflateRect(2, 2);
+    pDC->Draw3dRect(frame, aux.clr3DHilight, aux.clr3DDkShadow);
+  }
+  if (m_pLargeImageList && m_pLargeImageList->GetSafeHandle() && item->m_nImage >= 0)
+    m_pLargeImageList->Draw(pDC, item->m_nImage, icon.TopLeft(), ILD_TRANSPARENT);
+  CRect text(rect.left + 2, icon.bottom + 4, rect.right - 2, rect.bottom);
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->SetTextColor(RGB(0, 0, 0));
+  pDC->DrawText(item->m_strName, &text, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
 }
 
 void CSyntheticShortCutBar::Serialize(CArchive& ar) {

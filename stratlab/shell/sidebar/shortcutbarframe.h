@@ -32,7 +32,9 @@ class STRATLAB_API CSyntheticShortCutBar : public CXTOutBarCtrl {
 
  protected:
   void DrawFolder(CDC* pDC, int nFolder, CRect rect, BOOL bHot) override;
+  void DrawItem(CDC* pDC, int nIndex, CRect rect, BOOL bHot) override;
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
 
   COLORREF m_clrCaptionBack;
