@@ -5,11 +5,11 @@
 #include "legacykit.h"
 #include "platform/afxarch.h"
 #include "shell/interface/chart_frame.h"
+#include "shell/process_state.h"
 #include "shell/sidebar/shortcutbarframe.h"
 #include "stratlab/chartview.h"
 #include "stratlab/ifsystemchart.h"
 #include "stratlab/sidebar.h"
-#include "stratlab/systemchart.h"
 
 namespace {
 
@@ -223,7 +223,7 @@ LRESULT CSyntheticChart::SendCommand(UINT nID) {
 void CSyntheticChart::ShortCutAddFormula(_FORMULA_BASICINFO*) {}
 void CSyntheticChart::ShortCutAddMarketFormula(MarketFormulaRequest*, int, int, int) {}
 
-COLORREF CSyntheticChart::ShortCutBackColor() { return CSystemChart::GetChartMainBackColor(); }
+COLORREF CSyntheticChart::ShortCutBackColor() { return stratlab::process::ChartMainBackColor(); }
 
 void CSyntheticChart::OpenReportWindow(int nKind) {
   static const UINT kReportCommands[] = {8108, 8252, 8253};
