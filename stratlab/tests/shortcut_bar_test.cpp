@@ -8,6 +8,7 @@
 #include "platform/testing/capture.h"
 #include "shell/sidebar/shortcutbarframe.h"
 #include "sidebar_fixture.h"
+#include "stratlab/formulanotify.h"
 #include "stratlab/formularegistry.h"
 #include "stratlab/sidebar.h"
 #include "stratlab/syntheticchart.h"
@@ -375,10 +376,17 @@ TEST_F(ShortCutBarTest, FormulaNoticesChangeTheMastersAndTheLiveTrees) {
   EXPECT_EQ(Texts(*signal, signal->GetNodeItem(signal->GetCompoundFolder())), std::vector<std::string>{"Combo"});
   EXPECT_EQ(indicator->GetCount(), before);
 
+  // The chart process's notice window passes the formula manager's tree notices on.
+  n = notice(1, KIND_INDICATOR, 1, "", "ZZ");
+  COPYDATASTRUCT block{FORMULA_NOTICE_TREE, sizeof n, &n};
+  stratlab::CreateFormulaNotify()->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&block));
+  EXPECT_EQ(Texts(*indicator), (std::vector<std::string>{"均线", "AAA", "ZZ"}));
+  EXPECT_EQ(indicators->group->formulas->GetSize(), 2);
+
   // A bar made afterwards starts from the changed masters.
   TestBar* later = MakeBar({{2, ""}}, 0, CRect(230, 0, 450, 520));
   ASSERT_NE(later, nullptr);
-  EXPECT_EQ(Texts(*later->GetFormulaTree(KIND_INDICATOR)), (std::vector<std::string>{"均线", "AAA"}));
+  EXPECT_EQ(Texts(*later->GetFormulaTree(KIND_INDICATOR)), (std::vector<std::string>{"均线", "AAA", "ZZ"}));
 }
 
 TEST_F(ShortCutBarTest, InUseNoticesReachTheEditorTheTreesAndTheMaster) {

@@ -21,6 +21,7 @@
 #include "platform/winprocess.h"
 #include "stratengine/realtime.h"
 #include "stratlab/chartview.h"
+#include "stratlab/sidebar.h"
 
 namespace {
 
@@ -112,7 +113,8 @@ LRESULT TreeNotice(const COPYDATASTRUCT& data) {
   if (!Terminated(tree.group, sizeof tree.group) || !Terminated(tree.name, sizeof tree.name) ||
       !Terminated(tree.path, sizeof tree.path) || !Terminated(tree.previousName, sizeof tree.previousName))
     return 0;
-  return 0;  // the short-cut bar's trees take it once they exist
+  sidebar::ApplyFormulaNotice(&tree);  // the side bars' master and live trees
+  return 0;
 }
 
 LRESULT Modified(const CPtrArray& frames, const MODIFY_FORMULA& notice) {
