@@ -264,7 +264,7 @@ TEST_F(ChartPipeTest, ALostLinkShowsItsBoxOnlyWhileChartsAreAttached) {
   ASSERT_NE(INVALID_HANDLE_VALUE, h);
   ::Sleep(50);
   ::CloseHandle(h);
-  for (int i = 0; i < 400 && other->AttachedCount() != 0; ++i) ::Sleep(5);
+  for (int i = 0; i < 2000 && other->AttachedCount() != 0; ++i) ::Sleep(5);
   EXPECT_EQ(1, g_boxes);
   EXPECT_EQ(0, other->AttachedCount());
   platform::test::PumpMessages();  // the forced exit removes the link

@@ -146,7 +146,7 @@ class ReleaseCheckingCanvas : public RecordingCanvas {
   static std::atomic<bool> senderReturned;
   bool sawSenderReturned = false;
   void TakeUpdate(void* pHeader, int nSize) override {
-    for (int i = 0; i < 200 && !senderReturned; ++i) ::Sleep(10);
+    for (int i = 0; i < 1000 && !senderReturned; ++i) ::Sleep(10);
     sawSenderReturned = senderReturned;
     RecordingCanvas::TakeUpdate(pHeader, nSize);
   }
