@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -63,8 +64,7 @@ class FolderNames {
       auto it = folders_.find(dir);
       if (it != folders_.end()) {
         const Listing& l = it->second;
-        if (l.dev == st.st_dev && l.ino == st.st_ino && l.mtime.tv_sec == st.st_mtim.tv_sec &&
-            l.mtime.tv_nsec == st.st_mtim.tv_nsec) {
+        if (l.Same(st)) {
           auto found = l.names.find(key);
           if (found == l.names.end()) return false;
           *actual = found->second;
@@ -105,16 +105,87 @@ class FolderNames {
     return found;
   }
 
+  // Remembers that `dir` + "/" + `given`, which does not exist as given, is the entry
+  // `actual`: only while `dir`'s listing is kept, and for as long as it stays unchanged.
+  void Remember(const std::string& dir, std::string_view given, const std::string& actual) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = folders_.find(dir);
+    if (it == folders_.end()) return;
+    if (matches_.size() >= kMaxMatches) matches_.clear();
+    std::string key = dir;
+    Append(key, given);
+    Match& m = matches_[key];
+    m.dir = dir;
+    m.actual = actual;
+    m.dev = it->second.dev;
+    m.ino = it->second.ino;
+    m.mtime = it->second.mtime;
+  }
+
+  // The longest leading part of `path` past `from` (ending at a component) remembered
+  // above whose folder is unchanged: its length in `path`, with what it stands for in
+  // `resolved`. 0 when there is none.
+  size_t Remembered(const std::string& path, size_t from, std::string* resolved) {
+    Match m;
+    size_t length = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (matches_.empty()) return 0;
+      std::string key;
+      for (size_t end = path.size(); end > from;) {
+        key.assign(path, 0, end);
+        auto it = matches_.find(key);
+        if (it != matches_.end()) {
+          m = it->second;
+          length = end;
+          break;
+        }
+        size_t slash = path.rfind('/', end - 1);
+        if (slash == std::string::npos) break;
+        end = slash;
+      }
+      if (length == 0) return 0;
+    }
+    struct stat st;
+    if (stat(m.dir.c_str(), &st) != 0 || st.st_dev != m.dev || st.st_ino != m.ino ||
+        st.st_mtim.tv_sec != m.mtime.tv_sec || st.st_mtim.tv_nsec != m.mtime.tv_nsec) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      matches_.erase(path.substr(0, length));
+      return 0;
+    }
+    *resolved = m.dir;
+    Append(*resolved, m.actual);
+    return length;
+  }
+
  private:
   struct Listing {
     dev_t dev = 0;
     ino_t ino = 0;
     struct timespec mtime = {};
     std::unordered_map<std::string, std::string> names;  // folded name -> entry
+    bool Same(const struct stat& st) const {
+      return dev == st.st_dev && ino == st.st_ino && mtime.tv_sec == st.st_mtim.tv_sec &&
+             mtime.tv_nsec == st.st_mtim.tv_nsec;
+    }
   };
+  // A name given in another case, with its folder's state when it was matched.
+  struct Match {
+    std::string dir;
+    std::string actual;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    struct timespec mtime = {};
+  };
+  static void Append(std::string& path, std::string_view name) {
+    path += '/';
+    path += name;
+  }
   static constexpr size_t kMaxFolders = 64;
+  static constexpr size_t kMaxMatches = 256;
   std::mutex mutex_;
   std::unordered_map<std::string, Listing> folders_;
+  std::unordered_map<std::string, Match> matches_;  // given path -> match
 };
 
 FolderNames& Folders() {
@@ -182,12 +253,33 @@ std::string ResolvePath(const char* path) {
 
   // Walk the components, matching each against what exists. `matched` counts the
   // leading components known to exist; past the first missing one the case is kept.
+  // Without "..", the walk may start below the longest part matched in another case
+  // before, when its folder has not changed since.
+  const std::string exact = out;
   out = base;
   size_t depth = 0;
   size_t matched = 0;
+  size_t skip = 0;  // leading components the remembered match stands for
+  bool given = true;  // `out` is the path as given so far
+  if (std::find(parts.begin(), parts.end(), std::string_view("..")) == parts.end()) {
+    std::string resolved;
+    const size_t length = Folders().Remembered(exact, base.size(), &resolved);
+    if (length > 0) {
+      const auto from = exact.begin() + std::ptrdiff_t(base.size());
+      skip = size_t(std::count(from, exact.begin() + std::ptrdiff_t(length), '/'));
+      out = resolved;
+      depth = matched = skip;
+      given = false;
+    }
+  }
   std::string actual;
+  size_t seen = 0;
   for (std::string_view part : parts) {
     if (part == ".") continue;
+    if (seen < skip) {
+      ++seen;
+      continue;
+    }
     if (part == "..") {
       if (depth > 0) {
         PopComponent(out);
@@ -209,6 +301,8 @@ std::string ResolvePath(const char* path) {
           out.resize(parentLength);
           Append(out, actual);
           ++matched;
+          if (given && parentLength > 0 && actual != part) Folders().Remember(parent, part, actual);
+          given = false;
         }
       }
     } else {

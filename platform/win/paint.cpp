@@ -129,7 +129,11 @@ HDC Acquire(HWND hwnd, bool window, bool paint, const Region& update) {
 
 RegionBridge* Regions() { return g_regions.load(); }
 
-void InvalidateInternal(HWND hwnd, const Region* rgn, UINT flags) {
+namespace {
+
+// InvalidateInternal below the top window: `chainVisible` tells that the parents up to the
+// top are known to be visible, so only the window's own style needs a look.
+void InvalidateTree(HWND hwnd, const Region* rgn, UINT flags, bool chainVisible) {
   auto w = Find(hwnd);
   if (!w || (w->flags & kSystem)) return;
   std::vector<HWND> kids;
@@ -137,7 +141,7 @@ void InvalidateInternal(HWND hwnd, const Region* rgn, UINT flags) {
   Region area;
   {
     Guard g(Lock());
-    if (!IsVisibleChain(hwnd)) return;
+    if (chainVisible ? !(w->style & WS_VISIBLE) : !IsVisibleChain(hwnd)) return;
     client = w->client;
     RECT whole{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
     if (rgn) {
@@ -146,25 +150,34 @@ void InvalidateInternal(HWND hwnd, const Region* rgn, UINT flags) {
     } else {
       area = Region((flags & RDW_FRAME) ? whole : client);
     }
-    Region u = w->update;
+    // The window's update region changes in place (SetUpdate's rule for the flags).
+    const bool before = w->flags & kNeedsPaint;
     if (flags & RDW_INVALIDATE) {
-      u.Add(area);
+      w->update.Add(area);
       if (flags & RDW_ERASE) w->flags |= kNeedErase;
-      Region nc = area;
-      nc.Subtract(client);
-      if ((flags & RDW_FRAME) && !nc.Empty()) w->flags |= kNeedNcPaint;
+      if (flags & RDW_FRAME) {
+        Region nc = area;
+        nc.Subtract(client);
+        if (!nc.Empty()) w->flags |= kNeedNcPaint;
+      }
     }
     if (flags & RDW_VALIDATE) {
-      u.Subtract(area);
+      w->update.Subtract(area);
       if (flags & RDW_NOERASE) w->flags &= ~kNeedErase;
     }
     if (flags & RDW_INTERNALPAINT) w->flags |= kInternalPaint;
     if (flags & RDW_NOINTERNALPAINT) w->flags &= ~kInternalPaint;
-    SetUpdate(*w, u);
+    const bool after = !w->update.Empty() || (w->flags & kInternalPaint);
+    if (after) w->flags |= kNeedsPaint;
+    else w->flags &= ~(kNeedsPaint | kNeedErase | kNeedNcPaint);
+    if (w->queue && before != after) w->queue->paintCount += after ? 1 : -1;
     bool recurse = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN));
     if (recurse) kids = w->children;
   }
   if (w->queue && (flags & (RDW_INVALIDATE | RDW_INTERNALPAINT))) Wake(*w->queue);
+  if (kids.empty()) return;
+  area.Intersect(client);  // what reaches the children
+  const UINT childFlags = (flags & ~RDW_FRAME) | ((flags & RDW_INVALIDATE) ? RDW_FRAME : 0);
   for (HWND k : kids) {
     auto c = Find(k);
     if (!c) continue;
@@ -172,14 +185,17 @@ void InvalidateInternal(HWND hwnd, const Region* rgn, UINT flags) {
     {
       Guard g(Lock());
       part = area;
-      part.Intersect(client);
       // Window coordinates of the parent -> window coordinates of the child.
       part.Offset(-client.left - c->rect.left, -client.top - c->rect.top);
     }
     if (part.Empty()) continue;
-    InvalidateInternal(k, &part, (flags & ~RDW_FRAME) | ((flags & RDW_INVALIDATE) ? RDW_FRAME : 0));
+    InvalidateTree(k, &part, childFlags, true);
   }
 }
+
+}  // namespace
+
+void InvalidateInternal(HWND hwnd, const Region* rgn, UINT flags) { InvalidateTree(hwnd, rgn, flags, false); }
 
 void ShowHidePaint(HWND hwnd, bool show) {
   auto w = Find(hwnd);

@@ -410,9 +410,12 @@ void CTradeNotifyListViewWnd::ArmHideTimer() {
 }
 
 void CTradeNotifyListViewWnd::Run(void* pItem, void* /*pHead*/) {
+  RunWith(pItem, ReadNoticeListSettings());  // one look at the file per row
+}
+
+void CTradeNotifyListViewWnd::RunWith(void* pItem, const NoticeListSettings& settings) {
   StopHideTimer();
   m_bShownByNotice = 0;
-  const NoticeListSettings settings = ReadNoticeListSettings();  // one look at the file per row
   if (pItem != nullptr) {
     if (m_pGrid != nullptr) m_pGrid->AddNotice(*static_cast<const TRADE_NOTIFY_ITEM*>(pItem));
     const int nDelay = std::max(0, settings.nDelaySeconds) * 1000;
@@ -420,8 +423,12 @@ void CTradeNotifyListViewWnd::Run(void* pItem, void* /*pHead*/) {
     m_bShownByNotice = 1;
   }
   ChangeKejaMode(settings.nKejaInfo == 1 ? 1 : 0);
-  if (!IsWindowVisible()) WindowForceMove();
-  ShowWindow(SW_SHOWNOACTIVATE);
+  if (!IsWindowVisible()) {
+    WindowForceMove();
+    ShowWindow(SW_SHOWNOACTIVATE);
+  } else if (IsIconic()) {
+    ShowWindow(SW_SHOWNOACTIVATE);  // a shown window in its place already needs nothing
+  }
   UpdateButtons();
 }
 

@@ -113,6 +113,15 @@ NoticeRoute ReadNoticeRoute(int nKind) {
   return CurrentOrderInfo().routes[SlotOf(c)];
 }
 
+NoticeRoute ReadNoticeRoute(int nKind, NoticeListSettings* pList) {
+  if (pList == nullptr) return ReadNoticeRoute(nKind);
+  const NoticeClass c = ClassOf(nKind);
+  CSingleLock lock(&CacheLock(), TRUE);
+  const OrderInfoCache& cache = CurrentOrderInfo();
+  *pList = cache.list;
+  return ClassBit(c) == 0 ? NoticeRoute() : cache.routes[SlotOf(c)];
+}
+
 NoticeListSettings ReadNoticeListSettings() {
   CSingleLock lock(&CacheLock(), TRUE);
   return CurrentOrderInfo().list;
@@ -132,8 +141,10 @@ void SoundAndBlink(TRADE_NOTIFY_ITEM* pItem, const NoticeRoute& route, HWND hMai
 namespace {
 
 // The notice list, created when missing, with the notice as its new row (none: opened by the
-// user and activated). 0 when the window cannot be created.
-int ShowInList(const TRADE_NOTIFY_ITEM* pItem, HWND hFocus) {
+// user and activated), by the list settings of the notice's look at the file when given.
+// 0 when the window cannot be created.
+int ShowInList(const TRADE_NOTIFY_ITEM* pItem, HWND hFocus,
+               const tradenotices::NoticeListSettings* pSettings = nullptr) {
   CTradeNotifyListViewWnd*& pList = CTradeNotifyListViewWnd::s_pWnd;
   if (pList == nullptr) {
     auto* pWnd = new CTradeNotifyListViewWnd;
@@ -150,7 +161,10 @@ int ShowInList(const TRADE_NOTIFY_ITEM* pItem, HWND hFocus) {
   }
   TRADE_NOTIFY_ITEM copy;
   if (pItem != nullptr) copy = *pItem;
-  pList->Run(pItem != nullptr ? &copy : nullptr, nullptr);
+  if (pSettings != nullptr)
+    pList->RunWith(pItem != nullptr ? &copy : nullptr, *pSettings);
+  else
+    pList->Run(pItem != nullptr ? &copy : nullptr, nullptr);
   if (pItem == nullptr) {
     pList->SetActiveWindow();
   } else if (hFocus != nullptr && ::IsWindow(hFocus) && ::GetFocus() != hFocus) {
@@ -168,12 +182,13 @@ int CTradeNotifyListViewWnd::CreateTradeNotifyViewWnd(void* pHead, void* pData) 
   if (pHead == nullptr) return ShowInList(nullptr, hFocus);
   TRADE_NOTIFY_ITEM item;
   ConvTradeRcvData(pHead, pData, &item);
-  const NoticeRoute route = ReadNoticeRoute(item.nNoticeKind);
+  NoticeListSettings listSettings;  // one look at the settings file for the whole notice
+  const NoticeRoute route = ReadNoticeRoute(item.nNoticeKind, &listSettings);
   SoundAndBlink(&item, route);
   int nResult = 1;
   // While the terminal is locked the row waits with the pop-ups and comes after unlocking.
   if (route.bList && !HoldWhileLocked([copy = item] { ShowInList(&copy, nullptr); }))
-    nResult = ShowInList(&item, hFocus);
+    nResult = ShowInList(&item, hFocus, &listSettings);
   if (route.bPopup) ShowTradeNotifyPopup(&item);
   return nResult;
 }

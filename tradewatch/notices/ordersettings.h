@@ -13,4 +13,8 @@ struct NoticeListSettings {
 // (the same rule as the notices' routes). Any thread.
 NoticeListSettings ReadNoticeListSettings();
 
+struct NoticeRoute;
+// The route of a notice of kind nKind and the list's settings from one look at the file.
+NoticeRoute ReadNoticeRoute(int nKind, NoticeListSettings* pList);
+
 }  // namespace tradenotices

@@ -1,6 +1,7 @@
 // A trade result as a notice record: kind, kind text, colour and the order's texts.
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "basekit/convert.h"
@@ -140,9 +141,16 @@ CString BundleString(UINT nId) {
 }
 
 CString NoticeText(UINT nId, int nField) {
-  CString text = BundleString(nId);
-  if (text.IsEmpty()) text = BuiltIn(nId);
-  return ConvertStringTable(text, nField);
+  // Each field once a resource bundle: a pop-up asks for several fields of a text.
+  thread_local std::map<std::tuple<HINSTANCE, UINT, int>, CString> fields;
+  const auto key = std::make_tuple(AfxGetResourceHandle(), nId, nField);
+  auto it = fields.find(key);
+  if (it == fields.end()) {
+    CString text = BundleString(nId);
+    if (text.IsEmpty()) text = BuiltIn(nId);
+    it = fields.emplace(key, ConvertStringTable(text, nField)).first;
+  }
+  return it->second;
 }
 
 NoticeClass ClassOf(int nKind) {

@@ -83,6 +83,9 @@ TRADEWATCH_API void SoundAndBlink(TRADE_NOTIFY_ITEM* pItem, const NoticeRoute& r
 
 class CTradeNotifyListViewGrid;
 class CTivCaption;
+namespace tradenotices {
+struct NoticeListSettings;
+}
 
 // The notice list window: the trade notices since it was created, newest first. One
 // modeless window at most, owned by the main window; closing hides it. GUI thread only.
@@ -103,6 +106,8 @@ class TRADEWATCH_API CTradeNotifyListViewWnd : public CDialog {
   // Adds the TRADE_NOTIFY_ITEM at pItem as the top row (arming the auto-hide) and shows
   // the window without activating it.
   void Run(void* pItem, void* pHead);
+  // As Run, with the list settings already read for this notice.
+  void RunWith(void* pItem, const tradenotices::NoticeListSettings& settings);
   // Applies "ViewKejaInfo" to the window when it is shown.
   static void ModifyTradeNotifyViewWndOption();
 

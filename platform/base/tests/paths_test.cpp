@@ -137,6 +137,38 @@ TEST_F(PathResolver, ChangesWithinOneTimestampTickAreSeen) {
   EXPECT_EQ(platform::ResolvePath("busy\\NEW"), root_ + "/Busy/new");
 }
 
+TEST_F(PathResolver, RemembersCaseMatchesOnlyWhileTheirFolderIsUnchanged) {
+  // A settled folder's case match is remembered; a new exact name, another folder in its
+  // place or a renamed entry is still seen.
+  Dir("Conf");
+  Dir("Conf/User");
+  File("Conf/User/a.ini");
+  struct timespec past[2] = {{946684800, 0}, {946684800, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "Conf", past, 0), 0);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(platform::ResolvePath("Conf\\user\\a.ini"), root_ + "/Conf/User/a.ini");
+    EXPECT_EQ(platform::ResolvePath("Conf\\user\\B.ini"), root_ + "/Conf/User/B.ini");
+    EXPECT_EQ(platform::ResolvePath("Conf\\user"), root_ + "/Conf/User");
+  }
+
+  Dir("Conf/user");  // the name as given now exists
+  EXPECT_EQ(platform::ResolvePath("Conf\\user\\a.ini"), root_ + "/Conf/user/a.ini");
+  ASSERT_EQ(rmdir("Conf/user"), 0);
+  ASSERT_EQ(utimensat(AT_FDCWD, "Conf", past, 0), 0);
+  EXPECT_EQ(platform::ResolvePath("Conf\\user\\a.ini"), root_ + "/Conf/User/a.ini");
+
+  // Another folder with the same time in its place.
+  ASSERT_EQ(rename("Conf", "Conf.old"), 0);
+  Dir("Conf");
+  Dir("Conf/USER");
+  ASSERT_EQ(utimensat(AT_FDCWD, "Conf", past, 0), 0);
+  EXPECT_EQ(platform::ResolvePath("Conf\\user\\a.ini"), root_ + "/Conf/USER/a.ini");
+
+  // The matched entry renamed: its folder's time moves on.
+  ASSERT_EQ(rename("Conf/USER", "Conf/Users"), 0);
+  EXPECT_EQ(platform::ResolvePath("Conf\\user\\a.ini"), root_ + "/Conf/user/a.ini");
+}
+
 TEST_F(PathResolver, CodePageNamesBecomeUtf8) {
   Dir(U8(u8"数据"));
   File(U8(u8"数据/行情.txt"));
