@@ -204,6 +204,12 @@ BOOL CCanvas::RequestChartData(const CString& strCode, const CHART_PROPERTY* pPr
   return SendRequestData() >= 0;
 }
 
+BOOL CCanvas::ApplyCodeRecord(const CODE_INFO& code) {
+  m_ChartProperty.code = code;
+  m_nMainReqStatus = 0;
+  return SendRequestData() >= 0;
+}
+
 CCanvasViewWnd* CCanvas::GetViewWnd() const {
   return m_pViewWnd && m_pViewWnd->GetSafeHwnd() ? m_pViewWnd : nullptr;
 }

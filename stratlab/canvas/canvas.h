@@ -75,6 +75,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   BOOL RequestChartData(const CString& strCode, const CHART_PROPERTY* pProperty);
   // The same with the canvas's own series record.
   BOOL ChangeMainCode(const CString& strCode) { return RequestChartData(strCode, nullptr); }
+  // Takes the code record as the main series' and requests its data.
+  BOOL ApplyCodeRecord(const CODE_INFO& code);
   // The main series' symbol name, and the text of its tool tip.
   CString GetSymbolName() const;
   CString GetToolTipText();

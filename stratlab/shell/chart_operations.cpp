@@ -234,6 +234,36 @@ int CStratlabChart::SetCodeInfo(LPCSTR lpszFullCode, int nMode, int bNotReq) {
   return give(m_pActiveView, nMode) ? 1 : 0;
 }
 
+void CStratlabChart::OnMainCodeChanged(CCanvas* pSource, const CODE_INFO& code) {
+  if (!m_nApplyToAll) return;
+  for (POSITION pos = m_CanvasList.GetHeadPosition(); pos;) {
+    auto* canvas = static_cast<CCanvas*>(m_CanvasList.GetNext(pos));
+    if (canvas == pSource) continue;
+    const CHART_REQUEST_INFO& request = canvas->GetChartPropertyP()->request;
+    if (request.chartkind == 0 && request.bongjugi != 0) canvas->ApplyCodeRecord(code);
+  }
+}
+
+int CStratlabChart::ApplySplitCodes(LPCSTR lpszCode) {
+  if (m_pHost == nullptr || lpszCode == nullptr) return 0;
+  CPtrList views;
+  m_Splitter.CollectViews(views);
+  CString out;
+  CString reply = m_pHost->TivGetScreenText(out, lpszCode, static_cast<int>(views.GetCount()));
+  if (reply.IsEmpty()) reply = out;
+  if (reply.GetLength() < 40) return 0;
+  int offset = 0;
+  for (POSITION pos = views.GetHeadPosition(); pos && offset + 40 <= reply.GetLength(); offset += 40) {
+    auto* view = static_cast<CCanvasViewWnd*>(views.GetNext(pos));
+    char code[41] = {};
+    std::memcpy(code, static_cast<LPCSTR>(reply) + offset, 40);
+    CCanvas* canvas = view->GetCanvas();
+    if (canvas == nullptr) canvas = CreateCanvasInView(view, 0, view->GetViewIndex());
+    if (canvas && canvas->GetSafeHwnd()) canvas->SendMessage(WM_CANVAS_CHANGE_CODE, 1, reinterpret_cast<LPARAM>(code));
+  }
+  return 1;
+}
+
 int CStratlabChart::InsertRefCode(LPCSTR lpszFullCode, int nIndex) {
   CCanvas* canvas = GetActiveCanvas();
   if (canvas == nullptr) return -1;

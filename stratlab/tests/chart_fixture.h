@@ -47,6 +47,14 @@ class Host : public charttest::TestChartHost {
   }
   void TivSetCodeText(int, const char* pszText, int) override { codeTexts.emplace_back(pszText ? pszText : ""); }
   HWND TivGetMainWindow() override { return barWnd; }
+  // The split codes the host answers, and the pane count it was asked with.
+  std::string screenText;
+  int screenPanes = -1;
+  CString TivGetScreenText(CString& strOut, CString, int nPaneCount) override {
+    screenPanes = nPaneCount;
+    strOut = screenText.c_str();
+    return strOut;
+  }
   // The basic chart form the host names, its ability flags and report titles.
   std::string basicFormName;
   int basicFormFullPath = 0;

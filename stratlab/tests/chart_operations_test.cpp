@@ -168,6 +168,52 @@ TEST_F(ChartOperationTest, ACodeGoesToTheActiveViewOrToEveryViewWithApplyToAll) 
   EXPECT_EQ(pair->Canvas(1)->GetMainFullCode(), "IF2701");
 }
 
+TEST_F(ChartOperationTest, LinkedCanvasesFollowAMainCodeAndTheHostSplitsCodesOverTheViews) {
+  OperationFrame* frame = Make(CHARTMODE_REALTIME);
+  frame->AddCanvasView();
+  frame->AddCanvasView();
+  ASSERT_EQ(frame->SetCodeInfo("cu2701", 0, 0), 1);
+  ASSERT_TRUE(Command(frame, 33040));
+  ASSERT_EQ(frame->SetCodeInfo("cu2701", 0, 0), 1);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(frame->GetCanvasCount(), 3);
+
+  // Only canvases of chart kind 0 with a period follow; the source is left alone.
+  frame->Canvas(1)->GetChartPropertyP()->request.chartkind = 3;
+  frame->Canvas(2)->GetChartPropertyP()->request.bongjugi = 60;
+  frame->Canvas(0)->GetChartPropertyP()->request.bongjugi = 60;
+  CODE_INFO code{};
+  ASSERT_EQ(host_.TivGetCodeInfo("IF2701", &code), 1);
+  frame->OnMainCodeChanged(frame->Canvas(0), code);
+  EXPECT_EQ(frame->Canvas(0)->GetMainFullCode(), "cu2701");
+  EXPECT_EQ(frame->Canvas(1)->GetMainFullCode(), "cu2701") << "not a candle chart";
+  EXPECT_EQ(frame->Canvas(2)->GetMainFullCode(), "IF2701");
+  ASSERT_TRUE(Command(frame, 33040));  // link mode off: nothing follows
+  ASSERT_EQ(host_.TivGetCodeInfo("m2705", &code), 1);
+  frame->OnMainCodeChanged(frame->Canvas(0), code);
+  EXPECT_EQ(frame->Canvas(2)->GetMainFullCode(), "IF2701");
+
+  // Split codes: a reply shorter than one code changes nothing; otherwise the views in order.
+  host_.screenText = "m2705";
+  EXPECT_EQ(frame->ApplySplitCodes("cu2701"), 0);
+  EXPECT_EQ(host_.screenPanes, 3);
+  auto padded = [](const char* c) { return (std::string(c) + std::string(40, ' ')).substr(0, 40); };
+  host_.screenText = padded("m2705") + padded("IF2703");
+  EXPECT_EQ(frame->ApplySplitCodes("cu2701"), 1);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  CPtrList views;
+  frame->GetSplitter()->CollectViews(views);
+  std::vector<CString> codes;
+  for (POSITION pos = views.GetHeadPosition(); pos;) {
+    CCanvas* canvas = static_cast<CCanvasViewWnd*>(views.GetNext(pos))->GetCanvas();
+    codes.push_back(canvas ? canvas->GetMainFullCode() : CString());
+  }
+  ASSERT_EQ(codes.size(), 3u);
+  EXPECT_EQ(codes[0], "m2705");
+  EXPECT_EQ(codes[1], "IF2703");
+  EXPECT_NE(codes[2], "m2705") << "the third view had no code in the reply";
+}
+
 TEST_F(ChartOperationTest, HostDataGoesToTheCanvasWhoseSignalRequestMatches) {
   OperationFrame* frame = Make(CHARTMODE_HOST);
   ASSERT_NE(frame, nullptr);

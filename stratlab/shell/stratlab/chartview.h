@@ -23,6 +23,7 @@ class CRemoveFormulaDlg;
 struct CANVAS_PROPERTY;
 struct CHART_PROPERTY;
 struct TIV_USERINFO;
+struct CODE_INFO;
 
 // Chart modes: 0 real time, 1 simulation, 2 host-driven, 3 host-driven with simple updates,
 // 4 synthetic. 0, 1 and 4 are window modes, 2 and 3 host modes.
@@ -234,6 +235,12 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   int SetCodeInfo(LPCSTR lpszFullCode, int nMode, int bNotReq);
   // Window modes take only index -1 and answer -1; host modes answer the canvas; -1 without one.
   int InsertRefCode(LPCSTR lpszFullCode, int nIndex);
+  // A canvas's main code changed: in link mode every other canvas of chart kind 0 with a
+  // period takes the code record and requests its data.
+  void OnMainCodeChanged(CCanvas* pSource, const CODE_INFO& code);
+  // Asks the host to split the code over the views; each view in order gets its 40-character
+  // code, a view without a canvas a new one. 0 when the reply holds no code.
+  int ApplySplitCodes(LPCSTR lpszCode);
   // The active canvas's main period kind and period; untouched without a main series.
   void GetCurrentPeriod(int& nKind, int& nPeriod);
   int GetStockCnt() const;
