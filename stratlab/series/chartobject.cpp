@@ -8,7 +8,9 @@
 #include "canvas/canvas.h"
 #include "objects/stock.h"
 #include "platform/afxarch.h"
+#include "series/subcanvas.h"
 #include "series/xpoint.h"
+#include "series/yaxis.h"
 
 IMPLEMENT_DYNCREATE(CChartObject, CDrawObject)
 
@@ -34,6 +36,22 @@ CChartObject::CChartObject(int nObjectKind, CStock* pStock)
 CChartObject::~CChartObject() = default;
 
 CCanvas* CChartObject::GetCanvas() const { return m_pStock ? m_pStock->GetCanvas() : nullptr; }
+
+int CChartObject::GetYPos(double dValue) {
+  CSubCanvas* pane = GetSubCanvas();
+  if (!pane) return 0;
+  double low = 0, high = 0;
+  GetValueRange(&low, &high);
+  return pane->GetYAxis()->ValueToY(low, high, dValue, m_bLogScale);
+}
+
+double CChartObject::GetValueAtY(int nY) {
+  CSubCanvas* pane = GetSubCanvas();
+  if (!pane) return 0.0;
+  double low = 0, high = 0;
+  GetValueRange(&low, &high);
+  return pane->GetYAxis()->YToValue(low, high, nY, m_bLogScale);
+}
 
 void CChartObject::SetSubCanvas(CSubCanvas* pSubCanvas) {
   if (pSubCanvas && m_nAxisSide == 0 && m_pStock) {

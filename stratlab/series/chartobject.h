@@ -89,6 +89,10 @@ class STRATLAB_API CChartObject : public CDrawObject {
   void GetValueRange(double* pLow, double* pHigh) const;
   void SetValueRange(double dLow, double dHigh);
   void ResetRange();
+  // The row of a value on the pane's y axis with the drawing range and the log flag, and
+  // the value at a row; row 0 and value 0 without a pane.
+  int GetYPos(double dValue);
+  double GetValueAtY(int nY);
   int GetScaleMode() const { return m_nScaleMode; }
   void SetMerged(int bMerged) { m_bMerged = bMerged; }
   int GetMerged() const { return m_bMerged; }
