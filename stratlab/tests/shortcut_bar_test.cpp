@@ -7,6 +7,7 @@
 #include "platform/afxarch.h"
 #include "platform/testing/capture.h"
 #include "shell/sidebar/shortcutbarframe.h"
+#include "sidebartrees/sidebartrees.h"
 #include "sidebar_fixture.h"
 #include "stratlab/formulanotify.h"
 #include "stratlab/formularegistry.h"
@@ -172,9 +173,19 @@ TEST_F(ShortCutBarTest, TheHostsFolderListBuildsTheFolders) {
   TestBar* named = MakeBar({{2, "我的指标"}, {1, ""}, {3, "两位"}, {32, ""}, {128, ""}, {512, ""}, {256, ""}},
                            0, CRect(230, 0, 450, 520));
   ASSERT_NE(named, nullptr);
-  EXPECT_EQ(Captions(*named), (std::vector<std::string>{"我的指标", "TivLanguage编辑器", "购买公式"}));
-  EXPECT_EQ(named->GetBar()->GetBarFolder(1)->GetItemCount(), 5);
+  EXPECT_EQ(Captions(*named),
+            (std::vector<std::string>{"我的指标", "图表类型", "自选商品", "TivLanguage编辑器", "参照数据", "购买公式"}));
+  EXPECT_EQ(named->GetBar()->GetBarFolder(3)->GetItemCount(), 5);
   EXPECT_NE(named->GetMarketTree(), nullptr);
+  // The chart-type, watch-list and reference trees fill their folders; the chart types are not searched.
+  ASSERT_NE(named->GetChartTypeTree(), nullptr);
+  EXPECT_EQ(named->GetBar()->GetFolderChild(1), static_cast<CWnd*>(named->GetChartTypeTree()));
+  EXPECT_EQ(named->GetBar()->GetFolderChild(2), static_cast<CWnd*>(named->GetInterestTree()));
+  EXPECT_EQ(named->GetBar()->GetFolderChild(4), static_cast<CWnd*>(named->GetReferTree()));
+  EXPECT_EQ(named->GetChartTypeTree()->GetDlgCtrlID(), 10001);
+  std::vector<int> searched;
+  for (int i = 0; i < named->GetSearchCount(); ++i) searched.push_back(named->GetSearchFolder(i));
+  EXPECT_EQ(searched, (std::vector<int>{0, 2, 4, 5}));
 
   // No bar in the host-driven modes or without the host's flag.
   EXPECT_FALSE(MakeBar({{2, ""}}, 2, CRect(0, 0, 10, 10))->IsReady());

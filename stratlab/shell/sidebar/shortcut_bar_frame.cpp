@@ -11,6 +11,7 @@
 #include "platform/winprocess.h"
 #include "shell/sidebar/shortcutbarframe.h"
 #include "stratengine/main.h"
+#include "sidebartrees/sidebartrees.h"
 #include "stratlab/formulatrees.h"
 #include "stratlab/ifsystemchart.h"
 
@@ -69,6 +70,9 @@ CShortCutBarFrame::CShortCutBarFrame()
       m_pPaintBarTree(nullptr),
       m_pSignalTree(nullptr),
       m_pMarketTree(nullptr),
+      m_pChartTypeTree(nullptr),
+      m_pInterestTree(nullptr),
+      m_pReferTree(nullptr),
       m_nFolderIndex{},
       m_bFolderMade{},
       m_nOpenFolder(0),
@@ -81,7 +85,8 @@ CShortCutBarFrame::CShortCutBarFrame()
       m_nChartMode(0) {}
 
 CShortCutBarFrame::~CShortCutBarFrame() {
-  for (CWnd* tree : std::initializer_list<CWnd*>{m_pIndicatorTree, m_pShowMeTree, m_pPaintBarTree, m_pSignalTree, m_pMarketTree}) {
+  for (CWnd* tree : std::initializer_list<CWnd*>{m_pIndicatorTree, m_pShowMeTree, m_pPaintBarTree, m_pSignalTree, m_pMarketTree,
+                                                  m_pChartTypeTree, m_pInterestTree, m_pReferTree}) {
     if (tree && tree->m_hWnd) tree->DestroyWindow();
     delete tree;
   }
@@ -201,11 +206,23 @@ void CShortCutBarFrame::BuildFolders() {
         tree = new CFormulaMarketTreeCtrl(sidebar::SharedMarketFormulaLists());
         id = 10007;
         break;
+      case kFolderChartTypes:
+        tree = new CChartTypeTreeCtrl;
+        id = CChartTypeTreeCtrl::kControlId;
+        break;
+      case kFolderWatchList:
+        tree = new CInterestItemTreeCtrl;
+        id = 10006;
+        break;
+      case kFolderReference:
+        tree = new CReferItemTreeCtrl(&sidebar::SharedReferItemGroups());
+        id = 10008;
+        break;
       case kFolderStrategyTools:
       case kFolderEditor:
         break;
       default:
-        continue;  // chart types, watch list and reference data come with their trees
+        continue;  // a folder bit this bar does not know
     }
     if (tree) {
       tree->SetChartLink(m_pLink);
@@ -219,10 +236,13 @@ void CShortCutBarFrame::BuildFolders() {
         case kFolderShowMe: m_pShowMeTree = static_cast<CFormulaTreeCtrl*>(tree); break;
         case kFolderPaintBar: m_pPaintBarTree = static_cast<CFormulaTreeCtrl*>(tree); break;
         case kFolderSignals: m_pSignalTree = static_cast<CFormulaTreeCtrl*>(tree); break;
+        case kFolderChartTypes: m_pChartTypeTree = static_cast<CChartTypeTreeCtrl*>(tree); break;
+        case kFolderWatchList: m_pInterestTree = static_cast<CInterestItemTreeCtrl*>(tree); break;
+        case kFolderReference: m_pReferTree = static_cast<CReferItemTreeCtrl*>(tree); break;
         default: m_pMarketTree = static_cast<CFormulaMarketTreeCtrl*>(tree); break;
       }
       const int folder = m_pBar->AddFolderBar(Caption(static_cast<int>(i), bit), tree);
-      m_searchList.Add(new SearchPair{folder, tree});
+      if (entry->nKind != kFolderChartTypes) m_searchList.Add(new SearchPair{folder, tree});
       m_nFolderIndex[bit] = folder;
     } else {
       const int folder = m_pBar->AddFolder(Caption(static_cast<int>(i), bit), 0);
@@ -239,9 +259,13 @@ void CShortCutBarFrame::BuildFolders() {
   m_pBar->SetOwner(this);
 }
 
-void CShortCutBarFrame::OnChartViewCreated(CStratlabChart*) {}
+void CShortCutBarFrame::OnChartViewCreated(CStratlabChart*) {
+  if (m_nChartMode == 4 && m_pChartTypeTree && m_pChartTypeTree->GetSafeHwnd()) m_pChartTypeTree->RestoreLastChart();
+}
 
-void CShortCutBarFrame::ReceiveInterestItemsByGroup(void*, int) {}
+void CShortCutBarFrame::ReceiveInterestItemsByGroup(void* pGroupInfo, int nInterestKind) {
+  if (m_pInterestTree) CInterestItemTreeCtrl::ReceiveInterestItems(static_cast<INTEREST_GROUP*>(pGroupInfo), nInterestKind);
+}
 
 BOOL CShortCutBarFrame::OnEraseBkgnd(CDC*) { return TRUE; }
 

@@ -17,6 +17,9 @@
 class CArchive;
 class CFormulaTreeCtrl;
 class CFormulaMarketTreeCtrl;
+class CChartTypeTreeCtrl;
+class CInterestItemTreeCtrl;
+class CReferItemTreeCtrl;
 class CStratlabChart;
 
 // The folder bar: its own caption layout and drawing, and the trees' expand states.
@@ -76,6 +79,9 @@ class STRATLAB_API CShortCutBarFrame : public CWnd {
   int GetFolderIndex(int nKindBit) const;
   CFormulaTreeCtrl* GetFormulaTree(int nFormulaKind) const;
   CFormulaMarketTreeCtrl* GetMarketTree() const { return m_pMarketTree; }
+  CChartTypeTreeCtrl* GetChartTypeTree() const { return m_pChartTypeTree; }
+  CInterestItemTreeCtrl* GetInterestTree() const { return m_pInterestTree; }
+  CReferItemTreeCtrl* GetReferTree() const { return m_pReferTree; }
   CComboBox& GetSearchCombo() { return m_comboSearch; }
   int GetOneClick() const { return m_bOneClick; }
   int GetOpenFolder() const { return m_nOpenFolder; }
@@ -122,6 +128,9 @@ class STRATLAB_API CShortCutBarFrame : public CWnd {
   CFormulaTreeCtrl* m_pPaintBarTree;
   CFormulaTreeCtrl* m_pSignalTree;
   CFormulaMarketTreeCtrl* m_pMarketTree;
+  CChartTypeTreeCtrl* m_pChartTypeTree;
+  CInterestItemTreeCtrl* m_pInterestTree;
+  CReferItemTreeCtrl* m_pReferTree;
   CPtrArray m_searchList;  // SearchPair*, owned
   int m_nFolderIndex[10];
   bool m_bFolderMade[10];
