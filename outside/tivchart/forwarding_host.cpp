@@ -9,6 +9,7 @@
 #include "stratengine.h"
 #include "stratlab/pipeprotocol.h"
 #include "stratlab/pipetransport.h"
+#include "stratlab/sidebar.h"
 
 char* CForwardingHost::Ask(int nRequest, const void* pPayload, int nLength, int* pReplyLength) {
   if (pReplyLength) *pReplyLength = 0;
@@ -180,4 +181,78 @@ void CForwardingHost::TivGetItemListByInterestGroup(void* pGroup) {
   const CString text = interestgroups::GroupName(*group);
   std::memcpy(name.name, text.GetString(), std::min<size_t>(sizeof name.name, static_cast<size_t>(text.GetLength())));
   delete[] Ask(PIPEREQ_ITEMS_BY_GROUP, &name, sizeof name);
+}
+
+// The container's folder list: kept only when its count fits the wire's limit and the bytes
+// that came; a text loses its trailing blanks.
+void CForwardingHost::TivGetKindList(void* pRecord, int nOption) {
+  auto* list = static_cast<ShortCutFolderList*>(pRecord);
+  if (!list) return;
+  const int32_t option = nOption;
+  int length = 0;
+  char* reply = Ask(PIPEREQ_GET_LIST55, &option, sizeof option, &length);
+  int32_t flag = 0, count = -1;
+  if (reply && length >= 8) {
+    std::memcpy(&flag, reply, 4);
+    std::memcpy(&count, reply + 4, 4);
+  }
+  const int entry = static_cast<int>(sizeof(PIPE_LIST55_ENTRY));
+  if (count >= 0 && count <= kPipeMaxList55 && length == 8 + entry * count) {
+    list->nFlag = flag;
+    for (int32_t i = 0; i < count; ++i) {
+      PIPE_LIST55_ENTRY wire;
+      std::memcpy(&wire, reply + 8 + entry * i, sizeof wire);
+      auto* folder = new ShortCutFolderEntry;
+      folder->nKind = wire.folder;
+      if (wire.hasText == '1') {
+        size_t n = strnlen(wire.text, sizeof wire.text);
+        while (n > 0 && wire.text[n - 1] == ' ') --n;
+        folder->pszText = new char[n + 1];
+        std::memcpy(folder->pszText, wire.text, n);
+        folder->pszText[n] = 0;
+        folder->nLength = static_cast<int32_t>(n);
+      }
+      list->entries.Add(folder);
+    }
+  }
+  delete[] reply;
+}
+
+// The container's reference groups: the whole reply is checked against its counts before
+// any group is made.
+void CForwardingHost::TivGetInterestGroupItems(void* pList) {
+  auto* list = static_cast<CPtrArray*>(pList);
+  if (!list) return;
+  const int32_t sub = PIPEHQ_GROUP_ITEMS;
+  int length = 0;
+  char* reply = Ask(PIPEREQ_QUERY, &sub, sizeof sub, &length);
+  int32_t groups = -1;
+  if (reply && length >= 4) std::memcpy(&groups, reply, 4);
+  bool fits = groups >= 0 && groups <= kPipeMaxItemGroups;
+  std::vector<std::pair<int, int32_t>> layout;  // offset of each group, its item count
+  int at = 4;
+  for (int32_t g = 0; fits && g < groups; ++g) {
+    int32_t items = -1;
+    if (at + 54 <= length) std::memcpy(&items, reply + at + 50, 4);
+    fits = items >= 0 && items <= kPipeMaxGroupMembers && at + 54 + 94 * items <= length;
+    if (fits) {
+      layout.emplace_back(at, items);
+      at += 54 + 94 * items;
+    }
+  }
+  if (fits && at == length) {
+    for (const auto& [offset, items] : layout) {
+      auto* group = new ReferItemGroup;
+      group->strName = CString(reply + offset, static_cast<int>(strnlen(reply + offset, 50)));
+      for (int32_t k = 0; k < items; ++k) {
+        const char* record = reply + offset + 54 + 94 * k;
+        auto* item = new ReferItem;
+        item->strCode = CString(record, static_cast<int>(strnlen(record, 40)));
+        item->strText = CString(record + 41, static_cast<int>(strnlen(record + 41, 52)));
+        group->items.Add(item);
+      }
+      list->Add(group);
+    }
+  }
+  delete[] reply;
 }

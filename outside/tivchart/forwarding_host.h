@@ -66,7 +66,7 @@ class CForwardingHost : public CIFSystemChart {
   void TivGetItemListByInterestGroup(void* pGroup) override;
   HWND TivGetMainWindow() override;
   int TivGetInterestKind() override;
-  void TivGetKindList(void*, int) override {}
+  void TivGetKindList(void* pRecord, int nOption) override;
   void TivSetSharedBlock(MarketFormulaLists*, unsigned int) override {}
   void TivGetSystemOrderSettingEX(void*, void*) override {}
   void TivSetSystemOrderSettingEX(const char*, void*, void*) override {}
@@ -75,7 +75,7 @@ class CForwardingHost : public CIFSystemChart {
   int TivGetUseSettingOrderEX() override { return 0; }
   void TivSetUserPriceSetup(void*, int, int) override {}
   void TivSetSaveDefaultEXParam(void*) override {}
-  void TivGetInterestGroupItems(void*) override {}
+  void TivGetInterestGroupItems(void* pList) override;
   void TivSetChangeTradeEXInfo(int, void*) override {}
   CString TivGetExtraText(CODE_INFO*) override { return CString(); }
   int TivSendPriceLineInfo(unsigned int, void*) override { return 0; }

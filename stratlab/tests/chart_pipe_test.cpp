@@ -15,6 +15,7 @@
 #include "platform/winpipe.h"
 #include "stratlab/exsystemchart.h"
 #include "stratlab/pipeprotocol.h"
+#include "stratlab/sidebar.h"
 
 namespace {
 
@@ -55,6 +56,36 @@ class RecordingHost : public charttest::TestChartHost {
     askedGroups.emplace_back(interestgroups::GroupName(*static_cast<INTEREST_GROUP*>(pGroup)).GetString());
   }
   HWND TivGetMainWindow() override { return reinterpret_cast<HWND>(static_cast<INT_PTR>(0x1234)); }
+  // 22 folders, the first named "Mine"; 22 reference groups, the first of 60 items.
+  int folderOption = -1;
+  void TivGetKindList(void* pRecord, int nOption) override {
+    folderOption = nOption;
+    auto* list = static_cast<ShortCutFolderList*>(pRecord);
+    list->nFlag = 1;
+    for (int i = 0; i < 22; ++i) {
+      auto* entry = new ShortCutFolderEntry;
+      entry->nKind = 1 << (i % 10);
+      if (i == 0) {
+        entry->pszText = new char[5];
+        std::memcpy(entry->pszText, "Mine", 5);
+        entry->nLength = 4;
+      }
+      list->entries.Add(entry);
+    }
+  }
+  void TivGetInterestGroupItems(void* pList) override {
+    for (int g = 0; g < 22; ++g) {
+      auto* group = new ReferItemGroup;
+      group->strName.Format("R%d", g);
+      for (int k = 0; k < (g == 0 ? 60 : 1); ++k) {
+        auto* item = new ReferItem;
+        item->strCode.Format("c%d", k);
+        item->strText = CString('t', 60);  // longer than its field
+        group->items.Add(item);
+      }
+      static_cast<CPtrArray*>(pList)->Add(group);
+    }
+  }
 };
 
 std::string Header(int command, int length, int target) {
@@ -187,6 +218,30 @@ TEST_F(ChartPipeTest, WatchListGroupsTravelByName) {
   EXPECT_EQ("", Ask(PIPEREQ_ITEMS_BY_GROUP, Bytes(name)));
   platform::test::PumpMessages();
   EXPECT_EQ((std::vector<std::string>{"Metals", std::string(100, 'x')}), host_.askedGroups);
+}
+
+TEST_F(ChartPipeTest, FolderListsAndReferenceGroupsTravelWithinTheirLimits) {
+  std::string reply = Ask(PIPEREQ_GET_LIST55, Bytes(int32_t{7}));
+  EXPECT_EQ(7, host_.folderOption);
+  ASSERT_EQ(8u + 20 * 55, reply.size()) << "at most 20 folders";
+  EXPECT_EQ(1, *reinterpret_cast<const int32_t*>(reply.data()));
+  EXPECT_EQ(20, *reinterpret_cast<const int32_t*>(reply.data() + 4));
+  EXPECT_EQ(1, *reinterpret_cast<const int32_t*>(reply.data() + 8));
+  EXPECT_EQ("1Mine" + std::string(46, ' '), reply.substr(12, 51));
+  EXPECT_EQ(2, *reinterpret_cast<const int32_t*>(reply.data() + 8 + 55));
+  EXPECT_EQ("0" + std::string(50, ' '), reply.substr(12 + 55, 51));
+
+  reply = Ask(PIPEREQ_QUERY, Bytes(int32_t{PIPEHQ_GROUP_ITEMS}));
+  ASSERT_EQ(4u + 20 * 54 + (50 + 19) * 94, reply.size()) << "20 groups, the first cut to 50 items";
+  EXPECT_EQ(20, *reinterpret_cast<const int32_t*>(reply.data()));
+  EXPECT_STREQ("R0", reply.data() + 4);
+  EXPECT_EQ(50, *reinterpret_cast<const int32_t*>(reply.data() + 54));
+  const char* item = reply.data() + 58;
+  EXPECT_STREQ("c0", item);
+  EXPECT_EQ(std::string(52, 't'), std::string(item + 41, 52));
+  EXPECT_EQ('\0', item[40]);
+  EXPECT_EQ('\0', item[93]);
+  EXPECT_STREQ("R1", reply.data() + 58 + 50 * 94);
 }
 
 TEST_F(ChartPipeTest, OnlyWindowsOfThisProcessAreMoved) {

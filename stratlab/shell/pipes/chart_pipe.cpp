@@ -9,6 +9,7 @@
 #include "platform/detail/text.h"
 #include "platform/winkernel.h"
 #include "sidebartrees/interestgroups.h"
+#include "stratlab/sidebar.h"
 #include "stratengine.h"
 #include "stratlab/exsystemchart.h"
 #include "stratlab/ifsystemchart.h"
@@ -42,6 +43,60 @@ int32_t PayloadInt(const PipeRequestRecord& r, int offset = 0) {
 void CopyText(char* field, size_t size, const char* text) {
   std::memset(field, 0, size);
   if (text) std::memcpy(field, text, std::min(size, std::strlen(text)));
+}
+
+// The reference groups the container hands out (ours once it returns), at most 20 of at most
+// 50 items: a 50-byte name, the item count, then per item a 40-byte code, a zero byte, the
+// text in 52 bytes and a zero byte.
+std::string EncodeReferGroups(CPtrArray& groups) {
+  std::string out(4, '\0');
+  int32_t count = 0;
+  for (INT_PTR i = 0; i < groups.GetSize(); ++i) {
+    auto* group = static_cast<ReferItemGroup*>(groups[i]);
+    if (!group) continue;
+    if (count < kPipeMaxItemGroups) {
+      char name[50];
+      CopyText(name, sizeof name, group->strName);
+      out.append(name, sizeof name);
+      const int32_t items = static_cast<int32_t>(std::min<INT_PTR>(group->items.GetSize(), kPipeMaxGroupMembers));
+      out.append(reinterpret_cast<const char*>(&items), 4);
+      for (int32_t k = 0; k < items; ++k) {
+        const auto* item = static_cast<const ReferItem*>(group->items[k]);
+        char record[94] = {};
+        if (item) {
+          CopyText(record, 40, item->strCode);
+          CopyText(record + 41, 52, item->strText);
+        }
+        out.append(record, sizeof record);
+      }
+      ++count;
+    }
+    delete group;
+  }
+  std::memcpy(&out[0], &count, 4);
+  return out;
+}
+
+// The folders the container wants: the flag, the count (at most 20) and 55-byte entries with
+// the folder bit, '1' or '0' for a text, and the text blank-filled in 50 bytes.
+std::string EncodeFolderList(const ShortCutFolderList& list) {
+  const int32_t count = static_cast<int32_t>(std::min<INT_PTR>(list.entries.GetSize(), kPipeMaxList55));
+  std::string out(8 + sizeof(PIPE_LIST55_ENTRY) * static_cast<size_t>(count), '\0');
+  std::memcpy(&out[0], &list.nFlag, 4);
+  std::memcpy(&out[4], &count, 4);
+  for (int32_t i = 0; i < count; ++i) {
+    const auto* entry = static_cast<const ShortCutFolderEntry*>(list.entries[i]);
+    PIPE_LIST55_ENTRY wire;
+    std::memset(&wire, ' ', sizeof wire);
+    wire.folder = entry ? entry->nKind : 0;
+    const size_t length = entry && entry->pszText && entry->nLength > 0
+                              ? std::min<size_t>({static_cast<size_t>(entry->nLength), strnlen(entry->pszText, sizeof wire.text)})
+                              : 0;
+    wire.hasText = length > 0 ? '1' : '0';
+    if (length > 0) std::memcpy(wire.text, entry->pszText, length);
+    std::memcpy(&out[8 + sizeof wire * static_cast<size_t>(i)], &wire, sizeof wire);
+  }
+  return out;
 }
 
 HWND WindowOf(int32_t v) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(v)); }
@@ -119,10 +174,24 @@ int ServeOnListener(CIFSystemChart* host, PipeRequestRecord* r) {
           }
           break;
         }
+        case PIPEHQ_GROUP_ITEMS: {
+          CPtrArray groups;
+          host->TivGetInterestGroupItems(&groups);
+          const std::string out = EncodeReferGroups(groups);
+          std::memcpy(Reply(r, static_cast<int>(out.size())), out.data(), out.size());
+          break;
+        }
         default:
           break;
       }
       return PIPE_REPLY_NOW;
+    case PIPEREQ_GET_LIST55: {
+      ShortCutFolderList list;
+      host->TivGetKindList(&list, PayloadInt(*r));
+      const std::string out = EncodeFolderList(list);
+      std::memcpy(Reply(r, static_cast<int>(out.size())), out.data(), out.size());
+      return PIPE_REPLY_NOW;
+    }
     case PIPEREQ_GET_BASIC_CHART_FORM: {
       CString name;
       int fullPath = 0;
