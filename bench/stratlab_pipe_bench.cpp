@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "framework_app.h"
 #include "platform/afxwin.h"
 #include "stratengine.h"
 #include "stratlab/exsystemchart.h"
@@ -14,15 +15,7 @@
 
 namespace {
 
-CWinApp& App() {
-  static CWinApp* app = [] {
-    CWinApp* a = AfxGetApp();
-    if (!a) a = new CWinApp("stratlab_pipe_bench");
-    AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_SHOW);
-    return a;
-  }();
-  return *app;
-}
+CWinApp& App() { return BenchApp("stratlab_pipe_bench"); }
 
 // One chart on its own host for the benchmark's run.
 struct HostedChart {

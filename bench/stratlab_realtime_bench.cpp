@@ -11,6 +11,7 @@
 #include <new>
 
 #include "canvas/canvas.h"
+#include "framework_app.h"
 #include "platform/afxwin.h"
 #include "stratengine/realtime.h"
 #include "stratlab/chartview.h"
@@ -31,15 +32,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-CWinApp& App() {
-  static CWinApp* app = [] {
-    CWinApp* a = AfxGetApp();
-    if (!a) a = new CWinApp("stratlab_realtime_bench");
-    AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_SHOW);
-    return a;
-  }();
-  return *app;
-}
+CWinApp& App() { return BenchApp("stratlab_realtime_bench"); }
 
 void RunFrame(benchmark::State& state, int nMode) {
   App();
