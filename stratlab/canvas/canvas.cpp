@@ -8,6 +8,7 @@
 #include "canvas/chart_property_sheet.h"
 #include "objects/stock.h"
 #include "series/chartobject.h"
+#include "series/subcanvas.h"
 #include "series/xpoint.h"
 #include "shell/scrolling/scrollbars.h"
 #include "stratlab/chartview.h"
@@ -58,6 +59,8 @@ CCanvas::CCanvas()
       m_pDailyBars(new CDataObjectArray),
       m_dwAutoScroll(0),
       m_pXPoint(nullptr),
+      m_bPaneShare(0),
+      m_nHostExtActionMode(-1),
       m_pSelectObject(nullptr),
       m_nFixedBarCount(0),
       m_nMinBarCount(1),
@@ -78,6 +81,7 @@ CCanvas::~CCanvas() {
   FreeReceivedData();
   delete m_pMainBars;
   delete m_pDailyBars;
+  while (!m_SubCanvasList.IsEmpty()) delete static_cast<CSubCanvas*>(m_SubCanvasList.RemoveHead());
   delete m_pXPoint;
 }
 

@@ -13,6 +13,7 @@ class CCanvasViewWnd;
 class CDrawObject;
 class CStratlabChart;
 class CStock;
+class CSubCanvas;
 class CXPoint;
 struct XPOINT_SESSION;
 class CFormulaChart;
@@ -175,6 +176,35 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   int GetLeftAxisWidth() const { return m_nLeftAxisWidth; }
   void SetLeftAxisWidth(int nWidth) { m_nLeftAxisWidth = nWidth; }
 
+  // ---- Panes, top to bottom (owned) ----
+  // A new pane at the end; the shares are reset.
+  CSubCanvas* AddSubCanvas();
+  int GetSubCanvasCount() const { return static_cast<int>(m_SubCanvasList.GetCount()); }
+  // -1 when the pane is not the canvas's.
+  int GetSubCanvasIndex(const CSubCanvas* pPane) const;
+  // Null for an index outside the list.
+  CSubCanvas* GetSubCanvasAt(int nIndex) const;
+  CSubCanvas* FindSubCanvas(int nIndex) const { return GetSubCanvasAt(nIndex); }
+  // The first pane at or after the index whose hidden flag is 0.
+  CSubCanvas* FindVisibleSubCanvasFrom(int nIndex) const;
+  int HasHiddenSubCanvas() const;
+  int GetVisibleSubCanvasCount() const;
+  int IsLastSubCanvas(const CSubCanvas* pPane) const;
+  CDrawObject* GetSubCanvasMainObject(int nIndex) const;
+  // Takes the pane out of the list and deletes it; the layout follows at the next redraw.
+  virtual void DeleteSubCanvas(CSubCanvas* pPane);
+  // Minimises or restores a pane whose visibility changed.
+  virtual void AdjustSubCanvasHeights(CSubCanvas* pPane);
+  // The pane gives its height to the receiver and is minimised and hidden.
+  virtual void HideSubCanvasInto(CSubCanvas* pReceiver, CSubCanvas* pPane);
+  // 1 when a main series exists and every pane not hidden shows the main pane's first object.
+  int CheckPaneShare();
+  int GetPaneShareFlag() const { return m_bPaneShare; }
+  // The strategy background while a strategy runs outside simulation charts.
+  COLORREF GetBackGroundColor();
+  // Pixels the host keeps free right of the plotting area; asked once, 0 without a host.
+  int GetHostExtActionMode();
+
   // ---- Scrolling; the x mapping and the overview image come with the axes ----
   // The first and the last visible bar's date-time: the x mapping's visible range, or the
   // main series' first and last bars before the mapping has one. FALSE without bars.
@@ -248,6 +278,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   std::vector<CANVAS_SCROLL_REQUEST> m_ScrollRequests;
 
   CXPoint* m_pXPoint;
+  CObList m_SubCanvasList;  // CSubCanvas*, owned
+  int m_bPaneShare;
+  int m_nHostExtActionMode;
   CDrawObject* m_pSelectObject;
   int m_nFixedBarCount;
   int m_nMinBarCount;

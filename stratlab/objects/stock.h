@@ -51,10 +51,15 @@ class STRATLAB_API CStock : public CStockBase {
   CObList* GetToolList() { return &m_ToolList; }
   // The record's log-scale flag becomes 1 for a non-zero flag, else 0; returns it.
   int SetLogScale(int bLog);
+  // Where the pane last drew the series' price tags (0 the price, 1 the second price of a
+  // tick-by-tick FX series); empty when none.
+  CRect GetPriceTagRect(int nIndex) const { return m_rcPriceTags[nIndex == 1 ? 1 : 0]; }
+  void SetPriceTagRect(int nIndex, const CRect& rc) { m_rcPriceTags[nIndex == 1 ? 1 : 0] = rc; }
 
  protected:
   CWnd* m_pOwner;
   CHART_PROPERTY m_Property;
   CChartObject* m_pPriceChart = nullptr;
   CObList m_ToolList;
+  CRect m_rcPriceTags[2];
 };

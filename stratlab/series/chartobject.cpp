@@ -8,6 +8,7 @@
 #include "canvas/canvas.h"
 #include "objects/stock.h"
 #include "platform/afxarch.h"
+#include "series/basicchart.h"
 #include "series/subcanvas.h"
 #include "series/xpoint.h"
 #include "series/yaxis.h"
@@ -17,10 +18,8 @@ IMPLEMENT_DYNCREATE(CChartObject, CDrawObject)
 namespace {
 enum { kData = 0, kScale = 2, kView = 4, kMerged = 6 };
 
-// 1 when the object is the chart that draws its own price series' bars.
-bool IsPriceChart(const CChartObject* pObject) {
-  return pObject && pObject->GetStock() && pObject->GetStock()->GetPriceChart() == pObject;
-}
+// A price series: the drawn form of a price series' bars.
+bool IsPriceChart(const CChartObject* pObject) { return dynamic_cast<const CBasicChart*>(pObject) != nullptr; }
 }  // namespace
 
 CChartObject::CChartObject(int nObjectKind, CStock* pStock)
@@ -54,11 +53,120 @@ double CChartObject::GetValueAtY(int nY) {
 }
 
 void CChartObject::SetSubCanvas(CSubCanvas* pSubCanvas) {
+  CSubCanvas* current = GetSubCanvas();
+  if (current && current == pSubCanvas) {
+    // Taken out and put back at the head; leaving through RemoveObject would delete a pane
+    // whose only object this is.
+    const int index = current->FindObject(this);
+    if (index >= 0) current->RemoveListedObject(index);
+    current->AddObject(this, 1);
+    return;
+  }
+  if (CSubCanvas* old = current) {
+    // The old pane may be deleted when this was its last object.
+    CDrawObject::SetSubCanvas(nullptr);
+    old->RemoveObject(this);
+  }
   if (pSubCanvas && m_nAxisSide == 0 && m_pStock) {
     CCanvas* canvas = GetCanvas();
     m_nAxisSide = canvas && canvas->GetCanvasProperty()->info.YAxisMode == 2 ? 2 : 1;
   }
   CDrawObject::SetSubCanvas(pSubCanvas);
+  if (pSubCanvas) pSubCanvas->AddObject(this, 1);
+}
+
+void CChartObject::GetBarYPositions(const DATA_OBJECT& bar, int* pOpen, int* pHigh, int* pLow, int* pClose) {
+  int rows[4] = {0, 0, 0, 0};
+  if (CSubCanvas* pane = GetSubCanvas()) {
+    double low = 0, high = 0;
+    GetValueRange(&low, &high);
+    const double prices[4] = {bar.open, bar.high, bar.low, bar.close};
+    pane->GetYAxis()->ValuesToY(low, high, m_bLogScale, prices, rows);
+  }
+  *pOpen = rows[0];
+  *pHigh = rows[1];
+  *pLow = rows[2];
+  *pClose = rows[3];
+}
+
+int CChartObject::SetHidden(int bHidden, int* pPaneEmpty) {
+  if (m_bHidden == bHidden) return 0;
+  m_bHidden = bHidden;
+  CSubCanvas* pane = GetSubCanvas();
+  if (!pane) return 1;
+  const int empty = pane->UpdateVisibility();
+  if (pPaneEmpty) *pPaneEmpty = empty;
+  CCanvas* canvas = GetCanvas();
+  if (canvas && canvas->GetSelectObject() == this) canvas->SetSelectObject(nullptr);
+  return 1;
+}
+
+CChartObject* CChartObject::GetLinkedChart(int nMode) {
+  CSubCanvas* pane = GetSubCanvas();
+  if (!pane) return nullptr;
+  if (nMode == 0) return pane->GetMergeMan()->GetPartner(this);
+  if (IsPriceChart(this)) {
+    for (int i = pane->GetObjectCount() - 1; i >= 0; --i) {
+      auto* other = dynamic_cast<CChartObject*>(pane->GetObjectAt(i));
+      if (IsPriceChart(other) && other->GetScaleMode() == 3) return other;
+    }
+    return nullptr;
+  }
+  CChartObject* chart = m_pStock ? m_pStock->GetPriceChart() : nullptr;
+  return chart && chart->GetSubCanvas() == pane ? chart : nullptr;
+}
+
+int CChartObject::SyncLogScale(CChartObject* pOther, int* pLogScale) {
+  CSubCanvas* pane = GetSubCanvas();
+  if (!pane || !pLogScale) return 0;
+  CMergeMan* merge = pane->GetMergeMan();
+  const int group = merge->FindGroup(this);
+  if (group < 0) {
+    if (!pOther) return 0;
+    const int otherGroup = merge->FindGroup(pOther);
+    if (otherGroup < 0) {
+      if (!IsPriceChart(pOther) || !pOther->GetStock()) return 0;
+      return pOther->GetStock()->SetLogScale(*pLogScale == 1);
+    }
+    const CPtrArray* members = merge->GetGroup(otherGroup);
+    for (INT_PTR m = members->GetSize() - 1; m >= 0; --m) {
+      auto* member = static_cast<CChartObject*>(members->GetAt(m));
+      if (member == this || !IsPriceChart(member)) continue;
+      *pLogScale = member->IsLogScale() ? 1 : 0;
+      return *pLogScale;
+    }
+    return 0;
+  }
+  const CPtrArray* members = merge->GetGroup(group);
+  for (INT_PTR m = 0; m < members->GetSize(); ++m) {
+    auto* member = static_cast<CChartObject*>(members->GetAt(m));
+    if (member != this && IsPriceChart(member) && member->GetStock()) member->GetStock()->SetLogScale(*pLogScale == 1);
+  }
+  return *pLogScale == 1;
+}
+
+int CChartObject::RemoveFromPane() {
+  if (CSubCanvas* pane = GetSubCanvas()) pane->RemoveObject(this);
+  return 1;
+}
+
+void CChartObject::Serialize(CArchive& ar) {
+  CSubCanvas* pane = GetSubCanvas();
+  if (!pane) return;
+  CCanvas* canvas = pane->GetCanvas();
+  if (ar.IsStoring()) {
+    ar << static_cast<int32_t>(canvas && canvas->GetSelectObject() == this ? 1 : 0)
+       << static_cast<int32_t>(pane->GetFirstObject() == this ? 1 : 0);
+  } else {
+    int32_t selected = 0, head = 0;
+    ar >> selected >> head;
+    if (selected && canvas) canvas->SetSelectObject(this);
+    // SetSubCanvas listed the object already: it takes the stored place, listed once.
+    const int index = pane->FindObject(this);
+    if (index >= 0) pane->RemoveListedObject(index);
+    pane->AddObject(this, head ? 1 : 0);
+  }
+  CDrawObject::Serialize(ar);
 }
 
 void CChartObject::DrawTracker(CDC* pDC) {
@@ -121,7 +229,11 @@ int CChartObject::FindIndexOfDateTime(LONGLONG) { return -1; }
 int CChartObject::GetPriceFormat() { return 0; }
 CODE_INFO* CChartObject::GetCodeInfo() { return nullptr; }
 int CChartObject::SetDisplayValue(int) { return 0; }
-int CChartObject::IsHidden() { return m_bHidden == 1 ? 1 : 0; }
+int CChartObject::IsHidden() {
+  if (m_bHidden == 1) return 1;
+  CSubCanvas* pane = GetSubCanvas();
+  return pane ? pane->GetDisplayMode() : 0;
+}
 void CChartObject::AppendDataTip(int, LONGLONG, CString*) {}
 CDrawObject* CChartObject::CreateToolObjectAt(int, int, int) { return nullptr; }
 

@@ -14,6 +14,7 @@ class CCanvas;
 class CStock;
 class CXPoint;
 struct CODE_INFO;
+struct DATA_OBJECT;
 
 // The no-value mark of prices and series values: 2^64.
 constexpr double kChartNoValue = 18446744073709551616.0;
@@ -34,11 +35,14 @@ class STRATLAB_API CChartObject : public CDrawObject {
   explicit CChartObject(int nObjectKind = 0, CStock* pStock = nullptr);
   ~CChartObject() override;
 
-  // Sets the y-axis side the first time the object gets a pane: 2 (left) when the canvas
-  // shows only a left axis, else 1 (right).
+  // Leaves the old pane's list (the old pane may go with its last object), sets the y-axis
+  // side the first time and goes to the head of the new pane's list; null only leaves.
   void SetSubCanvas(CSubCanvas* pSubCanvas) override;
   // The selection marks: every k-th bar counted back from the last entry of the x mapping.
   void DrawTracker(CDC* pDC) override;
+  // With a pane: 1 when it is the canvas's selected object and 1 when it heads its pane,
+  // then the base; loading puts the object at its stored place in the pane set before.
+  void Serialize(CArchive& ar) override;
 
   // ---- Virtual interface of every series (defaults here) ----
   virtual void DrawTrackerMark(CDC* pDC, int x, LONGLONG llStamp, int nIndex);
@@ -70,7 +74,7 @@ class STRATLAB_API CChartObject : public CDrawObject {
   virtual int GetPriceFormat();
   virtual CODE_INFO* GetCodeInfo();
   virtual int SetDisplayValue(int nValue);
-  // 1 while hidden by the user.
+  // 1 while hidden by the user, else the pane's display mode (non-zero while minimised).
   virtual int IsHidden();
   virtual void AppendDataTip(int nIndex, LONGLONG llStamp, CString* pText);
   virtual CDrawObject* CreateToolObjectAt(int nKind, int x, int y);
@@ -93,6 +97,7 @@ class STRATLAB_API CChartObject : public CDrawObject {
   // the value at a row; row 0 and value 0 without a pane.
   int GetYPos(double dValue);
   double GetValueAtY(int nY);
+  void GetBarYPositions(const DATA_OBJECT& bar, int* pOpen, int* pHigh, int* pLow, int* pClose);
   int GetScaleMode() const { return m_nScaleMode; }
   void SetMerged(int bMerged) { m_bMerged = bMerged; }
   int GetMerged() const { return m_bMerged; }
@@ -115,6 +120,16 @@ class STRATLAB_API CChartObject : public CDrawObject {
   int HasAttachedObjects();
   // The object's record in its price series' archive: two ints 1, then the y-axis side.
   void SerializeAxisSide(CArchive& ar);
+  // 0 when the flag is unchanged; else the pane recounts its visible objects (*pPaneEmpty
+  // its answer) and a selection of the object is cleared.
+  int SetHidden(int bHidden, int* pPaneEmpty);
+  // Mode 0: another member of the merge group. Otherwise, for a price chart the last price
+  // chart of the pane merged with the main series, for other objects their price series'
+  // chart when it stands on the same pane.
+  CChartObject* GetLinkedChart(int nMode);
+  // Keeps the log scale equal inside a merge group.
+  int SyncLogScale(CChartObject* pOther, int* pLogScale);
+  int RemoveFromPane();
 
   CStock* GetStock() const { return m_pStock; }
   void SetStock(CStock* pStock) { m_pStock = pStock; }

@@ -72,7 +72,7 @@ int CYAxis::GetBottomMargin() const {
 
 CYAxis::Band CYAxis::CalcBand() const {
   if (!m_pSubCanvas) return {0, 0};
-  const CRect& plot = m_pSubCanvas->GetPlotRect();
+  const CRect plot = m_pSubCanvas->GetChartRect();
   CCanvas* canvas = GetCanvas();
   const bool hlPoint = canvas && canvas->GetCanvasProperty()->info.IsHLPoint && m_pSubCanvas->HasHighLowMarkedChart();
   const int tm = GetTopMargin();
@@ -114,8 +114,8 @@ double CYAxis::YToValue(double dLow, double dHigh, int nY, int bLog) const {
   if (canvas && canvas->GetCanvasProperty()->etc.SaveInverseY) std::swap(dLow, dHigh);
   Band band = CalcBand();
   if (band.bottom - band.top < 0 && m_pSubCanvas) {
-    band.top = m_pSubCanvas->GetPlotRect().top;
-    band.bottom = m_pSubCanvas->GetPlotRect().bottom;
+    band.top = m_pSubCanvas->GetChartRect().top;
+    band.bottom = m_pSubCanvas->GetChartRect().bottom;
   }
   const double d = nY - band.top;
   const double height = band.bottom - band.top == 0 ? 1.0 : band.bottom - band.top;
@@ -164,7 +164,7 @@ long long CYAxis::IntPow(long long nBase, int nExponent) {
 
 void CYAxis::CalcTickStep(double dLow, double dHigh, int nTextHeight, int nAnchorY, int bLog, double* pMinor,
                           double* pMajor, int nScale) const {
-  const int plotHeight = m_pSubCanvas ? m_pSubCanvas->GetPlotRect().Height() : 0;
+  const int plotHeight = m_pSubCanvas ? m_pSubCanvas->GetChartRect().Height() : 0;
   int distance = 5 * nTextHeight;
   if (distance > 0 && plotHeight / distance < 4) {
     const int m = nTextHeight / 2;
@@ -241,7 +241,7 @@ YAXIS_TICKS CYAxis::CalcTicks(double dLow, double dHigh, int bLog, int nMode, in
     return ticks;
   }
   if (!(dMinor > 0) || !(dMajor > 0) || !m_pSubCanvas) return ticks;
-  const CRect& plot = m_pSubCanvas->GetPlotRect();
+  const CRect plot = m_pSubCanvas->GetChartRect();
   double lower = YToValue(dLow, dHigh, plot.bottom, bLog);
   double upper = YToValue(dLow, dHigh, plot.top, bLog);
   if (lower > upper) std::swap(lower, upper);
@@ -286,10 +286,10 @@ int CYAxis::GetScaleDecimals(const CODE_INFO* pCode, int nPriceFormat, int* pFra
 
 int CYAxis::DrawLabel(CDC* pDC, int nSide, int nY, const CString& strText, int nDigitWidth, int nTextHeight) {
   if (!m_pSubCanvas) return 0;
-  const CRect& right = m_pSubCanvas->GetRightAxisRect();
-  const CRect& left = m_pSubCanvas->GetLeftAxisRect();
+  const CRect right = m_pSubCanvas->GetRightAxisColumnRect();
+  const CRect left = m_pSubCanvas->GetLeftAxisColumnRect();
   const int textY = nY - nTextHeight / 2;
-  const bool shown = textY > m_pSubCanvas->GetPlotRect().top;
+  const bool shown = textY > m_pSubCanvas->GetChartRect().top;
   if (nSide & 1) {
     pDC->MoveTo(right.left + 1, nY);
     pDC->LineTo(right.left + 6, nY);
@@ -311,9 +311,9 @@ double CYAxis::DrawScale(CChartObject* pSeries, CDC* pDC, int nSide, int bOwnSca
   const int decimals = code ? GetScaleDecimals(code, nDecimals, &fractional) : pSeries->GetPriceFormat();
   const int scale = static_cast<int>(IntPow(10, std::max(0, decimals)));
   const int bLog = pSeries->GetLogScaleFlag();
-  const CRect& plot = m_pSubCanvas->GetPlotRect();
-  const CRect& right = m_pSubCanvas->GetRightAxisRect();
-  const CRect& left = m_pSubCanvas->GetLeftAxisRect();
+  const CRect plot = m_pSubCanvas->GetChartRect();
+  const CRect right = m_pSubCanvas->GetRightAxisColumnRect();
+  const CRect left = m_pSubCanvas->GetLeftAxisColumnRect();
   const CSize digit = pDC->GetTextExtent("9", 1);
   const int w = digit.cx, h = digit.cy;
 
@@ -374,7 +374,7 @@ double CYAxis::DrawScale(CChartObject* pSeries, CDC* pDC, int nSide, int bOwnSca
     if (grid) {
       oldPen = pDC->SelectObject(&gridPen);
       pDC->MoveTo(plot.left, row);
-      pDC->LineTo(plot.right + 1, row);
+      pDC->LineTo(plot.right + m_pSubCanvas->GetRightMargin() + 1, row);
       pDC->SelectObject(oldPen);
     }
     drawn += DrawLabel(pDC, nSide, row, FormatValue(value / divisor, divisor == 1.0 ? decimals : 0, code), w, h);
@@ -460,26 +460,22 @@ void CYAxis::Draw(CDC* pDC) {
   SetRange(low, high);
   if (m_dLow != low || m_dHigh != high) main->SetValueRange(m_dLow, m_dHigh);
 
-  const CRect& right = m_pSubCanvas->GetRightAxisRect();
-  const CRect& left = m_pSubCanvas->GetLeftAxisRect();
+  const CRect right = m_pSubCanvas->GetRightAxisColumnRect();
+  const CRect left = m_pSubCanvas->GetLeftAxisColumnRect();
   const bool hasRight = right.Width() > 0, hasLeft = left.Width() > 0;
   const int area = (hasRight ? 1 : 0) | (hasLeft ? 2 : 0);
   if (area == 0) return;
   const CRect& column = hasRight ? right : left;
   const int saved = pDC->SaveDC();
   pDC->IntersectClipRect(hasLeft ? left.left : 0, column.top - 1,
-                         area == 2 ? m_pSubCanvas->GetPlotRect().right : right.right + 1, column.bottom);
+                         area == 2 ? m_pSubCanvas->GetAxisInnerRect().right : right.right + 1, column.bottom);
   m_pSecondSeries = nullptr;
   if (area != 3) {
     const double divisor = DrawScale(main, pDC, area, 0, m_dLow, m_dHigh, decimals);
     if (!main->GetCodeInfo()) m_dUnitValue = divisor;
   } else if (main->GetAxisSide() == 1 || main->GetAxisSide() == 2) {
     const int otherSide = main->GetAxisSide() == 1 ? 2 : 1;
-    CChartObject* other = nullptr;
-    for (CDrawObject* object : m_pSubCanvas->GetObjects()) {
-      CChartObject* series = dynamic_cast<CChartObject*>(object);
-      if (series && series != main && series->GetAxisSide() == otherSide) other = series;
-    }
+    CChartObject* other = dynamic_cast<CChartObject*>(m_pSubCanvas->FindOtherSeries(main->GetAxisSide()));
     if (other) {
       DrawSide(main, pDC, main->GetAxisSide(), 0, decimals);
       DrawSide(other, pDC, otherSide, 1, other->GetPriceFormat());

@@ -9,6 +9,7 @@
 #include "objects/stock.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
+#include "series/basicchart.h"
 #include "series/chartobject.h"
 #include "series/xpoint.h"
 
@@ -76,7 +77,7 @@ class MergeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     charttests::App();
-    main_ = new CChartObject(100, &stock_);
+    main_ = new CBasicChart(&canvas_, &stock_);
     stock_.SetPriceChart(main_);
     canvas_.SetMainStockBase(&stock_);
     for (CChartObject& a : averages_) a.SetScaleMode(1);

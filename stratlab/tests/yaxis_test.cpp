@@ -11,6 +11,9 @@
 #include "canvas/canvas.h"
 #include "pixelcanvas.h"
 #include "platform/testing/capture.h"
+#include "objects/indicator.h"
+#include "objects/stock.h"
+#include "series/basicchart.h"
 #include "series/chartobject.h"
 #include "series/subcanvas.h"
 #include "series/yaxis.h"
@@ -18,7 +21,8 @@
 
 namespace yaxis_test {
 
-// A pane with a plotting rectangle from row 10 to row 210, no caption and no margins.
+// A pane with no caption line and no margins: it keeps its least caption band of 2 rows, so
+// a plotting rectangle from row 8 to row 210 gives the rows of one from 10 without a band.
 class YAxisTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -28,13 +32,18 @@ class YAxisTest : public ::testing::Test {
     property->etc.SaveInverseY = 0;
     property->info.IsHLPoint = 0;
     property->info.IsHLPercent = 0;
-    pane_.SetPlotRect(CRect(0, 10, 300, 210));
+    property->info.SubTitleKind = 0;
+    Layout(CRect(0, 8, 300, 210));
+  }
+  void Layout(const CRect& plot, const CRect& left = CRect(), const CRect& right = CRect()) {
+    pane_.SetLayoutRects(plot, left, right);
   }
   CANVAS_PROPERTY* Property() { return canvas_.GetCanvasProperty(); }
   CYAxis& Axis() { return *pane_.GetYAxis(); }
 
   CCanvas canvas_;
   CSubCanvas pane_{&canvas_};
+  CStock stock_;
 };
 
 TEST_F(YAxisTest, ValuesMapToRowsInsideTheBand) {
@@ -62,38 +71,41 @@ TEST_F(YAxisTest, LogScaleAndItsFallBack) {
 }
 
 TEST_F(YAxisTest, MarginsCaptionPrintingAndClamping) {
+  // A price chart of the usual bar style marks its high and low.
+  CBasicChart marked(nullptr, &stock_);
   struct {
     int caption, up, down, hlPoint, hlPercent, marked, printing;
-    int top, bottom;  // rows of 100 and 0 on 0 .. 100
+    int top, bottom;  // rows of 100 and 0 on 0 .. 100; printing doubles the 2-row band too
   } cases[] = {
       {0, 0, 0, 0, 0, 0, 0, 15, 205},   {20, 0, 0, 0, 0, 0, 0, 35, 205},  {0, 10, 6, 0, 0, 0, 0, 25, 199},
-      {0, 0, 0, 1, 1, 1, 0, 30, 195},   {0, 0, 0, 1, 1, 0, 0, 15, 205},   {0, 10, 6, 0, 0, 0, 1, 40, 188},
-      {0, 0, 0, 1, 0, 1, 1, 40, 180},
+      {0, 0, 0, 1, 1, 1, 0, 30, 195},   {0, 0, 0, 1, 1, 0, 0, 15, 205},   {0, 10, 6, 0, 0, 0, 1, 42, 188},
+      {0, 0, 0, 1, 0, 1, 1, 42, 180},
   };
   for (const auto& c : cases) {
-    pane_.SetCaptionHeight(c.caption);
+    Property()->info.SubTitleKind = c.caption ? 1 : 0;
+    Property()->font.FontSize = c.caption;  // the caption band is the font size + 2
     Property()->etc.UpMarginY = c.up;
     Property()->etc.DownMarginY = c.down;
     Property()->info.IsHLPoint = c.hlPoint;
     Property()->info.IsHLPercent = c.hlPercent;
-    pane_.SetHighLowMarkedChart(c.marked);
+    marked.SetSubCanvas(c.marked ? &pane_ : nullptr);
     Axis().SetPrinting(c.printing);
     EXPECT_EQ(Axis().ValueToY(0, 100, 100, 0), c.top) << c.caption << "/" << c.up << "/" << c.printing;
     EXPECT_EQ(Axis().ValueToY(0, 100, 0, 0), c.bottom) << c.caption << "/" << c.up << "/" << c.printing;
   }
   Axis().SetPrinting(0);
-  pane_.SetCaptionHeight(0);
+  Property()->info.SubTitleKind = 0;
   Property()->etc.UpMarginY = 0;
   Property()->etc.DownMarginY = 0;
   Property()->info.IsHLPoint = Property()->info.IsHLPercent = 0;
   EXPECT_EQ(Axis().ValueToY(0, 1, 1e12, 0), -32768);
   EXPECT_EQ(Axis().ValueToY(0, 1, -1e12, 0), 32767);
   // A band squeezed below nothing still maps.
-  pane_.SetPlotRect(CRect(0, 10, 300, 14));
+  Layout(CRect(0, 8, 300, 14));
   EXPECT_EQ(Axis().ValueToY(0, 100, 100, 0), 9);
   double prices[4] = {10, 100, 0, 50};
   int rows[4];
-  pane_.SetPlotRect(CRect(0, 10, 300, 210));
+  Layout(CRect(0, 8, 300, 210));
   Axis().ValuesToY(0, 100, 0, prices, rows);
   EXPECT_EQ(rows[0], 186);
   EXPECT_EQ(rows[1], 15);
@@ -130,7 +142,7 @@ TEST_F(YAxisTest, RangeDefaultsAndClamps) {
 }
 
 TEST_F(YAxisTest, TickStepOfTwoDecimalsOnTwoHundredPixels) {
-  pane_.SetPlotRect(CRect(0, 0, 300, 200));
+  Layout(CRect(0, 0, 300, 200));
   const int anchor = Axis().ValueToY(1.0, 2.0, 1.5, 0);
   double minor = 0, major = 0;
   Axis().CalcTickStep(1.0, 2.0, 12, anchor, 0, &minor, &major, 100);
@@ -139,7 +151,7 @@ TEST_F(YAxisTest, TickStepOfTwoDecimalsOnTwoHundredPixels) {
   // One minor step stays more than a text height apart.
   EXPECT_GT(std::abs(Axis().ValueToY(1.0, 2.0, 1.6, 0) - anchor), 12);
   // A tall pane keeps five text heights: 60 of 690 rows of 0 .. 1000 is about 87 units.
-  pane_.SetPlotRect(CRect(0, 0, 300, 700));
+  Layout(CRect(0, 0, 300, 700));
   Axis().CalcTickStep(0, 1000, 12, Axis().ValueToY(0, 1000, 500, 0), 0, &minor, &major, 1);
   EXPECT_DOUBLE_EQ(major, 100.0);
   EXPECT_DOUBLE_EQ(minor, 50.0);
@@ -180,7 +192,7 @@ TEST(YAxisScale, FirstLabelDivisorAndFixedSteps) {
 }
 
 TEST_F(YAxisTest, LabelValuesOfLevelListsDivisionModesAndSteps) {
-  pane_.SetPlotRect(CRect(0, 0, 300, 200));
+  Layout(CRect(0, 0, 300, 200));
   const std::vector<double> levels = {1.2, 1.4, 1.7, 1.9};
   YAXIS_TICKS ticks = Axis().CalcTicks(1.0, 2.0, 0, 0, 10, 0.1, 0.5, 1.5, levels);
   EXPECT_EQ(ticks.labels, levels);
@@ -211,13 +223,10 @@ TEST_F(YAxisTest, LabelValuesOfLevelListsDivisionModesAndSteps) {
 class YAxisPaintTest : public YAxisTest {
  protected:
   void Paint(const CRect& left, const CRect& right, double low, double high, int bGrid, const char* file) {
-    pane_.SetPlotRect(CRect(left.Width(), 10, 300 - right.Width(), 210));
-    pane_.SetAxisRects(left, right);
+    Layout(CRect(left.Width(), 10, 300 - right.Width(), 210), left, right);
     series_.SetSubCanvas(&pane_);
     series_.SetScaleMode(0);
     series_.SetDataRange(low, high);
-    pane_.RemoveAllObjects();
-    pane_.AddObject(&series_);
     Axis().SetGridInfo(PS_SOLID, kGrid, bGrid);
     picture_.Fill(RGB(255, 255, 255));
     picture_.dc().SetTextColor(RGB(0, 0, 0));
@@ -268,18 +277,15 @@ TEST_F(YAxisPaintTest, ScalesOnTheLeftAndOnBothSides) {
   EXPECT_GE(GridRows(150), 2);
 
   // Both columns: a second series with the other side shows its own scale on the left.
-  CChartObject other;
+  CIndicator other;
   other.SetSubCanvas(&pane_);
   other.SetScaleMode(0);
   other.SetDataRange(5, 5);
   series_.SetAxisSide(1);
   other.SetAxisSide(2);
-  pane_.SetPlotRect(CRect(50, 10, 250, 210));
-  pane_.SetAxisRects(CRect(0, 10, 50, 210), CRect(250, 10, 300, 210));
+  Layout(CRect(50, 10, 250, 210), CRect(0, 10, 50, 210), CRect(250, 10, 300, 210));
   series_.SetDataRange(0, 100);
-  pane_.RemoveAllObjects();
-  pane_.AddObject(&series_);
-  pane_.AddObject(&other);
+  series_.SetSubCanvas(&pane_);  // the main series heads the pane
   picture_.Fill(RGB(255, 255, 255));
   Axis().Draw(&picture_.dc());
   EXPECT_EQ(Axis().GetSecondSeries(), &other);
@@ -292,7 +298,7 @@ TEST_F(YAxisPaintTest, ScalesOnTheLeftAndOnBothSides) {
   EXPECT_EQ(picture_.At(49, 100), RGB(0, 0, 0));
   const std::string dir = std::string(SCREENSHOT_DIR) + "/panes";
   EXPECT_TRUE(platform::test::SaveBitmapToPng(picture_.bitmap(), dir + "/yaxis_both.png"));
-  pane_.RemoveAllObjects();
+  other.SetSubCanvas(nullptr);
 }
 
 }  // namespace yaxis_test

@@ -44,7 +44,13 @@ BEGIN_MESSAGE_MAP(CChartSplitterWnd, CXTSplitterWnd)
   ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-CChartSplitterWnd::CChartSplitterWnd() : m_bDragPending(FALSE) {}
+CChartSplitterWnd::CChartSplitterWnd() : m_bDragPending(FALSE) {
+  // Thin bars with no borders around the panes.
+  m_cxSplitter = m_cySplitter = 2;
+  m_cxBorderShare = m_cyBorderShare = 0;
+  m_cxSplitterGap = m_cySplitterGap = 2;
+  m_cxBorder = m_cyBorder = 0;
+}
 
 void CChartSplitterWnd::OnLButtonDown(UINT nFlags, CPoint point) {
   m_bDragPending = HitTest(point) != noHit;

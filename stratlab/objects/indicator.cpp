@@ -1,0 +1,14 @@
+#include "objects/indicator.h"
+
+#include "objects/stock.h"
+
+CIndicator::CIndicator(CStock* pStock) : CChartObject(CHART_OBJECT_INDICATOR, pStock) {}
+
+CIndicator::~CIndicator() = default;
+
+int CIndicator::GetBarCount() const {
+  if (m_nBarCount >= 0) return m_nBarCount;
+  return m_pStock ? m_pStock->GetMainStockDataCount() : 0;
+}
+
+int CIndicator::ValueToY(double dValue, int) { return GetYPos(dValue); }
