@@ -1,5 +1,6 @@
 #include "objects/stock.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "canvas/canvas.h"
@@ -54,4 +55,25 @@ void CStock::SetPriceChart(CChartObject* pChart) {
 int CStock::SetLogScale(int bLog) {
   m_Property.yaxis.yaxis_away = bLog ? 1 : 0;
   return m_Property.yaxis.yaxis_away;
+}
+
+double CStock::GetAverageStep(double dLow, double dHigh, int nCount) {
+  if (nCount <= 0) return 0.0;
+  const CPtrArray* table = GetPriceScaleArray();
+  const INT_PTR levels = table ? table->GetSize() : 0;
+  if (levels == 0) return std::fabs(dHigh - dLow) / nCount;
+  // Each level is a price bound and the tick size below it.
+  auto tick = [table](INT_PTR i) { return static_cast<const double*>(table->GetAt(i))[1]; };
+  INT_PTR first = -1;
+  for (INT_PTR i = 0; i < levels && first < 0; ++i)
+    if (static_cast<const double*>(table->GetAt(i))[0] >= dLow) first = i;
+  double d = first >= 0 ? tick(first) : 0.1;
+  if (!(d > 0)) return std::fabs(dHigh - dLow) / nCount;  // a table without usable ticks
+  double e = std::trunc((dHigh - dLow) / d);
+  if (e <= 0) {
+    d = first > 0 ? tick(first - 1) : d / 5;
+    if (!(d > 0)) return std::fabs(dHigh - dLow) / nCount;
+    e = std::trunc((dHigh - dLow) / d);
+  }
+  return e > nCount ? d * (std::floor(e / nCount) + 1) : d;
 }

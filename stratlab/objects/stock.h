@@ -1,6 +1,8 @@
 #pragma once
 // The price series of a canvas: the engine's series base answering its operations from the
 // series record (CHART_PROPERTY) and the code record inside it.
+#include <vector>
+
 #include "canvas/chart_property.h"
 #include "stratengine/series.h"
 #include "stratlab/module.h"
@@ -51,6 +53,11 @@ class STRATLAB_API CStock : public CStockBase {
   CObList* GetToolList() { return &m_ToolList; }
   // The record's log-scale flag becomes 1 for a non-zero flag, else 0; returns it.
   int SetLogScale(int bLog);
+  // The value levels (pairs) the value axis labels in place of its steps; empty for none.
+  std::vector<double>& GetLevelList() { return m_LevelList; }
+  // A step of about n divisions of low .. high: the range over n without a price-level
+  // table, else a multiple of the table's tick size near low; 0 for n <= 0.
+  double GetAverageStep(double dLow, double dHigh, int nCount);
   // Where the pane last drew the series' price tags (0 the price, 1 the second price of a
   // tick-by-tick FX series); empty when none.
   CRect GetPriceTagRect(int nIndex) const { return m_rcPriceTags[nIndex == 1 ? 1 : 0]; }
@@ -62,4 +69,5 @@ class STRATLAB_API CStock : public CStockBase {
   CChartObject* m_pPriceChart = nullptr;
   CObList m_ToolList;
   CRect m_rcPriceTags[2];
+  std::vector<double> m_LevelList;
 };

@@ -9,6 +9,7 @@
 #include "objects/stock.h"
 #include "platform/afxgdi.h"
 #include "series/chartobject.h"
+#include "series/basicchart.h"
 #include "series/subcanvas.h"
 #include "stratengine/series.h"
 
@@ -198,8 +199,7 @@ void CYAxis::CalcTickStep(double dLow, double dHigh, int nTextHeight, int nAncho
 double CYAxis::CalcFixedStep(int nMode, int nCount, double dLow, double dHigh, CStock* pStock) {
   if (nMode == 1) return nCount != 0 ? (dHigh - dLow) / nCount : 0.0;
   if (!pStock) return 0.01;
-  // The average step of a series without a price-level table.
-  return nCount > 0 ? std::fabs(dHigh - dLow) / nCount : 0.0;
+  return pStock->GetAverageStep(dLow, dHigh, nCount);
 }
 
 double CYAxis::CalcFirstLabel(double dMid, double dMajor, int nScale) {
@@ -344,7 +344,7 @@ double CYAxis::DrawScale(CChartObject* pSeries, CDC* pDC, int nSide, int bOwnSca
     mode = property.yaxis.yaxis_Split;
     if (property.yaxis.yaxis_fixCnt > 0) count = property.yaxis.yaxis_fixCnt;
   }
-  const std::vector<double> levels;  // the series hold no level lists yet
+  const std::vector<double> levels = stock ? stock->GetLevelList() : std::vector<double>();
   const double mid = (dLow + dHigh) / 2;
   double minor = 0, major = 0;
   if (mode != 0) {
@@ -388,6 +388,14 @@ double CYAxis::DrawScale(CChartObject* pSeries, CDC* pDC, int nSide, int bOwnSca
     if (nSide & 2) {
       pDC->MoveTo(left.right - 2, row);
       pDC->LineTo(left.right - 5, row);
+    }
+  }
+  if (!bOwnScale) {
+    // Recording follows the pane's bar series that shows volume by price.
+    m_bRecordBands = 0;
+    for (int i = 0; i < m_pSubCanvas->GetObjectCount(); ++i) {
+      auto* bars = dynamic_cast<CBasicChart*>(m_pSubCanvas->GetObjectAt(i));
+      if (bars && bars->GetStock() && bars->GetStock()->GetChartProperty().display.bong.memulte) m_bRecordBands = 1;
     }
   }
   if (!bOwnScale && m_bRecordBands) {

@@ -191,6 +191,22 @@ TEST(YAxisScale, FirstLabelDivisorAndFixedSteps) {
   EXPECT_EQ(CYAxis::GetScaleDecimals(nullptr, 2, &fractional), 2);
 }
 
+TEST_F(YAxisTest, AverageStepFollowsThePriceLevelTable) {
+  EXPECT_DOUBLE_EQ(stock_.GetAverageStep(10, 30, 4), 5.0);  // no table: the range over n
+  EXPECT_EQ(stock_.GetAverageStep(10, 30, 0), 0.0);
+  // Below 50 the tick is 0.5, above it 1.
+  const double bands[2][2] = {{50, 0.5}, {1e9, 1.0}};
+  for (const auto& band : bands) {
+    void* level = ::operator new(sizeof band);
+    std::memcpy(level, band, sizeof band);
+    stock_.GetPriceScaleArray()->Add(level);
+  }
+  EXPECT_DOUBLE_EQ(stock_.GetAverageStep(10, 30, 4), 5.5);   // 40 ticks: 0.5 x (40 / 4 + 1)
+  EXPECT_DOUBLE_EQ(stock_.GetAverageStep(60, 61.5, 4), 1.0);  // one tick of 1
+  EXPECT_DOUBLE_EQ(stock_.GetAverageStep(60, 60.7, 4), 0.5);  // none of 1: the level before
+  EXPECT_DOUBLE_EQ(CYAxis::CalcFixedStep(2, 4, 10, 30, &stock_), 5.5);
+}
+
 TEST_F(YAxisTest, LabelValuesOfLevelListsDivisionModesAndSteps) {
   Layout(CRect(0, 0, 300, 200));
   const std::vector<double> levels = {1.2, 1.4, 1.7, 1.9};
