@@ -25,6 +25,8 @@ CBasicChart::~CBasicChart() { delete[] m_pIndexTable; }
 
 CString CBasicChart::GetName() { return m_pStock ? m_pStock->GetStockName() : CString(); }
 
+int CBasicChart::IsLogScale() { return m_pStock && m_pStock->GetChartProperty().yaxis.yaxis_away == 1 ? 1 : 0; }
+
 CString CBasicChart::GetLevelLabel(CString* pOut, int) {
   if (pOut) pOut->Empty();
   return CString();

@@ -20,6 +20,8 @@ class STRATLAB_API CBasicChart : public CChartObject {
 
   // The symbol name of the price series.
   CString GetName() override;
+  // 1 when the series' record asks for a log scale.
+  int IsLogScale() override;
 
   // ---- Value-axis charts label their levels; empty and null here ----
   virtual CString GetLevelLabel(CString* pOut, int nIndex);

@@ -11,6 +11,7 @@
 #include "platform/afxfile.h"
 #include "series/basicchart.h"
 #include "series/chartobject.h"
+#include "series/subcanvas.h"
 #include "series/xpoint.h"
 
 namespace chartobject_test {
@@ -250,6 +251,100 @@ TEST(ChartObject, ValueNamesAndAxisSideRecord) {
   CArchive ar(&file, CArchive::load);
   loaded.SerializeAxisSide(ar);
   EXPECT_EQ(loaded.GetAxisSide(), 2);
+}
+
+// A main price chart and two averages in one pane of the canvas.
+class PaneSeriesTest : public MergeTest {
+ protected:
+  void SetUp() override {
+    MergeTest::SetUp();
+    pane_ = canvas_.AddSubCanvas();
+    main_->SetSubCanvas(pane_);
+    for (CChartObject& a : averages_) a.SetSubCanvas(pane_);
+    main_->SetSubCanvas(pane_);  // heads the pane
+  }
+  void TearDown() override {
+    for (CChartObject& a : averages_) a.SetSubCanvas(nullptr);
+    main_->SetSubCanvas(nullptr);
+    MergeTest::TearDown();
+  }
+  CSubCanvas* pane_ = nullptr;
+};
+
+TEST_F(PaneSeriesTest, LinkedChartsAndTheLogScaleOfAMergeGroup) {
+  CMergeMan* merges = pane_->GetMergeMan();
+  EXPECT_EQ(averages_[0].GetLinkedChart(0), nullptr);
+  EXPECT_EQ(averages_[0].GetLinkedChart(1), nullptr);  // its series' chart is not on the pane
+  merges->AddMerge(&averages_[0], main_);
+  EXPECT_EQ(averages_[0].GetLinkedChart(0), main_);
+  EXPECT_EQ(main_->GetLinkedChart(0), &averages_[0]);
+  // A second price chart merged with the main one is the main chart's linked chart.
+  CStock second(&canvas_);
+  auto* other = new CBasicChart(&canvas_, &second);
+  second.SetPriceChart(other);
+  other->SetSubCanvas(pane_);
+  merges->AddMerge(other, main_);
+  EXPECT_EQ(other->GetScaleMode(), 3);
+  EXPECT_EQ(main_->GetLinkedChart(1), other);
+  // Inside the group every other price chart takes the log scale.
+  int log = 1;
+  main_->SyncLogScale(nullptr, &log);
+  EXPECT_EQ(second.GetChartProperty().yaxis.yaxis_away, 1);
+  // Outside any group an object reads it from the group of the other object.
+  log = 0;
+  EXPECT_EQ(averages_[1].SyncLogScale(&averages_[0], &log), 1);
+  EXPECT_EQ(log, 1);
+  other->SetSubCanvas(nullptr);
+}
+
+TEST_F(PaneSeriesTest, ASeriesKeepsItsPlaceAndSelectionInTheArchive) {
+  canvas_.SetSelectObject(&averages_[1]);
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    main_->Serialize(ar);
+    averages_[1].Serialize(ar);
+  }
+  EXPECT_EQ(file.GetLength(), 2u * (4 + 4 + 4));
+  canvas_.SetSelectObject(nullptr);
+  file.SeekToBegin();
+  CArchive ar(&file, CArchive::load);
+  main_->Serialize(ar);
+  averages_[1].Serialize(ar);
+  EXPECT_EQ(pane_->GetFirstObject(), main_);
+  EXPECT_EQ(pane_->GetObjectAt(pane_->GetObjectCount() - 1), &averages_[1]);  // stored as not first
+  EXPECT_EQ(pane_->GetObjectCount(), 4);  // each listed once
+  EXPECT_EQ(canvas_.GetSelectObject(), &averages_[1]);
+  // Without a pane nothing is stored.
+  CChartObject loose;
+  CMemFile empty;
+  CArchive store(&empty, CArchive::store);
+  loose.Serialize(store);
+  store.Close();
+  EXPECT_EQ(empty.GetLength(), 0u);
+}
+
+TEST_F(PaneSeriesTest, BarRowsInOneCallAndTheMinimisedPaneHidesItsSeries) {
+  pane_->SetLayoutRects(CRect(0, 8, 300, 210), CRect(), CRect());
+  main_->SetScaleMode(0);
+  main_->SetDataRange(0, 100);
+  DATA_OBJECT bar{};
+  bar.open = 10;
+  bar.high = 100;
+  bar.low = 0;
+  bar.close = 50;
+  int open, high, low, close;
+  main_->GetBarYPositions(bar, &open, &high, &low, &close);
+  EXPECT_EQ(high, main_->GetYPos(100));
+  EXPECT_EQ(low, main_->GetYPos(0));
+  EXPECT_EQ(open, main_->GetYPos(10));
+  EXPECT_EQ(close, main_->GetYPos(50));
+  EXPECT_EQ(averages_[0].IsHidden(), 0);
+  pane_->SetDisplayMode(1);
+  EXPECT_EQ(averages_[0].IsHidden(), 1);
+  pane_->SetDisplayMode(0);
+  EXPECT_EQ(averages_[0].RemoveFromPane(), 1);
+  EXPECT_EQ(pane_->FindObject(&averages_[0]), -1);
 }
 
 }  // namespace chartobject_test
