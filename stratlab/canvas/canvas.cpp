@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
 
 #include "canvas/canvas_property_sheet.h"
 #include "canvas/canvas_view.h"
@@ -9,15 +11,45 @@
 #include "objects/stock.h"
 #include "series/chartobject.h"
 #include "series/subcanvas.h"
+#include "series/xaxis.h"
+#include "legacykit.h"
+#include "stratlab/ifsystemchart.h"
 #include "series/xpoint.h"
 #include "shell/scrolling/scrollbars.h"
 #include "stratlab/chartview.h"
 
 IMPLEMENT_DYNCREATE(CCanvas, CSysTradeMain)
 
+namespace {
+constexpr char kCanvasClass[] = "CanvasWnd";
+}
+
 BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_TIMER()
+  ON_MESSAGE(WM_CANVAS_END_REQUEST, &CCanvas::OnEndRequest)
+  ON_MESSAGE(WM_CANVAS_REMAIN_AMOUNT, &CCanvas::OnRemainAmount)
+  ON_MESSAGE(WM_CANVAS_DEL_AMOUNT, &CCanvas::OnDelAmount)
+  ON_MESSAGE(WM_CANVAS_SET_AMOUNT, &CCanvas::OnSetAmount)
+  ON_MESSAGE(WM_CANVAS_MAX_AMOUNT, &CCanvas::OnMaxAmount)
+  ON_MESSAGE(WM_CANVAS_THREAD_INIT, &CCanvas::OnThreadInit)
+  ON_MESSAGE(WM_CANVAS_TEXTTOOL_CLICK, &CCanvas::OnTextToolClick)
+  ON_COMMAND_RANGE(ID_CANVAS_DELETE_INDICATORS, ID_CANVAS_DELETE_PAINTBAR, &CCanvas::OnDeleteFormulaKind)
+  ON_COMMAND(ID_CANVAS_DELETE_STRATEGIES, &CCanvas::OnDeleteStrategies)
+  ON_COMMAND_RANGE(ID_CANVAS_FRAME_8251, ID_CANVAS_FRAME_8253, &CCanvas::OnFrameCommand)
+  ON_UPDATE_COMMAND_UI(57605, &CCanvas::OnUpdateNeedsMainSeries)
+  ON_UPDATE_COMMAND_UI(57607, &CCanvas::OnUpdateNeedsMainSeries)
+  ON_UPDATE_COMMAND_UI(8107, &CCanvas::OnUpdateNeedsMainSeries)
+  ON_UPDATE_COMMAND_UI(8241, &CCanvas::OnUpdateNeedsMainSeries)
+  ON_UPDATE_COMMAND_UI(33002, &CCanvas::OnUpdateNeedsMainSeries)
+  ON_UPDATE_COMMAND_UI(8108, &CCanvas::OnUpdateStrategyCommand)
+  ON_UPDATE_COMMAND_UI(ID_CANVAS_FRAME_8252, &CCanvas::OnUpdateSimulationCommand)
+  ON_UPDATE_COMMAND_UI(ID_CANVAS_FRAME_8253, &CCanvas::OnUpdateSignalHelp)
+  ON_UPDATE_COMMAND_UI(33001, &CCanvas::OnUpdateChartForm)
   ON_MESSAGE(WM_SYSTRADE_REALTIME_NOTICE, &CCanvas::OnRcvUpdate)
   ON_MESSAGE(WM_CANVAS_NOTIFY_DATA, &CCanvas::OnNotifyData)
   ON_MESSAGE(WM_SYSTRADE_LOAD_PROGRESS, &CCanvas::OnLoadProgress)
@@ -59,6 +91,21 @@ CCanvas::CCanvas()
       m_pDailyBars(new CDataObjectArray),
       m_dwAutoScroll(0),
       m_pXPoint(nullptr),
+      m_pXAxis(nullptr),
+      m_pXAxisPane(nullptr),
+      m_pCanvasFont(nullptr),
+      m_pTrackingLine(nullptr),
+      m_nMarketIndicatorIndex(-1),
+      m_nThirdPointStage(0),
+      m_bPendingReselect(0),
+      m_pScrollBitmap(nullptr),
+      m_dScrollLow(std::numeric_limits<double>::max()),
+      m_dScrollHigh(std::numeric_limits<double>::lowest()),
+      m_ScrollQuad{},
+      m_ScrollQuadSaved{},
+      m_nScrollBarCount(0),
+      m_dScrollScale(600.0),
+      m_dScrollOffset(0.0),
       m_bPaneShare(0),
       m_nHostExtActionMode(-1),
       m_pSelectObject(nullptr),
@@ -74,32 +121,86 @@ CCanvas::CCanvas()
 
 CCanvas::~CCanvas() {
   if (GetSafeHwnd()) DestroyWindow();
-  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) delete static_cast<CStockBase*>(m_StockList.GetNext(pos));
-  m_StockList.RemoveAll();
+  FreeCanvasObjects();
   m_pMainStock = nullptr;
   FreeFormulaObjects();
   FreeReceivedData();
   delete m_pMainBars;
   delete m_pDailyBars;
-  while (!m_SubCanvasList.IsEmpty()) delete static_cast<CSubCanvas*>(m_SubCanvasList.RemoveHead());
   delete m_pXPoint;
+  delete m_pCanvasFont;
+}
+
+void CCanvas::FreeCanvasObjects() {
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) delete static_cast<CStockBase*>(m_StockList.GetNext(pos));
+  m_StockList.RemoveAll();
+  if (m_pMainStock && m_pSelectObject) m_pSelectObject = nullptr;
+  while (!m_SubCanvasList.IsEmpty()) delete static_cast<CSubCanvas*>(m_SubCanvasList.RemoveHead());
+  delete m_pXAxis;
+  m_pXAxis = nullptr;
+  delete m_pXAxisPane;
+  m_pXAxisPane = nullptr;
+  DeleteAllCanvasTools();
+  delete m_pScrollBitmap;
+  m_pScrollBitmap = nullptr;
+}
+
+BOOL CCanvas::RegisterCanvasClass() {
+  WNDCLASS existing{};
+  if (::GetClassInfo(AfxGetInstanceHandle(), kCanvasClass, &existing)) return TRUE;
+  WNDCLASS wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = AfxGetAfxWndProc();
+  wc.hInstance = AfxGetInstanceHandle();
+  wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = kCanvasClass;
+  return AfxRegisterClass(&wc);
+}
+
+CXAxis* CCanvas::NewXAxis() { return new CXAxis; }
+
+BOOL CCanvas::Create(LPCSTR, LPCSTR, DWORD, const RECT&, CWnd* pParentWnd, UINT nID, CCreateContext*) {
+  if (!RegisterCanvasClass()) return FALSE;
+  if (auto* frame = dynamic_cast<CStratlabChart*>(pParentWnd)) {
+    m_pFrame = frame;
+    SetMasterIF(frame->GetHost());
+  }
+  return CWnd::Create(kCanvasClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pParentWnd, nID);
 }
 
 BOOL CCanvas::CreateWnd(CWnd* pParentView, CStratlabChart* pFrame, CIFSystemChart* pHost, UINT nID) {
+  if (!RegisterCanvasClass()) return FALSE;
   m_pFrame = pFrame;
   if (pFrame) CChartPropertySheet::ReadProperty(m_ChartProperty, pFrame->GetChartMode() == 1 ? 1 : -1);
   CRect rect(0, 0, 0, 0);
   if (pParentView && pParentView->GetSafeHwnd()) pParentView->GetClientRect(&rect);
-  if (!CWnd::Create(AfxRegisterWndClass(CS_DBLCLKS), "CanvasWnd", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect,
-                    pParentView, nID))
-    return FALSE;
+  if (!CWnd::Create(kCanvasClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, pParentView, nID)) return FALSE;
   SetMasterIF(pHost);
+  CreateCanvasFont();
+  try {
+    if (!m_pXAxisPane) m_pXAxisPane = new CSubCanvas(this);
+    if (!m_pXAxis) m_pXAxis = NewXAxis();
+  } catch (const std::bad_alloc&) {
+    legacykit::AfxThrowMemoryTivException();
+  }
   // Not laid out until the view's first layout.
   m_pXPoint->SetViewWidth(-1);
   m_pXPoint->SetBarSpacingRaw(m_CanvasProperty.etc.BarSpace);
   m_pXPoint->SetSpacingChanged(0);
   m_pXPoint->SetAutoFit(m_CanvasProperty.etc.AutoSize);
+  m_pXAxis->Attach(m_pXPoint, m_pXAxisPane);
+  unsigned limits = 0;
+  if (pHost) pHost->TivGetLimitAbility(limits);
+  SetLimitAbility(limits);
   return TRUE;
+}
+
+BOOL CCanvas::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // Drawing-tool commands belong to the frame.
+  if ((nCode == 0 || nCode == -1) && !pHandlerInfo && m_pFrame && m_pFrame->GetSafeHwnd() &&
+      GetCommandToObjectID(nID) != 0)
+    return m_pFrame->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  return CSysTradeMain::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 // ---- The engine's operations ----------------------------------------------------------------
@@ -225,15 +326,6 @@ void CCanvas::EnableWhenDataReady(CCmdUI* pCmdUI) {
   pCmdUI->Enable(m_pMainStock != nullptr && GetResponseWaitMode() == 0);
 }
 
-void CCanvas::RedrawAll() {
-  if (GetSafeHwnd()) {
-    Invalidate(FALSE);
-    UpdateWindow();
-  }
-}
-
-void CCanvas::RecalcLayout() {}
-
 void CCanvas::SetChartProperty(const CHART_PROPERTY& property) {
   const bool requestChanged = std::memcmp(&property.request, &m_ChartProperty.request, sizeof property.request) != 0 ||
                               std::memcmp(property.code.fullCode, m_ChartProperty.code.fullCode, 40) != 0;
@@ -259,19 +351,6 @@ void CCanvas::SetCanvasProperty(const CANVAS_PROPERTY& property) {
 }
 
 // ---- Messages -------------------------------------------------------------------------------
-
-void CCanvas::OnPaint() {
-  CPaintDC dc(this);
-  CRect client;
-  GetClientRect(&client);
-  const bool strategy = m_pMainStock && m_pMainStock->GetSystemObject() != nullptr;
-  const int colour = strategy ? m_CanvasProperty.background.BackGroundColorSystem : m_CanvasProperty.background.BackGroundColor;
-  // Drawn in the frame's shared bitmap and copied onto the window.
-  CCanvasViewWnd* view = GetViewWnd();
-  CDC* buffer = view ? view->BeginBackBuffer(this) : nullptr;
-  (buffer ? buffer : &dc)->FillSolidRect(&client, static_cast<COLORREF>(colour));
-  if (view) view->EndBackBuffer(buffer, &dc, client);
-}
 
 BOOL CCanvas::OnEraseBkgnd(CDC*) { return TRUE; }
 

@@ -10,10 +10,12 @@
 #include "stratlab/module.h"
 
 class CCanvasViewWnd;
+class CChartObject;
 class CDrawObject;
 class CStratlabChart;
 class CStock;
 class CSubCanvas;
+class CXAxis;
 class CXPoint;
 struct XPOINT_SESSION;
 class CFormulaChart;
@@ -25,7 +27,28 @@ enum : UINT {
   WM_CANVAS_CHANGE_CODE = 1538,   // wParam the mode, lParam a 40-character code text
   WM_CANVAS_GET_NAME = 1550,      // wParam a buffer, lParam its size
   WM_CANVAS_GET_TOOLTIP = 1551,
+  WM_CANVAS_END_REQUEST = 2024,        // a data request ended; wParam 1 for the main request
+  WM_CANVAS_FRAME_NOTIFY = 4534,       // canvas to frame: wParam 0, lParam the canvas
+  WM_CANVAS_REMAIN_AMOUNT = 4549,      // wParam an eight-character account or code text
+  WM_CANVAS_DEL_AMOUNT = 4550,
+  WM_CANVAS_SET_AMOUNT = 4551,
+  WM_CANVAS_MAX_AMOUNT = 4552,
+  WM_CANVAS_TEXTTOOL_CLICK = 4567,     // lParam the text tool's click record
+  WM_CANVAS_THREAD_INIT = 4571,
 };
+
+// Commands of the canvas.
+enum : UINT {
+  ID_CANVAS_DELETE_INDICATORS = 30034,
+  ID_CANVAS_DELETE_SHOWME = 30035,
+  ID_CANVAS_DELETE_PAINTBAR = 30036,
+  ID_CANVAS_DELETE_STRATEGIES = 30067,
+  ID_CANVAS_FRAME_8251 = 8251,
+  ID_CANVAS_FRAME_8252 = 8252,
+  ID_CANVAS_FRAME_8253 = 8253,
+};
+// Timer of the response wait.
+constexpr UINT_PTR kCanvasResponseTimer = 101;
 
 // What the scroll bar, its buttons and the bar search asked of a canvas.
 struct CANVAS_SCROLL_REQUEST {
@@ -41,8 +64,15 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   CCanvas();
   ~CCanvas() override;
 
-  // Creates the window "CanvasWnd" as a child of the view and hands the host to the engine.
+  // Creates the window "CanvasWnd" as a child of the view, hands the host to the engine,
+  // makes the x-axis pane and the x axis and asks the host for its limit flags.
   BOOL CreateWnd(CWnd* pParentView, CStratlabChart* pFrame, CIFSystemChart* pHost, UINT nID = 0);
+  // The plain creation: the window in the frame with the frame's host, without x axis.
+  BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+              UINT nID, CCreateContext* pContext = nullptr) override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // Registers the window class "CanvasWnd" once.
+  static BOOL RegisterCanvasClass();
 
   // ---- The engine's operations ----
   CStockBase* NewStock() override;
@@ -94,10 +124,76 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   int GetRecalcFlag() const { return m_nRecalcFlag; }
   void BeginPrintLayout(CDC* pDC);
   void EndPrintLayout();
+
+  // ---- Engine overrides of this group ----
+  void SetMarketIndicatorIndex(int nIndex) override { m_nMarketIndicatorIndex = nIndex; }
+  int GetMarketIndicatorIndex() override { return m_nMarketIndicatorIndex; }
+  // Removes every formula object of the kind from every series: 1 when one matched, and
+  // then, with bRedraw, the canvas recalculates and redraws and the reports hear code 12.
+  int FormulaChartAllDelete(int nKind, int bRedraw) override;
+  void SetSystemReport(CWnd* pSource, int nFlags) override;
+  void SetRcvDataMinMax(double dLow, double dHigh) override;
+  void QueryCloseWnd() override;
   // Enabled when series are requested and no response is awaited.
   void EnableWhenDataReady(CCmdUI* pCmdUI);
+  // ---- Layout and painting ----
+  // Lays out and paints into the view's back buffer, then shows it.
   void RedrawAll();
+  // After a size change: the canvas rectangle, the x-axis strip, the bar fit, a redraw.
   void RecalcLayout();
+  // Paints series, panes, axes and tools in their fixed order; 0 without series.
+  virtual int DrawAll(CDC* pDC);
+  // Sets the panes' rectangles from their shares over the pane area.
+  void LayoutPanes(CDC* pDC);
+  // Gives every pane its default share (the main series' pane the rest); 0.
+  int ResetPaneShares(int bClear, int nMode);
+  // A pane's share among n: 0 for one, else (100 - 200 / (n + 1)) / (n - 1).
+  static float GetDefaultPaneShare(int nCount);
+  // The x-axis strip at the bottom (the pane laid out when given) and the pane area above.
+  CRect GetXAxisPaneRect(CDC* pDC, CSubCanvas* pXAxisPane);
+  // The view's client rectangle less its scroll bar; stored.
+  CRect CalcCanvasRect();
+  CRect GetCanvasRect() const { return m_rcCanvas; }
+  // The common range of every merge group of the pane; 1.
+  int CalcScaleGroup(CSubCanvas* pPane);
+  void UpdateScrollInfo(CDC* pDC);
+  // Border drag between pane i and the next visible one, by delta pixels.
+  void DragSplitter(int nIndex, int nDelta);
+  // Minimises or restores the pane against the main pane (or the first pane tall enough).
+  void MinimizeSubCanvas(CSubCanvas* pPane);
+  void SetSubCanvasDisplayMode(int nIndex, int nMode);
+  // A new pane before (0) or after (1) the pane at the index; the shares stay.
+  CSubCanvas* InsertSubCanvas(int nIndex, int bAfter);
+  void FillBackground(CDC* pDC);
+  void PrepareDC(CDC* pDC);
+  void CreateCanvasFont();
+  CFont* GetCanvasFont() const { return m_pCanvasFont; }
+  // The back buffer's context, prepared; null without a view that can draw.
+  CDC* GetViewDrawDC();
+  void ReleaseViewDrawDC(CDC* pDC);
+  CXAxis* GetXAxis() const { return m_pXAxis; }
+  CSubCanvas* GetXScaleObject() const { return m_pXAxisPane; }
+  CRect GetSubCanvasUnionRect() const;
+  CRect GetAxisRect() const;
+  // Drawing tools that belong to no series (owned), and the point-tracking line.
+  CObList* GetCanvasToolList() { return &m_CanvasTools; }
+  CDrawObject* GetTrackingLine() const { return m_pTrackingLine; }
+  void SetTrackingLine(CDrawObject* pLine);
+  void DeleteAllCanvasTools();
+
+  // ---- The price overview of the frame's scroll bar ----
+  // One bar of the main chart: index i of n with its value; bContinue 0 for the first.
+  void DrawScrollBar(int nCount, int nIndex, double dValue, int bContinue, CDC* pDC);
+  // The main chart got new data: the overview starts again.
+  void ResetPriceScale(CChartObject* pChart);
+  CBitmap* GetScrollBarMetrics(int* pWidth, int* pHeight);
+  void GetScrollDataRange(double* pLow, double* pHigh) const {
+    *pLow = m_dScrollLow;
+    *pHigh = m_dScrollHigh;
+  }
+  double GetScrollScale() const { return m_dScrollScale; }
+  double GetScrollOffset() const { return m_dScrollOffset; }
+  static constexpr int kScrollBitmapWidth = 600;
   // Takes the record for the main series; a changed request part asks for the data again.
   void SetChartProperty(const CHART_PROPERTY& property);
   // 0 without a main series.
@@ -127,7 +223,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   void SuspendRealtime(int bSuspend);
   void FreeFormulaObjects();
   // Message 2024 passed on by the frame; the canvas has nothing to release yet.
-  LRESULT OnChartMessage2024(WPARAM, LPARAM) { return 0; }
+  LRESULT OnChartMessage2024(WPARAM wParam, LPARAM lParam);
   // The tracked point of point tracking (kind 3: none).
   void ClearTrackedPoint() { ShowTrackedPoint(3, 0, 0.0); }
   virtual void ShowTrackedPoint(int nKind, LONGLONG llTime, double dPrice);
@@ -225,12 +321,35 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   // Test and loading state.
   void SetPendingRequests(int n) { m_nPendingRequests = n; }
   void SetSimOptCalc(BOOL b) { m_bSimOptCalc = b; }
-  void SetRecalcFlag(int n) { m_nRecalcFlag = n; }
+  // Kept only while a main series exists, and 0 while a chart form loads; what was kept.
+  int SetRecalcFlag(int n) {
+    m_nRecalcFlag = !m_pMainStock ? m_nRecalcFlag : (IsSerializeLoadOK() ? n : 0);
+    return m_nRecalcFlag;
+  }
   void SetSerializeLoading(int bLoading) { m_bSerializeLoading = bLoading; }
 
  protected:
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnEndRequest(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRemainAmount(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnMaxAmount(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDelAmount(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSetAmount(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnThreadInit(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnTextToolClick(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnDeleteFormulaKind(UINT nID);
+  afx_msg void OnDeleteStrategies();
+  afx_msg void OnFrameCommand(UINT nID);
+  afx_msg void OnUpdateNeedsMainSeries(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateStrategyCommand(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateSimulationCommand(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateSignalHelp(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateChartForm(CCmdUI* pCmdUI);
   afx_msg LRESULT OnRcvUpdate(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnNotifyData(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnLoadProgress(WPARAM wParam, LPARAM lParam);
@@ -245,6 +364,13 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   void AddScrollRequest(CANVAS_SCROLL_REQUEST::Kind kind, int nCode, LONGLONG llValue);
 
   void FreeReceivedData();
+  // The x axis of a new window; tests record its painting.
+  virtual CXAxis* NewXAxis();
+  // Series, panes, axes and tools go; safe to call twice.
+  void FreeCanvasObjects();
+  void CreateScrollBitmap();
+  // Squeezes the overview by nSqueeze columns and stretches it by the rows gained.
+  void ResizeScrollBitmap(int nSqueeze, int nTopRows, int nBottomRows, CDC* pDC);
 
   CStratlabChart* m_pFrame;
   CCanvasViewWnd* m_pViewWnd;
@@ -278,6 +404,23 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   std::vector<CANVAS_SCROLL_REQUEST> m_ScrollRequests;
 
   CXPoint* m_pXPoint;
+  CXAxis* m_pXAxis;
+  CSubCanvas* m_pXAxisPane;
+  CFont* m_pCanvasFont;
+  CRect m_rcCanvas;
+  CObList m_CanvasTools;
+  CDrawObject* m_pTrackingLine;
+  int m_nMarketIndicatorIndex;
+  int m_nThirdPointStage;
+  int m_bPendingReselect;
+  // The overview: the bitmap, the value range, the last quadrilateral, its bar count and
+  // the horizontal scale and offset.
+  CBitmap* m_pScrollBitmap;
+  double m_dScrollLow, m_dScrollHigh;
+  POINT m_ScrollQuad[4];
+  POINT m_ScrollQuadSaved[4];
+  int m_nScrollBarCount;
+  double m_dScrollScale, m_dScrollOffset;
   CObList m_SubCanvasList;  // CSubCanvas*, owned
   int m_bPaneShare;
   int m_nHostExtActionMode;

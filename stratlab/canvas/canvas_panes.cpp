@@ -1,5 +1,5 @@
-// The canvas's pane list: adding and deleting panes, the pane queries, the visibility
-// changes the panes ask for, the pane-share flag, the background and the host's margin.
+// The canvas's pane list: adding and deleting panes, the pane queries, hiding a pane into
+// another, the pane-share flag, the background and the host's margin.
 #include <algorithm>
 #include <new>
 
@@ -19,9 +19,7 @@ CSubCanvas* CCanvas::AddSubCanvas() {
     delete pane;
     legacykit::AfxThrowMemoryTivException();
   }
-  const int count = GetSubCanvasCount();
-  for (POSITION pos = m_SubCanvasList.GetHeadPosition(); pos;)
-    static_cast<CSubCanvas*>(m_SubCanvasList.GetNext(pos))->SetPaneRatio(100.0 / count);
+  ResetPaneShares(0, 0);
   return pane;
 }
 
@@ -71,18 +69,9 @@ void CCanvas::DeleteSubCanvas(CSubCanvas* pPane) {
   POSITION pos = m_SubCanvasList.Find(pPane);
   if (!pos) return;
   m_SubCanvasList.RemoveAt(pos);
+  if (m_pSelectObject && m_pSelectObject->GetSubCanvas() == pPane) m_pSelectObject = nullptr;
   delete pPane;
-  CheckPaneShare();
-}
-
-void CCanvas::AdjustSubCanvasHeights(CSubCanvas* pPane) {
-  if (!pPane) return;
-  if (pPane->GetDisplayMode() == 1) {
-    pPane->SetDisplayMode(0);
-  } else {
-    pPane->SetSavedHeight(pPane->GetPaneRect().Height());
-    pPane->SetDisplayMode(1);
-  }
+  ResetPaneShares(0, 0);
   CheckPaneShare();
 }
 

@@ -5,6 +5,7 @@
 
 #include "canvas/canvas.h"
 #include "series/chartobject.h"
+#include "series/drawobject.h"
 
 IMPLEMENT_DYNCREATE(CStock, CStockBase)
 
@@ -77,3 +78,27 @@ double CStock::GetAverageStep(double dLow, double dHigh, int nCount) {
   }
   return e > nCount ? d * (std::floor(e / nCount) + 1) : d;
 }
+
+namespace {
+// Draws each drawing object of the list that stands on a pane.
+void DrawListed(CObList* pList, CDC* pDC) {
+  for (POSITION pos = pList->GetHeadPosition(); pos;) {
+    CDrawObject* object = dynamic_cast<CDrawObject*>(pList->GetNext(pos));
+    if (object && object->GetSubCanvas()) object->Draw(pDC);
+  }
+}
+}  // namespace
+
+void CStock::DrawPriceLayer(CDC* pDC) {
+  if (m_pPriceChart && m_pPriceChart->GetSubCanvas()) m_pPriceChart->Draw(pDC);
+}
+
+void CStock::DrawFormulaLayer(CDC* pDC) { DrawListed(GetFormulaChartObjectList(), pDC); }
+
+void CStock::DrawToolLayer(CDC* pDC) { DrawListed(&m_ToolList, pDC); }
+
+void CStock::RecalcIndicators() {
+  if (m_pPriceChart) m_pPriceChart->CalcRange();
+}
+
+void CStock::RecalcOverlayObjects() {}

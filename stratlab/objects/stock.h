@@ -53,6 +53,17 @@ class STRATLAB_API CStock : public CStockBase {
   CObList* GetToolList() { return &m_ToolList; }
   // The record's log-scale flag becomes 1 for a non-zero flag, else 0; returns it.
   int SetLogScale(int bLog);
+  // ---- The canvas's paint, layer by layer ----
+  // The price chart, the formula objects and the drawing tools of the series that stand on
+  // a pane.
+  virtual void DrawPriceLayer(CDC* pDC);
+  virtual void DrawFormulaLayer(CDC* pDC);
+  virtual void DrawToolLayer(CDC* pDC);
+  // The price chart with its indicators, ShowMe and PaintBar objects, and the other formula
+  // objects, before a paint.
+  virtual void RecalcIndicators();
+  virtual void RecalcOverlayObjects();
+
   // The value levels (pairs) the value axis labels in place of its steps; empty for none.
   std::vector<double>& GetLevelList() { return m_LevelList; }
   // A step of about n divisions of low .. high: the range over n without a price-level

@@ -1,5 +1,7 @@
 #include "reports/dataviewwnd.h"
 
+#include "stratlab/chartview.h"
+
 void CDataViewWnd::SetSystemData(CCanvas* pCanvas, int nFlags) {
   m_pCanvas = pCanvas;
   m_nFlags = nFlags;
@@ -7,3 +9,11 @@ void CDataViewWnd::SetSystemData(CCanvas* pCanvas, int nFlags) {
 }
 
 CString CDataViewWnd::GetOwnTitle() const { return "数据窗口"; }
+
+void CDataViewWnd::SetDataText(CCanvas* pCanvas, const CString& strText, int) {
+  m_pTextCanvas = pCanvas;
+  m_strText = strText;
+  if (GetSafeHwnd()) Invalidate();
+}
+
+CDataViewWnd* CDataViewWnd::GetShared() { return static_cast<CDataViewWnd*>(CStratlabChart::GetReportWindow(0)); }

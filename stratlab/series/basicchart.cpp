@@ -39,6 +39,8 @@ CString CBasicChart::GetLevelText(CString* pOut, int) {
 
 CDrawObject* CBasicChart::HitTestLevel(int, int, int*) { return nullptr; }
 
+int CBasicChart::IsVolumeScaled() { return 1; }
+
 void CBasicChart::SetIndexTable(const int* pEntries, int nCount) {
   delete[] m_pIndexTable;
   m_pIndexTable = nullptr;

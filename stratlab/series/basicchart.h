@@ -27,6 +27,9 @@ class STRATLAB_API CBasicChart : public CChartObject {
   virtual CString GetLevelLabel(CString* pOut, int nIndex);
   virtual CString GetLevelText(CString* pOut, int nIndex);
   virtual CDrawObject* HitTestLevel(int x, int y, int* pOut);
+  // 1 when the chart's values follow its own volume-based scaling; the canvas then paints
+  // the panes' frames itself.
+  virtual int IsVolumeScaled();
 
   // The bars (owned by the price series) and the index table: entry i is the data index of
   // the bar drawn at x position i.

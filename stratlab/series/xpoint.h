@@ -300,6 +300,12 @@ class STRATLAB_API CXPoint : public CObject {
   // ---- Flags and the merged axis's properties ----
   int GetSpacingChanged() const { return m_bSpacingChanged; }
   void SetSpacingChanged(int bChanged) { m_bSpacingChanged = bChanged; }
+  // After a full redraw: the last scroll delta, the spacing change and the relayout flag.
+  void ClearRedrawFlags() {
+    m_nLastScrollDelta = 0;
+    m_bSpacingChanged = 0;
+    m_bRelayout = 0;
+  }
   int GetRelayout() const { return m_bRelayout; }
   void SetRelayout(int bRelayout) { m_bRelayout = bRelayout; }
   int GetOwnProperty() const { return m_bOwnProperty; }

@@ -67,9 +67,9 @@ TEST_F(ChartTest, NewViewCommandAddsAViewWithAnEmptyCanvasWhereAllowed) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->GetCanvas(), frame->Canvas(0));
   EXPECT_EQ(frame->Canvas(0)->GetViewWnd(), view);
-  CString name;
-  frame->Canvas(0)->GetWindowText(name);
-  EXPECT_EQ(name, "CanvasWnd");
+  char name[32] = {};
+  ::GetClassName(frame->Canvas(0)->GetSafeHwnd(), name, sizeof name);
+  EXPECT_STREQ(name, "CanvasWnd");
   EXPECT_EQ(frame->Canvas(0)->GetHost(), &host_) << "the canvas hands its host to the engine";
 
   frame->Canvas(0)->SetPendingRequests(1);

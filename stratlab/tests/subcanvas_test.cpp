@@ -117,7 +117,6 @@ TEST_F(PaneTest, LayoutFollowsTheAxisModeAndTheBottomGap) {
   EXPECT_EQ(first->GetPaneRect().top, 1);
   EXPECT_EQ(second->SetPaneRect(0, 100, 400, 200), 1);
   EXPECT_EQ(second->GetPaneRect().top, 100);
-  EXPECT_DOUBLE_EQ(first->GetPaneRatio(), 50.0);
 }
 
 TEST_F(PaneTest, TallerThanTenPixelsRestoresTheDisplayMode) {

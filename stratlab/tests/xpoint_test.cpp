@@ -510,7 +510,7 @@ TEST_F(XPointViewTest, BarCountControlFollowsTheListAndLimitsTheSpacing) {
   CHScrollBarExt* bar = frame->GetActiveView()->GetScrollBar();
   ASSERT_NE(bar, nullptr);
   CXPoint& x = *canvas->GetXPoint();
-  EXPECT_EQ(x.GetViewWidth(), -1) << "not laid out before the view's layout";
+  EXPECT_GT(x.GetViewWidth(), 0) << "laid out to its x-axis strip when the view sized the canvas";
   canvas->GetCanvasProperty()->etc.MaginCount = 5;
 
   x.SetViewWidth(1000);

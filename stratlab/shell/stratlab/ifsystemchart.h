@@ -91,6 +91,13 @@ class CIFSystemChart {
   virtual void TivReserved72(int n1, int n2, int n3) = 0;                            // 72
   virtual void* TivGetCopyTradeExtendInfo2(void* p1, void* p2) = 0;                  // 73
   virtual void TivReserved74(int n1, int n2) = 0;                                    // 74
+  // The canvas's data request ended; a host that follows requests is told.
+  virtual void TivEndDataRequest() {}                                                // 75
+  // A code could not be applied to a canvas.
+  virtual void TivNotifyCodeError(const char*) {}                                    // 76
+  // Offered the second word of a new main series record; non-zero when the host wrote a
+  // replacement into it.
+  virtual int TivAdjustRequestValue(int*) { return 0; }                              // 77
 
  protected:
   ~CIFSystemChart() = default;
