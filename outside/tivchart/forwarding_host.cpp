@@ -218,6 +218,30 @@ void CForwardingHost::TivGetKindList(void* pRecord, int nOption) {
   delete[] reply;
 }
 
+// Action 102 asks the container for its time-zone list, kept only when the count fits the
+// bytes that came; no other action travels. The list carries the answer, so the result is 0.
+long CForwardingHost::TivSetEXTAction(int nAction, void* pData) {
+  auto* list = static_cast<CPtrArray*>(pData);
+  if (nAction != 102 || !list) return 0;
+  int length = 0;
+  char* reply = Ask(PIPEREQ_GET_EXT_LIST, nullptr, 0, &length);
+  int32_t count = -1;
+  if (reply && length >= 4) std::memcpy(&count, reply, 4);
+  const int entry = static_cast<int>(sizeof(PIPE_EXT_ENTRY));
+  if (count >= 0 && count <= (length - 4) / entry && length == 4 + entry * count) {
+    for (int32_t i = 0; i < count; ++i) {
+      PIPE_EXT_ENTRY wire;
+      std::memcpy(&wire, reply + 4 + entry * i, sizeof wire);
+      auto* item = new HostListEntry;
+      item->strText = CString(wire.text, static_cast<int>(strnlen(wire.text, sizeof wire.text)));
+      item->nValue = wire.value;
+      list->Add(item);
+    }
+  }
+  delete[] reply;
+  return 0;
+}
+
 // The container's reference groups: the whole reply is checked against its counts before
 // any group is made.
 void CForwardingHost::TivGetInterestGroupItems(void* pList) {

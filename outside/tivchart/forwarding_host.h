@@ -89,7 +89,7 @@ class CForwardingHost : public CIFSystemChart {
   void TivNotifyCursorValue(CSubCanvas*, int, HWND, double) override {}
   void TivSetPriceKindName(const char*) override {}
   int TivCheckSignalKeyAccount(const char*) override { return 0; }
-  long TivSetEXTAction(int, void*) override { return 0; }
+  long TivSetEXTAction(int nAction, void* pData) override;
   int TivPostChartNotice(int, int) override { return 0; }
   double TivGetPriceFX(int, double* pBid, double* pAsk) override {
     if (pBid) *pBid = 0;

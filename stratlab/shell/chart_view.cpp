@@ -249,9 +249,9 @@ void CStratlabChart::OnDestroy() {
 void CStratlabChart::FillHostSettings() { proc::FillHostSettings(m_pHost); }
 
 int CStratlabChart::IsRegisteredObjectId(int nId) const {
-  const CPtrArray& ids = proc::Host().registeredIds;
-  for (INT_PTR i = 0; i < ids.GetSize(); ++i)
-    if (static_cast<int>(reinterpret_cast<INT_PTR>(ids[i])) == nId) return 1;
+  // The values of the host's query-102 list, kept as the time-zone list.
+  for (const proc::TimeZoneEntry& entry : proc::TimeZones())
+    if (entry.value == nId) return 1;
   return 0;
 }
 

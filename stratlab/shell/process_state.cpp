@@ -50,7 +50,15 @@ void FillHostSettings(CIFSystemChart* pHost) {
   HostSettings& h = Host();
   if (h.filled || pHost == nullptr) return;
   h.filled = true;
-  h.registeredPresent = pHost->TivSetEXTAction(102, &h.registeredIds) == 1 || h.registeredIds.GetSize() > 0;
+  CPtrArray entries;  // HostListEntry*, ours once the host returns
+  h.zonesPresent = pHost->TivSetEXTAction(102, &entries) == 1 || entries.GetSize() > 0;
+  std::vector<TimeZoneEntry>& zones = TimeZones();
+  zones.clear();
+  for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
+    auto* entry = static_cast<HostListEntry*>(entries[i]);
+    if (entry) zones.push_back({entry->strText, entry->nValue});
+    delete entry;
+  }
   h.secondPresent = pHost->TivSetEXTAction(107, &h.secondList) == 1 || h.secondList.GetSize() > 0;
   const long number = pHost->TivSetEXTAction(108, nullptr);
   h.number = number >= 100 ? number : 0;
@@ -98,7 +106,7 @@ void WriteUpdateLog(int nSize, const void* pHeader) {
 namespace stratlab {
 void ReleaseProcessLists() {
   process::HostSettings& h = process::Host();
-  h.registeredIds.RemoveAll();
+  process::TimeZones().clear();
   h.secondList.RemoveAll();
   h.filled = false;
   DestroyFormulaNotify();

@@ -14,9 +14,8 @@ namespace stratlab::process {
 
 struct HostSettings {
   bool filled = false;
-  CPtrArray registeredIds;  // query 102: object ids, held as the pointer values
   CPtrArray secondList;     // query 107
-  bool registeredPresent = false;
+  bool zonesPresent = false;
   bool secondPresent = false;
   long number = 0;          // query 108, kept only when at least 100
 };
@@ -42,10 +41,10 @@ UpdateLog& Log();
 // The chart main background colour of the process (the bars, the canvas button strip and
 // the side bar paint with it); the button face colour until the host sets one.
 STRATLAB_API COLORREF& ChartMainBackColor();
-// The process-wide time-zone list; empty until a frame fills it from its host.
+// The process-wide time-zone list; empty until a frame fills it from its host (query 102).
 STRATLAB_API std::vector<TimeZoneEntry>& TimeZones();
 
-// Asks the host once per process: queries 102, 107 and 108.
+// Asks the host once per process: queries 102 (the time-zone list), 107 and 108.
 void FillHostSettings(CIFSystemChart* pHost);
 // Opens the log for its owner when .\WriteLogFile.ini [UpdateData] Write is 1; the file
 // "UpdateFullFile_%x.ucd" is created only when it does not exist yet.

@@ -34,14 +34,19 @@ class Host : public charttest::TestChartHost {
  public:
   std::vector<int> actions;  // every TivSetEXTAction code
   std::vector<std::string> codeTexts;
-  std::vector<int> registeredIds;
+  std::vector<std::pair<std::string, int>> timeZones;  // handed out for action 102
   long number108 = 0;
   HWND barWnd = nullptr;
 
   long TivSetEXTAction(int nAction, void* pData) override {
     actions.push_back(nAction);
     if (nAction == 102 && pData)
-      for (int id : registeredIds) static_cast<CPtrArray*>(pData)->Add(reinterpret_cast<void*>(static_cast<INT_PTR>(id)));
+      for (const auto& [name, value] : timeZones) {
+        auto* entry = new HostListEntry;
+        entry->strText = name.c_str();
+        entry->nValue = value;
+        static_cast<CPtrArray*>(pData)->Add(entry);
+      }
     if (nAction == 108) return number108;
     return TestChartHost::TivSetEXTAction(nAction, pData);
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chart_fixture.h"
+#include "shell/process_state.h"
 
 namespace charttests {
 namespace {
@@ -45,16 +46,24 @@ TEST_F(ChartTest, CreationMakesOneActiveViewAndListsOnlyWindowModeFrames) {
 
 TEST_F(ChartTest, HostSettingsAreAskedOncePerProcessAndKept) {
   stratlab::ReleaseProcessLists();  // as a fresh process has them
-  host_.registeredIds = {7001, 7002};
+  host_.timeZones = {{"北京时间", 28800}, {"纽约时间", -18000}};
   host_.number108 = 99;
   TestFrame* first = MakeFrame(CHARTMODE_REALTIME);
+  host_.timeZones = {{"伦敦时间", 0}};
   TestFrame* second = MakeFrame(CHARTMODE_HOST);
   ASSERT_TRUE(first && second);
   EXPECT_EQ(host_.Count(102), 1);
   EXPECT_EQ(host_.Count(107), 1);
   EXPECT_EQ(host_.Count(108), 1);
-  EXPECT_EQ(second->IsRegisteredObjectId(7002), 1) << "the list is the process's";
-  EXPECT_EQ(second->IsRegisteredObjectId(7003), 0);
+  // The first frame's answer to 102 is the process's time-zone list.
+  const std::vector<stratlab::process::TimeZoneEntry>& zones = stratlab::process::TimeZones();
+  ASSERT_EQ(zones.size(), 2u);
+  EXPECT_EQ(zones[0].name, CString("北京时间"));
+  EXPECT_EQ(zones[0].value, 28800);
+  EXPECT_EQ(zones[1].name, CString("纽约时间"));
+  EXPECT_EQ(zones[1].value, -18000);
+  EXPECT_EQ(second->IsRegisteredObjectId(-18000), 1) << "the list is the process's";
+  EXPECT_EQ(second->IsRegisteredObjectId(0), 0);
 }
 
 TEST_F(ChartTest, NewViewCommandAddsAViewWithAnEmptyCanvasWhereAllowed) {

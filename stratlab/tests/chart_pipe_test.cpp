@@ -73,6 +73,21 @@ class RecordingHost : public charttest::TestChartHost {
       list->entries.Add(entry);
     }
   }
+  // Two time zones, the second named longer than its field, and a null entry between.
+  long TivSetEXTAction(int nAction, void* pData) override {
+    if (nAction != 102 || !pData) return TestChartHost::TivSetEXTAction(nAction, pData);
+    auto* list = static_cast<CPtrArray*>(pData);
+    auto* beijing = new HostListEntry;
+    beijing->strText = "北京时间";
+    beijing->nValue = 28800;
+    auto* wide = new HostListEntry;
+    wide->strText = CString('z', 120);
+    wide->nValue = -18000;
+    list->Add(beijing);
+    list->Add(nullptr);
+    list->Add(wide);
+    return 1;
+  }
   void TivGetInterestGroupItems(void* pList) override {
     for (int g = 0; g < 22; ++g) {
       auto* group = new ReferItemGroup;
@@ -91,6 +106,13 @@ class RecordingHost : public charttest::TestChartHost {
 std::string Header(int command, int length, int target) {
   PipeRequestHeader h{command, length, 0, target};
   return std::string(reinterpret_cast<const char*>(&h), sizeof h);
+}
+
+// A text zero-padded to a field of n bytes.
+std::string Field(const std::string& text, size_t n) {
+  std::string out = text.substr(0, n);
+  out.resize(n, '\0');
+  return out;
 }
 
 template <class T>
@@ -242,6 +264,16 @@ TEST_F(ChartPipeTest, FolderListsAndReferenceGroupsTravelWithinTheirLimits) {
   EXPECT_EQ('\0', item[40]);
   EXPECT_EQ('\0', item[93]);
   EXPECT_STREQ("R1", reply.data() + 58 + 50 * 94);
+}
+
+TEST_F(ChartPipeTest, TimeZonesTravelWithTheirTextsCutToTheirField) {
+  const std::string reply = Ask(PIPEREQ_GET_EXT_LIST, "");
+  ASSERT_EQ(4u + 2 * 104, reply.size()) << "the null entry is skipped";
+  EXPECT_EQ(2, *reinterpret_cast<const int32_t*>(reply.data()));
+  EXPECT_EQ(Field("北京时间", 100), reply.substr(4, 100));
+  EXPECT_EQ(28800, *reinterpret_cast<const int32_t*>(reply.data() + 104));
+  EXPECT_EQ(std::string(100, 'z'), reply.substr(108, 100));
+  EXPECT_EQ(-18000, *reinterpret_cast<const int32_t*>(reply.data() + 208));
 }
 
 TEST_F(ChartPipeTest, OnlyWindowsOfThisProcessAreMoved) {

@@ -212,7 +212,8 @@ TEST_F(ExSystemChartTest, AKilledHostLetsEveryChartGoOnce) {
   ::TerminateProcess(a_.GetPipe()->m_hProcess, 9);
   ASSERT_TRUE(PumpUntil([&] { return CEXSystemChart::m_pipeArray.GetSize() == 0; }));
   EXPECT_EQ(1, g_containerBoxes);
-  EXPECT_EQ((std::vector<int>{5}), hostA_.actions);
+  // The host's first chart asked its container for the time zones when it was made.
+  EXPECT_EQ((std::vector<int>{102, 5}), hostA_.actions);
   EXPECT_EQ((std::vector<int>{5}), hostB_.actions);
   EXPECT_EQ(nullptr, a_.GetPipe());
   EXPECT_EQ(nullptr, b_.GetOpenHandle());

@@ -99,6 +99,27 @@ std::string EncodeFolderList(const ShortCutFolderList& list) {
   return out;
 }
 
+// The container's time-zone list (ours once it returns): the count, then per entry the text
+// in 100 bytes and the value; no more entries than a reply may carry.
+std::string EncodeExtList(CPtrArray& entries) {
+  constexpr INT_PTR kMaxEntries = (CBasePipe::kMaxVariablePayload - 4) / sizeof(PIPE_EXT_ENTRY);
+  std::string out(4, '\0');
+  int32_t count = 0;
+  for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
+    auto* entry = static_cast<HostListEntry*>(entries[i]);
+    if (entry && count < kMaxEntries) {
+      PIPE_EXT_ENTRY wire;
+      CopyText(wire.text, sizeof wire.text, entry->strText);
+      wire.value = entry->nValue;
+      out.append(reinterpret_cast<const char*>(&wire), sizeof wire);
+      ++count;
+    }
+    delete entry;
+  }
+  std::memcpy(&out[0], &count, 4);
+  return out;
+}
+
 HWND WindowOf(int32_t v) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(v)); }
 
 // Serves the requests that run on the listener thread.
@@ -189,6 +210,13 @@ int ServeOnListener(CIFSystemChart* host, PipeRequestRecord* r) {
       ShortCutFolderList list;
       host->TivGetKindList(&list, PayloadInt(*r));
       const std::string out = EncodeFolderList(list);
+      std::memcpy(Reply(r, static_cast<int>(out.size())), out.data(), out.size());
+      return PIPE_REPLY_NOW;
+    }
+    case PIPEREQ_GET_EXT_LIST: {
+      CPtrArray entries;
+      host->TivSetEXTAction(102, &entries);
+      const std::string out = EncodeExtList(entries);
       std::memcpy(Reply(r, static_cast<int>(out.size())), out.data(), out.size());
       return PIPE_REPLY_NOW;
     }

@@ -13,6 +13,13 @@ struct MarketFormulaLists;
 class CSubCanvas;
 class CArchive;
 
+// An entry of the list the host fills through TivSetEXTAction 102 (the time zones): its
+// display text and its value. The host makes the entries with new; the caller frees them.
+struct HostListEntry {
+  CString strText;
+  int nValue = 0;
+};
+
 class CIFSystemChart {
  public:
   virtual int TivRegisterRealCodes(void* pRegistration) = 0;                         // 0

@@ -17,7 +17,7 @@ struct ShortCutFolderEntry {
   char* pszText = nullptr;  // caption, may be null (new[]; freed with the list)
   int32_t nKind = 0;        // one folder bit: 1, 2, 4 ... 512
 };
-struct ShortCutFolderList {
+struct STRATLAB_API ShortCutFolderList {
   int32_t nFlag = 0;  // 0: no side bar
   CPtrArray entries;  // ShortCutFolderEntry*, owned
   ShortCutFolderList() = default;
@@ -32,7 +32,7 @@ struct ReferItem {
   CString strText;
   CString strCode;
 };
-struct ReferItemGroup {
+struct STRATLAB_API ReferItemGroup {
   CString strName;
   CPtrArray items;  // ReferItem*, owned
   ~ReferItemGroup();
