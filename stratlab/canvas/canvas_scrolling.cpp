@@ -18,8 +18,10 @@ BOOL CCanvas::GetViewDateRange(LONGLONG& llFirst, LONGLONG& llLast) {
 }
 
 CBitmap* CCanvas::GetScrollImage(CSize& size) {
-  size = CSize(600, ::GetSystemMetrics(SM_CYHSCROLL));
-  return nullptr;
+  int width = 0, height = 0;
+  CBitmap* bitmap = GetScrollBarMetrics(&width, &height);
+  size = CSize(width, height);
+  return bitmap;
 }
 
 void CCanvas::ToggleAutoScroll(int nDirection) {

@@ -41,6 +41,8 @@ CDrawObject* CBasicChart::HitTestLevel(int, int, int*) { return nullptr; }
 
 int CBasicChart::IsVolumeScaled() { return 1; }
 
+void CBasicChart::RecalcBars() {}
+
 void CBasicChart::SetIndexTable(const int* pEntries, int nCount) {
   delete[] m_pIndexTable;
   m_pIndexTable = nullptr;

@@ -30,6 +30,8 @@ class STRATLAB_API CBasicChart : public CChartObject {
   // 1 when the chart's values follow its own volume-based scaling; the canvas then paints
   // the panes' frames itself.
   virtual int IsVolumeScaled();
+  // Maps every bar again (the overview of the frame's scroll bar starts anew); nothing here.
+  virtual void RecalcBars();
 
   // The bars (owned by the price series) and the index table: entry i is the data index of
   // the bar drawn at x position i.

@@ -51,6 +51,8 @@ class Host : public charttest::TestChartHost {
     return TestChartHost::TivSetEXTAction(nAction, pData);
   }
   void TivSetCodeText(int, const char* pszText, int) override { codeTexts.emplace_back(pszText ? pszText : ""); }
+  int endRequests = 0;
+  void TivEndDataRequest() override { ++endRequests; }
   HWND TivGetMainWindow() override { return barWnd; }
   // The split codes the host answers, and the pane count it was asked with.
   std::string screenText;

@@ -57,7 +57,7 @@ class Link : public CShortCutChartLink {
   void ShortCutSerializeCounters(int& a, int& b) override { a = b = 0; }
 };
 
-INTEREST_ITEM Item(const char* code, const char* name) {
+INTEREST_ITEM WatchItem(const char* code, const char* name) {
   INTEREST_ITEM item;
   std::memset(&item, 0, sizeof item);
   std::memcpy(item.code, code, std::strlen(code));
@@ -133,7 +133,7 @@ TEST_F(SideBarTreeTest, OneGroupOpensAtATimeAndLoadedGroupsAreNotAskedAgain) {
   INTEREST_GROUP answer;
   answer.name = const_cast<char*>("Metals");
   answer.nameLength = 6;
-  INTEREST_ITEM cu = Item("cu2701", "铜2701"), al = Item("al2701", "铝2701");
+  INTEREST_ITEM cu = WatchItem("cu2701", "铜2701"), al = WatchItem("al2701", "铝2701");
   answer.items.Add(&cu);
   answer.items.Add(&al);
   CInterestItemTreeCtrl::ReceiveInterestItems(&answer, 1);
@@ -160,7 +160,7 @@ TEST_F(SideBarTreeTest, ItemsForAGroupReachEveryTreeButOnlyTheAskerOpensIt) {
   INTEREST_GROUP answer;
   answer.name = const_cast<char*>("能源");
   answer.nameLength = static_cast<int>(std::strlen(answer.name));
-  INTEREST_ITEM sc = Item("sc2703", "原油2703");
+  INTEREST_ITEM sc = WatchItem("sc2703", "原油2703");
   answer.items.Add(&sc);
   CInterestItemTreeCtrl::ReceiveInterestItems(&answer, 1);
   EXPECT_EQ(Texts(first, first.GetGroup(1)->hItem), (std::vector<std::string>{"原油2703"}));
@@ -192,7 +192,7 @@ TEST_F(SideBarTreeTest, APickedSymbolBecomesTheActiveCanvasesCode) {
   group->nameLength = 2;
   group->name = new char[3]{'M', 'e', 0};
   group->loaded = 1;
-  group->items.Add(new INTEREST_ITEM(Item("cu2701", "铜")));
+  group->items.Add(new INTEREST_ITEM(WatchItem("cu2701", "铜")));
   interestgroups::Groups(0)->Add(group);
   ASSERT_TRUE(Make(tree, 10006));
   HTREEITEM symbol = tree.GetGroup(0) ? tree.GetChildItem(tree.GetGroup(0)->hItem) : nullptr;
