@@ -6,6 +6,7 @@
 
 #include "canvas/canvas_property.h"
 #include "canvas/chart_property.h"
+#include "canvas/exportchart.h"
 #include "stratengine/main.h"
 #include "stratlab/module.h"
 
@@ -58,7 +59,7 @@ struct CANVAS_SCROLL_REQUEST {
   LONGLONG value;  // position (thumb: the track position read back), page, count or date-time
 };
 
-class STRATLAB_API CCanvas : public CSysTradeMain {
+class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   DECLARE_DYNCREATE(CCanvas)
  public:
   CCanvas();
@@ -171,6 +172,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain {
   // The back buffer's context, prepared; null without a view that can draw.
   CDC* GetViewDrawDC();
   void ReleaseViewDrawDC(CDC* pDC);
+  // A context on the canvas window itself, for rubber bands; null without a view.
+  CDC* GetWindowDrawDC();
+  void ReleaseWindowDrawDC(CDC* pDC);
   CXAxis* GetXAxis() const { return m_pXAxis; }
   CSubCanvas* GetXScaleObject() const { return m_pXAxisPane; }
   CRect GetSubCanvasUnionRect() const;

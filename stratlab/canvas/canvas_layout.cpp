@@ -50,6 +50,15 @@ void CCanvas::ReleaseViewDrawDC(CDC* pDC) {
     delete pDC;
 }
 
+CDC* CCanvas::GetWindowDrawDC() {
+  if (!GetViewWnd() || !GetSafeHwnd()) return nullptr;
+  auto* dc = new CClientDC(this);
+  PrepareDC(dc);
+  return dc;
+}
+
+void CCanvas::ReleaseWindowDrawDC(CDC* pDC) { delete pDC; }
+
 void CCanvas::PrepareDC(CDC* pDC) {
   if (!pDC) return;
   if (m_pCanvasFont) pDC->SelectObject(m_pCanvasFont);

@@ -50,11 +50,13 @@ void CCanvas::OnDestroy() {
   CDataViewWnd* dataView = CDataViewWnd::GetShared();
   if (m_pFrame && m_pFrame->GetSafeHwnd() && dataView && dataView->GetCanvas() == this)
     dataView->SetDataText(nullptr, CString(), 10);
+  // The view gets the canvas's place back, blank.
   if (CCanvasViewWnd* view = GetViewWnd()) {
     CClientDC dc(view);
     CRect rc = m_rcCanvas;
     rc.right += 1;
     rc.bottom += 1;
+    MapWindowPoints(view, &rc);
     dc.FillSolidRect(&rc, ::GetSysColor(COLOR_WINDOW));
   }
   CSimOptFileMan::DeleteResultFiles(this);
