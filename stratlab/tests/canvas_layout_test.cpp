@@ -56,7 +56,9 @@ class OrderChart : public CBasicChart {
     return 2;
   }
   void Draw(CDC*) override { Note(drawn++ ? "head" : "chart"); }
+  void RecalcBars() override { ++rebuilt; }
   int drawn = 0;
+  int rebuilt = 0;
 };
 
 class OrderObject : public CDrawObject {
@@ -349,7 +351,12 @@ TEST_F(CanvasLayoutTest, ThePriceOverviewGrowsBarByBar) {
   EXPECT_EQ(canvas_->GetScrollBarMetrics(nullptr, nullptr), nullptr);
   canvas_->SetRcvDataMinMax(90, 110);
   canvas_->DrawScrollBar(10, 0, 100, 0, nullptr);
-  ASSERT_NE(canvas_->GetScrollBarMetrics(nullptr, nullptr), nullptr);
+  CBitmap* overview = canvas_->GetScrollBarMetrics(nullptr, nullptr);
+  ASSERT_NE(overview, nullptr);
+  BITMAP info{};
+  overview->GetBitmap(&info);
+  EXPECT_EQ(info.bmWidth, 600);
+  EXPECT_EQ(info.bmHeight, height);
   for (int i = 1; i < 10; ++i) canvas_->DrawScrollBar(10, i, 100 + i % 3, 1, nullptr);
   double low = 0, high = 0;
   canvas_->GetScrollDataRange(&low, &high);
@@ -361,6 +368,10 @@ TEST_F(CanvasLayoutTest, ThePriceOverviewGrowsBarByBar) {
   EXPECT_GT(canvas_->GetScrollOffset(), 0.0);
   canvas_->GetScrollDataRange(&low, &high);
   EXPECT_EQ(high, 111);
+  EXPECT_EQ(chart_->rebuilt, 0);
+  // A high that would stretch more than a third of the height has the chart map its bars anew.
+  canvas_->DrawScrollBar(20, 11, 200, 1, nullptr);
+  EXPECT_EQ(chart_->rebuilt, 1);
   // The canvas resets the overview when its main chart gets new data.
   canvas_->ResetPriceScale(chart_);
   canvas_->GetScrollDataRange(&low, &high);

@@ -172,6 +172,33 @@ TEST_F(PipeTransportTest, BadMessagesGetAnEmptyReplyAndChangeNothing) {
   EXPECT_EQ(0, server_.broken);
 }
 
+TEST_F(PipeTransportTest, AReplyLengthOutOfBoundsGivesTheLinkUp) {
+  // A peer of our own making: it has its (oversized) answer waiting before the request.
+  const std::string full = "\\\\.\\PIPE\\" + name_ + "_raw";
+  HANDLE server = ::CreateNamedPipe(full.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE, 1,
+                                    4096, 4096, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, server);
+  HANDLE client = ::CreateFile(full.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, client);
+  DWORD mode = PIPE_READMODE_MESSAGE;
+  ::SetNamedPipeHandleState(client, &mode, nullptr, nullptr);
+  ::ConnectNamedPipe(server, nullptr);
+  for (int32_t length : {int32_t{0x7fffffff}, int32_t{-5}}) {
+    DWORD n = 0;
+    ASSERT_TRUE(::WriteFile(server, &length, sizeof length, &n, nullptr));
+    ASSERT_TRUE(::WriteFile(server, "abc", 3, &n, nullptr));
+    bool broken = false;
+    int m = -1;
+    EXPECT_EQ(nullptr, SendPipeRequest(client, 1, 0, 1, "x", &m, 5000, &broken)) << length;
+    EXPECT_TRUE(broken) << length;
+    EXPECT_EQ(0, m);
+    char sink[64];
+    while (::PeekNamedPipe(client, nullptr, 0, nullptr, &n, nullptr) && n > 0) ::ReadFile(client, sink, sizeof sink, &n, nullptr);
+  }
+  ::CloseHandle(client);
+  ::CloseHandle(server);
+}
+
 TEST_F(PipeTransportTest, AStopByRequestRepliesAndServesNothingMore) {
   client_ = Open();
   CBasePipe::s_dwReplyTimeout = 300;

@@ -101,7 +101,12 @@ char* SendPipeRequest(HANDLE hClient, int nCommand, int nTarget, int nLength, co
     }
     if (IsPipeGone(e) || attempt >= kRetries) return nullptr;
   }
-  if (length <= 0 || length > CBasePipe::kMaxVariablePayload) return nullptr;
+  if (length == 0) return nullptr;
+  if (length < 0 || length > CBasePipe::kMaxVariablePayload) {
+    // The reply that follows would be read as the next request's: the link is given up.
+    if (pTimedOut) *pTimedOut = true;
+    return nullptr;
+  }
   char* reply = new char[static_cast<size_t>(length) + 1]();
   for (int attempt = 0;; ++attempt) {
     DWORD done = 0;

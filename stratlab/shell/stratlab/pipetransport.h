@@ -137,7 +137,8 @@ class STRATLAB_API CBasePipe {
   void DeclarePeerDead();
 };
 
-// Sends one request and waits for its reply (see CBasePipe::SendRequest); *pTimedOut tells a
-// reply that did not begin within dwTimeout.
+// Sends one request and waits for its reply (see CBasePipe::SendRequest); *pTimedOut tells
+// that the link cannot be used any more: a reply that did not begin within dwTimeout, or one
+// announcing a length out of bounds.
 STRATLAB_API char* SendPipeRequest(HANDLE hClient, int nCommand, int nTarget, int nLength, const void* pPayload,
                                    int* pReplyLength, DWORD dwTimeout, bool* pTimedOut);
