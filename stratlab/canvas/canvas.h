@@ -179,6 +179,12 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CSubCanvas* GetXScaleObject() const { return m_pXAxisPane; }
   CRect GetSubCanvasUnionRect() const;
   CRect GetAxisRect() const;
+  // Where the x axis drew the newest bar's box (a click opens the date search) and its
+  // button (the tag editor); empty when none.
+  CRect GetDateSearchSpot() const { return m_rcDateSearch; }
+  void SetDateSearchSpot(const CRect& rc) { m_rcDateSearch = rc; }
+  CRect GetTagEditSpot() const { return m_rcTagEdit; }
+  void SetTagEditSpot(const CRect& rc) { m_rcTagEdit = rc; }
   // Drawing tools that belong to no series (owned), and the point-tracking line.
   CObList* GetCanvasToolList() { return &m_CanvasTools; }
   CDrawObject* GetTrackingLine() const { return m_pTrackingLine; }
@@ -412,6 +418,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CSubCanvas* m_pXAxisPane;
   CFont* m_pCanvasFont;
   CRect m_rcCanvas;
+  CRect m_rcDateSearch;
+  CRect m_rcTagEdit;
   CObList m_CanvasTools;
   CDrawObject* m_pTrackingLine;
   int m_nMarketIndicatorIndex;

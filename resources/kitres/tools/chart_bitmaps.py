@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the chart panes' caption-button bitmaps (9 x 9): minimise, restore, close, the
-hidden-panes menu, other panes, and other panes while only the main pane shows.
+"""Writes the strategy chart's small bitmaps: the panes' caption buttons (9 x 9: minimise,
+restore, close, the hidden-panes menu, other panes, and other panes while only the main
+pane shows) and the x axis's newest-bar box icon and its tag button (15 x 15).
 
-Run from anywhere: python3 pane_bitmaps.py ; it writes into the folder above this one."""
+Run from anywhere: python3 chart_bitmaps.py ; it writes into the folder above this one."""
 import os
 import struct
 import zlib
@@ -27,10 +28,38 @@ def png(path, px):
         f.write(data)
 
 
-def button():
-    px = [[FACE] * 9 for _ in range(9)]
-    for i in range(9):
-        px[0][i] = px[8][i] = px[i][0] = px[i][8] = EDGE
+def button(n=9):
+    px = [[FACE] * n for _ in range(n)]
+    for i in range(n):
+        px[0][i] = px[n - 1][i] = px[i][0] = px[i][n - 1] = EDGE
+    return px
+
+
+def clock(px):
+    # a clock face: the newest bar's date and time
+    n = len(px)
+    c = n // 2
+    for y in range(n):
+        for x in range(n):
+            d = (x - c) ** 2 + (y - c) ** 2
+            if 20 <= d <= 30:
+                px[y][x] = INK
+    for y in range(c - 4, c + 1):
+        px[y][c] = INK
+    for x in range(c, c + 4):
+        px[c][x] = INK
+    return px
+
+
+def tag(px):
+    # a label with a hole: the tag editor
+    for y in range(4, 11):
+        for x in range(3, 10 + (0 if y in (4, 10) else 1)):
+            px[y][x] = INK
+    for y in range(5, 10):
+        for x in range(10, 10 + min(y - 4, 10 - y) + 1):
+            px[y][x] = INK
+    px[7][5] = FACE
     return px
 
 
@@ -82,3 +111,5 @@ png(os.path.join(OUT, 'pane_close.png'), cross(button()))
 png(os.path.join(OUT, 'pane_hidden_menu.png'), down_menu(button()))
 png(os.path.join(OUT, 'pane_other_panes.png'), panes(button(), False))
 png(os.path.join(OUT, 'pane_main_only.png'), panes(button(), True))
+png(os.path.join(OUT, 'xaxis_lastbar.png'), clock(button(15)))
+png(os.path.join(OUT, 'xaxis_tagbutton.png'), tag(button(15)))
