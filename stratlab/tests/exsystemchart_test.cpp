@@ -158,7 +158,7 @@ TEST_F(ExSystemChartTest, TheHostsChartAsksTheContainerAndLoadsTheBarsItIsSent) 
   group.name = nullptr;
   group.items.RemoveAll();
   EXPECT_EQ(1, a_.GetStockCnt());
-  EXPECT_EQ(0, g_boxes);
+  EXPECT_EQ(0, g_containerBoxes);
 }
 
 TEST_F(ExSystemChartTest, ThePeriodAndTheStoredChartComeBack) {
