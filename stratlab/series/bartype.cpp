@@ -155,6 +155,21 @@ void CCloseBar::DrawSegment(CDC* pDC, int x1, int y1, int x2, int y2, int bRisin
   Line(pDC, x1, y1, x2, y2);
 }
 
+void CCloseBar::DrawMark(CDC* pDC, int x, int y, int nKind, int nSize, int bRising) {
+  CPen* pen = bRising ? &m_penUp : &m_penDown;
+  if (!pen->GetSafeHandle()) return;
+  Selection selection(pDC, pen, nullptr);
+  CGdiObject* old = pDC->SelectStockObject(HOLLOW_BRUSH);
+  switch (nKind) {
+    case 1: CDrawDC::DrawUpMark(pDC, x, y, nSize); break;
+    case 2: CDrawDC::DrawDownMark(pDC, x, y, nSize); break;
+    case 3: CDrawDC::DrawSquareMark(pDC, x, y, nSize); break;
+    case 4: CDrawDC::DrawCircleMark(pDC, x, y, nSize); break;
+    default: break;
+  }
+  if (old) pDC->SelectObject(old);
+}
+
 BOOL CCloseBar::HitTest(int px, int py, int x1, int y1, int x2, int y2) {
   return CPtInRegion::HitTestSegment(CPoint(x1, y1), CPoint(x2, y2), CPoint(px, py), std::max(m_nPenWidth, 3));
 }

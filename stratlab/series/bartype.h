@@ -119,6 +119,8 @@ class STRATLAB_API CCloseBar : public CBarType {
   int GetRangeHighField() override { return 4; }
   int GetRangeLowField() override { return 4; }
   void DrawSegment(CDC* pDC, int x1, int y1, int x2, int y2, int bRising);
+  // A hollow mark at a vertex: kind 1 up triangle, 2 down triangle, 3 square, 4 circle.
+  void DrawMark(CDC* pDC, int x, int y, int nKind, int nSize, int bRising);
   // Within max(pen width, 3) of the segment.
   BOOL HitTest(int px, int py, int x1, int y1, int x2, int y2);
 };

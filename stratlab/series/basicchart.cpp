@@ -449,6 +449,21 @@ void CBasicChart::FitAllBars(int nPositions) {
   if (canvas && canvas->GetCanvasProperty()->etc.FitAllBars) canvas->FitBarsToCount(nPositions);
 }
 
+void CBasicChart::MapBarsForOverview() {
+  if (!m_pIndexTable) return;
+  MappingDC dc(m_pChartCanvas ? m_pChartCanvas : GetCanvas());
+  const int count = GetBarCount();
+  int previous = -1;
+  bool first = true;
+  for (int i = 0; i < m_nIndexCount; ++i) {
+    const int d = m_pIndexTable[i];
+    if (d == previous || d < 0 || d >= count) continue;
+    previous = d;
+    OnBarMapped(m_nIndexCount, i, &(*m_pData)[d], first ? 0 : 1, dc.Get());
+    first = false;
+  }
+}
+
 void CBasicChart::MatchPositions(int nFrom, int nCur, int bTrack) {
   int n = 0;
   const LONGLONG* stamps = m_pXPoint ? m_pXPoint->GetDateTimeList(n) : nullptr;

@@ -171,6 +171,9 @@ class STRATLAB_API CBasicChart : public CChartObject {
   void MatchPositions(int nFrom, int nCur, int bTrack);
   // Asks the canvas to fit the positions when it fits all bars into the width.
   void FitAllBars(int nPositions);
+  // OnBarMapped for every table entry whose bar differs from the previous entry's, into a
+  // memory DC like the canvas window's.
+  void MapBarsForOverview();
 
   int m_nFirstVisible;
   int m_nLastVisible;

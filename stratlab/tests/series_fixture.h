@@ -54,6 +54,9 @@ inline std::unique_ptr<CDataObjectArray> MakeBars(const std::vector<LONGLONG>& s
 class CountingStock : public CStock {
  public:
   explicit CountingStock(CWnd* pOwner) : CStock(pOwner) {}
+  ~CountingStock() override { m_pMainData = nullptr; }
+  // The series reads these bars as its own without owning them.
+  void ShareBars(CDataObjectArray* pBars) { m_pMainData = pBars; }
   int CalcMinMax(double* pLow, double* pHigh, int nFirst, int nLast) override {
     ++scans;
     return CStock::CalcMinMax(pLow, pHigh, nFirst, nLast);
