@@ -17,6 +17,7 @@
 #include "series/xpoint.h"
 #include "shell/scrolling/scrollbars.h"
 #include "stratlab/chartview.h"
+#include "tools/tool_object.h"
 
 namespace {
 
@@ -452,7 +453,8 @@ void CCanvas::RedrawAll() {
     LayoutPanes(dc);
     DrawAll(dc);
     m_pXPoint->ClearRedrawFlags();
-    if (m_pSelectObject) m_pSelectObject->DrawTracker(dc);
+    auto* selectedTool = dynamic_cast<CToolObject*>(m_pSelectObject);
+    if (m_pSelectObject && !(selectedTool && selectedTool->IsHidden())) m_pSelectObject->DrawTracker(dc);
   }
   ReleaseViewDrawDC(dc);
   Invalidate(FALSE);
@@ -498,9 +500,14 @@ int CCanvas::DrawAll(CDC* pDC) {
   }
   for (POSITION pos = m_StockList.GetHeadPosition(); pos;)
     if (CStock* stock = StockAt(pos, m_StockList)) stock->DrawToolLayer(pDC);
+  auto hiddenTool = [](CDrawObject* pObject) {
+    auto* tool = dynamic_cast<CToolObject*>(pObject);
+    return tool && tool->IsHidden();
+  };
   for (POSITION pos = m_CanvasTools.GetHeadPosition(); pos;)
-    if (CDrawObject* tool = dynamic_cast<CDrawObject*>(m_CanvasTools.GetNext(pos))) tool->Draw(pDC);
-  if (m_pTrackingLine) m_pTrackingLine->Draw(pDC);
+    if (CDrawObject* tool = dynamic_cast<CDrawObject*>(m_CanvasTools.GetNext(pos)); tool && !hiddenTool(tool))
+      tool->Draw(pDC);
+  if (m_pTrackingLine && !hiddenTool(m_pTrackingLine)) m_pTrackingLine->Draw(pDC);
   return 1;
 }
 

@@ -49,3 +49,9 @@ BOOL CFormulaChart::HasFormulaBody() {
 
 CSystem::CSystem(int nObjectKind, const _FORMULA_BASICINFO& formula) : CFormulaChart(nObjectKind, formula) {}
 CSystem::~CSystem() = default;
+
+int CSystem::GetPositionAt(int nIndex, int* pPosition) const {
+  if (nIndex < 0 || nIndex >= static_cast<int>(m_Positions.size())) return 0;
+  if (pPosition) *pPosition = m_Positions[static_cast<size_t>(nIndex)];
+  return 1;
+}

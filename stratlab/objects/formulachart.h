@@ -4,6 +4,8 @@
 // 156 PaintBar) carrying its formula, and the strategy object CSystem, which adds the
 // engine's strategy part. They answer what the chart-wide formula operations ask of them:
 // kind, name, kind name, formula and the state of its file.
+#include <vector>
+
 #include "stratengine/bases.h"
 #include "stratengine/strategy.h"
 #include "stratlab/module.h"
@@ -44,7 +46,13 @@ class STRATLAB_API CSystem : public CFormulaChart, public CSystemBase {
   void* GetSystemBaseObject() override { return static_cast<CSystemBase*>(this); }
   // The names of the signals the strategy is composed of.
   CStringArray& GetSignalNames() { return m_SignalNames; }
+  // The market position at each bar by data index: positive long, negative short, 0 flat.
+  // The list may be shorter than the bars.
+  std::vector<int>& GetPositionList() { return m_Positions; }
+  // 1 with the position of bar i, 0 when the list has no record for it.
+  int GetPositionAt(int nIndex, int* pPosition) const;
 
  private:
   CStringArray m_SignalNames;
+  std::vector<int> m_Positions;
 };

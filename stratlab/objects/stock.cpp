@@ -1,19 +1,28 @@
 #include "objects/stock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "canvas/canvas.h"
+#include "objects/formulachart.h"
+#include "series/basicchart.h"
 #include "series/chartobject.h"
 #include "series/drawobject.h"
+#include "series/xpoint.h"
+#include "tools/tool_object.h"
 
 IMPLEMENT_DYNCREATE(CStock, CStockBase)
 
-CStock::CStock() : m_pOwner(nullptr) { std::memset(&m_Property, 0, sizeof m_Property); }
+CStock::CStock() : m_pOwner(nullptr), m_dSingleValue(kChartNoValue) { std::memset(&m_Property, 0, sizeof m_Property); }
 
 CStock::CStock(CWnd* pOwner) : CStock() { m_pOwner = pOwner; }
 
-CStock::~CStock() { delete m_pPriceChart; }
+CStock::~CStock() {
+  RemoveObject(nullptr);
+  delete m_pPriceChart;
+}
 
 int CStock::GetChartPeriodKind() { return m_Property.request.bongjugi_kind; }
 CODE_INFO* CStock::GetChartCodeTable() { return &m_Property.code; }
@@ -32,7 +41,10 @@ int CStock::GetDataReqCnt() { return m_Property.request.bongcount; }
 void CStock::ReCalcTools() {}
 int CStock::GetDataOnlyToday() { return m_Property.request.buntickgap_today; }
 CWnd* CStock::GetMainWnd() { return m_pOwner; }
-int CStock::GetFormulaKind(CObject*) { return 0; }
+int CStock::GetFormulaKind(CObject* pObject) {
+  auto* formula = dynamic_cast<CFormulaChart*>(pObject);
+  return formula ? formula->GetObjectKind() : 0;
+}
 int CStock::IsFormulaHideMode(CObject*) { return 0; }
 int CStock::UpdateFormulaChart() { return 0; }
 int CStock::DrawAutoUpdate() { return 0; }
@@ -43,7 +55,15 @@ void CStock::SetProperty(void* pProperty) {
 
 void* CStock::GetProperty() { return &m_Property; }
 
-CSystemBase* CStock::GetSystemChart() { return nullptr; }
+CSystem* CStock::GetSystemChart() {
+  for (POSITION pos = m_FormulaList.GetHeadPosition(); pos;) {
+    auto* system = dynamic_cast<CSystem*>(m_FormulaList.GetNext(pos));
+    if (system && system->GetObjectKind() != FORMULA_OBJECT_SIMULATION) return system;
+  }
+  return nullptr;
+}
+
+CBasicChart* CStock::GetBasicChart() const { return dynamic_cast<CBasicChart*>(m_pPriceChart); }
 
 CCanvas* CStock::GetCanvas() const { return dynamic_cast<CCanvas*>(m_pOwner); }
 
@@ -95,10 +115,243 @@ void CStock::DrawPriceLayer(CDC* pDC) {
 
 void CStock::DrawFormulaLayer(CDC* pDC) { DrawListed(GetFormulaChartObjectList(), pDC); }
 
-void CStock::DrawToolLayer(CDC* pDC) { DrawListed(&m_ToolList, pDC); }
+void CStock::DrawToolLayer(CDC* pDC) { DrawDrawingTools(pDC); }
 
 void CStock::RecalcIndicators() {
   if (m_pPriceChart) m_pPriceChart->CalcRange();
 }
 
 void CStock::RecalcOverlayObjects() {}
+// ---- Value ranges ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr double kSearchLow = 9223372036854775808.0;  // 2^63
+
+bool HasValue(const DATA_OBJECT& bar) { return bar.open != kChartNoValue; }
+
+// An equal pair opened up around its value; close points of kind 5 (a histogram from 0)
+// keep 0 as one end.
+void WidenEqualPair(double* pLow, double* pHigh, bool bFromZero) {
+  const double v = *pLow;
+  if (v == 0) {
+    *pLow = -1;
+    *pHigh = 1;
+  } else if (bFromZero) {
+    *pLow = v > 0 ? 0 : v;
+    *pHigh = v > 0 ? v : 0;
+  } else {
+    *pLow = v - 1;
+    *pHigh = v + 1;
+  }
+}
+
+}  // namespace
+
+CDataObjectArray* CStock::RangeBars() const {
+  CBasicChart* chart = GetBasicChart();
+  return chart && chart->GetData() ? chart->GetData() : m_pMainData;
+}
+
+void CStock::ForgetExtremes() {
+  m_nMinBar = m_nMaxBar = -1;
+  m_dSingleValue = kChartNoValue;
+}
+
+int CStock::CalcMinMax(double* pLow, double* pHigh, int nFirst, int nLast) {
+  CBasicChart* chart = GetBasicChart();
+  CDataObjectArray* bars = RangeBars();
+  ForgetExtremes();
+  double low = kSearchLow, high = -kSearchLow;
+  const int count = bars ? bars->GetSize() : 0;
+  LONGLONG viewFirst = 0, viewLast = 0;
+  CXPoint* xpoint = chart ? chart->GetXPoint() : nullptr;
+  const bool limited = xpoint && xpoint->GetViewDateRange(viewFirst, viewLast);
+  const int lowField = chart ? chart->GetRangeLowField() : 3;
+  const int highField = chart ? chart->GetRangeHighField() : 2;
+  for (int i = std::max(nFirst, 0); i <= nLast && i < count; ++i) {
+    const DATA_OBJECT& bar = (*bars)[i];
+    if (!HasValue(bar)) continue;
+    if (limited) {
+      const LONGLONG key = CBasicChart::KeyStamp(bar);
+      if (key < viewFirst || key > viewLast) continue;
+    }
+    const double barLow = CBasicChart::BarField(bar, lowField), barHigh = CBasicChart::BarField(bar, highField);
+    if (barLow < low) {
+      low = barLow;
+      m_nMinBar = i;
+    }
+    if (barHigh > high) {
+      high = barHigh;
+      m_nMaxBar = i;
+    }
+  }
+  if (m_nMinBar < 0 || m_nMaxBar < 0) {
+    ForgetExtremes();
+    *pLow = *pHigh = 0;
+    return 0;
+  }
+  if (low == high) {
+    m_dSingleValue = low;
+    const bool fromZero = m_Property.display.bong.bongkind == 4 && m_Property.display.bong.ClosePoint_Kind == 5;
+    WidenEqualPair(&low, &high, fromZero);
+  }
+  *pLow = low;
+  *pHigh = high;
+  return high - low != 0 ? 1 : 0;
+}
+
+int CStock::GetRangeBetween(double* pLow, double* pHigh, LONGLONG llFirst, LONGLONG llLast, CDataObjectArray* pData) {
+  CDataObjectArray* bars = pData ? pData : RangeBars();
+  double low = kSearchLow, high = -kSearchLow;
+  bool found = false;
+  for (int i = 0; bars && i < bars->GetSize(); ++i) {
+    const DATA_OBJECT& bar = (*bars)[i];
+    const LONGLONG key = CBasicChart::KeyStamp(bar);
+    if (key > llLast) break;
+    if (key < llFirst || !HasValue(bar)) continue;
+    found = true;
+    low = std::min(low, bar.low);
+    high = std::max(high, bar.high);
+  }
+  if (!found) {
+    *pLow = *pHigh = 0;
+    return 0;
+  }
+  if (low == high) {
+    m_dSingleValue = low;
+    WidenEqualPair(&low, &high, false);
+  }
+  *pLow = low;
+  *pHigh = high;
+  return high - low != 0 ? 1 : 0;
+}
+
+int CStock::ExtendRangeByLastBar(double* pLow, double* pHigh) {
+  CBasicChart* chart = GetBasicChart();
+  CDataObjectArray* bars = RangeBars();
+  const int count = bars ? bars->GetSize() : 0;
+  if (count > 0 && HasValue((*bars)[count - 1])) {
+    const DATA_OBJECT& bar = (*bars)[count - 1];
+    const double barLow = CBasicChart::BarField(bar, chart ? chart->GetRangeLowField() : 3);
+    const double barHigh = CBasicChart::BarField(bar, chart ? chart->GetRangeHighField() : 2);
+    if (barLow < *pLow) {
+      *pLow = barLow;
+      m_nMinBar = count - 1;
+    }
+    if (barHigh > *pHigh) {
+      *pHigh = barHigh;
+      m_nMaxBar = count - 1;
+    }
+  }
+  return *pHigh - *pLow != 0 ? 1 : 0;
+}
+
+int CStock::ExtendRangeByScroll(double* pLow, double* pHigh, int nFirstPos, int nLastPos, int nDelta) {
+  CBasicChart* chart = GetBasicChart();
+  CDataObjectArray* bars = RangeBars();
+  const int count = bars ? bars->GetSize() : 0;
+  if (!chart || count == 0 || nDelta == 0 || nLastPos < nFirstPos) return 0;
+  int from = nDelta > 0 ? nLastPos - nDelta + 1 : nFirstPos;
+  int to = nDelta > 0 ? nLastPos : nFirstPos - nDelta - 1;
+  from = std::max(from, nFirstPos);
+  to = std::min(to, nLastPos);
+  if (from > to) return 0;
+  chart->MapBarIndexPair(&from, &to);
+  from = std::clamp(from, 0, count - 1);
+  to = std::clamp(to, 0, count - 1);
+  const int lowField = chart->GetRangeLowField(), highField = chart->GetRangeHighField();
+  int examined = 0;
+  for (int i = from; i <= to; ++i) {
+    const DATA_OBJECT& bar = (*bars)[i];
+    if (!HasValue(bar)) continue;
+    ++examined;
+    const double barLow = CBasicChart::BarField(bar, lowField), barHigh = CBasicChart::BarField(bar, highField);
+    if (barLow < *pLow) {
+      *pLow = barLow;
+      m_nMinBar = i;
+    }
+    if (barHigh > *pHigh) {
+      *pHigh = barHigh;
+      m_nMaxBar = i;
+    }
+  }
+  return examined > 0 ? 1 : 0;
+}
+
+void CStock::GetAnchorRange(double* pLow, double* pHigh) {
+  *pLow = *pHigh = 0;
+  if (m_pPriceChart) m_pPriceChart->GetValueRange(pLow, pHigh);
+}
+
+void CStock::GetStampRange(LONGLONG* pFirst, LONGLONG* pLast) {
+  *pFirst = *pLast = 0;
+  CBasicChart* chart = GetBasicChart();
+  CXPoint* xpoint = chart ? chart->GetXPoint() : nullptr;
+  if (!xpoint || xpoint->GetDataCount() == 0) return;
+  int n = 0;
+  const LONGLONG* list = xpoint->GetDateTimeList(n);
+  *pFirst = list[0];
+  *pLast = xpoint->GetLastRealDateTime();
+}
+
+// ---- Drawing tools ---------------------------------------------------------------------------
+
+CDrawObject* CStock::CreateAndAddObject(int nKind, CSubCanvas* pSubCanvas, CChartObject* pOwner, int nCode) {
+  CToolObject* tool = nullptr;
+  try {
+    tool = nKind == TOOL_KIND_TEXT ? new CTextTool(pOwner) : new CToolObject(nKind, pOwner);
+  } catch (const std::bad_alloc&) {
+    AfxThrowMemoryTivException();
+  }
+  tool->SetCreationCode(nCode);
+  tool->SetSubCanvas(pSubCanvas);
+  return tool;
+}
+
+void CStock::AddObject(CDrawObject* pTool) {
+  if (!pTool || HasDrawingTool(pTool)) return;
+  int highest = 0;
+  for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
+    auto* listed = dynamic_cast<CDrawObject*>(m_ToolList.GetNext(pos));
+    if (listed && listed->GetObjectKind() == pTool->GetObjectKind())
+      highest = std::max(highest, listed->GetObjectNumber());
+  }
+  pTool->SetObjectNumber(highest + 1);
+  m_ToolList.AddTail(pTool);
+}
+
+int CStock::RemoveObject(CDrawObject* pTool) {
+  int removed = 0;
+  for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
+    const POSITION at = pos;
+    CObject* listed = m_ToolList.GetNext(pos);
+    if (pTool && listed != pTool) continue;
+    m_ToolList.RemoveAt(at);
+    delete listed;
+    removed = 1;
+  }
+  return removed;
+}
+
+void CStock::DrawDrawingTools(CDC* pDC) {
+  CPtrArray last;
+  for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
+    auto* tool = dynamic_cast<CToolObject*>(m_ToolList.GetNext(pos));
+    if (!tool || !tool->GetSubCanvas() || tool->IsHidden()) continue;
+    if (tool->IsDrawnLast())
+      last.Add(tool);
+    else
+      tool->Draw(pDC);
+  }
+  for (INT_PTR i = 0; i < last.GetSize(); ++i) static_cast<CToolObject*>(last[i])->Draw(pDC);
+}
+
+void CStock::MoveObjects(int a, int b, int c, int d) {
+  LONGLONG first = 0, last = 0;
+  GetStampRange(&first, &last);
+  for (POSITION pos = m_ToolList.GetHeadPosition(); pos;)
+    if (auto* tool = dynamic_cast<CToolObject*>(m_ToolList.GetNext(pos))) tool->MoveAnchors(a, b, c, d, first, last);
+}
+
+int CStock::HasDrawingTool(CDrawObject* pTool) { return pTool && m_ToolList.Find(pTool) ? 1 : 0; }

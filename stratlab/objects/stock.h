@@ -7,9 +7,13 @@
 #include "stratengine/series.h"
 #include "stratlab/module.h"
 
+class CBasicChart;
 class CCanvas;
 class CChartObject;
-class CSystemBase;
+class CDC;
+class CDrawObject;
+class CSubCanvas;
+class CSystem;
 
 class STRATLAB_API CStock : public CStockBase {
   DECLARE_DYNCREATE(CStock)
@@ -31,7 +35,6 @@ class STRATLAB_API CStock : public CStockBase {
   void ReCalcTools() override;
   int GetDataOnlyToday() override;
   CWnd* GetMainWnd() override;
-  int GetFormulaKind(CObject* pObject) override;
   int IsFormulaHideMode(CObject* pObject) override;
   int UpdateFormulaChart() override;
   int DrawAutoUpdate() override;
@@ -42,15 +45,63 @@ class STRATLAB_API CStock : public CStockBase {
 
   CHART_PROPERTY GetChartProperty() const { return m_Property; }
   void SetOwner(CWnd* pOwner) { m_pOwner = pOwner; }
-  // The strategy object of the series; none until strategy objects exist.
-  CSystemBase* GetSystemChart();
+  // The kind of a formula object of the series (151 ..), 0 for anything else.
+  int GetFormulaKind(CObject* pObject) override;
+  // The applied strategy object, skipping simulations; null when there is none.
+  CSystem* GetSystemChart();
   // The canvas that owns the series, or null.
   CCanvas* GetCanvas() const;
   // The chart object that draws the series' bars; owned, null until one is made.
   CChartObject* GetPriceChart() const { return m_pPriceChart; }
   void SetPriceChart(CChartObject* pChart);
-  // The drawing tools and price lines of the series.
+  // The price chart as a CBasicChart, or null.
+  CBasicChart* GetBasicChart() const;
+
+  // ---- Value ranges of the price chart's bars ----
+  // Lowest range-low and highest range-high field (the price chart's) of the bars
+  // first..last that carry a value and lie in the visible stamps; remembers the extreme
+  // bars and, for an equal pair, the single value. An equal pair widens to (v - 1, v + 1),
+  // (-1, 1) for 0, or towards 0 for close points of kind 5. No such bar gives (0, 0).
+  // Returns 1 when the ends differ.
+  virtual int CalcMinMax(double* pLow, double* pHigh, int nFirst, int nLast);
+  // Lowest low and highest high of the bars between the stamps (both included; the series'
+  // own bars when pData is null), an equal pair widened as above; 1 when the ends differ.
+  int GetRangeBetween(double* pLow, double* pHigh, LONGLONG llFirst, LONGLONG llLast, CDataObjectArray* pData);
+  // Widens the pair by the newest bar; 1 when the ends differ.
+  int ExtendRangeByLastBar(double* pLow, double* pHigh);
+  // Widens the pair by the bars that scrolled into view between the visible positions
+  // first..last: the last delta positions for a positive delta, the first -delta for a
+  // negative one. 0 when there was nothing to examine.
+  int ExtendRangeByScroll(double* pLow, double* pHigh, int nFirstPos, int nLastPos, int nDelta);
+  // The data indexes of the bars that held the last minimum and maximum (-1 none), and the
+  // single value of the last run (2^64 when the bars had different values).
+  int GetMinBarIndex() const { return m_nMinBar; }
+  int GetMaxBarIndex() const { return m_nMaxBar; }
+  double GetSingleValue() const { return m_dSingleValue; }
+  void ForgetExtremes();
+  // The value anchors of new tools: the price chart's drawing range.
+  void GetAnchorRange(double* pLow, double* pHigh);
+  // The key stamps of the first bar and of the x mapping's last real position; zeros
+  // without them.
+  void GetStampRange(LONGLONG* pFirst, LONGLONG* pLast);
+
+  // ---- Drawing tools (owned) ----
   CObList* GetToolList() { return &m_ToolList; }
+  // A new tool of the kind for the pane, owned by the object; not listed yet. Raises the
+  // memory exception when it cannot be made.
+  virtual CDrawObject* CreateAndAddObject(int nKind, CSubCanvas* pSubCanvas, CChartObject* pOwner, int nCode);
+  // Lists the tool and numbers it after the highest number of its kind.
+  void AddObject(CDrawObject* pTool);
+  // Takes the tool out of the list and deletes it (every tool for null): 1 when removed,
+  // 0 when absent.
+  int RemoveObject(CDrawObject* pTool);
+  // Draws the tools that stand on a pane and are not hidden; those drawn last after the
+  // others.
+  void DrawDrawingTools(CDC* pDC);
+  // Hands the four values and the x mapping's first and last real stamps to every tool.
+  void MoveObjects(int a, int b, int c, int d);
+  // 1 when the tool is one of the series' drawing tools.
+  int HasDrawingTool(CDrawObject* pTool);
   // The record's log-scale flag becomes 1 for a non-zero flag, else 0; returns it.
   int SetLogScale(int bLog);
   // ---- The canvas's paint, layer by layer ----
@@ -81,4 +132,11 @@ class STRATLAB_API CStock : public CStockBase {
   CObList m_ToolList;
   CRect m_rcPriceTags[2];
   std::vector<double> m_LevelList;
+
+ private:
+  // The price chart's bars, or the series' own before it has any.
+  CDataObjectArray* RangeBars() const;
+  int m_nMinBar = -1;
+  int m_nMaxBar = -1;
+  double m_dSingleValue;
 };

@@ -305,7 +305,7 @@ TEST_F(PaneSeriesTest, ASeriesKeepsItsPlaceAndSelectionInTheArchive) {
     main_->Serialize(ar);
     averages_[1].Serialize(ar);
   }
-  EXPECT_EQ(file.GetLength(), 2u * (4 + 4 + 4));
+  EXPECT_EQ(file.GetLength(), 2u * (4 + 4 + 4) + 4);  // the price chart adds its merge group
   canvas_.SetSelectObject(nullptr);
   file.SeekToBegin();
   CArchive ar(&file, CArchive::load);

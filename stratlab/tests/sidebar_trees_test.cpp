@@ -122,7 +122,7 @@ INTEREST_GROUP* NewGroup(const char* name) {
   return group;
 }
 
-INTEREST_ITEM Item(const char* code, const char* name) {
+INTEREST_ITEM TreeItem(const char* code, const char* name) {
   INTEREST_ITEM item;
   std::memset(&item, 0, sizeof item);
   std::memcpy(item.code, code, std::min(std::strlen(code), sizeof item.code));
@@ -132,7 +132,7 @@ INTEREST_ITEM Item(const char* code, const char* name) {
 }
 
 TEST(InterestGroups, ItemFieldsStayInsideTheirBytes) {
-  INTEREST_ITEM item = Item("cu2701", "铜2701");
+  INTEREST_ITEM item = TreeItem("cu2701", "铜2701");
   EXPECT_EQ(interestgroups::ItemCode(item), CString("cu2701"));
   EXPECT_EQ(interestgroups::ItemName(item), CString("铜2701"));
   // A code that fills its 41 bytes does not run on into the name.
@@ -155,7 +155,7 @@ TEST(InterestGroups, ItemsGoToTheGroupOfExactlyTheirName) {
   INTEREST_GROUP given;
   given.name = const_cast<char*>("metals");
   given.nameLength = 6;
-  INTEREST_ITEM a = Item("cu2701", "铜"), b = Item("al2701", "铝");
+  INTEREST_ITEM a = TreeItem("cu2701", "铜"), b = TreeItem("al2701", "铝");
   given.items.Add(&a);
   given.items.Add(&b);
   EXPECT_EQ(interestgroups::StoreItems(1, given), nullptr) << "names match exactly";

@@ -1,0 +1,131 @@
+#pragma once
+// The bar series (object kind 101): a price series of chart kind 0 drawn in one of twelve
+// bar styles (series/bartype.h). It picks the style from the series' record (bongkind;
+// the close line, or bid and ask lines for foreign exchange, on one-tick charts; signal
+// bars while a strategy is shown by position), sets the style's pens and widths, walks the
+// visible positions, merges bars that fall on one pixel column, decides each bar's
+// direction and hands the pixel rows to the style. It also draws the selection marks,
+// hit-tests a bar, and creates drawing tools on the series.
+//
+// Direction: rising when close > open, falling when close < open; a bar whose close equals
+// its open is rising unless the previous close lies above it.
+//
+// One column, several bars: candle-like styles merge bars whose ranges overlap (high the
+// highest, low the lowest, open and close of the last bar) and start a new group on the
+// same column for a bar that does not overlap; the close line keeps the second bar's close,
+// the highest and lowest close and the last close as its vertices; close points and bid/ask
+// lines merge every bar; the flow band never merges.
+#include "series/basicchart.h"
+
+class CBarType;
+class CToolObject;
+
+// One group of bars drawn on one pixel column: the x, the list index of its last position,
+// its first and last data index and bar count, the merged prices and direction, and for
+// the close line the second bar's close and the highest and lowest close.
+struct BAR_GROUP {
+  int x = 0;
+  int listIndex = -1;
+  int firstData = -1;
+  int lastData = -1;
+  int bars = 0;
+  double open = 0, high = 0, low = 0, close = 0;
+  double secondClose = 0, maxClose = 0, minClose = 0;
+  int rising = 1;
+};
+
+class STRATLAB_API CBarChart : public CBasicChart {
+  DECLARE_DYNCREATE(CBarChart)
+ public:
+  CBarChart();
+  CBarChart(CCanvas* pCanvas, CStock* pStock);
+  ~CBarChart() override;
+
+  // A new style object of the kind (0 .. 9, 20, 21), its kind recorded; null otherwise.
+  static CBarType* CreateBarStyle(int nKind);
+  CBarType* GetBarStyle() const { return m_pBarType; }
+  // The style kind drawn, -1 without a style.
+  int GetBarStyleKind() const;
+  // 1 rising, 0 falling (see above).
+  static int BarDirection(double dOpen, double dClose, double dPreviousClose);
+  // The close values a close-line column draws as vertices, in order; their count.
+  static int CloseLineVertices(const BAR_GROUP& group, double* pOut);
+
+  // The pane's index in the canvas, then the price series' record; loading takes the
+  // canvas's pane of that index. Failures arrive as CTivException.
+  void Serialize(CArchive& ar) override;
+  void Draw(CDC* pDC) override;
+  // Marks on every n-th position counted from the newest entry; with another period than
+  // the axis's on every (n + 1)-th distinct bar.
+  void DrawTracker(CDC* pDC) override;
+  // A handle at the bar's close.
+  void DrawTrackerMark(CDC* pDC, int x, LONGLONG llStamp, int nIndex) override;
+  // The series when the bar at the position (an index into the x mapping's list) claims the
+  // point in its style's geometry; never for the bid/ask lines.
+  CDrawObject* HitTestSeries(int x, int y, int nPosition, int nExtra) override;
+  COLORREF GetColor() override;
+  // The tool with the anchor range and the axis's real stamps, placed at the point (the text
+  // tool at the value under it); null, the tool removed, when the placement is refused.
+  CDrawObject* CreateToolObject(CSubCanvas* pSubCanvas, int nKind, int x, int y) override;
+  CDrawObject* CreateToolObjectAt(int nKind, int x, int y) override;
+  void ShiftAnchors(int a, int b, int c, int d) override;
+  void GetAnchorRange(double* pFirst, double* pSecond) override;
+  // Installs the bars and makes the style anew.
+  void SetData(CDataObjectArray* pData) override;
+  void Attach(CDataObjectArray* pData, CXPoint* pXPoint, CSubCanvas* pSubCanvas) override;
+  int IsChartKind(int nKind) override;
+  // The close for the close line, the low for side 'U', else the high; 0 for an index
+  // outside the data.
+  int GetMarkPrice(int nIndex, char chSide, double* pOut) override;
+  void SetBarStyle(int nKind) override;
+  void RecalcBars() override;
+  COLORREF GetUpColor() override;
+  COLORREF GetDownColor() override;
+  int GetRangeHighField() override;
+  int GetRangeLowField() override;
+
+  // The extremes of the bars drawn last, and the list index of the positions that set them.
+  double GetViewHighest() const { return m_dViewHigh; }
+  double GetViewLowest() const { return m_dViewLow; }
+  int GetViewHighestPosition() const { return m_nHighPos; }
+  int GetViewLowestPosition() const { return m_nLowPos; }
+  LONGLONG GetLastDrawnStamp() const { return m_llLastDrawn; }
+
+ protected:
+  struct Walk;
+
+  // The style kind the record asks for.
+  int WantedStyle(int bWithPosition);
+  bool IsForeignExchange();
+  bool HasTradeInfo();
+  // Pens, brushes and widths of the style from the record, before a walk.
+  void PrepareStyle(CDC* pDC);
+  // The bar at the position's stamp from the cursor on (bars before it move the previous
+  // close), or -1 with the cursor left on the later bar.
+  int FetchBar(LONGLONG llStamp, Walk& walk);
+  // The next group of bars on one column starting at the position p; false when the
+  // position has no bar (p still advances).
+  bool NextGroup(Walk& walk, BAR_GROUP& group);
+  // Every group the walk draws passes here first.
+  virtual void OnGroup(const BAR_GROUP&) {}
+  void UpdateViewExtremes(const DATA_OBJECT& bar, int nListIndex);
+  void DrawWalk(CDC* pDC, int nFirstData);
+  // The position code of the strategy at the bar: 2 long, 1 short, 0 flat or unknown.
+  int PositionCode(int nDataIndex);
+  // The placement of a tool made on the series; a refused tool is removed and null given.
+  CDrawObject* PlaceTool(CDrawObject* pTool, CSubCanvas* pSubCanvas, int x, int y, bool bTextAtValue, bool bMustBeListed);
+
+  // Decorations of the series; nothing here.
+  virtual void ResetReferenceLine() {}
+  virtual void StepReferenceLine(const DATA_OBJECT&, int) {}
+  virtual void FinishReferenceLine(CDC*) {}
+  virtual void DrawOverlays(CDC*) {}
+  virtual void DrawVolumeProfile(CDC*) {}
+
+  CBarType* m_pBarType;
+  double m_dViewHigh;
+  double m_dViewLow;
+  int m_nHighPos;
+  int m_nLowPos;
+  LONGLONG m_llLastDrawn;
+};
