@@ -213,6 +213,12 @@ void CBarChart::GetAnchorRange(double* pFirst, double* pSecond) {
 
 void CBarChart::RecalcBars() { MapBarsForOverview(); }
 
+void CBarChart::OnBarMapped(int nPositions, int nPosition, const DATA_OBJECT* pBar, int bNotFirst, CDC* pDC) {
+  CCanvas* canvas = GetCanvas();
+  if (!canvas || !pBar || !m_pStock || m_pStock->GetChartKind() != 0 || m_pStock->IsReferenceStock()) return;
+  canvas->DrawScrollBar(nPositions, nPosition, pBar->close, bNotFirst, pDC);
+}
+
 void CBarChart::ShiftAnchors(int a, int b, int c, int d) {
   if (!m_pStock) return;
   m_pStock->MoveObjects(a, b, c, d);

@@ -79,6 +79,9 @@ class STRATLAB_API CBarChart : public CBasicChart {
   int GetMarkPrice(int nIndex, char chSide, double* pOut) override;
   void SetBarStyle(int nKind) override;
   void RecalcBars() override;
+  // A time-bar main or overlay series (not a reference series) hands each mapped bar's
+  // close to the canvas's scroll-bar overview.
+  void OnBarMapped(int nPositions, int nPosition, const DATA_OBJECT* pBar, int bNotFirst, CDC* pDC) override;
   COLORREF GetUpColor() override;
   COLORREF GetDownColor() override;
   int GetRangeHighField() override;

@@ -378,7 +378,7 @@ int CBasicChart::BuildIndexTable(double* pLow, double* pHigh, CDataObjectArray* 
     firstStamp = KeyStamp((*pData)[0]);
     lastStamp = KeyStamp((*pData)[count - 1]);
   } else if (canvas) {
-    canvas->ResetAllStockScales();
+    canvas->ResetPriceScale(this);
   }
   ClearDayCloses();
   MappingDC dc(canvas);
