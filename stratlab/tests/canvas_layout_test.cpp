@@ -340,6 +340,18 @@ TEST_F(CanvasLayoutTest, AnEmptyTwoPaneCanvasOnScreen) {
   EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(), dir + "/two_panes.png"));
 }
 
+TEST_F(CanvasLayoutTest, TheNewestBarBoxIsLeftOutInHostDrivenFrames) {
+  Make(1);
+  canvas_->GetCanvasProperty()->info.YAxisMode = 1;
+  canvas_->RecalcLayout();
+  EXPECT_FALSE(canvas_->GetDateSearchSpot().IsRectEmpty());
+  frame_->SetChartMode(CHARTMODE_HOST);
+  canvas_->RedrawAll();
+  EXPECT_TRUE(canvas_->GetDateSearchSpot().IsRectEmpty());
+  EXPECT_TRUE(canvas_->GetTagEditSpot().IsRectEmpty());
+  frame_->SetChartMode(CHARTMODE_REALTIME);
+}
+
 TEST_F(CanvasLayoutTest, ThePriceOverviewGrowsBarByBar) {
   Make(1);
   int width = 0, height = 0;
