@@ -311,6 +311,26 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // Pixels the host keeps free right of the plotting area; asked once, 0 without a host.
   int GetHostExtActionMode();
 
+  // ---- Series and the common time axis ----
+  // A new series of the received bars and record, appended to the series list (the first
+  // becomes the main series) with its price chart; null (after an error box) when the
+  // bars are refused.
+  CStock* AddStock(CDataObjectArray* pMain, CDataObjectArray* pDaily, void* pRequest, const CHART_PROPERTY& property);
+  // 1 when the series was the canvas's: its formula objects and it are deleted.
+  int RemoveStock(CStock* pStock);
+  // Same-named price charts get distinct numbers; a lone one 0.
+  void RenumberPriceChartsByName(const CString& strName);
+  // The smallest number from 1 up that none of the numbers carries.
+  static int NextFreeNumber(const std::vector<int>& numbers);
+  // Every series' bar stamps in one ascending list without repeats, installed in the x
+  // mapping with the record of the finest period; each price chart rebuilds its index.
+  void MergeTimeAxis();
+  // Whether record a has a finer period than record b.
+  static bool IsFinerPeriod(const CHART_PROPERTY& a, const CHART_PROPERTY& b);
+  // The engine applies received bars: a pane and a price chart for the first series.
+  CStockBase* NewStockObject(CDataObjectArray* pMain, CDataObjectArray* pDaily, void* pProperty) override;
+  void FinishMainStockApply(int nHadMain, CStockBase* pStock) override;
+
   // ---- Scrolling; the x mapping and the overview image come with the axes ----
   // The first and the last visible bar's date-time: the x mapping's visible range, or the
   // main series' first and last bars before the mapping has one. FALSE without bars.

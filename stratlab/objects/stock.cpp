@@ -7,6 +7,8 @@
 
 #include "canvas/canvas.h"
 #include "objects/formulachart.h"
+#include "legacykit.h"
+#include "series/barchart.h"
 #include "series/basicchart.h"
 #include "series/chartobject.h"
 #include "series/drawobject.h"
@@ -355,3 +357,12 @@ void CStock::MoveObjects(int a, int b, int c, int d) {
 }
 
 int CStock::HasDrawingTool(CDrawObject* pTool) { return pTool && m_ToolList.Find(pTool) ? 1 : 0; }
+
+CBasicChart* CStock::NewPriceChart() {
+  try {
+    if (m_Property.request.chartkind == 0) return new CBarChart(GetCanvas(), this);
+    return new CBasicChart(GetCanvas(), this);
+  } catch (const std::bad_alloc&) {
+    legacykit::AfxThrowMemoryTivException();
+  }
+}

@@ -104,6 +104,10 @@ class STRATLAB_API CStock : public CStockBase {
   int HasDrawingTool(CDrawObject* pTool);
   // The record's log-scale flag becomes 1 for a non-zero flag, else 0; returns it.
   int SetLogScale(int bLog);
+  // A new price chart for the record's chart kind: the bar chart for time bars; the other
+  // kinds draw nothing yet. The caller gives it to SetPriceChart.
+  CBasicChart* NewPriceChart();
+
   // ---- The canvas's paint, layer by layer ----
   // The price chart, the formula objects and the drawing tools of the series that stand on
   // a pane.

@@ -1,0 +1,165 @@
+// The canvas's series: adding and removing them, the numbers of same-named price charts,
+// the engine's application of received bars, and the time axis all series share.
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "canvas/canvas.h"
+#include "legacykit.h"
+#include "objects/stock.h"
+#include "series/basicchart.h"
+#include "series/subcanvas.h"
+#include "series/xpoint.h"
+
+int CCanvas::NextFreeNumber(const std::vector<int>& numbers) {
+  int n = 1;
+  while (std::find(numbers.begin(), numbers.end(), n) != numbers.end()) ++n;
+  return n;
+}
+
+void CCanvas::RenumberPriceChartsByName(const CString& strName) {
+  std::vector<CChartObject*> charts;
+  std::vector<int> numbers;
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+    auto* stock = dynamic_cast<CStock*>(static_cast<CObject*>(m_StockList.GetNext(pos)));
+    CChartObject* chart = stock ? stock->GetPriceChart() : nullptr;
+    if (!chart || chart->GetName().CompareNoCase(strName) != 0) continue;
+    charts.push_back(chart);
+    numbers.push_back(chart->GetObjectNumber());
+  }
+  if (charts.size() == 1) {
+    charts[0]->SetObjectNumber(0);
+    return;
+  }
+  for (size_t i = 0; i < charts.size(); ++i) {
+    if (numbers[i] != 0) continue;
+    numbers[i] = NextFreeNumber(numbers);
+    charts[i]->SetObjectNumber(numbers[i]);
+  }
+}
+
+CStock* CCanvas::AddStock(CDataObjectArray* pMain, CDataObjectArray* pDaily, void*, const CHART_PROPERTY& property) {
+  CStock* stock = nullptr;
+  try {
+    stock = new CStock(this);
+  } catch (const std::bad_alloc&) {
+    legacykit::AfxThrowMemoryTivException();
+  }
+  try {
+    CHART_PROPERTY copy = property;
+    stock->CreateStockBase(pMain, pDaily, &copy);
+  } catch (CTivException* e) {
+    // The series freed the bars it was given; the canvas must not free them again.
+    if (pMain == m_pMainBars) m_pMainBars = new CDataObjectArray;
+    if (pDaily == m_pDailyBars) m_pDailyBars = new CDataObjectArray;
+    legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, e->GetErrorMessage());
+    e->Delete();
+    delete stock;
+    return nullptr;
+  }
+  m_StockList.AddTail(stock);
+  if (m_StockList.GetCount() == 1) SetMainStockBase(stock);
+  return stock;
+}
+
+int CCanvas::RemoveStock(CStock* pStock) {
+  POSITION pos = m_StockList.Find(pStock);
+  if (!pos) return 0;
+  CChartObject* chart = pStock->GetPriceChart();
+  const CString name = chart ? chart->GetName() : CString();
+  if (m_pSelectObject && (m_pSelectObject == chart || (chart && m_pSelectObject->GetSubCanvas() == nullptr)))
+    m_pSelectObject = nullptr;
+  if (chart) chart->SetSubCanvas(nullptr);
+  m_StockList.RemoveAt(pos);
+  if (m_pMainStock == pStock) m_pMainStock = nullptr;
+  delete pStock;
+  RenumberPriceChartsByName(name);
+  return 1;
+}
+
+bool CCanvas::IsFinerPeriod(const CHART_PROPERTY& a, const CHART_PROPERTY& b) {
+  const int ka = a.request.bongjugi_kind, kb = b.request.bongjugi_kind;
+  auto rank = [](int kind) {
+    switch (kind) {
+      case 0: case 6: case 7: case 8: return 5;
+      case 5: return 4;
+      case 1: return 3;
+      case 4: return 2;
+      case 3: return 1;
+      default: return 0;  // month and anything else
+    }
+  };
+  if (ka == kb) {
+    const bool byPeriod = ka == 0 || ka == 1 || (ka >= 5 && ka <= 8);
+    return byPeriod && a.request.bongjugi < b.request.bongjugi;
+  }
+  return rank(ka) > rank(kb);
+}
+
+void CCanvas::MergeTimeAxis() {
+  m_pXPoint->SetOwnProperty(0);
+  std::vector<LONGLONG> stamps;
+  const CHART_PROPERTY* reference = nullptr;
+  CHART_PROPERTY best{};
+  int series = 0;
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+    auto* stock = dynamic_cast<CStock*>(static_cast<CObject*>(m_StockList.GetNext(pos)));
+    if (!stock) continue;
+    ++series;
+    const CHART_PROPERTY property = stock->GetChartProperty();
+    if (!reference || IsFinerPeriod(property, best)) {
+      best = property;
+      reference = &best;
+    }
+    if (CDataObjectArray* bars = stock->GetStockDynamicList()) {
+      stamps.reserve(stamps.size() + static_cast<size_t>(bars->GetSize()));
+      for (INT_PTR i = 0; i < bars->GetSize(); ++i) stamps.push_back(CBasicChart::KeyStamp(bars->GetAt(i)));
+    }
+  }
+  std::sort(stamps.begin(), stamps.end());
+  stamps.erase(std::unique(stamps.begin(), stamps.end()), stamps.end());
+  if (series > 0) m_pXPoint->SetOwnProperty(1);
+  m_pXPoint->SetDataEx(stamps.empty() ? nullptr : stamps.data(), static_cast<int>(stamps.size()),
+                       reference ? reference->display.bong.bongkind : 0);
+  if (reference) m_pXPoint->SetSymbolViewInfo(*reference);
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+    auto* stock = dynamic_cast<CStock*>(static_cast<CObject*>(m_StockList.GetNext(pos)));
+    if (auto* chart = stock ? dynamic_cast<CBasicChart*>(stock->GetPriceChart()) : nullptr) chart->CalcDataRange();
+  }
+}
+
+CStockBase* CCanvas::NewStockObject(CDataObjectArray* pMain, CDataObjectArray* pDaily, void* pProperty) {
+  CSubCanvas* pane = nullptr;
+  try {
+    pane = AddSubCanvas();
+  } catch (CTivException* e) {
+    legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, e->GetErrorMessage());
+    e->Delete();
+    return nullptr;
+  }
+  const CHART_PROPERTY property = pProperty ? *static_cast<const CHART_PROPERTY*>(pProperty) : m_ChartProperty;
+  CStock* stock = AddStock(pMain, pDaily, nullptr, property);
+  if (!stock) {
+    DeleteSubCanvas(pane);
+    return nullptr;
+  }
+  CBasicChart* chart = stock->NewPriceChart();
+  stock->SetPriceChart(chart);
+  chart->Attach(stock->GetStockDynamicList(), m_pXPoint, pane);
+  RenumberPriceChartsByName(chart->GetName());
+  if (property.request.chartkind == 0) MergeTimeAxis();
+  ResetPaneShares(0, 0);
+  return stock;
+}
+
+void CCanvas::FinishMainStockApply(int nHadMain, CStockBase* pStock) {
+  CStock* stock = dynamic_cast<CStock*>(pStock);
+  if (nHadMain && stock) {
+    // The series took new bars: its chart follows them.
+    if (auto* chart = dynamic_cast<CBasicChart*>(stock->GetPriceChart())) chart->SetData(stock->GetStockDynamicList());
+    if (stock->GetChartKind() == 0) MergeTimeAxis();
+  }
+  m_pXPoint->ScrollToEnd();
+  m_pXPoint->SetSpacingChanged(1);
+  RecalcLayout();
+}

@@ -1,0 +1,106 @@
+// The canvas with data: a symbol requested through the engine and the test host becomes the
+// main series with its price chart in a pane on the merged time axis, and draws; the
+// numbering of same-named price charts and the merge's choice of the finest period.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "canvas/canvas.h"
+#include "canvas/canvas_view.h"
+#include "chart_fixture.h"
+#include "objects/stock.h"
+#include "platform/testing/capture.h"
+#include "series/barchart.h"
+#include "series/subcanvas.h"
+#include "series/xpoint.h"
+
+namespace canvas_data_test {
+
+class CanvasDataTest : public charttests::ChartTest {
+ protected:
+  CCanvas* Load(const char* code, int nKind, int nPeriod, int nCount) {
+    frame_ = MakeFrame(CHARTMODE_REALTIME);
+    if (!frame_) return nullptr;
+    frame_->recording = false;
+    CCanvas* canvas = frame_->CreateCanvas(1, 0);
+    if (!canvas) return nullptr;
+    CHART_REQUEST_INFO& request = canvas->GetChartPropertyP()->request;
+    request.chartkind = 0;
+    request.bongjugi_kind = nKind;
+    request.bongjugi = nPeriod;
+    request.bongcount = nCount;
+    if (!canvas->ChangeMainCode(code)) return nullptr;
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+    return canvas;
+  }
+  charttests::TestFrame* frame_ = nullptr;
+};
+
+TEST_F(CanvasDataTest, ALoadedSymbolBecomesTheMainSeriesInAPaneAndDraws) {
+  CCanvas* canvas = Load("cu2701", 1, 300, 300);
+  ASSERT_NE(canvas, nullptr);
+  CStock* main = canvas->GetMainStock();
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(canvas->GetStockCount(), 1);
+  const int bars = main->GetMainStockDataCount();
+  ASSERT_GT(bars, 10);
+  auto* chart = dynamic_cast<CBarChart*>(main->GetPriceChart());
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(canvas->GetSubCanvasCount(), 1);
+  EXPECT_EQ(chart->GetSubCanvas(), canvas->GetSubCanvasAt(0));
+  // The axis holds the series' stamps, with the series' record.
+  CXPoint* x = canvas->GetXPoint();
+  EXPECT_EQ(x->GetLastRealDateTime(), CBasicChart::KeyStamp(main->GetStockDynamicList()->GetAt(bars - 1)));
+  CHART_PROPERTY axis;
+  ASSERT_EQ(x->GetSymbolViewInfo(axis), 1);
+  EXPECT_EQ(axis.request.bongjugi_kind, 1);
+  EXPECT_EQ(axis.request.bongjugi, 300);
+  canvas->RedrawAll();
+  EXPECT_GT(x->GetPositionCount(), 0);
+  EXPECT_GT(chart->GetViewHighest(), chart->GetViewLowest()) << "the chart drew bars";
+  const std::string dir = std::string(SCREENSHOT_DIR) + "/data";
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(), dir + "/candles_5min.png"));
+}
+
+TEST_F(CanvasDataTest, SameNamedPriceChartsAreNumberedApart) {
+  EXPECT_EQ(CCanvas::NextFreeNumber({}), 1);
+  EXPECT_EQ(CCanvas::NextFreeNumber({0, 2, 0}), 1);
+  EXPECT_EQ(CCanvas::NextFreeNumber({1, 2, 0}), 3);
+  CCanvas* canvas = Load("cu2701", 4, 1, 60);
+  ASSERT_NE(canvas, nullptr);
+  CStock* main = canvas->GetMainStock();
+  ASSERT_NE(main, nullptr);
+  // A second series of the same symbol.
+  CHART_PROPERTY property = main->GetChartProperty();
+  auto* bars = new CDataObjectArray;
+  bars->Copy(*main->GetStockDynamicList());
+  CStock* second = canvas->AddStock(bars, nullptr, nullptr, property);
+  ASSERT_NE(second, nullptr);
+  second->SetPriceChart(second->NewPriceChart());
+  canvas->RenumberPriceChartsByName(main->GetPriceChart()->GetName());
+  EXPECT_EQ(main->GetPriceChart()->GetObjectNumber(), 1);
+  EXPECT_EQ(second->GetPriceChart()->GetObjectNumber(), 2);
+  EXPECT_EQ(canvas->RemoveStock(second), 1);
+  EXPECT_EQ(main->GetPriceChart()->GetObjectNumber(), 0);
+  EXPECT_EQ(canvas->RemoveStock(second), 0);
+}
+
+TEST(CanvasMerge, TheFinestPeriodWins) {
+  auto record = [](int kind, int period) {
+    CHART_PROPERTY p{};
+    p.request.bongjugi_kind = kind;
+    p.request.bongjugi = period;
+    return p;
+  };
+  EXPECT_TRUE(CCanvas::IsFinerPeriod(record(1, 300), record(4, 1)));   // 5 minutes over days
+  EXPECT_FALSE(CCanvas::IsFinerPeriod(record(4, 1), record(1, 300)));
+  EXPECT_TRUE(CCanvas::IsFinerPeriod(record(1, 60), record(1, 300)));   // 1 minute over 5
+  EXPECT_FALSE(CCanvas::IsFinerPeriod(record(4, 1), record(4, 2)));     // equal date kinds keep the first
+  EXPECT_TRUE(CCanvas::IsFinerPeriod(record(0, 1), record(5, 1)));      // ticks over seconds
+  EXPECT_TRUE(CCanvas::IsFinerPeriod(record(5, 10), record(1, 60)));
+  EXPECT_TRUE(CCanvas::IsFinerPeriod(record(3, 1), record(2, 1)));      // weeks over months
+}
+
+}  // namespace canvas_data_test
