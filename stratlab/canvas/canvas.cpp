@@ -372,14 +372,15 @@ LRESULT CCanvas::OnLoadProgress(WPARAM wParam, LPARAM) {
   return 0;
 }
 
-LRESULT CCanvas::OnChangeCode(WPARAM, LPARAM lParam) {
+LRESULT CCanvas::OnChangeCode(WPARAM wParam, LPARAM lParam) {
   const char* text = reinterpret_cast<const char*>(lParam);
   if (text == nullptr) return 0;
-  char code[41] = {};
-  std::memcpy(code, text, strnlen(text, 40));
-  CString trimmed(code);
-  trimmed.Trim();
-  return !trimmed.IsEmpty() && ChangeMainCode(trimmed) ? 1 : 0;
+  CString code(text, static_cast<int>(strnlen(text, 40)));
+  code.Trim();
+  if (code.IsEmpty()) return 0;
+  // The main series' own code changes nothing.
+  if (m_pMainStock && m_pMainStock->GetFullCode() == code) return 0;
+  return ApplyMainCode(static_cast<int>(wParam), code);
 }
 
 CString CCanvas::GetSymbolName() const {

@@ -327,6 +327,14 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void MergeTimeAxis();
   // Whether record a has a finer period than record b.
   static bool IsFinerPeriod(const CHART_PROPERTY& a, const CHART_PROPERTY& b);
+  // Applies a code as the main symbol (message 1538): 0 for a code the host does not know,
+  // for one that cannot be the main chart (62703, and the host is told) and for cancelled
+  // settings; else the request's result.
+  int ApplyMainCode(int nMode, const CString& strCode);
+  // The chart settings a code asks for, and the new chart's settings: 1 on OK with the
+  // record as edited, 0 on cancel; tests answer for the dialogs.
+  virtual int RunChartSettingsForCode(const CString& strCode, CHART_PROPERTY* pProperty);
+  virtual int RunNewChartSettings(const CString& strCode, CHART_PROPERTY* pProperty);
   // The engine applies received bars: a pane and a price chart for the first series.
   CStockBase* NewStockObject(CDataObjectArray* pMain, CDataObjectArray* pDaily, void* pProperty) override;
   void FinishMainStockApply(int nHadMain, CStockBase* pStock) override;

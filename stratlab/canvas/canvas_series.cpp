@@ -1,15 +1,19 @@
 // The canvas's series: adding and removing them, the numbers of same-named price charts,
 // the engine's application of received bars, and the time axis all series share.
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "canvas/chart_property_sheet.h"
 #include "legacykit.h"
 #include "objects/stock.h"
 #include "series/basicchart.h"
 #include "series/subcanvas.h"
 #include "series/xpoint.h"
+#include "stratlab/chartview.h"
+#include "stratlab/ifsystemchart.h"
 
 int CCanvas::NextFreeNumber(const std::vector<int>& numbers) {
   int n = 1;
@@ -162,4 +166,57 @@ void CCanvas::FinishMainStockApply(int nHadMain, CStockBase* pStock) {
   m_pXPoint->ScrollToEnd();
   m_pXPoint->SetSpacingChanged(1);
   RecalcLayout();
+}
+
+// ---- Applying a code ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr UINT kNotAMainChart = 62703;
+
+int32_t CodeWord(const CODE_INFO& code, int nOffset) {
+  int32_t v = 0;
+  std::memcpy(&v, reinterpret_cast<const char*>(&code) + nOffset, sizeof v);
+  return v;
+}
+
+}  // namespace
+
+int CCanvas::RunChartSettingsForCode(const CString&, CHART_PROPERTY*) { return 1; }
+
+int CCanvas::RunNewChartSettings(const CString&, CHART_PROPERTY*) { return 1; }
+
+int CCanvas::ApplyMainCode(int nMode, const CString& strCode) {
+  CIFSystemChart* host = GetHost();
+  CODE_INFO code{};
+  if (!host || host->TivGetCodeInfo(strCode, &code) == 0) return 0;
+  if (CodeWord(code, 182) == 1) {
+    legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, legacykit::LoadResString(kNotAMainChart));
+    host->TivNotifyCodeError(strCode);
+    return 0;
+  }
+  CHART_PROPERTY property = m_pMainStock ? m_pMainStock->GetChartProperty() : m_ChartProperty;
+  // A code of another market kind asks for the market anew.
+  if (m_pMainStock && property.code.marketTime.marketKind != code.marketTime.marketKind)
+    property.request.marketKind = -1;
+  property.code = code;
+  if (CodeWord(code, 174) == 1 && nMode == 0) {
+    if (!RunChartSettingsForCode(strCode, &property)) {
+      host->TivNotifyCodeError(strCode);
+      return 0;
+    }
+  } else if (!m_pMainStock) {
+    if (nMode == 1) {
+      CChartPropertySheet::ReadProperty(property, m_pFrame && m_pFrame->GetChartMode() == 1 ? 1 : -1);
+      property.code = code;
+    } else if (!RunNewChartSettings(strCode, &property)) {
+      host->TivNotifyCodeError(strCode);
+      return 0;
+    }
+  }
+  int32_t second = 0;
+  std::memcpy(&second, reinterpret_cast<const char*>(&property) + 4, sizeof second);
+  int32_t offered = second;
+  if (host->TivAdjustRequestValue(&offered)) std::memcpy(reinterpret_cast<char*>(&property) + 4, &offered, sizeof offered);
+  return RequestChartData(strCode, &property) ? 1 : 0;
 }

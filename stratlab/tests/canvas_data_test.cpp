@@ -87,6 +87,63 @@ TEST_F(CanvasDataTest, SameNamedPriceChartsAreNumberedApart) {
   EXPECT_EQ(canvas->RemoveStock(second), 0);
 }
 
+// A canvas whose settings dialogs answer as the test says.
+class SettingsCanvas : public CCanvas {
+ public:
+  int settingsAsked = 0, newChartAsked = 0, answer = 1;
+  int RunChartSettingsForCode(const CString&, CHART_PROPERTY*) override {
+    ++settingsAsked;
+    return answer;
+  }
+  int RunNewChartSettings(const CString&, CHART_PROPERTY*) override {
+    ++newChartAsked;
+    return answer;
+  }
+};
+
+class SettingsFrame : public charttests::TestFrame {
+ protected:
+  CCanvas* NewCanvasObject() override { return new SettingsCanvas; }
+};
+
+TEST_F(CanvasDataTest, ApplyingACodeChecksItFirst) {
+  auto* frame = MakeFrame<SettingsFrame>(CHARTMODE_REALTIME);
+  ASSERT_NE(frame, nullptr);
+  auto* canvas = static_cast<SettingsCanvas*>(frame->CreateCanvas(1, 0));
+  ASSERT_NE(canvas, nullptr);
+  const size_t requests = host_.requests.size();
+  // A code the host does not know: nothing, and nothing said.
+  EXPECT_EQ(canvas->ApplyMainCode(0, "nosuchcode"), 0);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(host_.codeErrors.empty());
+  // A code that cannot be a main chart.
+  host_.notMainChart = 1;
+  EXPECT_EQ(canvas->ApplyMainCode(0, "cu2701"), 0);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "相关商品无法以主图表来使用.");
+  EXPECT_EQ(host_.codeErrors, (std::vector<std::string>{"cu2701"}));
+  host_.notMainChart = 0;
+  // A code that asks for the settings first; cancelling them ends with the host told.
+  host_.asksSettings = 1;
+  canvas->answer = 0;
+  EXPECT_EQ(canvas->ApplyMainCode(0, "cu2701"), 0);
+  EXPECT_EQ(canvas->settingsAsked, 1);
+  EXPECT_EQ(canvas->newChartAsked, 0);
+  EXPECT_EQ(host_.codeErrors.size(), 2u);
+  EXPECT_EQ(host_.requests.size(), requests);
+  host_.asksSettings = 0;
+  // The new chart's settings, confirmed: the request goes out.
+  canvas->answer = 1;
+  EXPECT_EQ(canvas->SendMessage(WM_CANVAS_CHANGE_CODE, 0, reinterpret_cast<LPARAM>("cu2701")), 1);
+  EXPECT_EQ(canvas->newChartAsked, 1);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_NE(canvas->GetMainStock(), nullptr);
+  // The main series' own code again changes nothing.
+  const size_t loaded = host_.requests.size();
+  EXPECT_EQ(canvas->SendMessage(WM_CANVAS_CHANGE_CODE, 0, reinterpret_cast<LPARAM>("cu2701")), 0);
+  EXPECT_EQ(host_.requests.size(), loaded);
+}
+
 TEST(CanvasMerge, TheFinestPeriodWins) {
   auto record = [](int kind, int period) {
     CHART_PROPERTY p{};

@@ -53,6 +53,18 @@ class Host : public charttest::TestChartHost {
   void TivSetCodeText(int, const char* pszText, int) override { codeTexts.emplace_back(pszText ? pszText : ""); }
   int endRequests = 0;
   void TivEndDataRequest() override { ++endRequests; }
+  // Codes the host refuses as a canvas's main code, and the flags it sets on known codes.
+  std::vector<std::string> codeErrors;
+  void TivNotifyCodeError(const char* pszCode) override { codeErrors.emplace_back(pszCode ? pszCode : ""); }
+  int32_t notMainChart = 0, asksSettings = 0;
+  int TivGetCodeInfo(const char* pszCode, CODE_INFO* pOut) override {
+    const int known = TestChartHost::TivGetCodeInfo(pszCode, pOut);
+    if (known && pOut) {
+      std::memcpy(reinterpret_cast<char*>(pOut) + 182, &notMainChart, 4);
+      std::memcpy(reinterpret_cast<char*>(pOut) + 174, &asksSettings, 4);
+    }
+    return known;
+  }
   HWND TivGetMainWindow() override { return barWnd; }
   // The split codes the host answers, and the pane count it was asked with.
   std::string screenText;
