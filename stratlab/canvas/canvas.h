@@ -338,6 +338,12 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // The engine applies received bars: a pane and a price chart for the first series.
   CStockBase* NewStockObject(CDataObjectArray* pMain, CDataObjectArray* pDaily, void* pProperty) override;
   void FinishMainStockApply(int nHadMain, CStockBase* pStock) override;
+  // After real-time data: the view follows new bars while the newest is in view; updates of
+  // the newest bar at small spacings repaint only the axes nine times in ten.
+  void SettingUpdateXPoint(int nFlags, int nForce) override;
+  // The axis label areas of every pane, repainted with the current price tags.
+  void RepaintPaneFrames();
+  int GetStoredBarCount() const { return m_nStoredBarCount; }
 
   // ---- Scrolling; the x mapping and the overview image come with the axes ----
   // The first and the last visible bar's date-time: the x mapping's visible range, or the
@@ -452,6 +458,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CDrawObject* m_pTrackingLine;
   int m_nMarketIndicatorIndex;
   int m_nThirdPointStage;
+  int m_nStoredBarCount = 0;
+  int m_nRepaintCounter = 0;
   int m_bPendingReselect;
   // The overview: the bitmap, the value range, the last quadrilateral, its bar count and
   // the horizontal scale and offset.

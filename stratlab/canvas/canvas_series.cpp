@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "canvas/canvas_view.h"
 #include "canvas/chart_property_sheet.h"
 #include "legacykit.h"
 #include "objects/stock.h"
@@ -219,4 +220,74 @@ int CCanvas::ApplyMainCode(int nMode, const CString& strCode) {
   int32_t offered = second;
   if (host->TivAdjustRequestValue(&offered)) std::memcpy(reinterpret_cast<char*>(&property) + 4, &offered, sizeof offered);
   return RequestChartData(strCode, &property) ? 1 : 0;
+}
+
+// ---- Real-time data ------------------------------------------------------------------------------
+
+void CCanvas::RepaintPaneFrames() {
+  CCanvasViewWnd* view = GetViewWnd();
+  if (!view || !view->IsWindowVisible()) return;
+  const CANVASPROP_INFO& info = m_CanvasProperty.info;
+  if (info.CloseOpt != 0 || !(info.IsCurrent || info.IsDebi)) return;
+  CDC* dc = GetViewDrawDC();
+  if (!dc) return;
+  const COLORREF back = GetBackGroundColor();
+  for (POSITION pos = m_SubCanvasList.GetHeadPosition(); pos;) {
+    CSubCanvas* pane = static_cast<CSubCanvas*>(m_SubCanvasList.GetNext(pos));
+    const CRect right = pane->GetRightAxisRect(), left = pane->GetLeftAxisRect();
+    if (!right.IsRectEmpty()) dc->FillSolidRect(&right, back);
+    if (!left.IsRectEmpty()) dc->FillSolidRect(&left, back);
+    pane->DrawAxesOnly(dc);
+  }
+  m_pXPoint->ClearRedrawFlags();
+  ReleaseViewDrawDC(dc);
+  Invalidate(FALSE);
+  UpdateWindow();
+}
+
+void CCanvas::SettingUpdateXPoint(int nFlags, int nForce) {
+  int first = 0, last = 0;
+  m_pXPoint->GetViewIndexRange(first, last);
+  const int count = m_pXPoint->GetDataCount();
+  int n;
+  if (m_nStoredBarCount == 0) {
+    m_nStoredBarCount = count;
+    n = 1;
+  } else if (m_nStoredBarCount == count + 1) {
+    n = 1;
+  } else {
+    n = count - m_nStoredBarCount;
+  }
+  if (!m_pMainStock) return;
+  const int lastBar = m_pXPoint->GetLastIndex();
+  if (m_pMainStock->GetChartKind() != 0) {
+    if (count > 0 && lastBar >= first && lastBar <= last + n) {
+      m_pXPoint->ScrollToEnd();
+      m_nStoredBarCount = count;
+    } else if (!nForce) {
+      return;
+    }
+  } else if (!(nFlags & 2)) {
+    if (lastBar < first || lastBar > last) {
+      if (nForce) RepaintPaneFrames();
+      return;
+    }
+    if (m_CanvasProperty.etc.BarSpace <= 2.0) {
+      if (!nForce) return;
+      if (++m_nRepaintCounter < 10) {
+        RepaintPaneFrames();
+        return;
+      }
+      m_nRepaintCounter = 0;
+    } else if (!nForce) {
+      return;
+    }
+  } else {
+    m_nRepaintCounter = 0;
+    // The newest bar was in view before the new ones came: the view follows.
+    if (lastBar - n >= first && lastBar - n <= last + n) m_pXPoint->ScrollToEnd();
+    m_nStoredBarCount = count;
+  }
+  m_pXPoint->SetSpacingChanged(1);
+  RedrawAll();
 }

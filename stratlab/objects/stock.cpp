@@ -49,7 +49,26 @@ int CStock::GetFormulaKind(CObject* pObject) {
 }
 int CStock::IsFormulaHideMode(CObject*) { return 0; }
 int CStock::UpdateFormulaChart() { return 0; }
-int CStock::DrawAutoUpdate() { return 0; }
+int CStock::DrawAutoUpdate() {
+  int appended = 0, removed = 0;
+  const int status = GetAutoUpdateStatus(appended, removed);
+  CCanvas* canvas = GetCanvas();
+  auto* chart = dynamic_cast<CBasicChart*>(m_pPriceChart);
+  if (status == 0 || !canvas || !chart) return 0;
+  if (GetChartKind() == 0 && status == 2 && appended > 0) {
+    // New bars: their stamps join the shared axis, and the chart's index follows.
+    const CHART_REQUEST_INFO& request = m_Property.request;
+    int seconds = 0;
+    if (request.bongjugi_kind == 1 || request.bongjugi_kind == 5) seconds = request.bongjugi;
+    if (request.bongjugi_kind == 4) seconds = 86400 * std::max(1, request.bongjugi);
+    CDataObjectArray* bars = GetStockDynamicList();
+    const int count = bars ? static_cast<int>(bars->GetSize()) : 0;
+    for (int i = std::max(0, count - appended); i < count; ++i)
+      canvas->GetXPoint()->AddRealTimeBar(CBasicChart::KeyStamp(bars->GetAt(i)), seconds);
+  }
+  chart->UpdateIndexFrom(-1, 1);
+  return 1;
+}
 
 void CStock::SetProperty(void* pProperty) {
   if (pProperty) std::memcpy(&m_Property, pProperty, sizeof m_Property);

@@ -144,6 +144,48 @@ TEST_F(CanvasDataTest, ApplyingACodeChecksItFirst) {
   EXPECT_EQ(host_.requests.size(), loaded);
 }
 
+// A canvas that counts its full paints.
+class CountingCanvas : public CCanvas {
+ public:
+  int paints = 0;
+  int DrawAll(CDC* pDC) override {
+    ++paints;
+    return CCanvas::DrawAll(pDC);
+  }
+};
+
+class CountingFrame : public charttests::TestFrame {
+ protected:
+  CCanvas* NewCanvasObject() override { return new CountingCanvas; }
+};
+
+TEST_F(CanvasDataTest, UpdatesOfTheNewestBarAtSmallSpacingsRepaintOnlyTheAxesNineTimesInTen) {
+  auto* frame = MakeFrame<CountingFrame>(CHARTMODE_REALTIME);
+  ASSERT_NE(frame, nullptr);
+  auto* canvas = static_cast<CountingCanvas*>(frame->CreateCanvas(1, 0));
+  ASSERT_NE(canvas, nullptr);
+  canvas->GetChartPropertyP()->request.bongjugi_kind = 1;
+  canvas->GetChartPropertyP()->request.bongjugi = 60;
+  ASSERT_TRUE(canvas->ChangeMainCode("cu2701"));
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_NE(canvas->GetMainStock(), nullptr);
+  canvas->GetCanvasProperty()->info.IsCurrent = 1;
+  canvas->GetCanvasProperty()->info.CloseOpt = 0;
+  canvas->GetCanvasProperty()->etc.BarSpace = 2.0;
+  canvas->RedrawAll();
+  const int before = canvas->paints;
+  for (int i = 0; i < 9; ++i) canvas->SettingUpdateXPoint(1, 1);
+  EXPECT_EQ(canvas->paints, before);
+  canvas->SettingUpdateXPoint(1, 1);
+  EXPECT_EQ(canvas->paints, before + 1);
+  // Without the force flag nothing is painted at all.
+  canvas->SettingUpdateXPoint(1, 0);
+  EXPECT_EQ(canvas->paints, before + 1);
+  // New bars always repaint.
+  canvas->SettingUpdateXPoint(2, 0);
+  EXPECT_EQ(canvas->paints, before + 2);
+}
+
 TEST(CanvasMerge, TheFinestPeriodWins) {
   auto record = [](int kind, int period) {
     CHART_PROPERTY p{};

@@ -10,6 +10,9 @@
 
 #include "canvas/chart_property_sheet.h"
 #include "chart_fixture.h"
+#include "objects/stock.h"
+#include "series/basicchart.h"
+#include "series/xpoint.h"
 
 namespace charttests {
 namespace {
@@ -254,6 +257,18 @@ TEST_F(RealtimeEntryTest, UpdatesReachTheCanvasEnginesAndBecomeBars) {
   }
   ASSERT_EQ(stock->GetMainStockDataCount(), bars + 1);
   EXPECT_EQ(stock->GetTailStockData()->close, close + 100);
+  // The new bar's stamp joined the shared axis, the view follows it and the chart maps it.
+  CXPoint* x = canvas->GetXPoint();
+  EXPECT_EQ(x->GetLastRealDateTime(), CBasicChart::KeyStamp(*stock->GetTailStockData()));
+  int first = 0, last = 0;
+  x->GetViewIndexRange(first, last);
+  EXPECT_GE(last, x->GetLastIndex() - canvas->GetCanvasProperty()->etc.MaginCount);
+  auto* chart = dynamic_cast<CBasicChart*>(canvas->GetMainStock()->GetPriceChart());
+  ASSERT_NE(chart, nullptr);
+  int mapped = chart->GetIndexTableLength() - 1 - canvas->GetCanvasProperty()->etc.MaginCount;
+  chart->MapBarIndex(&mapped);
+  EXPECT_EQ(mapped, bars);
+  EXPECT_EQ(canvas->GetStoredBarCount(), x->GetDataCount());
 }
 
 // The log is the process's first frame's: these cases run each in a process of their own,
