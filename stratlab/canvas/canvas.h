@@ -338,6 +338,35 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // The engine applies received bars: a pane and a price chart for the first series.
   CStockBase* NewStockObject(CDataObjectArray* pMain, CDataObjectArray* pDaily, void* pProperty) override;
   void FinishMainStockApply(int nHadMain, CStockBase* pStock) override;
+  // ---- Engine overrides and chart events ----
+  int IsLinkCanvasViewWnd() override;
+  int RcvNetworkError(LPCSTR lpszText) override;
+  void RcvDataError(int nQuiet) override;
+  // The request error of the current request kind: the main request's is shown and the
+  // frame told; 1 for the kinds the canvas does not handle.
+  int HandleRequestError(const CString& strText);
+  // The box size of price-only charts, kept with the main request's record.
+  void SetOtherChartPoint(double dValue) override;
+  double GetOtherChartPointValue() const { return m_dOtherChartPoint; }
+  // Before a new main item is applied: strategies leave price-only charts, their style
+  // value is set from the price range or the box size, a fixed scale becomes the view's.
+  void InitMainStockApply() override;
+  LONGLONG GetXAxisLastTime(int& nPeriod) override;
+  int IsFixedAxis() override { return m_CanvasProperty.etc.UseFixAxis; }
+  // Price-pick mode switches the cross line that always shows; 1 when it changed.
+  int SetPricePickMode(int bOn);
+  int GetPricePickMode() const { return m_bPricePickMode; }
+  // A chart event of the host: {kind, three ints, record}; 1 when handled.
+  struct STOCK_DATA_EVENT {
+    int kind;
+    int values[3];
+    void* record;
+  };
+  virtual int OnStockDataEvent(const STOCK_DATA_EVENT& event);
+  // The bar of the date and time becomes the first visible one; 1 when the view moved.
+  int ScrollToTime(LONG lDate, ULONG ulTime);
+  void RefreshAllStocks();
+
   // After real-time data: the view follows new bars while the newest is in view; updates of
   // the newest bar at small spacings repaint only the axes nine times in ten.
   void SettingUpdateXPoint(int nFlags, int nForce) override;
@@ -459,6 +488,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int m_nMarketIndicatorIndex;
   int m_nThirdPointStage;
   int m_nStoredBarCount = 0;
+  int m_bPricePickMode = 0;
+  double m_dOtherChartPoint = 0.0;
   int m_nRepaintCounter = 0;
   int m_bPendingReselect;
   // The overview: the bitmap, the value range, the last quadrilateral, its bar count and

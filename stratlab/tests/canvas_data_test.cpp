@@ -186,6 +186,56 @@ TEST_F(CanvasDataTest, UpdatesOfTheNewestBarAtSmallSpacingsRepaintOnlyTheAxesNin
   EXPECT_EQ(canvas->paints, before + 2);
 }
 
+TEST_F(CanvasDataTest, EngineOverridesAndChartEvents) {
+  CCanvas canvas;
+  // The main request's price range, where the engine writes it.
+  auto range = [&canvas](double low, double high) {
+    const _BONG_DETAIL_DATA bong = canvas.GetMainBongData();
+    *bong.lowest = low;
+    *bong.highest = high;
+  };
+  // The box size goes with the main request's record.
+  canvas.SetOtherChartPoint(2.5);
+  EXPECT_DOUBLE_EQ(canvas.GetChartPropertyP()->request.pnfchartcan, 2.5);
+  // A turn-line chart takes its ratio from the price range, at most 5.
+  canvas.GetChartPropertyP()->request.chartkind = 6;
+  range(100, 200);
+  canvas.InitMainStockApply();
+  EXPECT_DOUBLE_EQ(canvas.GetChartPropertyP()->display.line.value, 5.0);
+  range(100, 110);
+  canvas.InitMainStockApply();
+  EXPECT_DOUBLE_EQ(canvas.GetChartPropertyP()->display.line.value, 2.5);
+  // The other price-only kinds take the box size; a fixed scale becomes the view's.
+  canvas.GetChartPropertyP()->request.chartkind = 2;
+  canvas.GetChartPropertyP()->yaxis.yaxis_format = 0x12;
+  canvas.InitMainStockApply();
+  EXPECT_DOUBLE_EQ(canvas.GetChartPropertyP()->display.line.value, 2.5);
+  EXPECT_EQ(canvas.GetChartPropertyP()->yaxis.yaxis_format, 0x11);
+  EXPECT_EQ(canvas.IsFixedAxis(), canvas.GetCanvasProperty()->etc.UseFixAxis);
+}
+
+TEST_F(CanvasDataTest, PricePickModeAndTheDataErrors) {
+  CCanvas* canvas = Load("cu2701", 4, 1, 60);
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->SetPricePickMode(1), 1);
+  EXPECT_EQ(canvas->GetCanvasProperty()->etc.AlwaysCrossLine, 1);
+  EXPECT_EQ(canvas->SetPricePickMode(1), 0) << "the same flag again changes nothing";
+  CCanvas::STOCK_DATA_EVENT off{4, {0, 0, 0}, nullptr};
+  EXPECT_EQ(canvas->OnStockDataEvent(off), 1);
+  EXPECT_EQ(canvas->GetCanvasProperty()->etc.AlwaysCrossLine, 0);
+  // No data: the message, and the frame is told.
+  MSG msg;
+  while (::PeekMessage(&msg, frame_->GetSafeHwnd(), WM_CANVAS_FRAME_NOTIFY, WM_CANVAS_FRAME_NOTIFY, PM_REMOVE)) {
+  }
+  canvas->RcvDataError(1);
+  EXPECT_EQ(Messages().back(), "没有相关数据.");
+  EXPECT_TRUE(::PeekMessage(&msg, frame_->GetSafeHwnd(), WM_CANVAS_FRAME_NOTIFY, WM_CANVAS_FRAME_NOTIFY, PM_REMOVE));
+  // The newest real stamp of the axis, with its period.
+  int period = -1;
+  EXPECT_EQ(canvas->GetXAxisLastTime(period), canvas->GetXPoint()->GetLastRealDateTime());
+  EXPECT_EQ(period, 1);
+}
+
 TEST(CanvasMerge, TheFinestPeriodWins) {
   auto record = [](int kind, int period) {
     CHART_PROPERTY p{};

@@ -1,0 +1,147 @@
+// The canvas's answers to the engine's overrides of this group, and the chart events the
+// frame passes in from the host.
+#include <algorithm>
+#include <cstring>
+
+#include "canvas/canvas.h"
+#include "legacykit.h"
+#include "objects/formulachart.h"
+#include "objects/stock.h"
+#include "series/basicchart.h"
+#include "series/xpoint.h"
+#include "stratlab/chartview.h"
+#include "tools/tool_object.h"
+
+namespace {
+
+constexpr UINT kNoData = 60106;
+constexpr int kPriceLineTool = 522;
+constexpr LONGLONG kDateScale = 10000000000LL;
+
+}  // namespace
+
+int CCanvas::IsLinkCanvasViewWnd() {
+  if (m_pFrame && m_pFrame->GetChartMode() == 1) return GetViewWnd() ? 1 : 0;
+  return 1;
+}
+
+int CCanvas::HandleRequestError(const CString& strText) {
+  if (GetReqMode() != 1) return 1;
+  if (!strText.IsEmpty()) legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, strText);
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  QueryCloseWnd();
+  return 0;
+}
+
+int CCanvas::RcvNetworkError(LPCSTR lpszText) { return HandleRequestError(lpszText ? lpszText : "") == 0 ? 1 : 0; }
+
+void CCanvas::RcvDataError(int nQuiet) {
+  const CString text = legacykit::LoadResString(kNoData);
+  if (nQuiet) {
+    if (GetViewMsg()) legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, text);
+    QueryCloseWnd();
+    return;
+  }
+  HandleRequestError(text);
+}
+
+void CCanvas::SetOtherChartPoint(double dValue) {
+  m_dOtherChartPoint = dValue;
+  m_ChartProperty.request.pnfchartcan = dValue;
+}
+
+void CCanvas::InitMainStockApply() {
+  CHART_PROPERTY& property = m_ChartProperty;
+  const int kind = property.request.chartkind;
+  if (kind != 0) FormulaChartAllDelete(FORMULA_OBJECT_STRATEGY, 1);
+  if (kind == 6) {
+    const double low = m_dLowest, high = m_dHighest;
+    const double value = low != 0 ? (high - low) * 0.25 / low * 100 : 0.0;
+    property.display.line.value = std::min(value, 5.0);
+  } else if (kind >= 2 && kind <= 5) {
+    property.display.line.value = property.request.pnfchartcan;
+  }
+  delete m_pScrollBitmap;
+  m_pScrollBitmap = nullptr;
+  const int mode = m_pFrame ? m_pFrame->GetChartMode() : 0;
+  int32_t& scale = property.yaxis.yaxis_format;
+  if ((scale & ~0xF0) == 2 && (mode == 0 || mode == 1)) scale = (scale & 0xF0) | 1;
+}
+
+LONGLONG CCanvas::GetXAxisLastTime(int& nPeriod) {
+  nPeriod = 0;
+  CHART_PROPERTY axis;
+  if (!m_pMainStock || !m_pXPoint->GetSymbolViewInfo(axis) || axis.request.chartkind != 0) return 0;
+  int count = 0;
+  const LONGLONG* list = m_pXPoint->GetDateTimeList(count);
+  int margin = m_CanvasProperty.etc.MaginCount;
+  if (margin < 0 || margin > 100) margin = 10;
+  const int index = count - margin - 1;
+  if (!list || index < 0) return 0;
+  nPeriod = axis.request.bongjugi;
+  return list[index];
+}
+
+int CCanvas::SetPricePickMode(int bOn) {
+  const int flag = bOn ? 1 : 0;
+  if (flag == m_bPricePickMode) return 0;
+  m_bPricePickMode = flag;
+  CANVAS_PROPERTY property = m_CanvasProperty;
+  property.etc.AlwaysCrossLine = flag;
+  SetCanvasProperty(property);
+  return 1;
+}
+
+int CCanvas::OnStockDataEvent(const STOCK_DATA_EVENT& event) {
+  if (!m_pMainStock) return 0;
+  switch (event.kind) {
+    case 4:
+      SetPricePickMode(event.values[0]);
+      return 1;
+    case 3: {
+      // Every price line of the main series goes.
+      CObList* tools = m_pMainStock->GetToolList();
+      bool removed = false;
+      for (POSITION pos = tools->GetHeadPosition(); pos;) {
+        auto* tool = dynamic_cast<CDrawObject*>(tools->GetNext(pos));
+        if (tool && tool->GetObjectKind() == kPriceLineTool) {
+          if (m_pSelectObject == tool) m_pSelectObject = nullptr;
+          m_pMainStock->RemoveObject(tool);
+          removed = true;
+          pos = tools->GetHeadPosition();
+        }
+      }
+      if (removed) {
+        SetRecalcFlag(1);
+        RedrawAll();
+      }
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+int CCanvas::ScrollToTime(LONG lDate, ULONG ulTime) {
+  const LONGLONG stamp = static_cast<LONGLONG>(lDate) * kDateScale + ulTime;
+  int index = m_pXPoint->FindIndex(stamp);
+  if (index < 0) return 0;
+  int count = 0;
+  const LONGLONG* list = m_pXPoint->GetDateTimeList(count);
+  // A stamp between two bars belongs to the earlier one.
+  if (list && index + 1 < count && list[index + 1] >= stamp && list[index] > stamp && index > 0) --index;
+  int first = 0, last = 0;
+  m_pXPoint->GetViewIndexRange(first, last);
+  if (first == index) return 0;
+  m_pXPoint->SetViewIndexRange(index, index + (last - first));
+  m_pXPoint->SetSpacingChanged(1);
+  RedrawAll();
+  return 1;
+}
+
+void CCanvas::RefreshAllStocks() {
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+    auto* stock = dynamic_cast<CStock*>(static_cast<CObject*>(m_StockList.GetNext(pos)));
+    if (stock && stock->GetPriceChart()) stock->GetPriceChart()->CalcRange();
+  }
+}
