@@ -3,6 +3,13 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/afxwin.h"
+
+CChartPropertySheet::CChartPropertySheet(const CString& strCode, const CHART_PROPERTY& property, CWnd* pParent)
+    : m_strCode(strCode), m_Property(property), m_pParent(pParent) {}
+
+int CChartPropertySheet::DoModal() { return IDCANCEL; }
+
 int CChartPropertySheet::Today() {
   std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -55,6 +55,7 @@ struct CBarChart::Walk {
   int cursor = 0;      // the next bar
   double previousClose = 0;
   bool histogram = false;
+  CDC* dc = nullptr;
 };
 
 CBarChart::CBarChart() : CBarChart(nullptr, nullptr) {}
@@ -66,9 +67,19 @@ CBarChart::CBarChart(CCanvas* pCanvas, CStock* pStock)
       m_dViewLow(2147483647.0),
       m_nHighPos(-1),
       m_nLowPos(-1),
-      m_llLastDrawn(0) {}
+      m_llLastDrawn(0),
+      m_nRefDay(-1),
+      m_nRefStartX(-1),
+      m_dRefPrice(-1.0),
+      m_nRefCursor(0),
+      m_bRefLine(false),
+      m_dProfileTotal(0),
+      m_dProfileLargest(0) {}
 
-CBarChart::~CBarChart() { delete m_pBarType; }
+CBarChart::~CBarChart() {
+  delete m_pBarType;
+  ClearVolumeProfile();
+}
 
 CBarType* CBarChart::CreateBarStyle(int nKind) {
   CBarType* style = nullptr;
@@ -350,7 +361,7 @@ bool CBarChart::NextGroup(Walk& walk, BAR_GROUP& g) {
     const DATA_OBJECT& bar = (*m_pData)[index];
     g.rising = BarDirection(walk.histogram ? 0 : bar.open, bar.close, walk.previousClose);
     walk.previousClose = bar.close;
-    StepReferenceLine(bar, x);
+    StepReferenceLine(walk.dc, bar, x);
     UpdateViewExtremes(bar, nListIndex);
     m_nLastVisible = index;
     m_llLastDrawn = KeyStamp(bar);
@@ -419,6 +430,7 @@ void CBarChart::DrawWalk(CDC* pDC, int nFirstData) {
   const int laidOut = m_pXPoint->GetLaidOutCount() > 0 ? m_pXPoint->GetLaidOutCount() : positions;
   walk.n = std::min(ExcludeMarginBars(laidOut), positions);
   walk.cursor = nFirstData;
+  walk.dc = pDC;
   walk.histogram = kind == 4 && b.ClosePoint_Kind == 5;
   walk.previousClose = nFirstData > 0 && HasValue((*m_pData)[nFirstData - 1]) ? (*m_pData)[nFirstData - 1].close : 0;
   const double closeBefore = walk.previousClose;

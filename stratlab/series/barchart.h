@@ -15,6 +15,11 @@
 // same column for a bar that does not overlap; the close line keeps the second bar's close,
 // the highest and lowest close and the last close as its vertices; close points and bid/ask
 // lines merge every bar; the flow band never merges.
+//
+// Decorations: the previous-close line per trading day or the latest-price line, the limit
+// zone in the right margin, the highest and lowest marks with their labels, the "L:"/"H:"
+// percent texts, the volume-at-price profile over the y axis's label intervals, and the
+// pane caption entries.
 #include "series/basicchart.h"
 
 class CBarType;
@@ -94,6 +99,22 @@ class STRATLAB_API CBarChart : public CBasicChart {
   int GetViewLowestPosition() const { return m_nLowPos; }
   LONGLONG GetLastDrawnStamp() const { return m_llLastDrawn; }
 
+  // The coloured caption entries of the bar at the stamp and position.
+  void GetCaptionText(LONGLONG llStamp, int nPosition, CString* pText) override;
+  // "H: x.xx%" and "L: x.xx%" of the close against the view's highest and lowest, "N/A"
+  // when the close has no value or an extreme is 0 or unset.
+  static void FormatExtremePercent(CString* pHigh, CString* pLow, double dClose, double dHighest, double dLowest);
+  // The profile bins of the last pass, each double[4]: lower bound, upper bound, volume and
+  // percent of the total; the total and the largest bin volume.
+  const CPtrArray& GetVolumeProfile() const { return m_ProfileBins; }
+  double GetProfileTotal() const { return m_dProfileTotal; }
+  double GetProfileLargest() const { return m_dProfileLargest; }
+  void ClearVolumeProfile();
+  // Whether the series draws its profile in the pane (see DrawVolumeProfile).
+  bool ShowsVolumeProfile();
+  // The darkened colour of the profile's frame and labels: each channel * 155 / 255.
+  static COLORREF DarkenProfileColor(COLORREF crColor);
+
  protected:
   struct Walk;
 
@@ -118,12 +139,29 @@ class STRATLAB_API CBarChart : public CBasicChart {
   // The placement of a tool made on the series; a refused tool is removed and null given.
   CDrawObject* PlaceTool(CDrawObject* pTool, CSubCanvas* pSubCanvas, int x, int y, bool bTextAtValue, bool bMustBeListed);
 
-  // Decorations of the series; nothing here.
-  virtual void ResetReferenceLine() {}
-  virtual void StepReferenceLine(const DATA_OBJECT&, int) {}
-  virtual void FinishReferenceLine(CDC*) {}
-  virtual void DrawOverlays(CDC*) {}
-  virtual void DrawVolumeProfile(CDC*) {}
+  // ---- Decorations ----
+  // The previous-close state reset and its pen made anew; the line is drawn only for
+  // intraday period kinds with BackPreCloseLine 1.
+  virtual void ResetReferenceLine();
+  // A found bar at the column x: a change of trading day draws the finished segment.
+  virtual void StepReferenceLine(CDC* pDC, const DATA_OBJECT& bar, int x);
+  // The day's reference price (the previous day's close) from the cursor on; false when
+  // there is none.
+  bool FindReferencePrice(int nDay, double* pPrice);
+  // The open segment up to the plotting area's right edge.
+  virtual void FinishReferenceLine(CDC* pDC);
+  // The line at the latest price (and at the ask of one-tick FX charts).
+  void DrawPriceLine(CDC* pDC);
+  // Limit zone, extreme marks, price line and percent texts of the pane's first series.
+  virtual void DrawOverlays(CDC* pDC);
+  void DrawLimitZone(CDC* pDC);
+  void FillZoneBox(CDC* pDC, const CRect& rc, COLORREF crColor);
+  void DrawExtremeMark(CDC* pDC, bool bHighest);
+  virtual void DrawVolumeProfile(CDC* pDC);
+  // Bins from the pane's y-axis label intervals filled with the visible bars' volumes, then
+  // drawn; the host is offered the bins in usage type 0.
+  void CalcVolumeProfile(CDC* pDC, int nFirstPosition);
+  void ClipLikeDraw(CDC* pDC);
 
   CBarType* m_pBarType;
   double m_dViewHigh;
@@ -131,4 +169,13 @@ class STRATLAB_API CBarChart : public CBasicChart {
   int m_nHighPos;
   int m_nLowPos;
   LONGLONG m_llLastDrawn;
+  CPtrArray m_ProfileBins;  // double[4], owned
+  int m_nRefDay;
+  int m_nRefStartX;
+  double m_dRefPrice;
+  int m_nRefCursor;
+  bool m_bRefLine;
+  CPen m_RefPen;
+  double m_dProfileTotal;
+  double m_dProfileLargest;
 };

@@ -82,6 +82,7 @@ CBasicChart::~CBasicChart() {
   delete[] m_pIndexTable;
   ClearDayCloses();
   m_Deferred.RemoveAll();
+  while (!m_ScaleStack.IsEmpty()) delete static_cast<SCALE_STATE*>(m_ScaleStack.RemoveTail());
 }
 
 LONGLONG CBasicChart::KeyStamp(const DATA_OBJECT& bar) {

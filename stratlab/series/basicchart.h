@@ -163,6 +163,31 @@ class STRATLAB_API CBasicChart : public CChartObject {
   void GetPriceMaster(PRICE_MASTER* pOut);
   CCanvas* GetChartCanvas() const { return m_pChartCanvas; }
 
+  // ---- Settings (the series record, stored back whole) ----
+  // 1 when the request parts of the two records differ (the data must be asked for again).
+  static int RequestDiffers(const CHART_PROPERTY& current, const CHART_PROPERTY& next);
+  // Checks and applies a new record: 0 refused (a message was shown) or failed; 1 applied;
+  // 2 the data must be requested with *pApplied (the record is not stored when the request
+  // part differs); 3 applied, the adjusted-price or tick-gap setting changed. *pApplied
+  // takes the record for 1 and 2.
+  int ApplyChartProperty(CHART_PROPERTY next, CHART_PROPERTY* pApplied);
+  // The series' property sheet, then ApplyChartProperty; 0 when cancelled. The first
+  // argument is not read; *pCodeText becomes the series' full code.
+  int ShowPropertyDialog(int, CString* pCodeText, CHART_PROPERTY* pApplied);
+  // The bar style and the merge state anew from the stored record; 0 when the style failed.
+  int ApplyStyleAndMerge(int bWithSignals);
+  // Both colours of the current bar style (chart kind 0) or of the line (kinds 1, 2).
+  int SetColor(COLORREF clr, CCanvas* pCanvas) override;
+  // Zoom states, newest last (SCALE_STATE, owned).
+  CPtrList* GetScaleStack() override { return &m_ScaleStack; }
+  // Saves the state and fixes the range (scale mode 2); 0 when memory ran out.
+  int PushScale(int nDepth, double dSpacing, int bAutoFit, int nScaleMode, double dViewLow, double dViewHigh,
+                double dNewLow, double dNewHigh) override;
+  // Restores the fixed range and scale mode of the last state; 0 on an empty stack.
+  int PopScale() override;
+  // The view pair, stored as the record's fixed range too.
+  void SetFixedViewRange(double dLow, double dHigh);
+
  protected:
   // The chart kind of the series' record (0 without a series).
   int ChartKind() const;
@@ -174,6 +199,14 @@ class STRATLAB_API CBasicChart : public CChartObject {
   // OnBarMapped for every table entry whose bar differs from the previous entry's, into a
   // memory DC like the canvas window's.
   void MapBarsForOverview();
+  // The canvas's confirmation of a change of chart type, removing what no longer fits; 1
+  // here (nothing to remove).
+  virtual int ConfirmChartType(int nNewType);
+  // A new price-only data set from the series' bars and daily bars under the record; 0 when
+  // the series has no bars.
+  int RebuildPriceOnlyData(const CHART_PROPERTY& property);
+  // The signal-bar style applies: a strategy whose signal kind is neither 0 nor 3.
+  bool ShowsSignalBars();
 
   int m_nFirstVisible;
   int m_nLastVisible;
@@ -186,4 +219,15 @@ class STRATLAB_API CBasicChart : public CChartObject {
   int m_nLastMatched;
   int m_nFirstMatched;
   CPtrArray m_DayCloses;
+  CPtrList m_ScaleStack;
+};
+
+// One saved zoom state.
+struct SCALE_STATE {
+  int depth;
+  double spacing;
+  int autoFit;
+  int scaleMode;
+  double viewLow;
+  double viewHigh;
 };

@@ -45,6 +45,9 @@ void FreePtrArrayItems(CPtrArray& array) {
 
 CYAxis::CYAxis(CSubCanvas* pSubCanvas) : m_pSubCanvas(pSubCanvas) {}
 
+void CYAxis::AddLabelBand(double dLow, double dHigh) { m_LabelBands.Add(new double[2]{dLow, dHigh}); }
+void CYAxis::ClearLabelBands() { FreePtrArrayItems(m_LabelBands); }
+
 CYAxis::~CYAxis() {
   FreePtrArrayItems(m_LabelBands);
   FreePtrArrayItems(m_SecondBands);

@@ -72,6 +72,8 @@ class STRATLAB_API CYAxis : public CObject {
   // The label intervals of the last main scale, recorded while band recording is on.
   void SetRecordBands(int bRecord) { m_bRecordBands = bRecord; }
   const CPtrArray& GetLabelBands() const { return m_LabelBands; }
+  void AddLabelBand(double dLow, double dHigh);
+  void ClearLabelBands();
 
   // ---- Scale ----
   // Minor and major step of an automatic scale (in units of nScale, 10^decimals): labels

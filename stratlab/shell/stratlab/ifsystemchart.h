@@ -105,6 +105,9 @@ class CIFSystemChart {
   // Offered the second word of a new main series record; non-zero when the host wrote a
   // replacement into it.
   virtual int TivAdjustRequestValue(int*) { return 0; }                              // 77
+  // The volume-by-price bins of a series (its number and full code): double[4] entries of
+  // lower bound, upper bound, volume and percent of the total, owned by the series.
+  virtual void TivSetVolumeProfile(int, const char*, CPtrArray*) {}                 // 78
 
  protected:
   ~CIFSystemChart() = default;
