@@ -177,7 +177,9 @@ TEST_F(ChartFormulas, TheStrategyListHasOneEntryPerStrategyOfARealTimeChartAndNo
     ASSERT_NE(frame, nullptr);
     for (int i = 0; i < 2; ++i) {
       CCanvas* canvas = frame->Canvas(i);
-      ASSERT_TRUE(canvas->RequestChartData("cu2701", nullptr));
+      // A simulation chart asks for data only while a view shows it.
+      const bool asks = mode != CHARTMODE_SIMULATION || canvas->GetViewWnd() != nullptr;
+      EXPECT_EQ(canvas->RequestChartData("cu2701", nullptr) != FALSE, asks);
       host_.Deliver();
     }
     Strategy(frame->Canvas(1), 1, {"A1"});
