@@ -248,6 +248,42 @@ void DrawShape(DC* d, RECT box, Shape&& shape, const std::vector<POINT>* styledO
   outer.Paint(c, pp, d->s.rop2);
 }
 
+// A rectangle with a solid pen (or none) painted row by row, the same pixels DrawShape
+// gives without building span sets; false for the styled outlines DrawShape strokes.
+bool FillRectangleRows(DC* d, RECT box) {
+  const Pen* pen = GetPen(d->s.pen);
+  Paint pp = PenPaint(d, pen), bp = BrushPaint(d, d->s.brush);
+  int w = 0;
+  if (!pp.none) {
+    w = pen->ext && (pen->style & PS_TYPE_MASK) == PS_COSMETIC ? 1 : std::max(1, ScaleX(d, pen->width));
+    if (w == 1 && pen->Style() != PS_SOLID && pen->Style() != PS_INSIDEFRAME) return false;
+  }
+  Canvas c;
+  if (!MakeCanvas(d, &c)) return true;
+  if (pp.none) {
+    FillRectDevice(c, RECT{box.left, box.top, box.right - 1, box.bottom - 1}, bp, d->s.rop2);
+    return true;
+  }
+  RECT o = box;
+  if (w > 1 && pen->Style() != PS_INSIDEFRAME) {
+    o.left -= (w - 1) / 2;
+    o.top -= (w - 1) / 2;
+    o.right += w / 2;
+    o.bottom += w / 2;
+  }
+  const RECT in{o.left + w, o.top + w, o.right - w, o.bottom - w};
+  if (in.left < in.right && in.top < in.bottom) {
+    FillRectDevice(c, in, bp, d->s.rop2);
+    FillRectDevice(c, RECT{o.left, o.top, o.right, in.top}, pp, d->s.rop2);
+    FillRectDevice(c, RECT{o.left, in.bottom, o.right, o.bottom}, pp, d->s.rop2);
+    FillRectDevice(c, RECT{o.left, in.top, in.left, in.bottom}, pp, d->s.rop2);
+    FillRectDevice(c, RECT{in.right, in.top, o.right, in.bottom}, pp, d->s.rop2);
+  } else {
+    FillRectDevice(c, o, pp, d->s.rop2);
+  }
+  return true;
+}
+
 double AngleOf(double cx, double cy, double x, double y) {
   double a = std::atan2(-(y - cy), x - cx);
   return a < 0 ? a + 2 * kPi : a;
@@ -443,6 +479,7 @@ BOOL WINAPI Rectangle(HDC dc, int l, int t, int r, int b) {
     return TRUE;
   }
   if (box.right - box.left < 1 || box.bottom - box.top < 1) return TRUE;
+  if (FillRectangleRows(d, box)) return TRUE;
   std::vector<POINT> outline{{box.left, box.top}, {box.right - 1, box.top}, {box.right - 1, box.bottom - 1},
                              {box.left, box.bottom - 1}};
   DrawShape(d, box, [](int l2, int t2, int r2, int b2, SpanSet* s) {
