@@ -83,6 +83,7 @@ struct Chart {
   void Show(double spacing) {
     CXPoint* x = canvas->GetXPoint();
     x->SetBarSpacingRaw(spacing);
+    x->ClearPositionCount();
     x->SetViewIndexRange(-1, 1 << 30);
     x->SetSpacingChanged(1);
     canvas->RedrawAll();

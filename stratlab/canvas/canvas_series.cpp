@@ -165,6 +165,8 @@ void CCanvas::FinishMainStockApply(int nHadMain, CStockBase* pStock) {
     if (stock->GetChartKind() == 0) MergeTimeAxis();
   }
   m_pXPoint->ScrollToEnd();
+  m_pXPoint->ClearPositionCount();
+  m_nStoredBarCount = m_pXPoint->GetDataCount();
   m_pXPoint->SetSpacingChanged(1);
   RecalcLayout();
 }

@@ -64,6 +64,47 @@ TEST_F(CanvasDataTest, ALoadedSymbolBecomesTheMainSeriesInAPaneAndDraws) {
   EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(), dir + "/candles_5min.png"));
 }
 
+TEST_F(CanvasDataTest, CandlePicturesWithEveryDecoration) {
+  const std::string dir = std::string(SCREENSHOT_DIR) + "/candles";
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* file;
+    int kind, period;
+    double spacing;
+    int profile;
+  } cases[] = {{"minute_8.png", 1, 60, 8, 0},  {"minute_1_5.png", 1, 60, 1.5, 0}, {"minute_0_7.png", 1, 60, 0.7, 0},
+               {"daily.png", 4, 1, 8, 0},      {"tick.png", 0, 1, 4, 0},          {"volume_profile.png", 1, 60, 8, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    CCanvas* canvas = Load("cu2701", c.kind, c.period, 600);
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(canvas->GetMainStock(), nullptr);
+    CANVAS_PROPERTY* property = canvas->GetCanvasProperty();
+    property->info.IsCurrent = property->info.IsDebi = property->info.IsDungrak = 1;
+    property->info.IsHLPoint = property->info.IsHLPercent = 1;
+    property->info.ShowLimitZone = 1;
+    property->background.BackPreCloseLine = 1;
+    property->info.SubTitleKind = 2;
+    if (c.profile) {
+      CHART_PROPERTY* series = static_cast<CHART_PROPERTY*>(canvas->GetMainStock()->GetProperty());
+      series->display.bong.memulte = 1;
+    }
+    CXPoint* x = canvas->GetXPoint();
+    x->SetBarSpacingRaw(c.spacing);
+    x->ClearPositionCount();
+    x->SetViewIndexRange(-1, 1 << 30);
+    x->SetSpacingChanged(1);
+    canvas->RedrawAll();
+    CSubCanvas* pane = canvas->GetSubCanvasAt(0);
+    ASSERT_NE(pane, nullptr);
+    pane->UpdateCaption(x->GetLastRealDateTime(), x->GetLastIndex(), 2);
+    canvas->RedrawAll();
+    EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(), dir + "/" + c.file));
+    frame_->DestroyWindow();
+    frame_ = nullptr;
+  }
+}
+
 TEST_F(CanvasDataTest, SameNamedPriceChartsAreNumberedApart) {
   EXPECT_EQ(CCanvas::NextFreeNumber({}), 1);
   EXPECT_EQ(CCanvas::NextFreeNumber({0, 2, 0}), 1);
