@@ -327,6 +327,17 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void MergeTimeAxis();
   // Whether record a has a finer period than record b.
   static bool IsFinerPeriod(const CHART_PROPERTY& a, const CHART_PROPERTY& b);
+  // The series' information texts, joined by blank lines, for the shared data window.
+  CString BuildSeriesInfoText();
+  // The frame caption: the main price chart's caption; the simulation name of string 62503
+  // on a simulation frame of a host that is not kind 3.
+  CString BuildCaptionText(CString* pOut);
+  // The main series' price, change, upper and lower limit; 0 without a main series.
+  int GetCanvasMainPriceMaster(double out[4]) const;
+  // A new list of the series in order; the caller owns the list, not the series.
+  CObList* CloneStockList();
+  // Where the loading progress stands: centred in the canvas, 25 rows high.
+  CRect PlaceProgressWnd(const CSize& progressSize) const;
   // Applies a code as the main symbol (message 1538): 0 for a code the host does not know,
   // for one that cannot be the main chart (62703, and the host is told) and for cancelled
   // settings; else the request's result.

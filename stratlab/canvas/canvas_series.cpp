@@ -10,6 +10,7 @@
 #include "canvas/chart_property_sheet.h"
 #include "legacykit.h"
 #include "objects/stock.h"
+#include "reports/dataviewwnd.h"
 #include "series/basicchart.h"
 #include "series/subcanvas.h"
 #include "series/xpoint.h"
@@ -292,4 +293,65 @@ void CCanvas::SettingUpdateXPoint(int nFlags, int nForce) {
   }
   m_pXPoint->SetSpacingChanged(1);
   RedrawAll();
+}
+
+// ---- Texts and frame services --------------------------------------------------------------
+
+CString CCanvas::BuildSeriesInfoText() {
+  CString text;
+  bool first = true;
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+    auto* stock = dynamic_cast<CStock*>(static_cast<CObject*>(m_StockList.GetNext(pos)));
+    if (!stock) continue;
+    if (!first) text += "\n\n";
+    stock->AppendInfoText(text, first ? 1 : 0);
+    first = false;
+  }
+  CDataViewWnd* view = CDataViewWnd::GetShared();
+  if (m_pFrame && view) view->SetDataText(this, text, 10);
+  return text;
+}
+
+CString CCanvas::BuildCaptionText(CString* pOut) {
+  CString caption;
+  const int mode = m_pFrame ? m_pFrame->GetChartMode() : 0;
+  if (mode != 1 || legacykit::TIV_AFX_DATA::GetData().nProcessMode == 3) {
+    auto* chart = m_pMainStock ? dynamic_cast<CBasicChart*>(m_pMainStock->GetPriceChart()) : nullptr;
+    if (chart) caption = chart->GetCaption();
+  } else {
+    caption = legacykit::ExtractSubString(62503, 1);
+  }
+  if (pOut) *pOut = caption;
+  return caption;
+}
+
+int CCanvas::GetCanvasMainPriceMaster(double out[4]) const {
+  if (!m_pMainStock) return 0;
+  const PRICE_MASTER master = m_pMainStock->GetPriceMaster();
+  out[0] = master.price;
+  out[1] = master.change;
+  out[2] = master.figure1;
+  out[3] = master.figure2;
+  return 1;
+}
+
+CObList* CCanvas::CloneStockList() {
+  CObList* list = nullptr;
+  try {
+    list = new CObList(10);
+    for (POSITION pos = m_StockList.GetHeadPosition(); pos;) list->AddTail(m_StockList.GetNext(pos));
+  } catch (const std::bad_alloc&) {
+    delete list;
+    legacykit::AfxThrowMemoryTivException();
+  }
+  return list;
+}
+
+CRect CCanvas::PlaceProgressWnd(const CSize& progressSize) const {
+  CRect rect;
+  rect.left = m_rcCanvas.Width() / 2 - progressSize.cx / 2;
+  rect.right = rect.left + progressSize.cx;
+  rect.top = m_rcCanvas.Height() / 2 - 12;
+  rect.bottom = rect.top + 25;
+  return rect;
 }

@@ -385,3 +385,14 @@ CBasicChart* CStock::NewPriceChart() {
     legacykit::AfxThrowMemoryTivException();
   }
 }
+
+void CStock::AppendInfoText(CString& strText, int bFirst) {
+  const STOCKDYNAMIC* last = GetMainStockDataCount() > 0 ? GetTailStockData() : nullptr;
+  CString line;
+  line.Format("%s%s", bFirst ? "" : "\n", GetStockName().GetString());
+  strText += line;
+  if (!last) return;
+  const int decimals = m_Property.code.priceDecimals;
+  line.Format("\n%.*f\n%.0f", std::clamp(decimals, 0, 10), last->close, last->volume);
+  strText += line;
+}

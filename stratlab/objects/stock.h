@@ -104,6 +104,9 @@ class STRATLAB_API CStock : public CStockBase {
   int HasDrawingTool(CDrawObject* pTool);
   // The record's log-scale flag becomes 1 for a non-zero flag, else 0; returns it.
   int SetLogScale(int bLog);
+  // The series' name and its newest bar's price and volume as text; bFirst marks the main
+  // series' part.
+  void AppendInfoText(CString& strText, int bFirst);
   // A new price chart for the record's chart kind: the bar chart for time bars; the other
   // kinds draw nothing yet. The caller gives it to SetPriceChart.
   CBasicChart* NewPriceChart();

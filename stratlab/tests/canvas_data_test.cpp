@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "canvas/canvas.h"
@@ -103,6 +104,34 @@ TEST_F(CanvasDataTest, CandlePicturesWithEveryDecoration) {
     frame_->DestroyWindow();
     frame_ = nullptr;
   }
+}
+
+TEST_F(CanvasDataTest, TextsAndFrameServicesOfALoadedCanvas) {
+  CCanvas* canvas = Load("cu2701", 4, 1, 60);
+  ASSERT_NE(canvas, nullptr);
+  CStock* main = canvas->GetMainStock();
+  ASSERT_NE(main, nullptr);
+  CString caption;
+  canvas->BuildCaptionText(&caption);
+  EXPECT_EQ(caption, static_cast<CBasicChart*>(main->GetPriceChart())->GetCaption());
+  EXPECT_FALSE(caption.IsEmpty());
+  frame_->SetChartMode(CHARTMODE_SIMULATION);
+  EXPECT_EQ(canvas->BuildCaptionText(nullptr), CString("模拟"));
+  frame_->SetChartMode(CHARTMODE_REALTIME);
+  const CString info = canvas->BuildSeriesInfoText();
+  EXPECT_EQ(info.Find(main->GetStockName()), 0);
+  double master[4] = {};
+  EXPECT_EQ(canvas->GetCanvasMainPriceMaster(master), 1);
+  EXPECT_EQ(master[0], main->GetPriceMaster().price);
+  std::unique_ptr<CObList> list(canvas->CloneStockList());
+  ASSERT_EQ(list->GetCount(), 1);
+  EXPECT_EQ(list->GetHead(), main);
+  const CRect canvasRect = canvas->GetCanvasRect();
+  const CRect progress = canvas->PlaceProgressWnd(CSize(200, 25));
+  EXPECT_EQ(progress.Width(), 200);
+  EXPECT_EQ(progress.Height(), 25);
+  EXPECT_EQ(progress.left, canvasRect.Width() / 2 - 100);
+  EXPECT_EQ(progress.top, canvasRect.Height() / 2 - 12);
 }
 
 TEST_F(CanvasDataTest, SameNamedPriceChartsAreNumberedApart) {
