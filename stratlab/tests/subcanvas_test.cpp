@@ -481,7 +481,9 @@ TEST_F(PriceTagTest, OneTickForeignExchangeSeriesGetASecondTag) {
 TEST_F(PriceTagTest, IndicatorValuesOtherThanTheNoValueMarksAreTagged) {
   Property()->info.IsCurrent = Property()->info.IsDebi = Property()->info.IsDungrak = 0;
   const COLORREF plot = RGB(0, 120, 200);
-  indicator_.SetSubCanvas(main_);
+  indicator_.SetSubCanvas(main_);  // the lower pane goes with its only object
+  other_ = nullptr;
+  ASSERT_EQ(canvas_.GetSubCanvasCount(), 1);
   indicator_.SetScaleMode(0);
   indicator_.SetDataRange(0, 10);
   indicator_.SetBarCount(3);
@@ -502,7 +504,6 @@ TEST_F(PriceTagTest, IndicatorValuesOtherThanTheNoValueMarksAreTagged) {
   picture_.Fill(kWhite);
   main_->DrawYAxisArea(&picture_.dc(), 0);
   EXPECT_EQ(Painted(area, plot), 0);
-  indicator_.SetSubCanvas(other_);
 }
 
 TEST_F(PaneTest, PaneRecordsRoundTripInEveryForm) {
