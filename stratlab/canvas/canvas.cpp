@@ -122,6 +122,7 @@ CCanvas::CCanvas()
 CCanvas::~CCanvas() {
   if (GetSafeHwnd()) DestroyWindow();
   FreeCanvasObjects();
+  FreeReferenceRequests();
   m_pMainStock = nullptr;
   FreeFormulaObjects();
   FreeReceivedData();
@@ -257,7 +258,28 @@ _BONG_DETAIL_DATA CCanvas::GetMainBongData() {
   return b;
 }
 
-_BONG_DETAIL_DATA CCanvas::GetRefBongData(void*) { return {}; }
+_BONG_DETAIL_DATA CCanvas::GetRefBongData(void* pRef) {
+  auto* ref = static_cast<CHART_REQUEST*>(pRef);
+  _BONG_DETAIL_DATA b;
+  if (!ref) return b;
+  b.reqStatus = &ref->state;
+  b.dailyStatus = &ref->dailyStatus;
+  b.h1 = &ref->h1;
+  b.dailyBars = ref->daily;
+  b.bars = ref->bars;
+  b.priceMaster = &ref->priceMaster;
+  b.h2 = &ref->h2;
+  b.pages = &ref->pages;
+  b.recordCount = &ref->recordCount;
+  b.lowest = &ref->lowest;
+  b.highest = &ref->highest;
+  b.lastTime = &ref->lastTime;
+  b.lastDayIndex = &ref->lastDayIndex;
+  b.d1 = &ref->d1;
+  b.d2 = &ref->d2;
+  b.c1 = &ref->c1;
+  return b;
+}
 
 CString CCanvas::GetMainFullCode() {
   char code[41] = {};
@@ -285,7 +307,11 @@ int CCanvas::IsBongType() { return m_pMainStock ? m_pMainStock->GetChartKind() :
 
 int CCanvas::GetReqHistoryMode() { return 0; }
 
-void CCanvas::ResetChartDataRequestMemory() { FreeReceivedData(); }
+void CCanvas::ResetChartDataRequestMemory() {
+  FreeReceivedData();
+  m_nMainReqStatus = -1;
+  FreeReferenceRequests();
+}
 
 void CCanvas::FreeReceivedData() {
   CSysTradeDataLoad::FreePages(&m_Pages, 0);

@@ -6,6 +6,7 @@
 
 #include "canvas/canvas_property.h"
 #include "canvas/chart_property.h"
+#include "canvas/chart_request.h"
 #include "canvas/exportchart.h"
 #include "stratengine/main.h"
 #include "stratlab/module.h"
@@ -338,6 +339,26 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CObList* CloneStockList();
   // Where the loading progress stands: centred in the canvas, 25 rows high.
   CRect PlaceProgressWnd(const CSize& progressSize) const;
+  // ---- Reference series ----
+  // Appends a request for a further symbol in the pane (-1 a new one); the main symbol
+  // itself is recorded as not to be sent, an empty code as having none. The record.
+  CHART_REQUEST* AddReferenceRequest(const CString& strCode, const CHART_PROPERTY* pProperty, int nPane,
+                                     CStock* pSeries);
+  // Adds a reference of the code with the record and sends the requests; 0 for a code the
+  // host does not know, else what the engine's send answered.
+  int RequestReference(const CString& strCode, const CHART_PROPERTY& property, int nPane = -1);
+  CPtrArray* GetRefCodeInfoArray() override { return &m_RefRequests; }
+  CString GetRefFullCode(void* pRef) override;
+  int GetRefFullCodeKind(void* pRef) override;
+  int GetRefReqStatus(void* pRef) override;
+  void SetRefReqStatus(void* pRef, int nStatus) override;
+  _PROPERTY_DATA GetRefPropertyData(void* pRef) override;
+  // A received reference request becomes a series with its price chart in its pane.
+  int ReferenceStock(void* pRef) override;
+  // A load of only reference requests is complete.
+  void SetRefChartData(void* pRef) override;
+  void FreeReferenceRequests();
+
   // Applies a code as the main symbol (message 1538): 0 for a code the host does not know,
   // for one that cannot be the main chart (62703, and the host is told) and for cancelled
   // settings; else the request's result.
@@ -512,6 +533,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int m_nScrollBarCount;
   double m_dScrollScale, m_dScrollOffset;
   CObList m_SubCanvasList;  // CSubCanvas*, owned
+  CPtrArray m_RefRequests;  // CHART_REQUEST*, owned
   int m_bPaneShare;
   int m_nHostExtActionMode;
   CDrawObject* m_pSelectObject;

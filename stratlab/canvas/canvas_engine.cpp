@@ -26,6 +26,23 @@ int CCanvas::IsLinkCanvasViewWnd() {
 }
 
 int CCanvas::HandleRequestError(const CString& strText) {
+  if (GetReqMode() == 3) {
+    // The waiting reference request failed; the others go on.
+    for (INT_PTR i = 0; i < m_RefRequests.GetSize(); ++i) {
+      auto* ref = static_cast<CHART_REQUEST*>(m_RefRequests[i]);
+      if (ref->state != CHART_REQUEST_SENT) continue;
+      ref->state = CHART_REQUEST_FAILED;
+      if (GetViewMsg() && !strText.IsEmpty())
+        legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, ref->code + "\n" + strText);
+      break;
+    }
+    if (CheckNextRefBongData() == 0) {
+      MergeTimeAxis();
+      m_pXPoint->ClearPositionCount();
+      RecalcLayout();
+    }
+    return 1;
+  }
   if (GetReqMode() != 1) return 1;
   if (!strText.IsEmpty()) legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, strText);
   ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "canvas/canvas.h"
+#include "canvas/chart_request.h"
 #include "canvas/canvas_view.h"
 #include "chart_fixture.h"
 #include "objects/stock.h"
@@ -132,6 +133,46 @@ TEST_F(CanvasDataTest, TextsAndFrameServicesOfALoadedCanvas) {
   EXPECT_EQ(progress.Height(), 25);
   EXPECT_EQ(progress.left, canvasRect.Width() / 2 - 100);
   EXPECT_EQ(progress.top, canvasRect.Height() / 2 - 12);
+}
+
+TEST_F(CanvasDataTest, AReferenceSymbolJoinsInAPaneOfItsOwn) {
+  CCanvas* canvas = Load("cu2701", 1, 300, 300);
+  ASSERT_NE(canvas, nullptr);
+  CStock* main = canvas->GetMainStock();
+  ASSERT_NE(main, nullptr);
+  CHART_PROPERTY daily = main->GetChartProperty();
+  daily.request.bongjugi_kind = 4;
+  daily.request.bongjugi = 1;
+  daily.request.bongcount = 60;
+  const size_t before = host_.requests.size();
+  // The main symbol itself is recorded and not sent.
+  CHART_REQUEST* self = canvas->AddReferenceRequest("cu2701", &daily, -1, nullptr);
+  EXPECT_EQ(self->state, CHART_REQUEST_MAIN_SYMBOL);
+  canvas->FreeReferenceRequests();
+  EXPECT_EQ(canvas->RequestReference("nosuchcode", daily), 0);
+  EXPECT_EQ(host_.requests.size(), before);
+  // Another symbol loads into a pane of its own; the axis keeps the finer period.
+  EXPECT_EQ(canvas->RequestReference("al2701", daily), 1);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(canvas->GetStockCount(), 2);
+  EXPECT_EQ(canvas->GetMainStock(), main);
+  ASSERT_EQ(canvas->GetSubCanvasCount(), 2);
+  CStock* reference = nullptr;
+  for (POSITION pos = canvas->GetStockList()->GetHeadPosition(); pos;) {
+    auto* stock = static_cast<CStock*>(canvas->GetStockList()->GetNext(pos));
+    if (stock != main) reference = stock;
+  }
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(reference->IsReferenceStock(), 1);
+  ASSERT_NE(reference->GetPriceChart(), nullptr);
+  EXPECT_EQ(reference->GetPriceChart()->GetSubCanvas(), canvas->GetSubCanvasAt(1));
+  CHART_PROPERTY axis;
+  ASSERT_EQ(canvas->GetXPoint()->GetSymbolViewInfo(axis), 1);
+  EXPECT_EQ(axis.request.bongjugi_kind, 1);
+  EXPECT_EQ(canvas->GetRefCodeInfoArray()->GetSize(), 0) << "the requests went with the load";
+  canvas->RedrawAll();
+  const std::string dir = std::string(SCREENSHOT_DIR) + "/data";
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(), dir + "/reference_daily.png"));
 }
 
 TEST_F(CanvasDataTest, SameNamedPriceChartsAreNumberedApart) {

@@ -1,0 +1,141 @@
+// The canvas's reference series: their request records, which the engine reads and fills
+// through the record operations, and the series each received request becomes.
+#include <new>
+
+#include "canvas/canvas.h"
+#include "legacykit.h"
+#include "objects/stock.h"
+#include "series/basicchart.h"
+#include "series/subcanvas.h"
+#include "series/xpoint.h"
+#include "stratlab/ifsystemchart.h"
+
+namespace {
+
+CHART_REQUEST* Ref(void* p) { return static_cast<CHART_REQUEST*>(p); }
+
+void FreeRequest(CHART_REQUEST* ref) {
+  if (!ref) return;
+  CSysTradeDataLoad::FreePages(&ref->pages, 0);
+  delete ref->bars;
+  delete ref->daily;
+  delete ref;
+}
+
+}  // namespace
+
+void CCanvas::FreeReferenceRequests() {
+  for (INT_PTR i = 0; i < m_RefRequests.GetSize(); ++i) FreeRequest(Ref(m_RefRequests[i]));
+  m_RefRequests.RemoveAll();
+}
+
+CHART_REQUEST* CCanvas::AddReferenceRequest(const CString& strCode, const CHART_PROPERTY* pProperty, int nPane,
+                                            CStock* pSeries) {
+  CHART_REQUEST* ref = nullptr;
+  try {
+    ref = new CHART_REQUEST;
+    ref->bars = new CDataObjectArray;
+    ref->daily = new CDataObjectArray;
+    m_RefRequests.Add(ref);
+  } catch (const std::bad_alloc&) {
+    FreeRequest(ref);
+    legacykit::AfxThrowMemoryTivException();
+  }
+  ref->code = strCode;
+  if (pProperty) ref->property = *pProperty;
+  ref->pane = nPane;
+  ref->series = pSeries;
+  if (strCode.IsEmpty())
+    ref->state = CHART_REQUEST_NO_CODE;
+  else if (m_pMainStock && m_pMainStock->GetFullCode() == strCode)
+    ref->state = CHART_REQUEST_MAIN_SYMBOL;
+  if (pSeries && pProperty) pSeries->SetProperty(&ref->property);
+  return ref;
+}
+
+int CCanvas::RequestReference(const CString& strCode, const CHART_PROPERTY& property, int nPane) {
+  CIFSystemChart* host = GetHost();
+  CHART_PROPERTY copy = property;
+  if (!host || host->TivGetCodeInfo(strCode, &copy.code) == 0) return 0;
+  AddReferenceRequest(strCode, &copy, nPane, nullptr);
+  return SendRequestData();
+}
+
+CString CCanvas::GetRefFullCode(void* pRef) { return pRef ? Ref(pRef)->code : CString(); }
+
+int CCanvas::GetRefFullCodeKind(void*) { return 0; }
+
+int CCanvas::GetRefReqStatus(void* pRef) { return pRef ? Ref(pRef)->state : -1; }
+
+void CCanvas::SetRefReqStatus(void* pRef, int nStatus) {
+  if (pRef) Ref(pRef)->state = nStatus;
+}
+
+_PROPERTY_DATA CCanvas::GetRefPropertyData(void* pRef) {
+  if (!pRef) return CSysTradeMain::GetRefPropertyData(pRef);
+  const CHART_REQUEST_INFO& r = Ref(pRef)->property.request;
+  _PROPERTY_DATA p;
+  p.periodKind = r.bongjugi_kind;
+  p.period = r.bongjugi;
+  p.adjusted = r.sujungjuga;
+  p.tickGap = r.buntickgap;
+  p.todayTickGap = r.buntickgap_today;
+  p.countUnit = r.countUnit;
+  p.startDayKind = r.startdaykind;
+  p.endDayKind = r.enddaykind;
+  p.startDate = r.StartDate;
+  p.endDate = r.EndDate;
+  p.count = r.bongcount;
+  p.code = &Ref(pRef)->property.code;
+  return p;
+}
+
+int CCanvas::ReferenceStock(void* pRef) {
+  CHART_REQUEST* ref = Ref(pRef);
+  if (!ref || !ref->bars) return 0;
+  CSubCanvas* pane = ref->pane < 0 ? nullptr : GetSubCanvasAt(ref->pane);
+  if (!pane) pane = ref->pane < 0 || m_SubCanvasList.IsEmpty() ? AddSubCanvas()
+                                                               : static_cast<CSubCanvas*>(m_SubCanvasList.GetTail());
+  CStock* stock = ref->series;
+  const bool created = stock == nullptr;
+  try {
+    if (created) {
+      stock = new CStock(this);
+      stock->SetProperty(&ref->property);
+      CDataObjectArray* bars = ref->bars;
+      ref->bars = nullptr;  // the series takes them
+      stock->CreateRefStockBase(bars);
+      m_StockList.AddTail(stock);
+      CBasicChart* chart = stock->NewPriceChart();
+      stock->SetPriceChart(chart);
+      chart->Attach(stock->GetStockDynamicList(), m_pXPoint, pane);
+      RenumberPriceChartsByName(chart->GetName());
+    } else {
+      CDataObjectArray* bars = ref->bars;
+      ref->bars = nullptr;
+      stock->ChangePropertyData(bars, nullptr, &ref->property);
+      if (auto* chart = dynamic_cast<CBasicChart*>(stock->GetPriceChart())) chart->SetData(stock->GetStockDynamicList());
+    }
+  } catch (CTivException* e) {
+    if (created) delete stock;
+    legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, e->GetErrorMessage());
+    e->Delete();
+    return 0;
+  }
+  ref->series = stock;
+  stock->SetPriceMaster(ref->priceMaster);
+  MergeTimeAxis();
+  ResetPaneShares(0, 0);
+  return 1;
+}
+
+void CCanvas::SetRefChartData(void*) {
+  ResetChartDataRequestMemory();
+  ResetReponseWaitMode(1);
+  MergeTimeAxis();
+  m_pXPoint->ClearPositionCount();
+  RecalcLayout();
+  BuildSeriesInfoText();
+  SetSystemReport(this, 3);
+  SetDataLoadOK();
+}
