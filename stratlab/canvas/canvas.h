@@ -358,6 +358,14 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // A load of only reference requests is complete.
   void SetRefChartData(void* pRef) override;
   void FreeReferenceRequests();
+  // The pane's close button: its formula objects and the reference series whose price
+  // charts stand in it go (after the user agrees when objects go with them), and the time
+  // axis is merged anew. A main series' chart in the pane stops the visit at once.
+  void RemoveRefStocksOfPane(CSubCanvas* pPane);
+  // 100 for price charts, 150 for formula objects, 500 for anything else.
+  static int GetObjectOrderWeight(CObject* pObject);
+  // Takes a formula object from its series and pane and deletes it; 0 when no series holds it.
+  int RemoveFormulaObject(CObject* pObject);
 
   // Applies a code as the main symbol (message 1538): 0 for a code the host does not know,
   // for one that cannot be the main chart (62703, and the host is told) and for cancelled

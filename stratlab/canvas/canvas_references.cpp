@@ -1,10 +1,13 @@
 // The canvas's reference series: their request records, which the engine reads and fills
 // through the record operations, and the series each received request becomes.
 #include <new>
+#include <vector>
 
 #include "canvas/canvas.h"
 #include "legacykit.h"
+#include "objects/formulachart.h"
 #include "objects/stock.h"
+#include "series/drawobject.h"
 #include "series/basicchart.h"
 #include "series/subcanvas.h"
 #include "series/xpoint.h"
@@ -138,4 +141,71 @@ void CCanvas::SetRefChartData(void*) {
   BuildSeriesInfoText();
   SetSystemReport(this, 3);
   SetDataLoadOK();
+}
+
+int CCanvas::GetObjectOrderWeight(CObject* pObject) {
+  if (dynamic_cast<CBasicChart*>(pObject)) return 100;
+  if (dynamic_cast<CFormulaChart*>(pObject)) return 150;
+  // The chart objects of kinds 151 to 156 draw formula objects in their panes.
+  if (auto* drawn = dynamic_cast<CDrawObject*>(pObject);
+      drawn && drawn->GetObjectKind() >= FORMULA_OBJECT_INDICATOR && drawn->GetObjectKind() <= FORMULA_OBJECT_PAINTBAR)
+    return 150;
+  return 500;
+}
+
+int CCanvas::RemoveFormulaObject(CObject* pObject) {
+  if (!pObject) return 0;
+  if (m_pSelectObject == pObject) m_pSelectObject = nullptr;
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+    auto* stock = static_cast<CStock*>(m_StockList.GetNext(pos));
+    if (stock->RemoveFormulaObject(pObject)) {
+      RedrawAll();
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void CCanvas::RemoveRefStocksOfPane(CSubCanvas* pPane) {
+  if (!pPane || GetSubCanvasIndex(pPane) < 0) return;
+  // The visit runs over a copy: removals change the pane's list and may delete the pane.
+  std::vector<CDrawObject*> objects;
+  for (int i = 0; i < pPane->GetObjectCount(); ++i) objects.push_back(pPane->GetObjectAt(i));
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    if (GetSubCanvasIndex(pPane) < 0 || pPane->FindObject(*it) < 0) continue;  // went with an earlier one
+    CDrawObject* object = *it;
+    const int weight = GetObjectOrderWeight(object);
+    if (weight == 150) {
+      RemoveFormulaObject(object);
+      continue;
+    }
+    if (weight != 100) continue;
+    auto* chart = static_cast<CBasicChart*>(object);
+    CStock* stock = chart->GetStock();
+    if (!stock || !stock->IsReferenceStock()) return;
+    UINT question = 0;
+    if (m_pMainStock && !m_pMainStock->GetFormulaChartObjectList()->IsEmpty())
+      question = 36007;
+    else if (chart->HasAttachedObjects())
+      question = 36006;
+    if (question && legacykit::DisplayMsg(this, question, chart->GetDisplayName(), nullptr,
+                                          MB_YESNO | MB_ICONQUESTION) != IDYES)
+      return;
+    const bool hadTrade = m_pMainStock && m_pMainStock->GetSysTradeInfo() != nullptr;
+    RemoveRefCodeInThread(stock->GetFullCode(), stock->GetReferenceStockNo());
+    if (m_pSelectObject == chart) m_pSelectObject = nullptr;
+    RemoveStock(stock);
+    if (m_pMainStock) {
+      m_pMainStock->ReloadAllFormulas();
+      if (hadTrade && m_pMainStock->GetSysTradeInfo() == nullptr) {
+        InitTradeSignal();
+        SetSystemReport(this, 12);
+      }
+    }
+    MergeTimeAxis();
+    m_pXPoint->ScrollToEnd();
+  }
+  RedrawAll();
+  BuildSeriesInfoText();
+  SetRecalcFlag(1);
 }

@@ -22,6 +22,7 @@ CStock::CStock() : m_pOwner(nullptr), m_dSingleValue(kChartNoValue) { std::memse
 CStock::CStock(CWnd* pOwner) : CStock() { m_pOwner = pOwner; }
 
 CStock::~CStock() {
+  DeleteFormulaObjects();
   RemoveObject(nullptr);
   delete m_pPriceChart;
 }
@@ -395,4 +396,47 @@ void CStock::AppendInfoText(CString& strText, int bFirst) {
   const int decimals = m_Property.code.priceDecimals;
   line.Format("\n%.*f\n%.0f", std::clamp(decimals, 0, 10), last->close, last->volume);
   strText += line;
+}
+
+// ---- Formula objects ----
+
+namespace {
+
+void LeavePane(CObject* pObject) {
+  if (auto* drawn = dynamic_cast<CDrawObject*>(pObject); drawn && drawn->GetSubCanvas()) drawn->SetSubCanvas(nullptr);
+}
+
+}  // namespace
+
+int CStock::RemoveFormulaObject(CObject* pObject) {
+  CObList* list = GetFormulaChartObjectList();
+  POSITION pos = pObject ? list->Find(pObject) : nullptr;
+  if (!pos) return 0;
+  list->RemoveAt(pos);
+  LeavePane(pObject);
+  delete pObject;
+  return 1;
+}
+
+void CStock::DeleteFormulaObjects() {
+  CObList* list = GetFormulaChartObjectList();
+  while (!list->IsEmpty()) {
+    CObject* object = list->RemoveHead();
+    LeavePane(object);
+    delete object;
+  }
+}
+
+void CStock::ReloadAllFormulas() {
+  CObList* list = GetFormulaChartObjectList();
+  for (POSITION pos = list->GetHeadPosition(); pos;) {
+    auto* formula = dynamic_cast<CFormulaChart*>(list->GetNext(pos));
+    if (!formula || formula->GetFormulaPath().IsEmpty()) continue;
+    try {
+      formula->Reapply();
+    } catch (CTivException* e) {
+      legacykit::ScreenMsgBox(5, 0, GetCanvas(), MB_OK | MB_ICONERROR, e->GetErrorMessage());
+      e->Delete();
+    }
+  }
 }

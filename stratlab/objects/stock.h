@@ -85,6 +85,15 @@ class STRATLAB_API CStock : public CStockBase {
   // without them.
   void GetStampRange(LONGLONG* pFirst, LONGLONG* pLast);
 
+  // ---- Formula objects (owned) ----
+  // Takes the object out of the formula list and its pane and deletes it: 1 when it was
+  // listed, 0 otherwise.
+  int RemoveFormulaObject(CObject* pObject);
+  // Deletes every formula object, each leaving its pane first.
+  void DeleteFormulaObjects();
+  // Every formula object reads its formula again, each failure shown on its own.
+  void ReloadAllFormulas();
+
   // ---- Drawing tools (owned) ----
   CObList* GetToolList() { return &m_ToolList; }
   // A new tool of the kind for the pane, owned by the object; not listed yet. Raises the

@@ -11,6 +11,8 @@
 #include "canvas/chart_request.h"
 #include "canvas/canvas_view.h"
 #include "chart_fixture.h"
+#include "formula_notices_fixture.h"
+#include "objects/indicator.h"
 #include "objects/stock.h"
 #include "platform/testing/capture.h"
 #include "series/barchart.h"
@@ -173,6 +175,80 @@ TEST_F(CanvasDataTest, AReferenceSymbolJoinsInAPaneOfItsOwn) {
   canvas->RedrawAll();
   const std::string dir = std::string(SCREENSHOT_DIR) + "/data";
   EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(), dir + "/reference_daily.png"));
+}
+
+TEST_F(CanvasDataTest, ClosingAReferencePaneAsksBeforeObjectsGoAndTakesItsSeries) {
+  charttests::AnsweringMainWnd answering;
+  answering.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+  CWnd* savedMain = charttests::App().m_pMainWnd;
+  charttests::App().m_pMainWnd = &answering;
+  CCanvas* canvas = Load("cu2701", 1, 300, 300);
+  ASSERT_NE(canvas, nullptr);
+  CStock* main = canvas->GetMainStock();
+  ASSERT_NE(main, nullptr);
+  const int axisCount = canvas->GetXPoint()->GetDataCount();
+  CHART_PROPERTY daily = main->GetChartProperty();
+  daily.request.bongjugi_kind = 4;
+  daily.request.bongjugi = 1;
+  daily.request.bongcount = 60;
+  auto addReference = [&]() -> CStock* {
+    if (canvas->RequestReference("al2701", daily) != 1) return nullptr;
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+    return canvas->GetStockCount() == 2 ? static_cast<CStock*>(canvas->GetStockList()->GetTail()) : nullptr;
+  };
+  CStock* reference = addReference();
+  ASSERT_NE(reference, nullptr);
+  ASSERT_EQ(canvas->GetSubCanvasCount(), 2);
+  CSubCanvas* pane = canvas->GetSubCanvasAt(1);
+  // The main series' pane is not closed this way.
+  canvas->RemoveRefStocksOfPane(canvas->GetSubCanvasAt(0));
+  EXPECT_EQ(canvas->GetStockCount(), 2);
+  EXPECT_TRUE(answering.texts.empty());
+
+  // The reference's indicator goes first; the main series' formula makes the chart's
+  // removal a question, and "no" keeps the series.
+  auto* indicator = new CIndicator(reference);
+  reference->AddFormulaList(indicator);
+  indicator->SetSubCanvas(pane);
+  ASSERT_EQ(pane->GetObjectCount(), 2);
+  pane->MoveObjectToHead(reference->GetPriceChart());  // the visit runs from the last object
+  int reapplied = 0;
+  auto* formula = new charttests::TestFormula(FORMULA_OBJECT_INDICATOR, "MA", "ma.tiv");
+  formula->reapplied = &reapplied;
+  main->AddFormulaList(formula);
+  answering.answer = IDNO;
+  canvas->RemoveRefStocksOfPane(pane);
+  EXPECT_TRUE(reference->GetFormulaChartObjectList()->IsEmpty());
+  EXPECT_EQ(pane->GetObjectCount(), 1);
+  EXPECT_EQ(canvas->GetStockCount(), 2);
+  ASSERT_EQ(answering.texts.size(), 1u);
+  EXPECT_NE(answering.texts[0].find("所要删除的辅助图表(" + std::string(reference->GetPriceChart()->GetDisplayName()) +
+                                    ")里适用的指标或策略"),
+            std::string::npos)
+      << answering.texts[0];
+
+  // "Yes": the series and its pane go, the main series reads its formulas again and the
+  // axis is the main series' alone.
+  answering.answer = IDYES;
+  canvas->RemoveRefStocksOfPane(pane);
+  EXPECT_EQ(canvas->GetStockCount(), 1);
+  EXPECT_EQ(canvas->GetSubCanvasCount(), 1);
+  EXPECT_EQ(reapplied, 1);
+  EXPECT_EQ(canvas->GetXPoint()->GetDataCount(), axisCount);
+  CHART_PROPERTY axis;
+  ASSERT_EQ(canvas->GetXPoint()->GetSymbolViewInfo(axis), 1);
+  EXPECT_EQ(axis.request.bongjugi, 300);
+
+  // Without formula objects anywhere nothing is asked.
+  EXPECT_EQ(main->RemoveFormulaObject(formula), 1);
+  answering.texts.clear();
+  ASSERT_NE(addReference(), nullptr);
+  canvas->RemoveRefStocksOfPane(canvas->GetSubCanvasAt(1));
+  EXPECT_TRUE(answering.texts.empty());
+  EXPECT_EQ(canvas->GetStockCount(), 1);
+  EXPECT_EQ(canvas->GetSubCanvasCount(), 1);
+  charttests::App().m_pMainWnd = savedMain;
+  answering.DestroyWindow();
 }
 
 TEST_F(CanvasDataTest, SameNamedPriceChartsAreNumberedApart) {
