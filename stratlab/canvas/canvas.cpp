@@ -329,16 +329,15 @@ BOOL CCanvas::RequestChartData(const CString& strCode, const CHART_PROPERTY* pPr
   CIFSystemChart* host = GetHost();
   CODE_INFO code{};
   if (host == nullptr || host->TivGetCodeInfo(strCode, &code) == 0) return FALSE;  // keeps its series
-  if (pProperty) m_ChartProperty = *pProperty;
-  m_ChartProperty.code = code;
-  m_nMainReqStatus = 0;
-  return SendRequestData() >= 0;
+  CHART_PROPERTY property = pProperty ? *pProperty : m_ChartProperty;
+  property.code = code;
+  return RequestMainSymbol(strCode, &property, 1) >= 0;
 }
 
 BOOL CCanvas::ApplyCodeRecord(const CODE_INFO& code) {
-  m_ChartProperty.code = code;
-  m_nMainReqStatus = 0;
-  return SendRequestData() >= 0;
+  CHART_PROPERTY property = m_ChartProperty;
+  property.code = code;
+  return RequestMainSymbol(CString(code.fullCode, sizeof code.fullCode).Trim(), &property, 1) >= 0;
 }
 
 CCanvasViewWnd* CCanvas::GetViewWnd() const {

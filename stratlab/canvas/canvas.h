@@ -358,6 +358,16 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // A load of only reference requests is complete.
   void SetRefChartData(void* pRef) override;
   void FreeReferenceRequests();
+  // A new main symbol with its record: the data thread is told, the request records start
+  // afresh and the request is sent (as a re-request while series are shown). 0 while the
+  // engine waits for an answer, else what the send answered.
+  int RequestMainSymbol(const CString& strCode, CHART_PROPERTY* pProperty, int nMain);
+  // The main series asked for again with a changed record.
+  int RequestMainAgain(CHART_PROPERTY* pProperty);
+  // A reference series asked for again, in its pane, with a changed record.
+  int RequestReferenceAgain(CStock* pSeries, CHART_PROPERTY* pProperty);
+  // The engine asks for one series' data again.
+  void SetUpdateReload(void* pData) override;
   // The pane's close button: its formula objects and the reference series whose price
   // charts stand in it go (after the user agrees when objects go with them), and the time
   // axis is merged anew. A main series' chart in the pane stops the visit at once.
@@ -442,6 +452,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void SetSerializeLoading(int bLoading) { m_bSerializeLoading = bLoading; }
 
  protected:
+  // The main request record takes the record; the main series holds it too.
+  void StoreMainRequest(const CHART_PROPERTY& property);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

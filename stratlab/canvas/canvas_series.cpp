@@ -222,7 +222,7 @@ int CCanvas::ApplyMainCode(int nMode, const CString& strCode) {
   std::memcpy(&second, reinterpret_cast<const char*>(&property) + 4, sizeof second);
   int32_t offered = second;
   if (host->TivAdjustRequestValue(&offered)) std::memcpy(reinterpret_cast<char*>(&property) + 4, &offered, sizeof offered);
-  return RequestChartData(strCode, &property) ? 1 : 0;
+  return RequestMainSymbol(strCode, &property, 1);
 }
 
 // ---- Real-time data ------------------------------------------------------------------------------

@@ -251,6 +251,52 @@ TEST_F(CanvasDataTest, ClosingAReferencePaneAsksBeforeObjectsGoAndTakesItsSeries
   answering.DestroyWindow();
 }
 
+TEST_F(CanvasDataTest, SeriesAreAskedForAgainInTheirPlaces) {
+  CCanvas* canvas = Load("cu2701", 1, 300, 300);
+  ASSERT_NE(canvas, nullptr);
+  CStock* main = canvas->GetMainStock();
+  ASSERT_NE(main, nullptr);
+  CHART_PROPERTY daily = main->GetChartProperty();
+  daily.request.bongjugi_kind = 4;
+  daily.request.bongjugi = 1;
+  daily.request.bongcount = 60;
+  ASSERT_EQ(canvas->RequestReference("al2701", daily), 1);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(canvas->GetStockCount(), 2);
+  auto* reference = static_cast<CStock*>(canvas->GetStockList()->GetTail());
+  const int referenceBars = reference->GetMainStockDataCount();
+  ASSERT_GT(referenceBars, 0);
+
+  // The engine's reload of a reference keeps the series in its pane.
+  size_t before = host_.requests.size();
+  canvas->SetUpdateReload(static_cast<CStockBase*>(reference));
+  EXPECT_GT(host_.requests.size(), before);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(canvas->GetStockCount(), 2);
+  EXPECT_EQ(canvas->GetStockList()->GetTail(), reference);
+  EXPECT_EQ(canvas->GetSubCanvasCount(), 2);
+  EXPECT_EQ(reference->GetPriceChart()->GetSubCanvas(), canvas->GetSubCanvasAt(1));
+  EXPECT_EQ(reference->GetMainStockDataCount(), referenceBars);
+
+  // A new period of the main symbol re-requests the main series, which stays the main one.
+  CHART_PROPERTY minute = main->GetChartProperty();
+  minute.request.bongjugi = 60;
+  EXPECT_GE(canvas->RequestMainSymbol("cu2701", &minute, 1), 0);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  EXPECT_EQ(canvas->GetMainStock(), main);
+  EXPECT_EQ(main->GetChartPeriod(), 60);
+  CHART_PROPERTY axis;
+  ASSERT_EQ(canvas->GetXPoint()->GetSymbolViewInfo(axis), 1);
+  EXPECT_EQ(axis.request.bongjugi, 60);
+
+  // While the engine waits for an answer nothing is asked.
+  canvas->SetReponseWaitMode();
+  before = host_.requests.size();
+  EXPECT_EQ(canvas->RequestMainSymbol("cu2701", &daily, 1), 0);
+  EXPECT_EQ(host_.requests.size(), before);
+  canvas->ResetReponseWaitMode(0);
+}
+
 TEST_F(CanvasDataTest, SameNamedPriceChartsAreNumberedApart) {
   EXPECT_EQ(CCanvas::NextFreeNumber({}), 1);
   EXPECT_EQ(CCanvas::NextFreeNumber({0, 2, 0}), 1);
