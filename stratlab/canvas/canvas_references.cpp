@@ -61,6 +61,8 @@ int CCanvas::RequestReference(const CString& strCode, const CHART_PROPERTY& prop
   CHART_PROPERTY copy = property;
   if (!host || host->TivGetCodeInfo(strCode, &copy.code) == 0) return 0;
   AddReferenceRequest(strCode, &copy, nPane, nullptr);
+  _PROPERTY_DATA data = GetRefPropertyData(m_RefRequests[m_RefRequests.GetSize() - 1]);
+  SetThreadJongMokApply(strCode, static_cast<char>(copy.request.bongjugi_kind), 0, &data);
   return SendRequestData();
 }
 
@@ -126,6 +128,7 @@ int CCanvas::ReferenceStock(void* pRef) {
     return 0;
   }
   ref->series = stock;
+  SetRefPeriodProperty(stock);
   stock->SetPriceMaster(ref->priceMaster);
   MergeTimeAxis();
   ResetPaneShares(0, 0);

@@ -200,6 +200,7 @@ TEST_F(CanvasDataTest, ClosingAReferencePaneAsksBeforeObjectsGoAndTakesItsSeries
   ASSERT_NE(reference, nullptr);
   ASSERT_EQ(canvas->GetSubCanvasCount(), 2);
   CSubCanvas* pane = canvas->GetSubCanvasAt(1);
+  EXPECT_NE(canvas->GetRefCodeThreadInfo("al2701"), nullptr) << "real-time updates of the reference are asked for";
   // The main series' pane is not closed this way.
   canvas->RemoveRefStocksOfPane(canvas->GetSubCanvasAt(0));
   EXPECT_EQ(canvas->GetStockCount(), 2);
@@ -234,6 +235,7 @@ TEST_F(CanvasDataTest, ClosingAReferencePaneAsksBeforeObjectsGoAndTakesItsSeries
   EXPECT_EQ(canvas->GetStockCount(), 1);
   EXPECT_EQ(canvas->GetSubCanvasCount(), 1);
   EXPECT_EQ(reapplied, 1);
+  EXPECT_EQ(canvas->GetRefCodeThreadInfo("al2701"), nullptr);
   EXPECT_EQ(canvas->GetXPoint()->GetDataCount(), axisCount);
   CHART_PROPERTY axis;
   ASSERT_EQ(canvas->GetXPoint()->GetSymbolViewInfo(axis), 1);
