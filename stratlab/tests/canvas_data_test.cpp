@@ -253,6 +253,32 @@ TEST_F(CanvasDataTest, ClosingAReferencePaneAsksBeforeObjectsGoAndTakesItsSeries
   answering.DestroyWindow();
 }
 
+TEST_F(CanvasDataTest, AFailedReferenceIsMarkedAndTheNextOneLoads) {
+  CCanvas* canvas = Load("cu2701", 1, 300, 300);
+  ASSERT_NE(canvas, nullptr);
+  CHART_PROPERTY daily = canvas->GetMainStock()->GetChartProperty();
+  daily.request.bongjugi_kind = 4;
+  daily.request.bongjugi = 1;
+  daily.request.bongcount = 60;
+  ASSERT_EQ(canvas->RequestReference("al2701", daily), 1);
+  CHART_PROPERTY second = daily;
+  ASSERT_TRUE(charttest::MakeCodeInfo("IF2701", second.code));
+  CHART_REQUEST* queued = canvas->AddReferenceRequest("IF2701", &second, -1, nullptr);
+  auto* sent = static_cast<CHART_REQUEST*>(canvas->GetRefCodeInfoArray()->GetAt(0));
+  ASSERT_EQ(sent->state, CHART_REQUEST_SENT);
+  EXPECT_EQ(canvas->RcvNetworkError("link down"), 0) << "a reference's failure does not end the load";
+  EXPECT_EQ(sent->state, CHART_REQUEST_FAILED);
+  EXPECT_EQ(queued->state, CHART_REQUEST_SENT);
+  const std::vector<std::string> messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "al2701\nlink down");
+  host_.pending.pop_front();  // the failed request's answer never comes
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(canvas->GetStockCount(), 2);
+  EXPECT_EQ(static_cast<CStock*>(canvas->GetStockList()->GetTail())->GetFullCode().Trim(), "IF2701");
+  EXPECT_EQ(canvas->GetSubCanvasCount(), 2);
+}
+
 TEST_F(CanvasDataTest, SeriesAreAskedForAgainInTheirPlaces) {
   CCanvas* canvas = Load("cu2701", 1, 300, 300);
   ASSERT_NE(canvas, nullptr);
