@@ -358,6 +358,15 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // A load of only reference requests is complete.
   void SetRefChartData(void* pRef) override;
   void FreeReferenceRequests();
+  // Asks for the reference series of a chart object anew with the code and record, in the
+  // object's pane; the data thread learns of a changed code. 1.
+  int AddReferenceFromObject(const CString& strCode, const CHART_PROPERTY* pProperty, CChartObject* pObject);
+  // The request settings of the first time-bar series of the series kind, and its code;
+  // null without one.
+  CHART_REQUEST_INFO* FindReferenceByKind(int nKind, CString* pCode);
+  // The name of the symbol being loaded: the main request's while it is sent, else the
+  // first sent reference's; empty when none is.
+  CString GetLoadingName();
   // A new main symbol with its record: the data thread is told, the request records start
   // afresh and the request is sent (as a re-request while series are shown). 0 while the
   // engine waits for an answer, else what the send answered.

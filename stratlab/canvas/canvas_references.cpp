@@ -1,5 +1,6 @@
 // The canvas's reference series: their request records, which the engine reads and fills
 // through the record operations, and the series each received request becomes.
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "series/basicchart.h"
 #include "series/subcanvas.h"
 #include "series/xpoint.h"
+#include "stratlab/chartview.h"
 #include "stratlab/ifsystemchart.h"
 
 namespace {
@@ -211,4 +213,57 @@ void CCanvas::RemoveRefStocksOfPane(CSubCanvas* pPane) {
   RedrawAll();
   BuildSeriesInfoText();
   SetRecalcFlag(1);
+}
+
+int CCanvas::AddReferenceFromObject(const CString& strCode, const CHART_PROPERTY* pProperty, CChartObject* pObject) {
+  CStock* series = pObject ? pObject->GetStock() : nullptr;
+  const int pane = pObject && pObject->GetSubCanvas() ? GetSubCanvasIndex(pObject->GetSubCanvas()) : -1;
+  const CString oldCode = series ? series->GetFullCode() : CString();
+  CHART_REQUEST* ref = AddReferenceRequest(strCode, pProperty, pane, series);
+  if (ref->state == CHART_REQUEST_MAIN_SYMBOL) ref->state = CHART_REQUEST_NEW;  // the object's own series
+  const int mode = m_pFrame ? m_pFrame->GetChartMode() : 0;
+  if (mode != 1 && (!oldCode.IsEmpty() || !strCode.IsEmpty()) && series) {
+    _PROPERTY_DATA data = GetRefPropertyData(ref);
+    ModifyRefCodeInfo(series->GetReferenceStockNo(), strCode, oldCode, data.periodKind, &data);
+  }
+  return 1;
+}
+
+CHART_REQUEST_INFO* CCanvas::FindReferenceByKind(int nKind, CString* pCode) {
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+    auto* stock = static_cast<CStock*>(m_StockList.GetNext(pos));
+    if (stock->GetReferenceStockNo() != nKind || stock->GetChartKind() != 0) continue;
+    if (pCode) *pCode = stock->GetFullCode();
+    return &static_cast<CHART_PROPERTY*>(stock->GetProperty())->request;
+  }
+  return nullptr;
+}
+
+CString CCanvas::GetLoadingName() {
+  CString code;
+  if (m_nMainReqStatus == CHART_REQUEST_SENT) {
+    code = GetMainFullCode();
+  } else {
+    for (INT_PTR i = 0; i < m_RefRequests.GetSize() && code.IsEmpty(); ++i)
+      if (Ref(m_RefRequests[i])->state == CHART_REQUEST_SENT) code = Ref(m_RefRequests[i])->code;
+  }
+  code.Trim();
+  CIFSystemChart* host = GetHost();
+  CODE_INFO info{};
+  if (code.IsEmpty() || !host || host->TivGetCodeInfo(code, &info) == 0) return CString();
+  char name[sizeof info.name + 1] = {};
+  std::memcpy(name, info.name, sizeof info.name);
+  // Trailing blanks and full-width spaces (A1 A1) go.
+  size_t n = std::strlen(name);
+  while (n > 0) {
+    if (name[n - 1] == ' ') {
+      --n;
+    } else if (n >= 2 && static_cast<unsigned char>(name[n - 1]) == 0xA1 &&
+               static_cast<unsigned char>(name[n - 2]) == 0xA1) {
+      n -= 2;
+    } else {
+      break;
+    }
+  }
+  return CString(name, static_cast<int>(n));
 }

@@ -279,6 +279,43 @@ TEST_F(CanvasDataTest, AFailedReferenceIsMarkedAndTheNextOneLoads) {
   EXPECT_EQ(canvas->GetSubCanvasCount(), 2);
 }
 
+TEST_F(CanvasDataTest, AReferenceTakesAnotherCodeInItsPane) {
+  CCanvas* canvas = Load("cu2701", 1, 300, 300);
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->GetLoadingName(), "");
+  CHART_PROPERTY daily = canvas->GetMainStock()->GetChartProperty();
+  daily.request.bongjugi_kind = 4;
+  daily.request.bongjugi = 1;
+  daily.request.bongcount = 60;
+  ASSERT_EQ(canvas->RequestReference("al2701", daily), 1);
+  CODE_INFO al{};
+  ASSERT_TRUE(charttest::MakeCodeInfo("al2701", al));
+  EXPECT_EQ(canvas->GetLoadingName(), CString(al.name).TrimRight()) << "the waiting reference's name";
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(canvas->GetStockCount(), 2);
+  auto* reference = static_cast<CStock*>(canvas->GetStockList()->GetTail());
+  CString code;
+  ASSERT_EQ(canvas->FindReferenceByKind(reference->GetReferenceStockNo(), &code),
+            &static_cast<CHART_PROPERTY*>(reference->GetProperty())->request);
+  EXPECT_EQ(code, reference->GetFullCode());
+  EXPECT_EQ(canvas->FindReferenceByKind(-5, &code), nullptr);
+
+  CHART_PROPERTY other = daily;
+  ASSERT_TRUE(charttest::MakeCodeInfo("IF2701", other.code));
+  EXPECT_EQ(canvas->AddReferenceFromObject("IF2701", &other, reference->GetPriceChart()), 1);
+  auto* ref = static_cast<CHART_REQUEST*>(canvas->GetRefCodeInfoArray()->GetAt(0));
+  EXPECT_EQ(ref->pane, 1);
+  EXPECT_EQ(ref->series, reference);
+  EXPECT_EQ(ref->state, CHART_REQUEST_NEW);
+  EXPECT_NE(canvas->GetRefCodeThreadInfo("IF2701"), nullptr);
+  canvas->SendRequestData();
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(canvas->GetStockCount(), 2);
+  EXPECT_EQ(canvas->GetStockList()->GetTail(), reference);
+  EXPECT_EQ(reference->GetFullCode().Trim(), "IF2701");
+  EXPECT_EQ(reference->GetPriceChart()->GetSubCanvas(), canvas->GetSubCanvasAt(1));
+}
+
 TEST_F(CanvasDataTest, SeriesAreAskedForAgainInTheirPlaces) {
   CCanvas* canvas = Load("cu2701", 1, 300, 300);
   ASSERT_NE(canvas, nullptr);
