@@ -367,6 +367,17 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // The name of the symbol being loaded: the main request's while it is sent, else the
   // first sent reference's; empty when none is.
   CString GetLoadingName();
+  // Builds the chart of a CHART_SET_REQUEST: its series in order, the first the main one and
+  // each in a pane of its own, then requests their data and takes the title. 0 for a code
+  // the host does not know (the series made before stay) or a failed series; a request
+  // with indicators or a strategy is refused untouched (not applied this way yet).
+  int SetChart(void* pData, int nMode, LPCSTR lpsz1, LPCSTR lpsz2, char ch) override;
+  // Queues the request of every series and sends them; 0 without a main series.
+  int RequestAllSeries();
+  void QueueSeriesRequests();
+  // Each named formula input takes the value of the last given input of that name (case
+  // ignored); inputs the formula lacks are ignored.
+  static void MergeFormulaInputs(CPtrArray* pFormulaInputs, const CPtrArray* pGiven);
   // A new main symbol with its record: the data thread is told, the request records start
   // afresh and the request is sent (as a re-request while series are shown). 0 while the
   // engine waits for an answer, else what the send answered.

@@ -9,9 +9,11 @@
 
 #include "canvas/canvas.h"
 #include "canvas/chart_request.h"
+#include "canvas/chart_set_request.h"
 #include "canvas/canvas_view.h"
 #include "chart_fixture.h"
 #include "formula_notices_fixture.h"
+#include "formulaui/manager.h"
 #include "objects/indicator.h"
 #include "objects/stock.h"
 #include "platform/testing/capture.h"
@@ -360,6 +362,83 @@ TEST_F(CanvasDataTest, SeriesAreAskedForAgainInTheirPlaces) {
   EXPECT_EQ(canvas->RequestMainSymbol("cu2701", &daily, 1), 0);
   EXPECT_EQ(host_.requests.size(), before);
   canvas->ResetReponseWaitMode(0);
+}
+
+TEST_F(CanvasDataTest, OneRequestBuildsTheWholeChart) {
+  frame_ = MakeFrame(CHARTMODE_REALTIME);
+  ASSERT_NE(frame_, nullptr);
+  frame_->recording = false;
+  CCanvas* canvas = frame_->CreateCanvas(1, 0);
+  ASSERT_NE(canvas, nullptr);
+  CHART_SET_SERIES minute{"cu2701", 300, 300, 1, 0, 0, 0, -1};
+  CHART_SET_SERIES daily{"al2701", 60, 1, 4, 0, 0, 0, -1};
+  CHART_SET_SERIES unknown{"nosuchcode", 60, 1, 4, 0, 0, 0, -1};
+  CPtrArray items;
+  CHART_SET_REQUEST request;
+  request.series = &items;
+  request.title = "popup";
+
+  // An unknown second code keeps the first series and asks for nothing.
+  items.Add(&minute);
+  items.Add(&unknown);
+  size_t before = host_.requests.size();
+  EXPECT_EQ(canvas->SetChart(&request, 1, nullptr, nullptr, '0'), 0);
+  EXPECT_EQ(canvas->GetStockCount(), 1);
+  EXPECT_EQ(host_.requests.size(), before);
+
+  // Indicators are not applied this way yet: refused, the canvas untouched.
+  CPtrArray indicators;
+  CHART_SET_INDICATOR ma;
+  ma.name = "MA";
+  indicators.Add(&ma);
+  request.indicators = &indicators;
+  EXPECT_EQ(canvas->SetChart(&request, 1, nullptr, nullptr, '0'), 0);
+  EXPECT_EQ(canvas->GetStockCount(), 1);
+  request.indicators = nullptr;
+
+  items[1] = &daily;
+  ASSERT_EQ(canvas->SetChart(&request, 1, nullptr, nullptr, '0'), 1);
+  EXPECT_EQ(canvas->GetTitleText(), "popup");
+  ASSERT_EQ(canvas->GetStockCount(), 2);
+  auto* main = static_cast<CStock*>(canvas->GetStockList()->GetHead());
+  auto* reference = static_cast<CStock*>(canvas->GetStockList()->GetTail());
+  EXPECT_EQ(canvas->GetMainStock(), main);
+  EXPECT_EQ(reference->IsReferenceStock(), 1);
+  EXPECT_EQ(canvas->GetSubCanvasCount(), 2);
+  EXPECT_EQ(main->GetChartProperty().display.bong.bong_upcolor, 0x0202DF);
+  EXPECT_GT(host_.requests.size(), before);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(canvas->GetStockCount(), 2);
+  EXPECT_EQ(canvas->GetMainStock(), main);
+  EXPECT_GT(main->GetMainStockDataCount(), 50);
+  EXPECT_GT(reference->GetMainStockDataCount(), 10);
+  EXPECT_EQ(reference->GetPriceChart()->GetSubCanvas(), canvas->GetSubCanvasAt(1));
+  CHART_PROPERTY axis;
+  ASSERT_EQ(canvas->GetXPoint()->GetSymbolViewInfo(axis), 1);
+  EXPECT_EQ(axis.request.bongjugi_kind, 1);
+  EXPECT_EQ(axis.request.bongjugi, 300);
+}
+
+TEST_F(CanvasDataTest, GivenInputsMatchFormulaInputsByName) {
+  FormulaInput length{"Length", "10"}, price{"Price", "Close"}, unnamed{"", "1"};
+  CPtrArray formula;
+  formula.Add(&length);
+  formula.Add(&price);
+  formula.Add(&unnamed);
+  FormulaInput first{"LENGTH", "20"}, second{"length", "30"}, stray{"Other", "5"}, empty{"", "9"};
+  CPtrArray given;
+  given.Add(&first);
+  given.Add(&second);
+  given.Add(&stray);
+  given.Add(&empty);
+  CCanvas::MergeFormulaInputs(&formula, &given);
+  EXPECT_EQ(length.name, "length");
+  EXPECT_EQ(length.value, "30") << "the last match wins";
+  EXPECT_EQ(price.value, "Close");
+  EXPECT_EQ(unnamed.value, "1");
+  CCanvas::MergeFormulaInputs(&formula, nullptr);
+  CCanvas::MergeFormulaInputs(nullptr, &given);
+  EXPECT_EQ(length.value, "30");
 }
 
 TEST_F(CanvasDataTest, SameNamedPriceChartsAreNumberedApart) {

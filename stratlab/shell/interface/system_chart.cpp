@@ -589,7 +589,7 @@ void CSystemChart::StartDragBtn(int) {
   else view->SendMessage(WM_COMMAND, ID_NEW_CANVAS, 0);
 }
 
-int CSystemChart::SetChart(INT_PTR) {
+int CSystemChart::SetChart(INT_PTR lRequest) {
   CStratlabChart* view = View();
   if (view == nullptr) return 0;
   if (view->GetActiveCanvas() == nullptr) {
@@ -597,7 +597,9 @@ int CSystemChart::SetChart(INT_PTR) {
     if (CCanvas* canvas = pane ? view->CreateCanvasInView(pane, 0, pane->GetViewIndex()) : nullptr)
       view->SetActiveCanvas(canvas->GetViewWnd(), TRUE);
   }
-  return 0;  // the canvas has no set-chart operation yet
+  CCanvas* canvas = view->GetActiveCanvas();
+  if (canvas == nullptr || lRequest == 0) return 0;
+  return canvas->SetChart(reinterpret_cast<void*>(lRequest), 1, nullptr, nullptr, '0');
 }
 
 // ---- Strategies and price masters -------------------------------------------------------------

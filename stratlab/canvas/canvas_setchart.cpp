@@ -1,0 +1,159 @@
+// A whole chart built in one call: the series of a set-chart request in their panes, and the
+// requests of every series of the canvas.
+#include <new>
+
+#include "canvas/canvas.h"
+#include "canvas/chart_property_sheet.h"
+#include "canvas/chart_set_request.h"
+#include "formulaui/manager.h"
+#include "legacykit.h"
+#include "objects/stock.h"
+#include "series/basicchart.h"
+#include "series/subcanvas.h"
+#include "series/xpoint.h"
+#include "stratlab/chartview.h"
+#include "stratlab/ifsystemchart.h"
+
+namespace {
+
+CHART_PROPERTY SeriesRecord(int nMode) {
+  CHART_PROPERTY record{};
+  for (int32_t& word : record.reserved) word = -1;
+  CChartPropertySheet::ReadProperty(record, 0);
+  record.code = CODE_INFO{};
+  CHART_REQUEST_INFO& r = record.request;
+  r.chartkind = 0;
+  r.startdaykind = 1;
+  r.enddaykind = 0;
+  r.countUnit = 0;
+  r.marketKind = -1;
+  if (nMode == 1) {
+    CHART_BONG_INFO& bong = record.display.bong;
+    bong.bongkind = 0;
+    bong.bong_lineweight = 0;
+    bong.bong_upcolor = 0x0202DF;
+    bong.bong_downcolor = 0xCE0000;
+    bong.memulte = 0;
+    bong.plusbong_fill = 1;
+    bong.minusbong_fill = 1;
+    bong.VP_USE_TEXT = 0;
+  }
+  return record;
+}
+
+}  // namespace
+
+int CCanvas::SetChart(void* pData, int nMode, LPCSTR, LPCSTR, char) {
+  auto* request = static_cast<CHART_SET_REQUEST*>(pData);
+  if (!request) return 0;
+  // Indicators and strategies are not applied through this call yet: such a request is
+  // refused before the canvas changes.
+  if ((request->indicators && request->indicators->GetSize() > 0) ||
+      (request->strategy && !request->strategy->name.IsEmpty()))
+    return 0;
+  CIFSystemChart* host = GetHost();
+  if (!host) return 0;
+  RemoveThread();
+  m_pMainStock = nullptr;
+  m_pSelectObject = nullptr;
+  while (!m_StockList.IsEmpty()) RemoveStock(static_cast<CStock*>(m_StockList.GetTail()));
+  SetComplexTimeZone(0, 0);
+  DeleteAllCanvasTools();
+
+  CHART_PROPERTY record = SeriesRecord(nMode);
+  const INT_PTR count = request->series ? request->series->GetSize() : 0;
+  for (INT_PTR i = 0; i < count; ++i) {
+    const auto* item = static_cast<const CHART_SET_SERIES*>(request->series->GetAt(i));
+    if (!item || host->TivGetCodeInfo(item->code, &record.code) == 0) return 0;
+    CHART_REQUEST_INFO& r = record.request;
+    r.bongcount = item->barCount;
+    r.bongjugi = item->period;
+    r.bongjugi_kind = item->periodKind;
+    r.countUnit = static_cast<uint8_t>(item->countUnit & 0xFF);
+    r.sujungjuga = item->revisedPrice;
+    r.buntickgap = item->tickGap;
+    r.marketKind = item->requestExtra;
+    CStock* stock = nullptr;
+    CSubCanvas* pane = nullptr;
+    try {
+      stock = new CStock(this);
+      stock->SetProperty(&record);
+      m_StockList.AddTail(stock);
+      pane = AddSubCanvas();
+      if (i == 0) {
+        stock->CreateStockBase(new CDataObjectArray, new CDataObjectArray, &record);
+        m_pMainStock = stock;
+      } else {
+        stock->CreateRefStockBase(new CDataObjectArray);
+      }
+      CBasicChart* chart = stock->NewPriceChart();
+      stock->SetPriceChart(chart);
+      chart->Attach(stock->GetStockDynamicList(), m_pXPoint, pane);
+      RenumberPriceChartsByName(chart->GetName());
+    } catch (CTivException* e) {
+      legacykit::ScreenMsgBox(5, 0, this, MB_OK | MB_ICONSTOP, e->GetErrorMessage());
+      e->Delete();
+      if (stock) RemoveStock(stock);
+      if (pane && pane->GetObjectCount() == 0 && GetSubCanvasIndex(pane) >= 0) DeleteSubCanvas(pane);
+      return 0;
+    } catch (const std::bad_alloc&) {
+      if (stock) RemoveStock(stock);
+      legacykit::AfxThrowMemoryTivException();
+    }
+    CheckTimeZone(&record.code, 1, nullptr);
+  }
+  MergeTimeAxis();
+  ResetPaneShares(0, 0);
+  m_pXPoint->RefreshDataRange();
+
+  RequestAllSeries();
+  if (request->title) m_strTitle = request->title;
+  return 1;
+}
+
+int CCanvas::RequestAllSeries() {
+  SetSerializeLoading(0);
+  RedrawAll();
+  QueueSeriesRequests();
+  if (!m_pMainStock) return 0;
+  const int mode = m_pFrame ? m_pFrame->GetChartMode() : 0;
+  if (mode == 0 || mode == 4) {
+    SetThreadForSerialize(m_pMainStock->GetChartPeriodKind(), 0);
+    SetEarlyBirdTime(m_CanvasProperty.etc.EarlyBirdTime);
+  }
+  return SendRequestData();
+}
+
+void CCanvas::QueueSeriesRequests() {
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+    auto* stock = static_cast<CStock*>(m_StockList.GetNext(pos));
+    CChartObject* chart = stock->GetPriceChart();
+    const int pane = chart && chart->GetSubCanvas() ? GetSubCanvasIndex(chart->GetSubCanvas()) : -1;
+    const CString code = stock->GetFullCode();
+    CHART_PROPERTY property = stock->GetChartProperty();
+    if (stock->IsReferenceStock()) {
+      AddReferenceRequest(code, &property, pane, stock);
+    } else if (stock == m_pMainStock) {
+      if (code.IsEmpty()) {
+        QueryCloseWnd();
+        continue;
+      }
+      StoreMainRequest(property);
+      m_nMainReqStatus = 0;
+    }
+  }
+}
+
+void CCanvas::MergeFormulaInputs(CPtrArray* pFormulaInputs, const CPtrArray* pGiven) {
+  if (!pFormulaInputs || !pGiven) return;
+  for (INT_PTR i = 0; i < pFormulaInputs->GetSize(); ++i) {
+    auto* input = static_cast<FormulaInput*>(pFormulaInputs->GetAt(i));
+    if (!input || input->name.IsEmpty()) continue;
+    for (INT_PTR j = 0; j < pGiven->GetSize(); ++j) {
+      const auto* given = static_cast<const FormulaInput*>(pGiven->GetAt(j));
+      if (!given || given->name.IsEmpty() || input->name.CompareNoCase(given->name) != 0) continue;
+      input->name = given->name;
+      input->value = given->value;
+    }
+  }
+}
