@@ -12,6 +12,7 @@
 #include "series/basicchart.h"
 #include "series/chartobject.h"
 #include "series/drawobject.h"
+#include "series/pricechart.h"
 #include "series/xpoint.h"
 #include "tools/tool_object.h"
 
@@ -380,8 +381,13 @@ int CStock::HasDrawingTool(CDrawObject* pTool) { return pTool && m_ToolList.Find
 
 CBasicChart* CStock::NewPriceChart() {
   try {
-    if (m_Property.request.chartkind == 0) return new CBarChart(GetCanvas(), this);
-    return new CBasicChart(GetCanvas(), this);
+    switch (m_Property.request.chartkind) {
+      case 0: return new CBarChart(GetCanvas(), this);
+      case 2: return new CPFChart(GetCanvas(), this);
+      case 3: return new CSwingChart(GetCanvas(), this);
+      case 4: return new CKagiChart(GetCanvas(), this);
+      default: return new CBasicChart(GetCanvas(), this);
+    }
   } catch (const std::bad_alloc&) {
     legacykit::AfxThrowMemoryTivException();
   }

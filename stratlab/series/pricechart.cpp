@@ -1,0 +1,291 @@
+#include "series/pricechart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+
+#include "canvas/canvas.h"
+#include "legacykit.h"
+#include "objects/stock.h"
+#include "series/xpoint.h"
+
+IMPLEMENT_DYNCREATE(CPriceChart, CBasicChart)
+IMPLEMENT_DYNCREATE(CPFChart, CPriceChart)
+IMPLEMENT_DYNCREATE(CSwingChart, CPFChart)
+IMPLEMENT_DYNCREATE(CKagiChart, CPFChart)
+
+
+// ---- CPriceChart ------------------------------------------------------------------------------
+
+CPriceChart::CPriceChart() : CPriceChart(nullptr, nullptr, 0) {}
+
+CPriceChart::CPriceChart(CCanvas* pCanvas, CStock* pStock, int nObjectKind) : CBasicChart(pCanvas, pStock, nObjectKind) {}
+
+CPriceChart::~CPriceChart() {
+  delete m_pRecords;
+  delete m_pDerived;
+}
+
+CDataObjectArray* CPriceChart::BuildDerivedBars(CDataObjectArray*, PriceRecords*) {
+  legacykit::AfxThrowGeneralTivException(TIVMSG_NO_DERIVED_ENGINE);
+}
+
+int CPriceChart::GetBoxCaption(CString*) { return 0; }
+int CPriceChart::IsBarCaptioned(int) { return 1; }
+
+PRICE_RECORD* CPriceChart::GetRecord(int nIndex) const {
+  if (!m_pRecords || nIndex < 0 || nIndex >= GetRecordCount()) return nullptr;
+  return &(*m_pRecords)[static_cast<size_t>(nIndex)];
+}
+
+void CPriceChart::SetData(CDataObjectArray* pData) {
+  PriceRecords* records = nullptr;
+  CDataObjectArray* derived = nullptr;
+  try {
+    records = new PriceRecords;
+    records->reserve(10);
+  } catch (const std::bad_alloc&) {
+    legacykit::AfxThrowMemoryTivException();
+  }
+  try {
+    derived = BuildDerivedBars(pData, records);
+    if (m_pXPoint && m_pStock) m_pXPoint->SetData(derived, m_pStock->GetChartProperty().request.chartkind, 0);
+  } catch (...) {
+    delete records;
+    delete derived;
+    throw;
+  }
+  delete m_pRecords;
+  delete m_pDerived;
+  m_pRecords = records;
+  m_pDerived = derived;
+  m_pSource = pData;
+  m_pData = derived;
+  double low = 0, high = 0;
+  GetRecordRange(&low, &high);
+  SetDataRange(low, high);
+  if (m_pStock) CChartObject::SetScaleMode(m_pStock->GetChartProperty().yaxis.yaxis_format & ~0xF0);
+}
+
+void CPriceChart::GetRecordRange(double* pLow, double* pHigh, LONGLONG llFirst, LONGLONG llLast) const {
+  double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
+  bool any = false;
+  static const PriceRecords kNone;
+  for (const PRICE_RECORD& r : m_pRecords ? *m_pRecords : kNone) {
+    if (r.stamp < llFirst || r.stamp > llLast) continue;
+    low = std::min(low, r.low);
+    high = std::max(high, r.high);
+    any = true;
+  }
+  if (!any) {
+    low = -100;
+    high = 100;
+  } else if (low == high) {
+    const double v = low;
+    low = v - 0.05 * v;
+    high = v + 0.05 * v;
+  }
+  if (low > high) std::swap(low, high);
+  *pLow = low;
+  *pHigh = high;
+}
+
+void CPriceChart::GetRecordRange(double* pLow, double* pHigh) const {
+  GetRecordRange(pLow, pHigh, std::numeric_limits<LONGLONG>::min(), std::numeric_limits<LONGLONG>::max());
+}
+
+int CPriceChart::GetMarkPrice(int nIndex, char, double* pOut) {
+  const PRICE_RECORD* r = GetRecord(nIndex);
+  const double price = r ? (r->direction == 'U' ? r->low : r->high) : 0.0;
+  if (pOut) *pOut = price;
+  return r ? 1 : 0;
+}
+
+void CPriceChart::GetAnchorRange(double* pFirst, double* pSecond) {
+  const PRICE_RECORD* first = GetRecord(0);
+  const PRICE_RECORD* last = GetRecord(GetRecordCount() - 1);
+  *pFirst = first ? static_cast<double>(first->stamp) : 0.0;
+  *pSecond = last ? static_cast<double>(last->stamp) : 0.0;
+}
+
+// ---- CPFChart ---------------------------------------------------------------------------------
+
+CPFChart::CPFChart() : CPFChart(nullptr, nullptr, 0) {}
+
+CPFChart::CPFChart(CCanvas* pCanvas, CStock* pStock, int nObjectKind) : CPriceChart(pCanvas, pStock, nObjectKind) {
+  ClearSavedState();
+}
+
+void CPFChart::ClearSavedState() {
+  m_chTrend = 'I';
+  m_chSavedTrend = 'I';
+  m_dLast = 0;
+  m_SavedBar = DATA_OBJECT{};
+  m_SavedRecord = PRICE_RECORD{};
+  m_nLastResult = 0;
+}
+
+double CPFChart::ApplyReversal(double dValue, double dAmount, char chDirection) {
+  return chDirection == 'U' ? dValue + dAmount : dValue - dAmount;
+}
+
+int CPFChart::IsBoxSizeValid(double dBox) {
+  // A box that is no positive number would divide by zero or never reverse.
+  if (!std::isfinite(dBox) || dBox <= 0) return 0;
+  CCanvas* canvas = GetCanvas();
+  const double given = canvas ? canvas->GetOtherChartPointValue() : -1.0;
+  return dBox > given / 10 ? 1 : 0;
+}
+
+double CPFChart::GetBoxSize() const {
+  return m_pStock ? m_pStock->GetChartProperty().display.line.value : 0.0;
+}
+
+double CPFChart::GetReversalAmount(const CHART_PROPERTY* pProperty) {
+  const double box = pProperty ? pProperty->display.line.value : 0.0;
+  return GetObjectKind() == CHART_OBJECT_PF ? 3 * box : box;
+}
+
+void CPFChart::SaveState(char chTrend, double dLast, const CDataObjectArray* pDerived, const PriceRecords* pRecords) {
+  m_chSavedTrend = chTrend;
+  m_dLast = dLast;
+  if (pDerived && pDerived->GetSize() > 0) m_SavedBar = pDerived->GetAt(pDerived->GetSize() - 1);
+  if (pRecords && !pRecords->empty()) m_SavedRecord = pRecords->back();
+}
+
+CDataObjectArray* CPFChart::BuildDerivedBars(CDataObjectArray* pSource, PriceRecords* pRecords) {
+  ClearSavedState();
+  CDataObjectArray* derived = nullptr;
+  try {
+    derived = new CDataObjectArray;
+  } catch (const std::bad_alloc&) {
+    legacykit::AfxThrowMemoryTivException();
+  }
+  try {
+    const CHART_PROPERTY property = m_pStock ? m_pStock->GetChartProperty() : CHART_PROPERTY{};
+    const double box = property.display.line.value;
+    const double reversal = GetReversalAmount(&property);
+    if (!IsBoxSizeValid(box)) legacykit::AfxThrowGeneralTivException(TIVMSG_NO_DERIVED_BARS);
+    char trend = 'I';
+    int first = -1;
+    double last = 0;
+    int result = 0;
+    const int count = pSource ? static_cast<int>(pSource->GetSize()) : 0;
+    for (int i = 0; i < count; ++i) {
+      DATA_OBJECT bar = pSource->GetAt(i);
+      const double c = bar.close;
+      bool passed = false;
+      result = 0;
+      if (trend != 'I') {
+        result = Step(&trend, c, &last, reversal, &bar, derived, pRecords, 0);
+      } else if (first < 0) {
+        first = i;
+        passed = true;
+      } else {
+        const DATA_OBJECT& start = pSource->GetAt(first);
+        last = start.close;
+        if (c >= last) {
+          if (ApplyReversal(last, reversal, 'U') > c) passed = true;
+          else trend = 'U';
+        } else {
+          if (ApplyReversal(last, reversal, 'D') < c) passed = true;
+          else trend = 'D';
+        }
+        if (!passed) {
+          derived->Add(start);
+          PRICE_RECORD record;
+          record.stamp = KeyStamp(start);
+          record.low = record.high = last;
+          record.direction = trend;
+          pRecords->push_back(record);
+          result = 2;
+          if (!SkipsTurnBar()) result = Step(&trend, c, &last, reversal, &bar, derived, pRecords, 0);
+        }
+      }
+      if (i == count - 2 && !passed) SaveState(trend, last, derived, pRecords);
+    }
+    m_nLastResult = result;
+    m_chTrend = trend;
+    if (trend == 'I' || pRecords->empty()) legacykit::AfxThrowGeneralTivException(TIVMSG_NO_DERIVED_BARS);
+    if (UsesBoxes()) {
+      const PRICE_RECORD& head = pRecords->front();
+      double start = head.direction == 'U' ? head.low : head.high;
+      for (PRICE_RECORD& record : *pRecords) SnapToBoxes(&record, &start, box);
+    }
+  } catch (const std::bad_alloc&) {
+    delete derived;
+    legacykit::AfxThrowMemoryTivException();
+  } catch (...) {
+    delete derived;
+    throw;
+  }
+  return derived;
+}
+
+int CPFChart::Step(char* pTrend, double dClose, double* pLast, double dReversal, DATA_OBJECT* pBar,
+                   CDataObjectArray* pDerived, PriceRecords* pRecords, int bRestore) {
+  const double c = dClose, last = *pLast;
+  bool extend = false;
+  char turn = 0;
+  if (*pTrend == 'D') {
+    if (c <= last) extend = true;
+    else if (c >= last + dReversal) turn = 'U';
+  } else if (*pTrend == 'U') {
+    if (c >= last) extend = true;
+    else if (c <= last - dReversal) turn = 'D';
+  }
+  if (turn) {
+    pDerived->Add(*pBar);
+    PRICE_RECORD record;
+    record.stamp = KeyStamp(*pBar);
+    record.low = std::min(last, c);
+    record.high = std::max(last, c);
+    record.direction = turn;
+    pRecords->push_back(record);
+    *pLast = c;
+    *pTrend = turn;
+    return 2;
+  }
+  if (!extend || pRecords->empty() || pDerived->GetSize() == 0) return 0;
+  PRICE_RECORD* record = &pRecords->back();
+  if (bRestore) *record = m_SavedRecord;
+  if (record->snapped == '9') {
+    record->snapped = '0';
+    record->low = record->rawLow;
+    record->high = record->rawHigh;
+  }
+  record->stamp = KeyStamp(*pBar);
+  if (*pTrend == 'D') record->low = c;
+  else record->high = c;
+  *pLast = c;
+  ++record->merged;
+  DATA_OBJECT& previous = pDerived->ElementAt(pDerived->GetSize() - 1);
+  DATA_OBJECT bar = *pBar;
+  bar.open = previous.open;
+  bar.low = std::min(previous.low, bar.low);
+  bar.high = std::max(previous.high, bar.high);
+  previous = bar;
+  return 1;
+}
+
+void CPFChart::SnapToBoxes(PRICE_RECORD* pRecord, double* pStart, double dBox) {
+  if (pRecord->snapped != '9') {
+    pRecord->rawLow = pRecord->low;
+    pRecord->rawHigh = pRecord->high;
+  }
+  const int digits = m_pStock ? m_pStock->GetChartProperty().code.priceDecimals : 2;
+  const double span = legacykit::CalcDoubleValidNumber(pRecord->rawHigh - pRecord->rawLow, 2);
+  const int n = static_cast<int>(span / dBox);
+  pRecord->boxes = n;
+  if (pRecord->direction == 'U') {
+    pRecord->low = *pStart;
+    pRecord->high = legacykit::CalcDoubleValidNumber(*pStart + n * dBox, digits);
+    *pStart = pRecord->high - dBox;
+  } else {
+    pRecord->high = *pStart;
+    pRecord->low = legacykit::CalcDoubleValidNumber(*pStart - n * dBox, digits);
+    *pStart = pRecord->low + dBox;
+  }
+  pRecord->snapped = '9';
+}

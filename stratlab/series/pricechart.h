@@ -1,0 +1,116 @@
+#pragma once
+// Price-only charts: the bars of a price series turned into derived bars (columns, lines or
+// bricks) that appear only when the price has moved by a set amount. CPriceChart holds the
+// derived records and their bars, which stand in the x mapping in place of the time bars;
+// CPFChart adds the build engine that point and figure (kind 102), swing (104) and Kagi
+// (105) share.
+#include <vector>
+
+#include "series/basicchart.h"
+
+enum : int { CHART_OBJECT_PF = 102, CHART_OBJECT_TLB = 103, CHART_OBJECT_SWING = 104, CHART_OBJECT_KAGI = 105,
+             CHART_OBJECT_RENKO = 106, CHART_OBJECT_TURNLINE = 107 };
+// Errors of the build: no engine for the kind, settings that give no derived bar, no
+// three-line-break line.
+enum : UINT { TIVMSG_NO_DERIVED_ENGINE = 41001, TIVMSG_NO_DERIVED_BARS = 41002, TIVMSG_NO_BREAK_LINE = 41003 };
+
+// One derived record.
+struct PRICE_RECORD {
+  LONGLONG stamp = 0;  // key stamp of the source bar that last changed the record
+  double low = 0, high = 0;
+  double rawLow = 0, rawHigh = 0;  // the unsnapped extremes while low and high hold boxes
+  char direction = 'U';
+  char snapped = '0';              // '9' while low and high hold box-snapped values
+  int merged = 1;                  // source bars merged into the record
+  int boxes = 0;                   // boxes of a point-and-figure column
+};
+
+using PriceRecords = std::vector<PRICE_RECORD>;
+
+class STRATLAB_API CPriceChart : public CBasicChart {
+  DECLARE_DYNCREATE(CPriceChart)
+ public:
+  CPriceChart();
+  CPriceChart(CCanvas* pCanvas, CStock* pStock, int nObjectKind);
+  ~CPriceChart() override;
+
+  // Builds every derived record into pRecords and returns the new derived bars; the base
+  // has no engine and raises 41001.
+  virtual CDataObjectArray* BuildDerivedBars(CDataObjectArray* pSource, PriceRecords* pRecords);
+  // The caption text of the box setting; 0 (no text) here.
+  virtual int GetBoxCaption(CString* pOut);
+  // Whether the caption shows prices for the record; 1 here.
+  virtual int IsBarCaptioned(int nRecord);
+
+  // Full build from the series' bars: the records and derived bars are replaced (the old
+  // ones kept when the build raises), the x mapping takes the derived bars.
+  void SetData(CDataObjectArray* pData) override;
+  int GetMarkPrice(int nIndex, char chSide, double* pOut) override;
+  void GetAnchorRange(double* pFirst, double* pSecond) override;
+
+  int GetRecordCount() const { return m_pRecords ? static_cast<int>(m_pRecords->size()) : 0; }
+  PRICE_RECORD* GetRecord(int nIndex) const;
+  char GetTrend() const { return m_chTrend; }
+  // Lowest low and highest high of the records whose stamps lie between the two (both
+  // included); -100..100 without one, v +- 5 % for a single value v.
+  void GetRecordRange(double* pLow, double* pHigh, LONGLONG llFirst, LONGLONG llLast) const;
+  void GetRecordRange(double* pLow, double* pHigh) const;
+
+ protected:
+  PriceRecords* m_pRecords = nullptr;     // owned
+  CDataObjectArray* m_pSource = nullptr;  // the series' bars, not owned
+  CDataObjectArray* m_pDerived = nullptr;  // owned; also the chart's bars
+  char m_chTrend = 'I';
+};
+
+class STRATLAB_API CPFChart : public CPriceChart {
+  DECLARE_DYNCREATE(CPFChart)
+ public:
+  CPFChart();
+  CPFChart(CCanvas* pCanvas, CStock* pStock, int nObjectKind = CHART_OBJECT_PF);
+
+  CDataObjectArray* BuildDerivedBars(CDataObjectArray* pSource, PriceRecords* pRecords) override;
+
+  // value + amount rising, value - amount otherwise.
+  virtual double ApplyReversal(double dValue, double dAmount, char chDirection);
+  // 1 when the box is a positive finite number above a tenth of the canvas's box.
+  virtual int IsBoxSizeValid(double dBox);
+  // 1 when the bar that fixes the first direction is not stepped.
+  virtual int SkipsTurnBar() { return 1; }
+  // 1 when the records are snapped to whole boxes (point and figure).
+  virtual int UsesBoxes() { return GetObjectKind() == CHART_OBJECT_PF ? 1 : 0; }
+  // One source bar: 0 nothing changed, 1 the last record extended, 2 a record added.
+  virtual int Step(char* pTrend, double dClose, double* pLast, double dReversal, DATA_OBJECT* pBar,
+                   CDataObjectArray* pDerived, PriceRecords* pRecords, int bRestore);
+  // Three boxes for point and figure, one for the others.
+  virtual double GetReversalAmount(const CHART_PROPERTY* pProperty);
+
+  // The box (brick, percentage) of the series' record.
+  double GetBoxSize() const;
+  int GetLastStepResult() const { return m_nLastResult; }
+
+ protected:
+  // Snaps the record to whole boxes from the running start price.
+  void SnapToBoxes(PRICE_RECORD* pRecord, double* pStart, double dBox);
+  // The trend, last value, last derived bar and last record as they stand now.
+  void SaveState(char chTrend, double dLast, const CDataObjectArray* pDerived, const PriceRecords* pRecords);
+  void ClearSavedState();
+
+  double m_dLast = 0;
+  DATA_OBJECT m_SavedBar{};
+  PRICE_RECORD m_SavedRecord{};
+  char m_chSavedTrend = 'I';
+  int m_nLastResult = 0;
+};
+
+class STRATLAB_API CSwingChart : public CPFChart {
+  DECLARE_DYNCREATE(CSwingChart)
+ public:
+  CSwingChart(CCanvas* pCanvas = nullptr, CStock* pStock = nullptr) : CPFChart(pCanvas, pStock, CHART_OBJECT_SWING) {}
+};
+
+class STRATLAB_API CKagiChart : public CPFChart {
+  DECLARE_DYNCREATE(CKagiChart)
+ public:
+  CKagiChart(CCanvas* pCanvas = nullptr, CStock* pStock = nullptr) : CPFChart(pCanvas, pStock, CHART_OBJECT_KAGI) {}
+};

@@ -1,0 +1,130 @@
+// Price-only charts built from closes: point and figure, swing and Kagi records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "series/pricechart.h"
+#include "series_fixture.h"
+
+namespace pricechart_test {
+
+using seriestests::CountingStock;
+
+struct Built {
+  std::vector<PRICE_RECORD> records;
+  UINT error = 0;
+};
+
+// Builds the chart of the kind from one bar a day with the closes (open, high and low at
+// the close) and the box.
+Built Build(int nChartKind, const std::vector<double>& closes, double dBox) {
+  CountingStock stock(nullptr);
+  CHART_PROPERTY& record = stock.Record();
+  record.request.chartkind = nChartKind;
+  record.display.line.value = dBox;
+  record.code.priceDecimals = 2;
+  std::vector<seriestests::BarSpec> specs;
+  for (double c : closes) specs.push_back({c, c, c, c});
+  auto bars = seriestests::MakeBars(seriestests::Days(static_cast<int>(closes.size())), specs);
+  CBasicChart* chart = stock.NewPriceChart();
+  auto* priced = dynamic_cast<CPriceChart*>(chart);
+  Built out;
+  if (!priced) {
+    delete chart;
+    return out;
+  }
+  try {
+    priced->SetData(bars.get());
+    for (int i = 0; i < priced->GetRecordCount(); ++i) out.records.push_back(*priced->GetRecord(i));
+  } catch (CTivException* e) {
+    out.error = e->m_nErrorCode;
+    e->Delete();
+  }
+  delete chart;
+  return out;
+}
+
+std::string Describe(const std::vector<PRICE_RECORD>& records) {
+  std::string text;
+  char line[96];
+  for (const PRICE_RECORD& r : records) {
+    std::snprintf(line, sizeof line, "%s%g-%g %c b%d m%d", text.empty() ? "" : ", ", r.low, r.high, r.direction,
+                  r.boxes, r.merged);
+    text += line;
+  }
+  return text;
+}
+
+TEST(PriceChart, PointAndFigureColumnsSnapToBoxes) {
+  struct {
+    std::vector<double> closes;
+    const char* records;
+  } cases[] = {
+      // 13 turns the trend up without being stepped; 9 neither extends nor reverses.
+      {{10, 12, 13, 11, 9}, "10-11 U b1 m2"},
+      {{10, 13, 15, 11, 12, 16}, "10-15 U b5 m2, 10-14 D b4 m1, 11-16 U b5 m1"},
+  };
+  for (const auto& c : cases) {
+    const Built built = Build(2, c.closes, 1);
+    EXPECT_EQ(built.error, 0u);
+    EXPECT_EQ(Describe(built.records), c.records);
+  }
+}
+
+TEST(PriceChart, SwingAndKagiLinesFollowTheReversal) {
+  EXPECT_EQ(Describe(Build(3, {10, 11, 12, 13, 11, 10, 14}, 2).records), "10-13 U b0 m2, 10-13 D b0 m2, 10-14 U b0 m1");
+  EXPECT_EQ(Describe(Build(4, {10, 12, 13, 9, 12, 10, 14}, 2).records),
+            "10-13 U b0 m2, 9-13 D b0 m1, 9-12 U b0 m1, 10-12 D b0 m1, 10-14 U b0 m1");
+}
+
+TEST(PriceChart, SettingsThatGiveNoColumnAreRefused) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct {
+    int kind;
+    std::vector<double> closes;
+    double box;
+  } cases[] = {
+      {2, {10, 11, 12, 12.5}, 1},  // never three boxes away from 10
+      {2, {10, 20, 30}, 0},
+      {2, {10, 20, 30}, -1},
+      {2, {10, 20, 30}, nan},
+      {3, {10, 20, 30}, std::numeric_limits<double>::infinity()},
+      {4, {10}, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Build(c.kind, c.closes, c.box).error, TIVMSG_NO_DERIVED_BARS) << c.box;
+}
+
+TEST(PriceChart, RangeOfRecords) {
+  CountingStock stock(nullptr);
+  CHART_PROPERTY& record = stock.Record();
+  record.request.chartkind = 3;
+  record.display.line.value = 2;
+  CSwingChart chart(nullptr, &stock);
+  double low = 0, high = 0;
+  chart.GetRecordRange(&low, &high);
+  EXPECT_EQ(low, -100);
+  EXPECT_EQ(high, 100);
+  auto bars = seriestests::MakeBars(seriestests::Days(4), {{10, 10, 10, 10}, {13, 13, 13, 13}, {15, 15, 15, 15},
+                                                          {12, 12, 12, 12}});
+  chart.SetData(bars.get());
+  ASSERT_EQ(chart.GetRecordCount(), 2);
+  chart.GetRecordRange(&low, &high);
+  EXPECT_EQ(low, 10);
+  EXPECT_EQ(high, 15);
+  const LONGLONG second = chart.GetRecord(1)->stamp;
+  chart.GetRecordRange(&low, &high, second, second);
+  EXPECT_EQ(low, 12);
+  EXPECT_EQ(high, 15);
+  double price = 0;
+  EXPECT_EQ(chart.GetMarkPrice(0, 0, &price), 1);
+  EXPECT_EQ(price, 10) << "a rising record's mark is its low";
+  EXPECT_EQ(chart.GetMarkPrice(1, 0, &price), 1);
+  EXPECT_EQ(price, 15) << "a falling record's mark is its high";
+  EXPECT_EQ(chart.GetMarkPrice(2, 0, &price), 0);
+  EXPECT_EQ(chart.GetData()->GetSize(), 2) << "the chart's bars are the derived bars";
+}
+
+}  // namespace pricechart_test
