@@ -296,7 +296,7 @@ CString CBasicChart::GetLevelText(CString* pOut, int) {
   return CString();
 }
 
-int CBasicChart::BuildLevels(int, int) { return 0; }
+int CBasicChart::BuildLevels(CDataObjectArray*, int) { return 0; }
 CDrawObject* CBasicChart::HitTestLevel(int, int, int*) { return nullptr; }
 
 void CBasicChart::GetAnchorRange(double* pFirst, double* pSecond) {

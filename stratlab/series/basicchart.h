@@ -82,7 +82,8 @@ class STRATLAB_API CBasicChart : public CChartObject {
   // ---- Virtual interface of price charts (defaults here) ----
   virtual CString GetLevelLabel(CString* pOut, int nIndex);
   virtual CString GetLevelText(CString* pOut, int nIndex);
-  virtual int BuildLevels(int a, int b);
+  // Follows bars that arrived (nNew of them; 0 when only the last one changed): 0 here.
+  virtual int BuildLevels(CDataObjectArray* pBars, int nNew);
   virtual CDrawObject* HitTestLevel(int x, int y, int* pOut);
   // Where new tools take their value anchors; both 0 here.
   virtual void GetAnchorRange(double* pFirst, double* pSecond);

@@ -289,3 +289,67 @@ void CPFChart::SnapToBoxes(PRICE_RECORD* pRecord, double* pStart, double dBox) {
   }
   pRecord->snapped = '9';
 }
+
+int CPFChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
+  if (!pBars || !m_pRecords || !m_pDerived) return 0;
+  const int count = static_cast<int>(pBars->GetSize());
+  if (count == 0 || nNew < 0 || nNew >= count) return 0;
+  m_pSource = pBars;
+  // The last bar's work is undone; an extension gets the record and bar it extended back.
+  const int previous = m_nLastResult;
+  // The first record this update touches; the boxes are laid anew from there.
+  size_t firstChanged = std::numeric_limits<size_t>::max();
+  if (previous != 0 && !m_pRecords->empty() && m_pDerived->GetSize() > 0) {
+    m_pRecords->pop_back();
+    m_pDerived->RemoveAt(m_pDerived->GetSize() - 1);
+    if (previous == 1) {
+      m_pRecords->push_back(m_SavedRecord);
+      m_pDerived->Add(m_SavedBar);
+      firstChanged = m_pRecords->size() - 1;
+    }
+  }
+  const CHART_PROPERTY property = m_pStock ? m_pStock->GetChartProperty() : CHART_PROPERTY{};
+  const double box = property.display.line.value;
+  const double reversal = GetReversalAmount(&property);
+  char trend = m_chSavedTrend;
+  double last = m_dLast;
+  int result = 0;
+  bool changed = false;
+  if (nNew > 0) {
+    for (int i = count - nNew - 1; i < count; ++i) {
+      DATA_OBJECT bar = pBars->GetAt(i);
+      result = Step(&trend, bar.close, &last, reversal, &bar, m_pDerived, m_pRecords, i == count - nNew - 1);
+      if (result != 0 || result != previous) changed = true;
+      if (result != 0) firstChanged = std::min(firstChanged, m_pRecords->size() - 1);
+      if (i == count - 2) SaveState(trend, last, m_pDerived, m_pRecords);
+    }
+  } else {
+    DATA_OBJECT bar = pBars->GetAt(count - 1);
+    result = Step(&trend, bar.close, &last, reversal, &bar, m_pDerived, m_pRecords, 1);
+    changed = previous != 0 || result != 0;
+    if (result != 0) firstChanged = std::min(firstChanged, m_pRecords->size() - 1);
+  }
+  m_nLastResult = result;
+  m_chTrend = trend;
+  if (!changed) return 0;
+  if (m_pXPoint) m_pXPoint->SetData(m_pDerived, property.request.chartkind, 0);
+  if (UsesBoxes() && firstChanged < m_pRecords->size()) {
+    // Every record from the first one the update touched is snapped again: a restored or
+    // extended record holds its unsnapped form.
+    const size_t from = firstChanged;
+    double start = 0;
+    if (from > 0) {
+      const PRICE_RECORD& prior = (*m_pRecords)[from - 1];
+      start = prior.direction == 'U' ? prior.high - box : prior.low + box;
+    } else {
+      const PRICE_RECORD& head = m_pRecords->front();
+      start = head.direction == 'U' ? head.low : head.high;
+    }
+    for (size_t i = from; i < m_pRecords->size(); ++i) SnapToBoxes(&(*m_pRecords)[i], &start, box);
+  }
+  double low = 0, high = 0;
+  GetRecordRange(&low, &high);
+  SetDataRange(low, high);
+  CChartObject::SetScaleMode(property.yaxis.yaxis_format & ~0xF0);
+  return 1;
+}

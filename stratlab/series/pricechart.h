@@ -85,6 +85,11 @@ class STRATLAB_API CPFChart : public CPriceChart {
   // Three boxes for point and figure, one for the others.
   virtual double GetReversalAmount(const CHART_PROPERTY* pProperty);
 
+  // Undoes the last bar and steps it again with the new ones (nNew of them, or only the
+  // changed last bar for 0); the x mapping takes the derived bars when anything changed.
+  // 1 when something changed.
+  int BuildLevels(CDataObjectArray* pBars, int nNew) override;
+
   // The box (brick, percentage) of the series' record.
   double GetBoxSize() const;
   int GetLastStepResult() const { return m_nLastResult; }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <limits>
 #include <string>
 #include <vector>
@@ -125,6 +126,71 @@ TEST(PriceChart, RangeOfRecords) {
   EXPECT_EQ(price, 15) << "a falling record's mark is its high";
   EXPECT_EQ(chart.GetMarkPrice(2, 0, &price), 0);
   EXPECT_EQ(chart.GetData()->GetSize(), 2) << "the chart's bars are the derived bars";
+}
+
+// The same closes fed bar by bar (or in blocks) through the update as after a full build.
+TEST(PriceChart, UpdatesFollowTheFullBuild) {
+  std::mt19937 random(7);
+  std::normal_distribution<double> move(0, 1.2);
+  std::vector<double> walk{100};
+  for (int i = 1; i < 1000; ++i) walk.push_back(std::round((walk.back() + move(random)) * 100) / 100);
+  for (int kind : {2, 3, 4}) {
+    for (int block : {1, 7}) {
+      const Built full = Build(kind, walk, 1);
+      ASSERT_EQ(full.error, 0u);
+      CountingStock stock(nullptr);
+      CHART_PROPERTY& record = stock.Record();
+      record.request.chartkind = kind;
+      record.display.line.value = 1;
+      record.code.priceDecimals = 2;
+      std::unique_ptr<CBasicChart> chart(stock.NewPriceChart());
+      auto* priced = dynamic_cast<CPFChart*>(chart.get());
+      ASSERT_NE(priced, nullptr);
+      std::vector<seriestests::BarSpec> specs;
+      for (double c : walk) specs.push_back({c, c, c, c});
+      const std::vector<LONGLONG> days = seriestests::Days(static_cast<int>(walk.size()));
+      const int start = 50;
+      auto bars = seriestests::MakeBars(std::vector<LONGLONG>(days.begin(), days.begin() + start),
+                                        std::vector<seriestests::BarSpec>(specs.begin(), specs.begin() + start));
+      priced->SetData(bars.get());
+      for (int i = start; i < static_cast<int>(walk.size()); i += block) {
+        const int n = std::min(block, static_cast<int>(walk.size()) - i);
+        for (int k = 0; k < n; ++k) bars->Add(seriestests::MakeBar(days[i + k], specs[i + k]));
+        priced->BuildLevels(bars.get(), n);
+      }
+      std::vector<PRICE_RECORD> updated;
+      for (int i = 0; i < priced->GetRecordCount(); ++i) updated.push_back(*priced->GetRecord(i));
+      EXPECT_EQ(Describe(updated), Describe(full.records)) << "kind " << kind << ", blocks of " << block;
+      EXPECT_EQ(priced->GetData()->GetSize(), priced->GetRecordCount());
+    }
+  }
+}
+
+// A changed last bar (new count 0) is taken back and stepped again.
+TEST(PriceChart, AChangedLastBarIsSteppedAgain) {
+  const std::vector<double> closes{10, 13, 15, 11, 12};
+  CountingStock stock(nullptr);
+  CHART_PROPERTY& record = stock.Record();
+  record.request.chartkind = 2;
+  record.display.line.value = 1;
+  record.code.priceDecimals = 2;
+  CPFChart chart(nullptr, &stock);
+  std::vector<seriestests::BarSpec> specs;
+  for (double c : closes) specs.push_back({c, c, c, c});
+  auto bars = seriestests::MakeBars(seriestests::Days(5), specs);
+  chart.SetData(bars.get());
+  ASSERT_EQ(Describe({chart.GetRecord(0), chart.GetRecord(0) + chart.GetRecordCount()}), "10-15 U b5 m2, 10-14 D b4 m1");
+  // 12 did nothing; nor does 13: the update changes nothing.
+  (*bars)[4].close = 13;
+  EXPECT_EQ(chart.BuildLevels(bars.get(), 0), 0);
+  // 10 extends the falling column by a box; 12.5 takes that back.
+  (*bars)[4].close = 10;
+  EXPECT_EQ(chart.BuildLevels(bars.get(), 0), 1);
+  EXPECT_EQ(Describe({chart.GetRecord(0), chart.GetRecord(0) + chart.GetRecordCount()}), "10-15 U b5 m2, 9-14 D b5 m2");
+  (*bars)[4].close = 12.5;
+  EXPECT_EQ(chart.BuildLevels(bars.get(), 0), 1);
+  EXPECT_EQ(Describe({chart.GetRecord(0), chart.GetRecord(0) + chart.GetRecordCount()}), "10-15 U b5 m2, 10-14 D b4 m1");
+  EXPECT_EQ(chart.GetData()->GetSize(), 2);
 }
 
 }  // namespace pricechart_test
