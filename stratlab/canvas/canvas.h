@@ -417,6 +417,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int HandleRequestError(const CString& strText);
   // The box size of price-only charts, kept with the main request's record.
   void SetOtherChartPoint(double dValue) override;
+  // The automatic box size of the price range.
+  double GetOtherChartPoint(int nDecimals, double dHigh, double dLow) override;
   double GetOtherChartPointValue() const { return m_dOtherChartPoint; }
   // Before a new main item is applied: strategies leave price-only charts, their style
   // value is set from the price range or the box size, a fixed scale becomes the view's.

@@ -8,6 +8,7 @@
 #include "objects/formulachart.h"
 #include "objects/stock.h"
 #include "series/basicchart.h"
+#include "series/pricechart.h"
 #include "series/xpoint.h"
 #include "stratlab/chartview.h"
 #include "tools/tool_object.h"
@@ -65,6 +66,10 @@ void CCanvas::RcvDataError(int nQuiet) {
 void CCanvas::SetOtherChartPoint(double dValue) {
   m_dOtherChartPoint = dValue;
   m_ChartProperty.request.pnfchartcan = dValue;
+}
+
+double CCanvas::GetOtherChartPoint(int nDecimals, double dHigh, double dLow) {
+  return CalcNiceStep(nDecimals, dHigh, dLow);
 }
 
 void CCanvas::InitMainStockApply() {

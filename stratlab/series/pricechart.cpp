@@ -9,6 +9,7 @@
 #include "legacykit.h"
 #include "objects/stock.h"
 #include "series/xpoint.h"
+#include "series/yaxis.h"
 
 IMPLEMENT_DYNCREATE(CPriceChart, CBasicChart)
 IMPLEMENT_DYNCREATE(CPFChart, CPriceChart)
@@ -352,4 +353,64 @@ int CPFChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   SetDataRange(low, high);
   CChartObject::SetScaleMode(property.yaxis.yaxis_format & ~0xF0);
   return 1;
+}
+
+int CPFChart::GetBoxCaption(CString* pOut) {
+  if (!pOut) return 0;
+  const UINT text = GetObjectKind() == CHART_OBJECT_PF ? 60895 : 60896;
+  const CODE_INFO* code = m_pStock ? m_pStock->GetChartCodeTable() : nullptr;
+  pOut->Format("%s(%s)", legacykit::LoadResString(text).GetString(),
+               CYAxis::FormatValue(GetBoxSize(), code ? code->priceDecimals : 2, code).GetString());
+  return 1;
+}
+
+void CPFChart::AppendDataTip(int nIndex, LONGLONG llStamp, CString* pText) {
+  if (!pText) return;
+  const DATA_OBJECT* bar = FindBar(llStamp, nIndex);
+  if (!bar) return;
+  CStringArray labels;
+  CString all = legacykit::LoadResString(60328);
+  for (int start = 0;;) {
+    const int sep = all.Find('|', start);
+    labels.Add(sep < 0 ? all.Mid(start) : all.Mid(start, sep - start));
+    if (sep < 0) break;
+    start = sep + 1;
+  }
+  auto label = [&](int i) { return i < labels.GetSize() ? labels[i] : CString(); };
+  const CODE_INFO* code = m_pStock ? m_pStock->GetChartCodeTable() : nullptr;
+  const int decimals = code ? code->priceDecimals : 2;
+  auto price = [&](double v) { return CYAxis::FormatValue(v, decimals, code); };
+  LONG date = 0;
+  ULONG time = 0;
+  legacykit::SeparateDateTime(date, time, KeyStamp(*bar));
+  const bool seconds = legacykit::TIV_AFX_DATA::GetData().nLibraryUsage == 2;
+  CString text;
+  text.Format("%s\n%s\n%s\n%s\n%s\n%s\n%s\n%s\n%s\n%s\n%s\n%s\n", label(1).GetString(),
+              legacykit::__strYYYYMMDD(date).GetString(), label(2).GetString(),
+              (seconds ? legacykit::__strhhmmss(time) : legacykit::__strhhmm(time)).GetString(), label(3).GetString(),
+              price(bar->open).GetString(), label(4).GetString(), price(bar->high).GetString(), label(5).GetString(),
+              price(bar->low).GetString(), label(6).GetString(), price(bar->close).GetString());
+  *pText += text;
+  for (int i = 0; i < GetRecordCount(); ++i) {
+    const PRICE_RECORD* r = GetRecord(i);
+    if (r->stamp != llStamp) continue;
+    CString counts;
+    counts.Format("%s\n%d\n%s\n%c%d\n", label(7).GetString(), r->merged, label(8).GetString(),
+                  r->direction == 'U' ? '+' : '-', r->boxes);
+    *pText += counts;
+    break;
+  }
+}
+
+double CalcNiceStep(int nDecimals, double dHigh, double dLow) {
+  double scale = 1;
+  for (int i = 0; i < (nDecimals < 0 ? -nDecimals : nDecimals); ++i) scale *= 10;
+  if (nDecimals < 0) scale = 1 / scale;
+  const long long units = (static_cast<long long>(dHigh * scale) - static_cast<long long>(dLow * scale)) / 100;
+  const int k = units > 0 ? static_cast<int>(std::log10(static_cast<double>(units))) : 0;
+  long long p = 1;
+  for (int i = 0; i < k; ++i) p *= 10;
+  const long long lead = units / p;
+  const long long step = lead > 4 ? 10 * p : lead > 1 ? 5 * p : 2 * p;
+  return static_cast<double>(step) / scale;
 }

@@ -27,6 +27,10 @@ struct PRICE_RECORD {
 
 using PriceRecords = std::vector<PRICE_RECORD>;
 
+// A rounded step for the price range at the decimals: 2, 5 or 10 times a power of ten of
+// hundredths of the range's units (the automatic box size).
+STRATLAB_API double CalcNiceStep(int nDecimals, double dHigh, double dLow);
+
 class STRATLAB_API CPriceChart : public CBasicChart {
   DECLARE_DYNCREATE(CPriceChart)
  public:
@@ -89,6 +93,10 @@ class STRATLAB_API CPFChart : public CPriceChart {
   // changed last bar for 0); the x mapping takes the derived bars when anything changed.
   // 1 when something changed.
   int BuildLevels(CDataObjectArray* pBars, int nNew) override;
+  // "3格转换(box)" for point and figure, "最小反转幅(box)" for swing and Kagi.
+  int GetBoxCaption(CString* pOut) override;
+  // The bar's date, time and prices, then the merged and box counts of its record.
+  void AppendDataTip(int nIndex, LONGLONG llStamp, CString* pText) override;
 
   // The box (brick, percentage) of the series' record.
   double GetBoxSize() const;

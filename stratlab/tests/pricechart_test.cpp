@@ -193,4 +193,35 @@ TEST(PriceChart, AChangedLastBarIsSteppedAgain) {
   EXPECT_EQ(chart.GetData()->GetSize(), 2);
 }
 
+TEST(PriceChart, BoxCaptionsTipsAndTheAutomaticBox) {
+  EXPECT_DOUBLE_EQ(CalcNiceStep(2, 105.37, 100.00), 0.1);
+  EXPECT_DOUBLE_EQ(CalcNiceStep(2, 100.5, 100.00), 0.02);
+  EXPECT_DOUBLE_EQ(CalcNiceStep(0, 5000, 1000), 50);
+  CountingStock stock(nullptr);
+  CHART_PROPERTY& record = stock.Record();
+  record.request.chartkind = 2;
+  record.display.line.value = 1;
+  record.code.priceDecimals = 2;
+  CPFChart pf(nullptr, &stock);
+  CString text;
+  ASSERT_EQ(pf.GetBoxCaption(&text), 1);
+  EXPECT_EQ(text, "3格转换(1.00)");
+  CKagiChart kagi(nullptr, &stock);
+  ASSERT_EQ(kagi.GetBoxCaption(&text), 1);
+  EXPECT_EQ(text, "最小反转幅(1.00)");
+  const std::vector<double> closes{10, 13, 15, 11, 12, 16};
+  std::vector<seriestests::BarSpec> specs;
+  for (double c : closes) specs.push_back({c, c, c, c});
+  auto bars = seriestests::MakeBars(seriestests::Days(6), specs);
+  pf.SetData(bars.get());
+  ASSERT_EQ(pf.GetRecordCount(), 3);
+  CString tip;
+  pf.AppendDataTip(0, pf.GetRecord(0)->stamp, &tip);
+  EXPECT_NE(tip.Find("参考\n2\n上/下\n+5\n"), -1) << tip.GetString();
+  tip.Empty();
+  pf.AppendDataTip(1, pf.GetRecord(1)->stamp, &tip);
+  EXPECT_NE(tip.Find("上/下\n-4\n"), -1) << tip.GetString();
+  EXPECT_NE(tip.Find("收盘价\n11.00\n"), -1) << tip.GetString();
+}
+
 }  // namespace pricechart_test
