@@ -15,6 +15,7 @@ IMPLEMENT_DYNCREATE(CPriceChart, CBasicChart)
 IMPLEMENT_DYNCREATE(CPFChart, CPriceChart)
 IMPLEMENT_DYNCREATE(CSwingChart, CPFChart)
 IMPLEMENT_DYNCREATE(CKagiChart, CPFChart)
+IMPLEMENT_DYNCREATE(CRenkoChart, CPFChart)
 
 
 // ---- CPriceChart ------------------------------------------------------------------------------
@@ -250,7 +251,7 @@ int CPFChart::Step(char* pTrend, double dClose, double* pLast, double dReversal,
   }
   if (!extend || pRecords->empty() || pDerived->GetSize() == 0) return 0;
   PRICE_RECORD* record = &pRecords->back();
-  if (bRestore) *record = m_SavedRecord;
+  if (bRestore && m_chSavedTrend != 'I') *record = m_SavedRecord;  // nothing saved while the trend was open
   if (record->snapped == '9') {
     record->snapped = '0';
     record->low = record->rawLow;
@@ -357,7 +358,8 @@ int CPFChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
 
 int CPFChart::GetBoxCaption(CString* pOut) {
   if (!pOut) return 0;
-  const UINT text = GetObjectKind() == CHART_OBJECT_PF ? 60895 : 60896;
+  const int kind = GetObjectKind();
+  const UINT text = kind == CHART_OBJECT_PF ? 60895 : kind == CHART_OBJECT_RENKO ? 60897 : 60896;
   const CODE_INFO* code = m_pStock ? m_pStock->GetChartCodeTable() : nullptr;
   pOut->Format("%s(%s)", legacykit::LoadResString(text).GetString(),
                CYAxis::FormatValue(GetBoxSize(), code ? code->priceDecimals : 2, code).GetString());
@@ -413,4 +415,105 @@ double CalcNiceStep(int nDecimals, double dHigh, double dLow) {
   const long long lead = units / p;
   const long long step = lead > 4 ? 10 * p : lead > 1 ? 5 * p : 2 * p;
   return static_cast<double>(step) / scale;
+}
+
+// ---- CRenkoChart --------------------------------------------------------------------------------
+
+int CRenkoChart::Step(char* pTrend, double dClose, double*, double dBrick, DATA_OBJECT* pBar,
+                      CDataObjectArray* pDerived, PriceRecords* pRecords, int bRestore) {
+  if (pRecords->empty() || !(dBrick > 0) || (*pTrend != 'U' && *pTrend != 'D')) return 0;
+  if (bRestore && m_chSavedTrend != 'I') pRecords->back() = m_SavedRecord;
+  const PRICE_RECORD reference = pRecords->back();
+  const double c = dClose;
+  char direction = *pTrend;
+  int result = 1;
+  double from = 0, distance = 0;
+  if (*pTrend == 'D') {
+    if (c <= reference.low) {
+      from = reference.low;
+      distance = reference.low - c;
+    } else {
+      direction = 'U';
+      result = 2;
+      from = reference.high;
+      distance = c - reference.high;
+    }
+  } else {
+    if (c >= reference.high) {
+      from = reference.high;
+      distance = c - reference.high;
+    } else {
+      direction = 'D';
+      result = 2;
+      from = reference.low;
+      distance = reference.low - c;
+    }
+  }
+  // A close inside the last brick gives a negative distance: no brick.
+  const double count = std::floor(distance / dBrick);
+  if (!(count >= 1)) return 0;
+  const int n = static_cast<int>(std::min(count, 1e6));
+  DATA_OBJECT bar = *pBar;
+  for (int k = 0; k < n; ++k) {
+    PRICE_RECORD record;
+    record.stamp = KeyStamp(bar);
+    if (direction == 'U') {
+      record.low = from;
+      record.high = from + dBrick;
+      from = record.high;
+    } else {
+      record.high = from;
+      record.low = from - dBrick;
+      from = record.low;
+    }
+    record.direction = direction;
+    record.merged = k;
+    pRecords->push_back(record);
+    pDerived->Add(bar);
+    ++bar.firstKey;
+    ++bar.secondKey;
+    ++bar.alignKey;
+  }
+  *pTrend = direction;
+  return result;
+}
+
+int CRenkoChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
+  if (!pBars || !m_pRecords || !m_pDerived) return 0;
+  const int count = static_cast<int>(pBars->GetSize());
+  if (count == 0 || nNew < 0 || nNew >= count) return 0;
+  m_pSource = pBars;
+  const int previous = m_nLastResult;
+  if (previous != 0) {
+    // Off come the last bar's bricks, its first one (number 0) included.
+    while (!m_pRecords->empty() && m_pDerived->GetSize() > 0) {
+      const int number = m_pRecords->back().merged;
+      m_pRecords->pop_back();
+      m_pDerived->RemoveAt(m_pDerived->GetSize() - 1);
+      if (number == 0) break;
+    }
+  }
+  if (m_pRecords->empty()) return 0;
+  const CHART_PROPERTY property = m_pStock ? m_pStock->GetChartProperty() : CHART_PROPERTY{};
+  const double brick = GetReversalAmount(&property);
+  char trend = m_pRecords->back().direction;
+  double last = m_dLast;
+  int result = 0;
+  bool changed = false;
+  const int first = nNew > 0 ? count - nNew - 1 : count - 1;
+  for (int i = first; i < count; ++i) {
+    DATA_OBJECT bar = pBars->GetAt(i);
+    result = Step(&trend, bar.close, &last, brick, &bar, m_pDerived, m_pRecords, i == first);
+    if (result != 0 || result != previous) changed = true;
+    if (nNew > 0 && i == count - 2) SaveState(trend, last, m_pDerived, m_pRecords);
+  }
+  m_nLastResult = result;
+  m_chTrend = trend;
+  if (!changed) return 0;
+  if (m_pXPoint) m_pXPoint->SetData(m_pDerived, property.request.chartkind, 0);
+  double low = 0, high = 0;
+  GetRecordRange(&low, &high);
+  SetDataRange(low, high);
+  CChartObject::SetScaleMode(property.yaxis.yaxis_format & ~0xF0);
+  return 1;
 }

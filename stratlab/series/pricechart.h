@@ -93,7 +93,8 @@ class STRATLAB_API CPFChart : public CPriceChart {
   // changed last bar for 0); the x mapping takes the derived bars when anything changed.
   // 1 when something changed.
   int BuildLevels(CDataObjectArray* pBars, int nNew) override;
-  // "3格转换(box)" for point and figure, "最小反转幅(box)" for swing and Kagi.
+  // "3格转换(box)" for point and figure, "最小反转幅(box)" for swing and Kagi, "最小变化幅(brick)"
+  // for Renko.
   int GetBoxCaption(CString* pOut) override;
   // The bar's date, time and prices, then the merged and box counts of its record.
   void AppendDataTip(int nIndex, LONGLONG llStamp, CString* pText) override;
@@ -126,4 +127,17 @@ class STRATLAB_API CKagiChart : public CPFChart {
   DECLARE_DYNCREATE(CKagiChart)
  public:
   CKagiChart(CCanvas* pCanvas = nullptr, CStock* pStock = nullptr) : CPFChart(pCanvas, pStock, CHART_OBJECT_KAGI) {}
+};
+
+// Renko (kind 106): bricks of the box size, one record each; the bricks one bar lays get
+// successive stamps and their number among them as merged count.
+class STRATLAB_API CRenkoChart : public CPFChart {
+  DECLARE_DYNCREATE(CRenkoChart)
+ public:
+  CRenkoChart(CCanvas* pCanvas = nullptr, CStock* pStock = nullptr) : CPFChart(pCanvas, pStock, CHART_OBJECT_RENKO) {}
+  int SkipsTurnBar() override { return 0; }
+  int Step(char* pTrend, double dClose, double* pLast, double dReversal, DATA_OBJECT* pBar,
+           CDataObjectArray* pDerived, PriceRecords* pRecords, int bRestore) override;
+  // The last bar's bricks come off (nothing is put back) and the bars are stepped again.
+  int BuildLevels(CDataObjectArray* pBars, int nNew) override;
 };

@@ -128,13 +128,56 @@ TEST(PriceChart, RangeOfRecords) {
   EXPECT_EQ(chart.GetData()->GetSize(), 2) << "the chart's bars are the derived bars";
 }
 
+TEST(PriceChart, RenkoBricksOfOneBarTakeSuccessiveStamps) {
+  const Built built = Build(5, {100, 100.5, 101, 103.5, 102.4, 101.9, 105}, 1);
+  ASSERT_EQ(built.error, 0u);
+  EXPECT_EQ(Describe(built.records),
+            "100-100 U b0 m1, 100-101 U b0 m0, 101-102 U b0 m0, 102-103 U b0 m1, 103-104 U b0 m0, 104-105 U b0 m1");
+  ASSERT_EQ(built.records.size(), 6u);
+  EXPECT_EQ(built.records[3].stamp, built.records[2].stamp + 1);
+  EXPECT_EQ(built.records[5].stamp, built.records[4].stamp + 1);
+  // After bricks up to 105, the next close decides.
+  struct {
+    double close;
+    const char* added;
+  } next[] = {{105.9, ""}, {106, ", 105-106 U b0 m0"}, {103.5, ""}, {102.5, ", 103-104 D b0 m0"}};
+  const std::string before = Describe(built.records);
+  for (const auto& c : next) {
+    const Built more = Build(5, {100, 100.5, 101, 103.5, 102.4, 101.9, 105, c.close}, 1);
+    EXPECT_EQ(Describe(more.records), before + c.added) << c.close;
+  }
+}
+
+TEST(PriceChart, ABarOfSeveralBricksIsTakenBackWhole) {
+  CountingStock stock(nullptr);
+  CHART_PROPERTY& record = stock.Record();
+  record.request.chartkind = 5;
+  record.display.line.value = 1;
+  CRenkoChart chart(nullptr, &stock);
+  auto bars = seriestests::MakeBars(seriestests::Days(3), {{100, 100, 100, 100}, {101, 101, 101, 101},
+                                                          {104.5, 104.5, 104.5, 104.5}});
+  chart.SetData(bars.get());
+  auto describe = [&] { return Describe({chart.GetRecord(0), chart.GetRecord(0) + chart.GetRecordCount()}); };
+  const std::string three = "100-100 U b0 m1, 100-101 U b0 m0, 101-102 U b0 m0, 102-103 U b0 m1, 103-104 U b0 m2";
+  EXPECT_EQ(describe(), three);
+  EXPECT_EQ(chart.GetRecord(4)->stamp, chart.GetRecord(2)->stamp + 2);
+  // The same bar again: its three bricks come off and are laid again.
+  EXPECT_EQ(chart.BuildLevels(bars.get(), 0), 1);
+  EXPECT_EQ(describe(), three);
+  EXPECT_EQ(chart.GetData()->GetSize(), 5);
+  // Now it closes inside the first brick: only that one stays.
+  (*bars)[2].close = 101.5;
+  EXPECT_EQ(chart.BuildLevels(bars.get(), 0), 1);
+  EXPECT_EQ(describe(), "100-100 U b0 m1, 100-101 U b0 m0");
+}
+
 // The same closes fed bar by bar (or in blocks) through the update as after a full build.
 TEST(PriceChart, UpdatesFollowTheFullBuild) {
   std::mt19937 random(7);
   std::normal_distribution<double> move(0, 1.2);
   std::vector<double> walk{100};
   for (int i = 1; i < 1000; ++i) walk.push_back(std::round((walk.back() + move(random)) * 100) / 100);
-  for (int kind : {2, 3, 4}) {
+  for (int kind : {2, 3, 4, 5}) {
     for (int block : {1, 7}) {
       const Built full = Build(kind, walk, 1);
       ASSERT_EQ(full.error, 0u);
