@@ -383,6 +383,7 @@ CBasicChart* CStock::NewPriceChart() {
   try {
     switch (m_Property.request.chartkind) {
       case 0: return new CBarChart(GetCanvas(), this);
+      case 1: return new CTlbChart(GetCanvas(), this);
       case 2: return new CPFChart(GetCanvas(), this);
       case 3: return new CSwingChart(GetCanvas(), this);
       case 4: return new CKagiChart(GetCanvas(), this);

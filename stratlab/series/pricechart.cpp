@@ -16,6 +16,7 @@ IMPLEMENT_DYNCREATE(CPFChart, CPriceChart)
 IMPLEMENT_DYNCREATE(CSwingChart, CPFChart)
 IMPLEMENT_DYNCREATE(CKagiChart, CPFChart)
 IMPLEMENT_DYNCREATE(CRenkoChart, CPFChart)
+IMPLEMENT_DYNCREATE(CTlbChart, CPriceChart)
 
 
 // ---- CPriceChart ------------------------------------------------------------------------------
@@ -515,5 +516,159 @@ int CRenkoChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   GetRecordRange(&low, &high);
   SetDataRange(low, high);
   CChartObject::SetScaleMode(property.yaxis.yaxis_format & ~0xF0);
+  return 1;
+}
+
+// ---- CTlbChart --------------------------------------------------------------------------------
+
+namespace {
+
+constexpr double kUnsetEnd = 1.8446744073709552e19;  // 2^64
+
+}  // namespace
+
+CTlbChart::LineState::LineState() : ends{kUnsetEnd, kUnsetEnd, kUnsetEnd} { last = kUnsetEnd; }
+
+CTlbChart::CTlbChart(CCanvas* pCanvas, CStock* pStock) : CPriceChart(pCanvas, pStock, CHART_OBJECT_TLB) {}
+
+int CTlbChart::Step(LineState& st, const DATA_OBJECT& bar, CDataObjectArray* pDerived, PriceRecords* pRecords) {
+  const double c = bar.close;
+  double* e = st.ends;
+  char direction = 0;
+  const bool rising = st.trend == 'U';
+  if (st.trend != 'U' && st.trend != 'D') return 0;
+  const bool further = rising ? c > st.last : c < st.last;
+  const bool turns = rising ? (e[2] != kUnsetEnd && c < e[2]) || (st.firstLine && c < st.last)
+                            : (e[2] != kUnsetEnd && c > e[2]) || (st.firstLine && c > st.last);
+  if (further) {
+    if (st.firstLine) {
+      e[0] = e[1] = e[2] = st.last;
+      st.firstLine = false;
+    } else {
+      e[2] = e[1];
+      e[1] = e[0];
+      e[0] = st.last;
+    }
+    st.last = c;
+    if (rising) {
+      st.bottom = st.top;
+      st.top = c;
+    } else {
+      st.top = st.bottom;
+      st.bottom = c;
+    }
+    direction = st.trend;
+  } else if (turns) {
+    st.firstLine = false;
+    e[2] = e[1] = st.last;
+    if (e[0] == kUnsetEnd) e[0] = st.last;
+    st.last = c;
+    if (rising) {
+      st.top = st.bottom;
+      st.bottom = c;
+    } else {
+      st.bottom = st.top;
+      st.top = c;
+    }
+    direction = rising ? 'D' : 'U';
+    st.trend = direction;
+  } else {
+    return 0;
+  }
+  const LONGLONG stamp = KeyStamp(bar);
+  DATA_OBJECT line{};
+  line.firstKey = line.secondKey = line.alignKey = stamp;
+  line.high = st.top;
+  line.low = st.bottom;
+  line.open = direction == 'U' ? st.bottom : st.top;
+  line.close = direction == 'U' ? st.top : st.bottom;
+  pDerived->Add(line);
+  PRICE_RECORD record;
+  record.stamp = stamp;
+  record.low = st.bottom;
+  record.high = st.top;
+  record.direction = direction;
+  pRecords->push_back(record);
+  return 1;
+}
+
+CDataObjectArray* CTlbChart::BuildDerivedBars(CDataObjectArray* pSource, PriceRecords* pRecords) {
+  m_State = LineState();
+  m_Saved = LineState();
+  CDataObjectArray* derived = nullptr;
+  try {
+    derived = new CDataObjectArray;
+  } catch (const std::bad_alloc&) {
+    legacykit::AfxThrowMemoryTivException();
+  }
+  try {
+    LineState st;
+    int first = -1;
+    int result = 0;
+    const int count = pSource ? static_cast<int>(pSource->GetSize()) : 0;
+    for (int i = 0; i < count; ++i) {
+      const DATA_OBJECT& bar = pSource->GetAt(i);
+      result = 0;
+      if (st.trend == 'I' && first < 0) {
+        first = i;
+      } else {
+        if (st.trend == 'I') {
+          st.last = st.bottom = st.top = pSource->GetAt(first).close;
+          st.trend = bar.close >= st.last ? 'U' : 'D';
+        }
+        result = Step(st, bar, derived, pRecords);
+      }
+      if (i == count - 2) m_Saved = st;
+    }
+    st.result = result;
+    m_State = st;
+    m_chTrend = st.trend;
+    if (derived->GetSize() == 0) legacykit::AfxThrowGeneralTivException(TIVMSG_NO_BREAK_LINE);
+  } catch (const std::bad_alloc&) {
+    delete derived;
+    legacykit::AfxThrowMemoryTivException();
+  } catch (...) {
+    delete derived;
+    throw;
+  }
+  return derived;
+}
+
+int CTlbChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
+  if (!pBars || !m_pRecords || !m_pDerived) return 0;
+  const int count = static_cast<int>(pBars->GetSize());
+  if (count == 0 || nNew < 0 || nNew >= count) return 0;
+  m_pSource = pBars;
+  const int previous = m_State.result;
+  if (previous == 1 && !m_pRecords->empty() && m_pDerived->GetSize() > 0) {
+    m_pRecords->pop_back();
+    m_pDerived->RemoveAt(m_pDerived->GetSize() - 1);
+  }
+  LineState st = m_Saved;
+  st.firstLine = false;
+  double low = 0, high = 0;
+  GetDataRange(&low, &high);
+  bool added = false;
+  int result = 0;
+  const int first = nNew > 0 ? count - nNew - 1 : count - 1;
+  for (int i = first; i < count; ++i) {
+    result = Step(st, pBars->GetAt(i), m_pDerived, m_pRecords);
+    if (result == 1) {
+      added = true;
+      if (nNew > 0 || previous == 0) {
+        low = std::min(low, m_pRecords->back().low);
+        high = std::max(high, m_pRecords->back().high);
+      }
+    }
+    if (nNew > 0 && i < count - 1) m_Saved = st;
+  }
+  st.result = result;
+  m_State = st;
+  m_chTrend = st.trend;
+  const CHART_PROPERTY property = m_pStock ? m_pStock->GetChartProperty() : CHART_PROPERTY{};
+  const bool remap = nNew > 0 ? added : (previous == 1 || result == 1);
+  if (!remap) return 0;
+  if (m_pXPoint) m_pXPoint->SetData(m_pDerived, property.request.chartkind, 0);
+  SetDataRange(low, high);
   return 1;
 }

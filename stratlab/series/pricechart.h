@@ -141,3 +141,30 @@ class STRATLAB_API CRenkoChart : public CPFChart {
   // The last bar's bricks come off (nothing is put back) and the bars are stepped again.
   int BuildLevels(CDataObjectArray* pBars, int nNew) override;
 };
+
+// Three-line break (kind 103): a new line for every close beyond the last line's end; a
+// turn needs the close beyond the far end of the last three lines.
+class STRATLAB_API CTlbChart : public CPriceChart {
+  DECLARE_DYNCREATE(CTlbChart)
+ public:
+  CTlbChart(CCanvas* pCanvas = nullptr, CStock* pStock = nullptr);
+  CDataObjectArray* BuildDerivedBars(CDataObjectArray* pSource, PriceRecords* pRecords) override;
+  // Takes back the last bar's line and steps it again with the new ones; 1 when a line
+  // came or went.
+  int BuildLevels(CDataObjectArray* pBars, int nNew) override;
+  int GetLastStepResult() const { return m_State.result; }
+
+ private:
+  struct LineState {
+    char trend = 'I';
+    double last = 0;
+    double ends[3];  // the ends of the earlier lines, the most recent first; unset 2^64
+    double bottom = 0, top = 0;
+    int result = 0;
+    bool firstLine = true;
+    LineState();
+  };
+  // One bar: 1 when it added a line.
+  int Step(LineState& state, const DATA_OBJECT& bar, CDataObjectArray* pDerived, PriceRecords* pRecords);
+  LineState m_State, m_Saved;
+};

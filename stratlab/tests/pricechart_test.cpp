@@ -128,6 +128,25 @@ TEST(PriceChart, RangeOfRecords) {
   EXPECT_EQ(chart.GetData()->GetSize(), 2) << "the chart's bars are the derived bars";
 }
 
+TEST(PriceChart, ThreeLineBreakTurnsBeyondTheFarEndOfThreeLines) {
+  struct {
+    std::vector<double> closes;
+    const char* records;
+  } cases[] = {
+      {{10, 11, 12, 13, 9.5}, "10-11 U b0 m1, 11-12 U b0 m1, 12-13 U b0 m1, 9.5-12 D b0 m1"},
+      {{10, 10, 11}, "10-11 U b0 m1"},  // the equal close adds nothing
+      // 10.5 is not below 10; 12.5 does not turn, the far end being 13.
+      {{10, 11, 12, 13, 10.5, 9.9, 12.5, 9}, "10-11 U b0 m1, 11-12 U b0 m1, 12-13 U b0 m1, 9.9-12 D b0 m1, 9-9.9 D b0 m1"},
+  };
+  for (const auto& c : cases) {
+    const Built built = Build(1, c.closes, 0);
+    EXPECT_EQ(built.error, 0u);
+    EXPECT_EQ(Describe(built.records), c.records);
+  }
+  EXPECT_EQ(Build(1, {10, 10, 10}, 0).error, TIVMSG_NO_BREAK_LINE);
+  EXPECT_EQ(Build(1, {10}, 0).error, TIVMSG_NO_BREAK_LINE);
+}
+
 TEST(PriceChart, RenkoBricksOfOneBarTakeSuccessiveStamps) {
   const Built built = Build(5, {100, 100.5, 101, 103.5, 102.4, 101.9, 105}, 1);
   ASSERT_EQ(built.error, 0u);
@@ -177,7 +196,7 @@ TEST(PriceChart, UpdatesFollowTheFullBuild) {
   std::normal_distribution<double> move(0, 1.2);
   std::vector<double> walk{100};
   for (int i = 1; i < 1000; ++i) walk.push_back(std::round((walk.back() + move(random)) * 100) / 100);
-  for (int kind : {2, 3, 4, 5}) {
+  for (int kind : {1, 2, 3, 4, 5}) {
     for (int block : {1, 7}) {
       const Built full = Build(kind, walk, 1);
       ASSERT_EQ(full.error, 0u);
@@ -187,7 +206,7 @@ TEST(PriceChart, UpdatesFollowTheFullBuild) {
       record.display.line.value = 1;
       record.code.priceDecimals = 2;
       std::unique_ptr<CBasicChart> chart(stock.NewPriceChart());
-      auto* priced = dynamic_cast<CPFChart*>(chart.get());
+      auto* priced = dynamic_cast<CPriceChart*>(chart.get());
       ASSERT_NE(priced, nullptr);
       std::vector<seriestests::BarSpec> specs;
       for (double c : walk) specs.push_back({c, c, c, c});
