@@ -388,6 +388,7 @@ CBasicChart* CStock::NewPriceChart() {
       case 3: return new CSwingChart(GetCanvas(), this);
       case 4: return new CKagiChart(GetCanvas(), this);
       case 5: return new CRenkoChart(GetCanvas(), this);
+      case 6: return new CTurnLineChart(GetCanvas(), this);
       default: return new CBasicChart(GetCanvas(), this);
     }
   } catch (const std::bad_alloc&) {

@@ -17,6 +17,7 @@ IMPLEMENT_DYNCREATE(CSwingChart, CPFChart)
 IMPLEMENT_DYNCREATE(CKagiChart, CPFChart)
 IMPLEMENT_DYNCREATE(CRenkoChart, CPFChart)
 IMPLEMENT_DYNCREATE(CTlbChart, CPriceChart)
+IMPLEMENT_DYNCREATE(CTurnLineChart, CPFChart)
 
 
 // ---- CPriceChart ------------------------------------------------------------------------------
@@ -670,5 +671,251 @@ int CTlbChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   if (!remap) return 0;
   if (m_pXPoint) m_pXPoint->SetData(m_pDerived, property.request.chartkind, 0);
   SetDataRange(low, high);
+  return 1;
+}
+
+// ---- CTurnLineChart ---------------------------------------------------------------------------
+
+namespace {
+
+double RecordEnd(const PRICE_RECORD& r) { return r.direction == 'U' ? r.high : r.low; }
+
+void ShiftStamps(DATA_OBJECT& bar, LONGLONG n) {
+  bar.firstKey += n;
+  bar.secondKey += n;
+  bar.alignKey += n;
+}
+
+}  // namespace
+
+double CTurnLineChart::ApplyReversal(double dValue, double dAmount, char chDirection) {
+  const double step = dValue * dAmount / 100;
+  return chDirection == 'U' ? dValue + step : dValue - step;
+}
+
+int CTurnLineChart::IsBoxSizeValid(double dBox) { return std::isfinite(dBox) && dBox > 0 ? 1 : 0; }
+
+int CTurnLineChart::IsBarCaptioned(int nRecord) {
+  const PRICE_RECORD* r = GetRecord(nRecord);
+  return r && r->boxes == -1 ? 0 : 1;
+}
+
+CDataObjectArray* CTurnLineChart::BuildDerivedBars(CDataObjectArray* pSource, PriceRecords* pRecords) {
+  ClearSavedState();
+  CDataObjectArray* derived = nullptr;
+  try {
+    derived = new CDataObjectArray;
+  } catch (const std::bad_alloc&) {
+    legacykit::AfxThrowMemoryTivException();
+  }
+  try {
+    const CHART_PROPERTY property = m_pStock ? m_pStock->GetChartProperty() : CHART_PROPERTY{};
+    const double percent = GetReversalAmount(&property);
+    if (!IsBoxSizeValid(percent)) legacykit::AfxThrowGeneralTivException(TIVMSG_NO_DERIVED_BARS);
+    char trend = 'I';
+    int first = -1;
+    double last = 0;
+    int result = 0;
+    const int count = pSource ? static_cast<int>(pSource->GetSize()) : 0;
+    for (int i = 0; i < count; ++i) {
+      DATA_OBJECT bar = pSource->GetAt(i);
+      const double c = bar.close;
+      bool passed = false;
+      result = 0;
+      if (trend != 'I') {
+        result = Step(&trend, c, &last, percent, &bar, derived, pRecords, 0);
+      } else if (first < 0) {
+        first = i;
+        passed = true;
+      } else {
+        const DATA_OBJECT& start = pSource->GetAt(first);
+        const double base = start.close;
+        if (c >= base) {
+          if (ApplyReversal(base, percent, 'U') > c) passed = true;
+          else trend = 'U';
+        } else {
+          if (ApplyReversal(base, percent, 'D') < c) passed = true;
+          else trend = 'D';
+        }
+        if (!passed) {
+          const DATA_OBJECT* ends[] = {&start, &bar};
+          for (const DATA_OBJECT* b : ends) {
+            derived->Add(*b);
+            PRICE_RECORD record;
+            record.stamp = KeyStamp(*b);
+            record.low = record.high = b->close;
+            record.direction = trend;
+            pRecords->push_back(record);
+          }
+          last = c;
+          result = 2;
+        }
+      }
+      if (i == count - 2 && !passed) SaveState(trend, last, derived, pRecords);
+    }
+    m_nLastResult = result;
+    m_chTrend = trend;
+    if (trend == 'I' || pRecords->empty()) legacykit::AfxThrowGeneralTivException(TIVMSG_NO_DERIVED_BARS);
+    InsertFillers(pRecords, derived, 0, percent);
+  } catch (const std::bad_alloc&) {
+    delete derived;
+    legacykit::AfxThrowMemoryTivException();
+  } catch (...) {
+    delete derived;
+    throw;
+  }
+  return derived;
+}
+
+int CTurnLineChart::Step(char* pTrend, double dClose, double* pLast, double dPercent, DATA_OBJECT* pBar,
+                         CDataObjectArray* pDerived, PriceRecords* pRecords, int bRestore) {
+  const double c = dClose, last = *pLast;
+  if (pRecords->empty() || pDerived->GetSize() == 0) return 0;
+  const bool extend = (*pTrend == 'D' && c <= last) || (*pTrend == 'U' && c >= last);
+  if (extend) {
+    PRICE_RECORD* record = &pRecords->back();
+    if (bRestore && m_chSavedTrend != 'I') *record = m_SavedRecord;
+    record->stamp = KeyStamp(*pBar);
+    if (*pTrend == 'D') record->low = c;
+    else record->high = c;
+    DATA_OBJECT bar = *pBar;
+    bar.open = bar.high = bar.low = bar.close = c;
+    pDerived->ElementAt(pDerived->GetSize() - 1) = bar;
+    *pLast = c;
+    return 1;
+  }
+  const bool turns = (*pTrend == 'D' && c >= last * (1 + dPercent / 100)) ||
+                     (*pTrend == 'U' && c <= last * (1 - dPercent / 100));
+  if (!turns) return 0;
+  const char direction = *pTrend == 'D' ? 'U' : 'D';
+  pDerived->Add(*pBar);
+  PRICE_RECORD record;
+  record.stamp = KeyStamp(*pBar);
+  record.low = record.high = c;
+  record.direction = direction;
+  record.merged = 0;
+  pRecords->push_back(record);
+  *pTrend = direction;
+  *pLast = c;
+  return 2;
+}
+
+void CTurnLineChart::InsertFillers(PriceRecords* pRecords, CDataObjectArray* pDerived, size_t nFrom, double dPercent) {
+  bool levelSet = nFrom > 0;
+  double level = levelSet ? RecordEnd((*pRecords)[nFrom - 1]) : 0;
+  for (size_t i = nFrom; i < pRecords->size(); ++i) {
+    PRICE_RECORD& r = (*pRecords)[i];
+    if (!levelSet) {
+      level = r.high;
+      levelSet = true;
+      continue;
+    }
+    const double end = RecordEnd(r);
+    const double step = level * dPercent / 100;
+    const double span = r.direction == 'U' ? end - level : level - end;
+    double whole = step > 0 ? std::floor(span / step) : 0;
+    if (!(whole > 0)) whole = 0;
+    const int n = static_cast<int>(std::min(whole, 1e6));
+    level = end;
+    r.merged = n;
+    if (n == 0) continue;
+    const PRICE_RECORD real = r;
+    const DATA_OBJECT realBar = pDerived->GetAt(static_cast<int32_t>(i));
+    std::vector<PRICE_RECORD> fillers(static_cast<size_t>(n), real);
+    for (int k = 0; k < n; ++k) {
+      fillers[static_cast<size_t>(k)].stamp = real.stamp + k;
+      fillers[static_cast<size_t>(k)].merged = k;
+      fillers[static_cast<size_t>(k)].boxes = -1;
+    }
+    pRecords->insert(pRecords->begin() + static_cast<std::ptrdiff_t>(i), fillers.begin(), fillers.end());
+    CDataObjectArray tail;
+    for (int32_t j = static_cast<int32_t>(i); j < pDerived->GetSize(); ++j) tail.Add(pDerived->GetAt(j));
+    pDerived->SetSize(static_cast<int32_t>(i));
+    for (int k = 0; k < n; ++k) {
+      DATA_OBJECT filler = realBar;
+      ShiftStamps(filler, k);
+      pDerived->Add(filler);
+    }
+    for (int32_t j = 0; j < tail.GetSize(); ++j) pDerived->Add(tail.GetAt(j));
+    i += static_cast<size_t>(n);
+    PRICE_RECORD& moved = (*pRecords)[i];
+    moved.stamp += n;
+    ShiftStamps(pDerived->ElementAt(static_cast<int32_t>(i)), n);
+  }
+}
+
+int CTurnLineChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
+  if (!pBars || !m_pRecords || !m_pDerived) return 0;
+  const int count = static_cast<int>(pBars->GetSize());
+  if (count == 0 || nNew < 0 || nNew >= count) return 0;
+  m_pSource = pBars;
+  const int previous = m_nLastResult;
+  size_t firstChanged = std::numeric_limits<size_t>::max();
+  if (previous != 0 && m_pRecords->size() > 1) {
+    // Off comes the last real record with the fillers in front of it.
+    m_pRecords->pop_back();
+    m_pDerived->RemoveAt(m_pDerived->GetSize() - 1);
+    while (!m_pRecords->empty() && m_pRecords->back().boxes == -1) {
+      m_pRecords->pop_back();
+      m_pDerived->RemoveAt(m_pDerived->GetSize() - 1);
+    }
+    if (previous == 1) {
+      m_pRecords->push_back(m_SavedRecord);
+      m_pDerived->Add(m_SavedBar);
+      firstChanged = m_pRecords->size() - 1;
+    }
+  }
+  if (m_pRecords->empty()) return 0;
+  const CHART_PROPERTY property = m_pStock ? m_pStock->GetChartProperty() : CHART_PROPERTY{};
+  const double percent = GetReversalAmount(&property);
+  char trend = m_pRecords->back().direction;
+  double last = m_dLast;
+  int result = 0;
+  bool changed = false;
+  const int first = nNew > 0 ? count - nNew - 1 : count - 1;
+  for (int i = first; i < count; ++i) {
+    DATA_OBJECT bar = pBars->GetAt(i);
+    // A record that already has its fillers is stepped in its form before them.
+    PRICE_RECORD& tail = m_pRecords->back();
+    size_t fillers = 0;
+    for (size_t k = m_pRecords->size() - 1; k > 0 && (*m_pRecords)[k - 1].boxes == -1; --k) ++fillers;
+    const bool hadFillers = fillers > 0 && tail.boxes != -1 && firstChanged != m_pRecords->size() - 1;
+    result = Step(&trend, bar.close, &last, percent, &bar, m_pDerived, m_pRecords, i == first);
+    if (result != 0 || result != previous) changed = true;
+    if (result == 1) {
+      size_t index = m_pRecords->size() - 1;
+      if (hadFillers) {
+        // The extended record sheds its fillers; they are laid again below.
+        m_pRecords->erase(m_pRecords->end() - 1 - static_cast<std::ptrdiff_t>(fillers), m_pRecords->end() - 1);
+        const DATA_OBJECT lastBar = m_pDerived->GetAt(m_pDerived->GetSize() - 1);
+        m_pDerived->SetSize(m_pDerived->GetSize() - static_cast<int32_t>(fillers) - 1);
+        m_pDerived->Add(lastBar);
+        index = m_pRecords->size() - 1;
+      }
+      firstChanged = std::min(firstChanged, index);
+    } else if (result == 2) {
+      firstChanged = std::min(firstChanged, m_pRecords->size() - 1);
+    }
+    if (nNew > 0 && i == count - 2) {
+      SaveState(trend, last, m_pDerived, m_pRecords);
+      // The saved record is the record as it stands before its fillers.
+      size_t n = 0;
+      for (size_t k = m_pRecords->size() - 1; k > 0 && (*m_pRecords)[k - 1].boxes == -1; --k) ++n;
+      if (m_SavedRecord.boxes != -1 && firstChanged != m_pRecords->size() - 1) {
+        m_SavedRecord.stamp -= static_cast<LONGLONG>(n);
+        ShiftStamps(m_SavedBar, -static_cast<LONGLONG>(n));
+      }
+      m_SavedRecord.merged = 0;
+    }
+  }
+  m_nLastResult = result;
+  m_chTrend = trend;
+  if (!changed) return 0;
+  if (firstChanged < m_pRecords->size()) InsertFillers(m_pRecords, m_pDerived, firstChanged, percent);
+  if (m_pXPoint) m_pXPoint->SetData(m_pDerived, property.request.chartkind, 0);
+  double low = 0, high = 0;
+  GetRecordRange(&low, &high);
+  SetDataRange(low, high);
+  CChartObject::SetScaleMode(property.yaxis.yaxis_format & ~0xF0);
   return 1;
 }

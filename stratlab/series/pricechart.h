@@ -168,3 +168,28 @@ class STRATLAB_API CTlbChart : public CPriceChart {
   int Step(LineState& state, const DATA_OBJECT& bar, CDataObjectArray* pDerived, PriceRecords* pRecords);
   LineState m_State, m_Saved;
 };
+
+// Turn line (kind 107): a line that turns when the close moves the percentage against it;
+// filler records (box count -1) in front of a record give the line one position for each
+// whole percentage step it covers.
+class STRATLAB_API CTurnLineChart : public CPFChart {
+  DECLARE_DYNCREATE(CTurnLineChart)
+ public:
+  CTurnLineChart(CCanvas* pCanvas = nullptr, CStock* pStock = nullptr)
+      : CPFChart(pCanvas, pStock, CHART_OBJECT_TURNLINE) {}
+  CDataObjectArray* BuildDerivedBars(CDataObjectArray* pSource, PriceRecords* pRecords) override;
+  // The percentage of the value.
+  double ApplyReversal(double dValue, double dAmount, char chDirection) override;
+  // A percentage that is no positive finite number gives no line.
+  int IsBoxSizeValid(double dBox) override;
+  int Step(char* pTrend, double dClose, double* pLast, double dReversal, DATA_OBJECT* pBar,
+           CDataObjectArray* pDerived, PriceRecords* pRecords, int bRestore) override;
+  int BuildLevels(CDataObjectArray* pBars, int nNew) override;
+  // 0 for a filler record.
+  int IsBarCaptioned(int nRecord) override;
+
+ private:
+  // Inserts the fillers in front of every record from nFrom on, the level starting at the
+  // end of the record before it (unset from the first record).
+  void InsertFillers(PriceRecords* pRecords, CDataObjectArray* pDerived, size_t nFrom, double dPercent);
+};

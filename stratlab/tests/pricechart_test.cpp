@@ -147,6 +147,18 @@ TEST(PriceChart, ThreeLineBreakTurnsBeyondTheFarEndOfThreeLines) {
   EXPECT_EQ(Build(1, {10}, 0).error, TIVMSG_NO_BREAK_LINE);
 }
 
+TEST(PriceChart, TurnLineFillersGiveEachPercentStepAPosition) {
+  const Built built = Build(6, {100, 103, 106, 110, 112, 106, 98}, 5);
+  ASSERT_EQ(built.error, 0u);
+  EXPECT_EQ(Describe(built.records),
+            "100-100 U b0 m1, 106-112 U b-1 m0, 106-112 U b-1 m1, 106-112 U b0 m2, 98-106 D b-1 m0, 98-106 D b-1 m1, "
+            "98-106 D b0 m2");
+  ASSERT_EQ(built.records.size(), 7u);
+  EXPECT_EQ(built.records[3].stamp, built.records[1].stamp + 2);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double percent : {0.0, -5.0, nan}) EXPECT_EQ(Build(6, {100, 120, 90}, percent).error, TIVMSG_NO_DERIVED_BARS);
+}
+
 TEST(PriceChart, RenkoBricksOfOneBarTakeSuccessiveStamps) {
   const Built built = Build(5, {100, 100.5, 101, 103.5, 102.4, 101.9, 105}, 1);
   ASSERT_EQ(built.error, 0u);
@@ -196,7 +208,7 @@ TEST(PriceChart, UpdatesFollowTheFullBuild) {
   std::normal_distribution<double> move(0, 1.2);
   std::vector<double> walk{100};
   for (int i = 1; i < 1000; ++i) walk.push_back(std::round((walk.back() + move(random)) * 100) / 100);
-  for (int kind : {1, 2, 3, 4, 5}) {
+  for (int kind : {1, 2, 3, 4, 5, 6}) {
     for (int block : {1, 7}) {
       const Built full = Build(kind, walk, 1);
       ASSERT_EQ(full.error, 0u);
