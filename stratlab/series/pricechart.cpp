@@ -8,6 +8,7 @@
 #include "canvas/canvas.h"
 #include "legacykit.h"
 #include "objects/stock.h"
+#include "series/subcanvas.h"
 #include "series/xpoint.h"
 #include "series/yaxis.h"
 
@@ -70,6 +71,17 @@ void CPriceChart::SetData(CDataObjectArray* pData) {
   GetRecordRange(&low, &high);
   SetDataRange(low, high);
   if (m_pStock) CChartObject::SetScaleMode(m_pStock->GetChartProperty().yaxis.yaxis_format & ~0xF0);
+}
+
+void CPriceChart::Attach(CDataObjectArray* pData, CXPoint* pXPoint, CSubCanvas* pSubCanvas) {
+  SetSubCanvas(pSubCanvas);
+  SetXPoint(pXPoint);
+  try {
+    SetData(pData);
+  } catch (CTivException* e) {
+    legacykit::ScreenMsgBox(5, 0, GetCanvas(), MB_OK | MB_ICONERROR, e->GetErrorMessage());
+    e->Delete();
+  }
 }
 
 void CPriceChart::GetRecordRange(double* pLow, double* pHigh, LONGLONG llFirst, LONGLONG llLast) const {
@@ -417,6 +429,89 @@ double CalcNiceStep(int nDecimals, double dHigh, double dLow) {
   const long long lead = units / p;
   const long long step = lead > 4 ? 10 * p : lead > 1 ? 5 * p : 2 * p;
   return static_cast<double>(step) / scale;
+}
+
+// ---- Drawing ------------------------------------------------------------------------------------
+
+void CPFChart::Draw(CDC* pDC) {
+  CBasicChart::Draw(pDC);
+  CSubCanvas* pane = GetSubCanvas();
+  if (!pDC || !pane || !m_pXPoint || !m_pStock || !m_pRecords || m_pRecords->empty() || IsHidden()) return;
+  int positions = 0;
+  const XPOINT_POSITION* list = m_pXPoint->GetPositionList(positions);
+  if (!list || positions <= 0) return;
+  const CHART_LINE_INFO style = m_pStock->GetChartProperty().display.line;
+  CPen up(PS_SOLID, style.lineweight + 1, static_cast<COLORREF>(style.upcolor));
+  CPen down(PS_SOLID, style.lineweight + 1, static_cast<COLORREF>(style.downcolor));
+  m_pUpPen = &up;
+  m_pDownPen = &down;
+  const CRect chart = pane->GetChartRect();
+  BeginClip(pDC, chart.left, chart.top, chart.right, chart.bottom, R2_COPYPEN);
+  CGdiObject* oldPen = pDC->SelectObject(&up);
+  CGdiObject* oldBrush = pDC->SelectStockObject(HOLLOW_BRUSH);
+  const int spacing = static_cast<int>(m_pXPoint->GetBarSpacing());
+  const double box = GetBoxSize();
+  int prevX = -1, bottomY = std::numeric_limits<int>::max(), topY = std::numeric_limits<int>::max();
+  size_t next = 0;
+  for (int p = 0; p < positions && next < m_pRecords->size(); ++p) {
+    size_t at = next;
+    while (at < m_pRecords->size() && (*m_pRecords)[at].stamp < list[p].stamp) ++at;
+    if (at >= m_pRecords->size() || (*m_pRecords)[at].stamp != list[p].stamp) continue;
+    next = at + 1;
+    if (m_nFirstVisible < 0) m_nFirstVisible = static_cast<int>(at);
+    m_nLastVisible = static_cast<int>(at);
+    DrawRecord(pDC, list[p].x, spacing, &prevX, &(*m_pRecords)[at], box, &bottomY, &topY);
+  }
+  pDC->SelectObject(oldPen);
+  if (oldBrush) pDC->SelectObject(oldBrush);
+  EndClip(pDC);
+  m_pUpPen = m_pDownPen = nullptr;
+}
+
+void CPFChart::DrawRecord(CDC* pDC, int x, int nSpacing, int* pPrevX, const PRICE_RECORD* r, double dBox,
+                          int* pLastBottomY, int* pLastTopY) {
+  const int h = nSpacing / 2;
+  const bool rising = r->direction == 'U';
+  pDC->SelectObject(rising ? m_pUpPen : m_pDownPen);
+  switch (GetObjectKind()) {
+    case CHART_OBJECT_PF:
+      for (int i = 0; i < r->boxes; ++i) {
+        const int bottom = GetYPos(r->low + i * dBox), top = GetYPos(r->low + (i + 1) * dBox);
+        if (rising) {
+          const int right = h == 0 ? x + h + 1 : x + h;
+          const int lower = bottom == top ? bottom + 1 : bottom;
+          pDC->MoveTo(x - h, top);
+          pDC->LineTo(right, lower);
+          pDC->MoveTo(x - h, lower);
+          pDC->LineTo(right, top);
+        } else {
+          pDC->Ellipse(x - h, top, h == 0 ? x + 2 : x + h, bottom);
+        }
+      }
+      break;
+    case CHART_OBJECT_SWING: {
+      const bool firstRecord = *pPrevX < 0;
+      const int start = firstRecord ? GetYPos(rising ? r->low : r->high) : (rising ? *pLastBottomY : *pLastTopY);
+      const int end = GetYPos(rising ? r->high : r->low);
+      pDC->MoveTo(firstRecord ? x - h : *pPrevX, start);
+      pDC->LineTo(x + 1, start);
+      pDC->MoveTo(x, start);
+      pDC->LineTo(x, end);
+      pDC->MoveTo(x, end);
+      pDC->LineTo(x + h + 1, end);
+      // The next record starts where this one ended.
+      *pLastBottomY = *pLastTopY = end;
+      *pPrevX = x + h;
+      break;
+    }
+    case CHART_OBJECT_RENKO: {
+      const int top = GetYPos(r->high), bottom = GetYPos(r->low);
+      pDC->Rectangle(x - h, top, x + h + 1 + (h == 0 ? 1 : 0), bottom + 1 + (top == bottom ? 1 : 0));
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 // ---- CRenkoChart --------------------------------------------------------------------------------

@@ -49,6 +49,9 @@ class STRATLAB_API CPriceChart : public CBasicChart {
   // Full build from the series' bars: the records and derived bars are replaced (the old
   // ones kept when the build raises), the x mapping takes the derived bars.
   void SetData(CDataObjectArray* pData) override;
+  // Pane, x mapping and a full build; a build that raises is shown and leaves the chart
+  // without derived bars.
+  void Attach(CDataObjectArray* pData, CXPoint* pXPoint, CSubCanvas* pSubCanvas) override;
   int GetMarkPrice(int nIndex, char chSide, double* pOut) override;
   void GetAnchorRange(double* pFirst, double* pSecond) override;
 
@@ -99,6 +102,13 @@ class STRATLAB_API CPFChart : public CPriceChart {
   // The bar's date, time and prices, then the merged and box counts of its record.
   void AppendDataTip(int nIndex, LONGLONG llStamp, CString* pText) override;
 
+  // The records of the visible positions, each through DrawRecord.
+  void Draw(CDC* pDC) override;
+  // Draws one record at x: X and O boxes for point and figure, a step line for swing, a
+  // brick for Renko; nothing for the kinds not drawn yet.
+  virtual void DrawRecord(CDC* pDC, int x, int nSpacing, int* pPrevX, const PRICE_RECORD* pRecord, double dBox,
+                          int* pLastBottomY, int* pLastTopY);
+
   // The box (brick, percentage) of the series' record.
   double GetBoxSize() const;
   int GetLastStepResult() const { return m_nLastResult; }
@@ -111,6 +121,8 @@ class STRATLAB_API CPFChart : public CPriceChart {
   void ClearSavedState();
 
   double m_dLast = 0;
+  CPen* m_pUpPen = nullptr;    // alive during Draw
+  CPen* m_pDownPen = nullptr;
   DATA_OBJECT m_SavedBar{};
   PRICE_RECORD m_SavedRecord{};
   char m_chSavedTrend = 'I';

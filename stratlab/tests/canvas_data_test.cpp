@@ -18,6 +18,7 @@
 #include "objects/stock.h"
 #include "platform/testing/capture.h"
 #include "series/barchart.h"
+#include "series/pricechart.h"
 #include "series/subcanvas.h"
 #include "series/xpoint.h"
 
@@ -439,6 +440,42 @@ TEST_F(CanvasDataTest, GivenInputsMatchFormulaInputsByName) {
   CCanvas::MergeFormulaInputs(&formula, nullptr);
   CCanvas::MergeFormulaInputs(nullptr, &given);
   EXPECT_EQ(length.value, "30");
+}
+
+TEST_F(CanvasDataTest, PriceOnlyKindsLoadAndDrawTheirDerivedBars) {
+  struct {
+    int kind;
+    const char* picture;
+  } cases[] = {{2, "point_and_figure.png"}, {3, "swing.png"}, {5, "renko.png"}};
+  for (const auto& c : cases) {
+    frame_ = MakeFrame(CHARTMODE_REALTIME);
+    ASSERT_NE(frame_, nullptr);
+    frame_->recording = false;
+    CCanvas* canvas = frame_->CreateCanvas(1, 0);
+    ASSERT_NE(canvas, nullptr);
+    CHART_PROPERTY* property = canvas->GetChartPropertyP();
+    property->request.chartkind = c.kind;
+    property->request.bongjugi_kind = 1;
+    property->request.bongjugi = 60;
+    property->request.bongcount = 600;
+    property->display.line.lineweight = 0;
+    property->display.line.upcolor = 0x0202DF;
+    property->display.line.downcolor = 0xCE0000;
+    ASSERT_TRUE(canvas->ChangeMainCode("cu2701"));
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+    CStock* main = canvas->GetMainStock();
+    ASSERT_NE(main, nullptr) << c.kind;
+    auto* chart = dynamic_cast<CPriceChart*>(main->GetPriceChart());
+    ASSERT_NE(chart, nullptr) << c.kind;
+    // The engine sizes the box to the price range (a nice step of it).
+    EXPECT_GT(main->GetChartProperty().display.line.value, 0);
+    EXPECT_GE(chart->GetRecordCount(), 3) << c.kind;
+    EXPECT_GE(canvas->GetXPoint()->GetDataCount(), chart->GetRecordCount()) << "the axis holds the derived bars";
+    canvas->RedrawAll();
+    const std::string dir = std::string(SCREENSHOT_DIR) + "/price-only";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(), dir + "/" + c.picture));
+  }
 }
 
 TEST_F(CanvasDataTest, SameNamedPriceChartsAreNumberedApart) {
