@@ -67,7 +67,9 @@ trap end_all EXIT
 # ---- The X server -------------------------------------------------------------------------
 mkdir -p "$folder/fb" "$folder/shots"
 exec 5>"$folder/display.num"
-Xvfb -displayfd 5 -screen 0 1280x800x24 -fbdir "$folder/fb" -nolisten tcp >"$folder/xvfb.log" 2>&1 &
+# -noreset: the server must not reset when the last client leaves, or the terminal that
+# starts after the first one ends can find no display while it resets.
+Xvfb -displayfd 5 -noreset -screen 0 1280x800x24 -fbdir "$folder/fb" -nolisten tcp >"$folder/xvfb.log" 2>&1 &
 xvfb=$!
 exec 5>&-
 wait_until 100 test -s "$folder/display.num" || { echo "skipped: no X server could start"; cat "$folder/xvfb.log"; exit 0; }
