@@ -452,6 +452,8 @@ void CPFChart::Draw(CDC* pDC) {
   const int spacing = static_cast<int>(m_pXPoint->GetBarSpacing());
   const double box = GetBoxSize();
   int prevX = -1, bottomY = std::numeric_limits<int>::max(), topY = std::numeric_limits<int>::max();
+  m_dShoulder = m_dWaist = 2147483647.0;
+  m_nThick = -1;
   size_t next = 0;
   for (int p = 0; p < positions && next < m_pRecords->size(); ++p) {
     size_t at = next;
@@ -504,6 +506,9 @@ void CPFChart::DrawRecord(CDC* pDC, int x, int nSpacing, int* pPrevX, const PRIC
       *pPrevX = x + h;
       break;
     }
+    case CHART_OBJECT_KAGI:
+      DrawKagiRecord(pDC, x, h, pPrevX, r, pLastBottomY, pLastTopY);
+      break;
     case CHART_OBJECT_RENKO: {
       const int top = GetYPos(r->high), bottom = GetYPos(r->low);
       pDC->Rectangle(x - h, top, x + h + 1 + (h == 0 ? 1 : 0), bottom + 1 + (top == bottom ? 1 : 0));
@@ -512,6 +517,101 @@ void CPFChart::DrawRecord(CDC* pDC, int x, int nSpacing, int* pPrevX, const PRIC
     default:
       break;
   }
+}
+
+namespace {
+
+void Line(CDC* pDC, int x1, int y1, int x2, int y2) {
+  pDC->MoveTo(x1, y1);
+  pDC->LineTo(x2, y2);
+}
+
+}  // namespace
+
+void CPFChart::DrawKagiRecord(CDC* pDC, int x, int h, int* pPrevX, const PRICE_RECORD* r, int* pLastBottomY,
+                              int* pLastTopY) {
+  const int right = x + h;
+  const bool first = *pPrevX < 0;
+  const int prevX = first ? x - h : *pPrevX;
+  CPen* thickPen = m_pUpPen;
+  CPen* thinPen = m_pDownPen;
+  // A thick line is the up pen twice, one pixel apart (dy -1 or dx -1).
+  auto thickLine = [&](int x1, int y1, int x2, int y2, bool vertical) {
+    pDC->SelectObject(thickPen);
+    Line(pDC, x1, y1, x2, y2);
+    if (vertical) Line(pDC, x1 - 1, y1, x2 - 1, y2);
+    else Line(pDC, x1, y1 - 1, x2, y2 - 1);
+  };
+  auto thinLine = [&](int x1, int y1, int x2, int y2) {
+    pDC->SelectObject(thinPen);
+    Line(pDC, x1, y1, x2, y2);
+  };
+  if (r->direction == 'U') {
+    int start = *pLastBottomY;
+    if (first) {
+      m_nThick = 1;
+      m_dShoulder = m_dWaist = r->low;
+      start = GetYPos(r->low);
+    } else if (m_nThick == 1) {
+      thickLine(prevX, start, x + 1, start, false);
+    } else {
+      thinLine(prevX, start, x + 1, start);
+    }
+    const int top = GetYPos(r->high);
+    const int m = start + (top - start) / 2;
+    if (m_nThick == 1) {
+      thickLine(x, top, x, start, true);
+      thickLine(x, top, right + 1, top, false);
+      thickLine(x, m, right, m, false);
+    } else if (r->high > m_dShoulder) {
+      const int shoulder = GetYPos(m_dShoulder);
+      thinLine(x, shoulder, x, start);
+      thickLine(x, top, x, shoulder, true);
+      thickLine(x, top, right + 1, top, false);
+      if (m < shoulder) thickLine(x, m, right, m, false);
+      else thinLine(x, m, right, m);
+      m_nThick = 1;
+    } else {
+      thinLine(x, top, x, start);
+      thinLine(x, top, right + 1, top);
+      thinLine(x, m, right, m);
+    }
+    m_dShoulder = r->high;
+  } else {
+    int start = *pLastTopY;
+    if (first) {
+      m_nThick = 0;
+      m_dShoulder = m_dWaist = r->high;
+      start = GetYPos(r->high);
+    } else if (m_nThick == 1) {
+      thickLine(prevX, start, x, start, false);
+    } else {
+      thinLine(prevX, start, x, start);
+    }
+    const int bottom = GetYPos(r->low);
+    const int m = start + (bottom - start) / 2;
+    if (m_nThick == 1 && r->low >= m_dWaist) {
+      thickLine(x, start, x, bottom, true);
+      thickLine(x, bottom, right + 1, bottom, false);
+      thickLine(x, m, right, m, false);
+    } else if (m_nThick == 1) {
+      const int waist = GetYPos(m_dWaist);
+      thickLine(x, start, x, waist, true);
+      thinLine(x, waist, x, bottom);
+      thinLine(x, bottom, right + 1, bottom);
+      if (m < waist) thickLine(x, m, right, m, false);
+      else thinLine(x, m, right, m);
+      m_nThick = 0;
+    } else {
+      thinLine(x, start, x, bottom);
+      thinLine(x, bottom, right + 1, bottom);
+      thinLine(x, m, right, m);
+    }
+    m_dWaist = r->low;
+  }
+  *pLastBottomY = GetYPos(r->low);
+  *pLastTopY = GetYPos(r->high);
+  *pPrevX = right;
 }
 
 // ---- CRenkoChart --------------------------------------------------------------------------------

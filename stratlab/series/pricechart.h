@@ -104,8 +104,8 @@ class STRATLAB_API CPFChart : public CPriceChart {
 
   // The records of the visible positions, each through DrawRecord.
   void Draw(CDC* pDC) override;
-  // Draws one record at x: X and O boxes for point and figure, a step line for swing, a
-  // brick for Renko; nothing for the kinds not drawn yet.
+  // Draws one record at x: X and O boxes for point and figure, a step line for swing, the
+  // thick and thin Kagi line, a brick for Renko; nothing for the kinds not drawn yet.
   virtual void DrawRecord(CDC* pDC, int x, int nSpacing, int* pPrevX, const PRICE_RECORD* pRecord, double dBox,
                           int* pLastBottomY, int* pLastTopY);
 
@@ -114,6 +114,8 @@ class STRATLAB_API CPFChart : public CPriceChart {
   int GetLastStepResult() const { return m_nLastResult; }
 
  protected:
+  void DrawKagiRecord(CDC* pDC, int x, int h, int* pPrevX, const PRICE_RECORD* pRecord, int* pLastBottomY,
+                      int* pLastTopY);
   // Snaps the record to whole boxes from the running start price.
   void SnapToBoxes(PRICE_RECORD* pRecord, double* pStart, double dBox);
   // The trend, last value, last derived bar and last record as they stand now.
@@ -123,6 +125,9 @@ class STRATLAB_API CPFChart : public CPriceChart {
   double m_dLast = 0;
   CPen* m_pUpPen = nullptr;    // alive during Draw
   CPen* m_pDownPen = nullptr;
+  // The Kagi line's state during Draw: the last shoulder and waist, and whether it is thick.
+  double m_dShoulder = 0, m_dWaist = 0;
+  int m_nThick = -1;
   DATA_OBJECT m_SavedBar{};
   PRICE_RECORD m_SavedRecord{};
   char m_chSavedTrend = 'I';
