@@ -1114,3 +1114,45 @@ int CTurnLineChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   CChartObject::SetScaleMode(property.yaxis.yaxis_format & ~0xF0);
   return 1;
 }
+
+void CTlbChart::Draw(CDC* pDC) {
+  CBasicChart::Draw(pDC);
+  CSubCanvas* pane = GetSubCanvas();
+  if (!pDC || !pane || !m_pXPoint || !m_pStock || !m_pRecords || m_pRecords->empty() || IsHidden()) return;
+  int positions = 0;
+  const XPOINT_POSITION* list = m_pXPoint->GetPositionList(positions);
+  if (!list || positions <= 0) return;
+  const CHART_LINE_INFO style = m_pStock->GetChartProperty().display.line;
+  CPen up(PS_SOLID, style.lineweight + 1, static_cast<COLORREF>(style.upcolor));
+  CPen down(PS_SOLID, style.lineweight + 1, static_cast<COLORREF>(style.downcolor));
+  CBrush fill(static_cast<COLORREF>(style.downcolor));
+  const CRect chart = pane->GetChartRect();
+  BeginClip(pDC, chart.left, chart.top, chart.right, chart.bottom, R2_COPYPEN);
+  CGdiObject* oldPen = pDC->SelectObject(&up);
+  CGdiObject* oldBrush = pDC->SelectStockObject(HOLLOW_BRUSH);
+  const int w = m_pXPoint->GetBodyWidthAtSpacing();
+  int leftEdge = 0;
+  bool drawnOne = false;
+  // Positions from the last backwards, the records in step with them.
+  int at = static_cast<int>(m_pRecords->size()) - 1;
+  for (int p = positions - 1; p >= 0 && at >= 0; --p) {
+    while (at >= 0 && (*m_pRecords)[static_cast<size_t>(at)].stamp > list[p].stamp) --at;
+    if (at < 0 || (*m_pRecords)[static_cast<size_t>(at)].stamp != list[p].stamp) continue;
+    const PRICE_RECORD& r = (*m_pRecords)[static_cast<size_t>(at)];
+    const int left = list[p].x - w;
+    const int right = drawnOne ? leftEdge : list[p].x + w;
+    const bool rising = r.direction == 'U';
+    pDC->SelectObject(rising ? &up : &down);
+    if (rising) pDC->SelectStockObject(HOLLOW_BRUSH);
+    else pDC->SelectObject(&fill);
+    pDC->Rectangle(left, GetYPos(r.high), right + 1, GetYPos(r.low) + 1);
+    if (m_nLastVisible < 0) m_nLastVisible = at;
+    m_nFirstVisible = at;
+    leftEdge = left;
+    drawnOne = true;
+    --at;
+  }
+  pDC->SelectObject(oldPen);
+  if (oldBrush) pDC->SelectObject(oldBrush);
+  EndClip(pDC);
+}

@@ -170,6 +170,9 @@ class STRATLAB_API CTlbChart : public CPriceChart {
   // came or went.
   int BuildLevels(CDataObjectArray* pBars, int nNew) override;
   int GetLastStepResult() const { return m_State.result; }
+  // Line boxes laid out from the right, touching: rising hollow in the up colour, falling
+  // filled in the down colour.
+  void Draw(CDC* pDC) override;
 
  private:
   struct LineState {

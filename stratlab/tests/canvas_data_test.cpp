@@ -446,7 +446,8 @@ TEST_F(CanvasDataTest, PriceOnlyKindsLoadAndDrawTheirDerivedBars) {
   struct {
     int kind;
     const char* picture;
-  } cases[] = {{2, "point_and_figure.png"}, {3, "swing.png"}, {4, "kagi.png"}, {5, "renko.png"}};
+  } cases[] = {{1, "three_line_break.png"}, {2, "point_and_figure.png"}, {3, "swing.png"}, {4, "kagi.png"},
+               {5, "renko.png"}};
   for (const auto& c : cases) {
     frame_ = MakeFrame(CHARTMODE_REALTIME);
     ASSERT_NE(frame_, nullptr);
