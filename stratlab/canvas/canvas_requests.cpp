@@ -13,11 +13,7 @@ int CCanvas::RequestMainSymbol(const CString& strCode, CHART_PROPERTY* pProperty
     if (SYSTRADE_INFO* info = m_pMainStock->GetSysTradeInfo()) SendSMSSetting(info, 2);
   }
   ResetChartDataRequestMemory();
-  if (!m_StockList.IsEmpty()) {
-    const int result = RequestMainAgain(pProperty);
-    if (result >= 0) SetRecalcFlag(1);
-    return result;
-  }
+  if (!m_StockList.IsEmpty()) return RequestMainAgain(pProperty);  // which raises the recalculation flag
   StoreMainRequest(*pProperty);
   _PROPERTY_DATA data = GetMainPropertyData();
   SetThreadJongMokApply(strCode, static_cast<char>(pProperty->request.bongjugi_kind), nMain, &data);

@@ -15,7 +15,7 @@
 
 namespace barchart_decor_test {
 
-using seriestests::BarSpec;
+using seriestests::BarShape;
 
 constexpr COLORREF kPaper = RGB(255, 255, 255);
 constexpr COLORREF kRefColor = RGB(0, 255, 0);
@@ -69,8 +69,8 @@ class DecorTest : public seriestests::SeriesTest {
     SeriesTest::TearDown();
   }
   CBarChart* Lay(seriestests::CountingStock& stock, const std::vector<LONGLONG>& stamps,
-                 const std::vector<BarSpec>& specs, double spacing = 8) {
-    bars_.push_back(seriestests::MakeBars(stamps, specs));
+                 const std::vector<BarShape>& shapes, double spacing = 8) {
+    bars_.push_back(seriestests::MakeBars(stamps, shapes));
     auto* chart = Install<CBarChart>(stock, bars_.back().get(), stamps, 380, spacing);
     chart->SetSubCanvas(&pane_);
     chart->SetScaleMode(0);
@@ -78,8 +78,8 @@ class DecorTest : public seriestests::SeriesTest {
     charts_.push_back(chart);
     return chart;
   }
-  CBarChart* Lay(const std::vector<LONGLONG>& stamps, const std::vector<BarSpec>& specs, double spacing = 8) {
-    return Lay(stock_, stamps, specs, spacing);
+  CBarChart* Lay(const std::vector<LONGLONG>& stamps, const std::vector<BarShape>& shapes, double spacing = 8) {
+    return Lay(stock_, stamps, shapes, spacing);
   }
   int CountColumns(COLORREF c, int y, int x0, int x1) const {
     int n = 0;
@@ -120,14 +120,14 @@ TEST_F(DecorTest, ThePreviousCloseLineFollowsTradingDaysOfIntradayCharts) {
   stock_.Record().request.bongjugi_kind = 1;
   stock_.Record().request.bongjugi = 60;
   const std::vector<LONGLONG> stamps = MinuteStamps({20240102, 20240103, 20240104}, 10);
-  std::vector<BarSpec> specs;
+  std::vector<BarShape> shapes;
   const double dayClose[3] = {97, 113, 93};
   for (int d = 0; d < 3; ++d)
     for (int i = 0; i < 10; ++i) {
       const double close = i == 9 ? dayClose[d] : 100 + 2 * d + (i % 3);
-      specs.push_back({close, close + 1, close - 1, close});
+      shapes.push_back({close, close + 1, close - 1, close});
     }
-  CBarChart* chart = Lay(stamps, specs);
+  CBarChart* chart = Lay(stamps, shapes);
   ASSERT_EQ(chart->GetDayCloseCount(), 2);
   chart->Draw(&picture_.dc());
   auto dayX = [&](int bar) { return X()->GetXOfDateTime(stamps[bar]); };
@@ -157,17 +157,17 @@ TEST_F(DecorTest, LatestPriceLineLimitZoneAndExtremeMarks) {
   cp.info.ShowLimitZone = 1;
   cp.info.IsHLPoint = 1;
   const std::vector<LONGLONG> days = seriestests::Days(40);
-  std::vector<BarSpec> specs;
-  for (int i = 0; i < 40; ++i) specs.push_back({100, 101, 99, 100});
-  specs[5] = {100, 100.5, 90, 95};    // the lowest, in the left half
-  specs[35] = {100, 120, 99.5, 110};  // the highest, in the right half
+  std::vector<BarShape> shapes;
+  for (int i = 0; i < 40; ++i) shapes.push_back({100, 101, 99, 100});
+  shapes[5] = {100, 100.5, 90, 95};    // the lowest, in the left half
+  shapes[35] = {100, 120, 99.5, 110};  // the highest, in the right half
   PRICE_MASTER master{};
   master.price = 105;
   master.change = 7;
   master.figure1 = 118;  // upper limit
   master.figure2 = 92;   // lower limit
   stock_.SetPriceMaster(master);
-  CBarChart* chart = Lay(days, specs);
+  CBarChart* chart = Lay(days, shapes);
   stock_.Record().yaxis.yaxis_minvalue = 70;
   stock_.Record().yaxis.yaxis_maxvalue = 130;
   chart->SetScaleMode(2);
@@ -205,7 +205,7 @@ TEST_F(DecorTest, TheLaterProfileOfTheFirstSeriesGroupIsDrawn) {
     s->Record().display.bong.memulte = 1;
   }
   const std::vector<LONGLONG> days = seriestests::Days(10);
-  const std::vector<BarSpec> flat(10, BarSpec{100, 101, 99, 100});
+  const std::vector<BarShape> flat(10, BarShape{100, 101, 99, 100});
   // Laid out last first: each goes to the head of the pane's list, leaving [a, b, c, d].
   CBarChart* chartD = Lay(d, days, flat);
   CBarChart* chartC = Lay(c, days, flat);
@@ -238,9 +238,9 @@ TEST_F(DecorTest, ProfileBinsTakeVolumesByCloseAndAnEmptyProfileDrawsNoBars) {
   canvas_.SetMasterIF(&host);
   const std::vector<LONGLONG> days = seriestests::Days(6);
   const double closes[6] = {100, 104.9, 105, 109, 115, 120};
-  std::vector<BarSpec> specs;
-  for (double close : closes) specs.push_back({close, close + 0.5, close - 0.5, close});
-  CBarChart* chart = Lay(days, specs);
+  std::vector<BarShape> shapes;
+  for (double close : closes) shapes.push_back({close, close + 0.5, close - 0.5, close});
+  CBarChart* chart = Lay(days, shapes);
   const double volumes[6] = {10, 20, 30, 40, 50, 60};
   for (int i = 0; i < 6; ++i) (*bars_.back())[i].volume = volumes[i];
   CYAxis* axis = pane_.GetYAxis();

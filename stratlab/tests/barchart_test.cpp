@@ -20,7 +20,7 @@
 
 namespace barchart_test {
 
-using seriestests::BarSpec;
+using seriestests::BarShape;
 using seriestests::Days;
 using seriestests::MakeBars;
 
@@ -55,8 +55,8 @@ class ToolStock : public seriestests::CountingStock {
 };
 
 // The fixture's 60 bars: a wave with gaps of flat and falling bars.
-std::vector<BarSpec> Wave(int n) {
-  std::vector<BarSpec> out;
+std::vector<BarShape> Wave(int n) {
+  std::vector<BarShape> out;
   for (int i = 0; i < n; ++i) {
     const double mid = 100 + 20 * std::sin(i / 6.0) + i * 0.3;
     const double open = mid + ((i % 3) - 1) * 2.5, close = mid - ((i % 4) - 1.5) * 2;
@@ -77,10 +77,10 @@ class BarChartTest : public seriestests::SeriesTest {
     stock_.SetPriceChart(nullptr);
     SeriesTest::TearDown();
   }
-  RecordingBars* Lay(const std::vector<BarSpec>& specs, double spacing = 8, int style = 0) {
+  RecordingBars* Lay(const std::vector<BarShape>& shapes, double spacing = 8, int style = 0) {
     stock_.Record().display.bong.bongkind = style;
-    days_ = Days(static_cast<int>(specs.size()));
-    bars_ = MakeBars(days_, specs);
+    days_ = Days(static_cast<int>(shapes.size()));
+    bars_ = MakeBars(days_, shapes);
     chart_ = Install<RecordingBars>(stock_, bars_.get(), days_, 400, spacing);
     chart_->SetSubCanvas(&pane_);
     chart_->SetScaleMode(0);
@@ -320,7 +320,7 @@ TEST_F(BarChartTest, ToolsMadeOnTheSeriesArePlacedOrRemoved) {
 TEST_F(BarChartTest, PicturesOfEveryStyle) {
   SetColors();
   stock_.Record().display.bong.ClosePoint_Kind = 0;
-  const std::vector<BarSpec> wave = Wave(60);
+  const std::vector<BarShape> wave = Wave(60);
   Lay(wave, 6);
   // Volume-width bars read the series' volumes through the canvas's main series.
   for (int i = 0; i < 60; ++i) (*bars_)[i].volume = 50 + 40 * ((i * 7) % 5);

@@ -10,14 +10,14 @@
 
 namespace basicchart_test {
 
-using seriestests::BarSpec;
+using seriestests::BarShape;
 using seriestests::CountingStock;
 using seriestests::Days;
 using seriestests::MakeBars;
 
 class BasicChartTest : public seriestests::SeriesTest {};
 
-std::vector<BarSpec> Flat(int n, double v) { return std::vector<BarSpec>(static_cast<size_t>(n), BarSpec{v, v, v, v}); }
+std::vector<BarShape> Flat(int n, double v) { return std::vector<BarShape>(static_cast<size_t>(n), BarShape{v, v, v, v}); }
 
 TEST_F(BasicChartTest, AReferenceSeriesWithGapsRepeatsItsLastBarAndCountsOnPastItsEnd) {
   const std::vector<LONGLONG> days = Days(8);
@@ -69,7 +69,7 @@ TEST_F(BasicChartTest, TheRangeOfTheVisibleBars) {
   const double empty = kChartNoValue;
   struct {
     const char* name;
-    std::vector<BarSpec> bars;
+    std::vector<BarShape> bars;
     int style, pointKind;
     double low, high;
   } cases[] = {
@@ -103,12 +103,12 @@ TEST_F(BasicChartTest, TheRangeOfTheVisibleBars) {
 
 TEST_F(BasicChartTest, ScrollingKeepsTheRangeWhileItsExtremesStayInView) {
   // 60 bars rising to a peak at bar 40 with its trough at bar 42; 30 positions in view.
-  std::vector<BarSpec> specs;
-  for (int i = 0; i < 60; ++i) specs.push_back({10.0 + i % 7, 12.0 + i % 7, 9.0 + i % 7, 11.0 + i % 7});
-  specs[40] = {20, 50, 19, 21};
-  specs[42] = {8, 9, 1, 8};
+  std::vector<BarShape> shapes;
+  for (int i = 0; i < 60; ++i) shapes.push_back({10.0 + i % 7, 12.0 + i % 7, 9.0 + i % 7, 11.0 + i % 7});
+  shapes[40] = {20, 50, 19, 21};
+  shapes[42] = {8, 9, 1, 8};
   const std::vector<LONGLONG> days = Days(60);
-  auto bars = MakeBars(days, specs);
+  auto bars = MakeBars(days, shapes);
   CBasicChart* chart = Install(stock_, bars.get(), days, 4 + 8 * 30, 8);
   chart->SetScaleMode(1);
   int first = 0, last = 0;

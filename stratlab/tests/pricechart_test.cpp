@@ -27,9 +27,9 @@ Built Build(int nChartKind, const std::vector<double>& closes, double dBox) {
   record.request.chartkind = nChartKind;
   record.display.line.value = dBox;
   record.code.priceDecimals = 2;
-  std::vector<seriestests::BarSpec> specs;
-  for (double c : closes) specs.push_back({c, c, c, c});
-  auto bars = seriestests::MakeBars(seriestests::Days(static_cast<int>(closes.size())), specs);
+  std::vector<seriestests::BarShape> shapes;
+  for (double c : closes) shapes.push_back({c, c, c, c});
+  auto bars = seriestests::MakeBars(seriestests::Days(static_cast<int>(closes.size())), shapes);
   CBasicChart* chart = stock.NewPriceChart();
   auto* priced = dynamic_cast<CPriceChart*>(chart);
   Built out;
@@ -220,16 +220,16 @@ TEST(PriceChart, UpdatesFollowTheFullBuild) {
       std::unique_ptr<CBasicChart> chart(stock.NewPriceChart());
       auto* priced = dynamic_cast<CPriceChart*>(chart.get());
       ASSERT_NE(priced, nullptr);
-      std::vector<seriestests::BarSpec> specs;
-      for (double c : walk) specs.push_back({c, c, c, c});
+      std::vector<seriestests::BarShape> shapes;
+      for (double c : walk) shapes.push_back({c, c, c, c});
       const std::vector<LONGLONG> days = seriestests::Days(static_cast<int>(walk.size()));
       const int start = 50;
       auto bars = seriestests::MakeBars(std::vector<LONGLONG>(days.begin(), days.begin() + start),
-                                        std::vector<seriestests::BarSpec>(specs.begin(), specs.begin() + start));
+                                        std::vector<seriestests::BarShape>(shapes.begin(), shapes.begin() + start));
       priced->SetData(bars.get());
       for (int i = start; i < static_cast<int>(walk.size()); i += block) {
         const int n = std::min(block, static_cast<int>(walk.size()) - i);
-        for (int k = 0; k < n; ++k) bars->Add(seriestests::MakeBar(days[i + k], specs[i + k]));
+        for (int k = 0; k < n; ++k) bars->Add(seriestests::MakeBar(days[i + k], shapes[i + k]));
         priced->BuildLevels(bars.get(), n);
       }
       std::vector<PRICE_RECORD> updated;
@@ -249,9 +249,9 @@ TEST(PriceChart, AChangedLastBarIsSteppedAgain) {
   record.display.line.value = 1;
   record.code.priceDecimals = 2;
   CPFChart chart(nullptr, &stock);
-  std::vector<seriestests::BarSpec> specs;
-  for (double c : closes) specs.push_back({c, c, c, c});
-  auto bars = seriestests::MakeBars(seriestests::Days(5), specs);
+  std::vector<seriestests::BarShape> shapes;
+  for (double c : closes) shapes.push_back({c, c, c, c});
+  auto bars = seriestests::MakeBars(seriestests::Days(5), shapes);
   chart.SetData(bars.get());
   ASSERT_EQ(Describe({chart.GetRecord(0), chart.GetRecord(0) + chart.GetRecordCount()}), "10-15 U b5 m2, 10-14 D b4 m1");
   // 12 did nothing; nor does 13: the update changes nothing.
@@ -284,9 +284,9 @@ TEST(PriceChart, BoxCaptionsTipsAndTheAutomaticBox) {
   ASSERT_EQ(kagi.GetBoxCaption(&text), 1);
   EXPECT_EQ(text, "最小反转幅(1.00)");
   const std::vector<double> closes{10, 13, 15, 11, 12, 16};
-  std::vector<seriestests::BarSpec> specs;
-  for (double c : closes) specs.push_back({c, c, c, c});
-  auto bars = seriestests::MakeBars(seriestests::Days(6), specs);
+  std::vector<seriestests::BarShape> shapes;
+  for (double c : closes) shapes.push_back({c, c, c, c});
+  auto bars = seriestests::MakeBars(seriestests::Days(6), shapes);
   pf.SetData(bars.get());
   ASSERT_EQ(pf.GetRecordCount(), 3);
   CString tip;

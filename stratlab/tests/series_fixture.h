@@ -27,11 +27,11 @@ inline std::vector<LONGLONG> Days(int n) {
   return out;
 }
 
-struct BarSpec {
+struct BarShape {
   double open, high, low, close;
 };
 
-inline DATA_OBJECT MakeBar(LONGLONG stamp, const BarSpec& b, double volume = 100) {
+inline DATA_OBJECT MakeBar(LONGLONG stamp, const BarShape& b, double volume = 100) {
   DATA_OBJECT bar{};
   bar.open = b.open;
   bar.high = b.high;
@@ -43,10 +43,10 @@ inline DATA_OBJECT MakeBar(LONGLONG stamp, const BarSpec& b, double volume = 100
   return bar;
 }
 
-inline std::unique_ptr<CDataObjectArray> MakeBars(const std::vector<LONGLONG>& stamps, const std::vector<BarSpec>& specs) {
+inline std::unique_ptr<CDataObjectArray> MakeBars(const std::vector<LONGLONG>& stamps, const std::vector<BarShape>& shapes) {
   auto bars = std::make_unique<CDataObjectArray>();
-  bars->SetSize(static_cast<int>(specs.size()));
-  for (size_t i = 0; i < specs.size(); ++i) (*bars)[static_cast<int>(i)] = MakeBar(stamps[i], specs[i]);
+  bars->SetSize(static_cast<int>(shapes.size()));
+  for (size_t i = 0; i < shapes.size(); ++i) (*bars)[static_cast<int>(i)] = MakeBar(stamps[i], shapes[i]);
   return bars;
 }
 

@@ -22,7 +22,7 @@ class SettingsTest : public seriestests::SeriesTest {
     stock_.Record().request.bongjugi = 300;
     stock_.Record().display.bong.bongkind = 0;
     days_ = seriestests::Days(10);
-    bars_ = seriestests::MakeBars(days_, std::vector<seriestests::BarSpec>(10, {10, 11, 9, 10}));
+    bars_ = seriestests::MakeBars(days_, std::vector<seriestests::BarShape>(10, {10, 11, 9, 10}));
     chart_ = Install<CBarChart>(stock_, bars_.get(), days_);
     canvas_.GetStockList()->AddTail(&stock_);
   }
