@@ -14,7 +14,8 @@
 #include "series/drawobject.h"
 #include "series/pricechart.h"
 #include "series/xpoint.h"
-#include "tools/tool_object.h"
+#include "tools/lines/line_tools.h"
+#include "tools/text/text_tool.h"
 
 IMPLEMENT_DYNCREATE(CStock, CStockBase)
 
@@ -323,7 +324,25 @@ void CStock::GetStampRange(LONGLONG* pFirst, LONGLONG* pLast) {
 CDrawObject* CStock::CreateAndAddObject(int nKind, CSubCanvas* pSubCanvas, CChartObject* pOwner, int nCode) {
   CToolObject* tool = nullptr;
   try {
-    tool = nKind == TOOL_KIND_TEXT ? new CTextTool(pOwner) : new CToolObject(nKind, pOwner);
+    switch (nKind) {
+      case TOOL_KIND_HORZ_LINE: tool = new CHorzLine(pOwner); break;
+      case TOOL_KIND_VERT_LINE: tool = new CVerticalLine(GetCanvas()); tool->SetOwner(pOwner); break;
+      case TOOL_KIND_TREND_LINE: tool = new CTrendLine(pOwner); break;
+      case TOOL_KIND_PRICE_LINE: tool = new CPriceLine(pOwner); break;
+      case TOOL_KIND_TEXT: tool = new CTextTool(pOwner); break;
+      case TOOL_KIND_PITCHFORK:
+      case 523:
+      case 524: tool = new CHelpTool3rdPoint(nKind, pOwner); break;
+      default:
+        // The other tools, until they are built, as their family.
+        if (nKind > 500 && nKind < 550)
+          tool = new CHelpTool(nKind, pOwner);
+        else if (nKind > 550 && nKind < 600)
+          tool = new CDrawTool(nKind, pOwner);
+        else
+          tool = new CToolObject(nKind, pOwner);
+        break;
+    }
   } catch (const std::bad_alloc&) {
     AfxThrowMemoryTivException();
   }

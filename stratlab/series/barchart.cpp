@@ -15,7 +15,7 @@
 #include "series/hittest.h"
 #include "series/subcanvas.h"
 #include "series/xpoint.h"
-#include "tools/tool_object.h"
+#include "tools/text/text_tool.h"
 
 IMPLEMENT_DYNCREATE(CBarChart, CBasicChart)
 

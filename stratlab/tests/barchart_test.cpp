@@ -16,7 +16,7 @@
 #include "series/bartype.h"
 #include "series/subcanvas.h"
 #include "series_fixture.h"
-#include "tools/tool_object.h"
+#include "tools/text/text_tool.h"
 
 namespace barchart_test {
 

@@ -1,0 +1,373 @@
+// The drawing tools the canvas drives: their XOR outlines, placing and moving, the
+// boundary's band, the zoom rectangle's size rule, the text tool's click sequence, copies,
+// the series' tool factory and the remove-tools dialog's answers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "pixelcanvas.h"
+#include "series/barchart.h"
+#include "series/subcanvas.h"
+#include "series_fixture.h"
+#include "tools/boundary/boundary.h"
+#include "tools/lines/line_tools.h"
+#include "tools/removeassistdlg.h"
+#include "tools/temp/temp_tools.h"
+#include "tools/text/text_tool.h"
+
+namespace {
+
+using namespace seriestests;
+
+std::vector<BarShape> ToolBars(int n) {
+  std::vector<BarShape> out;
+  for (int i = 0; i < n; ++i) out.push_back({100.0 + i, 104.0 + i, 98.0 + i, 102.0 + i});
+  return out;
+}
+
+class DrawingToolsTest : public SeriesTest {
+ protected:
+  void SetUp() override {
+    SeriesTest::SetUp();
+    pane_ = canvas_.AddSubCanvas();
+    pane_->SetPaneRect(0, 0, 300, 160);
+    pane_->SetLayoutRects(CRect(0, 0, 300, 160), CRect(), CRect());
+    days_ = Days(30);
+    bars_ = MakeBars(days_, ToolBars(30));
+    chart_ = Install<CBarChart>(stock_, bars_.get(), days_, 300, 8);
+    chart_->SetSubCanvas(pane_);
+    chart_->SetScaleMode(0);
+    chart_->CalcRange();
+    // A background of stripes, so XOR outlines change every pixel they touch.
+    for (int y = 0; y < picture_.height(); ++y)
+      picture_.dc().FillSolidRect(0, y, picture_.width(), 1, y % 2 ? RGB(240, 240, 240) : RGB(20, 60, 200));
+  }
+  void TearDown() override {
+    CTextTool::ResetClickState();
+    CRemoveAssistDlg::ClearChoice();
+    chart_->SetSubCanvas(nullptr);
+    stock_.SetPriceChart(nullptr);
+    SeriesTest::TearDown();
+  }
+  int XOf(int bar) { return X()->GetXOfDateTime(days_[bar]); }
+  std::string Snapshot() { return picture_.Art({{RGB(240, 240, 240), '.'}, {RGB(20, 60, 200), '#'}}); }
+
+  CSubCanvas* pane_ = nullptr;
+  std::vector<LONGLONG> days_;
+  std::unique_ptr<CDataObjectArray> bars_;
+  CBarChart* chart_ = nullptr;  // owned by the series
+  stratlabtest::PixelCanvas picture_{300, 170};
+};
+
+TEST_F(DrawingToolsTest, OutlinesDrawnTwiceLeaveTheBufferAsItWas) {
+  CHorzLine horz(chart_);
+  horz.SetSubCanvas(pane_);
+  horz.StartPlacement(pane_, X(), XOf(3), 80);
+  CTrendLine trend(chart_);
+  ASSERT_EQ(trend.StartPlacement(pane_, X(), XOf(2), 120), 1);
+  trend.SetToolPoint(1, days_[20], 110.0);
+  CVerticalLine vertical(&canvas_);
+  ASSERT_EQ(vertical.StartPlacement(pane_, X(), XOf(7), 10), 1);
+  CTextTool text(chart_);
+  ASSERT_EQ(CTextTool::PlaceAtValue(&text, pane_, X(), XOf(9), 60, nullptr), 1);
+  CHelpTool3rdPoint fork(TOOL_KIND_PITCHFORK, chart_);
+  ASSERT_EQ(fork.StartPlacement(pane_, X(), XOf(4), 100), 1);
+  ASSERT_EQ(fork.AddNextPoint(1, 0, CPoint(XOf(12), 40)), 1);
+  ASSERT_EQ(fork.AddNextPoint(3, 0, CPoint(XOf(16), 130)), 1);
+  CCrossLine cross(&canvas_);
+  ASSERT_EQ(cross.PlaceFirstPoint(nullptr, X(), 150, 70), 1);
+  CZoomRect zoom(&canvas_, chart_);
+  zoom.StartMove(nullptr, X(), 40, 30);
+  zoom.MoveTo(nullptr, X(), 140, 100);
+  CBoundary boundary(pane_, 0, 0, 300, 160);
+  boundary.StartMove(nullptr, nullptr, 0, 90);
+
+  const std::vector<std::pair<const char*, CToolObject*>> tools = {
+      {"horizontal line", &horz}, {"trend line", &trend}, {"vertical line", &vertical}, {"text", &text},
+      {"three-point tool", &fork}, {"cross line", &cross}, {"zoom rectangle", &zoom}, {"boundary", &boundary}};
+  const std::string before = Snapshot();
+  for (const auto& [name, tool] : tools) {
+    tool->Draw(&picture_.dc());
+    EXPECT_NE(Snapshot(), before) << name << " draws something";
+    tool->Draw(&picture_.dc());
+    EXPECT_EQ(Snapshot(), before) << name << " erases itself";
+  }
+}
+
+TEST_F(DrawingToolsTest, MovingErasesTheOldOutlineAndDrawsTheNew) {
+  CTrendLine trend(chart_);
+  ASSERT_EQ(trend.StartPlacement(pane_, X(), XOf(2), 120), 1);
+  const std::string before = Snapshot();
+  // While placing, the second point follows the pointer.
+  EXPECT_EQ(trend.MoveTo(&picture_.dc(), X(), XOf(10), 40), 1);
+  EXPECT_EQ(trend.GetDateTime(), days_[2]);
+  TOOL_POINT points[3];
+  ASSERT_EQ(trend.GetToolPoints(points, 3), 2);
+  EXPECT_EQ(points[1].stamp, days_[10]);
+  EXPECT_EQ(trend.FinishPlacement(&picture_.dc()), 1);
+  // A placed line moves whole by the pointer's offset.
+  trend.StartMove(&picture_.dc(), X(), XOf(6), 80);
+  EXPECT_EQ(trend.MoveTo(&picture_.dc(), X(), XOf(8), 80), 1);
+  trend.GetToolPoints(points, 3);
+  EXPECT_EQ(points[0].stamp, days_[4]);
+  EXPECT_EQ(points[1].stamp, days_[12]);
+  EXPECT_EQ(trend.MoveTo(&picture_.dc(), X(), XOf(8), 80), 0) << "the same point is no move";
+  trend.Draw(&picture_.dc());
+  EXPECT_EQ(Snapshot(), before) << "only the current outline was left on the buffer";
+  // A cancelled move goes back to where it started.
+  trend.CancelMove(X());
+  trend.GetToolPoints(points, 3);
+  EXPECT_EQ(points[0].stamp, days_[2]);
+  // Past the last bar there is no point to move to.
+  trend.StartMove(nullptr, X(), XOf(6), 80);
+  EXPECT_EQ(trend.MoveTo(nullptr, X(), XOf(29) + 200, 80), 0);
+}
+
+TEST_F(DrawingToolsTest, APlacementOnOneSpotIsTooSmall) {
+  CTrendLine trend(chart_);
+  ASSERT_EQ(trend.StartPlacement(pane_, X(), XOf(5), 60), 1);
+  EXPECT_EQ(trend.FinishPlacement(nullptr), 0);
+  EXPECT_EQ(trend.StartPlacement(pane_, X(), XOf(29) + 300, 60), 0) << "no bar under x";
+}
+
+TEST_F(DrawingToolsTest, TheBoundaryStaysInsideItsBand) {
+  CBoundary boundary(pane_, 0, 40, 300, 120);
+  EXPECT_EQ(boundary.GetPane(), pane_);
+  EXPECT_EQ(CBoundary::GetThickness(), 2);
+  EXPECT_EQ(boundary.GetObjectKind(), TOOL_KIND_BOUNDARY);
+  EXPECT_EQ(boundary.IsMoved(), 0);
+  boundary.StartMove(&picture_.dc(), nullptr, 10, 60);
+  EXPECT_EQ(boundary.GetY(), 60);
+  EXPECT_EQ(boundary.IsMoved(), 0);
+  const struct {
+    int y, expected, moved;
+  } cases[] = {{70, 70, 1}, {70, 70, 0}, {10, 40, 1}, {500, 120, 1}, {60, 60, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(boundary.MoveTo(&picture_.dc(), nullptr, 10, c.y), c.moved) << c.y;
+    EXPECT_EQ(boundary.GetY(), c.expected) << c.y;
+  }
+  EXPECT_EQ(boundary.IsMoved(), 0) << "back where the drag began";
+  boundary.MoveTo(&picture_.dc(), nullptr, 10, 100);
+  EXPECT_EQ(boundary.IsMoved(), 1);
+  EXPECT_EQ(boundary.FinishPlacement(nullptr), 1);
+}
+
+TEST_F(DrawingToolsTest, TheZoomRectangleNeedsSizeAndBarsUnderItsEdges) {
+  const struct {
+    CPoint from, to;
+    int finished;
+  } cases[] = {
+      {{XOf(2), 20}, {XOf(12), 100}, 1},
+      {{XOf(12), 100}, {XOf(2), 20}, 1},                            // dragged up and left
+      {{XOf(2), 20}, {XOf(2) + CZoomRect::kMinSize - 1, 100}, 0},   // too narrow
+      {{XOf(2), 20}, {XOf(12), 20 + CZoomRect::kMinSize - 1}, 0},   // too flat
+  };
+  for (const auto& c : cases) {
+    CZoomRect zoom(&canvas_, chart_);
+    zoom.StartMove(nullptr, X(), c.from.x, c.from.y);
+    zoom.MoveTo(nullptr, X(), c.to.x, c.to.y);
+    EXPECT_EQ(zoom.FinishPlacement(nullptr), c.finished) << c.from.x << "," << c.from.y;
+  }
+  CZoomRect zoom(&canvas_, chart_);
+  zoom.StartMove(nullptr, X(), XOf(12), 100);
+  zoom.MoveTo(nullptr, X(), XOf(2), 20);
+  EXPECT_EQ(zoom.GetRect(), CRect(XOf(2), 20, XOf(12), 100));
+  EXPECT_EQ(zoom.GetOwner(), chart_);
+  LONGLONG left = 0, right = 0;
+  zoom.GetCorners(&left, &right);
+  EXPECT_EQ(left, days_[2]);
+  EXPECT_EQ(right, days_[12]);
+  double low = 0, high = 0;
+  zoom.GetValueBounds(&low, &high);
+  EXPECT_DOUBLE_EQ(low, chart_->GetValueAtY(100));
+  EXPECT_DOUBLE_EQ(high, chart_->GetValueAtY(20));
+  EXPECT_LT(low, high);
+}
+
+TEST_F(DrawingToolsTest, TheCrossLineStaysOnThePanes) {
+  CCrossLine cross(&canvas_);
+  EXPECT_EQ(cross.PlaceFirstPoint(nullptr, X(), 150, 400), 0) << "below every pane";
+  ASSERT_EQ(cross.PlaceFirstPoint(&picture_.dc(), X(), 150, 70), 1);
+  EXPECT_EQ(cross.IsShown(), 1);
+  cross.SetMode(2);
+  EXPECT_EQ(cross.GetMode(), 2);
+  EXPECT_EQ(cross.StartMove(&picture_.dc(), X(), 150, 70), 1);
+  EXPECT_EQ(cross.MoveTo(&picture_.dc(), X(), 500, 70), 1);
+  EXPECT_EQ(cross.GetPoint(), CPoint(300, 70));
+  EXPECT_EQ(cross.MoveTo(&picture_.dc(), X(), 600, 70), 0);
+}
+
+TEST_F(DrawingToolsTest, TheVerticalLineSnapsToBarsAndFollowsTheMapping) {
+  CVerticalLine line(&canvas_);
+  EXPECT_EQ(line.GetObjectKind(), TOOL_KIND_VERT_LINE);
+  ASSERT_EQ(line.BeginPlacement(&picture_.dc(), X(), XOf(5) + 2, 50), 1);
+  EXPECT_EQ(line.GetDateTime(), days_[5]);
+  EXPECT_EQ(line.GetStartPoint(), CPoint(XOf(5), canvas_.GetSubCanvasUnionRect().top));
+  EXPECT_EQ(line.MoveTo(&picture_.dc(), X(), XOf(5) + 1, 50), 0) << "the same bar";
+  EXPECT_EQ(line.MoveTo(&picture_.dc(), X(), XOf(9), 50), 1);
+  EXPECT_EQ(line.GetDateTime(), days_[9]);
+  line.MoveToX(XOf(11));
+  EXPECT_EQ(line.GetDateTime(), days_[11]);
+  EXPECT_EQ(line.ReAnchor(X()), 0);
+  X()->SetBarSpacingRaw(6);
+  X()->RecalcPositions();
+  EXPECT_EQ(line.ReAnchor(X()), 1);
+  EXPECT_EQ(line.GetXPos(), XOf(11));
+  EXPECT_EQ(line.HitTest(CPoint(XOf(11) + 2, 50)), &line);
+  EXPECT_EQ(line.HitTest(CPoint(XOf(11) + 6, 50)), nullptr);
+}
+
+TEST_F(DrawingToolsTest, ThePriceLineAnswersOnItsLine) {
+  CPriceLine line(chart_);
+  line.SetSubCanvas(pane_);
+  ASSERT_EQ(line.StartPlacement(pane_, X(), 0, 80), 1);
+  EXPECT_EQ(line.GetObjectKind(), TOOL_KIND_PRICE_LINE);
+  EXPECT_EQ(line.IsFirstMove(), 1);
+  EXPECT_EQ(line.GetAutoRange(), 1);
+  EXPECT_EQ(line.OnDoubleClick(CPoint(100, line.GetLineY() + 2)), 1);
+  EXPECT_EQ(line.OnDoubleClick(CPoint(100, line.GetLineY() + 8)), 0);
+  EXPECT_EQ(line.DrawFirstMove(&picture_.dc()), 1);
+  EXPECT_EQ(line.IsFirstMove(), 0);
+  line.UpdateValueTip(CPoint(10, 40));
+  EXPECT_DOUBLE_EQ(line.GetTipValue(), chart_->GetValueAtY(40));
+  line.SetEnableDefaultFlag(0);
+  EXPECT_EQ(line.GetEnableDefaultFlag(), 0);
+}
+
+TEST_F(DrawingToolsTest, ACopyTakesThePointsRaisedByTheFraction) {
+  CTrendLine source(chart_);
+  source.SetSubCanvas(pane_);
+  source.SetToolPoint(0, days_[3], 105.0);
+  source.SetToolPoint(1, days_[8], 110.0);
+  double low = 0, high = 0;
+  chart_->GetValueRange(&low, &high);
+  for (double fraction : {0.0025, 0.0}) {
+    CTrendLine copy(nullptr);
+    copy.CopyFrom(&source, fraction);
+    TOOL_POINT points[3];
+    ASSERT_EQ(copy.GetToolPoints(points, 3), 2);
+    EXPECT_EQ(points[0].stamp, days_[3]);
+    EXPECT_EQ(points[1].stamp, days_[8]);
+    EXPECT_DOUBLE_EQ(points[0].value, 105.0 + (high - low) * fraction);
+    EXPECT_DOUBLE_EQ(points[1].value, 110.0 + (high - low) * fraction);
+    EXPECT_EQ(copy.GetOwner(), chart_);
+    EXPECT_EQ(copy.GetSubCanvas(), pane_);
+  }
+}
+
+TEST_F(DrawingToolsTest, TheSeriesMakesToolsOfTheirClassByKind) {
+  const struct {
+    int kind, family;
+    bool (*is)(CDrawObject*);
+  } cases[] = {
+      {502, 501, [](CDrawObject* t) { return dynamic_cast<CHorzLine*>(t) != nullptr; }},
+      {503, 501, [](CDrawObject* t) { return dynamic_cast<CVerticalLine*>(t) != nullptr; }},
+      {506, 501, [](CDrawObject* t) { return dynamic_cast<CTrendLine*>(t) != nullptr; }},
+      {520, 501, [](CDrawObject* t) { return dynamic_cast<CHelpTool3rdPoint*>(t) != nullptr; }},
+      {522, 501, [](CDrawObject* t) { return dynamic_cast<CPriceLine*>(t) != nullptr; }},
+      {561, 550, [](CDrawObject* t) { return dynamic_cast<CTextTool*>(t) != nullptr; }},
+      {510, 501, [](CDrawObject* t) { return dynamic_cast<CHelpTool*>(t) != nullptr; }},
+      {553, 550, [](CDrawObject* t) { return dynamic_cast<CDrawTool*>(t) != nullptr; }},
+      {701, 0, [](CDrawObject* t) { return dynamic_cast<CToolObject*>(t) != nullptr; }},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<CDrawObject> tool(stock_.CreateAndAddObject(c.kind, pane_, chart_, 7));
+    ASSERT_NE(tool, nullptr) << c.kind;
+    EXPECT_EQ(tool->GetObjectKind(), c.kind);
+    EXPECT_TRUE(c.is(tool.get())) << c.kind;
+    EXPECT_EQ(dynamic_cast<CHelpTool*>(tool.get()) != nullptr, c.family == 501) << c.kind;
+    EXPECT_EQ(dynamic_cast<CDrawTool*>(tool.get()) != nullptr, c.family == 550) << c.kind;
+    EXPECT_EQ(tool->GetSubCanvas(), pane_);
+    EXPECT_EQ(static_cast<CToolObject*>(tool.get())->GetCanvas(), &canvas_);
+    tool->SetSubCanvas(nullptr);
+  }
+}
+
+TEST_F(DrawingToolsTest, TheGannToolsNeedBarsWithinTheirSpan) {
+  // The mapping's last entries, future positions included.
+  int n = 0;
+  const LONGLONG* stamps = X()->GetDateTimeList(n);
+  ASSERT_GT(n, 3);
+  auto xOfEntry = [&](int i) { return X()->GetXOfDateTime(stamps[i]); };
+  EXPECT_EQ(GannReachCheck(XOf(3), X()), 1);
+  EXPECT_EQ(GannReachCheck(xOfEntry(n - 1), X()), 0) << "no entry one spacing right of the last";
+  EXPECT_EQ(GannReachCheck(xOfEntry(n - 2), X()), 0) << "one entry right, but none further";
+  EXPECT_EQ(GannReachCheck(xOfEntry(n - 3), X()), 1);
+  EXPECT_EQ(GannReachCheck(XOf(3), nullptr), 0);
+}
+
+TEST_F(DrawingToolsTest, TheTextClickSequenceRunsThroughItsStages) {
+  CTextTool text(chart_);
+  CTextTool::PlaceAtValue(&text, pane_, X(), XOf(4), 60, nullptr);
+  EXPECT_EQ(CTextTool::OnClickRelease(&canvas_), 1) << "nothing pending";
+  CTextTool::RecordFirstClick(&text, pane_, &canvas_, CPoint(40, 60));
+  EXPECT_EQ(CTextTool::GetClickStage(), 1);
+  EXPECT_EQ(CTextTool::GetPendingTool(), &text);
+  EXPECT_EQ(CTextTool::OnClickMove(pane_, &canvas_, CPoint(41, 61)), 0) << "still on the first click";
+  EXPECT_EQ(CTextTool::OnClickRelease(&canvas_), 0);
+  EXPECT_EQ(CTextTool::GetClickStage(), 2);
+  EXPECT_EQ(CTextTool::OnClickRelease(&canvas_), 1);
+  EXPECT_EQ(CTextTool::GetClickStage(), 0);
+  EXPECT_EQ(CTextTool::GetPendingTool(), nullptr);
+
+  CSubCanvas other(&canvas_);
+  const struct {
+    CSubCanvas* pane;
+    CPoint pt;
+  } handBacks[] = {{&other, CPoint(40, 60)}, {pane_, CPoint(44, 60)}};
+  for (const auto& c : handBacks) {
+    CTextTool::RecordFirstClick(&text, pane_, &canvas_, CPoint(40, 60));
+    EXPECT_EQ(CTextTool::OnClickMove(c.pane, &canvas_, c.pt), 1);
+    EXPECT_EQ(CTextTool::GetClickStage(), 0);
+    EXPECT_EQ(CTextTool::GetPendingTool(), &text) << "handed back";
+    EXPECT_EQ(CTextTool::OnClickMove(c.pane, &canvas_, c.pt), 0) << "only once";
+  }
+  CTextTool::RecordFirstClick(&text, pane_, &canvas_, CPoint(40, 60));
+  CTextTool::ResetClickState();
+  EXPECT_EQ(CTextTool::GetClickStage(), 0);
+  EXPECT_EQ(CTextTool::GetPendingTool(), nullptr);
+}
+
+TEST(RemoveAssistDialog, AnswersTheChosenKinds) {
+  auto fill = [](CPtrArray& entries) {
+    for (int kind : {502, 506, 561}) {
+      auto* entry = new REMOVE_ASSIST_ENTRY;
+      entry->kind = kind;
+      entries.Add(entry);
+    }
+  };
+  auto kinds = [](CPtrArray& entries) {
+    std::vector<int> out;
+    for (INT_PTR i = 0; i < entries.GetSize(); ++i) out.push_back(static_cast<REMOVE_ASSIST_ENTRY*>(entries[i])->kind);
+    return out;
+  };
+  auto clear = [](CPtrArray& entries) {
+    for (INT_PTR i = 0; i < entries.GetSize(); ++i) delete static_cast<REMOVE_ASSIST_ENTRY*>(entries[i]);
+    entries.RemoveAll();
+  };
+  const int some[] = {561, 502};
+  const int all[] = {-1};
+  const struct {
+    int result;
+    const int* chosen;
+    int count;
+    std::vector<int> left;
+  } cases[] = {{IDOK, some, 2, {502, 561}}, {IDOK, all, 1, {502, 506, 561}}, {IDCANCEL, some, 2, {502, 506, 561}}};
+  for (const auto& c : cases) {
+    CPtrArray entries;
+    fill(entries);
+    CRemoveAssistDlg::SetChoice(c.result, c.chosen, c.count);
+    CRemoveAssistDlg dialog(&entries);
+    EXPECT_EQ(dialog.DoModal(), c.result);
+    EXPECT_EQ(kinds(entries), c.left);
+    clear(entries);
+  }
+  CRemoveAssistDlg::ClearChoice();
+  CPtrArray entries;
+  fill(entries);
+  EXPECT_EQ(CRemoveAssistDlg(&entries).DoModal(), IDCANCEL) << "no choice: cancelled";
+  clear(entries);
+}
+
+}  // namespace

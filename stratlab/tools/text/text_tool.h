@@ -1,0 +1,75 @@
+#pragma once
+// The text tool (kind 561): placed at the bar under a point and the value under it in one
+// step, and its click sequence. The click sequence is process-wide: a second click on a
+// selected text tool records the first click (stage 1); the release turns it into stage 2
+// and starts timer 110 on the canvas window (every 10 ms); a release at stage 2 ends it
+// (back to 0). A pointer that leaves the first click's pane, canvas or spot hands the
+// pending tool back to the canvas, which then moves it.
+#include "tools/tool_object.h"
+
+class CCanvas;
+
+// The text tool's click timer on the canvas window, and its period.
+constexpr UINT_PTR kTextToolClickTimer = 110;
+constexpr UINT kTextToolClickPeriod = 10;
+
+class STRATLAB_API CTextTool : public CDrawTool {
+ public:
+  explicit CTextTool(CChartObject* pOwner = nullptr) : CDrawTool(TOOL_KIND_TEXT, pOwner) {}
+
+  // Places the tool at the stamp of the bar under x and the owner's value under y, and
+  // keeps the screen point of both: 0 when no bar lies under x (or no tool, pane or x
+  // mapping is given), else 1. The view window is where the text is edited later.
+  static int PlaceAtValue(CTextTool* pTool, CSubCanvas* pSubCanvas, CXPoint* pXPoint, int x, int y, CWnd* pView);
+
+  LONGLONG GetStamp() const { return m_Points[0].stamp; }
+  double GetValue() const { return m_Points[0].value; }
+  CPoint GetPoint() const { return m_ptText; }
+  CString GetText() const { return m_strText; }
+  void SetText(const CString& strText) { m_strText = strText; }
+
+  // The outline of the text's box at its point.
+  void Draw(CDC* pDC) override;
+  CDrawObject* HitTest(CPoint point) override;
+  // The text box follows the pointer by its offset; non-zero when it moved.
+  int MoveTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  int ReAnchor(CXPoint* pXPoint) override;
+  void CopyFrom(CToolObject* pSource, double dOffsetFraction) override;
+  CString GetName() override { return "Text"; }
+  // The box the text takes, at its point.
+  CRect GetTextRect();
+
+  // ---- The click sequence ----
+  // Cancels a pending click: stage 0, no pending tool, timer 110 killed when stage 2 ran.
+  static void ResetClickState();
+  // 1 while the text's edit window is open.
+  static int IsEditWindowOpen() { return s_bEditWindowOpen; }
+  static void SetEditWindowOpen(int bOpen) { s_bEditWindowOpen = bOpen; }
+  // A pointer move during stage 1: when it is in another pane or canvas than the first
+  // click's, or more than two pixels from it, stage 1 is dropped and 1 returned; the tool
+  // handed back is GetPendingTool()'s until the next click or reset. Else 0.
+  static int OnClickMove(CSubCanvas* pPane, CCanvas* pCanvas, CPoint pt);
+  // The release: stage 1 becomes 2 (timer 110 starts) and answers 0; stage 2 becomes 0
+  // (timer killed) and answers 1; stage 0 answers 1.
+  static int OnClickRelease(CCanvas* pCanvas);
+  // Timer 110: the pending click stands (no second release came), the edit box opens at
+  // the recorded point; 1 when it did.
+  static int OnClickTimer(CCanvas* pCanvas);
+  static void RecordFirstClick(CTextTool* pTool, CSubCanvas* pPane, CCanvas* pCanvas, CPoint pt);
+  static int GetClickStage() { return s_nStage; }
+  static CTextTool* GetPendingTool() { return s_pPendingTool; }
+  // Opens the edit box at the point unless the tool's box is empty; the recorded click
+  // point then becomes (0x7FFFFFFF, 0x7FFFFFFF). 1 when it opened.
+  static int OpenEditBox(CTextTool* pTool, CPoint pt);
+
+ private:
+  CPoint m_ptText;
+  CString m_strText;
+
+  static int s_nStage;
+  static CTextTool* s_pPendingTool;
+  static CSubCanvas* s_pPendingPane;
+  static CCanvas* s_pPendingCanvas;
+  static CPoint s_ptFirstClick;
+  static int s_bEditWindowOpen;
+};
