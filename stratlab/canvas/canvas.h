@@ -191,6 +191,70 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CDrawObject* GetTrackingLine() const { return m_pTrackingLine; }
   void SetTrackingLine(CDrawObject* pLine);
   void DeleteAllCanvasTools();
+  // ---- Drawing tools: housekeeping, help topics and cursors ----
+  // The window message the text tool posts when its edit ends (wParam 1: the text is not
+  // empty; lParam the tool), and the commands of this group.
+  enum : UINT {
+    WM_TEXTTOOL_EDIT_END = 4544,
+    ID_TOOL_DELETE = 26009,
+    ID_TOOL_PROPERTIES = 26011,
+    ID_HELP_OVERLAP_OBJECT = 26022,
+    ID_TOOL_DELETE_ALL = 30003,
+    ID_HELP_ASSIST_CHART = 32964,
+    ID_TOOL_REMOVE_DIALOG = 32998,
+    ID_TOOL_COPY = 33024,
+  };
+  // The message box of a help topic without an address.
+  static constexpr UINT kNoHelpTopicString = 60431;
+  // 1 when the tool was in the canvas's own list (it is deleted), else what its owner's
+  // removal answered; a tool of a formula object's or profit chart's list leaves it too.
+  int RemoveTool(CDrawObject* pTool);
+  // 501 line tools, 550 shapes and texts, 600 temporary tools, 0 anything else.
+  static int GetToolFamily(CObject* pObject);
+  // Removes every tool of the kind (-1: all) from every list, erasing each on the back
+  // buffer; for 506, 561 and -1 the formula objects whose formulas draw trend lines or
+  // texts go first. 1 when anything was removed.
+  int RemoveToolsOfKind(int nKind);
+  // Removes the tools that lie outside the date-time range or their list's value range
+  // (the rules by kind are in canvas_tools.cpp); 1 when anything was removed.
+  int RemoveToolsOutsideRange(LONGLONG llStart, LONGLONG llEnd);
+  // A copy of a tool of kind 502 to 563 (null for others or on failure): a vertical line
+  // joins the canvas's own list, any other kind the main series' in the tool's pane. With
+  // bOffset its values move up by 0.0025 of the owner's visible range.
+  CDrawObject* CopyTool(CDrawObject* pTool, int bOffset);
+  // The next number (from 1) of the kind key.
+  int NextObjectNumber(int nKindKey);
+  // The first tool whose command is nCommand or nCommand + 1000: the canvas's own list,
+  // then each series' price chart, formula objects and profit charts; null when none.
+  CDrawObject* FindToolByCommand(int nCommand);
+  // Non-zero when any list holds a tool.
+  int HasAnyTool();
+  // The help topic of an object kind ("" when it has none), the cursor resource of a tool
+  // kind (0: the system arrow).
+  static const char* GetHelpTopic(int nKind);
+  static UINT GetToolCursorId(unsigned nKind);
+  // Sets the cursor of a tool kind on the view's window class (and as the current cursor
+  // when it changed); the third-point stage becomes 1 for the three-point tools' cursors,
+  // else 0, with or without a view. The cursor handle, null when none was loaded.
+  HCURSOR SetToolCursor(unsigned nKind);
+  int GetThirdPointStage() const { return m_nThirdPointStage; }
+  void SetThirdPointStage(int nStage) { m_nThirdPointStage = nStage; }
+  // Help on the selection (26003, 26010, 26016, 26028, 26031, 32994, 32997), on
+  // overlapping objects (26022) and on drawing tools (32964).
+  afx_msg void ShowObjectHelp();
+  afx_msg void OnHelpOverlapObject();
+  afx_msg void OnHelpAssistChart();
+  // 26009 deletes the selected tool; 26011 opens its properties; 30003 deletes every tool;
+  // 32998 removes tools by kind through the dialog; 33024 copies the selected tool.
+  afx_msg void OnDeleteSelectedTool();
+  afx_msg void OnSelectedToolProperties();
+  afx_msg void OnDeleteAllTools();
+  afx_msg void OnRemoveToolsDialog();
+  afx_msg void OnCopySelectedTool();
+  afx_msg void OnUpdateSelectedTool(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateAnyTool(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateCopySelectedTool(CCmdUI* pCmdUI);
+  afx_msg LRESULT OnTextToolEditEnd(WPARAM wParam, LPARAM lParam);
 
   // ---- The price overview of the frame's scroll bar ----
   // One bar of the main chart: index i of n with its value; bContinue 0 for the first.
@@ -583,4 +647,21 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int m_nMinBarCount;
   double m_dViewBarSpacing;
   int m_nLeftAxisWidth;
+
+  // ---- Drawing tools: housekeeping, help topics and cursors ----
+  // The object-number table: {kind key, counter} pairs, each its own allocation.
+  struct OBJECT_NUMBER {
+    int key;
+    int counter;
+  };
+  class CObjectNumberTable {
+   public:
+    CObjectNumberTable() = default;
+    CObjectNumberTable(const CObjectNumberTable&) = delete;
+    CObjectNumberTable& operator=(const CObjectNumberTable&) = delete;
+    ~CObjectNumberTable();
+    int Next(int nKey);
+    CPtrArray m_Pairs;  // OBJECT_NUMBER*
+  };
+  CObjectNumberTable m_ObjectNumbers;
 };

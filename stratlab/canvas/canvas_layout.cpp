@@ -539,7 +539,3 @@ void CCanvas::SetTrackingLine(CDrawObject* pLine) {
   m_pTrackingLine = pLine;
 }
 
-void CCanvas::DeleteAllCanvasTools() {
-  while (!m_CanvasTools.IsEmpty()) delete m_CanvasTools.RemoveHead();
-  SetTrackingLine(nullptr);
-}

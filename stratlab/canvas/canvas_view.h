@@ -63,6 +63,14 @@ class STRATLAB_API CCanvasViewWnd : public CWnd {
   CRect GetCanvasRect() const;
 
   static constexpr int kCaptionHeight = 18;
+  // Opens the help topic: the address stored under its name in section [SystemChart] of
+  // ".\HelpLink.ini" (the option-simulator host's page under host kind 5) goes to the
+  // desktop's opener; 1 then. Without an address, or with one that is neither a web or
+  // file address nor a document, the box of string 60431 shows and the answer is 0.
+  int OpenHelpTopic(LPCSTR lpszTopic);
+  // The option-simulator host's help page; empty by default.
+  static void SetOptionSimulatorHelpPage(const CString& strAddress);
+  static CString GetOptionSimulatorHelpPage();
 
  protected:
   afx_msg void OnPaint();

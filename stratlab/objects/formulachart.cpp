@@ -16,7 +16,9 @@ CFormulaChart::CFormulaChart(int nObjectKind, const _FORMULA_BASICINFO& formula)
   m_SelectFormula.path = formula.path;
 }
 
-CFormulaChart::~CFormulaChart() = default;
+CFormulaChart::~CFormulaChart() {
+  while (!m_ToolList.IsEmpty()) delete m_ToolList.RemoveHead();
+}
 
 CString CFormulaChart::GetKindName(int nObjectKind) {
   switch (nObjectKind) {

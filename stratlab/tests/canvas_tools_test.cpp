@@ -1,0 +1,494 @@
+// Drawing-tool housekeeping of a loaded canvas: removing tools by kind, by range and through
+// the remove dialog, copying, numbering, finding by command, the tool commands and their
+// states; help topics of the selection and the tools' cursors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "canvas/canvas.h"
+#include "canvas/canvas_view.h"
+#include "formula_notices_fixture.h"
+#include "objects/stock.h"
+#include "objects/tivsignalhlpdlg.h"
+#include "platform/detail/process.h"
+#include "series/barchart.h"
+#include "series/subcanvas.h"
+#include "series/xpoint.h"
+#include "stratengine/settings.h"
+#include "tools/lines/line_tools.h"
+#include "tools/removeassistdlg.h"
+#include "tools/temp/temp_tools.h"
+#include "tools/text/text_tool.h"
+
+namespace canvas_tools_test {
+
+using charttests::TestFormula;
+using charttests::TestStrategy;
+
+class CanvasToolsTest : public charttests::FormulaChartTest {
+ protected:
+  void SetUp() override {
+    FormulaChartTest::SetUp();
+    // The language resource library with the cursors and texts.
+    legacykit::TIV_AFX_DATA& data = legacykit::TIV_AFX_DATA::GetData();
+    savedResources_ = data.hResourceDll;
+    if (!data.hResourceDll) {
+      const std::string library = std::filesystem::path(TIVCHART_PROGRAM).parent_path().string() + "/kitres.dll";
+      data.hResourceDll = ::LoadLibrary(library.c_str());
+    }
+    frame_ = MakeFrame(CHARTMODE_REALTIME);
+    ASSERT_NE(frame_, nullptr);
+    frame_->recording = false;
+    canvas_ = frame_->CreateCanvas(1, 0);
+    ASSERT_NE(canvas_, nullptr);
+    CHART_REQUEST_INFO& request = canvas_->GetChartPropertyP()->request;
+    request.chartkind = 0;
+    request.bongjugi_kind = 4;
+    request.bongjugi = 1;
+    request.bongcount = 60;
+    ASSERT_TRUE(canvas_->ChangeMainCode("cu2701"));
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+    main_stock_ = canvas_->GetMainStock();
+    ASSERT_NE(main_stock_, nullptr);
+    chart_ = main_stock_->GetPriceChart();
+    ASSERT_NE(chart_, nullptr);
+    canvas_->RedrawAll();
+    pane_ = chart_->GetSubCanvas();
+    ASSERT_NE(pane_, nullptr);
+    int n = 0;
+    const LONGLONG* stamps = canvas_->GetXPoint()->GetDateTimeList(n);
+    stamps_.assign(stamps, stamps + n);
+    ASSERT_GT(n, 30);
+    chart_->GetDataRange(&low_, &high_);
+    ASSERT_LT(low_, high_);
+  }
+  void TearDown() override {
+    CRemoveAssistDlg::ClearChoice();
+    platform::SetDesktopOpener(nullptr);
+    FormulaChartTest::TearDown();
+    legacykit::TIV_AFX_DATA::GetData().hResourceDll = savedResources_;
+  }
+  // A tool of the kind made by the main series in its pane, with its points.
+  CToolObject* Tool(int nKind, std::vector<TOOL_POINT> points) {
+    auto* tool = static_cast<CToolObject*>(main_stock_->CreateAndAddObject(nKind, pane_, chart_, 0));
+    main_stock_->AddObject(tool);
+    for (size_t i = 0; i < points.size(); ++i) tool->SetToolPoint(static_cast<int>(i), points[i].stamp, points[i].value);
+    return tool;
+  }
+  CVerticalLine* CanvasLine(LONGLONG llStamp) {
+    auto* line = new CVerticalLine(canvas_);
+    line->SetDateTime(llStamp);
+    canvas_->GetCanvasToolList()->AddTail(line);
+    return line;
+  }
+  // A formula object of the main series that draws trend lines and texts.
+  TestFormula* Formula(int nTrendLines, int nTexts, const char* lpszName) {
+    auto* formula = new TestFormula(FORMULA_OBJECT_INDICATOR, lpszName, "C:\\F\\x.qid");
+    formula->SetDrawnToolCounts(nTrendLines, nTexts);
+    main_stock_->AddFormulaList(formula);
+    return formula;
+  }
+  static bool Holds(CObList* pList, CObject* pObject) { return pList->Find(pObject) != nullptr; }
+  int ToolCount() {
+    int n = canvas_->GetCanvasToolList()->GetCount() + main_stock_->GetToolList()->GetCount();
+    CObList* formulas = main_stock_->GetFormulaChartObjectList();
+    for (POSITION pos = formulas->GetHeadPosition(); pos;)
+      if (auto* formula = dynamic_cast<CFormulaChart*>(formulas->GetNext(pos))) n += formula->GetToolList()->GetCount();
+    return n;
+  }
+  double Mid() const { return (low_ + high_) / 2; }
+
+  charttests::TestFrame* frame_ = nullptr;
+  CCanvas* canvas_ = nullptr;
+  CStock* main_stock_ = nullptr;
+  CChartObject* chart_ = nullptr;
+  CSubCanvas* pane_ = nullptr;
+  std::vector<LONGLONG> stamps_;
+  double low_ = 0, high_ = 0;
+  HINSTANCE savedResources_ = nullptr;
+};
+
+TEST_F(CanvasToolsTest, RemovingByKindTakesFormulaObjectsThatDrawSuchTools) {
+  const struct {
+    int kind;
+    bool linesFormulaStays, textsFormulaStays, plainFormulaStays;
+    int toolsLeft;
+  } cases[] = {
+      {TOOL_KIND_TREND_LINE, false, true, true, 3},
+      {TOOL_KIND_TEXT, true, false, true, 4},
+      {TOOL_KIND_HORZ_LINE, true, true, true, 4},
+      {-1, false, false, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TestFormula* lines = Formula(2, 0, "Lines");
+    TestFormula* texts = Formula(0, 1, "Texts");
+    TestFormula* plain = Formula(0, 0, "Plain");
+    auto* own = new CTrendLine(nullptr);
+    plain->GetToolList()->AddTail(own);
+    Tool(TOOL_KIND_TREND_LINE, {{stamps_[2], Mid()}, {stamps_[9], Mid()}});
+    Tool(TOOL_KIND_TEXT, {{stamps_[3], Mid()}});
+    CanvasLine(stamps_[4]);
+    CToolObject* selected = Tool(TOOL_KIND_HORZ_LINE, {{0, Mid()}});
+    canvas_->SetSelectObject(selected);
+    EXPECT_EQ(canvas_->RemoveToolsOfKind(c.kind), 1);
+    CObList* formulas = main_stock_->GetFormulaChartObjectList();
+    EXPECT_EQ(Holds(formulas, lines), c.linesFormulaStays);
+    EXPECT_EQ(Holds(formulas, texts), c.textsFormulaStays);
+    ASSERT_EQ(Holds(formulas, plain), c.plainFormulaStays);
+    EXPECT_EQ(ToolCount(), c.toolsLeft) << "the formula object's own trend line is a tool like any other";
+    if (c.kind == TOOL_KIND_HORZ_LINE || c.kind == -1) EXPECT_EQ(canvas_->GetSelectObject(), nullptr);
+    // Clean slate for the next case.
+    canvas_->SetSelectObject(nullptr);
+    canvas_->RemoveToolsOfKind(-1);
+    main_stock_->DeleteFormulaObjects();
+  }
+  EXPECT_EQ(canvas_->RemoveToolsOfKind(-1), 0) << "nothing left";
+  EXPECT_EQ(canvas_->HasAnyTool(), 0);
+}
+
+TEST_F(CanvasToolsTest, ARangePurgeKeepsWhatLiesOnItsEdges) {
+  const LONGLONG start = stamps_[5], end = stamps_[20];
+  const double above = high_ + (high_ - low_) * 0.01;
+  CToolObject* atHigh = Tool(TOOL_KIND_HORZ_LINE, {{0, high_}});
+  CToolObject* aboveHigh = Tool(TOOL_KIND_HORZ_LINE, {{0, above}});
+  CToolObject* textBefore = Tool(TOOL_KIND_TEXT, {{stamps_[4], Mid()}});
+  CToolObject* textAfter = Tool(TOOL_KIND_TEXT, {{stamps_[25], Mid()}});
+  CToolObject* trendAcross = Tool(TOOL_KIND_TREND_LINE, {{stamps_[8], Mid()}, {stamps_[0], Mid()}});
+  CToolObject* trendLater = Tool(TOOL_KIND_TREND_LINE, {{stamps_[21], Mid()}, {stamps_[25], Mid()}});
+  CToolObject* trendAbove = Tool(TOOL_KIND_TREND_LINE, {{stamps_[8], above}, {stamps_[9], above * 1.01}});
+  CToolObject* hidden = Tool(TOOL_KIND_HORZ_LINE, {{0, above}});
+  hidden->SetHidden(1);
+  CToolObject* otherKind = Tool(701, {{stamps_[0], above}});
+  CVerticalLine* lineBefore = CanvasLine(stamps_[4]);
+  CVerticalLine* lineInside = CanvasLine(start);
+  canvas_->SetSelectObject(aboveHigh);
+
+  EXPECT_EQ(canvas_->RemoveToolsOutsideRange(start, end), 1);
+  CObList* tools = main_stock_->GetToolList();
+  EXPECT_TRUE(Holds(tools, atHigh)) << "a line exactly at the high";
+  EXPECT_FALSE(Holds(tools, aboveHigh));
+  EXPECT_FALSE(Holds(tools, textBefore));
+  EXPECT_TRUE(Holds(tools, textAfter)) << "texts go only by their start";
+  EXPECT_TRUE(Holds(tools, trendAcross)) << "its dates, put in order, overlap the range";
+  EXPECT_FALSE(Holds(tools, trendLater));
+  EXPECT_FALSE(Holds(tools, trendAbove));
+  EXPECT_TRUE(Holds(tools, hidden)) << "hidden tools of a price chart are left alone";
+  EXPECT_TRUE(Holds(tools, otherKind));
+  EXPECT_FALSE(Holds(canvas_->GetCanvasToolList(), lineBefore));
+  EXPECT_TRUE(Holds(canvas_->GetCanvasToolList(), lineInside));
+  EXPECT_EQ(canvas_->GetSelectObject(), nullptr);
+  EXPECT_EQ(canvas_->RemoveToolsOutsideRange(start, end), 0) << "nothing more to purge";
+}
+
+TEST_F(CanvasToolsTest, CopiesGoIntoTheirListsWithTheOffsetAsked) {
+  // A vertical line of the series is copied into the canvas's own list.
+  CToolObject* seriesLine = Tool(TOOL_KIND_VERT_LINE, {{stamps_[6], 0}});
+  auto* lineCopy = dynamic_cast<CVerticalLine*>(canvas_->CopyTool(seriesLine, 1));
+  ASSERT_NE(lineCopy, nullptr);
+  EXPECT_TRUE(Holds(canvas_->GetCanvasToolList(), lineCopy));
+  EXPECT_FALSE(Holds(main_stock_->GetToolList(), lineCopy));
+  EXPECT_EQ(lineCopy->GetDateTime(), stamps_[6]);
+  EXPECT_EQ(lineCopy->GetXPos(), canvas_->GetXPoint()->GetXOfDateTime(stamps_[6]));
+
+  double viewLow = 0, viewHigh = 0;
+  chart_->GetValueRange(&viewLow, &viewHigh);
+  CToolObject* horz = Tool(TOOL_KIND_HORZ_LINE, {{0, Mid()}});
+  for (int offset : {1, 0}) {
+    auto* copy = dynamic_cast<CHorzLine*>(canvas_->CopyTool(horz, offset));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(Holds(main_stock_->GetToolList(), copy));
+    EXPECT_EQ(copy->GetSubCanvas(), pane_);
+    EXPECT_DOUBLE_EQ(copy->GetValue(), Mid() + (offset ? (viewHigh - viewLow) * 0.0025 : 0.0));
+  }
+  for (int kind : {501, 564, 603, 701}) {
+    CToolObject plain(kind, chart_);
+    EXPECT_EQ(canvas_->CopyTool(&plain, 1), nullptr) << kind;
+  }
+
+  // Command 33024 copies the selection with the offset; enabled for kinds 502 to 563.
+  canvas_->SetSelectObject(horz);
+  const int before = main_stock_->GetToolList()->GetCount();
+  canvas_->SendMessage(WM_COMMAND, CCanvas::ID_TOOL_COPY, 0);
+  EXPECT_EQ(main_stock_->GetToolList()->GetCount(), before + 1);
+  charttests::StateProbe probe;
+  probe.m_nID = CCanvas::ID_TOOL_COPY;
+  canvas_->OnCmdMsg(CCanvas::ID_TOOL_COPY, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+  EXPECT_TRUE(probe.enabled);
+  canvas_->SetSelectObject(chart_);
+  canvas_->OnCmdMsg(CCanvas::ID_TOOL_COPY, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+  EXPECT_FALSE(probe.enabled);
+  canvas_->SetSelectObject(nullptr);
+}
+
+TEST_F(CanvasToolsTest, NumbersCountByKeyAndCommandsFindTheirTools) {
+  EXPECT_EQ(canvas_->NextObjectNumber(503), 1);
+  EXPECT_EQ(canvas_->NextObjectNumber(503), 2);
+  EXPECT_EQ(canvas_->NextObjectNumber(561), 1);
+  EXPECT_EQ(canvas_->NextObjectNumber(503), 3);
+
+  CToolObject* series = Tool(TOOL_KIND_HORZ_LINE, {{0, Mid()}});
+  series->SetCommandNumber(28011);
+  CVerticalLine* line = CanvasLine(stamps_[3]);
+  line->SetCommandNumber(29511);
+  TestFormula* formula = Formula(0, 0, "Own");
+  auto* formulaTool = new CTrendLine(nullptr);
+  formulaTool->SetCommandNumber(28031);
+  formula->GetToolList()->AddTail(formulaTool);
+  const struct {
+    int command;
+    CDrawObject* found;
+  } cases[] = {{28011, series}, {27011, series}, {29511, line}, {28511, line}, {28031, formulaTool},
+               {27031, formulaTool}, {28012, nullptr}, {30011, nullptr}};
+  for (const auto& c : cases) EXPECT_EQ(canvas_->FindToolByCommand(c.command), c.found) << c.command;
+  // The canvas's own list is asked first.
+  line->SetCommandNumber(28011);
+  EXPECT_EQ(canvas_->FindToolByCommand(28011), line);
+}
+
+TEST_F(CanvasToolsTest, TheToolCommandsDeleteAndTheirStatesFollowTheTools) {
+  auto enabled = [this](UINT nID) {
+    charttests::StateProbe probe;
+    probe.m_nID = nID;
+    canvas_->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+    return probe.enabled != FALSE;
+  };
+  EXPECT_FALSE(enabled(CCanvas::ID_TOOL_DELETE_ALL)) << "no tool yet";
+  EXPECT_FALSE(enabled(CCanvas::ID_TOOL_REMOVE_DIALOG));
+  TestFormula* formula = Formula(0, 0, "Own");
+  formula->GetToolList()->AddTail(new CTrendLine(nullptr));
+  EXPECT_TRUE(enabled(CCanvas::ID_TOOL_DELETE_ALL)) << "a formula object's tool counts";
+  EXPECT_TRUE(enabled(CCanvas::ID_TOOL_REMOVE_DIALOG));
+
+  // 26009 on a price line does nothing; on another tool it goes.
+  CToolObject* price = Tool(TOOL_KIND_PRICE_LINE, {{0, Mid()}});
+  canvas_->SetSelectObject(price);
+  canvas_->SendMessage(WM_COMMAND, CCanvas::ID_TOOL_DELETE, 0);
+  EXPECT_TRUE(Holds(main_stock_->GetToolList(), price));
+  EXPECT_EQ(canvas_->GetSelectObject(), price);
+  CToolObject* text = Tool(TOOL_KIND_TEXT, {{stamps_[3], Mid()}});
+  canvas_->SetSelectObject(text);
+  canvas_->SetThirdPointStage(2);
+  canvas_->SendMessage(WM_COMMAND, CCanvas::ID_TOOL_DELETE, 0);
+  EXPECT_FALSE(Holds(main_stock_->GetToolList(), text));
+  EXPECT_EQ(canvas_->GetSelectObject(), nullptr);
+  EXPECT_EQ(canvas_->GetThirdPointStage(), 0);
+
+  // The text tool's edit end: a text kept clears the selection; an empty one deletes it.
+  CToolObject* kept = Tool(TOOL_KIND_TEXT, {{stamps_[4], Mid()}});
+  canvas_->SetSelectObject(kept);
+  EXPECT_EQ(canvas_->SendMessage(CCanvas::WM_TEXTTOOL_EDIT_END, 1, reinterpret_cast<LPARAM>(kept)), 1);
+  EXPECT_EQ(canvas_->GetSelectObject(), nullptr);
+  EXPECT_TRUE(Holds(main_stock_->GetToolList(), kept));
+  canvas_->SetSelectObject(kept);
+  EXPECT_EQ(canvas_->SendMessage(CCanvas::WM_TEXTTOOL_EDIT_END, 0, reinterpret_cast<LPARAM>(kept)), 1);
+  EXPECT_FALSE(Holds(main_stock_->GetToolList(), kept));
+
+  // 30003 deletes every tool and resets the tool kind.
+  frame_->SetAssistToolKind(506, 0);
+  canvas_->SendMessage(WM_COMMAND, CCanvas::ID_TOOL_DELETE_ALL, 0);
+  EXPECT_EQ(canvas_->HasAnyTool(), 0);
+  EXPECT_EQ(frame_->GetAssistToolKind(), 0);
+  EXPECT_FALSE(enabled(CCanvas::ID_TOOL_DELETE_ALL));
+}
+
+TEST_F(CanvasToolsTest, TheRemoveDialogRemovesTheChosenKinds) {
+  auto populate = [this]() {
+    Formula(1, 0, "Lines");
+    Tool(TOOL_KIND_HORZ_LINE, {{0, Mid()}});
+    Tool(TOOL_KIND_TEXT, {{stamps_[3], Mid()}});
+    CanvasLine(stamps_[4]);
+  };
+  auto kinds = [this]() {
+    std::vector<int> out;
+    for (CObList* list : {canvas_->GetCanvasToolList(), main_stock_->GetToolList()})
+      for (POSITION pos = list->GetHeadPosition(); pos;)
+        out.push_back(static_cast<CDrawObject*>(list->GetNext(pos))->GetObjectKind());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const int textAndLine[] = {561, 503};
+  const int all[] = {-1};
+  const int horzOnly[] = {502};
+  const struct {
+    int result;
+    const int* chosen;
+    int count;
+    std::vector<int> left;
+    bool formulaStays;
+  } cases[] = {
+      {IDOK, textAndLine, 2, {502}, true},
+      {IDOK, all, 1, {}, false},         // every kind: the path that takes formula-drawn tools too
+      {IDOK, horzOnly, 1, {503, 561}, true},
+      {IDCANCEL, all, 1, {502, 503, 561}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.left.size());
+    populate();
+    CRemoveAssistDlg::SetChoice(c.result, c.chosen, c.count);
+    canvas_->SendMessage(WM_COMMAND, CCanvas::ID_TOOL_REMOVE_DIALOG, 0);
+    EXPECT_EQ(kinds(), c.left);
+    EXPECT_EQ(main_stock_->GetFormulaChartObjectList()->IsEmpty(), !c.formulaStays);
+    canvas_->RemoveToolsOfKind(-1);
+    main_stock_->DeleteFormulaObjects();
+  }
+}
+
+TEST_F(CanvasToolsTest, RemovingOneToolAsksItsList) {
+  CVerticalLine* own = CanvasLine(stamps_[2]);
+  EXPECT_EQ(canvas_->RemoveTool(own), 1);
+  CToolObject* series = Tool(TOOL_KIND_TREND_LINE, {{stamps_[2], Mid()}, {stamps_[4], Mid()}});
+  EXPECT_EQ(canvas_->RemoveTool(series), 1) << "the owner's removal";
+  TestFormula* formula = Formula(0, 0, "Own");
+  auto* formulaTool = new CTrendLine(nullptr);
+  formula->GetToolList()->AddTail(formulaTool);
+  EXPECT_EQ(canvas_->RemoveTool(formulaTool), 1);
+  EXPECT_TRUE(formula->GetToolList()->IsEmpty());
+  CTrendLine stray(chart_);
+  EXPECT_EQ(canvas_->RemoveTool(&stray), 0);
+  EXPECT_EQ(canvas_->RemoveTool(nullptr), 0);
+}
+
+TEST(CanvasToolFamilies, FamiliesAreToldByClass) {
+  CHorzLine horz;
+  CTextTool text;
+  CCrossLine cross;
+  CZoomRect zoom;
+  CToolObject plain(701);
+  CChartObject chart;
+  const struct {
+    CObject* object;
+    int family;
+  } cases[] = {{&horz, 501}, {&text, 550}, {&cross, 600}, {&zoom, 600}, {&plain, 0}, {&chart, 0}, {nullptr, 0}};
+  for (const auto& c : cases) EXPECT_EQ(CCanvas::GetToolFamily(c.object), c.family);
+}
+
+// ---- Help topics and cursors ----
+
+class CanvasHelpTest : public CanvasToolsTest {
+ protected:
+  void SetUp() override {
+    CanvasToolsTest::SetUp();
+    platform::SetDesktopOpener([this](const std::string& target) {
+      opened_.push_back(target);
+      return true;
+    });
+    ::WritePrivateProfileString("SystemChart", "System", "http://help.invalid/system.html", kHelpFile);
+    ::WritePrivateProfileString("SystemChart", "OverlapObject", "https://help.invalid/overlap.html", kHelpFile);
+    ::WritePrivateProfileString("SystemChart", "TrendLine", "notepad", kHelpFile);
+  }
+  void TearDown() override {
+    ::WritePrivateProfileString("SystemChart", nullptr, nullptr, kHelpFile);
+    std::error_code ignored;
+    std::filesystem::remove("HelpLink.ini", ignored);
+    legacykit::TIV_AFX_DATA::GetData().nProcessMode = 0;
+    CCanvasViewWnd::SetOptionSimulatorHelpPage("");
+    if (canvas_) canvas_->SetSelectObject(nullptr);
+    if (main_stock_) main_stock_->DeleteFormulaObjects();
+    delete strategyObject_;
+    CanvasToolsTest::TearDown();
+  }
+  // The selection becomes a strategy object of the signal kind.
+  void SelectStrategy(int nSignalKind) {
+    auto* strategy = new TestStrategy("Cross", "C:\\F\\Cross.qst");
+    SYSTRADE_INFO info;
+    info.Name = "Cross";
+    info.RunState[1] = nSignalKind;
+    strategy->SetSysTradeInfo(info);
+    main_stock_->AddFormulaList(strategy);
+    strategyObject_ = new CChartObject(FORMULA_OBJECT_STRATEGY, main_stock_);
+    canvas_->SetSelectObject(strategyObject_);
+  }
+  static constexpr char kHelpFile[] = ".\\HelpLink.ini";
+  std::vector<std::string> opened_;
+  CChartObject* strategyObject_ = nullptr;
+};
+
+TEST_F(CanvasHelpTest, AStrategyOfTheMarketKindOpensItsTopicWhenTheHostAllowsNoDialog) {
+  ASSERT_EQ(canvas_->GetLimitAbility() & 0x400, 0u);
+  SelectStrategy(3);
+  canvas_->SendMessage(WM_COMMAND, 26003, 0);
+  EXPECT_EQ(opened_, std::vector<std::string>{"http://help.invalid/system.html"});
+}
+
+TEST_F(CanvasHelpTest, ABuiltInSignalStrategyOpensTheSignalHelpInstead) {
+  SelectStrategy(5);
+  const int before = CTivSignalHlpDlg::GetOpenCount();
+  canvas_->SendMessage(WM_COMMAND, 32997, 0);
+  EXPECT_EQ(CTivSignalHlpDlg::GetOpenCount(), before + 1);
+  EXPECT_TRUE(opened_.empty());
+}
+
+TEST_F(CanvasHelpTest, TopicsWithoutASafeAddressShowTheNoHelpBox) {
+  main_.answer = IDOK;
+  const std::string noHelp = legacykit::LoadResString(CCanvas::kNoHelpTopicString).GetString();
+  ASSERT_FALSE(noHelp.empty());
+  const struct {
+    int kind;
+    const char* why;
+  } cases[] = {{TOOL_KIND_PRICE_LINE, "no topic of its own"}, {TOOL_KIND_TREND_LINE, "a program is no help page"},
+               {TOOL_KIND_TEXT, "no address stored"}};
+  for (const auto& c : cases) {
+    CToolObject* tool = Tool(c.kind, {{stamps_[2], Mid()}, {stamps_[4], Mid()}});
+    canvas_->SetSelectObject(tool);
+    main_.texts.clear();
+    canvas_->SendMessage(WM_COMMAND, 26010, 0);
+    EXPECT_EQ(main_.texts, std::vector<std::string>{noHelp}) << c.why;
+  }
+  canvas_->SetSelectObject(nullptr);
+  EXPECT_TRUE(opened_.empty());
+  main_.texts.clear();
+  canvas_->SendMessage(WM_COMMAND, 26016, 0);
+  EXPECT_TRUE(main_.texts.empty()) << "without a selection nothing happens";
+}
+
+TEST_F(CanvasHelpTest, TheFixedTopicsAndTheOptionSimulatorsPage) {
+  canvas_->SendMessage(WM_COMMAND, CCanvas::ID_HELP_OVERLAP_OBJECT, 0);
+  EXPECT_EQ(opened_, std::vector<std::string>{"https://help.invalid/overlap.html"});
+  legacykit::TIV_AFX_DATA::GetData().nProcessMode = 5;
+  CCanvasViewWnd::SetOptionSimulatorHelpPage("https://help.invalid/options.html");
+  canvas_->SendMessage(WM_COMMAND, CCanvas::ID_HELP_ASSIST_CHART, 0);
+  EXPECT_EQ(opened_.back(), "https://help.invalid/options.html");
+  EXPECT_EQ(canvas_->GetViewWnd()->OpenHelpTopic("System"), 1) << "every topic opens the host's page";
+  EXPECT_EQ(opened_.back(), "https://help.invalid/options.html");
+}
+
+TEST(CanvasHelpTopics, KindsNameTheirTopics) {
+  const struct {
+    int kind;
+    const char* topic;
+  } cases[] = {{101, "BarChart"}, {152, "System"},  {520, "Andrew'sPitchFork"}, {561, "Text"}, {701, "AutoTrendLine"},
+               {517, ""},         {522, ""},        {605, ""},                  {702, ""},     {0, ""}};
+  for (const auto& c : cases) EXPECT_STREQ(CCanvas::GetHelpTopic(c.kind), c.topic) << c.kind;
+}
+
+TEST(CanvasToolCursors, KindsChooseTheirCursorsAndTheThirdPointStage) {
+  const struct {
+    unsigned kind;
+    UINT cursor;
+    int stage;
+  } cases[] = {{605, 10810, 0}, {503, 10810, 0}, {520, 10812, 1}, {523, 11351, 1}, {524, 11351, 1},
+               {1, 10780, 0},   {602, 10144, 0}, {604, 10811, 0}, {0, 0, 0},       {9999, 0, 0}};
+  CCanvas canvas;  // no view
+  for (const auto& c : cases) {
+    EXPECT_EQ(CCanvas::GetToolCursorId(c.kind), c.cursor) << c.kind;
+    canvas.SetThirdPointStage(3);
+    EXPECT_EQ(canvas.SetToolCursor(c.kind), nullptr) << "no view, no cursor";
+    EXPECT_EQ(canvas.GetThirdPointStage(), c.stage) << c.kind;
+  }
+}
+
+TEST_F(CanvasToolsTest, EveryCursorOfTheTableIsInTheResourceLibrary) {
+  ASSERT_NE(legacykit::TIV_AFX_DATA::GetData().hResourceDll, nullptr);
+  for (unsigned kind : {1u, 502u, 503u, 504u, 505u, 506u, 507u, 508u, 509u, 510u, 511u, 512u, 513u, 514u, 515u, 516u,
+                        520u, 521u, 523u, 551u, 552u, 553u, 554u, 555u, 556u, 557u, 558u, 559u, 560u, 561u, 562u, 563u,
+                        602u, 603u, 604u, 605u, 701u}) {
+    EXPECT_NE(canvas_->SetToolCursor(kind), nullptr) << kind;
+  }
+  EXPECT_NE(canvas_->SetToolCursor(0), nullptr) << "the arrow";
+}
+
+}  // namespace canvas_tools_test
