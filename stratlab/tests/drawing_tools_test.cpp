@@ -129,6 +129,13 @@ TEST_F(DrawingToolsTest, APlacementOnOneSpotIsTooSmall) {
   ASSERT_EQ(trend.StartPlacement(pane_, X(), XOf(5), 60), 1);
   EXPECT_EQ(trend.FinishPlacement(nullptr), 0);
   EXPECT_EQ(trend.StartPlacement(pane_, X(), XOf(29) + 300, 60), 0) << "no bar under x";
+  CHelpTool3rdPoint fork(TOOL_KIND_PITCHFORK, chart_);
+  ASSERT_EQ(fork.StartPlacement(pane_, X(), XOf(5), 60), 1);
+  EXPECT_EQ(fork.FinishPlacement(nullptr), 0);
+  ASSERT_EQ(fork.StartPlacement(pane_, X(), XOf(5), 60), 1);
+  ASSERT_EQ(fork.AddNextPoint(3, 0, CPoint(XOf(9), 60)), 1);
+  EXPECT_EQ(fork.FinishPlacement(nullptr), 1) << "the third point is elsewhere";
+  EXPECT_EQ(fork.AddNextPoint(2, 0, CPoint(XOf(29) + 300, 60)), 0) << "no bar under the point";
 }
 
 TEST_F(DrawingToolsTest, TheBoundaryStaysInsideItsBand) {
@@ -153,7 +160,7 @@ TEST_F(DrawingToolsTest, TheBoundaryStaysInsideItsBand) {
   EXPECT_EQ(boundary.FinishPlacement(nullptr), 1);
 }
 
-TEST_F(DrawingToolsTest, TheZoomRectangleNeedsSizeAndBarsUnderItsEdges) {
+TEST_F(DrawingToolsTest, TheZoomRectangleNeedsSize) {
   const struct {
     CPoint from, to;
     int finished;
@@ -162,6 +169,7 @@ TEST_F(DrawingToolsTest, TheZoomRectangleNeedsSizeAndBarsUnderItsEdges) {
       {{XOf(12), 100}, {XOf(2), 20}, 1},                            // dragged up and left
       {{XOf(2), 20}, {XOf(2) + CZoomRect::kMinSize - 1, 100}, 0},   // too narrow
       {{XOf(2), 20}, {XOf(12), 20 + CZoomRect::kMinSize - 1}, 0},   // too flat
+      {{XOf(20), 20}, {XOf(29) + 100, 100}, 1},                     // past the bars: the zoom decides
   };
   for (const auto& c : cases) {
     CZoomRect zoom(&canvas_, chart_);

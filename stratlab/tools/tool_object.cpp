@@ -263,6 +263,17 @@ int CHelpTool3rdPoint::AddNextPoint(int nStage, int, CPoint pt) {
   return 1;
 }
 
+int CHelpTool3rdPoint::FinishPlacement(CDC*) {
+  m_bPlacing = 0;
+  m_bMoving = 0;
+  CXPoint* xpoint = GetToolXPoint();
+  if (!xpoint) return 1;
+  const CPoint first = ToScreen(m_Points[0], xpoint);
+  for (int i = 1; i < m_nPoints; ++i)
+    if (ToScreen(m_Points[i], xpoint) != first) return 1;
+  return 0;
+}
+
 void CHelpTool3rdPoint::DrawRubberBand(CDC* pDC) { DrawPointOutline(pDC); }
 
 void CHelpTool3rdPoint::Draw(CDC* pDC) { DrawPointOutline(pDC); }

@@ -179,6 +179,8 @@ class STRATLAB_API CHelpTool3rdPoint : public CHelpTool {
   // Stage 1 or 2 gives the second point, stage 3 the third; 0 when no bar lies under the
   // point.
   int AddNextPoint(int nStage, int nReserved, CPoint pt) override;
+  // 0 when every point placed lies on one spot, else 1.
+  int FinishPlacement(CDC* pDC) override;
   // The outline of the points placed so far, on the window context.
   virtual void DrawRubberBand(CDC* pDC);
   void Draw(CDC* pDC) override;

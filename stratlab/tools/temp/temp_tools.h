@@ -40,8 +40,8 @@ class STRATLAB_API CZoomRect : public CTempTool {
   int StartMove(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // The far corner follows the point (inside the owner's pane); non-zero when it moved.
   int MoveTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  // 1 when the rectangle is large enough to zoom (at least kMinSize pixels each way and
-  // bars under both its edges), else 0. Works without a context.
+  // 1 when the rectangle is large enough to zoom (at least kMinSize pixels each way), else
+  // 0. Works without a context.
   int FinishPlacement(CDC* pDC) override;
   void Draw(CDC* pDC) override;
 

@@ -41,10 +41,7 @@ int CZoomRect::MoveTo(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 int CZoomRect::FinishPlacement(CDC*) {
   m_bMoving = 0;
   const CRect rect = GetRect();
-  if (rect.Width() < kMinSize || rect.Height() < kMinSize) return 0;
-  LONGLONG left = 0, right = 0;
-  GetCorners(&left, &right);
-  return left && right ? 1 : 0;
+  return rect.Width() >= kMinSize && rect.Height() >= kMinSize ? 1 : 0;
 }
 
 CRect CZoomRect::GetRect() const {
