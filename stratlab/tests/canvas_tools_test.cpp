@@ -13,6 +13,7 @@
 #include "formula_notices_fixture.h"
 #include "objects/stock.h"
 #include "objects/tivsignalhlpdlg.h"
+#include "platform/clock.h"
 #include "platform/detail/process.h"
 #include "series/barchart.h"
 #include "series/subcanvas.h"
@@ -350,6 +351,28 @@ TEST_F(CanvasToolsTest, RemovingOneToolAsksItsList) {
   CTrendLine stray(chart_);
   EXPECT_EQ(canvas_->RemoveTool(&stray), 0);
   EXPECT_EQ(canvas_->RemoveTool(nullptr), 0);
+}
+
+TEST_F(CanvasToolsTest, TheTextClickTimerRunsOnTheCanvasWindowBetweenTheReleases) {
+  platform::ManualClock clock;
+  auto timerTicks = [this, &clock]() {
+    clock.AdvanceMs(10);
+    int ticks = 0;
+    MSG msg;
+    while (::PeekMessage(&msg, canvas_->GetSafeHwnd(), WM_TIMER, WM_TIMER, PM_REMOVE))
+      ticks += msg.wParam == kTextToolClickTimer ? 1 : 0;
+    return ticks;
+  };
+  auto* text = static_cast<CTextTool*>(Tool(TOOL_KIND_TEXT, {{stamps_[3], Mid()}}));
+  CTextTool::RecordFirstClick(text, pane_, canvas_, CPoint(50, 50));
+  EXPECT_EQ(CTextTool::OnClickRelease(canvas_), 0);
+  EXPECT_EQ(timerTicks(), 1);
+  EXPECT_EQ(CTextTool::OnClickRelease(canvas_), 1);
+  EXPECT_EQ(timerTicks(), 0) << "the second release kills the timer";
+  CTextTool::RecordFirstClick(text, pane_, canvas_, CPoint(50, 50));
+  CTextTool::OnClickRelease(canvas_);
+  CTextTool::ResetClickState();
+  EXPECT_EQ(timerTicks(), 0) << "so does a reset";
 }
 
 TEST(CanvasToolFamilies, FamiliesAreToldByClass) {

@@ -335,6 +335,14 @@ TEST_F(DrawingToolsTest, TheTextClickSequenceRunsThroughItsStages) {
   CTextTool::ResetClickState();
   EXPECT_EQ(CTextTool::GetClickStage(), 0);
   EXPECT_EQ(CTextTool::GetPendingTool(), nullptr);
+
+  // A pending tool that is deleted takes its click with it.
+  auto* doomed = new CTextTool(chart_);
+  CTextTool::RecordFirstClick(doomed, pane_, &canvas_, CPoint(40, 60));
+  delete doomed;
+  EXPECT_EQ(CTextTool::GetClickStage(), 0);
+  EXPECT_EQ(CTextTool::GetPendingTool(), nullptr);
+  EXPECT_EQ(CTextTool::OnClickMove(nullptr, &canvas_, CPoint(90, 90)), 0);
 }
 
 TEST(RemoveAssistDialog, AnswersTheChosenKinds) {

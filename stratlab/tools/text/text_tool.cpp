@@ -17,8 +17,20 @@ int CTextTool::s_nStage = 0;
 CTextTool* CTextTool::s_pPendingTool = nullptr;
 CSubCanvas* CTextTool::s_pPendingPane = nullptr;
 CCanvas* CTextTool::s_pPendingCanvas = nullptr;
+HWND CTextTool::s_hTimerWnd = nullptr;
 CPoint CTextTool::s_ptFirstClick;
 int CTextTool::s_bEditWindowOpen = 0;
+
+CTextTool::~CTextTool() {
+  if (s_pPendingTool == this) ResetClickState();
+}
+
+namespace {
+void KillClickTimer(HWND& hWnd) {
+  if (hWnd && ::IsWindow(hWnd)) ::KillTimer(hWnd, kTextToolClickTimer);
+  hWnd = nullptr;
+}
+}  // namespace
 
 int CTextTool::PlaceAtValue(CTextTool* pTool, CSubCanvas* pSubCanvas, CXPoint* pXPoint, int x, int y, CWnd*) {
   if (!pTool || !pSubCanvas || !pXPoint) return 0;
@@ -83,8 +95,7 @@ void CTextTool::CopyFrom(CToolObject* pSource, double dOffsetFraction) {
 // ---- The click sequence ----
 
 void CTextTool::ResetClickState() {
-  if (s_nStage == 2 && s_pPendingCanvas && s_pPendingCanvas->GetSafeHwnd())
-    s_pPendingCanvas->KillTimer(kTextToolClickTimer);
+  if (s_nStage == 2) KillClickTimer(s_hTimerWnd);
   s_nStage = 0;
   s_pPendingTool = nullptr;
   s_pPendingPane = nullptr;
@@ -107,11 +118,11 @@ int CTextTool::OnClickRelease(CCanvas* pCanvas) {
     case 1:
       s_nStage = 2;
       if (pCanvas) s_pPendingCanvas = pCanvas;
-      if (s_pPendingCanvas && s_pPendingCanvas->GetSafeHwnd())
-        s_pPendingCanvas->SetTimer(kTextToolClickTimer, kTextToolClickPeriod, nullptr);
+      s_hTimerWnd = pCanvas ? pCanvas->GetSafeHwnd() : nullptr;
+      if (s_hTimerWnd) ::SetTimer(s_hTimerWnd, kTextToolClickTimer, kTextToolClickPeriod, nullptr);
       return 0;
     case 2:
-      if (s_pPendingCanvas && s_pPendingCanvas->GetSafeHwnd()) s_pPendingCanvas->KillTimer(kTextToolClickTimer);
+      KillClickTimer(s_hTimerWnd);
       s_nStage = 0;
       s_pPendingTool = nullptr;
       s_pPendingPane = nullptr;
@@ -124,6 +135,7 @@ int CTextTool::OnClickRelease(CCanvas* pCanvas) {
 
 int CTextTool::OnClickTimer(CCanvas* pCanvas) {
   if (pCanvas && pCanvas->GetSafeHwnd()) pCanvas->KillTimer(kTextToolClickTimer);
+  s_hTimerWnd = nullptr;
   if (s_nStage != 2 || !s_pPendingTool) return 0;
   CTextTool* tool = s_pPendingTool;
   const CPoint at = s_ptFirstClick;

@@ -16,6 +16,8 @@ constexpr UINT kTextToolClickPeriod = 10;
 class STRATLAB_API CTextTool : public CDrawTool {
  public:
   explicit CTextTool(CChartObject* pOwner = nullptr) : CDrawTool(TOOL_KIND_TEXT, pOwner) {}
+  // A pending click on the tool goes with it.
+  ~CTextTool() override;
 
   // Places the tool at the stamp of the bar under x and the owner's value under y, and
   // keeps the screen point of both: 0 when no bar lies under x (or no tool, pane or x
@@ -69,7 +71,8 @@ class STRATLAB_API CTextTool : public CDrawTool {
   static int s_nStage;
   static CTextTool* s_pPendingTool;
   static CSubCanvas* s_pPendingPane;
-  static CCanvas* s_pPendingCanvas;
+  static CCanvas* s_pPendingCanvas;  // compared, never used: it may be gone
+  static HWND s_hTimerWnd;            // the window timer 110 runs on
   static CPoint s_ptFirstClick;
   static int s_bEditWindowOpen;
 };
