@@ -81,6 +81,27 @@ BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
   ON_COMMAND(32997, &CCanvas::ShowObjectHelp)
   ON_COMMAND(ID_HELP_OVERLAP_OBJECT, &CCanvas::OnHelpOverlapObject)
   ON_COMMAND(ID_HELP_ASSIST_CHART, &CCanvas::OnHelpAssistChart)
+  // Pointer, keys, scrolling and the selection's commands.
+  ON_UPDATE_COMMAND_UI_RANGE(ID_SCROLL_ZOOM, ID_SCROLL_ZOOM_BACK, &CCanvas::OnUpdateScrollCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_SCROLL_FEWER_BARS, ID_SCROLL_MORE_BARS, &CCanvas::OnUpdateScrollCommand)
+  ON_COMMAND_RANGE(33059, 33066, &CCanvas::OnAutoScrollSpeed)
+  ON_WM_MOUSEWHEEL()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_MOUSEMOVE()
+  ON_WM_KEYDOWN()
+  ON_COMMAND(26002, &CCanvas::OnDeleteBasicChart)
+  ON_COMMAND(26007, &CCanvas::OnCanvasSettings)
+  ON_COMMAND(26015, &CCanvas::OnDeleteFormulaObject)
+  ON_COMMAND(26026, &CCanvas::OnDeleteFormulaObject)
+  ON_COMMAND(26030, &CCanvas::OnDeleteFormulaObject)
+  ON_COMMAND(32993, &CCanvas::OnDeleteFormulaObject)
+  ON_COMMAND(32996, &CCanvas::OnDeleteFormulaObject)
+  ON_COMMAND(26027, &CCanvas::OnEditSelectedObject)
+  ON_COMMAND(26033, &CCanvas::OnEditSelectedObject)
+  ON_UPDATE_COMMAND_UI(26027, &CCanvas::OnUpdateEditSelectedObject)
+  ON_UPDATE_COMMAND_UI(26033, &CCanvas::OnUpdateEditSelectedObject)
 END_MESSAGE_MAP()
 
 CCanvas::CCanvas()
@@ -461,13 +482,6 @@ LRESULT CopyCut(WPARAM wParam, LPARAM lParam, const CString& text) {
 LRESULT CCanvas::OnGetName(WPARAM wParam, LPARAM lParam) { return CopyCut(wParam, lParam, GetSymbolName()); }
 
 LRESULT CCanvas::OnGetToolTip(WPARAM wParam, LPARAM lParam) { return CopyCut(wParam, lParam, GetToolTipText()); }
-
-void CCanvas::ShowTrackedPoint(int nKind, LONGLONG llTime, double dPrice) {
-  m_nTrackedPointKind = nKind;
-  m_llTrackedPointTime = nKind == 3 ? 0 : llTime;
-  m_dTrackedPointPrice = dPrice;
-  if (GetSafeHwnd()) Invalidate(FALSE);
-}
 
 BOOL CCanvas::LoadChartForm(const CString&) { return FALSE; }
 

@@ -2,6 +2,7 @@
 // The chart canvas: the engine window of one chart pane set, shown inside a canvas view of a
 // chart frame. It carries its main series, its series and canvas records and its view, and
 // answers the engine's operations from them.
+#include <climits>
 #include <vector>
 
 #include "canvas/canvas_property.h"
@@ -22,6 +23,11 @@ class CXPoint;
 struct XPOINT_SESSION;
 class CFormulaChart;
 class CSystem;
+class CToolObject;
+class CCrossLine;
+class CVerticalLine;
+class CZoomRect;
+class CCanvasPropertySheet;
 
 // Messages of the canvas window.
 enum : UINT {
@@ -49,6 +55,8 @@ enum : UINT {
   ID_CANVAS_FRAME_8252 = 8252,
   ID_CANVAS_FRAME_8253 = 8253,
 };
+// Scroll codes of the frame's pixel scrolling: the position is a distance in pixels.
+enum : UINT { kScrollPixelsLeft = 100, kScrollPixelsRight = 101 };
 // Timer of the response wait.
 constexpr UINT_PTR kCanvasResponseTimer = 101;
 
@@ -510,22 +518,148 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void RepaintPaneFrames();
   int GetStoredBarCount() const { return m_nStoredBarCount; }
 
-  // ---- Scrolling; the x mapping and the overview image come with the axes ----
+  // ---- Pointer and keys (canvas_pointer.cpp) ----
+  // Selects the reaction to Enter: property sheets by order weight, else the canvas settings.
+  void OnEnterKey();
+  // The cursor bar follows x: 1 when it moved (the captions and the data window follow).
+  int MoveCursorBar(int x);
+  // Every pane's caption shows the cursor date-time; its position, -1 without x mapping.
+  int UpdateCursorCaptions();
+  int SetCursorTime(LONGLONG llDateTime);
+  void MoveCursorToLastBar();
+  // The object under the point: the tracking line, the canvas's tools, the series at the
+  // bar, and with bFull the panes' captions (which set the object-hit flag).
+  CDrawObject* FindObjectAtPoint(int x, int y, int bFull);
+  // The first answer of the panes' caption tests: 0 none, 1 or 2 handled, else an object.
+  INT_PTR HitTestObject(int x, int y, UINT nMessage);
+  // -1 when the point lies in no pane.
+  int SubCanvasIndexFromPoint(int x, int y);
+  int SubCanvasIndexFromScreenPoint(int x, int y);
+  // 1 in the border band above a following visible pane; pIndex gets the upper pane.
+  int IsOnPaneBorder(int x, int y, int* pIndex = nullptr);
+  // 1 inside a pane's inner axis rectangle widened by the host margin + 1 and one pixel down.
+  int IsInPaneArea(int x, int y);
+  // 0 none, 1 top edge of the first pane (with bTopEdge), 2 inside a pane, 3 its border band,
+  // 4 inside the x-axis pane (the last pane index).
+  int HitTestPanePart(int x, int y, int* pIndex, int bTopEdge);
+  int IsMainChartSelected();
+  // The data tip of the pane under the point; 0 outside every pane.
+  int GetDataTipAt(int x, int y, CString* pText);
+  // A tool still being placed while the left button is down is finished off-screen.
+  void FinishPendingPlacement();
+  void OpenBarSearch();
+  void OpenTagEdit();
+  // Moves the floating window off the pointer's column, to the other side of the view.
+  void DodgeFloatingWindow(int x, int y, CWnd* pWnd);
+  // The frame's open report windows and the shared data window come to the top, inactive.
+  void RaiseReportWindows();
+  // A label record a double click on the main series' price label hands to the host.
+  struct PRICE_LABEL_ACTION {
+    double value;
+    CODE_INFO* code;
+    int mode;
+  };
+
+  // ---- Mouse input and tool placement (canvas_tool_input.cpp) ----
+  // A new tool at the point in the pane; *pNoAuto is set when an automatic tool could not
+  // be made. Null when nothing was placed.
+  CDrawObject* PlaceToolAtPoint(int nPane, int x, int y, int* pNoAuto);
+  // The boundary (602), the cross line (603) or a vertical line (other kinds) for the pane.
+  CToolObject* NewTempTool(int nKind, int nPane);
+  CCrossLine* StartCrossLine(int x, int y);
+  CVerticalLine* NewTrackingLine(int x, int y);
+  // The automatic trend line (701) or support and resistance line (702) of the pane's first
+  // bar chart; none is made by this canvas yet.
+  CDrawObject* CreateAutoTool(int nKind, int nPane, int x, int y);
+  int BeginToolTracking(CDrawObject* pTool, int x, int y);
+  int TrackToolMove(CDrawObject* pTool, int x, int y);
+  // Scrolls the axis towards a dragged point that left the visible range.
+  void ScrollToDragIndex(int x);
+  // Ends a placement, a move or a temporary tool; the slot may be cleared.
+  void FinishToolObject(CDrawObject** ppTool, int x, int y, int nReason);
+  // The object under the point, with a choice list where several overlap; *pNoHit stays 1
+  // when no object claims the point.
+  CDrawObject* ChooseObjectAtPoint(int x, int y, int* pNoHit);
+  // The hits at the point, sorted for the choice list, in a movable global block of object
+  // pointers (the caller frees it); the count, 0 with a null block.
+  int CollectObjectsAtPoint(int x, int y, HGLOBAL* phBlock);
+  // Shows the choice list at the screen point and answers the chosen command (0 none).
+  virtual UINT TrackChoiceMenu(CMenu& menu, CPoint ptScreen);
+  // qsort order of the choice list: category, name without case, number.
+  static int CompareObjectsForMenu(const void* a, const void* b);
+  static int GetObjectMenuCategory(CObject* pObject);
+  // Point tracking driven by the frame: 0 start, 1 move, 2 end, 3 cancel.
+  void OnToolCommand(int nCommand, LONG lDate, ULONG ulTime);
+  void SelectObject(CDrawObject* pOld, CDrawObject* pNew);
+  int GetToolKind();
+  void SetToolKind(int nKind);
+  int CanUseAssistTool(int) { return 1; }
+  int CancelToolMove();
+  int RefreshSelectedTool(int bMoveCursor);
+  int ResetToolMode();
+  int FinishHoverCrossLine();
+  int ShowObjectProperties(CDrawObject* pObject);
+  // The host's answer to a context menu at the screen point, or a negative pane result.
+  int NotifyContextValue(int nObjectKind, int xScreen, int yScreen);
+  CCrossLine* GetHoverObject() const { return m_pHoverObject; }
+  char GetTrackingState() const { return m_cTrackingState; }
+  int GetObjectHitFlag() const { return m_bObjectHit; }
+  // Invalidates the view without erasing and updates it at once.
+  void RefreshView();
+
+  // ---- The object commands the input reaches (canvas_object_commands.cpp) ----
+  // The chart property sheet of a basic chart: 1 when applied.
+  int OnBasicChartProperties(CDrawObject* pObject);
+  // The formula object's property sheet: 1 when confirmed.
+  int OnFormulaProperties(CDrawObject* pObject);
+  // Trade settings of the selected strategy, or the profit chart's sheet.
+  void OnStrategySettings();
+  // Command 26007: the canvas property sheet; tests answer for it.
+  void OnCanvasSettings();
+  virtual int RunCanvasPropertySheet(CCanvasPropertySheet& sheet);
+  // Command 26002: the selected price chart, after the user agrees.
+  void OnDeleteBasicChart();
+  // Commands 26015, 26026, 26030, 32993, 32996: the selected formula object.
+  void OnDeleteFormulaObject();
+
+  // ---- Scrolling, zoom and the bar count (canvas_scrolling.cpp) ----
   // The first and the last visible bar's date-time: the x mapping's visible range, or the
   // main series' first and last bars before the mapping has one. FALSE without bars.
   virtual BOOL GetViewDateRange(LONGLONG& llFirst, LONGLONG& llLast);
-  // The overview image of the main series for the scroll bar's track, and its size; none yet.
+  // The overview image of the main series for the scroll bar's track, and its size.
   virtual CBitmap* GetScrollImage(CSize& size);
-  // Automatic scrolling: direction (0 none, 1 left, 2 right) in the low 16 bits, speed index
-  // in the high 16 bits. The same direction again stops it.
+  // Automatic scrolling: direction (0 none, 1 left, 2 right) in the low 16 bits, speed step
+  // 0..7 in the high 16 bits. The same direction again, or 0, stops it; a direction starts
+  // only when the view can move that way, one bar per period of the speed step.
   DWORD GetAutoScroll() const { return m_dwAutoScroll; }
-  virtual void ToggleAutoScroll(int nDirection);
+  void SetAutoScroll(int nDirection);
+  virtual void ToggleAutoScroll(int nDirection) { SetAutoScroll(nDirection); }
+  // Speed commands 33059..33066 set the step; a running scroll takes the new period.
+  void SetAutoScrollSpeed(UINT nCommand);
+  // trunc(2500 / 2^step) milliseconds.
+  static UINT GetAutoScrollPeriod(int nSpeedStep);
+  // Shows n bars (1 .. the scroll bar's largest count): the spacing becomes (width - 4) / n.
+  void SetViewBarCount(int nCount, int bRedraw);
   // The count edit's number as the visible bar count.
-  virtual void SetVisibleBarCount(int nCount);
+  virtual void SetVisibleBarCount(int nCount) { SetViewBarCount(nCount, 1); }
   // Moves the view to the bar of the date-time (bar search).
   virtual void MoveViewToDateTime(LONGLONG llDateTime);
-  // What was asked of the canvas, in order, until the x mapping acts on it.
-  std::vector<CANVAS_SCROLL_REQUEST>& GetScrollRequests() { return m_ScrollRequests; }
+  // 15 % of the visible bar count, rounded, at least one bar.
+  static int GetZoomStep(int nVisible);
+  void ZoomIn();
+  void ZoomOut();
+  void UndoZoom();
+  // The axis zooms to the finished rectangle: its owner keeps a scale entry for the undo.
+  // 1 when zoomed.
+  int ZoomToRange(CZoomRect* pRect);
+  // The chart object whose scale stack was found last among the series' price charts and
+  // formula objects, and the top entry's depth (0 when none).
+  CChartObject* FindLastScaleOwner(int* pDepth);
+  // A bar count typed into the frame's scroll bar, the left bar kept with the flag.
+  LRESULT OnScrollBars(WPARAM wParam, LPARAM lParam);
+  // The last requests the scroll bar, its buttons and the bar search made, oldest first.
+  const std::vector<CANVAS_SCROLL_REQUEST>& GetScrollRequests() const { return m_ScrollRequests; }
+  void ClearScrollRequests() { m_ScrollRequests.clear(); }
 
   // Test and loading state.
   void SetPendingRequests(int n) { m_nPendingRequests = n; }
@@ -570,6 +704,25 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg LRESULT OnSetPage(WPARAM wParam, LPARAM lParam);
   afx_msg void OnScrollCommand(UINT nID);
+  afx_msg void OnUpdateScrollCommand(CCmdUI* pCmdUI);
+  afx_msg void OnAutoScrollSpeed(UINT nID);
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnZoomRectCommand();
+  afx_msg void OnEditSelectedObject();
+  afx_msg void OnUpdateEditSelectedObject(CCmdUI* pCmdUI);
+  // One step of the automatic scroll (timer 400), and its end.
+  void StepAutoScroll();
+  void StopAutoScroll();
+  // Timer 355: the hover cross line ends when the pointer leaves the view.
+  void CheckHoverCrossLine();
+  // Whether a tool of the kind may start at the point: the Gann tools' reach, the data
+  // range of the pane's first object, a bar chart in the pane for the automatic tools.
+  int CanPlaceToolKindAt(int nKind, int x, int y);
   DECLARE_MESSAGE_MAP()
 
   void AddScrollRequest(CANVAS_SCROLL_REQUEST::Kind kind, int nCode, LONGLONG llValue);
@@ -625,6 +778,17 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CDrawObject* m_pTrackingLine;
   int m_nMarketIndicatorIndex;
   int m_nThirdPointStage;
+  // Pointer state: the object-hit flag, the tracking state, the hover cross line with its
+  // anchor and last point (INT_MIN: none), the armed zoom rectangle, and whether the
+  // selection came from the choice list (and whether the last choice showed it).
+  int m_bObjectHit = 0;
+  char m_cTrackingState = '0';
+  CCrossLine* m_pHoverObject = nullptr;
+  CPoint m_ptHoverAnchor{INT_MIN, INT_MIN};
+  CPoint m_ptHoverLast{INT_MIN, INT_MIN};
+  int m_bZoomFlag = 0;
+  int m_bChosenFromList = 0;
+  int m_bChoiceListShown = 0;
   int m_nStoredBarCount = 0;
   int m_bPricePickMode = 0;
   double m_dOtherChartPoint = 0.0;

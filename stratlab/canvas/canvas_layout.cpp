@@ -443,6 +443,8 @@ void CCanvas::RecalcLayout() {
 void CCanvas::RedrawAll() {
   CCanvasViewWnd* view = GetViewWnd();
   if (!view || !view->IsWindowVisible() || !GetSafeHwnd()) return;
+  // The hover cross line is drawn on the window only: the repaint would leave it stale.
+  FinishHoverCrossLine();
   CDC* dc = GetViewDrawDC();
   if (!dc) return;
   CalcCanvasRect();

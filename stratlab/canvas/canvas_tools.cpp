@@ -45,18 +45,6 @@ void AppendFormulaLists(CStock* pStock, std::vector<TOOL_LIST_ENTRY>& out) {
   }
 }
 
-// The view shows the back buffer again, without erasing.
-void RefreshCanvasView(CCanvas* pCanvas) {
-  if (CCanvasViewWnd* view = pCanvas->GetViewWnd()) {
-    view->Invalidate(FALSE);
-    view->UpdateWindow();
-  }
-  if (pCanvas->GetSafeHwnd()) {
-    pCanvas->Invalidate(FALSE);
-    pCanvas->UpdateWindow();
-  }
-}
-
 bool IsCopyableKind(int nKind) { return nKind >= 502 && nKind <= 563; }
 
 // Whether a tool lies outside the dates start..end or the values low..high, by its kind.
@@ -233,7 +221,7 @@ int CCanvas::RemoveToolsOfKind(int nKind) {
   if (dc) ReleaseViewDrawDC(dc);
   if (removed) {
     SetRecalcFlag(1);
-    RefreshCanvasView(this);
+    RefreshView();
   }
   return removed;
 }
@@ -301,7 +289,7 @@ int CCanvas::RemoveToolsOutsideRange(LONGLONG llStart, LONGLONG llEnd) {
     if (text)
       RedrawAll();
     else
-      RefreshCanvasView(this);
+      RefreshView();
   }
   return removed;
 }
@@ -354,19 +342,13 @@ void CCanvas::OnDeleteSelectedTool() {
     m_pSelectObject = nullptr;
     RemoveTool(tool);
     SetRecalcFlag(1);
-    if (!text) RefreshCanvasView(this);
+    if (!text) RefreshView();
   }
   RedrawAll();
 }
 
 void CCanvas::OnSelectedToolProperties() {
-  auto* tool = dynamic_cast<CToolObject*>(m_pSelectObject);
-  if (!tool || tool->EditProperty(this) != 1) return;
-  SetRecalcFlag(1);
-  if (tool->GetObjectKind() == TOOL_KIND_TEXT)
-    RedrawAll();
-  else
-    RefreshCanvasView(this);
+  if (dynamic_cast<CToolObject*>(m_pSelectObject)) ShowObjectProperties(m_pSelectObject);
 }
 
 void CCanvas::OnDeleteAllTools() {

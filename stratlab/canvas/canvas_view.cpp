@@ -160,6 +160,11 @@ LRESULT CCanvasViewWnd::OnScrollBarSetPage(WPARAM wParam, LPARAM lParam) {
 
 BOOL CCanvasViewWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
+  // The auto-scroll button's speed menu.
+  if (id >= 33059 && id <= 33066) {
+    if (m_pCanvas && m_pCanvas->GetSafeHwnd()) m_pCanvas->SendMessage(WM_COMMAND, wParam, lParam);
+    return TRUE;
+  }
   switch (id) {
     case ID_SCROLL_VIEW_TOGGLE:
       m_nScrollViewFlag = m_nScrollViewFlag ? 0 : 1;

@@ -12,6 +12,7 @@
 #include "series/subcanvas.h"
 #include "stratlab/chartview.h"
 #include "stratlab/ifsystemchart.h"
+#include "tools/text/text_tool.h"
 
 namespace {
 
@@ -68,6 +69,9 @@ void CCanvas::OnTimer(UINT_PTR nIDEvent) {
     ResetReponseWaitMode(1);
     return;
   }
+  if (nIDEvent == kTextToolClickTimer) CTextTool::OnClickTimer(this);
+  if (nIDEvent == 355) CheckHoverCrossLine();
+  if (nIDEvent == 400) StepAutoScroll();
   CSysTradeMain::OnTimer(nIDEvent);
 }
 

@@ -1,6 +1,7 @@
 #include "objects/stock.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -397,6 +398,39 @@ void CStock::MoveObjects(int a, int b, int c, int d) {
 }
 
 int CStock::HasDrawingTool(CDrawObject* pTool) { return pTool && m_ToolList.Find(pTool) ? 1 : 0; }
+
+int CStock::CollectHitsAtBar(int nIndex, int x, int y, std::vector<CDrawObject*>* pOut) {
+  int found = 0;
+  auto take = [&](CDrawObject* hit) {
+    if (hit == nullptr) return false;
+    ++found;
+    if (pOut) pOut->push_back(hit);
+    return pOut == nullptr;  // the first hit is enough without a list
+  };
+  const CPoint point(x, y);
+  const bool priceLinesOnly = nIndex == INT_MIN;
+  for (POSITION pos = m_ToolList.GetTailPosition(); pos;) {
+    auto* tool = dynamic_cast<CToolObject*>(m_ToolList.GetPrev(pos));
+    if (tool == nullptr || tool->IsHidden() || tool->GetSubCanvas() == nullptr) continue;
+    if (priceLinesOnly && tool->GetObjectKind() != TOOL_KIND_PRICE_LINE) continue;
+    if (take(tool->HitTest(point))) return found;
+  }
+  if (priceLinesOnly) return found;
+  CObList* formulas = GetFormulaChartObjectList();
+  for (POSITION pos = formulas->GetHeadPosition(); pos;) {
+    auto* object = dynamic_cast<CChartObject*>(formulas->GetNext(pos));
+    if (object && object->GetSubCanvas() && !object->IsHidden() && take(object->HitTestSeries(x, y, nIndex, 0)))
+      return found;
+  }
+  if (m_pPriceChart && m_pPriceChart->GetSubCanvas() && !m_pPriceChart->IsHidden())
+    take(m_pPriceChart->HitTestSeries(x, y, nIndex, 0));
+  return found;
+}
+
+CDrawObject* CStock::HitTestAtBar(int nIndex, int x, int y) {
+  std::vector<CDrawObject*> hits;
+  return CollectHitsAtBar(nIndex, x, y, &hits) > 0 ? hits.front() : nullptr;
+}
 
 CBasicChart* CStock::NewPriceChart() {
   try {

@@ -111,6 +111,11 @@ class STRATLAB_API CStock : public CStockBase {
   void MoveObjects(int a, int b, int c, int d);
   // 1 when the tool is one of the series' drawing tools.
   int HasDrawingTool(CDrawObject* pTool);
+  // What claims the point at the bar of the index: the drawing tools (topmost first), the
+  // formula objects, then the price chart; the first, or every one into pOut. For the index
+  // INT_MIN (no bar under the point) only the price lines answer.
+  CDrawObject* HitTestAtBar(int nIndex, int x, int y);
+  int CollectHitsAtBar(int nIndex, int x, int y, std::vector<CDrawObject*>* pOut);
   // The record's log-scale flag becomes 1 for a non-zero flag, else 0; returns it.
   int SetLogScale(int bLog);
   // The series' name and its newest bar's price and volume as text; bFirst marks the main

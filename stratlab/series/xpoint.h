@@ -252,6 +252,8 @@ class STRATLAB_API CXPoint : public CObject {
   void RecalcPositions();
   void ClearPositionCount() { m_nLaidOutCount = 0; }
   int GetLaidOutCount() const { return m_nLaidOutCount; }
+  // The count the next FitBarsToWidth fits into the width.
+  void SetLaidOutCount(int nCount) { m_nLaidOutCount = nCount; }
   void AnchorFirstBar();
   void GetViewIndexRange(int& nFirst, int& nLast) const;
   void SetViewIndexRange(int nFirst, int nLast);

@@ -104,7 +104,7 @@ TEST_F(ScrollBarTest, GripDragsAreLimitedToOneAndToTheRange) {
   const Case cases[] = {{true, +1, 1}, {false, -1, 1}, {false, +1, 100}, {true, -1, 100}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.leftGrip ? "left" : "right") << " grip, direction " << c.direction);
-    canvas_->GetScrollRequests().clear();
+    canvas_->ClearScrollRequests();
     SetScroll(0, 100, 40, 30);
     bar_->GetThumbRect();
     const CRect thumb = bar_->GetThumbRect();
@@ -236,11 +236,12 @@ TEST_F(ScrollBarTest, AutoScrollHalvesToggleTheCanvasDirection) {
     button->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, 5));
   };
   click(4);
-  EXPECT_EQ(canvas_->GetAutoScroll(), 1u);
   click(22);
-  EXPECT_EQ(canvas_->GetAutoScroll(), 2u);
-  click(22);
-  EXPECT_EQ(canvas_->GetAutoScroll(), 0u) << "the running direction again stops it";
+  const std::vector<Request> asked = Requests(Request::AutoScroll);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].code, 1) << "the left half";
+  EXPECT_EQ(asked[1].code, 2) << "the right half";
+  EXPECT_EQ(canvas_->GetAutoScroll(), 0u) << "a canvas without bars does not scroll";
 }
 
 TEST_F(ScrollBarTest, DateTipShowsTheVisibleRangeAboveTheThumb) {

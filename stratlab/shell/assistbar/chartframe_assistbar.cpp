@@ -75,6 +75,10 @@ void CStratlabChart::OnSwitchAssistSet() {
 }
 
 // The settings dialog comes with the drawing tools; until then its command is disabled.
+void CStratlabChart::UpdateAssistToolBar() {
+  if (m_pAssistToolBar && m_pAssistToolBar->GetSafeHwnd()) m_pAssistToolBar->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
+}
+
 void CStratlabChart::OnAssistBarSetup() {}
 
 void CStratlabChart::OnUpdateAssistBarSetup(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }

@@ -156,6 +156,12 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   // ---- Drawing tools and point tracking ----
   int GetAssistToolKind() const;
   void SetAssistToolKind(int nKind, int nRepeat);
+  // Stores the current drawing-tool kind (0 none) as a canvas chose it.
+  void SetCurrentToolKind(int nKind) { m_nAssistToolKind = nKind; }
+  // 1 keeps a drawing tool selected after it was placed.
+  int GetKeepToolOption() const { return m_nToolFromAssistBar; }
+  // The drawing-tool bar's buttons show the current tool again.
+  void UpdateAssistToolBar();
   static int GetTrackingMode();
   // Ends point tracking in every listed frame.
   static void EndTracking();

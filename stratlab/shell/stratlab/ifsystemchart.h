@@ -108,6 +108,9 @@ class CIFSystemChart {
   // The volume-by-price bins of a series (its number and full code): double[4] entries of
   // lower bound, upper bound, volume and percent of the total, owned by the series.
   virtual void TivSetVolumeProfile(int, const char*, CPtrArray*) {}                 // 78
+  // A context menu opens over the main price pane: the screen point, the object kind under
+  // it (0 none) and the price there. The answer goes back to the canvas.
+  virtual int TivOnChartContextMenu(int, int, int, double) { return 0; }             // 79
 
  protected:
   ~CIFSystemChart() = default;

@@ -1,0 +1,129 @@
+// The canvas commands the pointer and the keys reach for the selection: the property sheets
+// of price charts, formula objects and strategies, the canvas settings (26007), and the
+// removal of the selected price chart (26002) or formula object (26015 and its kin).
+#include "canvas/canvas.h"
+#include "canvas/canvas_property_sheet.h"
+#include "canvas/canvas_view.h"
+#include "legacykit.h"
+#include "objects/formulachart.h"
+#include "objects/stock.h"
+#include "series/basicchart.h"
+#include "series/subcanvas.h"
+#include "series/xpoint.h"
+#include "shell/scrolling/scrollbars.h"
+#include "stratlab/chartview.h"
+
+namespace {
+constexpr UINT kAskDeleteMainChart = 36000;
+constexpr UINT kAskDeleteReferenceTools = 36006;
+constexpr UINT kAskDeleteReferenceFormulas = 36007;
+// Host limit flag: the canvas settings cannot become defaults nor go to the other canvases.
+constexpr unsigned kHostLimitNoDefaultSettings = 0x20000;
+constexpr UINT kQuestionStyle = MB_YESNO | MB_ICONQUESTION;
+}  // namespace
+
+int CCanvas::OnBasicChartProperties(CDrawObject* pObject) {
+  auto* chart = dynamic_cast<CBasicChart*>(pObject);
+  if (chart == nullptr) return 0;
+  CString code;
+  CHART_PROPERTY applied{};
+  if (!chart->ShowPropertyDialog(0, &code, &applied)) return 0;
+  if (m_pSelectObject)
+    if (CSubCanvas* pane = m_pSelectObject->GetSubCanvas()) pane->MoveObjectToHead(m_pSelectObject);
+  SetRecalcFlag(1);
+  RedrawAll();
+  BuildSeriesInfoText();
+  return 1;
+}
+
+int CCanvas::OnFormulaProperties(CDrawObject* pObject) {
+  if (pObject == nullptr || pObject->EditProperty(this) != 1) return 0;
+  if (CSubCanvas* pane = pObject->GetSubCanvas()) pane->MoveObjectToHead(pObject);
+  SetRecalcFlag(1);
+  RedrawAll();
+  BuildSeriesInfoText();
+  return 1;
+}
+
+void CCanvas::OnStrategySettings() {
+  if (m_pSelectObject == nullptr) return;
+  const int kind = m_pSelectObject->GetObjectKind();
+  if (kind != FORMULA_OBJECT_STRATEGY && kind != FORMULA_OBJECT_SIMULATION && kind != 154) return;
+  if (m_pSelectObject->EditProperty(this) != 1) {
+    RedrawAll();
+    return;
+  }
+  SetRecalcFlag(1);
+  RedrawAll();
+  SetThreadSystemTradeInfo();
+  BuildSeriesInfoText();
+  CStratlabChart::NotifyReportWindows(this, 3);
+}
+
+void CCanvas::OnEditSelectedObject() { OnStrategySettings(); }
+
+void CCanvas::OnUpdateEditSelectedObject(CCmdUI* pCmdUI) {
+  const int kind = m_pSelectObject ? m_pSelectObject->GetObjectKind() : 0;
+  pCmdUI->Enable(kind == FORMULA_OBJECT_STRATEGY || kind == FORMULA_OBJECT_SIMULATION || kind == 154);
+}
+
+int CCanvas::RunCanvasPropertySheet(CCanvasPropertySheet& sheet) { return static_cast<int>(sheet.DoModal()); }
+
+void CCanvas::OnCanvasSettings() {
+  const int simulation = m_pFrame && m_pFrame->GetChartMode() == 1 ? 1 : 0;
+  CCanvasPropertySheet sheet(this, simulation);
+  if (GetLimitAbility() & kHostLimitNoDefaultSettings) {
+    sheet.SetEnableDefault(0);
+    sheet.SetEnableApplyGroup(0);
+  }
+  sheet.m_CanvasProperty = m_CanvasProperty;
+  if (RunCanvasPropertySheet(sheet) != IDOK) return;
+  SetCanvasProperty(sheet.m_CanvasProperty);
+  if (const CANVASPROP_APPLY_GROUP* group = sheet.GetApplyGorupInfo(); group && m_pFrame)
+    m_pFrame->ApplyCanvasPropertyToOthers(this, group->pInfo != nullptr, group->pBackground != nullptr,
+                                          group->pEtc != nullptr, group->pFont != nullptr);
+}
+
+void CCanvas::OnDeleteBasicChart() {
+  auto* chart = dynamic_cast<CBasicChart*>(m_pSelectObject);
+  CStock* stock = chart ? chart->GetStock() : nullptr;
+  if (stock == nullptr) return;
+  const bool holdsData = stock->GetMainStockDataCount() > 0;
+  UINT question = 0;
+  if (stock != m_pMainStock) {
+    const bool mainHasFormulas = m_pMainStock && !m_pMainStock->GetFormulaChartObjectList()->IsEmpty();
+    question = mainHasFormulas ? kAskDeleteReferenceFormulas : (holdsData ? kAskDeleteReferenceTools : 0);
+  } else if (holdsData || GetStockCount() > 1) {
+    question = kAskDeleteMainChart;
+  }
+  if (question != 0 && legacykit::DisplayMsg(this, question, chart->GetDisplayName(), nullptr, kQuestionStyle) != IDYES)
+    return;
+  if (stock != m_pMainStock) {
+    RemoveStock(stock);
+    if (m_pMainStock) m_pMainStock->ReloadAllFormulas();
+    MergeTimeAxis();
+    m_pXPoint->ScrollToEnd();
+    RedrawAll();
+  } else {
+    m_pSelectObject = nullptr;
+    if (m_pFrame && m_pFrame->GetSafeHwnd())
+      m_pFrame->PostMessage(WM_CANVAS_FRAME_NOTIFY, 0, reinterpret_cast<LPARAM>(this));
+    CCanvasViewWnd* view = GetViewWnd();
+    if (CHScrollBarExt* bar = view ? view->GetScrollBar() : nullptr; bar && bar->GetSafeHwnd()) {
+      StopAutoScroll();
+      bar->SetScrollRange(0, 0, FALSE);
+      bar->SetScrollPos(0, TRUE);
+    }
+  }
+  BuildSeriesInfoText();
+  SetRecalcFlag(1);
+}
+
+void CCanvas::OnDeleteFormulaObject() {
+  if (m_pSelectObject == nullptr || GetObjectOrderWeight(m_pSelectObject) != 150) return;
+  const int profitChart = m_pSelectObject->GetObjectKind() == 154;
+  RemoveFormulaObject(m_pSelectObject);
+  RedrawAll();
+  if (!profitChart) CStratlabChart::NotifyReportWindows(this, 12);
+  BuildSeriesInfoText();
+}
