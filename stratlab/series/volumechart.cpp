@@ -162,6 +162,13 @@ int CVolumeChart::IsVolumeScaled() {
   return m_bFullRedraw || (m_pXPoint && m_pXPoint->GetSpacingChanged()) ? 1 : 0;
 }
 
+bool CVolumeChart::TakeFullRedraw() {
+  const int spacing = m_pXPoint && m_pXPoint->GetSpacingChanged() ? 1 : 0;
+  const bool full = m_bFullRedraw || (spacing && !m_bSpacingDrawn);
+  m_bSpacingDrawn = spacing;
+  return full;
+}
+
 void CVolumeChart::LoadVolumeRange(double dSmallest, double dLargest) {
   if (!m_pXPoint) return;
   CDataObjectArray range;

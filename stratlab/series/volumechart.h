@@ -89,6 +89,12 @@ class STRATLAB_API CVolumeChart : public CBasicChart {
   // data tip shows them.
   CString FormatPointDate(LONGLONG llStamp);
   CString FormatPointValues(double dClose, double dVolume);
+  // Whether this Draw starts again from the first point: IsVolumeScaled, except that a
+  // spacing change already drawn counts once. The canvas may draw a pane's first object a
+  // second time on top within one paint, before it clears the spacing flag; that drawing
+  // goes on incrementally, as a second full redraw over the same background would draw the
+  // XOR end mark twice and so remove it.
+  bool TakeFullRedraw();
   // The caption entries of one point after the series title: date-time, close, volume.
   void AddPointCaption(LONGLONG llStamp, double dClose, double dVolume, CString* pText);
   // Text colour and back colour of the caption entries.
@@ -103,6 +109,7 @@ class STRATLAB_API CVolumeChart : public CBasicChart {
   double m_dHighBeforeLast;
   std::vector<VOLUME_HOVER_POINT> m_LevelPoints;
   int m_bFullRedraw = 1;
+  int m_bSpacingDrawn = 0;  // the x mapping's spacing flag as the last Draw saw it
 };
 
 // One point of the count clock: the stamp of the bar that completes the window and the two

@@ -230,7 +230,7 @@ void CCountClockChart::Draw(CDC* pDC) {
   bool hasPrevious = false;
   CPoint previous;
   LONGLONG previousStamp = 0;
-  if (IsVolumeScaled()) {
+  if (TakeFullRedraw()) {
     ClearLevelPoints();
   } else if (!m_LevelPoints.empty()) {
     // Erase the end mark and go on from the point it ended at.

@@ -78,7 +78,7 @@ void CDistributeChart::Draw(CDC* pDC) {
   const int count = GetBarCount();
   if (!pDC || !pane || !m_pXPoint || !m_pStock || count == 0 || IsHidden()) return;
   int start = 0;
-  if (IsVolumeScaled()) {
+  if (TakeFullRedraw()) {
     ClearLevelPoints();
   } else if (!m_LevelPoints.empty()) {
     // Erase the ring and go on from its bar.

@@ -419,6 +419,14 @@ TEST_F(VolumeChartTest, IncrementalDrawingMatchesAFullRedraw) {
     chart->SetVolumeScaled();
     chart->Draw(&fresh.dc());
     EXPECT_TRUE(Pixels(fresh) == incremental) << "the incremental picture differs from a full redraw";
+    // A paint that draws the chart twice before the spacing flag is cleared (the canvas draws
+    // a pane's first object again on top) shows it once.
+    VolumePicture twice;
+    X()->SetSpacingChanged(1);
+    chart->Draw(&twice.dc());
+    chart->Draw(&twice.dc());
+    X()->ClearRedrawFlags();
+    EXPECT_TRUE(Pixels(twice) == incremental) << "the second drawing of the paint changed the picture";
   }
 }
 
