@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "pixelcanvas.h"
+#include "platform/afxarch.h"
+#include "platform/afxfile.h"
 #include "series/bartimetext.h"
 #include "series/pricechart.h"
 #include "series/subcanvas.h"
@@ -549,6 +551,53 @@ TEST_F(VolumeChartTest, CaptionsDescribeTheLastPointWhateverStampIsAsked) {
   CString text;
   distribution->GetCaptionText(bars_[0].firstKey, 0, &text);
   EXPECT_EQ(VolumeCaptionTexts(text), (std::vector<std::string>{title, date, "  收盘 14.00", "交易量 500"}));
+}
+
+TEST_F(VolumeChartTest, TheArchiveStartsWithThePaneIndex) {
+  canvas_.AddSubCanvas();
+  CSubCanvas* second = canvas_.AddSubCanvas();
+  UseDistribution();
+  CDistributeChart chart(&canvas_, &stock_);
+  chart.SetSubCanvas(second);
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    chart.Serialize(ar);
+    ar.Close();
+  }
+  file.SeekToBegin();
+  int32_t index = -1;
+  ASSERT_EQ(file.Read(&index, sizeof index), sizeof index);
+  EXPECT_EQ(index, canvas_.GetSubCanvasIndex(second));
+  const ULONGLONG length = file.GetLength();
+  file.SeekToBegin();
+  CDistributeChart loaded(&canvas_, &stock_);
+  {
+    CArchive ar(&file, CArchive::load);
+    loaded.Serialize(ar);
+  }
+  EXPECT_EQ(loaded.GetSubCanvas(), second);
+  // A record cut short arrives as the system's exception.
+  CMemFile cut;
+  file.SeekToBegin();
+  BYTE bytes[64] = {};
+  ASSERT_LE(length, sizeof bytes);
+  file.Read(bytes, static_cast<UINT>(length));
+  cut.Write(bytes, 2);
+  cut.SeekToBegin();
+  CDistributeChart broken(&canvas_, &stock_);
+  bool raised = false;
+  try {
+    CArchive ar(&cut, CArchive::load);
+    broken.Serialize(ar);
+  } catch (CTivException* e) {
+    raised = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(raised);
+  loaded.SetSubCanvas(nullptr);
+  chart.SetSubCanvas(nullptr);
+  broken.SetSubCanvas(nullptr);
 }
 
 }  // namespace volumechart_test
