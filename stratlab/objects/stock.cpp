@@ -14,6 +14,7 @@
 #include "series/chartobject.h"
 #include "series/drawobject.h"
 #include "series/pricechart.h"
+#include "series/volumechart.h"
 #include "series/xpoint.h"
 #include "tools/lines/line_tools.h"
 #include "tools/text/text_tool.h"
@@ -442,6 +443,8 @@ CBasicChart* CStock::NewPriceChart() {
       case 4: return new CKagiChart(GetCanvas(), this);
       case 5: return new CRenkoChart(GetCanvas(), this);
       case 6: return new CTurnLineChart(GetCanvas(), this);
+      case 7: return new CCountClockChart(GetCanvas(), this);
+      case 8: return new CDistributeChart(GetCanvas(), this);
       default: return new CBasicChart(GetCanvas(), this);
     }
   } catch (const std::bad_alloc&) {

@@ -121,9 +121,9 @@ class STRATLAB_API CStock : public CStockBase {
   // The series' name and its newest bar's price and volume as text; bFirst marks the main
   // series' part.
   void AppendInfoText(CString& strText, int bFirst);
-  // A new price chart for the record's chart kind: the bar chart for time bars, the point
-  // and figure, swing and Kagi charts (which build their derived bars but draw nothing
-  // yet); the other kinds draw nothing. The caller gives it to SetPriceChart.
+  // A new price chart for the record's chart kind: the bar chart for time bars, the
+  // price-only charts (kinds 1 to 6), the count-clock (7) and distribution (8) charts; other
+  // kinds draw nothing. The caller gives it to SetPriceChart.
   CBasicChart* NewPriceChart();
 
   // ---- The canvas's paint, layer by layer ----

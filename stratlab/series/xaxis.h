@@ -3,13 +3,15 @@
 // and day-change lines through all panes and the box with the newest bar's date-time.
 // CXAxis keeps the drawing settings and its links to the x mapping and the x-axis pane; each
 // paint makes a short-lived label painter: CVolumeBaseXAxis for the volume-based chart kinds
-// 7 and 8, CTimeBaseXAxis for the others.
+// 7 and 8, CTimeBaseXAxis for the others. CProfitXAxis is the axis of the back-test result
+// graph, which paints it itself.
 #include "platform/afxcoll.h"
 #include "platform/afxstr.h"
 #include "platform/afxtypes.h"
 #include "stratlab/module.h"
 
 class CDC;
+class CSimulationResultGraph;
 class CSubCanvas;
 class CXPoint;
 struct XPOINT_POSITION;
@@ -53,6 +55,28 @@ class STRATLAB_API CXAxis : public CObject {
   CXPoint* m_pXPoint;
   CSubCanvas* m_pPane;
   int m_bSeconds;
+};
+
+// The result graph's x axis: settings the result graph keeps in it and the graph that owns
+// it. So far the graph reads only the point placement (1: points sit in cells one spacing
+// wide); the other settings are the graph's to define.
+class STRATLAB_API CProfitXAxis : public CXAxis {
+ public:
+  CProfitXAxis() = default;
+
+  // The graph gives itself after creating the axis; not owned.
+  void SetGraph(CSimulationResultGraph* pGraph) { m_pGraph = pGraph; }
+  CSimulationResultGraph* GetGraph() const { return m_pGraph; }
+  int GetPointPlacement() const { return m_nPointPlacement; }
+
+ protected:
+  int m_nMode = 0;
+  COLORREF m_crColor = 0xFFFFFF;
+  int m_bEnabled = 1;
+  int m_nPointPlacement = 1;
+  int m_nOffset = 0;
+  CSimulationResultGraph* m_pGraph = nullptr;
+  int m_bSelfPainted = 1;
 };
 
 // What every label painter shares: the owner, the label step and the spacing, the date
