@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <climits>
 
+#include <sched.h>
+
 #include "platform/clock.h"
 #include "platform/detail/threads.h"
 #include "platform/testing/display.h"
@@ -91,12 +93,18 @@ DWORD WaitMs(int64_t dueNs, DWORD limitMs) {
 
 // A short spin on the queue's wake count before the sleep: the answer to a message the
 // thread just sent on, or the next of a burst, usually comes within microseconds. Not on
-// one processor, where the spin only keeps the waker from running.
+// one processor, where the spin only keeps the waker from running; and the spin yields
+// now and then, as the thread it just woke may have been placed on this processor.
 bool WokenWhileSpinning(const Queue& q, uint32_t seen) {
   constexpr int kSpins = 1000;
+  constexpr int kYieldEvery = 64;
   if (!SpinningPays()) return false;
-  for (int i = 0; i < kSpins; ++i) {
+  for (int i = 1; i <= kSpins; ++i) {
     if (q.wakeCount.load(std::memory_order_acquire) != seen) return true;
+    if (i % kYieldEvery == 0) {
+      sched_yield();
+      continue;
+    }
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif

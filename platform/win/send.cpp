@@ -4,6 +4,8 @@
 #include <atomic>
 #include <climits>
 
+#include <sched.h>
+
 #include "platform/detail/threads.h"
 #include "platform/msgsender.h"
 #include "platform/winkernel.h"
@@ -48,6 +50,7 @@ struct ReceiveScope {
 // caller looks again.
 void AwaitAnswer(Queue& me, const SentMessage& m, bool serve) {
   constexpr int kSpins = 4000;
+  constexpr int kYieldEvery = 64;
   const uint32_t seen = me.sendSignal.load();
   me.sendWaiting.store(true);
   auto ready = [&] {
@@ -58,8 +61,13 @@ void AwaitAnswer(Queue& me, const SentMessage& m, bool serve) {
   };
   if (!ready()) {
     const int spins = SpinningPays() ? kSpins : 0;  // one processor: the spin holds the answer back
-    for (int i = 0; i < spins && me.sendSignal.load(std::memory_order_acquire) == seen; ++i) {
+    for (int i = 1; i <= spins && me.sendSignal.load(std::memory_order_acquire) == seen; ++i) {
       if (m.answered.load()) break;
+      // The receiver may wait for this processor: let it have it now and then.
+      if (i % kYieldEvery == 0) {
+        sched_yield();
+        continue;
+      }
 #if defined(__x86_64__) || defined(__i386__)
       __builtin_ia32_pause();
 #endif
