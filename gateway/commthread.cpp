@@ -306,6 +306,9 @@ int CCommThread::SendTradePacket(const REQ_TRADE* pFrame, int nPark) {
     return 0;
   }
   NotifyAddSendPacketMessage();
+  // A trade request waits for nobody: when the woken connection thread was placed on this
+  // processor, it sends now rather than after the rest of the caller's work.
+  if (!nPark && ::GetCurrentThreadId() != m_nThreadID) ::SwitchToThread();
   return 1;
 }
 
