@@ -121,6 +121,7 @@ class CAskerWnd : public CWnd {
  public:
   int nWantedSeq = 0;
   bool bGot = false;
+  std::chrono::steady_clock::time_point tGot;  // when the order notice came
   CAskerWnd() { CreateEx(0, AfxRegisterWndClass(0), "asker", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr); }
   ~CAskerWnd() override {
     if (::IsWindow(m_hWnd)) DestroyWindow();
@@ -130,7 +131,10 @@ class CAskerWnd : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_TIV_NOTIFY_TRADE) {
       const auto* head = reinterpret_cast<const TRADE_NOTIFY_HEADER*>(wParam);
-      if (head->nNoticeKind == orders::kNoticeOrderAnswer && head->nOrderSeqNo == nWantedSeq) bGot = true;
+      if (!bGot && head->nNoticeKind == orders::kNoticeOrderAnswer && head->nOrderSeqNo == nWantedSeq) {
+        tGot = std::chrono::steady_clock::now();
+        bGot = true;
+      }
       return 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);
@@ -266,10 +270,10 @@ void BM_FrameToOrderNotice(benchmark::State& state) {
               return asker.bGot;
             },
             5000);
-        const auto end = std::chrono::steady_clock::now();
         CTivPopupControl::DelAllPopupControl();
         if (!asker.bGot) return "no order notice came";
-        *pMicros = std::chrono::duration<double, std::micro>(end - start).count();
+        // Up to the notice itself, not to the end of the trade manager's handling of it.
+        *pMicros = std::chrono::duration<double, std::micro>(asker.tGot - start).count();
         return nullptr;
       };
       // The day's first order creates the order log in the data folder, which is then new
