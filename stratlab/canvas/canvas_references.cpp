@@ -209,6 +209,7 @@ void CCanvas::RemoveRefStocksOfPane(CSubCanvas* pPane) {
     }
     MergeTimeAxis();
     m_pXPoint->ScrollToEnd();
+    MoveCursorToLastBar();
   }
   RedrawAll();
   BuildSeriesInfoText();

@@ -243,6 +243,9 @@ TEST_F(CanvasDataTest, ClosingAReferencePaneAsksBeforeObjectsGoAndTakesItsSeries
   CHART_PROPERTY axis;
   ASSERT_EQ(canvas->GetXPoint()->GetSymbolViewInfo(axis), 1);
   EXPECT_EQ(axis.request.bongjugi, 300);
+  CDataObjectArray* bars = main->GetStockDynamicList();
+  EXPECT_EQ(canvas->GetXPoint()->GetLastDateTime(), CBasicChart::KeyStamp(bars->GetAt(bars->GetSize() - 1)))
+      << "the cursor is on the last bar";
 
   // Without formula objects anywhere nothing is asked.
   EXPECT_EQ(main->RemoveFormulaObject(formula), 1);
