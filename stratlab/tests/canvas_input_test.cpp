@@ -504,4 +504,46 @@ TEST_F(CanvasInputTest, DoubleClicksAndKeysActByTheSelection) {
   charttests::App().m_pMainWnd = savedMain;
 }
 
+TEST_F(CanvasInputTest, ADoubleClickOnThePriceLabelGoesToTheHostFirst) {
+  InputCanvas* canvas = Load();
+  ASSERT_NE(canvas, nullptr);
+  canvas->GetCanvasPropertyP()->info.IsCurrent = 1;
+  canvas->RedrawAll();
+  CStock* main = canvas->GetMainStock();
+  const CRect label = main->GetPriceTagRect(0);
+  ASSERT_FALSE(label.IsRectEmpty());
+  canvas->SetSelectObject(nullptr);
+  host_.labelAnswer = 1;
+  Send(canvas, WM_LBUTTONDBLCLK, MK_LBUTTON, label.CenterPoint());
+  EXPECT_EQ(host_.Count(1), 1);
+  EXPECT_EQ(canvas->sheetRuns, 0) << "the host took it";
+  host_.labelAnswer = 0;
+  Send(canvas, WM_LBUTTONDBLCLK, MK_LBUTTON, label.CenterPoint());
+  EXPECT_EQ(host_.Count(1), 2);
+  EXPECT_EQ(canvas->sheetRuns, 1) << "declined by the host, the canvas settings open";
+}
+
+TEST_F(CanvasInputTest, DeleteOnTheMainPriceChartAsksFirst) {
+  charttests::AnsweringMainWnd answering;
+  answering.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+  CWnd* savedMain = charttests::App().m_pMainWnd;
+  charttests::App().m_pMainWnd = &answering;
+  InputCanvas* canvas = Load();
+  ASSERT_NE(canvas, nullptr);
+  canvas->SetSelectObject(MainChart(canvas));
+  answering.answer = IDNO;
+  canvas->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+  ASSERT_EQ(answering.texts.size(), 1u);
+  EXPECT_NE(answering.texts[0].find("所要删除的基本图表("), std::string::npos) << answering.texts[0];
+  EXPECT_EQ(canvas->GetStockCount(), 1) << "declined: the chart stays";
+  EXPECT_EQ(canvas->GetSelectObject(), MainChart(canvas));
+  answering.answer = IDYES;
+  canvas->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+  EXPECT_EQ(canvas->GetSelectObject(), nullptr);
+  MSG message;
+  EXPECT_TRUE(::PeekMessage(&message, frame_->GetSafeHwnd(), WM_CANVAS_FRAME_NOTIFY, WM_CANVAS_FRAME_NOTIFY, PM_NOREMOVE))
+      << "the frame is asked to remove the canvas";
+  charttests::App().m_pMainWnd = savedMain;
+}
+
 }  // namespace canvas_input_test

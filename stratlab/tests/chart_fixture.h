@@ -36,6 +36,7 @@ class Host : public charttest::TestChartHost {
   std::vector<std::string> codeTexts;
   std::vector<std::pair<std::string, int>> timeZones;  // handed out for action 102
   long number108 = 0;
+  long labelAnswer = 0;  // action 1: a double click on a price label, handled when non-zero
   HWND barWnd = nullptr;
 
   long TivSetEXTAction(int nAction, void* pData) override {
@@ -48,6 +49,7 @@ class Host : public charttest::TestChartHost {
         static_cast<CPtrArray*>(pData)->Add(entry);
       }
     if (nAction == 108) return number108;
+    if (nAction == 1) return labelAnswer;
     return TestChartHost::TivSetEXTAction(nAction, pData);
   }
   void TivSetCodeText(int, const char* pszText, int) override { codeTexts.emplace_back(pszText ? pszText : ""); }
