@@ -240,24 +240,7 @@ void CBarChart::ShiftAnchors(int a, int b, int c, int d) {
 
 // ---- Archive -------------------------------------------------------------------------------------------
 
-void CBarChart::Serialize(CArchive& ar) {
-  try {
-    CCanvas* canvas = m_pChartCanvas ? m_pChartCanvas : GetCanvas();
-    if (ar.IsStoring()) {
-      ar << static_cast<int32_t>(canvas ? canvas->GetSubCanvasIndex(GetSubCanvas()) : -1);
-    } else {
-      int32_t index = -1;
-      ar >> index;
-      // Only the pointer: the chart object's record places the series in the pane's list.
-      if (CSubCanvas* pane = canvas ? canvas->GetSubCanvasAt(index) : nullptr) CDrawObject::SetSubCanvas(pane);
-    }
-    CBasicChart::Serialize(ar);
-  } catch (CTivException*) {
-    throw;
-  } catch (CException* e) {
-    AfxRethrowAsTivException(e);
-  }
-}
+void CBarChart::Serialize(CArchive& ar) { SerializeWithPaneIndex(ar); }
 
 // ---- The drawing walk ----------------------------------------------------------------------------------
 

@@ -48,6 +48,9 @@ class STRATLAB_API CBasicChart : public CChartObject {
   // The chart object's record, then the index of the series' merge group (-1 none); loading
   // joins that group of the pane. Archive failures arrive as CTivException.
   void Serialize(CArchive& ar) override;
+  // The pane's index in the canvas (-1 none), then Serialize; loading sets only the pane
+  // pointer, as the chart object's record places the series in the pane's list.
+  void SerializeWithPaneIndex(CArchive& ar);
   // Resets the visible data range; every chart kind calls this first.
   void Draw(CDC* pDC) override;
   // The selection marks, only after a Draw that showed bars.

@@ -63,6 +63,17 @@ class InputFrame : public charttests::TestFrame {
   CCanvas* NewCanvasObject() override { return new InputCanvas; }
 };
 
+// A main window that answers the message boxes, for as long as the scope lives.
+struct AnsweringScope {
+  charttests::AnsweringMainWnd window;
+  CWnd* saved;
+  AnsweringScope() : saved(charttests::App().m_pMainWnd) {
+    window.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+    charttests::App().m_pMainWnd = &window;
+  }
+  ~AnsweringScope() { charttests::App().m_pMainWnd = saved; }
+};
+
 class CanvasInputTest : public charttests::ChartTest {
  protected:
   InputCanvas* Load(const char* code = "cu2701", int nCount = 300) {
@@ -462,10 +473,7 @@ TEST_F(CanvasInputTest, TheHoverCrossLineStartsAfterTheAnchorAndEndsWhenThePoint
 }
 
 TEST_F(CanvasInputTest, DoubleClicksAndKeysActByTheSelection) {
-  charttests::AnsweringMainWnd answering;
-  answering.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
-  CWnd* savedMain = charttests::App().m_pMainWnd;
-  charttests::App().m_pMainWnd = &answering;
+  AnsweringScope answering;
   InputCanvas* canvas = Load();
   ASSERT_NE(canvas, nullptr);
   const CPoint empty = AtBar(canvas, canvas->GetXPoint()->GetDataCount() / 2);
@@ -501,7 +509,6 @@ TEST_F(CanvasInputTest, DoubleClicksAndKeysActByTheSelection) {
   canvas->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
   EXPECT_NE(canvas->GetTrackingLine(), nullptr) << "the tracking line stays";
   EXPECT_EQ(CTextTool::GetClickStage(), 0);
-  charttests::App().m_pMainWnd = savedMain;
 }
 
 TEST_F(CanvasInputTest, ADoubleClickOnThePriceLabelGoesToTheHostFirst) {
@@ -524,10 +531,8 @@ TEST_F(CanvasInputTest, ADoubleClickOnThePriceLabelGoesToTheHostFirst) {
 }
 
 TEST_F(CanvasInputTest, DeleteOnTheMainPriceChartAsksFirst) {
-  charttests::AnsweringMainWnd answering;
-  answering.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
-  CWnd* savedMain = charttests::App().m_pMainWnd;
-  charttests::App().m_pMainWnd = &answering;
+  AnsweringScope scope;
+  charttests::AnsweringMainWnd& answering = scope.window;
   InputCanvas* canvas = Load();
   ASSERT_NE(canvas, nullptr);
   canvas->SetSelectObject(MainChart(canvas));
@@ -543,7 +548,6 @@ TEST_F(CanvasInputTest, DeleteOnTheMainPriceChartAsksFirst) {
   MSG message;
   EXPECT_TRUE(::PeekMessage(&message, frame_->GetSafeHwnd(), WM_CANVAS_FRAME_NOTIFY, WM_CANVAS_FRAME_NOTIFY, PM_NOREMOVE))
       << "the frame is asked to remove the canvas";
-  charttests::App().m_pMainWnd = savedMain;
 }
 
 }  // namespace canvas_input_test
