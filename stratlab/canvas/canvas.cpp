@@ -17,6 +17,8 @@
 #include "series/xpoint.h"
 #include "shell/scrolling/scrollbars.h"
 #include "stratlab/chartview.h"
+#include "tools/temp/temp_tools.h"
+#include "widgetlegacy/dialogs.h"
 
 IMPLEMENT_DYNCREATE(CCanvas, CSysTradeMain)
 
@@ -163,6 +165,11 @@ CCanvas::CCanvas()
 
 CCanvas::~CCanvas() {
   if (GetSafeHwnd()) DestroyWindow();
+  if (m_pProgressWnd) {
+    if (m_pProgressWnd->GetSafeHwnd()) m_pProgressWnd->DestroyWindow();
+    delete m_pProgressWnd;
+  }
+  delete m_pHoverObject;
   FreeCanvasObjects();
   FreeReferenceRequests();
   m_pMainStock = nullptr;
@@ -429,14 +436,6 @@ LRESULT CCanvas::OnRcvUpdate(WPARAM, LPARAM) {
 
 LRESULT CCanvas::OnNotifyData(WPARAM wParam, LPARAM lParam) {
   return OnNotifyDataLoad(static_cast<int>(wParam), reinterpret_cast<char*>(lParam));
-}
-
-LRESULT CCanvas::OnLoadProgress(WPARAM wParam, LPARAM) {
-  if (wParam == 0) {
-    ReplyMessage(0);
-    if (m_pViewWnd && m_pViewWnd->GetSafeHwnd()) m_pViewWnd->Invalidate(FALSE);
-  }
-  return 0;
 }
 
 LRESULT CCanvas::OnChangeCode(WPARAM wParam, LPARAM lParam) {

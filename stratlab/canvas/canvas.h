@@ -28,6 +28,10 @@ class CCrossLine;
 class CVerticalLine;
 class CZoomRect;
 class CCanvasPropertySheet;
+class CFileDialog;
+namespace widgetlegacy {
+class CProgressWnd;
+}
 
 // Messages of the canvas window.
 enum : UINT {
@@ -622,6 +626,27 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // Commands 26015, 26026, 26030, 32993, 32996: the selected formula object.
   void OnDeleteFormulaObject();
 
+  // ---- Loading progress and file dialogs (canvas_loading.cpp) ----
+  // The progress maximum of a bar request: its days (to today for end date 0) plus 1
+  // without a bar count, else the count weighted by the period (5, 20, 240 days for kinds
+  // 3, 4, 5); both plus 100.
+  static int GetProgressMaximum(const BAR_REQUEST& request);
+  // The frame's basic chart-form path for the kind.
+  CString GetBasicFormPath(int nKind);
+  // The current directory followed by the chart-data folder of string 60978.
+  CString GetChartDataFolder();
+  // The chart-data (.scd, simulation .ssd) and chart-form (.qcf) file dialogs: the chosen
+  // path, empty when cancelled (the current directory is then as it was).
+  CString AskChartDataFile(int bSave, int bSimulation);
+  CString AskChartFormFile(int bSave);
+  // Tests answer for the file dialogs.
+  virtual INT_PTR RunFileDialog(CFileDialog& dialog);
+  CString GetChartFormFolder() const { return m_strChartFormFolder; }
+  CString GetChartDataTitle() const { return m_strChartDataTitle; }
+  // The first reference request still sent and waiting, else the last one; null for none.
+  CHART_REQUEST* FindWaitingReference();
+  widgetlegacy::CProgressWnd* GetProgressWnd() const { return m_pProgressWnd; }
+
   // ---- Scrolling, zoom and the bar count (canvas_scrolling.cpp) ----
   // The first and the last visible bar's date-time: the x mapping's visible range, or the
   // main series' first and last bars before the mapping has one. FALSE without bars.
@@ -789,6 +814,13 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int m_bZoomFlag = 0;
   int m_bChosenFromList = 0;
   int m_bChoiceListShown = 0;
+  // The loading progress on simulation charts and its place (empty while hidden), and the
+  // folders the file dialogs remember.
+  widgetlegacy::CProgressWnd* m_pProgressWnd = nullptr;
+  CRect m_rcProgress;
+  CString m_strChartFormFolder;
+  CString m_strChartDataFolder;
+  CString m_strChartDataTitle;
   int m_nStoredBarCount = 0;
   int m_bPricePickMode = 0;
   double m_dOtherChartPoint = 0.0;
