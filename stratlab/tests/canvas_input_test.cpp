@@ -78,8 +78,15 @@ class CanvasInputTest : public charttests::ChartTest {
  protected:
   InputCanvas* Load(const char* code = "cu2701", int nCount = 300) {
     frame_ = MakeFrame<InputFrame>(CHARTMODE_REALTIME);
-    if (!frame_) return nullptr;
-    auto* canvas = static_cast<InputCanvas*>(frame_->CreateCanvas(1, 0));
+    return frame_ ? LoadInto(static_cast<InputCanvas*>(frame_->CreateCanvas(1, 0)), code, nCount) : nullptr;
+  }
+  // A canvas in a new view of the frame (command 8076), with its symbol loaded.
+  InputCanvas* LoadInNewView(const char* code, int nCount) {
+    frame_->SendMessage(WM_COMMAND, 8076, 0);
+    CCanvasViewWnd* view = frame_->GetActiveView();
+    return view ? LoadInto(static_cast<InputCanvas*>(view->GetCanvas()), code, nCount) : nullptr;
+  }
+  InputCanvas* LoadInto(InputCanvas* canvas, const char* code, int nCount) {
     if (!canvas) return nullptr;
     CHART_REQUEST_INFO& request = canvas->GetChartPropertyP()->request;
     request.chartkind = 0;
@@ -446,6 +453,35 @@ TEST_F(CanvasInputTest, PointTrackingCommandsMoveTheLineOnAnotherCanvas) {
   canvas->RedrawAll();
   canvas->OnToolCommand(0, static_cast<LONG>(stamps[10] / 10000000000LL), static_cast<ULONG>(stamps[10] % 10000000000LL));
   EXPECT_LE(First(canvas), 10);
+}
+
+TEST_F(CanvasInputTest, ATrackingLineDraggedOnOneCanvasIsFollowedOnTheOther) {
+  InputCanvas* source = Load();
+  ASSERT_NE(source, nullptr);
+  InputCanvas* other = LoadInNewView("cu2701", 300);
+  ASSERT_NE(other, nullptr);
+  source->RedrawAll();
+  other->RedrawAll();
+  frame_->SendMessage(WM_COMMAND, 33078);  // point tracking within the frame
+  ASSERT_EQ(source->GetToolKind(), kTrackingToolKind);
+  CXPoint* x = source->GetXPoint();
+  const int at = x->FindIndex(x->GetLastRealDateTime()) - 8;
+  int count = 0;
+  const LONGLONG* stamps = x->GetDateTimeList(count);
+  const CPoint press = AtBar(source, at);
+  Send(source, WM_LBUTTONDOWN, MK_LBUTTON, press);
+  auto* followed = dynamic_cast<CVerticalLine*>(other->GetTrackingLine());
+  ASSERT_NE(followed, nullptr) << "the other canvas starts its line";
+  EXPECT_EQ(followed->GetDateTime(), stamps[at]);
+  EXPECT_EQ(other->GetTrackingState(), '1');
+  const CPoint moved = AtBar(source, at + 3);
+  Send(source, WM_MOUSEMOVE, MK_LBUTTON, moved);
+  EXPECT_EQ(other->GetXPoint()->GetLastDateTime(), stamps[at + 3]) << "its cursor bar follows";
+  Send(source, WM_LBUTTONUP, 0, moved);
+  EXPECT_EQ(other->GetTrackingState(), '0');
+  EXPECT_EQ(source->GetSelectObject(), nullptr);
+  CStratlabChart::EndTracking();
+  EXPECT_EQ(other->GetTrackingLine(), nullptr) << "the end of tracking takes the lines away";
 }
 
 TEST_F(CanvasInputTest, TheHoverCrossLineStartsAfterTheAnchorAndEndsWhenThePointerLeaves) {
