@@ -6,6 +6,7 @@
 #include <new>
 
 #include "canvas/canvas.h"
+#include "canvas/canvas_property.h"
 #include "legacykit.h"
 #include "objects/stock.h"
 #include "series/subcanvas.h"
@@ -71,13 +72,17 @@ void CPriceChart::SetData(CDataObjectArray* pData) {
   GetRecordRange(&low, &high);
   SetDataRange(low, high);
   if (m_pStock) CChartObject::SetScaleMode(m_pStock->GetChartProperty().yaxis.yaxis_format & ~0xF0);
+  // The view shows every derived bar and the margin after them.
+  CCanvas* canvas = m_pChartCanvas ? m_pChartCanvas : GetCanvas();
+  if (canvas && canvas->GetViewWnd() && m_pXPoint == canvas->GetXPoint())
+    canvas->SetViewBarCount(static_cast<int>(derived->GetSize()) + canvas->GetCanvasProperty()->etc.MaginCount, 0);
 }
 
 void CPriceChart::Attach(CDataObjectArray* pData, CXPoint* pXPoint, CSubCanvas* pSubCanvas) {
   SetSubCanvas(pSubCanvas);
   SetXPoint(pXPoint);
   try {
-    SetData(pData);
+    SetDataOrReset(pData);
   } catch (CTivException* e) {
     legacykit::ScreenMsgBox(5, 0, GetCanvas(), MB_OK | MB_ICONERROR, e->GetErrorMessage());
     e->Delete();
