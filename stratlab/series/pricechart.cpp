@@ -316,6 +316,7 @@ int CPFChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   const int count = static_cast<int>(pBars->GetSize());
   if (count == 0 || nNew < 0 || nNew >= count) return 0;
   m_pSource = pBars;
+  if (m_chSavedTrend == 'I') return RebuildFromStart(pBars);
   // The last bar's work is undone; an extension gets the record and bar it extended back.
   const int previous = m_nLastResult;
   // The first record this update touches; the boxes are laid anew from there.
@@ -685,6 +686,7 @@ int CRenkoChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   const int count = static_cast<int>(pBars->GetSize());
   if (count == 0 || nNew < 0 || nNew >= count) return 0;
   m_pSource = pBars;
+  if (m_chSavedTrend == 'I') return RebuildFromStart(pBars);
   const int previous = m_nLastResult;
   if (previous != 0) {
     // Off come the last bar's bricks, its first one (number 0) included.
@@ -840,6 +842,7 @@ int CTlbChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   const int count = static_cast<int>(pBars->GetSize());
   if (count == 0 || nNew < 0 || nNew >= count) return 0;
   m_pSource = pBars;
+  if (m_Saved.trend == 'I') return RebuildFromStart(pBars);
   const int previous = m_State.result;
   if (previous == 1 && !m_pRecords->empty() && m_pDerived->GetSize() > 0) {
     m_pRecords->pop_back();
@@ -1049,6 +1052,7 @@ int CTurnLineChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   const int count = static_cast<int>(pBars->GetSize());
   if (count == 0 || nNew < 0 || nNew >= count) return 0;
   m_pSource = pBars;
+  if (m_chSavedTrend == 'I') return RebuildFromStart(pBars);
   const int previous = m_nLastResult;
   size_t firstChanged = std::numeric_limits<size_t>::max();
   if (previous != 0 && m_pRecords->size() > 1) {

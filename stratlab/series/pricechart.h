@@ -27,6 +27,9 @@ struct PRICE_RECORD {
 
 using PriceRecords = std::vector<PRICE_RECORD>;
 
+// The edit tag of the charts that have a property dialog.
+constexpr int kPriceOnlyEditTag = 424080;
+
 // A rounded step for the price range at the decimals: 2, 5 or 10 times a power of ten of
 // hundredths of the range's units (the automatic box size).
 STRATLAB_API double CalcNiceStep(int nDecimals, double dHigh, double dLow);
@@ -66,6 +69,9 @@ class STRATLAB_API CPriceChart : public CBasicChart {
   // read.
   void ShiftAnchors(int a, int b, int c, int d) override;
   COLORREF GetColor() override;
+  // The pane's index as one int32 (the pane found again by index on load), then the basic
+  // series' record. Archive failures arrive as CTivException.
+  void Serialize(CArchive& ar) override;
   // Mode 0 the data range, modes 1, 4 and 5 the records between the first and the last
   // position's stamps, written to the record's fixed range; mode 2 the fixed range.
   void CalcRange() override;
@@ -92,6 +98,10 @@ class STRATLAB_API CPriceChart : public CBasicChart {
   void DrawMarkAt(CDC* pDC, int x, double dPrice);
   // The records and derived bars emptied (the x mapping takes the empty array).
   void ResetDerived();
+  // A full build in place of an update whose saved state has no direction yet (the last
+  // bar fixed the first one, and a step cannot fix it again); a refusal empties the chart
+  // quietly. 1 always (the chart changed).
+  int RebuildFromStart(CDataObjectArray* pBars);
   PriceRecords* m_pRecords = nullptr;     // owned
   CDataObjectArray* m_pSource = nullptr;  // the series' bars, not owned
   CDataObjectArray* m_pDerived = nullptr;  // owned; also the chart's bars
@@ -105,6 +115,8 @@ class STRATLAB_API CPFChart : public CPriceChart {
   CPFChart(CCanvas* pCanvas, CStock* pStock, int nObjectKind = CHART_OBJECT_PF);
 
   CDataObjectArray* BuildDerivedBars(CDataObjectArray* pSource, PriceRecords* pRecords) override;
+  // The chart's property dialog.
+  int GetEditTag() override { return kPriceOnlyEditTag; }
 
   // value + amount rising, value - amount otherwise.
   virtual double ApplyReversal(double dValue, double dAmount, char chDirection);
@@ -198,6 +210,7 @@ class STRATLAB_API CTlbChart : public CPriceChart {
   DECLARE_DYNCREATE(CTlbChart)
  public:
   CTlbChart(CCanvas* pCanvas = nullptr, CStock* pStock = nullptr);
+  int GetEditTag() override { return kPriceOnlyEditTag; }
   CDataObjectArray* BuildDerivedBars(CDataObjectArray* pSource, PriceRecords* pRecords) override;
   // Takes back the last bar's line and steps it again with the new ones; 1 when a line
   // came or went.

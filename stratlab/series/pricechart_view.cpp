@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "canvas/canvas.h"
 #include "canvas/canvas_property.h"
 #include "legacykit.h"
 #include "objects/stock.h"
+#include "platform/afxarch.h"
 #include "series/bartimetext.h"
 #include "series/drawdc.h"
 #include "series/hittest.h"
@@ -166,6 +168,24 @@ void CPriceChart::CalcRange() {
   property->yaxis.yaxis_maxvalue = high;
 }
 
+void CPriceChart::Serialize(CArchive& ar) {
+  try {
+    CCanvas* canvas = m_pChartCanvas ? m_pChartCanvas : GetCanvas();
+    if (ar.IsStoring()) {
+      ar << static_cast<int32_t>(canvas ? canvas->GetSubCanvasIndex(GetSubCanvas()) : -1);
+    } else {
+      int32_t index = -1;
+      ar >> index;
+      if (CSubCanvas* pane = canvas ? canvas->GetSubCanvasAt(index) : nullptr) CDrawObject::SetSubCanvas(pane);
+    }
+    CBasicChart::Serialize(ar);
+  } catch (CTivException*) {
+    throw;
+  } catch (CException* e) {
+    AfxRethrowAsTivException(e);
+  }
+}
+
 // ---- Drawing tools ---------------------------------------------------------------------------
 
 CDrawObject* CPriceChart::CreateToolObject(CSubCanvas* pSubCanvas, int nKind, int x, int y) {
@@ -231,20 +251,24 @@ int CPriceChart::SetDataOrReset(CDataObjectArray* pData) {
   }
 }
 
+int CPriceChart::RebuildFromStart(CDataObjectArray* pBars) {
+  try {
+    SetData(pBars);
+  } catch (CTivException* e) {
+    if (!IsRefusedBuild(e->m_nErrorCode)) throw;
+    e->Delete();
+    m_pSource = pBars;
+    ResetDerived();
+  }
+  return 1;
+}
+
 int CPriceChart::FollowBars(CDataObjectArray* pData, int nNew) {
   if (!pData) return 0;
   if (GetRecordCount() > 0 && m_pDerived) return BuildLevels(pData, nNew);
   // No chart yet (too few bars, or refused before): the bars so far may give one now.
-  try {
-    SetData(pData);
-    return 1;
-  } catch (CTivException* e) {
-    if (!IsRefusedBuild(e->m_nErrorCode)) throw;
-    e->Delete();
-    m_pSource = pData;
-    if (!m_pRecords || !m_pDerived) ResetDerived();
-    return 0;
-  }
+  RebuildFromStart(pData);
+  return GetRecordCount() > 0 ? 1 : 0;
 }
 
 // ---- Turn line ----------------------------------------------------------------------------------
