@@ -447,7 +447,7 @@ TEST_F(CanvasDataTest, PriceOnlyKindsLoadAndDrawTheirDerivedBars) {
     int kind;
     const char* picture;
   } cases[] = {{1, "three_line_break.png"}, {2, "point_and_figure.png"}, {3, "swing.png"}, {4, "kagi.png"},
-               {5, "renko.png"}};
+               {5, "renko.png"}, {6, "turn_line.png"}};
   for (const auto& c : cases) {
     frame_ = MakeFrame(CHARTMODE_REALTIME);
     ASSERT_NE(frame_, nullptr);

@@ -2,11 +2,15 @@
 // entries, tools bound to the derived bars, refused builds and arriving bars.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "legacykit.h"
 #include "pixelcanvas.h"
+#include "platform/testing/capture.h"
 #include "series/pricechart.h"
 #include "series/subcanvas.h"
 #include "series_fixture.h"
@@ -373,6 +377,45 @@ TEST_F(PriceOnlyPaneTest, ArrivingBarsReachTheDerivedChartThroughTheSeries) {
   EXPECT_EQ(stock_.DrawAutoUpdate(), 1);
   EXPECT_EQ(chart->GetRecordCount(), 2) << "the changed bar's bricks taken back";
   EXPECT_EQ(X()->GetDataCount(), 2);
+}
+
+// Pictures of every kind: from the construction tables' closes, and from a random walk of
+// 500 bars.
+TEST_F(PriceOnlyPaneTest, PicturesOfEveryKind) {
+  struct {
+    int kind;
+    const char* name;
+    std::vector<double> closes;
+    double box, walkBox;
+  } cases[] = {
+      {2, "point_and_figure", {10, 13, 15, 11, 12, 16}, 1, 1},
+      {3, "swing", {10, 11, 12, 13, 11, 10, 14}, 2, 2},
+      {4, "kagi", {10, 12, 13, 9, 12, 10, 14}, 2, 2},
+      {1, "three_line_break", {10, 11, 12, 13, 10.5, 9.9, 12.5, 9}, 0, 0},
+      {5, "renko", {100, 100.5, 101, 103.5, 102.4, 101.9, 105}, 1, 1},
+      {6, "turn_line", {100, 103, 106, 110, 112, 106, 98}, 5, 3},
+  };
+  std::mt19937 random(11);
+  std::normal_distribution<double> move(0, 1.0);
+  std::vector<double> walk{100};
+  for (int i = 1; i < 500; ++i) walk.push_back(std::round((walk.back() + move(random)) * 100) / 100);
+  const std::string dir = std::string(SCREENSHOT_DIR) + "/price-only";
+  std::filesystem::create_directories(dir);
+  for (const auto& c : cases) {
+    for (const bool table : {true, false}) {
+      const int width = table ? 320 : 800, height = table ? 200 : 300;
+      pane_.SetLayoutRects(CRect(0, 0, width, height), CRect(), CRect());
+      X()->SetViewWidth(width);
+      CPriceChart* chart = Make(c.kind, table ? c.closes : walk, table ? c.box : c.walkBox);
+      ASSERT_GT(chart->GetRecordCount(), 0) << c.name;
+      Layout(std::max(2.0, std::min(30.0, (width - 10.0) / chart->GetRecordCount())));
+      stratlabtest::PixelCanvas picture(width, height);
+      chart->Draw(&picture.dc());
+      EXPECT_FALSE(picture.Painted(kPaper).IsRectEmpty()) << c.name;
+      const std::string file = dir + "/" + c.name + (table ? "_table.png" : "_walk.png");
+      EXPECT_TRUE(platform::test::SaveBitmapToPng(picture.bitmap(), file)) << file;
+    }
+  }
 }
 
 }  // namespace pricechart_view_test
