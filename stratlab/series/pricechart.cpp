@@ -82,7 +82,13 @@ void CPriceChart::Attach(CDataObjectArray* pData, CXPoint* pXPoint, CSubCanvas* 
   SetSubCanvas(pSubCanvas);
   SetXPoint(pXPoint);
   try {
-    SetDataOrReset(pData);
+    // A chart made before its bars arrive waits for them without a word.
+    if (!pData || pData->GetSize() == 0) {
+      m_pSource = pData;
+      ResetDerived();
+    } else {
+      SetDataOrReset(pData);
+    }
   } catch (CTivException* e) {
     legacykit::ScreenMsgBox(5, 0, GetCanvas(), MB_OK | MB_ICONERROR, e->GetErrorMessage());
     e->Delete();

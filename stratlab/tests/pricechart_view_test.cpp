@@ -379,6 +379,33 @@ TEST_F(PriceOnlyPaneTest, ArrivingBarsReachTheDerivedChartThroughTheSeries) {
   EXPECT_EQ(X()->GetDataCount(), 2);
 }
 
+// The x mapping takes the derived bars again only when an update changed them.
+TEST_F(PriceOnlyPaneTest, AnUpdateThatChangesNothingLeavesTheMappingAlone) {
+  struct {
+    int kind;
+    std::vector<double> closes;
+    double box, still, moves;  // a last close that changes nothing, and one that does
+  } cases[] = {
+      {2, {10, 13, 15, 11, 12}, 1, 13, 10},
+      {5, {100, 101, 101.5}, 1, 101.7, 103},
+      {1, {10, 11, 12, 12}, 0, 11.5, 13},
+      {6, {100, 110, 108}, 5, 107, 103},
+  };
+  for (const auto& c : cases) {
+    CPriceChart* chart = Make(c.kind, c.closes, c.box);
+    const std::string before = std::to_string(chart->GetRecordCount());
+    // The own-property flag goes whenever the mapping is loaded.
+    X()->SetOwnProperty(1);
+    bars_[bars_.GetSize() - 1].close = c.still;
+    EXPECT_EQ(chart->BuildLevels(&bars_, 0), 0) << c.kind;
+    EXPECT_EQ(X()->GetOwnProperty(), 1) << c.kind;
+    bars_[bars_.GetSize() - 1].close = c.moves;
+    EXPECT_EQ(chart->BuildLevels(&bars_, 0), 1) << c.kind;
+    EXPECT_EQ(X()->GetOwnProperty(), 0) << c.kind;
+    EXPECT_EQ(X()->GetDataCount(), chart->GetRecordCount()) << c.kind;
+  }
+}
+
 // Pictures of every kind: from the construction tables' closes, and from a random walk of
 // 500 bars.
 TEST_F(PriceOnlyPaneTest, PicturesOfEveryKind) {
