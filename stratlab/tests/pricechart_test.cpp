@@ -6,6 +6,7 @@
 #include <random>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "series/pricechart.h"
@@ -210,7 +211,7 @@ TEST(PriceChart, UpdatesFollowTheFullBuild) {
   std::vector<double> walk{100};
   for (int i = 1; i < 1000; ++i) walk.push_back(std::round((walk.back() + move(random)) * 100) / 100);
   for (int kind : {1, 2, 3, 4, 5, 6}) {
-    for (int block : {1, 7}) {
+    for (const auto [block, start] : {std::pair{1, 50}, std::pair{7, 50}, std::pair{1, 2}}) {
       const Built full = Build(kind, walk, 1);
       ASSERT_EQ(full.error, 0u);
       CountingStock stock(nullptr);
@@ -224,22 +225,21 @@ TEST(PriceChart, UpdatesFollowTheFullBuild) {
       std::vector<seriestests::BarShape> shapes;
       for (double c : walk) shapes.push_back({c, c, c, c});
       const std::vector<LONGLONG> days = seriestests::Days(static_cast<int>(walk.size()));
-      const int start = 50;
       auto bars = seriestests::MakeBars(std::vector<LONGLONG>(days.begin(), days.begin() + start),
                                         std::vector<seriestests::BarShape>(shapes.begin(), shapes.begin() + start));
-      priced->SetData(bars.get());
+      priced->FollowBars(bars.get(), 0);  // a full build once the bars give one
       for (int i = start; i < static_cast<int>(walk.size()); i += block) {
         const int n = std::min(block, static_cast<int>(walk.size()) - i);
         for (int k = 0; k < n; ++k) bars->Add(seriestests::MakeBar(days[i + k], shapes[i + k]));
-        priced->BuildLevels(bars.get(), n);
+        priced->FollowBars(bars.get(), n);
       }
       std::vector<PRICE_RECORD> updated;
       for (int i = 0; i < priced->GetRecordCount(); ++i) updated.push_back(*priced->GetRecord(i));
-      EXPECT_EQ(Describe(updated), Describe(full.records)) << "kind " << kind << ", blocks of " << block;
+      EXPECT_EQ(Describe(updated), Describe(full.records)) << "kind " << kind << ", blocks of " << block << " from " << start;
       std::vector<LONGLONG> stamps, fullStamps;
       for (const PRICE_RECORD& r : updated) stamps.push_back(r.stamp);
       for (const PRICE_RECORD& r : full.records) fullStamps.push_back(r.stamp);
-      EXPECT_EQ(stamps, fullStamps) << "kind " << kind << ", blocks of " << block;
+      EXPECT_EQ(stamps, fullStamps) << "kind " << kind << ", blocks of " << block << " from " << start;
       EXPECT_EQ(priced->GetData()->GetSize(), priced->GetRecordCount());
     }
   }

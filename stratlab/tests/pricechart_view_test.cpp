@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "legacykit.h"
 #include "pixelcanvas.h"
+#include "platform/afxarch.h"
 #include "platform/testing/capture.h"
 #include "series/pricechart.h"
 #include "series/subcanvas.h"
@@ -404,6 +406,52 @@ TEST_F(PriceOnlyPaneTest, AnUpdateThatChangesNothingLeavesTheMappingAlone) {
     EXPECT_EQ(X()->GetOwnProperty(), 0) << c.kind;
     EXPECT_EQ(X()->GetDataCount(), chart->GetRecordCount()) << c.kind;
   }
+}
+
+TEST_F(PriceOnlyPaneTest, TheArchiveStartsWithThePaneIndexAndTheDialogIsNamed) {
+  canvas_.AddSubCanvas();
+  CSubCanvas* second = canvas_.AddSubCanvas();
+  stock_.Record().request.chartkind = 6;
+  CTurnLineChart chart(&canvas_, &stock_);
+  chart.SetSubCanvas(second);
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    chart.Serialize(ar);
+    ar.Close();
+  }
+  file.SeekToBegin();
+  int32_t index = -1;
+  ASSERT_EQ(file.Read(&index, sizeof index), sizeof index);
+  EXPECT_EQ(index, canvas_.GetSubCanvasIndex(second));
+  file.SeekToBegin();
+  CTurnLineChart loaded(&canvas_, &stock_);
+  {
+    CArchive ar(&file, CArchive::load);
+    loaded.Serialize(ar);
+  }
+  EXPECT_EQ(loaded.GetSubCanvas(), second);
+  // A record cut short arrives as the system's exception.
+  CMemFile cut;
+  cut.Write(&index, 2);
+  cut.SeekToBegin();
+  CTurnLineChart broken(&canvas_, &stock_);
+  bool raised = false;
+  try {
+    CArchive ar(&cut, CArchive::load);
+    broken.Serialize(ar);
+  } catch (CTivException* e) {
+    raised = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(chart.GetEditTag(), kPriceOnlyEditTag);
+  EXPECT_EQ(CTlbChart().GetEditTag(), kPriceOnlyEditTag);
+  EXPECT_EQ(CPriceChart().GetEditTag(), 0);
+  EXPECT_EQ(chart.GetColor(), kRise);
+  loaded.SetSubCanvas(nullptr);
+  chart.SetSubCanvas(nullptr);
+  broken.SetSubCanvas(nullptr);
 }
 
 // Pictures of every kind: from the construction tables' closes, and from a random walk of
