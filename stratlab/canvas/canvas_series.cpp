@@ -12,6 +12,7 @@
 #include "objects/stock.h"
 #include "reports/dataviewwnd.h"
 #include "series/basicchart.h"
+#include "series/pricechart.h"
 #include "series/subcanvas.h"
 #include "series/xpoint.h"
 #include "stratlab/chartview.h"
@@ -162,7 +163,10 @@ void CCanvas::FinishMainStockApply(int nHadMain, CStockBase* pStock) {
   CStock* stock = dynamic_cast<CStock*>(pStock);
   if (nHadMain && stock) {
     // The series took new bars: its chart follows them.
-    if (auto* chart = dynamic_cast<CBasicChart*>(stock->GetPriceChart())) chart->SetData(stock->GetStockDynamicList());
+    if (auto* derived = dynamic_cast<CPriceChart*>(stock->GetPriceChart()))
+      derived->SetDataOrReset(stock->GetStockDynamicList());
+    else if (auto* chart = dynamic_cast<CBasicChart*>(stock->GetPriceChart()))
+      chart->SetData(stock->GetStockDynamicList());
     if (stock->GetChartKind() == 0) MergeTimeAxis();
   }
   m_pXPoint->ScrollToEnd();

@@ -60,6 +60,10 @@ int CStock::DrawAutoUpdate() {
   CCanvas* canvas = GetCanvas();
   auto* chart = dynamic_cast<CBasicChart*>(m_pPriceChart);
   if (status == 0 || !canvas || !chart) return 0;
+  if (auto* derived = dynamic_cast<CPriceChart*>(chart)) {
+    derived->FollowBars(GetStockDynamicList(), status == 2 ? appended : 0);
+    return 1;
+  }
   if (GetChartKind() == 0 && status == 2 && appended > 0) {
     // New bars: their stamps join the shared axis, and the chart's index follows.
     const CHART_REQUEST_INFO& request = m_Property.request;

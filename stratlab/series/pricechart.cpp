@@ -6,6 +6,7 @@
 #include <new>
 
 #include "canvas/canvas.h"
+#include "canvas/canvas_property.h"
 #include "legacykit.h"
 #include "objects/stock.h"
 #include "series/subcanvas.h"
@@ -71,13 +72,23 @@ void CPriceChart::SetData(CDataObjectArray* pData) {
   GetRecordRange(&low, &high);
   SetDataRange(low, high);
   if (m_pStock) CChartObject::SetScaleMode(m_pStock->GetChartProperty().yaxis.yaxis_format & ~0xF0);
+  // The view shows every derived bar and the margin after them.
+  CCanvas* canvas = m_pChartCanvas ? m_pChartCanvas : GetCanvas();
+  if (canvas && canvas->GetViewWnd() && m_pXPoint == canvas->GetXPoint())
+    canvas->SetViewBarCount(static_cast<int>(derived->GetSize()) + canvas->GetCanvasProperty()->etc.MaginCount, 0);
 }
 
 void CPriceChart::Attach(CDataObjectArray* pData, CXPoint* pXPoint, CSubCanvas* pSubCanvas) {
   SetSubCanvas(pSubCanvas);
   SetXPoint(pXPoint);
   try {
-    SetData(pData);
+    // A chart made before its bars arrive waits for them without a word.
+    if (!pData || pData->GetSize() == 0) {
+      m_pSource = pData;
+      ResetDerived();
+    } else {
+      SetDataOrReset(pData);
+    }
   } catch (CTivException* e) {
     legacykit::ScreenMsgBox(5, 0, GetCanvas(), MB_OK | MB_ICONERROR, e->GetErrorMessage());
     e->Delete();
@@ -311,6 +322,7 @@ int CPFChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   const int count = static_cast<int>(pBars->GetSize());
   if (count == 0 || nNew < 0 || nNew >= count) return 0;
   m_pSource = pBars;
+  if (m_chSavedTrend == 'I') return RebuildFromStart(pBars);
   // The last bar's work is undone; an extension gets the record and bar it extended back.
   const int previous = m_nLastResult;
   // The first record this update touches; the boxes are laid anew from there.
@@ -680,6 +692,7 @@ int CRenkoChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   const int count = static_cast<int>(pBars->GetSize());
   if (count == 0 || nNew < 0 || nNew >= count) return 0;
   m_pSource = pBars;
+  if (m_chSavedTrend == 'I') return RebuildFromStart(pBars);
   const int previous = m_nLastResult;
   if (previous != 0) {
     // Off come the last bar's bricks, its first one (number 0) included.
@@ -835,6 +848,7 @@ int CTlbChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   const int count = static_cast<int>(pBars->GetSize());
   if (count == 0 || nNew < 0 || nNew >= count) return 0;
   m_pSource = pBars;
+  if (m_Saved.trend == 'I') return RebuildFromStart(pBars);
   const int previous = m_State.result;
   if (previous == 1 && !m_pRecords->empty() && m_pDerived->GetSize() > 0) {
     m_pRecords->pop_back();
@@ -1044,6 +1058,7 @@ int CTurnLineChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   const int count = static_cast<int>(pBars->GetSize());
   if (count == 0 || nNew < 0 || nNew >= count) return 0;
   m_pSource = pBars;
+  if (m_chSavedTrend == 'I') return RebuildFromStart(pBars);
   const int previous = m_nLastResult;
   size_t firstChanged = std::numeric_limits<size_t>::max();
   if (previous != 0 && m_pRecords->size() > 1) {

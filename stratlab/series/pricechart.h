@@ -27,6 +27,9 @@ struct PRICE_RECORD {
 
 using PriceRecords = std::vector<PRICE_RECORD>;
 
+// The edit tag of the charts that have a property dialog.
+constexpr int kPriceOnlyEditTag = 424080;
+
 // A rounded step for the price range at the decimals: 2, 5 or 10 times a power of ten of
 // hundredths of the range's units (the automatic box size).
 STRATLAB_API double CalcNiceStep(int nDecimals, double dHigh, double dLow);
@@ -54,6 +57,31 @@ class STRATLAB_API CPriceChart : public CBasicChart {
   void Attach(CDataObjectArray* pData, CXPoint* pXPoint, CSubCanvas* pSubCanvas) override;
   int GetMarkPrice(int nIndex, char chSide, double* pOut) override;
   void GetAnchorRange(double* pFirst, double* pSecond) override;
+  // The record at the x mapping's index is hit inside its column (the body width on both
+  // sides of the bar x, its low to its high) grown by 3 pixels.
+  CDrawObject* HitTestSeries(int x, int y, int nIndex, int nBarX) override;
+  // Title and period, the box text, the stamp's date, then the prices of the record's bar.
+  void GetCaptionText(LONGLONG llStamp, int nIndex, CString* pText) override;
+  // A tool placed in the pane, bounded by the first and last records' stamps and the
+  // series' stamps; null (the tool discarded) when it does not take the placement.
+  CDrawObject* CreateToolObject(CSubCanvas* pSubCanvas, int nKind, int x, int y) override;
+  // The series' tools and other objects follow the derived range; the arguments are not
+  // read.
+  void ShiftAnchors(int a, int b, int c, int d) override;
+  COLORREF GetColor() override;
+  // The pane's index as one int32 (the pane found again by index on load), then the basic
+  // series' record. Archive failures arrive as CTivException.
+  void Serialize(CArchive& ar) override;
+  // Mode 0 the data range, modes 1, 4 and 5 the records between the first and the last
+  // position's stamps, written to the record's fixed range; mode 2 the fixed range.
+  void CalcRange() override;
+
+  // A full build whose refusal (41001 to 41003) is shown in the canvas's message box and
+  // leaves the chart without records; 1 when built. Other exceptions pass on.
+  int SetDataOrReset(CDataObjectArray* pData);
+  // New bars of the series (nNew of them, 0 when only the last changed) through
+  // BuildLevels; a chart without records tries a full build instead, quietly.
+  int FollowBars(CDataObjectArray* pData, int nNew);
 
   int GetRecordCount() const { return m_pRecords ? static_cast<int>(m_pRecords->size()) : 0; }
   PRICE_RECORD* GetRecord(int nIndex) const;
@@ -62,8 +90,18 @@ class STRATLAB_API CPriceChart : public CBasicChart {
   // included); -100..100 without one, v +- 5 % for a single value v.
   void GetRecordRange(double* pLow, double* pHigh, LONGLONG llFirst, LONGLONG llLast) const;
   void GetRecordRange(double* pLow, double* pHigh) const;
+  // The index of the first record with the stamp from nFrom on; -1 when none.
+  int FindRecord(LONGLONG llStamp, int nFrom = 0) const;
 
  protected:
+  // Inverts the tracker square at (x, y(dPrice)) inside the plotting rectangle.
+  void DrawMarkAt(CDC* pDC, int x, double dPrice);
+  // The records and derived bars emptied (the x mapping takes the empty array).
+  void ResetDerived();
+  // A full build in place of an update whose saved state has no direction yet (the last
+  // bar fixed the first one, and a step cannot fix it again); a refusal empties the chart
+  // quietly. 1 always (the chart changed).
+  int RebuildFromStart(CDataObjectArray* pBars);
   PriceRecords* m_pRecords = nullptr;     // owned
   CDataObjectArray* m_pSource = nullptr;  // the series' bars, not owned
   CDataObjectArray* m_pDerived = nullptr;  // owned; also the chart's bars
@@ -77,6 +115,8 @@ class STRATLAB_API CPFChart : public CPriceChart {
   CPFChart(CCanvas* pCanvas, CStock* pStock, int nObjectKind = CHART_OBJECT_PF);
 
   CDataObjectArray* BuildDerivedBars(CDataObjectArray* pSource, PriceRecords* pRecords) override;
+  // The chart's property dialog.
+  int GetEditTag() override { return kPriceOnlyEditTag; }
 
   // value + amount rising, value - amount otherwise.
   virtual double ApplyReversal(double dValue, double dAmount, char chDirection);
@@ -109,6 +149,10 @@ class STRATLAB_API CPFChart : public CPriceChart {
   virtual void DrawRecord(CDC* pDC, int x, int nSpacing, int* pPrevX, const PRICE_RECORD* pRecord, double dBox,
                           int* pLastBottomY, int* pLastTopY);
 
+  // At the record with the stamp: half a box under a rising record's high, a falling
+  // record's low.
+  void DrawTrackerMark(CDC* pDC, int x, LONGLONG llStamp, int nIndex) override;
+
   // The box (brick, percentage) of the series' record.
   double GetBoxSize() const;
   int GetLastStepResult() const { return m_nLastResult; }
@@ -125,7 +169,8 @@ class STRATLAB_API CPFChart : public CPriceChart {
   double m_dLast = 0;
   CPen* m_pUpPen = nullptr;    // alive during Draw
   CPen* m_pDownPen = nullptr;
-  // The Kagi line's state during Draw: the last shoulder and waist, and whether it is thick.
+  // The Kagi line's state during Draw: the last shoulder and waist, and whether it is thick
+  // (the turn line's colour flag: 1 up colour, 0 down colour).
   double m_dShoulder = 0, m_dWaist = 0;
   int m_nThick = -1;
   DATA_OBJECT m_SavedBar{};
@@ -165,6 +210,7 @@ class STRATLAB_API CTlbChart : public CPriceChart {
   DECLARE_DYNCREATE(CTlbChart)
  public:
   CTlbChart(CCanvas* pCanvas = nullptr, CStock* pStock = nullptr);
+  int GetEditTag() override { return kPriceOnlyEditTag; }
   CDataObjectArray* BuildDerivedBars(CDataObjectArray* pSource, PriceRecords* pRecords) override;
   // Takes back the last bar's line and steps it again with the new ones; 1 when a line
   // came or went.
@@ -173,6 +219,8 @@ class STRATLAB_API CTlbChart : public CPriceChart {
   // Line boxes laid out from the right, touching: rising hollow in the up colour, falling
   // filled in the down colour.
   void Draw(CDC* pDC) override;
+  // At a rising line's high, a falling line's low.
+  void DrawTrackerMark(CDC* pDC, int x, LONGLONG llStamp, int nIndex) override;
 
  private:
   struct LineState {
@@ -207,6 +255,17 @@ class STRATLAB_API CTurnLineChart : public CPFChart {
   int BuildLevels(CDataObjectArray* pBars, int nNew) override;
   // 0 for a filler record.
   int IsBarCaptioned(int nRecord) override;
+  // "转换比率(p)" with the percentage to four decimals.
+  int GetBoxCaption(CString* pOut) override;
+  // The line from the last turning point to the next one, switching from the up to the
+  // down colour where a falling line passes the last bottom and back where a rising line
+  // passes the last top; fillers are passed over.
+  void DrawRecord(CDC* pDC, int x, int nSpacing, int* pPrevX, const PRICE_RECORD* pRecord, double dBox,
+                  int* pLastBottomY, int* pLastTopY) override;
+  // Within 3 pixels of the segment between the real records around the point.
+  CDrawObject* HitTestSeries(int x, int y, int nIndex, int nBarX) override;
+  // A mark at the end of every real record in view.
+  void DrawTracker(CDC* pDC) override;
 
  private:
   // Inserts the fillers in front of every record from nFrom on, the level starting at the

@@ -21,6 +21,7 @@
 #include "series/pricechart.h"
 #include "series/subcanvas.h"
 #include "series/xpoint.h"
+#include "tools/tool_object.h"
 
 namespace canvas_data_test {
 
@@ -450,7 +451,7 @@ TEST_F(CanvasDataTest, PriceOnlyKindsLoadAndDrawTheirDerivedBars) {
     int kind;
     const char* picture;
   } cases[] = {{1, "three_line_break.png"}, {2, "point_and_figure.png"}, {3, "swing.png"}, {4, "kagi.png"},
-               {5, "renko.png"}};
+               {5, "renko.png"}, {6, "turn_line.png"}};
   for (const auto& c : cases) {
     frame_ = MakeFrame(CHARTMODE_REALTIME);
     ASSERT_NE(frame_, nullptr);
@@ -480,6 +481,64 @@ TEST_F(CanvasDataTest, PriceOnlyKindsLoadAndDrawTheirDerivedBars) {
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(), dir + "/" + c.picture));
   }
+}
+
+// A price-only main chart on the canvas: a tool pressed onto a derived bar takes that bar,
+// and bars that arrive reach the derived chart and the canvas's axis.
+TEST_F(CanvasDataTest, PriceOnlyChartsTakeToolsAndArrivingBars) {
+  frame_ = MakeFrame(CHARTMODE_REALTIME);
+  ASSERT_NE(frame_, nullptr);
+  frame_->recording = false;
+  CCanvas* canvas = frame_->CreateCanvas(1, 0);
+  ASSERT_NE(canvas, nullptr);
+  CHART_PROPERTY* property = canvas->GetChartPropertyP();
+  property->request.chartkind = 5;
+  property->request.bongjugi_kind = 1;
+  property->request.bongjugi = 60;
+  property->request.bongcount = 600;
+  ASSERT_TRUE(canvas->ChangeMainCode("cu2701"));
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  CStock* main = canvas->GetMainStock();
+  ASSERT_NE(main, nullptr);
+  auto* chart = dynamic_cast<CPriceChart*>(main->GetPriceChart());
+  ASSERT_NE(chart, nullptr);
+  canvas->RedrawAll();
+  const int records = chart->GetRecordCount();
+  ASSERT_GE(records, 3);
+  CXPoint* x = canvas->GetXPoint();
+  int positions = 0;
+  const XPOINT_POSITION* list = x->GetPositionList(positions);
+  ASSERT_GE(positions, 2);
+  EXPECT_EQ(list[0].stamp, chart->GetRecord(0)->stamp) << "the view shows every derived bar";
+
+  canvas->SetToolKind(TOOL_KIND_TREND_LINE);
+  CSubCanvas* pane = canvas->GetSubCanvasAt(0);
+  const CRect rc = pane->GetChartRect();
+  int at = 1;
+  while (at < positions - 1 && list[at].stamp != chart->GetRecord(1)->stamp) ++at;
+  auto* tool = dynamic_cast<CToolObject*>(canvas->PlaceToolAtPoint(0, list[at].x, rc.CenterPoint().y, nullptr));
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(main->HasDrawingTool(tool), 1);
+  TOOL_POINT points[3];
+  ASSERT_GE(tool->GetToolPoints(points, 3), 1);
+  EXPECT_EQ(points[0].stamp, chart->GetRecord(1)->stamp);
+  canvas->SetToolKind(0);
+
+  // A bar far above the last brick: new bricks, and the axis holds them.
+  CDataObjectArray* bars = main->GetStockDynamicList();
+  DATA_OBJECT next = bars->GetAt(bars->GetSize() - 1);
+  const double brick = main->GetChartProperty().display.line.value;
+  next.firstKey = next.secondKey = next.alignKey = legacykit::GetNextDtimeBySec(next.firstKey, 60);
+  next.close = next.high = chart->GetRecord(records - 1)->high + 3.5 * brick;
+  CDataObjectArray added;
+  added.Add(next);
+  ASSERT_EQ(main->AppendStockData(&added, 0), 1);
+  int appended = 0, removed = 0;
+  main->SetUpdateNoFormulaData(appended, removed);
+  EXPECT_GE(chart->GetRecordCount(), records + 3);
+  EXPECT_EQ(chart->GetBarCount(), chart->GetRecordCount());
+  EXPECT_EQ(x->FindIndex(chart->GetRecord(chart->GetRecordCount() - 1)->stamp), x->FindIndex(x->GetLastRealDateTime()));
+  canvas->RedrawAll();
 }
 
 TEST_F(CanvasDataTest, SameNamedPriceChartsAreNumberedApart) {

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "series/pricechart.h"
@@ -209,7 +211,7 @@ TEST(PriceChart, UpdatesFollowTheFullBuild) {
   std::vector<double> walk{100};
   for (int i = 1; i < 1000; ++i) walk.push_back(std::round((walk.back() + move(random)) * 100) / 100);
   for (int kind : {1, 2, 3, 4, 5, 6}) {
-    for (int block : {1, 7}) {
+    for (const auto [block, start] : {std::pair{1, 50}, std::pair{7, 50}, std::pair{1, 2}}) {
       const Built full = Build(kind, walk, 1);
       ASSERT_EQ(full.error, 0u);
       CountingStock stock(nullptr);
@@ -223,20 +225,85 @@ TEST(PriceChart, UpdatesFollowTheFullBuild) {
       std::vector<seriestests::BarShape> shapes;
       for (double c : walk) shapes.push_back({c, c, c, c});
       const std::vector<LONGLONG> days = seriestests::Days(static_cast<int>(walk.size()));
-      const int start = 50;
       auto bars = seriestests::MakeBars(std::vector<LONGLONG>(days.begin(), days.begin() + start),
                                         std::vector<seriestests::BarShape>(shapes.begin(), shapes.begin() + start));
-      priced->SetData(bars.get());
+      priced->FollowBars(bars.get(), 0);  // a full build once the bars give one
       for (int i = start; i < static_cast<int>(walk.size()); i += block) {
         const int n = std::min(block, static_cast<int>(walk.size()) - i);
         for (int k = 0; k < n; ++k) bars->Add(seriestests::MakeBar(days[i + k], shapes[i + k]));
-        priced->BuildLevels(bars.get(), n);
+        priced->FollowBars(bars.get(), n);
       }
       std::vector<PRICE_RECORD> updated;
       for (int i = 0; i < priced->GetRecordCount(); ++i) updated.push_back(*priced->GetRecord(i));
-      EXPECT_EQ(Describe(updated), Describe(full.records)) << "kind " << kind << ", blocks of " << block;
+      EXPECT_EQ(Describe(updated), Describe(full.records)) << "kind " << kind << ", blocks of " << block << " from " << start;
+      std::vector<LONGLONG> stamps, fullStamps;
+      for (const PRICE_RECORD& r : updated) stamps.push_back(r.stamp);
+      for (const PRICE_RECORD& r : full.records) fullStamps.push_back(r.stamp);
+      EXPECT_EQ(stamps, fullStamps) << "kind " << kind << ", blocks of " << block << " from " << start;
       EXPECT_EQ(priced->GetData()->GetSize(), priced->GetRecordCount());
     }
+  }
+}
+
+// The stamps of the records and of their derived bars, as one text.
+std::string DescribeStamps(const CPriceChart& chart) {
+  std::string text;
+  for (int i = 0; i < chart.GetRecordCount(); ++i) {
+    text += std::to_string(chart.GetRecord(i)->stamp % 1000000000000LL) + "/";
+    const CDataObjectArray* bars = chart.GetData();
+    text += i < bars->GetSize() ? std::to_string(CBasicChart::KeyStamp(bars->GetAt(i)) % 1000000000000LL) : "-";
+    text += " ";
+  }
+  return text;
+}
+
+// The construction tables again, the bars arriving one at a time: the chart is built as
+// soon as the bars give one, then follows each new bar.
+TEST(PriceChart, TablesHoldWhenTheBarsArriveOneByOne) {
+  struct {
+    int kind;
+    std::vector<double> closes;
+    double box;
+  } cases[] = {
+      {2, {10, 12, 13, 11, 9}, 1},
+      {2, {10, 13, 15, 11, 12, 16}, 1},
+      {3, {10, 11, 12, 13, 11, 10, 14}, 2},
+      {4, {10, 12, 13, 9, 12, 10, 14}, 2},
+      {1, {10, 11, 12, 13, 9.5}, 0},
+      {1, {10, 10, 11}, 0},
+      {1, {10, 11, 12, 13, 10.5, 9.9, 12.5, 9}, 0},
+      {5, {100, 100.5, 101, 103.5, 102.4, 101.9, 105}, 1},
+      {5, {100, 100.5, 101, 103.5, 102.4, 101.9, 105, 106}, 1},
+      {5, {100, 100.5, 101, 103.5, 102.4, 101.9, 105, 102.5}, 1},
+      {5, {100, 101, 104.5}, 1},
+      {6, {100, 103, 106, 110, 112, 106, 98}, 5},
+  };
+  for (const auto& c : cases) {
+    CountingStock stock(nullptr);
+    CHART_PROPERTY& record = stock.Record();
+    record.request.chartkind = c.kind;
+    record.display.line.value = c.box;
+    record.code.priceDecimals = 2;
+    std::vector<seriestests::BarShape> shapes;
+    for (double v : c.closes) shapes.push_back({v, v, v, v});
+    const std::vector<LONGLONG> days = seriestests::Days(static_cast<int>(c.closes.size()));
+    auto all = seriestests::MakeBars(days, shapes);
+    std::unique_ptr<CBasicChart> whole(stock.NewPriceChart());
+    auto* full = dynamic_cast<CPriceChart*>(whole.get());
+    ASSERT_NE(full, nullptr);
+    full->SetData(all.get());
+    std::unique_ptr<CBasicChart> chart(stock.NewPriceChart());
+    auto* step = dynamic_cast<CPriceChart*>(chart.get());
+    CDataObjectArray bars;
+    for (size_t i = 0; i < c.closes.size(); ++i) {
+      bars.Add(seriestests::MakeBar(days[i], shapes[i]));
+      step->FollowBars(&bars, 1);
+    }
+    auto records = [](const CPriceChart* p) {
+      return std::vector<PRICE_RECORD>(p->GetRecord(0), p->GetRecord(0) + p->GetRecordCount());
+    };
+    EXPECT_EQ(Describe(records(step)), Describe(records(full))) << "kind " << c.kind;
+    EXPECT_EQ(DescribeStamps(*step), DescribeStamps(*full)) << "kind " << c.kind;
   }
 }
 
