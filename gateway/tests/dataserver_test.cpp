@@ -383,9 +383,13 @@ TEST_F(WaitTableServerTest, PollsGoOutOnTheFirstTickAndThenEveryFifth) {
     size_t at = stats.find("frames=");
     return at == std::string::npos ? -1 : std::atoi(stats.c_str() + at + 7);
   };
+  // The connection's first frames are counted before the count is taken, so that a frame
+  // counted late is not read as a poll.
+  PumpFor(100);
   const int start = polls();  // TR 10 so far
   Tick(1);
-  ASSERT_TRUE(PumpUntil([&] { return polls() == start + 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return polls() >= start + 1; }));
+  EXPECT_EQ(polls(), start + 1);
   // The server answers each poll, which restarts the count: one every fifth tick.
   Tick(4);
   PumpFor(100);

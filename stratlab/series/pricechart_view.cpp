@@ -168,23 +168,7 @@ void CPriceChart::CalcRange() {
   property->yaxis.yaxis_maxvalue = high;
 }
 
-void CPriceChart::Serialize(CArchive& ar) {
-  try {
-    CCanvas* canvas = m_pChartCanvas ? m_pChartCanvas : GetCanvas();
-    if (ar.IsStoring()) {
-      ar << static_cast<int32_t>(canvas ? canvas->GetSubCanvasIndex(GetSubCanvas()) : -1);
-    } else {
-      int32_t index = -1;
-      ar >> index;
-      if (CSubCanvas* pane = canvas ? canvas->GetSubCanvasAt(index) : nullptr) CDrawObject::SetSubCanvas(pane);
-    }
-    CBasicChart::Serialize(ar);
-  } catch (CTivException*) {
-    throw;
-  } catch (CException* e) {
-    AfxRethrowAsTivException(e);
-  }
-}
+void CPriceChart::Serialize(CArchive& ar) { SerializeWithPaneIndex(ar); }
 
 // ---- Drawing tools ---------------------------------------------------------------------------
 
