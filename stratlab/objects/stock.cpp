@@ -64,6 +64,10 @@ int CStock::DrawAutoUpdate() {
     derived->FollowBars(GetStockDynamicList(), status == 2 ? appended : 0);
     return 1;
   }
+  if (auto* volume = dynamic_cast<CVolumeChart*>(chart)) {
+    volume->BuildLevels(GetStockDynamicList(), status == 2 ? appended : 0);
+    return 1;
+  }
   if (GetChartKind() == 0 && status == 2 && appended > 0) {
     // New bars: their stamps join the shared axis, and the chart's index follows.
     const CHART_REQUEST_INFO& request = m_Property.request;

@@ -3,12 +3,14 @@
 // pictures are kept for review.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "canvas/canvas.h"
 #include "canvas/canvas_view.h"
 #include "chart_fixture.h"
+#include "legacykit.h"
 #include "objects/stock.h"
 #include "platform/testing/capture.h"
 #include "series/subcanvas.h"
@@ -94,6 +96,33 @@ TEST_F(VolumeCanvasTest, BothKindsDrawAgainstTheVolumeAxis) {
     EXPECT_NE(tip.Find("收盘价"), -1) << tip.GetString();
     EXPECT_NE(tip.Find("交易量"), -1) << tip.GetString();
   }
+}
+
+TEST_F(VolumeCanvasTest, AnArrivingBarWithAWiderVolumeWidensTheAxisAndRedrawsWhole) {
+  CCanvas* canvas = LoadKind(8);
+  ASSERT_NE(canvas, nullptr);
+  CStock* main = canvas->GetMainStock();
+  ASSERT_NE(main, nullptr);
+  auto* chart = dynamic_cast<CVolumeChart*>(main->GetPriceChart());
+  ASSERT_NE(chart, nullptr);
+  canvas->RedrawAll();
+  ASSERT_EQ(chart->GetFullRedrawFlag(), 0);
+  CDataObjectArray* bars = main->GetStockDynamicList();
+  DATA_OBJECT next = bars->GetAt(bars->GetSize() - 1);
+  double largest = 0;
+  for (int i = 0; i < bars->GetSize(); ++i) largest = std::max(largest, bars->GetAt(i).volume);
+  next.firstKey = next.secondKey = next.alignKey = legacykit::GetNextDtimeBySec(next.firstKey, 86400);
+  next.volume = largest * 2;
+  CDataObjectArray added;
+  added.Add(next);
+  ASSERT_EQ(main->AppendStockData(&added, 0), 1);
+  int appended = 0, removed = 0;
+  main->SetUpdateNoFormulaData(appended, removed);
+  EXPECT_EQ(chart->GetFullRedrawFlag(), 1) << "the volume range grew";
+  LONGLONG first = 0, last = 0;
+  ASSERT_TRUE(canvas->GetXPoint()->GetFirstLastDateTime(first, last));
+  EXPECT_EQ(last, static_cast<LONGLONG>(next.volume)) << "the axis reaches the new volume";
+  canvas->RedrawAll();
 }
 
 }  // namespace volumechart_canvas_test
