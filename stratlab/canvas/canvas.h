@@ -290,7 +290,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // ---- Applied formulas, for the chart-wide formula operations (canvas_formulas.cpp) ----
   // Takes the object over and applies it after the others.
   void AddFormulaObject(CFormulaChart* pObject);
-  // The strategy object (kind 152 or 153), or null.
+  // The strategy object (kind 152 or 153) of the canvas's list, else the main series'
+  // strategy; null when there is none.
   CSystem* GetSystemObject();
   // Each remove, rename and re-apply by path (paths compared without regard to case): 1
   // when the canvas changed. The new information of a modified formula goes to its objects.
@@ -619,8 +620,12 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   virtual int RunCanvasPropertySheet(CCanvasPropertySheet& sheet);
   // Command 26002: the selected price chart, after the user agrees.
   void OnDeleteBasicChart();
-  // Commands 26015, 26026, 26030, 32993, 32996: the selected formula object.
+  // Commands 26015, 26026, 26030, 32993, 32996: the selected formula object; a strategy
+  // that orders (alert or automatic) goes only after the user agrees.
   void OnDeleteFormulaObject();
+  // 1 when the strategy may go: it runs in test mode, or the user agreed (its notices are
+  // then switched off and its traded amounts forgotten); 0 when declined.
+  int ConfirmStrategyRemoval(CSystem* pSystem);
 
   // ---- Scrolling, zoom and the bar count (canvas_scrolling.cpp) ----
   // The first and the last visible bar's date-time: the x mapping's visible range, or the
