@@ -102,6 +102,18 @@ BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
   ON_COMMAND(26033, &CCanvas::OnEditSelectedObject)
   ON_UPDATE_COMMAND_UI(26027, &CCanvas::OnUpdateEditSelectedObject)
   ON_UPDATE_COMMAND_UI(26033, &CCanvas::OnUpdateEditSelectedObject)
+  ON_COMMAND_RANGE(CCanvas::ID_APPLY_SHOWME, CCanvas::ID_APPLY_PAINTBAR, &CCanvas::OnApplyFormulaCommand)
+  ON_COMMAND_RANGE(CCanvas::ID_APPLY_INDICATOR_ALL, CCanvas::ID_APPLY_STRATEGY_ALL, &CCanvas::OnApplyFormulaCommand)
+  ON_COMMAND_RANGE(CCanvas::ID_APPLY_INDICATOR, CCanvas::ID_APPLY_INDICATOR, &CCanvas::OnApplyFormulaCommand)
+  ON_COMMAND_RANGE(CCanvas::ID_APPLY_STRATEGY, CCanvas::ID_APPLY_STRATEGY, &CCanvas::OnApplyFormulaCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CCanvas::ID_APPLY_SHOWME, CCanvas::ID_APPLY_PAINTBAR, &CCanvas::OnUpdateApplyFormulaCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CCanvas::ID_APPLY_INDICATOR_ALL, CCanvas::ID_APPLY_STRATEGY_ALL,
+                             &CCanvas::OnUpdateApplyFormulaCommand)
+  ON_UPDATE_COMMAND_UI(CCanvas::ID_APPLY_INDICATOR, &CCanvas::OnUpdateApplyFormulaCommand)
+  ON_UPDATE_COMMAND_UI(CCanvas::ID_APPLY_STRATEGY, &CCanvas::OnUpdateApplyFormulaCommand)
+  ON_COMMAND_RANGE(CCanvas::ID_TRADING_SIGNAL, CCanvas::ID_TRADING_SIGNAL_WEEKLY, &CCanvas::OnTradingSignalCommand)
+  ON_UPDATE_COMMAND_UI(CCanvas::ID_TRADING_SIGNAL, &CCanvas::OnUpdateTradingSignal)
+  ON_UPDATE_COMMAND_UI(CCanvas::ID_TRADING_SIGNAL_DROPDOWN, &CCanvas::OnUpdateTradingSignal)
 END_MESSAGE_MAP()
 
 CCanvas::CCanvas()
@@ -165,6 +177,8 @@ CCanvas::~CCanvas() {
   if (GetSafeHwnd()) DestroyWindow();
   FreeCanvasObjects();
   FreeReferenceRequests();
+  StartOptimization(nullptr);
+  CFormulaManager::DeleteFormulaPointer(&m_SignalFormula, FALSE);
   m_pMainStock = nullptr;
   FreeFormulaObjects();
   FreeReceivedData();

@@ -9,6 +9,7 @@
 #include "canvas/chart_property.h"
 #include "canvas/chart_request.h"
 #include "canvas/exportchart.h"
+#include "formulaui/manager.h"
 #include "stratengine/main.h"
 #include "stratlab/module.h"
 
@@ -28,6 +29,11 @@ class CCrossLine;
 class CVerticalLine;
 class CZoomRect;
 class CCanvasPropertySheet;
+class COpenSystemMainDlg;
+class CFormulaPropertySheet;
+struct _SELECTFORMULA;
+class CExecuteLang;
+class CSysTradeSettingDlg;
 
 // Messages of the canvas window.
 enum : UINT {
@@ -627,6 +633,98 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // then switched off and its traded amounts forgotten); 0 when declined.
   int ConfirmStrategyRemoval(CSystem* pSystem);
 
+  // ---- Formula application and formula notices (canvas_formula_apply.cpp) ----
+  // Apply commands: through the frame (tool bar) and for this canvas only (float menu).
+  enum : UINT {
+    ID_APPLY_INDICATOR_ALL = 33041,
+    ID_APPLY_SHOWME_ALL = 33042,
+    ID_APPLY_PAINTBAR_ALL = 33043,
+    ID_APPLY_STRATEGY_ALL = 33044,
+    ID_APPLY_INDICATOR = 8233,
+    ID_APPLY_SHOWME = 33038,
+    ID_APPLY_PAINTBAR = 33039,
+    ID_APPLY_STRATEGY = 8005,
+  };
+  // The first 20 characters of the engine's user record, trailing blanks removed.
+  static CString GetUserIdentity();
+  // The dialog of the kind (0 indicators, 1 strategies, 2 ShowMe, 3 PaintBar) when asked
+  // (nothing happens when it is cancelled), the frame when asked, then this canvas.
+  void ApplyFormulaCommand(int nKind, int bOpenDialog, const _SELECTFORMULA* pPreset, int bThroughFrame);
+  // The frame applies the selection to every canvas while its apply-to-all is on and it has
+  // more than one canvas: 1 then, else 0.
+  virtual int ApplyFormulaThroughFrame(const _SELECTFORMULA& selection, const CString& strUser);
+  // 1 with the chosen formula in the selection; tests answer for the dialog.
+  int OpenFormulaDialog(int nKind, _SELECTFORMULA* pSelection, const CString& strUser);
+  virtual INT_PTR RunOpenFormulaDialog(COpenSystemMainDlg& dialog, _SELECTFORMULA* pSelection);
+  // Strategies (formula kinds 3 and 5) to the strategy application, indicators, ShowMe and
+  // PaintBar (1, 6, 7) to the insertion with the preview.
+  void ApplyFormulaSelection(const _SELECTFORMULA& selection, const CString& strUser);
+  void ApplyUserFormula(_FORMULA_BASICINFO& formula);
+  // A new indicator (151), ShowMe (155) or PaintBar (156) of the main series: ShowMe,
+  // PaintBar and indicators drawn over the price chart (plot position 3) in the price pane,
+  // other indicators in a new pane at the bottom. A formula without data is loaded (and
+  // previewed); one with data is copied. Null when nothing was inserted.
+  CFormulaChart* InsertFormulaObject(_FORMULA_BASICINFO& formula, int bPreview, char chOption);
+  // Loads the formula; with the preview flag and the kind's preview key of TivCanvas.ini
+  // set, its property sheet: Cancel frees the data (0), OK takes the sheet's copy (1).
+  int ShowFormulaPropertySheet(CWnd* pParent, _FORMULA_BASICINFO* pFormula, int bPreview, int nLoadOption);
+  virtual INT_PTR RunFormulaPropertySheet(CFormulaPropertySheet& sheet);
+  // Mode 1 a new pane before the index, 2 the pane at the index (an index outside the list
+  // throws), 3 and 4 a new pane after it, others a new pane at the bottom.
+  CSubCanvas* GetInsertSubCanvas(int nMode, int nIndex);
+  // 1 when the pane was the canvas's: it is deleted and the shares reset.
+  int RemoveSubCanvas(CSubCanvas* pPane);
+  // Formula notices: every object of the path reloads its chart settings (1 when one did);
+  // every series hears of a modified or renamed formula (1 when one used it).
+  int ReloadFormulaCharts(LPCSTR lpszPath);
+  int OnFormulaModified(int nKind, LPCSTR lpszPath);
+  int OnFormulaRenamed(LPCSTR lpszOld, LPCSTR lpszNew);
+  // The objects of the kind (-1 all), one per path: reloaded, or treated as modified when the
+  // host limits the kind, for trading-signal strategies and by their file's state. 0 after
+  // a reported engine error.
+  int ReloadFormulasOfKind(int nKind);
+  // By display name (case kept).
+  CFormulaChart* FindFormulaObjectByName(int nKind, LPCSTR lpszName);
+  int RemoveFormulaObjectsByName(int nKind, LPCSTR lpszName);
+  afx_msg void OnApplyFormulaCommand(UINT nID);
+  afx_msg void OnUpdateApplyFormulaCommand(CCmdUI* pCmdUI);
+
+  // ---- Strategy application and trading signals (canvas_strategy_apply.cpp) ----
+  enum : UINT { ID_TRADING_SIGNAL = 8230, ID_TRADING_SIGNAL_DAILY = 8231, ID_TRADING_SIGNAL_WEEKLY = 8232,
+                ID_TRADING_SIGNAL_DROPDOWN = 33045 };
+  // The strategy through its trade settings dialog (bar charts only, string 62754 otherwise);
+  // it replaces the canvas's strategy, whose accounts and extended block it keeps. 1 when
+  // applied.
+  int ApplySystemWithSettings(_FORMULA_BASICINFO& formula);
+  // The strategy with the frame's settings (the first argument is not used): not on point
+  // and figure (61066) nor three-line break (61067) charts. 1 when applied.
+  int ApplySystemWithInfo(void* pUnused, _FORMULA_BASICINFO* pFormula, SYSTRADE_INFO* pInfo);
+  // The trade settings of a formula for the frame: 1 when confirmed (and, with forced exits
+  // by price, not declined at 62696).
+  int ShowSystemTradeSetting(_FORMULA_BASICINFO* pFormula, SYSTRADE_INFO* pOut);
+  // What the settings dialog is told of the formula: 5 in the compound folder, 4 for a
+  // strategy (kind 5), 7 for a .qesg file, else 0.
+  static int GetStrategyOrigin(const _FORMULA_BASICINFO& formula);
+  // Loads the formula for the user and compiles it: 1 with the engine (the caller owns it),
+  // 0 when it could not be loaded; a compile error throws the engine's exception.
+  virtual int LoadAndParseStrategy(_FORMULA_BASICINFO* pFormula, const CString& strUser, CExecuteLang** ppEngine);
+  virtual INT_PTR RunTradeSettingDialog(CSysTradeSettingDlg& dialog);
+  // A simulation frame's optimisation run over the formulas (owned from now on); until the
+  // runs are built it only keeps them.
+  virtual void StartOptimization(CPtrArray* pFormulas);
+  CPtrArray* GetOptimizationFormulas() { return &m_OptimizationFormulas; }
+  // 1 when a trading-signal request is applied (kind 4, apply-after-reload 1).
+  int IsTradingSignalActive();
+  int CheckTradingSignalAllowed();
+  void SetSignalRequest(int bApplyAfterReload, int bRequestNow);
+  int GetSignalRequestPending() const { return m_bSignalRequestPending; }
+  int IsSignalReceived() const { return m_bSignalReceived; }
+  int RcvTivSignalSystem(void* pData, int nLength) override;
+  int CreateTivSignalChart(int nMode) override;
+  void ResetTivSignalSystem() override;
+  afx_msg void OnTradingSignalCommand(UINT nID);
+  afx_msg void OnUpdateTradingSignal(CCmdUI* pCmdUI);
+
   // ---- Scrolling, zoom and the bar count (canvas_scrolling.cpp) ----
   // The first and the last visible bar's date-time: the x mapping's visible range, or the
   // main series' first and last bars before the mapping has one. FALSE without bars.
@@ -731,6 +829,15 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   DECLARE_MESSAGE_MAP()
 
   void AddScrollRequest(CANVAS_SCROLL_REQUEST::Kind kind, int nCode, LONGLONG llValue);
+  // Strategy application: the value the settings dialog gets from the main record, a new
+  // strategy object of the main series in the price pane, the steps after an application,
+  // the removal of the old strategies and the placement by frame mode.
+  long GetSettingsDialogValue() const;
+  CSystem* MakeStrategyObject(_FORMULA_BASICINFO& formula, CExecuteLang* pEngine, const SYSTRADE_INFO& info);
+  void FinishStrategyApply();
+  int PlaceStrategy(_FORMULA_BASICINFO& formula, CExecuteLang* pEngine, SYSTRADE_INFO& info);
+  // Commands 8230 (bToggle: an active signal goes), 8231 and 8232.
+  void RequestTradingSignal(int nPeriodKind, int bToggle);
 
   void FreeReceivedData();
   // The x axis of a new window; tests record its painting.
@@ -799,6 +906,13 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   double m_dOtherChartPoint = 0.0;
   int m_nRepaintCounter = 0;
   int m_bPendingReselect;
+  // The trading signal: the received strategy, its received flag and the request-pending
+  // flag; a simulation frame's settings and the formulas of its optimisation run.
+  _FORMULA_BASICINFO m_SignalFormula;
+  int m_bSignalReceived = 0;
+  int m_bSignalRequestPending = 0;
+  SYSTRADE_SETUP m_SimulationSetup;
+  CPtrArray m_OptimizationFormulas;  // _FORMULA_BASICINFO*, owned
   // The overview: the bitmap, the value range, the last quadrilateral, its bar count and
   // the horizontal scale and offset.
   CBitmap* m_pScrollBitmap;

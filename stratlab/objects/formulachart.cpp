@@ -2,6 +2,7 @@
 #include "objects/formulachart.h"
 
 #include "canvas/canvas.h"
+#include "formulaui/execution.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"
 #include "objects/paintbar.h"
@@ -102,6 +103,14 @@ CSystem::CSystem(int nObjectKind, const _FORMULA_BASICINFO& formula, CStock* pSt
 CSystem::~CSystem() = default;
 
 CObject* CSystem::GetStockObject() { return m_pStock; }
+
+CWnd* CSystem::GetMainWnd() { return GetCanvas(); }
+
+void CSystem::SetExecuteLang(CExecuteLang* pExecuteLang, _FORMULA_BASICINFO*) {
+  if (pExecuteLang == m_pExecuteLang) return;
+  delete m_pExecuteLang;
+  m_pExecuteLang = pExecuteLang;
+}
 
 int CSystem::GetPositionAt(int nIndex, int* pPosition) const {
   if (nIndex < 0 || nIndex >= static_cast<int>(m_Positions.size())) return 0;

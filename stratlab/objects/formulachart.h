@@ -88,6 +88,10 @@ class STRATLAB_API CSystem : public CFormulaChart, public CSystemBase {
   ~CSystem() override;
   void* GetSystemBaseObject() override { return static_cast<CSystemBase*>(this); }
   CObject* GetStockObject() override;
+  CWnd* GetMainWnd() override;
+  // The compiled formula: the object owns the engine from now on.
+  void SetExecuteLang(CExecuteLang* pExecuteLang, _FORMULA_BASICINFO* pFormula) override;
+  CExecuteLang* GetExecuteLang() override { return m_pExecuteLang; }
   // The names of the signals the strategy is composed of.
   CStringArray& GetSignalNames() { return m_SignalNames; }
   // The market position at each bar by data index: positive long, negative short, 0 flat.

@@ -541,3 +541,36 @@ void CStock::ReloadAllFormulas() {
     }
   }
 }
+
+int CStock::OnFormulaModified(int nKind, LPCSTR lpszPath) {
+  CObList* list = GetFormulaChartObjectList();
+  int used = 0;
+  for (POSITION pos = list->GetHeadPosition(); pos;) {
+    auto* formula = dynamic_cast<CFormulaChart*>(list->GetNext(pos));
+    if (!formula || (nKind != -1 && formula->GetObjectKind() != nKind) || !lpszPath ||
+        formula->GetFormulaPath().CompareNoCase(lpszPath) != 0)
+      continue;
+    used = 1;
+    try {
+      formula->Reapply();
+    } catch (CTivException* e) {
+      legacykit::ScreenMsgBox(5, 0, GetCanvas(), MB_OK | MB_ICONERROR, e->GetErrorMessage());
+      e->Delete();
+      if (CCanvas* canvas = GetCanvas(); canvas && canvas->GetSelectObject() == formula) canvas->SetSelectObject(nullptr);
+      RemoveFormulaObject(formula);
+    }
+  }
+  return used;
+}
+
+int CStock::OnFormulaRenamed(LPCSTR lpszOld, LPCSTR lpszNew) {
+  CObList* list = GetFormulaChartObjectList();
+  int used = 0;
+  for (POSITION pos = list->GetHeadPosition(); pos;) {
+    auto* formula = dynamic_cast<CFormulaChart*>(list->GetNext(pos));
+    if (!formula || !lpszOld || !lpszNew || formula->GetFormulaPath().CompareNoCase(lpszOld) != 0) continue;
+    formula->RenamePath(lpszNew);
+    used = 1;
+  }
+  return used;
+}

@@ -105,6 +105,11 @@ class STRATLAB_API CStock : public CStockBase {
   void DeleteFormulaObjects();
   // Every formula object reads its formula again, each failure shown on its own.
   void ReloadAllFormulas();
+  // Formula notices: the objects of the kind (-1 any) whose formula path is the path take
+  // the file again (an object that cannot is removed, the error shown); the objects of the
+  // old path take the new one. 1 when the series used the formula.
+  int OnFormulaModified(int nKind, LPCSTR lpszPath);
+  int OnFormulaRenamed(LPCSTR lpszOld, LPCSTR lpszNew);
 
   // ---- Drawing tools (owned) ----
   CObList* GetToolList() { return &m_ToolList; }
