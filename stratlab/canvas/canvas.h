@@ -61,6 +61,45 @@ enum : UINT {
   ID_CANVAS_FRAME_8252 = 8252,
   ID_CANVAS_FRAME_8253 = 8253,
 };
+// Messages of the chart frame and the trade settings to the canvas.
+enum : UINT {
+  WM_CANVAS_TRADE_SETTING = 1533,           // wParam 0: automatic orders become alert orders
+  WM_CANVAS_EDIT_STRATEGY = 6025,
+  WM_CANVAS_DELETE_STRATEGY = 6026,
+  WM_CANVAS_FRAME_ACTIVATE = 6032,
+  WM_CANVAS_FRAME_ACTIVATE_COMMAND = 6033,  // then command 8251 to the frame
+};
+
+// What an update listener hears of a strategy signal; lives for the call only.
+struct CANVAS_SIGNAL_NOTICE {
+  CString code;    // the item code of the signal
+  CString name;    // the signal's name
+  int32_t valueA = 0;    // the order mode of the settings
+  int32_t valueB = -1;   // contracts
+  int32_t kind = -1;     // 1 long entry, 2 long exit, 3 short entry, 4 short exit
+  int32_t valueC = -1;   // order kind
+  double price = 0.0;
+  int32_t valueD = 0;    // the signal's time stamp: low word
+  int32_t valueE = 0;    // and high word
+};
+
+// The strategy's setting log for the host (extended action 1001).
+struct CANVAS_SYSTEM_LOG_NOTICE {
+  void* log = nullptr;
+  char flags[5] = {'0', '0', '0', '0', '0'};  // special functions used: '1'
+  int32_t count = 0;                          // the log's length
+};
+
+// An object that follows a canvas's real-time strategy: its state when it registers, each
+// signal and the open signals.
+class STRATLAB_API CCanvasUpdateListener {
+ public:
+  virtual ~CCanvasUpdateListener();
+  virtual void OnRealTimeState(int bRunning, void* pState);
+  virtual void OnSignal(const CANVAS_SIGNAL_NOTICE& notice);
+  virtual void OnOpenSignals(CPtrArray* pSignals);
+};
+
 // Scroll codes of the frame's pixel scrolling: the position is a distance in pixels.
 enum : UINT { kScrollPixelsLeft = 100, kScrollPixelsRight = 101 };
 // Timer of the response wait.
@@ -725,6 +764,34 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   afx_msg void OnTradingSignalCommand(UINT nID);
   afx_msg void OnUpdateTradingSignal(CCmdUI* pCmdUI);
 
+  // ---- Signals and trading notices (canvas_signals.cpp) ----
+  // Listeners are not owned; registering one while a strategy runs tells it the state at
+  // once, and the first one redraws the canvas.
+  void AddUpdateListener(CCanvasUpdateListener* pListener);
+  void RemoveUpdateListener(CCanvasUpdateListener* pListener);
+  int GetUpdateListenerCount() const { return static_cast<int>(m_UpdateListeners.GetSize()); }
+  static CANVAS_SIGNAL_NOTICE MakeSignalNotice(const EXPORT_SIGNAL_INFO& signal);
+  // The host first, then (on time-bar charts only) every listener in order.
+  void OnRiseSignal(void* pSignal, void* pLog) override;
+  void OnRiseIncompletionSignal(CPtrArray* pSignals) override;
+  // The main strategy's setting log to the host (extended action 1001).
+  void NotifyMainSystemLog();
+  // Before the main item changes while a strategy orders: 1 lets the change go on, 0 stops
+  // it (declined, or the settings dialog cancelled).
+  int CheckTradeModeChange(LPCSTR lpszCode, int nPeriod);
+  virtual INT_PTR RunTradeModeDialog(CSysTradeSettingDlg& dialog);
+  int IsDataLoadComplete() { return GetThreadLink()->dataLoadComplete; }
+  afx_msg LRESULT OnTradeSettingMessage(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFrameEditStrategy(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFrameDeleteStrategy(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFrameActivateMessage(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFrameActivateCommand(WPARAM wParam, LPARAM lParam);
+  // The canvas's view becomes the frame's active one (attached to the active view first
+  // when it has none).
+  void OnFrameActivate();
+  // 0 without a view.
+  int UpdateViewCaption();
+
   // ---- Scrolling, zoom and the bar count (canvas_scrolling.cpp) ----
   // The first and the last visible bar's date-time: the x mapping's visible range, or the
   // main series' first and last bars before the mapping has one. FALSE without bars.
@@ -838,6 +905,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int PlaceStrategy(_FORMULA_BASICINFO& formula, CExecuteLang* pEngine, SYSTRADE_INFO& info);
   // Commands 8230 (bToggle: an active signal goes), 8231 and 8232.
   void RequestTradingSignal(int nPeriodKind, int bToggle);
+  // 6025 and 6026: the main strategy selected, then edited or deleted.
+  void SelectAndRunStrategyCommand(int bDelete);
+  CPtrArray m_UpdateListeners;  // CCanvasUpdateListener*, not owned
 
   void FreeReceivedData();
   // The x axis of a new window; tests record its painting.

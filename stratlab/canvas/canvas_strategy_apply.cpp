@@ -149,13 +149,13 @@ int CCanvas::ApplySystemWithSettings(_FORMULA_BASICINFO& formula) {
   if (m_pMainStock == nullptr) return 0;
   const CHART_PROPERTY property = m_pMainStock->GetChartProperty();
   if (property.request.chartkind != 0) {
-    legacykit::DisplayMsg(this, kNoSystemOnChartKind, nullptr, nullptr, kStop);
+    legacykit::ScreenMsgBox(4, kNoSystemOnChartKind, this, kStop);
     return 0;
   }
   CSystem* current = IsTradingSignalActive() ? nullptr : m_pMainStock->GetSystemChart();
   SYSTRADE_INFO* start = current ? current->GetSysTradeInfo() : nullptr;
   if (start && start->Setup.Excute == 2 &&
-      legacykit::DisplayMsg(this, kAskReplaceAutoOrder, nullptr, nullptr, kQuestion) != IDYES)
+      legacykit::ScreenMsgBox(4, kAskReplaceAutoOrder, this, kQuestion) != IDYES)
     return 0;
   const CString user = GetUserIdentity();
   SYSTRADE_INFO info;
@@ -210,11 +210,11 @@ int CCanvas::ApplySystemWithInfo(void*, _FORMULA_BASICINFO* pFormula, SYSTRADE_I
   if (pFormula == nullptr || pInfo == nullptr || m_pMainStock == nullptr) return 0;
   const CHART_PROPERTY property = m_pMainStock->GetChartProperty();
   if (property.request.chartkind == 2) {
-    legacykit::DisplayMsg(this, kNoSystemOnPointFigure, nullptr, nullptr, kStop);
+    legacykit::ScreenMsgBox(4, kNoSystemOnPointFigure, this, kStop);
     return 0;
   }
   if (property.request.chartkind == 1) {
-    legacykit::DisplayMsg(this, kNoSystemOnThreeLineBreak, nullptr, nullptr, kStop);
+    legacykit::ScreenMsgBox(4, kNoSystemOnThreeLineBreak, this, kStop);
     return 0;
   }
   SYSTRADE_INFO info = *pInfo;
@@ -224,7 +224,7 @@ int CCanvas::ApplySystemWithInfo(void*, _FORMULA_BASICINFO* pFormula, SYSTRADE_I
   CSystem* current = IsTradingSignalActive() ? nullptr : m_pMainStock->GetSystemChart();
   if (SYSTRADE_INFO* start = current ? current->GetSysTradeInfo() : nullptr) {
     if (start->Setup.Excute == 2 &&
-        legacykit::DisplayMsg(this, kAskReplaceAutoOrder, nullptr, nullptr, kQuestion) != IDYES)
+        legacykit::ScreenMsgBox(4, kAskReplaceAutoOrder, this, kQuestion) != IDYES)
       return 0;
     info.Setup.AccountList = new CPtrArray;
     CSystemSettingMemePage::CopyAccountInfo(start->Setup.AccountList, info.Setup.AccountList);
@@ -288,7 +288,7 @@ int CCanvas::ShowSystemTradeSetting(_FORMULA_BASICINFO* pFormula, SYSTRADE_INFO*
                               byPrice(t.StopProfitTarget.Enabled, t.StopProfitTarget.Unit, t.StopProfitTarget.Value) ||
                               byPrice(t.StopBreakEven.Enabled, t.StopBreakEven.Unit, t.StopBreakEven.Value);
       result = 1;
-      if (priceExits && legacykit::DisplayMsg(this, kAskPriceForcedExits, nullptr, nullptr, kQuestion) == IDNO) {
+      if (priceExits && legacykit::ScreenMsgBox(4, kAskPriceForcedExits, this, kQuestion) == IDNO) {
         FreeSetupBlocks(&pOut->Setup);
         result = 0;
       }
@@ -308,16 +308,16 @@ int CCanvas::CheckTradingSignalAllowed() {
   if (m_pMainStock == nullptr) return 0;
   const CHART_PROPERTY property = m_pMainStock->GetChartProperty();
   if (property.request.chartkind != 0) {
-    legacykit::DisplayMsg(this, kSignalNeedsCandles, nullptr, nullptr, kStop);
+    legacykit::ScreenMsgBox(4, kSignalNeedsCandles, this, kStop);
     ResetTivSignalSystem();
     return 0;
   }
   CSystem* current = m_pMainStock->GetSystemChart();
   if (current && current->GetSysTradeInfo()->Setup.Excute == 2 &&
-      legacykit::DisplayMsg(this, kAskSignalReplaceAutoOrder, nullptr, nullptr, kQuestion) == IDNO)
+      legacykit::ScreenMsgBox(4, kAskSignalReplaceAutoOrder, this, kQuestion) == IDNO)
     return 0;
   if (property.request.sujungjuga == 0 &&
-      legacykit::DisplayMsg(this, kAskSignalRevisedPrices, nullptr, nullptr, kQuestion) == IDNO)
+      legacykit::ScreenMsgBox(4, kAskSignalRevisedPrices, this, kQuestion) == IDNO)
     return 0;
   return 1;
 }

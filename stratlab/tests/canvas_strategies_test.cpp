@@ -3,6 +3,7 @@
 // host and listeners, and the trading-mode guard.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "objects/showme.h"
 #include "pixelcanvas.h"
 #include "stratengine/settings.h"
+#include "stratengine/signals.h"
+#include "stratengine/tradepage.h"
 
 namespace canvas_strategies_test {
 
@@ -107,6 +110,378 @@ TEST_F(FormulaObjectsTest, ARunningStrategyGoesOnlyWhenTheUserAgrees) {
     canvas_->SetSelectObject(nullptr);
     main_stock_->DeleteFormulaObjects();
   }
+}
+
+
+// ---- Signals and trading notices ----
+
+class RecordingListener : public CCanvasUpdateListener {
+ public:
+  std::vector<CANVAS_SIGNAL_NOTICE> signals;
+  int openCalls = 0, states = 0;
+  void OnRealTimeState(int bRunning, void*) override { states += bRunning; }
+  void OnSignal(const CANVAS_SIGNAL_NOTICE& notice) override { signals.push_back(notice); }
+  void OnOpenSignals(CPtrArray*) override { ++openCalls; }
+};
+
+class CanvasSignalsTest : public FormulaObjectsTest {
+ protected:
+  void TearDown() override {
+    if (canvas_) {
+      canvas_->RemoveUpdateListener(&first_);
+      canvas_->RemoveUpdateListener(&second_);
+    }
+    if (main_stock_) main_stock_->DeleteFormulaObjects();
+    FormulaObjectsTest::TearDown();
+  }
+  // A strategy of the order mode with one account.
+  CSystem* OrderingStrategy(int nMode) {
+    CSystem* strategy = AddStrategy(nMode);
+    SYSTRADE_INFO* info = strategy->GetSysTradeInfo();
+    info->Setup.AccountList = new CPtrArray;
+    auto* account = new M_ACCOUNT_INFO;
+    account->Number = "8800123";
+    info->Setup.AccountList->Add(account);
+    return strategy;
+  }
+  RecordingListener first_, second_;
+};
+
+TEST_F(CanvasSignalsTest, SignalsReachTheHostAndOnTimeChartsTheListeners) {
+  AddStrategy(2);
+  canvas_->AddUpdateListener(&first_);
+  canvas_->AddUpdateListener(&second_);
+  EXPECT_EQ(first_.states, 1);
+  EXPECT_EQ(canvas_->GetUpdateListenerCount(), 2);
+  EXPORT_SIGNAL_INFO signal;
+  std::memcpy(signal.CodeInfo.shortCode, "cu2701", 6);
+  signal.SignalName = "Cross up";
+  signal.Excute = 2;
+  signal.Contracts = 3;
+  signal.Type = 1;
+  signal.OrderKind = 4;
+  signal.Price = 61230.5;
+  signal.Time = (5LL << 32) | 7;
+  const struct {
+    int chartKind;
+    size_t heard;
+  } cases[] = {{0, 1}, {1, 0}, {2, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chartKind);
+    SetMainChartKind(c.chartKind);
+    const size_t raised = host_.raised.size();
+    first_.signals.clear();
+    second_.signals.clear();
+    canvas_->OnRiseSignal(&signal, nullptr);
+    ASSERT_EQ(host_.raised.size(), raised + 1);
+    EXPECT_EQ(host_.raised.back().name, "Cross up");
+    ASSERT_EQ(first_.signals.size(), c.heard);
+    ASSERT_EQ(second_.signals.size(), c.heard);
+  }
+  SetMainChartKind(0);
+  canvas_->OnRiseSignal(&signal, nullptr);
+  const CANVAS_SIGNAL_NOTICE& n = first_.signals.back();
+  EXPECT_EQ(std::string(n.code.GetString()), "cu2701");
+  EXPECT_EQ(std::string(n.name.GetString()), "Cross up");
+  EXPECT_EQ(n.valueA, 2);
+  EXPECT_EQ(n.valueB, 3);
+  EXPECT_EQ(n.kind, 1);
+  EXPECT_EQ(n.valueC, 4);
+  EXPECT_EQ(n.price, 61230.5);
+  EXPECT_EQ(n.valueD, 7);
+  EXPECT_EQ(n.valueE, 5);
+}
+
+TEST_F(CanvasSignalsTest, OpenSignalsReachTheListenersOfATimeChart) {
+  canvas_->AddUpdateListener(&first_);
+  EXPECT_EQ(first_.states, 0);  // no strategy runs
+  CPtrArray none, one;
+  int record = 0;
+  one.Add(&record);
+  canvas_->OnRiseIncompletionSignal(&none);
+  canvas_->OnRiseIncompletionSignal(&one);
+  EXPECT_EQ(first_.openCalls, 1);
+  SetMainChartKind(2);
+  canvas_->OnRiseIncompletionSignal(&one);
+  EXPECT_EQ(first_.openCalls, 1);
+  SetMainChartKind(0);
+}
+
+TEST_F(CanvasSignalsTest, TheSystemLogGoesToTheHostWithItsFlagsAndLength) {
+  canvas_->NotifyMainSystemLog();
+  EXPECT_EQ(host_.Count(1001), 0);
+  CSystem* strategy = AddStrategy(1);
+  canvas_->NotifyMainSystemLog();
+  EXPECT_EQ(host_.Count(1001), 0);  // no execution object
+  strategy->SetExecuteLang(new CExecuteLang, nullptr);
+  canvas_->NotifyMainSystemLog();
+  ASSERT_EQ(host_.Count(1001), 1);
+  EXPECT_EQ(host_.systemLogFlags, "00000");
+  EXPECT_EQ(host_.systemLogCount, static_cast<int>(host_.systemLogText.size()));
+}
+
+TEST_F(CanvasSignalsTest, AnItemChangeWhileRequestsAreOutstandingAsksFirst) {
+  canvas_->SetPendingRequests(1);
+  main_.answer = IDNO;
+  EXPECT_EQ(canvas_->CheckTradeModeChange("al2702", -1), 0);
+  ASSERT_EQ(main_.texts.size(), 1u);
+  EXPECT_NE(main_.texts[0].find("目前已使用图表数据"), std::string::npos) << main_.texts[0].size();
+  main_.answer = IDYES;
+  EXPECT_EQ(canvas_->CheckTradeModeChange("al2702", -1), 1);  // no strategy: nothing more
+  canvas_->SetPendingRequests(0);
+  main_.texts.clear();
+  AddStrategy(0);
+  EXPECT_EQ(canvas_->CheckTradeModeChange("al2702", -1), 1);
+  EXPECT_TRUE(main_.texts.empty());
+  EXPECT_EQ(canvas_->tradeModeDialogs, 0);
+}
+
+TEST_F(CanvasSignalsTest, AnOrderingStrategyAsksOrNoticesByTheAccountAndItemFlag) {
+  struct Case {
+    int mode, accountAnswer, orderFlag, answer, dialogAnswer;
+    const char* text;
+    int result, dialogs, modeAfter;
+  } cases[] = {
+      {2, 0, 1, IDYES, IDOK, "是否继续维持当前设置", 1, 0, 2},
+      {1, 0, 1, IDNO, IDOK, "是否继续维持当前的设置", 1, 1, 0},
+      {2, 1, 1, IDOK, IDCANCEL, "请确认程序化交易设置", 0, 1, 2},
+      {1, 0, 0, IDOK, IDOK, "当前设置为警报下单.\n\n请确认", 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CSystem* strategy = OrderingStrategy(c.mode);
+    host_.accountAnswer = c.accountAnswer;
+    host_.orderFlag = c.orderFlag;
+    main_.answer = c.answer;
+    main_.texts.clear();
+    canvas_->tradeModeDialogs = 0;
+    canvas_->tradeAnswer = c.dialogAnswer;
+    canvas_->tradeMode = 0;
+    EXPECT_EQ(canvas_->CheckTradeModeChange("al2702", -1), c.result);
+    ASSERT_EQ(main_.texts.size(), 1u);
+    EXPECT_NE(main_.texts[0].find(c.text), std::string::npos) << main_.texts[0];
+    EXPECT_EQ(canvas_->tradeModeDialogs, c.dialogs);
+    EXPECT_EQ(strategy->GetSysTradeInfo()->Setup.Excute, c.modeAfter);
+    main_stock_->DeleteFormulaObjects();
+  }
+  host_.orderFlag = 0;
+}
+
+TEST_F(CanvasSignalsTest, TradeSettingMessageTurnsAutomaticOrdersIntoAlertOrders) {
+  CSystem* strategy = AddStrategy(2);
+  EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_TRADE_SETTING, 1, 0), 0);
+  EXPECT_EQ(strategy->GetSysTradeInfo()->Setup.Excute, 2);
+  EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_TRADE_SETTING, 0, 0), 1);
+  EXPECT_EQ(strategy->GetSysTradeInfo()->Setup.Excute, 1);
+  EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_TRADE_SETTING, 0, 0), 0);
+}
+
+TEST_F(CanvasSignalsTest, FrameMessagesActivateTheCanvasAndReachItsStrategy) {
+  EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_FRAME_ACTIVATE, 0, 0), 0);
+  EXPECT_EQ(frame_->GetActiveCanvas(), canvas_);
+  CSystem* strategy = AddStrategy(0);
+  EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_EDIT_STRATEGY, 0, 0), 0);
+  EXPECT_EQ(canvas_->GetSelectObject(), strategy);
+  EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_DELETE_STRATEGY, 0, 0), 0);
+  EXPECT_EQ(main_stock_->GetSystemChart(), nullptr);
+  frame_->commands.clear();
+  EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_FRAME_ACTIVATE_COMMAND, 0, 0), 0);
+  EXPECT_EQ(frame_->commands, std::vector<UINT>{8251});
+}
+
+// ---- Strategy application ----
+
+class StrategyApplyTest : public CanvasSignalsTest {};
+
+TEST_F(StrategyApplyTest, ChartKindsThatTakeNoStrategyShowTheirMessage) {
+  _FORMULA_BASICINFO formula = Identity("Cross", 3, "C:\\F\\Cross.qsg");
+  SYSTRADE_INFO given;
+  given.Name = "Cross";
+  const struct {
+    int chartKind;
+    bool withInfo;
+    const char* text;
+  } cases[] = {{2, true, "P&F"}, {1, true, "삼선전환도"}, {3, false, "相关图表类型上无法适用系统"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    SetMainChartKind(c.chartKind);
+    main_.texts.clear();
+    const int applied =
+        c.withInfo ? canvas_->ApplySystemWithInfo(nullptr, &formula, &given) : canvas_->ApplySystemWithSettings(formula);
+    EXPECT_EQ(applied, 0);
+    ASSERT_EQ(main_.texts.size(), 1u);
+    EXPECT_NE(main_.texts[0].find(c.text), std::string::npos);
+    EXPECT_EQ(main_stock_->GetSystemChart(), nullptr);
+    EXPECT_TRUE(canvas_->origins.empty());
+  }
+  SetMainChartKind(0);
+}
+
+TEST_F(StrategyApplyTest, TheSettingsDialogLearnsTheFormulasOrigin) {
+  const struct {
+    const char* path;
+    int kind, origin;
+  } cases[] = {
+      {"D:\\Tiv\\TivLang\\Conditionbuilder\\Compound\\Mix.qst", 5, 5},
+      {"D:\\Tiv\\TivLang\\Strategy\\Mix.qst", 5, 4},
+      {"D:\\Tiv\\TivLang\\Signal\\Mix.QESG", 3, 7},
+      {"D:\\Tiv\\TivLang\\Signal\\Mix.qsg", 3, 0},
+  };
+  canvas_->tradeAnswer = IDCANCEL;
+  for (const auto& c : cases) {
+    _FORMULA_BASICINFO formula = Identity("Mix", c.kind, c.path);
+    EXPECT_EQ(canvas_->ApplySystemWithSettings(formula), 0);
+    ASSERT_FALSE(canvas_->origins.empty());
+    EXPECT_EQ(canvas_->origins.back(), c.origin) << c.path;
+  }
+  EXPECT_EQ(main_stock_->GetSystemChart(), nullptr);
+}
+
+TEST_F(StrategyApplyTest, ASecondStrategyReplacesTheFirstAndKeepsItsAccountsAndBlock) {
+  CSystem* first = OrderingStrategy(1);
+  void* block = ::operator new(8);
+  first->GetSysTradeInfo()->Setup.ExtInfo = block;
+  canvas_->tradeAnswer = IDOK;
+  canvas_->tradeMode = 1;
+  _FORMULA_BASICINFO formula = Identity("Breakout", 3, "C:\\F\\Breakout.qsg");
+  ASSERT_EQ(canvas_->ApplySystemWithSettings(formula), 1);
+  CSystem* second = main_stock_->GetSystemChart();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(std::string(second->GetName().GetString()), "Breakout");
+  int strategies = 0;
+  CObList* list = main_stock_->GetFormulaChartObjectList();
+  for (POSITION pos = list->GetHeadPosition(); pos;)
+    strategies += dynamic_cast<CSystem*>(list->GetNext(pos)) != nullptr;
+  EXPECT_EQ(strategies, 1);
+  const SYSTRADE_SETUP& setup = second->GetSysTradeInfo()->Setup;
+  ASSERT_NE(setup.AccountList, nullptr);
+  ASSERT_EQ(setup.AccountList->GetSize(), 1);
+  EXPECT_EQ(std::string(static_cast<M_ACCOUNT_INFO*>(setup.AccountList->GetAt(0))->Number.GetString()), "8800123");
+  EXPECT_EQ(host_.copiedExtBlocks, std::vector<void*>{block});
+  EXPECT_NE(setup.ExtInfo, nullptr);
+  EXPECT_EQ(second->GetSubCanvas(), price_pane_);
+}
+
+TEST_F(StrategyApplyTest, ForcedExitsByPriceAsk62696) {
+  _FORMULA_BASICINFO formula = Identity("Cross", 3, "C:\\F\\Cross.qsg");
+  const struct {
+    bool byPrice;
+    int answer, result;
+    size_t asked;
+  } cases[] = {{false, IDNO, 1, 0}, {true, IDYES, 1, 1}, {true, IDNO, 0, 1}};
+  canvas_->tradeAnswer = IDOK;
+  for (const auto& c : cases) {
+    canvas_->stopLossByPrice = c.byPrice;
+    main_.answer = c.answer;
+    main_.texts.clear();
+    SYSTRADE_INFO out;
+    EXPECT_EQ(canvas_->ShowSystemTradeSetting(&formula, &out), c.result);
+    ASSERT_EQ(main_.texts.size(), c.asked);
+    if (c.asked) EXPECT_NE(main_.texts[0].find("强制平仓"), std::string::npos);
+    EXPECT_EQ(std::string(out.Name.GetString()), "Cross");
+  }
+  canvas_->tradeAnswer = IDCANCEL;
+  SYSTRADE_INFO out;
+  EXPECT_EQ(canvas_->ShowSystemTradeSetting(&formula, &out), 0);
+}
+
+TEST_F(StrategyApplyTest, DailySignalOnADailyRevisedChartRemovesAnActiveSignal) {
+  CHART_PROPERTY property = main_stock_->GetChartProperty();
+  property.request.bongjugi_kind = 4;
+  property.request.sujungjuga = 1;
+  main_stock_->SetProperty(&property);
+  canvas_->SetSignalRequest(1, 0);
+  ASSERT_EQ(canvas_->IsTradingSignalActive(), 1);
+  CSystem* signal = AddStrategy(0);
+  signal->GetSysTradeInfo()->RunState[1] = 1;
+  canvas_->OnTradingSignalCommand(CCanvas::ID_TRADING_SIGNAL_DAILY);
+  EXPECT_EQ(canvas_->IsTradingSignalActive(), 0);
+  EXPECT_EQ(main_stock_->GetSystemChart(), nullptr);
+}
+
+TEST_F(StrategyApplyTest, AReceivedSignalThatCannotBeReadResetsTheRequest) {
+  canvas_->SetSignalRequest(0, 1);
+  EXPECT_EQ(canvas_->GetSignalRequestPending(), 1);
+  const char junk[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(canvas_->RcvTivSignalSystem(const_cast<char*>(junk), sizeof junk), 0);
+  EXPECT_EQ(canvas_->GetTivSignalReqInfo()->kind, 0);
+  EXPECT_EQ(canvas_->IsSignalReceived(), 0);
+  EXPECT_EQ(canvas_->RcvTivSignalSystem(nullptr, 0), 0);
+}
+
+// ---- Formula application and notices ----
+
+class FormulaApplyTest : public CanvasSignalsTest {
+ protected:
+  // A formula of the kind with its data, drawn over the price chart when asked.
+  static _FORMULA_BASICINFO WithData(const char* lpszName, int nKind, int nScaleMode) {
+    _FORMULA_BASICINFO f = Identity(lpszName, nKind, "C:\\F\\x.qid");
+    CFormulaManager manager;
+    manager.LoadNewFormula(&f);
+    f.kind = nKind;
+    f.name = lpszName;
+    if (nKind == 1) static_cast<INDICATOR*>(f.data)->scale.scaleMode = nScaleMode;
+    return f;
+  }
+};
+
+TEST_F(FormulaApplyTest, IndicatorsOverThePriceChartShowMeAndPaintBarGoIntoThePricePane) {
+  const struct {
+    int kind, scaleMode;
+    bool pricePane;
+  } cases[] = {{1, 3, true}, {1, 0, false}, {6, 0, true}, {7, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind * 10 + c.scaleMode);
+    const int panes = canvas_->GetSubCanvasCount();
+    _FORMULA_BASICINFO formula = WithData("F", c.kind, c.scaleMode);
+    CFormulaChart* object = canvas_->InsertFormulaObject(formula, 1, '0');
+    CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetSubCanvas() == price_pane_, c.pricePane);
+    EXPECT_EQ(canvas_->GetSubCanvasCount(), panes + (c.pricePane ? 0 : 1));
+    EXPECT_EQ(canvas_->sheets, 0);  // the formula had its data
+    main_stock_->RemoveFormulaObject(object);
+    EXPECT_EQ(canvas_->GetSubCanvasCount(), panes);  // an emptied pane goes
+  }
+  EXPECT_EQ(canvas_->RemoveSubCanvas(nullptr), 0);
+  CSubCanvas* extra = canvas_->GetInsertSubCanvas(0, 0);
+  EXPECT_EQ(canvas_->GetInsertSubCanvas(2, canvas_->GetSubCanvasIndex(extra)), extra);
+  EXPECT_EQ(canvas_->RemoveSubCanvas(extra), 1);
+  EXPECT_EQ(canvas_->RemoveSubCanvas(extra), 0);
+}
+
+TEST_F(FormulaApplyTest, TheFloatMenuAppliesHereAndTheToolBarThroughTheFrame) {
+  canvas_->choice.name = "MA";
+  canvas_->choice.kind = 9;  // no kind this canvas applies
+  canvas_->OnApplyFormulaCommand(CCanvas::ID_APPLY_INDICATOR);
+  EXPECT_EQ(canvas_->openDialogs, 1);
+  EXPECT_TRUE(canvas_->framed.empty());
+  canvas_->OnApplyFormulaCommand(CCanvas::ID_APPLY_INDICATOR_ALL);
+  EXPECT_EQ(canvas_->framed, std::vector<std::string>{"MA"});
+  canvas_->openAnswer = IDCANCEL;
+  canvas_->OnApplyFormulaCommand(CCanvas::ID_APPLY_INDICATOR_ALL);
+  EXPECT_EQ(canvas_->framed.size(), 1u);
+}
+
+TEST_F(FormulaApplyTest, ANoticeForAPathUsedTwiceReloadsItOnce) {
+  int reloadsA = 0, reloadsB = 0, reloadsC = 0;
+  auto add = [&](const char* name, const char* path, int* counter) {
+    auto* formula = new charttests::TestFormula(FORMULA_OBJECT_INDICATOR, name, path);
+    formula->state = 1;
+    formula->reapplied = counter;
+    main_stock_->AddFormulaList(formula);
+  };
+  add("MA", "C:\\F\\MA.qid", &reloadsA);
+  add("MA", "c:\\f\\ma.QID", &reloadsB);
+  add("RSI", "C:\\F\\RSI.qid", &reloadsC);
+  EXPECT_EQ(canvas_->ReloadFormulasOfKind(FORMULA_OBJECT_INDICATOR), 1);
+  EXPECT_EQ(reloadsA + reloadsB, 2);  // each object of the path once
+  EXPECT_EQ(reloadsA, 1);
+  EXPECT_EQ(reloadsC, 1);
+  EXPECT_EQ(canvas_->OnFormulaRenamed("C:\\F\\RSI.qid", "C:\\F\\RSI2.qid"), 1);
+  EXPECT_NE(canvas_->FindFormulaObjectByName(FORMULA_OBJECT_INDICATOR, "RSI2"), nullptr);
+  EXPECT_EQ(canvas_->RemoveFormulaObjectsByName(FORMULA_OBJECT_INDICATOR, "MA"), 1);
+  EXPECT_EQ(main_stock_->GetFormulaChartObjectList()->GetCount(), 1);
 }
 
 }  // namespace canvas_strategies_test

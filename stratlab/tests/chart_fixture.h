@@ -48,7 +48,26 @@ class Host : public charttest::TestChartHost {
         static_cast<CPtrArray*>(pData)->Add(entry);
       }
     if (nAction == 108) return number108;
+    if (nAction == 1001 && pData) {
+      const auto* notice = static_cast<const CANVAS_SYSTEM_LOG_NOTICE*>(pData);
+      systemLogFlags.assign(notice->flags, 5);
+      systemLogCount = notice->count;
+      systemLogText = notice->log ? static_cast<const char*>(notice->log) : "";
+    }
+    if (nAction == 101) return periodGiven;
     return TestChartHost::TivSetEXTAction(nAction, pData);
+  }
+  // The strategy's setting log (action 1001), the answer to action 101, the account check's
+  // answer and the extended blocks the host copied.
+  std::string systemLogFlags, systemLogText;
+  int systemLogCount = -1;
+  long periodGiven = 0;
+  int accountAnswer = 1;
+  std::vector<void*> copiedExtBlocks;
+  int TivCheckAccountInfo(void*, void*) override { return accountAnswer; }
+  void* TivGetCopyTradeExtendInfo(void* pBlock, void*) override {
+    copiedExtBlocks.push_back(pBlock);
+    return pBlock ? ::operator new(8) : nullptr;
   }
   void TivSetCodeText(int, const char* pszText, int) override { codeTexts.emplace_back(pszText ? pszText : ""); }
   int endRequests = 0;
@@ -56,12 +75,13 @@ class Host : public charttest::TestChartHost {
   // Codes the host refuses as a canvas's main code, and the flags it sets on known codes.
   std::vector<std::string> codeErrors;
   void TivNotifyCodeError(const char* pszCode) override { codeErrors.emplace_back(pszCode ? pszCode : ""); }
-  int32_t notMainChart = 0, asksSettings = 0;
+  int32_t notMainChart = 0, asksSettings = 0, orderFlag = 0;
   int TivGetCodeInfo(const char* pszCode, CODE_INFO* pOut) override {
     const int known = TestChartHost::TivGetCodeInfo(pszCode, pOut);
     if (known && pOut) {
       std::memcpy(reinterpret_cast<char*>(pOut) + 182, &notMainChart, 4);
       std::memcpy(reinterpret_cast<char*>(pOut) + 174, &asksSettings, 4);
+      pOut->orderFlag = orderFlag;
     }
     return known;
   }

@@ -1,16 +1,98 @@
 #pragma once
 // A real-time frame with one canvas whose main series (daily bars of cu2701) is loaded, the
-// language resources installed, and message boxes answered by the main window.
+// language resources installed, and message boxes answered by the main window. The canvas
+// answers for its dialogs and records what they were given.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "canvas/canvas.h"
 #include "formula_notices_fixture.h"
+#include "formulaui/dialogs.h"
+#include "formulaui/execution.h"
+#include "formulaui/manager.h"
 #include "objects/stock.h"
 #include "series/chartobject.h"
 #include "series/subcanvas.h"
+#include "stratengine/formulachoice.h"
+#include "stratengine/tradesheet.h"
 
 namespace charttests {
+
+class StrategyTestCanvas : public CCanvas {
+ public:
+  // The trade settings dialogs: the answer, the order mode an OK leaves, and what each was
+  // given (origin, whether starting settings came with it).
+  int tradeAnswer = IDOK;
+  int tradeMode = 0;
+  std::vector<int> origins;
+  std::vector<bool> startSettings;
+  int tradeModeDialogs = 0;
+  // The open-formula dialog's answer and choice, and the property sheets run.
+  int openAnswer = IDOK;
+  _SELECTFORMULA choice;
+  int openDialogs = 0;
+  int sheetAnswer = IDOK;
+  int sheets = 0;
+  // A strategy "loads" as a new formula of its kind with an engine; throwing shows an error.
+  bool failParse = false;
+  std::vector<std::string> framed;  // selections offered to the frame
+
+  INT_PTR RunTradeSettingDialog(CSysTradeSettingDlg& dialog) override {
+    origins.push_back(dialog.GetOpenType());
+    startSettings.push_back(dialog.GetSysTradeSetup()->AccountList != nullptr);
+    if (tradeAnswer == IDOK) {
+      dialog.GetSysTradeSetup()->Excute = tradeMode;
+      if (stopLossByPrice) dialog.GetSysTradeSetup()->Trade.StopLoss = {1, 1, 5.0, 0};
+    }
+    return tradeAnswer;
+  }
+  bool stopLossByPrice = false;
+  INT_PTR RunTradeModeDialog(CSysTradeSettingDlg& dialog) override {
+    ++tradeModeDialogs;
+    if (tradeAnswer == IDOK) dialog.GetSysTradeSetup()->Excute = tradeMode;
+    return tradeAnswer;
+  }
+  int LoadAndParseStrategy(_FORMULA_BASICINFO* pFormula, const CString&, CExecuteLang** ppEngine) override {
+    *ppEngine = nullptr;
+    if (failParse) {
+      CFormulaManager::DeleteFormulaPointer(pFormula, FALSE);
+      AfxCheckThrowExceptionCode(0, 0, 42120, "parse error");
+    }
+    CFormulaManager manager;
+    const int kind = pFormula->kind;
+    manager.LoadNewFormula(pFormula);
+    pFormula->kind = kind;
+    *ppEngine = new CExecuteLang;
+    return 1;
+  }
+  INT_PTR RunOpenFormulaDialog(COpenSystemMainDlg&, _SELECTFORMULA* pSelection) override {
+    ++openDialogs;
+    if (openAnswer != IDOK) return openAnswer;
+    *pSelection = choice;
+    return IDOK;
+  }
+  INT_PTR RunFormulaPropertySheet(CFormulaPropertySheet&) override {
+    ++sheets;
+    return sheetAnswer;
+  }
+  int ApplyFormulaThroughFrame(const _SELECTFORMULA& selection, const CString& strUser) override {
+    framed.emplace_back(selection.name.GetString());
+    return CCanvas::ApplyFormulaThroughFrame(selection, strUser);
+  }
+};
+
+class StrategyTestFrame : public TestFrame {
+ public:
+  std::vector<UINT> commands;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    commands.push_back(LOWORD(wParam));
+    return TestFrame::OnCommand(wParam, lParam);
+  }
+  CCanvas* NewCanvasObject() override { return new StrategyTestCanvas; }
+};
 
 class LoadedCanvasTest : public FormulaChartTest {
  protected:
@@ -22,10 +104,10 @@ class LoadedCanvasTest : public FormulaChartTest {
       const std::string library = std::filesystem::path(TIVCHART_PROGRAM).parent_path().string() + "/kitres.dll";
       data.hResourceDll = ::LoadLibrary(library.c_str());
     }
-    frame_ = MakeFrame(CHARTMODE_REALTIME);
+    frame_ = MakeFrame<StrategyTestFrame>(CHARTMODE_REALTIME);
     ASSERT_NE(frame_, nullptr);
     frame_->recording = false;
-    canvas_ = frame_->CreateCanvas(1, 0);
+    canvas_ = static_cast<StrategyTestCanvas*>(frame_->CreateCanvas(1, 0));
     ASSERT_NE(canvas_, nullptr);
     CHART_REQUEST_INFO& request = canvas_->GetChartPropertyP()->request;
     request.chartkind = 0;
@@ -47,9 +129,15 @@ class LoadedCanvasTest : public FormulaChartTest {
     FormulaChartTest::TearDown();
     legacykit::TIV_AFX_DATA::GetData().hResourceDll = savedResources_;
   }
+  // The main series' chart kind becomes the kind.
+  void SetMainChartKind(int nKind) {
+    CHART_PROPERTY property = main_stock_->GetChartProperty();
+    property.request.chartkind = nKind;
+    main_stock_->SetProperty(&property);
+  }
 
-  TestFrame* frame_ = nullptr;
-  CCanvas* canvas_ = nullptr;
+  StrategyTestFrame* frame_ = nullptr;
+  StrategyTestCanvas* canvas_ = nullptr;
   CStock* main_stock_ = nullptr;
   CChartObject* chart_ = nullptr;
   CSubCanvas* price_pane_ = nullptr;
