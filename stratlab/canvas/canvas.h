@@ -3,6 +3,7 @@
 // chart frame. It carries its main series, its series and canvas records and its view, and
 // answers the engine's operations from them.
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "canvas/canvas_property.h"
@@ -29,6 +30,7 @@ class CCrossLine;
 class CVerticalLine;
 class CZoomRect;
 class CCanvasPropertySheet;
+class CMenu;
 class COpenSystemMainDlg;
 class CFormulaPropertySheet;
 struct _SELECTFORMULA;
@@ -792,6 +794,33 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // 0 without a view.
   int UpdateViewCaption();
 
+  // ---- Float menu and object commands (canvas_float_menu.cpp) ----
+  // The pop-up of "CANVAS_FLOAT_MENU" for the object (null: the canvas), -1 for none.
+  int GetFloatMenuIndex(CDrawObject* pObject);
+  // The pop-up edited for the object and tracked at the screen point; the chosen command
+  // goes to the canvas.
+  void ShowFloatMenu(int xScreen, int yScreen, CDrawObject* pObject);
+  // Tests answer for the menu: the chosen command, 0 for none.
+  virtual UINT TrackFloatMenu(CMenu& menu, int nIndex, CPoint ptScreen);
+  // The object lists of the canvas menu's property (28xxx) and delete (29xxx) sub-pop-ups
+  // at offset: nonzero when the last list has items.
+  int FillObjectPropertyMenu(CMenu* pMenu, int nOffset);
+  int FillObjectDeleteMenu(CMenu* pMenu, int nOffset);
+  // One list at the position: at most 20 objects in menu order from the command, the
+  // selection checked, an empty list disabled; 1 when it has items.
+  int FillObjectList(CMenu* pMenu, UINT nFirstCommand, int nPosition);
+  // The host's items, commands 27000 on.
+  void AppendHostMenuItems(int nFlag, CMenu* pMenu);
+  // The command an object was listed with last (0 none), and the object of a command (for a
+  // property command also the object listed under its delete command).
+  int GetMenuCommand(CDrawObject* pObject) const;
+  CDrawObject* FindObjectByMenuCommand(int nCommand, int bProperty);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+  afx_msg void OnObjectListCommand(UINT nID);
+  afx_msg void OnHostMenuCommand(UINT nID);
+  // The pane caption buttons: 1 minimise, 2 close, 3 re-share, 4 the hidden panes' list.
+  afx_msg LRESULT OnCaptionClick(WPARAM wParam, LPARAM lParam);
+
   // ---- Scrolling, zoom and the bar count (canvas_scrolling.cpp) ----
   // The first and the last visible bar's date-time: the x mapping's visible range, or the
   // main series' first and last bars before the mapping has one. FALSE without bars.
@@ -908,6 +937,14 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // 6025 and 6026: the main strategy selected, then edited or deleted.
   void SelectAndRunStrategyCommand(int bDelete);
   CPtrArray m_UpdateListeners;  // CCanvasUpdateListener*, not owned
+  // Float menu: the edits of the canvas and object pop-ups, the objects of a list, one
+  // list family, and each listed object's command.
+  void EditCanvasMenu(CMenu* pMenu, int nIndex);
+  void EditObjectMenu(CMenu* pMenu, int nIndex, CDrawObject* pObject);
+  std::vector<CDrawObject*> CollectMenuObjects(UINT nFirstCommand);
+  int FillObjectMenu(CMenu* pMenu, int nOffset, int bDelete);
+  void SetMenuCommand(CDrawObject* pObject, int nCommand);
+  std::vector<std::pair<CDrawObject*, int>> m_MenuCommands;
 
   void FreeReceivedData();
   // The x axis of a new window; tests record its painting.
