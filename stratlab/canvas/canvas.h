@@ -797,6 +797,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // ---- Float menu and object commands (canvas_float_menu.cpp) ----
   // The pop-up of "CANVAS_FLOAT_MENU" for the object (null: the canvas), -1 for none.
   int GetFloatMenuIndex(CDrawObject* pObject);
+  // A menu of the language resource library by name.
+  static BOOL LoadKitMenu(CMenu& menu, LPCSTR lpszName);
   // The pop-up edited for the object and tracked at the screen point; the chosen command
   // goes to the canvas.
   void ShowFloatMenu(int xScreen, int yScreen, CDrawObject* pObject);

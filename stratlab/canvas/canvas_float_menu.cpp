@@ -63,6 +63,16 @@ int UsageType() { return legacykit::TIV_AFX_DATA::GetData().nLibraryUsage; }
 
 }  // namespace
 
+BOOL CCanvas::LoadKitMenu(CMenu& menu, LPCSTR lpszName) {
+  {
+    widgetlegacy::CKitResourceSwitch resources;
+    if (menu.LoadMenu(lpszName)) return TRUE;
+  }
+  HINSTANCE library = legacykit::TIV_AFX_DATA::GetData().hResourceDll;
+  HMENU loaded = library ? ::LoadMenu(library, lpszName) : nullptr;
+  return loaded ? menu.Attach(loaded) : FALSE;
+}
+
 int CCanvas::GetFloatMenuIndex(CDrawObject* pObject) {
   const int mode = m_pFrame ? m_pFrame->GetChartMode() : 0;
   if (pObject == nullptr) return HostKind() == kOptionSimulatorHost ? 20 : (mode == 1 ? 16 : 0);
@@ -378,10 +388,7 @@ void CCanvas::ShowFloatMenu(int xScreen, int yScreen, CDrawObject* pObject) {
     return;
   }
   CMenu menu;
-  {
-    widgetlegacy::CKitResourceSwitch resources;
-    if (!menu.LoadMenu(kFloatMenu)) return;
-  }
+  if (!LoadKitMenu(menu, kFloatMenu)) return;
   CMenu* popup = menu.GetSubMenu(index);
   if (popup == nullptr) return;
   if (index == 0 || index == 16 || index == 20)
@@ -487,10 +494,7 @@ LRESULT CCanvas::OnCaptionClick(WPARAM wParam, LPARAM lParam) {
       break;
     case 4: {
       CMenu menu;
-      {
-        widgetlegacy::CKitResourceSwitch resources;
-        menu.LoadMenu(kFloatMenu);
-      }
+      LoadKitMenu(menu, kFloatMenu);
       CMenu own;
       CMenu* list = menu.GetSafeHmenu() ? menu.GetSubMenu(8) : nullptr;
       if (list) {

@@ -76,6 +76,46 @@ class StrategyTestCanvas : public CCanvas {
     ++sheets;
     return sheetAnswer;
   }
+  // The float menus tracked: the pop-up, its entries ("-" a separator, "[caption]" a
+  // sub-pop-up, else the command, "~" marking a disabled and "*" a checked entry) and the
+  // entries of each sub-pop-up by position, and their labels; the command chosen.
+  struct TrackedMenu {
+    int index = 0;
+    std::vector<std::string> items, labels;
+    std::vector<std::vector<std::string>> subs, subLabels;
+  };
+  std::vector<TrackedMenu> tracked;
+  UINT floatAnswer = 0;
+  static void Describe(CMenu& menu, std::vector<std::string>* pItems, std::vector<std::string>* pLabels) {
+    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+      CString label;
+      menu.GetMenuString(i, label, MF_BYPOSITION);
+      const UINT state = menu.GetMenuState(i, MF_BYPOSITION);
+      std::string item;
+      if (menu.GetSubMenu(static_cast<int>(i)))
+        item = "[" + std::string(label.GetString()) + "]";
+      else if (state & MF_SEPARATOR)
+        item = "-";
+      else
+        item = std::to_string(menu.GetMenuItemID(static_cast<int>(i)));
+      if (state & MF_GRAYED) item += "~";
+      if (state & MF_CHECKED) item += "*";
+      pItems->push_back(item);
+      pLabels->emplace_back(label.GetString());
+    }
+  }
+  UINT TrackFloatMenu(CMenu& menu, int nIndex, CPoint) override {
+    TrackedMenu t;
+    t.index = nIndex;
+    Describe(menu, &t.items, &t.labels);
+    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+      t.subs.emplace_back();
+      t.subLabels.emplace_back();
+      if (CMenu* sub = menu.GetSubMenu(static_cast<int>(i))) Describe(*sub, &t.subs.back(), &t.subLabels.back());
+    }
+    tracked.push_back(t);
+    return floatAnswer;
+  }
   int ApplyFormulaThroughFrame(const _SELECTFORMULA& selection, const CString& strUser) override {
     framed.emplace_back(selection.name.GetString());
     return CCanvas::ApplyFormulaThroughFrame(selection, strUser);
