@@ -490,8 +490,12 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // Builds the chart of a CHART_SET_REQUEST: its series in order, the first the main one and
   // each in a pane of its own, then requests their data and takes the title. 0 for a code
   // the host does not know (the series made before stay) or a failed series; a request
-  // with indicators or a strategy is refused untouched (not applied this way yet).
+  // ends with 0 when one of the request's indicators or its strategy cannot be loaded.
   int SetChart(void* pData, int nMode, LPCSTR lpsz1, LPCSTR lpsz2, char ch) override;
+  // The indicators and the strategy of a CHART_SET_REQUEST on the main series: 0 when a
+  // formula could not be loaded or compiled (what was applied before stays).
+  int ApplySetChartIndicators(const CPtrArray& indicators);
+  int ApplySetChartStrategy(const struct CHART_SET_STRATEGY& item, const CString& strUser);
   // Queues the request of every series and sends them; 0 without a main series.
   int RequestAllSeries();
   void QueueSeriesRequests();

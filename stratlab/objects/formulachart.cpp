@@ -39,6 +39,20 @@ void CFormulaChart::TakeFormula(_FORMULA_BASICINFO& formula) {
   formula.data = nullptr;
 }
 
+void CFormulaChart::CompileFormula(HWND hOwner) {
+  if (m_SelectFormula.data == nullptr || m_pExecuteLang != nullptr) return;
+  auto* engine = new CExecuteLang;
+  if (!engine->ParseExecute(&m_SelectFormula, 1, hOwner)) {
+    try {
+      ThrowParseExecuteLangErrorMsg(engine);
+    } catch (...) {
+      delete engine;
+      throw;
+    }
+  }
+  m_pExecuteLang = engine;
+}
+
 int CFormulaChart::GetPlotPosition(const _FORMULA_BASICINFO& formula) {
   if (formula.data == nullptr) return 0;
   switch (formula.kind) {

@@ -39,6 +39,9 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   // The formula the object runs: takes the record whole, kind block included (the object
   // owns it from now on).
   void TakeFormula(_FORMULA_BASICINFO& formula);
+  // Compiles the formula's data once (the object keeps the engine); a compile error throws
+  // the engine's CTivException. Nothing without data.
+  void CompileFormula(HWND hOwner);
   // The plot position the formula's data give (3: over the price chart); 0 without data.
   static int GetPlotPosition(const _FORMULA_BASICINFO& formula);
 

@@ -504,6 +504,15 @@ CFormulaChart* CStock::AddFormulaObject(int nKind, CFormulaChart* pObject, CSubC
   if (pFormula) pObject->TakeFormula(*pFormula);
   if (auto* system = dynamic_cast<CSystem*>(pObject); system && pInfo) system->SetSysTradeInfo(*pInfo);
   pObject->SetDisplayOption(chOption);
+  if (nKind != FORMULA_OBJECT_STRATEGY && nKind != FORMULA_OBJECT_SIMULATION) {
+    CCanvas* canvas = GetCanvas();
+    try {
+      pObject->CompileFormula(canvas ? canvas->GetSafeHwnd() : nullptr);
+    } catch (...) {
+      delete pObject;
+      throw;
+    }
+  }
   m_FormulaList.AddTail(pObject);
   if (pPane) pObject->SetSubCanvas(pPane);
   return pObject;

@@ -95,7 +95,8 @@ class STRATLAB_API CStock : public CStockBase {
   // Lists a formula object and places it in the pane: kinds 151, 155 and 156 are made here
   // when pObject is null, any other kind must be given. The object takes the formula (its
   // kind block included), a strategy the trade information when given, and the display
-  // option. Null when no object could be made.
+  // option; other kinds compile their formula (an error throws and the object is not
+  // kept). Null when no object could be made.
   CFormulaChart* AddFormulaObject(int nKind, CFormulaChart* pObject, CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula,
                                   int nReserved, const SYSTRADE_INFO* pInfo, int nReserved2, char chOption);
   // Takes the object out of the formula list and its pane and deletes it: 1 when it was

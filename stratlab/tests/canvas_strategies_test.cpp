@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -421,6 +422,9 @@ class FormulaApplyTest : public CanvasSignalsTest {
     f.kind = nKind;
     f.name = lpszName;
     if (nKind == 1) static_cast<INDICATOR*>(f.data)->scale.scaleMode = nScaleMode;
+    CString text = nKind == 7 ? "PlotPaintBar(High, Low);" : "Plot1(Close);";
+    CFormulaManager::SecurityTempSet(text, 1);
+    CFormulaManager::GetFormulaBody(&f)->text = text;
     return f;
   }
 };
@@ -437,6 +441,7 @@ TEST_F(FormulaApplyTest, IndicatorsOverThePriceChartShowMeAndPaintBarGoIntoThePr
     CFormulaChart* object = canvas_->InsertFormulaObject(formula, 1, '0');
     CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
     ASSERT_NE(object, nullptr);
+    EXPECT_NE(object->GetActiveExecuteLang(), nullptr);  // compiled
     EXPECT_EQ(object->GetSubCanvas() == price_pane_, c.pricePane);
     EXPECT_EQ(canvas_->GetSubCanvasCount(), panes + (c.pricePane ? 0 : 1));
     EXPECT_EQ(canvas_->sheets, 0);  // the formula had its data
@@ -448,6 +453,60 @@ TEST_F(FormulaApplyTest, IndicatorsOverThePriceChartShowMeAndPaintBarGoIntoThePr
   EXPECT_EQ(canvas_->GetInsertSubCanvas(2, canvas_->GetSubCanvasIndex(extra)), extra);
   EXPECT_EQ(canvas_->RemoveSubCanvas(extra), 1);
   EXPECT_EQ(canvas_->RemoveSubCanvas(extra), 0);
+}
+
+TEST_F(FormulaApplyTest, AFormulaThatDoesNotCompileLeavesNoObjectNorPane) {
+  const int panes = canvas_->GetSubCanvasCount();
+  _FORMULA_BASICINFO formula = WithData("Broken", 1, 0);
+  CString text = "Plot1(Close";
+  CFormulaManager::SecurityTempSet(text, 1);
+  CFormulaManager::GetFormulaBody(&formula)->text = text;
+  legacykit::TIV_AFX_DATA::GetData().arLoadMessages.RemoveAll();
+  EXPECT_EQ(canvas_->InsertFormulaObject(formula, 1, '0'), nullptr);
+  CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
+  EXPECT_EQ(canvas_->GetSubCanvasCount(), panes);
+  EXPECT_TRUE(main_stock_->GetFormulaChartObjectList()->IsEmpty());
+  EXPECT_EQ(Messages().size(), 1u);  // the compile error
+}
+
+TEST_F(FormulaApplyTest, ThePreviewSheetOpensOnlyWhenItsKeyIsSet) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / "canvas_preview_formulas";
+  fs::create_directories(folder);
+  _FORMULA_BASICINFO file = WithData("Preview", 1, 0);
+  file.path = (folder / "Preview.qid").string().c_str();
+  CFormulaManager::GetFormulaHeader(&file)->verified = 1;
+  CFormulaManager manager;
+  ASSERT_EQ(manager.SaveFormula(&file), 0);
+  CFormulaManager::DeleteFormulaPointer(&file, FALSE);
+  const struct {
+    const char* key;
+    int answer;
+    bool inserted;
+    int sheets;
+  } cases[] = {{"0", IDOK, true, 0}, {"1", IDCANCEL, false, 1}, {"1", IDOK, true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + std::to_string(c.answer));
+    ::WritePrivateProfileString("Preview_Sec", "Prev_indicator_dlg", c.key, ".\\TivCanvas.ini");
+    canvas_->sheets = 0;
+    canvas_->sheetAnswer = c.answer;
+    _FORMULA_BASICINFO formula = Identity("Preview", 1, file.path);
+    CFormulaChart* object = canvas_->InsertFormulaObject(formula, 1, '0');
+    EXPECT_EQ(object != nullptr, c.inserted);
+    EXPECT_EQ(canvas_->sheets, c.sheets);
+    EXPECT_EQ(formula.data, nullptr);  // the caller's record stays without data
+    if (object) main_stock_->RemoveFormulaObject(object);
+  }
+  // The sheet's Cancel frees what it loaded.
+  ::WritePrivateProfileString("Preview_Sec", "Prev_indicator_dlg", "1", ".\\TivCanvas.ini");
+  canvas_->sheetAnswer = IDCANCEL;
+  _FORMULA_BASICINFO loaded = Identity("Preview", 1, file.path);
+  EXPECT_EQ(canvas_->ShowFormulaPropertySheet(canvas_, &loaded, 1, 0), 0);
+  EXPECT_EQ(loaded.data, nullptr);
+  ::WritePrivateProfileString("Preview_Sec", nullptr, nullptr, ".\\TivCanvas.ini");
+  std::error_code ignored;
+  fs::remove("TivCanvas.ini", ignored);
+  fs::remove_all(folder, ignored);
 }
 
 TEST_F(FormulaApplyTest, TheFloatMenuAppliesHereAndTheToolBarThroughTheFrame) {
