@@ -3,11 +3,13 @@
 // host and listeners, and the trading-mode guard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "canvas/chart_set_request.h"
 #include "loaded_canvas_fixture.h"
 #include "objects/indicator.h"
 #include "objects/paintbar.h"
@@ -507,6 +509,75 @@ TEST_F(FormulaApplyTest, ThePreviewSheetOpensOnlyWhenItsKeyIsSet) {
   std::error_code ignored;
   fs::remove("TivCanvas.ini", ignored);
   fs::remove_all(folder, ignored);
+}
+
+TEST_F(FormulaApplyTest, ASetChartRequestAppliesItsIndicatorsAndStrategy) {
+  namespace fs = std::filesystem;
+  const std::string savedRoot = CFormulaManager::GetExcuteDirectory();
+  const fs::path root = fs::temp_directory_path() / "canvas_setchart_formulas";
+  std::string sub = CFormulaManager::GetFormulaPath(1).GetString();
+  std::replace(sub.begin(), sub.end(), '\\', '/');
+  fs::create_directories(root.string() + sub);
+  CFormulaManager::SetExecuteDirectory(root.string().c_str());
+  for (const auto& [name, scale] : {std::pair<const char*, int>{"OverPrice", 3}, {"OwnPane", 0}}) {
+    _FORMULA_BASICINFO file = WithData(name, 1, scale);
+    file.path = CString(root.string().c_str()) + CFormulaManager::GetFormulaPath(1) + name +
+                CFormulaManager::GetFormulaDotExtension(1);
+    CFormulaManager::GetFormulaHeader(&file)->verified = 1;
+    CFormulaManager manager;
+    ASSERT_EQ(manager.SaveFormula(&file), 0) << file.path.GetString();
+    CFormulaManager::DeleteFormulaPointer(&file, FALSE);
+  }
+  CHART_SET_SERIES daily{"cu2701", 60, 1, 4, 0, 0, 0, -1};
+  CPtrArray items, indicators;
+  items.Add(&daily);
+  CHART_SET_INDICATOR over, own;
+  over.name = "OverPrice";
+  own.name = "OwnPane";
+  indicators.Add(&over);
+  indicators.Add(&own);
+  TRADE_INFO trade{};
+  trade.PyramidingMode = 2;
+  CHART_SET_STRATEGY strategy;
+  strategy.kind = 2;
+  strategy.name = "Cross";
+  strategy.tradeInfo = &trade;
+  CHART_SET_REQUEST request;
+  request.series = &items;
+  request.indicators = &indicators;
+  request.strategy = &strategy;
+  request.title = "popup";
+  RecordingListener listener;
+  request.listener = &listener;
+  const bool built = canvas_->SetChart(&request, 1, nullptr, nullptr, '0') == 1;
+  main_stock_ = canvas_->GetMainStock();
+  ASSERT_TRUE(built);
+  CStock* main = main_stock_;
+  ASSERT_NE(main, nullptr);
+  CSubCanvas* pricePane = main->GetPriceChart()->GetSubCanvas();
+  CFormulaChart* overPrice = canvas_->FindFormulaObjectByName(FORMULA_OBJECT_INDICATOR, "OverPrice");
+  CFormulaChart* ownPane = canvas_->FindFormulaObjectByName(FORMULA_OBJECT_INDICATOR, "OwnPane");
+  ASSERT_NE(overPrice, nullptr);
+  ASSERT_NE(ownPane, nullptr);
+  EXPECT_EQ(overPrice->GetSubCanvas(), pricePane);
+  EXPECT_NE(ownPane->GetSubCanvas(), pricePane);
+  CSystem* system = main->GetSystemChart();
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->GetSysTradeInfo()->Setup.Trade.PyramidingMode, 2);
+  EXPECT_EQ(system->GetSubCanvas(), pricePane);
+  EXPECT_EQ(canvas_->GetUpdateListenerCount(), 1);
+  canvas_->RemoveUpdateListener(&listener);
+  // A missing indicator ends the call.
+  CHART_SET_INDICATOR missing;
+  missing.name = "NoSuchFormula";
+  indicators.RemoveAll();
+  indicators.Add(&missing);
+  request.strategy = nullptr;
+  EXPECT_EQ(canvas_->SetChart(&request, 1, nullptr, nullptr, '0'), 0);
+  main_stock_ = canvas_->GetMainStock();
+  CFormulaManager::SetExecuteDirectory(savedRoot.c_str());
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
 }
 
 TEST_F(FormulaApplyTest, TheFloatMenuAppliesHereAndTheToolBarThroughTheFrame) {
