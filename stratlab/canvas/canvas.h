@@ -821,6 +821,13 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // property command also the object listed under its delete command).
   int GetMenuCommand(CDrawObject* pObject) const;
   CDrawObject* FindObjectByMenuCommand(int nCommand, int bProperty);
+  // Drop-downs under the tool-bar buttons: the object lists (33001 properties, 33002
+  // deletes), candle patterns (33013), point tracking (30080) and the trading signal (33045).
+  enum : UINT { ID_DROPDOWN_PROPERTIES = 33001, ID_DROPDOWN_DELETES = 33002, ID_DROPDOWN_PATTERNS = 33013,
+                ID_DROPDOWN_POINT_TRACKING = 30080 };
+  afx_msg void OnToolBarDropDown(UINT nID);
+  // Where the drop-down of the command opens: the frame's tool-bar button; 0 without one.
+  virtual int GetDropDownPoint(UINT nCommand, CPoint* pScreen);
   afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
   afx_msg void OnObjectListCommand(UINT nID);
   afx_msg void OnHostMenuCommand(UINT nID);

@@ -34,6 +34,10 @@ constexpr UINT kChartsProps = 28011, kIndicatorProps = 28031, kStrategyProps = 2
                kShowMeProps = 28091, kPaintBarProps = 28111;
 constexpr UINT kDeleteOffset = 1000;
 constexpr UINT kHostFirstCommand = 27000, kHostLastCommand = 27030;
+// The drop-down menus of the tool bar and what they show.
+constexpr UINT kPatternMenu = 833, kPointTrackingMenu = 797, kTradingSignalMenu = 6064;
+constexpr UINT kClearPatternCommand = 33019;
+constexpr UINT kSignalInAllCanvasesMode = 62747;
 
 CString CutLabel(const CString& strText) {
   LPCSTR begin = strText;
@@ -525,4 +529,77 @@ LRESULT CCanvas::OnCaptionClick(WPARAM wParam, LPARAM lParam) {
     default: break;
   }
   return 0;
+}
+
+// ---- Tool-bar drop-downs ----
+
+int CCanvas::GetDropDownPoint(UINT nCommand, CPoint* pScreen) {
+  int x = -1, y = -1;
+  if (m_pFrame) m_pFrame->GetAssistToolState(nCommand, x, y);
+  if (x == -1 || y == -1) return 0;
+  *pScreen = CPoint(x, y);
+  return 1;
+}
+
+void CCanvas::OnToolBarDropDown(UINT nID) {
+  CPoint at;
+  if (!GetDropDownPoint(nID, &at)) return;
+  const int mode = m_pFrame ? m_pFrame->GetChartMode() : 0;
+  CMenu menu;
+  CMenu* popup = nullptr;
+  int index = 0;
+  switch (nID) {
+    case ID_DROPDOWN_PROPERTIES:
+    case ID_DROPDOWN_DELETES: {
+      if (!LoadKitMenu(menu, kFloatMenu)) return;
+      index = mode == 1 ? 16 : 0;
+      CMenu* canvasMenu = menu.GetSubMenu(index);
+      popup = canvasMenu ? canvasMenu->GetSubMenu(nID == ID_DROPDOWN_PROPERTIES ? 8 : 9) : nullptr;
+      if (popup == nullptr) return;
+      if (nID == ID_DROPDOWN_PROPERTIES)
+        FillObjectPropertyMenu(popup, 0);
+      else
+        FillObjectDeleteMenu(popup, 0);
+      break;
+    }
+    case ID_DROPDOWN_PATTERNS: {
+      if (!LoadKitMenu(menu, MAKEINTRESOURCE(kPatternMenu))) return;
+      popup = menu.GetSubMenu(0);
+      bool pattern = false;
+      if (m_pMainStock) {
+        CObList* formulas = m_pMainStock->GetFormulaChartObjectList();
+        for (POSITION pos = formulas->GetHeadPosition(); pos && !pattern;)
+          pattern = dynamic_cast<CBPShowMe*>(formulas->GetNext(pos)) != nullptr;
+      }
+      if (popup && !pattern) popup->EnableMenuItem(kClearPatternCommand, MF_BYCOMMAND | MF_GRAYED);
+      index = kPatternMenu;
+      break;
+    }
+    case ID_DROPDOWN_POINT_TRACKING:
+      if (!LoadKitMenu(menu, MAKEINTRESOURCE(kPointTrackingMenu))) return;
+      popup = menu.GetSubMenu(0);
+      index = kPointTrackingMenu;
+      break;
+    case ID_TRADING_SIGNAL_DROPDOWN: {
+      if (m_pFrame && m_pFrame->GetApplyToAll()) {
+        legacykit::ScreenMsgBox(4, kSignalInAllCanvasesMode, this, MB_OK | MB_ICONINFORMATION);
+        return;
+      }
+      if (!LoadKitMenu(menu, MAKEINTRESOURCE(kTradingSignalMenu))) return;
+      popup = menu.GetSubMenu(0);
+      const SYSTRADE_INFO* info = m_pMainStock ? m_pMainStock->GetSysTradeInfo() : nullptr;
+      const int signal = info ? info->RunState[1] : 0;
+      if (popup) {
+        popup->CheckMenuItem(ID_TRADING_SIGNAL_DAILY, MF_BYCOMMAND | (signal == 1 ? MF_CHECKED : MF_UNCHECKED));
+        popup->CheckMenuItem(ID_TRADING_SIGNAL_WEEKLY, MF_BYCOMMAND | (signal == 2 ? MF_CHECKED : MF_UNCHECKED));
+      }
+      index = kTradingSignalMenu;
+      break;
+    }
+    default: return;
+  }
+  if (popup == nullptr) return;
+  SetToolCursor(0);
+  const UINT command = TrackFloatMenu(*popup, index, at);
+  if (command != 0) SendMessage(WM_COMMAND, command, 0);
 }

@@ -250,4 +250,38 @@ TEST_F(FloatMenuTest, CaptionButtonsMinimiseCloseReshareAndListHiddenPanes) {
   EXPECT_TRUE(main_stock_->GetFormulaChartObjectList()->IsEmpty());
 }
 
+TEST_F(FloatMenuTest, ToolBarDropDownsShowTheirMenus) {
+  Add(FORMULA_OBJECT_INDICATOR, "MA");
+  Add(FORMULA_OBJECT_INDICATOR, "RSI");
+  canvas_->dropDownButtons = false;
+  canvas_->OnToolBarDropDown(CCanvas::ID_DROPDOWN_DELETES);
+  EXPECT_TRUE(canvas_->tracked.empty());
+  canvas_->dropDownButtons = true;
+  canvas_->OnToolBarDropDown(CCanvas::ID_DROPDOWN_DELETES);
+  ASSERT_EQ(canvas_->tracked.size(), 1u);
+  EXPECT_EQ(canvas_->tracked[0].subs[1],
+            (std::vector<std::string>{"29031", "29032", "-", std::to_string(ID_CANVAS_DELETE_INDICATORS)}));
+  canvas_->OnToolBarDropDown(CCanvas::ID_DROPDOWN_PATTERNS);
+  ASSERT_EQ(canvas_->tracked.size(), 2u);
+  EXPECT_EQ(canvas_->tracked[1].items.back(), "33019~");  // no pattern to clear
+  canvas_->OnToolBarDropDown(CCanvas::ID_DROPDOWN_POINT_TRACKING);
+  ASSERT_EQ(canvas_->tracked.size(), 3u);
+  EXPECT_EQ(canvas_->tracked[2].items, (std::vector<std::string>{"33077", "33078", "33079"}));
+  // The trading signal: its periods, the active one checked; in all-canvases mode a message.
+  CFormulaChart* signal = Add(FORMULA_OBJECT_STRATEGY, "Signal");
+  static_cast<CSystem*>(signal)->GetSysTradeInfo()->RunState[1] = 1;
+  canvas_->OnToolBarDropDown(CCanvas::ID_TRADING_SIGNAL_DROPDOWN);
+  ASSERT_EQ(canvas_->tracked.size(), 4u);
+  EXPECT_EQ(canvas_->tracked[3].items, (std::vector<std::string>{"8231*", "8232"}));
+  ASSERT_TRUE(Command(frame_, 8076));  // a second view with its canvas
+  frame_->SetApplyToAll(1);
+  ASSERT_EQ(frame_->GetApplyToAll(), 1);
+  main_.texts.clear();
+  canvas_->OnToolBarDropDown(CCanvas::ID_TRADING_SIGNAL_DROPDOWN);
+  frame_->SetApplyToAll(0);
+  EXPECT_EQ(canvas_->tracked.size(), 4u);
+  ASSERT_EQ(main_.texts.size(), 1u);
+  EXPECT_NE(main_.texts[0].find("TIV买卖信号"), std::string::npos);
+}
+
 }  // namespace canvas_float_menu_test

@@ -86,6 +86,11 @@ class StrategyTestCanvas : public CCanvas {
   };
   std::vector<TrackedMenu> tracked;
   UINT floatAnswer = 0;
+  bool dropDownButtons = true;  // the tool bar has the drop-down buttons
+  int GetDropDownPoint(UINT, CPoint* pScreen) override {
+    *pScreen = CPoint(5, 5);
+    return dropDownButtons ? 1 : 0;
+  }
   static void Describe(CMenu& menu, std::vector<std::string>* pItems, std::vector<std::string>* pLabels) {
     for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
       CString label;
