@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "objects/profitchart.h"
 #include "objects/showme.h"
 #include "platform/afxgdi.h"
+#include "platform/testing/capture.h"
 #include "tools/tool_object.h"
 #include "widgetlegacy/common.h"
 
@@ -282,6 +284,65 @@ TEST_F(FloatMenuTest, ToolBarDropDownsShowTheirMenus) {
   EXPECT_EQ(canvas_->tracked.size(), 4u);
   ASSERT_EQ(main_.texts.size(), 1u);
   EXPECT_NE(main_.texts[0].find("TIV买卖信号"), std::string::npos);
+}
+
+// While a menu is tracked, a timer takes the picture of its window and closes it.
+std::string g_menuPicture;
+bool g_menuCaptured = false;
+void CALLBACK CaptureMenu(HWND, UINT, UINT_PTR nTimer, DWORD) {
+  ::KillTimer(nullptr, nTimer);
+  if (HWND menu = ::FindWindow("#32768", nullptr)) g_menuCaptured = platform::test::CaptureWindowToPng(menu, g_menuPicture);
+  ::EndMenu();
+}
+
+TEST_F(FloatMenuTest, Pictures) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(SCREENSHOT_DIR) / "menus";
+  fs::create_directories(dir);
+  legacykit::TIV_AFX_DATA::GetData().nLibraryUsage = 2;
+  CFormulaChart* indicator = Add(FORMULA_OBJECT_INDICATOR, "MA");
+  Add(FORMULA_OBJECT_INDICATOR, "RSI");
+  canvas_->realMenus = true;
+  CPoint at(40, 40);
+  canvas_->ClientToScreen(&at);
+  auto take = [&](const char* name, auto show) {
+    g_menuPicture = (dir / name).string();
+    g_menuCaptured = false;
+    ::SetTimer(nullptr, 0, 150, &CaptureMenu);
+    show();
+    EXPECT_TRUE(g_menuCaptured) << name;
+  };
+  take("canvas_menu.png", [&] { canvas_->ShowFloatMenu(at.x, at.y, nullptr); });
+  take("indicator_menu.png", [&] { canvas_->ShowFloatMenu(at.x, at.y, indicator); });
+  // The choice among overlapping objects: two lines over the same bars.
+  int n = 0;
+  const LONGLONG* stamps = canvas_->GetXPoint()->GetDateTimeList(n);
+  ASSERT_GT(n, 20);
+  double low = 0, high = 0;
+  chart_->GetDataRange(&low, &high);
+  std::vector<CToolObject*> lines;
+  for (int i = 0; i < 2; ++i) {
+    auto* line = static_cast<CToolObject*>(main_stock_->CreateAndAddObject(TOOL_KIND_TREND_LINE, price_pane_, chart_, 0));
+    main_stock_->AddObject(line);
+    line->SetToolPoint(0, stamps[n - 20], low);
+    line->SetToolPoint(1, stamps[n - 2], high);
+    lines.push_back(line);
+  }
+  canvas_->RedrawAll();
+  TOOL_POINT mid{};
+  mid.stamp = stamps[n - 11];
+  mid.value = (low + high) / 2;
+  TOOL_POINT ends[2];
+  ASSERT_EQ(lines[0]->GetToolPoints(ends, 2), 2);
+  const CPoint a = lines[0]->ToScreen(ends[0], canvas_->GetXPoint());
+  const CPoint b = lines[0]->ToScreen(ends[1], canvas_->GetXPoint());
+  const CPoint middle((a.x + b.x) / 2, (a.y + b.y) / 2);
+  take("overlap_list.png", [&] {
+    int noHit = 1;
+    canvas_->ChooseObjectAtPoint(middle.x, middle.y, &noHit);
+    EXPECT_EQ(noHit, 0);
+  });
+  canvas_->realMenus = false;
 }
 
 }  // namespace canvas_float_menu_test

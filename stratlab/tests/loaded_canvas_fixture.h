@@ -109,7 +109,13 @@ class StrategyTestCanvas : public CCanvas {
       pLabels->emplace_back(label.GetString());
     }
   }
-  UINT TrackFloatMenu(CMenu& menu, int nIndex, CPoint) override {
+  bool realMenus = false;  // track the menus for real (pictures)
+  UINT TrackChoiceMenu(CMenu& menu, CPoint ptScreen) override {
+    if (realMenus) return CCanvas::TrackChoiceMenu(menu, ptScreen);
+    return 0;
+  }
+  UINT TrackFloatMenu(CMenu& menu, int nIndex, CPoint ptScreen) override {
+    if (realMenus) return CCanvas::TrackFloatMenu(menu, nIndex, ptScreen);
     TrackedMenu t;
     t.index = nIndex;
     Describe(menu, &t.items, &t.labels);
