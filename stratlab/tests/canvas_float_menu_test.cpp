@@ -286,6 +286,34 @@ TEST_F(FloatMenuTest, ToolBarDropDownsShowTheirMenus) {
   EXPECT_NE(main_.texts[0].find("TIV买卖信号"), std::string::npos);
 }
 
+TEST_F(FloatMenuTest, TheHostsItemsFollowAndReachTheHost) {
+  host_.menuItems = {{0, "Order"}, {-1, "Watch"}};
+  legacykit::TIV_AFX_DATA::GetData().nLibraryUsage = 2;
+  canvas_->floatAnswer = 27001;
+  canvas_->ShowFloatMenu(10, 10, nullptr);
+  ASSERT_EQ(canvas_->tracked.size(), 1u);
+  const auto& items = canvas_->tracked[0].items;
+  ASSERT_GE(items.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(items.end() - 4, items.end()),
+            (std::vector<std::string>{"-", "27000", "-", "27001"}));
+  EXPECT_EQ(host_.menuEvents, std::vector<int>{1});
+  host_.menuItems.clear();
+}
+
+TEST_F(FloatMenuTest, AStrategyOnASimulationFrameStartsTheOptimisationRun) {
+  frame_->SetChartMode(CHARTMODE_SIMULATION);
+  canvas_->tradeAnswer = IDOK;
+  _FORMULA_BASICINFO formula;
+  formula.name = "Cross";
+  formula.kind = 3;
+  formula.path = "C:\\F\\Cross.qsg";
+  EXPECT_EQ(canvas_->ApplySystemWithSettings(formula), 1);
+  frame_->SetChartMode(CHARTMODE_REALTIME);
+  ASSERT_EQ(canvas_->GetOptimizationFormulas()->GetSize(), 1);
+  EXPECT_EQ(std::string(static_cast<_FORMULA_BASICINFO*>(canvas_->GetOptimizationFormulas()->GetAt(0))->name), "Cross");
+  EXPECT_EQ(main_stock_->GetSystemChart(), nullptr);
+}
+
 // While a menu is tracked, a timer takes the picture of its window and closes it.
 std::string g_menuPicture;
 bool g_menuCaptured = false;

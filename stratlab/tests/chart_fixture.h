@@ -65,6 +65,18 @@ class Host : public charttest::TestChartHost {
   int accountAnswer = 1;
   std::vector<void*> copiedExtBlocks;
   int TivCheckAccountInfo(void*, void*) override { return accountAnswer; }
+  // The host's float-menu items {flag, text} and the items chosen.
+  std::vector<std::pair<int, std::string>> menuItems;
+  std::vector<int> menuEvents;
+  void TivGetEXTMenuItem(int, CPtrArray* pItems) override {
+    for (const auto& [flag, text] : menuItems) {
+      auto* entry = new HostListEntry;
+      entry->nValue = flag;
+      entry->strText = text.c_str();
+      pItems->Add(entry);
+    }
+  }
+  void TivSetEXTMenuEvent(int nIndex) override { menuEvents.push_back(nIndex); }
   void* TivGetCopyTradeExtendInfo(void* pBlock, void*) override {
     copiedExtBlocks.push_back(pBlock);
     return pBlock ? ::operator new(8) : nullptr;
