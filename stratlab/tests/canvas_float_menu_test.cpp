@@ -242,9 +242,19 @@ TEST_F(FloatMenuTest, CaptionButtonsMinimiseCloseReshareAndListHiddenPanes) {
   // 3: the shares again; nothing goes.
   canvas_->SendMessage(WM_SUBCANVAS_CAPTION_CLICK, reinterpret_cast<WPARAM>(lower), 3);
   EXPECT_EQ(canvas_->GetSubCanvasCount(), panes);
-  // 4: the hidden panes, none here.
+  // 4: the hidden panes, none here; then the hidden one, whose choice restores it.
   canvas_->SendMessage(WM_SUBCANVAS_CAPTION_CLICK, reinterpret_cast<WPARAM>(price_pane_), 4);
   EXPECT_TRUE(canvas_->tracked.empty());
+  canvas_->HideSubCanvasInto(price_pane_, lower);
+  ASSERT_EQ(lower->GetHiddenFlag(), 1);
+  const int lowerIndex = canvas_->GetSubCanvasIndex(lower);
+  canvas_->floatAnswer = 100 + static_cast<UINT>(lowerIndex);
+  canvas_->SendMessage(WM_SUBCANVAS_CAPTION_CLICK, reinterpret_cast<WPARAM>(price_pane_), 4);
+  canvas_->floatAnswer = 0;
+  ASSERT_EQ(canvas_->tracked.size(), 1u);
+  EXPECT_EQ(canvas_->tracked[0].items, std::vector<std::string>{std::to_string(100 + lowerIndex)});
+  EXPECT_EQ(canvas_->tracked[0].labels[0], "[" + std::to_string(lowerIndex + 1) + "] MACD");
+  EXPECT_EQ(lower->GetHiddenFlag(), 0);
   // 2: the pane closes with its objects (after the user agrees).
   main_.answer = IDYES;
   canvas_->SendMessage(WM_SUBCANVAS_CAPTION_CLICK, reinterpret_cast<WPARAM>(lower), 2);
