@@ -104,6 +104,34 @@ BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
   ON_COMMAND(26033, &CCanvas::OnEditSelectedObject)
   ON_UPDATE_COMMAND_UI(26027, &CCanvas::OnUpdateEditSelectedObject)
   ON_UPDATE_COMMAND_UI(26033, &CCanvas::OnUpdateEditSelectedObject)
+  ON_COMMAND_RANGE(CCanvas::ID_APPLY_SHOWME, CCanvas::ID_APPLY_PAINTBAR, &CCanvas::OnApplyFormulaCommand)
+  ON_COMMAND_RANGE(CCanvas::ID_APPLY_INDICATOR_ALL, CCanvas::ID_APPLY_STRATEGY_ALL, &CCanvas::OnApplyFormulaCommand)
+  ON_COMMAND_RANGE(CCanvas::ID_APPLY_INDICATOR, CCanvas::ID_APPLY_INDICATOR, &CCanvas::OnApplyFormulaCommand)
+  ON_COMMAND_RANGE(CCanvas::ID_APPLY_STRATEGY, CCanvas::ID_APPLY_STRATEGY, &CCanvas::OnApplyFormulaCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CCanvas::ID_APPLY_SHOWME, CCanvas::ID_APPLY_PAINTBAR, &CCanvas::OnUpdateApplyFormulaCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CCanvas::ID_APPLY_INDICATOR_ALL, CCanvas::ID_APPLY_STRATEGY_ALL,
+                             &CCanvas::OnUpdateApplyFormulaCommand)
+  ON_UPDATE_COMMAND_UI(CCanvas::ID_APPLY_INDICATOR, &CCanvas::OnUpdateApplyFormulaCommand)
+  ON_UPDATE_COMMAND_UI(CCanvas::ID_APPLY_STRATEGY, &CCanvas::OnUpdateApplyFormulaCommand)
+  ON_COMMAND_RANGE(CCanvas::ID_TRADING_SIGNAL, CCanvas::ID_TRADING_SIGNAL_WEEKLY, &CCanvas::OnTradingSignalCommand)
+  ON_UPDATE_COMMAND_UI(CCanvas::ID_TRADING_SIGNAL, &CCanvas::OnUpdateTradingSignal)
+  ON_UPDATE_COMMAND_UI(CCanvas::ID_TRADING_SIGNAL_DROPDOWN, &CCanvas::OnUpdateTradingSignal)
+  ON_MESSAGE(WM_CANVAS_TRADE_SETTING, &CCanvas::OnTradeSettingMessage)
+  ON_MESSAGE(WM_CANVAS_EDIT_STRATEGY, &CCanvas::OnFrameEditStrategy)
+  ON_MESSAGE(WM_CANVAS_DELETE_STRATEGY, &CCanvas::OnFrameDeleteStrategy)
+  ON_MESSAGE(WM_CANVAS_FRAME_ACTIVATE, &CCanvas::OnFrameActivateMessage)
+  ON_MESSAGE(WM_CANVAS_FRAME_ACTIVATE_COMMAND, &CCanvas::OnFrameActivateCommand)
+  ON_WM_CONTEXTMENU()
+  ON_COMMAND_RANGE(CCanvas::ID_DROPDOWN_PROPERTIES, CCanvas::ID_DROPDOWN_DELETES, &CCanvas::OnToolBarDropDown)
+  ON_COMMAND_RANGE(CCanvas::ID_DROPDOWN_PATTERNS, CCanvas::ID_DROPDOWN_PATTERNS, &CCanvas::OnToolBarDropDown)
+  ON_COMMAND_RANGE(CCanvas::ID_DROPDOWN_POINT_TRACKING, CCanvas::ID_DROPDOWN_POINT_TRACKING,
+                   &CCanvas::OnToolBarDropDown)
+  ON_COMMAND_RANGE(CCanvas::ID_TRADING_SIGNAL_DROPDOWN, CCanvas::ID_TRADING_SIGNAL_DROPDOWN,
+                   &CCanvas::OnToolBarDropDown)
+  ON_COMMAND_RANGE(28011, 28130, &CCanvas::OnObjectListCommand)
+  ON_COMMAND_RANGE(29011, 29130, &CCanvas::OnObjectListCommand)
+  ON_COMMAND_RANGE(27000, 27030, &CCanvas::OnHostMenuCommand)
+  ON_MESSAGE(WM_SUBCANVAS_CAPTION_CLICK, &CCanvas::OnCaptionClick)
 END_MESSAGE_MAP()
 
 CCanvas::CCanvas()
@@ -172,6 +200,8 @@ CCanvas::~CCanvas() {
   delete m_pHoverObject;
   FreeCanvasObjects();
   FreeReferenceRequests();
+  StartOptimization(nullptr);
+  CFormulaManager::DeleteFormulaPointer(&m_SignalFormula, FALSE);
   m_pMainStock = nullptr;
   FreeFormulaObjects();
   FreeReceivedData();

@@ -3,12 +3,14 @@
 // chart frame. It carries its main series, its series and canvas records and its view, and
 // answers the engine's operations from them.
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "canvas/canvas_property.h"
 #include "canvas/chart_property.h"
 #include "canvas/chart_request.h"
 #include "canvas/exportchart.h"
+#include "formulaui/manager.h"
 #include "stratengine/main.h"
 #include "stratlab/module.h"
 
@@ -32,6 +34,12 @@ class CFileDialog;
 namespace widgetlegacy {
 class CProgressWnd;
 }
+class CMenu;
+class COpenSystemMainDlg;
+class CFormulaPropertySheet;
+struct _SELECTFORMULA;
+class CExecuteLang;
+class CSysTradeSettingDlg;
 
 // Messages of the canvas window.
 enum : UINT {
@@ -59,6 +67,45 @@ enum : UINT {
   ID_CANVAS_FRAME_8252 = 8252,
   ID_CANVAS_FRAME_8253 = 8253,
 };
+// Messages of the chart frame and the trade settings to the canvas.
+enum : UINT {
+  WM_CANVAS_TRADE_SETTING = 1533,           // wParam 0: automatic orders become alert orders
+  WM_CANVAS_EDIT_STRATEGY = 6025,
+  WM_CANVAS_DELETE_STRATEGY = 6026,
+  WM_CANVAS_FRAME_ACTIVATE = 6032,
+  WM_CANVAS_FRAME_ACTIVATE_COMMAND = 6033,  // then command 8251 to the frame
+};
+
+// What an update listener hears of a strategy signal; lives for the call only.
+struct CANVAS_SIGNAL_NOTICE {
+  CString code;    // the item code of the signal
+  CString name;    // the signal's name
+  int32_t valueA = 0;    // the order mode of the settings
+  int32_t valueB = -1;   // contracts
+  int32_t kind = -1;     // 1 long entry, 2 long exit, 3 short entry, 4 short exit
+  int32_t valueC = -1;   // order kind
+  double price = 0.0;
+  int32_t valueD = 0;    // the signal's time stamp: low word
+  int32_t valueE = 0;    // and high word
+};
+
+// The strategy's setting log for the host (extended action 1001).
+struct CANVAS_SYSTEM_LOG_NOTICE {
+  void* log = nullptr;
+  char flags[5] = {'0', '0', '0', '0', '0'};  // special functions used: '1'
+  int32_t count = 0;                          // the log's length
+};
+
+// An object that follows a canvas's real-time strategy: its state when it registers, each
+// signal and the open signals.
+class STRATLAB_API CCanvasUpdateListener {
+ public:
+  virtual ~CCanvasUpdateListener();
+  virtual void OnRealTimeState(int bRunning, void* pState);
+  virtual void OnSignal(const CANVAS_SIGNAL_NOTICE& notice);
+  virtual void OnOpenSignals(CPtrArray* pSignals);
+};
+
 // Scroll codes of the frame's pixel scrolling: the position is a distance in pixels.
 enum : UINT { kScrollPixelsLeft = 100, kScrollPixelsRight = 101 };
 // Timer of the response wait.
@@ -294,7 +341,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // ---- Applied formulas, for the chart-wide formula operations (canvas_formulas.cpp) ----
   // Takes the object over and applies it after the others.
   void AddFormulaObject(CFormulaChart* pObject);
-  // The strategy object (kind 152 or 153), or null.
+  // The strategy object (kind 152 or 153) of the canvas's list, else the main series'
+  // strategy; null when there is none.
   CSystem* GetSystemObject();
   // Each remove, rename and re-apply by path (paths compared without regard to case): 1
   // when the canvas changed. The new information of a modified formula goes to its objects.
@@ -446,8 +494,12 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // Builds the chart of a CHART_SET_REQUEST: its series in order, the first the main one and
   // each in a pane of its own, then requests their data and takes the title. 0 for a code
   // the host does not know (the series made before stay) or a failed series; a request
-  // with indicators or a strategy is refused untouched (not applied this way yet).
+  // ends with 0 when one of the request's indicators or its strategy cannot be loaded.
   int SetChart(void* pData, int nMode, LPCSTR lpsz1, LPCSTR lpsz2, char ch) override;
+  // The indicators and the strategy of a CHART_SET_REQUEST on the main series: 0 when a
+  // formula could not be loaded or compiled (what was applied before stays).
+  int ApplySetChartIndicators(const CPtrArray& indicators);
+  int ApplySetChartStrategy(const struct CHART_SET_STRATEGY& item, const CString& strUser);
   // Queues the request of every series and sends them; 0 without a main series.
   int RequestAllSeries();
   void QueueSeriesRequests();
@@ -623,8 +675,168 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   virtual int RunCanvasPropertySheet(CCanvasPropertySheet& sheet);
   // Command 26002: the selected price chart, after the user agrees.
   void OnDeleteBasicChart();
-  // Commands 26015, 26026, 26030, 32993, 32996: the selected formula object.
+  // Commands 26015, 26026, 26030, 32993, 32996: the selected formula object; a strategy
+  // that orders (alert or automatic) goes only after the user agrees.
   void OnDeleteFormulaObject();
+  // 1 when the strategy may go: it runs in test mode, or the user agreed (its notices are
+  // then switched off and its traded amounts forgotten); 0 when declined.
+  int ConfirmStrategyRemoval(CSystem* pSystem);
+
+  // ---- Formula application and formula notices (canvas_formula_apply.cpp) ----
+  // Apply commands: through the frame (tool bar) and for this canvas only (float menu).
+  enum : UINT {
+    ID_APPLY_INDICATOR_ALL = 33041,
+    ID_APPLY_SHOWME_ALL = 33042,
+    ID_APPLY_PAINTBAR_ALL = 33043,
+    ID_APPLY_STRATEGY_ALL = 33044,
+    ID_APPLY_INDICATOR = 8233,
+    ID_APPLY_SHOWME = 33038,
+    ID_APPLY_PAINTBAR = 33039,
+    ID_APPLY_STRATEGY = 8005,
+  };
+  // The first 20 characters of the engine's user record, trailing blanks removed.
+  static CString GetUserIdentity();
+  // The dialog of the kind (0 indicators, 1 strategies, 2 ShowMe, 3 PaintBar) when asked
+  // (nothing happens when it is cancelled), the frame when asked, then this canvas.
+  void ApplyFormulaCommand(int nKind, int bOpenDialog, const _SELECTFORMULA* pPreset, int bThroughFrame);
+  // The frame applies the selection to every canvas while its apply-to-all is on and it has
+  // more than one canvas: 1 then, else 0.
+  virtual int ApplyFormulaThroughFrame(const _SELECTFORMULA& selection, const CString& strUser);
+  // 1 with the chosen formula in the selection; tests answer for the dialog.
+  int OpenFormulaDialog(int nKind, _SELECTFORMULA* pSelection, const CString& strUser);
+  virtual INT_PTR RunOpenFormulaDialog(COpenSystemMainDlg& dialog, _SELECTFORMULA* pSelection);
+  // Strategies (formula kinds 3 and 5) to the strategy application, indicators, ShowMe and
+  // PaintBar (1, 6, 7) to the insertion with the preview.
+  void ApplyFormulaSelection(const _SELECTFORMULA& selection, const CString& strUser);
+  void ApplyUserFormula(_FORMULA_BASICINFO& formula);
+  // A new indicator (151), ShowMe (155) or PaintBar (156) of the main series: ShowMe,
+  // PaintBar and indicators drawn over the price chart (plot position 3) in the price pane,
+  // other indicators in a new pane at the bottom. A formula without data is loaded (and
+  // previewed); one with data is copied. Null when nothing was inserted.
+  CFormulaChart* InsertFormulaObject(_FORMULA_BASICINFO& formula, int bPreview, char chOption);
+  // Loads the formula; with the preview flag and the kind's preview key of TivCanvas.ini
+  // set, its property sheet: Cancel frees the data (0), OK takes the sheet's copy (1).
+  int ShowFormulaPropertySheet(CWnd* pParent, _FORMULA_BASICINFO* pFormula, int bPreview, int nLoadOption);
+  virtual INT_PTR RunFormulaPropertySheet(CFormulaPropertySheet& sheet);
+  // Mode 1 a new pane before the index, 2 the pane at the index (an index outside the list
+  // throws), 3 and 4 a new pane after it, others a new pane at the bottom.
+  CSubCanvas* GetInsertSubCanvas(int nMode, int nIndex);
+  // 1 when the pane was the canvas's: it is deleted and the shares reset.
+  int RemoveSubCanvas(CSubCanvas* pPane);
+  // Formula notices: every object of the path reloads its chart settings (1 when one did);
+  // every series hears of a modified or renamed formula (1 when one used it).
+  int ReloadFormulaCharts(LPCSTR lpszPath);
+  int OnFormulaModified(int nKind, LPCSTR lpszPath);
+  int OnFormulaRenamed(LPCSTR lpszOld, LPCSTR lpszNew);
+  // The objects of the kind (-1 all), one per path: reloaded, or treated as modified when the
+  // host limits the kind, for trading-signal strategies and by their file's state. 0 after
+  // a reported engine error.
+  int ReloadFormulasOfKind(int nKind);
+  // By display name (case kept).
+  CFormulaChart* FindFormulaObjectByName(int nKind, LPCSTR lpszName);
+  int RemoveFormulaObjectsByName(int nKind, LPCSTR lpszName);
+  afx_msg void OnApplyFormulaCommand(UINT nID);
+  afx_msg void OnUpdateApplyFormulaCommand(CCmdUI* pCmdUI);
+
+  // ---- Strategy application and trading signals (canvas_strategy_apply.cpp) ----
+  enum : UINT { ID_TRADING_SIGNAL = 8230, ID_TRADING_SIGNAL_DAILY = 8231, ID_TRADING_SIGNAL_WEEKLY = 8232,
+                ID_TRADING_SIGNAL_DROPDOWN = 33045 };
+  // The strategy through its trade settings dialog (bar charts only, string 62754 otherwise);
+  // it replaces the canvas's strategy, whose accounts and extended block it keeps. 1 when
+  // applied.
+  int ApplySystemWithSettings(_FORMULA_BASICINFO& formula);
+  // The strategy with the frame's settings (the first argument is not used): not on point
+  // and figure (61066) nor three-line break (61067) charts. 1 when applied.
+  int ApplySystemWithInfo(void* pUnused, _FORMULA_BASICINFO* pFormula, SYSTRADE_INFO* pInfo);
+  // The trade settings of a formula for the frame: 1 when confirmed (and, with forced exits
+  // by price, not declined at 62696).
+  int ShowSystemTradeSetting(_FORMULA_BASICINFO* pFormula, SYSTRADE_INFO* pOut);
+  // What the settings dialog is told of the formula: 5 in the compound folder, 4 for a
+  // strategy (kind 5), 7 for a .qesg file, else 0.
+  static int GetStrategyOrigin(const _FORMULA_BASICINFO& formula);
+  // Loads the formula for the user and compiles it: 1 with the engine (the caller owns it),
+  // 0 when it could not be loaded; a compile error throws the engine's exception.
+  virtual int LoadAndParseStrategy(_FORMULA_BASICINFO* pFormula, const CString& strUser, CExecuteLang** ppEngine);
+  virtual INT_PTR RunTradeSettingDialog(CSysTradeSettingDlg& dialog);
+  // A simulation frame's optimisation run over the formulas (owned from now on); until the
+  // runs are built it only keeps them.
+  virtual void StartOptimization(CPtrArray* pFormulas);
+  CPtrArray* GetOptimizationFormulas() { return &m_OptimizationFormulas; }
+  // 1 when a trading-signal request is applied (kind 4, apply-after-reload 1).
+  int IsTradingSignalActive();
+  int CheckTradingSignalAllowed();
+  void SetSignalRequest(int bApplyAfterReload, int bRequestNow);
+  int GetSignalRequestPending() const { return m_bSignalRequestPending; }
+  int IsSignalReceived() const { return m_bSignalReceived; }
+  int RcvTivSignalSystem(void* pData, int nLength) override;
+  int CreateTivSignalChart(int nMode) override;
+  void ResetTivSignalSystem() override;
+  afx_msg void OnTradingSignalCommand(UINT nID);
+  afx_msg void OnUpdateTradingSignal(CCmdUI* pCmdUI);
+
+  // ---- Signals and trading notices (canvas_signals.cpp) ----
+  // Listeners are not owned; registering one while a strategy runs tells it the state at
+  // once, and the first one redraws the canvas.
+  void AddUpdateListener(CCanvasUpdateListener* pListener);
+  void RemoveUpdateListener(CCanvasUpdateListener* pListener);
+  int GetUpdateListenerCount() const { return static_cast<int>(m_UpdateListeners.GetSize()); }
+  static CANVAS_SIGNAL_NOTICE MakeSignalNotice(const EXPORT_SIGNAL_INFO& signal);
+  // The host first, then (on time-bar charts only) every listener in order.
+  void OnRiseSignal(void* pSignal, void* pLog) override;
+  void OnRiseIncompletionSignal(CPtrArray* pSignals) override;
+  // The main strategy's setting log to the host (extended action 1001).
+  void NotifyMainSystemLog();
+  // Before the main item changes while a strategy orders: 1 lets the change go on, 0 stops
+  // it (declined, or the settings dialog cancelled).
+  int CheckTradeModeChange(LPCSTR lpszCode, int nPeriod);
+  virtual INT_PTR RunTradeModeDialog(CSysTradeSettingDlg& dialog);
+  int IsDataLoadComplete() { return GetThreadLink()->dataLoadComplete; }
+  afx_msg LRESULT OnTradeSettingMessage(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFrameEditStrategy(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFrameDeleteStrategy(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFrameActivateMessage(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFrameActivateCommand(WPARAM wParam, LPARAM lParam);
+  // The canvas's view becomes the frame's active one (attached to the active view first
+  // when it has none).
+  void OnFrameActivate();
+  // 0 without a view.
+  int UpdateViewCaption();
+
+  // ---- Float menu and object commands (canvas_float_menu.cpp) ----
+  // The pop-up of "CANVAS_FLOAT_MENU" for the object (null: the canvas), -1 for none.
+  int GetFloatMenuIndex(CDrawObject* pObject);
+  // A menu of the language resource library by name.
+  static BOOL LoadKitMenu(CMenu& menu, LPCSTR lpszName);
+  // The pop-up edited for the object and tracked at the screen point; the chosen command
+  // goes to the canvas.
+  void ShowFloatMenu(int xScreen, int yScreen, CDrawObject* pObject);
+  // Tests answer for the menu: the chosen command, 0 for none.
+  virtual UINT TrackFloatMenu(CMenu& menu, int nIndex, CPoint ptScreen);
+  // The object lists of the canvas menu's property (28xxx) and delete (29xxx) sub-pop-ups
+  // at offset: nonzero when the last list has items.
+  int FillObjectPropertyMenu(CMenu* pMenu, int nOffset);
+  int FillObjectDeleteMenu(CMenu* pMenu, int nOffset);
+  // One list at the position: at most 20 objects in menu order from the command, the
+  // selection checked, an empty list disabled; 1 when it has items.
+  int FillObjectList(CMenu* pMenu, UINT nFirstCommand, int nPosition);
+  // The host's items, commands 27000 on.
+  void AppendHostMenuItems(int nFlag, CMenu* pMenu);
+  // The command an object was listed with last (0 none), and the object of a command (for a
+  // property command also the object listed under its delete command).
+  int GetMenuCommand(CDrawObject* pObject) const;
+  CDrawObject* FindObjectByMenuCommand(int nCommand, int bProperty);
+  // Drop-downs under the tool-bar buttons: the object lists (33001 properties, 33002
+  // deletes), candle patterns (33013), point tracking (30080) and the trading signal (33045).
+  enum : UINT { ID_DROPDOWN_PROPERTIES = 33001, ID_DROPDOWN_DELETES = 33002, ID_DROPDOWN_PATTERNS = 33013,
+                ID_DROPDOWN_POINT_TRACKING = 30080 };
+  afx_msg void OnToolBarDropDown(UINT nID);
+  // Where the drop-down of the command opens: the frame's tool-bar button; 0 without one.
+  virtual int GetDropDownPoint(UINT nCommand, CPoint* pScreen);
+  afx_msg void OnContextMenu(CWnd* pWnd, CPoint point);
+  afx_msg void OnObjectListCommand(UINT nID);
+  afx_msg void OnHostMenuCommand(UINT nID);
+  // The pane caption buttons: 1 minimise, 2 close, 3 re-share, 4 the hidden panes' list.
+  afx_msg LRESULT OnCaptionClick(WPARAM wParam, LPARAM lParam);
 
   // ---- Loading progress and file dialogs (canvas_loading.cpp) ----
   // The progress maximum of a bar request: its days (to today for end date 0) plus 1
@@ -751,6 +963,26 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   DECLARE_MESSAGE_MAP()
 
   void AddScrollRequest(CANVAS_SCROLL_REQUEST::Kind kind, int nCode, LONGLONG llValue);
+  // Strategy application: the value the settings dialog gets from the main record, a new
+  // strategy object of the main series in the price pane, the steps after an application,
+  // the removal of the old strategies and the placement by frame mode.
+  long GetSettingsDialogValue() const;
+  CSystem* MakeStrategyObject(_FORMULA_BASICINFO& formula, CExecuteLang* pEngine, const SYSTRADE_INFO& info);
+  void FinishStrategyApply();
+  int PlaceStrategy(_FORMULA_BASICINFO& formula, CExecuteLang* pEngine, SYSTRADE_INFO& info);
+  // Commands 8230 (bToggle: an active signal goes), 8231 and 8232.
+  void RequestTradingSignal(int nPeriodKind, int bToggle);
+  // 6025 and 6026: the main strategy selected, then edited or deleted.
+  void SelectAndRunStrategyCommand(int bDelete);
+  CPtrArray m_UpdateListeners;  // CCanvasUpdateListener*, not owned
+  // Float menu: the edits of the canvas and object pop-ups, the objects of a list, one
+  // list family, and each listed object's command.
+  void EditCanvasMenu(CMenu* pMenu, int nIndex);
+  void EditObjectMenu(CMenu* pMenu, int nIndex, CDrawObject* pObject);
+  std::vector<CDrawObject*> CollectMenuObjects(UINT nFirstCommand);
+  int FillObjectMenu(CMenu* pMenu, int nOffset, int bDelete);
+  void SetMenuCommand(CDrawObject* pObject, int nCommand);
+  std::vector<std::pair<CDrawObject*, int>> m_MenuCommands;
 
   void FreeReceivedData();
   // The x axis of a new window; tests record its painting.
@@ -826,6 +1058,13 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   double m_dOtherChartPoint = 0.0;
   int m_nRepaintCounter = 0;
   int m_bPendingReselect;
+  // The trading signal: the received strategy, its received flag and the request-pending
+  // flag; a simulation frame's settings and the formulas of its optimisation run.
+  _FORMULA_BASICINFO m_SignalFormula;
+  int m_bSignalReceived = 0;
+  int m_bSignalRequestPending = 0;
+  SYSTRADE_SETUP m_SimulationSetup;
+  CPtrArray m_OptimizationFormulas;  // _FORMULA_BASICINFO*, owned
   // The overview: the bitmap, the value range, the last quadrilateral, its bar count and
   // the horizontal scale and offset.
   CBitmap* m_pScrollBitmap;

@@ -3,6 +3,7 @@
 
 #include "legacykit.h"
 #include "objects/formulachart.h"
+#include "objects/stock.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void CCanvas::AddFormulaObject(CFormulaChart* pObject) {
 CSystem* CCanvas::GetSystemObject() {
   for (POSITION pos = m_FormulaObjects.GetHeadPosition(); pos;)
     if (auto* system = dynamic_cast<CSystem*>(m_FormulaObjects.GetNext(pos))) return system;
-  return nullptr;
+  return m_pMainStock ? m_pMainStock->GetSystemChart() : nullptr;
 }
 
 int CCanvas::RemoveFormula(LPCSTR lpszPath) {

@@ -20,6 +20,9 @@ constexpr UINT kAskDeleteReferenceFormulas = 36007;
 // Host limit flag: the canvas settings cannot become defaults nor go to the other canvases.
 constexpr unsigned kHostLimitNoDefaultSettings = 0x20000;
 constexpr UINT kQuestionStyle = MB_YESNO | MB_ICONQUESTION;
+// A running strategy's removal: the question and its order-mode labels.
+constexpr UINT kStrategyModeLabels = 61042;
+constexpr UINT kAskDeleteRunningStrategy = 61043;
 }  // namespace
 
 int CCanvas::OnBasicChartProperties(CDrawObject* pObject) {
@@ -119,8 +122,26 @@ void CCanvas::OnDeleteBasicChart() {
   SetRecalcFlag(1);
 }
 
+int CCanvas::ConfirmStrategyRemoval(CSystem* pSystem) {
+  SYSTRADE_INFO* info = pSystem ? pSystem->GetSysTradeInfo() : nullptr;
+  if (info == nullptr || info->Setup.Excute <= 0) return 1;
+  const CString mode = legacykit::ConvertStringTable(legacykit::LoadResString(kStrategyModeLabels), info->Setup.Excute);
+  CString text;
+  text.Format(legacykit::LoadResString(kAskDeleteRunningStrategy).GetString(), pSystem->GetName().GetString(),
+              mode.GetString());
+  if (legacykit::ScreenMsgBox(4, 0, this, kQuestionStyle, text) != IDYES) return 0;
+  SendSMSSetting(info, 2);
+  DeleteTradeAmount();
+  return 1;
+}
+
 void CCanvas::OnDeleteFormulaObject() {
   if (m_pSelectObject == nullptr || GetObjectOrderWeight(m_pSelectObject) != 150) return;
+  if (m_pSelectObject->GetObjectKind() == FORMULA_OBJECT_STRATEGY &&
+      !ConfirmStrategyRemoval(dynamic_cast<CSystem*>(m_pSelectObject))) {
+    RedrawAll();
+    return;
+  }
   const int profitChart = m_pSelectObject->GetObjectKind() == 154;
   RemoveFormulaObject(m_pSelectObject);
   RedrawAll();

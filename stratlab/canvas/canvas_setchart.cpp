@@ -1,12 +1,15 @@
-// A whole chart built in one call: the series of a set-chart request in their panes, and the
-// requests of every series of the canvas.
+// A whole chart built in one call: the series, indicators and strategy of a set-chart
+// request in their panes, and the requests of every series of the canvas.
+#include <cstring>
 #include <new>
 
 #include "canvas/canvas.h"
 #include "canvas/chart_property_sheet.h"
 #include "canvas/chart_set_request.h"
+#include "formulaui/execution.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"
+#include "objects/formulachart.h"
 #include "objects/stock.h"
 #include "series/basicchart.h"
 #include "series/subcanvas.h"
@@ -46,11 +49,6 @@ CHART_PROPERTY SeriesRecord(int nMode) {
 int CCanvas::SetChart(void* pData, int nMode, LPCSTR, LPCSTR, char) {
   auto* request = static_cast<CHART_SET_REQUEST*>(pData);
   if (!request) return 0;
-  // Indicators and strategies are not applied through this call yet: such a request is
-  // refused before the canvas changes.
-  if ((request->indicators && request->indicators->GetSize() > 0) ||
-      (request->strategy && !request->strategy->name.IsEmpty()))
-    return 0;
   CIFSystemChart* host = GetHost();
   if (!host) return 0;
   RemoveThread();
@@ -106,8 +104,91 @@ int CCanvas::SetChart(void* pData, int nMode, LPCSTR, LPCSTR, char) {
   ResetPaneShares(0, 0);
   m_pXPoint->RefreshDataRange();
 
+  const CString user = GetUserIdentity();
+  if (m_pMainStock && request->indicators && request->indicators->GetSize() > 0 &&
+      !ApplySetChartIndicators(*request->indicators))
+    return 0;
+  if (m_pMainStock && request->strategy && !request->strategy->name.IsEmpty() &&
+      !ApplySetChartStrategy(*request->strategy, user))
+    return 0;
+
   RequestAllSeries();
-  if (request->title) m_strTitle = request->title;
+  if (request->title) {
+    m_strTitle = request->title;
+    if (request->listener) AddUpdateListener(static_cast<CCanvasUpdateListener*>(request->listener));
+  }
+  return 1;
+}
+
+int CCanvas::ApplySetChartIndicators(const CPtrArray& indicators) {
+  const CString folder = CString(CFormulaManager::GetExcuteDirectory()) + CFormulaManager::GetFormulaPath(KIND_INDICATOR);
+  CChartObject* price = m_pMainStock->GetPriceChart();
+  for (INT_PTR i = 0; i < indicators.GetSize(); ++i) {
+    const auto* item = static_cast<const CHART_SET_INDICATOR*>(indicators[i]);
+    if (item == nullptr) continue;
+    _FORMULA_BASICINFO header;
+    header.name = item->name;
+    header.kind = KIND_INDICATOR;
+    const CString extension = item->exported == 1 ? CString(".qein") : CFormulaManager::GetFormulaDotExtension(1);
+    header.path.Format("%s%s%s", folder.GetString(), item->name.GetString(), extension.GetString());
+    if (!ShowFormulaPropertySheet(this, &header, 0, 0)) return 0;
+    MergeFormulaInputs(CFormulaManager::GetFormulaInputs(&header), item->inputs);
+    const bool overPrice = CFormulaChart::GetPlotPosition(header) == 3 || header.kind == KIND_SHOWME ||
+                           header.kind == KIND_PAINTBAR;
+    CSubCanvas* pane = overPrice && price ? price->GetSubCanvas() : AddSubCanvas();
+    m_pMainStock->AddFormulaObject(FORMULA_OBJECT_INDICATOR, nullptr, pane, &header, 0, nullptr, 0, '0');
+    CFormulaManager::DeleteFormulaPointer(&header, FALSE);
+    if (!overPrice) ResetPaneShares(0, 0);
+  }
+  return 1;
+}
+
+int CCanvas::ApplySetChartStrategy(const CHART_SET_STRATEGY& item, const CString& strUser) {
+  _FORMULA_BASICINFO header;
+  header.name = item.name;
+  const CString root = CFormulaManager::GetExcuteDirectory();
+  switch (item.kind) {
+    case 1:
+      header.kind = KIND_SIGNAL;
+      header.path = root + CFormulaManager::GetFormulaPath(KIND_SIGNAL) + item.name + ".qesg";
+      break;
+    case 3:
+      header.kind = KIND_SIGNAL;
+      header.path.Format("%s%s.%s", ".\\TivLang\\Conditionbuilder\\Compound\\", item.name.GetString(), "ucf");
+      break;
+    case 2:
+      header.kind = KIND_STRATEGY;
+      header.path = root + CFormulaManager::GetFormulaPath(KIND_STRATEGY) + item.name +
+                    CFormulaManager::GetFormulaDotExtension(KIND_STRATEGY);
+      break;
+    default:
+      header.kind = KIND_SIGNAL;
+      header.path = root + CFormulaManager::GetFormulaPath(KIND_SIGNAL) + item.name +
+                    CFormulaManager::GetFormulaDotExtension(KIND_SIGNAL);
+      break;
+  }
+  SYSTRADE_INFO info;
+  info.Name = item.name;
+  info.FilePath = header.path;
+  info.CodeInfo = *m_pMainStock->GetChartCodeTable();
+  info.OrderRight = '1';
+  CExecuteLang* engine = nullptr;
+  try {
+    if (!LoadAndParseStrategy(&header, strUser, &engine)) return 0;
+  } catch (CTivException* e) {
+    e->Delete();
+    return 0;
+  }
+  MergeFormulaInputs(CFormulaManager::GetFormulaInputs(&header), item.inputs);
+  if (item.tradeInfo) {
+    std::memcpy(&info.Setup.Trade, item.tradeInfo, sizeof info.Setup.Trade);
+    if (FormulaSignalPyramiding* pyramiding = CFormulaManager::GetSignalPyramiding(&header)) {
+      pyramiding->pyramiding = info.Setup.Trade.PyramidingMode;
+      pyramiding->openEntries = info.Setup.Trade.EntryLimit;
+      pyramiding->openContracts = info.Setup.Trade.ContractLimit;
+    }
+  }
+  MakeStrategyObject(header, engine, info);
   return 1;
 }
 

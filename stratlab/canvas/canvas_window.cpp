@@ -136,6 +136,17 @@ int CCanvas::FormulaChartAllDelete(int nKind, int bRedraw) {
     delete object;
     matched = 1;
   }
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+    auto* stock = static_cast<CStock*>(m_StockList.GetNext(pos));
+    CObList* formulas = stock->GetFormulaChartObjectList();
+    for (POSITION at = formulas->GetHeadPosition(); at;) {
+      auto* object = dynamic_cast<CFormulaChart*>(formulas->GetNext(at));
+      if (!object || object->GetObjectKind() != nKind) continue;
+      if (m_pSelectObject == object) m_pSelectObject = nullptr;
+      stock->RemoveFormulaObject(object);
+      matched = 1;
+    }
+  }
   if (matched && bRedraw) {
     SetRecalcFlag(1);
     RedrawAll();

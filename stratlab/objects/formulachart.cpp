@@ -1,7 +1,14 @@
 // The applied formula objects of a canvas.
 #include "objects/formulachart.h"
 
+#include "canvas/canvas.h"
+#include "formulaui/execution.h"
+#include "formulaui/manager.h"
 #include "legacykit.h"
+#include "objects/paintbar.h"
+#include "objects/profitchart.h"
+#include "objects/showme.h"
+#include "objects/stock.h"
 
 namespace {
 constexpr UINT kIndicatorName = 60366;  // "指标"
@@ -10,7 +17,8 @@ constexpr UINT kShowMeName = 62650;     // "搜索"
 constexpr UINT kPaintBarName = 62651;   // "强调"
 }  // namespace
 
-CFormulaChart::CFormulaChart(int nObjectKind, const _FORMULA_BASICINFO& formula) : m_nObjectKind(nObjectKind) {
+CFormulaChart::CFormulaChart(int nObjectKind, const _FORMULA_BASICINFO& formula, CStock* pStock)
+    : CChartObject(nObjectKind, pStock) {
   m_SelectFormula.name = formula.name;
   m_SelectFormula.kind = formula.kind;
   m_SelectFormula.path = formula.path;
@@ -18,6 +26,41 @@ CFormulaChart::CFormulaChart(int nObjectKind, const _FORMULA_BASICINFO& formula)
 
 CFormulaChart::~CFormulaChart() {
   while (!m_ToolList.IsEmpty()) delete m_ToolList.RemoveHead();
+}
+
+void CFormulaChart::TakeFormula(_FORMULA_BASICINFO& formula) {
+  if (&formula == &m_SelectFormula) return;
+  ReleaseShared();
+  m_SelectFormula.name = formula.name;
+  m_SelectFormula.kind = formula.kind;
+  m_SelectFormula.path = formula.path;
+  m_SelectFormula.securityFlags = formula.securityFlags;
+  m_SelectFormula.data = formula.data;
+  formula.data = nullptr;
+}
+
+void CFormulaChart::CompileFormula(HWND hOwner) {
+  if (m_SelectFormula.data == nullptr || m_pExecuteLang != nullptr) return;
+  auto* engine = new CExecuteLang;
+  if (!engine->ParseExecute(&m_SelectFormula, 1, hOwner)) {
+    try {
+      ThrowParseExecuteLangErrorMsg(engine);
+    } catch (...) {
+      delete engine;
+      throw;
+    }
+  }
+  m_pExecuteLang = engine;
+}
+
+int CFormulaChart::GetPlotPosition(const _FORMULA_BASICINFO& formula) {
+  if (formula.data == nullptr) return 0;
+  switch (formula.kind) {
+    case KIND_INDICATOR: return static_cast<const INDICATOR*>(formula.data)->scale.scaleMode;
+    case KIND_SHOWME:
+    case KIND_PAINTBAR: return static_cast<const SHOWME*>(formula.data)->scale.scaleMode;
+    default: return 0;
+  }
 }
 
 CString CFormulaChart::GetKindName(int nObjectKind) {
@@ -31,7 +74,24 @@ CString CFormulaChart::GetKindName(int nObjectKind) {
   }
 }
 
-CString CFormulaChart::GetKindName() const { return GetKindName(m_nObjectKind); }
+CString CFormulaChart::GetKindName() const { return GetKindName(GetObjectKind()); }
+
+void CFormulaChart::GetCaptionText(LONGLONG, int, CString* pText) {
+  if (pText == nullptr) return;
+  pText->Empty();
+  CCanvas* canvas = GetCanvas();
+  const COLORREF back = canvas ? canvas->GetBackGroundColor() : 0xFFFFFF;
+  const CString name = GetDisplayName();
+  AddTipItem(static_cast<int>(m_crCaption), static_cast<int>(back), name.GetString(), name.GetLength(), pText);
+}
+
+int CFormulaChart::SetColor(COLORREF clr, CCanvas*) {
+  if (clr == m_crCaption) return 0;
+  m_crCaption = clr;
+  return 1;
+}
+
+int CFormulaChart::GetPlotMinMax(double*, double*) { return 0; }
 
 BOOL CFormulaChart::HasFormulaBody() {
   if (m_SelectFormula.data != nullptr) return TRUE;
@@ -49,11 +109,43 @@ BOOL CFormulaChart::HasFormulaBody() {
   return loaded;
 }
 
-CSystem::CSystem(int nObjectKind, const _FORMULA_BASICINFO& formula) : CFormulaChart(nObjectKind, formula) {}
+CSystem::CSystem(int nObjectKind, const _FORMULA_BASICINFO& formula, CStock* pStock)
+    : CFormulaChart(nObjectKind, formula, pStock) {
+  m_SysTradeInfo.Name = formula.name;
+  m_SysTradeInfo.FilePath = formula.path;
+}
 CSystem::~CSystem() = default;
+
+CObject* CSystem::GetStockObject() { return m_pStock; }
+
+CWnd* CSystem::GetMainWnd() { return GetCanvas(); }
+
+void CSystem::SetExecuteLang(CExecuteLang* pExecuteLang, _FORMULA_BASICINFO*) {
+  if (pExecuteLang == m_pExecuteLang) return;
+  delete m_pExecuteLang;
+  m_pExecuteLang = pExecuteLang;
+}
 
 int CSystem::GetPositionAt(int nIndex, int* pPosition) const {
   if (nIndex < 0 || nIndex >= static_cast<int>(m_Positions.size())) return 0;
   if (pPosition) *pPosition = m_Positions[static_cast<size_t>(nIndex)];
   return 1;
+}
+
+void CSystem::GetCaptionText(LONGLONG llStamp, int nPosition, CString* pText) {
+  if (m_bNoCaption) {
+    if (pText) pText->Empty();
+    return;
+  }
+  CFormulaChart::GetCaptionText(llStamp, nPosition, pText);
+}
+
+int CBPShowMe::GetPatternIndex(LONGLONG llStamp) const {
+  const auto it = m_Patterns.find(llStamp);
+  return it == m_Patterns.end() ? -1 : it->second;
+}
+
+CProfitChart::CProfitChart(CSystem* pSimulation, CStock* pStock)
+    : CFormulaChart(FORMULA_OBJECT_PROFITCHART, _FORMULA_BASICINFO(), pStock), m_pSimulation(pSimulation) {
+  if (pSimulation) m_SelectFormula.name = pSimulation->GetName();
 }

@@ -2,7 +2,10 @@
 
 #include "objects/stock.h"
 
-CIndicator::CIndicator(CStock* pStock) : CChartObject(CHART_OBJECT_INDICATOR, pStock) {}
+CIndicator::CIndicator(CStock* pStock) : CFormulaChart(FORMULA_OBJECT_INDICATOR, _FORMULA_BASICINFO(), pStock) {}
+
+CIndicator::CIndicator(const _FORMULA_BASICINFO& formula, CStock* pStock)
+    : CFormulaChart(FORMULA_OBJECT_INDICATOR, formula, pStock) {}
 
 CIndicator::~CIndicator() = default;
 

@@ -4,9 +4,9 @@
 // its price series, and the decimals of its formula.
 #include <vector>
 
-#include "series/chartobject.h"
+#include "objects/formulachart.h"
 
-enum : int { CHART_OBJECT_INDICATOR = 151 };
+enum : int { CHART_OBJECT_INDICATOR = FORMULA_OBJECT_INDICATOR };
 
 struct INDICATOR_PLOT {
   COLORREF color = 0;
@@ -16,9 +16,10 @@ struct INDICATOR_PLOT {
   std::vector<double> values;  // one a bar of the price series
 };
 
-class STRATLAB_API CIndicator : public CChartObject {
+class STRATLAB_API CIndicator : public CFormulaChart {
  public:
   explicit CIndicator(CStock* pStock = nullptr);
+  CIndicator(const _FORMULA_BASICINFO& formula, CStock* pStock);
   ~CIndicator() override;
 
   std::vector<INDICATOR_PLOT>& GetPlots() { return m_Plots; }

@@ -8,6 +8,10 @@
 
 #include "canvas/canvas.h"
 #include "objects/formulachart.h"
+#include "objects/indicator.h"
+#include "objects/paintbar.h"
+#include "objects/showme.h"
+#include "series/subcanvas.h"
 #include "legacykit.h"
 #include "series/barchart.h"
 #include "series/basicchart.h"
@@ -481,6 +485,47 @@ void LeavePane(CObject* pObject) {
 
 }  // namespace
 
+CFormulaChart* CStock::NewFormulaChart(int nKind, int) {
+  const _FORMULA_BASICINFO none;
+  try {
+    switch (nKind) {
+      case FORMULA_OBJECT_INDICATOR: return new CIndicator(none, this);
+      case FORMULA_OBJECT_STRATEGY:
+      case FORMULA_OBJECT_SIMULATION: return new CSystem(nKind, none, this);
+      case FORMULA_OBJECT_SHOWME: return new CShowMe(none, this);
+      case FORMULA_OBJECT_PAINTBAR: return new CPaintBar(none, this);
+      default: return nullptr;
+    }
+  } catch (const std::bad_alloc&) {
+    legacykit::AfxThrowMemoryTivException();
+  }
+}
+
+CFormulaChart* CStock::AddFormulaObject(int nKind, CFormulaChart* pObject, CSubCanvas* pPane,
+                                        _FORMULA_BASICINFO* pFormula, int, const SYSTRADE_INFO* pInfo, int,
+                                        char chOption) {
+  if (pObject == nullptr && (nKind == FORMULA_OBJECT_INDICATOR || nKind == FORMULA_OBJECT_SHOWME ||
+                             nKind == FORMULA_OBJECT_PAINTBAR))
+    pObject = NewFormulaChart(nKind, 0);
+  if (pObject == nullptr) return nullptr;
+  pObject->SetStock(this);
+  if (pFormula) pObject->TakeFormula(*pFormula);
+  if (auto* system = dynamic_cast<CSystem*>(pObject); system && pInfo) system->SetSysTradeInfo(*pInfo);
+  pObject->SetDisplayOption(chOption);
+  if (nKind != FORMULA_OBJECT_STRATEGY && nKind != FORMULA_OBJECT_SIMULATION) {
+    CCanvas* canvas = GetCanvas();
+    try {
+      pObject->CompileFormula(canvas ? canvas->GetSafeHwnd() : nullptr);
+    } catch (...) {
+      delete pObject;
+      throw;
+    }
+  }
+  m_FormulaList.AddTail(pObject);
+  if (pPane) pObject->SetSubCanvas(pPane);
+  return pObject;
+}
+
 int CStock::RemoveFormulaObject(CObject* pObject) {
   CObList* list = GetFormulaChartObjectList();
   POSITION pos = pObject ? list->Find(pObject) : nullptr;
@@ -512,4 +557,37 @@ void CStock::ReloadAllFormulas() {
       e->Delete();
     }
   }
+}
+
+int CStock::OnFormulaModified(int nKind, LPCSTR lpszPath) {
+  CObList* list = GetFormulaChartObjectList();
+  int used = 0;
+  for (POSITION pos = list->GetHeadPosition(); pos;) {
+    auto* formula = dynamic_cast<CFormulaChart*>(list->GetNext(pos));
+    if (!formula || (nKind != -1 && formula->GetObjectKind() != nKind) || !lpszPath ||
+        formula->GetFormulaPath().CompareNoCase(lpszPath) != 0)
+      continue;
+    used = 1;
+    try {
+      formula->Reapply();
+    } catch (CTivException* e) {
+      legacykit::ScreenMsgBox(5, 0, GetCanvas(), MB_OK | MB_ICONERROR, e->GetErrorMessage());
+      e->Delete();
+      if (CCanvas* canvas = GetCanvas(); canvas && canvas->GetSelectObject() == formula) canvas->SetSelectObject(nullptr);
+      RemoveFormulaObject(formula);
+    }
+  }
+  return used;
+}
+
+int CStock::OnFormulaRenamed(LPCSTR lpszOld, LPCSTR lpszNew) {
+  CObList* list = GetFormulaChartObjectList();
+  int used = 0;
+  for (POSITION pos = list->GetHeadPosition(); pos;) {
+    auto* formula = dynamic_cast<CFormulaChart*>(list->GetNext(pos));
+    if (!formula || !lpszOld || !lpszNew || formula->GetFormulaPath().CompareNoCase(lpszOld) != 0) continue;
+    formula->RenamePath(lpszNew);
+    used = 1;
+  }
+  return used;
 }

@@ -14,6 +14,9 @@ class CDC;
 class CDrawObject;
 class CSubCanvas;
 class CSystem;
+class CFormulaChart;
+struct _FORMULA_BASICINFO;
+struct SYSTRADE_INFO;
 
 class STRATLAB_API CStock : public CStockBase {
   DECLARE_DYNCREATE(CStock)
@@ -86,6 +89,16 @@ class STRATLAB_API CStock : public CStockBase {
   void GetStampRange(LONGLONG* pFirst, LONGLONG* pLast);
 
   // ---- Formula objects (owned) ----
+  // A new formula object of the kind (151 indicator, 152 and 153 strategies, 155 ShowMe, 156
+  // PaintBar) for the series, not listed yet; null for another kind.
+  CFormulaChart* NewFormulaChart(int nKind, int nOption);
+  // Lists a formula object and places it in the pane: kinds 151, 155 and 156 are made here
+  // when pObject is null, any other kind must be given. The object takes the formula (its
+  // kind block included), a strategy the trade information when given, and the display
+  // option; other kinds compile their formula (an error throws and the object is not
+  // kept). Null when no object could be made.
+  CFormulaChart* AddFormulaObject(int nKind, CFormulaChart* pObject, CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula,
+                                  int nReserved, const SYSTRADE_INFO* pInfo, int nReserved2, char chOption);
   // Takes the object out of the formula list and its pane and deletes it: 1 when it was
   // listed, 0 otherwise.
   int RemoveFormulaObject(CObject* pObject);
@@ -93,6 +106,11 @@ class STRATLAB_API CStock : public CStockBase {
   void DeleteFormulaObjects();
   // Every formula object reads its formula again, each failure shown on its own.
   void ReloadAllFormulas();
+  // Formula notices: the objects of the kind (-1 any) whose formula path is the path take
+  // the file again (an object that cannot is removed, the error shown); the objects of the
+  // old path take the new one. 1 when the series used the formula.
+  int OnFormulaModified(int nKind, LPCSTR lpszPath);
+  int OnFormulaRenamed(LPCSTR lpszOld, LPCSTR lpszNew);
 
   // ---- Drawing tools (owned) ----
   CObList* GetToolList() { return &m_ToolList; }

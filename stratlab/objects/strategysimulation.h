@@ -1,12 +1,13 @@
 #pragma once
-// The strategy simulation drawn in a pane (object kind 153), as far as the panes read it
-// until the chart formula objects replace it: whether it stays out of the pane caption.
-#include "series/chartobject.h"
+// The strategy simulation drawn in a pane (object kind 153): a strategy object built from an
+// optimisation result.
+#include "objects/formulachart.h"
 
-enum : int { CHART_OBJECT_STRATEGY = 152, CHART_OBJECT_SIMULATION = 153 };
+enum : int { CHART_OBJECT_STRATEGY = FORMULA_OBJECT_STRATEGY, CHART_OBJECT_SIMULATION = FORMULA_OBJECT_SIMULATION };
 
-class STRATLAB_API CStrategySimulation : public CChartObject {
+class STRATLAB_API CStrategySimulation : public CSystem {
  public:
-  explicit CStrategySimulation(CStock* pStock = nullptr) : CChartObject(CHART_OBJECT_SIMULATION, pStock) {}
-  int m_bNoCaption = 0;
+  explicit CStrategySimulation(CStock* pStock = nullptr) : CSystem(FORMULA_OBJECT_SIMULATION, _FORMULA_BASICINFO(), pStock) {}
+  CStrategySimulation(const _FORMULA_BASICINFO& formula, CStock* pStock)
+      : CSystem(FORMULA_OBJECT_SIMULATION, formula, pStock) {}
 };

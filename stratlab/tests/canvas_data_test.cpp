@@ -391,7 +391,7 @@ TEST_F(CanvasDataTest, OneRequestBuildsTheWholeChart) {
   EXPECT_EQ(canvas->GetStockCount(), 1);
   EXPECT_EQ(host_.requests.size(), before);
 
-  // Indicators are not applied this way yet: refused, the canvas untouched.
+  // An unknown code still ends the call before any indicator is applied.
   CPtrArray indicators;
   CHART_SET_INDICATOR ma;
   ma.name = "MA";

@@ -50,7 +50,38 @@ class Host : public charttest::TestChartHost {
       }
     if (nAction == 108) return number108;
     if (nAction == 1) return labelAnswer;
+    if (nAction == 1001 && pData) {
+      const auto* notice = static_cast<const CANVAS_SYSTEM_LOG_NOTICE*>(pData);
+      systemLogFlags.assign(notice->flags, 5);
+      systemLogCount = notice->count;
+      systemLogText = notice->log ? static_cast<const char*>(notice->log) : "";
+    }
+    if (nAction == 101) return periodGiven;
     return TestChartHost::TivSetEXTAction(nAction, pData);
+  }
+  // The strategy's setting log (action 1001), the answer to action 101, the account check's
+  // answer and the extended blocks the host copied.
+  std::string systemLogFlags, systemLogText;
+  int systemLogCount = -1;
+  long periodGiven = 0;
+  int accountAnswer = 1;
+  std::vector<void*> copiedExtBlocks;
+  int TivCheckAccountInfo(void*, void*) override { return accountAnswer; }
+  // The host's float-menu items {flag, text} and the items chosen.
+  std::vector<std::pair<int, std::string>> menuItems;
+  std::vector<int> menuEvents;
+  void TivGetEXTMenuItem(int, CPtrArray* pItems) override {
+    for (const auto& [flag, text] : menuItems) {
+      auto* entry = new HostListEntry;
+      entry->nValue = flag;
+      entry->strText = text.c_str();
+      pItems->Add(entry);
+    }
+  }
+  void TivSetEXTMenuEvent(int nIndex) override { menuEvents.push_back(nIndex); }
+  void* TivGetCopyTradeExtendInfo(void* pBlock, void*) override {
+    copiedExtBlocks.push_back(pBlock);
+    return pBlock ? ::operator new(8) : nullptr;
   }
   void TivSetCodeText(int, const char* pszText, int) override { codeTexts.emplace_back(pszText ? pszText : ""); }
   int endRequests = 0;
@@ -58,12 +89,13 @@ class Host : public charttest::TestChartHost {
   // Codes the host refuses as a canvas's main code, and the flags it sets on known codes.
   std::vector<std::string> codeErrors;
   void TivNotifyCodeError(const char* pszCode) override { codeErrors.emplace_back(pszCode ? pszCode : ""); }
-  int32_t notMainChart = 0, asksSettings = 0;
+  int32_t notMainChart = 0, asksSettings = 0, orderFlag = 0;
   int TivGetCodeInfo(const char* pszCode, CODE_INFO* pOut) override {
     const int known = TestChartHost::TivGetCodeInfo(pszCode, pOut);
     if (known && pOut) {
       std::memcpy(reinterpret_cast<char*>(pOut) + 182, &notMainChart, 4);
       std::memcpy(reinterpret_cast<char*>(pOut) + 174, &asksSettings, 4);
+      pOut->orderFlag = orderFlag;
     }
     return known;
   }

@@ -1,0 +1,617 @@
+// Formula objects on a loaded canvas: their caption entries and selection, the removal of a
+// running strategy, formula application and notices, strategy application, signals to the
+// host and listeners, and the trading-mode guard.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "canvas/chart_set_request.h"
+#include "loaded_canvas_fixture.h"
+#include "objects/indicator.h"
+#include "objects/paintbar.h"
+#include "objects/showme.h"
+#include "pixelcanvas.h"
+#include "stratengine/settings.h"
+#include "stratengine/signals.h"
+#include "stratengine/tradepage.h"
+
+namespace canvas_strategies_test {
+
+using charttests::LoadedCanvasTest;
+
+_FORMULA_BASICINFO Identity(const char* lpszName, int nKind, const char* lpszPath) {
+  _FORMULA_BASICINFO f;
+  f.name = lpszName;
+  f.kind = nKind;
+  f.path = lpszPath;
+  return f;
+}
+
+class FormulaObjectsTest : public LoadedCanvasTest {
+ protected:
+  CSystem* AddStrategy(int nMode) {
+    _FORMULA_BASICINFO formula = Identity("Cross", 5, "C:\\F\\Cross.qst");
+    SYSTRADE_INFO info;
+    info.Name = "Cross";
+    info.Setup.Excute = nMode;
+    auto* object = main_stock_->AddFormulaObject(FORMULA_OBJECT_STRATEGY, new CSystem(FORMULA_OBJECT_STRATEGY, formula),
+                                                 price_pane_, &formula, 0, &info, 0, '0');
+    return static_cast<CSystem*>(object);
+  }
+  SUBCANVAS_CAPTION_ITEM* CaptionOf(CSubCanvas* pPane, CDrawObject* pObject) {
+    for (int i = 0; i < pPane->GetCaption()->GetItemCount(); ++i)
+      if (pPane->GetCaption()->GetItem(i)->pObject == pObject) return pPane->GetCaption()->GetItem(i);
+    return nullptr;
+  }
+};
+
+TEST_F(FormulaObjectsTest, EachObjectDrawsItsCaptionEntryAndIsSelectedThere) {
+  _FORMULA_BASICINFO ma = Identity("MA", 1, "C:\\F\\MA.qid");
+  _FORMULA_BASICINFO find = Identity("Gap", 6, "C:\\F\\Gap.qsm");
+  _FORMULA_BASICINFO paint = Identity("Hot", 7, "C:\\F\\Hot.qpb");
+  CFormulaChart* indicator =
+      main_stock_->AddFormulaObject(FORMULA_OBJECT_INDICATOR, nullptr, price_pane_, &ma, 0, nullptr, 0, '1');
+  CFormulaChart* showMe =
+      main_stock_->AddFormulaObject(FORMULA_OBJECT_SHOWME, nullptr, price_pane_, &find, 0, nullptr, 0, '0');
+  CFormulaChart* paintBar =
+      main_stock_->AddFormulaObject(FORMULA_OBJECT_PAINTBAR, nullptr, price_pane_, &paint, 0, nullptr, 0, '0');
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_NE(dynamic_cast<CIndicator*>(indicator), nullptr);
+  EXPECT_NE(dynamic_cast<CShowMe*>(showMe), nullptr);
+  EXPECT_NE(dynamic_cast<CPaintBar*>(paintBar), nullptr);
+  EXPECT_EQ(indicator->GetDisplayOption(), '1');
+  EXPECT_EQ(CCanvas::GetObjectOrderWeight(showMe), 150);
+  EXPECT_EQ(main_stock_->AddFormulaObject(FORMULA_OBJECT_STRATEGY, nullptr, price_pane_, nullptr, 0, nullptr, 0, '0'),
+            nullptr);
+  canvas_->GetCanvasPropertyP()->info.SubTitleKind = 2;  // every object's entry
+  canvas_->UpdateCursorCaptions();
+  stratlabtest::PixelCanvas pixels(1200, 800);
+  price_pane_->PaintCaption(&pixels.dc(), 2);
+
+  for (CFormulaChart* object : {indicator, showMe, paintBar}) {
+    SUBCANVAS_CAPTION_ITEM* item = CaptionOf(price_pane_, object);
+    ASSERT_NE(item, nullptr) << object->GetName().GetString();
+    EXPECT_EQ(std::string(item->strPlain.GetString()), std::string(object->GetName().GetString()) + " ");
+    const CRect rect(item->rect);
+    ASSERT_FALSE(rect.IsRectEmpty());
+    EXPECT_EQ(canvas_->FindObjectAtPoint(rect.CenterPoint().x, rect.CenterPoint().y, 1), object);
+  }
+  main_stock_->DeleteFormulaObjects();
+}
+
+TEST_F(FormulaObjectsTest, ARunningStrategyGoesOnlyWhenTheUserAgrees) {
+  struct Case {
+    int mode;
+    int answer;
+    bool asked, removed;
+    const char* label;
+  } cases[] = {
+      {0, IDNO, false, true, ""},
+      {1, IDNO, true, false, "警报后下单"},
+      {2, IDNO, true, false, "自动下单"},
+      {2, IDYES, true, true, "自动下单"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode * 10 + c.answer);
+    CSystem* strategy = AddStrategy(c.mode);
+    ASSERT_NE(strategy, nullptr);
+    EXPECT_EQ(main_stock_->GetSystemChart(), strategy);
+    main_.texts.clear();
+    main_.answer = c.answer;
+    canvas_->SetSelectObject(strategy);
+    canvas_->OnDeleteFormulaObject();
+    ASSERT_EQ(main_.texts.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_NE(main_.texts[0].find("Cross"), std::string::npos);
+      EXPECT_NE(main_.texts[0].find(c.label), std::string::npos);
+    }
+    EXPECT_EQ(main_stock_->GetSystemChart() == nullptr, c.removed);
+    canvas_->SetSelectObject(nullptr);
+    main_stock_->DeleteFormulaObjects();
+  }
+}
+
+
+// ---- Signals and trading notices ----
+
+class RecordingListener : public CCanvasUpdateListener {
+ public:
+  std::vector<CANVAS_SIGNAL_NOTICE> signals;
+  int openCalls = 0, states = 0;
+  void OnRealTimeState(int bRunning, void*) override { states += bRunning; }
+  void OnSignal(const CANVAS_SIGNAL_NOTICE& notice) override { signals.push_back(notice); }
+  void OnOpenSignals(CPtrArray*) override { ++openCalls; }
+};
+
+class CanvasSignalsTest : public FormulaObjectsTest {
+ protected:
+  void TearDown() override {
+    if (canvas_) {
+      canvas_->RemoveUpdateListener(&first_);
+      canvas_->RemoveUpdateListener(&second_);
+    }
+    if (main_stock_) main_stock_->DeleteFormulaObjects();
+    FormulaObjectsTest::TearDown();
+  }
+  // A strategy of the order mode with one account.
+  CSystem* OrderingStrategy(int nMode) {
+    CSystem* strategy = AddStrategy(nMode);
+    SYSTRADE_INFO* info = strategy->GetSysTradeInfo();
+    info->Setup.AccountList = new CPtrArray;
+    auto* account = new M_ACCOUNT_INFO;
+    account->Number = "8800123";
+    info->Setup.AccountList->Add(account);
+    return strategy;
+  }
+  RecordingListener first_, second_;
+};
+
+TEST_F(CanvasSignalsTest, SignalsReachTheHostAndOnTimeChartsTheListeners) {
+  AddStrategy(2);
+  canvas_->AddUpdateListener(&first_);
+  canvas_->AddUpdateListener(&second_);
+  EXPECT_EQ(first_.states, 1);
+  EXPECT_EQ(canvas_->GetUpdateListenerCount(), 2);
+  EXPORT_SIGNAL_INFO signal;
+  std::memcpy(signal.CodeInfo.shortCode, "cu2701", 6);
+  signal.SignalName = "Cross up";
+  signal.Excute = 2;
+  signal.Contracts = 3;
+  signal.Type = 1;
+  signal.OrderKind = 4;
+  signal.Price = 61230.5;
+  signal.Time = (5LL << 32) | 7;
+  const struct {
+    int chartKind;
+    size_t heard;
+  } cases[] = {{0, 1}, {1, 0}, {2, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chartKind);
+    SetMainChartKind(c.chartKind);
+    const size_t raised = host_.raised.size();
+    first_.signals.clear();
+    second_.signals.clear();
+    canvas_->OnRiseSignal(&signal, nullptr);
+    ASSERT_EQ(host_.raised.size(), raised + 1);
+    EXPECT_EQ(host_.raised.back().name, "Cross up");
+    ASSERT_EQ(first_.signals.size(), c.heard);
+    ASSERT_EQ(second_.signals.size(), c.heard);
+  }
+  SetMainChartKind(0);
+  canvas_->OnRiseSignal(&signal, nullptr);
+  const CANVAS_SIGNAL_NOTICE& n = first_.signals.back();
+  EXPECT_EQ(std::string(n.code.GetString()), "cu2701");
+  EXPECT_EQ(std::string(n.name.GetString()), "Cross up");
+  EXPECT_EQ(n.valueA, 2);
+  EXPECT_EQ(n.valueB, 3);
+  EXPECT_EQ(n.kind, 1);
+  EXPECT_EQ(n.valueC, 4);
+  EXPECT_EQ(n.price, 61230.5);
+  EXPECT_EQ(n.valueD, 7);
+  EXPECT_EQ(n.valueE, 5);
+}
+
+TEST_F(CanvasSignalsTest, OpenSignalsReachTheListenersOfATimeChart) {
+  canvas_->AddUpdateListener(&first_);
+  EXPECT_EQ(first_.states, 0);  // no strategy runs
+  CPtrArray none, one;
+  int record = 0;
+  one.Add(&record);
+  canvas_->OnRiseIncompletionSignal(&none);
+  canvas_->OnRiseIncompletionSignal(&one);
+  EXPECT_EQ(first_.openCalls, 1);
+  SetMainChartKind(2);
+  canvas_->OnRiseIncompletionSignal(&one);
+  EXPECT_EQ(first_.openCalls, 1);
+  SetMainChartKind(0);
+}
+
+TEST_F(CanvasSignalsTest, TheSystemLogGoesToTheHostWithItsFlagsAndLength) {
+  canvas_->NotifyMainSystemLog();
+  EXPECT_EQ(host_.Count(1001), 0);
+  CSystem* strategy = AddStrategy(1);
+  canvas_->NotifyMainSystemLog();
+  EXPECT_EQ(host_.Count(1001), 0);  // no execution object
+  strategy->SetExecuteLang(new CExecuteLang, nullptr);
+  canvas_->NotifyMainSystemLog();
+  ASSERT_EQ(host_.Count(1001), 1);
+  EXPECT_EQ(host_.systemLogFlags, "00000");
+  EXPECT_EQ(host_.systemLogCount, static_cast<int>(host_.systemLogText.size()));
+}
+
+TEST_F(CanvasSignalsTest, AnItemChangeWhileRequestsAreOutstandingAsksFirst) {
+  canvas_->SetPendingRequests(1);
+  main_.answer = IDNO;
+  EXPECT_EQ(canvas_->CheckTradeModeChange("al2702", -1), 0);
+  ASSERT_EQ(main_.texts.size(), 1u);
+  EXPECT_NE(main_.texts[0].find("目前已使用图表数据"), std::string::npos) << main_.texts[0].size();
+  main_.answer = IDYES;
+  EXPECT_EQ(canvas_->CheckTradeModeChange("al2702", -1), 1);  // no strategy: nothing more
+  canvas_->SetPendingRequests(0);
+  main_.texts.clear();
+  AddStrategy(0);
+  EXPECT_EQ(canvas_->CheckTradeModeChange("al2702", -1), 1);
+  EXPECT_TRUE(main_.texts.empty());
+  EXPECT_EQ(canvas_->tradeModeDialogs, 0);
+}
+
+TEST_F(CanvasSignalsTest, AnOrderingStrategyAsksOrNoticesByTheAccountAndItemFlag) {
+  struct Case {
+    int mode, accountAnswer, orderFlag, answer, dialogAnswer;
+    const char* text;
+    int result, dialogs, modeAfter;
+  } cases[] = {
+      {2, 0, 1, IDYES, IDOK, "是否继续维持当前设置", 1, 0, 2},
+      {1, 0, 1, IDNO, IDOK, "是否继续维持当前的设置", 1, 1, 0},
+      {2, 1, 1, IDOK, IDCANCEL, "请确认程序化交易设置", 0, 1, 2},
+      {1, 0, 0, IDOK, IDOK, "当前设置为警报下单.\n\n请确认", 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CSystem* strategy = OrderingStrategy(c.mode);
+    host_.accountAnswer = c.accountAnswer;
+    host_.orderFlag = c.orderFlag;
+    main_.answer = c.answer;
+    main_.texts.clear();
+    canvas_->tradeModeDialogs = 0;
+    canvas_->tradeAnswer = c.dialogAnswer;
+    canvas_->tradeMode = 0;
+    EXPECT_EQ(canvas_->CheckTradeModeChange("al2702", -1), c.result);
+    ASSERT_EQ(main_.texts.size(), 1u);
+    EXPECT_NE(main_.texts[0].find(c.text), std::string::npos) << main_.texts[0];
+    EXPECT_EQ(canvas_->tradeModeDialogs, c.dialogs);
+    EXPECT_EQ(strategy->GetSysTradeInfo()->Setup.Excute, c.modeAfter);
+    main_stock_->DeleteFormulaObjects();
+  }
+  host_.orderFlag = 0;
+}
+
+TEST_F(CanvasSignalsTest, TradeSettingMessageTurnsAutomaticOrdersIntoAlertOrders) {
+  CSystem* strategy = AddStrategy(2);
+  EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_TRADE_SETTING, 1, 0), 0);
+  EXPECT_EQ(strategy->GetSysTradeInfo()->Setup.Excute, 2);
+  EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_TRADE_SETTING, 0, 0), 1);
+  EXPECT_EQ(strategy->GetSysTradeInfo()->Setup.Excute, 1);
+  EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_TRADE_SETTING, 0, 0), 0);
+}
+
+TEST_F(CanvasSignalsTest, FrameMessagesActivateTheCanvasAndReachItsStrategy) {
+  EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_FRAME_ACTIVATE, 0, 0), 0);
+  EXPECT_EQ(frame_->GetActiveCanvas(), canvas_);
+  CSystem* strategy = AddStrategy(0);
+  EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_EDIT_STRATEGY, 0, 0), 0);
+  EXPECT_EQ(canvas_->GetSelectObject(), strategy);
+  EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_DELETE_STRATEGY, 0, 0), 0);
+  EXPECT_EQ(main_stock_->GetSystemChart(), nullptr);
+  frame_->commands.clear();
+  EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_FRAME_ACTIVATE_COMMAND, 0, 0), 0);
+  EXPECT_EQ(frame_->commands, std::vector<UINT>{8251});
+}
+
+// ---- Strategy application ----
+
+class StrategyApplyTest : public CanvasSignalsTest {};
+
+TEST_F(StrategyApplyTest, ChartKindsThatTakeNoStrategyShowTheirMessage) {
+  _FORMULA_BASICINFO formula = Identity("Cross", 3, "C:\\F\\Cross.qsg");
+  SYSTRADE_INFO given;
+  given.Name = "Cross";
+  const struct {
+    int chartKind;
+    bool withInfo;
+    const char* text;
+  } cases[] = {{2, true, "P&F"}, {1, true, "삼선전환도"}, {3, false, "相关图表类型上无法适用系统"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    SetMainChartKind(c.chartKind);
+    main_.texts.clear();
+    const int applied =
+        c.withInfo ? canvas_->ApplySystemWithInfo(nullptr, &formula, &given) : canvas_->ApplySystemWithSettings(formula);
+    EXPECT_EQ(applied, 0);
+    ASSERT_EQ(main_.texts.size(), 1u);
+    EXPECT_NE(main_.texts[0].find(c.text), std::string::npos);
+    EXPECT_EQ(main_stock_->GetSystemChart(), nullptr);
+    EXPECT_TRUE(canvas_->origins.empty());
+  }
+  SetMainChartKind(0);
+}
+
+TEST_F(StrategyApplyTest, TheSettingsDialogLearnsTheFormulasOrigin) {
+  const struct {
+    const char* path;
+    int kind, origin;
+  } cases[] = {
+      {"D:\\Tiv\\TivLang\\Conditionbuilder\\Compound\\Mix.qst", 5, 5},
+      {"D:\\Tiv\\TivLang\\Strategy\\Mix.qst", 5, 4},
+      {"D:\\Tiv\\TivLang\\Signal\\Mix.QESG", 3, 7},
+      {"D:\\Tiv\\TivLang\\Signal\\Mix.qsg", 3, 0},
+  };
+  canvas_->tradeAnswer = IDCANCEL;
+  for (const auto& c : cases) {
+    _FORMULA_BASICINFO formula = Identity("Mix", c.kind, c.path);
+    EXPECT_EQ(canvas_->ApplySystemWithSettings(formula), 0);
+    ASSERT_FALSE(canvas_->origins.empty());
+    EXPECT_EQ(canvas_->origins.back(), c.origin) << c.path;
+  }
+  EXPECT_EQ(main_stock_->GetSystemChart(), nullptr);
+}
+
+TEST_F(StrategyApplyTest, ASecondStrategyReplacesTheFirstAndKeepsItsAccountsAndBlock) {
+  CSystem* first = OrderingStrategy(1);
+  void* block = ::operator new(8);
+  first->GetSysTradeInfo()->Setup.ExtInfo = block;
+  canvas_->tradeAnswer = IDOK;
+  canvas_->tradeMode = 1;
+  _FORMULA_BASICINFO formula = Identity("Breakout", 3, "C:\\F\\Breakout.qsg");
+  ASSERT_EQ(canvas_->ApplySystemWithSettings(formula), 1);
+  CSystem* second = main_stock_->GetSystemChart();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(std::string(second->GetName().GetString()), "Breakout");
+  int strategies = 0;
+  CObList* list = main_stock_->GetFormulaChartObjectList();
+  for (POSITION pos = list->GetHeadPosition(); pos;)
+    strategies += dynamic_cast<CSystem*>(list->GetNext(pos)) != nullptr;
+  EXPECT_EQ(strategies, 1);
+  const SYSTRADE_SETUP& setup = second->GetSysTradeInfo()->Setup;
+  ASSERT_NE(setup.AccountList, nullptr);
+  ASSERT_EQ(setup.AccountList->GetSize(), 1);
+  EXPECT_EQ(std::string(static_cast<M_ACCOUNT_INFO*>(setup.AccountList->GetAt(0))->Number.GetString()), "8800123");
+  EXPECT_EQ(host_.copiedExtBlocks, std::vector<void*>{block});
+  EXPECT_NE(setup.ExtInfo, nullptr);
+  EXPECT_EQ(second->GetSubCanvas(), price_pane_);
+}
+
+TEST_F(StrategyApplyTest, ForcedExitsByPriceAsk62696) {
+  _FORMULA_BASICINFO formula = Identity("Cross", 3, "C:\\F\\Cross.qsg");
+  const struct {
+    bool byPrice;
+    int answer, result;
+    size_t asked;
+  } cases[] = {{false, IDNO, 1, 0}, {true, IDYES, 1, 1}, {true, IDNO, 0, 1}};
+  canvas_->tradeAnswer = IDOK;
+  for (const auto& c : cases) {
+    canvas_->stopLossByPrice = c.byPrice;
+    main_.answer = c.answer;
+    main_.texts.clear();
+    SYSTRADE_INFO out;
+    EXPECT_EQ(canvas_->ShowSystemTradeSetting(&formula, &out), c.result);
+    ASSERT_EQ(main_.texts.size(), c.asked);
+    if (c.asked) EXPECT_NE(main_.texts[0].find("强制平仓"), std::string::npos);
+    EXPECT_EQ(std::string(out.Name.GetString()), "Cross");
+  }
+  canvas_->tradeAnswer = IDCANCEL;
+  SYSTRADE_INFO out;
+  EXPECT_EQ(canvas_->ShowSystemTradeSetting(&formula, &out), 0);
+}
+
+TEST_F(StrategyApplyTest, DailySignalOnADailyRevisedChartRemovesAnActiveSignal) {
+  CHART_PROPERTY property = main_stock_->GetChartProperty();
+  property.request.bongjugi_kind = 4;
+  property.request.sujungjuga = 1;
+  main_stock_->SetProperty(&property);
+  canvas_->SetSignalRequest(1, 0);
+  ASSERT_EQ(canvas_->IsTradingSignalActive(), 1);
+  CSystem* signal = AddStrategy(0);
+  signal->GetSysTradeInfo()->RunState[1] = 1;
+  canvas_->OnTradingSignalCommand(CCanvas::ID_TRADING_SIGNAL_DAILY);
+  EXPECT_EQ(canvas_->IsTradingSignalActive(), 0);
+  EXPECT_EQ(main_stock_->GetSystemChart(), nullptr);
+}
+
+TEST_F(StrategyApplyTest, AReceivedSignalThatCannotBeReadResetsTheRequest) {
+  canvas_->SetSignalRequest(0, 1);
+  EXPECT_EQ(canvas_->GetSignalRequestPending(), 1);
+  const char junk[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(canvas_->RcvTivSignalSystem(const_cast<char*>(junk), sizeof junk), 0);
+  EXPECT_EQ(canvas_->GetTivSignalReqInfo()->kind, 0);
+  EXPECT_EQ(canvas_->IsSignalReceived(), 0);
+  EXPECT_EQ(canvas_->RcvTivSignalSystem(nullptr, 0), 0);
+}
+
+// ---- Formula application and notices ----
+
+class FormulaApplyTest : public CanvasSignalsTest {
+ protected:
+  // A formula of the kind with its data, drawn over the price chart when asked.
+  static _FORMULA_BASICINFO WithData(const char* lpszName, int nKind, int nScaleMode) {
+    _FORMULA_BASICINFO f = Identity(lpszName, nKind, "C:\\F\\x.qid");
+    CFormulaManager manager;
+    manager.LoadNewFormula(&f);
+    f.kind = nKind;
+    f.name = lpszName;
+    if (nKind == 1) static_cast<INDICATOR*>(f.data)->scale.scaleMode = nScaleMode;
+    CString text = nKind == 7 ? "PlotPaintBar(High, Low);" : "Plot1(Close);";
+    CFormulaManager::SecurityTempSet(text, 1);
+    CFormulaManager::GetFormulaBody(&f)->text = text;
+    return f;
+  }
+};
+
+TEST_F(FormulaApplyTest, IndicatorsOverThePriceChartShowMeAndPaintBarGoIntoThePricePane) {
+  const struct {
+    int kind, scaleMode;
+    bool pricePane;
+  } cases[] = {{1, 3, true}, {1, 0, false}, {6, 0, true}, {7, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind * 10 + c.scaleMode);
+    const int panes = canvas_->GetSubCanvasCount();
+    _FORMULA_BASICINFO formula = WithData("F", c.kind, c.scaleMode);
+    CFormulaChart* object = canvas_->InsertFormulaObject(formula, 1, '0');
+    CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
+    ASSERT_NE(object, nullptr);
+    EXPECT_NE(object->GetActiveExecuteLang(), nullptr);  // compiled
+    EXPECT_EQ(object->GetSubCanvas() == price_pane_, c.pricePane);
+    EXPECT_EQ(canvas_->GetSubCanvasCount(), panes + (c.pricePane ? 0 : 1));
+    EXPECT_EQ(canvas_->sheets, 0);  // the formula had its data
+    main_stock_->RemoveFormulaObject(object);
+    EXPECT_EQ(canvas_->GetSubCanvasCount(), panes);  // an emptied pane goes
+  }
+  EXPECT_EQ(canvas_->RemoveSubCanvas(nullptr), 0);
+  CSubCanvas* extra = canvas_->GetInsertSubCanvas(0, 0);
+  EXPECT_EQ(canvas_->GetInsertSubCanvas(2, canvas_->GetSubCanvasIndex(extra)), extra);
+  EXPECT_EQ(canvas_->RemoveSubCanvas(extra), 1);
+  EXPECT_EQ(canvas_->RemoveSubCanvas(extra), 0);
+}
+
+TEST_F(FormulaApplyTest, AFormulaThatDoesNotCompileLeavesNoObjectNorPane) {
+  const int panes = canvas_->GetSubCanvasCount();
+  _FORMULA_BASICINFO formula = WithData("Broken", 1, 0);
+  CString text = "Plot1(Close";
+  CFormulaManager::SecurityTempSet(text, 1);
+  CFormulaManager::GetFormulaBody(&formula)->text = text;
+  legacykit::TIV_AFX_DATA::GetData().arLoadMessages.RemoveAll();
+  EXPECT_EQ(canvas_->InsertFormulaObject(formula, 1, '0'), nullptr);
+  CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
+  EXPECT_EQ(canvas_->GetSubCanvasCount(), panes);
+  EXPECT_TRUE(main_stock_->GetFormulaChartObjectList()->IsEmpty());
+  EXPECT_EQ(Messages().size(), 1u);  // the compile error
+}
+
+TEST_F(FormulaApplyTest, ThePreviewSheetOpensOnlyWhenItsKeyIsSet) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / "canvas_preview_formulas";
+  fs::create_directories(folder);
+  _FORMULA_BASICINFO file = WithData("Preview", 1, 0);
+  file.path = (folder / "Preview.qid").string().c_str();
+  CFormulaManager::GetFormulaHeader(&file)->verified = 1;
+  CFormulaManager manager;
+  ASSERT_EQ(manager.SaveFormula(&file), 0);
+  CFormulaManager::DeleteFormulaPointer(&file, FALSE);
+  const struct {
+    const char* key;
+    int answer;
+    bool inserted;
+    int sheets;
+  } cases[] = {{"0", IDOK, true, 0}, {"1", IDCANCEL, false, 1}, {"1", IDOK, true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + std::to_string(c.answer));
+    ::WritePrivateProfileString("Preview_Sec", "Prev_indicator_dlg", c.key, ".\\TivCanvas.ini");
+    canvas_->sheets = 0;
+    canvas_->sheetAnswer = c.answer;
+    _FORMULA_BASICINFO formula = Identity("Preview", 1, file.path);
+    CFormulaChart* object = canvas_->InsertFormulaObject(formula, 1, '0');
+    EXPECT_EQ(object != nullptr, c.inserted);
+    EXPECT_EQ(canvas_->sheets, c.sheets);
+    EXPECT_EQ(formula.data, nullptr);  // the caller's record stays without data
+    if (object) main_stock_->RemoveFormulaObject(object);
+  }
+  // The sheet's Cancel frees what it loaded.
+  ::WritePrivateProfileString("Preview_Sec", "Prev_indicator_dlg", "1", ".\\TivCanvas.ini");
+  canvas_->sheetAnswer = IDCANCEL;
+  _FORMULA_BASICINFO loaded = Identity("Preview", 1, file.path);
+  EXPECT_EQ(canvas_->ShowFormulaPropertySheet(canvas_, &loaded, 1, 0), 0);
+  EXPECT_EQ(loaded.data, nullptr);
+  ::WritePrivateProfileString("Preview_Sec", nullptr, nullptr, ".\\TivCanvas.ini");
+  std::error_code ignored;
+  fs::remove("TivCanvas.ini", ignored);
+  fs::remove_all(folder, ignored);
+}
+
+TEST_F(FormulaApplyTest, ASetChartRequestAppliesItsIndicatorsAndStrategy) {
+  namespace fs = std::filesystem;
+  const std::string savedRoot = CFormulaManager::GetExcuteDirectory();
+  const fs::path root = fs::temp_directory_path() / "canvas_setchart_formulas";
+  std::string sub = CFormulaManager::GetFormulaPath(1).GetString();
+  std::replace(sub.begin(), sub.end(), '\\', '/');
+  fs::create_directories(root.string() + sub);
+  CFormulaManager::SetExecuteDirectory(root.string().c_str());
+  for (const auto& [name, scale] : {std::pair<const char*, int>{"OverPrice", 3}, {"OwnPane", 0}}) {
+    _FORMULA_BASICINFO file = WithData(name, 1, scale);
+    file.path = CString(root.string().c_str()) + CFormulaManager::GetFormulaPath(1) + name +
+                CFormulaManager::GetFormulaDotExtension(1);
+    CFormulaManager::GetFormulaHeader(&file)->verified = 1;
+    CFormulaManager manager;
+    ASSERT_EQ(manager.SaveFormula(&file), 0) << file.path.GetString();
+    CFormulaManager::DeleteFormulaPointer(&file, FALSE);
+  }
+  CHART_SET_SERIES daily{"cu2701", 60, 1, 4, 0, 0, 0, -1};
+  CPtrArray items, indicators;
+  items.Add(&daily);
+  CHART_SET_INDICATOR over, own;
+  over.name = "OverPrice";
+  own.name = "OwnPane";
+  indicators.Add(&over);
+  indicators.Add(&own);
+  TRADE_INFO trade{};
+  trade.PyramidingMode = 2;
+  CHART_SET_STRATEGY strategy;
+  strategy.kind = 2;
+  strategy.name = "Cross";
+  strategy.tradeInfo = &trade;
+  CHART_SET_REQUEST request;
+  request.series = &items;
+  request.indicators = &indicators;
+  request.strategy = &strategy;
+  request.title = "popup";
+  RecordingListener listener;
+  request.listener = &listener;
+  const bool built = canvas_->SetChart(&request, 1, nullptr, nullptr, '0') == 1;
+  main_stock_ = canvas_->GetMainStock();
+  ASSERT_TRUE(built);
+  CStock* main = main_stock_;
+  ASSERT_NE(main, nullptr);
+  CSubCanvas* pricePane = main->GetPriceChart()->GetSubCanvas();
+  CFormulaChart* overPrice = canvas_->FindFormulaObjectByName(FORMULA_OBJECT_INDICATOR, "OverPrice");
+  CFormulaChart* ownPane = canvas_->FindFormulaObjectByName(FORMULA_OBJECT_INDICATOR, "OwnPane");
+  ASSERT_NE(overPrice, nullptr);
+  ASSERT_NE(ownPane, nullptr);
+  EXPECT_EQ(overPrice->GetSubCanvas(), pricePane);
+  EXPECT_NE(ownPane->GetSubCanvas(), pricePane);
+  CSystem* system = main->GetSystemChart();
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->GetSysTradeInfo()->Setup.Trade.PyramidingMode, 2);
+  EXPECT_EQ(system->GetSubCanvas(), pricePane);
+  EXPECT_EQ(canvas_->GetUpdateListenerCount(), 1);
+  canvas_->RemoveUpdateListener(&listener);
+  // A missing indicator ends the call.
+  CHART_SET_INDICATOR missing;
+  missing.name = "NoSuchFormula";
+  indicators.RemoveAll();
+  indicators.Add(&missing);
+  request.strategy = nullptr;
+  EXPECT_EQ(canvas_->SetChart(&request, 1, nullptr, nullptr, '0'), 0);
+  main_stock_ = canvas_->GetMainStock();
+  CFormulaManager::SetExecuteDirectory(savedRoot.c_str());
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+}
+
+TEST_F(FormulaApplyTest, TheFloatMenuAppliesHereAndTheToolBarThroughTheFrame) {
+  canvas_->choice.name = "MA";
+  canvas_->choice.kind = 9;  // no kind this canvas applies
+  canvas_->OnApplyFormulaCommand(CCanvas::ID_APPLY_INDICATOR);
+  EXPECT_EQ(canvas_->openDialogs, 1);
+  EXPECT_TRUE(canvas_->framed.empty());
+  canvas_->OnApplyFormulaCommand(CCanvas::ID_APPLY_INDICATOR_ALL);
+  EXPECT_EQ(canvas_->framed, std::vector<std::string>{"MA"});
+  canvas_->openAnswer = IDCANCEL;
+  canvas_->OnApplyFormulaCommand(CCanvas::ID_APPLY_INDICATOR_ALL);
+  EXPECT_EQ(canvas_->framed.size(), 1u);
+}
+
+TEST_F(FormulaApplyTest, ANoticeForAPathUsedTwiceReloadsItOnce) {
+  int reloadsA = 0, reloadsB = 0, reloadsC = 0;
+  auto add = [&](const char* name, const char* path, int* counter) {
+    auto* formula = new charttests::TestFormula(FORMULA_OBJECT_INDICATOR, name, path);
+    formula->state = 1;
+    formula->reapplied = counter;
+    main_stock_->AddFormulaList(formula);
+  };
+  add("MA", "C:\\F\\MA.qid", &reloadsA);
+  add("MA", "c:\\f\\ma.QID", &reloadsB);
+  add("RSI", "C:\\F\\RSI.qid", &reloadsC);
+  EXPECT_EQ(canvas_->ReloadFormulasOfKind(FORMULA_OBJECT_INDICATOR), 1);
+  EXPECT_EQ(reloadsA + reloadsB, 2);  // each object of the path once
+  EXPECT_EQ(reloadsA, 1);
+  EXPECT_EQ(reloadsC, 1);
+  EXPECT_EQ(canvas_->OnFormulaRenamed("C:\\F\\RSI.qid", "C:\\F\\RSI2.qid"), 1);
+  EXPECT_NE(canvas_->FindFormulaObjectByName(FORMULA_OBJECT_INDICATOR, "RSI2"), nullptr);
+  EXPECT_EQ(canvas_->RemoveFormulaObjectsByName(FORMULA_OBJECT_INDICATOR, "MA"), 1);
+  EXPECT_EQ(main_stock_->GetFormulaChartObjectList()->GetCount(), 1);
+}
+
+}  // namespace canvas_strategies_test
