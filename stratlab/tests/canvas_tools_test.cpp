@@ -11,6 +11,7 @@
 #include "canvas/canvas.h"
 #include "canvas/canvas_view.h"
 #include "formula_notices_fixture.h"
+#include "loaded_canvas_fixture.h"
 #include "objects/stock.h"
 #include "objects/tivsignalhlpdlg.h"
 #include "platform/clock.h"
@@ -29,36 +30,12 @@ namespace canvas_tools_test {
 using charttests::TestFormula;
 using charttests::TestStrategy;
 
-class CanvasToolsTest : public charttests::FormulaChartTest {
+class CanvasToolsTest : public charttests::LoadedCanvasTest {
  protected:
   void SetUp() override {
-    FormulaChartTest::SetUp();
-    // The language resource library with the cursors and texts.
-    legacykit::TIV_AFX_DATA& data = legacykit::TIV_AFX_DATA::GetData();
-    savedResources_ = data.hResourceDll;
-    if (!data.hResourceDll) {
-      const std::string library = std::filesystem::path(TIVCHART_PROGRAM).parent_path().string() + "/kitres.dll";
-      data.hResourceDll = ::LoadLibrary(library.c_str());
-    }
-    frame_ = MakeFrame(CHARTMODE_REALTIME);
-    ASSERT_NE(frame_, nullptr);
-    frame_->recording = false;
-    canvas_ = frame_->CreateCanvas(1, 0);
-    ASSERT_NE(canvas_, nullptr);
-    CHART_REQUEST_INFO& request = canvas_->GetChartPropertyP()->request;
-    request.chartkind = 0;
-    request.bongjugi_kind = 4;
-    request.bongjugi = 1;
-    request.bongcount = 60;
-    ASSERT_TRUE(canvas_->ChangeMainCode("cu2701"));
-    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
-    main_stock_ = canvas_->GetMainStock();
-    ASSERT_NE(main_stock_, nullptr);
-    chart_ = main_stock_->GetPriceChart();
-    ASSERT_NE(chart_, nullptr);
-    canvas_->RedrawAll();
-    pane_ = chart_->GetSubCanvas();
-    ASSERT_NE(pane_, nullptr);
+    LoadedCanvasTest::SetUp();
+    if (HasFatalFailure()) return;
+    pane_ = price_pane_;
     int n = 0;
     const LONGLONG* stamps = canvas_->GetXPoint()->GetDateTimeList(n);
     stamps_.assign(stamps, stamps + n);
@@ -69,8 +46,7 @@ class CanvasToolsTest : public charttests::FormulaChartTest {
   void TearDown() override {
     CRemoveAssistDlg::ClearChoice();
     platform::SetDesktopOpener(nullptr);
-    FormulaChartTest::TearDown();
-    legacykit::TIV_AFX_DATA::GetData().hResourceDll = savedResources_;
+    LoadedCanvasTest::TearDown();
   }
   // A tool of the kind made by the main series in its pane, with its points.
   CToolObject* Tool(int nKind, std::vector<TOOL_POINT> points) {
@@ -102,14 +78,9 @@ class CanvasToolsTest : public charttests::FormulaChartTest {
   }
   double Mid() const { return (low_ + high_) / 2; }
 
-  charttests::TestFrame* frame_ = nullptr;
-  CCanvas* canvas_ = nullptr;
-  CStock* main_stock_ = nullptr;
-  CChartObject* chart_ = nullptr;
   CSubCanvas* pane_ = nullptr;
   std::vector<LONGLONG> stamps_;
   double low_ = 0, high_ = 0;
-  HINSTANCE savedResources_ = nullptr;
 };
 
 TEST_F(CanvasToolsTest, RemovingByKindTakesFormulaObjectsThatDrawSuchTools) {

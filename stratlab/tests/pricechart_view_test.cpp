@@ -24,22 +24,6 @@ constexpr COLORREF kPaper = RGB(255, 255, 255);
 constexpr COLORREF kRise = 0x0202DF;
 constexpr COLORREF kFall = 0xCE0000;
 
-// The texts of a caption's entries (colour, colour, text per entry).
-std::vector<std::string> EntryTexts(const CString& text) {
-  std::vector<std::string> parts, out;
-  std::string part;
-  for (char ch : std::string(text.GetString())) {
-    if (ch == '\b') {
-      parts.push_back(part);
-      part.clear();
-    } else {
-      part += ch;
-    }
-  }
-  for (size_t i = 0; i + 2 < parts.size(); i += 3) out.push_back(parts[i + 2]);
-  return out;
-}
-
 class PriceOnlyPaneTest : public seriestests::SeriesTest {
  protected:
   void SetUp() override {
@@ -287,7 +271,7 @@ TEST_F(PriceOnlyPaneTest, CaptionEntriesNameTheBoxAndTheRecordsBar) {
     const int last = chart->GetRecordCount() - 1;
     CString text;
     chart->GetCaptionText(chart->GetRecord(last)->stamp, last, &text);
-    std::vector<std::string> entries = EntryTexts(text);
+    std::vector<std::string> entries = seriestests::CaptionEntryTexts(text);
     ASSERT_FALSE(entries.empty()) << c.kind;
     EXPECT_EQ(entries[0].rfind("rb2705", 0), 0u) << entries[0];
     size_t next = 1;
@@ -303,13 +287,13 @@ TEST_F(PriceOnlyPaneTest, CaptionEntriesNameTheBoxAndTheRecordsBar) {
     EXPECT_EQ(entries[next + 2].rfind("  开盘 ", 0), 0u);
     // Without a record index only the title, the box and the date.
     chart->GetCaptionText(chart->GetRecord(last)->stamp, -1, &text);
-    EXPECT_EQ(EntryTexts(text).size(), next + 1);
+    EXPECT_EQ(seriestests::CaptionEntryTexts(text).size(), next + 1);
   }
   // A turn-line filler shows no prices.
   CPriceChart* chart = Make(6, {100, 103, 106, 110, 112, 106, 98}, 5);
   CString text;
   chart->GetCaptionText(chart->GetRecord(1)->stamp, 1, &text);
-  EXPECT_EQ(EntryTexts(text).size(), 3u);
+  EXPECT_EQ(seriestests::CaptionEntryTexts(text).size(), 3u);
 }
 
 TEST_F(PriceOnlyPaneTest, ToolsArePlacedOnTheDerivedBars) {

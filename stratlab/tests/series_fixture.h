@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "canvas/canvas.h"
@@ -20,6 +21,22 @@ namespace seriestests {
 constexpr LONGLONG kDay = 10000000000LL;
 
 // n daily stamps from 2024-01-01 on.
+// The texts of a caption's entries ("text colour\bback colour\btext\b" each).
+inline std::vector<std::string> CaptionEntryTexts(const CString& text) {
+  std::vector<std::string> parts, out;
+  std::string part;
+  for (char ch : std::string(text.GetString())) {
+    if (ch == '\b') {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += ch;
+    }
+  }
+  for (size_t i = 0; i + 2 < parts.size(); i += 3) out.push_back(parts[i + 2]);
+  return out;
+}
+
 inline std::vector<LONGLONG> Days(int n) {
   std::vector<LONGLONG> out;
   LONGLONG stamp = 20240101 * kDay;

@@ -59,22 +59,6 @@ std::string DescribePoints(const CCountClockChart& chart) {
   return text;
 }
 
-// The texts of a caption's entries.
-std::vector<std::string> VolumeCaptionTexts(const CString& text) {
-  std::vector<std::string> parts, out;
-  std::string part;
-  for (char ch : std::string(text.GetString())) {
-    if (ch == '\b') {
-      parts.push_back(part);
-      part.clear();
-    } else {
-      part += ch;
-    }
-  }
-  for (size_t i = 0; i + 2 < parts.size(); i += 3) out.push_back(parts[i + 2]);
-  return out;
-}
-
 class VolumeChartTest : public seriestests::SeriesTest {
  protected:
   void SetUp() override {
@@ -542,7 +526,7 @@ TEST_F(VolumeChartTest, CaptionsDescribeTheLastPointWhateverStampIsAsked) {
   for (LONGLONG stamp : std::vector<LONGLONG>{0, bars_[1].firstKey, bars_[4].firstKey}) {
     CString text;
     chart->GetCaptionText(stamp, 1, &text);
-    EXPECT_EQ(VolumeCaptionTexts(text),
+    EXPECT_EQ(seriestests::CaptionEntryTexts(text),
               (std::vector<std::string>{title, "移动平均(3)", date, "  收盘 13.00", "交易量 400"}));
   }
   UseDistribution();
@@ -550,7 +534,7 @@ TEST_F(VolumeChartTest, CaptionsDescribeTheLastPointWhateverStampIsAsked) {
   ASSERT_EQ(Load(distribution, &bars_), 0u);
   CString text;
   distribution->GetCaptionText(bars_[0].firstKey, 0, &text);
-  EXPECT_EQ(VolumeCaptionTexts(text), (std::vector<std::string>{title, date, "  收盘 14.00", "交易量 500"}));
+  EXPECT_EQ(seriestests::CaptionEntryTexts(text), (std::vector<std::string>{title, date, "  收盘 14.00", "交易量 500"}));
 }
 
 TEST_F(VolumeChartTest, TheArchiveStartsWithThePaneIndex) {
