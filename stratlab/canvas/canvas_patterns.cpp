@@ -182,7 +182,10 @@ LRESULT CCanvas::OnCopyData(CWnd*, COPYDATASTRUCT* pData) {
     if (shownTitle.CompareNoCase(title) == 0 && shownBody.CompareNoCase(body) == 0) return 0;
     g_pChartTip->DestroyWindow();
   }
-  if (g_pChartTip == nullptr) g_pChartTip = new widgetlegacy::CTivTipWnd;
+  if (g_pChartTip == nullptr) {
+    g_pChartTip = new widgetlegacy::CTivTipWnd;
+    g_pChartTip->SetMargins(CSize(10, 5));  // as the terminal's own notices
+  }
   g_pChartTip->SetTipText(title, body);
   g_pChartTip->ShowTipWindow(CPoint(0, 0), CWnd::GetDesktopWindow(), 1, 0, false);
   return 0;

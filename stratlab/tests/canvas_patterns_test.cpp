@@ -8,6 +8,7 @@
 
 #include "loaded_canvas_fixture.h"
 #include "objects/showme.h"
+#include "platform/testing/capture.h"
 #include "series/xpoint.h"
 #include "widgetlegacy/dialogs.h"
 
@@ -224,6 +225,15 @@ TEST_F(ChartTipNoticeTest, TheTipShowsTitleAndTheChartNameWithTheBody) {
   Notice("Other|text");
   EXPECT_EQ(Shown().first, "Other");
   EXPECT_FALSE(::IsWindow(first));
+  // The picture of a tip.
+  Notice("价格提醒|最新价突破 70000");
+  const fs::path dir = fs::path(SCREENSHOT_DIR) / "periphery";
+  fs::create_directories(dir);
+  HWND tip = CCanvas::GetChartTipWnd()->GetSafeHwnd();
+  platform::test::PumpMessages();
+  ::RedrawWindow(tip, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(tip, (dir / "chart_tip.png").string()));
 }
 
 TEST_F(ChartTipNoticeTest, OtherCodesAndBadBlocksAreIgnored) {
