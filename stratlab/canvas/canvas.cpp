@@ -132,6 +132,8 @@ BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
   ON_COMMAND_RANGE(29011, 29130, &CCanvas::OnObjectListCommand)
   ON_COMMAND_RANGE(27000, 27030, &CCanvas::OnHostMenuCommand)
   ON_MESSAGE(WM_SUBCANVAS_CAPTION_CLICK, &CCanvas::OnCaptionClick)
+  ON_COMMAND_RANGE(CCanvas::ID_PATTERN_ALL, CCanvas::ID_PATTERN_CLEAR, &CCanvas::OnPatternCommand)
+  ON_WM_COPYDATA()
 END_MESSAGE_MAP()
 
 CCanvas::CCanvas()

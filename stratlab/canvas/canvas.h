@@ -40,6 +40,10 @@ class CFormulaPropertySheet;
 struct _SELECTFORMULA;
 class CExecuteLang;
 class CSysTradeSettingDlg;
+class CBarPatternDlg;
+namespace widgetlegacy {
+class CTivTipWnd;
+}
 
 // Messages of the canvas window.
 enum : UINT {
@@ -837,6 +841,36 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   afx_msg void OnHostMenuCommand(UINT nID);
   // The pane caption buttons: 1 minimise, 2 close, 3 re-share, 4 the hidden panes' list.
   afx_msg LRESULT OnCaptionClick(WPARAM wParam, LPARAM lParam);
+
+  // ---- Candle patterns and chart tips (canvas_patterns.cpp) ----
+  // Pattern commands: 33014 all patterns, 33015 to 33018 one group each, 33019 none.
+  enum : UINT { ID_PATTERN_ALL = 33014, ID_PATTERN_LAST = 33018, ID_PATTERN_CLEAR = 33019 };
+  // The tip notice's WM_COPYDATA code and the message to the host's tip receiver (wParam the
+  // text's CString, lParam the chart name's).
+  enum : UINT { TIP_NOTICE_CODE = 101, WM_CHART_TIP_NOTICE = 4565 };
+  // The pattern file of a command 33014..33018 below the current directory; empty otherwise.
+  static CString GetPatternFilePath(UINT nCommand);
+  // Applies the command's pattern file as the main series' only bar-pattern ShowMe, or with
+  // 33019 removes them all; then recalculates and redraws. 0 without a main series.
+  int LoadPatternFile(UINT nCommand);
+  // The main series' bar-pattern ShowMe objects.
+  int GetPatternObjectCount();
+  // The frame applies the command to each canvas in its all-canvases mode, else this canvas.
+  afx_msg void OnPatternCommand(UINT nID);
+  // The dialog for the pattern the selected bar-pattern ShowMe found at the bar at x: the
+  // negative index when there is none, else 0 after the dialog.
+  int ShowBarPatternDialog(int x);
+  virtual INT_PTR RunBarPatternDialog(CBarPatternDlg& dialog);
+  // A tip notice (code 101, "title|body" of cbData bytes) from the system's processes: to the
+  // host's tip receiver when one is set (its answer), else into the shared tip window.
+  afx_msg LRESULT OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pData);
+  // The main series' name and period; empty without one.
+  CString GetChartTipName();
+  // The receiver of tip notices; the host's alert window by default, when it is this process's.
+  virtual HWND GetTipReceiver();
+  // The shared tip window; null until a tip was shown.
+  static widgetlegacy::CTivTipWnd* GetChartTipWnd();
+  static void DestroyChartTipWnd();
 
   // ---- Loading progress and file dialogs (canvas_loading.cpp) ----
   // The progress maximum of a bar request: its days (to today for end date 0) plus 1

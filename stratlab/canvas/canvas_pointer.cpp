@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "canvas/canvas.h"
+#include "objects/showme.h"
 #include "canvas/canvas_view.h"
 #include "objects/formulachart.h"
 #include "platform/afxole.h"
@@ -293,7 +294,9 @@ void CCanvas::OnLButtonDblClk(UINT nFlags, CPoint point) {
         OnBasicChartProperties(m_pSelectObject);
         return;
       case 150:
-        if (m_pSelectObject->GetObjectKind() == 152 || m_pSelectObject->GetObjectKind() == 153)
+        if (dynamic_cast<CBPShowMe*>(m_pSelectObject))
+          ShowBarPatternDialog(point.x);
+        else if (m_pSelectObject->GetObjectKind() == 152 || m_pSelectObject->GetObjectKind() == 153)
           OnStrategySettings();
         else
           OnFormulaProperties(m_pSelectObject);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "objects/showme.h"
 #include "canvas/canvas_view.h"
 #include "legacykit.h"
 #include "objects/formulachart.h"
@@ -157,8 +158,12 @@ void CCanvas::OnLButtonDown(UINT nFlags, CPoint point) {
   }
   SelectObject(m_pSelectObject, result);
   if (result == nullptr) return;
-  // Price charts and formula objects are only selected; dragging them between panes is the
-  // business of drag and drop.
+  // A marked bar of the candle patterns opens its dialog. Price charts and other formula
+  // objects are only selected; dragging them between panes is the business of drag and drop.
+  if (dynamic_cast<CBPShowMe*>(result)) {
+    ShowBarPatternDialog(x);
+    return;
+  }
   if (GetObjectOrderWeight(result) != 500) return;
   if (result->GetObjectKind() == TOOL_KIND_TEXT && !m_bChosenFromList && result == before) {
     CTextTool::RecordFirstClick(static_cast<CTextTool*>(result), pane, this, point);

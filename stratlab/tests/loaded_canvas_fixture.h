@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/barpatterndlg.h"
 #include "canvas/canvas.h"
 #include "formula_notices_fixture.h"
 #include "formulaui/dialogs.h"
@@ -127,6 +128,29 @@ class StrategyTestCanvas : public CCanvas {
     tracked.push_back(t);
     return floatAnswer;
   }
+  // The bar-pattern dialogs run: what each was given.
+  struct PatternDialog {
+    std::string code;
+    int index = -1, bars = 0;
+    bool colors = false;
+    std::vector<long> values;
+    CWnd* parent = nullptr;
+  };
+  std::vector<PatternDialog> patternDialogs;
+  INT_PTR RunBarPatternDialog(CBarPatternDlg& dialog) override {
+    PatternDialog d;
+    d.code = dialog.GetCode().GetString();
+    d.index = dialog.GetPatternIndex();
+    d.bars = dialog.GetBarCount();
+    d.colors = dialog.HasBarColors();
+    for (int i = 0; d.colors && i < 6; ++i) d.values.push_back(dialog.GetBarColor(i));
+    d.parent = dialog.GetParent();
+    patternDialogs.push_back(d);
+    return IDOK;
+  }
+  // The tip receiver in place of the host's; null for the host's.
+  HWND tipReceiver = nullptr;
+  HWND GetTipReceiver() override { return tipReceiver ? tipReceiver : CCanvas::GetTipReceiver(); }
   int ApplyFormulaThroughFrame(const _SELECTFORMULA& selection, const CString& strUser) override {
     framed.emplace_back(selection.name.GetString());
     return CCanvas::ApplyFormulaThroughFrame(selection, strUser);
