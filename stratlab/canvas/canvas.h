@@ -449,6 +449,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int RemoveStock(CStock* pStock);
   // Same-named price charts get distinct numbers; a lone one 0.
   void RenumberPriceChartsByName(const CString& strName);
+  // The same over the formula objects of the kind in every series.
+  void UpdateSystemObjectsByName(const CString& strName, int nKind);
   // The smallest number from 1 up that none of the numbers carries.
   static int NextFreeNumber(const std::vector<int>& numbers);
   // Every series' bar stamps in one ascending list without repeats, installed in the x

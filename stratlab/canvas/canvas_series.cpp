@@ -24,25 +24,47 @@ int CCanvas::NextFreeNumber(const std::vector<int>& numbers) {
   return n;
 }
 
-void CCanvas::RenumberPriceChartsByName(const CString& strName) {
-  std::vector<CChartObject*> charts;
+namespace {
+// Same-named objects get distinct numbers: a lone one 0, several keep theirs and those
+// without one take the next free number in order.
+void NumberApart(const std::vector<CDrawObject*>& objects) {
+  if (objects.size() == 1) {
+    objects[0]->SetObjectNumber(0);
+    return;
+  }
   std::vector<int> numbers;
+  for (CDrawObject* object : objects) numbers.push_back(object->GetObjectNumber());
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (numbers[i] != 0) continue;
+    numbers[i] = CCanvas::NextFreeNumber(numbers);
+    objects[i]->SetObjectNumber(numbers[i]);
+  }
+}
+}  // namespace
+
+void CCanvas::RenumberPriceChartsByName(const CString& strName) {
+  std::vector<CDrawObject*> charts;
   for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
     auto* stock = dynamic_cast<CStock*>(static_cast<CObject*>(m_StockList.GetNext(pos)));
     CChartObject* chart = stock ? stock->GetPriceChart() : nullptr;
-    if (!chart || chart->GetName().CompareNoCase(strName) != 0) continue;
-    charts.push_back(chart);
-    numbers.push_back(chart->GetObjectNumber());
+    if (chart && chart->GetName().CompareNoCase(strName) == 0) charts.push_back(chart);
   }
-  if (charts.size() == 1) {
-    charts[0]->SetObjectNumber(0);
-    return;
+  NumberApart(charts);
+}
+
+void CCanvas::UpdateSystemObjectsByName(const CString& strName, int nKind) {
+  std::vector<CDrawObject*> objects;
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+    auto* stock = dynamic_cast<CStock*>(static_cast<CObject*>(m_StockList.GetNext(pos)));
+    if (stock == nullptr) continue;
+    CObList* formulas = stock->GetFormulaChartObjectList();
+    for (POSITION f = formulas->GetHeadPosition(); f;) {
+      auto* object = dynamic_cast<CDrawObject*>(formulas->GetNext(f));
+      if (object && object->GetObjectKind() == nKind && object->GetName().CompareNoCase(strName) == 0)
+        objects.push_back(object);
+    }
   }
-  for (size_t i = 0; i < charts.size(); ++i) {
-    if (numbers[i] != 0) continue;
-    numbers[i] = NextFreeNumber(numbers);
-    charts[i]->SetObjectNumber(numbers[i]);
-  }
+  NumberApart(objects);
 }
 
 CStock* CCanvas::AddStock(CDataObjectArray* pMain, CDataObjectArray* pDaily, void*, const CHART_PROPERTY& property) {

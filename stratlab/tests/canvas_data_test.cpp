@@ -559,6 +559,25 @@ TEST_F(CanvasDataTest, SameNamedPriceChartsAreNumberedApart) {
   canvas->RenumberPriceChartsByName(main->GetPriceChart()->GetName());
   EXPECT_EQ(main->GetPriceChart()->GetObjectNumber(), 1);
   EXPECT_EQ(second->GetPriceChart()->GetObjectNumber(), 2);
+
+  // Formula objects of one name and kind are numbered apart over every series; another kind
+  // of the same name is not counted, and a lone one carries no number.
+  auto* first = new charttests::TestFormula(FORMULA_OBJECT_INDICATOR, "MA", "ma.qid");
+  auto* again = new charttests::TestFormula(FORMULA_OBJECT_INDICATOR, "ma", "ma.qid");
+  auto* elsewhere = new charttests::TestFormula(FORMULA_OBJECT_INDICATOR, "MA", "ma.qid");
+  auto* showMe = new charttests::TestFormula(FORMULA_OBJECT_SHOWME, "MA", "ma.qsm");
+  main->AddFormulaList(first);
+  main->AddFormulaList(again);
+  second->AddFormulaList(elsewhere);
+  main->AddFormulaList(showMe);
+  again->SetObjectNumber(2);
+  canvas->UpdateSystemObjectsByName("MA", FORMULA_OBJECT_INDICATOR);
+  EXPECT_EQ(first->GetObjectNumber(), 1);
+  EXPECT_EQ(again->GetObjectNumber(), 2) << "a number is kept";
+  EXPECT_EQ(elsewhere->GetObjectNumber(), 3);
+  canvas->UpdateSystemObjectsByName("MA", FORMULA_OBJECT_SHOWME);
+  EXPECT_EQ(showMe->GetObjectNumber(), 0);
+
   EXPECT_EQ(canvas->RemoveStock(second), 1);
   EXPECT_EQ(main->GetPriceChart()->GetObjectNumber(), 0);
   EXPECT_EQ(canvas->RemoveStock(second), 0);
