@@ -669,6 +669,46 @@ BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon) {
   return DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
 }
 
+namespace {
+// What identifies a shared icon or cursor: its module, its name or number, its kind and size.
+struct SharedIconKey {
+  HINSTANCE module = nullptr;
+  std::string name;
+  uintptr_t number = 0;
+  UINT type = 0;
+  int cx = 0, cy = 0;
+  bool operator==(const SharedIconKey& o) const {
+    return module == o.module && name == o.name && number == o.number && type == o.type && cx == o.cx && cy == o.cy;
+  }
+};
+
+std::vector<std::pair<SharedIconKey, HICON>>& SharedIcons() {
+  static auto* icons = new std::vector<std::pair<SharedIconKey, HICON>>;
+  return *icons;
+}
+
+HICON FindSharedIcon(const SharedIconKey& key) {
+  Lock lock(Mutex());
+  for (const auto& [known, icon] : SharedIcons())
+    if (known == key && GetIcon(icon)) return icon;
+  return nullptr;
+}
+
+// Keeps a newly made icon as the shared one of its key; when another thread kept one first,
+// that one is answered and the new one goes.
+HICON KeepSharedIcon(const SharedIconKey& key, HICON icon) {
+  Lock lock(Mutex());
+  for (const auto& [known, kept] : SharedIcons())
+    if (known == key && GetIcon(kept)) {
+      Remove(icon);
+      return kept;
+    }
+  if (IconObj* ic = GetIcon(icon)) ic->shared = true;
+  SharedIcons().emplace_back(key, icon);
+  return icon;
+}
+}  // namespace
+
 HICON WINAPI LoadIcon(HINSTANCE inst, LPCSTR name) {
   return static_cast<HICON>(LoadImage(inst, name, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
 }
@@ -694,8 +734,17 @@ HANDLE WINAPI LoadImage(HINSTANCE inst, LPCSTR name, UINT type, int cx, int cy, 
     if (!cx) cx = GetSystemMetrics(type == IMAGE_ICON ? SM_CXICON : SM_CXCURSOR);
     if (!cy) cy = GetSystemMetrics(type == IMAGE_ICON ? SM_CYICON : SM_CYCURSOR);
   }
-  std::vector<uint8_t> bytes;
   bool fromFile = (flags & LR_LOADFROMFILE) && !IS_INTRESOURCE(name);
+  // A shared icon or cursor of a module is made once and handed out again; DestroyIcon
+  // leaves it alone.
+  const bool shared = (flags & LR_SHARED) && !fromFile && inst && type != IMAGE_BITMAP;
+  SharedIconKey sharedKey;
+  if (shared) {
+    sharedKey = SharedIconKey{inst, IS_INTRESOURCE(name) ? std::string() : std::string(name),
+                              IS_INTRESOURCE(name) ? reinterpret_cast<uintptr_t>(name) : 0, type, cx, cy};
+    if (HICON known = FindSharedIcon(sharedKey)) return known;
+  }
+  std::vector<uint8_t> bytes;
   if (fromFile) {
     if (!ReadFileBytes(ResolvePath(name), &bytes)) {
       SetLastError(ERROR_FILE_NOT_FOUND);
@@ -739,8 +788,11 @@ HANDLE WINAPI LoadImage(HINSTANCE inst, LPCSTR name, UINT type, int cx, int cy, 
     return bm;
   }
   HICON icon = IconFromFile(bytes, type == IMAGE_CURSOR, cx ? cx : 32, cy ? cy : 32, &error);
-  if (!icon) SetLastError(ERROR_INVALID_DATA);
-  return icon;
+  if (!icon) {
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+  }
+  return shared ? KeepSharedIcon(sharedKey, icon) : icon;
 }
 
 HBITMAP WINAPI LoadBitmap(HINSTANCE inst, LPCSTR name) {

@@ -298,8 +298,8 @@ void CCanvas::SetMainStockBase(CStockBase* pStock) {
   m_pDailyBars = new CDataObjectArray;
 }
 
-_PROPERTY_DATA CCanvas::GetMainPropertyData() {
-  const CHART_REQUEST_INFO& r = m_ChartProperty.request;
+_PROPERTY_DATA CCanvas::PropertyDataOf(CHART_PROPERTY& property) {
+  const CHART_REQUEST_INFO& r = property.request;
   _PROPERTY_DATA p;
   p.periodKind = r.bongjugi_kind;
   p.period = r.bongjugi;
@@ -312,9 +312,11 @@ _PROPERTY_DATA CCanvas::GetMainPropertyData() {
   p.startDate = r.StartDate;
   p.endDate = r.EndDate;
   p.count = r.bongcount;
-  p.code = &m_ChartProperty.code;
+  p.code = &property.code;
   return p;
 }
+
+_PROPERTY_DATA CCanvas::GetMainPropertyData() { return PropertyDataOf(m_ChartProperty); }
 
 void* CCanvas::GetMainPropertyDataP() { return &m_ChartProperty; }
 

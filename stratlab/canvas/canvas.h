@@ -144,6 +144,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CStockBase* GetMainStockObject() override;
   void SetMainStockBase(CStockBase* pStock) override;
   _PROPERTY_DATA GetMainPropertyData() override;
+  // The request part of a series record as the engine asks for it; the code points into it.
+  static _PROPERTY_DATA PropertyDataOf(CHART_PROPERTY& property);
   void* GetMainPropertyDataP() override;  // the main CHART_PROPERTY
   _BONG_DETAIL_DATA GetMainBongData() override;
   _BONG_DETAIL_DATA GetRefBongData(void* pRef) override;

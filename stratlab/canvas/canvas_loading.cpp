@@ -2,13 +2,14 @@
 // load), and the file dialogs of chart forms and chart-data files with the folders they
 // remember.
 #include <algorithm>
-#include <ctime>
 
 #include "canvas/canvas.h"
 #include "canvas/canvas_view.h"
+#include "canvas/chart_property_sheet.h"
 #include "legacykit.h"
 #include "platform/afxcdlg.h"
 #include "platform/winfile.h"
+#include "platform/wintime.h"
 #include "stratlab/chartview.h"
 #include "stratlab/ifsystemchart.h"
 #include "widgetlegacy/dialogs.h"
@@ -23,39 +24,12 @@ constexpr UINT kSaveSimulationDataFilter = 60983;
 constexpr UINT kChartFormFilter = 60121;
 constexpr int kProgressHeight = 25;
 
-// Backslashes in the parts this code adds; a folder from the system keeps its separators,
-// so an absolute folder stays absolute.
-CString Backslashed(CString path) {
-  path.Replace('/', '\\');
-  return path;
-}
-
-CString CurrentFolder() {
-  char folder[MAX_PATH] = {};
-  ::GetCurrentDirectoryA(MAX_PATH, folder);
-  return CString(folder);
-}
-
-// Today as yyyymmdd in local time.
-long Today() {
-  const time_t now = ::time(nullptr);
-  tm local{};
-  ::localtime_r(&now, &local);
-  return (local.tm_year + 1900) * 10000L + (local.tm_mon + 1) * 100L + local.tm_mday;
-}
-
-// Whole days between two yyyymmdd dates, counted on the civil calendar.
+// Whole days between two yyyymmdd dates.
 long DaysBetween(long from, long to) {
-  auto dayNumber = [](long date) {
-    long y = date / 10000, m = date / 100 % 100;
-    const long d = date % 100;
-    if (m < 3) {
-      --y;
-      m += 12;
-    }
-    return 365 * y + y / 4 - y / 100 + y / 400 + (153 * (m - 3) + 2) / 5 + d;
+  auto days = [](long date) {
+    return platform::DaysFromCivil(date / 10000, static_cast<unsigned>(date / 100 % 100), static_cast<unsigned>(date % 100));
   };
-  return dayNumber(to) - dayNumber(from);
+  return static_cast<long>(days(to) - days(from));
 }
 
 // The folder part of a path, without its last separator; empty without one.
@@ -67,7 +41,7 @@ CString FolderOf(const CString& strPath) {
 
 int CCanvas::GetProgressMaximum(const BAR_REQUEST& request) {
   if (request.count <= 0) {
-    const long end = request.endDate != 0 ? request.endDate : Today();
+    const long end = request.endDate != 0 ? request.endDate : CChartPropertySheet::Today();
     return static_cast<int>(std::max(0L, DaysBetween(request.startDate, end)) + 1 + 100);
   }
   int weight = 1;
@@ -144,7 +118,7 @@ LRESULT CCanvas::OnLoadProgress(WPARAM wParam, LPARAM lParam) {
   } else if (page->request.count > 0 && page->request.periodKind == 1) {
     current = std::min(maximum, m_pProgressWnd->GetProgressPos() + std::max(0, page->count));
   } else if (page->count > 0 && page->records != nullptr) {
-    const long end = page->request.endDate != 0 ? page->request.endDate : Today();
+    const long end = page->request.endDate != 0 ? page->request.endDate : CChartPropertySheet::Today();
     current = static_cast<int>(std::clamp(DaysBetween(page->records[0].date1, end), 0L, static_cast<long>(maximum)));
   }
   m_pProgressWnd->SetCurrentCount(current, maximum);
@@ -160,7 +134,10 @@ CString CCanvas::GetBasicFormPath(int) {
 }
 
 CString CCanvas::GetChartDataFolder() {
-  return CurrentFolder() + Backslashed(widgetlegacy::LoadKitString(kChartDataFolder));
+  // Backslashes in the part added; the current directory keeps its own separators.
+  CString folder = widgetlegacy::LoadKitString(kChartDataFolder);
+  folder.Replace('/', '\\');
+  return legacykit::GetCurrentDirectoryA() + folder;
 }
 
 INT_PTR CCanvas::RunFileDialog(CFileDialog& dialog) { return dialog.DoModal(); }

@@ -28,12 +28,6 @@ constexpr DWORD kTipNoticeLimit = 4096;
 
 widgetlegacy::CTivTipWnd* g_pChartTip = nullptr;
 
-CString PatternCurrentFolder() {
-  char folder[MAX_PATH] = {};
-  ::GetCurrentDirectoryA(MAX_PATH, folder);
-  return CString(folder);
-}
-
 void ShowPatternLoadError(CWnd* pOwner, CTivException* e) {
   legacykit::ScreenMsgBox(5, 0, pOwner, MB_OK | MB_ICONERROR, e->GetErrorMessage());
   e->Delete();
@@ -57,7 +51,7 @@ CString TipField(const CString& text, int nField) {
 
 CString CCanvas::GetPatternFilePath(UINT nCommand) {
   if (nCommand < ID_PATTERN_ALL || nCommand > ID_PATTERN_LAST) return CString();
-  return PatternCurrentFolder() + kPatternFiles[nCommand - ID_PATTERN_ALL];
+  return legacykit::GetCurrentDirectoryA() + kPatternFiles[nCommand - ID_PATTERN_ALL];
 }
 
 int CCanvas::GetPatternObjectCount() {

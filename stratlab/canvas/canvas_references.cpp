@@ -80,21 +80,7 @@ void CCanvas::SetRefReqStatus(void* pRef, int nStatus) {
 
 _PROPERTY_DATA CCanvas::GetRefPropertyData(void* pRef) {
   if (!pRef) return CSysTradeMain::GetRefPropertyData(pRef);
-  const CHART_REQUEST_INFO& r = Ref(pRef)->property.request;
-  _PROPERTY_DATA p;
-  p.periodKind = r.bongjugi_kind;
-  p.period = r.bongjugi;
-  p.adjusted = r.sujungjuga;
-  p.tickGap = r.buntickgap;
-  p.todayTickGap = r.buntickgap_today;
-  p.countUnit = r.countUnit;
-  p.startDayKind = r.startdaykind;
-  p.endDayKind = r.enddaykind;
-  p.startDate = r.StartDate;
-  p.endDate = r.EndDate;
-  p.count = r.bongcount;
-  p.code = &Ref(pRef)->property.code;
-  return p;
+  return PropertyDataOf(Ref(pRef)->property);
 }
 
 int CCanvas::ReferenceStock(void* pRef) {

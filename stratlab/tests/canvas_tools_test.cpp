@@ -483,6 +483,16 @@ TEST_F(CanvasToolsTest, EveryCursorOfTheTableIsInTheResourceLibrary) {
     EXPECT_NE(canvas_->SetToolCursor(kind), nullptr) << kind;
   }
   EXPECT_NE(canvas_->SetToolCursor(0), nullptr) << "the arrow";
+  // The pointer moves set the cursor again and again: the library's cursor is made once,
+  // and destroying the shared handle leaves it usable.
+  HCURSOR line = canvas_->SetToolCursor(506);
+  EXPECT_EQ(canvas_->SetToolCursor(506), line);
+  ::DestroyCursor(line);
+  ICONINFO info{};
+  EXPECT_TRUE(::GetIconInfo(line, &info));
+  if (info.hbmColor) ::DeleteObject(info.hbmColor);
+  if (info.hbmMask) ::DeleteObject(info.hbmMask);
+  EXPECT_EQ(canvas_->SetToolCursor(506), line);
 }
 
 }  // namespace canvas_tools_test
