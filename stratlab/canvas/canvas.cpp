@@ -52,6 +52,14 @@ BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
   ON_UPDATE_COMMAND_UI(ID_CANVAS_FRAME_8252, &CCanvas::OnUpdateSimulationCommand)
   ON_UPDATE_COMMAND_UI(ID_CANVAS_FRAME_8253, &CCanvas::OnUpdateSignalHelp)
   ON_UPDATE_COMMAND_UI(33001, &CCanvas::OnUpdateChartForm)
+  ON_COMMAND(ID_SAVE_CHART_FORM, &CCanvas::OnSaveChartForm)
+  ON_COMMAND(ID_OPEN_CHART_FORM, &CCanvas::OnOpenChartForm)
+  ON_COMMAND(ID_SAVE_CHART_FORM_AS, &CCanvas::OnSaveChartFormAs)
+  ON_COMMAND(ID_RESET_TO_DEFAULT_FORM, &CCanvas::OnResetToDefaultForm)
+  ON_COMMAND(ID_RESET_TO_DEFAULT_SETTING, &CCanvas::OnResetToDefaultSetting)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_SAVE_CHART_FORM, ID_SAVE_CHART_FORM_AS, &CCanvas::OnUpdateChartForm)
+  ON_UPDATE_COMMAND_UI(ID_RESET_TO_DEFAULT_FORM, &CCanvas::OnUpdateChartForm)
+  ON_UPDATE_COMMAND_UI(ID_RESET_TO_DEFAULT_SETTING, &CCanvas::OnUpdateChartForm)
   ON_MESSAGE(WM_SYSTRADE_REALTIME_NOTICE, &CCanvas::OnRcvUpdate)
   ON_MESSAGE(WM_CANVAS_NOTIFY_DATA, &CCanvas::OnNotifyData)
   ON_MESSAGE(WM_SYSTRADE_LOAD_PROGRESS, &CCanvas::OnLoadProgress)
@@ -516,6 +524,5 @@ LRESULT CCanvas::OnGetName(WPARAM wParam, LPARAM lParam) { return CopyCut(wParam
 
 LRESULT CCanvas::OnGetToolTip(WPARAM wParam, LPARAM lParam) { return CopyCut(wParam, lParam, GetToolTipText()); }
 
-BOOL CCanvas::LoadChartForm(const CString&) { return FALSE; }
 
 int CCanvas::InsertRefCode(const CString&, int) { return -1; }

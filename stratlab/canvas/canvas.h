@@ -373,7 +373,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   virtual int TakeChartData(void* pData, int nSize) { return SetChartData(pData, nSize); }
   // The signal-system request of the canvas.
   TIV_SIGNAL_REQINFO* GetTivSignalReqInfo() override { return &m_SignalRequest; }
-  // Applies a chart form (.qcf); the canvas reads none yet.
+  // Applies a plain chart form to the current item, keeping its bars and title; FALSE when
+  // nothing was applied (no path or main series, declined, refused or failed).
   virtual BOOL LoadChartForm(const CString& strPath);
   // Adds a reference series at the index; none is added yet (-1).
   virtual int InsertRefCode(const CString& strCode, int nIndex);
@@ -876,6 +877,53 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   static widgetlegacy::CTivTipWnd* GetChartTipWnd();
   static void DestroyChartTipWnd();
 
+  // ---- Chart forms (canvas_form_file.cpp, canvas_forms.cpp) ----
+  // The form kinds: 1 the chart alone, 2 with the result table, 3 with the optimisation set.
+  enum : int { FORM_CHART = 1, FORM_CHART_DATA = 2, FORM_SIMULATION_DATA = 3 };
+  enum : int32_t { FORM_MAJOR = 2, FORM_MINOR = 18 };
+  enum : UINT { ID_SAVE_CHART_FORM = 30015, ID_OPEN_CHART_FORM = 30016, ID_SAVE_CHART_FORM_AS = 30017,
+                ID_RESET_TO_DEFAULT_FORM = 33218, ID_RESET_TO_DEFAULT_SETTING = 33050 };
+  // Writes the canvas as a form of the kind to the path (atomically); errors throw.
+  void WriteChartFormFile(const CString& strPath, int nKind);
+  // Reads a form into the canvas: 1 when read, 0 when refused. For kind 1 the current
+  // settings, bars and reference daily bars replace the form's main series' own, and other
+  // errors throw; kinds 2 and 3 show their errors and answer 1.
+  int ReadChartFormFile(const CString& strPath, const CHART_PROPERTY* pCurrent, CDataObjectArray* pBars,
+                        CDataObjectArray* pDaily, int nKind);
+  // The canvas block of a form; pOverride, when loading, is handed to every series reader.
+  virtual void SerializeChartForm(CArchive& ar, void* pOverride, int nKind);
+  // The options record of a form of the version, with the defaults its layout lacks.
+  static void ReadCanvasOptions(CArchive& ar, int nMajor, int nMinor, CANVAS_PROPERTY& property);
+  // The result table block: the store answers false (and writes nothing) when the table
+  // file cannot be read; the load 0 on success, -1 when the file cannot be made.
+  bool StoreSimulationTable(CArchive& ar);
+  // The optimisation-set block of simulation-data forms.
+  void StoreOptimizeSet(CArchive& ar);
+  void LoadOptimizeSet(CArchive& ar);
+  int LoadSimulationTable(CArchive& ar);
+  bool HasSimulationResults();
+  // The result table file of the canvas window; empty without a window.
+  CString GetSimulationTablePath();
+  // The form operations: the named basic forms (mode 0 saves .qbf, 2 saves .qcf, 1 and 3
+  // apply them), the chart-data files (the path written, empty when cancelled or failed).
+  void UseNamedChartForm(const CString& strName, int nMode);
+  CString SaveSimulationDataAs(int bSimulation);
+  void OpenSimulationData();
+  afx_msg void OnSaveChartForm();
+  afx_msg void OnSaveChartFormAs();
+  afx_msg void OnOpenChartForm();
+  afx_msg void OnResetToDefaultForm();
+  afx_msg void OnResetToDefaultSetting();
+  // A new pane appended for a form being read; the shares stay as they are read.
+  CSubCanvas* NewSubCanvas();
+  // Deletes the panes that hold no object, resetting the shares after each.
+  void DeleteEmptySubCanvases();
+  // The main series as a form names it (the received arrays stay the canvas's).
+  void SetMainStockFromForm(CStock* pStock) { m_pMainStock = pStock; }
+  int IsLoadingSimulation() const { return m_bLoadingSimulation; }
+  int IsShowingDataFile() const { return m_bShowingDataFile; }
+  int IsWaitingFormData() const { return m_bWaitingFormData; }
+
   // ---- Loading progress and file dialogs (canvas_loading.cpp) ----
   // The progress maximum of a bar request: its days (to today for end date 0) plus 1
   // without a bar count, else the count weighted by the period (5, 20, 240 days for kinds
@@ -1103,6 +1151,15 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int m_bSignalRequestPending = 0;
   SYSTRADE_SETUP m_SimulationSetup;
   CPtrArray m_OptimizationFormulas;  // _FORMULA_BASICINFO*, owned
+  // Chart forms: a chart-data or simulation form being read (until its run is applied), a
+  // data file shown, and form series waiting for their data.
+  int m_bLoadingSimulation = 0;
+  int m_bShowingDataFile = 0;
+  int m_bWaitingFormData = 0;
+  // The last chart-data file chosen, and whether a simulation-data form's optimisation set
+  // was restored and its run started again (only then is the file deleted).
+  CString m_strLastDataPath;
+  int m_bSimulationFileRestored = 0;
   // The overview: the bitmap, the value range, the last quadrilateral, its bar count and
   // the horizontal scale and offset.
   CBitmap* m_pScrollBitmap;

@@ -23,6 +23,8 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   ~CFormulaChart() override;
 
   CString GetName() const { return m_SelectFormula.name; }
+  // The kind of the formula file the object runs (the formula manager's kinds).
+  int GetFormulaFileKind() const { return m_SelectFormula.kind; }
   CString GetName() override { return m_SelectFormula.name; }
   // The kind's display name from the resource library (60366, 60368, 62650, 62651); empty
   // for another kind.

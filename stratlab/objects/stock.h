@@ -18,6 +18,14 @@ class CFormulaChart;
 struct _FORMULA_BASICINFO;
 struct SYSTRADE_INFO;
 
+// What a plain chart form applied to the current item gives its main series instead of the
+// stored ones: the item's record and its bars (copied; the caller keeps its arrays).
+struct CHART_FORM_OVERRIDE {
+  CHART_PROPERTY property;
+  CDataObjectArray* bars = nullptr;
+  CDataObjectArray* daily = nullptr;
+};
+
 class STRATLAB_API CStock : public CStockBase {
   DECLARE_DYNCREATE(CStock)
  public:
@@ -143,6 +151,15 @@ class STRATLAB_API CStock : public CStockBase {
   // price-only charts (kinds 1 to 6), the count-clock (7) and distribution (8) charts; other
   // kinds draw nothing. The caller gives it to SetPriceChart.
   CBasicChart* NewPriceChart();
+
+  // ---- Chart forms (stock_archive.cpp) ----
+  // Stores or loads the series block of a chart form: the code, the role, the record, the
+  // price chart, the formula objects, the drawing tools (when the canvas keeps them) and,
+  // for chart-data and simulation forms (kinds 2 and 3), the bars. Loading is done on a
+  // series just made and listed by its canvas; pOverride (a CHART_FORM_OVERRIDE) gives the
+  // main series the current item and bars. A formula object whose formula file cannot be
+  // read is left out. Errors throw the library's exception.
+  void SerializeStock(CArchive& ar, void* pOverride, int nKind);
 
   // ---- The canvas's paint, layer by layer ----
   // The price chart, the formula objects and the drawing tools of the series that stand on

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "canvas/canvas.h"
+#include "platform/afxarch.h"
 #include "series/chartobject.h"
 #include "series/subcanvas.h"
 #include "series/xpoint.h"
@@ -110,6 +111,28 @@ void CToolObject::CancelMove(CXPoint*) {
 int CToolObject::ReAnchor(CXPoint*) { return 0; }
 
 LONGLONG CToolObject::GetDateTime() { return m_nPoints > 0 ? m_Points[0].stamp : 0; }
+
+void CToolObject::Serialize(CArchive& ar) {
+  CDrawObject::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << static_cast<int32_t>(m_bHidden) << static_cast<int32_t>(m_nCommandNumber) << static_cast<int32_t>(m_nPoints);
+    for (int i = 0; i < m_nPoints; ++i) ar << static_cast<long long>(m_Points[i].stamp) << m_Points[i].value;
+    return;
+  }
+  int32_t hidden = 0, command = 0, count = 0;
+  ar >> hidden >> command >> count;
+  if (count < 0 || count > 3) AfxThrowArchiveException(CArchiveException::badIndex);
+  TOOL_POINT points[3];
+  for (int i = 0; i < count; ++i) {
+    long long stamp = 0;
+    ar >> stamp >> points[i].value;
+    points[i].stamp = stamp;
+  }
+  m_bHidden = hidden;
+  m_nCommandNumber = command;
+  for (int i = 0; i < count; ++i) m_Points[i] = points[i];
+  m_nPoints = count;
+}
 
 void CToolObject::CopyFrom(CToolObject* pSource, double dOffsetFraction) {
   if (!pSource || pSource == this) return;

@@ -99,6 +99,9 @@ class STRATLAB_API CToolObject : public CDrawObject {
   // The tool's own test against a date and value range, for kinds that have one (520): 1
   // when it lies outside; 0 here.
   virtual int IsOutsideRange(LONGLONG llStart, LONGLONG llEnd, double dLow, double dHigh);
+  // The tool's record in a chart form: the object number, the hidden flag, the command
+  // number and the points (at most three).
+  void Serialize(CArchive& ar) override;
   // The point (no more than three are kept); out of range ignored.
   void SetToolPoint(int nIndex, LONGLONG llStamp, double dValue);
   int GetPointCount() const { return m_nPoints; }

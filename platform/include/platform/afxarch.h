@@ -28,6 +28,9 @@ class PLATFORM_BASE_API CArchive {
   // Loading: no buffered bytes are left.
   BOOL IsBufferEmpty() const { return m_lpBufCur == m_lpBufMax; }
   CFile* GetFile() const { return m_pFile; }
+  // Loading: the bytes left to read (buffered and in the file), or -1 when the file
+  // cannot tell. Lets a reader bound a count before it allocates for it.
+  LONGLONG RemainingBytes() const;
 
   // The schema of the object being loaded (versionable classes); -1 after the first call.
   UINT GetObjectSchema();
@@ -120,8 +123,6 @@ class PLATFORM_BASE_API CArchive {
   void CheckLoading() const;
   void CheckStoring() const;
   void CheckCount() const;
-  // Bytes left to read, or -1 when the file cannot tell.
-  LONGLONG RemainingBytes() const;
   void WriteStringLength(ULONGLONG nLength, bool bUnicode);
   ULONGLONG ReadStringLength(int& nCharSize);
   void ReadStringBody(CString& str);
