@@ -8,6 +8,7 @@
 #include "canvas/canvas_property_sheet.h"
 #include "canvas/canvas_view.h"
 #include "canvas/chart_property_sheet.h"
+#include "graphs/simoptcalcthread.h"
 #include "objects/stock.h"
 #include "series/chartobject.h"
 #include "series/subcanvas.h"
@@ -34,6 +35,7 @@ BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
   ON_WM_SIZE()
   ON_WM_TIMER()
   ON_MESSAGE(WM_CANVAS_END_REQUEST, &CCanvas::OnEndRequest)
+  ON_MESSAGE(WM_TIV_OPTIMIZE_DONE, &CCanvas::OnOptimizeDone)
   ON_MESSAGE(WM_CANVAS_REMAIN_AMOUNT, &CCanvas::OnRemainAmount)
   ON_MESSAGE(WM_CANVAS_DEL_AMOUNT, &CCanvas::OnDelAmount)
   ON_MESSAGE(WM_CANVAS_SET_AMOUNT, &CCanvas::OnSetAmount)
@@ -150,7 +152,6 @@ CCanvas::CCanvas()
       m_pMainStock(nullptr),
       m_nPendingRequests(0),
       m_nRecalcFlag(0),
-      m_bSimOptCalc(FALSE),
       m_bSerializeLoading(0),
       m_nMainReqStatus(-1),
       m_nReqMode(0),
@@ -210,7 +211,8 @@ CCanvas::~CCanvas() {
   delete m_pHoverObject;
   FreeCanvasObjects();
   FreeReferenceRequests();
-  StartOptimization(nullptr);
+  CloseOptimizeProgress();
+  ClearOptimizeSet();
   CFormulaManager::DeleteFormulaPointer(&m_SignalFormula, FALSE);
   m_pMainStock = nullptr;
   FreeFormulaObjects();

@@ -41,6 +41,9 @@ struct _SELECTFORMULA;
 class CExecuteLang;
 class CSysTradeSettingDlg;
 class CBarPatternDlg;
+class CSimOptCalcThread;
+class CSimOptCalcProgStatusWnd;
+struct OptResultRow;
 namespace widgetlegacy {
 class CTivTipWnd;
 }
@@ -185,7 +188,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CStratlabChart* GetFrame() const { return m_pFrame; }
   CString GetTitleText() const { return m_strTitle; }
   void SetTitleText(const CString& strTitle) { m_strTitle = strTitle; }
-  BOOL HasSimOptCalc() const { return m_bSimOptCalc; }
+  BOOL HasSimOptCalc() const { return m_pOptimizeWorker != nullptr; }
   void UpdateSimOptCalc() {}
   BOOL HasPendingRequests() const { return m_nPendingRequests > 0; }
   int GetRecalcFlag() const { return m_nRecalcFlag; }
@@ -767,10 +770,6 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // 0 when it could not be loaded; a compile error throws the engine's exception.
   virtual int LoadAndParseStrategy(_FORMULA_BASICINFO* pFormula, const CString& strUser, CExecuteLang** ppEngine);
   virtual INT_PTR RunTradeSettingDialog(CSysTradeSettingDlg& dialog);
-  // A simulation frame's optimisation run over the formulas (owned from now on); until the
-  // runs are built it only keeps them.
-  virtual void StartOptimization(CPtrArray* pFormulas);
-  CPtrArray* GetOptimizationFormulas() { return &m_OptimizationFormulas; }
   // 1 when a trading-signal request is applied (kind 4, apply-after-reload 1).
   int IsTradingSignalActive();
   int CheckTradingSignalAllowed();
@@ -920,7 +919,6 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void DeleteEmptySubCanvases();
   // The main series as a form names it (the received arrays stay the canvas's).
   void SetMainStockFromForm(CStock* pStock) { m_pMainStock = pStock; }
-  int IsLoadingSimulation() const { return m_bLoadingSimulation; }
   int IsShowingDataFile() const { return m_bShowingDataFile; }
   int IsWaitingFormData() const { return m_bWaitingFormData; }
 
@@ -986,7 +984,6 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
 
   // Test and loading state.
   void SetPendingRequests(int n) { m_nPendingRequests = n; }
-  void SetSimOptCalc(BOOL b) { m_bSimOptCalc = b; }
   // Kept only while a main series exists, and 0 while a chart form loads; what was kept.
   int SetRecalcFlag(int n) {
     m_nRecalcFlag = !m_pMainStock ? m_nRecalcFlag : (IsSerializeLoadOK() ? n : 0);
@@ -1088,7 +1085,6 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CObList m_FormulaObjects;
   int m_nPendingRequests;
   int m_nRecalcFlag;
-  BOOL m_bSimOptCalc;
   int m_bSerializeLoading;
   int m_nMainReqStatus;
   int m_nReqMode;
@@ -1145,15 +1141,12 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int m_nRepaintCounter = 0;
   int m_bPendingReselect;
   // The trading signal: the received strategy, its received flag and the request-pending
-  // flag; a simulation frame's settings and the formulas of its optimisation run.
+  // flag; a simulation frame's settings.
   _FORMULA_BASICINFO m_SignalFormula;
   int m_bSignalReceived = 0;
   int m_bSignalRequestPending = 0;
   SYSTRADE_SETUP m_SimulationSetup;
-  CPtrArray m_OptimizationFormulas;  // _FORMULA_BASICINFO*, owned
-  // Chart forms: a chart-data or simulation form being read (until its run is applied), a
-  // data file shown, and form series waiting for their data.
-  int m_bLoadingSimulation = 0;
+  // Chart forms: a data file shown, and form series waiting for their data.
   int m_bShowingDataFile = 0;
   int m_bWaitingFormData = 0;
   // The last chart-data file chosen, and whether a simulation-data form's optimisation set
@@ -1194,4 +1187,94 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
     CPtrArray m_Pairs;  // OBJECT_NUMBER*
   };
   CObjectNumberTable m_ObjectNumbers;
+
+  // ---- Optimisation runs (canvas_optimization.cpp) ----
+ public:
+  // The optimiser's progress state, kept with the canvas between runs and stored with a
+  // paused run; fields in the order of the stored optimisation set.
+  struct OptimizeProgress {
+    int32_t continueFlag = 0;     // 1: the optimiser resumes from s1, s2, q1 and q3
+    double p1 = -2147483648.0;    // the largest result met so far
+    double p2 = 2147483647.0;     // the smallest
+    int32_t q1 = 0, q2 = 0, q3 = 0;
+    int32_t c1 = 0;               // progress position
+    int32_t c2 = 0;               // input combinations tried
+    CString s1, s2, s3;           // lists joined with "|" in s1 and s3, the item in progress in s2
+    double p3 = 0.0;              // the best result of the sweep in progress
+    int32_t k = 0;                // the count of values
+    double p4 = 0.0, p5 = 0.0;    // secondary measures of the runs that gave p1 and p3
+    double* values = nullptr;     // k doubles (new[]), owned by the canvas
+  };
+  // Takes the formulas of the array over as the optimisation set (the array is emptied),
+  // opens the progress window and starts the worker. 1 with the run started, and when the
+  // progress window already existed (it is only brought up and the array stays the
+  // caller's); 0 without a view, when the window cannot be made (the set is cleared) or
+  // when the worker cannot be started (the window closes, the set stays).
+  virtual int StartOptimization(CPtrArray* pFormulas);
+  // A new worker with a new run context, attached and started; null on failure.
+  virtual CSimOptCalcThread* StartOptimizeThread();
+  // Brings the attached worker's progress window up, making it again when it was closed;
+  // 0 without a worker or when it cannot be made.
+  int ShowOptimizeProgress();
+  // Destroys the progress window; the run context no longer sees its form.
+  void CloseOptimizeProgress();
+  // Asks the attached worker to stop; the end message follows.
+  void StopOptimization();
+  // Pumps window messages until no worker is attached.
+  void WaitForOptimizeWorker();
+  // WM_TIV_OPTIMIZE_DONE: the sound ".\SimEnd.wav" when present, the best result applied
+  // unless stopped or incomplete, then the set is cleared. 0.
+  afx_msg LRESULT OnOptimizeDone(WPARAM wParam, LPARAM lParam);
+  // The main series' simulation strategies give way to one built from the row; 0 without a
+  // main series, else 1 (an error is shown).
+  int ApplyOptimizeResult(_FORMULA_BASICINFO* pStrategy, CExecuteLang* pEngine, OptResultRow* pRow);
+  // Frees the formulas, the main strategy's contents, the engine and the value array; what
+  // deleting the engine answered (0 without one).
+  int ClearOptimizeSet();
+  // Copies the result table to the parking folder of the last data name (bPark 1) or moves
+  // it back (0), after the worker ended; nonzero when the copy or move succeeded.
+  int MoveSimulationTable(int bPark);
+  // Through to the process's optimisation-value store.
+  int InsertOptimizeInfo(CString strName, void* pData, CPtrArray* pList) override;
+  // The continue flag of the progress state.
+  void SetSimulationContinueInfo(int nValue) override { m_OptimizeProgress.continueFlag = nValue; }
+
+  // The optimisation set, for the worker and the chart-form file.
+  CSimOptCalcThread* GetOptimizeWorker() const { return m_pOptimizeWorker; }
+  void SetOptimizeWorker(CSimOptCalcThread* pWorker) { m_pOptimizeWorker = pWorker; }
+  CExecuteLang* GetOptimizeEngine() const { return m_pOptimizeEngine; }
+  void SetOptimizeEngine(CExecuteLang* pEngine) { m_pOptimizeEngine = pEngine; }
+  _FORMULA_BASICINFO* GetOptimizeMainFormula() { return &m_OptimizeMainFormula; }
+  int GetOptimizePause() const { return m_bOptimizePause; }
+  void SetOptimizePause(int bPause) { m_bOptimizePause = bPause; }
+  CPtrArray* GetOptimizationFormulas() { return &m_OptimizationFormulas; }
+  int GetOptimizedInput() const { return m_bOptimizedInput; }
+  void SetOptimizedInput(int bOptimized) { m_bOptimizedInput = bOptimized; }
+  OptimizeProgress* GetOptimizeProgress() { return &m_OptimizeProgress; }
+  TRADE_INFO* GetOptimizeTradeInfo() { return &m_OptimizeTradeInfo; }
+  BYTE* GetOptimizeExtraInfo() { return m_OptimizeExtraInfo; }
+  CSimOptCalcProgStatusWnd* GetOptimizeProgressWnd() const { return m_pOptimizeProgressWnd; }
+  int IsLoadingSimulation() const { return m_bLoadingSimulation; }
+  int GetOptimizeStopRequest() const { return m_bOptimizeStopRequest; }
+  void SetOptimizeStopRequest(int bStop) { m_bOptimizeStopRequest = bStop; }
+
+ protected:
+  // Where a progress window stands: the size of string 61051 centred in the view's client
+  // area above its scroll bar.
+  CRect PlaceOptimizeProgress(CCanvasViewWnd* pView);
+  // Restores or shows and focuses the existing progress window.
+  void RaiseOptimizeProgress();
+
+  CSimOptCalcThread* m_pOptimizeWorker = nullptr;
+  CExecuteLang* m_pOptimizeEngine = nullptr;      // owned until a result is applied
+  _FORMULA_BASICINFO m_OptimizeMainFormula;       // the best strategy; no data when none
+  int m_bOptimizePause = 0;
+  CPtrArray m_OptimizationFormulas;               // _FORMULA_BASICINFO*, owned
+  int m_bOptimizedInput = 0;
+  OptimizeProgress m_OptimizeProgress;
+  TRADE_INFO m_OptimizeTradeInfo{};
+  BYTE m_OptimizeExtraInfo[64] = {};
+  CSimOptCalcProgStatusWnd* m_pOptimizeProgressWnd = nullptr;
+  int m_bLoadingSimulation = 0;
+  int m_bOptimizeStopRequest = 0;
 };

@@ -17,6 +17,7 @@
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 #include "platform/atomicfile.h"
+#include "platform/detail/paths.h"
 #include "platform/winfile.h"
 #include "series/basicchart.h"
 #include "series/subcanvas.h"
@@ -314,19 +315,13 @@ void CCanvas::SerializeChartForm(CArchive& ar, void* pOverride, int nKind) {
 
 // ---- The result table block ------------------------------------------------------------------
 
-CString CCanvas::GetSimulationTablePath() {
-  const CString folder = CSimOptFileMan::GetResultFolder(this);
-  if (folder.IsEmpty()) return CString();
-  char name[32];
-  std::snprintf(name, sizeof name, "%x", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(GetSafeHwnd())));
-  return folder + "/" + name + ".tbl";
-}
+CString CCanvas::GetSimulationTablePath() { return CSimOptFileMan::GetResultTablePath(this); }
 
 bool CCanvas::HasSimulationResults() {
   const CString folder = CSimOptFileMan::GetResultFolder(this);
   if (folder.IsEmpty()) return false;
   std::error_code error;
-  fs::directory_iterator it(static_cast<LPCSTR>(folder), error);
+  fs::directory_iterator it(platform::ResolvePath(folder), error);
   return !error && it != fs::directory_iterator();
 }
 
@@ -354,10 +349,10 @@ int CCanvas::LoadSimulationTable(CArchive& ar) {
   const CString path = GetSimulationTablePath();
   if (path.IsEmpty()) return -1;
   std::error_code error;
-  fs::create_directories(fs::path(static_cast<LPCSTR>(path)).parent_path(), error);
+  fs::create_directories(platform::ResolvePath(CSimOptFileMan::GetResultFolder(this)), error);
   if (error) return -1;
-  return platform::WriteFileAtomically(static_cast<LPCSTR>(path), std::string_view(bytes.data(), bytes.size())) ? 0
-                                                                                                                : -1;
+  const std::string target = platform::ResolvePath(path);
+  return platform::WriteFileAtomically(target, std::string_view(bytes.data(), bytes.size())) ? 0 : -1;
 }
 
 // ---- Writing a form file --------------------------------------------------------------------

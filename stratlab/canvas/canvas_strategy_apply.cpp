@@ -80,15 +80,6 @@ int CCanvas::LoadAndParseStrategy(_FORMULA_BASICINFO* pFormula, const CString& s
 
 INT_PTR CCanvas::RunTradeSettingDialog(CSysTradeSettingDlg& dialog) { return dialog.DoModal(); }
 
-void CCanvas::StartOptimization(CPtrArray* pFormulas) {
-  for (INT_PTR i = 0; i < m_OptimizationFormulas.GetSize(); ++i) {
-    auto* formula = static_cast<_FORMULA_BASICINFO*>(m_OptimizationFormulas[i]);
-    CFormulaManager::DeleteFormulaPointer(formula, TRUE);
-  }
-  m_OptimizationFormulas.RemoveAll();
-  if (pFormulas) m_OptimizationFormulas.Append(*pFormulas);
-}
-
 int CCanvas::IsTradingSignalActive() {
   return m_SignalRequest.kind == 4 && m_SignalRequest.applied == 1 ? 1 : 0;
 }
@@ -133,6 +124,9 @@ int CCanvas::PlaceStrategy(_FORMULA_BASICINFO& formula, CExecuteLang* pEngine, S
     m_SimulationSetup.AccountList = nullptr;
     m_SimulationSetup.ExtInfo = nullptr;
     StartOptimization(&list);
+    // What the run did not take over (a run's window was up, or there is no view) goes.
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+      CFormulaManager::DeleteFormulaPointer(static_cast<_FORMULA_BASICINFO*>(list[i]), TRUE);
     FreeSetupBlocks(&info.Setup);
     UpdateMainWindow();
     delete pEngine;

@@ -32,6 +32,7 @@ CString AmountKey(WPARAM wParam) {
 
 int CCanvas::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CSysTradeMain::OnCreate(lpCreateStruct) == -1) return -1;
+  m_pOptimizeWorker = nullptr;
   if (m_CanvasProperty.background.BaseGMT != kMarketTime) {
     SetThreadInit();
     SetComplexTimeZone(1, m_CanvasProperty.background.BaseGMT);
@@ -40,6 +41,13 @@ int CCanvas::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CCanvas::OnDestroy() {
+  // A running optimisation reads the canvas: it is stopped and waited for while the window
+  // can still take its end message.
+  if (HasSimOptCalc()) {
+    m_bOptimizeStopRequest = 1;
+    StopOptimization();
+    WaitForOptimizeWorker();
+  }
   CSysTradeMain::OnDestroy();
   delete m_pScrollBitmap;
   m_pScrollBitmap = nullptr;

@@ -53,6 +53,20 @@ int COptValManager::DeleteStrategyOptimize(LPCSTR lpszStrategyName) {
   return 1;
 }
 
+int COptValManager::InsertOptimize(LPCSTR lpszName, OptimizeKind* pKind, CPtrArray* pEntries) {
+  if (lpszName == nullptr || *lpszName == '\0' || pKind == nullptr) return 0;
+  CString values;
+  values.Format("%d|%d", pKind->method, pKind->value);
+  for (INT_PTR i = 0; pEntries && i < pEntries->GetSize(); ++i) {
+    const auto* entry = static_cast<const OptimizeInput*>(pEntries->GetAt(i));
+    CString part;
+    part.Format("|%d,%g,%g,%g", entry->use, entry->start, entry->end, entry->step);
+    values += part;
+  }
+  Store().SetAt(NameKey(lpszName), values);
+  return 1;
+}
+
 void COptValManager::SetEntry(LPCSTR lpszName, LPCSTR lpszValues) {
   Store().SetAt(NameKey(lpszName), lpszValues != nullptr ? lpszValues : "");
 }
@@ -60,6 +74,12 @@ void COptValManager::SetEntry(LPCSTR lpszName, LPCSTR lpszValues) {
 BOOL COptValManager::HasEntry(LPCSTR lpszName) {
   CString values;
   return Store().Lookup(NameKey(lpszName), values);
+}
+
+CString COptValManager::GetEntry(LPCSTR lpszName) {
+  CString values;
+  Store().Lookup(NameKey(lpszName), values);
+  return values;
 }
 
 void COptValManager::RemoveAll() { Store().RemoveAll(); }

@@ -7,6 +7,7 @@
 #include "stratlab/module.h"
 
 struct MODIFY_FORMULA;
+struct OptimizeKind;
 
 class STRATLAB_API COptValManager {
  public:
@@ -19,8 +20,15 @@ class STRATLAB_API COptValManager {
   // Removes the strategy's entry; 1.
   static int DeleteStrategyOptimize(LPCSTR lpszStrategyName);
 
+  // Stores a strategy's optimisation kind and entries (OptimizeInput) under its name:
+  // "method|value" followed by "|on,first,last,step" per entry. 1 when stored, 0 without a
+  // name or a kind.
+  static int InsertOptimize(LPCSTR lpszName, OptimizeKind* pKind, CPtrArray* pEntries);
+
   // The entry of a formula name (not a path), and whether there is one.
   static void SetEntry(LPCSTR lpszName, LPCSTR lpszValues);
   static BOOL HasEntry(LPCSTR lpszName);
+  // The entry's text; empty when there is none.
+  static CString GetEntry(LPCSTR lpszName);
   static void RemoveAll();
 };

@@ -11,6 +11,9 @@
 #include "objects/indicator.h"
 #include "objects/paintbar.h"
 #include "objects/showme.h"
+#include "objects/strategysimulation.h"
+#include "graphs/simoptcalcthread.h"
+#include "formulaui/manager.h"
 #include "series/subcanvas.h"
 #include "legacykit.h"
 #include "series/barchart.h"
@@ -524,6 +527,23 @@ CFormulaChart* CStock::AddFormulaObject(int nKind, CFormulaChart* pObject, CSubC
   m_FormulaList.AddTail(pObject);
   if (pPane) pObject->SetSubCanvas(pPane);
   return pObject;
+}
+
+int CStock::AddSimulationSystem(_FORMULA_BASICINFO* pStrategy, CSubCanvas* pPane, void*, int, CExecuteLang* pEngine,
+                                OptResultRow* pRow, int) {
+  if (pStrategy == nullptr || pStrategy->data == nullptr) return 0;
+  _FORMULA_BASICINFO copy;
+  if (!CFormulaManager::CopyFormulaPointer(&copy, pStrategy)) return 0;
+  CPtrArray* inputs = CFormulaManager::GetFormulaInputs(&copy);
+  for (size_t i = 0; pRow && inputs && i < pRow->Values.size() && static_cast<INT_PTR>(i) < inputs->GetSize(); ++i)
+    static_cast<FormulaInput*>(inputs->GetAt(static_cast<INT_PTR>(i)))->value.Format("%f", pRow->Values[i]);
+  auto* simulation = new CStrategySimulation(copy, this);
+  if (pPane == nullptr && m_pPriceChart) pPane = m_pPriceChart->GetSubCanvas();
+  SYSTRADE_INFO info;
+  info.Name = copy.name;
+  AddFormulaObject(FORMULA_OBJECT_SIMULATION, simulation, pPane, &copy, 0, &info, 0, '0');
+  simulation->SetExecuteLang(pEngine, simulation->GetSelectFormula());
+  return 1;
 }
 
 int CStock::RemoveFormulaObject(CObject* pObject) {

@@ -17,6 +17,8 @@ class CSystem;
 class CFormulaChart;
 struct _FORMULA_BASICINFO;
 struct SYSTRADE_INFO;
+struct OptResultRow;
+class CExecuteLang;
 
 // What a plain chart form applied to the current item gives its main series instead of the
 // stored ones: the item's record and its bars (copied; the caller keeps its arrays).
@@ -107,6 +109,11 @@ class STRATLAB_API CStock : public CStockBase {
   // kept). Null when no object could be made.
   CFormulaChart* AddFormulaObject(int nKind, CFormulaChart* pObject, CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula,
                                   int nReserved, const SYSTRADE_INFO* pInfo, int nReserved2, char chOption);
+  // A strategy simulation (153) built from an optimisation result: a copy of the strategy
+  // with the row's input values, in the pane (the price chart's without one); it takes the
+  // engine over. The header, reserved and index arguments are not used. 1 when listed.
+  int AddSimulationSystem(_FORMULA_BASICINFO* pStrategy, CSubCanvas* pPane, void* pHeader, int nReserved,
+                          CExecuteLang* pEngine, OptResultRow* pRow, int nIndex);
   // Takes the object out of the formula list and its pane and deletes it: 1 when it was
   // listed, 0 otherwise.
   int RemoveFormulaObject(CObject* pObject);

@@ -134,6 +134,16 @@ int CStratlabChart::GetResponseWaitMode() const {
   return canvas->HasSimOptCalc() ? 2 : 0;
 }
 
+void CStratlabChart::StopAllOptimization() {
+  for (POSITION pos = m_CanvasList.GetHeadPosition(); pos;) {
+    auto* canvas = static_cast<CCanvas*>(m_CanvasList.GetNext(pos));
+    if (!canvas->HasSimOptCalc()) continue;
+    canvas->SetOptimizeStopRequest(1);
+    canvas->StopOptimization();
+    canvas->WaitForOptimizeWorker();
+  }
+}
+
 int CStratlabChart::GetMarketKind() {
   const CHART_PROPERTY* property = GetMainChartProperty();
   if (property == nullptr || property->request.marketKind == -1) return 1;

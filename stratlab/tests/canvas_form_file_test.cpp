@@ -16,6 +16,7 @@
 #include "loaded_canvas_fixture.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
+#include "platform/detail/paths.h"
 #include "series/xpoint.h"
 #include "shell/process_state.h"
 #include "tools/lines/line_tools.h"
@@ -324,7 +325,7 @@ TEST_F(FormFileTest, DamagedCountsRaiseTheArchiveError) {
 
 TEST_F(FormFileTest, TheTableFlagSaysWhatWasStored) {
   // A result folder without the table file: the flag stays 0.
-  const fs::path folder = CSimOptFileMan::GetResultFolder(canvas_).GetString();
+  const fs::path folder = platform::ResolvePath(CSimOptFileMan::GetResultFolder(canvas_));
   fs::create_directories(folder);
   std::ofstream(folder / "other.txt") << "x";
   ASSERT_TRUE(canvas_->HasSimulationResults());
@@ -334,12 +335,12 @@ TEST_F(FormFileTest, TheTableFlagSaysWhatWasStored) {
 
   // With the table it is 1, and reading brings the table into the reading window's folder.
   const std::string table = "result rows";
-  std::ofstream(canvas_->GetSimulationTablePath().GetString(), std::ios::binary) << table;
+  std::ofstream(platform::ResolvePath(canvas_->GetSimulationTablePath()), std::ios::binary) << table;
   canvas_->WriteChartFormFile(path, CCanvas::FORM_CHART_DATA);
   EXPECT_EQ(IntAt(FileBytes(path.GetString()), 8), 1);
   StrategyTestCanvas* other = NewCanvas();
   ASSERT_EQ(other->ReadChartFormFile(path, nullptr, nullptr, nullptr, CCanvas::FORM_CHART_DATA), 1);
-  EXPECT_EQ(FileBytes(other->GetSimulationTablePath().GetString()), table);
+  EXPECT_EQ(FileBytes(platform::ResolvePath(other->GetSimulationTablePath())), table);
   CSimOptFileMan::DeleteResultFiles(other);
   fs::remove_all(folder);
 }

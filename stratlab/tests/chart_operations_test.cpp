@@ -8,6 +8,7 @@
 #include "chart_fixture.h"
 #include "canvas/chart_property_sheet.h"
 #include "formulaui/manager.h"
+#include "graphs/simoptcalcthread.h"
 #include "reports/systemperformancewnd.h"
 #include "stratlab/formularegistry.h"
 
@@ -299,10 +300,12 @@ TEST_F(ChartOperationTest, WaitStatesStrategyActionsAndTheOrderRightReachTheCanv
   OperationCanvas* canvas = static_cast<OperationCanvas*>(frame->CreateCanvas(1, 0));
   OperationCanvas* elsewhere = static_cast<OperationCanvas*>(other->CreateCanvas(1, 0));
   ASSERT_TRUE(canvas && elsewhere);
-  canvas->SetSimOptCalc(TRUE);
+  CSimOptCalcThread idleWorker;  // attached, never started
+  canvas->SetOptimizeWorker(&idleWorker);
   EXPECT_EQ(frame->GetResponseWaitMode(), 2);
   canvas->SetPendingRequests(1);
   EXPECT_EQ(frame->GetResponseWaitMode(), 1) << "waiting for data comes first";
+  canvas->SetOptimizeWorker(nullptr);
 
   for (int kind : {0, 1, 2, 3, 4}) frame->SetSystemAction(kind, canvas->GetSafeHwnd());
   EXPECT_EQ(canvas->messages, (std::vector<std::pair<UINT, WPARAM>>{{6025, 0}, {6026, 0}, {6032, 0}, {6033, 0}}));

@@ -252,6 +252,9 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   int GetStockCnt() const;
   // 1 while the active canvas waits for data, 2 while it optimises, else 0.
   int GetResponseWaitMode() const;
+  // Stops the optimisation of every canvas that runs one (its stop-request flag set, so no
+  // result is applied) and waits, pumping messages, until each has ended.
+  void StopAllOptimization();
   int GetSplitCanvasCnt() const { return m_Splitter.GetViewCount(); }
   // The main series' market kind; 1 without a canvas or when unset.
   int GetMarketKind();

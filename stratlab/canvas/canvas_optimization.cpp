@@ -1,0 +1,291 @@
+// Optimisation runs of a canvas: the optimisation set, the worker and its progress window,
+// the end of a run with its best result applied as a strategy simulation, and the result
+// table kept with a chart's data.
+#include <cstdlib>
+
+#include "canvas/canvas.h"
+#include "canvas/canvas_view.h"
+#include "formulaui/execution.h"
+#include "formulaui/manager.h"
+#include "graphs/optvalmanager.h"
+#include "graphs/simoptcalcprogstatuswnd.h"
+#include "graphs/simoptcalcthread.h"
+#include "graphs/simoptfileman.h"
+#include "legacykit.h"
+#include "objects/stock.h"
+#include "objects/strategysimulation.h"
+#include "platform/mmsystem.h"
+#include "series/subcanvas.h"
+#include "shell/scrolling/scrollbars.h"
+#include "stratlab/chartview.h"
+#include "widgetlegacy/common.h"
+
+namespace {
+
+constexpr UINT kProgressSizeString = 61051;  // "width|height"
+constexpr int kProgressWidth = 285;
+constexpr int kProgressHeight = 200;
+constexpr char kEndSound[] = ".\\SimEnd.wav";
+constexpr int kNoticeOptimized = 1091;
+constexpr int kNoticePlain = 1035;
+
+CSize ProgressSize() {
+  const CString text = widgetlegacy::LoadKitString(kProgressSizeString);
+  const int bar = text.Find('|');
+  if (bar <= 0) return CSize(kProgressWidth, kProgressHeight);
+  const int width = std::atoi(text.Left(bar));
+  const int height = std::atoi(text.Mid(bar + 1));
+  return width > 0 && height > 0 ? CSize(width, height) : CSize(kProgressWidth, kProgressHeight);
+}
+
+void FreeFormulas(CPtrArray& formulas) {
+  for (INT_PTR i = formulas.GetSize() - 1; i >= 0; --i)
+    CFormulaManager::DeleteFormulaPointer(static_cast<_FORMULA_BASICINFO*>(formulas[i]), TRUE);
+  formulas.RemoveAll();
+}
+
+// One round of the message pump; waits a little when nothing came.
+void PumpMessages() {
+  MSG msg;
+  bool any = false;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    any = true;
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+  if (!any) ::Sleep(1);
+}
+
+}  // namespace
+
+CRect CCanvas::PlaceOptimizeProgress(CCanvasViewWnd* pView) {
+  CRect client;
+  pView->GetClientRect(&client);
+  const int mode = m_CanvasProperty.etc.HScrollViewMode;
+  CHScrollBarExt* bar = pView->GetScrollBar();
+  const bool barShown = mode == 2 || (mode == 0 && bar && bar->GetSafeHwnd() && (bar->GetStyle() & WS_VISIBLE));
+  if (barShown) client.bottom -= bar ? bar->GetBarHeight() : 16;
+  const CSize size = ProgressSize();
+  const int left = client.left + (client.Width() - size.cx) / 2;
+  const int top = client.top + (client.Height() - size.cy) / 2;
+  return CRect(left, top, left + size.cx, top + size.cy);
+}
+
+void CCanvas::RaiseOptimizeProgress() {
+  if (m_pOptimizeProgressWnd->IsIconic()) {
+    m_pOptimizeProgressWnd->ShowWindow(SW_RESTORE);
+  } else {
+    m_pOptimizeProgressWnd->ShowWindow(SW_SHOWNORMAL);
+    m_pOptimizeProgressWnd->SetFocus();
+  }
+}
+
+int CCanvas::StartOptimization(CPtrArray* pFormulas) {
+  if (m_pOptimizeProgressWnd && m_pOptimizeProgressWnd->GetSafeHwnd()) {
+    RaiseOptimizeProgress();
+    return 1;
+  }
+  CloseOptimizeProgress();  // an object whose window went with the view
+  CCanvasViewWnd* view = GetViewWndPointer();
+  if (view == nullptr || view->GetSafeHwnd() == nullptr) return 0;
+  // The worker reads the set until it ends: a run still going only shows its progress.
+  if (m_pOptimizeWorker) return ShowOptimizeProgress();
+
+  m_pOptimizeWorker = nullptr;
+  m_bOptimizePause = 0;
+  m_bOptimizedInput = 0;
+  FreeFormulas(m_OptimizationFormulas);
+  if (pFormulas) {
+    m_OptimizationFormulas.Append(*pFormulas);
+    pFormulas->RemoveAll();
+  }
+
+  const CRect place = PlaceOptimizeProgress(view);
+  m_bLoadingSimulation = 0;
+  m_pOptimizeProgressWnd = new CSimOptCalcProgStatusWnd;
+  if (!m_pOptimizeProgressWnd->CreateProgressWnd(place, view, this)) {
+    delete m_pOptimizeProgressWnd;
+    m_pOptimizeProgressWnd = nullptr;
+    ClearOptimizeSet();
+    return 0;
+  }
+  CSimOptCalcThread* worker = StartOptimizeThread();
+  if (worker == nullptr) {
+    CloseOptimizeProgress();
+    return 0;
+  }
+  m_pOptimizeProgressWnd->SetOptContext(worker);
+  m_pOptimizeProgressWnd->BringWindowToTop();
+  return 1;
+}
+
+CSimOptCalcThread* CCanvas::StartOptimizeThread() {
+  auto* context = new OptRunContext;
+  context->mainWindow = legacykit::TIV_AFX_DATA::GetData().hMainFrame;
+  context->progressDialog = m_pOptimizeProgressWnd ? m_pOptimizeProgressWnd->GetProgressDialog() : nullptr;
+  context->canvas = this;
+  context->position = m_OptimizeProgress.c1;
+  CSimOptCalcThread* worker = nullptr;
+  try {
+    worker = new CSimOptCalcThread;
+  } catch (const std::bad_alloc&) {
+    delete context;
+    return nullptr;
+  }
+  m_pOptimizeWorker = worker;
+  worker->m_bAutoDelete = TRUE;
+  worker->SetWorkerThreadProc(&CSimOptCalcThread::OptimizeWorkerProc);
+  worker->SetRunContext(context);
+  if (!worker->CreateThread(0)) {
+    delete worker;
+    m_pOptimizeWorker = nullptr;
+    return nullptr;
+  }
+  return worker;
+}
+
+int CCanvas::ShowOptimizeProgress() {
+  if (m_pOptimizeProgressWnd && m_pOptimizeProgressWnd->GetSafeHwnd()) {
+    RaiseOptimizeProgress();
+    return 1;
+  }
+  CloseOptimizeProgress();
+  CCanvasViewWnd* view = GetViewWndPointer();
+  if (m_pOptimizeWorker == nullptr || view == nullptr || view->GetSafeHwnd() == nullptr) return 0;
+  m_pOptimizeProgressWnd = new CSimOptCalcProgStatusWnd;
+  if (!m_pOptimizeProgressWnd->CreateProgressWnd(PlaceOptimizeProgress(view), view, this)) {
+    delete m_pOptimizeProgressWnd;
+    m_pOptimizeProgressWnd = nullptr;
+    return 0;
+  }
+  OptRunContext* context = m_pOptimizeWorker->GetRunContext();
+  if (context) context->progressDialog = m_pOptimizeProgressWnd->GetProgressDialog();
+  m_pOptimizeProgressWnd->SetOptContext(m_pOptimizeWorker);
+  m_pOptimizeWorker->RefreshProgress(context);
+  m_pOptimizeProgressWnd->BringWindowToTop();
+  return 1;
+}
+
+void CCanvas::CloseOptimizeProgress() {
+  if (m_pOptimizeProgressWnd == nullptr) return;
+  if (m_pOptimizeWorker)
+    if (OptRunContext* context = m_pOptimizeWorker->GetRunContext()) context->progressDialog = nullptr;
+  if (m_pOptimizeProgressWnd->GetSafeHwnd()) m_pOptimizeProgressWnd->DestroyWindow();
+  delete m_pOptimizeProgressWnd;
+  m_pOptimizeProgressWnd = nullptr;
+}
+
+void CCanvas::StopOptimization() {
+  if (m_pOptimizeWorker) m_pOptimizeWorker->RequestStop();
+}
+
+void CCanvas::WaitForOptimizeWorker() {
+  while (HasSimOptCalc()) PumpMessages();
+}
+
+LRESULT CCanvas::OnOptimizeDone(WPARAM, LPARAM) {
+  WIN32_FIND_DATA found;
+  HANDLE search = ::FindFirstFile(kEndSound, &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    ::FindClose(search);
+    ::PlaySound(kEndSound, nullptr, SND_ASYNC);
+  }
+  if (m_pOptimizeWorker) {
+    OptResultRow* row = nullptr;
+    if (m_bOptimizeStopRequest == 0 && m_pOptimizeWorker->IsCompleted()) row = m_pOptimizeWorker->GetBestResult();
+    if (row && m_OptimizeMainFormula.data) {
+      try {
+        m_bLoadingSimulation = 1;
+        const int applied = ApplyOptimizeResult(&m_OptimizeMainFormula, m_pOptimizeEngine, row);
+        CStratlabChart::NotifyReportWindows(this, m_bOptimizedInput ? kNoticeOptimized : kNoticePlain);
+        if (applied == 1) m_pOptimizeEngine = nullptr;
+      } catch (CException* e) {
+        e->Delete();
+      }
+    }
+    CloseOptimizeProgress();
+    m_pOptimizeWorker = nullptr;
+    ClearOptimizeSet();
+  }
+  CloseOptimizeProgress();
+  m_bOptimizeStopRequest = 0;
+  return 0;
+}
+
+int CCanvas::ApplyOptimizeResult(_FORMULA_BASICINFO* pStrategy, CExecuteLang* pEngine, OptResultRow* pRow) {
+  if (m_pMainStock == nullptr) return 0;
+  BeginWaitCursor();
+  // The simulations of the main series go, each with the profit chart it shows.
+  CObList* objects = m_pMainStock->GetFormulaChartObjectList();
+  for (POSITION pos = objects->GetHeadPosition(); pos;) {
+    auto* simulation = dynamic_cast<CSystem*>(objects->GetNext(pos));
+    if (simulation == nullptr || simulation->GetObjectKind() != FORMULA_OBJECT_SIMULATION) continue;
+    CFormulaChart* profit = simulation->GetProfitChart();
+    if (profit && profit == m_pSelectObject) m_pSelectObject = nullptr;
+    if (profit) m_pMainStock->RemoveFormulaObject(profit);
+    if (m_pSelectObject == simulation) m_pSelectObject = nullptr;
+    m_pMainStock->RemoveFormulaObject(simulation);
+    pos = objects->GetHeadPosition();
+  }
+  CSubCanvas* pane = nullptr;
+  try {
+    if (pRow && pRow->OwnPane) pane = AddSubCanvas();
+    if (m_pMainStock->AddSimulationSystem(pStrategy, pane, nullptr, 0, pEngine, pRow, -1)) {
+      if (pane) ResetPaneShares(0, 0);
+      SetRecalcFlag(1);
+      m_pSelectObject = nullptr;
+      RedrawAll();
+      SetThreadSystemTradeInfo();
+      SetSystemReport(this, 1);
+      BuildSeriesInfoText();
+    }
+  } catch (CException* e) {
+    if (pane) RemoveSubCanvas(pane);
+    RedrawAll();
+    TCHAR text[1024] = {};
+    e->GetErrorMessage(text, sizeof text);
+    legacykit::ScreenMsgBox(5, 0, this, MB_OK | MB_ICONSTOP, text);
+    e->Delete();
+  }
+  EndWaitCursor();
+  return 1;
+}
+
+int CCanvas::ClearOptimizeSet() {
+  FreeFormulas(m_OptimizationFormulas);
+  CFormulaManager::DeleteFormulaPointer(&m_OptimizeMainFormula, FALSE);
+  int result = 0;
+  if (m_pOptimizeEngine) {
+    delete m_pOptimizeEngine;
+    m_pOptimizeEngine = nullptr;
+    result = 1;
+  }
+  if (m_OptimizeProgress.k > 0) {
+    delete[] m_OptimizeProgress.values;
+    m_OptimizeProgress.values = nullptr;
+  }
+  return result;
+}
+
+int CCanvas::MoveSimulationTable(int bPark) {
+  while (HasSimOptCalc()) PumpMessages();
+  const CString resultFolder = CSimOptFileMan::GetResultFolder(this);
+  const CString resultTable = CSimOptFileMan::GetResultTablePath(this);
+  const CString parkingFolder = CSimOptFileMan::GetParkingFolder(m_strChartDataTitle);
+  const CString parkingTable = CSimOptFileMan::GetParkingTablePath(m_strChartDataTitle);
+  if (resultFolder.IsEmpty() || parkingFolder.IsEmpty()) return 0;
+  if (bPark) {
+    CSimOptFileMan::DeleteFilesInFolder(parkingFolder);
+    ::SHCreateDirectoryEx(nullptr, parkingFolder, nullptr);
+    return ::CopyFile(resultTable, parkingTable, TRUE);
+  }
+  CSimOptFileMan::DeleteFilesInFolder(resultFolder);
+  ::SHCreateDirectoryEx(nullptr, resultFolder, nullptr);
+  const BOOL moved = ::MoveFile(parkingTable, resultTable);
+  CSimOptFileMan::DeleteFilesInFolder(parkingFolder);
+  return moved;
+}
+
+int CCanvas::InsertOptimizeInfo(CString strName, void* pData, CPtrArray* pList) {
+  return COptValManager::InsertOptimize(strName, static_cast<OptimizeKind*>(pData), pList);
+}

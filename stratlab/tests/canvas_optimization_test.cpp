@@ -1,0 +1,315 @@
+// Optimisation runs of a loaded canvas: starting while a run's window is up, the frame's
+// stop-all, the end sound, the best result applied as the main series' one simulation, a
+// worker that cannot start, and the result table parked with a chart's data and restored.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "graphs/optvalmanager.h"
+#include "graphs/simoptcalcprogstatuswnd.h"
+#include "graphs/simoptcalcthread.h"
+#include "graphs/simoptfileman.h"
+#include "loaded_canvas_fixture.h"
+#include "objects/strategysimulation.h"
+#include "platform/detail/paths.h"
+#include "platform/mmsystem.h"
+
+namespace canvas_optimization_test {
+
+namespace fs = std::filesystem;
+
+class OptimizationCanvas : public charttests::StrategyTestCanvas {
+ public:
+  bool failThread = false;
+  std::string dataFileAnswer;  // the data-file dialog's choice
+  CSimOptCalcThread* StartOptimizeThread() override {
+    return failThread ? nullptr : charttests::StrategyTestCanvas::StartOptimizeThread();
+  }
+  INT_PTR RunFileDialog(CFileDialog& dialog) override {
+    if (dataFileAnswer.empty()) return IDCANCEL;
+    std::snprintf(dialog.m_ofn.lpstrFile, dialog.m_ofn.nMaxFile, "%s", dataFileAnswer.c_str());
+    return IDOK;
+  }
+};
+
+class OptimizationFrame : public charttests::StrategyTestFrame {
+ protected:
+  CCanvas* NewCanvasObject() override { return new OptimizationCanvas; }
+};
+
+// One optimisation entry: name, on flag, first, last and step.
+struct EntrySpec {
+  const char* name;
+  int use;
+  double first, last, step;
+};
+
+class CanvasOptimizationTest : public charttests::FormulaChartTest {
+ protected:
+  void SetUp() override {
+    FormulaChartTest::SetUp();
+    legacykit::TIV_AFX_DATA& data = legacykit::TIV_AFX_DATA::GetData();
+    savedResources_ = data.hResourceDll;
+    if (!data.hResourceDll) {
+      const std::string library = fs::path(TIVCHART_PROGRAM).parent_path().string() + "/kitres.dll";
+      data.hResourceDll = ::LoadLibrary(library.c_str());
+    }
+    frame_ = MakeFrame<OptimizationFrame>(CHARTMODE_SIMULATION);
+    ASSERT_NE(frame_, nullptr);
+    frame_->recording = false;
+    canvas_ = static_cast<OptimizationCanvas*>(frame_->CreateCanvas(1, 0));
+    ASSERT_NE(canvas_, nullptr);
+    ASSERT_NE(canvas_->GetViewWndPointer(), nullptr);
+    CHART_REQUEST_INFO& request = canvas_->GetChartPropertyP()->request;
+    request.chartkind = 0;
+    request.bongjugi_kind = 4;
+    request.bongjugi = 1;
+    request.bongcount = 60;
+    ASSERT_TRUE(canvas_->ChangeMainCode("cu2701"));
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+    main_stock_ = canvas_->GetMainStock();
+    ASSERT_NE(main_stock_, nullptr);
+  }
+  void TearDown() override {
+    if (canvas_ && canvas_->HasSimOptCalc()) frame_->StopAllOptimization();
+    if (CWnd* report = CStratlabChart::GetReportWindow(2)) report->DestroyWindow();
+    FormulaChartTest::TearDown();
+    legacykit::TIV_AFX_DATA::GetData().hResourceDll = savedResources_;
+  }
+
+  // A new strategy with one input per entry (its value the entry's first value).
+  static _FORMULA_BASICINFO* Strategy(const char* lpszName, const std::vector<EntrySpec>& entries) {
+    auto* f = new _FORMULA_BASICINFO;
+    f->name = lpszName;
+    f->kind = KIND_STRATEGY;
+    f->path = CString("C:\\F\\") + lpszName + ".qst";
+    CFormulaManager manager;
+    manager.LoadNewFormula(f);
+    f->kind = KIND_STRATEGY;
+    auto* block = static_cast<STRATEGY*>(f->data);
+    if (!block->inputs) block->inputs = new CPtrArray;
+    if (!block->optimizeInputs) block->optimizeInputs = new CPtrArray;
+    for (const EntrySpec& e : entries) {
+      auto* input = new FormulaInput;
+      input->name = e.name;
+      input->value.Format("%g", e.first);
+      block->inputs->Add(input);
+      auto* entry = new OptimizeInput;
+      entry->name = e.name;
+      entry->use = e.use;
+      entry->value = e.first;
+      entry->start = e.first;
+      entry->end = e.last;
+      entry->step = e.step;
+      block->optimizeInputs->Add(entry);
+    }
+    return f;
+  }
+  // A run that lasts until it is stopped.
+  static _FORMULA_BASICINFO* EndlessStrategy(const char* lpszName) {
+    return Strategy(lpszName, {{"A", 1, 1, 100000, 1}, {"B", 1, 1, 100000, 1}, {"C", 1, 1, 100000, 1}});
+  }
+  int Start(_FORMULA_BASICINFO* pFormula) {
+    CPtrArray list;
+    list.Add(pFormula);
+    const int started = canvas_->StartOptimization(&list);
+    EXPECT_EQ(list.GetSize(), 0) << "the set takes the formulas over";
+    return started;
+  }
+  // Pumps messages until the run has ended; false after 20 seconds.
+  bool WaitForEnd() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (canvas_->HasSimOptCalc()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      MSG msg;
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+      }
+      ::Sleep(1);
+    }
+    return true;
+  }
+  std::vector<CSystem*> Simulations() {
+    std::vector<CSystem*> found;
+    CObList* list = main_stock_->GetFormulaChartObjectList();
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+      auto* system = dynamic_cast<CSystem*>(list->GetNext(pos));
+      if (system && system->GetObjectKind() == CHART_OBJECT_SIMULATION) found.push_back(system);
+    }
+    return found;
+  }
+  static std::string InputValue(CSystem* pSystem, int nIndex) {
+    CPtrArray* inputs = CFormulaManager::GetFormulaInputs(pSystem->GetSelectFormula());
+    if (!inputs || nIndex >= inputs->GetSize()) return "";
+    return static_cast<FormulaInput*>(inputs->GetAt(nIndex))->value.GetString();
+  }
+
+  OptimizationFrame* frame_ = nullptr;
+  OptimizationCanvas* canvas_ = nullptr;
+  CStock* main_stock_ = nullptr;
+  HINSTANCE savedResources_ = nullptr;
+};
+
+TEST_F(CanvasOptimizationTest, StartingWhileTheProgressWindowIsUpOnlyRaisesIt) {
+  ASSERT_EQ(Start(EndlessStrategy("First")), 1);
+  ASSERT_TRUE(canvas_->HasSimOptCalc());
+  CSimOptCalcProgStatusWnd* window = canvas_->GetOptimizeProgressWnd();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->GetSafeHwnd());
+  EXPECT_EQ(window->GetOptContext(), canvas_->GetOptimizeWorker());
+  CRect rect;
+  window->GetWindowRect(&rect);
+  EXPECT_EQ(rect.Size(), CSize(285, 200)) << "the size of string 61051";
+  window->ShowWindow(SW_HIDE);
+
+  CPtrArray second;
+  second.Add(Strategy("Second", {{"X", 1, 1, 3, 1}}));
+  EXPECT_EQ(canvas_->StartOptimization(&second), 1);
+  EXPECT_EQ(canvas_->GetOptimizeProgressWnd(), window);
+  EXPECT_TRUE(window->IsWindowVisible());
+  ASSERT_EQ(second.GetSize(), 1) << "the given array stays the caller's";
+  ASSERT_EQ(canvas_->GetOptimizationFormulas()->GetSize(), 1);
+  EXPECT_STREQ(static_cast<_FORMULA_BASICINFO*>(canvas_->GetOptimizationFormulas()->GetAt(0))->name, "First");
+  CFormulaManager::DeleteFormulaPointer(static_cast<_FORMULA_BASICINFO*>(second[0]), TRUE);
+}
+
+TEST_F(CanvasOptimizationTest, TheFramesStopAllEndsTheRunWithoutApplyingAResult) {
+  ASSERT_EQ(Start(EndlessStrategy("Endless")), 1);
+  ASSERT_TRUE(canvas_->HasSimOptCalc());
+  while (canvas_->GetOptimizeWorker()->GetDoneCount() == 0) ::Sleep(1);  // under way
+  frame_->StopAllOptimization();
+  EXPECT_FALSE(canvas_->HasSimOptCalc());
+  EXPECT_EQ(canvas_->GetOptimizeStopRequest(), 0);
+  EXPECT_TRUE(Simulations().empty());
+  EXPECT_EQ(canvas_->GetOptimizeProgressWnd(), nullptr);
+  EXPECT_EQ(canvas_->GetOptimizationFormulas()->GetSize(), 0);
+  EXPECT_EQ(canvas_->GetOptimizeMainFormula()->data, nullptr) << "the stopped run's best went with the set";
+  EXPECT_GT(canvas_->GetOptimizeProgress()->c2, 0) << "the run had begun";
+}
+
+TEST_F(CanvasOptimizationTest, TheEndSoundPlaysOnlyWhenItsFileIsThere) {
+  int plays = 0;
+  platform::SetSoundOutput({[&](const platform::WaveSound&, bool) {
+                              ++plays;
+                              return true;
+                            },
+                            [] {}, [] { return false; }});
+  // A short 8-bit mono wave.
+  std::string wave = "RIFF____WAVEfmt ";
+  auto put32 = [&wave](uint32_t v) { for (int i = 0; i < 4; ++i) wave += static_cast<char>(v >> (8 * i)); };
+  auto put16 = [&wave](uint16_t v) { for (int i = 0; i < 2; ++i) wave += static_cast<char>(v >> (8 * i)); };
+  put32(16);
+  put16(1);
+  put16(1);
+  put32(8000);
+  put32(8000);
+  put16(1);
+  put16(8);
+  wave += "data";
+  put32(80);
+  wave += std::string(80, static_cast<char>(0x80));
+  const uint32_t riff = static_cast<uint32_t>(wave.size() - 8);
+  for (int i = 0; i < 4; ++i) wave[4 + i] = static_cast<char>(riff >> (8 * i));
+  const std::string sound = platform::ResolvePath(".\\SimEnd.wav");
+
+  for (bool present : {false, true}) {
+    SCOPED_TRACE(present);
+    if (present) std::ofstream(sound, std::ios::binary) << wave;
+    plays = 0;
+    ASSERT_EQ(Start(Strategy("Short", {{"N", 1, 1, 3, 1}})), 1);
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(plays, present ? 1 : 0);
+  }
+  std::error_code ignored;
+  fs::remove(sound, ignored);
+  platform::SetSoundOutput({});
+}
+
+TEST_F(CanvasOptimizationTest, TheBestResultBecomesTheMainSeriesOnlySimulation) {
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(Start(Strategy("Cross", {{"Fast", 1, 1, 9, 2}, {"Slow", 0, 20, 20, 0}})), 1);
+    ASSERT_TRUE(WaitForEnd());
+    const std::vector<CSystem*> simulations = Simulations();
+    ASSERT_EQ(simulations.size(), 1u);
+    EXPECT_STREQ(simulations[0]->GetName(), "Cross");
+    EXPECT_EQ(InputValue(simulations[0], 0), "5.000000") << "the made-up results favour the middle of the range";
+    EXPECT_EQ(InputValue(simulations[0], 1), "20.000000") << "an input that is not optimised keeps its value";
+    EXPECT_EQ(canvas_->GetOptimizeProgress()->c2, 5) << "1, 3, 5, 7, 9";
+    ASSERT_EQ(canvas_->GetOptimizeProgress()->k, 2);
+    EXPECT_EQ(canvas_->GetOptimizeProgress()->values, nullptr) << "the set is cleared";
+    EXPECT_EQ(canvas_->GetOptimizedInput(), 1);
+    EXPECT_EQ(canvas_->IsLoadingSimulation(), 1);
+    EXPECT_EQ(canvas_->GetOptimizeProgressWnd(), nullptr);
+    EXPECT_EQ(canvas_->GetOptimizationFormulas()->GetSize(), 0);
+    EXPECT_EQ(canvas_->GetOptimizeMainFormula()->data, nullptr);
+    EXPECT_NE(CStratlabChart::GetReportWindow(2), nullptr) << "notice 1091 opens the optimisation report";
+  }
+  // The engine's trade settings reach the process's optimisation-value store.
+  _FORMULA_BASICINFO* formula = Strategy("Stored", {{"Len", 1, 2, 8, 3}});
+  OptimizeKind* kind = CFormulaManager::GetOptimizeKind(formula);
+  ASSERT_NE(kind, nullptr);
+  kind->method = 1;
+  kind->value = 3;
+  EXPECT_EQ(canvas_->InsertOptimizeInfo("Stored", kind, CFormulaManager::GetOptimizeInputs(formula)), 1);
+  EXPECT_EQ(std::string(COptValManager::GetEntry("stored")), "1|3|1,2,8,3");
+  COptValManager::RemoveAll();
+  CFormulaManager::DeleteFormulaPointer(formula, TRUE);
+}
+
+TEST_F(CanvasOptimizationTest, AWorkerThatCannotStartAnswersZeroAndKeepsTheSet) {
+  canvas_->failThread = true;
+  EXPECT_EQ(Start(Strategy("Cross", {{"Fast", 1, 1, 9, 2}})), 0);
+  EXPECT_FALSE(canvas_->HasSimOptCalc());
+  EXPECT_EQ(canvas_->GetOptimizeProgressWnd(), nullptr);
+  ASSERT_EQ(canvas_->GetOptimizationFormulas()->GetSize(), 1);
+  EXPECT_STREQ(static_cast<_FORMULA_BASICINFO*>(canvas_->GetOptimizationFormulas()->GetAt(0))->name, "Cross");
+  canvas_->failThread = false;
+  ASSERT_EQ(Start(Strategy("Again", {{"Fast", 1, 1, 3, 1}})), 1) << "a later start replaces the set";
+  ASSERT_TRUE(WaitForEnd());
+  ASSERT_EQ(Simulations().size(), 1u);
+  EXPECT_STREQ(Simulations()[0]->GetName(), "Again");
+}
+
+TEST_F(CanvasOptimizationTest, TheResultTableIsParkedWithTheChartDataAndBroughtBack) {
+  canvas_->dataFileAnswer = "/tmp/Run1.ssd";
+  ASSERT_FALSE(canvas_->AskChartDataFile(1, 1).IsEmpty());
+  ASSERT_EQ(std::string(canvas_->GetChartDataTitle()), "Run1");
+  const std::string table = platform::ResolvePath(CSimOptFileMan::GetResultTablePath(canvas_));
+  const std::string parked = platform::ResolvePath(CSimOptFileMan::GetParkingTablePath("Run1"));
+  const std::string tempRoot = platform::ResolvePath(CSimOptFileMan::GetProgramFolder() + "Simulation-Temp");
+  const bool hadTempRoot = fs::exists(tempRoot);
+  ASSERT_FALSE(table.empty());
+  fs::create_directories(fs::path(table).parent_path());
+  std::ofstream(table, std::ios::binary) << "table of results";
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+
+  EXPECT_NE(canvas_->MoveSimulationTable(1), 0);
+  EXPECT_EQ(read(parked), "table of results");
+  EXPECT_TRUE(fs::exists(table)) << "parking copies";
+  EXPECT_NE(canvas_->MoveSimulationTable(1), 0) << "an earlier parked table is replaced";
+
+  std::ofstream(table, std::ios::binary) << "a later run";
+  std::ofstream(fs::path(table).parent_path() / "other.tmp") << "x";
+  EXPECT_NE(canvas_->MoveSimulationTable(0), 0);
+  EXPECT_EQ(read(table), "table of results");
+  EXPECT_FALSE(fs::exists(fs::path(table).parent_path() / "other.tmp")) << "the result folder starts empty";
+  EXPECT_TRUE(fs::is_empty(fs::path(parked).parent_path())) << "the table moved out";
+  EXPECT_EQ(canvas_->MoveSimulationTable(0), 0) << "nothing parked";
+
+  std::error_code ignored;
+  fs::remove_all(fs::path(parked).parent_path(), ignored);
+  if (!hadTempRoot) fs::remove(tempRoot, ignored);
+}
+
+}  // namespace canvas_optimization_test
