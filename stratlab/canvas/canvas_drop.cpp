@@ -172,9 +172,7 @@ DWORD CCanvas::StartObjectDrag(int nPaneIndex, int nObjectKind, CDrawObject* pOb
       info.strTrimmedCode = trimmed;
     }
   }
-  const DROPEFFECT effect = RunTivDrag(this, DRAG_KIND_OBJECT, &info);
-  SetDropCursor(0);
-  return effect;
+  return RunTivDrag(this, DRAG_KIND_OBJECT, &info);
 }
 
 // ---- Reading the payload ----------------------------------------------------------------------
@@ -322,7 +320,7 @@ int CCanvas::OnDrop(COleDataObject* pDataObject, DWORD dropEffect, int x, int y)
     const CString code = !same && info.nObjectKind == kKindPriceSeries ? info.strTrimmedCode : CString();
     int index = -1;
     const int position = HitTestPanePart(x, y, &index, 1);
-    SetDropCursor(0);
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     int changed = 0;
     if (dropEffect == DROPEFFECT_COPY)
       changed = CopyObjectToPane(position, index, info);
