@@ -47,6 +47,10 @@ struct OptResultRow;
 namespace widgetlegacy {
 class CTivTipWnd;
 }
+class CDSPYAxisDlg;
+class COleDataObject;
+struct DragDropBlock;
+struct DragObjectInfo;
 
 // Messages of the canvas window.
 enum : UINT {
@@ -1277,4 +1281,63 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CSimOptCalcProgStatusWnd* m_pOptimizeProgressWnd = nullptr;
   int m_bLoadingSimulation = 0;
   int m_bOptimizeStopRequest = 0;
+
+ public:
+  // ---- Drag and drop (canvas_drop.cpp) ----
+  // Drag kinds of the block: 2 a chart object or formula, 5 a code for the frame, 6 a new
+  // main symbol; 1 and 7 (side-bar and grid symbols) are codes for the main series.
+  enum : int { DRAG_KIND_OBJECT = 2, DRAG_KIND_FRAME_CODE = 5, DRAG_KIND_MAIN_CODE = 6 };
+  // Where a point lies for a drop (HitTestPanePart): a new pane above the first, inside a
+  // pane, a new pane below one, a new pane below the last (the time-axis strip).
+  enum : int { DROP_OUTSIDE = 0, DROP_TOP_EDGE = 1, DROP_IN_PANE = 2, DROP_BELOW_PANE = 3, DROP_TIME_AXIS = 4 };
+  // The cursors of the feedback: a new pane, a code for the frame, inside a pane.
+  enum : UINT { DROP_CURSOR_NEW_PANE = 10156, DROP_CURSOR_FRAME_CODE = 10237, DROP_CURSOR_IN_PANE = 11349 };
+  // Drags the price series (100) or formula object (150) out of its pane; the drop effect.
+  DWORD StartObjectDrag(int nPaneIndex, int nObjectKind, CDrawObject* pObject);
+  // -1 when the format cannot be registered, 0 when the data carries no block, else its kind.
+  static int GetDragKind(COleDataObject* pDataObject);
+  // The block of the data: 1 when whole. The content address is kept only for a block of
+  // this process (legacykit's reader).
+  static int ReadDragDropInfo(COleDataObject* pDataObject, DragDropBlock* pInfo);
+  // The feedback at the canvas point: 0 no drop, 1 copy, 2 move; the cursor is set.
+  int OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, int x, int y);
+  // The drop at the canvas point with the effect the drag ended in: 1 when handled.
+  int OnDrop(COleDataObject* pDataObject, DWORD dropEffect, int x, int y);
+  // The drop actions for chart objects at a drop position and pane index: 1 when the canvas
+  // changed.
+  int MoveObjectToPane(int nPosition, int nPaneIndex, const DragObjectInfo& info);
+  int CopyObjectToPane(int nPosition, int nPaneIndex, const DragObjectInfo& info);
+  // The axis question for an object coming into a pane: 0 when cancelled. The merge partner
+  // (null for an own scale), the axis side (1 right, 2 left, 3 both) and whether YAxisMode
+  // must become 3.
+  struct OBJECT_AXIS_CHOICE {
+    CChartObject* partner = nullptr;
+    int axisSide = 1;
+    int needsBothAxes = 0;
+  };
+  int AskObjectAxis(CChartObject* pObject, OBJECT_AXIS_CHOICE* pChoice);
+  virtual INT_PTR RunAxisDialog(CDSPYAxisDlg& dialog);
+  // The press that selected a price chart again; (-1, -1) when none.
+  CPoint GetDragStartPoint() const { return m_ptDragStart; }
+  void SetDragStartPoint(const CPoint& point) { m_ptDragStart = point; }
+  // The cursor the feedback set last (0 the arrow).
+  UINT GetDropCursor() const { return m_nDropCursor; }
+
+ protected:
+  // The object kind a descriptor stands for (a formula object's own kind).
+  static int DraggedKindOf(const DragObjectInfo& info);
+  // The host's answer for a code (0 over the canvas, 1 as the main item); 1 without a host.
+  int HostAcceptsDropCode(int nMode, const CString& strCode);
+  void SetDropCursor(UINT nCursor);
+  // Gives the object its axis choice in the pane and re-applies YAxisMode 3 when needed.
+  void ApplyObjectAxis(CChartObject* pObject, CSubCanvas* pPane, const OBJECT_AXIS_CHOICE& choice);
+  // A formula copied into the pane of the position as an indicator (or its own kind); the
+  // axis question for an existing pane. 1 when made.
+  int CopyFormulaToPane(int nPosition, int nPaneIndex, int nKind, _FORMULA_BASICINFO& formula, char chOption);
+  // The pane a copy goes to: a new one for positions 1, 3, 4 and 0, the existing one for 2.
+  CSubCanvas* GetDropPane(int nPosition, int nPaneIndex, int* pCreated);
+  // Moves a price series dragged inside its own pane with a fixed scale.
+  void ShiftFixedScaleByDrag(CChartObject* pChart, int x, int y);
+  CPoint m_ptDragStart{-1, -1};
+  UINT m_nDropCursor = 0;
 };

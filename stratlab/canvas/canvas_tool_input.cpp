@@ -159,12 +159,18 @@ void CCanvas::OnLButtonDown(UINT nFlags, CPoint point) {
   SelectObject(m_pSelectObject, result);
   if (result == nullptr) return;
   // A marked bar of the candle patterns opens its dialog. Price charts and other formula
-  // objects are only selected; dragging them between panes is the business of drag and drop.
+  // objects start a drag out of their pane; a press on the selected price chart is where a
+  // drag of its fixed scale starts.
   if (dynamic_cast<CBPShowMe*>(result)) {
     ShowBarPatternDialog(x);
     return;
   }
-  if (GetObjectOrderWeight(result) != 500) return;
+  const int weight = GetObjectOrderWeight(result);
+  if (weight == 100 || weight == 150) {
+    if (weight == 100 && result == before) SetDragStartPoint(point);
+    StartObjectDrag(paneIndex, weight, result);
+    return;
+  }
   if (result->GetObjectKind() == TOOL_KIND_TEXT && !m_bChosenFromList && result == before) {
     CTextTool::RecordFirstClick(static_cast<CTextTool*>(result), pane, this, point);
     return;

@@ -129,6 +129,7 @@ int CCanvasViewWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     delete m_pDataTip;
     m_pDataTip = nullptr;
   }
+  CreateDropTarget();
   return 0;
 }
 
@@ -273,5 +274,6 @@ void CCanvasViewWnd::OnDestroy() {
     m_pCanvas = nullptr;
   }
   if (m_pSplitter) m_pSplitter->OnViewDestroyed(this);
+  DestroyDropTarget();
   CWnd::OnDestroy();
 }

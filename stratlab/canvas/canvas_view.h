@@ -9,6 +9,8 @@ class CChartSplitter;
 class CStratlabChart;
 class CChartToolTip;
 class CHScrollBarExt;
+class COleDataObject;
+class CCanvasDropTarget;
 struct ChartSplitNode;
 
 class STRATLAB_API CCanvasViewWnd : public CWnd {
@@ -72,6 +74,14 @@ class STRATLAB_API CCanvasViewWnd : public CWnd {
   static void SetOptionSimulatorHelpPage(const CString& strAddress);
   static CString GetOptionSimulatorHelpPage();
 
+  // The symbol a dragged data object carries: kinds 1, 5 and 6 the side bar's symbol (code and
+  // text), 7 a grid row's code, 2 a price series' code. 0 (both texts emptied) when it carries
+  // none, or when its addresses are another process's.
+  static int ReadDropCode(COleDataObject* pDataObject, CString* pCode, CString* pName);
+  // The view's drop target, which hands drags over the view to its canvas; null before the
+  // window exists.
+  CCanvasDropTarget* GetDropTarget() const { return m_pDropTarget; }
+
  protected:
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
@@ -85,6 +95,9 @@ class STRATLAB_API CCanvasViewWnd : public CWnd {
 
   // Lays out the scroll bar and fits the canvas above it.
   void LayoutChildren();
+  // The drop target registered for the window, and its end (canvas_drop.cpp).
+  void CreateDropTarget();
+  void DestroyDropTarget();
 
   CChartSplitter* m_pSplitter;
   ChartSplitNode* m_pOwnerNode;
@@ -94,4 +107,5 @@ class STRATLAB_API CCanvasViewWnd : public CWnd {
   int m_nScrollViewFlag;
   int m_nViewIndex;
   BOOL m_bActive;
+  CCanvasDropTarget* m_pDropTarget = nullptr;
 };

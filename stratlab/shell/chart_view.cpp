@@ -591,6 +591,12 @@ void CStratlabChart::ShowCodeText(LPCSTR lpszText, int nOption) {
   m_pHost->TivSetCodeText(kind, lpszText, nOption);
 }
 
+int CStratlabChart::RequestCodeString(LPCSTR lpszCode) {
+  CString code(lpszCode ? lpszCode : "");
+  code.TrimRight();
+  return code.IsEmpty() ? 0 : SetCodeInfo(code, 0, 0);
+}
+
 void CStratlabChart::NotifyRequestChange(int nPeriodKind, int nPeriod, int nRequestKind, int nCount, int nStartDate,
                                          int nEndDate, int nMarketKind, int nCountUnit) {
   if (m_pTopToolBar && nPeriodKind == 1) m_pTopToolBar->SetMinutePeriod(nPeriod);

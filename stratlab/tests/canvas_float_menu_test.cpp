@@ -15,6 +15,7 @@
 #include "objects/showme.h"
 #include "platform/afxgdi.h"
 #include "platform/testing/capture.h"
+#include "series/xpoint.h"
 #include "tools/tool_object.h"
 #include "widgetlegacy/common.h"
 

@@ -100,6 +100,13 @@ class Host : public charttest::TestChartHost {
     return known;
   }
   HWND TivGetMainWindow() override { return barWnd; }
+  // The dropped codes the host was asked about {mode, code}, and its answer.
+  std::vector<std::pair<int, std::string>> dropChecks;
+  int dropAnswer = 1;
+  int TivCheckDropCode(int nMode, const char* pszCode) override {
+    dropChecks.emplace_back(nMode, pszCode ? pszCode : "");
+    return dropAnswer;
+  }
   // The split codes the host answers, and the pane count it was asked with.
   std::string screenText;
   int screenPanes = -1;

@@ -8,6 +8,7 @@
 
 #include "canvas/barpatterndlg.h"
 #include "canvas/canvas.h"
+#include "canvas/yaxis_display_dlg.h"
 #include "formula_notices_fixture.h"
 #include "formulaui/dialogs.h"
 #include "formulaui/execution.h"
@@ -151,6 +152,16 @@ class StrategyTestCanvas : public CCanvas {
   // The tip receiver in place of the host's; null for the host's.
   HWND tipReceiver = nullptr;
   HWND GetTipReceiver() override { return tipReceiver ? tipReceiver : CCanvas::GetTipReceiver(); }
+  // The axis question of a drop: the choice it answers (IDCANCEL with a negative one) and
+  // how often it was asked.
+  int axisChoice = CDSPYAxisDlg::kRight;
+  int axisQuestions = 0;
+  INT_PTR RunAxisDialog(CDSPYAxisDlg& dialog) override {
+    ++axisQuestions;
+    if (axisChoice < 0) return IDCANCEL;
+    dialog.SetChoice(axisChoice);
+    return IDOK;
+  }
   int ApplyFormulaThroughFrame(const _SELECTFORMULA& selection, const CString& strUser) override {
     framed.emplace_back(selection.name.GetString());
     return CCanvas::ApplyFormulaThroughFrame(selection, strUser);

@@ -2,7 +2,8 @@
 """Writes the strategy chart's drawing-tool cursors (32 x 32, two colours): a small cross
 whose centre is the hot spot, with a picture of the tool beside it, in black with a white
 rim so they show on any background; the move, boundary, cross-line and zoom cursors have
-pictures of their own. Also writes kitres_toolcursors.rc, which names them.
+pictures of their own. The drop cursors of the canvas are an arrow (its tip the hot spot)
+with a picture of where the drop goes. Also writes kitres_toolcursors.rc, which names them.
 
 Run from anywhere: python3 tool_cursors.py ; it writes into the folder above this one."""
 import os
@@ -254,6 +255,44 @@ def zoom_cursor():
     return ink, (11, 11)
 
 
+def arrow(ink):
+    line(ink, 0, 0, 0, 12)
+    line(ink, 0, 0, 8, 8)
+    line(ink, 0, 12, 3, 9)
+    line(ink, 3, 9, 8, 8)
+    line(ink, 3, 9, 5, 14)
+
+
+def drop_in_pane_cursor():
+    ink = set()
+    arrow(ink)
+    box(ink, 12, 14, 29, 27)
+    line(ink, 14, 24, 18, 19)
+    line(ink, 18, 19, 21, 22)
+    line(ink, 21, 22, 27, 16)
+    return ink, (0, 0)
+
+
+def drop_new_pane_cursor():
+    ink = set()
+    arrow(ink)
+    box(ink, 12, 12, 29, 19)
+    box(ink, 12, 21, 29, 29)
+    line(ink, 17, 25, 24, 25)
+    line(ink, 20, 22, 20, 28)
+    line(ink, 21, 22, 21, 28)
+    return ink, (0, 0)
+
+
+def drop_frame_code_cursor():
+    ink = set()
+    arrow(ink)
+    box(ink, 11, 15, 29, 25)
+    line(ink, 14, 18, 26, 18)
+    line(ink, 14, 22, 22, 22)
+    return ink, (0, 0)
+
+
 def write_cursor(path, ink, hotspot):
     ink = {(x, y) for x, y in ink if 0 <= x < N and 0 <= y < N}
     rim = set()
@@ -320,13 +359,16 @@ CURSORS = [
     (11350, 'crossline', cross_line_cursor),
     (10811, 'zoom', zoom_cursor),
     (10671, 'autotrend', lambda: tool_cursor(p_auto_trend)),
+    (11349, 'dropinpane', drop_in_pane_cursor),
+    (10156, 'dropnewpane', drop_new_pane_cursor),
+    (10237, 'dropframecode', drop_frame_code_cursor),
 ]
 
 
 def main():
     folder = os.path.join(OUT, 'cursors')
     os.makedirs(folder, exist_ok=True)
-    lines = ['// The strategy chart\'s drawing-tool cursors (written by tools/tool_cursors.py).']
+    lines = ['// The strategy chart\'s drawing-tool and drop cursors (written by tools/tool_cursors.py).']
     for number, name, make in CURSORS:
         ink, hotspot = make()
         file = 'tool_%s_%d.cur' % (name, number)

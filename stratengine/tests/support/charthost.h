@@ -121,7 +121,7 @@ class TestChartHost : public CIFSystemChart {
   }
   void TivNotifyChartType(int, const char*, void*) override {}
   void TivNotifyChart(const char*) override {}
-  int TivGetCheckDragNDrop(int, const char*) override { return 1; }
+  int TivCheckDropCode(int, const char*) override { return 1; }
   void* TivGetCopyTradeExtendInfo(void*, void*) override { return nullptr; }
   void* TivSetupEXSerialize(CArchive&, void*, int, int) override { return nullptr; }
   void TivSetExtendSetting(void*, int) override {}

@@ -94,6 +94,9 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   CCanvasViewWnd* AddCanvasView();
   // Into the top tool bar when there is one, else to the host.
   void ShowCodeText(LPCSTR lpszText, int nOption);
+  // A code dropped on a canvas for the frame (drag kind 5): it becomes the main code as
+  // SetCodeInfo takes it. 0 for an empty code or what SetCodeInfo answered.
+  int RequestCodeString(LPCSTR lpszCode);
   // A canvas's request changed: the host is told (1 minutes, 0 ticks, or the canvas's kind).
   void NotifyRequestChange(int nPeriodKind, int nPeriod, int nRequestKind, int nCount, int nStartDate, int nEndDate,
                            int nMarketKind, int nCountUnit);

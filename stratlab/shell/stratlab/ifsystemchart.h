@@ -51,7 +51,9 @@ class CIFSystemChart {
   virtual CString& TivGetReportTitle(int nKind, CString& strTitle) = 0;              // 25
   virtual void TivNotifyChartType(int nKind, const char* pszCode, void* pData) = 0;  // 26
   virtual void TivNotifyChart(const char* pszText) = 0;                              // 27
-  virtual int TivGetCheckDragNDrop(int nKind, const char* pszText) = 0;              // 28
+  // Whether a dropped code may be used: mode 0 for a drag over a canvas, 1 to apply it as the
+  // main item; non-zero when accepted.
+  virtual int TivCheckDropCode(int nMode, const char* pszCode) = 0;                  // 28
   virtual void* TivGetCopyTradeExtendInfo(void* p1, void* p2) = 0;                   // 29
   virtual void* TivSetupEXSerialize(CArchive& ar, void* pData, int n1, int n2) = 0;  // 30
   virtual void TivSetExtendSetting(void* pSetup, int nFlag) = 0;                     // 31
