@@ -312,4 +312,93 @@ TEST_F(CanvasOptimizationTest, TheResultTableIsParkedWithTheChartDataAndBroughtB
   if (!hadTempRoot) fs::remove(tempRoot, ignored);
 }
 
+// A paused run saved in a simulation-data form comes back in another canvas: the set with its
+// entries and the progress counters moved on, the parked table restored and the run started
+// again; the file goes only then.
+TEST_F(CanvasOptimizationTest, ASimulationDataFormCarriesThePausedRun) {
+  const fs::path folder = fs::temp_directory_path() / ("simdata-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  // A signal: its file is read back as it was saved (a strategy merges its signals anew).
+  auto* formula = new _FORMULA_BASICINFO;
+  formula->name = "Sweep";
+  formula->kind = KIND_SIGNAL;
+  formula->path = (folder / "Sweep.qsi").string().c_str();
+  CFormulaManager manager;
+  manager.LoadNewFormula(formula);
+  formula->kind = KIND_SIGNAL;
+  auto* block = static_cast<SIGNAL*>(formula->data);
+  if (!block->inputs) block->inputs = new CPtrArray;
+  if (!block->optimizeInputs) block->optimizeInputs = new CPtrArray;
+  for (const char* name : {"A", "B", "C"}) {
+    auto* input = new FormulaInput;
+    input->name = name;
+    input->value = "1";
+    block->inputs->Add(input);
+    auto* entry = new OptimizeInput;
+    entry->name = name;
+    entry->use = 1;
+    entry->value = entry->start = 1;
+    entry->end = 100000;
+    entry->step = 1;
+    block->optimizeInputs->Add(entry);
+  }
+  CFormulaManager::GetFormulaHeader(formula)->verified = 1;
+  ASSERT_EQ(manager.SaveFormula(formula), 0);
+  ASSERT_EQ(Start(formula), 1);
+  ASSERT_TRUE(canvas_->HasSimOptCalc());
+  canvas_->GetOptimizeWorker()->GetRunContext()->state = 1;  // the progress dialog's pause
+  const std::string table = platform::ResolvePath(CSimOptFileMan::GetResultTablePath(canvas_));
+  fs::create_directories(fs::path(table).parent_path());
+  std::ofstream(table, std::ios::binary) << "rows so far";
+  const int c1 = canvas_->GetOptimizeProgress()->c1, c2 = canvas_->GetOptimizeProgress()->c2;
+
+  const std::string path = (folder / "Run2.ssd").string();
+  canvas_->dataFileAnswer = path;
+  ASSERT_EQ(std::string(canvas_->SaveSimulationDataAs(1)), path);
+  EXPECT_EQ(canvas_->GetOptimizeProgress()->continueFlag, 1);
+  frame_->StopAllOptimization();
+  ASSERT_NE(canvas_->MoveSimulationTable(1), 0);
+  fs::copy_file(path, folder / "copy.ssd");
+
+  // The canvas opens the file again (its window keeps the view the run needs).
+  ASSERT_FALSE(canvas_->HasSimOptCalc());
+  OptimizationCanvas* other = canvas_;
+  other->dataFileAnswer = path;
+  other->OpenSimulationData();
+  ASSERT_TRUE(other->HasSimOptCalc()) << "the run starts again";
+  other->GetOptimizeWorker()->GetRunContext()->state = 1;
+  EXPECT_FALSE(fs::exists(path)) << "its state lives in the canvas now";
+  CPtrArray* set = other->GetOptimizationFormulas();
+  ASSERT_EQ(set->GetSize(), 1);
+  auto* restored = static_cast<_FORMULA_BASICINFO*>((*set)[0]);
+  EXPECT_EQ(restored->name, "Sweep");
+  CPtrArray* entries = CStructManager::GetFormulaOptimizeArr(restored);
+  ASSERT_TRUE(entries && entries->GetSize() == 3);
+  for (INT_PTR i = 0; i < 3; ++i) {
+    const auto* e = static_cast<const OptimizeInput*>((*entries)[i]);
+    EXPECT_EQ(e->use, 1);
+    EXPECT_EQ(e->start, 1);
+    EXPECT_EQ(e->end, 100000);
+    EXPECT_EQ(e->step, 1);
+  }
+  EXPECT_EQ(other->GetOptimizeProgress()->c1, c1 + 1);
+  EXPECT_GE(other->GetOptimizeProgress()->c2, c2 + 1) << "counted on from the stored count";
+  EXPECT_EQ(other->GetOptimizeProgress()->continueFlag, 1);
+  std::ifstream in(platform::ResolvePath(CSimOptFileMan::GetResultTablePath(other)), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "rows so far");
+  frame_->StopAllOptimization();
+
+  // Without a parked table the set cannot go on: nothing runs and the file stays.
+  OptimizationCanvas* third = canvas_;
+  third->dataFileAnswer = (folder / "copy.ssd").string();
+  third->OpenSimulationData();
+  EXPECT_FALSE(third->HasSimOptCalc());
+  EXPECT_TRUE(fs::exists(folder / "copy.ssd"));
+
+  CSimOptFileMan::DeleteResultFiles(canvas_);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  fs::remove_all(fs::path(platform::ResolvePath(CSimOptFileMan::GetParkingTablePath("Run2"))).parent_path(), ignored);
+}
+
 }  // namespace canvas_optimization_test
