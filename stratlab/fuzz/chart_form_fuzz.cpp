@@ -1,0 +1,49 @@
+// Fuzz target: the canvas block of a chart form as it comes out of the file decoding (the
+// archive stream after the clear header). The first byte chooses the form kind; the rest is
+// read into a fresh canvas window, whose own errors are the archive's and the library's
+// exceptions.
+#include <cstddef>
+#include <cstdint>
+
+#include "canvas/canvas.h"
+#include "legacykit.h"
+#include "platform/afxarch.h"
+#include "platform/afxfile.h"
+#include "platform/afxwin.h"
+
+namespace {
+
+CWnd& Parent() {
+  static CWnd* parent = [] {
+    if (!AfxGetApp()) new CWinApp("chart_form_fuzz");
+    AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_HIDE);
+    // Boxes that ask nothing are collected instead of shown.
+    legacykit::TIV_AFX_DATA::GetData().nLoadCount = 1;
+    auto* wnd = new CWnd;
+    wnd->CreateEx(0, AfxRegisterWndClass(0), "form parent", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr);
+    return wnd;
+  }();
+  return *parent;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  CWnd& parent = Parent();
+  const int kind = 1 + data[0] % 3;
+  auto* canvas = new CCanvas;
+  if (canvas->CreateWnd(&parent, nullptr, nullptr)) {
+    CMemFile file(const_cast<BYTE*>(data + 1), static_cast<UINT>(size - 1));
+    try {
+      CArchive ar(&file, CArchive::load);
+      canvas->SerializeChartForm(ar, nullptr, kind);
+    } catch (CException* e) {
+      e->Delete();
+    }
+    legacykit::TIV_AFX_DATA::GetData().arLoadMessages.RemoveAll();
+    canvas->DestroyWindow();
+  }
+  delete canvas;
+  return 0;
+}
