@@ -357,6 +357,8 @@ void CCanvas::UseNamedChartForm(const CString& strName, int nMode) {
     LoadChartForm(path);
     return;
   }
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(static_cast<LPCSTR>(path)).parent_path(), ignored);
   try {
     WriteChartFormFile(path, FORM_CHART);
   } catch (CException* e) {

@@ -290,6 +290,22 @@ void CStratlabChart::OnLoadListedSplitForm(UINT nID) {
   SetSplitForm(path);
 }
 
+void CStratlabChart::OnOpenChartData() {
+  CCanvas* canvas = GetActiveCanvas();
+  if (!canvas) return;
+  canvas->OpenSimulationData();
+  if (canvas->GetViewWnd()) canvas->SetToolCursor(0);
+}
+
+void CStratlabChart::OnSaveChartData() {
+  if (CCanvas* canvas = GetActiveCanvas()) canvas->SaveSimulationDataAs(0);
+}
+
+void CStratlabChart::UseNamedChartForm(const CString& strName, int nMode) {
+  if (m_nChartMode == 2 || m_nChartMode == 3) return;
+  if (CCanvas* canvas = GetActiveCanvas()) canvas->UseNamedChartForm(strName, nMode);
+}
+
 void CStratlabChart::OnApplyListedChartForm(UINT nID) {
   const INT_PTR n = static_cast<INT_PTR>(nID) - ID_FIRST_CHART_FORM;
   if (n < 0 || n >= m_FormMenuFiles.GetSize()) return;

@@ -415,5 +415,23 @@ TEST_F(FormFileTest, ResetWithoutADefaultFormShowsTheMessage) {
   EXPECT_EQ(canvas_->GetMainStock(), main_stock_);
 }
 
+TEST_F(FormFileTest, NamedFormsAreSavedAndAppliedInTheFormFolder) {
+  char here[4096] = {};
+  ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(::chdir(folder_.c_str()), 0);
+  frame_->UseNamedChartForm("", 2);
+  EXPECT_FALSE(fs::exists(folder_ / "DATA"));
+  frame_->UseNamedChartForm("Mine", 2);
+  frame_->UseNamedChartForm("Mine", 0);
+  EXPECT_TRUE(fs::exists(folder_ / "DATA/CHARTFORM/Mine.qcf"));
+  EXPECT_TRUE(fs::exists(folder_ / "DATA/CHARTFORM/Mine.qbf"));
+  const int bars = main_stock_->GetMainStockDataCount();
+  frame_->UseNamedChartForm("Mine", 3);
+  ASSERT_NE(canvas_->GetMainStock(), nullptr);
+  EXPECT_EQ(canvas_->GetMainStock()->GetMainStockDataCount(), bars);
+  ASSERT_EQ(::chdir(here), 0);
+  EXPECT_TRUE(main_.texts.empty()) << (main_.texts.empty() ? "" : main_.texts[0]);
+}
+
 }  // namespace
 }  // namespace charttests

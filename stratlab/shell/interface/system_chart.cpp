@@ -762,7 +762,9 @@ void CSystemChart::GetRefMerge(int, int&) {}
 void CSystemChart::SetForceSimulationExit() {}
 void CSystemChart::SetRemoveRefChart(int) {}
 void CSystemChart::SetFDatePreClose(void*) {}
-void CSystemChart::CanvasFormSaveLoad(const char*, int) {}
+void CSystemChart::CanvasFormSaveLoad(const char* strName, int lMode) {
+  if (CStratlabChart* view = View(); view && strName) view->UseNamedChartForm(strName, lMode);
+}
 int CSystemChart::GetSubCanvasIndex(int) { return -1; }
 void CSystemChart::SetSubCanvasIndex(int, int, int) {}
 int CSystemChart::SetHideBasicChart(int, int) { return 0; }

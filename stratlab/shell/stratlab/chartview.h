@@ -258,6 +258,9 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   // Stops the optimisation of every canvas that runs one (its stop-request flag set, so no
   // result is applied) and waits, pumping messages, until each has ended.
   void StopAllOptimization();
+  // The named basic form of the active canvas (mode 0 saves the .qbf form, 2 the .qcf form, 1
+  // and 3 apply them); nothing in the host-driven modes 2 and 3.
+  void UseNamedChartForm(const CString& strName, int nMode);
   int GetSplitCanvasCnt() const { return m_Splitter.GetViewCount(); }
   // The main series' market kind; 1 without a canvas or when unset.
   int GetMarketKind();
@@ -368,6 +371,10 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   afx_msg void OnChartFormMenu(UINT nID);
   afx_msg void OnLoadListedSplitForm(UINT nID);
   afx_msg void OnApplyListedChartForm(UINT nID);
+  // 30005 opens a chart-data or simulation-data file in the active canvas; 30006 and 11291
+  // save the active canvas's chart data.
+  afx_msg void OnOpenChartData();
+  afx_msg void OnSaveChartData();
   DECLARE_MESSAGE_MAP()
 
   // The save dialog of a split form and the tracking of a file menu; tests replace them.
