@@ -350,6 +350,8 @@ void CCanvas::OpenSimulationData() {
 
 void CCanvas::UseNamedChartForm(const CString& strName, int nMode) {
   if (strName.IsEmpty() || m_StockList.IsEmpty() || nMode < 0 || nMode > 3) return;
+  // The host names a file of the form folder, never a path out of it.
+  if (strName.FindOneOf("/\\") >= 0 || strName == "." || strName == "..") return;
   char here[MAX_PATH] = {};
   ::GetCurrentDirectoryA(sizeof here, here);
   const CString path = CString(here) + "/DATA/CHARTFORM/" + strName + (nMode <= 1 ? ".qbf" : ".qcf");

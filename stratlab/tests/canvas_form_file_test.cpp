@@ -419,8 +419,9 @@ TEST_F(FormFileTest, NamedFormsAreSavedAndAppliedInTheFormFolder) {
   char here[4096] = {};
   ASSERT_NE(::getcwd(here, sizeof here), nullptr);
   ASSERT_EQ(::chdir(folder_.c_str()), 0);
-  frame_->UseNamedChartForm("", 2);
+  for (const char* refused : {"", "..", "../../escaped", "sub/name", "sub\\name"}) frame_->UseNamedChartForm(refused, 2);
   EXPECT_FALSE(fs::exists(folder_ / "DATA"));
+  EXPECT_FALSE(fs::exists(folder_ / "escaped.qcf")) << "a name never leaves the form folder";
   frame_->UseNamedChartForm("Mine", 2);
   frame_->UseNamedChartForm("Mine", 0);
   EXPECT_TRUE(fs::exists(folder_ / "DATA/CHARTFORM/Mine.qcf"));
