@@ -917,6 +917,11 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   afx_msg void OnOpenChartForm();
   afx_msg void OnResetToDefaultForm();
   afx_msg void OnResetToDefaultSetting();
+  // A new symbol's chart follows the frame's basic chart form when there is one: the form is
+  // read for the code over two placeholder bars (the received bars replace them when the
+  // load completes). 1 when the canvas then has more than one series (their data are asked
+  // for), 0 otherwise and when the canvas already has series.
+  int IsCheckBasicChartForm(const CString& strCode) override;
   // A new pane appended for a form being read; the shares stay as they are read.
   CSubCanvas* NewSubCanvas();
   // Deletes the panes that hold no object, resetting the shares after each.

@@ -2,6 +2,7 @@
 // first, the current item carried into a plain form, the reference series requested anew),
 // applying a form to the current item, the chart-data files, the named basic forms and the
 // form commands of the canvas.
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +13,7 @@
 #include "objects/stock.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
+#include "platform/detail/paths.h"
 #include "series/basicchart.h"
 #include "series/xpoint.h"
 #include "stratlab/chartview.h"
@@ -46,7 +48,7 @@ void ShowError(CWnd* pOwner, CException* e) {
 
 bool FileExists(const CString& strPath) {
   std::error_code error;
-  return !strPath.IsEmpty() && std::filesystem::is_regular_file(static_cast<LPCSTR>(strPath), error);
+  return !strPath.IsEmpty() && std::filesystem::is_regular_file(platform::ResolvePath(strPath), error);
 }
 
 }  // namespace
@@ -279,6 +281,40 @@ BOOL CCanvas::LoadChartForm(const CString& strPath) {
   return applied;
 }
 
+// ---- The basic chart form of a new symbol --------------------------------------------------------
+
+int CCanvas::IsCheckBasicChartForm(const CString& strCode) {
+  if (!m_StockList.IsEmpty()) return 0;
+  const int frameMode = m_pFrame ? m_pFrame->GetChartMode() : 0;
+  // The host-driven modes take their series from the frame, not from a form.
+  if (frameMode == 2 || frameMode == 3) return 0;
+  const CString path = GetBasicFormPath(0);
+  if (!FileExists(path)) return 0;
+
+  // Two bars stepping up from the newest received close, on fixed dates, until the real
+  // bars arrive.
+  double base = 1.0;
+  if (m_pMainBars && m_pMainBars->GetSize() > 0) base = (*m_pMainBars)[m_pMainBars->GetSize() - 1].close;
+  CDataObjectArray bars, daily;
+  bars.SetSize(2);
+  for (int i = 0; i < 2; ++i) {
+    DATA_OBJECT& bar = bars[i];
+    std::memset(&bar, 0, sizeof bar);
+    bar.open = bar.high = bar.low = bar.close = base + i;
+    bar.businessDate = 20000101 + i;
+    bar.firstKey = bar.secondKey = bar.alignKey = (20000101LL + i) * 1000000LL;
+  }
+  CHART_PROPERTY settings = m_ChartProperty;
+  (void)strCode;  // the main request's record already names the code
+  try {
+    ReadChartFormFile(path, &settings, &bars, &daily, FORM_CHART);
+  } catch (CException* e) {
+    e->Delete();
+    m_bSerializeLoading = 0;
+  }
+  return m_StockList.GetCount() >= 2 ? 1 : 0;
+}
+
 // ---- Chart-data files -----------------------------------------------------------------------
 
 CString CCanvas::SaveSimulationDataAs(int bSimulation) {
@@ -360,7 +396,7 @@ void CCanvas::UseNamedChartForm(const CString& strName, int nMode) {
     return;
   }
   std::error_code ignored;
-  std::filesystem::create_directories(std::filesystem::path(static_cast<LPCSTR>(path)).parent_path(), ignored);
+  std::filesystem::create_directories(std::filesystem::path(platform::ResolvePath(path)).parent_path(), ignored);
   try {
     WriteChartFormFile(path, FORM_CHART);
   } catch (CException* e) {

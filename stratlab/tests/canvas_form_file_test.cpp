@@ -434,5 +434,34 @@ TEST_F(FormFileTest, NamedFormsAreSavedAndAppliedInTheFormFolder) {
   EXPECT_TRUE(main_.texts.empty()) << (main_.texts.empty() ? "" : main_.texts[0]);
 }
 
+TEST_F(FormFileTest, ANewSymbolFollowsTheBasicChartForm) {
+  ASSERT_NE(AddReference(), nullptr);
+  // A form name of this test's host: the form lies in the form folder of the current directory.
+  host_.basicFormName = "basic-" + std::to_string(::getpid());
+  const CString path = canvas_->GetBasicFormPath(0);
+  const fs::path file = platform::ResolvePath(path);
+  fs::create_directories(file.parent_path());
+  canvas_->WriteChartFormFile(path, CCanvas::FORM_CHART);
+  ASSERT_TRUE(fs::exists(file));
+
+  StrategyTestCanvas* other = NewCanvas();
+  other->GetChartPropertyP()->request = canvas_->GetChartPropertyP()->request;
+  ASSERT_TRUE(other->ChangeMainCode("cu2701"));
+  for (int i = 0; i < 20 && !host_.pending.empty(); ++i) host_.Deliver();
+  EXPECT_EQ(Codes(other), (std::vector<std::string>{"cu2701", "al2701"}));
+  EXPECT_EQ(other->GetSubCanvasCount(), 2);
+  ASSERT_NE(other->GetMainStock(), nullptr);
+  EXPECT_EQ(other->GetMainStock()->GetMainStockDataCount(), main_stock_->GetMainStockDataCount())
+      << "the received bars replace the placeholders";
+  auto* reference = static_cast<CStock*>(other->GetStockList()->GetTail());
+  EXPECT_GT(reference->GetMainStockDataCount(), 2);
+  EXPECT_TRUE(main_.texts.empty()) << (main_.texts.empty() ? "" : main_.texts[0]);
+
+  // A canvas that has series keeps them.
+  EXPECT_EQ(other->IsCheckBasicChartForm("cu2701"), 0);
+  host_.basicFormName.clear();
+  fs::remove(file);
+}
+
 }  // namespace
 }  // namespace charttests
