@@ -1,5 +1,6 @@
 // The clipboard of the process: formats and their global blocks, ownership by the
-// window that emptied it, text synthesised between the code page and UTF-16.
+// window that emptied it, text synthesised between the code page and UTF-16, and a
+// bitmap (CF_BITMAP) and its device-independent form (CF_DIB) made from each other.
 #include "platform/winclipboard.h"
 
 #include <strings.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/detail/text.h"
+#include "platform/wingdi.h"
 #include "platform/winkernel.h"
 
 namespace platform {
@@ -48,13 +50,110 @@ bool OpenedByMe(Clipboard& c) {
   return true;
 }
 
+bool IsText(UINT f) { return f == CF_TEXT || f == CF_OEMTEXT || f == CF_UNICODETEXT; }
+bool IsPicture(UINT f) { return f == CF_BITMAP || f == CF_DIB; }
+// Formats whose data is a GDI object rather than a global block.
+bool IsGdiObject(UINT f) { return f == CF_BITMAP || f == CF_PALETTE; }
+
+// The formats made from one another: the three texts, the bitmap and its DIB.
+std::vector<UINT> FamilyOf(UINT f) {
+  if (IsText(f)) return {CF_TEXT, CF_OEMTEXT, CF_UNICODETEXT};
+  if (IsPicture(f)) return {CF_BITMAP, CF_DIB};
+  return {};
+}
+
+void FreeData(UINT f, HANDLE data) {
+  if (!data) return;
+  if (IsGdiObject(f))
+    DeleteObject(static_cast<HGDIOBJ>(data));
+  else
+    GlobalFree(data);
+}
+
 void FreeAll(Clipboard& c) {
-  for (auto& [f, e] : c.formats)
-    if (e.data) GlobalFree(e.data);
+  for (auto& [f, e] : c.formats) FreeData(f, e.data);
   c.formats.clear();
 }
 
-bool IsText(UINT f) { return f == CF_TEXT || f == CF_OEMTEXT || f == CF_UNICODETEXT; }
+// The formats there are, with those that can be made from them.
+std::vector<UINT> AllFormats(Clipboard& c) {
+  std::vector<UINT> all;
+  for (auto& [f, e] : c.formats) {
+    all.push_back(f);
+    for (UINT m : FamilyOf(f))
+      if (!c.formats.count(m) && std::find(all.begin(), all.end(), m) == all.end()) all.push_back(m);
+  }
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  return all;
+}
+
+int DibStride(int width, int bpp) { return ((width * bpp + 31) / 32) * 4; }
+
+// A packed DIB (BITMAPINFOHEADER, colour table for 8 bits or fewer, bottom-up rows) of
+// the bitmap at its own depth.
+HGLOBAL DibOf(HBITMAP bitmap) {
+  HDC screen = GetDC(nullptr);
+  BITMAPINFOHEADER probe{};
+  probe.biSize = sizeof probe;
+  HGLOBAL made = nullptr;
+  if (GetDIBits(screen, bitmap, 0, 0, nullptr, reinterpret_cast<BITMAPINFO*>(&probe), DIB_RGB_COLORS) &&
+      probe.biWidth > 0 && probe.biHeight != 0) {
+    const int w = probe.biWidth, h = probe.biHeight < 0 ? -probe.biHeight : probe.biHeight;
+    const int bpp = probe.biBitCount;
+    const size_t colours = bpp <= 8 ? size_t(1) << bpp : 0;
+    const size_t pixels = static_cast<size_t>(DibStride(w, bpp)) * h;
+    const size_t head = sizeof(BITMAPINFOHEADER) + colours * sizeof(RGBQUAD);
+    made = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, head + pixels);
+    auto* info = made ? static_cast<BITMAPINFO*>(GlobalLock(made)) : nullptr;
+    if (info) {
+      BITMAPINFOHEADER& bh = info->bmiHeader;
+      bh.biSize = sizeof bh;
+      bh.biWidth = w;
+      bh.biHeight = h;
+      bh.biPlanes = 1;
+      bh.biBitCount = static_cast<WORD>(bpp);
+      bh.biCompression = BI_RGB;
+      bh.biSizeImage = static_cast<DWORD>(pixels);
+      const bool ok = GetDIBits(screen, bitmap, 0, static_cast<UINT>(h), reinterpret_cast<BYTE*>(info) + head, info,
+                                DIB_RGB_COLORS) == h;
+      GlobalUnlock(made);
+      if (!ok) {
+        GlobalFree(made);
+        made = nullptr;
+      }
+    }
+  }
+  ReleaseDC(nullptr, screen);
+  return made;
+}
+
+// A bitmap from a packed DIB; nullptr for a block that is not a whole uncompressed DIB.
+HBITMAP BitmapOf(HGLOBAL dib) {
+  const size_t size = GlobalSize(dib);
+  const auto* info = static_cast<const BITMAPINFO*>(GlobalLock(dib));
+  if (!info) return nullptr;
+  HBITMAP made = nullptr;
+  const BITMAPINFOHEADER& bh = info->bmiHeader;
+  const int bpp = size >= sizeof(BITMAPINFOHEADER) ? bh.biBitCount : 0;
+  const bool known = bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+  if (known && bh.biSize >= sizeof(BITMAPINFOHEADER) && bh.biSize <= size && bh.biPlanes == 1 &&
+      (bh.biCompression == BI_RGB || (bh.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32))) &&
+      bh.biWidth > 0 && bh.biWidth <= 32767 && bh.biHeight != 0 && bh.biHeight >= -32767 && bh.biHeight <= 32767) {
+    const int h = bh.biHeight < 0 ? -bh.biHeight : bh.biHeight;
+    size_t colours = bpp <= 8 ? (bh.biClrUsed && bh.biClrUsed < (1u << bpp) ? bh.biClrUsed : size_t(1) << bpp) : 0;
+    if (bh.biCompression == BI_BITFIELDS && bh.biSize == sizeof(BITMAPINFOHEADER)) colours = 3;
+    const size_t head = bh.biSize + colours * sizeof(RGBQUAD);
+    const size_t pixels = static_cast<size_t>(DibStride(bh.biWidth, bpp)) * h;
+    if (head <= size && pixels <= size - head) {
+      HDC screen = GetDC(nullptr);
+      made = CreateDIBitmap(screen, &bh, CBM_INIT, reinterpret_cast<const BYTE*>(info) + head, info, DIB_RGB_COLORS);
+      ReleaseDC(nullptr, screen);
+    }
+  }
+  GlobalUnlock(dib);
+  return made;
+}
 
 // The text of a block up to its NUL, never past its size.
 std::string NarrowOf(HGLOBAL h) {
@@ -195,20 +294,20 @@ HANDLE WINAPI SetClipboardData(UINT format, HANDLE mem) {
     return nullptr;
   }
   auto it = c.formats.find(format);
-  if (it != c.formats.end() && it->second.data && it->second.data != mem) GlobalFree(it->second.data);
+  if (it != c.formats.end() && it->second.data && it->second.data != mem) FreeData(format, it->second.data);
   c.formats[format] = Entry{mem, false};
-  // A new text replaces text synthesised from the old one.
-  if (IsText(format)) {
-    for (auto f = c.formats.begin(); f != c.formats.end();) {
-      if (IsText(f->first) && f->second.synthesised) {
-        GlobalFree(f->second.data);
-        f = c.formats.erase(f);
-      } else {
-        ++f;
-      }
+  // New data replaces what was made from the old data of its family.
+  const std::vector<UINT> family = FamilyOf(format);
+  for (auto f = c.formats.begin(); f != c.formats.end();) {
+    if (f->first != format && f->second.synthesised &&
+        std::find(family.begin(), family.end(), f->first) != family.end()) {
+      FreeData(f->first, f->second.data);
+      f = c.formats.erase(f);
+    } else {
+      ++f;
     }
-    c.textChanged = true;
   }
+  if (IsText(format)) c.textChanged = true;
   ++c.sequence;
   return mem;
 }
@@ -229,6 +328,33 @@ HANDLE WINAPI GetClipboardData(UINT format) {
     }
   }
   if (it != c.formats.end() && it->second.data) return it->second.data;
+  if (IsPicture(format)) {
+    // Made from the other form (rendered first when it was promised).
+    const UINT other = format == CF_BITMAP ? CF_DIB : CF_BITMAP;
+    auto o = c.formats.find(other);
+    if (o == c.formats.end()) {
+      SetLastError(ERROR_NOT_FOUND);
+      return nullptr;
+    }
+    if (!o->second.data) {
+      g.unlock();
+      HANDLE source = GetClipboardData(other);
+      g.lock();
+      o = c.formats.find(other);
+      if (!source || o == c.formats.end() || !o->second.data) {
+        SetLastError(ERROR_NOT_FOUND);
+        return nullptr;
+      }
+    }
+    HANDLE made = format == CF_DIB ? static_cast<HANDLE>(DibOf(static_cast<HBITMAP>(o->second.data)))
+                                   : static_cast<HANDLE>(BitmapOf(o->second.data));
+    if (!made) {
+      SetLastError(ERROR_NOT_FOUND);
+      return nullptr;
+    }
+    c.formats[format] = Entry{made, true};
+    return made;
+  }
   if (!IsText(format)) {
     SetLastError(ERROR_NOT_FOUND);
     return nullptr;
@@ -265,37 +391,22 @@ BOOL WINAPI IsClipboardFormatAvailable(UINT format) {
   Clipboard& c = Board();
   std::lock_guard<std::recursive_mutex> g(c.lock);
   if (c.formats.count(format)) return TRUE;
-  if (IsText(format))
-    for (UINT f : {UINT(CF_TEXT), UINT(CF_OEMTEXT), UINT(CF_UNICODETEXT)})
-      if (c.formats.count(f)) return TRUE;
+  for (UINT f : FamilyOf(format))
+    if (c.formats.count(f)) return TRUE;
   return FALSE;
 }
 
 int WINAPI CountClipboardFormats() {
   Clipboard& c = Board();
   std::lock_guard<std::recursive_mutex> g(c.lock);
-  int n = static_cast<int>(c.formats.size());
-  bool text = false;
-  for (auto& [f, e] : c.formats) text |= IsText(f);
-  if (text)
-    for (UINT f : {UINT(CF_TEXT), UINT(CF_OEMTEXT), UINT(CF_UNICODETEXT)}) n += c.formats.count(f) ? 0 : 1;
-  return n;
+  return static_cast<int>(AllFormats(c).size());
 }
 
 UINT WINAPI EnumClipboardFormats(UINT format) {
   Clipboard& c = Board();
   std::lock_guard<std::recursive_mutex> g(c.lock);
   if (!OpenedByMe(c)) return 0;
-  std::vector<UINT> all;
-  bool text = false;
-  for (auto& [f, e] : c.formats) {
-    all.push_back(f);
-    text |= IsText(f);
-  }
-  if (text)
-    for (UINT f : {UINT(CF_TEXT), UINT(CF_OEMTEXT), UINT(CF_UNICODETEXT)})
-      if (!c.formats.count(f)) all.push_back(f);
-  std::sort(all.begin(), all.end());
+  const std::vector<UINT> all = AllFormats(c);
   SetLastError(ERROR_SUCCESS);
   if (format == 0) return all.empty() ? 0 : all.front();
   for (size_t i = 0; i + 1 < all.size(); ++i)

@@ -144,6 +144,9 @@ BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
   ON_MESSAGE(WM_SUBCANVAS_CAPTION_CLICK, &CCanvas::OnCaptionClick)
   ON_COMMAND_RANGE(CCanvas::ID_PATTERN_ALL, CCanvas::ID_PATTERN_CLEAR, &CCanvas::OnPatternCommand)
   ON_WM_COPYDATA()
+  ON_COMMAND(ID_FILE_PAGE_SETUP, &CCanvas::OnFilePageSetup)
+  ON_COMMAND(ID_FILE_PRINT, &CCanvas::OnFilePrint)
+  ON_COMMAND(CCanvas::ID_SAVE_CHART_BITMAP, &CCanvas::OnSaveChartBitmap)
 END_MESSAGE_MAP()
 
 CCanvas::CCanvas()
@@ -436,9 +439,6 @@ BOOL CCanvas::ApplyCodeRecord(const CODE_INFO& code) {
 CCanvasViewWnd* CCanvas::GetViewWnd() const {
   return m_pViewWnd && m_pViewWnd->GetSafeHwnd() ? m_pViewWnd : nullptr;
 }
-
-void CCanvas::BeginPrintLayout(CDC*) {}
-void CCanvas::EndPrintLayout() {}
 
 void CCanvas::EnableWhenDataReady(CCmdUI* pCmdUI) {
   pCmdUI->Enable(m_pMainStock != nullptr && GetResponseWaitMode() == 0);

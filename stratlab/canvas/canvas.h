@@ -31,6 +31,8 @@ class CVerticalLine;
 class CZoomRect;
 class CCanvasPropertySheet;
 class CFileDialog;
+class CPageSetupDialog;
+class CPrintDialog;
 namespace widgetlegacy {
 class CProgressWnd;
 }
@@ -196,8 +198,6 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void UpdateSimOptCalc() {}
   BOOL HasPendingRequests() const { return m_nPendingRequests > 0; }
   int GetRecalcFlag() const { return m_nRecalcFlag; }
-  void BeginPrintLayout(CDC* pDC);
-  void EndPrintLayout();
 
   // ---- Engine overrides of this group ----
   void SetMarketIndicatorIndex(int nIndex) override { m_nMarketIndicatorIndex = nIndex; }
@@ -999,6 +999,63 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
     return m_nRecalcFlag;
   }
   void SetSerializeLoading(int bLoading) { m_bSerializeLoading = bLoading; }
+
+  // ---- Printing, page setup and the chart picture (canvas_printing.cpp) ----
+  // Page settings live in [Print_Setup] of ".\TivCanvas.ini": four margins in hundredths of
+  // a millimetre and the paper orientation. Printing goes to the application's printer.
+  // The commands: ID_FILE_PAGE_SETUP (57605), ID_FILE_PRINT (57607) and this one.
+  enum : UINT { ID_SAVE_CHART_BITMAP = 8241 };
+  static constexpr UINT kPrinterNotConnectedString = 62500;
+  static constexpr UINT kPictureNotSavedString = 62501;
+  // 57605: margins and orientation through the page setup dialog, written back on OK; the
+  // box of string 62500 when the printer's settings cannot be had.
+  afx_msg void OnFilePageSetup();
+  // 57607: refused before the dialog when the printer cannot be opened or has a fault;
+  // then the dialog, and one page "SystemChart" laid out from the page settings.
+  afx_msg void OnFilePrint();
+  // 8241: the picture of the view onto the clipboard and into a BMP file.
+  afx_msg void OnSaveChartBitmap();
+  // The canvas laid out and drawn on the printer page, and the screen layout back: the
+  // canvas rectangle, bar spacing, visible bars and the screen font. The page layout scales
+  // the bar spacing by the whole times the printable width holds the screen canvas (at least
+  // once). One print at a time in the process.
+  void BeginPrintLayout(CDC* pDC);
+  void EndPrintLayout();
+  // The printable rectangle of the print in progress (empty outside one).
+  static CRect GetPrintRect();
+  // A font as the canvas's, of trunc(LOGPIXELSY / 300 x FontSize x -23) tenths of a point
+  // on the printer; it becomes the canvas font until EndPrintLayout.
+  void CreatePrintFont(CDC* pDC);
+  // A one-pixel black frame around the printable rectangle.
+  void DrawPrintFrame(CDC* pDC);
+  // Every pane's caption (SubTitleKind); a screen context gets the canvas's preparation.
+  void DrawPaneCaptions(CDC* pDC);
+  // The picture file: the dialog on "\Data" below the current directory (made when
+  // missing), "CurrentChart.bmp" proposed; ".bmp" is added to a name without extension.
+  // 1 with the path, else 0 with it empty.
+  int AskBitmapFileName(CString& strPath);
+  // The view's back buffer less its scroll bar, with the pane captions and a black frame;
+  // null without a view or frame buffer. The caller deletes it.
+  CBitmap* MakeChartPicture();
+  // The picture onto the clipboard (as a bitmap) and into the file: a 14-byte file header,
+  // then the picture's DIB (40-byte header and bottom-up rows), replaced atomically. A file
+  // that cannot be written shows the stop box of string 62501 and leaves the old file as it
+  // was. 1 when the file was written.
+  int SaveChartPicture(const CString& strPath);
+  // The bytes of the BMP file of a bitmap (empty when its pixels cannot be read).
+  static std::vector<BYTE> BitmapFileBytes(CBitmap* pBitmap);
+  // 1 when the printer cannot print now: a fault in its status, or a job being printed
+  // that has a fault. 0 also when its state cannot be read.
+  static int PrinterHasErrorJob(HANDLE hPrinter);
+  // The printer's status and its jobs (level 2, the caller frees the array with free()).
+  static int GetPrinterJobs(HANDLE hPrinter, JOB_INFO_2** ppJobs, DWORD* pCount, DWORD* pStatus);
+  // The common dialogs' hooks: the page setup dialog loses its sample page, the print dialog
+  // its range and copies groups, each shortened by what went.
+  static UINT_PTR CALLBACK PageSetupDlgHook(HWND hDlg, UINT nMessage, WPARAM wParam, LPARAM lParam);
+  static UINT_PTR CALLBACK PrintDlgHook(HWND hDlg, UINT nMessage, WPARAM wParam, LPARAM lParam);
+  // Tests answer for the two dialogs.
+  virtual INT_PTR RunPageSetupDialog(CPageSetupDialog& dialog);
+  virtual INT_PTR RunPrintDialog(CPrintDialog& dialog);
 
  protected:
   // The main request record takes the record; the main series holds it too.
