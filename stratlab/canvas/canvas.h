@@ -917,6 +917,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   afx_msg void OnOpenChartForm();
   afx_msg void OnResetToDefaultForm();
   afx_msg void OnResetToDefaultSetting();
+  // Commands 33218 and 33050: the question, then the basic form of the kind, or the message
+  // that it is missing.
+  void ResetToBasicForm(int nFormKind, UINT nQuestion, UINT nMissing);
   // A new symbol's chart follows the frame's basic chart form when there is one: the form is
   // read for the code over two placeholder bars (the received bars replace them when the
   // load completes). 1 when the canvas then has more than one series (their data are asked

@@ -11,6 +11,7 @@
 #include "canvas/canvas.h"
 #include "canvas/canvas_property_sheet.h"
 #include "canvas/canvas_view.h"
+#include "canvas/form_counts.h"
 #include "graphs/simoptfileman.h"
 #include "legacykit.h"
 #include "objects/stock.h"
@@ -36,17 +37,6 @@ constexpr UINT kArchiveBuffer = 4096;
 constexpr int32_t kMaxPanes = 1000;
 constexpr int32_t kMaxSeries = 1000;
 constexpr int32_t kMaxTools = 100000;
-
-// A count of records of at least nMinBytes each: negative, above the limit or beyond what
-// the bytes left can hold is a damaged archive.
-int32_t ReadBoundedCount(CArchive& ar, int32_t nMinBytes, int32_t nLimit) {
-  int32_t count = 0;
-  ar >> count;
-  const LONGLONG left = ar.RemainingBytes();
-  if (count < 0 || count > nLimit || (left >= 0 && static_cast<LONGLONG>(count) * nMinBytes > left))
-    AfxThrowArchiveException(CArchiveException::badIndex);
-  return count;
-}
 
 void ReadBytes(CArchive& ar, void* pRecord, int nFrom, int nTo) {
   ar.EnsureRead(static_cast<char*>(pRecord) + nFrom, static_cast<UINT>(nTo - nFrom + 1));
@@ -102,6 +92,15 @@ bool IsListedTimeZone(int32_t nZone) {
 }
 
 }  // namespace
+
+int32_t ReadFormCount(CArchive& ar, int32_t nMinBytes, int32_t nLimit) {
+  int32_t count = 0;
+  ar >> count;
+  const LONGLONG left = ar.RemainingBytes();
+  if (count < 0 || count > nLimit || (left >= 0 && static_cast<LONGLONG>(count) * nMinBytes > left))
+    AfxThrowArchiveException(CArchiveException::badIndex);
+  return count;
+}
 
 // ---- The options record by version ----------------------------------------------------------
 
@@ -254,7 +253,7 @@ void CCanvas::SerializeChartForm(CArchive& ar, void* pOverride, int nKind) {
       else pane->Serialize(ar);
     };
     readPane(m_pXAxisPane);
-    const int32_t panes = ReadBoundedCount(ar, 8, kMaxPanes);
+    const int32_t panes = ReadFormCount(ar, 8, kMaxPanes);
     for (int32_t i = 0; i < panes; ++i) {
       CSubCanvas* pane = NewSubCanvas();
       try {
@@ -267,7 +266,7 @@ void CCanvas::SerializeChartForm(CArchive& ar, void* pOverride, int nKind) {
     }
     m_pXPoint->Serialize(ar);
 
-    const int32_t series = ReadBoundedCount(ar, 8, kMaxSeries);
+    const int32_t series = ReadFormCount(ar, 8, kMaxSeries);
     for (int32_t i = 0; i < series; ++i) {
       auto* stock = static_cast<CStock*>(NewStock());
       m_StockList.AddTail(stock);
@@ -286,7 +285,7 @@ void CCanvas::SerializeChartForm(CArchive& ar, void* pOverride, int nKind) {
       }
     }
 
-    const int32_t tools = ReadBoundedCount(ar, 4, kMaxTools);
+    const int32_t tools = ReadFormCount(ar, 4, kMaxTools);
     for (int32_t i = 0; i < tools; ++i) {
       int32_t kind = 0;
       ar >> kind;

@@ -432,24 +432,16 @@ void CCanvas::OnOpenChartForm() {
   if (!path.IsEmpty()) LoadChartForm(path);
 }
 
-void CCanvas::OnResetToDefaultForm() {
-  if (m_StockList.IsEmpty()) return;
-  if (legacykit::ScreenMsgBox(4, 0, this, kQuestion, legacykit::LoadResString(kAskResetToDefaultForm)) != IDYES) return;
-  const CString path = GetBasicFormPath(0);
-  if (!FileExists(path)) {
-    legacykit::ScreenMsgBox(5, 0, this, kStop, legacykit::LoadResString(kNoDefaultForm));
-    return;
-  }
-  LoadChartForm(path);
-}
+void CCanvas::OnResetToDefaultForm() { ResetToBasicForm(0, kAskResetToDefaultForm, kNoDefaultForm); }
 
-void CCanvas::OnResetToDefaultSetting() {
+void CCanvas::OnResetToDefaultSetting() { ResetToBasicForm(1, kAskResetToDefaultSetting, kNoDefaultSetting); }
+
+void CCanvas::ResetToBasicForm(int nFormKind, UINT nQuestion, UINT nMissing) {
   if (m_StockList.IsEmpty()) return;
-  if (legacykit::ScreenMsgBox(4, 0, this, kQuestion, legacykit::LoadResString(kAskResetToDefaultSetting)) != IDYES)
-    return;
-  const CString path = GetBasicFormPath(1);
+  if (legacykit::ScreenMsgBox(4, 0, this, kQuestion, legacykit::LoadResString(nQuestion)) != IDYES) return;
+  const CString path = GetBasicFormPath(nFormKind);
   if (!FileExists(path)) {
-    legacykit::ScreenMsgBox(5, 0, this, kStop, legacykit::LoadResString(kNoDefaultSetting));
+    legacykit::ScreenMsgBox(5, 0, this, kStop, legacykit::LoadResString(nMissing));
     return;
   }
   LoadChartForm(path);

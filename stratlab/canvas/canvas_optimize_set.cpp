@@ -2,6 +2,7 @@
 // optimisation entries, the optimiser's progress state, the run's settings and the main
 // strategy; loading restores the parked result table and starts the run again.
 #include "canvas/canvas.h"
+#include "canvas/form_counts.h"
 #include "formulaui/manager.h"
 #include "graphs/simoptfileman.h"
 #include "objects/formulachart.h"
@@ -15,15 +16,6 @@ constexpr int32_t kBlockVersion = 1;
 // Far above real sets; the bytes left bound them as well.
 constexpr int32_t kMaxFormulas = 10000;
 constexpr int32_t kMaxEntries = 100000;
-
-int32_t ReadSetCount(CArchive& ar, int32_t nMinBytes, int32_t nLimit) {
-  int32_t count = 0;
-  ar >> count;
-  const LONGLONG left = ar.RemainingBytes();
-  if (count < 0 || count > nLimit || (left >= 0 && static_cast<LONGLONG>(count) * nMinBytes > left))
-    AfxThrowArchiveException(CArchiveException::badIndex);
-  return count;
-}
 
 void StoreFormula(CArchive& ar, _FORMULA_BASICINFO* pInfo) {
   ar << pInfo->name << static_cast<int32_t>(pInfo->kind) << pInfo->path;
@@ -105,13 +97,13 @@ void CCanvas::LoadOptimizeSet(CArchive& ar) {
   try {
     int32_t version = 0, second = 0;
     ar >> version >> second;
-    const int32_t n = ReadSetCount(ar, 16, kMaxFormulas);
+    const int32_t n = ReadFormCount(ar, 16, kMaxFormulas);
     for (int32_t i = 0; i < n; ++i) {
       auto* info = new _FORMULA_BASICINFO;
       info->kind = -2;
       read.Add(info);
       LoadFormulaInto(ar, info);
-      const int32_t m = ReadSetCount(ar, 36, kMaxEntries);
+      const int32_t m = ReadFormCount(ar, 36, kMaxEntries);
       CPtrArray* entries = CStructManager::GetFormulaOptimizeArr(info);
       for (int32_t j = 0; j < m; ++j) {
         if (!entries || j >= entries->GetSize()) AfxThrowInvalidArgException();
@@ -142,7 +134,7 @@ void CCanvas::LoadOptimizeSet(CArchive& ar) {
       CFormulaManager::DeleteFormulaPointer(&m_OptimizeMainFormula, FALSE);
       LoadFormulaInto(ar, &m_OptimizeMainFormula);
       CPtrArray* inputs = CFormulaManager::GetFormulaInputs(&m_OptimizeMainFormula);
-      const int32_t count = ReadSetCount(ar, 2, kMaxEntries);
+      const int32_t count = ReadFormCount(ar, 2, kMaxEntries);
       for (int32_t i = 0; i < count; ++i) {
         CString value, name;
         ar >> value >> name;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "canvas/canvas.h"
+#include "canvas/form_counts.h"
 #include "legacykit.h"
 #include "objects/formulachart.h"
 #include "objects/showme.h"
@@ -28,15 +29,6 @@ constexpr int32_t kBarPatternCode = 0;
 // Far above what a series holds; counts are bounded by the bytes left as well.
 constexpr int32_t kMaxObjects = 100000;
 constexpr int32_t kMaxBars = 50000000;
-
-int32_t ReadCount(CArchive& ar, int32_t nMinBytes, int32_t nLimit) {
-  int32_t count = 0;
-  ar >> count;
-  const LONGLONG left = ar.RemainingBytes();
-  if (count < 0 || count > nLimit || (left >= 0 && static_cast<LONGLONG>(count) * nMinBytes > left))
-    AfxThrowArchiveException(CArchiveException::badIndex);
-  return count;
-}
 
 bool IsStrategyKind(int nKind) { return nKind == FORMULA_OBJECT_STRATEGY || nKind == FORMULA_OBJECT_SIMULATION; }
 
@@ -66,7 +58,7 @@ void StoreBars(CArchive& ar, CDataObjectArray* pBars) {
 }
 
 CDataObjectArray* LoadBars(CArchive& ar) {
-  const int32_t n = ReadCount(ar, sizeof(DATA_OBJECT), kMaxBars);
+  const int32_t n = ReadFormCount(ar, sizeof(DATA_OBJECT), kMaxBars);
   auto* bars = new CDataObjectArray;
   try {
     bars->SetSize(n);
@@ -161,7 +153,7 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
     chart->SerializeAxisSide(ar);
 
     const CString user = CCanvas::GetUserIdentity();
-    const int32_t objects = ReadCount(ar, 16, kMaxObjects);
+    const int32_t objects = ReadFormCount(ar, 16, kMaxObjects);
     for (int32_t i = 0; i < objects; ++i) {
       int32_t kind = 0, pane = -1, option = 0, formulaKind = 0, selected = 0, head = 0, number = 0;
       _FORMULA_BASICINFO formula;
@@ -213,7 +205,7 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
       if (selected && canvas) canvas->SetSelectObject(object);
     }
 
-    const int32_t tools = ReadCount(ar, 8, kMaxObjects);
+    const int32_t tools = ReadFormCount(ar, 8, kMaxObjects);
     for (int32_t i = 0; i < tools; ++i) {
       int32_t kind = 0, pane = -1;
       ar >> kind >> pane;
