@@ -888,6 +888,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
                 ID_RESET_TO_DEFAULT_FORM = 33218, ID_RESET_TO_DEFAULT_SETTING = 33050 };
   // Writes the canvas as a form of the kind to the path (atomically); errors throw.
   void WriteChartFormFile(const CString& strPath, int nKind);
+  // The same for the save commands: an error is shown in a box and false answered.
+  bool WriteFormShowingErrors(const CString& strPath, int nKind);
   // Reads a form into the canvas: 1 when read, 0 when refused. For kind 1 the current
   // settings, bars and reference daily bars replace the form's main series' own, and other
   // errors throw; kinds 2 and 3 show their errors and answer 1.

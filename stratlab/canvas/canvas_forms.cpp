@@ -315,20 +315,26 @@ int CCanvas::IsCheckBasicChartForm(const CString& strCode) {
   return m_StockList.GetCount() >= 2 ? 1 : 0;
 }
 
+// ---- Saving -------------------------------------------------------------------------------
+
+bool CCanvas::WriteFormShowingErrors(const CString& strPath, int nKind) {
+  try {
+    WriteChartFormFile(strPath, nKind);
+    return true;
+  } catch (CException* e) {
+    ShowError(this, e);
+    e->Delete();
+    return false;
+  }
+}
+
 // ---- Chart-data files -----------------------------------------------------------------------
 
 CString CCanvas::SaveSimulationDataAs(int bSimulation) {
   const CString path = AskChartDataFile(1, bSimulation);
   if (path.IsEmpty()) return path;
   m_strLastDataPath = path;
-  try {
-    WriteChartFormFile(path, bSimulation ? FORM_SIMULATION_DATA : FORM_CHART_DATA);
-  } catch (CException* e) {
-    ShowError(this, e);
-    e->Delete();
-    return CString();
-  }
-  return path;
+  return WriteFormShowingErrors(path, bSimulation ? FORM_SIMULATION_DATA : FORM_CHART_DATA) ? path : CString();
 }
 
 void CCanvas::OpenSimulationData() {
@@ -397,34 +403,19 @@ void CCanvas::UseNamedChartForm(const CString& strName, int nMode) {
   }
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(platform::ResolvePath(path)).parent_path(), ignored);
-  try {
-    WriteChartFormFile(path, FORM_CHART);
-  } catch (CException* e) {
-    ShowError(this, e);
-    e->Delete();
-  }
+  WriteFormShowingErrors(path, FORM_CHART);
 }
 
 void CCanvas::OnSaveChartForm() {
   const CString path = GetBasicFormPath(0);
   if (path.IsEmpty()) return;
-  try {
-    WriteChartFormFile(path, FORM_CHART);
-  } catch (CException* e) {
-    ShowError(this, e);
-    e->Delete();
-  }
+  WriteFormShowingErrors(path, FORM_CHART);
 }
 
 void CCanvas::OnSaveChartFormAs() {
   const CString path = AskChartFormFile(1);
   if (path.IsEmpty()) return;
-  try {
-    WriteChartFormFile(path, FORM_CHART);
-  } catch (CException* e) {
-    ShowError(this, e);
-    e->Delete();
-  }
+  WriteFormShowingErrors(path, FORM_CHART);
 }
 
 void CCanvas::OnOpenChartForm() {
