@@ -241,7 +241,7 @@ void BM_FrameToOrderNotice(benchmark::State& state) {
       ORDERSET_STRUCT settings{};
       manager.SetOrderSettings(settings);
       // One order from frame to notice: its time in microseconds, or an error text.
-      auto one = [&](double* pMicros) -> const char* {
+      auto one = [&](double* pMicros, double* pHandling) -> const char* {
         ORDER_COMMONFRAME f;
         f.Init();
         f.nOrderKind = ORDERKIND_BUY_OPEN;
@@ -252,6 +252,7 @@ void BM_FrameToOrderNotice(benchmark::State& state) {
         f.pCodeTable = pCode;
         f.nReqWnd = gateway::HandleToInt(asker.GetSafeHwnd());
         asker.bGot = false;
+        std::chrono::steady_clock::time_point handed{};  // when the last result was handed over
 
         const auto start = std::chrono::steady_clock::now();
         if (manager.OnSendIntegrationOrder(0, reinterpret_cast<LPARAM>(&f)) != 3) return "the order was not sent";
@@ -264,6 +265,7 @@ void BM_FrameToOrderNotice(benchmark::State& state) {
                 auto* pItem = static_cast<TRADE_RCVITEM*>(items[i]);
                 RCV_TRADE record;
                 termpoll::BuildTradeRecord(pItem, gateway::kDeviceExchangeApi, 0, &record);
+                if (!asker.bGot) handed = std::chrono::steady_clock::now();
                 manager.OnNotifyRcvMainTrade(reinterpret_cast<WPARAM>(&record), 0);
                 FreeTradeRcvItem(pItem);
               }
@@ -274,24 +276,31 @@ void BM_FrameToOrderNotice(benchmark::State& state) {
         if (!asker.bGot) return "no order notice came";
         // Up to the notice itself, not to the end of the trade manager's handling of it.
         *pMicros = std::chrono::duration<double, std::micro>(asker.tGot - start).count();
+        *pHandling = std::chrono::duration<double, std::micro>(asker.tGot - handed).count();
         return nullptr;
       };
       // The day's first order creates the order log in the data folder, which is then new
       // again: one order first, and the folders settle once more.
-      double first = 0;
-      const char* error = one(&first);
+      double first = 0, firstHandling = 0;
+      const char* error = one(&first, &firstHandling);
       if (error == nullptr) Folder::Settle();
-      std::vector<double> micros;
+      std::vector<double> micros, handling;
       for (auto _ : state) {
-        double each = 0;
-        if (error == nullptr) error = one(&each);
+        double each = 0, eachHandling = 0;
+        if (error == nullptr) error = one(&each, &eachHandling);
         if (error != nullptr) {
           state.SkipWithError(error);
           break;
         }
         micros.push_back(each);
+        handling.push_back(eachHandling);
       }
       Report(state, micros);
+      // The trade manager's own part: from the handover of the result to the notice.
+      if (!handling.empty()) {
+        std::sort(handling.begin(), handling.end());
+        state.counters["handling_median_us"] = handling[handling.size() / 2];
+      }
       if (CTradeNotifyListViewWnd::s_pWnd != nullptr) CTradeNotifyListViewWnd::s_pWnd->DestroyWindow();
     }
   }

@@ -1,7 +1,11 @@
 // System time, file times, time zones and counters on the layer's clock.
 #include <time.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/winkernel.h"
@@ -109,8 +113,28 @@ void FieldsFromTm(const struct tm& tm, int ms, SYSTEMTIME* st) {
   st->wMilliseconds = static_cast<WORD>(ms);
 }
 
-bool LocalTm(int64_t secs, struct tm* out) {
+// The zone rules follow TZ and the system's zone file. A changed TZ is taken at once; the
+// file is looked at again (tzset stats it) at most every quarter second, as every local
+// time would otherwise cost a file-system call.
+void RefreshZone() {
+  static std::mutex s_lock;
+  static bool s_done = false, s_hadTz = false;
+  static std::string s_tz;
+  static std::chrono::steady_clock::time_point s_next;
+  const auto now = std::chrono::steady_clock::now();
+  std::lock_guard<std::mutex> g(s_lock);
+  const char* tz = std::getenv("TZ");
+  const bool same = s_done && (tz != nullptr) == s_hadTz && (tz == nullptr || s_tz == tz);
+  if (same && now < s_next) return;
   tzset();
+  s_done = true;
+  s_hadTz = tz != nullptr;
+  s_tz = tz != nullptr ? tz : "";
+  s_next = now + std::chrono::milliseconds(250);
+}
+
+bool LocalTm(int64_t secs, struct tm* out) {
+  RefreshZone();
   time_t t = static_cast<time_t>(secs);
   return localtime_r(&t, out) != nullptr;
 }

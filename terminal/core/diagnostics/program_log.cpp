@@ -257,14 +257,19 @@ BOOL CProgramLog::Open(LPCSTR lpszSwitchFile) {
   return TRUE;
 }
 
-BOOL CProgramLog::Write(LPCSTR lpszText, const CStringArray* pSecrets) const {
-  if (m_strFileName.IsEmpty() || !lpszText) return FALSE;
+CString CProgramLog::FormatLine(LPCSTR lpszText, const CStringArray* pSecrets) {
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
   CString line;
   line.Format("[%02d:%02d:%02d] => ", now.wHour, now.wMinute, now.wSecond);
   line += MaskLogSecrets(lpszText, pSecrets);
   line += "\r\n";  // text-mode line end
+  return line;
+}
+
+BOOL CProgramLog::Write(LPCSTR lpszText, const CStringArray* pSecrets) const {
+  if (m_strFileName.IsEmpty() || !lpszText) return FALSE;
+  const CString line = FormatLine(lpszText, pSecrets);
   CFile file;
   CFileException error;
   if (!file.Open(m_strFileName, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyWrite,
@@ -283,20 +288,50 @@ BOOL CProgramLog::Write(LPCSTR lpszText, const CStringArray* pSecrets) const {
   return TRUE;
 }
 
+BOOL CProgramLog::Append(LPCSTR lpszText, const CStringArray* pSecrets) {
+  if (m_strFileName.IsEmpty() || !lpszText) return FALSE;
+  const CString line = FormatLine(lpszText, pSecrets);
+  if (m_pHeld) {
+    // Still the file of that name: a deleted one has no link left.
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(m_pHeld.get(), &info) || info.nNumberOfLinks == 0) m_pHeld.reset();
+  }
+  if (!m_pHeld) {
+    HANDLE h = ::CreateFile(m_strFileName, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return FALSE;
+    m_pHeld = std::shared_ptr<void>(h, [](void* p) { ::CloseHandle(p); });
+  }
+  // One write per line, at the end of the file whatever else wrote there: a crash leaves at
+  // most the last line short, never earlier ones.
+  DWORD nWritten = 0;
+  const DWORD nLength = static_cast<DWORD>(line.GetLength());
+  if (!::WriteFile(m_pHeld.get(), line.GetString(), nLength, &nWritten, nullptr) || nWritten != nLength) {
+    m_pHeld.reset();  // the next line opens the file again
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // ---------------------------------------------------------------------------------------
 // The main frame's side: the file name it keeps and messages 1538 and 1537.
 
 void CMainFrame::OpenProgramLog() {
-  CProgramLog log;
-  log.Open();
-  m_strProgramLogFile = log.GetFileName();
+  auto log = std::make_shared<CProgramLog>();
+  log->Open();
+  m_strProgramLogFile = log->GetFileName();
+  m_pProgramLog = log;
 }
 
 BOOL CMainFrame::WriteLog(LPCSTR lpszText) {
   if (m_strProgramLogFile.IsEmpty() || !lpszText) return FALSE;
   CStringArray secrets;
   CollectLogSecrets(m_MFData, secrets);
-  return CProgramLog(m_strProgramLogFile).Write(lpszText, &secrets);
+  // The frame's log keeps its file open between lines; a name set otherwise gets a log
+  // of its own.
+  if (!m_pProgramLog || m_pProgramLog->GetFileName() != m_strProgramLogFile)
+    m_pProgramLog = std::make_shared<CProgramLog>(m_strProgramLogFile);
+  return m_pProgramLog->Append(lpszText, &secrets);
 }
 
 LRESULT CMainFrame::OnWriteLog(WPARAM, LPARAM lParam) {

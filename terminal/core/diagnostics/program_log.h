@@ -3,6 +3,8 @@
 // ".\LogingMessage.ini" [Flag] OK > 0. Every line is "[hh:mm:ss] => text" in local time.
 // Passwords and authentication codes never reach the file: each line is passed through
 // MaskLogSecrets first.
+#include <memory>
+
 #include "terminal.h"
 
 class CMainFrameData;
@@ -20,7 +22,10 @@ class TERMINAL_API CProgramLog {
   // Reads the switch; when logging is on, fixes the name of today's file (current folder,
   // local date) and removes the logs of other days. TRUE when logging is on.
   BOOL Open(LPCSTR lpszSwitchFile = kProgramLogSwitchFile);
-  void Close() { m_strFileName.Empty(); }
+  void Close() {
+    m_strFileName.Empty();
+    m_pHeld.reset();
+  }
   BOOL IsOn() const { return !m_strFileName.IsEmpty(); }
   // Empty while logging is off.
   const CString& GetFileName() const { return m_strFileName; }
@@ -28,6 +33,13 @@ class TERMINAL_API CProgramLog {
   // Appends one line with the current local time, secrets blanked. FALSE when logging is
   // off, the text is null or the file cannot be written (nothing is retried).
   BOOL Write(LPCSTR lpszText, const CStringArray* pSecrets = nullptr) const;
+
+  // The same line through a handle kept open between lines (opened at the first line, in
+  // append mode, sharing everything so the file can still be read, written and deleted).
+  // Each line is still one write that reaches the file at once; a file that lost its name
+  // since (deleted or replaced) is opened again, so the line lands in the file of that name
+  // as Write would put it. Close() or destruction lets the handle go.
+  BOOL Append(LPCSTR lpszText, const CStringArray* pSecrets = nullptr);
 
   // The log file of a day: the current folder and "\yyyymmdd.tmp", '/' turned into '\'.
   static CString MakeFileName(int nYear, int nMonth, int nDay);
@@ -37,7 +49,10 @@ class TERMINAL_API CProgramLog {
   static int RemoveOtherLogs(LPCSTR lpszKeep);
 
  private:
+  static CString FormatLine(LPCSTR lpszText, const CStringArray* pSecrets);
+
   CString m_strFileName;
+  std::shared_ptr<void> m_pHeld;  // the handle Append keeps (closed by its deleter)
 };
 
 // The text with every value that follows a password or authentication-code key

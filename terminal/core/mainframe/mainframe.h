@@ -1,6 +1,8 @@
 #pragma once
 // The main frame: the hidden top-level window created at start-up, the host of the command
 // bars, the MDI client with its dock stations and the main-window message protocol.
+#include <memory>
+
 #include "terminal.h"
 #include "toolkitpro_frame.h"
 #include "basekit/rtreceiver.h"
@@ -26,6 +28,7 @@
 #include "core/shutdown/shutdown.h"
 #include "core/outside/outside_requests.h"
 
+class CProgramLog;
 class CMainToolbar;
 class CSCreenListToolBar;
 class CTickerToolbar;

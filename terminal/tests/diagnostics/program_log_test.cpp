@@ -136,6 +136,36 @@ TEST_F(ProgramLogTest, AFileThatCannotBeOpenedFailsTheWriteQuietly) {
   EXPECT_FALSE(log.Write("lost"));
 }
 
+// The kept handle: lines written from outside in between stay, a deleted or replaced file is made
+// again under its name, secrets are blanked as in Write, a folder in the way fails quietly.
+TEST_F(ProgramLogTest, AppendKeepsItsFileAndFollowsTheName) {
+  Switch("[Flag]\r\nOK=1\r\n");
+  CProgramLog log;
+  ASSERT_TRUE(log.Open());
+  const fs::path file = dir_ / "20260105.tmp";
+  ASSERT_TRUE(log.Append("first"));
+  std::ofstream(file, std::ios::app) << "from elsewhere\r\n";
+  ASSERT_TRUE(log.Append("second"));
+  EXPECT_EQ(ReadAll(file), "[09:05:03] => first\r\nfrom elsewhere\r\n[09:05:03] => second\r\n");
+
+  fs::remove(file);
+  ASSERT_TRUE(log.Append("after delete"));
+  EXPECT_EQ(ReadAll(file), "[09:05:03] => after delete\r\n");
+
+  Touch("replacement.tmp", "new\r\n");
+  fs::rename(dir_ / "replacement.tmp", file);
+  CStringArray secrets;
+  secrets.Add("s3cret");
+  ASSERT_TRUE(log.Append("login s3cret", &secrets));
+  EXPECT_EQ(ReadAll(file), "new\r\n[09:05:03] => login ******\r\n");
+
+  fs::remove(file);
+  fs::create_directory(file);
+  EXPECT_FALSE(log.Append("lost"));
+  log.Close();
+  EXPECT_FALSE(log.Append("off"));
+}
+
 TEST_F(ProgramLogTest, NoPasswordOrAuthCodeReachesTheFile) {
   Switch("[Flag]\r\nOK=1\r\n");
   CMainFrameData data;
