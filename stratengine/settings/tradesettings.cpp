@@ -233,29 +233,36 @@ void CSysTradeSettingFile::LoadParam(const char* lpszKind) {
     }
   }
   if (!fromHost) {
-    auto cost = [&](const char* name, double& out) {
-      int stored = file.GetProfileIntA(name, -1);
+    // TRADE_INFO is packed: each value is worked out from a copy and stored back.
+    auto cost = [&](const char* name, double value) {
+      const int stored = file.GetProfileIntA(name, -1);
       if (stored == -1)
-        GetDefaultCost(out, lpszKind);
+        GetDefaultCost(value, lpszKind);
       else
-        out = stored / 10000.0;
+        value = stored / 10000.0;
+      return value;
     };
-    auto slippage = [&](const char* name, double& out) {
-      int stored = file.GetProfileIntA(name, -1);
+    auto slippage = [&](const char* name, double value) {
+      const int stored = file.GetProfileIntA(name, -1);
       if (stored == -1)
-        GetDefaultSlippage(out, lpszKind);
+        GetDefaultSlippage(value, lpszKind);
       else
-        out = stored / 10000.0;
+        value = stored / 10000.0;
+      return value;
     };
-    cost("EnterCost2", t.EntryCommission);
-    cost("ExitCost2", t.ExitCommission);
-    slippage("EnterSlippage2", t.EntrySlippage);
-    slippage("ExitSlippage2", t.ExitSlippage);
+    t.EntryCommission = cost("EnterCost2", t.EntryCommission);
+    t.ExitCommission = cost("ExitCost2", t.ExitCommission);
+    t.EntrySlippage = slippage("EnterSlippage2", t.EntrySlippage);
+    t.ExitSlippage = slippage("ExitSlippage2", t.ExitSlippage);
     t.CommissionMethod = file.GetProfileIntA("CostMethod", 0);
     t.SlippageMethod = file.GetProfileIntA("SlippageMethod", -1);
     t.UseMinCommission = file.GetProfileIntA("UseMinCost", 0);
     t.MinCommission = file.GetProfileIntA("MinCost", 0);
-    if (t.SlippageMethod == -1) GetDefaultSlippageMethod(t.SlippageMethod, lpszKind);
+    if (t.SlippageMethod == -1) {
+      int method = t.SlippageMethod;
+      GetDefaultSlippageMethod(method, lpszKind);
+      t.SlippageMethod = method;
+    }
   }
 
   auto on = [&](const char* name) { return file.GetProfileIntA(name, 0) != 0 ? 1 : 0; };

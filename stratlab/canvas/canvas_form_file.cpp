@@ -242,8 +242,8 @@ void CCanvas::SerializeChartForm(CArchive& ar, void* pOverride, int nKind) {
     ar >> M >> m;
     if (M >= 2 && m > 16) ar >> m_strTitle;
     ReadCanvasOptions(ar, M, m, m_CanvasProperty);
-    int32_t& zone = m_CanvasProperty.background.BaseGMT;
-    if (zone != kMarketTime && !IsListedTimeZone(zone)) zone = kMarketTime;
+    const int32_t zone = m_CanvasProperty.background.BaseGMT;
+    if (zone != kMarketTime && !IsListedTimeZone(zone)) m_CanvasProperty.background.BaseGMT = kMarketTime;
     if (CCanvasPropertySheet::GetEarlyBird() == 0) m_CanvasProperty.etc.EarlyBirdTime = 0;
     else SetEarlyBirdTime(m_CanvasProperty.etc.EarlyBirdTime);
 
@@ -308,7 +308,7 @@ void CCanvas::SerializeChartForm(CArchive& ar, void* pOverride, int nKind) {
   } catch (CTivException*) {
     throw;
   } catch (CException* e) {
-    legacykit::AfxThrowAllTivException(e);
+    AfxRethrowAsTivException(e);
   }
 }
 
@@ -377,6 +377,6 @@ void CCanvas::WriteChartFormFile(const CString& strPath, int nKind) {
   } catch (CTivException*) {
     throw;
   } catch (CException* e) {
-    legacykit::AfxThrowAllTivException(e);
+    AfxRethrowAsTivException(e);
   }
 }

@@ -125,7 +125,7 @@ int CCanvas::ReadChartFormFile(const CString& strPath, const CHART_PROPERTY* pCu
   } catch (CException* e) {
     if (decoded.m_hFile != CFile::hFileNull) decoded.Abort();
     m_bSerializeLoading = 0;
-    if (!dataForm) legacykit::AfxThrowAllTivException(e);
+    if (!dataForm) AfxRethrowAsTivException(e);
     ShowError(this, e);
     e->Delete();
   }

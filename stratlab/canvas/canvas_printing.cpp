@@ -456,13 +456,15 @@ std::vector<BYTE> CCanvas::BitmapFileBytes(CBitmap* pBitmap) {
   file.bfSize = static_cast<DWORD>(bytes.size());
   file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof head;
   std::memcpy(bytes.data(), &file, sizeof file);
-  std::memcpy(bytes.data() + sizeof file, &head, sizeof head);
+  // The header at byte 14 is not aligned for the call: it is filled in a record of its own.
+  BITMAPINFO info{};
+  info.bmiHeader = head;
   CClientDC screen(nullptr);
-  auto* info = reinterpret_cast<BITMAPINFO*>(bytes.data() + sizeof file);
   if (::GetDIBits(screen.GetSafeHdc(), static_cast<HBITMAP>(pBitmap->GetSafeHandle()), 0,
-                  static_cast<UINT>(format.bmHeight), bytes.data() + file.bfOffBits, info,
+                  static_cast<UINT>(format.bmHeight), bytes.data() + file.bfOffBits, &info,
                   DIB_RGB_COLORS) != format.bmHeight)
     return {};
+  std::memcpy(bytes.data() + sizeof file, &info.bmiHeader, sizeof info.bmiHeader);
   return bytes;
 }
 

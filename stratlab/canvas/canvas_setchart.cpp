@@ -21,7 +21,7 @@ namespace {
 
 CHART_PROPERTY SeriesRecord(int nMode) {
   CHART_PROPERTY record{};
-  for (int32_t& word : record.reserved) word = -1;
+  std::memset(record.reserved, 0xFF, sizeof record.reserved);  // packed: no int references
   CChartPropertySheet::ReadProperty(record, 0);
   record.code = CODE_INFO{};
   CHART_REQUEST_INFO& r = record.request;

@@ -21,7 +21,8 @@ int CChartPropertySheet::OneYearBefore(int nDate) { return nDate - 10000; }
 
 void CChartPropertySheet::ReadProperty(CHART_PROPERTY& property, int nChartType) {
   std::memset(&property, 0, sizeof property);
-  for (int32_t& word : property.reserved) word = -1;
+  // The record is packed: the words are set bytewise, never through an int reference.
+  std::memset(property.reserved, 0xFF, sizeof property.reserved);
   property.code.notationBase = 1;
   property.code.tradingDirection = -1;
   property.code.hostValue8 = 1.0;

@@ -255,6 +255,6 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
   } catch (CTivException*) {
     throw;
   } catch (CException* e) {
-    legacykit::AfxThrowAllTivException(e);
+    AfxRethrowAsTivException(e);
   }
 }

@@ -146,7 +146,11 @@ int CChartObject::SyncLogScale(CChartObject* pOther, int* pLogScale) {
 }
 
 int CChartObject::RemoveFromPane() {
-  if (CSubCanvas* pane = GetSubCanvas()) pane->RemoveObject(this);
+  if (CSubCanvas* pane = GetSubCanvas()) {
+    // The pane is deleted when this was its last object: the object forgets it first.
+    CDrawObject::SetSubCanvas(nullptr);
+    pane->RemoveObject(this);
+  }
   return 1;
 }
 

@@ -301,7 +301,8 @@ void CChartPoint::AppendFutureDates(int nCount) {
   CCanvasViewWnd* view = canvas ? canvas->GetViewWnd() : nullptr;
   CHScrollBarExt* bar = view ? view->GetScrollBar() : nullptr;
   if (bar && bar->GetSafeHwnd()) {
-    const double space = std::max(canvas->GetCanvasProperty()->etc.BarSpace, 0.001);
+    const double spacing = canvas->GetCanvasProperty()->etc.BarSpace;  // a copy: the record is packed
+    const double space = std::max(spacing, 0.001);
     bar->SetBarCountRange(GetDataCount(), ClampToInt((m_pOwner->GetViewWidth() - 4) / space));
   }
 }

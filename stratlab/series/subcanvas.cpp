@@ -445,7 +445,7 @@ void CSubCanvas::Serialize(CArchive& ar) {
     m_pYAxis->Serialize(ar);
     m_MergeMan.Serialize(ar);
   } catch (CException* e) {
-    legacykit::AfxThrowAllTivException(e);
+    AfxRethrowAsTivException(e);
   }
 }
 
@@ -467,6 +467,6 @@ void CSubCanvas::LoadOldFormat(CArchive& ar) {
     m_pYAxis->Serialize(ar);
     m_MergeMan.Serialize(ar);
   } catch (CException* e) {
-    legacykit::AfxThrowAllTivException(e);
+    AfxRethrowAsTivException(e);
   }
 }

@@ -32,7 +32,7 @@ CXPoint::CXPoint(CCanvas* pCanvas)
       m_bRelayout(0),
       m_bOwnProperty(0) {
   std::memset(&m_Property, 0, sizeof m_Property);
-  std::fill(std::begin(m_Property.reserved), std::end(m_Property.reserved), -1);
+  std::memset(m_Property.reserved, 0xFF, sizeof m_Property.reserved);  // packed: no int references
 }
 
 CXPoint::~CXPoint() { DeletePointMap(); }

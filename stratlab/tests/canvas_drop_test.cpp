@@ -229,7 +229,7 @@ TEST_F(CanvasDropTest, MovingIntoAnotherPaneWithTheLeftAxisAsksForBothAxes) {
   EXPECT_EQ(canvas_->axisQuestions, 1);
   EXPECT_EQ(indicator->GetSubCanvas(), price_pane_);
   EXPECT_EQ(indicator->GetAxisSide(), 2) << "its own scale on the left";
-  EXPECT_EQ(canvas_->GetCanvasPropertyP()->info.YAxisMode, 3);
+  EXPECT_EQ(int32_t{canvas_->GetCanvasPropertyP()->info.YAxisMode}, 3);
   EXPECT_EQ(canvas_->GetSubCanvasCount(), 1) << "the emptied pane went";
 
   // Cancelling the question leaves the object where it was.

@@ -130,7 +130,7 @@ TEST_F(FormFileTest, AChartRoundTripsThroughAForm) {
     ASSERT_NE(other, nullptr);
     ASSERT_EQ(other->ReadChartFormFile(path, nullptr, nullptr, nullptr, kind), 1);
     EXPECT_EQ(other->GetTitleText(), "铜铝对比");
-    EXPECT_EQ(other->GetCanvasPropertyP()->background.GridColor, 0x123456);
+    EXPECT_EQ(int32_t{other->GetCanvasPropertyP()->background.GridColor}, 0x123456);
     EXPECT_EQ(other->GetSubCanvasCount(), 2);
     EXPECT_EQ(Codes(other), (std::vector<std::string>{"cu2701", "al2701"}));
     ASSERT_NE(other->GetMainStock(), nullptr);
@@ -230,23 +230,24 @@ TEST_F(FormFileTest, OlderLayoutsLoadWithTheirDefaults) {
     });
     StrategyTestCanvas* other = NewCanvas();
     Loaded(body, [&](CArchive& ar) { other->SerializeChartForm(ar, nullptr, 2); });
+    // The record is packed: its fields are compared as values.
     const CANVAS_PROPERTY& p = *other->GetCanvasPropertyP();
-    EXPECT_EQ(p.background.UpColor, 0x0202DF);
-    EXPECT_EQ(p.background.DNColor, 0xCE0000);
-    EXPECT_EQ(p.background.NNColor, 0x008000);
-    if (m != 5) EXPECT_EQ(p.background.GridColor, 0x445566) << "carried by the layout";
-    EXPECT_EQ(p.background.BaseGMT, 0x7FFFFFFF);
-    if (m <= 14) EXPECT_EQ(p.etc.EarlyBirdTime, 0);
+    EXPECT_EQ(int32_t{p.background.UpColor}, 0x0202DF);
+    EXPECT_EQ(int32_t{p.background.DNColor}, 0xCE0000);
+    EXPECT_EQ(int32_t{p.background.NNColor}, 0x008000);
+    if (m != 5) EXPECT_EQ(int32_t{p.background.GridColor}, 0x445566) << "carried by the layout";
+    EXPECT_EQ(int32_t{p.background.BaseGMT}, 0x7FFFFFFF);
+    if (m <= 14) EXPECT_EQ(int32_t{p.etc.EarlyBirdTime}, 0);
     if (m <= 7) {
-      EXPECT_EQ(p.info.YAxisMode, 1);
-      EXPECT_EQ(p.etc.IsDrawOrder, 1);
-      EXPECT_EQ(p.etc.ShowRefText, 1);
-      EXPECT_EQ(p.background.BackGroundColorSystem, 0xFFFFFF);
+      EXPECT_EQ(int32_t{p.info.YAxisMode}, 1);
+      EXPECT_EQ(int32_t{p.etc.IsDrawOrder}, 1);
+      EXPECT_EQ(int32_t{p.etc.ShowRefText}, 1);
+      EXPECT_EQ(int32_t{p.background.BackGroundColorSystem}, 0xFFFFFF);
     } else {
-      EXPECT_EQ(p.info.YAxisMode, 0x11111111);
+      EXPECT_EQ(int32_t{p.info.YAxisMode}, 0x11111111);
     }
     if (m == 17) EXPECT_EQ(other->GetTitleText(), "old");
-    if (m <= 5) EXPECT_EQ(p.etc.SaveAssistTool, 1);
+    if (m <= 5) EXPECT_EQ(int32_t{p.etc.SaveAssistTool}, 1);
     frame_->RemoveCanvas(other, TRUE);
   }
 }
@@ -260,13 +261,13 @@ TEST_F(FormFileTest, EarlyBirdAndUnlistedTimeZonesAreCleared) {
   const std::string body = Stored([&](CArchive& ar) { canvas_->SerializeChartForm(ar, nullptr, 1); });
   StrategyTestCanvas* other = NewCanvas();
   Loaded(body, [&](CArchive& ar) { other->SerializeChartForm(ar, nullptr, 1); });
-  EXPECT_EQ(other->GetCanvasPropertyP()->etc.EarlyBirdTime, 0) << ".\\EarlyBird.ini has no USE";
-  EXPECT_EQ(other->GetCanvasPropertyP()->background.BaseGMT, 0x7FFFFFFF);
+  EXPECT_EQ(int32_t{other->GetCanvasPropertyP()->etc.EarlyBirdTime}, 0) << ".\\EarlyBird.ini has no USE";
+  EXPECT_EQ(int32_t{other->GetCanvasPropertyP()->background.BaseGMT}, 0x7FFFFFFF);
 
   stratlab::process::TimeZones().push_back({"北京", 28800});
   StrategyTestCanvas* listed = NewCanvas();
   Loaded(body, [&](CArchive& ar) { listed->SerializeChartForm(ar, nullptr, 1); });
-  EXPECT_EQ(listed->GetCanvasPropertyP()->background.BaseGMT, 28800);
+  EXPECT_EQ(int32_t{listed->GetCanvasPropertyP()->background.BaseGMT}, 28800);
   stratlab::process::TimeZones() = saved;
 }
 
@@ -380,7 +381,7 @@ TEST_F(FormFileTest, Version46IsRefusedUnderHostKind5Only) {
   hostKind = 0;
   StrategyTestCanvas* other = NewCanvas();
   EXPECT_EQ(other->ReadChartFormFile(path, nullptr, nullptr, nullptr, CCanvas::FORM_CHART_DATA), 1);
-  EXPECT_EQ(other->GetCanvasPropertyP()->background.DayChangeLine, 1) << "read by the oldest layout";
+  EXPECT_EQ(int32_t{other->GetCanvasPropertyP()->background.DayChangeLine}, 1) << "read by the oldest layout";
   hostKind = savedKind;
 }
 

@@ -218,8 +218,8 @@ TEST_F(CanvasPrintingTest, LaysTheCanvasOutOnThePageAndRestoresTheScreen) {
     x->GetViewIndexRange(first2, last2);
     EXPECT_EQ(first, first2);
     EXPECT_EQ(last, last2);
-    EXPECT_EQ(before.firstStamp, x->GetView().firstStamp);
-    EXPECT_EQ(before.lastStamp, x->GetView().lastStamp);
+    EXPECT_EQ(LONGLONG{before.firstStamp}, LONGLONG{x->GetView().firstStamp});
+    EXPECT_EQ(LONGLONG{before.lastStamp}, LONGLONG{x->GetView().lastStamp});
     EXPECT_EQ(canvasRect, canvas_->GetCanvasRect());
     ::EndPage(dc);
     ::EndDoc(dc);
@@ -538,8 +538,9 @@ TEST_F(CanvasPrintingTest, ThePictureIsTheViewWithCaptionsAndAFrameOnTheClipboar
   EXPECT_EQ(file.bytes.size() - 14, clip.size());
   EXPECT_TRUE(file.bytes.compare(14, std::string::npos, clip) == 0) << "the same DIB bytes";
   // A picture of the picture, from the file's DIB.
-  const auto* info = reinterpret_cast<const BITMAPINFO*>(file.bytes.data() + 14);
-  HBITMAP shown = ::CreateDIBitmap(screen.GetSafeHdc(), &info->bmiHeader, CBM_INIT, file.bytes.data() + 54, info,
+  BITMAPINFO info{};  // copied out: the header at byte 14 is not aligned
+  std::memcpy(&info.bmiHeader, file.bytes.data() + 14, sizeof info.bmiHeader);
+  HBITMAP shown = ::CreateDIBitmap(screen.GetSafeHdc(), &info.bmiHeader, CBM_INIT, file.bytes.data() + 54, &info,
                                    DIB_RGB_COLORS);
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(platform::test::SaveBitmapToPng(shown, (PeripheryDir() / "chart_picture.png").string()));
