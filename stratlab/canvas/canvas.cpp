@@ -306,9 +306,16 @@ CStockBase* CCanvas::GetMainStockObject() { return m_pMainStock; }
 
 void CCanvas::SetMainStockBase(CStockBase* pStock) {
   m_pMainStock = static_cast<CStock*>(pStock);
-  // The series took the received arrays; the next load fills new ones.
-  m_pMainBars = new CDataObjectArray;
-  m_pDailyBars = new CDataObjectArray;
+  // The next load fills new arrays: those the series took are its own now, others are
+  // emptied.
+  auto renew = [](CDataObjectArray*& owned, CDataObjectArray* taken) {
+    if (owned == taken)
+      owned = new CDataObjectArray;
+    else
+      owned->SetSize(0);
+  };
+  renew(m_pMainBars, pStock ? pStock->GetStockDynamicList() : nullptr);
+  renew(m_pDailyBars, pStock ? pStock->GetRefDailyData2() : nullptr);
 }
 
 _PROPERTY_DATA CCanvas::PropertyDataOf(CHART_PROPERTY& property) {

@@ -72,13 +72,15 @@ TEST_F(CandlePatternsTest, EachCommandLoadsItsFileAsTheOnlyPatternObject) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     CBPShowMe* before = Patterns(canvas_).empty() ? nullptr : Patterns(canvas_)[0];
+    // Its label is read now: a replaced pattern is gone after the load.
+    const CString beforeLabel = before ? before->GetDisplayName() : CString();
     EXPECT_EQ(canvas_->LoadPatternFile(c.command), 1);
     const std::vector<CBPShowMe*> patterns = Patterns(canvas_);
     ASSERT_EQ(patterns.size(), 1u);
     EXPECT_EQ(std::string(patterns[0]->GetDisplayName().GetString()), c.label);
     EXPECT_EQ(patterns[0]->GetSubCanvas(), price_pane_);
     EXPECT_NE(patterns[0]->GetActiveExecuteLang(), nullptr);  // compiled
-    if (c.command == 33015 && before && before->GetDisplayName() == c.label)
+    if (c.command == 33015 && before && beforeLabel == c.label)
       EXPECT_EQ(patterns[0], before) << "the same pattern stays as it is";
   }
   // Other formula objects of the series stay; 33019 removes the pattern, and again only redraws.
