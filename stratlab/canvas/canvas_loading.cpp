@@ -116,7 +116,7 @@ LRESULT CCanvas::OnLoadProgress(WPARAM wParam, LPARAM lParam) {
   if (page->morePages == '0') {
     current = maximum;
   } else if (page->request.count > 0 && page->request.periodKind == 1) {
-    current = std::min(maximum, m_pProgressWnd->GetProgressPos() + std::max(0, page->count));
+    current = std::min(maximum, m_pProgressWnd->GetProgressPos() + std::max(0, int{page->count}));
   } else if (page->count > 0 && page->records != nullptr) {
     const long end = page->request.endDate != 0 ? page->request.endDate : CChartPropertySheet::Today();
     current = static_cast<int>(std::clamp(DaysBetween(page->records[0].date1, end), 0L, static_cast<long>(maximum)));

@@ -378,13 +378,18 @@ CCansvasPropertyFontPage::~CCansvasPropertyFontPage() = default;
 
 void CCansvasPropertyFontPage::DoDataExchange(CDataExchange* pDX) {
   CCanvasPropDefPage::DoDataExchange(pDX);
-  DDX_Picker(pDX, 10623, m_cpFont, m_Property.FontColor);
+  // The font record's fields follow its 33-byte face name: they are exchanged through copies.
+  int32_t color = m_Property.FontColor, bold = m_Property.FontBold, italic = m_Property.FontItalic;
+  DDX_Picker(pDX, 10623, m_cpFont, color);
   DDX_Control(pDX, 8035, m_cbFace);
   DDX_Control(pDX, 8036, m_cbSize);
   DDX_Control(pDX, 8014, m_chkBold);
   DDX_Control(pDX, 8015, m_chkItalic);
-  DDX_Check(pDX, 8014, m_Property.FontBold);
-  DDX_Check(pDX, 8015, m_Property.FontItalic);
+  DDX_Check(pDX, 8014, bold);
+  DDX_Check(pDX, 8015, italic);
+  m_Property.FontColor = color;
+  m_Property.FontBold = bold;
+  m_Property.FontItalic = italic;
 }
 
 BOOL CCansvasPropertyFontPage::OnInitDialog() {

@@ -56,7 +56,7 @@ class STRATLAB_API CCanvasPropertyInfoPage : public CCanvasPropDefPage {
   CComboBox m_cbSubTitle;
   CComboBox m_cbYAxis;
   CComboBox m_cbCloseOpt;
-  CANVASPROP_INFO m_Property;
+  alignas(8) CANVASPROP_INFO m_Property;  // aligned: its fields are exchanged by reference
 };
 
 class STRATLAB_API CCanvasPropertyBackgroundPage : public CCanvasPropDefPage {
@@ -89,7 +89,7 @@ class STRATLAB_API CCanvasPropertyBackgroundPage : public CCanvasPropDefPage {
   CButton m_chkDayLine;
   CComboBox m_cbPreClose;
   widgetlegacy::CXTAdjustWidthCombo m_cbTimeZone;
-  CANVASPROP_BACKGROUND m_Property;
+  alignas(8) CANVASPROP_BACKGROUND m_Property;  // aligned: its fields are exchanged by reference
 };
 
 // The font preview: a child window painting "ABCabc" in the font over a background.
@@ -177,7 +177,7 @@ class STRATLAB_API CCanvasPropertyEtcPage : public CCanvasPropDefPage {
   CString m_strBarSpace, m_strMargin, m_strUpMargin, m_strDownMargin, m_strEarlyBird;
   CComboBox m_cbScroll;
   int m_bRestricted;
-  CANVASPROP_ETC m_Property;
+  alignas(8) CANVASPROP_ETC m_Property;  // aligned: its fields are exchanged by reference
 };
 
 // The fixed time axis: whether it is used, and whether the afternoon session's start is a

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "canvas/canvas.h"
 #include "canvas/canvas_view.h"
@@ -437,7 +438,8 @@ void CBarChartPoint::AddRealTimeBar(LONGLONG llStamp, int nPeriodSeconds) {
   if (found) {
     session = *found;
   } else if (m_pOwner) {
-    const int32_t* stand = m_pOwner->GetStoredSymbolViewInfo().reserved;
+    int32_t stand[4];  // copied out of the packed record
+    std::memcpy(stand, m_pOwner->GetStoredSymbolViewInfo().reserved, sizeof stand);
     session = XPOINT_SESSION{lastDay, stand[0], stand[1], stand[2], stand[3]};
   }
   const bool sameDay = DayOfMonth(llStamp) == DayOfMonth(last);

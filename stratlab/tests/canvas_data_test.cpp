@@ -473,7 +473,7 @@ TEST_F(CanvasDataTest, PriceOnlyKindsLoadAndDrawTheirDerivedBars) {
     auto* chart = dynamic_cast<CPriceChart*>(main->GetPriceChart());
     ASSERT_NE(chart, nullptr) << c.kind;
     // The engine sizes the box to the price range (a nice step of it).
-    EXPECT_GT(main->GetChartProperty().display.line.value, 0);
+    EXPECT_GT(double{main->GetChartProperty().display.line.value}, 0);
     EXPECT_GE(chart->GetRecordCount(), 3) << c.kind;
     EXPECT_GE(canvas->GetXPoint()->GetDataCount(), chart->GetRecordCount()) << "the axis holds the derived bars";
     canvas->RedrawAll();
@@ -707,14 +707,14 @@ TEST_F(CanvasDataTest, EngineOverridesAndChartEvents) {
   canvas.InitMainStockApply();
   EXPECT_DOUBLE_EQ(canvas.GetChartPropertyP()->display.line.value, 2.5);
   EXPECT_EQ(canvas.GetChartPropertyP()->yaxis.yaxis_format, 0x11);
-  EXPECT_EQ(canvas.IsFixedAxis(), canvas.GetCanvasProperty()->etc.UseFixAxis);
+  EXPECT_EQ(canvas.IsFixedAxis(), int32_t{canvas.GetCanvasProperty()->etc.UseFixAxis});
 }
 
 TEST_F(CanvasDataTest, PricePickModeAndTheDataErrors) {
   CCanvas* canvas = Load("cu2701", 4, 1, 60);
   ASSERT_NE(canvas, nullptr);
   EXPECT_EQ(canvas->SetPricePickMode(1), 1);
-  EXPECT_EQ(canvas->GetCanvasProperty()->etc.AlwaysCrossLine, 1);
+  EXPECT_EQ(int32_t{canvas->GetCanvasProperty()->etc.AlwaysCrossLine}, 1);
   EXPECT_EQ(canvas->SetPricePickMode(1), 0) << "the same flag again changes nothing";
   CCanvas::STOCK_DATA_EVENT off{4, {0, 0, 0}, nullptr};
   EXPECT_EQ(canvas->OnStockDataEvent(off), 1);

@@ -149,7 +149,7 @@ TEST_F(CanvasSheetTest, TheFontPagesDefaultBoxStoresOnlyTheFontKeys) {
   EXPECT_EQ(Key("BarSpace"), std::nullopt);
   EXPECT_EQ(Key("FontBold"), "1");
   EXPECT_EQ(Key("FontKind"), std::string(record_.font.FontKind));
-  EXPECT_EQ(record_.font.FontBold, 1);
+  EXPECT_EQ(int32_t{record_.font.FontBold}, 1);
 }
 
 TEST_F(CanvasSheetTest, ATypedFaceNameSelectsItsFaceAndOtherTextChangesNothing) {
@@ -252,7 +252,7 @@ TEST_F(CanvasSheetTest, OptionTextsReplaceTheirFieldsOnlyWhenTheyParseInRange) {
     EXPECT_EQ(result, IDOK);
     const std::string what = std::to_string(c.id) + " " + (c.text ? c.text : "2.3456 from the record");
     EXPECT_DOUBLE_EQ(record_.etc.BarSpace, c.spacing) << what;
-    EXPECT_EQ(record_.etc.MaginCount, c.margin) << what;
+    EXPECT_EQ(int32_t{record_.etc.MaginCount}, c.margin) << what;
     EXPECT_EQ(record_.etc.UpMarginY, c.up) << what;
   }
 }
@@ -278,7 +278,7 @@ TEST_F(CanvasSheetTest, TheFixedAxisDialogReturnsItsTwoSwitches) {
     EXPECT_EQ(page->IsDlgButtonChecked(9601), BST_CHECKED) << "the page shows the dialog's answer";
     s.Press(IDOK);
   });
-  EXPECT_EQ(record_.etc.UseFixAxis, 1);
+  EXPECT_EQ(int32_t{record_.etc.UseFixAxis}, 1);
   EXPECT_EQ(record_.etc.ShowRSTIME, 1);
 }
 

@@ -81,7 +81,7 @@ TEST_F(CanvasSettingsFile, TheOptionsPageLeavesTheAfternoonLineAndTheEarlySessio
   WriteSettings("ShowRSTIME=1\n");
   CANVAS_PROPERTY p;
   CCanvasPropertySheet::ReadProperty(p);
-  ASSERT_EQ(p.etc.ShowRSTIME, 1);
+  ASSERT_EQ(int32_t{p.etc.ShowRSTIME}, 1);
   p.etc.ShowRSTIME = 0;
   p.etc.EarlyBirdTime = 30;
   p.etc.FitAllBars = 1;

@@ -313,7 +313,7 @@ TEST_F(ChartTest, TitlesInUseAndCanvasPropertiesAcrossCanvases) {
   a->SetCanvasProperty(source);
   first->ApplyCanvasPropertyToOthers(a, FALSE, TRUE, TRUE, FALSE);
   const CANVAS_PROPERTY& got = *b->GetCanvasPropertyP();
-  EXPECT_EQ(got.background.BackGroundColor, 0x101010);
+  EXPECT_EQ(int32_t{got.background.BackGroundColor}, 0x101010);
   EXPECT_DOUBLE_EQ(got.etc.BarSpace, 3.5);
   EXPECT_EQ(got.info.SubTitleKind, 1) << "parts not chosen stay";
   EXPECT_EQ(got.font.FontSize, 12);

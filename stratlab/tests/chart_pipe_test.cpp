@@ -250,7 +250,9 @@ TEST_F(ChartPipeTest, FolderListsAndReferenceGroupsTravelWithinTheirLimits) {
   EXPECT_EQ(20, *reinterpret_cast<const int32_t*>(reply.data() + 4));
   EXPECT_EQ(1, *reinterpret_cast<const int32_t*>(reply.data() + 8));
   EXPECT_EQ("1Mine" + std::string(46, ' '), reply.substr(12, 51));
-  EXPECT_EQ(2, *reinterpret_cast<const int32_t*>(reply.data() + 8 + 55));
+  int32_t kindAt55 = 0;  // an unaligned field of the reply
+  std::memcpy(&kindAt55, reply.data() + 8 + 55, sizeof kindAt55);
+  EXPECT_EQ(2, kindAt55);
   EXPECT_EQ("0" + std::string(50, ' '), reply.substr(12 + 55, 51));
 
   reply = Ask(PIPEREQ_QUERY, Bytes(int32_t{PIPEHQ_GROUP_ITEMS}));

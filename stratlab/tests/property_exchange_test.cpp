@@ -206,7 +206,7 @@ TEST_F(PropertyExchangeTest, AStrategyStartsFromTheHostsLastTradeBlockAndStoresT
   exchange_.firstValue = "7";
   ASSERT_EQ(exchange_.Run(&request), 1);
   ASSERT_TRUE(exchange_.hadPrevious);
-  EXPECT_EQ(exchange_.previous.ContractUnit, 77) << "the whole block is the previous setup";
+  EXPECT_EQ(int32_t{exchange_.previous.ContractUnit}, 77) << "the whole block is the previous setup";
   EXPECT_EQ(exchange_.pyramiding.pyramiding, 1);
   EXPECT_EQ(exchange_.pyramiding.openEntries, 3);
   EXPECT_EQ(exchange_.pyramiding.openContracts, 5);

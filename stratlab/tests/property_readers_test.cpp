@@ -36,7 +36,7 @@ TEST(CanvasPropertyDefaults, EveryPartAsForAMissingFile) {
   EXPECT_EQ(p.background.NNColor, 0x008000);
   EXPECT_GT(std::strlen(p.font.FontKind), 0u);
   EXPECT_LE(std::strlen(p.font.FontKind), 32u);
-  EXPECT_EQ(p.font.FontSize, 12);
+  EXPECT_EQ(int32_t{p.font.FontSize}, 12);
   EXPECT_EQ(p.font.FontBold + p.font.FontItalic + p.font.FontColor, 0);
   EXPECT_DOUBLE_EQ(p.etc.BarSpace, 8.0);
   EXPECT_EQ(p.etc.MaginCount, 5);
@@ -56,7 +56,7 @@ TEST(CanvasPropertyDefaults, CloseOptionAndFixedAxisFollowTheUsageType) {
     CANVAS_PROPERTY p{};
     CCanvasPropertySheet::ReadProperty(p);
     EXPECT_EQ(p.info.CloseOpt, c.closeOpt) << c.usage;
-    EXPECT_EQ(p.etc.UseFixAxis, c.fixAxis) << c.usage;
+    EXPECT_EQ(int32_t{p.etc.UseFixAxis}, c.fixAxis) << c.usage;
   }
 }
 
@@ -84,7 +84,9 @@ TEST(ChartPropertyDefaults, AFreshRecordRequestsFiveMinuteBarsByCount) {
   EXPECT_EQ(p.display.bong.ClosePointWeight, 3);
   EXPECT_EQ(p.yaxis.yaxis_format, 0xF1);
   EXPECT_EQ(p.yaxis.yaxis_fixCnt, 10);
-  for (int32_t w : p.reserved) EXPECT_EQ(w, -1);
+  int32_t reserved[4];  // copied out of the packed record
+  std::memcpy(reserved, p.reserved, sizeof reserved);
+  for (int32_t w : reserved) EXPECT_EQ(w, -1);
 }
 
 TEST(ChartPropertyDefaults, SimpleUpdateModeDrawsACloseLine) {

@@ -108,7 +108,7 @@ TEST_F(RealtimeEntryTest, AWidenedSimpleUpdateIsOneTradeOfVolumeOne) {
   ASSERT_EQ(frame->Canvas(1)->updates.size(), 1u);
   const UPDATECHART_DATA& r = frame->Canvas(1)->updates[0].record;
   EXPECT_EQ(std::memcmp(r.code, simple_.code, 40), 0);
-  EXPECT_EQ(r.date, 20261216u);
+  EXPECT_EQ(uint32_t{r.date}, 20261216u);
   EXPECT_EQ(r.time, 1415000000u);
   EXPECT_EQ(r.price, 81230);
   EXPECT_EQ(r.tickVolume, 1.0);
@@ -185,7 +185,7 @@ TEST_F(RealtimeEntryTest, WholeTicksSwitchDeliveryToTheExtendedEntry) {
   simple->ApplyChartInfo(property, info);
   simple->OnChartUpdateDataEX(&simpleHeader_, 64, 2);
   ASSERT_EQ(simple->Canvas(0)->updates.size(), 1u);
-  EXPECT_EQ(simple->Canvas(0)->updates[0].record.tickVolume, 1.0) << "widened as on the plain entry";
+  EXPECT_EQ(double{simple->Canvas(0)->updates[0].record.tickVolume}, 1.0) << "widened as on the plain entry";
 }
 
 TEST_F(RealtimeEntryTest, RequestLimitsOfTheHostModes) {

@@ -342,7 +342,7 @@ TEST_F(SystemChartTest, CanvasRecordsChangeOnlyInHostModes) {
   CANVAS_DSP_FONT_INFO fontOut{};
   hosted.GetCanvasFontInfo(&fontOut);
   EXPECT_EQ(std::string(fontOut.faceName), std::string(32, 'A')) << "at most 32 characters";
-  EXPECT_EQ(fontOut.size, 11);
+  EXPECT_EQ(int32_t{fontOut.size}, 11);
   EXPECT_EQ(fontOut.bold, 1);
 
   ASSERT_NE(View(hosted)->CreateCanvas(1, 0), nullptr);

@@ -227,7 +227,7 @@ TEST_F(XPointTest, ScrollingStaysInsideTheList) {
   EXPECT_EQ(X().ScrollBy(-30), 1);
   EXPECT_EQ(X().GetLastScrollDelta(), -30);
   EXPECT_EQ(X().GetView().lastIndex, 174);
-  EXPECT_EQ(X().GetView().lastStamp, List(X())[174]);
+  EXPECT_EQ(LONGLONG{X().GetView().lastStamp}, List(X())[174]);
   EXPECT_EQ(X().ScrollBy(-1000), 1);
   EXPECT_EQ(X().GetLastScrollDelta(), -51) << "held at the first entry";
   EXPECT_EQ(X().GetView().firstIndex, 0);
@@ -312,7 +312,7 @@ TEST_F(XPointTest, RealTimeBarsOnTheAxis) {
   const LONGLONG night[] = {At(1500)};
   X().SetDataEx(night, 1, 0);
   CHART_PROPERTY stand{};
-  std::fill(std::begin(stand.reserved), std::end(stand.reserved), 0);
+  std::memset(stand.reserved, 0, sizeof stand.reserved);
   stand.reserved[2] = 2100000000;  // 21:00
   stand.reserved[3] = static_cast<int32_t>(2300000000u);  // times pass 2^31 after 21:47
   X().SetSymbolViewInfo(stand);
