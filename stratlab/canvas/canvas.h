@@ -241,6 +241,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void FillBackground(CDC* pDC);
   void PrepareDC(CDC* pDC);
   void CreateCanvasFont();
+  // The canvas font of the options record at the height (printing scales it).
+  LOGFONT GetCanvasLogFont(LONG lHeight) const;
   CFont* GetCanvasFont() const { return m_pCanvasFont; }
   // The back buffer's context, prepared; null without a view that can draw.
   CDC* GetViewDrawDC();
@@ -1302,6 +1304,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // Frees the formulas, the main strategy's contents, the engine and the value array; what
   // deleting the engine answered (0 without one).
   int ClearOptimizeSet();
+  // Frees every formula of the list (last to first) and empties it.
+  static void FreeFormulaList(CPtrArray& formulas);
   // Copies the result table to the parking folder of the last data name (bPark 1) or moves
   // it back (0), after the worker ended; nonzero when the copy or move succeeded.
   int MoveSimulationTable(int bPark);

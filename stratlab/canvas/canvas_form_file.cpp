@@ -30,7 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kMarketTime = 0x7FFFFFFF;
 constexpr UINT kArchiveBuffer = 4096;
 // Far above what a real chart holds; counts of records that carry only a few bytes are
 // bounded by the bytes left as well.
@@ -113,22 +112,22 @@ void CCanvas::ReadCanvasOptions(CArchive& ar, int nMajor, int nMinor, CANVAS_PRO
     SetDefaultColours(p);
   } else if (M == 2 && (m == 15 || m == 16)) {
     ReadLayout(ar, p, 55, 87, 228);
-    p.background.BaseGMT = kMarketTime;
+    p.background.BaseGMT = kGmtNotSet;
     SetDefaultColours(p);
   } else if (M == 2 && m == 14) {
     ReadLayout(ar, p, 55, 87, 224);
-    p.background.BaseGMT = kMarketTime;
+    p.background.BaseGMT = kGmtNotSet;
     SetDefaultColours(p);
     p.etc.EarlyBirdTime = 0;
   } else if (M == 2 && (m == 12 || m == 13)) {
     ReadLayout(ar, p, 51, 87, 224);
-    p.background.BaseGMT = kMarketTime;
+    p.background.BaseGMT = kGmtNotSet;
     SetDefaultColours(p);
     p.info.CloseOpt = 0;
     p.etc.EarlyBirdTime = 0;
   } else if (M == 2 && m == 11) {
     ReadLayout(ar, p, 51, 87, 220);
-    p.background.BaseGMT = kMarketTime;
+    p.background.BaseGMT = kGmtNotSet;
     SetDefaultColours(p);
     p.etc.KeepXMargin = 0;
     p.info.CloseOpt = 0;
@@ -136,7 +135,7 @@ void CCanvas::ReadCanvasOptions(CArchive& ar, int nMajor, int nMinor, CANVAS_PRO
   } else if (M == 2 && (m == 8 || m == 9 || m == 10)) {
     ReadLayout(ar, p, 47, 87, m == 10 ? 220 : 216);
     p.info.InfoReserved = 0;
-    p.background.BaseGMT = kMarketTime;
+    p.background.BaseGMT = kGmtNotSet;
     SetDefaultColours(p);
     p.etc.KeepXMargin = 0;
     if (m != 10) p.etc.FitAllBars = 0;
@@ -144,7 +143,7 @@ void CCanvas::ReadCanvasOptions(CArchive& ar, int nMajor, int nMinor, CANVAS_PRO
     p.etc.EarlyBirdTime = 0;
   } else if (M == 2 && (m == 6 || m == 7)) {
     ReadLayout(ar, p, 23, 75, m == 7 ? 188 : 184);
-    p.background.BaseGMT = kMarketTime;
+    p.background.BaseGMT = kGmtNotSet;
     SetDefaultColours(p);
     p.info.InfoReserved = 0;
     p.etc.KeepXMargin = 0;
@@ -179,7 +178,7 @@ void CCanvas::ReadCanvasOptions(CArchive& ar, int nMajor, int nMinor, CANVAS_PRO
     p.etc.HScrollViewMode = IntAt(s, 145);
     p.etc.ShowAllChartWindows = IntAt(s, 149);
     p.background.DayChangeLine = 1;
-    p.background.BaseGMT = kMarketTime;
+    p.background.BaseGMT = kGmtNotSet;
     SetDefaultColours(p);
     p.etc.SaveInverseY = 0;
     p.etc.SaveAssistTool = 1;
@@ -243,7 +242,7 @@ void CCanvas::SerializeChartForm(CArchive& ar, void* pOverride, int nKind) {
     if (M >= 2 && m > 16) ar >> m_strTitle;
     ReadCanvasOptions(ar, M, m, m_CanvasProperty);
     const int32_t zone = m_CanvasProperty.background.BaseGMT;
-    if (zone != kMarketTime && !IsListedTimeZone(zone)) m_CanvasProperty.background.BaseGMT = kMarketTime;
+    if (zone != kGmtNotSet && !IsListedTimeZone(zone)) m_CanvasProperty.background.BaseGMT = kGmtNotSet;
     if (CCanvasPropertySheet::GetEarlyBird() == 0) m_CanvasProperty.etc.EarlyBirdTime = 0;
     else SetEarlyBirdTime(m_CanvasProperty.etc.EarlyBirdTime);
 

@@ -60,7 +60,7 @@ int CCanvas::ReadChartFormFile(const CString& strPath, const CHART_PROPERTY* pCu
   const bool dataForm = nKind == FORM_CHART_DATA || nKind == FORM_SIMULATION_DATA;
   const int32_t fixAxis = m_CanvasProperty.etc.UseFixAxis;
   const int shifted = m_nTimeZoneApplied;
-  const int32_t shiftedZone = shifted == 1 ? m_CanvasProperty.background.BaseGMT : 0x7FFFFFFF;
+  const int32_t shiftedZone = shifted == 1 ? m_CanvasProperty.background.BaseGMT : kGmtNotSet;
   CFile decoded;
   try {
     CFile source;
@@ -83,7 +83,7 @@ int CCanvas::ReadChartFormFile(const CString& strPath, const CHART_PROPERTY* pCu
     CArchive ar(&decoded, CArchive::load, kArchiveBuffer);
 
     CHART_FORM_OVERRIDE override;
-    if (!dataForm && pCurrent) {
+    if (pCurrent) {
       override.property = *pCurrent;
       override.bars = pBars;
       override.daily = pDaily;
@@ -100,16 +100,11 @@ int CCanvas::ReadChartFormFile(const CString& strPath, const CHART_PROPERTY* pCu
     SetDestoryMode(0);
     SetComplexTimeZone(0, 0);
     DeleteAllCanvasTools();
-    m_pMainStock = nullptr;
     m_pSelectObject = nullptr;
 
     try {
-      if (dataForm) {
-        m_bLoadingSimulation = 1;
-        SerializeChartForm(ar, nullptr, nKind);
-      } else {
-        SerializeChartForm(ar, pCurrent ? &override : nullptr, nKind);
-      }
+      if (dataForm) m_bLoadingSimulation = 1;
+      SerializeChartForm(ar, !dataForm && pCurrent ? &override : nullptr, nKind);
       if (nKind == FORM_SIMULATION_DATA) {
         LoadOptimizeSet(ar);
       } else if (nKind == FORM_CHART_DATA && header[2] == 1) {
@@ -134,7 +129,7 @@ int CCanvas::ReadChartFormFile(const CString& strPath, const CHART_PROPERTY* pCu
   if (m_nTimeZoneApplied != shifted) {
     if (m_StockList.GetCount() > 0) static_cast<CStock*>(m_StockList.GetHead())->ConvBaseGMTTime(m_nTimeZoneApplied);
     if (m_pMainBars && m_pMainBars->GetSize() > 0 && !m_StockList.IsEmpty()) {
-      const int32_t zone = m_CanvasProperty.background.BaseGMT == 0x7FFFFFFF ? shiftedZone
+      const int32_t zone = m_CanvasProperty.background.BaseGMT == kGmtNotSet ? shiftedZone
                                                                               : m_CanvasProperty.background.BaseGMT;
       auto* first = static_cast<CStock*>(m_StockList.GetHead());
       first->ConvBaseTimeS(m_pMainBars, m_pDailyBars, zone, first->GetChartCodeTable(), m_nTimeZoneApplied);

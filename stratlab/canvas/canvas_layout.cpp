@@ -69,9 +69,9 @@ void CCanvas::PrepareDC(CDC* pDC) {
   pDC->SetMapMode(MM_TEXT);
 }
 
-void CCanvas::CreateCanvasFont() {
+LOGFONT CCanvas::GetCanvasLogFont(LONG lHeight) const {
   LOGFONT font{};
-  font.lfHeight = -m_CanvasProperty.font.FontSize;
+  font.lfHeight = lHeight;
   font.lfWeight = m_CanvasProperty.font.FontBold ? FW_BOLD : FW_NORMAL;
   font.lfItalic = m_CanvasProperty.font.FontItalic != 0;
   font.lfCharSet = DEFAULT_CHARSET;
@@ -81,6 +81,11 @@ void CCanvas::CreateCanvasFont() {
   font.lfPitchAndFamily = FIXED_PITCH;
   std::memcpy(font.lfFaceName, m_CanvasProperty.font.FontKind, 32);
   font.lfFaceName[32 < LF_FACESIZE ? 32 : LF_FACESIZE - 1] = '\0';
+  return font;
+}
+
+void CCanvas::CreateCanvasFont() {
+  const LOGFONT font = GetCanvasLogFont(-m_CanvasProperty.font.FontSize);
   auto* made = new CFont;
   if (!made->CreateFontIndirect(&font)) {
     delete made;

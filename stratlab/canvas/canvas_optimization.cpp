@@ -38,12 +38,6 @@ CSize ProgressSize() {
   return width > 0 && height > 0 ? CSize(width, height) : CSize(kProgressWidth, kProgressHeight);
 }
 
-void FreeFormulas(CPtrArray& formulas) {
-  for (INT_PTR i = formulas.GetSize() - 1; i >= 0; --i)
-    CFormulaManager::DeleteFormulaPointer(static_cast<_FORMULA_BASICINFO*>(formulas[i]), TRUE);
-  formulas.RemoveAll();
-}
-
 // One round of the message pump; waits a little when nothing came.
 void PumpMessages() {
   MSG msg;
@@ -94,7 +88,7 @@ int CCanvas::StartOptimization(CPtrArray* pFormulas) {
   m_pOptimizeWorker = nullptr;
   m_bOptimizePause = 0;
   m_bOptimizedInput = 0;
-  FreeFormulas(m_OptimizationFormulas);
+  FreeFormulaList(m_OptimizationFormulas);
   if (pFormulas) {
     m_OptimizationFormulas.Append(*pFormulas);
     pFormulas->RemoveAll();
@@ -117,6 +111,12 @@ int CCanvas::StartOptimization(CPtrArray* pFormulas) {
   m_pOptimizeProgressWnd->SetOptContext(worker);
   m_pOptimizeProgressWnd->BringWindowToTop();
   return 1;
+}
+
+void CCanvas::FreeFormulaList(CPtrArray& formulas) {
+  for (INT_PTR i = formulas.GetSize() - 1; i >= 0; --i)
+    CFormulaManager::DeleteFormulaPointer(static_cast<_FORMULA_BASICINFO*>(formulas[i]), TRUE);
+  formulas.RemoveAll();
 }
 
 CSimOptCalcThread* CCanvas::StartOptimizeThread() {
@@ -252,7 +252,7 @@ int CCanvas::ApplyOptimizeResult(_FORMULA_BASICINFO* pStrategy, CExecuteLang* pE
 }
 
 int CCanvas::ClearOptimizeSet() {
-  FreeFormulas(m_OptimizationFormulas);
+  FreeFormulaList(m_OptimizationFormulas);
   CFormulaManager::DeleteFormulaPointer(&m_OptimizeMainFormula, FALSE);
   int result = 0;
   if (m_pOptimizeEngine) {

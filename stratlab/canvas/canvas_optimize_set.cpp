@@ -29,13 +29,6 @@ void LoadFormulaInto(CArchive& ar, _FORMULA_BASICINFO* pInfo) {
   CFormulaManager::SerializeFormulaExceptionBody(ar, pInfo);
 }
 
-// Frees the formulas of the array, last to first, and empties it.
-void FreeFormulas(CPtrArray& formulas) {
-  for (INT_PTR i = formulas.GetSize() - 1; i >= 0; --i)
-    CFormulaManager::DeleteFormulaPointer(static_cast<_FORMULA_BASICINFO*>(formulas[i]), TRUE);
-  formulas.RemoveAll();
-}
-
 // A formula read without its text takes the text of its file again; FALSE when it cannot.
 BOOL RestoreFormulaText(_FORMULA_BASICINFO* pRead, const CString& strUser) {
   if (CFormulaManager::IsExistFomulaBody(pRead)) return TRUE;
@@ -145,34 +138,28 @@ void CCanvas::LoadOptimizeSet(CArchive& ar) {
       }
     }
 
-    // The parked table comes back; without it the set cannot go on.
-    if (!MoveSimulationTable(0)) {
-      FreeFormulas(read);
-      ClearOptimizeSet();
-      return;
-    }
+    // The parked table comes back and every formula has its text again, else the set cannot
+    // go on.
     const CString user = GetUserIdentity();
-    for (INT_PTR i = 0; i < read.GetSize(); ++i)
-      if (!RestoreFormulaText(static_cast<_FORMULA_BASICINFO*>(read[i]), user)) {
-        FreeFormulas(read);
-        ClearOptimizeSet();
-        return;
-      }
-    if (m_OptimizeMainFormula.data && !RestoreFormulaText(&m_OptimizeMainFormula, user)) {
-      FreeFormulas(read);
+    bool restored = MoveSimulationTable(0) != 0;
+    for (INT_PTR i = 0; restored && i < read.GetSize(); ++i)
+      restored = RestoreFormulaText(static_cast<_FORMULA_BASICINFO*>(read[i]), user) != FALSE;
+    if (restored && m_OptimizeMainFormula.data) restored = RestoreFormulaText(&m_OptimizeMainFormula, user) != FALSE;
+    if (!restored) {
+      FreeFormulaList(read);
       ClearOptimizeSet();
       return;
     }
     if (read.GetSize() > 0 && StartOptimization(&read) == 1 && HasSimOptCalc()) m_bSimulationFileRestored = 1;
-    FreeFormulas(read);
+    FreeFormulaList(read);
   } catch (CException*) {
-    FreeFormulas(read);
+    FreeFormulaList(read);
     ClearOptimizeSet();
     CFormulaManager::DeleteFormulaPointer(&m_OptimizeMainFormula, FALSE);
     CSimOptFileMan::DeleteResultFiles(this);
     throw;
   } catch (const std::bad_alloc&) {
-    FreeFormulas(read);
+    FreeFormulaList(read);
     ClearOptimizeSet();
     legacykit::AfxThrowMemoryTivException();
   }

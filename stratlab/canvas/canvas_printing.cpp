@@ -268,18 +268,9 @@ void CCanvas::OnFilePrint() {
 CRect CCanvas::GetPrintRect() { return g_CanvasPrintSave.active ? g_CanvasPrintSave.printable : CRect(); }
 
 void CCanvas::CreatePrintFont(CDC* pDC) {
-  LOGFONT font{};
   const float scale = static_cast<float>(pDC->GetDeviceCaps(LOGPIXELSY)) / 300.0f;
-  font.lfHeight = static_cast<LONG>(scale * static_cast<float>(m_CanvasProperty.font.FontSize) * -23.0f);
-  font.lfWeight = m_CanvasProperty.font.FontBold ? FW_BOLD : FW_NORMAL;
-  font.lfItalic = m_CanvasProperty.font.FontItalic != 0;
-  font.lfCharSet = DEFAULT_CHARSET;
-  font.lfOutPrecision = OUT_STROKE_PRECIS;
-  font.lfClipPrecision = CLIP_STROKE_PRECIS;
-  font.lfQuality = DRAFT_QUALITY;
-  font.lfPitchAndFamily = FIXED_PITCH;
-  std::memcpy(font.lfFaceName, m_CanvasProperty.font.FontKind, 32);
-  font.lfFaceName[32 < LF_FACESIZE ? 32 : LF_FACESIZE - 1] = '\0';
+  const LOGFONT font =
+      GetCanvasLogFont(static_cast<LONG>(scale * static_cast<float>(m_CanvasProperty.font.FontSize) * -23.0f));
   auto* made = new CFont;
   if (!made->CreatePointFontIndirect(&font, pDC)) {
     delete made;

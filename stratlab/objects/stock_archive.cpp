@@ -161,11 +161,12 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
       formula.kind = formulaKind;
       const bool pattern = kind == kBarPatternCode;
       const int objectKind = pattern ? FORMULA_OBJECT_SHOWME : kind;
+      const bool strategy = IsStrategyKind(objectKind);
       if (!pattern && objectKind != FORMULA_OBJECT_INDICATOR && objectKind != FORMULA_OBJECT_SHOWME &&
-          objectKind != FORMULA_OBJECT_PAINTBAR && !IsStrategyKind(objectKind))
+          objectKind != FORMULA_OBJECT_PAINTBAR && !strategy)
         AfxThrowArchiveException(CArchiveException::badClass);
       SYSTRADE_INFO info;
-      if (IsStrategyKind(objectKind)) LoadTradeSettings(ar, info);
+      if (strategy) LoadTradeSettings(ar, info);
       ar >> selected >> head >> number;
       int32_t side[3] = {};
       ar >> side[0] >> side[1] >> side[2];
@@ -174,7 +175,7 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
 
       CFormulaChart* object = nullptr;
       try {
-        if (IsStrategyKind(objectKind)) {
+        if (strategy) {
           CExecuteLang* engine = nullptr;
           if (!canvas->LoadAndParseStrategy(&formula, user, &engine)) continue;
           auto* system = objectKind == FORMULA_OBJECT_SIMULATION ? new CStrategySimulation(formula, this)
@@ -188,7 +189,7 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
           if (CStructManager::LoadFormula(&formula, user, 0, 1) != 0 || formula.data == nullptr) continue;
           if (pattern) object = new CBPShowMe(_FORMULA_BASICINFO(), this);
         }
-        object = AddFormulaObject(objectKind, object, at, &formula, 0, IsStrategyKind(objectKind) ? &info : nullptr, 0,
+        object = AddFormulaObject(objectKind, object, at, &formula, 0, strategy ? &info : nullptr, 0,
                                   static_cast<char>(option));
       } catch (CTivException* e) {
         // The formula cannot be used any more: the object is left out, the form goes on.
