@@ -882,7 +882,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   static widgetlegacy::CTivTipWnd* GetChartTipWnd();
   static void DestroyChartTipWnd();
 
-  // ---- Chart forms (canvas_form_file.cpp, canvas_forms.cpp) ----
+  // ---- Chart forms (canvas_form_file.cpp, canvas_form_optimize_set.cpp, canvas_form_operations.cpp) ----
   // The form kinds: 1 the chart alone, 2 with the result table, 3 with the optimisation set.
   enum : int { FORM_CHART = 1, FORM_CHART_DATA = 2, FORM_SIMULATION_DATA = 3 };
   enum : int32_t { FORM_MAJOR = 2, FORM_MINOR = 18 };
