@@ -414,6 +414,9 @@ void CCanvas::ResetChartDataRequestMemory() {
   FreeReceivedData();
   m_nMainReqStatus = -1;
   FreeReferenceRequests();
+  m_ServerIndicators.RemoveAll();
+  m_bServerIndicatorsDone = 0;
+  m_nMarketIndicatorIndex = -1;
 }
 
 void CCanvas::FreeReceivedData() {

@@ -500,6 +500,10 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // A load of only reference requests is complete.
   void SetRefChartData(void* pRef) override;
   void FreeReferenceRequests();
+  // The queued server indicator at the index while the main series still holds it.
+  CFormulaChart* ServerIndicatorAt(int nIndex);
+  // The server indicators are all asked for: the received main series is applied.
+  void FinishServerIndicators();
   // Asks for the reference series of a chart object anew with the code and record, in the
   // object's pane; the data thread learns of a changed code. 1.
   int AddReferenceFromObject(const CString& strCode, const CHART_PROPERTY* pProperty, CChartObject* pObject);
@@ -559,8 +563,18 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int RcvNetworkError(LPCSTR lpszText) override;
   void RcvDataError(int nQuiet) override;
   // The request error of the current request kind: the main request's is shown and the
-  // frame told; 1 for the kinds the canvas does not handle.
+  // frame told, a failed reference or signal-system request is skipped, a failed server
+  // indicator is removed; 1 for the kinds the canvas does not handle.
   int HandleRequestError(const CString& strText);
+  // ---- Server indicators (formulas the data server supplies for the main series) ----
+  // Queues an indicator object of the main series that waits for its formula.
+  void QueueServerIndicator(CFormulaChart* pIndicator);
+  int GetServerIndicatorCount() const { return static_cast<int>(m_ServerIndicators.GetSize()); }
+  int IsServerIndicatorListDone() const { return m_bServerIndicatorsDone; }
+  // The definition of the indicator at the fetch index: nLength bytes of a frame made of
+  // SERVER_INDICATOR_HEAD and the formula record. A frame that cannot be taken is the
+  // request error of server indicators. 1 when taken.
+  int RcvPurIndicInfo(void* pFrame, int nLength);
   // The box size of price-only charts, kept with the main request's record.
   void SetOtherChartPoint(double dValue) override;
   // The automatic box size of the price range.
@@ -1189,6 +1203,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CObList m_CanvasTools;
   CDrawObject* m_pTrackingLine;
   int m_nMarketIndicatorIndex;
+  CPtrArray m_ServerIndicators;  // CFormulaChart* of the main series, not owned
+  int m_bServerIndicatorsDone = 0;
   int m_nThirdPointStage;
   // Pointer state: the object-hit flag, the tracking state, the hover cross line with its
   // anchor and last point (INT_MIN: none), the armed zoom rectangle, and whether the

@@ -2,7 +2,9 @@
 // frame passes in from the host.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "basekit/tivexcept.h"
 #include "canvas/canvas.h"
 #include "legacykit.h"
 #include "objects/formulachart.h"
@@ -16,8 +18,18 @@
 namespace {
 
 constexpr UINT kNoData = 60106;
+constexpr UINT kBadServerIndicator = 62704;
+constexpr int kSignalRequestFailed = 3;
 constexpr int kPriceLineTool = 522;
 constexpr LONGLONG kDateScale = 10000000000LL;
+
+// A fixed-width text field without its padding (spaces, NULs).
+std::string TrimmedField(const char* pField, size_t nSize) {
+  std::string text(pField, strnlen(pField, nSize));
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 }  // namespace
 
@@ -27,28 +39,120 @@ int CCanvas::IsLinkCanvasViewWnd() {
 }
 
 int CCanvas::HandleRequestError(const CString& strText) {
-  if (GetReqMode() == 3) {
-    // The waiting reference request failed; the others go on.
-    for (INT_PTR i = 0; i < m_RefRequests.GetSize(); ++i) {
-      auto* ref = static_cast<CHART_REQUEST*>(m_RefRequests[i]);
-      if (ref->state != CHART_REQUEST_SENT) continue;
-      ref->state = CHART_REQUEST_FAILED;
-      if (GetViewMsg() && !strText.IsEmpty())
-        legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, ref->code + "\n" + strText);
-      break;
-    }
-    if (CheckNextRefBongData() == 0) {
-      MergeTimeAxis();
-      m_pXPoint->ClearPositionCount();
-      RecalcLayout();
-    }
-    return 1;
+  switch (GetReqMode()) {
+    case 1:
+      if (!strText.IsEmpty()) legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, strText);
+      ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+      QueryCloseWnd();
+      return 0;
+    case 3:
+      // The waiting reference request failed; the others go on.
+      for (INT_PTR i = 0; i < m_RefRequests.GetSize(); ++i) {
+        auto* ref = static_cast<CHART_REQUEST*>(m_RefRequests[i]);
+        if (ref->state != CHART_REQUEST_SENT) continue;
+        ref->state = CHART_REQUEST_FAILED;
+        if (GetViewMsg() && !strText.IsEmpty())
+          legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, ref->code + "\n" + strText);
+        break;
+      }
+      if (CheckNextRefBongData() == 0) {
+        MergeTimeAxis();
+        m_pXPoint->ClearPositionCount();
+        RecalcLayout();
+      }
+      return 1;
+    case 4:
+      if (GetViewMsg() && !strText.IsEmpty()) legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, strText);
+      m_SignalRequest.status = kSignalRequestFailed;
+      ResetTivSignalSystem();
+      CheckNextRefBongData();
+      return 1;
+    case 6:
+      if (GetViewMsg() && !strText.IsEmpty()) legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, strText);
+      if (CFormulaChart* indicator = ServerIndicatorAt(m_nMarketIndicatorIndex)) RemoveFormulaObject(indicator);
+      ++m_nMarketIndicatorIndex;
+      if (SendRequestData() != 1) FinishServerIndicators();
+      return 0;
+    default:
+      return 1;
   }
-  if (GetReqMode() != 1) return 1;
-  if (!strText.IsEmpty()) legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, strText);
-  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-  QueryCloseWnd();
-  return 0;
+}
+
+// ---- Server indicators ----------------------------------------------------------------------
+
+void CCanvas::QueueServerIndicator(CFormulaChart* pIndicator) {
+  if (pIndicator == nullptr) return;
+  m_ServerIndicators.Add(pIndicator);
+  m_bServerIndicatorsDone = 0;
+  if (m_nMarketIndicatorIndex < 0) m_nMarketIndicatorIndex = 0;
+}
+
+CFormulaChart* CCanvas::ServerIndicatorAt(int nIndex) {
+  if (nIndex < 0 || nIndex >= m_ServerIndicators.GetSize() || m_pMainStock == nullptr) return nullptr;
+  auto* indicator = static_cast<CFormulaChart*>(m_ServerIndicators[nIndex]);
+  // The user may have removed it from the chart while its definition was on its way.
+  return m_pMainStock->GetFormulaChartObjectList()->Find(indicator) ? indicator : nullptr;
+}
+
+void CCanvas::FinishServerIndicators() {
+  m_bServerIndicatorsDone = 1;
+  if (m_nMainReqStatus == CHART_REQUEST_RECEIVED) {
+    OnLoadProgress(0, 0);
+    MainStockApply();
+  }
+  m_nMarketIndicatorIndex = -1;
+}
+
+int CCanvas::RcvPurIndicInfo(void* pFrame, int nLength) {
+  if (m_ServerIndicators.IsEmpty() || m_nMarketIndicatorIndex < 0 ||
+      m_nMarketIndicatorIndex >= m_ServerIndicators.GetSize())
+    return 0;
+  CFormulaChart* indicator = ServerIndicatorAt(m_nMarketIndicatorIndex);
+  const auto* bytes = static_cast<const BYTE*>(pFrame);
+  constexpr int kHead = static_cast<int>(sizeof(SERVER_INDICATOR_HEAD));
+  // The record's length is trusted only when it is a plain number that the frame holds.
+  long length = -1;
+  if (bytes != nullptr && nLength >= kHead) {
+    const auto* head = reinterpret_cast<const SERVER_INDICATOR_HEAD*>(bytes);
+    const std::string digits = TrimmedField(head->dataLength, sizeof head->dataLength);
+    if (!digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      length = std::stol(digits);
+    if (length > nLength - kHead) length = -1;
+  }
+  _FORMULA_BASICINFO formula;
+  CFormulaManager manager;
+  bool taken = false;
+  CString error = legacykit::LoadResString(kBadServerIndicator);
+  if (indicator != nullptr && length > 0) {
+    const auto* head = reinterpret_cast<const SERVER_INDICATOR_HEAD*>(bytes);
+    formula.kind = KIND_INDICATOR;  // the record is read as this kind
+    if (manager.GetFrameInfo(&formula, bytes + kHead, static_cast<int>(length)) == kFormulaFileOk && formula.data) {
+      formula.name = TrimmedField(head->name, sizeof head->name).c_str();
+      formula.path.Empty();
+      indicator->TakeFormula(formula);
+      try {
+        indicator->CompileFormula(GetSafeHwnd());
+        taken = true;
+      } catch (CTivException* e) {
+        error = e->GetErrorMessage();
+        e->Delete();
+      }
+    }
+  }
+  CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
+  if (!taken) {
+    // A frame that cannot be taken would stop the list: the indicator goes, the next is asked.
+    const int mode = GetReqMode();
+    SetReqMode(6);
+    HandleRequestError(error);
+    SetReqMode(mode);
+    return 0;
+  }
+  ++m_nMarketIndicatorIndex;
+  const int sent = SendRequestData();
+  if (sent == -1) return 0;
+  if (sent != 1) FinishServerIndicators();
+  return 1;
 }
 
 int CCanvas::RcvNetworkError(LPCSTR lpszText) { return HandleRequestError(lpszText ? lpszText : "") == 0 ? 1 : 0; }

@@ -3,6 +3,7 @@
 // strategy; loading restores the parked result table and starts the run again.
 #include "canvas/canvas.h"
 #include "canvas/form_counts.h"
+#include "formulaui/execution.h"
 #include "formulaui/manager.h"
 #include "graphs/simoptfileman.h"
 #include "objects/formulachart.h"

@@ -376,7 +376,7 @@ int CCanvas::RcvTivSignalSystem(void* pData, int nLength) {
   m_SignalFormula.kind = KIND_SIGNAL;
   CFormulaManager manager;
   if (pData == nullptr || nLength <= 0 ||
-      manager.GetFrameInfo(&m_SignalFormula, static_cast<const BYTE*>(pData), nLength) == 0 ||
+      manager.GetFrameInfo(&m_SignalFormula, static_cast<const BYTE*>(pData), nLength) != kFormulaFileOk ||
       m_SignalFormula.data == nullptr) {
     ResetTivSignalSystem();
     return 0;

@@ -30,3 +30,13 @@ struct CHART_REQUEST {
   PRICE_MASTER priceMaster{};
   CPtrArray pages;
 };
+
+// The head of a server indicator's definition: the formula record's length in decimal
+// digits (space padded) and the indicator's name (space or NUL padded); the record follows.
+#pragma pack(push, 1)
+struct SERVER_INDICATOR_HEAD {
+  char dataLength[8];
+  char name[64];
+};
+#pragma pack(pop)
+static_assert(sizeof(SERVER_INDICATOR_HEAD) == 72, "server indicator head");

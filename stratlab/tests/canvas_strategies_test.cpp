@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/chart_request.h"
 #include "canvas/chart_set_request.h"
 #include "loaded_canvas_fixture.h"
 #include "objects/indicator.h"
@@ -578,6 +579,129 @@ TEST_F(FormulaApplyTest, ASetChartRequestAppliesItsIndicatorsAndStrategy) {
   CFormulaManager::SetExecuteDirectory(savedRoot.c_str());
   std::error_code ignored;
   fs::remove_all(root, ignored);
+}
+
+// ---- Formulas that arrive in frames ----
+
+class ServerFormulaTest : public FormulaApplyTest {
+ protected:
+  // The formula's record as the data server sends it.
+  static std::vector<char> Record(_FORMULA_BASICINFO& formula) {
+    CMemFile file;
+    {
+      CArchive ar(&file, CArchive::store);
+      EXPECT_EQ(CFormulaManager::SerializeFormula(ar, &formula), 0);
+      ar.Close();
+    }
+    std::vector<char> out(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    if (!out.empty()) file.Read(out.data(), UINT(out.size()));
+    return out;
+  }
+  // A server indicator's frame: the length field as given (padded to 8), the name, the record.
+  static std::vector<char> Frame(const std::string& lengthField, const char* lpszName, const std::vector<char>& record) {
+    SERVER_INDICATOR_HEAD head;
+    memset(&head, ' ', sizeof head);
+    memcpy(head.dataLength, lengthField.data(), std::min(lengthField.size(), sizeof head.dataLength));
+    memcpy(head.name, lpszName, std::min(strlen(lpszName), sizeof head.name));
+    std::vector<char> frame(reinterpret_cast<const char*>(&head), reinterpret_cast<const char*>(&head) + sizeof head);
+    frame.insert(frame.end(), record.begin(), record.end());
+    return frame;
+  }
+  // An indicator of the main series that waits for its formula, queued.
+  CFormulaChart* QueuePending(const char* lpszName) {
+    _FORMULA_BASICINFO identity = Identity(lpszName, 1, "");
+    CFormulaChart* object = main_stock_->AddFormulaObject(FORMULA_OBJECT_INDICATOR, nullptr, price_pane_, &identity, 0,
+                                                          nullptr, 0, '0');
+    canvas_->QueueServerIndicator(object);
+    return object;
+  }
+  bool Listed(CFormulaChart* pObject) const {
+    return main_stock_->GetFormulaChartObjectList()->Find(pObject) != nullptr;
+  }
+};
+
+TEST_F(ServerFormulaTest, AServerIndicatorTakesItsFormulaAndNameFromTheFrame) {
+  CFormulaChart* pending = QueuePending("pending");
+  ASSERT_EQ(canvas_->GetMarketIndicatorIndex(), 0);
+  _FORMULA_BASICINFO formula = WithData("on the wire", 1, 0);
+  const std::vector<char> record = Record(formula);
+  CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
+  std::vector<char> frame = Frame(std::to_string(record.size()), "  Server MA  ", record);
+  EXPECT_EQ(canvas_->RcvPurIndicInfo(frame.data(), int(frame.size())), 1);
+  ASSERT_TRUE(Listed(pending));
+  EXPECT_EQ(std::string(pending->GetName()), "Server MA");
+  EXPECT_EQ(pending->GetFormulaFileKind(), KIND_INDICATOR);
+  EXPECT_TRUE(pending->GetSelectFormula()->path.IsEmpty());
+  EXPECT_NE(pending->GetActiveExecuteLang(), nullptr);
+  // Nothing else is to be sent: the list is complete and the fetch idle.
+  EXPECT_EQ(canvas_->IsServerIndicatorListDone(), 1);
+  EXPECT_EQ(canvas_->GetMarketIndicatorIndex(), -1);
+  EXPECT_EQ(canvas_->RcvPurIndicInfo(frame.data(), int(frame.size())), 0);  // none queued at the index
+}
+
+TEST_F(ServerFormulaTest, AFrameWhoseLengthCannotBeTrustedRemovesTheIndicator) {
+  _FORMULA_BASICINFO formula = WithData("f", 1, 0);
+  const std::vector<char> record = Record(formula);
+  CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
+  _FORMULA_BASICINFO broken = WithData("f", 1, 0);
+  CString text = "Plot1(Close";
+  CFormulaManager::SecurityTempSet(text, 1);
+  CFormulaManager::GetFormulaBody(&broken)->text = text;
+  const std::vector<char> brokenRecord = Record(broken);
+  CFormulaManager::DeleteFormulaPointer(&broken, FALSE);
+  const std::string size = std::to_string(record.size());
+  const struct {
+    const char* what;
+    std::vector<char> frame;
+    int length;  // the bytes received; -1 the whole frame
+  } cases[] = {
+      {"not a number", Frame("12ab", "X", record), -1},
+      {"negative", Frame("-" + size, "X", record), -1},
+      {"empty", Frame("", "X", record), -1},
+      {"past the bytes received", Frame(std::to_string(record.size() + 1), "X", record), -1},
+      {"shorter than its head", Frame(size, "X", record), 40},
+      {"a record cut short", Frame(size, "X", std::vector<char>(record.begin(), record.begin() + 20)), -1},
+      {"a formula that does not compile", Frame(std::to_string(brokenRecord.size()), "X", brokenRecord), -1},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.what);
+    legacykit::TIV_AFX_DATA::GetData().arLoadMessages.RemoveAll();
+    CFormulaChart* pending = QueuePending("pending");
+    const int length = c.length < 0 ? int(c.frame.size()) : c.length;
+    EXPECT_EQ(canvas_->RcvPurIndicInfo(c.frame.data(), length), 0);
+    EXPECT_FALSE(Listed(pending));
+    EXPECT_EQ(canvas_->GetMarketIndicatorIndex(), -1);
+    EXPECT_EQ(Messages().size(), 1u);
+  }
+}
+
+TEST_F(ServerFormulaTest, RequestErrorsOfServerIndicatorsAndTheSignalSystem) {
+  CFormulaChart* pending = QueuePending("pending");
+  legacykit::TIV_AFX_DATA::GetData().arLoadMessages.RemoveAll();
+  canvas_->SetReqMode(6);
+  EXPECT_EQ(canvas_->RcvNetworkError("server refused"), 1);
+  EXPECT_FALSE(Listed(pending));
+  EXPECT_EQ(canvas_->IsServerIndicatorListDone(), 1);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"server refused"});
+
+  canvas_->SetSignalRequest(0, 1);
+  canvas_->SetReqMode(4);
+  EXPECT_EQ(canvas_->RcvNetworkError("no signal"), 0);  // handled, not a stop
+  EXPECT_EQ(canvas_->GetTivSignalReqInfo()->kind, 0);
+  EXPECT_EQ(canvas_->GetSignalRequestPending(), 0);
+  EXPECT_EQ(Messages().size(), 2u);
+  canvas_->SetReqMode(0);
+}
+
+TEST_F(ServerFormulaTest, AReadableSignalSystemIsKept) {
+  canvas_->SetSignalRequest(0, 0);
+  _FORMULA_BASICINFO formula = WithData("signal", KIND_SIGNAL, 0);
+  std::vector<char> record = Record(formula);
+  CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
+  EXPECT_EQ(canvas_->RcvTivSignalSystem(record.data(), int(record.size())), 1);
+  EXPECT_EQ(canvas_->IsSignalReceived(), 1);
+  EXPECT_EQ(canvas_->GetTivSignalReqInfo()->status, 2);
 }
 
 TEST_F(FormulaApplyTest, TheFloatMenuAppliesHereAndTheToolBarThroughTheFrame) {
