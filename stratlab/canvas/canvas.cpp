@@ -414,6 +414,7 @@ void CCanvas::ResetChartDataRequestMemory() {
   FreeReceivedData();
   m_nMainReqStatus = -1;
   FreeReferenceRequests();
+  m_MainPushed = REQUEST_PUSHED_VALUES();
   m_ServerIndicators.RemoveAll();
   m_bServerIndicatorsDone = 0;
   m_nMarketIndicatorIndex = -1;

@@ -486,6 +486,13 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // itself is recorded as not to be sent, an empty code as having none. The record.
   CHART_REQUEST* AddReferenceRequest(const CString& strCode, const CHART_PROPERTY* pProperty, int nPane,
                                      CStock* pSeries);
+  // What the frame pushes for a request that waits, before its bars arrive: settings and
+  // optimisation inputs, or a strategy's trading values. They go to the main request by its
+  // code while it is asked for, else to the first waiting reference request of the code and
+  // period kind (and period, for the intraday kinds); nothing matches otherwise.
+  void UpdateRequestSettings(const REQUEST_SETTINGS& settings);
+  void UpdateTradingValues(const REQUEST_TRADING_VALUES& values);
+  const REQUEST_PUSHED_VALUES& GetMainPushedValues() const { return m_MainPushed; }
   // Adds a reference of the code with the record and sends the requests; 0 for a code the
   // host does not know, else what the engine's send answered.
   int RequestReference(const CString& strCode, const CHART_PROPERTY& property, int nPane = -1);
@@ -500,6 +507,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // A load of only reference requests is complete.
   void SetRefChartData(void* pRef) override;
   void FreeReferenceRequests();
+  REQUEST_PUSHED_VALUES* FindPushTarget(const CString& strCode, int nPeriodKind, int nPeriod);
   // The queued server indicator at the index while the main series still holds it.
   CFormulaChart* ServerIndicatorAt(int nIndex);
   // The server indicators are all asked for: the received main series is applied.
@@ -1252,6 +1260,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   double m_dScrollScale, m_dScrollOffset;
   CObList m_SubCanvasList;  // CSubCanvas*, owned
   CPtrArray m_RefRequests;  // CHART_REQUEST*, owned
+  REQUEST_PUSHED_VALUES m_MainPushed;
   int m_bPaneShare;
   int m_nHostExtActionMode;
   CDrawObject* m_pSelectObject;

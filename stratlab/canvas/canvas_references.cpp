@@ -1,5 +1,7 @@
 // The canvas's reference series: their request records, which the engine reads and fills
 // through the record operations, and the series each received request becomes.
+#include <algorithm>
+
 #include <cstring>
 #include <new>
 #include <vector>
@@ -117,10 +119,43 @@ int CCanvas::ReferenceStock(void* pRef) {
   }
   ref->series = stock;
   SetRefPeriodProperty(stock);
+  stock->SetTradingValues(ref->pushed.tradingCount, ref->pushed.tradingValue);
   stock->SetPriceMaster(ref->priceMaster);
   MergeTimeAxis();
   ResetPaneShares(0, 0);
   return 1;
+}
+
+REQUEST_PUSHED_VALUES* CCanvas::FindPushTarget(const CString& strCode, int nPeriodKind, int nPeriod) {
+  const CString code = CString(strCode).Trim();
+  if (GetReqMode() == 1) return code == GetMainFullCode().Trim() ? &m_MainPushed : nullptr;
+  if (GetReqMode() != 3) return nullptr;
+  // Intraday kinds (tick, minute, second and the special kinds) tell periods apart.
+  const bool byPeriod = nPeriodKind == 0 || nPeriodKind == 1 || (nPeriodKind >= 5 && nPeriodKind <= 8);
+  for (INT_PTR i = 0; i < m_RefRequests.GetSize(); ++i) {
+    auto* ref = static_cast<CHART_REQUEST*>(m_RefRequests[i]);
+    if (ref->state != CHART_REQUEST_SENT || CString(ref->code).Trim() != code) continue;
+    if (ref->property.request.bongjugi_kind != nPeriodKind) continue;
+    if (byPeriod && ref->property.request.bongjugi != nPeriod) continue;
+    return &ref->pushed;
+  }
+  return nullptr;
+}
+
+void CCanvas::UpdateRequestSettings(const REQUEST_SETTINGS& settings) {
+  REQUEST_PUSHED_VALUES* target = FindPushTarget(settings.code, settings.periodKind, settings.period);
+  if (target == nullptr) return;
+  std::copy(std::begin(settings.values), std::end(settings.values), std::begin(target->settings));
+  target->inputs.clear();
+  for (INT_PTR i = 0; settings.inputs && i < settings.inputs->GetSize(); ++i)
+    if (const auto* input = static_cast<const REQUEST_INPUT*>(settings.inputs->GetAt(i))) target->inputs.push_back(*input);
+}
+
+void CCanvas::UpdateTradingValues(const REQUEST_TRADING_VALUES& values) {
+  REQUEST_PUSHED_VALUES* target = FindPushTarget(values.code, values.periodKind, values.period);
+  if (target == nullptr) return;
+  target->tradingCount = values.count;
+  target->tradingValue = values.value;
 }
 
 void CCanvas::SetRefChartData(void*) {

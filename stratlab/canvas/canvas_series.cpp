@@ -172,6 +172,7 @@ CStockBase* CCanvas::NewStockObject(CDataObjectArray* pMain, CDataObjectArray* p
     DeleteSubCanvas(pane);
     return nullptr;
   }
+  stock->SetOptimizeInputs(m_MainPushed.inputs);
   CBasicChart* chart = stock->NewPriceChart();
   stock->SetPriceChart(chart);
   chart->Attach(stock->GetStockDynamicList(), m_pXPoint, pane);

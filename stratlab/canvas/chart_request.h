@@ -1,12 +1,44 @@
 #pragma once
 // One price-data request of a canvas for a reference series: the symbol, its record, the
 // pane and series it feeds, its state, and the fields the engine fills as bars arrive.
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "canvas/chart_property.h"
 #include "stratengine/series.h"
 
 class CStock;
+
+// One optimisation input the frame keeps for a request: five values.
+struct REQUEST_INPUT {
+  int32_t values[5];
+};
+
+// What the frame pushes for the request of one symbol and period: four settings and the
+// optimisation inputs (REQUEST_INPUT*, not owned).
+struct REQUEST_SETTINGS {
+  CString code;
+  int periodKind = 0, period = 0;
+  int32_t values[4] = {};
+  const CPtrArray* inputs = nullptr;
+};
+
+// The trading values of a strategy that the frame pushes for one symbol and period.
+struct REQUEST_TRADING_VALUES {
+  CString code;
+  int periodKind = 0, period = 0;
+  int count = 0;
+  double value = 0;
+};
+
+// What a request holds of those pushes until the series that shows its bars takes them.
+struct REQUEST_PUSHED_VALUES {
+  int32_t settings[4] = {};
+  std::vector<REQUEST_INPUT> inputs;
+  int tradingCount = 0;
+  double tradingValue = 0;
+};
 
 // Request states: 0 to be sent, 1 waiting, 2 received, 3 failed, 4 not sent (the main symbol
 // itself), 5 no code, 6 given up.
@@ -29,6 +61,7 @@ struct CHART_REQUEST {
   LONGLONG lastTime = 0;
   PRICE_MASTER priceMaster{};
   CPtrArray pages;
+  REQUEST_PUSHED_VALUES pushed;
 };
 
 // The head of a server indicator's definition: the formula record's length in decimal

@@ -546,6 +546,10 @@ int CStock::AddSimulationSystem(_FORMULA_BASICINFO* pStrategy, CSubCanvas* pPane
   return 1;
 }
 
+void CStock::SetOptimizeInputs(const std::vector<REQUEST_INPUT>& inputs) {
+  m_OptimizeInputs.insert(m_OptimizeInputs.end(), inputs.begin(), inputs.end());
+}
+
 int CStock::RemoveFormulaObject(CObject* pObject) {
   CObList* list = GetFormulaChartObjectList();
   POSITION pos = pObject ? list->Find(pObject) : nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "canvas/chart_property.h"
+#include "canvas/chart_request.h"
 #include "stratengine/series.h"
 #include "stratlab/module.h"
 
@@ -179,6 +180,17 @@ class STRATLAB_API CStock : public CStockBase {
   virtual void RecalcIndicators();
   virtual void RecalcOverlayObjects();
 
+  // ---- What the request of the series carried ----
+  // Appends a copy of each optimisation input, in order.
+  void SetOptimizeInputs(const std::vector<REQUEST_INPUT>& inputs);
+  const std::vector<REQUEST_INPUT>& GetOptimizeInputs() const { return m_OptimizeInputs; }
+  void SetTradingValues(int nCount, double dValue) {
+    m_nTradingCount = nCount;
+    m_dTradingValue = dValue;
+  }
+  int GetTradingCount() const { return m_nTradingCount; }
+  double GetTradingValue() const { return m_dTradingValue; }
+
   // The value levels (pairs) the value axis labels in place of its steps; empty for none.
   std::vector<double>& GetLevelList() { return m_LevelList; }
   // A step of about n divisions of low .. high: the range over n without a price-level
@@ -196,6 +208,9 @@ class STRATLAB_API CStock : public CStockBase {
   CObList m_ToolList;
   CRect m_rcPriceTags[2];
   std::vector<double> m_LevelList;
+  std::vector<REQUEST_INPUT> m_OptimizeInputs;
+  int m_nTradingCount = 0;
+  double m_dTradingValue = 0;
 
  private:
   // The price chart's bars, or the series' own before it has any.

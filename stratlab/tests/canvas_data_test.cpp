@@ -181,6 +181,62 @@ TEST_F(CanvasDataTest, AReferenceSymbolJoinsInAPaneOfItsOwn) {
   EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(), dir + "/reference_daily.png"));
 }
 
+TEST_F(CanvasDataTest, WhatTheFramePushesForAWaitingRequestReachesItsSeries) {
+  frame_ = MakeFrame(CHARTMODE_REALTIME);
+  ASSERT_NE(frame_, nullptr);
+  frame_->recording = false;
+  CCanvas* canvas = frame_->CreateCanvas(1, 0);
+  ASSERT_NE(canvas, nullptr);
+  CHART_REQUEST_INFO& request = canvas->GetChartPropertyP()->request;
+  request.bongjugi_kind = 1;
+  request.bongjugi = 5;
+  request.bongcount = 100;
+  ASSERT_TRUE(canvas->ChangeMainCode("cu2701"));
+  ASSERT_EQ(canvas->GetReqMode(), 1);
+  REQUEST_INPUT first{{1, 2, 3, 4, 5}}, second{{6, 7, 8, 9, 10}};
+  CPtrArray inputs;
+  inputs.Add(&first);
+  inputs.Add(&second);
+  REQUEST_SETTINGS settings;
+  settings.code = "al2701";  // another symbol: nothing taken
+  settings.values[0] = 11;
+  settings.inputs = &inputs;
+  canvas->UpdateRequestSettings(settings);
+  EXPECT_TRUE(canvas->GetMainPushedValues().inputs.empty());
+  settings.code = "cu2701";
+  canvas->UpdateRequestSettings(settings);
+  EXPECT_EQ(canvas->GetMainPushedValues().settings[0], 11);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  CStock* main = canvas->GetMainStock();
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(main->GetOptimizeInputs().size(), 2u);
+  EXPECT_EQ(main->GetOptimizeInputs()[1].values[4], 10);
+
+  // A reference request matches by code and period kind; only intraday kinds compare periods.
+  CHART_PROPERTY daily = main->GetChartProperty();
+  daily.request.bongjugi_kind = 4;
+  daily.request.bongjugi = 1;
+  daily.request.bongcount = 60;
+  ASSERT_EQ(canvas->RequestReference("al2701", daily), 1);
+  ASSERT_EQ(canvas->GetReqMode(), 3);
+  REQUEST_TRADING_VALUES values{"al2701", 1, 1, 7, 2.5};
+  canvas->UpdateTradingValues(values);  // another period kind
+  values.periodKind = 4;
+  values.period = 3;
+  values.count = 9;
+  canvas->UpdateTradingValues(values);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  CStock* reference = nullptr;
+  for (POSITION pos = canvas->GetStockList()->GetHeadPosition(); pos;) {
+    auto* stock = static_cast<CStock*>(canvas->GetStockList()->GetNext(pos));
+    if (stock != main) reference = stock;
+  }
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(reference->GetTradingCount(), 9);
+  EXPECT_EQ(reference->GetTradingValue(), 2.5);
+  EXPECT_TRUE(reference->GetOptimizeInputs().empty());
+}
+
 TEST_F(CanvasDataTest, ClosingAReferencePaneAsksBeforeObjectsGoAndTakesItsSeries) {
   charttests::AnsweringMainWnd answering;
   answering.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
