@@ -81,6 +81,7 @@ void Report(benchmark::State& state, std::vector<double>& micros) {
 class CBenchMainWnd : public CWnd {
  public:
   CCommRcvDataManCTPSvrThread* pThread = nullptr;
+  std::chrono::steady_clock::time_point tTradeRequest;  // when the trade manager asked to send
   KEJA_TABLE table{};
   KEJA_DETAIL account;
   char session[64];
@@ -104,6 +105,7 @@ class CBenchMainWnd : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
       case 3574:
+        tTradeRequest = std::chrono::steady_clock::now();
         return pThread != nullptr ? pThread->SendTradePacket(reinterpret_cast<REQ_TRADE*>(wParam), 0) : 0;
       case WM_TIV_GET_ACCOUNT_TABLE:
         return reinterpret_cast<LRESULT>(&table);
@@ -241,7 +243,7 @@ void BM_FrameToOrderNotice(benchmark::State& state) {
       ORDERSET_STRUCT settings{};
       manager.SetOrderSettings(settings);
       // One order from frame to notice: its time in microseconds, or an error text.
-      auto one = [&](double* pMicros, double* pHandling) -> const char* {
+      auto one = [&](double* pMicros, double* pHandling, double* pSending) -> const char* {
         ORDER_COMMONFRAME f;
         f.Init();
         f.nOrderKind = ORDERKIND_BUY_OPEN;
@@ -277,29 +279,37 @@ void BM_FrameToOrderNotice(benchmark::State& state) {
         // Up to the notice itself, not to the end of the trade manager's handling of it.
         *pMicros = std::chrono::duration<double, std::micro>(asker.tGot - start).count();
         *pHandling = std::chrono::duration<double, std::micro>(asker.tGot - handed).count();
+        *pSending = std::chrono::duration<double, std::micro>(main.tTradeRequest - start).count();
         return nullptr;
       };
       // The day's first order creates the order log in the data folder, which is then new
       // again: one order first, and the folders settle once more.
-      double first = 0, firstHandling = 0;
-      const char* error = one(&first, &firstHandling);
+      double first = 0, firstHandling = 0, firstSending = 0;
+      const char* error = one(&first, &firstHandling, &firstSending);
       if (error == nullptr) Folder::Settle();
-      std::vector<double> micros, handling;
+      std::vector<double> micros, handling, sending;
       for (auto _ : state) {
-        double each = 0, eachHandling = 0;
-        if (error == nullptr) error = one(&each, &eachHandling);
+        double each = 0, eachHandling = 0, eachSending = 0;
+        if (error == nullptr) error = one(&each, &eachHandling, &eachSending);
         if (error != nullptr) {
           state.SkipWithError(error);
           break;
         }
         micros.push_back(each);
         handling.push_back(eachHandling);
+        sending.push_back(eachSending);
       }
       Report(state, micros);
       // The trade manager's own part: from the handover of the result to the notice.
       if (!handling.empty()) {
         std::sort(handling.begin(), handling.end());
         state.counters["handling_median_us"] = handling[handling.size() / 2];
+      }
+      // The trade manager's part of sending: from the order message to its trade request at
+      // the main window (what follows is the connection thread's and the exchange's).
+      if (!sending.empty()) {
+        std::sort(sending.begin(), sending.end());
+        state.counters["sending_median_us"] = sending[sending.size() / 2];
       }
       if (CTradeNotifyListViewWnd::s_pWnd != nullptr) CTradeNotifyListViewWnd::s_pWnd->DestroyWindow();
     }

@@ -864,7 +864,8 @@ std::vector<Engine::Fill> Engine::Plan(const OrderEntry& o, int wanted, bool wit
     if (it != book_orders_.end()) {
       for (int idx : it->second) {
         const OrderEntry& c = orders_[size_t(idx)];
-        if (c.account == o.account || c.rec.Direction == r.Direction || !c.resting) continue;
+        // The cheap tests first: a book holds mostly orders of one side, often one account's.
+        if (c.rec.Direction == r.Direction || !c.resting || c.account == o.account) continue;
         if (c.rec.OrderPriceType != THOST_FTDC_OPT_LimitPrice || !crosses(c.rec.LimitPrice)) continue;
         sources.push_back({c.rec.LimitPrice, c.Remaining(), -1, idx, c.priority});
       }
