@@ -1,12 +1,15 @@
 // PlaySound: wave files, memory images and resources, checked before use, played through
-// SDL's audio (loaded when first needed) where an audio device opens.
+// SDL's audio (loaded when first needed) where an audio device opens; a sound that does not
+// wait opens its device on a thread of its own.
 #include <dlfcn.h>
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "platform/detail/paths.h"
 #include "platform/mmsystem.h"
@@ -38,7 +41,74 @@ struct SdlAudioSpec {
 class SdlAudio {
  public:
   bool Play(const WaveSound& w, bool loop) {
+    const uint64_t generation = Cancel();
+    return Open(w, loop, generation);
+  }
+  // Opening a device can take long (a sound server is connected first), so a sound that
+  // does not wait is opened and queued by a thread of its own; a newer sound replaces one
+  // not yet begun. SDL's audio is started here, on the caller's thread.
+  bool PlayLater(WaveSound w, bool loop) {
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      if (!Load()) return true;
+    }
+    std::lock_guard<std::mutex> g(pendingLock_);
+    pending_ = std::move(w);
+    pendingLoop_ = loop;
+    hasPending_ = true;
+    pendingGeneration_ = ++generation_;
+    if (!workerStarted_) {
+      workerStarted_ = true;
+      std::thread([this] { Work(); }).detach();  // lives as long as the process, as this object
+    }
+    wake_.notify_one();
+    return true;
+  }
+  void Stop() {
+    Cancel();
     std::lock_guard<std::mutex> g(lock_);
+    Close();
+  }
+  bool Playing() {
+    {
+      std::lock_guard<std::mutex> g(pendingLock_);
+      if (hasPending_) return true;
+    }
+    std::lock_guard<std::mutex> g(lock_);
+    return device_ != 0 && queued_(device_) > 0;
+  }
+
+ private:
+  // Drops a sound not yet begun; the generation a new sound goes with.
+  uint64_t Cancel() {
+    std::lock_guard<std::mutex> g(pendingLock_);
+    hasPending_ = false;
+    pending_ = WaveSound();
+    return ++generation_;
+  }
+  void Work() {
+    for (;;) {
+      WaveSound w;
+      bool loop = false;
+      uint64_t generation = 0;
+      {
+        std::unique_lock<std::mutex> l(pendingLock_);
+        wake_.wait(l, [this] { return hasPending_; });
+        w = std::move(pending_);
+        loop = pendingLoop_;
+        generation = pendingGeneration_;
+        hasPending_ = false;
+      }
+      Open(w, loop, generation);
+    }
+  }
+  // Plays on a new device unless a later sound or a stop came since `generation`.
+  bool Open(const WaveSound& w, bool loop, uint64_t generation) {
+    std::lock_guard<std::mutex> g(lock_);
+    {
+      std::lock_guard<std::mutex> p(pendingLock_);
+      if (generation != generation_) return true;
+    }
     if (!Load()) return true;  // no audio here: nothing to hear
     Close();
     SdlAudioSpec want{};
@@ -58,16 +128,7 @@ class SdlAudio {
     pause_(device_, 0);
     return true;
   }
-  void Stop() {
-    std::lock_guard<std::mutex> g(lock_);
-    Close();
-  }
-  bool Playing() {
-    std::lock_guard<std::mutex> g(lock_);
-    return device_ != 0 && queued_(device_) > 0;
-  }
 
- private:
   bool Load() {
     if (tried_) return ok_;
     tried_ = true;
@@ -89,7 +150,12 @@ class SdlAudio {
     device_ = 0;
   }
 
-  std::mutex lock_;
+  std::mutex lock_;  // the device; taken before pendingLock_ when both are held
+  std::mutex pendingLock_;
+  std::condition_variable wake_;
+  WaveSound pending_;
+  bool pendingLoop_ = false, hasPending_ = false, workerStarted_ = false;
+  uint64_t generation_ = 0, pendingGeneration_ = 0;
   bool tried_ = false, ok_ = false;
   uint32_t device_ = 0;
   uint32_t (*open_)(const char*, int, const SdlAudioSpec*, SdlAudioSpec*, int) = nullptr;
@@ -114,12 +180,14 @@ SoundState& Sound() {
   return *s;
 }
 
-SoundOutput CurrentOutput() {
+// The output in use; `device` tells that its playing is SDL's (no output was set).
+SoundOutput CurrentOutput(bool* device = nullptr) {
   SoundOutput o;
   {
     std::lock_guard<std::mutex> g(Sound().lock);
     o = Sound().output;
   }
+  if (device) *device = !o.play;
   if (!o.play) o.play = [](const WaveSound& w, bool loop) { return Sdl().Play(w, loop); };
   if (!o.stop) o.stop = [] { Sdl().Stop(); };
   if (!o.playing) o.playing = [] { return Sdl().Playing(); };
@@ -198,7 +266,8 @@ void SetSoundResourceLoader(SoundResourceLoader loader) {
 using namespace platform;
 
 BOOL WINAPI PlaySound(LPCSTR sound, HMODULE module, DWORD flags) {
-  SoundOutput out = CurrentOutput();
+  bool device = false;
+  SoundOutput out = CurrentOutput(&device);
   if (!sound || (flags & SND_PURGE)) {
     out.stop();
     return TRUE;
@@ -234,6 +303,7 @@ BOOL WINAPI PlaySound(LPCSTR sound, HMODULE module, DWORD flags) {
   WaveSound w;
   if (!ParseWave(image, size, &w)) return FALSE;
   bool loop = (flags & SND_LOOP) && (flags & SND_ASYNC);
+  if (device && (flags & SND_ASYNC)) return Sdl().PlayLater(std::move(w), loop) ? TRUE : FALSE;
   if (!out.play(w, loop)) return FALSE;
   if (!(flags & SND_ASYNC)) {
     // Synchronous: wait for the end, at most the sound's own length and a little more.

@@ -107,6 +107,23 @@ TEST(Sound, WaveImagesAreCheckedBeforeUse) {
   EXPECT_EQ(296u, w.samples.size());
 }
 
+TEST(Sound, SoundsThatDoNotWaitLeaveTheCallerAtOnce) {
+  platform::SetSoundOutput({});  // the device's own playing
+  char tmpl[] = "/tmp/soundtestXXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(tmpl));
+  std::string path = std::string(tmpl) + "/Notice.wav";
+  std::ofstream(path, std::ios::binary) << Wave(8000, 1, 8, std::string(8000, char(0x80)));
+  // A burst: each replaces the one before; none waits for a device to open.
+  for (int i = 0; i < 20; ++i) EXPECT_TRUE(PlaySound(path.c_str(), nullptr, SND_FILENAME | SND_ASYNC));
+  EXPECT_TRUE(PlaySound(nullptr, nullptr, SND_PURGE));
+  // Stopped, the pending one included: a sound that must not interrupt another starts.
+  EXPECT_TRUE(PlaySound(path.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NOSTOP));
+  EXPECT_TRUE(PlaySound(nullptr, nullptr, SND_PURGE));
+  EXPECT_FALSE(PlaySound((path + ".missing").c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT));
+  std::string cmd = std::string("rm -rf '") + tmpl + "'";
+  ASSERT_EQ(0, system(cmd.c_str()));
+}
+
 TEST(Sound, PlaySoundRoutesToTheOutput) {
   std::vector<platform::WaveSound> played;
   int stops = 0;
