@@ -1,6 +1,9 @@
 // Where a trade notice goes: the order settings' choices, its sound and the notice button;
 // and the entry the trade manager calls for every result.
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <string>
 
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
@@ -8,6 +11,7 @@
 #include "basekit/window_messages.h"
 #include "platform/afxmt.h"
 #include "platform/clock.h"
+#include "platform/detail/paths.h"
 #include "platform/mmsystem.h"
 #include "platform/winfile.h"
 #include "notices/ordersettings.h"
@@ -43,7 +47,36 @@ struct OrderInfoCache {
   uint64_t nSize = 0;
   NoticeRoute routes[3];  // accept, buy fill, sell fill
   NoticeListSettings list;
+  // The quick look of a settled cache: the file where the path led, or while there was no
+  // file the folder it would be made in, with its state then.
+  std::string strLooked;
+  struct stat looked {};
 };
+
+// Whether the settled cache still holds: one look at the file or at its folder instead of
+// finding the path again (the path's folders are named in another case than on disk). A
+// file made, replaced or written changes what the look sees; a folder changed within the
+// last two seconds is not trusted, as a file made in the same clock tick would not show.
+bool StillHolds(const OrderInfoCache& cache, const CString& path, int64_t nNowNanos) {
+  if (!cache.bFilled || !cache.bSettled || cache.strPath != path || cache.strLooked.empty()) return false;
+  struct stat now {};
+  if (::stat(cache.strLooked.c_str(), &now) != 0) return false;
+  const struct stat& then = cache.looked;
+  if (now.st_dev != then.st_dev || now.st_ino != then.st_ino || now.st_size != then.st_size ||
+      now.st_mtim.tv_sec != then.st_mtim.tv_sec || now.st_mtim.tv_nsec != then.st_mtim.tv_nsec)
+    return false;
+  return cache.bExists || nNowNanos / 1000000000 - now.st_mtim.tv_sec > 2;
+}
+
+// Fills the quick look of a cache just read: the file's own state, or its folder's.
+void LookAgainLater(OrderInfoCache& cache, const CString& path) {
+  cache.strLooked = platform::ResolvePath(path);
+  if (!cache.bExists) {
+    const size_t slash = cache.strLooked.rfind('/');
+    cache.strLooked = slash == std::string::npos ? std::string() : cache.strLooked.substr(0, slash);
+  }
+  if (cache.strLooked.empty() || ::stat(cache.strLooked.c_str(), &cache.looked) != 0) cache.strLooked.clear();
+}
 
 constexpr uint64_t kSettleTicks = 10000000;  // one second in file-time units
 
@@ -79,6 +112,7 @@ const OrderInfoCache& CurrentOrderInfo() {
   const CString path = GetCurrentDirectoryA() + "\\SysFiles\\user\\OrderSet.ini";
   platform::Clock& clock = platform::CurrentClock();
   const int64_t nNow = clock.UnixNanos();
+  if (!clock.IsManual() && StillHolds(s_cache, path, nNow)) return s_cache;
   WIN32_FILE_ATTRIBUTE_DATA data{};
   const bool bExists = ::GetFileAttributesEx(path, GetFileExInfoStandard, &data) != FALSE;
   const uint64_t nWriteTime = bExists ? Ticks(data.ftLastWriteTime) : 0;
@@ -101,6 +135,8 @@ const OrderInfoCache& CurrentOrderInfo() {
     const uint64_t nNowTicks = uint64_t(nNow / 100) + 116444736000000000ULL;
     cache.bSettled = !bExists || (!clock.IsManual() && nNowTicks > nWriteTime + kSettleTicks);
   }
+  cache.strLooked.clear();
+  if (cache.bSettled && !clock.IsManual()) LookAgainLater(cache, path);
   return cache;
 }
 

@@ -319,6 +319,13 @@ TEST_F(TradeNotices, AChangedSettingsFileIsSeenByTheNextNotice) {
   EXPECT_STREQ(".\\data\\Sound\\mesu.wav", ReadNoticeRoute(300).strSound);
   Set("OrderNoticeViewWnd", "0");
   EXPECT_FALSE(ReadNoticeRoute(100).bList);
+  // No file in a folder unchanged for long: the file made there is seen at once.
+  fs::remove(path, ec);
+  fs::last_write_time(temp_ + "/SysFiles/user", fs::file_time_type::clock::now() - std::chrono::hours(1));
+  EXPECT_TRUE(ReadNoticeRoute(100).bList);
+  EXPECT_TRUE(ReadNoticeRoute(100).bList);
+  Set("OrderNoticeViewWnd", "0");
+  EXPECT_FALSE(ReadNoticeRoute(100).bList);
 }
 
 TEST_F(TradeNotices, ANoticeSoundsAndBlinks) {
