@@ -90,19 +90,35 @@ Region ShownPart(HWND hwnd) {
   return v;
 }
 
-// Marks the screen area as needing paint in the windows that show it.
+// Marks the screen area as needing paint in the windows that show it (but `except` and its
+// descendants). The walk goes down from the desktop: a hidden window hides its descendants,
+// and a window outside the area holds no pixel of it in its descendants, which never show
+// beyond their parent.
 void Expose(const Region& screen, HWND except) {
   if (screen.Empty()) return;
   PaintDesktop(screen);
-  for (auto& w : AllWindows()) {
-    if (w->hwnd == except || (w->flags & (kSystem | kMessageOnly)) || !IsVisibleChain(w->hwnd)) continue;
-    if (except && IsChild(except, w->hwnd)) continue;
-    RECT sr = ScreenRectOf(*w);
-    if (!screen.Intersects(sr)) continue;
+  std::vector<HWND> pending;
+  {
+    Guard g(Lock());
+    if (auto desktop = Find(Desktop())) pending = desktop->children;
+  }
+  while (!pending.empty()) {
+    const HWND hwnd = pending.back();
+    pending.pop_back();
+    if (hwnd == except) continue;
+    RECT sr;
+    {
+      Guard g(Lock());
+      auto w = Find(hwnd);
+      if (!w || (w->flags & (kDestroyed | kSystem | kMessageOnly)) || !(w->style & WS_VISIBLE)) continue;
+      sr = ScreenRectOf(*w);
+      if (!screen.Intersects(sr)) continue;
+      pending.insert(pending.end(), w->children.begin(), w->children.end());
+    }
     Region part = screen;
     part.Intersect(sr);
     part.Offset(-sr.left, -sr.top);
-    InvalidateInternal(w->hwnd, &part, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN);
+    InvalidateInternal(hwnd, &part, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN);
   }
 }
 
