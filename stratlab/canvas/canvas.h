@@ -577,6 +577,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // ---- Server indicators (formulas the data server supplies for the main series) ----
   // Queues an indicator object of the main series that waits for its formula.
   void QueueServerIndicator(CFormulaChart* pIndicator);
+  // A formula object of one of the canvas's series is being deleted.
+  void ForgetFormulaObject(CObject* pObject);
   int GetServerIndicatorCount() const { return static_cast<int>(m_ServerIndicators.GetSize()); }
   int IsServerIndicatorListDone() const { return m_bServerIndicatorsDone; }
   // The definition of the indicator at the fetch index: nLength bytes of a frame made of

@@ -82,16 +82,24 @@ int CCanvas::HandleRequestError(const CString& strText) {
 
 void CCanvas::QueueServerIndicator(CFormulaChart* pIndicator) {
   if (pIndicator == nullptr) return;
+  if (m_nMarketIndicatorIndex < 0) {  // idle: a new list, the finished one forgotten
+    m_ServerIndicators.RemoveAll();
+    m_nMarketIndicatorIndex = 0;
+  }
   m_ServerIndicators.Add(pIndicator);
   m_bServerIndicatorsDone = 0;
-  if (m_nMarketIndicatorIndex < 0) m_nMarketIndicatorIndex = 0;
+}
+
+void CCanvas::ForgetFormulaObject(CObject* pObject) {
+  for (INT_PTR i = 0; i < m_ServerIndicators.GetSize(); ++i)
+    if (m_ServerIndicators[i] == pObject) m_ServerIndicators[i] = nullptr;
 }
 
 CFormulaChart* CCanvas::ServerIndicatorAt(int nIndex) {
   if (nIndex < 0 || nIndex >= m_ServerIndicators.GetSize() || m_pMainStock == nullptr) return nullptr;
   auto* indicator = static_cast<CFormulaChart*>(m_ServerIndicators[nIndex]);
-  // The user may have removed it from the chart while its definition was on its way.
-  return m_pMainStock->GetFormulaChartObjectList()->Find(indicator) ? indicator : nullptr;
+  // Gone from the chart while its definition was on its way: null.
+  return indicator && m_pMainStock->GetFormulaChartObjectList()->Find(indicator) ? indicator : nullptr;
 }
 
 void CCanvas::FinishServerIndicators() {
@@ -108,6 +116,12 @@ int CCanvas::RcvPurIndicInfo(void* pFrame, int nLength) {
       m_nMarketIndicatorIndex >= m_ServerIndicators.GetSize())
     return 0;
   CFormulaChart* indicator = ServerIndicatorAt(m_nMarketIndicatorIndex);
+  if (indicator == nullptr) {
+    // Taken off the chart while its definition was on its way: nothing to give it.
+    ++m_nMarketIndicatorIndex;
+    if (SendRequestData() != 1) FinishServerIndicators();
+    return 0;
+  }
   const auto* bytes = static_cast<const BYTE*>(pFrame);
   constexpr int kHead = static_cast<int>(sizeof(SERVER_INDICATOR_HEAD));
   // The record's length is trusted only when it is a plain number that the frame holds.
@@ -123,7 +137,7 @@ int CCanvas::RcvPurIndicInfo(void* pFrame, int nLength) {
   CFormulaManager manager;
   bool taken = false;
   CString error = legacykit::LoadResString(kBadServerIndicator);
-  if (indicator != nullptr && length > 0) {
+  if (length > 0) {
     const auto* head = reinterpret_cast<const SERVER_INDICATOR_HEAD*>(bytes);
     formula.kind = KIND_INDICATOR;  // the record is read as this kind
     if (manager.GetFrameInfo(&formula, bytes + kHead, static_cast<int>(length)) == kFormulaFileOk && formula.data) {

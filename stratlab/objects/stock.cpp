@@ -556,15 +556,18 @@ int CStock::RemoveFormulaObject(CObject* pObject) {
   if (!pos) return 0;
   list->RemoveAt(pos);
   LeavePane(pObject);
+  if (CCanvas* canvas = GetCanvas()) canvas->ForgetFormulaObject(pObject);
   delete pObject;
   return 1;
 }
 
 void CStock::DeleteFormulaObjects() {
   CObList* list = GetFormulaChartObjectList();
+  CCanvas* canvas = GetCanvas();
   while (!list->IsEmpty()) {
     CObject* object = list->RemoveHead();
     LeavePane(object);
+    if (canvas) canvas->ForgetFormulaObject(object);
     delete object;
   }
 }

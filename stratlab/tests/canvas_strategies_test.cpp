@@ -638,6 +638,15 @@ TEST_F(ServerFormulaTest, AServerIndicatorTakesItsFormulaAndNameFromTheFrame) {
   EXPECT_EQ(canvas_->IsServerIndicatorListDone(), 1);
   EXPECT_EQ(canvas_->GetMarketIndicatorIndex(), -1);
   EXPECT_EQ(canvas_->RcvPurIndicInfo(frame.data(), int(frame.size())), 0);  // none queued at the index
+
+  // One taken off the chart before its definition came is passed over without a message.
+  CFormulaChart* removed = QueuePending("removed");
+  ASSERT_EQ(canvas_->GetMarketIndicatorIndex(), 0);
+  main_stock_->RemoveFormulaObject(removed);
+  legacykit::TIV_AFX_DATA::GetData().arLoadMessages.RemoveAll();
+  EXPECT_EQ(canvas_->RcvPurIndicInfo(frame.data(), int(frame.size())), 0);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(canvas_->IsServerIndicatorListDone(), 1);
 }
 
 TEST_F(ServerFormulaTest, AFrameWhoseLengthCannotBeTrustedRemovesTheIndicator) {
