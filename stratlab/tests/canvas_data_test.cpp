@@ -27,11 +27,15 @@ namespace canvas_data_test {
 
 class CanvasDataTest : public charttests::ChartTest {
  protected:
-  CCanvas* Load(const char* code, int nKind, int nPeriod, int nCount) {
+  // A canvas in a new real-time frame that records nothing; null when either cannot be made.
+  CCanvas* NewCanvas() {
     frame_ = MakeFrame(CHARTMODE_REALTIME);
     if (!frame_) return nullptr;
     frame_->recording = false;
-    CCanvas* canvas = frame_->CreateCanvas(1, 0);
+    return frame_->CreateCanvas(1, 0);
+  }
+  CCanvas* Load(const char* code, int nKind, int nPeriod, int nCount) {
+    CCanvas* canvas = NewCanvas();
     if (!canvas) return nullptr;
     CHART_REQUEST_INFO& request = canvas->GetChartPropertyP()->request;
     request.chartkind = 0;
@@ -41,6 +45,15 @@ class CanvasDataTest : public charttests::ChartTest {
     if (!canvas->ChangeMainCode(code)) return nullptr;
     for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
     return canvas;
+  }
+  // The last series of the canvas that is not its main series; null when there is none.
+  static CStock* LastReference(CCanvas* canvas) {
+    CStock* reference = nullptr;
+    for (POSITION pos = canvas->GetStockList()->GetHeadPosition(); pos;) {
+      auto* stock = static_cast<CStock*>(canvas->GetStockList()->GetNext(pos));
+      if (stock != canvas->GetMainStock()) reference = stock;
+    }
+    return reference;
   }
   charttests::TestFrame* frame_ = nullptr;
 };
@@ -163,11 +176,7 @@ TEST_F(CanvasDataTest, AReferenceSymbolJoinsInAPaneOfItsOwn) {
   ASSERT_EQ(canvas->GetStockCount(), 2);
   EXPECT_EQ(canvas->GetMainStock(), main);
   ASSERT_EQ(canvas->GetSubCanvasCount(), 2);
-  CStock* reference = nullptr;
-  for (POSITION pos = canvas->GetStockList()->GetHeadPosition(); pos;) {
-    auto* stock = static_cast<CStock*>(canvas->GetStockList()->GetNext(pos));
-    if (stock != main) reference = stock;
-  }
+  CStock* reference = LastReference(canvas);
   ASSERT_NE(reference, nullptr);
   EXPECT_EQ(reference->IsReferenceStock(), 1);
   ASSERT_NE(reference->GetPriceChart(), nullptr);
@@ -182,10 +191,7 @@ TEST_F(CanvasDataTest, AReferenceSymbolJoinsInAPaneOfItsOwn) {
 }
 
 TEST_F(CanvasDataTest, WhatTheFramePushesForAWaitingRequestReachesItsSeries) {
-  frame_ = MakeFrame(CHARTMODE_REALTIME);
-  ASSERT_NE(frame_, nullptr);
-  frame_->recording = false;
-  CCanvas* canvas = frame_->CreateCanvas(1, 0);
+  CCanvas* canvas = NewCanvas();
   ASSERT_NE(canvas, nullptr);
   CHART_REQUEST_INFO& request = canvas->GetChartPropertyP()->request;
   request.bongjugi_kind = 1;
@@ -226,11 +232,7 @@ TEST_F(CanvasDataTest, WhatTheFramePushesForAWaitingRequestReachesItsSeries) {
   values.count = 9;
   canvas->UpdateTradingValues(values);
   for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
-  CStock* reference = nullptr;
-  for (POSITION pos = canvas->GetStockList()->GetHeadPosition(); pos;) {
-    auto* stock = static_cast<CStock*>(canvas->GetStockList()->GetNext(pos));
-    if (stock != main) reference = stock;
-  }
+  CStock* reference = LastReference(canvas);
   ASSERT_NE(reference, nullptr);
   EXPECT_EQ(reference->GetTradingCount(), 9);
   EXPECT_EQ(reference->GetTradingValue(), 2.5);
@@ -426,10 +428,7 @@ TEST_F(CanvasDataTest, SeriesAreAskedForAgainInTheirPlaces) {
 }
 
 TEST_F(CanvasDataTest, OneRequestBuildsTheWholeChart) {
-  frame_ = MakeFrame(CHARTMODE_REALTIME);
-  ASSERT_NE(frame_, nullptr);
-  frame_->recording = false;
-  CCanvas* canvas = frame_->CreateCanvas(1, 0);
+  CCanvas* canvas = NewCanvas();
   ASSERT_NE(canvas, nullptr);
   CHART_SET_SERIES minute{"cu2701", 300, 300, 1, 0, 0, 0, -1};
   CHART_SET_SERIES daily{"al2701", 60, 1, 4, 0, 0, 0, -1};
@@ -542,10 +541,7 @@ TEST_F(CanvasDataTest, PriceOnlyKindsLoadAndDrawTheirDerivedBars) {
 // A price-only main chart on the canvas: a tool pressed onto a derived bar takes that bar,
 // and bars that arrive reach the derived chart and the canvas's axis.
 TEST_F(CanvasDataTest, PriceOnlyChartsTakeToolsAndArrivingBars) {
-  frame_ = MakeFrame(CHARTMODE_REALTIME);
-  ASSERT_NE(frame_, nullptr);
-  frame_->recording = false;
-  CCanvas* canvas = frame_->CreateCanvas(1, 0);
+  CCanvas* canvas = NewCanvas();
   ASSERT_NE(canvas, nullptr);
   CHART_PROPERTY* property = canvas->GetChartPropertyP();
   property->request.chartkind = 5;
