@@ -46,10 +46,17 @@ int CUGCtrl::SetNumberRows(LONG rows, int redraw) {
   const LONG old = gi->m_numberRows;
   gi->m_numberRows = rows;
   if (!gi->m_uniformRowHeightFlag) {
-    int* heights = rows ? new int[static_cast<size_t>(rows)] : nullptr;
-    for (LONG r = 0; r < rows; ++r) heights[r] = (gi->m_rowHeights && r < old) ? gi->m_rowHeights[r] : gi->m_defRowHeight;
-    delete[] gi->m_rowHeights;
-    gi->m_rowHeights = heights;
+    // The array grows by doubling, so that rows added one at a time cost no copy each.
+    const LONG kept = gi->m_rowHeights ? std::min(old, rows) : 0;
+    if (rows > gi->m_rowHeightRoom || !gi->m_rowHeights) {
+      const LONG room = std::max<LONG>(rows, std::min<LONG>(gi->m_rowHeightRoom * 2, UG_MAX_PERROW_HEIGHTS));
+      int* heights = room ? new int[static_cast<size_t>(room)] : nullptr;
+      if (kept > 0) std::copy(gi->m_rowHeights, gi->m_rowHeights + kept, heights);
+      delete[] gi->m_rowHeights;
+      gi->m_rowHeights = heights;
+      gi->m_rowHeightRoom = room;
+    }
+    if (gi->m_rowHeights) std::fill(gi->m_rowHeights + kept, gi->m_rowHeights + std::max(kept, rows), gi->m_defRowHeight);
   }
   const LONG top = gi->m_topRow;
   CalcTopRow();
@@ -208,11 +215,13 @@ int CUGCtrl::SetUniformRowHeight(int flag) {
   if (flag) {
     delete[] gi->m_rowHeights;
     gi->m_rowHeights = nullptr;
+    gi->m_rowHeightRoom = 0;
     gi->m_uniformRowHeightFlag = 1;
   } else {
     if (gi->m_numberRows > UG_MAX_PERROW_HEIGHTS) return UG_ERROR;
     if (!gi->m_rowHeights && gi->m_numberRows > 0) {
       gi->m_rowHeights = new int[static_cast<size_t>(gi->m_numberRows)];
+      gi->m_rowHeightRoom = gi->m_numberRows;
       std::fill(gi->m_rowHeights, gi->m_rowHeights + gi->m_numberRows, gi->m_defRowHeight);
     }
     gi->m_uniformRowHeightFlag = 0;

@@ -44,6 +44,7 @@ class TABLEKIT_API CUGGridInfo : public CObject {
   LONG m_lastTopRow = 0;
   LONG m_maxTopRow = 0;
   int* m_rowHeights = nullptr;
+  LONG m_rowHeightRoom = 0;  // rows m_rowHeights has room for
   int m_defRowHeight = 17;
   int m_uniformRowHeightFlag = 0;
   LONG m_bottomRow = 0;

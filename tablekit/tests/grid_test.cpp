@@ -484,6 +484,20 @@ TEST_F(GridWindow, WheelScrollsPixelsAndPaintsTheExposedRows) {
   EXPECT_EQ(grid_.GetTopRow(), 0);
 }
 
+TEST_F(GridWindow, RowsAddedOneByOneKeepTheirHeightsAndNewOnesTakeTheDefault) {
+  ASSERT_EQ(grid_.SetNumberRows(3), UG_SUCCESS);
+  grid_.SetRowHeight(1, 30);
+  for (LONG n = 4; n <= 1000; ++n) ASSERT_EQ(grid_.SetNumberRows(n), UG_SUCCESS);
+  EXPECT_EQ(grid_.GetRowHeight(1), 30);
+  EXPECT_EQ(grid_.GetRowHeight(999), kRowHeight);
+  grid_.SetRowHeight(500, 40);
+  // Rows cut off and added again come back at the default, not as they were.
+  ASSERT_EQ(grid_.SetNumberRows(2), UG_SUCCESS);
+  ASSERT_EQ(grid_.SetNumberRows(600), UG_SUCCESS);
+  EXPECT_EQ(grid_.GetRowHeight(1), 30);
+  EXPECT_EQ(grid_.GetRowHeight(500), kRowHeight);
+}
+
 TEST_F(GridWindow, RowHeightsTurnUniformAbove64000Rows) {
   ASSERT_EQ(grid_.SetNumberRows(64000), UG_SUCCESS);
   EXPECT_EQ(grid_.m_GI->m_uniformRowHeightFlag, 0);
