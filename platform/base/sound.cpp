@@ -47,10 +47,10 @@ class SdlAudio {
   // Opening a device can take long (a sound server is connected first), so a sound that
   // does not wait is opened and queued by a thread of its own; a newer sound replaces one
   // not yet begun. SDL's audio is started here, on the caller's thread.
-  bool PlayLater(WaveSound w, bool loop) {
+  void PlayLater(WaveSound w, bool loop) {
     {
       std::lock_guard<std::mutex> g(lock_);
-      if (!Load()) return true;
+      if (!Load()) return;  // no audio here: nothing to hear
     }
     std::lock_guard<std::mutex> g(pendingLock_);
     pending_ = std::move(w);
@@ -62,7 +62,6 @@ class SdlAudio {
       std::thread([this] { Work(); }).detach();  // lives as long as the process, as this object
     }
     wake_.notify_one();
-    return true;
   }
   void Stop() {
     Cancel();
@@ -303,7 +302,10 @@ BOOL WINAPI PlaySound(LPCSTR sound, HMODULE module, DWORD flags) {
   WaveSound w;
   if (!ParseWave(image, size, &w)) return FALSE;
   bool loop = (flags & SND_LOOP) && (flags & SND_ASYNC);
-  if (device && (flags & SND_ASYNC)) return Sdl().PlayLater(std::move(w), loop) ? TRUE : FALSE;
+  if (device && (flags & SND_ASYNC)) {
+    Sdl().PlayLater(std::move(w), loop);
+    return TRUE;
+  }
   if (!out.play(w, loop)) return FALSE;
   if (!(flags & SND_ASYNC)) {
     // Synchronous: wait for the end, at most the sound's own length and a little more.

@@ -510,6 +510,11 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   REQUEST_PUSHED_VALUES* FindPushTarget(const CString& strCode, int nPeriodKind, int nPeriod);
   // The queued server indicator at the index while the main series still holds it.
   CFormulaChart* ServerIndicatorAt(int nIndex);
+  // The next server indicator is asked for; none sent finishes the list.
+  void NextServerIndicator();
+  // The server indicator at the fetch index failed: the text shown, the indicator removed
+  // from the main series, the next one asked for.
+  void DropServerIndicator(const CString& strText);
   // The server indicators are all asked for: the received main series is applied.
   void FinishServerIndicators();
   // Asks for the reference series of a chart object anew with the code and record, in the
@@ -579,7 +584,6 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void QueueServerIndicator(CFormulaChart* pIndicator);
   // A formula object of one of the canvas's series is being deleted.
   void ForgetFormulaObject(CObject* pObject);
-  int GetServerIndicatorCount() const { return static_cast<int>(m_ServerIndicators.GetSize()); }
   int IsServerIndicatorListDone() const { return m_bServerIndicatorsDone; }
   // The definition of the indicator at the fetch index: nLength bytes of a frame made of
   // SERVER_INDICATOR_HEAD and the formula record. A frame that cannot be taken is the

@@ -1,8 +1,8 @@
 // The canvas's answers to the engine's overrides of this group, and the chart events the
 // frame passes in from the host.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "basekit/tivexcept.h"
 #include "canvas/canvas.h"
@@ -23,12 +23,9 @@ constexpr int kSignalRequestFailed = 3;
 constexpr int kPriceLineTool = 522;
 constexpr LONGLONG kDateScale = 10000000000LL;
 
-// A fixed-width text field without its padding (spaces, NULs).
-std::string TrimmedField(const char* pField, size_t nSize) {
-  std::string text(pField, strnlen(pField, nSize));
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+// A fixed-width text field without its padding (NULs, blanks).
+CString FieldText(const char* pField, size_t nSize) {
+  return CString(pField, static_cast<int>(strnlen(pField, nSize))).Trim();
 }
 
 }  // namespace
@@ -68,10 +65,7 @@ int CCanvas::HandleRequestError(const CString& strText) {
       CheckNextRefBongData();
       return 1;
     case 6:
-      if (GetViewMsg() && !strText.IsEmpty()) legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, strText);
-      if (CFormulaChart* indicator = ServerIndicatorAt(m_nMarketIndicatorIndex)) RemoveFormulaObject(indicator);
-      ++m_nMarketIndicatorIndex;
-      if (SendRequestData() != 1) FinishServerIndicators();
+      DropServerIndicator(strText);
       return 0;
     default:
       return 1;
@@ -102,6 +96,17 @@ CFormulaChart* CCanvas::ServerIndicatorAt(int nIndex) {
   return indicator && m_pMainStock->GetFormulaChartObjectList()->Find(indicator) ? indicator : nullptr;
 }
 
+void CCanvas::NextServerIndicator() {
+  ++m_nMarketIndicatorIndex;
+  if (SendRequestData() != 1) FinishServerIndicators();
+}
+
+void CCanvas::DropServerIndicator(const CString& strText) {
+  if (GetViewMsg() && !strText.IsEmpty()) legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, strText);
+  if (CFormulaChart* indicator = ServerIndicatorAt(m_nMarketIndicatorIndex)) RemoveFormulaObject(indicator);
+  NextServerIndicator();
+}
+
 void CCanvas::FinishServerIndicators() {
   m_bServerIndicatorsDone = 1;
   if (m_nMainReqStatus == CHART_REQUEST_RECEIVED) {
@@ -118,8 +123,7 @@ int CCanvas::RcvPurIndicInfo(void* pFrame, int nLength) {
   CFormulaChart* indicator = ServerIndicatorAt(m_nMarketIndicatorIndex);
   if (indicator == nullptr) {
     // Taken off the chart while its definition was on its way: nothing to give it.
-    ++m_nMarketIndicatorIndex;
-    if (SendRequestData() != 1) FinishServerIndicators();
+    NextServerIndicator();
     return 0;
   }
   const auto* bytes = static_cast<const BYTE*>(pFrame);
@@ -128,9 +132,10 @@ int CCanvas::RcvPurIndicInfo(void* pFrame, int nLength) {
   long length = -1;
   if (bytes != nullptr && nLength >= kHead) {
     const auto* head = reinterpret_cast<const SERVER_INDICATOR_HEAD*>(bytes);
-    const std::string digits = TrimmedField(head->dataLength, sizeof head->dataLength);
-    if (!digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      length = std::stol(digits);
+    const CString digits = FieldText(head->dataLength, sizeof head->dataLength);
+    const LPCSTR text = digits;
+    if (!digits.IsEmpty() && std::all_of(text, text + digits.GetLength(), [](char c) { return c >= '0' && c <= '9'; }))
+      length = std::atol(text);  // at most eight digits
     if (length > nLength - kHead) length = -1;
   }
   _FORMULA_BASICINFO formula;
@@ -141,7 +146,7 @@ int CCanvas::RcvPurIndicInfo(void* pFrame, int nLength) {
     const auto* head = reinterpret_cast<const SERVER_INDICATOR_HEAD*>(bytes);
     formula.kind = KIND_INDICATOR;  // the record is read as this kind
     if (manager.GetFrameInfo(&formula, bytes + kHead, static_cast<int>(length)) == kFormulaFileOk && formula.data) {
-      formula.name = TrimmedField(head->name, sizeof head->name).c_str();
+      formula.name = FieldText(head->name, sizeof head->name);
       formula.path.Empty();
       indicator->TakeFormula(formula);
       try {
@@ -156,10 +161,7 @@ int CCanvas::RcvPurIndicInfo(void* pFrame, int nLength) {
   CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
   if (!taken) {
     // A frame that cannot be taken would stop the list: the indicator goes, the next is asked.
-    const int mode = GetReqMode();
-    SetReqMode(6);
-    HandleRequestError(error);
-    SetReqMode(mode);
+    DropServerIndicator(error);
     return 0;
   }
   ++m_nMarketIndicatorIndex;

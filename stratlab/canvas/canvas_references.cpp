@@ -1,7 +1,6 @@
 // The canvas's reference series: their request records, which the engine reads and fills
 // through the record operations, and the series each received request becomes.
 #include <algorithm>
-
 #include <cstring>
 #include <new>
 #include <vector>
