@@ -36,6 +36,9 @@ TRADEWATCH_API CString ManagerText(UINT nId);
 
 // Refusal code of a frame whose own sequence number names a split still being sent.
 constexpr int kRefuseSplitNumberTaken = 1000006;
+// Refusal code of a price the market does not take (zero or below, outside the day's
+// limits, off the tick grid).
+constexpr int kRefusePriceNotAllowed = 1000007;
 
 }  // namespace tradewatch
 
@@ -171,6 +174,9 @@ class TRADEWATCH_API CTradeManger : public CWnd {
   // The order confirmation of dealpad: 1 when the user accepts. bPackage: the frame's
   // quantity is above the instrument's maximum per order.
   virtual int ConfirmOrder(HWND hOwner, const ORDER_COMMONFRAME& frame, BOOL bPackage);
+  // The second question before a split into more than ordercheck::kSplitAskAbove orders
+  // (a yes-no box with the text); 1 when the user goes on.
+  virtual int ConfirmLargeSplit(HWND hOwner, const CString& strQuestion);
   // The ledger the trade manager creates with its window: the local ledger.
   virtual std::unique_ptr<CTradeLedgerLink> CreateLedger();
 

@@ -69,6 +69,8 @@ class CTestMainWnd : public CNoticeWnd {
  public:
   int nSendAnswer = 1;         // answer to 3574
   const char* pszLastQuote = nullptr;
+  bool bDayLimits = false;  // answer 2042 with these
+  double dUpper = 0.0, dLower = 0.0;
   std::vector<Sent> sent;
   std::vector<std::string> refusals;  // texts of 3576
   std::vector<REQ_TRADE> refusalHeads;
@@ -124,6 +126,11 @@ class CTestMainWnd : public CNoticeWnd {
         if (pszLastQuote == nullptr) return 0;
         std::memcpy(reinterpret_cast<char*>(lParam) + 40, pszLastQuote, std::strlen(pszLastQuote));
         return 1;
+      case ordercheck::kMsgDayLimits:
+        if (!bDayLimits) return 0;
+        std::memcpy(reinterpret_cast<char*>(lParam) + 40, &dUpper, sizeof dUpper);
+        std::memcpy(reinterpret_cast<char*>(lParam) + 48, &dLower, sizeof dLower);
+        return 1;
       case 10828:
         return reinterpret_cast<LRESULT>(session);
       case WM_TIV_GET_TRADING_DATE:
@@ -168,9 +175,15 @@ class CTestTradeManager : public CTradeManger {
  public:
   int nConfirmAnswer = 1;
   std::vector<BOOL> confirms;  // bPackage of each confirmation asked
+  int nLargeSplitAnswer = 1;
+  std::vector<std::string> largeSplitQuestions;
   CRecordingLedger* pLedger = nullptr;
 
  protected:
+  int ConfirmLargeSplit(HWND, const CString& strQuestion) override {
+    largeSplitQuestions.emplace_back(strQuestion.GetString());
+    return nLargeSplitAnswer;
+  }
   int ConfirmOrder(HWND, const ORDER_COMMONFRAME&, BOOL bPackage) override {
     confirms.push_back(bPackage);
     return nConfirmAnswer;
@@ -474,6 +487,7 @@ TEST_F(TradeManagerTest, TheErroneousOrderCheckRefusesOutsideTheBandAndAboveTheL
     main_->refusals.clear();
     main_->refusalHeads.clear();
     ORDER_COMMONFRAME f = Frame(c.kind, c.qty, c.price);
+    if (c.price == 0) f.nPriceType = orders::kPriceMarket;
     f.cErrOrderCheck = '1';
     f.nRepeatCount = c.repeat;
     EXPECT_EQ(Send(f), c.result);
@@ -492,6 +506,90 @@ TEST_F(TradeManagerTest, TheErroneousOrderCheckRefusesOutsideTheBandAndAboveTheL
     // The refusal is numbered; the caller's frame keeps its own number (not sent).
     EXPECT_GT(main_->refusalHeads[0].nValue3, 0);
     EXPECT_EQ(f.nOrderSeqNo, -1);
+  }
+}
+
+// Prices the market does not take are refused before any confirmation or check of the
+// settings, with the text of the fault; market orders carry no price to check.
+TEST_F(TradeManagerTest, PricesTheMarketDoesNotTakeAreRefusedWithTheirReason) {
+  struct Case {
+    int kind, priceType, price;
+    bool limits;
+    const char* text;  // part of the refusal, or null when sent
+  } const cases[] = {
+      {ORDERKIND_BUY_OPEN, orders::kPriceLimit, 0, false, "必须大于零"},
+      {ORDERKIND_SELL_OPEN, orders::kPriceLimit, -922130, false, "必须大于零"},
+      {ORDERKIND_BUY_OPEN, orders::kPriceLimit, 1102, true, "高于今日涨停价110.0"},
+      {ORDERKIND_SELL_CLOSE, orders::kPriceLimit, 898, true, "低于今日跌停价90.0"},
+      {ORDERKIND_BUY_OPEN, orders::kPriceLimit, 1100, true, nullptr},
+      {ORDERKIND_BUY_OPEN, orders::kPriceLimit, 900, true, nullptr},
+      {ORDERKIND_BUY_OPEN, orders::kPriceLimit, 1102, false, nullptr},  // no quote names the limits
+      {ORDERKIND_BUY_CLOSE, orders::kPriceLimit, 1001, true, "不是最小变动价位0.2的整数倍"},
+      {ORDERKIND_BUY_OPEN, orders::kPriceMarket, 0, true, nullptr},
+      {ORDERKIND_MODIFY, orders::kPriceLimit, 1003, true, "不是最小变动价位0.2的整数倍"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.priceType << " " << c.price);
+    main_->sent.clear();
+    main_->refusals.clear();
+    manager_->confirms.clear();
+    main_->bDayLimits = c.limits;
+    main_->dUpper = 110.0;
+    main_->dLower = 90.0;
+    ORDER_COMMONFRAME f = Frame(c.kind, 1, c.price);
+    f.nPriceType = c.priceType;
+    f.cConfirmMode = '2';
+    if (c.kind == ORDERKIND_MODIFY) {
+      std::memcpy(f.szTargetOrderRef, "7", 1);
+      f.nReplaceKind = ORDERKIND_BUY_OPEN;
+    }
+    const int result = Send(f);
+    if (c.text == nullptr) {
+      EXPECT_EQ(result, 3);
+      EXPECT_EQ(main_->sent.size(), 1u);
+      EXPECT_TRUE(main_->refusals.empty());
+      continue;
+    }
+    EXPECT_EQ(result, ordercheck::kCheckPriceBand);
+    EXPECT_TRUE(main_->sent.empty());
+    EXPECT_TRUE(manager_->confirms.empty()) << "refused before the user is asked";
+    ASSERT_EQ(main_->refusals.size(), 1u);
+    EXPECT_EQ(main_->refusals[0].substr(0, 8), "1000007|");
+    EXPECT_NE(main_->refusals[0].find(c.text), std::string::npos) << main_->refusals[0];
+  }
+  CTradeManger::ModifyMemory().RemoveAll();
+}
+
+// The quantity limit stays off; a split into more than a hundred orders asks once more with
+// the total and the number of orders, and nothing leaves when the user declines.
+TEST_F(TradeManagerTest, ASplitIntoMoreThanAHundredOrdersAsksAgain) {
+  struct Case {
+    int qty;
+    int answer;
+    const char* question;  // null: not asked
+    size_t sent;
+  } const cases[] = {
+      {1000, 0, nullptr, 1},                      // 100 pieces of 10
+      {1001, 0, "总数量1001手将分成101笔订单", 0},
+      {99999999, 0, "总数量99999999手将分成10000000笔订单", 0},
+      {1001, 1, "总数量1001手将分成101笔订单", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.qty);
+    main_->sent.clear();
+    manager_->largeSplitQuestions.clear();
+    CTradeManger::SplitMemory().RemoveAll();
+    manager_->nLargeSplitAnswer = c.answer;
+    ORDER_COMMONFRAME f = Frame(ORDERKIND_BUY_OPEN, c.qty);
+    EXPECT_EQ(Send(f), c.sent == 1 ? 3 : 0);
+    EXPECT_EQ(main_->sent.size(), c.sent);
+    if (c.question == nullptr) {
+      EXPECT_TRUE(manager_->largeSplitQuestions.empty());
+    } else {
+      ASSERT_EQ(manager_->largeSplitQuestions.size(), 1u);
+      EXPECT_NE(manager_->largeSplitQuestions[0].find(c.question), std::string::npos);
+    }
+    if (c.sent == 0) EXPECT_EQ(CTradeManger::SplitMemory().Count(), 0);
   }
 }
 
