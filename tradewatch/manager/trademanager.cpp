@@ -347,6 +347,7 @@ int CTradeManger::ReqFuOptOrder(REQ_TRADE& req, ORDER_COMMONFRAME& frame) {
   req.pBody = reinterpret_cast<BYTE*>(&body);
   const int result = SendTrader(&req);
   req.pBody = nullptr;
+  if (result == 1) m_pending.Sent(req, body, frame);  // until its answer
   return result;
 }
 

@@ -589,7 +589,9 @@ TEST_F(TradeManagerTest, ASplitIntoMoreThanAHundredOrdersAsksAgain) {
       ASSERT_EQ(manager_->largeSplitQuestions.size(), 1u);
       EXPECT_NE(manager_->largeSplitQuestions[0].find(c.question), std::string::npos);
     }
-    if (c.sent == 0) EXPECT_EQ(CTradeManger::SplitMemory().Count(), 0);
+    if (c.sent == 0) {
+      EXPECT_EQ(CTradeManger::SplitMemory().Count(), 0);
+    }
   }
 }
 
@@ -811,6 +813,158 @@ TEST_F(TradeManagerTest, ResultsReachTheAskerTheListenersTheLedgerAndTheLog) {
   for (INT_PTR i = 0; i < entries.GetSize(); ++i) kinds += static_cast<LOG_ORDERINFO*>(entries[i])->cKind;
   orderlog::FreeEntries(entries);
   EXPECT_EQ(kinds, "012");
+}
+
+}  // namespace trademanager_cases
+
+namespace trademanager_cases {
+
+// Orders sent when the trading session goes: unknown until the queries after the
+// reconnection settle each once; nothing is sent again.
+class UnknownStateTest : public TradeManagerTest {
+ protected:
+  const CThostFtdcInputOrderField& Body(size_t i) const {
+    return *reinterpret_cast<const CThostFtdcInputOrderField*>(main_->sent.at(i).body.data());
+  }
+  CThostFtdcOrderField RecordOf(size_t i, char status, int traded) const {
+    CThostFtdcOrderField o = Order(Body(i).OrderRef, '3', status, Body(i).VolumeTotalOriginal - traded,
+                                   Body(i).VolumeTotalOriginal);
+    o.VolumeTraded = traded;
+    o.FrontID = 9;  // the lost session's
+    o.SessionID = 99;
+    return o;
+  }
+  size_t Inserts() const {
+    size_t n = 0;
+    for (const Sent& s : main_->sent) n += s.head.nTrCode == orders::kTrNewOrder ? 1 : 0;
+    return n;
+  }
+  template <class T>
+  int Answer(int tr, int code, const std::vector<T>& records) {
+    Result r;
+    const int n = static_cast<int>(records.size());
+    r.body.resize(4 + records.size() * sizeof(T));
+    std::memcpy(r.body.data(), &n, 4);
+    if (n > 0) std::memcpy(r.body.data() + 4, records.data(), records.size() * sizeof(T));
+    r.rcv.nTrCode = tr;
+    r.rcv.nResult = code;
+    Echo(r, &main_->sent.back().head);
+    r.rcv.nBodyLen = code == 0 ? static_cast<int>(r.body.size()) : 0;
+    r.rcv.pBody = code == 0 ? r.body.data() : nullptr;
+    return Deliver(r);
+  }
+  static bool Has(const std::vector<Notice>& notices, const char* text) {
+    for (const Notice& n : notices)
+      if (n.data.find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(UnknownStateTest, FoundAndNotFoundOrdersAreSettledOnceAfterTheReconnection) {
+  ORDER_COMMONFRAME answered = Frame(ORDERKIND_BUY_OPEN, 2), found = Frame(ORDERKIND_BUY_OPEN, 3),
+                    missing = Frame(ORDERKIND_SELL_OPEN, 1);
+  ASSERT_EQ(Send(answered), 3);
+  ASSERT_EQ(Send(found), 3);
+  ASSERT_EQ(Send(missing), 3);
+  Result a = OrderNotice(0, RecordOf(0, '3', 0), &main_->sent[0].head);
+  Deliver(a);
+  ASSERT_EQ(manager_->PendingOrders().Count(), 2);
+
+  // The session goes: the two orders not heard of are told unknown, once each.
+  asker_.notices.clear();
+  manager_->OnTradeSessionLost();
+  manager_->OnTradeSessionLost();
+  int told = 0;
+  for (const Notice& n : asker_.notices) told += n.data.find("订单状态未知") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(told, 2);
+  CStringArray lines;
+  ASSERT_TRUE(manager_->GetLogOrderMsgInfo(lines, 6001));
+  int logged = 0;
+  for (int i = 0; i < lines.GetSize(); ++i) logged += lines[i].Find("订单状态未知") >= 0 ? 1 : 0;
+  EXPECT_EQ(logged, 2) << "the order log marks them";
+
+  // Back: the orders of the account, then its fills, asked past the ledger.
+  const size_t before = main_->sent.size();
+  manager_->OnTradeSessionRestored();
+  ASSERT_EQ(main_->sent.size(), before + 1);
+  EXPECT_EQ(main_->sent.back().head.nTrCode, orders::kTrQueryOrders);
+  EXPECT_EQ(main_->sent.back().head.nValue3, tradewatch::kSeqSettleQuery);
+  manager_->OnTradeSessionRestored();  // a second reconnection notice while it runs
+  EXPECT_EQ(main_->sent.size(), before + 1);
+  const size_t ledgerQueries = manager_->pLedger->queries.size();
+  EXPECT_EQ(Answer(orders::kTrQueryOrders, 0, std::vector<CThostFtdcOrderField>{RecordOf(0, '3', 0), RecordOf(1, '1', 1)}),
+            1);
+  ASSERT_EQ(main_->sent.size(), before + 2);
+  EXPECT_EQ(main_->sent.back().head.nTrCode, orders::kTrQueryFills);
+  CThostFtdcTradeField t{};
+  std::strcpy(t.BrokerID, "9999");
+  std::strcpy(t.InvestorID, "8001");
+  std::strcpy(t.InstrumentID, "IF2701");
+  std::strcpy(t.ExchangeID, "CFFEX");
+  std::strcpy(t.OrderSysID, "      123456");
+  std::strcpy(t.OrderRef, Body(1).OrderRef);
+  std::strcpy(t.TradeID, "       88");
+  t.Volume = 1;
+  t.Price = 100.0;
+  t.Direction = '0';
+  t.OffsetFlag = '0';
+  manager_->pLedger->notices.clear();
+  asker_.notices.clear();
+  EXPECT_EQ(Answer(orders::kTrQueryFills, 0, std::vector<CThostFtdcTradeField>{t}), 1);
+  EXPECT_EQ(manager_->pLedger->queries.size(), ledgerQueries) << "the answers stay with the trade manager";
+
+  // Found: its record and its fill reach the ledger once; not found: refused with a notice.
+  EXPECT_EQ(manager_->pLedger->notices, (std::vector<int>{orders::kNoticeOrderAnswer, orders::kNoticeFill,
+                                                          orders::kNoticeOrderAnswer}));
+  EXPECT_EQ(manager_->pLedger->tradeIds, (std::vector<std::string>{"       88"}));
+  bool refused = false;
+  for (const Notice& n : asker_.notices)
+    refused = refused || (n.head.nResult == tradewatch::kRefuseNotAtExchange && n.data.find("交易所无此订单") != std::string::npos);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(manager_->PendingOrders().Count(), 0);
+  EXPECT_EQ(Inserts(), 3u) << "nothing is sent again";
+  manager_->OnTradeSessionLost();
+  manager_->OnTradeSessionRestored();
+  EXPECT_EQ(main_->sent.size(), before + 2) << "nothing left to settle";
+}
+
+TEST_F(UnknownStateTest, AnAnswerThatComesAfterTheLossSettlesTheOrderWithoutAQuery) {
+  ORDER_COMMONFRAME f = Frame(ORDERKIND_BUY_OPEN, 1);
+  ASSERT_EQ(Send(f), 3);
+  manager_->OnTradeSessionLost();
+  // The resumed private flow brings the answer (of the earlier session: no echo).
+  Result late = OrderNotice(0, RecordOf(0, '3', 0), nullptr);
+  Deliver(late);
+  EXPECT_EQ(manager_->PendingOrders().Count(), 0);
+  const size_t before = main_->sent.size();
+  manager_->OnTradeSessionRestored();
+  EXPECT_EQ(main_->sent.size(), before);
+}
+
+TEST_F(UnknownStateTest, AFailedQueryKeepsTheOrdersUnknownUntilTheNextReconnection) {
+  ORDER_COMMONFRAME f = Frame(ORDERKIND_BUY_OPEN, 1);
+  ASSERT_EQ(Send(f), 3);
+  manager_->OnTradeSessionLost();
+  manager_->OnTradeSessionRestored();
+  EXPECT_EQ(Answer(orders::kTrQueryOrders, 90, std::vector<CThostFtdcOrderField>{}), 1);
+  EXPECT_EQ(manager_->PendingOrders().Count(), 1);
+  EXPECT_TRUE(manager_->PendingOrders().HasUnknown());
+  // The exchange's "no records" is an empty list: the order never reached it.
+  manager_->OnTradeSessionRestored();
+  EXPECT_EQ(Answer(orders::kTrQueryOrders, 10001, std::vector<CThostFtdcOrderField>{}), 1);
+  EXPECT_EQ(Answer(orders::kTrQueryFills, 10001, std::vector<CThostFtdcTradeField>{}), 1);
+  EXPECT_EQ(manager_->PendingOrders().Count(), 0);
+  EXPECT_TRUE(Has(asker_.notices, "交易所无此订单"));
+}
+
+TEST(PendingAnswerRecords, CountBoundedByTheBody) {
+  std::vector<BYTE> body(4 + 2 * sizeof(CThostFtdcTradeField));
+  for (int n : {2, 3, -1, 2147483647}) {
+    std::memcpy(body.data(), &n, 4);
+    const auto got = pendingorders::AnswerRecords<CThostFtdcTradeField>(body.data(), static_cast<int>(body.size()));
+    EXPECT_EQ(got.size(), n < 0 ? 0u : 2u) << n;
+  }
+  EXPECT_TRUE(pendingorders::AnswerRecords<CThostFtdcTradeField>(nullptr, 8).empty());
 }
 
 }  // namespace trademanager_cases
