@@ -3,6 +3,11 @@
 #include "tradewatch/pendingorders.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "symboltable.h"
 
 namespace pendingorders {
 
@@ -119,6 +124,94 @@ std::vector<SETTLED_ORDER> CPendingOrders::Settle(const std::string& investor,
     it = m_orders.erase(it);
   }
   return out;
+}
+
+namespace {
+
+// A text field of a saved line: no separator, no line break, no control character.
+bool Plain(const std::string& s, size_t nMax) {
+  if (s.size() > nMax) return false;
+  return std::none_of(s.begin(), s.end(), [](char c) { return c == '|' || static_cast<unsigned char>(c) < ' '; });
+}
+
+bool ToInt(const std::string& s, int& out) {
+  if (s.empty() || s.size() > 11) return false;
+  char* end = nullptr;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (end == nullptr || *end != '\0' || v < -2147483647L - 1 || v > 2147483647L) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+constexpr char kSaveTag[] = "unknown-order";
+
+}  // namespace
+
+std::string CPendingOrders::SaveUnknown() const {
+  std::string out;
+  for (const PENDING_ORDER& o : m_orders) {
+    if (!o.bUnknown) continue;
+    char line[512];
+    std::snprintf(line, sizeof line, "%s|%d|%d|%d|%d|%s|%s|%s|%s|%d|%.10g|%c\n", kSaveTag, o.head.nValue3,
+                  o.frame.nScreenTrNo, o.frame.nScreenNo, o.frame.nOrderKind, Trimmed(o.head.szBrokerID).c_str(),
+                  o.investor.c_str(), o.ref.c_str(), o.instrument.c_str(), o.nVolume, o.dPrice,
+                  o.cDirection == THOST_FTDC_D_Sell ? THOST_FTDC_D_Sell : THOST_FTDC_D_Buy);
+    out += line;
+  }
+  return out;
+}
+
+int CPendingOrders::LoadUnknown(const std::string& text, int& nBad) {
+  nBad = 0;
+  int added = 0;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    std::vector<std::string> f;
+    std::string field;
+    std::istringstream parts(line);
+    while (std::getline(parts, field, '|')) f.push_back(field);
+    PENDING_ORDER o;
+    int seq = 0, screenTr = 0, screenNo = 0, kind = 0, volume = 0;
+    char* end = nullptr;
+    const bool ok = f.size() == 12 && f[0] == kSaveTag && ToInt(f[1], seq) && ToInt(f[2], screenTr) &&
+                    ToInt(f[3], screenNo) && ToInt(f[4], kind) && Plain(f[5], 10) && Plain(f[6], 12) &&
+                    !f[7].empty() && Plain(f[7], 12) && !f[8].empty() && Plain(f[8], 30) && ToInt(f[9], volume) &&
+                    volume > 0 && !f[10].empty() && (o.dPrice = std::strtod(f[10].c_str(), &end), *end == '\0') &&
+                    f[11].size() == 1 && (f[11][0] == THOST_FTDC_D_Buy || f[11][0] == THOST_FTDC_D_Sell);
+    if (!ok) {
+      ++nBad;
+      continue;
+    }
+    InitTradeRequest(o.head);
+    o.head.nTrCode = orders::kTrNewOrder;
+    o.head.nValue1 = screenTr;
+    o.head.nValue2 = screenNo;
+    o.head.nValue3 = seq;
+    std::memcpy(o.head.szBrokerID, f[5].data(), f[5].size());
+    std::memset(o.head.szBrokerID + f[5].size(), 0, sizeof o.head.szBrokerID - f[5].size());
+    std::memcpy(o.head.szUserID, f[6].data(), f[6].size());
+    std::memset(o.head.szUserID + f[6].size(), 0, sizeof o.head.szUserID - f[6].size());
+    o.head.nBodyLen = 0;
+    o.head.pBody = nullptr;
+    o.frame.Init();
+    o.frame.nOrderKind = kind;
+    o.frame.nOrderSeqNo = seq;
+    o.frame.nScreenTrNo = screenTr;
+    o.frame.nScreenNo = screenNo;
+    o.frame.pCodeTable = CCodeTableMan::GetCodeRecord(f[8].c_str());
+    o.investor = f[6];
+    o.ref = f[7];
+    o.instrument = f[8];
+    o.nVolume = volume;
+    o.cDirection = f[11][0];
+    o.bUnknown = TRUE;
+    m_orders.push_back(o);
+    ++added;
+  }
+  return added;
 }
 
 }  // namespace pendingorders

@@ -118,6 +118,7 @@ LRESULT CTradeManger::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       GetMyNetworkInfo();
       ::CreateDirectory(".\\Data", nullptr);  // the order log's folder (names match without case)
       if (m_bKeyMissing) WriteProgramLog("订单日志的加密键未设置 ([DataSecurity] OrderLogKey), 使用键 0");
+      LoadUnknownOrders();
       break;
     }
     case WM_DESTROY:

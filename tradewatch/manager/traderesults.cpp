@@ -89,9 +89,10 @@ int CTradeManger::OnNotifyRcvMainTrade(WPARAM wParam, LPARAM) {
         CString line;
         line.Format("订单状态已由交易所回报确定: 引用 %s", RefKey(o.OrderRef, sizeof o.OrderRef).c_str());
         WriteProgramLog(line);
+        SaveUnknownOrders();
       }
-    } else {
-      m_pending.OnErrorAnswer(r->nValue3, r->nReqWnd);
+    } else if (m_pending.OnErrorAnswer(r->nValue3, r->nReqWnd)) {
+      SaveUnknownOrders();
     }
   }
 

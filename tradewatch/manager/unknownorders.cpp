@@ -3,10 +3,15 @@
 // reconnection.
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "ThostFtdcUserApiStruct.h"
+#include "platform/atomicfile.h"
+#include "platform/detail/paths.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
 #include "tradewatch/notices.h"
@@ -66,6 +71,48 @@ void CTradeManger::TellUnknownState(const pendingorders::PENDING_ORDER& o, const
   tradenotices::ShowTradeNotifyPopup(&item);
 }
 
+void CTradeManger::SaveUnknownOrders() {
+  const std::string path = platform::ResolvePath(kUnknownOrdersPath);
+  const std::string text = m_pending.SaveUnknown();
+  if (text.empty()) {
+    std::remove(path.c_str());
+    return;
+  }
+  ::CreateDirectory(".\\SysFiles", nullptr);
+  ::CreateDirectory(".\\SysFiles\\User", nullptr);
+  if (!platform::WriteFileAtomically(path, text, 0600)) {
+    CString line;
+    line.Format("未能保存状态未知的订单: %s", kUnknownOrdersPath);
+    WriteProgramLog(line);
+  }
+}
+
+void CTradeManger::LoadUnknownOrders() {
+  constexpr std::streamoff kMaxBytes = 1 << 20;  // far beyond a day's orders
+  std::ifstream in(platform::ResolvePath(kUnknownOrdersPath), std::ios::binary);
+  if (!in) return;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  CString line;
+  if (size < 0 || size > kMaxBytes) {
+    line.Format("状态未知的订单文件过大, 未读取: %s", kUnknownOrdersPath);
+    WriteProgramLog(line);
+    return;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int nBad = 0;
+  const int n = m_pending.LoadUnknown(text, nBad);
+  if (nBad > 0) {
+    line.Format("状态未知的订单文件有%d行无法读取, 已跳过: %s", nBad, kUnknownOrdersPath);
+    WriteProgramLog(line);
+  }
+  if (n > 0) {
+    line.Format("上次连接断开时有%d笔订单状态未知, 登录后向交易所查询", n);
+    WriteProgramLog(line);
+  }
+}
+
 void CTradeManger::OnTradeSessionLost() {
   // A settlement under way is asked again after the next reconnection.
   m_settleAccounts.clear();
@@ -76,6 +123,7 @@ void CTradeManger::OnTradeSessionLost() {
     text.Format(tradewatch::ManagerText(tradewatch::kTextStateUnknown), Describe(o).GetString());
     TellUnknownState(o, text);
   }
+  SaveUnknownOrders();
 }
 
 void CTradeManger::OnTradeSessionRestored() {
@@ -151,6 +199,7 @@ void CTradeManger::OnSettleAnswer(const RCV_TRADE& r) {
   m_settleAccounts.erase(m_settleAccounts.begin());
   m_nSettleStage = m_settleAccounts.empty() ? 0 : 1;
   for (const pendingorders::SETTLED_ORDER& s : settled) ApplySettled(s);
+  SaveUnknownOrders();
   if (m_nSettleStage == 1) SendSettleQuery();
 }
 

@@ -57,6 +57,12 @@ class TRADEWATCH_API CPendingOrders {
   std::vector<SETTLED_ORDER> Settle(const std::string& investor, const std::vector<CThostFtdcOrderField>& orders,
                                     const std::vector<CThostFtdcTradeField>& fills);
 
+  // The orders of unknown state as text, one line each, and read back (a terminal that
+  // restarts after the loss settles them after its log-in): the orders read are added as
+  // of unknown state; lines that do not read are counted in nBad and skipped.
+  std::string SaveUnknown() const;
+  int LoadUnknown(const std::string& text, int& nBad);
+
   int Count() const { return static_cast<int>(m_orders.size()); }
   const std::vector<PENDING_ORDER>& Orders() const { return m_orders; }
   void Clear() { m_orders.clear(); }

@@ -185,6 +185,10 @@ class TRADEWATCH_API CTradeManger : public CWnd {
   static ordermemory::CModifyOrderMemMan& ModifyMemory();
   static ordermemory::CSequenceCounter& SequenceCounter();
 
+  // Where the orders of unknown state wait for the next log-in when the terminal restarts
+  // after the loss.
+  static constexpr char kUnknownOrdersPath[] = ".\\SysFiles\\User\\UnknownOrders.dat";
+
   // Where the order log is kept, as the system writes it.
   static constexpr char kOrderLogPath[] = ".\\data\\OrderLog.rpt";
 
@@ -211,6 +215,8 @@ class TRADEWATCH_API CTradeManger : public CWnd {
   void OnSettleAnswer(const RCV_TRADE& r);
   void ApplySettled(const pendingorders::SETTLED_ORDER& s);
   void TellUnknownState(const pendingorders::PENDING_ORDER& o, const CString& text);
+  void SaveUnknownOrders();
+  void LoadUnknownOrders();
   HWND MainWnd() const { return m_hMain; }
 
   HWND m_hMain = nullptr;

@@ -968,3 +968,53 @@ TEST(PendingAnswerRecords, CountBoundedByTheBody) {
 }
 
 }  // namespace trademanager_cases
+
+namespace trademanager_cases {
+
+// A terminal that restarts after the loss (the reconnection the user asks for) finds the
+// orders of unknown state in its folder and settles them after its log-in.
+TEST_F(UnknownStateTest, OrdersOfUnknownStateOutliveARestart) {
+  ORDER_COMMONFRAME f = Frame(ORDERKIND_SELL_OPEN, 4, 1002);
+  ASSERT_EQ(Send(f), 3);
+  const std::string ref = Body(0).OrderRef;
+  manager_->OnTradeSessionLost();
+  ASSERT_TRUE(fs::exists(temp_ + "/SysFiles/User/UnknownOrders.dat"));
+
+  manager_.reset();
+  manager_ = std::make_unique<CTestTradeManager>();
+  ASSERT_TRUE(manager_->CreateInFrame(main_.get()));
+  ASSERT_EQ(manager_->PendingOrders().Count(), 1);
+  const pendingorders::PENDING_ORDER& o = manager_->PendingOrders().Orders()[0];
+  EXPECT_TRUE(o.bUnknown);
+  EXPECT_EQ(o.ref, ref);
+  EXPECT_EQ(o.instrument, "IF2701");
+  EXPECT_EQ(o.nVolume, 4);
+  EXPECT_EQ(o.cDirection, THOST_FTDC_D_Sell);
+  EXPECT_EQ(o.head.nValue3, f.nOrderSeqNo);
+  manager_->OnTradeSessionRestored();
+  EXPECT_EQ(Answer(orders::kTrQueryOrders, 10001, std::vector<CThostFtdcOrderField>{}), 1);
+  EXPECT_EQ(Answer(orders::kTrQueryFills, 10001, std::vector<CThostFtdcTradeField>{}), 1);
+  EXPECT_EQ(manager_->PendingOrders().Count(), 0);
+  EXPECT_FALSE(fs::exists(temp_ + "/SysFiles/User/UnknownOrders.dat")) << "nothing left to settle";
+}
+
+TEST(PendingOrdersFile, LinesThatDoNotReadAreSkipped) {
+  pendingorders::CPendingOrders pending;
+  int bad = 0;
+  const std::string text =
+      "unknown-order|5|6001|3|4|9999|8001|123|IF2701|2|100.2|0\r\n"
+      "unknown-order|5|6001|3|4|9999|8001||IF2701|2|100.2|0\n"            // no reference
+      "unknown-order|5|6001|3|4|9999|8001|124|IF2701|0|100.2|0\n"         // no quantity
+      "unknown-order|5|6001|3|4|9999|8001|125|IF2701|2|abc|0\n"           // no price
+      "unknown-order|5|6001|3|4|9999|8001|126|IF2701|2|100.2|7\n"         // no side
+      "unknown-order|99999999999|6001|3|4|9999|8001|127|IF2701|2|1|0\n"   // number too large
+      "something else\n\n";
+  EXPECT_EQ(pending.LoadUnknown(text, bad), 1);
+  EXPECT_EQ(bad, 6);
+  ASSERT_EQ(pending.Count(), 1);
+  EXPECT_EQ(pending.Orders()[0].ref, "123");
+  EXPECT_EQ(pending.Orders()[0].dPrice, 100.2);
+  EXPECT_EQ(pending.SaveUnknown(), "unknown-order|5|6001|3|4|9999|8001|123|IF2701|2|100.2|0\n");
+}
+
+}  // namespace trademanager_cases
