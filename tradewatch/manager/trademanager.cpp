@@ -101,6 +101,10 @@ int CTradeManger::ConfirmOrder(HWND hOwner, const ORDER_COMMONFRAME& frame, BOOL
   return UserOrderPackageConFirm(CWnd::FromHandle(hOwner), list);
 }
 
+int CTradeManger::ConfirmLargeSplit(HWND hOwner, const CString& strQuestion) {
+  return ::MessageBox(hOwner, strQuestion, "", MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0;
+}
+
 LRESULT CTradeManger::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: {
@@ -114,6 +118,7 @@ LRESULT CTradeManger::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       GetMyNetworkInfo();
       ::CreateDirectory(".\\Data", nullptr);  // the order log's folder (names match without case)
       if (m_bKeyMissing) WriteProgramLog("订单日志的加密键未设置 ([DataSecurity] OrderLogKey), 使用键 0");
+      LoadUnknownOrders();
       break;
     }
     case WM_DESTROY:
@@ -343,6 +348,7 @@ int CTradeManger::ReqFuOptOrder(REQ_TRADE& req, ORDER_COMMONFRAME& frame) {
   req.pBody = reinterpret_cast<BYTE*>(&body);
   const int result = SendTrader(&req);
   req.pBody = nullptr;
+  if (result == 1) m_pending.Sent(req, body, frame);  // until its answer
   return result;
 }
 
@@ -463,19 +469,40 @@ int CTradeManger::SendFrame(ORDER_COMMONFRAME& frame, BOOL bContinuation) {
     }
   }
 
+  const CString broker = GetKejaDetailBrokerID(frame.szAccountNo);
+  REQ_TRADE req;
+
+  // A price the market does not take never leaves, whatever the order settings say; the
+  // user is not asked to confirm it.
+  if (ordercheck::HasCheckedPrice(frame)) {
+    const ordercheck::DAY_LIMITS limits = ordercheck::DayLimitsScaled(m_hMain, m_hWnd, frame.pCodeTable);
+    const ordercheck::PriceFault fault = ordercheck::CheckOrderPrice(frame.pCodeTable, frame.nPrice, limits);
+    if (fault != ordercheck::kPriceAllowed) {
+      GetOrderSequenceNumber(frame);
+      traderequest::BuildTradeHead(frame, broker, req);
+      req.nValue3 = frame.nOrderSeqNo;
+      Refuse(req, tradewatch::kRefusePriceNotAllowed,
+             ordercheck::PriceRefusalText(fault, frame.pCodeTable, frame.nPrice, limits));
+      return ordercheck::kCheckPriceBand;
+    }
+  }
+
   const int nMax = MaxPerOrder(frame.pCodeTable);
+  const HWND hReqWnd = frame.nReqWnd != 0 ? gateway::IntToHandle(frame.nReqWnd) : nullptr;
+  const HWND hOwner = hReqWnd != nullptr && ::IsWindow(hReqWnd) ? hReqWnd : m_hWnd;
+  const BOOL bPackage = IsNewOrderKind(frame.nOrderKind) && nMax > 0 && frame.nQty > nMax;
   if (!bContinuation &&
       (frame.cConfirmMode == '2' || (frame.cConfirmMode == '1' && m_orderSet.common.nEnterWnd == 1))) {
-    const HWND hReq = frame.nReqWnd != 0 ? gateway::IntToHandle(frame.nReqWnd) : nullptr;
-    const HWND hOwner = hReq != nullptr && ::IsWindow(hReq) ? hReq : m_hWnd;
-    const BOOL bPackage = IsNewOrderKind(frame.nOrderKind) && nMax > 0 && frame.nQty > nMax;
     // Other results keep arriving while the user decides; nothing of this frame is
     // stored before the answer.
     if (ConfirmOrder(hOwner, frame, bPackage) != 1) return 0;
   }
-
-  const CString broker = GetKejaDetailBrokerID(frame.szAccountNo);
-  REQ_TRADE req;
+  if (!bContinuation && bPackage) {
+    const long long nPieces = ordercheck::SplitPieceCount(frame.nQty, nMax);
+    if (nPieces > ordercheck::kSplitAskAbove &&
+        ConfirmLargeSplit(hOwner, ordercheck::LargeSplitQuestion(frame.nQty, nPieces)) != 1)
+      return 0;
+  }
 
   if (IsNewOrderKind(frame.nOrderKind) && frame.cErrOrderCheck == '1') {
     const int check = ordercheck::CheckMisOrder(frame, m_orderSet.fuopt, m_hMain, m_hWnd);

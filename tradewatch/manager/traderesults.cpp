@@ -74,6 +74,28 @@ int CTradeManger::OnNotifyRcvMainTrade(WPARAM wParam, LPARAM) {
     return 0;
   }
 
+  // The answers of the settlement after a reconnection stay here.
+  if (IsQuery(tr) && r->nValue3 == tradewatch::kSeqSettleQuery) {
+    OnSettleAnswer(*r);
+    return 1;
+  }
+  // A new order heard of: its record (of this session or, after a reconnection, of an
+  // earlier one) or an error answer of its request.
+  if (tr == orders::kTrNewOrder) {
+    if (ok) {
+      CThostFtdcOrderField o;
+      std::memcpy(&o, r->pBody + 8, sizeof o);
+      if (m_pending.OnOrderRecord(o)) {
+        CString line;
+        line.Format("订单状态已由交易所回报确定: 引用 %s", RefKey(o.OrderRef, sizeof o.OrderRef).c_str());
+        WriteProgramLog(line);
+        SaveUnknownOrders();
+      }
+    } else if (m_pending.OnErrorAnswer(r->nValue3, r->nReqWnd)) {
+      SaveUnknownOrders();
+    }
+  }
+
   // Pending modify: an order record of its target, or a refused cancel of it.
   ordermemory::CModifyOrderMemMan& modifies = ModifyMemory();
   ORDER_COMMONFRAME replacement{};

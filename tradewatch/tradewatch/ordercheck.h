@@ -1,6 +1,6 @@
 #pragma once
-// Checks an order frame passes before it leaves: the account password, the price band and
-// the quantity limit of the erroneous-order check.
+// Checks an order frame passes before it leaves: the account password, the prices the market
+// allows, the price band and the quantity limit of the erroneous-order check.
 #include "platform/afxwin.h"
 
 #ifndef TRADEWATCH_API
@@ -61,5 +61,61 @@ TRADEWATCH_API int CheckMisOrder(const ORDER_COMMONFRAME& frame, const ORDERSET_
 // account with that number holds that password, else result 2 with strWrongText. The
 // frame's password is blanked afterwards. Answers 3.
 TRADEWATCH_API int CheckAccountPassword(ORDER_COMMONFRAME& frame, HWND hMain, const CString& strWrongText);
+
+// The day's price limits of an instrument, scaled by 10^d; bKnown FALSE when no source
+// carries them.
+struct DAY_LIMITS {
+  BOOL bKnown;
+  long long nUpper;
+  long long nLower;
+};
+
+// Faults of an order price the market does not take.
+enum PriceFault {
+  kPriceAllowed = 0,
+  kPriceNotPositive,   // zero or below
+  kPriceAboveUpper,    // above the day's upper limit
+  kPriceBelowLower,    // below the day's lower limit
+  kPriceOffTick,       // not a whole number of price ticks
+};
+
+// The fault of a limit price (scaled by 10^d, d the instrument's decimals) on the
+// instrument, checked in that order: sign, the day's limits when known, the tick grid.
+TRADEWATCH_API PriceFault CheckOrderPrice(const CODE_TABLE* pCode, long long nPrice, const DAY_LIMITS& limits);
+
+// The price a frame sends when it is a limit order that the price check must see: the new
+// order kinds and a modify (its replacement's price); FALSE for market orders and others.
+TRADEWATCH_API BOOL HasCheckedPrice(const ORDER_COMMONFRAME& frame);
+
+// The refusal text of a price fault: the price, and the limits or the tick it breaks, in the
+// instrument's decimals. Texts from the language resources (ids below), else built in.
+TRADEWATCH_API CString PriceRefusalText(PriceFault fault, const CODE_TABLE* pCode, long long nPrice,
+                                        const DAY_LIMITS& limits);
+
+// The number of orders a quantity is split into at nMax per order (1 without a maximum).
+TRADEWATCH_API long long SplitPieceCount(int nQty, int nMax);
+// A split into more pieces than this asks the user once more before anything is sent.
+constexpr long long kSplitAskAbove = 100;
+// The question of that second confirmation.
+TRADEWATCH_API CString LargeSplitQuestion(int nQty, long long nPieces);
+
+// Text ids of the price refusals and the split question in the language resources.
+enum PriceTextId : UINT {
+  kTextPriceNotPositive = 60323,
+  kTextPriceAboveUpper = 60324,  // "%s" price, "%s" upper limit
+  kTextPriceBelowLower = 60325,  // "%s" price, "%s" lower limit
+  kTextPriceOffTick = 60326,     // "%s" price, "%s" tick
+  kTextLargeSplit = 60327,       // "%d" total quantity, "%lld" number of orders
+};
+
+// Message to the main frame for the day's limits of the last quote: lParam a buffer of
+// kDayLimitsBuffer zeroed bytes with the exchange code at 0 and the symbol code at 9; a
+// non-zero answer leaves the upper limit at 40 and the lower at 48 (doubles, the
+// instrument's unit).
+constexpr UINT kMsgDayLimits = 2042;
+constexpr int kDayLimitsBuffer = 56;
+
+// The day's limits of the instrument as the main frame's last quote carries them.
+TRADEWATCH_API DAY_LIMITS DayLimitsScaled(HWND hMain, HWND hSelf, const CODE_TABLE* pCode);
 
 }  // namespace ordercheck

@@ -12,6 +12,7 @@
 #include "platform/afxwin.h"
 #include "tradewatch/orderlog.h"
 #include "tradewatch/ordermemory.h"
+#include "tradewatch/pendingorders.h"
 #include "tradewatch/tradeconvert.h"
 
 #ifndef TRADEWATCH_API
@@ -31,11 +32,23 @@ enum ManagerTextId : UINT {
   kTextSplitNumberTaken = 60320,  // the frame's number names a split still being sent
   kTextSplitStopped = 60321,      // "%d": lots of a split that were never sent
   kTextModifyEnded = 60322,       // a modify ended without its replacement
+  kTextStateUnknown = 60328,      // "%s": the order; the session was lost before its answer
+  kTextNotAtExchange = 60329,     // "%s": the order; the exchange does not know it
+  kTextFoundAtExchange = 60330,   // "%s": the order; the exchange's state applied
+  kTextSettleQueryFailed = 60331, // "%d": the query after the reconnection failed with it
 };
 TRADEWATCH_API CString ManagerText(UINT nId);
 
 // Refusal code of a frame whose own sequence number names a split still being sent.
 constexpr int kRefuseSplitNumberTaken = 1000006;
+// Refusal code of a price the market does not take (zero or below, outside the day's
+// limits, off the tick grid).
+constexpr int kRefusePriceNotAllowed = 1000007;
+// Refusal code of an order of unknown state that the exchange does not know.
+constexpr int kRefuseNotAtExchange = 1000008;
+// Order sequence number (+45) of the queries that settle orders of unknown state; their
+// answers stay with the trade manager.
+constexpr int kSeqSettleQuery = 3001;
 
 }  // namespace tradewatch
 
@@ -159,10 +172,22 @@ class TRADEWATCH_API CTradeManger : public CWnd {
   void ClearGawonJangMemory();
   LRESULT OnIsExistYdPosition(WPARAM wParam, LPARAM lParam);
 
+  // The trading session: lost (every order sent and not yet answered becomes of unknown
+  // state, with a notice and an order-log line) and back after a reconnection (the
+  // exchange's orders and fills of each account holding such orders are queried; each
+  // order is then settled once, found or refused).
+  void OnTradeSessionLost();
+  void OnTradeSessionRestored();
+  pendingorders::CPendingOrders& PendingOrders() { return m_pending; }
+
   // The process's memories (one per library load).
   static ordermemory::CSplitOrderMemMan& SplitMemory();
   static ordermemory::CModifyOrderMemMan& ModifyMemory();
   static ordermemory::CSequenceCounter& SequenceCounter();
+
+  // Where the orders of unknown state wait for the next log-in when the terminal restarts
+  // after the loss.
+  static constexpr char kUnknownOrdersPath[] = ".\\SysFiles\\User\\UnknownOrders.dat";
 
   // Where the order log is kept, as the system writes it.
   static constexpr char kOrderLogPath[] = ".\\data\\OrderLog.rpt";
@@ -171,6 +196,9 @@ class TRADEWATCH_API CTradeManger : public CWnd {
   // The order confirmation of dealpad: 1 when the user accepts. bPackage: the frame's
   // quantity is above the instrument's maximum per order.
   virtual int ConfirmOrder(HWND hOwner, const ORDER_COMMONFRAME& frame, BOOL bPackage);
+  // The second question before a split into more than ordercheck::kSplitAskAbove orders
+  // (a yes-no box with the text); 1 when the user goes on.
+  virtual int ConfirmLargeSplit(HWND hOwner, const CString& strQuestion);
   // The ledger the trade manager creates with its window: the local ledger.
   virtual std::unique_ptr<CTradeLedgerLink> CreateLedger();
 
@@ -183,6 +211,12 @@ class TRADEWATCH_API CTradeManger : public CWnd {
   void WriteProgramLog(const CString& line);
   void TellRequester(HWND hWnd, const TRADE_NOTIFY_HEADER& base, const CString& text);
   void PrepareLog();
+  void SendSettleQuery();
+  void OnSettleAnswer(const RCV_TRADE& r);
+  void ApplySettled(const pendingorders::SETTLED_ORDER& s);
+  void TellUnknownState(const pendingorders::PENDING_ORDER& o, const CString& text);
+  void SaveUnknownOrders();
+  void LoadUnknownOrders();
   HWND MainWnd() const { return m_hMain; }
 
   HWND m_hMain = nullptr;
@@ -192,4 +226,10 @@ class TRADEWATCH_API CTradeManger : public CWnd {
   std::vector<HWND> m_listeners;
   BYTE m_ip[4] = {0, 0, 0, 0};
   BOOL m_bKeyMissing = FALSE;
+  pendingorders::CPendingOrders m_pending;
+  // The settlement under way: the accounts still to query, the stage of the first
+  // (1 its orders asked, 2 its fills asked) and its orders answered.
+  std::vector<std::pair<std::string, std::string>> m_settleAccounts;
+  int m_nSettleStage = 0;
+  std::vector<CThostFtdcOrderField> m_settleOrders;
 };

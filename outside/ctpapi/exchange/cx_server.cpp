@@ -754,6 +754,7 @@ std::string Server::RunCommand(const std::string& line) {
     return i < w.size() && ParseInt(w[i], lo, hi, out);
   };
   if (cmd == "ping") return "OK pong";
+  if (cmd == "pid") return "OK " + std::to_string(static_cast<long long>(::getpid()));
   if (cmd == "ports")
     return "OK trader=" + std::to_string(ports_.trader) + " md=" + std::to_string(ports_.md) +
            " control=" + std::to_string(ports_.control);

@@ -5,6 +5,8 @@
 //
 // Control port: one command a line, one answer line ("OK ..." or "ERR ..."):
 //   ping | ports | stats | status | stop | clear
+//   pid                              "OK <pid>": the process a test freezes (SIGSTOP),
+//                                    resumes (SIGCONT) or kills around one order
 //   disconnect [trader|md|all] [BROKER/USER|*] [read|heartbeat|badframe]
 //       read: the connection is closed (the API reports 0x1001); heartbeat: the front
 //       falls silent on it (0x2001 when the client's time-out passes); badframe: a

@@ -243,6 +243,7 @@ BOOL CPendingLogoutList::MarkAnswered(CCommThread* pThread, int nBit) {
 #include "gateway/rtregister.h"
 #include "gateway/tivsvrport.h"
 #include "platform/winsock.h"
+#include "tradewatch/trademanager.h"
 
 namespace {
 
@@ -424,6 +425,14 @@ void CMainFrame::ProcessConnectionResult(CONNECTION_ENTRY* pEntry, int nCode, in
       if (nCode == CONNRES_API_RECONNECTED && nErrorNo == 2) {
         ReregisterRealtime(pEntry);
       }
+      // The trading session: orders not yet answered become unknown while it reconnects and
+      // are settled by the exchange's orders and fills once it is back.
+      if (nErrorNo != 2 && m_pTradeManager != nullptr) {
+        if (nCode == CONNRES_API_RECONNECTING)
+          m_pTradeManager->OnTradeSessionLost();
+        else
+          m_pTradeManager->OnTradeSessionRestored();
+      }
       return;
     }
     case CONNRES_LOGIN_REFUSED:
@@ -491,6 +500,7 @@ void CMainFrame::OnConnectionConnected(CONNECTION_ENTRY* pEntry) {
     }
     if (IsReloginMode()) AppendReconnectJournal(RECONNECT_JOURNAL_FILE, CurrentHhmmss(), "Login", '1');
     pEntry->bLoginDone = 1;
+    if (m_pTradeManager != nullptr) m_pTradeManager->OnTradeSessionRestored();
   } else {
     SendOwnLoginRequest(pEntry);
   }
@@ -599,7 +609,10 @@ void CMainFrame::OnConnectionTimeout(UINT_PTR nTimer) {
 void CMainFrame::HandleConnectionLost(CONNECTION_ENTRY* pEntry, LPCSTR lpszText) {
   if (pEntry == nullptr || (pEntry->nState != CONN_CONNECTED && pEntry->nState != CONN_STARTING)) return;
   pEntry->nState = CONN_LOST;
-  if (pEntry->nKind == CONN_KIND_CTPAPI) PostCommClose(pEntry);
+  if (pEntry->nKind == CONN_KIND_CTPAPI) {
+    PostCommClose(pEntry);
+    if (m_pTradeManager != nullptr) m_pTradeManager->OnTradeSessionLost();
+  }
   if (pEntry->pTrayIcon != nullptr && ::IsWindow(pEntry->pTrayIcon->GetSafeHwnd())) pEntry->pTrayIcon->SetTrayIconState(1);
   if (CanRestoreWhileLocked()) {
     if (IsIconic()) ShowWindow(SW_RESTORE);

@@ -108,6 +108,8 @@ LRESULT CMainFrame::OnTivGetLastQuote(WPARAM, LPARAM lParam) {
   return GetLastQuote(reinterpret_cast<char*>(lParam));
 }
 
+LRESULT CMainFrame::OnTivGetDayLimits(WPARAM, LPARAM lParam) { return GetDayLimits(reinterpret_cast<char*>(lParam)); }
+
 LRESULT CMainFrame::OnTivRequestGreeks(WPARAM wParam, LPARAM lParam) {
   auto* pGreeks = dynamic_cast<COptGreeksThread*>(m_pGreeksThread);
   return pGreeks != nullptr ? pGreeks->SendAutoGreeks(wParam, lParam) : 0;

@@ -20,6 +20,7 @@
 #define WM_TIV_REQUEST_DATA_RAW 2038            // wParam {window, length}, lParam ready packet
 #define WM_TIV_GET_REALTIME_SNAPSHOT 2036       // wParam receiver, lParam int* count; array or 0
 #define WM_TIV_GET_LAST_QUOTE 2037              // lParam symbol and exchange text; BOOL
+#define WM_TIV_GET_DAY_LIMITS 2042              // lParam as 2037; upper, lower at 40, 48; BOOL
 #define WM_TIV_CHECK_SERVER_TIME 2050
 #define WM_TIV_GET_SERVER_TIME 1554             // time or 0
 #define WM_TIV_GET_TODAY 1610                   // yyyymmdd or 0

@@ -337,6 +337,21 @@ BOOL CMainFrame::GetLastQuote(char* pBuffer) {
   return TRUE;
 }
 
+BOOL CMainFrame::GetDayLimits(char* pBuffer) {
+  if (pBuffer == nullptr) return FALSE;
+  CONNECTION_ENTRY* pEntry = GetRealtimeEntry();
+  if (pEntry == nullptr || pEntry->pRegTable == nullptr) return FALSE;
+  const std::string exchange = TrimmedField(pBuffer, 9);
+  const std::string code = TrimmedField(pBuffer + 9, 31);
+  const AUTOUPDATE_CODEINFO* pInfo = pEntry->pRegTable->GetJongMokAutoUpdateCodeInfo(exchange.c_str(), code.c_str());
+  if (pInfo == nullptr || !pInfo->stLastSise.bValid) return FALSE;
+  const double upper = pInfo->stLastSise.dUpperLimit, lower = pInfo->stLastSise.dLowerLimit;
+  if (!IsDoubleNormal(upper) && !IsDoubleNormal(lower)) return FALSE;
+  std::memcpy(pBuffer + 40, &upper, sizeof upper);
+  std::memcpy(pBuffer + 48, &lower, sizeof lower);
+  return TRUE;
+}
+
 // ---------------------------------------------------------------------------------------
 // The drain
 

@@ -81,6 +81,74 @@ TEST(MisOrderRefusal, RepeatWordingFromTwo) {
   EXPECT_EQ(std::string(MisOrderRefusalText(3, base).GetString()), "3회반복 주문이 refused.");
 }
 
+TEST(OrderPrice, SignDayLimitsAndTickGrid) {
+  CODE_TABLE code;
+  std::memset(&code, 0, sizeof code);
+  code.dPriceTick = 0.2;
+  code.cTickDecimals = '1';
+  const DAY_LIMITS band{TRUE, 1100, 900}, none{FALSE, 0, 0}, upperOnly{TRUE, 1100, 0};
+  struct {
+    long long price;
+    DAY_LIMITS limits;
+    PriceFault fault;
+  } cases[] = {
+      {0, none, kPriceNotPositive},        {-2, band, kPriceNotPositive},  {1000, band, kPriceAllowed},
+      {1100, band, kPriceAllowed},         {900, band, kPriceAllowed},     {1102, band, kPriceAboveUpper},
+      {898, band, kPriceBelowLower},       {1102, none, kPriceAllowed},    {2, upperOnly, kPriceAllowed},
+      {1001, band, kPriceOffTick},         {1001, none, kPriceOffTick},    {5000000, none, kPriceAllowed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.price));
+    EXPECT_EQ(CheckOrderPrice(&code, c.price, c.limits), c.fault);
+  }
+  // Without a tick (or with a tick of one unit) every positive price is on the grid.
+  code.dPriceTick = 0.0;
+  EXPECT_EQ(CheckOrderPrice(&code, 1001, none), kPriceAllowed);
+  code.dPriceTick = 0.1;
+  EXPECT_EQ(CheckOrderPrice(&code, 1001, none), kPriceAllowed);
+  EXPECT_EQ(CheckOrderPrice(nullptr, 1001, none), kPriceAllowed);
+}
+
+TEST(OrderPrice, RefusalTextsNameThePriceAndWhatItBreaks) {
+  CODE_TABLE code;
+  std::memset(&code, 0, sizeof code);
+  code.dPriceTick = 0.2;
+  code.cTickDecimals = '1';
+  const DAY_LIMITS band{TRUE, 1100, 900};
+  struct {
+    PriceFault fault;
+    long long price;
+    const char* parts[2];
+  } cases[] = {
+      {kPriceNotPositive, -5, {"大于零", "大于零"}},
+      {kPriceAboveUpper, 1102, {"110.2", "110.0"}},
+      {kPriceBelowLower, 898, {"89.8", "90.0"}},
+      {kPriceOffTick, 1001, {"100.1", "0.2"}},
+  };
+  for (const auto& c : cases) {
+    const std::string text = PriceRefusalText(c.fault, &code, c.price, band).GetString();
+    SCOPED_TRACE(text);
+    for (const char* part : c.parts) EXPECT_NE(text.find(part), std::string::npos);
+    EXPECT_NE(text.find("下单被拒绝"), std::string::npos);
+  }
+  EXPECT_TRUE(PriceRefusalText(kPriceAllowed, &code, 1000, band).IsEmpty());
+}
+
+TEST(SplitPieces, CountAndQuestion) {
+  struct {
+    int qty, max;
+    long long pieces;
+  } cases[] = {{25, 10, 3}, {1000, 10, 100}, {1001, 10, 101}, {99999999, 500, 200000},
+               {2147483647, 1, 2147483647LL}, {5, 0, 1}, {0, 10, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.qty) + "/" + std::to_string(c.max));
+    EXPECT_EQ(SplitPieceCount(c.qty, c.max), c.pieces);
+  }
+  const std::string question = LargeSplitQuestion(99999999, 200000).GetString();
+  EXPECT_NE(question.find("99999999"), std::string::npos) << question;
+  EXPECT_NE(question.find("200000"), std::string::npos) << question;
+}
+
 // A main frame that answers the last quote with a text at +40, or not at all.
 class CQuoteWnd : public CWnd {
  public:

@@ -69,6 +69,8 @@ class CTestMainWnd : public CNoticeWnd {
  public:
   int nSendAnswer = 1;         // answer to 3574
   const char* pszLastQuote = nullptr;
+  bool bDayLimits = false;  // answer 2042 with these
+  double dUpper = 0.0, dLower = 0.0;
   std::vector<Sent> sent;
   std::vector<std::string> refusals;  // texts of 3576
   std::vector<REQ_TRADE> refusalHeads;
@@ -124,6 +126,11 @@ class CTestMainWnd : public CNoticeWnd {
         if (pszLastQuote == nullptr) return 0;
         std::memcpy(reinterpret_cast<char*>(lParam) + 40, pszLastQuote, std::strlen(pszLastQuote));
         return 1;
+      case ordercheck::kMsgDayLimits:
+        if (!bDayLimits) return 0;
+        std::memcpy(reinterpret_cast<char*>(lParam) + 40, &dUpper, sizeof dUpper);
+        std::memcpy(reinterpret_cast<char*>(lParam) + 48, &dLower, sizeof dLower);
+        return 1;
       case 10828:
         return reinterpret_cast<LRESULT>(session);
       case WM_TIV_GET_TRADING_DATE:
@@ -168,9 +175,15 @@ class CTestTradeManager : public CTradeManger {
  public:
   int nConfirmAnswer = 1;
   std::vector<BOOL> confirms;  // bPackage of each confirmation asked
+  int nLargeSplitAnswer = 1;
+  std::vector<std::string> largeSplitQuestions;
   CRecordingLedger* pLedger = nullptr;
 
  protected:
+  int ConfirmLargeSplit(HWND, const CString& strQuestion) override {
+    largeSplitQuestions.emplace_back(strQuestion.GetString());
+    return nLargeSplitAnswer;
+  }
   int ConfirmOrder(HWND, const ORDER_COMMONFRAME&, BOOL bPackage) override {
     confirms.push_back(bPackage);
     return nConfirmAnswer;
@@ -474,6 +487,7 @@ TEST_F(TradeManagerTest, TheErroneousOrderCheckRefusesOutsideTheBandAndAboveTheL
     main_->refusals.clear();
     main_->refusalHeads.clear();
     ORDER_COMMONFRAME f = Frame(c.kind, c.qty, c.price);
+    if (c.price == 0) f.nPriceType = orders::kPriceMarket;
     f.cErrOrderCheck = '1';
     f.nRepeatCount = c.repeat;
     EXPECT_EQ(Send(f), c.result);
@@ -492,6 +506,92 @@ TEST_F(TradeManagerTest, TheErroneousOrderCheckRefusesOutsideTheBandAndAboveTheL
     // The refusal is numbered; the caller's frame keeps its own number (not sent).
     EXPECT_GT(main_->refusalHeads[0].nValue3, 0);
     EXPECT_EQ(f.nOrderSeqNo, -1);
+  }
+}
+
+// Prices the market does not take are refused before any confirmation or check of the
+// settings, with the text of the fault; market orders carry no price to check.
+TEST_F(TradeManagerTest, PricesTheMarketDoesNotTakeAreRefusedWithTheirReason) {
+  struct Case {
+    int kind, priceType, price;
+    bool limits;
+    const char* text;  // part of the refusal, or null when sent
+  } const cases[] = {
+      {ORDERKIND_BUY_OPEN, orders::kPriceLimit, 0, false, "必须大于零"},
+      {ORDERKIND_SELL_OPEN, orders::kPriceLimit, -922130, false, "必须大于零"},
+      {ORDERKIND_BUY_OPEN, orders::kPriceLimit, 1102, true, "高于今日涨停价110.0"},
+      {ORDERKIND_SELL_CLOSE, orders::kPriceLimit, 898, true, "低于今日跌停价90.0"},
+      {ORDERKIND_BUY_OPEN, orders::kPriceLimit, 1100, true, nullptr},
+      {ORDERKIND_BUY_OPEN, orders::kPriceLimit, 900, true, nullptr},
+      {ORDERKIND_BUY_OPEN, orders::kPriceLimit, 1102, false, nullptr},  // no quote names the limits
+      {ORDERKIND_BUY_CLOSE, orders::kPriceLimit, 1001, true, "不是最小变动价位0.2的整数倍"},
+      {ORDERKIND_BUY_OPEN, orders::kPriceMarket, 0, true, nullptr},
+      {ORDERKIND_MODIFY, orders::kPriceLimit, 1003, true, "不是最小变动价位0.2的整数倍"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.priceType << " " << c.price);
+    main_->sent.clear();
+    main_->refusals.clear();
+    manager_->confirms.clear();
+    main_->bDayLimits = c.limits;
+    main_->dUpper = 110.0;
+    main_->dLower = 90.0;
+    ORDER_COMMONFRAME f = Frame(c.kind, 1, c.price);
+    f.nPriceType = c.priceType;
+    f.cConfirmMode = '2';
+    if (c.kind == ORDERKIND_MODIFY) {
+      std::memcpy(f.szTargetOrderRef, "7", 1);
+      f.nReplaceKind = ORDERKIND_BUY_OPEN;
+    }
+    const int result = Send(f);
+    if (c.text == nullptr) {
+      EXPECT_EQ(result, 3);
+      EXPECT_EQ(main_->sent.size(), 1u);
+      EXPECT_TRUE(main_->refusals.empty());
+      continue;
+    }
+    EXPECT_EQ(result, ordercheck::kCheckPriceBand);
+    EXPECT_TRUE(main_->sent.empty());
+    EXPECT_TRUE(manager_->confirms.empty()) << "refused before the user is asked";
+    ASSERT_EQ(main_->refusals.size(), 1u);
+    EXPECT_EQ(main_->refusals[0].substr(0, 8), "1000007|");
+    EXPECT_NE(main_->refusals[0].find(c.text), std::string::npos) << main_->refusals[0];
+  }
+  CTradeManger::ModifyMemory().RemoveAll();
+}
+
+// The quantity limit stays off; a split into more than a hundred orders asks once more with
+// the total and the number of orders, and nothing leaves when the user declines.
+TEST_F(TradeManagerTest, ASplitIntoMoreThanAHundredOrdersAsksAgain) {
+  struct Case {
+    int qty;
+    int answer;
+    const char* question;  // null: not asked
+    size_t sent;
+  } const cases[] = {
+      {1000, 0, nullptr, 1},                      // 100 pieces of 10
+      {1001, 0, "总数量1001手将分成101笔订单", 0},
+      {99999999, 0, "总数量99999999手将分成10000000笔订单", 0},
+      {1001, 1, "总数量1001手将分成101笔订单", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.qty);
+    main_->sent.clear();
+    manager_->largeSplitQuestions.clear();
+    CTradeManger::SplitMemory().RemoveAll();
+    manager_->nLargeSplitAnswer = c.answer;
+    ORDER_COMMONFRAME f = Frame(ORDERKIND_BUY_OPEN, c.qty);
+    EXPECT_EQ(Send(f), c.sent == 1 ? 3 : 0);
+    EXPECT_EQ(main_->sent.size(), c.sent);
+    if (c.question == nullptr) {
+      EXPECT_TRUE(manager_->largeSplitQuestions.empty());
+    } else {
+      ASSERT_EQ(manager_->largeSplitQuestions.size(), 1u);
+      EXPECT_NE(manager_->largeSplitQuestions[0].find(c.question), std::string::npos);
+    }
+    if (c.sent == 0) {
+      EXPECT_EQ(CTradeManger::SplitMemory().Count(), 0);
+    }
   }
 }
 
@@ -713,6 +813,208 @@ TEST_F(TradeManagerTest, ResultsReachTheAskerTheListenersTheLedgerAndTheLog) {
   for (INT_PTR i = 0; i < entries.GetSize(); ++i) kinds += static_cast<LOG_ORDERINFO*>(entries[i])->cKind;
   orderlog::FreeEntries(entries);
   EXPECT_EQ(kinds, "012");
+}
+
+}  // namespace trademanager_cases
+
+namespace trademanager_cases {
+
+// Orders sent when the trading session goes: unknown until the queries after the
+// reconnection settle each once; nothing is sent again.
+class UnknownStateTest : public TradeManagerTest {
+ protected:
+  const CThostFtdcInputOrderField& Body(size_t i) const {
+    return *reinterpret_cast<const CThostFtdcInputOrderField*>(main_->sent.at(i).body.data());
+  }
+  CThostFtdcOrderField RecordOf(size_t i, char status, int traded) const {
+    CThostFtdcOrderField o = Order(Body(i).OrderRef, '3', status, Body(i).VolumeTotalOriginal - traded,
+                                   Body(i).VolumeTotalOriginal);
+    o.VolumeTraded = traded;
+    o.FrontID = 9;  // the lost session's
+    o.SessionID = 99;
+    return o;
+  }
+  size_t Inserts() const {
+    size_t n = 0;
+    for (const Sent& s : main_->sent) n += s.head.nTrCode == orders::kTrNewOrder ? 1 : 0;
+    return n;
+  }
+  template <class T>
+  int Answer(int tr, int code, const std::vector<T>& records) {
+    Result r;
+    const int n = static_cast<int>(records.size());
+    r.body.resize(4 + records.size() * sizeof(T));
+    std::memcpy(r.body.data(), &n, 4);
+    if (n > 0) std::memcpy(r.body.data() + 4, records.data(), records.size() * sizeof(T));
+    r.rcv.nTrCode = tr;
+    r.rcv.nResult = code;
+    Echo(r, &main_->sent.back().head);
+    r.rcv.nBodyLen = code == 0 ? static_cast<int>(r.body.size()) : 0;
+    r.rcv.pBody = code == 0 ? r.body.data() : nullptr;
+    return Deliver(r);
+  }
+  static bool Has(const std::vector<Notice>& notices, const char* text) {
+    for (const Notice& n : notices)
+      if (n.data.find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(UnknownStateTest, FoundAndNotFoundOrdersAreSettledOnceAfterTheReconnection) {
+  ORDER_COMMONFRAME answered = Frame(ORDERKIND_BUY_OPEN, 2), found = Frame(ORDERKIND_BUY_OPEN, 3),
+                    missing = Frame(ORDERKIND_SELL_OPEN, 1);
+  ASSERT_EQ(Send(answered), 3);
+  ASSERT_EQ(Send(found), 3);
+  ASSERT_EQ(Send(missing), 3);
+  Result a = OrderNotice(0, RecordOf(0, '3', 0), &main_->sent[0].head);
+  Deliver(a);
+  ASSERT_EQ(manager_->PendingOrders().Count(), 2);
+
+  // The session goes: the two orders not heard of are told unknown, once each.
+  asker_.notices.clear();
+  manager_->OnTradeSessionLost();
+  manager_->OnTradeSessionLost();
+  int told = 0;
+  for (const Notice& n : asker_.notices) told += n.data.find("订单状态未知") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(told, 2);
+  CStringArray lines;
+  ASSERT_TRUE(manager_->GetLogOrderMsgInfo(lines, 6001));
+  int logged = 0;
+  for (int i = 0; i < lines.GetSize(); ++i) logged += lines[i].Find("订单状态未知") >= 0 ? 1 : 0;
+  EXPECT_EQ(logged, 2) << "the order log marks them";
+
+  // Back: the orders of the account, then its fills, asked past the ledger.
+  const size_t before = main_->sent.size();
+  manager_->OnTradeSessionRestored();
+  ASSERT_EQ(main_->sent.size(), before + 1);
+  EXPECT_EQ(main_->sent.back().head.nTrCode, orders::kTrQueryOrders);
+  EXPECT_EQ(main_->sent.back().head.nValue3, tradewatch::kSeqSettleQuery);
+  manager_->OnTradeSessionRestored();  // a second reconnection notice while it runs
+  EXPECT_EQ(main_->sent.size(), before + 1);
+  const size_t ledgerQueries = manager_->pLedger->queries.size();
+  EXPECT_EQ(Answer(orders::kTrQueryOrders, 0, std::vector<CThostFtdcOrderField>{RecordOf(0, '3', 0), RecordOf(1, '1', 1)}),
+            1);
+  ASSERT_EQ(main_->sent.size(), before + 2);
+  EXPECT_EQ(main_->sent.back().head.nTrCode, orders::kTrQueryFills);
+  CThostFtdcTradeField t{};
+  std::strcpy(t.BrokerID, "9999");
+  std::strcpy(t.InvestorID, "8001");
+  std::strcpy(t.InstrumentID, "IF2701");
+  std::strcpy(t.ExchangeID, "CFFEX");
+  std::strcpy(t.OrderSysID, "      123456");
+  std::strcpy(t.OrderRef, Body(1).OrderRef);
+  std::strcpy(t.TradeID, "       88");
+  t.Volume = 1;
+  t.Price = 100.0;
+  t.Direction = '0';
+  t.OffsetFlag = '0';
+  manager_->pLedger->notices.clear();
+  asker_.notices.clear();
+  EXPECT_EQ(Answer(orders::kTrQueryFills, 0, std::vector<CThostFtdcTradeField>{t}), 1);
+  EXPECT_EQ(manager_->pLedger->queries.size(), ledgerQueries) << "the answers stay with the trade manager";
+
+  // Found: its record and its fill reach the ledger once; not found: refused with a notice.
+  EXPECT_EQ(manager_->pLedger->notices, (std::vector<int>{orders::kNoticeOrderAnswer, orders::kNoticeFill,
+                                                          orders::kNoticeOrderAnswer}));
+  EXPECT_EQ(manager_->pLedger->tradeIds, (std::vector<std::string>{"       88"}));
+  bool refused = false;
+  for (const Notice& n : asker_.notices)
+    refused = refused || (n.head.nResult == tradewatch::kRefuseNotAtExchange && n.data.find("交易所无此订单") != std::string::npos);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(manager_->PendingOrders().Count(), 0);
+  EXPECT_EQ(Inserts(), 3u) << "nothing is sent again";
+  manager_->OnTradeSessionLost();
+  manager_->OnTradeSessionRestored();
+  EXPECT_EQ(main_->sent.size(), before + 2) << "nothing left to settle";
+}
+
+TEST_F(UnknownStateTest, AnAnswerThatComesAfterTheLossSettlesTheOrderWithoutAQuery) {
+  ORDER_COMMONFRAME f = Frame(ORDERKIND_BUY_OPEN, 1);
+  ASSERT_EQ(Send(f), 3);
+  manager_->OnTradeSessionLost();
+  // The resumed private flow brings the answer (of the earlier session: no echo).
+  Result late = OrderNotice(0, RecordOf(0, '3', 0), nullptr);
+  Deliver(late);
+  EXPECT_EQ(manager_->PendingOrders().Count(), 0);
+  const size_t before = main_->sent.size();
+  manager_->OnTradeSessionRestored();
+  EXPECT_EQ(main_->sent.size(), before);
+}
+
+TEST_F(UnknownStateTest, AFailedQueryKeepsTheOrdersUnknownUntilTheNextReconnection) {
+  ORDER_COMMONFRAME f = Frame(ORDERKIND_BUY_OPEN, 1);
+  ASSERT_EQ(Send(f), 3);
+  manager_->OnTradeSessionLost();
+  manager_->OnTradeSessionRestored();
+  EXPECT_EQ(Answer(orders::kTrQueryOrders, 90, std::vector<CThostFtdcOrderField>{}), 1);
+  EXPECT_EQ(manager_->PendingOrders().Count(), 1);
+  EXPECT_TRUE(manager_->PendingOrders().HasUnknown());
+  // The exchange's "no records" is an empty list: the order never reached it.
+  manager_->OnTradeSessionRestored();
+  EXPECT_EQ(Answer(orders::kTrQueryOrders, 10001, std::vector<CThostFtdcOrderField>{}), 1);
+  EXPECT_EQ(Answer(orders::kTrQueryFills, 10001, std::vector<CThostFtdcTradeField>{}), 1);
+  EXPECT_EQ(manager_->PendingOrders().Count(), 0);
+  EXPECT_TRUE(Has(asker_.notices, "交易所无此订单"));
+}
+
+TEST(PendingAnswerRecords, CountBoundedByTheBody) {
+  std::vector<BYTE> body(4 + 2 * sizeof(CThostFtdcTradeField));
+  for (int n : {2, 3, -1, 2147483647}) {
+    std::memcpy(body.data(), &n, 4);
+    const auto got = pendingorders::AnswerRecords<CThostFtdcTradeField>(body.data(), static_cast<int>(body.size()));
+    EXPECT_EQ(got.size(), n < 0 ? 0u : 2u) << n;
+  }
+  EXPECT_TRUE(pendingorders::AnswerRecords<CThostFtdcTradeField>(nullptr, 8).empty());
+}
+
+}  // namespace trademanager_cases
+
+namespace trademanager_cases {
+
+// A terminal that restarts after the loss (the reconnection the user asks for) finds the
+// orders of unknown state in its folder and settles them after its log-in.
+TEST_F(UnknownStateTest, OrdersOfUnknownStateOutliveARestart) {
+  ORDER_COMMONFRAME f = Frame(ORDERKIND_SELL_OPEN, 4, 1002);
+  ASSERT_EQ(Send(f), 3);
+  const std::string ref = Body(0).OrderRef;
+  manager_->OnTradeSessionLost();
+  ASSERT_TRUE(fs::exists(temp_ + "/SysFiles/User/UnknownOrders.dat"));
+
+  manager_.reset();
+  manager_ = std::make_unique<CTestTradeManager>();
+  ASSERT_TRUE(manager_->CreateInFrame(main_.get()));
+  ASSERT_EQ(manager_->PendingOrders().Count(), 1);
+  const pendingorders::PENDING_ORDER& o = manager_->PendingOrders().Orders()[0];
+  EXPECT_TRUE(o.bUnknown);
+  EXPECT_EQ(o.ref, ref);
+  EXPECT_EQ(o.instrument, "IF2701");
+  EXPECT_EQ(o.nVolume, 4);
+  EXPECT_EQ(o.cDirection, THOST_FTDC_D_Sell);
+  EXPECT_EQ(o.head.nValue3, f.nOrderSeqNo);
+  manager_->OnTradeSessionRestored();
+  EXPECT_EQ(Answer(orders::kTrQueryOrders, 10001, std::vector<CThostFtdcOrderField>{}), 1);
+  EXPECT_EQ(Answer(orders::kTrQueryFills, 10001, std::vector<CThostFtdcTradeField>{}), 1);
+  EXPECT_EQ(manager_->PendingOrders().Count(), 0);
+  EXPECT_FALSE(fs::exists(temp_ + "/SysFiles/User/UnknownOrders.dat")) << "nothing left to settle";
+}
+
+TEST(PendingOrdersFile, LinesThatDoNotReadAreSkipped) {
+  pendingorders::CPendingOrders pending;
+  int bad = 0;
+  const std::string text =
+      "unknown-order|5|6001|3|4|9999|8001|123|IF2701|2|100.2|0\r\n"
+      "unknown-order|5|6001|3|4|9999|8001||IF2701|2|100.2|0\n"            // no reference
+      "unknown-order|5|6001|3|4|9999|8001|124|IF2701|0|100.2|0\n"         // no quantity
+      "unknown-order|5|6001|3|4|9999|8001|125|IF2701|2|abc|0\n"           // no price
+      "unknown-order|5|6001|3|4|9999|8001|126|IF2701|2|100.2|7\n"         // no side
+      "unknown-order|99999999999|6001|3|4|9999|8001|127|IF2701|2|1|0\n"   // number too large
+      "something else\n\n";
+  EXPECT_EQ(pending.LoadUnknown(text, bad), 1);
+  EXPECT_EQ(bad, 6);
+  ASSERT_EQ(pending.Count(), 1);
+  EXPECT_EQ(pending.Orders()[0].ref, "123");
+  EXPECT_EQ(pending.Orders()[0].dPrice, 100.2);
+  EXPECT_EQ(pending.SaveUnknown(), "unknown-order|5|6001|3|4|9999|8001|123|IF2701|2|100.2|0\n");
 }
 
 }  // namespace trademanager_cases
