@@ -624,6 +624,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void SetDateSearchSpot(const CRect& rc) { m_rcDateSearch = rc; }
   CRect GetTagEditSpot() const { return m_rcTagEdit; }
   void SetTagEditSpot(const CRect& rc) { m_rcTagEdit = rc; }
+  // Takes the point-tracking line over; the one it replaces is deleted.
   void SetTrackingLine(CDrawObject* pLine);
   // Minimises or restores a pane whose visibility changed.
   virtual void AdjustSubCanvasHeights(CSubCanvas* pPane);
@@ -1280,7 +1281,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CDrawObject* GetTrackingLine() const { return m_pTrackingLine; }
   void DeleteAllCanvasTools();
   // The window message the text tool posts when its edit ends (wParam 1: the text is not
-  // empty; lParam the tool), and the commands of this group.
+  // empty; lParam the tool), and the commands of the drawing tools and their help.
   enum : UINT {
     WM_TEXTTOOL_EDIT_END = 4544,
     ID_TOOL_DELETE = 26009,
@@ -1402,6 +1403,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
 
   // ---- State: the data members, in the order they are built ----
  private:
+  // Update listeners (canvas_signals.cpp) and the float menu's object commands.
   CPtrArray m_UpdateListeners;  // CCanvasUpdateListener*, not owned
   std::vector<std::pair<CDrawObject*, int>> m_MenuCommands;
 
@@ -1505,6 +1507,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CObjectNumberTable m_ObjectNumbers;
 
  protected:
+  // Optimisation runs.
   CSimOptCalcThread* m_pOptimizeWorker = nullptr;
   CExecuteLang* m_pOptimizeEngine = nullptr;      // owned until a result is applied
   _FORMULA_BASICINFO m_OptimizeMainFormula;       // the best strategy; no data when none
@@ -1517,6 +1520,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CSimOptCalcProgStatusWnd* m_pOptimizeProgressWnd = nullptr;
   int m_bLoadingSimulation = 0;
   int m_bOptimizeStopRequest = 0;
+  // Drag and drop.
   CPoint m_ptDragStart{-1, -1};
   UINT m_nDropCursor = 0;
 };
