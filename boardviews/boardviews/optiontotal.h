@@ -20,7 +20,8 @@ class CKejaInfoBaseWnd;
 #define IDS_OPTTOTAL_TAB_TITLES 60512
 #define IDC_OPTTOTAL_TAB 10794
 
-// Tab values, in title order.
+// Tab values, in title order. The time tab shows the user screen "840100", the daily tab
+// "840110".
 enum {
   OPTTOTAL_TAB_TIME = 1,
   OPTTOTAL_TAB_DAILY = 2,

@@ -130,6 +130,8 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   // The running flag is set and cleared by the host.
   void SetAutoRotating(BOOL on) { m_bRotating = on; }
   BOOL IsAutoRotating() const { return m_bRotating; }
+  // Each rotation step is timer 1300 at the setting's interval; a row's link to the linked
+  // screens waits on timer 1400.
   void StartAutoRotate();
   void StopAutoRotate();
   // The host's answer to a step notice: ends, sounds or re-arms the loop.

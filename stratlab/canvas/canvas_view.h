@@ -95,7 +95,7 @@ class STRATLAB_API CCanvasViewWnd : public CWnd {
 
   // Lays out the scroll bar and fits the canvas above it.
   void LayoutChildren();
-  // The drop target registered for the window, and its end (canvas_drop.cpp).
+  // The drop target registered for the window, and its end (canvas_drag_drop.cpp).
   void CreateDropTarget();
   void DestroyDropTarget();
 

@@ -178,8 +178,9 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   // Loads a split form (window modes 0 and 4); a damaged or unreadable file changes nothing.
   void SetSplitForm(LPCSTR lpszPath);
   // Fills the menu from the form folder's files of the extensions ("chf" or "qcf", several
-  // separated by '|'), commands nFirstId upward, at most kMaxFormMenuFiles; the paths go to
-  // the form list. The count of items inserted.
+  // separated by '|'), commands nFirstId upward (50000 for the split forms, 60000 for the
+  // chart forms), at most kMaxFormMenuFiles; the paths go to the form list. The count of
+  // items inserted.
   int FillFormMenu(CMenu& menu, LPCSTR lpszExtensions, UINT nFirstId);
   const CStringArray& GetFormMenuFiles() const { return m_FormMenuFiles; }
   // The default chart-form path the host names, or the basic form under the current directory.

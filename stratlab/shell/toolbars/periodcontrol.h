@@ -1,7 +1,8 @@
 #pragma once
 // The request-period control of the top tool bar: a mode box (dates or count) at the left,
 // then either the bar count (count mode, 120 pixels wide) or the start and end date pickers
-// with "~" between them (date mode, 240 pixels wide). A changed count or date range goes
+// with "~" between them (date mode, 240 pixels wide; the pickers span 1971-01-01 to
+// 2037-12-31). A changed count or date range goes
 // to the chart frame; a change of width asks the parent bar to re-position its controls.
 #include "platform/afxwin.h"
 #include "stratlab/module.h"

@@ -41,6 +41,20 @@ inline constexpr UINT kCaptionButtonHelp = 1105;
 class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   DECLARE_DYNCREATE(CMainFrame)
 
+  // ---- Start-up progress after the log-in (core/app/startup_progress.cpp) ----
+ public:
+  // 1 when the start-up queries succeeded.
+  int ShowInitProgress();
+
+  // ---- The first showing (core/mainframe/first_show.cpp) ----
+ public:
+  // The frame's first showing restores the bars and the placement of the last exit.
+  static int s_bFirstShow;
+
+ protected:
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+
+  // ---- Creation, the start-up steps, the close and the bars (core/mainframe/mainframe.cpp) ----
  public:
   CMainFrame();
   ~CMainFrame() override;
@@ -49,8 +63,6 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   int RcvAutoUpdateData(LONG nLen, BYTE* pData) override { return 0; }
   unsigned int GetScreenID() override { return 0; }
 
-  // Start-up progress after the log-in: 1 when the start-up queries succeeded.
-  int ShowInitProgress();
   // 0 refuses the close; bWmClose 1 for WM_CLOSE, 0 for the end of the log-on session.
   int QueryCloseProgram(int bWmClose);
   void OpenFinishWorkspace();
@@ -82,9 +94,6 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   BOOL IsWaitingForLauncher() const { return m_bWaitingForLauncher; }
   BOOL IsStartSessionTaken() const { return m_bStartSessionTaken; }
 
-  // The frame's first showing restores the bars and the placement of the last exit.
-  static int s_bFirstShow;
-
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   // The greeks service thread, created suspended and resumed; null when it cannot be made.
@@ -97,7 +106,6 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   void OnLauncherReplyTimeout();
 
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnClose();
   afx_msg BOOL OnQueryEndSession();
@@ -121,6 +129,8 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   BOOL m_bWaitingForLauncher = FALSE;
   BOOL m_bStartSessionTaken = FALSE;
   int m_nScreenGroup = 0;
+
+  // ---- The other families: one fragment each, its first line names the family and sources ----
 
   // Members kept by the other parts of the frame; each file states its own access.
 #include "core/mainframe/data_members.inc"
