@@ -5,11 +5,12 @@
 // at the default 8 pixels a bar (about 240 bars in view; target under 1 ms) and with every
 // bar in view; the index build over all bars; and the copy of the back buffer to the screen.
 // The draws and pans report `ratio`, their time over that of the plain cairo draw of the
-// same candles into an image of the frame's size (plain_candles.h), timed in the same run.
+// same candles into an image of the frame's size (plain_candles.h), timed in the same run;
+// both on the thread's processor clock, which other loads on the machine do not stretch.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -140,19 +141,22 @@ double AllBarsSpacing(Chart& chart) {
   return (chart.canvas->GetXPoint()->GetViewWidth() - 4) / static_cast<double>(chart.count + 10);
 }
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+// Processor seconds of this thread.
+double Now() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
 
 // The median time of the reference draw of the chart's view, in seconds.
 double ReferenceSeconds(Chart& chart) {
   PlainCandles image(1920, 1080);
   std::vector<double> runs;
-  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(300);
-  while (runs.size() < 5 || (runs.size() < 200 && Clock::now() < until)) {
-    const Clock::time_point t0 = Clock::now();
+  const double until = Now() + 0.3;
+  while (runs.size() < 5 || (runs.size() < 200 && Now() < until)) {
+    const double t0 = Now();
     chart.DrawReference(image);
-    runs.push_back(Seconds(Clock::now() - t0));
+    runs.push_back(Now() - t0);
   }
   std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
   return runs[runs.size() / 2];
@@ -170,9 +174,9 @@ void BM_RedrawAllBarsInView(benchmark::State& state) {
   if (!chart.ready) return state.SkipWithError("no chart");
   chart.Show(AllBarsSpacing(chart));
   const double reference = ReferenceSeconds(chart);
-  const Clock::time_point t0 = Clock::now();
+  const double t0 = Now();
   for (auto _ : state) chart.canvas->RedrawAll();
-  const double seconds = Seconds(Clock::now() - t0);
+  const double seconds = Now() - t0;
   state.counters["bars"] = n;
   state.counters["ns_per_bar"] = seconds * 1e9 / static_cast<double>(state.iterations()) / n;
   ReportRatio(state, seconds, reference);
@@ -186,13 +190,13 @@ void Pan(benchmark::State& state, bool allInView) {
   CXPoint* x = chart.canvas->GetXPoint();
   const double reference = ReferenceSeconds(chart);
   int step = -1;
-  const Clock::time_point t0 = Clock::now();
+  const double t0 = Now();
   for (auto _ : state) {
     x->ScrollBy(step);
     step = -step;
     chart.canvas->RedrawAll();
   }
-  const double seconds = Seconds(Clock::now() - t0);
+  const double seconds = Now() - t0;
   int first = 0, last = 0;
   x->GetViewIndexRange(first, last);
   state.counters["bars in view"] = last - first + 1;
