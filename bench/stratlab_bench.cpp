@@ -1,15 +1,24 @@
-// The strategy chart's drawing: a canvas on a 1920 x 1080 frame with 100,000 one-minute
-// candles in its main pane and their volumes (a close histogram) in a second pane.
-// Measured: a full redraw with every bar in view (target under 50 ms); a one-bar pan at the
-// default 8 pixels a bar (about 240 bars in view; target under 1 ms) and with every bar in
-// view (a full draw too: every scroll redraws all); the index build over all bars; and the
-// copy of the back buffer to the screen.
+// The strategy chart's drawing: a canvas on a 1920 x 1080 frame with one-minute candles in
+// its main pane and their volumes (a close histogram) in a second pane.
+// Measured: a full redraw with every bar in view at 10,000, 100,000 and 1,000,000 bars
+// (target at 100,000 under 50 ms, and no dearer a bar at the other counts); a one-bar pan
+// at the default 8 pixels a bar (about 240 bars in view; target under 1 ms) and with every
+// bar in view; the index build over all bars; and the copy of the back buffer to the screen.
+// The draws and pans report `ratio`, their time over that of the plain cairo draw of the
+// same candles into an image of the frame's size (plain_candles.h), timed in the same run;
+// both on the thread's processor clock, which other loads on the machine do not stretch.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <vector>
 
 #include "canvas/canvas.h"
 #include "canvas/chart_property_sheet.h"
 #include "framework_app.h"
 #include "objects/stock.h"
+#include "plain_candles.h"
 #include "platform/afxwin.h"
 #include "random_walk_bars.h"
 #include "series/basicchart.h"
@@ -21,15 +30,17 @@ namespace {
 
 constexpr int kBars = 100000;
 
-// The frame, its canvas and the two series, made once for all benchmarks.
+// The frame, its canvas and the two series of n bars.
 struct Chart {
   CWnd parent;
   CStratlabChart* frame = nullptr;  // deletes itself with its window
   CCanvas* canvas = nullptr;
   CBasicChart* candles = nullptr;
+  int count = 0;
+  std::vector<DATA_OBJECT> bars, volumes;  // copies for the reference
   bool ready = false;
 
-  Chart() {
+  explicit Chart(int n) : count(n) {
     BenchApp("stratlab_bench");
     parent.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, nullptr, nullptr);
     frame = new CStratlabChart;
@@ -45,24 +56,28 @@ struct Chart {
     property.request.chartkind = 0;
     property.request.bongjugi_kind = 1;
     property.request.bongjugi = 60;
-    auto* bars = new CDataObjectArray;
-    auto* volumes = new CDataObjectArray;
-    bars->SetSize(kBars);
-    volumes->SetSize(kBars);
+    auto* priceBars = new CDataObjectArray;
+    auto* volumeBars = new CDataObjectArray;
+    priceBars->SetSize(n);
+    volumeBars->SetSize(n);
+    bars.resize(n);
+    volumes.resize(n);
     uint64_t seed = kRandomWalkSeed;
     double close = 70000;
-    for (int i = 0; i < kBars; ++i) {
+    for (int i = 0; i < n; ++i) {
       DATA_OBJECT bar = RandomWalkBar(i, &seed, &close);
-      (*bars)[i] = bar;
+      (*priceBars)[i] = bars[i] = bar;
       bar.open = bar.high = bar.close = bar.volume + (i % 50);
       bar.low = 0;
-      (*volumes)[i] = bar;
+      (*volumeBars)[i] = volumes[i] = bar;
     }
-    candles = AddSeries(bars, property, canvas->AddSubCanvas());
+    pricePane = canvas->AddSubCanvas();
+    candles = AddSeries(priceBars, property, pricePane);
     CHART_PROPERTY histogram = property;
     histogram.display.bong.bongkind = 4;
     histogram.display.bong.ClosePoint_Kind = 5;
-    AddSeries(volumes, histogram, canvas->AddSubCanvas());
+    volumePane = canvas->AddSubCanvas();
+    AddSeries(volumeBars, histogram, volumePane);
     canvas->MergeTimeAxis();
     canvas->RecalcLayout();
     ready = candles != nullptr;
@@ -79,6 +94,9 @@ struct Chart {
     chart->Attach(stock->GetStockDynamicList(), canvas->GetXPoint(), pane);
     return chart;
   }
+  CSubCanvas* pricePane = nullptr;
+  CSubCanvas* volumePane = nullptr;
+
   // Every bar in view, or the newest ones at the spacing.
   void Show(double spacing) {
     CXPoint* x = canvas->GetXPoint();
@@ -88,46 +106,107 @@ struct Chart {
     x->SetSpacingChanged(1);
     canvas->RedrawAll();
   }
+  static PlainPane PaneOf(CSubCanvas* pane) {
+    const CRect r = pane->GetChartRect();
+    return {r.left, r.top, r.right, r.bottom};
+  }
+  // The plain draw of the bars in view at the spacing of the view.
+  void DrawReference(PlainCandles& image) {
+    int first = 0, last = 0;
+    CXPoint* x = canvas->GetXPoint();
+    x->GetViewIndexRange(first, last);
+    first = std::max(first, 0);
+    last = std::min(last, count - 1);
+    image.Draw(bars.data(), volumes.data(), first, last - first + 1, x->GetBarSpacing(), PaneOf(pricePane),
+               PaneOf(volumePane));
+  }
 };
 
-Chart& TheChart() {
-  static Chart chart;
+std::unique_ptr<Chart>& ChartSlot() {
+  static std::unique_ptr<Chart> chart;
   return chart;
 }
 
+// One chart lives at a time: a new bar count replaces it.
+Chart& TheChart(int n = kBars) {
+  std::unique_ptr<Chart>& chart = ChartSlot();
+  if (!chart || chart->count != n) {
+    chart.reset();
+    chart = std::make_unique<Chart>(n);
+  }
+  return *chart;
+}
+
 double AllBarsSpacing(Chart& chart) {
-  return (chart.canvas->GetXPoint()->GetViewWidth() - 4) / static_cast<double>(kBars + 10);
+  return (chart.canvas->GetXPoint()->GetViewWidth() - 4) / static_cast<double>(chart.count + 10);
+}
+
+// Processor seconds of this thread.
+double Now() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+// The median time of the reference draw of the chart's view, in seconds.
+double ReferenceSeconds(Chart& chart) {
+  PlainCandles image(1920, 1080);
+  std::vector<double> runs;
+  const double until = Now() + 0.3;
+  while (runs.size() < 5 || (runs.size() < 200 && Now() < until)) {
+    const double t0 = Now();
+    chart.DrawReference(image);
+    runs.push_back(Now() - t0);
+  }
+  std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+  return runs[runs.size() / 2];
+}
+
+void ReportRatio(benchmark::State& state, double seconds, double reference) {
+  const double each = seconds / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["ratio"] = each / reference;
+  state.counters["reference_ms"] = reference * 1e3;
 }
 
 void BM_RedrawAllBarsInView(benchmark::State& state) {
-  Chart& chart = TheChart();
+  const int n = static_cast<int>(state.range(0));
+  Chart& chart = TheChart(n);
   if (!chart.ready) return state.SkipWithError("no chart");
   chart.Show(AllBarsSpacing(chart));
+  const double reference = ReferenceSeconds(chart);
+  const double t0 = Now();
   for (auto _ : state) chart.canvas->RedrawAll();
-  state.counters["bars"] = kBars;
+  const double seconds = Now() - t0;
+  state.counters["bars"] = n;
+  state.counters["ns_per_bar"] = seconds * 1e9 / static_cast<double>(state.iterations()) / n;
+  ReportRatio(state, seconds, reference);
 }
-BENCHMARK(BM_RedrawAllBarsInView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAllBarsInView)->Arg(10000)->Arg(kBars)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void Pan(benchmark::State& state, double spacing) {
+void Pan(benchmark::State& state, bool allInView) {
   Chart& chart = TheChart();
   if (!chart.ready) return state.SkipWithError("no chart");
-  chart.Show(spacing);
+  chart.Show(allInView ? AllBarsSpacing(chart) : 8.0);
   CXPoint* x = chart.canvas->GetXPoint();
+  const double reference = ReferenceSeconds(chart);
   int step = -1;
+  const double t0 = Now();
   for (auto _ : state) {
     x->ScrollBy(step);
     step = -step;
     chart.canvas->RedrawAll();
   }
+  const double seconds = Now() - t0;
   int first = 0, last = 0;
   x->GetViewIndexRange(first, last);
   state.counters["bars in view"] = last - first + 1;
+  ReportRatio(state, seconds, reference);
 }
 
-void BM_PanOneBarAtSpacing8(benchmark::State& state) { Pan(state, 8.0); }
+void BM_PanOneBarAtSpacing8(benchmark::State& state) { Pan(state, false); }
 BENCHMARK(BM_PanOneBarAtSpacing8)->Unit(benchmark::kMicrosecond);
 
-void BM_PanOneBarAllInView(benchmark::State& state) { Pan(state, AllBarsSpacing(TheChart())); }
+void BM_PanOneBarAllInView(benchmark::State& state) { Pan(state, true); }
 BENCHMARK(BM_PanOneBarAllInView)->Unit(benchmark::kMillisecond);
 
 void BM_IndexBuild(benchmark::State& state) {

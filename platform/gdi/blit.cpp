@@ -159,6 +159,47 @@ bool SampleSource(DC* s, int sx, int sy, int sw, int sh, int w, int h, bool dstM
   return true;
 }
 
+// SRCCOPY of an unstretched, unmirrored colour source of dw x dh at device (sx, sy) to the
+// destination's device (dl, dt): rows go straight from buffer to buffer. False, with nothing
+// done, where the copy must sample (monochrome, source and destination overlapping);
+// *result is what the blit returns otherwise.
+bool CopyDirect(DC* d, DC* s, int sx, int sy, int dl, int dt, int dw, int dh, BOOL* result) {
+  Canvas src;
+  if (!MakeCanvas(s, &src)) {
+    *result = s->dcKind == DCKind::Info ? FALSE : TRUE;
+    return true;
+  }
+  src.clip.clear();  // read only: no damage
+  Canvas c;
+  if (!MakeCanvas(d, &c)) {
+    *result = TRUE;
+    return true;
+  }
+  if (src.mono || c.mono) return false;
+  RECT readable{-src.ox, -src.oy, src.buf.width - src.ox, src.buf.height - src.oy};
+  if (s->dcKind == DCKind::Window) readable = s->vis.Bounds();
+  if (src.buf.pixels == c.buf.pixels) {
+    // One buffer: overlapping rectangles need the sampled copy.
+    const int ax = sx + src.ox, ay = sy + src.oy, bx = dl + c.ox, by = dt + c.oy;
+    if (ax < bx + dw && bx < ax + dw && ay < by + dh && by < ay + dh) return false;
+  }
+  for (const RECT& r : c.clip) {
+    const int l = std::max<int>(dl, r.left), t = std::max<int>(dt, r.top);
+    const int rr = std::min<int>(dl + dw, r.right), b = std::min<int>(dt + dh, r.bottom);
+    if (l >= rr || t >= b) continue;
+    // The columns whose source pixel is readable.
+    const int cl = std::max<int>(l, readable.left - sx + dl), cr = std::min<int>(rr, readable.right - sx + dl);
+    for (int yy = t; yy < b && cl < cr; ++yy) {
+      const int from = sy + (yy - dt);
+      if (from < readable.top || from >= readable.bottom) continue;
+      std::memcpy(c.Px(cl, yy), src.Px(sx + (cl - dl), from), static_cast<size_t>(cr - cl) * 4);
+    }
+    c.Touch(l, t, rr, b);
+  }
+  *result = TRUE;
+  return true;
+}
+
 }  // namespace
 
 BOOL Blit(DC* d, int x, int y, int w, int h, DC* s, int sx, int sy, int sw, int sh, DWORD rop, const PixelBuffer* mask,
@@ -185,6 +226,10 @@ BOOL Blit(DC* d, int x, int y, int w, int h, DC* s, int sx, int sy, int sw, int 
       qh = -qh;
     }
     if (qw == 0 || qh == 0) return TRUE;
+    BOOL copied = TRUE;
+    if (!mask && fore == 0xCC && qw == dw && qh == dh &&
+        CopyDirect(d, s, q0.x, q0.y, dl, dt, dw, dh, &copied))
+      return copied;
     if (!SampleSource(s, qw < 0 ? q0.x + qw : q0.x, qh < 0 ? q0.y + qh : q0.y, std::abs(qw), std::abs(qh), dw, dh,
                       false, d->s.text, d->s.bk, &src, d->s.stretchMode)) {
       if (s->dcKind == DCKind::Info) return FALSE;

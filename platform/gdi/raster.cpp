@@ -111,7 +111,16 @@ void FillRectDevice(Canvas& c, RECT rc, const Paint& p, int rop2) {
     int l = std::max(rc.left, r.left), t = std::max(rc.top, r.top);
     int rr = std::min(rc.right, r.right), b = std::min(rc.bottom, r.bottom);
     if (l >= rr || t >= b) continue;
-    for (int y = t; y < b; ++y) Row(c, y, l, rr, p, rop2);
+    if (p.kind == 0 && rop2 == R2_COPYPEN) {
+      // Solid copies, often a few pixels wide and tall: one pass down the rows.
+      const uint32_t col = c.mono ? MonoOf(p.color) : p.color;
+      const int w = rr - l;
+      uint32_t* px = c.Px(l, t);
+      for (int y = t; y < b; ++y, px += c.buf.stride)
+        for (int x = 0; x < w; ++x) px[x] = col;
+    } else {
+      for (int y = t; y < b; ++y) Row(c, y, l, rr, p, rop2);
+    }
     c.Touch(l, t, rr, b);
   }
 }

@@ -739,7 +739,11 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // ---- The price overview of the frame's scroll bar (canvas_overview.cpp) ----
  public:
   // One bar of the main chart: index i of n with its value; bContinue 0 for the first.
+  // Drawn into pDC, the bars after the first on a column wait as one for the next column
+  // or FlushScrollBar; without a DC each bar is drawn into the overview at once.
   void DrawScrollBar(int nCount, int nIndex, double dValue, int bContinue, CDC* pDC);
+  // Draws the column that waits; before its DC goes.
+  void FlushScrollBar();
   // The main chart got new data: the overview starts again.
   void ResetPriceScale(CChartObject* pChart);
   CBitmap* GetScrollBarMetrics(int* pWidth, int* pHeight);
@@ -1492,6 +1496,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   double m_dScrollLow, m_dScrollHigh;
   POINT m_ScrollQuad[4];
   POINT m_ScrollQuadSaved[4];
+  // The waiting column: the bars' quadrilaterals are all on one column (x, top .. bottom).
+  CDC* m_pScrollPendingDC = nullptr;
+  POINT m_ScrollPending[4]{};
   int m_nScrollBarCount;
   double m_dScrollScale, m_dScrollOffset;
   CObList m_SubCanvasList;  // CSubCanvas*, owned

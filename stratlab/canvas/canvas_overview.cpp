@@ -82,6 +82,13 @@ void CCanvas::ResizeScrollBitmap(int nSqueeze, int nTopRows, int nBottomRows, CD
   if (selected) pDC->SelectObject(m_pScrollBitmap);
 }
 
+void CCanvas::FlushScrollBar() {
+  if (!m_pScrollPendingDC) return;
+  CDC* dc = m_pScrollPendingDC;
+  m_pScrollPendingDC = nullptr;
+  dc->Polygon(m_ScrollPending, 4);
+}
+
 void CCanvas::DrawScrollBar(int nCount, int nIndex, double dValue, int bContinue, CDC* pDC) {
   const int mode = m_pFrame ? m_pFrame->GetChartMode() : 0;
   if ((mode != 0 && mode != 1) || nCount <= 0) return;
@@ -92,6 +99,7 @@ void CCanvas::DrawScrollBar(int nCount, int nIndex, double dValue, int bContinue
     return static_cast<int>(std::trunc((m_dScrollHigh - v) * H / (m_dScrollHigh - m_dScrollLow)));
   };
   if (!bContinue) {
+    FlushScrollBar();
     if (m_dScrollLow == std::numeric_limits<double>::max()) return;
     CreateScrollBitmap();
     m_dScrollScale = 600.0;
@@ -122,6 +130,7 @@ void CCanvas::DrawScrollBar(int nCount, int nIndex, double dValue, int bContinue
     bottom = H - (row == 0 ? H - 1 : row);
     m_ScrollQuad[1].y -= bottom;
   }
+  if (squeeze > 0 || top > 0 || bottom > 0) FlushScrollBar();
   if (top > H / 3 || bottom > H / 3) {
     // Too much of the picture would be stretched: the main chart maps its bars again.
     CBasicChart* chart = m_pMainStock ? dynamic_cast<CBasicChart*>(m_pMainStock->GetPriceChart()) : nullptr;
@@ -131,7 +140,20 @@ void CCanvas::DrawScrollBar(int nCount, int nIndex, double dValue, int bContinue
   if (squeeze > 0 || top > 0 || bottom > 0) ResizeScrollBitmap(static_cast<int>(squeeze), top, bottom, pDC);
   const int row = std::min(rowOf(dValue), H - 1);
   const POINT quad[4] = {{m_ScrollQuad[1].x, H}, m_ScrollQuad[1], {x, row}, {x, H}};
-  if (pDC) {
+  // A bar on the column of the one before draws the column from the higher of the two
+  // rows down: the bars of one column wait and draw once, from the highest row.
+  const bool oneColumn = quad[0].x == x;
+  const bool joins = pDC && oneColumn && m_pScrollPendingDC == pDC && m_ScrollPending[0].x == x;
+  if (!joins) FlushScrollBar();
+  if (pDC && oneColumn) {
+    if (joins) {
+      m_ScrollPending[1].y = std::min({m_ScrollPending[1].y, m_ScrollPending[2].y, quad[1].y, quad[2].y});
+      m_ScrollPending[2].y = m_ScrollPending[1].y;
+    } else {
+      std::copy(std::begin(quad), std::end(quad), std::begin(m_ScrollPending));
+      m_pScrollPendingDC = pDC;
+    }
+  } else if (pDC) {
     pDC->Polygon(quad, 4);
   } else if (m_pScrollBitmap) {
     CClientDC screen(nullptr);

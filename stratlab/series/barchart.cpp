@@ -56,6 +56,10 @@ struct CBarChart::Walk {
   double previousClose = 0;
   bool histogram = false;
   CDC* dc = nullptr;
+  // Read once a walk: the key the axis maps by and the fields of the view range.
+  bool alignKeys = false;
+  int highField = 2, lowField = 3;
+  LONGLONG Key(const DATA_OBJECT& bar) const { return alignKeys ? bar.alignKey : bar.firstKey; }
 };
 
 CBarChart::CBarChart() : CBarChart(nullptr, nullptr) {}
@@ -312,7 +316,7 @@ int CBarChart::FetchBar(LONGLONG llStamp, Walk& walk) {
   const int count = GetBarCount();
   while (walk.cursor < count) {
     const DATA_OBJECT& bar = (*m_pData)[walk.cursor];
-    const LONGLONG key = KeyStamp(bar);
+    const LONGLONG key = walk.Key(bar);
     if (key > llStamp) return -1;
     if (key == llStamp) return walk.cursor++;
     if (HasValue(bar)) walk.previousClose = bar.close;
@@ -321,8 +325,8 @@ int CBarChart::FetchBar(LONGLONG llStamp, Walk& walk) {
   return -1;
 }
 
-void CBarChart::UpdateViewExtremes(const DATA_OBJECT& bar, int nListIndex) {
-  const double top = BarField(bar, GetRangeHighField()), bottom = BarField(bar, GetRangeLowField());
+void CBarChart::UpdateViewExtremes(const DATA_OBJECT& bar, int nListIndex, int nHighField, int nLowField) {
+  const double top = BarField(bar, nHighField), bottom = BarField(bar, nLowField);
   if (top > m_dViewHigh) {
     m_dViewHigh = top;
     m_nHighPos = nListIndex;
@@ -345,9 +349,9 @@ bool CBarChart::NextGroup(Walk& walk, BAR_GROUP& g) {
     g.rising = BarDirection(walk.histogram ? 0 : bar.open, bar.close, walk.previousClose);
     walk.previousClose = bar.close;
     StepReferenceLine(walk.dc, bar, x);
-    UpdateViewExtremes(bar, nListIndex);
+    UpdateViewExtremes(bar, nListIndex, walk.highField, walk.lowField);
     m_nLastVisible = index;
-    m_llLastDrawn = KeyStamp(bar);
+    m_llLastDrawn = walk.Key(bar);
     g.lastData = index;
     g.listIndex = nListIndex;
   };
@@ -415,6 +419,9 @@ void CBarChart::DrawWalk(CDC* pDC, int nFirstData) {
   walk.cursor = nFirstData;
   walk.dc = pDC;
   walk.histogram = kind == 4 && b.ClosePoint_Kind == 5;
+  walk.alignKeys = legacykit::TIV_AFX_DATA::GetData().nAxisMode == 19;
+  walk.highField = GetRangeHighField();
+  walk.lowField = GetRangeLowField();
   walk.previousClose = nFirstData > 0 && HasValue((*m_pData)[nFirstData - 1]) ? (*m_pData)[nFirstData - 1].close : 0;
   const double closeBefore = walk.previousClose;
   const int half = m_pXPoint->GetBodyWidthAtSpacing();

@@ -132,7 +132,7 @@ class STRATLAB_API CBarChart : public CBasicChart {
   bool NextGroup(Walk& walk, BAR_GROUP& group);
   // Every group the walk draws passes here first.
   virtual void OnGroup(const BAR_GROUP&) {}
-  void UpdateViewExtremes(const DATA_OBJECT& bar, int nListIndex);
+  void UpdateViewExtremes(const DATA_OBJECT& bar, int nListIndex, int nHighField, int nLowField);
   void DrawWalk(CDC* pDC, int nFirstData);
   // The position code of the strategy at the bar: 2 long, 1 short, 0 flat or unknown.
   int PositionCode(int nDataIndex);

@@ -34,9 +34,11 @@ int32_t CodeWord(const CODE_INFO* pCode, size_t nOffset) {
 
 // A memory DC like the canvas window's, with the grey pen and brush the scroll bar's
 // miniature is drawn with.
+// The DC the overview is mapped into; the canvases' waiting overview columns are drawn
+// before it goes.
 class MappingDC {
  public:
-  explicit MappingDC(CCanvas* pCanvas) {
+  MappingDC(CCanvas* pCanvas, CCanvas* pOverview) : m_pCanvas(pCanvas), m_pOverview(pOverview) {
     HWND wnd = pCanvas ? pCanvas->GetSafeHwnd() : nullptr;
     HDC screen = ::GetDC(wnd);
     m_dc.Attach(::CreateCompatibleDC(screen));
@@ -47,6 +49,8 @@ class MappingDC {
     m_pOldBrush = m_dc.SelectObject(&m_brush);
   }
   ~MappingDC() {
+    if (m_pCanvas) m_pCanvas->FlushScrollBar();
+    if (m_pOverview && m_pOverview != m_pCanvas) m_pOverview->FlushScrollBar();
     m_dc.SelectObject(m_pOldPen);
     m_dc.SelectObject(m_pOldBrush);
     ::DeleteDC(m_dc.Detach());
@@ -54,6 +58,8 @@ class MappingDC {
   CDC* Get() { return &m_dc; }
 
  private:
+  CCanvas* m_pCanvas;
+  CCanvas* m_pOverview;
   CDC m_dc;
   CPen m_pen;
   CBrush m_brush;
@@ -400,7 +406,7 @@ int CBasicChart::BuildIndexTable(double* pLow, double* pHigh, CDataObjectArray* 
     canvas->ResetPriceScale(this);
   }
   ClearDayCloses();
-  MappingDC dc(canvas);
+  MappingDC dc(canvas, GetCanvas());
 
   int cur = 0;
   bool first = true, found = false;
@@ -470,7 +476,7 @@ void CBasicChart::FitAllBars(int nPositions) {
 
 void CBasicChart::MapBarsForOverview() {
   if (!m_pIndexTable) return;
-  MappingDC dc(m_pChartCanvas ? m_pChartCanvas : GetCanvas());
+  MappingDC dc(m_pChartCanvas ? m_pChartCanvas : GetCanvas(), GetCanvas());
   const int count = GetBarCount();
   int previous = -1;
   bool first = true;

@@ -47,6 +47,36 @@ bool In(double s, double lo, bool loIn, double hi, bool hiIn) {
 
 bool IsMinuteKind(int nKind) { return nKind == 1 || nKind == 5; }
 
+// The week numbers of one paint: positions come in date order, so the last two dates and
+// the last 1 January seen take each distinct date through the calendar once.
+class WeekNumbers {
+ public:
+  int Of(LONG lDate) {
+    for (const Entry& e : m_entries)
+      if (e.date == lDate) return e.week;
+    const int yday = NoonOf(lDate).tm_yday;
+    const LONG jan1 = lDate / 10000 * 10000 + 101;
+    if (jan1 != m_jan1) {
+      m_jan1Weekday = NoonOf(jan1).tm_wday;
+      m_jan1 = jan1;
+    }
+    Entry& slot = m_entries[m_next];
+    m_next ^= 1;
+    slot = {lDate, (m_jan1Weekday + yday) / 7 + 1};
+    return slot.week;
+  }
+
+ private:
+  struct Entry {
+    LONG date = 0;
+    int week = 0;
+  };
+  Entry m_entries[2];
+  int m_next = 0;
+  LONG m_jan1 = 0;
+  int m_jan1Weekday = 0;
+};
+
 }  // namespace
 
 CTimeBaseXAxis::CTimeBaseXAxis(CXAxis* pOwner) : CBaseXAxis(pOwner) {
@@ -458,12 +488,13 @@ void CTimeBaseXAxis::DrawWeekLabels() {
   Label pending, first;
   bool bounded = FirstLabel(nullptr, &first);
   const int g = IsMinuteKind(m_nPeriodKind) ? 10 : 0;
+  WeekNumbers weeks;
   for (int i = 1; i < m_nPositions; ++i) {
     const int x = PositionX(i);
     const LONGLONG stamp = PositionStamp(i);
     if (!IsReal(stamp)) continue;
     const int level = Level(i);
-    const bool weekChanged = WeekOfYear(DateOf(PositionStamp(i - 1))) != WeekOfYear(DateOf(stamp));
+    const bool weekChanged = weeks.Of(DateOf(PositionStamp(i - 1))) != weeks.Of(DateOf(stamp));
     Label candidate;
     if (level == 6 || level == 7) {
       candidate.text = level == 6 ? FormatMonthLabel(DateOf(stamp)) : legacykit::__strYY(DateOf(stamp));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -389,6 +390,45 @@ TEST_F(CanvasLayoutTest, ThePriceOverviewGrowsBarByBar) {
   canvas_->GetScrollDataRange(&low, &high);
   EXPECT_GT(low, high);
   EXPECT_DOUBLE_EQ(canvas_->GetScrollScale(), 600.0);
+}
+
+TEST_F(CanvasLayoutTest, TheBarsOfAnOverviewColumnDrawOnceAsTheyWouldOneByOne) {
+  // Ten bars a column and a walk that raises the high now and then (the overview is
+  // stretched in between): bars drawn as they come against bars that wait for their column.
+  Make(1);
+  const int height = ::GetSystemMetrics(SM_CYHSCROLL);
+  auto draw = [&](bool eachAtOnce) {
+    auto picture = std::make_unique<stratlabtest::PixelCanvas>(600, height);
+    CPen pen(PS_SOLID, 1, RGB(80, 80, 80));
+    CBrush brush(RGB(80, 80, 80));
+    CPen* oldPen = picture->dc().SelectObject(&pen);
+    CBrush* oldBrush = picture->dc().SelectObject(&brush);
+    canvas_->ResetPriceScale(chart_);
+    canvas_->SetRcvDataMinMax(95, 105);
+    const int n = 6000;
+    double value = 100;
+    unsigned seed = 7;
+    for (int i = 0; i < n; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      value += static_cast<int>((seed >> 16) % 5) - 2 + (i % 997 == 0 ? 0.4 : 0.0);
+      canvas_->DrawScrollBar(n, i, value, i == 0 ? 0 : 1, &picture->dc());
+      if (eachAtOnce) canvas_->FlushScrollBar();
+    }
+    canvas_->FlushScrollBar();
+    picture->dc().SelectObject(oldPen);
+    picture->dc().SelectObject(oldBrush);
+    return picture;
+  };
+  const auto one = draw(true);
+  const auto merged = draw(false);
+  int ink = 0, differ = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < 600; ++x) {
+      ink += one->At(x, y) != RGB(255, 255, 255);
+      differ += one->At(x, y) != merged->At(x, y);
+    }
+  EXPECT_GT(ink, 600);
+  EXPECT_EQ(differ, 0);
 }
 
 TEST_F(CanvasLayoutTest, CreationLeavesTheTimeZoneToTheMarketUnlessAnOffsetIsSet) {

@@ -244,4 +244,185 @@ TEST_F(XAxisDrawTest, TheNewestBarBoxStandsInTheAxisColumn) {
   EXPECT_TRUE(canvas_.GetTagEditSpot().IsRectEmpty());
 }
 
+// Week numbers by the calendar's arithmetic: the reference painter's, for the million bars
+// that the C library's calendar would take minutes over.
+int CivilDays(int y, int m, int d) {
+  y -= m <= 2;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+
+int ArithmeticWeek(LONG lDate) {
+  const int y = lDate / 10000, m = lDate / 100 % 100, d = lDate % 100;
+  const int days = CivilDays(y, m, d), jan1 = CivilDays(y, 1, 1);
+  const int jan1Weekday = ((jan1 + 4) % 7 + 7) % 7;  // 1 January 1970 was a Thursday
+  return (jan1Weekday + days - jan1) / 7 + 1;
+}
+
+// The painter as the week layout was first written: the week numbers of both bars of
+// every pair compared afresh.
+class ReferencePainter : public CTimeBaseXAxis {
+ public:
+  using CTimeBaseXAxis::CTimeBaseXAxis;
+  void Draw(CDC* pDC) override {
+    CXPoint* xpoint = GetXPoint();
+    m_pDC = pDC;
+    const CRect plot = m_pOwner->GetPane()->GetChartRect();
+    CPen line(PS_SOLID, 1, pDC->GetTextColor());
+    CPen* old = pDC->SelectObject(&line);
+    pDC->MoveTo(plot.left - 1, plot.top - 1);
+    pDC->LineTo(plot.right + 2, plot.top - 1);
+    pDC->SelectObject(old);
+    CHART_PROPERTY property;
+    if (xpoint->GetPointMapKind() != 0 || !xpoint->GetSymbolViewInfo(property)) return;
+    SetPeriod(property.request.bongjugi_kind, property.request.bongjugi);
+    m_bFixedMinute = 0;
+    for (int m : {1, 2, 3, 5, 6, 10, 15, 20, 30, 60, 120})
+      if (m_nPeriodKind == 1 && m_nPeriod / 60 == m) m_bFixedMinute = 1;
+    switch (SelectLayout()) {
+      case LAYOUT_DAY: DrawDayLabels(); break;
+      case LAYOUT_WEEK: DrawWeeks(); break;
+      case LAYOUT_MONTH: DrawMonthLabels(); break;
+      case LAYOUT_YEAR: DrawYearLabels(); break;
+      default: ADD_FAILURE() << "a layout the reference does not draw"; break;
+    }
+  }
+
+ private:
+  void DrawWeeks() {
+    const bool minutes = m_nPeriodKind == 1 || m_nPeriodKind == 5;
+    const int x0 = PositionX(0);
+    if (IsReal(PositionStamp(0)) && IsMonday(DateOf(PositionStamp(0)))) {
+      Grid(x0, 0);
+      Tick(x0, 3);
+    }
+    Label pending, first;
+    bool bounded = FirstLabel(nullptr, &first);
+    const int g = minutes ? 10 : 0;
+    for (int i = 1; i < m_nPositions; ++i) {
+      const int x = PositionX(i);
+      const LONGLONG stamp = PositionStamp(i);
+      if (!IsReal(stamp)) continue;
+      const int level = Level(i);
+      const bool weekChanged = ArithmeticWeek(DateOf(PositionStamp(i - 1))) != ArithmeticWeek(DateOf(stamp));
+      Label candidate;
+      if (level == 6 || level == 7) {
+        candidate.text = level == 6 ? FormatMonthLabel(DateOf(stamp)) : legacykit::__strYY(DateOf(stamp));
+        if (level == 7 || minutes) Grid(x, 1);
+        if (level == 6 && weekChanged) Grid(x, 0);
+        Tick(x, 6);
+        candidate.centre = x;
+        candidate.width = Width(candidate.text);
+        candidate.bold = true;
+        Offer(pending, candidate);
+        bounded = false;
+      } else if (level == 4 && weekChanged) {
+        candidate.text = legacykit::__strDD(DateOf(stamp));
+        candidate.centre = x;
+        candidate.width = Width(candidate.text);
+        Grid(x, 0);
+        const int lastRight = pending.set ? pending.Right() : (bounded ? first.Right() : -1);
+        if (GapAllows(x, candidate.width, lastRight, g)) {
+          Tick(x, 4);
+          if (pending.set) DrawLabel(pending);
+          pending = candidate;
+          pending.set = true;
+          bounded = false;
+        } else {
+          Tick(x, 3);
+        }
+      }
+    }
+    FinishPending(pending);
+  }
+};
+
+TEST(XAxisTables, ArithmeticWeeksAreTheCalendarsOverTheBenchmarkYears) {
+  LONGLONG stamp = 20261201 * kDateScale;
+  for (int d = 0; d < 4500; ++d, stamp = legacykit::GetNextDtimeBySec(stamp, 86400)) {
+    const LONG date = static_cast<LONG>(stamp / kDateScale);
+    ASSERT_EQ(ArithmeticWeek(date), CTimeBaseXAxis::WeekOfYear(date)) << date;
+  }
+}
+
+// The strip of a 1920-pixel canvas with every bar of 240 one-minute bars a day in view.
+class WideAxisTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CANVAS_PROPERTY* property = canvas_.GetCanvasProperty();
+    property->etc.MaginCount = 0;
+    property->etc.UseFixAxis = 0;
+    property->etc.KeepXMargin = 0;
+    property->info.XAxisMode = 0;
+    pane_.SetLayoutRects(CRect(0, 40, kWidth, 60), CRect(), CRect());
+    axis_.Attach(canvas_.GetXPoint(), &pane_);
+    axis_.SetDrawInfo(PS_SOLID, RGB(200, 200, 200), 1, 1);
+  }
+  void Lay(int n) {
+    stamps_.clear();
+    LONGLONG day = 20261216 * kDateScale;
+    for (int i = 0; i < n; ++i) {
+      if (i > 0 && i % 240 == 0) day = legacykit::GetNextDtimeBySec(day, 86400);
+      const int minute = 9 * 60 + i % 240;
+      stamps_.push_back(day + (minute / 60 * 100 + minute % 60) * 1000000LL);
+    }
+    CHART_PROPERTY property{};
+    property.request.bongjugi_kind = 1;
+    property.request.bongjugi = 60;
+    CXPoint& x = *canvas_.GetXPoint();
+    x.SetOwnProperty(1);
+    x.SetSymbolViewInfo(property);
+    x.SetDataEx(stamps_.data(), n, 0);
+    x.SetViewWidth(kWidth);
+    x.SetBarSpacingRaw((kWidth - 4) / static_cast<double>(n + 10));
+    x.SetViewIndexRange(-1, 1 << 30);
+    x.RecalcPositions();
+  }
+  template <class Painter>
+  CTimeBaseXAxis::Layout Paint(stratlabtest::PixelCanvas& picture) {
+    picture.Fill(kWhite);
+    picture.dc().SetTextColor(kInk);
+    Painter painter(&axis_);
+    painter.Draw(&picture.dc());
+    return painter.GetLastLayout();
+  }
+
+  static constexpr int kWidth = 1920;
+  CCanvas canvas_;
+  CSubCanvas pane_{&canvas_};
+  CXAxis axis_;
+  std::vector<LONGLONG> stamps_;
+};
+
+TEST_F(WideAxisTest, TheLabelLayoutsDrawAsTheReferenceAtTenThousandToAMillionBars) {
+  struct {
+    int bars, mode;
+    CTimeBaseXAxis::Layout layout;
+  } cases[] = {
+      {10000, 0, CTimeBaseXAxis::LAYOUT_DAY},      {100000, 0, CTimeBaseXAxis::LAYOUT_WEEK},
+      {1000000, 0, CTimeBaseXAxis::LAYOUT_YEAR},   {10000, 2, CTimeBaseXAxis::LAYOUT_WEEK},
+      {1000000, 2, CTimeBaseXAxis::LAYOUT_WEEK},   {10000, 3, CTimeBaseXAxis::LAYOUT_MONTH},
+      {100000, 3, CTimeBaseXAxis::LAYOUT_MONTH},   {1000000, 1, CTimeBaseXAxis::LAYOUT_DAY},
+  };
+  stratlabtest::PixelCanvas drawn(kWidth, 60), reference(kWidth, 60);
+  int laid = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bars << " bars, mode " << c.mode);
+    if (c.bars != laid) Lay(laid = c.bars);
+    canvas_.GetCanvasProperty()->info.XAxisMode = c.mode;
+    EXPECT_EQ(Paint<CTimeBaseXAxis>(drawn), c.layout);
+    Paint<ReferencePainter>(reference);
+    int ink = 0, differ = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        ink += drawn.At(x, y) != kWhite;
+        differ += drawn.At(x, y) != reference.At(x, y);
+      }
+    EXPECT_GT(ink, 500);
+    EXPECT_EQ(differ, 0);
+  }
+}
+
 }  // namespace xaxis_test

@@ -282,6 +282,41 @@ TEST(Blit, OverlappingCopyWithinOneBitmap) {
   for (int x = 1; x < 6; ++x) EXPECT_EQ(c.At(x, 0), RGB((x - 1) * 40, 0, 0));
 }
 
+TEST(Blit, CopyLeavesWhatTheSourceLacksAndKeepsToTheClip) {
+  constexpr COLORREF G = RGB(0, 255, 0);
+  Canvas src(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) SetPixel(src.dc(), x, y, RGB(x * 40 + 10, y * 40 + 10, 0));
+  auto from = [](int x, int y) { return RGB(x * 40 + 10, y * 40 + 10, 0); };
+  // The source rectangle reaches outside its bitmap on every side.
+  Canvas dst(6, 6, G);
+  BitBlt(dst.dc(), 0, 0, 6, 6, src.dc(), -1, -1, SRCCOPY);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const bool inside = x >= 1 && x <= 4 && y >= 1 && y <= 4;
+      EXPECT_EQ(dst.At(x, y), inside ? from(x - 1, y - 1) : G) << x << "," << y;
+    }
+  // A clip region and a viewport origin on the destination.
+  dst.Fill(G);
+  HRGN clip = CreateRectRgn(2, 2, 4, 4);
+  SelectClipRgn(dst.dc(), clip);
+  DeleteObject(clip);
+  SetViewportOrgEx(dst.dc(), 1, 0, nullptr);
+  BitBlt(dst.dc(), 0, 0, 4, 4, src.dc(), 0, 0, SRCCOPY);
+  SetViewportOrgEx(dst.dc(), 0, 0, nullptr);
+  SelectClipRgn(dst.dc(), nullptr);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const bool inside = x >= 2 && x < 4 && y >= 2 && y < 4;
+      EXPECT_EQ(dst.At(x, y), inside ? from(x - 1, y) : G) << x << "," << y;
+    }
+  // Apart within one bitmap.
+  Canvas row(6, 1);
+  for (int x = 0; x < 6; ++x) SetPixel(row.dc(), x, 0, RGB(x * 40, 0, 0));
+  BitBlt(row.dc(), 3, 0, 3, 1, row.dc(), 0, 0, SRCCOPY);
+  for (int x = 0; x < 6; ++x) EXPECT_EQ(row.At(x, 0), RGB((x % 3) * 40, 0, 0)) << x;
+}
+
 TEST(Blit, StretchTransparentAndAlpha) {
   Canvas src(2, 2);
   SetPixel(src.dc(), 0, 0, R);
