@@ -381,7 +381,7 @@ TEST_F(ResultCommandsTest, WatchListEditsSaveTheGroupAndRefuseADuplicate) {
     CInterestCodeMan::GetGroupInfoOnlyCodetable(&codes, "grp", 1);
     std::vector<std::string> out;
     for (INT_PTR i = 0; i < codes.GetSize(); ++i)
-      out.push_back(symboltable::FieldText(static_cast<CODE_TABLE*>(codes[i])->szCode, 31).Trim().GetString());
+      out.push_back(FieldText(static_cast<CODE_TABLE*>(codes[i])->szCode, 31, FieldTrim::TrailingSpaces).Trim().GetString());
     return out;
   };
   grid_->SetCodeList(Codes(3), TRUE, "grp");

@@ -10,7 +10,7 @@ BOOL CExecOrderDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_nPosition = m_pFrame ? m_pFrame->nQty : 0;
   const CODE_TABLE* c = m_pFrame ? m_pFrame->pCodeTable : nullptr;
-  SetDlgItemText(IDC_EXEC_NAME, c ? dealpad::FieldText(c->szName, sizeof c->szName) : CString());
+  SetDlgItemText(IDC_EXEC_NAME, c ? FieldText(c->szName, sizeof c->szName, FieldTrim::TrailingSpaces) : CString());
   CString qty;
   qty.Format("%d", m_nPosition);
   SetDlgItemText(IDC_EXEC_POSITION, qty);

@@ -168,7 +168,7 @@ int CJongmokInfoBaseWnd::SetCodeTable(CODE_TABLE* pCode) {
     if (nul >= 0) name = name.Left(nul);
     name.TrimRight();
     m_label[2].SetWindowText(name);
-    m_label[1].SetWindowText(CCodeTableMan::GetExchangeName(symbolpick::FieldText(pCode->szExchangeId, 9)).Left(4));
+    m_label[1].SetWindowText(CCodeTableMan::GetExchangeName(FieldText(pCode->szExchangeId, 9, FieldTrim::TrailingSpaces)).Left(4));
   }
   ExistMemoFile(pCode);
   if (GetSafeHwnd()) Invalidate();

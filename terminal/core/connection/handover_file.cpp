@@ -13,7 +13,7 @@
 namespace {
 
 // A fixed-width field, cut at its first zero, trimmed on both sides.
-CString Field(const char* p, int nWidth) { return FieldText(p, nWidth); }
+CString Field(const char* p, int nWidth) { return FieldText(p, nWidth, FieldTrim::Spaces); }
 
 // A decimal field ("  12", "-3"); 0 when it holds no number.
 int NumberField(const char* p, int nWidth) {

@@ -20,7 +20,7 @@ using termtest::BuildHandoverImage;
 using termtest::HandoverProduct;
 using termtest::HandoverSpec;
 
-std::string Text(const char* p, int n) { return std::string((LPCSTR)FieldText(p, n)); }
+std::string Text(const char* p, int n) { return std::string((LPCSTR)FieldText(p, n, FieldTrim::Spaces)); }
 
 struct Parsed {
   CMainFrameData data;
