@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"

@@ -1,5 +1,6 @@
 // The exchange and group bars: one toggle per entry, laid out left to right as far as they
 // fit from the first visible entry, and four scroll buttons at the right end.
+#include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
 #include "boardviews/favourites.h"

@@ -1,4 +1,5 @@
 // The option total screen and its left half.
+#include "basekit/convert.h"
 #include "basekit/screenmsg.h"
 #include "optiontotal_internal.h"
 #include "symbolpick/codeselect.h"

@@ -3,6 +3,7 @@
 // the auto-rotation that steps through the rows for the linked screens.
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "boardviews/resultgrid.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "basekit/convert.h"
 #include "platform/testing/capture.h"
 #include "resultgrid_fixture.h"
 #include "symbolpick/itemselect.h"

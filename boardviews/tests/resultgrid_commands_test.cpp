@@ -1,5 +1,6 @@
 // The result grid's commands: auto-rotation and its link notices on a manual clock, the
 // arrow keys, the pop-up menu, the screen links and the watch-list edits.
+#include "basekit/convert.h"
 #include "dock.h"
 #include "platform/mmsystem.h"
 #include "resultgrid_fixture.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"

@@ -1,4 +1,5 @@
 // The exercise order dialog.
+#include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "common/symbolfields.h"
 #include "dealpad/exercise.h"

@@ -1,6 +1,7 @@
 // Account numbers: kinds, presence in the main window's table, holder names.
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/window_messages.h"
 #include "common/symbolfields.h"
 #include "dealpad/ordertexts.h"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/screenmsg.h"
 #include "common/resstrings.h"
 #include "common/symbolfields.h"

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "basekit/convert.h"
 #include "basekit/exchcode.h"
 #include "common/resstrings.h"
 #include "common/symbolfields.h"

@@ -1,7 +1,8 @@
 // The two-column grid of the screen lists: number and name, whole rows highlighted; the
 // mouse over a row makes it current, a click or Enter chooses it.
-#include "basekit/convert.h"
 #include "navigator/screencombo.h"
+
+#include "basekit/convert.h"
 
 IMPLEMENT_DYNCREATE(CMenuSelectListGrid, CBaseGridCtrl)
 

@@ -1,6 +1,7 @@
 // The data grid base: symbol, registration and the real-time path.
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/rtreceiver.h"
 #include "fields.h"
 #include "gateway/rtregister.h"

@@ -2,6 +2,7 @@
 // instrument, the pop-up and the memo watcher's messages.
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/kitpath.h"
 #include "basekit/window_messages.h"
 #include "common/fields.h"

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "common/fields.h"
 
 using symbolpick::ResField;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "common/fields.h"
 #include "symbolpick/symboldialog.h"

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "basekit/convert.h"
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
 #include "basekit/profilewriter.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "basekit/convert.h"
 #include "core/app/application.h"
 #include "core/connection/handover_file.h"
 #include "core/mainframe/mainframe.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "basekit/convert.h"
 #include "basekit/datasecurity.h"
 #include "platform/ownerfiles.h"
 #include "platform/winrandom.h"

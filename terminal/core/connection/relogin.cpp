@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/datasecurity.h"
 #include "platform/atomicfile.h"
 #include "platform/clock.h"

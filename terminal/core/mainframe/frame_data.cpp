@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "basekit/convert.h"
 #include "basekit/datasecurity.h"
 #include "platform/afxfile.h"
 

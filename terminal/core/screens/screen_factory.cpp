@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/screenmsg.h"
 #include "boardviews/boards.h"
 #include "boardviews/checkinfo.h"

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "basekit/convert.h"
 #include "support/app_fixture.h"
 #include "basekit/datasecurity.h"
 #include "core/connection/handover_file.h"

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "basekit/convert.h"
 #include "core/connection/connection_setup.h"
 #include "gateway/commthread.h"
 #include "platform/afxsock.h"

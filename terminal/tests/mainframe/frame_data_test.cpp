@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/convert.h"
 #include "basekit/datasecurity.h"
 #include "core/mainframe/frame_data.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/convert.h"
 #include "basekit/screenmsg.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mainframe/registered_windows.h"

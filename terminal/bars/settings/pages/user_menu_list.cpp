@@ -1,5 +1,6 @@
 #include "bars/settings/pages/user_menu_list.h"
 
+#include "basekit/convert.h"
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
 #include "basekit/profilewriter.h"
