@@ -35,14 +35,6 @@ CString PadZeros(const CString& text, UINT width) {
   return length >= width ? text : Repeat('0', width - length) + text;
 }
 
-// The first n bytes of a fixed-width field, stopping at a terminator.
-CString FieldText(const char* text, int n) {
-  if (text == nullptr || n <= 0) return CString();
-  const void* nul = std::memchr(text, 0, static_cast<size_t>(n));
-  int length = nul ? static_cast<int>(static_cast<const char*>(nul) - text) : n;
-  return CString(text, length);
-}
-
 double RoundAway(double x, int decimals) {
   if (!std::isfinite(x)) return x;
   double scale = Pow10(decimals);
@@ -111,6 +103,25 @@ CString WithUnit(double value, int decimals, int grouped, const CString& unit) {
 
 }  // namespace
 
+CString FieldText(const char* pField, int nWidth, FieldTrim trim) {
+  if (pField == nullptr || nWidth <= 0) return CString();
+  if (trim == FieldTrim::TrailingPadding) {
+    int n = nWidth;
+    while (n > 0 && (pField[n - 1] == ' ' || pField[n - 1] == '\0')) --n;
+    return CString(pField, n);
+  }
+  const void* nul = std::memchr(pField, 0, static_cast<size_t>(nWidth));
+  CString text(pField, nul ? static_cast<int>(static_cast<const char*>(nul) - pField) : nWidth);
+  switch (trim) {
+    case FieldTrim::TrailingSpaces: text.TrimRight(' '); break;
+    case FieldTrim::TrailingWhiteSpace: text.TrimRight(); break;
+    case FieldTrim::Spaces: text.Trim(' '); break;
+    case FieldTrim::WhiteSpace: text.Trim(); break;
+    default: break;
+  }
+  return text;
+}
+
 // ---- Number to text ---------------------------------------------------------------------
 
 CString ConvertDoubleToString(double x, int nDecimals, int bGrouped) {
@@ -155,7 +166,7 @@ CString ConvComma(CString strNumber, int nDecimals) {
 }
 
 CString ConvComma(LPSTR lpszText, int nLength, int bKeepSign) {
-  CString number = FieldText(lpszText, nLength);
+  CString number = FieldText(lpszText, nLength, FieldTrim::None);
   number.Trim();
   char sign = 0;
   if (bKeepSign) {
@@ -330,7 +341,7 @@ double ConvertStringToDouble(CString strText) {
 }
 
 double ConvertTrimStrToDouble(LPSTR lpszText, int nLength) {
-  CString text = FieldText(lpszText, nLength);
+  CString text = FieldText(lpszText, nLength, FieldTrim::None);
   text.Trim();
   return ConvertStringToDouble(text);
 }
@@ -377,10 +388,10 @@ BOOL CheckMinusFloat(LPCSTR lpszText, double& dOut) {
   return TRUE;
 }
 
-int atoin(LPSTR lpszText, int n) { return basekit_detail::LeadingNumber(FieldText(lpszText, n)); }
+int atoin(LPSTR lpszText, int n) { return basekit_detail::LeadingNumber(FieldText(lpszText, n, FieldTrim::None)); }
 
 ULONG atouln(LPSTR lpszText, int n) {
-  CString text = FieldText(lpszText, n);
+  CString text = FieldText(lpszText, n, FieldTrim::None);
   text.Trim();
   unsigned long long value = 0;
   for (int i = 0; i < text.GetLength(); ++i) {
@@ -418,7 +429,7 @@ void ultoan(ULONG ulValue, LPSTR lpszOut, short n) {
 }
 
 LONG HexToDec(LPCSTR lpszText, int nLength) {
-  CString text = FieldText(lpszText, nLength);
+  CString text = FieldText(lpszText, nLength, FieldTrim::None);
   const char* p = text.GetString();
   const bool negative = *p == '-';
   if (negative) ++p;

@@ -47,7 +47,7 @@ set(UNITY_APART
   platform/ctl/tests/scrollbar_test.cpp
   platform/ctl/tests/static_test.cpp
   platform/ctl/tests/tab_test.cpp
-  platform/ctl/tests/toolbar_tests.cpp
+  platform/ctl/tests/toolbar_test.cpp
   platform/ctl/tests/treeview_test.cpp
   platform/ctl/tests/updown_test.cpp
   platform/gdi/tests/raster_test.cpp

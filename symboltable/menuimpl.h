@@ -78,10 +78,8 @@ inline void PutField(char* field, size_t size, const CString& text) { PutField(f
 #define PUT_MENU_FIELD(menu, member, text) \
   ::symboltable_detail::PutField((menu).member, sizeof((menu).member), (text))
 
-// A fixed field as text with trailing blanks (and NULs) removed.
-CString TrimmedField(const char* field, size_t size);
 // The screen number of a record: the first 4 identifier characters, trailing blanks removed.
-inline CString ScreenNumber(const MAINMENU& menu) { return TrimmedField(menu.screenNo, 4); }
+inline CString ScreenNumber(const MAINMENU& menu) { return FieldText(menu.screenNo, 4, FieldTrim::TrailingPadding); }
 // The leading decimal number of a fixed field (blanks before it allowed); 0 without digits.
 int FieldNumber(const char* field, size_t size);
 

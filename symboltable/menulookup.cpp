@@ -143,7 +143,7 @@ MAINMENU* CMainMenuMan::GetMenuRecordbyName(LPCSTR lpszTitle) {
   if (key.IsEmpty()) return nullptr;
   return MainLookup<MAINMENU*>(nullptr, [&] {
     return FindIn(Menus().main, kMainSearch, [&](int, MAINMENU& menu) {
-      return IsExecuteMenu(&menu) && TrimmedField(menu.title, sizeof(menu.title)).CompareNoCase(key) == 0;
+      return IsExecuteMenu(&menu) && FieldText(menu.title, sizeof(menu.title), FieldTrim::TrailingPadding).CompareNoCase(key) == 0;
     });
   });
 }
@@ -153,7 +153,7 @@ MAINMENU* CMainMenuMan::GetViewMenuRecordbyName(LPCSTR lpszTitle) {
   if (key.IsEmpty()) return nullptr;
   return MainLookup<MAINMENU*>(nullptr, [&] {
     return FindIn(Menus().main, kMainSearch, [&](int t, MAINMENU& menu) {
-      return TrimmedField(menu.title, sizeof(menu.title)).CompareNoCase(key) == 0 && Counts(t, menu);
+      return FieldText(menu.title, sizeof(menu.title), FieldTrim::TrailingPadding).CompareNoCase(key) == 0 && Counts(t, menu);
     });
   });
 }
@@ -183,7 +183,7 @@ CString CMainMenuMan::GetScreenIDNamebyGroupMode(char chGroup, char chMode, MAIN
     for (MAINMENU& entry : Menus().main.tables[MENU_MAIN]) {
       if (entry.groupNo != chGroup || entry.groupMode != chMode || !IsExecuteMenu(&entry)) continue;
       menu = entry;
-      return TrimmedField(entry.screenNo, sizeof(entry.screenNo)) + "|" +
+      return FieldText(entry.screenNo, sizeof(entry.screenNo), FieldTrim::TrailingPadding) + "|" +
              CString(entry.title, static_cast<int>(sizeof(entry.title)));
     }
     return CString();
@@ -200,7 +200,7 @@ CString CMainMenuMan::GetScreenIDNamebyGroupMode(LPCSTR lpszGroup, char chMode, 
 
 CString CMainMenuMan::GetMenuTitle(MAINMENU* pMenu, int bWithNumber) {
   if (pMenu == nullptr) return CString();
-  const CString title = TrimmedField(pMenu->title, sizeof(pMenu->title));
+  const CString title = FieldText(pMenu->title, sizeof(pMenu->title), FieldTrim::TrailingPadding);
   if (!bWithNumber) return title;
   return CString(pMenu->screenNo, 4) + "|" + title;
 }

@@ -162,12 +162,6 @@ void PutField(char* field, size_t size, const char* text) {
   std::memcpy(field, text, static_cast<size_t>(p - text));
 }
 
-CString TrimmedField(const char* field, size_t size) {
-  size_t n = size;
-  while (n > 0 && (field[n - 1] == ' ' || field[n - 1] == '\0')) --n;
-  return CString(field, static_cast<int>(n));
-}
-
 int FieldNumber(const char* field, size_t size) {
   size_t i = 0;
   while (i < size && field[i] == ' ') ++i;
@@ -259,7 +253,7 @@ void CMainMenuMan::ConvUserLevel(LPCSTR lpszLevel) {
     if (lpszLevel[0] == level.code[0] && lpszLevel[1] == level.code[1]) s.nUserLevel = level.mask;
   char id[16];
   PutField(id, 15, lpszLevel + 2);
-  s.strUserId = TrimmedField(id, 15);
+  s.strUserId = FieldText(id, 15, FieldTrim::TrailingPadding);
 }
 
 void CMainMenuMan::ConvUseOption(char chOption) { Menus().chUseOption = chOption; }

@@ -24,8 +24,8 @@ int CSpotOptionInfoWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_pSiseWnd = reinterpret_cast<COptionSiseWnd*>(main->SendMessage(WM_TIV_GET_OPTION_SISE_WND));
   if (m_pProduct) m_pCodeTable = CCodeTableMan::GetCodeRecord(m_pProduct->strCode);
   if (m_pCodeTable) {
-    m_strCode = symboltable::FieldText(m_pCodeTable->szCode, sizeof m_pCodeTable->szCode);
-    m_strExchange = symboltable::FieldText(m_pCodeTable->szExchangeId, sizeof m_pCodeTable->szExchangeId);
+    m_strCode = FieldText(m_pCodeTable->szCode, sizeof m_pCodeTable->szCode, FieldTrim::TrailingSpaces);
+    m_strExchange = FieldText(m_pCodeTable->szExchangeId, sizeof m_pCodeTable->szExchangeId, FieldTrim::TrailingSpaces);
   }
   return 0;
 }
@@ -53,7 +53,7 @@ CString CSpotOptionInfoWnd::GetMonthStr(int nIndex) {
 
 int CSpotOptionInfoWnd::GetRcvStatus() {
   if (!m_pSiseWnd || !m_pCodeTable) return 0;
-  CString month = symboltable::FieldText(m_pCodeTable->szMonth, sizeof m_pCodeTable->szMonth);
+  CString month = FieldText(m_pCodeTable->szMonth, sizeof m_pCodeTable->szMonth, FieldTrim::TrailingSpaces);
   if (month.GetLength() > 4) month = month.Right(4);
   return m_pSiseWnd->GetRcvStatus(m_pCodeTable, month);
 }

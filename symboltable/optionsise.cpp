@@ -58,7 +58,7 @@ void CopyField(char* dst, size_t dstSize, const char* src, size_t srcSize) {
 
 // The month text of an option: the last four characters of szMonth, trailing blanks cut.
 CString MonthOf(const CODE_TABLE* p) {
-  CString m = symboltable::FieldText(p->szMonth, sizeof p->szMonth);
+  CString m = FieldText(p->szMonth, sizeof p->szMonth, FieldTrim::TrailingSpaces);
   return m.GetLength() > 4 ? m.Right(4) : m;
 }
 
@@ -69,7 +69,7 @@ int CompareText(const CString& a, const CString& b) {
 }
 
 CString SeriesKey(const CODE_TABLE* p) {
-  CString code = symboltable::FieldText(p->szCode, sizeof p->szCode);
+  CString code = FieldText(p->szCode, sizeof p->szCode, FieldTrim::TrailingSpaces);
   return code.Left(9);
 }
 
@@ -97,13 +97,6 @@ double FieldNumber(const char* pField, int nSize) {
   const double v = std::strtod(text, &end);
   if (end == text || !std::isfinite(v)) return 0;
   return v;
-}
-
-CString FieldText(const char* pField, int nSize) {
-  if (!pField || nSize <= 0) return CString();
-  CString s(pField, static_cast<int>(FieldLen(pField, static_cast<size_t>(nSize))));
-  s.TrimRight(' ');
-  return s;
 }
 
 }  // namespace symboltable
@@ -263,12 +256,12 @@ OPTION_CODE_INFO* COptionSiseWnd::InsertOptCodeInfo(CODE_TABLE* pSeriesCode) {
 
 OPTION_CODE_INFO* COptionSiseWnd::GetOptCodeInfo(CODE_TABLE* pCode) {
   if (!pCode) return nullptr;
-  const CString series = symboltable::FieldText(pCode->szOptUnderlying, sizeof pCode->szOptUnderlying);
+  const CString series = FieldText(pCode->szOptUnderlying, sizeof pCode->szOptUnderlying, FieldTrim::TrailingSpaces);
   INT_PTR lo = 0, hi = m_arSeries.GetSize() - 1;
   while (lo <= hi) {
     const INT_PTR mid = (lo + hi) / 2;
     auto* info = static_cast<OPTION_CODE_INFO*>(m_arSeries[mid]);
-    const int c = CompareText(symboltable::FieldText(info->pSeriesCode->szCode, 31), series);
+    const int c = CompareText(FieldText(info->pSeriesCode->szCode, 31, FieldTrim::TrailingSpaces), series);
     if (c == 0) return info;
     if (c < 0) lo = mid + 1; else hi = mid - 1;
   }
@@ -281,11 +274,11 @@ OPTION_CODE_INFO* COptionSiseWnd::GetOptCodeInfo(CString strCode, CString strExc
   for (INT_PTR i = 0; i < m_arSeries.GetSize(); ++i) {
     auto* info = static_cast<OPTION_CODE_INFO*>(m_arSeries[i]);
     const CODE_TABLE* s = info->pSeriesCode;
-    if (symboltable::FieldText(s->szExchangeId, sizeof s->szExchangeId) != strExchange) continue;
-    if (symboltable::FieldText(s->szCode, sizeof s->szCode) == strCode) return info;
+    if (FieldText(s->szExchangeId, sizeof s->szExchangeId, FieldTrim::TrailingSpaces) != strExchange) continue;
+    if (FieldText(s->szCode, sizeof s->szCode, FieldTrim::TrailingSpaces) == strCode) return info;
     for (INT_PTR m = 0; m < info->arUnderlying.GetSize(); ++m) {
       auto* u = static_cast<const CODE_TABLE*>(info->arUnderlying[m]);
-      if (u && symboltable::FieldText(u->szCode, sizeof u->szCode) == strCode) return info;
+      if (u && FieldText(u->szCode, sizeof u->szCode, FieldTrim::TrailingSpaces) == strCode) return info;
     }
   }
   return nullptr;
@@ -342,12 +335,12 @@ void COptionSiseWnd::SetInitOptionData() {
     CPtrArray* reps = CCodeTableMan::GetoptUnderlyingArray();
     for (INT_PTR r = 0; reps && r < reps->GetSize(); ++r) {
       auto* rep = static_cast<CODE_TABLE*>(reps->GetAt(r));
-      const CString seriesCode = symboltable::FieldText(rep->szOptUnderlying, sizeof rep->szOptUnderlying);
+      const CString seriesCode = FieldText(rep->szOptUnderlying, sizeof rep->szOptUnderlying, FieldTrim::TrailingSpaces);
       CODE_TABLE* series = CCodeTableMan::GetCodeRecord(seriesCode);
       OPTION_CODE_INFO* info = InsertOptCodeInfo(series);
       if (!info || info->pCalls) continue;
       CPtrArray* options = CCodeTableMan::GetOptCodeArrayByUnderlying(
-          symboltable::FieldText(series->szCode, 31), symboltable::FieldText(series->szExchangeId, 9));
+          FieldText(series->szCode, 31, FieldTrim::TrailingSpaces), FieldText(series->szExchangeId, 9, FieldTrim::TrailingSpaces));
       CString previous;
       for (INT_PTR i = 0; options && i < options->GetSize(); ++i) {
         auto* o = static_cast<CODE_TABLE*>(options->GetAt(i));
@@ -416,7 +409,7 @@ void COptionSiseWnd::RemoveAllData(int bFree) {
 void COptionSiseWnd::AddOptMonthInfo(OPTION_CODE_INFO* p, OPTION_MONTH_INFO* pMonth) {
   const int slot = pMonth->nSlot;
   CPtrArray* options = CCodeTableMan::GetOptCodeArrayByUnderlying(
-      symboltable::FieldText(p->pSeriesCode->szCode, 31), symboltable::FieldText(p->pSeriesCode->szExchangeId, 9));
+      FieldText(p->pSeriesCode->szCode, 31, FieldTrim::TrailingSpaces), FieldText(p->pSeriesCode->szExchangeId, 9, FieldTrim::TrailingSpaces));
   for (INT_PTR i = 0; options && i < options->GetSize(); ++i) {
     auto* o = static_cast<CODE_TABLE*>(options->GetAt(i));
     if (o->cInstKind != '6' || MonthOf(o) != pMonth->strMonth) continue;
@@ -424,7 +417,7 @@ void COptionSiseWnd::AddOptMonthInfo(OPTION_CODE_INFO* p, OPTION_MONTH_INFO* pMo
     else if (o->cOptionType == '2') p->pPuts[slot].Add(o);
     else continue;
     if (!p->arUnderlying[slot])
-      p->arUnderlying[slot] = CCodeTableMan::GetCodeRecord(symboltable::FieldText(o->szUnderlyingCode, 31));
+      p->arUnderlying[slot] = CCodeTableMan::GetCodeRecord(FieldText(o->szUnderlyingCode, 31, FieldTrim::TrailingSpaces));
   }
   if (p->pCalls[slot].IsEmpty() && p->pPuts[slot].IsEmpty()) p->arReceived[slot] = 1;
 }
@@ -624,7 +617,7 @@ void COptionSiseWnd::ApplyGreeks(const GREEKS_DATA& g) {
 
 void COptionSiseWnd::ApplyTick(const RT_TICK& t) {
   CODE_TABLE* code = t.pCodeTable;
-  if (!code) code = CCodeTableMan::GetCodeRecord(symboltable::FieldText(t.szCode, sizeof t.szCode));
+  if (!code) code = CCodeTableMan::GetCodeRecord(FieldText(t.szCode, sizeof t.szCode, FieldTrim::TrailingSpaces));
   if (!code) return;
   if (code->cInstKind == '6') {
     OPTION_CODE_INFO* info;
@@ -670,7 +663,7 @@ void COptionSiseWnd::ApplyTick(const RT_TICK& t) {
 
 void COptionSiseWnd::ApplyHoka(const RT_HOKA& h) {
   CODE_TABLE* code = h.pCodeTable;
-  if (!code) code = CCodeTableMan::GetCodeRecord(symboltable::FieldText(h.szCode, sizeof h.szCode));
+  if (!code) code = CCodeTableMan::GetCodeRecord(FieldText(h.szCode, sizeof h.szCode, FieldTrim::TrailingSpaces));
   if (!code || code->cInstKind != '6') return;
   OPTION_CODE_INFO* info;
   int slot;
@@ -959,19 +952,19 @@ int COptionSiseWnd::CreateOptGoodsTbl() {
   for (int r = 0; r < count; ++r) {
     auto* rep = static_cast<CODE_TABLE*>(reps->GetAt(r));
     CString seriesCode(rep->szOptUnderlying, static_cast<int>(FieldLen(rep->szOptUnderlying, 31)));
-    CODE_TABLE* series = CCodeTableMan::GetCodeRecord(symboltable::FieldText(rep->szOptUnderlying, 31));
+    CODE_TABLE* series = CCodeTableMan::GetCodeRecord(FieldText(rep->szOptUnderlying, 31, FieldTrim::TrailingSpaces));
     if (!series) continue;
     CString exchange(rep->szExchangeId, static_cast<int>(FieldLen(rep->szExchangeId, 9)));
     CString key, value;
-    value.Format("%s;%s%s;%s", seriesCode.GetString(), symboltable::FieldText(series->szSubName, 20).GetString(),
+    value.Format("%s;%s%s;%s", seriesCode.GetString(), FieldText(series->szSubName, 20, FieldTrim::TrailingSpaces).GetString(),
                  optionWord.GetString(), exchange.GetString());
     key.Format("Code%d", i);
     profile.WriteProfileStringA(key, value);
     const CString codeValue = value;
     CString list, previous;
     int months = 0;
-    CPtrArray* options = CCodeTableMan::GetOptCodeArrayByUnderlying(symboltable::FieldText(series->szCode, 31),
-                                                                    symboltable::FieldText(series->szExchangeId, 9));
+    CPtrArray* options = CCodeTableMan::GetOptCodeArrayByUnderlying(FieldText(series->szCode, 31, FieldTrim::TrailingSpaces),
+                                                                    FieldText(series->szExchangeId, 9, FieldTrim::TrailingSpaces));
     for (INT_PTR k = 0; options && k < options->GetSize(); ++k) {
       auto* o = static_cast<CODE_TABLE*>(options->GetAt(k));
       if (!IsCallRecord(o)) continue;

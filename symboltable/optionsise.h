@@ -152,8 +152,6 @@ static_assert(offsetof(OPTION_UPDATE_DATA, llGreeksStamp) == 195);
 namespace symboltable {
 // A number held as fixed-width text (leading blanks allowed); 0 when it is none.
 SYMBOLTABLE_API double FieldNumber(const char* pField, int nSize);
-// Fixed-width text up to its first NUL, trailing blanks removed.
-SYMBOLTABLE_API CString FieldText(const char* pField, int nSize);
 }  // namespace symboltable
 
 // ---- The option quote cache ------------------------------------------------------------

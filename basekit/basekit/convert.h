@@ -77,6 +77,21 @@ BASEKIT_API BOOL gIsLessThan(double a, double b, int nDecimals);          // b i
 BASEKIT_API BOOL gIsGreaterThanEqual(double a, double b, int nDecimals);
 BASEKIT_API BOOL gIsLessThanEqual(double a, double b, int nDecimals);
 
+// ---- Fixed-width fields of records ------------------------------------------------------
+
+// How the text of a fixed-width field drops its padding.
+enum class FieldTrim {
+  None,                // up to the first NUL, everything kept
+  TrailingSpaces,      // up to the first NUL, ' ' cut on the right
+  TrailingWhiteSpace,  // up to the first NUL, blanks, tabs and line ends cut on the right
+  Spaces,              // up to the first NUL, ' ' cut on both sides
+  WhiteSpace,          // up to the first NUL, white space cut on both sides
+  TrailingPadding,     // the whole width, ' ' and NULs cut on the right (a NUL inside stays)
+};
+
+// The text of the nWidth bytes at pField by the rule trim; empty for no field or no width.
+BASEKIT_API CString FieldText(const char* pField, int nWidth, FieldTrim trim);
+
 // ---- Texts --------------------------------------------------------------------------------
 
 BASEKIT_API CString LeftTrim(CString strText);   // a text of blanks only comes back unchanged

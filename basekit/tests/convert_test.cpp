@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "kittest.h"
 
@@ -249,6 +250,41 @@ TEST_F(ConvertTest, ComparisonsWithinTheTolerance) {
     EXPECT_EQ(gIsGreaterThanEqual(c.a, c.b, c.decimals), c.greater || c.equal) << c.b;
     EXPECT_EQ(gIsLessThanEqual(c.a, c.b, c.decimals), c.less || c.equal) << c.b;
   }
+}
+
+TEST_F(ConvertTest, FieldTextByTrimRule) {
+  using T = FieldTrim;
+  const std::string mixed(" a b \t\0zz", 9);  // blanks at both ends, a NUL before the width
+  const std::string padded("ab \0c  ", 7);    // a NUL inside, blanks after it
+  struct {
+    std::string field;
+    int width;
+    FieldTrim trim;
+    std::string text;
+  } cases[] = {
+      {mixed, 9, T::None, " a b \t"},
+      {mixed, 9, T::TrailingSpaces, " a b \t"},  // the tab ends the cut
+      {mixed, 9, T::TrailingWhiteSpace, " a b"},
+      {mixed, 9, T::Spaces, "a b \t"},
+      {mixed, 9, T::WhiteSpace, "a b"},
+      {mixed, 9, T::TrailingPadding, mixed},  // it reads past a NUL to the width
+      {padded, 7, T::TrailingSpaces, "ab"},
+      {padded, 7, T::TrailingPadding, std::string("ab \0c", 5)},
+      {std::string("ab  \0\0", 6), 6, T::TrailingPadding, "ab"},
+      {"abcdef", 3, T::None, "abc"},  // no NUL: the width ends it
+      {"abc  ", 4, T::TrailingSpaces, "abc"},
+      {"    ", 4, T::Spaces, ""},
+      {"    ", 4, T::TrailingPadding, ""},
+      {"\xd5\xc5\xc8\xfd  ", 6, T::TrailingSpaces, "\xd5\xc5\xc8\xfd"},
+      {"abc", 0, T::None, ""},
+      {"abc", -1, T::WhiteSpace, ""},
+  };
+  for (const auto& c : cases) {
+    const CString text = FieldText(c.field.data(), c.width, c.trim);
+    EXPECT_EQ(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), c.text)
+        << "rule " << static_cast<int>(c.trim) << " width " << c.width;
+  }
+  EXPECT_STREQ(FieldText(nullptr, 8, T::Spaces), "");
 }
 
 TEST_F(ConvertTest, Trimming) {

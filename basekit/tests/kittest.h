@@ -1,6 +1,6 @@
 #pragma once
-// Shared fixture of the base library's tests: one application object, a main frame that
-// answers the main-frame messages as the terminal does, and a temporary program folder
+// Shared fixture of the base library's tests: one application object, the stand-in main
+// frame, and a temporary program folder
 // that each test runs in.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "basekit.h"
 #include "platform/winres.h"
+#include "standin_frame.h"
 
 namespace kittest {
 
@@ -17,36 +18,10 @@ class CTestScreen : public CWnd {
   DECLARE_DYNAMIC(CTestScreen)
 };
 
-struct ShownBox {
-  std::string text;
-  std::string caption;
-  HWND owner;
-  UINT style;
-};
-
-// The terminal's side of the messages the base library sends.
-class CTestMainFrame : public CFrameWnd {
- public:
-  BOOL bShowMessages = TRUE;  // the user's message-display option
-  int nAnswer = IDOK;         // the button the user presses
-  LONG lTradingDate = 0;      // 0 until the log-in sets it
-  std::vector<ShownBox> boxes;
-  std::vector<std::pair<UINT, void*>> openedScreens;
-  std::vector<UINT> commands;
-  std::vector<HWND> requesters;
-
- protected:
-  afx_msg LRESULT OnShowMessage(WPARAM wParam, LPARAM lParam);
-  afx_msg LRESULT OnMainFrameRequest(WPARAM wParam, LPARAM lParam);
-  afx_msg LRESULT OnOpenScreen(WPARAM wParam, LPARAM lParam);
-  afx_msg LRESULT OnGetOwnerScreen(WPARAM wParam, LPARAM lParam);
-  afx_msg LRESULT OnGetTradingDate(WPARAM wParam, LPARAM lParam);
-  DECLARE_MESSAGE_MAP()
-
- public:
-  // Menu commands (WM_COMMAND from 64000) are recorded and answered 1.
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-};
+using testframe::ShownBox;
+// The terminal's side of the messages the base library sends; its screens are CTestScreen
+// windows and its trading date that of the clock when it is made.
+using CTestMainFrame = testframe::CStandInMainFrame;
 
 // Runs each test in a fresh temporary folder as the current directory (the program
 // folder as the library sees it) with the tests' string resources installed.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
@@ -242,7 +243,7 @@ void CInterestSplitterBaseWnd::FillEmptyPanes() {
   } else if (CPtrArray* exchanges = CCodeTableMan::GetChinaExchangeArray()) {
     for (INT_PTR i = 0; i < exchanges->GetSize(); ++i) {
       const auto* record = static_cast<const EXCHANGE_RECORD*>((*exchanges)[i]);
-      if (record != nullptr) candidates.Add(symboltable::FieldText(record->szExchangeCode, 9).Trim());
+      if (record != nullptr) candidates.Add(FieldText(record->szExchangeCode, 9, FieldTrim::TrailingSpaces).Trim());
     }
   }
   for (int r = 0; r < kBoardRows; ++r) {
@@ -430,7 +431,7 @@ LRESULT CInterestSplitterBaseWnd::OnExchangeChanged(WPARAM, LPARAM lParam) {
   const auto* record = reinterpret_cast<const char*>(lParam);
   CFavoriteBaseWnd* pane = GetActivePane();
   if (record == nullptr || pane == nullptr || IsViewerMode()) return 0;
-  const CString code = symboltable::FieldText(record, 9).Trim();
+  const CString code = FieldText(record, 9, FieldTrim::TrailingSpaces).Trim();
   pane->SetSelectExchangeCode(code);
   m_pBar->SelectEntry(code);
   return 0;
@@ -457,7 +458,7 @@ LRESULT CInterestSplitterBaseWnd::OnGroupsChanged(WPARAM wParam, LPARAM lParam) 
       for (INT_PTR i = changes != nullptr ? changes->GetSize() - 1 : -1; i >= 0 && match == nullptr; --i) {
         const auto* change = static_cast<const WATCHLIST_CHANGE*>((*changes)[i]);
         if (change == nullptr || group.IsEmpty()) continue;
-        CString name = symboltable::FieldText(change->szName, sizeof change->szName);
+        CString name = FieldText(change->szName, sizeof change->szName, FieldTrim::TrailingSpaces);
         name.TrimRight();
         if (name.CompareNoCase(group) == 0) match = change;
       }

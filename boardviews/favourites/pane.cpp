@@ -144,7 +144,7 @@ LRESULT CFavoriteBaseWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {
   const auto* head = reinterpret_cast<const DATA_RCVHEADER*>(lParam);
   if (head == nullptr || head->nTrCode != kTrExchangeSymbols) return 0;
   if (head->nResult != 0) {
-    SetStatus(symboltable::FieldText(head->szMessage, sizeof head->szMessage));
+    SetStatus(FieldText(head->szMessage, sizeof head->szMessage, FieldTrim::TrailingSpaces));
     // Forgotten, so that choosing the exchange again asks again.
     m_strExchange.Empty();
     if (m_pGrid != nullptr) m_pGrid->SetCodeList("", TRUE, "");
@@ -160,8 +160,8 @@ LRESULT CFavoriteBaseWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {
     const int count = std::clamp(static_cast<int>(ConvertTrimStrToDouble(const_cast<char*>(body), 5)), 0, held);
     for (int i = 0; i < count; ++i) {
       const char* entry = body + 5 + static_cast<size_t>(i) * kReplyEntrySize;
-      CString code = symboltable::FieldText(entry + 9, kCodeLength).Trim();
-      CString exchange = symboltable::FieldText(entry, 9).Trim();
+      CString code = FieldText(entry + 9, kCodeLength, FieldTrim::TrailingSpaces).Trim();
+      CString exchange = FieldText(entry, 9, FieldTrim::TrailingSpaces).Trim();
       const CODE_TABLE* pCode = code.IsEmpty() ? nullptr : CCodeTableMan::GetCodeRecord(code, exchange);
       if (pCode == nullptr || pCode->cInstKind == '6' || pCode->cInstKind == '7') continue;
       AppendSlot(codes, pCode->szCode, kCodeLength);

@@ -1,5 +1,6 @@
 // The exchange and group bars: one toggle per entry, laid out left to right as far as they
 // fit from the first visible entry, and four scroll buttons at the right end.
+#include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
 #include "boardviews/favourites.h"
@@ -74,8 +75,8 @@ void CSelectorBar::LoadEntries() {
   const CPtrArray* exchanges = CCodeTableMan::GetChinaExchangeArray();
   for (INT_PTR i = 0; exchanges != nullptr && i < exchanges->GetSize(); ++i) {
     const auto* e = static_cast<const EXCHANGE_RECORD*>((*exchanges)[i]);
-    m_labels.Add(symboltable::FieldText(e->szExchangeName, 30).Trim());
-    m_texts.Add(symboltable::FieldText(e->szExchangeCode, 9).Trim());
+    m_labels.Add(FieldText(e->szExchangeName, 30, FieldTrim::TrailingSpaces).Trim());
+    m_texts.Add(FieldText(e->szExchangeCode, 9, FieldTrim::TrailingSpaces).Trim());
   }
 }
 

@@ -2,6 +2,7 @@
 // What the option total board's windows share: the link records and small helpers.
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
 #include "boardviews/module.h"
@@ -53,13 +54,6 @@ inline CScreenBase* FindOwnerScreen(CWnd* wnd) {
   CWnd* main = MainWindow();
   if (main == nullptr) return nullptr;
   return reinterpret_cast<CScreenBase*>(main->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(wnd), 0));
-}
-
-// A fixed-width field as text: up to the first NUL, blanks kept.
-inline CString FieldText(const char* p, int n) {
-  int len = 0;
-  while (len < n && p[len] != '\0') ++len;
-  return CString(p, len);
 }
 
 inline void FillBackground(CWnd* wnd, CDC* pDC) {

@@ -1,4 +1,5 @@
 // The option total screen and its left half.
+#include "basekit/convert.h"
 #include "basekit/screenmsg.h"
 #include "optiontotal_internal.h"
 #include "symbolpick/codeselect.h"
@@ -19,7 +20,7 @@ CODE_TABLE* DefaultOption() { return CJongCodeSelect::GetDefaultCode(0, '6', "")
 
 // The 31-character code field of a saved state, as the symbol master looks it up.
 CODE_TABLE* LookUpCode(const char (&code)[31]) {
-  CString text = FieldText(code, sizeof code);
+  CString text = FieldText(code, sizeof code, FieldTrim::None);
   text.TrimRight();
   return text.IsEmpty() ? nullptr : CCodeTableMan::GetCodeRecord(text, 1);
 }
@@ -177,7 +178,7 @@ int COptTotalScreen::ChangeCodeTable(CODE_TABLE* pCode) {
   if (m_panel.GetSafeHwnd() != nullptr)
     m_panel.SendMessage(WM_TIV_SCRIPT_CODE_CHANGE, reinterpret_cast<WPARAM>(pCode), 0);
   SetCodeTable(pCode);
-  boardviews::ReportScreenLine("option-total code " + FieldText(Bytes(pCode) + 31, 31));
+  boardviews::ReportScreenLine("option-total code " + FieldText(Bytes(pCode) + 31, 31, FieldTrim::None));
   return 1;
 }
 
@@ -201,7 +202,7 @@ LRESULT COptTotalScreen::OnInterLocking(WPARAM wParam, LPARAM lParam) {
     return 1;
   }
   if ((notice->bFlags[1] & kLinkAccount) && notice->pCodeTable != nullptr) {
-    CString account = FieldText(Bytes(notice->pCodeTable) + 1, 15);
+    CString account = FieldText(Bytes(notice->pCodeTable) + 1, 15, FieldTrim::None);
     account.TrimRight();
     m_panel.SetAccountNo(account);
     if (m_left.GetSafeHwnd() != nullptr) m_left.SendMessage(WM_TIV_INTERLOCKING, wParam, lParam);
@@ -220,7 +221,7 @@ LRESULT COptTotalScreen::OnInitScreenMsg(WPARAM wParam, LPARAM lParam) {
   m_bInitBusy = 1;
   if (info != nullptr) {
     if (info->nContents & kLinkAccount) {
-      CString account = FieldText(info->szAccount, sizeof info->szAccount);
+      CString account = FieldText(info->szAccount, sizeof info->szAccount, FieldTrim::None);
       account.Trim();
       if (!account.IsEmpty()) m_panel.SetAccountNo(account);
     }

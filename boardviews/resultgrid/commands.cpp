@@ -3,6 +3,7 @@
 // the auto-rotation that steps through the rows for the linked screens.
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "boardviews/resultgrid.h"
@@ -314,7 +315,7 @@ BOOL CResultBaseGrid::CollectGroup(const CString& code, BOOL forAdd, CPtrArray& 
     RESULT_ROW_INFO* info = RowInfo(r);
     if (info == nullptr) continue;
     if (!code.IsEmpty() && info->pCode != nullptr &&
-        code.CompareNoCase(symboltable::FieldText(info->pCode->szCode, sizeof info->pCode->szCode).Trim()) == 0) {
+        code.CompareNoCase(FieldText(info->pCode->szCode, sizeof info->pCode->szCode, FieldTrim::TrailingSpaces).Trim()) == 0) {
       if (forAdd) {
         codes.RemoveAll();
         return FALSE;
@@ -354,7 +355,7 @@ void CResultBaseGrid::OnAddGroupItem() {
   CODE_TABLE* chosen = ChooseSymbol();
   if (chosen == nullptr) return;
   CPtrArray codes;
-  if (!CollectGroup(symboltable::FieldText(chosen->szCode, sizeof chosen->szCode).Trim(), TRUE, codes)) {
+  if (!CollectGroup(FieldText(chosen->szCode, sizeof chosen->szCode, FieldTrim::TrailingSpaces).Trim(), TRUE, codes)) {
     CString text;
     text.LoadString(IDS_RESULT_DUPLICATE_ITEM);
     ShowStatusText(text);
@@ -371,7 +372,7 @@ void CResultBaseGrid::OnDeleteGroupItem() {
     RESULT_ROW_INFO* info = RowInfo(current);
     CString code;
     if (info != nullptr && info->pCode != nullptr)
-      code = symboltable::FieldText(info->pCode->szCode, sizeof info->pCode->szCode).Trim();
+      code = FieldText(info->pCode->szCode, sizeof info->pCode->szCode, FieldTrim::TrailingSpaces).Trim();
     CPtrArray codes;
     CollectGroup(code, FALSE, codes);
     SaveGroup(codes);

@@ -406,7 +406,7 @@ void CResultBaseGrid::SetCodeList(CString codes, BOOL reset, CString groupName) 
       if (m_nCandleType >= 0 && static_cast<UINT>(static_cast<RESULT_COL_ITEM*>(m_arrCols[c])->nKey) == kCandleKey)
         QuickSetCellType(c, row, m_nCandleType);
     }
-    CString name = symboltable::FieldText(pCode->szName, sizeof pCode->szName);
+    CString name = FieldText(pCode->szName, sizeof pCode->szName, FieldTrim::TrailingSpaces);
     name.TrimRight();
     QuickSetText(0, row, name);
     QuickSetAlignment(0, row, UG_ALIGNLEFT | UG_ALIGNVCENTER);
@@ -450,7 +450,7 @@ CODE_TABLE* CResultBaseGrid::GetFullCode(int, LONG row, CString& code) {
   code.Empty();
   RESULT_ROW_INFO* info = RowInfo(row);
   if (info == nullptr || info->pCode == nullptr) return nullptr;
-  code = symboltable::FieldText(info->pCode->szCode, kCodeLength);
+  code = FieldText(info->pCode->szCode, kCodeLength, FieldTrim::TrailingSpaces);
   return info->pCode;
 }
 
@@ -633,7 +633,7 @@ int CResultBaseGrid::RcvData(int length, char* data) {
       auto* screen = reinterpret_cast<CScreenBase*>(
           ::SendMessage(main, WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(this), 0));
       if (screen != nullptr && screen->GetSafeHwnd() != nullptr)
-        screen->SetStatusBarText(symboltable::FieldText(head->szMessage, sizeof head->szMessage));
+        screen->SetStatusBarText(FieldText(head->szMessage, sizeof head->szMessage, FieldTrim::TrailingSpaces));
     }
     return 0;
   }

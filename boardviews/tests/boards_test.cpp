@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "basekit/convert.h"
 #include "platform/testing/capture.h"
 #include "resultgrid_fixture.h"
 #include "symbolpick/itemselect.h"
@@ -335,7 +336,7 @@ TEST_F(BoardsTest, TheChartButtonLinksTheCurrentSymbolOrSaysThereIsNone) {
   ASSERT_EQ(frame_->opened.size(), 1u);
   EXPECT_EQ(frame_->opened[0].screen, 6001u);
   EXPECT_EQ(frame_->opened[0].kind, 2001);
-  EXPECT_EQ(symboltable::FieldText(frame_->opened[0].record.szCode, 31).Trim(), "DCE2702");
+  EXPECT_EQ(FieldText(frame_->opened[0].record.szCode, 31, FieldTrim::TrailingSpaces).Trim(), "DCE2702");
   EXPECT_STREQ(screen->GetStatusBarText().GetString(), "");
 }
 

@@ -1,5 +1,6 @@
 // The result grid's commands: auto-rotation and its link notices on a manual clock, the
 // arrow keys, the pop-up menu, the screen links and the watch-list edits.
+#include "basekit/convert.h"
 #include "dock.h"
 #include "platform/mmsystem.h"
 #include "resultgrid_fixture.h"
@@ -381,7 +382,7 @@ TEST_F(ResultCommandsTest, WatchListEditsSaveTheGroupAndRefuseADuplicate) {
     CInterestCodeMan::GetGroupInfoOnlyCodetable(&codes, "grp", 1);
     std::vector<std::string> out;
     for (INT_PTR i = 0; i < codes.GetSize(); ++i)
-      out.push_back(symboltable::FieldText(static_cast<CODE_TABLE*>(codes[i])->szCode, 31).Trim().GetString());
+      out.push_back(FieldText(static_cast<CODE_TABLE*>(codes[i])->szCode, 31, FieldTrim::TrailingSpaces).Trim().GetString());
     return out;
   };
   grid_->SetCodeList(Codes(3), TRUE, "grp");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
@@ -72,7 +73,7 @@ class RecordingFrame : public CFrameWnd {
       r.count.assign(input, 4);
       const char* rows = *reinterpret_cast<char* const*>(input + 5);
       for (int i = 0; i < std::atoi(r.count.c_str()); ++i)
-        r.codes.push_back(symboltable::FieldText(rows + i * 40 + 9, 31).Trim().GetString());
+        r.codes.push_back(FieldText(rows + i * 40 + 9, 31, FieldTrim::TrailingSpaces).Trim().GetString());
       requests.push_back(r);
       return 1;
     }

@@ -55,7 +55,7 @@ int GetTradeUnit(CODE_TABLE* pCode) {
     case 'S':
       return 1;
     case 'G': {
-      const CString text = TrimmedField(TradingUnitText(pCode), kTradingUnitTextWidth);
+      const CString text = FieldText(TradingUnitText(pCode), kTradingUnitTextWidth, FieldTrim::Spaces);
       const int unit = std::atoi(text);
       return unit > 0 ? unit : 1;
     }
@@ -109,10 +109,10 @@ int LookedUpIOCFOK(const CODE_TABLE* pCode) {
   return kind == '1' || (kind == '2' && OrderClassAllows(pCode)) ? 1 : 0;
 }
 
-CString CodeField(const char* lpszCode) { return lpszCode ? FieldText(lpszCode, 31) : CString(); }
+CString CodeField(const char* lpszCode) { return lpszCode ? FieldText(lpszCode, 31, FieldTrim::TrailingSpaces) : CString(); }
 
 CString NameAndShortCode(CODE_TABLE* pCode) {
-  return FieldText(pCode->szName, sizeof pCode->szName) + " (" +
+  return FieldText(pCode->szName, sizeof pCode->szName, FieldTrim::TrailingSpaces) + " (" +
          CCodeTableMan::GetDisplayShorCodeString(pCode) + ")";
 }
 

@@ -161,7 +161,7 @@ void CPackageJumunsBaseGrid::SetGridData() {
     QuickSetText(-1, row, number);
     QuickSetAlignment(-1, row, kCentre);
     if (int col = GridCol(kColAccount); col >= 0) {
-      CString account = FieldText(f->szAccountNo, sizeof f->szAccountNo);
+      CString account = FieldText(f->szAccountNo, sizeof f->szAccountNo, FieldTrim::TrailingSpaces);
       if (!account.IsEmpty()) {
         char name[81] = {};
         if (CWnd* pMain = AfxGetMainWnd())
@@ -181,7 +181,7 @@ void CPackageJumunsBaseGrid::SetGridData() {
       QuickSetAlignment(col, row, kLeft);
     }
     if (int col = GridCol(kColName); col >= 0) {
-      QuickSetText(col, row, c ? FieldText(c->szName, sizeof c->szName) : CString(" "));
+      QuickSetText(col, row, c ? FieldText(c->szName, sizeof c->szName, FieldTrim::TrailingSpaces) : CString(" "));
       QuickSetAlignment(col, row, kLeft);
     }
     for (int col = 0; col < ColumnCount(); ++col) QuickSetHTextColor(col, row, Steady());

@@ -67,7 +67,7 @@ std::vector<PACKAGE_PRICE_ITEM> ReadBasketQuotes(const char* pData, int nLength)
   if (count > covered) count = covered;
   for (int i = 0; i < count; ++i) {
     const char* r = pData + kCountWidth + static_cast<size_t>(i) * kBasketQuoteRecord;
-    CODE_TABLE* c = CCodeTableMan::GetCodeRecord(FieldText(r + kRecCode, 31), FieldText(r + kRecExchange, 9));
+    CODE_TABLE* c = CCodeTableMan::GetCodeRecord(FieldText(r + kRecCode, 31, FieldTrim::TrailingSpaces), FieldText(r + kRecExchange, 9, FieldTrim::TrailingSpaces));
     if (c == nullptr) continue;
     const int d = PriceDecimals(c);
     PACKAGE_PRICE_ITEM item;
@@ -104,7 +104,7 @@ int FindBasketPrice(const std::vector<PACKAGE_PRICE_ITEM>& items, const char* pC
 CString BasketOrderTypeList(const CODE_TABLE* pCode) {
   if (pCode == nullptr || (pCode->cInstKind != '4' && pCode->cInstKind != '6')) return CString();
   CString list = ExchangeDealKinds();
-  if (IsShanghaiType(FieldText(pCode->szExchangeId, sizeof pCode->szExchangeId))) {
+  if (IsShanghaiType(FieldText(pCode->szExchangeId, sizeof pCode->szExchangeId, FieldTrim::TrailingSpaces))) {
     const int end = list.Find('\n');
     if (end >= 0) list = list.Left(end + 1);
   }

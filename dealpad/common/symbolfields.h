@@ -6,6 +6,7 @@
 // record a caller has filled itself.
 #include <cstddef>
 
+#include "basekit/convert.h"
 #include "platform/afxwin.h"
 #include "symboltable.h"
 
@@ -27,11 +28,6 @@ inline const char* UnderlyingStock(const CODE_TABLE* p) { return p->szReserved3 
 constexpr int kTradingUnitTextWidth = 15;
 constexpr int kUnderlyingStockWidth = 6;
 
-// A fixed-width text field up to its first NUL, without trailing blanks.
-CString FieldText(const char* field, int width);
-// The same with leading blanks removed too.
-CString TrimmedField(const char* field, int width);
-
-inline CString SymbolName(const CODE_TABLE* p) { return TrimmedField(p->szName, sizeof p->szName); }
+inline CString SymbolName(const CODE_TABLE* p) { return FieldText(p->szName, sizeof p->szName, FieldTrim::Spaces); }
 
 }  // namespace dealpad

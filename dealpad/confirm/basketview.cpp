@@ -36,7 +36,7 @@ CString AccountName(const CString& account) {
   name[80] = '\0';
   pMain->SendMessage(WM_TIV_GET_ACCOUNT_NAME, reinterpret_cast<WPARAM>(name),
                      reinterpret_cast<LPARAM>(account.GetString()));
-  return FieldText(name, 80);
+  return FieldText(name, 80, FieldTrim::TrailingSpaces);
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ std::vector<BasketRow> DescribeBasket(const CPtrArray& arrOrders) {
     const CString sideText = side >= 0 ? ResPiece(IDS_SIDES, side) : CString();
     const CString type = GetHogaTypeOrderConditionString(f->nPriceType, static_cast<char>('0' + f->nOrderCond));
     const CString price = FramePriceText(*f);
-    const CString account = FieldText(f->szAccountNo, sizeof f->szAccountNo);
+    const CString account = FieldText(f->szAccountNo, sizeof f->szAccountNo, FieldTrim::TrailingSpaces);
     const CString accountText = CreateDisplayKeja(account) + " " + AccountName(account);
     for (int left = f->nQty; left > 0; left -= piece) {
       BasketRow row;

@@ -90,8 +90,8 @@ CString Grouped(int value) { return ConvertDoubleToString(value, 0, 1); }
 // The order number a modify or cancel names: the target order, or for an exercise cancel
 // the target exercise.
 CString ParentNumber(const ORDER_COMMONFRAME& f) {
-  if (f.nOrderKind == ORDERKIND_EXERCISE_CANCEL) return TrimmedField(f.szTargetExecRef, sizeof f.szTargetExecRef);
-  return TrimmedField(f.szTargetOrderRef, sizeof f.szTargetOrderRef);
+  if (f.nOrderKind == ORDERKIND_EXERCISE_CANCEL) return FieldText(f.szTargetExecRef, sizeof f.szTargetExecRef, FieldTrim::Spaces);
+  return FieldText(f.szTargetOrderRef, sizeof f.szTargetOrderRef, FieldTrim::Spaces);
 }
 
 ConfirmRow Plain(CString value) {
@@ -163,7 +163,7 @@ OrderConfirmView DescribeOrderConfirm(const ORDER_COMMONFRAME& f) {
 
   // Rows every kind shows: account, holder, instrument.
   v.rows.resize(v.rowCount - 1);
-  const CString account = FieldText(f.szAccountNo, sizeof f.szAccountNo);
+  const CString account = FieldText(f.szAccountNo, sizeof f.szAccountNo, FieldTrim::TrailingSpaces);
   char number[sizeof f.szAccountNo + 1] = {};
   std::memcpy(number, f.szAccountNo, sizeof f.szAccountNo);
   v.rows[0] = Plain(CreateDisplayKeja(account));

@@ -1,4 +1,5 @@
 // The exercise order dialog.
+#include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "common/symbolfields.h"
 #include "dealpad/exercise.h"
@@ -10,7 +11,7 @@ BOOL CExecOrderDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_nPosition = m_pFrame ? m_pFrame->nQty : 0;
   const CODE_TABLE* c = m_pFrame ? m_pFrame->pCodeTable : nullptr;
-  SetDlgItemText(IDC_EXEC_NAME, c ? dealpad::FieldText(c->szName, sizeof c->szName) : CString());
+  SetDlgItemText(IDC_EXEC_NAME, c ? FieldText(c->szName, sizeof c->szName, FieldTrim::TrailingSpaces) : CString());
   CString qty;
   qty.Format("%d", m_nPosition);
   SetDlgItemText(IDC_EXEC_POSITION, qty);

@@ -1,6 +1,7 @@
 // Account numbers: kinds, presence in the main window's table, holder names.
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/window_messages.h"
 #include "common/symbolfields.h"
 #include "dealpad/ordertexts.h"
@@ -44,10 +45,10 @@ int IsAccNumberInHTS(char* lpszAccount) {
   const auto* table = reinterpret_cast<const KEJA_TABLE*>(pMain->SendMessage(WM_TIV_GET_ACCOUNT_TABLE));
   if (table == nullptr || table->pRecords == nullptr) return 0;
   // Numbers are fixed-width fields: padding blanks do not count.
-  const CString number = FieldText(lpszAccount, kAccountWidth);
+  const CString number = FieldText(lpszAccount, kAccountWidth, FieldTrim::TrailingSpaces);
   if (number.IsEmpty()) return 0;
   for (int i = 0; i < table->nCount; ++i)
-    if (number.CompareNoCase(FieldText(table->pRecords[i].szAccNo, kAccountWidth)) == 0) return 1;
+    if (number.CompareNoCase(FieldText(table->pRecords[i].szAccNo, kAccountWidth, FieldTrim::TrailingSpaces)) == 0) return 1;
   return 0;
 }
 
@@ -61,7 +62,7 @@ CString GetUserNameFromKeja(char* lpszAccount) {
   char number[kAccountWidth + 1] = {};
   if (lpszAccount != nullptr) std::memcpy(number, lpszAccount, strnlen(lpszAccount, kAccountWidth));
   pMain->SendMessage(WM_TIV_GET_ACCOUNT_NAME, reinterpret_cast<WPARAM>(name), reinterpret_cast<LPARAM>(number));
-  return FieldText(name, kNameWidth);
+  return FieldText(name, kNameWidth, FieldTrim::TrailingSpaces);
 }
 
 CString CreateDisplayKeja(CString strAccount) { return strAccount; }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/screenmsg.h"
 #include "common/resstrings.h"
 #include "common/symbolfields.h"
@@ -82,7 +83,7 @@ int GetKqMemeGubun(CString strText, char* lpszOut) {
 CString GetStringByOrdPtnCode(char* lpszPattern, char* lpszLoanDate) {
   CString suffix;
   if (lpszLoanDate != nullptr) {
-    const CString date = FieldText(lpszLoanDate, 8);
+    const CString date = FieldText(lpszLoanDate, 8, FieldTrim::TrailingSpaces);
     if (date.GetLength() == 8) suffix.Format("(대출일:%s/%s/%s)", date.Left(4).GetString(), date.Mid(4, 2).GetString(),
                                              date.Mid(6, 2).GetString());
   }
@@ -97,10 +98,10 @@ CString GetStringByOrdPtnCode(char* lpszPattern, char* lpszLoanDate) {
 
 CString GetRejectCodeMsg(RCV_CONTRACT* pContract) {
   if (pContract == nullptr) return CString();
-  const CString message = TrimmedField(pContract->szStatusMsg, sizeof pContract->szStatusMsg);
+  const CString message = FieldText(pContract->szStatusMsg, sizeof pContract->szStatusMsg, FieldTrim::Spaces);
   if (!message.IsEmpty()) return message;
-  const CString ref = FieldText(pContract->szOrderRef, sizeof pContract->szOrderRef);
-  const CString code = FieldText(pContract->szInstrumentID, sizeof pContract->szInstrumentID);
+  const CString ref = FieldText(pContract->szOrderRef, sizeof pContract->szOrderRef, FieldTrim::TrailingSpaces);
+  const CString code = FieldText(pContract->szInstrumentID, sizeof pContract->szInstrumentID, FieldTrim::TrailingSpaces);
   CString text;
   text.Format(ResString(IDS_EXCHANGE_FAILURE), ref.GetString(), code.GetString());
   return text;
@@ -108,7 +109,7 @@ CString GetRejectCodeMsg(RCV_CONTRACT* pContract) {
 
 int RecvFrameStatus(CWnd* pOwner, int nStatus, const char* lpszText, int nLength) {
   if (nStatus == 0) return 0;
-  const CString text = lpszText != nullptr && nLength > 0 ? FieldText(lpszText, nLength) : CString();
+  const CString text = lpszText != nullptr && nLength > 0 ? FieldText(lpszText, nLength, FieldTrim::TrailingSpaces) : CString();
   if (pOwner != nullptr && pOwner->GetSafeHwnd() != nullptr) ScreenMsgBox(0, 0, pOwner, MB_ICONSTOP, text);
   return 1;
 }

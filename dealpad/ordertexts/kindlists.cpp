@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "basekit/convert.h"
 #include "basekit/exchcode.h"
 #include "common/resstrings.h"
 #include "common/symbolfields.h"
@@ -77,7 +78,7 @@ CString DealKindList(const CODE_TABLE* pCode, bool bBasket, bool bCredit, int nT
     case 'E':
     case 'S': {
       const CString list = ExchangeDealKinds();
-      const CString exchange = FieldText(pCode->szExchangeId, sizeof pCode->szExchangeId);
+      const CString exchange = FieldText(pCode->szExchangeId, sizeof pCode->szExchangeId, FieldTrim::TrailingSpaces);
       if (!IsShanghaiType(exchange)) return list;
       const int lineFeed = list.Find('\n');
       return lineFeed < 0 ? list : list.Left(lineFeed + 1);

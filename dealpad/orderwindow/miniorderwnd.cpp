@@ -94,7 +94,7 @@ void CopyField(char* pOut, int nWidth, const CString& s, char cFill) {
 CString Piece(UINT nID, int n) { return ResPiece(nID, n); }
 
 // Codes of 31 characters: the pushed records pad theirs with blanks, the symbol master with NULs.
-bool SameCode(const char* a, const char* b) { return FieldText(a, 31) == FieldText(b, 31); }
+bool SameCode(const char* a, const char* b) { return FieldText(a, 31, FieldTrim::TrailingSpaces) == FieldText(b, 31, FieldTrim::TrailingSpaces); }
 
 CString NewsText(const CString& s) {
   CString t = s;
@@ -329,7 +329,7 @@ int CMiniOrderWnd::MoveControls() {
     show(m_stOrderNo, false);
   }
   const bool bToday = (m_nMode == 2 || m_nMode == 3) && m_pCodeTable &&
-                      IsShanghaiType(FieldText(m_pCodeTable->szExchangeId, sizeof m_pCodeTable->szExchangeId));
+                      IsShanghaiType(FieldText(m_pCodeTable->szExchangeId, sizeof m_pCodeTable->szExchangeId, FieldTrim::TrailingSpaces));
   if (bToday) {
     place(m_chkToday, kValueX, kLabelWidth);
     show(m_chkToday, true);
@@ -499,8 +499,8 @@ void CMiniOrderWnd::RequestCurrentPrice(CODE_TABLE* pCode) {
   CWnd* pMain = AfxGetMainWnd();
   if (pMain == nullptr || !::IsWindow(pMain->GetSafeHwnd())) return;
   char input[40];
-  CopyField(input, 9, FieldText(pCode->szExchangeId, sizeof pCode->szExchangeId), ' ');
-  CopyField(input + 9, 31, FieldText(pCode->szCode, sizeof pCode->szCode), '\0');
+  CopyField(input, 9, FieldText(pCode->szExchangeId, sizeof pCode->szExchangeId, FieldTrim::TrailingSpaces), ' ');
+  CopyField(input + 9, 31, FieldText(pCode->szCode, sizeof pCode->szCode, FieldTrim::TrailingSpaces), '\0');
   DATA_REQRECORD request;
   request.hdr.Init();
   request.hdr.nTrCode = kTrSnapshot;
@@ -523,7 +523,7 @@ LRESULT CMiniOrderWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {
 
 int CMiniOrderWnd::RcvCurrentData(const char* pData, int nLength) {
   if (pData == nullptr || nLength < 40) return 0;
-  const CString strCode = FieldText(pData + 9, 31), strExchange = FieldText(pData, 9);
+  const CString strCode = FieldText(pData + 9, 31, FieldTrim::TrailingSpaces), strExchange = FieldText(pData, 9, FieldTrim::TrailingSpaces);
   CODE_TABLE* pCode = CCodeTableMan::GetCodeRecord(strCode, strExchange);
   if (pCode == nullptr) return 0;
   const int d = PriceDecimals(pCode);
@@ -598,8 +598,8 @@ int CMiniOrderWnd::RcvCurrentData(const char* pData, int nLength) {
 namespace {
 void SendRegistration(CCurPriceUpdateRcvThread* pThread, CODE_TABLE* pCode, int nMode) {
   AUTOUPDATE_SETINFO entry;
-  CopyField(entry.szCode, 31, FieldText(pCode->szCode, sizeof pCode->szCode), '\0');
-  CopyField(entry.szExchange, 9, FieldText(pCode->szExchangeId, sizeof pCode->szExchangeId), ' ');
+  CopyField(entry.szCode, 31, FieldText(pCode->szCode, sizeof pCode->szCode, FieldTrim::TrailingSpaces), '\0');
+  CopyField(entry.szExchange, 9, FieldText(pCode->szExchangeId, sizeof pCode->szExchangeId, FieldTrim::TrailingSpaces), ' ');
   entry.cCodeKind = ' ';
   entry.nFieldMask = AUTOUPDATE_BIT_TICK;
   AUTOUPDATE_REQUEST request{1, 0, 'N', nMode, 1, &entry};

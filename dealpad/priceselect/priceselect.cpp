@@ -382,8 +382,8 @@ void CPriceSelectGetCurrentDlg::SetJongMokInfo(CODE_TABLE* pCode) {
     m_strExchange.Empty();
     return;
   }
-  m_strCode = dealpad::FieldText(pCode->szCode, sizeof pCode->szCode);
-  m_strExchange = dealpad::FieldText(pCode->szExchangeId, sizeof pCode->szExchangeId);
+  m_strCode = FieldText(pCode->szCode, sizeof pCode->szCode, FieldTrim::TrailingSpaces);
+  m_strExchange = FieldText(pCode->szExchangeId, sizeof pCode->szExchangeId, FieldTrim::TrailingSpaces);
 }
 
 INT_PTR CPriceSelectGetCurrentDlg::DoModal() {

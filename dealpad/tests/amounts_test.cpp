@@ -154,7 +154,7 @@ TEST_F(DealpadTest, LookedUpSymbolsAndTheirNames) {
   EXPECT_EQ(GetCategory("zz9999", kind), 0);
   ASSERT_EQ(Frame().boxes.size(), 1u);
   EXPECT_EQ(Frame().boxes[0].text, "请输入商品代码.");
-  EXPECT_EQ(Frame().boxes[0].nStyle, static_cast<UINT>(MB_ICONSTOP | MB_TOPMOST));
+  EXPECT_EQ(Frame().boxes[0].style, static_cast<UINT>(MB_ICONSTOP | MB_TOPMOST));
 
   EXPECT_STREQ(GetJongmokName_Code(code), "IF2701 (IF2701)");
   EXPECT_STREQ(GetJongmokName_Code(unknown), "zz9999      ") << "the code itself, blanks kept";

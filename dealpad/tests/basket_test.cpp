@@ -401,7 +401,7 @@ TEST_F(BasketTest, PasswordModeAppliesTheAccountAndRefusedRowsStayForASecondOk) 
     EXPECT_EQ(dlg->Grid()->GetNumberRows(), 1);
     EXPECT_EQ(Cell(*dlg->Grid(), -1, 0), "!1");
     ASSERT_FALSE(main_->boxes.empty());
-    EXPECT_EQ(main_->boxes.back().nStringID, 60494u);
+    EXPECT_EQ(main_->boxes.back().stringId, 60494u);
     for (const ORDER_COMMONFRAME& f : frames_)
       EXPECT_EQ(std::string(f.szPassword, 40).find("secret"), std::string::npos) << "no password left";
     EXPECT_TRUE(platform::test::CaptureWindowToPng(hDlg, ShotPath("basket_orders_left")));

@@ -70,7 +70,7 @@ void CALLBACK ModalTick(HWND, UINT, UINT_PTR id, DWORD) {
 
 }  // namespace
 
-void CTestMainFrame::SetAccounts(const std::vector<std::pair<std::string, char>>& accounts) {
+void MainFrameRecords::SetAccounts(const std::vector<std::pair<std::string, char>>& accounts) {
   records.clear();
   for (const auto& [number, kind] : accounts) {
     KEJA_DETAIL r;
@@ -83,37 +83,22 @@ void CTestMainFrame::SetAccounts(const std::vector<std::pair<std::string, char>>
   table.pRecords = records.data();
 }
 
-LRESULT CTestMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_TIV_GET_ACCOUNT_NAME: {
-      nameAsks.push_back(reinterpret_cast<const char*>(lParam));
-      char* out = reinterpret_cast<char*>(wParam);
-      std::memset(out, ' ', 80);
-      std::memcpy(out, accountName.data(), std::min<size_t>(accountName.size(), 80));
-      out[80] = '\0';
-      return 1;
-    }
-    case WM_TIV_GET_ACCOUNT_TABLE:
-      return reinterpret_cast<LRESULT>(&table);
-    case WM_TIV_CHECK_ACCOUNT: {
-      const char* number = reinterpret_cast<const char*>(wParam);
-      for (KEJA_DETAIL& r : records)
-        if (std::strncmp(r.szAccNo, number, sizeof r.szAccNo) == 0) return reinterpret_cast<LRESULT>(&r);
-      return 0;
-    }
-    case WM_TIV_SHOW_MESSAGE: {
-      const auto* box = reinterpret_cast<const SCREEN_MSGBOX_INFO*>(wParam);
-      CString text;
-      if (box->lpszText) text = box->lpszText;
-      else if (box->nStringID) text.LoadString(box->nStringID);
-      boxes.push_back({text.GetString(), box->nStringID, box->nStyle, box->pOwner != nullptr});
-      return IDOK;
-    }
-    case WM_TIV_GET_OWNER_SCREEN:
-      return reinterpret_cast<LRESULT>(ownerScreen);
-    default:
-      return CFrameWnd::WindowProc(message, wParam, lParam);
-  }
+void MainFrameRecords::AnswerOn(testframe::CStandInMainFrame& frame) {
+  frame.Answer(WM_TIV_GET_ACCOUNT_NAME, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
+    nameAsks.push_back(reinterpret_cast<const char*>(lParam));
+    char* out = reinterpret_cast<char*>(wParam);
+    std::memset(out, ' ', 80);
+    std::memcpy(out, accountName.data(), std::min<size_t>(accountName.size(), 80));
+    out[80] = '\0';
+    return 1;
+  });
+  frame.Answer(WM_TIV_GET_ACCOUNT_TABLE, [this](WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(&table); });
+  frame.Answer(WM_TIV_CHECK_ACCOUNT, [this](WPARAM wParam, LPARAM) -> LRESULT {
+    const char* number = reinterpret_cast<const char*>(wParam);
+    for (KEJA_DETAIL& r : records)
+      if (std::strncmp(r.szAccNo, number, sizeof r.szAccNo) == 0) return reinterpret_cast<LRESULT>(&r);
+    return 0;
+  });
 }
 
 CODE_TABLE Symbol(char cMarket, const char* name, int nDecimals, double dTick, int nMultiplier, int nMaxOrder) {

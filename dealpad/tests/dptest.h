@@ -1,7 +1,7 @@
 #pragma once
 // Shared fixture of the order entry tests: the application with the terminal's language
-// resources, a temporary program folder with code tables of a few instruments, a main
-// window that answers the account messages and records message boxes, instrument records
+// resources, a temporary program folder with code tables of a few instruments, the stand-in
+// main frame answering the account messages too, instrument records
 // built in the test, and a way to answer a modal dialog from inside its loop.
 #include <gtest/gtest.h>
 
@@ -12,33 +12,25 @@
 #include "dealpad.h"
 #include "tablekit/ugctrl.h"
 #include "widgetplus/accounts.h"
+#include "standin_frame.h"
 #include "symboltable.h"
 
 class CScreenBase;
 
 namespace dptest {
 
-struct ShownBox {
-  std::string text;
-  UINT nStringID;
-  UINT nStyle;
-  bool owned;
-};
-
-class CTestMainFrame : public CFrameWnd {
- public:
+// The stand-in main frame's answers to the account questions of order entry.
+struct MainFrameRecords {
   std::string accountName = "张三";            // answered to 3528 for every account
   std::vector<std::string> nameAsks;           // the numbers 3528 was asked for
   KEJA_TABLE table{};                          // answered to 1528
-  std::vector<KEJA_DETAIL> records;
-  std::vector<ShownBox> boxes;                 // 1571
-  CScreenBase* ownerScreen = nullptr;          // answered to 4163
+  std::vector<KEJA_DETAIL> records;            // looked up by 3527
 
   void SetAccounts(const std::vector<std::pair<std::string, char>>& accounts);
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void AnswerOn(testframe::CStandInMainFrame& frame);
 };
+
+using CTestMainFrame = testframe::CStandInMainFrameWith<MainFrameRecords>;
 
 // A futures or options record filled in the test (not from the symbol master).
 CODE_TABLE Symbol(char cMarket, const char* name = "IF2701", int nDecimals = 2, double dTick = 0.2,

@@ -403,7 +403,7 @@ TEST_F(OrderWindowTest, RefusalNoticeShowsItsText) {
             -1);
   ASSERT_EQ(main_->boxes.size(), before + 1);
   EXPECT_EQ(main_->boxes.back().text, text);
-  EXPECT_TRUE(main_->boxes.back().nStyle & MB_TOPMOST);
+  EXPECT_TRUE(main_->boxes.back().style & MB_TOPMOST);
 }
 
 TEST_F(OrderWindowTest, MarketEChecksThePriceOfItsPriceType) {

@@ -130,7 +130,7 @@ TEST_F(PresetsTest, CellsTakeOnlyUpToNineDigits) {
   dlg.DoModal();
   ASSERT_EQ(Frame().boxes.size(), 1u);
   EXPECT_EQ(Frame().boxes[0].text, "不能输入文字.");
-  EXPECT_EQ(Frame().boxes[0].nStyle, static_cast<UINT>(MB_ICONSTOP | MB_TOPMOST));
+  EXPECT_EQ(Frame().boxes[0].style, static_cast<UINT>(MB_ICONSTOP | MB_TOPMOST));
 }
 
 TEST_F(PresetsTest, OpensLeftOfThePointNearTheRightEdge) {

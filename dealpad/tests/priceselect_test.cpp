@@ -111,7 +111,7 @@ TEST_F(PriceSelectTest, NoTickGivesNoListAndTheUserIsTold) {
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   ASSERT_EQ(Frame().boxes.size(), 1u);
-  EXPECT_EQ(Frame().boxes[0].nStringID, 60824u);
+  EXPECT_EQ(Frame().boxes[0].stringId, 60824u);
 }
 
 TEST_F(PriceSelectTest, RowTextsAndAnswerPricesScaleToTheNearestUnit) {
@@ -201,7 +201,7 @@ TEST_F(PriceSelectTest, ErrorShortOrMissingAnswerCancels) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.GetSelectedPrice(), dealpad::kNoPricePicked);
     ASSERT_EQ(Frame().boxes.size(), 1u);
-    EXPECT_EQ(Frame().boxes[0].nStringID, c.nStringID);
+    EXPECT_EQ(Frame().boxes[0].stringId, c.nStringID);
     if (!c.text.empty()) {
       EXPECT_EQ(Frame().boxes[0].text, c.text);
     }
@@ -293,7 +293,7 @@ TEST_F(PriceSelectTest, NoAnswerWithinFiveSecondsOnTheManualClock) {
   EXPECT_EQ(frame->nTrCode, 1100);
   EXPECT_EQ(frame->body, std::string("CFFEX    IF2701") + std::string(25, '\0')) << "exchange (9), code (31)";
   ASSERT_EQ(frame->boxes.size(), 1u);
-  EXPECT_EQ(frame->boxes[0].nStringID, 60881u);
+  EXPECT_EQ(frame->boxes[0].stringId, 60881u);
 
   AfxGetApp()->m_pMainWnd = saved;
   frame->DestroyWindow();

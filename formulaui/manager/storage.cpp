@@ -137,80 +137,12 @@ void CopyBody(FormulaBody& to, const FormulaBody& from) {
   }
 }
 
-CPtrArray* CopyInputs(const CPtrArray* from) {
+// A copy of a list of records of type T, each record copied whole (its texts are values).
+template <class T>
+CPtrArray* CopyList(const CPtrArray* from) {
   if (from == nullptr) return nullptr;
   auto* to = new CPtrArray;
-  for (INT_PTR i = 0; i < from->GetSize(); ++i) {
-    const auto* s = static_cast<const FormulaInput*>(from->GetAt(i));
-    auto* d = new FormulaInput;
-    to->Add(d);
-    d->name = Own(s->name);
-    d->value = Own(s->value);
-  }
-  return to;
-}
-
-CPtrArray* CopyPlots(const CPtrArray* from) {
-  if (from == nullptr) return nullptr;
-  auto* to = new CPtrArray;
-  for (INT_PTR i = 0; i < from->GetSize(); ++i) {
-    const auto* s = static_cast<const FormulaPlotProperty*>(from->GetAt(i));
-    auto* d = new FormulaPlotProperty(*s);
-    to->Add(d);
-    d->name = Own(s->name);
-  }
-  return to;
-}
-
-CPtrArray* CopyFillStyles(const CPtrArray* from) {
-  if (from == nullptr) return nullptr;
-  auto* to = new CPtrArray;
-  for (INT_PTR i = 0; i < from->GetSize(); ++i) {
-    const auto* s = static_cast<const FormulaFillStyle*>(from->GetAt(i));
-    auto* d = new FormulaFillStyle(*s);
-    to->Add(d);
-    d->text1 = Own(s->text1);
-    d->text2 = Own(s->text2);
-    d->text3 = Own(s->text3);
-  }
-  return to;
-}
-
-CPtrArray* CopyOptimisation(const CPtrArray* from) {
-  if (from == nullptr) return nullptr;
-  auto* to = new CPtrArray;
-  for (INT_PTR i = 0; i < from->GetSize(); ++i) {
-    const auto* s = static_cast<const OptimizeInput*>(from->GetAt(i));
-    auto* d = new OptimizeInput(*s);
-    to->Add(d);
-    d->name = Own(s->name);
-  }
-  return to;
-}
-
-CPtrArray* CopySignals(const CPtrArray* from) {
-  if (from == nullptr) return nullptr;
-  auto* to = new CPtrArray;
-  for (INT_PTR i = 0; i < from->GetSize(); ++i) {
-    const auto* s = static_cast<const SignalNameInStrategy*>(from->GetAt(i));
-    auto* d = new SignalNameInStrategy(*s);
-    to->Add(d);
-    d->name = Own(s->name);
-    d->convertedName = Own(s->convertedName);
-  }
-  return to;
-}
-
-CPtrArray* CopyInternalInputs(const CPtrArray* from) {
-  if (from == nullptr) return nullptr;
-  auto* to = new CPtrArray;
-  for (INT_PTR i = 0; i < from->GetSize(); ++i) {
-    const auto* s = static_cast<const InternalInput*>(from->GetAt(i));
-    auto* d = new InternalInput;
-    to->Add(d);
-    d->name = Own(s->name);
-    d->value = Own(s->value);
-  }
+  for (INT_PTR i = 0; i < from->GetSize(); ++i) to->Add(new T(*static_cast<const T*>(from->GetAt(i))));
   return to;
 }
 
@@ -224,9 +156,9 @@ void* CopyBlock(int kind, const void* source, _FORMULA_BASICINFO* pTarget) {
       pTarget->data = d;
       CopyHeader(d->header, s->header);
       CopySecurity(d->security, s->security);
-      d->plots = CopyPlots(s->plots);
-      d->fillStyles = CopyFillStyles(s->fillStyles);
-      d->inputs = CopyInputs(s->inputs);
+      d->plots = CopyList<FormulaPlotProperty>(s->plots);
+      d->fillStyles = CopyList<FormulaFillStyle>(s->fillStyles);
+      d->inputs = CopyList<FormulaInput>(s->inputs);
       d->scale = s->scale;
       CopyBody(d->body, s->body);
       return d;
@@ -249,14 +181,14 @@ void* CopyBlock(int kind, const void* source, _FORMULA_BASICINFO* pTarget) {
       pTarget->data = d;
       CopyHeader(d->header, s->header);
       CopySecurity(d->security, s->security);
-      d->inputs = CopyInputs(s->inputs);
+      d->inputs = CopyList<FormulaInput>(s->inputs);
       for (int i = 0; i < 4; ++i) d->properties[i] = s->properties[i];
       d->show = s->show;
       d->pyramiding = s->pyramiding;
       for (int i = 0; i < 4; ++i) d->orderKinds[i] = s->orderKinds[i];
       CopyBody(d->body, s->body);
       d->optimizeKind = s->optimizeKind;
-      d->optimizeInputs = CopyOptimisation(s->optimizeInputs);
+      d->optimizeInputs = CopyList<OptimizeInput>(s->optimizeInputs);
       return d;
     }
     case KIND_SEARCH: {
@@ -265,7 +197,7 @@ void* CopyBlock(int kind, const void* source, _FORMULA_BASICINFO* pTarget) {
       pTarget->data = d;
       CopyHeader(d->header, s->header);
       CopySecurity(d->security, s->security);
-      d->inputs = CopyInputs(s->inputs);
+      d->inputs = CopyList<FormulaInput>(s->inputs);
       d->minimumBar = s->minimumBar;
       CopyBody(d->body, s->body);
       return d;
@@ -276,15 +208,15 @@ void* CopyBlock(int kind, const void* source, _FORMULA_BASICINFO* pTarget) {
       pTarget->data = d;
       CopyHeader(d->header, s->header);
       CopySecurity(d->security, s->security);
-      d->inputs = CopyInputs(s->inputs);
+      d->inputs = CopyList<FormulaInput>(s->inputs);
       for (int i = 0; i < 4; ++i) d->properties[i] = s->properties[i];
       d->show = s->show;
       d->pyramiding = s->pyramiding;
-      d->signals = CopySignals(s->signals);
+      d->signals = CopyList<SignalNameInStrategy>(s->signals);
       CopyBody(d->body, s->body);
       d->optimizeKind = s->optimizeKind;
-      d->optimizeInputs = CopyOptimisation(s->optimizeInputs);
-      d->internalInputs = CopyInternalInputs(s->internalInputs);
+      d->optimizeInputs = CopyList<OptimizeInput>(s->optimizeInputs);
+      d->internalInputs = CopyList<InternalInput>(s->internalInputs);
       return d;
     }
     case KIND_SHOWME:
@@ -294,8 +226,8 @@ void* CopyBlock(int kind, const void* source, _FORMULA_BASICINFO* pTarget) {
       pTarget->data = d;
       CopyHeader(d->header, s->header);
       CopySecurity(d->security, s->security);
-      d->plots = CopyPlots(s->plots);
-      d->inputs = CopyInputs(s->inputs);
+      d->plots = CopyList<FormulaPlotProperty>(s->plots);
+      d->inputs = CopyList<FormulaInput>(s->inputs);
       d->scale = s->scale;
       CopyBody(d->body, s->body);
       return d;

@@ -2,16 +2,7 @@
 // mouse over a row makes it current, a click or Enter chooses it.
 #include "navigator/screencombo.h"
 
-namespace {
-
-CString FieldText(const char* pField, int nWidth) {
-  CString text(pField, nWidth);
-  const int nEnd = text.Find('\0');
-  if (nEnd >= 0) text = text.Left(nEnd);
-  return text.TrimRight();
-}
-
-}  // namespace
+#include "basekit/convert.h"
 
 IMPLEMENT_DYNCREATE(CMenuSelectListGrid, CBaseGridCtrl)
 
@@ -54,8 +45,8 @@ void CMenuSelectListGrid::SetCodeListSize() {
 
 void CMenuSelectListGrid::SetCodeData(const char* pszNumber4, const char* pszName40, int nRow) {
   if (nRow < 0 || nRow >= GetNumberRows()) return;
-  QuickSetText(kNumberCol, nRow, FieldText(pszNumber4, 4));
-  QuickSetText(kNameCol, nRow, FieldText(pszName40, 40));
+  QuickSetText(kNumberCol, nRow, FieldText(pszNumber4, 4, FieldTrim::TrailingWhiteSpace));
+  QuickSetText(kNameCol, nRow, FieldText(pszName40, 40, FieldTrim::TrailingWhiteSpace));
   QuickSetAlignment(kNumberCol, nRow, 33);
   QuickSetAlignment(kNameCol, nRow, 33);
 }

@@ -185,16 +185,16 @@ TEST_F(MenuEditingTest, EntriesDroppedOffEveryEntryAreDeletedAskingFirstForAPopu
   // A popup: the question comes first; refusing keeps everything and clears the marks.
   const std::string before = Order(view);
   Choose(view, {6});
-  frame_->answer = IDNO;
+  frame_->nAnswer = IDNO;
   EXPECT_TRUE(DragTo(view, away));
   ASSERT_EQ(frame_->boxes.size(), 1u);
-  EXPECT_EQ(frame_->boxes[0].id, static_cast<UINT>(CMenuView::kDeleteQuestion));
+  EXPECT_EQ(frame_->boxes[0].stringId, static_cast<UINT>(CMenuView::kDeleteQuestion));
   EXPECT_EQ(frame_->boxes[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
   EXPECT_EQ(Order(view), before);
   for (int i = 0; i < view.GetEntryCount(); ++i) EXPECT_EQ(view.Entry(i)->marked, 0) << i;
 
   Choose(view, {6});
-  frame_->answer = IDYES;
+  frame_->nAnswer = IDYES;
   EXPECT_TRUE(DragTo(view, away));
   EXPECT_EQ(Order(view), "P:Quotes N:Quote board P:Deep N:Trade list X: X:") << "Orders with its children";
 }
@@ -308,14 +308,14 @@ TEST_F(MenuEditingTest, AScreenWhoseNumberAnEntryOfAnotherKindHoldsNeedsTheUsers
   EXPECT_TRUE(frame_->boxes.empty()) << "only screen entries are checked";
   MAINMENU screen = Screen("0101", "Quote board");
   EXPECT_EQ(view.CheckExistMenu(&screen, 0), 0);
-  frame_->answer = IDNO;
+  frame_->nAnswer = IDNO;
   view.EndAdd(&screen);
   ASSERT_EQ(frame_->boxes.size(), 1u);
-  EXPECT_EQ(frame_->boxes[0].id, static_cast<UINT>(CMenuView::kDuplicateQuestion));
+  EXPECT_EQ(frame_->boxes[0].stringId, static_cast<UINT>(CMenuView::kDuplicateQuestion));
   EXPECT_EQ(frame_->boxes[0].style, static_cast<UINT>(MB_YESNO | MB_ICONINFORMATION));
   EXPECT_EQ(frame_->boxes[0].owner, view.GetSafeHwnd());
   EXPECT_EQ(view.GetEntryCount(), 11);
-  frame_->answer = IDYES;
+  frame_->nAnswer = IDYES;
   view.EndAdd(&screen);
   EXPECT_EQ(Order(view),
             "P:Quotes N:Quote board W:Web page N:Order window P:Deep N:Trade list X: N:Quote board X: P:Orders "

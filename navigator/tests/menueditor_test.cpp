@@ -91,10 +91,10 @@ TEST_F(MenuEditorTest, ScreensOfTheSearchAreAppendedAndClosingWithChangesAsksWhe
 
     const ino_t before = TableInode();
     frame_->boxes.clear();
-    frame_->answer = answer;
+    frame_->nAnswer = answer;
     make.DestroyWindow();
     ASSERT_EQ(frame_->boxes.size(), 1u);
-    EXPECT_EQ(frame_->boxes[0].id, static_cast<UINT>(CMenuMakeWnd::kSaveQuestion));
+    EXPECT_EQ(frame_->boxes[0].stringId, static_cast<UINT>(CMenuMakeWnd::kSaveQuestion));
     EXPECT_EQ(frame_->boxes[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
     EXPECT_EQ(TableInode() != before, answer == IDYES);
     CMenuView& reread = View(300, 200);
@@ -112,7 +112,7 @@ TEST_F(MenuEditorTest, ASaveThatFailsOnClosingKeepsTheOldTableAndStillClosesTheW
   ASSERT_EQ(make.m_pView->GetModify(), 1);
   const ino_t before = TableInode();
   const HWND view = make.m_pView->GetSafeHwnd();
-  frame_->answer = IDYES;
+  frame_->nAnswer = IDYES;
   {
     platform::test::FileSizeLimit full(64);  // the table cannot be written
     make.DestroyWindow();

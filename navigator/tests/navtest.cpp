@@ -70,31 +70,22 @@ MAINMENU Rec(char kind, const char* number, const char* title, char division) {
   return m;
 }
 
-LRESULT CTestMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_TIV_GET_FRAME_VALUE_B:
-      return reinterpret_cast<LRESULT>(&file);
-    case WM_TIV_MAINFRAME_REQUEST: {
-      auto* request = reinterpret_cast<MAINFRAME_REQUEST*>(lParam);
-      if (request == nullptr || request->nRequestCode != 20 || request->pData == nullptr) return 0;
-      const int selector = *static_cast<int*>(request->pData);
-      return reinterpret_cast<LRESULT>(selector == 1 ? recent : selector == 0 ? search : nullptr);
-    }
-    case WM_TIV_OPEN_SCREEN:
-      opened.push_back(wParam);
-      return 1;
-    case WM_TIV_SHOW_MESSAGE: {
-      auto* info = reinterpret_cast<SCREEN_MSGBOX_INFO*>(wParam);
-      boxes.push_back({info->nSuppressible, info->lpszText ? info->lpszText : "",
-                       info->pOwner ? info->pOwner->GetSafeHwnd() : nullptr, info->nStyle, info->nStringID});
-      return answer;
-    }
-    case WM_TIV_RELOAD_MAIN_MENU:
-      ++reloads;
-      return 0;
-    default:
-      return CFrameWnd::WindowProc(message, wParam, lParam);
-  }
+void MainFrameRecords::AnswerOn(testframe::CStandInMainFrame& frame) {
+  frame.Answer(WM_TIV_GET_FRAME_VALUE_B, [this](WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(&file); });
+  frame.Answer(WM_TIV_MAINFRAME_REQUEST, [this](WPARAM, LPARAM lParam) -> LRESULT {
+    auto* request = reinterpret_cast<MAINFRAME_REQUEST*>(lParam);
+    if (request == nullptr || request->nRequestCode != 20 || request->pData == nullptr) return 0;
+    const int selector = *static_cast<int*>(request->pData);
+    return reinterpret_cast<LRESULT>(selector == 1 ? recent : selector == 0 ? search : nullptr);
+  });
+  frame.Answer(WM_TIV_OPEN_SCREEN, [this](WPARAM wParam, LPARAM) -> LRESULT {
+    opened.push_back(wParam);
+    return 1;
+  });
+  frame.Answer(WM_TIV_RELOAD_MAIN_MENU, [this](WPARAM, LPARAM) -> LRESULT {
+    ++reloads;
+    return 0;
+  });
 }
 
 void NavTest::SetUp() {

@@ -1,9 +1,9 @@
 #pragma once
 // Shared fixture of the navigator's tests: the application with the terminal's language
-// resources, a temporary program folder per test with a menu table written into it, a
-// small main window that answers the combo's questions (4144 with an 888-byte file,
-// request 20 with the two shared lists) and records every screen opening and message box,
-// and a host window for combos.
+// resources, a temporary program folder per test with a menu table written into it, the
+// stand-in main frame answering the combo's questions too (4144 with an 888-byte file,
+// request 20 with the two shared lists) and recording every screen opening, and a host
+// window for combos.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,33 +13,28 @@
 
 #include "navigator.h"
 #include "platform/testing/display.h"
+#include "standin_frame.h"
 
 namespace navtest {
 
 // A menu record; everything not set is blank.
 MAINMENU Rec(char kind, const char* number, const char* title, char division = 'N');
 
-struct ShownBox {
-  int kind;
-  std::string text;
-  HWND owner;
-  UINT style;
-  UINT id;  // the string id of a box without text
-};
+using testframe::ShownBox;
 
-class CTestMainFrame : public CFrameWnd {
- public:
+// The stand-in main frame's answers to the combo's questions; of the main-frame requests
+// it answers request 20 only.
+struct MainFrameRecords {
   RECENT_SCREEN_FILE file{};           // answered to 4144
   CScreenComboList* recent = nullptr;  // request 20, selector 1
   CScreenComboList* search = nullptr;  // selector 0
-  std::vector<WPARAM> opened;          // every 1577, in order
-  std::vector<ShownBox> boxes;
-  int answer = IDOK;                   // every box's answer
+  std::vector<WPARAM> opened;          // every 1577, in order, answered 1
   int reloads = 0;                     // 1632 received
 
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void AnswerOn(testframe::CStandInMainFrame& frame);
 };
+
+using CTestMainFrame = testframe::CStandInMainFrameWith<MainFrameRecords>;
 
 class NavTest : public ::testing::Test {
  protected:

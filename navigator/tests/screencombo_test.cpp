@@ -104,7 +104,7 @@ TEST_F(ScreenComboTest, FourDigitsOfNoScreenShowTheNotFoundBox) {
     ASSERT_EQ(Frame().boxes.size(), 1u) << c.typed;
     const ShownBox& box = Frame().boxes[0];
     EXPECT_EQ(box.text, c.text);
-    EXPECT_EQ(box.kind, 4);
+    EXPECT_EQ(box.suppressible, 4);
     EXPECT_EQ(box.style, 0x10u);
     EXPECT_EQ(box.owner, Combo().GetEdit()->GetSafeHwnd());
     EXPECT_TRUE(Frame().opened.empty());

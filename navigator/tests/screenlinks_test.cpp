@@ -102,9 +102,9 @@ TEST_F(ScreenLinksTest, AddingSelectsAnExistingLinkAndStopsAtTwenty) {
     return IDCANCEL;
   });
   ASSERT_EQ(frame_->boxes.size(), 1u);
-  EXPECT_EQ(frame_->boxes[0].id, static_cast<UINT>(CUserScreenLinkDlg::kTooManyString));
+  EXPECT_EQ(frame_->boxes[0].stringId, static_cast<UINT>(CUserScreenLinkDlg::kTooManyString));
   EXPECT_EQ(frame_->boxes[0].style, 0x40010u);
-  EXPECT_EQ(frame_->boxes[0].owner, nullptr);
+  EXPECT_FALSE(frame_->boxes[0].owned);
   EXPECT_EQ(ReadFile(kUser), "") << "Cancel writes nothing";
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "forwarding_host.h"
 #include "platform/testing/capture.h"
 #include "platform/winkernel.h"
@@ -45,8 +46,6 @@ void Put(std::vector<char>& reply, const T& value) {
   const auto* p = reinterpret_cast<const char*>(&value);
   reply.insert(reply.end(), p, p + sizeof value);
 }
-
-CString FieldText(const char* field, size_t size) { return CString(field, static_cast<int>(strnlen(field, size))); }
 
 // The size a PIPECMD_SET_DATA payload must have for its kind and count; -1 for a kind it
 // cannot carry or a head too short to say.
@@ -209,7 +208,7 @@ void HostWindow::Capture() {
 
 void HostWindow::CreateChart(const Job& job, std::vector<char>& reply) {
   const auto info = Read<PIPE_CREATE_INFO>(job.payload);
-  if (info.pipeName[0] && !m_link->GetClientHandle()) m_link->ConnectCaller(FieldText(info.pipeName, 100));
+  if (info.pipeName[0] && !m_link->GetClientHandle()) m_link->ConnectCaller(FieldText(info.pipeName, 100, FieldTrim::None));
   Chart chart;
   chart.host = std::make_unique<CForwardingHost>(m_link, info.token);
   chart.chart = std::make_unique<CSystemChart>();
@@ -345,7 +344,7 @@ void HostWindow::Run(Job& job) {
     }
     case PIPECMD_SET_CODE: {
       const auto c = Read<PIPE_SET_CODE>(job.payload);
-      const CString code = FieldText(c.code, sizeof c.code);
+      const CString code = FieldText(c.code, sizeof c.code, FieldTrim::None);
       if (c.flag == 2)
         chart.InsertRefCode(code, -1);
       else
@@ -385,7 +384,7 @@ void HostWindow::Run(Job& job) {
       const auto head = Read<PIPE_INTEREST_GROUP>(job.payload);
       auto* group = new INTEREST_GROUP;
       group->loaded = 1;
-      const CString name = FieldText(head.name, sizeof head.name);
+      const CString name = FieldText(head.name, sizeof head.name, FieldTrim::None);
       group->nameLength = name.GetLength();
       group->name = new char[static_cast<size_t>(name.GetLength()) + 1];
       std::memcpy(group->name, name.GetString(), static_cast<size_t>(name.GetLength()) + 1);
@@ -403,7 +402,7 @@ void HostWindow::Run(Job& job) {
     }
     case PIPECMD_SERIALIZE: {
       const auto s = Read<PIPE_SERIALIZE>(job.payload);
-      chart.Serialize(s.direction == 0 ? 0L : 1L, FieldText(s.path, sizeof s.path));
+      chart.Serialize(s.direction == 0 ? 0L : 1L, FieldText(s.path, sizeof s.path, FieldTrim::None));
       break;
     }
     default:

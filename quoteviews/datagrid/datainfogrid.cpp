@@ -1,6 +1,7 @@
 // The data grid base: symbol, registration and the real-time path.
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/rtreceiver.h"
 #include "fields.h"
 #include "gateway/rtregister.h"
@@ -72,7 +73,7 @@ void CDataInfoBaseGrid::OnSetup() {
 // ---- Symbol ---------------------------------------------------------------------------
 
 void CDataInfoBaseGrid::SetNowCode(char* lpszCode) {
-  const CString code = lpszCode != nullptr ? symboltable::FieldText(lpszCode, kCodeLength) : CString();
+  const CString code = lpszCode != nullptr ? FieldText(lpszCode, kCodeLength, FieldTrim::TrailingSpaces) : CString();
   SetIFCodeSelect(code.IsEmpty() ? nullptr : CCodeTableMan::GetCodeRecord(code, 1));
 }
 
@@ -96,7 +97,7 @@ double CDataInfoBaseGrid::GetPrice(LONG lValue) {
 CODE_TABLE* CDataInfoBaseGrid::GetFullCode(int, LONG, CString& strCode) {
   strCode.Empty();
   if (m_pCodeTable == nullptr) return nullptr;
-  strCode = symboltable::FieldText(m_pCodeTable->szCode, kCodeLength);
+  strCode = FieldText(m_pCodeTable->szCode, kCodeLength, FieldTrim::TrailingSpaces);
   return m_pCodeTable;
 }
 

@@ -95,60 +95,54 @@ LRESULT CTestScreen::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CWnd::WindowProc(message, wParam, lParam);
 }
 
-LRESULT CTestMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_TIV_REQUEST_DATA: {
-      const auto* request = reinterpret_cast<const DATA_REQRECORD*>(lParam);
-      const auto* in = static_cast<const char*>(request->pInData);
-      requests.push_back({reinterpret_cast<HWND>(wParam), request->hdr.nTrCode, std::string(in, 40),
-                          std::string(in, request->hdr.nTrCode == 1120 ? 55 : 40)});
-      if (request->hdr.nTrCode == 1110) {  // the count, then a pointer to the symbol keys
-        const char* keys = nullptr;
-        std::memcpy(&keys, in + 5, sizeof keys);
-        requests.back().body = std::string(keys, static_cast<size_t>(std::atoi(std::string(in, 4).c_str())) * 40);
-      }
-      return 1;
+void MainFrameRecords::AnswerOn(testframe::CStandInMainFrame& frame) {
+  frame.Answer(WM_TIV_REQUEST_DATA, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
+    const auto* request = reinterpret_cast<const DATA_REQRECORD*>(lParam);
+    const auto* in = static_cast<const char*>(request->pInData);
+    requests.push_back({reinterpret_cast<HWND>(wParam), request->hdr.nTrCode, std::string(in, 40),
+                        std::string(in, request->hdr.nTrCode == 1120 ? 55 : 40)});
+    if (request->hdr.nTrCode == 1110) {  // the count, then a pointer to the symbol keys
+      const char* keys = nullptr;
+      std::memcpy(&keys, in + 5, sizeof keys);
+      requests.back().body = std::string(keys, static_cast<size_t>(std::atoi(std::string(in, 4).c_str())) * 40);
     }
-    case WM_TIV_REGISTER_REALTIME: {
-      Registration r{reinterpret_cast<CIFAutoCommRcv*>(wParam), lParam == 0, 0, 0, 0, 0, 0, {}};
-      if (const auto* q = reinterpret_cast<const AUTOUPDATE_REQUEST*>(lParam)) {
-        r.lead1 = q->nLead1;
-        r.lead2 = q->nLead2;
-        r.leadChar = q->cLead;
-        r.mode = q->nMode;
-        r.count = q->nCount;
-        r.entries.assign(q->pSetInfo, q->pSetInfo + q->nCount);
-      }
-      registrations.push_back(r);
-      return 1;
+    return 1;
+  });
+  frame.Answer(WM_TIV_REGISTER_REALTIME, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
+    Registration r{reinterpret_cast<CIFAutoCommRcv*>(wParam), lParam == 0, 0, 0, 0, 0, 0, {}};
+    if (const auto* q = reinterpret_cast<const AUTOUPDATE_REQUEST*>(lParam)) {
+      r.lead1 = q->nLead1;
+      r.lead2 = q->nLead2;
+      r.leadChar = q->cLead;
+      r.mode = q->nMode;
+      r.count = q->nCount;
+      r.entries.assign(q->pSetInfo, q->pSetInfo + q->nCount);
     }
-    case WM_TIV_REQUEST_GREEKS: {
-      GreeksRequest g{reinterpret_cast<CIFAutoCommRcv*>(wParam), lParam == 0, 0, 0, {}, {}, {}};
-      if (const auto* q = reinterpret_cast<const GREEKS_REQ*>(lParam)) {
-        g.mode = q->nMode;
-        g.count = q->nCount;
-        g.underlying.assign(q->szUnderlying, 31);
-        g.series.assign(q->szSeries, 31);
-        g.entry = *q->pSetInfo;
-      }
-      greeks.push_back(g);
-      return 1;
+    registrations.push_back(r);
+    return 1;
+  });
+  frame.Answer(WM_TIV_REQUEST_GREEKS, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
+    GreeksRequest g{reinterpret_cast<CIFAutoCommRcv*>(wParam), lParam == 0, 0, 0, {}, {}, {}};
+    if (const auto* q = reinterpret_cast<const GREEKS_REQ*>(lParam)) {
+      g.mode = q->nMode;
+      g.count = q->nCount;
+      g.underlying.assign(q->szUnderlying, 31);
+      g.series.assign(q->szSeries, 31);
+      g.entry = *q->pSetInfo;
     }
-    case WM_TIV_GET_OWNER_SCREEN:
-      return reinterpret_cast<LRESULT>(ownerScreen);
-    default:
-      return CFrameWnd::WindowProc(message, wParam, lParam);
-  }
+    greeks.push_back(g);
+    return 1;
+  });
 }
 
-std::vector<DataRequest> CTestMainFrame::RequestsOf(int tr) const {
+std::vector<DataRequest> MainFrameRecords::RequestsOf(int tr) const {
   std::vector<DataRequest> out;
   for (const DataRequest& r : requests)
     if (r.trCode == tr) out.push_back(r);
   return out;
 }
 
-int CTestMainFrame::RegisteredCount(const std::string& code) const {
+int MainFrameRecords::RegisteredCount(const std::string& code) const {
   int n = 0;
   for (const Registration& r : registrations)
     for (const AUTOUPDATE_SETINFO& e : r.entries)

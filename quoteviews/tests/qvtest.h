@@ -1,8 +1,8 @@
 #pragma once
 // Shared fixture of the quote library's tests: the application with the terminal's language
-// resources, a temporary program folder with code tables of a small instrument set, a main
-// window that records data requests, real-time and greeks registrations and answers the
-// owner screen, and a visible host window.
+// resources, a temporary program folder with code tables of a small instrument set, the
+// stand-in main frame recording data requests, real-time and greeks registrations too, and
+// a visible host window.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include "gateway/greeksregister.h"
 #include "instruments.h"
 #include "quoteviews.h"
+#include "standin_frame.h"
 #include "symboltable.h"
 
 namespace qvtest {
@@ -49,20 +50,21 @@ class CTestScreen : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
-class CTestMainFrame : public CFrameWnd {
- public:
+// What the stand-in main frame records of data requests, real-time and greeks
+// registrations; each is answered 1.
+struct MainFrameRecords {
   std::vector<DataRequest> requests;
   std::vector<Registration> registrations;
   std::vector<GreeksRequest> greeks;
-  CWnd* ownerScreen = nullptr;  // answer of 4163
 
   std::vector<DataRequest> RequestsOf(int tr) const;
   // The live registrations of a code: registered minus unregistered, per receiver.
   int RegisteredCount(const std::string& code) const;
 
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void AnswerOn(testframe::CStandInMainFrame& frame);
 };
+
+using CTestMainFrame = testframe::CStandInMainFrameWith<MainFrameRecords>;
 
 class QuoteviewsTest : public ::testing::Test {
  protected:

@@ -215,7 +215,7 @@ LRESULT CSiseReferGrid::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {
 void CSiseReferGrid::RcvTimeData(void* pBody, int nLength) {
   if (pBody == nullptr || nLength < static_cast<int>(sizeof(TICK_LIST_REPLY))) return;
   const auto* reply = static_cast<const TICK_LIST_REPLY*>(pBody);
-  CString code = symboltable::FieldText(reply->szCode, sizeof reply->szCode);
+  CString code = FieldText(reply->szCode, sizeof reply->szCode, FieldTrim::TrailingSpaces);
   code.TrimRight();
   CODE_TABLE* pCode = code.IsEmpty() ? nullptr : CCodeTableMan::GetCodeRecord(code, 1);
   const long long claimed = FieldDigits(reply->szCount, sizeof reply->szCount);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/tivexcept.h"
 #include "canvas/canvas.h"
 #include "legacykit.h"
@@ -22,11 +23,6 @@ constexpr UINT kBadServerIndicator = 62704;
 constexpr int kSignalRequestFailed = 3;
 constexpr int kPriceLineTool = 522;
 constexpr LONGLONG kDateScale = 10000000000LL;
-
-// A fixed-width text field without its padding (NULs, blanks).
-CString FieldText(const char* pField, size_t nSize) {
-  return CString(pField, static_cast<int>(strnlen(pField, nSize))).Trim();
-}
 
 }  // namespace
 
@@ -132,7 +128,7 @@ int CCanvas::RcvPurIndicInfo(void* pFrame, int nLength) {
   long length = -1;
   if (bytes != nullptr && nLength >= kHead) {
     const auto* head = reinterpret_cast<const SERVER_INDICATOR_HEAD*>(bytes);
-    const CString digits = FieldText(head->dataLength, sizeof head->dataLength);
+    const CString digits = FieldText(head->dataLength, sizeof head->dataLength, FieldTrim::WhiteSpace);
     const LPCSTR text = digits;
     if (!digits.IsEmpty() && std::all_of(text, text + digits.GetLength(), [](char c) { return c >= '0' && c <= '9'; }))
       length = std::atol(text);  // at most eight digits
@@ -146,7 +142,7 @@ int CCanvas::RcvPurIndicInfo(void* pFrame, int nLength) {
     const auto* head = reinterpret_cast<const SERVER_INDICATOR_HEAD*>(bytes);
     formula.kind = KIND_INDICATOR;  // the record is read as this kind
     if (manager.GetFrameInfo(&formula, bytes + kHead, static_cast<int>(length)) == kFormulaFileOk && formula.data) {
-      formula.name = FieldText(head->name, sizeof head->name);
+      formula.name = FieldText(head->name, sizeof head->name, FieldTrim::WhiteSpace);
       formula.path.Empty();
       indicator->TakeFormula(formula);
       try {

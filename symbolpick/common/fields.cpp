@@ -4,13 +4,6 @@
 
 namespace symbolpick {
 
-CString FieldText(const char* field, size_t size) {
-  size_t n = 0;
-  while (n < size && field[n] != '\0') ++n;
-  while (n > 0 && field[n - 1] == ' ') --n;
-  return CString(field, static_cast<int>(n));
-}
-
 CString ResString(UINT id) {
   CString text;
   text.LoadString(id);

@@ -4,14 +4,14 @@
 // windows give them.
 #include <cstddef>
 
+#include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "platform/afxwin.h"
 
 namespace symbolpick {
 
-// A fixed-width field up to its first NUL, trailing blanks removed.
-CString FieldText(const char* field, size_t size);
-#define SP_FIELD(record, member) ::symbolpick::FieldText((record)->member, sizeof((record)->member))
+// A fixed-width field of a record up to its first NUL, trailing blanks removed.
+#define SP_FIELD(record, member) ::FieldText((record)->member, sizeof((record)->member), FieldTrim::TrailingSpaces)
 
 // Field n of a '|'-separated string of the resources (empty when missing).
 CString ResField(UINT id, int n);

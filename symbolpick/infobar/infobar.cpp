@@ -2,6 +2,7 @@
 // instrument, the pop-up and the memo watcher's messages.
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/kitpath.h"
 #include "basekit/window_messages.h"
 #include "common/fields.h"
@@ -168,7 +169,7 @@ int CJongmokInfoBaseWnd::SetCodeTable(CODE_TABLE* pCode) {
     if (nul >= 0) name = name.Left(nul);
     name.TrimRight();
     m_label[2].SetWindowText(name);
-    m_label[1].SetWindowText(CCodeTableMan::GetExchangeName(symbolpick::FieldText(pCode->szExchangeId, 9)).Left(4));
+    m_label[1].SetWindowText(CCodeTableMan::GetExchangeName(FieldText(pCode->szExchangeId, 9, FieldTrim::TrailingSpaces)).Left(4));
   }
   ExistMemoFile(pCode);
   if (GetSafeHwnd()) Invalidate();

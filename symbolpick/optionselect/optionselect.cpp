@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "common/fields.h"
 
-using symbolpick::FieldText;
 using symbolpick::ResField;
 
 namespace {
@@ -17,13 +17,13 @@ constexpr UINT kStrKinds = 60798;     // | futures | options suffixes
 constexpr UINT kStrFuMonths = 60163;  // all | continuous
 const char kNineSpaces[] = "         ";
 
-CString ExchangeCodeOf(const EXCHANGE_RECORD* p) { return p ? FieldText(p->szExchangeCode, 9) : CString(); }
+CString ExchangeCodeOf(const EXCHANGE_RECORD* p) { return p ? FieldText(p->szExchangeCode, 9, FieldTrim::TrailingSpaces) : CString(); }
 
 // Whether a fixed field begins with the text, compared over the text's length (at most n).
 bool BeginsWith(const char* field, size_t n, const CString& text) {
   size_t len = static_cast<size_t>(text.GetLength());
   if (len > n) len = n;
-  CString head = FieldText(field, n);
+  CString head = FieldText(field, n, FieldTrim::TrailingSpaces);
   return head.GetLength() >= static_cast<int>(len) && _strnicmp(head, text, len) == 0;
 }
 
@@ -247,7 +247,7 @@ void COptionSelectWnd::ReloadOnlyAllExchangeList(CString strExchange) {
     auto* p = static_cast<EXCHANGE_RECORD*>(exchanges->GetAt(i));
     CPtrArray* underlyings = CCodeTableMan::GetoptUnderlyingArrayByExchangeCode(ExchangeCodeOf(p));
     if (!underlyings || underlyings->GetSize() == 0) continue;
-    const int at = m_cmbExchange.AddString(FieldText(p->szExchangeName, sizeof(p->szExchangeName)));
+    const int at = m_cmbExchange.AddString(FieldText(p->szExchangeName, sizeof(p->szExchangeName), FieldTrim::TrailingSpaces));
     m_cmbExchange.SetItemDataPtr(at, p);
   }
   strExchange.Trim();
@@ -280,13 +280,13 @@ void COptionSelectWnd::OnExchangeComboChange() {
     const CString fuSuffix = ResField(kStrKinds, 1);
     for (INT_PTR i = 0; exchanges && i < exchanges->GetSize(); ++i) {
       auto* p = static_cast<EXCHANGE_RECORD*>(exchanges->GetAt(i));
-      CString text = FieldText(p->szExchangeName, sizeof(p->szExchangeName));
+      CString text = FieldText(p->szExchangeName, sizeof(p->szExchangeName), FieldTrim::TrailingSpaces);
       if (text.Find(fuSuffix) < 0) text += fuSuffix;
       const int at = m_cmbUnderlying.AddString(text);
       m_cmbUnderlying.SetItemDataPtr(at, p);
       const CString code = ExchangeCodeOf(p);
       if (chosen < 0 && ((m_pPendCode && m_pPendCode->cInstKind == '4' &&
-                          code.CompareNoCase(FieldText(m_pPendCode->szExchangeId, 9)) == 0) ||
+                          code.CompareNoCase(FieldText(m_pPendCode->szExchangeId, 9, FieldTrim::TrailingSpaces)) == 0) ||
                          (!m_strPendUnderlying.IsEmpty() && code.CompareNoCase(m_strPendUnderlying) == 0)))
         chosen = at;
       ++m_nFutureCount;
@@ -355,7 +355,7 @@ void COptionSelectWnd::OnUnderlyingComboChange() {
     CPtrArray* products = CCodeTableMan::GetfuKindArray();
     for (INT_PTR i = 0; products && i < products->GetSize(); ++i) {
       auto* p = static_cast<CODE_TABLE*>(products->GetAt(i));
-      if (!p || p->cInstKind != '4' || FieldText(p->szExchangeId, 9).CompareNoCase(m_strExchangeFu) != 0) continue;
+      if (!p || p->cInstKind != '4' || FieldText(p->szExchangeId, 9, FieldTrim::TrailingSpaces).CompareNoCase(m_strExchangeFu) != 0) continue;
       const int at = m_cmbMonth.AddString(SP_FIELD(p, szSubName));
       m_cmbMonth.SetItemDataPtr(at, p);
     }
@@ -380,7 +380,7 @@ void COptionSelectWnd::OnUnderlyingComboChange() {
     if (month.Compare(last) <= 0) continue;
     last = month;
     m_arrMonthKeys.Add(static_cast<UINT>(atoi(month)));
-    m_arrMonthDays.Add(static_cast<UINT>(atoi(FieldText(p->szDaysLeft, sizeof(p->szDaysLeft)))));
+    m_arrMonthDays.Add(static_cast<UINT>(atoi(FieldText(p->szDaysLeft, sizeof(p->szDaysLeft), FieldTrim::TrailingSpaces))));
     m_arrMonthCodes.Add(p);
   }
   CString pendDisplay;
@@ -452,7 +452,7 @@ int COptionSelectWnd::SelChangeMonthCombo(CString strExchange, CString strUnderl
                                           CString strMonth) {
   if (!m_pClient) return 0;
   if (strExchange.IsEmpty() || strExchange == kNineSpaces) {
-    if (CODE_TABLE* p = CCodeTableMan::GetCodeRecord(strUnderlying, 1)) strExchange = FieldText(p->szExchangeId, 9);
+    if (CODE_TABLE* p = CCodeTableMan::GetCodeRecord(strUnderlying, 1)) strExchange = FieldText(p->szExchangeId, 9, FieldTrim::TrailingSpaces);
   }
   const int accepted = m_pClient->SelChangeMonthCombo(strExchange, strUnderlying, strOriUnderlying, strMonth);
   // A refusal of the pending choice itself is not answered by selecting it again, which
@@ -536,7 +536,7 @@ void COptionSelectWnd::SetSelectedInfo(CString strExchange, CString strUnderlyin
 void COptionSelectWnd::SetCodeTable(CODE_TABLE* pCode) {
   m_pPendCode = pCode;
   if (!m_pClient || !pCode || !m_cmbMonth.GetSafeHwnd()) return;
-  const CString exchange = FieldText(pCode->szExchangeId, 9);
+  const CString exchange = FieldText(pCode->szExchangeId, 9, FieldTrim::TrailingSpaces);
   if (!exchange.IsEmpty() && exchange.CompareNoCase(CString(m_strExchange).Trim()) != 0 && m_bShowExchange &&
       m_cmbExchange.GetCount() > 0) {
     for (int i = 0; i < m_cmbExchange.GetCount(); ++i) {

@@ -8,7 +8,6 @@
 #include "common/fields.h"
 #include "symbolpick/symboldialog.h"
 
-using symbolpick::FieldText;
 using symbolpick::ResField;
 
 namespace {
@@ -26,7 +25,7 @@ bool FieldBegins(const char* field, size_t n, const CString& text) {
   return len > 0 && len <= n && std::strncmp(field, text.GetString(), len) == 0;
 }
 
-CString ExchangeCode(const EXCHANGE_RECORD* p) { return FieldText(p->szExchangeCode, sizeof p->szExchangeCode); }
+CString ExchangeCode(const EXCHANGE_RECORD* p) { return FieldText(p->szExchangeCode, sizeof p->szExchangeCode, FieldTrim::TrailingSpaces); }
 
 // The China exchange record whose code, trimmed to at most 9 characters, equals the text.
 EXCHANGE_RECORD* FindChinaExchange(const CString& text) {
@@ -138,7 +137,7 @@ void CJongMokSelectChinaFuturePage::RelabelExchangeButtons() {
     CPublicToggleButton* button = FilterButton(2 + n);
     EXCHANGE_RECORD* record = PresentExchangeRecord(n);
     if (!button || !record) continue;
-    const CString name = FieldText(record->szExchangeName, sizeof record->szExchangeName);
+    const CString name = FieldText(record->szExchangeName, sizeof record->szExchangeName, FieldTrim::TrailingSpaces);
     const int width = symbolpick::FilterButtonWidth(name.GetLength());
     button->SetWindowText(name);
     button->ShowWindow(SW_SHOW);
@@ -193,7 +192,7 @@ void CJongMokSelectChinaFuturePage::FillProductList() {
   m_products.EnableUpdate(FALSE);
   m_products.ClearRows();
   CPtrArray* products = CCodeTableMan::GetfuKindArray();
-  auto name = [](CODE_TABLE* p) { return p ? FieldText(p->szSubName, sizeof p->szSubName) : CString(); };
+  auto name = [](CODE_TABLE* p) { return p ? FieldText(p->szSubName, sizeof p->szSubName, FieldTrim::TrailingSpaces) : CString(); };
   if (m_nFilter == 0) {
     for (INT_PTR i = 0; products && i < products->GetSize(); ++i) {
       auto* p = static_cast<CODE_TABLE*>(products->GetAt(i));
@@ -208,7 +207,7 @@ void CJongMokSelectChinaFuturePage::FillProductList() {
         auto* p = static_cast<CODE_TABLE*>(products->GetAt(i));
         if (p && FieldBegins(p->szExchangeId, sizeof p->szExchangeId, m_arrPresent[n])) first = p;
       }
-      m_products.AddRow(record ? FieldText(record->szExchangeName, sizeof record->szExchangeName) : CString(), first);
+      m_products.AddRow(record ? FieldText(record->szExchangeName, sizeof record->szExchangeName, FieldTrim::TrailingSpaces) : CString(), first);
     }
   } else {
     const CString exchange = m_arrPresent[m_nFilter - 2];
@@ -232,7 +231,7 @@ void CJongMokSelectChinaFuturePage::OnProductSelected(CODE_TABLE* pProduct) {
   if (m_nFilter == 0) {
     FillCodeList(nullptr, pProduct, FALSE);
   } else if (m_nFilter == 1) {
-    EXCHANGE_RECORD* exchange = pProduct ? FindChinaExchange(FieldText(pProduct->szExchangeId, 9)) : nullptr;
+    EXCHANGE_RECORD* exchange = pProduct ? FindChinaExchange(FieldText(pProduct->szExchangeId, 9, FieldTrim::TrailingSpaces)) : nullptr;
     FillCodeList(exchange, pProduct, TRUE);
   } else {
     FillCodeList(PresentExchangeRecord(m_nFilter - 2), pProduct, FALSE);

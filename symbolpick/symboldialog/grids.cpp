@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "common/fields.h"
 #include "symbolpick/symboldialog.h"
 
-using symbolpick::FieldText;
 using symbolpick::ResField;
 
 namespace {
@@ -112,7 +112,7 @@ void CJongMokSelectGrid::OnKeyDown(UINT* key, int) {
 
 CODE_TABLE* CJongMokSelectGrid::GetFullCode(int, LONG row, CString& code) {
   CODE_TABLE* record = ParamRecord(*this, 0, row);
-  code = record ? FieldText(record->szCode, sizeof record->szCode) : CString();
+  code = record ? FieldText(record->szCode, sizeof record->szCode, FieldTrim::TrailingSpaces) : CString();
   return record;
 }
 
@@ -126,7 +126,7 @@ BOOL CJongMokSelectGrid::HasSelectedRow() {
 
 CString CJongMokSelectGrid::MarkedCodeText(CODE_TABLE* pCode) {
   CString code = CCodeTableMan::GetDisplayShorCodeString(pCode);
-  if (code.IsEmpty()) code = FieldText(pCode->szCode, sizeof pCode->szCode);
+  if (code.IsEmpty()) code = FieldText(pCode->szCode, sizeof pCode->szCode, FieldTrim::TrailingSpaces);
   const char* marker = nullptr;
   switch (pCode->cInstKind) {
     case '1': case 'L': case 'Z': marker = "    "; break;
@@ -153,7 +153,7 @@ void CJongMokSelectGrid::FillCodeRows(CPtrArray& records) {
     if (!code) continue;
     AppendRow();
     if (GetNumberCols() == 2) QuickSetText(0, row, MarkedCodeText(code));
-    QuickSetText(nameCol, row, FieldText(code->szName, sizeof code->szName));
+    QuickSetText(nameCol, row, FieldText(code->szName, sizeof code->szName, FieldTrim::TrailingSpaces));
     SetParamRecord(*this, 0, row, code);
     ++row;
   }
@@ -216,9 +216,9 @@ void CJongMokSelectChinaGrid::ResizeColumns() {
 void CJongMokSelectChinaGrid::SetCodeRow(LONG row, CODE_TABLE* pCode) {
   int col = 0;
   if (m_bThreeColumns)
-    QuickSetText(col++, row, CCodeTableMan::GetExchangeName(FieldText(pCode->szExchangeId, 9)));
-  QuickSetText(col++, row, FieldText(pCode->szCode, sizeof pCode->szCode));
-  QuickSetText(col, row, FieldText(pCode->szName, sizeof pCode->szName));
+    QuickSetText(col++, row, CCodeTableMan::GetExchangeName(FieldText(pCode->szExchangeId, 9, FieldTrim::TrailingSpaces)));
+  QuickSetText(col++, row, FieldText(pCode->szCode, sizeof pCode->szCode, FieldTrim::TrailingSpaces));
+  QuickSetText(col, row, FieldText(pCode->szName, sizeof pCode->szName, FieldTrim::TrailingSpaces));
   SetParamRecord(*this, 0, row, pCode);
 }
 
@@ -305,7 +305,7 @@ void CJongMokSelectChaOptGrid::OnKillFocus(int section) {
 
 CODE_TABLE* CJongMokSelectChaOptGrid::GetFullCode(int col, LONG row, CString& code) {
   CODE_TABLE* record = col == 1 ? nullptr : ParamRecord(*this, col, row);
-  code = record ? FieldText(record->szCode, sizeof record->szCode) : CString();
+  code = record ? FieldText(record->szCode, sizeof record->szCode, FieldTrim::TrailingSpaces) : CString();
   return record;
 }
 

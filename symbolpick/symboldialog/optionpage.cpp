@@ -12,7 +12,6 @@
 #include "gateway/commdef.h"
 #include "symbolpick/symboldialog.h"
 
-using symbolpick::FieldText;
 
 namespace {
 
@@ -98,7 +97,7 @@ BOOL CJongMokSelectChinaOptPage::OnInitDialog() {
   if (!m_strip.CreateWnd(place, this, this, static_cast<UINT>(-1))) return FALSE;
   m_strip.EnableCombo(!m_bLock);
   if (m_bLock && m_pStart)
-    m_strip.SetSelectedInfo(FieldText(m_pStart->szExchangeId, 9), FieldText(m_pStart->szCode, sizeof m_pStart->szCode),
+    m_strip.SetSelectedInfo(FieldText(m_pStart->szExchangeId, 9, FieldTrim::TrailingSpaces), FieldText(m_pStart->szCode, sizeof m_pStart->szCode, FieldTrim::TrailingSpaces),
                             m_strMonth);
   else
     m_strip.SetCodeTable(m_pStart);
@@ -115,7 +114,7 @@ void CJongMokSelectChinaOptPage::FillOptionChain(const CString& strExchange, con
                                                  const CString&, const CString& strMonth) {
   CPtrArray* options = CCodeTableMan::GetOptCodeArrayByUnderlying(strUnderlying, strExchange);
   if (!options || !m_grid.GetSafeHwnd()) return;
-  if (m_pPricedUnderlying && FieldText(m_pPricedUnderlying->szCode, sizeof m_pPricedUnderlying->szCode) != strUnderlying)
+  if (m_pPricedUnderlying && FieldText(m_pPricedUnderlying->szCode, sizeof m_pPricedUnderlying->szCode, FieldTrim::TrailingSpaces) != strUnderlying)
     m_pPricedUnderlying = nullptr;
 
   CStringArray strikes;
@@ -123,7 +122,7 @@ void CJongMokSelectChinaOptPage::FillOptionChain(const CString& strExchange, con
   for (INT_PTR i = 0; i < options->GetSize(); ++i) {
     auto* option = static_cast<CODE_TABLE*>(options->GetAt(i));
     if (!option) continue;
-    CString month = FieldText(option->szMonth, sizeof option->szMonth);
+    CString month = FieldText(option->szMonth, sizeof option->szMonth, FieldTrim::TrailingSpaces);
     month.Trim();
     if (month.Right(4) != strMonth) continue;
     const int decimals = option->cTickDecimals >= '0' && option->cTickDecimals <= '9' ? option->cTickDecimals - '0' : 0;
@@ -194,7 +193,7 @@ LRESULT CJongMokSelectChinaOptPage::OnRcvData(WPARAM wParam, LPARAM lParam) {
   if (bodyLength < kPriceOffset + kPriceLength) return 0;
   const char* body = reinterpret_cast<const char*>(head) + sizeof(DATA_RCVHEADER);
   // A late answer for an underlying the page has left marks nothing.
-  if (FieldText(body + kReplyCodeOffset, 31) != FieldText(m_pAskedUnderlying->szCode, sizeof m_pAskedUnderlying->szCode))
+  if (FieldText(body + kReplyCodeOffset, 31, FieldTrim::TrailingSpaces) != FieldText(m_pAskedUnderlying->szCode, sizeof m_pAskedUnderlying->szCode, FieldTrim::TrailingSpaces))
     return 0;
   const CString price(body + kPriceOffset, static_cast<int>(kPriceLength));
   m_dUnderlyingPrice = std::atof(price);

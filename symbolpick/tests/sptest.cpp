@@ -88,21 +88,15 @@ instruments::Instrument Option(const std::string& exchange, const std::string& c
   return in;
 }
 
-LRESULT CTestMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_TIV_GET_TRADING_DATE:
-      return tradingDate;
-    case 6626:  // the strike order
-      return strikeOrder;
-    case WM_TIV_REQUEST_DATA: {
-      auto* head = reinterpret_cast<DATA_REQHEADER*>(lParam);
-      const char* body = *reinterpret_cast<char* const*>(reinterpret_cast<const char*>(lParam) + 40);
-      requests.push_back({reinterpret_cast<CWnd*>(wParam)->GetSafeHwnd(), head->nTrCode, std::string(body, 40)});
-      return 1;
-    }
-    default:
-      return CFrameWnd::WindowProc(message, wParam, lParam);
-  }
+void MainFrameRecords::AnswerOn(testframe::CStandInMainFrame& frame) {
+  frame.lTradingDate = 20261216;
+  frame.Answer(6626, [this](WPARAM, LPARAM) { return strikeOrder; });  // the strike order
+  frame.Answer(WM_TIV_REQUEST_DATA, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
+    auto* head = reinterpret_cast<DATA_REQHEADER*>(lParam);
+    const char* body = *reinterpret_cast<char* const*>(reinterpret_cast<const char*>(lParam) + 40);
+    requests.push_back({reinterpret_cast<CWnd*>(wParam)->GetSafeHwnd(), head->nTrCode, std::string(body, 40)});
+    return 1;
+  });
 }
 
 void SymbolPickTest::SetUp() {

@@ -1,14 +1,15 @@
 #pragma once
 // Shared fixture of the symbol selection tests: the application with the terminal's
 // language resources, a temporary program folder per test with code tables written from a
-// small instrument set, a main window that answers the trading date, the strike order and
-// records data requests, and a visible host window for the controls.
+// small instrument set, the stand-in main frame answering the strike order and recording
+// data requests too, and a visible host window for the controls.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "instruments.h"
+#include "standin_frame.h"
 #include "symbolpick.h"
 
 namespace sptest {
@@ -25,15 +26,16 @@ struct DataRequest {
   std::string body;  // 40 bytes: exchange (9) then full code (31)
 };
 
-class CTestMainFrame : public CFrameWnd {
- public:
-  LONG tradingDate = 20261216;
+// The stand-in main frame's answers of the strike order and the data requests; its
+// trading date is 20261216.
+struct MainFrameRecords {
   LRESULT strikeOrder = 0;  // 6626
   std::vector<DataRequest> requests;
 
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void AnswerOn(testframe::CStandInMainFrame& frame);
 };
+
+using CTestMainFrame = testframe::CStandInMainFrameWith<MainFrameRecords>;
 
 class SymbolPickTest : public ::testing::Test {
  protected:

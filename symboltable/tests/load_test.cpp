@@ -447,7 +447,7 @@ TEST_F(LoadTest, WithoutATradingDateFromTheMainFrameTheClockDecides) {
   EXPECT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1);  // no main frame
   CTestMainFrame& frame = Frame(0);                      // one that holds none
   EXPECT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1);
-  EXPECT_EQ(frame.nAsked, 1);
+  EXPECT_EQ(frame.nTradingDateAsks, 1);
 }
 
 TEST_F(LoadTest, ResetEmptiesEveryViewButKeepsTheViewObjects) {

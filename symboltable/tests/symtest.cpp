@@ -12,15 +12,6 @@ namespace symtest {
 
 namespace fs = std::filesystem;
 
-BEGIN_MESSAGE_MAP(CTestMainFrame, CFrameWnd)
-  ON_MESSAGE(WM_TIV_GET_TRADING_DATE, &CTestMainFrame::OnGetTradingDate)
-END_MESSAGE_MAP()
-
-LRESULT CTestMainFrame::OnGetTradingDate(WPARAM, LPARAM) {
-  ++nAsked;
-  return lTradingDate;
-}
-
 namespace {
 
 class TestApp : public CWinApp {

@@ -1,6 +1,6 @@
 #pragma once
-// Shared fixture of the symbol master's tests: an application with a main frame that
-// answers the trading-date message, a temporary program folder per test, and code tables
+// Shared fixture of the symbol master's tests: an application with the stand-in main frame
+// answering the trading date, a temporary program folder per test, and code tables
 // written there by the instrument generator.
 #include <gtest/gtest.h>
 
@@ -10,20 +10,13 @@
 #include "basekit.h"
 #include "codetables.h"
 #include "instruments.h"
+#include "standin_frame.h"
 #include "symboltable.h"
 
 namespace symtest {
 
 // The terminal's side of the trading-date message.
-class CTestMainFrame : public CFrameWnd {
- public:
-  LONG lTradingDate = 0;  // answered as it is (0 included)
-  int nAsked = 0;
-
- protected:
-  afx_msg LRESULT OnGetTradingDate(WPARAM wParam, LPARAM lParam);
-  DECLARE_MESSAGE_MAP()
-};
+using CTestMainFrame = testframe::CStandInMainFrame;
 
 // The demo instruments, read once.
 const instruments::InstrumentSet& DemoSet();

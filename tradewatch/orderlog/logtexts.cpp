@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "dealpad/ordertexts.h"
 #include "symboltable.h"
 #include "tradewatch/orderlog.h"
@@ -13,11 +14,6 @@ namespace {
 
 constexpr char kPriceTypeNames[] = "限价|0\n市场价|3\n";
 constexpr char kFillPrefix[] = "[成交通知] ";
-
-CString FieldText(const char* p, size_t n) {
-  const void* nul = std::memchr(p, 0, n);
-  return CString(p, static_cast<int>(nul ? static_cast<const char*>(nul) - p : n));
-}
 
 // The name before the bar on the line of the list whose code is "|<type>".
 CString PriceTypeName(int nType) {
@@ -72,7 +68,7 @@ CString OrderSentText(const LOG_ORDERSEND& b, int nDecimals) {
     case 12: break;
     default: return CString();
   }
-  const CString code = FieldText(b.szInstrumentID, sizeof b.szInstrumentID);
+  const CString code = FieldText(b.szInstrumentID, sizeof b.szInstrumentID, FieldTrim::None);
   if (nDecimals < 0) {
     const CODE_TABLE* pCode = CCodeTableMan::GetCodeRecord(code);
     nDecimals = pCode != nullptr && pCode->cTickDecimals >= '0' && pCode->cTickDecimals <= '9'
@@ -85,7 +81,7 @@ CString OrderSentText(const LOG_ORDERSEND& b, int nDecimals) {
   else
     qty.Format("%d", b.nQty);
   price.Format("%.*f", nDecimals, b.nPrice / std::pow(10.0, nDecimals));
-  const CString account = CreateDisplayKeja(FieldText(b.szAccountNo, sizeof b.szAccountNo));
+  const CString account = CreateDisplayKeja(FieldText(b.szAccountNo, sizeof b.szAccountNo, FieldTrim::None));
   const CString shortCode = CCodeTableMan::GetDisplayShorCodeString(code);
   if (b.nOrderKind == 11 || b.nOrderKind == 12) {
     const CString exercise =
@@ -110,10 +106,10 @@ CString OrderSentText(const LOG_ORDERSEND& b, int nDecimals) {
 CString RcvJumunLogString(RCV_CONTRACT* pContract) {
   if (pContract == nullptr) return CString();
   if (std::memcmp(pContract->szAnswerCode, orders::kAnswerRefused, 2) == 0) return GetRejectCodeMsg(pContract);
-  CString code = FieldText(pContract->szInstrumentID, sizeof pContract->szInstrumentID);
+  CString code = FieldText(pContract->szInstrumentID, sizeof pContract->szInstrumentID, FieldTrim::None);
   code.TrimLeft('A');
-  const CString orderNo = FieldText(pContract->szOrderSysID, sizeof pContract->szOrderSysID);
-  const CString investor = FieldText(pContract->szInvestorID, sizeof pContract->szInvestorID);
+  const CString orderNo = FieldText(pContract->szOrderSysID, sizeof pContract->szOrderSysID, FieldTrim::None);
+  const CString investor = FieldText(pContract->szInvestorID, sizeof pContract->szInvestorID, FieldTrim::None);
   CString text;
   text.Format("订单号 : %21.21s 商品代码 : %s 账号 : %-15.15s 传送完成.请确认成交明细.", (LPCSTR)orderNo, (LPCSTR)code,
               (LPCSTR)investor);

@@ -18,18 +18,13 @@ LRESULT CTestScreen::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CWnd::WindowProc(message, wParam, lParam);
 }
 
-LRESULT CTestMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_TIV_GET_OWNER_SCREEN) {
-    for (CWnd* wnd = reinterpret_cast<CWnd*>(wParam); wnd && wnd->GetSafeHwnd(); wnd = wnd->GetParent())
-      if (wnd->IsKindOf(RUNTIME_CLASS(CTestScreen))) return reinterpret_cast<LRESULT>(wnd);
-    return 0;
-  }
-  if (message == CTivCaption::GetFakeMaximizeMessage()) {
+void MainFrameRecords::AnswerOn(testframe::CStandInMainFrame& frame) {
+  frame.ownerScreenClass = RUNTIME_CLASS(CTestScreen);
+  frame.Answer(CTivCaption::GetFakeMaximizeMessage(), [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
     CWnd* pFrame = reinterpret_cast<CWnd*>(wParam);
     fakeMaximize.emplace_back(pFrame ? pFrame->GetSafeHwnd() : nullptr, lParam);
     return 0;
-  }
-  return CFrameWnd::WindowProc(message, wParam, lParam);
+  });
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// Shared fixture of the control library's tests: one application object, a main window
-// that answers the owner-screen question and records the fake-maximise notices, a host
+// Shared fixture of the control library's tests: one application object, the stand-in main
+// frame recording the fake-maximise notices too, a host
 // window for controls, the module fonts filled as the terminal fills them.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/testing/display.h"
+#include "standin_frame.h"
 #include "widgetbase.h"
 
 namespace wbtest {
@@ -24,13 +25,15 @@ class CTestScreen : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
-class CTestMainFrame : public CFrameWnd {
- public:
+// What the stand-in main frame records of the control library's own messages.
+struct MainFrameRecords {
   std::vector<std::pair<HWND, LPARAM>> fakeMaximize;  // frame, new mode
 
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void AnswerOn(testframe::CStandInMainFrame& frame);
 };
+
+// The main frame: its screens are CTestScreen windows.
+using CTestMainFrame = testframe::CStandInMainFrameWith<MainFrameRecords>;
 
 class WbTest : public ::testing::Test {
  protected:

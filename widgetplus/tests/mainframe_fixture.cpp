@@ -12,7 +12,7 @@
 
 namespace wptest {
 
-KEJA_DETAIL CTestMainFrame::Account(char kind, const char* number, const char* name, const char* password,
+KEJA_DETAIL MainFrameRecords::Account(char kind, const char* number, const char* name, const char* password,
                                     const char* broker) {
   KEJA_DETAIL d;
   d.Init();
@@ -28,56 +28,53 @@ KEJA_DETAIL CTestMainFrame::Account(char kind, const char* number, const char* n
   return d;
 }
 
-LRESULT CTestMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_TIV_GET_OWNER_SCREEN:
-      return (LRESULT)hScreen;
-    case WM_TIV_GET_ACCOUNT_TABLE:
-      if (noTable) return 0;
-      table_.nCount = (int)accounts.size();
-      table_.pRecords = accounts.empty() ? nullptr : accounts.data();
-      return (LRESULT)&table_;
-    case WM_TIV_GET_ACCOUNT_PASSWORD: {
-      const char* number = reinterpret_cast<const char*>(lParam);
-      for (const KEJA_DETAIL& d : accounts) {
-        if (KejaField(d.szAccNo, 15) != number) continue;
-        if (wParam) {
-          char* out = reinterpret_cast<char*>(wParam);
-          size_t n = strnlen(d.szPassword, sizeof(d.szPassword));
-          std::memcpy(out, d.szPassword, n);
-          out[n] = 0;
-        }
-        return (BYTE)d.szPassword[0];
+void MainFrameRecords::AnswerOn(testframe::CStandInMainFrame& frame) {
+  frame.Answer(WM_TIV_GET_ACCOUNT_TABLE, [this](WPARAM, LPARAM) -> LRESULT {
+    if (noTable) return 0;
+    table_.nCount = (int)accounts.size();
+    table_.pRecords = accounts.empty() ? nullptr : accounts.data();
+    return (LRESULT)&table_;
+  });
+  frame.Answer(WM_TIV_GET_ACCOUNT_PASSWORD, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
+    const char* number = reinterpret_cast<const char*>(lParam);
+    for (const KEJA_DETAIL& d : accounts) {
+      if (KejaField(d.szAccNo, 15) != number) continue;
+      if (wParam) {
+        char* out = reinterpret_cast<char*>(wParam);
+        size_t n = strnlen(d.szPassword, sizeof(d.szPassword));
+        std::memcpy(out, d.szPassword, n);
+        out[n] = 0;
       }
-      return 0;
+      return (BYTE)d.szPassword[0];
     }
-    case WM_TIV_GET_ACCOUNT_INFO: {
-      // The first usable account of the kinds asked for; the walk stops at the preferred
-      // number when that is usable.
-      char* buf = reinterpret_cast<char*>(lParam);
-      CString preferred(buf, (int)strnlen(buf, 15));
-      const KEJA_DETAIL* answer = nullptr;
-      for (const KEJA_DETAIL& d : accounts) {
-        if (KejaField(d.szPassword, 40).IsEmpty() || !(KejaKindBit(d.cKind) & (unsigned)wParam)) continue;
-        if (!answer) answer = &d;
-        if (!preferred.IsEmpty() && KejaField(d.szAccNo, 15) == preferred) {
-          answer = &d;
-          break;
-        }
-      }
-      if (answer) {
-        CString n = KejaField(answer->szAccNo, 15);
-        std::memcpy(buf, (LPCSTR)n, (size_t)n.GetLength());
-      }
-      return 0;
-    }
-    case WM_TIV_REGISTER_ORDER_WINDOW:
-      orderWindows.emplace_back(wParam, reinterpret_cast<CWnd*>(lParam)->GetSafeHwnd());
-      return 0;
-    default:
+    return 0;
+  });
+  frame.Answer(WM_TIV_GET_ACCOUNT_INFO, [this](WPARAM wParam, LPARAM lParam) { return AccountInfo(wParam, lParam); });
+  frame.Answer(WM_TIV_REGISTER_ORDER_WINDOW, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
+    orderWindows.emplace_back(wParam, reinterpret_cast<CWnd*>(lParam)->GetSafeHwnd());
+    return 0;
+  });
+}
+
+// The first usable account of the kinds asked for; the walk stops at the preferred number
+// when that is usable.
+LRESULT MainFrameRecords::AccountInfo(WPARAM wParam, LPARAM lParam) const {
+  char* buf = reinterpret_cast<char*>(lParam);
+  CString preferred(buf, (int)strnlen(buf, 15));
+  const KEJA_DETAIL* answer = nullptr;
+  for (const KEJA_DETAIL& d : accounts) {
+    if (KejaField(d.szPassword, 40).IsEmpty() || !(KejaKindBit(d.cKind) & (unsigned)wParam)) continue;
+    if (!answer) answer = &d;
+    if (!preferred.IsEmpty() && KejaField(d.szAccNo, 15) == preferred) {
+      answer = &d;
       break;
+    }
   }
-  return CFrameWnd::WindowProc(message, wParam, lParam);
+  if (answer) {
+    CString n = KejaField(answer->szAccNo, 15);
+    std::memcpy(buf, (LPCSTR)n, (size_t)n.GetLength());
+  }
+  return 0;
 }
 
 namespace {

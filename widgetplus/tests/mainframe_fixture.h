@@ -1,20 +1,20 @@
 #pragma once
-// Shared fixture of the extended controls' tests: the application object, a test main
-// frame answering the main-frame questions the controls ask, a host window.
+// Shared fixture of the extended controls' tests: the application object, the stand-in
+// main frame answering the account questions the controls ask, a host window.
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
 #include "platform/testing/display.h"
+#include "standin_frame.h"
 #include "widgetplus.h"
 #include "widgetplus/accounts.h"
 
 namespace wptest {
 
-class CTestMainFrame : public CFrameWnd {
- public:
-  HWND hScreen = nullptr;  // answered to the owner-screen question
+// The stand-in main frame's answers to the account questions the controls ask.
+struct MainFrameRecords {
   std::vector<KEJA_DETAIL> accounts;  // the account table
   bool noTable = false;               // answer 0 to the account-table question
   std::vector<std::pair<WPARAM, HWND>> orderWindows;  // order-window list requests seen
@@ -23,10 +23,14 @@ class CTestMainFrame : public CFrameWnd {
   static KEJA_DETAIL Account(char kind, const char* number, const char* name, const char* password,
                              const char* broker = "");
 
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void AnswerOn(testframe::CStandInMainFrame& frame);
+
+ private:
+  LRESULT AccountInfo(WPARAM wParam, LPARAM lParam) const;
   KEJA_TABLE table_{};
 };
+
+using CTestMainFrame = testframe::CStandInMainFrameWith<MainFrameRecords>;
 
 // Host window of the controls; records the commands its children send.
 class CHostWnd : public CWnd {

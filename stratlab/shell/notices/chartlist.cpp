@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/detail/process.h"
 #include "platform/winfile.h"
@@ -16,7 +17,6 @@
 namespace stratlab::notices {
 
 const char kChartListFile[] = ".\\SystemChart.dat";
-const char kChartListTempFile[] = ".\\TSystemChart.dat";
 
 namespace {
 
@@ -82,23 +82,19 @@ BOOL UnregisterChartWindow(HWND hWnd) {
   if (::GetFileAttributes(kChartListFile) == INVALID_FILE_ATTRIBUTES) return TRUE;
   const int count = static_cast<int>(::GetPrivateProfileInt(kSection, kCount, 0, kChartListFile));
   if (count < 2) return ::DeleteFile(kChartListFile);
-  ::DeleteFile(kChartListTempFile);  // a leftover of a process that ended half-way
   const UINT self = static_cast<UINT>(reinterpret_cast<uintptr_t>(hWnd));
   CUIntArray kept;
   for (int i = 0; i < count && i < kMaxEntries; ++i) {
     const UINT value = ::GetPrivateProfileInt(kSection, Key(i), 0, kChartListFile);
     if (value != self) kept.Add(value);
   }
-  // The count is what is written: a window that was not listed takes no entry with it.
-  BOOL ok = WriteInt(kChartListTempFile, kCount, static_cast<int>(kept.GetSize()));
-  for (INT_PTR i = 0; ok && i < kept.GetSize(); ++i) {
-    CString text;
-    text.Format("%u", kept[i]);
-    ok = ::WritePrivateProfileString(kSection, Key(static_cast<int>(i)), text, kChartListTempFile);
-  }
-  if (ok) ok = ::MoveFileEx(kChartListTempFile, kChartListFile, MOVEFILE_REPLACE_EXISTING);
-  if (!ok) ::DeleteFile(kChartListTempFile);
-  return ok;
+  // The rest of the list replaces the file at once. The count is what is written: a window
+  // that was not listed takes no entry with it.
+  std::string text = std::string("[") + kSection + "]\r\n" + kCount + "=" + std::to_string(kept.GetSize()) + "\r\n";
+  for (INT_PTR i = 0; i < kept.GetSize(); ++i) text += std::to_string(i) + "=" + std::to_string(kept[i]) + "\r\n";
+  platform::AtomicFile file;
+  if (!file.Open(platform::ResolvePath(kChartListFile)) || !file.Write(text)) return FALSE;
+  return file.Commit() ? TRUE : FALSE;
 }
 
 }  // namespace stratlab::notices

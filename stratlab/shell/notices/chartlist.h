@@ -17,8 +17,7 @@ BOOL RegisterChartWindow(HWND hWnd);
 // then left as it was).
 BOOL UnregisterChartWindow(HWND hWnd);
 
-// The list's file names, as the system writes them.
+// The list's file name, as the system writes it.
 extern const char kChartListFile[];
-extern const char kChartListTempFile[];
 
 }  // namespace stratlab::notices

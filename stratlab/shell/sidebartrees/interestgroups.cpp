@@ -2,31 +2,22 @@
 
 #include <cstring>
 
+#include "basekit/convert.h"
+
 namespace interestgroups {
 namespace {
 
 CPtrArray g_groups[2];
 
-// The text of a fixed field: up to its first zero byte, never past its end.
-CString FieldText(const char* field, size_t size) {
-  const void* zero = std::memchr(field, 0, size);
-  const size_t length = zero ? static_cast<size_t>(static_cast<const char*>(zero) - field) : size;
-  return CString(field, static_cast<int>(length));
-}
-
 }  // namespace
 
-CString ItemCode(const INTEREST_ITEM& item) { return FieldText(item.code, sizeof item.code); }
+CString ItemCode(const INTEREST_ITEM& item) { return FieldText(item.code, sizeof item.code, FieldTrim::None); }
 
-CString ItemName(const INTEREST_ITEM& item) {
-  CString name = FieldText(item.name, sizeof item.name);
-  name.TrimRight(' ');
-  return name;
-}
+CString ItemName(const INTEREST_ITEM& item) { return FieldText(item.name, sizeof item.name, FieldTrim::TrailingSpaces); }
 
 CString GroupName(const INTEREST_GROUP& group) {
   if (!group.name || group.nameLength <= 0) return CString();
-  return FieldText(group.name, static_cast<size_t>(group.nameLength));
+  return FieldText(group.name, group.nameLength, FieldTrim::None);
 }
 
 CPtrArray* Groups(int nKind) { return nKind == 0 || nKind == 1 ? &g_groups[nKind] : nullptr; }

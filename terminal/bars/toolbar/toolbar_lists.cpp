@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "basekit/convert.h"
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
 #include "basekit/profilewriter.h"
@@ -44,12 +45,12 @@ CString TrimmedRight(const CString& s) {
   return t;
 }
 
-CString MenuScreenNo(const MAINMENU* pMenu) { return FieldText(pMenu->screenNo, sizeof(pMenu->screenNo)); }
+CString MenuScreenNo(const MAINMENU* pMenu) { return FieldText(pMenu->screenNo, sizeof(pMenu->screenNo), FieldTrim::Spaces); }
 
 CString BuildLine(LPCSTR lpszLetter, const MAINMENU* pMenu, LPCSTR lpszCaption) {
   CString line;
   line.Format("%s|%s|%s|%s|%.2d", lpszLetter, (LPCSTR)MenuScreenNo(pMenu),
-              (LPCSTR)FieldText(pMenu->title, sizeof(pMenu->title)), lpszCaption != nullptr ? lpszCaption : "", 0);
+              (LPCSTR)FieldText(pMenu->title, sizeof(pMenu->title), FieldTrim::Spaces), lpszCaption != nullptr ? lpszCaption : "", 0);
   return line;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "basekit/convert.h"
 #include "core/app/application.h"
 #include "core/connection/handover_file.h"
 #include "core/mainframe/mainframe.h"
@@ -32,7 +33,7 @@ CString TextField(UINT nID, int nField) {
 }
 
 void PutTrimmedText(char* pField, int nWidth, const char* pSrc, int nSrcWidth) {
-  CString text = FieldText(pSrc, nSrcWidth);
+  CString text = FieldText(pSrc, nSrcWidth, FieldTrim::Spaces);
   PutField(pField, nWidth, text);
   WipeMemory(text.GetBuffer(0), static_cast<size_t>(text.GetLength()));
   text.ReleaseBuffer(0);
@@ -210,7 +211,7 @@ void FillCtpLoginInfo(const SESSION_BLOCK& session, CTPApiLoginInfo& info) {
   PutTrimmedText(info.szPassword, 40, login.szPassword, 40);
   PutTrimmedText(info.szSiteID, 10, login.szSiteID, 10);
   CString product, auth;
-  LookupProductEntry(session, FieldText(login.szSiteID, 10), login.cMode, product, auth);
+  LookupProductEntry(session, FieldText(login.szSiteID, 10, FieldTrim::Spaces), login.cMode, product, auth);
   PutField(info.szUserProductInfo, 10, product);
   PutField(info.szAuthCode, 16, auth);
   WipeMemory(auth.GetBuffer(0), static_cast<size_t>(auth.GetLength()));
@@ -218,8 +219,8 @@ void FillCtpLoginInfo(const SESSION_BLOCK& session, CTPApiLoginInfo& info) {
 }
 
 void ResolveOwnServer(const SESSION_BLOCK& session, LPCSTR lpszSection, CString& strAddress, UINT& nPort) {
-  CString address = FieldText(session.servers[0].szAddress, 20);
-  CString port = FieldText(session.servers[0].szPort, 5);
+  CString address = FieldText(session.servers[0].szAddress, 20, FieldTrim::Spaces);
+  CString port = FieldText(session.servers[0].szPort, 5, FieldTrim::Spaces);
   char buf[261] = {};
   ::GetPrivateProfileString(lpszSection, "IP", address, buf, sizeof buf, kManualServerFile);
   strAddress = buf;
@@ -326,7 +327,7 @@ void CMainFrame::BuildAccountTable() {
 void CMainFrame::ApplyUserLevel() {
   const LOGIN_INFO_BLOCK& login = m_LoginInfo;
   const BOOL bView = ::GetPrivateProfileInt("IsViewMakeMenu", "VIEW", 0, ".\\MakeBrevantoPathglow.ini") == 1;
-  const CString id = FieldText(login.szID, 15);
+  const CString id = FieldText(login.szID, 15, FieldTrim::Spaces);
   auto apply = [&](const char* level) {
     CString code = CString(level) + id;
     CMainMenuMan::ConvUserLevel(code);
@@ -467,7 +468,7 @@ BOOL CMainFrame::BuildCtpThread(CONNECTION_ENTRY* pEntry) {
   CTPApiLoginInfo info;
   FillCtpLoginInfo(m_Session, info);
   CString line;
-  line.Format("CTP Login Site[%s] Broker[%s] User[%s] ProductID[%s]", (LPCSTR)FieldText(info.szSiteID, 10),
+  line.Format("CTP Login Site[%s] Broker[%s] User[%s] ProductID[%s]", (LPCSTR)FieldText(info.szSiteID, 10, FieldTrim::Spaces),
               info.szBrokerID, info.szUserID, info.szUserProductInfo);
   LogLine(line);
   m_nCtpLoginCount = 0;
@@ -547,7 +548,7 @@ BOOL CMainFrame::SetupConnections(LONG nKey) {
   pTiv->nDeviceNo = 0;
   pTiv->nState = CONN_IDLE;
   pTiv->nTimerID = static_cast<int>(kTivSvrTimeoutTimer);
-  pTiv->bEnabled = (s.servers[0].cEnable == '0' && FieldText(s.servers[0].szAddress, 20).GetLength() > 6) ? 1 : 0;
+  pTiv->bEnabled = (s.servers[0].cEnable == '0' && FieldText(s.servers[0].szAddress, 20, FieldTrim::Spaces).GetLength() > 6) ? 1 : 0;
   if (!BuildTivSvrThread(pTiv)) pTiv->bEnabled = 0;
   m_ConnList.Add(pTiv);
 
@@ -588,7 +589,7 @@ LRESULT CMainFrame::OnConnectSetupEnd(WPARAM wParam, LPARAM) {
   }
   CloseCertWaitDlg();
   if (wParam == kSetupEndRefusedId) {
-    CString text = LoadText(63467), id = FieldText(m_LoginInfo.szID, 15);
+    CString text = LoadText(63467), id = FieldText(m_LoginInfo.szID, 15, FieldTrim::Spaces);
     text.Replace("%1", id);
     ConnectMessageBox(text, MB_OK | MB_ICONERROR | MB_TOPMOST, LoadText(60699));
     if (auto* app = dynamic_cast<CTivMain_ChinaApp*>(AfxGetApp())) app->SetRestartRequest(1, 1, 0, "");

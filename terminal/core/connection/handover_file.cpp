@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "basekit/convert.h"
 #include "basekit/datasecurity.h"
 #include "platform/ownerfiles.h"
 #include "platform/winrandom.h"
@@ -13,7 +14,7 @@
 namespace {
 
 // A fixed-width field, cut at its first zero, trimmed on both sides.
-CString Field(const char* p, int nWidth) { return FieldText(p, nWidth); }
+CString Field(const char* p, int nWidth) { return FieldText(p, nWidth, FieldTrim::Spaces); }
 
 // A decimal field ("  12", "-3"); 0 when it holds no number.
 int NumberField(const char* p, int nWidth) {

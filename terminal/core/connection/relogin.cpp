@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/datasecurity.h"
 #include "platform/atomicfile.h"
 #include "platform/clock.h"
@@ -157,7 +158,7 @@ namespace {
 void PutBlankField(char* pDst, int nWidth, const char* pSrc, int nSrcWidth) {
   std::memset(pDst, ' ', nWidth);
   if (pSrc == nullptr) return;
-  CString text = FieldText(pSrc, nSrcWidth);
+  CString text = FieldText(pSrc, nSrcWidth, FieldTrim::Spaces);
   int n = text.GetLength() < nWidth ? text.GetLength() : nWidth;
   std::memcpy(pDst, static_cast<LPCSTR>(text), n);
 }
@@ -166,7 +167,7 @@ void PutBlankField(char* pDst, int nWidth, const char* pSrc, int nSrcWidth) {
 void PutZeroField(char* pDst, int nWidth, const char* pSrc, int nSrcWidth) {
   std::memset(pDst, 0, nWidth);
   if (pSrc == nullptr) return;
-  CString text = FieldText(pSrc, nSrcWidth);
+  CString text = FieldText(pSrc, nSrcWidth, FieldTrim::Spaces);
   int n = text.GetLength() < nWidth ? text.GetLength() : nWidth;
   std::memcpy(pDst, static_cast<LPCSTR>(text), n);
 }
@@ -290,8 +291,8 @@ void CMainFrame::StoreRestart(int nOptions, int nCount, LPCSTR lpszText) {
   pApp->SetRestartRequest(1, nOptions, nCount, lpszText);
   // A reconnection signs in again with the same credentials, which reach the restarted
   // launcher through its one-time file, never through the command line.
-  CString id = FieldText(m_LoginInfo.szLoginID, sizeof m_LoginInfo.szLoginID);
-  CString pw = FieldText(m_LoginInfo.szLoginPwd, sizeof m_LoginInfo.szLoginPwd);
+  CString id = FieldText(m_LoginInfo.szLoginID, sizeof m_LoginInfo.szLoginID, FieldTrim::Spaces);
+  CString pw = FieldText(m_LoginInfo.szLoginPwd, sizeof m_LoginInfo.szLoginPwd, FieldTrim::Spaces);
   pApp->SetRestartCredentials(id, pw);
   WipeSecretText(pw);
 }
@@ -418,7 +419,7 @@ void CMainFrame::ProcessConnectionResult(CONNECTION_ENTRY* pEntry, int nCode, in
       return;
     case CONNRES_API_RECONNECTED:
     case CONNRES_API_RECONNECTING: {
-      CString arg = nErrorNo == 2 ? ResStringField(63477, 1) : FieldText(m_LoginInfo.szID, 15);
+      CString arg = nErrorNo == 2 ? ResStringField(63477, 1) : FieldText(m_LoginInfo.szID, 15, FieldTrim::Spaces);
       CString message = LoadText(nCode == CONNRES_API_RECONNECTED ? 60062 : 60061);
       message.Replace("%1", arg);
       ShowConnStatusNotice(nErrorNo == 2 ? 100 : 101, nCode == CONNRES_API_RECONNECTED, message);
@@ -470,11 +471,11 @@ void CMainFrame::OnConnectionConnected(CONNECTION_ENTRY* pEntry) {
     if (auto* pCtp = dynamic_cast<CCommRcvDataManCTPSvrThread*>(pEntry->GetThread())) {
       CThostFtdcInvestorField investor{};
       if (pCtp->GetCertSvrInvestorInfo(investor) == 1 && m_AccTable.nCount > 0 && m_AccTable.pRecords != nullptr) {
-        CString id = FieldText(investor.InvestorID, sizeof(investor.InvestorID));
+        CString id = FieldText(investor.InvestorID, sizeof(investor.InvestorID), FieldTrim::Spaces);
         for (int i = 0; i < m_AccTable.nCount; ++i) {
           ACCOUNT_RECORD& rec = m_AccTable.pRecords[i];
-          if (FieldText(rec.szAccNo, 15) != id) continue;
-          CString name = FieldText(investor.InvestorName, sizeof(investor.InvestorName));
+          if (FieldText(rec.szAccNo, 15, FieldTrim::Spaces) != id) continue;
+          CString name = FieldText(investor.InvestorName, sizeof(investor.InvestorName), FieldTrim::Spaces);
           std::memset(rec.szAccName, 0, sizeof(rec.szAccName));
           std::memcpy(rec.szAccName, static_cast<LPCSTR>(name),
                       name.GetLength() < (int)sizeof(rec.szAccName) ? name.GetLength() : sizeof(rec.szAccName));
@@ -494,7 +495,7 @@ void CMainFrame::OnConnectionConnected(CONNECTION_ENTRY* pEntry) {
       if (IsKoreanVersion() == 'C') {
         CThostFtdcRspInfoField info{};
         pCtp->GetTDLoginRspInfo(info);
-        CString msg = FieldText(info.ErrorMsg, 81 < (int)sizeof(info.ErrorMsg) ? 81 : sizeof(info.ErrorMsg));
+        CString msg = FieldText(info.ErrorMsg, 81 < (int)sizeof(info.ErrorMsg) ? 81 : sizeof(info.ErrorMsg), FieldTrim::Spaces);
         if (!msg.IsEmpty()) ShowGlobalNotify(msg, nullptr, 0, 4);
       }
     }
@@ -540,7 +541,7 @@ int CMainFrame::OnOwnLoginReply(DATA_RCVHEADER* pHead, int nLen) {
   if (pEntry == nullptr) pEntry = m_ConnList.FindKind(CONN_KIND_TIVSVR);
   if (pEntry == nullptr) return 0;
   if (pHead->nResult != 0) {
-    CString text = FieldText(pHead->szMessage, sizeof(pHead->szMessage));
+    CString text = FieldText(pHead->szMessage, sizeof(pHead->szMessage), FieldTrim::Spaces);
     if (!text.IsEmpty()) m_strLoginRefusal = text;
     PostMessage(WM_TIV_CONNECTION_STATE, static_cast<WPARAM>(static_cast<INT_PTR>(CONNRES_LOGIN_REFUSED)),
                 reinterpret_cast<LPARAM>(pEntry));
@@ -799,7 +800,7 @@ void CMainFrame::ReloginFurtherAccounts() {
   if (IsReloginMode()) {
     for (int i = 1; i < m_AccTable.nCount; ++i) {
       const ACCOUNT_RECORD& acc = m_AccTable.pRecords[i];
-      CString password = FieldText(acc.szPassword, sizeof(acc.szPassword));
+      CString password = FieldText(acc.szPassword, sizeof(acc.szPassword), FieldTrim::Spaces);
       if (password.IsEmpty()) continue;
       CTPApiLoginInfo info;
       std::memset(&info, 0, sizeof(info));
@@ -811,12 +812,12 @@ void CMainFrame::ReloginFurtherAccounts() {
         int n = s.GetLength() < nWidth - 1 ? s.GetLength() : nWidth - 1;
         std::memcpy(pDst, static_cast<LPCSTR>(s), n);
       };
-      put(info.szBrokerID, sizeof(info.szBrokerID), FieldText(acc.szBrokerID, sizeof(acc.szBrokerID)));
-      put(info.szUserID, sizeof(info.szUserID), FieldText(acc.szAccNo, sizeof(acc.szAccNo)));
+      put(info.szBrokerID, sizeof(info.szBrokerID), FieldText(acc.szBrokerID, sizeof(acc.szBrokerID), FieldTrim::Spaces));
+      put(info.szUserID, sizeof(info.szUserID), FieldText(acc.szAccNo, sizeof(acc.szAccNo), FieldTrim::Spaces));
       put(info.szPassword, sizeof(info.szPassword), password);
-      put(info.szUserProductInfo, sizeof(info.szUserProductInfo), FieldText(acc.szProductID, sizeof(acc.szProductID)));
-      put(info.szAuthCode, sizeof(info.szAuthCode), FieldText(acc.szAuthCode, sizeof(acc.szAuthCode)));
-      put(info.szSiteID, sizeof(info.szSiteID), FieldText(acc.szSiteID, sizeof(acc.szSiteID)));
+      put(info.szUserProductInfo, sizeof(info.szUserProductInfo), FieldText(acc.szProductID, sizeof(acc.szProductID), FieldTrim::Spaces));
+      put(info.szAuthCode, sizeof(info.szAuthCode), FieldText(acc.szAuthCode, sizeof(acc.szAuthCode), FieldTrim::Spaces));
+      put(info.szSiteID, sizeof(info.szSiteID), FieldText(acc.szSiteID, sizeof(acc.szSiteID), FieldTrim::Spaces));
       password.Empty();
       REQ_TRADE req;
       InitTradeRequest(req);

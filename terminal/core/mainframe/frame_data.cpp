@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "basekit/convert.h"
 #include "basekit/datasecurity.h"
 #include "platform/afxfile.h"
 
@@ -97,15 +98,6 @@ void CopySetupInfo(SETUP_INFO& dst, const SETUP_INFO& src) {
   SetSetupText(dst.PicturePath, src.PicturePath);
 }
 
-CString FieldText(const char* pField, int nWidth) {
-  if (pField == nullptr) return CString();
-  int n = 0;
-  while (n < nWidth && pField[n] != '\0') ++n;
-  CString s(pField, n);
-  s.Trim(' ');
-  return s;
-}
-
 int SiteKindOfName(const char* pSiteName, int nWidth) {
   char name[16] = {};
   int n = nWidth < 15 ? nWidth : 15;
@@ -134,11 +126,11 @@ namespace {
 // take part, as in a record.
 CString GivenNumber(const char* pszNumber) {
   if (pszNumber == nullptr) return CString();
-  return FieldText(pszNumber, 15);
+  return FieldText(pszNumber, 15, FieldTrim::Spaces);
 }
 
 bool SameNumber(const ACCOUNT_RECORD& rec, const CString& number) {
-  return !number.IsEmpty() && FieldText(rec.szAccNo, 15) == number;
+  return !number.IsEmpty() && FieldText(rec.szAccNo, 15, FieldTrim::Spaces) == number;
 }
 
 void CopyFieldText(char* pOut, const char* pField, int nWidth) {
@@ -308,7 +300,7 @@ void CMainFrameData::GetAccountsWithPassword(int bFill, CPtrArray* pArray) {
   if (!bFill) return;
   for (int i = 0; i < m_AccTable.nCount; ++i) {
     ACCOUNT_RECORD& rec = m_AccTable.pRecords[i];
-    if (rec.cKind == '3' && !FieldText(rec.szPassword, (int)sizeof(rec.szPassword)).IsEmpty()) pArray->Add(&rec);
+    if (rec.cKind == '3' && !FieldText(rec.szPassword, (int)sizeof(rec.szPassword), FieldTrim::Spaces).IsEmpty()) pArray->Add(&rec);
   }
 }
 
@@ -326,16 +318,16 @@ void CMainFrameData::GetAccountString(unsigned nFlags, char* pOut) {
 
 void CMainFrameData::GetAccountInfo(unsigned nFlags, char* pInOut) {
   if (pInOut == nullptr) return;
-  CString given = FieldText(pInOut, 15);
+  CString given = FieldText(pInOut, 15, FieldTrim::Spaces);
   if (!(AccountNumberKindFlag(pInOut, 15) & nFlags)) given.Empty();
   const bool simulation = m_Session.login.cServerKind == 'S';
   const ACCOUNT_RECORD* candidate = nullptr;
   for (int i = 0; i < m_AccTable.nCount; ++i) {
     const ACCOUNT_RECORD& rec = m_AccTable.pRecords[i];
     if (rec.szPassword[0] == '\0') continue;
-    bool noPassword = FieldText(rec.szPassword, (int)sizeof(rec.szPassword)).IsEmpty();
+    bool noPassword = FieldText(rec.szPassword, (int)sizeof(rec.szPassword), FieldTrim::Spaces).IsEmpty();
     if (!(simulation && noPassword) && (KejaKindBit(rec.cKind) & nFlags)) candidate = &rec;
-    if (!given.IsEmpty() && FieldText(rec.szAccNo, 15).CompareNoCase(given) == 0) return;
+    if (!given.IsEmpty() && FieldText(rec.szAccNo, 15, FieldTrim::Spaces).CompareNoCase(given) == 0) return;
   }
   if (candidate != nullptr) std::memcpy(pInOut, candidate->szAccNo, sizeof(candidate->szAccNo));
 }
@@ -352,7 +344,7 @@ char* CMainFrameData::FindProductField(const char* pszSite, bool bAuthCode) {
   site.Trim(' ');
   for (int i = 0; i < m_Session.nProductCount; ++i) {
     PRODUCT_ENTRY& e = m_Session.pProducts[i];
-    if (FieldText(e.szSiteName, (int)sizeof(e.szSiteName)).CompareNoCase(site) == 0)
+    if (FieldText(e.szSiteName, (int)sizeof(e.szSiteName), FieldTrim::Spaces).CompareNoCase(site) == 0)
       return bAuthCode ? e.szAuthCode : e.szProductID;
   }
   return nullptr;

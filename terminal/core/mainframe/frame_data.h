@@ -213,8 +213,6 @@ void SetSetupText(char*& field, LPCSTR text);
 int SiteKindOfName(const char* pSiteName, int nWidth);
 // The kind flag of an account number from its characters 4 and 5 (counted from 1).
 unsigned AccountNumberKindFlag(const char* pNumber, int nWidth);
-// A fixed-width field up to its first zero byte, blanks trimmed on both sides.
-CString FieldText(const char* pField, int nWidth);
 
 // Results of LoadAccManagerFile.
 enum ACCMANAGER_LOAD_RESULT {

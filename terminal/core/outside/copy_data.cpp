@@ -17,12 +17,6 @@ DWORD WindowProcess(HWND hWnd) {
   return pid;
 }
 
-CString TrimmedField(const char* p, size_t n) {
-  CString s(p, (int)strnlen(p, n));
-  s.Trim();
-  return s;
-}
-
 void CopyText(char* dst, size_t room, const char* src, size_t srcMax) {
   const size_t n = std::min(strnlen(src, srcMax), room);
   std::memcpy(dst, src, n);
@@ -40,8 +34,8 @@ BOOL ParseFormulaPropertyRequest(const COPYDATASTRUCT* pData, FORMULA_PROPERTY_R
   FORMULA_PROPERTY_HEAD head;
   std::memcpy(&head, p, sizeof(head));
   for (int i = 0; i < 3; ++i) pOut->nValue[i] = head.nValue[i];
-  pOut->strCode = TrimmedField(head.szCode, sizeof(head.szCode));
-  pOut->strExchange = TrimmedField(head.szExchange, sizeof(head.szExchange));
+  pOut->strCode = FieldText(head.szCode, sizeof(head.szCode), FieldTrim::WhiteSpace);
+  pOut->strExchange = FieldText(head.szExchange, sizeof(head.szExchange), FieldTrim::WhiteSpace);
   pOut->strText = text;
   return TRUE;
 }

@@ -20,13 +20,6 @@ namespace {
 
 constexpr int64_t kDateScale = 10000000000LL;  // yyyymmdd * 10^10 + hhmmssffff
 
-// Text of a fixed field up to its NUL, trailing blanks cut.
-std::string TrimmedField(const char* p, size_t nWidth) {
-  size_t n = strnlen(p, nWidth);
-  while (n > 0 && p[n - 1] == ' ') --n;
-  return std::string(p, n);
-}
-
 void PutInt(char* pField, int nWidth, long long nValue) {
   char text[32];
   std::snprintf(text, sizeof text, "%lld", nValue);
@@ -86,7 +79,7 @@ void PutPrice(char* pField, int nWidth, double dValue, int nDecimals) {
 
 void CorrectByExchange(const CODE_TABLE* pCode, CThostFtdcDepthMarketDataField* pQuote) {
   if (pCode == nullptr || pQuote == nullptr) return;
-  const std::string exchange = TrimmedField(pCode->szExchangeId, sizeof pCode->szExchangeId);
+  const std::string exchange(FieldText(pCode->szExchangeId, sizeof pCode->szExchangeId, FieldTrim::TrailingSpaces));
   const int nMultiplier = pCode->nMultiplier != 0 ? pCode->nMultiplier : 1;
   if (exchange == "DCE" || exchange == "CFFEX" || IsShanghaiType(exchange.c_str()))
     pQuote->AveragePrice /= nMultiplier;
@@ -196,8 +189,8 @@ void CMainFrame::LogRegistration(const void* pRegistration) {
   for (int i = 0; i < nShown; ++i) {
     const AUTOUPDATE_SETINFO& e = pReq->pSetInfo[i];
     CString part;
-    part.Format(" %s %s Category:%c Option:%d[0x%x]", TrimmedField(e.szExchange, sizeof e.szExchange).c_str(),
-                TrimmedField(e.szCode, sizeof e.szCode).c_str(), e.cCodeKind != 0 ? e.cCodeKind : ' ', e.nFieldMask,
+    part.Format(" %s %s Category:%c Option:%d[0x%x]", FieldText(e.szExchange, sizeof e.szExchange, FieldTrim::TrailingSpaces).GetString(),
+                FieldText(e.szCode, sizeof e.szCode, FieldTrim::TrailingSpaces).GetString(), e.cCodeKind != 0 ? e.cCodeKind : ' ', e.nFieldMask,
                 static_cast<unsigned>(e.nFieldMask));
     line += part;
   }
@@ -255,14 +248,14 @@ int CMainFrame::SendSubscription(CONNECTION_ENTRY* pEntry, const BYTE* pBlock, i
   out.reserve(head.nCount);
   auto inOut = [&out](const std::string& code) {
     for (const AUTOUPDATE_SENDITEM& e : out)
-      if (TrimmedField(e.szCode, sizeof e.szCode) == code) return true;
+      if (std::string(FieldText(e.szCode, sizeof e.szCode, FieldTrim::TrailingSpaces)) == code) return true;
     return false;
   };
   for (int i = 0; i < head.nCount; ++i) {
     AUTOUPDATE_SENDITEM item;
     std::memcpy(&item, pBlock + gateway::kRegFrameHeadSize + i * gateway::kSendItemSize, sizeof item);
-    const std::string code = TrimmedField(item.szCode, sizeof item.szCode);
-    const std::string exchange = TrimmedField(item.szExchange, sizeof item.szExchange);
+    const std::string code(FieldText(item.szCode, sizeof item.szCode, FieldTrim::TrailingSpaces));
+    const std::string exchange(FieldText(item.szExchange, sizeof item.szExchange, FieldTrim::TrailingSpaces));
     const CString latest = CCodeTableMan::GetLatestCode(code.c_str());
     if (!latest.IsEmpty()) {
       const std::string contract(static_cast<LPCSTR>(latest));
@@ -278,7 +271,7 @@ int CMainFrame::SendSubscription(CONNECTION_ENTRY* pEntry, const BYTE* pBlock, i
       out.push_back(item);
       continue;
     }
-    const std::string cont = TrimmedField(pContinuous->szCode, sizeof pContinuous->szCode);
+    const std::string cont(FieldText(pContinuous->szCode, sizeof pContinuous->szCode, FieldTrim::TrailingSpaces));
     const bool bHeld = pTable->GetJongMokAutoUpdateCodeInfo(exchange.c_str(), cont.c_str()) != nullptr;
     if (bRegister ? (inOut(cont) || !bHeld) : !bHeld) out.push_back(item);
   }
@@ -325,8 +318,8 @@ BOOL CMainFrame::GetLastQuote(char* pBuffer) {
   if (pBuffer == nullptr) return FALSE;
   CONNECTION_ENTRY* pEntry = GetRealtimeEntry();
   if (pEntry == nullptr || pEntry->pRegTable == nullptr) return FALSE;
-  const std::string exchange = TrimmedField(pBuffer, 9);
-  const std::string code = TrimmedField(pBuffer + 9, 31);
+  const std::string exchange(FieldText(pBuffer, 9, FieldTrim::TrailingSpaces));
+  const std::string code(FieldText(pBuffer + 9, 31, FieldTrim::TrailingSpaces));
   const AUTOUPDATE_CODEINFO* pInfo = pEntry->pRegTable->GetJongMokAutoUpdateCodeInfo(exchange.c_str(), code.c_str());
   if (pInfo == nullptr || !pInfo->stLastSise.bValid) return FALSE;
   // The answer field is the caller's; a price that does not fit a code field is refused.
@@ -376,8 +369,8 @@ void CMainFrame::NotifyReceivers(CAutoUpdateCodeMemInfoMan* pTable, AUTOUPDATE_C
   std::vector<HWND> receivers;
   for (int w = 0; w < pInfo->nWndCount; ++w)
     if (HoldsKey(pInfo, pInfo->pWndInfo[w].hWnd, nKey)) receivers.push_back(pInfo->pWndInfo[w].hWnd);
-  const std::string exchange = TrimmedField(pInfo->szExchange, sizeof pInfo->szExchange);
-  const std::string code = TrimmedField(pInfo->szCode, sizeof pInfo->szCode);
+  const std::string exchange(FieldText(pInfo->szExchange, sizeof pInfo->szExchange, FieldTrim::TrailingSpaces));
+  const std::string code(FieldText(pInfo->szCode, sizeof pInfo->szCode, FieldTrim::TrailingSpaces));
   const unsigned nSeen = m_nRtRegChanges;
   head.nKind = nKind;
   head.pData = static_cast<BYTE*>(pBody);
@@ -401,8 +394,8 @@ void CMainFrame::DispatchUpdate(CAutoUpdateCodeMemInfoMan* pTable, AUTOUPDATE_CO
   const int nBits = pTable != nullptr ? pTable->SetCurrentSiseValue(pInfo, pQuote) : 0;
   if (nBits == 0) return;
   // A receiver that changes registrations may free the entry: look it up again then.
-  const std::string exchange = TrimmedField(pInfo->szExchange, sizeof pInfo->szExchange);
-  const std::string code = TrimmedField(pInfo->szCode, sizeof pInfo->szCode);
+  const std::string exchange(FieldText(pInfo->szExchange, sizeof pInfo->szExchange, FieldTrim::TrailingSpaces));
+  const std::string code(FieldText(pInfo->szCode, sizeof pInfo->szCode, FieldTrim::TrailingSpaces));
   auto stillThere = [&](unsigned nSeen) {
     if (nSeen == m_nRtRegChanges) return true;
     return pTable->GetJongMokAutoUpdateCodeInfo(exchange.c_str(), code.c_str()) == pInfo;
@@ -477,8 +470,8 @@ void CMainFrame::DispatchRealtimeRecords(CONNECTION_ENTRY* pEntry) {
         pC = CCodeTableMan::GetContinuousCode(code.c_str());
         pB = nullptr;
         if (pC != nullptr) {
-          const std::string cx = TrimmedField(pC->szExchangeId, sizeof pC->szExchangeId);
-          const std::string cc = TrimmedField(pC->szCode, sizeof pC->szCode);
+          const std::string cx(FieldText(pC->szExchangeId, sizeof pC->szExchangeId, FieldTrim::TrailingSpaces));
+          const std::string cc(FieldText(pC->szCode, sizeof pC->szCode, FieldTrim::TrailingSpaces));
           pB = pTable->GetJongMokAutoUpdateCodeInfo(cx.c_str(), cc.c_str());
         }
         previous = code;
@@ -492,8 +485,8 @@ void CMainFrame::DispatchRealtimeRecords(CONNECTION_ENTRY* pEntry) {
         termrt::CorrectByExchange(pCode, pQuote);
         if (pA != nullptr) DispatchUpdate(pTable, pA, pQuote, head);
         if (pB != nullptr && nLookedAt != m_nRtRegChanges) {
-          const std::string cx = TrimmedField(pC->szExchangeId, sizeof pC->szExchangeId);
-          const std::string cc = TrimmedField(pC->szCode, sizeof pC->szCode);
+          const std::string cx(FieldText(pC->szExchangeId, sizeof pC->szExchangeId, FieldTrim::TrailingSpaces));
+          const std::string cc(FieldText(pC->szCode, sizeof pC->szCode, FieldTrim::TrailingSpaces));
           pB = pTable->GetJongMokAutoUpdateCodeInfo(cx.c_str(), cc.c_str());
         }
         if (pB != nullptr) {

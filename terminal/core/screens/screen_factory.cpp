@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/screenmsg.h"
 #include "boardviews/boards.h"
 #include "boardviews/checkinfo.h"
@@ -66,13 +67,6 @@ int FieldNumber(const char* pField, size_t nSize) {
   return std::atoi(buffer);
 }
 
-// A text field with trailing blanks (and zeros) removed.
-CString FieldText(const char* pField, size_t nSize) {
-  size_t n = nSize;
-  while (n > 0 && (pField[n - 1] == ' ' || pField[n - 1] == '\0')) --n;
-  return CString(pField, (int)n);
-}
-
 }  // namespace
 
 LPCSTR GetScreenFactoryIdentifier(int nRow) {
@@ -121,7 +115,7 @@ int CMainFrame::OpenScreen(int nScreenNo, LPARAM lValue) {
 
   switch (pMenu->division) {
     case 'U': {
-      const CString name = FieldText(pMenu->title, sizeof(pMenu->title));
+      const CString name = FieldText(pMenu->title, sizeof(pMenu->title), FieldTrim::TrailingPadding);
       if (name.IsEmpty()) {
         ScreenMsgBox(4, 62678, this, MB_ICONERROR);
         return 0;
@@ -135,7 +129,7 @@ int CMainFrame::OpenScreen(int nScreenNo, LPARAM lValue) {
       return 0;
     }
     case 'S': {
-      ShowServerPopup(FieldText(pMenu->screenNo, sizeof(pMenu->screenNo)), TRUE);
+      ShowServerPopup(FieldText(pMenu->screenNo, sizeof(pMenu->screenNo), FieldTrim::TrailingPadding), TRUE);
       return 0;
     }
     default:

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "basekit/convert.h"
 #include "support/app_fixture.h"
 #include "basekit/datasecurity.h"
 #include "core/connection/handover_file.h"
@@ -20,7 +21,7 @@ using termtest::BuildHandoverImage;
 using termtest::HandoverProduct;
 using termtest::HandoverSpec;
 
-std::string Text(const char* p, int n) { return std::string((LPCSTR)FieldText(p, n)); }
+std::string Text(const char* p, int n) { return std::string((LPCSTR)FieldText(p, n, FieldTrim::Spaces)); }
 
 struct Parsed {
   CMainFrameData data;

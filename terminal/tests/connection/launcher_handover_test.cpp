@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "basekit/convert.h"
 #include "core/connection/connection_setup.h"
 #include "gateway/commthread.h"
 #include "platform/afxsock.h"
@@ -104,7 +105,7 @@ TEST_F(ConnectLauncherTest, TheStarterHandsOverWhileTheFrameAnnouncesItself) {
   EXPECT_TRUE(frame->IsStartSessionTaken());
   EXPECT_FALSE(folder_->Exists("formula.org")) << "read and deleted";
   EXPECT_FALSE(folder_->Exists("handover.img"));
-  EXPECT_EQ(std::string((LPCSTR)FieldText(frame->m_LoginInfo.szID, 15)), "u100");
+  EXPECT_EQ(std::string((LPCSTR)FieldText(frame->m_LoginInfo.szID, 15, FieldTrim::Spaces)), "u100");
   ASSERT_EQ(frame->m_ConnList.GetCount(), 2);
   EXPECT_EQ(frame->m_ConnList.GetAt(0)->nState, CONN_STARTING);
   platform::test::PumpMessages();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/convert.h"
 #include "basekit/datasecurity.h"
 #include "core/mainframe/frame_data.h"
 
@@ -28,7 +29,7 @@ ACCOUNT_RECORD Account(char kind, const char* number, const char* password = "",
   return r;
 }
 
-std::string Number(const ACCOUNT_RECORD& r) { return (LPCSTR)FieldText(r.szAccNo, 15); }
+std::string Number(const ACCOUNT_RECORD& r) { return (LPCSTR)FieldText(r.szAccNo, 15, FieldTrim::Spaces); }
 
 class TempDir {
  public:
@@ -208,7 +209,7 @@ TEST(AccountTable, AccountInfoKeepsAUsableGivenNumberElseTakesTheLastUsable) {
     std::memset(field, ' ', 15);
     std::memcpy(field, c.given, std::strlen(c.given));
     data.GetAccountInfo(c.flags, field);
-    EXPECT_EQ(FieldText(field, 15), c.expected) << c.given << " flags " << std::hex << c.flags;
+    EXPECT_EQ(FieldText(field, 15, FieldTrim::Spaces), c.expected) << c.given << " flags " << std::hex << c.flags;
   }
 }
 
@@ -296,9 +297,9 @@ TEST(AccManagerFile, ReadsTheOwnersSavedAccounts) {
   ASSERT_EQ(data.m_AccTable.nCount, 2);
   const ACCOUNT_RECORD& r = data.m_AccTable.pRecords[0];
   EXPECT_EQ(Number(r), "8001");
-  EXPECT_EQ(FieldText(r.szAccName, 80), "张三");
+  EXPECT_EQ(FieldText(r.szAccName, 80, FieldTrim::Spaces), "张三");
   EXPECT_EQ(r.cKind, '3');
-  EXPECT_EQ(FieldText(r.szPassword, 40), "") << "everything else blank";
+  EXPECT_EQ(FieldText(r.szPassword, 40, FieldTrim::Spaces), "") << "everything else blank";
   EXPECT_EQ(std::string(r.cStatus, 4), "    ");
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/convert.h"
 #include "basekit/screenmsg.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mainframe/registered_windows.h"
@@ -211,11 +212,11 @@ TEST_F(ProtocolTest, AccountMessages) {
 
   char number[16] = {};
   EXPECT_EQ(Send(WM_TIV_GET_ACCOUNT_STRING, ACC_KIND_FLAG_2, (LPARAM)number), 0);
-  EXPECT_EQ(FieldText(number, 15), "00031QQ");
+  EXPECT_EQ(FieldText(number, 15, FieldTrim::Spaces), "00031QQ");
 
   char field[16] = "00031ZZ        ";
   EXPECT_EQ(Send(WM_TIV_GET_ACCOUNT_INFO, ACC_KIND_FLAG_2, (LPARAM)field), 0);
-  EXPECT_EQ(FieldText(field, 15), "00031QQ") << "the last usable record of kind '2'";
+  EXPECT_EQ(FieldText(field, 15, FieldTrim::Spaces), "00031QQ") << "the last usable record of kind '2'";
 
   ACCOUNT_RECORD extra = Account('3', "999", "");
   EXPECT_EQ(Send(WM_TIV_ADD_ACCOUNT_DETAIL, &extra), 0);

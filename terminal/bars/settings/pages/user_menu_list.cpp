@@ -1,22 +1,9 @@
 #include "bars/settings/pages/user_menu_list.h"
 
+#include "basekit/convert.h"
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
 #include "basekit/profilewriter.h"
-
-namespace {
-
-// A fixed-width field read up to its width or its terminator, trailing blanks removed.
-CString FieldText(LPCSTR lpsz, int nWidth) {
-  if (lpsz == nullptr) return CString();
-  int n = 0;
-  while (n < nWidth && lpsz[n] != '\0') ++n;
-  CString s(lpsz, n);
-  s.TrimRight();
-  return s;
-}
-
-}  // namespace
 
 CString UserMenuListPath(BOOL bDefault) {
   return GetCurrentDirectoryA() + (bDefault ? "\\SysFiles\\Default\\" : "\\SysFiles\\User\\") + kUserMenuListFile;
@@ -29,7 +16,7 @@ BOOL GetDefaultUserMenuEntry(LPCSTR lpszSection, LPCSTR lpszKey) {
 
 int IsUserMenuEntryShown(char cKind, LPCSTR /*lpszName*/, LPCSTR lpszNumber) {
   if (cKind == 'P') return 1;
-  const CString number = FieldText(lpszNumber, 4);
+  const CString number = FieldText(lpszNumber, 4, FieldTrim::TrailingWhiteSpace);
   if (number.IsEmpty()) return 1;
   const int nDefault = GetDefaultUserMenuEntry("Screen", number) ? 1 : 0;
   CProfile profile(UserMenuListPath(FALSE), "Screen");
@@ -38,7 +25,7 @@ int IsUserMenuEntryShown(char cKind, LPCSTR /*lpszName*/, LPCSTR lpszNumber) {
 
 void WriteUserMenuEntry(CProfileWriter& writer, char cKind, LPCSTR lpszName, LPCSTR lpszNumber, int bShown) {
   const BOOL bPopup = cKind == 'P';
-  const CString key = bPopup ? FieldText(lpszName, 40) : FieldText(lpszNumber, 4);
+  const CString key = bPopup ? FieldText(lpszName, 40, FieldTrim::TrailingWhiteSpace) : FieldText(lpszNumber, 4, FieldTrim::TrailingWhiteSpace);
   // A key the file cannot hold would refuse the whole save; it could never be read either.
   if (key.IsEmpty() || key.FindOneOf("=\r\n") >= 0) return;
   writer.WriteProfileInt(bPopup ? "Popup" : "Screen", key, bShown == 1 ? 1 : 0);
