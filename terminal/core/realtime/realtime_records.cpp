@@ -334,8 +334,8 @@ BOOL CMainFrame::GetDayLimits(char* pBuffer) {
   if (pBuffer == nullptr) return FALSE;
   CONNECTION_ENTRY* pEntry = GetRealtimeEntry();
   if (pEntry == nullptr || pEntry->pRegTable == nullptr) return FALSE;
-  const std::string exchange = TrimmedField(pBuffer, 9);
-  const std::string code = TrimmedField(pBuffer + 9, 31);
+  const std::string exchange(FieldText(pBuffer, 9, FieldTrim::TrailingSpaces));
+  const std::string code(FieldText(pBuffer + 9, 31, FieldTrim::TrailingSpaces));
   const AUTOUPDATE_CODEINFO* pInfo = pEntry->pRegTable->GetJongMokAutoUpdateCodeInfo(exchange.c_str(), code.c_str());
   if (pInfo == nullptr || !pInfo->stLastSise.bValid) return FALSE;
   const double upper = pInfo->stLastSise.dUpperLimit, lower = pInfo->stLastSise.dLowerLimit;
