@@ -3,6 +3,7 @@
 // the re-login monitor (the lines of the terminal's reconnection log). Each is one
 // modeless tool window owned by the main window, created on demand and then only shown and
 // hidden; closing hides it. GUI thread only.
+#include "basekit/window_messages.h"
 #include "platform/afxwin.h"
 #include "tablekit/layer.h"
 #include "widgetbase/tivcaption.h"
@@ -38,7 +39,6 @@ constexpr UINT kHintID = 10241;
 // Request code of message 1614 that brings a screen forward: {screen, key, 0}.
 constexpr int kRequestActivateScreen = 1045;
 // Message to the main window: wParam a CStringArray* to fill with the reconnection log.
-constexpr UINT kMsgReconnectLog = 1344;
 
 // The text of column 1 of a reconnection-log line: "[hh:mm:ss] state", from the first,
 // next and last two characters of field 0 and the state of field 2 (connected unless it is
