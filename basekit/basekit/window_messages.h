@@ -2,8 +2,8 @@
 // The window and thread messages that pass between the system's libraries, one line per
 // message, grouped by who receives them. The main frame's messages that only the terminal
 // itself sends are in the terminal's protocol header, which includes this one. A number is
-// written once in the whole tree: a message of one library's own windows stays in that
-// library unless another message has its number, and then it is here too (the last group).
+// written in one file only: a message of one library's own windows stays in that library
+// unless another library's message has its number, and then it is here (the last group).
 //
 // Some numbers serve several messages, told apart by the receiver, which never handles
 // two of them: 1529 and 1531 (the main frame's accounts, the launcher's windows), 1538 (the
@@ -13,7 +13,8 @@
 // holds a screen search in make mode), and those of the last group. Where two libraries
 // had two names for one message, the other name follows in brackets. A result follows a
 // semicolon where the receiver returns one. Nothing but #defines, so every library
-// includes it without cost.
+// includes it without cost. A library that cannot include it keeps its own definition of
+// a number used here, and a "kept in" line names that definition beside the number.
 
 // ---- To the main frame: screens, the work space and linking ----
 // Sent by screens, grids, controls and the docking library.
@@ -122,6 +123,7 @@
 
 // ---- Grids to their owners ----
 #define WM_TIV_ROWCOL_CLICKED 1524              // wParam column, lParam row
+// kept in formulaui/formulaui/controls.h: WM_SHEET_TAB_CHANGED 1524 (page tabs to their parent)
 #define WM_TIV_GRID_DBLCLICK 1525               // wParam column, lParam row
 #define WM_TIV_OPTION_PICKED 1526               // option chain grid, on a double click: to its parent and the screen
 #define WM_TIV_GRID_SCROLLED 1527               // a click scrolled: wParam 1 left column, 0 top row moved
@@ -202,7 +204,6 @@
 #define WM_QV_GREEKS_QUOTE_NOTIFY 2054          // quote views: the real-time receiver to the greeks grid
 #define WM_TIV_CODE_CHANGE 4124                 // quote views: wParam the symbol record, to the greeks grid
 #define WM_TIV_NUMBER_PICKED 1524               // order pad: a number pop-up posts the chosen value to itself
-#define WM_SHEET_TAB_CHANGED 1524               // formula dialogs: page tabs to their parent
 #define WM_LIST_ITEM_CLICK 1524                 // symbol dialog: product list to the futures page: wParam CODE_TABLE* or 0
 #define WM_GRID_MULTI_ADD 1526                  // symbol dialog: page in multi-selection mode to the holder: add the selection
 #define WM_GRID_SELECT_NOTIFY 1530              // symbol dialog: a row or cell was chosen (wParam 1 double-click)

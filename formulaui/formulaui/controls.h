@@ -8,7 +8,6 @@
 // CQNPageTabCtrl, a placeholder tab control replaced by an embedded property sheet;
 // CQNOwnerComboBox and its line style, line weight and font-name combos, and the font-size
 // combo.
-#include "basekit/window_messages.h"
 #include "formulaui/manager.h"
 #include "platform/afxcmn.h"
 #include "platform/afxcoll.h"
@@ -256,8 +255,9 @@ class FORMULAUI_API CQNColorPicker : public CXTColorPicker {
   DECLARE_MESSAGE_MAP()
 };
 
-// The embedded sheet sends WM_SHEET_TAB_CHANGED to its parent when its tab selection
-// changed (no parameters).
+// Sent by the embedded sheet to its parent when its tab selection changed (no parameters).
+constexpr UINT WM_SHEET_TAB_CHANGED = 1524;
+
 class FORMULAUI_API CQNTabNotifySheet : public CPropertySheet {
   DECLARE_DYNAMIC(CQNTabNotifySheet)
 

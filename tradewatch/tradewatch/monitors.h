@@ -3,6 +3,7 @@
 // the re-login monitor (the lines of the terminal's reconnection log). Each is one
 // modeless tool window owned by the main window, created on demand and then only shown and
 // hidden; closing hides it. GUI thread only.
+#include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "platform/afxwin.h"
 #include "tablekit/layer.h"
@@ -13,21 +14,7 @@
 #define TRADEWATCH_API PLATFORM_EXPORT
 #endif
 
-#pragma pack(push, 1)
-// One automatic trader, from a strategy chart (request code 1033 of message 1614). The
-// chart fills the operation, both keys and the content; the terminal fills the screen
-// fields.
-struct AUTOTRADE_MONITOR_ITEM {
-  BYTE cOperation;      // 0 remove the trader, 1 add it or move it to the top
-  CWnd* pScreen;        // first key: the chart's screen window
-  int nKey;             // second key: the strategy; -1 matches any
-  int nVirtualScreen;   // 0-based
-  int nScreenNo;
-  char szName[40];      // blank padded
-  int nContentLen;
-  const char* pContent; // not NUL-terminated
-};
-#pragma pack(pop)
+// The auto-trade monitor's items are basekit's AUTOTRADE_MONITOR_ITEM records.
 
 namespace monitors {
 
