@@ -64,7 +64,7 @@ struct SIGNAL_NOTICE_INFO {
   int nMarketSubKind = 0;
   int nDecimals = 0;
 };
-static_assert(sizeof(SIGNAL_NOTICE_INFO) == 6 * sizeof(CString) + 48);
+static_assert(sizeof(SIGNAL_NOTICE_INFO) == 5 * sizeof(CString) + 48);
 
 #pragma pack(push, 1)
 // Data of request 1033 of WM_TIV_MAINFRAME_REQUEST: one automatic trader, from a strategy
