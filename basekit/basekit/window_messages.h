@@ -138,7 +138,7 @@
 #define WM_TIV_EXCEL_PROGRESS (WM_APP + 0x2A6)  // worker to the progress window: wParam done, lParam total
 
 // ---- Controls to their parents and owners ----
-#define WM_TABSHEET_SELCHANGE 1563              // the user changed the tab of a sheet (WM_TABSHEET_SELCHANGE)
+#define WM_TABSHEET_SELCHANGE 1563              // the user changed the tab of a sheet (WM_TIV_TABSHEET_SELCHANGE)
 #define WM_TIV_SPIN_CHANGED 4002                // after a spin step: wParam direction, lParam the host
 #define WM_TIV_QUERY_DROPDOWN_CHECK 6524        // before a drop-down opens: the item to check (<0 none) (WM_TEXTDROPDOWN_CURITEM)
 #define WM_DROPDOWN_CURITEM 4524                // before an arrow drop-down opens: the item to tick

@@ -302,7 +302,7 @@ TEST_F(ScreensTest, MdiModeOpensAChildFrameWithTheScreenAndItsButtons) {
   EXPECT_EQ(Text(child->m_hWnd), CString(kTitle));
   // The value of 1577 reached the screen after it had its frame.
   ASSERT_FALSE(ScrTestScreen::seen.empty());
-  EXPECT_EQ(ScrTestScreen::seen.back(), std::make_pair(WM_TIV_INIT_SCREEN, (WPARAM)77));
+  EXPECT_EQ(ScrTestScreen::seen.back(), std::make_pair(static_cast<UINT>(WM_TIV_INIT_SCREEN), (WPARAM)77));
 
   // Fitted: the screen's 320 x 180 plus the borders.
   CRect rc;
