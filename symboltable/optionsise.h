@@ -1,7 +1,7 @@
 #pragma once
-// Option quotes: the pushed quote and order-book bodies, the greeks record of the greeks
-// service, the option quote cache (COptionSiseWnd) and the option information window
-// (CSpotOptionInfoWnd). Included by symboltable.h.
+// Option quotes: the pushed quote, order-book and price-limit bodies, the greeks record of
+// the greeks service, the option quote cache (COptionSiseWnd) and the option information
+// window (CSpotOptionInfoWnd). Included by symboltable.h.
 #include <cstddef>
 #include <cstdint>
 
@@ -73,6 +73,18 @@ struct RT_HOKA {
   char szDate[8];
 };
 
+// The price-limit body of a real-time record (kind 50003).
+struct RT_EXTRA {
+  char szTradingDay[8];
+  char szDate[8];
+  char szUpdateTime[10];
+  char szCode[31];
+  char szExchange[9];
+  double dUpperLimit;
+  double dLowerLimit;
+  CODE_TABLE* pCodeTable;
+};
+
 // The values the greeks service keeps of one option.
 struct GREEKS_VALUES {
   int32_t nLoaded;           // 1 after the first price
@@ -141,6 +153,14 @@ static_assert(offsetof(RT_HOKA, level) == 90);
 static_assert(offsetof(RT_HOKA, szTotal1) == 350);
 static_assert(offsetof(RT_HOKA, pCodeTable) == 370);
 static_assert(sizeof(RT_HOKA) == 386);
+static_assert(offsetof(RT_EXTRA, szDate) == 8);
+static_assert(offsetof(RT_EXTRA, szUpdateTime) == 16);
+static_assert(offsetof(RT_EXTRA, szCode) == 26);
+static_assert(offsetof(RT_EXTRA, szExchange) == 57);
+static_assert(offsetof(RT_EXTRA, dUpperLimit) == 66);
+static_assert(offsetof(RT_EXTRA, dLowerLimit) == 74);
+static_assert(offsetof(RT_EXTRA, pCodeTable) == 82);
+static_assert(sizeof(RT_EXTRA) == 90);
 static_assert(sizeof(GREEKS_VALUES) == 108);
 static_assert(sizeof(GREEKS_DATA) == 108 + 435 + 386 + 16);
 static_assert(sizeof(OPTION_UPDATE_DATA) == 203);

@@ -1,15 +1,20 @@
 #pragma once
 // The window and thread messages that pass between the system's libraries, one line per
 // message, grouped by who receives them. The main frame's messages that only the terminal
-// itself sends are in the terminal's protocol header, which includes this one.
+// itself sends are in the terminal's protocol header, which includes this one. A number is
+// written in one file only: a message of one library's own windows stays in that library
+// unless another library's message has its number, and then it is here (the last group).
 //
-// Seven numbers serve two messages each, told apart by the receiver, which never handles
-// both: 1529 and 1531 (the main frame's accounts, the launcher's windows), 1538 (the main
-// frame's log, a screen's status bar), 1625 (a connection thread, the greeks service
+// Some numbers serve several messages, told apart by the receiver, which never handles
+// two of them: 1529 and 1531 (the main frame's accounts, the launcher's windows), 1538 (the
+// main frame's log, a screen's status bar), 1625 (a connection thread, the greeks service
 // window), 2024 (a connection thread, a progress window's owner), 2025 (the main frame's
 // data, the launcher's update link) and 10224 (a caption bar's frame, the window that
-// holds a screen search in make mode). A result follows a semicolon where the
-// receiver returns one. Nothing but #defines, so every library includes it without cost.
+// holds a screen search in make mode), and those of the last group. Where two libraries
+// had two names for one message, the other name follows in brackets. A result follows a
+// semicolon where the receiver returns one. Nothing but #defines, so every library
+// includes it without cost. A library that cannot include it keeps its own definition of
+// a number used here, and a "kept in" line names that definition beside the number.
 
 // ---- To the main frame: screens, the work space and linking ----
 // Sent by screens, grids, controls and the docking library.
@@ -46,6 +51,12 @@
 #define WM_TIV_GET_VOLATILITY_PERIOD 6624       // int, default 60
 #define WM_TIV_GET_CD_INTEREST 6625             // int, default 0
 #define WM_TIV_GET_OPTION_SISE_WND 5024         // COptionSiseWnd*
+#define WM_TIV_GET_REALTIME_SNAPSHOT 2036       // wParam receiver, lParam int* count; array or 0
+#define WM_TIV_GET_LAST_QUOTE 2037              // lParam symbol and exchange text; BOOL
+#define WM_TIV_GET_DAY_LIMITS 2042              // lParam as 2037; upper, lower at 40, 48; BOOL
+#define WM_TIV_GET_SERVER_TIME 1554             // hhmmss, 0 when unknown
+#define WM_TIV_GET_TODAY 1610                   // yyyymmdd or 0
+#define WM_TIV_GET_RECONNECT_LOG 1344           // wParam CStringArray* to fill with the reconnection log; BOOL
 
 // ---- To the main frame: accounts and orders ----
 #define WM_TIV_GET_ACCOUNT_TABLE 1528           // ACCOUNT_TABLE* {int count; records*} or 0
@@ -58,16 +69,28 @@
 #define WM_TIV_ADD_ACCOUNT_LISTENER 3538        // wParam the window
 #define WM_TIV_REMOVE_ACCOUNT_LISTENER 3539     // wParam the window
 #define WM_TIV_REGISTER_ORDER_WINDOW 3577       // wParam 1 add, 2 remove; lParam the window; 0
+#define WM_TIV_SEND_INTEGRATION_ORDER 3525      // lParam ORDER_COMMONFRAME*; 3 = accepted
+#define WM_TIV_SEND_ORDER_LIST 3526             // wParam owner or 0, lParam CPtrArray* of ORDER_COMMONFRAME*; BOOL (WM_BOARD_SEND_ORDER_LIST)
+#define WM_TIV_SEND_TRADE 3574                  // wParam REQ_TRADE head
+#define WM_TIV_SEND_TRADE_TEXT 3576             // wParam request frame, lParam "code|message"
+#define WM_TIV_RELAY_TRADE_NOTICE 3575          // wParam notice record, lParam data; 0
+#define WM_TIV_FORWARD_TO_TRADE_MANAGER 3582    // answered by the trade manager: a yesterday position exists (kMsgYesterdayTest)
+#define WM_TIV_FORWARD_TO_SYSTEM_ORDER_MAN 4570 // 0
+#define WM_TIV_OPEN_ORDER_SETUP 1611            // lParam owner; 0
+#define WM_TIV_GET_ACCOUNT_RECORD 10840         // wParam number text or 0; broker-id address
+#define WM_TIV_GET_SESSION_INFO 10828           // wParam 0 log-in block, 1 server part (WM_BOARD_GET_SESSION_INFO)
+#define WM_TIV_GET_CONNECT_MODE 10827           // log-in block + 221
 
 // ---- From the main frame to screens and order windows ----
 #define WM_TIV_RCV_DATA 2025                    // wParam body length, lParam DATA_RCVHEADER + body
 #define WM_TIV_NOTIFY_TRADE 2046                // wParam the notice head, lParam its data
 #define WM_TIV_CTI_ACCOUNT_INFO 3578            // wParam byte count, lParam data of a copy-data request 1000
 #define WM_TIV_ACCOUNTS_RELOADED 3583           // the account table was rebuilt
+#define WM_TIV_BROADCAST_2524 2524              // wParam CPtrArray* of WATCHLIST_CHANGE* (or 0: ignored), lParam the kind; 0
 
 // ---- To all windows ----
 #define WM_TIV_SKIN_CHANGED 1581                // repaint; 1 (to grids: wParam non-zero, a new design area)
-#define WM_TIV_REDRAW_ALL_CHILD 4138            // posted to itself: redraw with frame and children; 0
+#define WM_TIV_REDRAW_ALL_CHILD 4138            // posted to itself: redraw with frame and children (a zoomed pop-up frame too); 0
 
 // ---- To screens and their frames (answered by CScreenBase) ----
 #define WM_TIV_INIT_SCREEN 4155                 // wParam the start data of a new screen
@@ -82,6 +105,7 @@
 #define WM_TIV_GET_BASE_RESIZING_MAN 4175       // the screen's base CResizingMan*, or 0
 #define WM_TIV_GET_SCREEN_TITLE 4127            // to frames: wParam an 80-character buffer, lParam 1
 #define WM_TIV_FIT_FRAME 4154                   // to frames: wParam -> {width, height} of the screen
+#define WM_TIV_SCRIPT_CODE_CHANGE 1539          // to a viewer or script window: wParam CODE_TABLE*, the linked symbol (WM_BOARD_SCRIPT_CODE_CHANGE)
 #define WM_TIV_SHOW_FLOATING_TAB 4186           // to a tab window: wParam the tab; show its floating frame
 #define WM_TIV_SET_DLLSCRIPT_FULLCODE 4214      // to a library's screen: wParam text for the host's script; 0
 
@@ -100,6 +124,7 @@
 
 // ---- Grids to their owners ----
 #define WM_TIV_ROWCOL_CLICKED 1524              // wParam column, lParam row
+// kept in formulaui/formulaui/controls.h: WM_SHEET_TAB_CHANGED 1524 (page tabs to their parent)
 #define WM_TIV_GRID_DBLCLICK 1525               // wParam column, lParam row
 #define WM_TIV_OPTION_PICKED 1526               // option chain grid, on a double click: to its parent and the screen
 #define WM_TIV_GRID_SCROLLED 1527               // a click scrolled: wParam 1 left column, 0 top row moved
@@ -114,14 +139,17 @@
 #define WM_TIV_EXCEL_PROGRESS (WM_APP + 0x2A6)  // worker to the progress window: wParam done, lParam total
 
 // ---- Controls to their parents and owners ----
-#define WM_TIV_TABSHEET_SELCHANGE 1563          // the user changed the tab of a sheet
+#define WM_TABSHEET_SELCHANGE 1563              // the user changed the tab of a sheet (WM_TIV_TABSHEET_SELCHANGE)
 #define WM_TIV_SPIN_CHANGED 4002                // after a spin step: wParam direction, lParam the host
-#define WM_TIV_QUERY_DROPDOWN_CHECK 6524        // before a drop-down opens: the item to check (<0 none)
-#define WM_TIV_TAB_SELCHANGED 10048             // wParam the id, lParam CTabBaseCtrl*
+#define WM_TIV_QUERY_DROPDOWN_CHECK 6524        // before a drop-down opens: the item to check (<0 none) (WM_TEXTDROPDOWN_CURITEM)
+#define WM_DROPDOWN_CURITEM 4524                // before an arrow drop-down opens: the item to tick
+#define WM_DROPDOWN_ENABLE30006 4525            // 1: enable item 30006 (WM_CHART_CAN_TRADE_SIMULATION)
+#define WM_DROPDOWN_ENABLE30005 4526            // 1: enable item 30005 (WM_CHART_NOT_OPTIMISING)
+#define WM_TIV_TAB_SELCHANGED 10048             // wParam the id, lParam the tab control (WM_TIV_ORDER_TAB_CHANGED)
 #define WM_TIV_SPLITTER_ACTIVE_PANE 10433       // wParam row, lParam column
 #define WM_TIV_SPIN_DELTA 20000                 // posted by a bare spin button: wParam -delta, lParam its HWND
 #define WM_TIV_HTML_OPEN_SCREEN 21024           // posted by the HTML control: wParam the screen number
-#define WM_TIV_PROGRESS_CANCEL 2024             // to a progress window's owner: the user stopped
+#define WM_TIV_PROGRESS_CANCEL 2024             // to a progress window's owner: the user stopped (WM_PROGRESS_CANCEL)
 #define WM_CODE_SELECTED 4124                   // code selector to its notify window: wParam CODE_TABLE*; non-zero links
 #define WM_EXCHANGE_COMBO_CHANGED 1618          // exchange window to its notify window: lParam EXCHANGE_RECORD* or 0
 
@@ -145,7 +173,7 @@
 #define WM_TIV_NETWORK_ERROR 2104               // wParam the frame-size error, lParam the socket; 0
 
 // ---- The greeks service and the option quote cache ----
-#define WM_TIV_STOP_SERVICE 1625                // to the service thread's window: end the thread
+#define WM_TIV_STOP_SERVICE 1625                // to a service thread's window (greeks, start-up queries): end the thread
 #define WM_TIV_GREEKS_UPDATE_NOTIFY 2053        // the greeks receiver to its owner window; wParam 0, lParam 0
 #define WM_TIV_GREEKS_RT_NOTIFY 2054            // to the service window
 #define WM_TIV_GREEKS_SERVICE_REQUEST (WM_APP + 0x122)  // a relayed registration: wParam, lParam of 2041
@@ -161,6 +189,38 @@
 #define WM_TIV_UPDATE_STATUS 2027               // posted by the update link: wParam status, lParam detail
 #define WM_TIV_START_SESSION 2114               // to the terminal: lParam key of the hand-over file; 1
 #define WM_TIV_TERMINAL_READY 2115              // to the launcher: the main frame stands
+
+// ---- Accounts dialogs: the account grid to its dialog (the terminal's and the engine's) ----
+#define WM_ACCOUNT_CHECK_DONE 3529              // the check ended: enable the buttons (kMsgButtonsOn)
+#define WM_ACCOUNT_EDIT_ENABLE 3530             // wParam 0 disable, 1 enable the buttons (kMsgEnableButtons)
+
+// ---- Formulas and strategy charts ----
+#define WM_TIV_FORMULA_FILE_CHANGED 10025       // lParam the formula path; non-zero: the receiver uses it (kMsgCloseFormulaDialog, kMsgFormulaChanged)
+#define WM_TIV_FORWARD_TO_STRATEGY_CHARTS 4571  // to the main frame: passed to the strategy charts
+#define WM_SYSTRADE_REALTIME_NOTICE 2054        // the engine's real-time receiver to a canvas
+
+// ---- Messages of one library's own windows whose numbers other messages have too ----
+#define WM_UG_CELLTYPE_NOTIFY (WM_USER + 100)   // tablekit: a cell type to its grid
+#define WM_QV_SYMBOL_CHOSEN 1124                // quote views: wParam CODE_TABLE* to the message parent
+#define WM_QV_GREEKS_QUOTE_NOTIFY 2054          // quote views: the real-time receiver to the greeks grid
+#define WM_TIV_CODE_CHANGE 4124                 // quote views: wParam the symbol record, to the greeks grid
+#define WM_TIV_NUMBER_PICKED 1524               // order pad: a number pop-up posts the chosen value to itself
+#define WM_LIST_ITEM_CLICK 1524                 // symbol dialog: product list to the futures page: wParam CODE_TABLE* or 0
+#define WM_GRID_MULTI_ADD 1526                  // symbol dialog: page in multi-selection mode to the holder: add the selection
+#define WM_GRID_SELECT_NOTIFY 1530              // symbol dialog: a row or cell was chosen (wParam 1 double-click)
+#define WM_BOARD_CHILD_CODE_CLICK 1573          // boards: a CODE_TABLE* (wParam to the screen, lParam to the tabs)
+#define WM_CANVAS_TRADE_SETTING 1533            // strategy charts: frame to canvases: wParam 0 automatic orders become alert orders (WM_CHART_ACCOUNT_STATE)
+#define WM_CANVAS_CHANGE_CODE 1538              // strategy charts: to a canvas: wParam the mode, lParam a 40-character code text
+#define WM_IMAGELISTBOX_DBLCLK 1579             // strategy charts: image list box to its parent: wParam the list box, lParam 0
+#define WM_CANVAS_END_REQUEST 2024              // strategy charts: a data request ended; wParam 1 for the main request
+#define WM_CHART_2024 2024                      // strategy charts: to a chart frame, passed to its active canvas
+#define WM_CANVAS_NOTIFY_DATA 2025              // strategy charts: data-load notice; the engine answers
+#define WM_CHART_FORMULA_CHANGED 2051           // strategy charts: to a chart frame: a formula changed (kMsgFormulaChanged)
+#define WM_CHART_4124 4124                      // strategy charts: to a chart frame and its top tool bar; 1
+#define WM_CANVAS_TEXTTOOL_CLICK 4567           // strategy charts: lParam the text tool's click record
+#define WM_CANVAS_THREAD_INIT 4571              // strategy charts: to a canvas
+#define WM_CANVAS_EDIT_STRATEGY 6025            // strategy charts: frame to a canvas
+#define WM_PIPE_FORCE_EXIT 6025                 // strategy charts: posted to a pipe window: wParam the chart, lParam the link
 
 // ---- Registered messages (the number comes from RegisterWindowMessage of the name) ----
 #define TIV_MSGNAME_FAKEMAXIMIZE "WMU_FAKEMAXIMIZE--{13AC4BA2-ABE8-31ab-E4AC-C2B1D5D15345}"  // caption bar and main frame

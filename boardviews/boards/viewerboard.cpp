@@ -127,7 +127,7 @@ LRESULT CInterestViewerScreen::OnScreenResizeFrame(WPARAM, LPARAM) { return 0; }
 
 LRESULT CInterestViewerScreen::OnInterLocking(WPARAM wParam, LPARAM) {
   if (wParam != 0 && m_pViewer != nullptr && m_pViewer->GetSafeHwnd() != nullptr)
-    return m_pViewer->SendMessage(WM_BOARD_SCRIPT_CODE_CHANGE, wParam, 0);
+    return m_pViewer->SendMessage(WM_TIV_SCRIPT_CODE_CHANGE, wParam, 0);
   return 1;
 }
 

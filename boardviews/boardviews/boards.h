@@ -6,6 +6,7 @@
 // exchange bar or the nation and exchange combo. CTotalFavoritesLeftWnd adds the
 // auto-rotation control (CAutoRotateBtn) and the item settings; CInterestViewerWnd a
 // button to the linked quote screen. The two screens hold one of them each.
+#include "basekit/window_messages.h"
 #include "boardviews/favourites.h"
 #include "dock.h"
 
@@ -14,9 +15,7 @@ class CSplitSetDropDownBtn;
 
 #define WM_BOARD_ROTATE_SETTING 2529    // to the left window: wParam ROTATE_SETTING*
 #define WM_BOARD_ROTATE_START 2530
-#define WM_BOARD_ROTATE_STOP 2531       // wParam 1 from the rotation control, else a grid command id
 #define WM_BOARD_STOP_AUTO_ROTATE 3541  // to a board screen: stop its rotation
-#define WM_BOARD_SCRIPT_CODE_CHANGE 1539  // a linked symbol for the viewer window: wParam CODE_TABLE*
 
 #define IDC_BOARD_ROWCOL 10145
 #define IDC_BOARD_BAR_TOGGLE 459

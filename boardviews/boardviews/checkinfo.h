@@ -2,6 +2,7 @@
 // The check-information screen: the exchanges with their three trading periods, and the
 // continuous futures with the contracts they stand for, straight from the symbol master.
 // "ORDER" sends one new order per listed continuous future, after the user agrees.
+#include "basekit/window_messages.h"
 #include "dock.h"
 #include "tablekit/quotegrid.h"
 #include "widgetplus/statics.h"
@@ -12,8 +13,6 @@
 
 #define IDC_CHECKINFO_ORDER 10145
 #define IDS_CHECKINFO_ORDER_CONFIRM 60513
-#define WM_BOARD_GET_SESSION_INFO 10828  // wParam 1: the server information block
-#define WM_BOARD_SEND_ORDER_LIST 3526    // wParam the sender, lParam CPtrArray* of ORDER_COMMONFRAME*
 
 namespace boardviews {
 // A trading-period value as ten digits with ':' after the second and the fourth.

@@ -4,6 +4,7 @@
 // serves as the order panel. COptTotalSubBottomTabWnd shows one window per tab (two user
 // screens, the chart tab COptTotalSubChartWnd, the account's unfilled orders, fills and
 // positions) and passes symbols and accounts between its windows and the screen.
+#include "basekit/window_messages.h"
 #include "dock.h"
 #include "formwindow/scripttmpwnd.h"
 #include "optdesk/optrefexwnd.h"
@@ -15,7 +16,6 @@ class CJusikBoardviewsChartWnd;
 class CKejaInfoBaseWnd;
 
 #define WM_BOARD_OPEN_SELECT_TAB 8101  // to the tab window: wParam value, lParam no-request flag
-#define WM_BOARD_CHILD_CODE_CLICK 1573  // here: a CODE_TABLE* (wParam to the screen, lParam to the tabs)
 
 #define IDS_OPTTOTAL_TAB_TITLES 60512
 #define IDC_OPTTOTAL_TAB 10794

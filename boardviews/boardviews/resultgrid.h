@@ -35,7 +35,7 @@ struct RT_HOKA;
 // To the host: the item dialog; a grid command through the notice path; a rotation step.
 #define ID_RESULT_HOST_ITEM_DIALOG 435
 #define ID_RESULT_STOP_ROTATE 10148
-#define WM_BOARD_GRID_COMMAND 2531      // wParam the command id of a WM_COMMAND notice
+#define WM_BOARD_ROTATE_STOP 2531       // wParam 1 from the rotation control, else the command id of a grid's WM_COMMAND notice (WM_BOARD_ROTATE_STOP)
 #define WM_BOARD_ROTATE_STEP 2532
 
 // The per-row state, held as the parameter of the row's name cell.

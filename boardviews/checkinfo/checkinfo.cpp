@@ -217,7 +217,7 @@ BOOL CCheckInfoScreen::ConfirmOrders(int nCount, const CString& account) {
 void CCheckInfoScreen::OnOrder() {
   CWnd* main = AfxGetMainWnd();
   if (main == nullptr || main->GetSafeHwnd() == nullptr) return;
-  const auto* server = reinterpret_cast<const char*>(main->SendMessage(WM_BOARD_GET_SESSION_INFO, 1, 0));
+  const auto* server = reinterpret_cast<const char*>(main->SendMessage(WM_TIV_GET_SESSION_INFO, 1, 0));
   char account[15];
   std::memset(account, 0, sizeof account);
   if (server != nullptr) std::memcpy(account, server, sizeof account);
@@ -239,7 +239,7 @@ void CCheckInfoScreen::OnOrder() {
   }
   // Every order is real: nothing goes before the user has seen what would be sent.
   if (ConfirmOrders(static_cast<int>(frames.GetSize()), Field(account, 15)))
-    main->SendMessage(WM_BOARD_SEND_ORDER_LIST, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&frames));
+    main->SendMessage(WM_TIV_SEND_ORDER_LIST, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&frames));
   for (INT_PTR i = frames.GetSize() - 1; i >= 0; --i) delete static_cast<ORDER_COMMONFRAME*>(frames[i]);
 }
 

@@ -65,7 +65,7 @@ bool IsWaveFile(const CString& path) {
 
 void CResultBaseGrid::Notify(UINT message, WPARAM wParam, LPARAM lParam) {
   if (m_pNotifyWnd != nullptr && m_pNotifyWnd->GetSafeHwnd() != nullptr) {
-    if (message == WM_COMMAND) m_pNotifyWnd->SendMessage(WM_BOARD_GRID_COMMAND, wParam, lParam);
+    if (message == WM_COMMAND) m_pNotifyWnd->SendMessage(WM_BOARD_ROTATE_STOP, wParam, lParam);
     else m_pNotifyWnd->SendMessage(message, wParam, lParam);
     return;
   }

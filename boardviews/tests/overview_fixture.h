@@ -35,9 +35,9 @@ class OverviewFrame : public RecordingFrame {
         boxes.emplace_back(box != nullptr && box->lpszText != nullptr ? box->lpszText : "");
         return boxAnswer;
       }
-      case WM_BOARD_GET_SESSION_INFO:
+      case WM_TIV_GET_SESSION_INFO:
         return wParam == 1 ? reinterpret_cast<LRESULT>(serverBlock) : 0;
-      case WM_BOARD_SEND_ORDER_LIST: {
+      case WM_TIV_SEND_ORDER_LIST: {
         const auto* list = reinterpret_cast<const CPtrArray*>(lParam);
         std::vector<ORDER_COMMONFRAME> frames;
         for (INT_PTR i = 0; list != nullptr && i < list->GetSize(); ++i)

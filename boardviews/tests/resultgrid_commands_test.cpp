@@ -18,7 +18,7 @@ class Host : public CFrameWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_BOARD_GRID_COMMAND) {
+    if (message == WM_BOARD_ROTATE_STOP) {
       commands.push_back(wParam);
       if (wParam == ID_RESULT_STOP_ROTATE && grid != nullptr) {
         grid->SetAutoRotating(FALSE);

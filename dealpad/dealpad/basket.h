@@ -10,6 +10,7 @@
 // keeps the sequence number -1: its row stays, marked, and a second OK sends only those.
 #include <vector>
 
+#include "basekit/window_messages.h"
 #include "gateway/orderrecords.h"
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
@@ -34,12 +35,6 @@
 #define ID_PACKAGE_PRICE_LOWER 33153
 // The new-order grid to itself: wParam the column, lParam the click point on the screen.
 #define WM_PACKAGE_HEADER_MENU 3624
-#ifndef WM_TIV_SEND_INTEGRATION_ORDER
-#define WM_TIV_SEND_INTEGRATION_ORDER 3525  // lParam ORDER_COMMONFRAME*; 3 = accepted
-#endif
-#ifndef WM_TIV_SEND_ORDER_LIST
-#define WM_TIV_SEND_ORDER_LIST 3526  // wParam the sender's window, lParam CPtrArray* of frames
-#endif
 
 enum PACKAGEJUMUN_KIND { PACKAGEJUMUN_MODIFY = 0, PACKAGEJUMUN_CANCEL = 1, PACKAGEJUMUN_NEW = 2 };
 

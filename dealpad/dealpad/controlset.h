@@ -13,7 +13,7 @@
 #endif
 
 #ifndef WM_TIV_QUERY_SPIN_PRICE
-#define WM_TIV_QUERY_SPIN_PRICE 9824  // to the owner: wParam double* to fill; lParam 1000 enabling, 0 a spin step
+#define WM_TIV_QUERY_SPIN_PRICE 9824  // price edit to its owner: wParam double* to fill; lParam 1000 the base price (enabling), 0 a start price (a spin step)
 #endif
 
 struct CODE_TABLE;

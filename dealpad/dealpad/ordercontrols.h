@@ -18,9 +18,6 @@
 #ifndef WM_TIV_ACCOUNT_LIST_LOADED
 #define WM_TIV_ACCOUNT_LIST_LOADED 1616  // to the account combo's parent, wParam 0
 #endif
-#ifndef WM_TIV_QUERY_SPIN_PRICE
-#define WM_TIV_QUERY_SPIN_PRICE 9824     // to a price edit's owner: lParam 1000 the base price, 0 a start price
-#endif
 
 struct CODE_TABLE;
 

@@ -2,16 +2,14 @@
 // CXTFlatJumunTab: the flat tab control of order screens. It draws its own tab row in the
 // colours of the order side it belongs to (0 buy, 1 sell, 2 and 3 the other sections; 4
 // and above the skin's tab colours) and tells its owner of a new selected tab with
-// WM_TIV_ORDER_TAB_CHANGED.
+// WM_TIV_TAB_SELCHANGED.
+#include "basekit/window_messages.h"
 #include "platform/afxcmn.h"
 #include "toolkitex/xttabctrl.h"
 
 #ifndef DEALPAD_API
 #define DEALPAD_API PLATFORM_EXPORT
 #endif
-
-// To the tab's owner: wParam the tab's control id, lParam the tab.
-#define WM_TIV_ORDER_TAB_CHANGED 10048
 
 class DEALPAD_API CXTFlatJumunTab : public CXTTabCtrl {
   DECLARE_DYNAMIC(CXTFlatJumunTab)

@@ -6,6 +6,7 @@
 // ORDER_COMMONFRAME and sends it to the main window with WM_TIV_SEND_INTEGRATION_ORDER.
 //
 // Order modes: 0 buy, 1 sell, 2 sell to close, 3 buy to close, 4 modify, 5 cancel.
+#include "basekit/window_messages.h"
 #include "dealpad/controlset.h"
 #include "gateway/orderrecords.h"
 #include "platform/afxwin.h"
@@ -19,9 +20,6 @@
 
 #ifndef WM_TIV_RT_BUFFER_READY
 #define WM_TIV_RT_BUFFER_READY 1030  // from the receiver thread: records are buffered
-#endif
-#ifndef WM_TIV_SEND_INTEGRATION_ORDER
-#define WM_TIV_SEND_INTEGRATION_ORDER 3525  // lParam ORDER_COMMONFRAME*; 3 = accepted
 #endif
 
 #define IDD_ORDER_DLG 768

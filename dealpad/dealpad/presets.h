@@ -7,6 +7,7 @@
 //   kind 1 "count_F"  1 2 3 4 / 5 6 7 8 / 9 10 20 30
 //   kind 2 the caller's section, multiples 1 to 12 of the caller's step (100 below 1)
 // A cell holds at most nine digits, so every preset is a positive int.
+#include "basekit/window_messages.h"
 #include "platform/afxwin.h"
 #include "tablekit/commongrids.h"
 #include "widgetplus/buttons.h"
@@ -20,11 +21,8 @@
 #define IDC_NUM_SELECT_EDIT 10595
 #define IDC_NUM_SELECT_SAVE 11117
 
-// Posted by the quantity grid to its parent: wParam the picked number, lParam 0. The
-// price pop-up's grid posts the same number.
-#ifndef WM_TIV_NUMBER_PICKED
-#define WM_TIV_NUMBER_PICKED 1524
-#endif
+// The quantity grid and the price pop-up's grid post WM_TIV_NUMBER_PICKED to their parent:
+// wParam the picked number, lParam 0.
 
 namespace dealpad {
 

@@ -6,12 +6,6 @@
 #include "dealpad/ordercontrols.h"
 #include "gateway/commdef.h"
 
-#ifndef WM_TIV_GET_CONNECT_MODE
-#define WM_TIV_GET_CONNECT_MODE 10827  // answers a pointer to the connect-mode flag
-#endif
-#ifndef WM_TIV_GET_SESSION_INFO
-#define WM_TIV_GET_SESSION_INFO 10828  // wParam 0: answers a pointer to the log-in block
-#endif
 
 namespace {
 constexpr int kTrAccountList = 4526;

@@ -218,5 +218,5 @@ void CXTFlatJumunTab::OnSelChange() {
   CWnd* pOwner = GetOwner();
   if (pOwner == nullptr) pOwner = GetParent();
   if (pOwner != nullptr)
-    pOwner->SendMessage(WM_TIV_ORDER_TAB_CHANGED, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(this));
+    pOwner->SendMessage(WM_TIV_TAB_SELCHANGED, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(this));
 }

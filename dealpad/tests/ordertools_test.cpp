@@ -243,7 +243,7 @@ class TabOwner : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_TIV_ORDER_TAB_CHANGED) {
+    if (message == WM_TIV_TAB_SELCHANGED) {
       changes.push_back({wParam, lParam});
       return 0;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The host window of a user screen, as the boards embed it. This build runs no user
 // screens: the window stays empty, named by its screen number, and keeps its account.
+#include "basekit/window_messages.h"
 #include "platform/afxwin.h"
 
 #ifndef FORMWINDOW_API
@@ -8,8 +9,6 @@
 #endif
 
 struct CODE_TABLE;
-
-#define WM_TIV_SCRIPT_CODE_CHANGE 1539  // wParam CODE_TABLE*: the screen's symbol
 
 class FORMWINDOW_API CScriptTmpWnd : public CWnd {
  public:

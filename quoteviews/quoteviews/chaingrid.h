@@ -10,10 +10,7 @@
 
 struct AUTOUPDATE_REQUEST;
 
-// To the parent: a click on a symbol cell; wParam 0 (futures or call) or 2 (put), lParam the
-// row (-1 for the put heading).
-#define WM_QV_OPTGRID_CLICK 1056
-
+// WM_QV_OPTGRID_CLICK (the library's entry header) to the parent.
 #define OPTGRID_VIEW_FUTURES 1
 #define OPTGRID_VIEW_CHAIN 2
 

@@ -3,6 +3,7 @@
 // underlying's name, price, change and change rate; rows 1-12 the option's quote, its
 // theoretical values and greeks. The data come from one TR 1130 request per symbol, then
 // from real-time quotes and order books (quote thread) and greeks pushes (greeks thread).
+#include "basekit/window_messages.h"
 #include "quoteviews/screenentry.h"
 #include "tablekit/quotegrid.h"
 
@@ -10,10 +11,8 @@ class CCurPriceUpdateRcvThread;
 class CGreeksUpdateRcvThread;
 struct RT_TICK;
 
-// The quote thread's notification to the board.
-#define WM_QV_GREEKS_QUOTE_NOTIFY 2054
-// The symbol a board is to show: wParam CODE_TABLE* (the number of WM_CODE_SELECTED).
-#define WM_TIV_CODE_CHANGE 4124
+// The quote thread notifies the board with WM_QV_GREEKS_QUOTE_NOTIFY; WM_TIV_CODE_CHANGE
+// gives the symbol it is to show.
 
 class QUOTEVIEWS_API COptGreeksGrid : public CBasicGridCtrl {
   DECLARE_DYNCREATE(COptGreeksGrid)

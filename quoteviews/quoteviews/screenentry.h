@@ -9,6 +9,14 @@
 #define QUOTEVIEWS_API PLATFORM_EXPORT
 #endif
 
+// The grids to their parents. The trade grid: a button-down or double click on a data row;
+// wParam the layout kind, lParam row in the high word and column in the low word. The
+// option chain grid: a click on a symbol cell; wParam 0 (futures or call) or 2 (put),
+// lParam the row (-1 for the put heading).
+#define WM_QV_GRID_CLICK 1056
+#define WM_QV_OPTGRID_CLICK 1056
+#define WM_QV_GRID_DBLCLICK 1058                // the symbol list's data window answers it too
+
 struct CODE_TABLE;
 class COptGreeksGrid;
 

@@ -5,6 +5,7 @@
 // data-information window and the time-and-sales pane.
 #include <cstdint>
 
+#include "basekit/window_messages.h"
 #include "quoteviews/chaingrid.h"
 #include "symbolpick/optionselect.h"
 #include "widgetplus/buttons.h"
@@ -14,8 +15,7 @@ class CCurPriceUpdateRcvThread;
 class CGreeksUpdateRcvThread;
 class CFuoptTimeGridWnd;
 
-// To the message parent: wParam the chosen CODE_TABLE*.
-#define WM_QV_SYMBOL_CHOSEN 1124
+// WM_QV_SYMBOL_CHOSEN to the message parent: wParam the chosen CODE_TABLE*.
 // To the parent: wParam the height the data-information window wants.
 #define WM_QV_WANT_HEIGHT 1126
 // To the message parent: wParam the first future or the chain's underlying, lParam the month.

@@ -6,11 +6,7 @@
 #include "quoteviews/screenentry.h"
 #include "tablekit/ctlcells.h"
 
-// To the parent: a button-down or double click on a data row; wParam the layout kind,
-// lParam row in the high word and column in the low word.
-#define WM_QV_GRID_CLICK 1056
-#define WM_QV_GRID_DBLCLICK 1058
-
+// WM_QV_GRID_CLICK and WM_QV_GRID_DBLCLICK (the library's entry header) to the parent.
 #define TRADE_KIND_FUTURES 1
 #define TRADE_KIND_OPTIONS 2
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "basekit/window_messages.h"
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
 #include "stratengine/realtime.h"
@@ -35,9 +36,8 @@ class STRATENGINE_API CIFPasswordStatus {
 // or 0 just after a request), wParam 0 hides it (lParam 99 after a failed load, else 0).
 #define WM_SYSTRADE_LOAD_PROGRESS 4540
 
-// From the real-time thread to the engine window: packed records are ready. The canvas's
-// handler calls OnRcvUpdateThread.
-#define WM_SYSTRADE_REALTIME_NOTICE 2054
+// WM_SYSTRADE_REALTIME_NOTICE, from the real-time thread to the engine window: packed
+// records are ready. The canvas's handler calls OnRcvUpdateThread.
 
 // Request and reply kinds of TivRequestData and SetChartData.
 enum : int { REQKIND_BARS = 9, REQKIND_SIGNAL_SYSTEM = 90, REQKIND_PRICE_MASTER = 101 };

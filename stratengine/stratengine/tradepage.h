@@ -11,6 +11,7 @@
 // message.
 #include <cstdint>
 
+#include "basekit/window_messages.h"
 #include "platform/afxcdlg.h"
 #include "platform/afxcoll.h"
 #include "platform/afxprop.h"
@@ -129,9 +130,8 @@ class STRATENGINE_API CAutoOrderConfirm : public CDefDlg {
 
 // ---- Multi-account settings --------------------------------------------------------------
 
-// Messages from the account grid to its dialog: kMsgEnableButtons (wParam 0 or 1) disables
-// or enables the five buttons, kMsgButtonsOn enables them.
-enum : UINT { kMsgButtonsOn = 3529, kMsgEnableButtons = 3530 };
+// The account grid tells its dialog with WM_ACCOUNT_EDIT_ENABLE (wParam 0 or 1) to disable
+// or enable the five buttons, with WM_ACCOUNT_CHECK_DONE to enable them.
 
 // Edits the accounts of multi-account orders in order, each with its password confirmed by
 // the host and its own quantity.

@@ -7,6 +7,7 @@
 // chosen formula settings back to the formula file and hands the edited record to its owner.
 #include <cstdint>
 
+#include "basekit/window_messages.h"
 #include "platform/afxcmn.h"
 #include "platform/afxprop.h"
 #include "platform/afxstr.h"
@@ -284,8 +285,8 @@ class STRATENGINE_API CSysTradeSettingDlg : public CDefDlg, public CTradePageOwn
   // The code record's unit name (its unit text without trailing blanks).
   static CString UnitName(const CODE_INFO* pCode);
 
-  // Message 10025: a formula file changed (lParam its path); 1 when this dialog uses it.
-  enum : UINT { kMsgFormulaChanged = 10025 };
+  // WM_TIV_FORMULA_FILE_CHANGED: a formula file changed (lParam its path); 1 when this
+  // dialog uses it.
   // The formula editor's file in the program folder.
   static const char* const kEditorFile;  // "formulapad.exe"
   static CString EditorPath();

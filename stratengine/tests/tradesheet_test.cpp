@@ -621,7 +621,7 @@ TEST_F(SettingsDialog, AChangedFormulaFileClosesTheDialogThatUsesIt) {
     ModalDriver driver;
     LRESULT answer = -1;
     driver.Arm([&](CWnd& modal) {
-      answer = modal.SendMessage(CSysTradeSettingDlg::kMsgFormulaChanged, 0, reinterpret_cast<LPARAM>(c.path.c_str()));
+      answer = modal.SendMessage(WM_TIV_FORMULA_FILE_CHANGED, 0, reinterpret_cast<LPARAM>(c.path.c_str()));
     });
     dialog.DoModal();
     EXPECT_EQ(answer, c.answer);

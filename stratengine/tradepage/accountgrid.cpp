@@ -220,7 +220,7 @@ void CAccountSettingGird::ChooseAccount(LONG row, const ACCOUNT_ITEM_INFO* pItem
   entry->Confirmed = 0;
   TakeStoredPassword(entry);
   FillAllRows();
-  Notify(kMsgButtonsOn, 0);
+  Notify(WM_ACCOUNT_CHECK_DONE, 0);
 }
 
 // ---- Passwords ----
@@ -251,7 +251,7 @@ int CAccountSettingGird::ConfirmRow(LONG row) {
     m_nConfirmRow = -1;
     return 0;
   }
-  Notify(kMsgEnableButtons, 0);
+  Notify(WM_ACCOUNT_EDIT_ENABLE, 0);
   return 1;
 }
 
@@ -262,12 +262,12 @@ void CAccountSettingGird::ConfirmNext() {
     break;
   }
   m_bConfirmAll = 0;
-  Notify(kMsgEnableButtons, 1);
+  Notify(WM_ACCOUNT_EDIT_ENABLE, 1);
 }
 
 void CAccountSettingGird::ConfirmAll() {
   m_bConfirmAll = 1;
-  Notify(kMsgEnableButtons, 0);
+  Notify(WM_ACCOUNT_EDIT_ENABLE, 0);
   ConfirmNext();
 }
 
@@ -278,7 +278,7 @@ void CAccountSettingGird::RcvPasswordStatus(int nStatus, const char* lpszMessage
   M_ACCOUNT_INFO* entry = GetEntry(row);
   if (entry == nullptr) {
     m_bConfirmAll = 0;
-    Notify(kMsgEnableButtons, 1);
+    Notify(WM_ACCOUNT_EDIT_ENABLE, 1);
     return;
   }
   if (nStatus != 0) {
@@ -287,7 +287,7 @@ void CAccountSettingGird::RcvPasswordStatus(int nStatus, const char* lpszMessage
     FillRow(row);
     RedrawRange(0, row, kCols - 1, row);
     m_bConfirmAll = 0;
-    Notify(kMsgEnableButtons, 1);
+    Notify(WM_ACCOUNT_EDIT_ENABLE, 1);
     legacykit::ScreenMsgBox(1, 0, this, MB_OK | MB_ICONWARNING, lpszMessage ? lpszMessage : "");
     if (m_hWnd != nullptr) StartEdit(kColPassword, row, 0);
     return;
@@ -298,7 +298,7 @@ void CAccountSettingGird::RcvPasswordStatus(int nStatus, const char* lpszMessage
   if (m_bConfirmAll)
     ConfirmNext();
   else
-    Notify(kMsgEnableButtons, 1);
+    Notify(WM_ACCOUNT_EDIT_ENABLE, 1);
 }
 
 // ---- Rows ----
@@ -414,7 +414,7 @@ int CAccountSettingGird::OnEditFinish(int col, LONG row, CWnd* edit, LPCSTR text
   if (col == kColQuantity && !cancelled) {
     entry->Quantity = ParseQuantity(text);
     FillRow(row);
-    Notify(kMsgButtonsOn, 0);
+    Notify(WM_ACCOUNT_CHECK_DONE, 0);
   }
   return TRUE;
 }
@@ -482,8 +482,8 @@ BEGIN_MESSAGE_MAP(CMultiAccountSettingDlg, CDefDlg)
   ON_BN_CLICKED(kButtonDelete, &CMultiAccountSettingDlg::OnDeleteRow)
   ON_BN_CLICKED(kButtonUp, &CMultiAccountSettingDlg::OnMoveUp)
   ON_BN_CLICKED(kButtonDown, &CMultiAccountSettingDlg::OnMoveDown)
-  ON_MESSAGE(kMsgEnableButtons, &CMultiAccountSettingDlg::OnEnableButtons)
-  ON_MESSAGE(kMsgButtonsOn, &CMultiAccountSettingDlg::OnButtonsOn)
+  ON_MESSAGE(WM_ACCOUNT_EDIT_ENABLE, &CMultiAccountSettingDlg::OnEnableButtons)
+  ON_MESSAGE(WM_ACCOUNT_CHECK_DONE, &CMultiAccountSettingDlg::OnButtonsOn)
   ON_MESSAGE(WM_KICKIDLE, &CMultiAccountSettingDlg::OnKickIdle)
 END_MESSAGE_MAP()
 

@@ -67,7 +67,7 @@ BEGIN_MESSAGE_MAP(CSysTradeSettingDlg, CDefDlg)
   ON_BN_CLICKED(kEditButton, &CSysTradeSettingDlg::OnChangeSystemEdit)
   ON_MESSAGE(WM_TABSHEET_SELCHANGE, &CSysTradeSettingDlg::OnTabChange)
   ON_BN_CLICKED(kProfitButton, &CSysTradeSettingDlg::OnProfitChartSetting)
-  ON_MESSAGE(CSysTradeSettingDlg::kMsgFormulaChanged, &CSysTradeSettingDlg::OnForceExit)
+  ON_MESSAGE(WM_TIV_FORMULA_FILE_CHANGED, &CSysTradeSettingDlg::OnForceExit)
 END_MESSAGE_MAP()
 
 const char* const CSysTradeSettingDlg::kEditorFile = "formulapad.exe";

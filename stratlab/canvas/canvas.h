@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "basekit/window_messages.h"
 #include "canvas/canvas_property.h"
 #include "canvas/chart_property.h"
 #include "canvas/chart_request.h"
@@ -58,18 +59,13 @@ struct DragObjectInfo;
 
 // Messages of the canvas window.
 enum : UINT {
-  WM_CANVAS_NOTIFY_DATA = 2025,   // data-load notice; the engine answers
-  WM_CANVAS_CHANGE_CODE = 1538,   // wParam the mode, lParam a 40-character code text
   WM_CANVAS_GET_NAME = 1550,      // wParam a buffer, lParam its size
   WM_CANVAS_GET_TOOLTIP = 1551,
-  WM_CANVAS_END_REQUEST = 2024,        // a data request ended; wParam 1 for the main request
   WM_CANVAS_FRAME_NOTIFY = 4534,       // canvas to frame: wParam 0, lParam the canvas
   WM_CANVAS_REMAIN_AMOUNT = 4549,      // wParam an eight-character account or code text
   WM_CANVAS_DEL_AMOUNT = 4550,
   WM_CANVAS_SET_AMOUNT = 4551,
   WM_CANVAS_MAX_AMOUNT = 4552,
-  WM_CANVAS_TEXTTOOL_CLICK = 4567,     // lParam the text tool's click record
-  WM_CANVAS_THREAD_INIT = 4571,
 };
 
 // Commands of the canvas.
@@ -84,8 +80,6 @@ enum : UINT {
 };
 // Messages of the chart frame and the trade settings to the canvas.
 enum : UINT {
-  WM_CANVAS_TRADE_SETTING = 1533,           // wParam 0: automatic orders become alert orders
-  WM_CANVAS_EDIT_STRATEGY = 6025,
   WM_CANVAS_DELETE_STRATEGY = 6026,
   WM_CANVAS_FRAME_ACTIVATE = 6032,
   WM_CANVAS_FRAME_ACTIVATE_COMMAND = 6033,  // then command 8251 to the frame

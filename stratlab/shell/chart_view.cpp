@@ -27,16 +27,9 @@ constexpr UINT kSplitterId = 3038;
 constexpr UINT kTitleString = 62503;  // "图表|模拟"
 
 enum : UINT {
-  WM_CHART_ACCOUNT_STATE = 1533,
-  WM_CHART_CANVAS_CLOSE = 4534,
   WM_CHART_TO_ACTIVE_VIEW = 1548,
   WM_CHART_ACTIVATE_CANVAS = 1549,
   WM_CHART_4546 = 4546,
-  WM_CHART_2024 = 2024,
-  WM_CHART_4124 = 4124,
-  WM_CHART_4524 = 4524,
-  WM_CHART_CAN_TRADE_SIMULATION = 4525,
-  WM_CHART_NOT_OPTIMISING = 4526,
   WM_VIEW_IDLE_UPDATE = 874,
 };
 
@@ -83,16 +76,16 @@ BEGIN_MESSAGE_MAP(CStratlabChart, CFrameWnd)
   ON_WM_TIMER()
   ON_WM_ERASEBKGND()
   ON_MESSAGE(WM_IDLEUPDATECMDUI, &CStratlabChart::OnIdleUpdateCmdUI)
-  ON_MESSAGE(WM_CHART_ACCOUNT_STATE, &CStratlabChart::OnPassToCanvases)
-  ON_MESSAGE(WM_CHART_CANVAS_CLOSE, &CStratlabChart::OnCanvasClose)
+  ON_MESSAGE(WM_CANVAS_TRADE_SETTING, &CStratlabChart::OnPassToCanvases)
+  ON_MESSAGE(WM_CANVAS_FRAME_NOTIFY, &CStratlabChart::OnCanvasClose)
   ON_MESSAGE(WM_CHART_TO_ACTIVE_VIEW, &CStratlabChart::OnPassToActiveCanvas)
   ON_MESSAGE(WM_CHART_ACTIVATE_CANVAS, &CStratlabChart::OnActivateFromStatusBar)
   ON_MESSAGE(WM_CHART_4546, &CStratlabChart::OnAnswerOne)
   ON_MESSAGE(WM_CHART_2024, &CStratlabChart::OnChartMessage2024)
   ON_MESSAGE(WM_CHART_4124, &CStratlabChart::OnAnswerOne)
-  ON_MESSAGE(WM_CHART_4524, &CStratlabChart::OnAnswerZero)
-  ON_MESSAGE(WM_CHART_CAN_TRADE_SIMULATION, &CStratlabChart::OnCanTradeSimulation)
-  ON_MESSAGE(WM_CHART_NOT_OPTIMISING, &CStratlabChart::OnNotOptimising)
+  ON_MESSAGE(WM_DROPDOWN_CURITEM, &CStratlabChart::OnAnswerZero)
+  ON_MESSAGE(WM_DROPDOWN_ENABLE30006, &CStratlabChart::OnCanTradeSimulation)
+  ON_MESSAGE(WM_DROPDOWN_ENABLE30005, &CStratlabChart::OnNotOptimising)
   ON_COMMAND(ID_SHORTCUT_BAR, &CStratlabChart::OnShortCutBar)
   ON_UPDATE_COMMAND_UI(ID_SHORTCUT_BAR, &CStratlabChart::OnUpdateAlwaysEnabled)
   ON_COMMAND(ID_NEW_CANVAS_VIEW, &CStratlabChart::OnNewCanvasView)
@@ -525,7 +518,7 @@ void CStratlabChart::UpdateCmdUIByData(CCmdUI* pCmdUI) {
 LRESULT CStratlabChart::OnPassToCanvases(WPARAM wParam, LPARAM lParam) {
   for (POSITION pos = m_CanvasList.GetHeadPosition(); pos;) {
     auto* canvas = static_cast<CCanvas*>(m_CanvasList.GetNext(pos));
-    if (canvas->GetSafeHwnd()) canvas->SendMessage(WM_CHART_ACCOUNT_STATE, wParam, lParam);
+    if (canvas->GetSafeHwnd()) canvas->SendMessage(WM_CANVAS_TRADE_SETTING, wParam, lParam);
   }
   return 0;
 }
@@ -727,7 +720,7 @@ void CStratlabChart::OnUpdateLineTool(CCmdUI* pCmdUI) {
 }
 
 void CStratlabChart::OnCloseCanvas() {
-  if (CCanvas* canvas = GetActiveCanvas()) SendMessage(WM_CHART_CANVAS_CLOSE, 1, reinterpret_cast<LPARAM>(canvas));
+  if (CCanvas* canvas = GetActiveCanvas()) SendMessage(WM_CANVAS_FRAME_NOTIFY, 1, reinterpret_cast<LPARAM>(canvas));
 }
 
 // ---- Drawing tools and point tracking -------------------------------------------------------

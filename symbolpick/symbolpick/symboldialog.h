@@ -15,6 +15,7 @@
 // Settings: section "JONGMOK_SELECT" of .\SysFiles\User\launcher.ini: TabIndex (the page
 // last used, written on every OK), Select_Button (the futures filter), Abroad_SortStatus
 // (kept unchanged) and Seriesfeed_SortNameAccending (the user-data name order).
+#include "basekit/window_messages.h"
 #include "platform/afxprop.h"
 #include "symbolpick/optionselect.h"
 #include "tablekit/ctlcells.h"
@@ -26,11 +27,6 @@
 #ifndef SYMBOLPICK_API
 #define SYMBOLPICK_API PLATFORM_EXPORT
 #endif
-
-// Between the parts of the dialog (and the watch-list manager that hosts its pages).
-#define WM_LIST_ITEM_CLICK 1524     // product list to the futures page: wParam the product CODE_TABLE* or 0
-#define WM_GRID_MULTI_ADD 1526      // page in multi-selection mode to the tab control's holder: add the selection
-#define WM_GRID_SELECT_NOTIFY 1530  // grid to its page, page to the dialog: a row or cell was chosen (wParam 1 double-click)
 
 #define SYMSEL_FUTURES 0x0002
 #define SYMSEL_OPTIONS 0x0004

@@ -5,14 +5,11 @@
 // items and saves. At close it tells the main window (2524) which groups changed, and the
 // main window passes the change records on to the ticker and every open screen.
 // CInterestGroupDlg asks a group name and a shortcut number.
+#include "basekit/window_messages.h"
 #include "platform/afxcmn.h"
 #include "symbolpick/symboldialog.h"
 #include "widgetplus/combos.h"
 #include "widgetplus/lists.h"
-
-#ifndef WM_TIV_BROADCAST_2524
-#define WM_TIV_BROADCAST_2524 2524  // wParam CPtrArray* of WATCHLIST_CHANGE*, lParam the kind
-#endif
 
 #define IDD_INTEREST_MANAGER 895
 #define IDD_INTEREST_GROUP 896

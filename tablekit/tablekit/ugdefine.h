@@ -132,8 +132,7 @@ struct UGMemCITag;
 #define UG_SORT_ASCENDING 1
 #define UG_SORT_DESCENDING 2
 
-// Message to the control: wParam a cell-type ID, lParam a value for its OnNotify.
-#define WM_UG_CELLTYPE_NOTIFY (WM_USER + 100)
+// WM_UG_CELLTYPE_NOTIFY to the control: wParam a cell-type ID, lParam a value for its OnNotify.
 
 // Child window ids.
 #define UG_GRID_ID 1

@@ -30,7 +30,7 @@ long long CurrentPriceScaled(HWND hMain, HWND hSelf, const CODE_TABLE* pCode, do
     char buffer[kLastQuoteBuffer] = {};
     std::memcpy(buffer, pCode->szExchangeId, TextLength(pCode->szExchangeId, sizeof pCode->szExchangeId));
     std::memcpy(buffer + 9, pCode->szCode, TextLength(pCode->szCode, sizeof pCode->szCode));
-    if (::SendMessage(hMain, kMsgLastQuote, reinterpret_cast<WPARAM>(hSelf), reinterpret_cast<LPARAM>(buffer)) != 0) {
+    if (::SendMessage(hMain, WM_TIV_GET_LAST_QUOTE, reinterpret_cast<WPARAM>(hSelf), reinterpret_cast<LPARAM>(buffer)) != 0) {
       char text[17] = {};
       std::memcpy(text, buffer + 40, 16);
       char* end = nullptr;

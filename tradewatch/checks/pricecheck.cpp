@@ -109,7 +109,7 @@ DAY_LIMITS DayLimitsScaled(HWND hMain, HWND hSelf, const CODE_TABLE* pCode) {
   char buffer[kDayLimitsBuffer] = {};
   std::memcpy(buffer, pCode->szExchangeId, TextLength(pCode->szExchangeId, sizeof pCode->szExchangeId));
   std::memcpy(buffer + 9, pCode->szCode, TextLength(pCode->szCode, sizeof pCode->szCode));
-  if (::SendMessage(hMain, kMsgDayLimits, reinterpret_cast<WPARAM>(hSelf), reinterpret_cast<LPARAM>(buffer)) == 0)
+  if (::SendMessage(hMain, WM_TIV_GET_DAY_LIMITS, reinterpret_cast<WPARAM>(hSelf), reinterpret_cast<LPARAM>(buffer)) == 0)
     return limits;
   double upper = 0.0, lower = 0.0;
   std::memcpy(&upper, buffer + 40, sizeof upper);

@@ -12,8 +12,6 @@
 namespace {
 
 using namespace orderloginquiry;
-
-constexpr UINT kMsgSessionInfo = 10828;  // wParam 1: the log-in's server information
 constexpr int kColumns = 5;
 constexpr int kWidths[kColumns] = {80, 50, 60, 100, 460};
 constexpr int kRowHeight = 22;
@@ -182,7 +180,7 @@ int CJumunLogWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
   // The logged-in user and the trading day to start with.
   if (HWND hMain = MainWindow()) {
-    if (const char* info = reinterpret_cast<const char*>(::SendMessage(hMain, kMsgSessionInfo, 1, 0)))
+    if (const char* info = reinterpret_cast<const char*>(::SendMessage(hMain, WM_TIV_GET_SESSION_INFO, 1, 0)))
       m_UserEdit.SetWindowTextA(RowField(info, 15));
     const long nDay = static_cast<long>(::SendMessage(hMain, WM_TIV_GET_TRADING_DATE, 0, 0));
     if (nDay > 19000101 && nDay < 99991231) {

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr UINT kMsgGetAccountRecord = 10840;  // the main frame's broker field of an account
-
 // The tables grow as accounts arrive; an empty slot is null and is taken again first.
 std::vector<LIB_MICHEPACKET*> g_miche;
 std::vector<LIB_JANGOPACKET*> g_jango;
@@ -617,7 +615,7 @@ BOOL IsExistYdPosition(CODE_TABLE* pCode, const char* pszKindAndAccount, HWND hM
   if (hMain == nullptr && AfxGetMainWnd() != nullptr) hMain = AfxGetMainWnd()->GetSafeHwnd();
   if (hMain != nullptr && ::IsWindow(hMain)) {
     const auto* p = reinterpret_cast<const char*>(
-        ::SendMessage(hMain, kMsgGetAccountRecord, reinterpret_cast<WPARAM>(account.c_str()), 0));
+        ::SendMessage(hMain, WM_TIV_GET_ACCOUNT_RECORD, reinterpret_cast<WPARAM>(account.c_str()), 0));
     if (p != nullptr) broker = Trimmed(p, 10);
   }
   LIB_JANGOPACKET* h = Find(g_jango, broker.c_str(), account.c_str());

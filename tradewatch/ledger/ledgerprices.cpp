@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr UINT kMsgGetRegistrations = 2036;  // wParam receiver, lParam int*: new[] entries or null
-
 std::string Field(const char* p, size_t n) {
   const void* nul = std::memchr(p, 0, n);
   return std::string(p, nul ? static_cast<size_t>(static_cast<const char*>(nul) - p) : n);
@@ -42,7 +40,7 @@ int CGawonManager::SiseHogaAutoUpdateON(const char* pszSymbol) {
   CIFAutoCommRcv* pReceiver = m_pRcvThread;
   int n = 0;
   auto* pHeld = reinterpret_cast<AUTOUPDATE_SETINFO*>(
-      ::SendMessage(hMain, kMsgGetRegistrations, reinterpret_cast<WPARAM>(pReceiver), reinterpret_cast<LPARAM>(&n)));
+      ::SendMessage(hMain, WM_TIV_GET_REALTIME_SNAPSHOT, reinterpret_cast<WPARAM>(pReceiver), reinterpret_cast<LPARAM>(&n)));
   bool held = false;
   for (int i = 0; pHeld != nullptr && i < n && !held; ++i) held = Field(pHeld[i].szCode, 31) == Field(pCode->szCode, 31);
   delete[] pHeld;
@@ -65,7 +63,7 @@ void CGawonManager::SiseHogaAutoUpdateOFF() {
   CIFAutoCommRcv* pReceiver = m_pRcvThread;
   int n = 0;
   auto* pHeld = reinterpret_cast<AUTOUPDATE_SETINFO*>(
-      ::SendMessage(hMain, kMsgGetRegistrations, reinterpret_cast<WPARAM>(pReceiver), reinterpret_cast<LPARAM>(&n)));
+      ::SendMessage(hMain, WM_TIV_GET_REALTIME_SNAPSHOT, reinterpret_cast<WPARAM>(pReceiver), reinterpret_cast<LPARAM>(&n)));
   if (pHeld == nullptr) return;
   if (n > 0) {
     AUTOUPDATE_REQUEST request{1, 0, 'N', gateway::kUnregisterMode, n, pHeld};

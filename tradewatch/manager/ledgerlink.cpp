@@ -4,8 +4,6 @@
 #include "tradewatch/trademanager.h"
 
 namespace {
-
-constexpr UINT kMsgSendTrade = 3574;
 constexpr UINT kLedgerCtrlId = 1234;
 
 }  // namespace
@@ -26,7 +24,7 @@ void CTradeLedgerLink::DestroyLedgerWnd() {
 
 BOOL CTradeLedgerLink::TransData(UINT, REQ_TRADE* pReq) {
   if (pReq == nullptr || m_hMain == nullptr) return FALSE;
-  return ::SendMessage(m_hMain, kMsgSendTrade, reinterpret_cast<WPARAM>(pReq), 0) == 1;
+  return ::SendMessage(m_hMain, WM_TIV_SEND_TRADE, reinterpret_cast<WPARAM>(pReq), 0) == 1;
 }
 
 BOOL CTradeLedgerLink::OnNotifyFill(TRADE_NOTIFY_HEADER* pHead, void* pData, const char*) {

@@ -22,16 +22,10 @@
 namespace {
 
 // Main-frame messages the trade manager sends (their numbers are the terminal's).
-constexpr UINT kMsgSendTrade = 3574;
-constexpr UINT kMsgSendTradeText = 3576;
-constexpr UINT kMsgForwardToSystemOrderMan = 4570;
 constexpr UINT kMsgCertUseMode = 3567;
 constexpr UINT kMsgConfirmSignature = 3573;
-constexpr UINT kMsgSessionInfo = 10828;
 constexpr UINT kMsgTradingDate = WM_TIV_GET_TRADING_DATE;
 // Messages the trade manager's own window answers.
-constexpr UINT kMsgIntegrationOrder = 3525;
-constexpr UINT kMsgYesterdayTest = 3582;
 
 constexpr UINT kManagerCtrlId = static_cast<UINT>(-1);
 
@@ -125,9 +119,9 @@ LRESULT CTradeManger::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (m_pLedger) m_pLedger->DestroyLedgerWnd();
       m_pLedger.reset();
       break;
-    case kMsgIntegrationOrder:
+    case WM_TIV_SEND_INTEGRATION_ORDER:
       return OnSendIntegrationOrder(wParam, lParam);
-    case kMsgYesterdayTest:
+    case WM_TIV_FORWARD_TO_TRADE_MANAGER:
       return OnIsExistYdPosition(wParam, lParam);
     case WM_TIV_RCV_DATA: {
       const auto* head = reinterpret_cast<const DATA_RCVHEADER*>(lParam);
@@ -169,7 +163,7 @@ void CTradeManger::PrepareLog() {
   char user[orderlog::kUserIdSize];
   std::memset(user, ' ', sizeof user);
   if (m_hMain != nullptr) {
-    if (const char* info = reinterpret_cast<const char*>(::SendMessage(m_hMain, kMsgSessionInfo, 1, 0)))
+    if (const char* info = reinterpret_cast<const char*>(::SendMessage(m_hMain, WM_TIV_GET_SESSION_INFO, 1, 0)))
       std::memcpy(user, info, FieldLen(info, sizeof user));
     m_pLog->File().SetTradingDate(static_cast<int>(::SendMessage(m_hMain, kMsgTradingDate, 0, 0)));
   }
@@ -318,13 +312,13 @@ LRESULT CTradeManger::OnIsExistYdPosition(WPARAM wParam, LPARAM lParam) {
 
 int CTradeManger::SendTrader(REQ_TRADE* pReq, int) {
   if (pReq == nullptr || m_hMain == nullptr) return 0;
-  return static_cast<int>(::SendMessage(m_hMain, kMsgSendTrade, reinterpret_cast<WPARAM>(pReq), 0));
+  return static_cast<int>(::SendMessage(m_hMain, WM_TIV_SEND_TRADE, reinterpret_cast<WPARAM>(pReq), 0));
 }
 
 void CTradeManger::Refuse(REQ_TRADE& req, int nCode, const CString& strMessage) {
   const CString text = traderequest::RefusalText(nCode, strMessage);
   if (m_hMain != nullptr)
-    ::SendMessage(m_hMain, kMsgSendTradeText, reinterpret_cast<WPARAM>(&req), reinterpret_cast<LPARAM>(text.GetString()));
+    ::SendMessage(m_hMain, WM_TIV_SEND_TRADE_TEXT, reinterpret_cast<WPARAM>(&req), reinterpret_cast<LPARAM>(text.GetString()));
 }
 
 int CTradeManger::GetOrderSequenceNumber(ORDER_COMMONFRAME& frame) {
@@ -334,7 +328,7 @@ int CTradeManger::GetOrderSequenceNumber(ORDER_COMMONFRAME& frame) {
 }
 
 void CTradeManger::SendModCanOrderCommonFrame(REQ_TRADE& req, ORDER_COMMONFRAME& frame) {
-  if (m_hMain != nullptr) ::SendMessage(m_hMain, kMsgForwardToSystemOrderMan, reinterpret_cast<WPARAM>(&frame), 0);
+  if (m_hMain != nullptr) ::SendMessage(m_hMain, WM_TIV_FORWARD_TO_SYSTEM_ORDER_MAN, reinterpret_cast<WPARAM>(&frame), 0);
   req.nValue2 = frame.nScreenNo;
   req.nValue3 = frame.nOrderSeqNo;
 }

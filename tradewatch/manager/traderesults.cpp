@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr UINT kMsgRelayTradeNotice = 3575;
-
 bool IsOrderTransaction(int tr) {
   return tr == orders::kTrNewOrder || tr == orders::kTrOrderAction || tr == orders::kTrFillNotice ||
          tr == orders::kTrExercise || tr == orders::kTrExerciseCancel;
@@ -211,7 +209,7 @@ int CTradeManger::OnNotifyRcvMainTrade(WPARAM wParam, LPARAM) {
     CTradeNotifyListViewWnd::CreateTradeNotifyViewWnd(&head, pData != nullptr ? pData : const_cast<char*>(""));
     if (tr == orders::kTrFillNotice || tr == orders::kTrExercise || tr == orders::kTrExerciseCancel) {
       if (m_hMain != nullptr)
-        ::SendMessage(m_hMain, kMsgRelayTradeNotice, reinterpret_cast<WPARAM>(&head), reinterpret_cast<LPARAM>(pData));
+        ::SendMessage(m_hMain, WM_TIV_RELAY_TRADE_NOTICE, reinterpret_cast<WPARAM>(&head), reinterpret_cast<LPARAM>(pData));
     } else {
       const CString prepared = refused ? orderlog::RcvJumunLogString(&record) : CString();
       tradeconvert::DeliverNotice(m_listeners, m_hWnd, head, pData, refused ? TRUE : FALSE, prepared);

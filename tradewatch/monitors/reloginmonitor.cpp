@@ -71,7 +71,7 @@ void CReLoginMonitorGrid::OnSetup() {
 void CReLoginMonitorGrid::FillLog(HWND hMain) {
   CStringArray lines;
   if (hMain != nullptr && ::IsWindow(hMain))
-    ::SendMessage(hMain, monitors::kMsgReconnectLog, reinterpret_cast<WPARAM>(&lines), 0);
+    ::SendMessage(hMain, WM_TIV_GET_RECONNECT_LOG, reinterpret_cast<WPARAM>(&lines), 0);
   const LONG n = static_cast<LONG>(lines.GetSize());
   InitialGrid(n, -10);
   for (LONG i = 0; i < n; ++i) {

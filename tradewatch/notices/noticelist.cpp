@@ -29,7 +29,6 @@ constexpr UINT kDeleteSelID = 11346;
 constexpr UINT kSendExcelID = 8152;
 constexpr UINT kSettingsBitmap = 784;
 constexpr int kRequestPopupWindow = 6;
-constexpr UINT kMsgOpenOrderSetup = 1611;  // the main frame runs the order settings dialog (lParam owner)
 constexpr int kKejaDelta = 135;
 constexpr short kCentre = UG_ALIGNCENTER | UG_ALIGNVCENTER;  // 36
 constexpr short kRight = UG_ALIGNRIGHT | UG_ALIGNVCENTER;    // 34
@@ -580,7 +579,7 @@ void CTradeNotifyListViewWnd::OnJumunSetting() {
   StopHideTimer();
   m_bModalBusy = 1;
   if (CWnd* pMain = AfxGetMainWnd(); pMain != nullptr && pMain != this)
-    pMain->SendMessage(kMsgOpenOrderSetup, 0, reinterpret_cast<LPARAM>(m_hWnd));
+    pMain->SendMessage(WM_TIV_OPEN_ORDER_SETUP, 0, reinterpret_cast<LPARAM>(m_hWnd));
   m_bModalBusy = 0;
   if (!::IsWindow(m_hWnd)) return;
   ChangeKejaMode(IsKejaItemShowMode());

@@ -14,8 +14,6 @@ namespace orderlog {
 namespace {
 
 // Main-frame questions answered with an int.
-constexpr UINT kMsgToday = 1610;       // yyyymmdd
-constexpr UINT kMsgServerTime = 1554;  // hhmmss, 0 when unknown
 
 int PriceDecimals(const CODE_TABLE* pCode) {
   return pCode != nullptr && pCode->cTickDecimals >= '0' && pCode->cTickDecimals <= '9' ? pCode->cTickDecimals - '0'
@@ -90,9 +88,9 @@ void COrderLog::SendToWindows(LONG lKindMask, const LOG_ORDERINFO& entry, int nD
 
 void COrderLog::SendServerCopy(const LOG_ORDERINFO& entry, int nDecimals) {
   if (m_hMain == nullptr || !::IsWindow(m_hMain)) return;
-  int date = static_cast<int>(::SendMessage(m_hMain, kMsgToday, 0, 0));
+  int date = static_cast<int>(::SendMessage(m_hMain, WM_TIV_GET_TODAY, 0, 0));
   if (date <= 0) date = LocalDateNow();
-  const int time = static_cast<int>(::SendMessage(m_hMain, kMsgServerTime, 0, 0));
+  const int time = static_cast<int>(::SendMessage(m_hMain, WM_TIV_GET_SERVER_TIME, 0, 0));
   std::string record = BuildServerCopy(m_szUser, entry, nDecimals, date, time, m_ip);
   DATA_REQRECORD request{};
   request.hdr.Init();

@@ -3,6 +3,8 @@
 // the re-login monitor (the lines of the terminal's reconnection log). Each is one
 // modeless tool window owned by the main window, created on demand and then only shown and
 // hidden; closing hides it. GUI thread only.
+#include "basekit/screenmsg.h"
+#include "basekit/window_messages.h"
 #include "platform/afxwin.h"
 #include "tablekit/layer.h"
 #include "widgetbase/tivcaption.h"
@@ -12,21 +14,7 @@
 #define TRADEWATCH_API PLATFORM_EXPORT
 #endif
 
-#pragma pack(push, 1)
-// One automatic trader, from a strategy chart (request code 1033 of message 1614). The
-// chart fills the operation, both keys and the content; the terminal fills the screen
-// fields.
-struct AUTOTRADE_MONITOR_ITEM {
-  BYTE cOperation;      // 0 remove the trader, 1 add it or move it to the top
-  CWnd* pScreen;        // first key: the chart's screen window
-  int nKey;             // second key: the strategy; -1 matches any
-  int nVirtualScreen;   // 0-based
-  int nScreenNo;
-  char szName[40];      // blank padded
-  int nContentLen;
-  const char* pContent; // not NUL-terminated
-};
-#pragma pack(pop)
+// The auto-trade monitor's items are basekit's AUTOTRADE_MONITOR_ITEM records.
 
 namespace monitors {
 
@@ -38,7 +26,6 @@ constexpr UINT kHintID = 10241;
 // Request code of message 1614 that brings a screen forward: {screen, key, 0}.
 constexpr int kRequestActivateScreen = 1045;
 // Message to the main window: wParam a CStringArray* to fill with the reconnection log.
-constexpr UINT kMsgReconnectLog = 1344;
 
 // The text of column 1 of a reconnection-log line: "[hh:mm:ss] state", from the first,
 // next and last two characters of field 0 and the state of field 2 (connected unless it is

@@ -1,6 +1,7 @@
 #pragma once
 // Checks an order frame passes before it leaves: the account password, the prices the market
 // allows, the price band and the quantity limit of the erroneous-order check.
+#include "basekit/window_messages.h"
 #include "platform/afxwin.h"
 
 #ifndef TRADEWATCH_API
@@ -44,7 +45,6 @@ TRADEWATCH_API CString MisOrderRefusalText(int nRepeatCount, const CString& strB
 // Message to the main frame for the last quote: lParam a buffer of kLastQuoteBuffer zeroed
 // bytes with the exchange code at 0 and the symbol code at 9; a non-zero answer leaves the
 // price text at 40 (the check reads 16 characters of it).
-constexpr UINT kMsgLastQuote = 2037;
 constexpr int kLastQuoteBuffer = 72;
 
 // The current price scaled by 10^d: the main frame's last quote when it gives one, else the
@@ -108,11 +108,10 @@ enum PriceTextId : UINT {
   kTextLargeSplit = 60327,       // "%d" total quantity, "%lld" number of orders
 };
 
-// Message to the main frame for the day's limits of the last quote: lParam a buffer of
-// kDayLimitsBuffer zeroed bytes with the exchange code at 0 and the symbol code at 9; a
-// non-zero answer leaves the upper limit at 40 and the lower at 48 (doubles, the
+// WM_TIV_GET_DAY_LIMITS to the main frame asks the day's limits of the last quote: lParam a
+// buffer of kDayLimitsBuffer zeroed bytes with the exchange code at 0 and the symbol code at
+// 9; a non-zero answer leaves the upper limit at 40 and the lower at 48 (doubles, the
 // instrument's unit).
-constexpr UINT kMsgDayLimits = 2042;
 constexpr int kDayLimitsBuffer = 56;
 
 // The day's limits of the instrument as the main frame's last quote carries them.

@@ -222,7 +222,7 @@ BOOL CTextDropDownBtn::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLE
 }
 
 void CTextDropDownBtn::PrepareMenu(CMenu* pPopup) {
-  if (m_bUseArrow == 1 && m_pNotifyWnd != nullptr) Tick(pPopup, m_pNotifyWnd->SendMessage(WM_TEXTDROPDOWN_CURITEM, 0, 0));
+  if (m_bUseArrow == 1 && m_pNotifyWnd != nullptr) Tick(pPopup, m_pNotifyWnd->SendMessage(WM_TIV_QUERY_DROPDOWN_CHECK, 0, 0));
 }
 
 void CTextDropDownBtn::OnArrow() {

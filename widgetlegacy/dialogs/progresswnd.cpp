@@ -282,7 +282,7 @@ void CProgressWnd::SetWindowTextA(CString strText) {
 }
 
 void CProgressWnd::OnCancelClicked() {
-  if (m_pNotifyWnd != nullptr && ::IsWindow(m_pNotifyWnd->m_hWnd)) m_pNotifyWnd->SendMessage(WM_PROGRESS_CANCEL, 0, 0);
+  if (m_pNotifyWnd != nullptr && ::IsWindow(m_pNotifyWnd->m_hWnd)) m_pNotifyWnd->SendMessage(WM_TIV_PROGRESS_CANCEL, 0, 0);
   DestroyWindow();
 }
 

@@ -80,7 +80,7 @@ TEST_F(DropDown, MainButtonClickReachesOwnerUnderTheControlsId) {
 
 TEST_F(DropDown, OwnersAnswersTickAndEnableMenuItems) {
   Owner owner;
-  owner.answers = {{WM_DROPDOWN_CURITEM, 2}, {WM_TEXTDROPDOWN_CURITEM, 1}, {WM_TEXTDROPDOWN_ALLOWLIST, 1}};
+  owner.answers = {{WM_DROPDOWN_CURITEM, 2}, {WM_TIV_QUERY_DROPDOWN_CHECK, 1}, {WM_TEXTDROPDOWN_ALLOWLIST, 1}};
   Exposed<CToolBarDropDownBtn> bar;
   ASSERT_TRUE(bar.Create(0, "", CRect(0, 0, 24, 24), CRect(0, 0, 12, 24), &owner, &owner, 1));
   CMenu m1;

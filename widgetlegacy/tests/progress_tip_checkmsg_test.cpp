@@ -80,7 +80,7 @@ TEST_F(ProgressWindow, CancelTellsTheNotifyWindowFirst) {
   ASSERT_TRUE(wnd->CreateCtrl(&host, "%d%%", TRUE));
   wnd->m_btnCancel.SendMessage(BM_CLICK);
   Pump();
-  ASSERT_EQ(host.Of(WM_PROGRESS_CANCEL).size(), 1u);
+  ASSERT_EQ(host.Of(WM_TIV_PROGRESS_CANCEL).size(), 1u);
   EXPECT_FALSE(::IsWindow(wnd->m_hWnd));
   delete wnd;
 }

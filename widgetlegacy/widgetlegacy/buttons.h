@@ -1,6 +1,7 @@
 #pragma once
 // Tip, roll-over and drop-down buttons of the older control library, and the combo whose
 // list widens to its longest item.
+#include "basekit/window_messages.h"
 #include "platform/afxcmn.h"
 #include "platform/afxstdctl.h"
 #include "toolkitex/xtbutton.h"
@@ -110,11 +111,6 @@ class WIDGETLEGACY_API CImageCoolMenu : public CXTCoolMenu {
   void DrawMenuText(CDC* pDC, CRect rect, CString strText, COLORREF clrColor) override;
   BOOL OnMeasureItem(LPMEASUREITEMSTRUCT lpMIS) override;
 };
-
-#define WM_DROPDOWN_CURITEM 4524
-#define WM_DROPDOWN_ENABLE30006 4525
-#define WM_DROPDOWN_ENABLE30005 4526
-#define WM_TEXTDROPDOWN_CURITEM 6524
 #define WM_TEXTDROPDOWN_ALLOWLIST 6525
 
 // A split button for toolbars: an image main button and an arrow that drops a menu.

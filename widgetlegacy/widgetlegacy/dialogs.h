@@ -3,6 +3,7 @@
 // the progress window, the check message dialog, the group name dialog, the tip window,
 // the display items dialog and the list control printer (buttons and tabs in their own
 // headers, included here).
+#include "basekit/window_messages.h"
 #include "platform/afxcmn.h"
 #include "platform/afxdlg.h"
 #include "platform/afxstdctl.h"
@@ -153,8 +154,6 @@ class WIDGETLEGACY_API CTextProgressCtrl : public CProgressCtrl {
   void Paint();
   LRESULT SetPos(int nPos);
 };
-
-#define WM_PROGRESS_CANCEL 2024
 
 // A thin progress strip with a percentage and a cancel button.
 class WIDGETLEGACY_API CProgressWnd : public CWnd {

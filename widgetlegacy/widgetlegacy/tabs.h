@@ -1,14 +1,13 @@
 #pragma once
 // The page tab control (property pages inside a dialog's placeholder) and the coloured
 // tab control of the older control library.
+#include "basekit/window_messages.h"
 #include "platform/afxcmn.h"
 #include "platform/afxprop.h"
 #include "toolkitex/xttabctrl.h"
 #include "widgetlegacy/common.h"
 
 namespace widgetlegacy {
-
-#define WM_TABSHEET_SELCHANGE 1563
 #define WM_TIVCOLORTAB_SELCHANGE 35288
 
 // A child property sheet that tells its parent when the page changes.

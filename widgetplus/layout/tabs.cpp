@@ -95,7 +95,7 @@ CTabNotifySheet::~CTabNotifySheet() = default;  // the base frees the page block
 BOOL CTabNotifySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
   if (hdr && hdr->code == static_cast<UINT>(TCN_SELCHANGE)) {
-    if (CWnd* parent = GetParent()) parent->SendMessage(WM_TIV_TABSHEET_SELCHANGE, 0, 0);
+    if (CWnd* parent = GetParent()) parent->SendMessage(WM_TABSHEET_SELCHANGE, 0, 0);
   }
   return CPropertySheet::OnNotify(wParam, lParam, pResult);
 }

@@ -73,7 +73,7 @@ class CPageHostDlg : public CDialog {
     return TRUE;
   }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_TIV_TABSHEET_SELCHANGE) ++notices;
+    if (message == WM_TABSHEET_SELCHANGE) ++notices;
     return CDialog::WindowProc(message, wParam, lParam);
   }
 };

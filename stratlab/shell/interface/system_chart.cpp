@@ -53,7 +53,6 @@ enum : UINT {
   ID_SHORTCUT_BAR = 8258,
   ID_APPLY_TO_ALL = 33040,
   WM_VIEW_MAXIMISED_DRAG = 62648,
-  WM_CANVAS_CLOSE_REQUEST = 4534,
 };
 
 constexpr UINT kCannotCreateString = 62485;  // " 无法创建文件."
@@ -475,7 +474,7 @@ void CSystemChart::SetInitMiniCanvas() {
   canvas->RedrawAll();
   // The view then closes the canvas as the canvas itself would ask (message 4534), keeping
   // its pane, so the next code starts a fresh chart there.
-  view->SendMessage(WM_CANVAS_CLOSE_REQUEST, 0, reinterpret_cast<LPARAM>(canvas));
+  view->SendMessage(WM_CANVAS_FRAME_NOTIFY, 0, reinterpret_cast<LPARAM>(canvas));
 }
 
 void CSystemChart::SetFitBarCnt(int nCnt) {

@@ -2,15 +2,14 @@
 // CImageListBox: an owner-drawn list box whose items show a picture of an image list and
 // the text after the first line break of a string resource. Each item carries a record of
 // its image index and its value; the value is what LB_GETITEMDATA and LB_SETITEMDATA see.
+#include "basekit/window_messages.h"
 #include "platform/afxcoll.h"
 #include "platform/afxstdctl.h"
 #include "stratlab/module.h"
 
 class CImageList;
 
-enum : UINT {
-  WM_IMAGELISTBOX_DBLCLK = 1579,  // to the parent: wParam the list box, lParam 0
-};
+// The list box sends WM_IMAGELISTBOX_DBLCLK to its parent.
 
 class STRATLAB_API CImageListBox : public CListBox {
   DECLARE_DYNCREATE(CImageListBox)

@@ -32,8 +32,6 @@ constexpr DWORD kTreeNoticeSize = 1292;   // _MODIFY_FORMULA_TREE without its sp
 constexpr DWORD kRealtimeHead = 12;       // kind, flag, the sender's 4-byte record field
 constexpr DWORD kRealtimeFull = kRealtimeHead + 172;
 constexpr DWORD kRealtimeSimple = kRealtimeHead + 56;
-constexpr UINT kMsgCloseFormulaDialog = 10025;  // lParam the formula path; non-zero: it shows it
-constexpr UINT kMsgFormulaChanged = 2051;
 constexpr int kUserFunctionKind = 2;
 
 CRcvFormulaNotify* g_pNotify = nullptr;
@@ -72,7 +70,7 @@ void CloseDialogsOfFormula(const char* lpszPath) {
     CWnd* wnd = CWnd::FromHandlePermanent(hWnd);
     if (wnd == nullptr || !(wnd->IsKindOf(RUNTIME_CLASS(CDialog)) || wnd->IsKindOf(RUNTIME_CLASS(CPropertySheet))))
       continue;
-    if (::SendMessage(hWnd, kMsgCloseFormulaDialog, 0, reinterpret_cast<LPARAM>(lpszPath)) != 0 && ::IsWindow(hWnd))
+    if (::SendMessage(hWnd, WM_TIV_FORMULA_FILE_CHANGED, 0, reinterpret_cast<LPARAM>(lpszPath)) != 0 && ::IsWindow(hWnd))
       ::DestroyWindow(hWnd);
   }
 }
@@ -154,7 +152,7 @@ LRESULT Modified(const CPtrArray& frames, const MODIFY_FORMULA& notice) {
         if (static_cast<CFormulaChart*>(formulas[i])->GetFormulaPath().CompareNoCase(path) == 0)
           first = static_cast<CFormulaChart*>(formulas[i]);
     }
-    if (CStratlabChart* frame = canvas->GetFrame()) frame->SendMessage(kMsgFormulaChanged, 0, 0);
+    if (CStratlabChart* frame = canvas->GetFrame()) frame->SendMessage(WM_CHART_FORMULA_CHANGED, 0, 0);
     canvas->RecalcFormulas();
     changed = 1;
   }

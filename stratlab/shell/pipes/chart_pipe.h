@@ -4,6 +4,7 @@
 // hidden window that runs on the GUI thread what touches windows or the container.
 #include <vector>
 
+#include "basekit/window_messages.h"
 #include "platform/afxmt.h"
 #include "platform/afxwin.h"
 #include "stratlab/module.h"
@@ -11,8 +12,6 @@
 
 class CEXSystemChart;
 class CIFSystemChart;
-
-#define WM_PIPE_FORCE_EXIT 6025
 
 // The text of the box shown once when a host with charts is lost.
 extern const char kPipeLostHostText[];

@@ -17,7 +17,6 @@ constexpr UINT kToolBarResource = 6058;
 constexpr UINT kToolBarResourceUsage1 = 694;
 constexpr UINT kBarDataMenu = 6002;
 constexpr UINT kMaximisedMessage = 62648;
-constexpr UINT WM_CHART_4124 = 4124;
 constexpr int kControlHeight = 20;
 // Mask points of the pictures: the top-left pixel's colour is transparent, or none is.
 const CPoint kTopLeftMask(0, 0);

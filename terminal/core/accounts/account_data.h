@@ -6,6 +6,7 @@
 // declared in core/accounts/account_dialogs.h.
 #include <cstddef>
 
+#include "basekit/window_messages.h"
 #include "platform/afxwin.h"
 #include "terminal.h"
 
@@ -18,8 +19,6 @@ inline constexpr UINT IDD_ACCOUNT_REGISTRATION = 618;
 inline constexpr UINT IDD_SETTLEMENT_CONFIRM = 1111;
 inline constexpr UINT kAcctCheckTimer = 3509;        // password check answer time-out
 inline constexpr UINT kSettlementQueryTimer = 8704;  // statement query time-out
-inline constexpr UINT WM_ACCOUNT_CHECK_DONE = 3529;
-inline constexpr UINT WM_ACCOUNT_EDIT_ENABLE = 3530;
 inline constexpr int kTrAccountCheck = 52010;
 inline constexpr int kTrSettlementInfo = 52014;
 inline constexpr int kTrOrderQuery = 52002;

@@ -62,7 +62,7 @@ void CInitProgramDlg::StopThread() {
     DWORD rc = ::WaitForSingleObject(m_pThread->m_hThread, 10);
     if (rc == WAIT_OBJECT_0) break;
   }
-  if (m_pThread->m_hSinkWnd) ::SendMessage(m_pThread->m_hSinkWnd, kMsgInitSinkQuit, 0, 0);
+  if (m_pThread->m_hSinkWnd) ::SendMessage(m_pThread->m_hSinkWnd, WM_TIV_STOP_SERVICE, 0, 0);
   else m_pThread->PostThreadMessage(WM_QUIT, 0, 0);
   // Serve what the thread still sends while it ends.
   while (::MsgWaitForMultipleObjects(1, &m_pThread->m_hThread, FALSE, 10000, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
@@ -113,7 +113,7 @@ BEGIN_MESSAGE_MAP(CInitProgramThreadWnd, CWnd)
   ON_WM_CREATE()
   ON_WM_TIMER()
   ON_MESSAGE(WM_TIV_NOTIFY_TRADE, &CInitProgramThreadWnd::OnNotifyTrade)
-  ON_MESSAGE(kMsgInitSinkQuit, &CInitProgramThreadWnd::OnQuit)
+  ON_MESSAGE(WM_TIV_STOP_SERVICE, &CInitProgramThreadWnd::OnQuit)
 END_MESSAGE_MAP()
 
 BOOL CInitProgramThreadWnd::CreateSink() {

@@ -1,11 +1,11 @@
 #pragma once
 // The start-up progress after the log-in: a modal dialog whose thread builds the code
 // tables and sends the two start-up queries through the main frame.
+#include "basekit/window_messages.h"
 #include "terminal.h"
 
 inline constexpr UINT kMsgInitProgressStep = 12047;  // wParam 0 start, else the result
 inline constexpr UINT kMsgInitProgressText = 2119;   // wParam length, lParam text
-inline constexpr UINT kMsgInitSinkQuit = 1625;       // to the query window: quit the thread
 inline constexpr UINT_PTR kInitQueryTimer = 8704;
 inline constexpr UINT kInitQueryTimeoutMs = 30000;
 inline constexpr int kInitQueryFirstTR = 52002;

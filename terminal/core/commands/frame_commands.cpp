@@ -415,7 +415,7 @@ CWnd* CMainFrame::OpenScreenFrame(CWnd* pRefWnd, CScreenBase* pScreen) {
       int cy = MenuFieldNumber(pRecord->height, sizeof(pRecord->height));
       if (!CMainMenuMan::GetScreenOpt(pRecord, MENU_OPT_NO_STATUS_BAR)) cy += 24;
       int size[2] = {cx, cy};
-      pFrame->SendMessage(kMsgFitFrame, (WPARAM)size, 0);
+      pFrame->SendMessage(WM_TIV_FIT_FRAME, (WPARAM)size, 0);
     }
   }
   const BOOL bHidden = pRefWnd != nullptr && !pRefWnd->IsWindowVisible();

@@ -6,6 +6,7 @@
 #include "core/mainframe/mainframe.h"
 #include "core/commands/commands.h"
 #include "bars/frame_bars.h"
+#include "basekit/screenmsg.h"
 #include "dock.h"
 #include "gateway/commsocket.h"
 #include "tradewatch/monitors.h"

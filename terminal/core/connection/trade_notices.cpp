@@ -117,7 +117,7 @@ int CMainFrame::HandleTradeNotice(WPARAM wNotice, LPARAM lData) {
     }
     for (INT_PTR i = 0; i < m_OrderWindows.GetSize(); ++i) {
       auto* pWnd = static_cast<CWnd*>(m_OrderWindows[i]);
-      if (pWnd != nullptr && ::IsWindow(pWnd->GetSafeHwnd())) pWnd->SendMessage(kMsgReloadAccounts, 0, 0);
+      if (pWnd != nullptr && ::IsWindow(pWnd->GetSafeHwnd())) pWnd->SendMessage(WM_TIV_ACCOUNTS_RELOADED, 0, 0);
     }
     return 1;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Offsets of the trade manager's notice head (87 bytes) and of the answers the main frame
 // reads from it; the simulation-server and exchange-status figures.
+#include "basekit/window_messages.h"
 #include "platform/afxwin.h"
 
 namespace tradenotice {
@@ -18,7 +19,6 @@ inline constexpr int kTrRemoveSession = 59002;
 inline constexpr int kTrPositionQuery = 52001;
 inline constexpr int kTrFundQuery = 52002;
 inline constexpr int kResultSamePassword = 1000102;  // account already logged in: no message
-inline constexpr UINT kMsgReloadAccounts = 3583;
 
 // Answer data of TR 52010.
 inline constexpr int kLoginAnswerAccount = 4;    // char[13]

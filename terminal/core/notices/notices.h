@@ -1,26 +1,9 @@
 #pragma once
 // The terminal's notice windows: the notification pop-ups, the tray icons' signal
 // display, the emergency notice viewer, the web notice window and the expiry list.
+#include "basekit/screenmsg.h"
 #include "platform/afxwin.h"
 #include "terminal.h"
-
-// A strategy signal as a chart window hands it over (request code 9 of 1614); an
-// in-process record, fields in the order the charts fill them.
-struct SIGNAL_NOTICE_INFO {
-  int nConnKind = 0;         // 1 own server, 2 exchange API: the icon that shows it
-  CString strStrategy;       // strategy name
-  CString strText1;          // not read here
-  CString strText2;          // not read here
-  CString strSymbol;         // symbol name
-  CString strText3;          // not read here
-  int nMode = 0;             // 0 test run, 1 alert then order, 2 automatic order
-  int nSignalType = 0;       // 1 to 4
-  int nQuantity = 0;
-  double dPrice = 0.0;
-  int nMarketKind = 0;
-  int nMarketSubKind = 0;
-  int nDecimals = 0;
-};
 
 #include "core/notices/popup_list.h"
 #include "core/notices/web_notices.h"

@@ -14,34 +14,20 @@
 #define WM_TIV_PING 2123                        // 1
 #define WM_TIV_RESERVED_10843 10843             // 1
 #define WM_TIV_IS_RECONNECT_START 1334          // BOOL
-#define WM_TIV_GET_RECONNECT_LOG 1344           // wParam CStringArray*; BOOL
 
 // Data requests, real-time data, greeks, time.
 #define WM_TIV_REQUEST_DATA_RAW 2038            // wParam {window, length}, lParam ready packet
-#define WM_TIV_GET_REALTIME_SNAPSHOT 2036       // wParam receiver, lParam int* count; array or 0
-#define WM_TIV_GET_LAST_QUOTE 2037              // lParam symbol and exchange text; BOOL
-#define WM_TIV_GET_DAY_LIMITS 2042              // lParam as 2037; upper, lower at 40, 48; BOOL
 #define WM_TIV_CHECK_SERVER_TIME 2050
-#define WM_TIV_GET_SERVER_TIME 1554             // time or 0
-#define WM_TIV_GET_TODAY 1610                   // yyyymmdd or 0
 #define WM_TIV_SIM_REQUEST 2084                 // wParam owner, lParam request
 #define WM_TIV_SIM_RELEASE 2085                 // wParam owner key, lParam 0 or 1; 0
 
 // Orders and the trade manager.
-#define WM_TIV_SEND_INTEGRATION_ORDER 3525      // lParam ORDER_COMMONFRAME*; 3 = accepted
-#define WM_TIV_SEND_ORDER_LIST 3526             // wParam owner or 0, lParam CPtrArray*; BOOL
-#define WM_TIV_SEND_TRADE 3574                  // wParam REQ_TRADE head
-#define WM_TIV_SEND_TRADE_TEXT 3576             // wParam request frame, lParam "code|message"
 #define WM_TIV_RCV_TRADE 2048                   // wParam RCV_TRADE record
 #define WM_TIV_ACCOUNT_QUERY_DONE 2106          // 1
-#define WM_TIV_RELAY_TRADE_NOTICE 3575          // wParam notice record, lParam data; 0
-#define WM_TIV_FORWARD_TO_TRADE_MANAGER 3582
-#define WM_TIV_FORWARD_TO_SYSTEM_ORDER_MAN 4570 // 0
 #define WM_TIV_GET_ORDER_LOG 3545               // wParam CStringArray*, lParam kind; 0
 #define WM_TIV_GET_SYSTEM_ACCOUNT_INFO 3552     // CIFSystemAccountInfo*
 #define WM_TIV_GET_TRADE_MANAGER 1639           // CTradeManger* or 0
 #define WM_TIV_GET_ORDER_SETTING 1559           // int
-#define WM_TIV_OPEN_ORDER_SETUP 1611            // lParam owner; 0
 #define WM_TIV_RESERVED_3579 3579               // 0
 #define WM_TIV_RESERVED_3580 3580               // 0
 
@@ -51,17 +37,14 @@
 #define WM_TIV_ADD_ACCOUNT_DETAIL 1532          // wParam ACCOUNT_RECORD*; 0
 #define WM_TIV_IS_ACCOUNT_MARKED 1555           // wParam 15-byte number; BOOL
 #define WM_TIV_GET_ACCOUNT_STRING 3527          // wParam kind flags, lParam output buffer; 0
-#define WM_TIV_GET_ACCOUNT_RECORD 10840         // wParam number text or 0; broker-id address
 #define WM_TIV_FIND_TABLE_ENTRY_A 1543          // lParam site name; product-id address or 0
 #define WM_TIV_FIND_TABLE_ENTRY_B 1544          // lParam site name; auth-code address or 0
 #define WM_TIV_OPEN_ACCOUNT_PASSWORD_DLG 1626   // wParam skip flag, lParam owner
 #define WM_TIV_OPEN_ACCOUNT_MANAGER 1547        // wParam owner or 0, lParam banner flag
 #define WM_TIV_GET_LOGIN_INFO 10825             // LOGIN_INFO_BLOCK*
-#define WM_TIV_GET_SESSION_INFO 10828           // wParam 0 log-in block, 1 server part
 #define WM_TIV_GET_SERVER_INFO 10841            // log-in block + 127
 #define WM_TIV_GET_SERVER_KIND 10838            // 'S' or 'C'
 #define WM_TIV_IS_SIMULATION 10834              // BOOL
-#define WM_TIV_GET_CONNECT_MODE 10827           // log-in block + 221
 #define WM_TIV_GET_SESSION_FLAG_A 10826         // log-in block + 224
 #define WM_TIV_GET_SESSION_FLAG_B 10831         // log-in block + 222
 #define WM_TIV_SET_SESSION_FLAG_B 10832         // lParam 1 or other; 1
@@ -79,8 +62,6 @@
 #define WM_TIV_GET_DOCK_STATION 1629            // CDockStation*
 #define WM_TIV_FIND_OPEN_SCREENS 4128           // wParam CPtrList*, lParam screen number; 1
 #define WM_TIV_FORWARD_TO_ACTIVE_VIEW 1552
-#define WM_TIV_FORWARD_TO_STRATEGY_CHARTS 4571
-#define WM_TIV_BROADCAST_2524 2524              // wParam 0 = ignored; 0
 #define WM_TIV_CLOSE_SCREEN_BY_BUTTON 4146      // wParam CScreenBase*; 0
 #define WM_TIV_REFRESH_SCREEN_LIST 1607         // 0
 #define WM_TIV_NEW_SCREEN_PLACEMENT 4178        // wParam window, lParam screen record

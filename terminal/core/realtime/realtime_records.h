@@ -12,24 +12,10 @@
 struct AUTOUPDATE_CODEINFO;
 class CAutoUpdateCodeMemInfoMan;
 
-// RT_TICK (kinds 50000, 50002) and RT_HOKA (50001) are the symbol master's records; the
-// symbol pointer is a real pointer, so the fields after it sit 4 bytes later than in a
-// 32-bit build. Text fields are left-aligned, blank-filled and not terminated.
-#pragma pack(push, 1)
-
-// Kind 50003 (price limits).
-struct RT_EXTRA {
-  char szTradingDay[8];
-  char szDate[8];
-  char szUpdateTime[10];
-  char szCode[31];
-  char szExchange[9];
-  double dUpperLimit;
-  double dLowerLimit;
-  CODE_TABLE* pCodeTable;
-};
-
-#pragma pack(pop)
+// RT_TICK (kinds 50000, 50002), RT_HOKA (50001) and RT_EXTRA (50003) are the symbol
+// master's records; the symbol pointer is a real pointer, so the fields after it sit 4
+// bytes later than in a 32-bit build. Text fields are left-aligned, blank-filled and not
+// terminated.
 
 static_assert(offsetof(RT_TICK, szRate) == 75);
 static_assert(offsetof(RT_TICK, szPrevSettle) == 107);
@@ -57,14 +43,6 @@ static_assert(offsetof(RT_HOKA_LEVEL, szAsk) == 26);
 static_assert(offsetof(RT_HOKA, szTotal2) == 360);
 static_assert(offsetof(RT_HOKA, szDate) == 370 + sizeof(void*));
 static_assert(sizeof(RT_HOKA) == 378 + sizeof(void*));
-static_assert(offsetof(RT_EXTRA, szDate) == 8);
-static_assert(offsetof(RT_EXTRA, szUpdateTime) == 16);
-static_assert(offsetof(RT_EXTRA, szCode) == 26);
-static_assert(offsetof(RT_EXTRA, szExchange) == 57);
-static_assert(offsetof(RT_EXTRA, dUpperLimit) == 66);
-static_assert(offsetof(RT_EXTRA, dLowerLimit) == 74);
-static_assert(offsetof(RT_EXTRA, pCodeTable) == 82);
-static_assert(sizeof(RT_EXTRA) == 82 + sizeof(void*));
 
 // The head handed to a receiver is basekit's RT_PUSH; its length counts the head's four
 // integers and the body.

@@ -162,7 +162,7 @@ CScreenBase* CMainFrame::OpenMenuScreen(CDockStation* pStation, MAINMENU* pMenu,
       pFrame = nullptr;
     }
     if (pFrame) {
-      pFrame->SendMessage(kMsgFitFrame, reinterpret_cast<WPARAM>(size), 0);
+      pFrame->SendMessage(WM_TIV_FIT_FRAME, reinterpret_cast<WPARAM>(size), 0);
       pScreen->OnInitialScreenBase(0);
       pScreen->OnInitialScreenBaseFinished(0);
       pIF->SetScreenBase(pScreen, 1);
@@ -178,7 +178,7 @@ CScreenBase* CMainFrame::OpenMenuScreen(CDockStation* pStation, MAINMENU* pMenu,
     pScreen->OnInitialScreenBase(0);
     pScreen->OnInitialScreenBaseFinished(0);
   }
-  if (lValue != 0 && ::IsWindow(pScreen->GetSafeHwnd())) pScreen->SendMessage(kMsgPassToScreen, (WPARAM)lValue, 0);
+  if (lValue != 0 && ::IsWindow(pScreen->GetSafeHwnd())) pScreen->SendMessage(WM_TIV_INIT_SCREEN, (WPARAM)lValue, 0);
   pStation->SetActiveScreenBase(pScreen);
   return pScreen;
 }

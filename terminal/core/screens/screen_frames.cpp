@@ -86,7 +86,7 @@ LRESULT CopyScreenTitle(CIFTivFrame* pFrame, WPARAM wParam) {
 
 LRESULT PassToScreen(CIFTivFrame* pFrame, WPARAM wParam, LPARAM lParam) {
   if (CWnd* pScreen = pFrame->GetScreenBase())
-    if (::IsWindow(pScreen->GetSafeHwnd())) pScreen->SendMessage(kMsgPassToScreen, wParam, lParam);
+    if (::IsWindow(pScreen->GetSafeHwnd())) pScreen->SendMessage(WM_TIV_INIT_SCREEN, wParam, lParam);
   return 0;
 }
 
@@ -282,8 +282,8 @@ BEGIN_MESSAGE_MAP(CChildFrame, CFakeChildFrame)
   ON_WM_NCMOUSELEAVE()
   ON_REGISTERED_MESSAGE(g_nHitCaptionMsg, &CChildFrame::OnHitCaptionButton)
   ON_MESSAGE(WM_TIV_GET_SCREEN_TITLE, &CChildFrame::OnGetScreenTitle)
-  ON_MESSAGE(kMsgPassToScreen, &CChildFrame::OnPassToScreen)
-  ON_MESSAGE(kMsgFitFrame, &CChildFrame::OnFitFrame)
+  ON_MESSAGE(WM_TIV_INIT_SCREEN, &CChildFrame::OnPassToScreen)
+  ON_MESSAGE(WM_TIV_FIT_FRAME, &CChildFrame::OnFitFrame)
   ON_MESSAGE(WM_TIV_MAINFRAME_REQUEST, &CChildFrame::OnMainframeRequest)
   ON_MESSAGE(kScreenPrintCommand, &CChildFrame::OnPrintScreen)
   ON_MESSAGE(kScreenCaptureCommand, &CChildFrame::OnCaptureScreen)
@@ -590,14 +590,14 @@ BEGIN_MESSAGE_MAP(CPopupParentFrame, CXTPFrameWnd)
   ON_WM_NCMOUSELEAVE()
   ON_REGISTERED_MESSAGE(g_nHitCaptionMsg, &CPopupParentFrame::OnHitCaptionButton)
   ON_MESSAGE(WM_TIV_GET_SCREEN_TITLE, &CPopupParentFrame::OnGetScreenTitle)
-  ON_MESSAGE(kMsgPassToScreen, &CPopupParentFrame::OnPassToScreen)
-  ON_MESSAGE(kMsgFitFrame, &CPopupParentFrame::OnFitFrame)
+  ON_MESSAGE(WM_TIV_INIT_SCREEN, &CPopupParentFrame::OnPassToScreen)
+  ON_MESSAGE(WM_TIV_FIT_FRAME, &CPopupParentFrame::OnFitFrame)
   ON_MESSAGE(WM_TIV_MAINFRAME_REQUEST, &CPopupParentFrame::OnMainframeRequest)
   ON_MESSAGE(kScreenPrintCommand, &CPopupParentFrame::OnPrintScreen)
   ON_MESSAGE(kScreenCaptureCommand, &CPopupParentFrame::OnCaptureScreen)
   ON_MESSAGE(WM_TIV_PAINT_CAPTION_BUTTONS, &CPopupParentFrame::OnPaintCaptionButtons)
   ON_MESSAGE(kMsgActivatePopup, &CPopupParentFrame::OnActivatePopup)
-  ON_MESSAGE(kMsgPopupZoomRedraw, &CPopupParentFrame::OnZoomRedraw)
+  ON_MESSAGE(WM_TIV_REDRAW_ALL_CHILD, &CPopupParentFrame::OnZoomRedraw)
 END_MESSAGE_MAP()
 
 CPopupParentFrame::CPopupParentFrame() {
@@ -831,7 +831,7 @@ BOOL CPopupParentFrame::OnEraseBkgnd(CDC* pDC) {
 
 void CPopupParentFrame::OnSize(UINT nType, int cx, int cy) {
   CXTPFrameWnd::OnSize(nType, cx, cy);
-  if ((cx != 0 || cy != 0) && ::IsZoomed(m_hWnd)) PostMessage(kMsgPopupZoomRedraw, 0, 0);
+  if ((cx != 0 || cy != 0) && ::IsZoomed(m_hWnd)) PostMessage(WM_TIV_REDRAW_ALL_CHILD, 0, 0);
 }
 
 void CPopupParentFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {

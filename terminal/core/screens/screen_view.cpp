@@ -125,7 +125,7 @@ void CTivScreenView::Serialize(CIFTivFrame* pOwner, CWnd* pParent, CArchive& arH
   if (pTab) pTab->Serialize(arHeader, arBody, nArg);
   ShowWindow(SW_SHOW);
   int size[2] = {rc.Width(), rc.Height()};
-  if (CFrameWnd* pFrame = GetParentFrame()) pFrame->SendMessage(kMsgFitFrame, reinterpret_cast<WPARAM>(size), 0);
+  if (CFrameWnd* pFrame = GetParentFrame()) pFrame->SendMessage(WM_TIV_FIT_FRAME, reinterpret_cast<WPARAM>(size), 0);
 }
 
 void CTivScreenView::OnSize(UINT nType, int cx, int cy) {

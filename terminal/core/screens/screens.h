@@ -2,6 +2,7 @@
 // Screens of the terminal: the screen factory (screen id -> run-time class), the frames
 // that hold a screen in MDI mode (child frames inside the MDI area, pop-up frames outside
 // it), the view that carries a frame's dock tab, and the caption buttons of the frames.
+#include "basekit/window_messages.h"
 #include "core/app/application.h"
 #include "dock.h"
 #include "platform/afxcmn.h"
@@ -21,10 +22,7 @@ inline constexpr UINT ID_TIV_LINK_GROUP_ALL = 64050;
 inline constexpr UINT kScreenPrintCommand = 1100;    // also the print message to a frame
 inline constexpr UINT kScreenCaptureCommand = 1130;  // also the capture message to a frame
 inline constexpr UINT kFrameFilePrintCommand = 57607;
-inline constexpr UINT kMsgPassToScreen = 4155;
-inline constexpr UINT kMsgFitFrame = 4154;
 inline constexpr UINT kMsgActivatePopup = 1033;
-inline constexpr UINT kMsgPopupZoomRedraw = 4138;
 inline constexpr UINT kLinkGroupMenuId = 6006;
 inline constexpr int kFitKeepOther = 1000;  // lParam of the fit message: keep the size not given
 // Request codes of WM_TIV_MAINFRAME_REQUEST sent by the frames.

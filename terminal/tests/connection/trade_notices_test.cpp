@@ -40,7 +40,7 @@ class MsgWnd : public CWnd {
       got.push_back({nMsg, wParam, std::string(reinterpret_cast<char*>(lParam), sizeof(DATA_RCVHEADER))});
     else if (nMsg == WM_TIV_NOTIFY_TRADE)
       got.push_back({nMsg, wParam, std::string(reinterpret_cast<char*>(wParam), tradenotice::kNoticeSize)});
-    else if (nMsg == tradenotice::kMsgReloadAccounts)
+    else if (nMsg == WM_TIV_ACCOUNTS_RELOADED)
       got.push_back({nMsg, wParam, std::string()});
     return CWnd::WindowProc(nMsg, wParam, lParam);
   }
@@ -168,7 +168,7 @@ TEST_F(TradeNoticeTest, AnAccountLogInCompletesTheAccountAndTellsTheOrderWindows
   ACCOUNT_RECORD* rec = frame_->m_MFData.CheckAccount("800123");
   ASSERT_NE(rec, nullptr);
   EXPECT_STREQ(rec->szAccName, "张三");
-  EXPECT_EQ(orderWnd.Count(tradenotice::kMsgReloadAccounts), 1);
+  EXPECT_EQ(orderWnd.Count(WM_TIV_ACCOUNTS_RELOADED), 1);
   // A window asked: the ledger is not primed.
   EXPECT_TRUE(frame_->orders.empty());
   frame_->m_OrderWindows.RemoveAll();

@@ -44,7 +44,7 @@ class ScrTestScreen : public CScreenBase {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kMsgPassToScreen || message == WM_COMMAND) seen.emplace_back(message, wParam);
+    if (message == WM_TIV_INIT_SCREEN || message == WM_COMMAND) seen.emplace_back(message, wParam);
     if (message == WM_TIV_MAINFRAME_REQUEST && lParam)
       seen.emplace_back(message, reinterpret_cast<MAINFRAME_REQUEST*>(lParam)->nRequestCode);
     const LRESULT result = CScreenBase::WindowProc(message, wParam, lParam);
@@ -302,7 +302,7 @@ TEST_F(ScreensTest, MdiModeOpensAChildFrameWithTheScreenAndItsButtons) {
   EXPECT_EQ(Text(child->m_hWnd), CString(kTitle));
   // The value of 1577 reached the screen after it had its frame.
   ASSERT_FALSE(ScrTestScreen::seen.empty());
-  EXPECT_EQ(ScrTestScreen::seen.back(), std::make_pair(kMsgPassToScreen, (WPARAM)77));
+  EXPECT_EQ(ScrTestScreen::seen.back(), std::make_pair(static_cast<UINT>(WM_TIV_INIT_SCREEN), (WPARAM)77));
 
   // Fitted: the screen's 320 x 180 plus the borders.
   CRect rc;
@@ -459,7 +459,7 @@ TEST_F(ScreensTest, ScreensOfLibrariesByIdentifierInBothFrames) {
   auto* popup = new CPopupParentFrame;
   ASSERT_EQ(popup->CreatePopup("Pathglow", 0, 0, 0, 0, 0, 0, TRUE), 1);
   int size[2] = {260, 200};
-  popup->SendMessage(kMsgFitFrame, (WPARAM)size, 0);
+  popup->SendMessage(WM_TIV_FIT_FRAME, (WPARAM)size, 0);
   popup->SetScreenBase(menu, 1);
   popup->ApplySize(260, 200);
   EXPECT_EQ(popup->GetScreenBase(), menu);
@@ -490,7 +490,7 @@ TEST_F(ScreensTest, FrameMessagesWithAndWithoutAScreen) {
   CRect before;
   child->GetWindowRect(&before);
   int size[2] = {0, 100};
-  ::SendMessage(child->m_hWnd, kMsgFitFrame, (WPARAM)size, kFitKeepOther);
+  ::SendMessage(child->m_hWnd, WM_TIV_FIT_FRAME, (WPARAM)size, kFitKeepOther);
   CRect after;
   child->GetWindowRect(&after);
   EXPECT_EQ(after.Width(), before.Width());
@@ -513,7 +513,7 @@ TEST_F(ScreensTest, FrameMessagesWithAndWithoutAScreen) {
   std::memset(title, 'x', sizeof(title));
   ::SendMessage(empty->m_hWnd, WM_TIV_GET_SCREEN_TITLE, (WPARAM)title, 1);
   EXPECT_STREQ(title, "");
-  EXPECT_EQ(::SendMessage(empty->m_hWnd, kMsgPassToScreen, 5, 0), 0);
+  EXPECT_EQ(::SendMessage(empty->m_hWnd, WM_TIV_INIT_SCREEN, 5, 0), 0);
   const HWND hEmpty = empty->m_hWnd;
   ::SendMessage(hEmpty, WM_SYSCOMMAND, ID_TIV_MOVE_SCREEN, 0);
   EXPECT_TRUE(::IsWindow(hEmpty)) << "system commands wait for a screen";

@@ -159,7 +159,7 @@ class CQuoteWnd : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message != kMsgLastQuote) return CWnd::WindowProc(message, wParam, lParam);
+    if (message != WM_TIV_GET_LAST_QUOTE) return CWnd::WindowProc(message, wParam, lParam);
     char* buffer = reinterpret_cast<char*>(lParam);
     exchange = buffer;
     code = buffer + 9;

@@ -126,7 +126,7 @@ class CTestMainWnd : public CNoticeWnd {
         if (pszLastQuote == nullptr) return 0;
         std::memcpy(reinterpret_cast<char*>(lParam) + 40, pszLastQuote, std::strlen(pszLastQuote));
         return 1;
-      case ordercheck::kMsgDayLimits:
+      case WM_TIV_GET_DAY_LIMITS:
         if (!bDayLimits) return 0;
         std::memcpy(reinterpret_cast<char*>(lParam) + 40, &dUpper, sizeof dUpper);
         std::memcpy(reinterpret_cast<char*>(lParam) + 48, &dLower, sizeof dLower);

@@ -63,7 +63,7 @@ class CMain : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == monitors::kMsgReconnectLog) {
+    if (message == WM_TIV_GET_RECONNECT_LOG) {
       ++logAsked;
       if (!answerLog) return FALSE;
       auto* lines = reinterpret_cast<CStringArray*>(wParam);
