@@ -1,4 +1,4 @@
-#include "core/shapedwnd.h"
+#include "basekit/shapedwnd.h"
 
 #include <cstring>
 

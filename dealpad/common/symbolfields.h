@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "platform/afxwin.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace dealpad {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "dealpad.h"
+#include "dealpad/dealpad.h"
 #include "tablekit/ugctrl.h"
 #include "widgetplus/accounts.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 class CScreenBase;
 

@@ -11,8 +11,8 @@
 
 #include "gateway/greeksregister.h"
 #include "instruments.h"
-#include "quoteviews.h"
-#include "symboltable.h"
+#include "quoteviews/quoteviews.h"
+#include "symboltable/symboltable.h"
 
 namespace qvtest {
 

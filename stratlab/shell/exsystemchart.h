@@ -6,8 +6,8 @@
 // container (TivSetEXTAction 5) and goes.
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
-#include "stratlab/ifchart.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/ifchart.h"
+#include "stratlab/shell/module.h"
 
 class CChartPipe;
 class CPipeManWnd;

@@ -7,8 +7,8 @@
 // static operations change are shared by every chart of the process, on the GUI thread.
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
-#include "stratlab/ifchart.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/ifchart.h"
+#include "stratlab/shell/module.h"
 
 class CCanvas;
 class CStratlabChart;

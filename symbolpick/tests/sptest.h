@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "instruments.h"
-#include "symbolpick.h"
+#include "symbolpick/symbolpick.h"
 
 namespace sptest {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "basekit.h"
+#include "basekit/basekit.h"
 #include "codetables.h"
 #include "instruments.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace symtest {
 

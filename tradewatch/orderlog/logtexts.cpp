@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "dealpad/ordertexts.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/orderlog.h"
 #include "tradewatch/trademanager.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/testing/display.h"
-#include "widgetbase.h"
+#include "widgetbase/widgetbase.h"
 
 namespace wbtest {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/testing/display.h"
-#include "widgetplus.h"
+#include "widgetplus/widgetplus.h"
 #include "widgetplus/accounts.h"
 
 namespace wptest {

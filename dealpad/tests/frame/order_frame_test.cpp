@@ -22,7 +22,7 @@
 #include "cx_engine.h"
 #include "dock.h"
 #include "cx_accounts.h"
-#include "dealpad.h"
+#include "dealpad/dealpad.h"
 #include "gateway/commthread.h"
 #include "gateway/exchapi.h"
 #include "gateway/tivsvrport.h"
@@ -31,7 +31,7 @@
 #include "platform/afxsock.h"
 #include "support/relogin_fixture.h"
 #include "support/standins.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // its image index and its value; the value is what LB_GETITEMDATA and LB_SETITEMDATA see.
 #include "platform/afxcoll.h"
 #include "platform/afxstdctl.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CImageList;
 

@@ -6,8 +6,8 @@
 
 #include "platform/afxmt.h"
 #include "platform/afxwin.h"
-#include "stratlab/module.h"
-#include "stratlab/pipetransport.h"
+#include "stratlab/shell/module.h"
+#include "stratlab/shell/pipetransport.h"
 
 class CEXSystemChart;
 class CIFSystemChart;
