@@ -18,7 +18,6 @@
 #include "quoteviews/symbollist.h"
 #include "quoteviews/tradegrid.h"
 #include "symboltable/symboltable.h"
-#include "tradewatch/ledger.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "codetables.h"
-#include "core/mainframe/mainframe.h"
 #include "ctpexchange.h"
 #include "cx_accounts.h"
 #include "dealpad/dealpad.h"

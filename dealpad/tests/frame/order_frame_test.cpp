@@ -16,8 +16,6 @@
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "codetables.h"
-#include "core/mainframe/mainframe.h"
-#include "core/mdi/mdi_client.h"
 #include "ctpexchange.h"
 #include "cx_engine.h"
 #include "dock.h"
