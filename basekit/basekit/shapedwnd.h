@@ -82,6 +82,9 @@ class BASEKIT_API CFlowEdit : public CEdit {
 
   // Program options. The terminal draws with the shared 12-pixel font and keeps a gap of
   // about 100 pixels after a short text; the launcher draws with its own font and 435.
+  // An edit starts with the terminal's unless the program chose the launcher's for every
+  // edit it makes (UseLauncherStyle, once, before its first edit).
+  static void UseLauncherStyle();
   void SetOwnFont(BOOL bOwnFont);
   void SetGapWidth(int nGapWidth) { m_nGapWidth = nGapWidth; }
   BOOL HasOwnFont() const { return m_bOwnFont; }
