@@ -1,6 +1,6 @@
 #pragma once
 // File helpers shared by the base library's writers of whole files.
-#include "basekit.h"
+#include "basekit/basekit.h"
 #include "platform/atomicfile.h"
 
 namespace basekit_detail {

@@ -2,7 +2,7 @@
 // Helpers shared by the base library's sources.
 #include <cstddef>
 
-#include "basekit.h"
+#include "basekit/basekit.h"
 
 namespace basekit_detail {
 

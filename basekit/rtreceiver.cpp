@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "basekit.h"
+#include "basekit/basekit.h"
 
 namespace basekit_detail {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../tablekit/tests/quote_feed.h"
-#include "boardviews.h"
+#include "boardviews/boardviews.h"
 #include "codetables.h"
 #include "instruments.h"
 #include "platform/testing/display.h"

@@ -16,10 +16,10 @@
 #include "codetables.h"
 #include "instruments.h"
 #include "platform/testing/display.h"
-#include "quoteviews.h"
+#include "quoteviews/quoteviews.h"
 #include "quoteviews/symbollist.h"
-#include "symboltable.h"
-#include "optionsise.h"
+#include "symboltable/symboltable.h"
+#include "symboltable/optionsise.h"
 
 namespace {
 

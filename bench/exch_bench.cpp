@@ -15,7 +15,7 @@
 
 #include "ctpexchange.h"
 #include "cx_accounts.h"
-#include "gateway.h"
+#include "gateway/gateway.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "wire.h"  // hostsim's codec, before the Windows names
-#include "gateway.h"
+#include "gateway/gateway.h"
 
 namespace {
 

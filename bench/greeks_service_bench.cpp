@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "codetables.h"
-#include "greeks.h"
+#include "greeks/greeks.h"
 #include "instruments.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "gateway.h"
+#include "gateway/gateway.h"
 
 namespace {
 

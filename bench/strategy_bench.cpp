@@ -12,7 +12,7 @@
 #include "platform/afxwin.h"
 #include "random_walk_bars.h"
 #include "strategy_object.h"
-#include "stratengine.h"
+#include "stratengine/stratengine.h"
 
 namespace {
 

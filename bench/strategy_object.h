@@ -4,7 +4,7 @@
 // manager with the text held scrambled.
 #include "formulacore/catalogue.h"
 #include "formulaui/execution.h"
-#include "stratengine.h"
+#include "stratengine/stratengine.h"
 
 // The MA 5/20 cross with market orders that the strategy benchmarks run.
 inline constexpr char kCrossStrategy[] =

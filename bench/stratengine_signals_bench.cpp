@@ -8,7 +8,7 @@
 
 #include "random_walk_bars.h"
 #include "strategy_object.h"
-#include "stratengine.h"
+#include "stratengine/stratengine.h"
 
 namespace {
 

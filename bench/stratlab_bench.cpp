@@ -14,17 +14,17 @@
 #include <memory>
 #include <vector>
 
-#include "canvas/canvas.h"
-#include "canvas/chart_property_sheet.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/chart_property_sheet.h"
 #include "framework_app.h"
-#include "objects/stock.h"
+#include "stratlab/objects/stock.h"
 #include "plain_candles.h"
 #include "platform/afxwin.h"
 #include "random_walk_bars.h"
-#include "series/basicchart.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "stratlab/chartview.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/chartview.h"
 
 namespace {
 

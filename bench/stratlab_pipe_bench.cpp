@@ -9,8 +9,8 @@
 
 #include "framework_app.h"
 #include "platform/afxwin.h"
-#include "stratengine.h"
-#include "stratlab/exsystemchart.h"
+#include "stratengine/stratengine.h"
+#include "stratlab/shell/exsystemchart.h"
 #include "charthost.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <cstring>
 #include <new>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "framework_app.h"
 #include "platform/afxwin.h"
 #include "stratengine/realtime.h"
-#include "stratlab/chartview.h"
+#include "stratlab/shell/chartview.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "legacykit.h"
-#include "series/xpoint.h"
+#include "stratlab/series/xpoint.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "codetables.h"
 #include "instruments.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

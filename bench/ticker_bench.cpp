@@ -11,7 +11,7 @@
 
 #include "bars/ticker/ticker_bars.h"
 #include "bars/ticker/ticker_quotes.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "codetables.h"
 #include "instruments.h"
 #include "platform/testing/display.h"
-#include "quoteviews.h"
-#include "symboltable.h"
+#include "quoteviews/quoteviews.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -1,6 +1,15 @@
 # Where the test programs run (see discover_program_tests).
 set(TEST_RUN_DIR ${CMAKE_BINARY_DIR}/testrun)
 
+# deliverable_sources(<variable>)
+# The sources of the deliverable in the current folder: every .cpp below it, but for its
+# tests and fuzz targets, which build programs of their own.
+function(deliverable_sources var)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(tests|fuzz)/")
+  set(${var} ${sources} PARENT_SCOPE)
+endfunction()
+
 # deliverable(<name> SHARED|PROGRAM|STATIC LABEL <label> SOURCES ... [LINKS ...] [PRIVATE_LINKS ...]
 #             [INCLUDES ...] [TESTS ...] [TEST_LINKS ...])
 # Declares one deliverable and its GoogleTest tests. The tests form one executable
@@ -10,6 +19,15 @@ function(deliverable name)
     "SOURCES;LINKS;PRIVATE_LINKS;INCLUDES;PRIVATE_INCLUDES;TESTS;TEST_LINKS;DEFINES" ${ARGN})
   if(NOT D_LABEL)
     set(D_LABEL ${name})
+  endif()
+  # The top CMakeLists.txt declares the deliverables in build order: a deliverable it links
+  # is declared before it.
+  if(CMAKE_CURRENT_SOURCE_DIR STREQUAL "${CMAKE_SOURCE_DIR}/${name}")
+    foreach(link IN LISTS D_LINKS D_PRIVATE_LINKS)
+      if(NOT TARGET ${link} AND NOT link MATCHES "[$<:/]" AND EXISTS ${CMAKE_SOURCE_DIR}/${link}/CMakeLists.txt)
+        message(FATAL_ERROR "deliverable(${name}) links ${link}, which is not declared before it")
+      endif()
+    endforeach()
   endif()
   if(D_PROGRAM)
     add_executable(${name} ${D_SOURCES})

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "gateway.h"
+#include "gateway/gateway.h"
 #include "platform/winglobal.h"
 
 namespace gateway::detail {

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "greeks/pricing.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

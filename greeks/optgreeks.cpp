@@ -6,7 +6,7 @@
 #include <limits>
 #include <new>
 
-#include "greeks.h"
+#include "greeks/greeks.h"
 
 namespace {
 

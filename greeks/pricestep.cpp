@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "greeks/pricestep.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace greeks {
 

@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "basekit/cipher.h"
+#include "basekit/programwindows.h"
 #include "basekit/restartcredentials.h"
 #include "launcher.h"
 #include "launcherimpl.h"
@@ -20,7 +21,6 @@
 #include "platform/detail/paths.h"
 #include "platform/ownerfiles.h"
 #include "platform/winprocess.h"
-#include "terminal.h"
 
 #include "signindlg.h"
 

@@ -9,12 +9,12 @@
 #include <string_view>
 
 #include "basekit/cipher.h"
+#include "basekit/restartcredentials.h"
 #include "launcherimpl.h"
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/ownerfiles.h"
 #include "platform/winprocess.h"
-#include "terminal.h"
 
 namespace {
 

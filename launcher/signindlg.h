@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/shapedwnd.h"
+#include "basekit/shapedwnd.h"
 #include "launcher.h"
 #include "platform/afxcmn.h"
 #include "signinhost.h"

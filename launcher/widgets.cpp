@@ -2,6 +2,12 @@
 
 #include "basekit/drawing.h"
 
+// The launcher's flowing texts use its own font and the wider gap, from the moment its code
+// is loaded.
+namespace {
+const bool kLauncherFlowStyle = (CFlowEdit::UseLauncherStyle(), true);
+}  // namespace
+
 // =======================================================================================
 // CXTRollOverButton
 

@@ -4,7 +4,7 @@
 // progress bar, an off-screen drawing context and the flat colour combo box with its label.
 #include "platform/afxwin.h"
 #include "platform/afxcmn.h"
-#include "core/shapedwnd.h"
+#include "basekit/shapedwnd.h"
 
 // The picture button with automatic layout only; cells may come from an image count.
 class CXTRollOverButton : public CXTRollOverButton3 {

@@ -1,6 +1,6 @@
 // The library joins the framework's chain of extension libraries while it is loaded, so
 // that its run-time classes are found by the programs that load it.
-#include "navigator.h"
+#include "navigator/navigator.h"
 
 namespace {
 

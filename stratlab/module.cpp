@@ -4,8 +4,8 @@
 
 #include "platform/afxwin.h"
 #include "resourcechain.h"
-#include "stratlab/module.h"
-#include "stratlab/sidebar.h"
+#include "stratlab/shell/module.h"
+#include "stratlab/shell/sidebar.h"
 
 namespace {
 

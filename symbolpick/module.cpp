@@ -1,7 +1,7 @@
 // The library joins the framework's chain of extension libraries while it is loaded, so
 // that its run-time classes are found by the programs that load it; its dialogs, strings
 // and bitmaps come from the terminal's language resources, the process's resource handle.
-#include "symbolpick.h"
+#include "symbolpick/symbolpick.h"
 
 namespace {
 

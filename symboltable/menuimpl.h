@@ -4,8 +4,8 @@
 #include <new>
 #include <vector>
 
-#include "basekit.h"
-#include "symboltable.h"
+#include "basekit/basekit.h"
+#include "symboltable/symboltable.h"
 
 namespace symboltable_detail {
 

@@ -1,7 +1,7 @@
 // The option information window of the automation line: answers a strategy's option
 // questions for one product from the option quote cache.
-#include "basekit.h"
-#include "symboltable.h"
+#include "basekit/basekit.h"
+#include "symboltable/symboltable.h"
 
 IMPLEMENT_DYNAMIC(CSpotOptionInfoWnd, CWnd)
 

@@ -7,8 +7,8 @@
 #include <limits>
 #include <new>
 
-#include "basekit.h"
-#include "symboltable.h"
+#include "basekit/basekit.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "basekit.h"
-#include "symboltable.h"
+#include "basekit/basekit.h"
+#include "symboltable/symboltable.h"
 
 namespace symboltable_detail {
 

@@ -7,14 +7,12 @@
 
 // kCredentialMask and the one-time credential file shared with the launcher.
 #include "basekit/restartcredentials.h"
+// kTerminalWndClass and kLauncherWndClass.
+#include "basekit/programwindows.h"
 
 // terminalcore is a static library linked into the program and its tests: nothing to
 // export, the macro marks what other parts of the program may call.
 #define TERMINAL_API
-
-// The window classes of the terminal and of the launcher that starts it.
-inline constexpr const char kTerminalWndClass[] = "terminal2010";
-inline constexpr const char kLauncherWndClass[] = "launcher2010";
 
 // The resource id of the main frame (menu, icon, document template).
 inline constexpr UINT IDR_TERMINAL_MAINFRAME = 6039;

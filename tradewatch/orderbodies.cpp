@@ -7,7 +7,7 @@
 
 #include "ThostFtdcUserApiStruct.h"
 #include "platform/mbstring.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace orderbody {
 

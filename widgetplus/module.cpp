@@ -1,6 +1,6 @@
 // The library joins the framework's chain of extension libraries while it is loaded, so
 // that its run-time classes and resources are found by the programs that load it.
-#include "widgetplus.h"
+#include "widgetplus/widgetplus.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "basekit.h"
+#include "basekit/basekit.h"
 #include "platform/winres.h"
 #include "standin_frame.h"
 

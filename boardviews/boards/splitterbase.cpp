@@ -9,7 +9,7 @@
 #include "boardviews/boards.h"
 #include "symbolpick/itemselect.h"
 #include "symbolpick/watchlist.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tablekit/commongrids.h"
 
 using boardviews::kBoardCols;

@@ -7,7 +7,7 @@
 #include "basekit/window_messages.h"
 #include "boards_internal.h"
 #include "symbolpick/watchlist.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tablekit/commongrids.h"
 
 namespace {

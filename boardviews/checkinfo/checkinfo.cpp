@@ -10,7 +10,7 @@
 #include "basekit/window_messages.h"
 #include "boardviews/module.h"
 #include "gateway/orderrecords.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tablekit/layer.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "boardviews/favourites.h"
 #include "dock.h"
 #include "gateway/commdef.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

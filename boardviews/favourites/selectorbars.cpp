@@ -5,7 +5,7 @@
 #include "basekit/window_messages.h"
 #include "boardviews/favourites.h"
 #include "symbolpick/watchlist.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "basekit/window_messages.h"
 #include "boardviews/module.h"
 #include "boardviews/optiontotal.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tablekit/layer.h"
 
 namespace boardviews::optiontotal {

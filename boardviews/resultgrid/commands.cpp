@@ -11,7 +11,7 @@
 #include "platform/mmsystem.h"
 #include "symbolpick/symboldialog.h"
 #include "symbolpick/watchlist.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

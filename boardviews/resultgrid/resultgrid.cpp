@@ -13,7 +13,7 @@
 #include "gateway/commdef.h"
 #include "gateway/rtregister.h"
 #include "dock.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include <vector>
 
 using boardviews::IsNoValue;

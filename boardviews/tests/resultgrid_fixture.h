@@ -16,13 +16,13 @@
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
-#include "boardviews.h"
+#include "boardviews/boardviews.h"
 #include "codetables.h"
 #include "gateway/commdef.h"
 #include "gateway/rtregister.h"
 #include "instruments.h"
 #include "platform/clock.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace resultgridtest {
 

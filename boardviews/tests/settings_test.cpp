@@ -15,7 +15,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
-#include "boardviews.h"
+#include "boardviews/boardviews.h"
 #include "platform/detail/paths.h"
 #include "platform/testing/capture.h"
 

@@ -8,7 +8,7 @@
 
 #include "basekit/convert.h"
 #include "platform/afxwin.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace dealpad {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "basekit/convert.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "common/symbolfields.h"
 #include "dealpad/ordercontrols.h"
 #include "dealpad/ordertexts.h"

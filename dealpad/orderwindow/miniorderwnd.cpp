@@ -17,7 +17,7 @@
 #include "dealpad/pricesteps.h"
 #include "gateway/commdef.h"
 #include "gateway/rtregister.h"
-#include "optionsise.h"
+#include "symboltable/optionsise.h"
 
 using namespace dealpad;
 

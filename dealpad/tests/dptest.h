@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "dealpad.h"
+#include "dealpad/dealpad.h"
 #include "tablekit/ugctrl.h"
 #include "widgetplus/accounts.h"
 #include "standin_frame.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 class CScreenBase;
 

@@ -12,7 +12,7 @@
 #include "dptest.h"
 #include "gateway/commdef.h"
 #include "gateway/rtregister.h"
-#include "optionsise.h"
+#include "symboltable/optionsise.h"
 #include "platform/testing/capture.h"
 
 namespace orderwindowtest {

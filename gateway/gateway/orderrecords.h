@@ -1,9 +1,9 @@
 #pragma once
 // The records of the order road: the order frame an order window fills, the trade result
 // the terminal hands to the trade manager, the order result converted for order windows,
-// the head of a trade notice and the order-log entry with its order-send body; the order
-// kinds and the transaction and result codes of the trade manager. The trade request head
-// itself is REQ_TRADE (gateway/commdef.h).
+// the head of a trade notice, the change notices of the local ledger and the order-log entry
+// with its order-send body; the order kinds and the transaction and result codes of the
+// trade manager. The trade request head itself is REQ_TRADE (gateway/commdef.h).
 //
 // All records are byte-packed. They stay inside the process: window handles sit in their
 // 4-byte fields (gateway::HandleToInt), pointers are real pointers, so a record that holds
@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "gateway/commdef.h"
+#include "platform/afxcoll.h"
 
 struct CODE_TABLE;
 
@@ -415,3 +416,68 @@ constexpr int kContractSize = 307;
 constexpr int kOrderSendSize = 131;
 }  // namespace orders
 static_assert(offsetof(RCV_CONTRACT, pCodeTable) + 4 == orders::kContractSize);
+
+// ---- Change notices of the local ledger ---------------------------------------------------
+// The trade manager's ledger tells the windows of an account of each change of its positions
+// and unfilled orders through WM_TIV_NOTIFY_TRADE with notice kind 3000 and these records.
+
+#pragma pack(push, 1)
+
+// One unfilled-order row of a change notice (153 bytes in its 32-bit form).
+struct GWMICHE_UPDATE {
+  int nChangeKind;             // 0 added, 1 partly filled, 2 gone
+  char szOrderRef[13];
+  int nRemain;
+  int nOriginal;
+  int nFilled;
+  int nLastChange;
+  double dPrice;
+  char szInstrumentID[31];
+  CODE_TABLE* pCodeTable;
+  char cDirection;
+  char cOffsetFlag;
+  char cPriceType;
+  char cTimeCondition;
+  char cVolumeCondition;
+  char cOrderStatus;
+  char szBrokerID[13];         // the row's broker (11) and the first two bytes of its account
+  char szAccount[16];
+  int nFrontID;
+  int nSessionID;
+  char szInsertTime[8];
+  char cHedgeFlag;
+  char szOrderSysID[21];
+  char szTail[4];
+};
+
+// One position row of a change notice (94 bytes in its 32-bit form).
+struct GWJANGO_UPDATE {
+  int nChangeKind;             // 0 added, 1 changed, 2 closed; refresh notices always 1
+  char szInstrumentID[31];
+  CODE_TABLE* pCodeTable;
+  int nYdPosition;
+  int nPosition;
+  int nCloseVolume;
+  char cSide;
+  char cHedgeFlag;
+  double dPositionCost;
+  double dOpenCost;
+  double dSettlementPrice;
+  double dPreSettlementPrice;
+  double dUseMargin;
+  char cLastOffsetFlag;
+};
+
+#pragma pack(pop)
+
+static_assert(offsetof(GWMICHE_UPDATE, pCodeTable) == 72);
+static_assert(offsetof(GWJANGO_UPDATE, pCodeTable) == 35);
+
+// A change notice (lParam of WM_TIV_NOTIFY_TRADE with notice kind 3000); the ledger's,
+// valid during the call. Not packed: it holds collection objects.
+struct GW_UPDATEDATA {
+  char szBrokerID[11] = {};
+  char szAccount[16] = {};
+  CPtrArray arrMiche;          // GWMICHE_UPDATE*
+  CPtrArray arrJango;          // GWJANGO_UPDATE*
+};

@@ -13,7 +13,7 @@
 #include "basekit/rtreceiver.h"
 #include "gateway/commdef.h"
 #include "platform/winglobal.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 class CCommThread;
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "wire.h"  // hostsim's codec, before the Windows names
-#include "gateway.h"
+#include "gateway/gateway.h"
 
 namespace gwtest {
 

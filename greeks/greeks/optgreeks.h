@@ -10,10 +10,10 @@
 // returns once the request has been applied (a NULL request removes the receiver).
 #include "platform/afxwin.h"
 
-#include "basekit.h"
+#include "basekit/basekit.h"
 #include "gateway/greeksregister.h"
 #include "greeks/pricing.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 #ifndef GREEKS_API
 #define GREEKS_API PLATFORM_EXPORT

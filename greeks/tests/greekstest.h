@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "greeks.h"
+#include "greeks/greeks.h"
 
 namespace greekstest {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "codetables.h"
-#include "greeks.h"
+#include "greeks/greeks.h"
 #include "instruments.h"
 #include "platform/testing/display.h"
 

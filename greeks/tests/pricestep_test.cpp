@@ -8,7 +8,7 @@
 #include <string>
 
 #include "greekstest.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

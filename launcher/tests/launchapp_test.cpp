@@ -18,11 +18,12 @@
 
 #include "basekit/cipher.h"
 #include "basekit/datasecurity.h"
+#include "basekit/programwindows.h"
+#include "basekit/restartcredentials.h"
 #include "launcher.h"
 #include "launchertest.h"
 #include "platform/testing/file_size_limit.h"
 #include "signindlg.h"
-#include "terminal.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 
 #include "basekit/cipher.h"
 #include "basekit/datasecurity.h"
+#include "basekit/restartcredentials.h"
 #include "launchertest.h"
 #include "platform/afxsock.h"
 #include "platform/clock.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "signindlg.h"
-#include "terminal.h"
 #ifdef LAUNCHER_HAVE_HOSTSIM
 #include "hostsim_fixture.h"
 #endif

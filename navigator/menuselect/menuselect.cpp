@@ -5,7 +5,7 @@
 #include "basekit/profile.h"
 #include "basekit/profilewriter.h"
 #include "navigator/menufiles.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 IMPLEMENT_DYNAMIC(CMenuSelectDlg, CDialog)
 

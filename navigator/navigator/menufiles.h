@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "navigator/common.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 // Most records a menu table file may hold, as the symbol master bounds its reader.
 constexpr ULONGLONG kMaxMenuTableRecords = 100000;

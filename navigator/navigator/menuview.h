@@ -21,7 +21,7 @@
 
 #include "navigator/common.h"
 #include "navigator/dragdrop.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 struct MENUDRAWINFO {
   explicit MENUDRAWINFO(const MAINMENU& source) : record(new MAINMENU(source)) {}

@@ -30,7 +30,7 @@
 
 #include "navigator/common.h"
 #include "platform/afxcmn.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tablekit/layer.h"
 #include "toolkitex/xtbutton.h"
 #include "widgetplus/edits.h"

@@ -14,7 +14,7 @@
 #include "navigator/common.h"
 #include "navigator/dragdrop.h"
 #include "platform/afxcmn.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 class NAVIGATOR_API CScreenTreeCtrl : public CTreeCtrl {
   DECLARE_DYNAMIC(CScreenTreeCtrl)

@@ -6,7 +6,7 @@
 #include "basekit/profile.h"
 #include "basekit/profilewriter.h"
 #include "navigator/shortnames.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "navigator.h"
+#include "navigator/navigator.h"
 #include "platform/testing/display.h"
 
 namespace menutest {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "navigator.h"
+#include "navigator/navigator.h"
 #include "platform/testing/display.h"
 #include "standin_frame.h"
 

@@ -3,7 +3,7 @@
 // the scripts use.
 #include <functional>
 
-#include "navigator.h"
+#include "navigator/navigator.h"
 
 namespace navtest {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "basekit.h"
+#include "basekit/basekit.h"
 
 namespace legacykit {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "basekit.h"
+#include "basekit/basekit.h"
 #include "legacykit.h"
 
 namespace legacykit {

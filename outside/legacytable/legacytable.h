@@ -3,7 +3,7 @@
 // CTablekitCtrl and the password cell editor CUGPassWordEdit, as the grid library (tablekit)
 // offers them, under the older library's names in a namespace of its own. The keyboard
 // protection of its password editors is the older control library's launcher.
-#include "tablekit.h"
+#include "tablekit/tablekit.h"
 
 #ifndef LEGACYTABLE_API
 #define LEGACYTABLE_API PLATFORM_EXPORT

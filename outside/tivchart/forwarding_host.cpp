@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
-#include "sidebartrees/interestgroups.h"
-#include "stratengine.h"
-#include "stratlab/pipeprotocol.h"
-#include "stratlab/pipetransport.h"
-#include "stratlab/sidebar.h"
+#include "stratlab/shell/sidebartrees/interestgroups.h"
+#include "stratengine/stratengine.h"
+#include "stratlab/shell/pipeprotocol.h"
+#include "stratlab/shell/pipetransport.h"
+#include "stratlab/shell/sidebar.h"
 
 char* CForwardingHost::Ask(int nRequest, const void* pPayload, int nLength, int* pReplyLength) {
   if (pReplyLength) *pReplyLength = 0;

@@ -2,7 +2,7 @@
 // The host callback of one chart in the chart host program: the operations that the caller's
 // container answers travel as requests on the link (target the chart's callback token); every
 // other operation gives the interface's default.
-#include "stratlab/ifsystemchart.h"
+#include "stratengine/ifsystemchart.h"
 
 class CBasePipe;
 

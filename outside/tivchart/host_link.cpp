@@ -11,10 +11,10 @@
 #include "platform/testing/capture.h"
 #include "platform/winkernel.h"
 #include "platform/winpipe.h"
-#include "sidebartrees/interestgroups.h"
-#include "stratengine.h"
-#include "stratlab/pipeprotocol.h"
-#include "stratlab/systemchart.h"
+#include "stratlab/shell/sidebartrees/interestgroups.h"
+#include "stratengine/stratengine.h"
+#include "stratlab/shell/pipeprotocol.h"
+#include "stratlab/shell/systemchart.h"
 
 namespace tivchart {
 

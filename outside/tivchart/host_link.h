@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/afxwin.h"
-#include "stratlab/pipetransport.h"
+#include "stratlab/shell/pipetransport.h"
 
 class CSystemChart;
 class CForwardingHost;

@@ -2,7 +2,7 @@
 // Small helpers of the quote grids over fixed-width record fields.
 #include <cstring>
 
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace quoteviews {
 

@@ -3,7 +3,7 @@
 
 #include "quoteviews/greeksboard.h"
 #include "quoteviews/screenentry.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 constexpr int kSymbolKeyLength = 40;  // exchange (9), full code (31)

@@ -8,7 +8,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
 #include "gateway/greeksregister.h"
-#include "optionsise.h"
+#include "symboltable/optionsise.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"

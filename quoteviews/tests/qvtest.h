@@ -11,9 +11,9 @@
 
 #include "gateway/greeksregister.h"
 #include "instruments.h"
-#include "quoteviews.h"
+#include "quoteviews/quoteviews.h"
 #include "standin_frame.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace qvtest {
 

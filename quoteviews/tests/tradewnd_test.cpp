@@ -13,7 +13,6 @@
 #include "quoteviews/quotewindow.h"
 #include "quoteviews/symbollist.h"
 #include "quoteviews/tradegrid.h"
-#include "tradewatch/ledger.h"
 
 namespace qvtest {
 namespace {

@@ -5,7 +5,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "quoteviews/tradegrid.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tablekit/ugparts.h"
 
 namespace {

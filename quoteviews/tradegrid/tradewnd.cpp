@@ -10,15 +10,14 @@
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
 #include "gateway/rtregister.h"
-#include "optionsise.h"
+#include "symboltable/optionsise.h"
 #include "quoteviews/quotewindow.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
 #include "gateway/orderrecords.h"
 #include "quoteviews/symbollist.h"
 #include "quoteviews/tradegrid.h"
-#include "symboltable.h"
-#include "tradewatch/ledger.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

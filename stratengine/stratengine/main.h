@@ -12,7 +12,7 @@
 #include "stratengine/series.h"
 #include "stratengine/signals.h"
 #include "stratengine/strategy.h"
-#include "stratlab/ifsystemchart.h"
+#include "stratengine/ifsystemchart.h"
 
 #ifndef STRATENGINE_API
 #define STRATENGINE_API PLATFORM_EXPORT

@@ -7,7 +7,7 @@
 
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
-#include "stratengine.h"
+#include "stratengine/stratengine.h"
 
 namespace {
 

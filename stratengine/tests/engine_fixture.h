@@ -18,7 +18,7 @@
 #include "platform/afxdlg.h"
 #include "platform/afxwin.h"
 #include "platform/testing/capture.h"
-#include "stratengine.h"
+#include "stratengine/stratengine.h"
 
 namespace enginetest {
 

@@ -1,5 +1,5 @@
 // The bar-pattern dialog's stand-in.
-#include "canvas/barpatterndlg.h"
+#include "stratlab/canvas/barpatterndlg.h"
 
 void CBarPatternDlg::SetBarColors(COLORREF clrUp, COLORREF clrDown, COLORREF clrUpFill, COLORREF clrDownFill,
                                   int bUpFilled, int bDownFilled) {

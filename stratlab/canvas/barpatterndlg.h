@@ -2,7 +2,7 @@
 // The bar-pattern dialog: explains the candle pattern found at a marked bar. A stand-in that
 // keeps what the canvas gives it; its texts and bar picture belong to the pattern
 // description share.
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class STRATLAB_API CBarPatternDlg {
  public:

@@ -1,24 +1,24 @@
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
 
-#include "canvas/canvas_property_sheet.h"
-#include "canvas/canvas_view.h"
-#include "canvas/chart_property_sheet.h"
-#include "graphs/simoptcalcthread.h"
-#include "objects/stock.h"
-#include "series/chartobject.h"
-#include "series/subcanvas.h"
-#include "series/xaxis.h"
+#include "stratlab/canvas/canvas_property_sheet.h"
+#include "stratlab/canvas/canvas_view.h"
+#include "stratlab/canvas/chart_property_sheet.h"
+#include "stratlab/graphs/simoptcalcthread.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xaxis.h"
 #include "legacykit.h"
-#include "stratlab/ifsystemchart.h"
-#include "series/xpoint.h"
-#include "shell/scrolling/scrollbars.h"
-#include "stratlab/chartview.h"
-#include "tools/temp/temp_tools.h"
+#include "stratengine/ifsystemchart.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/scrolling/scrollbars.h"
+#include "stratlab/shell/chartview.h"
+#include "stratlab/tools/temp/temp_tools.h"
 #include "widgetlegacy/dialogs.h"
 
 IMPLEMENT_DYNCREATE(CCanvas, CSysTradeMain)

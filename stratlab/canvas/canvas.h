@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "basekit/window_messages.h"
-#include "canvas/canvas_property.h"
-#include "canvas/chart_property.h"
-#include "canvas/chart_request.h"
-#include "canvas/exportchart.h"
+#include "stratlab/canvas/canvas_property.h"
+#include "stratlab/canvas/chart_property.h"
+#include "stratlab/canvas/chart_request.h"
+#include "stratlab/canvas/exportchart.h"
 #include "formulaui/manager.h"
 #include "stratengine/main.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CCanvasViewWnd;
 class CChartObject;

@@ -6,15 +6,15 @@
 
 #include "basekit/convert.h"
 #include "basekit/tivexcept.h"
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
-#include "objects/formulachart.h"
-#include "objects/stock.h"
-#include "series/basicchart.h"
-#include "series/pricechart.h"
-#include "series/xpoint.h"
-#include "stratlab/chartview.h"
-#include "tools/tool_object.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/pricechart.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/chartview.h"
+#include "stratlab/tools/tool_object.h"
 
 namespace {
 

@@ -5,18 +5,18 @@
 #include <cstdlib>
 #include <vector>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
-#include "objects/formulachart.h"
-#include "objects/showme.h"
-#include "objects/stock.h"
-#include "series/basicchart.h"
-#include "series/subcanvas.h"
-#include "stratlab/chartview.h"
-#include "stratlab/ifsystemchart.h"
-#include "tools/text/text_tool.h"
-#include "tools/tool_object.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/showme.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/shell/chartview.h"
+#include "stratengine/ifsystemchart.h"
+#include "stratlab/tools/text/text_tool.h"
+#include "stratlab/tools/tool_object.h"
 #include "widgetlegacy/common.h"
 
 namespace {

@@ -8,23 +8,23 @@
 #include <system_error>
 #include <vector>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_property_sheet.h"
-#include "canvas/canvas_view.h"
-#include "canvas/form_counts.h"
-#include "graphs/simoptfileman.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_property_sheet.h"
+#include "stratlab/canvas/canvas_view.h"
+#include "stratlab/canvas/form_counts.h"
+#include "stratlab/graphs/simoptfileman.h"
 #include "legacykit.h"
-#include "objects/stock.h"
+#include "stratlab/objects/stock.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/winfile.h"
-#include "series/basicchart.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "shell/process_state.h"
-#include "tools/lines/line_tools.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/process_state.h"
+#include "stratlab/tools/lines/line_tools.h"
 
 namespace fs = std::filesystem;
 

@@ -6,17 +6,17 @@
 #include <filesystem>
 #include <system_error>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
-#include "objects/formulachart.h"
-#include "objects/stock.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/stock.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 #include "platform/detail/paths.h"
-#include "series/basicchart.h"
-#include "series/xpoint.h"
-#include "stratlab/chartview.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/chartview.h"
 #include "widgetlegacy/common.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The optimisation set in a simulation-data form: the formulas under optimisation with their
 // optimisation entries, the optimiser's progress state, the run's settings and the main
 // strategy; loading restores the parked result table and starts the run again.
-#include "canvas/canvas.h"
-#include "canvas/form_counts.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/form_counts.h"
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
-#include "graphs/simoptfileman.h"
-#include "objects/formulachart.h"
+#include "stratlab/graphs/simoptfileman.h"
+#include "stratlab/objects/formulachart.h"
 #include "legacykit.h"
 #include "platform/afxarch.h"
 #include "stratengine/bases.h"

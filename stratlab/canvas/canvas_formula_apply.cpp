@@ -5,17 +5,17 @@
 #include <cstring>
 #include <vector>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "formulaui/dialogs.h"
 #include "legacykit.h"
-#include "objects/formulachart.h"
-#include "objects/stock.h"
-#include "series/subcanvas.h"
-#include "shell/stratlab/formulatrees.h"
-#include "shell/stratlab/sidebar.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/shell/formulatrees.h"
+#include "stratlab/shell/sidebar.h"
 #include "stratengine/formulachoice.h"
 #include "stratengine/settings.h"
-#include "stratlab/chartview.h"
+#include "stratlab/shell/chartview.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The canvas's applied formulas: what the chart-wide formula operations do on one canvas.
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 
 #include "legacykit.h"
-#include "objects/formulachart.h"
-#include "objects/stock.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/stock.h"
 
 namespace {
 

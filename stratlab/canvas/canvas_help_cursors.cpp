@@ -2,14 +2,14 @@
 // link table, and the cursors of the drawing-tool kinds.
 #include <cstring>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
-#include "objects/formulachart.h"
-#include "objects/stock.h"
-#include "objects/tivsignalhlpdlg.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/objects/tivsignalhlpdlg.h"
 #include "platform/winprocess.h"
-#include "series/chartobject.h"
+#include "stratlab/series/chartobject.h"
 #include "stratengine/formulachoice.h"
 #include "stratengine/settings.h"
 

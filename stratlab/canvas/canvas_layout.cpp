@@ -7,17 +7,17 @@
 #include <limits>
 #include <new>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
-#include "objects/stock.h"
-#include "series/basicchart.h"
-#include "series/subcanvas.h"
-#include "series/xaxis.h"
-#include "series/xpoint.h"
-#include "shell/scrolling/scrollbars.h"
-#include "stratlab/chartview.h"
-#include "tools/tool_object.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xaxis.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/scrolling/scrollbars.h"
+#include "stratlab/shell/chartview.h"
+#include "stratlab/tools/tool_object.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // The canvas commands the pointer and the keys reach for the selection: the property sheets
 // of price charts, formula objects and strategies, the canvas settings (26007), and the
 // removal of the selected price chart (26002) or formula object (26015 and its kin).
-#include "canvas/canvas.h"
-#include "canvas/canvas_property_sheet.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_property_sheet.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
-#include "objects/formulachart.h"
-#include "objects/stock.h"
-#include "series/basicchart.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "shell/scrolling/scrollbars.h"
-#include "stratlab/chartview.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/scrolling/scrollbars.h"
+#include "stratlab/shell/chartview.h"
 
 namespace {
 constexpr UINT kAskDeleteMainChart = 36000;

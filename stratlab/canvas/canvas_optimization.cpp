@@ -3,21 +3,21 @@
 // table kept with a chart's data.
 #include <cstdlib>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
-#include "graphs/optvalmanager.h"
-#include "graphs/simoptcalcprogstatuswnd.h"
-#include "graphs/simoptcalcthread.h"
-#include "graphs/simoptfileman.h"
+#include "stratlab/graphs/optvalmanager.h"
+#include "stratlab/graphs/simoptcalcprogstatuswnd.h"
+#include "stratlab/graphs/simoptcalcthread.h"
+#include "stratlab/graphs/simoptfileman.h"
 #include "legacykit.h"
-#include "objects/stock.h"
-#include "objects/strategysimulation.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/objects/strategysimulation.h"
 #include "platform/mmsystem.h"
-#include "series/subcanvas.h"
-#include "shell/scrolling/scrollbars.h"
-#include "stratlab/chartview.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/shell/scrolling/scrollbars.h"
+#include "stratlab/shell/chartview.h"
 #include "widgetlegacy/common.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "canvas/canvas.h"
-#include "objects/stock.h"
-#include "series/basicchart.h"
-#include "stratlab/chartview.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/shell/chartview.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <new>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
-#include "objects/stock.h"
-#include "series/chartobject.h"
-#include "series/subcanvas.h"
-#include "stratlab/ifsystemchart.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratengine/ifsystemchart.h"
 
 CSubCanvas* CCanvas::AddSubCanvas() {
   CSubCanvas* pane = nullptr;

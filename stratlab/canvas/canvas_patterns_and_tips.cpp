@@ -4,18 +4,18 @@
 #include <vector>
 
 #include "basekit/tivexcept.h"
-#include "canvas/barpatterndlg.h"
-#include "canvas/canvas.h"
+#include "stratlab/canvas/barpatterndlg.h"
+#include "stratlab/canvas/canvas.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"
-#include "objects/showme.h"
-#include "objects/stock.h"
+#include "stratlab/objects/showme.h"
+#include "stratlab/objects/stock.h"
 #include "platform/msgsender.h"
 #include "platform/winprocess.h"
-#include "series/chartobject.h"
-#include "series/xpoint.h"
-#include "stratlab/chartview.h"
-#include "stratlab/systemchart.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/chartview.h"
+#include "stratlab/shell/systemchart.h"
 #include "widgetlegacy/dialogs.h"
 
 namespace {

@@ -13,18 +13,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
 #include "platform/afxcdlg.h"
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/shlobj.h"
 #include "platform/winclipboard.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "shell/scrolling/scrollbars.h"
-#include "stratlab/chartview.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/scrolling/scrollbars.h"
+#include "stratlab/shell/chartview.h"
 #include "widgetlegacy/common.h"
 
 namespace {

@@ -3,15 +3,15 @@
 // remember.
 #include <algorithm>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
-#include "canvas/chart_property_sheet.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
+#include "stratlab/canvas/chart_property_sheet.h"
 #include "legacykit.h"
 #include "platform/afxcdlg.h"
 #include "platform/winfile.h"
 #include "platform/wintime.h"
-#include "stratlab/chartview.h"
-#include "stratlab/ifsystemchart.h"
+#include "stratlab/shell/chartview.h"
+#include "stratengine/ifsystemchart.h"
 #include "widgetlegacy/dialogs.h"
 #include "widgetlegacy/common.h"
 

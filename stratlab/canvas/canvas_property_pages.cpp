@@ -1,12 +1,12 @@
-#include "canvas/canvas_property_pages.h"
+#include "stratlab/canvas/canvas_property_pages.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "canvas/canvas_property_sheet.h"
+#include "stratlab/canvas/canvas_property_sheet.h"
 #include "legacykit.h"
-#include "shell/process_state.h"
+#include "stratlab/shell/process_state.h"
 #include "toolkitex/xtglobals.h"
 #include "widgetlegacy/common.h"
 

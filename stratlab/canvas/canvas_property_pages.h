@@ -2,10 +2,10 @@
 // The pages of the canvas property sheet, each editing one part of the canvas record with a
 // set-as-default and an apply-to-all-split-charts box, the fixed-axis dialog of the options
 // page and the font page's preview window.
-#include "canvas/canvas_property.h"
+#include "stratlab/canvas/canvas_property.h"
 #include "stratengine/dialogs.h"
-#include "stratlab/defbtnproppage.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/defbtnproppage.h"
+#include "stratlab/shell/module.h"
 #include "widgetlegacy/buttons.h"
 #include "widgetlegacy/colors.h"
 #include "widgetlegacy/combos.h"

@@ -1,4 +1,4 @@
-#include "canvas/canvas_property_sheet.h"
+#include "stratlab/canvas/canvas_property_sheet.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,10 +3,10 @@
 // modal sheet of four pages (information, background, font, options) that edits a canvas's
 // record, stores the ticked pages as new defaults and hands back the pages to apply to the
 // frame's other canvases.
-#include "canvas/canvas_property.h"
-#include "canvas/canvas_property_pages.h"
+#include "stratlab/canvas/canvas_property.h"
+#include "stratlab/canvas/canvas_property_pages.h"
 #include "stratengine/dialogs.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 #include "widgetlegacy/tabs.h"
 
 // The parts to apply to the other canvases of the frame: each null or a copy owned by the

@@ -5,16 +5,16 @@
 #include <new>
 #include <vector>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
-#include "objects/formulachart.h"
-#include "objects/stock.h"
-#include "series/drawobject.h"
-#include "series/basicchart.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "stratlab/chartview.h"
-#include "stratlab/ifsystemchart.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/drawobject.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/chartview.h"
+#include "stratengine/ifsystemchart.h"
 
 namespace {
 

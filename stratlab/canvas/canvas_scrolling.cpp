@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
-#include "objects/stock.h"
-#include "series/basicchart.h"
-#include "series/chartobject.h"
-#include "series/xpoint.h"
-#include "shell/scrolling/scrollbars.h"
-#include "shell/stratlab/chartview.h"
-#include "tools/temp/temp_tools.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/scrolling/scrollbars.h"
+#include "stratlab/shell/chartview.h"
+#include "stratlab/tools/temp/temp_tools.h"
 
 namespace {
 constexpr UINT_PTR kAutoScrollTimer = 400;

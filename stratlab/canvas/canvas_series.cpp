@@ -5,18 +5,18 @@
 #include <new>
 #include <vector>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
-#include "canvas/chart_property_sheet.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
+#include "stratlab/canvas/chart_property_sheet.h"
 #include "legacykit.h"
-#include "objects/stock.h"
-#include "reports/dataviewwnd.h"
-#include "series/basicchart.h"
-#include "series/pricechart.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "stratlab/chartview.h"
-#include "stratlab/ifsystemchart.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/reports/dataviewwnd.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/pricechart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/chartview.h"
+#include "stratengine/ifsystemchart.h"
 
 int CCanvas::NextFreeNumber(const std::vector<int>& numbers) {
   int n = 1;

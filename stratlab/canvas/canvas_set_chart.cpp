@@ -3,19 +3,19 @@
 #include <cstring>
 #include <new>
 
-#include "canvas/canvas.h"
-#include "canvas/chart_property_sheet.h"
-#include "canvas/chart_set_request.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/chart_property_sheet.h"
+#include "stratlab/canvas/chart_set_request.h"
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"
-#include "objects/formulachart.h"
-#include "objects/stock.h"
-#include "series/basicchart.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "stratlab/chartview.h"
-#include "stratlab/ifsystemchart.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/chartview.h"
+#include "stratengine/ifsystemchart.h"
 
 namespace {
 

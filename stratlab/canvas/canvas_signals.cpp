@@ -3,19 +3,19 @@
 // strategy orders, and the notices of the chart frame.
 #include <cstring>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "formulacore/engine.h"
 #include "formulaui/execution.h"
 #include "legacykit.h"
-#include "objects/formulachart.h"
-#include "objects/stock.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/stock.h"
 #include "stratengine/settings.h"
 #include "stratengine/signals.h"
 #include "stratengine/tradepage.h"
 #include "stratengine/tradesheet.h"
-#include "stratlab/chartview.h"
-#include "stratlab/ifsystemchart.h"
+#include "stratlab/shell/chartview.h"
+#include "stratengine/ifsystemchart.h"
 
 namespace {
 constexpr UINT kQuestion = MB_YESNO | MB_ICONQUESTION;

@@ -3,18 +3,18 @@
 // daily and weekly charts.
 #include <cstring>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"
-#include "objects/formulachart.h"
-#include "objects/stock.h"
-#include "series/subcanvas.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/subcanvas.h"
 #include "stratengine/settings.h"
 #include "stratengine/tradepage.h"
 #include "stratengine/tradesheet.h"
-#include "stratlab/chartview.h"
-#include "stratlab/ifsystemchart.h"
+#include "stratlab/shell/chartview.h"
+#include "stratengine/ifsystemchart.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The canvas's requests for its main symbol: a new symbol, and the main or a reference
 // series asked for again after its record changed.
-#include "canvas/canvas.h"
-#include "objects/stock.h"
-#include "series/chartobject.h"
-#include "series/subcanvas.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/subcanvas.h"
 
 int CCanvas::RequestMainSymbol(const CString& strCode, CHART_PROPERTY* pProperty, int nMain) {
   if (!pProperty) return 0;

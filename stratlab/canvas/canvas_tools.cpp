@@ -5,19 +5,19 @@
 #include <limits>
 #include <vector>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
-#include "objects/formulachart.h"
-#include "objects/stock.h"
-#include "series/basicchart.h"
-#include "series/chartobject.h"
-#include "series/subcanvas.h"
-#include "stratlab/chartview.h"
-#include "tools/lines/line_tools.h"
-#include "tools/removeassistdlg.h"
-#include "tools/temp/temp_tools.h"
-#include "tools/text/text_tool.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/shell/chartview.h"
+#include "stratlab/tools/lines/line_tools.h"
+#include "stratlab/tools/removeassistdlg.h"
+#include "stratlab/tools/temp/temp_tools.h"
+#include "stratlab/tools/text/text_tool.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas_view.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "canvas/canvas.h"
-#include "canvas/chart_splitter.h"
-#include "objects/stock.h"
-#include "shell/scrolling/scrollbars.h"
-#include "shell/tips/charttooltip.h"
-#include "stratlab/chartview.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/chart_splitter.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/shell/scrolling/scrollbars.h"
+#include "stratlab/shell/tips/charttooltip.h"
+#include "stratlab/shell/chartview.h"
 
 IMPLEMENT_DYNCREATE(CCanvasViewWnd, CWnd)
 

@@ -2,7 +2,7 @@
 // The view window of a chart frame that shows one canvas. All views of a frame draw through
 // the frame's one off-screen bitmap.
 #include "platform/afxwin.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CCanvas;
 class CChartSplitter;

@@ -3,16 +3,16 @@
 // commands passed to the frame, the command states and the response-wait timer.
 #include <cstring>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
-#include "graphs/simoptfileman.h"
-#include "objects/formulachart.h"
-#include "objects/stock.h"
-#include "reports/dataviewwnd.h"
-#include "series/subcanvas.h"
-#include "stratlab/chartview.h"
-#include "stratlab/ifsystemchart.h"
-#include "tools/text/text_tool.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
+#include "stratlab/graphs/simoptfileman.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/reports/dataviewwnd.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/shell/chartview.h"
+#include "stratengine/ifsystemchart.h"
+#include "stratlab/tools/text/text_tool.h"
 
 namespace {
 

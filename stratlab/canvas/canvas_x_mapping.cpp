@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
-#include "objects/stock.h"
-#include "series/chartobject.h"
-#include "series/xpoint.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/xpoint.h"
 
 namespace {
 constexpr LONGLONG kDateScale = 10000000000LL;

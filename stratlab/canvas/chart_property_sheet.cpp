@@ -1,4 +1,4 @@
-#include "canvas/chart_property_sheet.h"
+#include "stratlab/canvas/chart_property_sheet.h"
 
 #include <cstring>
 #include <ctime>

@@ -2,9 +2,9 @@
 // Reader of a series record, and the series property sheet. Until the settings file is read
 // it answers the defaults of a missing file; until the sheet has pages it shows nothing and
 // answers as cancelled, its record unchanged.
-#include "canvas/chart_property.h"
+#include "stratlab/canvas/chart_property.h"
 #include "platform/afxstr.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CWnd;
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "canvas/chart_property.h"
+#include "stratlab/canvas/chart_property.h"
 #include "stratengine/series.h"
 
 class CStock;

@@ -1,9 +1,9 @@
-#include "canvas/chart_splitter.h"
+#include "stratlab/canvas/chart_splitter.h"
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "platform/afxarch.h"
-#include "stratlab/chartview.h"
+#include "stratlab/shell/chartview.h"
 
 namespace {
 

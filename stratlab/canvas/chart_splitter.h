@@ -4,7 +4,7 @@
 // holding a view or a child node. The layout is stored into archives and read back.
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CArchive;
 class CCanvasViewWnd;

@@ -3,7 +3,7 @@
 // object keeps its own value axis (right, left or both sides) or shares the scale of a series
 // of the pane. A stand-in that keeps what the canvas gives it and answers with its choice;
 // its window belongs to the canvas dialogs' share.
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CChartObject;
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"

@@ -1,5 +1,5 @@
 // The optimisation value store, kept in process (GUI thread only).
-#include "graphs/optvalmanager.h"
+#include "stratlab/graphs/optvalmanager.h"
 
 #include <algorithm>
 

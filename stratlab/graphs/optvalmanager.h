@@ -4,7 +4,7 @@
 // file's name without folder and extension (compared without regard to case). It starts
 // empty; the optimiser fills it.
 #include "platform/afxcoll.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 struct MODIFY_FORMULA;
 struct OptimizeKind;

@@ -2,7 +2,7 @@
 // The basic data of one simulated strategy as the report value conversion reads it: the
 // instrument's decimals, its base price, the exchange rate, the price scale and the fraction
 // format of its prices. Only these fields so far; the report file writer adds the rest.
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 struct SimBasicData {
   int PriceUnit = 2;          // decimals of the instrument's prices

@@ -1,6 +1,6 @@
-#include "graphs/simoptcalcprogstatuswnd.h"
+#include "stratlab/graphs/simoptcalcprogstatuswnd.h"
 
-#include "graphs/simoptcalcthread.h"
+#include "stratlab/graphs/simoptcalcthread.h"
 #include "legacykit.h"
 #include "widgetlegacy/common.h"
 

@@ -2,7 +2,7 @@
 // The optimiser's progress window, in its small form: a captioned child window whose inner
 // form shows how many combinations of the run have been tried.
 #include "platform/afxwin.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CCanvas;
 class CSimOptCalcThread;

@@ -1,10 +1,10 @@
 // The optimiser's worker in its small form: made-up results in place of back-tests.
-#include "graphs/simoptcalcthread.h"
+#include "stratlab/graphs/simoptcalcthread.h"
 
 #include <cmath>
 #include <limits>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "formulaui/manager.h"
 #include "stratengine/bases.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/afxwin.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CCanvas;
 class CSimOptCalcThread;

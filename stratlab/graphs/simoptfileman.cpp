@@ -1,4 +1,4 @@
-#include "graphs/simoptfileman.h"
+#include "stratlab/graphs/simoptfileman.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -4,7 +4,7 @@
 // under "Simulation-Temp\" while a run is saved with a chart's data. Paths are in the
 // system's form; file access resolves them (letter case does not matter).
 #include "platform/afxstr.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CWnd;
 

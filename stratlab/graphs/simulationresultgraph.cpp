@@ -1,9 +1,9 @@
-#include "graphs/simulationresultgraph.h"
+#include "stratlab/graphs/simulationresultgraph.h"
 
 #include <new>
 
 #include "legacykit.h"
-#include "series/xaxis.h"
+#include "stratlab/series/xaxis.h"
 
 CSimulationResultGraph::CSimulationResultGraph() {
   try {

@@ -2,8 +2,8 @@
 // The back-test result graph, so far only what ties it to its x axis and its value
 // conversion: it makes its CProfitXAxis and gives itself to it, and owns the axis.
 #include "platform/afxobj.h"
-#include "series/reportvalue.h"
-#include "stratlab/module.h"
+#include "stratlab/series/reportvalue.h"
+#include "stratlab/shell/module.h"
 
 class CProfitXAxis;
 

@@ -1,14 +1,14 @@
 // The applied formula objects of a canvas.
-#include "objects/formulachart.h"
+#include "stratlab/objects/formulachart.h"
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"
-#include "objects/paintbar.h"
-#include "objects/profitchart.h"
-#include "objects/showme.h"
-#include "objects/stock.h"
+#include "stratlab/objects/paintbar.h"
+#include "stratlab/objects/profitchart.h"
+#include "stratlab/objects/showme.h"
+#include "stratlab/objects/stock.h"
 
 namespace {
 constexpr UINT kIndicatorName = 60366;  // "指标"

@@ -8,10 +8,10 @@
 // formula and the state of its file.
 #include <vector>
 
-#include "series/chartobject.h"
+#include "stratlab/series/chartobject.h"
 #include "stratengine/bases.h"
 #include "stratengine/strategy.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 enum : int { FORMULA_OBJECT_INDICATOR = 151, FORMULA_OBJECT_STRATEGY = 152, FORMULA_OBJECT_SIMULATION = 153,
              FORMULA_OBJECT_PROFITCHART = 154, FORMULA_OBJECT_SHOWME = 155, FORMULA_OBJECT_PAINTBAR = 156 };

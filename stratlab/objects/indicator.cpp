@@ -1,6 +1,6 @@
-#include "objects/indicator.h"
+#include "stratlab/objects/indicator.h"
 
-#include "objects/stock.h"
+#include "stratlab/objects/stock.h"
 
 CIndicator::CIndicator(CStock* pStock) : CFormulaChart(FORMULA_OBJECT_INDICATOR, _FORMULA_BASICINFO(), pStock) {}
 

@@ -4,7 +4,7 @@
 // its price series, and the decimals of its formula.
 #include <vector>
 
-#include "objects/formulachart.h"
+#include "stratlab/objects/formulachart.h"
 
 enum : int { CHART_OBJECT_INDICATOR = FORMULA_OBJECT_INDICATOR };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The profit chart of a strategy simulation (kind 154), in a pane of its own: the
 // simulation's profit curve. A stand-in that draws only its caption entry.
-#include "objects/formulachart.h"
+#include "stratlab/objects/formulachart.h"
 
 class STRATLAB_API CProfitChart : public CFormulaChart {
  public:

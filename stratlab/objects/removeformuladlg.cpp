@@ -1,5 +1,5 @@
 // The removal dialog of applied formulas.
-#include "objects/removeformuladlg.h"
+#include "stratlab/objects/removeformuladlg.h"
 
 namespace {
 constexpr UINT kTemplate = 15330;

@@ -5,7 +5,7 @@
 // otherwise only the canvas of its entry.
 #include "platform/afxchecklist.h"
 #include "stratengine/dialogs.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 // One applied formula of one canvas window.
 struct REMOVE_FORMULA_ITEM {

@@ -4,7 +4,7 @@
 // knows the pattern found at each bar. Stand-ins that draw only their caption entry.
 #include <map>
 
-#include "objects/formulachart.h"
+#include "stratlab/objects/formulachart.h"
 
 class STRATLAB_API CShowMe : public CFormulaChart {
  public:

@@ -1,4 +1,4 @@
-#include "objects/stock.h"
+#include "stratlab/objects/stock.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,25 +6,25 @@
 #include <cstring>
 #include <new>
 
-#include "canvas/canvas.h"
-#include "objects/formulachart.h"
-#include "objects/indicator.h"
-#include "objects/paintbar.h"
-#include "objects/showme.h"
-#include "objects/strategysimulation.h"
-#include "graphs/simoptcalcthread.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/indicator.h"
+#include "stratlab/objects/paintbar.h"
+#include "stratlab/objects/showme.h"
+#include "stratlab/objects/strategysimulation.h"
+#include "stratlab/graphs/simoptcalcthread.h"
 #include "formulaui/manager.h"
-#include "series/subcanvas.h"
+#include "stratlab/series/subcanvas.h"
 #include "legacykit.h"
-#include "series/barchart.h"
-#include "series/basicchart.h"
-#include "series/chartobject.h"
-#include "series/drawobject.h"
-#include "series/pricechart.h"
-#include "series/volumechart.h"
-#include "series/xpoint.h"
-#include "tools/lines/line_tools.h"
-#include "tools/text/text_tool.h"
+#include "stratlab/series/barchart.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/drawobject.h"
+#include "stratlab/series/pricechart.h"
+#include "stratlab/series/volumechart.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/tools/lines/line_tools.h"
+#include "stratlab/tools/text/text_tool.h"
 
 IMPLEMENT_DYNCREATE(CStock, CStockBase)
 

@@ -3,10 +3,10 @@
 // series record (CHART_PROPERTY) and the code record inside it.
 #include <vector>
 
-#include "canvas/chart_property.h"
-#include "canvas/chart_request.h"
+#include "stratlab/canvas/chart_property.h"
+#include "stratlab/canvas/chart_request.h"
 #include "stratengine/series.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CBasicChart;
 class CCanvas;

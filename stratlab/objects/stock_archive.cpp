@@ -4,21 +4,21 @@
 #include <cstring>
 #include <new>
 
-#include "canvas/canvas.h"
-#include "canvas/form_counts.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/form_counts.h"
 #include "legacykit.h"
-#include "objects/formulachart.h"
-#include "objects/showme.h"
-#include "objects/stock.h"
-#include "objects/strategysimulation.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/showme.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/objects/strategysimulation.h"
 #include "platform/afxarch.h"
-#include "series/basicchart.h"
-#include "series/pricechart.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/pricechart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
 #include "stratengine/bases.h"
-#include "stratlab/ifsystemchart.h"
-#include "tools/tool_object.h"
+#include "stratengine/ifsystemchart.h"
+#include "stratlab/tools/tool_object.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The strategy simulation drawn in a pane (object kind 153): a strategy object built from an
 // optimisation result.
-#include "objects/formulachart.h"
+#include "stratlab/objects/formulachart.h"
 
 enum : int { CHART_OBJECT_STRATEGY = FORMULA_OBJECT_STRATEGY, CHART_OBJECT_SIMULATION = FORMULA_OBJECT_SIMULATION };
 

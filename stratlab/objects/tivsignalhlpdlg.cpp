@@ -1,4 +1,4 @@
-#include "objects/tivsignalhlpdlg.h"
+#include "stratlab/objects/tivsignalhlpdlg.h"
 
 #include "platform/afxwin.h"
 

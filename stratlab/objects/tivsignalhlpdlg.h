@@ -1,7 +1,7 @@
 #pragma once
 // The help dialog of the built-in trading-signal strategies. Until its window is built it
 // opens nothing: DoModal counts the request and cancels.
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CWnd;
 

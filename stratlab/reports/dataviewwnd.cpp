@@ -1,6 +1,6 @@
-#include "reports/dataviewwnd.h"
+#include "stratlab/reports/dataviewwnd.h"
 
-#include "stratlab/chartview.h"
+#include "stratlab/shell/chartview.h"
 
 void CDataViewWnd::SetSystemData(CCanvas* pCanvas, int nFlags) {
   m_pCanvas = pCanvas;

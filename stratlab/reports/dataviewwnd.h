@@ -1,6 +1,6 @@
 #pragma once
 // The data view pop-up: the values of the bar under the mouse, shown by kind.
-#include "reports/popupviewwnd.h"
+#include "stratlab/reports/popupviewwnd.h"
 
 class STRATLAB_API CDataViewWnd : public CPopUpViewWnd {
  public:

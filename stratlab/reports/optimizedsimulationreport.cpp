@@ -1,4 +1,4 @@
-#include "reports/optimizedsimulationreport.h"
+#include "stratlab/reports/optimizedsimulationreport.h"
 
 void COptimizedSimulationReport::SetSystemData(CCanvas* pCanvas, int nFlags) {
   m_pCanvas = pCanvas;

@@ -1,6 +1,6 @@
 #pragma once
 // The optimisation report pop-up of one canvas's optimisation run.
-#include "reports/popupviewwnd.h"
+#include "stratlab/reports/popupviewwnd.h"
 
 class STRATLAB_API COptimizedSimulationReport : public CPopUpViewWnd {
  public:

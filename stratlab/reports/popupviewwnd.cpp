@@ -1,4 +1,4 @@
-#include "reports/popupviewwnd.h"
+#include "stratlab/reports/popupviewwnd.h"
 
 #include "legacykit.h"
 

@@ -3,7 +3,7 @@
 // frame that clears the caller's pointer to it when it is finally destroyed, then deletes
 // itself. The report windows stand on it until their own library replaces them.
 #include "platform/afxwin.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CCanvas;
 

@@ -1,4 +1,4 @@
-#include "reports/systemperformancewnd.h"
+#include "stratlab/reports/systemperformancewnd.h"
 
 void CSystemPerformanceWnd::SetSystemData(CCanvas* pCanvas, int nFlags) {
   m_pCanvas = pCanvas;

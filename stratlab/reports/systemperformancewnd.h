@@ -1,6 +1,6 @@
 #pragma once
 // The strategy performance report pop-up of one canvas's strategy.
-#include "reports/popupviewwnd.h"
+#include "stratlab/reports/popupviewwnd.h"
 
 class STRATLAB_API CSystemPerformanceWnd : public CPopUpViewWnd {
  public:

@@ -1,4 +1,4 @@
-#include "reports/systemportfolioreportwnd.h"
+#include "stratlab/reports/systemportfolioreportwnd.h"
 
 void CSystemPortfolioReportWnd::SetSystemData(CCanvas* pCanvas, int nFlags) {
   m_pCanvas = pCanvas;

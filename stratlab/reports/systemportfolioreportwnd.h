@@ -1,6 +1,6 @@
 #pragma once
 // The portfolio report pop-up over the canvases in portfolio mode.
-#include "reports/popupviewwnd.h"
+#include "stratlab/reports/popupviewwnd.h"
 
 class STRATLAB_API CSystemPortfolioReportWnd : public CPopUpViewWnd {
  public:

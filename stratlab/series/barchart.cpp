@@ -1,21 +1,21 @@
-#include "series/barchart.h"
+#include "stratlab/series/barchart.h"
 
 #include <algorithm>
 #include <climits>
 #include <vector>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
-#include "objects/formulachart.h"
-#include "objects/stock.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/stock.h"
 #include "platform/afxarch.h"
-#include "series/bartype.h"
-#include "series/drawdc.h"
-#include "series/hittest.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "tools/text/text_tool.h"
+#include "stratlab/series/bartype.h"
+#include "stratlab/series/drawdc.h"
+#include "stratlab/series/hittest.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/tools/text/text_tool.h"
 
 IMPLEMENT_DYNCREATE(CBarChart, CBasicChart)
 

@@ -20,7 +20,7 @@
 // zone in the right margin, the highest and lowest marks with their labels, the "L:"/"H:"
 // percent texts, the volume-at-price profile over the y axis's label intervals, and the
 // pane caption entries.
-#include "series/basicchart.h"
+#include "stratlab/series/basicchart.h"
 
 class CBarType;
 class CToolObject;

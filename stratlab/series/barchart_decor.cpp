@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <new>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
-#include "objects/stock.h"
-#include "series/barchart.h"
-#include "series/bartimetext.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "series/yaxis.h"
-#include "stratlab/chartview.h"
-#include "stratlab/ifsystemchart.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/barchart.h"
+#include "stratlab/series/bartimetext.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/series/yaxis.h"
+#include "stratlab/shell/chartview.h"
+#include "stratengine/ifsystemchart.h"
 
 namespace {
 

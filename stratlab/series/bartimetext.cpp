@@ -1,5 +1,5 @@
 // The date and time texts of bars.
-#include "series/bartimetext.h"
+#include "stratlab/series/bartimetext.h"
 
 #include "legacykit.h"
 

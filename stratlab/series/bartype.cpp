@@ -1,9 +1,9 @@
-#include "series/bartype.h"
+#include "stratlab/series/bartype.h"
 
 #include <algorithm>
 
-#include "series/drawdc.h"
-#include "series/hittest.h"
+#include "stratlab/series/drawdc.h"
+#include "stratlab/series/hittest.h"
 
 IMPLEMENT_DYNCREATE(CBarType, CObject)
 IMPLEMENT_DYNCREATE(CCandleBar, CBarType)

@@ -1,17 +1,17 @@
-#include "series/basicchart.h"
+#include "stratlab/series/basicchart.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
-#include "objects/stock.h"
+#include "stratlab/objects/stock.h"
 #include "platform/afxarch.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "series/yaxis.h"
-#include "tools/tool_object.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/series/yaxis.h"
+#include "stratlab/tools/tool_object.h"
 
 IMPLEMENT_DYNCREATE(CBasicChart, CChartObject)
 

@@ -12,7 +12,7 @@
 //
 // A bar's key stamp is its firstKey, or its alignKey when the process's axis mode is 19.
 #include "platform/afxcoll.h"
-#include "series/chartobject.h"
+#include "stratlab/series/chartobject.h"
 #include "stratengine/bases.h"
 
 class CCanvas;

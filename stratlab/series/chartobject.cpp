@@ -1,17 +1,17 @@
 // The series base's ranges, scale modes, selection marks, caption entries and margins, and
 // the merge groups of a pane.
-#include "series/chartobject.h"
+#include "stratlab/series/chartobject.h"
 
 #include <algorithm>
 #include <new>
 
-#include "canvas/canvas.h"
-#include "objects/stock.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/stock.h"
 #include "platform/afxarch.h"
-#include "series/basicchart.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "series/yaxis.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/series/yaxis.h"
 
 IMPLEMENT_DYNCREATE(CChartObject, CDrawObject)
 

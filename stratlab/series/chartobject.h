@@ -8,7 +8,7 @@
 // Scale modes: 0 whole data, 1 the bars in view, 2 fixed, 3 merged with the canvas's main
 // price series, 4 as 1, 5 merged without it.
 #include "platform/afxcoll.h"
-#include "series/drawobject.h"
+#include "stratlab/series/drawobject.h"
 
 class CCanvas;
 class CStock;

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
-#include "objects/stock.h"
-#include "series/xpoint.h"
-#include "shell/scrolling/scrollbars.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/scrolling/scrollbars.h"
 
 IMPLEMENT_DYNCREATE(CChartPoint, CObject)
 IMPLEMENT_DYNCREATE(CBarChartPoint, CChartPoint)

@@ -1,5 +1,5 @@
 // The chart's device context and its mark primitives.
-#include "series/drawdc.h"
+#include "stratlab/series/drawdc.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The drawing object base: its defaults, its display name, its clip bracket and its archive.
-#include "series/drawobject.h"
+#include "stratlab/series/drawobject.h"
 
 #include "platform/afxarch.h"
 

@@ -1,10 +1,10 @@
 // The hit tests of chart objects and the selection handles.
-#include "series/hittest.h"
+#include "stratlab/series/hittest.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "series/drawdc.h"
+#include "stratlab/series/drawdc.h"
 
 BOOL CPtInRegion::PtInInflatedRect(int nLeft, int nTop, int nRight, int nBottom, CPoint pt, int nMargin) {
   CRect r = CDrawDC::NormalizeRect(CRect(nLeft, nTop, nRight, nBottom));

@@ -1,17 +1,17 @@
-#include "series/pricechart.h"
+#include "stratlab/series/pricechart.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_property.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_property.h"
 #include "legacykit.h"
-#include "objects/stock.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "series/yaxis.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/series/yaxis.h"
 
 IMPLEMENT_DYNCREATE(CPriceChart, CBasicChart)
 IMPLEMENT_DYNCREATE(CPFChart, CPriceChart)

@@ -6,7 +6,7 @@
 // (105) share.
 #include <vector>
 
-#include "series/basicchart.h"
+#include "stratlab/series/basicchart.h"
 
 enum : int { CHART_OBJECT_PF = 102, CHART_OBJECT_TLB = 103, CHART_OBJECT_SWING = 104, CHART_OBJECT_KAGI = 105,
              CHART_OBJECT_RENKO = 106, CHART_OBJECT_TURNLINE = 107 };

@@ -6,19 +6,19 @@
 #include <cmath>
 #include <cstdint>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_property.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_property.h"
 #include "legacykit.h"
-#include "objects/stock.h"
+#include "stratlab/objects/stock.h"
 #include "platform/afxarch.h"
-#include "series/bartimetext.h"
-#include "series/drawdc.h"
-#include "series/hittest.h"
-#include "series/pricechart.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "series/yaxis.h"
-#include "tools/tool_object.h"
+#include "stratlab/series/bartimetext.h"
+#include "stratlab/series/drawdc.h"
+#include "stratlab/series/hittest.h"
+#include "stratlab/series/pricechart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/series/yaxis.h"
+#include "stratlab/tools/tool_object.h"
 
 namespace {
 

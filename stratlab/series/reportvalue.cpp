@@ -1,8 +1,8 @@
-#include "series/reportvalue.h"
+#include "stratlab/series/reportvalue.h"
 
 #include <cmath>
 
-#include "graphs/simbasicdata.h"
+#include "stratlab/graphs/simbasicdata.h"
 #include "legacykit.h"
 
 _ICalcReport::~_ICalcReport() = default;

@@ -11,7 +11,7 @@
 // The factors and decimals are derived: every setter recomputes them. A price scale that is
 // zero or no finite number is taken as 1, so a damaged record cannot divide by zero.
 #include "platform/afxstr.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 struct SimBasicData;
 

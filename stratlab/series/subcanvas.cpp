@@ -1,19 +1,19 @@
 // The pane: layout, object list, visibility, archive and the shared button bitmaps. The
 // caption, the buttons, the value tags and the hit tests are in subcanvas_drawing.cpp.
-#include "series/subcanvas.h"
+#include "stratlab/series/subcanvas.h"
 
 #include <cstring>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
-#include "objects/stock.h"
+#include "stratlab/objects/stock.h"
 #include "platform/afxarch.h"
-#include "objects/indicator.h"
-#include "objects/strategysimulation.h"
-#include "series/basicchart.h"
-#include "series/xpoint.h"
-#include "series/yaxis.h"
-#include "stratlab/chartview.h"
+#include "stratlab/objects/indicator.h"
+#include "stratlab/objects/strategysimulation.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/series/yaxis.h"
+#include "stratlab/shell/chartview.h"
 
 namespace {
 

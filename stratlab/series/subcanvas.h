@@ -12,8 +12,8 @@
 #include "platform/afxgdi.h"
 #include "platform/afxstr.h"
 #include "platform/afxtypes.h"
-#include "series/chartobject.h"
-#include "stratlab/module.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/shell/module.h"
 
 class CArchive;
 class CCanvas;

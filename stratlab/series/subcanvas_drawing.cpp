@@ -6,17 +6,17 @@
 #include <cstring>
 
 #include "basekit/convert.h"
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
-#include "objects/indicator.h"
-#include "objects/stock.h"
-#include "objects/strategysimulation.h"
-#include "series/basicchart.h"
-#include "series/drawdc.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "series/yaxis.h"
-#include "tools/boundary/boundary.h"
+#include "stratlab/objects/indicator.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/objects/strategysimulation.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/drawdc.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/series/yaxis.h"
+#include "stratlab/tools/boundary/boundary.h"
 
 namespace {
 

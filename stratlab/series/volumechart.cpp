@@ -1,19 +1,19 @@
 // The volume-axis chart base: ranges, the volume x mapping, hover points and their texts.
-#include "series/volumechart.h"
+#include "stratlab/series/volumechart.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
-#include "objects/stock.h"
+#include "stratlab/objects/stock.h"
 #include "platform/afxarch.h"
-#include "series/bartimetext.h"
-#include "series/hittest.h"
-#include "series/pricechart.h"
-#include "series/xpoint.h"
-#include "series/yaxis.h"
+#include "stratlab/series/bartimetext.h"
+#include "stratlab/series/hittest.h"
+#include "stratlab/series/pricechart.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/series/yaxis.h"
 
 IMPLEMENT_DYNCREATE(CVolumeChart, CBasicChart)
 

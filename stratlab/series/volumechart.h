@@ -17,7 +17,7 @@
 // SetVolumeScaled or a change of the x mapping's spacing) starts again from the first point.
 #include <vector>
 
-#include "series/basicchart.h"
+#include "stratlab/series/basicchart.h"
 
 enum : int { CHART_OBJECT_COUNTCLOCK = 108, CHART_OBJECT_DISTRIBUTION = 109 };
 

@@ -5,13 +5,13 @@
 #include <memory>
 #include <new>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
-#include "objects/stock.h"
-#include "series/pricechart.h"
-#include "series/subcanvas.h"
-#include "series/volumechart.h"
-#include "series/xpoint.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/pricechart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/volumechart.h"
+#include "stratlab/series/xpoint.h"
 
 IMPLEMENT_DYNCREATE(CCountClockChart, CVolumeChart)
 

@@ -2,11 +2,11 @@
 // and a ring on the last bar.
 #include <algorithm>
 
-#include "canvas/canvas.h"
-#include "objects/stock.h"
-#include "series/subcanvas.h"
-#include "series/volumechart.h"
-#include "series/xpoint.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/volumechart.h"
+#include "stratlab/series/xpoint.h"
 
 IMPLEMENT_DYNCREATE(CDistributeChart, CVolumeChart)
 

@@ -1,18 +1,18 @@
 // The x axis and its label painters.
-#include "series/xaxis.h"
+#include "stratlab/series/xaxis.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
 #include "platform/afxgdi.h"
-#include "series/bartimetext.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "stratlab/chartview.h"
+#include "stratlab/series/bartimetext.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/chartview.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/afxcoll.h"
 #include "platform/afxstr.h"
 #include "platform/afxtypes.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CDC;
 class CSimulationResultGraph;

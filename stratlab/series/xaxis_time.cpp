@@ -6,12 +6,12 @@
 #include <ctime>
 #include <initializer_list>
 
-#include "canvas/chart_property.h"
+#include "stratlab/canvas/chart_property.h"
 #include "legacykit.h"
 #include "platform/afxgdi.h"
-#include "series/subcanvas.h"
-#include "series/xaxis.h"
-#include "series/xpoint.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xaxis.h"
+#include "stratlab/series/xpoint.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The x mapping's view state: choosing and loading its point map, bar spacing within the
 // width and the bar-count control, body widths and anchors, the visible range, and the
 // view block that chart forms store.
-#include "series/xpoint.h"
+#include "stratlab/series/xpoint.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
 #include "platform/afxarch.h"
-#include "shell/scrolling/scrollbars.h"
+#include "stratlab/shell/scrolling/scrollbars.h"
 
 namespace {
 // The bar-count control of the canvas's view, or null.

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "canvas/chart_property.h"
+#include "stratlab/canvas/chart_property.h"
 #include "platform/afxcoll.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 template <class T>
 class CArrayEx;

@@ -1,16 +1,16 @@
-#include "series/yaxis.h"
+#include "stratlab/series/yaxis.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
-#include "objects/stock.h"
+#include "stratlab/objects/stock.h"
 #include "platform/afxgdi.h"
-#include "series/chartobject.h"
-#include "series/basicchart.h"
-#include "series/subcanvas.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/subcanvas.h"
 #include "stratengine/series.h"
 
 namespace {

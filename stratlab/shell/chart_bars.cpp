@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
-#include "canvas/chart_property.h"
-#include "stratlab/chartview.h"
-#include "toolbars/statusbar.h"
-#include "toolbars/toptoolbar.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
+#include "stratlab/canvas/chart_property.h"
+#include "stratlab/shell/chartview.h"
+#include "stratlab/shell/toolbars/statusbar.h"
+#include "stratlab/shell/toolbars/toptoolbar.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "canvas/canvas.h"
-#include "canvas/chart_property_sheet.h"
-#include "canvas/canvas_view.h"
-#include "shell/pending_items.h"
-#include "stratlab/chartview.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/chart_property_sheet.h"
+#include "stratlab/canvas/canvas_view.h"
+#include "stratlab/shell/pending_items.h"
+#include "stratlab/shell/chartview.h"
 
 using stratlab::PendingFormula;
 using stratlab::PendingReference;

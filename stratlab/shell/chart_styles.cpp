@@ -4,12 +4,12 @@
 // and the queued references will take.
 #include <cstring>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_property.h"
-#include "canvas/canvas_property_sheet.h"
-#include "canvas/chart_property_sheet.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_property.h"
+#include "stratlab/canvas/canvas_property_sheet.h"
+#include "stratlab/canvas/chart_property_sheet.h"
 #include "legacykit.h"
-#include "stratlab/chartview.h"
+#include "stratlab/shell/chartview.h"
 
 namespace {
 

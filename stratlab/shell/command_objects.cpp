@@ -1,5 +1,5 @@
 // Drawing-tool commands and the tool kinds they place.
-#include "stratlab/chartview.h"
+#include "stratlab/shell/chartview.h"
 
 namespace {
 

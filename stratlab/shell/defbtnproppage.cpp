@@ -1,4 +1,4 @@
-#include "stratlab/defbtnproppage.h"
+#include "stratlab/shell/defbtnproppage.h"
 
 namespace {
 constexpr DWORD kHelpButton = 0x20;  // PSP_HASHELP

@@ -1,4 +1,4 @@
-#include "stratlab/formularegistry.h"
+#include "stratlab/shell/formularegistry.h"
 
 #include <algorithm>
 #include <vector>

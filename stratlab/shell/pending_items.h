@@ -1,7 +1,7 @@
 #pragma once
 // What a host-driven chart keeps for its first canvas: formulas by kind and name, and
 // reference codes with their series records.
-#include "canvas/chart_property.h"
+#include "stratlab/canvas/chart_property.h"
 #include "platform/afxstr.h"
 
 namespace stratlab {

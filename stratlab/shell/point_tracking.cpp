@@ -1,8 +1,8 @@
 // Point tracking: the bar under the mouse of one chart shown on the others, by the process's
 // tracking mode (1 chart window, 2 screen, 3 all screens).
-#include "canvas/canvas.h"
-#include "shell/process_state.h"
-#include "stratlab/chartview.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/shell/process_state.h"
+#include "stratlab/shell/chartview.h"
 
 namespace proc = stratlab::process;
 

@@ -1,13 +1,13 @@
-#include "shell/process_state.h"
+#include "stratlab/shell/process_state.h"
 
 #include <cstdint>
 #include <cstring>
 
 #include "legacykit.h"
 #include "stratengine/realtime.h"
-#include "stratlab/formulanotify.h"
-#include "stratlab/ifsystemchart.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/formulanotify.h"
+#include "stratengine/ifsystemchart.h"
+#include "stratlab/shell/module.h"
 
 namespace stratlab::process {
 

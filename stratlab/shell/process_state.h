@@ -5,7 +5,7 @@
 
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CStratlabChart;
 class CIFSystemChart;

@@ -1,5 +1,5 @@
 // The formula property exchange file and its run for a formula.
-#include "stratlab/propertyexchange.h"
+#include "stratlab/shell/propertyexchange.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,7 +13,7 @@
 #include "stratengine/formulachoice.h"
 #include "stratengine/settings.h"
 #include "stratengine/tradesheet.h"
-#include "stratlab/chartview.h"
+#include "stratlab/shell/chartview.h"
 #include "formulacore/backtest.h"
 #include "formulaui/dialogs.h"
 #include "formulaui/execution.h"

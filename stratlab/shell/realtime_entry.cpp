@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "canvas/canvas.h"
-#include "canvas/chart_property.h"
-#include "canvas/chart_property_sheet.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/chart_property.h"
+#include "stratlab/canvas/chart_property_sheet.h"
 #include "legacykit.h"
-#include "shell/process_state.h"
+#include "stratlab/shell/process_state.h"
 #include "stratengine/realtime.h"
-#include "stratlab/chartview.h"
+#include "stratlab/shell/chartview.h"
 
 namespace {
 

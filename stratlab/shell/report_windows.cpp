@@ -1,12 +1,12 @@
 // The back-test report windows of the process: at most one of each kind is open, each opened
 // by its command or for a host, and told when a canvas's strategy changes.
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
-#include "reports/dataviewwnd.h"
-#include "reports/optimizedsimulationreport.h"
-#include "reports/systemperformancewnd.h"
-#include "reports/systemportfolioreportwnd.h"
-#include "stratlab/chartview.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
+#include "stratlab/reports/dataviewwnd.h"
+#include "stratlab/reports/optimizedsimulationreport.h"
+#include "stratlab/reports/systemperformancewnd.h"
+#include "stratlab/reports/systemportfolioreportwnd.h"
+#include "stratlab/shell/chartview.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
 #include "platform/afxarch.h"
 #include "platform/afxcdlg.h"
@@ -12,8 +12,8 @@
 #include "platform/afxfilefind.h"
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
-#include "stratlab/chartview.h"
-#include "toolbars/toptoolbar.h"
+#include "stratlab/shell/chartview.h"
+#include "stratlab/shell/toolbars/toptoolbar.h"
 #include "widgetlegacy/common.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "chart_fixture.h"
 #include "platform/testing/capture.h"
-#include "shell/assistbar/assisttoolbar.h"
-#include "tools/toolbarsetup/toolbarsetup.h"
+#include "stratlab/shell/assistbar/assisttoolbar.h"
+#include "stratlab/tools/toolbarsetup/toolbarsetup.h"
 
 namespace charttests::assistbar {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "chart_fixture.h"
 #include "pixelcanvas.h"
-#include "series/barchart.h"
-#include "series/bartimetext.h"
-#include "series/subcanvas.h"
-#include "series/yaxis.h"
+#include "stratlab/series/barchart.h"
+#include "stratlab/series/bartimetext.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/yaxis.h"
 #include "series_fixture.h"
 
 namespace barchart_decor_test {

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "formula_notices_fixture.h"
-#include "objects/formulachart.h"
+#include "stratlab/objects/formulachart.h"
 #include "pixelcanvas.h"
 #include "platform/testing/capture.h"
-#include "series/barchart.h"
-#include "series/bartype.h"
-#include "series/subcanvas.h"
+#include "stratlab/series/barchart.h"
+#include "stratlab/series/bartype.h"
+#include "stratlab/series/subcanvas.h"
 #include "series_fixture.h"
-#include "tools/text/text_tool.h"
+#include "stratlab/tools/text/text_tool.h"
 
 namespace barchart_test {
 

@@ -1,7 +1,7 @@
 // The date and time texts of bars by period kind.
 #include <gtest/gtest.h>
 
-#include "series/bartimetext.h"
+#include "stratlab/series/bartimetext.h"
 
 namespace bartimetext_test {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "pixelcanvas.h"
-#include "series/bartype.h"
+#include "stratlab/series/bartype.h"
 
 namespace bartype_test {
 

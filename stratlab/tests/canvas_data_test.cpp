@@ -7,21 +7,21 @@
 #include <memory>
 #include <string>
 
-#include "canvas/canvas.h"
-#include "canvas/chart_request.h"
-#include "canvas/chart_set_request.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/chart_request.h"
+#include "stratlab/canvas/chart_set_request.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "chart_fixture.h"
 #include "formula_notices_fixture.h"
 #include "formulaui/manager.h"
-#include "objects/indicator.h"
-#include "objects/stock.h"
+#include "stratlab/objects/indicator.h"
+#include "stratlab/objects/stock.h"
 #include "platform/testing/capture.h"
-#include "series/barchart.h"
-#include "series/pricechart.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "tools/tool_object.h"
+#include "stratlab/series/barchart.h"
+#include "stratlab/series/pricechart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/tools/tool_object.h"
 
 namespace canvas_data_test {
 

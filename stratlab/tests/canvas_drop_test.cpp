@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "dragdropblock.h"
 #include "droptarget.h"
 #include "loaded_canvas_fixture.h"
-#include "objects/formulachart.h"
+#include "stratlab/objects/formulachart.h"
 #include "platform/afxole.h"
 #include "platform/testing/display.h"
 #include "platform/winglobal.h"
-#include "series/xpoint.h"
-#include "stratlab/shortcuttree.h"
-#include "graphs/simoptcalcthread.h"
-#include "symboltable.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/shortcuttree.h"
+#include "stratlab/graphs/simoptcalcthread.h"
+#include "symboltable/symboltable.h"
 #include "tablekit/layer.h"
 
 namespace {

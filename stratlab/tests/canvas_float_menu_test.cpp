@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "loaded_canvas_fixture.h"
-#include "objects/indicator.h"
-#include "objects/paintbar.h"
-#include "objects/profitchart.h"
-#include "objects/showme.h"
+#include "stratlab/objects/indicator.h"
+#include "stratlab/objects/paintbar.h"
+#include "stratlab/objects/profitchart.h"
+#include "stratlab/objects/showme.h"
 #include "platform/afxgdi.h"
 #include "platform/testing/capture.h"
-#include "series/xpoint.h"
-#include "tools/tool_object.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/tools/tool_object.h"
 #include "widgetlegacy/common.h"
 
 namespace canvas_float_menu_test {

@@ -10,16 +10,16 @@
 #include <iterator>
 #include <string>
 
-#include "canvas/canvas_property.h"
-#include "graphs/simoptfileman.h"
+#include "stratlab/canvas/canvas_property.h"
+#include "stratlab/graphs/simoptfileman.h"
 #include "legacykit.h"
 #include "loaded_canvas_fixture.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 #include "platform/detail/paths.h"
-#include "series/xpoint.h"
-#include "shell/process_state.h"
-#include "tools/lines/line_tools.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/process_state.h"
+#include "stratlab/tools/lines/line_tools.h"
 
 namespace charttests {
 namespace {

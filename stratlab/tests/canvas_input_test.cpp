@@ -10,24 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_property_sheet.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_property_sheet.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "chart_fixture.h"
 #include "formula_notices_fixture.h"
-#include "objects/stock.h"
+#include "stratlab/objects/stock.h"
 #include "platform/clock.h"
 #include "platform/winglobal.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
-#include "series/basicchart.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "shell/scrolling/scrollbars.h"
-#include "tools/boundary/boundary.h"
-#include "tools/lines/line_tools.h"
-#include "tools/temp/temp_tools.h"
-#include "tools/text/text_tool.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/scrolling/scrollbars.h"
+#include "stratlab/tools/boundary/boundary.h"
+#include "stratlab/tools/lines/line_tools.h"
+#include "stratlab/tools/temp/temp_tools.h"
+#include "stratlab/tools/text/text_tool.h"
 
 namespace canvas_input_test {
 

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "chart_fixture.h"
-#include "objects/formulachart.h"
-#include "objects/stock.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/stock.h"
 #include "pixelcanvas.h"
 #include "platform/testing/capture.h"
-#include "series/basicchart.h"
-#include "series/subcanvas.h"
-#include "series/xaxis.h"
-#include "series/xpoint.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xaxis.h"
+#include "stratlab/series/xpoint.h"
 
 namespace canvas_layout_test {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "chart_fixture.h"
 #include "platform/afxcdlg.h"
 #include "widgetlegacy/dialogs.h"

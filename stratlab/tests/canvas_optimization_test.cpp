@@ -11,12 +11,12 @@
 #include <system_error>
 #include <vector>
 
-#include "graphs/optvalmanager.h"
-#include "graphs/simoptcalcprogstatuswnd.h"
-#include "graphs/simoptcalcthread.h"
-#include "graphs/simoptfileman.h"
+#include "stratlab/graphs/optvalmanager.h"
+#include "stratlab/graphs/simoptcalcprogstatuswnd.h"
+#include "stratlab/graphs/simoptcalcthread.h"
+#include "stratlab/graphs/simoptfileman.h"
 #include "loaded_canvas_fixture.h"
-#include "objects/strategysimulation.h"
+#include "stratlab/objects/strategysimulation.h"
 #include "platform/detail/paths.h"
 #include "platform/mmsystem.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "loaded_canvas_fixture.h"
-#include "objects/showme.h"
+#include "stratlab/objects/showme.h"
 #include "platform/testing/capture.h"
-#include "series/xpoint.h"
+#include "stratlab/series/xpoint.h"
 #include "widgetlegacy/dialogs.h"
 
 namespace canvas_patterns_test {

@@ -16,14 +16,14 @@
 
 #include "formula_notices_fixture.h"
 #include "widgetlegacy/common.h"
-#include "objects/stock.h"
+#include "stratlab/objects/stock.h"
 #include "platform/afxcdlg.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "platform/testing/printers.h"
 #include "platform/winclipboard.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
 
 namespace canvas_printing_test {
 namespace {

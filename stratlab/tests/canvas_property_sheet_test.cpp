@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "canvas/canvas_property_sheet.h"
+#include "stratlab/canvas/canvas_property_sheet.h"
 #include "canvas_settings_fixture.h"
 #include "chart_fixture.h"
 #include "platform/testing/capture.h"
-#include "shell/process_state.h"
+#include "stratlab/shell/process_state.h"
 
 namespace canvastests {
 namespace {

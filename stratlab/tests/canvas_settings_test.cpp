@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "canvas/canvas_property_sheet.h"
+#include "stratlab/canvas/canvas_property_sheet.h"
 #include "canvas_settings_fixture.h"
 #include "chart_fixture.h"
 

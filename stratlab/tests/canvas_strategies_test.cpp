@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "canvas/chart_request.h"
-#include "canvas/chart_set_request.h"
+#include "stratlab/canvas/chart_request.h"
+#include "stratlab/canvas/chart_set_request.h"
 #include "loaded_canvas_fixture.h"
-#include "objects/indicator.h"
-#include "objects/paintbar.h"
-#include "objects/showme.h"
+#include "stratlab/objects/indicator.h"
+#include "stratlab/objects/paintbar.h"
+#include "stratlab/objects/showme.h"
 #include "pixelcanvas.h"
 #include "stratengine/settings.h"
 #include "stratengine/signals.h"

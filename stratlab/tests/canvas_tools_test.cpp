@@ -8,22 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "formula_notices_fixture.h"
 #include "loaded_canvas_fixture.h"
-#include "objects/stock.h"
-#include "objects/tivsignalhlpdlg.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/objects/tivsignalhlpdlg.h"
 #include "platform/clock.h"
 #include "platform/detail/process.h"
-#include "series/barchart.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
+#include "stratlab/series/barchart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
 #include "stratengine/settings.h"
-#include "tools/lines/line_tools.h"
-#include "tools/removeassistdlg.h"
-#include "tools/temp/temp_tools.h"
-#include "tools/text/text_tool.h"
+#include "stratlab/tools/lines/line_tools.h"
+#include "stratlab/tools/removeassistdlg.h"
+#include "stratlab/tools/temp/temp_tools.h"
+#include "stratlab/tools/text/text_tool.h"
 
 namespace canvas_tools_test {
 

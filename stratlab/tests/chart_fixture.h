@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "charthost.h"
 #include "legacykit.h"
 #include "platform/afxwin.h"
 #include "platform/testing/display.h"
-#include "stratlab/chartview.h"
-#include "toolbars/statusbar.h"
+#include "stratlab/shell/chartview.h"
+#include "stratlab/shell/toolbars/statusbar.h"
 
 namespace charttests {
 

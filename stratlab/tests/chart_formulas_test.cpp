@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "formula_notices_fixture.h"
-#include "objects/removeformuladlg.h"
+#include "stratlab/objects/removeformuladlg.h"
 #include "stratengine/signals.h"
 
 namespace charttests {

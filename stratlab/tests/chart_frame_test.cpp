@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chart_fixture.h"
-#include "shell/process_state.h"
+#include "stratlab/shell/process_state.h"
 
 namespace charttests {
 namespace {

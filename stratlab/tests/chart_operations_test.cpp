@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "chart_fixture.h"
-#include "canvas/chart_property_sheet.h"
+#include "stratlab/canvas/chart_property_sheet.h"
 #include "formulaui/manager.h"
-#include "graphs/simoptcalcthread.h"
-#include "reports/systemperformancewnd.h"
-#include "stratlab/formularegistry.h"
+#include "stratlab/graphs/simoptcalcthread.h"
+#include "stratlab/reports/systemperformancewnd.h"
+#include "stratlab/shell/formularegistry.h"
 
 namespace charttests {
 namespace {

@@ -4,15 +4,15 @@
 
 #include <vector>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "chart_fixture.h"
-#include "objects/stock.h"
+#include "stratlab/objects/stock.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
-#include "series/basicchart.h"
-#include "series/chartobject.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
 
 namespace chartobject_test {
 

@@ -8,8 +8,8 @@
 
 #include "chart_fixture.h"
 #include "platform/testing/capture.h"
-#include "stratlab/syntheticchart.h"
-#include "stratlab/systemchart.h"
+#include "stratlab/shell/syntheticchart.h"
+#include "stratlab/shell/systemchart.h"
 
 namespace charttests::chartwindow {
 namespace {

@@ -5,7 +5,7 @@
 #include "chart_fixture.h"
 #include "pixelcanvas.h"
 #include "platform/afxbars.h"
-#include "toolbars/chevronmenu.h"
+#include "stratlab/shell/toolbars/chevronmenu.h"
 
 namespace charttests {
 namespace {

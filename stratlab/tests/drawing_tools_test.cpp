@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "pixelcanvas.h"
-#include "series/barchart.h"
-#include "series/subcanvas.h"
+#include "stratlab/series/barchart.h"
+#include "stratlab/series/subcanvas.h"
 #include "series_fixture.h"
-#include "tools/boundary/boundary.h"
-#include "tools/lines/line_tools.h"
-#include "tools/removeassistdlg.h"
-#include "tools/temp/temp_tools.h"
-#include "tools/text/text_tool.h"
+#include "stratlab/tools/boundary/boundary.h"
+#include "stratlab/tools/lines/line_tools.h"
+#include "stratlab/tools/removeassistdlg.h"
+#include "stratlab/tools/temp/temp_tools.h"
+#include "stratlab/tools/text/text_tool.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
-#include "series/drawobject.h"
+#include "stratlab/series/drawobject.h"
 
 namespace drawobject_test {
 

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "chart_fixture.h"
-#include "pipes/chart_pipe.h"
-#include "sidebartrees/interestgroups.h"
+#include "stratlab/shell/pipes/chart_pipe.h"
+#include "stratlab/shell/sidebartrees/interestgroups.h"
 #include "platform/testing/display.h"
 #include "platform/winkernel.h"
 #include "platform/winpipe.h"
 #include "platform/winprocess.h"
-#include "stratlab/exsystemchart.h"
-#include "stratlab/pipeprotocol.h"
-#include "stratlab/systemchart.h"
+#include "stratlab/shell/exsystemchart.h"
+#include "stratlab/shell/pipeprotocol.h"
+#include "stratlab/shell/systemchart.h"
 
 namespace {
 

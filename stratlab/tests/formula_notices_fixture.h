@@ -7,8 +7,8 @@
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "chart_fixture.h"
-#include "objects/formulachart.h"
-#include "stratlab/formulanotify.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/shell/formulanotify.h"
 
 namespace charttests {
 

@@ -8,7 +8,7 @@
 
 #include "formula_notices_fixture.h"
 #include "formulaui/manager.h"
-#include "graphs/optvalmanager.h"
+#include "stratlab/graphs/optvalmanager.h"
 
 namespace charttests {
 namespace {

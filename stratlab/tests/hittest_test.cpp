@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pixelcanvas.h"
-#include "series/hittest.h"
+#include "stratlab/series/hittest.h"
 
 namespace hittest_test {
 

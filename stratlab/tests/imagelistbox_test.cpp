@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "chart_fixture.h"
-#include "shell/listboxes/imagelistbox.h"
-#include "stratlab/defbtnproppage.h"
+#include "stratlab/shell/listboxes/imagelistbox.h"
+#include "stratlab/shell/defbtnproppage.h"
 #include "widgetlegacy/common.h"
 
 namespace charttests::imagelistbox {

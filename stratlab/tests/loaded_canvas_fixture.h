@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "canvas/barpatterndlg.h"
-#include "canvas/canvas.h"
-#include "canvas/yaxis_display_dlg.h"
+#include "stratlab/canvas/barpatterndlg.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/yaxis_display_dlg.h"
 #include "formula_notices_fixture.h"
 #include "formulaui/dialogs.h"
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
-#include "objects/stock.h"
-#include "series/chartobject.h"
-#include "series/subcanvas.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/subcanvas.h"
 #include "stratengine/formulachoice.h"
 #include "stratengine/tradesheet.h"
 

@@ -9,7 +9,7 @@
 
 #include "pixelcanvas.h"
 #include "platform/testing/capture.h"
-#include "series/drawdc.h"
+#include "stratlab/series/drawdc.h"
 
 namespace marks_screenshots_test {
 

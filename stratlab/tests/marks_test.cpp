@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pixelcanvas.h"
-#include "series/drawdc.h"
+#include "stratlab/series/drawdc.h"
 
 namespace marks_test {
 

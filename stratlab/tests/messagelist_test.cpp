@@ -6,9 +6,9 @@
 
 #include "chart_fixture.h"
 #include "legacykit.h"
-#include "messages/loadmsgdlg.h"
+#include "stratlab/shell/messages/loadmsgdlg.h"
 #include "platform/testing/capture.h"
-#include "stratlab/messagelist.h"
+#include "stratlab/shell/messagelist.h"
 
 namespace charttests {
 namespace {

@@ -10,7 +10,7 @@
 #include "chart_fixture.h"
 #include "platform/winkernel.h"
 #include "platform/winpipe.h"
-#include "stratlab/pipetransport.h"
+#include "stratlab/shell/pipetransport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/wingdi.h"
-#include "series/drawdc.h"
+#include "stratlab/series/drawdc.h"
 
 namespace stratlabtest {
 

@@ -8,7 +8,7 @@
 #include "chart_fixture.h"
 #include "platform/afxdisp.h"
 #include "platform/testing/capture.h"
-#include "shell/popups/popups.h"
+#include "stratlab/shell/popups/popups.h"
 
 namespace charttests::popups {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "series/pricechart.h"
+#include "stratlab/series/pricechart.h"
 #include "series_fixture.h"
 
 namespace pricechart_test {

@@ -13,10 +13,10 @@
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "platform/testing/capture.h"
-#include "series/pricechart.h"
-#include "series/subcanvas.h"
+#include "stratlab/series/pricechart.h"
+#include "stratlab/series/subcanvas.h"
 #include "series_fixture.h"
-#include "tools/tool_object.h"
+#include "stratlab/tools/tool_object.h"
 
 namespace pricechart_view_test {
 

@@ -13,7 +13,7 @@
 #include "formulaui/dialogs.h"
 #include "formulaui/manager.h"
 #include "stratengine/formulachoice.h"
-#include "stratlab/propertyexchange.h"
+#include "stratlab/shell/propertyexchange.h"
 
 namespace charttests {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "canvas/canvas_property_sheet.h"
-#include "canvas/chart_property_sheet.h"
+#include "stratlab/canvas/canvas_property_sheet.h"
+#include "stratlab/canvas/chart_property_sheet.h"
 #include "legacykit.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "canvas/chart_property_sheet.h"
+#include "stratlab/canvas/chart_property_sheet.h"
 #include "chart_fixture.h"
-#include "objects/stock.h"
-#include "series/basicchart.h"
-#include "series/xpoint.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/xpoint.h"
 
 namespace charttests {
 namespace {

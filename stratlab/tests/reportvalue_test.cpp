@@ -6,10 +6,10 @@
 #include <limits>
 #include <string>
 
-#include "graphs/simbasicdata.h"
-#include "graphs/simulationresultgraph.h"
-#include "series/reportvalue.h"
-#include "series/xaxis.h"
+#include "stratlab/graphs/simbasicdata.h"
+#include "stratlab/graphs/simulationresultgraph.h"
+#include "stratlab/series/reportvalue.h"
+#include "stratlab/series/xaxis.h"
 
 namespace reportvalue_test {
 

@@ -7,8 +7,8 @@
 
 #include "chart_fixture.h"
 #include "platform/testing/capture.h"
-#include "shell/scrolling/scrollbars.h"
-#include "shell/tips/charttooltip.h"
+#include "stratlab/shell/scrolling/scrollbars.h"
+#include "stratlab/shell/tips/charttooltip.h"
 
 namespace charttests::scrollbars {
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "chart_fixture.h"
 #include "legacykit.h"
-#include "objects/stock.h"
-#include "series/basicchart.h"
-#include "series/xpoint.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/xpoint.h"
 
 namespace seriestests {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "legacykit.h"
-#include "series/barchart.h"
+#include "stratlab/series/barchart.h"
 #include "series_fixture.h"
 
 namespace series_settings_test {

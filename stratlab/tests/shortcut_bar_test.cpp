@@ -6,14 +6,14 @@
 
 #include "platform/afxarch.h"
 #include "platform/testing/capture.h"
-#include "shell/sidebar/shortcutbarframe.h"
-#include "sidebartrees/sidebartrees.h"
+#include "stratlab/shell/sidebar/shortcutbarframe.h"
+#include "stratlab/shell/sidebartrees/sidebartrees.h"
 #include "sidebar_fixture.h"
-#include "stratlab/formulanotify.h"
-#include "stratlab/formularegistry.h"
-#include "stratlab/sidebar.h"
-#include "stratlab/syntheticchart.h"
-#include "stratlab/systemchart.h"
+#include "stratlab/shell/formulanotify.h"
+#include "stratlab/shell/formularegistry.h"
+#include "stratlab/shell/sidebar.h"
+#include "stratlab/shell/syntheticchart.h"
+#include "stratlab/shell/systemchart.h"
 
 namespace sidebartests {
 namespace {

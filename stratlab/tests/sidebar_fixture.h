@@ -14,7 +14,7 @@
 #include "droptarget.h"
 #include "dragdropblock.h"
 #include "platform/testing/display.h"
-#include "stratlab/formulatrees.h"
+#include "stratlab/shell/formulatrees.h"
 
 namespace sidebartests {
 

@@ -11,10 +11,10 @@
 
 #include "chart_fixture.h"
 #include "platform/testing/capture.h"
-#include "sidebartrees/chartkinds.h"
-#include "sidebartrees/sidebartrees.h"
-#include "stratlab/shortcutlink.h"
-#include "stratlab/sidebar.h"
+#include "stratlab/shell/sidebartrees/chartkinds.h"
+#include "stratlab/shell/sidebartrees/sidebartrees.h"
+#include "stratlab/shell/shortcutlink.h"
+#include "stratlab/shell/sidebar.h"
 
 namespace charttests {
 namespace {

@@ -6,11 +6,11 @@
 
 #include <cstring>
 
-#include "canvas/chart_property.h"
+#include "stratlab/canvas/chart_property.h"
 #include "chart_fixture.h"
 #include "platform/winprofile.h"
-#include "sidebartrees/chartkinds.h"
-#include "sidebartrees/interestgroups.h"
+#include "stratlab/shell/sidebartrees/chartkinds.h"
+#include "stratlab/shell/sidebartrees/interestgroups.h"
 
 namespace charttests {
 namespace {

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "chart_fixture.h"
-#include "objects/indicator.h"
-#include "objects/stock.h"
-#include "objects/strategysimulation.h"
+#include "stratlab/objects/indicator.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/objects/strategysimulation.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 #include "platform/testing/capture.h"
-#include "series/basicchart.h"
-#include "series/subcanvas.h"
-#include "series/yaxis.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/yaxis.h"
 #include "legacykit.h"
 
 namespace subcanvas_test {

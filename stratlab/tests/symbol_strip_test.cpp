@@ -8,9 +8,9 @@
 
 #include "chart_fixture.h"
 #include "platform/testing/capture.h"
-#include "process_state.h"
-#include "toolbars/statusbar.h"
-#include "toolbars/symbolstrip.h"
+#include "stratlab/shell/process_state.h"
+#include "stratlab/shell/toolbars/statusbar.h"
+#include "stratlab/shell/toolbars/symbolstrip.h"
 
 namespace charttests {
 namespace {

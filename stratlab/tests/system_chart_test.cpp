@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "chart_fixture.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 #include "platform/testing/capture.h"
-#include "shell/messages/loadmsgdlg.h"
-#include "shell/process_state.h"
-#include "shell/sidebar/shortcutbarframe.h"
-#include "stratlab/messagelist.h"
-#include "stratlab/systemchart.h"
-#include "stratlab/syntheticchart.h"
+#include "stratlab/shell/messages/loadmsgdlg.h"
+#include "stratlab/shell/process_state.h"
+#include "stratlab/shell/sidebar/shortcutbarframe.h"
+#include "stratlab/shell/messagelist.h"
+#include "stratlab/shell/systemchart.h"
+#include "stratlab/shell/syntheticchart.h"
 
 namespace charttests {
 namespace {

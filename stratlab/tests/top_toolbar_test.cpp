@@ -7,7 +7,7 @@
 
 #include "chart_fixture.h"
 #include "platform/testing/capture.h"
-#include "toolbars/toptoolbar.h"
+#include "stratlab/shell/toolbars/toptoolbar.h"
 
 namespace charttests {
 namespace {

@@ -7,15 +7,15 @@
 #include <filesystem>
 #include <string>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "chart_fixture.h"
 #include "legacykit.h"
-#include "objects/stock.h"
+#include "stratlab/objects/stock.h"
 #include "platform/testing/capture.h"
-#include "series/subcanvas.h"
-#include "series/volumechart.h"
-#include "series/xpoint.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/volumechart.h"
+#include "stratlab/series/xpoint.h"
 
 namespace volumechart_canvas_test {
 

@@ -12,10 +12,10 @@
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
-#include "series/bartimetext.h"
-#include "series/pricechart.h"
-#include "series/subcanvas.h"
-#include "series/volumechart.h"
+#include "stratlab/series/bartimetext.h"
+#include "stratlab/series/pricechart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/volumechart.h"
 #include "series_fixture.h"
 
 namespace volumechart_test {

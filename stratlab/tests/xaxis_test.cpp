@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
 #include "pixelcanvas.h"
 #include "platform/testing/capture.h"
-#include "series/subcanvas.h"
-#include "series/xaxis.h"
-#include "series/xpoint.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xaxis.h"
+#include "stratlab/series/xpoint.h"
 
 namespace xaxis_test {
 

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <vector>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "chart_fixture.h"
 #include "legacykit.h"
-#include "objects/stock.h"
+#include "stratlab/objects/stock.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
-#include "series/xpoint.h"
-#include "shell/scrolling/scrollbars.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/scrolling/scrollbars.h"
 
 namespace xpoint_test {
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "pixelcanvas.h"
 #include "platform/testing/capture.h"
-#include "objects/indicator.h"
-#include "objects/stock.h"
-#include "series/basicchart.h"
-#include "series/chartobject.h"
-#include "series/subcanvas.h"
-#include "series/yaxis.h"
+#include "stratlab/objects/indicator.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/yaxis.h"
 #include "stratengine/series.h"
 
 namespace yaxis_test {

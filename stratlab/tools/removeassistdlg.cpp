@@ -1,4 +1,4 @@
-#include "tools/removeassistdlg.h"
+#include "stratlab/tools/removeassistdlg.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // cancel. Without a choice it cancels.
 #include "platform/afxcoll.h"
 #include "platform/afxstr.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CWnd;
 

@@ -1,13 +1,13 @@
-#include "tools/tool_object.h"
+#include "stratlab/tools/tool_object.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "platform/afxarch.h"
-#include "series/chartobject.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // A tool keeps up to three points as (date-time stamp, value) pairs; its screen points come
 // from the x mapping and its owner's value scale. The tools here draw XOR outlines, so the
 // same drawing done twice leaves the surface as it was: that is how a tool erases itself.
-#include "series/drawobject.h"
+#include "stratlab/series/drawobject.h"
 
 class CChartObject;
 class CSubCanvas;

@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "platform/afxwin.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tablekit/commongrids.h"
 #include "tablekit/editcells.h"
 

@@ -19,7 +19,7 @@
 // thread to end; the thread frees itself.
 #include "platform/afxrich.h"
 #include "platform/afxwin.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "widgetplus/buttons.h"
 #include "widgetplus/statics.h"
 

@@ -4,7 +4,7 @@
 // the selected exchange to its notification window with WM_EXCHANGE_COMBO_CHANGED,
 // wParam 0, lParam the EXCHANGE_RECORD* or 0 for the all item).
 #include "platform/afxwin.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "widgetbase/colorcombo.h"
 #include "widgetbase/tpbutton.h"
 

@@ -11,7 +11,7 @@
 // number, futures month entries 'A', 'C' or a product's CODE_TABLE*. Every pointer belongs
 // to the symbol master.
 #include "platform/afxwin.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "widgetbase/colorcombo.h"
 #include "widgetbase/tpbutton.h"
 

@@ -10,7 +10,7 @@
 
 #include "instruments.h"
 #include "standin_frame.h"
-#include "symbolpick.h"
+#include "symbolpick/symbolpick.h"
 
 namespace sptest {
 

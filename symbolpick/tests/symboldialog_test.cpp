@@ -13,7 +13,7 @@
 
 #include "basekit/profile.h"
 #include "basekit/window_messages.h"
-#include "gateway.h"
+#include "gateway/gateway.h"
 #include "hostsim_fixture.h"
 #include "platform/testing/display.h"
 #include "sptest.h"

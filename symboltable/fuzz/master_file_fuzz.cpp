@@ -14,7 +14,7 @@
 
 #include "fuzz_app.h"
 #include "platform/afxdisp.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "fuzz_app.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::StartSymbolTableApp();

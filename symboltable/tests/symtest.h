@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "basekit.h"
+#include "basekit/basekit.h"
 #include "codetables.h"
 #include "instruments.h"
 #include "standin_frame.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace symtest {
 

@@ -20,8 +20,8 @@
 // Every error names its line; nothing is written from a source with an error.
 #include <vector>
 
-#include "basekit.h"
-#include "symboltable.h"
+#include "basekit/basekit.h"
+#include "symboltable/symboltable.h"
 
 namespace menusource {
 

@@ -8,7 +8,7 @@
 #include "platform/afxole.h"
 #include "platform/winclipboard.h"
 #include "platform/winglobal.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tablekit/layer.h"
 
 IMPLEMENT_DYNCREATE(CUGGridSubBase, CUGCtrl)

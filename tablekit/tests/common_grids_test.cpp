@@ -14,7 +14,7 @@
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "platform/winprofile.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tablekit/commongrids.h"
 #include "toolkitex/xtregistry.h"
 

@@ -16,7 +16,7 @@
 #include "platform/oleauto.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
-#include "tablekit.h"
+#include "tablekit/tablekit.h"
 #include "widgetbase/kdefense.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "platform/winglobal.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tablekit/layer.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
-#include "tablekit.h"
+#include "tablekit/tablekit.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tablekit/quotegrid.h"
 
 namespace quotefeed {

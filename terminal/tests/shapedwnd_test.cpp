@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "basekit/kitdata.h"
-#include "core/shapedwnd.h"
+#include "basekit/shapedwnd.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 

@@ -6,7 +6,7 @@
 #include "basekit/convert.h"
 #include "basekit/window_messages.h"
 #include "dealpad/amounts.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/ledger.h"
 #include "tradewatch/orderbodies.h"
 #include "widgetplus/accounts.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "dealpad/pricesteps.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/ordercheck.h"
 
 namespace ordercheck {

@@ -12,7 +12,7 @@
 
 #include "ThostFtdcUserApiStruct.h"
 #include "basekit/exchcode.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "basekit/convert.h"
 #include "basekit/window_messages.h"
 #include "dealpad/amounts.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/ledger.h"
 
 namespace {

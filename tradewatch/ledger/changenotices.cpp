@@ -5,7 +5,7 @@
 
 #include "ThostFtdcUserApiStruct.h"
 #include "basekit/window_messages.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/ledger.h"
 
 namespace {

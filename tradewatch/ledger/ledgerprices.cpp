@@ -7,7 +7,7 @@
 #include "basekit/rtreceiver.h"
 #include "basekit/window_messages.h"
 #include "gateway/rtregister.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/ledger.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace pendingorders {
 

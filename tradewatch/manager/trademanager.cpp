@@ -12,7 +12,7 @@
 #include "dealpad/confirm.h"
 #include "gateway/exchapi.h"
 #include "platform/winsock.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/ledger.h"
 #include "tradewatch/ordercheck.h"
 #include "tradewatch/orderbodies.h"

@@ -7,7 +7,7 @@
 #include "ThostFtdcUserApiStruct.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/notices.h"
 #include "tradewatch/trademanager.h"
 

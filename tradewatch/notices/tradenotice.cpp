@@ -10,7 +10,7 @@
 #include "dealpad/ordertexts.h"
 #include "gateway/orderrecords.h"
 #include "notices/noticestrings.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/notices.h"
 
 namespace tradenotices {

@@ -4,7 +4,7 @@
 
 #include "basekit/convert.h"
 #include "dealpad/ordertexts.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/orderlog.h"
 #include "tradewatch/trademanager.h"
 

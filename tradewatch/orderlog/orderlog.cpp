@@ -6,7 +6,7 @@
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/orderlog.h"
 
 namespace orderlog {

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "ThostFtdcUserApiStruct.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/tradeconvert.h"
 
 namespace tradeconvert {

@@ -16,7 +16,7 @@
 #include "ctpexchange.h"
 #include "cx_accounts.h"
 #include "cx_errors.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/orderbodies.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ThostFtdcUserApiStruct.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/orderbodies.h"
 
 namespace {

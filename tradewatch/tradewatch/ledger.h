@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gateway/orderrecords.h"
 #include "tradewatch/accountbooks.h"
 #include "tradewatch/accountinfo.h"
 #include "tradewatch/tradeconvert.h"
@@ -41,67 +42,6 @@ constexpr int kSpotClosed = 30002;
 constexpr int kSpotChanged = 30003;
 inline constexpr char kRefreshKey[] = "GAWON_REFRESH";  // the ledger's own refresh queries
 }  // namespace ledger
-
-#pragma pack(push, 1)
-
-// One unfilled-order row of a change notice (153 bytes in its 32-bit form).
-struct GWMICHE_UPDATE {
-  int nChangeKind;             // 0 added, 1 partly filled, 2 gone
-  char szOrderRef[13];
-  int nRemain;
-  int nOriginal;
-  int nFilled;
-  int nLastChange;
-  double dPrice;
-  char szInstrumentID[31];
-  CODE_TABLE* pCodeTable;
-  char cDirection;
-  char cOffsetFlag;
-  char cPriceType;
-  char cTimeCondition;
-  char cVolumeCondition;
-  char cOrderStatus;
-  char szBrokerID[13];         // the row's broker (11) and the first two bytes of its account
-  char szAccount[16];
-  int nFrontID;
-  int nSessionID;
-  char szInsertTime[8];
-  char cHedgeFlag;
-  char szOrderSysID[21];
-  char szTail[4];
-};
-
-// One position row of a change notice (94 bytes in its 32-bit form).
-struct GWJANGO_UPDATE {
-  int nChangeKind;             // 0 added, 1 changed, 2 closed; refresh notices always 1
-  char szInstrumentID[31];
-  CODE_TABLE* pCodeTable;
-  int nYdPosition;
-  int nPosition;
-  int nCloseVolume;
-  char cSide;
-  char cHedgeFlag;
-  double dPositionCost;
-  double dOpenCost;
-  double dSettlementPrice;
-  double dPreSettlementPrice;
-  double dUseMargin;
-  char cLastOffsetFlag;
-};
-
-#pragma pack(pop)
-
-static_assert(offsetof(GWMICHE_UPDATE, pCodeTable) == 72);
-static_assert(offsetof(GWJANGO_UPDATE, pCodeTable) == 35);
-
-// A change notice (lParam of WM_TIV_NOTIFY_TRADE with notice kind 3000); the ledger's,
-// valid during the call. Not packed: it holds collection objects.
-struct GW_UPDATEDATA {
-  char szBrokerID[11] = {};
-  char szAccount[16] = {};
-  CPtrArray arrMiche;          // GWMICHE_UPDATE*
-  CPtrArray arrJango;          // GWJANGO_UPDATE*
-};
 
 // The account update record of WM_TIV_SPOT_ACCOUNT_UPDATE; valid during the call.
 struct SPOT_ACCOUNT_UPDATE {

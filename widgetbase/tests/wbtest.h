@@ -9,7 +9,7 @@
 
 #include "platform/testing/display.h"
 #include "standin_frame.h"
-#include "widgetbase.h"
+#include "widgetbase/widgetbase.h"
 
 namespace wbtest {
 

@@ -9,7 +9,7 @@
 
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
-#include "widgetlegacy.h"
+#include "widgetlegacy/widgetlegacy.h"
 
 namespace wltest {
 

@@ -1,4 +1,4 @@
-#include "basekit.h"
+#include "basekit/basekit.h"
 #include "widgetplus/buttons.h"
 
 IMPLEMENT_DYNCREATE(CTextDropDownBtn, CWnd)

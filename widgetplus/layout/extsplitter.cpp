@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "basekit.h"
+#include "basekit/basekit.h"
 #include "toolkitpro.h"
 #include "widgetplus/layout.h"
 

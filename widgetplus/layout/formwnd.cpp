@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "basekit.h"
+#include "basekit/basekit.h"
 #include "platform/commctrl.h"
 #include "widgetplus/layout.h"
 

@@ -2,7 +2,7 @@
 // kept in the application's profile per control identifier.
 #include <cstdio>
 
-#include "basekit.h"
+#include "basekit/basekit.h"
 #include "widgetplus/layout.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "basekit.h"
+#include "basekit/basekit.h"
 #include "widgetplus/layout.h"
 
 namespace {

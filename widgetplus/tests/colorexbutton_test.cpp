@@ -1,7 +1,7 @@
 // The image button: which strip image each state shows and where the image is placed.
 #include <gtest/gtest.h>
 
-#include "widgetplus.h"
+#include "widgetplus/widgetplus.h"
 #include "mainframe_fixture.h"
 
 namespace {

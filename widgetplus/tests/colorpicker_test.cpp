@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/testing/capture.h"
-#include "widgetplus.h"
+#include "widgetplus/widgetplus.h"
 #include "mainframe_fixture.h"
 
 namespace {

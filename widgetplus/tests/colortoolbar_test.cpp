@@ -6,7 +6,7 @@
 
 #include "basekit/kitdata.h"
 #include "platform/testing/capture.h"
-#include "widgetplus.h"
+#include "widgetplus/widgetplus.h"
 #include "mainframe_fixture.h"
 
 namespace {

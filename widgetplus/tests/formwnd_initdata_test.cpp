@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/forms_ids.h"
-#include "widgetplus.h"
+#include "widgetplus/widgetplus.h"
 #include "mainframe_fixture.h"
 #include "dialogbundle.h"
 

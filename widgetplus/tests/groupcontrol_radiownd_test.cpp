@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/testing/display.h"
-#include "widgetplus.h"
+#include "widgetplus/widgetplus.h"
 #include "mainframe_fixture.h"
 #include "dialogbundle.h"
 

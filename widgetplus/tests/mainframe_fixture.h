@@ -8,7 +8,7 @@
 
 #include "platform/testing/display.h"
 #include "standin_frame.h"
-#include "widgetplus.h"
+#include "widgetplus/widgetplus.h"
 #include "widgetplus/accounts.h"
 
 namespace wptest {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "widgetplus.h"
+#include "widgetplus/widgetplus.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // with the mouse as a user drags their bars.
 #include <gtest/gtest.h>
 
-#include "basekit.h"
+#include "basekit/basekit.h"
 #include "platform/testing/display.h"
-#include "widgetplus.h"
+#include "widgetplus/widgetplus.h"
 #include "mainframe_fixture.h"
 #include "dialogbundle.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/winglobal.h"
-#include "widgetplus.h"
+#include "widgetplus/widgetplus.h"
 #include "mainframe_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/testing/capture.h"
-#include "widgetplus.h"
+#include "widgetplus/widgetplus.h"
 #include "mainframe_fixture.h"
 
 #if __has_include("symboltable.h") && __has_include("codetables.h") && defined(INSTRUMENT_DATA_DIR)
@@ -18,7 +18,7 @@
 #include "basekit/screenmsg.h"
 #include "codetables.h"
 #include "instruments.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #endif
 
 namespace {

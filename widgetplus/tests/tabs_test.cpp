@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "basekit.h"
+#include "basekit/basekit.h"
 #include "data/forms_ids.h"
 #include "platform/testing/display.h"
-#include "widgetplus.h"
+#include "widgetplus/widgetplus.h"
 #include "mainframe_fixture.h"
 #include "dialogbundle.h"
 

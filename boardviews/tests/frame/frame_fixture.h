@@ -16,13 +16,13 @@
 
 #include "basekit/convert.h"
 #include "basekit/window_messages.h"
-#include "boardviews.h"
+#include "boardviews/boardviews.h"
 #include "codetables.h"
 #include "gateway/exchapi.h"
 #include "gateway/tivsvrport.h"
 #include "platform/testing/capture.h"
 #include "support/connected_frame.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace boardframe {
 

@@ -16,10 +16,9 @@
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "codetables.h"
-#include "core/mainframe/mainframe.h"
 #include "ctpexchange.h"
 #include "cx_accounts.h"
-#include "dealpad.h"
+#include "dealpad/dealpad.h"
 #include "gateway/commthread.h"
 #include "gateway/tivsvrport.h"
 #include "hostsim_fixture.h"
@@ -28,7 +27,7 @@
 #include "platform/testing/capture.h"
 #include "support/relogin_fixture.h"
 #include "support/standins.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 // Named, as the frame tests are built as one unit.
 namespace basketframe {

@@ -16,13 +16,11 @@
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "codetables.h"
-#include "core/mainframe/mainframe.h"
-#include "core/mdi/mdi_client.h"
 #include "ctpexchange.h"
 #include "cx_engine.h"
 #include "dock.h"
 #include "cx_accounts.h"
-#include "dealpad.h"
+#include "dealpad/dealpad.h"
 #include "gateway/commthread.h"
 #include "gateway/exchapi.h"
 #include "gateway/tivsvrport.h"
@@ -31,7 +29,7 @@
 #include "platform/afxsock.h"
 #include "support/relogin_fixture.h"
 #include "support/standins.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "basekit.h"
+#include "basekit/basekit.h"
 #include "droptarget.h"
 #include "legacykit.h"
 #include "platform/winclipboard.h"

@@ -11,9 +11,9 @@
 
 #include "platform/afxwin.h"
 #include "platform/winkernel.h"
-#include "stratlab/pipeprotocol.h"
-#include "stratlab/pipetransport.h"
-#include "stratlab/sidebar.h"
+#include "stratlab/shell/pipeprotocol.h"
+#include "stratlab/shell/pipetransport.h"
+#include "stratlab/shell/sidebar.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The base library, the older base library and both toolkit editions in one process:
 // each keeps its own names and objects.
-#include "basekit.h"
+#include "basekit/basekit.h"
 #include "legacykit.h"
 #include "protest.h"
 #include "toolkitex.h"

@@ -17,9 +17,9 @@
 #include "gateway/exchapi.h"
 #include "gateway/tivsvrport.h"
 #include "platform/testing/capture.h"
-#include "quoteviews.h"
+#include "quoteviews/quoteviews.h"
 #include "support/connected_frame.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "stratengine.h"
+#include "stratengine/stratengine.h"
 
 namespace hostsim {
 class MarketData;

@@ -1,14 +1,14 @@
 // The drawing-tool bar: its buttons from the settings, the shared image lists, the chevron
 // for clipped buttons and its menu, the delayed tool tip and the painting in the face colour.
-#include "shell/assistbar/assisttoolbar.h"
+#include "stratlab/shell/assistbar/assisttoolbar.h"
 
 #include <vector>
 
 #include "legacykit.h"
-#include "stratlab/chartview.h"
-#include "toolbars/chevronmenu.h"
+#include "stratlab/shell/chartview.h"
+#include "stratlab/shell/toolbars/chevronmenu.h"
 #include "toolkitex/xtglobals.h"
-#include "tools/toolbarsetup/toolbarsetup.h"
+#include "stratlab/tools/toolbarsetup/toolbarsetup.h"
 #include "widgetlegacy/common.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // bar of the process; buttons that do not fit are offered by a chevron button at its end.
 #include "platform/afxbars.h"
 #include "platform/afxcmn.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 #include "toolkitex/xtbutton.h"
 
 class CAssistToolBar;

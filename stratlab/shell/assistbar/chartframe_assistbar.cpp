@@ -1,8 +1,8 @@
 // The chart frame's side of its drawing-tool bar: creation, place in the layout, the set
 // switch and the frame-wide rebuild.
-#include "shell/assistbar/assisttoolbar.h"
-#include "shell/process_state.h"
-#include "stratlab/chartview.h"
+#include "stratlab/shell/assistbar/assisttoolbar.h"
+#include "stratlab/shell/process_state.h"
+#include "stratlab/shell/chartview.h"
 
 namespace {
 constexpr DWORD kAssistBarStyle = 0x50004180;  // visible child, right-aligned, 3-D left border

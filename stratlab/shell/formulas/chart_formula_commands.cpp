@@ -2,14 +2,14 @@
 // host, the check after a load, and the removal of applied formulas (command 33002).
 #include <cstring>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
-#include "formulas/chartformulas.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
+#include "stratlab/shell/formulas/chartformulas.h"
 #include "legacykit.h"
-#include "objects/formulachart.h"
-#include "objects/removeformuladlg.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/removeformuladlg.h"
 #include "stratengine/signals.h"
-#include "stratlab/chartview.h"
+#include "stratlab/shell/chartview.h"
 
 namespace {
 

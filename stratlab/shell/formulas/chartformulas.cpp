@@ -1,12 +1,12 @@
 // Operations on the applied formulas of the canvases of many chart frames.
-#include "formulas/chartformulas.h"
+#include "stratlab/shell/formulas/chartformulas.h"
 
 #include "basekit/tivexcept.h"
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
-#include "objects/formulachart.h"
+#include "stratlab/objects/formulachart.h"
 #include "stratengine/main.h"
-#include "stratlab/chartview.h"
+#include "stratlab/shell/chartview.h"
 
 namespace stratlab::formulas {
 

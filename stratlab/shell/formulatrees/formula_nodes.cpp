@@ -1,7 +1,7 @@
 // Formula tree nodes: making, copying, sorted placing and lookups.
 #include <cstring>
 
-#include "stratlab/formulatrees.h"
+#include "stratlab/shell/formulatrees.h"
 
 namespace formulanodes {
 

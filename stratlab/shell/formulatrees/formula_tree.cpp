@@ -6,7 +6,7 @@
 
 #include "legacykit.h"
 #include "platform/afxarch.h"
-#include "stratlab/formulatrees.h"
+#include "stratlab/shell/formulatrees.h"
 
 namespace {
 

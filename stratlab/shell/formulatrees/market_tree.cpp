@@ -4,8 +4,8 @@
 
 #include "legacykit.h"
 #include "platform/afxarch.h"
-#include "stratlab/formulatrees.h"
-#include "stratlab/ifsystemchart.h"
+#include "stratlab/shell/formulatrees.h"
+#include "stratengine/ifsystemchart.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "shell/interface/chart_frame.h"
+#include "stratlab/shell/interface/chart_frame.h"
 
-#include "stratlab/chartview.h"
-#include "stratlab/syntheticchart.h"
+#include "stratlab/shell/chartview.h"
+#include "stratlab/shell/syntheticchart.h"
 
 IMPLEMENT_DYNCREATE(CStratlabChartFrame, CWnd)
 

@@ -1,15 +1,15 @@
 // The chart's top window: its two panes, the short-cut column's visibility and width, its
 // archive, and the move that follows the host's layout.
-#include "stratlab/syntheticchart.h"
+#include "stratlab/shell/syntheticchart.h"
 
 #include "legacykit.h"
 #include "platform/afxarch.h"
-#include "shell/interface/chart_frame.h"
-#include "shell/process_state.h"
-#include "shell/sidebar/shortcutbarframe.h"
-#include "stratlab/chartview.h"
-#include "stratlab/ifsystemchart.h"
-#include "stratlab/sidebar.h"
+#include "stratlab/shell/interface/chart_frame.h"
+#include "stratlab/shell/process_state.h"
+#include "stratlab/shell/sidebar/shortcutbarframe.h"
+#include "stratlab/shell/chartview.h"
+#include "stratengine/ifsystemchart.h"
+#include "stratlab/shell/sidebar.h"
 
 namespace {
 

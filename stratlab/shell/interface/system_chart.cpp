@@ -1,28 +1,28 @@
 // The in-process chart interface: creation and destruction of the top window, the forwarding
 // of every operation to the chart view, the exported style controls, the hand-over file and
 // the process-wide settings of the charts.
-#include "stratlab/systemchart.h"
+#include "stratlab/shell/systemchart.h"
 
 #include <string>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
-#include "canvas/chart_property.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
+#include "stratlab/canvas/chart_property.h"
 #include "formulaui/execution.h"
 #include "legacykit.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
-#include "shell/process_state.h"
-#include "shell/sidebar/shortcutbarframe.h"
-#include "shell/toolbars/toptoolbar.h"
+#include "stratlab/shell/process_state.h"
+#include "stratlab/shell/sidebar/shortcutbarframe.h"
+#include "stratlab/shell/toolbars/toptoolbar.h"
 #include "stratengine/main.h"
 #include "stratengine/settings.h"
 #include "stratengine/strategy.h"
-#include "stratlab/chartview.h"
-#include "stratlab/messagelist.h"
-#include "stratlab/syntheticchart.h"
+#include "stratlab/shell/chartview.h"
+#include "stratlab/shell/messagelist.h"
+#include "stratlab/shell/syntheticchart.h"
 #include "widgetlegacy/combos.h"
 #include "widgetlegacy/common.h"
 

@@ -1,5 +1,5 @@
 // The image list box: item records, image bookkeeping, moves and owner drawing.
-#include "shell/listboxes/imagelistbox.h"
+#include "stratlab/shell/listboxes/imagelistbox.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "basekit/window_messages.h"
 #include "platform/afxcoll.h"
 #include "platform/afxstdctl.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CImageList;
 

@@ -4,7 +4,7 @@
 #include "legacytable.h"
 #include "platform/afxwin.h"
 #include "stratengine/dialogs.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 // The one-column grid of the dialog.
 class STRATLAB_API CMsgGrid : public legacytable::CTablekitCtrl {

@@ -1,9 +1,9 @@
 // The message list of chart loads: the load counter, the dialog and its grid.
-#include "stratlab/messagelist.h"
+#include "stratlab/shell/messagelist.h"
 
 #include "basekit/kitdata.h"
 #include "legacykit.h"
-#include "messages/loadmsgdlg.h"
+#include "stratlab/shell/messages/loadmsgdlg.h"
 
 namespace {
 

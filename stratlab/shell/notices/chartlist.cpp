@@ -1,5 +1,5 @@
 // The chart window list and its session-wide lock.
-#include "notices/chartlist.h"
+#include "stratlab/shell/notices/chartlist.h"
 
 #include <cstdint>
 #include <cstdio>

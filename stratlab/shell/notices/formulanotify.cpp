@@ -1,6 +1,6 @@
 // The formula notice window: the sender and size checks, then each notice applied to the
 // chart frames of the process.
-#include "stratlab/formulanotify.h"
+#include "stratlab/shell/formulanotify.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,20 +8,20 @@
 #include <vector>
 
 #include "basekit/tivexcept.h"
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "formulaui/manager.h"
-#include "formulas/chartformulas.h"
-#include "graphs/optvalmanager.h"
+#include "stratlab/shell/formulas/chartformulas.h"
+#include "stratlab/graphs/optvalmanager.h"
 #include "legacykit.h"
-#include "notices/chartlist.h"
-#include "objects/formulachart.h"
+#include "stratlab/shell/notices/chartlist.h"
+#include "stratlab/objects/formulachart.h"
 #include "platform/afxdlg.h"
 #include "platform/afxprop.h"
 #include "platform/msgsender.h"
 #include "platform/winprocess.h"
 #include "stratengine/realtime.h"
-#include "stratlab/chartview.h"
-#include "stratlab/sidebar.h"
+#include "stratlab/shell/chartview.h"
+#include "stratlab/shell/sidebar.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "platform/winkernel.h"
 #include "platform/winpipe.h"
-#include "stratlab/pipetransport.h"
+#include "stratlab/shell/pipetransport.h"
 
 namespace {
 

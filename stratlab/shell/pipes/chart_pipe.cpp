@@ -1,6 +1,6 @@
 // The chart proxies' link to a host program: host requests answered from the container's
 // callback (on the listener thread, or posted to the GUI thread), and the lost host.
-#include "pipes/chart_pipe.h"
+#include "stratlab/shell/pipes/chart_pipe.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,12 +8,12 @@
 
 #include "platform/detail/text.h"
 #include "platform/winkernel.h"
-#include "sidebartrees/interestgroups.h"
-#include "stratlab/sidebar.h"
-#include "stratengine.h"
-#include "stratlab/exsystemchart.h"
-#include "stratlab/ifsystemchart.h"
-#include "stratlab/pipeprotocol.h"
+#include "stratlab/shell/sidebartrees/interestgroups.h"
+#include "stratlab/shell/sidebar.h"
+#include "stratengine/stratengine.h"
+#include "stratlab/shell/exsystemchart.h"
+#include "stratengine/ifsystemchart.h"
+#include "stratlab/shell/pipeprotocol.h"
 
 const char kPipeLostHostText[] = "정상적이지 않아 강제종료 합니다. 다시 생성해 주세요.";
 

@@ -7,8 +7,8 @@
 #include "basekit/window_messages.h"
 #include "platform/afxmt.h"
 #include "platform/afxwin.h"
-#include "stratlab/module.h"
-#include "stratlab/pipetransport.h"
+#include "stratlab/shell/module.h"
+#include "stratlab/shell/pipetransport.h"
 
 class CEXSystemChart;
 class CIFSystemChart;

@@ -1,6 +1,6 @@
 // The chart proxy: each operation the host must see is one command on the link of its host
 // program; the operations the host cannot answer are answered here.
-#include "stratlab/exsystemchart.h"
+#include "stratlab/shell/exsystemchart.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "legacykit.h"
-#include "pipes/chart_pipe.h"
+#include "stratlab/shell/pipes/chart_pipe.h"
 #include "platform/detail/modules.h"
 #include "platform/winkernel.h"
 #include "platform/winprocess.h"
-#include "sidebartrees/interestgroups.h"
-#include "stratengine.h"
-#include "stratlab/ifsystemchart.h"
-#include "stratlab/pipeprotocol.h"
-#include "stratlab/systemchart.h"
+#include "stratlab/shell/sidebartrees/interestgroups.h"
+#include "stratengine/stratengine.h"
+#include "stratengine/ifsystemchart.h"
+#include "stratlab/shell/pipeprotocol.h"
+#include "stratlab/shell/systemchart.h"
 
 CPipeManWnd* CEXSystemChart::m_PipeManWnd = nullptr;
 int CEXSystemChart::m_dCount = 0;

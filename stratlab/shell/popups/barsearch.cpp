@@ -1,10 +1,10 @@
 // The bar search pop-up: a date, a time and a search that moves the canvas to that bar.
 #include <cstdlib>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
 #include "platform/afxdisp.h"
-#include "shell/popups/popups.h"
+#include "stratlab/shell/popups/popups.h"
 #include "widgetlegacy/common.h"
 
 namespace {

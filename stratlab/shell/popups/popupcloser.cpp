@@ -1,5 +1,5 @@
 // What the canvas's pop-ups share: they watch for the mouse leaving them.
-#include "shell/popups/popups.h"
+#include "stratlab/shell/popups/popups.h"
 
 void CPopupCloser::TrackLeave(CWnd* pWnd) {
   if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr) return;

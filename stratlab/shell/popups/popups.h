@@ -5,7 +5,7 @@
 // focus is elsewhere, and free themselves when their window is destroyed.
 #include "platform/afxcmn.h"
 #include "platform/afxwin.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 #include "toolkitex/xtbutton.h"
 #include "widgetlegacy/edits.h"
 

@@ -1,8 +1,8 @@
 // The tag edit: renames a canvas's tag when no other canvas of the process has that tag.
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
-#include "shell/popups/popups.h"
-#include "stratlab/chartview.h"
+#include "stratlab/shell/popups/popups.h"
+#include "stratlab/shell/chartview.h"
 
 namespace {
 constexpr UINT kTagUsedMessage = 8006;  // "已经使用的Tag名. 请重新输入名称."

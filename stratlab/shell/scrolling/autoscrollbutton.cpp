@@ -1,8 +1,8 @@
 // The auto-scroll button pair beside the scroll bar.
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
-#include "shell/scrolling/scrollbars.h"
+#include "stratlab/shell/scrolling/scrollbars.h"
 #include "toolkitex/xtglobals.h"
 #include "widgetlegacy/common.h"
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "legacykit.h"
-#include "shell/scrolling/scrollbars.h"
+#include "stratlab/shell/scrolling/scrollbars.h"
 #include "widgetlegacy/common.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The date tip shown above the scroll bar's thumb while it is pressed.
-#include "shell/scrolling/scrollbars.h"
+#include "stratlab/shell/scrolling/scrollbars.h"
 
 BEGIN_MESSAGE_MAP(CDateTipWnd, CStatic)
   ON_WM_CTLCOLOR_REFLECT()

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
-#include "series/bartimetext.h"
-#include "shell/scrolling/scrollbars.h"
-#include "stratlab/chartview.h"
+#include "stratlab/series/bartimetext.h"
+#include "stratlab/shell/scrolling/scrollbars.h"
+#include "stratlab/shell/chartview.h"
 #include "toolkitex/xtglobals.h"
 
 namespace {

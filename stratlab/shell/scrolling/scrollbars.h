@@ -6,7 +6,7 @@
 // its scroll messages and commands to its parent.
 #include "platform/afxcmn.h"
 #include "platform/afxwin.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 #include "widgetlegacy/buttons.h"
 #include "widgetlegacy/edits.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/afxarch.h"
-#include "shell/sidebar/shortcutbarframe.h"
-#include "stratlab/formulatrees.h"
+#include "stratlab/shell/sidebar/shortcutbarframe.h"
+#include "stratlab/shell/formulatrees.h"
 #include "toolkitex/xtglobals.h"
 
 namespace {

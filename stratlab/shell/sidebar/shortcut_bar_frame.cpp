@@ -9,11 +9,11 @@
 #include "platform/winmodule.h"
 #include "platform/winnls.h"
 #include "platform/winprocess.h"
-#include "shell/sidebar/shortcutbarframe.h"
+#include "stratlab/shell/sidebar/shortcutbarframe.h"
 #include "stratengine/main.h"
-#include "sidebartrees/sidebartrees.h"
-#include "stratlab/formulatrees.h"
-#include "stratlab/ifsystemchart.h"
+#include "stratlab/shell/sidebartrees/sidebartrees.h"
+#include "stratlab/shell/formulatrees.h"
+#include "stratengine/ifsystemchart.h"
 
 namespace {
 

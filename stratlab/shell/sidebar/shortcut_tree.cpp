@@ -5,7 +5,7 @@
 #include "dragdropblock.h"
 #include "droptarget.h"
 #include "platform/winglobal.h"
-#include "stratlab/shortcuttree.h"
+#include "stratlab/shell/shortcuttree.h"
 
 namespace {
 

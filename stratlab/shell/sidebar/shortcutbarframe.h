@@ -9,8 +9,8 @@
 //          (then the count of its group states and each name and state) else 0
 #include "platform/afxcmn.h"
 #include "platform/afxwin.h"
-#include "stratlab/shortcuttree.h"
-#include "stratlab/sidebar.h"
+#include "stratlab/shell/shortcuttree.h"
+#include "stratlab/shell/sidebar.h"
 #include "toolkitex/xtoutbar.h"
 #include "widgetlegacy/buttons.h"
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "platform/winnls.h"
-#include "stratlab/formularegistry.h"
-#include "stratlab/formulatrees.h"
-#include "stratlab/sidebar.h"
+#include "stratlab/shell/formularegistry.h"
+#include "stratlab/shell/formulatrees.h"
+#include "stratlab/shell/sidebar.h"
 
 void ShortCutFolderList::Clear() {
   for (INT_PTR i = 0; i < entries.GetSize(); ++i) {

@@ -1,15 +1,15 @@
-#include "sidebartrees/chartkinds.h"
+#include "stratlab/shell/sidebartrees/chartkinds.h"
 
 #include <cstddef>
 #include <cstring>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
-#include "canvas/chart_property_sheet.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
+#include "stratlab/canvas/chart_property_sheet.h"
 #include "legacykit.h"
 #include "platform/winprofile.h"
-#include "stratlab/chartview.h"
-#include "stratlab/ifsystemchart.h"
+#include "stratlab/shell/chartview.h"
+#include "stratengine/ifsystemchart.h"
 #include "widgetlegacy/common.h"
 
 namespace chartkinds {

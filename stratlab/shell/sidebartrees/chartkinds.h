@@ -6,9 +6,9 @@
 // is restored from them when the window opens.
 #include <vector>
 
-#include "canvas/chart_property.h"
+#include "stratlab/canvas/chart_property.h"
 #include "platform/afxstr.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CStratlabChart;
 

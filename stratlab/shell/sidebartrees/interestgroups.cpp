@@ -1,4 +1,4 @@
-#include "sidebartrees/interestgroups.h"
+#include "stratlab/shell/sidebartrees/interestgroups.h"
 
 #include <cstring>
 

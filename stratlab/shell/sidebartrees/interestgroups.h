@@ -8,7 +8,7 @@
 
 #include "platform/afxcoll.h"
 #include "platform/afxstr.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 #pragma pack(push, 1)
 struct INTEREST_ITEM {

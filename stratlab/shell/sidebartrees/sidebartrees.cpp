@@ -1,12 +1,12 @@
-#include "sidebartrees/sidebartrees.h"
+#include "stratlab/shell/sidebartrees/sidebartrees.h"
 
-#include "canvas/chart_property.h"
+#include "stratlab/canvas/chart_property.h"
 #include "platform/afxarch.h"
-#include "sidebartrees/chartkinds.h"
-#include "stratlab/chartview.h"
-#include "stratlab/ifsystemchart.h"
-#include "stratlab/sidebar.h"
-#include "stratlab/syntheticchart.h"
+#include "stratlab/shell/sidebartrees/chartkinds.h"
+#include "stratlab/shell/chartview.h"
+#include "stratengine/ifsystemchart.h"
+#include "stratlab/shell/sidebar.h"
+#include "stratlab/shell/syntheticchart.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "platform/afxcoll.h"
 #include "platform/afxstr.h"
-#include "sidebartrees/interestgroups.h"
-#include "stratlab/module.h"
-#include "stratlab/shortcuttree.h"
+#include "stratlab/shell/sidebartrees/interestgroups.h"
+#include "stratlab/shell/module.h"
+#include "stratlab/shell/shortcuttree.h"
 
 class CArchive;
 class CStratlabChart;

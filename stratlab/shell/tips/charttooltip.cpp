@@ -1,5 +1,5 @@
 // The canvas view's data tip: its own layout beside the cursor and its own painting.
-#include "shell/tips/charttooltip.h"
+#include "stratlab/shell/tips/charttooltip.h"
 
 #include <algorithm>
 

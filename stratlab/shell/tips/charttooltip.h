@@ -2,7 +2,7 @@
 // The canvas view's data tip: a tool tip that lays out and paints its own multi-line text
 // beside the cursor, kept inside the monitor and off the cursor.
 #include "platform/afxcmn.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class STRATLAB_API CChartToolTip : public CToolTipCtrl {
  public:

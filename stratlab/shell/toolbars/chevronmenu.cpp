@@ -1,4 +1,4 @@
-#include "toolbars/chevronmenu.h"
+#include "stratlab/shell/toolbars/chevronmenu.h"
 
 #include "legacykit.h"
 #include "platform/afxbars.h"

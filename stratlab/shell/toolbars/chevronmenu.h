@@ -4,7 +4,7 @@
 // tool-tip line of the command's string (the part after its first newline). Without a tool
 // bar nothing is measured or drawn.
 #include "platform/afxgdi.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CToolBar;
 

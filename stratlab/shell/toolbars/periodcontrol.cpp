@@ -1,10 +1,10 @@
-#include "toolbars/periodcontrol.h"
+#include "stratlab/shell/toolbars/periodcontrol.h"
 
 #include <cstdlib>
 
-#include "canvas/chart_property.h"
+#include "stratlab/canvas/chart_property.h"
 #include "legacykit.h"
-#include "stratlab/chartview.h"
+#include "stratlab/shell/chartview.h"
 
 namespace {
 

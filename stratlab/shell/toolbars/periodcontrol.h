@@ -5,7 +5,7 @@
 // 2037-12-31). A changed count or date range goes
 // to the chart frame; a change of width asks the parent bar to re-position its controls.
 #include "platform/afxwin.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 #include "toolkitex/xtflatcombo.h"
 #include "toolkitex/xtlists.h"
 #include "widgetlegacy/edits.h"

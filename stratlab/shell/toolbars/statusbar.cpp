@@ -1,9 +1,9 @@
-#include "toolbars/statusbar.h"
+#include "stratlab/shell/toolbars/statusbar.h"
 
 #include <algorithm>
 
-#include "canvas/canvas.h"
-#include "process_state.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/shell/process_state.h"
 
 IMPLEMENT_DYNAMIC(CSystemChartStatusBar, CXTStatusBar)
 

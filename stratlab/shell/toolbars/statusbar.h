@@ -2,8 +2,8 @@
 // The chart's status bar: the strip of canvas buttons and four buttons that scroll it
 // (first, previous, next, last). The four scroll icons are cut from one bitmap and shared
 // by every status bar of the process: the first bar makes them, the last one frees them.
-#include "toolbars/statusbuttons.h"
-#include "toolbars/symbolstrip.h"
+#include "stratlab/shell/toolbars/statusbuttons.h"
+#include "stratlab/shell/toolbars/symbolstrip.h"
 #include "toolkitex/xtbars.h"
 
 class CCanvas;

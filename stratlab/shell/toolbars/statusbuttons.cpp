@@ -1,4 +1,4 @@
-#include "toolbars/statusbuttons.h"
+#include "stratlab/shell/toolbars/statusbuttons.h"
 
 namespace {
 

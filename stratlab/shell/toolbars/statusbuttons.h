@@ -2,7 +2,7 @@
 // Two small button subclasses of the chart bars that may be given images they do not own:
 // cleaning up destroys the normal and pushed icons only when the button owns them, and
 // always deletes its bitmap.
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 #include "widgetlegacy/buttons.h"
 #include "widgetlegacy/dialogs.h"
 

@@ -1,13 +1,13 @@
-#include "toolbars/symbolstrip.h"
+#include "stratlab/shell/toolbars/symbolstrip.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "canvas/canvas.h"
-#include "canvas/canvas_view.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
 #include "platform/afxcmn.h"
-#include "process_state.h"
+#include "stratlab/shell/process_state.h"
 #include "toolkitex/xtglobals.h"
 
 IMPLEMENT_DYNCREATE(CJongMokNameButton, CXTButton)

@@ -5,7 +5,7 @@
 // buttons and fills from the right when it widens past its last button.
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 #include "toolkitex/xtbutton.h"
 
 class CCanvas;

@@ -1,11 +1,11 @@
-#include "toolbars/toptoolbar.h"
+#include "stratlab/shell/toolbars/toptoolbar.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "legacykit.h"
-#include "process_state.h"
-#include "stratlab/chartview.h"
+#include "stratlab/shell/process_state.h"
+#include "stratlab/shell/chartview.h"
 #include "toolkitex/xtglobals.h"
 #include "widgetlegacy/common.h"
 

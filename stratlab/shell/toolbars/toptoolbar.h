@@ -5,9 +5,9 @@
 // minute and tick period boxes, the request-period control, the formula, report and
 // layout buttons, the bar-data drop-down and the link and short-cut switches. The bar only
 // sends commands to the chart frame; the frame decides what they do.
-#include "canvas/chart_property.h"
-#include "stratlab/module.h"
-#include "toolbars/periodcontrol.h"
+#include "stratlab/canvas/chart_property.h"
+#include "stratlab/shell/module.h"
+#include "stratlab/shell/toolbars/periodcontrol.h"
 #include "toolkitex/xtbars.h"
 #include "widgetlegacy/buttons.h"
 #include "widgetlegacy/edits.h"

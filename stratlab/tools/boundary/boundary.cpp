@@ -1,4 +1,4 @@
-#include "tools/boundary/boundary.h"
+#include "stratlab/tools/boundary/boundary.h"
 
 #include <algorithm>
 

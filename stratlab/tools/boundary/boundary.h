@@ -4,8 +4,8 @@
 // thickness follows the pointer inside its band (from the top of the upper pane's inner
 // rectangle to the bottom of the next visible pane's).
 #include "platform/afxgdi.h"
-#include "stratlab/module.h"
-#include "tools/tool_object.h"
+#include "stratlab/shell/module.h"
+#include "stratlab/tools/tool_object.h"
 
 class CSubCanvas;
 

@@ -1,8 +1,8 @@
 #include <cstdlib>
 
-#include "series/chartobject.h"
-#include "series/subcanvas.h"
-#include "tools/lines/line_tools.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/tools/lines/line_tools.h"
 
 int CHorzLine::StartPlacement(CSubCanvas* pSubCanvas, CXPoint*, int, int y) {
   if (pSubCanvas) SetSubCanvas(pSubCanvas);

@@ -3,7 +3,7 @@
 // value across its pane), the price line (a horizontal line the user drags to pick a
 // value), the two-point trend line, and the vertical line at one bar across all panes,
 // which is also the point-tracking line.
-#include "tools/tool_object.h"
+#include "stratlab/tools/tool_object.h"
 
 class CArchive;
 

@@ -1,5 +1,5 @@
-#include "series/chartobject.h"
-#include "tools/lines/line_tools.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/tools/lines/line_tools.h"
 
 int CPriceLine::DrawFirstMove(CDC* pDC) {
   if (pDC) Draw(pDC);

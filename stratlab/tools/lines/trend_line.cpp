@@ -1,4 +1,4 @@
-#include "tools/lines/line_tools.h"
+#include "stratlab/tools/lines/line_tools.h"
 
 int CTrendLine::StartPlacement(CSubCanvas* pSubCanvas, CXPoint* pXPoint, int x, int y) {
   if (pSubCanvas) SetSubCanvas(pSubCanvas);

@@ -1,10 +1,10 @@
 #include <cstdlib>
 
-#include "canvas/canvas.h"
+#include "stratlab/canvas/canvas.h"
 #include "platform/afxarch.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "tools/lines/line_tools.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/tools/lines/line_tools.h"
 
 CVerticalLine::CVerticalLine(CCanvas* pCanvas, int nObjectKind) : CHelpTool(nObjectKind, nullptr) { m_pCanvas = pCanvas; }
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "canvas/canvas.h"
-#include "tools/temp/temp_tools.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/tools/temp/temp_tools.h"
 
 CCrossLine::CCrossLine(CCanvas* pCanvas) : CTempTool(TOOL_KIND_CROSS_LINE) { m_pCanvas = pCanvas; }
 

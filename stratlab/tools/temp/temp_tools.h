@@ -3,7 +3,7 @@
 // line (kind 603) that follows the pointer over the canvas's panes, and the zoom rectangle
 // (kind 604) whose bars and values the canvas zooms to. Both draw XOR outlines on the
 // window context.
-#include "tools/tool_object.h"
+#include "stratlab/tools/tool_object.h"
 
 class STRATLAB_API CCrossLine : public CTempTool {
  public:

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "canvas/canvas.h"
-#include "series/chartobject.h"
-#include "series/subcanvas.h"
-#include "series/xpoint.h"
-#include "tools/temp/temp_tools.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/tools/temp/temp_tools.h"
 
 CZoomRect::CZoomRect(CCanvas* pCanvas, CChartObject* pOwner) : CTempTool(TOOL_KIND_ZOOM_RECT, pOwner) {
   m_pCanvas = pCanvas;

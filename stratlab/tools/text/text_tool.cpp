@@ -1,10 +1,10 @@
-#include "tools/text/text_tool.h"
+#include "stratlab/tools/text/text_tool.h"
 
 #include <cstdlib>
 
-#include "canvas/canvas.h"
-#include "series/chartobject.h"
-#include "series/xpoint.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/xpoint.h"
 
 namespace {
 // The box of a text without a font of its own.

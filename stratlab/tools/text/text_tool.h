@@ -5,7 +5,7 @@
 // and starts timer 110 on the canvas window (every 10 ms); a release at stage 2 ends it
 // (back to 0). A pointer that leaves the first click's pane, canvas or spot hands the
 // pending tool back to the canvas, which then moves it.
-#include "tools/tool_object.h"
+#include "stratlab/tools/tool_object.h"
 
 class CCanvas;
 

@@ -1,5 +1,5 @@
 // The drawing-tool bar's settings file, command images and default sets.
-#include "tools/toolbarsetup/toolbarsetup.h"
+#include "stratlab/tools/toolbarsetup/toolbarsetup.h"
 
 #include <algorithm>
 

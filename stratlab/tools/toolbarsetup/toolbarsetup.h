@@ -4,7 +4,7 @@
 // drawing-tool commands.
 #include "platform/afxcoll.h"
 #include "platform/wintypes.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CImageList;
 

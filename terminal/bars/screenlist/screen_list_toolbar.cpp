@@ -12,7 +12,7 @@
 #include "dock.h"
 #include "navigator/shortnames.h"
 #include "platform/detail/text.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

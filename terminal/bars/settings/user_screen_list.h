@@ -4,7 +4,7 @@
 // cleared and reordered, and saved back into the table and its file.
 #include "terminal.h"
 #include "platform/afxcmn.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 inline constexpr UINT kUserScreenListDialog = 634;
 inline constexpr UINT kUserScreenColumnsString = 62607;

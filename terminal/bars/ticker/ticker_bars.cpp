@@ -17,7 +17,7 @@
 #include "gateway/commdef.h"
 #include "gateway/packetconv.h"
 #include "gateway/rtregister.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tablekit/layer.h"
 #include "widgetplus/buttons.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "basekit/convert.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

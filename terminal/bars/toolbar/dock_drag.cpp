@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/protocol/window_messages.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

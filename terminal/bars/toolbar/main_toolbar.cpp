@@ -14,7 +14,7 @@
 #include "core/protocol/window_messages.h"
 #include "navigator/screencombo.h"
 #include "navigator/shortnames.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "core/protocol/window_messages.h"
 #include "navigator/screensearch.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 BEGIN_MESSAGE_MAP(CScreenSearchHostDlg, CDialog)
   ON_MESSAGE(WM_TIV_OPEN_SCREEN, &CScreenSearchHostDlg::OnScreenPicked)

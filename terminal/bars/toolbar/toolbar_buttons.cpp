@@ -11,7 +11,7 @@
 #include "platform/imagelist.h"
 #include "platform/winclipboard.h"
 #include "platform/winglobal.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "widgetplus/dialogs.h"
 
 namespace {

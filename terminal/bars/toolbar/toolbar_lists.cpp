@@ -8,7 +8,7 @@
 #include "basekit/profilewriter.h"
 #include "core/mainframe/frame_data.h"
 #include "platform/afxfilefind.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

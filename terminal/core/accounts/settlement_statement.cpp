@@ -15,7 +15,7 @@
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/winfile.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

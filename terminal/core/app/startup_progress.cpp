@@ -7,7 +7,7 @@
 #include "core/mainframe/mainframe.h"
 #include "core/protocol/window_messages.h"
 #include "gateway/commdef.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 // ---------------------------------------------------------------------------------------
 // CInitProgramDlg

@@ -7,7 +7,7 @@
 #include "toolkitpro_frame.h"
 #include "bars/menu_button.h"
 #include "basekit/screenmsg.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 // Controls the menu-bar build adds, and the user-screen pop-up of the first menu.
 inline constexpr int kMenuEntryControlID = 6000;

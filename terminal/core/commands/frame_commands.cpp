@@ -18,7 +18,7 @@
 #include "bars/settings/user_screen_list.h"
 #include "bars/toolbar/toolbar_lists.h"
 #include "core/mdi/mdi_client.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 const SKIN_COLOR_SET& GetSkinColorSet(int nIndex) {
   static const SKIN_COLOR_SET kSets[4] = {

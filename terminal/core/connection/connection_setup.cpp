@@ -16,7 +16,7 @@
 #include "gateway/tivsvrport.h"
 #include "platform/msgsender.h"
 #include "platform/winprocess.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/afxcmn.h"
 #include "platform/winprocess.h"
 #include "platform/msgsender.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "bars/settings/setting_files.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/mainframe/frame_data.h"
 #include "core/protocol/window_messages.h"
 #include "gateway/commdef.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
 #include "basekit/screenmsg.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

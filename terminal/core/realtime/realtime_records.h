@@ -6,7 +6,7 @@
 
 #include "ThostFtdcUserApiStruct.h"
 #include "basekit/rtreceiver.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "terminal.h"
 
 struct AUTOUPDATE_CODEINFO;

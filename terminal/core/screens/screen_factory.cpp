@@ -11,7 +11,7 @@
 #include "core/app/document_manager.h"
 #include "core/mainframe/mainframe.h"
 #include "core/screens/screens.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "trade.h"
 
 namespace {

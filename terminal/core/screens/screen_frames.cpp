@@ -11,7 +11,7 @@
 #include "core/app/document_manager.h"
 #include "core/outside/printing.h"
 #include "core/protocol/window_messages.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

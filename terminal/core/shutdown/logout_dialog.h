@@ -2,7 +2,7 @@
 // The log-out dialog shown when the main window closes with a logged-in connection: the
 // session's start, end and length from the data server, OK to go on, Cancel to stay.
 #include "terminal.h"
-#include "core/shapedwnd.h"
+#include "basekit/shapedwnd.h"
 #include "core/shutdown/logout_session.h"
 
 inline constexpr UINT IDD_TIV_LOGOUT = 781;

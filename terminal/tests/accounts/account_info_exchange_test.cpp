@@ -25,7 +25,7 @@
 #include "platform/afxsock.h"
 #include "support/relogin_fixture.h"
 #include "support/standins.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/ledger.h"
 
 namespace {

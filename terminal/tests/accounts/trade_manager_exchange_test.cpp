@@ -24,7 +24,7 @@
 #include "platform/afxsock.h"
 #include "support/relogin_fixture.h"
 #include "support/standins.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

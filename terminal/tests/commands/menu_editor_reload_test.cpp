@@ -8,7 +8,7 @@
 
 #include "basekit/datasecurity.h"
 #include "core/commands/commands.h"
-#include "navigator.h"
+#include "navigator/navigator.h"
 #include "platform/afxole.h"
 #include "platform/testing/display.h"
 #include "support/mainframe_fixture.h"

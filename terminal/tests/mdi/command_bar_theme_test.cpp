@@ -10,7 +10,7 @@
 #include "basekit/kitdata.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "dealpad/confirm.h"
 #include "platform/testing/display.h"
 #include "support/mainframe_fixture.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

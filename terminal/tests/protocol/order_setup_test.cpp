@@ -10,7 +10,7 @@
 #include "dealpad/orderset.h"
 #include "platform/testing/display.h"
 #include "support/mainframe_fixture.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/imagelist.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "trade.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "codetables.h"
 #include "gateway/exchapi.h"
 #include "gateway/tivsvrport.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace termtest {
 

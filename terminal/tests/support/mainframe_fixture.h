@@ -1,9 +1,11 @@
 #pragma once
-// The main frame made headless in a temporary program folder with the terminal's resources.
+// The main frame, with its MDI client, made headless in a temporary program folder with the
+// terminal's resources.
 #include <memory>
 
 #include "support/app_fixture.h"
 #include "core/mainframe/mainframe.h"
+#include "core/mdi/mdi_client.h"
 
 namespace termtest {
 

@@ -6,7 +6,7 @@
 
 #include "dealpad/orderset.h"
 #include "gateway/orderrecords.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/ordercheck.h"
 
 namespace ordercheck_cases {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ledgerfixture.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace accountbooks_cases {
 

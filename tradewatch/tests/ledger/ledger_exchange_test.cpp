@@ -20,7 +20,7 @@
 #include "cx_accounts.h"
 #include "instruments.h"
 #include "ledgerfixture.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/orderbodies.h"
 
 namespace ledger_exchange_cases {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ledgerfixture.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/trademanager.h"
 
 namespace ledger_manager_cases {

@@ -7,7 +7,7 @@
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "ledgerfixture.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace ledger_cases {
 

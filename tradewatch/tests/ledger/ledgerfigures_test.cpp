@@ -11,7 +11,7 @@
 #include "autoengine/wrapspotcore.h"
 #include "basekit/rtreceiver.h"
 #include "ledgerfixture.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/accountinfo.h"
 
 namespace ledger_figure_cases {

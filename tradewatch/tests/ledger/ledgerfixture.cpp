@@ -10,7 +10,7 @@
 #include "basekit/window_messages.h"
 #include "codetables.h"
 #include "gateway/rtregister.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace ledgertest {
 

@@ -16,7 +16,7 @@
 #include "codetables.h"
 #include "gateway/commdef.h"
 #include "instruments.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/ordercheck.h"
 #include "tradewatch/trademanager.h"
 #include "widgetplus/accounts.h"

@@ -16,7 +16,7 @@
 #include "basekit/window_messages.h"
 #include "gateway/orderrecords.h"
 #include "platform/mmsystem.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/notices.h"
 
 namespace tradenotice_cases {

@@ -10,7 +10,7 @@
 
 #include "ThostFtdcUserApiStruct.h"
 #include "codetables.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tradewatch/tradeconvert.h"
 
 namespace tradeconvert_cases {

@@ -6,7 +6,7 @@
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
 #include "basekit/profilewriter.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "basekit/screenmsg.h"
 #include "platform/detail/paths.h"
 #include "platform/mmsystem.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "basekit/profile.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "widgetplus/dialogs.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
 #include "basekit/profilewriter.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

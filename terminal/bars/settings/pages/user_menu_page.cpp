@@ -6,7 +6,7 @@
 #include "bars/settings/pages/user_menu_list.h"
 #include "basekit/kitpath.h"
 #include "basekit/profilewriter.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "support/mainframe_fixture.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace screen_list_frame_test {
 

@@ -15,7 +15,7 @@
 #include "gateway/commdef.h"
 #include "platform/testing/display.h"
 #include "support/realtime_fixture.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tablekit/layer.h"
 #include "widgetplus/buttons.h"
 

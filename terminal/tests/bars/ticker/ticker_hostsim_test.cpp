@@ -26,7 +26,7 @@
 #include "support/connected_frame.h"
 #include "support/mainframe_fixture.h"
 #include "support/realtime_fixture.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 #include "tablekit/layer.h"
 
 namespace ticker_hostsim_test {

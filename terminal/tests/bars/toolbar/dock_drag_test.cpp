@@ -14,7 +14,7 @@
 #include "core/screens/screens.h"
 #include "support/mainframe_fixture.h"
 #include "platform/testing/display.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace dock_drag_test {
 

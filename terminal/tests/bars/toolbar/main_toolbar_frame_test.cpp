@@ -20,7 +20,7 @@
 #include "platform/testing/capture.h"
 #include "support/mainframe_fixture.h"
 #include "platform/testing/display.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace main_toolbar_frame_test {
 

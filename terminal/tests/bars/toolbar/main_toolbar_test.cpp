@@ -19,7 +19,7 @@
 #include "basekit/window_messages.h"
 #include "support/mainframe_fixture.h"
 #include "platform/testing/display.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace main_toolbar_test {
 

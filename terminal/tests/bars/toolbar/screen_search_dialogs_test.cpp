@@ -17,7 +17,7 @@
 #include "support/mainframe_fixture.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace screen_search_test {
 

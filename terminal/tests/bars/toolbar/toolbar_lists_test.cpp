@@ -13,7 +13,7 @@
 #include "bars/toolbar/toolbar_lists.h"
 #include "basekit/profile.h"
 #include "support/app_fixture.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "basekit/screenmsg.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
-#include "symboltable.h"
+#include "symboltable/symboltable.h"
 
 namespace listpages {
 

@@ -1,7 +1,7 @@
 #pragma once
-// The callback interface through which a strategy chart calls its host, in slot order. The
-// chart never owns the host object and calls it on the GUI thread only. Header only: the
-// strategy engine includes it without linking the chart shell.
+// The callback interface through which a strategy chart and its engine call their host, in
+// slot order. The chart never owns the host object and calls it on the GUI thread only.
+// Header only: the engine declares it, the chart and the hosts include it from here.
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
 

@@ -1,4 +1,4 @@
-#include "core/shapedwnd.h"
+#include "basekit/shapedwnd.h"
 
 #include <cstring>
 
@@ -206,15 +206,16 @@ BEGIN_MESSAGE_MAP(CFlowEdit, CEdit)
   ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
+namespace {
+bool g_launcherStyle = false;
+}  // namespace
+
+void CFlowEdit::UseLauncherStyle() { g_launcherStyle = true; }
+
 CFlowEdit::CFlowEdit(COLORREF clrText, COLORREF clrBack) : m_clrText(clrText), m_clrBack(clrBack) {
   m_brBack.CreateSolidBrush(clrBack);
-#ifdef LAUNCHERCORE_BUILDING
-  m_bOwnFont = TRUE;
-  m_nGapWidth = 435;
-#else
-  m_bOwnFont = FALSE;
-  m_nGapWidth = 100;
-#endif
+  m_bOwnFont = g_launcherStyle ? TRUE : FALSE;
+  m_nGapWidth = g_launcherStyle ? 435 : 100;
 }
 
 CFlowEdit::~CFlowEdit() = default;

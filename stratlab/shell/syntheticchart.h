@@ -8,8 +8,8 @@
 //   stored: int 2, int 2, shown flag, width, the column's own data, the view's link mode,
 //           then the view's data; with a version pair holding -1 only the view's data.
 #include "platform/afxwin.h"
-#include "stratlab/module.h"
-#include "stratlab/shortcutlink.h"
+#include "stratlab/shell/module.h"
+#include "stratlab/shell/shortcutlink.h"
 #include "toolkitex/xtsplitter.h"
 
 class CArchive;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "formulaui/manager.h"
-#include "stratlab/shortcuttree.h"
+#include "stratlab/shell/shortcuttree.h"
 
 class CArchive;
 

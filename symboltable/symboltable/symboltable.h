@@ -543,4 +543,4 @@ class SYMBOLTABLE_API CMainMenuMan {
 
 // ---- Option quotes ----------------------------------------------------------------------
 
-#include "optionsise.h"
+#include "symboltable/optionsise.h"

@@ -6,7 +6,7 @@
 
 #include "platform/afxcoll.h"
 #include "platform/afxstr.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 struct MarketFormulaLists;
 struct _MODIFY_FORMULA_TREE;

@@ -4,12 +4,12 @@
 // commands, and hands the host's real-time updates to every canvas.
 #include <cstdint>
 
-#include "canvas/chart_splitter.h"
+#include "stratlab/canvas/chart_splitter.h"
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
-#include "stratlab/chartrecords.h"
-#include "stratlab/ifsystemchart.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/chartrecords.h"
+#include "stratengine/ifsystemchart.h"
+#include "stratlab/shell/module.h"
 
 class CArchive;
 class CAssistToolBar;

@@ -2,7 +2,7 @@
 // The base of the chart's property pages: a property page with a set-as-default check box,
 // whose state tells the sheet to store the page's settings as the new defaults.
 #include "platform/afxprop.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class STRATLAB_API CDefBtnPropPage : public CPropertyPage {
   DECLARE_DYNCREATE(CDefBtnPropPage)

@@ -1,7 +1,7 @@
 #pragma once
 // What the chart's short-cut side bar and its trees ask of the chart's top window.
 #include "platform/wintypes.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 struct _FORMULA_BASICINFO;
 struct MarketFormulaRequest;

@@ -17,7 +17,7 @@
 // and unknown notices answer 0 and change nothing; so do codes 1 to 4 while the process has
 // no chart frame.
 #include "platform/afxwin.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class STRATLAB_API CRcvFormulaNotify : public CWnd {
  public:

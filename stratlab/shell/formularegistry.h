@@ -3,7 +3,7 @@
 // per key "%04d_%s_%s" (kind, name, file extension) with its use count, kept sorted by the
 // key. The first use and the last release of a formula are announced.
 #include "platform/afxstr.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 struct _FORMULA_BASICINFO;
 

@@ -1,25 +1,23 @@
 #pragma once
-// CSystemChart: the chart interface run in the caller's process. It is a thin handle on one
-// top window (CSyntheticChart), which it creates in the host's window and which holds the
-// chart view; nearly every operation forwards one step to that view and answers its value
-// without a chart when there is none. Copies share the window; the destructor leaves the
-// window alone (a host destroys it with DestroyWnd first). The process-wide settings the
-// static operations change are shared by every chart of the process, on the GUI thread.
+// The strategy chart as a proxy of a chart living in the chart host program: every operation
+// that the host must see becomes one pipe command (pipeprotocol.h), those that need a value
+// wait for its reply, and the host's requests are served from the container's callback. One
+// host serves up to 999 charts through one link; a link that breaks tells every chart's
+// container (TivSetEXTAction 5) and goes.
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
-#include "stratlab/ifchart.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/ifchart.h"
+#include "stratlab/shell/module.h"
 
-class CCanvas;
-class CStratlabChart;
-class CSyntheticChart;
+class CChartPipe;
+class CPipeManWnd;
+class CIFSystemChart;
 
-class STRATLAB_API CSystemChart : public _IFChart {
+class STRATLAB_API CEXSystemChart : public _IFChart {
  public:
-  CSystemChart();
-  CSystemChart(const CSystemChart& other);
-  CSystemChart& operator=(const CSystemChart& other);
-  ~CSystemChart();
+  CEXSystemChart();
+  CEXSystemChart(const CEXSystemChart& other);
+  CEXSystemChart& operator=(const CEXSystemChart& other) = default;
 
   int Create(HWND hParentWnd, CIFSystemChart* pHost, CRect rect, int nMode, int bToolBar) override;
   void DestroyWnd() override;
@@ -68,9 +66,6 @@ class STRATLAB_API CSystemChart : public _IFChart {
   void SetData(void* pSetData, int nSize) override;
   void SetUpdateData(void* pData, int nSize) override;
   void AllResetUpdateCode() override;
-  // Kind 0 stores the chart into the file (mode 0600, a link of that name is replaced, not
-  // followed); any other kind loads it and deletes the file, also when it does not read as
-  // a chart (its error is shown and the chart stays as the load left it).
   void Serialize(long kind, const char* file) override;
   void Serialize(CArchive& ar) override;
   void SetChartMode(int nMode) override;
@@ -87,7 +82,6 @@ class STRATLAB_API CSystemChart : public _IFChart {
   long GetEXTCtrlCurSel(HWND hWnd) override;
   void SetFixTimeAxisInfo(SET_FIXAXIS_INFO info) override;
   void ResetFixTimeAxisInfo() override;
-  // Keeps copies of both texts process-wide.
   void SetPropertyDirectory(const char* strName, const char* strBase) override;
   void GetDataInfo(int nIndex, void* pInfo) override;
   void GetStyle(int nIndex, void* pInfo) override;
@@ -158,35 +152,42 @@ class STRATLAB_API CSystemChart : public _IFChart {
   int SetChart(INT_PTR pSetInfo) override;
   void* GetSystemLogEX() override;
   void SetBaseShiftTime(int time) override;
+  // Does nothing: the host chart is closed by DestroyWnd.
+  virtual ~CEXSystemChart();
 
-  // ---- Static operations; they work without a chart ----
-  // Opens a report window (0 performance, 1 optimisation, 2 portfolio) with the title prefix,
-  // after setting the axis mode unless it is -1.
-  static void CreateReportWnd(int nKind, const char* strPreTitle, long nAxisMode);
-  // Runs the formula-property dialogs on the host's record, after setting the usage type
-  // unless it is -1.
-  static int GetFormulaProperty(void* pFormulaInfo, int nUsage);
-  // The charts' main frame (owner of report and message windows), when the handle is a window.
-  static void SetGetMainFrame(HWND hWnd);
-  // Axis mode 19 for a nonzero mode, else 17, also told to the formula manager.
-  static void SetAxisModeBase(long mode);
-  // What the process keeps for the charts.
-  static HWND GetAlertWnd();
-  static CString GetPropertyDirectoryName();
-  static CString GetPropertyDirectoryBase();
-  static void* GetModuleState();
+  // The link's client handle, or null without a link.
+  HANDLE GetOpenHandle();
+  // The first link with fewer than kMaxCharts charts, or null.
+  static CChartPipe* GetUsePipe();
+  static int GetPipeIndex(CChartPipe* pPipe);
+  // Takes the link out of the list, stops it and deletes it.
+  static void RemovePipe(CChartPipe* pPipe);
+  // Tells the container that the chart is gone, then removes the link when given.
+  void ForceExitWindow(CChartPipe* pPipe);
+  void initPipe() { m_pPipe = nullptr; }
 
-  CSyntheticChart* GetSyntheticChart() const { return m_pChart; }
+  CChartPipe* GetPipe() const { return m_pPipe; }
+  int GetChartID() const { return m_nChartID; }
+  CIFSystemChart* GetHost() const { return m_pHost; }
+  int GetToken() const { return m_nToken; }
 
- protected:
-  // The load bracket: the outer end shows the messages collected meanwhile.
-  static void SetLoadMsg();
-  static void ResetLoadMsg();
+  static constexpr int kMaxCharts = 999;
+  static CPipeManWnd* m_PipeManWnd;  // the request window, made by the first proxy
+  static int m_dCount;               // proxies constructed so far
+  static CPtrArray m_pipeArray;      // every open link, in order of creation
+  // The host program started for a new link; the program folder's TivChart unless set.
+  static CString s_strHostProgram;
 
-  CStratlabChart* View() const;
-  // The canvas whose window is or holds hWnd; the active canvas for null or no match.
-  CCanvas* CanvasOf(HWND hWnd) const;
-  LRESULT Command(UINT nID);
+ private:
+  // Sends one command with the chart id as target; the reply (new[]) or null.
+  char* Command(int nCommand, const void* pPayload, int nLength, int* pReplyLength = nullptr);
+  void Action(int nSubCode, int nArgument = 0);
+  // A query's int32 answer, or 0 without one.
+  int QueryInt(int nSubCode, int nArgument);
+  void QueryText(int nSubCode, CString& str);
 
-  CSyntheticChart* m_pChart;
+  CChartPipe* m_pPipe = nullptr;
+  int m_nChartID = 0;
+  CIFSystemChart* m_pHost = nullptr;
+  int m_nToken = 0;  // what the host names this chart by in its requests
 };

@@ -9,7 +9,7 @@
 
 #include "platform/afxmt.h"
 #include "platform/afxwin.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CBasePipe;
 class CPipeThread;

@@ -9,7 +9,7 @@
 #include "platform/afxstr.h"
 #include "platform/afxwin.h"
 #include "stratengine/series.h"
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CExecuteLang;
 class COpenSystemMainDlg;

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "platform/afxole.h"
-#include "stratlab/module.h"
-#include "stratlab/shortcutlink.h"
+#include "stratlab/shell/module.h"
+#include "stratlab/shell/shortcutlink.h"
 #include "toolkitex/xtlists.h"
 
 

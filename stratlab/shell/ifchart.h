@@ -9,7 +9,7 @@
 // canvas define.
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
-#include "stratlab/chartrecords.h"
+#include "stratlab/shell/chartrecords.h"
 
 class CArchive;
 class CIFSystemChart;

@@ -2,14 +2,18 @@
 // Shaped dialogs and text widgets shared by the terminal and the launcher: a dialog whose
 // outline comes from a region resource, a one-line edit whose text flows right to left,
 // statics that draw on the parent's picture, and an owner-drawn picture button with
-// hover states. Compiled into both programs; include platform headers only.
+// hover states. Resources come from the program's own module.
 #include "platform/afxwin.h"
+
+#ifndef BASEKIT_API
+#define BASEKIT_API PLATFORM_EXPORT
+#endif
 
 // ---------------------------------------------------------------------------------------
 // A dialog shaped by a region resource (type "RGN" in the program's own module). While
 // the left button is held, an inverted outline follows the mouse; the dialog moves on
 // release.
-class CRGNDlg : public CDialog {
+class BASEKIT_API CRGNDlg : public CDialog {
  public:
   CRGNDlg(UINT nIDTemplate, CWnd* pParent, LPCSTR lpszRegionName);
   ~CRGNDlg() override;
@@ -66,7 +70,7 @@ class CRGNDlg : public CDialog {
 
 // ---------------------------------------------------------------------------------------
 // A one-line text that flows from right to left, one character per 200 ms.
-class CFlowEdit : public CEdit {
+class BASEKIT_API CFlowEdit : public CEdit {
  public:
   enum { FLOW_TIMER = 10, FLOW_ELAPSE = 200, FLOW_PADDING = 25 };
 
@@ -78,6 +82,9 @@ class CFlowEdit : public CEdit {
 
   // Program options. The terminal draws with the shared 12-pixel font and keeps a gap of
   // about 100 pixels after a short text; the launcher draws with its own font and 435.
+  // An edit starts with the terminal's unless the program chose the launcher's for every
+  // edit it makes (UseLauncherStyle, once, before its first edit).
+  static void UseLauncherStyle();
   void SetOwnFont(BOOL bOwnFont);
   void SetGapWidth(int nGapWidth) { m_nGapWidth = nGapWidth; }
   BOOL HasOwnFont() const { return m_bOwnFont; }
@@ -112,7 +119,7 @@ class CFlowEdit : public CEdit {
 
 // ---------------------------------------------------------------------------------------
 // A static with its own text and background colours.
-class CTransparentStatic : public CStatic {
+class BASEKIT_API CTransparentStatic : public CStatic {
  public:
   CTransparentStatic(COLORREF clrText, COLORREF clrBack);
   ~CTransparentStatic() override;
@@ -133,7 +140,7 @@ class CTransparentStatic : public CStatic {
 };
 
 // A caption drawn straight on the parent's picture with DrawText flags.
-class CGradientTransparentStatic : public CTransparentStatic {
+class BASEKIT_API CGradientTransparentStatic : public CTransparentStatic {
  public:
   CGradientTransparentStatic(COLORREF clrText, UINT nFormat);
 
@@ -154,7 +161,7 @@ class CGradientTransparentStatic : public CTransparentStatic {
 // ---------------------------------------------------------------------------------------
 // An owner-drawn button with a strip of three images (pressed, hover, normal) and hover
 // tracking.
-class CXTRollOverButton3 : public CButton {
+class BASEKIT_API CXTRollOverButton3 : public CButton {
   DECLARE_DYNCREATE(CXTRollOverButton3)
 
  public:

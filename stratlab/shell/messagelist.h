@@ -5,7 +5,7 @@
 // together in one modeless, top-most dialog, newest on top, every other row banded. At most
 // one such dialog exists per process; later loads add to it while it is open, and closing
 // it lets the next load open a new one.
-#include "stratlab/module.h"
+#include "stratlab/shell/module.h"
 
 class CLoadMsgDlg;  // messages/loadmsgdlg.h
 
