@@ -17,6 +17,17 @@ struct FOLDED_KEY {
 };
 void MakeKey(FOLDED_KEY& key, const char* field, size_t size);
 
+// memcmp's order of two keys, a word at a time.
+inline bool KeyLess(const FOLDED_KEY& a, const FOLDED_KEY& b) {
+  for (size_t i = 0; i < sizeof a.bytes; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.bytes + i, 8);
+    std::memcpy(&y, b.bytes + i, 8);
+    if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y);
+  }
+  return false;
+}
+
 // A view whose contents can be exchanged with another's without allocating, so that a
 // finished load replaces the published views in one step that cannot fail. A view may
 // carry a hash index of one text field for lookups by that field.
@@ -42,9 +53,12 @@ class CViewArray : public CPtrArray {
     return !m_index.empty() && m_nIndexOffset == offset && m_nIndexSize == size;
   }
   CODE_TABLE* FindIndexed(const char* key, size_t length) const;
+  // The indexed field's key of each position; empty without an index.
+  const std::vector<FOLDED_KEY>& Keys() const { return m_keys; }
 
  private:
   struct SLOT {
+    CODE_TABLE* pRecord;  // the record at the position, read without the view
     uint32_t nHash;
     uint32_t nPosition;  // in the view, plus one; 0: free
   };
@@ -58,19 +72,34 @@ class CViewArray : public CPtrArray {
 struct OPTION_GROUPS {
   CViewArray arrRepresentatives;
   std::vector<std::unique_ptr<CViewArray>> options;
-  std::vector<std::unique_ptr<CViewArray>> futures;
+  std::vector<CViewArray*> futures;                 // in linked, shared by chains of the same products
+  std::vector<std::unique_ptr<CViewArray>> linked;  // the distinct views of linked futures
 
   void SwapWith(OPTION_GROUPS& other) noexcept {
     arrRepresentatives.SwapWith(other.arrRepresentatives);
     options.swap(other.options);
     futures.swap(other.futures);
+    linked.swap(other.linked);
   }
+};
+
+// What the views read of a record, taken while the record is converted so that building
+// them reads no record again.
+struct RECORD_FACTS {
+  FOLDED_KEY code;
+  FOLDED_KEY name;
+  char szGroup[32];   // options: the chain key; futures: the product id; to the first NUL
+  uint32_t nFuKind;   // the futures kind field's key, its bytes in order from the high one
+  char cCodeKind;
+  char cInstKind;
+  bool bOwn;          // the exchange id names the table's exchange
 };
 
 // One exchange whose master file loaded.
 struct EXCHANGE_CODE_TABLE {
   EXCHANGE_RECORD stExchange;
   std::vector<CODE_TABLE> records;  // the records as read; the views give their order
+  std::vector<RECORD_FACTS> facts;  // in code order, while the views are built
   CViewArray arrCode;
   CViewArray arrFuture;
   CViewArray arrOption;
@@ -143,9 +172,10 @@ inline EXCHANGE_CODE_TABLE* FindTable(const CString& strExchange) {
 
 // Builds the system-wide views from the tables; FALSE when there is no record.
 BOOL BuildSystemViews(const std::vector<std::unique_ptr<EXCHANGE_CODE_TABLE>>& tables, SYSTEM_VIEWS& views);
-// Builds an exchange's views from its records in code order and their code keys.
-void BuildExchangeViews(EXCHANGE_CODE_TABLE& table, const std::vector<CODE_TABLE*>& code,
-                        std::vector<FOLDED_KEY>&& keys);
+// Lets go of the facts the views were built from.
+void ReleaseFacts(const std::vector<std::unique_ptr<EXCHANGE_CODE_TABLE>>& tables);
+// Builds an exchange's views from its records in code order; table.facts holds their facts.
+void BuildExchangeViews(EXCHANGE_CODE_TABLE& table, const std::vector<CODE_TABLE*>& code);
 
 // The year of the trading date the tables were loaded with, 0 when none.
 int TradingYear();
