@@ -309,7 +309,9 @@ void BM_GetCodeRecordMillion(benchmark::State& state) {
 }
 BENCHMARK(BM_GetCodeRecordMillion)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-// Each iteration one lookup, so the reference runs a batch of its own after the timed loop.
+// Each iteration one lookup of a code with its exchange, in a fixed scattered order; the
+// questions are made before, as a caller holds them. The reference runs the same number
+// of lookups after the timed loop.
 void BM_GetCodeRecordWithExchange(benchmark::State& state) {
   const Tables* market = Market(static_cast<size_t>(state.range(0)), true);
   if (!market) {
@@ -317,23 +319,36 @@ void BM_GetCodeRecordWithExchange(benchmark::State& state) {
     return;
   }
   const instruments::InstrumentSet& set = market->set();
-  size_t i = 0;
-  auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    const instruments::Instrument& in = set.instruments[(i += 7919) % set.instruments.size()];
-    benchmark::DoNotOptimize(CCodeTableMan::GetCodeRecord(in.code.c_str(), in.exchange.c_str()));
-  }
-  const double project = Seconds(start);
+  struct Question {
+    std::string code;
+    CString exchange;
+    size_t table;  // the reference's
+  };
   ReferenceTables tables;
   ReferenceLoad(tables);
   std::vector<std::string> exchanges;
   for (const auto& records : tables.records) exchanges.emplace_back(records.front().exchange);
-  i = 0;
+  std::vector<Question> questions(1 << 16);
+  size_t i = 0;
+  for (Question& q : questions) {
+    const instruments::Instrument& in = set.instruments[(i += 7919) % set.instruments.size()];
+    q.code = in.code;
+    q.exchange = in.exchange.c_str();
+    q.table = static_cast<size_t>(std::find(exchanges.begin(), exchanges.end(), in.exchange) - exchanges.begin());
+  }
+  size_t next = 0;
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    const Question& q = questions[next++ & (questions.size() - 1)];
+    benchmark::DoNotOptimize(CCodeTableMan::GetCodeRecord(q.code.c_str(), q.exchange));
+  }
+  const double project = Seconds(start);
+  next = 0;
   start = std::chrono::steady_clock::now();
   for (int64_t n = 0; n < state.iterations(); ++n) {
-    const instruments::Instrument& in = set.instruments[(i += 7919) % set.instruments.size()];
-    const size_t e = static_cast<size_t>(std::find(exchanges.begin(), exchanges.end(), in.exchange) - exchanges.begin());
-    benchmark::DoNotOptimize(ReferenceFind(e < exchanges.size() ? tables.exchangeIndex[e] : tables.index, in.code.c_str()));
+    const Question& q = questions[next++ & (questions.size() - 1)];
+    benchmark::DoNotOptimize(
+        ReferenceFind(q.table < exchanges.size() ? tables.exchangeIndex[q.table] : tables.index, q.code.c_str()));
   }
   const double reference = Seconds(start);
   state.counters["ratio"] = reference > 0 ? project / reference : 0;

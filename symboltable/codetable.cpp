@@ -709,7 +709,6 @@ void CViewArray::Assign(const std::vector<CODE_TABLE*>& records) {
   SetSize(static_cast<INT_PTR>(records.size()));
   if (!records.empty()) std::memcpy(m_pData, records.data(), records.size() * sizeof(void*));
   m_index.clear();
-  m_keys.clear();
 }
 
 void MakeKey(FOLDED_KEY& key, const char* field, size_t size) {
@@ -735,26 +734,23 @@ uint32_t KeyHash(const FOLDED_KEY& key) {
 
 void CViewArray::BuildIndex(size_t offset, size_t size, std::vector<FOLDED_KEY>&& keys) {
   m_index.clear();
-  m_keys.clear();
   if (keys.size() != static_cast<size_t>(m_nSize)) return;
   size_t slots = 16;
   while (slots < keys.size() * 2) slots *= 2;
-  std::vector<SLOT> index(slots, SLOT{nullptr, 0, 0});
+  std::vector<SLOT> index(slots);
   const size_t mask = slots - 1;
   for (size_t i = 0; i < keys.size(); ++i) {
-    const uint32_t hash = KeyHash(keys[i]);
-    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    for (size_t at = KeyHash(keys[i]) & mask;; at = (at + 1) & mask) {
       SLOT& slot = index[at];
-      if (slot.nPosition == 0) {
-        slot = SLOT{Record(static_cast<INT_PTR>(i)), hash, static_cast<uint32_t>(i + 1)};
+      if (slot.pRecord == nullptr) {
+        slot.key = keys[i];
+        slot.pRecord = Record(static_cast<INT_PTR>(i));
         break;
       }
-      if (slot.nHash == hash && std::memcmp(keys[slot.nPosition - 1].bytes, keys[i].bytes, sizeof keys[i].bytes) == 0)
-        break;
+      if (std::memcmp(slot.key.bytes, keys[i].bytes, sizeof slot.key.bytes) == 0) break;
     }
   }
   m_index.swap(index);
-  m_keys.swap(keys);
   m_nIndexOffset = offset;
   m_nIndexSize = size;
 }
@@ -763,13 +759,11 @@ CODE_TABLE* CViewArray::FindIndexed(const char* text, size_t length) const {
   FOLDED_KEY key;
   if (length >= sizeof key.bytes) return nullptr;
   MakeKey(key, text, length);
-  const uint32_t hash = KeyHash(key);
   const size_t mask = m_index.size() - 1;
-  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+  for (size_t at = KeyHash(key) & mask;; at = (at + 1) & mask) {
     const SLOT& slot = m_index[at];
-    if (slot.nPosition == 0) return nullptr;
-    if (slot.nHash == hash && std::memcmp(m_keys[slot.nPosition - 1].bytes, key.bytes, sizeof key.bytes) == 0)
-      return slot.pRecord;
+    if (slot.pRecord == nullptr) return nullptr;
+    if (std::memcmp(slot.key.bytes, key.bytes, sizeof key.bytes) == 0) return slot.pRecord;
   }
 }
 

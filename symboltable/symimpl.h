@@ -39,7 +39,6 @@ class CViewArray : public CPtrArray {
     std::swap(m_nMaxSize, other.m_nMaxSize);
     std::swap(m_nGrowBy, other.m_nGrowBy);
     m_index.swap(other.m_index);
-    m_keys.swap(other.m_keys);
     std::swap(m_nIndexOffset, other.m_nIndexOffset);
     std::swap(m_nIndexSize, other.m_nIndexSize);
   }
@@ -53,17 +52,14 @@ class CViewArray : public CPtrArray {
     return !m_index.empty() && m_nIndexOffset == offset && m_nIndexSize == size;
   }
   CODE_TABLE* FindIndexed(const char* key, size_t length) const;
-  // The indexed field's key of each position; empty without an index.
-  const std::vector<FOLDED_KEY>& Keys() const { return m_keys; }
 
  private:
+  // A slot holds its key, so that a lookup reads one slot and no record.
   struct SLOT {
-    CODE_TABLE* pRecord;  // the record at the position, read without the view
-    uint32_t nHash;
-    uint32_t nPosition;  // in the view, plus one; 0: free
+    FOLDED_KEY key;
+    CODE_TABLE* pRecord = nullptr;  // NULL: free
   };
   std::vector<SLOT> m_index;
-  std::vector<FOLDED_KEY> m_keys;  // by position
   size_t m_nIndexOffset = 0;
   size_t m_nIndexSize = 0;
 };
