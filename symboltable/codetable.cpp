@@ -123,11 +123,12 @@ bool IsAscii(const char* text, size_t n) {
   return true;
 }
 
-// A field's leading number as atoin reads it, without making a string of the field.
+// A field's leading number as atoin reads it, without making a string of the field (a NUL
+// ends the field and is neither blank, sign nor digit).
 int Number(const char* field, int n) {
   constexpr long long kLimit = static_cast<long long>(INT32_MAX) + 1;
   const char* p = field;
-  const char* end = field + FieldLength(field, n > 0 ? static_cast<size_t>(n) : 0);
+  const char* end = field + (n > 0 ? n : 0);
   while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
   bool negative = false;
   if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
@@ -544,7 +545,7 @@ int LoadMaster(const EXCHANGE_RECORD& exchange, CLoadContext& ctx, std::unique_p
     return 0;
   }
 
-  std::vector<CODE_TABLE> accepted;
+  CODE_RECORDS accepted;
   std::vector<RECORD_FACTS> facts;
   const ULONGLONG length = file.GetLength();
   if (length < sizeof(MST_RECORD)) {

@@ -91,10 +91,32 @@ struct RECORD_FACTS {
   bool bOwn;          // the exchange id names the table's exchange
 };
 
+// An allocator whose elements made without a value are left unset, for records that are
+// written whole as soon as they are made.
+template <class T>
+struct UNSET_ALLOCATOR : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UNSET_ALLOCATOR<U>;
+  };
+  UNSET_ALLOCATOR() = default;
+  template <class U>
+  UNSET_ALLOCATOR(const UNSET_ALLOCATOR<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+  }
+};
+using CODE_RECORDS = std::vector<CODE_TABLE, UNSET_ALLOCATOR<CODE_TABLE>>;
+
 // One exchange whose master file loaded.
 struct EXCHANGE_CODE_TABLE {
   EXCHANGE_RECORD stExchange;
-  std::vector<CODE_TABLE> records;  // the records as read; the views give their order
+  CODE_RECORDS records;  // the records as read; the views give their order
   std::vector<RECORD_FACTS> facts;  // in code order, while the views are built
   CViewArray arrCode;
   CViewArray arrFuture;
