@@ -74,9 +74,8 @@ CString FitText(const CString& text, CFont* pFont, int nWidth) {
 }
 
 CString AccountText(const TRADE_NOTIFY_ITEM& item, CFont* pFont, int nWidth) {
-  CString text = item.strAccount + " " + item.strAccountName;
-  text.Trim();
-  return FitText(text, pFont, nWidth);
+  // At most 22 bytes, then no wider than the cell it is drawn in.
+  return FitText(GetShortString(item.strAccount + " " + item.strAccountName, 22, 1), pFont, nWidth);
 }
 
 // The pop-up, its paint manager and title, the same kind closed first.
