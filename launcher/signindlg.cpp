@@ -20,7 +20,6 @@ namespace {
 
 constexpr char kSessionProp[] = "TivLoginDlg";
 constexpr UINT kReapMessage = WM_APP + 0x131;
-constexpr UINT kDeferredBoxMessage = WM_APP + 0x132;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -163,7 +162,6 @@ BEGIN_MESSAGE_MAP(CTivLoginDlg, CRGNDlg)
   ON_MESSAGE(WM_TIV_LAUNCHER_CANCEL, &CTivLoginDlg::OnLauncherCancel)
   ON_MESSAGE(WM_KICKIDLE, &CTivLoginDlg::OnKickIdle)
   ON_MESSAGE(kReapMessage, &CTivLoginDlg::OnReapSessions)
-  ON_MESSAGE(kDeferredBoxMessage, &CTivLoginDlg::OnDeferredBox)
   ON_BN_CLICKED(5587, &CTivLoginDlg::OnStop)
   ON_BN_CLICKED(5596, &CTivLoginDlg::OnKeepId)
   ON_BN_CLICKED(5623, &CTivLoginDlg::OnProviderTelecom)
@@ -644,8 +642,8 @@ LRESULT CALLBACK CTivLoginDlg::SessionProc(HWND hWnd, UINT msg, WPARAM wParam, L
   if (current && (msg == WM_TIV_UPDATE_REPLY || msg == WM_TIV_UPDATE_STATUS)) {
     ++self->m_nInSession;
     LRESULT r = self->SendMessage(msg, wParam, lParam);
-    // The last call of a retired session to return frees it; reaping never re-posts, so a
-    // message box opened inside a call still sees its modal loop go idle.
+    // The last call of a retired session to return frees it; reaping never re-posts itself,
+    // so nothing spins while a message box opened inside a call is up.
     if (--self->m_nInSession == 0 && !self->m_retired.empty()) self->PostMessage(kReapMessage);
     return r;
   }
@@ -668,19 +666,6 @@ void CTivLoginDlg::CloseLink() {
 
 LRESULT CTivLoginDlg::OnReapSessions(WPARAM, LPARAM) {
   if (m_nInSession == 0) m_retired.clear();
-  return 0;
-}
-
-void CTivLoginDlg::ShowBoxLater(const CString& text, UINT nType) {
-  m_deferredBoxes.push_back({text, nType});
-  PostMessage(kDeferredBoxMessage);
-}
-
-LRESULT CTivLoginDlg::OnDeferredBox(WPARAM, LPARAM) {
-  if (m_deferredBoxes.empty()) return 0;
-  DEFERRED_BOX box = m_deferredBoxes.front();
-  m_deferredBoxes.erase(m_deferredBoxes.begin());
-  MessageBox(box.strText, nullptr, box.nType);
   return 0;
 }
 
@@ -716,7 +701,7 @@ LRESULT CTivLoginDlg::OnUpdateStatus(WPARAM wParam, LPARAM lParam) {
       m_bFinishTimer = FALSE;
       CloseLink();
       SetStatusText(CString());
-      ShowBoxLater(LauncherString(57359), MB_OK | MB_ICONERROR);
+      Message(57359, MB_OK | MB_ICONERROR);
       if (m_bProgressView) ShowSignInView();
       break;
     case UPDATE_STATUS_CONNECT_FAILED:
@@ -763,7 +748,7 @@ LRESULT CTivLoginDlg::OnUpdateReply(WPARAM wParam, LPARAM lParam) {
         CString text(std::string(reinterpret_cast<const char*>(reply->Data()), size_t(wParam)).c_str());
         CloseLink();
         SetStatusText(CString());
-        ShowBoxLater(text, MB_OK | MB_ICONERROR);
+        MessageBox(text, nullptr, MB_OK | MB_ICONERROR);
       } else if (before == CUpdateSession::SigningIn && after == CUpdateSession::Updating) {
         std::string block = m_pSession->GetHandOverBlock();
         const LONG key = ScrambleHandOverBlock(block);
@@ -897,7 +882,6 @@ void CTivLoginDlg::OnDestroy() {
   m_nInSession = 0;
   m_pSession.reset();
   m_retired.clear();
-  m_deferredBoxes.clear();
   m_brokers.clear();
   m_zones.clear();
   Wipe(m_strPassword);

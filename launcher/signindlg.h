@@ -81,7 +81,6 @@ class CTivLoginDlg : public CRGNDlg, public IUpdateView {
   afx_msg LRESULT OnLauncherCancel(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnKickIdle(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnReapSessions(WPARAM wParam, LPARAM lParam);
-  afx_msg LRESULT OnDeferredBox(WPARAM wParam, LPARAM lParam);
   afx_msg void OnStop();
   afx_msg void OnKeepId();
   afx_msg void OnProviderTelecom();
@@ -111,9 +110,6 @@ class CTivLoginDlg : public CRGNDlg, public IUpdateView {
   void CloseLink();
   void EndAutoAttempt();
   void Message(UINT nID, UINT nType);
-  // A box about the session's end, shown once the session's own call has returned and the
-  // session is retired.
-  void ShowBoxLater(const CString& text, UINT nType);
   void FocusField(int nID);
   void UpdateCapsTip(int nID);
   CString StatusString(UINT nID) const;
@@ -144,11 +140,6 @@ class CTivLoginDlg : public CRGNDlg, public IUpdateView {
   std::vector<std::unique_ptr<CUpdateSession>> m_retired;
   WNDPROC m_pfnSessionProc = nullptr;
   int m_nInSession = 0;
-  struct DEFERRED_BOX {
-    CString strText;
-    UINT nType;
-  };
-  std::vector<DEFERRED_BOX> m_deferredBoxes;
 
   CFont m_fontSmall, m_fontBold;
   CBitmap m_bmpBack;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "afximpl.h"
+#include "platform/detail/win.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 IMPLEMENT_DYNAMIC(CDialogEx, CDialog)
@@ -48,6 +49,10 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
     return TRUE;
   };
 
+  // Waiting input and painting are not kept back by a stream of posted messages, and a
+  // window to show on idle shows at the latest after the messages that a few pumps take.
+  platform::EnterModalLoop();
+  int pumpsBeforeShow = 0;
   for (;;) {
     if (!ContinueModal()) break;
     // Idle: show the window once nothing is waiting, tell the owner, kick idle work.
@@ -68,9 +73,10 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
         // WM_QUIT ends the loop and is put back for the outer loop.
         ::PostQuitMessage(static_cast<int>(msg.wParam));
         m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+        platform::LeaveModalLoop();
         return -1;
       }
-      if (bShowIdle && (msg.message == 0x0118 || msg.message == WM_SYSKEYDOWN)) {
+      if (bShowIdle && (msg.message == 0x0118 || msg.message == WM_SYSKEYDOWN || ++pumpsBeforeShow >= 4)) {
         ShowWindow(SW_SHOWNORMAL);
         UpdateWindow();
         bShowIdle = FALSE;
@@ -82,6 +88,7 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
       }
     } while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE));
   }
+  platform::LeaveModalLoop();
   m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
   return m_nModalResult;
 }
@@ -318,6 +325,9 @@ INT_PTR CDialog::DoModal() {
         if (GetStyle() & DS_NOIDLEMSG) flags |= MLF_NOIDLEMSG;
         RunModalLoop(flags);
       }
+      // The owner is enabled before the dialog hides, so that the activation goes back to it.
+      if (bEnableParent) ::EnableWindow(hWndParent, TRUE);
+      bEnableParent = FALSE;
       if (m_hWnd)
         SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     }

@@ -384,9 +384,10 @@ INT_PTR CPropertySheet::DoModal() {
     result = -1;
   }
   m_nFlags &= ~(WF_CONTINUEMODAL | WF_MODALLOOP);
+  // The owner is enabled before the sheet hides, so that the activation goes back to it.
+  if (enableParent) ::EnableWindow(parent, TRUE);
   if (m_hWnd)
     SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-  if (enableParent) ::EnableWindow(parent, TRUE);
   if (parent && m_hWnd && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(parent);
   if (m_hWnd) DestroyWindow();
   return result;

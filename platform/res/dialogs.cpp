@@ -10,6 +10,7 @@
 
 #include "dialog_internal.h"
 #include "platform/detail/resources.h"
+#include "platform/detail/win.h"
 #include "platform/detail/text.h"
 #include "platform/wingdi.h"
 #include "platform/winkernel.h"
@@ -489,8 +490,11 @@ INT_PTR RunModal(HINSTANCE instance, const void* tmpl, HWND parent, DLGPROC proc
     ShowWindow(dlg, SW_SHOWNORMAL);
     if (info->focusSave && IsWindow(info->focusSave)) DialogSetFocus(dlg, info->focusSave);
   }
+  // Painted at once, whatever waits in the queue of the loop it opens from.
+  if (!info->ended && IsWindow(dlg)) UpdateWindow(dlg);
   bool idleSent = false;
   DWORD dlgStyle = static_cast<DWORD>(GetWindowLong(dlg, GWL_STYLE));
+  platform::EnterModalLoop();
   while (!info->ended && IsWindow(dlg)) {
     MSG msg;
     if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
@@ -510,6 +514,7 @@ INT_PTR RunModal(HINSTANCE instance, const void* tmpl, HWND parent, DLGPROC proc
       DispatchMessage(&msg);
     }
   }
+  platform::LeaveModalLoop();
   INT_PTR result = info->result;
   if (info->ownerDisabled) {
     EnableWindow(info->ownerDisabled, TRUE);

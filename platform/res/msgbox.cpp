@@ -11,6 +11,7 @@
 #include "platform/detail/text.h"
 #include "platform/wingdi.h"
 #include "platform/winkernel.h"
+#include "platform/winmodule.h"
 
 namespace platform::res {
 namespace {
@@ -333,6 +334,21 @@ INT_PTR CALLBACK BoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   return FALSE;
 }
 
+// A box without a caption takes the caption of its owner's top-level window, or the
+// program's own name.
+std::string DefaultCaption(HWND root) {
+  if (root) {
+    char text[256] = "";
+    if (GetWindowText(root, text, sizeof text) > 0) return text;
+  }
+  char path[MAX_PATH] = "";
+  DWORD n = GetModuleFileName(nullptr, path, sizeof path);
+  std::string name(path, n < sizeof path ? n : 0);
+  name = name.substr(name.find_last_of("/\\") + 1);
+  if (size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
 BOOL CALLBACK DisableThreadWindow(HWND hwnd, LPARAM lParam) {
   auto* list = reinterpret_cast<std::vector<HWND>*>(lParam);
   if (IsWindowEnabled(hwnd) && !(GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) {
@@ -368,7 +384,7 @@ int WINAPI MessageBoxEx(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WORD
   if (owner && !IsWindow(owner)) owner = nullptr;
   box.owner = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
 
-  std::string cap = caption ? caption : (box.chinese ? "错误" : "Error");
+  std::string cap = caption ? caption : DefaultCaption(box.owner);
   std::u16string wcap = platform::Utf8ToUtf16(platform::AcpToUtf8(cap));
   // An in-memory template: the dialog itself, its children are made at WM_INITDIALOG.
   std::vector<WORD> tmpl;

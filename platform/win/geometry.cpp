@@ -24,6 +24,45 @@ POINT ParentClientOrigin(const Window& w) {
   return ClientOriginOf(*p);
 }
 
+// True when `owner` is w's owner or an owner of its owner.
+bool OwnedBy(const Window& w, HWND owner) {
+  for (HWND o = w.owner; o; ) {
+    if (o == owner) return true;
+    auto ow = Find(o);
+    if (!ow) break;
+    o = ow->owner;
+  }
+  return false;
+}
+
+// Owned windows stay in front of their owners, as on Windows: the windows that `w` owns
+// (directly or through others) and that share its band come right in front of it, in their
+// order; and `w` itself goes right in front of an owner of its band that it had got behind.
+void KeepOwnedInFront(std::vector<HWND>& kids, Window& w) {
+  const bool topmost = w.exStyle & WS_EX_TOPMOST;
+  auto sameBand = [&](const Window& k) { return ((k.exStyle & WS_EX_TOPMOST) != 0) == topmost; };
+  auto self = std::find(kids.begin(), kids.end(), w.hwnd);
+  for (auto it = kids.begin(); it != self; ++it) {
+    auto k = Find(*it);
+    if (k && sameBand(*k) && OwnedBy(w, k->hwnd)) {
+      const HWND owner = k->hwnd;
+      kids.erase(self);
+      self = kids.insert(std::find(kids.begin(), kids.end(), owner), w.hwnd);
+      break;
+    }
+  }
+  std::vector<HWND> owned;
+  for (auto it = self + 1; it != kids.end(); ++it) {
+    auto k = Find(*it);
+    if (k && sameBand(*k) && OwnedBy(*k, w.hwnd)) owned.push_back(*it);
+  }
+  if (owned.empty()) return;
+  kids.erase(std::remove_if(kids.begin(), kids.end(),
+                            [&](HWND h) { return std::find(owned.begin(), owned.end(), h) != owned.end(); }),
+             kids.end());
+  kids.insert(std::find(kids.begin(), kids.end(), w.hwnd), owned.begin(), owned.end());
+}
+
 void Reorder(Window& w, HWND after) {
   auto p = Find(w.parent);
   if (!p) return;
@@ -54,6 +93,50 @@ void Reorder(Window& w, HWND after) {
     auto it = std::find(kids.begin(), kids.end(), after);
     if (it == kids.end()) kids.insert(bandStart, w.hwnd);
     else kids.insert(it + 1, w.hwnd);
+  }
+  if (top) KeepOwnedInFront(kids, w);
+}
+
+// After a change of z-order among siblings (front first, `before` and `after`), each visible
+// window paints what is shown now of it where a sibling covered it that is behind it now.
+// `moved` is the window that was placed; it covered its old place (`movedWas`, screen
+// coordinates) too, and nothing when it was hidden before.
+void ExposeReordered(const std::vector<HWND>& before, const std::vector<HWND>& after, HWND moved,
+                     const RECT& movedWas, bool movedWasHidden) {
+  if (before == after) return;
+  struct Entry {
+    HWND hwnd;
+    size_t was;  // place in `before`
+    RECT rect;
+  };
+  std::vector<Entry> shown;  // in the order of `after`
+  {
+    Guard g(Lock());
+    for (HWND h : after) {
+      auto k = Find(h);
+      if (!k || !(k->style & WS_VISIBLE) || (k->flags & (kDestroyed | kMessageOnly))) continue;
+      auto it = std::find(before.begin(), before.end(), h);
+      if (it == before.end()) continue;
+      shown.push_back(Entry{h, static_cast<size_t>(it - before.begin()), ScreenRectOf(*k)});
+    }
+  }
+  for (size_t i = 0; i < shown.size(); ++i) {
+    // Siblings that were in front of this one and are behind it now.
+    Region uncovered;
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      if (shown[j].was > shown[i].was) continue;
+      if (shown[j].hwnd == moved) {
+        if (movedWasHidden) continue;
+        uncovered.Add(movedWas);
+      }
+      uncovered.Add(shown[j].rect);
+    }
+    if (uncovered.Empty()) continue;
+    Region part = VisibleRegion(shown[i].hwnd, true, false, false);
+    part.Intersect(uncovered);
+    if (part.Empty()) continue;
+    part.Offset(-shown[i].rect.left, -shown[i].rect.top);
+    InvalidateInternal(shown[i].hwnd, &part, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   }
 }
 
@@ -194,8 +277,11 @@ void SetPosInternal(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
   else mayCopy = false;
   RECT oldRect, oldClient, oldScreen;
   RECT newRect{wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
+  std::vector<HWND> orderBefore, orderAfter;
   {
     Guard g(Lock());
+    if (!(flags & SWP_NOZORDER))
+      if (auto p = Find(w->parent)) orderBefore = p->children;
     oldRect = w->rect;
     oldClient = w->client;
     oldScreen = ScreenRectOf(*w);
@@ -232,12 +318,17 @@ void SetPosInternal(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
     w->rect = newRect;
     w->client = newClient;
     if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->placement.rcNormalPosition = newRect;
-    if (!(flags & SWP_NOZORDER)) Reorder(*w, wp.hwndInsertAfter);
+    if (!(flags & SWP_NOZORDER)) {
+      Reorder(*w, wp.hwndInsertAfter);
+      if (auto p = Find(w->parent)) orderAfter = p->children;
+    }
     if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
     style = w->style;
     classStyle = w->cls->style;
   }
+  // Windows that come in front of others show what those covered.
+  if (!(flags & SWP_NOREDRAW)) ExposeReordered(orderBefore, orderAfter, hwnd, oldScreen, (flags & SWP_SHOWWINDOW) != 0);
   // Painting bookkeeping.
   if (flags & SWP_HIDEWINDOW) {
     ShowHidePaint(hwnd, false);

@@ -125,6 +125,9 @@ void WaitOnQueue(Queue& q, DWORD ms, uint32_t seen) {
   q.lastServed = NowNs();
 }
 
+// Posted messages a modal loop takes in a row before waiting input or painting goes first.
+constexpr int kPostedShare = 4;
+
 }  // namespace
 
 DWORD NowMs() { return static_cast<DWORD>(CurrentClock().MonotonicNanos() / 1000000); }
@@ -214,15 +217,28 @@ bool Retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait) 
     }
     bool found = false;
     MSG m{};
+    // In a modal loop, input and painting that wait get their turn after a few posted
+    // messages in a row.
+    bool fromPosted = false;
+    if (q->modalDepth > 0 && q->postedInARow >= kPostedShare) {
+      if (types & QS_INPUT) found = NextInputMessage(*q, filter, min, max, remove, &m);
+      if (!found && (types & QS_PAINT) && InRange(WM_PAINT, min, max)) {
+        HWND h;
+        if (NextPaintWindow(*q, filter, &h)) {
+          m = MSG{h, WM_PAINT, 0, 0, NowMs(), {}};
+          found = true;
+        }
+      }
+    }
     {
       Guard g(Lock());
       q->lastServed = NowNs();
-      if (types & QS_POSTMESSAGE) {
+      if (!found && (types & QS_POSTMESSAGE)) {
         for (auto it = q->posted.begin(); it != q->posted.end(); ++it) {
           if (PostedMatch(*it, filter, min, max)) {
             m = *it;
             if (remove) q->posted.erase(it);
-            found = true;
+            found = fromPosted = true;
             break;
           }
         }
@@ -246,6 +262,7 @@ bool Retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait) 
       if (m.time == 0) m.time = NowMs();
       {
         Guard g(Lock());
+        if (remove) q->postedInARow = fromPosted ? q->postedInARow + 1 : 0;
         q->msgTime = m.time;
         q->msgPos = static_cast<DWORD>(MAKELONG(m.pt.x, m.pt.y));
       }
@@ -270,6 +287,19 @@ HANDLE QueueWakeEvent() {
   Guard g(Lock());
   if (!q->wakeHandle) q->wakeHandle = AllocHandle(std::static_pointer_cast<KernelObject>(q->wake));
   return q->wakeHandle;
+}
+
+void EnterModalLoop() {
+  auto q = CurrentQueue();
+  Guard g(Lock());
+  ++q->modalDepth;
+}
+
+void LeaveModalLoop() {
+  auto q = CurrentQueue();
+  Guard g(Lock());
+  if (q->modalDepth > 0) --q->modalDepth;
+  if (q->modalDepth == 0) q->postedInARow = 0;
 }
 }  // namespace platform
 

@@ -165,6 +165,8 @@ struct Queue {
   std::atomic<uint32_t> wakeCount{0};  // bumped by every Wake
   std::atomic<bool> sendWaiting{false};
   int paintCount = 0;    // windows of the thread that need WM_PAINT
+  int modalDepth = 0;    // modal loops running on the thread
+  int postedInARow = 0;  // posted messages taken since input or paint was last taken
   BYTE keys[256]{};  // key states as of the messages retrieved
   // Double-click tracking.
   UINT lastClickMsg = 0;

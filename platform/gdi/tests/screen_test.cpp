@@ -231,6 +231,41 @@ TEST_F(Screen, ADraggedWindowFollowsTheMouseAndRepaintsWhereItLands) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// A floating window owned by the main window, a menu over both: activating the main window
+// (a click on its menu bar) keeps the floating window in front of it, and once the menu
+// closes, the floating window shows again where the menu was and its later paints show.
+TEST_F(Screen, WhatAClosedMenuUncoveredShowsTheFloatingWindowBeneathStillPainting) {
+  gditest::ThePaint() = [](HWND hwnd, HDC dc, const RECT& client) {
+    HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtr(hwnd, GWLP_USERDATA)));
+    FillRect(dc, &client, b);
+    DeleteObject(b);
+  };
+  HWND main = Make(0, 0, 600, 400);
+  SetWindowLongPtr(main, GWLP_USERDATA, RGB(128, 128, 128));
+  HWND floating = Make(100, 100, 300, 200, WS_POPUP | WS_VISIBLE, main);
+  SetWindowLongPtr(floating, GWLP_USERDATA, RGB(0, 0, 255));
+  SetActiveWindow(floating);
+  Pump();
+  ASSERT_EQ(platform::test::ReadPixel(200, 150), RGB(0, 0, 255));
+  HWND menu = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, gditest::PaintClass(), "", WS_POPUP, 150, 50, 100, 150,
+                             nullptr, nullptr, nullptr, nullptr);
+  SetWindowLongPtr(menu, GWLP_USERDATA, RGB(255, 255, 255));
+  SetWindowPos(menu, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  SetActiveWindow(main);
+  Pump();
+  EXPECT_EQ(platform::test::ReadPixel(200, 150), RGB(255, 255, 255));
+  EXPECT_EQ(platform::test::ReadPixel(350, 150), RGB(0, 0, 255)) << "the main window came forward over its floating one";
+  DestroyWindow(menu);
+  Pump();
+  EXPECT_EQ(platform::test::ReadPixel(200, 150), RGB(0, 0, 255)) << "where the menu was";
+  EXPECT_EQ(platform::test::ReadPixel(200, 80), RGB(128, 128, 128));
+  SetWindowLongPtr(floating, GWLP_USERDATA, RGB(0, 160, 0));  // a quote changes
+  InvalidateRect(floating, nullptr, TRUE);
+  Pump();
+  EXPECT_EQ(platform::test::ReadPixel(200, 150), RGB(0, 160, 0));
+  EXPECT_EQ(platform::test::ReadPixel(390, 290), RGB(0, 160, 0));
+}
+
 // A window that only moves takes its pixels along: only what another window hid from it
 // paints again, and the place it left shows the desktop.
 TEST_F(Screen, AMovedWindowCarriesItsPixelsAndPaintsOnlyWhatWasHidden) {

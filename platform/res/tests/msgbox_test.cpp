@@ -14,13 +14,24 @@ using namespace restest;
 
 std::function<void(HWND box)> g_inside;
 std::string g_caption;
+int g_timerAnswer = 0;
 
 LRESULT CALLBACK BoxOwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_TIMER) {
+    // A box opened from a timer; WM_APP reaches the test inside its loop.
+    KillTimer(h, w);
+    PostMessage(h, WM_APP, 0, 0);
+    g_timerAnswer = MessageBox(h, "from a timer", g_caption.c_str(), MB_OK);
+    return 0;
+  }
   if (m == WM_APP) {
     HWND box = FindWindow("#32770", g_caption.c_str());
     EXPECT_NE(box, nullptr);
-    EXPECT_FALSE(IsWindowEnabled(h));  // application modal: the owner is disabled
-    if (box && g_inside) g_inside(box);
+    if (box && GetWindow(box, GW_OWNER) == h) EXPECT_FALSE(IsWindowEnabled(h));  // application modal
+    if (box && g_inside) {
+      auto inside = g_inside;  // it may set the next one
+      inside(box);
+    }
     return 0;
   }
   return DefWindowProc(h, m, w, l);
@@ -115,12 +126,107 @@ TEST_F(MessageBoxTest, LaidOutWithTextAboveARowOfButtons) {
   EXPECT_LE(std::abs(boxMid - (ownerRect.left + ownerRect.right) / 2), 1);
 }
 
-TEST_F(MessageBoxTest, NoCaptionSaysError) {
-  g_caption = "错误";
-  g_inside = [](HWND) { platform::test::InjectKeyPress(VK_RETURN); };
-  PostMessage(owner_, WM_APP, 0, 0);
-  EXPECT_EQ(MessageBox(owner_, "text", nullptr, MB_OK), IDOK);
+// A box without a caption takes its owner's top-level window's, or the program's name.
+TEST_F(MessageBoxTest, NoCaptionTakesTheOwnersOrTheProgramsName) {
+  HWND child = CreateWindowEx(0, "ResBoxOwner", "child", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, owner_, nullptr,
+                              nullptr, nullptr);
+  HWND untitled = CreateWindowEx(0, "ResBoxOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
+  struct Case {
+    HWND owner;
+    const char* caption;
+  } cases[] = {{owner_, "owner"}, {child, "owner"}, {untitled, "platform_res_tests"}, {nullptr, "platform_res_tests"}};
+  for (const Case& c : cases) {
+    std::string seen;
+    g_inside = [&seen](HWND box) {
+      char text[64] = "";
+      GetWindowText(box, text, sizeof text);
+      seen = text;
+      platform::test::InjectKeyPress(VK_RETURN);
+    };
+    g_caption = c.caption;
+    PostMessage(owner_, WM_APP, 0, 0);
+    EXPECT_EQ(MessageBox(c.owner, "text", nullptr, MB_OK), IDOK);
+    EXPECT_EQ(seen, c.caption);
+  }
+  DestroyWindow(untitled);
   EXPECT_TRUE(MessageBeep(MB_ICONHAND));
+}
+
+// A stream of posted messages (here one that posts itself again for as long as it may)
+// keeps no modal loop from painting its window and taking keys at once, however the loop
+// was entered: from a posted message, from a timer, or from inside another box.
+int g_stormLeft = 0;
+HWND g_stormWnd = nullptr;
+bool g_paintedBeforeKey = false;
+
+LRESULT CALLBACK StormProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_APP + 1) {
+    if (g_stormLeft > 0 && --g_stormLeft > 0) PostMessage(h, WM_APP + 1, 0, 0);
+    return 0;
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST_F(MessageBoxTest, PaintsAndTakesKeysAtOnceWhilePostedMessagesStream) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = &StormProc;
+  wc.lpszClassName = "ResBoxStorm";
+  RegisterClass(&wc);
+  g_stormWnd = CreateWindowEx(0, "ResBoxStorm", "storm", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  constexpr int kStorm = 20000;
+  // Inside the box's loop: the stream starts, then Enter is pressed; the box must be
+  // painted by the time the key reaches it.
+  auto startStormAndPressEnter = [](HWND box) {
+    g_stormLeft = kStorm;
+    PostMessage(g_stormWnd, WM_APP + 1, 0, 0);
+    RECT dirty;
+    g_paintedBeforeKey = IsWindowVisible(box) && !GetUpdateRect(box, &dirty, FALSE);
+    platform::test::InjectKeyPress(VK_RETURN);
+  };
+  enum class From { PostedMessage, Timer, AnotherBox };
+  for (From from : {From::PostedMessage, From::Timer, From::AnotherBox}) {
+    SCOPED_TRACE(static_cast<int>(from));
+    g_paintedBeforeKey = false;
+    g_caption = "storm";
+    switch (from) {
+      case From::PostedMessage:
+        g_inside = startStormAndPressEnter;
+        PostMessage(owner_, WM_APP, 0, 0);
+        EXPECT_EQ(MessageBox(owner_, "from a posted message", "storm", MB_OK), IDOK);
+        break;
+      case From::Timer: {
+        g_inside = startStormAndPressEnter;
+        g_timerAnswer = 0;
+        SetTimer(owner_, 1, 1, nullptr);
+        MSG msg;
+        while (g_timerAnswer == 0 && GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
+        EXPECT_EQ(g_timerAnswer, IDOK);
+        break;
+      }
+      case From::AnotherBox:
+        // The outer box's loop opens the inner box, whose loop takes the stream and the key;
+        // then the outer box takes its own Enter.
+        g_caption = "outer";
+        g_inside = [&](HWND) {
+          g_caption = "storm";
+          g_inside = startStormAndPressEnter;
+          PostMessage(owner_, WM_APP, 0, 0);
+          EXPECT_EQ(MessageBox(owner_, "inner", "storm", MB_OK), IDOK);
+          EXPECT_GT(g_stormLeft, 0) << "the inner box took the key before the stream ran out";
+          g_inside = nullptr;
+          platform::test::InjectKeyPress(VK_RETURN);
+        };
+        PostMessage(owner_, WM_APP, 0, 0);
+        EXPECT_EQ(MessageBox(owner_, "outer", "outer", MB_OK), IDOK);
+        break;
+    }
+    EXPECT_TRUE(g_paintedBeforeKey) << "the box was painted as soon as it was up";
+    EXPECT_GT(g_stormLeft, 0) << "the key reached the box before the stream ran out";
+    g_stormLeft = 0;
+    Pump();
+  }
+  DestroyWindow(g_stormWnd);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // minimised and maximised states, mapping, hit windows, placement, moving and sizing
 // with the mouse, monitors, metrics, work area and the task bar.
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 #include "wintest.h"
 
@@ -370,6 +372,85 @@ TEST_F(Geometry, DesktopPopupShownAndRaisedWithoutActivation) {
   EXPECT_FALSE(IsWindowVisible(list));
   EXPECT_EQ(GetFocus(), edit);
   EXPECT_TRUE(Only(TheLog().Take(), {WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS}).empty());
+}
+
+// Windows in front-to-back order among the given ones.
+std::vector<HWND> FrontToBack(std::initializer_list<HWND> among) {
+  std::vector<HWND> out;
+  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (std::find(among.begin(), among.end(), h) != among.end()) out.push_back(h);
+  return out;
+}
+
+// Owned windows stay in front of their owner however the owner or they move in z-order, as
+// floating screens over the main window and a dialog over a floating screen do.
+TEST_F(Geometry, OwnedWindowsStayInFrontOfTheirOwner) {
+  HWND main = Make(WS_POPUP | WS_VISIBLE, 0, 0, 800, 600);
+  HWND first = Make(WS_POPUP | WS_VISIBLE, 50, 50, 300, 200, main);
+  HWND second = Make(WS_POPUP | WS_VISIBLE, 80, 80, 300, 200, main);
+  HWND dialog = Make(WS_POPUP | WS_VISIBLE, 100, 100, 100, 100, first);
+  HWND other = Make(WS_POPUP | WS_VISIBLE, 500, 400, 100, 100);
+  ASSERT_EQ(GetWindow(dialog, GW_OWNER), first);
+  EXPECT_EQ(FrontToBack({main, first, second, dialog, other}), (std::vector<HWND>{other, dialog, second, first, main}));
+  SetActiveWindow(main);  // the owner comes forward with what it owns, in their order
+  EXPECT_EQ(GetActiveWindow(), main);
+  EXPECT_EQ(FrontToBack({main, first, second, dialog, other}), (std::vector<HWND>{dialog, second, first, main, other}));
+  SetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(FrontToBack({main, first, second, dialog}), (std::vector<HWND>{dialog, first, second, main}));
+  SetWindowPos(first, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(FrontToBack({main, first, second, dialog}), (std::vector<HWND>{dialog, second, first, main}));
+  SetWindowPos(main, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(FrontToBack({main, first, second, dialog, other}), (std::vector<HWND>{dialog, second, first, other, main}));
+}
+
+// A change of z-order alone repaints what it shows: the part of the window in front now that
+// the other covered; no more.
+TEST_F(Geometry, AChangeOfZOrderPaintsWhatItShows) {
+  struct Case {
+    const char* what;
+    bool children;
+    bool raiseBack;  // else lower the front one
+    bool already;    // the window is at that end already
+  } cases[] = {
+      {"top-level raised", false, true, false},
+      {"top-level lowered", false, false, false},
+      {"top-level raised where it is", false, true, true},
+      {"clipping children raised", true, true, false},
+      {"clipping children lowered", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND parent = c.children ? Make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400, 400) : nullptr;
+    const DWORD style = c.children ? WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS : WS_POPUP | WS_VISIBLE;
+    HWND back = Make(style, 10, 10, 100, 100, parent);
+    HWND front = Make(style, 60, 70, 100, 100, parent);
+    SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (c.already) SetWindowPos(back, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (HWND h : {back, front}) ValidateRect(h, nullptr);
+    if (parent) ValidateRect(parent, nullptr);
+    SetWindowPos(c.raiseBack ? back : front, c.raiseBack ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RECT dirty{};
+    auto gone = [&] {
+      for (HWND h : {back, front, parent})
+        if (h) DestroyWindow(h);
+    };
+    if (c.already) {
+      EXPECT_FALSE(GetUpdateRect(back, &dirty, FALSE));
+      EXPECT_FALSE(GetUpdateRect(front, &dirty, FALSE));
+      gone();
+      continue;
+    }
+    // Either way the back window is in front now. Its client area is at (10,10); the
+    // overlap is (60,70)-(110,110) in the parent.
+    const RECT overlap{50, 60, 100, 100};
+    ASSERT_TRUE(GetUpdateRect(back, &dirty, FALSE));
+    EXPECT_TRUE(EqualRect(&dirty, &overlap)) << dirty.left << "," << dirty.top << "," << dirty.right << "," << dirty.bottom;
+    EXPECT_FALSE(GetUpdateRect(front, &dirty, FALSE));
+    if (parent) {
+      EXPECT_FALSE(GetUpdateRect(parent, &dirty, FALSE));
+    }
+    gone();
+  }
 }
 
 }  // namespace

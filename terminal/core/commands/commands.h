@@ -24,7 +24,6 @@ inline constexpr UINT kServerMenuFileString = 60038;   // "Table\servermenu.ini"
 inline constexpr UINT kManagementNamesString = 62698;  // "综合环境设置|查看"
 inline constexpr UINT kUserScreenNamesString = 62998;  // field 1 setup, field 2 the pop-up
 inline constexpr UINT kTitlePaneNamesString = 63481;   // field 0 / 1: tabs hidden / shown
-inline constexpr UINT kDefaultCaptionString = 60699;   // "launcher"
 inline constexpr UINT kNoAccountString = 60039;
 
 // The frame's request codes of message 1614 that this part answers.

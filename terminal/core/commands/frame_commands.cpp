@@ -316,13 +316,9 @@ int CMainFrame::ShowMessageRecord(void* pRecord) {
     text = pInfo->lpszText;
   else if (pInfo->nStringID != 0)
     text.LoadString(pInfo->nStringID);
-  CString caption;
-  if (pInfo->lpszCaption != nullptr)
-    caption = pInfo->lpszCaption;
-  else
-    caption.LoadString(kDefaultCaptionString);
+  // Without a caption the box takes its owner's top-level window's, or the program's name.
   CWnd* pOwner = pInfo->pOwner != nullptr ? pInfo->pOwner : AfxGetMainWnd();
-  return ::MessageBox(pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr, text, caption, pInfo->nStyle);
+  return ::MessageBox(pOwner != nullptr ? pOwner->GetSafeHwnd() : nullptr, text, pInfo->lpszCaption, pInfo->nStyle);
 }
 
 HCURSOR CMainFrame::GetSharedCursor(UINT nResID) {

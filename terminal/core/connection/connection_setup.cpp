@@ -591,7 +591,7 @@ LRESULT CMainFrame::OnConnectSetupEnd(WPARAM wParam, LPARAM) {
   if (wParam == kSetupEndRefusedId) {
     CString text = LoadText(63467), id = FieldText(m_LoginInfo.szID, 15, FieldTrim::Spaces);
     text.Replace("%1", id);
-    ConnectMessageBox(text, MB_OK | MB_ICONERROR | MB_TOPMOST, LoadText(60699));
+    ConnectMessageBox(text, MB_OK | MB_ICONERROR | MB_TOPMOST);
     if (auto* app = dynamic_cast<CTivMain_ChinaApp*>(AfxGetApp())) app->SetRestartRequest(1, 1, 0, "");
     PostMessage(WM_TIV_EXIT_PROGRAM, 0, 0);
     return 1;

@@ -338,6 +338,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   }
 
   CreateSharedFonts();
+  ApplySkinColor(m_SetupInfo.ScreenColorSel);
   m_caption.Install(this, CAPTION_TYPE_MAIN);
 
   if (!InitCommandBars()) return -1;

@@ -180,7 +180,7 @@ TEST_F(ConnectSetupTest, ARefusedUserLevelEndsWithARestartOfTheLauncher) {
   ASSERT_TRUE(DispatchSetupEnd());
   ASSERT_EQ(frame_->boxes.size(), 1u);
   EXPECT_EQ(frame_->boxes[0].text, "[baduser]无法登入的帐户(ID)。");
-  EXPECT_EQ(frame_->boxes[0].caption, "launcher");
+  EXPECT_EQ(frame_->boxes[0].caption, "TivTrader") << "the program's name, not the launcher's";
   auto* app = dynamic_cast<CTivMain_ChinaApp*>(AfxGetApp());
   ASSERT_NE(app, nullptr);
   EXPECT_EQ(app->GetRestartRequest().nRestart, 1);

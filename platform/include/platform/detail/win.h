@@ -126,6 +126,12 @@ PLATFORM_WIN_API BOOL DeliverMessage(const Delivery& d, LRESULT* result);
 PLATFORM_WIN_API int ServeSentMessages();
 // The calling thread's queue wake event, signalled when anything arrives for it.
 PLATFORM_WIN_API HANDLE QueueWakeEvent();
+// Brackets a modal loop of the calling thread (dialogs, message boxes, property sheets;
+// nested loops count). While one runs, a few posted messages in a row give way to waiting
+// input and painting, so a stream of posted messages (or one that posts itself again)
+// never keeps a modal window from painting and taking keys and clicks.
+PLATFORM_WIN_API void EnterModalLoop();
+PLATFORM_WIN_API void LeaveModalLoop();
 
 // Geometry for the GDI library.
 PLATFORM_WIN_API bool WindowScreenRect(HWND hwnd, RECT* window, RECT* client);
