@@ -100,6 +100,31 @@ set(THREAD_TESTS_greeks_tests "GreeksServiceTest.*")
 set(THREAD_TESTS_gateway_tests
   "CommThreadLife.*:CommThreadTest.*:ThreadLogTest.*:RtRegisterTest.*:RtQuoteTest.*:RtStressTest.*:WaitTableTest.*:GreeksRegisterTest.*")
 
+# check_test_list(<test target> <name> <label> <filter> <folder> <cases required>)
+# Makes CTest check, before the next gtest_discover_tests of the target, that the program
+# can list its cases for the filter, and lists some where they are required
+# (cmake/TestList.cmake); the discovery's file names follow GoogleTest.cmake's count of
+# discoveries per target.
+function(check_test_list test_target name label filter folder required)
+  get_property(counter TARGET ${test_target} PROPERTY CTEST_DISCOVERED_TEST_COUNTER)
+  if(NOT counter)
+    set(counter 0)
+  endif()
+  math(EXPR counter "${counter} + 1")
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_list.cmake)
+  file(GENERATE OUTPUT ${script} CONTENT
+    "set(EXE [==[$<TARGET_FILE:${test_target}>]==])
+set(FILTER [==[${filter}]==])
+set(FOLDER [==[${folder}]==])
+set(TESTS_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${test_target}[${counter}]_tests.cmake]==])
+set(NAME [==[${name}]==])
+set(LABEL [==[${label}]==])
+set(REQUIRED ${required})
+include([==[${CMAKE_SOURCE_DIR}/cmake/TestList.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
 function(discover_program_tests test_target)
   cmake_parse_arguments(T "" "LABEL" "" ${ARGN})
   set(folder ${TEST_RUN_DIR}/${test_target})
@@ -112,9 +137,12 @@ function(discover_program_tests test_target)
   set_tests_properties(${test_target}.folder PROPERTIES LABELS ${T_LABEL} FIXTURES_SETUP ${test_target}.folder)
   set(threads "${THREAD_TESTS_${test_target}}")
   set(rest_filter)
+  set(rest)
   if(threads)
-    set(rest_filter TEST_FILTER "-${threads}")
+    set(rest "-${threads}")
+    set(rest_filter TEST_FILTER "${rest}")
   endif()
+  check_test_list(${test_target} ${test_target} ${T_LABEL} "${rest}" ${folder} FALSE)
   gtest_discover_tests(${test_target}
     WORKING_DIRECTORY ${folder}
     DISCOVERY_MODE PRE_TEST
@@ -123,6 +151,7 @@ function(discover_program_tests test_target)
       ENVIRONMENT_MODIFICATION "PLATFORM_REGISTRY=set:${registry}"
       FIXTURES_REQUIRED ${test_target}.folder)
   if(threads)
+    check_test_list(${test_target} ${test_target}.threads ${T_LABEL}-threads "${threads}" ${folder} TRUE)
     gtest_discover_tests(${test_target}
       WORKING_DIRECTORY ${folder}
       DISCOVERY_MODE PRE_TEST
