@@ -87,16 +87,22 @@ endfunction()
 # the user's home stay as they were. What a run wrote stays there until the next run.
 # The tests that run threads, by test program as GoogleTest filters: the platform's waits,
 # queues and cross-thread messages, the gateway's connection threads, queues, request waits
-# and real-time registration tables, the greeks service. Their label is the deliverable's
-# with "-threads" after it, which both -L <deliverable> and -L threads select (a label is
-# matched as a regular expression; discovered tests can carry one label only); the tsan
-# preset runs them under ThreadSanitizer: PRESET=tsan ./test -L threads.
+# and real-time registration tables, the greeks service, the strategy engine's price thread
+# and its link, the canvas's optimisation worker, the chart pipe's transport and listener,
+# the quote window's and the option board's receivers and the mini order window's receiver.
+# Their label is the deliverable's with "-threads" after it, which both -L <deliverable> and
+# -L threads select (a label is matched as a regular expression; discovered tests can carry
+# one label only); the tsan preset runs them under ThreadSanitizer: PRESET=tsan ./test -L threads.
 set(THREAD_TESTS_platform_base_tests
   "CriticalSection.*:Interlocked.*:Mutex.*:Named.*:Semaphore.*:Thread.*:Tls.*:Wait.*:SyncClasses.*")
 set(THREAD_TESTS_platform_win_tests "MessageSender.*:Queue.*")
 set(THREAD_TESTS_platform_afx_tests "ThreadTest.*")
 set(THREAD_TESTS_basekit_tests "RtReceiverTest.*:RtReceiverStopTest.*")
 set(THREAD_TESTS_greeks_tests "GreeksServiceTest.*")
+set(THREAD_TESTS_stratengine_tests "RealtimeThread.*:ThreadLinkTest.*")
+set(THREAD_TESTS_stratlab_tests "CanvasOptimizationTest.*:PipeTransportTest.*:ChartPipeTest.*")
+set(THREAD_TESTS_quoteviews_tests "QuoteWindowTest.*:GreeksBoardTest.*")
+set(THREAD_TESTS_dealpad_tests "OrderWindowTest.*")
 set(THREAD_TESTS_gateway_tests
   "CommThreadLife.*:CommThreadTest.*:ThreadLogTest.*:RtRegisterTest.*:RtQuoteTest.*:RtStressTest.*:WaitTableTest.*:GreeksRegisterTest.*")
 
