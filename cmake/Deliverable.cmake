@@ -87,18 +87,49 @@ endfunction()
 # the user's home stay as they were. What a run wrote stays there until the next run.
 # The tests that run threads, by test program as GoogleTest filters: the platform's waits,
 # queues and cross-thread messages, the gateway's connection threads, queues, request waits
-# and real-time registration tables, the greeks service. Their label is the deliverable's
-# with "-threads" after it, which both -L <deliverable> and -L threads select (a label is
-# matched as a regular expression; discovered tests can carry one label only); the tsan
-# preset runs them under ThreadSanitizer: PRESET=tsan ./test -L threads.
+# and real-time registration tables, the greeks service, the strategy engine's price thread
+# and its link, the canvas's optimisation worker, the chart pipe's transport and listener,
+# the quote window's and the option board's receivers and the mini order window's receiver.
+# Their label is the deliverable's with "-threads" after it, which both -L <deliverable> and
+# -L threads select (a label is matched as a regular expression; discovered tests can carry
+# one label only); the tsan preset runs them under ThreadSanitizer: PRESET=tsan ./test -L threads.
 set(THREAD_TESTS_platform_base_tests
   "CriticalSection.*:Interlocked.*:Mutex.*:Named.*:Semaphore.*:Thread.*:Tls.*:Wait.*:SyncClasses.*")
 set(THREAD_TESTS_platform_win_tests "MessageSender.*:Queue.*")
 set(THREAD_TESTS_platform_afx_tests "ThreadTest.*")
 set(THREAD_TESTS_basekit_tests "RtReceiverTest.*:RtReceiverStopTest.*")
 set(THREAD_TESTS_greeks_tests "GreeksServiceTest.*")
+set(THREAD_TESTS_stratengine_tests "RealtimeThread.*:ThreadLinkTest.*")
+set(THREAD_TESTS_stratlab_tests "CanvasOptimizationTest.*:PipeTransportTest.*:ChartPipeTest.*")
+set(THREAD_TESTS_quoteviews_tests "QuoteWindowTest.*:GreeksBoardTest.*")
+set(THREAD_TESTS_dealpad_tests "OrderWindowTest.*")
 set(THREAD_TESTS_gateway_tests
   "CommThreadLife.*:CommThreadTest.*:ThreadLogTest.*:RtRegisterTest.*:RtQuoteTest.*:RtStressTest.*:WaitTableTest.*:GreeksRegisterTest.*")
+
+# check_test_list(<test target> <name> <label> <filter> <folder> <cases required>)
+# Makes CTest check, before the next gtest_discover_tests of the target, that the program
+# can list its cases for the filter, and lists some where they are required
+# (cmake/TestList.cmake); the discovery's file names follow GoogleTest.cmake's count of
+# discoveries per target.
+function(check_test_list test_target name label filter folder required)
+  get_property(counter TARGET ${test_target} PROPERTY CTEST_DISCOVERED_TEST_COUNTER)
+  if(NOT counter)
+    set(counter 0)
+  endif()
+  math(EXPR counter "${counter} + 1")
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_list.cmake)
+  file(GENERATE OUTPUT ${script} CONTENT
+    "set(EXE [==[$<TARGET_FILE:${test_target}>]==])
+set(FILTER [==[${filter}]==])
+set(FOLDER [==[${folder}]==])
+set(TESTS_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${test_target}[${counter}]_tests.cmake]==])
+set(NAME [==[${name}]==])
+set(LABEL [==[${label}]==])
+set(REQUIRED ${required})
+include([==[${CMAKE_SOURCE_DIR}/cmake/TestList.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
 
 function(discover_program_tests test_target)
   cmake_parse_arguments(T "" "LABEL" "" ${ARGN})
@@ -112,9 +143,12 @@ function(discover_program_tests test_target)
   set_tests_properties(${test_target}.folder PROPERTIES LABELS ${T_LABEL} FIXTURES_SETUP ${test_target}.folder)
   set(threads "${THREAD_TESTS_${test_target}}")
   set(rest_filter)
+  set(rest)
   if(threads)
-    set(rest_filter TEST_FILTER "-${threads}")
+    set(rest "-${threads}")
+    set(rest_filter TEST_FILTER "${rest}")
   endif()
+  check_test_list(${test_target} ${test_target} ${T_LABEL} "${rest}" ${folder} FALSE)
   gtest_discover_tests(${test_target}
     WORKING_DIRECTORY ${folder}
     DISCOVERY_MODE PRE_TEST
@@ -123,6 +157,7 @@ function(discover_program_tests test_target)
       ENVIRONMENT_MODIFICATION "PLATFORM_REGISTRY=set:${registry}"
       FIXTURES_REQUIRED ${test_target}.folder)
   if(threads)
+    check_test_list(${test_target} ${test_target}.threads ${T_LABEL}-threads "${threads}" ${folder} TRUE)
     gtest_discover_tests(${test_target}
       WORKING_DIRECTORY ${folder}
       DISCOVERY_MODE PRE_TEST

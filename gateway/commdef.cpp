@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "gateway/commdef.h"
+#include "platform/secrets.h"
 
 NetWorkInOutHeader::NetWorkInOutHeader()
     : nFrameKind(0), nReserved(0), nOrgBodyLen(0), nFlags(0), nRequester(0), nMsgKind(0), nTrCode(0), nResult(0) {
@@ -37,6 +38,12 @@ void FreeTradeRcvItem(TRADE_RCVITEM* pItem) {
 
 void FreeSendPacketEntry(SEND_PACKET_ENTRY* pEntry) {
   if (!pEntry) return;
+  // A trade frame's body may carry a password (an account log-in): wiped before it is freed.
+  if (pEntry->nKind == gateway::kSendTrade && pEntry->pData) {
+    int nBody = 0;
+    memcpy(&nBody, pEntry->pData + 123, sizeof nBody);
+    platform::SecureWipe(pEntry->pData, static_cast<size_t>(gateway::kTradeHeadSize) + (nBody > 0 ? nBody : 0));
+  }
   delete[] pEntry->pData;
   delete pEntry;
 }

@@ -6,6 +6,7 @@
 #include "ThostFtdcMdApi.h"
 #include "ThostFtdcTraderApi.h"
 #include "gateway/exchapi.h"
+#include "platform/secrets.h"
 
 using namespace gateway;
 
@@ -13,10 +14,7 @@ namespace {
 
 constexpr const char* kSecretMask = "********";
 
-void Wipe(void* p, size_t n) {
-  volatile char* v = static_cast<volatile char*>(p);
-  while (n--) *v++ = 0;
-}
+void Wipe(void* p, size_t n) { platform::SecureWipe(p, n); }
 
 template <size_t N>
 void CopyField(char (&to)[N], const char* from) {

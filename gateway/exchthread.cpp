@@ -9,6 +9,7 @@
 
 #include "platform/winsock.h"
 #include "gateway/exchapi.h"
+#include "platform/secrets.h"
 
 using namespace gateway;
 
@@ -431,7 +432,7 @@ CCTPApi* CCommRcvDataManCTPSvrThread::LoginCTP(CTPApiManTableInfo* pEntry) {
   else
     api = new (std::nothrow) CCTPApi(this);
   if (!api) {
-    memset(&info, 0, sizeof info);
+    platform::SecureWipe(&info, sizeof info);
     return nullptr;
   }
   Lock();
@@ -440,7 +441,7 @@ CCTPApi* CCommRcvDataManCTPSvrThread::LoginCTP(CTPApiManTableInfo* pEntry) {
   Unlock();
   if (!present) {
     delete api;
-    memset(&info, 0, sizeof info);
+    platform::SecureWipe(&info, sizeof info);
     return nullptr;
   }
   CStringArray list;
@@ -451,7 +452,7 @@ CCTPApi* CCommRcvDataManCTPSvrThread::LoginCTP(CTPApiManTableInfo* pEntry) {
     GetTDServerList(list, site);
     api->Start(&info, nullptr, &list);
   }
-  memset(&info, 0, sizeof info);
+  platform::SecureWipe(&info, sizeof info);
   return api;
 }
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "gateway/exchapi.h"
+#include "platform/secrets.h"
 
 using namespace gateway;
 
@@ -435,7 +436,7 @@ int CCommRcvDataManCTPSvrThread::CreateCTP(LPCSTR, LPCSTR, void* pFrame) {
     CCTPApi* api = old->pApi;
     const CString user = Trimmed(old->loginInfo.szUserID, sizeof old->loginInfo.szUserID);
     Unlock();
-    memset(&info, 0, sizeof info);
+    platform::SecureWipe(&info, sizeof info);
     const int slot = m_reqSlots.Add(kTradeHeadSize, head);
     if (!samePassword) {
       QueueCreateAnswer(slot, api, kResultPasswordRefused, MadeLocalErrMsg(2, user), nullptr);
@@ -451,11 +452,11 @@ int CCommRcvDataManCTPSvrThread::CreateCTP(LPCSTR, LPCSTR, void* pFrame) {
 
   auto* entry = new (std::nothrow) CTPApiManTableInfo;
   if (!entry) {
-    memset(&info, 0, sizeof info);
+    platform::SecureWipe(&info, sizeof info);
     return 1;
   }
   entry->loginInfo = info;
-  memset(&info, 0, sizeof info);
+  platform::SecureWipe(&info, sizeof info);
   entry->nReqSlot = m_reqSlots.Add(kTradeHeadSize, head);
   Lock();
   m_arSessions.Add(entry);

@@ -1,13 +1,10 @@
-// Black-Scholes price and greeks of one option. Built twice, with fused multiply-adds
-// (chosen at load time where the processor has them) and without; every caller takes the
-// same build, so a price is the same whichever call asks for it.
+// Black-Scholes price and greeks of one option. Built twice (GREEKS_FMA_CLONES); every caller
+// takes the same build, so a price is the same whichever call asks for it.
 #include "bsmath.h"
-
-#define CLONED __attribute__((target_clones("fma", "default")))
 
 namespace greeks::detail {
 
-CLONED double BsPrice(const BsTerms& t, double s, bool bCall) {
+GREEKS_FMA_CLONES double BsPrice(const BsTerms& t, double s, bool bCall) {
   const double sd = s * t.sqrtT;
   const double d1 = (t.logMoneyness + (t.r + 0.5 * s * s) * t.T) / sd;
   const double d2 = d1 - sd;
@@ -15,7 +12,7 @@ CLONED double BsPrice(const BsTerms& t, double s, bool bCall) {
   return bCall ? t.S * n.n1 - t.Kd * n.n2 : t.Kd * n.m2 - t.S * n.m1;
 }
 
-CLONED void BsAll(const BsTerms& t, double s, bool bCall, BsResult& out) {
+GREEKS_FMA_CLONES void BsAll(const BsTerms& t, double s, bool bCall, BsResult& out) {
   const double S = t.S, T = t.T, r = t.r, sqrtT = t.sqrtT, Kd = t.Kd;
   const double sd = s * sqrtT;
   const double d1 = (t.logMoneyness + (r + 0.5 * s * s) * T) / sd;

@@ -5,6 +5,15 @@
 
 #include "normaltail.h"
 
+// Built twice, with fused multiply-adds (chosen at load time where the processor has them)
+// and without. GREEKS_ONE_BUILD makes the plain build only: the ThreadSanitizer build's
+// load-time choosers would run before the sanitizer has started.
+#if GREEKS_ONE_BUILD
+#define GREEKS_FMA_CLONES
+#else
+#define GREEKS_FMA_CLONES __attribute__((target_clones("fma", "default")))
+#endif
+
 namespace greeks::detail {
 
 constexpr double kInvSqrt2Pi = 0.39894228040143267794;  // 1 / sqrt(2 pi)

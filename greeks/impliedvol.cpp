@@ -98,9 +98,8 @@ double HouseholderStep(double Fv, double dF, double h2, double h3) {
 }
 
 // S is the underlying, Kd the discounted strike and lnSKd = ln(S / Kd) = ln(F / K).
-// Built twice, with fused multiply-adds (chosen at load time where the processor has
-// them: the search waits on chains of products and sums) and without.
-__attribute__((target_clones("fma", "default")))
+// Built twice (GREEKS_FMA_CLONES): the search waits on chains of products and sums.
+GREEKS_FMA_CLONES
 double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, double sqrtT, bool bCall) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   // The bounds on the prices as given, so that rounding in the reduction below cannot

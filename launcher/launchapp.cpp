@@ -20,6 +20,7 @@
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/ownerfiles.h"
+#include "platform/secrets.h"
 #include "platform/winprocess.h"
 
 #include "signindlg.h"
@@ -228,6 +229,8 @@ END_MESSAGE_MAP()
 CTivLoginApp::CTivLoginApp() = default;
 
 BOOL CTivLoginApp::InitInstance() {
+  // The password typed or handed in lives in this process: no core file of it is written.
+  platform::KeepOutOfCoreFiles();
   LPCSTR cmd = m_lpCmdLine ? m_lpCmdLine : "";
   if (HasCommandOption(cmd, LAUNCHER_AUTO_SIGNIN_OPTION)) {
     // The credentials come on standard input, never from the arguments or environment.
@@ -243,6 +246,7 @@ BOOL CTivLoginApp::InitInstance() {
     cut(password);
     m_strAutoUserID = user.c_str();
     m_strAutoPassword = password.c_str();
+    platform::SecureWipe(password.data(), password.size());
     WipeSecretBytes(user.data(), user.size());
     WipeSecretBytes(password.data(), password.size());
     AfxSetMessageBoxHook(LauncherAutoMessageBox);

@@ -21,15 +21,20 @@ void DestroyThreadToolTip();
 }  // namespace afximpl
 
 struct AfxThreadStart {
+  CWinThread* pThread;
+  HWND hAppMain;  // the application's main window when the thread was created
+
   static DWORD WINAPI Entry(LPVOID pv) {
-    CWinThread* pThread = static_cast<CWinThread*>(pv);
+    auto* start = static_cast<AfxThreadStart*>(pv);
+    CWinThread* pThread = start->pThread;
+    const HWND hAppMain = start->hAppMain;
+    delete start;
     _AFX_THREAD_STATE* st = AfxGetThreadState();
     st->m_pCurrentWinThread = pThread;
     // The thread works for the application's main window unless it has its own.
     CWnd threadWnd;
-    CWinApp* pApp = AfxGetApp();
-    if (pApp && !pThread->m_pMainWnd && pApp->m_pMainWnd && pApp->m_pMainWnd->m_hWnd) {
-      threadWnd.Attach(pApp->m_pMainWnd->m_hWnd);
+    if (!pThread->m_pMainWnd && hAppMain) {
+      threadWnd.Attach(hAppMain);
       pThread->m_pMainWnd = &threadWnd;
       st->m_pWndThreadMain = &threadWnd;
     }
@@ -85,10 +90,17 @@ CWinThread::~CWinThread() {
 }
 
 BOOL CWinThread::CreateThread(DWORD dwCreateFlags, UINT nStackSize, LPSECURITY_ATTRIBUTES lpSecurityAttrs) {
+  // The application's main window is read here, on the creating thread that owns the
+  // application object, never by the new thread.
+  CWinApp* pApp = AfxGetApp();
+  auto* start = new AfxThreadStart{this, pApp && pApp->m_pMainWnd ? pApp->m_pMainWnd->m_hWnd : nullptr};
   // Always created suspended, so the handle and id are stored before the thread runs.
-  m_hThread = ::CreateThread(lpSecurityAttrs, nStackSize, &AfxThreadStart::Entry, this,
+  m_hThread = ::CreateThread(lpSecurityAttrs, nStackSize, &AfxThreadStart::Entry, start,
                              dwCreateFlags | CREATE_SUSPENDED, &m_nThreadID);
-  if (!m_hThread) return FALSE;
+  if (!m_hThread) {
+    delete start;
+    return FALSE;
+  }
   if (!(dwCreateFlags & CREATE_SUSPENDED)) ::ResumeThread(m_hThread);
   return TRUE;
 }

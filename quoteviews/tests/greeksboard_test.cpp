@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
@@ -21,6 +22,7 @@ class GreeksBoardTest : public QuoteviewsTest {
   }
   void TearDown() override {
     if (grid_.GetSafeHwnd()) grid_.DestroyWindow();
+    board_.reset();
     QuoteviewsTest::TearDown();
   }
 
@@ -90,7 +92,10 @@ class GreeksBoardTest : public QuoteviewsTest {
     return g;
   }
 
-  COptGreeksGrid grid_;
+  // Ended before the base's tear-down frees the code table that its option points into: its
+  // threads unregister the option as they stop.
+  std::optional<COptGreeksGrid> board_{std::in_place};
+  COptGreeksGrid& grid_ = *board_;
 };
 
 TEST_F(GreeksBoardTest, ShowingAnOptionRequestsRegistersAndFillsItsFixedCells) {

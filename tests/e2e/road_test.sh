@@ -20,6 +20,8 @@
 #   road_test.sh overview_road BUILD_DIR   after the log-in, the check-information screen
 #       (4700: the exchanges' periods and the continuous futures) and the option total
 #       screen (1103) open, a picture of each
+#   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
+#       core file of it would carry) holds the password at most once
 #   road_test.sh order_road BUILD_DIR     with orders confirmed, a buy starting at the best
 #       ask and the price band on, the terminal's watch buys one SHFE lot through the order
 #       dialog and accepts the confirmation: the answer and its sequence number, the order
@@ -545,6 +547,15 @@ case "$road" in
     check "the password reached no log" bash -c '! grep -rqF -- "$1" "$2/logs" "$2/servers/logs" "$2/run.out"' _ \
       "$password" "$folder"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    ;;
+  secrets_in_memory)
+    printf -v scan '%q %q >%q' "$build/testbin/memscan" "$password" "$folder/copies.txt"
+    run_demo "$folder/run.out" --on-connected "$scan" </dev/null
+    rc=$?
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    copies=$(cat "$folder/copies.txt" 2>/dev/null)
+    echo "copies of the password in the terminal's memory: ${copies:-none counted}"
+    check "the terminal's memory holds the password at most once" test "${copies:-99}" -le 1
     ;;
   *)
     echo "unknown road $road"

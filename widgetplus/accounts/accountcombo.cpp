@@ -6,6 +6,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/resizing.h"
 #include "basekit/screenmsg.h"
+#include "platform/secrets.h"
 #include "widgetbase/ifbasecontrol.h"
 
 unsigned KejaKindBit(char cKind) {
@@ -30,10 +31,7 @@ CString KejaField(const char* pField, int nWidth) {
   return s;
 }
 
-void WpSecureZero(void* p, size_t n) {
-  volatile unsigned char* q = static_cast<volatile unsigned char*>(p);
-  while (n--) *q++ = 0;
-}
+void WpSecureZero(void* p, size_t n) { platform::SecureWipe(p, n); }
 
 namespace {
 

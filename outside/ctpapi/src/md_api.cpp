@@ -8,6 +8,7 @@
 #include "ThostFtdcMdApi.h"
 #include "api_channel.h"
 #include "api_common.h"
+#include "platform/secrets.h"
 
 namespace ctpapi {
 
@@ -51,9 +52,14 @@ class MdApi final : public CThostFtdcMdApi, public ChannelOwner {
   int ReqUserLogin(CThostFtdcReqUserLoginField* r, int id) override {
     if (!r) return -1;
     // The market-data front keeps no flows; the log-in carries empty positions.
-    std::string body(reinterpret_cast<const char*>(r), sizeof *r);
-    body += EncodeLoginExt(LoginExt{});
-    return SendBody(kReqUserLogin, id, body);
+    // One allocation: a grown buffer would leave the password behind in the freed one.
+    const std::string ext = EncodeLoginExt(LoginExt{});
+    std::string body;
+    body.reserve(sizeof *r + ext.size());
+    body.append(reinterpret_cast<const char*>(r), sizeof *r).append(ext);
+    const int result = SendBody(kReqUserLogin, id, body);
+    platform::SecureWipe(body.data(), body.size());
+    return result;
   }
   int ReqUserLogout(CThostFtdcUserLogoutField* r, int id) override {
     if (!r) return -1;
@@ -81,7 +87,10 @@ class MdApi final : public CThostFtdcMdApi, public ChannelOwner {
 
   int SendBody(uint8_t kind, int id, const std::string& body) {
     if (!channel_.connected()) return -1;
-    return channel_.Send(EncodeFrame(kind, id, ++serial_, body)) ? 0 : -1;
+    std::string frame = EncodeFrame(kind, id, ++serial_, body);
+    const bool sent = channel_.Send(frame);
+    if (kind == kReqUserLogin) platform::SecureWipe(frame.data(), frame.size());  // the password
+    return sent ? 0 : -1;
   }
   int Subscribe(uint8_t kind, char* ids[], int count);
   void Renew();

@@ -11,6 +11,7 @@
 #include "ThostFtdcTraderApi.h"
 #include "api_channel.h"
 #include "api_common.h"
+#include "platform/secrets.h"
 #include "platform/atomicfile.h"
 
 namespace ctpapi {
@@ -156,7 +157,10 @@ class TraderApi final : public CThostFtdcTraderApi, public ChannelOwner {
     uint32_t serial = ++serial_;
     int admitted = gate_.Admit(kind, serial, SteadyMs());
     if (admitted != 0) return admitted;
-    if (!channel_.Send(EncodeFrame(kind, id, serial, body))) {
+    std::string frame = EncodeFrame(kind, id, serial, body);
+    const bool sent = channel_.Send(frame);
+    if (kind == kReqUserLogin) platform::SecureWipe(frame.data(), frame.size());  // the password
+    if (!sent) {
       gate_.Done(serial);
       return -1;
     }
@@ -217,9 +221,14 @@ int TraderApi::ReqUserLogin(CThostFtdcReqUserLoginField* r, int id) {
     ext.publicSeq = publicSeq_;
     SetField(ext.seqDay, seqDay_);
   }
-  std::string body(reinterpret_cast<const char*>(r), sizeof *r);
-  body += EncodeLoginExt(ext);
-  return SendBody(kReqUserLogin, id, body);
+  // One allocation: a grown buffer would leave the password behind in the freed one.
+  const std::string extText = EncodeLoginExt(ext);
+  std::string body;
+  body.reserve(sizeof *r + extText.size());
+  body.append(reinterpret_cast<const char*>(r), sizeof *r).append(extText);
+  const int result = SendBody(kReqUserLogin, id, body);
+  platform::SecureWipe(body.data(), body.size());
+  return result;
 }
 
 // Called with lock_ held.

@@ -9,6 +9,7 @@
 #include "core/protocol/window_messages.h"
 #include "gateway/commthread.h"
 #include "platform/afxdisp.h"
+#include "platform/secrets.h"
 #include "platform/winprocess.h"
 #include "core/app/document_manager.h"
 
@@ -238,6 +239,8 @@ CTivMain_ChinaApp::~CTivMain_ChinaApp() {
 }
 
 BOOL CTivMain_ChinaApp::InitInstance() {
+  // The session's password lives in this process: no core file of it is written.
+  platform::KeepOutOfCoreFiles();
   // Only a terminal the launcher started closes its connections after a fault.
   if (m_lpCmdLine != nullptr && *m_lpCmdLine != '\0') SetTivExceptionHandler(this);
 

@@ -9,6 +9,7 @@
 #include "basekit/convert.h"
 #include "basekit/datasecurity.h"
 #include "platform/ownerfiles.h"
+#include "platform/secrets.h"
 #include "platform/winrandom.h"
 
 namespace {
@@ -42,10 +43,7 @@ void PutField(char* pField, int nWidth, LPCSTR lpszText) {
   std::memcpy(pField, lpszText, n);
 }
 
-void WipeMemory(void* p, size_t n) {
-  volatile unsigned char* q = static_cast<volatile unsigned char*>(p);
-  while (n--) *q++ = 0;
-}
+void WipeMemory(void* p, size_t n) { platform::SecureWipe(p, n); }
 
 void ParseHandoverImage(const char* pImage, int nLength, CMainFrameData& data, HANDOVER_RESULT& result,
                         CStringArray* pLog) {
