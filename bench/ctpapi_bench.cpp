@@ -1,16 +1,21 @@
 // Order insert to the first order notice through the loopback front of the simulated
-// exchange (in this process), and the wire's frame reader.
+// exchange (in this process), and the wire's frame reader. Each order is followed by a
+// loopback TCP round trip of an order-sized frame, outside the timed span; `ratio` is the
+// orders' median over the round trips'.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "ThostFtdcTraderApi.h"
 #include "ctp_wire.h"
 #include "ctpexchange.h"
 #include "cx_accounts.h"
+#include "round_trip_references.h"
 
 namespace {
 
@@ -101,15 +106,34 @@ void BM_OrderInsertToOrderNotice(benchmark::State& state) {
   order.TimeCondition = THOST_FTDC_TC_IOC;
   order.VolumeCondition = THOST_FTDC_VC_AV;
   order.MinVolume = 1;
+  benchref::LoopbackEcho loopback(ctpwire::kHeaderSize + sizeof(CThostFtdcInputOrderField));
+  if (!loopback.ok()) state.SkipWithError("no loopback connection");
+  std::vector<double> micros, tcp;
   int n = 0;
   for (auto _ : state) {
     Set(order.OrderRef, std::to_string(++n));
+    const auto start = std::chrono::steady_clock::now();
     if (api->ReqOrderInsert(&order, n) != 0 || !spi.Wait(spi.notices_, n)) {
       state.SkipWithError("no order notice");
       break;
     }
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    state.PauseTiming();
+    const double each = loopback.RoundTripMicros();
+    state.ResumeTiming();
+    if (each < 0) {
+      state.SkipWithError("the loopback connection failed");
+      break;
+    }
+    tcp.push_back(each);
   }
   state.SetItemsProcessed(state.iterations());
+  const benchref::Spread s = benchref::SpreadOf(micros);
+  const benchref::Spread r = benchref::SpreadOf(tcp);
+  state.counters["median_us"] = s.median;
+  state.counters["p99_us"] = s.p99;
+  state.counters["loopback_median_us"] = r.median;
+  state.counters["ratio"] = r.median > 0 ? s.median / r.median : 0;
   api->Release();
 }
 BENCHMARK(BM_OrderInsertToOrderNotice)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -1,7 +1,9 @@
 // An order through the exchange-API connection thread: from handing the order frame to
 // the thread until its first order notice (the one carrying the request head) is in the
 // trade-result store, against the simulated exchange in this process on loopback. Each
-// iteration is one order; the latencies are reported as median and 99th percentile.
+// iteration is one order; the latencies are reported as median and 99th percentile. Each
+// order is followed by a loopback TCP round trip of an order-sized frame, outside the timed
+// span; `ratio` is the orders' median over the round trips'.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,9 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "ctp_wire.h"
 #include "ctpexchange.h"
 #include "cx_accounts.h"
 #include "gateway/gateway.h"
+#include "round_trip_references.h"
 
 namespace {
 
@@ -139,7 +143,9 @@ void BM_OrderToNotice(benchmark::State& state) {
   if (!ready || depth.LowerLimitPrice <= 0) {
     state.SkipWithError("the session did not become ready");
   } else {
-    std::vector<double> micros;
+    std::vector<double> micros, tcp;
+    benchref::LoopbackEcho loopback(ctpwire::kHeaderSize + sizeof(CThostFtdcInputOrderField));
+    if (!loopback.ok()) state.SkipWithError("no loopback connection");
     int ref = 0;
     for (auto _ : state) {
       CThostFtdcInputOrderField order;
@@ -192,11 +198,22 @@ void BM_OrderToNotice(benchmark::State& state) {
         break;
       }
       micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+      state.PauseTiming();
+      const double each = loopback.RoundTripMicros();
+      state.ResumeTiming();
+      if (each < 0) {
+        state.SkipWithError("the loopback connection failed");
+        break;
+      }
+      tcp.push_back(each);
     }
     if (!micros.empty()) {
-      std::sort(micros.begin(), micros.end());
-      state.counters["median_us"] = micros[micros.size() / 2];
-      state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+      const benchref::Spread s = benchref::SpreadOf(micros);
+      const benchref::Spread r = benchref::SpreadOf(tcp);
+      state.counters["median_us"] = s.median;
+      state.counters["p99_us"] = s.p99;
+      state.counters["loopback_median_us"] = r.median;
+      state.counters["ratio"] = r.median > 0 ? s.median / r.median : 0;
     }
   }
 

@@ -1,11 +1,15 @@
 // A formula engine's speed over many bars: a moving-average cross strategy back-tested in a
-// full run, the same crosses as an indicator without the back-test, and an append run of
-// one new bar, and an indicator drawing a trend line on every bar. Bars are a random walk
-// of one series; items are bars.
+// full run, the same crosses as an indicator without the back-test, two moving averages as
+// an indicator, and an append run of one new bar, and an indicator drawing a trend line on
+// every bar. Bars are a random walk of one series; items are bars. The full runs of the
+// averages also time, in the same run, a plain loop computing the same values over the same
+// closes, and report `ratio`: the engine's time over that loop's.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "formulacore/backtest.h"
 #include "formulacore/calendar.h"
@@ -76,7 +80,60 @@ std::unique_ptr<CSysLang> Compile(const char* text, int kind) {
   return engine;
 }
 
-void FullRun(benchmark::State& state, const char* text, int kind) {
+const char kAverages[] =
+    "Plot1(MA(Close, 5), \"Fast\");\n"
+    "Plot2(MA(Close, 20), \"Slow\");";
+
+// ---- References: plain loops over the same closes ----
+
+// The average of the last `length` closes, summed over the window as MA sums it; none
+// before the window is full.
+void ReferenceAverage(const std::vector<double>& closes, int32_t length, std::vector<double>& out) {
+  const int32_t count = int32_t(closes.size());
+  for (int32_t i = 0; i < count; ++i) {
+    if (i + 1 < length) {
+      out[i] = kNoResultValue;
+      continue;
+    }
+    double sum = 0;
+    for (int32_t k = 0; k < length; ++k)
+      sum += closes[i - k];
+    out[i] = sum / length;
+  }
+}
+
+struct ReferenceResults {
+  explicit ReferenceResults(int32_t count) : fast(count), slow(count), cross(count) {}
+  std::vector<double> fast, slow, cross;
+};
+
+void ReferenceAverages(const std::vector<double>& closes, ReferenceResults& r) {
+  ReferenceAverage(closes, 5, r.fast);
+  ReferenceAverage(closes, 20, r.slow);
+}
+
+// The two averages and +1 / -1 where the fast one crosses above / below the slow one.
+void ReferenceCrosses(const std::vector<double>& closes, ReferenceResults& r) {
+  ReferenceAverages(closes, r);
+  const int32_t count = int32_t(closes.size());
+  for (int32_t i = 0; i < count; ++i) {
+    double mark = 0;
+    if (i >= 20) {
+      if (r.fast[i] > r.slow[i] && r.fast[i - 1] <= r.slow[i - 1])
+        mark = 1;
+      else if (r.fast[i] < r.slow[i] && r.fast[i - 1] >= r.slow[i - 1])
+        mark = -1;
+    }
+    r.cross[i] = mark;
+  }
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void FullRun(benchmark::State& state, const char* text, int kind,
+             void (*reference)(const std::vector<double>&, ReferenceResults&) = nullptr) {
   const int32_t count = int32_t(state.range(0));
   Walk walk(count);
   auto engine = Compile(text, kind);
@@ -84,21 +141,42 @@ void FullRun(benchmark::State& state, const char* text, int kind) {
     state.SkipWithError("the formula does not compile");
     return;
   }
+  std::vector<double> closes(count);
+  for (int32_t i = 0; i < count; ++i)
+    closes[i] = walk.bars[i].close;
+  ReferenceResults results(count);
+  double project = 0, plain = 0;
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
     engine->SetData(walk.Input(0, count));
     if (!engine->GetResult(walk.Input(0, count))) {
       state.SkipWithError(engine->GetRuntimeError());
       break;
     }
+    project += Seconds(start);
+    if (reference) {
+      state.PauseTiming();
+      start = std::chrono::steady_clock::now();
+      reference(closes, results);
+      benchmark::DoNotOptimize(results.cross.data());
+      benchmark::ClobberMemory();
+      plain += Seconds(start);
+      state.ResumeTiming();
+    }
   }
+  if (reference)
+    state.counters["ratio"] = plain > 0 ? project / plain : 0;
   state.SetItemsProcessed(state.iterations() * count);
 }
 
-void BM_CrossStrategyFullRun(benchmark::State& state) { FullRun(state, kStrategy, 2); }
-BENCHMARK(BM_CrossStrategyFullRun)->Arg(1000000)->Unit(benchmark::kMillisecond);
+void BM_CrossStrategyFullRun(benchmark::State& state) { FullRun(state, kStrategy, 2, ReferenceCrosses); }
+BENCHMARK(BM_CrossStrategyFullRun)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_CrossIndicatorFullRun(benchmark::State& state) { FullRun(state, kIndicator, 1); }
+void BM_CrossIndicatorFullRun(benchmark::State& state) { FullRun(state, kIndicator, 1, ReferenceCrosses); }
 BENCHMARK(BM_CrossIndicatorFullRun)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_AveragesIndicatorFullRun(benchmark::State& state) { FullRun(state, kAverages, 1, ReferenceAverages); }
+BENCHMARK(BM_AveragesIndicatorFullRun)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // One trend line from each bar to the bar before it: the line count grows with the bars, and
 // a new identifier must not cost a search of the lines made before.

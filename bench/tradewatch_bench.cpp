@@ -7,6 +7,11 @@
 // span, as their display time closes them between a trader's orders. Also the order log's
 // append on its own, and a burst of results through the trade notices (list and pop-up on,
 // sound off). Latencies are reported as median and 99th percentile per order.
+//
+// In the same run, order for order, the frame-to-notice benchmark also measures the road
+// without the trade manager (the order frame handed to the connection thread until its
+// first notice is in the trade-result store, as exch_bench) and a loopback TCP round trip of
+// an order-sized frame: `road_ratio` and `ratio` are the median over theirs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +25,7 @@
 
 #include "codetables.h"
 #include "core/connection/poll_routing.h"
+#include "ctp_wire.h"
 #include "ctpexchange.h"
 #include "cx_accounts.h"
 #include "gateway/gateway.h"
@@ -32,6 +38,7 @@
 #include "tradewatch/notices.h"
 #include "tradewatch/trademanager.h"
 #include "widgetplus/accounts.h"
+#include "round_trip_references.h"
 
 namespace {
 
@@ -143,6 +150,21 @@ class CAskerWnd : public CWnd {
   }
 };
 
+// The orders of the road without the trade manager: their own requester and references far
+// above the trade manager's, so that their later notices are known and not handed on.
+constexpr int kBareRequester = 77;
+constexpr int kBareRefBase = 800000000;
+
+bool IsBareOrderItem(const TRADE_RCVITEM& item) {
+  if (item.head.nTrCode != gateway::TR_ORDER_INSERT) return false;
+  if (item.head.nRequester == kBareRequester) return true;
+  if (item.pBody == nullptr || item.head.nBodyLen < int(8 + sizeof(CThostFtdcOrderField))) return false;
+  CThostFtdcOrderField o;
+  std::memcpy(&o, item.pBody + 8, sizeof o);
+  o.OrderRef[sizeof o.OrderRef - 1] = 0;
+  return std::atoi(o.OrderRef) >= kBareRefBase;
+}
+
 CTPApiLoginInfo Login(int type, int side) {
   CTPApiLoginInfo info;
   std::memset(&info, 0, sizeof info);
@@ -242,6 +264,15 @@ void BM_FrameToOrderNotice(benchmark::State& state) {
     } else {
       ORDERSET_STRUCT settings{};
       manager.SetOrderSettings(settings);
+      // Trade results for the trade manager, but not those of the orders without it.
+      auto handOn = [&](TRADE_RCVITEM* pItem) {
+        if (!IsBareOrderItem(*pItem)) {
+          RCV_TRADE record;
+          termpoll::BuildTradeRecord(pItem, gateway::kDeviceExchangeApi, 0, &record);
+          manager.OnNotifyRcvMainTrade(reinterpret_cast<WPARAM>(&record), 0);
+        }
+        FreeTradeRcvItem(pItem);
+      };
       // One order from frame to notice: its time in microseconds, or an error text.
       auto one = [&](double* pMicros, double* pHandling, double* pSending) -> const char* {
         ORDER_COMMONFRAME f;
@@ -265,11 +296,8 @@ void BM_FrameToOrderNotice(benchmark::State& state) {
               thread->GetTradeDataSvrData(items);
               for (INT_PTR i = 0; i < items.GetSize(); ++i) {
                 auto* pItem = static_cast<TRADE_RCVITEM*>(items[i]);
-                RCV_TRADE record;
-                termpoll::BuildTradeRecord(pItem, gateway::kDeviceExchangeApi, 0, &record);
                 if (!asker.bGot) handed = std::chrono::steady_clock::now();
-                manager.OnNotifyRcvMainTrade(reinterpret_cast<WPARAM>(&record), 0);
-                FreeTradeRcvItem(pItem);
+                handOn(pItem);
               }
               return asker.bGot;
             },
@@ -282,15 +310,79 @@ void BM_FrameToOrderNotice(benchmark::State& state) {
         *pSending = std::chrono::duration<double, std::micro>(main.tTradeRequest - start).count();
         return nullptr;
       };
+      // The same order without the trade manager: from the frame handed to the connection
+      // thread to its first notice in the trade-result store. Results of the trade manager's
+      // orders met on the way are handed on after the measured span.
+      int nBareRef = kBareRefBase;
+      auto bare = [&](double* pMicros) -> const char* {
+        CThostFtdcInputOrderField order;
+        std::memset(&order, 0, sizeof order);
+        std::strcpy(order.BrokerID, "9999");
+        std::strcpy(order.InvestorID, "bench01");
+        std::strcpy(order.UserID, "bench01");
+        std::strcpy(order.InstrumentID, "cu2701");
+        std::snprintf(order.OrderRef, sizeof order.OrderRef, "%d", ++nBareRef);
+        order.OrderPriceType = THOST_FTDC_OPT_LimitPrice;
+        order.Direction = THOST_FTDC_D_Buy;
+        order.CombOffsetFlag[0] = THOST_FTDC_OF_Open;
+        order.CombHedgeFlag[0] = THOST_FTDC_HF_Speculation;
+        order.LimitPrice = 77940;
+        order.VolumeTotalOriginal = 1;
+        order.TimeCondition = THOST_FTDC_TC_GFD;
+        order.VolumeCondition = THOST_FTDC_VC_AV;
+        order.MinVolume = 1;
+        order.ContingentCondition = THOST_FTDC_CC_Immediately;
+        order.ForceCloseReason = THOST_FTDC_FCC_NotForceClose;
+        REQ_TRADE f;
+        std::memset(&f, ' ', sizeof f);
+        f.nReqWnd = kBareRequester;
+        f.nTrCode = gateway::TR_ORDER_INSERT;
+        std::memset(f.szBrokerID, 0, sizeof f.szBrokerID);
+        std::memset(f.szUserID, 0, sizeof f.szUserID);
+        std::strcpy(f.szBrokerID, "9999");
+        std::strcpy(f.szUserID, "bench01");
+        f.nBodyLen = sizeof order;
+        f.pBody = reinterpret_cast<BYTE*>(&order);
+        std::vector<TRADE_RCVITEM*> others;
+        bool got = false;
+        std::chrono::steady_clock::time_point end{};
+        const auto start = std::chrono::steady_clock::now();
+        thread->SendTradePacket(&f, 0);
+        Poll(
+            [&] {
+              CPtrArray items;
+              thread->GetTradeDataSvrData(items);
+              for (INT_PTR i = 0; i < items.GetSize(); ++i) {
+                auto* pItem = static_cast<TRADE_RCVITEM*>(items[i]);
+                if (!got && pItem->head.nTrCode == gateway::TR_ORDER_INSERT && pItem->head.nRequester == kBareRequester) {
+                  end = std::chrono::steady_clock::now();
+                  got = true;
+                }
+                others.push_back(pItem);
+              }
+              return got;
+            },
+            5000);
+        for (TRADE_RCVITEM* pItem : others) handOn(pItem);
+        if (!got) return "no order notice came without the trade manager";
+        *pMicros = std::chrono::duration<double, std::micro>(end - start).count();
+        return nullptr;
+      };
+      benchref::LoopbackEcho loopback(ctpwire::kHeaderSize + sizeof(CThostFtdcInputOrderField));
       // The day's first order creates the order log in the data folder, which is then new
       // again: one order first, and the folders settle once more.
       double first = 0, firstHandling = 0, firstSending = 0;
-      const char* error = one(&first, &firstHandling, &firstSending);
+      const char* error = loopback.ok() ? one(&first, &firstHandling, &firstSending) : "no loopback connection";
       if (error == nullptr) Folder::Settle();
-      std::vector<double> micros, handling, sending;
+      std::vector<double> micros, handling, sending, road, tcp;
       for (auto _ : state) {
-        double each = 0, eachHandling = 0, eachSending = 0;
+        double each = 0, eachHandling = 0, eachSending = 0, eachBare = 0;
         if (error == nullptr) error = one(&each, &eachHandling, &eachSending);
+        state.PauseTiming();
+        if (error == nullptr) error = bare(&eachBare);
+        const double eachTcp = loopback.RoundTripMicros();
+        if (error == nullptr && eachTcp < 0) error = "the loopback connection failed";
+        state.ResumeTiming();
         if (error != nullptr) {
           state.SkipWithError(error);
           break;
@@ -298,8 +390,17 @@ void BM_FrameToOrderNotice(benchmark::State& state) {
         micros.push_back(each);
         handling.push_back(eachHandling);
         sending.push_back(eachSending);
+        road.push_back(eachBare);
+        tcp.push_back(eachTcp);
       }
       Report(state, micros);
+      const double median = state.counters["median_us"];
+      const benchref::Spread roadSpread = benchref::SpreadOf(road);
+      const benchref::Spread tcpSpread = benchref::SpreadOf(tcp);
+      state.counters["road_median_us"] = roadSpread.median;
+      state.counters["road_ratio"] = roadSpread.median > 0 ? median / roadSpread.median : 0;
+      state.counters["loopback_median_us"] = tcpSpread.median;
+      state.counters["ratio"] = tcpSpread.median > 0 ? median / tcpSpread.median : 0;
       // The trade manager's own part: from the handover of the result to the notice.
       if (!handling.empty()) {
         std::sort(handling.begin(), handling.end());

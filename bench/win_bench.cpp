@@ -3,7 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
+#include <vector>
+
+#include "round_trip_references.h"
 
 #include "platform/winkernel.h"
 #include "platform/winuser.h"
@@ -69,16 +73,39 @@ void BM_SendMessageSameThread(benchmark::State& state) {
 }
 BENCHMARK(BM_SendMessageSameThread);
 
+// Each iteration is one SendMessage to a window of another thread (its time is the
+// iteration's) and one plain condition-variable round trip to a thread of its own, in turn,
+// so that both meet the same load; `ratio` is the median of the first over the second's.
 void BM_SendMessageCrossThread(benchmark::State& state) {
   UiThread ui;
+  benchref::ConditionPingPong reference;
+  std::vector<double> sends, plain;
   WPARAM i = 0;
   for (auto _ : state) {
-    if (SendMessage(ui.hwnd(), kPing, i, 0) != static_cast<LRESULT>(i + 1)) state.SkipWithError("wrong answer");
+    const auto start = std::chrono::steady_clock::now();
+    const LRESULT answer = SendMessage(ui.hwnd(), kPing, i, 0);
+    const auto sent = std::chrono::steady_clock::now();
+    const long plainAnswer = reference.Call(static_cast<long>(i));
+    const auto end = std::chrono::steady_clock::now();
+    if (answer != static_cast<LRESULT>(i + 1) || plainAnswer != static_cast<long>(i + 1)) {
+      state.SkipWithError("wrong answer");
+      break;
+    }
     ++i;
+    const double seconds = std::chrono::duration<double>(sent - start).count();
+    state.SetIterationTime(seconds);
+    sends.push_back(seconds * 1e6);
+    plain.push_back(std::chrono::duration<double, std::micro>(end - sent).count());
   }
+  const benchref::Spread s = benchref::SpreadOf(sends);
+  const benchref::Spread r = benchref::SpreadOf(plain);
+  state.counters["median_us"] = s.median;
+  state.counters["p99_us"] = s.p99;
+  state.counters["reference_median_us"] = r.median;
+  state.counters["ratio"] = r.median > 0 ? s.median / r.median : 0;
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SendMessageCrossThread)->UseRealTime();
+BENCHMARK(BM_SendMessageCrossThread)->UseManualTime();
 
 void BM_PostMessageThroughput(benchmark::State& state) {
   UiThread ui;

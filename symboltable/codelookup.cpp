@@ -47,7 +47,7 @@ CPtrArray* FindOptionGroup(const OPTION_GROUPS& groups, const CString& strUnderl
 CPtrArray* FindLinkedFutures(const OPTION_GROUPS& groups, const CString& strUnderlying) {
   if (strUnderlying.IsEmpty()) return nullptr;
   for (INT_PTR g = 0; g < groups.arrRepresentatives.GetSize(); ++g)
-    if (PrefixMatches(groups.arrRepresentatives.Record(g), strUnderlying)) return groups.futures[g].get();
+    if (PrefixMatches(groups.arrRepresentatives.Record(g), strUnderlying)) return groups.futures[g];
   return nullptr;
 }
 

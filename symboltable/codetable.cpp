@@ -108,22 +108,107 @@ static_assert(offsetof(MST_RECORD, szExtraText) == 436);
 static_assert(offsetof(MST_RECORD, szUnused) == 467);
 
 constexpr const char kExchangeListPath[] = "./Table/exchange.tbl";
-constexpr UINT kReadChunkRecords = 2048;
+constexpr UINT kReadChunkRecords = 128;  // a chunk stays in the cache while it is converted
 constexpr int kLastCalendarYear = 3000;  // the last year the calendar functions represent
 
 HWND g_hMainFrame = nullptr;
 
 bool IsAsciiAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-int Number(const char* field, int n) { return atoin(const_cast<char*>(field), n); }
+inline bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool IsAscii(const char* text, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  return true;
+}
+
+// A field's leading number as atoin reads it, without making a string of the field (a NUL
+// ends the field and is neither blank, sign nor digit).
+int Number(const char* field, int n) {
+  constexpr long long kLimit = static_cast<long long>(INT32_MAX) + 1;
+  const char* p = field;
+  const char* end = field + (n > 0 ? n : 0);
+  while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')) ++p;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  long long value = 0;
+  for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 + (*p - '0');
+    if (value > kLimit) value = kLimit;
+  }
+  if (negative) value = -value;
+  return value > INT32_MAX ? INT32_MAX : static_cast<int>(value);
+}
 
 double Cut4(double x) { return std::floor(x * 10000.0) / 10000.0; }
 
-// Trailing blanks are dropped first: the number then fits a short string.
+// Trailing blanks are dropped first. ASCII text is read here as ConvertStringToDouble reads
+// it; other text (whose trimming depends on the character set) goes through that function.
 double Decimal(const char* field, int n) {
   size_t length = FieldLength(field, n);
   while (length > 0 && field[length - 1] == ' ') --length;
-  return Cut4(ConvertStringToDouble(CString(field, static_cast<int>(length))));
+  if (!IsAscii(field, length)) return Cut4(ConvertStringToDouble(CString(field, static_cast<int>(length))));
+  if (length == 0) return 0;
+  const char* p = field;
+  const char* end = field + length;
+  bool negative = false;
+  if (*p < '0' || *p > '9') negative = *p++ == '-';
+  while (p < end && IsSpace(*p)) ++p;
+  while (end > p && IsSpace(end[-1])) --end;
+  const double q = static_cast<double>(0.1f);
+  double integer = 0, fraction = 0, weight = 1;
+  for (; p < end && *p != '.'; ++p) {
+    const char c = *p;
+    if (c != ',') integer = integer * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
+  }
+  // After the point only the digits 1 to 9 add to the fraction: the loop ends at the last.
+  while (end > p && (end[-1] < '1' || end[-1] > '9')) --end;
+  for (; p < end; ++p) {
+    const char c = *p;
+    if (c == ',' || c == '.') continue;
+    weight *= q;
+    fraction += (c >= '0' && c <= '9' ? c - '0' : 0) * weight;
+  }
+  const double value = integer + fraction;
+  return Cut4(negative ? -value : value);
+}
+
+// The number of an expire-date field whose trimmed text has eight characters; FALSE for
+// any other field.
+bool ExpireDate(const char* field, size_t size, int& date) {
+  size_t n = FieldLength(field, size);
+  if (!IsAscii(field, n)) {
+    CString text = FieldString(field, size);
+    text.Trim();
+    if (text.GetLength() != 8) return false;
+    date = Number(text.GetString(), 8);
+    return true;
+  }
+  while (n > 0 && IsSpace(*field)) ++field, --n;
+  while (n > 0 && IsSpace(field[n - 1])) --n;
+  if (n != 8) return false;
+  date = Number(field, 8);
+  return true;
+}
+
+// Appends v in decimal, zero-padded to `width` characters as printf's %0<width>d does;
+// returns the end.
+char* PutNumber(char* out, long long v, int width) {
+  char digits[24];
+  int n = 0;
+  unsigned long long u = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  do {
+    digits[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (v < 0) {
+    *out++ = '-';
+    --width;
+  }
+  for (int pad = width - n; pad > 0; --pad) *out++ = '0';
+  while (n > 0) *out++ = digits[--n];
+  return out;
 }
 
 bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -265,19 +350,20 @@ void MakeMonth(CODE_TABLE& c, int nTradingYear) {
   size_t i = 0;
   while (i < n && IsAsciiAlpha(c.szUnderlyingCode[i])) ++i;
   const int v = Number(c.szUnderlyingCode + i, static_cast<int>(n - i));
-  char text[40];
+  char text[64];
+  char* end;
   if (v <= 0) {
-    std::snprintf(text, sizeof text, "%02d%02d", c.nDeliveryYear % 100, c.nDeliveryMonth);
+    end = PutNumber(PutNumber(text, c.nDeliveryYear % 100, 2), c.nDeliveryMonth, 2);
   } else if (v > 999) {
-    std::snprintf(text, sizeof text, "%d", v);
+    end = PutNumber(text, v, 1);
   } else {
     // A one-digit year: the first year of that digit from the trading year on.
     int k = v / 100 + nTradingYear / 10 * 10;
     if (k < nTradingYear) k += 10;
-    std::snprintf(text, sizeof text, "%02d%02d", k % 100, v % 100);
+    end = PutNumber(PutNumber(text, k % 100, 2), v % 100, 2);
   }
   std::memset(c.szMonth, 0, sizeof c.szMonth);
-  std::memcpy(c.szMonth, text, std::min(std::strlen(text), sizeof c.szMonth));
+  std::memcpy(c.szMonth, text, std::min(static_cast<size_t>(end - text), sizeof c.szMonth));
 }
 
 // The digit count of a tick's decimals, trailing zeros not counted.
@@ -367,12 +453,11 @@ bool ConvertMaster(const MST_RECORD& r, CODE_TABLE& c, CLoadContext& ctx) {
   FixIndexOptionUnderlying(c);
 
   std::memset(c.szDaysLeft, 0, sizeof c.szDaysLeft);
-  CString expire = FieldString(r.szExpireDate, sizeof r.szExpireDate);
-  expire.Trim();
-  if (expire.GetLength() == 8) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", ctx.DaysLeft(Number(expire.GetString(), 8)));
-    std::memcpy(c.szDaysLeft, text, std::min(std::strlen(text), sizeof c.szDaysLeft));
+  int expire;
+  if (ExpireDate(r.szExpireDate, sizeof r.szExpireDate, expire)) {
+    char text[24];
+    char* end = PutNumber(text, ctx.DaysLeft(expire), 1);
+    std::memcpy(c.szDaysLeft, text, std::min(static_cast<size_t>(end - text), sizeof c.szDaysLeft));
   }
 
   MakeMonth(c, ctx.Year());
@@ -386,6 +471,43 @@ bool ConvertMaster(const MST_RECORD& r, CODE_TABLE& c, CLoadContext& ctx) {
 }
 
 // ---- Sorting ----
+
+bool IsOwnExchange(const CODE_TABLE& record, const EXCHANGE_RECORD& exchange) {
+  const char* code = exchange.szExchangeCode;
+  return CompareNoCase(record.szExchangeId, FieldLength(record.szExchangeId, sizeof record.szExchangeId), code,
+                       FieldLength(code, sizeof exchange.szExchangeCode)) == 0;
+}
+
+void MakeFacts(const CODE_TABLE& c, const EXCHANGE_RECORD& exchange, RECORD_FACTS& f) {
+  MakeKey(f.code, c.szCode, sizeof c.szCode);
+  MakeKey(f.name, c.szName, sizeof c.szName);
+  const char* group = c.cInstKind == '6' ? c.szOptUnderlying : c.szProductId;
+  const size_t n = FieldLength(group, sizeof c.szOptUnderlying);
+  std::memcpy(f.szGroup, group, n);
+  f.szGroup[n] = '\0';
+  FOLDED_KEY kind;
+  MakeKey(kind, c.szFuKind, sizeof c.szFuKind);
+  f.nFuKind = static_cast<uint32_t>(kind.bytes[0]) << 24 | static_cast<uint32_t>(kind.bytes[1]) << 16 |
+              static_cast<uint32_t>(kind.bytes[2]) << 8 | kind.bytes[3];
+  f.cCodeKind = c.cCodeKind;
+  f.cInstKind = c.cInstKind;
+  f.bOwn = IsOwnExchange(c, exchange);
+}
+
+// Positions of the facts in the order of one of their keys; equal keys keep their order.
+std::vector<uint32_t> OrderByKey(const std::vector<RECORD_FACTS>& facts, FOLDED_KEY RECORD_FACTS::*key) {
+  struct ENTRY {
+    FOLDED_KEY key;
+    uint32_t nPosition;
+  };
+  std::vector<ENTRY> entries(facts.size());
+  for (size_t i = 0; i < facts.size(); ++i) entries[i] = ENTRY{facts[i].*key, static_cast<uint32_t>(i)};
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const ENTRY& a, const ENTRY& b) { return KeyLess(a.key, b.key); });
+  std::vector<uint32_t> order(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].nPosition;
+  return order;
+}
 
 struct SORT_ENTRY {
   FOLDED_KEY key;
@@ -401,9 +523,8 @@ void SortByField(std::vector<CODE_TABLE*>& records, size_t offset, size_t size,
     MakeKey(entries[i].key, reinterpret_cast<const char*>(records[i]) + offset, size);
     entries[i].pRecord = records[i];
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const SORT_ENTRY& a, const SORT_ENTRY& b) {
-    return std::memcmp(a.key.bytes, b.key.bytes, sizeof a.key.bytes) < 0;
-  });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const SORT_ENTRY& a, const SORT_ENTRY& b) { return KeyLess(a.key, b.key); });
   for (size_t i = 0; i < records.size(); ++i) records[i] = entries[i].pRecord;
   if (pKeys) {
     pKeys->resize(entries.size());
@@ -424,13 +545,16 @@ int LoadMaster(const EXCHANGE_RECORD& exchange, CLoadContext& ctx, std::unique_p
     return 0;
   }
 
-  std::vector<CODE_TABLE> accepted;
+  CODE_RECORDS accepted;
+  std::vector<RECORD_FACTS> facts;
   const ULONGLONG length = file.GetLength();
   if (length < sizeof(MST_RECORD)) {
     AddLoadProblem(path, "holds no whole record");
     return -1;
   }
-  accepted.reserve(static_cast<size_t>(std::min<ULONGLONG>(length / sizeof(MST_RECORD), 1u << 18)));
+  const size_t most = static_cast<size_t>(length / sizeof(MST_RECORD));
+  accepted.reserve(most);
+  facts.reserve(most);
   std::vector<MST_RECORD> chunk(kReadChunkRecords);
   for (;;) {
     const UINT want = kReadChunkRecords * sizeof(MST_RECORD);
@@ -438,7 +562,11 @@ int LoadMaster(const EXCHANGE_RECORD& exchange, CLoadContext& ctx, std::unique_p
     const UINT whole = got / sizeof(MST_RECORD);
     for (UINT i = 0; i < whole; ++i) {
       accepted.emplace_back();
-      if (!ConvertMaster(chunk[i], accepted.back(), ctx)) accepted.pop_back();
+      if (!ConvertMaster(chunk[i], accepted.back(), ctx)) {
+        accepted.pop_back();
+        continue;
+      }
+      MakeFacts(accepted.back(), exchange, facts.emplace_back());
     }
     if (got < want) break;
   }
@@ -448,26 +576,28 @@ int LoadMaster(const EXCHANGE_RECORD& exchange, CLoadContext& ctx, std::unique_p
   }
 
   // Code order; a code repeated within the file keeps its first record.
-  std::vector<CODE_TABLE*> order(accepted.size());
-  for (size_t i = 0; i < accepted.size(); ++i) order[i] = &accepted[i];
-  std::vector<FOLDED_KEY> keys;
-  SortByField(order, offsetof(CODE_TABLE, szCode), sizeof(CODE_TABLE::szCode), &keys);
+  std::vector<uint32_t> order = OrderByKey(facts, &RECORD_FACTS::code);
   size_t unique = 0;
   for (size_t i = 0; i < order.size(); ++i) {
-    if (unique > 0 && std::memcmp(keys[i].bytes, keys[unique - 1].bytes, sizeof keys[i].bytes) == 0) {
-      Trace("symboltable: %s repeats code %s\n", path.GetString(), FieldString(order[i]->szCode, 31).GetString());
+    if (unique > 0 && !KeyLess(facts[order[unique - 1]].code, facts[order[i]].code)) {
+      Trace("symboltable: %s repeats code %s\n", path.GetString(),
+            FieldString(accepted[order[i]].szCode, 31).GetString());
       continue;
     }
-    keys[unique] = keys[i];
     order[unique++] = order[i];
   }
   order.resize(unique);
-  keys.resize(unique);
 
   table = std::make_unique<EXCHANGE_CODE_TABLE>();
   table->stExchange = exchange;
-  table->records.swap(accepted);  // moving the storage keeps the records where order points
-  BuildExchangeViews(*table, order, std::move(keys));
+  std::vector<CODE_TABLE*> byCode(unique);
+  table->facts.resize(unique);
+  for (size_t i = 0; i < unique; ++i) {
+    byCode[i] = &accepted[order[i]];
+    table->facts[i] = facts[order[i]];
+  }
+  table->records.swap(accepted);  // moving the storage keeps the records where byCode points
+  BuildExchangeViews(*table, byCode);
   return 1;
 }
 
@@ -475,83 +605,101 @@ int LoadMaster(const EXCHANGE_RECORD& exchange, CLoadContext& ctx, std::unique_p
 
 // Groups options by chain key in the order the keys first occur; each future whose
 // product id starts the key (and is not followed there by another letter) is linked.
-void BuildGroups(const std::vector<CODE_TABLE*>& options, const std::vector<CODE_TABLE*>& futures,
+void BuildGroups(const std::vector<CODE_TABLE*>& options, const std::vector<const RECORD_FACTS*>& optionFacts,
+                 const std::vector<CODE_TABLE*>& futures, const std::vector<const RECORD_FACTS*>& futureFacts,
                  OPTION_GROUPS& groups) {
   std::unordered_map<std::string, size_t> byKey;
   std::vector<CODE_TABLE*> representatives;
+  std::vector<const char*> keys;  // of the representatives
   std::vector<std::vector<CODE_TABLE*>> members;
-  for (CODE_TABLE* option : options) {
-    std::string key(option->szOptUnderlying, FieldLength(option->szOptUnderlying, sizeof option->szOptUnderlying));
+  std::string key;
+  for (size_t i = 0; i < options.size(); ++i) {
+    key.assign(optionFacts[i]->szGroup);
     if (key.empty()) continue;
     auto [it, added] = byKey.emplace(key, representatives.size());
     if (added) {
-      representatives.push_back(option);
+      representatives.push_back(options[i]);
+      keys.push_back(optionFacts[i]->szGroup);
       members.emplace_back();
     }
-    members[it->second].push_back(option);
+    members[it->second].push_back(options[i]);
   }
 
   std::unordered_map<std::string, std::vector<size_t>> byProduct;  // positions in futures
   for (size_t i = 0; i < futures.size(); ++i) {
-    const CODE_TABLE* future = futures[i];
-    if (future->cCodeKind == '2') continue;
-    std::string product(future->szProductId, FieldLength(future->szProductId, sizeof future->szProductId));
-    if (!product.empty()) byProduct[product].push_back(i);
+    if (futureFacts[i]->cCodeKind == '2') continue;
+    if (futureFacts[i]->szGroup[0] != '\0') byProduct[futureFacts[i]->szGroup].push_back(i);
   }
 
   groups.arrRepresentatives.Assign(representatives);
   groups.options.clear();
   groups.futures.clear();
+  groups.linked.clear();
+  // Chains that link the same products share one view of their futures: the copies would
+  // grow as chains times futures.
+  std::unordered_map<std::string, CViewArray*> byProducts;
+  std::string products;
+  std::vector<const std::vector<size_t>*> matched;
   for (size_t g = 0; g < representatives.size(); ++g) {
     groups.options.push_back(std::make_unique<CViewArray>());
     groups.options.back()->Assign(members[g]);
 
-    const CODE_TABLE* rep = representatives[g];
-    size_t n = FieldLength(rep->szOptUnderlying, sizeof rep->szOptUnderlying);
-    while (n > 0 && rep->szOptUnderlying[n - 1] == ' ') --n;
-    std::vector<size_t> linked;
-    int matches = 0;
+    const char* chain = keys[g];
+    size_t n = std::strlen(chain);
+    while (n > 0 && chain[n - 1] == ' ') --n;
+    products.clear();
+    matched.clear();
     for (size_t length = 1; length <= n; ++length) {
-      if (length < n && IsAsciiAlpha(rep->szOptUnderlying[length])) continue;
-      auto it = byProduct.find(std::string(rep->szOptUnderlying, length));
+      if (length < n && IsAsciiAlpha(chain[length])) continue;
+      key.assign(chain, length);
+      auto it = byProduct.find(key);
       if (it == byProduct.end()) continue;
-      linked.insert(linked.end(), it->second.begin(), it->second.end());
-      ++matches;
+      products.append(key).push_back('\0');
+      matched.push_back(&it->second);
     }
-    if (matches > 1) {
-      std::sort(linked.begin(), linked.end());
-      linked.erase(std::unique(linked.begin(), linked.end()), linked.end());
+    auto [shared, added] = byProducts.emplace(products, nullptr);
+    if (added) {
+      std::vector<size_t> linked;
+      for (const std::vector<size_t>* positions : matched) linked.insert(linked.end(), positions->begin(), positions->end());
+      if (matched.size() > 1) {
+        std::sort(linked.begin(), linked.end());
+        linked.erase(std::unique(linked.begin(), linked.end()), linked.end());
+      }
+      std::vector<CODE_TABLE*> linkedFutures;
+      linkedFutures.reserve(linked.size());
+      for (size_t i : linked) linkedFutures.push_back(futures[i]);
+      groups.linked.push_back(std::make_unique<CViewArray>());
+      groups.linked.back()->Assign(linkedFutures);
+      shared->second = groups.linked.back().get();
     }
-    std::vector<CODE_TABLE*> linkedFutures;
-    linkedFutures.reserve(linked.size());
-    for (size_t i : linked) linkedFutures.push_back(futures[i]);
-    groups.futures.push_back(std::make_unique<CViewArray>());
-    groups.futures.back()->Assign(linkedFutures);
+    groups.futures.push_back(shared->second);
   }
 }
 
-// The code, link, futures and options views of records in code order.
-void BuildKindViews(const std::vector<CODE_TABLE*>& code, CViewArray& arrCode, CViewArray& arrLink,
-                    CViewArray& arrFuture, CViewArray& arrOption, OPTION_GROUPS& groups,
-                    std::vector<CODE_TABLE*>* pLinks) {
+// The code, link, futures and options views of records in code order, with their facts.
+void BuildKindViews(const std::vector<CODE_TABLE*>& code, const std::vector<const RECORD_FACTS*>& facts,
+                    CViewArray& arrCode, CViewArray& arrLink, CViewArray& arrFuture, CViewArray& arrOption,
+                    OPTION_GROUPS& groups, std::vector<CODE_TABLE*>* pLinks) {
   std::vector<CODE_TABLE*> links, futures, options;
-  for (CODE_TABLE* record : code) {
-    if (record->cCodeKind == '1') links.push_back(record);
-    if (record->cInstKind == '4') futures.push_back(record);
-    if (record->cInstKind == '6') options.push_back(record);
+  std::vector<const RECORD_FACTS*> futureFacts, optionFacts;
+  for (size_t i = 0; i < code.size(); ++i) {
+    const RECORD_FACTS& f = *facts[i];
+    if (f.cCodeKind == '1') links.push_back(code[i]);
+    if (f.cInstKind == '4') {
+      futures.push_back(code[i]);
+      futureFacts.push_back(&f);
+    }
+    if (f.cInstKind == '6') {
+      options.push_back(code[i]);
+      optionFacts.push_back(&f);
+    }
   }
   arrCode.Assign(code);
   arrLink.Assign(links);
   arrFuture.Assign(futures);
   arrOption.Assign(options);
-  BuildGroups(options, futures, groups);
+  BuildGroups(options, optionFacts, futures, futureFacts, groups);
   if (pLinks) pLinks->swap(links);
-}
-
-bool IsOwnExchange(const CODE_TABLE& record, const EXCHANGE_CODE_TABLE& table) {
-  const char* code = table.stExchange.szExchangeCode;
-  return CompareNoCase(record.szExchangeId, FieldLength(record.szExchangeId, sizeof record.szExchangeId), code,
-                       FieldLength(code, sizeof table.stExchange.szExchangeCode)) == 0;
 }
 
 }  // namespace
@@ -562,7 +710,6 @@ void CViewArray::Assign(const std::vector<CODE_TABLE*>& records) {
   SetSize(static_cast<INT_PTR>(records.size()));
   if (!records.empty()) std::memcpy(m_pData, records.data(), records.size() * sizeof(void*));
   m_index.clear();
-  m_keys.clear();
 }
 
 void MakeKey(FOLDED_KEY& key, const char* field, size_t size) {
@@ -588,26 +735,23 @@ uint32_t KeyHash(const FOLDED_KEY& key) {
 
 void CViewArray::BuildIndex(size_t offset, size_t size, std::vector<FOLDED_KEY>&& keys) {
   m_index.clear();
-  m_keys.clear();
   if (keys.size() != static_cast<size_t>(m_nSize)) return;
   size_t slots = 16;
   while (slots < keys.size() * 2) slots *= 2;
-  std::vector<SLOT> index(slots, SLOT{0, 0});
+  std::vector<SLOT> index(slots);
   const size_t mask = slots - 1;
   for (size_t i = 0; i < keys.size(); ++i) {
-    const uint32_t hash = KeyHash(keys[i]);
-    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    for (size_t at = KeyHash(keys[i]) & mask;; at = (at + 1) & mask) {
       SLOT& slot = index[at];
-      if (slot.nPosition == 0) {
-        slot = SLOT{hash, static_cast<uint32_t>(i + 1)};
+      if (slot.pRecord == nullptr) {
+        slot.key = keys[i];
+        slot.pRecord = Record(static_cast<INT_PTR>(i));
         break;
       }
-      if (slot.nHash == hash && std::memcmp(keys[slot.nPosition - 1].bytes, keys[i].bytes, sizeof keys[i].bytes) == 0)
-        break;
+      if (std::memcmp(slot.key.bytes, keys[i].bytes, sizeof slot.key.bytes) == 0) break;
     }
   }
   m_index.swap(index);
-  m_keys.swap(keys);
   m_nIndexOffset = offset;
   m_nIndexSize = size;
 }
@@ -616,13 +760,11 @@ CODE_TABLE* CViewArray::FindIndexed(const char* text, size_t length) const {
   FOLDED_KEY key;
   if (length >= sizeof key.bytes) return nullptr;
   MakeKey(key, text, length);
-  const uint32_t hash = KeyHash(key);
   const size_t mask = m_index.size() - 1;
-  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+  for (size_t at = KeyHash(key) & mask;; at = (at + 1) & mask) {
     const SLOT& slot = m_index[at];
-    if (slot.nPosition == 0) return nullptr;
-    if (slot.nHash == hash && std::memcmp(m_keys[slot.nPosition - 1].bytes, key.bytes, sizeof key.bytes) == 0)
-      return Record(slot.nPosition - 1);
+    if (slot.pRecord == nullptr) return nullptr;
+    if (std::memcmp(slot.key.bytes, key.bytes, sizeof key.bytes) == 0) return slot.pRecord;
   }
 }
 
@@ -704,51 +846,127 @@ EXCHANGE_CODE_TABLE* FindTable(const char* pszExchange, size_t nLength) {
   return nullptr;
 }
 
-void BuildExchangeViews(EXCHANGE_CODE_TABLE& table, const std::vector<CODE_TABLE*>& code,
-                        std::vector<FOLDED_KEY>&& keys) {
-  BuildKindViews(code, table.arrCode, table.arrLink, table.arrFuture, table.arrOption, table.groups, nullptr);
+void BuildExchangeViews(EXCHANGE_CODE_TABLE& table, const std::vector<CODE_TABLE*>& code) {
+  std::vector<const RECORD_FACTS*> facts(code.size());
+  std::vector<FOLDED_KEY> keys(code.size());
+  for (size_t i = 0; i < code.size(); ++i) {
+    facts[i] = &table.facts[i];
+    keys[i] = table.facts[i].code;
+  }
+  BuildKindViews(code, facts, table.arrCode, table.arrLink, table.arrFuture, table.arrOption, table.groups, nullptr);
   table.arrCode.BuildIndex(offsetof(CODE_TABLE, szCode), sizeof(CODE_TABLE::szCode), std::move(keys));
 }
 
-BOOL BuildSystemViews(const std::vector<std::unique_ptr<EXCHANGE_CODE_TABLE>>& tables, SYSTEM_VIEWS& views) {
-  // Tables in load order, each in code order: equal codes keep the exchange order.
-  std::vector<CODE_TABLE*> code;
+namespace {
+
+// The records of the tables' code views that belong to their own exchange, in code order,
+// with their facts; of equal codes the earlier table's comes first, as a stable sort of the
+// tables' records in load order gives. Each view is in code order already: this is a merge.
+void MergeCodeViews(const std::vector<std::unique_ptr<EXCHANGE_CODE_TABLE>>& tables, std::vector<CODE_TABLE*>& code,
+                    std::vector<const RECORD_FACTS*>& facts) {
+  struct RUN {
+    const EXCHANGE_CODE_TABLE* table;
+    INT_PTR next;
+    INT_PTR size;
+  };
+  std::vector<RUN> runs;
+  size_t total = 0;
   for (const auto& table : tables) {
-    for (INT_PTR i = 0; i < table->arrCode.GetSize(); ++i) {
-      CODE_TABLE* record = table->arrCode.Record(i);
-      if (IsOwnExchange(*record, *table)) code.push_back(record);
-    }
+    runs.push_back(RUN{table.get(), 0, table->arrCode.GetSize()});
+    total += static_cast<size_t>(table->arrCode.GetSize());
   }
-  if (code.empty()) return FALSE;
-  std::vector<FOLDED_KEY> keys;
-  SortByField(code, offsetof(CODE_TABLE, szCode), sizeof(CODE_TABLE::szCode), &keys);
+  code.clear();
+  facts.clear();
+  code.reserve(total);
+  facts.reserve(total);
+  // Records of another exchange are passed over as the runs advance.
+  auto skipForeign = [](RUN& run) {
+    while (run.next < run.size && !run.table->facts[static_cast<size_t>(run.next)].bOwn) ++run.next;
+  };
+  auto key = [](const RUN& run) -> const FOLDED_KEY& { return run.table->facts[static_cast<size_t>(run.next)].code; };
+  for (RUN& run : runs) skipForeign(run);
+  for (;;) {
+    RUN* best = nullptr;
+    for (RUN& run : runs)
+      if (run.next < run.size && (!best || KeyLess(key(run), key(*best)))) best = &run;
+    if (!best) break;
+    code.push_back(best->table->arrCode.Record(best->next));
+    facts.push_back(&best->table->facts[static_cast<size_t>(best->next)]);
+    ++best->next;
+    skipForeign(*best);
+  }
+}
 
-  std::vector<CODE_TABLE*> links;
-  BuildKindViews(code, views.arrCode, views.arrLink, views.arrFuture, views.arrOption, views.groups, &links);
-  views.arrCode.BuildIndex(offsetof(CODE_TABLE, szCode), sizeof(CODE_TABLE::szCode), std::move(keys));
-
-  std::vector<CODE_TABLE*> byName = code;
-  SortByField(byName, offsetof(CODE_TABLE, szName), sizeof(CODE_TABLE::szName));
-  views.arrName.Assign(byName);
-
-  SortByField(links, offsetof(CODE_TABLE, szLinkCode), sizeof(CODE_TABLE::szLinkCode));
-  views.arrLinkByTarget.Assign(links);
-
-  // One record per futures kind number; the lowest code of each kind represents it.
-  std::vector<CODE_TABLE*> byKind = code;
-  SortByField(byKind, offsetof(CODE_TABLE, szFuKind), sizeof(CODE_TABLE::szFuKind));
-  std::vector<CODE_TABLE*> kinds;
+// One record per futures kind number, in the order of the kind field (letter case ignored)
+// and, within a kind, of the codes: the lowest code of each kind represents it. Futures that
+// are not ordinary codes stand for no kind.
+void BuildKindList(const std::vector<CODE_TABLE*>& code, const std::vector<const RECORD_FACTS*>& facts,
+                   std::vector<CODE_TABLE*>& kinds) {
+  // Of each distinct field, only its first record in code order that may stand for a kind
+  // can be taken: the field's other records have the same kind number.
+  std::unordered_map<uint32_t, CODE_TABLE*> first;
+  for (size_t i = 0; i < code.size(); ++i) {
+    if (facts[i]->cInstKind == '4' && facts[i]->cCodeKind != '0') continue;
+    first.emplace(facts[i]->nFuKind, code[i]);
+  }
+  std::vector<std::pair<uint32_t, CODE_TABLE*>> ordered(first.begin(), first.end());
+  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   int last = 0;
-  for (CODE_TABLE* record : byKind) {
-    if (record->cInstKind == '4' && record->cCodeKind != '0') continue;
+  for (const auto& entry : ordered) {
+    CODE_TABLE* record = entry.second;
     const int kind = atoin(record->szFuKind, sizeof record->szFuKind);
     if (kind != last) {
       kinds.push_back(record);
       last = kind;
     }
   }
+}
+
+}  // namespace
+
+BOOL BuildSystemViews(const std::vector<std::unique_ptr<EXCHANGE_CODE_TABLE>>& tables, SYSTEM_VIEWS& views) {
+  // Tables whose facts were let go after their load take them again from the records.
+  for (const auto& table : tables) {
+    if (table->facts.size() == static_cast<size_t>(table->arrCode.GetSize())) continue;
+    table->facts.resize(static_cast<size_t>(table->arrCode.GetSize()));
+    for (INT_PTR i = 0; i < table->arrCode.GetSize(); ++i)
+      MakeFacts(*table->arrCode.Record(i), table->stExchange, table->facts[static_cast<size_t>(i)]);
+  }
+  std::vector<CODE_TABLE*> code;
+  std::vector<const RECORD_FACTS*> facts;
+  MergeCodeViews(tables, code, facts);
+  if (code.empty()) return FALSE;
+
+  std::vector<CODE_TABLE*> links;
+  BuildKindViews(code, facts, views.arrCode, views.arrLink, views.arrFuture, views.arrOption, views.groups, &links);
+  std::vector<FOLDED_KEY> keys(code.size());
+  for (size_t i = 0; i < code.size(); ++i) keys[i] = facts[i]->code;
+  views.arrCode.BuildIndex(offsetof(CODE_TABLE, szCode), sizeof(CODE_TABLE::szCode), std::move(keys));
+
+  {
+    struct ENTRY {
+      FOLDED_KEY key;
+      CODE_TABLE* pRecord;
+    };
+    std::vector<ENTRY> byName(code.size());
+    for (size_t i = 0; i < code.size(); ++i) byName[i] = ENTRY{facts[i]->name, code[i]};
+    std::stable_sort(byName.begin(), byName.end(), [](const ENTRY& a, const ENTRY& b) { return KeyLess(a.key, b.key); });
+    std::vector<CODE_TABLE*> names(code.size());
+    for (size_t i = 0; i < code.size(); ++i) names[i] = byName[i].pRecord;
+    views.arrName.Assign(names);
+  }
+
+  SortByField(links, offsetof(CODE_TABLE, szLinkCode), sizeof(CODE_TABLE::szLinkCode));
+  views.arrLinkByTarget.Assign(links);
+
+  std::vector<CODE_TABLE*> kinds;
+  BuildKindList(code, facts, kinds);
   views.arrFuKind.Assign(kinds);
   return TRUE;
+}
+
+void ReleaseFacts(const std::vector<std::unique_ptr<EXCHANGE_CODE_TABLE>>& tables) {
+  for (const auto& table : tables) std::vector<RECORD_FACTS>().swap(table->facts);
 }
 
 }  // namespace symboltable_detail
@@ -787,6 +1005,7 @@ int CCodeTableMan::SetCodeTableOnMemory() {
       AddLoadProblem("./Table", "no master file holds a usable record");
       return 0;
     }
+    ReleaseFacts(loaded.tables);
   } catch (CException* e) {
     e->Delete();
     return 0;
@@ -801,7 +1020,9 @@ int CCodeTableMan::SetCodeTableOnMemory() {
 int CCodeTableMan::MakeChinaMemory() {
   SYSTEM_VIEWS views;
   try {
-    if (!BuildSystemViews(State().tables, views)) return 0;
+    const bool built = BuildSystemViews(State().tables, views);
+    ReleaseFacts(State().tables);
+    if (!built) return 0;
   } catch (CException* e) {
     e->Delete();
     return 0;

@@ -17,6 +17,17 @@ struct FOLDED_KEY {
 };
 void MakeKey(FOLDED_KEY& key, const char* field, size_t size);
 
+// memcmp's order of two keys, a word at a time.
+inline bool KeyLess(const FOLDED_KEY& a, const FOLDED_KEY& b) {
+  for (size_t i = 0; i < sizeof a.bytes; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.bytes + i, 8);
+    std::memcpy(&y, b.bytes + i, 8);
+    if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y);
+  }
+  return false;
+}
+
 // A view whose contents can be exchanged with another's without allocating, so that a
 // finished load replaces the published views in one step that cannot fail. A view may
 // carry a hash index of one text field for lookups by that field.
@@ -28,7 +39,6 @@ class CViewArray : public CPtrArray {
     std::swap(m_nMaxSize, other.m_nMaxSize);
     std::swap(m_nGrowBy, other.m_nGrowBy);
     m_index.swap(other.m_index);
-    m_keys.swap(other.m_keys);
     std::swap(m_nIndexOffset, other.m_nIndexOffset);
     std::swap(m_nIndexSize, other.m_nIndexSize);
   }
@@ -44,12 +54,12 @@ class CViewArray : public CPtrArray {
   CODE_TABLE* FindIndexed(const char* key, size_t length) const;
 
  private:
+  // A slot holds its key, so that a lookup reads one slot and no record.
   struct SLOT {
-    uint32_t nHash;
-    uint32_t nPosition;  // in the view, plus one; 0: free
+    FOLDED_KEY key;
+    CODE_TABLE* pRecord = nullptr;  // NULL: free
   };
   std::vector<SLOT> m_index;
-  std::vector<FOLDED_KEY> m_keys;  // by position
   size_t m_nIndexOffset = 0;
   size_t m_nIndexSize = 0;
 };
@@ -58,19 +68,56 @@ class CViewArray : public CPtrArray {
 struct OPTION_GROUPS {
   CViewArray arrRepresentatives;
   std::vector<std::unique_ptr<CViewArray>> options;
-  std::vector<std::unique_ptr<CViewArray>> futures;
+  std::vector<CViewArray*> futures;                 // in linked, shared by chains of the same products
+  std::vector<std::unique_ptr<CViewArray>> linked;  // the distinct views of linked futures
 
   void SwapWith(OPTION_GROUPS& other) noexcept {
     arrRepresentatives.SwapWith(other.arrRepresentatives);
     options.swap(other.options);
     futures.swap(other.futures);
+    linked.swap(other.linked);
   }
 };
+
+// What the views read of a record, taken while the record is converted so that building
+// them reads no record again.
+struct RECORD_FACTS {
+  FOLDED_KEY code;
+  FOLDED_KEY name;
+  char szGroup[32];   // options: the chain key; futures: the product id; to the first NUL
+  uint32_t nFuKind;   // the futures kind field's key, its bytes in order from the high one
+  char cCodeKind;
+  char cInstKind;
+  bool bOwn;          // the exchange id names the table's exchange
+};
+
+// An allocator whose elements made without a value are left unset, for records that are
+// written whole as soon as they are made.
+template <class T>
+struct UNSET_ALLOCATOR : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UNSET_ALLOCATOR<U>;
+  };
+  UNSET_ALLOCATOR() = default;
+  template <class U>
+  UNSET_ALLOCATOR(const UNSET_ALLOCATOR<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+  }
+};
+using CODE_RECORDS = std::vector<CODE_TABLE, UNSET_ALLOCATOR<CODE_TABLE>>;
 
 // One exchange whose master file loaded.
 struct EXCHANGE_CODE_TABLE {
   EXCHANGE_RECORD stExchange;
-  std::vector<CODE_TABLE> records;  // the records as read; the views give their order
+  CODE_RECORDS records;  // the records as read; the views give their order
+  std::vector<RECORD_FACTS> facts;  // in code order, while the views are built
   CViewArray arrCode;
   CViewArray arrFuture;
   CViewArray arrOption;
@@ -143,9 +190,10 @@ inline EXCHANGE_CODE_TABLE* FindTable(const CString& strExchange) {
 
 // Builds the system-wide views from the tables; FALSE when there is no record.
 BOOL BuildSystemViews(const std::vector<std::unique_ptr<EXCHANGE_CODE_TABLE>>& tables, SYSTEM_VIEWS& views);
-// Builds an exchange's views from its records in code order and their code keys.
-void BuildExchangeViews(EXCHANGE_CODE_TABLE& table, const std::vector<CODE_TABLE*>& code,
-                        std::vector<FOLDED_KEY>&& keys);
+// Lets go of the facts the views were built from.
+void ReleaseFacts(const std::vector<std::unique_ptr<EXCHANGE_CODE_TABLE>>& tables);
+// Builds an exchange's views from its records in code order; table.facts holds their facts.
+void BuildExchangeViews(EXCHANGE_CODE_TABLE& table, const std::vector<CODE_TABLE*>& code);
 
 // The year of the trading date the tables were loaded with, 0 when none.
 int TradingYear();

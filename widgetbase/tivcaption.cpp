@@ -18,16 +18,20 @@ constexpr int kBorder = 4;
 constexpr COLORREF kCaptionMask = RGB(51, 255, 0);
 constexpr COLORREF kClockMask = RGB(255, 0, 0);
 
+// The inactive text contrasts with the inactive bar: dark grey on the light bars of skin 0,
+// light grey on the dark bars of the others.
 struct SkinColors {
-  COLORREF outer, middle, inner, barBottom, activeText;
+  COLORREF outer, middle, inner, barBottom, activeText, inactiveText;
 };
 constexpr SkinColors kSkins[4] = {
-    {RGB(33, 34, 36), RGB(120, 122, 125), RGB(255, 255, 255), RGB(140, 140, 140), RGB(0, 0, 0)},
-    {RGB(12, 35, 69), RGB(68, 100, 149), RGB(255, 255, 255), RGB(90, 106, 131), RGB(255, 255, 255)},
-    {RGB(33, 34, 36), RGB(121, 122, 126), RGB(255, 255, 255), RGB(140, 140, 140), RGB(255, 255, 255)},
-    {RGB(33, 34, 36), RGB(120, 122, 125), RGB(255, 255, 255), RGB(108, 108, 113), RGB(255, 255, 255)},
+    {RGB(33, 34, 36), RGB(120, 122, 125), RGB(255, 255, 255), RGB(140, 140, 140), RGB(0, 0, 0), RGB(72, 72, 72)},
+    {RGB(12, 35, 69), RGB(68, 100, 149), RGB(255, 255, 255), RGB(90, 106, 131), RGB(255, 255, 255),
+     RGB(212, 208, 200)},
+    {RGB(33, 34, 36), RGB(121, 122, 126), RGB(255, 255, 255), RGB(140, 140, 140), RGB(255, 255, 255),
+     RGB(212, 208, 200)},
+    {RGB(33, 34, 36), RGB(120, 122, 125), RGB(255, 255, 255), RGB(108, 108, 113), RGB(255, 255, 255),
+     RGB(212, 208, 200)},
 };
-constexpr COLORREF kInactiveText = RGB(212, 208, 200);
 
 int SkinIndex() {
   int n = TIV_AFX_DATA::GetData().nSkinIndex % 4;
@@ -551,7 +555,7 @@ void CTivCaption::PaintText(CDC* pDC, const CRect&) {
   CRect rcText = GetTextRect();
   CFont* pOldFont = pDC->SelectObject(CIFBaseControl::UsableFont(&TIV_AFX_DATA::GetData().fontSmallBoldAlt));
   pDC->SetBkMode(TRANSPARENT);
-  pDC->SetTextColor(m_bActive ? kSkins[SkinIndex()].activeText : kInactiveText);
+  pDC->SetTextColor(m_bActive ? kSkins[SkinIndex()].activeText : kSkins[SkinIndex()].inactiveText);
   pDC->DrawText(strText, rcText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
   pDC->SelectObject(pOldFont);
 }

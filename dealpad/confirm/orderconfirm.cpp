@@ -1,19 +1,23 @@
 // The confirmation of one order: its grid window and the dialog.
+#include <algorithm>
+
 #include "basekit/kitdata.h"
 #include "common/resstrings.h"
+#include "common/textmeasure.h"
 #include "dealpad/confirm.h"
 #include "tablekit/ugdefine.h"
 
 namespace {
 
-constexpr int kTitleBottom = 40;  // the title band ends 40 pixels down
+constexpr int kTitleBottom = 40;
+constexpr int kCellMargin = 2;  // the title band ends 40 pixels down
 constexpr UINT IDS_FONT_FACE = 60229;
 constexpr short kLeft = UG_ALIGNLEFT | UG_ALIGNVCENTER;
 constexpr short kRight = UG_ALIGNRIGHT | UG_ALIGNVCENTER;
 constexpr short kCentre = UG_ALIGNCENTER | UG_ALIGNVCENTER;
 
 void CommonSetup(CBaseGridCtrl& grid) {
-  grid.SetMargin(2);
+  grid.SetMargin(kCellMargin);
   grid.SetVS_Width(0);
   grid.SetHS_Height(0);
   grid.SetSH_Width(0);
@@ -90,6 +94,7 @@ void COrderBodyGrid::Show(const dealpad::OrderConfirmView& view, int nRowHeight)
   LONG shares[3] = {view.columnShares[0], view.columnShares[1], view.columnShares[2]};
   ResizeColumn(3, shares, 1, -1);
   CFont* figureFont = &TIV_AFX_DATA::GetData().fontBold;
+  FitUnitColumn(view, figureFont);
   for (LONG r = 0; r < rows; ++r) {
     const dealpad::ConfirmRow& row = view.rows[r];
     QuickSetText(0, r, row.heading);
@@ -113,6 +118,21 @@ void COrderBodyGrid::Show(const dealpad::OrderConfirmView& view, int nRowHeight)
       }
   }
   RedrawAll();
+}
+
+// The unit column is at least as wide as its widest unit in the figure font with the
+// cell margins; the value column gives up what it takes.
+void COrderBodyGrid::FitUnitColumn(const dealpad::OrderConfirmView& view, CFont* pFigureFont) {
+  CStringArray units;
+  for (size_t r = 0; r < view.rows.size(); ++r)
+    if (static_cast<int>(r) == m_nQuantityRow || static_cast<int>(r) == m_nPriceRow) units.Add(view.rows[r].unit);
+  const int need = dealpad::WidestText(this, units, pFigureFont) + 2 * kCellMargin + 2;
+  const int have = GetColWidth(2);
+  if (need <= have) return;
+  const int value = GetColWidth(1);
+  const int take = std::min(need - have, std::max(0, value - 1));
+  SetColWidth(1, value - take);
+  SetColWidth(2, have + take);
 }
 
 void COrderTailGrid::OnSetup() {

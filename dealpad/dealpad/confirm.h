@@ -111,6 +111,9 @@ class DEALPAD_API COrderBodyGrid : public CBaseGridCtrl {
   int m_nPriceRow = -1;
   CString m_strHeading;
   COLORREF m_clrHeadingFill = RGB(255, 255, 255);
+
+ private:
+  void FitUnitColumn(const dealpad::OrderConfirmView& view, CFont* pFigureFont);
 };
 
 class DEALPAD_API COrderTailGrid : public CBaseGridCtrl {

@@ -1,5 +1,6 @@
 // The mini order window: account, instrument, side and the order input row; the current
 // price and book it keeps; the order frame it checks and sends.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "basekit/window_messages.h"
 #include "common/resstrings.h"
 #include "common/symbolfields.h"
+#include "common/textmeasure.h"
 #include "dealpad/orderset.h"
 #include "dealpad/ordertexts.h"
 #include "dealpad/orderwindow.h"
@@ -95,6 +97,24 @@ CString Piece(UINT nID, int n) { return ResPiece(nID, n); }
 
 // Codes of 31 characters: the pushed records pad theirs with blanks, the symbol master with NULs.
 bool SameCode(const char* a, const char* b) { return FieldText(a, 31, FieldTrim::TrailingSpaces) == FieldText(b, 31, FieldTrim::TrailingSpaces); }
+
+// The account combo as wide as its widest number needs, at most the usual 100 pixels and
+// half the span; the holder's name takes the rest of the span.
+int AccountComboWidth(CAccNoPassWnd& account, int nSpan) {
+  constexpr int kUsual = 100;
+  CFlatAccCombo* pCombo = account.GetAccCombo();
+  int need = kUsual;
+  if (pCombo != nullptr && pCombo->GetSafeHwnd() != nullptr && pCombo->GetCount() > 0) {
+    CStringArray texts;
+    for (int i = 0; i < pCombo->GetCount(); ++i) {
+      CString text;
+      pCombo->GetLBText(i, text);
+      texts.Add(text);
+    }
+    need = WidestText(pCombo, texts) + ::GetSystemMetrics(SM_CXVSCROLL) + 8;
+  }
+  return std::max(0, std::min({need, kUsual, nSpan / 2}));
+}
 
 CString NewsText(const CString& s) {
   CString t = s;
@@ -299,11 +319,13 @@ int CMiniOrderWnd::MoveControls() {
   place(m_stAccount, kLabelX, kLabelWidth);
   if (!bWorking) {
     show(m_stAccountValue, false);
-    place(m_account, kValueX, 170);
+    const int span = std::max(0, cx - kValueX - 2);
+    m_account.SetAccCmbWidth(AccountComboWidth(m_account, span));
+    place(m_account, kValueX, span);
     show(m_account, true);
     if (m_account.GetSafeHwnd()) m_account.SetFocus();
   } else {
-    place(m_stAccountValue, kValueX, 170);
+    place(m_stAccountValue, kValueX, std::max(0, cx - kValueX - 2));
     show(m_stAccountValue, true);
     show(m_account, false);
   }

@@ -148,6 +148,16 @@ TEST_F(ConfirmTest, SingleConfirmationRunsHeadlessThroughTheEntryPoint) {
     EXPECT_EQ(title.bottom, 40);
     EXPECT_EQ(tail.bottom, area.bottom);
     EXPECT_GT(tail.Height(), 0);
+    // The units are measured in the figure font they are drawn in and fit their column.
+    for (int row : {4, 5}) {
+      SCOPED_TRACE(row);
+      const CString unit = Cell(grids.m_BodyGrid, 2, row).c_str();
+      CClientDC dc(&grids.m_BodyGrid);
+      CFont* pOld = dc.SelectObject(&TIV_AFX_DATA::GetData().fontBold);
+      const int need = dc.GetTextExtent(unit, unit.GetLength()).cx;
+      dc.SelectObject(pOld);
+      EXPECT_LE(need + 4, grids.m_BodyGrid.GetColWidth(2)) << unit.GetString();
+    }
     Pump();
     EXPECT_TRUE(platform::test::CaptureWindowToPng(hDlg, ShotPath("order_confirm")));
     ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);

@@ -13,6 +13,7 @@
 #include "gateway/commdef.h"
 #include "gateway/rtregister.h"
 #include "symboltable/optionsise.h"
+#include "widgetplus/accounts.h"
 #include "platform/testing/capture.h"
 
 namespace orderwindowtest {
@@ -76,6 +77,7 @@ class OrderWindowTest : public DealpadTest {
     AfxGetApp()->m_pMainWnd = main_;
     CCodeTableMan::SetMainFrameWnd(main_);
     main_->SetAccounts({{"8001234", '1'}});
+    main_->accountName = "演示投资者一";
     if_ = CCodeTableMan::GetCodeRecord("IF2701", CString("CFFEX"));
     cu_ = CCodeTableMan::GetCodeRecord("cu2702", CString("SHFE"));
     ASSERT_TRUE(if_ && cu_);
@@ -215,6 +217,25 @@ TEST_F(OrderWindowTest, ModesLayOutTheirRows) {
     EXPECT_EQ(wnd.m_stOrderNo.IsWindowVisible() != FALSE, c.orderNo);
     EXPECT_EQ(wnd.m_chkToday.IsWindowVisible() != FALSE, c.today);
     EXPECT_EQ(wnd.GetDlgItem(1020) != nullptr, c.priceType);
+    if (c.account) {
+      // The account window stays inside the mini window; the holder's name of six
+      // characters fits the part the combo leaves, measured in the name's font.
+      CRect mini, account;
+      wnd.GetWindowRect(&mini);
+      wnd.AccountWnd().GetWindowRect(&account);
+      EXPECT_LE(account.right, mini.right);
+      CWnd* pName = wnd.AccountWnd().GetDlgItem(IDC_ACCWND_NAME);
+      ASSERT_NE(pName, nullptr);
+      CRect name;
+      pName->GetWindowRect(&name);
+      const CString holder = "演示投资者一";
+      CClientDC dc(pName);
+      CFont* pOld = pName->GetFont() ? dc.SelectObject(pName->GetFont()) : nullptr;
+      const int need = dc.GetTextExtent(holder, holder.GetLength()).cx;
+      if (pOld) dc.SelectObject(pOld);
+      EXPECT_LE(need + 4, name.Width());
+      EXPECT_LE(name.right, mini.right);
+    }
     if (c.orderNo) {
       EXPECT_EQ(Text(&wnd.m_stOrderNo), "000123");
       EXPECT_EQ(Text(&wnd.m_stAccountValue), "8001234");

@@ -42,6 +42,9 @@ struct RunContext {
   DataSetRecord dataSets[kRunDataSets];
   BlockList blocks;  // run-time buffers
   InputEvalState inputs;
+  // The views each bar steps, listed when a run binds them (0: not listed yet).
+  int16_t steppedViews[kRunDataSets];
+  int32_t steppedViewCount;
 };
 
 // A cross test's state: the last values of both sides, its data set and counters.

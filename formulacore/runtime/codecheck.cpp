@@ -14,19 +14,13 @@
 #include "formulacore/builtins.h"
 #include "formulacore/codeunit.h"
 #include "formulacore/containers.h"
+#include "formulacore/opcodeinfo.h"
 #include "formulacore/opcodes.h"
 
 namespace {
 
-// Cell kinds; a temporary string ('t') is a string whose text holds a temporary slot, an
-// address ('a') a variable's storage for a user function, a descriptor ('d') a variable's
-// descriptor for a built-in.
-enum : char {
-  kNum = 'n', kBool = 'b', kStr = 's', kTemp = 't', kInt = 'i', kAddr = 'a', kDesc = 'd'
-};
-
 struct Cell {
-  char kind;
+  char kind;  // a StackCell
   int32_t value;  // an integer cell's constant
   bool constant;  // a number pushed by a constant
   double number;  // that constant
@@ -35,170 +29,6 @@ struct Cell {
 const int32_t kMaxDataSet = 100;
 const int32_t kMaxDataView = 100;
 const int32_t kMaxDimensions = 10;
-
-// Bytes a cell takes on the evaluator's value stack.
-int32_t CellBytes(char kind) {
-  switch (kind) {
-    case kNum: return 8;
-    case kStr: case kTemp: return 16;
-    case kAddr: case kDesc: return 8;
-    default: return 4;
-  }
-}
-
-// What operand C of an opcode must be.
-enum Need : uint8_t {
-  kNeedNothing,  // operand kind 0
-  kNeedVariable,  // an input, a variable or the function's result (5, 6, 7)
-  kNeedResult,  // the function's result (5)
-  kNeedInput,  // an input (6)
-  kNeedDimension,  // a dimension of an input array (8)
-  kNeedElement,  // an element binding of a variable (9)
-  kNeedText,  // a pool text (3)
-  kNeedBuiltin,  // a built-in call record (10)
-  kNeedFunction,  // a called function's run unit (11)
-  kNeedDataView,  // a data-set view (12, 13)
-  kNeedSwitch,  // the slot of the matching DATASET_RESTORE (14)
-  kNeedCross,  // a cross-site record (16)
-  kNeedPlot,  // a plot slot (18)
-  kNeedSearch,  // the search result (19)
-  kNeedOrder,  // an order slot (20)
-  kNeedRegion,  // a crazy-call region (21)
-  kNeedPlots,  // the plot slot array (22)
-  kNeedConstBool,  // 0 or 1
-  kNeedConstNum,  // 0 or 2
-  kNeedConstInt,  // 0 or 4
-  kNeedJump,  // 0 or 15
-  kNeedInitCall,  // 0 or 17
-};
-
-Need NeedOf(uint8_t opcode) {
-  switch (opcode) {
-    case XA_CDOP_ADDASS_NUM: case XA_CDOP_ADDASS_NUM_ARR: case XA_CDOP_ADDASS_NUM_ARR_POP:
-    case XA_CDOP_ADDASS_NUM_POP: case XA_CDOP_ADDASS_STR: case XA_CDOP_ADDASS_STR_ARR:
-    case XA_CDOP_ADDASS_STR_ARR_POP: case XA_CDOP_ADDASS_STR_POP: case XA_CDOP_DEC_NUM:
-    case XA_CDOP_DEC_NUM_ARR: case XA_CDOP_DIVASS_NUM: case XA_CDOP_DIVASS_NUM_ARR:
-    case XA_CDOP_DIVASS_NUM_ARR_POP: case XA_CDOP_DIVASS_NUM_POP: case XA_CDOP_INC_NUM:
-    case XA_CDOP_INC_NUM_ARR: case XA_CDOP_INIT_BOOL: case XA_CDOP_INIT_BOOL_ARR:
-    case XA_CDOP_INIT_NUM: case XA_CDOP_INIT_NUM_ARR: case XA_CDOP_INIT_STR:
-    case XA_CDOP_INIT_STR_ARR: case XA_CDOP_LOAD_ADDR_EXFNC: case XA_CDOP_LOAD_ADDR_INFNC:
-    case XA_CDOP_LOAD_BOOL: case XA_CDOP_LOAD_BOOL_ARR: case XA_CDOP_LOAD_BOOL_ARR_HST:
-    case XA_CDOP_LOAD_BOOL_HST: case XA_CDOP_LOAD_NUM: case XA_CDOP_LOAD_NUM_ARR:
-    case XA_CDOP_LOAD_NUM_ARR_HST: case XA_CDOP_LOAD_NUM_HST: case XA_CDOP_LOAD_STR:
-    case XA_CDOP_LOAD_STR_ARR: case XA_CDOP_LOAD_STR_ARR_HST: case XA_CDOP_LOAD_STR_HST:
-    case XA_CDOP_MODASS_NUM: case XA_CDOP_MODASS_NUM_ARR: case XA_CDOP_MODASS_NUM_ARR_POP:
-    case XA_CDOP_MODASS_NUM_POP: case XA_CDOP_MULASS_NUM: case XA_CDOP_MULASS_NUM_ARR:
-    case XA_CDOP_MULASS_NUM_ARR_POP: case XA_CDOP_MULASS_NUM_POP: case XA_CDOP_STORE_BOOL:
-    case XA_CDOP_STORE_BOOL_ARR: case XA_CDOP_STORE_BOOL_ARR_POP: case XA_CDOP_STORE_BOOL_POP:
-    case XA_CDOP_STORE_NUM: case XA_CDOP_STORE_NUM_ARR: case XA_CDOP_STORE_NUM_ARR_POP:
-    case XA_CDOP_STORE_NUM_POP: case XA_CDOP_STORE_STR: case XA_CDOP_STORE_STR_ARR:
-    case XA_CDOP_STORE_STR_ARR_POP: case XA_CDOP_STORE_STR_POP: case XA_CDOP_SUBASS_NUM:
-    case XA_CDOP_SUBASS_NUM_ARR: case XA_CDOP_SUBASS_NUM_ARR_POP: case XA_CDOP_SUBASS_NUM_POP:
-      return kNeedVariable;
-    case XA_CDOP_LOAD_RET_BOOL_HST: case XA_CDOP_LOAD_RET_NUM_HST: case XA_CDOP_LOAD_RET_STR_HST:
-    case XA_CDOP_STORE_RET_BOOL: case XA_CDOP_STORE_RET_BOOL_POP: case XA_CDOP_STORE_RET_NUM:
-    case XA_CDOP_STORE_RET_NUM_POP: case XA_CDOP_STORE_RET_STR: case XA_CDOP_STORE_RET_STR_POP:
-      return kNeedResult;
-    case XA_CDOP_INPUT_ADDR_ARRORREF: case XA_CDOP_INPUT_ADDR_SER: case XA_CDOP_INPUT_BOOL:
-    case XA_CDOP_INPUT_NUM: case XA_CDOP_INPUT_STR:
-      return kNeedInput;
-    case XA_CDOP_ARRELEMVAR:
-      return kNeedDimension;
-    case XA_CDOP_LOAD_ELEM_ADDR_EXFNC: case XA_CDOP_LOAD_ELEM_ADDR_INFNC:
-      return kNeedElement;
-    case XA_CDOP_CONST_STR:
-      return kNeedText;
-    case XA_CDOP_INTFUNC:
-      return kNeedBuiltin;
-    case XA_CDOP_EXTFUNC:
-      return kNeedFunction;
-    case XA_CDOP_EXTDATA: case XA_CDOP_EXTDATA_HST: case XA_CDOP_EXTDATA_SMP_COMPRESSION:
-    case XA_CDOP_EXTDATA_SMP_INTERVAL: case XA_CDOP_EXTDATA_SMP_POINT:
-    case XA_CDOP_EXTDATA_SMP_TICK: case XA_CDOP_BIGPOINTVALUE: case XA_CDOP_PRICESCALE:
-    case XA_CDOP_DELIVERYMONTH: case XA_CDOP_DELIVERYYEAR: case XA_CDOP_EXPIRATIONDATE:
-    case XA_CDOP_POINTVALUE:
-      return kNeedDataView;
-    case XA_CDOP_DATASET_SWITCH:
-      return kNeedSwitch;
-    case XA_CDOP_CROSS: case XA_CDOP_CROSS_OVER: case XA_CDOP_CROSS_UNDER:
-      return kNeedCross;
-    case XA_CDOP_PLOTNN: case XA_CDOP_PLOTNN_1: case XA_CDOP_PLOTNN_1_POS: case XA_CDOP_PLOTNN_2:
-    case XA_CDOP_PLOTNN_2_POS: case XA_CDOP_PLOTNN_3: case XA_CDOP_PLOTNN_3_POS:
-    case XA_CDOP_PLOTNN_4: case XA_CDOP_PLOTNN_4_POS: case XA_CDOP_PLOTNN_HST:
-    case XA_CDOP_PLOT_NUM: case XA_CDOP_PLOT_NUM_HST: case XA_CDOP_PLOT_STR:
-    case XA_CDOP_PLOT_STR_HST: case XA_CDOP_NOPLOT:
-      return kNeedPlot;
-    case XA_CDOP_FOUND:
-      return kNeedSearch;
-    case XA_CDOP_ORDER: case XA_CDOP_ORDER_PRC: case XA_CDOP_ORDER_QTY:
-    case XA_CDOP_ORDER_QTY_PRC:
-      return kNeedOrder;
-    case XA_CDOP_CRAZY_FNCCALL_BEGIN: case XA_CDOP_CRAZY_FNCCALL_END:
-      return kNeedRegion;
-    case XA_CDOP_PLOTPAINTBAR:
-      return kNeedPlots;
-    case XA_CDOP_CONST_BOOL:
-      return kNeedConstBool;
-    case XA_CDOP_CONST_NUM: case XA_CDOP_CONST_NUM_CTRL:
-      return kNeedConstNum;
-    case XA_CDOP_CONST_INT: case XA_CDOP_CONST_INT_CTRL:
-      return kNeedConstInt;
-    case XA_CDOP_JUMP: case XA_CDOP_JUMP_FALSE: case XA_CDOP_JUMP_TRUE:
-      return kNeedJump;
-    case XA_CDOP_CALLINITVAR:
-      return kNeedInitCall;
-    default:
-      return kNeedNothing;
-  }
-}
-
-// The storage an opcode reads or writes through operand C: 'n', 'b' or 's', 0 for any;
-// *array tells whether it addresses an element (1), the whole variable (0) or either (-1).
-char StorageOf(uint8_t opcode, int* array) {
-  *array = 0;
-  switch (opcode) {
-    case XA_CDOP_ADDASS_NUM_ARR: case XA_CDOP_ADDASS_NUM_ARR_POP: case XA_CDOP_DEC_NUM_ARR:
-    case XA_CDOP_DIVASS_NUM_ARR: case XA_CDOP_DIVASS_NUM_ARR_POP: case XA_CDOP_INC_NUM_ARR:
-    case XA_CDOP_INIT_NUM_ARR: case XA_CDOP_LOAD_NUM_ARR: case XA_CDOP_LOAD_NUM_ARR_HST:
-    case XA_CDOP_MODASS_NUM_ARR: case XA_CDOP_MODASS_NUM_ARR_POP: case XA_CDOP_MULASS_NUM_ARR:
-    case XA_CDOP_MULASS_NUM_ARR_POP: case XA_CDOP_STORE_NUM_ARR: case XA_CDOP_STORE_NUM_ARR_POP:
-    case XA_CDOP_SUBASS_NUM_ARR: case XA_CDOP_SUBASS_NUM_ARR_POP:
-      *array = 1;
-      return 'n';
-    case XA_CDOP_INIT_BOOL_ARR: case XA_CDOP_LOAD_BOOL_ARR: case XA_CDOP_LOAD_BOOL_ARR_HST:
-    case XA_CDOP_STORE_BOOL_ARR: case XA_CDOP_STORE_BOOL_ARR_POP:
-      *array = 1;
-      return 'b';
-    case XA_CDOP_ADDASS_STR_ARR: case XA_CDOP_ADDASS_STR_ARR_POP: case XA_CDOP_INIT_STR_ARR:
-    case XA_CDOP_LOAD_STR_ARR: case XA_CDOP_LOAD_STR_ARR_HST: case XA_CDOP_STORE_STR_ARR:
-    case XA_CDOP_STORE_STR_ARR_POP:
-      *array = 1;
-      return 's';
-    case XA_CDOP_ADDASS_NUM: case XA_CDOP_ADDASS_NUM_POP: case XA_CDOP_DEC_NUM:
-    case XA_CDOP_DIVASS_NUM: case XA_CDOP_DIVASS_NUM_POP: case XA_CDOP_INC_NUM:
-    case XA_CDOP_INIT_NUM: case XA_CDOP_LOAD_NUM: case XA_CDOP_LOAD_NUM_HST:
-    case XA_CDOP_LOAD_RET_NUM_HST: case XA_CDOP_MODASS_NUM: case XA_CDOP_MODASS_NUM_POP:
-    case XA_CDOP_MULASS_NUM: case XA_CDOP_MULASS_NUM_POP: case XA_CDOP_STORE_NUM:
-    case XA_CDOP_STORE_NUM_POP: case XA_CDOP_STORE_RET_NUM: case XA_CDOP_STORE_RET_NUM_POP:
-    case XA_CDOP_SUBASS_NUM: case XA_CDOP_SUBASS_NUM_POP: case XA_CDOP_INPUT_NUM:
-      return 'n';
-    case XA_CDOP_INIT_BOOL: case XA_CDOP_LOAD_BOOL: case XA_CDOP_LOAD_BOOL_HST:
-    case XA_CDOP_LOAD_RET_BOOL_HST: case XA_CDOP_STORE_BOOL: case XA_CDOP_STORE_BOOL_POP:
-    case XA_CDOP_STORE_RET_BOOL: case XA_CDOP_STORE_RET_BOOL_POP: case XA_CDOP_INPUT_BOOL:
-      return 'b';
-    case XA_CDOP_ADDASS_STR: case XA_CDOP_ADDASS_STR_POP: case XA_CDOP_INIT_STR:
-    case XA_CDOP_LOAD_STR: case XA_CDOP_LOAD_STR_HST: case XA_CDOP_LOAD_RET_STR_HST:
-    case XA_CDOP_STORE_STR: case XA_CDOP_STORE_STR_POP: case XA_CDOP_STORE_RET_STR:
-    case XA_CDOP_STORE_RET_STR_POP: case XA_CDOP_INPUT_STR:
-      return 's';
-    case XA_CDOP_LOAD_ELEM_ADDR_EXFNC: case XA_CDOP_LOAD_ELEM_ADDR_INFNC:
-      *array = 1;
-      return 0;
-    default:
-      *array = -1;
-      return 0;
-  }
-}
 
 // The storage a descriptor of those type flags gets: true/false, string, else numbers.
 char StorageOfFlags(uint32_t flags) {
@@ -209,7 +39,7 @@ char StorageOfFlags(uint32_t flags) {
   }
 }
 
-bool KindFits(Need need, uint8_t kind, bool hasResult) {
+bool KindFits(OperandNeed need, uint8_t kind, bool hasResult) {
   switch (need) {
     case kNeedNothing: return kind == 0;
     case kNeedVariable: return kind == 6 || kind == 7 || (kind == 5 && hasResult);
@@ -272,17 +102,17 @@ struct Checker {
 
   static char KindOfBits(uint32_t bits) {
     switch (bits & 0x1F) {
-      case 2: return kBool;
-      case 4: return kNum;
-      case 8: return kStr;
+      case 2: return kCellBool;
+      case 4: return kCellNum;
+      case 8: return kCellStr;
       default: return 0;
     }
   }
   static char KindOfLetter(char letter) {
     switch (letter) {
-      case 'B': case 'b': return kBool;
-      case 'N': case 'n': return kNum;
-      case 'S': case 's': return kStr;
+      case 'B': case 'b': return kCellBool;
+      case 'N': case 'n': return kCellNum;
+      case 'S': case 's': return kCellStr;
       default: return 0;
     }
   }
@@ -349,7 +179,7 @@ struct Checker {
       return Fail(i, "unknown opcode");
     if (code.dataSet > kMaxDataSet)
       return Fail(i, "data set beyond 100");
-    if (!KindFits(NeedOf(code.opcode), code.operandKind, HasResult()))
+    if (!KindFits(kOpcodeInfo[code.opcode].operand, code.operandKind, HasResult()))
       return Fail(i, "operand kind that does not suit the opcode");
     switch (code.operandKind) {
       case 3:
@@ -428,8 +258,9 @@ struct Checker {
       uint32_t flags = code.operandKind == 5   ? unit->typeFlags
                        : code.operandKind == 6 ? unit->inputs[code.a].typeFlags
                                                : unit->variables[code.a].typeFlags;
-      int array = 0;
-      char storage = StorageOf(code.opcode, &array);
+      const OpcodeInfo& info = kOpcodeInfo[code.opcode];
+      char storage = info.storage;
+      int array = info.array;
       if (storage && storage != StorageOfFlags(flags))
         return Fail(i, "a variable of another type than the opcode's");
       if (array >= 0 && (Dimensions(code) > 0) != (array == 1))
@@ -448,20 +279,9 @@ struct Checker {
     if (stack.empty())
       return false;
     char top = stack.back().kind;
-    if (top != kind && !(kind == kStr && top == kTemp))
+    if (top != kind && !(kind == kCellStr && top == kCellTemp))
       return false;
     stack.pop_back();
-    return true;
-  }
-
-  // Pops a cell of the kind and pushes it back as it was (a store that leaves its value).
-  bool Keep(int32_t i, std::vector<Cell>& stack, char kind) {
-    if (stack.empty())
-      return Fail(i, "operand of the wrong kind");
-    Cell cell = stack.back();
-    if (!Pop(stack, kind))
-      return Fail(i, "operand of the wrong kind");
-    stack.push_back(cell);
     return true;
   }
 
@@ -471,7 +291,7 @@ struct Checker {
     const BuiltinDef* def = &(code.a ? LibraryBuiltins() : HostBuiltins())[code.b];
     int32_t count = def->minArgs;
     if (def->argMode != kArgsFixed) {
-      if (stack.empty() || stack.back().kind != kInt)
+      if (stack.empty() || stack.back().kind != kCellInt)
         return Fail(i, "built-in call without its argument count");
       count = stack.back().value;
       stack.pop_back();
@@ -483,10 +303,10 @@ struct Checker {
     for (int32_t k = count - 1; k >= 0; --k) {
       char letter = BuiltinArgLetter(def, k);
       if (letter == 'b' || letter == 'n' || letter == 's' || letter == 'x') {
-        if (!Pop(stack, kDesc))
+        if (!Pop(stack, kCellDesc))
           return Fail(i, "series argument without its descriptor");
       } else if (letter == 'X') {
-        if (stack.empty() || stack.back().kind != kInt)
+        if (stack.empty() || stack.back().kind != kCellInt)
           return Fail(i, "any-type argument without its type");
         char kind = KindOfLetter(char(stack.back().value));
         stack.pop_back();
@@ -498,7 +318,7 @@ struct Checker {
       }
     }
     if (char result = KindOfLetter(def->returnType))
-      stack.push_back({result == kStr ? char(kTemp) : result, 0});
+      stack.push_back({result == kCellStr ? char(kCellTemp) : result, 0});
     return true;
   }
 
@@ -506,13 +326,13 @@ struct Checker {
     const UnitFunction& function = unit->functions[unit->codes[i].a];
     for (int32_t k = function.argCount - 1; k >= 0; --k) {
       uint32_t flags = uint32_t(function.argTypes[k]);
-      char kind = (flags & 0x160) ? char(kAddr) : KindOfBits(flags);
+      char kind = (flags & 0x160) ? char(kCellAddr) : KindOfBits(flags);
       if (!kind || !Pop(stack, kind))
         return Fail(i, "user-function argument of the wrong kind");
     }
     if (!(function.typeFlags & 1))
       if (char result = KindOfBits(function.typeFlags))
-        stack.push_back({result == kStr ? char(kTemp) : result, 0});
+        stack.push_back({result == kCellStr ? char(kCellTemp) : result, 0});
     return true;
   }
 
@@ -523,7 +343,7 @@ struct Checker {
   // be a number of this statement, and the stack is empty after it.
   bool PaintBar(int32_t i, std::vector<Cell>& stack) {
     auto count = [&](int32_t* out) {
-      if (stack.empty() || stack.back().kind != kNum || !stack.back().constant)
+      if (stack.empty() || stack.back().kind != kCellNum || !stack.back().constant)
         return false;
       double number = stack.back().number;
       if (!(number > -1e6 && number < 1e6))
@@ -539,7 +359,7 @@ struct Checker {
       p = 3;
     int32_t styles = t - p;
     for (int32_t k = 0; styles >= 1 && styles <= 3 && k < styles; ++k)
-      if (!Pop(stack, kNum))
+      if (!Pop(stack, kCellNum))
         return Fail(i, "a paint bar without its style values");
     if (unit->plotCount == 0)
       return Rest(i, stack);
@@ -547,7 +367,7 @@ struct Checker {
     if (prices > unit->plotCount)
       return Fail(i, "a paint bar with more prices than plot slots");
     for (int32_t k = 0; k < prices; ++k)
-      if (!Pop(stack, kNum))
+      if (!Pop(stack, kCellNum))
         return Fail(i, "a paint bar without its prices");
     return Rest(i, stack);
   }
@@ -555,182 +375,53 @@ struct Checker {
     if (stack.size() > 9)
       return Fail(i, "a paint bar over more cells than its statement pushes");
     for (const Cell& cell : stack)
-      if (cell.kind != kNum)
+      if (cell.kind != kCellNum)
         return Fail(i, "a paint bar over cells that are no numbers");
     stack.clear();
     return true;
   }
 
-  // Applies one record's stack effect; false with the failure set.
+  // Applies one record's stack effect, as its row of the opcode table gives it; false with
+  // the failure set.
   bool Step(int32_t i, std::vector<Cell>& stack) {
     const UnitCode& code = unit->codes[i];
-    auto pops = [&](const char* kinds) {
-      for (const char* k = kinds; *k; ++k)
-        if (!Pop(stack, *k))
-          return Fail(i, "operand of the wrong kind");
-      return true;
-    };
-    auto indexes = [&]() {
-      for (int32_t k = Dimensions(code); k > 0; --k)
-        if (!Pop(stack, kNum))
-          return Fail(i, "array index missing");
-      return true;
-    };
-    auto push = [&](char kind) { stack.push_back({kind, 0}); return true; };
-    switch (code.opcode) {
-      case XA_CDOP_ADD_NUM: case XA_CDOP_SUB: case XA_CDOP_MUL: case XA_CDOP_DIV:
-      case XA_CDOP_MOD: case XA_CDOP_POW:
-        return pops("nn") && push(kNum);
-      case XA_CDOP_ADD_STR:
-        return pops("ss") && push(kTemp);
-      case XA_CDOP_AND: case XA_CDOP_OR: case XA_CDOP_EQ_BOOL: case XA_CDOP_NEQ_BOOL:
-        return pops("bb") && push(kBool);
-      case XA_CDOP_EQ_NUM: case XA_CDOP_NEQ_NUM: case XA_CDOP_GT_NUM: case XA_CDOP_GEQ_NUM:
-      case XA_CDOP_LT_NUM: case XA_CDOP_LEQ_NUM: case XA_CDOP_CROSS: case XA_CDOP_CROSS_OVER:
-      case XA_CDOP_CROSS_UNDER:
-        return pops("nn") && push(kBool);
-      case XA_CDOP_EQ_STR: case XA_CDOP_NEQ_STR: case XA_CDOP_GT_STR: case XA_CDOP_GEQ_STR:
-      case XA_CDOP_LT_STR: case XA_CDOP_LEQ_STR:
-        return pops("ss") && push(kBool);
-      case XA_CDOP_NOT:
-        return pops("b") && push(kBool);
-      case XA_CDOP_NUMTOBOOL:
-        return pops("n") && push(kBool);
-      case XA_CDOP_BOOLTONUM:
-        return pops("b") && push(kNum);
-      case XA_CDOP_UMINUS: case XA_CDOP_EXTDATA_SMP_POINT: case XA_CDOP_EXTDATA_SMP_TICK:
-        return pops("n") && push(kNum);
-      case XA_CDOP_CONST_BOOL:
-        return push(kBool);
-      case XA_CDOP_CONST_NUM: case XA_CDOP_CONST_NUM_CTRL: {
-        // The double is kept in the bytes of A and B.
-        uint8_t bytes[8];
-        memcpy(bytes, &code.a, 4);
-        memcpy(bytes + 4, &code.b, 4);
-        double number = 0;
-        memcpy(&number, bytes, 8);
-        stack.push_back({kNum, 0, true, number});
-        return true;
-      }
-      case XA_CDOP_CONST_STR:
-        return push(kStr);
-      case XA_CDOP_CONST_INT: case XA_CDOP_CONST_INT_CTRL:
-        stack.push_back({kInt, code.a});
-        return true;
-      case XA_CDOP_ARRELEMVAR: case XA_CDOP_BARINDEX: case XA_CDOP_CURRENTBAR:
-      case XA_CDOP_GLOBALBARINDEX: case XA_CDOP_MAXBARSBACK: case XA_CDOP_EXTDATA:
-      case XA_CDOP_EXTDATA_SMP_COMPRESSION: case XA_CDOP_EXTDATA_SMP_INTERVAL:
-      case XA_CDOP_PLOTNN: case XA_CDOP_PLOT_NUM: case XA_CDOP_PLOT_STR:
-      case XA_CDOP_BIGPOINTVALUE: case XA_CDOP_PRICESCALE: case XA_CDOP_DELIVERYMONTH:
-      case XA_CDOP_DELIVERYYEAR: case XA_CDOP_EXPIRATIONDATE: case XA_CDOP_POINTVALUE:
-        return push(kNum);
-      case XA_CDOP_EXTDATA_HST: case XA_CDOP_PLOTNN_HST: case XA_CDOP_PLOT_NUM_HST:
-      case XA_CDOP_PLOT_STR_HST:
-        return pops("n") && push(kNum);
-      case XA_CDOP_SKIP: case XA_CDOP_CRAZY_FNCCALL_BEGIN: case XA_CDOP_CRAZY_FNCCALL_END:
-      case XA_CDOP_DATASET_SWITCH: case XA_CDOP_DATASET_RESTORE: case XA_CDOP_ORDER:
-      case XA_CDOP_CALLINITVAR: case XA_CDOP_JUMP:
-        return true;
-      case XA_CDOP_JUMP_FALSE: case XA_CDOP_JUMP_TRUE:
-        return pops("b");
-      case XA_CDOP_ORDER_PRC: case XA_CDOP_ORDER_QTY: case XA_CDOP_FOUND: case XA_CDOP_NOPLOT:
-      case XA_CDOP_PLOTNN_1: case XA_CDOP_POP_NUM:
-        return pops("n");
-      case XA_CDOP_ORDER_QTY_PRC: case XA_CDOP_PLOTNN_1_POS: case XA_CDOP_PLOTNN_2:
-        return pops("nn");
-      case XA_CDOP_PLOTNN_2_POS: case XA_CDOP_PLOTNN_3:
-        return pops("nnn");
-      case XA_CDOP_PLOTNN_3_POS: case XA_CDOP_PLOTNN_4:
-        return pops("nnnn");
-      case XA_CDOP_PLOTNN_4_POS:
-        return pops("nnnnn");
-      case XA_CDOP_POP_BOOL:
-        return pops("b");
-      case XA_CDOP_POP_STR:
-        return pops("s");
-      case XA_CDOP_INIT_BOOL: case XA_CDOP_INIT_BOOL_ARR: case XA_CDOP_INPUT_BOOL:
-      case XA_CDOP_STORE_BOOL_POP: case XA_CDOP_STORE_RET_BOOL_POP:
-        return pops("b");
-      case XA_CDOP_INIT_NUM: case XA_CDOP_INIT_NUM_ARR: case XA_CDOP_INPUT_NUM:
-      case XA_CDOP_STORE_NUM_POP: case XA_CDOP_STORE_RET_NUM_POP: case XA_CDOP_ADDASS_NUM_POP:
-      case XA_CDOP_SUBASS_NUM_POP: case XA_CDOP_MULASS_NUM_POP: case XA_CDOP_DIVASS_NUM_POP:
-      case XA_CDOP_MODASS_NUM_POP:
-        return pops("n");
-      case XA_CDOP_INIT_STR: case XA_CDOP_INIT_STR_ARR: case XA_CDOP_INPUT_STR:
-      case XA_CDOP_STORE_STR_POP: case XA_CDOP_STORE_RET_STR_POP: case XA_CDOP_ADDASS_STR_POP:
-        return pops("s");
-      case XA_CDOP_INPUT_ADDR_ARRORREF: case XA_CDOP_INPUT_ADDR_SER:
-        return pops("a");
-      case XA_CDOP_STORE_BOOL: case XA_CDOP_STORE_RET_BOOL:
-        return Keep(i, stack, kBool);
-      case XA_CDOP_STORE_NUM: case XA_CDOP_STORE_RET_NUM: case XA_CDOP_ADDASS_NUM:
-      case XA_CDOP_SUBASS_NUM: case XA_CDOP_MULASS_NUM: case XA_CDOP_DIVASS_NUM:
-      case XA_CDOP_MODASS_NUM:
-        return pops("n") && push(kNum);
-      case XA_CDOP_STORE_STR: case XA_CDOP_STORE_RET_STR:  // the cell stays as it came
-        return Keep(i, stack, kStr);
-      case XA_CDOP_ADDASS_STR:
-        return pops("s") && push(kStr);
-      case XA_CDOP_INC_NUM: case XA_CDOP_DEC_NUM:
-        return push(kNum);
-      case XA_CDOP_LOAD_BOOL:
-        return push(kBool);
-      case XA_CDOP_LOAD_NUM:
-        return push(kNum);
-      case XA_CDOP_LOAD_STR:
-        return push(kStr);
-      case XA_CDOP_LOAD_BOOL_HST: case XA_CDOP_LOAD_RET_BOOL_HST:
-        return pops("n") && push(kBool);
-      case XA_CDOP_LOAD_NUM_HST: case XA_CDOP_LOAD_RET_NUM_HST:
-        return pops("n") && push(kNum);
-      case XA_CDOP_LOAD_STR_HST: case XA_CDOP_LOAD_RET_STR_HST:
-        return pops("n") && push(kStr);
-      case XA_CDOP_LOAD_ADDR_EXFNC:
-        return push(kAddr);
-      case XA_CDOP_LOAD_ADDR_INFNC:
-        return push(kDesc);
-      case XA_CDOP_LOAD_ELEM_ADDR_EXFNC:
-        return indexes() && push(kAddr);
-      case XA_CDOP_LOAD_ELEM_ADDR_INFNC:
-        return indexes() && push(kDesc);
-      case XA_CDOP_LOAD_BOOL_ARR:
-        return indexes() && push(kBool);
-      case XA_CDOP_LOAD_NUM_ARR: case XA_CDOP_INC_NUM_ARR: case XA_CDOP_DEC_NUM_ARR:
-        return indexes() && push(kNum);
-      case XA_CDOP_LOAD_STR_ARR:
-        return indexes() && push(kStr);
-      case XA_CDOP_LOAD_BOOL_ARR_HST:
-        return pops("n") && indexes() && push(kBool);
-      case XA_CDOP_LOAD_NUM_ARR_HST:
-        return pops("n") && indexes() && push(kNum);
-      case XA_CDOP_LOAD_STR_ARR_HST:
-        return pops("n") && indexes() && push(kStr);
-      case XA_CDOP_STORE_BOOL_ARR:
-        return indexes() && Keep(i, stack, kBool);
-      case XA_CDOP_STORE_BOOL_ARR_POP:
-        return indexes() && pops("b");
-      case XA_CDOP_STORE_NUM_ARR: case XA_CDOP_ADDASS_NUM_ARR: case XA_CDOP_SUBASS_NUM_ARR:
-      case XA_CDOP_MULASS_NUM_ARR: case XA_CDOP_DIVASS_NUM_ARR: case XA_CDOP_MODASS_NUM_ARR:
-        return indexes() && pops("n") && push(kNum);
-      case XA_CDOP_STORE_NUM_ARR_POP: case XA_CDOP_ADDASS_NUM_ARR_POP:
-      case XA_CDOP_SUBASS_NUM_ARR_POP: case XA_CDOP_MULASS_NUM_ARR_POP:
-      case XA_CDOP_DIVASS_NUM_ARR_POP: case XA_CDOP_MODASS_NUM_ARR_POP:
-        return indexes() && pops("n");
-      case XA_CDOP_STORE_STR_ARR:
-        return indexes() && Keep(i, stack, kStr);
-      case XA_CDOP_ADDASS_STR_ARR:  // outside the array it pushes a new temporary
-        return indexes() && pops("s") && push(kTemp);
-      case XA_CDOP_STORE_STR_ARR_POP: case XA_CDOP_ADDASS_STR_ARR_POP:
-        return indexes() && pops("s");
-      case XA_CDOP_INTFUNC:
-        return CallBuiltin(i, stack);
-      case XA_CDOP_EXTFUNC:
-        return CallFunction(i, stack);
-      case XA_CDOP_PLOTPAINTBAR:
-        return PaintBar(i, stack);
-      default:
-        return Fail(i, "opcode that cannot run");
+    const OpcodeInfo& info = kOpcodeInfo[code.opcode];
+    switch (info.effect) {
+      case kEffectCells: case kEffectConstant: break;
+      case kEffectBuiltin: return CallBuiltin(i, stack);
+      case kEffectFunction: return CallFunction(i, stack);
+      case kEffectPaintBar: return PaintBar(i, stack);
+      case kEffectHalt: case kEffectRefused: return Fail(i, "opcode that cannot run");
     }
+    Cell last{};
+    for (const char* k = info.taken; *k; ++k) {
+      if (*k == kCellIndexes) {
+        for (int32_t n = Dimensions(code); n > 0; --n)
+          if (!Pop(stack, kCellNum))
+            return Fail(i, "array index missing");
+        continue;
+      }
+      if (!stack.empty())
+        last = stack.back();
+      if (!Pop(stack, *k))
+        return Fail(i, "operand of the wrong kind");
+    }
+    if (info.left == kCellSame) {
+      stack.push_back(last);
+    } else if (info.effect == kEffectConstant && info.left == kCellNum) {
+      // The double is kept in the bytes of A and B.
+      uint8_t bytes[8];
+      memcpy(bytes, &code.a, 4);
+      memcpy(bytes + 4, &code.b, 4);
+      double number = 0;
+      memcpy(&number, bytes, 8);
+      stack.push_back({kCellNum, 0, true, number});
+    } else if (info.effect == kEffectConstant) {
+      stack.push_back({info.left, code.a});
+    } else if (info.left) {
+      stack.push_back({info.left, 0});
+    }
+    return true;
   }
 
   static std::string Shape(const std::vector<Cell>& stack) {
@@ -742,15 +433,15 @@ struct Checker {
 
   // The shape with temporary strings read as strings, for a result that may be either.
   static std::string Plain(std::string shape) {
-    std::replace(shape.begin(), shape.end(), char(kTemp), char(kStr));
+    std::replace(shape.begin(), shape.end(), char(kCellTemp), char(kCellStr));
     return shape;
   }
 
   static StackUse Use(const std::vector<Cell>& stack) {
     StackUse use;
     for (const Cell& cell : stack) {
-      use.bytes += CellBytes(cell.kind);
-      use.temps += cell.kind == kTemp;
+      use.bytes += StackCellBytes(cell.kind);
+      use.temps += cell.kind == kCellTemp;
     }
     return use;
   }
@@ -851,8 +542,8 @@ int CheckOneUnit(const CodeUnit* unit, CodeCheckFailure* failure, UnitProfile* p
   std::vector<Cell> inputs;
   for (int32_t i = 0; i < unit->inputCount; ++i) {
     uint32_t flags = unit->inputs[i].typeFlags;
-    char kind = function && (flags & 0x160) ? char(kAddr) : Checker::KindOfBits(flags);
-    inputs.push_back({kind ? kind : char(kNum), 0});
+    char kind = function && (flags & 0x160) ? char(kCellAddr) : Checker::KindOfBits(flags);
+    inputs.push_back({kind ? kind : char(kCellNum), 0});
   }
   std::string result;
   if (checker.HasResult())
@@ -910,7 +601,7 @@ int CheckOneUnit(const CodeUnit* unit, CodeCheckFailure* failure, UnitProfile* p
     begins[size_t(code.a)] = i;
   }
   // Regions run after HALT, on top of the unit's result.
-  int64_t resultBytes = result.empty() ? 0 : CellBytes(result[0]);
+  int64_t resultBytes = result.empty() ? 0 : StackCellBytes(result[0]);
   int32_t resultTemps = result == "s" ? 1 : 0;
   StackUse regionDeepest;
   for (int32_t region = 1; region <= unit->guardCount; ++region) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -265,6 +266,38 @@ TEST(SysLang, AnUpdateOnAnUnchangedLastBarReturnsTheSameResult) {
 }
 
 // Append runs of 1, 3 and 0 new bars end with the plots of a full run over the same bars.
+// A full run writes into the result arrays of the run before: every entry, also one the
+// run does not reach, is that of a fresh engine's run over the same bars.
+TEST(SysLang, AFullRunAgainGivesWhatAFreshEngineGives) {
+  const char* text = "Plot1(MA(Close, 3), \"A\"); If Close > 104 Then Plot2(Close, \"B\");";
+  auto engine = Compile(text, 1);
+  struct Case {
+    int count;
+    double base;
+    int barCount;  // asked of the run
+  } const cases[] = {{12, 100, 12}, {12, 200, 12}, {6, 100, 6}, {20, 90, 20}, {20, 95, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count * 1000 + c.barCount);
+    Bars bars;
+    bars.main.Minutes(c.count, c.base);
+    engine->SetData(bars.Input(0, c.barCount));
+    CPtrArray* again = engine->GetResult(bars.Input(0, c.barCount));
+    ASSERT_TRUE(again) << engine->GetRuntimeError();
+    auto fresh = Compile(text, 1);
+    fresh->SetData(bars.Input(0, c.barCount));
+    CPtrArray* first = fresh->GetResult(bars.Input(0, c.barCount));
+    ASSERT_TRUE(first) << fresh->GetRuntimeError();
+    ASSERT_EQ(again->GetSize(), first->GetSize());
+    for (int k = 0; k < first->GetSize(); ++k) {
+      const CArrayEx<PLOT_RESULT>& a = Plot(again, k);
+      const CArrayEx<PLOT_RESULT>& b = Plot(first, k);
+      ASSERT_EQ(a.GetSize(), b.GetSize()) << "plot " << k;
+      for (int32_t i = 0; i < a.GetSize(); ++i)
+        EXPECT_EQ(memcmp(&a[i], &b[i], sizeof a[i]), 0) << "plot " << k << " entry " << i;
+    }
+  }
+}
+
 TEST(SysLang, AppendRunsMatchAFullRun) {
   for (bool data2 : {false, true}) {
     Bars run;

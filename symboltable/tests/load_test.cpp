@@ -230,6 +230,27 @@ TEST_F(LoadTest, TickDecimalsAndFourDecimalCuts) {
   }
 }
 
+// The decimal fields hold, bit for bit, the text conversion's value cut to four decimals,
+// whatever odd text the field carries.
+TEST_F(LoadTest, DecimalFieldsAreTheTextConversionCut) {
+  const char* const texts[] = {
+      "3.14159", "1,234.5",   "-12.5",  "+3.25",      "-  8.5",     " 7.25",   "\t9.75", "5.",
+      ".5",      "1.2.3",     "12a4.5", "0.10000000", "00012.0100", "1e5",     "-",      "0.0001",
+      "9.99999", "123456789012.5", "4.5 \t", "\xb0\xa1" "5.5", "5.5\xb0\xa1", "7.1\xb0",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    ASSERT_EQ(LoadPatched(OneOptionSet(), 20190313,
+                          [&] { PatchMaster("CZCE", "SR705C5600", "strike_price", text); }),
+              1);
+    const CODE_TABLE* option = CCodeTableMan::GetCodeRecord("SR705C5600");
+    ASSERT_NE(option, nullptr);
+    const double expected = std::floor(ConvertStringToDouble(CString(text).TrimRight(' ')) * 10000.0) / 10000.0;
+    const double actual = option->dStrikePrice;
+    EXPECT_EQ(std::memcmp(&actual, &expected, sizeof expected), 0) << actual << " against " << expected;
+  }
+}
+
 TEST_F(LoadTest, DaysLeftAgainstTheTradingDate) {
   struct Case {
     const char* expire;

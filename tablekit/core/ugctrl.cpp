@@ -593,6 +593,15 @@ int CUGCtrl::RedrawRange(int startCol, LONG startRow, int endCol, LONG endRow) {
   return UG_SUCCESS;
 }
 
+int CUGCtrl::InvalidateRows() {
+  if (!m_hWnd || !m_GI->m_paintMode) return UG_SUCCESS;
+  m_CUGGrid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE);
+  if (m_GI->m_sideHdgWidth > 0) m_CUGSideHdg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE);
+  if (m_CUGVScroll->Sync(FALSE)) m_CUGVScroll->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE);
+  if (m_CUGHScroll->Sync(FALSE)) m_CUGHScroll->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE);
+  return UG_SUCCESS;
+}
+
 int CUGCtrl::SetPaintMode(int mode) {
   m_GI->m_paintMode = mode ? 1 : 0;
   if (mode) RedrawAll();

@@ -42,11 +42,15 @@ void CUGVScroll::Update() {
   Moved();
 }
 
-void CUGVScroll::Moved() {
-  if (!m_hWnd || !m_GI) return;
+void CUGVScroll::Moved() { Sync(TRUE); }
+
+bool CUGVScroll::Sync(BOOL redraw) {
+  if (!m_hWnd || !m_GI) return false;
   CUGGridInfo* gi = m_GI;
   const LONG maxTop = gi->m_maxTopRow;
+  bool changed = false;
   if (maxTop != m_lastMaxTopRow || gi->m_vScrollMode != m_lastScrollMode || gi->m_numLockRows != m_lastNumLockRow) {
+    changed = true;
     m_lastMaxTopRow = static_cast<int>(maxTop);
     m_lastScrollMode = gi->m_vScrollMode;
     m_lastNumLockRow = static_cast<int>(gi->m_numLockRows);
@@ -79,7 +83,7 @@ void CUGVScroll::Moved() {
         si.nMax = static_cast<int>(maxTop) + page - 1;
       }
     }
-    SetScrollInfo(&si, TRUE);
+    SetScrollInfo(&si, redraw);
     static int relayout = 0;
     if (gi->m_vScrollRect.right - gi->m_vScrollRect.left == 0 && gi->m_vScrollWidth > 0 &&
         maxTop > gi->m_numLockRows && relayout == 0) {
@@ -89,7 +93,11 @@ void CUGVScroll::Moved() {
     }
   }
   const int pos = gi->m_vScrollMode == 2 ? 1 : static_cast<int>(std::lround(gi->m_topRow * m_multiPos));
-  if (GetScrollPos() != pos) SetScrollPos(pos, TRUE);
+  if (GetScrollPos() != pos) {
+    SetScrollPos(pos, redraw);
+    changed = true;
+  }
+  return changed;
 }
 
 void CUGVScroll::VScroll(UINT code, UINT pos) {
@@ -165,10 +173,14 @@ void CUGHScroll::Update() {
   Moved();
 }
 
-void CUGHScroll::Moved() {
-  if (!m_hWnd || !m_GI) return;
+void CUGHScroll::Moved() { Sync(TRUE); }
+
+bool CUGHScroll::Sync(BOOL redraw) {
+  if (!m_hWnd || !m_GI) return false;
   CUGGridInfo* gi = m_GI;
+  bool changed = false;
   if (gi->m_maxLeftCol != m_lastMaxLeftCol || gi->m_numLockCols != m_lastNumLockCols) {
+    changed = true;
     m_lastMaxLeftCol = gi->m_maxLeftCol;
     m_lastNumLockCols = gi->m_numLockCols;
     const int def = gi->m_defColWidth < 1 ? 1 : gi->m_defColWidth;
@@ -179,7 +191,7 @@ void CUGHScroll::Moved() {
     si.nMin = 0;
     si.nMax = gi->m_maxLeftCol + page - gi->m_numLockCols - 1;
     si.nPage = static_cast<UINT>(page);
-    SetScrollInfo(&si, TRUE);
+    SetScrollInfo(&si, redraw);
     static int relayout = 0;
     if (gi->m_hScrollRect.bottom - gi->m_hScrollRect.top == 0 && gi->m_hScrollHeight > 0 &&
         gi->m_maxLeftCol > gi->m_numLockCols && relayout == 0) {
@@ -189,7 +201,11 @@ void CUGHScroll::Moved() {
     }
   }
   const int pos = gi->m_leftCol - gi->m_numLockCols;
-  if (GetScrollPos() != pos) SetScrollPos(pos, TRUE);
+  if (GetScrollPos() != pos) {
+    SetScrollPos(pos, redraw);
+    changed = true;
+  }
+  return changed;
 }
 
 void CUGHScroll::HScroll(UINT code, UINT pos) {

@@ -273,6 +273,11 @@ class TABLEKIT_API CUGCtrl : public CWnd {
   int RedrawRow(LONG row);
   int RedrawCol(int col);
   int RedrawRange(int startCol, LONG startRow, int endCol, LONG endRow);
+  // After rows were inserted, deleted or changed with updates off: marks for the next paint
+  // what rows show (the cells, the side heading when it has width, a scroll bar whose range
+  // or position moved) and leaves the headings, corner button and tabs, which do not depend
+  // on the rows, as they are.
+  int InvalidateRows();
   int SetPaintMode(int mode);
   int GetPaintMode() const { return m_GI->m_paintMode; }
   int SetDoubleBufferMode(int mode);

@@ -143,6 +143,9 @@ class TABLEKIT_API CUGVScroll : public CScrollBar {
   virtual void Update();
   virtual void Moved();
   virtual void VScroll(UINT code, UINT pos);
+  // Brings range and position up to the grid's rows; redraw says whether a change is drawn
+  // at once. True when anything changed.
+  bool Sync(BOOL redraw);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -162,6 +165,9 @@ class TABLEKIT_API CUGHScroll : public CScrollBar {
   virtual void Update();
   virtual void Moved();
   virtual void HScroll(UINT code, UINT pos);
+  // Brings range and position up to the grid's columns; redraw says whether a change is
+  // drawn at once. True when anything changed.
+  bool Sync(BOOL redraw);
   virtual void OnReMoveWindow(int x, int y, int cx, int cy, BOOL repaint);
   virtual BOOL IsAlwaysShowBar() { return FALSE; }
   void MoveWindow(int x, int y, int cx, int cy, BOOL repaint = TRUE) { OnReMoveWindow(x, y, cx, cy, repaint); }

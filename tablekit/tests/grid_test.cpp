@@ -484,6 +484,74 @@ TEST_F(GridWindow, WheelScrollsPixelsAndPaintsTheExposedRows) {
   EXPECT_EQ(grid_.GetTopRow(), 0);
 }
 
+// Rows inserted at the top with painting off, as a list of notices adds them, then marked
+// with InvalidateRows: the top heading and corner button are not repainted, and the picture
+// after the next paint is the one a repaint of every part gives.
+TEST_F(GridWindow, RowsMarkedForRepaintShowAsAFullRepaintWould) {
+  struct Case {
+    const char* name;
+    int sideWidth;
+    LONG rows;  // before the inserts; 13 fit in view
+    LONG topRow;
+    int inserts;
+  };
+  const Case cases[] = {
+      {"few rows, no side heading", 0, 2, 0, 3},
+      {"rows past the view, no side heading", 0, 20, 0, 2},
+      {"scrolled, no side heading", 0, 20, 5, 1},
+      {"few rows with a side heading", 40, 2, 0, 3},
+      {"scrolled with a side heading", 40, 20, 4, 2},
+      {"the bar appears", 0, 12, 0, 3},
+  };
+  auto picture = [&] {
+    Drain();
+    RECT r;
+    grid_.GetWindowRect(&r);
+    std::vector<COLORREF> pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) pixels.push_back(platform::test::ReadPixel(x, y));
+    return pixels;
+  };
+  auto pending = [](CWnd* part) {
+    RECT r;
+    return part->GetUpdateRect(&r) != FALSE;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid_.SetSH_Width(c.sideWidth);
+    grid_.SetNumberRows(c.rows);
+    for (LONG r = 0; r < c.rows; ++r) grid_.QuickSetText(0, r, std::to_string(r).c_str());
+    grid_.SetTopRow(c.topRow);
+    grid_.RedrawAll();
+    Drain();
+    for (int i = 0; i < c.inserts; ++i) {
+      grid_.m_GI->m_paintMode = 0;
+      grid_.EnableUpdate(FALSE);
+      ASSERT_EQ(grid_.InsertRow(0), UG_SUCCESS);
+      grid_.QuickSetText(0, 0, ("new " + std::to_string(i)).c_str());
+      grid_.QuickSetBackColor(1, 0, RGB(200, 30 * i, 90));
+      grid_.QuickSetText(-1, 0, "s");
+      grid_.m_GI->m_paintMode = 1;
+      grid_.EnableUpdate(TRUE);
+      grid_.InvalidateRows();
+      EXPECT_FALSE(pending(grid_.m_CUGTopHdg));
+      EXPECT_FALSE(pending(grid_.m_CUGCnrBtn));
+      EXPECT_EQ(pending(grid_.m_CUGSideHdg), c.sideWidth > 0);
+    }
+    const std::vector<COLORREF> marked = picture();
+    SCROLLINFO bar{sizeof bar, SIF_ALL};
+    grid_.m_CUGVScroll->GetScrollInfo(&bar);
+    grid_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    const std::vector<COLORREF> full = picture();
+    EXPECT_TRUE(marked == full);
+    SCROLLINFO after{sizeof after, SIF_ALL};
+    grid_.m_CUGVScroll->GetScrollInfo(&after);
+    EXPECT_EQ(bar.nMax, after.nMax);
+    EXPECT_EQ(bar.nPage, after.nPage);
+    EXPECT_EQ(bar.nPos, after.nPos);
+  }
+}
+
 TEST_F(GridWindow, RowsAddedOneByOneKeepTheirHeightsAndNewOnesTakeTheDefault) {
   ASSERT_EQ(grid_.SetNumberRows(3), UG_SUCCESS);
   grid_.SetRowHeight(1, 30);

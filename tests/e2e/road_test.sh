@@ -96,6 +96,49 @@ show_logs() {
 password=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="password" {sub(/^[^=]*=/, ""); print; exit}' \
   "$build/dist/demo/demo.ini")
 
+# The exchange's control port, the watch file and the demo account, for the order roads.
+ctl() {  # a command to the exchange's control port; prints its answer
+  local port reply=""
+  port=$(sed -n 's/.* control=\([0-9]*\).*/\1/p' "$folder/servers/ctpexchange.ports" 2>/dev/null)
+  [ -n "$port" ] && exec 3<>"/dev/tcp/127.0.0.1/$port" || return 1
+  printf '%s\n' "$1" >&3
+  IFS= read -r -t 5 reply <&3
+  exec 3>&-
+  printf '%s' "${reply%$'\r'}"
+}
+wait_watch() {  # pattern count bound-in-tenths (the demo's pid in $demo)
+  local i
+  for ((i = 0; i < $3; ++i)); do
+    [ "$(grep -c -- "$1" "$folder/logs/watch.log" 2>/dev/null)" -ge "$2" ] 2>/dev/null && return 0
+    kill -0 "$demo" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+demo_setting() {
+  awk -F= -v k="$1" '/^\[/{s=$0} s=="[demo]" && $1==k {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
+    "$build/dist/demo/demo.ini"
+}
+# The ledger's last books (the last terminal's) against the exchange's answer to "books":
+# its working orders and its positions by instrument and side.
+check_books() {  # watch-file-in-UTF-8 books-answer
+  local last ledger_resting ledger_positions exchange_positions
+  last=$(grep -n '^ledger-books ' "$1" | tail -1 | cut -d: -f1)
+  ledger_resting=$(tail -n +"${last:-1}" "$1" | grep -c '^ledger-order .* status=[13]$')
+  ledger_positions=$(tail -n +"${last:-1}" "$1" | awk '
+    /^ledger-book position / {
+      side = $4; sub(/^side=/, "", side); n = $5; sub(/^position=/, "", n)
+      if (n > 0) held[$3 ":" (side == "2" ? "long" : "short")] += n
+    }
+    END { for (k in held) print k ":" held[k] }' | sort | paste -sd, -)
+  exchange_positions=$(printf '%s\n' "${2#* positions }" | tr ',' '\n' | sort | paste -sd, -)
+  check "the exchange answered its books (got '$2')" has_line <(printf '%s\n' "$2") "^OK resting "
+  check "the ledger's working orders match the exchange's (${ledger_resting} against '$2')" \
+    test "resting $ledger_resting" = "$(printf '%s' "$2" | sed -n 's/^OK \(resting [0-9]*\) .*/\1/p')"
+  check "the ledger's positions match the exchange's (${ledger_positions} against ${exchange_positions})" \
+    test -n "$ledger_positions" -a "$ledger_positions" = "$exchange_positions"
+}
+
 case "$road" in
   signin_road)
     run_demo "$folder/run.out" --screenshot "$folder/terminal.png" --settings-screenshot "$folder/settings.png" </dev/null
@@ -266,28 +309,6 @@ case "$road" in
     run_demo "$folder/run.out" --clock 20261216100000 --order-shots "$folder" --order-log-copy \
       --orders "wait,$code:1,$code:1:+20,$code:1:-5,wait,$code:1,wait,reconnect" </dev/null &
     demo=$!
-    ctl() {  # a command to the exchange's control port; prints its answer
-      local port reply=""
-      port=$(sed -n 's/.* control=\([0-9]*\).*/\1/p' "$folder/servers/ctpexchange.ports" 2>/dev/null)
-      [ -n "$port" ] && exec 3<>"/dev/tcp/127.0.0.1/$port" || return 1
-      printf '%s\n' "$1" >&3
-      IFS= read -r -t 5 reply <&3
-      exec 3>&-
-      printf '%s' "${reply%$'\r'}"
-    }
-    wait_watch() {  # pattern count bound-in-tenths
-      local i
-      for ((i = 0; i < $3; ++i)); do
-        [ "$(grep -c -- "$1" "$folder/logs/watch.log" 2>/dev/null)" -ge "$2" ] 2>/dev/null && return 0
-        kill -0 "$demo" 2>/dev/null || return 1
-        sleep 0.1
-      done
-      return 1
-    }
-    demo_setting() {
-      awk -F= -v k="$1" '/^\[/{s=$0} s=="[demo]" && $1==k {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
-        "$build/dist/demo/demo.ini"
-    }
     account="$(demo_setting broker)/$(demo_setting user)"
     down="" cancelled="" up="" still="" books=""
     # The market stands still once the first quote is in, so that the first order's start
@@ -370,22 +391,7 @@ case "$road" in
     check "the restarted terminal's order query shows the resting order once" \
       test -n "$resting" -a "$(grep -c "^ledger-order $resting " "$watch" 2>/dev/null)" -eq 1
     check "and cancelled" has_line "$watch" "^ledger-order $resting .* status=5$"
-    check "the exchange answered its books (got '$books')" has_line <(printf '%s\n' "$books") "^OK resting "
-    # The ledger's last books (the restarted terminal's) against the exchange's: its working
-    # orders and its positions by instrument and side.
-    last=$(grep -n '^ledger-books ' "$watch" | tail -1 | cut -d: -f1)
-    ledger_resting=$(tail -n +"${last:-1}" "$watch" | grep -c '^ledger-order .* status=[13]$')
-    ledger_positions=$(tail -n +"${last:-1}" "$watch" | awk '
-      /^ledger-book position / {
-        side = $4; sub(/^side=/, "", side); n = $5; sub(/^position=/, "", n)
-        if (n > 0) held[$3 ":" (side == "2" ? "long" : "short")] += n
-      }
-      END { for (k in held) print k ":" held[k] }' | sort | paste -sd, -)
-    exchange_positions=$(printf '%s\n' "${books#* positions }" | tr ',' '\n' | sort | paste -sd, -)
-    check "the ledger's working orders match the exchange's (${ledger_resting} against '${books}')" \
-      test "resting $ledger_resting" = "$(printf '%s' "$books" | sed -n 's/^OK \(resting [0-9]*\) .*/\1/p')"
-    check "the ledger's positions match the exchange's (${ledger_positions} against ${exchange_positions})" \
-      test -n "$ledger_positions" -a "$ledger_positions" = "$exchange_positions"
+    check_books "$watch" "$books"
     check "the re-login monitor opened on the reconnection journal" has_line "$watch" "^relogin-monitor shown=1 "
     # A reconnection the user asked for is not an automatic one: the journal stays empty.
     check "whose journal is empty outside the automatic mode" has_line "$watch" "^relogin-monitor shown=1 rows=0$"
@@ -399,6 +405,143 @@ case "$road" in
     for shot in order-dialog order-confirmation trade-popup notice-list orderlog-inquiry relogin-monitor; do
       check "the picture $shot is a PNG" is_png "$folder/$shot.png"
     done
+    check "the password reached no log" bash -c '! grep -rqF -- "$1" "$2/logs" "$2/servers/logs" "$2/run.out"' _ \
+      "$password" "$folder"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    ;;
+  killed_before_answer|killed_after_answer|frozen_then_resumed|restart_before_fill_notice)
+    # One order with the exchange failing around it. The terminal reconnects by itself (the
+    # exchange API's own retries) and the exchange comes back from its books on the same
+    # ports: the order ends once, in the ledger and the order log as in the exchange's books.
+    mkdir -p "$folder/SysFiles/User"
+    printf '[Order Info]\r\nEnterWnd=1\r\n[Fuopt Info]\r\nMesu Price=6\r\n' >"$folder/SysFiles/User/OrderSet.ini"
+    printf '[Global_Setting]\r\nUseReLogin=2\r\n' >"$folder/SysFiles/User/SetBaseFile.ini"
+    code=$(demo_setting instrument)
+    code=${code#*:}
+    account="$(demo_setting broker)/$(demo_setting user)"
+    # The first two cases buy at the best ask (the order fills as the exchange takes it);
+    # the others rest 5 ticks under it until the market is moved there.
+    order="$code:1"
+    [ "$road" = killed_after_answer ] || [ "$road" = restart_before_fill_notice ] && order="$code:1:-5"
+    demo_bound=200
+    run_demo "$folder/run.out" --clock 20261216100000 --exchange-restarts --order-shots "$folder" \
+      --orders "wait,$order,wait" </dev/null &
+    demo=$!
+    exchange_log="$folder/servers/logs/ctpexchange.log"
+    exchange_pid() { ctl pid | sed -n 's/^OK \([0-9]*\)$/\1/p'; }
+    trader_logins() { grep -c "trader#[0-9]* $account logged in" "$exchange_log" 2>/dev/null; }
+    restart_exchange() {  # starts the exchange again, its market standing still; its new pid
+      local i was=$1 now=""
+      printf '%s\n' --market manual >"$folder/servers/exchange.start.tmp"
+      mv -f "$folder/servers/exchange.start.tmp" "$folder/servers/exchange.start"
+      for ((i = 0; i < 150; ++i)); do
+        now=$(exchange_pid)
+        [ -n "$now" ] && [ "$now" != "$was" ] && break
+        sleep 0.1
+      done
+      printf '%s' "$now"
+    }
+    # The price the resting order was given, from the exchange's log; the market moves one
+    # tick of the demo's copper (10) under it.
+    order_price() { sed -n 's/.*order insert: .*answer accepted, price \([0-9.]*\)$/\1/p' "$exchange_log" | tail -1; }
+    still="" pid="" again="" moved="" books="" silent=""
+    wait_watch "^quote " 1 900 && still=$(ctl "market manual")
+    wait_watch "^orders-waiting" 1 900 && sleep 1
+    pid=$(exchange_pid)
+    logins=$(trader_logins)
+    case "$road" in
+      killed_before_answer)
+        # Frozen while the order goes out, then killed: the order never reached its books.
+        kill -STOP "$pid"
+        touch "$folder/go"
+        wait_watch "^order-answer 3 " 1 300
+        kill -KILL "$pid"
+        wait_watch "^unknown-orders 1$" 1 300
+        again=$(restart_exchange "$pid")
+        wait_watch "^unknown-orders 0$" 1 300
+        ;;
+      frozen_then_resumed)
+        # Frozen while the order goes out, until the terminal has declared the link lost;
+        # then it runs on and takes the order.
+        kill -STOP "$pid"
+        touch "$folder/go"
+        wait_watch "^order-answer 3 " 1 300
+        wait_watch "^unknown-orders 1$" 1 300
+        kill -CONT "$pid"
+        again=$pid
+        wait_watch "^unknown-orders 0$" 1 300
+        ;;
+      killed_after_answer)
+        # The order rests and its answer is in; the exchange is killed, comes back, and the
+        # market reaches the order after the terminal has logged in again.
+        touch "$folder/go"
+        wait_watch "^ledger-change unfilled-added:" 1 300
+        kill -KILL "$pid"
+        again=$(restart_exchange "$pid")
+        for ((i = 0; i < 300; ++i)); do [ "$(trader_logins)" -gt "$logins" ] && break; sleep 0.1; done
+        price=$(order_price)
+        moved=$(ctl "price $code $(awk -v p="$price" 'BEGIN { print p - 10 }')")
+        wait_watch "^notice kind=2099 " 1 300
+        ;;
+      restart_before_fill_notice)
+        # The order fills while the front says nothing more to the terminal; the exchange is
+        # killed before the fill's notice went out, and its books carry the notice over.
+        touch "$folder/go"
+        wait_watch "^ledger-change unfilled-added:" 1 300
+        silent=$(ctl "disconnect trader $account heartbeat")
+        price=$(order_price)
+        moved=$(ctl "price $code $(awk -v p="$price" 'BEGIN { print p - 10 }')")
+        kill -KILL "$pid"
+        again=$(restart_exchange "$pid")
+        wait_watch "^notice kind=2099 " 1 300
+        ;;
+    esac
+    # The ledger's follow-up queries of the last change.
+    sleep 3
+    books=$(ctl "books $account")
+    touch "$folder/go"
+    wait "$demo"
+    rc=$?
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    watch="$folder/logs/watch-utf8.log"
+    iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
+    check "the orders ran to their end" has_line "$watch" "^orders-done"
+    check "the market stood still (got '$still')" test "$still" = OK
+    check "the exchange named its process (got '$pid')" test -n "$pid"
+    check "the exchange ran again (pid '$again')" test -n "$again"
+    check "the order went out once" test "$(grep -c '^order-answer 3 ' "$watch" 2>/dev/null)" -eq 1
+    check "the order log holds it once" test "$(grep -c '^orderlog-file 买入 ' "$watch" 2>/dev/null)" -eq 1
+    inserts=$(grep -c "order insert: .*instrument $code, answer accepted" "$exchange_log" 2>/dev/null)
+    case "$road" in
+      killed_before_answer|frozen_then_resumed)
+        check "the terminal told of the order's unknown state in its order log" has_line "$watch" "^orderlog 订单状态未知"
+        check "which keeps it in its file" has_line "$watch" "^orderlog-file 订单状态未知"
+        check "with a pop-up" has_line "$watch" "^popup kind="
+        check "and settled it after the reconnection" has_line "$watch" "^unknown-orders 0$"
+        ;;
+    esac
+    case "$road" in
+      killed_before_answer)
+        check "the order never reached the exchange" test "$inserts" -eq 0
+        check "the settlement refused it as not at the exchange" has_line "$watch" "^notice kind=[0-9]* tr=[0-9]* result=1000008 "
+        check "in the order log as well" has_line "$watch" "^orderlog-file 重新连接后查询: 交易所无此订单"
+        ;;
+      *)
+        check "the exchange took the order once" test "$inserts" -eq 1
+        check "its fill reached the requesting window once" test "$(grep -c '^notice kind=2099 ' "$watch" 2>/dev/null)" -eq 1
+        check "the order log holds the fill once" test "$(grep -c '^orderlog-file \[成交通知\] ' "$watch" 2>/dev/null)" -eq 1
+        ;;
+    esac
+    case "$road" in
+      killed_after_answer|restart_before_fill_notice)
+        check "the market was moved to the resting order (got '$moved')" has_line <(printf '%s\n' "$moved") "^OK "
+        ;;
+    esac
+    [ "$road" = restart_before_fill_notice ] && check "the front fell silent first (got '$silent')" test "$silent" = "OK 1"
+    check_books "$watch" "$books"
+    check "no order reference reached the exchange twice" \
+      test -z "$(sed -n 's/.*order insert: session [0-9-]*, ref \([^,]*\),.*/\1/p' "$exchange_log" | sort | uniq -d)"
+    check "the exchange kept its books in servers/exchange_books.dat" test -s "$folder/servers/exchange_books.dat"
     check "the password reached no log" bash -c '! grep -rqF -- "$1" "$2/logs" "$2/servers/logs" "$2/run.out"' _ \
       "$password" "$folder"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"

@@ -236,8 +236,11 @@ int CTradeManger::OnNotifyRcvMainTrade(WPARAM wParam, LPARAM) {
     } else if (m_pLedger) {
       m_pLedger->OnNotifyTrade(&head, pData, FALSE);
     }
-    // The trade notice (list, pop-up, sound, button); a refusal without text still gets one.
-    CTradeNotifyListViewWnd::CreateTradeNotifyViewWnd(&head, pData != nullptr ? pData : const_cast<char*>(""));
+    // The windows waiting for the result hear of it first; the trade notice (list, pop-up,
+    // sound, button) follows from what they were given, as it was before they saw it.
+    TRADE_NOTIFY_HEADER noticeHead = head;
+    RCV_CONTRACT noticeRecord = record;
+    void* pNoticeData = pData == &record ? &noticeRecord : pData;
     if (tr == orders::kTrFillNotice || tr == orders::kTrExercise || tr == orders::kTrExerciseCancel) {
       if (m_hMain != nullptr)
         ::SendMessage(m_hMain, WM_TIV_RELAY_TRADE_NOTICE, reinterpret_cast<WPARAM>(&head), reinterpret_cast<LPARAM>(pData));
@@ -245,6 +248,9 @@ int CTradeManger::OnNotifyRcvMainTrade(WPARAM wParam, LPARAM) {
       const CString prepared = refused ? orderlog::RcvJumunLogString(&record) : CString();
       tradeconvert::DeliverNotice(m_listeners, m_hWnd, head, pData, refused ? TRUE : FALSE, prepared);
     }
+    // A refusal without text still gets one.
+    CTradeNotifyListViewWnd::CreateTradeNotifyViewWnd(&noticeHead, pNoticeData != nullptr ? pNoticeData
+                                                                                        : const_cast<char*>(""));
     if (!stoppedText.IsEmpty()) {
       // A refusal in the exchange's record: the stop is a notice of the list of its own.
       TRADE_NOTIFY_HEADER stop = head;

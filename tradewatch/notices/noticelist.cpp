@@ -211,7 +211,7 @@ void CTradeNotifyListViewGrid::AddNotice(const TRADE_NOTIFY_ITEM& item) {
   for (LONG row : selected) SelectRange(0, row + 1, GetNumberCols() - 1, row + 1);
   m_GI->m_paintMode = nPaint;
   EnableUpdate(TRUE);
-  if (m_hWnd != nullptr) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  InvalidateRows();
 }
 
 void CTradeNotifyListViewGrid::SetKejaColumn(int bShow) {

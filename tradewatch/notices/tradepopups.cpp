@@ -31,8 +31,51 @@ CString SymbolName(const TRADE_NOTIFY_ITEM& item) {
   return GetShortString(name, 22, 1);
 }
 
-CString AccountText(const TRADE_NOTIFY_ITEM& item) {
-  return GetShortString(item.strAccount + " " + item.strAccountName, 22, 1);
+// The font a pop-up item draws in: the given one, made bold for bold items.
+class ItemFont {
+ public:
+  ItemFont(CFont* pFont, BOOL bBold) : m_pFont(pFont) {
+    LOGFONT lf{};
+    if (bBold && pFont != nullptr && pFont->GetSafeHandle() != nullptr && pFont->GetLogFont(&lf) != 0) {
+      lf.lfWeight = FW_BOLD;
+      if (m_bold.CreateFontIndirect(&lf)) m_pFont = &m_bold;
+    }
+  }
+  CFont* Get() { return m_pFont; }
+
+ private:
+  CFont* m_pFont;
+  CFont m_bold;
+};
+
+// The text whole when it fits the width in the font, else cut at a character with "..." so
+// that it fits.
+CString FitText(const CString& text, CFont* pFont, int nWidth) {
+  auto width = [pFont](const CString& t) {
+    return static_cast<int>(CTivPopupControl::CalcPopupControlStringWidth(pFont, t).cx);
+  };
+  if (width(text) <= nWidth) return text;
+  CString cut = text;
+  while (!cut.IsEmpty()) {
+    int n = cut.GetLength() - 1;
+    // Step back over a whole double-byte character.
+    if (n > 0 && (static_cast<unsigned char>(cut[n]) & 0x80) != 0) {
+      int lead = 0;
+      while (lead < n) lead += (static_cast<unsigned char>(cut[lead]) & 0x80) != 0 ? 2 : 1;
+      if (lead > n) n -= 1;
+    }
+    cut = cut.Left(n);
+    CString shown = cut;
+    shown.TrimRight();
+    shown += "...";
+    if (width(shown) <= nWidth) return shown;
+  }
+  return CString();
+}
+
+CString AccountText(const TRADE_NOTIFY_ITEM& item, CFont* pFont, int nWidth) {
+  // At most 22 bytes, then no wider than the cell it is drawn in.
+  return FitText(GetShortString(item.strAccount + " " + item.strAccountName, 22, 1), pFont, nWidth);
 }
 
 // The pop-up, its paint manager and title, the same kind closed first.
@@ -58,7 +101,8 @@ CTradeNotifyPopupControl* Accepted(const TRADE_NOTIFY_ITEM& item, int cy, int nR
   CAcceptGoodNotifyPopupControlPaintMan* pPaint = nullptr;
   CTradeNotifyPopupControl* pPopup = Start(220, cy, nRows, &pPaint);
   CFont* pNormal = &TIV_AFX_DATA::GetData().fontNormal;
-  const CString values[3] = {item.strOrderNo, AccountText(item), SymbolName(item)};
+  const CString values[3] = {item.strOrderNo, AccountText(item, pNormal, pPaint->GetCellRect(1, 1).Width()),
+                             SymbolName(item)};
   for (int row = 0; row < nRows; ++row) {
     const CString label = NoticeText(nLabels, row);
     if (row < 3) {
@@ -98,15 +142,17 @@ CTradeNotifyPopupControl* CreateAcceptFailNotifyPopup(const TRADE_NOTIFY_ITEM& i
   const CString heading = NoticeText(kTextRefusedHeadings, h);
   CString message = item.strMessage.GetLength() > 80 ? item.strMessage.Left(80) : item.strMessage;
   message.TrimRight();
-  CFont* pBold = &TIV_AFX_DATA::GetData().fontBold;
-  const int w = std::max<int>({0, static_cast<int>(CTivPopupControl::CalcPopupControlStringWidth(pBold, heading).cx),
-                               static_cast<int>(CTivPopupControl::CalcPopupControlStringWidth(pBold, message).cx)});
+  // Measured in the font the two lines are drawn in: the normal font made bold.
+  CFont* pNormal = &TIV_AFX_DATA::GetData().fontNormal;
+  ItemFont drawn(pNormal, TRUE);
+  const int w = std::max<int>(
+      {0, static_cast<int>(CTivPopupControl::CalcPopupControlStringWidth(drawn.Get(), heading).cx),
+       static_cast<int>(CTivPopupControl::CalcPopupControlStringWidth(drawn.Get(), message).cx)});
   CAcceptFailNotifyPopupControlPaintMan* pPaint = nullptr;
   CTradeNotifyPopupControl* pPopup = Start(w + 20, 81, 0, &pPaint);
   CRect body = pPaint->GetWorkRect();
   body.DeflateRect(5, 5);
   const int hh = body.Height() / 2;
-  CFont* pNormal = &TIV_AFX_DATA::GetData().fontNormal;
   const CRect top(body.left, body.top, body.right, body.top + hh + 3);
   AddText(pPopup, top, heading, 0x00FFFF, kCentred, pNormal, TRUE);
   AddText(pPopup, CRect(body.left, top.bottom, body.right, top.bottom + hh), message, 0x0000FF, kCentred, pNormal,
@@ -118,7 +164,8 @@ CTradeNotifyPopupControl* CreateContractNotifyPopup(const TRADE_NOTIFY_ITEM& ite
   CTradeNotifyPopupControlPaintMan* pPaint = nullptr;
   CTradeNotifyPopupControl* pPopup = Start(220, 157, 6, &pPaint);
   CFont* pNormal = &TIV_AFX_DATA::GetData().fontNormal;
-  const CString values[6] = {item.strOrderNo, AccountText(item), SymbolName(item),
+  const CString values[6] = {item.strOrderNo, AccountText(item, pNormal, pPaint->GetCellRect(1, 1).Width()),
+                             SymbolName(item),
                              item.strKindText, item.strQty, item.strPrice};
   for (int row = 0; row < 6; ++row) {
     AddText(pPopup, pPaint->GetCellRect(0, row), NoticeText(kTextFillLabels, row), 0, kCentred, pNormal);

@@ -256,8 +256,18 @@ BUILTIN_HANDLER(SeriesMA) {
   if (!TakeWindow(eval, call, &w))
     return;
   double sum = 0;
-  for (int32_t k = 0; k < w.length; ++k)
-    sum += SeriesAgo(w.series, k);
+  const VarDescriptor* d = w.series;
+  auto* h = static_cast<const NumHistory*>(d ? d->history : nullptr);
+  const int32_t back = w.length - 1;
+  if (h && h->cursor && back <= d->barsAvailable && h->cursor - back >= h->window &&
+      !((d->flags & 0x2000) && back > 1023)) {
+    // Every bar of the window is there: the same sum, in the same order, read directly.
+    for (int32_t k = 0; k < w.length; ++k)
+      sum += h->cursor[-k];
+  } else {
+    for (int32_t k = 0; k < w.length; ++k)
+      sum += SeriesAgo(w.series, k);
+  }
   PushNum(eval, sum / w.length);
 }
 

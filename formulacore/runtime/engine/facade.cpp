@@ -540,44 +540,121 @@ void FillSearchResults(CArrayEx<SEARCH_RESULT>* array, int32_t from, int32_t to)
     (*array)[i] = SEARCH_RESULT{0, kNoResultValue};
 }
 
-void GrowPlot(CArrayEx<PLOT_RESULT>* array, int32_t size) {
+void Fill(CArrayEx<PLOT_RESULT>* array, int32_t from, int32_t to) { FillPlotResults(array, from, to); }
+void Fill(CArrayEx<SEARCH_RESULT>* array, int32_t from, int32_t to) { FillSearchResults(array, from, to); }
+
+template <class T>
+CArrayEx<T>* ResultsOf(const CPtrArray& holders, INT_PTR k);
+template <>
+CArrayEx<PLOT_RESULT>* ResultsOf(const CPtrArray& holders, INT_PTR k) {
+  return static_cast<SysLangPlotResults*>(holders[k])->results;
+}
+template <>
+CArrayEx<SEARCH_RESULT>* ResultsOf(const CPtrArray& holders, INT_PTR k) {
+  return static_cast<SysLangSearchResults*>(holders[k])->results;
+}
+
+// Room for `size` entries; new ones are written without a value unless a full run writes
+// them as it goes.
+template <class T>
+void Grow(const SysLangState& s, CArrayEx<T>* array, int32_t size) {
   int32_t old = array->GetSize();
   if (size <= old)
     return;
   if (!array->SetSize(size))
     throw std::bad_alloc();
-  FillPlotResults(array, old, size);
+  if (s.resultsWritten < 0)
+    Fill(array, old, size);
 }
 
-void GrowSearch(CArrayEx<SEARCH_RESULT>* array, int32_t size) {
-  int32_t old = array->GetSize();
-  if (size <= old)
+void GrowPlot(const SysLangState& s, CArrayEx<PLOT_RESULT>* array, int32_t size) { Grow(s, array, size); }
+void GrowSearch(const SysLangState& s, CArrayEx<SEARCH_RESULT>* array, int32_t size) { Grow(s, array, size); }
+
+// A full run stores entry j: the entries it passed over since the last one it wrote are
+// written first, without a value.
+template <class T>
+void Store(SysLangState& s, const CPtrArray& holders, INT_PTR k, int32_t j, const T& value) {
+  CArrayEx<T>* array = ResultsOf<T>(holders, k);
+  Grow(s, array, j + 1);
+  if (s.resultsWritten >= 0 && j > s.resultsWritten)
+    Fill(array, s.resultsWritten, j);
+  (*array)[j] = value;
+}
+
+template <class T>
+void FillUnwritten(SysLangState& s, const CPtrArray& holders) {
+  for (INT_PTR k = 0; k < holders.GetSize(); ++k) {
+    CArrayEx<T>* array = ResultsOf<T>(holders, k);
+    if (s.resultsWritten < array->GetSize())
+      Fill(array, s.resultsWritten, array->GetSize());
+  }
+}
+
+// The end of a full run, also one that fails: every entry it did not write holds no value.
+void FinishResults(SysLangState& s) {
+  if (s.resultsWritten < 0)
     return;
-  if (!array->SetSize(size))
-    throw std::bad_alloc();
-  FillSearchResults(array, old, size);
+  FillUnwritten<PLOT_RESULT>(s, s.plotResults);
+  FillUnwritten<SEARCH_RESULT>(s, s.searchResults);
+  s.resultsWritten = -1;
 }
 
+// Whether the plot holders are those the compiled plots make, in order.
+bool SamePlots(const SysLangState& s, const CArrayEx<PLOT_INFO>* plots) {
+  const int32_t count = plots ? plots->GetSize() : 0;
+  if (s.plotResults.GetSize() != count || s.searchResults.GetSize() != 0)
+    return false;
+  for (int32_t k = 0; k < count; ++k) {
+    const auto* holder = static_cast<const SysLangPlotResults*>(s.plotResults[k]);
+    const PLOT_INFO& plot = (*plots)[k];
+    if (holder->number != plot.number || holder->name != plot.name || holder->extra != plot.extra[0])
+      return false;
+  }
+  return true;
+}
+
+// The result arrays of a full run of n bars. The holders and arrays of the run before are
+// kept when they are the same plots, so a run of the same size allocates nothing; the
+// entries are written as the run reaches them (resultsWritten).
 void CreateResult(SysLangState& s, int32_t n) {
-  ClearResults(s);
   if (n < 0)
     n = 0;
+  s.resultsWritten = 0;
   if (s.kind == 1 || s.kind == 6) {
     CArrayEx<PLOT_INFO>* plots = s.sfi ? s.sfi->plots : nullptr;
-    for (int32_t k = 0; plots && k < plots->GetSize(); ++k) {
-      auto* holder = new SysLangPlotResults;
-      holder->number = (*plots)[k].number;
-      holder->name = (*plots)[k].name;
-      holder->extra = (*plots)[k].extra[0];
-      holder->results = new CArrayEx<PLOT_RESULT>;
-      s.plotResults.Add(holder);
-      GrowPlot(holder->results, n);
+    if (SamePlots(s, plots) && s.plotResults.GetSize() > 0) {
+      s.lastResult = nullptr;
+      for (INT_PTR k = 0; k < s.plotResults.GetSize(); ++k)
+        if (!ResultsOf<PLOT_RESULT>(s.plotResults, k)->SetSize(n) && n > 0)
+          throw std::bad_alloc();
+    } else {
+      ClearResults(s);
+      for (int32_t k = 0; plots && k < plots->GetSize(); ++k) {
+        auto* holder = new SysLangPlotResults;
+        holder->number = (*plots)[k].number;
+        holder->name = (*plots)[k].name;
+        holder->extra = (*plots)[k].extra[0];
+        holder->results = new CArrayEx<PLOT_RESULT>;
+        s.plotResults.Add(holder);
+        if (!holder->results->SetSize(n) && n > 0)
+          throw std::bad_alloc();
+      }
     }
   } else if (s.kind == 3) {
-    auto* holder = new SysLangSearchResults;
-    holder->results = new CArrayEx<SEARCH_RESULT>;
-    s.searchResults.Add(holder);
-    GrowSearch(holder->results, n);
+    if (s.searchResults.GetSize() == 1 && s.plotResults.GetSize() == 0) {
+      s.lastResult = nullptr;
+      if (!ResultsOf<SEARCH_RESULT>(s.searchResults, 0)->SetSize(n) && n > 0)
+        throw std::bad_alloc();
+    } else {
+      ClearResults(s);
+      auto* holder = new SysLangSearchResults;
+      holder->results = new CArrayEx<SEARCH_RESULT>;
+      s.searchResults.Add(holder);
+      if (!holder->results->SetSize(n) && n > 0)
+        throw std::bad_alloc();
+    }
+  } else {
+    ClearResults(s);
   }
 }
 
@@ -586,11 +663,11 @@ void AppendResult(SysLangState& s, int32_t n) {
     return;
   for (INT_PTR i = 0; i < s.plotResults.GetSize(); ++i) {
     auto* array = static_cast<SysLangPlotResults*>(s.plotResults[i])->results;
-    GrowPlot(array, array->GetSize() + n);
+    GrowPlot(s, array, array->GetSize() + n);
   }
   for (INT_PTR i = 0; i < s.searchResults.GetSize(); ++i) {
     auto* array = static_cast<SysLangSearchResults*>(s.searchResults[i])->results;
-    GrowSearch(array, array->GetSize() + n);
+    GrowSearch(s, array, array->GetSize() + n);
   }
 }
 
@@ -671,7 +748,6 @@ void StorePlots(SysLangState& s, int32_t w, int32_t j, int64_t key) {
   const auto* slots = static_cast<const PlotSlot*>(s.machine.mainUnit ? s.machine.mainUnit->slots
                                                                       : nullptr);
   for (INT_PTR k = 0; k < s.plotResults.GetSize(); ++k) {
-    auto* holder = static_cast<SysLangPlotResults*>(s.plotResults[k]);
     PLOT_RESULT r = {key, kNoResultValue, -1, -1};
     if (slots && program && k < program->plotCount && w >= slots[k].firstBar) {
       const PlotSlot& slot = slots[k];
@@ -681,22 +757,23 @@ void StorePlots(SysLangState& s, int32_t w, int32_t j, int64_t key) {
       r.color = slot.styles[0];
       r.width = slot.styles[2];
     }
-    GrowPlot(holder->results, j + 1);
-    (*holder->results)[j] = r;
+    Store(s, s.plotResults, k, j, r);
   }
+  if (s.resultsWritten >= 0 && j >= s.resultsWritten)
+    s.resultsWritten = j + 1;
 }
 
 void StoreSearch(SysLangState& s, int32_t w, int32_t j, int64_t key) {
   if (j < 0 || s.searchResults.GetSize() == 0)
     return;
-  auto* holder = static_cast<SysLangSearchResults*>(s.searchResults[0]);
   SEARCH_RESULT r = {key, kNoResultValue};
   const RunUnit* unit = s.machine.mainUnit;
   const NumHistory* h = unit ? unit->search : nullptr;
   if (h && h->window && w >= 0 && w < h->capacity && w >= unit->searchFirstBar)
     r.value = ResultValue(h->window[w]);
-  GrowSearch(holder->results, j + 1);
-  (*holder->results)[j] = r;
+  Store(s, s.searchResults, 0, j, r);
+  if (s.resultsWritten >= 0 && j >= s.resultsWritten)
+    s.resultsWritten = j + 1;
 }
 
 int32_t MainEntry(const SysLangState& s, int32_t w) {
@@ -800,6 +877,11 @@ CPtrArray* CSysLang::GetResult(SysLangResultInput* input) {
 CPtrArray* CSysLang::Run(SysLangResultInput* input) {
   SysLangState& s = *m_state;
   XA_MACHINE_S& m = s.machine;
+  // However the run ends, the result entries of a full run it did not reach hold no value.
+  struct Finish {
+    SysLangState& s;
+    ~Finish() { FinishResults(s); }
+  } finish{s};
   s.resultMode = uint32_t(input->resultMode);
   s.barCount = input->barCount;
   s.userId = input->userId;
@@ -929,9 +1011,9 @@ CPtrArray* CSysLang::Run(SysLangResultInput* input) {
     if (s.kind == 1 || s.kind == 6 || s.kind == 3) {
       const int32_t hold = s.needConvert ? mainCount : last + 1;
       for (INT_PTR k = 0; k < s.plotResults.GetSize(); ++k)
-        GrowPlot(static_cast<SysLangPlotResults*>(s.plotResults[k])->results, hold);
+        GrowPlot(s, static_cast<SysLangPlotResults*>(s.plotResults[k])->results, hold);
       for (INT_PTR k = 0; k < s.searchResults.GetSize(); ++k)
-        GrowSearch(static_cast<SysLangSearchResults*>(s.searchResults[k])->results, hold);
+        GrowSearch(s, static_cast<SysLangSearchResults*>(s.searchResults[k])->results, hold);
       const bool search = s.kind == 3;
       const int slot = g_chartSlot.load(std::memory_order_relaxed);
       const CArrayEx<DATA_OBJECT>& bars = *s.data.bars[0];

@@ -72,6 +72,7 @@ void TakeProgram(XA_MACHINE_S* m, CodeUnit* unit) {
   m->loaded = 1;
   m->main.dataCount = unit->dataCount;
   memcpy(m->main.dataMasks, unit->dataMasks, sizeof m->main.dataMasks);
+  m->main.steppedViewCount = 0;  // listed again from the new masks
 }
 
 int32_t InputCount(const XA_MACHINE_S* m) { return m->program ? m->program->inputCount : 0; }
@@ -315,6 +316,7 @@ int machine_eval_inputs(XA_MACHINE_S* m) {
   m->partner.dataCount = inputs.dataUsage[0];
   for (int32_t k = 0; k < kRunDataMasks; ++k)
     m->partner.dataMasks[k] = inputs.dataUsage[k + 1];
+  m->main.steppedViewCount = 0;
   int rc = BuildInputEvalUnit(&inputs, &m->partner);
   if (!rc)
     rc = machine_build_input_unit(m);

@@ -27,6 +27,10 @@ struct SysLangState {
   CPtrArray plotResults;  // SysLangPlotResults
   CPtrArray searchResults;  // SysLangSearchResults
   CPtrArray* lastResult = nullptr;
+  // In a full run, the leading result entries the run has written; the rest are written
+  // as the run reaches them, or at its end without a value. -1 outside a full run: grown
+  // entries are then written at once.
+  int32_t resultsWritten = -1;
   XA_EXTDATA_REQUEST_S request = {};
   CPtrArray userFunctions;  // heap strings
   int32_t lastIndex = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -253,6 +254,17 @@ void ShareViews(MachineEval* e) {
     memcpy(e->partner->dataSets, e->run->dataSets, sizeof e->run->dataSets);
 }
 
+// The slots ViewUsed takes, in order, kept in the main context: the masks do not change
+// while a run binds the same code.
+void ListSteppedViews(MachineEval* e) {
+  RunContext* run = e->run;
+  int32_t n = 0;
+  for (int32_t slot = 0; slot < kRunDataSets; ++slot)
+    if (ViewUsed(e, slot))
+      run->steppedViews[n++] = int16_t(slot);
+  run->steppedViewCount = n;
+}
+
 inline DataSetView ViewAt(const RunContext* run, int32_t slot) {
   return GetDataSetView(run, slot >= 0 && slot < kRunDataSets ? slot : 0);
 }
@@ -422,6 +434,7 @@ void machine_bind_dataviews(MachineEval* e) {
     SetDataSetView(e->run, slot, v);
   }
   ShareViews(e);
+  ListSteppedViews(e);
   ForEachUnit(e, [](RunUnit* unit, const MachineEval* eval) {
     DataSetView v = ViewAt(eval->run, unit->dataSet);
     if (v.convert)
@@ -432,20 +445,39 @@ void machine_bind_dataviews(MachineEval* e) {
 }
 
 int machine_step_dataviews(int32_t state, int32_t bar, MachineEval* e) {
-  for (int32_t slot = 0; slot < kRunDataSets; ++slot) {
-    if (!ViewUsed(e, slot))
-      continue;
-    DataSetView v = GetDataSetView(e->run, slot);
+  RunContext* main = e->run;
+  if (main->steppedViewCount == 0)
+    ListSteppedViews(e);
+  // Only stepped views change from bar to bar: the partner takes those again (the bind
+  // copied every one).
+  RunContext* partner = e->partner;
+  for (int32_t k = 0; k < main->steppedViewCount; ++k) {
+    const int32_t slot = main->steppedViews[k];
+    uint8_t* record = main->dataSets[slot].bytes;
+    if (partner)
+      memcpy(partner->dataSets[slot].bytes, record, sizeof(DataSetRecord));
+    // The view's bar fields only, read and written in place.
+    static_assert(offsetof(DataSetView, state) == offsetof(DataSetView, current) + 3 * sizeof(int32_t),
+                  "the bar fields are one run of four");
+    DataSetView v;
+    memcpy(&v.convertTable, record + offsetof(DataSetView, convertTable), sizeof v.convertTable);
+    memcpy(&v.convertCount, record + offsetof(DataSetView, convertCount), sizeof v.convertCount);
+    memcpy(&v.convert, record + offsetof(DataSetView, convert), sizeof v.convert);
+    memcpy(&v.current, record + offsetof(DataSetView, current), 4 * sizeof(int32_t));
     StepView(&v, state, bar);
-    SetDataSetView(e->run, slot, v);
+    // Field by field, from registers: one wide copy of the four just made would wait on them.
+    const int32_t fields[4] = {v.current, v.highest, v.available, v.state};
+    for (uint8_t* to : {record, partner ? partner->dataSets[slot].bytes : nullptr})
+      if (to)
+        for (int32_t f = 0; f < 4; ++f)
+          memcpy(to + offsetof(DataSetView, current) + f * sizeof(int32_t), &fields[f], sizeof(int32_t));
   }
-  ShareViews(e);
-  for (RunContext* run : {e->run, e->partner}) {
+  for (RunContext* run : {main, partner}) {
     if (!run)
       continue;
-    if (int rc = StepVariables(run, e->run))
+    if (int rc = StepVariables(run, main))
       return errno = rc;
-    StepCrosses(run, e->run);
+    StepCrosses(run, main);
   }
   return 0;
 }

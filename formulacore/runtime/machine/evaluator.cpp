@@ -16,6 +16,7 @@
 #include "formulacore/codeunit.h"
 #include "formulacore/engine.h"
 #include "formulacore/messages.h"
+#include "formulacore/opcodeinfo.h"
 #include "formulacore/opcodes.h"
 #include "formulacore/pricedata.h"
 #include "platform/winprofile.h"
@@ -409,24 +410,15 @@ inline double Assign(int op, double x, double n) {
   }
 }
 
-// Family and form of an arithmetic assignment opcode; -1 for the others. Forms: 0 scalar
-// leaving the value, 1 element leaving, 2 element popping, 3 scalar popping.
-inline int AssignFamily(uint8_t op, int* form) {
-  int base;
-  if (op <= XA_CDOP_ADDASS_NUM_POP) base = XA_CDOP_ADDASS_NUM;
-  else if (op >= XA_CDOP_SUBASS_NUM && op <= XA_CDOP_SUBASS_NUM_POP) base = XA_CDOP_SUBASS_NUM;
-  else if (op >= XA_CDOP_MULASS_NUM && op <= XA_CDOP_MULASS_NUM_POP) base = XA_CDOP_MULASS_NUM;
-  else if (op >= XA_CDOP_DIVASS_NUM && op <= XA_CDOP_DIVASS_NUM_POP) base = XA_CDOP_DIVASS_NUM;
-  else if (op >= XA_CDOP_MODASS_NUM && op <= XA_CDOP_MODASS_NUM_POP) base = XA_CDOP_MODASS_NUM;
-  else return -1;
-  *form = op - base;
-  switch (base) {
-    case XA_CDOP_ADDASS_NUM: return 0;
-    case XA_CDOP_SUBASS_NUM: return 1;
-    case XA_CDOP_MULASS_NUM: return 2;
-    case XA_CDOP_DIVASS_NUM: return 3;
-    default: return 4;
-  }
+// Family of an arithmetic assignment opcode; -1 for the others. Whether it addresses an
+// element and leaves the value is the opcode table's.
+inline int AssignFamily(uint8_t op) {
+  if (op <= XA_CDOP_ADDASS_NUM_POP) return 0;
+  if (op >= XA_CDOP_SUBASS_NUM && op <= XA_CDOP_SUBASS_NUM_POP) return 1;
+  if (op >= XA_CDOP_MULASS_NUM && op <= XA_CDOP_MULASS_NUM_POP) return 2;
+  if (op >= XA_CDOP_DIVASS_NUM && op <= XA_CDOP_DIVASS_NUM_POP) return 3;
+  if (op >= XA_CDOP_MODASS_NUM && op <= XA_CDOP_MODASS_NUM_POP) return 4;
+  return -1;
 }
 
 template <bool P>
@@ -786,8 +778,9 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full, Pr
       case XA_CDOP_STORE_NUM_ARR_POP: {
         VarDescriptor* d = Var(objects, pc);
         int64_t el = PopElement(e, d);
-        double v = op == XA_CDOP_STORE_NUM_ARR ? Peek<double>(e) : PopNum(e);
-        LOOK(ArrayStoreLook(p, d, op == XA_CDOP_STORE_NUM_ARR));
+        const bool leaves = OpcodeLeavesCell(op);
+        double v = leaves ? Peek<double>(e) : PopNum(e);
+        LOOK(ArrayStoreLook(p, d, leaves));
         if (el >= 0)
           NumAt(d->elements[el]) = v;
         break;
@@ -796,8 +789,9 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full, Pr
       case XA_CDOP_STORE_BOOL_ARR_POP: {
         VarDescriptor* d = Var(objects, pc);
         int64_t el = PopElement(e, d);
-        bool v = op == XA_CDOP_STORE_BOOL_ARR ? (Peek<int32_t>(e) & 0xFF) != 0 : PopBool(e);
-        LOOK(ArrayStoreLook(p, d, op == XA_CDOP_STORE_BOOL_ARR));
+        const bool leaves = OpcodeLeavesCell(op);
+        bool v = leaves ? (Peek<int32_t>(e) & 0xFF) != 0 : PopBool(e);
+        LOOK(ArrayStoreLook(p, d, leaves));
         if (el >= 0)
           BoolAt(d->elements[el]) = v ? 1 : 0;
         break;
@@ -806,14 +800,15 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full, Pr
       case XA_CDOP_STORE_STR_ARR_POP: {
         VarDescriptor* d = Var(objects, pc);
         int64_t el = PopElement(e, d);
+        const bool leaves = OpcodeLeavesCell(op);
         const char* text;
-        if (op == XA_CDOP_STORE_STR_ARR) {
+        if (leaves) {
           StrCell cell = Peek<StrCell>(e);
           text = cell.text ? cell.text : kEmpty;
         } else {
           text = PopStr(e);
         }
-        LOOK(ArrayStoreLook(p, d, op == XA_CDOP_STORE_STR_ARR));
+        LOOK(ArrayStoreLook(p, d, leaves));
         if (el >= 0)
           STR_OP(AssignText(StrAt(d->elements[el]), text));
         break;
@@ -825,9 +820,10 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full, Pr
         StringItem* x = StrAt(Var(objects, pc)->history);
         const char* text = PopStr(e);
         STR_OP(AppendText(e, x, text));
-        if (op == XA_CDOP_ADDASS_STR)
+        const bool leaves = OpcodeLeavesCell(op);
+        if (leaves)
           PushBorrowed(e, TextOf(x));
-        LOOK(CompoundLook(p, Var(objects, pc), 0, op == XA_CDOP_ADDASS_STR));
+        LOOK(CompoundLook(p, Var(objects, pc), 0, leaves));
         break;
       }
       case XA_CDOP_ADDASS_STR_ARR:
@@ -835,13 +831,14 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full, Pr
         VarDescriptor* d = Var(objects, pc);
         int64_t el = PopElement(e, d);
         const char* text = PopStr(e);
-        LOOK(CompoundLook(p, d, d->dimensionCount, op == XA_CDOP_ADDASS_STR_ARR));
+        const bool leaves = OpcodeLeavesCell(op);
+        LOOK(CompoundLook(p, d, d->dimensionCount, leaves));
         if (el >= 0) {
           StringItem* x = StrAt(d->elements[el]);
           STR_OP(AppendText(e, x, text));
-          if (op == XA_CDOP_ADDASS_STR_ARR)
+          if (leaves)
             PushBorrowed(e, TextOf(x));
-        } else if (op == XA_CDOP_ADDASS_STR_ARR) {
+        } else if (leaves) {
           StringItem* temp = *e->temps++;
           STR_OP(AssignText(temp, kEmpty));
           Push(e, StrCell{1, temp->text});
@@ -1284,8 +1281,9 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full, Pr
       case XA_CDOP_PLOTNN_4:
       case XA_CDOP_PLOTNN_4_POS: {
         auto* plot = reinterpret_cast<PlotSlot*>(objects[pc]);
-        int form = (op - XA_CDOP_PLOTNN_1) / 2 + 1;
+        // The cells taken: form - 1 style values, the value, and with _POS the position.
         bool position = (op - XA_CDOP_PLOTNN_1) % 2 == 1;
+        int form = OpcodeCellsTaken(op) - position;
         LOOK({
           LPopN(p, form - 1);
           plot->lookBack = MaxN(plot->lookBack, LPop(p));
@@ -1385,9 +1383,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full, Pr
         if (op == XA_CDOP_ORDER_QTY || op == XA_CDOP_ORDER_QTY_PRC)
           StoreAtBar(order->quantity, bar, quantity);
         if constexpr (P) {
-          LPopN(p, (op == XA_CDOP_ORDER_PRC || op == XA_CDOP_ORDER_QTY) ? 1
-                   : op == XA_CDOP_ORDER_QTY_PRC                          ? 2
-                                                                          : 0);
+          LPopN(p, OpcodeCellsTaken(op));
           order->lookBack = MaxN(order->lookBack, p->R);
           RaiseInt(order->firstBar, order->lookBack);
         } else if (!Nan2(price, quantity) && e->onOrder) {
@@ -1409,28 +1405,27 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full, Pr
       case XA_CDOP_ERR:
         return Stop(e, 9, kMachineLogicError);
       default: {
-        int form = 0;
-        int family = AssignFamily(op, &form);
+        int family = AssignFamily(op);
         if (family < 0)
           return Stop(e, 9, kMachineUnimplemented);
         VarDescriptor* d = Var(objects, pc);
-        LOOK(CompoundLook(p, d, form == 1 || form == 2 ? d->dimensionCount : 0,
-                          form == 0 || form == 1));
-        if (form == 0 || form == 3) {
+        const bool element = OpcodeTakesIndexes(op), leaves = OpcodeLeavesCell(op);
+        LOOK(CompoundLook(p, d, element ? d->dimensionCount : 0, leaves));
+        if (!element) {
           double& x = NumAt(d->history);
-          double n = form == 0 ? Peek<double>(e) : PopNum(e);
+          double n = leaves ? Peek<double>(e) : PopNum(e);
           x = Assign(family, x, n);
-          if (form == 0)
+          if (leaves)
             Replace(e, x);
         } else {
           int64_t el = PopElement(e, d);
-          double n = form == 1 ? Peek<double>(e) : PopNum(e);
+          double n = leaves ? Peek<double>(e) : PopNum(e);
           double v = kNaN;
           if (el >= 0) {
             double& x = NumAt(d->elements[el]);
             v = x = Assign(family, x, n);
           }
-          if (form == 1)
+          if (leaves)
             Replace(e, v);
         }
         break;

@@ -1,6 +1,10 @@
 #include "ctpexchange.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "cx_accounts.h"
@@ -30,6 +34,18 @@ struct Exchange::Impl {
     if (logFile && logFile != stderr) std::fclose(logFile);
   }
 };
+
+void ReadBooksFile(Engine& engine, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (errno == ENOENT) return;  // a first start
+    throw std::runtime_error("cannot read the books " + path + ": " + std::strerror(errno));
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw std::runtime_error("cannot read the books " + path);
+  engine.LoadBooks(text.str(), path);
+}
 
 Exchange::Exchange() = default;
 Exchange::~Exchange() { Stop(); }
@@ -64,6 +80,7 @@ bool Exchange::Start(const ExchangeOptions& o) {
     eo.alwaysOpen = o.alwaysOpen;
     eo.replayPath = o.replayPath;
     impl->engine = std::make_unique<Engine>(*impl->set, *impl->book, *impl->clock, eo);
+    if (!o.booksPath.empty()) ReadBooksFile(*impl->engine, o.booksPath);
     impl->engine->SetMarketMode(o.marketMode == 1 ? MarketMode::Manual : o.marketMode == 2 ? MarketMode::Off
                                                                                              : MarketMode::Auto);
   } catch (const std::exception& e) {
@@ -72,6 +89,8 @@ bool Exchange::Start(const ExchangeOptions& o) {
   }
   ServerOptions so;
   so.controlPort = -1;
+  so.traderPort = o.traderPort;
+  so.mdPort = o.mdPort;
   so.heartbeatMs = o.heartbeatMs;
   so.timeoutMs = o.timeoutMs;
   so.queryRate = o.queryRate;
@@ -79,6 +98,7 @@ bool Exchange::Start(const ExchangeOptions& o) {
   so.orderRate = o.orderRate;
   so.orderInFlight = o.orderInFlight;
   impl->server = std::make_unique<Server>(so, *impl->engine, *impl->book, *impl->log);
+  impl->server->SetBooksPath(o.booksPath);
   if (!impl->server->Open(&error_)) return false;
   impl->ports = impl->server->ports();
   Server* server = impl->server.get();

@@ -36,7 +36,16 @@ struct ExchangeOptions {
   int heartbeatMs = 2000, timeoutMs = 10000;
   int queryRate = 5, queryInFlight = 1, orderRate = 100, orderInFlight = 0;
   std::string logPath;       // empty: no log; "-": standard error
+  // Where the books are kept across a restart (read at the start when there, written
+  // before anything goes out); empty: nowhere.
+  std::string booksPath;
+  int traderPort = 0, mdPort = 0;  // 0: free ports
 };
+
+// Reads the books file into the engine when there is one; throws BooksError (the file
+// named, with its line) when it does not read, and std::runtime_error when it cannot be
+// read at all.
+void ReadBooksFile(Engine& engine, const std::string& path);
 
 class Exchange {
  public:

@@ -208,6 +208,7 @@ void Engine::Roll(int newDay) {
   productStatus_.clear();
   market_.Settle();
   ++dayGeneration_;
+  ++revision_;
   StartDay(newDay, false);
 }
 
@@ -265,6 +266,7 @@ void Engine::Publish(AccountState& a, uint8_t kind, const void* record, size_t s
   m.body = ctpwire::EncodeAnswer(0, info, record, size);
   a.flow.push_back(std::move(m));
   dirty_.insert(a.key);
+  ++revision_;
 }
 
 void Engine::PublishOrder(OrderEntry& o) {
@@ -300,6 +302,7 @@ void Engine::UpdateInstrumentStatus(bool initial) {
     m.body = ctpwire::EncodeAnswer(0, nullptr, &rec, sizeof rec);
     publicFlow_.push_back(std::move(m));
     publicDirty_ = true;
+    ++revision_;
   }
 }
 
@@ -395,6 +398,7 @@ Replies Engine::Request(const SessionCtx& s, uint8_t kind, const char* body, int
       if (otherInvestor(FieldText(in.BrokerID), FieldText(in.InvestorID))) return Error(kErrNoPrivilege, in);
       a->confirmedDay = Day(tradingDay_);
       a->confirmedTime = Now();
+      ++revision_;
       SetField(in.BrokerID, s.broker);
       SetField(in.InvestorID, s.investor);
       SetField(in.ConfirmDate, Day(now.date));
@@ -1150,6 +1154,28 @@ Replies Engine::ActionOrder(const SessionCtx& s, const CThostFtdcInputOrderActio
   if (!o.resting) return refuse(kErrUnsuitableStatus);
   CancelOrder(o, s.user.c_str(), "已撤单");
   return Done();
+}
+
+bool Engine::MoveMarket(std::string_view code, double price, std::vector<int>* updated) {
+  InstrumentState* s = market_.Find(code);
+  if (!s || s->link >= 0 || !std::isfinite(price) || price <= 0) return false;
+  market_.MoveTo(*s, price, clock_.Now());
+  if (updated) updated->push_back(s->index);
+  // The continuous codes that mirror it follow.
+  for (InstrumentState& m : market_.states())
+    if (m.link == s->index) {
+      market_.Step(m, clock_.Now());
+      if (updated) updated->push_back(m.index);
+    }
+  MatchResting(s->index);
+  ++revision_;
+  return true;
+}
+
+int Engine::TakeSessionId(int floor) {
+  lastSession_ = std::max(floor, lastSession_ + 1);
+  ++revision_;
+  return lastSession_;
 }
 
 int Engine::CancelAll(const std::string& key) {

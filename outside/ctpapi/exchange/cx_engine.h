@@ -21,6 +21,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -162,6 +163,24 @@ class Engine {
   int sessions() const { return sessions_; }
   // Cancels the account's resting orders as the administrator; returns how many.
   int CancelAll(const std::string& key);
+  // The market of an instrument moves to price (rounded to the tick, within the day's
+  // limits): a snapshot with its levels around it, and the resting orders it reaches
+  // trade. False for an unknown or continuous code.
+  bool MoveMarket(std::string_view code, double price, std::vector<int>* updated);
+
+  // Session numbers of the trading front: each log-in takes one above both floor and
+  // every number given before (kept with the books, so that a restarted exchange never
+  // gives one twice).
+  int TakeSessionId(int floor);
+
+  // The books (accounts' funds, positions, orders, fills, flows, order references and the
+  // market) as text, and read back. LoadBooks throws BooksError naming source and line;
+  // the engine is unchanged then. Books of an earlier trading day are rolled into the
+  // current one; books of a later day are refused.
+  std::string SaveBooks() const;
+  void LoadBooks(std::string_view text, const std::string& source);
+  // Changes with every change of the books.
+  uint64_t revision() const { return revision_; }
   // The next count orders are refused: by the front with code and text, or (code 0) by
   // the exchange with text.
   void RejectOrders(int count, int code, const std::string& text);
@@ -244,6 +263,13 @@ class Engine {
   std::set<std::tuple<int, int, std::string>> orderRefs_;  // front, session, reference
   int rejectCount_ = 0, rejectCode_ = 0;
   std::string rejectText_;
+  int lastSession_ = 0;
+  uint64_t revision_ = 0;
+};
+
+class BooksError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 }  // namespace ctpsim

@@ -189,6 +189,20 @@ void MarketModel::Step(InstrumentState& s, const DateTime& t) {
   ++s.steps;
 }
 
+void MarketModel::MoveTo(InstrumentState& s, double price, const DateTime& t) {
+  s.updated = t;
+  price = RoundToTick(price, s.tick);
+  if (s.upper > 0 && price > s.upper) price = s.upper;
+  if (price < s.lower) price = s.lower;
+  s.last = price;
+  FillLevels(s);
+  if (!s.traded || s.open == 0) s.open = s.high = s.low = s.last;
+  s.high = std::max(s.high, s.last);
+  s.low = std::min(s.low, s.last);
+  s.traded = true;
+  ++s.steps;
+}
+
 void MarketModel::ApplyTrade(InstrumentState& s, double price, int volume) {
   s.last = price;
   s.volume += volume;

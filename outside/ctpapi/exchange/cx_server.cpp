@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
@@ -20,6 +22,7 @@
 #include <sstream>
 
 #include "cx_errors.h"
+#include "platform/atomicfile.h"
 #include "cx_text.h"
 
 namespace ctpsim {
@@ -294,6 +297,7 @@ void Server::Run() {
   }
   log_.Line("ctpexchange stopping");
   running_ = false;
+  SaveBooks();
   for (int& fd : listen_) {
     if (fd >= 0) ::close(fd);
     fd = -1;
@@ -306,6 +310,7 @@ void Server::Run() {
 
 // Flows, heartbeats, time-outs and writes, after every pass.
 void Server::Housekeeping(int64_t now) {
+  SaveBooks();  // also when no one is connected to be told
   if (engine_.dayGeneration() != dayGeneration_) {
     dayGeneration_ = engine_.dayGeneration();
     log_.Line("trading day " + std::to_string(engine_.tradingDay()));
@@ -434,7 +439,21 @@ void Server::Queue(Connection& c, std::string bytes, int64_t delay) {
   c.out.push_back({due, std::move(bytes)});
 }
 
+void Server::SaveBooks() {
+  if (booksPath_.empty() || engine_.revision() == savedRevision_) return;
+  if (platform::WriteFileAtomically(booksPath_, engine_.SaveBooks(), 0600)) {
+    savedRevision_ = engine_.revision();
+    if (booksFailed_) log_.Line("books written again: " + booksPath_);
+    booksFailed_ = false;
+  } else if (!booksFailed_) {
+    booksFailed_ = true;
+    log_.Line("cannot write the books " + booksPath_ + ": " + std::strerror(errno));
+  }
+}
+
 void Server::Write(Connection& c, int64_t now) {
+  // Nothing leaves before the books it may tell of are kept.
+  SaveBooks();
   size_t pending = c.writing.size();
   for (const Out& o : c.out) pending += o.bytes.size();
   if (pending > kMaxOutput) return Close(c, "client does not read what it is sent");
@@ -523,13 +542,14 @@ void Server::HandleFrame(Connection& c, const Frame& f) {
 // One line per order insert or action received, so that what reached the exchange can be
 // counted: session, order reference (of the target for an action), instrument, answer.
 void Server::LogOrderRequest(const Connection& c, const Frame& f, const Replies& replies) {
-  std::string ref, instrument, what;
+  std::string ref, instrument, what, price;
   if (f.header.kind == kReqOrderInsert && f.body.size() >= sizeof(CThostFtdcInputOrderField)) {
     CThostFtdcInputOrderField in;
     std::memcpy(&in, f.body.data(), sizeof in);
     what = "order insert";
     ref = FieldText(in.OrderRef);
     instrument = FieldText(in.InstrumentID);
+    if (in.OrderPriceType == THOST_FTDC_OPT_LimitPrice && std::isfinite(in.LimitPrice)) price = Format(", price %.10g", in.LimitPrice);
   } else if (f.header.kind == kReqOrderAction && f.body.size() >= sizeof(CThostFtdcInputOrderActionField)) {
     CThostFtdcInputOrderActionField in;
     std::memcpy(&in, f.body.data(), sizeof in);
@@ -544,7 +564,8 @@ void Server::LogOrderRequest(const Connection& c, const Frame& f, const Replies&
   for (const Reply& r : replies)
     if (r.hasInfo && r.info.ErrorID != 0) error = r.info.ErrorID;
   log_.Line(Name(c) + " " + what + ": session " + std::to_string(c.session.sessionId) + ", ref " + ref +
-            ", instrument " + instrument + ", answer " + (error == 0 ? std::string("accepted") : "refused " + std::to_string(error)));
+            ", instrument " + instrument + ", answer " + (error == 0 ? std::string("accepted") : "refused " + std::to_string(error)) +
+            price);
 }
 
 void Server::SendReplies(Connection& c, const Frame& request, const Replies& replies, int64_t delay) {
@@ -627,7 +648,8 @@ void Server::HandleLogin(Connection& c, const Frame& f, int64_t delay) {
   c.loggedIn = true;
   c.session = SessionCtx{};
   c.session.frontId = options_.frontId;
-  c.session.sessionId = ++nextSession_;
+  nextSession_ = engine_.TakeSessionId(nextSession_ + 1);
+  c.session.sessionId = nextSession_;
   c.session.broker = broker;
   c.session.user = user;
   c.session.investor = u ? u->investor : user;
@@ -946,6 +968,17 @@ std::string Server::RunCommand(const std::string& line) {
               (pos.direction == '2' ? ":long:" : ":short:") + std::to_string(pos.Total());
     }
     return "OK resting " + std::to_string(resting) + " positions " + (held.empty() ? "none" : held);
+  }
+  if (cmd == "price") {
+    char* end = nullptr;
+    const double price = w.size() == 3 ? std::strtod(w[2].c_str(), &end) : 0;
+    if (w.size() != 3 || end == nullptr || *end != '\0') return "ERR price CODE PRICE";
+    std::vector<int> updated;
+    if (!engine_.MoveMarket(w[1], price, &updated)) return "ERR no such trading instrument or price: " + w[1];
+    for (int inst : updated) PushDepth(inst);
+    for (auto& [id, c] : connections_)
+      if (!c->closed && c->kind == Kind::Trader) PushFlows(*c);
+    return "OK " + Format("%.*f", engine_.market().Find(w[1])->decimals, engine_.market().Find(w[1])->last);
   }
   if (cmd == "limits") {
     long long v[4];

@@ -25,6 +25,12 @@
 //   cancel-all BROKER/USER           cancels the user's resting orders (administrator)
 //   books BROKER/USER                the user's books: "OK resting N positions
 //                                    CODE:long|short:VOLUME,..." (or "none")
+//   price CODE PRICE                 the market of CODE moves to PRICE (a snapshot with
+//                                    its levels around it); resting orders it reaches trade
+//
+// With a books file (SetBooksPath), the engine's books are written (replaced atomically)
+// before anything goes out after a change, so that no answer or notice leaves that a
+// restart would forget; the process may be killed at any moment.
 //   limits QUERY_RATE QUERY_INFLIGHT ORDER_RATE ORDER_INFLIGHT   for new connections
 #pragma once
 
@@ -91,6 +97,8 @@ class Server {
   Server& operator=(const Server&) = delete;
 
   bool Open(std::string* error);
+  // Where the books are kept; empty: nowhere.
+  void SetBooksPath(const std::string& path) { booksPath_ = path; }
   Ports ports() const { return ports_; }
   // Serves until Stop() or a "stop" command.
   void Run();
@@ -128,6 +136,7 @@ class Server {
   void Close(Connection& c, const std::string& why);
   void Housekeeping(int64_t now);
   void RunPosted();
+  void SaveBooks();
   std::string RunCommand(const std::string& line);
   std::string Name(const Connection& c) const;
   Connection* FindById(uint64_t id);
@@ -146,6 +155,9 @@ class Server {
   int nextSession_ = 0;
   int dayGeneration_ = 0;
   std::map<uint64_t, std::unique_ptr<Connection>> connections_;
+  std::string booksPath_;
+  uint64_t savedRevision_ = 0;
+  bool booksFailed_ = false;
 
   // Faults.
   int refuseCode_[3] = {0, 0, 0};  // by side (1 market data, 2 trader)

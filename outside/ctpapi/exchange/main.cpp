@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "ctpexchange.h"
 #include "cx_accounts.h"
 #include "cx_clock.h"
 #include "cx_engine.h"
@@ -41,11 +42,14 @@ std::string ProgramDir() {
 void Usage() {
   std::fprintf(stderr,
                "usage: ctpexchange [--trader-port N] [--md-port N] [--control-port N] [--bind 127.0.0.1]\n"
-               "                   [--accounts FILE] [--persist] [--instruments DIR] [--replay FILE]\n"
+               "                   [--accounts FILE] [--persist] [--books FILE] [--instruments DIR] [--replay FILE]\n"
                "                   [--seed N] [--clock YYYYMMDDHHMMSS] [--always-open] [--market auto|manual|off]\n"
                "                   [--heartbeat-ms N] [--timeout-ms N] [--query-rate N] [--query-inflight N]\n"
                "                   [--order-rate N] [--order-inflight N] [--ports-file FILE] [--log FILE|-]\n"
-               "  ports: 0 picks a free port, -1 opens none (defaults: trader 41205, md 41213, control 0)\n");
+               "  ports: 0 picks a free port, -1 opens none (defaults: trader 41205, md 41213, control 0)\n"
+               "  --persist: password changes go back into the accounts file, and the books (orders,\n"
+               "  fills, positions, flows) are kept in --books (default: exchange_books.dat beside\n"
+               "  the accounts file) and read back at the next start\n");
 }
 
 bool ParseNumber(const char* text, long long lo, long long hi, long long* out) {
@@ -66,7 +70,7 @@ int main(int argc, char** argv) {
   options.controlPort = 0;
   ctpsim::EngineOptions engineOptions;
   std::string accountsPath = ProgramDir() + "/demo/ctpapi/accounts.ini";
-  std::string dataDir, portsFile, logPath = "-", market = "auto";
+  std::string dataDir, portsFile, logPath = "-", market = "auto", booksPath;
   bool persist = false;
   long long clock = 0;
 
@@ -94,6 +98,7 @@ int main(int argc, char** argv) {
     else if (arg == "--bind") options.bind = value();
     else if (arg == "--accounts") accountsPath = value();
     else if (arg == "--persist") persist = true;
+    else if (arg == "--books") booksPath = value();
     else if (arg == "--instruments") dataDir = value();
     else if (arg == "--replay") engineOptions.replayPath = value();
     else if (arg == "--seed") engineOptions.seed = uint64_t(number(0, INT64_MAX));
@@ -150,6 +155,11 @@ int main(int argc, char** argv) {
     book = std::make_unique<ctpsim::AccountBook>(ctpsim::AccountBook::Load(accountsPath));
     if (persist) book->SetPersistPath(accountsPath);
     engine = std::make_unique<ctpsim::Engine>(*set, *book, *serverClock, engineOptions);
+    if (persist && booksPath.empty()) {
+      const size_t slash = accountsPath.find_last_of('/');
+      booksPath = (slash == std::string::npos ? std::string(".") : accountsPath.substr(0, slash)) + "/exchange_books.dat";
+    }
+    if (persist) ctpsim::ReadBooksFile(*engine, booksPath);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ctpexchange: %s\n", e.what());
     return 2;
@@ -158,6 +168,7 @@ int main(int argc, char** argv) {
                         : market == "off"  ? ctpsim::MarketMode::Off
                                            : ctpsim::MarketMode::Auto);
   ctpsim::Server server(options, *engine, *book, log);
+  if (persist) server.SetBooksPath(booksPath);
   std::string error;
   if (!server.Open(&error)) {
     std::fprintf(stderr, "ctpexchange: %s\n", error.c_str());

@@ -297,6 +297,50 @@ TEST_F(FlowFolder, ResumeRestartAndQuickAcrossApiObjects) {
   }
 }
 
+// The exchange ends and starts again from its books on the same ports; the API object
+// reconnects, and its flow goes on after the last notice it had: what happened meanwhile,
+// nothing twice.
+TEST_F(FlowFolder, ARestartedExchangeKeepsItsBooksAndTheFlowGoesOn) {
+  ctpsim::ExchangeOptions o = Options();
+  o.booksPath = dir_ + "/books.dat";
+  Start(o);
+  TraderSpy& spy = NewSpy();
+  CThostFtdcTraderApi* api = Trader(spy);
+  Event login = LogIn(api, spy);
+  ASSERT_EQ(login.ErrorID(), 0);
+  const int session = login.As<CThostFtdcRspUserLoginField>().SessionID;
+  Confirm(api, spy);
+  RestingOrder(api, spy, "1");
+  ASSERT_EQ(Orders(spy, "1"), 2);
+
+  o.traderPort = exchange_.traderPort();
+  o.mdPort = exchange_.mdPort();
+  exchange_.Stop();
+  spy.events.Next("OnFrontDisconnected");
+  Start(o);
+  EXPECT_EQ(exchange_.Command("books 9999/demo01"), "OK resting 1 positions cu2701:long:2,SR703:short:5");
+  ASSERT_EQ(exchange_.Command("price cu2701 72530").rfind("OK", 0), 0u);  // the resting order trades
+  spy.events.Next("OnFrontConnected");
+  Event again = LogIn(api, spy);
+  ASSERT_EQ(again.ErrorID(), 0);
+  EXPECT_GT(again.As<CThostFtdcRspUserLoginField>().SessionID, session);
+  Event fill = spy.events.Next("OnRtnTrade");
+  EXPECT_EQ(Trimmed(fill.As<CThostFtdcTradeField>().OrderRef), "1");
+  ASSERT_EQ(exchange_.Command("ping"), "OK pong");
+  EXPECT_EQ(Orders(spy, "1"), 3);  // the fill's order notice, not the first two again
+  EXPECT_EQ(spy.events.Count("OnRtnTrade"), 1);
+
+  // The order query of the new session answers the order of the earlier one.
+  CThostFtdcQryOrderField q;
+  std::memset(&q, 0, sizeof q);
+  ASSERT_EQ(api->ReqQryOrder(&q, 7), 0);
+  auto order = spy.events.Next("OnRspQryOrder").As<CThostFtdcOrderField>();
+  EXPECT_EQ(Trimmed(order.OrderRef), "1");
+  EXPECT_EQ(order.SessionID, session);
+  EXPECT_EQ(order.OrderStatus, THOST_FTDC_OST_AllTraded);
+  EXPECT_EQ(exchange_.Command("books 9999/demo01"), "OK resting 0 positions cu2701:long:3,SR703:short:5");
+}
+
 TEST_F(Api, ReleaseFromACallbackEndsTheObject) {
   Start(Options());
   TraderSpy& spy = NewSpy();

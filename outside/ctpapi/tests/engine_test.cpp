@@ -530,5 +530,154 @@ TEST_F(EngineTest, QueriesAnswerInTheRecordsOfTheApi) {
   EXPECT_EQ(Send(one_, kReqQryInvestor, other).at(0).info.ErrorID, 9);
 }
 
+// ---------------------------------------------------------------------------
+// The books across a restart.
+
+class BooksTest : public EngineTest {
+ protected:
+  // A day of one account: a buy that fills, one resting under the market, a close of part
+  // of yesterday's position, and one refused order.
+  void TradeADay() {
+    const InstrumentState& cu = State("cu2701");
+    ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("cu2701", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, cu.ask[0].price, 1, "11")).empty());
+    ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("cu2701", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, cu.bid[0].price - 10 * cu.tick, 1, "12")).empty());
+    ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("SR703", THOST_FTDC_D_Buy, THOST_FTDC_OF_Close, State("SR703").ask[1].price, 2, "13")).empty());
+    ASSERT_EQ(Send(one_, kReqOrderInsert, LimitOrder("zz9999", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, 100, 1, "14")).size(), 1u);
+    engine_->TakeSessionId(0x2000);
+  }
+  // An engine started afresh on the same accounts and clock, as a restarted program is.
+  std::unique_ptr<Engine> Restarted() {
+    auto e = std::make_unique<Engine>(*set_, *book_, clock_, EngineOptions{});
+    e->SetMarketMode(MarketMode::Manual);
+    return e;
+  }
+  template <class T>
+  static std::vector<T> Records(const Replies& r) {
+    std::vector<T> out;
+    for (const Reply& x : r)
+      if (x.record.size() == sizeof(T)) out.push_back(*reinterpret_cast<const T*>(x.record.data()));
+    return out;
+  }
+  template <class T, class Q>
+  std::vector<T> Query(Engine& e, uint8_t kind, const SessionCtx& s) {
+    Q q;
+    std::memset(&q, 0, sizeof q);
+    std::string body(reinterpret_cast<const char*>(&q), sizeof q);
+    return Records<T>(e.Request(s, kind, body.data(), 3));
+  }
+};
+
+TEST_F(BooksTest, ARestartedEngineReadsItsBooksBackWhole) {
+  TradeADay();
+  const std::string books = engine_->SaveBooks();
+  const auto orders = Query<CThostFtdcOrderField, CThostFtdcQryOrderField>(*engine_, kReqQryOrder, one_);
+  const auto trades = Query<CThostFtdcTradeField, CThostFtdcQryTradeField>(*engine_, kReqQryTrade, one_);
+  ASSERT_EQ(orders.size(), 3u);
+  ASSERT_GE(trades.size(), 2u);
+  const CThostFtdcTradingAccountField funds = Funds(one_);
+  const size_t flow = engine_->Account(one_.account)->flow.size();
+
+  std::unique_ptr<Engine> before = std::move(engine_);
+  engine_ = Restarted();
+  EXPECT_NE(engine_->SaveBooks(), books);
+  engine_->LoadBooks(books, "books");
+  EXPECT_EQ(engine_->SaveBooks(), books) << "read back, the books write out as they were";
+  EXPECT_EQ(engine_->Account(one_.account)->flow.size(), flow);
+  EXPECT_EQ(Funds(one_).Available, funds.Available);
+  EXPECT_EQ(Funds(one_).FrozenMargin, funds.FrozenMargin);
+  EXPECT_EQ(Held(one_, "cu2701", THOST_FTDC_PD_Long), std::make_pair(1, 2));
+  EXPECT_EQ(Held(one_, "SR703", THOST_FTDC_PD_Short), std::make_pair(0, 3));
+
+  // The order and trade queries of the earlier session answer the same records.
+  const auto orders2 = Query<CThostFtdcOrderField, CThostFtdcQryOrderField>(*engine_, kReqQryOrder, one_);
+  const auto trades2 = Query<CThostFtdcTradeField, CThostFtdcQryTradeField>(*engine_, kReqQryTrade, one_);
+  ASSERT_EQ(orders2.size(), orders.size());
+  for (size_t i = 0; i < orders.size(); ++i) EXPECT_EQ(std::memcmp(&orders[i], &orders2[i], sizeof orders[i]), 0) << i;
+  ASSERT_EQ(trades2.size(), trades.size());
+  for (size_t i = 0; i < trades.size(); ++i) EXPECT_EQ(std::memcmp(&trades[i], &trades2[i], sizeof trades[i]), 0) << i;
+
+  // The references stay taken in their session, sessions go on above the last one given,
+  // and the resting order trades when the market comes to it.
+  EXPECT_EQ(Send(one_, kReqOrderInsert, LimitOrder("cu2701", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, State("cu2701").lower, 1, "12"))
+                .at(0).info.ErrorID, 22);
+  EXPECT_EQ(engine_->TakeSessionId(1), 0x2001);
+  Flow(one_);
+  ASSERT_TRUE(engine_->MoveMarket("cu2701", orders[1].LimitPrice - State("cu2701").tick, nullptr));
+  const std::vector<CThostFtdcTradeField> filled = Trades(Flow(one_));
+  ASSERT_EQ(filled.size(), 1u);
+  EXPECT_EQ(Trimmed(filled[0].OrderRef), "12");
+  EXPECT_LE(filled[0].Price, orders[1].LimitPrice);
+  // Trade numbers go on from the old ones.
+  for (const CThostFtdcTradeField& t : trades) EXPECT_NE(Trimmed(filled[0].TradeID), Trimmed(t.TradeID));
+  EXPECT_EQ(Held(one_, "cu2701", THOST_FTDC_PD_Long), std::make_pair(2, 2));
+}
+
+TEST_F(BooksTest, BooksOfAnEarlierDayRollIntoToday) {
+  TradeADay();
+  const std::string books = engine_->SaveBooks();
+  clock_.Set({20261216, 90000, 0});
+  std::unique_ptr<Engine> again = Restarted();
+  again->LoadBooks(books, "books");
+  EXPECT_EQ(again->tradingDay(), 20261216);
+  const AccountState* a = again->Account(one_.account);
+  EXPECT_TRUE(a->orders.empty());
+  EXPECT_TRUE(a->flow.empty());
+  auto it = a->positions.find({State("cu2701").index, THOST_FTDC_PD_Long});
+  ASSERT_NE(it, a->positions.end());
+  EXPECT_EQ(it->second.Yd(), 3);  // yesterday's two and the one bought
+  EXPECT_EQ(it->second.Today(), 0);
+  EXPECT_EQ(a->statementDay, "20261215");
+}
+
+TEST_F(BooksTest, BooksThatDoNotReadAreRefusedNamingTheLineAndChangeNothing) {
+  TradeADay();
+  const std::string good = engine_->SaveBooks();
+  auto lineOf = [&](const std::string& kind) {
+    const size_t at = good.find("\n" + kind + " ") + 1;
+    return good.substr(at, good.find('\n', at) - at);
+  };
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string t = good;
+    t.replace(t.find(from), from.size(), to);
+    return t;
+  };
+  const std::string order = lineOf("order");
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"empty", "", "not a books file"},
+      {"another file", "[user 9999 demo01]\n", "line 1: not a books file"},
+      {"another version", replaced("ctpexchange-books 1", "ctpexchange-books 2"), "line 1: books of another version"},
+      {"a later day", replaced("day 20261215", "day 20261216"), "line 2: books of trading day 20261216, after"},
+      {"no end", good.substr(0, good.size() - 4), "no end line"},
+      {"cut in a line", good.substr(0, good.size() - 30), "cut short"},
+      {"an unknown account", replaced("account 9999/demo02", "account 9999/nobody"), "account 9999/nobody is not in the accounts file"},
+      {"an unknown instrument", replaced(order, order.substr(0, order.find("cu2701")) + "zz9999" + order.substr(order.find("cu2701") + 6)),
+       "instrument zz9999 is not in the instrument set"},
+      {"a bad number", replaced("counters ", "counters x"), "is not a number"},
+      {"a short record", replaced(order, order.substr(0, order.size() - 2)), "record of"},
+      {"a record not hex", replaced(order, order.substr(0, order.size() - 2) + "zz"), "is not hex"},
+      {"a field too many", replaced("\nend\n", "\nbank 9999/demo01 1 5 6\nend\n"), "bank has 4 fields, not 3"},
+      {"an unknown line", replaced("\nend\n", "\nwhatever 1\nend\n"), "unknown line 'whatever'"},
+      {"a line after the end", good + "day 20261215\n", "a line after the end line"},
+      {"a bad escape", replaced("account 9999/demo01", "account 9999/demo%G1"), "a bad escape"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<Engine> again = Restarted();
+    const std::string before = again->SaveBooks();
+    try {
+      again->LoadBooks(c.text, "/data/books.dat");
+      ADD_FAILURE() << c.what << ": read";
+    } catch (const BooksError& e) {
+      EXPECT_NE(std::string(e.what()).find("/data/books.dat: line "), std::string::npos) << c.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.what << ": " << e.what();
+    }
+    EXPECT_EQ(again->SaveBooks(), before) << c.what << ": the engine changed";
+  }
+}
+
 }  // namespace
 }  // namespace ctpsim

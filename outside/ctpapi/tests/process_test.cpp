@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "ctp_testing.h"
@@ -114,6 +116,68 @@ TEST_F(Program, LogsEachOrderRequestOnceWithoutSecrets) {
   EXPECT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find(insertLine, first + 1), std::string::npos) << "one line per request";
   EXPECT_EQ(log.find("pw-demo01"), std::string::npos);
+}
+
+// The state letter of a process ('T' stopped), from /proc.
+char ProcessState(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() ? text[close + 2] : '?';
+}
+
+// What a test does around one order: the process its control port names is frozen, takes
+// the order once resumed, and, killed, starts again with its books.
+TEST_F(Program, FrozenResumedKilledAndStartedAgainWithItsBooks) {
+  ctpsim::ExchangeProcessOptions o;
+  o.args = {"--accounts", Write("accounts.ini", AccountsText()), "--instruments", InstrumentDir(),
+            "--clock", "20261215100000", "--market", "manual", "--always-open", "--persist"};
+  o.logPath = dir_ + "/exchange.log";
+  ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();
+  const std::string pid = exchange_.Control("pid");
+  ASSERT_EQ(pid, "OK " + std::to_string(exchange_.pid()));
+
+  TraderSpy spy;
+  CThostFtdcTraderApi* api = CThostFtdcTraderApi::CreateFtdcTraderApi("");
+  api->RegisterSpi(&spy);
+  std::string front = exchange_.traderFront();
+  api->RegisterFront(front.data());
+  api->Init();
+  spy.events.Next("OnFrontConnected");
+  auto req = Login("9999", "demo01", "pw-demo01");
+  ASSERT_EQ(api->ReqUserLogin(&req, 1), 0);
+  ASSERT_EQ(spy.events.Next("OnRspUserLogin").ErrorID(), 0);
+  CThostFtdcSettlementInfoConfirmField c{};
+  Set(c.BrokerID, "9999");
+  Set(c.InvestorID, "demo01");
+  ASSERT_EQ(api->ReqSettlementInfoConfirm(&c, 2), 0);
+  ASSERT_EQ(spy.events.Next("OnRspSettlementInfoConfirm").ErrorID(), 0);
+
+  ASSERT_EQ(kill(exchange_.pid(), SIGSTOP), 0);
+  ASSERT_TRUE(Eventually([&] { return ProcessState(exchange_.pid()) == 'T'; }));
+  auto order = LimitOrder("cu2701", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, 72540, 1, "7");
+  ASSERT_EQ(api->ReqOrderInsert(&order, 3), 0);
+  ASSERT_EQ(kill(exchange_.pid(), SIGCONT), 0);
+  spy.events.Next("OnRtnOrder", [](const Event& e) {
+    return e.As<CThostFtdcOrderField>().OrderStatus == THOST_FTDC_OST_NoTradeQueueing;
+  });
+
+  ASSERT_EQ(kill(exchange_.pid(), SIGKILL), 0);
+  int code = 0;
+  ASSERT_TRUE(exchange_.Wait(10000, &code));
+  EXPECT_EQ(code, -SIGKILL);
+  api->Release();
+  ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();
+  EXPECT_EQ(exchange_.Control("books 9999/demo01"), "OK resting 1 positions cu2701:long:2,SR703:short:5");
+  EXPECT_TRUE(exchange_.Stop());
+
+  // Books that do not read stop the start with the reason; the file stays as it was.
+  const std::string books = Read("exchange_books.dat");
+  ASSERT_NE(books.find("ctpexchange-books 1\n"), std::string::npos);
+  Write("exchange_books.dat", books.substr(0, books.size() / 2));
+  EXPECT_FALSE(exchange_.Start(o));
+  EXPECT_NE(Read("exchange.log").find("exchange_books.dat: line "), std::string::npos) << Read("exchange.log");
+  EXPECT_EQ(Read("exchange_books.dat"), books.substr(0, books.size() / 2));
 }
 
 TEST_F(Program, ABadAccountsFileStopsItWithTheReason) {

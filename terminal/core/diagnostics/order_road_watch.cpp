@@ -366,6 +366,18 @@ class COrderRoadWnd : public CWnd {
     }
   }
 
+  // The orders of unknown state the trade manager holds, written as their number changes.
+  void WatchUnknownOrders() {
+    auto* pManager = reinterpret_cast<CTradeManger*>(m_pFrame->SendMessage(WM_TIV_GET_TRADE_MANAGER));
+    if (pManager == nullptr) return;
+    int n = 0;
+    for (const pendingorders::PENDING_ORDER& o : pManager->PendingOrders().Orders())
+      if (o.bUnknown) ++n;
+    if (n == m_nUnknown) return;
+    m_nUnknown = n;
+    Line("unknown-orders " + std::to_string(n));
+  }
+
   void WatchConnections() {
     for (int i = 0; i < m_pFrame->m_ConnList.GetCount() && i < static_cast<int>(m_states.size()); ++i) {
       const CONNECTION_ENTRY* p = m_pFrame->m_ConnList.GetAt(i);
@@ -504,6 +516,7 @@ class COrderRoadWnd : public CWnd {
         WatchNoticeList();
         WatchConnections();
         WatchLedger();
+        WatchUnknownOrders();
         if (m_pDlg != nullptr) StepDialog();
         if (m_phase == kWaiting) {
           const std::string go = m_shots + "/go";
@@ -559,6 +572,7 @@ class COrderRoadWnd : public CWnd {
   size_t m_refusals = 0;
   int m_nRefusedAt = 0;
   int m_fills = 0;
+  int m_nUnknown = 0;
   std::set<void*> m_popups;
   bool m_bListSeen = false;
   bool m_bLost = false;

@@ -74,7 +74,9 @@ TEST_F(TradePopups, EachKindGetsItsBuilder) {
   ASSERT_EQ(8u, a.size());  // three labelled values and two notes
   EXPECT_STREQ("下单号 ", a[0]);
   EXPECT_STREQ("000123", a[1]);
-  EXPECT_STREQ("8001234 一个很长很长很...", a[3]);  // 22 bytes
+  // At most 22 bytes, then cut further to the cell's measured width.
+  EXPECT_EQ(0, CString("8001234 一个很长很长很...").Find(a[3].Left(a[3].GetLength() - 3)));
+  EXPECT_EQ(a[3].Right(3), "...");
   EXPECT_STREQ("rb2705", a[5]);
   EXPECT_STREQ("传送完毕.", a[6]);
   EXPECT_EQ(0xFF0000u, accepted->GetItem(8)->GetTextColor());
@@ -343,6 +345,46 @@ TEST_F(TradePopups, PictureOfAFillAboveACommunicationPopup) {
   std::filesystem::create_directories(TRADEWATCH_SCREENSHOT_DIR);
   EXPECT_TRUE(platform::test::CaptureScreenToPng(std::string(TRADEWATCH_SCREENSHOT_DIR) + "/popups_fill_over_comm.png",
                                                  &area));
+}
+
+// Every text of the pop-ups fits the rectangle it is drawn in, measured in the font it is
+// drawn in: a long refusal, and an account short in bytes but wide on the screen.
+TEST_F(TradePopups, TextsFitTheirRectanglesInTheirDrawnFonts) {
+  TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
+  if (data.fontNormal.GetSafeHandle() == nullptr)
+    data.fontNormal.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "宋体");
+  if (data.fontBold.GetSafeHandle() == nullptr)
+    data.fontBold.CreateFont(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "宋体");
+  TRADE_NOTIFY_ITEM refused = Item(202);
+  refused.strMessage = "CTP:报单字段有误, 平仓量超过持仓量, 请检查可平数量后重新下单";
+  TRADE_NOTIFY_ITEM fill = Item(300);
+  fill.strAccount = "mo01";
+  fill.strAccountName = "演示投资者一";
+  std::unique_ptr<CTradeNotifyPopupControl> popups[] = {
+      std::unique_ptr<CTradeNotifyPopupControl>(CreateAcceptFailNotifyPopup(refused)),
+      std::unique_ptr<CTradeNotifyPopupControl>(CreateContractNotifyPopup(fill)),
+      std::unique_ptr<CTradeNotifyPopupControl>(CreateAcceptGoodNotifyPopup(fill))};
+  CClientDC dc(nullptr);
+  for (auto& popup : popups) {
+    const CSize size = popup->GetPopupSize();
+    for (int i = 2; i < popup->GetItemCount(); ++i) {
+      CXTPPopupItem* item = popup->GetItem(i);
+      const CString text = item->GetCaption();
+      SCOPED_TRACE(text.GetString());
+      LOGFONT lf{};
+      ASSERT_NE(item->GetTextFont(), nullptr);
+      item->GetTextFont()->GetLogFont(&lf);
+      if (item->IsBold()) lf.lfWeight = FW_BOLD;
+      CFont drawn;
+      drawn.CreateFontIndirect(&lf);
+      CFont* pOld = dc.SelectObject(&drawn);
+      const int need = dc.GetTextExtent(text, text.GetLength()).cx;
+      dc.SelectObject(pOld);
+      EXPECT_LE(need, item->GetRect().Width());
+      EXPECT_LE(item->GetRect().right, size.cx);
+    }
+  }
+  EXPECT_STREQ("mo01 演示投资者一", Captions(popups[1].get())[3]);
 }
 
 }  // namespace tradepopups_cases
