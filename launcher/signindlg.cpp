@@ -379,9 +379,13 @@ void CTivLoginDlg::ApplyRestartLine() {
     m_bAuto = TRUE;
   }
   id.Trim();
-  m_editUserID.LimitText(id.Left(1) == "@" ? kUserIdLimit + 1 : kUserIdLimit);
-  m_editUserID.SetUserID(id);
-  m_strUserID = id;
+  if (!id.IsEmpty() || m_bAuto) {
+    m_editUserID.LimitText(id.Left(1) == "@" ? kUserIdLimit + 1 : kUserIdLimit);
+    m_editUserID.SetUserID(id);
+    m_strUserID = id;
+  } else {
+    id = m_editUserID.GetUserID();  // a restart that names no id keeps the kept one
+  }
   m_editPassword.SetWindowText(pw);
   Wipe(pw);
   // An unattended run signs in even with a field empty, so that the dialog's own refusal

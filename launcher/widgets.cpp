@@ -183,7 +183,14 @@ void CEditUserID::ShowMasked() {
 
 void CEditUserID::SetUserID(LPCSTR lpszUserID) {
   m_strUserID = lpszUserID ? lpszUserID : "";
-  if (!m_strUserID.IsEmpty()) ShowMasked();
+  if (!m_strUserID.IsEmpty()) {
+    ShowMasked();
+  } else if (m_hWnd) {
+    // No id: the edit shows none either.
+    m_bMasking = TRUE;
+    SetWindowText("");
+    m_bMasking = FALSE;
+  }
 }
 
 void CEditUserID::OnKillFocus(CWnd* pNewWnd) {

@@ -158,10 +158,14 @@ int CInterestSplitterBaseWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   TellSinglePane();
   int rows = -1, cols = -1;
   m_pRowColBtn->LoadRowCol(m_strSection, rows, cols);
-  if (rows != -1 && cols != -1) {
-    ShowRowCol(rows, cols);
-    LayoutPanes(TRUE);
+  if (rows == -1 || cols == -1) {
+    // No choice kept yet: two by two, so that a pane of the screen's first size shows the
+    // name, the price and the change.
+    rows = boardviews::kFirstLookRows;
+    cols = boardviews::kFirstLookCols;
   }
+  ShowRowCol(rows, cols);
+  LayoutPanes(TRUE);
   ToggleSelectorBar();
   ToggleBold();
   return 0;

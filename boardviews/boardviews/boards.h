@@ -42,6 +42,8 @@ class CSplitSetDropDownBtn;
 namespace boardviews {
 constexpr int kBoardRows = 4;
 constexpr int kBoardCols = 4;
+constexpr int kFirstLookRows = 2;  // shown until the user picks a size
+constexpr int kFirstLookCols = 2;
 constexpr int kMaxPaneText = 126;  // bytes of a saved group name or exchange code
 }  // namespace boardviews
 

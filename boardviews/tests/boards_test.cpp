@@ -166,9 +166,11 @@ TEST_F(BoardsTest, TheSettingsFileStartsTheBarAndBoldNegated) {
   struct Case {
     const char* file;  // null: no file
     int barVisible, bold, backType;
-  } cases[] = {{"ShowToolbar=1\nBold=0\nBackType=1\n", 0, 1, 1},
-               {"ShowToolbar=0\nBold=1\n", 1, 0, 2},
-               {nullptr, 0, 1, 2}};
+    int rows, cols;    // shown; two by two until a size was picked
+  } cases[] = {{"ShowToolbar=1\nBold=0\nBackType=1\n", 0, 1, 1, 2, 2},
+               {"ShowToolbar=0\nBold=1\nROW=3\nCOL=1\n", 1, 0, 2, 3, 1},
+               {"ROW=4\n", 0, 1, 2, 2, 2},
+               {nullptr, 0, 1, 2, 2, 2}};
   for (const Case& c : cases) {
     const std::string path = temp_ + "/Data/SplitterBasic.cfg";
     fs::remove(path);
@@ -178,6 +180,8 @@ TEST_F(BoardsTest, TheSettingsFileStartsTheBarAndBoldNegated) {
     EXPECT_EQ((board->GetSelectorBar()->GetStyle() & WS_VISIBLE) != 0, c.barVisible != 0);
     EXPECT_EQ(board->IsBold(), c.bold);
     EXPECT_EQ(board->GetBackType(), c.backType);
+    EXPECT_EQ(board->GetShownRows(), c.rows) << (c.file ? c.file : "none");
+    EXPECT_EQ(board->GetShownCols(), c.cols) << (c.file ? c.file : "none");
     board->DestroyWindow();
     windows_.erase(windows_.begin());
     delete board;

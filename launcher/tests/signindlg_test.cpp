@@ -566,6 +566,85 @@ TEST_F(SignInDlgTest, KeysMoveThroughTheFieldsAndEnterInThePasswordSignsIn) {
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{Str(57350)});
 }
 
+// A typed id and no password: the password is asked for, whichever way the focus left the id.
+TEST_F(SignInDlgTest, ATypedIdWithoutPasswordAsksForThePassword) {
+  WriteFile("hostlist.cfg", "[DEMO]\r\nTivCnt=0\r\n");
+  for (UINT leave : {UINT(VK_TAB), UINT(VK_RETURN), UINT(VK_LBUTTON)}) {
+    g_boxes.clear();
+    TestHost host;
+    CTivLoginDlg dlg(nullptr, &host);
+    int step = 0;
+    RunDialog(
+        dlg,
+        [&](HWND h, ULONGLONG) {
+          switch (step++) {
+            case 0:
+              ::SetFocus(::GetDlgItem(h, 1001));
+              break;
+            case 1:
+              platform::test::InjectText("demo01");
+              break;
+            case 2:
+              if (leave != VK_LBUTTON) platform::test::InjectKeyPress(leave);
+              break;
+            case 3:
+              if (leave == VK_LBUTTON) {  // a click on 确认
+                CRect ok;
+                ::GetWindowRect(::GetDlgItem(h, IDOK), &ok);
+                platform::test::InjectClick(platform::test::Button::Left, ok.CenterPoint().x, ok.CenterPoint().y);
+              } else {
+                platform::test::InjectKeyPress(VK_RETURN);
+              }
+              break;
+            case 5:
+              ::PostMessage(h, WM_COMMAND, IDCANCEL, 0);
+              break;
+            default:
+              break;
+          }
+        },
+        5000);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Str(57351)}) << leave;
+  }
+  // A restart that names no id keeps the id the dialog shows.
+  {
+    WriteFile("hostset.cfg", "[HOSTSET]\r\nIdSave=1\r\n[Config]\r\nSiteID=DEMO\r\n");
+    ASSERT_TRUE(WriteSavedUserID(SAVED_ID_FILE, "demo01"));
+    g_boxes.clear();
+    TestHost host;
+    host.bRestart = TRUE;
+    CTivLoginDlg dlg(nullptr, &host);
+    std::string shown;
+    int step = 0;
+    RunDialog(
+        dlg,
+        [&](HWND h, ULONGLONG) {
+          if (step++ == 0) {
+            shown = ItemText(h, 1001);
+            PressOK(h);
+          } else if (!g_boxes.empty() || step > 20) {
+            ::PostMessage(h, WM_COMMAND, IDCANCEL, 0);
+          }
+        },
+        5000);
+    EXPECT_EQ(shown.substr(0, 1), "d");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Str(57351)}) << shown;
+  }
+  // An unattended run given the id alone.
+  g_boxes.clear();
+  FastClock fast;
+  TestHost host;
+  host.bAuto = TRUE;
+  host.restartId = "demo01";
+  CTivLoginDlg dlg(nullptr, &host);
+  RunDialog(
+      dlg, [&](HWND h, ULONGLONG) {
+        if (!g_boxes.empty()) ::PostMessage(h, WM_COMMAND, IDCANCEL, 0);
+      },
+      20000);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{Str(57351)});
+}
+
 TEST_F(SignInDlgTest, AnUnattendedSignInThatCannotConnectEndsByItself) {
   Servers({"127.0.0.1|1|0|plain", "127.0.0.1|2|0|plain"});
   FastClock fast;

@@ -111,7 +111,9 @@ BOOL CScreenComboEdit::PreTranslateMessage(MSG* pMsg) {
 
 void CScreenComboEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
   CColorEdit::OnChar(nChar, nRepCnt, nFlags);
-  if (nChar == VK_TAB || nChar == VK_RETURN || !m_bOpenOnFourDigits) return;
+  // Only a typed digit completes a number: control keys (Ctrl+A, Backspace) and letters
+  // leave a number already complete alone.
+  if (nChar < '0' || nChar > '9' || !m_bOpenOnFourDigits) return;
   CString text;
   GetWindowTextA(text);
   text = Lowered(text);

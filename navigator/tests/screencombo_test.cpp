@@ -85,6 +85,11 @@ TEST_F(ScreenComboTest, FourDigitsOpenTheirScreenAtOnce) {
   EXPECT_EQ(RecentNumbers(), std::vector<std::string>{"0012"});
   EXPECT_TRUE(Frame().boxes.empty());
   EXPECT_TRUE(EditHasFocusWithAllSelected());
+  // A key that types no digit completes nothing, though the text is still a number.
+  Frame().opened.clear();
+  Combo().GetEdit()->SendMessage(WM_CHAR, 1, 0);  // Ctrl+A
+  EXPECT_TRUE(Frame().opened.empty());
+  EXPECT_TRUE(Frame().boxes.empty());
 }
 
 TEST_F(ScreenComboTest, FourDigitsOfNoScreenShowTheNotFoundBox) {

@@ -23,6 +23,19 @@ std::vector<CDockTab*> TabsOf(const CPtrList& tabs) {
   return out;
 }
 
+// The frame moved up and left as far as needed to lie inside the area, and cut to the
+// area when it is larger.
+CRect KeepInside(CRect frame, const CRect& area) {
+  if (area.IsRectEmpty()) return frame;
+  if (frame.Width() > area.Width()) frame.right = frame.left + area.Width();
+  if (frame.Height() > area.Height()) frame.bottom = frame.top + area.Height();
+  if (frame.right > area.right) frame.OffsetRect(area.right - frame.right, 0);
+  if (frame.bottom > area.bottom) frame.OffsetRect(0, area.bottom - frame.bottom);
+  if (frame.left < area.left) frame.OffsetRect(area.left - frame.left, 0);
+  if (frame.top < area.top) frame.OffsetRect(0, area.top - frame.top);
+  return frame;
+}
+
 CRect ScreenRect(CWnd* pWnd) {
   CRect r;
   pWnd->GetWindowRect(&r);
@@ -196,9 +209,10 @@ CScreenBase* CDockStation::AddNewFloat(CRuntimeClass* pClass, int nScreenNo, int
   BOOL sized = cx > 0 && cy > 0;
   int w = sized ? cx : 400, h = sized ? cy : 300;
   BOOL visible = !m_bMDIMode && !(nFlag & 1);
-  CDockFloatFrame* f = NewFloatFrame(CDockFloatFrame::CalcFrameRect(at, w, h + CTivTab::kHeadHeight +
-                                                                               CTivTab::kStatusHeight),
-                                     visible);
+  // A new screen opens inside the station's area, never over the bars around it.
+  const CRect frame =
+      KeepInside(CDockFloatFrame::CalcFrameRect(at, w, h + CTivTab::kHeadHeight + CTivTab::kStatusHeight), rc);
+  CDockFloatFrame* f = NewFloatFrame(frame, visible);
   if (!f) return nullptr;
   CScreenBase* p = MakeScreen(pClass, nScreenNo, f->GetTab(), f->GetTab()->GetPageRect());
   if (!p) {

@@ -351,8 +351,18 @@ LRESULT CKejaInfoBaseWnd::OnNotifyTrade(WPARAM wParam, LPARAM lParam) {
   const auto* notice = reinterpret_cast<const TradeNotice*>(wParam);
   if (!notice) return 0;
   const BYTE* data = reinterpret_cast<const BYTE*>(lParam);
-  if (notice->nTrCode == GetQueryTR() && notice->nReqWnd == (int)(intptr_t)m_hWnd) {
+  // The ledger's answers carry the transaction as the notice kind only (the code field is
+  // blanks there); the trade manager's own answers carry it in both.
+  if (notice->nNoticeKind == GetQueryTR() && notice->nReqWnd == (int)(intptr_t)m_hWnd) {
     m_nLastResult = notice->nResult;
+    if (notice->nResult == kResultNoRecords) {
+      // The exchange's answer of a query that found nothing: an empty list.
+      ClearRows();
+      m_strStatus.Empty();
+      ShowRecords(nullptr, 0);
+      if (m_strStatus.IsEmpty()) SetStatus("0 条");
+      return 0;
+    }
     if (notice->nResult != 0) {
       ClearRows();
       int len = std::clamp(notice->nDataLen, 0, 1024);

@@ -115,6 +115,7 @@ constexpr int kLinkSymbol = 1;
 constexpr int kLinkAccount = 2;
 constexpr int kInitCode = 2001;
 constexpr int kMaxRecords = 100000;
+constexpr int kResultNoRecords = 10001;  // the exchange's answer of a query without records
 
 // A fixed-width field as text (stops at the first zero, trailing blanks cut).
 inline CString Field(const char* p, size_t n) {

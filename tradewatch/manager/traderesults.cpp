@@ -1,5 +1,6 @@
 // Trade results at the trade manager: converted, logged, told to the ledger, the requesting
 // window and the account listeners; pending modifies and split orders continued.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -194,6 +195,36 @@ int CTradeManger::OnNotifyRcvMainTrade(WPARAM wParam, LPARAM) {
     converted = true;  // the error's own text is the notice
   }
 
+  // A refused piece of a split ends the split: its one notice also tells how many lots were
+  // never sent.
+  const bool splitPiece = tr == orders::kTrNewOrder && r->nValue3 > 0 && r->nOrderKind >= ORDERKIND_BUY_OPEN &&
+                          r->nOrderKind <= ORDERKIND_BUY_CLOSE;
+  bool splitSettled = false;
+  CString stoppedText;
+  std::string refusalText;
+  if (splitPiece && converted && (refused || !ok)) {
+    ordermemory::CSplitOrderMemMan& splits = SplitMemory();
+    const int pos = splits.Find(r->nValue3);
+    if (pos >= 0) {
+      const int nMax = splits.At(pos)->frame.pCodeTable != nullptr ? splits.At(pos)->frame.pCodeTable->nMaxLimitOrderVolume : 0;
+      ORDER_COMMONFRAME next{};
+      int nUnsent = 0;
+      splits.CheckSplitOrder(r->nValue3, TRUE, r->nResult, nMax, next, nUnsent);
+      splitSettled = true;
+      if (nUnsent > 0) stoppedText.Format(tradewatch::ManagerText(tradewatch::kTextSplitStopped), nUnsent);
+    }
+    if (!stoppedText.IsEmpty() && !ok) {
+      const char* text = static_cast<const char*>(pData);
+      refusalText.assign(text != nullptr ? text : "", text != nullptr ? static_cast<size_t>(std::max(0, head.nDataLen)) : 0);
+      refusalText.erase(refusalText.find_last_not_of(' ') + 1);
+      refusalText += refusalText.empty() ? "" : " ";
+      refusalText += stoppedText.GetString();
+      pData = refusalText.data();
+      head.nDataLen = static_cast<int>(refusalText.size());
+      stoppedText.Empty();  // said by the refusal's notice
+    }
+  }
+
   if (converted) {
     if (m_pLedger && ok && tr == orders::kTrFillNotice && r->pBody != nullptr &&
         r->nBodyLen >= static_cast<int>(4 + sizeof(CThostFtdcTradeField))) {
@@ -220,6 +251,13 @@ int CTradeManger::OnNotifyRcvMainTrade(WPARAM wParam, LPARAM) {
     // A refusal without text still gets one.
     CTradeNotifyListViewWnd::CreateTradeNotifyViewWnd(&noticeHead, pNoticeData != nullptr ? pNoticeData
                                                                                         : const_cast<char*>(""));
+    if (!stoppedText.IsEmpty()) {
+      // A refusal in the exchange's record: the stop is a notice of the list of its own.
+      TRADE_NOTIFY_HEADER stop = head;
+      stop.nResult = orders::kResultMessageText;
+      stop.nDataLen = stoppedText.GetLength();
+      CTradeNotifyListViewWnd::CreateTradeNotifyViewWnd(&stop, const_cast<char*>(stoppedText.GetString()));
+    }
   }
 
   if (nModifyEndedWnd != 0)
@@ -228,8 +266,7 @@ int CTradeManger::OnNotifyRcvMainTrade(WPARAM wParam, LPARAM) {
   if (haveReplacement) SendFrame(replacement, FALSE);
 
   // Split orders: the first result of a piece releases the next one.
-  if (tr == orders::kTrNewOrder && r->nValue3 > 0 && r->nOrderKind >= ORDERKIND_BUY_OPEN &&
-      r->nOrderKind <= ORDERKIND_BUY_CLOSE) {
+  if (splitPiece && !splitSettled) {
     ordermemory::CSplitOrderMemMan& splits = SplitMemory();
     const int pos = splits.Find(r->nValue3);
     if (pos >= 0) {
@@ -250,6 +287,11 @@ int CTradeManger::OnNotifyRcvMainTrade(WPARAM wParam, LPARAM) {
         CString text;
         text.Format(tradewatch::ManagerText(tradewatch::kTextSplitStopped), nUnsent);
         TellRequester(LiveWindow(stored.nReqWnd), head, text);
+        TRADE_NOTIFY_HEADER stop = head;
+        stop.nNoticeKind = orders::kNoticeOrderAnswer;
+        stop.nResult = orders::kResultMessageText;
+        stop.nDataLen = text.GetLength();
+        CTradeNotifyListViewWnd::CreateTradeNotifyViewWnd(&stop, const_cast<char*>(text.GetString()));
       }
     }
   }

@@ -44,6 +44,28 @@ TEST_F(StationTest, NewFloatingScreenGetsItsSizeAButtonAndTellsTheMainWindow) {
   EXPECT_EQ(::GetWindow(frame->m_hWnd, GW_OWNER), main_->m_hWnd);
 }
 
+TEST_F(StationTest, ANewFloatingScreenStaysInsideTheStation) {
+  CRect client;
+  main_->GetClientRect(&client);
+  struct Case {
+    const char* name;
+    int cx, cy;
+  } const cases[] = {{"fits below the cascade", 200, 120}, {"taller than what is left", 300, 380},
+                     {"larger than the station", 1200, 900}};
+  for (const Case& c : cases) {
+    station_->MoveWindow(0, 0, 500, 420);
+    CScreenBase* s = station_->AddNewFloat(RUNTIME_CLASS(TestScreen), 5, c.cx, c.cy);
+    ASSERT_NE(s, nullptr) << c.name;
+    Drain();
+    CRect frame = ScreenRectOf(s->GetScreenFrame()), area = StationRect(), both;
+    both.IntersectRect(&frame, &area);
+    EXPECT_EQ(both, frame) << c.name;
+    s->GetScreenFrame()->DestroyWindow();
+    Drain();
+  }
+  station_->MoveWindow(&client);
+}
+
 TEST_F(StationTest, ExtraArgumentIsTakenByTheNextScreenOnly) {
   station_->m_nExtArgumentKind = 4;
   station_->SetScreenExtArgument("49", 2);

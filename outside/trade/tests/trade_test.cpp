@@ -74,12 +74,14 @@ class MainFrame : public CFrameWnd {
     }
     table = {2, accounts};
   }
-  // Sends a notice to a window as the trade manager does.
+  // Sends a notice to a window as the trade manager does: the ledger answers the queries
+  // 52001 to 52004 with a head of blanks that names the transaction as the notice kind only.
   void Notify(HWND to, int tr, int result, int noticeKind, const char* account, const std::vector<BYTE>& data) {
     TradeNotice n;
-    std::memset(&n, 0, sizeof n);
+    const bool ledger = tr >= TR_QRY_INVESTOR_POSITION && tr <= TR_QRY_EXEC_ORDER && !noticeKind;
+    std::memset(&n, ledger ? ' ' : 0, sizeof n);
     n.nReqWnd = (int)(intptr_t)to;
-    n.nTrCode = tr;
+    if (!ledger) n.nTrCode = tr;
     n.nNoticeKind = noticeKind ? noticeKind : tr;
     n.nResult = result;
     std::memcpy(n.szAccount, account, std::min<size_t>(std::strlen(account), 16));
@@ -286,9 +288,16 @@ TEST_F(TradeTest, AnErrorAnswerShowsItsTextAndABadAnswerIsRefused) {
   EXPECT_EQ(w->GetRowCount(), 1);
   EXPECT_EQ(w->GetStatusText(), "接收数据大小出错");
   std::vector<BYTE> text{'<', '8', '8', '>', ' ', 'N', 'o', ' ', 'd', 'a', 't', 'a'};
-  main_->Notify(h, TR_QRY_TRADE, 10001, 0, "880001", text);
+  main_->Notify(h, TR_QRY_TRADE, 31, 0, "880001", text);
   EXPECT_EQ(w->GetStatusText(), "<88> No data");
   EXPECT_EQ(w->GetRowCount(), 0);
+  EXPECT_EQ(w->GetLastResult(), 31);
+  // The exchange found nothing: an empty list, not an error.
+  main_->Notify(h, TR_QRY_TRADE, 0, 0, "880001",
+                Records<CThostFtdcTradeField>({Trade("T4", "IF2406", '0', '0', 3500, 1)}));
+  main_->Notify(h, TR_QRY_TRADE, 10001, 0, "880001", text);
+  EXPECT_EQ(w->GetRowCount(), 0);
+  EXPECT_EQ(w->GetStatusText(), "0 笔成交");
   EXPECT_EQ(w->GetLastResult(), 10001);
   // An answer for another window, or of another transaction, is not this list's.
   main_->Notify(main_->m_hWnd, TR_QRY_TRADE, 0, 0, "880001",

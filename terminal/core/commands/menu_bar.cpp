@@ -8,6 +8,7 @@
 #include "core/commands/commands.h"
 #include "dock.h"
 #include "core/notices/web_notices.h"
+#include "core/screens/screens.h"
 
 // ---------------------------------------------------------------------------------------
 // Entries
@@ -326,9 +327,14 @@ void CMainFrame::CollectScreensById(int nScreenID, CPtrArray& screens) {
   screens.RemoveAll();
   CPtrArray all;
   CollectStationScreens(all);
+  // A screen whose class does not name its id is of the id its class is made for.
+  CRuntimeClass* pClass = nScreenID != 0 ? FindScreenClass(nScreenID) : nullptr;
   for (INT_PTR i = 0; i < all.GetSize(); ++i) {
     auto* pScreen = static_cast<CScreenBase*>(all[i]);
-    if (pScreen != nullptr && pScreen->m_nScreenID == nScreenID) screens.Add(pScreen);
+    if (pScreen == nullptr) continue;
+    if (pScreen->m_nScreenID == nScreenID ||
+        (pScreen->m_nScreenID == 0 && pClass != nullptr && pScreen->GetRuntimeClass() == pClass))
+      screens.Add(pScreen);
   }
 }
 

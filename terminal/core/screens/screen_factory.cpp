@@ -151,6 +151,7 @@ CScreenBase* CMainFrame::OpenMenuScreen(CDockStation* pStation, MAINMENU* pMenu,
   int size[2] = {FieldNumber(pMenu->width, sizeof(pMenu->width)), FieldNumber(pMenu->height, sizeof(pMenu->height))};
   CScreenBase* pScreen = pStation->AddNewFloat(pClass, nNumber, size[0], size[1], 0);
   if (!pScreen) return nullptr;
+  if (pScreen->m_nScreenID == 0) pScreen->m_nScreenID = nScreenID;  // kept with the layout
 
   if (bMDIMode) {
     CWinApp* pApp = AfxGetApp();

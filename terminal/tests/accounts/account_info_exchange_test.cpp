@@ -27,6 +27,7 @@
 #include "support/standins.h"
 #include "symboltable/symboltable.h"
 #include "tradewatch/ledger.h"
+#include "trade.h"
 
 namespace {
 
@@ -281,6 +282,57 @@ TEST_F(AccountInfoExchangeTest, TheInterfacesAnswerDemo01sBooksAndFollowTheMarke
     want += spot->OnGetBalanceOrderKind(a, i) == 1 ? -pl : pl;
   }
   EXPECT_NEAR(Ledger().LibCalcValuation(a), want, 0.01);
+}
+
+// The account lists of the trade library ask through the trade manager and its ledger and
+// show demo01's positions, orders and fills; an order's fill makes them ask again.
+TEST_F(AccountInfoExchangeTest, TheAccountListsShowTheLedgersAnswersAndFollowAFill) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "lists", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr));
+  CKejaInfoSubJangoWnd positions;
+  CKejaInfoSubOrderWnd orders;
+  CKejaInfoSubChegWnd fills;
+  CKejaInfoBaseWnd* lists[] = {&positions, &orders, &fills};
+  for (UINT i = 0; i < 3; ++i)
+    ASSERT_TRUE(lists[i]->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &host, 100 + i));
+  auto answered = [&] {
+    for (CKejaInfoBaseWnd* w : lists)
+      if (w->GetStatusText() == "正在查询..." || w->GetStatusText() == "查询中...") return false;
+    return true;
+  };
+  ASSERT_TRUE(PumpUntil(answered)) << positions.GetStatusText() << " / " << orders.GetStatusText() << " / "
+                                   << fills.GetStatusText();
+  EXPECT_EQ(positions.GetRowCount(), 2) << positions.GetStatusText();
+  EXPECT_EQ(orders.GetRowCount(), 0) << orders.GetStatusText();
+  EXPECT_EQ(orders.GetStatusText(), "0 笔报单") << "nothing found is an empty list";
+  EXPECT_EQ(fills.GetRowCount(), 0) << fills.GetStatusText();
+
+  // A buy of one cu2701 at the day's upper limit trades at once.
+  CODE_TABLE* code = CCodeTableMan::GetCodeRecord("cu2701");
+  ASSERT_NE(code, nullptr);
+  ORDER_COMMONFRAME f;
+  f.Init();
+  f.nOrderKind = ORDERKIND_BUY_OPEN;
+  f.nScreenTrNo = 6001;
+  f.nScreenNo = 7;
+  std::memcpy(f.szAccountNo, "demo01", 6);
+  f.nQty = 1;
+  f.nPrice = static_cast<int>(upperLimit_);
+  f.pCodeTable = code;
+  f.nReqWnd = gateway::HandleToInt(screen_.GetSafeHwnd());
+  ASSERT_EQ(::SendMessage(frameWnd_, WM_TIV_SEND_INTEGRATION_ORDER, 0, reinterpret_cast<LPARAM>(&f)), 3);
+  ASSERT_TRUE(PumpUntil([&] { return fills.GetRowCount() == 1 && orders.GetRowCount() == 1; }))
+      << orders.GetStatusText() << " / " << fills.GetStatusText();
+  EXPECT_EQ(fills.GetCell(0, 1), "cu2701");
+  EXPECT_EQ(fills.GetCell(0, 5), "1");
+  auto copperLots = [&] {
+    int lots = 0;
+    for (int i = 0; i < positions.GetRowCount(); ++i)
+      if (positions.GetCell(i, 0) == "cu2701") lots += std::atoi(positions.GetCell(i, 2));
+    return lots;
+  };
+  EXPECT_TRUE(PumpUntil([&] { return copperLots() == 3; })) << copperLots() << " lots, " << positions.GetStatusText();
+  host.DestroyWindow();
 }
 
 }  // namespace

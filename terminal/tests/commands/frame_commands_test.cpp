@@ -457,6 +457,38 @@ TEST_F(CmdsFrameTest, ActivateOpenScreenForAMenuEntry) {
   EXPECT_EQ(frame_->SendMessage(WM_TIV_CAN_OPEN_SCREEN, 0, (LPARAM)&cases[0].record), 0) << "no station";
 }
 
+// A screen opened from its menu entry floats; opening the entry again brings it forward,
+// also when its class does not name its screen id.
+TEST_F(CmdsFrameTest, AnOpenFloatingScreenComesForwardInsteadOfASecondOne) {
+  CDockStation* pStation = frame_->GetMDIClient()->GetStation(0);
+  ASSERT_NE(pStation, nullptr);
+  const int nMenuID = CScreenBase::GetScreenID("ID_SCREEN_MENU");
+  MAINMENU m;
+  std::memset(&m, ' ', sizeof(m));
+  m.kind = 'N';
+  std::memcpy(m.screenNo, "0106", 4);
+  std::memcpy(m.width, "260", 3);
+  std::memcpy(m.height, "200", 3);
+  CString id;
+  id.Format("%4d", nMenuID);
+  std::memcpy(m.screenDefID, (LPCSTR)id, 4);
+  m.screenOpt = 0;
+  CScreenBase* pFirst = frame_->OpenMenuScreen(pStation, &m, 0, 0);
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_EQ(pFirst->m_nScreenID, nMenuID);
+  CScreenBase* pOther = pStation->AddNewFloat(RUNTIME_CLASS(CMenuScreen), 107, 260, 200, 0);
+  ASSERT_NE(pOther, nullptr);
+  pStation->SetActiveScreenBase(pOther);
+  pFirst->m_nScreenID = 0;  // as a class that leaves its id to the factory
+  EXPECT_EQ(frame_->OpenMenuScreen(pStation, &m, 0, 0), nullptr);
+  EXPECT_EQ(pStation->GetActiveScreenBase(), pFirst);
+  CPtrArray floats;
+  pStation->GetScreenList(floats, 2);
+  EXPECT_EQ(floats.GetSize(), 2);
+  m.screenOpt = (char)MENU_OPT_REPEAT;
+  EXPECT_NE(frame_->OpenMenuScreen(pStation, &m, 0, 0), nullptr) << "the repeat option opens another";
+}
+
 // Message 4177 with lParam 0 makes a pop-up frame, shown unless its reference window is
 // hidden, and answers the frame's CIFTivFrame.
 TEST_F(CmdsFrameTest, PopupFramesAskedForFromOutside) {

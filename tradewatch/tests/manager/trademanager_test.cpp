@@ -16,7 +16,9 @@
 #include "codetables.h"
 #include "gateway/commdef.h"
 #include "instruments.h"
+#include "notices/noticelistgrid.h"
 #include "symboltable/symboltable.h"
+#include "tradewatch/notices.h"
 #include "tradewatch/ordercheck.h"
 #include "tradewatch/trademanager.h"
 #include "widgetplus/accounts.h"
@@ -438,11 +440,18 @@ TEST_F(TradeManagerTest, ASplitStopsWhenAPieceIsRefusedOrCannotBeQueued) {
   Deliver(refused);
   EXPECT_EQ(main_->sent.size(), 1u) << "no further piece";
   EXPECT_EQ(CTradeManger::SplitMemory().Count(), 0);
-  ASSERT_EQ(asker_.notices.size(), 2u);
+  // One notice of the refused piece, which also tells the lots never sent, in the notice
+  // list as well.
+  ASSERT_EQ(asker_.notices.size(), 1u);
   EXPECT_EQ(asker_.notices[0].head.nResult, 22);
-  EXPECT_EQ(asker_.notices[0].data, "<8001> [00022]rejected");
-  EXPECT_EQ(asker_.notices[1].head.nResult, orders::kResultMessageText);
-  EXPECT_NE(asker_.notices[1].data.find("15"), std::string::npos) << "the lots never sent";
+  EXPECT_EQ(asker_.notices[0].data, "<8001> [00022]rejected 分批下单已中止, 还有15手未下单.");
+  ASSERT_NE(CTradeNotifyListViewWnd::s_pWnd, nullptr);
+  CTradeNotifyListViewGrid* grid = CTradeNotifyListViewWnd::s_pWnd->GetGrid();
+  ASSERT_GE(grid->GetNumberRows(), 1);
+  std::string row;
+  for (int col = 0; col < grid->GetNumberCols(); ++col) row += std::string(grid->QuickGetText(col, 0)) + "|";
+  EXPECT_NE(row.find("还有15手未下单"), std::string::npos) << row;
+  CTradeNotifyListViewWnd::s_pWnd->DestroyWindow();
 
   // A first piece the main frame cannot queue leaves nothing stored.
   main_->nSendAnswer = 0;
