@@ -16,6 +16,8 @@ namespace {
 constexpr char kSection[] = "ShortName";
 constexpr char kCountKey[] = "ShortName_Count";
 constexpr UINT kShortBytes = 8;
+// Screens have four-digit numbers: no table holds more entries than there are screens.
+constexpr int kMaxEntries = 10000;
 
 CString Cut(const CString& strName) { return GetShortString(strName, kShortBytes, 0); }
 
@@ -32,8 +34,8 @@ void Split(const CString& strValue, CString& strNumber, CString& strName) {
   strName = nBar < 0 ? CString() : strValue.Mid(nBar + 1);
 }
 
-// One past the highest all-digit key of the section: a count read from the file reads no
-// further than the keys the file holds, whatever number it names.
+// One past the highest all-digit key of the section (at most kMaxEntries): a count read
+// from the file reads no further than the keys the file holds, whatever number it names.
 int KeyBound(const CString& strPath) {
   std::vector<char> names(1 << 16);
   for (;;) {
@@ -45,7 +47,7 @@ int KeyBound(const CString& strPath) {
   for (const char* p = names.data(); *p != '\0'; p += std::strlen(p) + 1) {
     const size_t len = std::strlen(p);
     if (len == 0 || len > 9 || std::strspn(p, "0123456789") != len) continue;
-    nBound = std::max(nBound, std::atoi(p) + 1);
+    nBound = std::max(nBound, std::min(std::atoi(p) + 1, kMaxEntries));
   }
   return nBound;
 }

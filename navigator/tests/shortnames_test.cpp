@@ -148,6 +148,18 @@ TEST_F(ShortNameTest, TheCountIsBoundedByTheKeysOfTheFile) {
   }
 }
 
+// A far key does not stretch the bound: no more entries are read than there are screens.
+TEST_F(ShortNameTest, AFarKeyReadsAtMostOneEntryPerScreen) {
+  LoadMenu({Rec('N', "1101", "Menu")});
+  WriteFile("SysFiles/default/ShortName.ini",
+            "[ShortName]\r\nShortName_Count=2147483647\r\n0000=0012|A\r\n999999999=0013|Far\r\n");
+  WriteFile("SysFiles/user/ShortName.ini", "[ShortName]\r\nShortName_Count=0\r\n");
+  CShortScreenName names;
+  names.InitData();
+  EXPECT_EQ(names.GetDefaultCount(), 1);
+  EXPECT_EQ(names.GetShortName(12), "A");
+}
+
 // The delivered default file is what the generation makes of the delivered menu.
 TEST_F(ShortNameTest, TheDeliveredDefaultsFollowTheDeliveredMenu) {
   const std::string delivered = [&] {
