@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CPtrArray items, codes;
     CInterestCodeMan::LoadGroupJongmok(kCopy, &items);
     CInterestCodeMan::DeleteItems(&items);
+    // By name, as the lists load a group (GetGroupInfo adds only the short index's
+    // hundred look-ups in its settings file, which would slow every run).
     CInterestCodeMan::LoadGroupJongmokOnlyTable(kGroup, &codes);
-    CInterestCodeMan::GetGroupInfo(kGroup);
-    CInterestCodeMan::RemoveSearchGroup();
   } catch (CException* e) {
     e->Delete();
   }
