@@ -1,7 +1,10 @@
-// Fuzz target: bytes read as a user-function file, through the sealed items of the common
-// part and the function part with the check byte. A record that reads must be written again
-// and read back to the same fields; the common part is also read alone up to the security
-// flags, as a password probe reads it.
+// Fuzz target: a user-function file, through the sealed items of the common part and the
+// function part with the check byte. Every item is enciphered, so the input is the plain
+// record: the 4 raw header bytes, then the items, each a 16-bit little-endian length and
+// its bytes. The target seals them as a save does (the key text's item, or for an old
+// record its password's item, switching the key) and closes with the check byte. A record
+// that reads must be written again and read back to the same fields; the common part is
+// also read alone up to the security flags, as a password probe reads it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,8 +13,48 @@
 #include "formulacore/formulafiles.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
+#include "platform/afxwin.h"
 
 namespace {
+
+// The plain record sealed: the items in order under the key the reader will use for each.
+std::vector<BYTE> Seal(const uint8_t* data, size_t size) {
+  CMemFile out;
+  {
+    CArchive ar(&out, CArchive::store);
+    SealedItems items(ar);
+    for (size_t i = 0; i < 4; ++i) items.WriteRaw(i < size ? data[i] : 0);
+    BYTE mark = 0, version = 0;
+    CString password;
+    int index = 0;
+    for (size_t at = 4; at + 2 <= size; ++index) {
+      size_t len = static_cast<size_t>(data[at]) | static_cast<size_t>(data[at + 1]) << 8;
+      at += 2;
+      if (len > size - at) len = size - at;
+      const uint8_t* item = data + at;
+      at += len;
+      if (index == 0 && len >= 2) {
+        mark = item[0];
+        version = item[1];
+      }
+      items.WriteValue(item, static_cast<int>(len));
+      const CString text(reinterpret_cast<const char*>(item), static_cast<int>(len));
+      // A new record's key text follows its header copy; an old record takes its password
+      // (the tenth item from version 4, the seventh before) as the key after the common
+      // part, two items later.
+      const int passwordItem = version >= 4 ? 10 : 7;
+      if (mark == 200 && index == 1) items.UseKeyText(text);
+      if (mark == 100 && index == passwordItem) password = text;
+      if (mark == 100 && index == passwordItem + 2) items.UseKeyText(password);
+    }
+    items.WriteCheckByte();
+    ar.Close();
+  }
+  std::vector<BYTE> bytes(static_cast<size_t>(out.GetLength()));
+  out.SeekToBegin();
+  if (!bytes.empty()) out.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+  return bytes;
+}
 
 int Read(std::vector<BYTE>& bytes, FUNCTION& function) {
   CMemFile file(bytes.empty() ? nullptr : bytes.data(), static_cast<UINT>(bytes.size()));
@@ -34,9 +77,20 @@ bool Same(const FUNCTION& a, const FUNCTION& b) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The cipher reads its settings beside its library, which the module table finds in the
+  // program's or the current folder: the program folder of the build is made current (the
+  // target writes no files).
+  auto* app = new CWinApp("FormulaFileFuzz");  // lives as long as the process
+  AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_SHOW);
+  app->InitApplication();
+  ::SetCurrentDirectory(FORMULA_LIBRARY_DIR);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 16)) return 0;
-  std::vector<BYTE> bytes(data, data + size);
+  std::vector<BYTE> bytes = Seal(data, size);
 
   {
     CMemFile file(bytes.empty() ? nullptr : bytes.data(), static_cast<UINT>(bytes.size()));

@@ -14,6 +14,9 @@
 
 namespace {
 
+// Search patterns, and patterns of one group, a defaults file names at most.
+constexpr int kMaxPatternItems = 1000;
+
 enum : UINT {
   kTextForbiddenCharacter = 20049,
   kTextNameCaption = 20050,
@@ -897,10 +900,15 @@ void CFormulaPropertyPage::ReadPatternItems(LPCSTR lpszDefaultsFile, CStringArra
     ::GetPrivateProfileString(section, key, "", text, sizeof(text), lpszDefaultsFile);
     return CString(text);
   };
-  const int count = static_cast<int>(::GetPrivateProfileInt("Search", "PatternCount", 0, lpszDefaultsFile));
+  // The counts are the file's: each names at most kMaxPatternItems entries.
+  auto count_of = [&](LPCSTR section) {
+    const int n = static_cast<int>(::GetPrivateProfileInt(section, "PatternCount", 0, lpszDefaultsFile));
+    return n < 0 ? 0 : (n > kMaxPatternItems ? kMaxPatternItems : n);
+  };
+  const int count = count_of("Search");
   for (int k = 0; k < count; ++k) {
     const CString entry = read("Search", k);
-    const int subCount = static_cast<int>(::GetPrivateProfileInt(entry, "PatternCount", 0, lpszDefaultsFile));
+    const int subCount = count_of(entry);
     if (subCount < 1) {
       items.Add(entry);
       continue;

@@ -1,5 +1,8 @@
 // The short-name tables and their files.
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "basekit/convert.h"
 #include "basekit/kitpath.h"
@@ -13,6 +16,8 @@ namespace {
 constexpr char kSection[] = "ShortName";
 constexpr char kCountKey[] = "ShortName_Count";
 constexpr UINT kShortBytes = 8;
+// Screens have four-digit numbers: no table holds more entries than there are screens.
+constexpr int kMaxEntries = 10000;
 
 CString Cut(const CString& strName) { return GetShortString(strName, kShortBytes, 0); }
 
@@ -27,6 +32,29 @@ void Split(const CString& strValue, CString& strNumber, CString& strName) {
   const int nBar = strValue.Find('|');
   strNumber = nBar < 0 ? strValue : strValue.Left(nBar);
   strName = nBar < 0 ? CString() : strValue.Mid(nBar + 1);
+}
+
+// One past the highest all-digit key of the section (at most kMaxEntries): a count read
+// from the file reads no further than the keys the file holds, whatever number it names.
+int KeyBound(const CString& strPath) {
+  std::vector<char> names(1 << 16);
+  for (;;) {
+    const DWORD n = ::GetPrivateProfileString(kSection, nullptr, "", names.data(), static_cast<DWORD>(names.size()), strPath);
+    if (n + 2 < names.size() || names.size() >= (1u << 24)) break;
+    names.resize(names.size() * 4);
+  }
+  int nBound = 0;
+  for (const char* p = names.data(); *p != '\0'; p += std::strlen(p) + 1) {
+    const size_t len = std::strlen(p);
+    if (len == 0 || len > 9 || std::strspn(p, "0123456789") != len) continue;
+    nBound = std::max(nBound, std::min(std::atoi(p) + 1, kMaxEntries));
+  }
+  return nBound;
+}
+
+int EntryCount(CProfile& profile, const CString& strPath) {
+  const int nCount = profile.GetProfileIntA(kCountKey, 0);
+  return nCount <= 0 ? nCount : std::min(nCount, KeyBound(strPath));
 }
 
 }  // namespace
@@ -57,7 +85,7 @@ void CShortScreenName::ClearNameTable() {
 
 void CShortScreenName::MakeUserShortTable(CString strPath) {
   CProfile profile(strPath, kSection);
-  const int nCount = profile.GetProfileIntA(kCountKey, 0);
+  const int nCount = EntryCount(profile, strPath);
   for (int i = 0; i < nCount; ++i) {
     CString number, name;
     Split(profile.GetProfileStringA(KeyOf(i), ""), number, name);
@@ -69,7 +97,7 @@ void CShortScreenName::MakeUserShortTable(CString strPath) {
 
 void CShortScreenName::MakeDefShortTable(CString strPath) {
   CProfile profile(strPath, kSection);
-  const int nCount = profile.GetProfileIntA(kCountKey, 0);
+  const int nCount = EntryCount(profile, strPath);
   if (nCount <= 0) {
     if (::GetFileAttributesA(strPath) == INVALID_FILE_ATTRIBUTES) GenerateDefaultTable(strPath);
     return;

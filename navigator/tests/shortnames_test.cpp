@@ -124,6 +124,42 @@ TEST_F(ShortNameTest, ADefaultFileWithCountZeroGivesTheMenuNames) {
   EXPECT_EQ(ReadFile("SysFiles/default/ShortName.ini"), "[ShortName]\r\nShortName_Count=0\r\n0000=1101|Unread\r\n");
 }
 
+// The count names how far to read; the file's keys bound it, so that a count of two
+// thousand million reads the three entries there and returns at once.
+TEST_F(ShortNameTest, TheCountIsBoundedByTheKeysOfTheFile) {
+  LoadMenu({Rec('N', "1101", "Menu")});
+  struct Case {
+    const char* count;
+    int defaults, users;
+  } const cases[] = {
+      {"0", 0, 0}, {"-5", 0, 0}, {"2", 2, 2}, {"3", 3, 2}, {"2000000000", 3, 2}, {"2147483647", 3, 2},
+  };
+  for (const Case& c : cases) {
+    const std::string count = std::string("ShortName_Count=") + c.count + "\r\n";
+    // The default table skips an entry without a number, the user's stops at it.
+    WriteFile("SysFiles/default/ShortName.ini",
+              "[ShortName]\r\n" + count + "0000=0012|A\r\n0001=0013|B\r\n0002=0014|C\r\n");
+    WriteFile("SysFiles/user/ShortName.ini",
+              "[ShortName]\r\n" + count + "0000=0012|X\r\n0001=0013|Y\r\n0002=|\r\n0003=0015|Z\r\n");
+    CShortScreenName names;
+    names.InitData();
+    EXPECT_EQ(names.GetDefaultCount(), c.defaults) << c.count;
+    EXPECT_EQ(names.GetUserCount(), c.users) << c.count;
+  }
+}
+
+// A far key does not stretch the bound: no more entries are read than there are screens.
+TEST_F(ShortNameTest, AFarKeyReadsAtMostOneEntryPerScreen) {
+  LoadMenu({Rec('N', "1101", "Menu")});
+  WriteFile("SysFiles/default/ShortName.ini",
+            "[ShortName]\r\nShortName_Count=2147483647\r\n0000=0012|A\r\n999999999=0013|Far\r\n");
+  WriteFile("SysFiles/user/ShortName.ini", "[ShortName]\r\nShortName_Count=0\r\n");
+  CShortScreenName names;
+  names.InitData();
+  EXPECT_EQ(names.GetDefaultCount(), 1);
+  EXPECT_EQ(names.GetShortName(12), "A");
+}
+
 // The delivered default file is what the generation makes of the delivered menu.
 TEST_F(ShortNameTest, TheDeliveredDefaultsFollowTheDeliveredMenu) {
   const std::string delivered = [&] {

@@ -1,5 +1,6 @@
 // The common grids: the plain grid, the list grid, the registry-column grid and the
 // settings-file grid.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +13,10 @@
 #include "toolkitex/xtregistry.h"
 
 namespace {
+
+// Columns or items a settings file names at most.
+constexpr int kMaxItems = 4096;
+
 TIV_AFX_DATA& Kit() { return TIV_AFX_DATA::GetData(); }
 
 CString Key(const char* format, int i) {
@@ -355,7 +360,7 @@ int CTablekitCtrl2::OnInitGridCtrl2(CString registryName, UINT itemNamesID, UINT
     }
     RegistryHeader();
   } else {
-    for (int i = 0; i < count && i < 4096; ++i) {
+    for (int i = 0; i < count && i < kMaxItems; ++i) {
       auto* column = new TIV_GRID_COLUMN;
       column->nItemId = static_cast<int>(reg.GetProfileInt(section, Key("Index_%d", i), 0));
       column->nWidth = static_cast<int>(reg.GetProfileInt(section, Key("HeaderSize_%d", i), 0));
@@ -485,7 +490,8 @@ int CBaseDynamicGridCtrl::OnInit(CString title, CString settingsFile) {
     return 0;
   }
   ::WritePrivateProfileString("GridTitle", "Name", m_strTitle, m_strSettingsFile);
-  m_nItemCount = static_cast<int>(::GetPrivateProfileInt("ItemCount", "Count", 0, m_strSettingsFile));
+  m_nItemCount = std::clamp(static_cast<int>(::GetPrivateProfileInt("ItemCount", "Count", 0, m_strSettingsFile)), 0,
+                            kMaxItems);
   DefaultHeaderSize(static_cast<unsigned>(m_nItemCount));
   ReadGridBasicInfo();
   HeaderSetting();
@@ -506,7 +512,7 @@ void CBaseDynamicGridCtrl::ReadGridBasicInfo() {
   FreeItems();
   if (m_strSettingsFile.IsEmpty()) return;
   const int count = static_cast<int>(::GetPrivateProfileInt("ItemCount", "Count", 0, m_strSettingsFile));
-  for (int i = 0; i < count && i < 4096; ++i) {
+  for (int i = 0; i < count && i < kMaxItems; ++i) {
     auto* item = new TIV_DYNAMIC_ITEM;
     item->nItemId = static_cast<int>(::GetPrivateProfileInt("Items", Key("Item%d", i), 0, m_strSettingsFile));
     item->nWidth = static_cast<int>(::GetPrivateProfileInt("Items", Key("ItemSz%d", i), 0, m_strSettingsFile));

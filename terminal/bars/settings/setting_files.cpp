@@ -1,6 +1,8 @@
 #include "bars/settings/setting_files.h"
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
@@ -264,6 +266,38 @@ BOOL SaveSetupFiles(const SETUP_INFO* pInfo, CString* pFailedFile) {
   }
   if (!bAll) ::SetLastError(dwFirstError);
   return bAll;
+}
+
+namespace {
+
+BOOL HasSection(const CString& strFile, LPCSTR lpszSection) {
+  std::vector<char> names(1 << 16);
+  for (;;) {
+    const DWORD n = ::GetPrivateProfileSectionNames(names.data(), static_cast<DWORD>(names.size()), strFile);
+    if (n + 2 < names.size() || names.size() >= (1u << 24)) break;
+    names.resize(names.size() * 4);
+  }
+  for (const char* p = names.data(); *p != '\0'; p += std::strlen(p) + 1)
+    if (CString(p).CompareNoCase(lpszSection) == 0) return TRUE;
+  return FALSE;
+}
+
+}  // namespace
+
+CString ReadableSettingFile(const CString& strUser, const CString& strFactory, LPCSTR lpszSection, BOOL bLog) {
+  if (::GetFileAttributes(strUser) == INVALID_FILE_ATTRIBUTES || HasSection(strUser, lpszSection)) return strUser;
+  const BOOL bFactory = HasSection(strFactory, lpszSection);
+  if (bLog) {
+    CString line;
+    if (bFactory)
+      line.Format("settings: %s cannot be read; the factory copy %s is used", (LPCSTR)strUser, (LPCSTR)strFactory);
+    else
+      line.Format("settings: %s cannot be read and has no factory copy", (LPCSTR)strUser);
+    CWinThread* pThread = AfxGetApp();
+    CWnd* pMain = pThread != nullptr ? pThread->m_pMainWnd : nullptr;
+    if (pMain != nullptr && ::IsWindow(pMain->GetSafeHwnd())) pMain->SendMessage(WM_TIV_WRITE_LOG, 0, (LPARAM)(LPCSTR)line);
+  }
+  return bFactory ? strFactory : strUser;
 }
 
 BOOL SaveSetupFilesReported(const SETUP_INFO* pInfo, CWnd* pFrame) {

@@ -28,6 +28,13 @@
 // The current directory, the folder (one of the two above) and the file name.
 CString SetupFilePath(LPCSTR lpszFolder, LPCSTR lpszFile);
 
+// The file a reader of lpszSection takes: strUser when it holds the section or does not
+// exist, else strFactory when that holds it. A user file that exists without the section
+// (garbled, or not readable) is taken as unreadable: with bLog, taking the factory copy
+// for it, or finding none, writes one line naming it to the program log (WM_TIV_WRITE_LOG
+// to the main window).
+CString ReadableSettingFile(const CString& strUser, const CString& strFactory, LPCSTR lpszSection, BOOL bLog);
+
 // Fills the record from the eight user files. Nothing for a null record.
 void LoadSetupFiles(SETUP_INFO* pInfo);
 

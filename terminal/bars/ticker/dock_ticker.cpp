@@ -48,7 +48,7 @@ void FillBack(CWnd* pWnd, CDC* pDC, bool bClip) {
 namespace ticker {
 
 int CountTickerLines() {
-  const CString strFile = SettingFilePath(kBaseFile);
+  const CString strFile = ReadableFilePath(kBaseFile);
   int n = 0;
   for (int i = 0; i < 2; ++i)
     if (LineCheck(strFile, i) == 1) ++n;
@@ -194,7 +194,7 @@ CDockTickerSubWnd::~CDockTickerSubWnd() {
 
 int CDockTickerSubWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
-  const CString strFile = ticker::SettingFilePath(ticker::kBaseFile);
+  const CString strFile = ticker::ReadableFilePath(ticker::kBaseFile);
   CProfile line(strFile, ticker::LineSection(m_nLine));
   if (line.GetProfileIntA("Line_Check", 1) != 1) return 0;
   const int n = ticker::ClampCellCount(line.GetProfileIntA("Line_ShowBtn", 4));
@@ -359,7 +359,7 @@ void CDockTicker::ClearLines() {
 void CDockTicker::BuildLines() {
   ClearLines();
   m_bBuilt = 1;
-  const CString strFile = ticker::SettingFilePath(ticker::kBaseFile);
+  const CString strFile = ticker::ReadableFilePath(ticker::kBaseFile, TRUE);
   const int nCount = ticker::GetTickerLineCount();
   for (int i = 0; i < 2; ++i) {
     if (LineCheck(strFile, i) != 1) continue;

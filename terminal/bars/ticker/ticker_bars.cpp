@@ -972,7 +972,7 @@ void CInterestBarParent::LoadBarSettings() {
   m_arRequested.RemoveAll();
   // A reload replaces the symbols: the quotes of the previous settings go with them.
   m_article.RemoveAll();
-  const CString strFile = ticker::SettingFilePath(ticker::kInterestFile);
+  const CString strFile = ticker::ReadableFilePath(ticker::kInterestFile, m_nNumber == 0);
   CProfile profile(strFile, ticker::CellSection(m_nNumber));
   m_nMode = profile.GetProfileIntA("INTEREST_SelectJongmok", 0);
   // The display settings come first so the first reply is drawn with them.

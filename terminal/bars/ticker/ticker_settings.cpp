@@ -1,5 +1,6 @@
 #include "bars/ticker/ticker_settings.h"
 
+#include "bars/settings/setting_files.h"
 #include "basekit/kitpath.h"
 #include "platform/afxfilefind.h"
 
@@ -12,6 +13,12 @@ CString SettingFilePath(const char* pszFile, int nCopy) {
   if (!finder.FindFile(strPath)) MakeDirectory(strFolder);
   finder.Close();
   return strPath;
+}
+
+CString ReadableFilePath(const char* pszFile, BOOL bLog) {
+  // Both files start with the section the ticker reads first.
+  const char* pszSection = CString(pszFile) == kBaseFile ? "Line_0" : "0_00";
+  return ReadableSettingFile(SettingFilePath(pszFile), SettingFilePath(pszFile, kCopyDefault), pszSection, bLog);
 }
 
 CString CellSection(int nCell) {

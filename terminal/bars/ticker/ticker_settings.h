@@ -13,6 +13,10 @@ inline constexpr int kMaxCellsPerLine = 8;
 // The current directory, "\SysFiles\default" for copy 1 or "\SysFiles\user" otherwise,
 // then the file; the folder is created when the file is missing.
 TERMINAL_API CString SettingFilePath(const char* pszFile, int nCopy = kCopyUser);
+// The user's copy of pszFile, or the factory copy when the user's exists and does not hold
+// the file's first section (an unreadable file); with bLog a line to the program log names
+// an unreadable one.
+TERMINAL_API CString ReadableFilePath(const char* pszFile, BOOL bLog = FALSE);
 // "%d_%02d" of (cell / 10, cell % 10), and "Line_%d".
 TERMINAL_API CString CellSection(int nCell);
 TERMINAL_API CString LineSection(int nLine);

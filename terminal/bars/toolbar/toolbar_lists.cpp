@@ -6,6 +6,7 @@
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
 #include "basekit/profilewriter.h"
+#include "bars/settings/setting_files.h"
 #include "core/mainframe/frame_data.h"
 #include "platform/afxfilefind.h"
 #include "symboltable/symboltable.h"
@@ -182,7 +183,10 @@ void LoadToolbarInfo(TOOLBAR_INFO* pInfo) {
 void ReadToolbarIni(TOOLBAR_INFO* pInfo, LPCSTR lpszFileName) {
   if (pInfo == nullptr || lpszFileName == nullptr) return;
   EnsureUserFolder(lpszFileName);
-  ReadLists(pInfo, FolderPath(kUserFolder) + lpszFileName, 0, TRUE);
+  const CString strUser = FolderPath(kUserFolder) + lpszFileName;
+  const CString strFile = ReadableSettingFile(strUser, FolderPath(kDefaultFolder) + lpszFileName, kInfoSection, TRUE);
+  // The factory copy is read as the user's is not: its lists are not repaired into it.
+  ReadLists(pInfo, strFile, strFile == strUser ? 0 : 1, strFile == strUser);
 }
 
 void LoadDefaultToolbarInfo(TOOLBAR_INFO* pInfo) { ReadLists(pInfo, FolderPath(kDefaultFolder) + kFileName, 1, FALSE); }

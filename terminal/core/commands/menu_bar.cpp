@@ -9,6 +9,7 @@
 #include "dock.h"
 #include "core/notices/web_notices.h"
 #include "core/screens/screens.h"
+#include "navigator/menufiles.h"
 
 // ---------------------------------------------------------------------------------------
 // Entries
@@ -68,6 +69,14 @@ BOOL LoadMenuImageList(CImageList& list, UINT nBitmapID) {
 }
 
 namespace {
+
+// Server pop-up sections ("Popup_%02d") read at most, as the symbol master reads the menus.
+constexpr int kMaxServerPopups = 1000;
+
+int ServerPopupCount(LPCSTR lpszFile) {
+  const int nCount = static_cast<int>(::GetPrivateProfileInt("count", "count", 0, lpszFile));
+  return nCount < 0 ? 0 : (nCount > kMaxServerPopups ? kMaxServerPopups : nCount);
+}
 
 void SetControlIcon(CXTPControl* pControl, CImageList* pIcons, int nImage) {
   if (pIcons == nullptr || pIcons->GetSafeHandle() == nullptr || nImage < 0 || nImage >= pIcons->GetImageCount())
@@ -208,7 +217,7 @@ CString TodayDateText() {
 
 std::vector<int> FindServerPopupSections(LPCSTR lpszFile, LPCSTR lpszId, BOOL bForced, LPCSTR lpszToday) {
   std::vector<int> sections;
-  const int nCount = (int)::GetPrivateProfileInt("count", "count", 0, lpszFile);
+  const int nCount = ServerPopupCount(lpszFile);
   if (nCount <= 0 || lpszId == nullptr || *lpszId == '\0') return sections;
   for (int i = 0; i < nCount; ++i) {
     CString section;
@@ -317,8 +326,18 @@ int CMainFrame::RebuildUserScreenMenu() {
 
 void CMainFrame::ReloadMainMenu() {
   CMainMenuMan::ResetMainMenuOnMemory();
-  CMainMenuMan::SetMainMenuOnMemory();
+  LoadMainMenuReported();
   RebuildMenuBar();
+}
+
+BOOL CMainFrame::LoadMainMenuReported() {
+  // The menu table has no factory copy: a table that cannot be read leaves the menus
+  // empty, and the program log says which file it was.
+  if (CMainMenuMan::SetMainMenuOnMemory() == 1) return TRUE;
+  CString line;
+  line.Format("menu: %s cannot be read; the menus stay empty", (LPCSTR)MenuTableFilePath());
+  LogLine(line);
+  return FALSE;
 }
 
 void CMainFrame::BuildMenuButtons() { RebuildUserScreenMenu(); }
@@ -445,7 +464,7 @@ void CMainFrame::ShowAllServerPopups() {
   file.LoadString(kServerMenuFileString);
   if (file.IsEmpty()) file = "Table\\servermenu.ini";
   const CString path = ".\\" + file;
-  const int nCount = (int)::GetPrivateProfileInt("count", "count", 0, path);
+  const int nCount = ServerPopupCount(path);
   for (int i = 0; i < nCount; ++i) {
     CString section;
     section.Format("Popup_%02d", i);

@@ -350,7 +350,7 @@ void CMainFrame::ApplyUserLevel() {
     apply("C6");
   }
   m_strMenuLevels.TrimRight();
-  CMainMenuMan::SetMainMenuOnMemory();
+  LoadMainMenuReported();
   RebuildMenuBar();
   SetManagementMenuIcons();
   AdaptManagementMenu(bView);

@@ -242,6 +242,8 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   BOOL CanOpenScreen(CDockStation* pStation, void* pMenu);
   void BuildMenuButtons();
   void ReloadMainMenu();
+  // Loads the main menu table; a table that cannot be read is named in the program log.
+  BOOL LoadMainMenuReported();
   // The open screens (all groups) whose screen id is the number.
   void CollectScreensById(int nScreenID, CPtrArray& screens);
   CXTPCommandBar* GetFrameMenuBar() const;

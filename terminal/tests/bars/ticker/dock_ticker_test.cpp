@@ -118,6 +118,21 @@ TEST_F(DockTickerTest, CellCountsAreBoundedAndKindsRead) {
   EXPECT_TRUE(p->GetLine(0)->GetCell(2)->GetBar(0)->IsKindOf(RUNTIME_CLASS(CInterestBarParent)));
 }
 
+// A base file without its line sections cannot be read: the factory copy's lines are shown
+// and the program log names the file once; the user's file is left as it was.
+TEST_F(DockTickerTest, AnUnreadableBaseFileFallsBackToTheFactoryCopy) {
+  folder_->Write("SysFiles/default/Ticker_Base.ini", "[Line_0]\nLine_Check=1\nLine_ShowBtn=3\n[Line_1]\nLine_Check=0\n");
+  const std::string garbled("\x8f\x01garbage\xff\x00 no sections", 26);
+  WriteUser("Ticker_Base.ini", garbled);
+  ticker::CountTickerLines();
+  CDockTicker* p = Make();
+  ASSERT_EQ(p->GetLineCount(), 1);
+  EXPECT_EQ(p->GetLine(0)->GetCellCount(), 3);
+  ASSERT_EQ(main_.logs.size(), 1u);
+  EXPECT_NE(main_.logs[0].find("Ticker_Base.ini"), std::string::npos) << main_.logs[0];
+  EXPECT_EQ(folder_->Read("SysFiles/user/Ticker_Base.ini"), garbled);
+}
+
 TEST_F(DockTickerTest, ButtonImagesFollowSkinAndBlink) {
   TIV_AFX_DATA::GetData().nSkinIndex = 3;
   CDockTicker* p = Make();

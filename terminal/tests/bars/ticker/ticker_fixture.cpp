@@ -26,6 +26,9 @@ LRESULT FakeMainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_TIV_GET_TODAY:
       return nToday;
+    case WM_TIV_WRITE_LOG:
+      logs.emplace_back(reinterpret_cast<LPCSTR>(lParam));
+      return 1;
     case WM_TIV_IS_RECONNECT_START:
       return nReconnectAnswer;
     case WM_TIV_REQUEST_DATA: {

@@ -48,6 +48,7 @@ class FakeMainWindow : public CWnd {
   std::vector<RegistrationSeen> registrations;
   std::vector<FrameRequest> frameRequests;
   std::vector<std::pair<UINT, WPARAM>> posted;
+  std::vector<std::string> logs;  // lines sent to the program log
   std::function<bool()> reloginLit;
 
   BOOL Make();

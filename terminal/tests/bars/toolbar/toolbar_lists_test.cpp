@@ -12,6 +12,7 @@
 
 #include "bars/toolbar/toolbar_lists.h"
 #include "basekit/profile.h"
+#include "core/protocol/window_messages.h"
 #include "support/app_fixture.h"
 #include "symboltable/symboltable.h"
 
@@ -151,6 +152,62 @@ TEST_F(ToolbarListsTest, TheFactoryCopyIsReadWithVersionOneAndNeverWritten) {
   EXPECT_EQ(info_.arLists[0]->nListVersion, 1);
   EXPECT_EQ(Lines(*info_.arLists[0]), std::vector<std::string>{"B|2001|x|X|00"});
   EXPECT_FALSE(folder_->Exists("SysFiles/User/Toolbar.ini"));
+}
+
+// A window standing in for the main frame: keeps the program log's lines.
+class LogStandIn : public CWnd {
+ public:
+  std::vector<std::string> logs;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIV_WRITE_LOG) {
+      logs.push_back(reinterpret_cast<LPCSTR>(lParam));
+      return 1;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// A user file without its info section cannot be read: the factory lists are shown and one
+// log line names the file, which is left as it was. A readable user file is read as ever.
+TEST_F(ToolbarListsTest, AnUnreadableUserFileFallsBackToTheFactoryCopy) {
+  LogStandIn frame;
+  ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  CWnd* oldMain = AfxGetApp()->m_pMainWnd;
+  AfxGetApp()->m_pMainWnd = &frame;
+  folder_->Write("SysFiles/Default/Toolbar.ini",
+                 "[TOOLBAR INFO]\r\nlist_count=1\r\n[list_000]\r\nlist_name=Factory\r\nbutton_count=1\r\n"
+                 "000=B|2001|x|X|00\r\n");
+  struct Case {
+    const char* what;
+    std::string user;
+    const char* list;  // the first list read, nullptr for none
+    size_t logs;
+  } const cases[] = {
+      {"random bytes", std::string("\x8f\x01garbage\xff\x00[x", 15), "Factory", 1},
+      {"another section only", "[other]\r\nlist_count=3\r\n", "Factory", 1},
+      {"readable", "[TOOLBAR INFO]\r\nlist_count=1\r\n[list_000]\r\nlist_name=Mine\r\nbutton_count=0\r\n", "Mine", 0},
+      {"readable and empty", "[TOOLBAR INFO]\r\nlist_count=0\r\n", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    frame.logs.clear();
+    folder_->Write("SysFiles/User/Toolbar.ini", c.user);
+    Reload();
+    if (c.list == nullptr) {
+      EXPECT_EQ(info_.arLists.GetSize(), 0) << c.what;
+    } else {
+      ASSERT_EQ(info_.arLists.GetSize(), 1) << c.what;
+      EXPECT_EQ(info_.arLists[0]->strListName, c.list) << c.what;
+    }
+    ASSERT_EQ(frame.logs.size(), c.logs) << c.what;
+    if (c.logs > 0) {
+      EXPECT_NE(frame.logs[0].find("Toolbar.ini"), std::string::npos) << frame.logs[0];
+    }
+    EXPECT_EQ(folder_->Read("SysFiles/User/Toolbar.ini"), c.user) << c.what;
+  }
+  AfxGetApp()->m_pMainWnd = oldMain;
+  frame.DestroyWindow();
 }
 
 TEST(ToolbarLines, MakingAndRewritingLines) {
