@@ -43,6 +43,9 @@ function(add_fuzz_target name)
     add_dependencies(fuzz_targets ${name})
   else()
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz/replay.cpp)
+    if(TEST_LAUNCHER)
+      set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${TEST_LAUNCHER}")
+    endif()
     add_test(NAME ${name}.replay COMMAND ${name} ${corpus})
     set_tests_properties(${name}.replay PROPERTIES
       LABELS fuzz-replay
