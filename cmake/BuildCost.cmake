@@ -31,6 +31,17 @@ if(TERMINAL_COST_LAUNCHER)
   set(TEST_LAUNCHER ${_cost} test --)
 endif()
 
+# CTest starts the tests it knows to take longest first, from the times it keeps in
+# Testing/Temporary/CTestCostData.txt and rewrites after every run. A new build folder
+# starts from cmake/TestSchedule.txt (the same format: name, runs, seconds; the tests of a
+# second or more as scripts/buildcost measured them), so that a cold run on two cores does
+# not end with one long test running alone. scripts/buildcost writes a fresh one.
+set(_schedule ${CMAKE_BINARY_DIR}/Testing/Temporary/CTestCostData.txt)
+if(NOT EXISTS ${_schedule} AND EXISTS ${CMAKE_SOURCE_DIR}/cmake/TestSchedule.txt)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/Testing/Temporary)
+  file(COPY_FILE ${CMAKE_SOURCE_DIR}/cmake/TestSchedule.txt ${_schedule})
+endif()
+
 set(TERMINAL_TEST_FLAGS "" CACHE STRING "Extra compile options of the test programs' sources")
 option(TERMINAL_UNITY "Compile test sources in batches" ON)
 set(TERMINAL_UNITY_BATCH 8 CACHE STRING "Test sources per batch")

@@ -56,8 +56,17 @@ int main(int argc, char** argv) {
   // pass its ending on.
   signal(SIGINT, SIG_IGN);
   signal(SIGQUIT, SIG_IGN);
+  // Orphans the command leaves are reaped as they end, so that none lingers as a zombie
+  // that a script waiting for its processes to be gone would still see.
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  for (;;) {
+    int st;
+    pid_t p = waitpid(-1, &st, 0);
+    if (p == child) {
+      status = st;
+      break;
+    }
+    if (p < 0 && errno != EINTR) break;
   }
   double wall = now() - start;
   // Processes the command left behind: reaped once they end, for two seconds at most.
