@@ -14,6 +14,34 @@
 # The test preset also compiles the test programs' own sources at -Og instead of its -O1
 # (TERMINAL_TEST_FLAGS), a quarter less compile time for test bodies that run once; the
 # libraries under test keep the preset's level.
+# scripts/buildcost measures a cold build and test run through cmake/cost_launcher.c
+# (-DTERMINAL_COST_LAUNCHER=<the compiled launcher>), which runs every compile, link and
+# custom command and every test and records its CPU time. TEST_LAUNCHER goes before a
+# test's command (discover_program_tests, the fuzz replays, the end-to-end roads).
+set(TERMINAL_COST_LAUNCHER "" CACHE FILEPATH "Program that records the CPU time of each build step and test")
+set(TEST_LAUNCHER "")
+if(TERMINAL_COST_LAUNCHER)
+  set(_cost ${TERMINAL_COST_LAUNCHER})
+  set_property(GLOBAL PROPERTY RULE_LAUNCH_COMPILE
+    "${_cost} compile <TARGET_NAME> <CMAKE_CURRENT_BINARY_DIR> <OBJECT> --")
+  set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK
+    "${_cost} link <TARGET_NAME> <CMAKE_CURRENT_BINARY_DIR> <TARGET> --")
+  set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
+    "${_cost} custom <TARGET_NAME> <CMAKE_CURRENT_BINARY_DIR> <OUTPUT> --")
+  set(TEST_LAUNCHER ${_cost} test --)
+endif()
+
+# CTest starts the tests it knows to take longest first, from the times it keeps in
+# Testing/Temporary/CTestCostData.txt and rewrites after every run. A new build folder
+# starts from cmake/TestSchedule.txt (the same format: name, runs, seconds; the tests of a
+# second or more as scripts/buildcost measured them), so that a cold run on two cores does
+# not end with one long test running alone. scripts/buildcost writes a fresh one.
+set(_schedule ${CMAKE_BINARY_DIR}/Testing/Temporary/CTestCostData.txt)
+if(NOT EXISTS ${_schedule} AND EXISTS ${CMAKE_SOURCE_DIR}/cmake/TestSchedule.txt)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/Testing/Temporary)
+  file(COPY_FILE ${CMAKE_SOURCE_DIR}/cmake/TestSchedule.txt ${_schedule})
+endif()
+
 set(TERMINAL_TEST_FLAGS "" CACHE STRING "Extra compile options of the test programs' sources")
 option(TERMINAL_UNITY "Compile test sources in batches" ON)
 set(TERMINAL_UNITY_BATCH 8 CACHE STRING "Test sources per batch")

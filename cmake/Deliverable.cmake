@@ -137,8 +137,11 @@ function(discover_program_tests test_target)
   set(registry ${TEST_RUN_DIR}/registry/${test_target}.ini)
   # Test discovery runs in the folder before the set-up test has made it.
   file(MAKE_DIRECTORY ${folder})
+  if(TEST_LAUNCHER)
+    set_target_properties(${test_target} PROPERTIES CROSSCOMPILING_EMULATOR "${TEST_LAUNCHER}")
+  endif()
   add_test(NAME ${test_target}.folder
-    COMMAND ${CMAKE_COMMAND} -DPROGRAM_FOLDER=${DIST_DIR} -DTEST_BUNDLES=${TEST_BIN_DIR} -DTEST_FOLDER=${folder}
+    COMMAND ${TEST_LAUNCHER} ${CMAKE_COMMAND} -DPROGRAM_FOLDER=${DIST_DIR} -DTEST_BUNDLES=${TEST_BIN_DIR} -DTEST_FOLDER=${folder}
       -DREGISTRY=${registry} -P ${CMAKE_SOURCE_DIR}/cmake/TestFolder.cmake)
   set_tests_properties(${test_target}.folder PROPERTIES LABELS ${T_LABEL} FIXTURES_SETUP ${test_target}.folder)
   set(threads "${THREAD_TESTS_${test_target}}")

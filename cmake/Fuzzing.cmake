@@ -19,6 +19,9 @@ file(MAKE_DIRECTORY ${FUZZ_BIN_DIR})
 file(CREATE_LINK ${CMAKE_BINARY_DIR}/dist/SysFiles ${FUZZ_BIN_DIR}/SysFiles SYMBOLIC)
 if(TERMINAL_FUZZ)
   add_custom_target(fuzz_targets)
+else()
+  # The replay main, compiled once for every target.
+  add_library(fuzz_replay OBJECT ${CMAKE_SOURCE_DIR}/tests/fuzz/replay.cpp)
 endif()
 
 # add_fuzz_target(<name> SOURCES ... [LINKS ...] [INCLUDES ...] [DEFINES ...])
@@ -42,7 +45,10 @@ function(add_fuzz_target name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(fuzz_targets ${name})
   else()
-    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz/replay.cpp)
+    target_link_libraries(${name} PRIVATE fuzz_replay)
+    if(TEST_LAUNCHER)
+      set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${TEST_LAUNCHER}")
+    endif()
     add_test(NAME ${name}.replay COMMAND ${name} ${corpus})
     set_tests_properties(${name}.replay PROPERTIES
       LABELS fuzz-replay

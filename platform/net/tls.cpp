@@ -52,6 +52,10 @@ std::string OpenSslReason() {
   return out;
 }
 
+// Set while this thread runs a handshake step: the BIO then never blocks, even on a
+// blocking socket, so that the caller's poll keeps the handshake's time limit.
+thread_local bool t_handshaking = false;
+
 // The socket BIO: send with MSG_NOSIGNAL, so that writing to a connection the peer has
 // reset fails with an error instead of raising SIGPIPE in the program.
 int BioWrite(BIO* b, const char* data, int len) {
@@ -59,7 +63,7 @@ int BioWrite(BIO* b, const char* data, int len) {
   BIO_clear_retry_flags(b);
   ssize_t n;
   do {
-    n = ::send(fd, data, static_cast<size_t>(len), MSG_NOSIGNAL);
+    n = ::send(fd, data, static_cast<size_t>(len), MSG_NOSIGNAL | (t_handshaking ? MSG_DONTWAIT : 0));
   } while (n < 0 && errno == EINTR);
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) BIO_set_retry_write(b);
   return static_cast<int>(n);
@@ -70,7 +74,7 @@ int BioRead(BIO* b, char* data, int len) {
   BIO_clear_retry_flags(b);
   ssize_t n;
   do {
-    n = ::recv(fd, data, static_cast<size_t>(len), 0);
+    n = ::recv(fd, data, static_cast<size_t>(len), t_handshaking ? MSG_DONTWAIT : 0);
   } while (n < 0 && errno == EINTR);
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) BIO_set_retry_read(b);
   return static_cast<int>(n);
@@ -203,7 +207,9 @@ TlsStep TlsHandshake(TlsLink& t, int fd) {
     t.bio = true;
   }
   ERR_clear_error();
+  t_handshaking = true;
   int rc = SSL_do_handshake(t.ssl);
+  t_handshaking = false;
   if (rc == 1) {
     t.established = true;
     return TlsStep::Done;
