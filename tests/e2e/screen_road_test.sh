@@ -25,75 +25,17 @@ failures=0
 xvfb=""
 demo=""
 
-say() { echo "$*"; }
-check() {  # description, then the command
-  local what=$1
-  shift
-  if "$@"; then
-    say "ok: $what"
-  else
-    say "FAILED: $what"
-    failures=$((failures + 1))
-  fi
-}
-# Waits (bounded, in tenths of a second) until the command succeeds.
-wait_until() {  # bound command...
-  local bound=$1 i
-  shift
-  for ((i = 0; i < bound; ++i)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-folder_pids() {
-  local exe p
-  for p in /proc/[0-9]*; do
-    exe=$(readlink "$p/exe" 2>/dev/null) || continue
-    [[ $exe == "$folder"/* ]] && echo "${p#/proc/}"
-  done
-}
-end_all() {
-  [ -n "$demo" ] && kill -TERM -- "-$demo" 2>/dev/null
-  sleep 0.5
-  local pids
-  pids=$(folder_pids)
-  [ -n "$pids" ] && kill -KILL $pids 2>/dev/null
-  [ -n "$xvfb" ] && kill -TERM "$xvfb" 2>/dev/null
-}
+source "$root/tests/e2e/x_session.sh"
 trap end_all EXIT
 
 # ---- The X server -------------------------------------------------------------------------
-mkdir -p "$folder/fb" "$folder/shots"
-exec 5>"$folder/display.num"
-# -noreset: the server must not reset when the last client leaves, or the terminal that
-# starts after the first one ends can find no display while it resets.
-Xvfb -displayfd 5 -noreset -screen 0 1280x800x24 -fbdir "$folder/fb" -nolisten tcp >"$folder/xvfb.log" 2>&1 &
-xvfb=$!
-exec 5>&-
-wait_until 100 test -s "$folder/display.num" || { echo "skipped: no X server could start"; cat "$folder/xvfb.log"; exit 0; }
-export DISPLAY=":$(head -1 "$folder/display.num")"
-unset WAYLAND_DISPLAY
-export XDG_RUNTIME_DIR="$folder/run"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$folder/shots"
+start_x_server 1280x800
 
 shot() {  # name
   "$xwdpng" "$folder/fb/Xvfb_screen0" "$folder/shots/$1.png" 2>/dev/null
 }
-# A window of any program of the session by its title.
-titled() { "$winmsg" find "*" 0 "$1" >/dev/null 2>&1; }
 window_of() { "$winmsg" find "$1" 0 >/dev/null 2>&1; }
-# The X window of a program (SDL titles its window by the program's main window).
-x_window() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1; }
-type_keys() {  # pid, then xdotool key/type arguments
-  local w
-  w=$(x_window "$1") || return 1
-  [ -n "$w" ] || return 1
-  shift
-  xdotool windowfocus --sync "$w" 2>/dev/null || true
-  xdotool "$@"
-}
 password=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="password" {sub(/^[^=]*=/, ""); print; exit}' \
   "$build/dist/demo/demo.ini")
 user=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="user" {sub(/^[^=]*=/, ""); print; exit}' "$build/dist/demo/demo.ini")
