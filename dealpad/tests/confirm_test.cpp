@@ -1,5 +1,6 @@
 // The confirmation dialogs: what they show for each kind of order and basket, run headless
 // through the entry points, with pictures of both.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -269,6 +270,41 @@ TEST_F(ConfirmTest, BasketConfirmationRunsHeadlessThroughTheEntryPoint) {
 
   WhenModal([](HWND hDlg) { ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0); });
   EXPECT_EQ(UserOrderPackageConFirm(&Frame(), orders), 0);
+}
+
+// The split-order confirmation opens centred on its owner; without one, or with a hidden one
+// (the trade manager's window), on the main window.
+TEST_F(ConfirmTest, BasketConfirmationOpensCentredOnItsOwner) {
+  Frame().SetWindowPos(nullptr, 300, 200, 1000, 600, SWP_NOZORDER | SWP_SHOWWINDOW);
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "order window", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                             CRect(50, 500, 450, 800), &Frame(), 0));
+  CWnd hidden;
+  ASSERT_TRUE(hidden.CreateEx(0, AfxRegisterWndClass(0), "manager", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  ORDER_COMMONFRAME f = Frame(ORDERKIND_SELL_OPEN, &future_, 25, 351220);
+  CPtrArray orders;
+  orders.Add(&f);
+  struct Case {
+    const char* name;
+    CWnd* pOwner;
+    CWnd* pCentre;
+  } cases[] = {{"owner", &owner, &owner}, {"none", nullptr, &Frame()}, {"hidden owner", &hidden, &Frame()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CRect dialog;
+    WhenModal([&](HWND hDlg) {
+      ::GetWindowRect(hDlg, &dialog);
+      ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    UserOrderPackageConFirm(c.pOwner, orders);
+    CRect centre;
+    c.pCentre->GetWindowRect(&centre);
+    ASSERT_FALSE(dialog.IsRectEmpty());
+    EXPECT_LE(std::abs(dialog.CenterPoint().x - centre.CenterPoint().x), 1) << dialog.left;
+    EXPECT_LE(std::abs(dialog.CenterPoint().y - centre.CenterPoint().y), 1) << dialog.top;
+  }
+  owner.DestroyWindow();
+  hidden.DestroyWindow();
 }
 
 TEST_F(DealpadTest, ConfirmationSwitchOfTheOrderSettings) {

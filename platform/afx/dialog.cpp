@@ -391,9 +391,18 @@ BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
   Default();
+  CRect before;
+  GetWindowRect(&before);
   // The dialog font as a framework object, then the program's initialisation.
   if (HFONT f = (HFONT)SendMessage(WM_GETFONT)) OnSetFont(CFont::FromHandle(f));
-  return OnInitDialog();
+  const LRESULT result = OnInitDialog();
+  // A top-level dialog that neither placed itself nor asked for a template placement opens
+  // centred on its owner.
+  if (!::IsWindow(m_hWnd) || (GetStyle() & (WS_CHILD | DS_CENTER | DS_CENTERMOUSE | DS_ABSALIGN))) return result;
+  CRect after;
+  GetWindowRect(&after);
+  if (after.TopLeft() == before.TopLeft()) CenterWindow();
+  return result;
 }
 
 LRESULT CDialog::HandleSetFont(WPARAM wParam, LPARAM) {

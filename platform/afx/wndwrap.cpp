@@ -272,7 +272,13 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   ::GetWindowRect(m_hWnd, &rcDlg);
   RECT rcArea, rcCenter;
   if (!(style & WS_CHILD)) {
-    if (hWndCenter && (!::IsWindowVisible(hWndCenter) || ::IsIconic(hWndCenter))) hWndCenter = nullptr;
+    // A hidden or minimised owner does not count: the main window stands in, then the work area.
+    auto shown = [this](HWND h) { return h && h != m_hWnd && ::IsWindowVisible(h) && !::IsIconic(h); };
+    if (!shown(hWndCenter) && !pAlternateOwner) {
+      CWnd* pMain = AfxGetMainWnd();
+      hWndCenter = pMain ? pMain->GetSafeHwnd() : nullptr;
+    }
+    if (!shown(hWndCenter)) hWndCenter = nullptr;
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
     HMONITOR mon = ::MonitorFromWindow(hWndCenter ? hWndCenter : m_hWnd, MONITOR_DEFAULTTONEAREST);

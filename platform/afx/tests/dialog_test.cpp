@@ -1,5 +1,6 @@
 // CDialog from the test program's own resources: the modal loop, data exchange and
 // validation, modeless dialogs and PreTranslateMessage.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,60 @@ class EnterDialog : public OrderDialog {
     return CDialog::PreTranslateMessage(pMsg);
   }
 };
+
+// A top-level dialog opens centred on its owner; a hidden owner, or none, gives way to the
+// main window; a dialog that places itself in OnInitDialog stays where it put itself.
+TEST_F(DialogTest, DialogOpensCentredOnItsOwner) {
+  CWnd main, owner, hidden;
+  ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP | WS_VISIBLE, CRect(200, 100, 1400, 900),
+                            nullptr, 0));
+  ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, CRect(40, 600, 540, 1000),
+                             nullptr, 0));
+  ASSERT_TRUE(hidden.CreateEx(0, AfxRegisterWndClass(0), "hidden", WS_POPUP, CRect(0, 0, 20, 20), nullptr, 0));
+  CWnd* pOldMain = AfxGetApp()->m_pMainWnd;
+  AfxGetApp()->m_pMainWnd = &main;
+  struct Case {
+    const char* name;
+    CWnd* pOwner;
+    CWnd* pCentre;
+    CPoint placed;  // where OnInitDialog moves the dialog, or (-1, -1)
+  } cases[] = {{"owner", &owner, &owner, CPoint(-1, -1)},
+               {"hidden owner", &hidden, &main, CPoint(-1, -1)},
+               {"no owner", nullptr, &main, CPoint(-1, -1)},
+               {"placed", &owner, nullptr, CPoint(30, 40)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct Placed : OrderDialog {
+      CPoint to;
+      BOOL OnInitDialog() override {
+        OrderDialog::OnInitDialog();
+        if (to.x >= 0) SetWindowPos(nullptr, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        return TRUE;
+      }
+    } dlg;
+    dlg.m_pParentWnd = c.pOwner;
+    dlg.to = c.placed;
+    CRect rc;
+    dlg.steps = {[&](OrderDialog& d) {
+      d.GetWindowRect(rc);
+      d.EndDialog(IDCANCEL);
+    }};
+    dlg.DoModal();
+    ASSERT_FALSE(rc.IsRectEmpty());
+    if (!c.pCentre) {
+      EXPECT_EQ(rc.TopLeft(), c.placed);
+      continue;
+    }
+    CRect centre;
+    c.pCentre->GetWindowRect(centre);
+    EXPECT_LE(std::abs(rc.CenterPoint().x - centre.CenterPoint().x), 1) << rc.left;
+    EXPECT_LE(std::abs(rc.CenterPoint().y - centre.CenterPoint().y), 1) << rc.top;
+  }
+  AfxGetApp()->m_pMainWnd = pOldMain;
+  hidden.DestroyWindow();
+  owner.DestroyWindow();
+  main.DestroyWindow();
+}
 
 TEST_F(DialogTest, ModelessDialogSeesKeysFirstInPreTranslateMessage) {
   EnterDialog dlg;

@@ -21,6 +21,7 @@ constexpr COLORREF kDragFill = RGB(0, 0, 250);
 constexpr COLORREF kDragMask = RGB(0, 255, 0);
 constexpr UINT kNoDropCursor = 926;
 constexpr UINT kDragFontString = 60229;
+constexpr int kCaptionMargin = 1;  // room kept free at either side of a caption line
 
 void SendMainRequest18(int nKind, int nScreen) {
   CWnd* pMain = AfxGetMainWnd();
@@ -347,7 +348,7 @@ void CMainToolBarCustomButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   CString caption;
   GetWindowText(caption);
   if (!caption.IsEmpty()) {
-    CFont* pOldFont = mem.SelectObject(&TIV_AFX_DATA::GetData().fontNormal);
+    CFont* pOldFont = mem.SelectObject(CaptionFont(&mem));
     mem.SetBkMode(TRANSPARENT);
     mem.SetTextColor(nImage != 0 ? RGB(255, 255, 255) : RGB(0, 0, 0));
     const int d = (lpDIS->itemState & ODS_SELECTED) ? 1 : 0;
@@ -359,12 +360,11 @@ void CMainToolBarCustomButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
       else mem.TextOut(pt.x, pt.y, text);
     };
     if (m_nRows == 2) {
-      CString l1, l2;
-      SplitTwoRowCaption(caption, l1, l2);
-      const int th = mem.GetTextExtent(l1.IsEmpty() ? CString("A") : l1).cy;
+      CStringArray lines;
+      CaptionLines(lines);
+      const int th = mem.GetTextExtent(lines[0].IsEmpty() ? CString("A") : lines[0]).cy;
       const int top = (h - (2 * th + 2)) / 2 + 1;
-      line(l1, top);
-      if (!l2.IsEmpty()) line(l2, top + th + 1);
+      for (INT_PTR i = 0; i < lines.GetSize(); ++i) line(lines[i], top + static_cast<int>(i) * (th + 1));
     } else {
       const CSize size = mem.GetTextExtent(caption);
       line(caption, (h - size.cy) / 2);
@@ -373,6 +373,39 @@ void CMainToolBarCustomButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   }
   pScreen->BitBlt(rcItem.left, rcItem.top, w, h, &mem, 0, 0, SRCCOPY);
   mem.SelectObject(pOld);
+}
+
+void CMainToolBarCustomButton::CaptionLines(CStringArray& lines) const {
+  lines.RemoveAll();
+  CString caption;
+  GetWindowText(caption);
+  if (m_nRows != 2) {
+    lines.Add(caption);
+    return;
+  }
+  CString l1, l2;
+  SplitTwoRowCaption(caption, l1, l2);
+  lines.Add(l1);
+  if (!l2.IsEmpty()) lines.Add(l2);
+}
+
+CFont* CMainToolBarCustomButton::CaptionFont(CDC* pDC) const {
+  TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
+  CRect rc;
+  GetClientRect(rc);
+  const int nRoom = rc.Width() - 2 * kCaptionMargin;
+  CStringArray lines;
+  CaptionLines(lines);
+  CFont* pOld = pDC->SelectObject(&data.fontNormal);
+  bool fits = true;
+  int nHeight = -1;  // lines are drawn one pixel apart
+  for (INT_PTR i = 0; i < lines.GetSize() && fits; ++i) {
+    const CSize size = pDC->GetTextExtent(lines[i].IsEmpty() ? CString("A") : lines[i]);
+    nHeight += size.cy + 1;
+    fits = size.cx <= nRoom && nHeight <= rc.Height();
+  }
+  pDC->SelectObject(pOld);
+  return fits || data.fontSmall.GetSafeHandle() == nullptr ? &data.fontNormal : &data.fontSmall;
 }
 
 BOOL CMainToolBarCustomButton::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -130,6 +130,10 @@ class TERMINAL_API CMainToolBarCustomButton : public CXTRollOverMainButton {
   int GetFolderNumber() const { return m_nFolder; }
   void SetRowMode(int nRows) { m_nRows = nRows; }
   int GetRowMode() const { return m_nRows; }
+  // The lines the caption is drawn in (two in two-row mode), and the shared font that
+  // holds every line within the button: the normal one, else the small one.
+  void CaptionLines(CStringArray& lines) const;
+  CFont* CaptionFont(CDC* pDC) const;
   CRect m_rcLast;  // the rectangle the toolbar's layout gave it last
 
   // Opens the screen of entry i (a folder's pick); FALSE when it has no menu entry.

@@ -15,6 +15,7 @@
 #include "bars/toolbar/toolbar_lists.h"
 #include "bars/toolbar/workgroup_combo.h"
 #include "basekit/datasecurity.h"
+#include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "support/mainframe_fixture.h"
@@ -328,6 +329,50 @@ TEST_F(MainToolbarWndTest, ButtonsFromTheLinesOfTheCurrentList) {
   WriteLists({{"a", {"B|0120|Account|Account|00"}}, {"b", {"B|0034|List|List|00"}}}, "zzz");
   wnd_->BuildButtons();
   EXPECT_EQ(Captions(), (std::vector<std::string>{"List"}));
+}
+
+// Four-character captions in the shared fonts the main frame makes (15 and 12 pixels): every
+// line a button draws, measured in the font it draws it with, fits inside the button.
+TEST_F(MainToolbarWndTest, CaptionsFitTheirButtonsInTheFontTheyAreDrawnWith) {
+  TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
+  if (!data.fontNormal.GetSafeHandle()) data.fontNormal.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "宋体");
+  if (!data.fontSmall.GetSafeHandle()) data.fontSmall.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "宋体");
+  WriteLists({{"mine", {"B|0007|Quotes|Quotes|00", "F|01|01|期权报价|00", "F|02|02|成交明细|00", "F|03|03|AB|00"}}},
+             "mine");
+  Make();
+  ASSERT_EQ(wnd_->GetButtonCount(), 4);
+  auto fits = [](CMainToolBarCustomButton& button) {
+    CRect rc;
+    button.GetClientRect(rc);
+    CClientDC dc(&button);
+    CFont* pOld = dc.SelectObject(button.CaptionFont(&dc));
+    CStringArray lines;
+    button.CaptionLines(lines);
+    int height = -1;  // one pixel between lines
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+      const CSize size = dc.GetTextExtent(lines[i]);
+      EXPECT_LE(size.cx, rc.Width() - 2) << (LPCSTR)lines[i] << " in " << rc.Width();
+      height += size.cy + 1;
+    }
+    EXPECT_LE(height, rc.Height());
+    dc.SelectObject(pOld);
+  };
+  {
+    CClientDC dc(wnd_->GetButton(1));
+    EXPECT_EQ(wnd_->GetButton(1)->CaptionFont(&dc), &data.fontSmall) << "four 15-pixel characters overrun 58";
+  }
+  for (int i = 0; i < wnd_->GetButtonCount(); ++i) {
+    CMainToolBarCustomButton& button = *wnd_->GetButton(i);
+    SCOPED_TRACE(i);
+    fits(button);
+    // The same captions on a two-row button (35 x 33, two lines of up to four bytes).
+    button.SetRowMode(2);
+    button.MoveWindow(0, 3, 35, 33);
+    fits(button);
+  }
+  // A short caption keeps the normal font.
+  CClientDC dc(wnd_->GetButton(3));
+  EXPECT_EQ(wnd_->GetButton(3)->CaptionFont(&dc), &data.fontNormal);
 }
 
 TEST_F(MainToolbarWndTest, NarrowWindowListsTheHiddenButtonsInTheOverflowMenu) {
