@@ -335,7 +335,9 @@ void CChartSplitter::StoreNode(CArchive& ar, const ChartSplitNode* pNode) {
     if (view) ar << 0 << 0 << view->GetViewIndex();
 }
 
-void CChartSplitter::LoadNode(CArchive& ar, ChartSplitNode* pNode) {
+void CChartSplitter::LoadNode(CArchive& ar, ChartSplitNode* pNode, int nDepth) {
+  // No layout nests this deep; a crafted file would recurse until the stack runs out.
+  if (nDepth > kMaxNodeDepth) AfxThrowArchiveException(CArchiveException::badSchema);
   int version = 0, again = 0;
   ar >> version >> again;
   if (version != 1 || again != 1) return;
@@ -348,7 +350,7 @@ void CChartSplitter::LoadNode(CArchive& ar, ChartSplitNode* pNode) {
     if (childMask & (1 << i)) {
       pNode->children[i] = new ChartSplitNode;
       pNode->children[i]->parent = pNode;
-      LoadNode(ar, pNode->children[i]);
+      LoadNode(ar, pNode->children[i], nDepth + 1);
     }
   for (int i = 0; i < 2; ++i)
     if (viewMask & (1 << i)) {

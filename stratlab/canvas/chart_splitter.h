@@ -81,7 +81,9 @@ class STRATLAB_API CChartSplitter : public CWnd {
   DECLARE_MESSAGE_MAP()
 
   void StoreNode(CArchive& ar, const ChartSplitNode* pNode);
-  void LoadNode(CArchive& ar, ChartSplitNode* pNode);
+  // Nodes nested deeper than kMaxNodeDepth are refused with a CArchiveException.
+  static constexpr int kMaxNodeDepth = 64;
+  void LoadNode(CArchive& ar, ChartSplitNode* pNode, int nDepth = 0);
   void Renumber();
 
   CStratlabChart* m_pFrame;

@@ -1,0 +1,59 @@
+// Fuzz target: the views' layout of the chart splitter, as a split form (.chf) gives it after
+// its header and as a chart form's layout block gives it. The first byte chooses the block;
+// the rest is read into a splitter of a plain parent window, whose errors are the archive's
+// exceptions (the split form's caller catches them, the chart form's reader itself).
+#include <cstddef>
+#include <cstdint>
+
+#include "stratlab/canvas/chart_splitter.h"
+#include "legacykit.h"
+#include "platform/afxarch.h"
+#include "platform/afxfile.h"
+#include "platform/afxwin.h"
+
+namespace {
+
+// A splitter made under any window, with no chart frame.
+class LoneSplitter : public CChartSplitter {
+ public:
+  BOOL Make(CWnd* pParent) {
+    return CWnd::Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 800, 600),
+                        pParent, 3038);
+  }
+};
+
+CWnd& Parent() {
+  static CWnd* parent = [] {
+    if (!AfxGetApp()) new CWinApp("split_form_fuzz");
+    AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_HIDE);
+    legacykit::TIV_AFX_DATA::GetData().nLoadCount = 1;
+    auto* wnd = new CWnd;
+    wnd->CreateEx(0, AfxRegisterWndClass(0), "form parent", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr);
+    return wnd;
+  }();
+  return *parent;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  CWnd& parent = Parent();
+  auto* splitter = new LoneSplitter;
+  if (splitter->Make(&parent)) {
+    CMemFile file(const_cast<BYTE*>(data + 1), static_cast<UINT>(size - 1));
+    try {
+      CArchive ar(&file, CArchive::load);
+      if (data[0] & 1) splitter->LoadLayoutFromForm(ar);
+      else splitter->LoadLayout(ar);
+    } catch (CException* e) {
+      e->Delete();
+    }
+    CPtrList views;
+    splitter->CollectViews(views);
+    splitter->GetViewCount();
+    splitter->Relayout();
+  }
+  delete splitter;
+  return 0;
+}
