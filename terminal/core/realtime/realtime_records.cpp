@@ -314,14 +314,21 @@ void* CMainFrame::GetRealtimeSnapshot(CIFAutoCommRcv* pReceiver, int* pCount) {
   return pOut;
 }
 
-BOOL CMainFrame::GetLastQuote(char* pBuffer) {
-  if (pBuffer == nullptr) return FALSE;
-  CONNECTION_ENTRY* pEntry = GetRealtimeEntry();
-  if (pEntry == nullptr || pEntry->pRegTable == nullptr) return FALSE;
+// The registration of the symbol a question names (exchange code at 0, symbol code at 9)
+// while it holds a valid last quote, else null.
+namespace {
+const AUTOUPDATE_CODEINFO* QuotedSymbol(CONNECTION_ENTRY* pEntry, const char* pBuffer) {
+  if (pBuffer == nullptr || pEntry == nullptr || pEntry->pRegTable == nullptr) return nullptr;
   const std::string exchange(FieldText(pBuffer, 9, FieldTrim::TrailingSpaces));
   const std::string code(FieldText(pBuffer + 9, 31, FieldTrim::TrailingSpaces));
   const AUTOUPDATE_CODEINFO* pInfo = pEntry->pRegTable->GetJongMokAutoUpdateCodeInfo(exchange.c_str(), code.c_str());
-  if (pInfo == nullptr || !pInfo->stLastSise.bValid) return FALSE;
+  return pInfo != nullptr && pInfo->stLastSise.bValid ? pInfo : nullptr;
+}
+}  // namespace
+
+BOOL CMainFrame::GetLastQuote(char* pBuffer) {
+  const AUTOUPDATE_CODEINFO* pInfo = QuotedSymbol(GetRealtimeEntry(), pBuffer);
+  if (pInfo == nullptr) return FALSE;
   // The answer field is the caller's; a price that does not fit a code field is refused.
   char text[512];
   const int n = std::snprintf(text, sizeof text, "%.*f", Decimals(pInfo), pInfo->stLastSise.dLastPrice);
@@ -331,13 +338,8 @@ BOOL CMainFrame::GetLastQuote(char* pBuffer) {
 }
 
 BOOL CMainFrame::GetDayLimits(char* pBuffer) {
-  if (pBuffer == nullptr) return FALSE;
-  CONNECTION_ENTRY* pEntry = GetRealtimeEntry();
-  if (pEntry == nullptr || pEntry->pRegTable == nullptr) return FALSE;
-  const std::string exchange(FieldText(pBuffer, 9, FieldTrim::TrailingSpaces));
-  const std::string code(FieldText(pBuffer + 9, 31, FieldTrim::TrailingSpaces));
-  const AUTOUPDATE_CODEINFO* pInfo = pEntry->pRegTable->GetJongMokAutoUpdateCodeInfo(exchange.c_str(), code.c_str());
-  if (pInfo == nullptr || !pInfo->stLastSise.bValid) return FALSE;
+  const AUTOUPDATE_CODEINFO* pInfo = QuotedSymbol(GetRealtimeEntry(), pBuffer);
+  if (pInfo == nullptr) return FALSE;
   const double upper = pInfo->stLastSise.dUpperLimit, lower = pInfo->stLastSise.dLowerLimit;
   if (!IsDoubleNormal(upper) && !IsDoubleNormal(lower)) return FALSE;
   std::memcpy(pBuffer + 40, &upper, sizeof upper);
