@@ -68,7 +68,7 @@ const Links kLayout[] = {
     {"autopanel",
      {"basekit", "widgetbase", "widgetplus", "tablekit", "symboltable", "symbolpick", "dealpad", "tradewatch",
       "plotwindows", "miniplot", "autoengine", "dock"}},
-    {"formparts", {}},
+    {"formparts", {"basekit"}},
     {"formrunner", {"formparts", "formwidgets", "widgetbase", "tablekit"}},
     {"formwidgets",
      {"basekit", "widgetbase", "widgetplus", "tablekit", "symboltable", "symbolpick", "dealpad", "dock"}},

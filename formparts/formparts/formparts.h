@@ -1,0 +1,4 @@
+// formparts: the objects of user screens. A form holds its settings, its script and its
+// screen objects, reads and writes them as an enciphered XML file, and draws them.
+// Every exported class is in namespace formparts; each family has a header of its own here.
+#pragma once
