@@ -965,3 +965,38 @@ int WINAPI GetWindowRgn(HWND hwnd, HRGN region) {
   if (!b || !b->Write(region, r)) return ERROR;
   return r.Complexity();
 }
+
+BOOL WINAPI SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags) {
+  auto w = Find(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  Guard g(Lock());
+  if (!(w->exStyle & WS_EX_LAYERED) || (flags & ~static_cast<DWORD>(LWA_COLORKEY | LWA_ALPHA))) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  w->layerKey = key;
+  w->layerAlpha = alpha;
+  w->layerFlags = flags;
+  w->flags |= kLayerAttributes;
+  return TRUE;
+}
+
+BOOL WINAPI GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags) {
+  auto w = Find(hwnd);
+  if (!w) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  Guard g(Lock());
+  if (!(w->exStyle & WS_EX_LAYERED) || !(w->flags & kLayerAttributes)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (key) *key = w->layerKey;
+  if (alpha) *alpha = w->layerAlpha;
+  if (flags) *flags = w->layerFlags;
+  return TRUE;
+}

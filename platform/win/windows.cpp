@@ -811,8 +811,12 @@ LONG_PTR WINAPI SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     if (!Find(hwnd)) return 0;
     {
       Guard g(Lock());
-      if (index == GWL_STYLE) w->style = ss.styleNew;
-      else w->exStyle = ss.styleNew;
+      if (index == GWL_STYLE) {
+        w->style = ss.styleNew;
+      } else {
+        w->exStyle = ss.styleNew;
+        if (!(w->exStyle & WS_EX_LAYERED)) w->flags &= ~kLayerAttributes;
+      }
     }
     SendMessage(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
     SetLastError(0);

@@ -63,6 +63,7 @@ enum : uint32_t {
   kSystem = 128,  // desktop, task bar: served on the calling thread
   kHasWindowRgn = 256,
   kNeedsPaint = 512,  // counted in the queue's paintCount
+  kLayerAttributes = 1024,  // SetLayeredWindowAttributes was called on the layered window
 };
 
 struct Window {
@@ -88,6 +89,10 @@ struct Window {
   uint32_t flags = 0;
   Region update;  // window coordinates
   Region windowRgn;
+  // Layered-window attributes, valid with kLayerAttributes.
+  COLORREF layerKey = 0;
+  BYTE layerAlpha = 255;
+  DWORD layerFlags = 0;
   WINDOWPLACEMENT placement{};  // normal, min and max positions
   HMENU sysMenu = nullptr;
   HWND lastActivePopup = nullptr;

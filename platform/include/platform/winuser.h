@@ -953,6 +953,15 @@ PLATFORM_WIN_API BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL men
 PLATFORM_WIN_API BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 PLATFORM_WIN_API int WINAPI SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw);
 PLATFORM_WIN_API int WINAPI GetWindowRgn(HWND hwnd, HRGN region);
+// Layered windows (WS_EX_LAYERED): the attributes are kept per window and reported back;
+// the virtual screen has no composition, so both display back ends draw a layered window
+// opaque whatever its alpha or colour key. Setting fails with ERROR_INVALID_PARAMETER on
+// a window without WS_EX_LAYERED; getting fails until attributes were set, and removing
+// WS_EX_LAYERED forgets them.
+#define LWA_COLORKEY 0x00000001
+#define LWA_ALPHA 0x00000002
+PLATFORM_WIN_API BOOL WINAPI SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags);
+PLATFORM_WIN_API BOOL WINAPI GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags);
 
 // Rectangles.
 PLATFORM_WIN_API BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom);

@@ -371,4 +371,30 @@ TEST_F(Lifecycle, UnknownHandlesGoToTheRemoteTransport) {
   EXPECT_FALSE(IsWindow(r));
 }
 
+// The attributes belong to layered windows only and go with the style.
+TEST_F(Windows, LayeredWindowAttributes) {
+  HWND plain = Make(WS_POPUP, 0, 0, 20, 20);
+  HWND layered = Make(WS_POPUP, 0, 0, 20, 20, nullptr, WS_EX_LAYERED);
+  COLORREF key = 1;
+  BYTE alpha = 1;
+  DWORD flags = 1;
+  EXPECT_FALSE(SetLayeredWindowAttributes(plain, 0, 255, LWA_ALPHA));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(GetLayeredWindowAttributes(layered, &key, &alpha, &flags));  // nothing set yet
+  EXPECT_FALSE(SetLayeredWindowAttributes(layered, 0, 255, 0x10));          // unknown flag
+  ASSERT_TRUE(SetLayeredWindowAttributes(layered, RGB(1, 2, 3), 255, LWA_ALPHA));
+  ASSERT_TRUE(GetLayeredWindowAttributes(layered, &key, &alpha, &flags));
+  EXPECT_EQ(key, RGB(1, 2, 3));
+  EXPECT_EQ(alpha, 255);
+  EXPECT_EQ(flags, static_cast<DWORD>(LWA_ALPHA));
+  SetWindowLong(layered, GWL_EXSTYLE, 0);
+  EXPECT_FALSE(GetLayeredWindowAttributes(layered, &key, &alpha, &flags));
+  SetWindowLong(layered, GWL_EXSTYLE, WS_EX_LAYERED);
+  EXPECT_FALSE(GetLayeredWindowAttributes(layered, &key, &alpha, &flags));  // forgotten with the style
+  HWND stale = layered;
+  DestroyWindow(layered);
+  EXPECT_FALSE(SetLayeredWindowAttributes(stale, 0, 255, LWA_ALPHA));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
 }  // namespace
