@@ -385,6 +385,25 @@ HRESULT STDAPICALLTYPE RevokeDragDrop(HWND hwnd) {
   return S_OK;
 }
 
+namespace {
+
+// Whether the drag loop still receives the mouse. A target may take the capture for a
+// window of this thread while data is over it (to show a drag image, say): the mouse
+// messages still come to this thread's queue, which the loop reads whatever their window.
+// When the target gives the capture back, the loop takes it again. Only a capture taken
+// by another thread's window ends the drag.
+bool KeepsTheMouse(HWND tracker) {
+  HWND holder = GetCapture();
+  if (holder == tracker) return true;
+  if (!holder) {
+    SetCapture(tracker);
+    return true;
+  }
+  return GetWindowThreadProcessId(holder, nullptr) == GetCurrentThreadId();
+}
+
+}  // namespace
+
 HRESULT STDAPICALLTYPE DoDragDrop(LPDATAOBJECT data, LPDROPSOURCE source, DWORD ok, LPDWORD effect) {
   if (!data || !source || !effect) return E_INVALIDARG;
   *effect = DROPEFFECT_NONE;
@@ -427,7 +446,7 @@ HRESULT STDAPICALLTYPE DoDragDrop(LPDATAOBJECT data, LPDROPSOURCE source, DWORD 
       TranslateMessage(&m);
       DispatchMessage(&m);
     }
-    if (going && GetCapture() != tracker) {
+    if (going && !KeepsTheMouse(tracker)) {
       loop.Cancel();
       going = false;
     }

@@ -139,6 +139,55 @@ TEST_F(DragDropTest, DropsARegisteredFormatOnAnotherWindow) {
   EXPECT_EQ(target.m_lpDataObject, nullptr);
 }
 
+// A target that holds the mouse for its window while data is over it, as targets that
+// show a drag image do, and gives it back when the data leaves or drops.
+class CapturingTarget : public COleDropTarget {
+ public:
+  std::vector<std::string> log;
+  DROPEFFECT OnDragEnter(CWnd* w, COleDataObject*, DWORD, CPoint) override {
+    log.push_back("enter");
+    w->SetCapture();
+    return DROPEFFECT_COPY;
+  }
+  DROPEFFECT OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint) override { return DROPEFFECT_COPY; }
+  void OnDragLeave(CWnd*) override {
+    log.push_back("leave");
+    ReleaseCapture();
+  }
+  BOOL OnDrop(CWnd*, COleDataObject*, DROPEFFECT, CPoint) override {
+    log.push_back("drop");
+    ReleaseCapture();
+    return TRUE;
+  }
+};
+
+TEST_F(DragDropTest, ATargetMayHoldTheMouseWhileDataIsOverIt) {
+  // Over the holding target first (the mouse taken and given back), then the drop back on
+  // the source's window: the drag goes on throughout.
+  CapturingTarget holding;
+  SymbolTarget back(format_);
+  ASSERT_TRUE(holding.Register(CWnd::FromHandle(target_)));
+  ASSERT_TRUE(back.Register(CWnd::FromHandle(source_)));
+  InjectMouseButton(Button::Left, true, 150, 150);
+  InjectMouseMove(156, 152);
+  InjectMouseMove(450, 150);
+  InjectMouseMove(460, 160);
+  InjectMouseMove(200, 160);
+  InjectMouseMove(210, 170);
+  InjectMouseButton(Button::Left, false, 210, 170);
+  PumpMessages();
+  EXPECT_EQ(result_, static_cast<DROPEFFECT>(DROPEFFECT_MOVE));
+  EXPECT_EQ(holding.log, (std::vector<std::string>{"enter", "leave"}));
+  EXPECT_EQ(back.dropped, "IF2409");
+  EXPECT_EQ(GetCapture(), nullptr);
+  // Dropped while the target holds the mouse.
+  holding.log.clear();
+  Drag(60, 70);
+  EXPECT_EQ(result_, static_cast<DROPEFFECT>(DROPEFFECT_COPY));
+  EXPECT_EQ(holding.log, (std::vector<std::string>{"enter", "drop"}));
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(DragDropTest, TheKeyStateReachesTheTarget) {
   SymbolTarget target(format_);
   ASSERT_TRUE(target.Register(CWnd::FromHandle(target_)));
