@@ -1,0 +1,7 @@
+#include "formparts/datamanager.h"
+
+namespace formparts {
+
+CBaseSeriesfeed::~CBaseSeriesfeed() = default;
+
+}  // namespace formparts
