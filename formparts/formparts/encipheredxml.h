@@ -23,9 +23,10 @@ class FORMPARTS_API CXMLDocMan {
   // null document raises a _com_error (E_POINTER).
   static int SaveEncryptXML(IXMLDOMDocument2Ptr pDocument, LPCTSTR lpszPath);
   // 1 when the file was read and its text loaded into the document (an empty file leaves
-  // the document empty and answers 1); 0 when the file cannot be opened or deciphered or
-  // its text does not parse, the document then holding nothing. The caller creates the
-  // document and sets it to synchronous loading; a null document raises a _com_error.
+  // the document empty and answers 1). 0 when the file cannot be opened or deciphered (the
+  // document is left as it was) or its text does not parse (the document is then empty).
+  // The caller creates the document and sets it to synchronous loading; a null document
+  // raises a _com_error once the file has been read.
   static int ReadDecryptXML(IXMLDOMDocument2Ptr pDocument, LPCTSTR lpszPath);
 };
 
