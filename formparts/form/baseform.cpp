@@ -68,6 +68,17 @@ void ForEachChildElement(IXMLDOMElementPtr parent, Visit visit) {
   }
 }
 
+// The text children of an element as they stand; the DOM's text property would trim the
+// white space at either end of a script.
+CString ElementText(IXMLDOMElementPtr element) {
+  _bstr_t text;
+  for (IXMLDOMNodePtr child = element->GetfirstChild(); child != nullptr; child = child->GetnextSibling()) {
+    const DOMNodeType type = child->GetnodeType();
+    if (type == NODE_TEXT || type == NODE_CDATA_SECTION) text += _bstr_t(child->GetnodeValue());
+  }
+  return text.length() > 0 ? CString(static_cast<LPCWSTR>(text)) : CString();
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CBaseForm, CWnd)
@@ -158,7 +169,7 @@ void CBaseForm::ReadForm(IXMLDOMElementPtr pForm, const CString& strPath) {
 
   const IXMLDOMElementPtr script = RequiredChild(pForm, "Script");
   m_strScriptLanguage = ReadRequiredText(script, "Language");
-  m_strScriptCode = CString(static_cast<LPCWSTR>(script->Gettext()));
+  m_strScriptCode = ElementText(script);
   m_strEventKey = ReadText(script, "EKey", "");
 }
 

@@ -12,9 +12,9 @@ using formtest::CTestObject;
 class BaseObjectTest : public formtest::FormTest {
  protected:
   // The object's element of a CTRL text.
-  IXMLDOMElementPtr Element(const std::string& utf8) {
+  IXMLDOMElementPtr Element(const std::string& text) {
     document_ = NewDocument();
-    EXPECT_EQ(document_->loadXML(_bstr_t(formtest::ToCodePage(utf8).c_str())), VARIANT_TRUE) << utf8;
+    EXPECT_EQ(document_->loadXML(_bstr_t(text.c_str())), VARIANT_TRUE) << text;
     return document_->GetdocumentElement();
   }
   // The object written into a fresh CTRL element.

@@ -38,7 +38,7 @@ TEST_F(EncipheredXmlTest, TheFixtureIsTheCipherOfItsTextBothWays) {
 
 TEST_F(EncipheredXmlTest, SaveThenReadGivesTheSameDocumentAndBasekitReadsIt) {
   IXMLDOMDocument2Ptr document = NewDocument();
-  ASSERT_EQ(document->loadXML(_bstr_t(ToCodePage("<Form FormName=\"行情 α ∑ 😀\"><Script>var x = 1;</Script></Form>").c_str())),
+  ASSERT_EQ(document->loadXML(_bstr_t("<Form FormName=\"行情 α ∑ 😀\"><Script>var x = 1;</Script></Form>")),
             VARIANT_TRUE);
   ASSERT_EQ(CXMLDocMan::SaveEncryptXML(document, Path("saved.qsf").c_str()), 1);
   EXPECT_EQ(Ciphered(ReadBytes(Path("saved.qsf")), 0), XmlOf(document));
@@ -51,7 +51,7 @@ TEST_F(EncipheredXmlTest, SaveThenReadGivesTheSameDocumentAndBasekitReadsIt) {
   const std::string path = WriteForm("basekit.qsf", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Form FormName=\"期权\"/>");
   ASSERT_EQ(CXMLDocMan::ReadDecryptXML(again, path.c_str()), 1);
   EXPECT_EQ(CString(static_cast<LPCWSTR>(again->GetdocumentElement()->getAttribute("FormName").bstrVal)),
-            CString(ToCodePage("期权").c_str()));
+            CString("期权"));
 }
 
 TEST_F(EncipheredXmlTest, FilesThatAreNotEncipheredDocumentsLeaveTheDocumentEmpty) {

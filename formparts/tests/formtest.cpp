@@ -83,9 +83,9 @@ void FormTest::TearDown() {
   ::CoUninitialize();
 }
 
-std::string FormTest::WriteForm(const std::string& name, const std::string& utf8) {
+std::string FormTest::WriteForm(const std::string& name, const std::string& text) {
   const std::string path = Path(name);
-  WriteBytes(path, Ciphered(ToCodePage(utf8), 1));
+  WriteBytes(path, Ciphered(text, 1));
   return path;
 }
 

@@ -15,7 +15,7 @@ namespace formtest {
 std::string FixturePath(const char* name);
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
-// UTF-8 text in the system code page.
+// UTF-8 text (of a fixture file) in the system code page.
 std::string ToCodePage(const std::string& utf8);
 // The text enciphered (mode 1) or deciphered (mode 0) by basekit's cipher, default key.
 std::string Ciphered(std::string bytes, int mode);
@@ -64,8 +64,9 @@ class FormTest : public ::testing::Test {
   void TearDown() override;
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  // Writes the UTF-8 text enciphered, as a user-screen file, and returns its path.
-  std::string WriteForm(const std::string& name, const std::string& utf8);
+  // Writes the text (system code page, as narrow literals are) enciphered, as a
+  // user-screen file, and returns its path.
+  std::string WriteForm(const std::string& name, const std::string& text);
   // A new synchronous document.
   static IXMLDOMDocument2Ptr NewDocument();
 
