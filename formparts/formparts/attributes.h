@@ -1,0 +1,43 @@
+#pragma once
+// Typed attributes of the user-screen file, for the form and every object class.
+//
+// Reading: the attribute's text is converted with VariantChangeType to the type named
+// (Long VT_I4, ULong VT_UI4, Byte VT_UI1, Text VT_BSTR); a missing attribute gives the
+// default, or fails where the attribute is required. A failure raises a _com_error with
+// the conversion's HRESULT (DISP_E_TYPEMISMATCH, DISP_E_OVERFLOW ...) and a description
+// that names the element by its path and the attribute:
+//   Form/Controls/CTRL[2]/BaseProperty, attribute CTRLID: "abc" is not a 32-bit number
+// The form puts the file in front of it (CBaseForm::GetLoadError).
+//
+// Writing: signed types as signed decimal text, colours and other unsigned types as
+// unsigned decimal text, texts as they are.
+#include "platform/afx.h"
+#include "platform/msxml.h"
+
+#ifndef FORMPARTS_API
+#define FORMPARTS_API PLATFORM_EXPORT
+#endif
+
+namespace formparts {
+
+FORMPARTS_API LONG ReadLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LONG nDefault);
+FORMPARTS_API LONG ReadRequiredLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName);
+FORMPARTS_API ULONG ReadULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, ULONG nDefault);
+FORMPARTS_API ULONG ReadRequiredULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName);
+FORMPARTS_API BYTE ReadRequiredByte(IXMLDOMElementPtr pElement, LPCTSTR lpszName);
+FORMPARTS_API CString ReadText(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LPCTSTR lpszDefault);
+FORMPARTS_API CString ReadRequiredText(IXMLDOMElementPtr pElement, LPCTSTR lpszName);
+
+FORMPARTS_API void WriteLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LONG nValue);
+FORMPARTS_API void WriteULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, ULONG nValue);
+FORMPARTS_API void WriteText(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LPCTSTR lpszValue);
+
+// The first child element of that name (exact case), or null.
+FORMPARTS_API IXMLDOMElementPtr FindChildElement(IXMLDOMNodePtr pParent, LPCTSTR lpszName);
+// The element's path from the root, "Form/Controls/CTRL[2]/Rect"; an index is given
+// where siblings share the name.
+FORMPARTS_API CString ElementPath(IXMLDOMNodePtr pNode);
+// Raises the load error "<path of pNode>: <lpszWhy>" with the HRESULT given.
+[[noreturn]] FORMPARTS_API void ThrowFormError(HRESULT hr, IXMLDOMNodePtr pNode, LPCTSTR lpszWhy);
+
+}  // namespace formparts

@@ -1,0 +1,150 @@
+#include "formparts/attributes.h"
+
+namespace formparts {
+namespace {
+
+// Texts longer than this are cut in an error message.
+constexpr int kQuotedText = 40;
+
+CString WhatTypeIs(VARTYPE vt) {
+  switch (vt) {
+    case VT_I4: return "a 32-bit number";
+    case VT_UI4: return "an unsigned 32-bit number";
+    case VT_UI1: return "a number from 0 to 255";
+    default: return "a text";
+  }
+}
+
+_variant_t RawAttribute(IXMLDOMElementPtr pElement, LPCTSTR lpszName) {
+  if (pElement == nullptr) _com_issue_error(E_POINTER);
+  return pElement->getAttribute(lpszName);
+}
+
+bool IsMissing(const _variant_t& value) { return value.vt == VT_NULL || value.vt == VT_EMPTY; }
+
+[[noreturn]] void ThrowMissing(IXMLDOMElementPtr pElement, LPCTSTR lpszName) {
+  CString why;
+  why.Format("attribute %s is missing", lpszName);
+  ThrowFormError(DISP_E_TYPEMISMATCH, pElement, why);
+}
+
+// The value converted to vt, or the load error of the attribute.
+_variant_t Converted(IXMLDOMElementPtr pElement, LPCTSTR lpszName, const _variant_t& value, VARTYPE vt) {
+  _variant_t out;
+  const HRESULT hr = ::VariantChangeType(&out, &value, 0, vt);
+  if (SUCCEEDED(hr)) return out;
+  CString text;
+  if (value.vt == VT_BSTR) text = static_cast<const char*>(_bstr_t(value.bstrVal));
+  if (text.GetLength() > kQuotedText) text = text.Left(kQuotedText) + "...";
+  CString why;
+  why.Format("attribute %s \"%s\" is not %s", lpszName, text.GetString(), WhatTypeIs(vt).GetString());
+  ThrowFormError(hr, pElement, why);
+}
+
+_variant_t Required(IXMLDOMElementPtr pElement, LPCTSTR lpszName, VARTYPE vt) {
+  const _variant_t value = RawAttribute(pElement, lpszName);
+  if (IsMissing(value)) ThrowMissing(pElement, lpszName);
+  return Converted(pElement, lpszName, value, vt);
+}
+
+// The position of pNode among its parent's element children of the same name (1 on),
+// or 0 when it has no such sibling.
+int SiblingIndex(IXMLDOMNodePtr pNode, const _bstr_t& name) {
+  int index = 0;
+  int count = 0;
+  IXMLDOMNodePtr parent = pNode->GetparentNode();
+  if (parent == nullptr) return 0;
+  for (IXMLDOMNodePtr child = parent->GetfirstChild(); child != nullptr; child = child->GetnextSibling()) {
+    if (child->GetnodeType() != NODE_ELEMENT || child->GetnodeName() != name) continue;
+    ++count;
+    if (child == pNode) index = count;
+  }
+  return count > 1 ? index : 0;
+}
+
+}  // namespace
+
+LONG ReadLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LONG nDefault) {
+  const _variant_t value = RawAttribute(pElement, lpszName);
+  return IsMissing(value) ? nDefault : Converted(pElement, lpszName, value, VT_I4).lVal;
+}
+
+LONG ReadRequiredLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName) {
+  return Required(pElement, lpszName, VT_I4).lVal;
+}
+
+ULONG ReadULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, ULONG nDefault) {
+  const _variant_t value = RawAttribute(pElement, lpszName);
+  return IsMissing(value) ? nDefault : Converted(pElement, lpszName, value, VT_UI4).ulVal;
+}
+
+ULONG ReadRequiredULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName) {
+  return Required(pElement, lpszName, VT_UI4).ulVal;
+}
+
+BYTE ReadRequiredByte(IXMLDOMElementPtr pElement, LPCTSTR lpszName) {
+  return Required(pElement, lpszName, VT_UI1).bVal;
+}
+
+CString ReadText(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LPCTSTR lpszDefault) {
+  const _variant_t value = RawAttribute(pElement, lpszName);
+  if (IsMissing(value)) return CString(lpszDefault);
+  return CString(static_cast<const char*>(_bstr_t(Converted(pElement, lpszName, value, VT_BSTR).bstrVal)));
+}
+
+CString ReadRequiredText(IXMLDOMElementPtr pElement, LPCTSTR lpszName) {
+  return CString(static_cast<const char*>(_bstr_t(Required(pElement, lpszName, VT_BSTR).bstrVal)));
+}
+
+void WriteLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LONG nValue) {
+  CString text;
+  text.Format("%ld", static_cast<long>(nValue));
+  WriteText(pElement, lpszName, text);
+}
+
+void WriteULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, ULONG nValue) {
+  CString text;
+  text.Format("%lu", static_cast<unsigned long>(nValue));
+  WriteText(pElement, lpszName, text);
+}
+
+void WriteText(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LPCTSTR lpszValue) {
+  if (pElement == nullptr) _com_issue_error(E_POINTER);
+  pElement->setAttribute(_bstr_t(lpszName), _variant_t(lpszValue != nullptr ? lpszValue : ""));
+}
+
+IXMLDOMElementPtr FindChildElement(IXMLDOMNodePtr pParent, LPCTSTR lpszName) {
+  if (pParent == nullptr) return nullptr;
+  const _bstr_t name(lpszName);
+  for (IXMLDOMNodePtr child = pParent->GetfirstChild(); child != nullptr; child = child->GetnextSibling())
+    if (child->GetnodeType() == NODE_ELEMENT && child->GetnodeName() == name) return IXMLDOMElementPtr(child);
+  return nullptr;
+}
+
+CString ElementPath(IXMLDOMNodePtr pNode) {
+  CString path;
+  for (IXMLDOMNodePtr node = pNode; node != nullptr && node->GetnodeType() == NODE_ELEMENT; node = node->GetparentNode()) {
+    const _bstr_t name = node->GetnodeName();
+    CString step(static_cast<const char*>(name));
+    if (const int index = SiblingIndex(node, name)) step.AppendFormat("[%d]", index);
+    path = path.IsEmpty() ? step : step + "/" + path;
+  }
+  return path;
+}
+
+void ThrowFormError(HRESULT hr, IXMLDOMNodePtr pNode, LPCTSTR lpszWhy) {
+  CString description = ElementPath(pNode);
+  if (!description.IsEmpty()) description += ": ";
+  description += lpszWhy;
+  ICreateErrorInfo* create = nullptr;
+  IErrorInfo* info = nullptr;
+  if (SUCCEEDED(::CreateErrorInfo(&create)) && create != nullptr) {
+    const _bstr_t text(description.GetString());
+    create->SetDescription(static_cast<OLECHAR*>(text));
+    create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info));
+    create->Release();
+  }
+  throw _com_error(hr, info);
+}
+
+}  // namespace formparts
