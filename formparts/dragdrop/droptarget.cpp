@@ -1,12 +1,13 @@
 #include "formparts/dragdrop.h"
 
+#include "formparts/form.h"
 #include "platform/imagelist.h"
 
 namespace formparts {
 
 namespace {
 
-CDragImageWindow* WindowOf(CWnd* pWnd) { return dynamic_cast<CDragImageWindow*>(pWnd); }
+CBaseForm* FormOf(CWnd* pWnd) { return dynamic_cast<CBaseForm*>(pWnd); }
 
 CPoint OnScreen(CWnd* pWnd, CPoint point) {
   pWnd->ClientToScreen(&point);
@@ -15,17 +16,15 @@ CPoint OnScreen(CWnd* pWnd, CPoint point) {
 
 }  // namespace
 
-CDragImageWindow::~CDragImageWindow() = default;
-
 CBaseIDropTarget::CBaseIDropTarget() : m_pDragImageList(nullptr) {}
 
 CBaseIDropTarget::~CBaseIDropTarget() { EndImageDrag(m_hWnd); }
 
 DROPEFFECT CBaseIDropTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD, CPoint point) {
-  CDragImageWindow* window = WindowOf(pWnd);
-  if (!window) return DROPEFFECT_NONE;
+  CBaseForm* form = FormOf(pWnd);
+  if (!form) return DROPEFFECT_NONE;
   EndImageDrag(pWnd->GetSafeHwnd());  // an enter without the leave of the drag before
-  m_pDragImageList = window->OnCreateDragImageList(pDataObject, point);
+  m_pDragImageList = form->OnCreateDragImageList(pDataObject, point);
   if (!m_pDragImageList) return DROPEFFECT_NONE;
   ImageList_BeginDrag(m_pDragImageList->GetSafeHandle(), 0, 0, 0);
   const CPoint screen = OnScreen(pWnd, point);
@@ -35,23 +34,23 @@ DROPEFFECT CBaseIDropTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject
 }
 
 DROPEFFECT CBaseIDropTarget::OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
-  CDragImageWindow* window = WindowOf(pWnd);
-  if (!window || !m_pDragImageList) return DROPEFFECT_NONE;
+  CBaseForm* form = FormOf(pWnd);
+  if (!form || !m_pDragImageList) return DROPEFFECT_NONE;
   const CPoint screen = OnScreen(pWnd, point);
   ImageList_DragMove(screen.x, screen.y);
-  return window->OnDragOver(pDataObject, dwKeyState, point);
+  return form->OnDragOver(pDataObject, dwKeyState, point);
 }
 
 void CBaseIDropTarget::OnDragLeave(CWnd* pWnd) {
-  if (CDragImageWindow* window = WindowOf(pWnd)) window->OnDragLeave(pWnd);
+  if (CBaseForm* form = FormOf(pWnd)) form->OnDragLeave(pWnd);
   EndImageDrag(pWnd->GetSafeHwnd());
 }
 
 BOOL CBaseIDropTarget::OnDrop(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) {
-  CDragImageWindow* window = WindowOf(pWnd);
-  if (!window || !m_pDragImageList) return FALSE;
+  CBaseForm* form = FormOf(pWnd);
+  if (!form || !m_pDragImageList) return FALSE;
   EndImageDrag(pWnd->GetSafeHwnd());
-  return window->OnDrop(pDataObject, dropEffect, point);
+  return form->OnDrop(pDataObject, dropEffect, point);
 }
 
 // Gives the mouse back when the window holds it, hides the image and deletes the list.

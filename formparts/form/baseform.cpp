@@ -4,6 +4,7 @@
 
 #include "form/objectkinds.h"
 #include "formparts/attributes.h"
+#include "formparts/drawing.h"
 #include "xml/documentfile.h"
 
 namespace formparts {
@@ -301,9 +302,8 @@ void CBaseForm::SetActiveRect(CRect rect) { m_rectActive = rect; }
 
 void CBaseForm::DrawBackground(CDC* pDC, CRect rect) {
   if (pDC == nullptr) return;
-  // A display kind other than 0 asks for a gradient face of the colour; until the drawing
-  // routines draw one, every kind fills plain.
-  pDC->FillSolidRect(&rect, m_clrBkgnd);
+  if (m_nBkDSPKind == 0) pDC->FillSolidRect(&rect, m_clrBkgnd);
+  else CBaseDrawHelper::DrawGradientFace(pDC, rect, m_clrBkgnd);
 }
 
 void CBaseForm::EraseBackground(CDC*, CRect) {}

@@ -26,6 +26,7 @@
 // and column, or the element and attribute at fault), the same text as the raised error's
 // description. A load that completes leaves it empty.
 #include "formparts/baseobject.h"
+#include "formparts/dragdrop.h"
 #include "platform/afxwin.h"
 #include "platform/ole2.h"
 
@@ -141,6 +142,8 @@ class FORMPARTS_API CBaseForm : public CWnd {
   CString GetEventKey() const { return m_strEventKey; }
   // The TR numbers of ATTRS, in file order.
   CDWordArray& GetTRList() { return m_arTRList; }
+  // The form window's drop target, which the screen window registers for itself.
+  CBaseIDropTarget& GetDropTarget() { return m_dropTarget; }
   // Why the last LoadForm did not complete; empty after a complete load.
   CString GetLoadError() const { return m_strLoadError; }
 
@@ -165,6 +168,7 @@ class FORMPARTS_API CBaseForm : public CWnd {
   BOOL m_bFixBkgnd;
   int m_nSizeMode;
   CDWordArray m_arTRList;
+  CBaseIDropTarget m_dropTarget;
   BOOL m_bDLLForm;
   CString m_strDLLName;
   CString m_strDLLArgument;

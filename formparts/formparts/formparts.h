@@ -4,5 +4,11 @@
 #pragma once
 #include "formparts/attributes.h"
 #include "formparts/baseobject.h"
+#include "formparts/convert.h"
+#include "formparts/datamanager.h"
+#include "formparts/dataunits.h"
+#include "formparts/dragdrop.h"
+#include "formparts/drawing.h"
 #include "formparts/encipheredxml.h"
 #include "formparts/form.h"
+#include "formparts/sortedarray.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formparts/drawing.h"
+#include "formparts/form.h"
 #include "platform/afxwin.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
@@ -148,7 +149,9 @@ TEST(DrawingTest, FramesBordersAndTriangles) {
     SCOPED_TRACE(c.name);
     Canvas canvas(24, 24);
     c.draw(&canvas.dc);
-    if (c.pixels.empty()) EXPECT_TRUE(canvas.Untouched());
+    if (c.pixels.empty()) {
+      EXPECT_TRUE(canvas.Untouched());
+    }
     for (const Pixel& p : c.pixels)
       EXPECT_EQ(Hex(canvas.At(p.x, p.y)), Hex(p.colour)) << "at " << p.x << ", " << p.y;
   }
@@ -193,6 +196,22 @@ TEST(DrawingTest, GradientFaceBands) {
   CBaseDrawHelper::DrawGradientFace(&flat.dc, CRect(0, 10, 10, 10), kFace);
   CBaseDrawHelper::DrawGradientFace(&flat.dc, CRect(0, 15, 10, 5), kFace);
   EXPECT_TRUE(flat.Untouched());
+}
+
+// The form's background: plain for display kind 0, a gradient face for any other kind.
+TEST(DrawingTest, FormBackgroundByDisplayKind) {
+  CBaseForm form;
+  form.SetBackgroundColor(kFace);
+  Canvas plain(10, 100);
+  form.DrawBackground(&plain.dc, CRect(0, 0, 10, 100));
+  EXPECT_EQ(Hex(plain.At(4, 0)), Hex(kFace));
+  EXPECT_EQ(Hex(plain.At(4, 99)), Hex(kFace));
+  form.SetBKDSPKind(2);
+  Canvas gradient(10, 100);
+  form.DrawBackground(&gradient.dc, CRect(0, 0, 10, 100));
+  EXPECT_EQ(Hex(gradient.At(4, 0)), Hex(Sys(COLOR_WINDOW)));
+  EXPECT_EQ(Hex(gradient.At(4, 15)), Hex(kFaceDarker));
+  EXPECT_EQ(Hex(gradient.At(4, 60)), Hex(kFace));
 }
 
 TEST(DrawingTest, DarkenAndLighten) {

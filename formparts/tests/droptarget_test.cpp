@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "formparts/dragdrop.h"
+#include "formparts/form.h"
 #include "platform/imagelist.h"
 #include "platform/testing/display.h"
 #include "platform/winclipboard.h"
@@ -29,13 +29,14 @@ class CountedImageList : public CImageList {
   ~CountedImageList() override { ++g_deletedLists; }
 };
 
-// A form that hands out an image when asked to and logs what the drop target tells it.
-class TestForm : public CWnd, public CDragImageWindow {
+// A form that hands out an image when asked to and logs what its drop target tells it.
+// It registers the drop target it carries, as the screen window of the runtime does.
+class TestForm : public CBaseForm {
  public:
   bool giveImage = false;
   std::vector<std::string> log;
   bool imageShownOver = false, capturedOver = false, imageShownAtDrop = true;
-  CBaseIDropTarget dropTarget;
+  CBaseIDropTarget& dropTarget = GetDropTarget();
 
   bool Make(int x, int y) {
     return CreateEx(0, AfxRegisterWndClass(0), "form", WS_POPUP | WS_VISIBLE, x, y, 200, 200, nullptr, nullptr) &&
