@@ -36,8 +36,8 @@ class FormPaintTest : public formtest::FormTest {
     EnsureApp();
   }
   void Show(CTestForm& form, DWORD style) {
-    ASSERT_TRUE(form.CreateEx(0, AfxRegisterWndClass(0), "form", WS_POPUP | WS_VISIBLE | style, CRect(100, 100, 300, 250),
-                              nullptr, 0));
+    ASSERT_TRUE(form.CreateEx(0, AfxRegisterWndClass(0), "form", WS_POPUP | WS_VISIBLE | style,
+                              CRect(100, 100, 300, 250), nullptr, 0));
   }
   static void AddBox(CTestForm& form, CRect rect, COLORREF colour) {
     auto* box = new CTestObject;
