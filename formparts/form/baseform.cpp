@@ -1,10 +1,9 @@
-#include "formparts/form.h"
-
 #include <memory>
 
 #include "form/objectkinds.h"
 #include "formparts/attributes.h"
 #include "formparts/drawing.h"
+#include "formparts/form.h"
 #include "xml/documentfile.h"
 
 namespace formparts {
@@ -85,8 +84,8 @@ CString ElementText(IXMLDOMElementPtr element) {
 IMPLEMENT_DYNAMIC(CBaseForm, CWnd)
 
 BEGIN_MESSAGE_MAP(CBaseForm, CWnd)
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CBaseForm::CBaseForm()
@@ -336,7 +335,8 @@ void CBaseForm::OnPaint() {
   if (!memory.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height())) return;
   CBitmap* previous = memory.SelectObject(&bitmap);
   const DWORD style = GetStyle();
-  const CPoint scroll((style & WS_HSCROLL) ? GetScrollPos(SB_HORZ) : 0, (style & WS_VSCROLL) ? GetScrollPos(SB_VERT) : 0);
+  const CPoint scroll((style & WS_HSCROLL) ? GetScrollPos(SB_HORZ) : 0,
+                      (style & WS_VSCROLL) ? GetScrollPos(SB_VERT) : 0);
   EraseBackground(&memory, client);
   memory.SetWindowOrg(scroll);
   Draw(&memory, GetDrawRect());
@@ -395,6 +395,8 @@ void CBaseForm::SetScriptCode(CString strCode, const CEventItemArray* pItems) {
   }
 }
 
-void CBaseForm::SetCheckItemArray(const CEventEntryArray* pEntries) { CBaseObject::SetEventKey(pEntries, m_strEventKey); }
+void CBaseForm::SetCheckItemArray(const CEventEntryArray* pEntries) {
+  CBaseObject::SetEventKey(pEntries, m_strEventKey);
+}
 
 }  // namespace formparts

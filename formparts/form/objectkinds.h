@@ -6,8 +6,8 @@
 namespace formparts {
 
 struct ObjectKind {
-  const char* type;                  // the Type text, compared exactly
-  CBaseObject* (*create)();          // a new cleared object; null while the kind has no class
+  const char* type;          // the Type text, compared exactly
+  CBaseObject* (*create)();  // a new cleared object; null while the kind has no class
 };
 
 // The kinds in their order of precedence.

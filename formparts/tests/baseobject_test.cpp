@@ -57,7 +57,8 @@ TEST_F(BaseObjectTest, ReadingFollowsTheDefaultsAndTheOrderOfTheAttributes) {
          EXPECT_EQ(o.GetRect(), CRect(10, 5, 110, 25));
          EXPECT_EQ(o.GetPositionMode(), 1);
        }},
-      {"a lower-case rect is a Rect", "<CTRL><rect left=\"1\" top=\"2\" right=\"3\" bottom=\"4\" AutoSizing=\"2\"/></CTRL>",
+      {"a lower-case rect is a Rect",
+       "<CTRL><rect left=\"1\" top=\"2\" right=\"3\" bottom=\"4\" AutoSizing=\"2\"/></CTRL>",
        [](CTestObject& o) {
          EXPECT_EQ(o.GetRect(), CRect(1, 2, 3, 4));
          EXPECT_EQ(o.GetAutoSizing(), 2);
@@ -76,7 +77,8 @@ TEST_F(BaseObjectTest, ReadingFollowsTheDefaultsAndTheOrderOfTheAttributes) {
        }},
       {"a face name is cut to 31 bytes",
        std::string("<CTRL>") + kProperty + "UseMyFont=\"1\" F_FaceName=\"" + std::string(40, 'F') +
-           "\" F_Height=\"-12\" F_Weight=\"700\" F_Italic=\"1\" F_Quality=\"2\" F_ULine=\"0\" F_StrikeOut=\"1\"/></CTRL>",
+           "\" F_Height=\"-12\" F_Weight=\"700\" F_Italic=\"1\" F_Quality=\"2\" F_ULine=\"0\" "
+           "F_StrikeOut=\"1\"/></CTRL>",
        [](CTestObject& o) {
          const LOGFONTA f = o.GetFont();
          EXPECT_EQ(std::string(f.lfFaceName), std::string(31, 'F'));
@@ -137,10 +139,11 @@ TEST_F(BaseObjectTest, WritingLeavesOutWhatTheObjectDoesNotUse) {
 
 TEST_F(BaseObjectTest, CloneAndCopyTakeTheCommonFieldsButNotTheLoadState) {
   CTestObject source;
-  source.LoadObject(Element("<CTRL><Rect left=\"0\" top=\"0\" right=\"50\" bottom=\"20\"/>"
-                            "<BaseProperty Name=\"btn\" Title=\"t\" CTRLID=\"9\" TRID=\"100\" REQDID=\"2\" RCVDID=\"3\" "
-                            "AutoREQ=\"1\" REQIndex=\"5\" RCVIndex=\"6\" EKey=\"01\" UseSerialize=\"0\" FixBkgnd=\"1\" "
-                            "SPREQIndex=\"7\"/></CTRL>"));
+  source.LoadObject(
+      Element("<CTRL><Rect left=\"0\" top=\"0\" right=\"50\" bottom=\"20\"/>"
+              "<BaseProperty Name=\"btn\" Title=\"t\" CTRLID=\"9\" TRID=\"100\" REQDID=\"2\" RCVDID=\"3\" "
+              "AutoREQ=\"1\" REQIndex=\"5\" RCVIndex=\"6\" EKey=\"01\" UseSerialize=\"0\" FixBkgnd=\"1\" "
+              "SPREQIndex=\"7\"/></CTRL>"));
   source.SetTypeName("Button");
   int parent = 0;
   source.SetParent(&parent);
@@ -174,8 +177,9 @@ TEST_F(BaseObjectTest, CloneAndCopyTakeTheCommonFieldsButNotTheLoadState) {
 
 TEST_F(BaseObjectTest, ClearAndClearNetDataResetWhatTheySay) {
   CTestObject object;
-  object.LoadObject(Element("<CTRL><Rect right=\"5\"/><BaseProperty CTRLID=\"3\" Name=\"x\" TRID=\"1\" REQDID=\"2\" "
-                            "RCVDID=\"3\" AutoREQ=\"1\" REQIndex=\"4\" RCVIndex=\"5\" Visible=\"0\" TabStop=\"0\"/></CTRL>"));
+  object.LoadObject(
+      Element("<CTRL><Rect right=\"5\"/><BaseProperty CTRLID=\"3\" Name=\"x\" TRID=\"1\" REQDID=\"2\" "
+              "RCVDID=\"3\" AutoREQ=\"1\" REQIndex=\"4\" RCVIndex=\"5\" Visible=\"0\" TabStop=\"0\"/></CTRL>"));
   object.SetActiveRect(CRect(1, 2, 3, 4));
   object.ClearNetData();
   EXPECT_EQ(object.GetTRID(), 0);
@@ -224,7 +228,9 @@ TEST(GetAttibuteTest, AnswersTheValueOrTheDefault) {
   IXMLDOMDocument2Ptr document;
   ASSERT_TRUE(SUCCEEDED(document.CreateInstance(CLSID_DOMDocument)));
   ASSERT_EQ(document->loadXML(_bstr_t("<P A=\"12\"/>")), VARIANT_TRUE);
-  EXPECT_STREQ(static_cast<const char*>(_bstr_t(CBaseObject::GetAttibute(document->GetdocumentElement(), "A", _variant_t(1L)))), "12");
+  EXPECT_STREQ(
+      static_cast<const char*>(_bstr_t(CBaseObject::GetAttibute(document->GetdocumentElement(), "A", _variant_t(1L)))),
+      "12");
   EXPECT_EQ(static_cast<long>(CBaseObject::GetAttibute(document->GetdocumentElement(), "B", _variant_t(7L))), 7);
   EXPECT_THROW(CBaseObject::GetAttibute(nullptr, "A", _variant_t(1L)), _com_error);
   ::CoUninitialize();

@@ -15,12 +15,12 @@ namespace {
 
 using formparts::CXMLDocMan;
 
-#define CHECK_OR_EXIT(condition)                                  \
-  do {                                                            \
-    if (!(condition)) {                                           \
-      std::fprintf(stderr, "check failed: %s\n", #condition);     \
-      std::_Exit(1);                                              \
-    }                                                             \
+#define CHECK_OR_EXIT(condition)                              \
+  do {                                                        \
+    if (!(condition)) {                                       \
+      std::fprintf(stderr, "check failed: %s\n", #condition); \
+      std::_Exit(1);                                          \
+    }                                                         \
   } while (0)
 
 void RunWithoutTheCipher(const std::string& folder) {

@@ -48,7 +48,8 @@ TEST_F(EncipheredXmlTest, SaveThenReadGivesTheSameDocumentAndBasekitReadsIt) {
   EXPECT_EQ(XmlOf(again), XmlOf(document));  // every character survives the code page
 
   // A text basekit enciphers loads, whatever its declaration says.
-  const std::string path = WriteForm("basekit.qsf", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Form FormName=\"期权\"/>");
+  const std::string path =
+      WriteForm("basekit.qsf", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Form FormName=\"期权\"/>");
   ASSERT_EQ(CXMLDocMan::ReadDecryptXML(again, path.c_str()), 1);
   EXPECT_EQ(CString(static_cast<LPCWSTR>(again->GetdocumentElement()->getAttribute("FormName").bstrVal)),
             CString("期权"));

@@ -35,7 +35,8 @@ std::string FormText(const std::string& property, const std::string& controls, c
 }
 
 std::string Control(const char* type, const std::string& attributes, const char* tag = "CTRL") {
-  return std::string("<") + tag + " Type=\"" + type + "\"><BaseProperty CTRLID=\"1\" " + attributes + "/></" + tag + ">";
+  return std::string("<") + tag + " Type=\"" + type + "\"><BaseProperty CTRLID=\"1\" " + attributes + "/></" + tag +
+         ">";
 }
 
 TEST_F(FormFileTest, TheFixtureLoadsWithItsValuesAndSavesToTheSameBytes) {
@@ -65,8 +66,9 @@ TEST_F(FormFileTest, TheFixtureLoadsWithItsValuesAndSavesToTheSameBytes) {
   EXPECT_EQ(form.GetTRList()[1], 4294967295u);
   EXPECT_EQ(form.GetScriptLanguage(), "JavaScript");
   EXPECT_EQ(form.GetEventKey(), "1010");
-  EXPECT_EQ(form.GetScriptCode(), CP("// 查询按钮\nfunction btnQuery_OnClick() {\n    if (Screen.Count < 3 && Main.IsConnected()) {\n"
-                                     "        stcPrice.Text = \"成交\";\n    }\n}\n"));
+  EXPECT_EQ(form.GetScriptCode(),
+            CP("// 查询按钮\nfunction btnQuery_OnClick() {\n    if (Screen.Count < 3 && Main.IsConnected()) {\n"
+               "        stcPrice.Text = \"成交\";\n    }\n}\n"));
 
   ASSERT_EQ(form.Count(), 2);
   formtest::CTestObject& button = *form.Object(0);
@@ -159,7 +161,7 @@ TEST_F(FormFileTest, TheReaderFollowsItsRules) {
        }},
       {"any child element of Controls is a control; Types are exact",
        FormText(kFormProperty, Control("Edit", "Name=\"a\"", "Item") + Control("button", "Name=\"b\"") +
-                               Control("Static", "Name=\"c\"")),
+                                   Control("Static", "Name=\"c\"")),
        [](CTestForm& f, const std::string&) {
          ASSERT_EQ(f.Count(), 2);
          EXPECT_EQ(f.Object(0)->GetName(), "a");
@@ -168,7 +170,7 @@ TEST_F(FormFileTest, TheReaderFollowsItsRules) {
        }},
       {"an object without a fixed background takes the form's colour",
        FormText(kFormProperty, Control("Edit", "clrFace=\"65280\" FixBkgnd=\"0\"") +
-                               Control("Edit", "clrFace=\"65280\" FixBkgnd=\"1\"")),
+                                   Control("Edit", "clrFace=\"65280\" FixBkgnd=\"1\"")),
        [](CTestForm& f, const std::string&) {
          ASSERT_EQ(f.Count(), 2);
          EXPECT_EQ(f.Object(0)->GetFaceColor(), 255u);
@@ -241,9 +243,11 @@ TEST_F(FormFileTest, DamagedFilesRaiseAnErrorThatNamesTheFileTheElementAndTheAtt
     const char* where;  // the description after "<file>: "
     int objects;        // read before the failure, and kept
   } cases[] = {
-      {"no Script", "<Form><Rect/><Property " + std::string(kFormProperty) + "/><Controls>" + good + "</Controls></Form>",
+      {"no Script",
+       "<Form><Rect/><Property " + std::string(kFormProperty) + "/><Controls>" + good + "</Controls></Form>",
        "Form: element Script is missing", 1},
-      {"a control id that is not a number", FormText(kFormProperty, good + "<CTRL Type=\"Edit\"><BaseProperty CTRLID=\"abc\"/></CTRL>"),
+      {"a control id that is not a number",
+       FormText(kFormProperty, good + "<CTRL Type=\"Edit\"><BaseProperty CTRLID=\"abc\"/></CTRL>"),
        "Form/Controls/CTRL[2]/BaseProperty: attribute CTRLID \"abc\" is not a 32-bit number", 1},
       {"an own font without its height",
        FormText(kFormProperty, good + Control("Edit", "UseMyFont=\"1\" F_FaceName=\"Arial\" F_Weight=\"400\"")),
@@ -254,7 +258,8 @@ TEST_F(FormFileTest, DamagedFilesRaiseAnErrorThatNamesTheFileTheElementAndTheAtt
        "Form/ATTRS/TR: attribute NUM \"x\" is not an unsigned 32-bit number", 0},
       {"a background colour out of range", FormText("BkDSPKind=\"0\" clrBkgnd=\"-1\" FixBkgnd=\"0\"", good),
        "Form/Property: attribute clrBkgnd \"-1\" is not an unsigned 32-bit number", 0},
-      {"a missing Type", FormText(kFormProperty, good + "<CTRL/>"), "Form/Controls/CTRL[2]: attribute Type is missing", 1},
+      {"a missing Type", FormText(kFormProperty, good + "<CTRL/>"), "Form/Controls/CTRL[2]: attribute Type is missing",
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -38,10 +38,10 @@ std::string Ciphered(std::string bytes, int mode) {
 }
 
 bool IsKnownType(const CString& type) {
-  static const char* const kTypes[] = {"Button",   "Edit",       "Static",     "GroupBox",  "Grid",     "JongCode",
-                                       "AccountNo", "PassWord",  "ScreenCtrl", "ComboBox",  "DateTime", "CheckBox",
-                                       "RadioButton", "Tab",     "HtmlView",   "OrderPrice", "OrderCount", "HokaType",
-                                       "Nation",   "Exchange",   "Picture"};
+  static const char* const kTypes[] = {"Button",      "Edit",     "Static",     "GroupBox",   "Grid",       "JongCode",
+                                       "AccountNo",   "PassWord", "ScreenCtrl", "ComboBox",   "DateTime",   "CheckBox",
+                                       "RadioButton", "Tab",      "HtmlView",   "OrderPrice", "OrderCount", "HokaType",
+                                       "Nation",      "Exchange", "Picture"};
   return std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) { return type == t; });
 }
 
@@ -62,8 +62,9 @@ formparts::CBaseObject* CTestForm::GetBaseObject(int nIndex) {
 
 formparts::CBaseObject* CTestForm::GetDrawBaseObject(int nIndex) {
   if (drawOrder.empty()) return GetBaseObject(nIndex);
-  return nIndex >= 0 && nIndex < static_cast<int>(drawOrder.size()) ? GetBaseObject(drawOrder[static_cast<size_t>(nIndex)])
-                                                                    : nullptr;
+  return nIndex >= 0 && nIndex < static_cast<int>(drawOrder.size())
+             ? GetBaseObject(drawOrder[static_cast<size_t>(nIndex)])
+             : nullptr;
 }
 
 formparts::CBaseObject* CTestForm::GetNewBaseObject(CString strType) {

@@ -36,8 +36,8 @@ class FormPaintTest : public formtest::FormTest {
     EnsureApp();
   }
   void Show(CTestForm& form, DWORD style) {
-    ASSERT_TRUE(form.CreateEx(0, AfxRegisterWndClass(0), "form", WS_POPUP | WS_VISIBLE | style, CRect(100, 100, 300, 250),
-                              nullptr, 0));
+    ASSERT_TRUE(form.CreateEx(0, AfxRegisterWndClass(0), "form", WS_POPUP | WS_VISIBLE | style,
+                              CRect(100, 100, 300, 250), nullptr, 0));
   }
   static void AddBox(CTestForm& form, CRect rect, COLORREF colour) {
     auto* box = new CTestObject;
@@ -71,6 +71,13 @@ TEST_F(FormPaintTest, BackgroundThenObjectsInDrawingOrder) {
   EXPECT_EQ(Pixel(form, 50, 50), kRed);
   form.drawOrder = {1};
   EXPECT_EQ(Pixel(form, 20, 20), kBackground);
+
+  // The run-time class keeps its name outside the namespace; a modal state disables it.
+  EXPECT_STREQ(form.GetRuntimeClass()->m_lpszClassName, "CBaseForm");
+  form.BeginModalState();
+  EXPECT_FALSE(form.IsWindowEnabled());
+  form.EndModalState();
+  EXPECT_TRUE(form.IsWindowEnabled());
 }
 
 TEST_F(FormPaintTest, TheScrollPositionMovesTheDrawing) {

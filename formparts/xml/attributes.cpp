@@ -8,10 +8,14 @@ constexpr int kQuotedText = 40;
 
 CString WhatTypeIs(VARTYPE vt) {
   switch (vt) {
-    case VT_I4: return "a 32-bit number";
-    case VT_UI4: return "an unsigned 32-bit number";
-    case VT_UI1: return "a number from 0 to 255";
-    default: return "a text";
+    case VT_I4:
+      return "a 32-bit number";
+    case VT_UI4:
+      return "an unsigned 32-bit number";
+    case VT_UI1:
+      return "a number from 0 to 255";
+    default:
+      return "a text";
   }
 }
 
@@ -69,9 +73,7 @@ LONG ReadLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LONG nDefault) {
   return IsMissing(value) ? nDefault : Converted(pElement, lpszName, value, VT_I4).lVal;
 }
 
-LONG ReadRequiredLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName) {
-  return Required(pElement, lpszName, VT_I4).lVal;
-}
+LONG ReadRequiredLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName) { return Required(pElement, lpszName, VT_I4).lVal; }
 
 ULONG ReadULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, ULONG nDefault) {
   const _variant_t value = RawAttribute(pElement, lpszName);
@@ -123,7 +125,8 @@ IXMLDOMElementPtr FindChildElement(IXMLDOMNodePtr pParent, LPCTSTR lpszName) {
 
 CString ElementPath(IXMLDOMNodePtr pNode) {
   CString path;
-  for (IXMLDOMNodePtr node = pNode; node != nullptr && node->GetnodeType() == NODE_ELEMENT; node = node->GetparentNode()) {
+  for (IXMLDOMNodePtr node = pNode; node != nullptr && node->GetnodeType() == NODE_ELEMENT;
+       node = node->GetparentNode()) {
     const _bstr_t name = node->GetnodeName();
     CString step(static_cast<const char*>(name));
     if (const int index = SiblingIndex(node, name)) step.AppendFormat("[%d]", index);

@@ -13,8 +13,8 @@ enum class DocumentRead {
   kEmpty,       // the file is empty; so is the document
   kCannotOpen,  // missing or unreadable
   kTooLarge,
-  kCipher,      // the cipher cannot work
-  kNotParsed,   // the deciphered text is not XML: a foreign, damaged or plain file
+  kCipher,     // the cipher cannot work
+  kNotParsed,  // the deciphered text is not XML: a foreign, damaged or plain file
 };
 
 // Reads and deciphers the file into the document; why gets the reason when the outcome is
