@@ -1,6 +1,7 @@
 #include "formparts/drawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/afxwin.h"
@@ -22,8 +23,14 @@ COLORREF Scale(COLORREF clr, int numerator) {
 COLORREF ShadowOf(COLORREF clr) { return Scale(clr, 185); }
 COLORREF DarkerOf(COLORREF clr) { return Scale(clr, 235); }
 
-// h x fraction in single precision, truncated toward zero.
-int Part(int height, float fraction) { return static_cast<int>(static_cast<float>(height) * fraction); }
+// h x fraction in single precision, truncated toward zero (and held inside int for
+// fractions of a damaged caller).
+int Part(int height, float fraction) {
+  const float part = static_cast<float>(height) * fraction;
+  if (std::isnan(part)) return 0;
+  constexpr float kLimit = 1 << 30;
+  return static_cast<int>(std::clamp(part, -kLimit, kLimit));
+}
 
 void Frame(CDC* pDC, const CRect& rect, COLORREF clr) { pDC->Draw3dRect(&rect, clr, clr); }
 
