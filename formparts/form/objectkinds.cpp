@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "formparts/containers.h"
+
 namespace formparts {
 namespace {
 
@@ -21,12 +23,12 @@ const ObjectKind kKinds[] = {
     {"JongCode", nullptr},     // CBaseJongCode
     {"AccountNo", nullptr},    // CBaseAccountNo
     {"PassWord", nullptr},     // CBasePassWord
-    {"ScreenCtrl", nullptr},   // CBaseScreenCtrl
+    {"ScreenCtrl", Make<CBaseScreenCtrl>},
     {"ComboBox", nullptr},     // CBaseCombo
     {"DateTime", nullptr},     // CBaseDateTime
     {"CheckBox", nullptr},     // CBaseCheckBox
     {"RadioButton", nullptr},  // CBaseRadio
-    {"Tab", nullptr},          // CBaseTab
+    {"Tab", Make<CBaseTab>},
     {"HtmlView", nullptr},     // CBaseHtmlView
     {"OrderPrice", nullptr},   // CBaseOrderPrice
     {"OrderCount", nullptr},   // CBaseOrderCount
