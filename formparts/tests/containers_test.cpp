@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "canvas.h"
 #include "kindform.h"
 #include "platform/afxwin.h"
 #include "platform/testing/capture.h"
@@ -20,7 +21,8 @@ using formtest::CKindForm;
 using formtest::ParseElement;
 using formtest::SavedElement;
 
-constexpr COLORREF kPaper = RGB(255, 0, 255);
+using formtest::Canvas;
+using formtest::kPaper;
 constexpr COLORREF kFace = RGB(90, 140, 200);
 constexpr COLORREF kRedLight = RGB(252, 201, 201);
 constexpr COLORREF kRed = RGB(232, 36, 36);
@@ -30,45 +32,6 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kGrey1 = RGB(224, 224, 224);
 constexpr COLORREF kGrey2 = RGB(238, 238, 238);
 constexpr COLORREF kGreyEdge = RGB(168, 168, 168);
-
-// A 32-bit bitmap of paper in a memory DC with a black pen selected.
-class Canvas {
- public:
-  Canvas(int width, int height) : width_(width), height_(height) {
-    dc.CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    bitmap_ = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    old_ = ::SelectObject(dc, bitmap_);
-    dc.FillSolidRect(0, 0, width, height, kPaper);
-    ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
-  }
-  ~Canvas() {
-    ::SelectObject(dc, old_);
-    ::DeleteObject(bitmap_);
-  }
-  COLORREF At(int x, int y) { return ::GetPixel(dc, x, y); }
-  // Every pixel, row by row.
-  std::string Pixels() {
-    std::string out;
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) out += std::to_string(At(x, y)) + ",";
-    return out;
-  }
-  bool Untouched() { return Pixels() == Canvas(width_, height_).Pixels(); }
-  bool Save(const std::string& path) { return platform::test::SaveBitmapToPng(bitmap_, path); }
-  CDC dc;
-
- private:
-  int width_, height_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-};
 
 // A tab whose selected page is the one given.
 class CSelectingTab : public CBaseTab {

@@ -1,0 +1,271 @@
+// The form with one object of every kind (fixtures/allkinds.xml, every setting away from its
+// default): each object's fields against the fixture's text, one table per class; the saved
+// file against the fixture's bytes; copies and clones of each object; and a picture of the
+// form in the design view.
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "canvas.h"
+#include "formparts/containers.h"
+#include "kindform.h"
+
+namespace {
+
+using formparts::CBaseObject;
+using formtest::CKindForm;
+using formtest::FixturePath;
+using formtest::ReadBytes;
+using formtest::ToCodePage;
+
+// The value of one field as the file writes it. The int is the position of the attribute's
+// element among its siblings of the same name (a page of a tab, a cell of a grid).
+using Getter = std::function<CString(CBaseObject&, int)>;
+// "Child.Attribute", or "Child/Grandchild.Attribute" for the items of a list element.
+using FieldTable = std::map<std::string, Getter>;
+
+CString Num(long long value) {
+  CString text;
+  text.Format("%lld", value);
+  return text;
+}
+CString UNum(unsigned long value) {
+  CString text;
+  text.Format("%lu", value);
+  return text;
+}
+
+template <class T>
+T& As(CBaseObject& object) {
+  return dynamic_cast<T&>(object);
+}
+
+// Rect and BaseProperty, as the screen-object base reads them.
+const FieldTable& BaseFields() {
+  static const FieldTable fields = {
+      {"Rect.left", [](CBaseObject& o, int) { return Num(o.GetRect().left); }},
+      {"Rect.top", [](CBaseObject& o, int) { return Num(o.GetRect().top); }},
+      {"Rect.right", [](CBaseObject& o, int) { return Num(o.GetRect().right); }},
+      {"Rect.bottom", [](CBaseObject& o, int) { return Num(o.GetRect().bottom); }},
+      {"Rect.PositionMode", [](CBaseObject& o, int) { return Num(o.GetPositionMode()); }},
+      {"Rect.AutoSizing", [](CBaseObject& o, int) { return Num(o.GetAutoSizing()); }},
+      {"BaseProperty.Name", [](CBaseObject& o, int) { return o.GetName(); }},
+      {"BaseProperty.Title", [](CBaseObject& o, int) { return o.GetTitle(); }},
+      {"BaseProperty.CTRLID", [](CBaseObject& o, int) { return Num(o.GetCtrlID()); }},
+      {"BaseProperty.Visible", [](CBaseObject& o, int) { return Num(o.IsVisible()); }},
+      {"BaseProperty.Eable", [](CBaseObject& o, int) { return Num(o.IsEnable()); }},
+      {"BaseProperty.clrFace", [](CBaseObject& o, int) { return UNum(o.GetFaceColor()); }},
+      {"BaseProperty.clrText", [](CBaseObject& o, int) { return UNum(o.GetTextColor()); }},
+      {"BaseProperty.TipStr", [](CBaseObject& o, int) { return o.GetCtrlTip(); }},
+      {"BaseProperty.HAlign", [](CBaseObject& o, int) { return Num(o.GetHAlign()); }},
+      {"BaseProperty.BorderStyle", [](CBaseObject& o, int) { return Num(o.GetBorderStyle()); }},
+      {"BaseProperty.TabStop", [](CBaseObject& o, int) { return Num(o.IsTabStop()); }},
+      {"BaseProperty.FixBkgnd", [](CBaseObject& o, int) { return Num(o.IsFixBkgnd()); }},
+      {"BaseProperty.EKey", [](CBaseObject& o, int) { return o.GetEventKey(); }},
+      {"BaseProperty.UseSerialize", [](CBaseObject& o, int) { return Num(o.IsSerialize()); }},
+      {"BaseProperty.UseBoldFont", [](CBaseObject& o, int) { return Num(o.IsUseBoldFont()); }},
+      {"BaseProperty.UseMyFont", [](CBaseObject& o, int) { return Num(o.IsUseMyFont()); }},
+      {"BaseProperty.F_FaceName", [](CBaseObject& o, int) { return CString(o.GetFont().lfFaceName); }},
+      {"BaseProperty.F_Height", [](CBaseObject& o, int) { return Num(o.GetFont().lfHeight); }},
+      {"BaseProperty.F_Weight", [](CBaseObject& o, int) { return Num(o.GetFont().lfWeight); }},
+      {"BaseProperty.F_Italic", [](CBaseObject& o, int) { return Num(o.GetFont().lfItalic); }},
+      {"BaseProperty.F_Quality", [](CBaseObject& o, int) { return Num(o.GetFont().lfQuality); }},
+      {"BaseProperty.F_ULine", [](CBaseObject& o, int) { return Num(o.GetFont().lfUnderline); }},
+      {"BaseProperty.F_StrikeOut", [](CBaseObject& o, int) { return Num(o.GetFont().lfStrikeOut); }},
+      {"BaseProperty.TRID", [](CBaseObject& o, int) { return Num(o.GetTRID()); }},
+      {"BaseProperty.REQDID", [](CBaseObject& o, int) { return Num(o.GetREQDID()); }},
+      {"BaseProperty.RCVDID", [](CBaseObject& o, int) { return Num(o.GetRCVDID()); }},
+      {"BaseProperty.AutoREQ", [](CBaseObject& o, int) { return Num(o.IsAutoREQ()); }},
+      {"BaseProperty.REQIndex", [](CBaseObject& o, int) { return Num(o.GetREQDataIndex()); }},
+      {"BaseProperty.RCVIndex", [](CBaseObject& o, int) { return Num(o.GetRCVDataIndex()); }},
+      {"BaseProperty.SPREQIndex", [](CBaseObject& o, int) { return Num(o.GetSPREQDataIndex()); }},
+  };
+  return fields;
+}
+
+// ---- One table per class: the settings of its own children ----
+
+formparts::_BASE_TAB& Page(CBaseObject& o, int i) { return *As<formparts::CBaseTab>(o).GetBaseTab(i); }
+CString PageColour(CBaseObject& o, int i, int entry) { return UNum(Page(o, i).arColor[entry]); }
+
+const FieldTable kTabFields = {
+    {"Property.Style", [](CBaseObject& o, int) { return Num(As<formparts::CBaseTab>(o).GetStyle()); }},
+    {"Property.ItemDestroy", [](CBaseObject& o, int) { return Num(As<formparts::CBaseTab>(o).IsItemDestroy()); }},
+    {"Property.MinLength", [](CBaseObject& o, int) { return Num(As<formparts::CBaseTab>(o).GetItemMinLength()); }},
+    {"Property.Border", [](CBaseObject& o, int) { return Num(o.GetBorderStyle()); }},
+    {"Property.Count", [](CBaseObject& o, int) { return Num(As<formparts::CBaseTab>(o).GetItemCount()); }},
+    {"Property.Name", [](CBaseObject& o, int) { return o.GetName(); }},
+    {"Property.ID", [](CBaseObject& o, int) { return Num(o.GetCtrlID()); }},
+    {"Property.EKey", [](CBaseObject& o, int) { return o.GetEventKey(); }},
+    {"TabEX/BaseTab.Title", [](CBaseObject& o, int i) { return Page(o, i).strTitle; }},
+    {"TabEX/BaseTab.Screen", [](CBaseObject& o, int i) { return Page(o, i).strScreen; }},
+    {"TabEX/BaseTab.FixClr", [](CBaseObject& o, int i) { return Num(Page(o, i).arColor.GetSize() >= 3); }},
+    {"TabEX/BaseTab.clrHLight", [](CBaseObject& o, int i) { return PageColour(o, i, 0); }},
+    {"TabEX/BaseTab.clrLight", [](CBaseObject& o, int i) { return PageColour(o, i, 1); }},
+    {"TabEX/BaseTab.clrDark", [](CBaseObject& o, int i) { return PageColour(o, i, 2); }},
+};
+
+const FieldTable kScreenCtrlFields = {
+    {"Property.ScrnName", [](CBaseObject& o, int) { return o.GetTitle(); }},
+    {"Property.Name", [](CBaseObject& o, int) { return o.GetName(); }},
+    {"Property.ID", [](CBaseObject& o, int) { return Num(o.GetCtrlID()); }},
+};
+
+// What a class's copy keeps, as a change of the source's saved element; null: everything.
+using CopyRule = std::function<std::string(std::string)>;
+
+struct KindCheck {
+  const FieldTable* fields;
+  bool baseElements;  // BaseProperty is the base's (Rect always means the same)
+  CopyRule copied;
+};
+
+// The classes the tables cover, by Type.
+const std::map<std::string, KindCheck>& Checks() {
+  static const std::map<std::string, KindCheck> checks = {
+      {"Tab", {&kTabFields, false, nullptr}},
+      {"ScreenCtrl", {&kScreenCtrlFields, false, nullptr}},
+  };
+  return checks;
+}
+
+// Every attribute of every element under the object's element, against the tables.
+void ExpectFields(CBaseObject& object, IXMLDOMElementPtr control, const KindCheck& check) {
+  std::map<std::string, int> seen;
+  auto visit = [&](IXMLDOMNodePtr element, const std::string& path) {
+    const int index = seen[path]++;
+    IXMLDOMNamedNodeMapPtr attributes = element->Getattributes();
+    for (LONG a = 0; a < attributes->Getlength(); ++a) {
+      IXMLDOMNodePtr attribute = attributes->Getitem(a);
+      const std::string key = path + "." + static_cast<const char*>(attribute->GetnodeName());
+      const CString expected(static_cast<const char*>(_bstr_t(attribute->GetnodeValue())));
+      const Getter* get = nullptr;
+      if (const auto own = check.fields->find(key); own != check.fields->end())
+        get = &own->second;
+      else if (const auto base = BaseFields().find(key);
+               base != BaseFields().end() && (check.baseElements || key.rfind("Rect.", 0) == 0))
+        get = &base->second;
+      if (get == nullptr) {
+        ADD_FAILURE() << "no check for " << key;
+        continue;
+      }
+      EXPECT_EQ((*get)(object, index), expected) << key << " [" << index << "]";
+    }
+  };
+  for (IXMLDOMNodePtr child = control->GetfirstChild(); child != nullptr; child = child->GetnextSibling()) {
+    const std::string name = static_cast<const char*>(child->GetnodeName());
+    visit(child, name);
+    for (IXMLDOMNodePtr item = child->GetfirstChild(); item != nullptr; item = item->GetnextSibling())
+      if (item->GetnodeType() == NODE_ELEMENT) visit(item, name + "/" + static_cast<const char*>(item->GetnodeName()));
+  }
+}
+
+// A new object of the kind, made by the library's table of kinds; null while it has no class.
+CBaseObject* NewOfKind(const CString& type) { return CKindForm().GetNewBaseObject(type); }
+
+// The fixture's text with the controls of the kinds that have no class removed.
+std::string WithoutKindsUnbuilt(std::string text) {
+  for (size_t at = text.find("<CTRL Type=\""); at != std::string::npos; at = text.find("<CTRL Type=\"", at)) {
+    const size_t typeStart = at + 12;
+    const std::string type = text.substr(typeStart, text.find('"', typeStart) - typeStart);
+    std::unique_ptr<CBaseObject> made(NewOfKind(type.c_str()));
+    const size_t end = text.find("</CTRL>", at) + 7;
+    if (made == nullptr)
+      text.erase(at, end - at);
+    else
+      at = end;
+  }
+  return text;
+}
+
+class AllKindsTest : public formtest::FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    text_ = ToCodePage(ReadBytes(FixturePath("allkinds.xml")));
+    document_ = NewDocument();
+    ASSERT_EQ(document_->loadXML(_bstr_t(text_.c_str())), VARIANT_TRUE);
+    form_.LoadForm(FixturePath("allkinds.qsf").c_str());
+    ASSERT_EQ(form_.GetLoadError(), "");
+  }
+  // The fixture's control elements, in file order.
+  IXMLDOMNodeListPtr Controls() { return document_->selectNodes("/Form/Controls/CTRL"); }
+
+  std::string text_;
+  IXMLDOMDocument2Ptr document_;
+  CKindForm form_;
+};
+
+TEST_F(AllKindsTest, EveryObjectHoldsWhatTheFileSays) {
+  IXMLDOMNodeListPtr controls = Controls();
+  ASSERT_EQ(controls->Getlength(), 21);
+  int made = 0;
+  int checked = 0;
+  for (LONG i = 0; i < controls->Getlength(); ++i) {
+    IXMLDOMElementPtr control = controls->Getitem(i);
+    const CString type(static_cast<const char*>(_bstr_t(control->getAttribute("Type"))));
+    SCOPED_TRACE(type.GetString());
+    std::unique_ptr<CBaseObject> probe(NewOfKind(type));
+    if (probe == nullptr) continue;  // the kind has no class yet
+    CBaseObject* object = form_.GetBaseObject(made++);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetTypeName(), type);
+    EXPECT_EQ(typeid(*object), typeid(*probe));
+    const auto check = Checks().find(type.GetString());
+    if (check == Checks().end()) {
+      std::cout << "[ kinds    ] " << type.GetString() << " has no field table here yet\n";
+      continue;
+    }
+    ExpectFields(*object, control, check->second);
+    ++checked;
+  }
+  EXPECT_EQ(made, form_.Count());
+  std::cout << "[ kinds    ] " << checked << " of 21 kinds checked field by field\n";
+}
+
+TEST_F(AllKindsTest, SavedItGivesTheSameBytes) {
+  const std::string saved = Path("allkinds.qsf");
+  form_.SaveForm(saved.c_str());
+  if (form_.Count() == 21) {
+    EXPECT_EQ(ReadBytes(saved), ReadBytes(FixturePath("allkinds.qsf")));
+  } else {
+    // Until every kind has its class, the kinds that have one keep their text.
+    EXPECT_EQ(formtest::Ciphered(ReadBytes(saved), 0), WithoutKindsUnbuilt(text_));
+  }
+}
+
+TEST_F(AllKindsTest, CopiesAndClonesKeepWhatTheirClassCopies) {
+  for (int i = 0; i < form_.Count(); ++i) {
+    CBaseObject& source = *form_.GetBaseObject(i);
+    SCOPED_TRACE(source.GetTypeName().GetString());
+    const std::string element = formtest::SavedElement(source);
+    const auto check = Checks().find(source.GetTypeName().GetString());
+    const std::string expected =
+        check != Checks().end() && check->second.copied ? check->second.copied(element) : element;
+
+    std::unique_ptr<CBaseObject> clone(source.Clone());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(typeid(*clone), typeid(source));
+    EXPECT_EQ(clone->GetTypeName(), source.GetTypeName());
+    EXPECT_EQ(formtest::SavedElement(*clone), expected);
+
+    std::unique_ptr<CBaseObject> copy(NewOfKind(source.GetTypeName()));
+    copy->Copy(&source);
+    EXPECT_EQ(formtest::SavedElement(*copy), expected);
+  }
+}
+
+TEST_F(AllKindsTest, PictureOfTheFormInTheDesignView) {
+  const std::string dir = "screenshots/formparts";
+  std::filesystem::create_directories(dir);
+  const CRect rect = form_.GetRect();
+  formtest::Canvas canvas(rect.Width(), rect.Height());
+  form_.Draw(&canvas.dc, rect);
+  EXPECT_TRUE(canvas.Save(dir + "/all-kinds.png"));
+}
+
+}  // namespace
