@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "formparts/accountinputs.h"
+
 namespace formparts {
 namespace {
 
@@ -19,7 +21,7 @@ const ObjectKind kKinds[] = {
     {"GroupBox", nullptr},     // CBaseGroupBox
     {"Grid", nullptr},         // CBaseGrid
     {"JongCode", nullptr},     // CBaseJongCode
-    {"AccountNo", nullptr},    // CBaseAccountNo
+    {"AccountNo", Make<CBaseAccountNo>},  // CBaseAccountNo
     {"PassWord", nullptr},     // CBasePassWord
     {"ScreenCtrl", nullptr},   // CBaseScreenCtrl
     {"ComboBox", nullptr},     // CBaseCombo

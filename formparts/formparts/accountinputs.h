@@ -1,0 +1,59 @@
+#pragma once
+// The account inputs of order screens: the account picker, the account password, the date
+// input, and the country and exchange pickers that go together. Each keeps its own
+// settings in a child Property of its element, after the base's Rect and BaseProperty:
+//
+//   <CTRL Type="AccountNo"> ... <Property AccName=".." AccStyle=".." ShowTrust=".."/></CTRL>
+//   <CTRL Type="PassWord">  ... <Property CommitBtn=".."/></CTRL>
+//   <CTRL Type="DateTime">  ... <Property Type=".." DSPKind=".."/></CTRL>
+//   <CTRL Type="Nation">    ... <Property ExchangeID=".."/></CTRL>
+//   <CTRL Type="Exchange">  ... <Property NationID=".." NationCode=".."/></CTRL>
+//
+// A missing attribute takes its read default, which may differ from the value a new or
+// cleared object has; a present one that does not convert raises the load error. The
+// objects hold no account, password, date or exchange data: they describe the live
+// controls that the user-screen runtime builds, and draw their look for the designer.
+// Every class resizes freely (ResizeKind 1).
+#include "formparts/baseobject.h"
+
+namespace formparts {
+
+// The account picker: a combo of accounts, optionally followed by a box with the chosen
+// account's name.
+class FORMPARTS_API CBaseAccountNo : public CBaseObject {
+ public:
+  CBaseAccountNo();
+  ~CBaseAccountNo() override;
+
+  // Also makes the picker no tab stop; a loaded one takes TabStop from BaseProperty.
+  void Clear() override;
+  CBaseObject* CreateObject() override;
+  void Copy(CBaseObject* pSource) override;
+  // A combo of at most 105 pixels; in a wider object with the name box on, the name box
+  // follows one pixel to its right, at most 150 pixels wide.
+  void DrawObject(CDC* pDC, CRect rect) override;
+  void LoadObjectEX(IXMLDOMElementPtr pChild) override;
+  void SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) override;
+  UINT ResizeKind() override;
+
+  // The name box beside the combo (AccName; read default 1, cleared 1).
+  void SetAccNameWndMode(BOOL bMode) { m_bAccNameWndMode = bMode; }
+  BOOL IsAccNameWndMode() const { return m_bAccNameWndMode; }
+  // Staff mode: not stored in the file.
+  void SetStaffMode(BOOL bMode) { m_bStaffMode = bMode; }
+  BOOL IsStaffMode() const { return m_bStaffMode; }
+  // The live account window's combo style (AccStyle; read default 0x80000, cleared 1).
+  void SetAccComboStyle(DWORD dwStyle) { m_dwAccComboStyle = dwStyle; }
+  DWORD GetAccComboStyle() const { return m_dwAccComboStyle; }
+  // Handed to the live account window as it is (ShowTrust; read default 30, cleared 0).
+  void SetShowTrust(int nShow) { m_nShowTrust = nShow; }
+  int IsShowTrust() const { return m_nShowTrust; }
+
+ protected:
+  BOOL m_bAccNameWndMode;
+  BOOL m_bStaffMode;
+  DWORD m_dwAccComboStyle;
+  int m_nShowTrust;
+};
+
+}  // namespace formparts

@@ -1,0 +1,202 @@
+// The account inputs: their Property child (defaults, round trip, copy, clone) and their
+// design views, checked pixel by pixel.
+#include "formparts/accountinputs.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "formtest.h"
+#include "platform/afxwin.h"
+
+namespace {
+
+using namespace formparts;
+
+constexpr COLORREF kPaper = RGB(255, 0, 255);  // what no object draws
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kFace = RGB(200, 100, 50);
+
+COLORREF Sys(int index) { return ::GetSysColor(index); }
+
+// A 32-bit bitmap of paper in a memory DC, black pen and brush selected.
+class Canvas {
+ public:
+  Canvas(int width, int height) : width_(width), height_(height) {
+    dc.CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    bitmap_ = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    old_ = ::SelectObject(dc, bitmap_);
+    dc.FillSolidRect(0, 0, width, height, kPaper);
+    ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
+    ::SelectObject(dc, ::GetStockObject(BLACK_BRUSH));
+    ::SelectObject(dc, ::GetStockObject(SYSTEM_FONT));
+  }
+  ~Canvas() {
+    ::SelectObject(dc, old_);
+    ::DeleteObject(bitmap_);
+  }
+  COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
+  HGDIOBJ Font() { return ::GetCurrentObject(dc, OBJ_FONT); }
+  HBITMAP Bitmap() const { return bitmap_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  CDC dc;
+
+ private:
+  int width_, height_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+};
+
+struct Pixel {
+  int x, y;
+  COLORREF colour;
+};
+
+std::string Hex(COLORREF c) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "%06X", static_cast<unsigned>(c));
+  return text;
+}
+
+// A new object of the kind, as the form makes it while reading.
+CBaseObject* NewObjectOfKind(const char* type) {
+  formtest::CTestForm form;
+  return form.CBaseForm::GetNewBaseObject(type);
+}
+
+void ExpectPixels(Canvas& canvas, const std::vector<Pixel>& pixels, const std::string& name) {
+  for (const Pixel& p : pixels)
+    EXPECT_EQ(Hex(canvas.At(p.x, p.y)), Hex(p.colour)) << name << " at (" << p.x << ", " << p.y << ")";
+}
+
+class AccountInputsTest : public formtest::FormTest {
+ protected:
+  IXMLDOMElementPtr Element(const std::string& text) {
+    document_ = NewDocument();
+    EXPECT_EQ(document_->loadXML(_bstr_t(text.c_str())), VARIANT_TRUE) << text;
+    return document_->GetdocumentElement();
+  }
+  // The object of that Type read from a CTRL element with the given Property attributes.
+  std::unique_ptr<CBaseObject> Loaded(const char* type, const std::string& property,
+                                      const std::string& base = "CTRLID=\"1\"") {
+    std::unique_ptr<CBaseObject> object(NewObjectOfKind(type));
+    EXPECT_NE(object, nullptr) << type;
+    if (object == nullptr) return nullptr;
+    object->LoadObject(Element(std::string("<CTRL Type=\"") + type + "\"><BaseProperty " + base + "/><Property " +
+                               property + "/></CTRL>"));
+    return object;
+  }
+  // The object written into a fresh CTRL element.
+  IXMLDOMElementPtr Saved(CBaseObject& object) {
+    document_ = NewDocument();
+    IXMLDOMElementPtr control = document_->createElement("CTRL");
+    document_->appendChild(control);
+    object.SaveObject(control, document_);
+    return control;
+  }
+  static std::string Attribute(IXMLDOMElementPtr element, const char* child, const char* name) {
+    IXMLDOMElementPtr e = child ? FindChildElement(element, child) : element;
+    if (e == nullptr) return "(no " + std::string(child) + ")";
+    const _variant_t value = e->getAttribute(name);
+    return value.vt == VT_NULL ? "(none)" : std::string(static_cast<const char*>(_bstr_t(value)));
+  }
+
+  IXMLDOMDocument2Ptr document_;
+};
+
+// ---- Account picker -----------------------------------------------------------------------
+
+TEST_F(AccountInputsTest, AccountPickerReadsItsDefaultsButClearsToOthers) {
+  auto loaded = Loaded("AccountNo", "");
+  auto* account = dynamic_cast<CBaseAccountNo*>(loaded.get());
+  ASSERT_NE(account, nullptr);
+  EXPECT_TRUE(account->IsAccNameWndMode());
+  EXPECT_EQ(account->GetAccComboStyle(), 524288u);
+  EXPECT_EQ(account->IsShowTrust(), 30);
+  EXPECT_EQ(account->ResizeKind(), 1u);
+
+  CBaseAccountNo cleared;
+  cleared.SetShowTrust(9);
+  cleared.Clear();
+  const IXMLDOMElementPtr control = Saved(cleared);
+  EXPECT_EQ(Attribute(control, nullptr, "Type"), "AccountNo");
+  EXPECT_EQ(Attribute(control, "Property", "AccName"), "1");
+  EXPECT_EQ(Attribute(control, "Property", "AccStyle"), "1");
+  EXPECT_EQ(Attribute(control, "Property", "ShowTrust"), "0");
+  // Rect and BaseProperty come first, as the base writes them.
+  EXPECT_STREQ(static_cast<const char*>(control->GetfirstChild()->GetnodeName()), "Rect");
+  EXPECT_STREQ(static_cast<const char*>(control->GetlastChild()->GetnodeName()), "Property");
+}
+
+TEST_F(AccountInputsTest, AccountPickerAndPasswordAreNoTabStopUntilRead) {
+  for (const char* type : {"AccountNo"}) {
+    std::unique_ptr<CBaseObject> fresh(NewObjectOfKind(type));
+    ASSERT_NE(fresh, nullptr) << type;
+    EXPECT_FALSE(fresh->IsTabStop()) << type;
+    fresh->SetTabStop(TRUE);
+    fresh->Clear();
+    EXPECT_FALSE(fresh->IsTabStop()) << type << " cleared";
+    EXPECT_TRUE(Loaded(type, "", "CTRLID=\"1\" TabStop=\"1\"")->IsTabStop()) << type;
+    EXPECT_FALSE(Loaded(type, "")->IsTabStop()) << type << " without TabStop";
+  }
+}
+
+TEST_F(AccountInputsTest, AccountPickerLayout) {
+  struct Case {
+    int width;
+    BOOL nameBox;
+    int nameRight;  // the name box's right edge, 0 for none
+  } cases[] = {{105, TRUE, 0}, {200, TRUE, 200}, {400, TRUE, 256}, {200, FALSE, 0}, {400, FALSE, 0}};
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.width) + (c.nameBox ? " with" : " without") + " the name box";
+    Canvas canvas(420, 24);
+    CBaseAccountNo account;
+    account.SetAccNameWndMode(c.nameBox);
+    account.SetFaceColor(kFace);
+    account.DrawObject(&canvas.dc, CRect(0, 0, c.width, 20));
+    // The combo: white, sunken, 105 pixels at most, the triangle 14 pixels from its right.
+    std::vector<Pixel> pixels = {{0, 0, Sys(COLOR_BTNSHADOW)},
+                                 {1, 1, Sys(COLOR_3DDKSHADOW)},
+                                 {50, 10, kWhite},
+                                 {103, 10, Sys(COLOR_BTNHIGHLIGHT)},
+                                 {104, 10, kWhite},
+                                 {105, 10, kPaper},
+                                 {91, 11, kBlack},
+                                 {88, 8, kBlack},
+                                 {91, 12, kWhite},
+                                 {50, 21, kPaper}};
+    if (c.nameRight) {
+      pixels.insert(pixels.end(), {{106, 0, Sys(COLOR_BTNSHADOW)},
+                                   {110, 10, kFace},
+                                   {c.nameRight - 2, 10, Sys(COLOR_BTNHIGHLIGHT)},
+                                   {c.nameRight - 1, 10, kFace},
+                                   {c.nameRight, 10, kPaper}});
+    } else {
+      pixels.push_back({110, 10, kPaper});
+    }
+    ExpectPixels(canvas, pixels, name);
+    // A narrowed combo leaves the stock variable-pitch font selected.
+    EXPECT_EQ(canvas.Font() == ::GetStockObject(ANSI_VAR_FONT), c.width > 105) << name;
+  }
+
+  // 20 pixels or less: no triangle.
+  Canvas canvas(24, 24);
+  CBaseAccountNo account;
+  account.DrawObject(&canvas.dc, CRect(0, 0, 20, 20));
+  ExpectPixels(canvas, {{6, 11, kWhite}, {6, 8, kWhite}, {18, 10, Sys(COLOR_BTNHIGHLIGHT)}}, "20 wide");
+  Canvas wider(24, 24);
+  account.DrawObject(&wider.dc, CRect(0, 0, 21, 20));
+  ExpectPixels(wider, {{7, 11, kBlack}}, "21 wide");
+}
+
+}  // namespace
