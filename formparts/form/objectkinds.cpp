@@ -22,7 +22,7 @@ const ObjectKind kKinds[] = {
     {"Grid", nullptr},         // CBaseGrid
     {"JongCode", nullptr},     // CBaseJongCode
     {"AccountNo", Make<CBaseAccountNo>},  // CBaseAccountNo
-    {"PassWord", nullptr},     // CBasePassWord
+    {"PassWord", Make<CBasePassWord>},  // CBasePassWord
     {"ScreenCtrl", nullptr},   // CBaseScreenCtrl
     {"ComboBox", nullptr},     // CBaseCombo
     {"DateTime", nullptr},     // CBaseDateTime

@@ -56,4 +56,31 @@ class FORMPARTS_API CBaseAccountNo : public CBaseObject {
   int m_nShowTrust;
 };
 
+// The account password input, optionally followed by a commit button. It holds no
+// password.
+class FORMPARTS_API CBasePassWord : public CBaseObject {
+ public:
+  CBasePassWord();
+  ~CBasePassWord() override;
+
+  // Also makes the input no tab stop; a loaded one takes TabStop from BaseProperty.
+  void Clear() override;
+  CBaseObject* CreateObject() override;
+  void Copy(CBaseObject* pSource) override;
+  // An edit of at most 57 pixels; in a wider object with the commit button on, the button
+  // follows one pixel to its right, at most 30 pixels wide, in the face colour and the
+  // border style.
+  void DrawObject(CDC* pDC, CRect rect) override;
+  void LoadObjectEX(IXMLDOMElementPtr pChild) override;
+  void SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) override;
+  UINT ResizeKind() override;
+
+  // The commit button after the edit (CommitBtn; read default 1, cleared 1).
+  void SetCommitBtnMode(BOOL bMode) { m_bCommitBtnMode = bMode; }
+  BOOL IsCommitBtnMode() const { return m_bCommitBtnMode; }
+
+ protected:
+  BOOL m_bCommitBtnMode;
+};
+
 }  // namespace formparts

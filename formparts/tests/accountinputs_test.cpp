@@ -139,7 +139,7 @@ TEST_F(AccountInputsTest, AccountPickerReadsItsDefaultsButClearsToOthers) {
 }
 
 TEST_F(AccountInputsTest, AccountPickerAndPasswordAreNoTabStopUntilRead) {
-  for (const char* type : {"AccountNo"}) {
+  for (const char* type : {"AccountNo", "PassWord"}) {
     std::unique_ptr<CBaseObject> fresh(NewObjectOfKind(type));
     ASSERT_NE(fresh, nullptr) << type;
     EXPECT_FALSE(fresh->IsTabStop()) << type;
@@ -197,6 +197,41 @@ TEST_F(AccountInputsTest, AccountPickerLayout) {
   Canvas wider(24, 24);
   account.DrawObject(&wider.dc, CRect(0, 0, 21, 20));
   ExpectPixels(wider, {{7, 11, kBlack}}, "21 wide");
+}
+
+// ---- Password -----------------------------------------------------------------------------
+
+TEST_F(AccountInputsTest, PasswordLayout) {
+  struct Case {
+    int width;
+    BOOL commit;
+    int buttonRight;  // 0: no button drawn
+  } cases[] = {{57, TRUE, 0}, {58, TRUE, 0}, {80, TRUE, 80}, {120, TRUE, 88}, {120, FALSE, 0}};
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.width) + (c.commit ? " with" : " without") + " the button";
+    Canvas canvas(130, 24);
+    CBasePassWord password;
+    password.SetCommitBtnMode(c.commit);
+    password.SetFaceColor(kFace);
+    password.SetBorderStyle(kBorderDarkFrame);
+    password.DrawObject(&canvas.dc, CRect(0, 0, c.width, 20));
+    std::vector<Pixel> pixels = {{0, 0, Sys(COLOR_BTNSHADOW)},
+                                 {30, 10, kWhite},
+                                 {55, 10, Sys(COLOR_BTNHIGHLIGHT)},
+                                 {56, 10, kWhite},
+                                 {57, 10, kPaper}};
+    if (c.buttonRight) {
+      pixels.insert(pixels.end(), {{58, 10, Sys(COLOR_3DDKSHADOW)},
+                                   {59, 10, Sys(COLOR_3DHIGHLIGHT)},
+                                   {62, 10, kFace},
+                                   {c.buttonRight - 1, 10, Sys(COLOR_3DDKSHADOW)},
+                                   {c.buttonRight, 10, kPaper}});
+    } else {
+      pixels.insert(pixels.end(), {{58, 10, kPaper}, {62, 10, kPaper}});
+    }
+    ExpectPixels(canvas, pixels, name);
+    EXPECT_EQ(canvas.Font(), ::GetStockObject(ANSI_VAR_FONT)) << name;
+  }
 }
 
 }  // namespace
