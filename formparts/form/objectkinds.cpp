@@ -33,8 +33,8 @@ const ObjectKind kKinds[] = {
     {"OrderPrice", nullptr},   // CBaseOrderPrice
     {"OrderCount", nullptr},   // CBaseOrderCount
     {"HokaType", nullptr},     // CBaseHokaType
-    {"Nation", nullptr},       // CBaseNation
-    {"Exchange", nullptr},     // CBaseExchange
+    {"Nation", Make<CBaseNation>},  // CBaseNation
+    {"Exchange", Make<CBaseExchange>},  // CBaseExchange
     {"Picture", nullptr},      // CBasePicture
 };
 

@@ -83,4 +83,56 @@ class FORMPARTS_API CBasePassWord : public CBaseObject {
   BOOL m_bCommitBtnMode;
 };
 
+// The country picker; it names the exchange picker of the same screen that follows it.
+class FORMPARTS_API CBaseNation : public CBaseObject {
+ public:
+  CBaseNation();
+  ~CBaseNation() override;
+
+  void Clear() override;
+  CBaseObject* CreateObject() override;
+  void Copy(CBaseObject* pSource) override;
+  // A closed combo 20 pixels tall, whatever the height of rect.
+  void DrawObject(CDC* pDC, CRect rect) override;
+  void LoadObjectEX(IXMLDOMElementPtr pChild) override;
+  void SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) override;
+  UINT ResizeKind() override;
+
+  // The control id of the exchange picker that follows this one, 0 for none (ExchangeID;
+  // read default 0, cleared 0).
+  virtual void SetExchangeCtrlID(int nID);
+  virtual int GetExchangeCtrlID();
+
+ protected:
+  int m_nExchangeCtrlID;
+};
+
+// The exchange picker that follows a country picker of the same screen.
+class FORMPARTS_API CBaseExchange : public CBaseObject {
+ public:
+  CBaseExchange();
+  ~CBaseExchange() override;
+
+  void Clear() override;
+  CBaseObject* CreateObject() override;
+  void Copy(CBaseObject* pSource) override;
+  // A closed combo 20 pixels tall, whatever the height of rect.
+  void DrawObject(CDC* pDC, CRect rect) override;
+  void LoadObjectEX(IXMLDOMElementPtr pChild) override;
+  void SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) override;
+  UINT ResizeKind() override;
+
+  // The control id of the country picker this one follows, 0 for none (NationID; read
+  // default 0, cleared 0).
+  virtual void SetNationCtrlID(int nID);
+  virtual int GetNationCtrlID();
+  // A country code kept for the runtime (NationCode; read default 1, cleared 1).
+  virtual void SetNationCode(int nCode);
+  virtual int GetNationCode();
+
+ protected:
+  int m_nNationCtrlID;
+  int m_nNationCode;
+};
+
 }  // namespace formparts

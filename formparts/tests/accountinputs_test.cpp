@@ -234,4 +234,40 @@ TEST_F(AccountInputsTest, PasswordLayout) {
   }
 }
 
+// ---- Country and exchange pickers ---------------------------------------------------------
+
+TEST_F(AccountInputsTest, PickersDrawAClosedComboTwentyPixelsTall) {
+  struct Case {
+    const char* type;
+    CRect rect;
+    std::vector<Pixel> pixels;
+  } cases[] = {
+      {"Exchange",
+       CRect(0, 0, 100, 60),
+       {{0, 0, Sys(COLOR_BTNSHADOW)},
+        {50, 16, kWhite},
+        {50, 18, Sys(COLOR_BTNHIGHLIGHT)},
+        {50, 19, kWhite},
+        {50, 20, kPaper},
+        {50, 40, kPaper},
+        {86, 11, kBlack},
+        {83, 8, kBlack},
+        {86, 12, kWhite}}},
+      {"Nation", CRect(0, 0, 100, 20), {{86, 11, kBlack}, {89, 8, kBlack}, {50, 10, kWhite}, {100, 10, kPaper}}},
+      {"Nation", CRect(0, 0, 20, 20), {{6, 11, kWhite}, {6, 8, kWhite}, {10, 10, kWhite}}},
+      {"Exchange",
+       CRect(2, 3, 23, 13),
+       {{9, 14, kBlack}, {12, 21, Sys(COLOR_BTNHIGHLIGHT)}, {12, 22, kWhite}, {12, 23, kPaper}}},
+  };
+  for (const Case& c : cases) {
+    const std::string name =
+        std::string(c.type) + " " + std::to_string(c.rect.Width()) + " x " + std::to_string(c.rect.Height());
+    std::unique_ptr<CBaseObject> picker(NewObjectOfKind(c.type));
+    ASSERT_NE(picker, nullptr) << c.type;
+    Canvas canvas(110, 70);
+    picker->DrawObject(&canvas.dc, c.rect);
+    ExpectPixels(canvas, c.pixels, name);
+  }
+}
+
 }  // namespace
