@@ -25,7 +25,7 @@ const ObjectKind kKinds[] = {
     {"PassWord", Make<CBasePassWord>},  // CBasePassWord
     {"ScreenCtrl", nullptr},   // CBaseScreenCtrl
     {"ComboBox", nullptr},     // CBaseCombo
-    {"DateTime", nullptr},     // CBaseDateTime
+    {"DateTime", Make<CBaseDateTime>},  // CBaseDateTime
     {"CheckBox", nullptr},     // CBaseCheckBox
     {"RadioButton", nullptr},  // CBaseRadio
     {"Tab", nullptr},          // CBaseTab

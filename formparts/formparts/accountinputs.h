@@ -135,4 +135,44 @@ class FORMPARTS_API CBaseExchange : public CBaseObject {
   int m_nNationCode;
 };
 
+// The date input: today's date (local time, from the platform's clock) as a full date with
+// its weekday, a date, or a year and month, with a drop-down button or a pair of spin
+// buttons.
+class FORMPARTS_API CBaseDateTime : public CBaseObject {
+ public:
+  CBaseDateTime();
+  ~CBaseDateTime() override;
+
+  void Clear() override;
+  CBaseObject* CreateObject() override;
+  void Copy(CBaseObject* pSource) override;
+  // A white sunken field, the button in its rightmost 20 pixels and today's date in the
+  // object's font, text colour and alignment. A local time that cannot be had raises a
+  // COleException (E_INVALIDARG).
+  void DrawObject(CDC* pDC, CRect rect) override;
+  void LoadObjectEX(IXMLDOMElementPtr pChild) override;
+  void SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) override;
+  UINT ResizeKind() override;
+
+  // 0 a full date with the weekday, 1 a date, 2 a year and month; other types show no
+  // text (Type; read default 1, cleared 1).
+  virtual void SetDateType(int nType);
+  virtual int GetDateType();
+  // Spin buttons in place of the drop-down button; not stored in the file.
+  virtual void SetSpinCtrl(BOOL bSpin);
+  virtual BOOL IsSpinCtrl();
+  // 1 separates the parts of a date with '-', other kinds with '/' (DSPKind; read default
+  // 1, cleared 1).
+  virtual void SetDSPKind(int nKind);
+  virtual int GetDSPKind();
+
+ protected:
+  // The weekday's name, 1 for Sunday to 7 for Saturday; other numbers name Sunday.
+  CString GetDayOfWeek(unsigned short nDay);
+
+  int m_nDateType;
+  BOOL m_bSpinCtrl;
+  int m_nDSPKind;
+};
+
 }  // namespace formparts

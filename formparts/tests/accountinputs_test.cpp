@@ -2,6 +2,9 @@
 // design views, checked pixel by pixel.
 #include "formparts/accountinputs.h"
 
+#include <stdlib.h>
+#include <time.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +12,7 @@
 
 #include "formtest.h"
 #include "platform/afxwin.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -267,6 +271,134 @@ TEST_F(AccountInputsTest, PickersDrawAClosedComboTwentyPixelsTall) {
     Canvas canvas(110, 70);
     picker->DrawObject(&canvas.dc, c.rect);
     ExpectPixels(canvas, c.pixels, name);
+  }
+}
+
+// ---- Date input ---------------------------------------------------------------------------
+
+// Local time is China Standard Time while it lives.
+class ChinaTime {
+ public:
+  ChinaTime() {
+    const char* old = getenv("TZ");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv("TZ", "CST-8", 1);
+    tzset();
+  }
+  ~ChinaTime() {
+    if (had_)
+      setenv("TZ", old_.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
+class CDayNames : public CBaseDateTime {
+ public:
+  using CBaseDateTime::GetDayOfWeek;
+};
+
+constexpr int64_t kSecond = 1000000000LL;
+constexpr int64_t kMondayLocal = 1767556800LL * kSecond;  // 2026-01-04 20:00 UTC, Monday 04:00 in China
+
+TEST_F(AccountInputsTest, DateInputShowsTodayInLocalTimeAsItsTypeSays) {
+  ChinaTime china;
+  struct Case {
+    int64_t now;
+    int type, kind, align;
+    const char* text;
+    UINT format;
+  } cases[] = {
+      {kMondayLocal, 0, 1, 0, "2026년 01월 05일 월요일", DT_LEFT},
+      {kMondayLocal + 86400 * kSecond, 0, 0, 1, "2026년 01월 06일 화요일", DT_CENTER},
+      {kMondayLocal + 5 * 86400 * kSecond, 0, 1, 7, "2026년 01월 10일 토요일", DT_LEFT},
+      {kMondayLocal, 1, 1, 2, "2026-01-05", DT_RIGHT},
+      {kMondayLocal, 1, 0, 0, "2026/01/05", DT_LEFT},
+      {kMondayLocal, 2, 1, 1, "2026-01", DT_CENTER},
+      {kMondayLocal, 2, 0, 0, "2026/01", DT_LEFT},
+      {kMondayLocal, 5, 1, 0, "", DT_LEFT},
+      {kMondayLocal, -1, 1, 0, "", DT_LEFT},
+  };
+  const CRect rect(3, 2, 243, 26);
+  const CRect area(rect.left + 5, rect.top, rect.right - 20, rect.bottom);
+  for (const Case& c : cases) {
+    const std::string name =
+        "type " + std::to_string(c.type) + " kind " + std::to_string(c.kind) + " align " + std::to_string(c.align);
+    platform::ManualClock clock(c.now);
+    CBaseDateTime date;
+    date.SetDateType(c.type);
+    date.SetDSPKind(c.kind);
+    date.SetHAlign(c.align);
+    date.SetTextColor(RGB(0, 0, 160));
+    Canvas canvas(250, 30);
+    date.DrawObject(&canvas.dc, rect);
+
+    // The same text drawn on white with the object's font, colour and format.
+    Canvas expected(250, 30);
+    expected.dc.FillSolidRect(&rect, kWhite);
+    const LOGFONTA logFont = date.GetFont();
+    CFont font;
+    font.CreateFontIndirect(&logFont);
+    CFont* old = expected.dc.SelectObject(&font);
+    expected.dc.SetBkMode(TRANSPARENT);
+    expected.dc.SetTextColor(RGB(0, 0, 160));
+    CRect textArea = area;
+    expected.dc.DrawText(CString(c.text), &textArea, DT_SINGLELINE | DT_VCENTER | c.format);
+    expected.dc.SelectObject(old);
+
+    int differing = 0, inked = 0;
+    for (int y = rect.top + 2; y < rect.bottom - 3; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        differing += canvas.At(x, y) != expected.At(x, y);
+        inked += canvas.At(x, y) != kWhite;
+      }
+    EXPECT_EQ(differing, 0) << name;
+    EXPECT_EQ(inked > 0, c.text[0] != '\0') << name;
+    EXPECT_EQ(canvas.Font(), ::GetStockObject(ANSI_VAR_FONT)) << name;
+  }
+}
+
+TEST_F(AccountInputsTest, DateInputNamesTheWeekdays) {
+  CDayNames names;
+  const char* const expected[] = {"일요일", "일요일", "월요일", "화요일", "수요일",
+                                  "목요일", "금요일", "토요일", "일요일"};
+  for (unsigned short day = 0; day <= 8; ++day) EXPECT_EQ(names.GetDayOfWeek(day), expected[day]) << day;
+  EXPECT_EQ(names.GetDayOfWeek(0xFFFF), "일요일");
+}
+
+TEST_F(AccountInputsTest, DateInputButtons) {
+  platform::ManualClock clock;
+  const CRect rect(0, 0, 120, 22);
+  for (BOOL spin : {FALSE, TRUE}) {
+    CBaseDateTime date;
+    date.SetSpinCtrl(spin);
+    Canvas canvas(130, 30);
+    date.DrawObject(&canvas.dc, rect);
+    std::vector<Pixel> pixels = {
+        {0, 0, Sys(COLOR_BTNSHADOW)}, {1, 1, Sys(COLOR_3DDKSHADOW)}, {120, 5, kPaper}, {60, 23, kPaper}};
+    if (spin) {
+      // Two framed button-face halves in the rightmost 20 pixels.
+      pixels.insert(pixels.end(), {{100, 0, Sys(COLOR_WINDOWTEXT)},
+                                   {103, 4, Sys(COLOR_BTNFACE)},
+                                   {103, 11, Sys(COLOR_WINDOWTEXT)},
+                                   {103, 15, Sys(COLOR_BTNFACE)},
+                                   {99, 5, kWhite}});
+    } else {
+      // The drop-down triangle 10 pixels from the right, its apex below the middle.
+      pixels.insert(pixels.end(), {{110, 12, kBlack},
+                                   {107, 9, kBlack},
+                                   {110, 13, kWhite},
+                                   {103, 4, kWhite},
+                                   {100, 0, Sys(COLOR_BTNSHADOW)},
+                                   {118, 5, Sys(COLOR_BTNHIGHLIGHT)}});
+    }
+    ExpectPixels(canvas, pixels, spin ? "spin buttons" : "drop-down");
   }
 }
 
