@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "formtest.h"
@@ -399,6 +400,160 @@ TEST_F(AccountInputsTest, DateInputButtons) {
                                    {118, 5, Sys(COLOR_BTNHIGHLIGHT)}});
     }
     ExpectPixels(canvas, pixels, spin ? "spin buttons" : "drop-down");
+  }
+}
+
+// ---- Every class: reading, writing, copying -------------------------------------------------
+
+TEST_F(AccountInputsTest, AnEmptyPropertyReadsTheDefaults) {
+  struct Case {
+    const char* type;
+    std::function<void(CBaseObject*)> check;
+  } cases[] = {
+      {"PassWord", [](CBaseObject* o) { EXPECT_TRUE(dynamic_cast<CBasePassWord&>(*o).IsCommitBtnMode()); }},
+      {"DateTime",
+       [](CBaseObject* o) {
+         auto& date = dynamic_cast<CBaseDateTime&>(*o);
+         EXPECT_EQ(date.GetDateType(), 1);
+         EXPECT_EQ(date.GetDSPKind(), 1);
+         EXPECT_FALSE(date.IsSpinCtrl());
+       }},
+      {"Nation", [](CBaseObject* o) { EXPECT_EQ(dynamic_cast<CBaseNation&>(*o).GetExchangeCtrlID(), 0); }},
+      {"Exchange",
+       [](CBaseObject* o) {
+         auto& exchange = dynamic_cast<CBaseExchange&>(*o);
+         EXPECT_EQ(exchange.GetNationCtrlID(), 0);
+         EXPECT_EQ(exchange.GetNationCode(), 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto object = Loaded(c.type, "");
+    ASSERT_NE(object, nullptr);
+    c.check(object.get());
+    std::unique_ptr<CBaseObject> fresh(NewObjectOfKind(c.type));
+    c.check(fresh.get());
+  }
+
+  // The child's name is compared without case; other children are left alone.
+  std::unique_ptr<CBaseObject> exchange(NewObjectOfKind("Exchange"));
+  exchange->LoadObject(
+      Element("<CTRL><BaseProperty CTRLID=\"1\"/><Other NationCode=\"5\"/><property NationCode=\"7\"/></CTRL>"));
+  EXPECT_EQ(dynamic_cast<CBaseExchange&>(*exchange).GetNationCode(), 7);
+}
+
+TEST_F(AccountInputsTest, SaveThenLoadCopyAndCloneKeepTheSettings) {
+  struct Case {
+    const char* type;
+    std::function<void(CBaseObject&)> set;
+    // unstored: whether the members the file does not keep are expected to have come along.
+    std::function<void(CBaseObject&, bool unstored)> check;
+  } cases[] = {
+      {"AccountNo",
+       [](CBaseObject& o) {
+         auto& a = dynamic_cast<CBaseAccountNo&>(o);
+         a.SetAccNameWndMode(FALSE);
+         a.SetStaffMode(TRUE);
+         a.SetAccComboStyle(0x92345678u);
+         a.SetShowTrust(-5);
+       },
+       [](CBaseObject& o, bool unstored) {
+         auto& a = dynamic_cast<CBaseAccountNo&>(o);
+         EXPECT_FALSE(a.IsAccNameWndMode());
+         EXPECT_EQ(a.IsStaffMode(), unstored);
+         EXPECT_EQ(a.GetAccComboStyle(), 0x92345678u);
+         EXPECT_EQ(a.IsShowTrust(), -5);
+       }},
+      {"PassWord", [](CBaseObject& o) { dynamic_cast<CBasePassWord&>(o).SetCommitBtnMode(FALSE); },
+       [](CBaseObject& o, bool) { EXPECT_FALSE(dynamic_cast<CBasePassWord&>(o).IsCommitBtnMode()); }},
+      {"DateTime",
+       [](CBaseObject& o) {
+         auto& d = dynamic_cast<CBaseDateTime&>(o);
+         d.SetDateType(2);
+         d.SetDSPKind(0);
+         d.SetSpinCtrl(TRUE);
+       },
+       [](CBaseObject& o, bool unstored) {
+         auto& d = dynamic_cast<CBaseDateTime&>(o);
+         EXPECT_EQ(d.GetDateType(), 2);
+         EXPECT_EQ(d.GetDSPKind(), 0);
+         EXPECT_EQ(d.IsSpinCtrl(), unstored);  // spin control is lost by saving
+       }},
+      {"Nation", [](CBaseObject& o) { dynamic_cast<CBaseNation&>(o).SetExchangeCtrlID(77); },
+       [](CBaseObject& o, bool) { EXPECT_EQ(dynamic_cast<CBaseNation&>(o).GetExchangeCtrlID(), 77); }},
+      {"Exchange",
+       [](CBaseObject& o) {
+         auto& e = dynamic_cast<CBaseExchange&>(o);
+         e.SetNationCtrlID(78);
+         e.SetNationCode(-86);
+       },
+       [](CBaseObject& o, bool) {
+         auto& e = dynamic_cast<CBaseExchange&>(o);
+         EXPECT_EQ(e.GetNationCtrlID(), 78);
+         EXPECT_EQ(e.GetNationCode(), -86);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    std::unique_ptr<CBaseObject> source(NewObjectOfKind(c.type));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->ResizeKind(), 1u);
+    source->SetTypeName(c.type);
+    source->SetName("input");
+    source->SetCtrlID(12);
+    source->SetRect(CRect(4, 5, 140, 25));
+    c.set(*source);
+
+    const IXMLDOMElementPtr control = Saved(*source);
+    EXPECT_EQ(Attribute(control, nullptr, "Type"), c.type);
+    std::unique_ptr<CBaseObject> loaded(NewObjectOfKind(c.type));
+    loaded->LoadObject(control);
+    EXPECT_EQ(loaded->GetName(), "input");
+    EXPECT_EQ(loaded->GetRect(), CRect(4, 5, 140, 25));
+    c.check(*loaded, false);
+
+    std::unique_ptr<CBaseObject> clone(source->Clone());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(typeid(*clone), typeid(*source));
+    EXPECT_EQ(clone->GetTypeName(), c.type);
+    EXPECT_EQ(clone->GetCtrlID(), 12);
+    c.check(*clone, true);
+
+    std::unique_ptr<CBaseObject> copy(NewObjectOfKind(c.type));
+    copy->Copy(source.get());
+    c.check(*copy, true);
+    // From an object of another class only the common settings come.
+    formtest::CTestObject other;
+    other.SetName("other");
+    copy->Copy(&other);
+    EXPECT_EQ(copy->GetName(), "other");
+    c.check(*copy, true);
+  }
+}
+
+TEST_F(AccountInputsTest, AnUnconvertibleSettingEndsTheReading) {
+  struct Case {
+    const char* type;
+    const char* property;
+    const char* attribute;
+  } cases[] = {
+      {"AccountNo", "AccName=\"1\" AccStyle=\"wide\"", "AccStyle"},
+      {"AccountNo", "ShowTrust=\"99999999999\"", "ShowTrust"},
+      {"PassWord", "CommitBtn=\"yes\"", "CommitBtn"},
+      {"DateTime", "Type=\"2\" DSPKind=\"-\"", "DSPKind"},
+      {"Nation", "ExchangeID=\"x1\"", "ExchangeID"},
+      {"Exchange", "NationID=\"3\" NationCode=\"cn\"", "NationCode"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.property);
+    try {
+      Loaded(c.type, c.property);
+      ADD_FAILURE() << "no error";
+    } catch (const _com_error& error) {
+      const CString description(static_cast<const char*>(error.Description()));
+      EXPECT_NE(description.Find("Property"), -1) << description.GetString();
+      EXPECT_NE(description.Find(c.attribute), -1) << description.GetString();
+    }
   }
 }
 
