@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "formtest.h"
 #include "platform/afxwin.h"
 #include "platform/clock.h"
+#include "platform/testing/capture.h"
 
 namespace {
 
@@ -555,6 +557,83 @@ TEST_F(AccountInputsTest, AnUnconvertibleSettingEndsTheReading) {
       EXPECT_NE(description.Find(c.attribute), -1) << description.GetString();
     }
   }
+}
+
+// ---- A sheet of the design views for people to look at --------------------------------------
+
+TEST_F(AccountInputsTest, SheetOfTheDesignViews) {
+  ChinaTime china;
+  platform::ManualClock clock(kMondayLocal);
+  struct Row {
+    const char* label;
+    std::function<CBaseObject*()> make;
+    CSize size;
+  };
+  auto account = [](BOOL nameBox) {
+    auto* a = new CBaseAccountNo;
+    a->SetAccNameWndMode(nameBox);
+    return a;
+  };
+  auto password = [](BOOL commit, int border) {
+    auto* p = new CBasePassWord;
+    p->SetCommitBtnMode(commit);
+    p->SetBorderStyle(border);
+    return p;
+  };
+  auto date = [](int type, int kind, BOOL spin, int align) {
+    auto* d = new CBaseDateTime;
+    d->SetDateType(type);
+    d->SetDSPKind(kind);
+    d->SetSpinCtrl(spin);
+    d->SetHAlign(align);
+    return d;
+  };
+  const Row rows[] = {
+      {"Account, 105 wide", [&] { return account(TRUE); }, {105, 20}},
+      {"Account, 200, name box", [&] { return account(TRUE); }, {200, 20}},
+      {"Account, 400, name box", [&] { return account(TRUE); }, {400, 20}},
+      {"Account, 200, no name box", [&] { return account(FALSE); }, {200, 20}},
+      {"Account, 20 wide", [&] { return account(TRUE); }, {20, 20}},
+      {"Password, 57 wide", [&] { return password(TRUE, 0); }, {57, 20}},
+      {"Password, 58 wide", [&] { return password(TRUE, 0); }, {58, 20}},
+      {"Password, 120, border 0", [&] { return password(TRUE, 0); }, {120, 20}},
+      {"Password, 120, border 1", [&] { return password(TRUE, 1); }, {120, 20}},
+      {"Password, 120, no button", [&] { return password(FALSE, 0); }, {120, 20}},
+      {"Date, type 0", [&] { return date(0, 1, FALSE, 0); }, {220, 22}},
+      {"Date, type 1, kind 1", [&] { return date(1, 1, FALSE, 0); }, {140, 22}},
+      {"Date, type 1, kind 0, centred", [&] { return date(1, 0, FALSE, 1); }, {140, 22}},
+      {"Date, type 2, kind 0, right", [&] { return date(2, 0, FALSE, 2); }, {140, 22}},
+      {"Date, type 5", [&] { return date(5, 1, FALSE, 0); }, {140, 22}},
+      {"Date, type 1, spin buttons", [&] { return date(1, 1, TRUE, 0); }, {140, 22}},
+      {"Exchange, 60 tall", [] { return new CBaseExchange; }, {120, 60}},
+      {"Nation, 100 wide", [] { return new CBaseNation; }, {100, 20}},
+      {"Nation, 20 wide", [] { return new CBaseNation; }, {20, 20}},
+  };
+  constexpr int kLeft = 210, kGap = 12;
+  int height = kGap;
+  for (const Row& row : rows) height += row.size.cy + kGap;
+  Canvas sheet(kLeft + 400 + kGap, height);
+  sheet.dc.FillSolidRect(0, 0, sheet.Width(), sheet.Height(), Sys(COLOR_BTNFACE));
+  int top = kGap;
+  for (const Row& row : rows) {
+    const CRect rect(CPoint(kLeft, top), row.size);
+    // The object's extent, one pixel outside it.
+    CRect extent = rect;
+    extent.InflateRect(1, 1);
+    sheet.dc.Draw3dRect(&extent, RGB(150, 150, 150), RGB(150, 150, 150));
+    sheet.dc.SelectStockObject(DEFAULT_GUI_FONT);
+    sheet.dc.SetBkMode(TRANSPARENT);
+    sheet.dc.SetTextColor(Sys(COLOR_WINDOWTEXT));
+    CRect label(kGap, top, kLeft - kGap, top + 20);
+    sheet.dc.DrawText(CString(row.label), &label, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    sheet.dc.SelectStockObject(BLACK_PEN);
+    sheet.dc.SelectStockObject(BLACK_BRUSH);
+    std::unique_ptr<CBaseObject> object(row.make());
+    object->DrawObject(&sheet.dc, rect);
+    top += row.size.cy + kGap;
+  }
+  std::filesystem::create_directories("screenshots/formparts");
+  EXPECT_TRUE(platform::test::SaveBitmapToPng(sheet.Bitmap(), "screenshots/formparts/accountinputs.png"));
 }
 
 }  // namespace
