@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "formparts/accountinputs.h"
+
 namespace formparts {
 namespace {
 
@@ -19,11 +21,11 @@ const ObjectKind kKinds[] = {
     {"GroupBox", nullptr},     // CBaseGroupBox
     {"Grid", nullptr},         // CBaseGrid
     {"JongCode", nullptr},     // CBaseJongCode
-    {"AccountNo", nullptr},    // CBaseAccountNo
-    {"PassWord", nullptr},     // CBasePassWord
+    {"AccountNo", Make<CBaseAccountNo>},  // CBaseAccountNo
+    {"PassWord", Make<CBasePassWord>},  // CBasePassWord
     {"ScreenCtrl", nullptr},   // CBaseScreenCtrl
     {"ComboBox", nullptr},     // CBaseCombo
-    {"DateTime", nullptr},     // CBaseDateTime
+    {"DateTime", Make<CBaseDateTime>},  // CBaseDateTime
     {"CheckBox", nullptr},     // CBaseCheckBox
     {"RadioButton", nullptr},  // CBaseRadio
     {"Tab", nullptr},          // CBaseTab
@@ -31,8 +33,8 @@ const ObjectKind kKinds[] = {
     {"OrderPrice", nullptr},   // CBaseOrderPrice
     {"OrderCount", nullptr},   // CBaseOrderCount
     {"HokaType", nullptr},     // CBaseHokaType
-    {"Nation", nullptr},       // CBaseNation
-    {"Exchange", nullptr},     // CBaseExchange
+    {"Nation", Make<CBaseNation>},  // CBaseNation
+    {"Exchange", Make<CBaseExchange>},  // CBaseExchange
     {"Picture", nullptr},      // CBasePicture
 };
 

@@ -2,6 +2,7 @@
 // screen objects, reads and writes them as an enciphered XML file, and draws them.
 // Every exported class is in namespace formparts; each family has a header of its own here.
 #pragma once
+#include "formparts/accountinputs.h"
 #include "formparts/attributes.h"
 #include "formparts/baseobject.h"
 #include "formparts/convert.h"
