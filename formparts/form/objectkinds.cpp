@@ -1,6 +1,8 @@
 // The one table of object kinds. Each object class adds its entry here.
 #include "form/objectkinds.h"
 
+#include "formparts/buttons.h"
+
 #include <cstring>
 #include <iterator>
 
@@ -13,7 +15,7 @@ CBaseObject* Make() {
 }
 
 const ObjectKind kKinds[] = {
-    {"Button", nullptr},       // CBaseButton
+    {"Button", Make<CBaseButton>},  // CBaseButton
     {"Edit", nullptr},         // CBaseEdit
     {"Static", nullptr},       // CBaseStatic
     {"GroupBox", nullptr},     // CBaseGroupBox
@@ -24,8 +26,8 @@ const ObjectKind kKinds[] = {
     {"ScreenCtrl", nullptr},   // CBaseScreenCtrl
     {"ComboBox", nullptr},     // CBaseCombo
     {"DateTime", nullptr},     // CBaseDateTime
-    {"CheckBox", nullptr},     // CBaseCheckBox
-    {"RadioButton", nullptr},  // CBaseRadio
+    {"CheckBox", Make<CBaseCheckBox>},  // CBaseCheckBox
+    {"RadioButton", Make<CBaseRadio>},  // CBaseRadio
     {"Tab", nullptr},          // CBaseTab
     {"HtmlView", nullptr},     // CBaseHtmlView
     {"OrderPrice", nullptr},   // CBaseOrderPrice

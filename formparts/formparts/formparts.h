@@ -4,6 +4,7 @@
 #pragma once
 #include "formparts/attributes.h"
 #include "formparts/baseobject.h"
+#include "formparts/buttons.h"
 #include "formparts/convert.h"
 #include "formparts/datamanager.h"
 #include "formparts/dataunits.h"
