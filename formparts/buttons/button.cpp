@@ -7,8 +7,7 @@
 namespace formparts {
 
 CBaseButton::CBaseButton()
-    : m_nBtnStyle(0), m_bMOverStyle(FALSE), m_clrFaceMOver(0),
-      m_clrTextMOver(0), m_bUseImage(FALSE), m_nClickStyle(0) {
+    : m_nBtnStyle(0), m_bMOverStyle(FALSE), m_clrFaceMOver(0), m_clrTextMOver(0), m_bUseImage(FALSE), m_nClickStyle(0) {
   Clear();
 }
 
@@ -32,8 +31,7 @@ CBaseObject *CBaseButton::CreateObject() { return new CBaseButton; }
 void CBaseButton::Copy(CBaseObject *pSource) {
   CBaseObject::Copy(pSource);
   auto *source = dynamic_cast<CBaseButton *>(pSource);
-  if (source == nullptr || source == this)
-    return;
+  if (source == nullptr || source == this) return;
   SetBtnStyle(source->GetBtnStyle());
   SetBtnMOverStyle(source->IsMOverStyle());
   SetBtnFaceMOverColor(source->GetBtnFaceMOverColor());
@@ -44,8 +42,7 @@ void CBaseButton::Copy(CBaseObject *pSource) {
 }
 
 void CBaseButton::DrawObject(CDC *pDC, CRect rect) {
-  if (pDC == nullptr)
-    return;
+  if (pDC == nullptr) return;
   if (GetBtnStyle() == 1) {
     const COLORREF frame = ::GetSysColor(COLOR_WINDOWTEXT);
     pDC->FillSolidRect(&rect, GetFaceColor());
@@ -60,8 +57,7 @@ void CBaseButton::DrawObject(CDC *pDC, CRect rect) {
 }
 
 void CBaseButton::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!IsPropertyChild(pChild))
-    return;
+  if (!IsPropertyChild(pChild)) return;
   SetBtnStyle(ReadLong(pChild, "Style", 0));
   SetBtnMOverStyle(ReadLong(pChild, "UseMOver", 0));
   SetBtnFaceMOverColor(ReadULong(pChild, "clrFaceMOver", 0xFFFFFFFF));
@@ -72,10 +68,8 @@ void CBaseButton::LoadObjectEX(IXMLDOMElementPtr pChild) {
   SetBtnClickSub(ReadText(pChild, "ClickStyleSub", ""));
 }
 
-void CBaseButton::SaveObject(IXMLDOMElementPtr pElement,
-                             IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr)
-    _com_issue_error(E_POINTER);
+void CBaseButton::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
+  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
   WriteText(pElement, "Type", "Button");
   CBaseObject::SaveObject(pElement, pDocument);
   IXMLDOMElementPtr p = pDocument->createElement("Property");
@@ -111,4 +105,4 @@ int CBaseButton::GetBtnClickStyle() { return m_nClickStyle; }
 void CBaseButton::SetBtnClickSub(CString strSub) { m_strClickSub = strSub; }
 CString CBaseButton::GetBtnClickSub() { return m_strClickSub; }
 
-} // namespace formparts
+}  // namespace formparts

@@ -10,23 +10,18 @@ LOGFONTA CaptionFont(CBaseObject *pObject) {
     font.lfWeight = FW_BOLD;
     return font;
   }
-  if (!pObject->IsUseMyFont())
-    return pObject->GetDefaultFont();
+  if (!pObject->IsUseMyFont()) return pObject->GetDefaultFont();
   return pObject->GetFont();
 }
 
 UINT CaptionFormat(int nHAlign) {
-  const UINT align = nHAlign == 1   ? DT_CENTER
-                     : nHAlign == 2 ? DT_RIGHT
-                                    : DT_LEFT;
+  const UINT align = nHAlign == 1 ? DT_CENTER : nHAlign == 2 ? DT_RIGHT : DT_LEFT;
   return DT_SINGLELINE | DT_VCENTER | align;
 }
 
 CCaptionScope::CCaptionScope(CBaseObject *pObject, CDC *pDC)
-    : m_pDC(pDC), m_logFont(CaptionFont(pObject)), m_pOldFont(nullptr),
-      m_bStockOnLeave(false) {
-  if (m_font.CreateFontIndirect(&m_logFont))
-    m_pOldFont = m_pDC->SelectObject(&m_font);
+    : m_pDC(pDC), m_logFont(CaptionFont(pObject)), m_pOldFont(nullptr), m_bStockOnLeave(false) {
+  if (m_font.CreateFontIndirect(&m_logFont)) m_pOldFont = m_pDC->SelectObject(&m_font);
   m_pDC->SetBkMode(TRANSPARENT);
   m_pDC->SetTextColor(pObject->GetTextColor());
 }
@@ -39,10 +34,8 @@ CCaptionScope::~CCaptionScope() {
   m_font.DeleteObject();
 }
 
-void CCaptionScope::Draw(const CString &strText, CRect rect, UINT nFormat) {
-  m_pDC->DrawText(strText, &rect, nFormat);
-}
+void CCaptionScope::Draw(const CString &strText, CRect rect, UINT nFormat) { m_pDC->DrawText(strText, &rect, nFormat); }
 
 LONG CCaptionScope::FontHeight() const { return std::labs(m_logFont.lfHeight); }
 
-} // namespace formparts
+}  // namespace formparts

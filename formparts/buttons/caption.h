@@ -17,7 +17,7 @@ LOGFONTA CaptionFont(CBaseObject *pObject);
 UINT CaptionFormat(int nHAlign);
 
 class CCaptionScope {
-public:
+ public:
   CCaptionScope(CBaseObject *pObject, CDC *pDC);
   // Selects the font that was selected before (or the stock variable-pitch
   // font, after LeaveStockFont) and deletes the caption font.
@@ -30,7 +30,7 @@ public:
   LONG FontHeight() const;
   void LeaveStockFont() { m_bStockOnLeave = true; }
 
-private:
+ private:
   CDC *m_pDC;
   LOGFONTA m_logFont;
   CFont m_font;
@@ -38,4 +38,4 @@ private:
   bool m_bStockOnLeave;
 };
 
-} // namespace formparts
+}  // namespace formparts

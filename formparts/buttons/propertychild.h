@@ -3,16 +3,16 @@
 // compared without regard to case).
 #include <cstring>
 
+#include "platform/mbstring.h"
 #include "platform/msxml.h"
 
 namespace formparts {
 
 inline bool IsPropertyChild(IXMLDOMElementPtr pChild) {
-  if (pChild == nullptr)
-    return false;
+  if (pChild == nullptr) return false;
   const _bstr_t name = pChild->GetbaseName();
   const char *text = static_cast<const char *>(name);
   return text != nullptr && ::_stricmp(text, "Property") == 0;
 }
 
-} // namespace formparts
+}  // namespace formparts

@@ -8,11 +8,11 @@
 namespace formparts {
 namespace {
 
-constexpr int kMinWidth = 15; // narrower, a radio button draws nothing
+constexpr int kMinWidth = 15;  // narrower, a radio button draws nothing
 constexpr int kButtonSize = 13;
 constexpr int kCaptionLeft = 18;
 
-} // namespace
+}  // namespace
 
 CBaseRadio::CBaseRadio() : m_bSelGroup(FALSE), m_nDefSelect(0) { Clear(); }
 
@@ -31,42 +31,33 @@ CBaseObject *CBaseRadio::CreateObject() { return new CBaseRadio; }
 void CBaseRadio::Copy(CBaseObject *pSource) {
   CBaseObject::Copy(pSource);
   auto *source = dynamic_cast<CBaseRadio *>(pSource);
-  if (source == nullptr || source == this)
-    return;
+  if (source == nullptr || source == this) return;
   SetTransData(source->GetTransData());
   SetSelGroup(source->GetSelGroup());
   SetDefSelect(source->GetDefSelect());
 }
 
 void CBaseRadio::DrawObject(CDC *pDC, CRect rect) {
-  if (pDC == nullptr || rect.Width() < kMinWidth)
-    return;
+  if (pDC == nullptr || rect.Width() < kMinWidth) return;
   const int top = rect.top + rect.Height() / 2 - 7;
   CRect button(rect.left, top, rect.left + kButtonSize, top + kButtonSize);
-  if (IsFixBkgnd())
-    pDC->FillSolidRect(&rect, GetFaceColor());
-  pDC->DrawFrameControl(&button, DFC_BUTTON,
-                        DFCS_BUTTONRADIO | (GetSelGroup() ? DFCS_CHECKED : 0));
+  if (IsFixBkgnd()) pDC->FillSolidRect(&rect, GetFaceColor());
+  pDC->DrawFrameControl(&button, DFC_BUTTON, DFCS_BUTTONRADIO | (GetSelGroup() ? DFCS_CHECKED : 0));
   CCaptionScope caption(this, pDC);
   pDC->SetBkColor(GetFaceColor());
-  caption.Draw(
-      GetTitle(),
-      CRect(rect.left + kCaptionLeft, rect.top, rect.right, rect.bottom),
-      CaptionFormat(GetHAlign()));
+  caption.Draw(GetTitle(), CRect(rect.left + kCaptionLeft, rect.top, rect.right, rect.bottom),
+               CaptionFormat(GetHAlign()));
 }
 
 void CBaseRadio::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!IsPropertyChild(pChild))
-    return;
+  if (!IsPropertyChild(pChild)) return;
   SetSelGroup(ReadLong(pChild, "SelGroup", 0));
   SetDefSelect(ReadLong(pChild, "DefSelect", 0));
   SetTransData(ReadText(pChild, "TransData", ""));
 }
 
-void CBaseRadio::SaveObject(IXMLDOMElementPtr pElement,
-                            IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr)
-    _com_issue_error(E_POINTER);
+void CBaseRadio::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
+  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
   WriteText(pElement, "Type", "RadioButton");
 
   const CRect rect = GetRect();
@@ -130,4 +121,4 @@ BOOL CBaseRadio::GetSelGroup() { return m_bSelGroup; }
 void CBaseRadio::SetDefSelect(int nSelect) { m_nDefSelect = nSelect; }
 int CBaseRadio::GetDefSelect() { return m_nDefSelect; }
 
-} // namespace formparts
+}  // namespace formparts

@@ -23,7 +23,7 @@ namespace formparts {
 // and the action a click starts. A button read without the mouse-over colours
 // keeps 0xFFFFFFFF in them; a cleared one holds the system colours.
 class FORMPARTS_API CBaseButton : public CBaseObject {
-public:
+ public:
   CBaseButton();
   ~CBaseButton() override;
 
@@ -34,8 +34,7 @@ public:
   // frame and the object's border.
   void DrawObject(CDC *pDC, CRect rect) override;
   void LoadObjectEX(IXMLDOMElementPtr pChild) override;
-  void SaveObject(IXMLDOMElementPtr pElement,
-                  IXMLDOMDocument2Ptr pDocument) override;
+  void SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) override;
 
   virtual void SetBtnStyle(int nStyle);
   virtual int GetBtnStyle();
@@ -54,7 +53,7 @@ public:
   virtual void SetBtnClickSub(CString strSub);
   virtual CString GetBtnClickSub();
 
-protected:
+ protected:
   int m_nBtnStyle;
   BOOL m_bMOverStyle;
   COLORREF m_clrFaceMOver;
@@ -69,7 +68,7 @@ protected:
 // push-button face) and the texts that stand for the checked and the unchecked
 // state.
 class FORMPARTS_API CBaseCheckBox : public CBaseObject {
-public:
+ public:
   CBaseCheckBox();
   ~CBaseCheckBox() override;
 
@@ -80,8 +79,7 @@ public:
   // pixels draws no more than its fixed background.
   void DrawObject(CDC *pDC, CRect rect) override;
   void LoadObjectEX(IXMLDOMElementPtr pChild) override;
-  void SaveObject(IXMLDOMElementPtr pElement,
-                  IXMLDOMDocument2Ptr pDocument) override;
+  void SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) override;
   UINT ResizeKind() override;
 
   virtual void SetDefCheck(int nCheck);
@@ -93,7 +91,7 @@ public:
   virtual void SetUnChkTransData(CString strData);
   virtual CString GetUnChkTransData();
 
-protected:
+ protected:
   int m_nDefCheck;
   int m_nChkStyle;
   CString m_strChkTransData;
@@ -107,7 +105,7 @@ protected:
 // SPREQIndex (reading gives 0, 1 and -1), and TRID, REQDID, RCVDID and AutoREQ
 // only for the head of a group. Reading goes through the base.
 class FORMPARTS_API CBaseRadio : public CBaseObject {
-public:
+ public:
   CBaseRadio();
   ~CBaseRadio() override;
 
@@ -117,8 +115,7 @@ public:
   // Nothing when narrower than 15 pixels.
   void DrawObject(CDC *pDC, CRect rect) override;
   void LoadObjectEX(IXMLDOMElementPtr pChild) override;
-  void SaveObject(IXMLDOMElementPtr pElement,
-                  IXMLDOMDocument2Ptr pDocument) override;
+  void SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) override;
 
   virtual void SetTransData(CString strData);
   virtual CString GetTransData();
@@ -127,10 +124,10 @@ public:
   virtual void SetDefSelect(int nSelect);
   virtual int GetDefSelect();
 
-protected:
+ protected:
   CString m_strTransData;
   BOOL m_bSelGroup;
   int m_nDefSelect;
 };
 
-} // namespace formparts
+}  // namespace formparts

@@ -1,9 +1,10 @@
 // The button, check box and radio button objects: their Property, copies, the
 // radio button's own Rect and BaseProperty, and their design views.
+#include "formparts/buttons.h"
+
 #include <filesystem>
 #include <memory>
 
-#include "formparts/buttons.h"
 #include "formparts/drawing.h"
 #include "formparts/form.h"
 #include "platform/testing/capture.h"
@@ -52,10 +53,8 @@ TEST_F(ButtonsTest, ANewButtonCentresAndHoldsTheSystemColours) {
   CBaseButton cleared;
   IXMLDOMElementPtr saved = Saved(cleared);
   IXMLDOMElementPtr property = formparts::FindChildElement(saved, "Property");
-  EXPECT_EQ(std::string(_bstr_t(property->getAttribute("clrFaceMOver"))),
-            std::to_string(Sys(COLOR_BTNFACE)));
-  EXPECT_EQ(std::string(_bstr_t(property->getAttribute("clrTextMOver"))),
-            std::to_string(Sys(COLOR_WINDOWTEXT)));
+  EXPECT_EQ(std::string(_bstr_t(property->getAttribute("clrFaceMOver"))), std::to_string(Sys(COLOR_BTNFACE)));
+  EXPECT_EQ(std::string(_bstr_t(property->getAttribute("clrTextMOver"))), std::to_string(Sys(COLOR_WINDOWTEXT)));
 }
 
 TEST_F(ButtonsTest, AButtonReadsItsPropertyWithTheDefaults) {
@@ -67,23 +66,21 @@ TEST_F(ButtonsTest, AButtonReadsItsPropertyWithTheDefaults) {
     const char *image;
     const char *sub;
   } cases[] = {
-      {"no colours: 0xFFFFFFFF kept", "<Property Style=\"1\"/>", 1, 0, 0, 0,
-       0xFFFFFFFF, 0xFFFFFFFF, "", ""},
-      {"Image without UseImage", "<Property Image=\"img\\a.bmp\"/>", 0, 0, 0, 0,
-       0xFFFFFFFF, 0xFFFFFFFF, "img\\a.bmp", ""},
+      {"no colours: 0xFFFFFFFF kept", "<Property Style=\"1\"/>", 1, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, "", ""},
+      {"Image without UseImage", "<Property Image=\"img\\a.bmp\"/>", 0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, "img\\a.bmp",
+       ""},
       {"every attribute, the name in lower case",
        "<property Style=\"-2\" UseMOver=\"1\" clrFaceMOver=\"255\" "
        "clrTextMOver=\"4294967294\" UseImage=\"1\" "
        "Image=\"b\" ClickStyle=\"3\" ClickStyleSub=\"1001\"/>",
        -2, 1, 1, 3, 255, 0xFFFFFFFE, "b", "1001"},
-      {"another child is ignored", "<Other Style=\"5\"/>", 0, 0, 0, 0,
-       Sys(COLOR_BTNFACE), Sys(COLOR_WINDOWTEXT), "", ""},
+      {"another child is ignored", "<Other Style=\"5\"/>", 0, 0, 0, 0, Sys(COLOR_BTNFACE), Sys(COLOR_WINDOWTEXT), "",
+       ""},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     CBaseButton button;
-    button.LoadObject(Element(
-        std::string("<CTRL><BaseProperty CTRLID=\"1\"/>") + c.xml + "</CTRL>"));
+    button.LoadObject(Element(std::string("<CTRL><BaseProperty CTRLID=\"1\"/>") + c.xml + "</CTRL>"));
     EXPECT_EQ(button.GetBtnStyle(), c.style);
     EXPECT_EQ(button.IsMOverStyle(), c.mover);
     EXPECT_EQ(Hex(button.GetBtnFaceMOverColor()), Hex(c.faceMOver));
@@ -121,9 +118,7 @@ TEST_F(ButtonsTest, AValueThatDoesNotConvertEndsTheReading) {
   try {
     button.LoadObject(Element(cases[0]));
   } catch (const _com_error &e) {
-    EXPECT_NE(
-        std::string(static_cast<const char *>(e.Description())).find("Style"),
-        std::string::npos);
+    EXPECT_NE(std::string(static_cast<const char *>(e.Description())).find("Style"), std::string::npos);
   }
 }
 
@@ -138,11 +133,8 @@ TEST_F(ButtonsTest, EachClassWritesItsTypeAndPropertyInOrder) {
   } cases[] = {
       {&button,
        "Button",
-       {"Style", "UseMOver", "clrFaceMOver", "clrTextMOver", "UseImage",
-        "Image", "ClickStyle", "ClickStyleSub"}},
-      {&check,
-       "CheckBox",
-       {"DefSelect", "BtnStyle", "TransData", "UnTransData"}},
+       {"Style", "UseMOver", "clrFaceMOver", "clrTextMOver", "UseImage", "Image", "ClickStyle", "ClickStyleSub"}},
+      {&check, "CheckBox", {"DefSelect", "BtnStyle", "TransData", "UnTransData"}},
       {&radio, "RadioButton", {"SelGroup", "DefSelect", "TransData"}},
   };
   for (const auto &c : cases) {
@@ -198,13 +190,11 @@ TEST_F(ButtonsTest, ARadioButtonWritesTheBindingOnlyAtTheHeadOfItsGroup) {
   radio.SetPositionMode(3);
 
   IXMLDOMElementPtr control = Saved(radio);
-  EXPECT_EQ(Attributes(control, "Rect"),
-            (Strings{"left", "top", "right", "bottom", "PositionMode"}));
-  EXPECT_EQ(Attributes(control, "BaseProperty"),
-            (Strings{"Name", "Title", "CTRLID", "Visible", "Eable", "clrFace",
-                     "clrText", "TipStr", "HAlign", "BorderStyle", "TabStop",
-                     "FixBkgnd", "EKey", "UseBoldFont", "UseMyFont", "REQIndex",
-                     "RCVIndex"}));
+  EXPECT_EQ(Attributes(control, "Rect"), (Strings{"left", "top", "right", "bottom", "PositionMode"}));
+  EXPECT_EQ(
+      Attributes(control, "BaseProperty"),
+      (Strings{"Name", "Title", "CTRLID", "Visible", "Eable", "clrFace", "clrText", "TipStr", "HAlign", "BorderStyle",
+               "TabStop", "FixBkgnd", "EKey", "UseBoldFont", "UseMyFont", "REQIndex", "RCVIndex"}));
   CBaseRadio back;
   back.SetAutoSizing(7);
   back.LoadObject(control);
@@ -231,13 +221,10 @@ TEST_F(ButtonsTest, ARadioButtonWritesTheBindingOnlyAtTheHeadOfItsGroup) {
   radio.SetFont(font);
   control = Saved(radio);
   EXPECT_EQ(Attributes(control, "BaseProperty"),
-            (Strings{"Name",     "Title",       "CTRLID",    "Visible",
-                     "Eable",    "clrFace",     "clrText",   "TipStr",
-                     "HAlign",   "BorderStyle", "TabStop",   "FixBkgnd",
-                     "EKey",     "UseBoldFont", "UseMyFont", "F_FaceName",
-                     "F_Height", "F_Weight",    "F_Italic",  "F_Quality",
-                     "F_ULine",  "F_StrikeOut", "TRID",      "REQDID",
-                     "RCVDID",   "AutoREQ",     "REQIndex",  "RCVIndex"}));
+            (Strings{"Name",        "Title",      "CTRLID",      "Visible",  "Eable",    "clrFace",   "clrText",
+                     "TipStr",      "HAlign",     "BorderStyle", "TabStop",  "FixBkgnd", "EKey",      "UseBoldFont",
+                     "UseMyFont",   "F_FaceName", "F_Height",    "F_Weight", "F_Italic", "F_Quality", "F_ULine",
+                     "F_StrikeOut", "TRID",       "REQDID",      "RCVDID",   "AutoREQ",  "REQIndex",  "RCVIndex"}));
   CBaseRadio head;
   head.LoadObject(control);
   EXPECT_EQ(head.GetTRID(), 1140);
@@ -307,7 +294,8 @@ TEST_F(ButtonsTest, CopyAndCloneTakeEveryAddedSetting) {
 // ---- Design views
 // -------------------------------------------------------------------------------
 
-template <class T> void Prepare(T &object, const char *title) {
+template <class T>
+void Prepare(T &object, const char *title) {
   object.SetTitle(title);
   object.SetFaceColor(kFace);
   object.SetTextColor(kText);
@@ -349,16 +337,14 @@ TEST_F(ButtonsTest, AButtonDrawsItsFaceAndCentresItsCaption) {
     button.SetBorderStyle(c.border);
     Canvas canvas(128, 36);
     button.DrawObject(&canvas.dc, rect);
-    for (const auto &[p, colour] : c.pixels)
-      EXPECT_EQ(canvas.HexAt(p.x, p.y), Hex(colour)) << p.x << "," << p.y;
+    for (const auto &[p, colour] : c.pixels) EXPECT_EQ(canvas.HexAt(p.x, p.y), Hex(colour)) << p.x << "," << p.y;
     // The caption is centred both ways: as much face to its left as to its
     // right.
     const CRect ink = canvas.Ink(CRect(8, 8, 120, 28), kFace);
     ASSERT_FALSE(ink.IsRectEmpty());
     EXPECT_LE(std::abs((ink.left - rect.left) - (rect.right - ink.right)), 2);
     EXPECT_LE(std::abs((ink.top - rect.top) - (rect.bottom - ink.bottom)), 3);
-    EXPECT_EQ(::GetCurrentObject(canvas.dc, OBJ_FONT),
-              ::GetStockObject(ANSI_VAR_FONT));
+    EXPECT_EQ(::GetCurrentObject(canvas.dc, OBJ_FONT), ::GetStockObject(ANSI_VAR_FONT));
   }
 }
 
@@ -374,8 +360,7 @@ TEST_F(ButtonsTest, CaptionsAlignByHAlignAndFollowTheFontRules) {
     button.DrawObject(&canvas.dc, rect);
     return canvas.Ink(CRect(1, 1, 199, 23), kFace);
   };
-  const CRect left = inkOf(0, FALSE), centre = inkOf(1, FALSE),
-              right = inkOf(2, FALSE), other = inkOf(7, FALSE);
+  const CRect left = inkOf(0, FALSE), centre = inkOf(1, FALSE), right = inkOf(2, FALSE), other = inkOf(7, FALSE);
   EXPECT_LE(left.left, 3);
   EXPECT_GE(right.right, 196);
   EXPECT_GT(centre.left, left.left + 40);
@@ -405,12 +390,11 @@ TEST_F(ButtonsTest, ACheckBoxDrawsItsBoxFromFifteenPixels) {
   // 15 wide and more: a 13 x 13 sunken white box whose top is T + H / 2 - 5,
   // the caption from 18 pixels right of the left edge.
   Canvas canvas(120, 30);
-  const CRect rect(2, 2, 110, 26); // box top 2 + 12 - 5 = 9
+  const CRect rect(2, 2, 110, 26);  // box top 2 + 12 - 5 = 9
   check.DrawObject(&canvas.dc, rect);
   EXPECT_EQ(canvas.HexAt(2, 9), Hex(Sys(COLOR_BTNSHADOW)));
   EXPECT_EQ(canvas.HexAt(3, 10), Hex(Sys(COLOR_3DDKSHADOW)));
-  EXPECT_EQ(canvas.HexAt(8, 15),
-            Hex(RGB(255, 255, 255))); // empty whatever the default check
+  EXPECT_EQ(canvas.HexAt(8, 15), Hex(RGB(255, 255, 255)));  // empty whatever the default check
   EXPECT_EQ(canvas.HexAt(14, 15), Hex(Sys(COLOR_BTNHIGHLIGHT)));
   EXPECT_EQ(canvas.HexAt(8, 22), Hex(kPaper));
   EXPECT_EQ(canvas.HexAt(15, 15), Hex(kPaper));
@@ -431,7 +415,7 @@ TEST_F(ButtonsTest, APushButtonCheckBoxCaptionsTheWholeObjectFiveIn) {
   check.SetChkStyle(1);
   Canvas canvas(100, 30);
   const CRect rect(2, 2, 12,
-                   26); // narrower than 15: the push look draws all the same
+                   26);  // narrower than 15: the push look draws all the same
   check.DrawObject(&canvas.dc, rect);
   EXPECT_EQ(canvas.HexAt(2, 2), Hex(Sys(COLOR_WINDOWTEXT)));
   EXPECT_EQ(canvas.HexAt(3, 3), Hex(Sys(COLOR_3DHIGHLIGHT)));
@@ -459,14 +443,14 @@ TEST_F(ButtonsTest, ARadioButtonDrawsNothingBelowFifteenPixels) {
   // fixed background.
   auto draw = [&](Canvas &canvas, BOOL head) {
     radio.SetSelGroup(head);
-    radio.DrawObject(&canvas.dc, CRect(2, 2, 17, 26)); // button (2, 7, 15, 20)
+    radio.DrawObject(&canvas.dc, CRect(2, 2, 17, 26));  // button (2, 7, 15, 20)
   };
   Canvas plain(40, 30), head(40, 30);
   draw(plain, FALSE);
   draw(head, TRUE);
   EXPECT_EQ(plain.HexAt(8, 13), Hex(Sys(COLOR_WINDOW)));
   EXPECT_EQ(head.HexAt(8, 13),
-            Hex(Sys(COLOR_WINDOWTEXT))); // the group's head is selected
+            Hex(Sys(COLOR_WINDOWTEXT)));  // the group's head is selected
   EXPECT_EQ(plain.HexAt(8, 7), Hex(Sys(COLOR_BTNSHADOW)));
   EXPECT_EQ(plain.HexAt(8, 6), Hex(kFace));
   EXPECT_EQ(plain.HexAt(8, 20), Hex(kFace));
@@ -493,10 +477,7 @@ TEST_F(ButtonsTest, DesignSheet) {
   };
   for (int i = 0; i < 4; ++i) {
     CBaseButton button;
-    face(button, i == 0   ? "买入"
-                 : i == 1 ? "卖出 (平)"
-                 : i == 2 ? "Flat"
-                          : "Left");
+    face(button, i == 0 ? "买入" : i == 1 ? "卖出 (平)" : i == 2 ? "Flat" : "Left");
     button.SetBtnStyle(i == 2 ? 1 : 0);
     button.SetBorderStyle(i == 1 ? 2 : i == 3 ? 1 : 0);
     button.SetHAlign(i == 3 ? 0 : 1);
@@ -507,9 +488,7 @@ TEST_F(ButtonsTest, DesignSheet) {
     CBaseCheckBox check;
     face(check, i == 0 ? "自动下单" : i == 1 ? "Push style" : "14 px");
     check.SetChkStyle(i == 1 ? 1 : 0);
-    check.DrawObject(&canvas.dc,
-                     i == 2 ? CRect(230, 60, 244, 84)
-                            : CRect(10 + i * 110, 60, 110 + i * 110, 84));
+    check.DrawObject(&canvas.dc, i == 2 ? CRect(230, 60, 244, 84) : CRect(10 + i * 110, 60, 110 + i * 110, 84));
   }
   for (int i = 0; i < 3; ++i) {
     CBaseRadio radio;
@@ -520,11 +499,10 @@ TEST_F(ButtonsTest, DesignSheet) {
     radio.DrawObject(&canvas.dc, CRect(10 + i * 130, 110, 130 + i * 130, 134));
   }
   EXPECT_EQ(canvas.HexAt(10, 10),
-            Hex(Sys(COLOR_3DDKSHADOW))); // border 0 of the first button
+            Hex(Sys(COLOR_3DDKSHADOW)));  // border 0 of the first button
   const std::string dir = "screenshots/formparts";
   std::filesystem::create_directories(dir);
-  EXPECT_TRUE(
-      platform::test::SaveBitmapToPng(canvas.Bitmap(), dir + "/buttons.png"));
+  EXPECT_TRUE(platform::test::SaveBitmapToPng(canvas.Bitmap(), dir + "/buttons.png"));
 }
 
-} // namespace
+}  // namespace

@@ -22,7 +22,7 @@ inline std::string Hex(COLORREF c) {
 }
 
 class ObjectTest : public formtest::FormTest {
-protected:
+ protected:
   IXMLDOMElementPtr Element(const std::string &text) {
     document_ = NewDocument();
     EXPECT_EQ(document_->loadXML(_bstr_t(text.c_str())), VARIANT_TRUE) << text;
@@ -36,28 +36,23 @@ protected:
     return control;
   }
   // The names of the child's attributes in the order they were written.
-  static std::vector<std::string> Attributes(IXMLDOMElementPtr control,
-                                             const char *child) {
+  static std::vector<std::string> Attributes(IXMLDOMElementPtr control, const char *child) {
     std::vector<std::string> names;
     IXMLDOMElementPtr e = formparts::FindChildElement(control, child);
-    if (e == nullptr)
-      return names;
+    if (e == nullptr) return names;
     IXMLDOMNamedNodeMapPtr map = e->Getattributes();
     for (long i = 0; i < map->Getlength(); ++i)
-      names.emplace_back(
-          static_cast<const char *>(map->Getitem(i)->GetnodeName()));
+      names.emplace_back(static_cast<const char *>(map->Getitem(i)->GetnodeName()));
     return names;
   }
-  static bool Has(IXMLDOMElementPtr control, const char *child,
-                  const char *name) {
+  static bool Has(IXMLDOMElementPtr control, const char *child, const char *name) {
     IXMLDOMElementPtr e = formparts::FindChildElement(control, child);
     return e != nullptr && e->getAttribute(name).vt != VT_NULL;
   }
   // The names of the CTRL element's children in order.
   static std::vector<std::string> Children(IXMLDOMElementPtr control) {
     std::vector<std::string> names;
-    for (IXMLDOMNodePtr n = control->GetfirstChild(); n != nullptr;
-         n = n->GetnextSibling())
+    for (IXMLDOMNodePtr n = control->GetfirstChild(); n != nullptr; n = n->GetnextSibling())
       names.emplace_back(static_cast<const char *>(n->GetnodeName()));
     return names;
   }
@@ -67,7 +62,7 @@ protected:
 
 // A 32-bit bitmap of paper in a memory DC.
 class Canvas {
-public:
+ public:
   Canvas(int width, int height) : width_(width), height_(height) {
     dc.CreateCompatibleDC(nullptr);
     BITMAPINFO info{};
@@ -77,8 +72,7 @@ public:
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void *bits = nullptr;
-    bitmap_ =
-        ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bitmap_ = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     old_ = ::SelectObject(dc, bitmap_);
     dc.FillSolidRect(0, 0, width, height, kPaper);
   }
@@ -98,10 +92,8 @@ public:
     bool any = false;
     for (int y = area.top; y < area.bottom; ++y)
       for (int x = area.left; x < area.right; ++x) {
-        if (At(x, y) == background)
-          continue;
-        if (!any)
-          ink.SetRect(x, y, x + 1, y + 1);
+        if (At(x, y) == background) continue;
+        if (!any) ink.SetRect(x, y, x + 1, y + 1);
         ink.left = std::min<LONG>(ink.left, x);
         ink.top = std::min<LONG>(ink.top, y);
         ink.right = std::max<LONG>(ink.right, x + 1);
@@ -110,17 +102,15 @@ public:
       }
     return ink;
   }
-  bool Untouched() {
-    return Ink(CRect(0, 0, width_, height_), kPaper).IsRectEmpty();
-  }
+  bool Untouched() { return Ink(CRect(0, 0, width_, height_), kPaper).IsRectEmpty(); }
   HBITMAP Bitmap() const { return bitmap_; }
 
   CDC dc;
 
-private:
+ private:
   int width_, height_;
   HBITMAP bitmap_;
   HGDIOBJ old_;
 };
 
-} // namespace screenobjecttest
+}  // namespace screenobjecttest
