@@ -2,6 +2,7 @@
 #include "form/objectkinds.h"
 
 #include "formparts/buttons.h"
+#include "formparts/panels.h"
 
 #include <cstring>
 #include <iterator>
@@ -18,7 +19,7 @@ const ObjectKind kKinds[] = {
     {"Button", Make<CBaseButton>},  // CBaseButton
     {"Edit", nullptr},         // CBaseEdit
     {"Static", nullptr},       // CBaseStatic
-    {"GroupBox", nullptr},     // CBaseGroupBox
+    {"GroupBox", Make<CBaseGroupBox>},  // CBaseGroupBox
     {"Grid", nullptr},         // CBaseGrid
     {"JongCode", nullptr},     // CBaseJongCode
     {"AccountNo", nullptr},    // CBaseAccountNo
@@ -29,13 +30,13 @@ const ObjectKind kKinds[] = {
     {"CheckBox", Make<CBaseCheckBox>},  // CBaseCheckBox
     {"RadioButton", Make<CBaseRadio>},  // CBaseRadio
     {"Tab", nullptr},          // CBaseTab
-    {"HtmlView", nullptr},     // CBaseHtmlView
+    {"HtmlView", Make<CBaseHtmlView>},  // CBaseHtmlView
     {"OrderPrice", nullptr},   // CBaseOrderPrice
     {"OrderCount", nullptr},   // CBaseOrderCount
     {"HokaType", nullptr},     // CBaseHokaType
     {"Nation", nullptr},       // CBaseNation
     {"Exchange", nullptr},     // CBaseExchange
-    {"Picture", nullptr},      // CBasePicture
+    {"Picture", Make<CBasePicture>},  // CBasePicture
 };
 
 }  // namespace

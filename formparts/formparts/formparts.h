@@ -12,4 +12,5 @@
 #include "formparts/drawing.h"
 #include "formparts/encipheredxml.h"
 #include "formparts/form.h"
+#include "formparts/panels.h"
 #include "formparts/sortedarray.h"
