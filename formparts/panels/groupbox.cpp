@@ -88,7 +88,7 @@ void CBaseGroupBox::DrawFrame(CDC *pDC, CRect rect) {
 }
 
 void CBaseGroupBox::DrawLine(CDC *pDC, CRect rect) {
-  // At run time a line keeps the thickness it was given.
+  // At run time a line keeps the thickness it was given. The parent is the form holding the object.
   auto *form = static_cast<CBaseForm *>(GetParent());
   if (form != nullptr && form->GetFormMode() != '0') {
     const CRect own = GetRect();
