@@ -26,11 +26,11 @@ void CBaseButton::Clear() {
   SetFixBkgnd(FALSE);
 }
 
-CBaseObject *CBaseButton::CreateObject() { return new CBaseButton; }
+CBaseObject* CBaseButton::CreateObject() { return new CBaseButton; }
 
-void CBaseButton::Copy(CBaseObject *pSource) {
+void CBaseButton::Copy(CBaseObject* pSource) {
   CBaseObject::Copy(pSource);
-  auto *source = dynamic_cast<CBaseButton *>(pSource);
+  auto* source = dynamic_cast<CBaseButton*>(pSource);
   if (source == nullptr || source == this) return;
   SetBtnStyle(source->GetBtnStyle());
   SetBtnMOverStyle(source->IsMOverStyle());
@@ -41,7 +41,7 @@ void CBaseButton::Copy(CBaseObject *pSource) {
   SetBtnClickSub(source->GetBtnClickSub());
 }
 
-void CBaseButton::DrawObject(CDC *pDC, CRect rect) {
+void CBaseButton::DrawObject(CDC* pDC, CRect rect) {
   if (pDC == nullptr) return;
   if (GetBtnStyle() == 1) {
     const COLORREF frame = ::GetSysColor(COLOR_WINDOWTEXT);

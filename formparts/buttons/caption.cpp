@@ -4,7 +4,7 @@
 
 namespace formparts {
 
-LOGFONTA CaptionFont(CBaseObject *pObject) {
+LOGFONTA CaptionFont(CBaseObject* pObject) {
   if (pObject->IsUseBoldFont()) {
     LOGFONTA font = pObject->GetDefaultFont();
     font.lfWeight = FW_BOLD;
@@ -19,7 +19,7 @@ UINT CaptionFormat(int nHAlign) {
   return DT_SINGLELINE | DT_VCENTER | align;
 }
 
-CCaptionScope::CCaptionScope(CBaseObject *pObject, CDC *pDC)
+CCaptionScope::CCaptionScope(CBaseObject* pObject, CDC* pDC)
     : m_pDC(pDC), m_logFont(CaptionFont(pObject)), m_pOldFont(nullptr), m_bStockOnLeave(false) {
   if (m_font.CreateFontIndirect(&m_logFont)) m_pOldFont = m_pDC->SelectObject(&m_font);
   m_pDC->SetBkMode(TRANSPARENT);
@@ -34,7 +34,7 @@ CCaptionScope::~CCaptionScope() {
   m_font.DeleteObject();
 }
 
-void CCaptionScope::Draw(const CString &strText, CRect rect, UINT nFormat) { m_pDC->DrawText(strText, &rect, nFormat); }
+void CCaptionScope::Draw(const CString& strText, CRect rect, UINT nFormat) { m_pDC->DrawText(strText, &rect, nFormat); }
 
 LONG CCaptionScope::FontHeight() const { return std::labs(m_logFont.lfHeight); }
 

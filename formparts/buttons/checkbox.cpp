@@ -27,11 +27,11 @@ void CBaseCheckBox::Clear() {
   SetFixBkgnd(FALSE);
 }
 
-CBaseObject *CBaseCheckBox::CreateObject() { return new CBaseCheckBox; }
+CBaseObject* CBaseCheckBox::CreateObject() { return new CBaseCheckBox; }
 
-void CBaseCheckBox::Copy(CBaseObject *pSource) {
+void CBaseCheckBox::Copy(CBaseObject* pSource) {
   CBaseObject::Copy(pSource);
-  auto *source = dynamic_cast<CBaseCheckBox *>(pSource);
+  auto* source = dynamic_cast<CBaseCheckBox*>(pSource);
   if (source == nullptr || source == this) return;
   SetDefCheck(source->GetDefCheck());
   SetChkStyle(source->GetChkStyle());
@@ -39,7 +39,7 @@ void CBaseCheckBox::Copy(CBaseObject *pSource) {
   SetUnChkTransData(source->GetUnChkTransData());
 }
 
-void CBaseCheckBox::DrawObject(CDC *pDC, CRect rect) {
+void CBaseCheckBox::DrawObject(CDC* pDC, CRect rect) {
   if (pDC == nullptr) return;
   if (IsFixBkgnd()) pDC->FillSolidRect(&rect, GetFaceColor());
   CRect text;

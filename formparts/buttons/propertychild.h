@@ -1,6 +1,6 @@
 #pragma once
-// Whether a child of an object's CTRL element is its Property (the base name
-// compared without regard to case).
+// Whether a child of an object's CTRL element is its Property (the base name compared
+// without regard to case).
 #include <cstring>
 
 #include "platform/mbstring.h"
@@ -11,7 +11,7 @@ namespace formparts {
 inline bool IsPropertyChild(IXMLDOMElementPtr pChild) {
   if (pChild == nullptr) return false;
   const _bstr_t name = pChild->GetbaseName();
-  const char *text = static_cast<const char *>(name);
+  const char* text = static_cast<const char*>(name);
   return text != nullptr && ::_stricmp(text, "Property") == 0;
 }
 

@@ -26,18 +26,18 @@ void CBaseRadio::Clear() {
   SetFixBkgnd(FALSE);
 }
 
-CBaseObject *CBaseRadio::CreateObject() { return new CBaseRadio; }
+CBaseObject* CBaseRadio::CreateObject() { return new CBaseRadio; }
 
-void CBaseRadio::Copy(CBaseObject *pSource) {
+void CBaseRadio::Copy(CBaseObject* pSource) {
   CBaseObject::Copy(pSource);
-  auto *source = dynamic_cast<CBaseRadio *>(pSource);
+  auto* source = dynamic_cast<CBaseRadio*>(pSource);
   if (source == nullptr || source == this) return;
   SetTransData(source->GetTransData());
   SetSelGroup(source->GetSelGroup());
   SetDefSelect(source->GetDefSelect());
 }
 
-void CBaseRadio::DrawObject(CDC *pDC, CRect rect) {
+void CBaseRadio::DrawObject(CDC* pDC, CRect rect) {
   if (pDC == nullptr || rect.Width() < kMinWidth) return;
   const int top = rect.top + rect.Height() / 2 - 7;
   CRect button(rect.left, top, rect.left + kButtonSize, top + kButtonSize);

@@ -13,7 +13,7 @@ constexpr int kKindLine = 2;
 constexpr int kFixHeight = 1;
 constexpr int kEtchDarken = 70;
 
-CRect ToDevice(CDC *pDC, CRect rect) {
+CRect ToDevice(CDC* pDC, CRect rect) {
   pDC->LPtoDP(&rect);
   rect.NormalizeRect();
   return rect;
@@ -31,17 +31,17 @@ void CBaseGroupBox::Clear() {
   m_nFixKind = kFixHeight;
 }
 
-CBaseObject *CBaseGroupBox::CreateObject() { return new CBaseGroupBox; }
+CBaseObject* CBaseGroupBox::CreateObject() { return new CBaseGroupBox; }
 
-void CBaseGroupBox::Copy(CBaseObject *pSource) {
+void CBaseGroupBox::Copy(CBaseObject* pSource) {
   CBaseObject::Copy(pSource);
-  auto *source = dynamic_cast<CBaseGroupBox *>(pSource);
+  auto* source = dynamic_cast<CBaseGroupBox*>(pSource);
   if (source == nullptr || source == this) return;
   m_nDSPKind = source->GetDSPKind();
   m_nFixKind = source->GetFixKind();
 }
 
-void CBaseGroupBox::DrawObject(CDC *pDC, CRect rect) {
+void CBaseGroupBox::DrawObject(CDC* pDC, CRect rect) {
   if (pDC == nullptr) return;
   if (m_nDSPKind == kKindLine) {
     DrawLine(pDC, rect);
@@ -75,7 +75,7 @@ void CBaseGroupBox::DrawObject(CDC *pDC, CRect rect) {
   pDC->RestoreDC(saved);
 }
 
-void CBaseGroupBox::DrawFrame(CDC *pDC, CRect rect) {
+void CBaseGroupBox::DrawFrame(CDC* pDC, CRect rect) {
   if (GetBorderStyle() != 0) {
     CBaseDrawHelper::DrawBorder(pDC, rect, GetBorderStyle());
     return;
@@ -87,9 +87,10 @@ void CBaseGroupBox::DrawFrame(CDC *pDC, CRect rect) {
   pDC->Draw3dRect(&rect, light, dark);
 }
 
-void CBaseGroupBox::DrawLine(CDC *pDC, CRect rect) {
-  // At run time a line keeps the thickness it was given. The parent is the form holding the object.
-  auto *form = static_cast<CBaseForm *>(GetParent());
+void CBaseGroupBox::DrawLine(CDC* pDC, CRect rect) {
+  // At run time a line keeps the thickness it was given. The parent is the form holding the
+  // object.
+  auto* form = static_cast<CBaseForm*>(GetParent());
   if (form != nullptr && form->GetFormMode() != '0') {
     const CRect own = GetRect();
     if (m_nFixKind == kFixHeight)

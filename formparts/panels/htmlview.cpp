@@ -14,17 +14,17 @@ void CBaseHtmlView::Clear() {
   SetHtmlViewURL("");
 }
 
-CBaseObject *CBaseHtmlView::CreateObject() { return new CBaseHtmlView; }
+CBaseObject* CBaseHtmlView::CreateObject() { return new CBaseHtmlView; }
 
-void CBaseHtmlView::Copy(CBaseObject *pSource) {
+void CBaseHtmlView::Copy(CBaseObject* pSource) {
   CBaseObject::Copy(pSource);
-  auto *source = dynamic_cast<CBaseHtmlView *>(pSource);
+  auto* source = dynamic_cast<CBaseHtmlView*>(pSource);
   if (source == nullptr || source == this) return;
   SetHtmlViewURL(source->GetHtmlViewRUL());
 }
 
 // A sunken white placeholder: the runtime shows the page.
-void CBaseHtmlView::DrawObject(CDC *pDC, CRect rect) {
+void CBaseHtmlView::DrawObject(CDC* pDC, CRect rect) {
   if (pDC == nullptr) return;
   pDC->FillSolidRect(&rect, RGB(255, 255, 255));
   CRect edge(rect.left, rect.top, rect.right - 1, rect.bottom - 1);

@@ -15,18 +15,18 @@ void CBasePicture::Clear() {
   SetUseBorder(FALSE);
 }
 
-CBaseObject *CBasePicture::CreateObject() { return new CBasePicture; }
+CBaseObject* CBasePicture::CreateObject() { return new CBasePicture; }
 
-void CBasePicture::Copy(CBaseObject *pSource) {
+void CBasePicture::Copy(CBaseObject* pSource) {
   CBaseObject::Copy(pSource);
-  auto *source = dynamic_cast<CBasePicture *>(pSource);
+  auto* source = dynamic_cast<CBasePicture*>(pSource);
   if (source == nullptr || source == this) return;
   SetFileName(source->GetFileName());
   SetUseBorder(source->IsUseBorder());
 }
 
 // A white placeholder: the runtime shows the image.
-void CBasePicture::DrawObject(CDC *pDC, CRect rect) {
+void CBasePicture::DrawObject(CDC* pDC, CRect rect) {
   if (pDC == nullptr) return;
   pDC->FillSolidRect(&rect, RGB(255, 255, 255));
   if (IsUseBorder()) {

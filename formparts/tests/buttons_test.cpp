@@ -1,5 +1,5 @@
-// The button, check box and radio button objects: their Property, copies, the
-// radio button's own Rect and BaseProperty, and their design views.
+// The button, check box and radio button objects: their Property, copies, the radio
+// button's own Rect and BaseProperty, and their design views.
 #include "formparts/buttons.h"
 
 #include <filesystem>
@@ -33,9 +33,9 @@ TEST_F(ButtonsTest, TheKindTableMakesEachClass) {
   std::unique_ptr<CBaseObject> button(form.GetNewBaseObject("Button"));
   std::unique_ptr<CBaseObject> check(form.GetNewBaseObject("CheckBox"));
   std::unique_ptr<CBaseObject> radio(form.GetNewBaseObject("RadioButton"));
-  EXPECT_NE(dynamic_cast<CBaseButton *>(button.get()), nullptr);
-  EXPECT_NE(dynamic_cast<CBaseCheckBox *>(check.get()), nullptr);
-  EXPECT_NE(dynamic_cast<CBaseRadio *>(radio.get()), nullptr);
+  EXPECT_NE(dynamic_cast<CBaseButton*>(button.get()), nullptr);
+  EXPECT_NE(dynamic_cast<CBaseCheckBox*>(check.get()), nullptr);
+  EXPECT_NE(dynamic_cast<CBaseRadio*>(radio.get()), nullptr);
 }
 
 TEST_F(ButtonsTest, ANewButtonCentresAndHoldsTheSystemColours) {
@@ -59,25 +59,24 @@ TEST_F(ButtonsTest, ANewButtonCentresAndHoldsTheSystemColours) {
 
 TEST_F(ButtonsTest, AButtonReadsItsPropertyWithTheDefaults) {
   struct {
-    const char *name;
-    const char *xml;
+    const char* name;
+    const char* xml;
     int style, mover, useImage, click;
     COLORREF faceMOver, textMOver;
-    const char *image;
-    const char *sub;
+    const char* image;
+    const char* sub;
   } cases[] = {
       {"no colours: 0xFFFFFFFF kept", "<Property Style=\"1\"/>", 1, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, "", ""},
       {"Image without UseImage", "<Property Image=\"img\\a.bmp\"/>", 0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, "img\\a.bmp",
        ""},
       {"every attribute, the name in lower case",
-       "<property Style=\"-2\" UseMOver=\"1\" clrFaceMOver=\"255\" "
-       "clrTextMOver=\"4294967294\" UseImage=\"1\" "
+       "<property Style=\"-2\" UseMOver=\"1\" clrFaceMOver=\"255\" clrTextMOver=\"4294967294\" UseImage=\"1\" "
        "Image=\"b\" ClickStyle=\"3\" ClickStyleSub=\"1001\"/>",
        -2, 1, 1, 3, 255, 0xFFFFFFFE, "b", "1001"},
       {"another child is ignored", "<Other Style=\"5\"/>", 0, 0, 0, 0, Sys(COLOR_BTNFACE), Sys(COLOR_WINDOWTEXT), "",
        ""},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CBaseButton button;
     button.LoadObject(Element(std::string("<CTRL><BaseProperty CTRLID=\"1\"/>") + c.xml + "</CTRL>"));
@@ -102,7 +101,7 @@ TEST_F(ButtonsTest, AButtonReadsItsPropertyWithTheDefaults) {
 }
 
 TEST_F(ButtonsTest, AValueThatDoesNotConvertEndsTheReading) {
-  const char *cases[] = {
+  const char* cases[] = {
       "<CTRL><Property Style=\"x\"/></CTRL>",
       "<CTRL><Property clrFaceMOver=\"-1\"/></CTRL>",
       "<CTRL><Property DefSelect=\"one\"/></CTRL>",
@@ -117,8 +116,8 @@ TEST_F(ButtonsTest, AValueThatDoesNotConvertEndsTheReading) {
   EXPECT_THROW(radio.LoadObject(Element(cases[3])), _com_error);
   try {
     button.LoadObject(Element(cases[0]));
-  } catch (const _com_error &e) {
-    EXPECT_NE(std::string(static_cast<const char *>(e.Description())).find("Style"), std::string::npos);
+  } catch (const _com_error& e) {
+    EXPECT_NE(std::string(static_cast<const char*>(e.Description())).find("Style"), std::string::npos);
   }
 }
 
@@ -127,8 +126,8 @@ TEST_F(ButtonsTest, EachClassWritesItsTypeAndPropertyInOrder) {
   CBaseCheckBox check;
   CBaseRadio radio;
   struct {
-    CBaseObject *object;
-    const char *type;
+    CBaseObject* object;
+    const char* type;
     Strings property;
   } cases[] = {
       {&button,
@@ -137,7 +136,7 @@ TEST_F(ButtonsTest, EachClassWritesItsTypeAndPropertyInOrder) {
       {&check, "CheckBox", {"DefSelect", "BtnStyle", "TransData", "UnTransData"}},
       {&radio, "RadioButton", {"SelGroup", "DefSelect", "TransData"}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     IXMLDOMElementPtr control = Saved(*c.object);
     EXPECT_EQ(std::string(_bstr_t(control->getAttribute("Type"))), c.type);
@@ -246,7 +245,7 @@ TEST_F(ButtonsTest, CopyAndCloneTakeEveryAddedSetting) {
   button.SetBtnClickStyle(2);
   button.SetBtnClickSub("0101");
   std::unique_ptr<CBaseObject> clone(button.Clone());
-  auto *b = dynamic_cast<CBaseButton *>(clone.get());
+  auto* b = dynamic_cast<CBaseButton*>(clone.get());
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->GetName(), "buy");
   EXPECT_EQ(b->GetBtnStyle(), 1);
@@ -264,7 +263,7 @@ TEST_F(ButtonsTest, CopyAndCloneTakeEveryAddedSetting) {
   check.SetChkTransData("1");
   check.SetUnChkTransData("0");
   clone.reset(check.Clone());
-  auto *k = dynamic_cast<CBaseCheckBox *>(clone.get());
+  auto* k = dynamic_cast<CBaseCheckBox*>(clone.get());
   ASSERT_NE(k, nullptr);
   EXPECT_EQ(k->GetDefCheck(), 1);
   EXPECT_EQ(k->GetChkStyle(), 1);
@@ -277,7 +276,7 @@ TEST_F(ButtonsTest, CopyAndCloneTakeEveryAddedSetting) {
   radio.SetDefSelect(3);
   radio.SetTransData("x");
   clone.reset(radio.Clone());
-  auto *r = dynamic_cast<CBaseRadio *>(clone.get());
+  auto* r = dynamic_cast<CBaseRadio*>(clone.get());
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->GetTRID(), 9);
   EXPECT_TRUE(r->GetSelGroup());
@@ -295,7 +294,7 @@ TEST_F(ButtonsTest, CopyAndCloneTakeEveryAddedSetting) {
 // -------------------------------------------------------------------------------
 
 template <class T>
-void Prepare(T &object, const char *title) {
+void Prepare(T& object, const char* title) {
   object.SetTitle(title);
   object.SetFaceColor(kFace);
   object.SetTextColor(kText);
@@ -304,7 +303,7 @@ void Prepare(T &object, const char *title) {
 TEST_F(ButtonsTest, AButtonDrawsItsFaceAndCentresItsCaption) {
   const CRect rect(4, 4, 124, 32);
   struct {
-    const char *name;
+    const char* name;
     int style, border;
     std::vector<std::pair<CPoint, COLORREF>> pixels;
   } cases[] = {
@@ -329,7 +328,7 @@ TEST_F(ButtonsTest, AButtonDrawsItsFaceAndCentresItsCaption) {
        4,
        {{{4, 4}, kFace}, {{5, 5}, Sys(COLOR_3DHIGHLIGHT)}, {{123, 31}, kFace}}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CBaseButton button;
     Prepare(button, "Buy");
@@ -337,9 +336,8 @@ TEST_F(ButtonsTest, AButtonDrawsItsFaceAndCentresItsCaption) {
     button.SetBorderStyle(c.border);
     Canvas canvas(128, 36);
     button.DrawObject(&canvas.dc, rect);
-    for (const auto &[p, colour] : c.pixels) EXPECT_EQ(canvas.HexAt(p.x, p.y), Hex(colour)) << p.x << "," << p.y;
-    // The caption is centred both ways: as much face to its left as to its
-    // right.
+    for (const auto& [p, colour] : c.pixels) EXPECT_EQ(canvas.HexAt(p.x, p.y), Hex(colour)) << p.x << "," << p.y;
+    // The caption is centred both ways: as much face to its left as to its right.
     const CRect ink = canvas.Ink(CRect(8, 8, 120, 28), kFace);
     ASSERT_FALSE(ink.IsRectEmpty());
     EXPECT_LE(std::abs((ink.left - rect.left) - (rect.right - ink.right)), 2);
@@ -387,8 +385,8 @@ TEST_F(ButtonsTest, ACheckBoxDrawsItsBoxFromFifteenPixels) {
     check.DrawObject(&canvas.dc, CRect(2, 2, 16, 26));
     EXPECT_TRUE(canvas.Untouched());
   }
-  // 15 wide and more: a 13 x 13 sunken white box whose top is T + H / 2 - 5,
-  // the caption from 18 pixels right of the left edge.
+  // 15 wide and more: a 13 x 13 sunken white box whose top is T + H / 2 - 5, the caption
+  // from 18 pixels right of the left edge.
   Canvas canvas(120, 30);
   const CRect rect(2, 2, 110, 26);  // box top 2 + 12 - 5 = 9
   check.DrawObject(&canvas.dc, rect);
@@ -414,8 +412,7 @@ TEST_F(ButtonsTest, APushButtonCheckBoxCaptionsTheWholeObjectFiveIn) {
   Prepare(check, "Auto");
   check.SetChkStyle(1);
   Canvas canvas(100, 30);
-  const CRect rect(2, 2, 12,
-                   26);  // narrower than 15: the push look draws all the same
+  const CRect rect(2, 2, 12, 26);  // narrower than 15: the push look draws all the same
   check.DrawObject(&canvas.dc, rect);
   EXPECT_EQ(canvas.HexAt(2, 2), Hex(Sys(COLOR_WINDOWTEXT)));
   EXPECT_EQ(canvas.HexAt(3, 3), Hex(Sys(COLOR_3DHIGHLIGHT)));
@@ -439,9 +436,9 @@ TEST_F(ButtonsTest, ARadioButtonDrawsNothingBelowFifteenPixels) {
     radio.DrawObject(&canvas.dc, CRect(2, 2, 16, 26));
     EXPECT_TRUE(canvas.Untouched());
   }
-  // 15 wide: the 13-pixel button at T + H / 2 - 7, the rest of the face as
-  // fixed background.
-  auto draw = [&](Canvas &canvas, BOOL head) {
+  // 15 wide: the 13-pixel button at T + H / 2 - 7, the rest of the face as fixed
+  // background.
+  auto draw = [&](Canvas& canvas, BOOL head) {
     radio.SetSelGroup(head);
     radio.DrawObject(&canvas.dc, CRect(2, 2, 17, 26));  // button (2, 7, 15, 20)
   };
@@ -449,8 +446,7 @@ TEST_F(ButtonsTest, ARadioButtonDrawsNothingBelowFifteenPixels) {
   draw(plain, FALSE);
   draw(head, TRUE);
   EXPECT_EQ(plain.HexAt(8, 13), Hex(Sys(COLOR_WINDOW)));
-  EXPECT_EQ(head.HexAt(8, 13),
-            Hex(Sys(COLOR_WINDOWTEXT)));  // the group's head is selected
+  EXPECT_EQ(head.HexAt(8, 13), Hex(Sys(COLOR_WINDOWTEXT)));  // the group's head is selected
   EXPECT_EQ(plain.HexAt(8, 7), Hex(Sys(COLOR_BTNSHADOW)));
   EXPECT_EQ(plain.HexAt(8, 6), Hex(kFace));
   EXPECT_EQ(plain.HexAt(8, 20), Hex(kFace));
@@ -471,7 +467,7 @@ TEST_F(ButtonsTest, ARadioButtonDrawsNothingBelowFifteenPixels) {
 TEST_F(ButtonsTest, DesignSheet) {
   Canvas canvas(420, 200);
   canvas.dc.FillSolidRect(0, 0, 420, 200, Sys(COLOR_BTNFACE));
-  auto face = [](CBaseObject &o, const char *title) {
+  auto face = [](CBaseObject& o, const char* title) {
     o.SetTitle(title);
     o.SetFaceColor(Sys(COLOR_BTNFACE));
   };
@@ -498,8 +494,7 @@ TEST_F(ButtonsTest, DesignSheet) {
     radio.SetTextColor(i == 1 ? RGB(200, 0, 0) : Sys(COLOR_WINDOWTEXT));
     radio.DrawObject(&canvas.dc, CRect(10 + i * 130, 110, 130 + i * 130, 134));
   }
-  EXPECT_EQ(canvas.HexAt(10, 10),
-            Hex(Sys(COLOR_3DDKSHADOW)));  // border 0 of the first button
+  EXPECT_EQ(canvas.HexAt(10, 10), Hex(Sys(COLOR_3DDKSHADOW)));  // border 0 of the first button
   const std::string dir = "screenshots/formparts";
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(platform::test::SaveBitmapToPng(canvas.Bitmap(), dir + "/buttons.png"));

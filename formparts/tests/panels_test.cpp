@@ -1,5 +1,4 @@
-// The group box, picture and HTML view objects: their Property, copies and
-// design views.
+// The group box, picture and HTML view objects: their Property, copies and design views.
 #include "formparts/panels.h"
 
 #include <filesystem>
@@ -41,9 +40,9 @@ TEST_F(PanelsTest, TheKindTableMakesEachClass) {
   std::unique_ptr<CBaseObject> group(form.GetNewBaseObject("GroupBox"));
   std::unique_ptr<CBaseObject> picture(form.GetNewBaseObject("Picture"));
   std::unique_ptr<CBaseObject> html(form.GetNewBaseObject("HtmlView"));
-  EXPECT_NE(dynamic_cast<CBaseGroupBox *>(group.get()), nullptr);
-  EXPECT_NE(dynamic_cast<CBasePicture *>(picture.get()), nullptr);
-  EXPECT_NE(dynamic_cast<CBaseHtmlView *>(html.get()), nullptr);
+  EXPECT_NE(dynamic_cast<CBaseGroupBox*>(group.get()), nullptr);
+  EXPECT_NE(dynamic_cast<CBasePicture*>(picture.get()), nullptr);
+  EXPECT_NE(dynamic_cast<CBaseHtmlView*>(html.get()), nullptr);
 }
 
 TEST_F(PanelsTest, EachClassReadsItsPropertyWithTheDefaults) {
@@ -55,9 +54,7 @@ TEST_F(PanelsTest, EachClassReadsItsPropertyWithTheDefaults) {
   group.LoadObject(Element("<CTRL><Property/></CTRL>"));
   EXPECT_EQ(group.GetDSPKind(), 1);
   EXPECT_EQ(group.GetFixKind(), 1);
-  group.LoadObject(
-      Element("<CTRL><PROPERTY DSPKind=\"-3\" "
-              "FixWidth=\"0\"/><Other DSPKind=\"9\"/></CTRL>"));
+  group.LoadObject(Element("<CTRL><PROPERTY DSPKind=\"-3\" FixWidth=\"0\"/><Other DSPKind=\"9\"/></CTRL>"));
   EXPECT_EQ(group.GetDSPKind(), -3);
   EXPECT_EQ(group.GetFixKind(), 0);
 
@@ -89,9 +86,9 @@ TEST_F(PanelsTest, EachClassWritesItsTypeAndPropertyAndReadsItBack) {
   CBaseHtmlView html, empty;
   html.SetHtmlViewURL("https://news.example/快讯?id=7&lang=zh");
   struct {
-    CBaseObject *object;
-    CBaseObject *back;
-    const char *type;
+    CBaseObject* object;
+    CBaseObject* back;
+    const char* type;
     Strings property;
   } cases[] = {
       {&group, new CBaseGroupBox, "GroupBox", {"DSPKind", "FixWidth"}},
@@ -99,7 +96,7 @@ TEST_F(PanelsTest, EachClassWritesItsTypeAndPropertyAndReadsItBack) {
       {&html, new CBaseHtmlView, "HtmlView", {"URL"}},
       {&empty, new CBaseHtmlView, "HtmlView", {"URL"}},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     std::unique_ptr<CBaseObject> back(c.back);
     IXMLDOMElementPtr control = Saved(*c.object);
@@ -132,7 +129,7 @@ TEST_F(PanelsTest, CopyAndCloneTakeTheAddedSettings) {
   group.SetDSPKind(2);
   group.SetFixKind(5);
   std::unique_ptr<CBaseObject> clone(group.Clone());
-  auto *g = dynamic_cast<CBaseGroupBox *>(clone.get());
+  auto* g = dynamic_cast<CBaseGroupBox*>(clone.get());
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->GetName(), "g");
   EXPECT_EQ(g->GetDSPKind(), 2);
@@ -142,7 +139,7 @@ TEST_F(PanelsTest, CopyAndCloneTakeTheAddedSettings) {
   picture.SetFileName("a.bmp");
   picture.SetUseBorder(TRUE);
   clone.reset(picture.Clone());
-  auto *p = dynamic_cast<CBasePicture *>(clone.get());
+  auto* p = dynamic_cast<CBasePicture*>(clone.get());
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->GetFileName(), "a.bmp");
   EXPECT_TRUE(p->IsUseBorder());
@@ -150,7 +147,7 @@ TEST_F(PanelsTest, CopyAndCloneTakeTheAddedSettings) {
   CBaseHtmlView html;
   html.SetHtmlViewURL("http://x");
   clone.reset(html.Clone());
-  auto *h = dynamic_cast<CBaseHtmlView *>(clone.get());
+  auto* h = dynamic_cast<CBaseHtmlView*>(clone.get());
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(h->GetHtmlViewRUL(), "http://x");
 
@@ -198,7 +195,7 @@ TEST_F(PanelsTest, ATitleInterruptsTheTopEdgeOneCaptionHeightIn) {
     LOGFONTA lf = group.GetDefaultFont();
     CFont font;
     ASSERT_TRUE(font.CreateFontIndirect(&lf));
-    CFont *old = measure.dc.SelectObject(&font);
+    CFont* old = measure.dc.SelectObject(&font);
     extent = measure.dc.GetTextExtent(CString("Order"));
     measure.dc.SelectObject(old);
   }
@@ -236,15 +233,14 @@ TEST_F(PanelsTest, DisplayKindsTwoAndThree) {
   group.DrawObject(&nothing.dc, CRect(5, 5, 55, 45));
   EXPECT_TRUE(nothing.Untouched());
 
-  // A line: the 3-D rectangle over the rectangle given; at run time its own
-  // thickness.
+  // A line: the 3-D rectangle over the rectangle given; at run time its own thickness.
   formparts::CBaseForm runtime;
   CDesignForm designer;
   group.SetDSPKind(2);
   group.SetRect(CRect(0, 0, 30, 2));
   struct {
-    const char *name;
-    formparts::CBaseForm *parent;
+    const char* name;
+    formparts::CBaseForm* parent;
     int fix, border;
     CRect expected;
   } cases[] = {
@@ -254,14 +250,14 @@ TEST_F(PanelsTest, DisplayKindsTwoAndThree) {
       {"run time, fixed width", &runtime, 0, 0, CRect(5, 5, 35, 45)},
       {"a border style: the face colour on both edges", nullptr, 1, 2, CRect(5, 5, 55, 45)},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     group.SetParent(c.parent);
     group.SetFixKind(c.fix);
     group.SetBorderStyle(c.border);
     Canvas canvas(60, 50);
     group.DrawObject(&canvas.dc, CRect(5, 5, 55, 45));
-    const CRect &e = c.expected;
+    const CRect& e = c.expected;
     const COLORREF topLeft = c.border == 0 ? Etch() : kFace;
     const COLORREF bottomRight = c.border == 0 ? Sys(COLOR_BTNHIGHLIGHT) : kFace;
     EXPECT_EQ(canvas.HexAt(e.left, e.top), Hex(topLeft));
@@ -295,8 +291,7 @@ TEST_F(PanelsTest, PictureAndHtmlViewDrawWhitePlaceholders) {
   EXPECT_EQ(page.HexAt(41, 31), Hex(Sys(COLOR_BTNHIGHLIGHT)));
   EXPECT_EQ(page.HexAt(4, 4), Hex(Sys(COLOR_3DDKSHADOW)));
   EXPECT_EQ(page.HexAt(40, 30), Hex(Sys(COLOR_3DLIGHT)));
-  EXPECT_EQ(page.HexAt(42, 32),
-            Hex(kWhite));  // the last column and row stay white
+  EXPECT_EQ(page.HexAt(42, 32), Hex(kWhite));  // the last column and row stay white
   EXPECT_EQ(page.HexAt(42, 10), Hex(kWhite));
   EXPECT_EQ(page.HexAt(20, 15), Hex(kWhite));
   EXPECT_EQ(page.HexAt(43, 33), Hex(kPaper));
@@ -308,7 +303,7 @@ TEST_F(PanelsTest, DesignSheet) {
   const COLORREF face = Sys(COLOR_BTNFACE);
   canvas.dc.FillSolidRect(0, 0, 420, 200, face);
   CBaseGroupBox titled, untitled, bordered, line;
-  for (CBaseGroupBox *g : {&titled, &untitled, &bordered, &line}) g->SetFaceColor(face);
+  for (CBaseGroupBox* g : {&titled, &untitled, &bordered, &line}) g->SetFaceColor(face);
   titled.SetTitle("委托条件");
   bordered.SetTitle("Bold, border 1");
   bordered.SetUseBoldFont(TRUE);

@@ -1,7 +1,7 @@
 #pragma once
-// Support of the object-class tests: a CTRL element from text or written by an
-// object, the attribute names of a child in file order, and a canvas to draw an
-// object's design view on.
+// Support of the object-class tests: a CTRL element from text or written by an object, the
+// attribute names of a child in file order, and a canvas to draw an object's design view
+// on.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -23,12 +23,12 @@ inline std::string Hex(COLORREF c) {
 
 class ObjectTest : public formtest::FormTest {
  protected:
-  IXMLDOMElementPtr Element(const std::string &text) {
+  IXMLDOMElementPtr Element(const std::string& text) {
     document_ = NewDocument();
     EXPECT_EQ(document_->loadXML(_bstr_t(text.c_str())), VARIANT_TRUE) << text;
     return document_->GetdocumentElement();
   }
-  IXMLDOMElementPtr Saved(formparts::CBaseObject &object) {
+  IXMLDOMElementPtr Saved(formparts::CBaseObject& object) {
     document_ = NewDocument();
     IXMLDOMElementPtr control = document_->createElement("CTRL");
     document_->appendChild(control);
@@ -36,16 +36,16 @@ class ObjectTest : public formtest::FormTest {
     return control;
   }
   // The names of the child's attributes in the order they were written.
-  static std::vector<std::string> Attributes(IXMLDOMElementPtr control, const char *child) {
+  static std::vector<std::string> Attributes(IXMLDOMElementPtr control, const char* child) {
     std::vector<std::string> names;
     IXMLDOMElementPtr e = formparts::FindChildElement(control, child);
     if (e == nullptr) return names;
     IXMLDOMNamedNodeMapPtr map = e->Getattributes();
     for (long i = 0; i < map->Getlength(); ++i)
-      names.emplace_back(static_cast<const char *>(map->Getitem(i)->GetnodeName()));
+      names.emplace_back(static_cast<const char*>(map->Getitem(i)->GetnodeName()));
     return names;
   }
-  static bool Has(IXMLDOMElementPtr control, const char *child, const char *name) {
+  static bool Has(IXMLDOMElementPtr control, const char* child, const char* name) {
     IXMLDOMElementPtr e = formparts::FindChildElement(control, child);
     return e != nullptr && e->getAttribute(name).vt != VT_NULL;
   }
@@ -53,7 +53,7 @@ class ObjectTest : public formtest::FormTest {
   static std::vector<std::string> Children(IXMLDOMElementPtr control) {
     std::vector<std::string> names;
     for (IXMLDOMNodePtr n = control->GetfirstChild(); n != nullptr; n = n->GetnextSibling())
-      names.emplace_back(static_cast<const char *>(n->GetnodeName()));
+      names.emplace_back(static_cast<const char*>(n->GetnodeName()));
     return names;
   }
 
@@ -71,7 +71,7 @@ class Canvas {
     info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
-    void *bits = nullptr;
+    void* bits = nullptr;
     bitmap_ = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     old_ = ::SelectObject(dc, bitmap_);
     dc.FillSolidRect(0, 0, width, height, kPaper);
@@ -80,13 +80,13 @@ class Canvas {
     ::SelectObject(dc, old_);
     ::DeleteObject(bitmap_);
   }
-  Canvas(const Canvas &) = delete;
-  Canvas &operator=(const Canvas &) = delete;
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
 
   COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
   std::string HexAt(int x, int y) { return Hex(At(x, y)); }
-  // The smallest rectangle holding every pixel of area that is not the
-  // background colour; empty when there is none.
+  // The smallest rectangle holding every pixel of area that is not the background colour;
+  // empty when there is none.
   CRect Ink(CRect area, COLORREF background) {
     CRect ink(0, 0, 0, 0);
     bool any = false;
