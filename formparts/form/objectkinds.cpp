@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "formparts/accountinputs.h"
+#include "formparts/buttons.h"
+#include "formparts/panels.h"
 
 namespace formparts {
 namespace {
@@ -15,27 +17,27 @@ CBaseObject* Make() {
 }
 
 const ObjectKind kKinds[] = {
-    {"Button", nullptr},       // CBaseButton
-    {"Edit", nullptr},         // CBaseEdit
-    {"Static", nullptr},       // CBaseStatic
-    {"GroupBox", nullptr},     // CBaseGroupBox
-    {"Grid", nullptr},         // CBaseGrid
-    {"JongCode", nullptr},     // CBaseJongCode
-    {"AccountNo", Make<CBaseAccountNo>},  // CBaseAccountNo
-    {"PassWord", Make<CBasePassWord>},  // CBasePassWord
-    {"ScreenCtrl", nullptr},   // CBaseScreenCtrl
-    {"ComboBox", nullptr},     // CBaseCombo
-    {"DateTime", Make<CBaseDateTime>},  // CBaseDateTime
-    {"CheckBox", nullptr},     // CBaseCheckBox
-    {"RadioButton", nullptr},  // CBaseRadio
-    {"Tab", nullptr},          // CBaseTab
-    {"HtmlView", nullptr},     // CBaseHtmlView
-    {"OrderPrice", nullptr},   // CBaseOrderPrice
-    {"OrderCount", nullptr},   // CBaseOrderCount
-    {"HokaType", nullptr},     // CBaseHokaType
-    {"Nation", Make<CBaseNation>},  // CBaseNation
-    {"Exchange", Make<CBaseExchange>},  // CBaseExchange
-    {"Picture", nullptr},      // CBasePicture
+    {"Button", Make<CBaseButton>},
+    {"Edit", nullptr},  // CBaseEdit
+    {"Static", nullptr},  // CBaseStatic
+    {"GroupBox", Make<CBaseGroupBox>},
+    {"Grid", nullptr},  // CBaseGrid
+    {"JongCode", nullptr},  // CBaseJongCode
+    {"AccountNo", Make<CBaseAccountNo>},
+    {"PassWord", Make<CBasePassWord>},
+    {"ScreenCtrl", nullptr},  // CBaseScreenCtrl
+    {"ComboBox", nullptr},  // CBaseCombo
+    {"DateTime", Make<CBaseDateTime>},
+    {"CheckBox", Make<CBaseCheckBox>},
+    {"RadioButton", Make<CBaseRadio>},
+    {"Tab", nullptr},  // CBaseTab
+    {"HtmlView", Make<CBaseHtmlView>},
+    {"OrderPrice", nullptr},  // CBaseOrderPrice
+    {"OrderCount", nullptr},  // CBaseOrderCount
+    {"HokaType", nullptr},  // CBaseHokaType
+    {"Nation", Make<CBaseNation>},
+    {"Exchange", Make<CBaseExchange>},
+    {"Picture", Make<CBasePicture>},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "formparts/accountinputs.h"
 #include "formparts/attributes.h"
 #include "formparts/baseobject.h"
+#include "formparts/buttons.h"
 #include "formparts/convert.h"
 #include "formparts/datamanager.h"
 #include "formparts/dataunits.h"
@@ -12,4 +13,5 @@
 #include "formparts/drawing.h"
 #include "formparts/encipheredxml.h"
 #include "formparts/form.h"
+#include "formparts/panels.h"
 #include "formparts/sortedarray.h"
