@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "formparts/textobjects.h"
+
 namespace formparts {
 namespace {
 
@@ -15,7 +17,7 @@ CBaseObject* Make() {
 const ObjectKind kKinds[] = {
     {"Button", nullptr},       // CBaseButton
     {"Edit", nullptr},         // CBaseEdit
-    {"Static", nullptr},       // CBaseStatic
+    {"Static", Make<CBaseStatic>},
     {"GroupBox", nullptr},     // CBaseGroupBox
     {"Grid", nullptr},         // CBaseGrid
     {"JongCode", nullptr},     // CBaseJongCode

@@ -12,3 +12,4 @@
 #include "formparts/encipheredxml.h"
 #include "formparts/form.h"
 #include "formparts/sortedarray.h"
+#include "formparts/textobjects.h"

@@ -1,0 +1,138 @@
+#pragma once
+// The text objects of a user screen: the static that shows received data, the edit and the
+// combo box. Each keeps its own settings in the child Property of its CTRL element (the
+// combo also a child ComboRect), read with per-attribute defaults; a present value that does
+// not convert raises the load error of the form (formparts/attributes.h).
+//
+// CBaseStatic turns every text given to SetTitle into its display text by its display kind:
+//   1  the text itself                 16  date then time of yyyymmddhhmmss..
+//   2  a number (below)                32  an up/down mark code (the text itself; drawn)
+//   4  date of yyyymmdd                64  a code looked up in two ';' lists
+//   8  time of hhmm, hhmmss, hhmmsscc  any other kind: an empty text
+// Numbers: the integer part from the leading digits (64-bit), shown without its sign unless
+// use sign is set ("+" too with use plus sign), grouped in threes with use comma, then the
+// text's own fraction unchanged; a zero value is shown by the zero display kind (0 as is,
+// 1 empty for a plain zero, 2 "-" for a plain zero, other kinds empty). The sign of the
+// last number picks the text colour when use number colour is set. A plain zero is "0" or
+// "0." followed by zeros only.
+//
+// CBaseEdit keeps a numeric range that is 64-bit wide: a cleared edit has the widest range
+// less one at each end, an edit read without RangeMin or RangeMax the 32-bit limits.
+//
+// CBaseCombo keeps two rectangles: the edit box, always 20 pixels tall, which is the
+// object's rect, and the list rectangle, the whole combo with its list area. The list is
+// always shown for combo type 0 and shown in the design view of a drop-down combo while it
+// is open (combo mode 1, after a hit inside the down button). GetRect and SetRect work on
+// the list rectangle while it is shown and taller than 20 pixels, else on the edit box.
+#include "formparts/baseobject.h"
+
+#ifndef FORMPARTS_API
+#define FORMPARTS_API PLATFORM_EXPORT
+#endif
+
+namespace formparts {
+
+// Display kinds of a static.
+enum StaticDisplayKind : int {
+  kStaticText = 1,
+  kStaticNumber = 2,
+  kStaticDate = 4,
+  kStaticTime = 8,
+  kStaticDateTime = 16,
+  kStaticUpDownMark = 32,
+  kStaticCodeLookup = 64,
+};
+
+class FORMPARTS_API CBaseStatic : public CBaseObject {
+ public:
+  CBaseStatic();
+  ~CBaseStatic() override;
+
+  void Clear() override;
+  CBaseObject* CreateObject() override;
+  // Every stored setting and the fixed background; not the received data or the sign.
+  void Copy(CBaseObject* pSource) override;
+  void DrawObject(CDC* pDC, CRect rect) override;
+  // Makes the display text of a received text the title.
+  void SetTitle(CString strTitle) override;
+  void LoadObjectEX(IXMLDOMElementPtr pChild) override;
+  void SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) override;
+
+  virtual void SetLimitLength(int nLength);
+  virtual void SetDSPKind(int nKind);
+  virtual void SetDateDSPKind(int nKind);
+  virtual void SetDateOPTKind(int nKind);
+  virtual void SetTimeOPTKind(int nKind);
+  virtual void SetUseComma(BOOL bUse);
+  virtual void SetUseSign(BOOL bUse);
+  virtual void SetUsePSign(BOOL bUse);
+  virtual void SetDrawObject(BOOL bDraw);
+  virtual void SetUseNumColor(BOOL bUse);
+  virtual void SetPlusColor(COLORREF clr);
+  virtual void SetMinusColor(COLORREF clr);
+  virtual void SetZeroColor(COLORREF clr);
+  virtual void SetZeroDSPKind(int nKind);
+  virtual void SetSaveRcvData(BOOL bSave);
+  virtual void SetDiplayData(CString strData);
+  virtual void SetTransData(CString strData);
+
+  int GetLimitLength() const { return m_nLimitLength; }
+  int GetDSPKind() const { return m_nDSPKind; }
+  int GetDateDSPKind() const { return m_nDateDSPKind; }
+  int GetDateOPTKind() const { return m_nDateOPTKind; }
+  int GetTimeOPTKind() const { return m_nTimeOPTKind; }
+  BOOL IsUseComma() const { return m_bUseComma; }
+  BOOL IsUseSign() const { return m_bUseSign; }
+  BOOL IsUsePSign() const { return m_bUsePSign; }
+  BOOL IsDrawObject() const { return m_bDrawObject; }
+  BOOL IsUseNumColor() const { return m_bUseNumColor; }
+  COLORREF GetPlusColor() const { return m_clrPlus; }
+  COLORREF GetMinusColor() const { return m_clrMinus; }
+  COLORREF GetZeroColor() const { return m_clrZero; }
+  int GetZeroDSPKind() const { return m_nZeroDSPKind; }
+  BOOL IsSaveRcvData() const { return m_bSaveRcvData; }
+  CString GetDisplayData() const { return m_strDisplayData; }
+  CString GetTransData() const { return m_strTransData; }
+  // The last received text, kept with save received data and for display kind 64.
+  void SetData(CString strData) { m_strData = strData; }
+  CString GetData() const { return m_strData; }
+  // 1, -1 or 0 by the last number shown.
+  int GetSignState() const { return m_nSignState; }
+
+  // Item nIndex of "/|:|<unit words>|-": the date and time separators by their kind.
+  static CString GetDSPItem(int nIndex);
+  // yyyymmdd by the date display and separator kinds.
+  CString GetDateString(UINT nValue);
+  // hhmm, hhmmss or hhmmsscc by the time separator kind; other lengths give "".
+  CString GetTimeString(UINT nValue);
+  // The first nLength characters of pszText with thousands separators: a leading sign stays
+  // in front, the last nTrailing characters (with the '.' before them) follow unchanged.
+  static CString ConvComma(const char* pszText, int nLength, int nTrailing);
+
+ protected:
+  int m_nLimitLength;
+  int m_nDSPKind;
+  int m_nDateDSPKind;
+  int m_nDateOPTKind;
+  int m_nTimeOPTKind;
+  BOOL m_bUseComma;
+  BOOL m_bUseSign;
+  BOOL m_bUsePSign;
+  BOOL m_bDrawObject;
+  BOOL m_bUseNumColor;
+  COLORREF m_clrPlus;
+  COLORREF m_clrMinus;
+  COLORREF m_clrZero;
+  int m_nZeroDSPKind;
+  BOOL m_bSaveRcvData;
+  CString m_strDisplayData;
+  CString m_strTransData;
+  CString m_strData;
+  int m_nSignState;
+
+ private:
+  CString NumberText(const CString& strText);
+  CString LookupText(const CString& strText);
+};
+
+}  // namespace formparts
