@@ -16,7 +16,7 @@ CBaseObject* Make() {
 
 const ObjectKind kKinds[] = {
     {"Button", nullptr},       // CBaseButton
-    {"Edit", nullptr},         // CBaseEdit
+    {"Edit", Make<CBaseEdit>},
     {"Static", Make<CBaseStatic>},
     {"GroupBox", nullptr},     // CBaseGroupBox
     {"Grid", nullptr},         // CBaseGrid

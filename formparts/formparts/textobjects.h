@@ -135,4 +135,66 @@ class FORMPARTS_API CBaseStatic : public CBaseObject {
   CString LookupText(const CString& strText);
 };
 
+class FORMPARTS_API CBaseEdit : public CBaseObject {
+ public:
+  // The range of a cleared edit, and of one read without RangeMin or RangeMax.
+  static constexpr long long kClearedRangeMin = -9223372036854775807LL;
+  static constexpr long long kClearedRangeMax = 9223372036854775806LL;
+  static constexpr long long kReadRangeMin = -2147483648LL;
+  static constexpr long long kReadRangeMax = 2147483647LL;
+
+  CBaseEdit();
+  ~CBaseEdit() override;
+
+  // Face in the system window colour, sunken border.
+  void Clear() override;
+  CBaseObject* CreateObject() override;
+  void Copy(CBaseObject* pSource) override;
+  // An empty field (button face while read-only) in its border; no text.
+  void DrawObject(CDC* pDC, CRect rect) override;
+  void LoadObjectEX(IXMLDOMElementPtr pChild) override;
+  void SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) override;
+
+  virtual void SetLimitLength(int nLength);
+  virtual int GetLimitLength();
+  virtual void SetDSPKind(int nKind);
+  virtual int GetDSPKind();
+  virtual void SetReadOnly(BOOL bReadOnly);
+  virtual BOOL IsReadOnly();
+  virtual void SetUseComma(BOOL bUse);
+  virtual BOOL IsUseComma();
+  virtual void SetRange(long long nMin, long long nMax);
+  virtual void SetRangeMin(long long nMin);
+  virtual void SetRangeMax(long long nMax);
+  virtual void GetRange(long long& nMin, long long& nMax);
+  virtual long long GetRangeMin();
+  virtual long long GetRangeMax();
+  virtual void SetDataFill(int nFill);
+  virtual int GetDataFill();
+  virtual void SetUseMask(BOOL bUse);
+  virtual BOOL IsUseMasK();
+  virtual void SetMaskStr(CString strMask);
+  virtual CString GetMaskStr();
+  virtual void SetMultiLine(BOOL bMulti);
+  virtual BOOL IsUseMultiLine();
+  virtual void SetUseVScroll(BOOL bUse);
+  virtual BOOL IsUseVScroll();
+  virtual void SetUseHScroll(BOOL bUse);
+  virtual BOOL IsUseHScroll();
+
+ protected:
+  int m_nLimitLength;
+  int m_nDSPKind;
+  BOOL m_bReadOnly;
+  BOOL m_bUseComma;
+  long long m_nRangeMin;
+  long long m_nRangeMax;
+  int m_nDataFill;
+  CString m_strMask;
+  BOOL m_bUseMask;
+  BOOL m_bMultiLine;
+  BOOL m_bVScroll;
+  BOOL m_bHScroll;
+};
+
 }  // namespace formparts

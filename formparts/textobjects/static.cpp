@@ -8,6 +8,7 @@
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
 #include "platform/mbstring.h"
+#include "textobjects/childelement.h"
 
 namespace formparts {
 namespace {
@@ -21,11 +22,6 @@ constexpr LONGLONG kDateTimeSplit = 100000000;
 // The separators of dates and times; item 2 names the unit words' kind.
 const char kDSPItems[] = "/|:|한글|-";
 constexpr int kUnitWordsKind = 2;
-
-bool NameIs(const _bstr_t& name, const char* expected) {
-  const char* text = static_cast<const char*>(name);
-  return text != nullptr && ::_stricmp(text, expected) == 0;
-}
 
 // The items of a ';' list; an empty list has none.
 void SplitList(const CString& strList, CStringArray& items) {
@@ -380,7 +376,7 @@ void CBaseStatic::DrawObject(CDC* pDC, CRect rect) {
 // ---- The file -------------------------------------------------------------------------------
 
 void CBaseStatic::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (pChild == nullptr || !NameIs(pChild->GetbaseName(), "Property")) return;
+  if (!IsChildNamed(pChild, "Property")) return;
   IXMLDOMElementPtr p = pChild;
   SetLimitLength(ReadLong(p, "Length", 255));
   SetDSPKind(ReadLong(p, "DSP", kStaticText));
