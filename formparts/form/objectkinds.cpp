@@ -24,7 +24,7 @@ const ObjectKind kKinds[] = {
     {"AccountNo", nullptr},    // CBaseAccountNo
     {"PassWord", nullptr},     // CBasePassWord
     {"ScreenCtrl", nullptr},   // CBaseScreenCtrl
-    {"ComboBox", nullptr},     // CBaseCombo
+    {"ComboBox", Make<CBaseCombo>},
     {"DateTime", nullptr},     // CBaseDateTime
     {"CheckBox", nullptr},     // CBaseCheckBox
     {"RadioButton", nullptr},  // CBaseRadio

@@ -197,4 +197,77 @@ class FORMPARTS_API CBaseEdit : public CBaseObject {
   BOOL m_bHScroll;
 };
 
+class FORMPARTS_API CBaseCombo : public CBaseObject {
+ public:
+  // The height of the edit box.
+  static constexpr int kEditHeight = 20;
+
+  CBaseCombo();
+  ~CBaseCombo() override;
+
+  void Clear() override;
+  CBaseObject* CreateObject() override;
+  // The settings and the list rectangle; not the selection, the mode or the hit point.
+  void Copy(CBaseObject* pSource) override;
+  // The edit box with its down button, or with the list below it for combo type 0; records
+  // where the down button and the list went.
+  void DrawObject(CDC* pDC, CRect rect) override;
+  CRect GetRect() override;
+  void SetRect(CRect rect) override;
+  void LoadObjectEX(IXMLDOMElementPtr pChild) override;
+  void SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) override;
+  // 3 for combo type 0; a drop-down: 2 while open, else 1.
+  UINT ResizeKind() override;
+
+  virtual void SetComboMode(BOOL bMode);
+  virtual BOOL GetComboMode();
+  // A click of the design view: it opens the list when it lies inside the down button and
+  // closes it otherwise.
+  virtual void SetHitPoint(CPoint point);
+  virtual CRect GetDnBtnRect();
+  // Type 0 also forgets the down button and closes the list.
+  virtual void SetType(LONG nType);
+  virtual LONG GetType();
+  virtual void SetDataSource(LONG nSource);
+  virtual LONG GetDataSource();
+  virtual void SetData(CString strData);
+  virtual CString GetData();
+  virtual void SetTransData(CString strData);
+  virtual CString GetTransData();
+  virtual void SetServiceCode(LONG nCode);
+  virtual LONG GetServiceCode();
+  virtual void SetFileName(CString strName);
+  virtual CString GetFileName();
+  virtual void SetDataExpress(LONG nExpress);
+  virtual LONG GetDataExpress();
+  virtual void SetMaxLength(LONG nLength);
+  virtual LONG GetMaxLength();
+  // The list rectangle while it is more than 20 pixels tall, else the edit box.
+  virtual CRect GetComboRect();
+  // A list of the rect's height below the edit box's top, or none (the edit box) for a rect
+  // 20 pixels tall or less.
+  virtual void SetComboRect(CRect rect);
+  virtual void SetCursel(LONG nSel);
+  virtual LONG GetCurSel();
+
+ protected:
+  LONG m_nType;
+  LONG m_nDataSource;
+  CString m_strData;
+  CString m_strTransData;
+  LONG m_nServiceCode;
+  CString m_strFileName;
+  LONG m_nDataExpress;
+  LONG m_nMaxLength;
+  BOOL m_bComboMode;
+  CPoint m_ptHit;
+  CRect m_rectDnBtn;
+  CRect m_rectCombo;
+  CRect m_rectEdit;
+  LONG m_nCurSel;
+
+ private:
+  bool IsListShown() const { return m_bComboMode || m_nType == 0; }
+};
+
 }  // namespace formparts
