@@ -85,9 +85,9 @@ TEST_F(EditTest, TheWidestRangeIsWrittenAndReadBack) {
             "LimitLength DSPKind ReadOnly UseComma RangeMin RangeMax DataFill UseMask MaskStr MultiLine VScroll "
             "HScroll ");
 
+  // The element read back as LoadForm reads it.
   CBaseEdit read;
-  read.LoadObject(
-      Element("<CTRL><Property RangeMin=\"-9223372036854775807\" RangeMax=\"9223372036854775806\"/></CTRL>"));
+  read.LoadObject(p->GetparentNode());
   EXPECT_EQ(read.GetRangeMin(), -9223372036854775807LL);
   EXPECT_EQ(read.GetRangeMax(), 9223372036854775806LL);
 }
