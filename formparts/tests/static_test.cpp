@@ -262,6 +262,37 @@ TEST(StaticTest, TextIsAlignedOnItsFaceAndBorder) {
   EXPECT_EQ(canvas.At(0, 0), ::GetSysColor(COLOR_WINDOWTEXT));
 }
 
+// The rows of the canvas that hold some pixel of the colour.
+int RowsWith(Canvas& canvas, COLORREF colour, int width, int height) {
+  int rows = 0;
+  for (int y = 0; y < height; ++y) rows += canvas.Count(colour, CRect(0, y, width, y + 1)) > 0;
+  return rows;
+}
+
+TEST(StaticTest, TheDesignerDrawsWithTheDefaultFontUnlessAnOwnOneIsSet) {
+  DesignForm form;
+  auto rowsOfText = [](CBaseStatic& s) {
+    Canvas canvas(120, 40);
+    s.DrawObject(&canvas.dc, CRect(0, 0, 120, 40));
+    return RowsWith(canvas, kText, 120, 40);
+  };
+  CBaseStatic s;
+  LargeFont(s);
+  s.SetTextColor(kText);
+  s.SetTitle("88");
+  const int own = rowsOfText(s);
+  s.SetParent(&form);
+  EXPECT_EQ(rowsOfText(s), own);  // use my font: the object's font
+  s.SetUseBoldFont(TRUE);
+  const int bold = rowsOfText(s);
+  EXPECT_LT(bold, own);  // the default font, bold
+  s.SetUseMyFont(FALSE);
+  s.SetUseBoldFont(FALSE);
+  EXPECT_LT(rowsOfText(s), own);
+  s.SetParent(nullptr);
+  EXPECT_EQ(rowsOfText(s), own);  // outside the designer the object's font, whatever its flags
+}
+
 TEST(StaticTest, MarksByTheirCode) {
   const struct {
     const char* title;
