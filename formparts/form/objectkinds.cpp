@@ -7,6 +7,7 @@
 #include "formparts/accountinputs.h"
 #include "formparts/buttons.h"
 #include "formparts/panels.h"
+#include "formparts/textobjects.h"
 
 namespace formparts {
 namespace {
@@ -18,15 +19,15 @@ CBaseObject* Make() {
 
 const ObjectKind kKinds[] = {
     {"Button", Make<CBaseButton>},
-    {"Edit", nullptr},  // CBaseEdit
-    {"Static", nullptr},  // CBaseStatic
+    {"Edit", Make<CBaseEdit>},
+    {"Static", Make<CBaseStatic>},
     {"GroupBox", Make<CBaseGroupBox>},
     {"Grid", nullptr},  // CBaseGrid
     {"JongCode", nullptr},  // CBaseJongCode
     {"AccountNo", Make<CBaseAccountNo>},
     {"PassWord", Make<CBasePassWord>},
     {"ScreenCtrl", nullptr},  // CBaseScreenCtrl
-    {"ComboBox", nullptr},  // CBaseCombo
+    {"ComboBox", Make<CBaseCombo>},
     {"DateTime", Make<CBaseDateTime>},
     {"CheckBox", Make<CBaseCheckBox>},
     {"RadioButton", Make<CBaseRadio>},

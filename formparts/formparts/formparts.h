@@ -15,3 +15,4 @@
 #include "formparts/form.h"
 #include "formparts/panels.h"
 #include "formparts/sortedarray.h"
+#include "formparts/textobjects.h"
