@@ -17,7 +17,7 @@
 #include "platform/clock.h"
 #include "platform/testing/capture.h"
 
-namespace {
+namespace accountinputs_test {
 
 using namespace formparts;
 
@@ -636,4 +636,4 @@ TEST_F(AccountInputsTest, SheetOfTheDesignViews) {
   EXPECT_TRUE(platform::test::SaveBitmapToPng(sheet.Bitmap(), "screenshots/formparts/accountinputs.png"));
 }
 
-}  // namespace
+}  // namespace accountinputs_test

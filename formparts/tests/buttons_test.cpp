@@ -10,7 +10,7 @@
 #include "platform/testing/capture.h"
 #include "screenobjecttest.h"
 
-namespace {
+namespace buttons_test {
 
 using formparts::CBaseButton;
 using formparts::CBaseCheckBox;
@@ -500,4 +500,4 @@ TEST_F(ButtonsTest, DesignSheet) {
   EXPECT_TRUE(platform::test::SaveBitmapToPng(canvas.Bitmap(), dir + "/buttons.png"));
 }
 
-}  // namespace
+}  // namespace buttons_test

@@ -5,7 +5,7 @@
 
 #include "textobjectstest.h"
 
-namespace {
+namespace combo_test {
 
 using formparts::CBaseCombo;
 using textobjectstest::Canvas;
@@ -279,4 +279,4 @@ TEST_F(ComboFileTest, CopyAndCloneLeaveTheSelectionAndTheOpenState) {
   EXPECT_EQ(copy->GetComboRect(), CRect(10, 10, 110, 110));
 }
 
-}  // namespace
+}  // namespace combo_test

@@ -4,7 +4,7 @@
 
 #include "textobjectstest.h"
 
-namespace {
+namespace edit_test {
 
 using formparts::CBaseEdit;
 using textobjectstest::Canvas;
@@ -188,4 +188,4 @@ TEST(EditLookTest, AFieldInItsBorder) {
   }
 }
 
-}  // namespace
+}  // namespace edit_test

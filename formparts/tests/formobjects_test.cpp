@@ -6,7 +6,7 @@
 #include "formparts/panels.h"
 #include "formtest.h"
 
-namespace {
+namespace formobjects_test {
 
 using formparts::CBaseButton;
 using formparts::CBaseCheckBox;
@@ -104,4 +104,4 @@ TEST_F(FormObjectsTest, ABadPropertyValueEndsTheReadingAndNamesItsPlace) {
   EXPECT_EQ(form.Count(), 1);
 }
 
-}  // namespace
+}  // namespace formobjects_test

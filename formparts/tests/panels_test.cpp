@@ -9,7 +9,7 @@
 #include "platform/testing/capture.h"
 #include "screenobjecttest.h"
 
-namespace {
+namespace panels_test {
 
 using formparts::CBaseGroupBox;
 using formparts::CBaseHtmlView;
@@ -325,4 +325,4 @@ TEST_F(PanelsTest, DesignSheet) {
   EXPECT_TRUE(platform::test::SaveBitmapToPng(canvas.Bitmap(), dir + "/panels.png"));
 }
 
-}  // namespace
+}  // namespace panels_test

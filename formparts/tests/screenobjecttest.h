@@ -63,6 +63,8 @@ class ObjectTest : public formtest::FormTest {
 // A 32-bit bitmap of paper in a memory DC.
 class Canvas {
  public:
+  static constexpr COLORREF kPaper = screenobjecttest::kPaper;
+
   Canvas(int width, int height) : width_(width), height_(height) {
     dc.CreateCompatibleDC(nullptr);
     BITMAPINFO info{};
@@ -102,6 +104,14 @@ class Canvas {
       }
     return ink;
   }
+  // How many pixels of the rectangle have the colour.
+  int Count(COLORREF colour, CRect area) {
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) n += At(x, y) == colour;
+    return n;
+  }
+  int Count(COLORREF colour) { return Count(colour, CRect(0, 0, width_, height_)); }
   bool Untouched() { return Ink(CRect(0, 0, width_, height_), kPaper).IsRectEmpty(); }
   HBITMAP Bitmap() const { return bitmap_; }
 

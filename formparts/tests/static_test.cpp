@@ -6,7 +6,7 @@
 
 #include "textobjectstest.h"
 
-namespace {
+namespace static_test {
 
 using formparts::CBaseStatic;
 using textobjectstest::Canvas;
@@ -183,7 +183,7 @@ TEST(StaticTest, SeparatorsAndThousands) {
 constexpr COLORREF kPlus = RGB(220, 0, 0);
 constexpr COLORREF kMinus = RGB(0, 0, 220);
 constexpr COLORREF kZero = RGB(0, 160, 0);
-constexpr COLORREF kText = RGB(60, 60, 60);
+constexpr COLORREF kStaticText = RGB(60, 60, 60);
 constexpr COLORREF kMarkUp = RGB(254, 0, 2);
 constexpr COLORREF kMarkDown = RGB(2, 60, 186);
 
@@ -205,7 +205,7 @@ void LargeFont(CBaseStatic& s) {
 TEST(StaticTest, NumbersAreDrawnInTheColourOfTheirSign) {
   CBaseStatic s;
   LargeFont(s);
-  s.SetTextColor(kText);
+  s.SetTextColor(kStaticText);
   s.SetDSPKind(2);
   s.SetUseNumColor(TRUE);
   s.SetPlusColor(kPlus);
@@ -222,7 +222,7 @@ TEST(StaticTest, NumbersAreDrawnInTheColourOfTheirSign) {
     Canvas canvas(120, 40);
     s.DrawObject(&canvas.dc, CRect(0, 0, 120, 40));
     EXPECT_GT(canvas.Count(step.colour), 20);
-    for (COLORREF other : {kPlus, kMinus, kZero, kText})
+    for (COLORREF other : {kPlus, kMinus, kZero, kStaticText})
       if (other != step.colour) {
         EXPECT_EQ(canvas.Count(other), 0);
       }
@@ -232,14 +232,14 @@ TEST(StaticTest, NumbersAreDrawnInTheColourOfTheirSign) {
   s.SetTitle("-888");
   Canvas plain(120, 40);
   s.DrawObject(&plain.dc, CRect(0, 0, 120, 40));
-  EXPECT_GT(plain.Count(kText), 20);
+  EXPECT_GT(plain.Count(kStaticText), 20);
   EXPECT_EQ(plain.Count(kMinus), 0);
 }
 
 TEST(StaticTest, TextIsAlignedOnItsFaceAndBorder) {
   CBaseStatic s;
   LargeFont(s);
-  s.SetTextColor(kText);
+  s.SetTextColor(kStaticText);
   s.SetTitle("88");
   const CRect rect(0, 0, 200, 40);
   const CRect left(0, 0, 70, 40), middle(70, 0, 130, 40), right(130, 0, 200, 40);
@@ -248,9 +248,9 @@ TEST(StaticTest, TextIsAlignedOnItsFaceAndBorder) {
     s.SetHAlign(align);
     Canvas canvas(200, 40);
     s.DrawObject(&canvas.dc, rect);
-    EXPECT_EQ(canvas.Count(kText, left) > 0, align == 0);
-    EXPECT_EQ(canvas.Count(kText, middle) > 0, align == 1);
-    EXPECT_EQ(canvas.Count(kText, right) > 0, align == 2);
+    EXPECT_EQ(canvas.Count(kStaticText, left) > 0, align == 0);
+    EXPECT_EQ(canvas.Count(kStaticText, middle) > 0, align == 1);
+    EXPECT_EQ(canvas.Count(kStaticText, right) > 0, align == 2);
     EXPECT_EQ(canvas.At(100, 1), Canvas::kPaper);  // no face without a fixed background
   }
   s.SetFixBkgnd(TRUE);
@@ -274,11 +274,11 @@ TEST(StaticTest, TheDesignerDrawsWithTheDefaultFontUnlessAnOwnOneIsSet) {
   auto rowsOfText = [](CBaseStatic& s) {
     Canvas canvas(120, 40);
     s.DrawObject(&canvas.dc, CRect(0, 0, 120, 40));
-    return RowsWith(canvas, kText, 120, 40);
+    return RowsWith(canvas, kStaticText, 120, 40);
   };
   CBaseStatic s;
   LargeFont(s);
-  s.SetTextColor(kText);
+  s.SetTextColor(kStaticText);
   s.SetTitle("88");
   const int own = rowsOfText(s);
   s.SetParent(&form);
@@ -479,4 +479,4 @@ TEST_F(StaticFileTest, CopyAndCloneKeepTheSettingsButNotTheReceivedValue) {
   EXPECT_EQ(target.GetTitle(), "5");
 }
 
-}  // namespace
+}  // namespace static_test

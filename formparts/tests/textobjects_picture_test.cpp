@@ -8,7 +8,7 @@
 #include "platform/testing/capture.h"
 #include "textobjectstest.h"
 
-namespace {
+namespace textobjects_picture_test {
 
 using formparts::CBaseCombo;
 using formparts::CBaseEdit;
@@ -139,4 +139,4 @@ TEST(TextObjectsPicture, SheetOfLooks) {
   EXPECT_TRUE(platform::test::SaveBitmapToPng(canvas.Bitmap(), dir + "/textobjects.png"));
 }
 
-}  // namespace
+}  // namespace textobjects_picture_test

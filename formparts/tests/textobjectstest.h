@@ -1,59 +1,18 @@
 #pragma once
-// Support of the text-object tests: a canvas of 32-bit pixels to draw objects on, and a
-// trip of one object through a saved and reloaded form file.
+// Support of the text-object tests: a trip of one object through a saved and reloaded form
+// file; they draw on the object tests' canvas.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "formparts/textobjects.h"
 #include "formtest.h"
+#include "screenobjecttest.h"
 #include "platform/afxwin.h"
 
 namespace textobjectstest {
 
-// A bitmap of paper in a memory DC.
-class Canvas {
- public:
-  static constexpr COLORREF kPaper = RGB(255, 0, 255);  // what no object draws
-
-  Canvas(int width, int height) : width_(width), height_(height) {
-    dc.CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    bitmap_ = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    old_ = ::SelectObject(dc, bitmap_);
-    dc.FillSolidRect(0, 0, width, height, kPaper);
-  }
-  ~Canvas() {
-    ::SelectObject(dc, old_);
-    ::DeleteObject(bitmap_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
-  // How many pixels of the rectangle have the colour.
-  int Count(COLORREF colour, CRect area) {
-    int n = 0;
-    for (int y = area.top; y < area.bottom; ++y)
-      for (int x = area.left; x < area.right; ++x) n += At(x, y) == colour;
-    return n;
-  }
-  int Count(COLORREF colour) { return Count(colour, CRect(0, 0, width_, height_)); }
-  HBITMAP Bitmap() const { return bitmap_; }
-
-  CDC dc;
-
- private:
-  int width_, height_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-};
+using screenobjecttest::Canvas;
 
 // A form that makes the real object classes of the kind table.
 class KindForm : public formtest::CTestForm {
