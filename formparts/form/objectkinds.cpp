@@ -4,7 +4,11 @@
 #include <cstring>
 #include <iterator>
 
+#include "formparts/accountinputs.h"
+#include "formparts/buttons.h"
 #include "formparts/containers.h"
+#include "formparts/panels.h"
+#include "formparts/textobjects.h"
 
 namespace formparts {
 namespace {
@@ -15,27 +19,27 @@ CBaseObject* Make() {
 }
 
 const ObjectKind kKinds[] = {
-    {"Button", nullptr},       // CBaseButton
-    {"Edit", nullptr},         // CBaseEdit
-    {"Static", nullptr},       // CBaseStatic
-    {"GroupBox", nullptr},     // CBaseGroupBox
-    {"Grid", nullptr},         // CBaseGrid
-    {"JongCode", nullptr},     // CBaseJongCode
-    {"AccountNo", nullptr},    // CBaseAccountNo
-    {"PassWord", nullptr},     // CBasePassWord
+    {"Button", Make<CBaseButton>},
+    {"Edit", Make<CBaseEdit>},
+    {"Static", Make<CBaseStatic>},
+    {"GroupBox", Make<CBaseGroupBox>},
+    {"Grid", nullptr},  // CBaseGrid
+    {"JongCode", nullptr},  // CBaseJongCode
+    {"AccountNo", Make<CBaseAccountNo>},
+    {"PassWord", Make<CBasePassWord>},
     {"ScreenCtrl", Make<CBaseScreenCtrl>},
-    {"ComboBox", nullptr},     // CBaseCombo
-    {"DateTime", nullptr},     // CBaseDateTime
-    {"CheckBox", nullptr},     // CBaseCheckBox
-    {"RadioButton", nullptr},  // CBaseRadio
+    {"ComboBox", Make<CBaseCombo>},
+    {"DateTime", Make<CBaseDateTime>},
+    {"CheckBox", Make<CBaseCheckBox>},
+    {"RadioButton", Make<CBaseRadio>},
     {"Tab", Make<CBaseTab>},
-    {"HtmlView", nullptr},     // CBaseHtmlView
-    {"OrderPrice", nullptr},   // CBaseOrderPrice
-    {"OrderCount", nullptr},   // CBaseOrderCount
-    {"HokaType", nullptr},     // CBaseHokaType
-    {"Nation", nullptr},       // CBaseNation
-    {"Exchange", nullptr},     // CBaseExchange
-    {"Picture", nullptr},      // CBasePicture
+    {"HtmlView", Make<CBaseHtmlView>},
+    {"OrderPrice", nullptr},  // CBaseOrderPrice
+    {"OrderCount", nullptr},  // CBaseOrderCount
+    {"HokaType", nullptr},  // CBaseHokaType
+    {"Nation", Make<CBaseNation>},
+    {"Exchange", Make<CBaseExchange>},
+    {"Picture", Make<CBasePicture>},
 };
 
 }  // namespace

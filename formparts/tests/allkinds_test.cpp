@@ -10,11 +10,12 @@
 #include <string>
 #include <typeinfo>
 
-#include "canvas.h"
-#include "formparts/containers.h"
+#include "formparts/formparts.h"
 #include "kindform.h"
+#include "platform/testing/capture.h"
+#include "screenobjecttest.h"
 
-namespace {
+namespace allkinds_test {
 
 using formparts::CBaseObject;
 using formtest::CKindForm;
@@ -115,8 +116,133 @@ const FieldTable kScreenCtrlFields = {
     {"Property.ID", [](CBaseObject& o, int) { return Num(o.GetCtrlID()); }},
 };
 
+template <class T, class F>
+Getter Get(F f) {
+  return [f](CBaseObject& o, int) { return f(As<T>(o)); };
+}
+
+const FieldTable kButtonFields = {
+    {"Property.Style", Get<formparts::CBaseButton>([](auto& b) { return Num(b.GetBtnStyle()); })},
+    {"Property.UseMOver", Get<formparts::CBaseButton>([](auto& b) { return Num(b.IsMOverStyle()); })},
+    {"Property.clrFaceMOver", Get<formparts::CBaseButton>([](auto& b) { return UNum(b.GetBtnFaceMOverColor()); })},
+    {"Property.clrTextMOver", Get<formparts::CBaseButton>([](auto& b) { return UNum(b.GetBtnTextMOverColor()); })},
+    {"Property.UseImage", Get<formparts::CBaseButton>([](auto& b) { return Num(b.IsBtnUseImage()); })},
+    {"Property.Image", Get<formparts::CBaseButton>([](auto& b) { return b.GetBtnImageStr(); })},
+    {"Property.ClickStyle", Get<formparts::CBaseButton>([](auto& b) { return Num(b.GetBtnClickStyle()); })},
+    {"Property.ClickStyleSub", Get<formparts::CBaseButton>([](auto& b) { return b.GetBtnClickSub(); })},
+};
+
+const FieldTable kCheckBoxFields = {
+    {"Property.DefSelect", Get<formparts::CBaseCheckBox>([](auto& c) { return Num(c.GetDefCheck()); })},
+    {"Property.BtnStyle", Get<formparts::CBaseCheckBox>([](auto& c) { return Num(c.GetChkStyle()); })},
+    {"Property.TransData", Get<formparts::CBaseCheckBox>([](auto& c) { return c.GetChkTransData(); })},
+    {"Property.UnTransData", Get<formparts::CBaseCheckBox>([](auto& c) { return c.GetUnChkTransData(); })},
+};
+
+const FieldTable kRadioFields = {
+    {"Property.SelGroup", Get<formparts::CBaseRadio>([](auto& r) { return Num(r.GetSelGroup()); })},
+    {"Property.DefSelect", Get<formparts::CBaseRadio>([](auto& r) { return Num(r.GetDefSelect()); })},
+    {"Property.TransData", Get<formparts::CBaseRadio>([](auto& r) { return r.GetTransData(); })},
+};
+
+const FieldTable kGroupBoxFields = {
+    {"Property.DSPKind", Get<formparts::CBaseGroupBox>([](auto& g) { return Num(g.GetDSPKind()); })},
+    {"Property.FixWidth", Get<formparts::CBaseGroupBox>([](auto& g) { return Num(g.GetFixKind()); })},
+};
+
+const FieldTable kPictureFields = {
+    {"Property.FileName", Get<formparts::CBasePicture>([](auto& p) { return p.GetFileName(); })},
+    {"Property.Border", Get<formparts::CBasePicture>([](auto& p) { return Num(p.IsUseBorder()); })},
+};
+
+const FieldTable kHtmlViewFields = {
+    {"Property.URL", Get<formparts::CBaseHtmlView>([](auto& h) { return h.GetHtmlViewRUL(); })},
+};
+
+const FieldTable kEditFields = {
+    {"Property.LimitLength", Get<formparts::CBaseEdit>([](auto& e) { return Num(e.GetLimitLength()); })},
+    {"Property.DSPKind", Get<formparts::CBaseEdit>([](auto& e) { return Num(e.GetDSPKind()); })},
+    {"Property.ReadOnly", Get<formparts::CBaseEdit>([](auto& e) { return Num(e.IsReadOnly()); })},
+    {"Property.UseComma", Get<formparts::CBaseEdit>([](auto& e) { return Num(e.IsUseComma()); })},
+    {"Property.RangeMin", Get<formparts::CBaseEdit>([](auto& e) { return Num(e.GetRangeMin()); })},
+    {"Property.RangeMax", Get<formparts::CBaseEdit>([](auto& e) { return Num(e.GetRangeMax()); })},
+    {"Property.DataFill", Get<formparts::CBaseEdit>([](auto& e) { return Num(e.GetDataFill()); })},
+    {"Property.UseMask", Get<formparts::CBaseEdit>([](auto& e) { return Num(e.IsUseMasK()); })},
+    {"Property.MaskStr", Get<formparts::CBaseEdit>([](auto& e) { return e.GetMaskStr(); })},
+    {"Property.MultiLine", Get<formparts::CBaseEdit>([](auto& e) { return Num(e.IsUseMultiLine()); })},
+    {"Property.VScroll", Get<formparts::CBaseEdit>([](auto& e) { return Num(e.IsUseVScroll()); })},
+    {"Property.HScroll", Get<formparts::CBaseEdit>([](auto& e) { return Num(e.IsUseHScroll()); })},
+};
+
+const FieldTable kStaticFields = {
+    {"Property.Length", Get<formparts::CBaseStatic>([](auto& s) { return Num(s.GetLimitLength()); })},
+    {"Property.DSP", Get<formparts::CBaseStatic>([](auto& s) { return Num(s.GetDSPKind()); })},
+    {"Property.DateDSP", Get<formparts::CBaseStatic>([](auto& s) { return Num(s.GetDateDSPKind()); })},
+    {"Property.DateOPT", Get<formparts::CBaseStatic>([](auto& s) { return Num(s.GetDateOPTKind()); })},
+    {"Property.TimeOPT", Get<formparts::CBaseStatic>([](auto& s) { return Num(s.GetTimeOPTKind()); })},
+    {"Property.UComma", Get<formparts::CBaseStatic>([](auto& s) { return Num(s.IsUseComma()); })},
+    {"Property.USign", Get<formparts::CBaseStatic>([](auto& s) { return Num(s.IsUseSign()); })},
+    {"Property.UPSign", Get<formparts::CBaseStatic>([](auto& s) { return Num(s.IsUsePSign()); })},
+    {"Property.UDObj", Get<formparts::CBaseStatic>([](auto& s) { return Num(s.IsDrawObject()); })},
+    {"Property.UNumCLR", Get<formparts::CBaseStatic>([](auto& s) { return Num(s.IsUseNumColor()); })},
+    {"Property.clrPlus", Get<formparts::CBaseStatic>([](auto& s) { return UNum(s.GetPlusColor()); })},
+    {"Property.clrMinus", Get<formparts::CBaseStatic>([](auto& s) { return UNum(s.GetMinusColor()); })},
+    {"Property.clrZero", Get<formparts::CBaseStatic>([](auto& s) { return UNum(s.GetZeroColor()); })},
+    {"Property.ZeroDSP", Get<formparts::CBaseStatic>([](auto& s) { return Num(s.GetZeroDSPKind()); })},
+    {"Property.bSaveRcvData", Get<formparts::CBaseStatic>([](auto& s) { return Num(s.IsSaveRcvData()); })},
+    {"Property.DisplayData", Get<formparts::CBaseStatic>([](auto& s) { return s.GetDisplayData(); })},
+    {"Property.TransData", Get<formparts::CBaseStatic>([](auto& s) { return s.GetTransData(); })},
+};
+
+const FieldTable kComboFields = {
+    {"Property.Type", Get<formparts::CBaseCombo>([](auto& c) { return UNum(c.GetType()); })},
+    {"Property.DataSource1", Get<formparts::CBaseCombo>([](auto& c) { return Num(c.GetDataSource()); })},
+    {"Property.Data", Get<formparts::CBaseCombo>([](auto& c) { return c.GetData(); })},
+    {"Property.TransData", Get<formparts::CBaseCombo>([](auto& c) { return c.GetTransData(); })},
+    {"Property.ServiceCode", Get<formparts::CBaseCombo>([](auto& c) { return Num(c.GetServiceCode()); })},
+    {"Property.FileName", Get<formparts::CBaseCombo>([](auto& c) { return c.GetFileName(); })},
+    {"Property.DATAEXPRSS", Get<formparts::CBaseCombo>([](auto& c) { return UNum(c.GetDataExpress()); })},
+    {"Property.MaxLength", Get<formparts::CBaseCombo>([](auto& c) { return Num(c.GetMaxLength()); })},
+    {"Property.SetCurSel", Get<formparts::CBaseCombo>([](auto& c) { return Num(c.GetCurSel()); })},
+    {"ComboRect.ComboLeft", Get<formparts::CBaseCombo>([](auto& c) { return Num(c.GetComboRect().left); })},
+    {"ComboRect.ComboRight", Get<formparts::CBaseCombo>([](auto& c) { return Num(c.GetComboRect().right); })},
+    {"ComboRect.ComboTop", Get<formparts::CBaseCombo>([](auto& c) { return Num(c.GetComboRect().top); })},
+    {"ComboRect.ComboBottom", Get<formparts::CBaseCombo>([](auto& c) { return Num(c.GetComboRect().bottom); })},
+};
+
+const FieldTable kAccountNoFields = {
+    {"Property.AccName", Get<formparts::CBaseAccountNo>([](auto& a) { return Num(a.IsAccNameWndMode()); })},
+    {"Property.AccStyle", Get<formparts::CBaseAccountNo>([](auto& a) { return UNum(a.GetAccComboStyle()); })},
+    {"Property.ShowTrust", Get<formparts::CBaseAccountNo>([](auto& a) { return Num(a.IsShowTrust()); })},
+};
+
+const FieldTable kDateTimeFields = {
+    {"Property.Type", Get<formparts::CBaseDateTime>([](auto& d) { return Num(d.GetDateType()); })},
+    {"Property.DSPKind", Get<formparts::CBaseDateTime>([](auto& d) { return Num(d.GetDSPKind()); })},
+};
+
+const FieldTable kExchangeFields = {
+    {"Property.NationID", Get<formparts::CBaseExchange>([](auto& e) { return Num(e.GetNationCtrlID()); })},
+    {"Property.NationCode", Get<formparts::CBaseExchange>([](auto& e) { return Num(e.GetNationCode()); })},
+};
+
+const FieldTable kPassWordFields = {
+    {"Property.CommitBtn", Get<formparts::CBasePassWord>([](auto& p) { return Num(p.IsCommitBtnMode()); })},
+};
+
+const FieldTable kNationFields = {
+    {"Property.ExchangeID", Get<formparts::CBaseNation>([](auto& n) { return Num(n.GetExchangeCtrlID()); })},
+};
+
 // What a class's copy keeps, as a change of the source's saved element; null: everything.
 using CopyRule = std::function<std::string(std::string)>;
+
+CopyRule Replaced(std::string from, std::string to) {
+  return [from, to](std::string element) {
+    const size_t at = element.find(from);
+    return at == std::string::npos ? element : element.replace(at, from.size(), to);
+  };
+}
 
 struct KindCheck {
   const FieldTable* fields;
@@ -127,8 +253,23 @@ struct KindCheck {
 // The classes the tables cover, by Type.
 const std::map<std::string, KindCheck>& Checks() {
   static const std::map<std::string, KindCheck> checks = {
-      {"Tab", {&kTabFields, false, nullptr}},
+      {"Button", {&kButtonFields, true, nullptr}},
+      {"Edit", {&kEditFields, true, nullptr}},
+      {"Static", {&kStaticFields, true, nullptr}},
+      {"GroupBox", {&kGroupBoxFields, true, nullptr}},
+      {"AccountNo", {&kAccountNoFields, true, nullptr}},
+      {"PassWord", {&kPassWordFields, true, nullptr}},
       {"ScreenCtrl", {&kScreenCtrlFields, false, nullptr}},
+      // The current selection is not copied.
+      {"ComboBox", {&kComboFields, true, Replaced("SetCurSel=\"1\"", "SetCurSel=\"0\"")}},
+      {"DateTime", {&kDateTimeFields, true, nullptr}},
+      {"CheckBox", {&kCheckBoxFields, true, nullptr}},
+      {"RadioButton", {&kRadioFields, true, nullptr}},
+      {"Tab", {&kTabFields, false, nullptr}},
+      {"HtmlView", {&kHtmlViewFields, true, nullptr}},
+      {"Nation", {&kNationFields, true, nullptr}},
+      {"Exchange", {&kExchangeFields, true, nullptr}},
+      {"Picture", {&kPictureFields, true, nullptr}},
   };
   return checks;
 }
@@ -263,9 +404,9 @@ TEST_F(AllKindsTest, PictureOfTheFormInTheDesignView) {
   const std::string dir = "screenshots/formparts";
   std::filesystem::create_directories(dir);
   const CRect rect = form_.GetRect();
-  formtest::Canvas canvas(rect.Width(), rect.Height());
+  screenobjecttest::Canvas canvas(rect.Width(), rect.Height());
   form_.Draw(&canvas.dc, rect);
-  EXPECT_TRUE(canvas.Save(dir + "/all-kinds.png"));
+  EXPECT_TRUE(platform::test::SaveBitmapToPng(canvas.Bitmap(), dir + "/all-kinds.png"));
 }
 
-}  // namespace
+}  // namespace allkinds_test

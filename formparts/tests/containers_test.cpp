@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "canvas.h"
 #include "kindform.h"
 #include "platform/afxwin.h"
 #include "platform/testing/capture.h"
+#include "screenobjecttest.h"
 
-namespace {
+namespace containers_test {
 
 using formparts::_BASE_TAB;
 using formparts::CBaseScreenCtrl;
@@ -21,8 +21,9 @@ using formtest::CKindForm;
 using formtest::ParseElement;
 using formtest::SavedElement;
 
-using formtest::Canvas;
-using formtest::kPaper;
+using screenobjecttest::Canvas;
+using screenobjecttest::Hex;
+using screenobjecttest::kPaper;
 constexpr COLORREF kFace = RGB(90, 140, 200);
 constexpr COLORREF kRedLight = RGB(252, 201, 201);
 constexpr COLORREF kRed = RGB(232, 36, 36);
@@ -32,6 +33,14 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kGrey1 = RGB(224, 224, 224);
 constexpr COLORREF kGrey2 = RGB(238, 238, 238);
 constexpr COLORREF kGreyEdge = RGB(168, 168, 168);
+
+// Every pixel of the canvas, row by row.
+std::string Pixels(Canvas& canvas, int width, int height) {
+  std::string out;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) out += Hex(canvas.At(x, y));
+  return out;
+}
 
 // A tab whose selected page is the one given.
 class CSelectingTab : public CBaseTab {
@@ -51,12 +60,6 @@ void SetOwnColours(_BASE_TAB* page, COLORREF hlight, COLORREF fill1, COLORREF fi
   page->arColor[0] = hlight;
   page->arColor[1] = fill1;
   page->arColor[2] = fill2;
-}
-
-std::string Hex(COLORREF c) {
-  char text[16];
-  std::snprintf(text, sizeof(text), "%06X", static_cast<unsigned>(c));
-  return text;
 }
 
 struct Pixel {
@@ -511,11 +514,11 @@ TEST_F(ContainersTest, CaptionsSizeTheTabsWhenTheMinimumLengthIsNegative) {
     SetPages(tab, {"", ""});
     Canvas untitled(200, 200);
     tab.DrawObject(&untitled.dc, c.rect);
-    EXPECT_EQ(untitled.Pixels(), canvas.Pixels());
+    EXPECT_EQ(Pixels(untitled, 200, 200), Pixels(canvas, 200, 200));
     SetPages(tab, {"Tesr1", ""});
     Canvas other(200, 200);
     tab.DrawObject(&other.dc, c.rect);
-    EXPECT_NE(other.Pixels(), canvas.Pixels());
+    EXPECT_NE(Pixels(other, 200, 200), Pixels(canvas, 200, 200));
   }
 }
 
@@ -574,8 +577,8 @@ TEST_F(ContainersTest, PicturesOfTheFourStrips) {
     Canvas canvas(320, 240);
     canvas.dc.FillSolidRect(0, 0, 320, 240, RGB(255, 255, 255));
     tab.DrawObject(&canvas.dc, CRect(8, 8, 312, 232));
-    EXPECT_TRUE(canvas.Save(dir + "/" + side.name + ".png")) << side.name;
+    EXPECT_TRUE(platform::test::SaveBitmapToPng(canvas.Bitmap(), dir + "/" + side.name + ".png")) << side.name;
   }
 }
 
-}  // namespace
+}  // namespace containers_test
