@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "formparts/grid.h"
+
 namespace formparts {
 namespace {
 
@@ -17,7 +19,7 @@ const ObjectKind kKinds[] = {
     {"Edit", nullptr},         // CBaseEdit
     {"Static", nullptr},       // CBaseStatic
     {"GroupBox", nullptr},     // CBaseGroupBox
-    {"Grid", nullptr},         // CBaseGrid
+    {"Grid", Make<CBaseGrid>},  // CBaseGrid
     {"JongCode", nullptr},     // CBaseJongCode
     {"AccountNo", nullptr},    // CBaseAccountNo
     {"PassWord", nullptr},     // CBasePassWord

@@ -11,4 +11,5 @@
 #include "formparts/drawing.h"
 #include "formparts/encipheredxml.h"
 #include "formparts/form.h"
+#include "formparts/grid.h"
 #include "formparts/sortedarray.h"
