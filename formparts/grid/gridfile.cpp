@@ -194,6 +194,7 @@ void CBaseGrid::LoadWidths(IXMLDOMElementPtr pHD) {
     x = right;
     ++column;
   });
+  LayOutColumns(GetRect().left);  // columns the element leaves out follow the ones before
 }
 
 // ---- Writing --------------------------------------------------------------------------------
