@@ -28,7 +28,10 @@
 // (E_INVALIDARG) and a row that cannot be allocated (E_OUTOFMEMORY) end the reading the
 // same way. Outside reading, a merged block or a merge index outside the grid throws the
 // framework's invalid-argument exception, and a failed allocation its memory exception,
-// with the grid left as it was before the setter.
+// with the rows, columns and counts left as they were before the setter.
+//
+// The grid's parent (SetParent) is its CBaseForm: the cells ask it for account and short
+// code texts and for the form mode.
 #include <cstddef>
 #include <new>
 #include <type_traits>
