@@ -521,4 +521,44 @@ TEST_F(GridFileTest, WhatTheReaderIgnoresAndWhatItRefuses) {
   }
 }
 
+// A grid that runs out of memory for rows once told to.
+class StarvedGrid : public CBaseGrid {
+ public:
+  CBaseGridCell* GetNewCellInfo(LONG nCount) override { return starved ? nullptr : CBaseGrid::GetNewCellInfo(nCount); }
+  bool starved = false;
+};
+
+TEST_F(GridFileTest, RowsThatCannotBeMadeLeaveTheShapeAsItWas) {
+  StarvedGrid grid;
+  ThreeColumns(grid);
+  grid.starved = true;
+  for (const auto& change :
+       std::vector<std::function<void()>>{[&] { grid.SetRow(5); }, [&] { grid.SetCol(4); }, [&] { grid.SetTHCount(3); },
+                                          [&] { grid.SetSHCount(1); }}) {
+    bool memory = false;
+    try {
+      change();
+    } catch (CException* e) {
+      memory = e->IsKindOf(RUNTIME_CLASS(CMemoryException));
+      e->Delete();
+    }
+    EXPECT_TRUE(memory);
+    ExpectShape(grid, "starved");
+    EXPECT_EQ(grid.GetTHCount(), 1);
+    EXPECT_EQ(grid.GetSHCount(), 0);
+    EXPECT_EQ(grid.GetCol(), 3);
+    EXPECT_EQ(grid.GetRow(), 2);
+    EXPECT_STREQ(grid.GetCellBase(2, 2)->GetTitle(), "d2");
+  }
+
+  // Reading: the memory error of the attribute.
+  grid.starved = false;
+  const std::string saved = Xml(Saved(grid));
+  StarvedGrid reader;
+  reader.starved = true;
+  EXPECT_NE(LoadError(reader, Element(saved)).find("Property: attribute ColCnt: not enough memory"), std::string::npos);
+  EXPECT_EQ(reader.GetCol(), 0);
+  ExpectShape(reader, "read starved");
+}
+
 }  // namespace grid_test
