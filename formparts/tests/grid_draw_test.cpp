@@ -207,6 +207,26 @@ TEST(GridDrawTest, MarksScalesAndTheEmptyGrid) {
     if (c.designing) EXPECT_EQ(cell->GetUPDNKey(), 2);
   }
 
+  // A number cell in the zero colour after a zero, in black before any value.
+  for (const bool received : {true, false}) {
+    SCOPED_TRACE(received ? "after a zero" : "before a value");
+    CBaseGrid grid;
+    grid.SetRect(CRect(0, 0, 60, 40));
+    grid.SetCol(1);
+    grid.SetRow(1);
+    CBaseGridCell* cell = grid.GetCell(0, 0);
+    cell->SetDSPKind(formparts::kDisplayNumber);
+    cell->SetUserNumColor(TRUE);
+    cell->SetZeroColor(RGB(0, 160, 0));
+    int removed = 0;
+    cell->SetTitle(received ? cell->ConvData("0", 0, removed) : CString("000"));
+    GridCanvas canvas(60, 40);
+    grid.DrawObject(&canvas.dc, grid.GetRect());
+    const CRect area(2, 18, 58, 33);
+    const COLORREF text = received ? RGB(0, 160, 0) : RGB(0, 0, 0);
+    EXPECT_GT(canvas.Count(area, [text](COLORREF c) { return Near(c, text, 0x00FFFFFF); }), 3);
+  }
+
   // A vertical scale of 2.0: every row 34 pixels high, the header's too; widths by 0.5.
   CBaseGrid grid;
   grid.SetRect(CRect(0, 0, 80, 100));
