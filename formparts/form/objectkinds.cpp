@@ -6,6 +6,7 @@
 
 #include "formparts/accountinputs.h"
 #include "formparts/buttons.h"
+#include "formparts/grid.h"
 #include "formparts/panels.h"
 #include "formparts/textobjects.h"
 
@@ -22,7 +23,7 @@ const ObjectKind kKinds[] = {
     {"Edit", Make<CBaseEdit>},
     {"Static", Make<CBaseStatic>},
     {"GroupBox", Make<CBaseGroupBox>},
-    {"Grid", nullptr},  // CBaseGrid
+    {"Grid", Make<CBaseGrid>},
     {"JongCode", nullptr},  // CBaseJongCode
     {"AccountNo", Make<CBaseAccountNo>},
     {"PassWord", Make<CBasePassWord>},
