@@ -7,6 +7,7 @@
 #include "formparts/accountinputs.h"
 #include "formparts/buttons.h"
 #include "formparts/containers.h"
+#include "formparts/grid.h"
 #include "formparts/panels.h"
 #include "formparts/textobjects.h"
 
@@ -23,7 +24,7 @@ const ObjectKind kKinds[] = {
     {"Edit", Make<CBaseEdit>},
     {"Static", Make<CBaseStatic>},
     {"GroupBox", Make<CBaseGroupBox>},
-    {"Grid", nullptr},  // CBaseGrid
+    {"Grid", Make<CBaseGrid>},
     {"JongCode", nullptr},  // CBaseJongCode
     {"AccountNo", Make<CBaseAccountNo>},
     {"PassWord", Make<CBasePassWord>},

@@ -14,6 +14,7 @@
 #include "formparts/drawing.h"
 #include "formparts/encipheredxml.h"
 #include "formparts/form.h"
+#include "formparts/grid.h"
 #include "formparts/panels.h"
 #include "formparts/sortedarray.h"
 #include "formparts/textobjects.h"

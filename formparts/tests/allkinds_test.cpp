@@ -234,7 +234,108 @@ const FieldTable kNationFields = {
     {"Property.ExchangeID", Get<formparts::CBaseNation>([](auto& n) { return Num(n.GetExchangeCtrlID()); })},
 };
 
-// What a class's copy keeps, as a change of the source's saved element; null: everything.
+formparts::CBaseGridCell& CellAt(CBaseObject& o, int i) {
+  auto& grid = As<formparts::CBaseGrid>(o);
+  const LONG columns = grid.GetFullColCount();
+  return *grid.GetCellBase(i % columns, i / columns);
+}
+
+formparts::_MERGECELL& Merged(CBaseObject& o, int i) { return *As<formparts::CBaseGrid>(o).GetMergeInfo(i); }
+
+template <class F>
+Getter CellGet(F f) {
+  return [f](CBaseObject& o, int i) { return f(CellAt(o, i)); };
+}
+
+template <class F>
+Getter GridGet(F f) {
+  return [f](CBaseObject& o, int) { return f(As<formparts::CBaseGrid>(o)); };
+}
+
+const FieldTable kGridFields = {
+    {"Property.THCnt", GridGet([](auto& g) { return Num(g.GetTHCount()); })},
+    {"Property.SHCnt", GridGet([](auto& g) { return Num(g.GetSHCount()); })},
+    {"Property.ColCnt", GridGet([](auto& g) { return Num(g.GetCol()); })},
+    {"Property.LockCol", GridGet([](auto& g) { return Num(g.GetLockCol()); })},
+    {"Property.SizeCol", GridGet([](auto& g) { return Num(g.GetUseColSize()); })},
+    {"Property.RowCnt", GridGet([](auto& g) { return Num(g.GetRow()); })},
+    {"Property.MaxRowCnt", GridGet([](auto& g) { return Num(g.GetLimitRow()); })},
+    {"Property.HHeight", GridGet([](auto& g) { return Num(g.GetHeaderHeight()); })},
+    {"Property.Height", GridGet([](auto& g) { return Num(g.GetDefaultRowHeight()); })},
+    {"Property.clrLine", GridGet([](auto& g) { return UNum(g.GetLineColor()); })},
+    {"Property.clrUpdate", GridGet([](auto& g) { return UNum(g.GetAutoUpdateColor()); })},
+    {"Property.selMode", GridGet([](auto& g) { return Num(g.GetSelectMode()); })},
+    {"Property.selCnt", GridGet([](auto& g) { return Num(g.GetSelRowCount()); })},
+    {"Property.clrSel", GridGet([](auto& g) { return UNum(g.GetSelectionColor()); })},
+    {"Property.useExcel", GridGet([](auto& g) { return Num(g.IsUseExportExcel()); })},
+    {"Property.fixSize", GridGet([](auto& g) { return Num(g.IsFixSize()); })},
+    {"Property.updateType", GridGet([](auto& g) { return Num(g.GetUpdateType()); })},
+    {"Property.UpdateData", GridGet([](auto& g) { return Num(g.GetUpdateData()); })},
+    {"Property.UpdateCol", GridGet([](auto& g) { return Num(g.GetUpdateCol()); })},
+    {"Property.TRID", GridGet([](auto& g) { return Num(g.GetTRID()); })},
+    {"Property.drawObj", GridGet([](auto& g) { return Num(g.IsDrawObject()); })},
+    {"Property.SCHEIGHT", GridGet([](auto& g) { return Num(g.GetScrollBarHeight()); })},
+    {"Property.GREQDID", GridGet([](auto& g) { return Num(g.GetREQDID()); })},
+    {"Property.GREQDIdx", GridGet([](auto& g) { return Num(g.GetREQDataIndex()); })},
+    {"Property.GRCVDID", GridGet([](auto& g) { return Num(g.GetRCVDID()); })},
+    {"Property.GRCVDIdx", GridGet([](auto& g) { return Num(g.GetRCVDataIndex()); })},
+    {"Property.GridName", GridGet([](auto& g) { return g.GetName(); })},
+    {"Property.GridID", GridGet([](auto& g) { return Num(g.GetCtrlID()); })},
+    {"Property.UseClrAuto", GridGet([](auto& g) { return Num(g.IsUseClrAuto()); })},
+    {"Property.UpdateCodeMode", GridGet([](auto& g) { return Num(g.GetUpdateCodeMode()); })},
+    {"Property.UpdateTR", GridGet([](auto& g) { return Num(g.GetUpdateTR()); })},
+    {"Property.EditCell", GridGet([](auto& g) { return Num(g.IsEditCell()); })},
+    {"Property.EKey", GridGet([](auto& g) { return g.GetEventKey(); })},
+    {"Property.AlwaysSCBar", GridGet([](auto& g) { return Num(g.IsAlwaysScrollBar()); })},
+    {"Property.SCPos", GridGet([](auto& g) { return Num(g.GetScrollPos()); })},
+    {"Property.VirtualLine", GridGet([](auto& g) { return Num(g.IsVirtualLine()); })},
+    {"Property.DrawHori", GridGet([](auto& g) { return Num(g.IsDrawHori()); })},
+    {"Property.VirtualFill", GridGet([](auto& g) { return Num(g.IsVirtualFill()); })},
+    {"CellInfo/Cell.clrFace", CellGet([](auto& c) { return UNum(c.GetFaceColor()); })},
+    {"CellInfo/Cell.clrText", CellGet([](auto& c) { return UNum(c.GetTextColor()); })},
+    {"CellInfo/Cell.FixCLRText", CellGet([](auto& c) { return Num(c.IsFixCLRText()); })},
+    {"CellInfo/Cell.Titile", CellGet([](auto& c) { return c.GetTitle(); })},
+    {"CellInfo/Cell.UseMyFont", CellGet([](auto& c) { return Num(c.IsUseMyFont()); })},
+    {"CellInfo/Cell.F_FaceName", CellGet([](auto& c) { return CString(c.GetFont().lfFaceName); })},
+    {"CellInfo/Cell.F_Height", CellGet([](auto& c) { return Num(c.GetFont().lfHeight); })},
+    {"CellInfo/Cell.F_Weight", CellGet([](auto& c) { return Num(c.GetFont().lfWeight); })},
+    {"CellInfo/Cell.F_Italic", CellGet([](auto& c) { return Num(c.GetFont().lfItalic); })},
+    {"CellInfo/Cell.F_Quality", CellGet([](auto& c) { return Num(c.GetFont().lfQuality); })},
+    {"CellInfo/Cell.F_ULine", CellGet([](auto& c) { return Num(c.GetFont().lfUnderline); })},
+    {"CellInfo/Cell.F_StrikeOut", CellGet([](auto& c) { return Num(c.GetFont().lfStrikeOut); })},
+    {"CellInfo/Cell.useSort", CellGet([](auto& c) { return Num(c.IsSort()); })},
+    {"CellInfo/Cell.updnDID", CellGet([](auto& c) { return Num(c.IsUseUpdn()); })},
+    {"CellInfo/Cell.rcvUPDNDID", CellGet([](auto& c) { return Num(c.GetRCVUPDNDID()); })},
+    {"CellInfo/Cell.rcvUPDNIndex", CellGet([](auto& c) { return Num(c.GetRCVUPDNDataIndex()); })},
+    {"CellInfo/Cell.DSP_SIGN", CellGet([](auto& c) { return Num(c.IsUseUPDNSIGN()); })},
+    {"CellInfo/Cell.reqDID", CellGet([](auto& c) { return Num(c.GetREQDID()); })},
+    {"CellInfo/Cell.rcvDID", CellGet([](auto& c) { return Num(c.GetRCVDID()); })},
+    {"CellInfo/Cell.reqIndex", CellGet([](auto& c) { return Num(c.GetREQDataIndex()); })},
+    {"CellInfo/Cell.rcvIndex", CellGet([](auto& c) { return Num(c.GetRCVDataIndex()); })},
+    {"CellInfo/Cell.alignH", CellGet([](auto& c) { return Num(c.GetAlign()); })},
+    {"CellInfo/Cell.dspKind", CellGet([](auto& c) { return Num(c.GetDSPKind()); })},
+    {"CellInfo/Cell.DSP_Unit", CellGet([](auto& c) { return Num(c.GetDSPUnit()); })},
+    {"CellInfo/Cell.DSP_UnitEX", CellGet([](auto& c) { return Num(c.GetDSPUnitEX()); })},
+    {"CellInfo/Cell.UNumCLR", CellGet([](auto& c) { return Num(c.IsUseNumColor()); })},
+    {"CellInfo/Cell.clrPlus", CellGet([](auto& c) { return UNum(c.GetPlusColor()); })},
+    {"CellInfo/Cell.clrMinus", CellGet([](auto& c) { return UNum(c.GetMinusColor()); })},
+    {"CellInfo/Cell.clrZero", CellGet([](auto& c) { return UNum(c.GetZeroColor()); })},
+    {"CellInfo/Cell.ZeroDSP", CellGet([](auto& c) { return Num(c.GetZeroDSPKind()); })},
+    {"CellInfo/Cell.BkgDSPKind", CellGet([](auto& c) { return Num(c.GetBkgDSPKind()); })},
+    {"CellInfo/Cell.CellType", CellGet([](auto& c) { return Num(c.GetCellType()); })},
+    {"CellInfo/Cell.bSaveRcvData", CellGet([](auto& c) { return Num(c.IsSaveRcvData()); })},
+    {"CellInfo/Cell.DisplayData", CellGet([](auto& c) { return c.GetDisplayData(); })},
+    {"CellInfo/Cell.TransData", CellGet([](auto& c) { return c.GetTransData(); })},
+    {"CellInfo/Cell.ExcelSign", CellGet([](auto& c) { return Num(c.IsExcelSign()); })},
+    {"HD/HDItem.HDWidht", [](CBaseObject& o, int i) { return Num(As<formparts::CBaseGrid>(o).GetCellWidth(i)); }},
+    {"Merge/MergeItem.StartRow", [](CBaseObject& o, int i) { return Num(Merged(o, i).nStartRow); }},
+    {"Merge/MergeItem.StartCol", [](CBaseObject& o, int i) { return Num(Merged(o, i).nStartCol); }},
+    {"Merge/MergeItem.EndRow", [](CBaseObject& o, int i) { return Num(Merged(o, i).nEndRow); }},
+    {"Merge/MergeItem.EndCol", [](CBaseObject& o, int i) { return Num(Merged(o, i).nEndCol); }},
+};
+
+// The part of a saved element that a class's copy keeps, applied to the source's and the
+// copy's; null: all of it.
 using CopyRule = std::function<std::string(std::string)>;
 
 CopyRule Replaced(std::string from, std::string to) {
@@ -242,6 +343,13 @@ CopyRule Replaced(std::string from, std::string to) {
     const size_t at = element.find(from);
     return at == std::string::npos ? element : element.replace(at, from.size(), to);
   };
+}
+
+std::string GridShape(std::string element) {
+  const size_t cells = element.find("<CellInfo>");
+  int count = 0;
+  for (size_t at = element.find("<Cell "); at != std::string::npos; at = element.find("<Cell ", at + 1)) ++count;
+  return element.substr(0, cells) + " cells: " + std::to_string(count);
 }
 
 struct KindCheck {
@@ -255,6 +363,8 @@ const std::map<std::string, KindCheck>& Checks() {
   static const std::map<std::string, KindCheck> checks = {
       {"Button", {&kButtonFields, true, nullptr}},
       {"Edit", {&kEditFields, true, nullptr}},
+      // A copied grid has the source's shape and settings with default cells.
+      {"Grid", {&kGridFields, false, GridShape}},
       {"Static", {&kStaticFields, true, nullptr}},
       {"GroupBox", {&kGroupBoxFields, true, nullptr}},
       {"AccountNo", {&kAccountNoFields, true, nullptr}},
@@ -385,18 +495,19 @@ TEST_F(AllKindsTest, CopiesAndClonesKeepWhatTheirClassCopies) {
     SCOPED_TRACE(source.GetTypeName().GetString());
     const std::string element = formtest::SavedElement(source);
     const auto check = Checks().find(source.GetTypeName().GetString());
-    const std::string expected =
-        check != Checks().end() && check->second.copied ? check->second.copied(element) : element;
+    const CopyRule kept =
+        check != Checks().end() && check->second.copied ? check->second.copied : [](std::string e) { return e; };
+    const std::string expected = kept(element);
 
     std::unique_ptr<CBaseObject> clone(source.Clone());
     ASSERT_NE(clone, nullptr);
     EXPECT_EQ(typeid(*clone), typeid(source));
     EXPECT_EQ(clone->GetTypeName(), source.GetTypeName());
-    EXPECT_EQ(formtest::SavedElement(*clone), expected);
+    EXPECT_EQ(kept(formtest::SavedElement(*clone)), expected);
 
     std::unique_ptr<CBaseObject> copy(NewOfKind(source.GetTypeName()));
     copy->Copy(&source);
-    EXPECT_EQ(formtest::SavedElement(*copy), expected);
+    EXPECT_EQ(kept(formtest::SavedElement(*copy)), expected);
   }
 }
 
