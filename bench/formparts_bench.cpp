@@ -2,12 +2,14 @@
 // columns and 60 rows (2,400 cells), the others the objects of the all-kinds fixture over and
 // over. Kinds without a class are left out of the form, so the figures are over the kinds
 // built. Beside the whole load and save, the steps they are made of are timed alone:
-// deciphering and enciphering the file's bytes, and parsing its text into a document, so
-// that what is left of a load is the conversions of the attributes and the objects.
+// deciphering and enciphering the file's bytes, parsing the text into a document and writing
+// a document back to text, and reading every attribute by name with its conversion; what is
+// left of a load is the objects, what is left of a save is building the document.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -181,6 +183,69 @@ void BM_ParseText(benchmark::State& state) {
   Label(state);
 }
 BENCHMARK(BM_ParseText)->Unit(benchmark::kMillisecond);
+
+// The DOM's share of a save: the parsed document written back to text.
+void BM_SerializeText(benchmark::State& state) {
+  const BigForm& big = Big();  // COM first
+  IXMLDOMDocument2Ptr document;
+  document.CreateInstance(CLSID_DOMDocument);
+  document->Putasync(VARIANT_FALSE);
+  document->loadXML(_bstr_t(big.text.c_str()));
+  for (auto _ : state) benchmark::DoNotOptimize(document->Getxml().length());
+  Label(state);
+}
+BENCHMARK(BM_SerializeText)->Unit(benchmark::kMillisecond);
+
+// The conversions' share of a load: every attribute of every control, read by name and
+// converted as the readers do (a number where it is one, else a text).
+void BM_ReadAttributes(benchmark::State& state) {
+  const BigForm& big = Big();  // COM first
+  IXMLDOMDocument2Ptr document;
+  document.CreateInstance(CLSID_DOMDocument);
+  document->Putasync(VARIANT_FALSE);
+  document->loadXML(_bstr_t(big.text.c_str()));
+  enum Kind { kText, kSigned, kUnsigned };
+  struct Attribute {
+    IXMLDOMElementPtr element;
+    CString name;
+    Kind kind;
+  };
+  std::vector<Attribute> attributes;
+  std::function<void(IXMLDOMNodePtr)> collect = [&](IXMLDOMNodePtr parent) {
+    for (IXMLDOMNodePtr child = parent->GetfirstChild(); child != nullptr; child = child->GetnextSibling()) {
+      if (child->GetnodeType() != NODE_ELEMENT) continue;
+      const IXMLDOMElementPtr element(child);
+      IXMLDOMNamedNodeMapPtr map = element->Getattributes();
+      for (LONG a = 0; a < map->Getlength(); ++a) {
+        IXMLDOMNodePtr node = map->Getitem(a);
+        const CString value(static_cast<const char*>(_bstr_t(node->GetnodeValue())));
+        const bool number = !value.IsEmpty() && value.SpanIncluding("-0123456789") == value;
+        Kind kind = !number ? kText : value[0] == '-' ? kSigned : kUnsigned;
+        const CString name(static_cast<const char*>(node->GetnodeName()));
+        try {  // a 64-bit number is read as a text here
+          if (kind == kSigned) formparts::ReadLong(element, name, 0);
+          if (kind == kUnsigned) formparts::ReadULong(element, name, 0);
+        } catch (const _com_error&) {
+          kind = kText;
+        }
+        attributes.push_back({element, name, kind});
+      }
+      collect(child);
+    }
+  };
+  collect(formparts::FindChildElement(formparts::FindChildElement(document, "Form"), "Controls"));
+  for (auto _ : state)
+    for (const Attribute& a : attributes)
+      if (a.kind == kSigned)
+        benchmark::DoNotOptimize(formparts::ReadLong(a.element, a.name, 0));
+      else if (a.kind == kUnsigned)
+        benchmark::DoNotOptimize(formparts::ReadULong(a.element, a.name, 0));
+      else
+        benchmark::DoNotOptimize(formparts::ReadText(a.element, a.name, "").GetLength());
+  Label(state);
+  state.counters["attributes"] = static_cast<double>(attributes.size());
+}
+BENCHMARK(BM_ReadAttributes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
