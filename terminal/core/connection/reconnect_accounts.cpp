@@ -13,15 +13,12 @@
 
 CString GetReconnectSecret(LPCSTR lpszSettings, BOOL bCreate) {
   char buf[80] = {};
-  ::GetPrivateProfileString("Reconnect", "InstallSecret", "", buf, sizeof(buf),
-                            lpszSettings);
+  ::GetPrivateProfileString("Reconnect", "InstallSecret", "", buf, sizeof(buf), lpszSettings);
   CString secret(buf);
   secret.Trim();
-  if (secret.GetLength() >= 16 || !bCreate)
-    return secret;
+  if (secret.GetLength() >= 16 || !bCreate) return secret;
   unsigned char bytes[32];
-  if (!::RtlGenRandom(bytes, sizeof(bytes)))
-    return CString();
+  if (!::RtlGenRandom(bytes, sizeof(bytes))) return CString();
   secret.Empty();
   for (unsigned char b : bytes) {
     CString part;
@@ -29,9 +26,7 @@ CString GetReconnectSecret(LPCSTR lpszSettings, BOOL bCreate) {
     secret += part;
   }
   std::memset(bytes, 0, sizeof(bytes));
-  if (!::WritePrivateProfileString("Reconnect", "InstallSecret", secret,
-                                   lpszSettings))
-    return CString();
+  if (!::WritePrivateProfileString("Reconnect", "InstallSecret", secret, lpszSettings)) return CString();
   return secret;
 }
 
@@ -40,7 +35,7 @@ LONG ReconnectFileKey(LPCSTR lpszSecret, LPCSTR lpszAccountNo) {
   CString number(lpszAccountNo != nullptr ? lpszAccountNo : "");
   number.Trim();
   uint32_t h = 2166136261u;
-  auto feed = [&h](const char *p) {
+  auto feed = [&h](const char* p) {
     for (; p != nullptr && *p != '\0'; ++p) {
       h ^= static_cast<unsigned char>(*p);
       h *= 16777619u;
@@ -53,39 +48,32 @@ LONG ReconnectFileKey(LPCSTR lpszSecret, LPCSTR lpszAccountNo) {
   return key == 0 ? 1 : key;
 }
 
-int WriteReconnectAccounts(LPCSTR lpszPath, const ACCOUNT_TABLE &table,
-                           LONG lKey) {
-  if (table.nCount < 2 || table.pRecords == nullptr)
-    return 0;
+int WriteReconnectAccounts(LPCSTR lpszPath, const ACCOUNT_TABLE& table, LONG lKey) {
+  if (table.nCount < 2 || table.pRecords == nullptr) return 0;
   platform::AtomicFile file;
-  if (!file.Open(platform::ResolvePath(lpszPath), 0600))
-    return -1;
+  if (!file.Open(platform::ResolvePath(lpszPath), 0600)) return -1;
   const int32_t nMarker = 1;
   bool bOk = file.Write(&nMarker, sizeof(nMarker));
   for (int i = 1; bOk && i < table.nCount; ++i) {
     ACCOUNT_RECORD copy;
     std::memcpy(&copy, &table.pRecords[i], sizeof(copy));
     try {
-      DataSecurity(reinterpret_cast<unsigned char *>(&copy),
-                   static_cast<int>(sizeof(copy)), lKey, 1);
-    } catch (CException *e) {
+      DataSecurity(reinterpret_cast<unsigned char*>(&copy), static_cast<int>(sizeof(copy)), lKey, 1);
+    } catch (CException* e) {
       e->Delete();
       bOk = false;
     }
-    if (bOk)
-      bOk = file.Write(&copy, sizeof(copy));
+    if (bOk) bOk = file.Write(&copy, sizeof(copy));
     std::memset(&copy, 0, sizeof(copy));
   }
   return bOk && file.Commit() ? 1 : -1;
 }
 
-int ReadReconnectAccounts(LPCSTR lpszPath, LONG lKey,
-                          std::vector<ACCOUNT_RECORD> &rOut) {
+int ReadReconnectAccounts(LPCSTR lpszPath, LONG lKey, std::vector<ACCOUNT_RECORD>& rOut) {
   rOut.clear();
-  HANDLE hFile = ::CreateFile(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (hFile == INVALID_HANDLE_VALUE)
-    return -1;
+  HANDLE hFile = ::CreateFile(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) return -1;
   std::vector<unsigned char> data;
   unsigned char chunk[4096];
   DWORD dwRead = 0;
@@ -95,30 +83,26 @@ int ReadReconnectAccounts(LPCSTR lpszPath, LONG lKey,
       bOk = FALSE;
       break;
     }
-    if (dwRead == 0)
-      break;
+    if (dwRead == 0) break;
     data.insert(data.end(), chunk, chunk + dwRead);
   }
   ::CloseHandle(hFile);
   // The passwords are not left on disk once read, whatever the file held.
   ::DeleteFile(lpszPath);
   int32_t nMarker = 0;
-  if (!bOk || data.size() < sizeof(nMarker))
-    return -1;
+  if (!bOk || data.size() < sizeof(nMarker)) return -1;
   std::memcpy(&nMarker, data.data(), sizeof(nMarker));
   const size_t nBody = data.size() - sizeof(nMarker);
   if (nMarker != 1 || nBody % sizeof(ACCOUNT_RECORD) != 0) {
     std::memset(data.data(), 0, data.size());
     return -1;
   }
-  for (size_t off = sizeof(nMarker); off < data.size();
-       off += sizeof(ACCOUNT_RECORD)) {
+  for (size_t off = sizeof(nMarker); off < data.size(); off += sizeof(ACCOUNT_RECORD)) {
     ACCOUNT_RECORD rec;
     std::memcpy(&rec, data.data() + off, sizeof(rec));
     try {
-      DataSecurity(reinterpret_cast<unsigned char *>(&rec),
-                   static_cast<int>(sizeof(rec)), lKey, 0);
-    } catch (CException *e) {
+      DataSecurity(reinterpret_cast<unsigned char*>(&rec), static_cast<int>(sizeof(rec)), lKey, 0);
+    } catch (CException* e) {
       e->Delete();
       rOut.clear();
       std::memset(data.data(), 0, data.size());
