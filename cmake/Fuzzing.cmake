@@ -24,16 +24,23 @@ else()
   add_library(fuzz_replay OBJECT ${CMAKE_SOURCE_DIR}/tests/fuzz/replay.cpp)
 endif()
 
-# add_fuzz_target(<name> SOURCES ... [LINKS ...] [INCLUDES ...] [DEFINES ...])
+# add_fuzz_target(<name> SOURCES ... [LINKS ...] [INCLUDES ...] [DEFINES ...] [RESOURCES ...])
 # <name> is also the name of the corpus folder, corpus/<name>/ beside the calling list file.
+# RESOURCES names the resource bundles of the program folder that the linked libraries bind
+# when they are loaded (kitres, termres): they are built with the target and linked into
+# the targets' folder, where those libraries look for them.
 function(add_fuzz_target name)
-  cmake_parse_arguments(F "" "" "SOURCES;LINKS;INCLUDES;DEFINES" ${ARGN})
+  cmake_parse_arguments(F "" "" "SOURCES;LINKS;INCLUDES;DEFINES;RESOURCES" ${ARGN})
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
   if(NOT IS_DIRECTORY ${corpus})
     message(FATAL_ERROR "add_fuzz_target(${name}): no seed corpus in ${corpus}")
   endif()
   add_executable(${name} ${F_SOURCES})
   add_dependencies(${name} dist_files)
+  foreach(bundle ${F_RESOURCES})
+    add_dependencies(${name} ${bundle}_resources)
+    file(CREATE_LINK ${DIST_DIR}/${bundle}.res ${FUZZ_BIN_DIR}/${bundle}.res SYMBOLIC)
+  endforeach()
   target_link_libraries(${name} PRIVATE ${F_LINKS})
   target_include_directories(${name} PRIVATE ${F_INCLUDES})
   target_compile_definitions(${name} PRIVATE ${F_DEFINES})

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::WriteScratchFile("Table/menu.tbl", reinterpret_cast<const uint8_t*>(table.data()), table.size());
   fuzz::WriteScratchFile("Table/menu_china.tbl", reinterpret_cast<const uint8_t*>(table.data()), table.size());
   std::filesystem::create_directories(fuzz::ScratchDir() + "/sysfiles/User/menu");
+  fuzz::CopyCipherSettings();  // the menu tables' key
   ::SetCurrentDirectory(fuzz::ScratchDir().c_str());
   CMainMenuMan::SetMainMenuOnMemory();
   CMainMenuMan::SetTotMenuOnMemory();

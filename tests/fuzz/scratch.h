@@ -1,7 +1,8 @@
 #pragma once
 // Helpers of the fuzz targets that read files: a scratch folder of the process (made at
-// the first call under the system's temporary folder, removed at exit) and writing the
-// input bytes into a file there.
+// the first call under the system's temporary folder, removed at exit), writing the input
+// bytes into a file there, and the scrambler settings of the program folder copied there
+// for targets that make the scratch folder their program folder.
 #include <unistd.h>
 
 #include <cstdint>
@@ -36,6 +37,17 @@ inline std::string WriteScratchFile(const std::string& name, const uint8_t* data
   if (size && std::fwrite(data, 1, size, f) != size) std::abort();
   std::fclose(f);
   return path;
+}
+
+// Copies SysFiles/Default/TextCipher.ini of the current folder, the program folder the
+// targets start in, into the scratch folder; without it every enciphered file would be
+// refused before it is read. Aborts when the program folder has none.
+inline void CopyCipherSettings() {
+  const std::filesystem::path from = std::filesystem::current_path() / "SysFiles/Default/TextCipher.ini";
+  const std::filesystem::path to = std::filesystem::path(ScratchDir()) / "SysFiles/Default/TextCipher.ini";
+  std::error_code ec;
+  std::filesystem::create_directories(to.parent_path(), ec);
+  if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec)) std::abort();
 }
 
 }  // namespace fuzz

@@ -1,13 +1,14 @@
 #pragma once
 // Connection results, reconnection and relogin: the pieces of the main frame's connection
 // state machine that do not need a frame (the automatic-reconnect check, the reconnect
-// journal, the reconnect account file, the own-server log-in records, the result texts and
-// the pending log-out list).
+// journal, the own-server log-in records, the result texts and the pending log-out list);
+// the reconnect account file has a header of its own, included here.
 #include <cstdint>
 #include <vector>
 
 #include "terminal.h"
 #include "core/connection/connection_lost_dialogs.h"
+#include "core/connection/reconnect_accounts.h"
 #include "core/mainframe/frame_data.h"
 
 class CCommThread;
@@ -43,7 +44,6 @@ inline constexpr UINT kLoginAnswerMs = 30000;
 inline constexpr int kMaxAutoReconnects = 10;
 inline constexpr int kTimeoutErrorNo = -100;  // error number of a connection time-out
 
-#define RECONNECT_USER_FILE ".\\SysFiles\\User\\ReconnUserInfo.tmp"
 #define RECONNECT_JOURNAL_FILE ".\\SysFiles\\User\\AutoReconnect.log"
 
 // The automatic-reconnect check after a loss of the exchange-API connection: UseReLogin 1,
@@ -61,27 +61,6 @@ TERMINAL_API int StartupReconnectCount();
 // Appends "hhmmss|event|flag|\n" to the journal (created when missing). FALSE when the file
 // cannot be written.
 TERMINAL_API BOOL AppendReconnectJournal(LPCSTR lpszPath, int nHhmmss, LPCSTR lpszEvent, char cFlag);
-
-// The per-installation secret of the reconnect file: key InstallSecret of section
-// [Reconnect] in lpszSettings; a random one is made and stored when missing (bCreate).
-// Empty when there is none and none could be made.
-TERMINAL_API CString GetReconnectSecret(LPCSTR lpszSettings, BOOL bCreate);
-#define RECONNECT_SECRET_SETTINGS ".\\SysFiles\\User\\launcher.ini"
-
-// The scrambling key of the reconnect file, from the installation secret and the log-in
-// account's number (trimmed). Always 1..0x7fffffff.
-TERMINAL_API LONG ReconnectFileKey(LPCSTR lpszSecret, LPCSTR lpszAccountNo);
-
-// Writes records 1..count-1 of the table (int 1, then 189-byte scrambled records) and
-// replaces lpszPath atomically with an owner-only file. 1 written, 0 when
-// the table has fewer than two records, -1 on a file or scrambler error (the old file then
-// stays as it was).
-TERMINAL_API int WriteReconnectAccounts(LPCSTR lpszPath, const ACCOUNT_TABLE& table, LONG lKey);
-
-// Reads the file back (and deletes it): the restored records in rOut. The number read, or -1
-// when the file is missing, cannot be read, does not start with 1 or its size is not a whole
-// number of records (rOut is then empty).
-TERMINAL_API int ReadReconnectAccounts(LPCSTR lpszPath, LONG lKey, std::vector<ACCOUNT_RECORD>& rOut);
 
 // Own-server log-in (TR 501, 46 bytes) and log-out (TR 502, 47 bytes) bodies: blank-filled
 // broker code (10), log-in ID (15), local address (20), language letter; the log-out adds '0'.
