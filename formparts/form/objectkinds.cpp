@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "formparts/orderinputs.h"
+
 namespace formparts {
 namespace {
 
@@ -18,7 +20,7 @@ const ObjectKind kKinds[] = {
     {"Static", nullptr},       // CBaseStatic
     {"GroupBox", nullptr},     // CBaseGroupBox
     {"Grid", nullptr},         // CBaseGrid
-    {"JongCode", nullptr},     // CBaseJongCode
+    {"JongCode", Make<CBaseJongCode>},
     {"AccountNo", nullptr},    // CBaseAccountNo
     {"PassWord", nullptr},     // CBasePassWord
     {"ScreenCtrl", nullptr},   // CBaseScreenCtrl

@@ -11,4 +11,5 @@
 #include "formparts/drawing.h"
 #include "formparts/encipheredxml.h"
 #include "formparts/form.h"
+#include "formparts/orderinputs.h"
 #include "formparts/sortedarray.h"
