@@ -30,8 +30,8 @@ const ObjectKind kKinds[] = {
     {"RadioButton", nullptr},  // CBaseRadio
     {"Tab", nullptr},          // CBaseTab
     {"HtmlView", nullptr},     // CBaseHtmlView
-    {"OrderPrice", nullptr},   // CBaseOrderPrice
-    {"OrderCount", nullptr},   // CBaseOrderCount
+    {"OrderPrice", Make<CBaseOrderPrice>},
+    {"OrderCount", Make<CBaseOrderCount>},
     {"HokaType", nullptr},     // CBaseHokaType
     {"Nation", nullptr},       // CBaseNation
     {"Exchange", nullptr},     // CBaseExchange

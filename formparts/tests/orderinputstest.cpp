@@ -65,6 +65,7 @@ IXMLDOMElementPtr ParseControl(IXMLDOMDocument2Ptr document, const std::string& 
 }
 
 IXMLDOMElementPtr SaveControl(formparts::CBaseObject& object, IXMLDOMDocument2Ptr document) {
+  if (IXMLDOMElementPtr root = document->GetdocumentElement()) document->removeChild(root);
   IXMLDOMElementPtr control = document->createElement("CTRL");
   document->appendChild(control);
   object.SaveObject(control, document);

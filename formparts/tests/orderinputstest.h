@@ -42,7 +42,7 @@ HBITMAP ResourceBitmap(UINT nID);
 
 // The CTRL element of a text, kept alive by the document.
 IXMLDOMElementPtr ParseControl(IXMLDOMDocument2Ptr document, const std::string& text);
-// The object written into a new CTRL element of the document.
+// The object written into a new CTRL element, the document's root in place of any before.
 IXMLDOMElementPtr SaveControl(formparts::CBaseObject& object, IXMLDOMDocument2Ptr document);
 // The attribute's text on the named child of a control element ("" when absent).
 std::string Attribute(IXMLDOMElementPtr control, const char* child, const char* name);
