@@ -32,7 +32,7 @@ const ObjectKind kKinds[] = {
     {"HtmlView", nullptr},     // CBaseHtmlView
     {"OrderPrice", Make<CBaseOrderPrice>},
     {"OrderCount", Make<CBaseOrderCount>},
-    {"HokaType", nullptr},     // CBaseHokaType
+    {"HokaType", Make<CBaseHokaType>},
     {"Nation", nullptr},       // CBaseNation
     {"Exchange", nullptr},     // CBaseExchange
     {"Picture", nullptr},      // CBasePicture
