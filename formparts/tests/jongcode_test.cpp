@@ -1,5 +1,6 @@
 // The symbol code input: its settings against the file, copies, and the layout of its
 // design view.
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -243,6 +244,23 @@ TEST_F(JongCodeTest, DesignViewLayout) {
     for (const Column& column : c.columns) EXPECT_EQ(canvas.At(column.x, 10), column.colour) << "column " << column.x;
     EXPECT_EQ(canvas.At(c.width, 10), kPaper);
   }
+}
+
+// Lengths and rectangles from a damaged file draw without overflowing the arithmetic.
+TEST_F(JongCodeTest, ExtremeSizesDrawClipped) {
+  CBaseJongCode object;
+  object.SetGtsMode(TRUE);
+  object.SetShowExchangeCombo(TRUE);
+  object.SetHistoryBtnMode(1);
+  object.SetShowItemInfo(TRUE);
+  object.SetItemNameLength(INT_MIN);
+  object.SetItemInfoLength(INT_MIN);
+  Canvas canvas(40, 20);
+  object.DrawObject(&canvas.dc, CRect(INT_MIN, 0, INT_MAX, 20));
+  object.SetItemNameLength(INT_MAX);
+  object.SetItemInfoLength(INT_MAX);
+  object.DrawObject(&canvas.dc, CRect(0, INT_MIN, 30, INT_MAX));
+  EXPECT_NE(canvas.At(5, 10), kPaper);
 }
 
 // The test program's own folder has no image strip: the search button's place stays empty
