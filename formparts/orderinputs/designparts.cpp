@@ -9,10 +9,29 @@
 
 namespace formparts::designparts {
 
+namespace {
+
+bool IsEmpty(const CRect& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+
+// Edges are drawn from the rectangle's width and height, which must fit in an int.
+bool HasDrawableEdges(const CRect& rect) {
+  return static_cast<long long>(rect.right) - rect.left <= INT_MAX &&
+         static_cast<long long>(rect.bottom) - rect.top <= INT_MAX;
+}
+
+}  // namespace
+
 void DrawWhiteBox(CDC* pDC, CRect rect) {
-  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  if (IsEmpty(rect)) return;
   pDC->FillSolidRect(&rect, RGB(255, 255, 255));
-  CBaseDrawHelper::Draw3DSunkenRect(pDC, rect);
+  if (HasDrawableEdges(rect)) CBaseDrawHelper::Draw3DSunkenRect(pDC, rect);
+}
+
+void DrawFramedBox(CDC* pDC, CRect rect) {
+  if (IsEmpty(rect)) return;
+  pDC->FillSolidRect(&rect, RGB(255, 255, 255));
+  const COLORREF frame = ::GetSysColor(COLOR_WINDOWTEXT);
+  if (HasDrawableEdges(rect)) pDC->Draw3dRect(&rect, frame, frame);
 }
 
 void DrawResourceBitmap(CDC* pDC, UINT nID, int x, int y, CSize size) {

@@ -11,8 +11,11 @@ inline constexpr const char* kSearchStrip = "\\Image\\SysChartBtn03.bmp";
 inline constexpr int kSearchImage = 1;  // the second image of the strip
 inline constexpr int kStripCell = 20;   // images are kStripCell x kStripCell
 
-// A rectangle filled white inside sunken 3-D edges; an empty rectangle draws nothing.
+// A rectangle filled white inside sunken 3-D edges, or framed one pixel wide in window
+// text. An empty rectangle draws nothing; one wider or taller than an int holds is filled
+// without its edges.
 void DrawWhiteBox(CDC* pDC, CRect rect);
+void DrawFramedBox(CDC* pDC, CRect rect);
 
 // The bitmap resource nID, found through the resource chain, copied unscaled to (x, y)
 // and cut to size; nothing when no module has it.

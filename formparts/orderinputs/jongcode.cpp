@@ -18,14 +18,6 @@ constexpr int kSearchButtonWidth = 20;
 constexpr int kEditButtonRoom = 22;  // the search button and its gap, right of the edit
 constexpr int kExchangePercent = 35;
 
-// A name box or information box: white, framed in window text.
-void DrawTextBox(CDC* pDC, CRect rect) {
-  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-  pDC->FillSolidRect(&rect, RGB(255, 255, 255));
-  const COLORREF frame = ::GetSysColor(COLOR_WINDOWTEXT);
-  pDC->Draw3dRect(&rect, frame, frame);
-}
-
 }  // namespace
 
 CBaseJongCode::CBaseJongCode()
@@ -112,7 +104,9 @@ void CBaseJongCode::DrawObject(CDC* pDC, CRect rect) {
   x = Add(editEnd, 1);
 
   if (m_bHistoryBtnMode) {
-    CBaseDrawHelper::DrawArrowButton(pDC, CRect(x, rect.top, Add(x, kHistoryButtonWidth), rect.bottom), 0, 0, 0);
+    // Only where it can show: the spin button's arithmetic is for on-screen coordinates.
+    const CRect button(x, rect.top, Add(x, kHistoryButtonWidth), rect.bottom);
+    if (pDC->RectVisible(&button)) CBaseDrawHelper::DrawArrowButton(pDC, button, 0, 0, 0);
     x = Add(x, kHistoryButtonWidth + 1);
   }
 
@@ -120,11 +114,12 @@ void CBaseJongCode::DrawObject(CDC* pDC, CRect rect) {
   x = Add(x, kSearchButtonWidth + 1);
 
   if (m_bItemNameWndMode == 1) {
-    DrawTextBox(pDC, CRect(x, rect.top, Add(right, m_nItemNameLength), rect.bottom));
+    designparts::DrawFramedBox(pDC, CRect(x, rect.top, Add(right, m_nItemNameLength), rect.bottom));
     right = Add(right, m_nItemNameLength);
     x = Add(right, 1);
   }
-  if (m_bShowItemInfo == 1) DrawTextBox(pDC, CRect(x, rect.top, Add(right, m_nItemInfoLength), rect.bottom));
+  if (m_bShowItemInfo == 1)
+    designparts::DrawFramedBox(pDC, CRect(x, rect.top, Add(right, m_nItemInfoLength), rect.bottom));
 
   pDC->SelectStockObject(ANSI_VAR_FONT);
 }
