@@ -1,5 +1,6 @@
 // The order inputs in a form: made by the form's table of kinds and read back from its file
 // as saved; and a sheet of their design views for people to look at.
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -53,6 +54,39 @@ TEST_F(OrderInputsFormTest, TheFormMakesEachKindAndReadsItBack) {
   EXPECT_EQ(readCount->GetBtnWidth(), 90);
   EXPECT_EQ(readType->GetTypeName(), "HokaType");
   EXPECT_EQ(readType->GetComboRect(), CRect(5, 5, 105, 85));
+}
+
+// Rectangles from a damaged file, at the ends of the int range, draw without overflow.
+TEST_F(OrderInputsFormTest, ExtremeRectsDraw) {
+  const CRect rects[] = {{INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+                         {INT_MIN, INT_MIN, INT_MIN + 30, INT_MIN + 30},
+                         {INT_MAX - 30, INT_MAX - 30, INT_MAX, INT_MAX},
+                         {INT_MAX, INT_MAX, INT_MIN, INT_MIN}};
+  const std::function<CBaseObject*()> makers[] = {[] { return new CBaseOrderPrice; },
+                                                  [] {
+                                                    auto* o = new CBaseOrderPrice;
+                                                    o->SetControlMode(2);
+                                                    return o;
+                                                  },
+                                                  [] { return new CBaseOrderCount; },
+                                                  [] {
+                                                    auto* o = new CBaseHokaType;
+                                                    o->SetComboMode(TRUE);
+                                                    return o;
+                                                  },
+                                                  [] {
+                                                    auto* o = new CBaseJongCode;
+                                                    o->SetHistoryBtnMode(1);
+                                                    o->SetGtsMode(TRUE);
+                                                    o->SetShowExchangeCombo(TRUE);
+                                                    return o;
+                                                  }};
+  Canvas canvas(40, 40);
+  for (const auto& make : makers) {
+    std::unique_ptr<CBaseObject> object(make());
+    for (const CRect& rect : rects) object->DrawObject(&canvas.dc, rect);
+  }
+  EXPECT_EQ(canvas.At(20, 20), orderinputstest::kWhite);  // the first rect's boxes cover the canvas
 }
 
 // screenshots/formparts/orderinputs.png in the test's folder: each design view on the
