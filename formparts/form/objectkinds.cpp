@@ -4,7 +4,12 @@
 #include <cstring>
 #include <iterator>
 
+#include "formparts/accountinputs.h"
+#include "formparts/buttons.h"
+#include "formparts/grid.h"
 #include "formparts/orderinputs.h"
+#include "formparts/panels.h"
+#include "formparts/textobjects.h"
 
 namespace formparts {
 namespace {
@@ -15,27 +20,27 @@ CBaseObject* Make() {
 }
 
 const ObjectKind kKinds[] = {
-    {"Button", nullptr},       // CBaseButton
-    {"Edit", nullptr},         // CBaseEdit
-    {"Static", nullptr},       // CBaseStatic
-    {"GroupBox", nullptr},     // CBaseGroupBox
-    {"Grid", nullptr},         // CBaseGrid
+    {"Button", Make<CBaseButton>},
+    {"Edit", Make<CBaseEdit>},
+    {"Static", Make<CBaseStatic>},
+    {"GroupBox", Make<CBaseGroupBox>},
+    {"Grid", Make<CBaseGrid>},
     {"JongCode", Make<CBaseJongCode>},
-    {"AccountNo", nullptr},    // CBaseAccountNo
-    {"PassWord", nullptr},     // CBasePassWord
-    {"ScreenCtrl", nullptr},   // CBaseScreenCtrl
-    {"ComboBox", nullptr},     // CBaseCombo
-    {"DateTime", nullptr},     // CBaseDateTime
-    {"CheckBox", nullptr},     // CBaseCheckBox
-    {"RadioButton", nullptr},  // CBaseRadio
-    {"Tab", nullptr},          // CBaseTab
-    {"HtmlView", nullptr},     // CBaseHtmlView
+    {"AccountNo", Make<CBaseAccountNo>},
+    {"PassWord", Make<CBasePassWord>},
+    {"ScreenCtrl", nullptr},  // CBaseScreenCtrl
+    {"ComboBox", Make<CBaseCombo>},
+    {"DateTime", Make<CBaseDateTime>},
+    {"CheckBox", Make<CBaseCheckBox>},
+    {"RadioButton", Make<CBaseRadio>},
+    {"Tab", nullptr},  // CBaseTab
+    {"HtmlView", Make<CBaseHtmlView>},
     {"OrderPrice", Make<CBaseOrderPrice>},
     {"OrderCount", Make<CBaseOrderCount>},
     {"HokaType", Make<CBaseHokaType>},
-    {"Nation", nullptr},       // CBaseNation
-    {"Exchange", nullptr},     // CBaseExchange
-    {"Picture", nullptr},      // CBasePicture
+    {"Nation", Make<CBaseNation>},
+    {"Exchange", Make<CBaseExchange>},
+    {"Picture", Make<CBasePicture>},
 };
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Fuzz target: a user-screen file. The input is the deciphered text; the target enciphers
 // it with the text cipher, as the writer does, so that mutations reach the XML instead of
 // garbling the cipher. The file is read into a document, loaded into a form whose objects
-// are screen-object bases of every known kind, saved again and its name read; a damaged
-// file may raise a _com_error, and nothing else.
+// are the library's own for the kinds it has classes of and screen-object bases for the
+// other known kinds, saved again and its name read; a damaged file may raise a _com_error,
+// and nothing else.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +26,7 @@ class FuzzForm : public formparts::CBaseForm {
   }
   formparts::CBaseObject* GetDrawBaseObject(int nIndex) override { return GetBaseObject(nIndex); }
   formparts::CBaseObject* GetNewBaseObject(CString strType) override {
+    if (formparts::CBaseObject* object = CBaseForm::GetNewBaseObject(strType)) return object;  // the kinds with a class
     static const char* const kTypes[] = {"Button", "Edit", "Static", "Grid", "Tab", "OrderPrice"};
     for (const char* type : kTypes) {
       if (strType != type) continue;

@@ -1499,9 +1499,8 @@ STDMETHODIMP XmlNode::setAttribute(BSTR name, VARIANT value) {
     return S_OK;
   }
   if (xmlAttrPtr a = FindAttribute(node_, q)) {
-    xmlNodeSetContent(reinterpret_cast<xmlNodePtr>(a), nullptr);
-    xmlNodeAddContent(reinterpret_cast<xmlNodePtr>(a), BAD_CAST v.c_str());
-    return S_OK;
+    // The same attribute node takes the new value as one text child, so wrappers of it stay valid.
+    return xmlSetNsProp(node_, a->ns, a->name, BAD_CAST v.c_str()) ? S_OK : E_OUTOFMEMORY;
   }
   size_t colon = q.find(':');
   xmlNsPtr ns = nullptr;

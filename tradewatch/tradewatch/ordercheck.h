@@ -101,11 +101,11 @@ TRADEWATCH_API CString LargeSplitQuestion(int nQty, long long nPieces);
 
 // Text ids of the price refusals and the split question in the language resources.
 enum PriceTextId : UINT {
-  kTextPriceNotPositive = 60323,
-  kTextPriceAboveUpper = 60324,  // "%s" price, "%s" upper limit
-  kTextPriceBelowLower = 60325,  // "%s" price, "%s" lower limit
-  kTextPriceOffTick = 60326,     // "%s" price, "%s" tick
-  kTextLargeSplit = 60327,       // "%d" total quantity, "%lld" number of orders
+  kTextPriceNotPositive = 60383,
+  kTextPriceAboveUpper = 60384,  // "%s" price, "%s" upper limit
+  kTextPriceBelowLower = 60385,  // "%s" price, "%s" lower limit
+  kTextPriceOffTick = 60386,     // "%s" price, "%s" tick
+  kTextLargeSplit = 60387,       // "%d" total quantity, "%lld" number of orders
 };
 
 // WM_TIV_GET_DAY_LIMITS to the main frame asks the day's limits of the last quote: lParam a

@@ -29,13 +29,14 @@ enum ManagerTextId : UINT {
   kTextMisOrder = 60006,          // refused by the erroneous-order check
   kTextExercise = 60249,          // order-log line of an exercise
   kTextExerciseCancel = 60309,    // order-log line of an exercise cancel
-  kTextSplitNumberTaken = 60320,  // the frame's number names a split still being sent
-  kTextSplitStopped = 60321,      // "%d": lots of a split that were never sent
-  kTextModifyEnded = 60322,       // a modify ended without its replacement
-  kTextStateUnknown = 60328,      // "%s": the order; the session was lost before its answer
-  kTextNotAtExchange = 60329,     // "%s": the order; the exchange does not know it
-  kTextFoundAtExchange = 60330,   // "%s": the order; the exchange's state applied
-  kTextSettleQueryFailed = 60331, // "%d": the query after the reconnection failed with it
+  // The manager's own texts take 60380 on, numbers no other text of the language libraries has.
+  kTextSplitNumberTaken = 60380,  // the frame's number names a split still being sent
+  kTextSplitStopped = 60381,      // "%d": lots of a split that were never sent
+  kTextModifyEnded = 60382,       // a modify ended without its replacement
+  kTextStateUnknown = 60388,      // "%s": the order; the session was lost before its answer
+  kTextNotAtExchange = 60389,     // "%s": the order; the exchange does not know it
+  kTextFoundAtExchange = 60390,   // "%s": the order; the exchange's state applied
+  kTextSettleQueryFailed = 60391, // "%d": the query after the reconnection failed with it
 };
 TRADEWATCH_API CString ManagerText(UINT nId);
 

@@ -140,6 +140,17 @@ TEST_F(XmlTest, BuildsAndWritesTheXmlText) {
   EXPECT_EQ(Str(back->selectSingleNode("PriceScales")->Gettext()), u"x < y & z");
 }
 
+TEST_F(XmlTest, SettingAnAttributeAgainReplacesItsValue) {
+  ASSERT_EQ(doc_->loadXML(u"<CTRL xmlns:p=\"urn:p\" Name=\"old\" p:Kind=\"1\"/>"), VARIANT_TRUE);
+  IXMLDOMElementPtr root = doc_->GetdocumentElement();
+  IXMLDOMAttributePtr name = root->getAttributeNode("Name");
+  root->setAttribute("Name", _variant_t(u"a<b & c"));
+  root->setAttribute("p:Kind", _variant_t(2));
+  EXPECT_EQ(Str(_bstr_t(root->getAttribute("Name"))), u"a<b & c");
+  EXPECT_EQ(Str(_bstr_t(name->Getvalue())), u"a<b & c");  // the node held before sees the value
+  EXPECT_EQ(Str(root->Getxml()), u"<CTRL xmlns:p=\"urn:p\" Name=\"a&lt;b &amp; c\" p:Kind=\"2\"/>");
+}
+
 TEST_F(XmlTest, WhiteSpaceOnlyTextIsDroppedUnlessPreserved) {
   const char16_t* text = u"<a>\n  <b> value </b>\n  <c xml:space=\"preserve\">  </c>\n</a>";
   ASSERT_EQ(doc_->loadXML(text), VARIANT_TRUE);

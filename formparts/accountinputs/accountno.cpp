@@ -1,0 +1,82 @@
+#include <algorithm>
+
+#include "accountinputs/inputparts.h"
+#include "formparts/accountinputs.h"
+#include "formparts/attributes.h"
+#include "formparts/drawing.h"
+#include "platform/afxwin.h"
+
+namespace formparts {
+
+namespace {
+constexpr int kComboWidth = 105;
+constexpr int kNameBoxMaxWidth = 150;
+constexpr DWORD kReadComboStyle = 0x80000;
+constexpr int kReadShowTrust = 30;
+}  // namespace
+
+CBaseAccountNo::CBaseAccountNo()
+    : m_bAccNameWndMode(FALSE), m_bStaffMode(FALSE), m_dwAccComboStyle(0), m_nShowTrust(0) {
+  Clear();
+}
+
+CBaseAccountNo::~CBaseAccountNo() = default;
+
+void CBaseAccountNo::Clear() {
+  CBaseObject::Clear();
+  SetTabStop(FALSE);
+  SetAccNameWndMode(TRUE);
+  SetStaffMode(FALSE);
+  SetAccComboStyle(1);
+  SetShowTrust(0);
+}
+
+CBaseObject* CBaseAccountNo::CreateObject() { return new CBaseAccountNo; }
+
+void CBaseAccountNo::Copy(CBaseObject* pSource) {
+  CBaseObject::Copy(pSource);
+  auto* source = dynamic_cast<CBaseAccountNo*>(pSource);
+  if (source == nullptr || source == this) return;
+  SetAccNameWndMode(source->IsAccNameWndMode());
+  SetStaffMode(source->IsStaffMode());
+  SetAccComboStyle(source->GetAccComboStyle());
+  SetShowTrust(source->IsShowTrust());
+}
+
+void CBaseAccountNo::DrawObject(CDC* pDC, CRect rect) {
+  if (pDC == nullptr) return;
+  CRect combo = rect;
+  const bool narrowed = rect.Width() > kComboWidth;
+  if (narrowed) combo.right = combo.left + kComboWidth;
+  inputparts::DrawWhiteBox(pDC, combo);
+  if (rect.left + 20 < rect.right)
+    CBaseDrawHelper::DrawDnTriangle(pDC, CPoint(combo.right - 14, (rect.top + rect.bottom) / 2 + 1), CSize(5, 5));
+  if (!narrowed) return;
+  if (IsAccNameWndMode()) {
+    CRect name(combo.right + 1, rect.top, rect.right, rect.bottom);
+    name.right = std::min(name.right, name.left + kNameBoxMaxWidth);
+    pDC->FillSolidRect(&name, GetFaceColor());
+    CBaseDrawHelper::Draw3DSunkenRect(pDC, name);
+  }
+  pDC->SelectStockObject(ANSI_VAR_FONT);
+}
+
+void CBaseAccountNo::LoadObjectEX(IXMLDOMElementPtr pChild) {
+  if (!inputparts::IsProperty(pChild)) return;
+  SetAccNameWndMode(ReadLong(pChild, "AccName", 1));
+  SetAccComboStyle(ReadULong(pChild, "AccStyle", kReadComboStyle));
+  SetShowTrust(ReadLong(pChild, "ShowTrust", kReadShowTrust));
+}
+
+void CBaseAccountNo::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
+  inputparts::SaveBase(*this, "AccountNo", pElement, pDocument);
+  IXMLDOMElementPtr property = inputparts::NewProperty(pDocument);
+  WriteLong(property, "AccName", IsAccNameWndMode());
+  WriteULong(property, "AccStyle", GetAccComboStyle());
+  WriteLong(property, "ShowTrust", IsShowTrust());
+  pElement->appendChild(property);
+}
+
+UINT CBaseAccountNo::ResizeKind() { return 1; }
+
+}  // namespace formparts

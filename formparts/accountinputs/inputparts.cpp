@@ -1,0 +1,44 @@
+#include "accountinputs/inputparts.h"
+
+#include "formparts/attributes.h"
+#include "formparts/drawing.h"
+#include "platform/afxwin.h"
+
+namespace formparts::inputparts {
+
+namespace {
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr int kComboHeight = 20;
+constexpr int kButtonWidth = 20;
+}  // namespace
+
+bool IsProperty(IXMLDOMElementPtr pChild) {
+  if (pChild == nullptr) return false;
+  const _bstr_t name = pChild->GetbaseName();
+  const char* text = static_cast<const char*>(name);
+  return text != nullptr && ::_stricmp(text, "Property") == 0;
+}
+
+IXMLDOMElementPtr NewProperty(IXMLDOMDocument2Ptr pDocument) {
+  if (pDocument == nullptr) _com_issue_error(E_POINTER);
+  return pDocument->createElement("Property");
+}
+
+void SaveBase(CBaseObject& object, LPCTSTR lpszType, IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
+  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
+  WriteText(pElement, "Type", lpszType);
+  object.CBaseObject::SaveObject(pElement, pDocument);
+}
+
+void DrawWhiteBox(CDC* pDC, const CRect& rect) {
+  pDC->FillSolidRect(&rect, kWhite);
+  CBaseDrawHelper::Draw3DSunkenRect(pDC, rect);
+}
+
+void DrawPickerBox(CDC* pDC, const CRect& rect) {
+  DrawWhiteBox(pDC, CRect(rect.left, rect.top, rect.right, rect.top + kComboHeight));
+  if (rect.left + kButtonWidth < rect.right)
+    CBaseDrawHelper::DrawDnTriangle(pDC, CPoint(rect.right - 14, rect.top + 11), CSize(5, 5));
+}
+
+}  // namespace formparts::inputparts

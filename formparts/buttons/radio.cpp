@@ -1,0 +1,124 @@
+#include <cstring>
+
+#include "buttons/caption.h"
+#include "buttons/propertychild.h"
+#include "formparts/attributes.h"
+#include "formparts/buttons.h"
+
+namespace formparts {
+namespace {
+
+constexpr int kMinWidth = 15;  // narrower, a radio button draws nothing
+constexpr int kButtonSize = 13;
+constexpr int kCaptionLeft = 18;
+
+}  // namespace
+
+CBaseRadio::CBaseRadio() : m_bSelGroup(FALSE), m_nDefSelect(0) { Clear(); }
+
+CBaseRadio::~CBaseRadio() = default;
+
+void CBaseRadio::Clear() {
+  CBaseObject::Clear();
+  SetTransData("");
+  SetSelGroup(FALSE);
+  SetDefSelect(0);
+  SetFixBkgnd(FALSE);
+}
+
+CBaseObject* CBaseRadio::CreateObject() { return new CBaseRadio; }
+
+void CBaseRadio::Copy(CBaseObject* pSource) {
+  CBaseObject::Copy(pSource);
+  auto* source = dynamic_cast<CBaseRadio*>(pSource);
+  if (source == nullptr || source == this) return;
+  SetTransData(source->GetTransData());
+  SetSelGroup(source->GetSelGroup());
+  SetDefSelect(source->GetDefSelect());
+}
+
+void CBaseRadio::DrawObject(CDC* pDC, CRect rect) {
+  if (pDC == nullptr || rect.Width() < kMinWidth) return;
+  const int top = rect.top + rect.Height() / 2 - 7;
+  CRect button(rect.left, top, rect.left + kButtonSize, top + kButtonSize);
+  if (IsFixBkgnd()) pDC->FillSolidRect(&rect, GetFaceColor());
+  pDC->DrawFrameControl(&button, DFC_BUTTON, DFCS_BUTTONRADIO | (GetSelGroup() ? DFCS_CHECKED : 0));
+  CCaptionScope caption(this, pDC);
+  pDC->SetBkColor(GetFaceColor());
+  caption.Draw(GetTitle(), CRect(rect.left + kCaptionLeft, rect.top, rect.right, rect.bottom),
+               CaptionFormat(GetHAlign()));
+}
+
+void CBaseRadio::LoadObjectEX(IXMLDOMElementPtr pChild) {
+  if (!IsPropertyChild(pChild)) return;
+  SetSelGroup(ReadLong(pChild, "SelGroup", 0));
+  SetDefSelect(ReadLong(pChild, "DefSelect", 0));
+  SetTransData(ReadText(pChild, "TransData", ""));
+}
+
+void CBaseRadio::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
+  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
+  WriteText(pElement, "Type", "RadioButton");
+
+  const CRect rect = GetRect();
+  IXMLDOMElementPtr r = pDocument->createElement("Rect");
+  WriteLong(r, "left", rect.left);
+  WriteLong(r, "top", rect.top);
+  WriteLong(r, "right", rect.right);
+  WriteLong(r, "bottom", rect.bottom);
+  WriteLong(r, "PositionMode", m_nPositionMode);
+  pElement->appendChild(r);
+
+  IXMLDOMElementPtr p = pDocument->createElement("BaseProperty");
+  WriteText(p, "Name", GetName());
+  WriteText(p, "Title", GetTitle());
+  WriteLong(p, "CTRLID", GetCtrlID());
+  WriteLong(p, "Visible", IsVisible());
+  WriteLong(p, "Eable", m_bEnable);
+  WriteULong(p, "clrFace", GetFaceColor());
+  WriteULong(p, "clrText", GetTextColor());
+  WriteText(p, "TipStr", GetCtrlTip());
+  WriteLong(p, "HAlign", GetHAlign());
+  WriteLong(p, "BorderStyle", GetBorderStyle());
+  WriteLong(p, "TabStop", IsTabStop());
+  WriteLong(p, "FixBkgnd", IsFixBkgnd());
+  WriteText(p, "EKey", m_strEventKey);
+  WriteLong(p, "UseBoldFont", m_bUseBoldFont);
+  WriteLong(p, "UseMyFont", m_bUseMyFont);
+  if (!m_bUseBoldFont && m_bUseMyFont) {
+    char face[sizeof(m_logFont.lfFaceName) + 1] = {};
+    std::memcpy(face, m_logFont.lfFaceName, sizeof(m_logFont.lfFaceName));
+    WriteText(p, "F_FaceName", face);
+    WriteLong(p, "F_Height", m_logFont.lfHeight);
+    WriteLong(p, "F_Weight", m_logFont.lfWeight);
+    WriteULong(p, "F_Italic", m_logFont.lfItalic);
+    WriteULong(p, "F_Quality", m_logFont.lfQuality);
+    WriteULong(p, "F_ULine", m_logFont.lfUnderline);
+    WriteULong(p, "F_StrikeOut", m_logFont.lfStrikeOut);
+  }
+  // Only the head of a group carries the group's transaction.
+  if (GetSelGroup()) {
+    WriteLong(p, "TRID", GetTRID());
+    WriteLong(p, "REQDID", GetREQDID());
+    WriteLong(p, "RCVDID", GetRCVDID());
+    WriteLong(p, "AutoREQ", IsAutoREQ());
+  }
+  WriteLong(p, "REQIndex", m_nREQDataIndex);
+  WriteLong(p, "RCVIndex", m_nRCVDataIndex);
+  pElement->appendChild(p);
+
+  IXMLDOMElementPtr property = pDocument->createElement("Property");
+  WriteLong(property, "SelGroup", GetSelGroup());
+  WriteLong(property, "DefSelect", GetDefSelect());
+  WriteText(property, "TransData", GetTransData());
+  pElement->appendChild(property);
+}
+
+void CBaseRadio::SetTransData(CString strData) { m_strTransData = strData; }
+CString CBaseRadio::GetTransData() { return m_strTransData; }
+void CBaseRadio::SetSelGroup(BOOL bGroup) { m_bSelGroup = bGroup; }
+BOOL CBaseRadio::GetSelGroup() { return m_bSelGroup; }
+void CBaseRadio::SetDefSelect(int nSelect) { m_nDefSelect = nSelect; }
+int CBaseRadio::GetDefSelect() { return m_nDefSelect; }
+
+}  // namespace formparts

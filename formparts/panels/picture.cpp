@@ -1,0 +1,59 @@
+#include "buttons/propertychild.h"
+#include "formparts/attributes.h"
+#include "formparts/panels.h"
+#include "platform/afxwin.h"
+
+namespace formparts {
+
+CBasePicture::CBasePicture() : m_bUseBorder(FALSE) { Clear(); }
+
+CBasePicture::~CBasePicture() = default;
+
+void CBasePicture::Clear() {
+  CBaseObject::Clear();
+  SetFileName("");
+  SetUseBorder(FALSE);
+}
+
+CBaseObject* CBasePicture::CreateObject() { return new CBasePicture; }
+
+void CBasePicture::Copy(CBaseObject* pSource) {
+  CBaseObject::Copy(pSource);
+  auto* source = dynamic_cast<CBasePicture*>(pSource);
+  if (source == nullptr || source == this) return;
+  SetFileName(source->GetFileName());
+  SetUseBorder(source->IsUseBorder());
+}
+
+// A white placeholder: the runtime shows the image.
+void CBasePicture::DrawObject(CDC* pDC, CRect rect) {
+  if (pDC == nullptr) return;
+  pDC->FillSolidRect(&rect, RGB(255, 255, 255));
+  if (IsUseBorder()) {
+    const COLORREF frame = ::GetSysColor(COLOR_WINDOWTEXT);
+    pDC->Draw3dRect(&rect, frame, frame);
+  }
+}
+
+void CBasePicture::LoadObjectEX(IXMLDOMElementPtr pChild) {
+  if (!IsPropertyChild(pChild)) return;
+  SetFileName(ReadText(pChild, "FileName", ""));
+  SetUseBorder(ReadLong(pChild, "Border", 0));
+}
+
+void CBasePicture::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
+  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
+  WriteText(pElement, "Type", "Picture");
+  CBaseObject::SaveObject(pElement, pDocument);
+  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  WriteText(p, "FileName", GetFileName());
+  WriteLong(p, "Border", IsUseBorder());
+  pElement->appendChild(p);
+}
+
+void CBasePicture::SetFileName(CString strName) { m_strFileName = strName; }
+CString CBasePicture::GetFileName() { return m_strFileName; }
+void CBasePicture::SetUseBorder(BOOL bUse) { m_bUseBorder = bUse; }
+BOOL CBasePicture::IsUseBorder() { return m_bUseBorder; }
+
+}  // namespace formparts
