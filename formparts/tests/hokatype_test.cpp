@@ -9,21 +9,17 @@ namespace hokatypetest {
 namespace {
 
 using formparts::CBaseHokaType;
-using orderinputstest::Canvas;
 using orderinputstest::kPaper;
 using orderinputstest::kWhite;
+using screenobjecttest::Canvas;
 
-class HokaTypeTest : public formtest::FormTest {
+class HokaTypeTest : public screenobjecttest::ObjectTest {
  protected:
-  void SetUp() override {
-    FormTest::SetUp();
-    document_ = NewDocument();
-  }
   std::unique_ptr<CBaseHokaType> Read(const std::string& children) {
     auto object = std::make_unique<CBaseHokaType>();
-    object->LoadObject(orderinputstest::ParseControl(
-        document_, "<CTRL><Rect left=\"10\" top=\"20\" right=\"130\" bottom=\"200\"/><BaseProperty CTRLID=\"3\"/>" +
-                       children + "</CTRL>"));
+    object->LoadObject(
+        Element("<CTRL><Rect left=\"10\" top=\"20\" right=\"130\" bottom=\"200\"/><BaseProperty CTRLID=\"3\"/>" +
+                children + "</CTRL>"));
     return object;
   }
   // Draws the object where it stands, which places its drop-down button.
@@ -31,7 +27,6 @@ class HokaTypeTest : public formtest::FormTest {
     Canvas canvas(400, 400);
     object.DrawObject(&canvas.dc, object.GetRect());
   }
-  IXMLDOMDocument2Ptr document_;
 };
 
 TEST_F(HokaTypeTest, NewAndReadObjects) {
@@ -123,8 +118,8 @@ TEST_F(HokaTypeTest, DesignView) {
   object.DrawObject(&canvas.dc, CRect(0, 0, 60, 110));
   EXPECT_EQ(canvas.At(0, 12), ::GetSysColor(COLOR_BTNSHADOW));
   EXPECT_EQ(canvas.At(59, 23), kWhite);
-  EXPECT_TRUE(canvas.Blank(0, 24, CSize(70, 96)));  // the box only, however tall the rect
-  EXPECT_EQ(canvas.At(46, 13), RGB(0, 0, 0));       // the drop-down mark's apex
+  EXPECT_TRUE(orderinputstest::Blank(canvas, 0, 24, CSize(70, 96)));  // the box only, however tall the rect
+  EXPECT_EQ(canvas.At(46, 13), RGB(0, 0, 0));                         // the drop-down mark's apex
   EXPECT_EQ(canvas.At(46, 14), kWhite);
   EXPECT_EQ(object.GetDnBtnRect(), CRect(40, 0, 60, 24));
   EXPECT_EQ(object.GetComboRect(), CRect(0, 0, 60, 110));  // an open list takes the rect drawn
@@ -151,7 +146,7 @@ TEST_F(HokaTypeTest, SavedReadCopiedAndCloned) {
   ASSERT_TRUE(object.GetComboMode());
 
   // Saved open, Rect holds the list; read back, the object is closed and 24 tall.
-  const IXMLDOMElementPtr control = orderinputstest::SaveControl(object, document_);
+  const IXMLDOMElementPtr control = Saved(object);
   EXPECT_EQ(orderinputstest::Attribute(control, "Rect", "bottom"), "170");
   EXPECT_EQ(std::string(static_cast<const char*>(formparts::FindChildElement(control, "Property")->Getxml())),
             "<Property JongCtrlID=\"7\" TradeKind=\"2\" OTMarket=\"1\" DaeJuMode=\"1\"/>");

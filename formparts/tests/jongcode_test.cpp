@@ -13,24 +13,18 @@ namespace jongcodetest {
 namespace {
 
 using formparts::CBaseJongCode;
-using orderinputstest::Canvas;
 using orderinputstest::kPaper;
 using orderinputstest::kWhite;
+using screenobjecttest::Canvas;
 
-class JongCodeTest : public formtest::FormTest {
+class JongCodeTest : public screenobjecttest::ObjectTest {
  protected:
   // An object read from a CTRL element with the given Property attributes.
   std::unique_ptr<CBaseJongCode> Read(const std::string& attributes) {
     auto object = std::make_unique<CBaseJongCode>();
-    object->LoadObject(orderinputstest::ParseControl(
-        document_, "<CTRL><BaseProperty CTRLID=\"3\"/><property " + attributes + "/></CTRL>"));
+    object->LoadObject(Element("<CTRL><BaseProperty CTRLID=\"3\"/><property " + attributes + "/></CTRL>"));
     return object;
   }
-  void SetUp() override {
-    FormTest::SetUp();
-    document_ = NewDocument();
-  }
-  IXMLDOMDocument2Ptr document_;
 };
 
 // Each setting of a new object against one read from an empty Property.
@@ -78,8 +72,7 @@ TEST_F(JongCodeTest, TheExchangeComboShowsOnlyInGtsMode) {
   EXPECT_FALSE(copy.IsGtsMode());
   copy.SetGtsMode(TRUE);
   EXPECT_FALSE(copy.IsShowExchangeCombo());
-  EXPECT_EQ(orderinputstest::Attribute(orderinputstest::SaveControl(object, document_), "Property", "ShowExchange"),
-            "1");
+  EXPECT_EQ(orderinputstest::Attribute(Saved(object), "Property", "ShowExchange"), "1");
 }
 
 TEST_F(JongCodeTest, SavedSettingsReadBackAndCopy) {
@@ -99,7 +92,7 @@ TEST_F(JongCodeTest, SavedSettingsReadBackAndCopy) {
   object.SetShowItemInfo(TRUE);
   object.SetItemInfoLength(44);
 
-  const IXMLDOMElementPtr control = orderinputstest::SaveControl(object, document_);
+  const IXMLDOMElementPtr control = Saved(object);
   EXPECT_EQ(std::string(static_cast<const char*>(_bstr_t(control->getAttribute("Type")))), "JongCode");
   IXMLDOMElementPtr property = formparts::FindChildElement(control, "Property");
   ASSERT_NE(property, nullptr);
@@ -289,7 +282,7 @@ TEST_F(JongCodeTest, SearchButtonComesFromTheProgramFoldersStrip) {
 
   Canvas none(30, 30);
   formparts::designparts::DrawSearchImage(&none.dc, CPoint(5, 4), CString(folder) + "/missing");
-  EXPECT_TRUE(none.Blank(0, 0, CSize(30, 30)));
+  EXPECT_TRUE(orderinputstest::Blank(none, 0, 0, CSize(30, 30)));
 }
 
 }  // namespace

@@ -8,15 +8,16 @@
 #include "formparts/orderinputs.h"
 #include "orderinputs/designparts.h"
 #include "orderinputstest.h"
+#include "platform/testing/capture.h"
 
 namespace orderinputsformtest {
 namespace {
 
 using namespace formparts;
-using orderinputstest::Canvas;
 using orderinputstest::CKindForm;
+using screenobjecttest::Canvas;
 
-class OrderInputsFormTest : public formtest::FormTest {};
+class OrderInputsFormTest : public screenobjecttest::ObjectTest {};
 
 TEST_F(OrderInputsFormTest, TheFormMakesEachKindAndReadsItBack) {
   CKindForm form;
@@ -147,7 +148,7 @@ TEST_F(OrderInputsFormTest, SheetOfDesignViews) {
     y += pitch;
   }
   std::filesystem::create_directories("screenshots/formparts");
-  EXPECT_TRUE(sheet.SavePng("screenshots/formparts/orderinputs.png"));
+  EXPECT_TRUE(platform::test::SaveBitmapToPng(sheet.Bitmap(), "screenshots/formparts/orderinputs.png"));
 }
 
 }  // namespace

@@ -1,37 +1,23 @@
 #pragma once
-// Support of the order inputs' tests: a small 32-bit canvas to draw design views on, the
-// terminal's resources for their button pictures, elements to read from and write to, and
-// a form that makes its objects through the library's own table of kinds.
+// Support of the order inputs' tests, beside the object tests' shared fixture and canvas:
+// the terminal's resources for the button pictures, blocks of a canvas compared with
+// paper or a picture, attribute texts, and a form that makes its objects through the
+// library's own table of kinds.
 #include <string>
 
 #include "formtest.h"
 #include "platform/afxwin.h"
+#include "screenobjecttest.h"
 
 namespace orderinputstest {
 
-inline constexpr COLORREF kPaper = RGB(255, 0, 255);  // what no design view draws
+using screenobjecttest::kPaper;
 inline constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-// A bitmap of paper in a memory DC with a black pen and brush selected.
-class Canvas {
- public:
-  Canvas(int width, int height);
-  ~Canvas();
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-  COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
-  // Whether the size.cx x size.cy block at (x, y) is all paper.
-  bool Blank(int x, int y, CSize size);
-  // Whether the block at (x, y) shows the picture's top-left size.cx x size.cy pixels.
-  bool Shows(int x, int y, HBITMAP picture, CSize size);
-  bool SavePng(const std::string& path) const;
-
-  CDC dc;
-
- private:
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-};
+// Whether the size.cx x size.cy block at (x, y) is all paper.
+bool Blank(screenobjecttest::Canvas& canvas, int x, int y, CSize size);
+// Whether the block at (x, y) shows the picture's top-left size.cx x size.cy pixels.
+bool Shows(screenobjecttest::Canvas& canvas, int x, int y, HBITMAP picture, CSize size);
 
 // Puts the terminal's resource bundle at the head of the resource chain (once); false when
 // the program folder has none.
@@ -40,10 +26,6 @@ bool UseTerminalResources();
 // deletes it.
 HBITMAP ResourceBitmap(UINT nID);
 
-// The CTRL element of a text, kept alive by the document.
-IXMLDOMElementPtr ParseControl(IXMLDOMDocument2Ptr document, const std::string& text);
-// The object written into a new CTRL element, the document's root in place of any before.
-IXMLDOMElementPtr SaveControl(formparts::CBaseObject& object, IXMLDOMDocument2Ptr document);
 // The attribute's text on the named child of a control element ("" when absent).
 std::string Attribute(IXMLDOMElementPtr control, const char* child, const char* name);
 

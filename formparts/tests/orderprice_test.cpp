@@ -11,24 +11,18 @@ namespace {
 
 using formparts::CBaseOrderCount;
 using formparts::CBaseOrderPrice;
-using orderinputstest::Canvas;
 using orderinputstest::kPaper;
 using orderinputstest::kWhite;
+using screenobjecttest::Canvas;
 
-class OrderPriceTest : public formtest::FormTest {
+class OrderPriceTest : public screenobjecttest::ObjectTest {
  protected:
-  void SetUp() override {
-    FormTest::SetUp();
-    document_ = NewDocument();
-  }
   template <class T>
   std::unique_ptr<T> Read(const std::string& base, const std::string& property) {
     auto object = std::make_unique<T>();
-    object->LoadObject(orderinputstest::ParseControl(
-        document_, "<CTRL><BaseProperty CTRLID=\"3\" " + base + "/><Property " + property + "/></CTRL>"));
+    object->LoadObject(Element("<CTRL><BaseProperty CTRLID=\"3\" " + base + "/><Property " + property + "/></CTRL>"));
     return object;
   }
-  IXMLDOMDocument2Ptr document_;
 };
 
 TEST_F(OrderPriceTest, PriceDefaultsAndItsSpecialRequestIndex) {
@@ -52,8 +46,7 @@ TEST_F(OrderPriceTest, PriceDefaultsAndItsSpecialRequestIndex) {
   CBaseOrderPrice copy;
   copy.Copy(indexed.get());
   EXPECT_EQ(copy.GetSPREQDataIndex(), 6);
-  EXPECT_EQ(orderinputstest::Attribute(orderinputstest::SaveControl(copy, document_), "BaseProperty", "SPREQIndex"),
-            "6");
+  EXPECT_EQ(orderinputstest::Attribute(Saved(copy), "BaseProperty", "SPREQIndex"), "6");
 }
 
 TEST_F(OrderPriceTest, AStoredControlModeOfZeroReadsAsTheEditForm) {
@@ -77,7 +70,7 @@ TEST_F(OrderPriceTest, PriceReadsBackCopiesAndClones) {
   object.SetShowBtn(FALSE);
   object.SetFullCode("IF2612 沪深");
   object.SetSPREQDataIndex(3);
-  const IXMLDOMElementPtr control = orderinputstest::SaveControl(object, document_);
+  const IXMLDOMElementPtr control = Saved(object);
   EXPECT_EQ(std::string(static_cast<const char*>(formparts::FindChildElement(control, "Property")->Getxml())),
             "<Property JongCtrlID=\"12\" ControlMode=\"2\" ShowBtn=\"0\" FullCode=\"IF2612 沪深\"/>");
 
@@ -112,7 +105,7 @@ TEST_F(OrderPriceTest, CountReadsBackButCopiesKeepTheirButtonWidth) {
   object.SetJongCodeCtrlID(-9);
   object.SetUseButton(FALSE);
   object.SetBtnWidth(60);
-  const IXMLDOMElementPtr control = orderinputstest::SaveControl(object, document_);
+  const IXMLDOMElementPtr control = Saved(object);
   EXPECT_EQ(std::string(static_cast<const char*>(formparts::FindChildElement(control, "Property")->Getxml())),
             "<Property JongCtrlID=\"-9\" UseBtn=\"0\" BtnWidth=\"60\"/>");
   CBaseOrderCount read;
@@ -221,11 +214,11 @@ TEST_F(OrderPriceTest, DesignViews) {
     for (const Picture& p : c.pictures) {
       const int y = p.bitmap == nullptr && p.size.cy < 20 ? 20 : 0;
       if (p.bitmap != nullptr)
-        EXPECT_TRUE(canvas.Shows(p.x, y, p.bitmap, p.size)) << "picture at " << p.x;
+        EXPECT_TRUE(orderinputstest::Shows(canvas, p.x, y, p.bitmap, p.size)) << "picture at " << p.x;
       else
-        EXPECT_TRUE(canvas.Blank(p.x, y, p.size)) << "blank at " << p.x;
+        EXPECT_TRUE(orderinputstest::Blank(canvas, p.x, y, p.size)) << "blank at " << p.x;
     }
-    EXPECT_TRUE(canvas.Blank(c.width, 0, CSize(4, c.height + 4)));
+    EXPECT_TRUE(orderinputstest::Blank(canvas, c.width, 0, CSize(4, c.height + 4)));
   }
   // The pick list's drop-down mark: apex at (width - 34, 11).
   CBaseOrderPrice list;
@@ -251,7 +244,7 @@ TEST_F(OrderPriceTest, MissingPicturesLeaveTheirPlacesEmpty) {
     Canvas canvas(100, 20);
     o->DrawObject(&canvas.dc, CRect(0, 0, 100, 20));
     EXPECT_EQ(canvas.At(61, 10), kWhite);
-    EXPECT_TRUE(canvas.Blank(62, 0, CSize(38, 20)));
+    EXPECT_TRUE(orderinputstest::Blank(canvas, 62, 0, CSize(38, 20)));
   }
   AfxSetResourceHandle(previous);
 }
