@@ -17,6 +17,7 @@ constexpr int kHistoryButtonWidth = 11;
 constexpr int kSearchButtonWidth = 20;
 constexpr int kEditButtonRoom = 22;  // the search button and its gap, right of the edit
 constexpr int kExchangePercent = 35;
+constexpr int kMarkedEditWidth = 20;  // an edit wider than this shows its drop-down mark
 
 }  // namespace
 
@@ -96,7 +97,7 @@ void CBaseJongCode::DrawObject(CDC* pDC, CRect rect) {
   const int edit = Sub(right, static_cast<long long>(history) + kEditButtonRoom);
   designparts::DrawWhiteBox(pDC, CRect(x, rect.top, edit, rect.bottom));
   int editEnd = edit;
-  if (static_cast<long long>(edit) - x > 20) {
+  if (static_cast<long long>(edit) - x > kMarkedEditWidth) {
     const int middle = static_cast<int>((static_cast<long long>(rect.top) + rect.bottom) / 2);
     CBaseDrawHelper::DrawDnTriangle(pDC, CPoint(Sub(edit, 15), Add(middle, 1)), CSize(5, 5));
     editEnd = edit - 1;
