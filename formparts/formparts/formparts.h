@@ -14,6 +14,7 @@
 #include "formparts/encipheredxml.h"
 #include "formparts/form.h"
 #include "formparts/grid.h"
+#include "formparts/orderinputs.h"
 #include "formparts/panels.h"
 #include "formparts/sortedarray.h"
 #include "formparts/textobjects.h"
