@@ -8,6 +8,7 @@
 #include "formparts/buttons.h"
 #include "formparts/containers.h"
 #include "formparts/grid.h"
+#include "formparts/orderinputs.h"
 #include "formparts/panels.h"
 #include "formparts/textobjects.h"
 
@@ -25,7 +26,7 @@ const ObjectKind kKinds[] = {
     {"Static", Make<CBaseStatic>},
     {"GroupBox", Make<CBaseGroupBox>},
     {"Grid", Make<CBaseGrid>},
-    {"JongCode", nullptr},  // CBaseJongCode
+    {"JongCode", Make<CBaseJongCode>},
     {"AccountNo", Make<CBaseAccountNo>},
     {"PassWord", Make<CBasePassWord>},
     {"ScreenCtrl", Make<CBaseScreenCtrl>},
@@ -35,9 +36,9 @@ const ObjectKind kKinds[] = {
     {"RadioButton", Make<CBaseRadio>},
     {"Tab", Make<CBaseTab>},
     {"HtmlView", Make<CBaseHtmlView>},
-    {"OrderPrice", nullptr},  // CBaseOrderPrice
-    {"OrderCount", nullptr},  // CBaseOrderCount
-    {"HokaType", nullptr},  // CBaseHokaType
+    {"OrderPrice", Make<CBaseOrderPrice>},
+    {"OrderCount", Make<CBaseOrderCount>},
+    {"HokaType", Make<CBaseHokaType>},
     {"Nation", Make<CBaseNation>},
     {"Exchange", Make<CBaseExchange>},
     {"Picture", Make<CBasePicture>},

@@ -15,6 +15,7 @@
 #include "formparts/encipheredxml.h"
 #include "formparts/form.h"
 #include "formparts/grid.h"
+#include "formparts/orderinputs.h"
 #include "formparts/panels.h"
 #include "formparts/sortedarray.h"
 #include "formparts/textobjects.h"

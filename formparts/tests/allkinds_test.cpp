@@ -234,6 +234,56 @@ const FieldTable kNationFields = {
     {"Property.ExchangeID", Get<formparts::CBaseNation>([](auto& n) { return Num(n.GetExchangeCtrlID()); })},
 };
 
+// The stored show-exchange flag, which the accessor gives only in GTS mode.
+CString StoredShowExchange(formparts::CBaseJongCode& j) {
+  const BOOL gts = j.IsGtsMode();
+  j.SetGtsMode(TRUE);
+  const CString shown = Num(j.IsShowExchangeCombo());
+  j.SetGtsMode(gts);
+  return shown;
+}
+
+const FieldTable kJongCodeFields = {
+    {"Property.ItemName", Get<formparts::CBaseJongCode>([](auto& j) { return Num(j.IsItemNameWndMode()); })},
+    {"Property.ItemNameLength", Get<formparts::CBaseJongCode>([](auto& j) { return Num(j.GetItemNameLength()); })},
+    {"Property.TabStyle", Get<formparts::CBaseJongCode>([](auto& j) { return UNum(j.GetJongCategory()); })},
+    {"Property.CategoryStyle", Get<formparts::CBaseJongCode>([](auto& j) { return UNum(j.GetCategoryStyle()); })},
+    {"Property.HistoryBtnMode", Get<formparts::CBaseJongCode>([](auto& j) { return Num(j.IsHistoryBtnMode()); })},
+    {"Property.GtsMode", Get<formparts::CBaseJongCode>([](auto& j) { return Num(j.IsGtsMode()); })},
+    {"Property.ShowExchange", Get<formparts::CBaseJongCode>([](auto& j) { return StoredShowExchange(j); })},
+    {"Property.GetCodeSelect", Get<formparts::CBaseJongCode>([](auto& j) { return Num(j.GetCodeType()); })},
+    {"Property.NationCode", Get<formparts::CBaseJongCode>([](auto& j) { return Num(j.GetNation()); })},
+    {"Property.ExchangeCode", Get<formparts::CBaseJongCode>([](auto& j) { return Num(j.GetExchange()); })},
+    {"Property.ItemInfo", Get<formparts::CBaseJongCode>([](auto& j) { return Num(j.IsShowItemInfo()); })},
+    {"Property.ItemInfoLength", Get<formparts::CBaseJongCode>([](auto& j) { return Num(j.GetItemInfoLength()); })},
+};
+
+const FieldTable kOrderPriceFields = {
+    {"Property.JongCtrlID", Get<formparts::CBaseOrderPrice>([](auto& p) { return Num(p.GetJongCodeCtrlID()); })},
+    {"Property.ControlMode", Get<formparts::CBaseOrderPrice>([](auto& p) { return Num(p.GetControlMode()); })},
+    {"Property.ShowBtn", Get<formparts::CBaseOrderPrice>([](auto& p) { return Num(p.IsShowBtn()); })},
+    {"Property.FullCode", Get<formparts::CBaseOrderPrice>([](auto& p) { return p.GetFullCode(); })},
+};
+
+const FieldTable kOrderCountFields = {
+    {"Property.JongCtrlID", Get<formparts::CBaseOrderCount>([](auto& c) { return Num(c.GetJongCodeCtrlID()); })},
+    {"Property.UseBtn", Get<formparts::CBaseOrderCount>([](auto& c) { return Num(c.IsUseButton()); })},
+    {"Property.BtnWidth", Get<formparts::CBaseOrderCount>([](auto& c) { return Num(c.GetBtnWidth()); })},
+};
+
+const FieldTable kHokaTypeFields = {
+    {"Property.JongCtrlID", Get<formparts::CBaseHokaType>([](auto& h) { return Num(h.GetJongCodeCtrlID()); })},
+    {"Property.TradeKind", Get<formparts::CBaseHokaType>([](auto& h) { return Num(h.GetTradeKind()); })},
+    {"Property.OTMarket", Get<formparts::CBaseHokaType>([](auto& h) { return Num(h.IsOTMarket()); })},
+    {"Property.DaeJuMode", Get<formparts::CBaseHokaType>([](auto& h) { return Num(h.IsDaejuOrderMode()); })},
+    {"HokaComboRect.HokaComboLeft", Get<formparts::CBaseHokaType>([](auto& h) { return Num(h.GetComboRect().left); })},
+    {"HokaComboRect.HokaComboRight",
+     Get<formparts::CBaseHokaType>([](auto& h) { return Num(h.GetComboRect().right); })},
+    {"HokaComboRect.HokaComboTop", Get<formparts::CBaseHokaType>([](auto& h) { return Num(h.GetComboRect().top); })},
+    {"HokaComboRect.HokaComboBottom",
+     Get<formparts::CBaseHokaType>([](auto& h) { return Num(h.GetComboRect().bottom); })},
+};
+
 formparts::CBaseGridCell& CellAt(CBaseObject& o, int i) {
   auto& grid = As<formparts::CBaseGrid>(o);
   const LONG columns = grid.GetFullColCount();
@@ -334,8 +384,8 @@ const FieldTable kGridFields = {
     {"Merge/MergeItem.EndCol", [](CBaseObject& o, int i) { return Num(Merged(o, i).nEndCol); }},
 };
 
-// The part of a saved element that a class's copy keeps, applied to the source's and the
-// copy's; null: all of it.
+// A change of a saved element: what a class's copy makes of the source's element, or the
+// part of both elements that is compared; null: none.
 using CopyRule = std::function<std::string(std::string)>;
 
 CopyRule Replaced(std::string from, std::string to) {
@@ -355,7 +405,8 @@ std::string GridShape(std::string element) {
 struct KindCheck {
   const FieldTable* fields;
   bool baseElements;  // BaseProperty is the base's (Rect always means the same)
-  CopyRule copied;
+  CopyRule copied;    // the copy's element from the source's
+  CopyRule compared;  // the part of the elements a copy keeps
 };
 
 // The classes the tables cover, by Type.
@@ -364,9 +415,11 @@ const std::map<std::string, KindCheck>& Checks() {
       {"Button", {&kButtonFields, true, nullptr}},
       {"Edit", {&kEditFields, true, nullptr}},
       // A copied grid has the source's shape and settings with default cells.
-      {"Grid", {&kGridFields, false, GridShape}},
+      {"Grid", {&kGridFields, false, nullptr, GridShape}},
       {"Static", {&kStaticFields, true, nullptr}},
       {"GroupBox", {&kGroupBoxFields, true, nullptr}},
+      // The show-exchange flag is copied as the source shows it, 0 outside GTS mode.
+      {"JongCode", {&kJongCodeFields, true, Replaced("ShowExchange=\"1\"", "ShowExchange=\"0\"")}},
       {"AccountNo", {&kAccountNoFields, true, nullptr}},
       {"PassWord", {&kPassWordFields, true, nullptr}},
       {"ScreenCtrl", {&kScreenCtrlFields, false, nullptr}},
@@ -377,6 +430,10 @@ const std::map<std::string, KindCheck>& Checks() {
       {"RadioButton", {&kRadioFields, true, nullptr}},
       {"Tab", {&kTabFields, false, nullptr}},
       {"HtmlView", {&kHtmlViewFields, true, nullptr}},
+      {"OrderPrice", {&kOrderPriceFields, true, nullptr}},
+      // The button width is not copied.
+      {"OrderCount", {&kOrderCountFields, true, Replaced("BtnWidth=\"80\"", "BtnWidth=\"106\"")}},
+      {"HokaType", {&kHokaTypeFields, true, nullptr}},
       {"Nation", {&kNationFields, true, nullptr}},
       {"Exchange", {&kExchangeFields, true, nullptr}},
       {"Picture", {&kPictureFields, true, nullptr}},
@@ -495,9 +552,11 @@ TEST_F(AllKindsTest, CopiesAndClonesKeepWhatTheirClassCopies) {
     SCOPED_TRACE(source.GetTypeName().GetString());
     const std::string element = formtest::SavedElement(source);
     const auto check = Checks().find(source.GetTypeName().GetString());
-    const CopyRule kept =
-        check != Checks().end() && check->second.copied ? check->second.copied : [](std::string e) { return e; };
-    const std::string expected = kept(element);
+    const KindCheck* rules = check != Checks().end() ? &check->second : nullptr;
+    const CopyRule none = [](std::string e) { return e; };
+    const CopyRule copied = rules && rules->copied ? rules->copied : none;
+    const CopyRule kept = rules && rules->compared ? rules->compared : none;
+    const std::string expected = kept(copied(element));
 
     std::unique_ptr<CBaseObject> clone(source.Clone());
     ASSERT_NE(clone, nullptr);
