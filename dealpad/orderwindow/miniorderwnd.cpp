@@ -111,7 +111,8 @@ int AccountComboWidth(CAccNoPassWnd& account, int nSpan) {
       pCombo->GetLBText(i, text);
       texts.Add(text);
     }
-    need = WidestText(pCombo, texts) + ::GetSystemMetrics(SM_CXVSCROLL) + 8;
+    // The number, the drop button and the combo's borders: the name keeps the rest.
+    need = WidestText(pCombo, texts) + ::GetSystemMetrics(SM_CXVSCROLL) + 4;
   }
   return std::max(0, std::min({need, kUsual, nSpan / 2}));
 }

@@ -297,6 +297,11 @@ void CUGGrid::DrawCellsIntern(CDC* screen, CDC* memory) {
             m_cell.SetBorder(15);
           }
           int saved = dc->SaveDC();
+          // A joined region reaching under the locked columns or rows stays out of them.
+          if (r.left < gi->m_lockColWidth && j >= gi->m_numLockCols)
+            dc->IntersectClipRect(gi->m_lockColWidth, 0, gridWidth, gridHeight);
+          if (r.top < gi->m_lockRowHeight && i >= gi->m_numLockRows)
+            dc->IntersectClipRect(0, gi->m_lockRowHeight, gridWidth, gridHeight);
           type->OnDraw(dc, &r, col, row, &m_cell, selected, current);
           dc->RestoreDC(saved);
           ++painted;

@@ -506,6 +506,18 @@ int CUGCtrl::GetCellRect(int* colPtr, LONG* rowPtr, RECT* rect) {
     if (y > gi->m_gridHeight && r > endRow) break;
     if (y > gi->m_gridHeight + 1024 && r > row) break;
   }
+  // A joined region whose start is scrolled out of view begins left of (above) the scrolled
+  // area by the columns (rows) hidden there, so that its visible part shows the right piece.
+  if (col >= gi->m_numLockCols && col < gi->m_leftCol && endCol >= gi->m_leftCol) {
+    int hidden = 0;
+    for (int c = col; c < gi->m_leftCol; ++c) hidden += gi->m_colInfo[c].width;
+    rect->left = gi->m_lockColWidth - hidden;
+  }
+  if (row >= gi->m_numLockRows && row < gi->m_topRow && endRow >= gi->m_topRow) {
+    int64_t hidden = 0;
+    for (LONG r = row; r < gi->m_topRow; ++r) hidden += gi->RowHeight(r);
+    rect->top = static_cast<LONG>(gi->m_lockRowHeight - hidden);
+  }
   return UG_SUCCESS;
 }
 

@@ -597,3 +597,55 @@ TEST_F(LayerGrid, PriceLevelTextAndExportSigns) {
 }
 
 }  // namespace
+
+// Joined cells paint as one: no column line inside them after a whole or a partial paint,
+// and with their start column scrolled out of view the rest shows the region's right piece
+// (the start cell's text stays out of view with it).
+TEST_F(LayerGrid, JoinedCellsPaintAsOneWhereverTheViewStarts) {
+  Fill(grid_, 4);
+  grid_.SetNumberCols(10);
+  const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0);
+  for (int c = 1; c <= 3; ++c) {
+    grid_.QuickSetText(c, 2, "");
+    grid_.QuickSetBackColor(c, 2, c == 1 ? red : green);
+  }
+  ASSERT_EQ(grid_.JoinCells(1, 2, 3, 2), UG_SUCCESS);
+  grid_.QuickSetText(1, 2, "WWWW");
+  grid_.QuickSetAlignment(1, 2, UG_ALIGNLEFT | UG_ALIGNVCENTER);
+  const auto pixel = [&](int x, int y) {
+    POINT p{x, y};
+    grid_.m_CUGGrid->ClientToScreen(&p);
+    return platform::test::ReadPixel(p.x, p.y);
+  };
+  // Dark pixels (text) in a strip of row 2.
+  const auto text = [&](int x1, int x2) {
+    int n = 0;
+    for (int x = x1; x < x2; ++x)
+      for (int y = 42; y < 58; ++y) n += GetRValue(pixel(x, y)) < 100;
+    return n;
+  };
+  grid_.RedrawAll();
+  Drain();
+  EXPECT_EQ(pixel(119, 55), red);
+  EXPECT_EQ(pixel(179, 55), red);
+  EXPECT_NE(pixel(239, 55), red) << "the region's own right line";
+  EXPECT_GT(text(60, 90), 0);
+
+  RECT second{120, 40, 180, 60};
+  grid_.m_CUGGrid->InvalidateRect(&second, FALSE);
+  grid_.m_CUGGrid->UpdateWindow();
+  Drain();
+  EXPECT_EQ(pixel(119, 55), red);
+  EXPECT_EQ(pixel(179, 55), red);
+
+  grid_.SetLeftCol(2);
+  grid_.RedrawAll();
+  Drain();
+  ASSERT_EQ(grid_.GetLeftCol(), 2);
+  RECT r;
+  grid_.GetCellRect(3, 2, &r);
+  EXPECT_EQ(r.left, -60);
+  EXPECT_EQ(r.right, 120);
+  EXPECT_EQ(pixel(59, 55), red);
+  EXPECT_EQ(text(0, 30), 0) << "the start cell's text is out of view";
+}

@@ -45,12 +45,19 @@ end_all() {
 # $folder/fb, and makes it the session's display; exits 0 with a note when none starts.
 # -noreset: the server must not reset when the last client leaves, or the terminal that
 # starts after the first one ends can find no display while it resets.
+# E2E_X_DISPLAY names the display number to take in place of the first free one.
 start_x_server() {  # size
   mkdir -p "$folder/fb"
-  exec 5>"$folder/display.num"
-  Xvfb -displayfd 5 -noreset -screen 0 "$1x24" -fbdir "$folder/fb" -nolisten tcp >"$folder/xvfb.log" 2>&1 &
-  xvfb=$!
-  exec 5>&-
+  if [ -n "${E2E_X_DISPLAY:-}" ]; then
+    Xvfb ":$E2E_X_DISPLAY" -noreset -screen 0 "$1x24" -fbdir "$folder/fb" -nolisten tcp >"$folder/xvfb.log" 2>&1 &
+    xvfb=$!
+    wait_until 100 test -e "/tmp/.X11-unix/X$E2E_X_DISPLAY" && echo "$E2E_X_DISPLAY" >"$folder/display.num"
+  else
+    exec 5>"$folder/display.num"
+    Xvfb -displayfd 5 -noreset -screen 0 "$1x24" -fbdir "$folder/fb" -nolisten tcp >"$folder/xvfb.log" 2>&1 &
+    xvfb=$!
+    exec 5>&-
+  fi
   wait_until 100 test -s "$folder/display.num" || { echo "skipped: no X server could start"; cat "$folder/xvfb.log"; exit 0; }
   export DISPLAY=":$(head -1 "$folder/display.num")"
   unset WAYLAND_DISPLAY

@@ -263,6 +263,74 @@ TEST_F(SdlBackend, MouseAndWheelArriveInScreenCoordinates) {
   EXPECT_EXIT(scenario(), ::testing::ExitedWithCode(0), "all checks passed");
 }
 
+// A window that counts clicks as a push button does: the press takes the capture, the
+// release inside it is the click.
+int& Clicks() {
+  static int n = 0;
+  return n;
+}
+LRESULT CALLBACK ClickTarget(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  static bool pressed = false;
+  if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
+    pressed = true;
+    SetCapture(hwnd);
+    return 0;
+  }
+  if (msg == WM_LBUTTONUP) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    if (pressed && PtInRect(&r, p)) ++Clicks();
+    pressed = false;
+    ReleaseCapture();
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// A pointer move, press and release that reach the back end in one poll, as a desktop's
+// scripted click gives them, click a button-like child, also while its window waits to be
+// painted; clicks close together stay clicks.
+TEST_F(SdlBackend, AMoveAPressAndAReleaseInOnePollClickWithAPaintPending) {
+  auto scenario = [&] {
+    UseSdl();
+    Checks check;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ClickTarget;
+    wc.lpszClassName = "SdlTestClick";
+    wc.style = CS_DBLCLKS;
+    check(RegisterClass(&wc) != 0, "the class");
+    HWND w = MakeWindow(100, 100, 300, 200);
+    HWND target = CreateWindowEx(0, "SdlTestClick", "", WS_CHILD | WS_VISIBLE, 20, 20, 120, 20, w, nullptr, nullptr,
+                                 nullptr);
+    SetFocus(w);
+    Pump();
+    for (int round = 0; round < 3; ++round) {
+      InvalidateRect(w, nullptr, TRUE);
+      InvalidateRect(target, nullptr, TRUE);
+      SDL_Event e{};
+      e.type = SDL_MOUSEMOTION;
+      e.motion.x = 140 + round;
+      e.motion.y = 130;
+      Push(e);
+      e = SDL_Event{};
+      e.type = SDL_MOUSEBUTTONDOWN;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = SDL_PRESSED;
+      e.button.x = 140 + round;
+      e.button.y = 130;
+      Push(e);
+      e.type = SDL_MOUSEBUTTONUP;
+      e.button.state = SDL_RELEASED;
+      Push(e);
+      check(PumpUntil([&] { return Clicks() == round + 1; }), "click " + std::to_string(round + 1) + " arrives");
+    }
+    check(GetCapture() == nullptr, "no capture is left");
+    check.Finish();
+  };
+  EXPECT_EXIT(scenario(), ::testing::ExitedWithCode(0), "all checks passed");
+}
+
 struct KeyCase {
   SDL_Scancode sc;
   SDL_Keycode sym;

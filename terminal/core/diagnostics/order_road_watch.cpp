@@ -202,11 +202,26 @@ class COrderRoadWnd : public CWnd {
  protected:
   void Line(const std::string& text) { Append(m_file, text); }
 
+  // A picture of the window; on a screen (TERMINAL_WATCH_SCREEN_HOLD set) the driver then
+  // holds still until the file NAME.taken appears in the pictures' folder (at most 10 s), so
+  // that the whole screen can be taken with the window on it.
   void Shot(const char* name, HWND hWnd) {
     if (m_shots.empty() || hWnd == nullptr || !m_shotsTaken.insert(name).second) return;
     const std::string path = m_shots + "/" + name + ".png";
     const bool ok = platform::test::CaptureWindowToPng(hWnd, path);
     Line(std::string("screenshot ") + name + (ok ? " ok" : " failed"));
+    if (m_bScreenHold) {
+      m_hold = m_shots + "/" + name + ".taken";
+      m_holdTicks = 0;
+    }
+  }
+  // True while a screen picture is awaited.
+  bool Holding() {
+    if (m_hold.empty()) return false;
+    if (::GetFileAttributes(m_hold.c_str()) == INVALID_FILE_ATTRIBUTES && ++m_holdTicks <= 100) return true;
+    ::DeleteFile(m_hold.c_str());
+    m_hold.clear();
+    return false;
   }
 
   CODE_TABLE* Instrument(const std::string& code) {
@@ -287,10 +302,18 @@ class COrderRoadWnd : public CWnd {
           set.SetValue(TCF_PRICE, nPrice + static_cast<int>(m_spec.ticks * (pCode ? pCode->dPriceTick : 1)));
         }
         Shot("order-dialog", m_pDlg->GetSafeHwnd());
-        m_step = 1;
+        m_step = 5;
         m_ticks = 0;
-        m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
       }
+    } else if (m_step == 5) {
+      // OK once the picture is taken (a held screen picture first).
+      m_step = 1;
+      m_ticks = 0;
+      m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    } else if (m_step == 6) {
+      m_step = 2;
+      m_ticks = 0;
+      if (::IsWindow(m_hConfirm)) ::PostMessage(m_hConfirm, WM_COMMAND, IDOK, 0);
     } else if (m_step == 1) {
       HWND hConfirm = FindOtherDialog(m_pDlg->GetSafeHwnd());
       if (hConfirm != nullptr) {
@@ -298,9 +321,9 @@ class COrderRoadWnd : public CWnd {
         ::GetWindowText(hConfirm, title, sizeof title);
         Line(std::string("confirmation ") + title);
         Shot("order-confirmation", hConfirm);
-        m_step = 2;
+        m_hConfirm = hConfirm;
+        m_step = 6;
         m_ticks = 0;
-        ::PostMessage(hConfirm, WM_COMMAND, IDOK, 0);
       }
     } else if (static_cast<int>(m_refusals) > m_nRefusedAt) {
       Line("dialog closed after the refusal");
@@ -337,7 +360,9 @@ class COrderRoadWnd : public CWnd {
       auto* p = static_cast<CTivPopupControl*>(list->GetAt(i));
       if (p == nullptr || !m_popups.insert(p).second) continue;
       Line("popup kind=" + std::to_string(p->GetPopupControlKind()));
-      if (p->GetSafeHwnd() != nullptr) Shot("trade-popup", p->GetSafeHwnd());
+      // The first pop-up's picture is "trade-popup", the next ones' "trade-popup-2" and on.
+      const std::string name = m_popups.size() == 1 ? "trade-popup" : "trade-popup-" + std::to_string(m_popups.size());
+      if (p->GetSafeHwnd() != nullptr) Shot(name.c_str(), p->GetSafeHwnd());
     }
   }
 
@@ -512,6 +537,7 @@ class COrderRoadWnd : public CWnd {
         return 0;
       case WM_TIMER:
         if (wParam != kTickTimer) break;
+        if (Holding()) return 0;
         WatchPopups();
         WatchNoticeList();
         WatchConnections();
@@ -568,6 +594,7 @@ class COrderRoadWnd : public CWnd {
   COrderDlg* m_pDlg = nullptr;
   OrderSpec m_spec;
   int m_step = 0;
+  HWND m_hConfirm = nullptr;
   int m_ticks = 0;
   size_t m_refusals = 0;
   int m_nRefusedAt = 0;
@@ -578,6 +605,9 @@ class COrderRoadWnd : public CWnd {
   bool m_bLost = false;
   bool m_bRestarted = false;
   std::set<std::string> m_shotsTaken;
+  bool m_bScreenHold = !Env("TERMINAL_WATCH_SCREEN_HOLD").empty();
+  std::string m_hold;
+  int m_holdTicks = 0;
   std::vector<int> m_states;
   struct LedgerFlags {
     bool bRefresh = false;

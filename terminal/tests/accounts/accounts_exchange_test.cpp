@@ -1,6 +1,7 @@
 // Against the simulated exchange: a further account's password checked through the trade
 // connection and kept in memory only; the settlement statement fetched into the
-// statement window, saved, and confirmed once per day.
+// statement window, saved, and confirmed once per day; a day without a statement shows the
+// delivered error table's text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -332,6 +334,34 @@ TEST_F(AcctExchangeTest, StatementIsFetchedShownSavedAndConfirmedOncePerDay) {
   EXPECT_NE(shown.Find("demo01"), -1);
   EXPECT_TRUE(IsSettlementConfirmed(SettlementUserKey(reinterpret_cast<const char*>(&frame_->m_LoginInfo))));
 
+}
+
+// A day without a statement: the exchange answers no records, and the window shows the text
+// the program folder's error table gives the connection's code for that, not its built-in one.
+TEST_F(AcctExchangeTest, ADayWithoutAStatementShowsTheErrorTablesText) {
+  std::ifstream table(std::string(TEST_SOURCE_DIR) + "/../install/SysFiles/Default/ErrorKorMsgTbl.ctp",
+                      std::ios::binary);
+  ASSERT_TRUE(table.good());
+  folder_->Write("SysFiles/Default/ErrorKorMsgTbl.ctp",
+                 std::string((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>()));
+  frame_->OpenSettlementWindow();
+  CBalanceSheetWnd* pWnd = frame_->GetSettlementWindow();
+  ASSERT_NE(pWnd, nullptr);
+  SYSTEMTIME st;
+  std::memset(&st, 0, sizeof st);
+  st.wYear = 2026;
+  st.wMonth = 1;
+  st.wDay = 5;
+  pWnd->DatePicker().SetTime(&st);
+  ASSERT_TRUE(pWnd->Query());
+  const auto page = [&] {
+    return folder_->Exists("SysFiles/User/Settlement.html") ? folder_->Read("SysFiles/User/Settlement.html")
+                                                            : std::string();
+  };
+  ASSERT_TRUE(PumpUntil([&] { return page().find("&lt;demo01&gt;") != std::string::npos; })) << page();
+  EXPECT_NE(page().find("&lt;demo01&gt; 没有数据"), std::string::npos) << page();
+  EXPECT_EQ(page().find("No data"), std::string::npos);
+  EXPECT_TRUE(pWnd->SavedText().IsEmpty()) << "an error text is not a statement to save";
 }
 
 }  // namespace

@@ -457,8 +457,9 @@ TEST_F(CmdsFrameTest, ActivateOpenScreenForAMenuEntry) {
   EXPECT_EQ(frame_->SendMessage(WM_TIV_CAN_OPEN_SCREEN, 0, (LPARAM)&cases[0].record), 0) << "no station";
 }
 
-// A screen opened from its menu entry floats; opening the entry again brings it forward,
-// also when its class does not name its screen id.
+// A screen opened from its menu entry floats, titled with the entry's name when it names
+// itself not; opening the entry again brings it forward, also when its class does not name
+// its screen id.
 TEST_F(CmdsFrameTest, AnOpenFloatingScreenComesForwardInsteadOfASecondOne) {
   CDockStation* pStation = frame_->GetMDIClient()->GetStation(0);
   ASSERT_NE(pStation, nullptr);
@@ -469,6 +470,7 @@ TEST_F(CmdsFrameTest, AnOpenFloatingScreenComesForwardInsteadOfASecondOne) {
   std::memcpy(m.screenNo, "0106", 4);
   std::memcpy(m.width, "260", 3);
   std::memcpy(m.height, "200", 3);
+  std::memcpy(m.title, "持仓明细", std::strlen("持仓明细"));
   CString id;
   id.Format("%4d", nMenuID);
   std::memcpy(m.screenDefID, (LPCSTR)id, 4);
@@ -476,6 +478,10 @@ TEST_F(CmdsFrameTest, AnOpenFloatingScreenComesForwardInsteadOfASecondOne) {
   CScreenBase* pFirst = frame_->OpenMenuScreen(pStation, &m, 0, 0);
   ASSERT_NE(pFirst, nullptr);
   EXPECT_EQ(pFirst->m_nScreenID, nMenuID);
+  EXPECT_STREQ(pFirst->GetTitle(), "持仓明细");
+  CString caption;
+  pFirst->GetWindowText(caption);
+  EXPECT_STREQ(caption, "持仓明细");
   CScreenBase* pOther = pStation->AddNewFloat(RUNTIME_CLASS(CMenuScreen), 107, 260, 200, 0);
   ASSERT_NE(pOther, nullptr);
   pStation->SetActiveScreenBase(pOther);
