@@ -51,8 +51,7 @@ BASEKIT_API char FirstChar(LPCSTR lpszName);
 // (spaces, tabs, line ends) around either are left out first. An empty text or
 // a name without a password never matches. The time taken does not depend on
 // where the texts differ.
-BASEKIT_API bool Matches(LPCSTR lpszName, const char *pText, size_t nWidth,
-                         bool bTrim = false);
+BASEKIT_API bool Matches(LPCSTR lpszName, const char *pText, size_t nWidth, bool bTrim = false);
 // True when both names have a password and it is the same.
 BASEKIT_API bool Same(LPCSTR lpszName, LPCSTR lpszOther);
 // Copies the password into pOut as a zero-terminated text (at most nSize - 1
@@ -64,18 +63,16 @@ BASEKIT_API size_t CopyTo(LPCSTR lpszName, char *pOut, size_t nSize);
 // readable) and its length. False, fn not called, when the name has none.
 using ReadFn = void (*)(const char *pText, size_t nLength, void *pContext);
 BASEKIT_API bool Read(LPCSTR lpszName, ReadFn fn, void *pContext);
-template <class F> bool With(LPCSTR lpszName, F &&f) {
+template <class F>
+bool With(LPCSTR lpszName, F &&f) {
   return Read(
-      lpszName,
-      [](const char *p, size_t n, void *c) { (*static_cast<F *>(c))(p, n); },
-      &f);
+      lpszName, [](const char *p, size_t n, void *c) { (*static_cast<F *>(c))(p, n); }, &f);
 }
 // Calls fn once for every password held, whatever names it.
 BASEKIT_API void ReadEach(ReadFn fn, void *pContext);
-template <class F> void WithEach(F &&f) {
-  ReadEach(
-      [](const char *p, size_t n, void *c) { (*static_cast<F *>(c))(p, n); },
-      &f);
+template <class F>
+void WithEach(F &&f) {
+  ReadEach([](const char *p, size_t n, void *c) { (*static_cast<F *>(c))(p, n); }, &f);
 }
 
 // The address of the kMaxChars + 1 bytes that hold the name's password, for
@@ -90,4 +87,4 @@ BASEKIT_API int Count();
 // Removes every name (for tests and program end).
 BASEKIT_API void Clear();
 
-} // namespace passwordstore
+}  // namespace passwordstore

@@ -15,12 +15,10 @@ namespace {
 namespace ps = passwordstore;
 
 class PasswordStoreTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { ps::Clear(); }
   void TearDown() override { ps::Clear(); }
-  static void Put(LPCSTR name, const char *text) {
-    ps::Set(name, text, std::strlen(text));
-  }
+  static void Put(LPCSTR name, const char *text) { ps::Set(name, text, std::strlen(text)); }
   static std::string Copy(LPCSTR name) {
     char buf[64];
     const size_t n = ps::CopyTo(name, buf, sizeof buf);
@@ -28,10 +26,9 @@ protected:
   }
 };
 
-TEST_F(PasswordStoreTest,
-       TakesTheFieldsTextUpToItsZeroItsWidthOrFortyCharacters) {
+TEST_F(PasswordStoreTest, TakesTheFieldsTextUpToItsZeroItsWidthOrFortyCharacters) {
   char field[40];
-  std::memset(field, 'a', sizeof field); // full: no zero byte
+  std::memset(field, 'a', sizeof field);  // full: no zero byte
   ps::Set("full", field, sizeof field);
   EXPECT_EQ(Copy("full"), std::string(40, 'a'));
   ps::Set("cut", "abcdef", 3);
@@ -41,7 +38,7 @@ TEST_F(PasswordStoreTest,
   const std::string longer(60, 'b');
   ps::Set("long", longer.c_str(), longer.size());
   EXPECT_EQ(Copy("long"), std::string(40, 'b'));
-  ps::Set("blanks", "  pw  ", 6); // kept as it stands
+  ps::Set("blanks", "  pw  ", 6);  // kept as it stands
   EXPECT_EQ(Copy("blanks"), "  pw  ");
   EXPECT_EQ(ps::FirstChar("blanks"), ' ');
   EXPECT_EQ(ps::FirstChar("none"), '\0');
@@ -78,8 +75,7 @@ TEST_F(PasswordStoreTest, EqualPasswordsAreHeldOnceWhateverNamesThem) {
   EXPECT_TRUE(ps::Same(ps::kUser, "other"));
 }
 
-TEST_F(PasswordStoreTest,
-       AChangedPasswordOfOneNameStaysWhereItWasAndAGivenUpOneIsWiped) {
+TEST_F(PasswordStoreTest, AChangedPasswordOfOneNameStaysWhereItWasAndAGivenUpOneIsWiped) {
   Put("a", "first-password");
   const char *at = ps::Address("a");
   ASSERT_NE(at, nullptr);
@@ -87,13 +83,12 @@ TEST_F(PasswordStoreTest,
   EXPECT_EQ(ps::Address("a"), at);
   EXPECT_STREQ(at, "second");
   EXPECT_EQ(std::string(at, 15), std::string("second\0\0\0\0\0\0\0\0\0",
-                                             15)); // nothing of the old left
+                                             15));  // nothing of the old left
   ps::Remove("a");
   EXPECT_EQ(std::string(at, 41), std::string(41, '\0'));
 }
 
-TEST_F(PasswordStoreTest,
-       MatchesComparesExactlyOrWithoutBlanksAndNeverMatchesNothing) {
+TEST_F(PasswordStoreTest, MatchesComparesExactlyOrWithoutBlanksAndNeverMatchesNothing) {
   Put("a", "pass word");
   Put("padded", " pw ");
   struct {
@@ -103,7 +98,7 @@ TEST_F(PasswordStoreTest,
     bool trim, match;
   } cases[] = {
       {"a", "pass word", 40, false, true},
-      {"a", "pass word\0junk", 14, false, true}, // the field ends at its zero
+      {"a", "pass word\0junk", 14, false, true},  // the field ends at its zero
       {"a", "pass wor", 40, false, false},
       {"a", "pass word!", 40, false, false},
       {"a", "PASS WORD", 40, false, false},
@@ -123,7 +118,7 @@ TEST_F(PasswordStoreTest,
         << c.name << " [" << (c.text ? c.text : "null") << "] trim " << c.trim;
   Put("blank", "   ");
   EXPECT_FALSE(ps::Matches("blank", "   ", 40, true));
-  EXPECT_FALSE(ps::Has("blank")); // only blanks: no password
+  EXPECT_FALSE(ps::Has("blank"));  // only blanks: no password
   EXPECT_TRUE(ps::Has("padded"));
 }
 
@@ -132,10 +127,10 @@ TEST_F(PasswordStoreTest, ShareGivesTheOtherNamesPasswordOrRemoves) {
   Put(ps::kUser, "pw1");
   ps::Share("session", ps::kUser);
   EXPECT_EQ(Copy("session"), "pw1");
-  EXPECT_EQ(ps::Count(), 1); // "old" had no other name
+  EXPECT_EQ(ps::Count(), 1);  // "old" had no other name
   ps::Remove(ps::kUser);
   EXPECT_EQ(Copy("session"),
-            "pw1"); // the shared copy stays while a name has it
+            "pw1");  // the shared copy stays while a name has it
   ps::Share("session", "missing");
   EXPECT_FALSE(ps::Has("session"));
   EXPECT_EQ(ps::Count(), 0);
@@ -158,14 +153,11 @@ TEST_F(PasswordStoreTest, ReadLendsThePasswordAndReadEachEveryPasswordOnce) {
   Put("b", "one");
   Put("c", "two");
   std::string lent;
-  EXPECT_TRUE(
-      ps::With("a", [&](const char *p, size_t n) { lent.assign(p, n); }));
+  EXPECT_TRUE(ps::With("a", [&](const char *p, size_t n) { lent.assign(p, n); }));
   EXPECT_EQ(lent, "one");
-  EXPECT_FALSE(
-      ps::With("missing", [&](const char *, size_t) { ADD_FAILURE(); }));
+  EXPECT_FALSE(ps::With("missing", [&](const char *, size_t) { ADD_FAILURE(); }));
   std::string all;
-  ps::WithEach(
-      [&](const char *p, size_t n) { all += std::string(p, n) + ";"; });
+  ps::WithEach([&](const char *p, size_t n) { all += std::string(p, n) + ";"; });
   EXPECT_TRUE(all == "one;two;" || all == "two;one;") << all;
 }
 
@@ -183,8 +175,7 @@ TEST_F(PasswordStoreTest, RemovesTheNamesOfAPrefix) {
 TEST_F(PasswordStoreTest, AccountNamesAreTheTrimmedNumber) {
   EXPECT_EQ(ps::AccountName(" demo01 "), "account demo01");
   EXPECT_EQ(ps::AccountName("demo01\0zz", 9), "account demo01");
-  EXPECT_EQ(ps::AccountName("123456789012345678", 15),
-            "account 123456789012345");
+  EXPECT_EQ(ps::AccountName("123456789012345678", 15), "account 123456789012345");
   EXPECT_EQ(ps::AccountName("   "), "");
   EXPECT_EQ(ps::AccountName(nullptr), "");
 }
@@ -211,13 +202,11 @@ std::string MappingFlags(const void *p) {
     uintptr_t begin = 0, end = 0;
     char dash = 0;
     std::istringstream head(line);
-    if (head >> std::hex >> begin >> dash >> end && dash == '-' &&
-        line.find(':') > line.find(' ')) {
+    if (head >> std::hex >> begin >> dash >> end && dash == '-' && line.find(':') > line.find(' ')) {
       inside = begin <= at && at < end;
       continue;
     }
-    if (inside && line.rfind("VmFlags:", 0) == 0)
-      return line;
+    if (inside && line.rfind("VmFlags:", 0) == 0) return line;
   }
   return std::string();
 }
@@ -228,4 +217,4 @@ TEST_F(PasswordStoreTest, PasswordsLieInMemoryLeftOutOfCoreFiles) {
   EXPECT_NE(flags.find(" dd"), std::string::npos) << flags;
 }
 
-} // namespace
+}  // namespace

@@ -34,17 +34,13 @@ Mapping MappingOf(const void *p) {
     uintptr_t begin = 0, end = 0;
     char dash = 0;
     std::istringstream head(line);
-    if (head >> std::hex >> begin >> dash >> end && dash == '-' &&
-        line.find(':') > line.find(' ')) {
+    if (head >> std::hex >> begin >> dash >> end && dash == '-' && line.find(':') > line.find(' ')) {
       inside = begin <= at && at < end;
       continue;
     }
-    if (!inside)
-      continue;
-    if (line.rfind("Locked:", 0) == 0)
-      m.lockedKb = std::stol(line.substr(7));
-    if (line.rfind("VmFlags:", 0) == 0)
-      m.flags = line.substr(8);
+    if (!inside) continue;
+    if (line.rfind("Locked:", 0) == 0) m.lockedKb = std::stol(line.substr(7));
+    if (line.rfind("VmFlags:", 0) == 0) m.flags = line.substr(8);
   }
   return m;
 }
@@ -52,13 +48,11 @@ Mapping MappingOf(const void *p) {
 TEST(SecretMemory, IsZeroFilledPagesLeftOutOfCoreFilesAndLocked) {
   bool locked = false;
   const size_t n = 100;
-  auto *p =
-      static_cast<unsigned char *>(platform::AllocSecretMemory(n, &locked));
+  auto *p = static_cast<unsigned char *>(platform::AllocSecretMemory(n, &locked));
   ASSERT_NE(p, nullptr);
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % page, 0u);
-  for (size_t i = 0; i < page; ++i)
-    ASSERT_EQ(p[i], 0) << i; // the whole page is usable
+  for (size_t i = 0; i < page; ++i) ASSERT_EQ(p[i], 0) << i;  // the whole page is usable
   std::memset(p, 'x', page);
   const Mapping m = MappingOf(p);
   EXPECT_NE(m.flags.find(" dd"), std::string::npos) << m.flags;
@@ -75,15 +69,12 @@ TEST(SecretMemory, UnderAZeroLockLimitIsStillGivenButNotLocked) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     rlimit none{0, 0};
-    if (setrlimit(RLIMIT_MEMLOCK, &none) != 0)
-      _exit(3);
+    if (setrlimit(RLIMIT_MEMLOCK, &none) != 0) _exit(3);
     bool locked = true;
     void *p = platform::AllocSecretMemory(10, &locked);
-    if (p == nullptr)
-      _exit(4);
+    if (p == nullptr) _exit(4);
     // A privileged process may lock whatever the limit says.
-    if (locked && geteuid() != 0)
-      _exit(5);
+    if (locked && geteuid() != 0) _exit(5);
     std::memset(p, 'x', 10);
     platform::FreeSecretMemory(p, 10);
     _exit(0);
@@ -113,10 +104,8 @@ TEST(KeepOutOfCoreFiles, MakesTheProcessNotDumpable) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) != 1)
-      _exit(3);
-    if (!platform::KeepOutOfCoreFiles())
-      _exit(4);
+    if (prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) != 1) _exit(3);
+    if (!platform::KeepOutOfCoreFiles()) _exit(4);
     _exit(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == 0 ? 0 : 5);
   }
   int status = 0;
@@ -125,4 +114,4 @@ TEST(KeepOutOfCoreFiles, MakesTheProcessNotDumpable) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-} // namespace
+}  // namespace

@@ -26,4 +26,4 @@ PLATFORM_BASE_API void *AllocSecretMemory(size_t n, bool *pLocked = nullptr);
 // nothing.
 PLATFORM_BASE_API void FreeSecretMemory(void *p, size_t n);
 
-} // namespace platform
+}  // namespace platform
