@@ -433,8 +433,7 @@ int CCommRcvDataManCTPSvrThread::CreateCTP(LPCSTR, LPCSTR, void* pFrame) {
   Lock();
   CTPApiManTableInfo* old = FindTradingEntry(info.szBrokerID, info.szUserID);
   if (old && old->pApi && old->pApi->IsTDLoggedIn()) {
-    const bool samePassword =
-        passwordstore::Matches(old->strPasswordName, info.szPassword, sizeof info.szPassword - 1);
+    const bool samePassword = passwordstore::Matches(old->strPasswordName, info.szPassword, sizeof info.szPassword - 1);
     CCTPApi* api = old->pApi;
     const CString user = Trimmed(old->loginInfo.szUserID, sizeof old->loginInfo.szUserID);
     Unlock();
