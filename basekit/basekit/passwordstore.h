@@ -12,6 +12,7 @@
 // the width, at most kMaxChars characters (a longer text is cut), kept as it
 // stands (blanks included).
 #include <cstddef>
+#include <string_view>
 
 #include "platform/afxwin.h"
 
@@ -24,18 +25,18 @@ namespace passwordstore {
 inline constexpr size_t kMaxChars = 40;
 
 // The log-in's password (the log-in block's first password field).
-inline constexpr const char *kLogIn = "log-in";
+inline constexpr const char* kLogIn = "log-in";
 // The password of the log-in's server information part (its second password
 // field).
-inline constexpr const char *kUser = "user";
+inline constexpr const char* kUser = "user";
 // The name of an account's password: the account number up to its first zero
 // byte or 15 characters, blanks trimmed on both sides; empty for an empty
 // number.
-BASEKIT_API CString AccountName(const char *pNumber, int nWidth = 15);
+BASEKIT_API CString AccountName(const char* pNumber, int nWidth = 15);
 
 // Gives name the text of the field (nWidth bytes at most); an empty text
 // removes the name.
-BASEKIT_API void Set(LPCSTR lpszName, const char *pText, size_t nWidth);
+BASEKIT_API void Set(LPCSTR lpszName, const char* pText, size_t nWidth);
 // Gives name the password other has, without copying it out; removes name when
 // other has none.
 BASEKIT_API void Share(LPCSTR lpszName, LPCSTR lpszOther);
@@ -51,28 +52,30 @@ BASEKIT_API char FirstChar(LPCSTR lpszName);
 // (spaces, tabs, line ends) around either are left out first. An empty text or
 // a name without a password never matches. The time taken does not depend on
 // where the texts differ.
-BASEKIT_API bool Matches(LPCSTR lpszName, const char *pText, size_t nWidth, bool bTrim = false);
+BASEKIT_API bool Matches(LPCSTR lpszName, const char* pText, size_t nWidth, bool bTrim = false);
 // True when both names have a password and it is the same.
 BASEKIT_API bool Same(LPCSTR lpszName, LPCSTR lpszOther);
 // Copies the password into pOut as a zero-terminated text (at most nSize - 1
 // characters) and answers its length; 0 with pOut emptied when the name has
 // none, pOut untouched when nSize is 0. The caller wipes the copy.
-BASEKIT_API size_t CopyTo(LPCSTR lpszName, char *pOut, size_t nSize);
+BASEKIT_API size_t CopyTo(LPCSTR lpszName, char* pOut, size_t nSize);
 
 // Calls fn with the name's password (zero-terminated, kMaxChars + 1 bytes
 // readable) and its length. False, fn not called, when the name has none.
-using ReadFn = void (*)(const char *pText, size_t nLength, void *pContext);
-BASEKIT_API bool Read(LPCSTR lpszName, ReadFn fn, void *pContext);
+using ReadFn = void (*)(const char* pText, size_t nLength, void* pContext);
+BASEKIT_API bool Read(LPCSTR lpszName, ReadFn fn, void* pContext);
 template <class F>
-bool With(LPCSTR lpszName, F &&f) {
+bool With(LPCSTR lpszName, F&& f) {
   return Read(
-      lpszName, [](const char *p, size_t n, void *c) { (*static_cast<F *>(c))(p, n); }, &f);
+      lpszName, [](const char* p, size_t n, void* c) { (*static_cast<F*>(c))(p, n); }, &f);
 }
-// Calls fn once for every password held, whatever names it.
-BASEKIT_API void ReadEach(ReadFn fn, void *pContext);
+// Calls fn once with every password held (each once, whatever names it), as views into the
+// store that are valid during the call only.
+using ReadAllFn = void (*)(const std::string_view* pTexts, size_t nCount, void* pContext);
+BASEKIT_API void ReadAll(ReadAllFn fn, void* pContext);
 template <class F>
-void WithEach(F &&f) {
-  ReadEach([](const char *p, size_t n, void *c) { (*static_cast<F *>(c))(p, n); }, &f);
+void WithAll(F&& f) {
+  ReadAll([](const std::string_view* p, size_t n, void* c) { (*static_cast<F*>(c))(p, n); }, &f);
 }
 
 // The address of the kMaxChars + 1 bytes that hold the name's password, for
@@ -80,7 +83,7 @@ void WithEach(F &&f) {
 // readable for the life of the process; it follows the store (a changed
 // password is written there when no other name shares it, a password no name
 // refers to any more is wiped).
-BASEKIT_API const char *Address(LPCSTR lpszName);
+BASEKIT_API const char* Address(LPCSTR lpszName);
 
 // How many passwords are held (each counted once).
 BASEKIT_API int Count();

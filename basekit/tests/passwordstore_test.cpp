@@ -18,7 +18,7 @@ class PasswordStoreTest : public ::testing::Test {
  protected:
   void SetUp() override { ps::Clear(); }
   void TearDown() override { ps::Clear(); }
-  static void Put(LPCSTR name, const char *text) { ps::Set(name, text, std::strlen(text)); }
+  static void Put(LPCSTR name, const char* text) { ps::Set(name, text, std::strlen(text)); }
   static std::string Copy(LPCSTR name) {
     char buf[64];
     const size_t n = ps::CopyTo(name, buf, sizeof buf);
@@ -77,7 +77,7 @@ TEST_F(PasswordStoreTest, EqualPasswordsAreHeldOnceWhateverNamesThem) {
 
 TEST_F(PasswordStoreTest, AChangedPasswordOfOneNameStaysWhereItWasAndAGivenUpOneIsWiped) {
   Put("a", "first-password");
-  const char *at = ps::Address("a");
+  const char* at = ps::Address("a");
   ASSERT_NE(at, nullptr);
   Put("a", "second");
   EXPECT_EQ(ps::Address("a"), at);
@@ -92,8 +92,8 @@ TEST_F(PasswordStoreTest, MatchesComparesExactlyOrWithoutBlanksAndNeverMatchesNo
   Put("a", "pass word");
   Put("padded", " pw ");
   struct {
-    const char *name;
-    const char *text;
+    const char* name;
+    const char* text;
     size_t width;
     bool trim, match;
   } cases[] = {
@@ -113,7 +113,7 @@ TEST_F(PasswordStoreTest, MatchesComparesExactlyOrWithoutBlanksAndNeverMatchesNo
       {"a", nullptr, 40, false, false},
       {"missing", "pass word", 40, false, false},
   };
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     EXPECT_EQ(ps::Matches(c.name, c.text, c.width, c.trim), c.match)
         << c.name << " [" << (c.text ? c.text : "null") << "] trim " << c.trim;
   Put("blank", "   ");
@@ -148,16 +148,21 @@ TEST_F(PasswordStoreTest, CopyToCutsToTheBufferAndEmptiesItWhenThereIsNone) {
   EXPECT_EQ(buf[0], 'y');
 }
 
-TEST_F(PasswordStoreTest, ReadLendsThePasswordAndReadEachEveryPasswordOnce) {
+TEST_F(PasswordStoreTest, ReadLendsThePasswordAndReadAllEveryPasswordOnce) {
   Put("a", "one");
   Put("b", "one");
   Put("c", "two");
   std::string lent;
-  EXPECT_TRUE(ps::With("a", [&](const char *p, size_t n) { lent.assign(p, n); }));
+  EXPECT_TRUE(ps::With("a", [&](const char* p, size_t n) { lent.assign(p, n); }));
   EXPECT_EQ(lent, "one");
-  EXPECT_FALSE(ps::With("missing", [&](const char *, size_t) { ADD_FAILURE(); }));
+  EXPECT_FALSE(ps::With("missing", [&](const char*, size_t) { ADD_FAILURE(); }));
   std::string all;
-  ps::WithEach([&](const char *p, size_t n) { all += std::string(p, n) + ";"; });
+  int calls = 0;
+  ps::WithAll([&](const std::string_view* p, size_t n) {
+    ++calls;
+    for (size_t i = 0; i < n; ++i) all += std::string(p[i]) + ";";
+  });
+  EXPECT_EQ(calls, 1);
   EXPECT_TRUE(all == "one;two;" || all == "two;one;") << all;
 }
 
@@ -193,7 +198,7 @@ TEST_F(PasswordStoreTest, ManyPasswordsEachKeepTheirOwn) {
 }
 
 // The flags of the mapping that holds p ("VmFlags:" of smaps).
-std::string MappingFlags(const void *p) {
+std::string MappingFlags(const void* p) {
   std::ifstream smaps("/proc/self/smaps");
   const auto at = reinterpret_cast<uintptr_t>(p);
   bool inside = false;

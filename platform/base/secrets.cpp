@@ -17,17 +17,17 @@ size_t WholePages(size_t n) {
 
 }  // namespace
 
-void SecureWipe(void *p, size_t n) {
+void SecureWipe(void* p, size_t n) {
   if (p != nullptr && n > 0) explicit_bzero(p, n);
 }
 
 bool KeepOutOfCoreFiles() { return prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0; }
 
-void *AllocSecretMemory(size_t n, bool *pLocked) {
+void* AllocSecretMemory(size_t n, bool* pLocked) {
   if (pLocked != nullptr) *pLocked = false;
   if (n == 0) return nullptr;
   const size_t size = WholePages(n);
-  void *p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) return nullptr;
   madvise(p, size, MADV_DONTDUMP);
   const bool locked = mlock(p, size) == 0;
@@ -35,7 +35,7 @@ void *AllocSecretMemory(size_t n, bool *pLocked) {
   return p;
 }
 
-void FreeSecretMemory(void *p, size_t n) {
+void FreeSecretMemory(void* p, size_t n) {
   if (p == nullptr || n == 0) return;
   const size_t size = WholePages(n);
   explicit_bzero(p, size);

@@ -24,7 +24,7 @@ struct Mapping {
   long lockedKb = -1;
 };
 
-Mapping MappingOf(const void *p) {
+Mapping MappingOf(const void* p) {
   std::ifstream smaps("/proc/self/smaps");
   const auto at = reinterpret_cast<uintptr_t>(p);
   Mapping m;
@@ -48,7 +48,7 @@ Mapping MappingOf(const void *p) {
 TEST(SecretMemory, IsZeroFilledPagesLeftOutOfCoreFilesAndLocked) {
   bool locked = false;
   const size_t n = 100;
-  auto *p = static_cast<unsigned char *>(platform::AllocSecretMemory(n, &locked));
+  auto* p = static_cast<unsigned char*>(platform::AllocSecretMemory(n, &locked));
   ASSERT_NE(p, nullptr);
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % page, 0u);
@@ -71,7 +71,7 @@ TEST(SecretMemory, UnderAZeroLockLimitIsStillGivenButNotLocked) {
     rlimit none{0, 0};
     if (setrlimit(RLIMIT_MEMLOCK, &none) != 0) _exit(3);
     bool locked = true;
-    void *p = platform::AllocSecretMemory(10, &locked);
+    void* p = platform::AllocSecretMemory(10, &locked);
     if (p == nullptr) _exit(4);
     // A privileged process may lock whatever the limit says.
     if (locked && geteuid() != 0) _exit(5);

@@ -9,7 +9,7 @@
 namespace platform {
 
 // Fills n bytes at p with zeros; a null p or n of 0 does nothing.
-PLATFORM_BASE_API void SecureWipe(void *p, size_t n);
+PLATFORM_BASE_API void SecureWipe(void* p, size_t n);
 
 // Makes the calling process not dumpable: no core file is written of it and
 // other processes of the same user can neither trace it nor read its memory.
@@ -21,9 +21,9 @@ PLATFORM_BASE_API bool KeepOutOfCoreFiles();
 // is 0 or no memory is left. *pLocked, when given, tells whether the pages
 // could be locked (a low locked-memory limit refuses it; the memory is still
 // usable).
-PLATFORM_BASE_API void *AllocSecretMemory(size_t n, bool *pLocked = nullptr);
+PLATFORM_BASE_API void* AllocSecretMemory(size_t n, bool* pLocked = nullptr);
 // Wipes and releases what AllocSecretMemory gave for the same n; null does
 // nothing.
-PLATFORM_BASE_API void FreeSecretMemory(void *p, size_t n);
+PLATFORM_BASE_API void FreeSecretMemory(void* p, size_t n);
 
 }  // namespace platform
