@@ -6,6 +6,7 @@
 #include "ThostFtdcMdApi.h"
 #include "ThostFtdcTraderApi.h"
 #include "gateway/exchapi.h"
+#include "basekit/passwordstore.h"
 #include "platform/secrets.h"
 
 using namespace gateway;
@@ -162,13 +163,16 @@ class CTraderSpi : public CThostFtdcTraderSpi {
 
 IMPLEMENT_DYNAMIC(CCTPApi, CObject)
 
-CCTPApi::CCTPApi(CCTPUserSpi* pSpi) : m_pSpi(pSpi) { ::InitializeCriticalSection(&m_cs); }
+CCTPApi::CCTPApi(CCTPUserSpi* pSpi) : m_pSpi(pSpi) {
+  m_strPasswordName.Format("exchange api %p", static_cast<void*>(this));
+  ::InitializeCriticalSection(&m_cs);
+}
 
 CCTPApi::~CCTPApi() {
   m_pSpi = nullptr;
   ReleaseApis();
   FreePending();
-  Wipe(m_szPassword, sizeof m_szPassword);
+  passwordstore::Remove(m_strPasswordName);
   Wipe(m_szAuthCode, sizeof m_szAuthCode);
   ::DeleteCriticalSection(&m_cs);
 }
@@ -206,10 +210,12 @@ int CCTPApi::Start(const CTPApiLoginInfo* pInfo, CStringArray* pMdList, CStringA
   if (m_pMdApi || m_pMdSpi || m_pTdApi || m_pTdSpi) return -1;
   memcpy(m_szBrokerID, pInfo->szBrokerID, sizeof m_szBrokerID);
   memcpy(m_szUserID, pInfo->szUserID, sizeof m_szUserID);
-  memcpy(m_szPassword, pInfo->szPassword, sizeof m_szPassword);
+  // A record without a password leaves the one the adapter was given (its session's) in place.
+  if (pInfo->szPassword[0] != '\0')
+    passwordstore::Set(m_strPasswordName, pInfo->szPassword, sizeof pInfo->szPassword - 1);
   memcpy(m_szUserProductInfo, pInfo->szUserProductInfo, sizeof m_szUserProductInfo);
   memcpy(m_szAuthCode, pInfo->szAuthCode, sizeof m_szAuthCode);
-  m_szBrokerID[10] = m_szUserID[15] = m_szPassword[40] = m_szUserProductInfo[10] = m_szAuthCode[16] = 0;
+  m_szBrokerID[10] = m_szUserID[15] = m_szUserProductInfo[10] = m_szAuthCode[16] = 0;
   m_strSiteID = TrimmedText(pInfo->szSiteID, sizeof pInfo->szSiteID);
   m_nSide = pInfo->nApiSide == kSideMarketData ? kSideMarketData : kSideTrading;
   Create(pInfo->nSessionType, m_nSide, pMdList, pTdList);
@@ -362,7 +368,7 @@ void CCTPApi::BuildLogin(CThostFtdcReqUserLoginField& rReq) {
   memset(&rReq, 0, sizeof rReq);
   CopyField(rReq.BrokerID, m_szBrokerID);
   CopyField(rReq.UserID, m_szUserID);
-  CopyField(rReq.Password, m_szPassword);
+  passwordstore::CopyTo(m_strPasswordName, rReq.Password, sizeof rReq.Password);  // wiped after the request
   CopyField(rReq.UserProductInfo, m_szUserProductInfo);
 }
 

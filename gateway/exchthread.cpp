@@ -9,6 +9,7 @@
 
 #include "platform/winsock.h"
 #include "gateway/exchapi.h"
+#include "basekit/passwordstore.h"
 #include "platform/secrets.h"
 
 using namespace gateway;
@@ -102,6 +103,22 @@ BEGIN_MESSAGE_MAP(CCommRcvDataManCTPSvrThread, CCommThread)
   ON_THREAD_MESSAGE(WM_TIV_CTP_DISCONNECTED, &CCommRcvDataManCTPSvrThread::OnRetryConnect)
 END_MESSAGE_MAP()
 
+CTPApiManTableInfo::CTPApiManTableInfo() {
+  memset(&loginInfo, 0, sizeof loginInfo);
+  strPasswordName.Format("exchange session %p", static_cast<void*>(this));
+}
+
+CTPApiManTableInfo::~CTPApiManTableInfo() {
+  passwordstore::Remove(strPasswordName);
+  platform::SecureWipe(&loginInfo, sizeof loginInfo);
+}
+
+void CTPApiManTableInfo::TakeLoginInfo(CTPApiLoginInfo& rInfo) {
+  passwordstore::Set(strPasswordName, rInfo.szPassword, sizeof rInfo.szPassword - 1);
+  platform::SecureWipe(rInfo.szPassword, sizeof rInfo.szPassword);
+  loginInfo = rInfo;
+}
+
 CCommRcvDataManCTPSvrThread::CCommRcvDataManCTPSvrThread(long nDeviceID, long nDeviceNo, int nRetryConnect)
     : CCommThread(nDeviceID, nDeviceNo), m_nRetryConnect(nRetryConnect) {
   m_pDataMan = new CCommDataDataMan;
@@ -149,7 +166,8 @@ int CCommRcvDataManCTPSvrThread::AddInitLoginInfo(const CTPApiLoginInfo* pInfo) 
     Unlock();
     return 0;
   }
-  e->loginInfo = *pInfo;
+  CTPApiLoginInfo info = *pInfo;
+  e->TakeLoginInfo(info);
   m_arSessions.Add(e);
   Unlock();
   const CString site = Trimmed(pInfo->szSiteID, sizeof pInfo->szSiteID);
@@ -230,7 +248,10 @@ int CCommRcvDataManCTPSvrThread::GetSessionCount() {
 int CCommRcvDataManCTPSvrThread::GetTDSvrLoginInfo(LPCSTR lpszBrokerID, LPCSTR lpszUserID, CTPApiLoginInfo& rOut) {
   Lock();
   CTPApiManTableInfo* e = FindTradingEntry(lpszBrokerID, lpszUserID);
-  if (e) rOut = e->loginInfo;
+  if (e) {
+    rOut = e->loginInfo;
+    passwordstore::CopyTo(e->strPasswordName, rOut.szPassword, sizeof rOut.szPassword);  // the caller wipes it
+  }
   Unlock();
   return e ? 1 : 0;
 }
@@ -437,7 +458,10 @@ CCTPApi* CCommRcvDataManCTPSvrThread::LoginCTP(CTPApiManTableInfo* pEntry) {
   }
   Lock();
   const bool present = IndexOf(pEntry) >= 0;
-  if (present) pEntry->pApi = api;
+  if (present) {
+    pEntry->pApi = api;
+    passwordstore::Share(api->GetPasswordName(), pEntry->strPasswordName);
+  }
   Unlock();
   if (!present) {
     delete api;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "gateway/exchapi.h"
+#include "basekit/passwordstore.h"
 #include "platform/secrets.h"
 
 using namespace gateway;
@@ -432,7 +433,7 @@ int CCommRcvDataManCTPSvrThread::CreateCTP(LPCSTR, LPCSTR, void* pFrame) {
   Lock();
   CTPApiManTableInfo* old = FindTradingEntry(info.szBrokerID, info.szUserID);
   if (old && old->pApi && old->pApi->IsTDLoggedIn()) {
-    const bool samePassword = strncmp(old->loginInfo.szPassword, info.szPassword, sizeof info.szPassword) == 0;
+    const bool samePassword = passwordstore::Matches(old->strPasswordName, info.szPassword, sizeof info.szPassword - 1);
     CCTPApi* api = old->pApi;
     const CString user = Trimmed(old->loginInfo.szUserID, sizeof old->loginInfo.szUserID);
     Unlock();
@@ -455,7 +456,7 @@ int CCommRcvDataManCTPSvrThread::CreateCTP(LPCSTR, LPCSTR, void* pFrame) {
     platform::SecureWipe(&info, sizeof info);
     return 1;
   }
-  entry->loginInfo = info;
+  entry->TakeLoginInfo(info);
   platform::SecureWipe(&info, sizeof info);
   entry->nReqSlot = m_reqSlots.Add(kTradeHeadSize, head);
   Lock();

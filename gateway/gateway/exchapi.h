@@ -161,9 +161,18 @@ struct CTPServerThreadParam {
   CString strMsgTemplates;  // "not connected|no such server|cannot change password", each may hold %1
 };
 
-// One session of the table.
+// One session of the table. Its log-in record's password field stays empty: the password
+// is kept in the password store under the session's own name.
 struct CTPApiManTableInfo {
+  CTPApiManTableInfo();
+  ~CTPApiManTableInfo();
+  CTPApiManTableInfo(const CTPApiManTableInfo&) = delete;
+  CTPApiManTableInfo& operator=(const CTPApiManTableInfo&) = delete;
+  // Takes the record, its password into the store (the given record's field is wiped).
+  void TakeLoginInfo(CTPApiLoginInfo& rInfo);
+
   CTPApiLoginInfo loginInfo;
+  CString strPasswordName;
   int nLastError = 0;
   char szLastError[81] = {};
   int nState = 0;
@@ -364,6 +373,8 @@ class GATEWAY_API CCTPApi : public CObject {
 
   LPCSTR GetBrokerID() const { return m_szBrokerID; }
   LPCSTR GetUserID() const { return m_szUserID; }
+  // The name of the log-in password in the password store (the adapter's own).
+  LPCSTR GetPasswordName() const { return m_strPasswordName; }
   int GetSide() const { return m_nSide; }
   int GetFrontID() const { return m_nFrontID; }
   int GetSessionID() const { return m_nSessionID; }
@@ -435,7 +446,7 @@ class GATEWAY_API CCTPApi : public CObject {
   char m_szUserID[16] = {};
 
  protected:
-  char m_szPassword[41] = {};
+  CString m_strPasswordName;  // the log-in password in the password store
   char m_szUserProductInfo[11] = {};
   char m_szAuthCode[17] = {};
   CString m_strSiteID;

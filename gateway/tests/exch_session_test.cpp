@@ -3,6 +3,7 @@
 // reconnection, orders and their notices, local answers, the session list, the log.
 #include <cstring>
 
+#include "basekit/passwordstore.h"
 #include "exch_fixture.h"
 
 using namespace exchtest;
@@ -238,6 +239,34 @@ TEST_F(ExchSessionTest, SessionListCarriesNoPasswordOrAuthenticationCode) {
   CTPApiLoginInfo kept;
   ASSERT_EQ(thread_->GetTDSvrLoginInfo("9999", "demo02", kept), 1);
   EXPECT_STREQ(kept.szPassword, "pw-demo02");
+}
+
+TEST_F(ExchSessionTest, SessionsKeepTheirPasswordOnceInTheStoreAndCompareAgainstIt) {
+  passwordstore::Clear();
+  StartThread("demo02", "pw-demo02", true, 0, "DEMO", "auth-02");
+  ASSERT_TRUE(WaitStatus(kStatusApiConnected));
+  // Two sessions and their adapters: one password.
+  EXPECT_EQ(passwordstore::Count(), 1);
+  CTPApiLoginInfo kept;
+  ASSERT_EQ(thread_->GetTDSvrLoginInfo("9999", "demo02", kept), 1);
+  EXPECT_STREQ(kept.szPassword, "pw-demo02");
+
+  // The account's log-in again while its session is ready: the same password is answered
+  // by that session, a longer or a shorter one is refused.
+  int at = -1;
+  for (const char* password : {"pw-demo02", "pw-demo02x", "pw-demo0"}) {
+    trades_.clear();
+    CTPApiLoginInfo again = LoginInfo(kSessionExtra, kSideTrading, "demo02", password, "DEMO", "auth-02");
+    SendTrade(TR_CREATE_SESSION, &again, sizeof again, "demo02");
+    at = WaitTrade([](const TradeRec& r) { return r.head.nTrCode == TR_CREATE_SESSION; });
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(trades_[size_t(at)].head.nResult, strcmp(password, "pw-demo02") == 0 ? 0 : kResultPasswordRefused)
+        << password;
+  }
+  EXPECT_EQ(thread_->GetSessionCount(), 2);
+  EXPECT_EQ(passwordstore::Count(), 1);
+  StopThread();
+  EXPECT_EQ(passwordstore::Count(), 0);
 }
 
 TEST_F(ExchSessionTest, AnAdditionalSessionAnswersItsOpeningAndClosesOnRequest) {

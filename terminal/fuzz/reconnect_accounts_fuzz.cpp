@@ -2,7 +2,9 @@
 // so the input is its plain content: the 4-byte marker, then records, each whole record
 // scrambled under the target's key before the file is written (a cut record's bytes stay
 // as they came). A file that reads must give back every record as it was, and is gone once
-// read; the records read are written again and read back alike.
+// read; the records read are written again, each with the password the store keeps for its
+// account (the last record of an account number sets it), and read back alike.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 
 #include "../../tests/fuzz/scratch.h"
 #include "basekit/datasecurity.h"
+#include "basekit/passwordstore.h"
 #include "core/connection/reconnect_accounts.h"
 
 namespace {
@@ -54,11 +57,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memset(table.data(), 0, kRecord);
   if (!records.empty()) std::memcpy(&table[1], records.data(), kRecord * records.size());
   const ACCOUNT_TABLE accounts{static_cast<int>(table.size()), table.data()};
+  passwordstore::Clear();
+  for (const ACCOUNT_RECORD& r : records)
+    passwordstore::Set(passwordstore::AccountName(r.szAccNo), r.szPassword, sizeof r.szPassword);
+  std::vector<ACCOUNT_RECORD> expected(records);
+  for (ACCOUNT_RECORD& r : expected) {
+    char password[passwordstore::kMaxChars + 1];
+    const size_t n = passwordstore::CopyTo(passwordstore::AccountName(r.szAccNo), password, sizeof password);
+    std::memset(r.szPassword, 0, sizeof r.szPassword);
+    std::memcpy(r.szPassword, password, std::min(n, sizeof r.szPassword));
+  }
   const int written = WriteReconnectAccounts(path.c_str(), accounts, kKey);
   if (written != (records.empty() ? 0 : 1)) std::abort();
   if (written == 0) return 0;
   std::vector<ACCOUNT_RECORD> back;
   if (ReadReconnectAccounts(path.c_str(), kKey, back) != count) std::abort();
-  if (std::memcmp(back.data(), records.data(), kRecord * records.size()) != 0) std::abort();
+  if (std::memcmp(back.data(), expected.data(), kRecord * expected.size()) != 0) std::abort();
   return 0;
 }

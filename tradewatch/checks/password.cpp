@@ -1,6 +1,7 @@
 // The account-password check answered by the trade manager itself.
 #include <cstring>
 
+#include "basekit/passwordstore.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
 #include "gateway/orderrecords.h"
@@ -33,8 +34,12 @@ int CheckAccountPassword(ORDER_COMMONFRAME& frame, HWND hMain, const CString& st
     const auto* table = reinterpret_cast<const KEJA_TABLE*>(::SendMessage(hMain, WM_TIV_GET_ACCOUNT_TABLE, 0, 0));
     for (int i = 0; table != nullptr && table->pRecords != nullptr && i < table->nCount && !match; ++i) {
       const KEJA_DETAIL& r = table->pRecords[i];
-      match = SameAccount(r.szAccNo, frame.szAccountNo) &&
-              PasswordMatches(r.szPassword, sizeof r.szPassword, frame.szPassword, sizeof frame.szPassword);
+      if (!SameAccount(r.szAccNo, frame.szAccountNo)) continue;
+      // Compared where the password store keeps the account's password.
+      passwordstore::With(passwordstore::AccountName(r.szAccNo), [&](const char* pStored, size_t) {
+        match = PasswordMatches(pStored, static_cast<int>(passwordstore::kMaxChars), frame.szPassword,
+                                sizeof frame.szPassword);
+      });
     }
   }
   std::memset(frame.szPassword, ' ', sizeof frame.szPassword);

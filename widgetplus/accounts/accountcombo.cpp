@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "basekit/passwordstore.h"
 #include "basekit/kitdata.h"
 #include "basekit/resizing.h"
 #include "basekit/screenmsg.h"
@@ -50,7 +51,8 @@ void FreeRecord(KEJA_DETAIL* p) {
   delete p;
 }
 
-bool HasPassword(const KEJA_DETAIL* p) { return !KejaField(p->szPassword, 40).IsEmpty(); }
+// The main frame's records carry no password: the password store keeps it.
+bool HasPassword(const KEJA_DETAIL* p) { return passwordstore::Has(passwordstore::AccountName(p->szAccNo)); }
 
 // Case-blind comparison over at most 15 characters and the shorter text's length.
 bool SameNumberPrefix(const CString& a, const CString& b) {

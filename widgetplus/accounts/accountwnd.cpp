@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "basekit/passwordstore.h"
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
 
@@ -356,7 +357,7 @@ KEJA_DETAIL* CAccNoPassWnd::GetDefaultAccInfo() {
   if (const KEJA_TABLE* pTable = CFlatAccCombo::GetAccountTable())
     for (int i = 0; i < pTable->nCount; ++i) {
       const KEJA_DETAIL& d = pTable->pRecords[i];
-      if (KejaField(d.szPassword, 40).IsEmpty()) continue;
+      if (!passwordstore::Has(passwordstore::AccountName(d.szAccNo))) continue;
       if (KEJA_DETAIL* p = m_pCombo->GetAccDetailInfo(KejaField(d.szAccNo, 15))) return p;
     }
   return m_pCombo->GetAccDetailInfo(0);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "basekit/kitdata.h"
+#include "basekit/passwordstore.h"
 #include "basekit/screenmsg.h"
 #include "platform/testing/capture.h"
 
@@ -25,6 +26,8 @@ KEJA_DETAIL MainFrameRecords::Account(char kind, const char* number, const char*
   put(d.szAccName, sizeof(d.szAccName), name);
   std::strncpy(d.szPassword, password, sizeof(d.szPassword));
   std::strncpy(d.szBrokerID, broker, sizeof(d.szBrokerID));
+  // As the terminal keeps it: in the password store under the account number.
+  passwordstore::Set(passwordstore::AccountName(d.szAccNo), password, std::strlen(password));
   return d;
 }
 

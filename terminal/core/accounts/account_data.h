@@ -32,6 +32,9 @@ inline constexpr int kSettlementContentSize = 501;
 
 // The text of a fixed-width field (up to its first zero byte), trailing blanks removed.
 CString AcctField(const char* p, int nWidth);
+// The password the store keeps for the account, as AcctField gives a field; the caller
+// wipes the copy (WipeText).
+CString StoredAccountPassword(const char* pAccountNo);
 // Field n of string nID, split at '|'.
 CString AcctStringField(UINT nID, int nField);
 // The int at a byte offset of a record (unaligned).

@@ -3,6 +3,7 @@
 // the local ledger of every checked account is built before the dialog closes.
 #include <cstring>
 
+#include "basekit/passwordstore.h"
 #include "basekit/dlgheader.h"
 #include "basekit/screenmsg.h"
 #include "core/accounts/account_dialogs.h"
@@ -53,6 +54,14 @@ void WriteShowAtStart(int nValue) {
 CString AcctField(const char* p, int nWidth) {
   CString s(p, static_cast<int>(strnlen(p, static_cast<size_t>(nWidth))));
   s.TrimRight();
+  return s;
+}
+
+CString StoredAccountPassword(const char* pAccountNo) {
+  char buf[passwordstore::kMaxChars + 1];
+  passwordstore::CopyTo(passwordstore::AccountName(pAccountNo), buf, sizeof buf);
+  CString s = AcctField(buf, static_cast<int>(sizeof buf));
+  WpSecureZero(buf, sizeof buf);
   return s;
 }
 
@@ -174,9 +183,11 @@ void CKejaPWGrid::LoadPasswordRows() {
       QuickSetCellType(c, r, kLedgerCheckType);
       QuickSetCellTypeEx(c, r, kCheckStyle);
     }
-    const CString stored = AcctField(rec.szPassword, 40);
-    const CString trimmed = CString(stored).Trim();
-    if (!trimmed.IsEmpty()) {
+    CString stored = StoredAccountPassword(rec.szAccNo);
+    CString trimmed = CString(stored).Trim();
+    const bool known = !trimmed.IsEmpty();
+    WipeText(trimmed);
+    if (known) {
       QuickSetText(1, r, kMasked);
       SetCheck(2, r, 1);
       m_passwords[static_cast<size_t>(r)]->Set(stored, static_cast<size_t>(stored.GetLength()));
@@ -187,6 +198,7 @@ void CKejaPWGrid::LoadPasswordRows() {
       SetCheck(2, r, 0);
       SetCheck(3, r, 0);
     }
+    WipeText(stored);
   }
   ResizeColumns();
 }
@@ -226,7 +238,7 @@ int CKejaPWGrid::OnEditFinish(int col, LONG row, CWnd* edit, LPCSTR text, BOOL c
   if (typed.CompareNoCase(kMasked) == 0) {
     // The stars stand for the password already known for the row.
     WipeText(typed);
-    typed = AcctField(rec.szPassword, 40);
+    typed = StoredAccountPassword(rec.szAccNo);
     if (typed.IsEmpty() && !entered.Empty()) typed = entered.Get();
   }
   if (edit != nullptr) edit->SetWindowText("");
@@ -244,7 +256,7 @@ int CKejaPWGrid::OnEditFinish(int col, LONG row, CWnd* edit, LPCSTR text, BOOL c
     return TRUE;
   }
   QuickSetText(1, row, "");
-  WpSecureZero(rec.szPassword, sizeof rec.szPassword);
+  passwordstore::Remove(passwordstore::AccountName(rec.szAccNo));
   entered.Clear();
   SetCheck(2, row, 0);
   SetCheck(3, row, 0);
@@ -341,9 +353,7 @@ void CKejaPWGrid::OnCheckAnswer(const BYTE* pNotice, const BYTE* pData) {
   if (AcctIntAt(pNotice, tradenotice::kNoticeResult) == 0) {
     SetCheck(2, nRow, 1);
     const CAcctSecret& entered = *m_passwords[static_cast<size_t>(nRow)];
-    std::memset(rec.szPassword, 0, sizeof rec.szPassword);
-    const size_t n = std::strlen(entered.Get());
-    std::memcpy(rec.szPassword, entered.Get(), n < sizeof rec.szPassword ? n : sizeof rec.szPassword);
+    passwordstore::Set(passwordstore::AccountName(rec.szAccNo), entered.Get(), std::strlen(entered.Get()));
     if (pData != nullptr) std::memcpy(rec.szAccName, pData + tradenotice::kLoginAnswerName, sizeof rec.szAccName);
     QuickSetText(0, nRow, AcctField(rec.szAccNo, 15) + " " + AcctField(rec.szAccName, 80));
     QueueLedgerQueries(nRow, AcctField(rec.szAccNo, 15), AcctField(rec.szBrokerID, 10));
@@ -363,7 +373,7 @@ void CKejaPWGrid::OnCheckAnswer(const BYTE* pNotice, const BYTE* pData) {
     if (CWnd* p = Dialog()->GetDlgItem(id)) p->EnableWindow(TRUE);
   EnableWindow(TRUE);
   SetCheck(2, nRow, 0);
-  WpSecureZero(rec.szPassword, sizeof rec.szPassword);
+  passwordstore::Remove(passwordstore::AccountName(rec.szAccNo));
   ResetRow(nRow);
   SetFocus();
   GotoCell(1, nRow);

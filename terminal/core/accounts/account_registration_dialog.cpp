@@ -3,6 +3,7 @@
 // registration file for the next connection.
 #include <cstring>
 
+#include "basekit/passwordstore.h"
 #include "basekit/screenmsg.h"
 #include "core/accounts/account_dialogs.h"
 #include "core/mainframe/mainframe.h"
@@ -343,8 +344,9 @@ BOOL CKejaRegGrid::VerifyRegisteredPassword(int nRow) {
   const CAcctSecret& kept = *m_rows[static_cast<size_t>(nRow)].pPassword;
   const CString account = QuickGetText(kColAccount, nRow);
   if (const ACCOUNT_RECORD* pRec = TableAccount(m_hMain, account)) {
-    const CString stored = AcctField(pRec->szPassword, 40);
+    CString stored = StoredAccountPassword(pRec->szAccNo);
     const bool same = !stored.IsEmpty() && kept.Equals(stored, static_cast<size_t>(stored.GetLength()));
+    WipeText(stored);
     if (same) {
       ConfirmRow(nRow, AcctField(pRec->szAccName, 80));
       return FALSE;  // confirmed without a request
@@ -464,7 +466,7 @@ BOOL CKejaRegDlg::OnInitDialog() {
     if (!m_grid.AddRegistrationRow(pEntry, account, 1, TRUE)) continue;
     const int row = static_cast<int>(m_grid.GetNumberRows()) - 1;
     if (const ACCOUNT_RECORD* pRec = TableAccount(m_hMain, account)) {
-      if (!AcctField(pRec->szPassword, 40).IsEmpty()) {
+      if (passwordstore::Has(passwordstore::AccountName(pRec->szAccNo))) {
         m_grid.QuickSetText(CKejaRegGrid::kColPassword, row, kMasked);
         m_grid.QuickSetText(CKejaRegGrid::kColRemark, row, AcctField(pRec->szAccName, 80));
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "basekit/passwordstore.h"
 #include "basekit/screenmsg.h"
 #include "core/accounts/account_data.h"
 #include "core/mainframe/mainframe.h"
@@ -251,15 +252,12 @@ void CPWChangeDlg::OnDestroy() {
 void ApplyChangedLoginPassword(LOGIN_INFO_BLOCK& login, ACCOUNT_TABLE& table, const char* pszNew) {
   if (pszNew == nullptr || *pszNew == 0) return;
   const size_t n = std::min(std::strlen(pszNew), static_cast<size_t>(kLoginPasswordChars));
-  auto put = [&](char* pField) {
-    std::memset(pField, 0, kLoginPasswordChars);
-    std::memcpy(pField, pszNew, n);
-  };
+  // One copy in the password store, named by each field that carried it.
   const CString user = FixedField(login.szLoginID, kLoginUserChars);
-  put(login.szLoginPwd);
-  put(login.szPassword);
+  passwordstore::Set(passwordstore::kLogIn, pszNew, n);
+  passwordstore::Share(passwordstore::kUser, passwordstore::kLogIn);
   if (table.nCount > 0 && table.pRecords != nullptr && FixedField(table.pRecords[0].szAccNo, 15) == user)
-    put(table.pRecords[0].szPassword);
+    passwordstore::Share(passwordstore::AccountName(table.pRecords[0].szAccNo), passwordstore::kLogIn);
 }
 
 void CMainFrame::OpenPasswordChangeDlg() {

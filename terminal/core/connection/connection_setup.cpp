@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "basekit/passwordstore.h"
 #include "basekit/convert.h"
 #include "core/app/application.h"
 #include "core/connection/handover_file.h"
@@ -208,7 +209,7 @@ void FillCtpLoginInfo(const SESSION_BLOCK& session, CTPApiLoginInfo& info) {
   const LOGIN_INFO_BLOCK& login = session.login;
   PutTrimmedText(info.szBrokerID, 10, login.szBrokerID, 10);
   PutTrimmedText(info.szUserID, 15, login.szID, 15);
-  PutTrimmedText(info.szPassword, 40, login.szPassword, 40);
+  passwordstore::CopyTo(passwordstore::kUser, info.szPassword, sizeof info.szPassword);  // the caller wipes it
   PutTrimmedText(info.szSiteID, 10, login.szSiteID, 10);
   CString product, auth;
   LookupProductEntry(session, FieldText(login.szSiteID, 10, FieldTrim::Spaces), login.cMode, product, auth);

@@ -8,6 +8,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/datasecurity.h"
+#include "basekit/passwordstore.h"
 #include "platform/ownerfiles.h"
 #include "platform/secrets.h"
 #include "platform/winrandom.h"
@@ -29,6 +30,15 @@ void PutTrimmed(char* pDst, int nDstWidth, const char* pSrc, int nSrcWidth) {
   PutField(pDst, nDstWidth, text);
   WipeMemory(text.GetBuffer(0), static_cast<size_t>(text.GetLength()));
   text.ReleaseBuffer(0);
+}
+
+// Puts a field of the image into the password store: trimmed, never copied elsewhere.
+void StoreTrimmed(LPCSTR lpszName, const char* pSrc, int nSrcWidth) {
+  int begin = 0, end = 0;
+  while (end < nSrcWidth && pSrc[end] != '\0') ++end;
+  while (begin < end && pSrc[begin] == ' ') ++begin;
+  while (end > begin && pSrc[end - 1] == ' ') --end;
+  passwordstore::Set(lpszName, pSrc + begin, static_cast<size_t>(end - begin));
 }
 
 char YesNo(char c) { return c == 'Y' ? 'Y' : 'N'; }
@@ -58,7 +68,8 @@ void ParseHandoverImage(const char* pImage, int nLength, CMainFrameData& data, H
 
   // The fixed head; a short image fills what it reaches.
   if (nLength >= 15) PutTrimmed(login.szLoginID, 15, pImage, 15);
-  if (nLength >= 55) PutTrimmed(login.szLoginPwd, 40, pImage + 15, 40);
+  // The passwords go to the password store; the block's fields stay empty.
+  if (nLength >= 55) StoreTrimmed(passwordstore::kLogIn, pImage + 15, 40);
   if (nLength >= 56) login.cChannel = pImage[55];
   if (nLength >= 57) login.cServerKind = pImage[56] == 'Y' ? 'S' : 'C';
   if (nLength >= 67) PutTrimmed(login.szBrokerID, 10, pImage + 57, 10);
@@ -75,7 +86,7 @@ void ParseHandoverImage(const char* pImage, int nLength, CMainFrameData& data, H
     result.nUserSize = nSize;
     const char* u = pImage;
     if (nLength >= 119) PutTrimmed(login.szID, 15, u + 104, 15);
-    if (nLength >= 160) PutTrimmed(login.szPassword, 40, u + 120, 40);
+    if (nLength >= 160) StoreTrimmed(passwordstore::kUser, u + 120, 40);
     if (nLength >= 164) std::memcpy(login.szLevel, u + 160, 4);
     if (nLength >= 165) login.cSysEdu = u[164] == '1' ? '1' : '0';
     if (nLength >= 166) login.cReg = u[165] == '1' ? 'Y' : 'N';
@@ -260,7 +271,6 @@ void BuildAccountRecords(CMainFrameData& data, const ACCOUNT_RECORD* pSaved, int
   ACCOUNT_RECORD& own = pRecords[0];
   own.cKind = '3';
   PutField(own.szAccNo, 15, Field(login.szID, 15));
-  std::memcpy(own.szPassword, login.szPassword, 40);
   std::memcpy(own.szBrokerID, login.szBrokerID, 10);
   std::memcpy(own.szSiteID, login.szSiteID, 10);
   LookupProductEntry(s, Field(login.szSiteID, 10), login.cMode, product, auth);
@@ -285,7 +295,17 @@ void BuildAccountRecords(CMainFrameData& data, const ACCOUNT_RECORD* pSaved, int
   WipeMemory(auth.GetBuffer(0), static_cast<size_t>(auth.GetLength()));
   auth.ReleaseBuffer(0);
 
+  // The passwords stay in the password store under the account numbers: the log-in
+  // account's is the log-in's, a saved account's comes from its record.
   ACCOUNT_TABLE& table = data.m_AccTable;
+  for (int i = 0; table.pRecords != nullptr && i < table.nCount; ++i)
+    passwordstore::Remove(passwordstore::AccountName(table.pRecords[i].szAccNo));
+  passwordstore::Share(passwordstore::AccountName(own.szAccNo), passwordstore::kUser);
+  for (int i = 1; i <= nFurther && nSaved > 0; ++i) {
+    ACCOUNT_RECORD& r = pRecords[i];
+    passwordstore::Set(passwordstore::AccountName(r.szAccNo), r.szPassword, sizeof r.szPassword);
+    WipeMemory(r.szPassword, sizeof r.szPassword);
+  }
   if (table.pRecords != nullptr) {
     WipeMemory(table.pRecords, sizeof(ACCOUNT_RECORD) * static_cast<size_t>(table.nCount > 0 ? table.nCount : 0));
     delete[] table.pRecords;

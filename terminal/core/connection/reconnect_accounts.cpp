@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "basekit/datasecurity.h"
+#include "basekit/passwordstore.h"
+#include "basekit/restartcredentials.h"
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/winfile.h"
@@ -57,6 +59,12 @@ int WriteReconnectAccounts(LPCSTR lpszPath, const ACCOUNT_TABLE& table, LONG lKe
   for (int i = 1; bOk && i < table.nCount; ++i) {
     ACCOUNT_RECORD copy;
     std::memcpy(&copy, &table.pRecords[i], sizeof(copy));
+    // The file carries the password the store keeps for the account.
+    char password[passwordstore::kMaxChars + 1];
+    const size_t n = passwordstore::CopyTo(passwordstore::AccountName(copy.szAccNo), password, sizeof password);
+    std::memset(copy.szPassword, 0, sizeof copy.szPassword);
+    std::memcpy(copy.szPassword, password, n);
+    WipeSecretBytes(password, sizeof password);
     try {
       DataSecurity(reinterpret_cast<unsigned char*>(&copy), static_cast<int>(sizeof(copy)), lKey, 1);
     } catch (CException* e) {
@@ -64,7 +72,7 @@ int WriteReconnectAccounts(LPCSTR lpszPath, const ACCOUNT_TABLE& table, LONG lKe
       bOk = false;
     }
     if (bOk) bOk = file.Write(&copy, sizeof(copy));
-    std::memset(&copy, 0, sizeof(copy));
+    WipeSecretBytes(&copy, sizeof(copy));
   }
   return bOk && file.Commit() ? 1 : -1;
 }

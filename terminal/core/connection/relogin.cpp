@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "basekit/passwordstore.h"
 #include "basekit/convert.h"
 #include "platform/clock.h"
 #include "platform/ownerfiles.h"
@@ -184,9 +185,12 @@ void CMainFrame::StoreRestart(int nOptions, int nCount, LPCSTR lpszText) {
   // A reconnection signs in again with the same credentials, which reach the restarted
   // launcher through its one-time file, never through the command line.
   CString id = FieldText(m_LoginInfo.szLoginID, sizeof m_LoginInfo.szLoginID, FieldTrim::Spaces);
-  CString pw = FieldText(m_LoginInfo.szLoginPwd, sizeof m_LoginInfo.szLoginPwd, FieldTrim::Spaces);
-  pApp->SetRestartCredentials(id, pw);
-  WipeSecretText(pw);
+  char pw[passwordstore::kMaxChars + 1] = {};
+  passwordstore::CopyTo(passwordstore::kLogIn, pw, sizeof pw);
+  CString trimmed = FieldText(pw, sizeof pw, FieldTrim::Spaces);
+  WipeSecretBytes(pw, sizeof pw);
+  pApp->SetRestartCredentials(id, trimmed);
+  WipeSecretText(trimmed);
 }
 
 int StartupReconnectCount() {
@@ -692,8 +696,8 @@ void CMainFrame::ReloginFurtherAccounts() {
   if (IsReloginMode()) {
     for (int i = 1; i < m_AccTable.nCount; ++i) {
       const ACCOUNT_RECORD& acc = m_AccTable.pRecords[i];
-      CString password = FieldText(acc.szPassword, sizeof(acc.szPassword), FieldTrim::Spaces);
-      if (password.IsEmpty()) continue;
+      const CString name = passwordstore::AccountName(acc.szAccNo);
+      if (!passwordstore::Has(name)) continue;
       CTPApiLoginInfo info;
       std::memset(&info, 0, sizeof(info));
       info.nSessionType = 3;
@@ -706,11 +710,18 @@ void CMainFrame::ReloginFurtherAccounts() {
       };
       put(info.szBrokerID, sizeof(info.szBrokerID), FieldText(acc.szBrokerID, sizeof(acc.szBrokerID), FieldTrim::Spaces));
       put(info.szUserID, sizeof(info.szUserID), FieldText(acc.szAccNo, sizeof(acc.szAccNo), FieldTrim::Spaces));
-      put(info.szPassword, sizeof(info.szPassword), password);
+      // Trimmed, as the further accounts' log-ins always were.
+      char stored[passwordstore::kMaxChars + 1] = {};
+      passwordstore::CopyTo(name, stored, sizeof stored);
+      const char* from = stored;
+      size_t n = std::strlen(stored);
+      while (n > 0 && *from == ' ') ++from, --n;
+      while (n > 0 && from[n - 1] == ' ') --n;
+      std::memcpy(info.szPassword, from, n);
+      WipeSecretBytes(stored, sizeof stored);
       put(info.szUserProductInfo, sizeof(info.szUserProductInfo), FieldText(acc.szProductID, sizeof(acc.szProductID), FieldTrim::Spaces));
       put(info.szAuthCode, sizeof(info.szAuthCode), FieldText(acc.szAuthCode, sizeof(acc.szAuthCode), FieldTrim::Spaces));
       put(info.szSiteID, sizeof(info.szSiteID), FieldText(acc.szSiteID, sizeof(acc.szSiteID), FieldTrim::Spaces));
-      password.Empty();
       REQ_TRADE req;
       InitTradeRequest(req);
       req.nReqWnd = static_cast<int>(reinterpret_cast<intptr_t>(m_hWnd));
@@ -720,7 +731,7 @@ void CMainFrame::ReloginFurtherAccounts() {
       req.nBodyLen = static_cast<int>(sizeof(info));
       req.pBody = reinterpret_cast<BYTE*>(&info);
       ::SendMessage(m_hWnd, WM_TIV_SEND_TRADE, reinterpret_cast<WPARAM>(&req), 0);
-      std::memset(&info, 0, sizeof(info));
+      WipeSecretBytes(&info, sizeof(info));
     }
     return;
   }

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <new>
 
+#include "basekit/passwordstore.h"
 #include "core/mainframe/mainframe.h"
 #include "core/connection/poll_routing.h"
 #include "gateway/commthread.h"
 #include "gateway/exchapi.h"
 #include "gateway/simulport.h"
+#include "platform/secrets.h"
 
 using namespace tradenotice;
 
@@ -88,7 +90,9 @@ int CMainFrame::HandleTradeNotice(WPARAM wNotice, LPARAM lData) {
         CTPApiLoginInfo info;
         std::memset(&info, 0, sizeof info);
         if (pThread != nullptr && pThread->GetTDSvrLoginInfo(broker, account, info)) {
-          std::memcpy(pRecord->szPassword, info.szPassword, sizeof pRecord->szPassword);
+          // The session's password is the account's from now on (one copy in the store).
+          passwordstore::Set(passwordstore::AccountName(pRecord->szAccNo), info.szPassword, sizeof info.szPassword);
+          platform::SecureWipe(&info, sizeof info);
           break;
         }
       }

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "basekit/passwordstore.h"
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
 #include "core/mainframe/mainframe.h"
@@ -131,16 +133,15 @@ std::string MaskKeyedValues(const std::string& s) {
 }
 
 // Blanks every occurrence of a secret that starts on a character boundary.
-std::string MaskKnownSecrets(const std::string& s, std::vector<std::string> secrets) {
+std::string MaskKnownSecrets(const std::string& s, std::vector<std::string_view> secrets) {
   if (secrets.empty()) return s;
-  std::sort(secrets.begin(), secrets.end(),
-            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  std::sort(secrets.begin(), secrets.end(), [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
   std::string out;
   out.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
     bool masked = false;
-    for (const std::string& secret : secrets) {
+    for (std::string_view secret : secrets) {
       if (s.compare(i, secret.size(), secret) == 0) {
         out += kLogSecretMask;
         i += secret.size();
@@ -168,15 +169,26 @@ CString Trimmed(const char* p, int nWidth) {
 
 CString MaskLogSecrets(LPCSTR lpszText, const CStringArray* pSecrets) {
   if (!lpszText) return CString();
-  std::vector<std::string> secrets;
+  std::vector<std::string> given;
   if (pSecrets) {
     for (INT_PTR i = 0; i < pSecrets->GetSize(); ++i) {
       CString secret = pSecrets->GetAt(i);
       secret.Trim(" \t");
-      if (!secret.IsEmpty()) secrets.emplace_back(secret.GetString(), (size_t)secret.GetLength());
+      if (!secret.IsEmpty()) given.emplace_back(secret.GetString(), (size_t)secret.GetLength());
     }
   }
-  std::string text = MaskKnownSecrets(lpszText, std::move(secrets));
+  // With every password of the store, looked at where it is kept.
+  std::string text;
+  passwordstore::WithAll([&](const std::string_view* pTexts, size_t nCount) {
+    std::vector<std::string_view> secrets(given.begin(), given.end());
+    for (size_t i = 0; i < nCount; ++i) {
+      std::string_view secret = pTexts[i];
+      while (!secret.empty() && (secret.front() == ' ' || secret.front() == '\t')) secret.remove_prefix(1);
+      while (!secret.empty() && (secret.back() == ' ' || secret.back() == '\t')) secret.remove_suffix(1);
+      if (!secret.empty()) secrets.push_back(secret);
+    }
+    text = MaskKnownSecrets(lpszText, std::move(secrets));
+  });
   text = MaskKeyedValues(text);
   return CString(text.c_str(), (int)text.size());
 }
@@ -188,9 +200,8 @@ void AddLogSecret(CStringArray& secrets, const char* pField, int nWidth) {
 }
 
 void CollectLogSecrets(const CMainFrameData& data, CStringArray& secrets) {
-  const LOGIN_INFO_BLOCK& login = data.m_Session.login;
-  AddLogSecret(secrets, login.szLoginPwd, sizeof(login.szLoginPwd));
-  AddLogSecret(secrets, login.szPassword, sizeof(login.szPassword));
+  // The passwords are masked from the password store (MaskLogSecrets); the records'
+  // password fields stay empty. A password an added account's copy still carries counts.
   auto addAccount = [&secrets](const ACCOUNT_RECORD& record) {
     AddLogSecret(secrets, record.szPassword, sizeof(record.szPassword));
     AddLogSecret(secrets, record.szAuthCode, sizeof(record.szAuthCode));

@@ -1,13 +1,15 @@
 // The screen lock: the unlock dialog, the idle timer's lock and keeping windows hidden.
 #include "core/mainframe/mainframe.h"
+#include "basekit/passwordstore.h"
+#include "basekit/restartcredentials.h"
 
 BEGIN_MESSAGE_MAP(CLockScreenDlg, CDialog)
   ON_EN_CHANGE(10313, &CLockScreenDlg::OnPasswordChange)
   ON_MESSAGE(WM_KICKIDLE, &CLockScreenDlg::OnKickIdle)
 END_MESSAGE_MAP()
 
-CLockScreenDlg::CLockScreenDlg(LPCSTR lpszUser, LPCSTR lpszPassword, CWnd* pParent)
-    : CDialog(IDD, pParent), m_strUser(lpszUser), m_strPassword(lpszPassword) {}
+CLockScreenDlg::CLockScreenDlg(LPCSTR lpszUser, LPCSTR lpszPasswordName, CWnd* pParent)
+    : CDialog(IDD, pParent), m_strUser(lpszUser), m_strPasswordName(lpszPasswordName) {}
 
 BOOL CLockScreenDlg::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -48,11 +50,11 @@ void CLockScreenDlg::OnPasswordChange() {
 }
 
 void CLockScreenDlg::OnOK() {
-  CString typed, expected = m_strPassword;
+  CString typed;
   m_editPassword.GetWindowText(typed);
-  typed.Trim();
-  expected.Trim();
-  if (!typed.IsEmpty() && typed == expected) {
+  const bool same = passwordstore::Matches(m_strPasswordName, typed, static_cast<size_t>(typed.GetLength()), true);
+  WipeSecretText(typed);
+  if (same) {
     EndDialog(IDOK);
     return;
   }
@@ -71,11 +73,10 @@ int CMainFrame::AskUnlock() {
     return CString(p, len);
   };
   CString user = field(m_LoginInfo.szLoginID, lockkeys::kLockUserChars);
-  CString password = field(m_LoginInfo.szLoginPwd, lockkeys::kLockPasswordChars);
   user.Trim();
   // Without a log-in password nothing can be typed that unlocks: the lock holds.
-  if (CString(password).Trim().IsEmpty()) return IDCANCEL;
-  CLockScreenDlg dlg(user, password, this);
+  if (!passwordstore::Has(passwordstore::kLogIn)) return IDCANCEL;
+  CLockScreenDlg dlg(user, passwordstore::kLogIn, this);
   m_bAskingUnlock = 1;
   int nResult = static_cast<int>(dlg.DoModal());
   m_bAskingUnlock = 0;

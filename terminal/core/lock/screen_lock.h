@@ -36,10 +36,11 @@ int IdleKindOf(UINT nMsg);
 
 }  // namespace lockkeys
 
-// Screen-lock dialog: only the log-in password closes it.
+// Screen-lock dialog: only the log-in password closes it, compared where the password store
+// keeps it (under lpszPasswordName).
 class CLockScreenDlg : public CDialog {
  public:
-  CLockScreenDlg(LPCSTR lpszUser, LPCSTR lpszPassword, CWnd* pParent = nullptr);
+  CLockScreenDlg(LPCSTR lpszUser, LPCSTR lpszPasswordName, CWnd* pParent = nullptr);
   enum { IDD = 15141 };
 
  protected:
@@ -52,7 +53,7 @@ class CLockScreenDlg : public CDialog {
 
  public:
   CString m_strUser;
-  CString m_strPassword;
+  CString m_strPasswordName;
   CEdit m_editPassword;
 };
 

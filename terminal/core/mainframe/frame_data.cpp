@@ -6,6 +6,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/datasecurity.h"
+#include "basekit/passwordstore.h"
 #include "platform/afxfile.h"
 
 // ---------------------------------------------------------------------------------------
@@ -181,9 +182,13 @@ CMainFrameData::CMainFrameData() {
 CMainFrameData::~CMainFrameData() {
   FreeAll();
   FreeSetupInfo(m_SetupInfo);
+  passwordstore::Remove(passwordstore::kLogIn);
+  passwordstore::Remove(passwordstore::kUser);
 }
 
 void CMainFrameData::FreeAll() {
+  for (int i = 0; m_AccTable.pRecords != nullptr && i < m_AccTable.nCount; ++i)
+    passwordstore::Remove(passwordstore::AccountName(m_AccTable.pRecords[i].szAccNo));
   delete[] m_AccTable.pRecords;
   m_AccTable.pRecords = nullptr;
   m_AccTable.nCount = 0;
@@ -208,6 +213,9 @@ int CMainFrameData::SetAccountList(const ACCOUNT_RECORD* pRecords, int nCount, i
   if (pRecords == nullptr) return -1;
   if (nCount < 0) nCount = 0;
   std::vector<ACCOUNT_RECORD> list((size_t)nCount);
+  // The passwords stay in the password store under the account numbers: a given record's
+  // password goes there, the table's records carry none.
+  std::vector<CString> kept;
   for (int i = 0; i < nCount; ++i) {
     const ACCOUNT_RECORD& given = pRecords[i];
     const ACCOUNT_RECORD* stored = nullptr;
@@ -217,16 +225,27 @@ int CMainFrameData::SetAccountList(const ACCOUNT_RECORD* pRecords, int nCount, i
         break;
       }
     }
+    const CString name = passwordstore::AccountName(given.szAccNo);
     if (stored != nullptr) {
       list[(size_t)i] = *stored;
       if (nFlag == 1) {
-        std::memcpy(list[(size_t)i].szPassword, given.szPassword, sizeof(given.szPassword));
+        passwordstore::Set(name, given.szPassword, sizeof(given.szPassword));
         std::memcpy(list[(size_t)i].szAccName, given.szAccName, sizeof(given.szAccName));
       }
     } else {
       list[(size_t)i] = given;
+      passwordstore::Set(name, given.szPassword, sizeof(given.szPassword));
     }
+    WpSecureZero(list[(size_t)i].szPassword, sizeof(list[(size_t)i].szPassword));
     list[(size_t)i].cKind = '3';
+    kept.push_back(name);
+  }
+  // The passwords of accounts that leave the table go with them.
+  for (int j = 0; j < m_AccTable.nCount; ++j) {
+    const CString name = passwordstore::AccountName(m_AccTable.pRecords[j].szAccNo);
+    bool stays = false;
+    for (const CString& k : kept) stays = stays || k == name;
+    if (!stays) passwordstore::Remove(name);
   }
   ACCOUNT_RECORD* old = m_AccTable.pRecords;
   ACCOUNT_RECORD* fresh = nullptr;
@@ -276,9 +295,9 @@ void CMainFrameData::AddAccountDetail(const ACCOUNT_RECORD* pRecord) {
 int CMainFrameData::GetAccountPassword(char* pOut, const char* pszNumber) {
   int i = FindRecord(pszNumber);
   if (i < 0) return 0;
-  const ACCOUNT_RECORD& rec = m_AccTable.pRecords[i];
-  if (pOut != nullptr) CopyFieldText(pOut, rec.szPassword, (int)sizeof(rec.szPassword));
-  return (BYTE)rec.szPassword[0];
+  const CString name = passwordstore::AccountName(m_AccTable.pRecords[i].szAccNo);
+  if (pOut != nullptr) passwordstore::CopyTo(name, pOut, passwordstore::kMaxChars + 1);
+  return (BYTE)passwordstore::FirstChar(name);
 }
 
 int CMainFrameData::GetAccountName(char* pOut, const char* pszNumber) {
@@ -300,7 +319,7 @@ void CMainFrameData::GetAccountsWithPassword(int bFill, CPtrArray* pArray) {
   if (!bFill) return;
   for (int i = 0; i < m_AccTable.nCount; ++i) {
     ACCOUNT_RECORD& rec = m_AccTable.pRecords[i];
-    if (rec.cKind == '3' && !FieldText(rec.szPassword, (int)sizeof(rec.szPassword), FieldTrim::Spaces).IsEmpty()) pArray->Add(&rec);
+    if (rec.cKind == '3' && passwordstore::Has(passwordstore::AccountName(rec.szAccNo))) pArray->Add(&rec);
   }
 }
 
@@ -324,8 +343,9 @@ void CMainFrameData::GetAccountInfo(unsigned nFlags, char* pInOut) {
   const ACCOUNT_RECORD* candidate = nullptr;
   for (int i = 0; i < m_AccTable.nCount; ++i) {
     const ACCOUNT_RECORD& rec = m_AccTable.pRecords[i];
-    if (rec.szPassword[0] == '\0') continue;
-    bool noPassword = FieldText(rec.szPassword, (int)sizeof(rec.szPassword), FieldTrim::Spaces).IsEmpty();
+    const CString name = passwordstore::AccountName(rec.szAccNo);
+    if (passwordstore::FirstChar(name) == '\0') continue;
+    bool noPassword = !passwordstore::Has(name);
     if (!(simulation && noPassword) && (KejaKindBit(rec.cKind) & nFlags)) candidate = &rec;
     if (!given.IsEmpty() && FieldText(rec.szAccNo, 15, FieldTrim::Spaces).CompareNoCase(given) == 0) return;
   }

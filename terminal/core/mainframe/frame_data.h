@@ -10,7 +10,9 @@
 #include "platform/afxwin.h"
 #include "widgetplus/accounts.h"
 
-// One trading account (189 bytes) and the table of them (count, then the records).
+// One trading account (189 bytes) and the table of them (count, then the records). The
+// records' password fields stay empty: the password store keeps each account's password
+// under passwordstore::AccountName of its number.
 using ACCOUNT_RECORD = KEJA_DETAIL;
 using ACCOUNT_TABLE = KEJA_TABLE;
 
@@ -29,7 +31,7 @@ enum : unsigned {
 // server information part. Text fields are fixed-width, blank- or zero-padded.
 struct LOGIN_INFO_BLOCK {
   char szLoginID[15];      // 0
-  char szLoginPwd[40];     // 15
+  char szLoginPwd[40];     // 15 empty: the password store keeps it (passwordstore::kLogIn)
   char szBrokerID[10];     // 55
   char szName[50];         // 65  display name of the log-in's server
   char szSiteID[10];       // 115
@@ -37,7 +39,7 @@ struct LOGIN_INFO_BLOCK {
   char cServerKind;        // 126 'S' simulation server, 'C' otherwise
   // Server information part.
   char szID[15];           // 127
-  char szPassword[40];     // 142
+  char szPassword[40];     // 142 empty: the password store keeps it (passwordstore::kUser)
   char szLevel[4];         // 182 level letter, market-data, trade, order-log flags
   char szShared1[20];      // 186 never written by the terminal
   char szShared2[13];      // 206 never written by the terminal

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "basekit/passwordstore.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
@@ -273,7 +274,7 @@ void CExpNotifyWnd::BuildQueue() {
   if (pTable == nullptr || pTable->pRecords == nullptr) return;
   for (int i = 0; i < pTable->nCount; ++i) {
     ACCOUNT_RECORD* pRec = &pTable->pRecords[i];
-    if (!FixedText(pRec->szPassword, sizeof pRec->szPassword).IsEmpty()) m_Queue.Add(pRec);
+    if (passwordstore::Has(passwordstore::AccountName(pRec->szAccNo))) m_Queue.Add(pRec);
   }
 }
 

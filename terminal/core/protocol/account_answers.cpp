@@ -1,4 +1,5 @@
 // The main frame's answers about accounts, the log-in block and the server data.
+#include "basekit/passwordstore.h"
 #include "basekit/screenmsg.h"
 #include "core/mainframe/mainframe.h"
 #include "platform/afxfile.h"
@@ -114,7 +115,11 @@ LRESULT CMainFrame::OnTivSetSessionFlagB(WPARAM, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnTivGetSessionBlockA(WPARAM, LPARAM) { return (LRESULT)m_LoginInfo.szLevel; }
-LRESULT CMainFrame::OnTivGetSessionBlockB(WPARAM, LPARAM) { return (LRESULT)m_LoginInfo.szPassword; }
+// The user password lies in the password store; without one the block's empty field.
+LRESULT CMainFrame::OnTivGetSessionBlockB(WPARAM, LPARAM) {
+  const char* p = passwordstore::Address(passwordstore::kUser);
+  return (LRESULT)(p != nullptr ? p : m_LoginInfo.szPassword);
+}
 LRESULT CMainFrame::OnTivGetSiteKind(WPARAM, LPARAM) { return m_MFData.GetSiteKind(); }
 LRESULT CMainFrame::OnTivGetUserBlock(WPARAM, LPARAM) { return (LRESULT)m_Session.userArea; }
 LRESULT CMainFrame::OnTivGetModeCode(WPARAM, LPARAM) { return '0'; }

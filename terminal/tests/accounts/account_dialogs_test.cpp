@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/passwordstore.h"
 #include "basekit/screenmsg.h"
 #include "core/accounts/account_dialogs.h"
 #include "core/connection/trade_notices.h"
@@ -52,7 +53,8 @@ class FakeMain : public CWnd {
       std::memcpy(r.szAccNo, number, std::strlen(number));
       std::memcpy(r.szBrokerID, "9999", 4);
       std::memcpy(r.szSiteID, "SITEA", 5);
-      std::memcpy(r.szPassword, password, std::strlen(password));
+      // As the terminal keeps it: in the password store, the record carries none.
+      passwordstore::Set(passwordstore::AccountName(number), password, std::strlen(password));
       if (*password) std::memcpy(r.szAccName, "Known holder", 12);
       records.push_back(r);
     }
@@ -60,8 +62,10 @@ class FakeMain : public CWnd {
     table.pRecords = records.data();
   }
   CString Password(int nRecord) const {
-    const char* p = records[static_cast<size_t>(nRecord)].szPassword;
-    return CString(p, static_cast<int>(strnlen(p, 40)));
+    char p[41];
+    const size_t n =
+        passwordstore::CopyTo(passwordstore::AccountName(records[static_cast<size_t>(nRecord)].szAccNo), p, sizeof p);
+    return CString(p, static_cast<int>(n));
   }
 
  protected:

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "basekit/passwordstore.h"
 #include "basekit/screenmsg.h"
 #include "core/accounts/account_dialogs.h"
 #include "core/connection/poll_routing.h"
@@ -248,12 +249,16 @@ TEST_F(AcctExchangeTest, FurtherAccountPasswordIsCheckedAndKeptInMemoryOnly) {
     EXPECT_EQ(boxShown, !c.accepted);
     EXPECT_EQ(result, c.accepted ? IDOK : IDCANCEL);
     const ACCOUNT_RECORD& rec = frame_->m_AccTable.pRecords[1];
+    char stored[41];
+    const size_t n = passwordstore::CopyTo(passwordstore::AccountName(rec.szAccNo), stored, sizeof stored);
+    const CString password(stored, static_cast<int>(n));
+    EXPECT_EQ(rec.szPassword[0], 0) << "the password store keeps it";
     if (c.accepted) {
-      EXPECT_EQ(CString(rec.szPassword, static_cast<int>(strnlen(rec.szPassword, 40))), CString("pw-demo02"));
+      EXPECT_EQ(password, CString("pw-demo02"));
       EXPECT_EQ(CString(rec.szAccName, static_cast<int>(strnlen(rec.szAccName, 80))).TrimRight(),
                 CString("Demo two"));
     } else {
-      EXPECT_EQ(CString(rec.szPassword, static_cast<int>(strnlen(rec.szPassword, 40))), CString(""));
+      EXPECT_EQ(password, CString(""));
     }
   }
   // Kept for this run only: no file of the program folder holds the password.

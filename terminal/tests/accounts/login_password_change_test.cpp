@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "basekit/passwordstore.h"
 #include "basekit/screenmsg.h"
 #include "core/accounts/account_data.h"
 #include "core/app/application.h"
@@ -355,32 +356,42 @@ TEST_F(PasswordChangeTest, TheKeptPasswordIsTheOneTheServerAccepted) {
 }
 
 TEST(PasswordChangeApply, LockAndLogInAccountTakeTheNewPassword) {
+  namespace ps = passwordstore;
+  auto stored = [](LPCSTR name) {
+    char buf[41];
+    const size_t n = ps::CopyTo(name, buf, sizeof buf);
+    return std::string(buf, n);
+  };
+  ps::Clear();
   LOGIN_INFO_BLOCK login{};
   std::memcpy(login.szLoginID, "investor01", 10);
-  std::memset(login.szLoginPwd, 'x', sizeof login.szLoginPwd);
-  std::memset(login.szPassword, 'y', sizeof login.szPassword);
+  ps::Set(ps::kLogIn, "xxxx", 4);
+  ps::Set(ps::kUser, "yyyy", 4);
   ACCOUNT_RECORD rec[2];
   for (auto& r : rec) r.Init();
   std::memcpy(rec[0].szAccNo, "investor01", 10);
-  std::memcpy(rec[0].szPassword, "old-pw", 6);
+  ps::Set(ps::AccountName("investor01"), "old-pw", 6);
   std::memcpy(rec[1].szAccNo, "other", 5);
-  std::memcpy(rec[1].szPassword, "other-pw", 8);
+  ps::Set(ps::AccountName("other"), "other-pw", 8);
   ACCOUNT_TABLE table{2, rec};
   ApplyChangedLoginPassword(login, table, "new-pw");
-  std::string expected("new-pw");
-  expected.resize(40, '\0');
-  EXPECT_EQ(std::string(login.szLoginPwd, 40), expected);
-  EXPECT_EQ(std::string(login.szPassword, 40), expected);
-  EXPECT_EQ(std::string(rec[0].szPassword, 40), expected);
-  EXPECT_EQ(std::string(rec[1].szPassword, 8), "other-pw");
+  EXPECT_EQ(stored(ps::kLogIn), "new-pw");
+  EXPECT_EQ(stored(ps::kUser), "new-pw");
+  EXPECT_EQ(stored(ps::AccountName("investor01")), "new-pw");
+  EXPECT_EQ(stored(ps::AccountName("other")), "other-pw");
+  EXPECT_EQ(ps::Count(), 2) << "the new password once, the other account's";
+  EXPECT_EQ(login.szLoginPwd[0], 0) << "the block's fields stay empty";
+  EXPECT_EQ(login.szPassword[0], 0);
+  EXPECT_EQ(rec[0].szPassword[0], 0);
 
   // Record 0 of another account, or an empty password, changes no record.
   std::memcpy(rec[0].szAccNo, "someone", 8);
   ApplyChangedLoginPassword(login, table, "newer-pw");
-  EXPECT_EQ(std::string(rec[0].szPassword, 6), "new-pw");
-  EXPECT_EQ(std::string(login.szLoginPwd, 8), "newer-pw");
+  EXPECT_EQ(stored(ps::AccountName("investor01")), "new-pw");
+  EXPECT_EQ(stored(ps::kLogIn), "newer-pw");
   ApplyChangedLoginPassword(login, table, "");
-  EXPECT_EQ(std::string(login.szLoginPwd, 8), "newer-pw");
+  EXPECT_EQ(stored(ps::kLogIn), "newer-pw");
+  ps::Clear();
 }
 
 // A frame whose trade requests are taken (as the trade manager answers) and recorded.
@@ -435,7 +446,7 @@ class PasswordChangeFrameTest : public termtest::MainFrameTest {
     frame_ = new ChangeFrame;
     Load(frame_);
     std::memcpy(frame_->m_LoginInfo.szLoginID, "investor01", 10);
-    std::memcpy(frame_->m_LoginInfo.szLoginPwd, "loginpw", 7);
+    passwordstore::Set(passwordstore::kLogIn, "loginpw", 7);
     if (auto* app = App()) app->SetRestartRequest(0, 0, 0, "");
   }
   void TearDown() override {
@@ -465,8 +476,9 @@ TEST_F(PasswordChangeFrameTest, TheMenuChangeBecomesTheUnlockPassword) {
   ASSERT_TRUE(script.bSawDialog);
   ASSERT_EQ(frame_->trCodes.size(), 1u);
   EXPECT_EQ(frame_->trCodes[0], kTrPasswordChange);
-  EXPECT_EQ(std::string(frame_->m_LoginInfo.szLoginPwd, strnlen(frame_->m_LoginInfo.szLoginPwd, 40)), "new-pw");
-  EXPECT_EQ(std::string(frame_->m_LoginInfo.szPassword, strnlen(frame_->m_LoginInfo.szPassword, 40)), "new-pw");
+  char stored[41];
+  EXPECT_EQ(std::string(stored, passwordstore::CopyTo(passwordstore::kLogIn, stored, sizeof stored)), "new-pw");
+  EXPECT_EQ(std::string(stored, passwordstore::CopyTo(passwordstore::kUser, stored, sizeof stored)), "new-pw");
 }
 
 TEST_F(PasswordChangeFrameTest, AnExpiredPasswordRestartsTheLogInWithTheNewOne) {

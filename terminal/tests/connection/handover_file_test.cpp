@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "basekit/passwordstore.h"
 #include "basekit/convert.h"
 #include "support/app_fixture.h"
 #include "basekit/datasecurity.h"
@@ -16,6 +17,13 @@
 #include "support/handover_image.h"
 
 namespace {
+
+// The password the store keeps under a name.
+std::string Stored(LPCSTR name) {
+  char buf[41];
+  const size_t n = passwordstore::CopyTo(name, buf, sizeof buf);
+  return std::string(buf, n);
+}
 
 using termtest::BuildHandoverImage;
 using termtest::HandoverProduct;
@@ -51,13 +59,15 @@ TEST(HandoverImageTest, FillsTheLogInBlockServerBlockAndProducts) {
   const LOGIN_INFO_BLOCK& l = p.login();
   EXPECT_EQ(Text(l.szLoginID, 15), "u100");
   EXPECT_EQ(l.szLoginID[4], 0) << "zero-padded after the trimmed text";
-  EXPECT_EQ(Text(l.szLoginPwd, 40), "loginpw");
+  EXPECT_EQ(l.szLoginPwd[0], 0) << "the passwords are kept in the password store";
+  EXPECT_EQ(Stored(passwordstore::kLogIn), "loginpw");
   EXPECT_EQ(l.cChannel, 'C');
   EXPECT_EQ(l.cServerKind, 'C');
   EXPECT_EQ(Text(l.szBrokerID, 10), "9999");
   EXPECT_EQ(Text(l.szSiteID, 10), "DEMO");
   EXPECT_EQ(Text(l.szID, 15), "u100");
-  EXPECT_EQ(Text(l.szPassword, 40), "userpw");
+  EXPECT_EQ(l.szPassword[0], 0);
+  EXPECT_EQ(Stored(passwordstore::kUser), "userpw");
   EXPECT_EQ(std::string(l.szLevel, 4), "UYYN");
   EXPECT_EQ(l.cSysEdu, '1');
   EXPECT_EQ(l.cReg, 'Y');
@@ -212,14 +222,16 @@ TEST(HandoverAccountTest, RecordZeroIsTheLogInUserThenTheRegisteredAccounts) {
   const ACCOUNT_RECORD& own = t.pRecords[0];
   EXPECT_EQ(own.cKind, '3');
   EXPECT_EQ(Text(own.szAccNo, 15), "u100");
-  EXPECT_EQ(Text(own.szPassword, 40), "userpw");
+  EXPECT_EQ(own.szPassword[0], 0);
+  EXPECT_EQ(Stored(passwordstore::AccountName("u100")), "userpw");
+  EXPECT_TRUE(passwordstore::Same(passwordstore::AccountName("u100"), passwordstore::kUser)) << "one copy";
   EXPECT_EQ(Text(own.szBrokerID, 10), "9999");
   EXPECT_EQ(Text(own.szProductID, 10), "PRODA");
   EXPECT_EQ(Text(own.szAuthCode, 16), "AUTHA");
   EXPECT_EQ(std::string(own.cStatus, 4), "NNNN");
   EXPECT_EQ(Text(t.pRecords[1].szAccNo, 15), "acc2");
   EXPECT_EQ(Text(t.pRecords[1].szProductID, 10), "PRODB");
-  EXPECT_EQ(t.pRecords[1].szPassword[0], 0) << "further passwords stay empty";
+  EXPECT_FALSE(passwordstore::Has(passwordstore::AccountName("acc2"))) << "further passwords stay empty";
   EXPECT_EQ(Text(t.pRecords[2].szProductID, 10), "brevanto");
   EXPECT_EQ(Text(t.pRecords[2].szBrokerID, 10), "9999");
   std::string all;
@@ -240,7 +252,9 @@ TEST(HandoverAccountTest, SavedRecordsAreTakenWhole) {
   saved.reserved[2] = 7;
   BuildAccountRecords(p.data, &saved, 1, nullptr, 0, nullptr);
   ASSERT_EQ(p.data.m_AccTable.nCount, 2);
+  std::memset(saved.szPassword, 0, sizeof saved.szPassword);  // the password moves to the store
   EXPECT_EQ(std::memcmp(&p.data.m_AccTable.pRecords[1], &saved, sizeof saved), 0);
+  EXPECT_EQ(Stored(passwordstore::AccountName("saved1")), "savedpw");
 }
 
 // The file itself, in a temporary folder.
@@ -267,7 +281,7 @@ TEST_F(HandoverFileTest, WrittenForTheOwnerOnlyScrambledAndReadOnce) {
   CMainFrameData data;
   HANDOVER_RESULT result;
   ASSERT_TRUE(LoadHandoverFile(kHandoverFileName, key, data, result, nullptr));
-  EXPECT_EQ(Text(data.m_Session.login.szPassword, 40), "userpw");
+  EXPECT_EQ(Stored(passwordstore::kUser), "userpw");
   EXPECT_FALSE(folder_->Exists("formula.org")) << "deleted after reading";
   CMainFrameData again;
   EXPECT_FALSE(LoadHandoverFile(kHandoverFileName, key, again, result, nullptr));

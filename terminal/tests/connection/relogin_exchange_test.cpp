@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "basekit/passwordstore.h"
 #include "ctpexchange.h"
 #include "cx_accounts.h"
 #include "platform/afxsock.h"
@@ -63,7 +64,7 @@ class ReloginExchangeTest : public termtest::MainFrameTest {
     put(l.szBrokerID, sizeof(l.szBrokerID), "9999");
     put(l.szLoginID, sizeof(l.szLoginID), "demo01");
     put(l.szID, sizeof(l.szID), "demo01");
-    put(l.szPassword, sizeof(l.szPassword), "pw-demo01");
+    passwordstore::Set(passwordstore::kUser, "pw-demo01", 9);
     put(l.szSiteID, sizeof(l.szSiteID), "DEMO");
     std::memcpy(l.szLevel, "UYYN", 4);
     api_ = new CONNECTION_ENTRY;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/passwordstore.h"
 #include "support/app_fixture.h"
 #include "core/connection/relogin.h"
 
@@ -73,6 +74,8 @@ class ReloginFileTest : public ::testing::Test {
     std::memcpy(r.szAccNo, pNo, std::strlen(pNo));
     std::memcpy(r.szPassword, pPassword, std::strlen(pPassword));
     std::memcpy(r.szBrokerID, "9999", 4);
+    // The file takes the password the store keeps, as the terminal's table carries none.
+    passwordstore::Set(passwordstore::AccountName(pNo), pPassword, std::strlen(pPassword));
     return r;
   }
 

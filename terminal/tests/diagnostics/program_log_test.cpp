@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "basekit/passwordstore.h"
 #include "core/mainframe/frame_data.h"
 #include "core/diagnostics/program_log.h"
 #include "platform/clock.h"
@@ -169,14 +170,14 @@ TEST_F(ProgramLogTest, AppendKeepsItsFileAndFollowsTheName) {
 TEST_F(ProgramLogTest, NoPasswordOrAuthCodeReachesTheFile) {
   Switch("[Flag]\r\nOK=1\r\n");
   CMainFrameData data;
-  LOGIN_INFO_BLOCK& login = data.m_Session.login;
-  memcpy(login.szLoginPwd, "Lg!pass77                               ", 40);  // blank padded
-  memcpy(login.szPassword, "srvSecret9", 10);
+  // The passwords in the password store, the auth code in its record.
+  passwordstore::Set(passwordstore::kLogIn, "Lg!pass77                               ", 40);  // blank padded
+  passwordstore::Set(passwordstore::kUser, "srvSecret9", 10);
+  passwordstore::Set(passwordstore::AccountName("8800123"), "acct#4455", 9);
   ACCOUNT_RECORD accounts[2];
   accounts[0].Init();
   accounts[1].Init();
   memcpy(accounts[0].szAccNo, "8800123", 7);
-  memcpy(accounts[0].szPassword, "acct#4455", 9);
   memcpy(accounts[1].szAuthCode, "AUTH0000XYZ12345", 16);  // full width, not terminated
   data.m_AccTable = {2, accounts};
   CStringArray secrets;
@@ -199,6 +200,7 @@ TEST_F(ProgramLogTest, NoPasswordOrAuthCodeReachesTheFile) {
     EXPECT_EQ(file.find(secret), std::string::npos) << secret;
   EXPECT_NE(file.find("login id=trader1 password=****** broker=9999"), std::string::npos) << file;
   EXPECT_NE(file.find("account 8800123 pwd:******, ok"), std::string::npos) << file;
+  passwordstore::Clear();
 }
 
 TEST(MaskLogSecrets, BlanksKeyedValuesAndLeavesOtherTextAlone) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "basekit/passwordstore.h"
 #include "bars/settings/pages/accel_keys.h"
 #include "core/lock/screen_lock.h"
 #include "support/mainframe_fixture.h"
@@ -115,7 +116,7 @@ class LockScreenTest : public termtest::MainFrameTest {
     frame_ = new LockFrame;
     Load(frame_);
     std::strcpy(frame_->m_LoginInfo.szLoginID, "trader01");
-    std::memcpy(frame_->m_LoginInfo.szLoginPwd, "s3cret", 6);
+    passwordstore::Set(passwordstore::kLogIn, "s3cret", 6);
     frame_->InstallHooks();
     frame_->ShowWindow(SW_SHOW);
     platform::test::PumpMessages();

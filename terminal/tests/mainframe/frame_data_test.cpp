@@ -14,6 +14,8 @@
 #include "basekit/datasecurity.h"
 #include "core/mainframe/frame_data.h"
 
+#include "basekit/passwordstore.h"
+
 namespace {
 
 ACCOUNT_RECORD Account(char kind, const char* number, const char* password = "", const char* name = "",
@@ -30,6 +32,13 @@ ACCOUNT_RECORD Account(char kind, const char* number, const char* password = "",
 }
 
 std::string Number(const ACCOUNT_RECORD& r) { return (LPCSTR)FieldText(r.szAccNo, 15, FieldTrim::Spaces); }
+
+// The password the store keeps for an account.
+std::string StoredPassword(const char* number) {
+  char buf[41];
+  const size_t n = passwordstore::CopyTo(passwordstore::AccountName(number), buf, sizeof buf);
+  return std::string(buf, n);
+}
 
 class TempDir {
  public:
@@ -59,8 +68,11 @@ TEST(AccountTable, FirstListIsStoredWholeWithKindThree) {
   for (int i = 0; i < 2; ++i) {
     ACCOUNT_RECORD expected = in[i];
     expected.cKind = '3';
+    std::memset(expected.szPassword, 0, sizeof(expected.szPassword));  // kept in the password store
     EXPECT_EQ(std::memcmp(&data.m_AccTable.pRecords[i], &expected, sizeof(expected)), 0) << i;
   }
+  EXPECT_EQ(StoredPassword("1001"), "pw1");
+  EXPECT_FALSE(passwordstore::Has(passwordstore::AccountName("1002")));
 }
 
 TEST(AccountTable, ReplacementKeepsKnownAccountsUnlessTheFlagTakesTheInput) {
@@ -79,7 +91,9 @@ TEST(AccountTable, ReplacementKeepsKnownAccountsUnlessTheFlagTakesTheInput) {
     EXPECT_EQ(Number(data.m_AccTable.pRecords[0]), "1003") << "the input's order";
     const ACCOUNT_RECORD& known = data.m_AccTable.pRecords[1];
     EXPECT_EQ(Number(known), "1001");
-    EXPECT_STREQ(known.szPassword, c.password) << "flag " << c.flag;
+    EXPECT_EQ(known.szPassword[0], 0) << "flag " << c.flag;
+    EXPECT_EQ(StoredPassword("1001"), c.password) << "flag " << c.flag;
+    EXPECT_FALSE(passwordstore::Has(passwordstore::AccountName("1002"))) << "its password leaves with it";
     EXPECT_STREQ(known.szAccName, c.name) << "flag " << c.flag;
     EXPECT_EQ(known.cKind, '3');
   }

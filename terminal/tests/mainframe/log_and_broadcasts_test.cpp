@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/passwordstore.h"
 #include "basekit/screenmsg.h"
 #include "support/app_fixture.h"
 #include "core/app/document_manager.h"
@@ -126,9 +127,9 @@ TEST_F(MainFrameCoreTest, CreationOpensTodaysLogAndTheMessagesWriteIt) {
   ASSERT_FALSE(name.IsEmpty());
   EXPECT_EQ(name.Right(13), CString("\\") + TodaysLog().filename().c_str());
 
-  // The log-in block's password and an account's auth code are secrets wherever they show.
-  LOGIN_INFO_BLOCK& login = frame_->m_MFData.m_Session.login;
-  memcpy(login.szLoginPwd, "Tr4der!pw", 9);
+  // The log-in password (in the password store) and an account's auth code are secrets
+  // wherever they show.
+  passwordstore::Set(passwordstore::kLogIn, "Tr4der!pw", 9);
   EXPECT_EQ(::SendMessage(hFrame_, WM_TIV_WRITE_LOG, 0, (LPARAM) "Login user=trader1 password=Tr4der!pw"), 1);
   EXPECT_EQ(::SendMessage(hFrame_, WM_TIV_WRITE_LOG, 1, (LPARAM) "echo Tr4der!pw"), 1);
   EXPECT_EQ(::SendMessage(hFrame_, WM_TIV_WRITE_LOG, 0, 0), 0);

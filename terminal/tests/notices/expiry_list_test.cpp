@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/passwordstore.h"
 #include "basekit/screenmsg.h"
 #include "core/mainframe/mainframe.h"
 #include "gateway/commdef.h"
@@ -94,7 +95,7 @@ class FakeFrame : public CWnd {
     r.Init();
     std::memcpy(r.szAccNo, acc, std::strlen(acc));
     std::memcpy(r.szAccName, name, std::strlen(name));
-    std::memcpy(r.szPassword, password, std::strlen(password));
+    passwordstore::Set(passwordstore::AccountName(acc), password, std::strlen(password));  // as the terminal keeps it
     std::memcpy(r.szBrokerID, broker, std::strlen(broker));
     records.push_back(r);
     table.nCount = (int)records.size();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/passwordstore.h"
 #include "basekit/convert.h"
 #include "basekit/screenmsg.h"
 #include "core/mainframe/mainframe.h"
@@ -96,6 +97,20 @@ TEST_F(ProtocolTest, DataBlockAddresses) {
   EXPECT_EQ(*reinterpret_cast<char*>(Send(WM_TIV_GET_SESSION_FLAG_B)), '0');
   const auto* table = reinterpret_cast<const ACCOUNT_TABLE*>(Send(WM_TIV_GET_ACCOUNT_TABLE));
   EXPECT_EQ(table->nCount, 0);
+}
+
+TEST_F(ProtocolTest, TheUserPasswordsAddressIsWhereThePasswordStoreKeepsIt) {
+  passwordstore::Set(passwordstore::kUser, "pw-user1", 8);
+  const auto* p = reinterpret_cast<const char*>(Send(WM_TIV_GET_SESSION_BLOCK_B));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p, passwordstore::Address(passwordstore::kUser));
+  EXPECT_EQ(std::string(p, 9), std::string("pw-user1\0", 9)) << "a zero-padded 40-character field";
+  EXPECT_EQ(frame_->m_LoginInfo.szPassword[0], 0) << "the block's field stays empty";
+  // A changed password is read at the same address.
+  passwordstore::Set(passwordstore::kUser, "pw-user2", 8);
+  EXPECT_STREQ(p, "pw-user2");
+  passwordstore::Remove(passwordstore::kUser);
+  EXPECT_EQ(Send(WM_TIV_GET_SESSION_BLOCK_B), (LRESULT)frame_->m_LoginInfo.szPassword);
 }
 
 TEST_F(ProtocolTest, FixedAndDefaultAnswers) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <thread>
 
+#include "basekit/passwordstore.h"
 #include "core/mainframe/mainframe.h"
 #include "cx_accounts.h"
 #include "gateway/exchapi.h"
@@ -82,7 +83,7 @@ void SetDemoLogin(CMainFrame* frame, const char* site) {
   put(l.szBrokerID, sizeof(l.szBrokerID), "9999");
   put(l.szLoginID, sizeof(l.szLoginID), "demo01");
   put(l.szID, sizeof(l.szID), "demo01");
-  put(l.szPassword, sizeof(l.szPassword), "pw-demo01");
+  passwordstore::Set(passwordstore::kUser, "pw-demo01", 9);  // the block's field stays empty
   put(l.szSiteID, sizeof(l.szSiteID), site);
   std::memcpy(l.szLevel, "UYYN", 4);
 }

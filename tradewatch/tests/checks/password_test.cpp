@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/passwordstore.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
 #include "gateway/orderrecords.h"
@@ -23,11 +24,16 @@ class CAccountsWnd : public CWnd {
     records.resize(2);
     for (auto& r : records) r.Init();
     std::memcpy(records[0].szAccNo, "demo01", 6);
-    std::memcpy(records[0].szPassword, "right", 5);
+    // As the terminal keeps them: the records carry none, the password store has them.
+    passwordstore::Clear();
+    passwordstore::Set(passwordstore::AccountName("demo01"), "right", 5);
     std::memcpy(records[1].szAccNo, "demo02", 6);  // no password stored
     table = {2, records.data()};
   }
-  ~CAccountsWnd() override { DestroyWindow(); }
+  ~CAccountsWnd() override {
+    DestroyWindow();
+    passwordstore::Clear();
+  }
 
   struct Notice {
     TRADE_NOTIFY_HEADER head;

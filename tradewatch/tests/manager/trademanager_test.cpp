@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/passwordstore.h"
 #include "ThostFtdcUserApiStruct.h"
 #include "basekit/window_messages.h"
 #include "codetables.h"
@@ -92,7 +93,8 @@ class CTestMainWnd : public CNoticeWnd {
     r.Init();
     r.cKind = '1';
     std::memcpy(r.szAccNo, number, std::strlen(number));
-    std::memcpy(r.szPassword, password, std::strlen(password));
+    // As the terminal keeps it: in the password store, the record carries none.
+    passwordstore::Set(passwordstore::AccountName(number), password, std::strlen(password));
     std::memcpy(r.szBrokerID, broker, std::strlen(broker));
     records.push_back(r);
     table.nCount = static_cast<int>(records.size());
