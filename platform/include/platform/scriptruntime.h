@@ -68,6 +68,7 @@ struct ScriptError {
   int line = 0;               // 0-based, as written in the source
   int column = 0;             // 0-based
   std::u16string sourceLine;  // the text of that line, when known
+  std::u16string scriptName;  // the name the script was compiled under ("" when none)
 };
 
 // A context of its own (globals of its own) on the runtime's isolate, for a host that runs
@@ -102,5 +103,9 @@ class PLATFORM_OLE_API ScriptContext {
  private:
   std::unique_ptr<Impl> impl_;
 };
+
+// The time limit of each outermost entry of one engine "JavaScript" (CLSID_JavaScriptEngine,
+// platform/activscp.h), in milliseconds; E_NOINTERFACE for any other object.
+PLATFORM_OLE_API HRESULT SetScriptEngineTimeLimit(IUnknown* engine, int ms);
 
 }  // namespace platform

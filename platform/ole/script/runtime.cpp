@@ -303,6 +303,9 @@ void DisposeAtExit() {
 Runtime* Runtime::Instance() { return gRuntime; }
 
 Runtime* Runtime::Acquire(int heapLimitMb) {
+  // 0: whatever limit is in force, the default for the first use.
+  const bool any = heapLimitMb <= 0;
+  if (any) heapLimitMb = kScriptHeapLimitDefaultMb;
   if (heapLimitMb < kScriptHeapLimitMinMb) heapLimitMb = kScriptHeapLimitMinMb;
   if (heapLimitMb > kScriptHeapLimitMaxMb) heapLimitMb = kScriptHeapLimitMaxMb;
   if (gState == State::kGone) {
@@ -314,7 +317,7 @@ Runtime* Runtime::Acquire(int heapLimitMb) {
       Log("refused: the isolate belongs to thread %u", static_cast<unsigned>(gThread));
       return nullptr;
     }
-    if (heapLimitMb != gRuntime->heapLimitMb_)
+    if (!any && heapLimitMb != gRuntime->heapLimitMb_)
       Log("heap limit %d MB asked for; the isolate's %d MB stays in force", heapLimitMb, gRuntime->heapLimitMb_);
     ++gRuntime->uses_;
     return gRuntime;
@@ -471,12 +474,15 @@ void Runtime::ResumeLimits() {
 
 void Runtime::RecordPosition() {
   stopLine_ = stopColumn_ = 0;
+  stopScript_.clear();
   v8::HandleScope scope(isolate_);
   v8::Local<v8::StackTrace> trace = v8::StackTrace::CurrentStackTrace(isolate_, 1);
   if (trace.IsEmpty() || trace->GetFrameCount() < 1) return;
   v8::Local<v8::StackFrame> frame = trace->GetFrame(isolate_, 0);
   stopLine_ = frame->GetLineNumber() > 0 ? frame->GetLineNumber() - 1 : 0;
   stopColumn_ = frame->GetColumn() > 0 ? frame->GetColumn() - 1 : 0;
+  v8::Local<v8::String> name = frame->GetScriptName();
+  if (!name.IsEmpty()) stopScript_ = ToU16(isolate_, name);
 }
 
 void Runtime::StopNow(ScriptError::Stop why) {
@@ -548,6 +554,7 @@ bool Runtime::Entry::Finish(bool bodyOk, ScriptError* error, bool compiling) {
     e.stop = rt_.stop_ == ScriptError::kNotStopped ? ScriptError::kTimeLimit : rt_.stop_;
     e.line = rt_.stopLine_;
     e.column = rt_.stopColumn_;
+    e.scriptName = rt_.stopScript_;
     if (rt_.depth_ == 0) {
       isolate->CancelTerminateExecution();
       rt_.stop_ = ScriptError::kNotStopped;
@@ -576,6 +583,8 @@ bool Runtime::Entry::Finish(bool bodyOk, ScriptError* error, bool compiling) {
       e.column = m->GetStartColumn(context_).FromMaybe(0);
       v8::Local<v8::String> text;
       if (m->GetSourceLine(context_).ToLocal(&text)) e.sourceLine = ToU16(isolate, text);
+      v8::Local<v8::Value> name = m->GetScriptResourceName();
+      if (!name.IsEmpty() && name->IsString()) e.scriptName = ToU16(isolate, name);
     }
     return false;
   }

@@ -17,6 +17,7 @@ void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 class Runtime {
  public:
   // Takes a use: the first starts V8 and the isolate on this thread. NULL when refused.
+  // A heap limit of 0 takes the one in force (the default for the first use) without a word.
   static Runtime* Acquire(int heapLimitMb);
   // Ends a use; the last disposes of the isolate and of V8 for good.
   static void Release();
@@ -73,7 +74,6 @@ class Runtime {
   void RunForegroundTasks();
 
  private:
-  friend class Watchdog;
   Runtime() = default;
   bool Start(int heapLimitMb);
   void Dispose();
@@ -103,7 +103,7 @@ class Runtime {
   ScriptError::Stop stop_ = ScriptError::kNotStopped;
   int stopLine_ = 0;
   int stopColumn_ = 0;
-  bool heapRaised_ = false;
+  std::u16string stopScript_;
   friend struct RuntimeParts;
   struct RuntimeParts* parts_ = nullptr;
 };

@@ -18,7 +18,8 @@
 #include "platform/scriptruntime.h"
 #include "platform/winkernel.h"
 
-namespace {
+// A namespace of its own: the test sources compile in batches.
+namespace script_runtime_tests {
 
 using platform::ScriptContext;
 using platform::ScriptError;
@@ -113,6 +114,7 @@ TEST_F(ScriptRuntimeTest, ANestedEntrySharesTheOuterDeadlineAndTheStopUnwindsBot
 
 TEST_F(ScriptRuntimeTest, TheHeapLimitStopsAScriptAndTheIsolateServesTheNextEntry) {
   ScriptContext c(kTestHeapMb);
+  c.SetTimeLimitMs(600000);  // however busy the machine, the heap is what stops it
   ScriptError e;
   EXPECT_FALSE(c.Run(u"var keep = [];\nfor (;;) keep.push({ n: keep.length, s: 'item ' + keep.length });", nullptr, &e));
   EXPECT_EQ(e.kind, ScriptError::kStopped);
@@ -243,4 +245,4 @@ TEST(ScriptRuntimeLife, AFatalErrorGoesToTheProgramsHookAndAborts) {
       ::testing::KilledBySignal(SIGABRT), "hook: JavaScript runtime fatal error in v8::ToLocalChecked");
 }
 
-}  // namespace
+}  // namespace script_runtime_tests
