@@ -16,6 +16,7 @@
 
 #include "platform/afx.h"
 #include "platform/clock.h"
+#include "platform/detail/win.h"
 #include "platform/winkernel.h"
 #include "platform/winnls.h"
 #include "platform/winuser.h"
@@ -227,6 +228,8 @@ struct RuntimeParts {
   std::condition_variable watchWake;
   bool watchQuit = false;
   int clockListener = 0;
+  int modalListener = 0;
+  std::vector<bool> modalSuspended;  // for each open modal loop: whether it suspended the limits
 };
 
 namespace {
@@ -379,6 +382,19 @@ bool Runtime::Start(int heapLimitMb) {
     std::lock_guard<std::mutex> g(parts->watchLock);
     parts->watchWake.notify_all();
   });
+  // A modal loop that a host member runs inside script does not count against the entry.
+  parts_->modalListener = AddModalLoopListener([this](bool entering) {
+    if (GetCurrentThreadId() != gThread || !parts_) return;
+    if (entering) {
+      bool suspend = depth_ > 0;
+      parts_->modalSuspended.push_back(suspend);
+      if (suspend) SuspendLimits();
+    } else if (!parts_->modalSuspended.empty()) {
+      bool suspended = parts_->modalSuspended.back();
+      parts_->modalSuspended.pop_back();
+      if (suspended) ResumeLimits();
+    }
+  });
   parts_->watchdog = std::thread(Watch, this, parts_, &generation_, &deadline_, isolate_, &Runtime::OnTimeInterrupt);
   std::atexit(DisposeAtExit);
   return true;
@@ -393,6 +409,7 @@ void Runtime::Dispose() {
     }
     if (parts_->watchdog.joinable()) parts_->watchdog.join();
     RemoveClockListener(parts_->clockListener);
+    RemoveModalLoopListener(parts_->modalListener);
   }
   if (gPlatform) gPlatform->runner().Detach();
   if (parts_ && parts_->taskWindow) DestroyWindow(parts_->taskWindow);
@@ -555,7 +572,9 @@ bool Runtime::Entry::Finish(bool bodyOk, ScriptError* error, bool compiling) {
     e.line = rt_.stopLine_;
     e.column = rt_.stopColumn_;
     e.scriptName = rt_.stopScript_;
-    if (rt_.depth_ == 0) {
+    if (arming_) {
+      // The outermost entry of its level (the first inside a modal loop included): script
+      // outside it goes on.
       isolate->CancelTerminateExecution();
       rt_.stop_ = ScriptError::kNotStopped;
     } else {

@@ -15,6 +15,7 @@
 #include <v8.h>
 
 #include "platform/clock.h"
+#include "platform/detail/win.h"
 #include "platform/scriptruntime.h"
 #include "platform/winkernel.h"
 
@@ -110,6 +111,24 @@ TEST_F(ScriptRuntimeTest, ANestedEntrySharesTheOuterDeadlineAndTheStopUnwindsBot
   EXPECT_EQ(e.line, 2);
   EXPECT_EQ(RunText(c, u"typeof after"), u"undefined");
   EXPECT_EQ(RunText(c, u"'again'"), u"again");
+}
+
+TEST_F(ScriptRuntimeTest, TimeInAModalLoopDoesNotCountAndAnEntryInsideItHasItsOwnDeadline) {
+  platform::ManualClock clock;
+  ScriptContext c(kTestHeapMb);
+  c.SetTimeLimitMs(200);
+  Stopper stopper(c);
+  ScriptError inner;
+  c.AddFunction(u"modal", [&](const std::vector<VARIANT>&, VARIANT*) {
+    platform::EnterModalLoop();
+    clock.AdvanceMs(300);
+    c.Call(u"inner", {}, nullptr, &inner);
+    platform::LeaveModalLoop();
+  });
+  stopper.AdvanceWhenStarted(clock, 250);
+  EXPECT_EQ(RunText(c, u"function inner() {\n  started();\n  for (;;) {}\n}\nmodal();\n'outer done'"), u"outer done");
+  EXPECT_EQ(inner.kind, ScriptError::kStopped);
+  EXPECT_EQ(inner.line, 2);
 }
 
 TEST_F(ScriptRuntimeTest, TheHeapLimitStopsAScriptAndTheIsolateServesTheNextEntry) {
