@@ -9,6 +9,7 @@
 
 #include "ole_internal.h"
 #include "platform/activscp.h"
+#include "platform/automation.h"
 #include "platform/objbase.h"
 #include "script/handler_syntax.h"
 #include "script/runtime.h"
@@ -60,7 +61,10 @@ struct Item {
   std::u16string name;
   DWORD flags;
   Wrapped* wrapped;
+  bool bound = false;  // its events were looked for
 };
+
+class EventSink;
 
 struct Source {
   std::u16string text;  // as written
@@ -262,7 +266,15 @@ class Engine final : public IActiveScript, public IActiveScriptParse, public ISc
               VARIANT* result, HRESULT* hrOut = nullptr, bool probing = false);
   const std::vector<Item>& items() const { return items_; }
 
+  // Delivers one event of an item to its handler as an entry into script.
+  HRESULT DeliverEvent(EventSink* sink, DISPID id, DISPPARAMS* params, VARIANT* result);
+
  private:
+  // Advises one sink on an item's event connection point, named by its class information.
+  void Bind(Item& item);
+  // Finds each sink's handlers among the script's functions ("Item$$Event", letter case
+  // ignored).
+  void ResolveHandlers();
   ~Engine() = default;
   bool EnsureContext();
   void ChangeState(SCRIPTSTATE ss) {
@@ -286,7 +298,48 @@ class Engine final : public IActiveScript, public IActiveScriptParse, public ISc
   std::map<IUnknown*, Wrapped*> byIdentity_;
   std::vector<Source> sources_;
   std::vector<size_t> pending_;  // parsed before the engine started
+  std::vector<EventSink*> sinks_;
   bool stopped_ = false;         // an entry was stopped: no more script in this context
+};
+
+// The engine's sink on one item's event connection point.
+class EventSink final : public IDispatch, public ole::RefCounted {
+ public:
+  EventSink(Engine* engine, std::u16string item, const IID& iid) : engine_(engine), item_(std::move(item)), iid_(iid) {}
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == iid_) {
+      *ppv = static_cast<IDispatch*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return AddRefImpl(); }
+  STDMETHODIMP_(ULONG) Release() override { return ReleaseImpl(); }
+  STDMETHODIMP GetTypeInfoCount(UINT* n) override {
+    if (n) *n = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** out) override {
+    if (out) *out = nullptr;
+    return DISP_E_BADINDEX;
+  }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT*) override {
+    if (result) VariantInit(result);
+    if (!engine_) return S_OK;
+    return engine_->DeliverEvent(this, id, params, result);
+  }
+
+  Engine* engine_;
+  std::u16string item_;
+  IID iid_;
+  std::map<DISPID, std::u16string> events;  // by DISPID, from the class information
+  std::map<DISPID, v8::Global<v8::Function>> handlers;
+  IConnectionPoint* point = nullptr;
+  DWORD cookie = 0;
 };
 
 Engine* EngineOf(v8::Isolate* isolate) {
@@ -405,6 +458,17 @@ bool Engine::EnsureContext() {
 
 STDMETHODIMP Engine::Close() {
   if (state_ == SCRIPTSTATE_CLOSED) return S_OK;
+  std::vector<EventSink*> sinks;
+  sinks.swap(sinks_);
+  for (EventSink* sink : sinks) {
+    sink->engine_ = nullptr;
+    sink->handlers.clear();
+    if (sink->point) {
+      sink->point->Unadvise(sink->cookie);
+      sink->point->Release();
+    }
+    sink->Release();
+  }
   if (rt_) {
     v8::HandleScope scope(rt_->isolate());
     for (auto& w : wrapped_) {
@@ -453,6 +517,11 @@ STDMETHODIMP Engine::SetScriptState(SCRIPTSTATE ss) {
         }
       }
       ChangeState(ss);
+      if (ss == SCRIPTSTATE_CONNECTED) {
+        for (Item& item : items_)
+          if (!item.bound) Bind(item);
+        ResolveHandlers();
+      }
       return S_OK;
     }
     case SCRIPTSTATE_DISCONNECTED:
@@ -493,6 +562,11 @@ STDMETHODIMP Engine::AddNamedItem(LPCOLESTR name, DWORD flags) {
     v8::Local<v8::Object> global = context->Global();
     if (global->DefineOwnProperty(context, NewString(isolate, name), object, v8::DontDelete).IsNothing())
       return E_FAIL;
+  }
+  // An item added to a connected engine is bound at once.
+  if (state_ == SCRIPTSTATE_CONNECTED) {
+    Bind(items_.back());
+    ResolveHandlers();
   }
   return S_OK;
 }
@@ -576,6 +650,144 @@ HRESULT Engine::Report(const ScriptError& e) {
   }
   // The site took the error and the script goes on.
   return SUCCEEDED(hr) ? S_OK : SCRIPT_E_REPORTED;
+}
+
+void Engine::Bind(Item& item) {
+  item.bound = true;
+  if (!(item.flags & SCRIPTITEM_ISSOURCE) || !item.wrapped || !item.wrapped->alive) return;
+  IDispatch* d = item.wrapped->dispatch;
+  // The default source interface and its events' names, from the class information.
+  IProvideClassInfo* info = nullptr;
+  if (FAILED(d->QueryInterface(IID_IProvideClassInfo, reinterpret_cast<void**>(&info))) || !info) return;
+  ITypeInfo* coclass = nullptr;
+  HRESULT hr = info->GetClassInfo(&coclass);
+  IID iid = GUID_NULL;
+  IProvideClassInfo2* info2 = nullptr;
+  if (SUCCEEDED(info->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(&info2))) && info2) {
+    info2->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &iid);
+    info2->Release();
+  }
+  info->Release();
+  if (FAILED(hr) || !coclass) return;
+  ITypeInfo* events = nullptr;
+  TYPEATTR* attr = nullptr;
+  if (SUCCEEDED(coclass->GetTypeAttr(&attr)) && attr) {
+    for (UINT i = 0; i < attr->cImplTypes && !events; ++i) {
+      INT flags = 0;
+      HREFTYPE ref;
+      if (SUCCEEDED(coclass->GetImplTypeFlags(i, &flags)) &&
+          (flags & (IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE)) == (IMPLTYPEFLAG_FDEFAULT | IMPLTYPEFLAG_FSOURCE) &&
+          SUCCEEDED(coclass->GetRefTypeOfImplType(i, &ref)))
+        coclass->GetRefTypeInfo(ref, &events);
+    }
+    coclass->ReleaseTypeAttr(attr);
+  }
+  coclass->Release();
+  if (!events) return;
+  auto* sink = new EventSink(this, item.name, iid);
+  TYPEATTR* eventAttr = nullptr;
+  if (SUCCEEDED(events->GetTypeAttr(&eventAttr)) && eventAttr) {
+    if (sink->iid_ == GUID_NULL) sink->iid_ = eventAttr->guid;
+    for (UINT i = 0; i < eventAttr->cFuncs; ++i) {
+      FUNCDESC* f = nullptr;
+      if (FAILED(events->GetFuncDesc(i, &f)) || !f) continue;
+      BSTR name = nullptr;
+      UINT n = 0;
+      if (SUCCEEDED(events->GetNames(f->memid, &name, 1, &n)) && n == 1) sink->events[f->memid] = ole::BstrView(name);
+      SysFreeString(name);
+      events->ReleaseFuncDesc(f);
+    }
+    events->ReleaseTypeAttr(eventAttr);
+  }
+  events->Release();
+  IConnectionPointContainer* container = nullptr;
+  if (SUCCEEDED(d->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))) && container) {
+    if (SUCCEEDED(container->FindConnectionPoint(sink->iid_, &sink->point)) && sink->point &&
+        FAILED(sink->point->Advise(static_cast<IDispatch*>(sink), &sink->cookie))) {
+      sink->point->Release();
+      sink->point = nullptr;
+    }
+    container->Release();
+  }
+  if (!sink->point) {
+    sink->Release();
+    return;
+  }
+  sinks_.push_back(sink);
+}
+
+namespace {
+bool SameText(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i] >= u'A' && a[i] <= u'Z' ? a[i] + 32 : a[i];
+    char16_t y = b[i] >= u'A' && b[i] <= u'Z' ? b[i] + 32 : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+}  // namespace
+
+void Engine::ResolveHandlers() {
+  if (sinks_.empty() || !rt_) return;
+  v8::Isolate* isolate = rt_->isolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Context> context = this->context();
+  v8::Context::Scope enter(context);
+  v8::TryCatch quiet(isolate);
+  v8::Local<v8::Object> global = context->Global();
+  v8::Local<v8::Array> names;
+  if (!global->GetOwnPropertyNames(context).ToLocal(&names)) return;
+  for (EventSink* sink : sinks_) sink->handlers.clear();
+  for (uint32_t i = 0; i < names->Length(); ++i) {
+    v8::Local<v8::Value> key, value;
+    if (!names->Get(context, i).ToLocal(&key) || !key->IsString()) continue;
+    std::u16string name = ToU16(isolate, key);
+    size_t sep = name.find(kHandlerSeparator);
+    if (sep == std::u16string::npos || sep == 0) continue;
+    std::u16string_view item(name.data(), sep), event(name.data() + sep + 2, name.size() - sep - 2);
+    for (EventSink* sink : sinks_) {
+      if (!SameText(item, sink->item_)) continue;
+      for (auto& [id, eventName] : sink->events)
+        if (SameText(event, eventName) && global->Get(context, key).ToLocal(&value) && value->IsFunction())
+          sink->handlers[id].Reset(isolate, value.As<v8::Function>());
+    }
+  }
+}
+
+HRESULT Engine::DeliverEvent(EventSink* sink, DISPID id, DISPPARAMS* params, VARIANT* result) {
+  if (state_ != SCRIPTSTATE_CONNECTED || stopped_ || !rt_) return S_OK;
+  auto it = sink->handlers.find(id);
+  if (it == sink->handlers.end()) return S_OK;
+  v8::Isolate* isolate = rt_->isolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Context> context = this->context();
+  v8::Local<v8::Function> handler = it->second.Get(isolate);
+  std::vector<v8::Local<v8::Value>> argv;
+  if (params)
+    for (UINT i = params->cArgs; i > 0; --i) argv.push_back(FromVariant(isolate, params->rgvarg[i - 1], ToScript()));
+  const bool outermost = rt_->depth() == 0;
+  if (outermost && site_) site_->OnEnterScript();
+  ScriptError error;
+  bool ok;
+  {
+    Runtime::Entry entry(*rt_, context, timeLimitMs_);
+    v8::Local<v8::Value> value;
+    ok = handler->Call(context, context->Global(), static_cast<int>(argv.size()), argv.data()).ToLocal(&value);
+    ok = entry.Finish(ok, &error);
+    if (ok && result) {
+      // true 1, false 0; undefined and null give nothing.
+      if (value->IsBoolean()) {
+        result->vt = VT_I4;
+        result->lVal = value->IsTrue() ? 1 : 0;
+      } else if (!value->IsNull()) {
+        ToVariant(context, value, result, ToDispatch());
+      }
+    }
+  }
+  if (outermost && site_) site_->OnLeaveScript();
+  if (!ok) Report(error);
+  return S_OK;
 }
 
 v8::Local<v8::Value> Engine::Wrap(IDispatch* dispatch) {

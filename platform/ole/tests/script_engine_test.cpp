@@ -6,12 +6,14 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/activscp.h"
+#include "platform/automation.h"
 #include "platform/clock.h"
 #include "platform/objbase.h"
 #include "platform/scriptruntime.h"
@@ -448,6 +450,128 @@ TEST_F(ScriptEngineTest, AStoppedEntryDisconnectsItsEngineOnly) {
   EXPECT_EQ(ss, SCRIPTSTATE_DISCONNECTED);
   // Another engine of the process goes on.
   EXPECT_EQ(Eval(other, u"6 * 7"), u"42");
+}
+
+
+// ---- Events of automation objects ----------------------------------------------------------
+
+constexpr GUID kTestClsid = {0x2A4E6F81, 0x3C5B, 0x4D7E, {0x9F, 0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x01}};
+constexpr GUID kTestDispIid = {0x2A4E6F81, 0x3C5B, 0x4D7E, {0x9F, 0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x02}};
+constexpr GUID kTestEventIid = {0x2A4E6F81, 0x3C5B, 0x4D7E, {0x9F, 0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x03}};
+
+// Two methods, a get/put property and three events (one returning a long, one a text).
+const platform::AutomationClass kTestClass{
+    "Test", kTestClsid, kTestDispIid, kTestEventIid,
+    {{"Twice", platform::AutomationMember::kMethod, VT_I4, {VT_I4}},
+     {"Check", platform::AutomationMember::kMethod, VT_I4, {VT_BOOL}},
+     {"Value", platform::AutomationMember::kProperty, VT_I4, {}}},
+    {{"OnTick", VT_EMPTY, {VT_I4}}, {"OnAsk", VT_I4, {VT_I4}}, {"OnText", VT_BSTR, {VT_BSTR}}}};
+
+class EventObject final : public platform::AutomationObject {
+ public:
+  EventObject() : AutomationObject(kTestClass) {}
+  LONG value = 0;
+  std::vector<LONG> checked;
+  HRESULT Fire(DISPID id, VARIANT arg, VARIANT* result = nullptr) { return FireEvent(id, {arg}, result); }
+
+ protected:
+  HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override {
+    switch (id) {
+      case 1:
+        return ReturnLong(result, args[0].lVal * 2);
+      case 2:
+        checked.push_back(args[0].lVal);
+        return ReturnLong(result, args[0].lVal);
+      case 3:
+        if (flags & DISPATCH_PROPERTYPUT) {
+          value = args.back().lVal;
+          return S_OK;
+        }
+        return ReturnLong(result, value);
+    }
+    return DISP_E_MEMBERNOTFOUND;
+  }
+};
+
+VARIANT LongArg(LONG v) {
+  VARIANT r;
+  r.vt = VT_I4;
+  r.lVal = v;
+  return r;
+}
+
+TEST_F(ScriptEngineTest, HandlersInTheEngineSyntaxReceiveTheItemsEvents) {
+  EventObject test;
+  TestSite site, second;
+  site.items = {{u"Test", test.GetIDispatch(false)}};
+  second.items = {{u"test", test.GetIDispatch(false)}};
+  Engines engines;
+  Engine e = engines.Start(site);
+  Engine other = engines.Start(second);
+  ASSERT_EQ(Parse(e, u"var ticks = [];\n"
+                     u"function Test::OnTick(n) { ticks.push(n); Value = n; }\n"
+                     u"function Test::OnAsk(n) { return n > 1; }\n"
+                     u"function Test :: OnText(s) { return s + '!' + Twice(Check(2) + Check(true)); }\n"
+                     u"function Test_OnTick(n) { ticks.push('wrong ' + n); }\n"),
+            S_OK);
+  ASSERT_EQ(e.script->SetScriptState(SCRIPTSTATE_CONNECTED), S_OK);
+  ASSERT_EQ(Parse(other, u"var seen = 0;\nfunction test::ontick(n) { seen += n; }\n"), S_OK);
+  ASSERT_EQ(other.script->SetScriptState(SCRIPTSTATE_CONNECTED), S_OK);
+
+  EXPECT_EQ(test.Fire(1, LongArg(3)), S_OK);
+  EXPECT_EQ(Eval(e, u"ticks.join()"), u"3");
+  EXPECT_EQ(test.value, 3);
+  EXPECT_EQ(Eval(other, u"seen"), u"3");
+  VARIANT r;
+  ASSERT_EQ(test.Fire(2, LongArg(2), &r), S_OK);
+  EXPECT_EQ(r.vt, VT_I4);
+  EXPECT_EQ(r.lVal, 1);  // true as 1
+  ASSERT_EQ(test.Fire(2, LongArg(0), &r), S_OK);
+  EXPECT_EQ(r.lVal, 0);
+  VARIANT text;
+  text.vt = VT_BSTR;
+  text.bstrVal = SysAllocString(u"hi");
+  ASSERT_EQ(test.Fire(3, text, &r), S_OK);
+  EXPECT_EQ(Text(r.bstrVal), u"hi!6");  // Check(2) keeps 2, Check(true) gives 1
+  VariantClear(&r);
+  EXPECT_EQ(test.checked, (std::vector<LONG>{2, 1}));
+  EXPECT_TRUE(site.errors.empty());
+}
+
+TEST_F(ScriptEngineTest, AHandlersRuntimeErrorIsReportedAndTheNextEventDelivered) {
+  EventObject test;
+  TestSite site;
+  site.items = {{u"Test", test.GetIDispatch(false)}};
+  Engines engines;
+  Engine e = engines.Start(site);
+  ASSERT_EQ(Parse(e, u"var n = 0;\nfunction Test::OnTick(v) {\n  n++;\n  if (v == 1) nothing.here = 1;\n}\n"), S_OK);
+  ASSERT_EQ(e.script->SetScriptState(SCRIPTSTATE_CONNECTED), S_OK);
+  test.Fire(1, LongArg(1));
+  ASSERT_EQ(site.errors.size(), 1u);
+  EXPECT_EQ(site.errors[0].code, 5022);
+  EXPECT_EQ(site.errors[0].line, 3u);
+  EXPECT_EQ(site.errors[0].lineText, u"  if (v == 1) nothing.here = 1;");
+  test.Fire(1, LongArg(2));
+  EXPECT_EQ(Eval(e, u"n"), u"2");
+  // A value-returning event whose handler failed answers 0.
+  VARIANT r;
+  ASSERT_EQ(test.Fire(2, LongArg(1), &r), S_OK);
+  EXPECT_EQ(r.lVal, 0);
+}
+
+TEST_F(ScriptEngineTest, AnItemWhoseNativeSideIsGoneGivesScriptErrors) {
+  TestSite site;
+  auto test = std::make_unique<EventObject>();
+  IDispatch* d = test->GetIDispatch(true);
+  site.items = {{u"Test", d}};
+  {
+    Engines engines;
+    Engine e = engines.Start(site);
+    EXPECT_EQ(Eval(e, u"Twice(21)"), u"42");
+    test.reset();
+    EXPECT_EQ(Eval(e, u"try { Test.Twice(1); 'called' } catch (x) { 'error' }"), u"error");
+  }
+  d->Release();
 }
 
 // ---- The handler syntax ------------------------------------------------------------------
