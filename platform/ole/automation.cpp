@@ -243,7 +243,7 @@ HRESULT CreateClassTypeInfo(const AutomationClass& cls, ITypeInfo** coclass) {
 struct AutomationObject::Impl final : public ole::Dispatcher,
                                       public IConnectionPointContainer,
                                       public IConnectionPoint,
-                                      public IProvideClassInfo2 {
+                                      public IProvideMultipleClassInfo {
   explicit Impl(AutomationObject* owner) : owner_(owner), cls_(owner->cls_) {
     for (size_t i = 0; i < cls_.members.size(); ++i)
       members_.push_back({cls_.members[i].name, static_cast<DISPID>(i + 1), {}});
@@ -256,8 +256,8 @@ struct AutomationObject::Impl final : public ole::Dispatcher,
       *ppv = static_cast<IDispatch*>(this);
     else if (riid == IID_IConnectionPointContainer)
       *ppv = static_cast<IConnectionPointContainer*>(this);
-    else if (riid == IID_IProvideClassInfo || riid == IID_IProvideClassInfo2)
-      *ppv = static_cast<IProvideClassInfo2*>(this);
+    else if (riid == IID_IProvideClassInfo || riid == IID_IProvideClassInfo2 || riid == IID_IProvideMultipleClassInfo)
+      *ppv = static_cast<IProvideMultipleClassInfo*>(this);
     else {
       *ppv = nullptr;
       return E_NOINTERFACE;
@@ -375,6 +375,24 @@ struct AutomationObject::Impl final : public ole::Dispatcher,
       return E_INVALIDARG;
     }
     *out = cls_.eventIid;
+    return S_OK;
+  }
+
+  // IProvideMultipleClassInfo: one class.
+  STDMETHODIMP GetMultiTypeInfoCount(ULONG* count) override {
+    if (!count) return E_POINTER;
+    *count = 1;
+    return S_OK;
+  }
+  STDMETHODIMP GetInfoOfIndex(ULONG index, DWORD flags, ITypeInfo** coclass, DWORD* infoFlags, ULONG* reserved,
+                              IID* primary, IID* source) override {
+    if (coclass) *coclass = nullptr;
+    if (index != 0) return E_INVALIDARG;
+    if (infoFlags) *infoFlags = 0;
+    if ((flags & MULTICLASSINFO_GETTYPEINFO) && coclass) CreateClassTypeInfo(cls_, coclass);
+    if ((flags & MULTICLASSINFO_GETNUMRESERVEDDISPIDS) && reserved) *reserved = 0;
+    if ((flags & MULTICLASSINFO_GETIIDPRIMARY) && primary) *primary = cls_.dispatchIid;
+    if ((flags & MULTICLASSINFO_GETIIDSOURCE) && source) *source = cls_.eventIid;
     return S_OK;
   }
 

@@ -20,6 +20,8 @@ DEFINE_GUID(IID_IConnectionPoint, 0xB196B286, 0xBAB4, 0x101A, 0xB6, 0x9C, 0x00, 
 DEFINE_GUID(IID_IEnumConnections, 0xB196B287, 0xBAB4, 0x101A, 0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07);
 DEFINE_GUID(IID_IProvideClassInfo, 0xB196B283, 0xBAB4, 0x101A, 0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07);
 DEFINE_GUID(IID_IProvideClassInfo2, 0xA6BC3AC0, 0xDBAA, 0x11CE, 0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51);
+DEFINE_GUID(IID_IProvideMultipleClassInfo, 0xA7ABA9C1, 0x8983, 0x11CF, 0x8F, 0x20, 0x00, 0x80, 0x5F, 0x2C, 0xD0,
+            0x64);
 
 interface IConnectionPointContainer;
 
@@ -71,6 +73,18 @@ interface IProvideClassInfo2 : public IProvideClassInfo {
 };
 PLATFORM_ASSOCIATE_IID(IProvideClassInfo2, IID_IProvideClassInfo2);
 
+#define MULTICLASSINFO_GETTYPEINFO 0x00000001
+#define MULTICLASSINFO_GETNUMRESERVEDDISPIDS 0x00000002
+#define MULTICLASSINFO_GETIIDPRIMARY 0x00000004
+#define MULTICLASSINFO_GETIIDSOURCE 0x00000008
+
+interface IProvideMultipleClassInfo : public IProvideClassInfo2 {
+  STDMETHOD(GetMultiTypeInfoCount)(ULONG* pcti) PURE;
+  STDMETHOD(GetInfoOfIndex)(ULONG iti, DWORD dwFlags, ITypeInfo** pptiCoClass, DWORD* pdwTIFlags,
+                            ULONG* pcdispidReserved, IID* piidPrimary, IID* piidSource) PURE;
+};
+PLATFORM_ASSOCIATE_IID(IProvideMultipleClassInfo, IID_IProvideMultipleClassInfo);
+
 }  // extern "C++"
 
 namespace platform {
@@ -105,7 +119,7 @@ struct AutomationClass {
 PLATFORM_OLE_API HRESULT CreateClassTypeInfo(const AutomationClass& cls, ITypeInfo** coclass);
 
 // An automation object of a class. Its IDispatch, IConnectionPointContainer, IConnectionPoint
-// and IProvideClassInfo2 are one COM object with one reference count, of which this C++
+// and IProvideMultipleClassInfo (with IProvideClassInfo2) are one COM object with one reference count, of which this C++
 // object holds one. Destroying it (or Disconnect()) lets the native side go: sinks are let
 // go and every later call through a reference still held fails with E_UNEXPECTED.
 class PLATFORM_OLE_API AutomationObject {

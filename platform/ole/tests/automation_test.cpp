@@ -214,6 +214,20 @@ TEST(AutomationObject, DescribesItselfByClassInformation) {
   EXPECT_TRUE(IsEqualGUID(g, kEventIid));
   EXPECT_EQ(info->GetGUID(2, &g), E_INVALIDARG);
   EXPECT_TRUE(IsEqualGUID(g, GUID_NULL));
+  IProvideMultipleClassInfo* multi = nullptr;
+  ASSERT_EQ(info->QueryInterface(IID_IProvideMultipleClassInfo, reinterpret_cast<void**>(&multi)), S_OK);
+  ULONG count = 0;
+  EXPECT_EQ(multi->GetMultiTypeInfoCount(&count), S_OK);
+  EXPECT_EQ(count, 1u);
+  IID primary = GUID_NULL, source = GUID_NULL;
+  EXPECT_EQ(multi->GetInfoOfIndex(0, MULTICLASSINFO_GETIIDPRIMARY | MULTICLASSINFO_GETIIDSOURCE, nullptr, nullptr,
+                                  nullptr, &primary, &source),
+            S_OK);
+  EXPECT_TRUE(IsEqualGUID(primary, kDispIid));
+  EXPECT_TRUE(IsEqualGUID(source, kEventIid));
+  EXPECT_EQ(multi->GetInfoOfIndex(1, MULTICLASSINFO_GETIIDPRIMARY, nullptr, nullptr, nullptr, &primary, nullptr),
+            E_INVALIDARG);
+  multi->Release();
   ITypeInfo* coclass = nullptr;
   ASSERT_EQ(info->GetClassInfo(&coclass), S_OK);
   TYPEATTR* a = nullptr;

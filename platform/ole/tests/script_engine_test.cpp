@@ -559,6 +559,47 @@ TEST_F(ScriptEngineTest, AHandlersRuntimeErrorIsReportedAndTheNextEventDelivered
   EXPECT_EQ(r.lVal, 0);
 }
 
+TEST_F(ScriptEngineTest, AHandlerPastTheLimitIsStoppedAndItsEngineGetsNoMoreEvents) {
+  platform::ManualClock clock;
+  HANDLE started = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  TestObject probe{{{u"Started", true, [&](auto&, WORD, VARIANT*) {
+    SetEvent(started);
+    return S_OK;
+  }}}};
+  EventObject test;
+  TestSite site, second;
+  site.items = {{u"Test", test.GetIDispatch(false)}, {u"Probe", &probe}};
+  second.items = {{u"Test", test.GetIDispatch(false)}};
+  Engines engines;
+  Engine e = engines.Start(site);
+  Engine other = engines.Start(second);
+  ASSERT_EQ(platform::SetScriptEngineTimeLimit(e.script, 200), S_OK);
+  ASSERT_EQ(Parse(e, u"var n = 0;\nfunction Test::OnTick(v) {\n  n++;\n  if (v == 1) { Started(); for (;;) {} }\n}\n"
+                     u"function Test::OnAsk(v) { return 5; }\n"),
+            S_OK);
+  ASSERT_EQ(Parse(other, u"var n = 0;\nfunction Test::OnTick(v) { n += v; }\n"), S_OK);
+  e.script->SetScriptState(SCRIPTSTATE_CONNECTED);
+  other.script->SetScriptState(SCRIPTSTATE_CONNECTED);
+  std::thread advance([&] {
+    WaitForSingleObject(started, INFINITE);
+    clock.AdvanceMs(250);
+  });
+  test.Fire(1, LongArg(1));
+  advance.join();
+  CloseHandle(started);
+  ASSERT_EQ(site.errors.size(), 1u);
+  EXPECT_EQ(site.errors[0].scode, E_ABORT);
+  EXPECT_EQ(site.errors[0].line, 3u);
+  test.Fire(1, LongArg(2));
+  VARIANT r;
+  ASSERT_EQ(test.Fire(2, LongArg(0), &r), S_OK);
+  EXPECT_EQ(r.lVal, 0);  // the stopped engine answers nothing
+  EXPECT_EQ(Eval(other, u"n"), u"3");
+  SCRIPTSTATE ss;
+  e.script->GetScriptState(&ss);
+  EXPECT_EQ(ss, SCRIPTSTATE_DISCONNECTED);
+}
+
 TEST_F(ScriptEngineTest, AnItemWhoseNativeSideIsGoneGivesScriptErrors) {
   TestSite site;
   auto test = std::make_unique<EventObject>();
