@@ -3,6 +3,7 @@
 #include "platform/automation.h"
 
 #include <cstring>
+#include <string>
 
 #include "ole_internal.h"
 
@@ -231,6 +232,97 @@ bool Coerce(const VARIANT* in, VARTYPE type, VARIANT* out) {
 }
 
 }  // namespace
+
+namespace {
+
+class TableTypeLib final : public ITypeLib, public ole::RefCounted {
+ public:
+  TableTypeLib(const GUID& libid, WORD major, WORD minor, const char* name, std::vector<const AutomationClass*> classes)
+      : libid_(libid), major_(major), minor_(minor), name_(name ? name : ""), classes_(std::move(classes)) {}
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_ITypeLib) {
+      *ppv = static_cast<ITypeLib*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return AddRefImpl(); }
+  STDMETHODIMP_(ULONG) Release() override { return ReleaseImpl(); }
+  // Three descriptions a class: coclass, dispatch interface, event interface.
+  STDMETHODIMP_(UINT) GetTypeInfoCount() override { return static_cast<UINT>(classes_.size() * 3); }
+  STDMETHODIMP GetTypeInfo(UINT index, ITypeInfo** out) override {
+    if (!out) return E_INVALIDARG;
+    *out = nullptr;
+    if (index >= GetTypeInfoCount()) return TYPE_E_ELEMENTNOTFOUND;
+    *out = new TableTypeInfo(*classes_[index / 3], static_cast<TableTypeInfo::Mode>(index % 3));
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfoType(UINT index, TYPEKIND* kind) override {
+    if (!kind) return E_INVALIDARG;
+    if (index >= GetTypeInfoCount()) return TYPE_E_ELEMENTNOTFOUND;
+    *kind = index % 3 == 0 ? TKIND_COCLASS : TKIND_DISPATCH;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** out) override {
+    if (!out) return E_INVALIDARG;
+    *out = nullptr;
+    for (const AutomationClass* c : classes_) {
+      if (guid == c->clsid) *out = new TableTypeInfo(*c, TableTypeInfo::kCoclass);
+      else if (guid == c->dispatchIid) *out = new TableTypeInfo(*c, TableTypeInfo::kDispatch);
+      else if (guid == c->eventIid) *out = new TableTypeInfo(*c, TableTypeInfo::kEvents);
+      if (*out) return S_OK;
+    }
+    return TYPE_E_ELEMENTNOTFOUND;
+  }
+  STDMETHODIMP GetLibAttr(TLIBATTR** out) override {
+    if (!out) return E_INVALIDARG;
+    *out = new TLIBATTR{libid_, 0, 3, major_, minor_, 0};
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeComp(ITypeComp** out) override {
+    if (out) *out = nullptr;
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP GetDocumentation(INT index, BSTR* name, BSTR* doc, DWORD* context, BSTR* file) override {
+    if (doc) *doc = nullptr;
+    if (context) *context = 0;
+    if (file) *file = nullptr;
+    if (index == -1) {
+      if (name) *name = AsciiBstr(name_.c_str());
+      return S_OK;
+    }
+    if (index < 0 || static_cast<UINT>(index) >= GetTypeInfoCount()) return TYPE_E_ELEMENTNOTFOUND;
+    if (name) *name = AsciiBstr(classes_[static_cast<size_t>(index) / 3]->name);
+    return S_OK;
+  }
+  STDMETHODIMP IsName(LPOLESTR, ULONG, BOOL* found) override {
+    if (found) *found = FALSE;
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP FindName(LPOLESTR, ULONG, ITypeInfo**, MEMBERID*, USHORT* found) override {
+    if (found) *found = 0;
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP_(void) ReleaseTLibAttr(TLIBATTR* attr) override { delete attr; }
+
+ private:
+  GUID libid_;
+  WORD major_, minor_;
+  std::string name_;
+  std::vector<const AutomationClass*> classes_;
+};
+
+}  // namespace
+
+HRESULT CreateAutomationTypeLib(const GUID& libid, WORD major, WORD minor, const char* name,
+                                std::vector<const AutomationClass*> classes, ITypeLib** lib) {
+  if (!lib) return E_INVALIDARG;
+  *lib = new TableTypeLib(libid, major, minor, name, std::move(classes));
+  return S_OK;
+}
 
 HRESULT CreateClassTypeInfo(const AutomationClass& cls, ITypeInfo** coclass) {
   if (!coclass) return E_INVALIDARG;

@@ -118,6 +118,11 @@ struct AutomationClass {
 // and the event interface as its default source. The table must outlive it.
 PLATFORM_OLE_API HRESULT CreateClassTypeInfo(const AutomationClass& cls, ITypeInfo** coclass);
 
+// A type library made in memory from classes: for each, its coclass, dispatch interface and
+// event interface, found by index or by GUID (GetTypeInfoOfGuid). The tables must outlive it.
+PLATFORM_OLE_API HRESULT CreateAutomationTypeLib(const GUID& libid, WORD major, WORD minor, const char* name,
+                                                 std::vector<const AutomationClass*> classes, ITypeLib** lib);
+
 // An automation object of a class. Its IDispatch, IConnectionPointContainer, IConnectionPoint
 // and IProvideMultipleClassInfo (with IProvideClassInfo2) are one COM object with one reference count, of which this C++
 // object holds one. Destroying it (or Disconnect()) lets the native side go: sinks are let

@@ -270,4 +270,36 @@ TEST(AutomationObject, DescribesItselfByClassInformation) {
   info->Release();
 }
 
+TEST(AutomationTypeLib, FindsEachClassesDescriptionsByGuid) {
+  constexpr GUID kLib = {0x1C0D7E52, 0x2B6A, 0x4F0E, {0x8D, 0x31, 0x5E, 0x7A, 0x90, 0x12, 0x34, 0x00}};
+  ITypeLib* lib = nullptr;
+  ASSERT_EQ(platform::CreateAutomationTypeLib(kLib, 1, 0, "TestLib", {&kClass}, &lib), S_OK);
+  EXPECT_EQ(lib->GetTypeInfoCount(), 3u);
+  TLIBATTR* attr = nullptr;
+  ASSERT_EQ(lib->GetLibAttr(&attr), S_OK);
+  EXPECT_TRUE(IsEqualGUID(attr->guid, kLib));
+  EXPECT_EQ(attr->wMajorVerNum, 1);
+  lib->ReleaseTLibAttr(attr);
+  struct Case {
+    GUID guid;
+    TYPEKIND kind;
+    WORD funcs;
+  } cases[] = {{kClsid, TKIND_COCLASS, 0}, {kDispIid, TKIND_DISPATCH, 5}, {kEventIid, TKIND_DISPATCH, 3}};
+  for (const Case& c : cases) {
+    ITypeInfo* info = nullptr;
+    ASSERT_EQ(lib->GetTypeInfoOfGuid(c.guid, &info), S_OK);
+    TYPEATTR* a = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&a), S_OK);
+    EXPECT_TRUE(IsEqualGUID(a->guid, c.guid));
+    EXPECT_EQ(a->typekind, c.kind);
+    EXPECT_EQ(a->cFuncs, c.funcs);
+    info->ReleaseTypeAttr(a);
+    info->Release();
+  }
+  ITypeInfo* none = nullptr;
+  EXPECT_EQ(lib->GetTypeInfoOfGuid(kLib, &none), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(none, nullptr);
+  lib->Release();
+}
+
 }  // namespace automation_tests
