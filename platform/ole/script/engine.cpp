@@ -618,6 +618,8 @@ HRESULT Engine::Execute(size_t index, DWORD flags, VARIANT* result) {
 }
 
 HRESULT Engine::Report(const ScriptError& e) {
+  // A stop that unwinds through nested entries of this engine is reported once.
+  if (e.kind == ScriptError::kStopped && stopped_) return S_OK;
   // The line as written, from the source the error is in.
   std::u16string lineText;
   DWORD_PTR cookie = 0;

@@ -459,12 +459,14 @@ constexpr GUID kTestClsid = {0x2A4E6F81, 0x3C5B, 0x4D7E, {0x9F, 0x10, 0x21, 0x32
 constexpr GUID kTestDispIid = {0x2A4E6F81, 0x3C5B, 0x4D7E, {0x9F, 0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x02}};
 constexpr GUID kTestEventIid = {0x2A4E6F81, 0x3C5B, 0x4D7E, {0x9F, 0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x03}};
 
-// Two methods, a get/put property and three events (one returning a long, one a text).
+// Methods, a get/put property and three events (one returning a long, one a text); Raise
+// fires OnAsk from inside a call.
 const platform::AutomationClass kTestClass{
     "Test", kTestClsid, kTestDispIid, kTestEventIid,
     {{"Twice", platform::AutomationMember::kMethod, VT_I4, {VT_I4}},
      {"Check", platform::AutomationMember::kMethod, VT_I4, {VT_BOOL}},
-     {"Value", platform::AutomationMember::kProperty, VT_I4, {}}},
+     {"Value", platform::AutomationMember::kProperty, VT_I4, {}},
+     {"Raise", platform::AutomationMember::kMethod, VT_I4, {VT_I4}}},
     {{"OnTick", VT_EMPTY, {VT_I4}}, {"OnAsk", VT_I4, {VT_I4}}, {"OnText", VT_BSTR, {VT_BSTR}}}};
 
 class EventObject final : public platform::AutomationObject {
@@ -488,6 +490,12 @@ class EventObject final : public platform::AutomationObject {
           return S_OK;
         }
         return ReturnLong(result, value);
+      case 4: {
+        VARIANT arg;
+        arg.vt = VT_I4;
+        arg.lVal = args[0].lVal;
+        return FireEvent(2, {arg}, result);
+      }
     }
     return DISP_E_MEMBERNOTFOUND;
   }
@@ -598,6 +606,37 @@ TEST_F(ScriptEngineTest, AHandlerPastTheLimitIsStoppedAndItsEngineGetsNoMoreEven
   SCRIPTSTATE ss;
   e.script->GetScriptState(&ss);
   EXPECT_EQ(ss, SCRIPTSTATE_DISCONNECTED);
+}
+
+TEST_F(ScriptEngineTest, AnEventRaisedInsideAHandlerIsANestedEntryAndItsStopIsReportedOnce) {
+  platform::ManualClock clock;
+  HANDLE started = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  TestObject probe{{{u"Started", true, [&](auto&, WORD, VARIANT*) {
+    SetEvent(started);
+    return S_OK;
+  }}}};
+  EventObject test;
+  TestSite site;
+  site.items = {{u"Test", test.GetIDispatch(false)}, {u"Probe", &probe}};
+  Engines engines;
+  Engine e = engines.Start(site);
+  ASSERT_EQ(platform::SetScriptEngineTimeLimit(e.script, 200), S_OK);
+  ASSERT_EQ(Parse(e, u"var asked = [];\nfunction Test::OnTick(v) { asked.push(Raise(v)); }\n"
+                     u"function Test::OnAsk(v) {\n  if (v == 1) { Started(); for (;;) {} }\n  return v * 10;\n}\n"),
+            S_OK);
+  e.script->SetScriptState(SCRIPTSTATE_CONNECTED);
+  test.Fire(1, LongArg(4));
+  EXPECT_EQ(Eval(e, u"asked.join()"), u"40");
+  std::thread advance([&] {
+    WaitForSingleObject(started, INFINITE);
+    clock.AdvanceMs(250);
+  });
+  test.Fire(1, LongArg(1));
+  advance.join();
+  CloseHandle(started);
+  ASSERT_EQ(site.errors.size(), 1u);
+  EXPECT_EQ(site.errors[0].scode, E_ABORT);
+  EXPECT_EQ(site.errors[0].line, 3u);
 }
 
 TEST_F(ScriptEngineTest, AnItemWhoseNativeSideIsGoneGivesScriptErrors) {
