@@ -1,6 +1,9 @@
 // Thread queues: posting, retrieval in Windows order, waits that serve sent messages.
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <map>
+#include <mutex>
 
 #include <sched.h>
 
@@ -289,17 +292,55 @@ HANDLE QueueWakeEvent() {
   return q->wakeHandle;
 }
 
+namespace {
+struct ModalListeners {
+  std::mutex lock;
+  std::map<int, std::function<void(bool)>> listeners;
+  int next = 1;
+};
+ModalListeners& Modal() {
+  static auto* m = new ModalListeners;  // never destroyed: loops may run at thread exit
+  return *m;
+}
+void TellModalListeners(bool entering) {
+  std::vector<std::function<void(bool)>> call;
+  {
+    std::lock_guard<std::mutex> g(Modal().lock);
+    for (auto& [id, fn] : Modal().listeners) call.push_back(fn);
+  }
+  for (auto& fn : call) fn(entering);
+}
+}  // namespace
+
+int AddModalLoopListener(std::function<void(bool entering)> listener) {
+  std::lock_guard<std::mutex> g(Modal().lock);
+  int id = Modal().next++;
+  Modal().listeners[id] = std::move(listener);
+  return id;
+}
+
+void RemoveModalLoopListener(int id) {
+  std::lock_guard<std::mutex> g(Modal().lock);
+  Modal().listeners.erase(id);
+}
+
 void EnterModalLoop() {
   auto q = CurrentQueue();
-  Guard g(Lock());
-  ++q->modalDepth;
+  {
+    Guard g(Lock());
+    ++q->modalDepth;
+  }
+  TellModalListeners(true);
 }
 
 void LeaveModalLoop() {
   auto q = CurrentQueue();
-  Guard g(Lock());
-  if (q->modalDepth > 0) --q->modalDepth;
-  if (q->modalDepth == 0) q->postedInARow = 0;
+  {
+    Guard g(Lock());
+    if (q->modalDepth > 0) --q->modalDepth;
+    if (q->modalDepth == 0) q->postedInARow = 0;
+  }
+  TellModalListeners(false);
 }
 }  // namespace platform
 

@@ -2,6 +2,7 @@
 // The window manager's hand-over points for the other platform libraries: the region
 // type, the device-context provider (GDI), the HRGN bridge, the remote transport
 // (windows of other processes) and the display back ends. Not for the system's code.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,6 +133,10 @@ PLATFORM_WIN_API HANDLE QueueWakeEvent();
 // never keeps a modal window from painting and taking keys and clicks.
 PLATFORM_WIN_API void EnterModalLoop();
 PLATFORM_WIN_API void LeaveModalLoop();
+// Called on the looping thread with true as each modal loop starts and false as it ends (the
+// script runtime stops counting script time meanwhile). Returns an id for removal.
+PLATFORM_WIN_API int AddModalLoopListener(std::function<void(bool entering)> listener);
+PLATFORM_WIN_API void RemoveModalLoopListener(int id);
 
 // Geometry for the GDI library.
 PLATFORM_WIN_API bool WindowScreenRect(HWND hwnd, RECT* window, RECT* client);
