@@ -63,11 +63,8 @@ lacks_line() { ! grep -q -- "$2" "$1" 2>/dev/null; }
 
 # The processes whose program lies in the test's folder (launcher, terminal, servers).
 folder_pids() {
-  local exe p
-  for p in /proc/[0-9]*; do
-    exe=$(readlink "$p/exe" 2>/dev/null) || continue
-    [[ $exe == "$folder"/* ]] && echo "${p#/proc/}"
-  done
+  # One find over /proc, not a readlink per process: a loaded machine runs hundreds.
+  find /proc -mindepth 2 -maxdepth 2 -path '/proc/[0-9]*/exe' -lname "$folder/*" 2>/dev/null | cut -d/ -f3
 }
 end_leftovers() {
   local pids
