@@ -62,7 +62,7 @@ void CBaseAccountNo::DrawObject(CDC* pDC, CRect rect) {
 }
 
 void CBaseAccountNo::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!inputparts::IsProperty(pChild)) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   SetAccNameWndMode(ReadLong(pChild, "AccName", 1));
   SetAccComboStyle(ReadULong(pChild, "AccStyle", kReadComboStyle));
   SetShowTrust(ReadLong(pChild, "ShowTrust", kReadShowTrust));

@@ -94,7 +94,7 @@ void CBaseDateTime::DrawObject(CDC* pDC, CRect rect) {
 }
 
 void CBaseDateTime::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!inputparts::IsProperty(pChild)) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   SetDateType(ReadLong(pChild, "Type", 1));
   SetDSPKind(ReadLong(pChild, "DSPKind", 1));
 }

@@ -30,7 +30,7 @@ void CBaseExchange::DrawObject(CDC* pDC, CRect rect) {
 }
 
 void CBaseExchange::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!inputparts::IsProperty(pChild)) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   SetNationCtrlID(ReadLong(pChild, "NationID", 0));
   SetNationCode(ReadLong(pChild, "NationCode", 1));
 }

@@ -12,13 +12,6 @@ constexpr int kComboHeight = 20;
 constexpr int kButtonWidth = 20;
 }  // namespace
 
-bool IsProperty(IXMLDOMElementPtr pChild) {
-  if (pChild == nullptr) return false;
-  const _bstr_t name = pChild->GetbaseName();
-  const char* text = static_cast<const char*>(name);
-  return text != nullptr && ::_stricmp(text, "Property") == 0;
-}
-
 IXMLDOMElementPtr NewProperty(IXMLDOMDocument2Ptr pDocument) {
   if (pDocument == nullptr) _com_issue_error(E_POINTER);
   return pDocument->createElement("Property");

@@ -1,13 +1,11 @@
 #pragma once
-// What the account inputs share: their Property child and the white sunken box.
+// What the account inputs share: their Property element and the white sunken box.
 #include "formparts/baseobject.h"
 
 class CDC;
 
 namespace formparts::inputparts {
 
-// Whether the child is the object's Property (its name compared without case).
-bool IsProperty(IXMLDOMElementPtr pChild);
 // A new Property element; the caller fills it and appends it to the object's element.
 IXMLDOMElementPtr NewProperty(IXMLDOMDocument2Ptr pDocument);
 // Writes the element's Type, then the base's Rect and BaseProperty.

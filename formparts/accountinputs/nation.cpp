@@ -28,7 +28,7 @@ void CBaseNation::DrawObject(CDC* pDC, CRect rect) {
 }
 
 void CBaseNation::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!inputparts::IsProperty(pChild)) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   SetExchangeCtrlID(ReadLong(pChild, "ExchangeID", 0));
 }
 

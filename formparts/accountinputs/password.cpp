@@ -48,7 +48,7 @@ void CBasePassWord::DrawObject(CDC* pDC, CRect rect) {
 }
 
 void CBasePassWord::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!inputparts::IsProperty(pChild)) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   SetCommitBtnMode(ReadLong(pChild, "CommitBtn", 1));
 }
 

@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "buttons/caption.h"
 #include "buttons/propertychild.h"
 #include "formparts/attributes.h"
@@ -86,15 +84,7 @@ void CBaseRadio::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDoc
   WriteLong(p, "UseBoldFont", m_bUseBoldFont);
   WriteLong(p, "UseMyFont", m_bUseMyFont);
   if (!m_bUseBoldFont && m_bUseMyFont) {
-    char face[sizeof(m_logFont.lfFaceName) + 1] = {};
-    std::memcpy(face, m_logFont.lfFaceName, sizeof(m_logFont.lfFaceName));
-    WriteText(p, "F_FaceName", face);
-    WriteLong(p, "F_Height", m_logFont.lfHeight);
-    WriteLong(p, "F_Weight", m_logFont.lfWeight);
-    WriteULong(p, "F_Italic", m_logFont.lfItalic);
-    WriteULong(p, "F_Quality", m_logFont.lfQuality);
-    WriteULong(p, "F_ULine", m_logFont.lfUnderline);
-    WriteULong(p, "F_StrikeOut", m_logFont.lfStrikeOut);
+    WriteFontAttributes(p, m_logFont);
   }
   // Only the head of a group carries the group's transaction.
   if (GetSelGroup()) {

@@ -73,12 +73,12 @@ void CBaseHokaType::DrawObject(CDC* pDC, CRect rect) {
 }
 
 void CBaseHokaType::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (designparts::NameIs(pChild, "Property")) {
+  if (IsElementNamed(pChild, "Property")) {
     SetJongCodeCtrlID(ReadLong(pChild, "JongCtrlID", 0));
     SetTradeKind(ReadLong(pChild, "TradeKind", -1));
     SetOTMarket(ReadLong(pChild, "OTMarket", 0));
     SetDaejuOrderMode(ReadLong(pChild, "DaeJuMode", 0));
-  } else if (designparts::NameIs(pChild, "HokaComboRect")) {
+  } else if (IsElementNamed(pChild, "HokaComboRect")) {
     const int left = ReadLong(pChild, "HokaComboLeft", 0);
     const int top = ReadLong(pChild, "HokaComboTop", 0);
     const int right = ReadLong(pChild, "HokaComboRight", 0);

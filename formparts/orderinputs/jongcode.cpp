@@ -126,7 +126,7 @@ void CBaseJongCode::DrawObject(CDC* pDC, CRect rect) {
 }
 
 void CBaseJongCode::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!designparts::NameIs(pChild, "Property")) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   m_bItemNameWndMode = ReadLong(pChild, "ItemName", 1);
   m_nItemNameLength = ReadLong(pChild, "ItemNameLength", 30);
   m_nJongCategory = ReadULong(pChild, "TabStyle", 1);

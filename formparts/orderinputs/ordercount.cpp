@@ -53,7 +53,7 @@ void CBaseOrderCount::DrawObject(CDC* pDC, CRect rect) {
 }
 
 void CBaseOrderCount::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!designparts::NameIs(pChild, "Property")) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   SetJongCodeCtrlID(ReadLong(pChild, "JongCtrlID", 0));
   SetUseButton(ReadLong(pChild, "UseBtn", 1));
   SetBtnWidth(ReadLong(pChild, "BtnWidth", kDefaultButtonWidth));

@@ -66,7 +66,7 @@ void CBaseOrderPrice::DrawObject(CDC* pDC, CRect rect) {
 
 // A ControlMode of 0 reads as 1, the edit form.
 void CBaseOrderPrice::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!designparts::NameIs(pChild, "Property")) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   SetJongCodeCtrlID(ReadLong(pChild, "JongCtrlID", 0));
   const LONG mode = ReadLong(pChild, "ControlMode", 1);
   SetControlMode(mode == 0 ? 1 : mode);

@@ -5,7 +5,6 @@
 #include "formparts/drawing.h"
 #include "formparts/textobjects.h"
 #include "platform/afxwin.h"
-#include "textobjects/childelement.h"
 
 namespace formparts {
 namespace {
@@ -183,7 +182,7 @@ void CBaseCombo::DrawObject(CDC* pDC, CRect rect) {
 // ---- The file -------------------------------------------------------------------------------
 
 void CBaseCombo::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (IsChildNamed(pChild, "Property")) {
+  if (IsElementNamed(pChild, "Property")) {
     IXMLDOMElementPtr p = pChild;
     SetType(static_cast<LONG>(ReadULong(p, "Type", 1)));
     SetDataSource(ReadLong(p, "DataSource1", 1));
@@ -194,7 +193,7 @@ void CBaseCombo::LoadObjectEX(IXMLDOMElementPtr pChild) {
     SetDataExpress(static_cast<LONG>(ReadULong(p, "DATAEXPRSS", 0)));
     SetMaxLength(ReadLong(p, "MaxLength", 255));
     SetCursel(ReadLong(p, "SetCurSel", 0));
-  } else if (IsChildNamed(pChild, "ComboRect")) {
+  } else if (IsElementNamed(pChild, "ComboRect")) {
     IXMLDOMElementPtr r = pChild;
     const LONG left = ReadLong(r, "ComboLeft", 0);
     const LONG top = ReadLong(r, "ComboTop", 0);

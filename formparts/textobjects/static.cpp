@@ -8,7 +8,6 @@
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
 #include "platform/mbstring.h"
-#include "textobjects/childelement.h"
 
 namespace formparts {
 namespace {
@@ -376,7 +375,7 @@ void CBaseStatic::DrawObject(CDC* pDC, CRect rect) {
 // ---- The file -------------------------------------------------------------------------------
 
 void CBaseStatic::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!IsChildNamed(pChild, "Property")) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   IXMLDOMElementPtr p = pChild;
   SetLimitLength(ReadLong(p, "Length", 255));
   SetDSPKind(ReadLong(p, "DSP", kStaticText));
