@@ -195,6 +195,20 @@ class FORMPARTS_API CBaseObject {
   BOOL m_bAutoREQ;
   void* m_pParent;
 
+  // The attributes of Rect and BaseProperty that a class writing them itself may leave out;
+  // SaveObject writes them all.
+  struct BaseAttributes {
+    bool bAutoSizing = true;    // Rect's AutoSizing
+    bool bSerialize = true;     // UseSerialize
+    bool bTransaction = true;   // TRID, REQDID, RCVDID and AutoREQ
+    bool bSpecialIndex = true;  // SPREQIndex, when GetSPREQDataIndex is above 0
+  };
+  // Appends Rect: left, top, right, bottom, PositionMode, then AutoSizing when bAutoSizing.
+  void AppendRect(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument, bool bAutoSizing);
+  // Appends Rect and BaseProperty in the order SaveObject writes them, leaving out what
+  // attributes turns off.
+  void AppendBaseElements(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument, const BaseAttributes& attributes);
+
  private:
   void LoadRect(IXMLDOMElementPtr pRect);
   void LoadBaseProperty(IXMLDOMElementPtr pProperty);

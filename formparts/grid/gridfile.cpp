@@ -183,16 +183,7 @@ void CBaseGrid::LoadWidths(IXMLDOMElementPtr pHD) {
 void CBaseGrid::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
   if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
   WriteText(pElement, "Type", "Grid");
-
-  const CRect rect = GetRect();
-  IXMLDOMElementPtr r = pDocument->createElement("Rect");
-  WriteLong(r, "left", rect.left);
-  WriteLong(r, "top", rect.top);
-  WriteLong(r, "right", rect.right);
-  WriteLong(r, "bottom", rect.bottom);
-  WriteLong(r, "PositionMode", m_nPositionMode);
-  WriteLong(r, "AutoSizing", m_nAutoSizing);
-  pElement->appendChild(r);
+  AppendRect(pElement, pDocument, true);
 
   if (m_nUpdateType != 1 && m_nUpdateData == 0) m_nUpdateCol = -1;
   IXMLDOMElementPtr p = pDocument->createElement("Property");

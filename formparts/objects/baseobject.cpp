@@ -231,6 +231,10 @@ void CBaseObject::LoadObjectEX(IXMLDOMElementPtr) {}
 
 void CBaseObject::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
   if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
+  AppendBaseElements(pElement, pDocument, BaseAttributes());
+}
+
+void CBaseObject::AppendRect(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument, bool bAutoSizing) {
   const CRect rect = GetRect();
   IXMLDOMElementPtr r = pDocument->createElement("Rect");
   WriteLong(r, "left", rect.left);
@@ -238,9 +242,13 @@ void CBaseObject::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDo
   WriteLong(r, "right", rect.right);
   WriteLong(r, "bottom", rect.bottom);
   WriteLong(r, "PositionMode", m_nPositionMode);
-  WriteLong(r, "AutoSizing", m_nAutoSizing);
+  if (bAutoSizing) WriteLong(r, "AutoSizing", m_nAutoSizing);
   pElement->appendChild(r);
+}
 
+void CBaseObject::AppendBaseElements(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument,
+                                     const BaseAttributes& attributes) {
+  AppendRect(pElement, pDocument, attributes.bAutoSizing);
   IXMLDOMElementPtr p = pDocument->createElement("BaseProperty");
   WriteText(p, "Name", GetName());
   WriteText(p, "Title", GetTitle());
@@ -255,19 +263,19 @@ void CBaseObject::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDo
   WriteLong(p, "TabStop", IsTabStop());
   WriteLong(p, "FixBkgnd", IsFixBkgnd());
   WriteText(p, "EKey", m_strEventKey);
-  WriteLong(p, "UseSerialize", m_bSerialize);
+  if (attributes.bSerialize) WriteLong(p, "UseSerialize", m_bSerialize);
   WriteLong(p, "UseBoldFont", m_bUseBoldFont);
   WriteLong(p, "UseMyFont", m_bUseMyFont);
-  if (!m_bUseBoldFont && m_bUseMyFont) {
-    WriteFontAttributes(p, m_logFont);
+  if (!m_bUseBoldFont && m_bUseMyFont) WriteFontAttributes(p, m_logFont);
+  if (attributes.bTransaction) {
+    WriteLong(p, "TRID", GetTRID());
+    WriteLong(p, "REQDID", GetREQDID());
+    WriteLong(p, "RCVDID", GetRCVDID());
+    WriteLong(p, "AutoREQ", IsAutoREQ());
   }
-  WriteLong(p, "TRID", GetTRID());
-  WriteLong(p, "REQDID", GetREQDID());
-  WriteLong(p, "RCVDID", GetRCVDID());
-  WriteLong(p, "AutoREQ", IsAutoREQ());
   WriteLong(p, "REQIndex", m_nREQDataIndex);
   WriteLong(p, "RCVIndex", m_nRCVDataIndex);
-  if (GetSPREQDataIndex() > 0) WriteLong(p, "SPREQIndex", GetSPREQDataIndex());
+  if (attributes.bSpecialIndex && GetSPREQDataIndex() > 0) WriteLong(p, "SPREQIndex", GetSPREQDataIndex());
   pElement->appendChild(p);
 }
 
