@@ -1,6 +1,7 @@
 #include <time.h>
 
 #include "accountinputs/inputparts.h"
+#include "buttons/caption.h"
 #include "formparts/accountinputs.h"
 #include "formparts/attributes.h"
 #include "formparts/drawing.h"
@@ -81,14 +82,8 @@ void CBaseDateTime::DrawObject(CDC* pDC, CRect rect) {
   pDC->SelectObject(&font);
   pDC->SetBkMode(TRANSPARENT);
   pDC->SetTextColor(GetTextColor());
-  UINT format = DT_SINGLELINE | DT_VCENTER;
-  switch (GetHAlign()) {
-    case 1: format |= DT_CENTER; break;
-    case 2: format |= DT_RIGHT; break;
-    default: format |= DT_LEFT; break;
-  }
   CRect area(rect.left + kTextIndent, rect.top, rect.right - kButtonWidth, rect.bottom);
-  pDC->DrawText(text, &area, format);
+  pDC->DrawText(text, &area, CaptionFormat(GetHAlign()));
   pDC->SelectStockObject(ANSI_VAR_FONT);
   font.DeleteObject();
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "buttons/caption.h"
 #include "formparts/attributes.h"
 #include "formparts/drawing.h"
 #include "formparts/form.h"
@@ -438,9 +439,7 @@ void CBaseGridCell::DrawCell(CDC* pDC, CRect rect) {
   pDC->SetTextColor(text);
   CRect textRect = rect;
   textRect.DeflateRect(3, 2);
-  UINT format = DT_SINGLELINE | DT_VCENTER;
-  format |= m_nAlign == 1 ? DT_CENTER : (m_nAlign == 2 ? DT_RIGHT : DT_LEFT);
-  pDC->DrawText(m_strTitle, &textRect, format);
+  pDC->DrawText(m_strTitle, &textRect, CaptionFormat(m_nAlign));
 
   if (m_bSelected) {
     pDC->DrawFocusRect(&textRect);
