@@ -5,6 +5,7 @@
 #include "formparts/drawing.h"
 #include "formparts/textobjects.h"
 #include "platform/afxwin.h"
+#include "textobjects/listarea.h"
 
 namespace formparts {
 namespace {
@@ -95,15 +96,8 @@ void CBaseCombo::SetRect(CRect rect) {
   m_rectEdit = CRect(rect.left, rect.top, rect.right, Offset(rect.top, kEditHeight));
 }
 
-CRect CBaseCombo::GetComboRect() { return HeightOf(m_rectCombo) > kEditHeight ? m_rectCombo : m_rectEdit; }
-
-void CBaseCombo::SetComboRect(CRect rect) {
-  const long long height = HeightOf(rect);
-  if (height > kEditHeight)
-    m_rectCombo = CRect(m_rectEdit.left, m_rectEdit.top, m_rectEdit.right, Offset(m_rectEdit.top, height));
-  else
-    m_rectCombo = m_rectEdit;
-}
+CRect CBaseCombo::GetComboRect() { return listarea::ListOrBox(m_rectCombo, m_rectEdit, kEditHeight); }
+void CBaseCombo::SetComboRect(CRect rect) { m_rectCombo = listarea::ListFor(m_rectEdit, rect, kEditHeight); }
 
 CRect CBaseCombo::GetDnBtnRect() { return m_rectDnBtn; }
 
@@ -194,12 +188,7 @@ void CBaseCombo::LoadObjectEX(IXMLDOMElementPtr pChild) {
     SetMaxLength(ReadLong(p, "MaxLength", 255));
     SetCursel(ReadLong(p, "SetCurSel", 0));
   } else if (IsElementNamed(pChild, "ComboRect")) {
-    IXMLDOMElementPtr r = pChild;
-    const LONG left = ReadLong(r, "ComboLeft", 0);
-    const LONG top = ReadLong(r, "ComboTop", 0);
-    const LONG right = ReadLong(r, "ComboRight", 0);
-    const LONG bottom = ReadLong(r, "ComboBottom", 0);
-    SetComboRect(CRect(left, top, right, bottom));
+    SetComboRect(listarea::ReadListRect(pChild, "Combo"));
   }
 }
 
@@ -218,14 +207,7 @@ void CBaseCombo::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDoc
   WriteLong(p, "MaxLength", GetMaxLength());
   WriteLong(p, "SetCurSel", GetCurSel());
   pElement->appendChild(p);
-
-  const CRect list = GetComboRect();
-  IXMLDOMElementPtr r = pDocument->createElement("ComboRect");
-  WriteLong(r, "ComboLeft", list.left);
-  WriteLong(r, "ComboRight", list.right);
-  WriteLong(r, "ComboTop", list.top);
-  WriteLong(r, "ComboBottom", list.bottom);
-  pElement->appendChild(r);
+  listarea::AppendListRect(pElement, pDocument, "Combo", GetComboRect());
 }
 
 }  // namespace formparts
