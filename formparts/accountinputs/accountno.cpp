@@ -69,8 +69,7 @@ void CBaseAccountNo::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseAccountNo::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  inputparts::SaveBase(*this, "AccountNo", pElement, pDocument);
-  IXMLDOMElementPtr property = inputparts::NewProperty(pDocument);
+  IXMLDOMElementPtr property = SaveBaseAndNewProperty(pElement, pDocument, "AccountNo");
   WriteLong(property, "AccName", IsAccNameWndMode());
   WriteULong(property, "AccStyle", GetAccComboStyle());
   WriteLong(property, "ShowTrust", IsShowTrust());

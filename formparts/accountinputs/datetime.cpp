@@ -95,8 +95,7 @@ void CBaseDateTime::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseDateTime::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  inputparts::SaveBase(*this, "DateTime", pElement, pDocument);
-  IXMLDOMElementPtr property = inputparts::NewProperty(pDocument);
+  IXMLDOMElementPtr property = SaveBaseAndNewProperty(pElement, pDocument, "DateTime");
   WriteLong(property, "Type", GetDateType());
   WriteLong(property, "DSPKind", GetDSPKind());
   pElement->appendChild(property);

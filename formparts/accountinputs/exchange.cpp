@@ -36,8 +36,7 @@ void CBaseExchange::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseExchange::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  inputparts::SaveBase(*this, "Exchange", pElement, pDocument);
-  IXMLDOMElementPtr property = inputparts::NewProperty(pDocument);
+  IXMLDOMElementPtr property = SaveBaseAndNewProperty(pElement, pDocument, "Exchange");
   WriteLong(property, "NationID", GetNationCtrlID());
   WriteLong(property, "NationCode", GetNationCode());
   pElement->appendChild(property);

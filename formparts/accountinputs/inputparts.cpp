@@ -1,6 +1,5 @@
 #include "accountinputs/inputparts.h"
 
-#include "formparts/attributes.h"
 #include "formparts/drawing.h"
 #include "platform/afxwin.h"
 
@@ -11,17 +10,6 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kComboHeight = 20;
 constexpr int kButtonWidth = 20;
 }  // namespace
-
-IXMLDOMElementPtr NewProperty(IXMLDOMDocument2Ptr pDocument) {
-  if (pDocument == nullptr) _com_issue_error(E_POINTER);
-  return pDocument->createElement("Property");
-}
-
-void SaveBase(CBaseObject& object, LPCTSTR lpszType, IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", lpszType);
-  object.CBaseObject::SaveObject(pElement, pDocument);
-}
 
 void DrawWhiteBox(CDC* pDC, const CRect& rect) {
   pDC->FillSolidRect(&rect, kWhite);

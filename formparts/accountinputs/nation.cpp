@@ -33,8 +33,7 @@ void CBaseNation::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseNation::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  inputparts::SaveBase(*this, "Nation", pElement, pDocument);
-  IXMLDOMElementPtr property = inputparts::NewProperty(pDocument);
+  IXMLDOMElementPtr property = SaveBaseAndNewProperty(pElement, pDocument, "Nation");
   WriteLong(property, "ExchangeID", GetExchangeCtrlID());
   pElement->appendChild(property);
 }

@@ -53,8 +53,7 @@ void CBasePassWord::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBasePassWord::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  inputparts::SaveBase(*this, "PassWord", pElement, pDocument);
-  IXMLDOMElementPtr property = inputparts::NewProperty(pDocument);
+  IXMLDOMElementPtr property = SaveBaseAndNewProperty(pElement, pDocument, "PassWord");
   WriteLong(property, "CommitBtn", IsCommitBtnMode());
   pElement->appendChild(property);
 }

@@ -69,10 +69,7 @@ void CBaseCheckBox::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseCheckBox::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "CheckBox");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "CheckBox");
   WriteLong(p, "DefSelect", GetDefCheck());
   WriteLong(p, "BtnStyle", GetChkStyle());
   WriteText(p, "TransData", GetChkTransData());

@@ -234,6 +234,14 @@ void CBaseObject::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDo
   AppendBaseElements(pElement, pDocument, BaseAttributes());
 }
 
+IXMLDOMElementPtr CBaseObject::SaveBaseAndNewProperty(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument,
+                                                      LPCTSTR lpszType) {
+  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
+  WriteText(pElement, "Type", lpszType);
+  CBaseObject::SaveObject(pElement, pDocument);
+  return pDocument->createElement("Property");
+}
+
 void CBaseObject::AppendRect(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument, bool bAutoSizing) {
   const CRect rect = GetRect();
   IXMLDOMElementPtr r = pDocument->createElement("Rect");

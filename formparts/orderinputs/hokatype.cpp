@@ -85,10 +85,7 @@ void CBaseHokaType::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseHokaType::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "HokaType");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "HokaType");
   WriteLong(p, "JongCtrlID", GetJongCodeCtrlID());
   WriteLong(p, "TradeKind", GetTradeKind());
   WriteLong(p, "OTMarket", IsOTMarket());

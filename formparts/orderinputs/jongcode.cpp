@@ -142,10 +142,7 @@ void CBaseJongCode::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseJongCode::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "JongCode");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "JongCode");
   WriteLong(p, "ItemName", m_bItemNameWndMode);
   WriteLong(p, "ItemNameLength", m_nItemNameLength);
   WriteULong(p, "TabStyle", m_nJongCategory);

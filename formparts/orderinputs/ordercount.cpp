@@ -60,10 +60,7 @@ void CBaseOrderCount::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseOrderCount::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "OrderCount");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "OrderCount");
   WriteLong(p, "JongCtrlID", GetJongCodeCtrlID());
   WriteLong(p, "UseBtn", IsUseButton());
   WriteLong(p, "BtnWidth", GetBtnWidth());

@@ -75,10 +75,7 @@ void CBaseOrderPrice::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseOrderPrice::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "OrderPrice");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "OrderPrice");
   WriteLong(p, "JongCtrlID", GetJongCodeCtrlID());
   WriteLong(p, "ControlMode", GetControlMode());
   WriteLong(p, "ShowBtn", IsShowBtn());

@@ -193,10 +193,7 @@ void CBaseCombo::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseCombo::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "ComboBox");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "ComboBox");
   WriteULong(p, "Type", static_cast<ULONG>(GetType()));
   WriteLong(p, "DataSource1", GetDataSource());
   WriteText(p, "Data", GetData());

@@ -156,10 +156,7 @@ void CBaseEdit::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseEdit::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "Edit");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "Edit");
   WriteLong(p, "LimitLength", GetLimitLength());
   WriteLong(p, "DSPKind", GetDSPKind());
   WriteLong(p, "ReadOnly", IsReadOnly());

@@ -388,10 +388,7 @@ void CBaseStatic::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseStatic::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "Static");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "Static");
   WriteLong(p, "Length", m_nLimitLength);
   WriteLong(p, "DSP", m_nDSPKind);
   WriteLong(p, "DateDSP", m_nDateDSPKind);
