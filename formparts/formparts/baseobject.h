@@ -48,6 +48,9 @@ struct EVENT_ITEM {
 };
 typedef CTypedPtrArray<CPtrArray, EVENT_ITEM*> CEventItemArray;
 
+// The font of the system's default GUI stock font, the default of objects and grid cells.
+FORMPARTS_API LOGFONTA StockGuiFont();
+
 class FORMPARTS_API CBaseObject {
  public:
   CBaseObject();

@@ -262,12 +262,7 @@ void CBaseGridCell::SetBorderPen(COLORREF clr) {
   m_penBorder.CreatePen(PS_SOLID, 1, clr);
 }
 
-LOGFONTA CBaseGridCell::GetDefaultFont() {
-  LOGFONTA font{};
-  const HGDIOBJ stock = ::GetStockObject(DEFAULT_GUI_FONT);
-  if (stock != nullptr) ::GetObject(stock, sizeof(font), &font);
-  return font;
-}
+LOGFONTA CBaseGridCell::GetDefaultFont() { return StockGuiFont(); }
 
 CBaseForm* CBaseGridCell::OwnerForm() const {
   return m_pOwner != nullptr ? static_cast<CBaseForm*>(m_pOwner->GetParent()) : nullptr;

@@ -293,12 +293,14 @@ BOOL CBaseObject::SetPropertyPan(void*) { return TRUE; }
 void CBaseObject::HidePropertyPan(void*) {}
 void CBaseObject::RenameByPaste() {}
 
-LOGFONTA CBaseObject::GetDefaultFont() {
+LOGFONTA StockGuiFont() {
   LOGFONTA font{};
   const HGDIOBJ stock = ::GetStockObject(DEFAULT_GUI_FONT);
   if (stock != nullptr) ::GetObject(stock, sizeof(font), &font);
   return font;
 }
+
+LOGFONTA CBaseObject::GetDefaultFont() { return StockGuiFont(); }
 
 void CBaseObject::SetTypeName(CString strType) { m_strTypeName = strType; }
 CString CBaseObject::GetTypeName() { return m_strTypeName; }
