@@ -209,8 +209,7 @@ class FORMPARTS_API CBaseObject {
   // Writes the element's Type, then the base's Rect and BaseProperty (SaveObject of this
   // class), and returns a new Property element for the class's own settings, which the class
   // fills and appends.
-  IXMLDOMElementPtr SaveBaseAndNewProperty(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument,
-                                           LPCTSTR lpszType);
+  IXMLDOMElementPtr SaveBaseAndNewProperty(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument, LPCTSTR lpszType);
   // Appends Rect: left, top, right, bottom, PositionMode, then AutoSizing when bAutoSizing.
   void AppendRect(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument, bool bAutoSizing);
   // Appends Rect and BaseProperty in the order SaveObject writes them, leaving out what

@@ -19,8 +19,8 @@ using formparts::CBaseRadio;
 using screenobjecttest::Canvas;
 using screenobjecttest::Hex;
 using screenobjecttest::kFace;
-using screenobjecttest::kPaper;
 using screenobjecttest::KindTableMakes;
+using screenobjecttest::kPaper;
 using screenobjecttest::Sys;
 using Strings = std::vector<std::string>;
 
