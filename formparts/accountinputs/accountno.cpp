@@ -55,8 +55,7 @@ void CBaseAccountNo::DrawObject(CDC* pDC, CRect rect) {
   if (IsAccNameWndMode()) {
     CRect name(combo.right + 1, rect.top, rect.right, rect.bottom);
     name.right = std::min(name.right, name.left + kNameBoxMaxWidth);
-    pDC->FillSolidRect(&name, GetFaceColor());
-    CBaseDrawHelper::Draw3DSunkenRect(pDC, name);
+    CBaseDrawHelper::Draw3DSunkenFrameBox(pDC, name, GetFaceColor());
   }
   pDC->SelectStockObject(ANSI_VAR_FONT);
 }

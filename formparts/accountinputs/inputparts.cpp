@@ -12,8 +12,7 @@ constexpr int kButtonWidth = 20;
 }  // namespace
 
 void DrawWhiteBox(CDC* pDC, const CRect& rect) {
-  pDC->FillSolidRect(&rect, kWhite);
-  CBaseDrawHelper::Draw3DSunkenRect(pDC, rect);
+  CBaseDrawHelper::Draw3DSunkenFrameBox(pDC, rect, kWhite);
 }
 
 void DrawPickerBox(CDC* pDC, const CRect& rect) {

@@ -52,8 +52,7 @@ void CBaseCheckBox::DrawObject(CDC* pDC, CRect rect) {
     if (rect.Width() < kMinBoxWidth) return;
     const int top = rect.top + rect.Height() / 2 - 5;
     const CRect box(rect.left, top, rect.left + kBoxSize, top + kBoxSize);
-    pDC->FillSolidRect(&box, RGB(255, 255, 255));
-    CBaseDrawHelper::Draw3DSunkenRect(pDC, box);
+    CBaseDrawHelper::Draw3DSunkenFrameBox(pDC, box, RGB(255, 255, 255));
     text.SetRect(rect.left + kBoxCaptionLeft, top, rect.right, top + kBoxSize);
   }
   CCaptionScope caption(this, pDC);

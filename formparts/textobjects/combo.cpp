@@ -166,8 +166,7 @@ void CBaseCombo::DrawObject(CDC* pDC, CRect rect) {
   } else {
     if (rect.bottom == box.bottom) return;
     const CRect list(rect.left, Offset(rect.top, kEditHeight + 1), rect.right, rect.bottom);
-    pDC->FillSolidRect(&list, kWhite);
-    CBaseDrawHelper::Draw3DSunkenRect(pDC, list);
+    CBaseDrawHelper::Draw3DSunkenFrameBox(pDC, list, kWhite);
     drawn = list;
   }
   if (IsListShown() && HeightOf(rect) > HeightOf(drawn)) m_rectCombo = rect;
