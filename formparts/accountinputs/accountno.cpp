@@ -55,22 +55,20 @@ void CBaseAccountNo::DrawObject(CDC* pDC, CRect rect) {
   if (IsAccNameWndMode()) {
     CRect name(combo.right + 1, rect.top, rect.right, rect.bottom);
     name.right = std::min(name.right, name.left + kNameBoxMaxWidth);
-    pDC->FillSolidRect(&name, GetFaceColor());
-    CBaseDrawHelper::Draw3DSunkenRect(pDC, name);
+    CBaseDrawHelper::Draw3DSunkenFrameBox(pDC, name, GetFaceColor());
   }
   pDC->SelectStockObject(ANSI_VAR_FONT);
 }
 
 void CBaseAccountNo::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!inputparts::IsProperty(pChild)) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   SetAccNameWndMode(ReadLong(pChild, "AccName", 1));
   SetAccComboStyle(ReadULong(pChild, "AccStyle", kReadComboStyle));
   SetShowTrust(ReadLong(pChild, "ShowTrust", kReadShowTrust));
 }
 
 void CBaseAccountNo::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  inputparts::SaveBase(*this, "AccountNo", pElement, pDocument);
-  IXMLDOMElementPtr property = inputparts::NewProperty(pDocument);
+  IXMLDOMElementPtr property = SaveBaseAndNewProperty(pElement, pDocument, "AccountNo");
   WriteLong(property, "AccName", IsAccNameWndMode());
   WriteULong(property, "AccStyle", GetAccComboStyle());
   WriteLong(property, "ShowTrust", IsShowTrust());

@@ -1,6 +1,7 @@
 #include <time.h>
 
 #include "accountinputs/inputparts.h"
+#include "buttons/caption.h"
 #include "formparts/accountinputs.h"
 #include "formparts/attributes.h"
 #include "formparts/drawing.h"
@@ -81,27 +82,20 @@ void CBaseDateTime::DrawObject(CDC* pDC, CRect rect) {
   pDC->SelectObject(&font);
   pDC->SetBkMode(TRANSPARENT);
   pDC->SetTextColor(GetTextColor());
-  UINT format = DT_SINGLELINE | DT_VCENTER;
-  switch (GetHAlign()) {
-    case 1: format |= DT_CENTER; break;
-    case 2: format |= DT_RIGHT; break;
-    default: format |= DT_LEFT; break;
-  }
   CRect area(rect.left + kTextIndent, rect.top, rect.right - kButtonWidth, rect.bottom);
-  pDC->DrawText(text, &area, format);
+  pDC->DrawText(text, &area, CaptionFormat(GetHAlign()));
   pDC->SelectStockObject(ANSI_VAR_FONT);
   font.DeleteObject();
 }
 
 void CBaseDateTime::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!inputparts::IsProperty(pChild)) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   SetDateType(ReadLong(pChild, "Type", 1));
   SetDSPKind(ReadLong(pChild, "DSPKind", 1));
 }
 
 void CBaseDateTime::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  inputparts::SaveBase(*this, "DateTime", pElement, pDocument);
-  IXMLDOMElementPtr property = inputparts::NewProperty(pDocument);
+  IXMLDOMElementPtr property = SaveBaseAndNewProperty(pElement, pDocument, "DateTime");
   WriteLong(property, "Type", GetDateType());
   WriteLong(property, "DSPKind", GetDSPKind());
   pElement->appendChild(property);

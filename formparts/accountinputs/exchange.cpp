@@ -30,14 +30,13 @@ void CBaseExchange::DrawObject(CDC* pDC, CRect rect) {
 }
 
 void CBaseExchange::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!inputparts::IsProperty(pChild)) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   SetNationCtrlID(ReadLong(pChild, "NationID", 0));
   SetNationCode(ReadLong(pChild, "NationCode", 1));
 }
 
 void CBaseExchange::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  inputparts::SaveBase(*this, "Exchange", pElement, pDocument);
-  IXMLDOMElementPtr property = inputparts::NewProperty(pDocument);
+  IXMLDOMElementPtr property = SaveBaseAndNewProperty(pElement, pDocument, "Exchange");
   WriteLong(property, "NationID", GetNationCtrlID());
   WriteLong(property, "NationCode", GetNationCode());
   pElement->appendChild(property);

@@ -1,6 +1,5 @@
 #include "accountinputs/inputparts.h"
 
-#include "formparts/attributes.h"
 #include "formparts/drawing.h"
 #include "platform/afxwin.h"
 
@@ -12,27 +11,8 @@ constexpr int kComboHeight = 20;
 constexpr int kButtonWidth = 20;
 }  // namespace
 
-bool IsProperty(IXMLDOMElementPtr pChild) {
-  if (pChild == nullptr) return false;
-  const _bstr_t name = pChild->GetbaseName();
-  const char* text = static_cast<const char*>(name);
-  return text != nullptr && ::_stricmp(text, "Property") == 0;
-}
-
-IXMLDOMElementPtr NewProperty(IXMLDOMDocument2Ptr pDocument) {
-  if (pDocument == nullptr) _com_issue_error(E_POINTER);
-  return pDocument->createElement("Property");
-}
-
-void SaveBase(CBaseObject& object, LPCTSTR lpszType, IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", lpszType);
-  object.CBaseObject::SaveObject(pElement, pDocument);
-}
-
 void DrawWhiteBox(CDC* pDC, const CRect& rect) {
-  pDC->FillSolidRect(&rect, kWhite);
-  CBaseDrawHelper::Draw3DSunkenRect(pDC, rect);
+  CBaseDrawHelper::Draw3DSunkenFrameBox(pDC, rect, kWhite);
 }
 
 void DrawPickerBox(CDC* pDC, const CRect& rect) {

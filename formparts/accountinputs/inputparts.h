@@ -1,17 +1,10 @@
 #pragma once
-// What the account inputs share: their Property child and the white sunken box.
+// What the account inputs' design views share: the white sunken box and the closed picker.
 #include "formparts/baseobject.h"
 
 class CDC;
 
 namespace formparts::inputparts {
-
-// Whether the child is the object's Property (its name compared without case).
-bool IsProperty(IXMLDOMElementPtr pChild);
-// A new Property element; the caller fills it and appends it to the object's element.
-IXMLDOMElementPtr NewProperty(IXMLDOMDocument2Ptr pDocument);
-// Writes the element's Type, then the base's Rect and BaseProperty.
-void SaveBase(CBaseObject& object, LPCTSTR lpszType, IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument);
 
 // The box filled white and given sunken edges.
 void DrawWhiteBox(CDC* pDC, const CRect& rect);

@@ -28,13 +28,12 @@ void CBaseNation::DrawObject(CDC* pDC, CRect rect) {
 }
 
 void CBaseNation::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!inputparts::IsProperty(pChild)) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   SetExchangeCtrlID(ReadLong(pChild, "ExchangeID", 0));
 }
 
 void CBaseNation::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  inputparts::SaveBase(*this, "Nation", pElement, pDocument);
-  IXMLDOMElementPtr property = inputparts::NewProperty(pDocument);
+  IXMLDOMElementPtr property = SaveBaseAndNewProperty(pElement, pDocument, "Nation");
   WriteLong(property, "ExchangeID", GetExchangeCtrlID());
   pElement->appendChild(property);
 }

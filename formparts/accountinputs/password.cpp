@@ -48,13 +48,12 @@ void CBasePassWord::DrawObject(CDC* pDC, CRect rect) {
 }
 
 void CBasePassWord::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!inputparts::IsProperty(pChild)) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   SetCommitBtnMode(ReadLong(pChild, "CommitBtn", 1));
 }
 
 void CBasePassWord::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  inputparts::SaveBase(*this, "PassWord", pElement, pDocument);
-  IXMLDOMElementPtr property = inputparts::NewProperty(pDocument);
+  IXMLDOMElementPtr property = SaveBaseAndNewProperty(pElement, pDocument, "PassWord");
   WriteLong(property, "CommitBtn", IsCommitBtnMode());
   pElement->appendChild(property);
 }

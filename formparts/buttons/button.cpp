@@ -69,10 +69,7 @@ void CBaseButton::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseButton::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "Button");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "Button");
   WriteLong(p, "Style", GetBtnStyle());
   WriteLong(p, "UseMOver", IsMOverStyle());
   WriteULong(p, "clrFaceMOver", GetBtnFaceMOverColor());

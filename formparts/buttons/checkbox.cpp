@@ -52,8 +52,7 @@ void CBaseCheckBox::DrawObject(CDC* pDC, CRect rect) {
     if (rect.Width() < kMinBoxWidth) return;
     const int top = rect.top + rect.Height() / 2 - 5;
     const CRect box(rect.left, top, rect.left + kBoxSize, top + kBoxSize);
-    pDC->FillSolidRect(&box, RGB(255, 255, 255));
-    CBaseDrawHelper::Draw3DSunkenRect(pDC, box);
+    CBaseDrawHelper::Draw3DSunkenFrameBox(pDC, box, RGB(255, 255, 255));
     text.SetRect(rect.left + kBoxCaptionLeft, top, rect.right, top + kBoxSize);
   }
   CCaptionScope caption(this, pDC);
@@ -69,10 +68,7 @@ void CBaseCheckBox::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseCheckBox::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "CheckBox");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "CheckBox");
   WriteLong(p, "DefSelect", GetDefCheck());
   WriteLong(p, "BtnStyle", GetChkStyle());
   WriteText(p, "TransData", GetChkTransData());

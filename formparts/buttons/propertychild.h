@@ -1,18 +1,10 @@
 #pragma once
 // Whether a child of an object's CTRL element is its Property (the base name compared
 // without regard to case).
-#include <cstring>
-
-#include "platform/mbstring.h"
-#include "platform/msxml.h"
+#include "formparts/attributes.h"
 
 namespace formparts {
 
-inline bool IsPropertyChild(IXMLDOMElementPtr pChild) {
-  if (pChild == nullptr) return false;
-  const _bstr_t name = pChild->GetbaseName();
-  const char* text = static_cast<const char*>(name);
-  return text != nullptr && ::_stricmp(text, "Property") == 0;
-}
+inline bool IsPropertyChild(IXMLDOMElementPtr pChild) { return IsElementNamed(pChild, "Property"); }
 
 }  // namespace formparts

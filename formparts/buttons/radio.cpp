@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "buttons/caption.h"
 #include "buttons/propertychild.h"
 #include "formparts/attributes.h"
@@ -60,52 +58,13 @@ void CBaseRadio::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDoc
   if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
   WriteText(pElement, "Type", "RadioButton");
 
-  const CRect rect = GetRect();
-  IXMLDOMElementPtr r = pDocument->createElement("Rect");
-  WriteLong(r, "left", rect.left);
-  WriteLong(r, "top", rect.top);
-  WriteLong(r, "right", rect.right);
-  WriteLong(r, "bottom", rect.bottom);
-  WriteLong(r, "PositionMode", m_nPositionMode);
-  pElement->appendChild(r);
-
-  IXMLDOMElementPtr p = pDocument->createElement("BaseProperty");
-  WriteText(p, "Name", GetName());
-  WriteText(p, "Title", GetTitle());
-  WriteLong(p, "CTRLID", GetCtrlID());
-  WriteLong(p, "Visible", IsVisible());
-  WriteLong(p, "Eable", m_bEnable);
-  WriteULong(p, "clrFace", GetFaceColor());
-  WriteULong(p, "clrText", GetTextColor());
-  WriteText(p, "TipStr", GetCtrlTip());
-  WriteLong(p, "HAlign", GetHAlign());
-  WriteLong(p, "BorderStyle", GetBorderStyle());
-  WriteLong(p, "TabStop", IsTabStop());
-  WriteLong(p, "FixBkgnd", IsFixBkgnd());
-  WriteText(p, "EKey", m_strEventKey);
-  WriteLong(p, "UseBoldFont", m_bUseBoldFont);
-  WriteLong(p, "UseMyFont", m_bUseMyFont);
-  if (!m_bUseBoldFont && m_bUseMyFont) {
-    char face[sizeof(m_logFont.lfFaceName) + 1] = {};
-    std::memcpy(face, m_logFont.lfFaceName, sizeof(m_logFont.lfFaceName));
-    WriteText(p, "F_FaceName", face);
-    WriteLong(p, "F_Height", m_logFont.lfHeight);
-    WriteLong(p, "F_Weight", m_logFont.lfWeight);
-    WriteULong(p, "F_Italic", m_logFont.lfItalic);
-    WriteULong(p, "F_Quality", m_logFont.lfQuality);
-    WriteULong(p, "F_ULine", m_logFont.lfUnderline);
-    WriteULong(p, "F_StrikeOut", m_logFont.lfStrikeOut);
-  }
   // Only the head of a group carries the group's transaction.
-  if (GetSelGroup()) {
-    WriteLong(p, "TRID", GetTRID());
-    WriteLong(p, "REQDID", GetREQDID());
-    WriteLong(p, "RCVDID", GetRCVDID());
-    WriteLong(p, "AutoREQ", IsAutoREQ());
-  }
-  WriteLong(p, "REQIndex", m_nREQDataIndex);
-  WriteLong(p, "RCVIndex", m_nRCVDataIndex);
-  pElement->appendChild(p);
+  BaseAttributes attributes;
+  attributes.bAutoSizing = false;
+  attributes.bSerialize = false;
+  attributes.bTransaction = GetSelGroup() != FALSE;
+  attributes.bSpecialIndex = false;
+  AppendBaseElements(pElement, pDocument, attributes);
 
   IXMLDOMElementPtr property = pDocument->createElement("Property");
   WriteLong(property, "SelGroup", GetSelGroup());

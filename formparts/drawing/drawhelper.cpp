@@ -95,6 +95,46 @@ int FontHeight(CDC* pDC) {
   return static_cast<int>(std::min<long long>(std::llabs(lf.lfHeight), 1 << 16));
 }
 
+// Two edges inside the rectangle less its last row and column: the outer in the first pair
+// of colours (top-left, bottom-right), the one a pixel inside it in the second.
+void DoubleEdge(CDC* pDC, CRect rect, COLORREF outerTopLeft, COLORREF outerBottomRight, COLORREF innerTopLeft,
+                COLORREF innerBottomRight) {
+  rect.right -= 1;
+  rect.bottom -= 1;
+  pDC->Draw3dRect(&rect, outerTopLeft, outerBottomRight);
+  rect.DeflateRect(1, 1);
+  pDC->Draw3dRect(&rect, innerTopLeft, innerBottomRight);
+}
+
+// The raised edges of a 3-D frame on a face of clr: one inside the rectangle, one inside that.
+void RaisedEdges(CDC* pDC, CRect rect, COLORREF clr) {
+  CBaseDrawHelper::Draw3DRect(pDC, rect, clr);
+  rect.DeflateRect(1, 1);
+  CBaseDrawHelper::Draw3DRect(pDC, rect, clr);
+}
+
+// The price marks, centred on the rectangle and sized by the font's height H; direction 1
+// points up (the apex on top), -1 down. The limit mark is an arrow with a shaft.
+void LimitArrowMark(CDC* pDC, const CRect& rect, COLORREF clr, int direction) {
+  const int H = FontHeight(pDC), q = H / 8, half = H / 2, r = (H - 2 * q) / 2;
+  const int ax = rect.left + (rect.right - rect.left) / 2 + half - r;
+  const int ay = rect.top + (rect.bottom - rect.top) / 2 - direction * r;
+  const int wy = ay + direction * (half - 2 * q), fy = ay + direction * (H - 2 * q);
+  const POINT points[7] = {{ax, ay},     {ax - 4 * q, wy}, {ax - q, wy},    {ax - q, fy},
+                           {ax + q, fy}, {ax + q, wy},     {ax + 4 * q, wy}};
+  Mark(pDC, points, 7, clr);
+}
+
+// The plain mark: a triangle.
+void TriangleMark(CDC* pDC, const CRect& rect, COLORREF clr, int direction) {
+  const int H = FontHeight(pDC), q = H / 8, half = H / 2, t = (H - 4 * q) / 2;
+  const int ax = rect.left + (rect.right - rect.left) / 2 + half - t;
+  const int ay = rect.top + (rect.bottom - rect.top) / 2 - direction * t;
+  const int by = ay + direction * (H - 4 * q);
+  const POINT points[3] = {{ax, ay}, {ax - 4 * q, by}, {ax + 4 * q, by}};
+  Mark(pDC, points, 3, clr);
+}
+
 }  // namespace
 
 void CBaseDrawHelper::DrawBorder(CDC* pDC, CRect rect, int nKind) {
@@ -116,9 +156,7 @@ void CBaseDrawHelper::DrawFace(CDC* pDC, CRect rect, COLORREF clr) { pDC->FillSo
 
 void CBaseDrawHelper::Draw3DFrame(CDC* pDC, CRect rect, COLORREF clr) {
   DrawFace(pDC, rect, clr);
-  Draw3DRect(pDC, rect, clr);
-  rect.DeflateRect(1, 1);
-  Draw3DRect(pDC, rect, clr);
+  RaisedEdges(pDC, rect, clr);
 }
 
 void CBaseDrawHelper::Draw3DFrameBox(CDC* pDC, CRect rect, COLORREF clr, int nBorder) {
@@ -127,11 +165,8 @@ void CBaseDrawHelper::Draw3DFrameBox(CDC* pDC, CRect rect, COLORREF clr, int nBo
 }
 
 void CBaseDrawHelper::Draw3DSunkenRect(CDC* pDC, CRect rect) {
-  rect.right -= 1;
-  rect.bottom -= 1;
-  pDC->Draw3dRect(&rect, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-  rect.DeflateRect(1, 1);
-  pDC->Draw3dRect(&rect, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_3DLIGHT));
+  DoubleEdge(pDC, rect, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW),
+             GetSysColor(COLOR_3DLIGHT));
 }
 
 void CBaseDrawHelper::Draw3DSunkenFrameBox(CDC* pDC, CRect rect, COLORREF clr) {
@@ -140,11 +175,8 @@ void CBaseDrawHelper::Draw3DSunkenFrameBox(CDC* pDC, CRect rect, COLORREF clr) {
 }
 
 void CBaseDrawHelper::Draw3DEmbossRect(CDC* pDC, CRect rect) {
-  rect.right -= 1;
-  rect.bottom -= 1;
-  pDC->Draw3dRect(&rect, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
-  rect.DeflateRect(1, 1);
-  pDC->Draw3dRect(&rect, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+  DoubleEdge(pDC, rect, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_3DLIGHT),
+             GetSysColor(COLOR_3DDKSHADOW));
 }
 
 void CBaseDrawHelper::Draw3DEmbossFrameBox(CDC* pDC, CRect rect, COLORREF clr) {
@@ -161,9 +193,7 @@ void CBaseDrawHelper::DrawSunkenRect(CDC* pDC, CRect rect, COLORREF clr) {
 
 void CBaseDrawHelper::Draw3DGradientFrame(CDC* pDC, CRect rect, COLORREF clr) {
   DrawGradientFace(pDC, rect, clr);
-  Draw3DRect(pDC, rect, clr);
-  rect.DeflateRect(1, 1);
-  Draw3DRect(pDC, rect, clr);
+  RaisedEdges(pDC, rect, clr);
 }
 
 void CBaseDrawHelper::DrawGradientFace(CDC* pDC, CRect rect, COLORREF clr) {
@@ -254,40 +284,9 @@ void CBaseDrawHelper::DrawArrowButton(CDC* pDC, CRect rect, int, int, int) {
 
 void CBaseDrawHelper::SetLayedWndAttributes(HWND hWnd) { ::SetLayeredWindowAttributes(hWnd, 0, 255, LWA_ALPHA); }
 
-void CBaseDrawHelper::DrawUpLimitMark(CDC* pDC, CRect rect, COLORREF clr) {
-  const int H = FontHeight(pDC), q = H / 8, half = H / 2, r = (H - 2 * q) / 2;
-  const int ax = rect.left + (rect.right - rect.left) / 2 + half - r;
-  const int ay = rect.top + (rect.bottom - rect.top) / 2 - r;
-  const int wy = ay - 2 * q + half, fy = ay + H - 2 * q;
-  const POINT points[7] = {{ax, ay},     {ax - 4 * q, wy}, {ax - q, wy},    {ax - q, fy},
-                           {ax + q, fy}, {ax + q, wy},     {ax + 4 * q, wy}};
-  Mark(pDC, points, 7, clr);
-}
-
-void CBaseDrawHelper::DrawDownLimitMark(CDC* pDC, CRect rect, COLORREF clr) {
-  const int H = FontHeight(pDC), q = H / 8, half = H / 2, r = (H - 2 * q) / 2;
-  const int ax = rect.left + (rect.right - rect.left) / 2 + half - r;
-  const int ay = rect.top + (rect.bottom - rect.top) / 2 + r;
-  const int wy = ay + 2 * q - half, fy = ay + 2 * q - H;
-  const POINT points[7] = {{ax, ay},     {ax - 4 * q, wy}, {ax - q, wy},    {ax - q, fy},
-                           {ax + q, fy}, {ax + q, wy},     {ax + 4 * q, wy}};
-  Mark(pDC, points, 7, clr);
-}
-
-void CBaseDrawHelper::DrawUpMark(CDC* pDC, CRect rect, COLORREF clr) {
-  const int H = FontHeight(pDC), q = H / 8, half = H / 2, t = (H - 4 * q) / 2;
-  const int ax = rect.left + (rect.right - rect.left) / 2 + half - t;
-  const int ay = rect.top + (rect.bottom - rect.top) / 2 - t;
-  const POINT points[3] = {{ax, ay}, {ax - 4 * q, ay + H - 4 * q}, {ax + 4 * q, ay + H - 4 * q}};
-  Mark(pDC, points, 3, clr);
-}
-
-void CBaseDrawHelper::DrawDownMark(CDC* pDC, CRect rect, COLORREF clr) {
-  const int H = FontHeight(pDC), q = H / 8, half = H / 2, t = (H - 4 * q) / 2;
-  const int ax = rect.left + (rect.right - rect.left) / 2 + half - t;
-  const int ay = rect.top + (rect.bottom - rect.top) / 2 + t;
-  const POINT points[3] = {{ax, ay}, {ax - 4 * q, ay + 4 * q - H}, {ax + 4 * q, ay + 4 * q - H}};
-  Mark(pDC, points, 3, clr);
-}
+void CBaseDrawHelper::DrawUpLimitMark(CDC* pDC, CRect rect, COLORREF clr) { LimitArrowMark(pDC, rect, clr, 1); }
+void CBaseDrawHelper::DrawDownLimitMark(CDC* pDC, CRect rect, COLORREF clr) { LimitArrowMark(pDC, rect, clr, -1); }
+void CBaseDrawHelper::DrawUpMark(CDC* pDC, CRect rect, COLORREF clr) { TriangleMark(pDC, rect, clr, 1); }
+void CBaseDrawHelper::DrawDownMark(CDC* pDC, CRect rect, COLORREF clr) { TriangleMark(pDC, rect, clr, -1); }
 
 }  // namespace formparts

@@ -54,20 +54,6 @@ IXMLDOMElementPtr RequiredChild(IXMLDOMElementPtr parent, LPCTSTR name) {
   return child;
 }
 
-// The child elements of a list element (ATTRS, Controls), or the error of a child that is
-// not an element.
-template <class Visit>
-void ForEachChildElement(IXMLDOMElementPtr parent, Visit visit) {
-  for (IXMLDOMNodePtr child = parent->GetfirstChild(); child != nullptr; child = child->GetnextSibling()) {
-    if (child->GetnodeType() != NODE_ELEMENT) {
-      CString why;
-      why.Format("a %s node where only elements belong", static_cast<const char*>(child->GetnodeTypeString()));
-      ThrowFormError(E_UNEXPECTED, parent, why);
-    }
-    visit(IXMLDOMElementPtr(child));
-  }
-}
-
 // The text children of an element as they stand; the DOM's text property would trim the
 // white space at either end of a script.
 CString ElementText(IXMLDOMElementPtr element) {

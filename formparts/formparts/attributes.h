@@ -13,6 +13,7 @@
 // unsigned decimal text, texts as they are.
 #include "platform/afx.h"
 #include "platform/msxml.h"
+#include "platform/wingdi.h"
 
 #ifndef FORMPARTS_API
 #define FORMPARTS_API PLATFORM_EXPORT
@@ -32,6 +33,17 @@ FORMPARTS_API void WriteLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LONG 
 FORMPARTS_API void WriteULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, ULONG nValue);
 FORMPARTS_API void WriteText(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LPCTSTR lpszValue);
 
+// An own font's attributes F_FaceName, F_Height, F_Weight, F_Italic, F_Quality, F_ULine and
+// F_StrikeOut, in this order. Reading: every one is required; the face-name field is zeroed
+// and receives at most 31 characters; the other fields of the font keep their values.
+// Writing: the face name up to its terminator.
+FORMPARTS_API void ReadFontAttributes(IXMLDOMElementPtr pElement, LOGFONTA& font);
+FORMPARTS_API void WriteFontAttributes(IXMLDOMElementPtr pElement, const LOGFONTA& font);
+
+// Whether the element's base name is lpszName, compared without regard to case; false for
+// a null element.
+FORMPARTS_API bool IsElementNamed(IXMLDOMElementPtr pElement, LPCTSTR lpszName);
+
 // The first child element of that name (exact case), or null.
 FORMPARTS_API IXMLDOMElementPtr FindChildElement(IXMLDOMNodePtr pParent, LPCTSTR lpszName);
 // The element's path from the root, "Form/Controls/CTRL[2]/Rect"; an index is given
@@ -39,5 +51,19 @@ FORMPARTS_API IXMLDOMElementPtr FindChildElement(IXMLDOMNodePtr pParent, LPCTSTR
 FORMPARTS_API CString ElementPath(IXMLDOMNodePtr pNode);
 // Raises the load error "<path of pNode>: <lpszWhy>" with the HRESULT given.
 [[noreturn]] FORMPARTS_API void ThrowFormError(HRESULT hr, IXMLDOMNodePtr pNode, LPCTSTR lpszWhy);
+
+// Calls visit with each child of pParent, in document order, as an element; a child that is
+// not an element raises the load error "a <type> node where only elements belong".
+template <class Visit>
+void ForEachChildElement(IXMLDOMElementPtr pParent, Visit visit) {
+  for (IXMLDOMNodePtr child = pParent->GetfirstChild(); child != nullptr; child = child->GetnextSibling()) {
+    if (child->GetnodeType() != NODE_ELEMENT) {
+      CString why;
+      why.Format("a %s node where only elements belong", static_cast<const char*>(child->GetnodeTypeString()));
+      ThrowFormError(E_UNEXPECTED, pParent, why);
+    }
+    visit(IXMLDOMElementPtr(child));
+  }
+}
 
 }  // namespace formparts

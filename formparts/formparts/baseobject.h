@@ -48,6 +48,9 @@ struct EVENT_ITEM {
 };
 typedef CTypedPtrArray<CPtrArray, EVENT_ITEM*> CEventItemArray;
 
+// The font of the system's default GUI stock font, the default of objects and grid cells.
+FORMPARTS_API LOGFONTA StockGuiFont();
+
 class FORMPARTS_API CBaseObject {
  public:
   CBaseObject();
@@ -194,6 +197,24 @@ class FORMPARTS_API CBaseObject {
   int m_nRCVDataIndex;
   BOOL m_bAutoREQ;
   void* m_pParent;
+
+  // The attributes of Rect and BaseProperty that a class writing them itself may leave out;
+  // SaveObject writes them all.
+  struct BaseAttributes {
+    bool bAutoSizing = true;    // Rect's AutoSizing
+    bool bSerialize = true;     // UseSerialize
+    bool bTransaction = true;   // TRID, REQDID, RCVDID and AutoREQ
+    bool bSpecialIndex = true;  // SPREQIndex, when GetSPREQDataIndex is above 0
+  };
+  // Writes the element's Type, then the base's Rect and BaseProperty (SaveObject of this
+  // class), and returns a new Property element for the class's own settings, which the class
+  // fills and appends.
+  IXMLDOMElementPtr SaveBaseAndNewProperty(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument, LPCTSTR lpszType);
+  // Appends Rect: left, top, right, bottom, PositionMode, then AutoSizing when bAutoSizing.
+  void AppendRect(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument, bool bAutoSizing);
+  // Appends Rect and BaseProperty in the order SaveObject writes them, leaving out what
+  // attributes turns off.
+  void AppendBaseElements(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument, const BaseAttributes& attributes);
 
  private:
   void LoadRect(IXMLDOMElementPtr pRect);

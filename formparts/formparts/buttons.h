@@ -97,9 +97,9 @@ class FORMPARTS_API CBaseCheckBox : public CBaseObject {
 // A radio button. The head of its group (group flag set) carries the group's transaction
 // binding in the file and is drawn selected.
 //
-// It writes its Rect and BaseProperty itself: no AutoSizing, UseSerialize or SPREQIndex
-// (reading gives 0, 1 and -1), and TRID, REQDID, RCVDID and AutoREQ only for the head of a
-// group. Reading goes through the base.
+// Its Rect and BaseProperty leave out AutoSizing, UseSerialize and SPREQIndex (reading gives
+// 0, 1 and -1), and TRID, REQDID, RCVDID and AutoREQ but for the head of a group. Reading
+// goes through the base.
 class FORMPARTS_API CBaseRadio : public CBaseObject {
  public:
   CBaseRadio();

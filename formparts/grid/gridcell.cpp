@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "buttons/caption.h"
 #include "formparts/attributes.h"
 #include "formparts/drawing.h"
 #include "formparts/form.h"
@@ -27,11 +28,6 @@ BlockHeader* HeaderOf(const CBaseGridCell* pBlock) {
 
 constexpr COLORREF kWhite = 0x00FFFFFF;
 constexpr COLORREF kBlack = 0x00000000;
-
-bool NameIs(const _bstr_t& name, const char* expected) {
-  const char* text = static_cast<const char*>(name);
-  return text != nullptr && ::_stricmp(text, expected) == 0;
-}
 
 // Item nIndex of a ';'-separated list, or false when the list has fewer items.
 bool ListItem(const CString& list, int nIndex, CString& item) {
@@ -266,12 +262,7 @@ void CBaseGridCell::SetBorderPen(COLORREF clr) {
   m_penBorder.CreatePen(PS_SOLID, 1, clr);
 }
 
-LOGFONTA CBaseGridCell::GetDefaultFont() {
-  LOGFONTA font{};
-  const HGDIOBJ stock = ::GetStockObject(DEFAULT_GUI_FONT);
-  if (stock != nullptr) ::GetObject(stock, sizeof(font), &font);
-  return font;
-}
+LOGFONTA CBaseGridCell::GetDefaultFont() { return StockGuiFont(); }
 
 CBaseForm* CBaseGridCell::OwnerForm() const {
   return m_pOwner != nullptr ? static_cast<CBaseForm*>(m_pOwner->GetParent()) : nullptr;
@@ -443,9 +434,7 @@ void CBaseGridCell::DrawCell(CDC* pDC, CRect rect) {
   pDC->SetTextColor(text);
   CRect textRect = rect;
   textRect.DeflateRect(3, 2);
-  UINT format = DT_SINGLELINE | DT_VCENTER;
-  format |= m_nAlign == 1 ? DT_CENTER : (m_nAlign == 2 ? DT_RIGHT : DT_LEFT);
-  pDC->DrawText(m_strTitle, &textRect, format);
+  pDC->DrawText(m_strTitle, &textRect, CaptionFormat(m_nAlign));
 
   if (m_bSelected) {
     pDC->DrawFocusRect(&textRect);
@@ -460,7 +449,7 @@ void CBaseGridCell::DrawCell(CDC* pDC, CRect rect) {
 
 void CBaseGridCell::LoadObject(IXMLDOMElementPtr pElement) {
   if (pElement == nullptr) _com_issue_error(E_POINTER);
-  if (!NameIs(pElement->GetbaseName(), "Cell")) return;
+  if (!IsElementNamed(pElement, "Cell")) return;
   IXMLDOMElementPtr p = pElement;
   m_clrFace = ReadRequiredULong(p, "clrFace");
   m_clrText = ReadRequiredULong(p, "clrText");
@@ -468,15 +457,7 @@ void CBaseGridCell::LoadObject(IXMLDOMElementPtr pElement) {
   const CString title = ReadRequiredText(p, "Titile");
   m_bUseMyFont = ReadRequiredLong(p, "UseMyFont");
   if (m_bUseMyFont) {
-    const CString face = ReadRequiredText(p, "F_FaceName");
-    std::memset(m_logFont.lfFaceName, 0, sizeof(m_logFont.lfFaceName));
-    std::strncpy(m_logFont.lfFaceName, face.GetString(), sizeof(m_logFont.lfFaceName) - 1);
-    m_logFont.lfHeight = ReadRequiredLong(p, "F_Height");
-    m_logFont.lfWeight = ReadRequiredLong(p, "F_Weight");
-    m_logFont.lfItalic = ReadRequiredByte(p, "F_Italic");
-    m_logFont.lfQuality = ReadRequiredByte(p, "F_Quality");
-    m_logFont.lfUnderline = ReadRequiredByte(p, "F_ULine");
-    m_logFont.lfStrikeOut = ReadRequiredByte(p, "F_StrikeOut");
+    ReadFontAttributes(p, m_logFont);
   }
   m_bSort = ReadRequiredLong(p, "useSort");
   m_bUseUpdn = ReadRequiredLong(p, "updnDID");
@@ -517,15 +498,7 @@ void CBaseGridCell::SaveObject(IXMLDOMElementPtr pParent, IXMLDOMDocument2Ptr pD
   WriteText(p, "Titile", m_strTitle);
   WriteLong(p, "UseMyFont", m_bUseMyFont);
   if (m_bUseMyFont) {
-    char face[sizeof(m_logFont.lfFaceName) + 1] = {};
-    std::memcpy(face, m_logFont.lfFaceName, sizeof(m_logFont.lfFaceName));
-    WriteText(p, "F_FaceName", face);
-    WriteLong(p, "F_Height", m_logFont.lfHeight);
-    WriteLong(p, "F_Weight", m_logFont.lfWeight);
-    WriteULong(p, "F_Italic", m_logFont.lfItalic);
-    WriteULong(p, "F_Quality", m_logFont.lfQuality);
-    WriteULong(p, "F_ULine", m_logFont.lfUnderline);
-    WriteULong(p, "F_StrikeOut", m_logFont.lfStrikeOut);
+    WriteFontAttributes(p, m_logFont);
   }
   WriteLong(p, "useSort", m_bSort);
   WriteLong(p, "updnDID", m_bUseUpdn);

@@ -11,24 +11,6 @@
 namespace formparts {
 namespace {
 
-bool NameIs(const _bstr_t& name, const char* expected) {
-  const char* text = static_cast<const char*>(name);
-  return text != nullptr && ::_stricmp(text, expected) == 0;
-}
-
-// The children of an element, each of which must be an element.
-template <class Visit>
-void ForEachElement(IXMLDOMElementPtr parent, Visit visit) {
-  for (IXMLDOMNodePtr child = parent->GetfirstChild(); child != nullptr; child = child->GetnextSibling()) {
-    if (child->GetnodeType() != NODE_ELEMENT) {
-      CString why;
-      why.Format("a %s node where only elements belong", static_cast<const char*>(child->GetnodeTypeString()));
-      ThrowFormError(E_UNEXPECTED, parent, why);
-    }
-    visit(IXMLDOMElementPtr(child));
-  }
-}
-
 // Runs a count setter; a row that cannot be allocated becomes the load error of the
 // attribute.
 template <class Apply>
@@ -62,17 +44,16 @@ LONG Saturated(long long value) { return static_cast<LONG>(std::clamp<long long>
 
 void CBaseGrid::LoadObject(IXMLDOMElementPtr pElement) {
   if (pElement == nullptr) _com_issue_error(E_POINTER);
-  ForEachElement(pElement, [this](IXMLDOMElementPtr child) {
-    const _bstr_t name = child->GetbaseName();
-    if (NameIs(name, "Rect"))
+  ForEachChildElement(pElement, [this](IXMLDOMElementPtr child) {
+    if (IsElementNamed(child, "Rect"))
       LoadRect(child);
-    else if (NameIs(name, "Property"))
+    else if (IsElementNamed(child, "Property"))
       LoadProperty(child);
-    else if (NameIs(name, "CellInfo"))
+    else if (IsElementNamed(child, "CellInfo"))
       LoadCells(child);
-    else if (NameIs(name, "Merge"))
+    else if (IsElementNamed(child, "Merge"))
       LoadMerges(child);
-    else if (NameIs(name, "HD"))
+    else if (IsElementNamed(child, "HD"))
       LoadWidths(child);
   });
 }
@@ -151,7 +132,7 @@ void CBaseGrid::LoadProperty(IXMLDOMElementPtr p) {
 void CBaseGrid::LoadCells(IXMLDOMElementPtr pCellInfo) {
   LONG row = 0;
   LONG column = 0;
-  ForEachElement(pCellInfo, [&](IXMLDOMElementPtr child) {
+  ForEachChildElement(pCellInfo, [&](IXMLDOMElementPtr child) {
     const LONG columns = GetFullColCount();
     if (columns <= 0 || row >= m_arCells.GetSize()) return;  // more cells than the grid has
     CBaseGridCell* cell = GetCellBase(column, row);
@@ -164,7 +145,7 @@ void CBaseGrid::LoadCells(IXMLDOMElementPtr pCellInfo) {
 }
 
 void CBaseGrid::LoadMerges(IXMLDOMElementPtr pMerge) {
-  ForEachElement(pMerge, [this](IXMLDOMElementPtr item) {
+  ForEachChildElement(pMerge, [this](IXMLDOMElementPtr item) {
     auto block = std::make_unique<_MERGECELL>();
     block->nStartRow = ReadRequiredLong(item, "StartRow");
     block->nStartCol = ReadRequiredLong(item, "StartCol");
@@ -186,7 +167,7 @@ void CBaseGrid::LoadMerges(IXMLDOMElementPtr pMerge) {
 void CBaseGrid::LoadWidths(IXMLDOMElementPtr pHD) {
   LONG x = GetRect().left;
   LONG column = 0;
-  ForEachElement(pHD, [&](IXMLDOMElementPtr item) {
+  ForEachChildElement(pHD, [&](IXMLDOMElementPtr item) {
     if (column >= m_nColumnInfoCount) return;  // more widths than columns
     const LONG width = ReadRequiredLong(item, "HDWidht");
     const LONG right = Saturated(static_cast<long long>(x) + width);
@@ -202,16 +183,7 @@ void CBaseGrid::LoadWidths(IXMLDOMElementPtr pHD) {
 void CBaseGrid::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
   if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
   WriteText(pElement, "Type", "Grid");
-
-  const CRect rect = GetRect();
-  IXMLDOMElementPtr r = pDocument->createElement("Rect");
-  WriteLong(r, "left", rect.left);
-  WriteLong(r, "top", rect.top);
-  WriteLong(r, "right", rect.right);
-  WriteLong(r, "bottom", rect.bottom);
-  WriteLong(r, "PositionMode", m_nPositionMode);
-  WriteLong(r, "AutoSizing", m_nAutoSizing);
-  pElement->appendChild(r);
+  AppendRect(pElement, pDocument, true);
 
   if (m_nUpdateType != 1 && m_nUpdateData == 0) m_nUpdateCol = -1;
   IXMLDOMElementPtr p = pDocument->createElement("Property");

@@ -1,7 +1,5 @@
 #include "formparts/baseobject.h"
 
-#include <cstring>
-
 #include "formparts/attributes.h"
 #include "platform/afxwin.h"
 
@@ -13,11 +11,6 @@ constexpr BYTE kOwnFontCharSet = 1;
 constexpr BYTE kOwnFontOutPrecision = 3;
 constexpr BYTE kOwnFontClipPrecision = 2;
 constexpr BYTE kOwnFontPitchAndFamily = 1;
-
-bool NameIs(const _bstr_t& name, const char* expected) {
-  const char* text = static_cast<const char*>(name);
-  return text != nullptr && ::_stricmp(text, expected) == 0;
-}
 
 }  // namespace
 
@@ -174,21 +167,14 @@ void CBaseObject::SetFixBkgnd(BOOL bFix) { m_bFixBkgnd = bFix; }
 
 void CBaseObject::LoadObject(IXMLDOMElementPtr pElement) {
   if (pElement == nullptr) _com_issue_error(E_POINTER);
-  for (IXMLDOMNodePtr child = pElement->GetfirstChild(); child != nullptr; child = child->GetnextSibling()) {
-    if (child->GetnodeType() != NODE_ELEMENT) {
-      CString why;
-      why.Format("a %s node where only elements belong", static_cast<const char*>(child->GetnodeTypeString()));
-      ThrowFormError(E_UNEXPECTED, pElement, why);
-    }
-    const IXMLDOMElementPtr element(child);
-    const _bstr_t name = child->GetbaseName();
-    if (NameIs(name, "Rect"))
-      LoadRect(element);
-    else if (NameIs(name, "BaseProperty"))
-      LoadBaseProperty(element);
+  ForEachChildElement(pElement, [this](IXMLDOMElementPtr child) {
+    if (IsElementNamed(child, "Rect"))
+      LoadRect(child);
+    else if (IsElementNamed(child, "BaseProperty"))
+      LoadBaseProperty(child);
     else
-      LoadObjectEX(element);
-  }
+      LoadObjectEX(child);
+  });
 }
 
 void CBaseObject::LoadRect(IXMLDOMElementPtr pRect) {
@@ -232,15 +218,7 @@ void CBaseObject::LoadBaseProperty(IXMLDOMElementPtr p) {
 }
 
 void CBaseObject::LoadOwnFont(IXMLDOMElementPtr p) {
-  const CString face = ReadRequiredText(p, "F_FaceName");
-  std::memset(m_logFont.lfFaceName, 0, sizeof(m_logFont.lfFaceName));
-  std::strncpy(m_logFont.lfFaceName, face.GetString(), sizeof(m_logFont.lfFaceName) - 1);
-  m_logFont.lfHeight = ReadRequiredLong(p, "F_Height");
-  m_logFont.lfWeight = ReadRequiredLong(p, "F_Weight");
-  m_logFont.lfItalic = ReadRequiredByte(p, "F_Italic");
-  m_logFont.lfQuality = ReadRequiredByte(p, "F_Quality");
-  m_logFont.lfUnderline = ReadRequiredByte(p, "F_ULine");
-  m_logFont.lfStrikeOut = ReadRequiredByte(p, "F_StrikeOut");
+  ReadFontAttributes(p, m_logFont);
   m_logFont.lfCharSet = kOwnFontCharSet;
   m_logFont.lfOutPrecision = kOwnFontOutPrecision;
   m_logFont.lfClipPrecision = kOwnFontClipPrecision;
@@ -253,6 +231,18 @@ void CBaseObject::LoadObjectEX(IXMLDOMElementPtr) {}
 
 void CBaseObject::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
   if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
+  AppendBaseElements(pElement, pDocument, BaseAttributes());
+}
+
+IXMLDOMElementPtr CBaseObject::SaveBaseAndNewProperty(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument,
+                                                      LPCTSTR lpszType) {
+  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
+  WriteText(pElement, "Type", lpszType);
+  CBaseObject::SaveObject(pElement, pDocument);
+  return pDocument->createElement("Property");
+}
+
+void CBaseObject::AppendRect(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument, bool bAutoSizing) {
   const CRect rect = GetRect();
   IXMLDOMElementPtr r = pDocument->createElement("Rect");
   WriteLong(r, "left", rect.left);
@@ -260,9 +250,13 @@ void CBaseObject::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDo
   WriteLong(r, "right", rect.right);
   WriteLong(r, "bottom", rect.bottom);
   WriteLong(r, "PositionMode", m_nPositionMode);
-  WriteLong(r, "AutoSizing", m_nAutoSizing);
+  if (bAutoSizing) WriteLong(r, "AutoSizing", m_nAutoSizing);
   pElement->appendChild(r);
+}
 
+void CBaseObject::AppendBaseElements(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument,
+                                     const BaseAttributes& attributes) {
+  AppendRect(pElement, pDocument, attributes.bAutoSizing);
   IXMLDOMElementPtr p = pDocument->createElement("BaseProperty");
   WriteText(p, "Name", GetName());
   WriteText(p, "Title", GetTitle());
@@ -277,27 +271,19 @@ void CBaseObject::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDo
   WriteLong(p, "TabStop", IsTabStop());
   WriteLong(p, "FixBkgnd", IsFixBkgnd());
   WriteText(p, "EKey", m_strEventKey);
-  WriteLong(p, "UseSerialize", m_bSerialize);
+  if (attributes.bSerialize) WriteLong(p, "UseSerialize", m_bSerialize);
   WriteLong(p, "UseBoldFont", m_bUseBoldFont);
   WriteLong(p, "UseMyFont", m_bUseMyFont);
-  if (!m_bUseBoldFont && m_bUseMyFont) {
-    char face[sizeof(m_logFont.lfFaceName) + 1] = {};
-    std::memcpy(face, m_logFont.lfFaceName, sizeof(m_logFont.lfFaceName));
-    WriteText(p, "F_FaceName", face);
-    WriteLong(p, "F_Height", m_logFont.lfHeight);
-    WriteLong(p, "F_Weight", m_logFont.lfWeight);
-    WriteULong(p, "F_Italic", m_logFont.lfItalic);
-    WriteULong(p, "F_Quality", m_logFont.lfQuality);
-    WriteULong(p, "F_ULine", m_logFont.lfUnderline);
-    WriteULong(p, "F_StrikeOut", m_logFont.lfStrikeOut);
+  if (!m_bUseBoldFont && m_bUseMyFont) WriteFontAttributes(p, m_logFont);
+  if (attributes.bTransaction) {
+    WriteLong(p, "TRID", GetTRID());
+    WriteLong(p, "REQDID", GetREQDID());
+    WriteLong(p, "RCVDID", GetRCVDID());
+    WriteLong(p, "AutoREQ", IsAutoREQ());
   }
-  WriteLong(p, "TRID", GetTRID());
-  WriteLong(p, "REQDID", GetREQDID());
-  WriteLong(p, "RCVDID", GetRCVDID());
-  WriteLong(p, "AutoREQ", IsAutoREQ());
   WriteLong(p, "REQIndex", m_nREQDataIndex);
   WriteLong(p, "RCVIndex", m_nRCVDataIndex);
-  if (GetSPREQDataIndex() > 0) WriteLong(p, "SPREQIndex", GetSPREQDataIndex());
+  if (attributes.bSpecialIndex && GetSPREQDataIndex() > 0) WriteLong(p, "SPREQIndex", GetSPREQDataIndex());
   pElement->appendChild(p);
 }
 
@@ -307,12 +293,14 @@ BOOL CBaseObject::SetPropertyPan(void*) { return TRUE; }
 void CBaseObject::HidePropertyPan(void*) {}
 void CBaseObject::RenameByPaste() {}
 
-LOGFONTA CBaseObject::GetDefaultFont() {
+LOGFONTA StockGuiFont() {
   LOGFONTA font{};
   const HGDIOBJ stock = ::GetStockObject(DEFAULT_GUI_FONT);
   if (stock != nullptr) ::GetObject(stock, sizeof(font), &font);
   return font;
 }
+
+LOGFONTA CBaseObject::GetDefaultFont() { return StockGuiFont(); }
 
 void CBaseObject::SetTypeName(CString strType) { m_strTypeName = strType; }
 CString CBaseObject::GetTypeName() { return m_strTypeName; }

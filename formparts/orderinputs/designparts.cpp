@@ -65,13 +65,6 @@ void DrawSearchImage(CDC* pDC, CPoint pt, const CString& strFolder) {
   if (images.GetImageCount() > kSearchImage) images.Draw(pDC, kSearchImage, pt, ILD_TRANSPARENT);
 }
 
-bool NameIs(IXMLDOMElementPtr pElement, const char* lpszName) {
-  if (pElement == nullptr) return false;
-  const _bstr_t name = pElement->GetbaseName();
-  const char* text = static_cast<const char*>(name);
-  return text != nullptr && ::_stricmp(text, lpszName) == 0;
-}
-
 int Add(long long a, long long b) {
   const long long sum = a + b;  // both come from ints: no overflow in 64 bits
   return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));

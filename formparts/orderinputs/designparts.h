@@ -28,9 +28,6 @@ CString ProgramFolder();
 // at pt with a transparent background; nothing when the file is missing or no bitmap.
 FORMPARTS_API void DrawSearchImage(CDC* pDC, CPoint pt, const CString& strFolder);
 
-// Whether the element's name is lpszName, compared without case; false for null.
-bool NameIs(IXMLDOMElementPtr pElement, const char* lpszName);
-
 // a + b and a - b held to the range of int.
 int Add(long long a, long long b);
 inline int Sub(long long a, long long b) { return Add(a, -b); }

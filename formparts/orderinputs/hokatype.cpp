@@ -4,6 +4,7 @@
 #include "formparts/drawing.h"
 #include "orderinputs/designparts.h"
 #include "platform/afxwin.h"
+#include "textobjects/listarea.h"
 
 namespace formparts {
 namespace {
@@ -73,37 +74,24 @@ void CBaseHokaType::DrawObject(CDC* pDC, CRect rect) {
 }
 
 void CBaseHokaType::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (designparts::NameIs(pChild, "Property")) {
+  if (IsElementNamed(pChild, "Property")) {
     SetJongCodeCtrlID(ReadLong(pChild, "JongCtrlID", 0));
     SetTradeKind(ReadLong(pChild, "TradeKind", -1));
     SetOTMarket(ReadLong(pChild, "OTMarket", 0));
     SetDaejuOrderMode(ReadLong(pChild, "DaeJuMode", 0));
-  } else if (designparts::NameIs(pChild, "HokaComboRect")) {
-    const int left = ReadLong(pChild, "HokaComboLeft", 0);
-    const int top = ReadLong(pChild, "HokaComboTop", 0);
-    const int right = ReadLong(pChild, "HokaComboRight", 0);
-    const int bottom = ReadLong(pChild, "HokaComboBottom", 0);
-    SetComboRect(CRect(left, top, right, bottom));
+  } else if (IsElementNamed(pChild, "HokaComboRect")) {
+    SetComboRect(listarea::ReadListRect(pChild, "HokaCombo"));
   }
 }
 
 void CBaseHokaType::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "HokaType");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "HokaType");
   WriteLong(p, "JongCtrlID", GetJongCodeCtrlID());
   WriteLong(p, "TradeKind", GetTradeKind());
   WriteLong(p, "OTMarket", IsOTMarket());
   WriteLong(p, "DaeJuMode", IsDaejuOrderMode());
   pElement->appendChild(p);
-  const CRect list = GetComboRect();
-  IXMLDOMElementPtr r = pDocument->createElement("HokaComboRect");
-  WriteLong(r, "HokaComboLeft", list.left);
-  WriteLong(r, "HokaComboRight", list.right);
-  WriteLong(r, "HokaComboTop", list.top);
-  WriteLong(r, "HokaComboBottom", list.bottom);
-  pElement->appendChild(r);
+  listarea::AppendListRect(pElement, pDocument, "HokaCombo", GetComboRect());
 }
 
 CRect CBaseHokaType::GetRect() { return m_bComboMode == 1 && Height(m_rectCombo) > kHeight ? m_rectCombo : m_rect; }
@@ -125,15 +113,8 @@ void CBaseHokaType::SetHitPoint(CPoint point) {
 }
 
 CRect CBaseHokaType::GetDnBtnRect() { return m_rectDnBtn; }
-CRect CBaseHokaType::GetComboRect() { return Height(m_rectCombo) > kHeight ? m_rectCombo : m_rect; }
-
-void CBaseHokaType::SetComboRect(CRect rect) {
-  const long long height = Height(rect);
-  if (height > kHeight)
-    m_rectCombo = CRect(m_rect.left, m_rect.top, m_rect.right, Add(m_rect.top, height));
-  else
-    m_rectCombo = m_rect;
-}
+CRect CBaseHokaType::GetComboRect() { return listarea::ListOrBox(m_rectCombo, m_rect, kHeight); }
+void CBaseHokaType::SetComboRect(CRect rect) { m_rectCombo = listarea::ListFor(m_rect, rect, kHeight); }
 
 void CBaseHokaType::SetComboMode(BOOL bMode) { m_bComboMode = bMode; }
 BOOL CBaseHokaType::GetComboMode() { return m_bComboMode; }

@@ -126,7 +126,7 @@ void CBaseJongCode::DrawObject(CDC* pDC, CRect rect) {
 }
 
 void CBaseJongCode::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!designparts::NameIs(pChild, "Property")) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   m_bItemNameWndMode = ReadLong(pChild, "ItemName", 1);
   m_nItemNameLength = ReadLong(pChild, "ItemNameLength", 30);
   m_nJongCategory = ReadULong(pChild, "TabStyle", 1);
@@ -142,10 +142,7 @@ void CBaseJongCode::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseJongCode::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "JongCode");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "JongCode");
   WriteLong(p, "ItemName", m_bItemNameWndMode);
   WriteLong(p, "ItemNameLength", m_nItemNameLength);
   WriteULong(p, "TabStyle", m_nJongCategory);

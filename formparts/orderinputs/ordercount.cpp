@@ -53,17 +53,14 @@ void CBaseOrderCount::DrawObject(CDC* pDC, CRect rect) {
 }
 
 void CBaseOrderCount::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!designparts::NameIs(pChild, "Property")) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   SetJongCodeCtrlID(ReadLong(pChild, "JongCtrlID", 0));
   SetUseButton(ReadLong(pChild, "UseBtn", 1));
   SetBtnWidth(ReadLong(pChild, "BtnWidth", kDefaultButtonWidth));
 }
 
 void CBaseOrderCount::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "OrderCount");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "OrderCount");
   WriteLong(p, "JongCtrlID", GetJongCodeCtrlID());
   WriteLong(p, "UseBtn", IsUseButton());
   WriteLong(p, "BtnWidth", GetBtnWidth());

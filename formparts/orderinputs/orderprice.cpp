@@ -66,7 +66,7 @@ void CBaseOrderPrice::DrawObject(CDC* pDC, CRect rect) {
 
 // A ControlMode of 0 reads as 1, the edit form.
 void CBaseOrderPrice::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!designparts::NameIs(pChild, "Property")) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   SetJongCodeCtrlID(ReadLong(pChild, "JongCtrlID", 0));
   const LONG mode = ReadLong(pChild, "ControlMode", 1);
   SetControlMode(mode == 0 ? 1 : mode);
@@ -75,10 +75,7 @@ void CBaseOrderPrice::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseOrderPrice::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "OrderPrice");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "OrderPrice");
   WriteLong(p, "JongCtrlID", GetJongCodeCtrlID());
   WriteLong(p, "ControlMode", GetControlMode());
   WriteLong(p, "ShowBtn", IsShowBtn());

@@ -112,10 +112,7 @@ void CBaseGroupBox::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseGroupBox::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "GroupBox");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "GroupBox");
   WriteLong(p, "DSPKind", m_nDSPKind);
   WriteLong(p, "FixWidth", m_nFixKind);
   pElement->appendChild(p);

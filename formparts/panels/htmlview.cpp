@@ -39,10 +39,7 @@ void CBaseHtmlView::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseHtmlView::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "HtmlView");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "HtmlView");
   WriteText(p, "URL", GetHtmlViewRUL());
   pElement->appendChild(p);
 }

@@ -42,10 +42,7 @@ void CBasePicture::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBasePicture::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "Picture");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "Picture");
   WriteText(p, "FileName", GetFileName());
   WriteLong(p, "Border", IsUseBorder());
   pElement->appendChild(p);

@@ -16,64 +16,30 @@
 #include "platform/afxwin.h"
 #include "platform/clock.h"
 #include "platform/testing/capture.h"
+#include "screenobjecttest.h"
 
 namespace accountinputs_test {
 
 using namespace formparts;
 
-constexpr COLORREF kPaper = RGB(255, 0, 255);  // what no object draws
+using screenobjecttest::ExpectPixels;
+using screenobjecttest::Hex;
+using screenobjecttest::kFace;
+using screenobjecttest::kPaper;
+using screenobjecttest::Pixel;
+using screenobjecttest::Sys;
+
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kFace = RGB(200, 100, 50);
 
-COLORREF Sys(int index) { return ::GetSysColor(index); }
-
-// A 32-bit bitmap of paper in a memory DC, black pen and brush selected.
-class Canvas {
+// The shared canvas with the black pen and brush and the system font selected.
+class Canvas : public screenobjecttest::Canvas {
  public:
-  Canvas(int width, int height) : width_(width), height_(height) {
-    dc.CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    bitmap_ = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    old_ = ::SelectObject(dc, bitmap_);
-    dc.FillSolidRect(0, 0, width, height, kPaper);
-    ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
-    ::SelectObject(dc, ::GetStockObject(BLACK_BRUSH));
+  Canvas(int width, int height) : screenobjecttest::Canvas(width, height) {
+    SelectBlackPenAndBrush();
     ::SelectObject(dc, ::GetStockObject(SYSTEM_FONT));
   }
-  ~Canvas() {
-    ::SelectObject(dc, old_);
-    ::DeleteObject(bitmap_);
-  }
-  COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
-  HGDIOBJ Font() { return ::GetCurrentObject(dc, OBJ_FONT); }
-  HBITMAP Bitmap() const { return bitmap_; }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  CDC dc;
-
- private:
-  int width_, height_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
 };
-
-struct Pixel {
-  int x, y;
-  COLORREF colour;
-};
-
-std::string Hex(COLORREF c) {
-  char text[16];
-  std::snprintf(text, sizeof(text), "%06X", static_cast<unsigned>(c));
-  return text;
-}
 
 // A new object of the kind, as the form makes it while reading.
 CBaseObject* NewObjectOfKind(const char* type) {
@@ -81,18 +47,8 @@ CBaseObject* NewObjectOfKind(const char* type) {
   return form.CBaseForm::GetNewBaseObject(type);
 }
 
-void ExpectPixels(Canvas& canvas, const std::vector<Pixel>& pixels, const std::string& name) {
-  for (const Pixel& p : pixels)
-    EXPECT_EQ(Hex(canvas.At(p.x, p.y)), Hex(p.colour)) << name << " at (" << p.x << ", " << p.y << ")";
-}
-
-class AccountInputsTest : public formtest::FormTest {
+class AccountInputsTest : public screenobjecttest::ObjectTest {
  protected:
-  IXMLDOMElementPtr Element(const std::string& text) {
-    document_ = NewDocument();
-    EXPECT_EQ(document_->loadXML(_bstr_t(text.c_str())), VARIANT_TRUE) << text;
-    return document_->GetdocumentElement();
-  }
   // The object of that Type read from a CTRL element with the given Property attributes.
   std::unique_ptr<CBaseObject> Loaded(const char* type, const std::string& property,
                                       const std::string& base = "CTRLID=\"1\"") {
@@ -103,22 +59,12 @@ class AccountInputsTest : public formtest::FormTest {
                                property + "/></CTRL>"));
     return object;
   }
-  // The object written into a fresh CTRL element.
-  IXMLDOMElementPtr Saved(CBaseObject& object) {
-    document_ = NewDocument();
-    IXMLDOMElementPtr control = document_->createElement("CTRL");
-    document_->appendChild(control);
-    object.SaveObject(control, document_);
-    return control;
-  }
   static std::string Attribute(IXMLDOMElementPtr element, const char* child, const char* name) {
     IXMLDOMElementPtr e = child ? FindChildElement(element, child) : element;
     if (e == nullptr) return "(no " + std::string(child) + ")";
     const _variant_t value = e->getAttribute(name);
     return value.vt == VT_NULL ? "(none)" : std::string(static_cast<const char*>(_bstr_t(value)));
   }
-
-  IXMLDOMDocument2Ptr document_;
 };
 
 // ---- Account picker -----------------------------------------------------------------------

@@ -3,35 +3,14 @@
 #include <functional>
 
 #include "formtest.h"
+#include "screenobjecttest.h"
 
-namespace {
+namespace baseobject_test {
 
 using formparts::CBaseObject;
 using formtest::CTestObject;
 
-class BaseObjectTest : public formtest::FormTest {
- protected:
-  // The object's element of a CTRL text.
-  IXMLDOMElementPtr Element(const std::string& text) {
-    document_ = NewDocument();
-    EXPECT_EQ(document_->loadXML(_bstr_t(text.c_str())), VARIANT_TRUE) << text;
-    return document_->GetdocumentElement();
-  }
-  // The object written into a fresh CTRL element.
-  IXMLDOMElementPtr Saved(CBaseObject& object) {
-    document_ = NewDocument();
-    IXMLDOMElementPtr control = document_->createElement("CTRL");
-    document_->appendChild(control);
-    object.SaveObject(control, document_);
-    return control;
-  }
-  static bool HasAttribute(IXMLDOMElementPtr element, const char* child, const char* name) {
-    IXMLDOMElementPtr e = formparts::FindChildElement(element, child);
-    return e != nullptr && e->getAttribute(name).vt != VT_NULL;
-  }
-
-  IXMLDOMDocument2Ptr document_;
-};
+class BaseObjectTest : public screenobjecttest::ObjectTest {};
 
 const char kProperty[] = "<BaseProperty CTRLID=\"7\" ";
 
@@ -112,8 +91,8 @@ TEST_F(BaseObjectTest, WritingLeavesOutWhatTheObjectDoesNotUse) {
   object.SetName("n");
   object.m_nSPREQ = 0;
   IXMLDOMElementPtr control = Saved(object);
-  EXPECT_FALSE(HasAttribute(control, "BaseProperty", "SPREQIndex"));
-  EXPECT_FALSE(HasAttribute(control, "BaseProperty", "F_FaceName"));
+  EXPECT_FALSE(Has(control, "BaseProperty", "SPREQIndex"));
+  EXPECT_FALSE(Has(control, "BaseProperty", "F_FaceName"));
   CTestObject back;
   back.LoadObject(control);
   EXPECT_EQ(back.GetSPREQDataIndex(), -1);
@@ -123,10 +102,10 @@ TEST_F(BaseObjectTest, WritingLeavesOutWhatTheObjectDoesNotUse) {
   object.SetUseBoldFont(TRUE);
   object.SetUseMyFont(TRUE);
   control = Saved(object);
-  EXPECT_TRUE(HasAttribute(control, "BaseProperty", "SPREQIndex"));
-  EXPECT_FALSE(HasAttribute(control, "BaseProperty", "F_Height"));
+  EXPECT_TRUE(Has(control, "BaseProperty", "SPREQIndex"));
+  EXPECT_FALSE(Has(control, "BaseProperty", "F_Height"));
   object.SetUseBoldFont(FALSE);
-  EXPECT_TRUE(HasAttribute(Saved(object), "BaseProperty", "F_Height"));
+  EXPECT_TRUE(Has(Saved(object), "BaseProperty", "F_Height"));
 
   // The base itself writes no Type and keeps no special request index.
   CBaseObject plain;
@@ -134,7 +113,7 @@ TEST_F(BaseObjectTest, WritingLeavesOutWhatTheObjectDoesNotUse) {
   plain.SetSPREQDataIndex(5);
   control = Saved(plain);
   EXPECT_EQ(control->getAttribute("Type").vt, VT_NULL);
-  EXPECT_FALSE(HasAttribute(control, "BaseProperty", "SPREQIndex"));
+  EXPECT_FALSE(Has(control, "BaseProperty", "SPREQIndex"));
 }
 
 TEST_F(BaseObjectTest, CloneAndCopyTakeTheCommonFieldsButNotTheLoadState) {
@@ -236,4 +215,4 @@ TEST(GetAttibuteTest, AnswersTheValueOrTheDefault) {
   ::CoUninitialize();
 }
 
-}  // namespace
+}  // namespace baseobject_test

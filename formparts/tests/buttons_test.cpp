@@ -18,24 +18,20 @@ using formparts::CBaseObject;
 using formparts::CBaseRadio;
 using screenobjecttest::Canvas;
 using screenobjecttest::Hex;
+using screenobjecttest::kFace;
+using screenobjecttest::KindTableMakes;
 using screenobjecttest::kPaper;
+using screenobjecttest::Sys;
 using Strings = std::vector<std::string>;
 
-constexpr COLORREF kFace = RGB(200, 100, 50);
 constexpr COLORREF kText = RGB(0, 0, 160);
-
-COLORREF Sys(int index) { return ::GetSysColor(index); }
 
 class ButtonsTest : public screenobjecttest::ObjectTest {};
 
 TEST_F(ButtonsTest, TheKindTableMakesEachClass) {
-  formparts::CBaseForm form;
-  std::unique_ptr<CBaseObject> button(form.GetNewBaseObject("Button"));
-  std::unique_ptr<CBaseObject> check(form.GetNewBaseObject("CheckBox"));
-  std::unique_ptr<CBaseObject> radio(form.GetNewBaseObject("RadioButton"));
-  EXPECT_NE(dynamic_cast<CBaseButton*>(button.get()), nullptr);
-  EXPECT_NE(dynamic_cast<CBaseCheckBox*>(check.get()), nullptr);
-  EXPECT_NE(dynamic_cast<CBaseRadio*>(radio.get()), nullptr);
+  EXPECT_TRUE(KindTableMakes<CBaseButton>("Button"));
+  EXPECT_TRUE(KindTableMakes<CBaseCheckBox>("CheckBox"));
+  EXPECT_TRUE(KindTableMakes<CBaseRadio>("RadioButton"));
 }
 
 TEST_F(ButtonsTest, ANewButtonCentresAndHoldsTheSystemColours) {

@@ -166,15 +166,7 @@ TEST(ComboLookTest, EditBoxButtonAndList) {
 
 // ---- The file, copying and cloning ---------------------------------------------------------
 
-class ComboFileTest : public formtest::FormTest {
- protected:
-  IXMLDOMElementPtr Element(const std::string& text) {
-    document_ = NewDocument();
-    EXPECT_EQ(document_->loadXML(_bstr_t(text.c_str())), VARIANT_TRUE) << text;
-    return document_->GetdocumentElement();
-  }
-  IXMLDOMDocument2Ptr document_;
-};
+class ComboFileTest : public screenobjecttest::ObjectTest {};
 
 void ExpectSameSettings(CBaseCombo& a, CBaseCombo& b) {
   EXPECT_EQ(a.GetType(), b.GetType());

@@ -10,66 +10,27 @@
 #include "platform/afxwin.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
+#include "screenobjecttest.h"
 
-namespace formparts {
-namespace {
+namespace drawing_test {
 
-constexpr COLORREF kPaper = RGB(255, 0, 255);  // what no routine draws
-constexpr COLORREF kFace = RGB(200, 100, 50);
+using namespace formparts;
+using screenobjecttest::Hex;
+using screenobjecttest::kFace;
+using screenobjecttest::kPaper;
+using screenobjecttest::Pixel;
+using screenobjecttest::Sys;
+
 constexpr COLORREF kFaceShadow = RGB(145, 73, 36);    // 185/255 of kFace, rounded
 constexpr COLORREF kFaceDarker = RGB(184, 92, 46);    // 235/255 of kFace
 constexpr COLORREF kFaceLighter = RGB(232, 191, 171);  // LightenColor(150, kFace)
 constexpr COLORREF kMark = RGB(2, 60, 186);
 
-COLORREF Sys(int index) { return GetSysColor(index); }
-
-// A bitmap of paper in a memory DC with a black pen and brush selected.
-class Canvas {
+// The shared canvas with a black pen and brush selected.
+class Canvas : public screenobjecttest::Canvas {
  public:
-  Canvas(int width, int height) : width_(width), height_(height) {
-    dc.CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    bitmap_ = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    old_ = ::SelectObject(dc, bitmap_);
-    dc.FillSolidRect(0, 0, width, height, kPaper);
-    ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
-    ::SelectObject(dc, ::GetStockObject(BLACK_BRUSH));
-  }
-  ~Canvas() {
-    ::SelectObject(dc, old_);
-    ::DeleteObject(bitmap_);
-  }
-  COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
-  bool Untouched() {
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x)
-        if (At(x, y) != kPaper) return false;
-    return true;
-  }
-  CDC dc;
-
- private:
-  int width_, height_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
+  Canvas(int width, int height) : screenobjecttest::Canvas(width, height) { SelectBlackPenAndBrush(); }
 };
-
-struct Pixel {
-  int x, y;
-  COLORREF colour;
-};
-
-std::string Hex(COLORREF c) {
-  char text[16];
-  std::snprintf(text, sizeof(text), "%06X", static_cast<unsigned>(c));
-  return text;
-}
 
 // Frames, faces, borders, triangles and the spin button on a 24 x 24 canvas. Each row
 // names the rule its pixels show; a row without pixels must leave the canvas untouched.
@@ -322,5 +283,4 @@ TEST(DrawingTest, LayeredWindowsBecomeOpaque) {
   platform::test::PumpMessages();
 }
 
-}  // namespace
-}  // namespace formparts
+}  // namespace drawing_test

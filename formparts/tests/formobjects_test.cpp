@@ -14,14 +14,7 @@ using formparts::CBaseGroupBox;
 using formparts::CBaseHtmlView;
 using formparts::CBasePicture;
 using formparts::CBaseRadio;
-
-// A test form that makes its objects through the kind table.
-class CKindForm : public formtest::CTestForm {
- public:
-  formparts::CBaseObject* GetNewBaseObject(CString strType) override {
-    return formparts::CBaseForm::GetNewBaseObject(strType);
-  }
-};
+using formtest::CKindForm;
 
 class FormObjectsTest : public formtest::FormTest {
  protected:

@@ -57,6 +57,14 @@ class CTestForm : public formparts::CBaseForm {
   int initCreates = 0;
 };
 
+// A test form whose objects come from the library's table of kinds.
+class CKindForm : public CTestForm {
+ public:
+  formparts::CBaseObject* GetNewBaseObject(CString strType) override {
+    return formparts::CBaseForm::GetNewBaseObject(strType);
+  }
+};
+
 // Runs in a scratch folder of its own with COM initialised.
 class FormTest : public ::testing::Test {
  protected:

@@ -8,56 +8,19 @@
 #include "formtest.h"
 #include "platform/afxwin.h"
 #include "platform/testing/capture.h"
+#include "screenobjecttest.h"
 
 namespace grid_draw_test {
 
 using formparts::_MERGECELL;
 using formparts::CBaseGrid;
 using formparts::CBaseGridCell;
+using screenobjecttest::Canvas;
+using screenobjecttest::kPaper;  // what the grid never draws
 
-constexpr COLORREF kPaper = RGB(255, 0, 255);   // what the grid never draws
 constexpr COLORREF kFace = RGB(200, 220, 240);  // the grid's face colour: header fill
 constexpr COLORREF kLine = RGB(0, 128, 0);
 constexpr COLORREF kMinus = RGB(0, 0, 230);
-
-// A bitmap of paper in a memory DC.
-class GridCanvas {
- public:
-  GridCanvas(int width, int height) : width_(width), height_(height) {
-    dc.CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    old_ = ::SelectObject(dc, bitmap);
-    dc.FillSolidRect(0, 0, width, height, kPaper);
-  }
-  ~GridCanvas() {
-    ::SelectObject(dc, old_);
-    ::DeleteObject(bitmap);
-  }
-  COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
-  // How many pixels of the rectangle pass the test.
-  int Count(CRect area, const std::function<bool(COLORREF)>& test) {
-    int n = 0;
-    for (int y = area.top; y < area.bottom; ++y)
-      for (int x = area.left; x < area.right; ++x) n += test(At(x, y)) ? 1 : 0;
-    return n;
-  }
-  int CountExactly(CRect area, COLORREF colour) {
-    return Count(area, [colour](COLORREF c) { return c == colour; });
-  }
-  CDC dc;
-  HBITMAP bitmap;
-
- private:
-  int width_, height_;
-  HGDIOBJ old_;
-};
 
 // Text pixels of a colour: antialiasing mixes the text into the fill, so a pixel counts
 // when it is nearer the text colour than a third of the way from the fill.
@@ -106,7 +69,7 @@ void Build(CBaseGrid& grid) {
 TEST(GridDrawTest, TheDesignViewOfAThreeByThreeGrid) {
   CBaseGrid grid;
   Build(grid);
-  GridCanvas canvas(200, 100);
+  Canvas canvas(200, 100);
   grid.DrawObject(&canvas.dc, grid.GetRect());
   const COLORREF window = ::GetSysColor(COLOR_WINDOW);
 
@@ -139,8 +102,8 @@ TEST(GridDrawTest, TheDesignViewOfAThreeByThreeGrid) {
   EXPECT_EQ(canvas.At(190, 75), kLine);  // the last column's right edge, just outside the frame
 
   // The down mark and the number in the minus colour, after a negative value.
-  EXPECT_GT(canvas.CountExactly(CRect(130, 27, 190, 44), formparts::kGridDownMark), 3);
-  EXPECT_EQ(canvas.CountExactly(CRect(130, 27, 190, 44), formparts::kGridUpMark), 0);
+  EXPECT_GT(canvas.Count(formparts::kGridDownMark, CRect(130, 27, 190, 44)), 3);
+  EXPECT_EQ(canvas.Count(formparts::kGridUpMark, CRect(130, 27, 190, 44)), 0);
   EXPECT_GT(canvas.Count(CRect(150, 27, 190, 44), [](COLORREF c) { return Near(c, kMinus, 0x00FFFFFF); }), 5);
 
   // No horizontal lines in data cells by default; the selected cell has its frame.
@@ -150,11 +113,11 @@ TEST(GridDrawTest, TheDesignViewOfAThreeByThreeGrid) {
                          [](COLORREF c) { return c == RGB(0, 0, 0); }),
             3);
   const CRect unselected(132, 28, 133, 43);
-  EXPECT_EQ(canvas.CountExactly(unselected, RGB(0, 0, 0)), 0);
+  EXPECT_EQ(canvas.Count(RGB(0, 0, 0), unselected), 0);
 
   // The horizontal line of data cells, one pixel above their bottom.
   grid.SetDrawHori(TRUE);
-  GridCanvas hori(200, 100);
+  Canvas hori(200, 100);
   grid.DrawObject(&hori.dc, grid.GetRect());
   EXPECT_EQ(hori.At(135, 43), kLine);
   EXPECT_EQ(hori.At(40, 60), kLine);  // the block's bottom
@@ -163,10 +126,10 @@ TEST(GridDrawTest, TheDesignViewOfAThreeByThreeGrid) {
   // GRID_SCREENSHOT_DIR=screenshots/formparts writes the picture of this view.
   if (const char* dir = std::getenv("GRID_SCREENSHOT_DIR")) {
     std::filesystem::create_directories(dir);
-    GridCanvas shot(200, 100);
+    Canvas shot(200, 100);
     shot.dc.FillSolidRect(0, 0, 200, 100, kFace);
     grid.DrawObject(&shot.dc, grid.GetRect());
-    EXPECT_TRUE(platform::test::SaveBitmapToPng(shot.bitmap, std::string(dir) + "/grid.png"));
+    EXPECT_TRUE(platform::test::SaveBitmapToPng(shot.Bitmap(), std::string(dir) + "/grid.png"));
   }
 }
 
@@ -174,10 +137,10 @@ TEST(GridDrawTest, MarksScalesAndTheEmptyGrid) {
   // A new grid: the white fill and the grey frame only.
   CBaseGrid empty;
   empty.SetRect(CRect(0, 0, 40, 30));
-  GridCanvas blank(40, 30);
+  Canvas blank(40, 30);
   empty.DrawObject(&blank.dc, empty.GetRect());
-  EXPECT_EQ(blank.CountExactly(CRect(1, 1, 39, 29), ::GetSysColor(COLOR_WINDOW)), 38 * 28);
-  EXPECT_EQ(blank.CountExactly(CRect(0, 0, 40, 30), RGB(102, 102, 102)), 2 * 40 + 2 * 28);
+  EXPECT_EQ(blank.Count(::GetSysColor(COLOR_WINDOW), CRect(1, 1, 39, 29)), 38 * 28);
+  EXPECT_EQ(blank.Count(RGB(102, 102, 102), CRect(0, 0, 40, 30)), 2 * 40 + 2 * 28);
 
   // The marks by key; a designing host shows every marked cell as up.
   struct {
@@ -199,11 +162,11 @@ TEST(GridDrawTest, MarksScalesAndTheEmptyGrid) {
     cell->SetRCVUPDNDID(3);
     cell->SetUPDNKey(c.key);
     cell->SetTitle("");
-    GridCanvas canvas(60, 40);
+    Canvas canvas(60, 40);
     grid.DrawObject(&canvas.dc, grid.GetRect());
     const CRect area(0, 17, 60, 34);
-    EXPECT_EQ(canvas.CountExactly(area, formparts::kGridUpMark) > 0, c.mark == formparts::kGridUpMark);
-    EXPECT_EQ(canvas.CountExactly(area, formparts::kGridDownMark) > 0, c.mark == formparts::kGridDownMark);
+    EXPECT_EQ(canvas.Count(formparts::kGridUpMark, area) > 0, c.mark == formparts::kGridUpMark);
+    EXPECT_EQ(canvas.Count(formparts::kGridDownMark, area) > 0, c.mark == formparts::kGridDownMark);
     if (c.designing) EXPECT_EQ(cell->GetUPDNKey(), 2);
   }
 
@@ -220,7 +183,7 @@ TEST(GridDrawTest, MarksScalesAndTheEmptyGrid) {
     cell->SetZeroColor(RGB(0, 160, 0));
     int removed = 0;
     cell->SetTitle(received ? cell->ConvData("0", 0, removed) : CString("000"));
-    GridCanvas canvas(60, 40);
+    Canvas canvas(60, 40);
     grid.DrawObject(&canvas.dc, grid.GetRect());
     const CRect area(2, 18, 58, 33);
     const COLORREF text = received ? RGB(0, 160, 0) : RGB(0, 0, 0);
@@ -236,7 +199,7 @@ TEST(GridDrawTest, MarksScalesAndTheEmptyGrid) {
   grid.SetRow(1);
   for (LONG r = 0; r < 2; ++r)
     for (LONG c = 0; c < 2; ++c) grid.GetCellBase(c, r)->SetTitle("");
-  GridCanvas canvas(100, 100);
+  Canvas canvas(100, 100);
   grid.DrawObject(&canvas.dc, grid.GetRect(), 0.5f, 2.0f);
   EXPECT_EQ(canvas.At(5, 30), kFace);
   EXPECT_EQ(canvas.At(10, 34), kLine);  // the header's bottom
@@ -245,7 +208,7 @@ TEST(GridDrawTest, MarksScalesAndTheEmptyGrid) {
   EXPECT_EQ(canvas.At(40, 80), kLine);  // the last column's line below the rows
   EXPECT_EQ(canvas.At(30, 80), ::GetSysColor(COLOR_WINDOW));
   EXPECT_EQ(grid.GetVerticalScale(), 2.0f);
-  GridCanvas again(100, 100);
+  Canvas again(100, 100);
   grid.DrawObject(&again.dc, grid.GetRect());  // the scale stays
   EXPECT_EQ(again.At(10, 34), kLine);
 }

@@ -9,12 +9,9 @@ namespace grid_formfile_test {
 using formparts::_MERGECELL;
 using formparts::CBaseGrid;
 
-// A form whose objects come from the library's own table of kinds.
-class KindsForm : public formtest::CTestForm {
+// A form of the kind table's objects that finds its grids.
+class KindsForm : public formtest::CKindForm {
  public:
-  formparts::CBaseObject* GetNewBaseObject(CString strType) override {
-    return formparts::CBaseForm::GetNewBaseObject(strType);
-  }
   CBaseGrid* Grid(int nIndex) { return dynamic_cast<CBaseGrid*>(GetBaseObject(nIndex)); }
 };
 

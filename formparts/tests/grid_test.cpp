@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formtest.h"
+#include "screenobjecttest.h"
 
 namespace grid_test {
 
@@ -325,28 +326,9 @@ TEST(GridShape, RowsPerRecordAndCopies) {
   EXPECT_EQ(Widths(*copy), (std::vector<LONG>{200, 66, 66}));  // the default widths of its own
 }
 
-class GridFileTest : public formtest::FormTest {
+class GridFileTest : public screenobjecttest::ObjectTest {
  protected:
-  // The grid written into a fresh CTRL element.
-  IXMLDOMElementPtr Saved(CBaseGrid& grid) {
-    document_ = NewDocument();
-    IXMLDOMElementPtr control = document_->createElement("CTRL");
-    document_->appendChild(control);
-    grid.SaveObject(control, document_);
-    return control;
-  }
-  IXMLDOMElementPtr Element(const std::string& text) {
-    document_ = NewDocument();
-    EXPECT_EQ(document_->loadXML(_bstr_t(text.c_str())), VARIANT_TRUE) << text;
-    return document_->GetdocumentElement();
-  }
   static std::string Xml(IXMLDOMNodePtr node) { return static_cast<const char*>(_bstr_t(node->Getxml())); }
-  static std::string Children(IXMLDOMElementPtr element) {
-    std::string names;
-    for (IXMLDOMNodePtr child = element->GetfirstChild(); child != nullptr; child = child->GetnextSibling())
-      names += std::string(static_cast<const char*>(child->GetnodeName())) + " ";
-    return names;
-  }
   // The load error of the element, or "" when it loads.
   static std::string LoadError(CBaseGrid& grid, IXMLDOMElementPtr control) {
     try {
@@ -357,8 +339,6 @@ class GridFileTest : public formtest::FormTest {
     }
     return "";
   }
-
-  IXMLDOMDocument2Ptr document_;
 };
 
 TEST_F(GridFileTest, ANewGridWritesItsSettingsAndNoBlocksOrWidths) {
@@ -367,7 +347,7 @@ TEST_F(GridFileTest, ANewGridWritesItsSettingsAndNoBlocksOrWidths) {
   EXPECT_FALSE(grid.HasColumnInfo());
   EXPECT_FALSE(grid.IsTabStop());
   IXMLDOMElementPtr control = Saved(grid);
-  EXPECT_EQ(Children(control), "Rect Property CellInfo ");
+  EXPECT_EQ(Children(control), (std::vector<std::string>{"Rect", "Property", "CellInfo"}));
   EXPECT_EQ(Xml(formparts::FindChildElement(control, "CellInfo")), "<CellInfo/>");
   EXPECT_EQ(Xml(formparts::FindChildElement(control, "Property")),
             "<Property THCnt=\"1\" SHCnt=\"0\" ColCnt=\"0\" LockCol=\"0\" SizeCol=\"0\" RowCnt=\"0\" "

@@ -30,11 +30,6 @@ HBITMAP ResourceBitmap(UINT nID);
 std::string Attribute(IXMLDOMElementPtr control, const char* child, const char* name);
 
 // A form whose objects come from the library's table of kinds.
-class CKindForm : public formtest::CTestForm {
- public:
-  formparts::CBaseObject* GetNewBaseObject(CString strType) override {
-    return formparts::CBaseForm::GetNewBaseObject(strType);
-  }
-};
+using formtest::CKindForm;
 
 }  // namespace orderinputstest

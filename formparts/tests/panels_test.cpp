@@ -16,33 +16,25 @@ using formparts::CBaseHtmlView;
 using formparts::CBaseObject;
 using formparts::CBasePicture;
 using screenobjecttest::Canvas;
+using screenobjecttest::DesignForm;
 using screenobjecttest::Hex;
+using screenobjecttest::kFace;
+using screenobjecttest::KindTableMakes;
 using screenobjecttest::kPaper;
+using screenobjecttest::Sys;
 using Strings = std::vector<std::string>;
 
-constexpr COLORREF kFace = RGB(200, 100, 50);
 constexpr COLORREF kText = RGB(0, 0, 160);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-COLORREF Sys(int index) { return ::GetSysColor(index); }
 COLORREF Etch() { return formparts::CBaseDrawHelper::DarkenColor(70, kFace); }
-
-// A form in a designing host.
-class CDesignForm : public formparts::CBaseForm {
- public:
-  TCHAR GetFormMode() override { return '0'; }
-};
 
 class PanelsTest : public screenobjecttest::ObjectTest {};
 
 TEST_F(PanelsTest, TheKindTableMakesEachClass) {
-  formparts::CBaseForm form;
-  std::unique_ptr<CBaseObject> group(form.GetNewBaseObject("GroupBox"));
-  std::unique_ptr<CBaseObject> picture(form.GetNewBaseObject("Picture"));
-  std::unique_ptr<CBaseObject> html(form.GetNewBaseObject("HtmlView"));
-  EXPECT_NE(dynamic_cast<CBaseGroupBox*>(group.get()), nullptr);
-  EXPECT_NE(dynamic_cast<CBasePicture*>(picture.get()), nullptr);
-  EXPECT_NE(dynamic_cast<CBaseHtmlView*>(html.get()), nullptr);
+  EXPECT_TRUE(KindTableMakes<CBaseGroupBox>("GroupBox"));
+  EXPECT_TRUE(KindTableMakes<CBasePicture>("Picture"));
+  EXPECT_TRUE(KindTableMakes<CBaseHtmlView>("HtmlView"));
 }
 
 TEST_F(PanelsTest, EachClassReadsItsPropertyWithTheDefaults) {
@@ -235,7 +227,7 @@ TEST_F(PanelsTest, DisplayKindsTwoAndThree) {
 
   // A line: the 3-D rectangle over the rectangle given; at run time its own thickness.
   formparts::CBaseForm runtime;
-  CDesignForm designer;
+  DesignForm designer;
   group.SetDSPKind(2);
   group.SetRect(CRect(0, 0, 30, 2));
   struct {

@@ -1,9 +1,11 @@
 #pragma once
-// Support of the object-class tests: a CTRL element from text or written by an object, the
-// attribute names of a child in file order, and a canvas to draw an object's design view
-// on.
+// Support of the object-class and drawing tests: a CTRL element from text or written by an
+// object, the attribute names of a child in file order, the kind table's classes, a form in
+// a designing host, and a canvas to draw an object's design view on.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,30 @@ namespace screenobjecttest {
 // What no object draws.
 inline constexpr COLORREF kPaper = RGB(255, 0, 255);
 
+// The face colour the tests give objects and drawing routines.
+inline constexpr COLORREF kFace = RGB(200, 100, 50);
+
+inline COLORREF Sys(int index) { return ::GetSysColor(index); }
+
 inline std::string Hex(COLORREF c) {
   char text[16];
   std::snprintf(text, sizeof(text), "%06X", static_cast<unsigned>(c));
   return text;
 }
+
+// Whether the form's kind table makes an object of class T for the type name.
+template <class T>
+bool KindTableMakes(const char* type) {
+  formparts::CBaseForm form;
+  std::unique_ptr<formparts::CBaseObject> object(form.GetNewBaseObject(type));
+  return dynamic_cast<T*>(object.get()) != nullptr;
+}
+
+// A form in a designing host.
+class DesignForm : public formparts::CBaseForm {
+ public:
+  TCHAR GetFormMode() override { return '0'; }
+};
 
 class ObjectTest : public formtest::FormTest {
  protected:
@@ -60,6 +81,12 @@ class ObjectTest : public formtest::FormTest {
   IXMLDOMDocument2Ptr document_;
 };
 
+// One pixel a drawing must leave.
+struct Pixel {
+  int x, y;
+  COLORREF colour;
+};
+
 // A 32-bit bitmap of paper in a memory DC.
 class Canvas {
  public:
@@ -84,6 +111,13 @@ class Canvas {
   }
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
+
+  // Selects the stock black pen and brush, which routines drawing with the DC's own pen
+  // and brush then use.
+  void SelectBlackPenAndBrush() {
+    ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
+    ::SelectObject(dc, ::GetStockObject(BLACK_BRUSH));
+  }
 
   COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
   std::string HexAt(int x, int y) { return Hex(At(x, y)); }
@@ -112,8 +146,19 @@ class Canvas {
     return n;
   }
   int Count(COLORREF colour) { return Count(colour, CRect(0, 0, width_, height_)); }
+  // How many pixels of the rectangle pass the test.
+  int Count(CRect area, const std::function<bool(COLORREF)>& test) {
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) n += test(At(x, y)) ? 1 : 0;
+    return n;
+  }
   bool Untouched() { return Ink(CRect(0, 0, width_, height_), kPaper).IsRectEmpty(); }
+  // The font selected in the DC.
+  HGDIOBJ Font() { return ::GetCurrentObject(dc, OBJ_FONT); }
   HBITMAP Bitmap() const { return bitmap_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
 
   CDC dc;
 
@@ -122,5 +167,11 @@ class Canvas {
   HBITMAP bitmap_;
   HGDIOBJ old_;
 };
+
+// Each pixel has its colour; a failure names the drawing and the place.
+inline void ExpectPixels(Canvas& canvas, const std::vector<Pixel>& pixels, const std::string& name) {
+  for (const Pixel& p : pixels)
+    EXPECT_EQ(Hex(canvas.At(p.x, p.y)), Hex(p.colour)) << name << " at (" << p.x << ", " << p.y << ")";
+}
 
 }  // namespace screenobjecttest

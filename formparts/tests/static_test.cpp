@@ -9,6 +9,7 @@
 namespace static_test {
 
 using formparts::CBaseStatic;
+using screenobjecttest::DesignForm;
 using textobjectstest::Canvas;
 
 constexpr int kAnySign = INT_MIN;
@@ -187,12 +188,6 @@ constexpr COLORREF kStaticText = RGB(60, 60, 60);
 constexpr COLORREF kMarkUp = RGB(254, 0, 2);
 constexpr COLORREF kMarkDown = RGB(2, 60, 186);
 
-// A form whose mode is the designer's.
-class DesignForm : public formparts::CBaseForm {
- public:
-  TCHAR GetFormMode() override { return '0'; }
-};
-
 // A static with a large bold font of its own, so that text has solid pixels.
 void LargeFont(CBaseStatic& s) {
   LOGFONTA font = s.GetDefaultFont();
@@ -344,15 +339,7 @@ TEST(StaticTest, MarksByTheirCode) {
 
 // ---- The file, copying and cloning ---------------------------------------------------------
 
-class StaticFileTest : public formtest::FormTest {
- protected:
-  IXMLDOMElementPtr Element(const std::string& text) {
-    document_ = NewDocument();
-    EXPECT_EQ(document_->loadXML(_bstr_t(text.c_str())), VARIANT_TRUE) << text;
-    return document_->GetdocumentElement();
-  }
-  IXMLDOMDocument2Ptr document_;
-};
+class StaticFileTest : public screenobjecttest::ObjectTest {};
 
 void ExpectSameSettings(CBaseStatic& a, CBaseStatic& b) {
   EXPECT_EQ(a.GetLimitLength(), b.GetLimitLength());

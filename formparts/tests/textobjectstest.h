@@ -14,13 +14,7 @@ namespace textobjectstest {
 
 using screenobjecttest::Canvas;
 
-// A form that makes the real object classes of the kind table.
-class KindForm : public formtest::CTestForm {
- public:
-  formparts::CBaseObject* GetNewBaseObject(CString strType) override {
-    return formparts::CBaseForm::GetNewBaseObject(strType);
-  }
-};
+using KindForm = formtest::CKindForm;
 
 // Saves a new T, set up by build, as the one object of a form file at path, reads the file
 // into loaded and returns its first object as a T (null when missing or of another class).

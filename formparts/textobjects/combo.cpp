@@ -5,7 +5,7 @@
 #include "formparts/drawing.h"
 #include "formparts/textobjects.h"
 #include "platform/afxwin.h"
-#include "textobjects/childelement.h"
+#include "textobjects/listarea.h"
 
 namespace formparts {
 namespace {
@@ -96,15 +96,8 @@ void CBaseCombo::SetRect(CRect rect) {
   m_rectEdit = CRect(rect.left, rect.top, rect.right, Offset(rect.top, kEditHeight));
 }
 
-CRect CBaseCombo::GetComboRect() { return HeightOf(m_rectCombo) > kEditHeight ? m_rectCombo : m_rectEdit; }
-
-void CBaseCombo::SetComboRect(CRect rect) {
-  const long long height = HeightOf(rect);
-  if (height > kEditHeight)
-    m_rectCombo = CRect(m_rectEdit.left, m_rectEdit.top, m_rectEdit.right, Offset(m_rectEdit.top, height));
-  else
-    m_rectCombo = m_rectEdit;
-}
+CRect CBaseCombo::GetComboRect() { return listarea::ListOrBox(m_rectCombo, m_rectEdit, kEditHeight); }
+void CBaseCombo::SetComboRect(CRect rect) { m_rectCombo = listarea::ListFor(m_rectEdit, rect, kEditHeight); }
 
 CRect CBaseCombo::GetDnBtnRect() { return m_rectDnBtn; }
 
@@ -173,8 +166,7 @@ void CBaseCombo::DrawObject(CDC* pDC, CRect rect) {
   } else {
     if (rect.bottom == box.bottom) return;
     const CRect list(rect.left, Offset(rect.top, kEditHeight + 1), rect.right, rect.bottom);
-    pDC->FillSolidRect(&list, kWhite);
-    CBaseDrawHelper::Draw3DSunkenRect(pDC, list);
+    CBaseDrawHelper::Draw3DSunkenFrameBox(pDC, list, kWhite);
     drawn = list;
   }
   if (IsListShown() && HeightOf(rect) > HeightOf(drawn)) m_rectCombo = rect;
@@ -183,7 +175,7 @@ void CBaseCombo::DrawObject(CDC* pDC, CRect rect) {
 // ---- The file -------------------------------------------------------------------------------
 
 void CBaseCombo::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (IsChildNamed(pChild, "Property")) {
+  if (IsElementNamed(pChild, "Property")) {
     IXMLDOMElementPtr p = pChild;
     SetType(static_cast<LONG>(ReadULong(p, "Type", 1)));
     SetDataSource(ReadLong(p, "DataSource1", 1));
@@ -194,21 +186,13 @@ void CBaseCombo::LoadObjectEX(IXMLDOMElementPtr pChild) {
     SetDataExpress(static_cast<LONG>(ReadULong(p, "DATAEXPRSS", 0)));
     SetMaxLength(ReadLong(p, "MaxLength", 255));
     SetCursel(ReadLong(p, "SetCurSel", 0));
-  } else if (IsChildNamed(pChild, "ComboRect")) {
-    IXMLDOMElementPtr r = pChild;
-    const LONG left = ReadLong(r, "ComboLeft", 0);
-    const LONG top = ReadLong(r, "ComboTop", 0);
-    const LONG right = ReadLong(r, "ComboRight", 0);
-    const LONG bottom = ReadLong(r, "ComboBottom", 0);
-    SetComboRect(CRect(left, top, right, bottom));
+  } else if (IsElementNamed(pChild, "ComboRect")) {
+    SetComboRect(listarea::ReadListRect(pChild, "Combo"));
   }
 }
 
 void CBaseCombo::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "ComboBox");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "ComboBox");
   WriteULong(p, "Type", static_cast<ULONG>(GetType()));
   WriteLong(p, "DataSource1", GetDataSource());
   WriteText(p, "Data", GetData());
@@ -219,14 +203,7 @@ void CBaseCombo::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDoc
   WriteLong(p, "MaxLength", GetMaxLength());
   WriteLong(p, "SetCurSel", GetCurSel());
   pElement->appendChild(p);
-
-  const CRect list = GetComboRect();
-  IXMLDOMElementPtr r = pDocument->createElement("ComboRect");
-  WriteLong(r, "ComboLeft", list.left);
-  WriteLong(r, "ComboRight", list.right);
-  WriteLong(r, "ComboTop", list.top);
-  WriteLong(r, "ComboBottom", list.bottom);
-  pElement->appendChild(r);
+  listarea::AppendListRect(pElement, pDocument, "Combo", GetComboRect());
 }
 
 }  // namespace formparts

@@ -2,7 +2,6 @@
 #include "formparts/drawing.h"
 #include "formparts/textobjects.h"
 #include "platform/afxwin.h"
-#include "textobjects/childelement.h"
 
 namespace formparts {
 namespace {
@@ -140,7 +139,7 @@ void CBaseEdit::DrawObject(CDC* pDC, CRect rect) {
 }
 
 void CBaseEdit::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!IsChildNamed(pChild, "Property")) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   IXMLDOMElementPtr p = pChild;
   SetLimitLength(ReadLong(p, "LimitLength", 255));
   SetDSPKind(ReadLong(p, "DSPKind", 0));
@@ -157,10 +156,7 @@ void CBaseEdit::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseEdit::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "Edit");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "Edit");
   WriteLong(p, "LimitLength", GetLimitLength());
   WriteLong(p, "DSPKind", GetDSPKind());
   WriteLong(p, "ReadOnly", IsReadOnly());

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "buttons/caption.h"
 #include "formparts/attributes.h"
 #include "formparts/drawing.h"
 #include "formparts/form.h"
@@ -8,14 +9,12 @@
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
 #include "platform/mbstring.h"
-#include "textobjects/childelement.h"
 
 namespace formparts {
 namespace {
 
 constexpr COLORREF kMarkUp = RGB(254, 0, 2);
 constexpr COLORREF kMarkDown = RGB(2, 60, 186);
-constexpr LONG kBoldWeight = 700;
 constexpr TCHAR kDesignMode = '0';
 constexpr LONGLONG kDateTimeSplit = 100000000;
 
@@ -333,15 +332,8 @@ void CBaseStatic::DrawObject(CDC* pDC, CRect rect) {
   if (pDC == nullptr) return;
   CBaseForm* form = ParentForm(GetParent());
   const bool design = form != nullptr && form->GetFormMode() == kDesignMode;
-  LOGFONTA logFont = GetFont();
-  if (design) {
-    if (IsUseBoldFont()) {
-      logFont = GetDefaultFont();
-      logFont.lfWeight = kBoldWeight;
-    } else if (!IsUseMyFont()) {
-      logFont = GetDefaultFont();
-    }
-  }
+  // The designer shows the caption font; the runtime the object's own.
+  const LOGFONTA logFont = design ? CaptionFont(this) : GetFont();
   CFont font;
   font.CreateFontIndirect(&logFont);
   pDC->SelectObject(&font);
@@ -364,10 +356,8 @@ void CBaseStatic::DrawObject(CDC* pDC, CRect rect) {
     if (m_nDSPKind == kStaticNumber && m_bUseNumColor)
       colour = m_nSignState == 1 ? m_clrPlus : m_nSignState == -1 ? m_clrMinus : m_clrZero;
     pDC->SetTextColor(colour);
-    const int align = GetHAlign();
-    const UINT format = DT_SINGLELINE | DT_VCENTER | (align == 1 ? DT_CENTER : align == 2 ? DT_RIGHT : DT_LEFT);
     CString title = GetTitle();
-    pDC->DrawText(title, &rect, format);
+    pDC->DrawText(title, &rect, CaptionFormat(GetHAlign()));
   }
   // The font made here goes with this call: leave the DC with a stock one.
   pDC->SelectStockObject(ANSI_VAR_FONT);
@@ -376,7 +366,7 @@ void CBaseStatic::DrawObject(CDC* pDC, CRect rect) {
 // ---- The file -------------------------------------------------------------------------------
 
 void CBaseStatic::LoadObjectEX(IXMLDOMElementPtr pChild) {
-  if (!IsChildNamed(pChild, "Property")) return;
+  if (!IsElementNamed(pChild, "Property")) return;
   IXMLDOMElementPtr p = pChild;
   SetLimitLength(ReadLong(p, "Length", 255));
   SetDSPKind(ReadLong(p, "DSP", kStaticText));
@@ -398,10 +388,7 @@ void CBaseStatic::LoadObjectEX(IXMLDOMElementPtr pChild) {
 }
 
 void CBaseStatic::SaveObject(IXMLDOMElementPtr pElement, IXMLDOMDocument2Ptr pDocument) {
-  if (pElement == nullptr || pDocument == nullptr) _com_issue_error(E_POINTER);
-  WriteText(pElement, "Type", "Static");
-  CBaseObject::SaveObject(pElement, pDocument);
-  IXMLDOMElementPtr p = pDocument->createElement("Property");
+  IXMLDOMElementPtr p = SaveBaseAndNewProperty(pElement, pDocument, "Static");
   WriteLong(p, "Length", m_nLimitLength);
   WriteLong(p, "DSP", m_nDSPKind);
   WriteLong(p, "DateDSP", m_nDateDSPKind);

@@ -1,5 +1,7 @@
 #include "formparts/attributes.h"
 
+#include <cstring>
+
 namespace formparts {
 namespace {
 
@@ -113,6 +115,37 @@ void WriteULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, ULONG nValue) {
 void WriteText(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LPCTSTR lpszValue) {
   if (pElement == nullptr) _com_issue_error(E_POINTER);
   pElement->setAttribute(_bstr_t(lpszName), _variant_t(lpszValue != nullptr ? lpszValue : ""));
+}
+
+void ReadFontAttributes(IXMLDOMElementPtr pElement, LOGFONTA& font) {
+  const CString face = ReadRequiredText(pElement, "F_FaceName");
+  std::memset(font.lfFaceName, 0, sizeof(font.lfFaceName));
+  std::strncpy(font.lfFaceName, face.GetString(), sizeof(font.lfFaceName) - 1);
+  font.lfHeight = ReadRequiredLong(pElement, "F_Height");
+  font.lfWeight = ReadRequiredLong(pElement, "F_Weight");
+  font.lfItalic = ReadRequiredByte(pElement, "F_Italic");
+  font.lfQuality = ReadRequiredByte(pElement, "F_Quality");
+  font.lfUnderline = ReadRequiredByte(pElement, "F_ULine");
+  font.lfStrikeOut = ReadRequiredByte(pElement, "F_StrikeOut");
+}
+
+void WriteFontAttributes(IXMLDOMElementPtr pElement, const LOGFONTA& font) {
+  char face[sizeof(font.lfFaceName) + 1] = {};
+  std::memcpy(face, font.lfFaceName, sizeof(font.lfFaceName));
+  WriteText(pElement, "F_FaceName", face);
+  WriteLong(pElement, "F_Height", font.lfHeight);
+  WriteLong(pElement, "F_Weight", font.lfWeight);
+  WriteULong(pElement, "F_Italic", font.lfItalic);
+  WriteULong(pElement, "F_Quality", font.lfQuality);
+  WriteULong(pElement, "F_ULine", font.lfUnderline);
+  WriteULong(pElement, "F_StrikeOut", font.lfStrikeOut);
+}
+
+bool IsElementNamed(IXMLDOMElementPtr pElement, LPCTSTR lpszName) {
+  if (pElement == nullptr) return false;
+  const _bstr_t name = pElement->GetbaseName();
+  const char* text = static_cast<const char*>(name);
+  return text != nullptr && ::_stricmp(text, lpszName) == 0;
 }
 
 IXMLDOMElementPtr FindChildElement(IXMLDOMNodePtr pParent, LPCTSTR lpszName) {
