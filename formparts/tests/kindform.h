@@ -1,15 +1,8 @@
 #pragma once
-// A test form that makes its objects with the library's own table of object kinds.
+// XML helpers of the container and all-kinds tests; their form is formtest::CKindForm.
 #include "formtest.h"
 
 namespace formtest {
-
-class CKindForm : public CTestForm {
- public:
-  formparts::CBaseObject* GetNewBaseObject(CString strType) override {
-    return formparts::CBaseForm::GetNewBaseObject(strType);
-  }
-};
 
 // The element of an XML text's root, loaded into a new document (null when it does not parse).
 inline IXMLDOMElementPtr ParseElement(const std::string& xml) {
