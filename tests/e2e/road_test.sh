@@ -34,6 +34,9 @@
 #       the front comes back; the lost-connection dialog's OK restarts the launcher, which
 #       signs in again; the restarted terminal sends nothing again, its order query shows
 #       the cancel once, its books match the exchange's, and the re-login monitor opens
+#   road_test.sh unknown_order_on_screen BUILD_DIR  killed_before_answer drawn on an X server
+#       of its own (Xvfb, the SDL back end; display E2E_X_DISPLAY when set), with pictures
+#       of the screen while the order's state is unknown and once it is settled
 # Every process started from the test's folder is gone at the end, whatever failed. The
 # folder is removed when the case passes and kept (its path printed) when it fails.
 set -uo pipefail
@@ -79,7 +82,36 @@ end_leftovers() {
   kill -KILL $(folder_pids) 2>/dev/null
   return 1
 }
-trap 'end_leftovers >/dev/null' EXIT
+xvfb=""
+trap 'end_leftovers >/dev/null; [ -z "$xvfb" ] || kill -TERM "$xvfb" 2>/dev/null' EXIT
+
+# An X server of the case's own (display E2E_X_DISPLAY when set, else a free one), its
+# frame buffer in the folder; skipped (exit 0) where Xvfb or the picture tool is missing.
+start_screen() {
+  local i
+  command -v Xvfb >/dev/null || { echo "skipped: Xvfb is not installed"; exit 0; }
+  mkdir -p "$folder/fb"
+  if [ -n "${E2E_X_DISPLAY:-}" ]; then
+    Xvfb ":$E2E_X_DISPLAY" -noreset -screen 0 1280x800x24 -fbdir "$folder/fb" -nolisten tcp >"$folder/xvfb.log" 2>&1 &
+    xvfb=$!
+    echo "$E2E_X_DISPLAY" >"$folder/display.num"
+  else
+    exec 5>"$folder/display.num"
+    Xvfb -displayfd 5 -noreset -screen 0 1280x800x24 -fbdir "$folder/fb" -nolisten tcp >"$folder/xvfb.log" 2>&1 &
+    xvfb=$!
+    exec 5>&-
+  fi
+  for ((i = 0; i < 100; ++i)); do [ -s "$folder/fb/Xvfb_screen0" ] && [ -s "$folder/display.num" ] && break; sleep 0.1; done
+  [ -s "$folder/fb/Xvfb_screen0" ] || { echo "skipped: no X server could start"; cat "$folder/xvfb.log"; exit 0; }
+  export DISPLAY=":$(head -1 "$folder/display.num")"
+  unset WAYLAND_DISPLAY
+}
+# A picture of the X screen (on-screen cases only), after what was announced is drawn.
+screen_shot() {  # name
+  [ -n "$xvfb" ] || return 0
+  sleep 1.5
+  "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/screen-$1.png" 2>/dev/null
+}
 
 run_demo() {  # output file, options; stdin: credentials or nothing (bound: $demo_bound s)
   local out=$1
@@ -182,6 +214,10 @@ case "$road" in
       has_line "$folder/servers/logs/ctpexchange.log" "logged out 9999/demo01"
     check "the password reached no log" bash -c '! grep -rqF -- "$1" "$2/logs" "$2/servers/logs" "$2/run.out"' _ \
       "$password" "$folder"
+    if [ -n "$xvfb" ]; then
+      check "the unknown state was pictured on the X screen" is_png "$folder/screen-unknown.png"
+      check "and its settlement" is_png "$folder/screen-settled.png"
+    fi
     check "the committed user list keeps its own hash" \
       bash -c '! cmp -s <(grep "^password=" "$1") <(grep "^password=" "$2")' _ \
       "$root/install/demo/hostsim/users.ini" "$folder/servers/users.ini"
@@ -411,7 +447,16 @@ case "$road" in
       "$password" "$folder"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
-  killed_before_answer|killed_after_answer|frozen_then_resumed|restart_before_fill_notice)
+  killed_before_answer|killed_after_answer|frozen_then_resumed|restart_before_fill_notice|unknown_order_on_screen)
+    kind=$road
+    pictures=(--order-shots "$folder")
+    if [ "$road" = unknown_order_on_screen ]; then
+      # The first case again, drawn on an X server with the SDL back end and pictured there
+      # while the order's state is unknown and once it is settled.
+      kind=killed_before_answer
+      start_screen
+      pictures+=(--on-screen)
+    fi
     # One order with the exchange failing around it. The terminal reconnects by itself (the
     # exchange API's own retries) and the exchange comes back from its books on the same
     # ports: the order ends once, in the ledger and the order log as in the exchange's books.
@@ -424,9 +469,9 @@ case "$road" in
     # The first two cases buy at the best ask (the order fills as the exchange takes it);
     # the others rest 5 ticks under it until the market is moved there.
     order="$code:1"
-    [ "$road" = killed_after_answer ] || [ "$road" = restart_before_fill_notice ] && order="$code:1:-5"
+    [ "$kind" = killed_after_answer ] || [ "$kind" = restart_before_fill_notice ] && order="$code:1:-5"
     demo_bound=200
-    run_demo "$folder/run.out" --clock 20261216100000 --exchange-restarts --order-shots "$folder" \
+    run_demo "$folder/run.out" --clock 20261216100000 --exchange-restarts "${pictures[@]}" \
       --orders "wait,$order,wait" </dev/null &
     demo=$!
     exchange_log="$folder/servers/logs/ctpexchange.log"
@@ -451,7 +496,7 @@ case "$road" in
     wait_watch "^orders-waiting" 1 900 && sleep 1
     pid=$(exchange_pid)
     logins=$(trader_logins)
-    case "$road" in
+    case "$kind" in
       killed_before_answer)
         # Frozen while the order goes out, then killed: the order never reached its books.
         kill -STOP "$pid"
@@ -459,8 +504,10 @@ case "$road" in
         wait_watch "^order-answer 3 " 1 300
         kill -KILL "$pid"
         wait_watch "^unknown-orders 1$" 1 300
+        screen_shot unknown
         again=$(restart_exchange "$pid")
         wait_watch "^unknown-orders 0$" 1 300
+        screen_shot settled
         ;;
       frozen_then_resumed)
         # Frozen while the order goes out, until the terminal has declared the link lost;
@@ -514,7 +561,7 @@ case "$road" in
     check "the order went out once" test "$(grep -c '^order-answer 3 ' "$watch" 2>/dev/null)" -eq 1
     check "the order log holds it once" test "$(grep -c '^orderlog-file 买入 ' "$watch" 2>/dev/null)" -eq 1
     inserts=$(grep -c "order insert: .*instrument $code, answer accepted" "$exchange_log" 2>/dev/null)
-    case "$road" in
+    case "$kind" in
       killed_before_answer|frozen_then_resumed)
         check "the terminal told of the order's unknown state in its order log" has_line "$watch" "^orderlog 订单状态未知"
         check "which keeps it in its file" has_line "$watch" "^orderlog-file 订单状态未知"
@@ -522,7 +569,7 @@ case "$road" in
         check "and settled it after the reconnection" has_line "$watch" "^unknown-orders 0$"
         ;;
     esac
-    case "$road" in
+    case "$kind" in
       killed_before_answer)
         check "the order never reached the exchange" test "$inserts" -eq 0
         check "the settlement refused it as not at the exchange" has_line "$watch" "^notice kind=[0-9]* tr=[0-9]* result=1000008 "
@@ -534,12 +581,12 @@ case "$road" in
         check "the order log holds the fill once" test "$(grep -c '^orderlog-file \[成交通知\] ' "$watch" 2>/dev/null)" -eq 1
         ;;
     esac
-    case "$road" in
+    case "$kind" in
       killed_after_answer|restart_before_fill_notice)
         check "the market was moved to the resting order (got '$moved')" has_line <(printf '%s\n' "$moved") "^OK "
         ;;
     esac
-    [ "$road" = restart_before_fill_notice ] && check "the front fell silent first (got '$silent')" test "$silent" = "OK 1"
+    [ "$kind" = restart_before_fill_notice ] && check "the front fell silent first (got '$silent')" test "$silent" = "OK 1"
     check_books "$watch" "$books"
     check "no order reference reached the exchange twice" \
       test -z "$(sed -n 's/.*order insert: session [0-9-]*, ref \([^,]*\),.*/\1/p' "$exchange_log" | sort | uniq -d)"
