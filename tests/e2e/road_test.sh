@@ -34,6 +34,12 @@
 #       the front comes back; the lost-connection dialog's OK restarts the launcher, which
 #       signs in again; the restarted terminal sends nothing again, its order query shows
 #       the cancel once, its books match the exchange's, and the re-login monitor opens
+#   road_test.sh unknown_order_after_restart BUILD_DIR  killed_before_answer with the terminal
+#       restarted through the launcher while the exchange is down: the new terminal reads
+#       the unknown order from SysFiles\User\UnknownOrders.dat and settles it
+#   road_test.sh unknown_order_on_screen BUILD_DIR  killed_before_answer drawn on an X server
+#       of its own (Xvfb, the SDL back end; display E2E_X_DISPLAY when set), with pictures
+#       of the screen while the order's state is unknown and once it is settled
 # Every process started from the test's folder is gone at the end, whatever failed. The
 # folder is removed when the case passes and kept (its path printed) when it fails.
 set -uo pipefail
@@ -62,6 +68,13 @@ has_line() { grep -q -- "$2" "$1" 2>/dev/null; }
 lacks_line() { ! grep -q -- "$2" "$1" 2>/dev/null; }
 
 # The processes whose program lies in the test's folder (launcher, terminal, servers).
+# The terminal running from the test's folder.
+terminal_pid() {
+  local p
+  for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/exe" 2>/dev/null)" = "$folder/terminal" ] && { echo "${p#/proc/}"; return; }
+  done
+}
 folder_pids() {
   # One find over /proc, not a readlink per process: a loaded machine runs hundreds.
   find /proc -mindepth 2 -maxdepth 2 -path '/proc/[0-9]*/exe' -lname "$folder/*" 2>/dev/null | cut -d/ -f3
@@ -76,7 +89,36 @@ end_leftovers() {
   kill -KILL $(folder_pids) 2>/dev/null
   return 1
 }
-trap 'end_leftovers >/dev/null' EXIT
+xvfb=""
+trap 'end_leftovers >/dev/null; [ -z "$xvfb" ] || kill -TERM "$xvfb" 2>/dev/null' EXIT
+
+# An X server of the case's own (display E2E_X_DISPLAY when set, else a free one), its
+# frame buffer in the folder; skipped (exit 0) where Xvfb or the picture tool is missing.
+start_screen() {
+  local i
+  command -v Xvfb >/dev/null || { echo "skipped: Xvfb is not installed"; exit 0; }
+  mkdir -p "$folder/fb"
+  if [ -n "${E2E_X_DISPLAY:-}" ]; then
+    Xvfb ":$E2E_X_DISPLAY" -noreset -screen 0 1280x800x24 -fbdir "$folder/fb" -nolisten tcp >"$folder/xvfb.log" 2>&1 &
+    xvfb=$!
+    echo "$E2E_X_DISPLAY" >"$folder/display.num"
+  else
+    exec 5>"$folder/display.num"
+    Xvfb -displayfd 5 -noreset -screen 0 1280x800x24 -fbdir "$folder/fb" -nolisten tcp >"$folder/xvfb.log" 2>&1 &
+    xvfb=$!
+    exec 5>&-
+  fi
+  for ((i = 0; i < 100; ++i)); do [ -s "$folder/fb/Xvfb_screen0" ] && [ -s "$folder/display.num" ] && break; sleep 0.1; done
+  [ -s "$folder/fb/Xvfb_screen0" ] || { echo "skipped: no X server could start"; cat "$folder/xvfb.log"; exit 0; }
+  export DISPLAY=":$(head -1 "$folder/display.num")"
+  unset WAYLAND_DISPLAY
+}
+# A picture of the X screen (on-screen cases only), after what was announced is drawn.
+screen_shot() {  # name
+  [ -n "$xvfb" ] || return 0
+  sleep 1.5
+  "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/screen-$1.png" 2>/dev/null
+}
 
 run_demo() {  # output file, options; stdin: credentials or nothing (bound: $demo_bound s)
   local out=$1
@@ -408,23 +450,43 @@ case "$road" in
       "$password" "$folder"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
-  killed_before_answer|killed_after_answer|frozen_then_resumed|restart_before_fill_notice)
+  killed_before_answer|killed_after_answer|frozen_then_resumed|restart_before_fill_notice|unknown_order_on_screen|\
+  unknown_order_after_restart)
+    kind=$road
+    pictures=(--order-shots "$folder")
+    steps="wait,ORDER,wait"
+    relogin=2
+    if [ "$road" = unknown_order_on_screen ]; then
+      # The first case again, drawn on an X server with the SDL back end and pictured there
+      # while the order's state is unknown and once it is settled.
+      kind=killed_before_answer
+      start_screen
+      pictures+=(--on-screen)
+    fi
+    if [ "$road" = unknown_order_after_restart ]; then
+      # The first case again, but the terminal is restarted through the launcher (the
+      # lost-connection dialog's OK) while the exchange is still down: the terminal that
+      # signs in again takes the unknown order from its file and settles it.
+      kind=killed_before_answer
+      steps="wait,ORDER,wait,reconnect"
+      relogin=0
+    fi
     # One order with the exchange failing around it. The terminal reconnects by itself (the
     # exchange API's own retries) and the exchange comes back from its books on the same
     # ports: the order ends once, in the ledger and the order log as in the exchange's books.
     mkdir -p "$folder/SysFiles/User"
     printf '[Order Info]\r\nEnterWnd=1\r\n[Fuopt Info]\r\nMesu Price=6\r\n' >"$folder/SysFiles/User/OrderSet.ini"
-    printf '[Global_Setting]\r\nUseReLogin=2\r\n' >"$folder/SysFiles/User/SetBaseFile.ini"
+    printf '[Global_Setting]\r\nUseReLogin=%s\r\n' "$relogin" >"$folder/SysFiles/User/SetBaseFile.ini"
     code=$(demo_setting instrument)
     code=${code#*:}
     account="$(demo_setting broker)/$(demo_setting user)"
     # The first two cases buy at the best ask (the order fills as the exchange takes it);
     # the others rest 5 ticks under it until the market is moved there.
     order="$code:1"
-    [ "$road" = killed_after_answer ] || [ "$road" = restart_before_fill_notice ] && order="$code:1:-5"
+    [ "$kind" = killed_after_answer ] || [ "$kind" = restart_before_fill_notice ] && order="$code:1:-5"
     demo_bound=200
-    run_demo "$folder/run.out" --clock 20261216100000 --exchange-restarts --order-shots "$folder" \
-      --orders "wait,$order,wait" </dev/null &
+    run_demo "$folder/run.out" --clock 20261216100000 --exchange-restarts "${pictures[@]}" \
+      --orders "${steps/ORDER/$order}" </dev/null &
     demo=$!
     exchange_log="$folder/servers/logs/ctpexchange.log"
     exchange_pid() { ctl pid | sed -n 's/^OK \([0-9]*\)$/\1/p'; }
@@ -448,7 +510,7 @@ case "$road" in
     wait_watch "^orders-waiting" 1 900 && sleep 1
     pid=$(exchange_pid)
     logins=$(trader_logins)
-    case "$road" in
+    case "$kind" in
       killed_before_answer)
         # Frozen while the order goes out, then killed: the order never reached its books.
         kill -STOP "$pid"
@@ -456,8 +518,25 @@ case "$road" in
         wait_watch "^order-answer 3 " 1 300
         kill -KILL "$pid"
         wait_watch "^unknown-orders 1$" 1 300
-        again=$(restart_exchange "$pid")
-        wait_watch "^unknown-orders 0$" 1 300
+        screen_shot unknown
+        if [ "$road" = unknown_order_after_restart ]; then
+          # The lost-connection dialog answered; the exchange comes back once the first
+          # terminal has ended, leaving the order in its file.
+          first=$(terminal_pid)
+          wait_watch "^orders-waiting" 2 300
+          touch "$folder/go"
+          wait_watch "^reconnect: the lost-connection dialog answered OK" 1 300
+          for ((i = 0; i < 300; ++i)); do [ -n "$first" ] && [ -d "/proc/$first" ] || break; sleep 0.1; done
+          saved=$(test -s "$folder/SysFiles/User/UnknownOrders.dat" && echo kept)
+          again=$(restart_exchange "$pid")
+          # The new terminal settles the order while it signs in and then ends its road:
+          # the exchange's books are taken at its order inquiry.
+          wait_watch "^inquiry rows=" 1 900
+        else
+          again=$(restart_exchange "$pid")
+          wait_watch "^unknown-orders 0$" 1 300
+        fi
+        screen_shot settled
         ;;
       frozen_then_resumed)
         # Frozen while the order goes out, until the terminal has declared the link lost;
@@ -495,8 +574,9 @@ case "$road" in
         wait_watch "^notice kind=2099 " 1 300
         ;;
     esac
-    # The ledger's follow-up queries of the last change.
-    sleep 3
+    # The ledger's follow-up queries of the last change (a restarted terminal ends its road
+    # by itself: its books are taken at once).
+    [ "$road" = unknown_order_after_restart ] || sleep 3
     books=$(ctl "books $account")
     touch "$folder/go"
     wait "$demo"
@@ -511,18 +591,22 @@ case "$road" in
     check "the order went out once" test "$(grep -c '^order-answer 3 ' "$watch" 2>/dev/null)" -eq 1
     check "the order log holds it once" test "$(grep -c '^orderlog-file 买入 ' "$watch" 2>/dev/null)" -eq 1
     inserts=$(grep -c "order insert: .*instrument $code, answer accepted" "$exchange_log" 2>/dev/null)
-    case "$road" in
+    case "$kind" in
       killed_before_answer|frozen_then_resumed)
         check "the terminal told of the order's unknown state in its order log" has_line "$watch" "^orderlog 订单状态未知"
         check "which keeps it in its file" has_line "$watch" "^orderlog-file 订单状态未知"
         check "with a pop-up" has_line "$watch" "^popup kind="
-        check "and settled it after the reconnection" has_line "$watch" "^unknown-orders 0$"
+        [ "$road" = unknown_order_after_restart ] ||
+          check "and settled it after the reconnection" has_line "$watch" "^unknown-orders 0$"
         ;;
     esac
-    case "$road" in
+    case "$kind" in
       killed_before_answer)
         check "the order never reached the exchange" test "$inserts" -eq 0
-        check "the settlement refused it as not at the exchange" has_line "$watch" "^notice kind=[0-9]* tr=[0-9]* result=1000008 "
+        # After a restart the window that sent the order is gone with its terminal: the
+        # settlement is told in the order log only.
+        [ "$road" = unknown_order_after_restart ] ||
+          check "the settlement refused it as not at the exchange" has_line "$watch" "^notice kind=[0-9]* tr=[0-9]* result=1000008 "
         check "in the order log as well" has_line "$watch" "^orderlog-file 重新连接后查询: 交易所无此订单"
         ;;
       *)
@@ -531,18 +615,32 @@ case "$road" in
         check "the order log holds the fill once" test "$(grep -c '^orderlog-file \[成交通知\] ' "$watch" 2>/dev/null)" -eq 1
         ;;
     esac
-    case "$road" in
+    case "$kind" in
       killed_after_answer|restart_before_fill_notice)
         check "the market was moved to the resting order (got '$moved')" has_line <(printf '%s\n' "$moved") "^OK "
         ;;
     esac
-    [ "$road" = restart_before_fill_notice ] && check "the front fell silent first (got '$silent')" test "$silent" = "OK 1"
+    [ "$kind" = restart_before_fill_notice ] && check "the front fell silent first (got '$silent')" test "$silent" = "OK 1"
     check_books "$watch" "$books"
     check "no order reference reached the exchange twice" \
       test -z "$(sed -n 's/.*order insert: session [0-9-]*, ref \([^,]*\),.*/\1/p' "$exchange_log" | sort | uniq -d)"
     check "the exchange kept its books in servers/exchange_books.dat" test -s "$folder/servers/exchange_books.dat"
     check "the password reached no log" bash -c '! grep -rqF -- "$1" "$2/logs" "$2/servers/logs" "$2/run.out"' _ \
       "$password" "$folder"
+    if [ "$road" = unknown_order_after_restart ]; then
+      check "the lost-connection dialog was answered OK" has_line "$watch" "^reconnect: the lost-connection dialog answered OK"
+      check "a terminal started again through the launcher" has_line "$watch" "^orders sent before this terminal started"
+      check "the unknown order waited in its file for it (got '${saved:-}')" test "${saved:-}" = kept
+      restarted=$(grep -n '^orders sent before this terminal started' "$watch" | head -1 | cut -d: -f1)
+      settled=$(grep -n '^orderlog-file 重新连接后查询: 交易所无此订单' "$watch" | tail -1 | cut -d: -f1)
+      check "which settled the order once" test -n "$restarted" -a "${settled:-0}" -gt "${restarted:-0}" -a \
+        "$(grep -c '^orderlog-file 重新连接后查询' "$watch")" -eq 1
+      check "and left no file of unknown orders" test ! -e "$folder/SysFiles/User/UnknownOrders.dat"
+    fi
+    if [ -n "$xvfb" ]; then
+      check "the unknown state was pictured on the X screen" is_png "$folder/screen-unknown.png"
+      check "and its settlement" is_png "$folder/screen-settled.png"
+    fi
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
   secrets_in_memory)
