@@ -148,17 +148,20 @@ xdotool mousemove 996 352
 sleep 0.3
 clicked=$(date +%s%N)
 xdotool click 1
+copied_at=$clicked
 # The box is centred on the dialog; its caption bar is where the dialog showed its body.
 box_caption() {  # name of the shot to compare with box-0: the share of the caption bar's pixels kept, in percent
   local cmp
   cmp=$("$screencmp" "$folder/shots/box-0.xwd" "$folder/shots/$1.xwd" "$folder/shots/$1.xwd" 660 392 280 14) || return 1
   echo $(($(field same "$cmp") * 100 / $(field pixels "$cmp")))
 }
-screen_now() { cp "$folder/fb/Xvfb_screen0" "$folder/shots/$1.xwd"; }
+# The time of the copy is kept: the box was on the screen by then, however long the
+# comparison after it takes on a loaded machine.
+screen_now() { copied_at=$(date +%s%N) && cp "$folder/fb/Xvfb_screen0" "$folder/shots/$1.xwd"; }
 box_shown() { screen_now box-open && [ "$(box_caption box-open)" -lt 50 ]; }
 box_gone() { screen_now box-closed && [ "$(box_caption box-closed)" -gt 95 ]; }
 wait_until 30 box_shown
-shown_after=$((($(date +%s%N) - clicked) / 1000000))
+shown_after=$(((copied_at - clicked) / 1000000))
 # Seen once in a full run: the click left the radio button as it was and opened nothing. The
 # road then clicks once more, says so, and times that click: what it checks is the box.
 if [ "$shown_after" -ge 3000 ] && ! box_shown; then
@@ -166,7 +169,7 @@ if [ "$shown_after" -ge 3000 ] && ! box_shown; then
   clicked=$(date +%s%N)
   xdotool click 1
   wait_until 30 box_shown
-  shown_after=$((($(date +%s%N) - clicked) / 1000000))
+  shown_after=$(((copied_at - clicked) / 1000000))
 fi
 check "the box is on the X screen within a second of the click (${shown_after} ms)" test "$shown_after" -lt 1000
 shot box-open
