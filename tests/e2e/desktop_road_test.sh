@@ -140,9 +140,23 @@ cmp=$(compare popup 56 190 766 500)
 check "quotes still change on the boards after the pop-up menu ($cmp)" changing "$cmp"
 
 # ---- 3. The settings dialog's box ----------------------------------------------------------
+cp "$folder/fb/Xvfb_screen0" "$folder/shots/box-pre.xwd"
 "$winmsg" post terminal2010 1602 >/dev/null 2>&1
 check "the settings dialog opens again" wait_until 100 titled "界面设置"
-sleep 1.5
+# The dialog's window exists before its page is on the screen (on a loaded machine seconds
+# before): the click waits until the row of the sort buttons has changed from the boards and
+# stays as it is over two looks half a second apart.
+sort_row_drawn() {
+  local a b
+  cp "$folder/fb/Xvfb_screen0" "$folder/shots/box-a.xwd"
+  sleep 0.5
+  cp "$folder/fb/Xvfb_screen0" "$folder/shots/box-b.xwd"
+  a=$("$screencmp" "$folder/shots/box-pre.xwd" "$folder/shots/box-a.xwd" "$folder/shots/box-a.xwd" 900 342 200 20) || return 1
+  b=$("$screencmp" "$folder/shots/box-a.xwd" "$folder/shots/box-b.xwd" "$folder/shots/box-b.xwd" 900 342 200 20) || return 1
+  [ $(($(field same "$a") * 2)) -lt "$(field pixels "$a")" ] && [ "$(field same "$b")" = "$(field pixels "$b")" ]
+}
+check "the settings dialog's page is on the X screen" wait_until 60 sort_row_drawn
+sleep 0.5
 shot box-0
 xdotool mousemove 996 352
 sleep 0.3
