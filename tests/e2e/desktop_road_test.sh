@@ -140,25 +140,42 @@ cmp=$(compare popup 56 190 766 500)
 check "quotes still change on the boards after the pop-up menu ($cmp)" changing "$cmp"
 
 # ---- 3. The settings dialog's box ----------------------------------------------------------
+cp "$folder/fb/Xvfb_screen0" "$folder/shots/box-pre.xwd"
 "$winmsg" post terminal2010 1602 >/dev/null 2>&1
 check "the settings dialog opens again" wait_until 100 titled "界面设置"
-sleep 1.5
+# The dialog's window exists before its page is on the screen (on a loaded machine seconds
+# before): the click waits until the row of the sort buttons has changed from the boards and
+# stays as it is over two looks half a second apart.
+sort_row_drawn() {
+  local a b
+  cp "$folder/fb/Xvfb_screen0" "$folder/shots/box-a.xwd"
+  sleep 0.5
+  cp "$folder/fb/Xvfb_screen0" "$folder/shots/box-b.xwd"
+  a=$("$screencmp" "$folder/shots/box-pre.xwd" "$folder/shots/box-a.xwd" "$folder/shots/box-a.xwd" 900 342 200 20) || return 1
+  b=$("$screencmp" "$folder/shots/box-a.xwd" "$folder/shots/box-b.xwd" "$folder/shots/box-b.xwd" 900 342 200 20) || return 1
+  [ $(($(field same "$a") * 2)) -lt "$(field pixels "$a")" ] && [ "$(field same "$b")" = "$(field pixels "$b")" ]
+}
+check "the settings dialog's page is on the X screen" wait_until 60 sort_row_drawn
+sleep 0.5
 shot box-0
 xdotool mousemove 996 352
 sleep 0.3
 clicked=$(date +%s%N)
 xdotool click 1
+copied_at=$clicked
 # The box is centred on the dialog; its caption bar is where the dialog showed its body.
 box_caption() {  # name of the shot to compare with box-0: the share of the caption bar's pixels kept, in percent
   local cmp
   cmp=$("$screencmp" "$folder/shots/box-0.xwd" "$folder/shots/$1.xwd" "$folder/shots/$1.xwd" 660 392 280 14) || return 1
   echo $(($(field same "$cmp") * 100 / $(field pixels "$cmp")))
 }
-screen_now() { cp "$folder/fb/Xvfb_screen0" "$folder/shots/$1.xwd"; }
+# The time of the copy is kept: the box was on the screen by then, however long the
+# comparison after it takes on a loaded machine.
+screen_now() { copied_at=$(date +%s%N) && cp "$folder/fb/Xvfb_screen0" "$folder/shots/$1.xwd"; }
 box_shown() { screen_now box-open && [ "$(box_caption box-open)" -lt 50 ]; }
 box_gone() { screen_now box-closed && [ "$(box_caption box-closed)" -gt 95 ]; }
 wait_until 30 box_shown
-shown_after=$((($(date +%s%N) - clicked) / 1000000))
+shown_after=$(((copied_at - clicked) / 1000000))
 # Seen once in a full run: the click left the radio button as it was and opened nothing. The
 # road then clicks once more, says so, and times that click: what it checks is the box.
 if [ "$shown_after" -ge 3000 ] && ! box_shown; then
@@ -166,7 +183,7 @@ if [ "$shown_after" -ge 3000 ] && ! box_shown; then
   clicked=$(date +%s%N)
   xdotool click 1
   wait_until 30 box_shown
-  shown_after=$((($(date +%s%N) - clicked) / 1000000))
+  shown_after=$(((copied_at - clicked) / 1000000))
 fi
 check "the box is on the X screen within a second of the click (${shown_after} ms)" test "$shown_after" -lt 1000
 shot box-open

@@ -8,7 +8,8 @@
 #      list, each on the X screen;
 #   3. the exchange refuses the next order (its control port): the refusal pop-up and the
 #      refused row of the notice list on the X screen;
-#   4. 持仓明细 (2104) and 成交明细 (2102) opened after the orders, with the toolbar;
+#   4. 持仓明细 (2104) and 成交明细 (2102) opened after the orders list the position and
+#      the fill (the driver's lines of the open account lists), with the toolbar;
 #   5. the terminal's exit message ends the session.
 # The X screen of each step is kept in E2E_SCREENSHOT_DIR when it names a folder. Skipped
 # (exit 0 with a note) where Xvfb or xdotool is missing. No process is left behind.
@@ -140,11 +141,15 @@ shot notice-list-refused
 # ---- 4. The account screens after the orders, with the toolbar ---------------------------------
 "$winmsg" post terminal2010 1577 2104 >/dev/null 2>&1
 check "持仓明细 opens" wait_until 100 titled "持仓明细"
-sleep 3
+# Its positions list (52001) holds the bought instrument, its funds list (52000) a row.
+check "持仓明细 lists the position of the fill" wait_until 100 grep -qs "^account-list tr=52001 rows=[1-9].*$code|" "$TERMINAL_WATCH_FILE"
+check "持仓明细 lists the funds" wait_until 100 grep -qs "^account-list tr=52000 rows=[1-9]" "$TERMINAL_WATCH_FILE"
+sleep 1
 shot positions
 "$winmsg" post terminal2010 1577 2102 >/dev/null 2>&1
 check "成交明细 opens" wait_until 100 titled "成交明细"
-sleep 3
+check "成交明细 lists the fill" wait_until 100 grep -qs "^account-list tr=52003 rows=1 [^|]*|$code|" "$TERMINAL_WATCH_FILE"
+sleep 1
 shot fills
 
 # ---- 5. The end of the session ----------------------------------------------------------------

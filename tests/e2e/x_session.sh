@@ -46,9 +46,12 @@ end_all() {
 start_x_server() {  # size
   mkdir -p "$folder/fb"
   if [ -n "${E2E_X_DISPLAY:-}" ]; then
+    # A server of an earlier road on that display may still be going away.
+    wait_until 50 test ! -e "/tmp/.X$E2E_X_DISPLAY-lock"
     Xvfb ":$E2E_X_DISPLAY" -noreset -screen 0 "$1x24" -fbdir "$folder/fb" -nolisten tcp >"$folder/xvfb.log" 2>&1 &
     xvfb=$!
-    wait_until 100 test -e "/tmp/.X11-unix/X$E2E_X_DISPLAY" && echo "$E2E_X_DISPLAY" >"$folder/display.num"
+    wait_until 100 bash -c 'kill -0 "$1" && test -e "$2/Xvfb_screen0" && test -e "/tmp/.X11-unix/X$3"' _ \
+      "$xvfb" "$folder/fb" "$E2E_X_DISPLAY" && kill -0 "$xvfb" && echo "$E2E_X_DISPLAY" >"$folder/display.num"
   else
     exec 5>"$folder/display.num"
     Xvfb -displayfd 5 -noreset -screen 0 "$1x24" -fbdir "$folder/fb" -nolisten tcp >"$folder/xvfb.log" 2>&1 &

@@ -31,6 +31,7 @@
 #include "tradewatch/orderlog.h"
 #include "tradewatch/orderloginquiry.h"
 #include "tradewatch/trademanager.h"
+#include "trade.h"
 
 namespace {
 
@@ -506,7 +507,32 @@ class COrderRoadWnd : public CWnd {
     }
     Line("orders-done");
     m_phase = kDone;
-    KillTimer(kTickTimer);
+    m_ticks = 0;
+  }
+
+  // The account lists of the open screens once the orders are done: a line for each list
+  // whenever its rows change (the transaction it shows, the row count and each row's first
+  // three cells).
+  static BOOL CALLBACK CollectLists(HWND hwnd, LPARAM lParam) {
+    if (auto* p = dynamic_cast<CKejaInfoBaseWnd*>(CWnd::FromHandlePermanent(hwnd)))
+      reinterpret_cast<std::set<CKejaInfoBaseWnd*>*>(lParam)->insert(p);
+    ::EnumChildWindows(hwnd, CollectLists, lParam);
+    return TRUE;
+  }
+  void WatchAccountLists() {
+    // The floating screens' frames are windows of their own beside the main frame.
+    std::set<CKejaInfoBaseWnd*> lists;
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectLists, reinterpret_cast<LPARAM>(&lists));
+    for (CKejaInfoBaseWnd* p : lists) {
+      std::string line = "account-list tr=" + std::to_string(p->GetQueryTR()) + " rows=" + std::to_string(p->GetRowCount());
+      for (int r = 0; r < p->GetRowCount() && r < 5; ++r) {
+        line += r == 0 ? " " : ";";
+        for (int c = 0; c < 3; ++c) line += (c ? "|" : "") + std::string((LPCSTR)p->GetCell(r, c));
+      }
+      std::string& last = m_listLines[p->GetSafeHwnd()];
+      if (line != last) Line(line);
+      last = line;
+    }
   }
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -538,6 +564,10 @@ class COrderRoadWnd : public CWnd {
       case WM_TIMER:
         if (wParam != kTickTimer) break;
         if (Holding()) return 0;
+        if (m_phase == kDone) {
+          if (++m_ticks % 10 == 0) WatchAccountLists();
+          return 0;
+        }
         WatchPopups();
         WatchNoticeList();
         WatchConnections();
@@ -614,6 +644,7 @@ class COrderRoadWnd : public CWnd {
     bool bFunds = false;
   };
   std::map<const void*, LedgerFlags> m_ledgerFlags;
+  std::map<HWND, std::string> m_listLines;
   std::string m_mark;
   CWnd m_inquiryHost;
   CTradewatchScript* m_pInquiry = nullptr;
