@@ -62,6 +62,49 @@ TEST(Lines, DottedPenFillsGapsOnlyWhenOpaque) {
   DeleteObject(pen);
 }
 
+// Rows and columns of a styled pen: the pattern runs on from segment to segment and from
+// the start point whichever way the line goes, gaps take the background colour only when
+// opaque, the clip's rectangles cut the runs, and the mix mode applies to each pixel.
+TEST(Lines, StyledRowsAndColumnsFollowThePatternThroughTheClip) {
+  Canvas c(10, 10);
+  HPEN pen = CreatePen(PS_DOT, 1, K);
+  SelectObject(c.dc(), pen);
+  SetBkColor(c.dc(), R);
+  SetBkMode(c.dc(), OPAQUE);
+  const POINT down[] = {{1, 0}, {1, 9}, {9, 9}};
+  Polyline(c.dc(), down, 3);
+  SetBkMode(c.dc(), TRANSPARENT);
+  MoveToEx(c.dc(), 9, 1, nullptr);
+  LineTo(c.dc(), 2, 1);
+  // Clipped to two rectangles, XOR over what is there.
+  HRGN clip = CreateRectRgn(3, 0, 5, 10);
+  HRGN more = CreateRectRgn(6, 0, 8, 10);
+  CombineRgn(clip, clip, more, RGN_OR);
+  SelectClipRgn(c.dc(), clip);
+  SetROP2(c.dc(), R2_XORPEN);
+  HPEN white = CreatePen(PS_DOT, 1, W);
+  SelectObject(c.dc(), white);
+  MoveToEx(c.dc(), 2, 4, nullptr);
+  LineTo(c.dc(), 10, 4);
+  SelectClipRgn(c.dc(), nullptr);
+  EXPECT_EQ(c.Art({{W, '.'}, {K, '#'}, {R, 'r'}}),
+            ".#........\n"
+            ".#.#...###\n"
+            ".#........\n"
+            ".r........\n"
+            ".r.##.....\n"
+            ".r........\n"
+            ".#........\n"
+            ".#........\n"
+            ".#........\n"
+            ".rrr###rr.");
+  SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+  DeleteObject(white);
+  DeleteObject(clip);
+  DeleteObject(more);
+}
+
 TEST(Lines, WidePenIsCentredOnTheLine) {
   Canvas c(8, 7);
   HPEN pen = CreatePen(PS_SOLID, 3, K);
