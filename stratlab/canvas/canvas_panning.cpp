@@ -227,7 +227,11 @@ bool CCanvas::PaintPanned() {
   if (dottedGrid)
     for (const std::vector<int>& rows : rowsBefore)
       for (int y : rows) addRect(dirty, CRect(after.canvas.left, y, after.canvas.right, y + 1));
+  // The last paint's marks where they were and where the bars took them, widened for
+  // texts that grow: most new marks fall inside and need no second pass.
   for (CRect rc : placedBefore) {
+    rc.InflateRect(16, 0);
+    addRect(dirty, rc);
     rc.OffsetRect(shift, 0);
     addRect(dirty, rc);
   }
@@ -252,12 +256,19 @@ bool CCanvas::PaintPanned() {
     RedrawAll();
     return true;
   }
-  if (!placedAfter.empty()) {
-    CRgn again;
-    again.CreateRectRgn(0, 0, 0, 0);
-    for (const CRect& rc : placedAfter) addRect(again, rc);
-    paint(again);
+  CRgn again;
+  again.CreateRectRgn(0, 0, 0, 0);
+  bool outside = false;
+  for (const CRect& rc : placedAfter) {
+    CRgn part, left;
+    part.CreateRectRgnIndirect(&rc);
+    part.OffsetRgn(origin);
+    left.CreateRectRgn(0, 0, 0, 0);
+    if (left.CombineRgn(&part, &dirty, RGN_DIFF) == NULLREGION) continue;
+    addRect(again, rc);
+    outside = true;
   }
+  if (outside) paint(again);
   m_pXPoint->ClearRedrawFlags();
   ReleaseViewDrawDC(dc);
   m_PaintedView.valid = true;
