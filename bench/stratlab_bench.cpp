@@ -2,8 +2,8 @@
 // its main pane and their volumes (a close histogram) in a second pane.
 // Measured: a full redraw with every bar in view at 10,000, 100,000 and 1,000,000 bars
 // (target at 100,000 under 50 ms, and no dearer a bar at the other counts); a one-bar pan
-// at the default 8 pixels a bar (about 240 bars in view; target under 1 ms) and with every
-// bar in view; the index build over all bars; and the copy of the back buffer to the screen.
+// at the default 8 pixels a bar (about 240 bars in view; target under 1 ms), moving the
+// pixels drawn and, beside it, redrawing everything, and with every bar in view; the index build over all bars; and the copy of the back buffer to the screen.
 // The draws and pans report `ratio`, their time over that of the plain cairo draw of the
 // same candles into an image of the frame's size (plain_candles.h), timed in the same run;
 // both on the thread's processor clock, which other loads on the machine do not stretch.
@@ -183,30 +183,43 @@ void BM_RedrawAllBarsInView(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawAllBarsInView)->Arg(10000)->Arg(kBars)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void Pan(benchmark::State& state, bool allInView) {
+// One bar back and forth; the pan moves the pixels already drawn where it can (`moved`: the
+// share of pans that did), or, with `full`, every pan redraws everything.
+void Pan(benchmark::State& state, bool allInView, bool full) {
   Chart& chart = TheChart();
   if (!chart.ready) return state.SkipWithError("no chart");
   chart.Show(allInView ? AllBarsSpacing(chart) : 8.0);
   CXPoint* x = chart.canvas->GetXPoint();
   const double reference = ReferenceSeconds(chart);
-  int step = -1;
+  int step = -1, moved = 0;
   const double t0 = Now();
   for (auto _ : state) {
-    x->ScrollBy(step);
+    int applied = step;
+    x->ScrollBy(applied);
     step = -step;
-    chart.canvas->RedrawAll();
+    if (full) {
+      chart.canvas->RedrawAll();
+    } else {
+      chart.canvas->RedrawPanned();
+      moved += chart.canvas->GetLastPaintPanned();
+    }
   }
   const double seconds = Now() - t0;
   int first = 0, last = 0;
   x->GetViewIndexRange(first, last);
   state.counters["bars in view"] = last - first + 1;
+  const auto pans = std::max<benchmark::IterationCount>(1, state.iterations());
+  if (!full) state.counters["moved"] = static_cast<double>(moved) / static_cast<double>(pans);
   ReportRatio(state, seconds, reference);
 }
 
-void BM_PanOneBarAtSpacing8(benchmark::State& state) { Pan(state, false); }
+void BM_PanOneBarAtSpacing8(benchmark::State& state) { Pan(state, false, false); }
 BENCHMARK(BM_PanOneBarAtSpacing8)->Unit(benchmark::kMicrosecond);
 
-void BM_PanOneBarAllInView(benchmark::State& state) { Pan(state, true); }
+void BM_PanOneBarAtSpacing8FullRedraw(benchmark::State& state) { Pan(state, false, true); }
+BENCHMARK(BM_PanOneBarAtSpacing8FullRedraw)->Unit(benchmark::kMicrosecond);
+
+void BM_PanOneBarAllInView(benchmark::State& state) { Pan(state, true, false); }
 BENCHMARK(BM_PanOneBarAllInView)->Unit(benchmark::kMillisecond);
 
 void BM_IndexBuild(benchmark::State& state) {

@@ -10,6 +10,7 @@
 // -1 short.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 
 #include "formulacore/containers.h"
 #include "platform/afxcoll.h"
@@ -431,7 +432,10 @@ class FORMULACORE_API CStrategy : public CObject {
   STOP_ENDOFDAY m_tempEndOfDay;
   STOP_BREAKEVEN m_tempBreakEven;
   CPtrArray* m_resultList;
-  CPtrArray* m_bars;  // SIGNAL_RESULT
+  CPtrArray* m_bars;  // SIGNAL_RESULT, in m_records
+  // The bars' records for as long as the strategy lives: a run zeroes and reuses those of
+  // the run before instead of allocating one a bar; appended bars add theirs at the end.
+  std::deque<SIGNAL_RESULT> m_records;
   CPtrArray* m_positions;  // POSITION_INFO
   STRATEGY_REPORT* m_report;
   int m_runLong;  // consecutive winners (positive) or losers (negative)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -500,6 +501,77 @@ TEST(SysLang, StrategyOrdersOfTheLastBarFillOnTheAppendedBar) {
 
 // A strategy over Data2 walks the merged time line: an order issued when a Data2 bar
 // completes inside main bar 5 fills on bar 6.
+// What a back-test leaves, as text: each bar's stamp, equity, position and fills, each
+// position, and the report's bytes.
+std::string BackTestText(CSysLang& engine, CPtrArray* result) {
+  std::string out;
+  char line[256];
+  for (INT_PTR i = 0; i < BarList(result).GetSize(); ++i) {
+    const SIGNAL_RESULT* bar = BarAt(result, int(i));
+    snprintf(line, sizeof line, "%lld %.17g %d|", static_cast<long long>(bar->Stamp), bar->Equity, bar->Position);
+    out += line;
+    for (INT_PTR k = 0; bar->Fills && k < bar->Fills->GetSize(); ++k) {
+      const auto* fill = static_cast<const SIGNAL_CORE*>((*bar->Fills)[k]);
+      snprintf(line, sizeof line, " %s %d %d %.17g %d %d", fill->Name.GetString(), fill->Type, fill->OrderKind,
+               fill->Price, fill->Contracts, fill->Sequence);
+      out += line;
+    }
+    out += "\n";
+  }
+  CPtrArray* positions = engine.GetSystemPositionInfo();
+  for (INT_PTR i = 0; positions && i < positions->GetSize(); ++i) {
+    const auto* p = static_cast<const POSITION_INFO*>((*positions)[i]);
+    snprintf(line, sizeof line, "position %d %d %d %d %.17g %.17g\n", p->Side, p->EntryBar, p->ExitBar,
+             p->MaxContracts, p->RealizedProfit, p->MaxPositionLoss);
+    out += line;
+  }
+  if (const STRATEGY_REPORT* report = engine.GetStrategyReport()) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(report);
+    for (size_t i = 0; i < sizeof *report; ++i) {
+      snprintf(line, sizeof line, "%02x", bytes[i]);
+      out += line;
+    }
+  }
+  return out;
+}
+
+// The back-test keeps its bars' records from run to run: runs of fewer, more and again
+// fewer bars on one engine leave what a fresh engine leaves.
+TEST(SysLang, AStrategyRunAgainLeavesTheBackTestOfAFreshEngine) {
+  const char* text =
+      "If Close > Close[1] + 1 Then Buy(\"B\", OnClose);\n"
+      "If Close < Close[1] - 1 Then Sell(\"S\", OnClose);";
+  auto walk = [](syslang_test::Bars& bars, int count) {
+    bars.main.Minutes(count, 100);
+    for (int i = 0; i < count; ++i) {
+      const double close = 100 + (i * 7 % 11) - (i % 5);
+      DATA_OBJECT& bar = bars.main.bars[i];
+      bar.close = close;
+      bar.open = close - 1;
+      bar.high = close + 2;
+      bar.low = close - 2;
+    }
+  };
+  auto again = syslang_test::Compile(text, 2);
+  again->SetTradeInfo(OneContract());
+  for (int count : {40, 90, 25, 60}) {
+    SCOPED_TRACE(count);
+    syslang_test::Bars bars;
+    walk(bars, count);
+    again->SetData(bars.Input(0, count));
+    CPtrArray* reused = again->GetResult(bars.Input(0, count));
+    ASSERT_TRUE(reused) << again->GetRuntimeError();
+    auto fresh = syslang_test::Compile(text, 2);
+    fresh->SetTradeInfo(OneContract());
+    fresh->SetData(bars.Input(0, count));
+    CPtrArray* first = fresh->GetResult(bars.Input(0, count));
+    ASSERT_TRUE(first) << fresh->GetRuntimeError();
+    const std::string expected = BackTestText(*fresh, first);
+    EXPECT_NE(expected.find(" B "), std::string::npos) << "the walk trades";
+    EXPECT_EQ(BackTestText(*again, reused), expected);
+  }
+}
+
 TEST(SysLang, StrategiesOverReferenceSeriesTradeOnTheMainBars) {
   syslang_test::Bars run;
   run.main.Minutes(9, 100);

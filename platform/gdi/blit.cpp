@@ -178,10 +178,16 @@ bool CopyDirect(DC* d, DC* s, int sx, int sy, int dl, int dt, int dw, int dh, BO
   if (src.mono || c.mono) return false;
   RECT readable{-src.ox, -src.oy, src.buf.width - src.ox, src.buf.height - src.oy};
   if (s->dcKind == DCKind::Window) readable = s->vis.Bounds();
+  bool upward = false;  // rows from the bottom up, when a row's source lies above it
   if (src.buf.pixels == c.buf.pixels) {
-    // One buffer: overlapping rectangles need the sampled copy.
+    // One buffer: overlapping rectangles copy row by row in the order that reads each row
+    // before it is written, within one clip rectangle; with several, one rectangle's rows
+    // could be the source of another's, and the sampled copy takes them.
     const int ax = sx + src.ox, ay = sy + src.oy, bx = dl + c.ox, by = dt + c.oy;
-    if (ax < bx + dw && bx < ax + dw && ay < by + dh && by < ay + dh) return false;
+    if (ax < bx + dw && bx < ax + dw && ay < by + dh && by < ay + dh) {
+      if (c.clip.size() != 1) return false;
+      upward = ay < by;
+    }
   }
   for (const RECT& r : c.clip) {
     const int l = std::max<int>(dl, r.left), t = std::max<int>(dt, r.top);
@@ -189,10 +195,11 @@ bool CopyDirect(DC* d, DC* s, int sx, int sy, int dl, int dt, int dw, int dh, BO
     if (l >= rr || t >= b) continue;
     // The columns whose source pixel is readable.
     const int cl = std::max<int>(l, readable.left - sx + dl), cr = std::min<int>(rr, readable.right - sx + dl);
-    for (int yy = t; yy < b && cl < cr; ++yy) {
+    for (int i = 0; i < b - t && cl < cr; ++i) {
+      const int yy = upward ? b - 1 - i : t + i;
       const int from = sy + (yy - dt);
       if (from < readable.top || from >= readable.bottom) continue;
-      std::memcpy(c.Px(cl, yy), src.Px(sx + (cl - dl), from), static_cast<size_t>(cr - cl) * 4);
+      std::memmove(c.Px(cl, yy), src.Px(sx + (cl - dl), from), static_cast<size_t>(cr - cl) * 4);
     }
     c.Touch(l, t, rr, b);
   }

@@ -109,6 +109,7 @@ Region DeviceClip(DC* d) {
   if (d->dcKind == DCKind::Window || d->dcKind == DCKind::Display) r = d->vis;
   else r = Region(DeviceBounds(d));
   if (d->s.hasClip) r.Intersect(d->s.clip);
+  if (d->s.hasMeta) r.Intersect(d->s.meta);
   return r;
 }
 
@@ -142,7 +143,7 @@ bool MakeCanvas(DC* d, Canvas* c) {
     }
     case DCKind::Info: return false;
   }
-  if (d->dcKind == DCKind::Memory && !d->s.hasClip) {
+  if (d->dcKind == DCKind::Memory && !d->s.hasClip && !d->s.hasMeta) {
     c->clip.assign(1, RECT{0, 0, c->buf.width, c->buf.height});
   } else {
     Region r = DeviceClip(d);
@@ -273,6 +274,8 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ obj) {
       b->selected++;
       d->s.hasClip = false;
       d->s.clip.Clear();
+      d->s.hasMeta = false;
+      d->s.meta.Clear();
       break;
     }
     default: return nullptr;
@@ -630,6 +633,29 @@ int WINAPI ExtSelectClipRgn(HDC dc, HRGN rgn, int mode) {
 }
 
 int WINAPI SelectClipRgn(HDC dc, HRGN rgn) { return ExtSelectClipRgn(dc, rgn, RGN_COPY); }
+
+int WINAPI SetMetaRgn(HDC dc) {
+  DC_OR(ERROR);
+  if (d->s.hasClip) {
+    if (d->s.hasMeta)
+      d->s.meta.Intersect(d->s.clip);
+    else
+      d->s.meta = d->s.clip;
+    d->s.hasMeta = true;
+  }
+  d->s.hasClip = false;
+  d->s.clip.Clear();
+  return d->s.hasMeta ? d->s.meta.Complexity() : SIMPLEREGION;
+}
+
+int WINAPI GetMetaRgn(HDC dc, HRGN rgn) {
+  DC_OR(0);
+  RegionObj* r = GetRegion(rgn);
+  if (!r) return 0;
+  if (!d->s.hasMeta) return 0;
+  r->rgn = d->s.meta;
+  return 1;
+}
 
 int WINAPI IntersectClipRect(HDC dc, int l, int t, int r, int b) {
   DC_OR(ERROR);

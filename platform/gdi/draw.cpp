@@ -187,7 +187,53 @@ void StrokePolyline(DC* d, Canvas& c, const std::vector<POINT>& pts, bool closed
     if (st.Next()) PlotPixel(c, x, y, color, rop);
     else if (opaqueGaps) PlotPixel(c, x, y, bk, rop);
   };
-  for (size_t i = 0; i < segs && n > 1; ++i) LinePixels(pts[i], pts[(i + 1) % n], plot);
+  // A run of pixels of one colour on a row or a column, [x0, x1) x [y0, y1), painted clip
+  // rectangle by clip rectangle: the pixels PlotPixel paints one by one.
+  auto run = [&](int x0, int y0, int x1, int y1, uint32_t px) {
+    const uint32_t v = c.mono ? MonoOf(px) : px;
+    for (const RECT& r : c.clip) {
+      const int l = std::max<int>(x0, r.left), t = std::max<int>(y0, r.top);
+      const int rr = std::min<int>(x1, r.right), b = std::min<int>(y1, r.bottom);
+      if (l >= rr || t >= b) continue;
+      for (int y = t; y < b; ++y) {
+        uint32_t* row = c.Px(l, y);
+        for (int x = 0; x < rr - l; ++x) row[x] = Rop2(rop, v, row[x] & 0xFFFFFF);
+      }
+      c.Touch(l, t, rr, b);
+    }
+  };
+  for (size_t i = 0; i < segs && n > 1; ++i) {
+    const POINT a = pts[i], b = pts[(i + 1) % n];
+    if ((a.x == b.x) == (a.y == b.y)) {
+      LinePixels(a, b, plot);
+      continue;
+    }
+    // Along a row or a column: the pattern's runs, each in one go.
+    const bool across = a.y == b.y;
+    const int len = across ? std::abs(b.x - a.x) : std::abs(b.y - a.y);
+    const int step = (across ? b.x - a.x : b.y - a.y) > 0 ? 1 : -1;
+    for (int k = 0; k < len;) {
+      const bool on = st.Next();
+      int end = k + 1;
+      while (end < len) {
+        const int saved = st.phase;
+        if (st.Next() != on) {
+          st.phase = saved;
+          break;
+        }
+        ++end;
+      }
+      if (on || opaqueGaps) {
+        const int from = k * step, to = (end - 1) * step;
+        const int lo = std::min(from, to), hi = std::max(from, to) + 1;
+        if (across)
+          run(a.x + lo, a.y, a.x + hi, a.y + 1, on ? color : bk);
+        else
+          run(a.x, a.y + lo, a.x + 1, a.y + hi, on ? color : bk);
+      }
+      k = end;
+    }
+  }
 }
 
 }  // namespace platform::gdi

@@ -140,6 +140,8 @@ struct DCState {
   POINT cur{0, 0};
   bool hasClip = false;
   Region clip;  // device coordinates
+  bool hasMeta = false;
+  Region meta;  // device coordinates; every clip stays inside it
 };
 
 struct PrintJob;  // print.cpp

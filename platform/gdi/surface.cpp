@@ -127,6 +127,8 @@ class Provider : public DCProvider {
           // BeginPaint, or another window of the class: a fresh clip region.
           d->s.hasClip = false;
           d->s.clip.Clear();
+          d->s.hasMeta = false;
+          d->s.meta.Clear();
         }
       } else {
         h = NewDC(DCKind::Window);

@@ -128,6 +128,21 @@ struct CANVAS_SCROLL_REQUEST {
   LONGLONG value;  // position (thumb: the track position read back), page, count or date-time
 };
 
+// What the back buffer shows since the last paint: the canvas and pane rectangles, the bar
+// columns, the scales and data ends of the panes' series and the x axis's grid lines, as
+// the layout and scaling before the drawing left them.
+struct CANVAS_PAINTED_VIEW {
+  bool valid = false;   // the back buffer holds this paint and nothing drawn over it
+  bool taken = false;   // filled by the paint under way
+  CRect canvas;
+  double spacing = 0;
+  std::vector<LONGLONG> stamps;  // the laid-out bars, left to right
+  std::vector<int> columns;      // their x
+  std::vector<CRect> rects;      // per pane: pane, chart, inner and the two axis columns
+  std::vector<double> scales;    // per series: its range, log flag, hidden flag, bars, last bar
+  std::vector<int> gridLines;    // CXAxis::GetGridLines
+};
+
 class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   DECLARE_DYNCREATE(CCanvas)
 
@@ -575,6 +590,12 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void RecalcLayout();
   // Paints series, panes, axes and tools in their fixed order; 0 without series.
   virtual int DrawAll(CDC* pDC);
+  // DrawAll in its two steps: the series' ranges and the merge groups' common ones, then the
+  // drawing.
+  void PrepareLayers();
+  void DrawLayers(CDC* pDC);
+  // The x axis with the canvas's grid settings, its labels and grid lines.
+  void DrawTimeAxis(CDC* pDC);
   // Sets the panes' rectangles from their shares over the pane area.
   void LayoutPanes(CDC* pDC);
   // Gives every pane its default share (the main series' pane the rest); 0.
@@ -781,6 +802,24 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   COLORREF GetBackGroundColor();
   // Pixels the host keeps free right of the plotting area; asked once, 0 without a host.
   int GetHostExtActionMode();
+
+  // ---- Redrawing after a pan (canvas_panning.cpp) ----
+ public:
+  // Redraws after the view moved by whole bars since the last paint. The pixels of the
+  // panes' plotting areas move with the bars; the strips the move exposes, the panes' edges,
+  // the axes and the grid lines that do not move with the bars are painted again. Where the
+  // moved pixels would not be the image a full redraw paints, a full redraw.
+  void RedrawPanned();
+  // 1 when the last paint moved pixels, 0 when it drew everything.
+  int GetLastPaintPanned() const { return m_bLastPaintPanned; }
+
+ private:
+  void TakePaintedView(CANVAS_PAINTED_VIEW& view);
+  // Why the pan must draw everything, whatever the layout: a selection, tools, decorations
+  // that keep to the panes' edges.
+  bool PanNeedsFullRedraw();
+  // The pan's paint; false (nothing shown) when it must be a full redraw.
+  bool PaintPanned();
 
   // ---- Candle patterns and chart tips (canvas_patterns_and_tips.cpp) ----
  public:
@@ -1440,6 +1479,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CSubCanvas* m_pXAxisPane;
   CFont* m_pCanvasFont;
   CRect m_rcCanvas;
+  CANVAS_PAINTED_VIEW m_PaintedView;
+  int m_bLastPaintPanned = 0;
   CRect m_rcDateSearch;
   CRect m_rcTagEdit;
   CObList m_CanvasTools;

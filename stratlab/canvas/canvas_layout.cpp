@@ -40,6 +40,8 @@ CDC* CCanvas::GetViewDrawDC() {
   if (!view || !GetSafeHwnd()) return nullptr;
   CDC* dc = view->BeginBackBuffer(this);
   if (dc) PrepareDC(dc);
+  // Whoever draws into the back buffer now leaves it other than the last paint.
+  m_PaintedView.valid = false;
   return dc;
 }
 
@@ -452,43 +454,67 @@ void CCanvas::RedrawAll() {
   FinishHoverCrossLine();
   CDC* dc = GetViewDrawDC();
   if (!dc) return;
+  m_bLastPaintPanned = 0;
+  m_PaintedView.taken = false;
   CalcCanvasRect();
   CBasicChart* mainChart = m_pMainStock ? dynamic_cast<CBasicChart*>(m_pMainStock->GetPriceChart()) : nullptr;
   if (!m_pMainStock || !mainChart || mainChart->IsVolumeScaled()) FillBackground(dc);
+  bool tracker = false;
   if (GetStockCount() > 0 && IsSerializeLoadOK() && m_pXAxisPane) {
     UpdateScrollInfo(dc);
     LayoutPanes(dc);
     DrawAll(dc);
     m_pXPoint->ClearRedrawFlags();
     auto* selectedTool = dynamic_cast<CToolObject*>(m_pSelectObject);
-    if (m_pSelectObject && !(selectedTool && selectedTool->IsHidden())) m_pSelectObject->DrawTracker(dc);
+    if (m_pSelectObject && !(selectedTool && selectedTool->IsHidden())) {
+      m_pSelectObject->DrawTracker(dc);
+      tracker = true;
+    }
   }
   ReleaseViewDrawDC(dc);
+  m_PaintedView.valid = m_PaintedView.taken && !tracker;
   Invalidate(FALSE);
   UpdateWindow();
 }
 
 int CCanvas::DrawAll(CDC* pDC) {
   if (GetStockCount() == 0 || !pDC) return 0;
+  PrepareLayers();
+  const bool screen = !pDC->IsPrinting();
+  if (screen) TakePaintedView(m_PaintedView);
+  DrawLayers(pDC);
+  if (screen && m_pXAxis) m_PaintedView.gridLines = m_pXAxis->GetGridLines();
+  return 1;
+}
+
+void CCanvas::PrepareLayers() {
+  CBasicChart* mainChart = m_pMainStock ? dynamic_cast<CBasicChart*>(m_pMainStock->GetPriceChart()) : nullptr;
+  if (m_pMainStock && mainChart && !mainChart->IsVolumeScaled()) return;
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;)
+    if (CStock* stock = StockAt(pos, m_StockList)) stock->RecalcIndicators();
+  for (POSITION pos = m_SubCanvasList.GetHeadPosition(); pos;)
+    CalcScaleGroup(static_cast<CSubCanvas*>(m_SubCanvasList.GetNext(pos)));
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;)
+    if (CStock* stock = StockAt(pos, m_StockList)) stock->RecalcOverlayObjects();
+}
+
+void CCanvas::DrawTimeAxis(CDC* pDC) {
+  if (!m_pXAxis) return;
+  const CANVASPROP_BACKGROUND& back = m_CanvasProperty.background;
+  m_pXAxis->SetDrawInfo(back.GridStyle, static_cast<COLORREF>(back.GridColor), back.GridType & 2, back.DayChangeLine);
+  int16_t labels = 1;
+  if (m_pMainStock) {
+    const CHART_PROPERTY property = m_pMainStock->GetChartProperty();
+    std::memcpy(&labels, reinterpret_cast<const char*>(&property) + 198, sizeof labels);
+  }
+  m_pXAxis->SetSecondsFlag(labels != 0);
+  m_pXAxis->Draw(pDC, m_pMainStock ? m_pMainStock->GetChartKind() : 0);
+}
+
+void CCanvas::DrawLayers(CDC* pDC) {
   CBasicChart* mainChart = m_pMainStock ? dynamic_cast<CBasicChart*>(m_pMainStock->GetPriceChart()) : nullptr;
   if (!m_pMainStock || !mainChart || mainChart->IsVolumeScaled()) {
-    for (POSITION pos = m_StockList.GetHeadPosition(); pos;)
-      if (CStock* stock = StockAt(pos, m_StockList)) stock->RecalcIndicators();
-    for (POSITION pos = m_SubCanvasList.GetHeadPosition(); pos;)
-      CalcScaleGroup(static_cast<CSubCanvas*>(m_SubCanvasList.GetNext(pos)));
-    for (POSITION pos = m_StockList.GetHeadPosition(); pos;)
-      if (CStock* stock = StockAt(pos, m_StockList)) stock->RecalcOverlayObjects();
-    if (m_pXAxis) {
-      const CANVASPROP_BACKGROUND& back = m_CanvasProperty.background;
-      m_pXAxis->SetDrawInfo(back.GridStyle, static_cast<COLORREF>(back.GridColor), back.GridType & 2, back.DayChangeLine);
-      int16_t labels = 1;
-      if (m_pMainStock) {
-        const CHART_PROPERTY property = m_pMainStock->GetChartProperty();
-        std::memcpy(&labels, reinterpret_cast<const char*>(&property) + 198, sizeof labels);
-      }
-      m_pXAxis->SetSecondsFlag(labels != 0);
-      m_pXAxis->Draw(pDC, m_pMainStock ? m_pMainStock->GetChartKind() : 0);
-    }
+    DrawTimeAxis(pDC);
     for (POSITION pos = m_SubCanvasList.GetHeadPosition(); pos;) {
       CSubCanvas* pane = static_cast<CSubCanvas*>(m_SubCanvasList.GetNext(pos));
       pane->DrawYAxisArea(pDC, m_CanvasProperty.etc.Partition && pos != nullptr);
@@ -515,7 +541,6 @@ int CCanvas::DrawAll(CDC* pDC) {
     if (CDrawObject* tool = dynamic_cast<CDrawObject*>(m_CanvasTools.GetNext(pos)); tool && !hiddenTool(tool))
       tool->Draw(pDC);
   if (m_pTrackingLine && !hiddenTool(m_pTrackingLine)) m_pTrackingLine->Draw(pDC);
-  return 1;
 }
 
 void CCanvas::OnPaint() {

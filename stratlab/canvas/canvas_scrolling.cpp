@@ -98,7 +98,7 @@ void CCanvas::StepAutoScroll() {
   if (direction == 1 && first >= 1) step = -1;
   if (direction == 2 && last + 1 <= m_pXPoint->GetLastIndex()) step = 1;
   if (step != 0 && m_pXPoint->ScrollBy(step)) {
-    RedrawAll();
+    RedrawPanned();
     SetTimer(kAutoScrollTimer, GetAutoScrollPeriod(static_cast<int>(m_dwAutoScroll >> 16)), nullptr);
     return;
   }
@@ -153,7 +153,7 @@ void CCanvas::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
   SetRecalcFlag(1);
   m_pXPoint->ScrollBy(wanted - info.nPos);
   if (nSBCode == SB_LINELEFT || nSBCode == SB_LINERIGHT) bar->Invalidate(FALSE);
-  RedrawAll();
+  RedrawPanned();
 }
 
 LRESULT CCanvas::OnSetPage(WPARAM wParam, LPARAM lParam) {

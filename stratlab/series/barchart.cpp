@@ -44,6 +44,32 @@ double FlowEdge(const BAR_GROUP& g, int nValue, bool bUpper) {
   }
 }
 
+// The rectangles of the DC's meta region in logical units; false without one. A pan's paint
+// sets it to what it paints again.
+bool MetaRects(CDC* pDC, std::vector<CRect>* pOut) {
+  CRgn meta;
+  if (!meta.CreateRectRgn(0, 0, 0, 0) || ::GetMetaRgn(pDC->GetSafeHdc(), meta) != 1) return false;
+  const int size = meta.GetRegionData(nullptr, 0);
+  if (size <= 0) return false;
+  std::vector<char> bytes(static_cast<size_t>(size));
+  auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+  if (meta.GetRegionData(data, size) <= 0) return false;
+  const CPoint origin = pDC->GetViewportOrg();
+  const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+  for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+    CRect rc(rects[i]);
+    rc.OffsetRect(-origin.x, -origin.y);
+    pOut->push_back(rc);
+  }
+  return true;
+}
+
+bool Touches(const std::vector<CRect>& rects, const CRect& area) {
+  for (const CRect& rc : rects)
+    if (rc.left < area.right && area.left < rc.right && rc.top < area.bottom && area.top < rc.bottom) return true;
+  return false;
+}
+
 }  // namespace
 
 // The state of one drawing walk over the visible positions.
@@ -450,6 +476,13 @@ void CBarChart::DrawWalk(CDC* pDC, int nFirstData) {
     for (int p = 0; p < walk.n; ++p) futureInView += walk.list[p].stamp > lastReal ? 1 : 0;
   }
 
+  // Under a meta region the bars of the simple styles that lie wholly outside it are passed
+  // over; their drawing changes nothing else.
+  std::vector<CRect> painted;
+  const bool cull = (kind == 0 || kind == 1 || kind == 2 || kind == 4 || kind == 5) && MetaRects(pDC, &painted);
+  const int pad = 2 * std::max(half, 1) + b.bong_lineweight + 4;
+  const int baseY = walk.histogram ? GetYPos(0) : 0;
+
   bool firstGroup = true;
   BAR_GROUP g;
   while (walk.p < walk.n) {
@@ -462,6 +495,18 @@ void CBarChart::DrawWalk(CDC* pDC, int nFirstData) {
     merged.close = g.close;
     int oy = 0, hy = 0, ly = 0, cy = 0;
     GetBarYPositions(merged, &oy, &hy, &ly, &cy);
+    if (cull) {
+      int top = std::min({oy, hy, ly, cy}), bottom = std::max({oy, hy, ly, cy});
+      if (walk.histogram) {
+        top = std::min(top, baseY);
+        bottom = std::max(bottom, baseY);
+      }
+      if (!Touches(painted, CRect(g.x - pad, top - pad, g.x + pad + 1, bottom + pad + 1))) {
+        if (kind == 5) previousDrawn = g.close;
+        firstGroup = false;
+        continue;
+      }
+    }
     switch (kind) {
       case 0:
         static_cast<CCandleBar*>(m_pBarType)->DrawCandle(pDC, g.x, oy, hy, ly, cy, g.rising);
@@ -558,6 +603,7 @@ void CBarChart::DrawWalk(CDC* pDC, int nFirstData) {
 
 void CBarChart::Draw(CDC* pDC) {
   CBasicChart::Draw(pDC);
+  m_ViewPlaced.clear();
   m_dViewHigh = -2147483648.0;
   m_dViewLow = 2147483647.0;
   m_nHighPos = m_nLowPos = -1;

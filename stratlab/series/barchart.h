@@ -20,6 +20,8 @@
 // zone in the right margin, the highest and lowest marks with their labels, the "L:"/"H:"
 // percent texts, the volume-at-price profile over the y axis's label intervals, and the
 // pane caption entries.
+#include <vector>
+
 #include "stratlab/series/basicchart.h"
 
 class CBarType;
@@ -96,6 +98,9 @@ class STRATLAB_API CBarChart : public CBasicChart {
   double GetViewHighest() const { return m_dViewHigh; }
   double GetViewLowest() const { return m_dViewLow; }
   int GetViewHighestPosition() const { return m_nHighPos; }
+  // Where the last paint drew the marks and texts placed by the view rather than by a bar:
+  // the extremes' marks and the extremes' percentages.
+  const std::vector<CRect>& GetViewPlacedRects() const { return m_ViewPlaced; }
   int GetViewLowestPosition() const { return m_nLowPos; }
   LONGLONG GetLastDrawnStamp() const { return m_llLastDrawn; }
 
@@ -164,6 +169,7 @@ class STRATLAB_API CBarChart : public CBasicChart {
   void ClipLikeDraw(CDC* pDC);
 
   CBarType* m_pBarType;
+  std::vector<CRect> m_ViewPlaced;
   double m_dViewHigh;
   double m_dViewLow;
   int m_nHighPos;

@@ -204,6 +204,9 @@ void CBarChart::DrawExtremeMark(CDC* pDC, bool bHighest) {
   const CSize size = pDC->GetTextExtent(label, label.GetLength());
   const int top = y1 - (nine.cy / 2 + 1);
   const int left = pointLeft ? x - 20 - nine.cx - size.cx : x + 20;
+  CRect placed(std::min(left, x - 21), std::min({top, y0, y1}) - 1, std::max(left + size.cx, x + 21),
+               std::max({top + size.cy, y0, y1}) + 2);
+  m_ViewPlaced.push_back(placed);
   // The label is not clipped.
   EndClip(pDC);
   const int mode = pDC->SetBkMode(TRANSPARENT);
@@ -251,6 +254,7 @@ void CBarChart::DrawOverlays(CDC* pDC) {
     const int y = chart.top - 1 + pane->GetCaptionHeight();
     const CSize hs = pDC->GetTextExtent(high, high.GetLength());
     const CSize ls = pDC->GetTextExtent(low, low.GetLength());
+    m_ViewPlaced.push_back(CRect(right - hs.cx - 10 - ls.cx - 1, y - 1, right + 1, y + std::max(hs.cy, ls.cy) + 1));
     const int mode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF oldText = pDC->SetTextColor(static_cast<COLORREF>(cp->background.DNColor));
     pDC->TextOut(right - hs.cx, y, high);

@@ -103,6 +103,7 @@ void CXAxis::Attach(CXPoint* pXPoint, CSubCanvas* pPane) {
 }
 
 void CXAxis::Draw(CDC* pDC, int nChartKind) {
+  m_GridLines.clear();
   if (!pDC || !m_pPane || !m_pXPoint) return;
   const CRect plot = m_pPane->GetChartRect();
   CRect clip(plot.left - 2, 0, plot.right + m_pPane->GetRightMargin() + 2, plot.bottom + 1);
@@ -239,7 +240,9 @@ void CBaseXAxis::DrawGridLine(CDC* pDC, int x, int y, int nKind) {
     pDC->MoveTo(x, 0);
     pDC->LineTo(x, y);
     pDC->SelectObject(old);
+    m_pOwner->NoteGridLine(x, 1);
   } else if (m_pOwner->GetShowGrid()) {
+    m_pOwner->NoteGridLine(x, 0);
     CPen pen(m_pOwner->GetPenStyle(), 1, m_pOwner->GetGridColor());
     CPen* old = pDC->SelectObject(&pen);
     pDC->MoveTo(x, 0);

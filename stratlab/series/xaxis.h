@@ -5,6 +5,8 @@
 // paint makes a short-lived label painter: CVolumeBaseXAxis for the volume-based chart kinds
 // 7 and 8, CTimeBaseXAxis for the others. CProfitXAxis is the axis of the back-test result
 // graph, which paints it itself.
+#include <vector>
+
 #include "platform/afxcoll.h"
 #include "platform/afxstr.h"
 #include "platform/afxtypes.h"
@@ -41,6 +43,9 @@ class STRATLAB_API CXAxis : public CObject {
   // Paints the axis for the chart kind of the main series, clipped to the strip's columns
   // and the panes above; then the newest-bar box. A date the calendar refuses ends the paint.
   virtual void Draw(CDC* pDC, int nChartKind);
+  // The vertical grid lines the last paint drew, in order: x * 2, plus 1 for a day-change line.
+  const std::vector<int>& GetGridLines() const { return m_GridLines; }
+  void NoteGridLine(int x, int bDayChange) { m_GridLines.push_back(x * 2 + (bDayChange ? 1 : 0)); }
 
   // The axis objects alive in the process; the two bitmaps live while there is one.
   static int GetAxisCount();
@@ -55,6 +60,7 @@ class STRATLAB_API CXAxis : public CObject {
   CXPoint* m_pXPoint;
   CSubCanvas* m_pPane;
   int m_bSeconds;
+  std::vector<int> m_GridLines;
 };
 
 // The result graph's x axis: settings the result graph keeps in it and the graph that owns

@@ -375,6 +375,7 @@ double CYAxis::DrawScale(CChartObject* pSeries, CDC* pDC, int nSide, int bOwnSca
   for (double value : ticks.labels) {
     const int row = ValueToY(dLow, dHigh, value, bLog);
     if (grid) {
+      m_GridRows.push_back(row);
       oldPen = pDC->SelectObject(&gridPen);
       pDC->MoveTo(plot.left, row);
       pDC->LineTo(plot.right + m_pSubCanvas->GetRightMargin() + 1, row);
@@ -456,6 +457,7 @@ void CYAxis::DrawSide(CChartObject* pSeries, CDC* pDC, int nSide, int bOwnScale,
 }
 
 void CYAxis::Draw(CDC* pDC) {
+  m_GridRows.clear();
   if (!m_pSubCanvas || !pDC) return;
   m_bPrinting = pDC->IsPrinting() ? 1 : 0;
   CChartObject* main = dynamic_cast<CChartObject*>(m_pSubCanvas->GetFirstObject());

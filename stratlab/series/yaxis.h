@@ -72,6 +72,8 @@ class STRATLAB_API CYAxis : public CObject {
   // The label intervals of the last main scale, recorded while band recording is on.
   void SetRecordBands(int bRecord) { m_bRecordBands = bRecord; }
   const CPtrArray& GetLabelBands() const { return m_LabelBands; }
+  // The rows of the horizontal grid lines the last paint drew.
+  const std::vector<int>& GetGridRows() const { return m_GridRows; }
   void AddLabelBand(double dLow, double dHigh);
   void ClearLabelBands();
 
@@ -128,6 +130,7 @@ class STRATLAB_API CYAxis : public CObject {
   double m_dLabelLow = 0.0;
   double m_dLabelHigh = 0.0;
   CPtrArray m_LabelBands;  // owned pairs of doubles
+  std::vector<int> m_GridRows;
   int m_bRecordBands = 0;
   double m_dSecondLow = 0.0;
   double m_dSecondHigh = 0.0;

@@ -24,6 +24,7 @@
 #include "platform/winclipboard.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
+#include "stratlab/shell/scrolling/scrollbars.h"
 
 namespace canvas_printing_test {
 namespace {

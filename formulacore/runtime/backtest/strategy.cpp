@@ -1,6 +1,7 @@
 // The back-test simulator's run lifecycle and its order processing: orders received while a
 // bar is evaluated, and their completion on the next bar at the close, at the open and along
 // the bar's price path.
+#include <algorithm>
 #include <cstring>
 
 #include "formulacore/backtest.h"
@@ -253,8 +254,11 @@ int CStrategy::Create(CData* data, int bars, int runType) {
   m_calcIndex = m_runLimit = m_sequence = 0;
   m_bars = new CPtrArray;
   m_bars->SetSize(bars);
+  const size_t reused = std::min(m_records.size(), size_t(bars));
+  std::fill_n(m_records.begin(), reused, SIGNAL_RESULT{});
+  m_records.resize(size_t(bars));
   for (int i = 0; i < bars; ++i)
-    m_bars->SetAt(i, new SIGNAL_RESULT());
+    m_bars->SetAt(i, &m_records[size_t(i)]);
   m_resultList = new CPtrArray;
   m_resultList->Add(m_bars);
   m_positions = new CPtrArray;
@@ -272,7 +276,6 @@ void CStrategy::Clear() {
     DeleteSignalCoreArray(bar->Fills);
     delete bar->Fills;
     FreeOrders(bar->Orders);
-    delete bar;
   }
   delete m_bars;
   m_bars = nullptr;
@@ -298,8 +301,11 @@ void CStrategy::Clear() {
 int CStrategy::Append(int count) {
   if (!m_bars)
     return 1;
-  for (int i = 0; i < count && BarCount() < MainBarCount(); ++i)
-    m_bars->Add(new SIGNAL_RESULT());
+  // The records match the bars one for one since Create.
+  for (int i = 0; i < count && BarCount() < MainBarCount(); ++i) {
+    m_records.emplace_back();
+    m_bars->Add(&m_records.back());
+  }
   return 1;
 }
 

@@ -62,6 +62,49 @@ TEST(Lines, DottedPenFillsGapsOnlyWhenOpaque) {
   DeleteObject(pen);
 }
 
+// Rows and columns of a styled pen: the pattern runs on from segment to segment and from
+// the start point whichever way the line goes, gaps take the background colour only when
+// opaque, the clip's rectangles cut the runs, and the mix mode applies to each pixel.
+TEST(Lines, StyledRowsAndColumnsFollowThePatternThroughTheClip) {
+  Canvas c(10, 10);
+  HPEN pen = CreatePen(PS_DOT, 1, K);
+  SelectObject(c.dc(), pen);
+  SetBkColor(c.dc(), R);
+  SetBkMode(c.dc(), OPAQUE);
+  const POINT down[] = {{1, 0}, {1, 9}, {9, 9}};
+  Polyline(c.dc(), down, 3);
+  SetBkMode(c.dc(), TRANSPARENT);
+  MoveToEx(c.dc(), 9, 1, nullptr);
+  LineTo(c.dc(), 2, 1);
+  // Clipped to two rectangles, XOR over what is there.
+  HRGN clip = CreateRectRgn(3, 0, 5, 10);
+  HRGN more = CreateRectRgn(6, 0, 8, 10);
+  CombineRgn(clip, clip, more, RGN_OR);
+  SelectClipRgn(c.dc(), clip);
+  SetROP2(c.dc(), R2_XORPEN);
+  HPEN white = CreatePen(PS_DOT, 1, W);
+  SelectObject(c.dc(), white);
+  MoveToEx(c.dc(), 2, 4, nullptr);
+  LineTo(c.dc(), 10, 4);
+  SelectClipRgn(c.dc(), nullptr);
+  EXPECT_EQ(c.Art({{W, '.'}, {K, '#'}, {R, 'r'}}),
+            ".#........\n"
+            ".#.#...###\n"
+            ".#........\n"
+            ".r........\n"
+            ".r.##.....\n"
+            ".r........\n"
+            ".#........\n"
+            ".#........\n"
+            ".#........\n"
+            ".rrr###rr.");
+  SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+  DeleteObject(white);
+  DeleteObject(clip);
+  DeleteObject(more);
+}
+
 TEST(Lines, WidePenIsCentredOnTheLine) {
   Canvas c(8, 7);
   HPEN pen = CreatePen(PS_SOLID, 3, K);
@@ -280,6 +323,75 @@ TEST(Blit, OverlappingCopyWithinOneBitmap) {
   for (int x = 0; x < 6; ++x) SetPixel(c.dc(), x, 0, RGB(x * 40, 0, 0));
   BitBlt(c.dc(), 1, 0, 5, 1, c.dc(), 0, 0, SRCCOPY);
   for (int x = 1; x < 6; ++x) EXPECT_EQ(c.At(x, 0), RGB((x - 1) * 40, 0, 0));
+  // A block moved by one pixel or two in each direction, without a clip, inside one clip
+  // rectangle, and inside a clip of two rectangles.
+  // Read as stored: GetPixel keeps to the clip.
+  auto colour = [](int x, int y) { return uint32_t((x * 30 + 5) << 16 | (y * 30 + 5) << 8 | 99); };
+  struct Move {
+    int dx, dy;
+  };
+  for (int clips = 0; clips < 3; ++clips)
+    for (Move m : {Move{-2, 0}, Move{1, 0}, Move{0, -1}, Move{0, 2}, Move{1, 1}, Move{-1, -2}}) {
+      Canvas b(8, 8);
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) SetPixel(b.dc(), x, y, RGB(x * 30 + 5, y * 30 + 5, 99));
+      HRGN clip = CreateRectRgn(0, 1, 8, 7);
+      if (clips == 2) {
+        HRGN more = CreateRectRgn(0, 0, 3, 1);
+        CombineRgn(clip, clip, more, RGN_OR);
+        DeleteObject(more);
+      }
+      if (clips > 0) SelectClipRgn(b.dc(), clip);
+      DeleteObject(clip);
+      BitBlt(b.dc(), 2 + m.dx, 2 + m.dy, 4, 4, b.dc(), 2, 2, SRCCOPY);
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+          const bool moved = x >= 2 + m.dx && x < 6 + m.dx && y >= 2 + m.dy && y < 6 + m.dy &&
+                             (clips == 0 || (y >= 1 && y < 7) || (clips == 2 && y == 0 && x < 3));
+          EXPECT_EQ(b.Raw(x, y), moved ? colour(x - m.dx, y - m.dy) : colour(x, y))
+              << "clips " << clips << " move " << m.dx << "," << m.dy << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST(Clip, MetaRegionHoldsLaterClipRegionsInside) {
+  Canvas c(6, 1, W);
+  HRGN meta = CreateRectRgn(1, 0, 4, 1);
+  SelectClipRgn(c.dc(), meta);
+  EXPECT_EQ(SetMetaRgn(c.dc()), SIMPLEREGION);
+  HRGN back = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetClipRgn(c.dc(), back), 0) << "the clip region joins the meta region";
+  EXPECT_EQ(GetMetaRgn(c.dc(), back), 1);
+  RECT box{};
+  GetRgnBox(back, &box);
+  EXPECT_EQ(box.left, 1);
+  EXPECT_EQ(box.right, 4);
+  // A clip region selected later, and none, draw inside the meta region only.
+  HRGN wide = CreateRectRgn(2, 0, 6, 1);
+  SelectClipRgn(c.dc(), wide);
+  HBRUSH red = CreateSolidBrush(R);
+  RECT all{0, 0, 6, 1};
+  FillRect(c.dc(), &all, red);  // read as stored: GetPixel keeps to the clip
+  EXPECT_EQ(c.Raw(1, 0), 0xFFFFFFu);
+  EXPECT_EQ(c.Raw(2, 0), 0xFF0000u);
+  EXPECT_EQ(c.Raw(3, 0), 0xFF0000u);
+  EXPECT_EQ(c.Raw(4, 0), 0xFFFFFFu);
+  SelectClipRgn(c.dc(), nullptr);
+  HBRUSH blue = CreateSolidBrush(B);
+  FillRect(c.dc(), &all, blue);
+  EXPECT_EQ(c.Raw(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(c.Raw(1, 0), 0x0000FFu);
+  EXPECT_EQ(c.Raw(4, 0), 0xFFFFFFu);
+  const RECT outside{4, 0, 6, 1};
+  EXPECT_FALSE(RectVisible(c.dc(), &outside));
+  // The saved state keeps it.
+  const int saved = SaveDC(c.dc());
+  SelectClipRgn(c.dc(), nullptr);
+  RestoreDC(c.dc(), saved);
+  EXPECT_EQ(GetMetaRgn(c.dc(), back), 1);
+  for (HGDIOBJ o : {static_cast<HGDIOBJ>(meta), static_cast<HGDIOBJ>(back), static_cast<HGDIOBJ>(wide),
+                    static_cast<HGDIOBJ>(red), static_cast<HGDIOBJ>(blue)})
+    DeleteObject(o);
 }
 
 TEST(Blit, CopyLeavesWhatTheSourceLacksAndKeepsToTheClip) {

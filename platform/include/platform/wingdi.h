@@ -1053,6 +1053,9 @@ PLATFORM_GDI_API int WINAPI GetClipBox(HDC dc, LPRECT rect);
 PLATFORM_GDI_API int WINAPI GetClipRgn(HDC dc, HRGN rgn);
 PLATFORM_GDI_API BOOL WINAPI PtVisible(HDC dc, int x, int y);
 PLATFORM_GDI_API BOOL WINAPI RectVisible(HDC dc, const RECT* rect);
+// The meta region: the clip region joins it and is reset; later clip regions stay inside it.
+PLATFORM_GDI_API int WINAPI SetMetaRgn(HDC dc);
+PLATFORM_GDI_API int WINAPI GetMetaRgn(HDC dc, HRGN rgn);
 
 // ---- Drawing -------------------------------------------------------------------------
 

@@ -1,0 +1,219 @@
+// A pan by whole bars moves the back buffer's pixels and paints the rest again: after every
+// pan the picture is the full redraw's, pixel for pixel, with candles, a line over them and a
+// volume pane, panning either way, by one bar and by several, and at both ends of the data.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chart_fixture.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
+#include "stratlab/canvas/chart_property_sheet.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/basicchart.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/shell/chartview.h"
+
+namespace canvas_panning_test {
+
+// One-minute bars of a random walk, 240 a day.
+std::vector<DATA_OBJECT> Walk(int n) {
+  std::vector<DATA_OBJECT> bars(n);
+  uint64_t seed = 0x2545F4914F6CDD1Dull;
+  double close = 4000;
+  for (int i = 0; i < n; ++i) {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    DATA_OBJECT& bar = bars[i];
+    bar.open = close;
+    close += static_cast<double>(static_cast<int64_t>(seed % 9) - 4);
+    bar.close = close;
+    bar.high = std::max(bar.open, bar.close) + 1 + static_cast<double>(seed % 3);
+    bar.low = std::min(bar.open, bar.close) - 1;
+    bar.volume = 100 + static_cast<double>(seed % 50);
+    const int64_t day = 20261216 + i / 240;
+    const int64_t minute = 9 * 60 + i % 240;
+    const int64_t hhmm = minute / 60 * 100 + minute % 60;
+    bar.firstKey = (day * 1000000 + hhmm * 100) * 10000;
+    bar.secondKey = bar.alignKey = (day * 1000000 + hhmm * 100 + 59) * 10000;
+    bar.businessDate = static_cast<double>(day);
+  }
+  return bars;
+}
+
+class CanvasPanning : public ::testing::Test {
+ protected:
+  void SetUp() override { charttests::App(); }
+  void TearDown() override {
+    if (frame_ && frame_->GetSafeHwnd()) frame_->DestroyWindow();
+    parent_.DestroyWindow();
+  }
+
+  // Candles in the main pane, with a close line over them when asked, and their volumes
+  // as a histogram in a second pane.
+  CCanvas* Make(int n, bool line) {
+    parent_.CreateEx(0, AfxRegisterWndClass(0), "pan", WS_POPUP | WS_VISIBLE, 0, 0, 900, 520, nullptr, nullptr);
+    frame_ = new CStratlabChart;
+    CHART_CREATE_INFO info;
+    info.hParent = parent_.GetSafeHwnd();
+    info.rect = CRect(0, 0, 900, 520);
+    info.mode = CHARTMODE_REALTIME;
+    if (!frame_->Create(info)) return nullptr;
+    canvas_ = frame_->CreateCanvas(1, 0);
+    if (!canvas_) return nullptr;
+    CHART_PROPERTY property;
+    CChartPropertySheet::ReadProperty(property, -1);
+    property.request.chartkind = 0;
+    property.request.bongjugi_kind = 1;
+    property.request.bongjugi = 60;
+    const std::vector<DATA_OBJECT> walk = Walk(n);
+    auto* prices = new CDataObjectArray;
+    auto* volumes = new CDataObjectArray;
+    auto* closes = new CDataObjectArray;
+    prices->SetSize(n);
+    volumes->SetSize(n);
+    closes->SetSize(n);
+    for (int i = 0; i < n; ++i) {
+      (*prices)[i] = walk[i];
+      DATA_OBJECT v = walk[i];
+      v.open = v.high = v.close = v.volume;
+      v.low = 0;
+      (*volumes)[i] = v;
+      DATA_OBJECT c = walk[i];
+      c.open = c.high = c.low = c.close = (walk[i].high + walk[i].low) / 2;
+      (*closes)[i] = c;
+    }
+    CSubCanvas* pricePane = canvas_->AddSubCanvas();
+    if (!Add(prices, property, pricePane)) return nullptr;
+    if (line) {
+      CHART_PROPERTY overlay = property;
+      overlay.display.bong.bongkind = 3;
+      overlay.display.bong.ClosePoint_Kind = 0;
+      if (!Add(closes, overlay, pricePane)) return nullptr;
+    } else {
+      delete closes;
+    }
+    CHART_PROPERTY histogram = property;
+    histogram.display.bong.bongkind = 4;
+    histogram.display.bong.ClosePoint_Kind = 5;
+    if (!Add(volumes, histogram, canvas_->AddSubCanvas())) return nullptr;
+    canvas_->MergeTimeAxis();
+    canvas_->RecalcLayout();
+    return canvas_;
+  }
+  CBasicChart* Add(CDataObjectArray* bars, const CHART_PROPERTY& property, CSubCanvas* pane) {
+    CStock* stock = canvas_->AddStock(bars, nullptr, nullptr, property);
+    if (!stock) return nullptr;
+    CBasicChart* chart = stock->NewPriceChart();
+    stock->SetPriceChart(chart);
+    chart->Attach(stock->GetStockDynamicList(), canvas_->GetXPoint(), pane);
+    return chart;
+  }
+
+  // The canvas's pixels in the back buffer.
+  std::vector<uint32_t> Pixels() {
+    CCanvasViewWnd* view = canvas_->GetViewWnd();
+    CDC* buffer = view->BeginBackBuffer(canvas_);
+    const CRect rect = canvas_->GetCanvasRect();
+    std::vector<uint32_t> out;
+    out.reserve(static_cast<size_t>(rect.Width()) * rect.Height());
+    for (int y = rect.top; y < rect.bottom; ++y)
+      for (int x = rect.left; x < rect.right; ++x) out.push_back(buffer->GetPixel(x, y));
+    view->EndBackBuffer(buffer, nullptr, CRect());
+    return out;
+  }
+  // Where the two pictures first differ and how many pixels do, or "" when they are equal.
+  std::string Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size()) return "sizes differ";
+    const int w = canvas_->GetCanvasRect().Width();
+    size_t count = 0, first = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i] && count++ == 0) first = i;
+    if (count == 0) return "";
+    return std::to_string(count) + " pixels, first at " + std::to_string(first % w) + "," + std::to_string(first / w);
+  }
+
+  // Pans by each step in turn; after each the picture must be the full redraw's. The count
+  // of pans that moved pixels.
+  int PanAndCompare(const std::vector<int>& steps, const char* name) {
+    int moved = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      int step = steps[i];
+      canvas_->GetXPoint()->ScrollBy(step);
+      canvas_->RedrawPanned();
+      moved += canvas_->GetLastPaintPanned();
+      const std::vector<uint32_t> panned = Pixels();
+      canvas_->RedrawAll();
+      EXPECT_EQ(Difference(panned, Pixels()), "") << name << ", pan " << i << " by " << steps[i];
+    }
+    return moved;
+  }
+  void Show(double spacing) {
+    CXPoint* x = canvas_->GetXPoint();
+    x->SetBarSpacingRaw(spacing);
+    x->ClearPositionCount();
+    x->SetViewIndexRange(-1, 1 << 30);
+    x->SetSpacingChanged(1);
+    canvas_->RedrawAll();
+  }
+
+  CWnd parent_;
+  CStratlabChart* frame_ = nullptr;  // deletes itself with its window
+  CCanvas* canvas_ = nullptr;
+};
+
+TEST_F(CanvasPanning, EveryPanPaintsTheFullRedrawsPicture) {
+  for (bool line : {false, true}) {
+    SCOPED_TRACE(line ? "with a line over the candles" : "candles");
+    TearDown();
+    frame_ = nullptr;
+    ASSERT_NE(Make(2000, line), nullptr);
+    Show(8.0);
+    int first = 0, last = 0;
+    canvas_->GetXPoint()->GetViewIndexRange(first, last);
+    ASSERT_GT(last - first, 50) << "a view of many bars";
+    const std::vector<int> back(12, -1), forth(12, 1);
+    int moved = PanAndCompare(back, "left from the newest bars");
+    moved += PanAndCompare(forth, "right to the newest bars");
+    moved += PanAndCompare({1, 1, -3, 2, -5, 5}, "several bars, and past the newest");
+    int toFirst = -(1 << 20);
+    canvas_->GetXPoint()->ScrollBy(toFirst);
+    canvas_->RedrawAll();
+    moved += PanAndCompare({-1, 1, 1, -1, -1, 2}, "at the first bar");
+    EXPECT_GT(moved, 20) << "most pans move pixels";
+  }
+}
+
+TEST_F(CanvasPanning, AChangedSpacingAPaintOverTheBufferOrThePriceLineRedrawWhole) {
+  ASSERT_NE(Make(600, false), nullptr);
+  Show(8.0);
+  int step = -1;
+  canvas_->GetXPoint()->ScrollBy(step);
+  canvas_->RedrawPanned();
+  EXPECT_EQ(canvas_->GetLastPaintPanned(), 1);
+  // A wider spacing changes every column.
+  canvas_->GetXPoint()->SetBarSpacingRaw(9.0);
+  canvas_->GetXPoint()->SetSpacingChanged(1);
+  canvas_->RedrawPanned();
+  EXPECT_EQ(canvas_->GetLastPaintPanned(), 0);
+  // Something drawn into the back buffer after the paint.
+  CDC* dc = canvas_->GetViewDrawDC();
+  canvas_->ReleaseViewDrawDC(dc);
+  step = 1;
+  canvas_->GetXPoint()->ScrollBy(step);
+  canvas_->RedrawPanned();
+  EXPECT_EQ(canvas_->GetLastPaintPanned(), 0);
+  canvas_->RedrawAll();
+  canvas_->GetCanvasProperty()->background.BackPreCloseLine = 2;
+  step = 1;
+  canvas_->GetXPoint()->ScrollBy(step);
+  canvas_->RedrawPanned();
+  EXPECT_EQ(canvas_->GetLastPaintPanned(), 0) << "the current price line";
+}
+
+}  // namespace canvas_panning_test
