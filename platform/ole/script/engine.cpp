@@ -588,6 +588,11 @@ STDMETHODIMP Engine::ParseScriptText(LPCOLESTR code, LPCOLESTR itemName, IUnknow
 }
 
 HRESULT Engine::Execute(size_t index, DWORD flags, VARIANT* result) {
+  AddRef();
+  struct Hold {
+    Engine* e;
+    ~Hold() { e->Release(); }
+  } hold{this};
   const Source& source = sources_[index];
   std::u16string text = source.text;
   RewriteHandlerNames(text);
@@ -761,6 +766,12 @@ HRESULT Engine::DeliverEvent(EventSink* sink, DISPID id, DISPPARAMS* params, VAR
   if (state_ != SCRIPTSTATE_CONNECTED || stopped_ || !rt_) return S_OK;
   auto it = sink->handlers.find(id);
   if (it == sink->handlers.end()) return S_OK;
+  // A handler may release the host's last reference to this engine.
+  AddRef();
+  struct Hold {
+    Engine* e;
+    ~Hold() { e->Release(); }
+  } hold{this};
   v8::Isolate* isolate = rt_->isolate();
   v8::HandleScope scope(isolate);
   v8::Local<v8::Context> context = this->context();
