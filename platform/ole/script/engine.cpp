@@ -10,6 +10,7 @@
 #include "ole_internal.h"
 #include "platform/activscp.h"
 #include "platform/automation.h"
+#include "platform/typeinfo.h"
 #include "platform/objbase.h"
 #include "script/handler_syntax.h"
 #include "script/runtime.h"
@@ -260,6 +261,9 @@ class Engine final : public IActiveScript, public IActiveScriptParse, public ISc
   void PutMember(Wrapped* w, DISPID id, const std::u16string& name, v8::Local<v8::Value> value);
   // Whether a member is a method; asks the object once (a get without arguments).
   Kind KindOf(Wrapped* w, DISPID id, const std::u16string& name);
+  // Methods and properties from the object's type information, when it has one, so that
+  // its members need not be asked.
+  void ReadKinds(Wrapped* w);
   static void CallMethod(const v8::FunctionCallbackInfo<v8::Value>& info);
   // Invokes with script values; false after throwing the script error.
   bool Invoke(Wrapped* w, DISPID id, const std::u16string& name, WORD flags, std::vector<VARIANT>& args,
@@ -823,6 +827,7 @@ v8::Local<v8::Value> Engine::Wrap(IDispatch* dispatch) {
   object->SetAlignedPointerInInternalField(0, w.get());
   object->SetAlignedPointerInInternalField(1, const_cast<int*>(&kWrappedTag));
   w->object.Reset(isolate, object);
+  ReadKinds(w.get());
   byIdentity_[identity] = w.get();
   wrapped_.push_back(std::move(w));
   return scope.Escape(object);
@@ -924,6 +929,30 @@ void Engine::GetMember(Wrapped* w, DISPID id, const std::u16string& name, v8::Re
   fn->SetName(NewString(isolate, name));
   w->methods[id].Reset(isolate, fn);
   ret.Set(fn);
+}
+
+void Engine::ReadKinds(Wrapped* w) {
+  UINT count = 0;
+  ITypeInfo* info = nullptr;
+  if (!rt_->Guard([&] {
+        if (SUCCEEDED(w->dispatch->GetTypeInfoCount(&count)) && count == 1) w->dispatch->GetTypeInfo(0, 0, &info);
+      }) ||
+      !info)
+    return;
+  TYPEATTR* attr = nullptr;
+  if (SUCCEEDED(info->GetTypeAttr(&attr)) && attr) {
+    for (UINT i = 0; i < attr->cFuncs; ++i) {
+      FUNCDESC* f = nullptr;
+      if (FAILED(info->GetFuncDesc(i, &f)) || !f) continue;
+      if (f->invkind & (INVOKE_PROPERTYGET | INVOKE_PROPERTYPUT | INVOKE_PROPERTYPUTREF))
+        w->kinds[f->memid] = Kind::kProperty;
+      else if (!w->kinds.count(f->memid))
+        w->kinds[f->memid] = Kind::kMethod;
+      info->ReleaseFuncDesc(f);
+    }
+    info->ReleaseTypeAttr(attr);
+  }
+  info->Release();
 }
 
 Kind Engine::KindOf(Wrapped* w, DISPID id, const std::u16string& name) {
