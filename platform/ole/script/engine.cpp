@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ole_internal.h"
+#include "platform/afx.h"
 #include "platform/activscp.h"
 #include "platform/automation.h"
 #include "platform/typeinfo.h"
@@ -36,6 +37,19 @@ constexpr WORD kRuntimeCode = 5022;
 constexpr SCODE kRuntimeScode = static_cast<SCODE>(0x800A139E);
 
 class Engine;
+
+// Host code the engine calls may run inside script (a handler that parses more text or adds
+// an item): what it throws stops here, never in a V8 frame.
+template <class F>
+HRESULT Quietly(F&& f) {
+  try {
+    return f();
+  } catch (CException* e) {
+    e->Delete();
+  } catch (...) {
+  }
+  return E_UNEXPECTED;
+}
 
 enum class Kind { kUnknown, kProperty, kMethod };
 
@@ -284,7 +298,7 @@ class Engine final : public IActiveScript, public IActiveScriptParse, public ISc
   void ChangeState(SCRIPTSTATE ss) {
     if (state_ == ss) return;
     state_ = ss;
-    if (site_) site_->OnStateChange(ss);
+    if (site_) Quietly([&] { return site_->OnStateChange(ss); });
   }
   // Runs one source as the top-level entry; reports an error to the site.
   HRESULT Execute(size_t index, DWORD flags, VARIANT* result);
@@ -498,7 +512,7 @@ STDMETHODIMP Engine::Close() {
   site_ = nullptr;
   state_ = SCRIPTSTATE_CLOSED;
   if (site) {
-    site->OnStateChange(SCRIPTSTATE_CLOSED);
+    Quietly([&] { return site->OnStateChange(SCRIPTSTATE_CLOSED); });
     site->Release();
   }
   return S_OK;
@@ -523,7 +537,7 @@ STDMETHODIMP Engine::SetScriptState(SCRIPTSTATE ss) {
       ChangeState(ss);
       if (ss == SCRIPTSTATE_CONNECTED) {
         for (Item& item : items_)
-          if (!item.bound) Bind(item);
+          if (!item.bound) Quietly([&] { Bind(item); return S_OK; });
         ResolveHandlers();
       }
       return S_OK;
@@ -545,7 +559,7 @@ STDMETHODIMP Engine::AddNamedItem(LPCOLESTR name, DWORD flags) {
   for (const Item& item : items_)
     if (std::u16string_view(name) == item.name) return E_INVALIDARG;
   IUnknown* unknown = nullptr;
-  HRESULT hr = site_->GetItemInfo(name, SCRIPTINFO_IUNKNOWN, &unknown, nullptr);
+  HRESULT hr = Quietly([&] { return site_->GetItemInfo(name, SCRIPTINFO_IUNKNOWN, &unknown, nullptr); });
   if (FAILED(hr)) return hr;
   if (!unknown) return E_FAIL;
   IDispatch* dispatch = nullptr;
@@ -569,7 +583,7 @@ STDMETHODIMP Engine::AddNamedItem(LPCOLESTR name, DWORD flags) {
   }
   // An item added to a connected engine is bound at once.
   if (state_ == SCRIPTSTATE_CONNECTED) {
-    Bind(items_.back());
+    Quietly([&] { Bind(items_.back()); return S_OK; });
     ResolveHandlers();
   }
   return S_OK;
@@ -604,7 +618,7 @@ HRESULT Engine::Execute(size_t index, DWORD flags, VARIANT* result) {
   v8::HandleScope scope(isolate);
   v8::Local<v8::Context> context = this->context();
   const bool outermost = rt_->depth() == 0;
-  if (outermost && site_) site_->OnEnterScript();
+  if (outermost && site_) Quietly([&] { return site_->OnEnterScript(); });
   ScriptError error;
   bool ok;
   v8::Local<v8::Value> value;
@@ -621,7 +635,7 @@ HRESULT Engine::Execute(size_t index, DWORD flags, VARIANT* result) {
       if (ok && result && (flags & SCRIPTTEXT_ISEXPRESSION)) ToVariant(context, value, result, ToDispatch());
     }
   }
-  if (outermost && site_) site_->OnLeaveScript();
+  if (outermost && site_) Quietly([&] { return site_->OnLeaveScript(); });
   if (ok) return S_OK;
   return Report(error);
 }
@@ -656,7 +670,7 @@ HRESULT Engine::Report(const ScriptError& e) {
   HRESULT hr = SCRIPT_E_REPORTED;
   if (site_) {
     auto* report = new ScriptErrorReport(e, cookie, lineText);
-    hr = site_->OnScriptError(report);
+    hr = Quietly([&] { return site_->OnScriptError(report); });
     report->Release();
   }
   // The site took the error and the script goes on.
@@ -784,7 +798,7 @@ HRESULT Engine::DeliverEvent(EventSink* sink, DISPID id, DISPPARAMS* params, VAR
   if (params)
     for (UINT i = params->cArgs; i > 0; --i) argv.push_back(FromVariant(isolate, params->rgvarg[i - 1], ToScript()));
   const bool outermost = rt_->depth() == 0;
-  if (outermost && site_) site_->OnEnterScript();
+  if (outermost && site_) Quietly([&] { return site_->OnEnterScript(); });
   ScriptError error;
   bool ok;
   {
@@ -802,7 +816,7 @@ HRESULT Engine::DeliverEvent(EventSink* sink, DISPID id, DISPPARAMS* params, VAR
       }
     }
   }
-  if (outermost && site_) site_->OnLeaveScript();
+  if (outermost && site_) Quietly([&] { return site_->OnLeaveScript(); });
   if (!ok) Report(error);
   return S_OK;
 }
@@ -827,7 +841,7 @@ v8::Local<v8::Value> Engine::Wrap(IDispatch* dispatch) {
   object->SetAlignedPointerInInternalField(0, w.get());
   object->SetAlignedPointerInInternalField(1, const_cast<int*>(&kWrappedTag));
   w->object.Reset(isolate, object);
-  ReadKinds(w.get());
+  Quietly([&] { ReadKinds(w.get()); return S_OK; });
   byIdentity_[identity] = w.get();
   wrapped_.push_back(std::move(w));
   return scope.Escape(object);
