@@ -1016,6 +1016,11 @@ HRESULT CreateEngine(IUnknown* outer, REFIID riid, void** ppv) {
   *ppv = nullptr;
   if (outer) return CLASS_E_NOAGGREGATION;
   auto* engine = new Engine;
+  // No engine without the runtime (V8 disposed of, or another thread's isolate).
+  if (engine->InitNew() != S_OK) {
+    engine->Release();
+    return E_FAIL;
+  }
   HRESULT hr = engine->QueryInterface(riid, ppv);
   engine->Release();
   return hr;

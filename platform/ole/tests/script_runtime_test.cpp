@@ -14,8 +14,10 @@
 
 #include <v8.h>
 
+#include "platform/activscp.h"
 #include "platform/clock.h"
 #include "platform/detail/win.h"
+#include "platform/objbase.h"
 #include "platform/scriptruntime.h"
 #include "platform/winkernel.h"
 
@@ -242,7 +244,12 @@ TEST(ScriptRuntimeLife, AUseAfterTheLastOneEndedIsRefused) {
         }
         ScriptContext again(kTestHeapMb);
         std::fprintf(stderr, "again %s\n", again.Valid() ? "valid" : "refused");
-        std::exit(again.Valid() || again.Run(u"1") ? 1 : 0);
+        // Nor is an engine made.
+        CoInitialize(nullptr);
+        IActiveScript* engine = nullptr;
+        HRESULT hr = CoCreateInstance(CLSID_JavaScriptEngine, nullptr, CLSCTX_ALL, IID_IActiveScript,
+                                      reinterpret_cast<void**>(&engine));
+        std::exit(again.Valid() || again.Run(u"1") || SUCCEEDED(hr) || engine ? 1 : 0);
       },
       ::testing::ExitedWithCode(0), "again refused");
 }
