@@ -350,6 +350,8 @@ struct AutomationObject::Impl final : public ole::Dispatcher,
       *ppv = static_cast<IConnectionPointContainer*>(this);
     else if (riid == IID_IProvideClassInfo || riid == IID_IProvideClassInfo2 || riid == IID_IProvideMultipleClassInfo)
       *ppv = static_cast<IProvideMultipleClassInfo*>(this);
+    else if (IUnknown* part = owner_ ? owner_->GetInterfacePart(riid) : nullptr)
+      *ppv = part;
     else {
       *ppv = nullptr;
       return E_NOINTERFACE;
@@ -587,6 +589,14 @@ IDispatch* AutomationObject::GetIDispatch(bool addRef) {
 }
 
 void AutomationObject::Disconnect() { impl_->Disconnect(); }
+
+ULONG AutomationObject::ExternalAddRef() { return impl_->AddRefImpl(); }
+
+ULONG AutomationObject::ExternalRelease() { return impl_->ReleaseImpl(); }
+
+HRESULT AutomationObject::ExternalQueryInterface(REFIID iid, void** ppv) { return impl_->QueryInterface(iid, ppv); }
+
+IUnknown* AutomationObject::GetInterfacePart(REFIID) { return nullptr; }
 
 HRESULT AutomationObject::FireEvent(DISPID id, std::vector<VARIANT> args, VARIANT* result) {
   if (result) VariantInit(result);
