@@ -344,14 +344,17 @@ struct AutomationObject::Impl final : public ole::Dispatcher,
   // IUnknown, shared.
   STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
     if (!ppv) return E_POINTER;
+    // A derived class's parts come before the object's own (a host may answer class
+    // information its own way).
+    IUnknown* part = nullptr;
     if (riid == IID_IUnknown || riid == IID_IDispatch || riid == cls_.dispatchIid)
       *ppv = static_cast<IDispatch*>(this);
+    else if (owner_ && (part = owner_->GetInterfacePart(riid)) != nullptr)
+      *ppv = part;
     else if (riid == IID_IConnectionPointContainer)
       *ppv = static_cast<IConnectionPointContainer*>(this);
     else if (riid == IID_IProvideClassInfo || riid == IID_IProvideClassInfo2 || riid == IID_IProvideMultipleClassInfo)
       *ppv = static_cast<IProvideMultipleClassInfo*>(this);
-    else if (IUnknown* part = owner_ ? owner_->GetInterfacePart(riid) : nullptr)
-      *ppv = part;
     else {
       *ppv = nullptr;
       return E_NOINTERFACE;

@@ -151,7 +151,8 @@ class PLATFORM_OLE_API AutomationObject {
 
  protected:
   // Further interfaces of the object: a part for iid (its reference counting delegating to
-  // ExternalAddRef/ExternalRelease), or NULL. QueryInterface adds the reference.
+  // ExternalAddRef/ExternalRelease), or NULL. Asked before the object's own interfaces other
+  // than IUnknown and IDispatch; QueryInterface adds the reference.
   virtual IUnknown* GetInterfacePart(REFIID iid);
   // One call with the arguments coerced to the member's declared types (a VT_BOOL parameter
   // arrives as VT_I4: true 1, false 0, a number its integer value); for a put, the value is
