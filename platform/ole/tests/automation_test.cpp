@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/afxctl.h"
 #include "platform/automation.h"
 
 // A namespace of its own: the test sources compile in batches.
@@ -311,6 +312,40 @@ TEST(AutomationObject, AnswersItsInterfacePartsWithOneIdentity) {
   EXPECT_EQ(part->Release(), 1u);  // the C++ object's own reference remains
   IUnknown* none = nullptr;
   EXPECT_EQ(d->QueryInterface(kEventIid, reinterpret_cast<void**>(&none)), E_NOINTERFACE);
+}
+
+// The framework's face: events fired with VTS_ descriptions.
+class TestControl final : public COleControl {
+ public:
+  TestControl() : COleControl(kClass) {}
+
+ protected:
+  HRESULT InvokeMember(DISPID, WORD, std::vector<VARIANT>&, VARIANT*) override { return DISP_E_MEMBERNOTFOUND; }
+};
+
+TEST(OleControl, FiresEventsDescribedByParameterCodes) {
+  TestControl control;
+  EXPECT_TRUE(control.IsKindOf(RUNTIME_CLASS(COleControl)));
+  EXPECT_TRUE(IsEqualGUID(control.GetEventIID(), kEventIid));
+  IConnectionPointContainer* container = nullptr;
+  ASSERT_EQ(control.GetIDispatch(FALSE)->QueryInterface(IID_IConnectionPointContainer,
+                                                       reinterpret_cast<void**>(&container)),
+            S_OK);
+  IConnectionPoint* point = nullptr;
+  ASSERT_EQ(container->FindConnectionPoint(kEventIid, &point), S_OK);
+  Sink sink;
+  DWORD cookie;
+  ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+  control.FireEvent(1, reinterpret_cast<const BYTE*>(VTS_I4), 12);
+  sink.answer.vt = VT_I4;
+  sink.answer.lVal = 77;
+  VARIANT r;
+  control.FireEventWithResult(2, &r, reinterpret_cast<const BYTE*>(VTS_I4), 5);
+  EXPECT_EQ(r.lVal, 77);
+  EXPECT_EQ(sink.calls, (std::vector<std::pair<DISPID, LONG>>{{1, 12}, {2, 5}}));
+  point->Unadvise(cookie);
+  point->Release();
+  container->Release();
 }
 
 TEST(AutomationTypeLib, FindsEachClassesDescriptionsByGuid) {
