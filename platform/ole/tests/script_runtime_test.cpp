@@ -20,6 +20,7 @@
 #include "platform/objbase.h"
 #include "platform/scriptruntime.h"
 #include "platform/winkernel.h"
+#include "platform/winuser.h"
 
 // A namespace of its own: the test sources compile in batches.
 namespace script_runtime_tests {
@@ -155,6 +156,24 @@ TEST_F(ScriptRuntimeTest, MicrotasksFinishInsideTheirEntry) {
   ASSERT_TRUE(c.Run(u"Promise.resolve(1).then(v => note('then ' + v));\n"
                     u"(async () => { await null; note('awaited'); })();\nnote('sync');"));
   EXPECT_EQ(notes, (std::vector<std::u16string>{u"sync", u"then 1", u"awaited"}));
+}
+
+TEST_F(ScriptRuntimeTest, ForegroundTasksRunFromTheMessageLoopAndTheirPromiseJobsToo) {
+  ScriptContext c(kTestHeapMb);
+  HANDLE done = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  std::u16string result;
+  c.AddFunction(u"note", [&](const std::vector<VARIANT>& args, VARIANT*) {
+    result = Text(args.at(0));
+    SetEvent(done);
+  });
+  // Compiling a module in the background ends with a task on this thread.
+  ASSERT_TRUE(c.Run(u"WebAssembly.compile(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0]))"
+                    u".then(m => note('compiled ' + (m instanceof WebAssembly.Module)), e => note(String(e)));"));
+  EXPECT_EQ(result, u"");  // not within the entry: the compile finishes in a task
+  MSG msg;
+  while (WaitForSingleObject(done, 0) != WAIT_OBJECT_0 && GetMessage(&msg, nullptr, 0, 0) > 0) DispatchMessage(&msg);
+  CloseHandle(done);
+  EXPECT_EQ(result, u"compiled true");
 }
 
 TEST_F(ScriptRuntimeTest, AHostExceptionBecomesAScriptError) {
