@@ -429,8 +429,10 @@ void GlobalSet(v8::Local<v8::Name> name, v8::Local<v8::Value> value, const v8::P
   Wrapped* w;
   DISPID id;
   std::u16string text;
+  // A function is the script's own declaration (V8 declares through the setter): it becomes
+  // the global's own property and comes first from then on; so does a method's name.
+  if (value->IsFunction()) return;
   if (!FindGlobalMember(engine, name, &w, &id, &text)) return;
-  // A method's name is free for the script's own declaration, which then comes first.
   if (engine->KindOf(w, id, text) == Kind::kMethod) return;
   engine->PutMember(w, id, text, value);
   info.GetReturnValue().Set(value);
