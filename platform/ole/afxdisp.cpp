@@ -504,25 +504,15 @@ void COleDispatchDriver::ReleaseDispatch() {
   }
 }
 
-void COleDispatchDriver::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet,
-                                      const BYTE* pbParamInfo, ...) {
-  va_list args;
-  va_start(args, pbParamInfo);
-  try {
-    InvokeHelperV(dwDispID, wFlags, vtRet, pvRet, pbParamInfo, args);
-  } catch (...) {
-    va_end(args);
-    throw;
-  }
-  va_end(args);
-}
+namespace platform::ole {
 
-void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet,
-                                       const BYTE* pbParamInfo, va_list argList) {
-  if (!m_lpDispatch) AfxThrowOleException(E_POINTER);
+bool ArgsFromParamInfo(const BYTE* pbParamInfo, va_list argList, std::vector<VARIANT>* out,
+                       std::vector<bool>* ownedOut) {
   size_t count = pbParamInfo ? std::strlen(reinterpret_cast<const char*>(pbParamInfo)) : 0;
-  std::vector<VARIANT> args(count);
-  std::vector<bool> owned(count, false);
+  std::vector<VARIANT>& args = *out;
+  std::vector<bool>& owned = *ownedOut;
+  args.assign(count, VARIANT{});
+  owned.assign(count, false);
   // rgvarg holds the arguments in reverse order.
   for (size_t i = 0; i < count; ++i) {
     VARIANT& a = args[count - 1 - i];
@@ -574,9 +564,36 @@ void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtR
       default:
         for (size_t k = 0; k < count; ++k)
           if (owned[k]) VariantClear(&args[k]);
-        AfxThrowInvalidArgException();
+        args.clear();
+        owned.clear();
+        return false;
     }
   }
+  return true;
+}
+
+}  // namespace platform::ole
+
+void COleDispatchDriver::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet,
+                                      const BYTE* pbParamInfo, ...) {
+  va_list args;
+  va_start(args, pbParamInfo);
+  try {
+    InvokeHelperV(dwDispID, wFlags, vtRet, pvRet, pbParamInfo, args);
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
+  va_end(args);
+}
+
+void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet,
+                                       const BYTE* pbParamInfo, va_list argList) {
+  if (!m_lpDispatch) AfxThrowOleException(E_POINTER);
+  size_t count = pbParamInfo ? std::strlen(reinterpret_cast<const char*>(pbParamInfo)) : 0;
+  std::vector<VARIANT> args;
+  std::vector<bool> owned;
+  if (!platform::ole::ArgsFromParamInfo(pbParamInfo, argList, &args, &owned)) AfxThrowInvalidArgException();
   DISPID named = DISPID_PROPERTYPUT;
   DISPPARAMS params{args.empty() ? nullptr : args.data(), nullptr, static_cast<UINT>(count), 0};
   if ((wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) && count > 0) {

@@ -344,8 +344,13 @@ struct AutomationObject::Impl final : public ole::Dispatcher,
   // IUnknown, shared.
   STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
     if (!ppv) return E_POINTER;
+    // A derived class's parts come before the object's own (a host may answer class
+    // information its own way).
+    IUnknown* part = nullptr;
     if (riid == IID_IUnknown || riid == IID_IDispatch || riid == cls_.dispatchIid)
       *ppv = static_cast<IDispatch*>(this);
+    else if (owner_ && (part = owner_->GetInterfacePart(riid)) != nullptr)
+      *ppv = part;
     else if (riid == IID_IConnectionPointContainer)
       *ppv = static_cast<IConnectionPointContainer*>(this);
     else if (riid == IID_IProvideClassInfo || riid == IID_IProvideClassInfo2 || riid == IID_IProvideMultipleClassInfo)
@@ -587,6 +592,14 @@ IDispatch* AutomationObject::GetIDispatch(bool addRef) {
 }
 
 void AutomationObject::Disconnect() { impl_->Disconnect(); }
+
+ULONG AutomationObject::ExternalAddRef() { return impl_->AddRefImpl(); }
+
+ULONG AutomationObject::ExternalRelease() { return impl_->ReleaseImpl(); }
+
+HRESULT AutomationObject::ExternalQueryInterface(REFIID iid, void** ppv) { return impl_->QueryInterface(iid, ppv); }
+
+IUnknown* AutomationObject::GetInterfacePart(REFIID) { return nullptr; }
 
 HRESULT AutomationObject::FireEvent(DISPID id, std::vector<VARIANT> args, VARIANT* result) {
   if (result) VariantInit(result);

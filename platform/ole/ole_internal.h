@@ -2,6 +2,7 @@
 // Shared by the COM library's sources: text at the BSTR border, a reference-counting base,
 // and the dispatch helper the automation objects are built on.
 #include <atomic>
+#include <cstdarg>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -131,6 +132,11 @@ bool ArgToI4(const VARIANT* v, LONG* out);
 bool ArgToR8(const VARIANT* v, double* out);
 bool ArgToBool(const VARIANT* v, bool* out);
 bool ArgToString(const VARIANT* v, std::u16string* out);
+
+// The arguments a VTS_ parameter description and its va_list give, in DISPPARAMS order (last
+// first); owned marks those made here (text), the rest are borrowed. False for an unknown
+// code.
+bool ArgsFromParamInfo(const BYTE* paramInfo, va_list args, std::vector<VARIANT>* out, std::vector<bool>* owned);
 
 // Data transfer helpers: an enumerator over a list of formats, a copy of a global block.
 IEnumFORMATETC* NewFormatEnumerator(std::vector<FORMATETC> formats);

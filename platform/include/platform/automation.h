@@ -143,7 +143,17 @@ class PLATFORM_OLE_API AutomationObject {
   void Disconnect();
   const AutomationClass& automationClass() const { return cls_; }
 
+  // The COM object's reference count and QueryInterface, for interface parts of a derived
+  // class (a script site, say) that delegate to the object.
+  ULONG ExternalAddRef();
+  ULONG ExternalRelease();
+  HRESULT ExternalQueryInterface(REFIID iid, void** ppv);
+
  protected:
+  // Further interfaces of the object: a part for iid (its reference counting delegating to
+  // ExternalAddRef/ExternalRelease), or NULL. Asked before the object's own interfaces other
+  // than IUnknown and IDispatch; QueryInterface adds the reference.
+  virtual IUnknown* GetInterfacePart(REFIID iid);
   // One call with the arguments coerced to the member's declared types (a VT_BOOL parameter
   // arrives as VT_I4: true 1, false 0, a number its integer value); for a put, the value is
   // the last argument. result is VT_EMPTY on entry and is coerced to the declared result.

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "ole_internal.h"
+#include "platform/afx.h"
 #include "platform/activscp.h"
 #include "platform/automation.h"
+#include "platform/typeinfo.h"
 #include "platform/objbase.h"
 #include "script/handler_syntax.h"
 #include "script/runtime.h"
@@ -35,6 +37,19 @@ constexpr WORD kRuntimeCode = 5022;
 constexpr SCODE kRuntimeScode = static_cast<SCODE>(0x800A139E);
 
 class Engine;
+
+// Host code the engine calls may run inside script (a handler that parses more text or adds
+// an item): what it throws stops here, never in a V8 frame.
+template <class F>
+HRESULT Quietly(F&& f) {
+  try {
+    return f();
+  } catch (CException* e) {
+    e->Delete();
+  } catch (...) {
+  }
+  return E_UNEXPECTED;
+}
 
 enum class Kind { kUnknown, kProperty, kMethod };
 
@@ -260,6 +275,9 @@ class Engine final : public IActiveScript, public IActiveScriptParse, public ISc
   void PutMember(Wrapped* w, DISPID id, const std::u16string& name, v8::Local<v8::Value> value);
   // Whether a member is a method; asks the object once (a get without arguments).
   Kind KindOf(Wrapped* w, DISPID id, const std::u16string& name);
+  // Methods and properties from the object's type information, when it has one, so that
+  // its members need not be asked.
+  void ReadKinds(Wrapped* w);
   static void CallMethod(const v8::FunctionCallbackInfo<v8::Value>& info);
   // Invokes with script values; false after throwing the script error.
   bool Invoke(Wrapped* w, DISPID id, const std::u16string& name, WORD flags, std::vector<VARIANT>& args,
@@ -280,7 +298,7 @@ class Engine final : public IActiveScript, public IActiveScriptParse, public ISc
   void ChangeState(SCRIPTSTATE ss) {
     if (state_ == ss) return;
     state_ = ss;
-    if (site_) site_->OnStateChange(ss);
+    if (site_) Quietly([&] { return site_->OnStateChange(ss); });
   }
   // Runs one source as the top-level entry; reports an error to the site.
   HRESULT Execute(size_t index, DWORD flags, VARIANT* result);
@@ -411,8 +429,10 @@ void GlobalSet(v8::Local<v8::Name> name, v8::Local<v8::Value> value, const v8::P
   Wrapped* w;
   DISPID id;
   std::u16string text;
+  // A function is the script's own declaration (V8 declares through the setter): it becomes
+  // the global's own property and comes first from then on; so does a method's name.
+  if (value->IsFunction()) return;
   if (!FindGlobalMember(engine, name, &w, &id, &text)) return;
-  // A method's name is free for the script's own declaration, which then comes first.
   if (engine->KindOf(w, id, text) == Kind::kMethod) return;
   engine->PutMember(w, id, text, value);
   info.GetReturnValue().Set(value);
@@ -494,7 +514,7 @@ STDMETHODIMP Engine::Close() {
   site_ = nullptr;
   state_ = SCRIPTSTATE_CLOSED;
   if (site) {
-    site->OnStateChange(SCRIPTSTATE_CLOSED);
+    Quietly([&] { return site->OnStateChange(SCRIPTSTATE_CLOSED); });
     site->Release();
   }
   return S_OK;
@@ -519,7 +539,7 @@ STDMETHODIMP Engine::SetScriptState(SCRIPTSTATE ss) {
       ChangeState(ss);
       if (ss == SCRIPTSTATE_CONNECTED) {
         for (Item& item : items_)
-          if (!item.bound) Bind(item);
+          if (!item.bound) Quietly([&] { Bind(item); return S_OK; });
         ResolveHandlers();
       }
       return S_OK;
@@ -541,7 +561,7 @@ STDMETHODIMP Engine::AddNamedItem(LPCOLESTR name, DWORD flags) {
   for (const Item& item : items_)
     if (std::u16string_view(name) == item.name) return E_INVALIDARG;
   IUnknown* unknown = nullptr;
-  HRESULT hr = site_->GetItemInfo(name, SCRIPTINFO_IUNKNOWN, &unknown, nullptr);
+  HRESULT hr = Quietly([&] { return site_->GetItemInfo(name, SCRIPTINFO_IUNKNOWN, &unknown, nullptr); });
   if (FAILED(hr)) return hr;
   if (!unknown) return E_FAIL;
   IDispatch* dispatch = nullptr;
@@ -565,7 +585,7 @@ STDMETHODIMP Engine::AddNamedItem(LPCOLESTR name, DWORD flags) {
   }
   // An item added to a connected engine is bound at once.
   if (state_ == SCRIPTSTATE_CONNECTED) {
-    Bind(items_.back());
+    Quietly([&] { Bind(items_.back()); return S_OK; });
     ResolveHandlers();
   }
   return S_OK;
@@ -588,6 +608,11 @@ STDMETHODIMP Engine::ParseScriptText(LPCOLESTR code, LPCOLESTR itemName, IUnknow
 }
 
 HRESULT Engine::Execute(size_t index, DWORD flags, VARIANT* result) {
+  AddRef();
+  struct Hold {
+    Engine* e;
+    ~Hold() { e->Release(); }
+  } hold{this};
   const Source& source = sources_[index];
   std::u16string text = source.text;
   RewriteHandlerNames(text);
@@ -595,7 +620,7 @@ HRESULT Engine::Execute(size_t index, DWORD flags, VARIANT* result) {
   v8::HandleScope scope(isolate);
   v8::Local<v8::Context> context = this->context();
   const bool outermost = rt_->depth() == 0;
-  if (outermost && site_) site_->OnEnterScript();
+  if (outermost && site_) Quietly([&] { return site_->OnEnterScript(); });
   ScriptError error;
   bool ok;
   v8::Local<v8::Value> value;
@@ -612,7 +637,7 @@ HRESULT Engine::Execute(size_t index, DWORD flags, VARIANT* result) {
       if (ok && result && (flags & SCRIPTTEXT_ISEXPRESSION)) ToVariant(context, value, result, ToDispatch());
     }
   }
-  if (outermost && site_) site_->OnLeaveScript();
+  if (outermost && site_) Quietly([&] { return site_->OnLeaveScript(); });
   if (ok) return S_OK;
   return Report(error);
 }
@@ -647,7 +672,7 @@ HRESULT Engine::Report(const ScriptError& e) {
   HRESULT hr = SCRIPT_E_REPORTED;
   if (site_) {
     auto* report = new ScriptErrorReport(e, cookie, lineText);
-    hr = site_->OnScriptError(report);
+    hr = Quietly([&] { return site_->OnScriptError(report); });
     report->Release();
   }
   // The site took the error and the script goes on.
@@ -761,6 +786,12 @@ HRESULT Engine::DeliverEvent(EventSink* sink, DISPID id, DISPPARAMS* params, VAR
   if (state_ != SCRIPTSTATE_CONNECTED || stopped_ || !rt_) return S_OK;
   auto it = sink->handlers.find(id);
   if (it == sink->handlers.end()) return S_OK;
+  // A handler may release the host's last reference to this engine.
+  AddRef();
+  struct Hold {
+    Engine* e;
+    ~Hold() { e->Release(); }
+  } hold{this};
   v8::Isolate* isolate = rt_->isolate();
   v8::HandleScope scope(isolate);
   v8::Local<v8::Context> context = this->context();
@@ -769,7 +800,7 @@ HRESULT Engine::DeliverEvent(EventSink* sink, DISPID id, DISPPARAMS* params, VAR
   if (params)
     for (UINT i = params->cArgs; i > 0; --i) argv.push_back(FromVariant(isolate, params->rgvarg[i - 1], ToScript()));
   const bool outermost = rt_->depth() == 0;
-  if (outermost && site_) site_->OnEnterScript();
+  if (outermost && site_) Quietly([&] { return site_->OnEnterScript(); });
   ScriptError error;
   bool ok;
   {
@@ -787,7 +818,7 @@ HRESULT Engine::DeliverEvent(EventSink* sink, DISPID id, DISPPARAMS* params, VAR
       }
     }
   }
-  if (outermost && site_) site_->OnLeaveScript();
+  if (outermost && site_) Quietly([&] { return site_->OnLeaveScript(); });
   if (!ok) Report(error);
   return S_OK;
 }
@@ -812,6 +843,7 @@ v8::Local<v8::Value> Engine::Wrap(IDispatch* dispatch) {
   object->SetAlignedPointerInInternalField(0, w.get());
   object->SetAlignedPointerInInternalField(1, const_cast<int*>(&kWrappedTag));
   w->object.Reset(isolate, object);
+  Quietly([&] { ReadKinds(w.get()); return S_OK; });
   byIdentity_[identity] = w.get();
   wrapped_.push_back(std::move(w));
   return scope.Escape(object);
@@ -915,6 +947,30 @@ void Engine::GetMember(Wrapped* w, DISPID id, const std::u16string& name, v8::Re
   ret.Set(fn);
 }
 
+void Engine::ReadKinds(Wrapped* w) {
+  UINT count = 0;
+  ITypeInfo* info = nullptr;
+  if (!rt_->Guard([&] {
+        if (SUCCEEDED(w->dispatch->GetTypeInfoCount(&count)) && count == 1) w->dispatch->GetTypeInfo(0, 0, &info);
+      }) ||
+      !info)
+    return;
+  TYPEATTR* attr = nullptr;
+  if (SUCCEEDED(info->GetTypeAttr(&attr)) && attr) {
+    for (UINT i = 0; i < attr->cFuncs; ++i) {
+      FUNCDESC* f = nullptr;
+      if (FAILED(info->GetFuncDesc(i, &f)) || !f) continue;
+      if (f->invkind & (INVOKE_PROPERTYGET | INVOKE_PROPERTYPUT | INVOKE_PROPERTYPUTREF))
+        w->kinds[f->memid] = Kind::kProperty;
+      else if (!w->kinds.count(f->memid))
+        w->kinds[f->memid] = Kind::kMethod;
+      info->ReleaseFuncDesc(f);
+    }
+    info->ReleaseTypeAttr(attr);
+  }
+  info->Release();
+}
+
 Kind Engine::KindOf(Wrapped* w, DISPID id, const std::u16string& name) {
   auto it = w->kinds.find(id);
   if (it != w->kinds.end()) return it->second;
@@ -962,6 +1018,11 @@ HRESULT CreateEngine(IUnknown* outer, REFIID riid, void** ppv) {
   *ppv = nullptr;
   if (outer) return CLASS_E_NOAGGREGATION;
   auto* engine = new Engine;
+  // No engine without the runtime (V8 disposed of, or another thread's isolate).
+  if (engine->InitNew() != S_OK) {
+    engine->Release();
+    return E_FAIL;
+  }
   HRESULT hr = engine->QueryInterface(riid, ppv);
   engine->Release();
   return hr;

@@ -433,11 +433,27 @@ void Runtime::RunForegroundTasks() {
   if (depth_ > 0 || !gPlatform) return;
   // Tasks posted while these run wait for the next turn.
   int64_t now = NowNs();
-  for (int i = 0; i < 64; ++i) {
+  int ran = 0;
+  for (; ran < 64; ++ran) {
     std::unique_ptr<v8::Task> task = gPlatform->runner().TakeDue(now);
     if (!task) break;
     v8::HandleScope scope(isolate_);
     task->Run();
+  }
+  if (ran == 0) return;
+  // Promise jobs a task queued (a compiled module, a finalization callback) run now, under
+  // the default time limit, as an entry of their own.
+  v8::HandleScope scope(isolate_);
+  v8::TryCatch tryCatch(isolate_);
+  Arm(kScriptTimeLimitDefaultMs);
+  ++depth_;
+  isolate_->PerformMicrotaskCheckpoint();
+  --depth_;
+  Disarm();
+  if (Stopping() || tryCatch.HasTerminated()) {
+    isolate_->CancelTerminateExecution();
+    Log("a promise job outside any entry was stopped at line %d", stopLine_ + 1);
+    stop_ = ScriptError::kNotStopped;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/afxctl.h"
 #include "platform/automation.h"
 
 // A namespace of its own: the test sources compile in batches.
@@ -268,6 +269,83 @@ TEST(AutomationObject, DescribesItselfByClassInformation) {
   events->Release();
   coclass->Release();
   info->Release();
+}
+
+// An object with one interface part of its own, delegating to the object.
+constexpr GUID kPartIid = {0x1C0D7E52, 0x2B6A, 0x4F0E, {0x8D, 0x31, 0x5E, 0x7A, 0x90, 0x12, 0x34, 0x09}};
+interface IPart : public IUnknown {
+  STDMETHOD_(LONG, Answer)() PURE;
+};
+
+class WithPart final : public platform::AutomationObject {
+ public:
+  WithPart() : AutomationObject(kClass) { part_.outer = this; }
+
+ protected:
+  HRESULT InvokeMember(DISPID, WORD, std::vector<VARIANT>&, VARIANT*) override { return DISP_E_MEMBERNOTFOUND; }
+  IUnknown* GetInterfacePart(REFIID iid) override { return iid == kPartIid ? &part_ : nullptr; }
+
+ private:
+  struct Part : public IPart {
+    WithPart* outer = nullptr;
+    STDMETHODIMP QueryInterface(REFIID iid, void** ppv) override { return outer->ExternalQueryInterface(iid, ppv); }
+    STDMETHODIMP_(ULONG) AddRef() override { return outer->ExternalAddRef(); }
+    STDMETHODIMP_(ULONG) Release() override { return outer->ExternalRelease(); }
+    STDMETHODIMP_(LONG) Answer() override { return 42; }
+  } part_;
+};
+
+TEST(AutomationObject, AnswersItsInterfacePartsWithOneIdentity) {
+  WithPart w;
+  IDispatch* d = w.GetIDispatch(false);
+  IPart* part = nullptr;
+  ASSERT_EQ(d->QueryInterface(kPartIid, reinterpret_cast<void**>(&part)), S_OK);
+  EXPECT_EQ(part->Answer(), 42);
+  IUnknown* a = nullptr;
+  IUnknown* b = nullptr;
+  ASSERT_EQ(part->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&a)), S_OK);
+  ASSERT_EQ(d->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&b)), S_OK);
+  EXPECT_EQ(a, b);
+  // One count for every interface.
+  EXPECT_EQ(a->Release(), 3u);
+  EXPECT_EQ(b->Release(), 2u);
+  EXPECT_EQ(part->Release(), 1u);  // the C++ object's own reference remains
+  IUnknown* none = nullptr;
+  EXPECT_EQ(d->QueryInterface(kEventIid, reinterpret_cast<void**>(&none)), E_NOINTERFACE);
+}
+
+// The framework's face: events fired with VTS_ descriptions.
+class TestControl final : public COleControl {
+ public:
+  TestControl() : COleControl(kClass) {}
+
+ protected:
+  HRESULT InvokeMember(DISPID, WORD, std::vector<VARIANT>&, VARIANT*) override { return DISP_E_MEMBERNOTFOUND; }
+};
+
+TEST(OleControl, FiresEventsDescribedByParameterCodes) {
+  TestControl control;
+  EXPECT_TRUE(control.IsKindOf(RUNTIME_CLASS(COleControl)));
+  EXPECT_TRUE(IsEqualGUID(control.GetEventIID(), kEventIid));
+  IConnectionPointContainer* container = nullptr;
+  ASSERT_EQ(control.GetIDispatch(FALSE)->QueryInterface(IID_IConnectionPointContainer,
+                                                       reinterpret_cast<void**>(&container)),
+            S_OK);
+  IConnectionPoint* point = nullptr;
+  ASSERT_EQ(container->FindConnectionPoint(kEventIid, &point), S_OK);
+  Sink sink;
+  DWORD cookie;
+  ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+  control.FireEvent(1, reinterpret_cast<const BYTE*>(VTS_I4), 12);
+  sink.answer.vt = VT_I4;
+  sink.answer.lVal = 77;
+  VARIANT r;
+  control.FireEventWithResult(2, &r, reinterpret_cast<const BYTE*>(VTS_I4), 5);
+  EXPECT_EQ(r.lVal, 77);
+  EXPECT_EQ(sink.calls, (std::vector<std::pair<DISPID, LONG>>{{1, 12}, {2, 5}}));
+  point->Unadvise(cookie);
+  point->Release();
+  container->Release();
 }
 
 TEST(AutomationTypeLib, FindsEachClassesDescriptionsByGuid) {

@@ -337,6 +337,9 @@ TEST_F(ScriptEngineTest, NamedItemsAndTheirMembersAreGlobalNames) {
   // The script's own globals come before the items' members.
   EXPECT_EQ(Parse(e, u"function Add(a, b) { return 'own'; }"), S_OK);
   EXPECT_EQ(Eval(e, u"Add(1, 1) + Screen.Add(1, 1)"), u"own2");
+  EXPECT_EQ(Parse(e, u"function Value() { return 'own'; }"), S_OK);
+  EXPECT_EQ(Eval(e, u"Value() + Screen.Value"), u"own8");
+  EXPECT_EQ(screen.value, 8);
   // One script object per native object.
   EXPECT_EQ(Eval(e, u"String(Other.Me() === Screen)"), u"true");
   EXPECT_TRUE(site.errors.size() == 1);  // the failed Eval above

@@ -14,10 +14,13 @@
 
 #include <v8.h>
 
+#include "platform/activscp.h"
 #include "platform/clock.h"
 #include "platform/detail/win.h"
+#include "platform/objbase.h"
 #include "platform/scriptruntime.h"
 #include "platform/winkernel.h"
+#include "platform/winuser.h"
 
 // A namespace of its own: the test sources compile in batches.
 namespace script_runtime_tests {
@@ -155,6 +158,24 @@ TEST_F(ScriptRuntimeTest, MicrotasksFinishInsideTheirEntry) {
   EXPECT_EQ(notes, (std::vector<std::u16string>{u"sync", u"then 1", u"awaited"}));
 }
 
+TEST_F(ScriptRuntimeTest, ForegroundTasksRunFromTheMessageLoopAndTheirPromiseJobsToo) {
+  ScriptContext c(kTestHeapMb);
+  HANDLE done = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  std::u16string result;
+  c.AddFunction(u"note", [&](const std::vector<VARIANT>& args, VARIANT*) {
+    result = Text(args.at(0));
+    SetEvent(done);
+  });
+  // Compiling a module in the background ends with a task on this thread.
+  ASSERT_TRUE(c.Run(u"WebAssembly.compile(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0]))"
+                    u".then(m => note('compiled ' + (m instanceof WebAssembly.Module)), e => note(String(e)));"));
+  EXPECT_EQ(result, u"");  // not within the entry: the compile finishes in a task
+  MSG msg;
+  while (WaitForSingleObject(done, 0) != WAIT_OBJECT_0 && GetMessage(&msg, nullptr, 0, 0) > 0) DispatchMessage(&msg);
+  CloseHandle(done);
+  EXPECT_EQ(result, u"compiled true");
+}
+
 TEST_F(ScriptRuntimeTest, AHostExceptionBecomesAScriptError) {
   ScriptContext c(kTestHeapMb);
   c.AddFunction(u"boom", [](const std::vector<VARIANT>&, VARIANT*) { throw std::runtime_error("disk on fire"); });
@@ -242,7 +263,12 @@ TEST(ScriptRuntimeLife, AUseAfterTheLastOneEndedIsRefused) {
         }
         ScriptContext again(kTestHeapMb);
         std::fprintf(stderr, "again %s\n", again.Valid() ? "valid" : "refused");
-        std::exit(again.Valid() || again.Run(u"1") ? 1 : 0);
+        // Nor is an engine made.
+        CoInitialize(nullptr);
+        IActiveScript* engine = nullptr;
+        HRESULT hr = CoCreateInstance(CLSID_JavaScriptEngine, nullptr, CLSCTX_ALL, IID_IActiveScript,
+                                      reinterpret_cast<void**>(&engine));
+        std::exit(again.Valid() || again.Run(u"1") || SUCCEEDED(hr) || engine ? 1 : 0);
       },
       ::testing::ExitedWithCode(0), "again refused");
 }
