@@ -1,6 +1,7 @@
 // The XML DOM on libxml2: documents, nodes, node lists, attribute maps, parse errors;
 // selection with XPath and transforms with libxslt.
 #include <libexslt/exslt.h>
+#include <libxml/dict.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
@@ -45,6 +46,8 @@ DocHolder::~DocHolder() {
 
 Holder NewHolder() {
   xmlDocPtr d = xmlNewDoc(BAD_CAST "1.0");
+  // Names kept once in a dictionary, as in a parsed document, rather than one copy a node.
+  if (d) d->dict = xmlDictCreate();
   return std::make_shared<DocHolder>(d);
 }
 
