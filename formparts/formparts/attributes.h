@@ -20,17 +20,17 @@
 
 namespace formparts {
 
-FORMPARTS_API LONG ReadLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LONG nDefault);
-FORMPARTS_API LONG ReadRequiredLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName);
-FORMPARTS_API ULONG ReadULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, ULONG nDefault);
-FORMPARTS_API ULONG ReadRequiredULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName);
-FORMPARTS_API BYTE ReadRequiredByte(IXMLDOMElementPtr pElement, LPCTSTR lpszName);
-FORMPARTS_API CString ReadText(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LPCTSTR lpszDefault);
-FORMPARTS_API CString ReadRequiredText(IXMLDOMElementPtr pElement, LPCTSTR lpszName);
+FORMPARTS_API LONG ReadLong(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, LONG nDefault);
+FORMPARTS_API LONG ReadRequiredLong(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName);
+FORMPARTS_API ULONG ReadULong(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, ULONG nDefault);
+FORMPARTS_API ULONG ReadRequiredULong(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName);
+FORMPARTS_API BYTE ReadRequiredByte(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName);
+FORMPARTS_API CString ReadText(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, LPCTSTR lpszDefault);
+FORMPARTS_API CString ReadRequiredText(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName);
 
-FORMPARTS_API void WriteLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LONG nValue);
-FORMPARTS_API void WriteULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, ULONG nValue);
-FORMPARTS_API void WriteText(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LPCTSTR lpszValue);
+FORMPARTS_API void WriteLong(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, LONG nValue);
+FORMPARTS_API void WriteULong(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, ULONG nValue);
+FORMPARTS_API void WriteText(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, LPCTSTR lpszValue);
 
 // The first child element of that name (exact case), or null.
 FORMPARTS_API IXMLDOMElementPtr FindChildElement(IXMLDOMNodePtr pParent, LPCTSTR lpszName);

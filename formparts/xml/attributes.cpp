@@ -68,7 +68,7 @@ bool IsAscii(const char* s) {
 // interface's: a name in ASCII (UTF-8 as it stands). kOther sends the caller the long way.
 enum class Direct { kFound, kMissing, kOther };
 
-Direct DirectText(IXMLDOMElementPtr& pElement, LPCTSTR lpszName, std::string* value) {
+Direct DirectText(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, std::string* value) {
   if (pElement == nullptr) _com_issue_error(E_POINTER);
   if (lpszName == nullptr || !IsAscii(lpszName)) return Direct::kOther;
   const HRESULT hr = platform::xml::GetAttributeText(pElement, lpszName, value);
@@ -97,7 +97,7 @@ bool PlainNumber(const std::string& text, long long lo, long long hi, long long*
 
 // The attribute as a number in [lo, hi] by the direct path: true with *out (or the default
 // when missing and not required), false when the long way must decide.
-bool DirectNumber(IXMLDOMElementPtr& pElement, LPCTSTR lpszName, long long lo, long long hi, const long long* pDefault,
+bool DirectNumber(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, long long lo, long long hi, const long long* pDefault,
                   long long* out) {
   std::string text;
   switch (DirectText(pElement, lpszName, &text)) {
@@ -128,7 +128,7 @@ int SiblingIndex(IXMLDOMNodePtr pNode, const _bstr_t& name) {
 
 }  // namespace
 
-LONG ReadLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LONG nDefault) {
+LONG ReadLong(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, LONG nDefault) {
   const long long fallback = nDefault;
   long long n = 0;
   if (DirectNumber(pElement, lpszName, INT_MIN, INT_MAX, &fallback, &n)) return static_cast<LONG>(n);
@@ -136,13 +136,13 @@ LONG ReadLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LONG nDefault) {
   return IsMissing(value) ? nDefault : Converted(pElement, lpszName, value, VT_I4).lVal;
 }
 
-LONG ReadRequiredLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName) {
+LONG ReadRequiredLong(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName) {
   long long n = 0;
   if (DirectNumber(pElement, lpszName, INT_MIN, INT_MAX, nullptr, &n)) return static_cast<LONG>(n);
   return Required(pElement, lpszName, VT_I4).lVal;
 }
 
-ULONG ReadULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, ULONG nDefault) {
+ULONG ReadULong(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, ULONG nDefault) {
   const long long fallback = nDefault;
   long long n = 0;
   if (DirectNumber(pElement, lpszName, 0, kULongMax, &fallback, &n)) return static_cast<ULONG>(n);
@@ -150,19 +150,19 @@ ULONG ReadULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, ULONG nDefault) {
   return IsMissing(value) ? nDefault : Converted(pElement, lpszName, value, VT_UI4).ulVal;
 }
 
-ULONG ReadRequiredULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName) {
+ULONG ReadRequiredULong(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName) {
   long long n = 0;
   if (DirectNumber(pElement, lpszName, 0, kULongMax, nullptr, &n)) return static_cast<ULONG>(n);
   return Required(pElement, lpszName, VT_UI4).ulVal;
 }
 
-BYTE ReadRequiredByte(IXMLDOMElementPtr pElement, LPCTSTR lpszName) {
+BYTE ReadRequiredByte(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName) {
   long long n = 0;
   if (DirectNumber(pElement, lpszName, 0, 255, nullptr, &n)) return static_cast<BYTE>(n);
   return Required(pElement, lpszName, VT_UI1).bVal;
 }
 
-CString ReadText(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LPCTSTR lpszDefault) {
+CString ReadText(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, LPCTSTR lpszDefault) {
   std::string text;
   switch (DirectText(pElement, lpszName, &text)) {
     case Direct::kFound:
@@ -176,25 +176,25 @@ CString ReadText(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LPCTSTR lpszDefau
   return CString(static_cast<const char*>(_bstr_t(Converted(pElement, lpszName, value, VT_BSTR).bstrVal)));
 }
 
-CString ReadRequiredText(IXMLDOMElementPtr pElement, LPCTSTR lpszName) {
+CString ReadRequiredText(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName) {
   std::string text;
   if (DirectText(pElement, lpszName, &text) == Direct::kFound && IsAscii(text.c_str())) return CString(text.c_str());
   return CString(static_cast<const char*>(_bstr_t(Required(pElement, lpszName, VT_BSTR).bstrVal)));
 }
 
-void WriteLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LONG nValue) {
+void WriteLong(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, LONG nValue) {
   char text[16];
   *std::to_chars(text, text + sizeof text - 1, static_cast<long>(nValue)).ptr = '\0';
   WriteText(pElement, lpszName, text);
 }
 
-void WriteULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, ULONG nValue) {
+void WriteULong(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, ULONG nValue) {
   char text[16];
   *std::to_chars(text, text + sizeof text - 1, static_cast<unsigned long>(nValue)).ptr = '\0';
   WriteText(pElement, lpszName, text);
 }
 
-void WriteText(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LPCTSTR lpszValue) {
+void WriteText(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, LPCTSTR lpszValue) {
   if (pElement == nullptr) _com_issue_error(E_POINTER);
   // ASCII is UTF-8 as it stands: the platform sets it directly. A failure is raised the long
   // way, which fails alike having changed nothing.
