@@ -139,6 +139,7 @@ void Label(benchmark::State& state) {
 }
 
 void BM_LoadForm(benchmark::State& state) {
+  Big();  // made before the clock runs
   for (auto _ : state) {
     CBenchForm form;
     form.LoadForm(Big().path.c_str());
@@ -167,6 +168,7 @@ void BM_Decipher(benchmark::State& state) {
 BENCHMARK(BM_Decipher)->Unit(benchmark::kMillisecond);
 
 void BM_Encipher(benchmark::State& state) {
+  Big();
   for (auto _ : state) benchmark::DoNotOptimize(Ciphered(Big().text, 1));
   Label(state);
 }

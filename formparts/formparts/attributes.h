@@ -21,17 +21,17 @@
 
 namespace formparts {
 
-FORMPARTS_API LONG ReadLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LONG nDefault);
-FORMPARTS_API LONG ReadRequiredLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName);
-FORMPARTS_API ULONG ReadULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, ULONG nDefault);
-FORMPARTS_API ULONG ReadRequiredULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName);
-FORMPARTS_API BYTE ReadRequiredByte(IXMLDOMElementPtr pElement, LPCTSTR lpszName);
-FORMPARTS_API CString ReadText(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LPCTSTR lpszDefault);
-FORMPARTS_API CString ReadRequiredText(IXMLDOMElementPtr pElement, LPCTSTR lpszName);
+FORMPARTS_API LONG ReadLong(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, LONG nDefault);
+FORMPARTS_API LONG ReadRequiredLong(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName);
+FORMPARTS_API ULONG ReadULong(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, ULONG nDefault);
+FORMPARTS_API ULONG ReadRequiredULong(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName);
+FORMPARTS_API BYTE ReadRequiredByte(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName);
+FORMPARTS_API CString ReadText(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, LPCTSTR lpszDefault);
+FORMPARTS_API CString ReadRequiredText(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName);
 
-FORMPARTS_API void WriteLong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LONG nValue);
-FORMPARTS_API void WriteULong(IXMLDOMElementPtr pElement, LPCTSTR lpszName, ULONG nValue);
-FORMPARTS_API void WriteText(IXMLDOMElementPtr pElement, LPCTSTR lpszName, LPCTSTR lpszValue);
+FORMPARTS_API void WriteLong(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, LONG nValue);
+FORMPARTS_API void WriteULong(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, ULONG nValue);
+FORMPARTS_API void WriteText(const IXMLDOMElementPtr& pElement, LPCTSTR lpszName, LPCTSTR lpszValue);
 
 // An own font's attributes F_FaceName, F_Height, F_Weight, F_Italic, F_Quality, F_ULine and
 // F_StrikeOut, in this order. Reading: every one is required; the face-name field is zeroed

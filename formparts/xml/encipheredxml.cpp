@@ -102,9 +102,8 @@ DocumentRead ReadEncipheredDocument(IXMLDOMDocument2Ptr pDocument, LPCTSTR lpszP
   // The text ends at its first zero byte.
   bytes.resize(std::char_traits<char>::length(bytes.c_str()));
   if (pDocument == nullptr) _com_issue_error(E_POINTER);
-  const _bstr_t text(bytes.c_str());
   VARIANT_BOOL parsed = VARIANT_FALSE;
-  pDocument->loadXML(static_cast<BSTR>(text), &parsed);
+  platform::xml::LoadXmlCodePageText(pDocument, bytes, &parsed);
   if (raw.empty()) return DocumentRead::kEmpty;
   if (parsed != VARIANT_TRUE) {
     *why = NotParsedReason(pDocument, raw);
@@ -122,12 +121,7 @@ int CXMLDocMan::SaveEncryptXML(IXMLDOMDocument2Ptr pDocument, LPCTSTR lpszPath) 
   if (pDocument == nullptr) _com_issue_error(E_POINTER);
   if (lpszPath == nullptr || *lpszPath == '\0') return 0;
   std::string bytes;
-  try {
-    const CString text(static_cast<LPCWSTR>(pDocument->Getxml()));
-    bytes.assign(text.GetString(), static_cast<size_t>(text.GetLength()));
-  } catch (const _com_error&) {
-    return 0;
-  }
+  if (FAILED(platform::xml::GetXmlCodePageText(pDocument, &bytes))) return 0;
   if (!Transform(bytes, kEncipher)) return 0;
   return platform::WriteFileAtomically(platform::ResolvePath(lpszPath), bytes) ? 1 : 0;
 }

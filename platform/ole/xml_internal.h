@@ -35,10 +35,17 @@ inline BSTR BstrFromXml(const xmlChar* s) { return MakeBstr(FromUtf8(s)); }
 
 // The qualified name ("prefix:local") of an element or attribute.
 std::string QName(xmlNodePtr n);
+// Whether that name is qname, built from its parts.
+bool QNameIs(xmlNodePtr n, std::string_view qname);
+// The attribute's value (as xmlNodeGetContent has it): its one text child's content, or the
+// children's text put together in scratch.
+std::string_view AttributeText(xmlAttrPtr a, std::string* scratch);
 
 // The node as MSXML's xml property writes it (UTF-16). A document ends each top-level node
 // with "\r\n".
 std::u16string Serialize(xmlNodePtr n);
+// The same text in UTF-8.
+std::string SerializeUtf8(xmlNodePtr n);
 
 // Clears _private below n (after libxml2 copied a tree that held DOM objects).
 void ClearPrivate(xmlNodePtr n);

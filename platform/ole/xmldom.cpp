@@ -1,6 +1,7 @@
 // The XML DOM on libxml2: documents, nodes, node lists, attribute maps, parse errors;
 // selection with XPath and transforms with libxslt.
 #include <libexslt/exslt.h>
+#include <libxml/dict.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -34,13 +36,18 @@ namespace platform::ole::xml {
 // ---- Holder and text ----------------------------------------------------------------------
 
 DocHolder::~DocHolder() {
+  // The roots first: freeing one frees the orphans linked below it.
+  std::vector<xmlNodePtr> roots;
   for (xmlNodePtr n : orphans)
-    if (!n->parent) xmlFreeNode(n);
+    if (!n->parent) roots.push_back(n);
+  for (xmlNodePtr n : roots) xmlFreeNode(n);
   if (doc) xmlFreeDoc(doc);
 }
 
 Holder NewHolder() {
   xmlDocPtr d = xmlNewDoc(BAD_CAST "1.0");
+  // Names kept once in a dictionary, as in a parsed document, rather than one copy a node.
+  if (d) d->dict = xmlDictCreate();
   return std::make_shared<DocHolder>(d);
 }
 
@@ -65,6 +72,41 @@ void ClearPrivate(xmlNodePtr n) {
   }
 }
 
+std::string_view AttributeText(xmlAttrPtr a, std::string* scratch) {
+  xmlNodePtr c = a->children;
+  if (c && !c->next && (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE))
+    return c->content ? std::string_view(reinterpret_cast<const char*>(c->content)) : std::string_view();
+  if (!c) return std::string_view();
+  xmlChar* text = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+  scratch->assign(text ? reinterpret_cast<const char*>(text) : "");
+  xmlFree(text);
+  return *scratch;
+}
+
+namespace {
+
+// Whether s begins with the NUL-terminated text t; *rest is what follows it.
+bool StartsWith(std::string_view s, const xmlChar* t, std::string_view* rest) {
+  const char* p = reinterpret_cast<const char*>(t);
+  size_t i = 0;
+  if (p)
+    for (; p[i] != '\0'; ++i)
+      if (i == s.size() || s[i] != p[i]) return false;
+  *rest = s.substr(i);
+  return true;
+}
+
+}  // namespace
+
+bool QNameIs(xmlNodePtr n, std::string_view qname) {
+  std::string_view rest;
+  if ((n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE) && n->ns && n->ns->prefix) {
+    if (!StartsWith(qname, n->ns->prefix, &rest) || rest.empty() || rest.front() != ':') return false;
+    qname = rest.substr(1);
+  }
+  return StartsWith(qname, n->name, &rest) && rest.empty();
+}
+
 namespace {
 
 std::string Content(xmlNodePtr n) {
@@ -74,107 +116,178 @@ std::string Content(xmlNodePtr n) {
   return s;
 }
 
-void Escape(std::u16string& out, std::u16string_view s, bool attribute) {
-  for (char16_t c : s) {
-    switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'"':
-        if (attribute) out += u"&quot;";
-        else out += c;
-        break;
-      case u'\n':
-        if (attribute) out += u"&#10;";
-        else out += c;
-        break;
-      case u'\r':
-        out += attribute ? u"&#13;" : u"\r";
-        break;
-      case u'\t':
-        if (attribute) out += u"&#9;";
-        else out += c;
-        break;
-      default: out += c;
-    }
-  }
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
 }
 
-void Write(std::u16string& out, xmlNodePtr n) {
+std::string_view View(const xmlChar* s) { return s ? std::string_view(reinterpret_cast<const char*>(s)) : ""; }
+
+template <class Char>
+void AppendAscii(std::basic_string<Char>& out, std::string_view ascii) {
+  out.append(ascii.begin(), ascii.end());
+}
+
+// MSXML's escaping: markup characters always, and in attribute values the quote and the
+// line-breaking characters.
+template <class Char, class In>
+void Escape(std::basic_string<Char>& out, std::basic_string_view<In> s, bool attribute) {
+  size_t run = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char* entity = nullptr;
+    switch (s[i]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = attribute ? "&quot;" : nullptr; break;
+      case '\n': entity = attribute ? "&#10;" : nullptr; break;
+      case '\r': entity = attribute ? "&#13;" : nullptr; break;
+      case '\t': entity = attribute ? "&#9;" : nullptr; break;
+      default: break;
+    }
+    if (!entity) continue;
+    out.append(s.begin() + run, s.begin() + i);
+    AppendAscii(out, entity);
+    run = i + 1;
+  }
+  out.append(s.begin() + run, s.end());
+}
+
+// The writer's output in UTF-16: each piece of the tree's UTF-8 converted on its own.
+struct Utf16Out {
+  std::u16string& out;
+  void Ascii(std::string_view s) { AppendAscii(out, s); }
+  void Text(std::string_view utf8) {
+    if (IsAscii(utf8)) AppendAscii(out, utf8);
+    else out += Utf8ToUtf16(utf8);
+  }
+  void Escaped(std::string_view utf8, bool attribute) {
+    if (IsAscii(utf8)) {
+      Escape(out, utf8, attribute);
+    } else {
+      std::u16string wide = Utf8ToUtf16(utf8);
+      Escape(out, std::u16string_view(wide), attribute);
+    }
+  }
+};
+
+// The same text in UTF-8, as the UTF-16 output converts: pieces that are not ASCII go
+// through UTF-16, so whatever that conversion replaces is replaced here too.
+struct Utf8Out {
+  std::string& out;
+  void Ascii(std::string_view s) { out += s; }
+  void Text(std::string_view utf8) {
+    if (IsAscii(utf8)) out += utf8;
+    else out += Utf16ToUtf8(Utf8ToUtf16(utf8));
+  }
+  void Escaped(std::string_view utf8, bool attribute) {
+    if (IsAscii(utf8)) {
+      Escape(out, utf8, attribute);
+    } else {
+      std::string same = Utf16ToUtf8(Utf8ToUtf16(utf8));
+      Escape(out, std::string_view(same), attribute);
+    }
+  }
+};
+
+// An element's or attribute's qualified name, one piece.
+template <class Out>
+void WriteName(Out& out, xmlNodePtr n) {
+  if (n->ns && n->ns->prefix) {
+    std::string_view prefix = View(n->ns->prefix), local = View(n->name);
+    if (!IsAscii(prefix) || !IsAscii(local)) {
+      out.Text(QName(n));
+      return;
+    }
+    out.Ascii(prefix);
+    out.Ascii(":");
+    out.Ascii(local);
+    return;
+  }
+  out.Text(View(n->name));
+}
+
+template <class Out>
+void WriteAttribute(Out& out, xmlAttrPtr a, std::string* scratch) {
+  WriteName(out, reinterpret_cast<xmlNodePtr>(a));
+  out.Ascii("=\"");
+  out.Escaped(AttributeText(a, scratch), true);
+  out.Ascii("\"");
+}
+
+template <class Out>
+void Write(Out& out, xmlNodePtr n, std::string* scratch) {
   switch (n->type) {
     case XML_DOCUMENT_NODE:
     case XML_HTML_DOCUMENT_NODE:
       for (xmlNodePtr c = n->children; c; c = c->next) {
-        Write(out, c);
-        out += u"\r\n";
+        Write(out, c, scratch);
+        out.Ascii("\r\n");
       }
       break;
     case XML_DOCUMENT_FRAG_NODE:
-      for (xmlNodePtr c = n->children; c; c = c->next) Write(out, c);
+      for (xmlNodePtr c = n->children; c; c = c->next) Write(out, c, scratch);
       break;
     case XML_ELEMENT_NODE: {
-      std::u16string name = Utf8ToUtf16(QName(n));
-      out += u'<';
-      out += name;
+      out.Ascii("<");
+      WriteName(out, n);
       for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next) {
-        out += ns->prefix ? u" xmlns:" + FromUtf8(ns->prefix) : std::u16string(u" xmlns");
-        out += u"=\"";
-        Escape(out, FromUtf8(ns->href), true);
-        out += u'"';
+        if (ns->prefix) {
+          out.Ascii(" xmlns:");
+          out.Text(View(ns->prefix));
+        } else {
+          out.Ascii(" xmlns");
+        }
+        out.Ascii("=\"");
+        out.Escaped(View(ns->href), true);
+        out.Ascii("\"");
       }
       for (xmlAttrPtr a = n->properties; a; a = a->next) {
-        out += u' ';
-        out += Utf8ToUtf16(QName(reinterpret_cast<xmlNodePtr>(a)));
-        out += u"=\"";
-        Escape(out, Utf8ToUtf16(Content(reinterpret_cast<xmlNodePtr>(a))), true);
-        out += u'"';
+        out.Ascii(" ");
+        WriteAttribute(out, a, scratch);
       }
       if (!n->children) {
-        out += u"/>";
+        out.Ascii("/>");
         break;
       }
-      out += u'>';
-      for (xmlNodePtr c = n->children; c; c = c->next) Write(out, c);
-      out += u"</";
-      out += name;
-      out += u'>';
+      out.Ascii(">");
+      for (xmlNodePtr c = n->children; c; c = c->next) Write(out, c, scratch);
+      out.Ascii("</");
+      WriteName(out, n);
+      out.Ascii(">");
       break;
     }
-    case XML_ATTRIBUTE_NODE:
-      out += Utf8ToUtf16(QName(n));
-      out += u"=\"";
-      Escape(out, Utf8ToUtf16(Content(n)), true);
-      out += u'"';
-      break;
-    case XML_TEXT_NODE: Escape(out, FromUtf8(n->content), false); break;
+    case XML_ATTRIBUTE_NODE: WriteAttribute(out, reinterpret_cast<xmlAttrPtr>(n), scratch); break;
+    case XML_TEXT_NODE: out.Escaped(View(n->content), false); break;
     case XML_CDATA_SECTION_NODE:
-      out += u"<![CDATA[";
-      out += FromUtf8(n->content);
-      out += u"]]>";
+      out.Ascii("<![CDATA[");
+      out.Text(View(n->content));
+      out.Ascii("]]>");
       break;
     case XML_COMMENT_NODE:
-      out += u"<!--";
-      out += FromUtf8(n->content);
-      out += u"-->";
+      out.Ascii("<!--");
+      out.Text(View(n->content));
+      out.Ascii("-->");
       break;
     case XML_PI_NODE:
-      out += u"<?";
-      out += FromUtf8(n->name);
+      out.Ascii("<?");
+      out.Text(View(n->name));
       if (n->content && *n->content) {
-        out += u' ';
-        out += FromUtf8(n->content);
+        out.Ascii(" ");
+        out.Text(View(n->content));
       }
-      out += u"?>";
+      out.Ascii("?>");
       break;
     case XML_ENTITY_REF_NODE:
-      out += u'&';
-      out += FromUtf8(n->name);
-      out += u';';
+      out.Ascii("&");
+      out.Text(View(n->name));
+      out.Ascii(";");
       break;
     case XML_DTD_NODE: {
       xmlBufferPtr b = xmlBufferCreate();
       xmlNodeDump(b, n->doc, n, 0, 0);
-      out += FromUtf8(xmlBufferContent(b));
+      out.Text(View(xmlBufferContent(b)));
       xmlBufferFree(b);
       break;
     }
@@ -185,9 +298,19 @@ void Write(std::u16string& out, xmlNodePtr n) {
 }  // namespace
 
 std::u16string Serialize(xmlNodePtr n) {
-  std::u16string out;
-  if (n) Write(out, n);
-  return out;
+  std::u16string text;
+  std::string scratch;
+  Utf16Out out{text};
+  if (n) Write(out, n, &scratch);
+  return text;
+}
+
+std::string SerializeUtf8(xmlNodePtr n) {
+  std::string text;
+  std::string scratch;
+  Utf8Out out{text};
+  if (n) Write(out, n, &scratch);
+  return text;
 }
 
 }  // namespace platform::ole::xml
@@ -314,16 +437,23 @@ void LinkAttribute(xmlNodePtr element, xmlAttrPtr a) {
   a->prev = last;
 }
 
-xmlAttrPtr FindAttribute(xmlNodePtr e, const std::string& qname) {
+xmlAttrPtr FindAttribute(xmlNodePtr e, std::string_view qname) {
   if (!e || e->type != XML_ELEMENT_NODE) return nullptr;
-  for (xmlAttrPtr a = e->properties; a; a = a->next)
-    if (QName(reinterpret_cast<xmlNodePtr>(a)) == qname) return a;
+  // Most names differ in their first character: that test comes before the whole one.
+  const char first = qname.empty() ? '\0' : qname.front();
+  for (xmlAttrPtr a = e->properties; a; a = a->next) {
+    const xmlChar* prefix = a->ns ? a->ns->prefix : nullptr;
+    const char lead = prefix ? (*prefix ? static_cast<char>(*prefix) : ':') : a->name ? static_cast<char>(*a->name) : '\0';
+    if (lead == first && QNameIs(reinterpret_cast<xmlNodePtr>(a), qname)) return a;
+  }
   return nullptr;
 }
 
-xmlNsPtr FindNsDef(xmlNodePtr e, const std::string& qname) {
-  if (qname != "xmlns" && qname.compare(0, 6, "xmlns:") != 0) return nullptr;
-  std::string prefix = qname.size() > 6 ? qname.substr(6) : "";
+bool IsNsDefName(std::string_view qname) { return qname == "xmlns" || qname.compare(0, 6, "xmlns:") == 0; }
+
+xmlNsPtr FindNsDef(xmlNodePtr e, std::string_view qname) {
+  if (!IsNsDefName(qname)) return nullptr;
+  std::string prefix(qname.size() > 6 ? qname.substr(6) : "");
   for (xmlNsPtr ns = e->nsDef; ns; ns = ns->next) {
     std::string p = ns->prefix ? reinterpret_cast<const char*>(ns->prefix) : "";
     if (p == prefix) return ns;
@@ -901,7 +1031,9 @@ class XmlDocument final : public IXMLDOMDocument2, public INodeAccess, public Re
   void Replace(Holder h) { holder_ = std::move(h); }
   Holder CurrentHolder() const { return holder_; }
   // Parses UTF-8 (or the declared encoding when encoding is NULL) into this document.
-  bool ParseInto(const std::string& bytes, const char* encoding, const std::u16string& url);
+  bool ParseInto(std::string_view bytes, const char* encoding, const std::u16string& url);
+  // loadXML on UTF-8 text.
+  bool LoadText(std::string_view utf8);
   void SetLoadError(LONG code, const std::u16string& reason, const std::u16string& url) {
     error_ = ParseErrorInfo{};
     error_.code = code;
@@ -1463,19 +1595,55 @@ HRESULT Ops::SelectSingleNode(const Ctx& c, BSTR query, IXMLDOMNode** out) {
 
 // ---- Element operations -------------------------------------------------------------------------
 
+// getAttribute's lookup: the attribute's value, or the namespace a declaration of that
+// name binds; false for neither.
+bool AttributeValue(xmlNodePtr e, std::string_view qname, std::string* scratch, std::string_view* value) {
+  if (xmlAttrPtr a = FindAttribute(e, qname)) {
+    *value = AttributeText(a, scratch);
+    return true;
+  }
+  if (xmlNsPtr ns = FindNsDef(e, qname)) {
+    *value = View(ns->href);
+    return true;
+  }
+  return false;
+}
+
+// setAttribute on UTF-8: qname is NUL-terminated where libxml2 takes it.
+HRESULT SetAttributeText(xmlNodePtr e, std::string_view qname, const char* value) {
+  if (e->type != XML_ELEMENT_NODE) return E_FAIL;
+  if (qname.empty()) return E_INVALIDARG;
+  const xmlChar* v = BAD_CAST value;
+  if (IsNsDefName(qname)) {
+    if (xmlNsPtr ns = FindNsDef(e, qname)) {
+      xmlFree(const_cast<xmlChar*>(ns->href));
+      ns->href = xmlStrdup(v);
+    } else {
+      xmlNewNs(e, v, qname.size() > 6 ? BAD_CAST qname.data() + 6 : nullptr);
+    }
+    return S_OK;
+  }
+  if (xmlAttrPtr a = FindAttribute(e, qname)) {
+    // The same attribute node takes the new value as one text child, so wrappers of it stay valid.
+    return xmlSetNsProp(e, a->ns, a->name, v) ? S_OK : E_OUTOFMEMORY;
+  }
+  size_t colon = qname.find(':');
+  xmlNsPtr ns = nullptr;
+  if (colon != std::string_view::npos && colon > 0)
+    ns = xmlSearchNs(e->doc, e, BAD_CAST std::string(qname.substr(0, colon)).c_str());
+  xmlAttrPtr a = ns ? xmlNewNsProp(e, ns, BAD_CAST qname.data() + colon + 1, v) : xmlNewProp(e, BAD_CAST qname.data(), v);
+  return a ? S_OK : E_OUTOFMEMORY;
+}
+
 STDMETHODIMP XmlNode::getAttribute(BSTR name, VARIANT* value) {
   if (!value) return E_INVALIDARG;
   VariantInit(value);
   std::string q = ToUtf8(name);
-  xmlAttrPtr a = FindAttribute(node_, q);
-  if (a) {
+  std::string scratch;
+  std::string_view text;
+  if (AttributeValue(node_, q, &scratch, &text)) {
     value->vt = VT_BSTR;
-    value->bstrVal = MakeBstr(Utf8ToUtf16(Content(reinterpret_cast<xmlNodePtr>(a))));
-    return S_OK;
-  }
-  if (xmlNsPtr ns = FindNsDef(node_, q)) {
-    value->vt = VT_BSTR;
-    value->bstrVal = BstrFromXml(ns->href);
+    value->bstrVal = MakeBstr(Utf8ToUtf16(text));
     return S_OK;
   }
   value->vt = VT_NULL;
@@ -1489,26 +1657,7 @@ STDMETHODIMP XmlNode::setAttribute(BSTR name, VARIANT value) {
   std::u16string text;
   if (!ToText(&value, &text)) return DISP_E_TYPEMISMATCH;
   std::string v = Utf16ToUtf8(text);
-  if (q == "xmlns" || q.compare(0, 6, "xmlns:") == 0) {
-    if (xmlNsPtr ns = FindNsDef(node_, q)) {
-      xmlFree(const_cast<xmlChar*>(ns->href));
-      ns->href = xmlStrdup(BAD_CAST v.c_str());
-    } else {
-      xmlNewNs(node_, BAD_CAST v.c_str(), q.size() > 6 ? BAD_CAST q.c_str() + 6 : nullptr);
-    }
-    return S_OK;
-  }
-  if (xmlAttrPtr a = FindAttribute(node_, q)) {
-    // The same attribute node takes the new value as one text child, so wrappers of it stay valid.
-    return xmlSetNsProp(node_, a->ns, a->name, BAD_CAST v.c_str()) ? S_OK : E_OUTOFMEMORY;
-  }
-  size_t colon = q.find(':');
-  xmlNsPtr ns = nullptr;
-  if (colon != std::string::npos && colon > 0)
-    ns = xmlSearchNs(node_->doc, node_, BAD_CAST q.substr(0, colon).c_str());
-  xmlAttrPtr a = ns ? xmlNewNsProp(node_, ns, BAD_CAST q.c_str() + colon + 1, BAD_CAST v.c_str())
-                    : xmlNewProp(node_, BAD_CAST q.c_str(), BAD_CAST v.c_str());
-  return a ? S_OK : E_OUTOFMEMORY;
+  return SetAttributeText(node_, q, v.c_str());
 }
 
 STDMETHODIMP XmlNode::setAttributeNode(IXMLDOMAttribute* attr, IXMLDOMAttribute** p) {
@@ -1756,7 +1905,7 @@ LONG ErrorCode(int libxmlCode) {
 
 // The XML declaration at the start of the text, as MSXML keeps it: a processing
 // instruction "xml" holding the pseudo-attributes.
-bool FindDeclaration(const std::string& utf8, std::string* data) {
+bool FindDeclaration(std::string_view utf8, std::string* data) {
   size_t i = 0;
   if (utf8.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
   if (utf8.compare(i, 5, "<?xml") != 0 || i + 5 >= utf8.size()) return false;
@@ -1764,7 +1913,7 @@ bool FindDeclaration(const std::string& utf8, std::string* data) {
   if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
   size_t end = utf8.find("?>", i + 5);
   if (end == std::string::npos) return false;
-  std::string d = utf8.substr(i + 6, end - i - 6);
+  std::string d(utf8.substr(i + 6, end - i - 6));
   while (!d.empty() && (d.back() == ' ' || d.back() == '\t' || d.back() == '\r' || d.back() == '\n')) d.pop_back();
   size_t b = 0;
   while (b < d.size() && (d[b] == ' ' || d[b] == '\t' || d[b] == '\r' || d[b] == '\n')) ++b;
@@ -1773,7 +1922,7 @@ bool FindDeclaration(const std::string& utf8, std::string* data) {
 }
 
 // The declaration of bytes in any encoding libxml2 reads: ASCII-compatible or UTF-16.
-bool FindDeclarationBytes(const std::string& bytes, std::string* data) {
+bool FindDeclarationBytes(std::string_view bytes, std::string* data) {
   if (bytes.size() >= 2 && ((unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xFE)) {
     std::u16string w;
     for (size_t i = 2; i + 1 < bytes.size() && w.size() < 512; i += 2)
@@ -1814,7 +1963,7 @@ void StripWhitespace(xmlNodePtr n) {
   }
 }
 
-bool XmlDocument::ParseInto(const std::string& bytes, const char* encoding, const std::u16string& url) {
+bool XmlDocument::ParseInto(std::string_view bytes, const char* encoding, const std::u16string& url) {
   error_ = ParseErrorInfo{};
   url_ = url;
   std::string declaration;
@@ -1851,7 +2000,7 @@ bool XmlDocument::ParseInto(const std::string& bytes, const char* encoding, cons
         start = nl + 1;
       }
       size_t end = bytes.find('\n', start);
-      std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      std::string line(bytes.substr(start, end == std::string::npos ? std::string::npos : end - start));
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (encoding) info.srcText = Utf8ToUtf16(line);
       info.filepos = static_cast<LONG>(start) + (info.linepos > 0 ? info.linepos - 1 : 0);
@@ -1878,6 +2027,11 @@ STDMETHODIMP XmlDocument::loadXML(BSTR xml, VARIANT_BOOL* ok) {
   bool good = ParseInto(Utf16ToUtf8(text), "UTF-8", u"");
   if (ok) *ok = good ? VARIANT_TRUE : VARIANT_FALSE;
   return good ? S_OK : S_FALSE;
+}
+
+bool XmlDocument::LoadText(std::string_view utf8) {
+  if (utf8.compare(0, 3, "\xEF\xBB\xBF") == 0) utf8.remove_prefix(3);
+  return ParseInto(utf8, "UTF-8", u"");
 }
 
 std::string PercentDecode(const std::string& s) {
@@ -2193,3 +2347,162 @@ const ComClassRegistration kDocument60(CLSID_DOMDocument60, CreateDocument<true>
 
 }  // namespace
 }  // namespace platform::ole::xml
+
+// ---- UTF-8 access beside the interfaces ----------------------------------------------------
+
+namespace platform::ole::xml {
+namespace {
+
+// The libxml2 node behind a DOM object of this library, or null.
+xmlNodePtr OwnNode(IUnknown* u) {
+  INodeAccess* a = nullptr;
+  if (!u || FAILED(u->QueryInterface(IID_INodeAccess, reinterpret_cast<void**>(&a))) || !a) return nullptr;
+  xmlNodePtr n = a->AccessNode();
+  a->Release();
+  return n;
+}
+
+}  // namespace
+}  // namespace platform::ole::xml
+
+HRESULT platform::xml::GetAttributeText(IXMLDOMElement* element, const char* name, std::string* value) {
+  namespace x = platform::ole::xml;
+  if (!element || !value) return E_INVALIDARG;
+  const std::string_view q = name ? name : "";
+  xmlNodePtr e = x::OwnNode(element);
+  if (e && e->type == XML_ELEMENT_NODE) {
+    std::string_view text;
+    if (!x::AttributeValue(e, q, value, &text)) {
+      value->clear();
+      return S_FALSE;
+    }
+    if (text.data() != value->data()) value->assign(text);
+    return S_OK;
+  }
+  BSTR b = platform::ole::Utf8ToBstr(q);
+  VARIANT v;
+  VariantInit(&v);
+  HRESULT hr = element->getAttribute(b, &v);
+  SysFreeString(b);
+  value->clear();
+  if (hr == S_OK && v.vt == VT_BSTR) *value = platform::ole::BstrToUtf8(v.bstrVal);
+  else if (SUCCEEDED(hr)) hr = S_FALSE;
+  VariantClear(&v);
+  return hr;
+}
+
+HRESULT platform::xml::SetAttributeText(IXMLDOMElement* element, const char* name, const char* value) {
+  namespace x = platform::ole::xml;
+  if (!element) return E_INVALIDARG;
+  if (!name) name = "";
+  if (!value) value = "";
+  if (xmlNodePtr e = x::OwnNode(element)) return x::SetAttributeText(e, name, value);
+  BSTR b = platform::ole::Utf8ToBstr(name);
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BSTR;
+  v.bstrVal = platform::ole::Utf8ToBstr(value);
+  HRESULT hr = element->setAttribute(b, v);
+  SysFreeString(b);
+  VariantClear(&v);
+  return hr;
+}
+
+HRESULT platform::xml::LoadXmlText(IXMLDOMDocument* document, std::string_view text, VARIANT_BOOL* isSuccessful) {
+  namespace x = platform::ole::xml;
+  if (isSuccessful) *isSuccessful = VARIANT_FALSE;
+  if (!document) return E_INVALIDARG;
+  x::INodeAccess* a = nullptr;
+  if (SUCCEEDED(document->QueryInterface(x::IID_INodeAccess, reinterpret_cast<void**>(&a))) && a) {
+    xmlNodePtr n = a->AccessNode();
+    x::XmlDocument* owner = a->AccessOwner();
+    a->Release();
+    if (n && n->type == XML_DOCUMENT_NODE && owner) {
+      bool good = owner->LoadText(text);
+      if (isSuccessful) *isSuccessful = good ? VARIANT_TRUE : VARIANT_FALSE;
+      return good ? S_OK : S_FALSE;
+    }
+  }
+  BSTR b = platform::ole::Utf8ToBstr(text);
+  HRESULT hr = document->loadXML(b, isSuccessful);
+  SysFreeString(b);
+  return hr;
+}
+
+HRESULT platform::xml::GetXmlText(IXMLDOMNode* node, std::string* text) {
+  namespace x = platform::ole::xml;
+  if (!node || !text) return E_INVALIDARG;
+  if (xmlNodePtr n = x::OwnNode(node)) {
+    *text = x::SerializeUtf8(n);
+    return S_OK;
+  }
+  BSTR b = nullptr;
+  HRESULT hr = node->get_xml(&b);
+  *text = SUCCEEDED(hr) ? platform::ole::BstrToUtf8(b) : std::string();
+  SysFreeString(b);
+  return hr;
+}
+
+namespace platform::ole::xml {
+namespace {
+
+// Code-page text to UTF-8 and back a run at a time: ASCII as it stands, the characters
+// between through the converters. The code page is stateless and a run ends where a
+// character does (a trail byte may be ASCII), so this gives what converting the whole text
+// gives, replacements included.
+std::string CodePageToUtf8(std::string_view acp) {
+  std::string out;
+  out.reserve(acp.size());
+  const char* end = acp.data() + acp.size();
+  size_t i = 0;
+  while (i < acp.size()) {
+    size_t j = i;
+    if (static_cast<unsigned char>(acp[i]) < 0x80) {
+      while (j < acp.size() && static_cast<unsigned char>(acp[j]) < 0x80) ++j;
+      out.append(acp.data() + i, j - i);
+    } else {
+      while (j < acp.size() && static_cast<unsigned char>(acp[j]) >= 0x80)
+        j += static_cast<size_t>(std::max(1, AcpCharLength(acp.data() + j, end)));
+      j = std::min(j, acp.size());
+      out += AcpToUtf8(acp.substr(i, j - i));
+    }
+    i = j;
+  }
+  return out;
+}
+
+// In UTF-8 the bytes of a character other than ASCII are all 0x80 and above.
+std::string Utf8ToCodePage(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const bool ascii = static_cast<unsigned char>(utf8[i]) < 0x80;
+    size_t j = i;
+    while (j < utf8.size() && (static_cast<unsigned char>(utf8[j]) < 0x80) == ascii) ++j;
+    if (ascii) out.append(utf8.data() + i, j - i);
+    else out += Utf8ToAcp(utf8.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+}  // namespace
+}  // namespace platform::ole::xml
+
+HRESULT platform::xml::LoadXmlCodePageText(IXMLDOMDocument* document, std::string_view text,
+                                           VARIANT_BOOL* isSuccessful) {
+  // A BSTR of the text ends at its first zero byte.
+  text = text.substr(0, std::min(text.size(), text.find('\0')));
+  return LoadXmlText(document, platform::ole::xml::CodePageToUtf8(text), isSuccessful);
+}
+
+HRESULT platform::xml::GetXmlCodePageText(IXMLDOMNode* node, std::string* text) {
+  if (!text) return E_INVALIDARG;
+  std::string utf8;
+  HRESULT hr = GetXmlText(node, &utf8);
+  // A CString of the text ends at its first zero character.
+  utf8.resize(std::min(utf8.size(), utf8.find('\0')));
+  *text = SUCCEEDED(hr) ? platform::ole::xml::Utf8ToCodePage(utf8) : std::string();
+  return hr;
+}

@@ -755,3 +755,28 @@ PLATFORM_ASSOCIATE_IID(MSXML2::DOMDocument, CLSID_DOMDocument);
 PLATFORM_ASSOCIATE_IID(MSXML2::DOMDocument30, CLSID_DOMDocument30);
 PLATFORM_ASSOCIATE_IID(MSXML2::DOMDocument60, CLSID_DOMDocument60);
 PLATFORM_ASSOCIATE_IID(MSXML2::FreeThreadedDOMDocument, CLSID_FreeThreadedDOMDocument);
+
+// Beside the interfaces, for code that reads or writes many attributes or whole documents:
+// the same operations on UTF-8 text, with no BSTR and no node object in between. On a DOM
+// object of another implementation each goes through the interface.
+#include <string>
+#include <string_view>
+
+namespace platform::xml {
+
+// getAttribute(name): S_OK with the value, S_FALSE (value emptied) when there is none.
+PLATFORM_OLE_API HRESULT GetAttributeText(IXMLDOMElement* element, const char* name, std::string* value);
+// setAttribute(name, value): a new attribute goes last, one set again keeps its place.
+PLATFORM_OLE_API HRESULT SetAttributeText(IXMLDOMElement* element, const char* name, const char* value);
+// loadXML(text).
+PLATFORM_OLE_API HRESULT LoadXmlText(IXMLDOMDocument* document, std::string_view text, VARIANT_BOOL* isSuccessful);
+// The xml property.
+PLATFORM_OLE_API HRESULT GetXmlText(IXMLDOMNode* node, std::string* text);
+
+// The same two with text in the system code page, converted as a _bstr_t of it and a CString
+// of the BSTR convert.
+PLATFORM_OLE_API HRESULT LoadXmlCodePageText(IXMLDOMDocument* document, std::string_view text,
+                                             VARIANT_BOOL* isSuccessful);
+PLATFORM_OLE_API HRESULT GetXmlCodePageText(IXMLDOMNode* node, std::string* text);
+
+}  // namespace platform::xml
