@@ -1,8 +1,8 @@
 #include "formparts/attributes.h"
 
-#include <cstring>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <string>
 
 namespace formparts {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/afxstr.h"
 #include "platform/detail/text.h"
 #include "platform/msxml.h"
 
