@@ -48,11 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         entry.cKind = static_cast<char>('0' + ((tag >> 2) & 3));
         entry.nScreenTrNo = 6000 + (tag >> 4);
         std::vector<BYTE> body(static_cast<size_t>(DataLength(entry.cKind, len)), ' ');
-        std::memcpy(body.data(), chunk, std::min(len, body.size()));
+        if (!body.empty()) std::memcpy(body.data(), chunk, std::min(len, body.size()));
         entry.nDataLen = static_cast<int>(body.size());
         entry.pData = body.data();
         file += orderlog::EncodeEntry((tag & 3) == 0 ? kUser : kOther, entry, kKey);
-        numbers.push_back(entry.nScreenTrNo);
+        const int number = entry.nScreenTrNo;  // the record is packed: no reference to its field
+        numbers.push_back(number);
         break;
       }
       case 2:
