@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "basekit/kitdata.h"
+#include "basekit/passwordstore.h"
 #include "basekit/window_messages.h"
 #include "dptest.h"
 #include "gateway/commdef.h"
@@ -113,7 +114,8 @@ class BasketTest : public DealpadTest {
     AfxGetApp()->m_pMainWnd = main_;
     CCodeTableMan::SetMainFrameWnd(main_);
     main_->SetAccounts({{"8001234", '3'}});
-    std::memcpy(main_->records[0].szPassword, "pw-8001", 7);  // the combo lists accounts with one
+    // The combo lists accounts whose password the store keeps.
+    passwordstore::Set(passwordstore::AccountName("8001234"), "pw-8001", 7);
     if_ = CCodeTableMan::GetCodeRecord("IF2701", CString("CFFEX"));
     cu_ = CCodeTableMan::GetCodeRecord("cu2702", CString("SHFE"));
     ASSERT_TRUE(if_ && cu_);
@@ -126,6 +128,7 @@ class BasketTest : public DealpadTest {
     AfxGetApp()->m_pMainWnd = frame_;
     CCodeTableMan::SetMainFrameWnd(frame_);
     if (::IsWindow(main_->GetSafeHwnd())) main_->DestroyWindow();
+    passwordstore::Clear();
     DealpadTest::TearDown();
   }
 
