@@ -121,7 +121,7 @@ class STRATLAB_API CBasePipe {
   static DWORD s_dwReplyTimeout;
   static DWORD s_dwConnectTimeout;
 
-  int m_nChartCount = 0;  // charts attached; kept by the derived class
+  std::atomic<int> m_nChartCount{0};  // charts attached (GUI thread); read by the listener when the link breaks
 
  protected:
   friend class CPipeThread;
