@@ -574,11 +574,10 @@ BOOL WINAPI DisconnectNamedPipe(HANDLE pipe) {
     p->disconnected_ = true;
     p->WakeConnect();
   }
-  if (fd >= 0) {
-    ::shutdown(fd, SHUT_RDWR);  // wakes a reader blocked on it
-    ::close(fd);
-  }
-  std::lock_guard<std::mutex> r(p->read_);
+  if (fd >= 0) ::shutdown(fd, SHUT_RDWR);  // wakes a reader or writer blocked on it
+  // Closed once no read or write uses it, so its number cannot be reused under them.
+  std::scoped_lock io(p->read_, p->write_);
+  if (fd >= 0) ::close(fd);
   std::lock_guard<std::mutex> g(p->state_);
   if (p->fd_ < 0) p->Reset(-1);
   return TRUE;

@@ -5,6 +5,7 @@
 #include "stratlab/canvas/form_counts.h"
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
+#include "stratlab/graphs/simoptcalcthread.h"
 #include "stratlab/graphs/simoptfileman.h"
 #include "stratlab/objects/formulachart.h"
 #include "legacykit.h"
@@ -63,6 +64,9 @@ void CCanvas::StoreOptimizeSet(CArchive& ar) {
     }
   }
   if (n == 0) return;
+  // A running worker updates the progress too.
+  OptRunContext* run = m_pOptimizeWorker ? m_pOptimizeWorker->GetRunContext() : nullptr;
+  CSingleLock lock(run ? &run->progressLock : nullptr, TRUE);
   OptimizeProgress& s = m_OptimizeProgress;
   ++s.c1;
   ++s.c2;

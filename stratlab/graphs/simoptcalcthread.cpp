@@ -62,10 +62,13 @@ void CSimOptCalcThread::RunOptimize(OptRunContext* pContext) {
   if (canvas == nullptr) return;
   CPtrArray* formulas = canvas->GetOptimizationFormulas();
   CCanvas::OptimizeProgress* progress = canvas->GetOptimizeProgress();
-  if (progress->continueFlag == 0) {
-    progress->p1 = -2147483648.0;
-    progress->p2 = 2147483647.0;
-    progress->c2 = 0;
+  {
+    CSingleLock lock(&pContext->progressLock, TRUE);
+    if (progress->continueFlag == 0) {
+      progress->p1 = -2147483648.0;
+      progress->p2 = 2147483647.0;
+      progress->c2 = 0;
+    }
   }
   int anyOn = 0;
   int64_t total = 0;
@@ -97,9 +100,12 @@ void CSimOptCalcThread::RunOptimize(OptRunContext* pContext) {
         result -= (values[i] - middle) * (values[i] - middle);
       }
       ++m_nDone;
-      ++progress->c2;
-      if (result > progress->p1) progress->p1 = result;
-      if (result < progress->p2) progress->p2 = result;
+      {
+        CSingleLock lock(&pContext->progressLock, TRUE);
+        ++progress->c2;
+        if (result > progress->p1) progress->p1 = result;
+        if (result < progress->p2) progress->p2 = result;
+      }
       if (!m_bHasBest || result > m_Best.NetProfit) {
         m_Best.FormulaIndex = static_cast<int>(f);
         m_Best.NetProfit = result;
@@ -135,6 +141,7 @@ void CSimOptCalcThread::StoreBestFormula(CCanvas* pCanvas) {
   for (size_t i = 0; inputs && i < m_Best.Values.size() && static_cast<INT_PTR>(i) < inputs->GetSize(); ++i)
     static_cast<FormulaInput*>(inputs->GetAt(static_cast<INT_PTR>(i)))->value.Format("%f", m_Best.Values[i]);
   CCanvas::OptimizeProgress* progress = pCanvas->GetOptimizeProgress();
+  CSingleLock lock(&m_pContext->progressLock, TRUE);
   if (progress->k > 0) delete[] progress->values;
   progress->k = static_cast<int32_t>(m_Best.Values.size());
   progress->values = progress->k > 0 ? new double[progress->k] : nullptr;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/afxmt.h"
 #include "platform/afxwin.h"
 #include "stratlab/shell/module.h"
 
@@ -27,6 +28,7 @@ struct OptRunContext {
   CWnd* progressDialog = nullptr;       // the progress window's inner form; null while closed
   CCanvas* canvas = nullptr;
   int position = 0;                     // progress position, from the canvas's counter c1
+  CCriticalSection progressLock;        // the canvas's OptimizeProgress while the worker runs
 };
 
 // One tested combination.

@@ -112,7 +112,7 @@ class STRATLAB_API CBasePipe {
   // not begun within the reply bound breaks the link as a dead peer does.
   char* SendRequest(int nCommand, int nTarget, int nLength, const void* pPayload, int* pReplyLength = nullptr);
 
-  HANDLE GetClientHandle() const { return m_hClientPipe; }
+  HANDLE GetClientHandle() const;
   HANDLE GetPeerProcess() const { return m_hPeerProcess; }
   HANDLE GetServerHandle() const { return m_hServerPipe; }
   bool IsListening() const { return m_pThread.load() != nullptr; }
@@ -121,7 +121,7 @@ class STRATLAB_API CBasePipe {
   static DWORD s_dwReplyTimeout;
   static DWORD s_dwConnectTimeout;
 
-  int m_nChartCount = 0;  // charts attached; kept by the derived class
+  std::atomic<int> m_nChartCount{0};  // charts attached (GUI thread); read by the listener when the link breaks
 
  protected:
   friend class CPipeThread;
@@ -132,7 +132,7 @@ class STRATLAB_API CBasePipe {
   CWnd* m_pRequestWnd = nullptr;
   DWORD m_dwPeerProcessId = 0;
   HANDLE m_hPeerProcess = nullptr;  // not owned
-  CCriticalSection m_clientLock;    // the client handle against its close on the listener
+  mutable CCriticalSection m_clientLock;  // the client handle against its close on the listener
   void CloseClientPipe();
   void DeclarePeerDead();
 };

@@ -350,7 +350,12 @@ TEST_F(CanvasOptimizationTest, ASimulationDataFormCarriesThePausedRun) {
   const std::string table = platform::ResolvePath(CSimOptFileMan::GetResultTablePath(canvas_));
   fs::create_directories(fs::path(table).parent_path());
   std::ofstream(table, std::ios::binary) << "rows so far";
-  const int c1 = canvas_->GetOptimizeProgress()->c1, c2 = canvas_->GetOptimizeProgress()->c2;
+  int c1 = 0, c2 = 0;
+  {
+    CSingleLock lock(&canvas_->GetOptimizeWorker()->GetRunContext()->progressLock, TRUE);  // the worker counts on
+    c1 = canvas_->GetOptimizeProgress()->c1;
+    c2 = canvas_->GetOptimizeProgress()->c2;
+  }
 
   const std::string path = (folder / "Run2.ssd").string();
   canvas_->dataFileAnswer = path;
@@ -381,9 +386,12 @@ TEST_F(CanvasOptimizationTest, ASimulationDataFormCarriesThePausedRun) {
     EXPECT_EQ(e->end, 100000);
     EXPECT_EQ(e->step, 1);
   }
-  EXPECT_EQ(other->GetOptimizeProgress()->c1, c1 + 1);
-  EXPECT_GE(other->GetOptimizeProgress()->c2, c2 + 1) << "counted on from the stored count";
-  EXPECT_EQ(other->GetOptimizeProgress()->continueFlag, 1);
+  {
+    CSingleLock lock(&other->GetOptimizeWorker()->GetRunContext()->progressLock, TRUE);
+    EXPECT_EQ(other->GetOptimizeProgress()->c1, c1 + 1);
+    EXPECT_GE(other->GetOptimizeProgress()->c2, c2 + 1) << "counted on from the stored count";
+    EXPECT_EQ(other->GetOptimizeProgress()->continueFlag, 1);
+  }
   std::ifstream in(platform::ResolvePath(CSimOptFileMan::GetResultTablePath(other)), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "rows so far");
   frame_->StopAllOptimization();

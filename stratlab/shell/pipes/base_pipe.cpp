@@ -143,6 +143,11 @@ void CBasePipe::SetPeerProcess(DWORD dwProcessId, HANDLE hProcess) {
   m_hPeerProcess = hProcess;
 }
 
+HANDLE CBasePipe::GetClientHandle() const {
+  CSingleLock lock(&m_clientLock, TRUE);
+  return m_hClientPipe;
+}
+
 void CBasePipe::CloseClientPipe() {
   HANDLE h;
   {
