@@ -14,47 +14,11 @@
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 #include "platform/afxwin.h"
+#include "sealed_record.h"
 
 namespace {
 
-// The plain record sealed: the items in order under the key the reader will use for each.
-std::vector<BYTE> Seal(const uint8_t* data, size_t size) {
-  CMemFile out;
-  {
-    CArchive ar(&out, CArchive::store);
-    SealedItems items(ar);
-    for (size_t i = 0; i < 4; ++i) items.WriteRaw(i < size ? data[i] : 0);
-    BYTE mark = 0, version = 0;
-    CString password;
-    int index = 0;
-    for (size_t at = 4; at + 2 <= size; ++index) {
-      size_t len = static_cast<size_t>(data[at]) | static_cast<size_t>(data[at + 1]) << 8;
-      at += 2;
-      if (len > size - at) len = size - at;
-      const uint8_t* item = data + at;
-      at += len;
-      if (index == 0 && len >= 2) {
-        mark = item[0];
-        version = item[1];
-      }
-      items.WriteValue(item, static_cast<int>(len));
-      const CString text(reinterpret_cast<const char*>(item), static_cast<int>(len));
-      // A new record's key text follows its header copy; an old record takes its password
-      // (the tenth item from version 4, the seventh before) as the key after the common
-      // part, two items later.
-      const int passwordItem = version >= 4 ? 10 : 7;
-      if (mark == 200 && index == 1) items.UseKeyText(text);
-      if (mark == 100 && index == passwordItem) password = text;
-      if (mark == 100 && index == passwordItem + 2) items.UseKeyText(password);
-    }
-    items.WriteCheckByte();
-    ar.Close();
-  }
-  std::vector<BYTE> bytes(static_cast<size_t>(out.GetLength()));
-  out.SeekToBegin();
-  if (!bytes.empty()) out.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-  return bytes;
-}
+std::vector<BYTE> Seal(const uint8_t* data, size_t size) { return fuzz::SealPlainRecord(data, size); }
 
 int Read(std::vector<BYTE>& bytes, FUNCTION& function) {
   CMemFile file(bytes.empty() ? nullptr : bytes.data(), static_cast<UINT>(bytes.size()));

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../../formulacore/fuzz/sealed_record.h"
 #include "../../tests/fuzz/scratch.h"
 #include "formulaui/manager.h"
 #include "platform/afxarch.h"
@@ -33,46 +34,7 @@ std::vector<BYTE> Bytes(CMemFile& file) {
   return bytes;
 }
 
-// The plain record sealed: the items in order under the key the reader will use for each.
-std::vector<BYTE> Seal(const uint8_t* data, size_t size) {
-  CMemFile out;
-  {
-    CArchive ar(&out, CArchive::store);
-    SealedItems items(ar);
-    for (size_t i = 0; i < 4; ++i) items.WriteRaw(i < size ? data[i] : 0);
-    BYTE mark = 0, version = 0;
-    CString password;
-    int index = 0;
-    for (size_t at = 4; at + 2 <= size;) {
-      size_t len = static_cast<size_t>(data[at]) | static_cast<size_t>(data[at + 1]) << 8;
-      at += 2;
-      if (len == 0xffff) {
-        items.UseKeyText(kTypedPassword);
-        continue;
-      }
-      if (len > size - at) len = size - at;
-      const uint8_t* item = data + at;
-      at += len;
-      if (index == 0 && len >= 2) {
-        mark = item[0];
-        version = item[1];
-      }
-      items.WriteValue(item, static_cast<int>(len));
-      const CString text(reinterpret_cast<const char*>(item), static_cast<int>(len));
-      // A new record's key text follows its header copy; an old record takes its password
-      // (the tenth item from version 4, the seventh before) as the key after the common
-      // part, two items later.
-      const int passwordItem = version >= 4 ? 10 : 7;
-      if (mark == 200 && index == 1) items.UseKeyText(text);
-      if (mark == 100 && index == passwordItem) password = text;
-      if (mark == 100 && index == passwordItem + 2) items.UseKeyText(password);
-      ++index;
-    }
-    items.WriteCheckByte();
-    ar.Close();
-  }
-  return Bytes(out);
-}
+std::vector<BYTE> Seal(const uint8_t* data, size_t size) { return fuzz::SealPlainRecord(data, size, kTypedPassword); }
 
 int Read(const std::vector<BYTE>& bytes, _FORMULA_BASICINFO& info, bool withoutText) {
   if (!withoutText) {
