@@ -286,6 +286,13 @@ void CBaseTab::DrawObject(CDC* pDC, CRect rect) {
 
 namespace {
 
+// The frame around the pages, drawn when the tab has a border style.
+void DrawPageFrame(CDC* pDC, const CRect& rect, int nBorderStyle) {
+  if (nBorderStyle == 0) return;
+  const COLORREF frame = ::GetSysColor(COLOR_WINDOWTEXT);
+  pDC->Draw3dRect(rect, frame, frame);
+}
+
 // The colours of tab i: the page's own three when selected and it has them, else the
 // hook's defaults; the grey look when not selected.
 TabColours ColoursOf(CBaseTab& tab, _BASE_TAB* pPage, bool bSelected) {
@@ -349,10 +356,7 @@ void CBaseTab::DrawTop(CDC* pDC, CRect rect) {
                      CRect(rc.left + (rc.right - extent.cx - rc.left) / 2 + 1,
                            rc.top + (rc.bottom - extent.cy - rc.top) / 2 + 2, rc.right, rc.bottom));
   }
-  if (GetBorderStyle() != 0) {
-    const COLORREF frame = ::GetSysColor(COLOR_WINDOWTEXT);
-    pDC->Draw3dRect(CRect(L, S, R, B), frame, frame);
-  }
+  DrawPageFrame(pDC, CRect(L, S, R, B), GetBorderStyle());
 }
 
 void CBaseTab::DrawBottom(CDC* pDC, CRect rect) {
@@ -396,10 +400,7 @@ void CBaseTab::DrawBottom(CDC* pDC, CRect rect) {
                      CRect(rc.left + (rc.right - extent.cx - rc.left) / 2 + 1,
                            rc.top + (rc.bottom - extent.cy - rc.top) / 2 + 1, rc.right, rc.bottom));
   }
-  if (GetBorderStyle() != 0) {
-    const COLORREF frame = ::GetSysColor(COLOR_WINDOWTEXT);
-    pDC->Draw3dRect(CRect(L, T, R, S + 1), frame, frame);
-  }
+  DrawPageFrame(pDC, CRect(L, T, R, S + 1), GetBorderStyle());
 }
 
 void CBaseTab::DrawLeft(CDC* pDC, CRect rect) {
@@ -445,10 +446,7 @@ void CBaseTab::DrawLeft(CDC* pDC, CRect rect) {
     pDC->TextOut(u + 1, v, caption);
     pDC->TextOut(u, v, caption);
   }
-  if (GetBorderStyle() != 0) {
-    const COLORREF frame = ::GetSysColor(COLOR_WINDOWTEXT);
-    pDC->Draw3dRect(CRect(S, T, R, B), frame, frame);
-  }
+  DrawPageFrame(pDC, CRect(S, T, R, B), GetBorderStyle());
 }
 
 void CBaseTab::DrawRight(CDC* pDC, CRect rect) {
@@ -494,10 +492,7 @@ void CBaseTab::DrawRight(CDC* pDC, CRect rect) {
     pDC->TextOut(u, v, caption);
     pDC->TextOut(u - 1, v, caption);
   }
-  if (GetBorderStyle() != 0) {
-    const COLORREF frame = ::GetSysColor(COLOR_WINDOWTEXT);
-    pDC->Draw3dRect(CRect(L, T, S + 1, B), frame, frame);
-  }
+  DrawPageFrame(pDC, CRect(L, T, S + 1, B), GetBorderStyle());
 }
 
 }  // namespace formparts
