@@ -4,3 +4,4 @@
 #pragma once
 #include "formrunner/export.h"
 #include "formrunner/binding.h"
+#include "formrunner/scripthost.h"
