@@ -144,6 +144,8 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   CImageList* OnCreateDragImageList(COleDataObject* pDataObject, CPoint point) override;
   CString GetTranAccount(CString strAccount) override;
   CString GetShortCode(int nIndex) override;
+  void BaseFormPreCreate() override;
+  void BaseFormInitCreate() override;
 
   virtual COLORREF GetScreenBkColor();
   virtual void SaveScreenData(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pElement);
@@ -268,7 +270,8 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   int m_nSplitPane = 0;
   int m_nEntries = 0;
   BOOL m_bReleased = FALSE;
-  BOOL m_bOwnsObject = FALSE;  // deleted when its window goes (a postponed release)
+  BOOL m_bOwnsObject = FALSE;      // deleted when its window goes (a postponed release)
+  BOOL m_bDeleteWhenDone = FALSE;  // its window went during an entry
   BOOL m_bDropRegistered = FALSE;
 };
 
