@@ -195,6 +195,7 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   float GetRatioX() const { return m_fRatioX; }
   float GetRatioY() const { return m_fRatioY; }
   CFont* GetBoldFont() const { return m_pBoldFont; }
+  CFont* GetScaledFont() const { return m_pScaledFont; }
   _IFDLLScreen* GetDLLScreen() const { return m_pDLLScreen; }
   HINSTANCE GetDLLHandle() const { return m_hDLL; }
   const std::vector<CIFControl*>& GetControls() const { return m_controls; }
@@ -243,6 +244,10 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   DECLARE_MESSAGE_MAP()
   void PostNcDestroy() override;
 
+  // The control of a form object of that type, and its window object for InitControl, or
+  // NULL for an object without a control class of its own: it then gets a windowless bare
+  // CIFControl.
+  virtual CIFControl* CreateControlFor(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf);
   // Tell the host at either end of reading (main managers only).
   virtual BOOL TellsHost() const { return TRUE; }
 

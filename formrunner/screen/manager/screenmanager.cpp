@@ -195,8 +195,10 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
     if (m_pPendingAccount == nullptr) return;  // no password control without its account
     m_pPendingAccount = nullptr;
   }
-  // Every kind is a windowless control until its own control class exists.
-  auto* control = new CIFControl;
+  CWnd* self = nullptr;
+  CIFControl* control = CreateControlFor(type, pObject, &self);
+  const bool windowless = control == nullptr;
+  if (windowless) control = new CIFControl;
   if (type == "Static") {
     auto* staticObject = static_cast<formparts::CBaseStatic*>(pObject);
     if (staticObject->GetDSPKind() == 32) control->SetUpDnMode('1');
@@ -215,9 +217,14 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
       m_nRadioCount = 0;
     }
   }
-  m_windowless.push_back(pObject);
-  control->InitControl(nullptr, pObject, this);
+  if (windowless) m_windowless.push_back(pObject);
+  control->InitControl(self, pObject, this);
   m_controls.push_back(control);
+}
+
+CIFControl* CScreenManager::CreateControlFor(const CString&, formparts::CBaseObject*, CWnd**) {
+  // No kind has a control class of its own yet.
+  return nullptr;
 }
 
 formparts::CBaseObject* CScreenManager::GetBaseObject(int nIndex) {
