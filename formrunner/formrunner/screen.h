@@ -224,6 +224,8 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
     CScreenManager* m_pManager;
   };
   BOOL IsInEntry() const { return m_nEntries > 0; }
+  // Whether the pointer names a manager that still exists.
+  static BOOL IsLive(const CScreenManager* pManager);
   // The first script error of the running entry shows in the status line; later ones of
   // the same entry are only logged.
   BOOL TakeErrorReport();

@@ -154,6 +154,24 @@ TEST_F(FacadeTest, ARepliesWindowFindsOnlyTheFacadeThatOwnsItsLiveManager) {
   EXPECT_EQ(other.GetSendWrapClass(screen), nullptr) << "the window has gone";
 }
 
+TEST_F(FacadeTest, ACopySharesTheScreenAndOnlyTheOriginalDestroysIt) {
+  WriteScriptForm("copied");
+  auto facade = std::make_unique<CWrappingScreen>();
+  ASSERT_EQ(Load(*facade, "copied"), 1);
+  {
+    CWrappingScreen copy(*facade);
+    EXPECT_EQ(copy.GetScreenWnd(), facade->GetScreenWnd());
+    EXPECT_EQ(copy.GetRect(), facade->GetRect());
+  }
+  ASSERT_NE(facade->GetScreenWnd(), nullptr);
+  EXPECT_TRUE(::IsWindow(facade->GetScreenWnd()->GetSafeHwnd())) << "the copy's end left the screen";
+  CWrappingScreen late(*facade);
+  facade.reset();
+  late.DestroyScreen();  // the screen has gone with the original: nothing is touched
+  EXPECT_EQ(late.GetScreenWnd(), nullptr);
+  EXPECT_EQ(ChildCount(), 0);
+}
+
 TEST_F(FacadeTest, ZoomByRatiosMovesTheWindowAndKeepsTheSizeMode) {
   WriteScriptForm("zoom");
   CWrappingScreen facade;

@@ -63,7 +63,9 @@ void CWrappingScreen::DestroyScreen() {
   CScreenManager* manager = m_pScreenMgr;
   if (manager == nullptr) return;
   m_pScreenMgr = nullptr;
-  if (manager->GetWrappingScreen() == this) manager->SetWrappingScreen(nullptr);
+  // A copy shares the manager of the facade it was copied from, which alone destroys it;
+  // a manager that has gone already is not touched.
+  if (!CScreenManager::IsLive(manager) || manager->GetWrappingScreen() != this) return;
   manager->Release();
 }
 

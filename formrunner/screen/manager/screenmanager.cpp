@@ -1,5 +1,7 @@
 // The screen manager's life: start-up, the control factory, replies and notices, focus and
 // timers, destruction and the release that waits for a running entry.
+#include <set>
+
 #include "platform/comdef.h"
 
 #include "formparts/buttons.h"
@@ -12,6 +14,11 @@
 namespace {
 
 constexpr char kClassName[] = "CScreenManager";
+
+std::set<const CScreenManager*>& LiveManagers() {
+  static std::set<const CScreenManager*> managers;
+  return managers;
+}
 
 BOOL RegisterManagerClass() {
   const HINSTANCE instance = AfxGetInstanceHandle();
@@ -42,9 +49,12 @@ ON_MESSAGE(WM_GETFONT, &CScreenManager::OnGetFont)
 ON_MESSAGE(formrunner::WM_FORMRUNNER_RELEASE_SCREEN, &CScreenManager::OnReleaseLater)
 END_MESSAGE_MAP()
 
-CScreenManager::CScreenManager() : m_sizeDesign(0, 0), m_screen(this), m_mainAPI(this) {}
+CScreenManager::CScreenManager() : m_sizeDesign(0, 0), m_screen(this), m_mainAPI(this) { LiveManagers().insert(this); }
+
+BOOL CScreenManager::IsLive(const CScreenManager* pManager) { return LiveManagers().count(pManager) != 0; }
 
 CScreenManager::~CScreenManager() {
+  LiveManagers().erase(this);
   if (GetSafeHwnd() != nullptr) DestroyWindow();
   DeleteControls();
   delete m_pScaledFont;
@@ -336,10 +346,14 @@ int CScreenManager::ReceiveData(long nTrCode, BYTE* pData, long nLen, int) {
 }
 
 int CScreenManager::ReceiveAutoData(BYTE* pData, long nLen) {
-  if (_IFBaseForm* host = GetIFBaseForm()) {
-    int head[3] = {};
-    if (pData != nullptr && nLen > 0) host->OnGetBaseFormAUTORCVINFO(head, pData);
-  }
+  // The head of a push as the host reads it: kind, key and the body.
+  struct {
+    int nKind;
+    int nKey;
+    BYTE* pBody;
+  } head{};
+  _IFBaseForm* host = GetIFBaseForm();
+  if (host != nullptr && pData != nullptr && nLen > 0) host->OnGetBaseFormAUTORCVINFO(&head, pData);
   // Without TR entities no push is applied.
   return 0;
 }
