@@ -131,6 +131,31 @@ TEST_F(LayoutTest, AnchoredControlsFollowTheEdgesAndBackToTheDesignSize) {
   EXPECT_EQ(WindowRect(facade, 14), CRect(10, 10, 300, 200));
 }
 
+TEST_F(LayoutTest, GrowingAndExpandingMoveTheObjectsAndTellTheHost) {
+  CFormWriter form;
+  form.Add("Button", "Order", CRect(40, 30, 140, 60), 11);
+  form.Add("Static", "Price", CRect(10, 100, 110, 120), 12);
+  form.Write(Folder(), "grow");
+  CWrappingScreen facade;
+  LoadInto<CWindowedManager<CMainScreenManager>>(facade, "grow");
+  CScreenManager* manager = facade.GetScreenManager();
+  facade.SetSizeMode(2);
+  facade.MoveScreen(CSize(600, 450), CSize(200, 150));
+  EXPECT_EQ(facade.GetSizeMode(), 2) << "moved as zoom, then the mode it had";
+  EXPECT_EQ(WindowRect(facade, 11), CRect(60, 45, 210, 90));
+  EXPECT_EQ(manager->GetBaseObject(0)->GetRect(), CRect(60, 45, 210, 90)) << "each edge times 1.5, rounded";
+  EXPECT_EQ(manager->GetBaseObject(1)->GetRect(), CRect(15, 150, 165, 180));
+
+  manager->ExpandWindow(50, TRUE, TRUE);
+  ASSERT_EQ(host_.moves.size(), 1u);
+  EXPECT_EQ(host_.moves[0], CRect(0, 0, 600, 500));
+  EXPECT_EQ(WindowRect(facade, 11), CRect(60, 95, 210, 140));
+  EXPECT_EQ(manager->GetBaseObject(1)->GetRect(), CRect(15, 200, 165, 230));
+  manager->ExpandWindow(30, FALSE, FALSE);
+  EXPECT_EQ(host_.moves[1], CRect(0, 0, 630, 450));
+  EXPECT_EQ(manager->GetBaseObject(1)->GetRect(), CRect(15, 200, 165, 230));
+}
+
 TEST_F(LayoutTest, SizeModeEightIsAnchoringToTheDesignRectangle) {
   CFormWriter form(CSize(400, 300));
   form.Write(Folder(), "eight");
