@@ -116,6 +116,8 @@ class FORMRUNNER_API CIFControl {
   // Makes the own binding, ties the form object (whose parent becomes pParent), creates the
   // window, disables it when the object is disabled, and sets the font. pSelf is the
   // control's window object (NULL for a bare control). The result carries no meaning.
+  // formparts reads an object's parent as its form: pParent is the screen manager, a
+  // CBaseForm, whose window part lies at its start.
   virtual int InitControl(CWnd* pSelf, formparts::CBaseObject* pObject, CWnd* pParent);
   // WS_CHILD, with WS_VISIBLE, WS_BORDER (border style 3) and WS_TABSTOP as the object says.
   virtual DWORD GetWindowStyle();
