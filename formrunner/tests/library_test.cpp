@@ -159,6 +159,29 @@ TEST_F(LibraryTest, UnsafeMissingOrEntrylessLibrariesLeaveAnEmptyScreen) {
   }
 }
 
+TEST_F(LibraryTest, ALibraryInsideAScreenRaisesTheDataIdEventOfTheContainingScreen) {
+  CFormWriter outer;
+  outer.SetScript("function Screen::OnEventReceiveDataID(id) { Screen.String += 'id ' + id + ';'; }\n",
+                  screentest::AllEvents());
+  outer.Write(Folder(), "outer");
+  WriteLibraryForm("inner", "formrunner_probe_screen");
+  CWrappingScreen containing;
+  ASSERT_EQ(Load(containing, "outer"), 1);
+  CWnd holder;  // the sub-screen control's window inside the containing screen
+  ASSERT_TRUE(holder.Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100),
+                            containing.GetScreenWnd(), 5));
+  CWrappingScreen inner(1);
+  ASSERT_EQ(inner.LoadScreen(CWrappingScreen::GetScreenPath("inner"), CRect(0, 0, 200, 100), &holder, &host_, 1, -1),
+            1);
+  _IFScreenMgr* back = ProbeManager(inner.GetScreenManager());
+  back->FireDataEvent(-1);
+  back->FireDataEvent(8);
+  EXPECT_STREQ(containing.GetScreenManager()->GetScreen().GetString(), "id 8;");
+  static_cast<_IFScreenMgr*>(containing.GetScreenManager())->FireDataEvent(9);
+  EXPECT_STREQ(containing.GetScreenManager()->GetScreen().GetString(), "id 8;") << "a main screen raises nothing";
+  inner.DestroyScreen();
+}
+
 TEST_F(LibraryTest, ASplitLibraryFormLoadsNoLibrary) {
   WriteLibraryForm("split", "formrunner_probe_screen", "arg", 2);
   CWrappingScreen facade;
