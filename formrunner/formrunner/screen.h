@@ -75,7 +75,7 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
   _variant_t RaiseEvent(int nDispid, std::vector<VARIANT> args = {});
   // The caller's data is the current screen data under the key while the event runs;
   // afterwards the entry goes without freeing the data.
-  _variant_t AttachAndRaise(long nKey, BYTE* pData, int nDispid, std::vector<VARIANT> args = {});
+  _variant_t AttachAndRaise(long nKey, BYTE* pData, long nLength, int nDispid, std::vector<VARIANT> args = {});
 
   // Screen data: keyed byte buffers, one of them current.
   void MakeData(long nKey, long nLength);
@@ -84,6 +84,12 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
   void RemoveData(long nKey);
   BYTE* GetScrnData(long nKey) const;
   BYTE* GetCurrentData() const { return m_pCurrentData; }
+  // Writes and reads a field of the current buffer in host byte order by its type ("STR",
+  // "STRN", "LONG", "ULONG", "SHORT", "USHORT", "DOUBLE"; "XNUM" and others do nothing).
+  // A field outside the buffer, or longer than its number type, is neither written nor
+  // read; reads then give empty text.
+  void SetActData(long nOffset, long nLength, const char* lpszValue, const char* lpszType);
+  CString GetActData(long nOffset, long nLength, const char* lpszType) const;
 
   // Argument helpers.
   static VARIANT Long(long nValue);
@@ -98,7 +104,10 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
     long nKey;
     BYTE* pBuffer;  // owned when made by MakeData
     bool bOwned;
+    long nLength;
   };
+  // The current buffer's bytes at the field, or null when the field is not inside it.
+  BYTE* FieldAt(long nOffset, long nLength) const;
   int FindData(long nKey) const;
   void FreeData(ScreenData& data);
 
@@ -381,6 +390,8 @@ class FORMRUNNER_API CWrappingScreen : public CIFRealData {
 
   // ---- Screen data of the Screen object ----
   void MakeScrnData(long nKey, long nLen);
+  void SetActScrnData(long nOffset, long nLength, const char* lpszValue, const char* lpszType);
+  CString GetActScrnData(long nOffset, long nLength, const char* lpszType);
   void RemoveActScrnData();
   void RemoveScrnData(long nKey);
   void ActiveScrnData(long nKey);

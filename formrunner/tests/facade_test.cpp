@@ -172,6 +172,50 @@ TEST_F(FacadeTest, ACopySharesTheScreenAndOnlyTheOriginalDestroysIt) {
   EXPECT_EQ(ChildCount(), 0);
 }
 
+TEST_F(FacadeTest, ScreenDataFieldsInHostOrderStayInsideTheirBuffer) {
+  WriteScriptForm("data");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "data"), 1);
+  facade.MakeScrnData(1, 8);
+  EXPECT_STREQ(facade.GetActScrnData(0, 4, "STR"), "") << "a new buffer is not current";
+  facade.ActiveScrnData(1);
+  EXPECT_STREQ(facade.GetActScrnData(0, 8, "STR"), "        ") << "made of spaces";
+  facade.SetActScrnData(0, 5, "ab", "STR");
+  facade.SetActScrnData(2, 2, "0", "SHORT");
+  EXPECT_STREQ(facade.GetActScrnData(0, 5, "STR"), "ab") << "cut at the first zero byte";
+  struct Case {
+    long offset, length;
+    const char* value;
+    const char* type;
+    const char* read;
+  };
+  const Case cases[] = {
+      {4, 4, "-5", "LONG", "-5"},          {4, 4, "4294967295", "ULONG", "-1"}, {4, 2, "-257", "SHORT", "-257"},
+      {4, 2, "-257", "USHORT", "65279"},  {4, 4, "12abc", "LONG", "12"},      {4, 4, "x", "LONG", "0"},
+      {4, 3, "-1", "LONG", "16777215"},   {6, 4, "1", "LONG", ""},             {4, 5, "1", "LONG", ""},
+      {4, 2, "7", "XNUM", ""},            {-1, 2, "ab", "STR", ""},            {4, 4, "wxyz", "OTHER", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.value);
+    facade.SetActScrnData(4, 4, "", "LONG");  // zero the field first
+    facade.SetActScrnData(c.offset, c.length, c.value, c.type);
+    EXPECT_STREQ(facade.GetActScrnData(c.offset, c.length, c.type), c.read);
+  }
+  EXPECT_STREQ(facade.GetActScrnData(0, 2, "STR"), "ab") << "fields outside the buffer wrote nothing";
+
+  facade.MakeScrnData(2, 8);
+  facade.ActiveScrnData(2);
+  facade.SetActScrnData(0, 8, "3512.25", "DOUBLE");
+  EXPECT_STREQ(facade.GetActScrnData(0, 8, "DOUBLE"), "3512.250000");
+  facade.MakeScrnData(2, 8);
+  EXPECT_STREQ(facade.GetActScrnData(0, 8, "DOUBLE"), "") << "remaking the current key leaves none current";
+  facade.ActiveScrnData(1);
+  facade.RemoveActScrnData();
+  EXPECT_STREQ(facade.GetActScrnData(0, 2, "STR"), "");
+  facade.ActiveScrnData(1);
+  EXPECT_STREQ(facade.GetActScrnData(0, 2, "STR"), "") << "the entry has gone";
+}
+
 TEST_F(FacadeTest, ZoomByRatiosMovesTheWindowAndKeepsTheSizeMode) {
   WriteScriptForm("zoom");
   CWrappingScreen facade;

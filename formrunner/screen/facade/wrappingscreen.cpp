@@ -253,6 +253,14 @@ void CWrappingScreen::MakeScrnData(long nKey, long nLen) {
   if (m_pScreenMgr != nullptr) m_pScreenMgr->GetScreen().MakeData(nKey, nLen);
 }
 
+void CWrappingScreen::SetActScrnData(long nOffset, long nLength, const char* lpszValue, const char* lpszType) {
+  if (m_pScreenMgr != nullptr) m_pScreenMgr->GetScreen().SetActData(nOffset, nLength, lpszValue, lpszType);
+}
+
+CString CWrappingScreen::GetActScrnData(long nOffset, long nLength, const char* lpszType) {
+  return m_pScreenMgr != nullptr ? m_pScreenMgr->GetScreen().GetActData(nOffset, nLength, lpszType) : CString();
+}
+
 void CWrappingScreen::RemoveActScrnData() {
   if (m_pScreenMgr != nullptr) m_pScreenMgr->GetScreen().RemoveActData();
 }

@@ -336,7 +336,7 @@ void CScreenManager::AddDataValue(int nDataId, const char* lpszKey, const char* 
 int CScreenManager::ReceiveData(long nTrCode, BYTE* pData, long nLen, int) {
   CEntry entry(this);
   // No TR entity takes replies yet: each goes to the Screen object as raw data.
-  m_screen.AttachAndRaise(nTrCode, pData, CScreen::eventNotifyDataLoadEX, {CScreen::Long(nTrCode), CScreen::Long(nLen)});
+  m_screen.AttachAndRaise(nTrCode, pData, nLen, CScreen::eventNotifyDataLoadEX, {CScreen::Long(nTrCode), CScreen::Long(nLen)});
   RedrawAfterData();
   if (m_pLastRequester != nullptr) {
     CWnd* wnd = m_pLastRequester->GetControlWnd();
@@ -361,7 +361,7 @@ int CScreenManager::ReceiveAutoData(BYTE* pData, long nLen) {
 int CScreenManager::ReceiveConclusion(BYTE* pData, long nLen) {
   if (pData == nullptr || nLen <= 0) return FALSE;
   CEntry entry(this);
-  m_screen.AttachAndRaise(CScreen::kConclusionKey, pData, CScreen::eventNotifyConclusion);
+  m_screen.AttachAndRaise(CScreen::kConclusionKey, pData, nLen, CScreen::eventNotifyConclusion);
   return TRUE;
 }
 
@@ -369,7 +369,7 @@ int CScreenManager::ReceiveAcceptance(BYTE* pData, long nLen) {
   CEntry entry(this);
   EnableAllControls(TRUE);
   if (pData == nullptr || nLen < 1) return FALSE;
-  m_screen.AttachAndRaise(CScreen::kAcceptanceKey, pData, CScreen::eventNotifyAcceptance);
+  m_screen.AttachAndRaise(CScreen::kAcceptanceKey, pData, nLen, CScreen::eventNotifyAcceptance);
   return TRUE;
 }
 
