@@ -342,6 +342,8 @@ class FORMRUNNER_API CWrappingScreen : public CIFRealData {
   int LoadScreen(const char* lpszPath, CRect rect, CWnd* pParent, void* pHost, UINT nID, long nDataId);
   void InitScreen(int nArg);
   void DestroyScreen();
+  // Why the last LoadScreen answered 0 (the form's load error); empty after a load.
+  CString GetLoadError() const { return m_strLoadError; }
   void SetScreenWnd(CWnd* pWnd);
   CWnd* GetScreenWnd() const;
   CScreenManager* GetScreenManager() const { return m_pScreenMgr; }
@@ -424,4 +426,5 @@ class FORMRUNNER_API CWrappingScreen : public CIFRealData {
   long m_nActiveScreen = 0;
   CScreenManager* m_pScreenMgr = nullptr;  // owned
   UINT m_nSubScreen;
+  CString m_strLoadError;
 };

@@ -58,6 +58,7 @@ TEST_F(FacadeTest, AFormThatCannotBeReadLeavesNothingBuilt) {
   CWrappingScreen facade;
   EXPECT_EQ(Load(facade, "missing"), 0);
   EXPECT_EQ(facade.GetScreenWnd(), nullptr);
+  EXPECT_NE(facade.GetLoadError().Find("missing.qsf"), -1) << facade.GetLoadError().GetString();
 
   // A form without its Script element: the reader raises after the objects were made.
   IXMLDOMDocument2Ptr document;
@@ -69,11 +70,13 @@ TEST_F(FacadeTest, AFormThatCannotBeReadLeavesNothingBuilt) {
   ASSERT_TRUE(formparts::CXMLDocMan::SaveEncryptXML(document, (Folder() + "/broken.qsf").c_str()));
   EXPECT_EQ(Load(facade, "broken"), 0);
   EXPECT_EQ(facade.GetScreenWnd(), nullptr);
+  EXPECT_NE(facade.GetLoadError().Find("Script"), -1) << facade.GetLoadError().GetString();
   EXPECT_EQ(ChildCount(), 0) << "no manager window is left";
 
   // The facade loads again after the failures.
   WriteScriptForm("good");
   EXPECT_EQ(Load(facade, "good"), 1);
+  EXPECT_TRUE(facade.GetLoadError().IsEmpty());
   EXPECT_EQ(ChildCount(), 1);
   facade.DestroyScreen();
   EXPECT_EQ(ChildCount(), 0);

@@ -25,6 +25,7 @@ CWrappingScreen::CWrappingScreen(UINT nSubScreen) : m_nSubScreen(nSubScreen) {}
 CWrappingScreen::CWrappingScreen(const CWrappingScreen& other)
     : m_nActiveScreen(other.m_nActiveScreen), m_pScreenMgr(other.m_pScreenMgr), m_nSubScreen(other.m_nSubScreen) {}
 
+
 CWrappingScreen& CWrappingScreen::operator=(const CWrappingScreen& other) {
   m_nActiveScreen = other.m_nActiveScreen;
   m_pScreenMgr = other.m_pScreenMgr;
@@ -39,6 +40,7 @@ CWrappingScreen::~CWrappingScreen() { DestroyScreen(); }
 int CWrappingScreen::LoadScreen(const char* lpszPath, CRect rect, CWnd* pParent, void* pHost, UINT nID,
                                 long nDataId) {
   DestroyScreen();
+  m_strLoadError.Empty();
   CScreenManager* manager = m_nSubScreen != 0 ? static_cast<CScreenManager*>(new CSubScreenManager)
                                               : static_cast<CScreenManager*>(new CMainScreenManager);
   manager->SetWrappingScreen(this);
@@ -47,6 +49,8 @@ int CWrappingScreen::LoadScreen(const char* lpszPath, CRect rect, CWnd* pParent,
     // The start-up destroyed what it had made; the object goes here, and so does the
     // pointer the host may have handed back while the form was read.
     m_pScreenMgr = nullptr;
+    m_strLoadError = manager->GetLoadError();
+    if (m_strLoadError.IsEmpty()) m_strLoadError = CString(lpszPath) + ": the screen window cannot be created";
     delete manager;
     return 0;
   }
