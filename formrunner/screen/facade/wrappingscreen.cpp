@@ -25,8 +25,9 @@ CWrappingScreen::CWrappingScreen(UINT nSubScreen) : m_nSubScreen(nSubScreen) {}
 CWrappingScreen::CWrappingScreen(const CWrappingScreen& other)
     : m_nActiveScreen(other.m_nActiveScreen), m_pScreenMgr(other.m_pScreenMgr), m_nSubScreen(other.m_nSubScreen) {}
 
-
 CWrappingScreen& CWrappingScreen::operator=(const CWrappingScreen& other) {
+  if (this == &other) return *this;
+  DestroyScreen();  // a screen of its own is not left behind
   m_nActiveScreen = other.m_nActiveScreen;
   m_pScreenMgr = other.m_pScreenMgr;
   m_nSubScreen = other.m_nSubScreen;
