@@ -5,3 +5,5 @@
 #include "formrunner/export.h"
 #include "formrunner/binding.h"
 #include "formrunner/scripthost.h"
+#include "formrunner/baseform.h"
+#include "formrunner/screen.h"
