@@ -221,8 +221,11 @@ class FORMRUNNER_API CBaseTREntity {
   _IFTRScreen* GetScreen() const { return m_pScreen; }
   // The byte ranges of the last built packet that came from password inputs.
   const std::vector<formrunner::TrByteRange>& GetPasswordRanges() const { return m_passwordRanges; }
-  // The table file of a TR number for this kind of entity.
+  // The table file of a TR number for this kind of entity, in the table folder.
   virtual CString TablePath(int nTRNumber) const;
+  // The folder of TR tables and the dictionary, .\TRTable\ unless set (tests, tools).
+  static void SetTableFolder(const CString& strFolder);
+  static CString GetTableFolder();
   virtual BOOL IsRealtime() const { return FALSE; }
 
  protected:
@@ -323,6 +326,7 @@ class FORMRUNNER_API CEgMainDataMananger : public formparts::CBaseSeriesfeed {
   // Reads the dictionary unless entries are present. A file without "Data_Control", with a
   // child that is no element or an entry without its four attributes leaves it empty with
   // one log line; an unreadable file leaves it empty silently. A later call tries again.
+  // lpszPath NULL: DataControl.dct in the table folder.
   virtual void LoadDataControlTable(const char* lpszPath = nullptr);
   virtual void Clear();
 

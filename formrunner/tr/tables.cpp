@@ -148,15 +148,28 @@ struct CBaseTREntity::TableReader {
   }
 };
 
+namespace {
+
+CString& TableFolder() {
+  static CString folder = ".\\TRTable\\";
+  return folder;
+}
+
+}  // namespace
+
+void CBaseTREntity::SetTableFolder(const CString& strFolder) { TableFolder() = strFolder; }
+
+CString CBaseTREntity::GetTableFolder() { return TableFolder(); }
+
 CString CBaseTREntity::TablePath(int nTRNumber) const {
   CString path;
-  path.Format("%s%s%04d.tbl", ".\\TRTable\\", "T", nTRNumber);
+  path.Format("%s%s%04d.tbl", TableFolder().GetString(), "T", nTRNumber);
   return path;
 }
 
 CString CBaseAutoTREntity::TablePath(int nTRNumber) const {
   CString path;
-  path.Format("%s%s%04d.tbl", ".\\TRTable\\", "A", nTRNumber);
+  path.Format("%s%s%04d.tbl", CBaseTREntity::GetTableFolder().GetString(), "A", nTRNumber);
   return path;
 }
 
@@ -247,7 +260,7 @@ void CEgMainDataMananger::Clear() { m_entries.clear(); }
 
 void CEgMainDataMananger::LoadDataControlTable(const char* lpszPath) {
   if (!m_entries.empty()) return;
-  const CString path = lpszPath != nullptr ? CString(lpszPath) : CString(".\\TRTable\\DataControl.dct");
+  const CString path = lpszPath != nullptr ? CString(lpszPath) : CBaseTREntity::GetTableFolder() + "DataControl.dct";
   std::vector<Entry> entries;
   try {
     IXMLDOMDocument2Ptr document;
