@@ -175,3 +175,72 @@ TEST_F(TrTest, UnusableTablesAreInert) {
 }
 
 }  // namespace
+
+namespace {
+
+using trtest::CRowControl;
+using trtest::CTrControl;
+using trtest::Field;
+
+// The delivered tables of the program folder, read as the terminal reads them.
+class TrDeliveredTest : public TrTest {
+ protected:
+  void SetUp() override {
+    TrTest::SetUp();
+    CBaseTREntity::SetTableFolder(".\\TRTable\\");
+    CEgMainDataMananger::Instance().LoadDataControlTable();
+  }
+};
+
+TEST_F(TrDeliveredTest, TablesAndDictionaryReadAsDelivered) {
+  ASSERT_GT(CEgMainDataMananger::Instance().GetCount(), 30);
+  CBaseTRManager manager(&screen_);
+  manager.AddAutoTR(formrunner::kRealtimeQuoteTR);
+  manager.AddAutoTR(formrunner::kRealtimeBookTR);
+  EXPECT_EQ(manager.GetKindMask(), DWORD{1 | 2}) << "quotes and order books";
+  EXPECT_EQ(manager.GetAutoEntities()[0]->GetReplyLength(), 435) << "the pushed quote body";
+  EXPECT_EQ(manager.GetAutoEntities()[0]->GetCodeOffset(), 18);
+  EXPECT_EQ(manager.GetAutoEntities()[1]->GetReplyLength(), 386) << "the pushed order-book body";
+  CTrControl snapshot(1, 1, 2);
+  CBaseTREntity* quote = manager.AddControl(&snapshot);
+  ASSERT_TRUE(quote->IsUsable()) << quote->GetTableError().GetString();
+  EXPECT_EQ(quote->GetTransmission(), 1130);
+  EXPECT_EQ(quote->GetRequestLength(), 40);
+  EXPECT_EQ(quote->GetReplyLength(), 537);
+  EXPECT_TRUE(Log().empty()) << Log()[0];
+}
+
+TEST_F(TrDeliveredTest, TradeListPagesOnWithItsKeyAndFlag) {
+  host_.symbols = {{"cu2701", "SHFE", 0, 0}};
+  CBaseTRManager manager(&screen_);
+  CTrControl code(3, 1, 1), rows(3, 2, 0), key(3, 3, 3), flag(3, 4, 4);
+  CRowControl list(3, 0, 2);
+  CRowControl prices(3, 0, 6);
+  code.Set((Field("SHFE", 9) + Field("cu2701", 31)).c_str());
+  rows.Set("50");
+  key.Set("0000000999");  // not sent on a first request
+  CBaseTREntity* trades = nullptr;
+  for (CTrControl* c : std::initializer_list<CTrControl*>{&code, &rows, &key, &flag, &list, &prices})
+    trades = manager.AddControl(c);
+  ASSERT_TRUE(trades->IsUsable()) << trades->GetTableError().GetString();
+  EXPECT_EQ(trades->GetTransmission(), 1120);
+  EXPECT_EQ(trades->GetReplyLength(), 55);
+  ASSERT_EQ(manager.SendRequest(trades, FALSE, FALSE), 1);
+  ASSERT_EQ(host_.requests.size(), 1u);
+  EXPECT_EQ(host_.requests[0].bytes, Field("SHFE", 9) + Field("cu2701", 31) + "0050" + std::string(11, ' '));
+
+  std::string reply = Field("SHFE", 9) + Field("cu2701", 31) + "0002" + "0000000002" + "Y";
+  for (const char* price : {"74230", "74220"})
+    reply += Field("0930000000", 10) + Field(price, 16) + "2" + Field("10", 16) + Field("0.01", 16) + Field("5", 10) +
+             Field("1", 10) + "1" + Field("", 10);
+  ASSERT_TRUE(manager.ReceiveData(1120, reinterpret_cast<const BYTE*>(reply.data()), static_cast<int>(reply.size()), FALSE));
+  EXPECT_EQ(prices.Rows()->rows[0], std::vector<std::string>{"74230"});
+  EXPECT_EQ(prices.Rows()->rows[1], std::vector<std::string>{"74220"});
+  EXPECT_EQ(key.Text(), "0000000002");
+  EXPECT_EQ(flag.Text(), "Y");
+  ASSERT_EQ(manager.SendRequest(trades, TRUE, FALSE), 1);
+  ASSERT_EQ(host_.requests.size(), 2u);
+  EXPECT_EQ(host_.requests[1].bytes.substr(40), "00500000000002Y") << "the next page from the reply's key";
+}
+
+}  // namespace
