@@ -29,6 +29,7 @@
 #include "platform/afxwin.h"
 
 class CBaseTRManager;
+class CScreenManager;
 
 namespace formrunner {
 
@@ -439,4 +440,30 @@ class FORMRUNNER_API CBaseTRManager {
   DWORD m_dwKindMask = 0;
   CRealDataThread* m_pThread = nullptr;
   BOOL m_bDelivering = FALSE;
+};
+
+// The TR layer's side of a screen manager: the host and facade of the manager, the Screen
+// object's events and the redrawing of its windowless objects. A manager keeps one and
+// gives it to its CBaseTRManager.
+class FORMRUNNER_API CScreenTRLink : public _IFTRScreen {
+ public:
+  explicit CScreenTRLink(CScreenManager* pManager) : m_pManager(pManager) {}
+
+  _IFBaseForm* GetTRHost() override;
+  void* GetTRHostScreen() override;
+  int FireNotifyDataLoad(int nTRNumber, BOOL bOk) override;
+  void FireNotifyDataLoadFinished(int nTRNumber) override;
+  CString FireNotifyReqData(int nTRNumber, int nGroup, int nIndex) override;
+  int FireCheckReqData(int nTrCode) override;
+  int FireNotifyAutoUpdate(int nTRNumber) override;
+  void FireRawData(int nTrCode, BYTE* pData, int nLength) override;
+  void RedrawChangedObjects() override;
+
+  // Screen start: the dictionary, an entity for every real-time TR of the form's list and
+  // every control bound; answers the entities of the controls marked for an automatic
+  // request, without duplicates, in control order (sent quietly after "OnCreate").
+  static std::vector<CBaseTREntity*> StartScreen(CBaseTRManager& trManager, CScreenManager& manager);
+
+ private:
+  CScreenManager* m_pManager;
 };
