@@ -130,7 +130,8 @@ class RowControl : public CIFControl {
    public:
     explicit RowBinding(RowControl* pOwner) : _IFData(pOwner), m_pControl(pOwner) {}
     BOOL SetRcvData(CString strValue, int nRow, const CODE_PARAM*) override {
-      if (nRow >= 0 && static_cast<size_t>(nRow) < m_pControl->rows.size()) m_pControl->rows[static_cast<size_t>(nRow)] = strValue;
+      if (nRow >= 0 && static_cast<size_t>(nRow) < m_pControl->rows.size())
+        m_pControl->rows[static_cast<size_t>(nRow)] = strValue;
       return TRUE;
     }
     BOOL SetRealData(CString strValue, int, const CODE_PARAM*) override {
@@ -165,9 +166,11 @@ void BM_TrReplySpread(benchmark::State& state) {
   }
   std::string reply = "0200";
   for (int r = 0; r < 200; ++r)
-    for (int f = 0; f < 10; ++f) reply += Field(f % 2 == 0 ? "row" + std::to_string(r) : std::to_string(r * 10 + f) + ".5", 12);
+    for (int f = 0; f < 10; ++f)
+      reply += Field(f % 2 == 0 ? "row" + std::to_string(r) : std::to_string(r * 10 + f) + ".5", 12);
   for (auto _ : state) {
-    const BOOL spread = manager.ReceiveData(1120, reinterpret_cast<const BYTE*>(reply.data()), static_cast<int>(reply.size()), FALSE);
+    const BOOL spread =
+        manager.ReceiveData(1120, reinterpret_cast<const BYTE*>(reply.data()), static_cast<int>(reply.size()), FALSE);
     benchmark::DoNotOptimize(spread);
   }
   if (controls[10]->rows[199] != "1999.50") state.SkipWithError("the reply was not spread");
@@ -210,8 +213,8 @@ void BM_RealtimeBatch(benchmark::State& state) {
   manager.ReceiveData(1130, reinterpret_cast<const BYTE*>(symbols.data()), static_cast<int>(symbols.size()), FALSE);
   std::vector<std::string> pushes;
   for (int i = 0; i < 1000; ++i)
-    pushes.push_back(Field("RT", 8) + Field(codes[static_cast<size_t>(i % kSymbols)], 31) + Field(std::to_string(74000 + i), 16) +
-                     Field(std::to_string(i), 10));
+    pushes.push_back(Field("RT", 8) + Field(codes[static_cast<size_t>(i % kSymbols)], 31) +
+                     Field(std::to_string(74000 + i), 16) + Field(std::to_string(i), 10));
   std::vector<CRealDataThread::Record*> batch;
   for (auto _ : state) {
     state.PauseTiming();
@@ -225,7 +228,8 @@ void BM_RealtimeBatch(benchmark::State& state) {
     state.ResumeTiming();
     manager.ProcessQueuedRecords(batch);
   }
-  if (price.rows[0] != "74950.0") state.SkipWithError(("the newest push was not shown: " + std::string(price.rows[0])).c_str());
+  if (price.rows[0] != "74950.0")
+    state.SkipWithError(("the newest push was not shown: " + std::string(price.rows[0])).c_str());
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_RealtimeBatch)->Unit(benchmark::kMicrosecond);

@@ -162,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int length = static_cast<int>(dataSize);
   manager.SendRequestByTR(1, FALSE);
   manager.ReceiveData(1, reply.get(), length, FALSE);
-  if (CBaseTREntity* entity = manager.FindEntity(1)) manager.ReceiveData(entity->GetTransmission(), reply.get(), length, FALSE);
+  if (CBaseTREntity* entity = manager.FindEntity(1))
+    manager.ReceiveData(entity->GetTransmission(), reply.get(), length, FALSE);
   manager.SendRequestByTR(1, TRUE);
   formrunner::AUTO_RCV_INFO head{0, 2, reply.get()};
   manager.ReceiveAutoRecord(&head, length);

@@ -30,7 +30,8 @@ class TrRealtimeTest : public TrTest {
   }
   BOOL Show(CBaseTRManager& manager, const std::string& a, const std::string& b, const std::string& price = "1") {
     const std::string reply = Field(a, 13) + Field(b, 13) + Field(price, 8);
-    return manager.ReceiveData(1130, reinterpret_cast<const BYTE*>(reply.data()), static_cast<int>(reply.size()), FALSE);
+    return manager.ReceiveData(1130, reinterpret_cast<const BYTE*>(reply.data()), static_cast<int>(reply.size()),
+                               FALSE);
   }
   static std::string Push(const std::string& code, const std::string& price) {
     return Field("RT", 8) + Field(code, 31) + Field(price, 16);
@@ -132,7 +133,8 @@ TEST_F(TrRealtimeTest, BatchesSpreadTheNewestRecordPerSymbol) {
   // The next batch starts with no keys seen; a record shorter than its table is not read
   // past its copy and spreads nothing.
   spreadPrices.clear();
-  std::vector<CRealDataThread::Record*> next = {Queued(Push("cu2701", "13")), Queued(Push("cu2701", "14").substr(0, 20))};
+  std::vector<CRealDataThread::Record*> next = {Queued(Push("cu2701", "13")),
+                                                Queued(Push("cu2701", "14").substr(0, 20))};
   manager.ProcessQueuedRecords(next);
   EXPECT_EQ(spreadPrices, std::vector<std::string>{"13.00"});
 }

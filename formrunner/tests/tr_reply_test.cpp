@@ -43,7 +43,8 @@ class TrReplyTest : public TrTest {
     return reply + tail;
   }
   BOOL Receive(CBaseTRManager& manager, const std::string& reply, int nCode = 1130) {
-    return manager.ReceiveData(nCode, reinterpret_cast<const BYTE*>(reply.data()), static_cast<int>(reply.size()), FALSE);
+    return manager.ReceiveData(nCode, reinterpret_cast<const BYTE*>(reply.data()), static_cast<int>(reply.size()),
+                               FALSE);
   }
 };
 
@@ -72,7 +73,8 @@ TEST_F(TrReplyTest, RowsSkippedRecordsAndUnboundGroups) {
   CBaseTRManager manager(&screen_);
   CRowControl grid(1, 0, 3), cells(1, 0, 4);
   CTrControl tail(1, 0, 6);
-  for (CTrControl* c : {static_cast<CTrControl*>(&grid), static_cast<CTrControl*>(&cells), &tail}) manager.AddControl(c);
+  for (CTrControl* c : {static_cast<CTrControl*>(&grid), static_cast<CTrControl*>(&cells), &tail})
+    manager.AddControl(c);
   grid.Rows()->takeRecords = {1};
   ASSERT_TRUE(Receive(manager, Reply("cu2701", 1, "3 ", {{"r0", 1}, {"r1", 2}, {"r2", 3}}, "TT")));
   EXPECT_EQ(cells.Rows()->rows[0], std::vector<std::string>{"r0"});
@@ -124,7 +126,8 @@ TEST_F(TrReplyTest, RecordsTheReplyDoesNotHold) {
   CRowControl grid(1, 0, 3), cells(1, 0, 4);
   CTrControl tail(1, 0, 6);
   tail.Set("kept");
-  for (CTrControl* c : {static_cast<CTrControl*>(&grid), static_cast<CTrControl*>(&cells), &tail}) manager.AddControl(c);
+  for (CTrControl* c : {static_cast<CTrControl*>(&grid), static_cast<CTrControl*>(&cells), &tail})
+    manager.AddControl(c);
   std::vector<std::pair<std::string, int32_t>> rows;
   for (int i = 0; i < 27; ++i) rows.emplace_back(std::to_string(i), i);
   std::string reply = Reply("cu2701", 1, "10000", rows, "");

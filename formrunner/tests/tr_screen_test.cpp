@@ -48,7 +48,8 @@ TEST_F(TrScreenTest, AReplyFillsTheFormAndRaisesTheScreenEvents) {
   ASSERT_EQ(automatic.size(), 1u);
   trManager.SendRequest(automatic[0], FALSE, TRUE);
   const std::string reply = trtest::Field("cu2701", 6) + trtest::BigEndian(7423050);
-  ASSERT_TRUE(trManager.ReceiveData(1130, reinterpret_cast<const BYTE*>(reply.data()), static_cast<int>(reply.size()), FALSE));
+  ASSERT_TRUE(trManager.ReceiveData(1130, reinterpret_cast<const BYTE*>(reply.data()),
+                                    static_cast<int>(reply.size()), FALSE));
   EXPECT_STREQ(manager->GetScreen().GetString(), "ask -1 0;load 1 true;done 1;");
   formparts::CBaseObject* shown = nullptr;
   for (CIFControl* control : manager->GetControls())

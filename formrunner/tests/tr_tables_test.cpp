@@ -20,7 +20,9 @@ TEST(TrKeys, KeyFormMatchingAndKindBits) {
     bool matches;
   } cases[] = {
       {"IO2501-C-4000", true}, {" IO2501-C-4000  ", true}, {"IO2501", false}, {"IO2501-C-40000", false},
-      {"", false},             {option, true},              {trtest::Field("SHFE", 9) + trtest::Field("IO2501-C-4000", 31), false},
+      {"", false},
+      {option, true},
+      {trtest::Field("SHFE", 9) + trtest::Field("IO2501-C-4000", 31), false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(formrunner::CodeMatchesKey(c.text.c_str(), static_cast<int>(c.text.size()), option.c_str()), c.matches)
@@ -124,6 +126,9 @@ TEST_F(TrTest, DictionaryOutOfOrderAndUnusable) {
 
 TEST_F(TrTest, UnusableTablesAreInert) {
   const std::string good = "<Data ID='1' Unique='1' type='1' Size='4' perUnit='0'/>";
+  const std::string out = "<TR Type='0' Server='0' Encryption='0'><O Kind='Out'>";
+  const std::string in = "<TR Type='0' Server='0' Encryption='0'><O Kind='In'>";
+  const std::string end = "</O></TR>";
   struct Case {
     const char* name;
     std::string xml;
@@ -134,19 +139,13 @@ TEST_F(TrTest, UnusableTablesAreInert) {
       {"no Type", "<TR Server='0' Encryption='0'/>", "Type"},
       {"no Server", "<TR Type='0' Encryption='0'/>", "Server"},
       {"no Kind", "<TR Type='0' Server='0' Encryption='0'><O>" + good + "</O></TR>", "Kind"},
-      {"no Unique", "<TR Type='0' Server='0' Encryption='0'><O Kind='Out'><Data ID='1' type='1' Size='4' perUnit='0'/></O></TR>",
-       "Unique"},
-      {"no Size", "<TR Type='0' Server='0' Encryption='0'><O Kind='Out'><Data ID='1' Unique='1' type='1' perUnit='0'/></O></TR>",
-       "Size"},
-      {"comment child", "<TR Type='0' Server='0' Encryption='0'><O Kind='Out'>" + good + "<!-- c --></O></TR>", "no element"},
-      {"wide integer", "<TR Type='0' Server='0' Encryption='0'><O Kind='Out'><Data ID='1' Unique='1' type='2' Size='5' perUnit='0'/></O></TR>",
-       "4 bytes"},
-      {"wide double", "<TR Type='0' Server='0' Encryption='0'><O Kind='Out'><Data ID='1' Unique='1' type='9' Size='9' perUnit='0'/></O></TR>",
-       "8 bytes"},
-      {"wide code", "<TR Type='0' Server='0' Encryption='0'><O Kind='In'><Data ID='1' Unique='1' type='1' Size='41' perUnit='5'/></O></TR>",
-       "40 bytes"},
-      {"negative size", "<TR Type='0' Server='0' Encryption='0'><O Kind='In'><Data ID='1' Unique='1' type='1' Size='-3' perUnit='0'/></O></TR>",
-       "size"},
+      {"no Unique", out + "<Data ID='1' type='1' Size='4' perUnit='0'/>" + end, "Unique"},
+      {"no Size", out + "<Data ID='1' Unique='1' type='1' perUnit='0'/>" + end, "Size"},
+      {"comment child", out + good + "<!-- c -->" + end, "no element"},
+      {"wide integer", out + "<Data ID='1' Unique='1' type='2' Size='5' perUnit='0'/>" + end, "4 bytes"},
+      {"wide double", out + "<Data ID='1' Unique='1' type='9' Size='9' perUnit='0'/>" + end, "8 bytes"},
+      {"wide code", in + "<Data ID='1' Unique='1' type='1' Size='41' perUnit='5'/>" + end, "40 bytes"},
+      {"negative size", in + "<Data ID='1' Unique='1' type='1' Size='-3' perUnit='0'/>" + end, "size"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,7 +232,8 @@ TEST_F(TrDeliveredTest, TradeListPagesOnWithItsKeyAndFlag) {
   for (const char* price : {"74230", "74220"})
     reply += Field("0930000000", 10) + Field(price, 16) + "2" + Field("10", 16) + Field("0.01", 16) + Field("5", 10) +
              Field("1", 10) + "1" + Field("", 10);
-  ASSERT_TRUE(manager.ReceiveData(1120, reinterpret_cast<const BYTE*>(reply.data()), static_cast<int>(reply.size()), FALSE));
+  ASSERT_TRUE(
+      manager.ReceiveData(1120, reinterpret_cast<const BYTE*>(reply.data()), static_cast<int>(reply.size()), FALSE));
   EXPECT_EQ(prices.Rows()->rows[0], std::vector<std::string>{"74230"});
   EXPECT_EQ(prices.Rows()->rows[1], std::vector<std::string>{"74220"});
   EXPECT_EQ(key.Text(), "0000000002");

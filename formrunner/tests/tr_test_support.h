@@ -63,7 +63,8 @@ class CTrHost : public screentest::CTestHost {
     Request request;
     std::memcpy(&request.record, pDescriptor, sizeof request.record);
     if (request.record.pData != nullptr)
-      request.bytes.assign(reinterpret_cast<const char*>(request.record.pData), static_cast<size_t>(request.record.nLength));
+      request.bytes.assign(reinterpret_cast<const char*>(request.record.pData),
+                           static_cast<size_t>(request.record.nLength));
     if (manager != nullptr) request.passwords = manager->PasswordRangesOf(request.record.nTrCode);
     requests.push_back(request);
     return answer;
@@ -174,8 +175,8 @@ class CTrControl : public CIFControl {
     SetBaseObject(pObject);
   }
   CTrControl(int nTR, int nReqIndex, int nRcvIndex, int nRcvDID = 0)
-      : CTrControl(new CTrObject(nTR, nReqIndex > 0 ? 1 : 0, nReqIndex, nRcvDID != 0 ? nRcvDID : (nRcvIndex > 0 ? 1 : 0),
-                                 nRcvIndex)) {}
+      : CTrControl(new CTrObject(nTR, nReqIndex > 0 ? 1 : 0, nReqIndex,
+                                 nRcvDID != 0 ? nRcvDID : (nRcvIndex > 0 ? 1 : 0), nRcvIndex)) {}
   std::string Text() { return m_pBaseObject->GetTitle().GetString(); }
   void Set(const char* lpszText) { m_pBaseObject->SetTitle(lpszText); }
   int updateCol = 0;

@@ -125,7 +125,8 @@ CODE_PARAM* CBaseAutoTREntity::LookupCode(const char*, int, _IFData*, BOOL* pbMa
 
 BOOL CBaseAutoTREntity::ProcessIfNewKey(const BYTE* pRecord, int nLength) {
   if (m_nCodeOffset < 0 || m_pReplyCodeField == nullptr) return FALSE;
-  if (pRecord == nullptr || m_nCodeOffset > nLength - m_pReplyCodeField->nSize) return ProcessReply(pRecord, nLength) > 0;
+  if (pRecord == nullptr || m_nCodeOffset > nLength - m_pReplyCodeField->nSize)
+    return ProcessReply(pRecord, nLength) > 0;
   char key[formrunner::kSymbolKeyLength];
   formrunner::MakeSymbolKey(reinterpret_cast<const char*>(pRecord + m_nCodeOffset), m_pReplyCodeField->nSize, key);
   if (!m_seenKeys.insert(std::string(key, sizeof key)).second) return FALSE;

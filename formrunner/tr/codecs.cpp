@@ -45,7 +45,8 @@ uint16_t ReadShort(const BYTE* pAt, int nBytes, bool bBigEndian) {
   BYTE bytes[2] = {0, 0};
   const int n = nBytes < 2 ? nBytes : 2;
   if (n > 0) std::memcpy(bytes, pAt, static_cast<size_t>(n));
-  return bBigEndian ? static_cast<uint16_t>((bytes[0] << 8) | bytes[1]) : static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+  return bBigEndian ? static_cast<uint16_t>((bytes[0] << 8) | bytes[1])
+                    : static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
 }
 
 void PutBytes(BYTE* pAt, int nSize, const BYTE* pBytes, int nBytes) {

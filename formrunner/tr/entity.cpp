@@ -20,6 +20,26 @@ namespace {
 // A request whose writing would pass its packet's length.
 struct PacketOverflow {};
 
+// Keeps the current data of an outer spreading across a request built or a reply spread
+// from inside its script events.
+class CurrentDataKeeper {
+ public:
+  CurrentDataKeeper(const BYTE*& pData, int& nLength)
+      : m_pData(pData), m_nLength(nLength), m_pSaved(pData), m_nSaved(nLength) {}
+  ~CurrentDataKeeper() {
+    m_pData = m_pSaved;
+    m_nLength = m_nSaved;
+  }
+  CurrentDataKeeper(const CurrentDataKeeper&) = delete;
+  CurrentDataKeeper& operator=(const CurrentDataKeeper&) = delete;
+
+ private:
+  const BYTE*& m_pData;
+  int& m_nLength;
+  const BYTE* m_pSaved;
+  int m_nSaved;
+};
+
 // Whether a binding's text comes from a password input.
 bool IsPasswordInput(_IFData* pBinding) {
   formparts::CBaseObject* object = pBinding->GetBaseObject();
@@ -173,6 +193,7 @@ BYTE* CBaseTREntity::BuildRequest(int* pnLength, BOOL bNext) {
   *pnLength = 0;
   m_passwordRanges.clear();
   if (!m_bUsable) return nullptr;
+  CurrentDataKeeper keeper(m_pCurrentData, m_nCurrentLength);
   long long length = 0;
   for (TR_ITEM* item : m_requestItems) {
     if (item->IsGroup() && item->pCountField != nullptr) {
@@ -244,7 +265,9 @@ BYTE* CBaseTREntity::BuildRequest(int* pnLength, BOOL bNext) {
 
 // ---- Spreading a reply --------------------------------------------------------------------------
 
-int CBaseTREntity::PrepareSpread() { return m_pScreen != nullptr ? m_pScreen->FireNotifyDataLoad(m_nTRNumber, TRUE) : 0; }
+int CBaseTREntity::PrepareSpread() {
+  return m_pScreen != nullptr ? m_pScreen->FireNotifyDataLoad(m_nTRNumber, TRUE) : 0;
+}
 
 void CBaseTREntity::SetItemValue(CString strValue, _IFData* pBinding, int nRow, const CODE_PARAM* pSymbol) {
   pBinding->SetRcvData(strValue, nRow, pSymbol);
@@ -358,6 +381,7 @@ int CBaseTREntity::ProcessReply(const BYTE* pData, int nLength) {
     if (m_pScreen != nullptr) m_pScreen->RedrawChangedObjects();
     return 0;
   }
+  CurrentDataKeeper keeper(m_pCurrentData, m_nCurrentLength);
   // Records handed to rows live until the reply after next.
   FreeCodeParams(m_oldRowParams);
   m_oldRowParams.swap(m_rowParams);
@@ -410,7 +434,8 @@ CString CBaseTREntity::CollectAutoCodes(BOOL bKeep) {
     binding->GetAutoCodes(&codes, bKeep);
     keys += codes;
   }
-  for (CODE_PARAM* param : m_codeParams) keys += CString(reinterpret_cast<const char*>(param), formrunner::kSymbolKeyEntry);
+  for (CODE_PARAM* param : m_codeParams)
+    keys += CString(reinterpret_cast<const char*>(param), formrunner::kSymbolKeyEntry);
   if (!bKeep) {
     FreeCodeParams(m_codeParams);
     m_codeReceivers.clear();

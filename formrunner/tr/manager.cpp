@@ -12,7 +12,8 @@ std::vector<CString> SplitKeys(const CString& strKeys) {
   std::vector<CString> keys;
   const int count = strKeys.GetLength() / formrunner::kSymbolKeyEntry;
   keys.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) keys.push_back(strKeys.Mid(i * formrunner::kSymbolKeyEntry, formrunner::kSymbolKeyEntry));
+  for (int i = 0; i < count; ++i)
+    keys.push_back(strKeys.Mid(i * formrunner::kSymbolKeyEntry, formrunner::kSymbolKeyEntry));
   return keys;
 }
 
@@ -114,8 +115,9 @@ int CBaseTRManager::SendRequest(CBaseTREntity* pEntity, BOOL bNext, BOOL bQuiet)
   record.nEncryption = pEntity->GetEncryption();
   record.pData = packet;
   _IFBaseForm* host = m_pScreen != nullptr ? m_pScreen->GetTRHost() : nullptr;
-  const int answer =
-      host != nullptr ? host->OnSetBaseFormReqData(m_pScreen->GetTRHostScreen(), reinterpret_cast<BYTE*>(&record), 0) : 0;
+  const int answer = host != nullptr
+                         ? host->OnSetBaseFormReqData(m_pScreen->GetTRHostScreen(), reinterpret_cast<BYTE*>(&record), 0)
+                         : 0;
   if (packet != nullptr) {
     std::memset(packet, 0, static_cast<size_t>(length));  // it may hold a password
     delete[] packet;
@@ -175,7 +177,8 @@ BOOL CBaseTRManager::ReceiveAutoRecord(const formrunner::AUTO_RCV_INFO* pHead, i
 
 BOOL CBaseTRManager::ReceivePush(const formrunner::AUTO_RCV_INFO* pHead, int nLength) {
   if (pHead == nullptr) return FALSE;
-  if (m_pThread != nullptr) return FindAutoEntity(pHead->nTRNumber) != nullptr && m_pThread->QueueRecord(pHead, nLength);
+  if (m_pThread != nullptr)
+    return FindAutoEntity(pHead->nTRNumber) != nullptr && m_pThread->QueueRecord(pHead, nLength);
   return ReceiveAutoRecord(pHead, nLength);
 }
 
@@ -231,7 +234,8 @@ LRESULT CBaseTRManager::OnRealDataReady() {
 CString* CBaseTRManager::GetTRData(CString* pOut, int nTRNumber, int nIndex, const CODE_PARAM* pSymbol) {
   pOut->Empty();
   for (CBaseTREntity* entity : m_entities)
-    if (entity->GetTRNumber() == nTRNumber) return entity->GetValueCounted(pOut, nIndex, entity->GetReplyItems(), pSymbol);
+    if (entity->GetTRNumber() == nTRNumber)
+      return entity->GetValueCounted(pOut, nIndex, entity->GetReplyItems(), pSymbol);
   return pOut;
 }
 
@@ -289,7 +293,8 @@ void CBaseTRManager::UpdateRegistration(CString strNewKeys, CString strOldKeys, 
     _IFBaseForm* host = m_pScreen != nullptr ? m_pScreen->GetTRHost() : nullptr;
     for (CBaseTREntity* entity : m_entities) {
       if (entity->GetTRNumber() != nTRNumber) continue;
-      if (host != nullptr) host->OnSetBaseFormDataCodeList(m_pScreen->GetTRHostScreen(), strNewKeys, entity->GetServer(), nCodeListTR);
+      if (host != nullptr)
+        host->OnSetBaseFormDataCodeList(m_pScreen->GetTRHostScreen(), strNewKeys, entity->GetServer(), nCodeListTR);
       break;
     }
   }

@@ -28,11 +28,13 @@ void* CScreenTRLink::GetTRHostScreen() { return m_pManager != nullptr ? m_pManag
 
 int CScreenTRLink::FireNotifyDataLoad(int nTRNumber, BOOL bOk) {
   if (m_pManager == nullptr) return 0;
-  return NumberOf(m_pManager->GetScreen().RaiseEvent(CScreen::eventNotifyDataLoad, {CScreen::Long(nTRNumber), Bool(bOk)}));
+  return NumberOf(
+      m_pManager->GetScreen().RaiseEvent(CScreen::eventNotifyDataLoad, {CScreen::Long(nTRNumber), Bool(bOk)}));
 }
 
 void CScreenTRLink::FireNotifyDataLoadFinished(int nTRNumber) {
-  if (m_pManager != nullptr) m_pManager->GetScreen().RaiseEvent(CScreen::eventNotifyDataLoadFinished, {CScreen::Long(nTRNumber)});
+  if (m_pManager != nullptr)
+    m_pManager->GetScreen().RaiseEvent(CScreen::eventNotifyDataLoadFinished, {CScreen::Long(nTRNumber)});
 }
 
 CString CScreenTRLink::FireNotifyReqData(int nTRNumber, int nGroup, int nIndex) {
