@@ -4,3 +4,6 @@
 #pragma once
 #include "formrunner/export.h"
 #include "formrunner/binding.h"
+#include "formrunner/scripthost.h"
+#include "formrunner/baseform.h"
+#include "formrunner/screen.h"

@@ -1,0 +1,395 @@
+// The screens of the runtime. CWrappingScreen is what a host window holds: it owns one
+// screen manager window, the loaded user screen, and forwards to it. The manager is the
+// form itself (formparts' CBaseForm): it reads the form file, makes one control per form
+// object, starts the script or a screen library, lays the controls out and paints the
+// objects without a window. The facade also carries the process-wide folder of screen
+// files and the data-ID store through which screens and other windows share named values.
+//
+// A screen library is named by its form with a bare name (letters, digits, '_', '-' and
+// '.'; no separator, no ".."); it is loaded from the program folder only, through the
+// platform's module names (lib<name>.so or <name>.so), and its CreateDLLScreen makes the
+// library screen inside the manager.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "basekit/dllscreen.h"
+#include "basekit/rtreceiver.h"
+#include "formparts/form.h"
+#include "formrunner/baseform.h"
+#include "formrunner/binding.h"
+#include "formrunner/export.h"
+#include "formrunner/scripthost.h"
+#include "platform/msxml.h"
+
+class CScreenManager;
+class CWrappingScreen;
+
+// The real-time receiver interface of the runtime: the main frame's pushes reach a
+// facade through it.
+typedef CIFAutoCommRcv CIFRealData;
+
+// ---- The Screen and MainAPI script objects -------------------------------------------------
+
+// The Screen object of one screen: the named item "Screen" of its script. The manager
+// raises its events; each is raised only when the form's event key has '1' at the
+// event's position (counted from 1).
+class FORMRUNNER_API CScreen : public CActiveFormrunner {
+ public:
+  // Event DISPIDs, in the order of the event table.
+  enum Event {
+    eventCreate = 1,
+    eventNotifyDataLoad,
+    eventNotifyAutoUpdate,
+    eventNotifyReqData,
+    eventNotifyDataLoadEX,
+    eventEventReceiveData,
+    eventEventReceiveDataID,
+    eventApply,
+    eventEventCheckReqData,
+    eventNotifyConclusion,
+    eventGetNetworkMessage,
+    eventGetReqExchangeCode,
+    eventNotifyDataLoadFinished,
+    eventSerializeData,
+    eventTimer,
+    eventNotifyAcceptance,
+    eventDestory,
+    eventSize,
+    eventCount = eventSize
+  };
+  // The keys under which notices are screen data while their event runs.
+  static constexpr long kConclusionKey = 99999;
+  static constexpr long kAcceptanceKey = 99998;
+
+  explicit CScreen(CScreenManager* pManager);
+  ~CScreen() override;
+
+  CScreenManager* GetScreenManager() const { return m_pScreenManager; }
+  CString GetString() const { return m_strString; }
+  void SetString(const CString& strText) { m_strString = strText; }
+
+  // Whether the form's event key lets the event through.
+  BOOL IsEventEnabled(int nDispid) const;
+  // Raises the event with the arguments described by pbParams (VTS_ codes); nothing when
+  // it is not enabled. The result form answers the handler's value (VT_EMPTY when not
+  // raised or not answered).
+  void RaiseEvent(int nDispid, const BYTE* pbParams, ...);
+  _variant_t RaiseEventWithResult(int nDispid, const BYTE* pbParams, ...);
+
+  // Screen data: keyed byte buffers, one of them current.
+  void MakeData(long nKey, long nLength);
+  void ActiveData(long nKey);
+  void RemoveActData();
+  void RemoveData(long nKey);
+  BYTE* GetScrnData(long nKey) const;
+  BYTE* GetCurrentData() const { return m_pCurrentData; }
+  // Attaches the caller's data under the key while the event runs; the data is not freed.
+  void AttachAndRaise(long nKey, BYTE* pData, int nDispid, const BYTE* pbParams, ...);
+
+ private:
+  struct ScreenData {
+    long nKey;
+    BYTE* pBuffer;
+    bool bOwned;
+  };
+  int FindData(long nKey) const;
+  void RaiseV(int nDispid, VARIANT* pResult, const BYTE* pbParams, va_list args);
+
+  CString m_strString;
+  CScreenManager* m_pScreenManager;
+  std::vector<ScreenData> m_data;
+  BYTE* m_pCurrentData = nullptr;
+  int m_nCurrentData = -1;
+};
+
+// The MainAPI object of one screen: the named item "MainAPI".
+class FORMRUNNER_API CMainAPI : public CActiveFormrunner {
+ public:
+  explicit CMainAPI(CScreenManager* pManager);
+  ~CMainAPI() override;
+  CScreenManager* GetScreenManager() const { return m_pScreenManager; }
+
+ private:
+  CScreenManager* m_pScreenManager;
+};
+
+// ---- Screen managers ----------------------------------------------------------------------
+
+class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScreenMgr {
+  DECLARE_DYNAMIC(CScreenManager)
+
+ public:
+  CScreenManager();
+  ~CScreenManager() override;
+
+  // Registers the class, makes the window (which reads the form and builds the controls)
+  // and starts the script or the library screen. 0 on failure, with nothing left built.
+  virtual int CreateScreenWindow(const char* lpszPath, CRect rect, CWnd* pParent, UINT nID);
+  virtual BOOL IsSubScreen() const { return FALSE; }
+  void InitScreen(int nArg);
+
+  // ---- CBaseForm ----
+  void AddBaseObject(formparts::CBaseObject* pObject) override;
+  formparts::CBaseObject* GetBaseObject(int nIndex) override;
+  formparts::CBaseObject* GetDrawBaseObject(int nIndex) override;
+  formparts::CBaseObject* GetNewBaseObject(CString strType) override;
+  void SetBackgroundColor(COLORREF clr) override;
+  void DrawObjects(CDC* pDC) override;
+  void SetLoadingSize(CSize size) override;
+  void SetSizeMode(int nMode) override;
+  DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;
+  void OnDragLeave(CWnd* pWnd) override;
+  CImageList* OnCreateDragImageList(COleDataObject* pDataObject, CPoint point) override;
+  CString GetTranAccount(CString strAccount) override;
+  CString GetShortCode(int nIndex) override;
+  void BaseFormPreCreate() override;
+  void BaseFormInitCreate() override;
+
+  virtual COLORREF GetScreenBkColor();
+  virtual void SaveScreenData(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pElement);
+  virtual void LoadScreenData(IXMLDOMElementPtr pElement);
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  // ---- _IFScreenMgr ----
+  int OnScrnMgrReqData(void* wParam, void* lParam) override;
+  int OnScrnMgrReqUpdate(void* wParam, void* lParam) override;
+  BYTE* OnScrnMgrGetScrnData(LONG lKey) override;
+  void FireDataEvent(int nDataId) override;
+  int CreateDataId() override;
+  CString OnScrnMgrGetDataValue(LONG lDataId, const char* lpszKey, BOOL bRemove) override;
+  void OnScrnMgrRemoveDataID(LONG lDataId) override;
+  void AddDataValue(int nDataId, const char* lpszKey, const char* lpszValue) override;
+
+  // ---- For the facade ----
+  int ReceiveData(long nTrCode, BYTE* pData, long nLen, int nNext);
+  int ReceiveAutoData(BYTE* pData, long nLen);
+  int ReceiveConclusion(BYTE* pData, long nLen);
+  int ReceiveAcceptance(BYTE* pData, long nLen);
+  int OnChangeCode(char* lpszCode);
+  int SendData(long nId);
+  void SetBoldFont(CFont* pFont);
+  void SetScreenActivate();
+  void EnableAllControls(BOOL bEnable);
+  void ExpandWindow(int nDelta, BOOL bMoveControls, BOOL bVertical);
+  // Each control's form object rectangle scaled by the factors, rounded half up.
+  void ScaleObjectRects(double fx, double fy);
+
+  CScreen& GetScreen() { return m_screen; }
+  CMainAPI& GetMainAPI() { return m_mainAPI; }
+  CWrappingScreen* GetWrappingScreen() const { return m_pWrappingScreen; }
+  void SetWrappingScreen(CWrappingScreen* pScreen) { m_pWrappingScreen = pScreen; }
+  CSize GetDesignSize() const { return m_sizeDesign; }
+  void SetDesignSize(CSize size) { m_sizeDesign = size; }
+  CString GetScreenPath() const { return m_strScreenPath; }
+  float GetRatioX() const { return m_fRatioX; }
+  float GetRatioY() const { return m_fRatioY; }
+  CFont* GetBoldFont() const { return m_pBoldFont; }
+  _IFDLLScreen* GetDLLScreen() const { return m_pDLLScreen; }
+  HINSTANCE GetDLLHandle() const { return m_hDLL; }
+  const std::vector<CIFControl*>& GetControls() const { return m_controls; }
+  const std::vector<formparts::CBaseObject*>& GetWindowlessObjects() const { return m_windowless; }
+  BOOL IsInitialized() const { return m_bInitialized; }
+  void SetOPTTab(int nFlag) { m_nOPTTab = nFlag; }
+  int GetOPTTab() const { return m_nOPTTab; }
+  void SetSplitterWnd(int nFlag) { m_nSplitPane = nFlag; }
+  int IsSplitterWnd() const { return m_nSplitPane; }
+
+  // Whether the name may name a screen library: letters, digits, '_', '-', '.', no "..".
+  static BOOL IsSafeLibraryName(const CString& strName);
+  // The library's file name formed as ".\%s.dll" in the program folder.
+  static CString LibraryPathOf(const CString& strName);
+
+  // A delivery or script entry of this manager runs further up the stack while it lives;
+  // a destruction asked for meanwhile is carried out when the outermost one ends.
+  class CEntry {
+   public:
+    explicit CEntry(CScreenManager* pManager);
+    ~CEntry();
+    CEntry(const CEntry&) = delete;
+    CEntry& operator=(const CEntry&) = delete;
+
+   private:
+    CScreenManager* m_pManager;
+  };
+  BOOL IsInEntry() const { return m_nEntries > 0; }
+  // The facade lets go of the manager: destroyed now, or posted for the end of the
+  // running entry.
+  void Release();
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetFont(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnReleaseLater(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+  void PostNcDestroy() override;
+
+  // Tell the host at either end of reading (main managers only).
+  virtual BOOL TellsHost() const { return TRUE; }
+
+  void StartScript();
+  void LoadLibraryScreen();
+  void ZoomScale(CRect rect);
+  void Anchor(CRect rectNew, CRect rectOld);
+  void RedrawAfterData();
+  void DeleteControls();
+  int ScaledFontHeight() const;
+  CRect ScaledRect(CRect rect) const;
+
+  int m_bCreated = 0;
+  CSize m_sizeDesign;
+  CString m_strScreenPath;
+  CScreen m_screen;
+  CMainAPI m_mainAPI;
+  HFONT m_hFont = nullptr;
+  CFont* m_pScaledFont = nullptr;      // owned
+  CFont* m_pScaledBoldFont = nullptr;  // owned
+  CFont* m_pBoldFont = nullptr;
+  float m_fRatioX = 1.0f;
+  float m_fRatioY = 1.0f;
+  std::vector<formparts::CBaseObject*> m_objects;  // owned, form order
+  std::vector<CIFControl*> m_controls;             // owned, form order
+  std::vector<formparts::CBaseObject*> m_windowless;
+  CWrappingScreen* m_pWrappingScreen = nullptr;
+  _IFDLLScreen* m_pDLLScreen = nullptr;
+  HINSTANCE m_hDLL = nullptr;
+  CIFControl* m_pRadioHead = nullptr;
+  int m_nRadioCount = 0;
+  CIFControl* m_pPendingAccount = nullptr;
+  CIFControl* m_pFirstFocus = nullptr;
+  CIFControl* m_pLastRequester = nullptr;
+  BYTE m_bInitialized = 0;
+  int m_nOPTTab = 0;
+  int m_nSplitPane = 0;
+  int m_nEntries = 0;
+  BOOL m_bReleased = FALSE;
+  BOOL m_bOwnsObject = FALSE;      // deleted when its window goes (a postponed release)
+  BOOL m_bDeleteWhenDone = FALSE;  // its window went during an entry
+  BOOL m_bDropRegistered = FALSE;
+};
+
+// The manager of a screen of its own: it tells its host when reading starts and ends.
+class FORMRUNNER_API CMainScreenManager : public CScreenManager {
+ public:
+  CMainScreenManager() = default;
+};
+
+// The manager of a screen inside another screen (sub-screen control, tab page, split
+// pane): no host notices, no focus at start, no font scaling.
+class FORMRUNNER_API CSubScreenManager : public CScreenManager {
+  DECLARE_DYNCREATE(CSubScreenManager)
+
+ public:
+  CSubScreenManager() = default;
+  BOOL IsSubScreen() const override { return TRUE; }
+
+ protected:
+  BOOL TellsHost() const override { return FALSE; }
+};
+
+// ---- The facade -----------------------------------------------------------------------------
+
+class FORMRUNNER_API CWrappingScreen : public CIFRealData {
+ public:
+  explicit CWrappingScreen(UINT nSubScreen = 0);
+  CWrappingScreen(const CWrappingScreen& other);
+  CWrappingScreen& operator=(const CWrappingScreen& other);
+  virtual ~CWrappingScreen();
+
+  // ---- CIFRealData ----
+  int RcvAutoUpdateData(LONG nLen, BYTE* pData) override;
+  unsigned int GetScreenID() override { return 0; }
+
+  // ---- Life and loading ----
+  // host: the host's _IFBaseForm. 1 when the screen is loaded, 0 when not (nothing kept).
+  int LoadScreen(const char* lpszPath, CRect rect, CWnd* pParent, void* pHost, UINT nID, long nDataId);
+  void InitScreen(int nArg);
+  void DestroyScreen();
+  void SetScreenWnd(CWnd* pWnd);
+  CWnd* GetScreenWnd() const;
+  CScreenManager* GetScreenManager() const { return m_pScreenMgr; }
+  // The facade that owns the live screen manager window of that handle, or NULL.
+  CWrappingScreen* GetSendWrapClass(HWND hWnd);
+  void SetActiveScreen(long nScreen) { m_nActiveScreen = nScreen; }
+  long GetActiveScreen() const { return m_nActiveScreen; }
+
+  // ---- Window, size and look ----
+  CRect GetRect() const;
+  int GetSizeMode() const;
+  void SetSizeMode(int nMode);
+  void MoveScreen(int cx, int cy);
+  void MoveScreen(int x, int y, int cx, int cy);
+  void MoveScreen(CSize size, CSize grow);
+  void ZoomScreen(int cx, int cy);
+  void ZoomScreen(int x, int y, int cx, int cy);
+  void ZoomScreen(int x, int y, float fRatioX, float fRatioY);
+  void SetDefaultSize(CSize size);
+  CSize GetDefaultSize() const;
+  void SetBkColor(COLORREF clr);
+  void SetFont(CFont* pFont);
+  void SetBoldFont(CFont* pFont);
+  void ShowScreen(BOOL bShow);
+  void SetScreenActivate();
+  void SetOPTTab(int nFlag);
+  void SetSplitterWnd(int nFlag);
+  int IsSplitterWnd() const;
+  CString GetScreenName() const;
+  CString GetScreenNumber() const;
+  IDispatch* GetScreenDispatch();
+
+  // ---- Data in ----
+  int ReceiveData(long nTrCode, BYTE* pData, long nLen, int nNext);
+  int ReceiveAutoData(BYTE* pData, long nLen);
+  int ReceiveConclusion(BYTE* pData, long nLen);
+  int ReceiveAcceptance(BYTE* pData, long nLen);
+  int OnChangeCode(char* lpszCode);
+  int SendData(long nId);
+  void FireEventSendDataID(long nId);
+  void FireEventApply();
+
+  // ---- Questions to the script ----
+  CString GetNetworkMessage(long nFirst, long nSecond);
+  CString GetReqExchangeCode(long nValue);
+
+  // ---- Screen data of the Screen object ----
+  void MakeScrnData(long nKey, long nLen);
+  void RemoveActScrnData();
+  void RemoveScrnData(long nKey);
+  void ActiveScrnData(long nKey);
+
+  // ---- Saved state ----
+  CString SaveScreen();
+  void LoadScreen(CString strXml);
+
+  // ---- Data IDs ----
+  long MakeDataID();
+  void SetDataValue(long nId, const char* lpszName, const char* lpszValue);
+  CString GetDataValue(long nId, const char* lpszName, BOOL bRemove);
+  void RemoveDataID(long nId);
+  static long StaticMakeDataID(void* pMaker);
+  static void* StaticGetDataMaker(long nId);
+  static CString StaticGetDataValue(long nId, const char* lpszName, BOOL bRemove);
+  static void StaticSetDataValue(long nId, const char* lpszName, const char* lpszValue);
+  static void StaticRemoveDataID(long nId);
+  // The maker goes: its entries stay (no ID moves) but no longer name it.
+  static void StaticForgetMaker(void* pMaker);
+
+  // ---- Paths and log ----
+  static void SetScreenPath(CString strPath);
+  static CString GetScreenPath(CString strName);
+  void SetHWNDToLogMsg(HWND hWnd);
+
+  static CString m_strPath;
+
+ private:
+  long m_nActiveScreen = 0;
+  CScreenManager* m_pScreenMgr = nullptr;  // owned
+  UINT m_nSubScreen;
+};
