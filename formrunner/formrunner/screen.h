@@ -33,7 +33,7 @@ typedef CIFAutoCommRcv CIFRealData;
 
 // The Screen object of one screen: the named item "Screen" of its script. The manager
 // raises its events; each is raised only when the form's event key has '1' at the
-// event's position (counted from 1).
+// event's position (counted from 1). Every raise is an entry of its manager.
 class FORMRUNNER_API CScreen : public CActiveFormrunner {
  public:
   // Event DISPIDs, in the order of the event table.
@@ -56,8 +56,9 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
     eventNotifyAcceptance,
     eventDestory,
     eventSize,
-    eventCount = eventSize
   };
+  // Member DISPIDs.
+  enum Member { memberString = 1 };
   // The keys under which notices are screen data while their event runs.
   static constexpr long kConclusionKey = 99999;
   static constexpr long kAcceptanceKey = 99998;
@@ -69,13 +70,12 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
   CString GetString() const { return m_strString; }
   void SetString(const CString& strText) { m_strString = strText; }
 
-  // Whether the form's event key lets the event through.
-  BOOL IsEventEnabled(int nDispid) const;
-  // Raises the event with the arguments described by pbParams (VTS_ codes); nothing when
-  // it is not enabled. The result form answers the handler's value (VT_EMPTY when not
-  // raised or not answered).
-  void RaiseEvent(int nDispid, const BYTE* pbParams, ...);
-  _variant_t RaiseEventWithResult(int nDispid, const BYTE* pbParams, ...);
+  // Raises the event with its arguments (consumed) when the event key lets it through;
+  // answers the handler's value, the neutral value (0 or "") when it was not raised.
+  _variant_t RaiseEvent(int nDispid, std::vector<VARIANT> args = {});
+  // The caller's data is the current screen data under the key while the event runs;
+  // afterwards the entry goes without freeing the data.
+  _variant_t AttachAndRaise(long nKey, BYTE* pData, int nDispid, std::vector<VARIANT> args = {});
 
   // Screen data: keyed byte buffers, one of them current.
   void MakeData(long nKey, long nLength);
@@ -84,17 +84,23 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
   void RemoveData(long nKey);
   BYTE* GetScrnData(long nKey) const;
   BYTE* GetCurrentData() const { return m_pCurrentData; }
-  // Attaches the caller's data under the key while the event runs; the data is not freed.
-  void AttachAndRaise(long nKey, BYTE* pData, int nDispid, const BYTE* pbParams, ...);
+
+  // Argument helpers.
+  static VARIANT Long(long nValue);
+
+ protected:
+  HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
+  // Logged by the host; the first error of an entry also shows in the host's status line.
+  HRESULT OnSiteScriptError(IActiveScriptError* pError) override;
 
  private:
   struct ScreenData {
     long nKey;
-    BYTE* pBuffer;
+    BYTE* pBuffer;  // owned when made by MakeData
     bool bOwned;
   };
   int FindData(long nKey) const;
-  void RaiseV(int nDispid, VARIANT* pResult, const BYTE* pbParams, va_list args);
+  void FreeData(ScreenData& data);
 
   CString m_strString;
   CScreenManager* m_pScreenManager;
@@ -109,6 +115,9 @@ class FORMRUNNER_API CMainAPI : public CActiveFormrunner {
   explicit CMainAPI(CScreenManager* pManager);
   ~CMainAPI() override;
   CScreenManager* GetScreenManager() const { return m_pScreenManager; }
+
+ protected:
+  HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
 
  private:
   CScreenManager* m_pScreenManager;
@@ -214,6 +223,9 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
     CScreenManager* m_pManager;
   };
   BOOL IsInEntry() const { return m_nEntries > 0; }
+  // The first script error of the running entry shows in the status line; later ones of
+  // the same entry are only logged.
+  BOOL TakeErrorReport();
   // The facade lets go of the manager: destroyed now, or posted for the end of the
   // running entry.
   void Release();
@@ -237,6 +249,7 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   void StartScript();
   void LoadLibraryScreen();
   void ZoomScale(CRect rect);
+  void ApplyScaledFont(CIFControl* pControl, bool bFontsMade);
   void Anchor(CRect rectNew, CRect rectOld);
   void RedrawAfterData();
   void DeleteControls();
@@ -269,6 +282,7 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   int m_nOPTTab = 0;
   int m_nSplitPane = 0;
   int m_nEntries = 0;
+  BOOL m_bErrorReported = FALSE;  // in the running entry
   BOOL m_bReleased = FALSE;
   BOOL m_bOwnsObject = FALSE;      // deleted when its window goes (a postponed release)
   BOOL m_bDeleteWhenDone = FALSE;  // its window went during an entry

@@ -1,6 +1,6 @@
 #include "screen/facade/dataidstore.h"
 
-#include "screen/facade/scriptlogline.h"
+#include "formrunner/scripthost.h"
 
 namespace formrunner {
 
@@ -22,7 +22,7 @@ int g_nScreens = 0;
 void LogMissingId(long nId) {
   CString line;
   line.Format("Not existed Data ID : [%08d]\n", static_cast<int>(nId));
-  WriteScriptLogLine(line);
+  WriteScriptLog(line);
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ CString CDataIDStore::GetValue(long nId, const char* lpszName, BOOL bRemove) {
   if (!found) {
     CString line;
     line.Format("Not existed Data Name : [%s]\n", name);
-    WriteScriptLogLine(line);
+    WriteScriptLog(line);
     return CString();
   }
   const CString value = entry->pairs[at].second;

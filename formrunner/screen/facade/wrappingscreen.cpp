@@ -1,6 +1,5 @@
 #include "formrunner/screen.h"
 #include "screen/facade/dataidstore.h"
-#include "screen/facade/scriptlogline.h"
 
 namespace {
 
@@ -52,7 +51,7 @@ int CWrappingScreen::LoadScreen(const char* lpszPath, CRect rect, CWnd* pParent,
     return 0;
   }
   m_pScreenMgr = manager;
-  if (nDataId != -1) m_pScreenMgr->GetScreen().RaiseEvent(CScreen::eventEventReceiveDataID, VTS_I4, nDataId);
+  if (nDataId != -1) m_pScreenMgr->GetScreen().RaiseEvent(CScreen::eventEventReceiveDataID, {CScreen::Long(nDataId)});
   return 1;
 }
 
@@ -215,11 +214,11 @@ int CWrappingScreen::SendData(long nId) { return m_pScreenMgr != nullptr ? m_pSc
 
 void CWrappingScreen::FireEventSendDataID(long nId) {
   if (m_pScreenMgr != nullptr && nId != -1)
-    m_pScreenMgr->GetScreen().RaiseEvent(CScreen::eventEventReceiveDataID, VTS_I4, nId);
+    m_pScreenMgr->GetScreen().RaiseEvent(CScreen::eventEventReceiveDataID, {CScreen::Long(nId)});
 }
 
 void CWrappingScreen::FireEventApply() {
-  if (m_pScreenMgr != nullptr) m_pScreenMgr->GetScreen().RaiseEvent(CScreen::eventApply, VTS_NONE);
+  if (m_pScreenMgr != nullptr) m_pScreenMgr->GetScreen().RaiseEvent(CScreen::eventApply);
 }
 
 // ---- Questions to the script ----------------------------------------------------------------
@@ -237,13 +236,13 @@ CString TextOf(const _variant_t& value) {
 
 CString CWrappingScreen::GetNetworkMessage(long nFirst, long nSecond) {
   if (m_pScreenMgr == nullptr) return CString();
-  return TextOf(
-      m_pScreenMgr->GetScreen().RaiseEventWithResult(CScreen::eventGetNetworkMessage, VTS_I4 VTS_I4, nFirst, nSecond));
+  return TextOf(m_pScreenMgr->GetScreen().RaiseEvent(CScreen::eventGetNetworkMessage,
+                                                      {CScreen::Long(nFirst), CScreen::Long(nSecond)}));
 }
 
 CString CWrappingScreen::GetReqExchangeCode(long nValue) {
   if (m_pScreenMgr == nullptr) return CString();
-  return TextOf(m_pScreenMgr->GetScreen().RaiseEventWithResult(CScreen::eventGetReqExchangeCode, VTS_I4, nValue));
+  return TextOf(m_pScreenMgr->GetScreen().RaiseEvent(CScreen::eventGetReqExchangeCode, {CScreen::Long(nValue)}));
 }
 
 // ---- Screen data ----------------------------------------------------------------------------
@@ -330,3 +329,5 @@ CString CWrappingScreen::GetScreenPath(CString strName) {
   file.Format("%s.qsf", strName.GetString());
   return m_strPath + file;
 }
+
+void CWrappingScreen::SetHWNDToLogMsg(HWND hWnd) { SetScriptLogWindow(hWnd); }

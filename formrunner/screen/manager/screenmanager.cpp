@@ -1,7 +1,8 @@
 // The screen manager's life: start-up, the control factory, replies and notices, focus and
 // timers, destruction and the release that waits for a running entry.
-#include <comdef.h>
+#include "platform/comdef.h"
 
+#include "formparts/buttons.h"
 #include "formparts/grid.h"
 #include "formparts/textobjects.h"
 #include "formrunner/screen.h"
@@ -54,7 +55,15 @@ CScreenManager::~CScreenManager() {
 
 // ---- Entries and release --------------------------------------------------------------------
 
-CScreenManager::CEntry::CEntry(CScreenManager* pManager) : m_pManager(pManager) { ++m_pManager->m_nEntries; }
+CScreenManager::CEntry::CEntry(CScreenManager* pManager) : m_pManager(pManager) {
+  if (m_pManager->m_nEntries++ == 0) m_pManager->m_bErrorReported = FALSE;
+}
+
+BOOL CScreenManager::TakeErrorReport() {
+  if (m_bErrorReported) return FALSE;
+  m_bErrorReported = IsInEntry();
+  return TRUE;
+}
 
 CScreenManager::CEntry::~CEntry() {
   if (--m_pManager->m_nEntries != 0) return;
@@ -119,6 +128,7 @@ int CScreenManager::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     DeleteControls();
     return -1;
   }
+  m_screen.SetEventKey(GetEventKey());
   for (CIFControl* control : m_controls) {
     formparts::CBaseObject* object = control->GetBaseObject();
     CWnd* wnd = control->GetControlWnd();
@@ -142,11 +152,15 @@ void CScreenManager::BaseFormInitCreate() {
 
 void CScreenManager::StartScript() {
   CEntry entry(this);
-  m_screen.StartEngine();
-  m_screen.AddItem(L"MainAPI", m_mainAPI.GetIDispatch(FALSE));
+  m_screen.InitFormrunner();
+  m_screen.AddNamedItem(u"MainAPI", m_mainAPI.GetIDispatch(FALSE));
   for (CIFControl* control : m_controls) control->OnNotifyMsg(0, 0);
   if (!IsSubScreen() && m_pFirstFocus != nullptr) m_pFirstFocus->GetControlWnd()->SetFocus();
-  m_screen.RunScript(GetScriptCode());
+  const CString code = GetScriptCode();
+  if (!code.IsEmpty()) {
+    const _bstr_t script(code.GetString());
+    m_screen.RunScriptText(static_cast<const WCHAR*>(script));
+  }
   if (!m_bDropRegistered) m_bDropRegistered = GetDropTarget().Register(this);
 }
 
@@ -162,7 +176,7 @@ void CScreenManager::InitScreen(int nArg) {
     return;
   }
   m_bInitialized = 1;
-  m_screen.RaiseEvent(CScreen::eventCreate, VTS_NONE);
+  m_screen.RaiseEvent(CScreen::eventCreate);
 }
 
 // ---- The control factory --------------------------------------------------------------------
@@ -282,7 +296,7 @@ void CScreenManager::FireDataEvent(int nDataId) {
   // The containing screen: the first screen manager above this one.
   for (CWnd* wnd = GetParent(); wnd != nullptr; wnd = wnd->GetParent()) {
     if (wnd->IsKindOf(RUNTIME_CLASS(CScreenManager))) {
-      static_cast<CScreenManager*>(wnd)->GetScreen().RaiseEvent(CScreen::eventEventReceiveDataID, VTS_I4, nDataId);
+      static_cast<CScreenManager*>(wnd)->GetScreen().RaiseEvent(CScreen::eventEventReceiveDataID, {CScreen::Long(nDataId)});
       return;
     }
   }
@@ -305,7 +319,7 @@ void CScreenManager::AddDataValue(int nDataId, const char* lpszKey, const char* 
 int CScreenManager::ReceiveData(long nTrCode, BYTE* pData, long nLen, int) {
   CEntry entry(this);
   // No TR entity takes replies yet: each goes to the Screen object as raw data.
-  m_screen.AttachAndRaise(nTrCode, pData, CScreen::eventNotifyDataLoadEX, VTS_I4 VTS_I4, nTrCode, nLen);
+  m_screen.AttachAndRaise(nTrCode, pData, CScreen::eventNotifyDataLoadEX, {CScreen::Long(nTrCode), CScreen::Long(nLen)});
   RedrawAfterData();
   if (m_pLastRequester != nullptr) {
     CWnd* wnd = m_pLastRequester->GetControlWnd();
@@ -326,7 +340,7 @@ int CScreenManager::ReceiveAutoData(BYTE* pData, long nLen) {
 int CScreenManager::ReceiveConclusion(BYTE* pData, long nLen) {
   if (pData == nullptr || nLen <= 0) return FALSE;
   CEntry entry(this);
-  m_screen.AttachAndRaise(CScreen::kConclusionKey, pData, CScreen::eventNotifyConclusion, VTS_NONE);
+  m_screen.AttachAndRaise(CScreen::kConclusionKey, pData, CScreen::eventNotifyConclusion);
   return TRUE;
 }
 
@@ -334,7 +348,7 @@ int CScreenManager::ReceiveAcceptance(BYTE* pData, long nLen) {
   CEntry entry(this);
   EnableAllControls(TRUE);
   if (pData == nullptr || nLen < 1) return FALSE;
-  m_screen.AttachAndRaise(CScreen::kAcceptanceKey, pData, CScreen::eventNotifyAcceptance, VTS_NONE);
+  m_screen.AttachAndRaise(CScreen::kAcceptanceKey, pData, CScreen::eventNotifyAcceptance);
   return TRUE;
 }
 
@@ -347,7 +361,7 @@ int CScreenManager::OnChangeCode(char* lpszCode) {
 int CScreenManager::SendData(long nId) {
   CEntry entry(this);
   if (IsDLLForm()) return m_pDLLScreen != nullptr ? m_pDLLScreen->OnDLLScrnReceiveData(nId) : 0;
-  const _variant_t result = m_screen.RaiseEventWithResult(CScreen::eventEventReceiveData, VTS_I4, nId);
+  const _variant_t result = m_screen.RaiseEvent(CScreen::eventEventReceiveData, {CScreen::Long(nId)});
   _variant_t number;
   if (result.vt == VT_EMPTY || FAILED(::VariantChangeType(&number, &result, 0, VT_I4))) return 0;
   return number.lVal;
@@ -385,7 +399,7 @@ void CScreenManager::SetScreenActivate() {
 
 void CScreenManager::OnTimer(UINT_PTR nIDEvent) {
   CEntry entry(this);
-  m_screen.RaiseEvent(CScreen::eventTimer, VTS_I4, static_cast<long>(nIDEvent));
+  m_screen.RaiseEvent(CScreen::eventTimer, {CScreen::Long(static_cast<long>(nIDEvent))});
 }
 
 // ---- Destruction ----------------------------------------------------------------------------
@@ -394,13 +408,13 @@ void CScreenManager::OnDestroy() {
   m_bReleased = FALSE;  // no further posted release
   if (m_bCreated) {
     CEntry entry(this);
-    m_screen.RaiseEvent(CScreen::eventDestory, VTS_NONE);
+    m_screen.RaiseEvent(CScreen::eventDestory);
   }
   if (m_bDropRegistered) {
     GetDropTarget().Revoke();
     m_bDropRegistered = FALSE;
   }
-  m_screen.StopEngine();
+  m_screen.ReleaseScriptEngine();
   DeleteControls();
   CBaseForm::OnDestroy();
 }

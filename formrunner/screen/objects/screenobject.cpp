@@ -1,0 +1,226 @@
+// The Screen and MainAPI script objects: their identity, the Screen's events and String,
+// its screen-data buffers, and the script error in the status line.
+#include <cstring>
+
+#include "formrunner/screen.h"
+#include "screen/facade/dataidstore.h"
+
+namespace {
+
+// The status-line text of a script error: its line and description.
+constexpr UINT kScriptErrorText = 61950;
+
+// {01292A56-9063-466D-B3C9-BCC94769FF2D}
+constexpr CLSID kScreenClsid = {0x01292A56, 0x9063, 0x466D, {0xB3, 0xC9, 0xBC, 0xC9, 0x47, 0x69, 0xFF, 0x2D}};
+// {D94FDFB8-369F-4B88-9F52-53C60DF6CC32}
+constexpr IID kScreenDispatch = {0xD94FDFB8, 0x369F, 0x4B88, {0x9F, 0x52, 0x53, 0xC6, 0x0D, 0xF6, 0xCC, 0x32}};
+// {B2104942-682F-46B7-93DE-AAA5026C810C}
+constexpr IID kScreenEvents = {0xB2104942, 0x682F, 0x46B7, {0x93, 0xDE, 0xAA, 0xA5, 0x02, 0x6C, 0x81, 0x0C}};
+
+// {0299B870-ED81-4ABB-BBCE-6CE68E6869B7}
+constexpr CLSID kMainAPIClsid = {0x0299B870, 0xED81, 0x4ABB, {0xBB, 0xCE, 0x6C, 0xE6, 0x8E, 0x68, 0x69, 0xB7}};
+// {8BC79941-46B5-4ACB-8D8C-6E70B9F6833D}
+constexpr IID kMainAPIDispatch = {0x8BC79941, 0x46B5, 0x4ACB, {0x8D, 0x8C, 0x6E, 0x70, 0xB9, 0xF6, 0x83, 0x3D}};
+// {CC79A95D-F19F-45AE-A06A-588A5D9B8EEE}
+constexpr IID kMainAPIEvents = {0xCC79A95D, 0xF19F, 0x45AE, {0xA0, 0x6A, 0x58, 0x8A, 0x5D, 0x9B, 0x8E, 0xEE}};
+
+using platform::AutomationClass;
+using platform::AutomationEvent;
+using platform::AutomationMember;
+
+const AutomationClass kScreenClass{
+    "Screen",
+    kScreenClsid,
+    kScreenDispatch,
+    kScreenEvents,
+    {
+        {"String", AutomationMember::kProperty, VT_BSTR, {}},
+    },
+    {
+        {"OnCreate", VT_EMPTY, {}},
+        {"OnNotifyDataLoad", VT_I4, {VT_I4, VT_BOOL}},
+        {"OnNotifyAutoUpdate", VT_I4, {VT_I4}},
+        {"OnNotifyReqData", VT_BSTR, {VT_I4, VT_I4, VT_I4}},
+        {"OnNotifyDataLoadEX", VT_EMPTY, {VT_I4, VT_I4}},
+        {"OnEventReceiveData", VT_I4, {VT_I4}},
+        {"OnEventReceiveDataID", VT_EMPTY, {VT_I4}},
+        {"OnApply", VT_EMPTY, {}},
+        {"OnEventCheckReqData", VT_I4, {VT_I4}},
+        {"OnNotifyConclusion", VT_EMPTY, {}},
+        {"OnGetNetworkMessage", VT_BSTR, {VT_I4, VT_I4}},
+        {"OnGetReqExchangeCode", VT_BSTR, {VT_I4}},
+        {"OnNotifyDataLoadFinished", VT_EMPTY, {VT_I4}},
+        {"OnSerializeData", VT_EMPTY, {VT_I4}},
+        {"OnTimer", VT_EMPTY, {VT_I4}},
+        {"OnNotifyAcceptance", VT_EMPTY, {}},
+        {"OnDestory", VT_EMPTY, {}},
+        {"OnSize", VT_EMPTY, {VT_I4, VT_I4}},
+    },
+};
+FORMRUNNER_REGISTER_CLASS(kScreenClass);
+
+const AutomationClass kMainAPIClass{"MainAPI", kMainAPIClsid, kMainAPIDispatch, kMainAPIEvents, {}, {}};
+FORMRUNNER_REGISTER_CLASS(kMainAPIClass);
+
+}  // namespace
+
+// ---- CScreen --------------------------------------------------------------------------------
+
+CScreen::CScreen(CScreenManager* pManager) : CActiveFormrunner(kScreenClass), m_pScreenManager(pManager) {
+  LoadTypeInfo(TRUE);
+  formrunner::CDataIDStore::ScreenCreated();
+}
+
+CScreen::~CScreen() {
+  for (ScreenData& data : m_data) FreeData(data);
+  m_data.clear();
+  formrunner::CDataIDStore::RemoveOwnedBy(this);
+  formrunner::CDataIDStore::ScreenDestroyed();
+}
+
+VARIANT CScreen::Long(long nValue) {
+  VARIANT v;
+  v.vt = VT_I4;
+  v.lVal = nValue;
+  return v;
+}
+
+_variant_t CScreen::RaiseEvent(int nDispid, std::vector<VARIANT> args) {
+  _variant_t result;
+  CScreenManager::CEntry entry(m_pScreenManager);
+  FireKeyedEvent(nDispid, std::move(args), &result);
+  return result;
+}
+
+_variant_t CScreen::AttachAndRaise(long nKey, BYTE* pData, int nDispid, std::vector<VARIANT> args) {
+  MakeData(nKey, 0);
+  const int index = FindData(nKey);
+  m_data[static_cast<size_t>(index)].pBuffer = pData;
+  m_data[static_cast<size_t>(index)].bOwned = false;
+  m_nCurrentData = index;
+  m_pCurrentData = pData;
+  const _variant_t result = RaiseEvent(nDispid, std::move(args));
+  // The handler may have remade or removed the entry: it goes by its key.
+  const int after = FindData(nKey);
+  if (after >= 0 && m_data[static_cast<size_t>(after)].pBuffer == pData) {
+    m_data[static_cast<size_t>(after)].pBuffer = nullptr;
+    m_data.erase(m_data.begin() + after);
+  }
+  m_pCurrentData = nullptr;
+  m_nCurrentData = -1;
+  return result;
+}
+
+int CScreen::FindData(long nKey) const {
+  for (size_t i = 0; i < m_data.size(); ++i)
+    if (m_data[i].nKey == nKey) return static_cast<int>(i);
+  return -1;
+}
+
+void CScreen::FreeData(ScreenData& data) {
+  if (data.bOwned) delete[] data.pBuffer;
+  data.pBuffer = nullptr;
+  data.bOwned = false;
+}
+
+void CScreen::MakeData(long nKey, long nLength) {
+  int index = FindData(nKey);
+  if (index >= 0) {
+    ScreenData& data = m_data[static_cast<size_t>(index)];
+    if (data.pBuffer != nullptr && data.pBuffer == m_pCurrentData) {
+      m_pCurrentData = nullptr;
+      m_nCurrentData = -1;
+    }
+    FreeData(data);
+  } else {
+    m_data.push_back({nKey, nullptr, false});
+    index = static_cast<int>(m_data.size()) - 1;
+  }
+  if (nLength > 0) {
+    BYTE* buffer = new BYTE[static_cast<size_t>(nLength) + 1];
+    std::memset(buffer, ' ', static_cast<size_t>(nLength));
+    buffer[nLength] = 0;
+    m_data[static_cast<size_t>(index)].pBuffer = buffer;
+    m_data[static_cast<size_t>(index)].bOwned = true;
+  }
+}
+
+void CScreen::ActiveData(long nKey) {
+  m_nCurrentData = FindData(nKey);
+  m_pCurrentData = m_nCurrentData >= 0 ? m_data[static_cast<size_t>(m_nCurrentData)].pBuffer : nullptr;
+}
+
+void CScreen::RemoveActData() {
+  if (m_nCurrentData >= 0 && m_nCurrentData < static_cast<int>(m_data.size())) {
+    FreeData(m_data[static_cast<size_t>(m_nCurrentData)]);
+    m_data.erase(m_data.begin() + m_nCurrentData);
+  }
+  m_pCurrentData = nullptr;
+  m_nCurrentData = -1;
+}
+
+void CScreen::RemoveData(long nKey) {
+  const int index = FindData(nKey);
+  if (index < 0) return;
+  if (index == m_nCurrentData) {
+    m_pCurrentData = nullptr;
+    m_nCurrentData = -1;
+  } else if (index < m_nCurrentData) {
+    --m_nCurrentData;
+  }
+  FreeData(m_data[static_cast<size_t>(index)]);
+  m_data.erase(m_data.begin() + index);
+}
+
+BYTE* CScreen::GetScrnData(long nKey) const {
+  const int index = FindData(nKey);
+  return index >= 0 ? m_data[static_cast<size_t>(index)].pBuffer : nullptr;
+}
+
+HRESULT CScreen::InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) {
+  if (id != memberString) return DISP_E_MEMBERNOTFOUND;
+  if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
+    if (args.empty()) return DISP_E_BADPARAMCOUNT;
+    const VARIANT& value = args.back();
+    m_strString = value.vt == VT_BSTR && value.bstrVal != nullptr ? CString(value.bstrVal) : CString();
+    return S_OK;
+  }
+  if (result != nullptr) {
+    result->vt = VT_BSTR;
+    result->bstrVal = _bstr_t(m_strString.GetString()).Detach();
+  }
+  return S_OK;
+}
+
+HRESULT CScreen::OnSiteScriptError(IActiveScriptError* pError) {
+  const HRESULT hr = CActiveFormrunner::OnSiteScriptError(pError);
+  if (pError == nullptr || m_pScreenManager == nullptr || !m_pScreenManager->TakeErrorReport()) return hr;
+  _IFBaseForm* host = m_pScreenManager->GetIFBaseForm();
+  if (host == nullptr) return hr;
+  EXCEPINFO info{};
+  pError->GetExceptionInfo(&info);
+  DWORD context = 0;
+  ULONG line = 0;
+  LONG column = 0;
+  pError->GetSourcePosition(&context, &line, &column);
+  const CString description(info.bstrDescription != nullptr ? CString(info.bstrDescription) : CString());
+  ::SysFreeString(info.bstrSource);
+  ::SysFreeString(info.bstrDescription);
+  ::SysFreeString(info.bstrHelpFile);
+  CString format;
+  if (!format.LoadString(kScriptErrorText)) format = "脚本错误(第%d行): %s";
+  CString text;
+  text.Format(format, static_cast<int>(line) + 1, description.GetString());
+  host->OnSetBaseFormStringtoStatusBar(text);
+  return hr;
+}
+
+// ---- CMainAPI -------------------------------------------------------------------------------
+
+CMainAPI::CMainAPI(CScreenManager* pManager) : CActiveFormrunner(kMainAPIClass), m_pScreenManager(pManager) {
+  LoadTypeInfo(FALSE);
+}
+
+CMainAPI::~CMainAPI() = default;
+
+HRESULT CMainAPI::InvokeMember(DISPID, WORD, std::vector<VARIANT>&, VARIANT*) { return DISP_E_MEMBERNOTFOUND; }
