@@ -262,6 +262,7 @@ class FORMWINDOW_API CScriptBaseWnd : public CWnd, public _IFBaseForm {
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   DECLARE_MESSAGE_MAP()
 
+ protected:
   // The main frame: the thread's main window.
   virtual CWnd* MainFrame() const;
   // A new facade for the screen.
