@@ -139,6 +139,7 @@ CString CScriptBaseWnd::OnGetUserInfo(long nKind) {
     case 10: {
       char site[101] = {};
       ::GetPrivateProfileString("Config", "SiteID", "", site, sizeof site, kHostSetCfg);
+      if (site[0] == '\0') return "C";  // no section is named by an empty site ID
       char kind[261] = {};
       ::GetPrivateProfileString(site, "ApiKind", "", kind, sizeof kind, kBrokersIni);
       CString value(kind);

@@ -221,6 +221,7 @@ void HostTest::TearDown() {
   frame_ = nullptr;
   CCodeTableMan::ResetCodeTableOnMemory();
   CMainMenuMan::ResetScriptList(0);
+  CMainMenuMan::ResetMainMenuOnMemory();
   ::SetCurrentDirectory(dist_.c_str());
   std::error_code ignored;
   fs::remove_all(dir_, ignored);
@@ -265,9 +266,20 @@ void HostTest::LoadSymbols() {
     in.file = std::string(exchange) + ".csv";
     return in;
   };
-  set.instruments = {future("SHFE", "cu2701", 10), future("CFFEX", "IF2701", 0.2)};
+  set.instruments = {future("SHFE", "cu2701", 10), future("CFFEX", "IF2701", 0.02)};
   instruments::WriteCodeTables(set, dir_);
   ASSERT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1) << CCodeTableMan::GetLoadProblems().GetString();
+}
+
+void HostTest::LoadMenus() {
+  for (const char* name : {"Table/menu.tbl", "Table/menu_china.tbl", "TivLib.ini"}) {
+    std::error_code ignored;
+    fs::create_directories(fs::path(Path(name)).parent_path(), ignored);
+    fs::copy_file(fs::path(dist_) / name, Path(name), fs::copy_options::overwrite_existing, ignored);
+  }
+  CMainMenuMan::ConvUserLevel("S1demo01");
+  CMainMenuMan::ResetMainMenuOnMemory();
+  ASSERT_EQ(CMainMenuMan::LoadScriptList(0), 1);
 }
 
 bool HostTest::MakeHost(bool withOwner) {

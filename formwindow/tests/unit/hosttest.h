@@ -115,8 +115,10 @@ class HostTest : public ::testing::Test {
   void WriteFile(const std::string& name, const std::string& bytes);
   // map/Builder/<name>.qsf: a 200 x 100 form with every Screen event on.
   void WriteForm(const std::string& name);
-  // Two symbols: SHFE cu2701 (tick 10) and CFFEX IF2701 (tick 0.2, two decimals).
+  // Two symbols: SHFE cu2701 (tick 10) and CFFEX IF2701 (tick 0.02, two decimals).
   void LoadSymbols();
+  // The delivered menu tables, and the user-built screens of map/Builder as menu entries.
+  void LoadMenus();
   // A host over form "t" with screen number "0215" in an outer host; false when it failed.
   bool MakeHost(bool withOwner = true);
   CWrappingScreen* Facade() const { return host_->GetWrappingScreen(); }
