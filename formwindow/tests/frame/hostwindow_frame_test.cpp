@@ -141,7 +141,10 @@ class FrameHost : public CScriptBaseWnd {
       noticeTexts.push_back(std::to_string(head->nNoticeKind) + "/" + std::to_string(head->nResult) + "/" +
                             std::to_string(static_cast<int>(head->szReqTag[0])) + "/" +
                             std::to_string(head->nReqWnd == gateway::HandleToInt(GetSafeHwnd())) + "/" +
-                            std::to_string(head->nDataLen));
+                            std::to_string(head->nDataLen) +
+                            (head->nResult != 0 && lParam != 0 && head->nDataLen > 0
+                                 ? "/" + std::string(reinterpret_cast<const char*>(lParam), head->nDataLen)
+                                 : std::string()));
     }
     return CScriptBaseWnd::WindowProc(nMsg, wParam, lParam);
   }
@@ -280,6 +283,8 @@ TEST_F(HostFrameTest, CodeListsAreAnsweredByTheServer) {
 class HostExchangeFrameTest : public HostFrameTest {
  protected:
   bool WithExchange() const override { return true; }
+  // A lot of copper carried from yesterday, for the position query.
+  void ConfigureExchange(ctpsim::ExchangeOptions& x) override { x.accountsText += "position=cu2701:long:1:78000\n"; }
   void SetUp() override {
     // The screen is an order screen of the menu: its host listens to account updates.
     HostFrameTest::SetUp();
@@ -306,6 +311,25 @@ TEST_F(HostExchangeFrameTest, RegisteredSymbolsArePushedToTheFacade) {
   EXPECT_NE(facade->pushes[0].pData, nullptr);
   list.nOnOff = 0;
   host->OnSetBaseFormReqUpdate(Facade(), reinterpret_cast<BYTE*>(&list), 1);
+}
+
+TEST_F(HostExchangeFrameTest, APositionQueryCarriesTheBrokerAndItsAnswerTheHead) {
+  // The runtime's 35-byte head, then the body: broker (filled by the host) and account.
+  std::string data(35, '\0');
+  data += std::string(11, '\0') + "demo01" + std::string(7, '\0');
+  ASSERT_EQ(data.size(), 59u);
+  EXPECT_EQ(Request(Facade(), orders::kTrQueryPositions, 2, 1, data), 3);
+  EXPECT_EQ(data.substr(35, 4), "9999");
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const auto& e : sink.events)
+      if (e.first == kDataLoadEX && e.second.size() == 2 && e.second[0] == orders::kTrQueryPositions &&
+          e.second[1] >= 35)
+        return true;  // the answer behind the 35 zero bytes of the head
+    return false;
+  }, 15000)) << Notices();
+  // Too short for its account field: refused before the main frame.
+  std::string shortData(58, '\0');
+  EXPECT_EQ(Request(Facade(), orders::kTrQueryPositions, 2, 1, shortData), 0);
 }
 
 TEST_F(HostExchangeFrameTest, AnOrderAtTheLimitUpPriceIsFilled) {
