@@ -92,7 +92,7 @@ std::vector<BYTE> MakeMonitorCopy(const CString& strScreenNumber, long nCode, co
   if (nLength > 0) std::memcpy(copy.data() + headLength, pData, static_cast<size_t>(nLength));
   for (const ByteRange& range : blank) {
     if (range.nOffset < 0 || range.nLength <= 0 || range.nOffset >= nLength) continue;
-    const int end = std::min(nLength, range.nOffset + std::min(range.nLength, nLength));
+    const int64_t end = std::min<int64_t>(nLength, int64_t{range.nOffset} + range.nLength);
     std::memset(copy.data() + headLength + range.nOffset, ' ', static_cast<size_t>(end - range.nOffset));
   }
   return copy;
