@@ -75,7 +75,7 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
   _variant_t RaiseEvent(int nDispid, std::vector<VARIANT> args = {});
   // The caller's data is the current screen data under the key while the event runs;
   // afterwards the entry goes without freeing the data.
-  _variant_t AttachAndRaise(long nKey, BYTE* pData, int nDispid, std::vector<VARIANT> args = {});
+  _variant_t AttachAndRaise(long nKey, BYTE* pData, long nLength, int nDispid, std::vector<VARIANT> args = {});
 
   // Screen data: keyed byte buffers, one of them current.
   void MakeData(long nKey, long nLength);
@@ -84,6 +84,12 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
   void RemoveData(long nKey);
   BYTE* GetScrnData(long nKey) const;
   BYTE* GetCurrentData() const { return m_pCurrentData; }
+  // Writes and reads a field of the current buffer in host byte order by its type ("STR",
+  // "STRN", "LONG", "ULONG", "SHORT", "USHORT", "DOUBLE"; "XNUM" and others do nothing).
+  // A field outside the buffer, or longer than its number type, is neither written nor
+  // read; reads then give empty text.
+  void SetActData(long nOffset, long nLength, const char* lpszValue, const char* lpszType);
+  CString GetActData(long nOffset, long nLength, const char* lpszType) const;
 
   // Argument helpers.
   static VARIANT Long(long nValue);
@@ -98,7 +104,10 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
     long nKey;
     BYTE* pBuffer;  // owned when made by MakeData
     bool bOwned;
+    long nLength;
   };
+  // The current buffer's bytes at the field, or null when the field is not inside it.
+  BYTE* FieldAt(long nOffset, long nLength) const;
   int FindData(long nKey) const;
   void FreeData(ScreenData& data);
 
@@ -195,6 +204,7 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   float GetRatioX() const { return m_fRatioX; }
   float GetRatioY() const { return m_fRatioY; }
   CFont* GetBoldFont() const { return m_pBoldFont; }
+  CFont* GetScaledFont() const { return m_pScaledFont; }
   _IFDLLScreen* GetDLLScreen() const { return m_pDLLScreen; }
   HINSTANCE GetDLLHandle() const { return m_hDLL; }
   const std::vector<CIFControl*>& GetControls() const { return m_controls; }
@@ -223,6 +233,8 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
     CScreenManager* m_pManager;
   };
   BOOL IsInEntry() const { return m_nEntries > 0; }
+  // Whether the pointer names a manager that still exists.
+  static BOOL IsLive(const CScreenManager* pManager);
   // The first script error of the running entry shows in the status line; later ones of
   // the same entry are only logged.
   BOOL TakeErrorReport();
@@ -243,6 +255,10 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   DECLARE_MESSAGE_MAP()
   void PostNcDestroy() override;
 
+  // The control of a form object of that type, and its window object for InitControl, or
+  // NULL for an object without a control class of its own: it then gets a windowless bare
+  // CIFControl.
+  virtual CIFControl* CreateControlFor(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf);
   // Tell the host at either end of reading (main managers only).
   virtual BOOL TellsHost() const { return TRUE; }
 
@@ -326,6 +342,8 @@ class FORMRUNNER_API CWrappingScreen : public CIFRealData {
   int LoadScreen(const char* lpszPath, CRect rect, CWnd* pParent, void* pHost, UINT nID, long nDataId);
   void InitScreen(int nArg);
   void DestroyScreen();
+  // Why the last LoadScreen answered 0 (the form's load error); empty after a load.
+  CString GetLoadError() const { return m_strLoadError; }
   void SetScreenWnd(CWnd* pWnd);
   CWnd* GetScreenWnd() const;
   CScreenManager* GetScreenManager() const { return m_pScreenMgr; }
@@ -374,6 +392,8 @@ class FORMRUNNER_API CWrappingScreen : public CIFRealData {
 
   // ---- Screen data of the Screen object ----
   void MakeScrnData(long nKey, long nLen);
+  void SetActScrnData(long nOffset, long nLength, const char* lpszValue, const char* lpszType);
+  CString GetActScrnData(long nOffset, long nLength, const char* lpszType);
   void RemoveActScrnData();
   void RemoveScrnData(long nKey);
   void ActiveScrnData(long nKey);
@@ -406,4 +426,5 @@ class FORMRUNNER_API CWrappingScreen : public CIFRealData {
   long m_nActiveScreen = 0;
   CScreenManager* m_pScreenMgr = nullptr;  // owned
   UINT m_nSubScreen;
+  CString m_strLoadError;
 };

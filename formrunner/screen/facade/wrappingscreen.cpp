@@ -26,6 +26,8 @@ CWrappingScreen::CWrappingScreen(const CWrappingScreen& other)
     : m_nActiveScreen(other.m_nActiveScreen), m_pScreenMgr(other.m_pScreenMgr), m_nSubScreen(other.m_nSubScreen) {}
 
 CWrappingScreen& CWrappingScreen::operator=(const CWrappingScreen& other) {
+  if (this == &other) return *this;
+  DestroyScreen();  // a screen of its own is not left behind
   m_nActiveScreen = other.m_nActiveScreen;
   m_pScreenMgr = other.m_pScreenMgr;
   m_nSubScreen = other.m_nSubScreen;
@@ -39,6 +41,7 @@ CWrappingScreen::~CWrappingScreen() { DestroyScreen(); }
 int CWrappingScreen::LoadScreen(const char* lpszPath, CRect rect, CWnd* pParent, void* pHost, UINT nID,
                                 long nDataId) {
   DestroyScreen();
+  m_strLoadError.Empty();
   CScreenManager* manager = m_nSubScreen != 0 ? static_cast<CScreenManager*>(new CSubScreenManager)
                                               : static_cast<CScreenManager*>(new CMainScreenManager);
   manager->SetWrappingScreen(this);
@@ -47,6 +50,8 @@ int CWrappingScreen::LoadScreen(const char* lpszPath, CRect rect, CWnd* pParent,
     // The start-up destroyed what it had made; the object goes here, and so does the
     // pointer the host may have handed back while the form was read.
     m_pScreenMgr = nullptr;
+    m_strLoadError = manager->GetLoadError();
+    if (m_strLoadError.IsEmpty()) m_strLoadError = CString(lpszPath) + ": the screen window cannot be created";
     delete manager;
     return 0;
   }
@@ -63,7 +68,9 @@ void CWrappingScreen::DestroyScreen() {
   CScreenManager* manager = m_pScreenMgr;
   if (manager == nullptr) return;
   m_pScreenMgr = nullptr;
-  if (manager->GetWrappingScreen() == this) manager->SetWrappingScreen(nullptr);
+  // A copy shares the manager of the facade it was copied from, which alone destroys it;
+  // a manager that has gone already is not touched.
+  if (!CScreenManager::IsLive(manager) || manager->GetWrappingScreen() != this) return;
   manager->Release();
 }
 
@@ -249,6 +256,14 @@ CString CWrappingScreen::GetReqExchangeCode(long nValue) {
 
 void CWrappingScreen::MakeScrnData(long nKey, long nLen) {
   if (m_pScreenMgr != nullptr) m_pScreenMgr->GetScreen().MakeData(nKey, nLen);
+}
+
+void CWrappingScreen::SetActScrnData(long nOffset, long nLength, const char* lpszValue, const char* lpszType) {
+  if (m_pScreenMgr != nullptr) m_pScreenMgr->GetScreen().SetActData(nOffset, nLength, lpszValue, lpszType);
+}
+
+CString CWrappingScreen::GetActScrnData(long nOffset, long nLength, const char* lpszType) {
+  return m_pScreenMgr != nullptr ? m_pScreenMgr->GetScreen().GetActData(nOffset, nLength, lpszType) : CString();
 }
 
 void CWrappingScreen::RemoveActScrnData() {

@@ -1,5 +1,7 @@
 // The screen manager's life: start-up, the control factory, replies and notices, focus and
 // timers, destruction and the release that waits for a running entry.
+#include <set>
+
 #include "platform/comdef.h"
 
 #include "formparts/buttons.h"
@@ -12,6 +14,11 @@
 namespace {
 
 constexpr char kClassName[] = "CScreenManager";
+
+std::set<const CScreenManager*>& LiveManagers() {
+  static std::set<const CScreenManager*> managers;
+  return managers;
+}
 
 BOOL RegisterManagerClass() {
   const HINSTANCE instance = AfxGetInstanceHandle();
@@ -42,9 +49,12 @@ ON_MESSAGE(WM_GETFONT, &CScreenManager::OnGetFont)
 ON_MESSAGE(formrunner::WM_FORMRUNNER_RELEASE_SCREEN, &CScreenManager::OnReleaseLater)
 END_MESSAGE_MAP()
 
-CScreenManager::CScreenManager() : m_sizeDesign(0, 0), m_screen(this), m_mainAPI(this) {}
+CScreenManager::CScreenManager() : m_sizeDesign(0, 0), m_screen(this), m_mainAPI(this) { LiveManagers().insert(this); }
+
+BOOL CScreenManager::IsLive(const CScreenManager* pManager) { return LiveManagers().count(pManager) != 0; }
 
 CScreenManager::~CScreenManager() {
+  LiveManagers().erase(this);
   if (GetSafeHwnd() != nullptr) DestroyWindow();
   DeleteControls();
   delete m_pScaledFont;
@@ -195,8 +205,10 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
     if (m_pPendingAccount == nullptr) return;  // no password control without its account
     m_pPendingAccount = nullptr;
   }
-  // Every kind is a windowless control until its own control class exists.
-  auto* control = new CIFControl;
+  CWnd* self = nullptr;
+  CIFControl* control = CreateControlFor(type, pObject, &self);
+  const bool windowless = control == nullptr;
+  if (windowless) control = new CIFControl;
   if (type == "Static") {
     auto* staticObject = static_cast<formparts::CBaseStatic*>(pObject);
     if (staticObject->GetDSPKind() == 32) control->SetUpDnMode('1');
@@ -215,9 +227,14 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
       m_nRadioCount = 0;
     }
   }
-  m_windowless.push_back(pObject);
-  control->InitControl(nullptr, pObject, this);
+  if (windowless) m_windowless.push_back(pObject);
+  control->InitControl(self, pObject, this);
   m_controls.push_back(control);
+}
+
+CIFControl* CScreenManager::CreateControlFor(const CString&, formparts::CBaseObject*, CWnd**) {
+  // No kind has a control class of its own yet.
+  return nullptr;
 }
 
 formparts::CBaseObject* CScreenManager::GetBaseObject(int nIndex) {
@@ -319,7 +336,7 @@ void CScreenManager::AddDataValue(int nDataId, const char* lpszKey, const char* 
 int CScreenManager::ReceiveData(long nTrCode, BYTE* pData, long nLen, int) {
   CEntry entry(this);
   // No TR entity takes replies yet: each goes to the Screen object as raw data.
-  m_screen.AttachAndRaise(nTrCode, pData, CScreen::eventNotifyDataLoadEX, {CScreen::Long(nTrCode), CScreen::Long(nLen)});
+  m_screen.AttachAndRaise(nTrCode, pData, nLen, CScreen::eventNotifyDataLoadEX, {CScreen::Long(nTrCode), CScreen::Long(nLen)});
   RedrawAfterData();
   if (m_pLastRequester != nullptr) {
     CWnd* wnd = m_pLastRequester->GetControlWnd();
@@ -329,10 +346,14 @@ int CScreenManager::ReceiveData(long nTrCode, BYTE* pData, long nLen, int) {
 }
 
 int CScreenManager::ReceiveAutoData(BYTE* pData, long nLen) {
-  if (_IFBaseForm* host = GetIFBaseForm()) {
-    int head[3] = {};
-    if (pData != nullptr && nLen > 0) host->OnGetBaseFormAUTORCVINFO(head, pData);
-  }
+  // The head of a push as the host reads it: kind, key and the body.
+  struct {
+    int nKind;
+    int nKey;
+    BYTE* pBody;
+  } head{};
+  _IFBaseForm* host = GetIFBaseForm();
+  if (host != nullptr && pData != nullptr && nLen > 0) host->OnGetBaseFormAUTORCVINFO(&head, pData);
   // Without TR entities no push is applied.
   return 0;
 }
@@ -340,7 +361,7 @@ int CScreenManager::ReceiveAutoData(BYTE* pData, long nLen) {
 int CScreenManager::ReceiveConclusion(BYTE* pData, long nLen) {
   if (pData == nullptr || nLen <= 0) return FALSE;
   CEntry entry(this);
-  m_screen.AttachAndRaise(CScreen::kConclusionKey, pData, CScreen::eventNotifyConclusion);
+  m_screen.AttachAndRaise(CScreen::kConclusionKey, pData, nLen, CScreen::eventNotifyConclusion);
   return TRUE;
 }
 
@@ -348,7 +369,7 @@ int CScreenManager::ReceiveAcceptance(BYTE* pData, long nLen) {
   CEntry entry(this);
   EnableAllControls(TRUE);
   if (pData == nullptr || nLen < 1) return FALSE;
-  m_screen.AttachAndRaise(CScreen::kAcceptanceKey, pData, CScreen::eventNotifyAcceptance);
+  m_screen.AttachAndRaise(CScreen::kAcceptanceKey, pData, nLen, CScreen::eventNotifyAcceptance);
   return TRUE;
 }
 

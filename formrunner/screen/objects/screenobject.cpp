@@ -1,5 +1,8 @@
 // The Screen and MainAPI script objects: their identity, the Screen's events and String,
 // its screen-data buffers, and the script error in the status line.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "formrunner/screen.h"
@@ -92,11 +95,12 @@ _variant_t CScreen::RaiseEvent(int nDispid, std::vector<VARIANT> args) {
   return result;
 }
 
-_variant_t CScreen::AttachAndRaise(long nKey, BYTE* pData, int nDispid, std::vector<VARIANT> args) {
+_variant_t CScreen::AttachAndRaise(long nKey, BYTE* pData, long nLength, int nDispid, std::vector<VARIANT> args) {
   MakeData(nKey, 0);
   const int index = FindData(nKey);
   m_data[static_cast<size_t>(index)].pBuffer = pData;
   m_data[static_cast<size_t>(index)].bOwned = false;
+  m_data[static_cast<size_t>(index)].nLength = pData != nullptr ? std::max(nLength, 0L) : 0;
   m_nCurrentData = index;
   m_pCurrentData = pData;
   const _variant_t result = RaiseEvent(nDispid, std::move(args));
@@ -121,6 +125,7 @@ void CScreen::FreeData(ScreenData& data) {
   if (data.bOwned) delete[] data.pBuffer;
   data.pBuffer = nullptr;
   data.bOwned = false;
+  data.nLength = 0;
 }
 
 void CScreen::MakeData(long nKey, long nLength) {
@@ -133,7 +138,7 @@ void CScreen::MakeData(long nKey, long nLength) {
     }
     FreeData(data);
   } else {
-    m_data.push_back({nKey, nullptr, false});
+    m_data.push_back({nKey, nullptr, false, 0});
     index = static_cast<int>(m_data.size()) - 1;
   }
   if (nLength > 0) {
@@ -142,6 +147,7 @@ void CScreen::MakeData(long nKey, long nLength) {
     buffer[nLength] = 0;
     m_data[static_cast<size_t>(index)].pBuffer = buffer;
     m_data[static_cast<size_t>(index)].bOwned = true;
+    m_data[static_cast<size_t>(index)].nLength = nLength;
   }
 }
 
@@ -175,6 +181,74 @@ void CScreen::RemoveData(long nKey) {
 BYTE* CScreen::GetScrnData(long nKey) const {
   const int index = FindData(nKey);
   return index >= 0 ? m_data[static_cast<size_t>(index)].pBuffer : nullptr;
+}
+
+BYTE* CScreen::FieldAt(long nOffset, long nLength) const {
+  if (m_pCurrentData == nullptr || m_nCurrentData < 0 || nOffset < 0 || nLength < 0) return nullptr;
+  const long size = m_data[static_cast<size_t>(m_nCurrentData)].nLength;
+  if (nOffset > size || nLength > size - nOffset) return nullptr;
+  return m_pCurrentData + nOffset;
+}
+
+namespace {
+
+// The width of a number type, 0 for the text types and -1 for a type of no field.
+int NumberWidth(const CString& type) {
+  if (type == "STR" || type == "STRN") return 0;
+  if (type == "LONG" || type == "ULONG") return 4;
+  if (type == "SHORT" || type == "USHORT") return 2;
+  if (type == "DOUBLE") return 8;
+  return -1;
+}
+
+}  // namespace
+
+void CScreen::SetActData(long nOffset, long nLength, const char* lpszValue, const char* lpszType) {
+  const CString type(lpszType != nullptr ? lpszType : "");
+  const int width = NumberWidth(type);
+  BYTE* at = FieldAt(nOffset, nLength);
+  if (width < 0 || at == nullptr || (width > 0 && nLength > width)) return;
+  const char* value = lpszValue != nullptr ? lpszValue : "";
+  BYTE bytes[8] = {};
+  if (width == 0) {
+    std::memcpy(at, value, std::min<size_t>(std::strlen(value), static_cast<size_t>(nLength)));
+    return;
+  }
+  if (type == "DOUBLE") {
+    const double number = std::strtod(value, nullptr);
+    std::memcpy(bytes, &number, sizeof number);
+  } else {
+    const uint32_t number = type == "ULONG" ? static_cast<uint32_t>(std::strtoul(value, nullptr, 10))
+                                            : static_cast<uint32_t>(std::strtol(value, nullptr, 10));
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<BYTE>(number >> (8 * i));  // little-endian
+  }
+  std::memcpy(at, bytes, static_cast<size_t>(nLength));
+}
+
+CString CScreen::GetActData(long nOffset, long nLength, const char* lpszType) const {
+  const CString type(lpszType != nullptr ? lpszType : "");
+  const int width = NumberWidth(type);
+  const BYTE* at = FieldAt(nOffset, nLength);
+  if (width < 0 || at == nullptr || (width > 0 && nLength > width)) return CString();
+  if (width == 0) {
+    const void* zero = std::memchr(at, 0, static_cast<size_t>(nLength));
+    const int n = zero != nullptr ? static_cast<int>(static_cast<const BYTE*>(zero) - at) : static_cast<int>(nLength);
+    return CString(reinterpret_cast<const char*>(at), n);
+  }
+  BYTE bytes[8] = {};
+  std::memcpy(bytes, at, static_cast<size_t>(nLength));
+  CString text;
+  if (type == "DOUBLE") {
+    double number = 0;
+    std::memcpy(&number, bytes, sizeof number);
+    text.Format("%f", number);
+    return text;
+  }
+  const uint32_t number = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+  if (type == "SHORT") text.Format("%d", static_cast<int16_t>(number & 0xFFFF));
+  else if (type == "USHORT") text.Format("%d", static_cast<int>(number & 0xFFFF));
+  else text.Format("%d", static_cast<int32_t>(number));
+  return text;
 }
 
 HRESULT CScreen::InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) {
