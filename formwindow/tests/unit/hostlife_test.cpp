@@ -75,6 +75,40 @@ TEST_F(HostLifeTest, AnOrderScreenListensToAccountsWhileItLives) {
   EXPECT_EQ(frame_->Of(WM_TIV_REMOVE_ACCOUNT_LISTENER).size(), 2u);
 }
 
+// The frame around the outer host: it keeps the titles it is given.
+class TitleFrame : public CFrameWnd {
+ public:
+  std::vector<std::string> titles;
+
+ protected:
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (nMsg == formwindow::kMsgSetFrameTitle) {
+      titles.emplace_back(reinterpret_cast<const CString*>(wParam)->GetString());
+      return 1;
+    }
+    return CFrameWnd::WindowProc(nMsg, wParam, lParam);
+  }
+};
+
+TEST_F(HostLifeTest, TitlesGoToTheFrameOfTheOuterHost) {
+  WriteForm("0215");
+  LoadMenus();
+  auto* frame = new TitleFrame;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "frame"));
+  ASSERT_TRUE(MakeHost(true, frame));
+  host_->OnSetBaseFormTitle("my title");
+  host_->OnSetBaseFormChangeMainTab("0215", "");
+  ASSERT_EQ(frame->titles.size(), 2u);
+  EXPECT_EQ(frame->titles[0], "my title");
+  const MAINMENU* menu = CMainMenuMan::GetMenuRecordbyID("0215");
+  EXPECT_EQ(frame->titles[1], "0215|" + std::string(menu->title, sizeof menu->title));
+  delete host_;
+  host_ = nullptr;
+  delete outer_;
+  outer_ = nullptr;
+  frame->DestroyWindow();
+}
+
 TEST_F(HostLifeTest, DialogClosesFireTheApplyEventAsAsked) {
   ASSERT_TRUE(MakeHost());
   struct {
