@@ -55,7 +55,8 @@ CString TrimmedField(const char* pField, size_t nWidth) {
 static void FillCodeParam(CODE_PARAM& param, const CODE_TABLE& record) {
   auto* bytes = reinterpret_cast<BYTE*>(&param);
   std::memset(bytes, ' ', offsetof(CODE_PARAM, cMarketKind));
-  std::memset(bytes + offsetof(CODE_PARAM, szName), ' ', offsetof(CODE_PARAM, nPriceDecimals) - offsetof(CODE_PARAM, szName));
+  std::memset(bytes + offsetof(CODE_PARAM, szName), ' ',
+              offsetof(CODE_PARAM, nPriceDecimals) - offsetof(CODE_PARAM, szName));
   param.cMarketKind = record.cInstKind;
   std::memcpy(param.szExchCode, record.szExchangeId, ::strnlen(record.szExchangeId, sizeof param.szExchCode));
   std::memcpy(param.szCode, record.szCode, ::strnlen(record.szCode, sizeof param.szCode));
@@ -210,7 +211,8 @@ CString CScriptBaseWnd::OnGetBaseFormDelayFlag(const char* lpszCode) {
 
 BOOL CScriptBaseWnd::OnGetBaseFormCheckUserCert(int nValue) {
   CWnd* frame = MainFrame();
-  return frame != nullptr && frame->SendMessage(kMsgCheckUserCert, reinterpret_cast<WPARAM>(GetSafeHwnd()), nValue) != 0;
+  return frame != nullptr &&
+         frame->SendMessage(kMsgCheckUserCert, reinterpret_cast<WPARAM>(GetSafeHwnd()), nValue) != 0;
 }
 
 BOOL CScriptBaseWnd::OnGetBaseFormCheckPrivateSecurity() { return FALSE; }

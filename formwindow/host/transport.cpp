@@ -374,10 +374,10 @@ void CScriptBaseWnd::OnSetBaseFormDataCodeList(void* pScreen, CString strEntries
     for (int i = 0; i < count; ++i) {
       const char* entry = entries + static_cast<size_t>(i) * kCodeListEntry;
       const CString exchange(entry, 9), code(entry + 9, 31);
-      const LRESULT mode = frame != nullptr ? frame->SendMessage(kMsgModeCode,
-                                                                 reinterpret_cast<WPARAM>(static_cast<LPCSTR>(exchange)),
-                                                                 reinterpret_cast<LPARAM>(static_cast<LPCSTR>(code)))
-                                            : '0';
+      LRESULT mode = '0';
+      if (frame != nullptr)
+        mode = frame->SendMessage(kMsgModeCode, reinterpret_cast<WPARAM>(static_cast<LPCSTR>(exchange)),
+                                  reinterpret_cast<LPARAM>(static_cast<LPCSTR>(code)));
       data.push_back(static_cast<BYTE>(mode));
       data.insert(data.end(), entry, entry + kCodeListEntry);
     }

@@ -22,8 +22,8 @@ LRESULT CALLBACK MonitorProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) 
   if (msg == WM_COPYDATA) {
     const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     if (cds != nullptr) {
-      g_copies.emplace_back(cds->dwData,
-                            std::string(static_cast<const char*>(cds->lpData), cds->lpData != nullptr ? cds->cbData : 0));
+      const size_t length = cds->lpData != nullptr ? cds->cbData : 0;
+      g_copies.emplace_back(cds->dwData, std::string(static_cast<const char*>(cds->lpData), length));
       if (g_copies.size() >= g_wanted) ::PostQuitMessage(0);
     }
     return TRUE;

@@ -52,8 +52,10 @@ TEST_F(AnswersTest, UserInfoKinds) {
   for (const auto& c : kinds) {
     SCOPED_TRACE(c.answer);
     WriteFile("hostset.cfg", "[Config]\r\nSiteID=DEMO\r\n");
-    if (c.apiKind != nullptr) WriteFile("SysFiles/Default/Brokers.ini", std::string("[DEMO]\r\nApiKind=") + c.apiKind + "\r\n");
-    else std::remove(Path("SysFiles/Default/Brokers.ini").c_str());
+    if (c.apiKind != nullptr)
+      WriteFile("SysFiles/Default/Brokers.ini", std::string("[DEMO]\r\nApiKind=") + c.apiKind + "\r\n");
+    else
+      std::remove(Path("SysFiles/Default/Brokers.ini").c_str());
     EXPECT_EQ(host_->OnGetUserInfo(10), c.answer);
   }
   std::remove(Path("hostset.cfg").c_str());
@@ -68,8 +70,12 @@ TEST_F(AnswersTest, UserInfoKinds) {
   frame_->answers[WM_TIV_GET_SESSION_INFO] = [](WPARAM w, LPARAM) -> LRESULT {
     return w == 0 ? reinterpret_cast<LRESULT>(login) : reinterpret_cast<LRESULT>("server-part-of-the-block");
   };
-  frame_->answers[formwindow::kMsgLoginBlock] = [](WPARAM, LPARAM) -> LRESULT { return reinterpret_cast<LRESULT>(login); };
-  frame_->answers[WM_TIV_GET_ACCOUNT_RECORD] = [](WPARAM, LPARAM) -> LRESULT { return reinterpret_cast<LRESULT>(account); };
+  frame_->answers[formwindow::kMsgLoginBlock] = [](WPARAM, LPARAM) -> LRESULT {
+    return reinterpret_cast<LRESULT>(login);
+  };
+  frame_->answers[WM_TIV_GET_ACCOUNT_RECORD] = [](WPARAM, LPARAM) -> LRESULT {
+    return reinterpret_cast<LRESULT>(account);
+  };
   frame_->answers[formwindow::kMsgIsSimulation] = [](WPARAM, LPARAM) -> LRESULT { return 1; };
   frame_->answers[formwindow::kMsgFlagB] = [](WPARAM, LPARAM) -> LRESULT { return reinterpret_cast<LRESULT>("1"); };
   EXPECT_EQ(host_->OnGetUserInfo(0), "demo01         ");
@@ -158,7 +164,8 @@ TEST_F(AnswersTest, CountryNamesComeFromTheFirstMatchingLine) {
   struct {
     const char* code;
     const char* name;
-  } cases[] = {{"CHN", "中国"}, {"chn", "lower case"}, {"DEU", "德国"}, {"FRA", ""}, {"#", ""}, {"", ""}, {"XYZ", ""}};
+  } cases[] = {{"CHN", "中国"}, {"chn", "lower case"}, {"DEU", "德国"}, {"FRA", ""},
+               {"#", ""}, {"", ""}, {"XYZ", ""}};
   for (const auto& c : cases) EXPECT_EQ(host_->OnGetBaseFormGetIOSNationName(c.code), c.name) << c.code;
 }
 

@@ -122,8 +122,8 @@ TEST_F(TransportTest, ASubScreenGetsItsOwnReply) {
   SCRIPT_REQUEST request{1130, 1, 0, 0, 0, reinterpret_cast<BYTE*>(const_cast<char*>("x"))};
   host_->OnSetBaseFormReqData(&sub, reinterpret_cast<BYTE*>(&request), 0);
   ASSERT_FALSE(frame_->Of(kMsgRequestDataRaw).empty());
-  EXPECT_EQ(Text(frame_->Of(kMsgRequestDataRaw).back()->request.hdr.szReqTag + 6, 8).substr(0, Hex(sub.GetScreenWnd()->GetSafeHwnd()).size()),
-            Hex(sub.GetScreenWnd()->GetSafeHwnd()));
+  const std::string subHex = Hex(sub.GetScreenWnd()->GetSafeHwnd());
+  EXPECT_EQ(Text(frame_->Of(kMsgRequestDataRaw).back()->request.hdr.szReqTag + 6, subHex.size()), subHex);
   sub.DestroyScreen();
 }
 
@@ -486,7 +486,8 @@ TEST_F(TransportTest, AMonitorInAnotherProcessGetsTheCopies) {
     std::string hex;
     fields >> kind >> length >> hex;
     std::string bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+      bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     EXPECT_EQ(bytes.size(), length);
     got.emplace_back(kind, bytes);
   }
