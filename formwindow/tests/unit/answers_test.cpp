@@ -1,5 +1,6 @@
 // The host's answers about the user, symbols, settings and countries.
 #include <cstring>
+#include <filesystem>
 
 #include "basekit/rtreceiver.h"
 #include "basekit/window_messages.h"
@@ -167,6 +168,13 @@ TEST_F(AnswersTest, CountryNamesComeFromTheFirstMatchingLine) {
   } cases[] = {{"CHN", "中国"}, {"chn", "lower case"}, {"DEU", "德国"}, {"FRA", ""},
                {"#", ""}, {"", ""}, {"XYZ", ""}};
   for (const auto& c : cases) EXPECT_EQ(host_->OnGetBaseFormGetIOSNationName(c.code), c.name) << c.code;
+
+  // The delivered table: alpha-3 codes first.
+  std::filesystem::copy_file(dist_ + "/Table/iso_country.tbl", Path("Table/iso_country.tbl"),
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(host_->OnGetBaseFormGetIOSNationName("CHN"), "中国");
+  EXPECT_EQ(host_->OnGetBaseFormGetIOSNationName("DEU"), "德国");
+  EXPECT_EQ(host_->OnGetBaseFormGetIOSNationName("CN"), "");
 }
 
 TEST_F(AnswersTest, SmallAnswers) {
