@@ -1,6 +1,7 @@
 // The host's life, its outer host, screen links, the logging switch and its saved state.
 #include <cstring>
 
+#include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
 #include "formrunner/scripthost.h"
 #include "hosttest.h"
@@ -259,6 +260,21 @@ TEST_F(HostLifeTest, OuterHostMessagesCarryTheirValues) {
   EXPECT_EQ(outer_->got[0].second, std::make_pair(WPARAM{320}, LPARAM{240}));
   EXPECT_EQ(outer_->got[1].first, formwindow::kMsgCloseHost);
   EXPECT_EQ(host_->OnGetBaseFormDragOver(nullptr, 0, CPoint()), static_cast<DWORD>(DROPEFFECT_COPY));
+  // A change of colours takes the screen background of the shared record.
+  TIV_AFX_DATA::GetData().clrScreenBack = RGB(1, 2, 3);
+  EXPECT_EQ(host_->SendMessage(WM_TIV_SKIN_CHANGED), 1);
+  EXPECT_EQ(Facade()->GetScreenManager()->GetBackgroundColor(), RGB(1, 2, 3));
+}
+
+TEST_F(HostLifeTest, AHostWhoseWindowsWentFirstIsDeletedCleanly) {
+  ASSERT_TRUE(MakeHost());
+  outer_->DestroyWindow();  // takes the host's window and the screen's with it
+  EXPECT_FALSE(::IsWindow(host_->GetSafeHwnd()));
+  delete host_;
+  host_ = nullptr;
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  EXPECT_EQ(CScriptBaseWnd::GetInstanceCount(), 0);
 }
 
 }  // namespace
