@@ -99,29 +99,33 @@ static_assert(offsetof(CHART_REQUEST_INFO, charttype) == 0 && offsetof(CHART_REQ
                   offsetof(CHART_REQUEST_INFO, chartkind) == 8 && offsetof(CHART_REQUEST_INFO, bongjugi_kind) == 12 &&
                   offsetof(CHART_REQUEST_INFO, bongjugi) == 16 && offsetof(CHART_REQUEST_INFO, pnfchartcan) == 20 &&
                   offsetof(CHART_REQUEST_INFO, pnfchart) == 28 && offsetof(CHART_REQUEST_INFO, sujungjuga) == 32 &&
-                  offsetof(CHART_REQUEST_INFO, buntickgap) == 36 && offsetof(CHART_REQUEST_INFO, buntickgap_today) == 40 &&
+                  offsetof(CHART_REQUEST_INFO, buntickgap) == 36 &&
+                  offsetof(CHART_REQUEST_INFO, buntickgap_today) == 40 &&
                   offsetof(CHART_REQUEST_INFO, ShowPosition) == 44 && offsetof(CHART_REQUEST_INFO, countUnit) == 45 &&
-                  offsetof(CHART_REQUEST_INFO, reserved) == 46 && sizeof(CHART_REQUEST_INFO::reserved) == 10 &&
-                  offsetof(CHART_REQUEST_INFO, StartDate) == 56 && offsetof(CHART_REQUEST_INFO, EndDate) == 60 &&
-                  offsetof(CHART_REQUEST_INFO, startdaykind) == 64 && offsetof(CHART_REQUEST_INFO, enddaykind) == 68 &&
-                  offsetof(CHART_REQUEST_INFO, marketKind) == 72 && offsetof(CHART_REQUEST_INFO, openingShift) == 76,
+                  offsetof(CHART_REQUEST_INFO, reserved) == 46 && offsetof(CHART_REQUEST_INFO, StartDate) == 56 &&
+                  offsetof(CHART_REQUEST_INFO, EndDate) == 60 && offsetof(CHART_REQUEST_INFO, startdaykind) == 64 &&
+                  offsetof(CHART_REQUEST_INFO, enddaykind) == 68 && offsetof(CHART_REQUEST_INFO, marketKind) == 72 &&
+                  offsetof(CHART_REQUEST_INFO, openingShift) == 76 && sizeof(CHART_REQUEST_INFO::reserved) == 10,
               "request part fields by offset");
 static_assert(offsetof(CHART_BONG_INFO, bongkind) == 0 && offsetof(CHART_BONG_INFO, bong_lineweight) == 4 &&
                   offsetof(CHART_BONG_INFO, bong_upcolor) == 8 && offsetof(CHART_BONG_INFO, bong_downcolor) == 12 &&
-                  offsetof(CHART_BONG_INFO, usbong_upcolor) == 16 && offsetof(CHART_BONG_INFO, usbong_downcolor) == 20 &&
+                  offsetof(CHART_BONG_INFO, usbong_upcolor) == 16 &&
+                  offsetof(CHART_BONG_INFO, usbong_downcolor) == 20 &&
                   offsetof(CHART_BONG_INFO, usplusjong_upcolor) == 24 &&
                   offsetof(CHART_BONG_INFO, usplusjong_downcolor) == 28 &&
-                  offsetof(CHART_BONG_INFO, jongga_upcolor) == 32 && offsetof(CHART_BONG_INFO, jonnga_downcolor) == 36 &&
-                  offsetof(CHART_BONG_INFO, memulte) == 40 && offsetof(CHART_BONG_INFO, memulte_linecolor) == 44 &&
-                  offsetof(CHART_BONG_INFO, memulte_lineweight) == 48 && offsetof(CHART_BONG_INFO, plusbong_fill) == 52 &&
-                  offsetof(CHART_BONG_INFO, minusbong_fill) == 56 && offsetof(CHART_BONG_INFO, ClosePoint_Up) == 60 &&
-                  offsetof(CHART_BONG_INFO, ClosePoint_Dn) == 64 && offsetof(CHART_BONG_INFO, ClosePoint_Kind) == 68 &&
-                  offsetof(CHART_BONG_INFO, CT_Up) == 72 && offsetof(CHART_BONG_INFO, CT_Dn) == 76 &&
-                  offsetof(CHART_BONG_INFO, CT_SM) == 80 && offsetof(CHART_BONG_INFO, VP_USE_TEXT) == 84 &&
-                  offsetof(CHART_BONG_INFO, Flow_UpValue) == 88 && offsetof(CHART_BONG_INFO, Flow_DnValue) == 92 &&
-                  offsetof(CHART_BONG_INFO, Flow_UpColor) == 96 && offsetof(CHART_BONG_INFO, Flow_DnColor) == 100 &&
-                  offsetof(CHART_BONG_INFO, ClosePointWeight) == 104 && offsetof(CHART_BONG_INFO, Tower_UpColor) == 108 &&
-                  offsetof(CHART_BONG_INFO, Tower_DnColor) == 112,
+                  offsetof(CHART_BONG_INFO, jongga_upcolor) == 32 &&
+                  offsetof(CHART_BONG_INFO, jonnga_downcolor) == 36 && offsetof(CHART_BONG_INFO, memulte) == 40 &&
+                  offsetof(CHART_BONG_INFO, memulte_linecolor) == 44 &&
+                  offsetof(CHART_BONG_INFO, memulte_lineweight) == 48 &&
+                  offsetof(CHART_BONG_INFO, plusbong_fill) == 52 && offsetof(CHART_BONG_INFO, minusbong_fill) == 56 &&
+                  offsetof(CHART_BONG_INFO, ClosePoint_Up) == 60 && offsetof(CHART_BONG_INFO, ClosePoint_Dn) == 64 &&
+                  offsetof(CHART_BONG_INFO, ClosePoint_Kind) == 68 && offsetof(CHART_BONG_INFO, CT_Up) == 72 &&
+                  offsetof(CHART_BONG_INFO, CT_Dn) == 76 && offsetof(CHART_BONG_INFO, CT_SM) == 80 &&
+                  offsetof(CHART_BONG_INFO, VP_USE_TEXT) == 84 && offsetof(CHART_BONG_INFO, Flow_UpValue) == 88 &&
+                  offsetof(CHART_BONG_INFO, Flow_DnValue) == 92 && offsetof(CHART_BONG_INFO, Flow_UpColor) == 96 &&
+                  offsetof(CHART_BONG_INFO, Flow_DnColor) == 100 &&
+                  offsetof(CHART_BONG_INFO, ClosePointWeight) == 104 &&
+                  offsetof(CHART_BONG_INFO, Tower_UpColor) == 108 && offsetof(CHART_BONG_INFO, Tower_DnColor) == 112,
               "candle display fields by offset");
 static_assert(offsetof(CHART_LINE_INFO, lineweight) == 0 && offsetof(CHART_LINE_INFO, upcolor) == 4 &&
                   offsetof(CHART_LINE_INFO, downcolor) == 8 && offsetof(CHART_LINE_INFO, value) == 12 &&
@@ -129,7 +133,8 @@ static_assert(offsetof(CHART_LINE_INFO, lineweight) == 0 && offsetof(CHART_LINE_
                   offsetof(CHART_DISPLAY_INFO, clock.clock_lineweight) == 0 &&
                   offsetof(CHART_DISPLAY_INFO, clock.clock_aveValue) == 4,
               "price-only and count-clock display fields by offset");
-static_assert(offsetof(CHART_PROPERTY, yaxis.yaxis_format) == 196 && offsetof(CHART_PROPERTY, yaxis.yaxis_away) == 200 &&
+static_assert(offsetof(CHART_PROPERTY, yaxis.yaxis_format) == 196 &&
+                  offsetof(CHART_PROPERTY, yaxis.yaxis_away) == 200 &&
                   offsetof(CHART_PROPERTY, yaxis.yaxis_minvalue) == 204 &&
                   offsetof(CHART_PROPERTY, yaxis.yaxis_maxvalue) == 212 &&
                   offsetof(CHART_PROPERTY, yaxis.yaxis_Split) == 220 &&
