@@ -3,3 +3,5 @@
 // controls as named items. Each family has a header of its own here.
 #pragma once
 #include "formrunner/export.h"
+#include "formrunner/binding.h"
+#include "formrunner/scripthost.h"
