@@ -243,8 +243,9 @@ LEGACYKIT_API CString GetCurrentDirectoryA();
 LEGACYKIT_API CString GetFileNameFromPath(LPCSTR lpszPath);
 LEGACYKIT_API CString GetFileNameExceptExt(LPCSTR lpszPath);
 LEGACYKIT_API CString GetExtFromPath(LPCSTR lpszPath);
-// Part nPart of a path with '/' or '\' separators: 0 drive, 1 folder, 2 title (the file name
-// without its extension), 3 extension with its '.'; empty for other parts.
+// Part nPart of a path with '/' or '\' separators: 0 drive, 1 folder (with '\' separators but a
+// leading '/', and the last one), 2 title (the file name without its extension), 3 extension
+// with its '.'; empty for other parts.
 LEGACYKIT_API CString GetSplitPath(LPCSTR lpszPath, int nPart);
 LEGACYKIT_API void ConvertSlashToBackSlash(CString& strPath);
 LEGACYKIT_API void ConvertBackSlashToSlash(CString& strPath);
