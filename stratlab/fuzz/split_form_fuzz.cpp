@@ -16,10 +16,7 @@ namespace {
 // A splitter made under any window, with no chart frame.
 class LoneSplitter : public CChartSplitter {
  public:
-  BOOL Make(CWnd* pParent) {
-    return CWnd::Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 800, 600),
-                        pParent, 3038);
-  }
+  BOOL Make(CWnd* pParent) { return CreateLayout(CRect(0, 0, 800, 600), pParent, 3038); }
 };
 
 CWnd& Parent() {
