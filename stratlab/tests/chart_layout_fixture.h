@@ -97,6 +97,8 @@ class LayoutTest : public ChartTest {
     }
     return true;
   }
+
+ public:
   static std::string Ints(std::initializer_list<int32_t> values) {
     std::string bytes;
     for (int32_t v : values) bytes.append(reinterpret_cast<const char*>(&v), 4);
