@@ -83,7 +83,7 @@ BOOL CChartSplitter::CreateLayout(const RECT& rect, CWnd* pParent, UINT nID) {
   const int usage = legacykit::TIV_AFX_DATA::GetData().nLibraryUsage;
   const DWORD exStyle = usage == 2 || usage == 9 ? 0 : WS_EX_STATICEDGE;
   return CWnd::CreateEx(exStyle, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW)), "",
-                        WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, pParent, nID);
+                        WS_CHILD | WS_VISIBLE, rect, pParent, nID);
 }
 
 int CChartSplitter::KeepLeftFlag() const { return m_pFrame ? m_pFrame->IsAssistBarRelayout() : 0; }
@@ -138,12 +138,12 @@ void CChartSplitter::GetViewList(CPtrList& out) const {
   while (!views.IsEmpty()) {
     int bestTop = INT_MAX, bestLeft = INT_MAX;
     POSITION best = nullptr;
-    bool takeFirstBelow = picked;
+    bool takeFirstInRow = picked;
     for (POSITION pos = views.GetHeadPosition(); pos;) {
       const POSITION at = pos;
       const CRect rect = windowRect(views.GetNext(pos));
-      if (takeFirstBelow && rect.top >= previousTop) {
-        takeFirstBelow = false;
+      if (takeFirstInRow && rect.top <= previousTop) {
+        takeFirstInRow = false;
         best = at;
         bestTop = rect.top;
         bestLeft = rect.left;
@@ -607,6 +607,8 @@ void CChartSplitter::Adopt(CChartCraft* pRoot) {
     if (Live(view)) view->ShowWindow(SW_SHOWNA);
   }
   RenumberViews();
+  if (m_pFrame && m_pFrame->GetActiveView() == nullptr && !views.IsEmpty())
+    m_pFrame->SetActiveCanvas(GetFirstView(), FALSE);
 }
 
 BOOL CChartSplitter::LoadLayoutFromForm(CArchive& ar) {

@@ -57,7 +57,7 @@ class STRATLAB_API CChartSplitter : public CWnd {
   // The frame's side-window switch: the frame hides its status bar while it is on.
   void ShowSideWindow(BOOL bShow) { m_bSideWindowShown = bShow; }
   BOOL IsSideWindowShown() const { return m_bSideWindowShown; }
-  void LayoutSideWindow() { Relayout(); }
+  void LayoutSideWindow() {}
 
   // What lies under the screen point for a drop; 1 for a view, an empty place or the band.
   int HitTestDrop(CPoint ptScreen, ChartDropHit& hit);

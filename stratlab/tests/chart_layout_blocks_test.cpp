@@ -101,6 +101,16 @@ TEST_F(LayoutBlockTest, GridHeadersBuildRowsOfEqualViews) {
     EXPECT_EQ(std::vector<int>(tops.begin(), tops.end()), c.tops) << c.columns << "x" << c.rows;
     if (c.equal) EXPECT_LE(*widths.rbegin() - *widths.begin(), 2) << "equal widths, " << c.columns << "x" << c.rows;
     EXPECT_LE(*heights.rbegin() - *heights.begin(), 2) << "equal heights, " << c.columns << "x" << c.rows;
+    // Reading order: row by row, left to right.
+    CPtrList reading;
+    splitter->GetViewList(reading);
+    CRect last(-1, -1, -1, -1);
+    for (POSITION pos = reading.GetHeadPosition(); pos;) {
+      const CRect place = Place(static_cast<CCanvasViewWndBase*>(reading.GetNext(pos)));
+      EXPECT_TRUE(place.top > last.top || (place.top == last.top && place.left > last.left))
+          << c.columns << "x" << c.rows << " at " << place.left << "," << place.top;
+      last = place;
+    }
     std::vector<CCanvasViewWndBase*> byIndex = Views(splitter, true);
     for (size_t i = 0; i < byIndex.size(); ++i) EXPECT_EQ(byIndex[i]->GetViewIndex(), static_cast<int>(i));
   }
