@@ -492,7 +492,7 @@ void CStratlabChart::InitNewCanvasView(CCanvasViewWnd* pView) {
   m_Splitter.Relayout();
 }
 
-void CStratlabChart::StartNewViewDrag() {
+void CStratlabChart::StartNewViewDrag(const POINT* pPress) {
   if (m_Splitter.GetSafeHwnd() == nullptr) return;
   if (m_Splitter.IsViewMaximised()) {
     legacykit::ScreenMsgBox(5, 0, this, MB_ICONINFORMATION, widgetlegacy::LoadKitString(kStringMaximisedNoNewView),
@@ -500,9 +500,10 @@ void CStratlabChart::StartNewViewDrag() {
     return;
   }
   if (m_pToolbarContext == nullptr) m_pToolbarContext = new CChartToolbarContext(&m_Splitter);
-  CPoint cursor;
-  ::GetCursorPos(&cursor);
-  if (!m_pToolbarContext->TrackNewView(cursor.x, cursor.y)) SendMessage(WM_COMMAND, ID_NEW_CANVAS_VIEW, 0);
+  CPoint start;
+  if (pPress) start = *pPress;
+  else ::GetCursorPos(&start);
+  if (!m_pToolbarContext->TrackNewView(start.x, start.y)) SendMessage(WM_COMMAND, ID_NEW_CANVAS_VIEW, 0);
 }
 
 void CStratlabChart::SetApplyToAll(int bAll) {

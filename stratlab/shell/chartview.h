@@ -95,9 +95,9 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   CCanvasViewWnd* AddCanvasView();
   // A view dropped from the tool bar: it gets an empty canvas and becomes active.
   void InitNewCanvasView(CCanvasViewWnd* pView);
-  // The tool bar's drag of a new view from the cursor (message 62648 while a view is
-  // maximised); a press that drags nowhere runs command 8076.
-  void StartNewViewDrag();
+  // The tool bar's drag of a new view from the press point, or from the cursor without one
+  // (message 62648 while a view is maximised); a press that drags nowhere runs command 8076.
+  void StartNewViewDrag(const POINT* pPress = nullptr);
   // Into the top tool bar when there is one, else to the host.
   void ShowCodeText(LPCSTR lpszText, int nOption);
   // A code dropped on a canvas for the frame (drag kind 5): it becomes the main code as

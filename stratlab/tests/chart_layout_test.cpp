@@ -7,6 +7,7 @@
 #include "stratlab/canvas/chart_context.h"
 #include "stratlab/canvas/chart_layout_cursors.h"
 #include "stratlab/canvas/chart_toolbar_context.h"
+#include "stratlab/shell/toolbars/toptoolbar.h"
 
 namespace charttests {
 namespace {
@@ -456,6 +457,46 @@ TEST_F(ToolbarDragTest, ADropBesideAViewOrAtTheEdgeMakesAViewThere) {
   views = Views(splitter);
   ASSERT_EQ(views.size(), 3u);
   EXPECT_EQ(Place(views[2]), CRect(602, 0, 900, 600));
+}
+
+TEST_F(ToolbarDragTest, TheToolBarsNewChartButtonDragsAViewOrAddsOneOnAClick) {
+  TestFrame* frame = MakeFrame(CHARTMODE_REALTIME, CRect(0, 0, 1000, 700), nullptr, 1);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->GetTopToolBar(), nullptr);
+  CWnd* button = frame->GetTopToolBar()->GetControl(ID_TB_NEWCHART);
+  ASSERT_NE(button, nullptr);
+  CChartSplitter* splitter = Splitter(frame);
+  CRect face;
+  button->GetWindowRect(&face);
+  const CPoint press = face.CenterPoint();
+
+  // Pressed and released in place: command 8076 adds the view at the right.
+  InjectMouseMove(press.x, press.y);
+  InjectMouseButton(Button::Left, true, press.x, press.y);
+  InjectMouseButton(Button::Left, false, press.x, press.y);
+  platform::test::PumpMessages();
+  ASSERT_EQ(Views(splitter).size(), 2u);
+  CRect client;
+  splitter->GetClientRect(&client);
+  EXPECT_EQ(Place(Views(splitter)[1]).right, client.right);
+
+  // Dragged into the top band of the first view: the new view takes its upper half.
+  CCanvasViewWndBase* first = Views(splitter)[0];
+  const CRect target = Place(first);
+  const CPoint to = ToScreen(splitter, CPoint(target.CenterPoint().x, target.top + 8));
+  const CPoint again(face.left + 3, face.top + 3);  // not a double click
+  InjectMouseMove(again.x, again.y);
+  InjectMouseButton(Button::Left, true, again.x, again.y);
+  InjectMouseMove(again.x + 20, again.y + 30);
+  InjectMouseMove(to.x, to.y);
+  InjectMouseButton(Button::Left, false, to.x, to.y);
+  platform::test::PumpMessages();
+  ASSERT_EQ(Views(splitter).size(), 3u);
+  CCanvasViewWndBase* made = static_cast<CCanvasViewWndBase*>(frame->GetActiveView());
+  EXPECT_NE(made, first);
+  EXPECT_EQ(Place(made).top, target.top);
+  EXPECT_EQ(Place(made).left, target.left);
+  EXPECT_EQ(Place(first).top, Place(made).bottom + 4);
 }
 
 }  // namespace

@@ -103,7 +103,9 @@ LRESULT CXTToolBarDragBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     }
     // A drag of a new view; a press that drags nowhere is a click.
     if (m_pChart && m_pChart->GetSplitter()->GetSafeHwnd()) {
-      m_pChart->StartNewViewDrag();
+      CPoint press(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      ClientToScreen(&press);
+      m_pChart->StartNewViewDrag(&press);
       return 0;
     }
     if (CWnd* pParent = GetParent())
