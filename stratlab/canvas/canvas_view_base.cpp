@@ -19,7 +19,8 @@ CCanvasViewWndBase::~CCanvasViewWndBase() = default;
 
 int CCanvasViewWndBase::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
-  if (m_DockHandle.Create(AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW)), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kDockHandleId))
+  if (m_DockHandle.Create(AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW)), "", WS_CHILD | WS_VISIBLE,
+                          CRect(0, 0, 0, 0), this, kDockHandleId))
     m_DockHandle.SetContext(new CChartContext(m_pSplitter, this));
   return 0;
 }

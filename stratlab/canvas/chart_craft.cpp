@@ -286,9 +286,7 @@ CChartCraft* CChartCraft::AppendView(int nSide, int nPosition) {
     m_pChild[0] = taken;
     m_pView[1] = view;
   } else {
-    if (m_pView[1] && !m_pView[0]) {
-      m_pView[0] = m_pView[1];
-    }
+    if (m_pView[1] && !m_pView[0]) m_pView[0] = m_pView[1];
     m_pView[1] = view;
     m_nPosition = nPosition;
   }

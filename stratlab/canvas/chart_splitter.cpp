@@ -188,7 +188,8 @@ void CChartSplitter::RenumberViews() {
   GetViewListByIndex(views);
   m_nNextViewIndex = static_cast<int>(views.GetCount());
   int next = 0;
-  for (POSITION pos = views.GetHeadPosition(); pos;) static_cast<CCanvasViewWndBase*>(views.GetNext(pos))->SetViewIndex(next++);
+  for (POSITION pos = views.GetHeadPosition(); pos;)
+    static_cast<CCanvasViewWndBase*>(views.GetNext(pos))->SetViewIndex(next++);
 }
 
 // ---- Maximising ------------------------------------------------------------------------------

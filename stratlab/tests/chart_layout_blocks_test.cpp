@@ -33,7 +33,9 @@ class LayoutBlockTest : public LayoutTest {
     int next = 0;
     bool operator==(const Snapshot& o) const { return views == o.views && places == o.places && next == o.next; }
   };
-  static Snapshot Take(CChartSplitter* splitter) { return {Views(splitter), Places(splitter), splitter->GetNextViewIndex()}; }
+  static Snapshot Take(CChartSplitter* splitter) {
+    return {Views(splitter), Places(splitter), splitter->GetNextViewIndex()};
+  }
 };
 
 TEST_F(LayoutBlockTest, BothFormsComeBackByteForByte) {

@@ -39,7 +39,8 @@ class LayoutTest : public ChartTest {
     if (byIndex) splitter->GetViewListByIndex(list);
     else splitter->CollectViews(list);
     std::vector<CCanvasViewWndBase*> views;
-    for (POSITION pos = list.GetHeadPosition(); pos;) views.push_back(static_cast<CCanvasViewWndBase*>(list.GetNext(pos)));
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+      views.push_back(static_cast<CCanvasViewWndBase*>(list.GetNext(pos)));
     return views;
   }
   static std::vector<CRect> Places(CChartSplitter* splitter) {

@@ -105,7 +105,8 @@ TEST_F(NodeTest, SplittingAtASideGivesTheViewAThird) {
     int side;
     int sideBySide, position, viewSlot;
   };
-  const Case cases[] = {{kSplitTop, 0, 200, 0}, {kSplitLeft, 1, 300, 0}, {kSplitRight, 1, 600, 1}, {kSplitBottom, 0, 400, 1}};
+  const Case cases[] = {
+      {kSplitTop, 0, 200, 0}, {kSplitLeft, 1, 300, 0}, {kSplitRight, 1, 600, 1}, {kSplitBottom, 0, 400, 1}};
   for (const Case& c : cases) {
     CChartCraft* node = Pair(CRect(0, 0, 900, 600), 1, 450);
     CCanvasViewWndBase* view = NewView();
@@ -225,7 +226,8 @@ TEST(ChartContextTest, TheBandsOfAViewAndOfTheSplitterGiveSidesAndCursors) {
   for (const Case& c : outside) {
     int side = -1;
     UINT cursor = 0;
-    EXPECT_EQ(CChartContext::CalcEdgeDropRect(splitter, c.point, side, cursor), c.rect) << c.point.x << "," << c.point.y;
+    EXPECT_EQ(CChartContext::CalcEdgeDropRect(splitter, c.point, side, cursor), c.rect)
+        << c.point.x << "," << c.point.y;
     EXPECT_EQ(side, c.side);
     EXPECT_EQ(cursor, c.cursor);
   }
