@@ -26,7 +26,7 @@ namespace {
 constexpr char kTradeDefineIni[] = ".\\SysFiles\\user\\TradeDefine.ini";
 constexpr char kHostSetCfg[] = ".\\hostset.cfg";
 constexpr char kBrokersIni[] = ".\\SysFiles\\Default\\Brokers.ini";
-constexpr int kCountryPiece = 126;
+constexpr int kCountryChunk = 126;
 
 // Values below this are never the address of a record: small numbers that reach a record
 // argument (an index, a count) answer as NULL.
@@ -289,10 +289,10 @@ CString CScriptBaseWnd::OnGetBaseFormGetIOSNationName(CString strIsoCode) {
   CStdioFile file;
   if (!file.Open(kCountryTable, CFile::modeRead | CFile::typeText)) return CString();
   CString name;
-  char piece[kCountryPiece + 1];
-  while (file.ReadString(piece, sizeof piece) != nullptr) {
-    if (piece[0] == '#') continue;
-    const CString text(piece);
+  char chunk[kCountryChunk + 1];
+  while (file.ReadString(chunk, sizeof chunk) != nullptr) {
+    if (chunk[0] == '#') continue;
+    const CString text(chunk);
     const int colon = text.Find(':');
     const CString code = colon >= 0 ? text.Left(colon) : text;
     if (code.IsEmpty() || code != strIsoCode) continue;
