@@ -180,3 +180,30 @@ TEST_F(TrReplyTest, RawRepliesAndTheManagersEntities) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TrTest, TwoCountsTwoGroupsAndAnInlineGroupSpread) {
+  Table("T0004.tbl",
+        "<TR Type='0' Server='0' Encryption='0'><O Kind='Out'>"
+        "<Data ID='1' Unique='1' type='1' Size='1' perUnit='4'/>"
+        "<Data ID='2' Unique='2' type='1' Size='1' perUnit='4'/>"
+        "<A><Data ID='3' Unique='3' type='1' Size='2' perUnit='0'/></A>"
+        "<B><Data ID='4' Unique='4' type='1' Size='3' perUnit='0'/></B>"
+        "<C><Data ID='5' Unique='5' type='1' Size='1' perUnit='0'/></C>"
+        "</O></TR>");
+  CBaseTRManager manager(&screen_);
+  trtest::CRowControl firstCount(4, 0, 1), secondCount(4, 0, 2), a(4, 0, 3), b(4, 0, 4);
+  trtest::CTrControl inlineField(4, 0, 5);
+  for (trtest::CTrControl* c : std::initializer_list<trtest::CTrControl*>{&firstCount, &secondCount, &a, &b, &inlineField})
+    manager.AddControl(c);
+  const std::string reply = "21a1a2b1_Z";
+  ASSERT_TRUE(manager.ReceiveData(4, reinterpret_cast<const BYTE*>(reply.data()), static_cast<int>(reply.size()), FALSE));
+  EXPECT_EQ(a.Rows()->rows.size(), 2u) << "the first group takes the first count";
+  EXPECT_EQ(a.Rows()->rows[1], std::vector<std::string>{"a2"});
+  EXPECT_EQ(b.Rows()->rows.size(), 1u) << "the second group the second";
+  EXPECT_EQ(b.Rows()->rows[0], std::vector<std::string>{"b1_"});
+  EXPECT_EQ(inlineField.Text(), "Z") << "the inline group once, right after the records";
+}
+
+}  // namespace
