@@ -444,7 +444,13 @@ class FORMRUNNER_API CBaseTRManager {
 
 // The TR layer's side of a screen manager: the host and facade of the manager, the Screen
 // object's events and the redrawing of its windowless objects. A manager keeps one and
-// gives it to its CBaseTRManager.
+// gives it to its CBaseTRManager, then:
+// - once its controls are made, StartScreen, and after "OnCreate" SendRequest (entity,
+//   FALSE, TRUE) for each entity it answered; with the form's thread flag,
+//   StartRealtimeThread (its window, the form's thread wait);
+// - each reply to ReceiveData; each push (head read with OnGetBaseFormAUTORCVINFO, the
+//   body's length) to ReceivePush; WM_TIV_REALDATA_READY to OnRealDataReady;
+// - when its window goes, UnregisterAll, then StopRealtimeThread.
 class FORMRUNNER_API CScreenTRLink : public _IFTRScreen {
  public:
   explicit CScreenTRLink(CScreenManager* pManager) : m_pManager(pManager) {}
