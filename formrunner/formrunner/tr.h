@@ -52,6 +52,8 @@ constexpr int kMaxCodeField = 40;    // code and short-code fields
 // Longest packet a request may build and widest field a table may declare.
 constexpr int kMaxRequestLength = 1 << 24;
 constexpr int kMaxFieldSize = 1 << 20;
+// Most sub and up/down bindings of one control asked for (a grid's columns and cells).
+constexpr int kMaxBindings = 1 << 16;
 
 // The head of a real-time push as the host reads it.
 struct AUTO_RCV_INFO {
