@@ -202,6 +202,7 @@
 // ---- Messages of one library's own windows whose numbers other messages have too ----
 #define WM_UG_CELLTYPE_NOTIFY (WM_USER + 100)   // tablekit: a cell type to its grid
 #define WM_QV_SYMBOL_CHOSEN 1124                // quote views: wParam CODE_TABLE* to the message parent
+#define WM_TIV_REALDATA_READY 1124              // user screens: sent by a screen's real-time thread to its window
 #define WM_QV_GREEKS_QUOTE_NOTIFY 2054          // quote views: the real-time receiver to the greeks grid
 #define WM_TIV_CODE_CHANGE 4124                 // quote views: wParam the symbol record, to the greeks grid
 #define WM_TIV_NUMBER_PICKED 1524               // order pad: a number pop-up posts the chosen value to itself

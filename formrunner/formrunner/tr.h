@@ -13,13 +13,15 @@
 // trimmed and compared with the key's code part only.
 //
 // Everything runs on the GUI thread except CRealDataThread's own loop, which only reads its
-// flags and queue under its lock and sends WM_TIV_REALDATA_READY to the target window.
+// flags and queue under its lock and sends WM_TIV_REALDATA_READY (basekit's window
+// messages) to the target window.
 #pragma once
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "basekit/window_messages.h"
 #include "formparts/datamanager.h"
 #include "formrunner/baseform.h"
 #include "formrunner/binding.h"
@@ -32,9 +34,6 @@ class CBaseTRManager;
 class CScreenManager;
 
 namespace formrunner {
-
-// Sent by a screen's real-time thread to its target window when records wait.
-constexpr UINT WM_TIV_REALDATA_READY = 1124;
 
 constexpr int kSymbolKeyLength = 40;     // exchange 9, symbol code 31
 constexpr int kSymbolKeyEntry = 41;      // a key and the market kind
