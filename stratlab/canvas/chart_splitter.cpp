@@ -2,6 +2,7 @@
 
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/canvas/canvas_view.h"
+#include "stratlab/canvas/form_limits.h"
 #include "platform/afxarch.h"
 #include "stratlab/shell/chartview.h"
 
@@ -342,8 +343,8 @@ void CChartSplitter::LoadNode(CArchive& ar, ChartSplitNode* pNode, int nDepth) {
   ar >> version >> again;
   if (version != 1 || again != 1) return;
   int stacked = 0, childMask = 0, viewMask = 0;
-  ar >> pNode->position;
-  ar.EnsureRead(&pNode->rect, sizeof pNode->rect);
+  pNode->position = ReadFormCoordinate(ar);
+  pNode->rect = ReadFormRect(ar);
   ar >> stacked >> childMask >> viewMask;
   pNode->sideBySide = stacked ? 0 : 1;
   for (int i = 0; i < 2; ++i)
