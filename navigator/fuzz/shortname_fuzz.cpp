@@ -39,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     names.GetShortNameDef(screen);
   }
   names.ChangeShortName(1101, "ABCDEFGHIJ");
-  if (names.SaveUserShortTable()) names.ResetNameTable();
+  if (names.SaveUserShortTable()) {
+    // Aged, the table just written is parsed once rather than at every look-up of the read.
+    fuzz::StampAsOld(fuzz::ScratchDir() + "/SysFiles/user/ShortName.ini");
+    names.ResetNameTable();
+  }
   return 0;
 }
