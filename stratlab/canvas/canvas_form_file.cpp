@@ -202,6 +202,7 @@ void CCanvas::ReadCanvasOptions(CArchive& ar, int nMajor, int nMinor, CANVAS_PRO
   }
   // The face name is a zero-terminated field: a damaged one must not run past it.
   p.font.FontKind[sizeof p.font.FontKind - 1] = '\0';
+  p.font.FontSize = ValidCanvasFontSize(p.font.FontSize);
 }
 
 // ---- The canvas block ----------------------------------------------------------------------
