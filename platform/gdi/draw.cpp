@@ -212,17 +212,23 @@ void StrokePolyline(DC* d, Canvas& c, const std::vector<POINT>& pts, bool closed
     const bool across = a.y == b.y;
     const int len = across ? std::abs(b.x - a.x) : std::abs(b.y - a.y);
     const int step = (across ? b.x - a.x : b.y - a.y) > 0 ? 1 : -1;
+    if (!st.total) {
+      // A solid pen: one run.
+      const int far = (len - 1) * step, lo = std::min(0, far), hi = std::max(0, far) + 1;
+      if (across)
+        run(a.x + lo, a.y, a.x + hi, a.y + 1, color);
+      else
+        run(a.x, a.y + lo, a.x + 1, a.y + hi, color);
+      continue;
+    }
     for (int k = 0; k < len;) {
-      const bool on = st.Next();
-      int end = k + 1;
-      while (end < len) {
-        const int saved = st.phase;
-        if (st.Next() != on) {
-          st.phase = saved;
-          break;
-        }
-        ++end;
-      }
+      // The rest of the pattern's current dash or gap; neighbouring entries alternate.
+      int pos = st.phase % st.total;
+      size_t i = 0;
+      while (pos >= st.pattern[i]) pos -= st.pattern[i++];
+      const bool on = i % 2 == 0;
+      const int end = std::min(len, k + st.pattern[i] - pos);
+      st.phase += end - k;
       if (on || opaqueGaps) {
         const int from = k * step, to = (end - 1) * step;
         const int lo = std::min(from, to), hi = std::max(from, to) + 1;
