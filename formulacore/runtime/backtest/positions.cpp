@@ -97,7 +97,7 @@ int CStrategy::GetEnterExitFee(double& entryCost, double& exitCost, double entry
 }
 
 void CStrategy::GetApprasalProfit(APPRAISAL_PROFIT& out, int side, double entryPrice,
-                                  double exitPrice, TRADE_INFO info, int contracts) const {
+                                  double exitPrice, const TRADE_INFO& info, int contracts) const {
   double entryTick = GetHokaUnitPrice(entryPrice), exitTick = GetHokaUnitPrice(exitPrice);
   int n = contracts;
   double entryCommission =
