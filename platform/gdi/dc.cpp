@@ -124,6 +124,10 @@ namespace {
 const std::vector<RECT>& MemoryClip(DC* d) {
   if (d->s.clipStamp == 0 || d->clipCacheStamp != d->s.clipStamp) {
     d->clipCache = DeviceClip(d).Rects();
+    // By their tops: a fill stops at the first rectangle below it.
+    std::sort(d->clipCache.begin(), d->clipCache.end(), [](const RECT& a, const RECT& b) {
+      return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
     d->clipCacheStamp = d->s.clipStamp;
   }
   return d->clipCache;
@@ -166,6 +170,7 @@ bool MakeCanvas(DC* d, Canvas* c) {
   } else if (d->dcKind == DCKind::Memory && c->ox == 0 && c->oy == 0) {
     // The bitmap's bounds are the buffer's: the clip lies inside it already.
     c->clip = MemoryClip(d);
+    c->clipByTop = true;
   } else {
     Region r = DeviceClip(d);
     r.Intersect(RECT{-c->ox, -c->oy, c->buf.width - c->ox, c->buf.height - c->oy});

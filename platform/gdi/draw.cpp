@@ -192,12 +192,16 @@ void StrokePolyline(DC* d, Canvas& c, const std::vector<POINT>& pts, bool closed
   auto run = [&](int x0, int y0, int x1, int y1, uint32_t px) {
     const uint32_t v = c.mono ? MonoOf(px) : px;
     for (const RECT& r : c.clip) {
+      if (c.clipByTop && r.top >= y1) break;
       const int l = std::max<int>(x0, r.left), t = std::max<int>(y0, r.top);
       const int rr = std::min<int>(x1, r.right), b = std::min<int>(y1, r.bottom);
       if (l >= rr || t >= b) continue;
       for (int y = t; y < b; ++y) {
         uint32_t* row = c.Px(l, y);
-        for (int x = 0; x < rr - l; ++x) row[x] = Rop2(rop, v, row[x] & 0xFFFFFF);
+        if (rop == R2_COPYPEN)
+          std::fill(row, row + (rr - l), v & 0xFFFFFF);
+        else
+          for (int x = 0; x < rr - l; ++x) row[x] = Rop2(rop, v, row[x] & 0xFFFFFF);
       }
       c.Touch(l, t, rr, b);
     }

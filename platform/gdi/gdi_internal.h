@@ -252,6 +252,7 @@ struct Canvas {
   PixelBuffer buf;
   int ox = 0, oy = 0;      // device (0,0) in buffer coordinates
   std::vector<RECT> clip;  // device coordinates, within the buffer
+  bool clipByTop = false;  // clip in order of its rectangles' tops
   RECT bounds{0, 0, 0, 0}; // union of clip
   bool mono = false;
   bool screen = false;
