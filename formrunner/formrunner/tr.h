@@ -157,7 +157,9 @@ struct FORMRUNNER_API TR_ITEM {
 };
 typedef std::vector<TR_ITEM*> TR_ITEM_LIST;
 
-// One request/reply TR of one screen.
+// One request/reply TR of one screen. Code records made for the reply's code fields outside
+// repeated groups are the entity's until the next reply (CollectAutoCodes without keep);
+// those handed to rows of repeated groups (SetRowCodeRecord) live until the reply after next.
 class FORMRUNNER_API CBaseTREntity {
  public:
   explicit CBaseTREntity(_IFTRScreen* pScreen);
@@ -191,7 +193,8 @@ class FORMRUNNER_API CBaseTREntity {
   // The request packet (new[]; the caller frees it with delete[]), or NULL when there is
   // nothing to send. A refused or unbuildable request raises CQVException.
   BYTE* BuildRequest(int* pnLength, BOOL bNext);
-  // Spreads a reply; positive when spread.
+  // Spreads a reply; positive when spread. Nothing is read past nLength: a record or field
+  // the reply does not hold ends the spreading, what came before stays (one log line).
   int ProcessReply(const BYTE* pData, int nLength);
   void ResetItems(TR_ITEM_LIST& items);
   void InitOutput(CString strText, BOOL bRelease);
@@ -199,6 +202,7 @@ class FORMRUNNER_API CBaseTREntity {
   void EnableBindings(BOOL bEnable, TR_ITEM_LIST& items);
   CString* GetLoopValue(CString* pOut, int nGroup, int nRecord, int nIndex, TR_ITEM_LIST& items,
                         const CODE_PARAM* pSymbol);
+  // The first code record the code text names (the key rule of the header comment).
   CODE_PARAM* FindCodeParam(int nLength, const char* lpszCode);
   BOOL SetRequestCode(const char* lpszCode);
 
