@@ -87,7 +87,9 @@ int CBarPatternDlg::GetPatternIndex(int nCode, int nPosition) {
   return std::atoi(group);
 }
 
-CString CBarPatternDlg::GetDefinitionPath() { return legacykit::GetCurrentDirectoryA() + "\\DATA\\PTN\\BarPattern.xml"; }
+CString CBarPatternDlg::GetDefinitionPath() {
+  return legacykit::GetCurrentDirectoryA() + "\\DATA\\PTN\\BarPattern.xml";
+}
 
 CString CBarPatternDlg::GetPatternNames(int nCode) {
   IXMLDOMDocumentPtr document = LoadDefinition();

@@ -117,7 +117,8 @@ void CDSPBarStatic::DrawBars(CDC* pDC, const CRect& rcClient) {
     pDC->LineTo(right, bottom);
     pDC->LineTo(left - 1, bottom);
     pDC->LineTo(left - 1, top - 1);
-    TRIVERTEX corners[2] = {Vertex(left, top, up ? m_clrUpFill : m_clrDownFill), Vertex(right, bottom, RGB(255, 255, 255))};
+    TRIVERTEX corners[2] = {Vertex(left, top, up ? m_clrUpFill : m_clrDownFill),
+                            Vertex(right, bottom, RGB(255, 255, 255))};
     GRADIENT_RECT mesh{0, 1};
     pDC->GradientFill(corners, 2, &mesh, 1, GRADIENT_FILL_RECT_H);
   }

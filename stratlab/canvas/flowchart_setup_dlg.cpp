@@ -98,8 +98,11 @@ void CFlowChartSeupDlg::WriteFlowDefaults(CHART_PROPERTY property) {
   file.WriteProfileInt("Flow_Memulte_LineWeight", bong.memulte_lineweight);
   file.WriteProfileInt("Flow_Yaxis_Format", yaxis.yaxis_format & ~kShareBits);
   file.WriteProfileInt("Flow_Yaxis_Away", yaxis.yaxis_away);
-  file.WriteProfileStringA("Flow_Yaxis_MaxValue", legacykit::ConvertDoubleToString(yaxis.yaxis_maxvalue * 100, 1, 0, 0, 1));
-  file.WriteProfileStringA("Flow_Yaxis_MinValue", legacykit::ConvertDoubleToString(yaxis.yaxis_minvalue * 100, 1, 0, 0, 1));
+  // Hundredths as whole numbers.
+  file.WriteProfileStringA("Flow_Yaxis_MaxValue",
+                           legacykit::ConvertDoubleToString(yaxis.yaxis_maxvalue * 100, 1, 0, 0, 1));
+  file.WriteProfileStringA("Flow_Yaxis_MinValue",
+                           legacykit::ConvertDoubleToString(yaxis.yaxis_minvalue * 100, 1, 0, 0, 1));
   file.WriteProfileInt("Flow_Yaxis_Split", yaxis.yaxis_Split);
   file.WriteProfileInt("Flow_Yaxis_FixCnt", yaxis.yaxis_fixCnt);
   file.WriteProfileInt("Flow_Yaxis_Share", (yaxis.yaxis_format & kShareBits) != 0 ? 1 : 0);

@@ -195,7 +195,8 @@ class PatternDialogTest : public DialogTest {
 };
 
 TEST_F(PatternDialogTest, TwoPatternsShowTheListAndTheDescriptionBelowIt) {
-  WritePatterns("<Pattern Index=\"12\" Name=\"平头底部\">两根K线的最低价相同.\\r\\n同一价位两次获得支撑.</Pattern>"
+  WritePatterns("<Pattern Index=\"12\" Name=\"平头底部\">"
+                "两根K线的最低价相同.\\r\\n同一价位两次获得支撑.</Pattern>"
                 "<Pattern Index=\"3\" Name=\"看涨吞没\">阳线实体完全包住前一日的实体.</Pattern>");
   const INT_PTR result = Run(1203, [](Dialog& d) {
     auto* list = static_cast<CListBox*>(d.GetDlgItem(CBarPatternDlg::kList));
@@ -252,7 +253,8 @@ TEST_F(PatternDialogTest, AMissingOrBrokenFileShowsTheLoadErrorAndAnEmptyDialog)
       EXPECT_EQ(d.Text(CBarPatternDlg::kDescription), "");
       d.Press(IDOK);
     });
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"BarPattern DefFile load Error"}) << (body ? "broken" : "missing");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"BarPattern DefFile load Error"})
+        << (body ? "broken" : "missing");
     EXPECT_EQ(CBarPatternDlg::GetPatternNames(3), "");
   }
 }
