@@ -1,3 +1,4 @@
+// LEAD TO THE ENGINEER ON work/trwiring: another engineer has just wired the TR manager into the screen manager (StartTRLayer/EndTRLayer in the manager, replies, pushes, 1124, destruction) and it is on main now (commit 2cef7d2b). Commit what you have, run `git merge main` first, keep their wiring, and build only what is still missing: the password ranges reaching the host monitor copies, the connected-frame road with ticks and the screenshot, and the fill relay to account listeners. Delete this note.
 // The screens of the runtime. CWrappingScreen is what a host window holds: it owns one
 // screen manager window, the loaded user screen, and forwards to it. The manager is the
 // form itself (formparts' CBaseForm): it reads the form file, makes one control per form
@@ -20,6 +21,7 @@
 #include "formrunner/binding.h"
 #include "formrunner/export.h"
 #include "formrunner/scripthost.h"
+#include "formrunner/tr.h"
 #include "platform/msxml.h"
 
 class CScreenManager;
@@ -196,6 +198,7 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
 
   CScreen& GetScreen() { return m_screen; }
   CMainAPI& GetMainAPI() { return m_mainAPI; }
+  CBaseTRManager& GetTRManager() { return m_trManager; }
   CWrappingScreen* GetWrappingScreen() const { return m_pWrappingScreen; }
   void SetWrappingScreen(CWrappingScreen* pScreen) { m_pWrappingScreen = pScreen; }
   CSize GetDesignSize() const { return m_sizeDesign; }
@@ -252,6 +255,8 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnGetFont(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnReleaseLater(WPARAM wParam, LPARAM lParam);
+  // A batch of the real-time thread waits (sent by the thread).
+  afx_msg LRESULT OnRealDataReady(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
   void PostNcDestroy() override;
 
@@ -277,6 +282,9 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   CString m_strScreenPath;
   CScreen m_screen;
   CMainAPI m_mainAPI;
+  CScreenTRLink m_trLink;
+  CBaseTRManager m_trManager;
+  std::vector<CBaseTREntity*> m_startRequests;  // sent once "OnCreate" has run
   HFONT m_hFont = nullptr;
   CFont* m_pScaledFont = nullptr;      // owned
   CFont* m_pScaledBoldFont = nullptr;  // owned

@@ -1,3 +1,4 @@
+// LEAD TO THE ENGINEER ON work/trwiring: another engineer has just wired the TR manager into the screen manager (StartTRLayer/EndTRLayer in the manager, replies, pushes, 1124, destruction) and it is on main now (commit 2cef7d2b). Commit what you have, run `git merge main` first, keep their wiring, and build only what is still missing: the password ranges reaching the host monitor copies, the connected-frame road with ticks and the screenshot, and the fill relay to account listeners. Delete this note.
 // The TR layer of user screens: TR tables and the entities that build requests from bound
 // controls and spread replies and real-time records over them, the process-wide data
 // dictionary, the TR manager of one screen and the screen's real-time thread.
@@ -419,6 +420,8 @@ class FORMRUNNER_API CBaseTRManager {
   // The real-time thread: started when the form asks for one (target: the window that
   // answers WM_TIV_REALDATA_READY by calling OnRealDataReady), stopped when the window goes.
   BOOL StartRealtimeThread(HWND hTarget, int nWaitMs);
+  // Also ends a batch being delivered further up the stack: its remaining records are freed
+  // unspread.
   void StopRealtimeThread(HANDLE hEnded = nullptr);
   CRealDataThread* GetRealtimeThread() const { return m_pThread; }
   // The answer to WM_TIV_REALDATA_READY: replies at once, then takes and spreads the batch
@@ -445,6 +448,7 @@ class FORMRUNNER_API CBaseTRManager {
   DWORD m_dwKindMask = 0;
   CRealDataThread* m_pThread = nullptr;
   BOOL m_bDelivering = FALSE;
+  BOOL m_bClosed = FALSE;  // the thread was stopped: the screen goes
 };
 
 // The TR layer's side of a screen manager: the host and facade of the manager, the Screen

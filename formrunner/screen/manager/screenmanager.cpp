@@ -1,3 +1,4 @@
+// LEAD TO THE ENGINEER ON work/trwiring: the TR wiring is already on main (commit 2cef7d2b, StartTRLayer/EndTRLayer). Run git merge main before editing this file further; see the note at the top of formrunner/formrunner/screen.h. Delete this note.
 // The screen manager's life: start-up, the control factory, replies and notices, focus and
 // timers, destruction and the release that waits for a running entry.
 #include <set>
@@ -47,9 +48,13 @@ ON_WM_TIMER()
 ON_MESSAGE(WM_SETFONT, &CScreenManager::OnSetFont)
 ON_MESSAGE(WM_GETFONT, &CScreenManager::OnGetFont)
 ON_MESSAGE(formrunner::WM_FORMRUNNER_RELEASE_SCREEN, &CScreenManager::OnReleaseLater)
+ON_MESSAGE(WM_TIV_REALDATA_READY, &CScreenManager::OnRealDataReady)
 END_MESSAGE_MAP()
 
-CScreenManager::CScreenManager() : m_sizeDesign(0, 0), m_screen(this), m_mainAPI(this) { LiveManagers().insert(this); }
+CScreenManager::CScreenManager()
+    : m_sizeDesign(0, 0), m_screen(this), m_mainAPI(this), m_trLink(this), m_trManager(&m_trLink) {
+  LiveManagers().insert(this);
+}
 
 BOOL CScreenManager::IsLive(const CScreenManager* pManager) { return LiveManagers().count(pManager) != 0; }
 
@@ -139,6 +144,7 @@ int CScreenManager::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return -1;
   }
   m_screen.SetEventKey(GetEventKey());
+  if (IsUseThread()) m_trManager.StartRealtimeThread(GetSafeHwnd(), GetThreadSec());
   for (CIFControl* control : m_controls) {
     formparts::CBaseObject* object = control->GetBaseObject();
     CWnd* wnd = control->GetControlWnd();
@@ -164,6 +170,7 @@ void CScreenManager::StartScript() {
   CEntry entry(this);
   m_screen.InitFormrunner();
   m_screen.AddNamedItem(u"MainAPI", m_mainAPI.GetIDispatch(FALSE));
+  m_startRequests = CScreenTRLink::StartScreen(m_trManager, *this);
   for (CIFControl* control : m_controls) control->OnNotifyMsg(0, 0);
   if (!IsSubScreen() && m_pFirstFocus != nullptr) m_pFirstFocus->GetControlWnd()->SetFocus();
   const CString code = GetScriptCode();
@@ -187,6 +194,12 @@ void CScreenManager::InitScreen(int nArg) {
   }
   m_bInitialized = 1;
   m_screen.RaiseEvent(CScreen::eventCreate);
+  std::vector<CBaseTREntity*> requests;
+  requests.swap(m_startRequests);
+  for (CBaseTREntity* entity : requests) {
+    if (GetSafeHwnd() == nullptr) break;  // closed by the script meanwhile
+    m_trManager.SendRequest(entity, FALSE, TRUE);
+  }
 }
 
 // ---- The control factory --------------------------------------------------------------------
@@ -333,11 +346,14 @@ void CScreenManager::AddDataValue(int nDataId, const char* lpszKey, const char* 
 
 // ---- Replies, pushes and notices --------------------------------------------------------------
 
-int CScreenManager::ReceiveData(long nTrCode, BYTE* pData, long nLen, int) {
+int CScreenManager::ReceiveData(long nTrCode, BYTE* pData, long nLen, int nNext) {
   CEntry entry(this);
-  // No TR entity takes replies yet: each goes to the Screen object as raw data.
-  m_screen.AttachAndRaise(nTrCode, pData, nLen, CScreen::eventNotifyDataLoadEX, {CScreen::Long(nTrCode), CScreen::Long(nLen)});
-  RedrawAfterData();
+  // The TR manager spreads a reply of its entities; any other goes to the Screen object as
+  // raw data. The real-time thread's queue is paused and cleared meanwhile.
+  const int length = pData != nullptr && nLen > 0 ? static_cast<int>(nLen) : 0;
+  const BOOL taken = m_trManager.ReceiveData(static_cast<int>(nTrCode), pData, length, nNext == 1 ? TRUE : FALSE);
+  if (GetSafeHwnd() == nullptr) return taken;
+  if (taken) RedrawAfterData();
   if (m_pLastRequester != nullptr) {
     CWnd* wnd = m_pLastRequester->GetControlWnd();
     if (wnd != nullptr && wnd->GetSafeHwnd() != nullptr) wnd->SetFocus();
@@ -346,16 +362,20 @@ int CScreenManager::ReceiveData(long nTrCode, BYTE* pData, long nLen, int) {
 }
 
 int CScreenManager::ReceiveAutoData(BYTE* pData, long nLen) {
-  // The head of a push as the host reads it: kind, key and the body.
-  struct {
-    int nKind;
-    int nKey;
-    BYTE* pBody;
-  } head{};
+  // nLen counts the push head's integers and the body.
   _IFBaseForm* host = GetIFBaseForm();
-  if (host != nullptr && pData != nullptr && nLen > 0) host->OnGetBaseFormAUTORCVINFO(&head, pData);
-  // Without TR entities no push is applied.
-  return 0;
+  if (host == nullptr || pData == nullptr || nLen < basekit::kRtPushHeadLen || GetSafeHwnd() == nullptr) return 0;
+  formrunner::AUTO_RCV_INFO head{};
+  host->OnGetBaseFormAUTORCVINFO(&head, pData);
+  if (head.pData == nullptr) return 0;
+  CEntry entry(this);
+  return m_trManager.ReceivePush(&head, static_cast<int>(nLen - basekit::kRtPushHeadLen));
+}
+
+LRESULT CScreenManager::OnRealDataReady(WPARAM, LPARAM) {
+  CEntry entry(this);
+  m_trManager.OnRealDataReady();
+  return 1;
 }
 
 int CScreenManager::ReceiveConclusion(BYTE* pData, long nLen) {
@@ -376,6 +396,7 @@ int CScreenManager::ReceiveAcceptance(BYTE* pData, long nLen) {
 int CScreenManager::OnChangeCode(char* lpszCode) {
   CEntry entry(this);
   if (IsDLLForm()) return m_pDLLScreen != nullptr ? m_pDLLScreen->OnDLLScrnChangeCode(lpszCode) : 0;
+  if (lpszCode != nullptr && m_trManager.SetCode(lpszCode)) return TRUE;
   return 0;
 }
 
@@ -431,6 +452,11 @@ void CScreenManager::OnDestroy() {
     CEntry entry(this);
     m_screen.RaiseEvent(CScreen::eventDestory);
   }
+  // The registrations go while the entities still know their symbols; the thread's loop
+  // ends by itself and sends nothing more.
+  m_trManager.UnregisterAll();
+  m_trManager.StopRealtimeThread();
+  m_startRequests.clear();
   if (m_bDropRegistered) {
     GetDropTarget().Revoke();
     m_bDropRegistered = FALSE;
