@@ -273,6 +273,8 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   void ApplyScaledFont(CIFControl* pControl, bool bFontsMade);
   void Anchor(CRect rectNew, CRect rectOld);
   void RedrawAfterData();
+  // Unregisters the screen's symbols and stops its real-time thread, once.
+  void StopRealtime();
   void DeleteControls();
   int ScaledFontHeight() const;
   CRect ScaledRect(CRect rect) const;
@@ -311,6 +313,7 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   BOOL m_bOwnsObject = FALSE;      // deleted when its window goes (a postponed release)
   BOOL m_bDeleteWhenDone = FALSE;  // its window went during an entry
   BOOL m_bDropRegistered = FALSE;
+  BOOL m_bRealtimeStopped = FALSE;
 };
 
 // The manager of a screen of its own: it tells its host when reading starts and ends.

@@ -91,6 +91,9 @@ CScreenManager::CEntry::~CEntry() {
 }
 
 void CScreenManager::Release() {
+  // The main frame knows the facade as the receiver of the screen's symbols: they go
+  // before the facade does.
+  StopRealtime();
   m_pWrappingScreen = nullptr;
   if (!IsInEntry() || GetSafeHwnd() == nullptr) {
     delete this;
@@ -372,6 +375,15 @@ int CScreenManager::ReceiveAutoData(BYTE* pData, long nLen) {
   return m_trManager.ReceivePush(&head, static_cast<int>(nLen - basekit::kRtPushHeadLen));
 }
 
+void CScreenManager::StopRealtime() {
+  if (m_bRealtimeStopped) return;
+  m_bRealtimeStopped = TRUE;
+  // The registrations go while the entities still know their symbols; the thread's loop
+  // ends by itself and sends nothing more.
+  m_trManager.UnregisterAll();
+  m_trManager.StopRealtimeThread();
+}
+
 LRESULT CScreenManager::OnRealDataReady(WPARAM, LPARAM) {
   CEntry entry(this);
   m_trManager.OnRealDataReady();
@@ -452,10 +464,7 @@ void CScreenManager::OnDestroy() {
     CEntry entry(this);
     m_screen.RaiseEvent(CScreen::eventDestory);
   }
-  // The registrations go while the entities still know their symbols; the thread's loop
-  // ends by itself and sends nothing more.
-  m_trManager.UnregisterAll();
-  m_trManager.StopRealtimeThread();
+  StopRealtime();
   m_startRequests.clear();
   if (m_bDropRegistered) {
     GetDropTarget().Revoke();
