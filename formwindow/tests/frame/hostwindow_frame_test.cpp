@@ -438,7 +438,8 @@ class HostTrFrameTest : public HostExchangeFrameTest {
     // The delivered TR tables and dictionary, read from the program folder as the terminal does.
     std::filesystem::create_directories(folder_->File("TRTable"));
     for (const char* name : {"TRTable/DataControl.dct", "TRTable/T0001.tbl", "TRTable/A50000.tbl"})
-      std::filesystem::copy_file(program_ / name, folder_->File(name), std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::copy_file(program_ / name, folder_->File(name),
+                                 std::filesystem::copy_options::overwrite_existing);
     FormWriter form;
     formparts::CBaseStatic* code = form.AddStatic("code", CRect(10, 10, 170, 40), 101);
     code->SetTitle("SHFE     cu2701");  // exchange in 9, then the code
@@ -476,7 +477,8 @@ class HostTrFrameTest : public HostExchangeFrameTest {
     text += " status:";
     for (const auto& t : owner_.texts) text += " [" + t + "]";
     for (CBaseTREntity* e : Manager()->GetTRManager().GetEntities())
-      text += " tr" + std::to_string(e->GetTRNumber()) + (e->IsUsable() ? " usable" : " " + std::string(e->GetTableError()));
+      text += " tr" + std::to_string(e->GetTRNumber()) +
+              (e->IsUsable() ? " usable" : " " + std::string(e->GetTableError()));
     text += " price '" + Shown("price") + "' code '" + Shown("code") + "'";
     return text;
   }
@@ -498,8 +500,9 @@ class HostTrFrameTest : public HostExchangeFrameTest {
 TEST_F(HostTrFrameTest, ABoundFormFillsFromTheSnapshotAndFollowsTheExchangesTicks) {
   ASSERT_NE(Manager()->GetTRManager().GetRealtimeThread(), nullptr) << "the form asks for its thread";
   host->InitScreen(0);  // "OnCreate", then the automatic request of the code's TR
-  ASSERT_TRUE(PumpUntil([&] { return !Shown("price").empty() && sink.Count(CScreen::eventNotifyDataLoadFinished) == 1; }))
-      << State();
+  ASSERT_TRUE(PumpUntil([&] {
+    return !Shown("price").empty() && sink.Count(CScreen::eventNotifyDataLoadFinished) == 1;
+  })) << State();
   EXPECT_EQ(sink.Count(kDataLoadEX), 0u) << "the reply is the entity's, not raw data";
   CODE_TABLE* cu = CCodeTableMan::GetCodeRecord("cu2701", 1);
   ASSERT_NE(cu, nullptr);
