@@ -7,3 +7,4 @@
 #include "formrunner/scripthost.h"
 #include "formrunner/baseform.h"
 #include "formrunner/screen.h"
+#include "formrunner/controls.h"

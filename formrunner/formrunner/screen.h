@@ -194,6 +194,13 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   // Each control's form object rectangle scaled by the factors, rounded half up.
   void ScaleObjectRects(double fx, double fy);
 
+  // A button's request of the TR with that number (bNext: a continuation). 0: the screen
+  // sends nothing, as it has no TR manager yet.
+  virtual int SendTRRequest(int nTRNumber, BOOL bNext);
+  // The control that gets the focus back after the next reply.
+  void SetRefocusControl(CIFControl* pControl) { m_pLastRequester = pControl; }
+  CIFControl* GetRefocusControl() const { return m_pLastRequester; }
+
   CScreen& GetScreen() { return m_screen; }
   CMainAPI& GetMainAPI() { return m_mainAPI; }
   CWrappingScreen* GetWrappingScreen() const { return m_pWrappingScreen; }

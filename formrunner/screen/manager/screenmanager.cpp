@@ -7,6 +7,7 @@
 #include "formparts/buttons.h"
 #include "formparts/grid.h"
 #include "formparts/textobjects.h"
+#include "formrunner/controls.h"
 #include "formrunner/screen.h"
 #include "screen/facade/dataidstore.h"
 #include "screen/manager/messages.h"
@@ -164,6 +165,13 @@ void CScreenManager::StartScript() {
   CEntry entry(this);
   m_screen.InitFormrunner();
   m_screen.AddNamedItem(u"MainAPI", m_mainAPI.GetIDispatch(FALSE));
+  // One named item per control with a script object, in form order.
+  for (CIFControl* control : m_controls) {
+    CScriptControl* script = ScriptControlOf(control);
+    if (script == nullptr || control->GetBaseObject() == nullptr) continue;
+    const _bstr_t name(control->GetBaseObject()->GetName().GetString());
+    m_screen.AddNamedItem(static_cast<const WCHAR*>(name), script->GetScriptDispatch());
+  }
   for (CIFControl* control : m_controls) control->OnNotifyMsg(0, 0);
   if (!IsSubScreen() && m_pFirstFocus != nullptr) m_pFirstFocus->GetControlWnd()->SetFocus();
   const CString code = GetScriptCode();
@@ -232,10 +240,13 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
   m_controls.push_back(control);
 }
 
-CIFControl* CScreenManager::CreateControlFor(const CString&, formparts::CBaseObject*, CWnd**) {
-  // No kind has a control class of its own yet.
+CIFControl* CScreenManager::CreateControlFor(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
+  // "Button", "Static" (neither drawn nor of display kind 32), "Picture", "HtmlView".
+  if (CIFControl* control = CreatePlainControl(strType, pObject, ppSelf)) return control;
   return nullptr;
 }
+
+int CScreenManager::SendTRRequest(int, BOOL) { return 0; }
 
 formparts::CBaseObject* CScreenManager::GetBaseObject(int nIndex) {
   return nIndex >= 0 && nIndex < static_cast<int>(m_objects.size()) ? m_objects[static_cast<size_t>(nIndex)]
