@@ -137,6 +137,18 @@ LRESULT CQVStatic::OnSetText(WPARAM, LPARAM) {
   return result;
 }
 
+LRESULT CQVStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The screen clips its children: a transparent text gets the screen's colour (the form
+  // object's face) beneath it instead of what was there before.
+  if (message == WM_ERASEBKGND && IsTransparentBkgnd()) {
+    CRect client;
+    GetClientRect(&client);
+    CDC::FromHandle(reinterpret_cast<HDC>(wParam))->FillSolidRect(&client, m_pBaseObject->GetFaceColor());
+    return 1;
+  }
+  return CTPStatic::WindowProc(message, wParam, lParam);
+}
+
 void CQVStatic::OnLButtonDown(UINT nFlags, CPoint point) {
   FireKeyedEvent(eventLClicked, {});
   CTPStatic::OnLButtonDown(nFlags, point);

@@ -175,6 +175,7 @@ class FORMRUNNER_API CQVStatic : public CTPStatic, public CIFControlFontBridge, 
  protected:
   void SetBindingFont(CFont* pFont) override;
   HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void ApplyTitle(const CString& strText);
   void SetStaticTextColor(COLORREF clr);
 

@@ -319,6 +319,48 @@ TEST_F(ControlsTest, ScriptMembersOfTheButton) {
   EXPECT_EQ(Control<CQVButton>(facade, 0)->GetTextClr(), RGB(255, 0, 0));
 }
 
+// The terminal's resource bundle at the head of the resource chain while it lives.
+class CResourceBundle {
+ public:
+  CResourceBundle() : previous_(AfxGetResourceHandle()), bundle_(::LoadLibrary("termres.dll")) {
+    if (bundle_ != nullptr) AfxSetResourceHandle(bundle_);
+  }
+  ~CResourceBundle() {
+    AfxSetResourceHandle(previous_);
+    if (bundle_ != nullptr) ::FreeLibrary(bundle_);
+  }
+  bool Loaded() const { return bundle_ != nullptr; }
+
+ private:
+  HINSTANCE previous_;
+  HINSTANCE bundle_;
+};
+
+TEST_F(ControlsTest, AnImageButtonTakesItsBitmapsFromTheResourceChainByNumber) {
+  CResourceBundle bundle;
+  ASSERT_TRUE(bundle.Loaded());
+  CFormWriter form;
+  auto* image = form.AddAs<formparts::CBaseButton>("Button", "Image", CRect(10, 10, 30, 30), 1);
+  image->SetBtnUseImage(TRUE, "135");
+  form.Add("Button", "Plain", CRect(40, 10, 100, 30), 2)->SetTitle("Plain");
+  form.SetScript("function Screen::OnTimer(n) { Image.SetBitmap(n); Plain.SetBitmap(n); }\n", AllEvents());
+  form.Write(Folder(), "image");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "image"), 1);
+  auto* inner = static_cast<CXTRollOverButton*>(Control<CQVButton>(facade, 0)->GetButtonWnd());
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->GetCurrentBitmapID(), 135);
+  int cx = 0, cy = 0;
+  inner->GetImageSize(cx, cy);
+  EXPECT_EQ(CSize(cx, cy), CSize(20, 20)) << "sized to the form rectangle";
+  CScreenManager* manager = facade.GetScreenManager();
+  manager->SendMessage(WM_TIMER, 133);
+  EXPECT_EQ(inner->GetCurrentBitmapID(), 133);
+  manager->SendMessage(WM_TIMER, 59999);
+  EXPECT_EQ(inner->GetCurrentBitmapID(), 133) << "a number without a bitmap changes nothing";
+  EXPECT_EQ(Control<CQVButton>(facade, 1)->GetKind(), CWrappingScriptButton::kPlain);
+}
+
 TEST_F(ControlsTest, AStaticTakesReceivedValuesUnlessItsHandlerKeepsThem) {
   struct Case {
     const char* handler;
@@ -488,10 +530,13 @@ TEST_F(ControlsTest, ScreenshotOfButtonsStaticsAndAPicture) {
       s->SetFaceColor(RGB(255, 250, 205));
     }
   }
+  auto* image = form.AddAs<formparts::CBaseButton>("Button", "Image", CRect(340, 10, 360, 30), 4);
+  image->SetBtnUseImage(TRUE, "135");
   auto* picture = form.AddAs<formparts::CBasePicture>("Picture", "Stripe", CRect(240, 50, 340, 140), 20);
   picture->SetFileName("stripe.bmp");
   picture->SetUseBorder(TRUE);
   form.Write(Folder(), "shots");
+  CResourceBundle bundle;
   CWrappingScreen facade;
   ASSERT_EQ(Load(facade, "shots"), 1);
   facade.MoveScreen(520, 260);
