@@ -70,13 +70,6 @@ formparts::CBaseButton* CQVButton::ButtonObject() const {
   return static_cast<formparts::CBaseButton*>(m_pBaseObject);
 }
 
-CScreenManager* CQVButton::Manager() const {
-  if (m_pBaseObject == nullptr) return nullptr;
-  auto* parent = static_cast<CWnd*>(m_pBaseObject->GetParent());
-  return parent != nullptr && parent->IsKindOf(RUNTIME_CLASS(CScreenManager)) ? static_cast<CScreenManager*>(parent)
-                                                                              : nullptr;
-}
-
 void CQVButton::CreateControl(CWnd* pParent) {
   if (m_pBaseObject == nullptr || pParent == nullptr) return;
   Create(nullptr, "", kButtonStyle, m_pBaseObject->GetRect(), pParent, static_cast<UINT>(m_pBaseObject->GetCtrlID()));
@@ -117,17 +110,16 @@ void CQVButton::OnEnable(BOOL bEnable) {
 
 void CQVButton::OnClicked() {
   formparts::CBaseButton* object = ButtonObject();
-  if (object == nullptr) return;
+  CScreenManager* manager = OwningManager();
+  if (object == nullptr || manager == nullptr) return;
+  CScreenManager::CEntry entry(manager);
   FireKeyedEvent(eventClicked, {});
-  // The handler may have ended the screen; the manager is looked up again.
-  CScreenManager* manager = Manager();
-  if (manager == nullptr || !CScreenManager::IsLive(manager)) return;
   const int style = object->GetBtnClickStyle();
   switch (style) {
     case 1:
     case 2:
       if (object->GetTRID() > 0) manager->SendTRRequest(object->GetTRID(), style == 2);
-      if (CScreenManager::IsLive(manager)) manager->SetRefocusControl(this);
+      manager->SetRefocusControl(this);
       break;
     case 7:
     case 8:

@@ -5,6 +5,7 @@
 
 #include "formparts/baseobject.h"
 #include "formrunner/controls.h"
+#include "formrunner/screen.h"
 #include "platform/afxstate.h"
 #include "platform/winnls.h"
 
@@ -266,4 +267,12 @@ LONG CScriptControl::ControlEdge(int nEdge, LONG nInParent) {
     default:
       return rect.right;
   }
+}
+
+CScreenManager* CScriptControl::OwningManager() const {
+  formparts::CBaseObject* object = m_pBinding != nullptr ? m_pBinding->GetBaseObject() : nullptr;
+  auto* parent = object != nullptr ? static_cast<CWnd*>(object->GetParent()) : nullptr;
+  if (parent == nullptr || !parent->IsKindOf(RUNTIME_CLASS(CScreenManager))) return nullptr;
+  auto* manager = static_cast<CScreenManager*>(parent);
+  return CScreenManager::IsLive(manager) ? manager : nullptr;
 }

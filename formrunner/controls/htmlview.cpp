@@ -1,6 +1,7 @@
 // CQVHtmlViewCtrl: the script-visible HTML view on the platform's view of local pages.
 #include "formparts/panels.h"
 #include "formrunner/controls.h"
+#include "formrunner/screen.h"
 #include "platform/winfile.h"
 
 namespace {
@@ -91,6 +92,9 @@ void CQVHtmlViewCtrl::OpenHtml(const CString& strUrl) {
 }
 
 void CQVHtmlViewCtrl::OnCommandStateChange(LONG nCommand, BOOL bEnable) {
+  CScreenManager* manager = OwningManager();
+  if (manager == nullptr) return;
+  CScreenManager::CEntry entry(manager);
   FireKeyedEvent(eventCommandStateChange, {Long(nCommand), Long(bEnable)});
 }
 

@@ -2,6 +2,7 @@
 // values through "OnRcvData".
 #include "formparts/textobjects.h"
 #include "formrunner/controls.h"
+#include "formrunner/screen.h"
 
 namespace {
 
@@ -150,11 +151,17 @@ LRESULT CQVStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CQVStatic::OnLButtonDown(UINT nFlags, CPoint point) {
+  CScreenManager* manager = OwningManager();
+  if (manager == nullptr) return CTPStatic::OnLButtonDown(nFlags, point);
+  CScreenManager::CEntry entry(manager);
   FireKeyedEvent(eventLClicked, {});
   CTPStatic::OnLButtonDown(nFlags, point);
 }
 
 void CQVStatic::OnLButtonDblClk(UINT nFlags, CPoint point) {
+  CScreenManager* manager = OwningManager();
+  if (manager == nullptr) return CTPStatic::OnLButtonDblClk(nFlags, point);
+  CScreenManager::CEntry entry(manager);
   FireKeyedEvent(eventDbLClicked, {});
   CTPStatic::OnLButtonDblClk(nFlags, point);
 }

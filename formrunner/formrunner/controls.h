@@ -78,6 +78,10 @@ class FORMRUNNER_API CScriptControl : public platform::AutomationObject {
   void EnableControlWindow(CWnd* pWnd, LONG nEnable);
   // 0 top, 1 left, 2 bottom, 3 right of the control's window rectangle.
   LONG ControlEdge(int nEdge, LONG nInParent);
+  // The screen manager that owns the control (its form object's parent), or NULL. A window
+  // message that raises an event holds an entry of it, so that a screen closed by the
+  // handler goes only after the control's own code has returned.
+  CScreenManager* OwningManager() const;
 
   CIFControl* m_pBinding;
   ITypeLib* m_pTypeLib;
@@ -138,7 +142,6 @@ class FORMRUNNER_API CQVButton : public CWnd, public CWrappingScriptButton, publ
 
  protected:
   HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
-  CScreenManager* Manager() const;
 
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);

@@ -250,6 +250,34 @@ TEST_F(ControlsTest, ClickStylesActAfterOnClicked) {
   }
 }
 
+// Closes the screen when asked to close the dialog, as a dialog host does.
+class CClosingHost : public CDialogHost {
+ public:
+  void OnDlgClose(int nResult) override {
+    CDialogHost::OnDlgClose(nResult);
+    facade->DestroyScreen();
+  }
+};
+
+TEST_F(ControlsTest, AButtonThatClosesItsScreenFinishesItsClickFirst) {
+  CFormWriter form;
+  auto* button = form.AddAs<formparts::CBaseButton>("Button", "Close", CRect(10, 10, 90, 34), 1);
+  button->SetBtnClickStyle(8);
+  button->SetEventKey("1");
+  form.SetScript("function Close::OnClicked() { Screen.String = 'closing'; }\n", AllEvents());
+  form.Write(Folder(), "closing");
+  CWrappingScreen facade;
+  CClosingHost host;
+  ASSERT_EQ(LoadWith(facade, "closing", host), 1);
+  CScreenManager* manager = facade.GetScreenManager();
+  Control<CQVButton>(facade, 0)->GetButtonWnd()->SendMessage(BM_CLICK);
+  platform::test::PumpMessages();
+  EXPECT_EQ(host.closes, std::vector<int>{1});
+  EXPECT_EQ(host.scriptAtClose, "closing");
+  EXPECT_EQ(facade.GetScreenManager(), nullptr);
+  EXPECT_FALSE(CScreenManager::IsLive(manager)) << "the screen went once the click was done";
+}
+
 TEST_F(ControlsTest, AContinuationButtonIsLitByTheReplyAndNotByTheBinding) {
   CFormWriter form;
   auto* next = form.AddAs<formparts::CBaseButton>("Button", "Next", CRect(10, 10, 90, 34), 1);
