@@ -54,6 +54,7 @@ BEGIN_MESSAGE_MAP(CQVButton, CWnd)
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_ENABLE()
+ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 CQVButton::CQVButton() : CScriptControl(kButtonClass, this) {}
@@ -106,6 +107,12 @@ void CQVButton::OnSize(UINT nType, int cx, int cy) {
 void CQVButton::OnEnable(BOOL bEnable) {
   CWnd::OnEnable(bEnable);
   EnableBtn(bEnable);
+}
+
+// The focus given to the control (after a reply, say) goes on to its inner button.
+void CQVButton::OnSetFocus(CWnd* pOldWnd) {
+  CWnd::OnSetFocus(pOldWnd);
+  SetBtnFocus();
 }
 
 void CQVButton::OnClicked() {

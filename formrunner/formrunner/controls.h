@@ -146,6 +146,7 @@ class FORMRUNNER_API CQVButton : public CWnd, public CWrappingScriptButton, publ
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnEnable(BOOL bEnable);
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
   DECLARE_MESSAGE_MAP()
 };
 

@@ -278,6 +278,27 @@ TEST_F(ControlsTest, AButtonThatClosesItsScreenFinishesItsClickFirst) {
   EXPECT_FALSE(CScreenManager::IsLive(manager)) << "the screen went once the click was done";
 }
 
+TEST_F(ControlsTest, TheFocusReturnsToARequestingButtonAfterTheReply) {
+  CFormWriter form;
+  auto* send = form.AddAs<formparts::CBaseButton>("Button", "Send", CRect(10, 10, 90, 34), 1);
+  send->SetTitle("Send");
+  send->SetBtnClickStyle(1);
+  send->SetTRID(1130);
+  auto* other = form.AddAs<formparts::CBaseButton>("Button", "Other", CRect(10, 40, 90, 64), 2);
+  other->SetTitle("Other");
+  form.Write(Folder(), "refocus");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "refocus"), 1);
+  parent_.ShowWindow(SW_SHOW);
+  auto* sendButton = Control<CQVButton>(facade, 0);
+  sendButton->GetButtonWnd()->SendMessage(BM_CLICK);
+  Control<CQVButton>(facade, 1)->SetBtnFocus();
+  ASSERT_EQ(CWnd::GetFocus(), Control<CQVButton>(facade, 1)->GetButtonWnd());
+  BYTE reply[4] = {};
+  facade.ReceiveData(1130, reply, sizeof(reply), 0);
+  EXPECT_EQ(CWnd::GetFocus(), sendButton->GetButtonWnd());
+}
+
 TEST_F(ControlsTest, AContinuationButtonIsLitByTheReplyAndNotByTheBinding) {
   CFormWriter form;
   auto* next = form.AddAs<formparts::CBaseButton>("Button", "Next", CRect(10, 10, 90, 34), 1);
