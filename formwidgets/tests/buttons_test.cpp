@@ -243,33 +243,44 @@ TEST_F(ButtonsTest, TheOrderInputsRollOverButtonAnswersWithoutAsking) {
 }
 
 TEST_F(ButtonsTest, ScreenshotOfTheThreeKindsInTheirStates) {
-  CCountingFacade plain, custom, disabled, image;
-  plain.SetTextClr(RGB(0, 0, 160));
-  ASSERT_TRUE(plain.CreateBtn("Plain", &host_, &plain, WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 40), 1, FALSE));
-  plain.GetButtonWnd()->MoveWindow(10, 10, 100, 30);
-  custom.SetFaceClr(RGB(120, 170, 230));
-  custom.SetTextClr(RGB(255, 255, 255));
-  ASSERT_TRUE(custom.CreateCustomBtn("Custom", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 30), &host_, &custom, 2));
-  custom.GetButtonWnd()->MoveWindow(120, 10, 100, 30);
-  disabled.SetFaceClr(RGB(200, 200, 200));
-  ASSERT_TRUE(disabled.CreateCustomBtn("Disabled", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 30), &host_, &disabled, 3));
-  disabled.GetButtonWnd()->MoveWindow(230, 10, 100, 30);
-  disabled.EnableBtn(FALSE);
-  image.SetUseImage(1);
-  ASSERT_TRUE(image.CreateRollOverBtn(&host_, &image, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 30), 4, "0"));
-  image.GetButtonWnd()->MoveWindow(10, 60, 100, 30);
-  Shot("script_buttons");
-  // The custom button's four states side by side, drawn as the button does.
-  auto* button = static_cast<CCommonScriptBtn*>(custom.GetButtonWnd());
-  CClientDC dc(&host_);
-  const UINT states[4] = {0, 0, ODS_SELECTED, ODS_DISABLED};
-  for (int i = 0; i < 4; ++i) {
-    Drawn drawn;
-    Draw(button, states[i], &drawn);
-    dc.BitBlt(10 + i * 105, 110, 100, 30, &drawn.dc, 0, 0, SRCCOPY);
+  // The image button's strip comes from the terminal's resource bundle.
+  HINSTANCE previous = AfxGetResourceHandle();
+  HINSTANCE bundle = ::LoadLibrary("termres.dll");
+  ASSERT_NE(bundle, nullptr);
+  AfxSetResourceHandle(bundle);
+  // Rows: plain, custom, image; columns: normal, mouse over, pressed, disabled.
+  CCountingFacade buttons[3][4];
+  for (int column = 0; column < 4; ++column) {
+    const int x = 10 + column * 100;
+    CCountingFacade& plain = buttons[0][column];
+    plain.SetTextClr(RGB(0, 0, 160));
+    ASSERT_TRUE(plain.CreateBtn("Plain", &host_, &plain, WS_CHILD | WS_VISIBLE, CRect(0, 0, 90, 28), 1, FALSE));
+    plain.GetButtonWnd()->MoveWindow(x, 10, 90, 28);
+    CCountingFacade& custom = buttons[1][column];
+    custom.SetFaceClr(RGB(120, 170, 230));
+    custom.SetTextClr(RGB(255, 255, 255));
+    ASSERT_TRUE(custom.CreateCustomBtn("Custom", WS_CHILD | WS_VISIBLE, CRect(0, 0, 90, 28), &host_, &custom, 2));
+    custom.GetButtonWnd()->MoveWindow(x, 50, 90, 28);
+    CCountingFacade& image = buttons[2][column];
+    image.SetUseImage(1);
+    ASSERT_TRUE(image.CreateRollOverBtn(&host_, &image, WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), 3, "135"));
+    image.GetButtonWnd()->MoveWindow(x + 35, 90, 20, 20);
   }
-  EXPECT_TRUE(platform::test::CaptureWindowToPng(host_.GetSafeHwnd(),
-                                                 std::string(FORMWIDGETS_SCREENSHOT_DIR) + "/custom_states.png"));
+  for (int row = 0; row < 3; ++row) {
+    buttons[row][2].GetButtonWnd()->SendMessage(BM_SETSTATE, TRUE);
+    buttons[row][3].EnableBtn(FALSE);
+  }
+  // The mouse over the custom button of the second column.
+  CRect over;
+  buttons[1][1].GetButtonWnd()->GetWindowRect(&over);
+  platform::test::InjectMouseMove(over.CenterPoint().x, over.CenterPoint().y);
+  platform::test::PumpMessages();
+  Shot("script_buttons");
+  AfxSetResourceHandle(previous);
+  for (auto& row : buttons)
+    for (auto& facade : row)
+      if (facade.GetButtonWnd() != nullptr) facade.GetButtonWnd()->DestroyWindow();
+  ::FreeLibrary(bundle);
 }
 
 }  // namespace
