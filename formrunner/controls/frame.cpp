@@ -75,7 +75,8 @@ struct CScriptControl::ClassInfoPart final : public IProvideMultipleClassInfo {
     if (!owner->GetDispatchIID(&iid)) return E_NOTIMPL;
     if (coclass) {
       *coclass = owner->m_pDispInfo;
-      if (*coclass) (*coclass)->AddRef();
+      if (*coclass == nullptr) return TYPE_E_CANTLOADLIBRARY;
+      (*coclass)->AddRef();
     }
     return S_OK;
   }

@@ -493,9 +493,34 @@ TEST_F(ControlsTest, APictureKeepsItsImageForNamesThatAreMissingOrLeaveTheFolder
     facade.GetScreenManager()->SendMessage(WM_TIMER, 1);
     EXPECT_EQ(picture->GetBitmap(), first) << name;
   }
+  auto centre = [picture]() {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), picture->GetBitmap());
+    const COLORREF clr = dc.GetPixel(32, 16);
+    ::SelectObject(dc.GetSafeHdc(), old);
+    return clr;
+  };
+  EXPECT_EQ(centre(), RGB(255, 0, 0));
   facade.GetScreenManager()->GetScreen().SetString("blue.bmp");
   facade.GetScreenManager()->SendMessage(WM_TIMER, 1);
   EXPECT_NE(picture->GetBitmap(), first);
+  EXPECT_EQ(centre(), RGB(0, 0, 255));
+  // A PNG file too.
+  {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap green;
+    CClientDC screen(picture);
+    green.CreateCompatibleBitmap(&screen, 6, 6);
+    CBitmap* old = dc.SelectObject(&green);
+    dc.FillSolidRect(0, 0, 6, 6, RGB(0, 160, 0));
+    dc.SelectObject(old);
+    ASSERT_TRUE(platform::test::SaveBitmapToPng(static_cast<HBITMAP>(green.GetSafeHandle()), images + "/green.png"));
+  }
+  facade.GetScreenManager()->GetScreen().SetString("green.png");
+  facade.GetScreenManager()->SendMessage(WM_TIMER, 1);
+  EXPECT_EQ(centre(), RGB(0, 160, 0));
   EXPECT_FALSE(CQVPicture::IsSafePictureName("a/b.bmp"));
   EXPECT_FALSE(CQVPicture::IsSafePictureName("c:x.bmp"));
   EXPECT_TRUE(CQVPicture::IsSafePictureName("logo.png"));
