@@ -22,6 +22,7 @@
 #include "formrunner/scripthost.h"
 #include "platform/msxml.h"
 
+class CBaseTRManager;
 class CScreenManager;
 class CWrappingScreen;
 
@@ -194,9 +195,12 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   // Each control's form object rectangle scaled by the factors, rounded half up.
   void ScaleObjectRects(double fx, double fy);
 
-  // A button's request of the TR with that number (bNext: a continuation). 0: the screen
-  // sends nothing, as it has no TR manager yet.
-  virtual int SendTRRequest(int nTRNumber, BOOL bNext);
+  // The screen's TR manager (not owned; NULL: none), through which buttons send requests.
+  void SetTRManager(CBaseTRManager* pTRManager) { m_pTRManager = pTRManager; }
+  CBaseTRManager* GetTRManager() const { return m_pTRManager; }
+  // A button's request of the TR with that number (bNext: a continuation) through the TR
+  // manager; 0 when nothing was sent.
+  int SendTRRequest(int nTRNumber, BOOL bNext);
   // The control that gets the focus back after the next reply.
   void SetRefocusControl(CIFControl* pControl) { m_pLastRequester = pControl; }
   CIFControl* GetRefocusControl() const { return m_pLastRequester; }
@@ -301,6 +305,7 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   CIFControl* m_pPendingAccount = nullptr;
   CIFControl* m_pFirstFocus = nullptr;
   CIFControl* m_pLastRequester = nullptr;
+  CBaseTRManager* m_pTRManager = nullptr;
   BYTE m_bInitialized = 0;
   int m_nOPTTab = 0;
   int m_nSplitPane = 0;

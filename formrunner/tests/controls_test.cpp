@@ -536,7 +536,9 @@ TEST_F(ControlsTest, TheHtmlViewOpensLocalPagesAndReportsItsCommandStates) {
   page->SetBorderStyle(3);
   page->SetEventKey("1");
   form.SetScript(
-      "function Page::OnCommandStateChange(command, enable) { Screen.String += command + '=' + (enable ? 1 : 0) + ';'; }\n"
+      "function Page::OnCommandStateChange(command, enable) {\n"
+      "  Screen.String += command + '=' + (enable ? 1 : 0) + ';';\n"
+      "}\n"
       "function Screen::OnTimer(n) {\n"
       "  if (n == 1) Page.OpenHtml('\\\\htmlpages\\\\second.html');\n"
       "  if (n == 2) Page.GoBack();\n"

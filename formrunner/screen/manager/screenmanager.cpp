@@ -9,6 +9,7 @@
 #include "formparts/textobjects.h"
 #include "formrunner/controls.h"
 #include "formrunner/screen.h"
+#include "formrunner/tr.h"
 #include "screen/facade/dataidstore.h"
 #include "screen/manager/messages.h"
 
@@ -241,12 +242,14 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
 }
 
 CIFControl* CScreenManager::CreateControlFor(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
-  // "Button", "Static" (neither drawn nor of display kind 32), "Picture", "HtmlView".
-  if (CIFControl* control = CreatePlainControl(strType, pObject, ppSelf)) return control;
-  return nullptr;
+  // "Button", "Static" (neither drawn nor of display kind 32), "Picture", "HtmlView"; the
+  // other kinds have no control class yet.
+  return CreatePlainControl(strType, pObject, ppSelf);
 }
 
-int CScreenManager::SendTRRequest(int, BOOL) { return 0; }
+int CScreenManager::SendTRRequest(int nTRNumber, BOOL bNext) {
+  return m_pTRManager != nullptr ? m_pTRManager->SendRequestByTR(nTRNumber, bNext) : 0;
+}
 
 formparts::CBaseObject* CScreenManager::GetBaseObject(int nIndex) {
   return nIndex >= 0 && nIndex < static_cast<int>(m_objects.size()) ? m_objects[static_cast<size_t>(nIndex)]
