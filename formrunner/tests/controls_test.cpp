@@ -617,6 +617,29 @@ TEST_F(ControlsTest, ScreenshotOfButtonsStaticsAndAPicture) {
   ASSERT_EQ(Load(facade, "shots"), 1);
   facade.MoveScreen(520, 260);
   EXPECT_FALSE(Control<CQVButton>(facade, 2)->IsWindowEnabled()) << "a disabled form object";
+  // The statics' alignment, border and background, as the form object asks.
+  struct Look {
+    DWORD align;
+    DWORD style;
+    DWORD exStyle;
+    BOOL transparent;
+  };
+  const Look looks[] = {
+      {SS_LEFT, WS_BORDER, 0, TRUE},
+      {SS_CENTER, 0, WS_EX_STATICEDGE, FALSE},
+      {SS_RIGHT, 0, WS_EX_DLGMODALFRAME, TRUE},
+  };
+  for (size_t i = 0; i < 3; ++i) {
+    auto* text = Control<CQVStatic>(facade, 3 + i);
+    ASSERT_NE(text, nullptr) << i;
+    const DWORD style = text->GetStyle();
+    EXPECT_EQ(style & SS_TYPEMASK, looks[i].align) << i;
+    EXPECT_NE(style & SS_CENTERIMAGE, 0u) << i;
+    EXPECT_NE(style & SS_NOTIFY, 0u) << i;
+    EXPECT_EQ(style & WS_BORDER, looks[i].style) << i;
+    EXPECT_EQ(text->GetExStyle() & (WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME), looks[i].exStyle) << i;
+    EXPECT_EQ(text->IsTransparentBkgnd(), looks[i].transparent) << i;
+  }
   Shot("plain_controls");
 }
 
