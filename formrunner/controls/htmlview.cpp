@@ -95,7 +95,11 @@ void CQVHtmlViewCtrl::OnCommandStateChange(LONG nCommand, BOOL bEnable) {
   CScreenManager* manager = OwningManager();
   if (manager == nullptr) return;
   CScreenManager::CEntry entry(manager);
-  FireKeyedEvent(eventCommandStateChange, {Long(nCommand), Long(bEnable)});
+  VARIANT enable;
+  VariantInit(&enable);
+  enable.vt = VT_BOOL;
+  enable.boolVal = bEnable ? VARIANT_TRUE : VARIANT_FALSE;
+  FireKeyedEvent(eventCommandStateChange, {Long(nCommand), enable});
 }
 
 int CQVHtmlViewCtrl::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
