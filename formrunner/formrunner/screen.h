@@ -31,6 +31,16 @@ typedef CIFAutoCommRcv CIFRealData;
 
 // ---- The Screen and MainAPI script objects -------------------------------------------------
 
+// What a window that makes a data ID without a screen (CWrappingScreen::StaticMakeDataID)
+// gives as its maker: a script reaches it with the Screen object's SendDataID2I.
+struct _ISCRIPTDATA {
+  virtual void OnSendScriptDataID(long nDataId) = 0;
+  virtual void OnDestroyScreen() = 0;
+
+ protected:
+  ~_ISCRIPTDATA() = default;
+};
+
 // The Screen object of one screen: the named item "Screen" of its script. The manager
 // raises its events; each is raised only when the form's event key has '1' at the
 // event's position (counted from 1). Every raise is an entry of its manager.
@@ -57,8 +67,64 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
     eventDestory,
     eventSize,
   };
-  // Member DISPIDs.
-  enum Member { memberString = 1 };
+  // Member DISPIDs, in the order of the member table.
+  enum Member {
+    memberString = 1,
+    memberMessageBox,
+    memberMessageLog,
+    memberOpenScreen,
+    memberRequestData,
+    memberRequestUpdate,
+    memberGetDataByIndex,
+    memberGetLoopDataByIndex,
+    memberGetAutoDataByIndex,
+    memberExpandWindow,
+    memberMakeData,
+    memberSetActData,
+    memberGetActData,
+    memberSetConvActData,
+    memberGetConvActData,
+    memberSendActMakeTRData,
+    memberRemoveActData,
+    memberRemoveData,
+    memberActiveData,
+    memberNewCodeParam,
+    memberReleaseCodeParam,
+    memberGetCodeParam,
+    memberSendData,
+    memberGetTitle,
+    memberGetScreenObject,
+    memberRemoveDataID,
+    memberSetDataValue,
+    memberGetDataValue,
+    memberSendDataID,
+    memberGetDataMaker,
+    memberMakeDataID,
+    memberGetParentScreenObject,
+    memberGetOtherScreenObject,
+    memberSetStatusText,
+    memberSetFormTitle,
+    memberGetBkgColor,
+    memberInitOutputData,
+    memberGetDataPointParam,
+    memberSendVirtualTRData,
+    memberGetDataByOffset,
+    memberShellExcute,
+    memberSetBkgColor,
+    memberGetSplitScreenObject,
+    memberGetProfile,
+    memberWriteProfile,
+    memberPopUpScreen,
+    memberUserMessageBox,
+    memberSetTimer,
+    memberKillTimer,
+    memberDestroyScreen,
+    memberGetWidth,
+    memberGetHeight,
+    memberSendDataID2I,
+  };
+  // The size of the text GetProfile reads, its terminating zero included.
+  static constexpr int kProfileBuffer = 1024;
   // The keys under which notices are screen data while their event runs.
   static constexpr long kConclusionKey = 99999;
   static constexpr long kAcceptanceKey = 99998;
@@ -90,6 +156,20 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
   // read; reads then give empty text.
   void SetActData(long nOffset, long nLength, const char* lpszValue, const char* lpszType);
   CString GetActData(long nOffset, long nLength, const char* lpszType) const;
+  // The same in network byte order ("XNUM" too: the value right-aligned to end at
+  // offset + length, a decimal number read back).
+  void SetConvActData(long nOffset, long nLength, const char* lpszValue, const char* lpszType);
+  CString GetConvActData(long nOffset, long nLength, const char* lpszType) const;
+  // A network-order read of any bytes of that length (GetDataByOffset on an entity's data).
+  static CString ReadNetworkField(const BYTE* pField, long nLength, const char* lpszType);
+
+  // The settings-file path of a script's file argument: the current directory followed by
+  // the file, no separator added. Empty for a file with a ".." component or a drive (a
+  // script's text with a NUL in it is refused before).
+  static CString ProfilePath(const char* lpszFile);
+  // Whether ShellExcute refuses the file: a program (an executable file, or a program of
+  // the system by name).
+  static BOOL IsProgramFile(const char* lpszFile);
 
   // Argument helpers.
   static VARIANT Long(long nValue);
@@ -108,6 +188,12 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
   };
   // The current buffer's bytes at the field, or null when the field is not inside it.
   BYTE* FieldAt(long nOffset, long nLength) const;
+  // The screen's members other than String.
+  HRESULT InvokeScreenMember(DISPID id, std::vector<VARIANT>& args, VARIANT* result);
+  // The Screen object of another screen manager (a reference added), or NULL.
+  static IDispatch* ScreenDispatchOf(CWnd* pWnd);
+  IDispatch* ParentScreenObject();
+  IDispatch* SplitScreenObject(const CString& strName);
   int FindData(long nKey) const;
   void FreeData(ScreenData& data);
 
@@ -121,14 +207,59 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
 // The MainAPI object of one screen: the named item "MainAPI".
 class FORMRUNNER_API CMainAPI : public CActiveFormrunner {
  public:
+  // Member DISPIDs, in the order of the member table.
+  enum Member {
+    memberConvComma = 1,
+    memberRemoveComma,
+    memberGetUserInfo,
+    memberGetHostDateTime,
+    memberGetOrderShortCodeToFullCode,
+    memberGetCurrentDirectory,
+    memberGetCommission,
+    memberGetTax,
+    memberGetTradeUnit,
+    memberGetSignString,
+    memberGetAccountKind,
+    memberGetDefColor,
+    memberGetColorKey,
+    memberGetRealDataDelayFlag,
+    memberCheckUserCert,
+    memberCheckPrivateSecurity,
+    memberGetSysString,
+    memberGetCodeData,
+    memberGetDecimalUnit,
+    memberGetCodeTableInfo,
+    memberGetCodeInfo,
+    memberGetBaseCodeInfo,
+    memberGetCodeInfoByShortCode,
+    memberGetThemeInfo,
+    memberSetDataInfo,
+    memberCheckInvestorConfirm,
+    memberGetIOSNationName,
+    memberConvToRGB,
+    memberReleaseBaseCodeInfo,
+    memberPlaySound,
+  };
+
   explicit CMainAPI(CScreenManager* pManager);
   ~CMainAPI() override;
   CScreenManager* GetScreenManager() const { return m_pScreenManager; }
+
+  // The local conversions.
+  static CString GetSignString(const char* lpszNumber, int nDigits, int nDecimals, BOOL bShowPlus);
+  // Entry of the default colour table (0-15) and of the rise/flat/fall table (0-2); 0 outside.
+  static COLORREF GetDefColor(long nIndex);
+  static COLORREF GetColorKey(long nIndex);
+  // Piece index (from 0) of resource string id split at the separator's first character;
+  // the whole string for a negative index.
+  static CString GetSysString(UINT nId, const char* lpszSeparator, long nIndex);
 
  protected:
   HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
 
  private:
+  _IFBaseForm* Host() const;
+
   CScreenManager* m_pScreenManager;
 };
 
