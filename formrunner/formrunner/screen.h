@@ -31,15 +31,6 @@ typedef CIFAutoCommRcv CIFRealData;
 
 // ---- The Screen and MainAPI script objects -------------------------------------------------
 
-// What a window that makes a data ID without a screen (CWrappingScreen::StaticMakeDataID)
-// gives as its maker: a script reaches it with the Screen object's SendDataID2I.
-struct _ISCRIPTDATA {
-  virtual void OnSendScriptDataID(long nDataId) = 0;
-  virtual void OnDestroyScreen() = 0;
-
- protected:
-  ~_ISCRIPTDATA() = default;
-};
 
 // The Screen object of one screen: the named item "Screen" of its script. The manager
 // raises its events; each is raised only when the form's event key has '1' at the

@@ -12,6 +12,7 @@
 #include "platform/detail/process.h"
 #include "platform/testing/display.h"
 #include "platform/winfile.h"
+#include "screen/objects/scriptdatamaker.h"
 #include "screentest.h"
 
 namespace screenmembers_test {
