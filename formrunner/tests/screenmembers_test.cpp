@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/clock.h"
@@ -305,6 +306,53 @@ TEST_F(ScreenMembersTest, DataMakersAndOtherScreensObjects) {
   other.DestroyScreen();
   EXPECT_EQ(Eval(screen, "", "theirs.String"), "<failed>");
   EXPECT_EQ(Eval(screen, "", "GetTitle()"), "test form");
+}
+
+// A host that opens the screens a script asks for as the outer hosts do: a new screen over
+// the parent, loaded with the data ID.
+class COpeningHost : public CAnsweringHost {
+ public:
+  CWnd* parent = nullptr;
+  std::vector<std::unique_ptr<CWrappingScreen>> opened;
+  std::vector<std::unique_ptr<screentest::CTestHost>> hosts;
+
+  void Open(const char* lpszScreen, long nDataId) {
+    opened.push_back(std::make_unique<CWrappingScreen>());
+    hosts.push_back(std::make_unique<screentest::CTestHost>());
+    hosts.back()->facade = opened.back().get();
+    opened.back()->LoadScreen(CWrappingScreen::GetScreenPath(lpszScreen), CRect(0, 0, 0, 0), parent, hosts.back().get(),
+                              100, nDataId);
+  }
+  void OnOpenScreen(const char* lpszScreen, long, long nDataId) override { Open(lpszScreen, nDataId); }
+  void OnPopUpScreen(const char* lpszScreen, long, long nDataId, long, long) override { Open(lpszScreen, nDataId); }
+};
+
+TEST_F(ScreenMembersTest, ScreensOpenedWithADataIDReadTheValuesTheirOpenerSet) {
+  CFormWriter opened;
+  opened.SetScript(
+      "function Screen::OnEventReceiveDataID(id) {\n"
+      "  Screen.String = GetDataValue(id, 'CODE', 0) + '/' + GetDataValue(id, 'QTY', 1) + '/' + GetDataValue(id, 'QTY', 0);\n"
+      "}\n",
+      screentest::AllEvents());
+  opened.Write(Folder(), "opened");
+  CFormWriter opener;
+  opener.SetScript("var loaded = 1;\n", screentest::AllEvents());
+  opener.Write(Folder(), "opener");
+  COpeningHost host;
+  host.parent = &parent_;
+  CWrappingScreen facade;
+  host.facade = &facade;
+  ASSERT_EQ(facade.LoadScreen(CWrappingScreen::GetScreenPath("opener"), CRect(0, 0, 0, 0), &parent_, &host, 100, -1), 1);
+  CScreen& screen = facade.GetScreenManager()->GetScreen();
+  screen.RunScriptText(
+      u"var id = MakeDataID(); SetDataValue(id, 'CODE', 'IF2601'); SetDataValue(id, 'QTY', '3');\n"
+      u"OpenScreen('opened', 0, id); SetDataValue(id, 'QTY', '4'); PopUpScreen('opened', 0, id, 10, 20);\n"
+      u"OpenScreen('opened', 1, -1);\n");
+  ASSERT_EQ(host.opened.size(), 3u);
+  // The first took QTY away; the opener set it again for the pop-up.
+  EXPECT_STREQ(host.opened[0]->GetScreenManager()->GetScreen().GetString(), "IF2601/3/");
+  EXPECT_STREQ(host.opened[1]->GetScreenManager()->GetScreen().GetString(), "IF2601/4/");
+  EXPECT_STREQ(host.opened[2]->GetScreenManager()->GetScreen().GetString(), "");  // no data ID, no event
 }
 
 // ---- Code records and handles -------------------------------------------------------------------
