@@ -188,9 +188,15 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
   int FindData(long nKey) const;
   void FreeData(ScreenData& data);
 
+  // A code record of NewCodeParam: the script's until ReleaseCodeParam frees it or hands it
+  // to an entity; those left go with the Screen object.
+  CODE_PARAM* TakeCodeParam(long nHandle);
+  void FreeCodeParam(CODE_PARAM* pRecord);
+
   CString m_strString;
   CScreenManager* m_pScreenManager;
   std::vector<ScreenData> m_data;
+  std::vector<CODE_PARAM*> m_codeParams;  // owned
   BYTE* m_pCurrentData = nullptr;
   int m_nCurrentData = -1;
 };

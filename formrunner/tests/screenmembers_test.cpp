@@ -56,7 +56,7 @@ class CAnsweringHost : public screentest::CTestHost {
   int OnGetBaseFormCodeInfo(BYTE* pCodeInfo, int nKind, long lParam) override {
     const std::string code(reinterpret_cast<const char*>(pCodeInfo) + 34, 6);
     Ask("codeinfo " + code + " " + std::to_string(nKind) + " " + std::to_string(lParam));
-    return code == "IF2601" ? 1 : 0;
+    return code == "IF2601" || code == "XXIF26" ? 1 : 0;
   }
   void OnSetBaseFormStringtoStatusBar(CString strText) override { Ask(std::string("status ") + strText.GetString()); }
   void OnOpenScreen(const char* lpszScreen, long nMode, long nDataId) override {
@@ -360,15 +360,15 @@ TEST_F(ScreenMembersTest, ScreensOpenedWithADataIDReadTheValuesTheirOpenerSet) {
 TEST_F(ScreenMembersTest, CodeRecordsCrossAsHandlesAndUnknownHandlesAreRefused) {
   CWrappingScreen facade;
   CScreen& screen = Open(facade, "codes");
-  CScriptHandles& handles = CScriptHandles::Instance();
-  const size_t before = handles.Count();
-  const long found = std::stol(Eval(screen, "var p = NewCodeParam('IF2601', 6, 3);", "p"));
+  const long found = std::stol(Eval(screen, "var p = NewCodeParam('XXIF2601', 6, 3);", "p"));
   EXPECT_GT(found, 0);
-  EXPECT_EQ(answers_.asked.back(), "codeinfo IF2601 1 3");
+  EXPECT_EQ(answers_.asked.back(), "codeinfo XXIF26 1 3");  // the first six bytes, ending at byte 39
+  EXPECT_EQ(Eval(screen, "", "NewCodeParam('IF2601', 6, 3) > 0"), "true");
   EXPECT_EQ(Eval(screen, "", "NewCodeParam('IH2601', 6, 3)"), "0");
-  EXPECT_EQ(handles.Count(), before + 1);
-  EXPECT_EQ(Eval(screen, "ReleaseCodeParam(0, p, 0); ReleaseCodeParam(0, p, 0);", "1"), "1");
-  EXPECT_EQ(handles.Count(), before);
+  LogLines().clear();
+  EXPECT_EQ(Eval(screen, "ReleaseCodeParam(0, p, 0);", "1"), "1");
+  EXPECT_TRUE(LogLines().empty());
+  EXPECT_EQ(Eval(screen, "ReleaseCodeParam(0, p, 0);", "1"), "1");
   EXPECT_TRUE(Logged("ReleaseCodeParam"));
 
   // MainAPI: a symbol handle in, the symbol's record to the host.

@@ -56,6 +56,25 @@ BOOL CScreen::IsProgramFile(const char* lpszFile) {
   return lpszFile != nullptr && !platform::FindProgram(lpszFile).empty();
 }
 
+// ---- Code records --------------------------------------------------------------------------
+
+CODE_PARAM* CScreen::TakeCodeParam(long nHandle) {
+  CODE_PARAM* record = CScriptHandles::Instance().CodeParam(nHandle, "ReleaseCodeParam");
+  if (record == nullptr) return nullptr;
+  const auto it = std::find(m_codeParams.begin(), m_codeParams.end(), record);
+  if (it == m_codeParams.end()) {
+    WriteScriptLogF("### ReleaseCodeParam: script handle %ld is not a code parameter of this screen ###\n", nHandle);
+    return nullptr;
+  }
+  m_codeParams.erase(it);
+  return record;
+}
+
+void CScreen::FreeCodeParam(CODE_PARAM* pRecord) {
+  CScriptHandles::Instance().Forget(pRecord);
+  delete pRecord;
+}
+
 // ---- Other screens' objects ----------------------------------------------------------------
 
 IDispatch* CScreen::ScreenDispatchOf(CWnd* pWnd) {
@@ -158,18 +177,18 @@ HRESULT CScreen::InvokeScreenMember(DISPID id, std::vector<VARIANT>& rawArgs, VA
       const long length = std::max(0L, std::min<long>(args.Long(1), code.GetLength()));
       CODE_PARAM* record = ::NewCodeParam(code, static_cast<int>(length));
       long handle = 0;
-      if (host != nullptr && host->OnGetBaseFormCodeInfo(reinterpret_cast<BYTE*>(record), 1, args.Long(2)) != 0)
-        handle = CScriptHandles::Instance().AddCodeParam(record, TRUE);
-      else
+      if (host != nullptr && host->OnGetBaseFormCodeInfo(reinterpret_cast<BYTE*>(record), 1, args.Long(2)) != 0) {
+        m_codeParams.push_back(record);
+        handle = CScriptHandles::Instance().AddCodeParam(record, FALSE);
+      } else {
         delete record;
+      }
       CScriptArgs::SetLong(result, handle);
       return S_OK;
     }
     case memberReleaseCodeParam: {
       // No TR entity takes records to keep yet: the record is freed either way.
-      CScriptHandles& handles = CScriptHandles::Instance();
-      const long handle = args.Long(1);
-      if (handles.CodeParam(handle, "ReleaseCodeParam") != nullptr) handles.Release(handle);
+      if (CODE_PARAM* record = TakeCodeParam(args.Long(1))) FreeCodeParam(record);
       return S_OK;
     }
     case memberSendData:

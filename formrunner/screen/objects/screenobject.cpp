@@ -165,6 +165,8 @@ CScreen::CScreen(CScreenManager* pManager) : CActiveFormrunner(kScreenClass), m_
 }
 
 CScreen::~CScreen() {
+  for (CODE_PARAM* record : m_codeParams) FreeCodeParam(record);
+  m_codeParams.clear();
   for (ScreenData& data : m_data) FreeData(data);
   m_data.clear();
   formrunner::CDataIDStore::RemoveOwnedBy(this);
