@@ -89,7 +89,8 @@ CString CMainAPI::GetSysString(UINT nId, const char* lpszSeparator, long nIndex)
   return text.Mid(start, end >= 0 ? end - start : text.GetLength() - start);
 }
 
-HRESULT CMainAPI::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& rawArgs, VARIANT* result) {
+HRESULT CMainAPI::InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& rawArgs, VARIANT* result) {
+  if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) return DISP_E_MEMBERNOTFOUND;
   const CScriptArgs args(rawArgs);
   _IFBaseForm* host = Host();
   CScriptHandles& handles = CScriptHandles::Instance();

@@ -1,5 +1,6 @@
-// The Screen and MainAPI script objects: their identity, the Screen's events and String,
-// its screen-data buffers, and the script error in the status line.
+// The Screen and MainAPI script objects: their identity and member tables, the Screen's
+// events and String, its screen-data buffers and their conversions, and the script error in
+// the status line.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -421,7 +422,10 @@ CString CScreen::ReadNetworkField(const BYTE* pField, long nLength, const char* 
 }
 
 HRESULT CScreen::InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) {
-  if (id != memberString) return InvokeScreenMember(id, args, result);
+  if (id != memberString) {
+    if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) return DISP_E_MEMBERNOTFOUND;
+    return InvokeScreenMember(id, args, result);
+  }
   if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
     if (args.empty()) return DISP_E_BADPARAMCOUNT;
     const VARIANT& value = args.back();
