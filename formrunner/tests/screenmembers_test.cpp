@@ -355,6 +355,38 @@ TEST_F(ScreenMembersTest, ScreensOpenedWithADataIDReadTheValuesTheirOpenerSet) {
   EXPECT_STREQ(host.opened[2]->GetScreenManager()->GetScreen().GetString(), "");  // no data ID, no event
 }
 
+TEST_F(ScreenMembersTest, AScreenInsideAnotherFindsItsContainingScreen) {
+  CWrappingScreen outer;
+  CScreen& outerScreen = Open(outer, "outer");
+  outerScreen.SetString("outer");
+  CFormWriter form;
+  form.SetScript("var inner = 1;\n", screentest::AllEvents());
+  form.Write(Folder(), "inner");
+  // The windows between the containing manager and the inner one: a sub-screen control
+  // (one), a split pane inside it (two); three is too deep.
+  for (int depth = 1; depth <= 3; ++depth) {
+    SCOPED_TRACE(depth);
+    std::vector<std::unique_ptr<CWnd>> between;
+    CWnd* parent = outer.GetScreenManager();
+    for (int i = 0; i < depth; ++i) {
+      between.push_back(std::make_unique<CWnd>());
+      ASSERT_TRUE(between.back()->Create(nullptr, "between", WS_CHILD, CRect(0, 0, 200, 200), parent, 1));
+      parent = between.back().get();
+    }
+    CWrappingScreen inner(1);
+    screentest::CTestHost host;
+    host.facade = &inner;
+    ASSERT_EQ(inner.LoadScreen(CWrappingScreen::GetScreenPath("inner"), CRect(0, 0, 100, 100), parent, &host, 100, -1), 1);
+    CScreen& innerScreen = inner.GetScreenManager()->GetScreen();
+    EXPECT_EQ(Eval(innerScreen, "var up = GetParentScreenObject();", "up == null ? 'none' : up.String"),
+              depth < 3 ? "outer" : "none");
+    inner.DestroyScreen();
+    for (auto it = between.rbegin(); it != between.rend(); ++it) (*it)->DestroyWindow();
+  }
+  // A screen of its own has none.
+  EXPECT_EQ(Eval(outerScreen, "", "GetParentScreenObject()"), "null");
+}
+
 // ---- Code records and handles -------------------------------------------------------------------
 
 TEST_F(ScreenMembersTest, CodeRecordsCrossAsHandlesAndUnknownHandlesAreRefused) {
