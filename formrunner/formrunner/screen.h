@@ -31,7 +31,6 @@ typedef CIFAutoCommRcv CIFRealData;
 
 // ---- The Screen and MainAPI script objects -------------------------------------------------
 
-
 // The Screen object of one screen: the named item "Screen" of its script. The manager
 // raises its events; each is raised only when the form's event key has '1' at the
 // event's position (counted from 1). Every raise is an entry of its manager.
