@@ -573,9 +573,10 @@ TEST_F(ScreenMembersTest, ShellExcuteOpensDocumentsAndRefusesPrograms) {
   EXPECT_EQ(opened[1], cwd + "/notes.txt");
   opened.clear();
   LogLines().clear();
-  screen.RunScriptText(u"ShellExcute('tool.sh'); ShellExcute('sh'); ShellExcute('.\\\\tool.sh');");
+  const std::u16string fileAddress = u"ShellExcute('file://" + Wide(cwd) + u"/too%6C.sh');";
+  screen.RunScriptText((u"ShellExcute('tool.sh'); ShellExcute('sh'); ShellExcute('.\\\\tool.sh');" + fileAddress).c_str());
   EXPECT_TRUE(opened.empty());
-  EXPECT_EQ(LogLines().size(), 3u);
+  EXPECT_EQ(LogLines().size(), 4u);
   platform::SetDesktopOpener(previous);
 }
 

@@ -1,6 +1,8 @@
 // The Screen object's script members: the host's questions, screen data, code records,
 // data IDs, other screens' objects, timers, message boxes, settings files and shell opens.
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -53,7 +55,26 @@ CString CScreen::ProfilePath(const char* lpszFile) {
 }
 
 BOOL CScreen::IsProgramFile(const char* lpszFile) {
-  return lpszFile != nullptr && !platform::FindProgram(lpszFile).empty();
+  if (lpszFile == nullptr) return FALSE;
+  CString file(lpszFile);
+  file.Trim();
+  // A file address names its file: the path after "file://", %XX decoded.
+  if (file.GetLength() >= 5 && file.Left(5).CompareNoCase("file:") == 0) {
+    CString path = file.Mid(5);
+    if (path.Left(2) == "//") path = path.Mid(2);
+    CString decoded;
+    for (int i = 0; i < path.GetLength(); ++i) {
+      if (path[i] == '%' && i + 2 < path.GetLength() && std::isxdigit(static_cast<unsigned char>(path[i + 1])) &&
+          std::isxdigit(static_cast<unsigned char>(path[i + 2]))) {
+        decoded += static_cast<char>(std::strtol(path.Mid(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        decoded += path[i];
+      }
+    }
+    file = decoded;
+  }
+  return !file.IsEmpty() && !platform::FindProgram(file).empty();
 }
 
 // ---- Code records --------------------------------------------------------------------------
