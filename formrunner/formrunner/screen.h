@@ -22,6 +22,8 @@
 #include "formrunner/scripthost.h"
 #include "platform/msxml.h"
 
+class CBaseTRManager;
+class CBaseTREntity;
 class CScreenManager;
 class CWrappingScreen;
 
@@ -123,6 +125,9 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
   ~CScreen() override;
 
   CScreenManager* GetScreenManager() const { return m_pScreenManager; }
+  // The screen's TR manager, through which the TR members reach its entities (NULL: none).
+  void SetTRManager(CBaseTRManager* pManager) { m_pTRManager = pManager; }
+  CBaseTRManager* GetTRManager() const { return m_pTRManager; }
   CString GetString() const { return m_strString; }
   void SetString(const CString& strText) { m_strString = strText; }
 
@@ -180,6 +185,11 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
   BYTE* FieldAt(long nOffset, long nLength) const;
   // The screen's members other than String.
   HRESULT InvokeScreenMember(DISPID id, std::vector<VARIANT>& args, VARIANT* result);
+  // The request entity and the real-time entity of a TR number, or NULL.
+  CBaseTREntity* RequestEntity(long nTRNumber) const;
+  CBaseTREntity* RealtimeEntity(long nTRNumber) const;
+  // A position handle nOffset bytes into an entity's current data, or 0.
+  LONG LendPosition(const CBaseTREntity* pEntity, long nOffset);
   // The Screen object of another screen manager (a reference added), or NULL.
   static IDispatch* ScreenDispatchOf(CWnd* pWnd);
   IDispatch* ParentScreenObject();
@@ -196,6 +206,15 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
   CScreenManager* m_pScreenManager;
   std::vector<ScreenData> m_data;
   std::vector<CODE_PARAM*> m_codeParams;  // owned
+  CBaseTRManager* m_pTRManager = nullptr;
+  // Entities' current data lent to positions (GetDataPointParam), each with the depth of the
+  // event it was lent in; taken back when that event returns.
+  struct LentData {
+    DWORD dwBuffer;
+    int nDepth;
+  };
+  std::vector<LentData> m_lentData;
+  int m_nEventDepth = 0;
   BYTE* m_pCurrentData = nullptr;
   int m_nCurrentData = -1;
 };

@@ -15,6 +15,7 @@
 #include "platform/winfile.h"
 #include "screen/objects/scriptdatamaker.h"
 #include "screentest.h"
+#include "tr_test_support.h"
 
 namespace screenmembers_test {
 
@@ -56,9 +57,18 @@ class CAnsweringHost : public screentest::CTestHost {
   int OnGetBaseFormCodeInfo(BYTE* pCodeInfo, int nKind, long lParam) override {
     const std::string code(reinterpret_cast<const char*>(pCodeInfo) + 34, 6);
     Ask("codeinfo " + code + " " + std::to_string(nKind) + " " + std::to_string(lParam));
-    return code == "IF2601" || code == "XXIF26" ? 1 : 0;
+    return code == "IF2601" || code == "XXIF26" || code == "cu2701" ? 1 : 0;
   }
   void OnSetBaseFormStringtoStatusBar(CString strText) override { Ask(std::string("status ") + strText.GetString()); }
+  int OnSetBaseFormReqUpdate(void*, BYTE* pList, long) override {
+    formrunner::TR_REALTIME_RECORD record;
+    std::memcpy(&record, pList, sizeof record);
+    std::string keys;
+    for (int i = 0; i < record.nCount; ++i)
+      keys += CString(reinterpret_cast<const char*>(record.pEntries) + i * formrunner::kRealtimeEntryLength, 40).Trim().GetString();
+    Ask(std::string(record.nOn != 0 ? "register " : "unregister ") + keys);
+    return 1;
+  }
   void OnOpenScreen(const char* lpszScreen, long nMode, long nDataId) override {
     Ask(std::string("open ") + lpszScreen + " " + std::to_string(nMode) + " " + std::to_string(nDataId));
   }
@@ -622,6 +632,152 @@ TEST_F(ScreenMembersTest, ScreenGeometryAndColour) {
   EXPECT_EQ(Eval(screen, "SetBkgColor(0x123456);", "GetBkgColor()"), std::to_string(0x123456));
   EXPECT_TRUE(facade.GetScreenManager()->IsFixBkgnd());
   EXPECT_EQ(Eval(screen, "", "GetTitle() + ' ' + MakeData(1, 2)"), "test form 1");
+}
+
+}  // namespace screenmembers_test
+
+namespace screenmembers_test {
+
+// ---- TR members ----------------------------------------------------------------------------------
+
+class ScreenTRMembersTest : public ScreenMembersTest {
+ protected:
+  void SetUp() override {
+    ScreenMembersTest::SetUp();
+    std::filesystem::create_directories(Folder() + "/TRTable");
+    CBaseTREntity::SetTableFolder((Folder() + "/TRTable/").c_str());
+    CEgMainDataMananger::Instance().Clear();
+    // TR 1 (transmission 1120): a three-character request; a reply of a code, a count and
+    // three-character rows. The real-time TR 50000: a code and a four-character value.
+    trtest::WriteEnciphered(Folder() + "/TRTable/T0001.tbl",
+                            "<TR Type='0' Server='0' Encryption='0' Transmission='1120'>"
+                            "<I Kind='In'><Data ID='1' Unique='1' type='1' Size='3' perUnit='0'/></I>"
+                            "<O Kind='Out'><Data ID='1' Unique='1' type='1' Size='6' perUnit='5'/>"
+                            "<Data ID='3' Unique='2' type='1' Size='1' perUnit='4'/>"
+                            "<Rows><Data ID='4' Unique='3' type='1' Size='3' perUnit='0'/></Rows></O></TR>");
+    trtest::WriteEnciphered(Folder() + "/TRTable/A50000.tbl",
+                            "<TR Type='0' Server='3' Encryption='0' Transmission='1'><O Kind='Out'>"
+                            "<Data ID='2' Unique='1' type='1' Size='6' perUnit='5'/>"
+                            "<Data ID='5' Unique='2' type='1' Size='4' perUnit='0'/></O></TR>");
+  }
+  void TearDown() override {
+    CBaseTREntity::SetTableFolder(".\\TRTable\\");
+    ScreenMembersTest::TearDown();
+  }
+  // Loads the form with a static bound to TR 1 and gives the Screen object its TR manager.
+  CScreen& OpenTR(CWrappingScreen& facade, const char* lpszScript) {
+    CFormWriter form;
+    formparts::CBaseObject* code = form.Add("Static", "code", CRect(10, 10, 120, 30), 101);
+    code->SetTRID(1);
+    code->SetRCVDID(1);
+    code->SetRCVDataIndex(1);
+    form.SetScript(lpszScript, screentest::AllEvents());
+    form.Write(Folder(), "trmembers");
+    answers_.facade = &facade;
+    EXPECT_EQ(facade.LoadScreen(CWrappingScreen::GetScreenPath("trmembers"), CRect(0, 0, 0, 0), &parent_, &answers_, 100, -1),
+              1);
+    CScreenManager* manager = facade.GetScreenManager();
+    link_ = std::make_unique<CScreenTRLink>(manager);
+    tr_ = std::make_unique<CBaseTRManager>(link_.get());
+    CScreenTRLink::StartScreen(*tr_, *manager);
+    tr_->AddAutoTR(50000);
+    manager->GetScreen().SetTRManager(tr_.get());
+    shown_ = manager->GetControls().empty() ? nullptr : manager->GetControls()[0]->GetBaseObject();
+    return manager->GetScreen();
+  }
+  BOOL Reply(const std::string& reply) {
+    return tr_->ReceiveData(1120, reinterpret_cast<const BYTE*>(reply.data()), static_cast<int>(reply.size()), FALSE);
+  }
+  void TearDownTR(CWrappingScreen& facade) {
+    facade.GetScreenManager()->GetScreen().SetTRManager(nullptr);
+    tr_.reset();
+    link_.reset();
+  }
+
+  std::unique_ptr<CScreenTRLink> link_;
+  std::unique_ptr<CBaseTRManager> tr_;
+  formparts::CBaseObject* shown_ = nullptr;
+};
+
+const char kTRScript[] =
+    "var answer = 0, pos = 0;\n"
+    "function reads(tr) {\n"
+    "  return GetDataByIndex(tr, 0, 0) + ',' + GetDataByIndex(tr, 1, 0) + ',' + GetDataByIndex(tr, 9, 0) + ',' +\n"
+    "      GetLoopDataByIndex(tr, 0, 1, 0, 0) + ',' + GetLoopDataByIndex(tr, 0, 2, 0, 0) + ',' +\n"
+    "      GetDataByOffset(tr, 7, 3, 'STR') + GetDataByOffset(tr, 12, 2, 'STR');\n"
+    "}\n"
+    "function Screen::OnNotifyReqData(tr, g, i) { return 'abc'; }\n"
+    "function Screen::OnEventCheckReqData(code) { Screen.String += 'check ' + code + ' ' + GetDataByOffset(1, 0, 3, 'STR') + ';'; return 0; }\n"
+    "function Screen::OnNotifyDataLoad(tr, ok) {\n"
+    "  Screen.String += 'load ' + reads(tr) + ';';\n"
+    "  pos = GetDataPointParam(tr, 7);\n"
+    "  SendVirtualTRData(999, pos, 3);\n"
+    "  return answer;\n"
+    "}\n"
+    "function Screen::OnNotifyDataLoadEX(code, len) { Screen.String += 'virtual ' + code + ' ' + GetActData(0, len, 'STR') + ';'; }\n"
+    "function Screen::OnNotifyDataLoadFinished(tr) { if (tr == 1) Screen.String += 'done ' + GetDataByIndex(tr, 0, 0) + ';'; }\n"
+    "function Screen::OnNotifyAutoUpdate(tr) { Screen.String += 'auto ' + GetAutoDataByIndex(tr, 1, 0) + ';'; return 0; }\n";
+
+TEST_F(ScreenTRMembersTest, RepliesAreReadableDuringTheirEventsOnly) {
+  CWrappingScreen facade;
+  CScreen& screen = OpenTR(facade, kTRScript);
+  ASSERT_NE(shown_, nullptr);
+  // A second request before the reply is not sent.
+  screen.SetString("");
+  screen.RunScriptText(u"RequestData(1, 0); RequestData(1, 0); RequestData(0, 0); RequestData(7, 0);");
+  ASSERT_EQ(answers_.requests.size(), 1u);
+  EXPECT_EQ(answers_.requests[0].nTrCode, 1120);
+  EXPECT_EQ(answers_.requests[0].data, "abc");
+  EXPECT_STREQ(screen.GetString(), "check 1120 abc;");
+
+  screen.SetString("");
+  ASSERT_TRUE(Reply("cu27012abcdef"));
+  EXPECT_STREQ(screen.GetString(), "load cu2701,2,,def,,abc;virtual 999 abc;done cu2701;");
+  EXPECT_STREQ(shown_->GetTitle(), "cu2701");
+  // Outside the events: nothing to read, and the position has gone with its event.
+  LogLines().clear();
+  EXPECT_EQ(Eval(screen, "SendVirtualTRData(999, pos, 3);", "'[' + reads(1) + '|' + GetDataPointParam(1, 7) + ']'"),
+            "[,,,,,|0]");
+  EXPECT_TRUE(Logged("SendVirtualTRData"));
+
+  // A handler that takes the data: nothing spread, no "done".
+  screen.SetString("");
+  shown_->SetTitle("before");
+  screen.RunScriptText(u"answer = 1; RequestData(1, 0);");
+  EXPECT_EQ(answers_.requests.size(), 2u);
+  EXPECT_FALSE(Reply("ih26013xyzuvwrst"));
+  EXPECT_STREQ(screen.GetString(), "check 1120 abc;load ih2601,3,,uvw,rst,xyzwr;virtual 999 xyz;");
+  EXPECT_STREQ(shown_->GetTitle(), "before");
+
+  // A real-time record while OnNotifyAutoUpdate runs.
+  screen.SetString("");
+  const std::string record = trtest::Field("cu2701", 6) + "1234";
+  formrunner::AUTO_RCV_INFO head{0, 50000, reinterpret_cast<BYTE*>(const_cast<char*>(record.data()))};
+  tr_->ReceiveAutoRecord(&head, static_cast<int>(record.size()));
+  EXPECT_STREQ(screen.GetString(), "auto 1234;");
+  EXPECT_EQ(Eval(screen, "", "'[' + GetAutoDataByIndex(50000, 1, 0) + ']'"), "[]");
+  TearDownTR(facade);
+}
+
+TEST_F(ScreenTRMembersTest, KeptCodeParametersAndInitOutputData) {
+  CWrappingScreen facade;
+  CScreen& screen = OpenTR(facade, "var loaded = 1;\n");
+  ASSERT_NE(shown_, nullptr);
+  shown_->SetTitle("shown");
+  // A kept record belongs to the entity: GetCodeParam finds it by code.
+  EXPECT_EQ(Eval(screen, "var h = NewCodeParam('cu2701', 6, 0); ReleaseCodeParam(1, h, 1);",
+                 "(GetCodeParam(1, 'cu2701', 6) == h) + ' ' + GetCodeParam(1, 'cu2702', 6) + ' ' + GetCodeParam(5, 'cu2701', 6)"),
+            "true 0 0");
+  answers_.asked.clear();
+  screen.RunScriptText(u"InitOutputData(1, '-', 0);");
+  EXPECT_STREQ(shown_->GetTitle(), "-");
+  EXPECT_TRUE(answers_.asked.empty());
+  // With release, the entity's symbols are unregistered first and its records go.
+  screen.RunScriptText(u"InitOutputData(1, '', 1); InitOutputData(8, 'x', 1);");
+  EXPECT_STREQ(shown_->GetTitle(), "");
+  EXPECT_EQ(answers_.asked, std::vector<std::string>{"unregister cu2701"});
+  EXPECT_EQ(Eval(screen, "", "GetCodeParam(1, 'cu2701', 6)"), "0");
+  TearDownTR(facade);
 }
 
 }  // namespace screenmembers_test

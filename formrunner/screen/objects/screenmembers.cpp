@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formrunner/screen.h"
+#include "formrunner/tr.h"
 #include "platform/detail/process.h"
 #include "platform/winfile.h"
 #include "platform/winprocess.h"
@@ -19,18 +20,6 @@ using formrunner::CDataIDStore;
 using formrunner::CScriptArgs;
 
 namespace {
-
-// The record a raw request hands the host (OnSetBaseFormReqData): six values in order.
-#pragma pack(push, 1)
-struct RawRequestRecord {
-  int nTrCode;
-  int nDataLen;
-  int nKind;
-  int nServer;
-  int nReplyForm;
-  BYTE* pData;
-};
-#pragma pack(pop)
 
 constexpr long kMessageBoxTypes = 5;  // MB_OK .. MB_RETRYCANCEL
 
@@ -96,6 +85,38 @@ void CScreen::FreeCodeParam(CODE_PARAM* pRecord) {
   delete pRecord;
 }
 
+// ---- TR entities ---------------------------------------------------------------------------
+
+CBaseTREntity* CScreen::RequestEntity(long nTRNumber) const {
+  if (m_pTRManager == nullptr || nTRNumber <= 0) return nullptr;
+  for (CBaseTREntity* entity : m_pTRManager->GetEntities())
+    if (entity->GetTRNumber() == nTRNumber && !entity->IsRealtime()) return entity;
+  return nullptr;
+}
+
+CBaseTREntity* CScreen::RealtimeEntity(long nTRNumber) const {
+  return m_pTRManager != nullptr && nTRNumber > 0 ? m_pTRManager->FindAutoEntity(static_cast<int>(nTRNumber)) : nullptr;
+}
+
+LONG CScreen::LendPosition(const CBaseTREntity* pEntity, long nOffset) {
+  const BYTE* data = pEntity != nullptr ? pEntity->GetCurrentData() : nullptr;
+  const int length = pEntity != nullptr ? pEntity->GetCurrentLength() : 0;
+  if (data == nullptr || m_nEventDepth == 0 || nOffset < 0 || nOffset >= length) return 0;
+  CScriptHandles& handles = CScriptHandles::Instance();
+  const DWORD buffer = handles.RegisterBuffer(data, static_cast<size_t>(length));
+  m_lentData.push_back({buffer, m_nEventDepth});
+  return handles.AddPosition(buffer, static_cast<size_t>(nOffset));
+}
+
+namespace {
+
+// The code record a TR read formats with: none for 0, else the handle's record.
+const CODE_PARAM* FormatRecord(long nHandle, const char* lpszMember) {
+  return nHandle != 0 ? CScriptHandles::Instance().CodeParam(nHandle, lpszMember) : nullptr;
+}
+
+}  // namespace
+
 // ---- Other screens' objects ----------------------------------------------------------------
 
 IDispatch* CScreen::ScreenDispatchOf(CWnd* pWnd) {
@@ -135,20 +156,65 @@ HRESULT CScreen::InvokeScreenMember(DISPID id, std::vector<VARIANT>& rawArgs, VA
       if (host != nullptr) host->OnOpenScreen(args.Text(0), args.Long(1), args.Long(2));
       return S_OK;
     case memberRequestData:
+      if (RequestEntity(args.Long(0)) != nullptr)
+        m_pTRManager->SendRequestByTR(static_cast<int>(args.Long(0)), args.Long(1) != 0);
+      return S_OK;
     case memberRequestUpdate:
+      return S_OK;
     case memberInitOutputData:
-      // No TR entity answers to a number yet: nothing is sent or reset.
+      if (CBaseTREntity* entity = RequestEntity(args.Long(0))) entity->InitOutput(args.Text(1), args.Long(2));
       return S_OK;
-    case memberGetDataByIndex:
-    case memberGetLoopDataByIndex:
-    case memberGetAutoDataByIndex:
-    case memberGetDataByOffset:
-      CScriptArgs::SetText(result, CString());
+    case memberGetDataByIndex: {
+      CString value;
+      if (CBaseTREntity* entity = RequestEntity(args.Long(0)))
+        entity->GetValueCounted(&value, static_cast<int>(args.Long(1)), entity->GetReplyItems(),
+                                FormatRecord(args.Long(2), "GetDataByIndex"));
+      CScriptArgs::SetText(result, value);
       return S_OK;
+    }
+    case memberGetLoopDataByIndex: {
+      CString value;
+      if (CBaseTREntity* entity = RequestEntity(args.Long(0)))
+        entity->GetLoopValue(&value, static_cast<int>(args.Long(1)), static_cast<int>(args.Long(2)),
+                             static_cast<int>(args.Long(3)), entity->GetReplyItems(),
+                             FormatRecord(args.Long(4), "GetLoopDataByIndex"));
+      CScriptArgs::SetText(result, value);
+      return S_OK;
+    }
+    case memberGetAutoDataByIndex: {
+      CString value;
+      if (CBaseTREntity* entity = RealtimeEntity(args.Long(0)))
+        entity->GetValueAt(&value, static_cast<int>(args.Long(1)), entity->GetReplyItems(),
+                           FormatRecord(args.Long(2), "GetAutoDataByIndex"));
+      CScriptArgs::SetText(result, value);
+      return S_OK;
+    }
+    case memberGetDataByOffset: {
+      // As GetConvActData, within the entity's current data.
+      CString value;
+      const CBaseTREntity* entity = RequestEntity(args.Long(0));
+      const long offset = args.Long(1), length = args.Long(2);
+      if (entity != nullptr && entity->GetCurrentData() != nullptr && offset >= 0 && length >= 0 &&
+          offset <= entity->GetCurrentLength() && length <= entity->GetCurrentLength() - offset)
+        value = ReadNetworkField(entity->GetCurrentData() + offset, length, args.Text(3));
+      CScriptArgs::SetText(result, value);
+      return S_OK;
+    }
     case memberGetDataPointParam:
-    case memberGetCodeParam:
-      CScriptArgs::SetLong(result, 0);
+      CScriptArgs::SetLong(result, LendPosition(RequestEntity(args.Long(0)), args.Long(1)));
       return S_OK;
+    case memberGetCodeParam: {
+      long handle = 0;
+      if (CBaseTREntity* entity = RequestEntity(args.Long(0))) {
+        const CString code = args.Text(1);
+        const int length = static_cast<int>(std::max(0L, std::min<long>(args.Long(2), code.GetLength())));
+        // The entity keeps its records; it forgets their handles before freeing them.
+        if (CODE_PARAM* record = entity->FindCodeParam(length, code))
+          handle = CScriptHandles::Instance().AddCodeParam(record, FALSE);
+      }
+      CScriptArgs::SetLong(result, handle);
+      return S_OK;
+    }
     case memberExpandWindow:
       if (manager != nullptr) manager->ExpandWindow(args.Long(0), args.Long(1), args.Long(2));
       return S_OK;
@@ -176,8 +242,9 @@ HRESULT CScreen::InvokeScreenMember(DISPID id, std::vector<VARIANT>& rawArgs, VA
         if (length < 0 || FieldAt(0, length) == nullptr) {
           WriteScriptLogF("### SendActMakeTRData: length %ld is outside the current data ###\n", length);
         } else {
-          RawRequestRecord record{static_cast<int>(args.Long(0)), static_cast<int>(length), static_cast<int>(args.Long(2)),
-                                  static_cast<int>(args.Long(3)), static_cast<int>(args.Long(4)), m_pCurrentData};
+          formrunner::TR_REQUEST_RECORD record{static_cast<int>(args.Long(0)), static_cast<int>(length),
+                                               static_cast<int>(args.Long(2)), static_cast<int>(args.Long(3)),
+                                               static_cast<int>(args.Long(4)), m_pCurrentData};
           answer = host->OnSetBaseFormReqData(manager->GetWrappingScreen(), reinterpret_cast<BYTE*>(&record), 0);
         }
       }
@@ -208,8 +275,12 @@ HRESULT CScreen::InvokeScreenMember(DISPID id, std::vector<VARIANT>& rawArgs, VA
       return S_OK;
     }
     case memberReleaseCodeParam: {
-      // No TR entity takes records to keep yet: the record is freed either way.
-      if (CODE_PARAM* record = TakeCodeParam(args.Long(1))) FreeCodeParam(record);
+      // Kept: the entity owns it from now on. Without such an entity nobody would.
+      CODE_PARAM* record = TakeCodeParam(args.Long(1));
+      if (record == nullptr) return S_OK;
+      CBaseTREntity* entity = args.Long(2) != 0 ? RequestEntity(args.Long(0)) : nullptr;
+      if (entity != nullptr) entity->GetCodeParams().push_back(record);
+      else FreeCodeParam(record);
       return S_OK;
     }
     case memberSendData:

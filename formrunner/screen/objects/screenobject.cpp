@@ -166,6 +166,8 @@ CScreen::CScreen(CScreenManager* pManager) : CActiveFormrunner(kScreenClass), m_
 }
 
 CScreen::~CScreen() {
+  for (const LentData& lent : m_lentData) CScriptHandles::Instance().UnregisterBuffer(lent.dwBuffer);
+  m_lentData.clear();
   for (CODE_PARAM* record : m_codeParams) FreeCodeParam(record);
   m_codeParams.clear();
   for (ScreenData& data : m_data) FreeData(data);
@@ -184,7 +186,15 @@ VARIANT CScreen::Long(long nValue) {
 _variant_t CScreen::RaiseEvent(int nDispid, std::vector<VARIANT> args) {
   _variant_t result;
   CScreenManager::CEntry entry(m_pScreenManager);
+  ++m_nEventDepth;
   FireKeyedEvent(nDispid, std::move(args), &result);
+  --m_nEventDepth;
+  // Positions lent during the event end with it: the data need not be current afterwards.
+  for (size_t i = m_lentData.size(); i-- > 0;) {
+    if (m_lentData[i].nDepth <= m_nEventDepth) continue;
+    CScriptHandles::Instance().UnregisterBuffer(m_lentData[i].dwBuffer);
+    m_lentData.erase(m_lentData.begin() + static_cast<std::ptrdiff_t>(i));
+  }
   return result;
 }
 
