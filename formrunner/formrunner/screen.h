@@ -125,7 +125,8 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
   ~CScreen() override;
 
   CScreenManager* GetScreenManager() const { return m_pScreenManager; }
-  // The screen's TR manager, through which the TR members reach its entities (NULL: none).
+  // The screen's TR manager, through which the TR members reach its entities (NULL: none);
+  // its owner clears it before the TR manager goes.
   void SetTRManager(CBaseTRManager* pManager) { m_pTRManager = pManager; }
   CBaseTRManager* GetTRManager() const { return m_pTRManager; }
   CString GetString() const { return m_strString; }
