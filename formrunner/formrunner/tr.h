@@ -52,6 +52,8 @@ constexpr int kMaxCodeField = 40;    // code and short-code fields
 // Longest packet a request may build and widest field a table may declare.
 constexpr int kMaxRequestLength = 1 << 24;
 constexpr int kMaxFieldSize = 1 << 20;
+// Most sub and up/down bindings of one control asked for (a grid's columns and cells).
+constexpr int kMaxBindings = 1 << 16;
 
 // The head of a real-time push as the host reads it.
 struct AUTO_RCV_INFO {
@@ -447,7 +449,13 @@ class FORMRUNNER_API CBaseTRManager {
 
 // The TR layer's side of a screen manager: the host and facade of the manager, the Screen
 // object's events and the redrawing of its windowless objects. A manager keeps one and
-// gives it to its CBaseTRManager.
+// gives it to its CBaseTRManager, then:
+// - once its controls are made, StartScreen, and after "OnCreate" SendRequest (entity,
+//   FALSE, TRUE) for each entity it answered; with the form's thread flag,
+//   StartRealtimeThread (its window, the form's thread wait);
+// - each reply to ReceiveData; each push (head read with OnGetBaseFormAUTORCVINFO, the
+//   body's length) to ReceivePush; WM_TIV_REALDATA_READY to OnRealDataReady;
+// - when its window goes, UnregisterAll, then StopRealtimeThread.
 class FORMRUNNER_API CScreenTRLink : public _IFTRScreen {
  public:
   explicit CScreenTRLink(CScreenManager* pManager) : m_pManager(pManager) {}

@@ -157,7 +157,9 @@ class CRealtimeWindow : public CWnd {
   }
 };
 
-TEST_F(TrRealtimeTest, TheThreadDeliversBatches) {
+class TrThreadTest : public TrRealtimeTest {};
+
+TEST_F(TrThreadTest, TheThreadDeliversBatches) {
   CBaseTRManager manager(&screen_);
   manager.AddAutoTR(50000);
   CTrControl price(2, 0, 3, 902);

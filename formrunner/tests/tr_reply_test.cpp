@@ -195,10 +195,12 @@ TEST_F(TrTest, TwoCountsTwoGroupsAndAnInlineGroupSpread) {
   CBaseTRManager manager(&screen_);
   trtest::CRowControl firstCount(4, 0, 1), secondCount(4, 0, 2), a(4, 0, 3), b(4, 0, 4);
   trtest::CTrControl inlineField(4, 0, 5);
-  for (trtest::CTrControl* c : std::initializer_list<trtest::CTrControl*>{&firstCount, &secondCount, &a, &b, &inlineField})
+  for (trtest::CTrControl* c :
+       std::initializer_list<trtest::CTrControl*>{&firstCount, &secondCount, &a, &b, &inlineField})
     manager.AddControl(c);
   const std::string reply = "21a1a2b1_Z";
-  ASSERT_TRUE(manager.ReceiveData(4, reinterpret_cast<const BYTE*>(reply.data()), static_cast<int>(reply.size()), FALSE));
+  ASSERT_TRUE(
+      manager.ReceiveData(4, reinterpret_cast<const BYTE*>(reply.data()), static_cast<int>(reply.size()), FALSE));
   EXPECT_EQ(a.Rows()->rows.size(), 2u) << "the first group takes the first count";
   EXPECT_EQ(a.Rows()->rows[1], std::vector<std::string>{"a2"});
   EXPECT_EQ(b.Rows()->rows.size(), 1u) << "the second group the second";

@@ -21,8 +21,16 @@ BOOL CBaseAutoTREntity::RegisterControl(CIFControl* pControl) {
     if (BindList(m_replyItems, binding, binding->GetRcvDID(), true)) matched = true;
   };
   if (_IFData* own = pControl->GetIFData()) bind(own, true);
-  for (int i = 0; _IFData* sub = pControl->GetSubIFData(i); ++i) bind(sub, true);
-  for (int i = 0; _IFData* updn = pControl->GetUpdnIFData(i); ++i) bind(updn, false);
+  for (int i = 0; i < formrunner::kMaxBindings; ++i) {
+    _IFData* sub = pControl->GetSubIFData(i);
+    if (sub == nullptr) break;
+    bind(sub, true);
+  }
+  for (int i = 0; i < formrunner::kMaxBindings; ++i) {
+    _IFData* updn = pControl->GetUpdnIFData(i);
+    if (updn == nullptr) break;
+    bind(updn, false);
+  }
   if (matched && std::find(m_registered.begin(), m_registered.end(), pControl) == m_registered.end())
     m_registered.push_back(pControl);
   return FALSE;

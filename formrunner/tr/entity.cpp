@@ -96,9 +96,16 @@ BOOL CBaseTREntity::RegisterControl(CIFControl* pControl) {
     if (binding->GetRcvDID() != 0) BindList(m_replyItems, binding, binding->GetRcvDataIndex(), true);
   };
   if (_IFData* own = pControl->GetIFData()) bind(own);
-  for (int i = 0; _IFData* sub = pControl->GetSubIFData(i); ++i) bind(sub);
-  for (int i = 0; _IFData* updn = pControl->GetUpdnIFData(i); ++i)
+  for (int i = 0; i < formrunner::kMaxBindings; ++i) {
+    _IFData* sub = pControl->GetSubIFData(i);
+    if (sub == nullptr) break;
+    bind(sub);
+  }
+  for (int i = 0; i < formrunner::kMaxBindings; ++i) {
+    _IFData* updn = pControl->GetUpdnIFData(i);
+    if (updn == nullptr) break;
     BindList(m_replyItems, updn, updn->GetRcvDataIndex(), true);
+  }
   return TRUE;
 }
 
