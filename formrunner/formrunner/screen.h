@@ -24,6 +24,7 @@
 
 class CBaseTRManager;
 class CBaseTREntity;
+class CScreenTRLink;
 class CScreenManager;
 class CWrappingScreen;
 
@@ -343,6 +344,8 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
 
   CScreen& GetScreen() { return m_screen; }
   CMainAPI& GetMainAPI() { return m_mainAPI; }
+  // The screen's TR manager (script forms; NULL for a library form or before the window).
+  CBaseTRManager* GetTRManager() const { return m_pTRManager; }
   CWrappingScreen* GetWrappingScreen() const { return m_pWrappingScreen; }
   void SetWrappingScreen(CWrappingScreen* pScreen) { m_pWrappingScreen = pScreen; }
   CSize GetDesignSize() const { return m_sizeDesign; }
@@ -410,6 +413,9 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   virtual BOOL TellsHost() const { return TRUE; }
 
   void StartScript();
+  // The TR manager of a script form: its entities for the controls, its end with the window.
+  void StartTRLayer();
+  void EndTRLayer();
   void LoadLibraryScreen();
   void ZoomScale(CRect rect);
   void ApplyScaledFont(CIFControl* pControl, bool bFontsMade);
@@ -424,6 +430,9 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   CString m_strScreenPath;
   CScreen m_screen;
   CMainAPI m_mainAPI;
+  CScreenTRLink* m_pTRLink = nullptr;      // owned
+  CBaseTRManager* m_pTRManager = nullptr;  // owned
+  std::vector<CBaseTREntity*> m_autoRequests;  // sent after "OnCreate"
   HFONT m_hFont = nullptr;
   CFont* m_pScaledFont = nullptr;      // owned
   CFont* m_pScaledBoldFont = nullptr;  // owned

@@ -677,25 +677,22 @@ class ScreenTRMembersTest : public ScreenMembersTest {
     EXPECT_EQ(facade.LoadScreen(CWrappingScreen::GetScreenPath("trmembers"), CRect(0, 0, 0, 0), &parent_, &answers_, 100, -1),
               1);
     CScreenManager* manager = facade.GetScreenManager();
-    link_ = std::make_unique<CScreenTRLink>(manager);
-    tr_ = std::make_unique<CBaseTRManager>(link_.get());
-    CScreenTRLink::StartScreen(*tr_, *manager);
-    tr_->AddAutoTR(50000);
-    manager->GetScreen().SetTRManager(tr_.get());
+    tr_ = manager->GetTRManager();
+    EXPECT_NE(tr_, nullptr);
+    if (tr_ != nullptr) tr_->AddAutoTR(50000);
+    EXPECT_EQ(manager->GetScreen().GetTRManager(), tr_);
     shown_ = manager->GetControls().empty() ? nullptr : manager->GetControls()[0]->GetBaseObject();
+    facade_ = &facade;
     return manager->GetScreen();
   }
-  BOOL Reply(const std::string& reply) {
-    return tr_->ReceiveData(1120, reinterpret_cast<const BYTE*>(reply.data()), static_cast<int>(reply.size()), FALSE);
-  }
-  void TearDownTR(CWrappingScreen& facade) {
-    facade.GetScreenManager()->GetScreen().SetTRManager(nullptr);
-    tr_.reset();
-    link_.reset();
+  // A reply through the facade, as the host hands it over.
+  void Reply(const std::string& reply) {
+    std::string data = reply;
+    facade_->ReceiveData(1120, reinterpret_cast<BYTE*>(data.data()), static_cast<long>(data.size()), 0);
   }
 
-  std::unique_ptr<CScreenTRLink> link_;
-  std::unique_ptr<CBaseTRManager> tr_;
+  CBaseTRManager* tr_ = nullptr;
+  CWrappingScreen* facade_ = nullptr;
   formparts::CBaseObject* shown_ = nullptr;
 };
 
@@ -731,7 +728,7 @@ TEST_F(ScreenTRMembersTest, RepliesAreReadableDuringTheirEventsOnly) {
   EXPECT_STREQ(screen.GetString(), "check 1120 abc;");
 
   screen.SetString("");
-  ASSERT_TRUE(Reply("cu27012abcdef"));
+  Reply("cu27012abcdef");
   EXPECT_STREQ(screen.GetString(), "load cu2701,2,,def,,abc;virtual 999 abc;done cu2701;");
   EXPECT_STREQ(shown_->GetTitle(), "cu2701");
   // Outside the events: nothing to read, and the position has gone with its event.
@@ -745,7 +742,7 @@ TEST_F(ScreenTRMembersTest, RepliesAreReadableDuringTheirEventsOnly) {
   shown_->SetTitle("before");
   screen.RunScriptText(u"answer = 1; RequestData(1, 0);");
   EXPECT_EQ(answers_.requests.size(), 2u);
-  EXPECT_FALSE(Reply("ih26013xyzuvwrst"));
+  Reply("ih26013xyzuvwrst");
   EXPECT_STREQ(screen.GetString(), "check 1120 abc;load ih2601,3,,uvw,rst,xyzwr;virtual 999 xyz;");
   EXPECT_STREQ(shown_->GetTitle(), "before");
 
@@ -756,7 +753,6 @@ TEST_F(ScreenTRMembersTest, RepliesAreReadableDuringTheirEventsOnly) {
   tr_->ReceiveAutoRecord(&head, static_cast<int>(record.size()));
   EXPECT_STREQ(screen.GetString(), "auto 1234;");
   EXPECT_EQ(Eval(screen, "", "'[' + GetAutoDataByIndex(50000, 1, 0) + ']'"), "[]");
-  TearDownTR(facade);
 }
 
 TEST_F(ScreenTRMembersTest, KeptCodeParametersAndInitOutputData) {
@@ -777,7 +773,6 @@ TEST_F(ScreenTRMembersTest, KeptCodeParametersAndInitOutputData) {
   EXPECT_STREQ(shown_->GetTitle(), "");
   EXPECT_EQ(answers_.asked, std::vector<std::string>{"unregister cu2701"});
   EXPECT_EQ(Eval(screen, "", "GetCodeParam(1, 'cu2701', 6)"), "0");
-  TearDownTR(facade);
 }
 
 }  // namespace screenmembers_test
