@@ -323,8 +323,8 @@ TEST_F(ScreenMembersTest, DataMakersAndOtherScreensObjects) {
 class COpeningHost : public CAnsweringHost {
  public:
   CWnd* parent = nullptr;
+  std::vector<std::unique_ptr<screentest::CTestHost>> hosts;  // outlive their screens
   std::vector<std::unique_ptr<CWrappingScreen>> opened;
-  std::vector<std::unique_ptr<screentest::CTestHost>> hosts;
 
   void Open(const char* lpszScreen, long nDataId) {
     opened.push_back(std::make_unique<CWrappingScreen>());
