@@ -402,6 +402,7 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnGetFont(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnReleaseLater(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRealDataReady(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
   void PostNcDestroy() override;
 
@@ -413,7 +414,8 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   virtual BOOL TellsHost() const { return TRUE; }
 
   void StartScript();
-  // The TR manager of a script form: its entities for the controls, its end with the window.
+  // The TR manager of a script form: its entities for the controls and, when the form asks
+  // for one, its real-time thread; its registrations and thread end with the window.
   void StartTRLayer();
   void EndTRLayer();
   void LoadLibraryScreen();
@@ -433,6 +435,7 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   CScreenTRLink* m_pTRLink = nullptr;      // owned
   CBaseTRManager* m_pTRManager = nullptr;  // owned
   std::vector<CBaseTREntity*> m_autoRequests;  // sent after "OnCreate"
+  BOOL m_bTREnded = FALSE;                     // registrations and thread ended
   HFONT m_hFont = nullptr;
   CFont* m_pScaledFont = nullptr;      // owned
   CFont* m_pScaledBoldFont = nullptr;  // owned

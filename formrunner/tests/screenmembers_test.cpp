@@ -60,6 +60,15 @@ class CAnsweringHost : public screentest::CTestHost {
     return code == "IF2601" || code == "XXIF26" || code == "cu2701" ? 1 : 0;
   }
   void OnSetBaseFormStringtoStatusBar(CString strText) override { Ask(std::string("status ") + strText.GetString()); }
+  // A push: four integers (the fourth its kind), then the body's address.
+  void OnGetBaseFormAUTORCVINFO(void* pOut, BYTE* pPush) override {
+    auto* info = static_cast<formrunner::AUTO_RCV_INFO*>(pOut);
+    int head[4];
+    std::memcpy(head, pPush, sizeof head);
+    info->nReserved = head[2];
+    info->nTRNumber = head[3];
+    std::memcpy(&info->pData, pPush + sizeof head, sizeof info->pData);
+  }
   int OnSetBaseFormReqUpdate(void*, BYTE* pList, long) override {
     formrunner::TR_REALTIME_RECORD record;
     std::memcpy(&record, pList, sizeof record);
@@ -665,8 +674,11 @@ class ScreenTRMembersTest : public ScreenMembersTest {
     ScreenMembersTest::TearDown();
   }
   // Loads the form with a static bound to TR 1 and gives the Screen object its TR manager.
-  CScreen& OpenTR(CWrappingScreen& facade, const char* lpszScript) {
+  CScreen& OpenTR(CWrappingScreen& facade, const char* lpszScript, bool bThread = false) {
     CFormWriter form;
+    form.GetTRList().Add(50000);
+    form.SetThreadFlag(bThread);
+    form.SetThreadSec(5);
     formparts::CBaseObject* code = form.Add("Static", "code", CRect(10, 10, 120, 30), 101);
     code->SetTRID(1);
     code->SetRCVDID(1);
@@ -679,7 +691,7 @@ class ScreenTRMembersTest : public ScreenMembersTest {
     CScreenManager* manager = facade.GetScreenManager();
     tr_ = manager->GetTRManager();
     EXPECT_NE(tr_, nullptr);
-    if (tr_ != nullptr) tr_->AddAutoTR(50000);
+    EXPECT_NE(tr_ != nullptr ? tr_->FindAutoEntity(50000) : nullptr, nullptr);
     EXPECT_EQ(manager->GetScreen().GetTRManager(), tr_);
     shown_ = manager->GetControls().empty() ? nullptr : manager->GetControls()[0]->GetBaseObject();
     facade_ = &facade;
@@ -773,6 +785,30 @@ TEST_F(ScreenTRMembersTest, KeptCodeParametersAndInitOutputData) {
   EXPECT_STREQ(shown_->GetTitle(), "");
   EXPECT_EQ(answers_.asked, std::vector<std::string>{"unregister cu2701"});
   EXPECT_EQ(Eval(screen, "", "GetCodeParam(1, 'cu2701', 6)"), "0");
+}
+
+}  // namespace screenmembers_test
+
+namespace screenmembers_test {
+
+TEST_F(ScreenTRMembersTest, PushesOfAFormWithAThreadReachOnNotifyAutoUpdateOnTheGUIThread) {
+  CWrappingScreen facade;
+  CScreen& screen = OpenTR(facade, kTRScript, true);
+  ASSERT_NE(tr_->GetRealtimeThread(), nullptr);
+  screen.SetString("");
+  std::string body = trtest::Field("cu2701", 6) + "4321";
+  std::string push(16, '\0');
+  const int kind = 50000;
+  std::memcpy(push.data() + 12, &kind, 4);
+  BYTE* address = reinterpret_cast<BYTE*>(body.data());
+  push.append(reinterpret_cast<const char*>(&address), sizeof address);
+  // The length counts the head's integers and the body.
+  EXPECT_EQ(facade.RcvAutoUpdateData(static_cast<LONG>(16 + body.size()), reinterpret_cast<BYTE*>(push.data())), 1);
+  for (int i = 0; i < 500 && screen.GetString().IsEmpty(); ++i) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    platform::test::PumpMessages();
+  }
+  EXPECT_STREQ(screen.GetString(), "auto 4321;");
 }
 
 }  // namespace screenmembers_test

@@ -48,6 +48,7 @@ ON_WM_TIMER()
 ON_MESSAGE(WM_SETFONT, &CScreenManager::OnSetFont)
 ON_MESSAGE(WM_GETFONT, &CScreenManager::OnGetFont)
 ON_MESSAGE(formrunner::WM_FORMRUNNER_RELEASE_SCREEN, &CScreenManager::OnReleaseLater)
+ON_MESSAGE(formrunner::WM_TIV_REALDATA_READY, &CScreenManager::OnRealDataReady)
 END_MESSAGE_MAP()
 
 CScreenManager::CScreenManager() : m_sizeDesign(0, 0), m_screen(this), m_mainAPI(this) { LiveManagers().insert(this); }
@@ -168,13 +169,29 @@ void CScreenManager::StartTRLayer() {
   m_pTRManager = new CBaseTRManager(m_pTRLink);
   m_autoRequests = CScreenTRLink::StartScreen(*m_pTRManager, *this);
   m_screen.SetTRManager(m_pTRManager);
+  if (IsUseThread() && GetSafeHwnd() != nullptr) m_pTRManager->StartRealtimeThread(GetSafeHwnd(), GetThreadSec());
+}
+
+LRESULT CScreenManager::OnRealDataReady(WPARAM, LPARAM) {
+  if (m_pTRManager == nullptr) {
+    ::ReplyMessage(0);
+    return 0;
+  }
+  CEntry entry(this);
+  return m_pTRManager->OnRealDataReady();
 }
 
 void CScreenManager::EndTRLayer() {
   if (m_pTRManager == nullptr) return;
-  m_pTRManager->UnregisterAll();
-  m_screen.SetTRManager(nullptr);
-  m_autoRequests.clear();
+  if (!m_bTREnded) {
+    m_pTRManager->UnregisterAll();
+    m_pTRManager->StopRealtimeThread();
+    m_screen.SetTRManager(nullptr);
+    m_autoRequests.clear();
+    m_bTREnded = TRUE;
+  }
+  // A delivery or script event further up may still be inside it: the destructor deletes it.
+  if (IsInEntry()) return;
   delete m_pTRManager;
   m_pTRManager = nullptr;
   delete m_pTRLink;
