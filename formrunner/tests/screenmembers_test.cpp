@@ -73,8 +73,10 @@ class CAnsweringHost : public screentest::CTestHost {
     formrunner::TR_REALTIME_RECORD record;
     std::memcpy(&record, pList, sizeof record);
     std::string keys;
-    for (int i = 0; i < record.nCount; ++i)
-      keys += CString(reinterpret_cast<const char*>(record.pEntries) + i * formrunner::kRealtimeEntryLength, 40).Trim().GetString();
+    for (int i = 0; i < record.nCount; ++i) {
+      const char* entry = reinterpret_cast<const char*>(record.pEntries) + i * formrunner::kRealtimeEntryLength;
+      keys += CString(entry, 40).Trim().GetString();
+    }
     Ask(std::string(record.nOn != 0 ? "register " : "unregister ") + keys);
     return 1;
   }
@@ -186,8 +188,8 @@ class ScreenMembersTest : public ScreenTest {
     form.SetScript(lpszScript, screentest::AllEvents());
     form.Write(Folder(), lpszName);
     answers_.facade = &facade;
-    EXPECT_EQ(facade.LoadScreen(CWrappingScreen::GetScreenPath(lpszName), CRect(0, 0, 0, 0), &parent_, &answers_, 100, -1),
-              1);
+    const CString path = CWrappingScreen::GetScreenPath(lpszName);
+    EXPECT_EQ(facade.LoadScreen(path, CRect(0, 0, 0, 0), &parent_, &answers_, 100, -1), 1);
     return facade.GetScreenManager()->GetScreen();
   }
   // Runs the statements, then answers the expression's value as text ("<failed>" when the
@@ -225,7 +227,8 @@ TEST_F(ScreenMembersTest, ScreenDataConversionsKeepToTheirBufferAndByteOrder) {
       {"length 0 keeps an entry without buffer", "MakeData(1, 0); ActiveData(1); SetActData(0, 0, 'x', 'STR');",
        "GetActData(0, 1, 'STR') + '|' + MakeData(1, 0)", "|1"},
       {"remaking the current key leaves none current",
-       "MakeData(2, 4); ActiveData(2); SetActData(0, 4, 'abcd', 'STR'); MakeData(2, 4);", "GetActData(0, 4, 'STR')", ""},
+       "MakeData(2, 4); ActiveData(2); SetActData(0, 4, 'abcd', 'STR'); MakeData(2, 4);", "GetActData(0, 4, 'STR')",
+       ""},
       {"the remade buffer is spaces", "ActiveData(2);", "'[' + GetActData(0, 4, 'STR') + ']'", "[    ]"},
       {"XNUM right-aligned on a fresh buffer", "MakeData(3, 6); ActiveData(3); SetConvActData(0, 6, '123', 'XNUM');",
        "'[' + GetActData(0, 6, 'STR') + ']' + GetConvActData(0, 6, 'XNUM')", "[   123]123.000000"},
@@ -234,7 +237,8 @@ TEST_F(ScreenMembersTest, ScreenDataConversionsKeepToTheirBufferAndByteOrder) {
       {"SHORT and USHORT over FF FE", "MakeData(4, 2); ActiveData(4); SetConvActData(0, 2, '-2', 'SHORT');",
        "GetConvActData(0, 2, 'SHORT') + ' ' + GetConvActData(0, 2, 'USHORT') + ' ' + GetActData(0, 2, 'USHORT')",
        "-2 65534 65279"},
-      {"STR cut at a zero byte", "MakeData(5, 5); ActiveData(5); SetConvActData(0, 5, 'ab', 'STRN'); SetActData(3, 2, 'cd', 'STR');",
+      {"STR cut at a zero byte",
+       "MakeData(5, 5); ActiveData(5); SetConvActData(0, 5, 'ab', 'STRN'); SetActData(3, 2, 'cd', 'STR');",
        "GetActData(0, 5, 'STR') + '|' + GetConvActData(3, 2, 'STR')", "ab|cd"},
       {"LONG in network and host order", "MakeData(6, 4); ActiveData(6); SetConvActData(0, 4, '258', 'LONG');",
        "GetConvActData(0, 4, 'LONG') + ' ' + GetActData(0, 4, 'LONG')", "258 33619968"},
@@ -247,7 +251,8 @@ TEST_F(ScreenMembersTest, ScreenDataConversionsKeepToTheirBufferAndByteOrder) {
        "SetActData(0, 8, '1', 'DOUBLE'); SetConvActData(-1, 2, 'ab', 'STR'); SetConvActData(0, 5, '1', 'LONG');",
        "'[' + GetActData(0, 4, 'STR') + ']'", "[    ]"},
       {"reads past the end or wider than the type are empty", "",
-       "GetActData(2, 4, 'STR') + GetConvActData(4, 1, 'STR') + GetConvActData(0, 3, 'SHORT') + GetConvActData(0, 5, 'LONG').length",
+       "GetActData(2, 4, 'STR') + GetConvActData(4, 1, 'STR') + GetConvActData(0, 3, 'SHORT') +"
+       "GetConvActData(0, 5, 'LONG').length",
        "0"},
       {"unknown types do nothing", "SetConvActData(0, 4, 'abcd', 'str'); SetActData(0, 4, '12', 'XNUM');",
        "'[' + GetActData(0, 4, 'STR') + ']' + GetConvActData(0, 4, 'WORD')", "[    ]"},
@@ -290,7 +295,8 @@ TEST_F(ScreenMembersTest, DataIDsKeepOnePairPerNameAndMoveDownWhenOneGoes) {
   // Names that differ in letter case or width are one name.
   EXPECT_EQ(Eval(screen, u"var id = MakeDataID(); SetDataValue(id, 'Code', '1'); SetDataValue(id, 'CODE', '2');"
                          u"SetDataValue(id, 'ＣＯＤＥ', '3');",
-                 u"GetDataValue(id, 'code', 0) + GetDataValue(id, 'ｃｏｄｅ', 1) + '|' + GetDataValue(id, 'Code', 0)"),
+                 u"GetDataValue(id, 'code', 0) + GetDataValue(id, 'ｃｏｄｅ', 1) + '|' +"
+                 u"GetDataValue(id, 'Code', 0)"),
             "33|");
   EXPECT_TRUE(Logged("Not existed Data Name : [Code]"));
   EXPECT_EQ(Eval(screen,
@@ -314,7 +320,8 @@ TEST_F(ScreenMembersTest, DataMakersAndOtherScreensObjects) {
   const long programId = CWrappingScreen::StaticMakeDataID(&maker);
   const std::string idText = std::to_string(programId);
   EXPECT_EQ(Eval(otherScreen, "var mine = MakeDataID();", "mine"), std::to_string(programId + 1));
-  EXPECT_EQ(Eval(screen, "SendDataID2I(" + idText + "); SendDataID2I(" + std::to_string(programId + 1) + ");", "1"), "1");
+  EXPECT_EQ(Eval(screen, "SendDataID2I(" + idText + "); SendDataID2I(" + std::to_string(programId + 1) + ");", "1"),
+            "1");
   EXPECT_EQ(maker.ids, std::vector<long>{programId});
   otherScreen.SetString("other");
   EXPECT_EQ(Eval(screen, "var theirs = GetDataMaker(" + std::to_string(programId + 1) + ");",
@@ -350,7 +357,8 @@ TEST_F(ScreenMembersTest, ScreensOpenedWithADataIDReadTheValuesTheirOpenerSet) {
   CFormWriter opened;
   opened.SetScript(
       "function Screen::OnEventReceiveDataID(id) {\n"
-      "  Screen.String = GetDataValue(id, 'CODE', 0) + '/' + GetDataValue(id, 'QTY', 1) + '/' + GetDataValue(id, 'QTY', 0);\n"
+      "  Screen.String = GetDataValue(id, 'CODE', 0) + '/' + GetDataValue(id, 'QTY', 1) + '/' +\n"
+      "      GetDataValue(id, 'QTY', 0);\n"
       "}\n",
       screentest::AllEvents());
   opened.Write(Folder(), "opened");
@@ -361,7 +369,8 @@ TEST_F(ScreenMembersTest, ScreensOpenedWithADataIDReadTheValuesTheirOpenerSet) {
   host.parent = &parent_;
   CWrappingScreen facade;
   host.facade = &facade;
-  ASSERT_EQ(facade.LoadScreen(CWrappingScreen::GetScreenPath("opener"), CRect(0, 0, 0, 0), &parent_, &host, 100, -1), 1);
+  ASSERT_EQ(facade.LoadScreen(CWrappingScreen::GetScreenPath("opener"), CRect(0, 0, 0, 0), &parent_, &host, 100, -1),
+            1);
   CScreen& screen = facade.GetScreenManager()->GetScreen();
   screen.RunScriptText(
       u"var id = MakeDataID(); SetDataValue(id, 'CODE', 'IF2601'); SetDataValue(id, 'QTY', '3');\n"
@@ -395,7 +404,8 @@ TEST_F(ScreenMembersTest, AScreenInsideAnotherFindsItsContainingScreen) {
     CWrappingScreen inner(1);
     screentest::CTestHost host;
     host.facade = &inner;
-    ASSERT_EQ(inner.LoadScreen(CWrappingScreen::GetScreenPath("inner"), CRect(0, 0, 100, 100), parent, &host, 100, -1), 1);
+    ASSERT_EQ(inner.LoadScreen(CWrappingScreen::GetScreenPath("inner"), CRect(0, 0, 100, 100), parent, &host, 100, -1),
+              1);
     CScreen& innerScreen = inner.GetScreenManager()->GetScreen();
     EXPECT_EQ(Eval(innerScreen, "var up = GetParentScreenObject();", "up == null ? 'none' : up.String"),
               depth < 3 ? "outer" : "none");
@@ -432,8 +442,8 @@ TEST_F(ScreenMembersTest, CodeRecordsCrossAsHandlesAndUnknownHandlesAreRefused) 
   const std::string base = Eval(screen, "var b = GetBaseCodeInfo(s);", "b");
   ASSERT_NE(answers_.lastBaseCodeInfo, nullptr);
   EXPECT_EQ(Eval(screen, "", "GetDecimalUnit(b)"), "1");
-  EXPECT_EQ(answers_.records, (std::vector<long>{kSymbolAddress, kSymbolAddress, kSymbolAddress,
-                                                 static_cast<long>(reinterpret_cast<uintptr_t>(answers_.lastBaseCodeInfo))}));
+  const long baseAddress = static_cast<long>(reinterpret_cast<uintptr_t>(answers_.lastBaseCodeInfo));
+  EXPECT_EQ(answers_.records, (std::vector<long>{kSymbolAddress, kSymbolAddress, kSymbolAddress, baseAddress}));
   // A handle of the wrong kind, an unknown number, a released record: neutral, logged, the
   // host not asked.
   LogLines().clear();
@@ -513,9 +523,11 @@ TEST_F(ScreenMembersTest, MainAPIConversions) {
       {"ConvToRGB(1, 2, 3)", "197121"},
       {"GetDefColor(16) + ' ' + GetDefColor(-1) + ' ' + GetColorKey(-1) + ' ' + GetColorKey(3)", "0 0 0 0"},
       {"GetDefColor(4) + ' ' + GetColorKey(2)", "131807 12205058"},
-      {"GetSysString(62700, '|', -1) == [0, 1, 2, 3, 4].map(function (i) { return GetSysString(62700, '|', i); }).join('|')",
+      {"GetSysString(62700, '|', -1) =="
+       "[0, 1, 2, 3, 4].map(function (i) { return GetSysString(62700, '|', i); }).join('|')",
        "true"},
-      {"GetSysString(62700, '|', 1).length > 0 && GetSysString(62700, '|', 2) == '' && GetSysString(62700, '|', 5) == ''",
+      {"GetSysString(62700, '|', 1).length > 0 && GetSysString(62700, '|', 2) == '' &&"
+       "GetSysString(62700, '|', 5) == ''",
        "true"},
       {"GetSysString(1, '|', -1) + '|' + GetSysString(62700, '', 1)", "|"},
       {"GetCurrentDirectory().length > 1", "true"},
@@ -564,8 +576,8 @@ TEST_F(ScreenMembersTest, SettingsFilesFollowTheCurrentFolderRuleAndRefuseEscape
     const std::u16string f(file);
     SCOPED_TRACE(std::string(f.begin(), f.end()));
     LogLines().clear();
-    EXPECT_EQ(Eval(screen, u"WriteProfile('S', 'K', 'escaped', " + f + u");", u"GetProfile('S', 'K', 'none', " + f + u")"),
-              "");
+    const std::u16string write = u"WriteProfile('S', 'K', 'escaped', " + f + u");";
+    EXPECT_EQ(Eval(screen, write, u"GetProfile('S', 'K', 'none', " + f + u")"), "");
     EXPECT_EQ(LogLines().size(), 2u);
   }
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(cwd).parent_path() / "x.ini"));
@@ -593,7 +605,8 @@ TEST_F(ScreenMembersTest, ShellExcuteOpensDocumentsAndRefusesPrograms) {
   opened.clear();
   LogLines().clear();
   const std::u16string fileAddress = u"ShellExcute('file://" + Wide(cwd) + u"/too%6C.sh');";
-  screen.RunScriptText((u"ShellExcute('tool.sh'); ShellExcute('sh'); ShellExcute('.\\\\tool.sh');" + fileAddress).c_str());
+  const std::u16string programs = u"ShellExcute('tool.sh'); ShellExcute('sh'); ShellExcute('.\\\\tool.sh');";
+  screen.RunScriptText((programs + fileAddress).c_str());
   EXPECT_TRUE(opened.empty());
   EXPECT_EQ(LogLines().size(), 4u);
   platform::SetDesktopOpener(previous);
@@ -607,9 +620,12 @@ TEST_F(ScreenMembersTest, MessageBoxesAndTimersOnTheLayersClock) {
   CScreen& screen = Open(facade, "timers",
                          "function Screen::OnTimer(id) {\n"
                          "  Screen.String += 't' + id + ';';\n"
-                         "  if (id == 2) { KillTimer(2); Screen.String += 'box' + UserMessageBox('in timer', 1) + ';'; }\n"
+                         "  if (id != 2) return;\n"
+                         "  KillTimer(2);\n"
+                         "  Screen.String += 'box' + UserMessageBox('in timer', 1) + ';';\n"
                          "}\n");
-  EXPECT_EQ(Eval(screen, "MessageBox('hello'); MessageLog('logged');", "UserMessageBox('ask', 4) + ' ' + UserMessageBox('no', 6)"),
+  EXPECT_EQ(Eval(screen, "MessageBox('hello'); MessageLog('logged');",
+                 "UserMessageBox('ask', 4) + ' ' + UserMessageBox('no', 6)"),
             "1 -1");
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"hello", "ask"}));
   EXPECT_TRUE(Logged("logged\n"));
@@ -636,7 +652,8 @@ TEST_F(ScreenMembersTest, ScreenGeometryAndColour) {
   CWrappingScreen facade;
   CScreen& screen = Open(facade, "geometry");
   const CRect rect = facade.GetScreenManager()->GetRect();
-  EXPECT_EQ(Eval(screen, "", "GetWidth() + 'x' + GetHeight()"), std::to_string(rect.Width()) + "x" + std::to_string(rect.Height()));
+  EXPECT_EQ(Eval(screen, "", "GetWidth() + 'x' + GetHeight()"),
+            std::to_string(rect.Width()) + "x" + std::to_string(rect.Height()));
   facade.GetScreenManager()->SetFixBkgnd(TRUE);
   EXPECT_EQ(Eval(screen, "SetBkgColor(0x123456);", "GetBkgColor()"), std::to_string(0x123456));
   EXPECT_TRUE(facade.GetScreenManager()->IsFixBkgnd());
@@ -686,8 +703,9 @@ class ScreenTRMembersTest : public ScreenMembersTest {
     form.SetScript(lpszScript, screentest::AllEvents());
     form.Write(Folder(), "trmembers");
     answers_.facade = &facade;
-    EXPECT_EQ(facade.LoadScreen(CWrappingScreen::GetScreenPath("trmembers"), CRect(0, 0, 0, 0), &parent_, &answers_, 100, -1),
-              1);
+    EXPECT_EQ(
+        facade.LoadScreen(CWrappingScreen::GetScreenPath("trmembers"), CRect(0, 0, 0, 0), &parent_, &answers_, 100, -1),
+        1);
     CScreenManager* manager = facade.GetScreenManager();
     tr_ = manager->GetTRManager();
     EXPECT_NE(tr_, nullptr);
@@ -716,16 +734,26 @@ const char kTRScript[] =
     "      GetDataByOffset(tr, 7, 3, 'STR') + GetDataByOffset(tr, 12, 2, 'STR');\n"
     "}\n"
     "function Screen::OnNotifyReqData(tr, g, i) { return 'abc'; }\n"
-    "function Screen::OnEventCheckReqData(code) { Screen.String += 'check ' + code + ' ' + GetDataByOffset(1, 0, 3, 'STR') + ';'; return 0; }\n"
+    "function Screen::OnEventCheckReqData(code) {\n"
+    "  Screen.String += 'check ' + code + ' ' + GetDataByOffset(1, 0, 3, 'STR') + ';';\n"
+    "  return 0;\n"
+    "}\n"
     "function Screen::OnNotifyDataLoad(tr, ok) {\n"
     "  Screen.String += 'load ' + reads(tr) + ';';\n"
     "  pos = GetDataPointParam(tr, 7);\n"
     "  SendVirtualTRData(999, pos, 3);\n"
     "  return answer;\n"
     "}\n"
-    "function Screen::OnNotifyDataLoadEX(code, len) { Screen.String += 'virtual ' + code + ' ' + GetActData(0, len, 'STR') + ';'; }\n"
-    "function Screen::OnNotifyDataLoadFinished(tr) { if (tr == 1) Screen.String += 'done ' + GetDataByIndex(tr, 0, 0) + ';'; }\n"
-    "function Screen::OnNotifyAutoUpdate(tr) { Screen.String += 'auto ' + GetAutoDataByIndex(tr, 1, 0) + ';'; return 0; }\n";
+    "function Screen::OnNotifyDataLoadEX(code, len) {\n"
+    "  Screen.String += 'virtual ' + code + ' ' + GetActData(0, len, 'STR') + ';';\n"
+    "}\n"
+    "function Screen::OnNotifyDataLoadFinished(tr) {\n"
+    "  if (tr == 1) Screen.String += 'done ' + GetDataByIndex(tr, 0, 0) + ';';\n"
+    "}\n"
+    "function Screen::OnNotifyAutoUpdate(tr) {\n"
+    "  Screen.String += 'auto ' + GetAutoDataByIndex(tr, 1, 0) + ';';\n"
+    "  return 0;\n"
+    "}\n";
 
 TEST_F(ScreenTRMembersTest, RepliesAreReadableDuringTheirEventsOnly) {
   CWrappingScreen facade;
@@ -774,7 +802,8 @@ TEST_F(ScreenTRMembersTest, KeptCodeParametersAndInitOutputData) {
   shown_->SetTitle("shown");
   // A kept record belongs to the entity: GetCodeParam finds it by code.
   EXPECT_EQ(Eval(screen, "var h = NewCodeParam('cu2701', 6, 0); ReleaseCodeParam(1, h, 1);",
-                 "(GetCodeParam(1, 'cu2701', 6) == h) + ' ' + GetCodeParam(1, 'cu2702', 6) + ' ' + GetCodeParam(5, 'cu2701', 6)"),
+                 "(GetCodeParam(1, 'cu2701', 6) == h) + ' ' + GetCodeParam(1, 'cu2702', 6) + ' ' +"
+                 "GetCodeParam(5, 'cu2701', 6)"),
             "true 0 0");
   answers_.asked.clear();
   screen.RunScriptText(u"InitOutputData(1, '-', 0);");

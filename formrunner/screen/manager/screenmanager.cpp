@@ -227,7 +227,8 @@ void CScreenManager::InitScreen(int nArg) {
   m_bInitialized = 1;
   m_screen.RaiseEvent(CScreen::eventCreate);
   if (m_pTRManager != nullptr)
-    for (CBaseTREntity* entity : std::vector<CBaseTREntity*>(m_autoRequests)) m_pTRManager->SendRequest(entity, FALSE, TRUE);
+    for (CBaseTREntity* entity : std::vector<CBaseTREntity*>(m_autoRequests))
+      m_pTRManager->SendRequest(entity, FALSE, TRUE);
 }
 
 // ---- The control factory --------------------------------------------------------------------

@@ -45,7 +45,9 @@ const CODE_TABLE* SymbolOf(long nHandle, const char* lpszMember) {
 
 }  // namespace
 
-_IFBaseForm* CMainAPI::Host() const { return m_pScreenManager != nullptr ? m_pScreenManager->GetIFBaseForm() : nullptr; }
+_IFBaseForm* CMainAPI::Host() const {
+  return m_pScreenManager != nullptr ? m_pScreenManager->GetIFBaseForm() : nullptr;
+}
 
 CString CMainAPI::GetSignString(const char* lpszNumber, int nDigits, int nDecimals, BOOL bShowPlus) {
   CString text(lpszNumber != nullptr ? lpszNumber : "");
@@ -117,7 +119,8 @@ HRESULT CMainAPI::InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& rawA
       CScriptArgs::SetUnsigned(result, GetColorKey(args.Long(0)));
       return S_OK;
     case memberConvToRGB:
-      CScriptArgs::SetLong(result, static_cast<long>(RGB(args.Long(0) & 0xFF, args.Long(1) & 0xFF, args.Long(2) & 0xFF)));
+      CScriptArgs::SetLong(result,
+                           static_cast<long>(RGB(args.Long(0) & 0xFF, args.Long(1) & 0xFF, args.Long(2) & 0xFF)));
       return S_OK;
     case memberGetCurrentDirectory: {
       char folder[MAX_PATH + 1] = {};
@@ -140,85 +143,87 @@ HRESULT CMainAPI::InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& rawA
       break;
   }
 
-  // The host's answers; without a host each is its neutral result.
+  // The host's answers; without a host each is its neutral result (an empty result is
+  // answered as the member's 0 or "").
+  if (id < memberConvComma || id > memberPlaySound) return DISP_E_MEMBERNOTFOUND;
+  if (host == nullptr) return S_OK;
   switch (id) {
     case memberGetUserInfo:
-      CScriptArgs::SetText(result, host != nullptr ? host->OnGetUserInfo(args.Long(0)) : CString());
+      CScriptArgs::SetText(result, host->OnGetUserInfo(args.Long(0)));
       return S_OK;
     case memberGetHostDateTime:
-      CScriptArgs::SetLong(result, host != nullptr ? host->OnGetBaseFormHostDateTime(args.Long(0)) : 0);
+      CScriptArgs::SetLong(result, host->OnGetBaseFormHostDateTime(args.Long(0)));
       return S_OK;
     case memberGetOrderShortCodeToFullCode:
-      CScriptArgs::SetText(result, host != nullptr ? host->OnGetBaseFormOrderShortCodeToFullCode(args.Text(0)) : CString());
+      CScriptArgs::SetText(result, host->OnGetBaseFormOrderShortCodeToFullCode(args.Text(0)));
       return S_OK;
     case memberGetCommission:
-      CScriptArgs::SetLong(result, host != nullptr ? host->OnGetBaseFormCommission() : 0);
+      CScriptArgs::SetLong(result, host->OnGetBaseFormCommission());
       return S_OK;
     case memberGetTax:
-      CScriptArgs::SetLong(result, host != nullptr ? host->OnGetBaseFormTax(args.Long(0)) : 0);
+      CScriptArgs::SetLong(result, host->OnGetBaseFormTax(args.Long(0)));
       return S_OK;
     case memberGetTradeUnit: {
       const CODE_TABLE* record = handles.Symbol(args.Long(0), "GetTradeUnit");
-      CScriptArgs::SetLong(result, host != nullptr && record != nullptr ? host->OnGetBaseFormTradeUnit(RecordNumber(record)) : 0);
+      CScriptArgs::SetLong(result, record != nullptr ? host->OnGetBaseFormTradeUnit(RecordNumber(record)) : 0);
       return S_OK;
     }
     case memberGetAccountKind:
-      CScriptArgs::SetLong(result, host != nullptr ? host->OnGetBaseFormAccountKind(args.Text(0)) : 0);
+      CScriptArgs::SetLong(result, host->OnGetBaseFormAccountKind(args.Text(0)));
       return S_OK;
     case memberGetRealDataDelayFlag:
-      CScriptArgs::SetText(result, host != nullptr ? host->OnGetBaseFormDelayFlag(args.Text(0)) : CString());
+      CScriptArgs::SetText(result, host->OnGetBaseFormDelayFlag(args.Text(0)));
       return S_OK;
     case memberCheckUserCert:
-      CScriptArgs::SetLong(result, host != nullptr ? host->OnGetBaseFormCheckUserCert(static_cast<int>(args.Long(0))) : 0);
+      CScriptArgs::SetLong(result, host->OnGetBaseFormCheckUserCert(static_cast<int>(args.Long(0))));
       return S_OK;
     case memberCheckPrivateSecurity:
-      CScriptArgs::SetLong(result, host != nullptr ? host->OnGetBaseFormCheckPrivateSecurity() : 0);
+      CScriptArgs::SetLong(result, host->OnGetBaseFormCheckPrivateSecurity());
       return S_OK;
     case memberGetCodeData:
-      CScriptArgs::SetText(result, host != nullptr ? host->OnGetBaseFormGetCodeData(args.Text(0), args.Long(1)) : CString());
+      CScriptArgs::SetText(result, host->OnGetBaseFormGetCodeData(args.Text(0), args.Long(1)));
       return S_OK;
     case memberGetDecimalUnit: {
       const CODE_PARAM* param = handles.CodeParam(args.Long(0), "GetDecimalUnit");
-      CScriptArgs::SetLong(result, host != nullptr && param != nullptr ? host->OnGetBaseFormGetDecimalUnit(RecordNumber(param)) : 0);
+      CScriptArgs::SetLong(result, param != nullptr ? host->OnGetBaseFormGetDecimalUnit(RecordNumber(param)) : 0);
       return S_OK;
     }
     case memberGetCodeTableInfo: {
       const CODE_TABLE* record = SymbolOf(args.Long(0), "GetCodeTableInfo");
-      CScriptArgs::SetText(result, host != nullptr && record != nullptr
-                                       ? host->OnGetBaseFormGetCodeTableInfo(RecordNumber(record), args.Long(1))
-                                       : CString());
+      CString info;
+      if (record != nullptr) info = host->OnGetBaseFormGetCodeTableInfo(RecordNumber(record), args.Long(1));
+      CScriptArgs::SetText(result, info);
       return S_OK;
     }
     case memberGetCodeInfo: {
-      const long record = host != nullptr ? host->OnGetBaseFormGetCodeRecord(args.Text(0)) : 0;
+      const long record = host->OnGetBaseFormGetCodeRecord(args.Text(0));
       CScriptArgs::SetLong(result, handles.AddSymbol(RecordAt<const CODE_TABLE>(record)));
       return S_OK;
     }
     case memberGetCodeInfoByShortCode: {
-      const long record = host != nullptr ? host->OnGetBaseFormGetCodeRecordByShortCode(args.Text(0), args.Long(1)) : 0;
+      const long record = host->OnGetBaseFormGetCodeRecordByShortCode(args.Text(0), args.Long(1));
       CScriptArgs::SetLong(result, handles.AddSymbol(RecordAt<const CODE_TABLE>(record)));
       return S_OK;
     }
     case memberGetBaseCodeInfo: {
       const CODE_TABLE* symbol = handles.Symbol(args.Long(0), "GetBaseCodeInfo");
-      const long record = host != nullptr && symbol != nullptr ? host->OnGetBaseFormBaseCodeInfo(RecordNumber(symbol)) : 0;
+      const long record = symbol != nullptr ? host->OnGetBaseFormBaseCodeInfo(RecordNumber(symbol)) : 0;
       // A new record of the host's, the script's until ReleaseBaseCodeInfo.
       CScriptArgs::SetLong(result, handles.AddCodeParam(RecordAt<CODE_PARAM>(record), TRUE));
       return S_OK;
     }
     case memberGetThemeInfo:
-      CScriptArgs::SetText(result, host != nullptr ? host->OnGetBaseFormGetThemeInfo(args.Text(0), args.Long(1)) : CString());
+      CScriptArgs::SetText(result, host->OnGetBaseFormGetThemeInfo(args.Text(0), args.Long(1)));
       return S_OK;
     case memberSetDataInfo:
-      if (host != nullptr) host->OnSetBaseFormSetDataInfo(args.Long(0), args.Text(1));
+      host->OnSetBaseFormSetDataInfo(args.Long(0), args.Text(1));
       return S_OK;
     case memberCheckInvestorConfirm:
-      CScriptArgs::SetLong(result, host != nullptr ? host->OnGetBaseFormInvestorConfirm(static_cast<int>(args.Long(0)),
-                                                                                       static_cast<int>(args.Long(1)))
-                                                   : 0);
+      CScriptArgs::SetLong(
+          result, host->OnGetBaseFormInvestorConfirm(static_cast<int>(args.Long(0)), static_cast<int>(args.Long(1))));
       return S_OK;
     case memberGetIOSNationName:
-      CScriptArgs::SetText(result, host != nullptr ? host->OnGetBaseFormGetIOSNationName(args.Text(0)) : CString());
+      CScriptArgs::SetText(result, host->OnGetBaseFormGetIOSNationName(args.Text(0)));
       return S_OK;
     default:
       return DISP_E_MEMBERNOTFOUND;

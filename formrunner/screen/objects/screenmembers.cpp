@@ -332,7 +332,8 @@ HRESULT CScreen::InvokeScreenMember(DISPID id, std::vector<VARIANT>& rawArgs, VA
       const BYTE* at = nullptr;
       size_t remaining = 0;
       const long length = args.Long(2);
-      if (manager == nullptr || !CScriptHandles::Instance().Position(args.Long(1), "SendVirtualTRData", &at, &remaining))
+      if (manager == nullptr ||
+          !CScriptHandles::Instance().Position(args.Long(1), "SendVirtualTRData", &at, &remaining))
         return S_OK;
       if (length < 0 || static_cast<size_t>(length) > remaining) {
         WriteScriptLogF("### SendVirtualTRData: length %ld passes the end of its data ###\n", length);
@@ -389,8 +390,8 @@ HRESULT CScreen::InvokeScreenMember(DISPID id, std::vector<VARIANT>& rawArgs, VA
       return S_OK;
     case memberUserMessageBox: {
       const long type = args.Long(1);
-      const long answer = type >= 0 && type <= kMessageBoxTypes ? AfxMessageBox(args.Text(0), static_cast<UINT>(type)) : -1;
-      CScriptArgs::SetLong(result, answer);
+      const bool known = type >= 0 && type <= kMessageBoxTypes;
+      CScriptArgs::SetLong(result, known ? AfxMessageBox(args.Text(0), static_cast<UINT>(type)) : -1);
       return S_OK;
     }
     case memberSetTimer:
@@ -398,7 +399,8 @@ HRESULT CScreen::InvokeScreenMember(DISPID id, std::vector<VARIANT>& rawArgs, VA
         manager->SetTimer(static_cast<UINT_PTR>(args.Long(0)), static_cast<UINT>(std::max(0L, args.Long(1))), nullptr);
       return S_OK;
     case memberKillTimer:
-      if (manager != nullptr && manager->GetSafeHwnd() != nullptr) manager->KillTimer(static_cast<UINT_PTR>(args.Long(0)));
+      if (manager != nullptr && manager->GetSafeHwnd() != nullptr)
+        manager->KillTimer(static_cast<UINT_PTR>(args.Long(0)));
       return S_OK;
     case memberDestroyScreen:
       if (host != nullptr) host->OnDestroyScreen(static_cast<int>(args.Long(0)));

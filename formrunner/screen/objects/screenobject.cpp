@@ -406,7 +406,8 @@ CString CScreen::ReadNetworkField(const BYTE* pField, long nLength, const char* 
   if (pField == nullptr || nLength < 0 || width < 0 || (width > 0 && nLength > width)) return CString();
   const size_t length = static_cast<size_t>(nLength);
   const void* zero = std::memchr(pField, 0, length);
-  const int textLength = zero != nullptr ? static_cast<int>(static_cast<const BYTE*>(zero) - pField) : static_cast<int>(length);
+  const int textLength =
+      zero != nullptr ? static_cast<int>(static_cast<const BYTE*>(zero) - pField) : static_cast<int>(length);
   CString text;
   if (type == "STR" || type == "STRN") return CString(reinterpret_cast<const char*>(pField), textLength);
   if (type == "XNUM") {

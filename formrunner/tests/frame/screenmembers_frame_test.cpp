@@ -66,7 +66,9 @@ class ScreenMembersFrameTest : public termtest::ConnectedFrameFixture {
         "  return tr == 3 && i == 1 ? '3' : (tr == 3 && i == 3 ? 'N' : '');\n"
         "}\n"
         "function Screen::OnNotifyDataLoad(tr, ok) {\n"
-        "  if (tr == 1) Screen.String += 'load ' + ok + ' ' + (GetDataByIndex(1, 0, 0) != '') + ' ' + (GetDataByIndex(1, 1, 0) != '') + ';';\n"
+        "  if (tr == 1)\n"
+        "    Screen.String += 'load ' + ok + ' ' + (GetDataByIndex(1, 0, 0) != '') + ' ' +\n"
+        "        (GetDataByIndex(1, 1, 0) != '') + ';';\n"
         "  if (tr == 3) Screen.String += 'trades ' + (GetLoopDataByIndex(3, 0, 0, 1, 0) != '') + ' ' +\n"
         "      (GetLoopDataByIndex(3, 0, 2, 1, 0) != '') + ' [' + GetLoopDataByIndex(3, 0, 3, 1, 0) + '];';\n"
         "  return taken;\n"
@@ -145,7 +147,8 @@ TEST_F(ScreenMembersFrameTest, SymbolHandlesAreResolvedByTheHost) {
   EXPECT_EQ(Eval(u"var s = GetCodeInfo('cu2701');", u"s != 0 && s == GetCodeInfo('cu2701')"), "true");
   EXPECT_EQ(Eval(u"", u"GetCodeTableInfo(s, 1).replace(/ +$/, '') + ' ' + (GetTradeUnit(s) > 0)"), "cu2701 true");
   // The code record's decimals are the symbol's tick decimals.
-  EXPECT_EQ(Eval(u"var b = GetBaseCodeInfo(s);", u"(b != 0) + ' ' + (GetDecimalUnit(b) == Number(GetCodeTableInfo(s, 4)))"),
+  EXPECT_EQ(Eval(u"var b = GetBaseCodeInfo(s);",
+                 u"(b != 0) + ' ' + (GetDecimalUnit(b) == Number(GetCodeTableInfo(s, 4)))"),
             "true true");
   EXPECT_EQ(Eval(u"ReleaseBaseCodeInfo(b);", u"GetDecimalUnit(b) + GetTradeUnit(12345)"), "0");
   EXPECT_EQ(Eval(u"", u"GetCodeInfo('nosuchcode')"), "0");
