@@ -13,13 +13,15 @@
 // trimmed and compared with the key's code part only.
 //
 // Everything runs on the GUI thread except CRealDataThread's own loop, which only reads its
-// flags and queue under its lock and sends WM_TIV_REALDATA_READY to the target window.
+// flags and queue under its lock and sends WM_TIV_REALDATA_READY (basekit's window
+// messages) to the target window.
 #pragma once
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "basekit/window_messages.h"
 #include "formparts/datamanager.h"
 #include "formrunner/baseform.h"
 #include "formrunner/binding.h"
@@ -32,9 +34,6 @@ class CBaseTRManager;
 class CScreenManager;
 
 namespace formrunner {
-
-// Sent by a screen's real-time thread to its target window when records wait.
-constexpr UINT WM_TIV_REALDATA_READY = 1124;
 
 constexpr int kSymbolKeyLength = 40;     // exchange 9, symbol code 31
 constexpr int kSymbolKeyEntry = 41;      // a key and the market kind
@@ -158,7 +157,9 @@ struct FORMRUNNER_API TR_ITEM {
 };
 typedef std::vector<TR_ITEM*> TR_ITEM_LIST;
 
-// One request/reply TR of one screen.
+// One request/reply TR of one screen. Code records made for the reply's code fields outside
+// repeated groups are the entity's until the next reply (CollectAutoCodes without keep);
+// those handed to rows of repeated groups (SetRowCodeRecord) live until the reply after next.
 class FORMRUNNER_API CBaseTREntity {
  public:
   explicit CBaseTREntity(_IFTRScreen* pScreen);
@@ -192,7 +193,8 @@ class FORMRUNNER_API CBaseTREntity {
   // The request packet (new[]; the caller frees it with delete[]), or NULL when there is
   // nothing to send. A refused or unbuildable request raises CQVException.
   BYTE* BuildRequest(int* pnLength, BOOL bNext);
-  // Spreads a reply; positive when spread.
+  // Spreads a reply; positive when spread. Nothing is read past nLength: a record or field
+  // the reply does not hold ends the spreading, what came before stays (one log line).
   int ProcessReply(const BYTE* pData, int nLength);
   void ResetItems(TR_ITEM_LIST& items);
   void InitOutput(CString strText, BOOL bRelease);
@@ -200,6 +202,7 @@ class FORMRUNNER_API CBaseTREntity {
   void EnableBindings(BOOL bEnable, TR_ITEM_LIST& items);
   CString* GetLoopValue(CString* pOut, int nGroup, int nRecord, int nIndex, TR_ITEM_LIST& items,
                         const CODE_PARAM* pSymbol);
+  // The first code record the code text names (the key rule of the header comment).
   CODE_PARAM* FindCodeParam(int nLength, const char* lpszCode);
   BOOL SetRequestCode(const char* lpszCode);
 

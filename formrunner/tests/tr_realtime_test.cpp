@@ -148,7 +148,7 @@ class CRealtimeWindow : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == formrunner::WM_TIV_REALDATA_READY) {
+    if (message == WM_TIV_REALDATA_READY) {
       ++messages;
       sent = ::InSendMessage() != FALSE;
       return manager != nullptr ? manager->OnRealDataReady() : 0;

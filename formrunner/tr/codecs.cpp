@@ -15,21 +15,32 @@ namespace formrunner {
 
 namespace {
 
-double Power10(int n) { return std::pow(10.0, n); }
+double Power10(int n) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+  return n >= 0 && n <= 10 ? kPowers[n] : std::pow(10.0, n);
+}
 
 int Digits(int n) { return n < 0 ? 0 : (n > 20 ? 20 : n); }
 
 CString Fixed(double value, int nDigits) {
-  CString text;
-  text.Format("%.*f", Digits(nDigits), value);
-  return text;
+  char text[64];
+  const int length = std::snprintf(text, sizeof text, "%.*f", Digits(nDigits), value);
+  if (length >= 0 && length < static_cast<int>(sizeof text)) return CString(text, length);
+  CString wide;  // a number too large for the buffer
+  wide.Format("%.*f", Digits(nDigits), value);
+  return wide;
 }
 
-// Size bytes as text: cut at the first zero byte, blanks trimmed at both ends.
+bool IsBlank(BYTE c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// Size bytes as text: cut at the first zero byte, white space trimmed at both ends.
 CString FieldText(const BYTE* pAt, int nSize) {
-  int n = 0;
-  while (n < nSize && pAt[n] != 0) ++n;
-  return CString(reinterpret_cast<const char*>(pAt), n).Trim();
+  int end = 0;
+  while (end < nSize && pAt[end] != 0) ++end;
+  int begin = 0;
+  while (begin < end && IsBlank(pAt[begin])) ++begin;
+  while (end > begin && IsBlank(pAt[end - 1])) --end;
+  return CString(reinterpret_cast<const char*>(pAt + begin), end - begin);
 }
 
 uint32_t ReadUnsigned(const BYTE* pAt, int nBytes, bool bBigEndian) {

@@ -36,7 +36,7 @@ UINT CRealDataThread::Loop() {
       if (m_bRunning && !m_queue.empty()) target = m_hTarget;
     }
     // Sent: the thread goes on once the window replies (it does so before spreading).
-    if (target != nullptr) ::SendMessage(target, formrunner::WM_TIV_REALDATA_READY, 0, 0);
+    if (target != nullptr) ::SendMessage(target, WM_TIV_REALDATA_READY, 0, 0);
   }
   return 1;
 }
