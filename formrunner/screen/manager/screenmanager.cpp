@@ -48,7 +48,7 @@ ON_WM_TIMER()
 ON_MESSAGE(WM_SETFONT, &CScreenManager::OnSetFont)
 ON_MESSAGE(WM_GETFONT, &CScreenManager::OnGetFont)
 ON_MESSAGE(formrunner::WM_FORMRUNNER_RELEASE_SCREEN, &CScreenManager::OnReleaseLater)
-ON_MESSAGE(formrunner::WM_TIV_REALDATA_READY, &CScreenManager::OnRealDataReady)
+ON_MESSAGE(WM_TIV_REALDATA_READY, &CScreenManager::OnRealDataReady)
 END_MESSAGE_MAP()
 
 CScreenManager::CScreenManager() : m_sizeDesign(0, 0), m_screen(this), m_mainAPI(this) { LiveManagers().insert(this); }
