@@ -215,6 +215,9 @@ class FORMRUNNER_API CBaseTREntity {
   int GetEncryption() const { return m_nEncryption; }
   int GetByteOrder() const { return m_nByteOrder; }
   int GetCodeOffset() const { return m_nCodeOffset; }
+  // The reply being spread or the packet being checked while it is current; NULL otherwise.
+  const BYTE* GetCurrentData() const { return m_pCurrentData; }
+  int GetCurrentLength() const { return m_nCurrentLength; }
   BOOL IsUsable() const { return m_bUsable; }
   // Why the table cannot be used; empty when it can.
   const CString& GetTableError() const { return m_strTableError; }

@@ -52,11 +52,8 @@ TEST_F(ControlsTrTest, AClickStyleOneButtonSendsItsTRAndHasTheFocusAfterTheReply
   host.facade = &facade;
   ASSERT_EQ(facade.LoadScreen(CWrappingScreen::GetScreenPath("send"), CRect(0, 0, 0, 0), &parent_, &host, 100, -1), 1);
   CScreenManager* manager = facade.GetScreenManager();
-  CScreenTRLink link(manager);
-  CBaseTRManager trManager(&link);
-  CScreenTRLink::StartScreen(trManager, *manager);
-  manager->SetTRManager(&trManager);
-  host.manager = &trManager;
+  ASSERT_NE(manager->GetTRManager(), nullptr);
+  host.manager = manager->GetTRManager();
   parent_.ShowWindow(SW_SHOW);
 
   auto* sendButton = dynamic_cast<CQVButton*>(manager->GetControls()[0]);
@@ -70,16 +67,12 @@ TEST_F(ControlsTrTest, AClickStyleOneButtonSendsItsTRAndHasTheFocusAfterTheReply
   auto* other = dynamic_cast<CQVButton*>(manager->GetControls()[2]);
   other->SetBtnFocus();
   // The reply: the TR layer spreads it, the manager gives the focus back.
-  const std::string reply = trtest::Field("ag2606", 6);
-  ASSERT_TRUE(trManager.ReceiveData(1130, reinterpret_cast<const BYTE*>(reply.data()), static_cast<int>(reply.size()),
-                                    FALSE));
-  facade.ReceiveData(1130, reinterpret_cast<BYTE*>(const_cast<char*>(reply.data())), static_cast<long>(reply.size()),
-                     0);
+  std::string reply = trtest::Field("ag2606", 6);
+  facade.ReceiveData(1130, reinterpret_cast<BYTE*>(reply.data()), static_cast<long>(reply.size()), 0);
   CString shown;
   manager->GetControls()[1]->GetControlWnd()->GetWindowText(shown);
   EXPECT_EQ(shown, "ag2606");
   EXPECT_EQ(CWnd::GetFocus(), sendButton->GetButtonWnd());
-  manager->SetTRManager(nullptr);
 }
 
 }  // namespace
