@@ -64,7 +64,7 @@ class ControlsTest : public ScreenTest {
  protected:
   void TearDown() override {
     std::error_code ignored;
-    for (const std::string& path : made_) std::filesystem::remove_all(path, ignored);
+    for (const std::string& path : made_) std::filesystem::remove(path, ignored);
     ScreenTest::TearDown();
   }
   int LoadWith(CWrappingScreen& facade, const std::string& name, CTestHost& host) {
@@ -79,11 +79,13 @@ class ControlsTest : public ScreenTest {
   static T* Control(CWrappingScreen& facade, size_t index) {
     return dynamic_cast<T*>(facade.GetScreenManager()->GetControls().at(index));
   }
-  // A folder of the program folder (the test's current folder), removed after the test.
-  std::string ProgramFolder(const std::string& relative) {
-    std::filesystem::create_directories(relative);
-    made_.push_back(relative.substr(0, relative.find('/')));
-    return (std::filesystem::current_path() / relative).string();
+  // A file of the program folder (the test's current folder), its folders made, removed after
+  // the test. The folders stay: test cases running beside this one share the program folder.
+  std::string ProgramFile(const std::string& relative) {
+    const std::filesystem::path path = std::filesystem::current_path() / relative;
+    std::filesystem::create_directories(path.parent_path());
+    made_.push_back(path.string());
+    return path.string();
   }
   void Shot(const char* name) {
     const std::string folder = FORMRUNNER_SCREENSHOT_DIR;
@@ -466,10 +468,9 @@ TEST_F(ControlsTest, TheStaticsTextColourPropertyIsSetTextColor) {
 }
 
 TEST_F(ControlsTest, APictureKeepsItsImageForNamesThatAreMissingOrLeaveTheFolder) {
-  const std::string images = ProgramFolder("SysFiles/default/Image");
-  WriteBitmapFile(images + "/red.bmp", 8, 8, RGB(255, 0, 0));
-  WriteBitmapFile(images + "/blue.bmp", 8, 8, RGB(0, 0, 255));
-  WriteBitmapFile(std::filesystem::current_path().string() + "/SysFiles/default/outside.bmp", 8, 8, RGB(0, 255, 0));
+  WriteBitmapFile(ProgramFile("SysFiles/default/Image/red.bmp"), 8, 8, RGB(255, 0, 0));
+  WriteBitmapFile(ProgramFile("SysFiles/default/Image/blue.bmp"), 8, 8, RGB(0, 0, 255));
+  WriteBitmapFile(ProgramFile("SysFiles/default/outside.bmp"), 8, 8, RGB(0, 255, 0));
   CFormWriter form;
   auto* logo = form.AddAs<formparts::CBasePicture>("Picture", "Logo", CRect(10, 10, 74, 42), 1);
   logo->SetFileName("red.bmp");
@@ -516,7 +517,8 @@ TEST_F(ControlsTest, APictureKeepsItsImageForNamesThatAreMissingOrLeaveTheFolder
     CBitmap* old = dc.SelectObject(&green);
     dc.FillSolidRect(0, 0, 6, 6, RGB(0, 160, 0));
     dc.SelectObject(old);
-    ASSERT_TRUE(platform::test::SaveBitmapToPng(static_cast<HBITMAP>(green.GetSafeHandle()), images + "/green.png"));
+    ASSERT_TRUE(platform::test::SaveBitmapToPng(static_cast<HBITMAP>(green.GetSafeHandle()),
+                                                ProgramFile("SysFiles/default/Image/green.png")));
   }
   facade.GetScreenManager()->GetScreen().SetString("green.png");
   facade.GetScreenManager()->SendMessage(WM_TIMER, 1);
@@ -527,9 +529,9 @@ TEST_F(ControlsTest, APictureKeepsItsImageForNamesThatAreMissingOrLeaveTheFolder
 }
 
 TEST_F(ControlsTest, TheHtmlViewOpensLocalPagesAndReportsItsCommandStates) {
-  const std::string pages = ProgramFolder("htmlpages");
-  std::ofstream(pages + "/first.html") << "<html><body><h1>First</h1><p>A local page.</p></body></html>";
-  std::ofstream(pages + "/second.html") << "<html><body><h1>Second</h1></body></html>";
+  std::ofstream(ProgramFile("htmlpages/first.html"))
+      << "<html><body><h1>First</h1><p>A local page.</p></body></html>";
+  std::ofstream(ProgramFile("htmlpages/second.html")) << "<html><body><h1>Second</h1></body></html>";
   CFormWriter form;
   auto* page = form.AddAs<formparts::CBaseHtmlView>("HtmlView", "Page", CRect(10, 10, 310, 160), 1);
   page->SetHtmlViewURL("\\htmlpages\\first.html");
@@ -577,8 +579,7 @@ TEST_F(ControlsTest, TheHtmlViewOpensLocalPagesAndReportsItsCommandStates) {
 }
 
 TEST_F(ControlsTest, ScreenshotOfButtonsStaticsAndAPicture) {
-  const std::string images = ProgramFolder("SysFiles/default/Image");
-  WriteBitmapFile(images + "/stripe.bmp", 4, 4, RGB(40, 120, 200));
+  WriteBitmapFile(ProgramFile("SysFiles/default/Image/stripe.bmp"), 4, 4, RGB(40, 120, 200));
   CFormWriter form(CSize(520, 260));
   const int styles[] = {0, 2, 2};
   const char* titles[] = {"Plain", "Custom", "Disabled"};
