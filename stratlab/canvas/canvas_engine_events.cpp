@@ -244,7 +244,7 @@ int CCanvas::OnStockDataEvent(const STOCK_DATA_EVENT& event) {
         auto* tool = dynamic_cast<CDrawObject*>(tools->GetNext(pos));
         if (tool && tool->GetObjectKind() == kPriceLineTool) {
           if (m_pSelectObject == tool) m_pSelectObject = nullptr;
-          m_pMainStock->RemoveObject(tool);
+          m_pMainStock->RemoveToolObject(tool);
           removed = true;
           pos = tools->GetHeadPosition();
         }

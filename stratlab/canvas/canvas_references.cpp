@@ -183,7 +183,7 @@ int CCanvas::RemoveFormulaObject(CObject* pObject) {
   if (m_pSelectObject == pObject) m_pSelectObject = nullptr;
   for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
     auto* stock = static_cast<CStock*>(m_StockList.GetNext(pos));
-    if (stock->RemoveFormulaObject(pObject)) {
+    if (stock->RemoveFormulaChartEx(pObject)) {
       RedrawAll();
       return 1;
     }

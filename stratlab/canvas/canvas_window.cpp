@@ -151,7 +151,7 @@ int CCanvas::FormulaChartAllDelete(int nKind, int bRedraw) {
       auto* object = dynamic_cast<CFormulaChart*>(formulas->GetNext(at));
       if (!object || object->GetObjectKind() != nKind) continue;
       if (m_pSelectObject == object) m_pSelectObject = nullptr;
-      stock->RemoveFormulaObject(object);
+      stock->RemoveFormulaChartEx(object);
       matched = 1;
     }
   }
