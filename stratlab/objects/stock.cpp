@@ -709,7 +709,7 @@ CBasicChart* CStock::NewPriceChart() {
       case 6: return new CTurnLineChart(GetCanvas(), this);
       case 7: return new CCountClockChart(GetCanvas(), this);
       case 8: return new CDistributeChart(GetCanvas(), this);
-      default: return new CBasicChart(GetCanvas(), this);
+      default: return new CBarChart(GetCanvas(), this);
     }
   } catch (const std::bad_alloc&) {
     legacykit::AfxThrowMemoryTivException();
