@@ -338,7 +338,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int HandleRequestError(const CString& strText);
   // Queues an indicator object of the main series that waits for its formula.
   void QueueServerIndicator(CFormulaChart* pIndicator);
-  // A formula object of one of the canvas's series is being deleted.
+  // A formula object of one of the canvas's series is being deleted: it leaves the applied
+  // formulas and the server indicators.
   void ForgetFormulaObject(CObject* pObject);
   int IsServerIndicatorListDone() const { return m_bServerIndicatorsDone; }
   // The definition of the indicator at the fetch index: nLength bytes of a frame made of
@@ -540,10 +541,11 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
 
   // ---- Applied formulas and the chart-wide formula operations (canvas_formula_operations.cpp) ----
  public:
-  // The applied formula objects (CFormulaChart), owned by the canvas, in order of application.
+  // The applied formula objects (CFormulaChart) in order of application: those of the series
+  // (owned by them, kept in step as they come and go) and those the canvas owns.
   CObList* GetFormulaObjects() { return &m_FormulaObjects; }
 
-  // Takes the object over and applies it after the others.
+  // Takes the object over and applies it after the others (once).
   void AddFormulaObject(CFormulaChart* pObject);
   // The strategy object (kind 152 or 153) of the canvas's list, else the main series'
   // strategy; null when there is none.

@@ -81,6 +81,7 @@ void CCanvas::QueueServerIndicator(CFormulaChart* pIndicator) {
 }
 
 void CCanvas::ForgetFormulaObject(CObject* pObject) {
+  if (POSITION at = pObject ? m_FormulaObjects.Find(pObject) : nullptr) m_FormulaObjects.RemoveAt(at);
   for (INT_PTR i = 0; i < m_ServerIndicators.GetSize(); ++i)
     if (m_ServerIndicators[i] == pObject) m_ServerIndicators[i] = nullptr;
 }

@@ -782,6 +782,7 @@ CFormulaChart* CStock::AddFormulaChart(int nKind, CFormulaChart* pObject, CSubCa
     throw;
   }
   if (canvas) {
+    canvas->AddFormulaObject(pObject);
     if (pReapply == nullptr) canvas->UpdateSystemObjectsByName(pObject->GetName(), pObject->GetObjectKind());
     if (nKind == FORMULA_OBJECT_STRATEGY) canvas->UpdateViewCaption();
   }

@@ -700,9 +700,36 @@ TEST_F(PriceSeriesTest, ADestroyedSeriesReleasesItsFormulasAndDeletesItsTools) {
   stock->AddObject(line);
   stock->AddObject(stock->CreateAndAddObject(TOOL_KIND_TREND_LINE, nullptr, chart_, 0));
   EXPECT_EQ(stock->GetToolList()->GetCount(), 2);
+  EXPECT_EQ(canvas_->GetFormulaObjects()->GetCount(), 2);
   delete stock;
   EXPECT_EQ(stratlab::registry::GetUseCount(ma), 0);
   EXPECT_EQ(stratlab::registry::GetUseCount(find), 0);
+  EXPECT_TRUE(canvas_->GetFormulaObjects()->IsEmpty());
+}
+
+TEST_F(PriceSeriesTest, TheCanvasFormulaListFollowsTheSeries) {
+  CObList* applied = canvas_->GetFormulaObjects();
+  _FORMULA_BASICINFO ma = Identity("MA", 1, "C:\\F\\MA.qid");
+  _FORMULA_BASICINFO rsi = Identity("RSI", 1, "C:\\F\\RSI.qid");
+  CFormulaChart* first =
+      main_stock_->AddFormulaChart(FORMULA_OBJECT_INDICATOR, nullptr, price_pane_, &ma, nullptr, nullptr, 0, '0');
+  CFormulaChart* second =
+      main_stock_->AddFormulaChart(FORMULA_OBJECT_INDICATOR, nullptr, price_pane_, &rsi, nullptr, nullptr, 0, '0');
+  ASSERT_EQ(applied->GetCount(), 2);
+  EXPECT_EQ(applied->GetHead(), first);
+  EXPECT_EQ(main_stock_->RemoveFormulaChartEx(first), 1);
+  EXPECT_EQ(applied->GetCount(), 1);
+  // The chart-wide removal by path takes the object from its series.
+  canvas_->SetSelectObject(second);
+  EXPECT_EQ(canvas_->RemoveFormula("c:\\f\\rsi.qid"), 1);
+  EXPECT_TRUE(applied->IsEmpty());
+  EXPECT_EQ(FormulaCount(), 0);
+  EXPECT_EQ(canvas_->GetSelectObject(), nullptr);
+  // So does the removal of every object of a kind.
+  main_stock_->AddFormulaChart(FORMULA_OBJECT_INDICATOR, nullptr, price_pane_, &ma, nullptr, nullptr, 0, '0');
+  EXPECT_EQ(canvas_->FormulaChartAllDelete(FORMULA_OBJECT_INDICATOR, 0), 1);
+  EXPECT_TRUE(applied->IsEmpty());
+  EXPECT_EQ(FormulaCount(), 0);
 }
 
 TEST_F(PriceSeriesTest, AStrategySimulationCopiesTheAccountsOfTheSeriesStrategy) {
