@@ -78,9 +78,7 @@ int CCanvas::LoadPatternFile(UINT nCommand) {
     try {
       if (CFormulaBase::LoadFormula(&formula, 0, 1)) {
         CChartObject* priceChart = m_pMainStock->GetPriceChart();
-        m_pMainStock->AddFormulaChart(FORMULA_OBJECT_SHOWME, new CBPShowMe(formula),
-                                      priceChart ? priceChart->GetSubCanvas() : nullptr, &formula, 0, nullptr, 0,
-                                      '0');
+        m_pMainStock->AddBarPatternShowMe(&formula, priceChart ? priceChart->GetSubCanvas() : nullptr);
       }
     } catch (CTivException* e) {
       ShowPatternLoadError(this, e);

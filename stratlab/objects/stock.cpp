@@ -168,6 +168,15 @@ int CStock::CalcFormulaDrawResult(int nMode) {
   return removed ? 0 : 1;
 }
 
+void CStock::GetEntireMinMax(double& dLow, double& dHigh) {
+  dLow = dHigh = 0;
+  if (m_pPriceChart) m_pPriceChart->GetDataRange(&dLow, &dHigh);
+}
+
+void CStock::SetEntireMinMax(double dLow, double dHigh) {
+  if (m_pPriceChart) m_pPriceChart->SetDataRange(dLow, dHigh);
+}
+
 void CStock::MakeSDataInfo(int nPeriods, int nCodeRecord) {
   CStockBase::MakeSDataInfo(nPeriods, nCodeRecord);
   if (nCodeRecord) UpdateMarketKindText();
@@ -662,6 +671,11 @@ void CStock::MoveObjects(int a, int b, int c, int d) {
     if (auto* tool = dynamic_cast<CToolObject*>(m_ToolList.GetNext(pos))) tool->MoveAnchors(a, b, c, d, first, last);
 }
 
+void CStock::SetToolsPane(CSubCanvas* pPane) {
+  for (POSITION pos = m_ToolList.GetHeadPosition(); pos;)
+    if (auto* tool = dynamic_cast<CDrawObject*>(m_ToolList.GetNext(pos))) tool->SetSubCanvas(pPane);
+}
+
 int CStock::HasDrawingTool(CDrawObject* pTool) { return pTool && m_ToolList.Find(pTool) ? 1 : 0; }
 
 int CStock::CollectHitsAtBar(int nIndex, int x, int y, std::vector<CDrawObject*>* pOut) {
@@ -787,6 +801,10 @@ CFormulaChart* CStock::AddFormulaChart(int nKind, CFormulaChart* pObject, CSubCa
     if (nKind == FORMULA_OBJECT_STRATEGY) canvas->UpdateViewCaption();
   }
   return pObject;
+}
+
+CFormulaChart* CStock::AddBarPatternShowMe(_FORMULA_BASICINFO* pFormula, CSubCanvas* pPane) {
+  return AddFormulaChart(FORMULA_OBJECT_SHOWME, NewFormulaChart(0, 0), pPane, pFormula, nullptr, nullptr, 0, '0');
 }
 
 int CStock::AddStrategySimulation(_FORMULA_BASICINFO* pStrategy, CSubCanvas* pPane, void*, int,
@@ -940,7 +958,10 @@ int CStock::ReloadAllFormulas() {
     } catch (CTivException* e) {
       e->Delete();
       failed.push_back(formula);
+      continue;
     }
+    // A reloaded formula may bear another name: the objects of its name are numbered again.
+    if (CCanvas* canvas = GetCanvas()) canvas->UpdateSystemObjectsByName(formula->GetName(), formula->GetObjectKind());
   }
   for (CObject* object : failed) RemoveWithProfitChart(object);
   if (!failed.empty())

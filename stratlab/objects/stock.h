@@ -88,6 +88,9 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   int DrawAutoUpdate() override;
   // The request part as CStockBase makes it; a changed code also renews the market-kind text.
   void MakeSDataInfo(int nPeriods, int nCodeRecord) override;
+  // The price chart's data range; (0, 0) and nothing without a price chart.
+  void GetEntireMinMax(double& dLow, double& dHigh) override;
+  void SetEntireMinMax(double dLow, double dHigh) override;
   // Takes a whole CHART_PROPERTY.
   void SetProperty(void* pProperty) override;
   // The series record.
@@ -171,6 +174,9 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   // when the load answers 0; a CTivException removes the object and passes on.
   CFormulaChart* AddFormulaChart(int nKind, CFormulaChart* pObject, CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula,
                                  void* pReapply, const SYSTRADE_INFO* pInfo, int nReserved, char chTestMode);
+  // A bar-pattern ShowMe of the pattern formula in the pane; null (nothing kept) when the
+  // formula cannot be loaded into it.
+  CFormulaChart* AddBarPatternShowMe(_FORMULA_BASICINFO* pFormula, CSubCanvas* pPane);
   // A strategy simulation (153) built from an optimisation result: a copy of the strategy
   // with the row's input values in the pane (the price chart's without one), with the trade
   // settings of the series' strategy (its account list copied) and the series' code. It
@@ -222,6 +228,8 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   // Deletes the tool and clears the pointer; a price line lowers the count (never below 0).
   void DeleteToolObject(CDrawObject** ppTool);
   int GetPriceLineCount() const { return m_nPriceLineCount; }
+  // Every tool of the list moves to the pane with the price chart.
+  void SetToolsPane(CSubCanvas* pPane);
   // Draws the tools that stand on a pane and are not hidden; those drawn last after the
   // others.
   void DrawDrawingTools(CDC* pDC);

@@ -150,10 +150,7 @@ void CBasicChart::DrawTracker(CDC* pDC) {
 
 void CBasicChart::SetSubCanvas(CSubCanvas* pSubCanvas) {
   CChartObject::SetSubCanvas(pSubCanvas);
-  if (!m_pStock) return;
-  CObList* tools = m_pStock->GetToolList();
-  for (POSITION pos = tools->GetHeadPosition(); pos;)
-    if (auto* tool = dynamic_cast<CDrawObject*>(tools->GetNext(pos))) tool->SetSubCanvas(pSubCanvas);
+  if (m_pStock) m_pStock->SetToolsPane(pSubCanvas);
 }
 
 CString CBasicChart::GetName() { return m_pStock ? m_pStock->GetStockName() : CString(); }

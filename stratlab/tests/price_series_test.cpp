@@ -447,8 +447,10 @@ TEST_F(PriceSeriesTest, BarPatternQueriesKeepTheOneNamedPattern) {
   CFormulaChart* indicator = main_stock_->NewFormulaChart(FORMULA_OBJECT_INDICATOR, 0);
   EXPECT_EQ(main_stock_->HasFormulaByCode(0), 0);
   EXPECT_EQ(main_stock_->HasFormulaByCode(-1), 1);
-  auto* pattern = static_cast<CBPShowMe*>(main_stock_->NewFormulaChart(0, 0));
-  pattern->SetFormulaIdentity(Identity("Doji", 6, "doji.qsm"));
+  _FORMULA_BASICINFO doji = Identity("Doji", 6, "doji.qsm");
+  auto* pattern = dynamic_cast<CBPShowMe*>(main_stock_->AddBarPatternShowMe(&doji, price_pane_));
+  ASSERT_NE(pattern, nullptr);
+  EXPECT_EQ(pattern->GetSubCanvas(), price_pane_);
   EXPECT_EQ(main_stock_->HasFormulaByCode(0), 1);
 
   EXPECT_EQ(main_stock_->RemoveFormulasByCodeExcept(0, "doji"), 0) << "the only pattern bears the name";
