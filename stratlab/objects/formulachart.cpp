@@ -170,7 +170,7 @@ CSystem::CSystem(int nObjectKind, const _FORMULA_BASICINFO& formula, CStock* pSt
 }
 CSystem::~CSystem() {
   if (m_pProfitChart) {
-    if (CSubCanvas* pane = m_pProfitChart->GetSubCanvas()) pane->RemoveObject(m_pProfitChart);
+    m_pProfitChart->SetSubCanvas(nullptr);
     delete m_pProfitChart;
   }
   ResetAccountInfo();

@@ -75,7 +75,7 @@ CStock::~CStock() {
     CObject* object = list->RemoveHead();
     auto* formula = dynamic_cast<CFormulaChart*>(object);
     if (formula) {
-      if (CSubCanvas* pane = formula->GetSubCanvas()) pane->RemoveObject(formula);
+      formula->SetSubCanvas(nullptr);
       const CString name = formula->GetName();
       const int kind = formula->GetObjectKind();
       if (canvas) {
@@ -835,11 +835,10 @@ int CStock::AddStrategySimulation(_FORMULA_BASICINFO* pStrategy, CSubCanvas* pPa
     }
   }
   info.Name = copy.name;
-  info.FilePath = copy.path;
+  info.FilePath.Empty();
   info.CodeInfo = m_Property.code;
   info.OrderRight = '1';
   std::memset(info.RunFlags, 0, sizeof info.RunFlags);
-  std::memset(info.RunState, 0, sizeof info.RunState);
 
   CStrategySimulation* simulation = nullptr;
   try {
@@ -872,7 +871,7 @@ int CStock::RemoveFormulaChart(CObject* pObject) {
   if (list->Find(pObject) == nullptr) {
     auto* profit = dynamic_cast<CProfitChart*>(pObject);
     if (profit == nullptr) return 0;
-    if (CSubCanvas* pane = profit->GetSubCanvas()) pane->RemoveObject(profit);
+    profit->SetSubCanvas(nullptr);
     ForgetSelection(profit);
     if (CSystem* simulation = profit->GetSimulation(); simulation && simulation->GetProfitChart() == profit)
       simulation->SetProfitChart(nullptr);
@@ -910,7 +909,7 @@ void CStock::DeleteFormulaChart(CObject* pObject) {
   if (POSITION at = list->Find(pObject)) list->RemoveAt(at);
   auto* formula = dynamic_cast<CFormulaChart*>(pObject);
   if (formula)
-    if (CSubCanvas* pane = formula->GetSubCanvas()) pane->RemoveObject(formula);
+    formula->SetSubCanvas(nullptr);
   ForgetSelection(pObject);
   if (CCanvas* canvas = GetCanvas()) canvas->ForgetFormulaObject(pObject);
   if (formula) stratlab::registry::RegisterFormula(*formula->GetSelectFormula(), 0);
@@ -942,7 +941,7 @@ void CStock::RemoveAllFormulaCharts() {
     CObject* object = list->GetHead();
     if (auto* simulation = dynamic_cast<CSystem*>(object))
       if (CFormulaChart* profit = simulation->GetProfitChart())
-        if (CSubCanvas* pane = profit->GetSubCanvas()) pane->RemoveObject(profit);
+        profit->SetSubCanvas(nullptr);
     DeleteFormulaChart(object);
   }
 }
