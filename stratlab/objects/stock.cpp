@@ -72,20 +72,12 @@ CStock::~CStock() {
   CObList* list = GetFormulaChartObjectList();
   CCanvas* canvas = GetCanvas();
   while (!list->IsEmpty()) {
-    CObject* object = list->RemoveHead();
+    CObject* object = list->GetHead();
     auto* formula = dynamic_cast<CFormulaChart*>(object);
-    if (formula) {
-      formula->SetSubCanvas(nullptr);
-      const CString name = formula->GetName();
-      const int kind = formula->GetObjectKind();
-      if (canvas) {
-        canvas->ForgetFormulaObject(formula);
-        canvas->UpdateSystemObjectsByName(name, kind);
-      }
-      stratlab::registry::RegisterFormula(*formula->GetSelectFormula(), 0);
-    }
-    if (canvas && canvas->GetSelectObject() == object) canvas->SetSelectObject(nullptr);
-    delete object;
+    const CString name = formula ? formula->GetName() : CString();
+    const int kind = GetFormulaKind(object);
+    DeleteFormulaChart(object);
+    if (canvas) canvas->UpdateSystemObjectsByName(name, kind);
   }
   RemoveAllToolObjects();
   delete m_pPriceChart;
