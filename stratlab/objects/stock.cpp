@@ -774,12 +774,10 @@ CFormulaChart* CStock::AddFormulaChart(int nKind, CFormulaChart* pObject, CSubCa
     pObject->SetDisplayOption(chTestMode);
     if (pFormula) pObject->SetFormulaIdentity(*pFormula);
     stratlab::registry::RegisterFormula(*pObject->GetSelectFormula(), 1);
-    int loaded = 0;
-    if (pReapply == nullptr) {
-      if (auto* system = dynamic_cast<CSystem*>(pObject); system && pInfo) system->SetSysTradeInfo(*pInfo);
-    }
-    loaded = pObject->LoadFormula(pPane, pFormula);
-    if (loaded == 0) {
+    // A first application takes the trade record; the stand-in objects reapply by loading.
+    if (auto* system = dynamic_cast<CSystem*>(pObject); system && pInfo && pReapply == nullptr)
+      system->SetSysTradeInfo(*pInfo);
+    if (pObject->LoadFormula(pPane, pFormula) == 0) {
       RemoveFormulaChart(pObject);
       return nullptr;
     }

@@ -118,11 +118,12 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   // no number. Answers the number.
   int AssignReferenceNumber();
   // A new reference series of the item in the pane: the host's code record, a price chart
-  // in the pane, placeholder bars from the base price and a reference number. 0 (nothing
-  // made) without a pane or when the host does not know the code; a refused number raises.
+  // in the pane, an empty bar list when it has none and a reference number. 0 (nothing
+  // made) without a pane or when the host does not know the code; a refused number raises
+  // before anything is made.
   int InitRefStock(CSubCanvas* pPane, LPCSTR lpszCode);
-  // The same in the canvas's pane of the index; mode 1 keeps the number, another mode than
-  // 0 also gives the daily bars a placeholder.
+  // The same in the canvas's pane of the index; mode 1 keeps the number the series had,
+  // another mode than 0 also gives it an empty daily bar list.
   int InitRefStockEx(int nMode, LPCSTR lpszCode, int nPane);
   void SetOwner(CWnd* pOwner) { m_pOwner = pOwner; }
   // The kind of a formula object of the series (151 ..), 0 for anything else.

@@ -4,6 +4,7 @@
 // updates, destruction and the price values another library sets.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -315,7 +316,8 @@ TEST_F(PriceSeriesTest, TheRecordRenewsTheRequestOnlyForWhatTheRequestDependsOn)
 TEST_F(PriceSeriesTest, MarketKindAndSideTextFollowTheRecord) {
   RecordingStock stock(canvas_);
   CHART_PROPERTY p = stock.GetChartProperty();
-  const int32_t* reserved = p.reserved;
+  int32_t reserved[4] = {};
+  std::memcpy(reserved, p.reserved, sizeof reserved);  // the record is packed
   EXPECT_EQ(reserved[0], -1);
   EXPECT_EQ(reserved[3], -1);
   const struct {
@@ -468,7 +470,7 @@ TEST_F(PriceSeriesTest, FixedRangesSetTheUserRangeOfTheAxis) {
   const FIXED_RANGE_LIST list{3, entries};
   main_stock_->SetFixedRangeList(&list);
   CHART_PROPERTY p = main_stock_->GetChartProperty();
-  EXPECT_EQ(p.yaxis.yaxis_format, 2);
+  EXPECT_EQ(int32_t{p.yaxis.yaxis_format}, 2);
   EXPECT_EQ(double{p.yaxis.yaxis_minvalue}, 10);
   EXPECT_EQ(double{p.yaxis.yaxis_maxvalue}, 60);
   ASSERT_EQ(main_stock_->GetFixedRangeList().size(), 3u);
@@ -779,11 +781,11 @@ TEST_F(PriceSeriesTest, PriceValuesRedrawOnlyWhenTheyChange) {
   EXPECT_EQ(canvas_->drawAll, draws);
   main_stock_->SetPriceValues(1.5, 3.0);
   EXPECT_GT(canvas_->drawAll, draws);
-  EXPECT_EQ(main_stock_->GetPriceMaster().figure2, 3.0);
+  EXPECT_EQ(double{main_stock_->GetPriceMaster().figure2}, 3.0);
   const int again = canvas_->drawAll;
   main_stock_->SetPriceValues(2.0, 3.0);
   EXPECT_GT(canvas_->drawAll, again);
-  EXPECT_EQ(main_stock_->GetPriceMaster().figure1, 2.0);
+  EXPECT_EQ(double{main_stock_->GetPriceMaster().figure1}, 2.0);
   _IFPriceMaster* master = main_stock_;
   const int last = canvas_->drawAll;
   master->SetPriceValues(2.0, 3.0);
