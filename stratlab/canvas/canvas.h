@@ -1100,6 +1100,10 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // becomes the main series) with its price chart; null (after an error box) when the
   // bars are refused.
   CStock* AddStock(CDataObjectArray* pMain, CDataObjectArray* pDaily, void* pRequest, const CHART_PROPERTY& property);
+  // A series is about to free its bar arrays: the canvas lets go of them. For the main series
+  // the canvas's own bars become empty arrays; for a reference the first request holding the
+  // main array drops it, and its daily array when it is that one.
+  void ForgetSeriesBars(CStock* pStock, CDataObjectArray* pMain, CDataObjectArray* pDaily);
   // 1 when the series was the canvas's: its formula objects and it are deleted.
   int RemoveStock(CStock* pStock);
   // Same-named price charts get distinct numbers; a lone one 0.

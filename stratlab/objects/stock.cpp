@@ -160,6 +160,10 @@ int CStock::CalcFormulaDrawResult(int nMode) {
   return removed ? 0 : 1;
 }
 
+void CStock::CheckRemoveDynamicList(CDataObjectArrayPtr pMain, CDataObjectArrayPtr pDaily) {
+  if (CCanvas* canvas = GetCanvas()) canvas->ForgetSeriesBars(this, pMain, pDaily);
+}
+
 void CStock::GetEntireMinMax(double& dLow, double& dHigh) {
   dLow = dHigh = 0;
   if (m_pPriceChart) m_pPriceChart->GetDataRange(&dLow, &dHigh);

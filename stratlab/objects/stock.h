@@ -88,6 +88,8 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   int DrawAutoUpdate() override;
   // The request part as CStockBase makes it; a changed code also renews the market-kind text.
   void MakeSDataInfo(int nPeriods, int nCodeRecord) override;
+  // The canvas lets go of bar arrays the series is about to free.
+  void CheckRemoveDynamicList(CDataObjectArrayPtr pMain, CDataObjectArrayPtr pDaily) override;
   // The price chart's data range; (0, 0) and nothing without a price chart.
   void GetEntireMinMax(double& dLow, double& dHigh) override;
   void SetEntireMinMax(double dLow, double dHigh) override;

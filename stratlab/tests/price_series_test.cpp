@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "loaded_canvas_fixture.h"
+#include "stratlab/canvas/chart_request.h"
 #include "platform/testing/capture.h"
 #include "stratlab/graphs/optvalmanager.h"
 #include "stratlab/objects/indicator.h"
@@ -688,6 +689,34 @@ TEST_F(PriceSeriesTest, APriceOnlyChartThatCannotBeRebuiltDropsTheNewestBar) {
   }
   EXPECT_EQ(chart->rebuilds, 2);
   EXPECT_EQ(stock.GetStockDynamicList()->GetSize(), bars - 1) << "only the refused rebuild lost a bar";
+}
+
+TEST_F(PriceSeriesTest, TheCanvasLetsGoOfBarsASeriesFrees) {
+  // The main series' arrays: the canvas keeps empty ones of its own instead.
+  CDataObjectArray* canvasBars = canvas_->GetMainBars();
+  ASSERT_NE(canvasBars, nullptr);
+  RecordingStock stock(canvas_);
+  stock.CheckRemoveDynamicList(canvasBars, nullptr);
+  ASSERT_NE(canvas_->GetMainBars(), nullptr);
+  EXPECT_NE(canvas_->GetMainBars(), canvasBars);
+  EXPECT_EQ(canvas_->GetMainBars()->GetSize(), 0);
+  delete canvasBars;  // what the series would free
+  CDataObjectArray other;
+  CDataObjectArray* now = canvas_->GetMainBars();
+  stock.CheckRemoveDynamicList(&other, nullptr);
+  EXPECT_EQ(canvas_->GetMainBars(), now) << "not the canvas's";
+
+  // A reference: the request that holds the array drops it, and its daily array with it.
+  CHART_PROPERTY daily = main_stock_->GetChartProperty();
+  CHART_REQUEST* request = canvas_->AddReferenceRequest("al2701", &daily, -1, nullptr);
+  CDataObjectArray* bars = request->bars;
+  CDataObjectArray* days = request->daily;
+  RecordingStock reference(canvas_, 5);
+  reference.CheckRemoveDynamicList(bars, days);
+  EXPECT_EQ(request->bars, nullptr);
+  EXPECT_EQ(request->daily, nullptr);
+  delete bars;
+  delete days;
 }
 
 // ---- Lifecycle ----
