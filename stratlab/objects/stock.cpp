@@ -739,7 +739,7 @@ void CStock::AppendInfoText(CString& strText, int bFirst) {
 
 // ---- Formula objects ----
 
-CFormulaChart* CStock::NewFormulaChart(int nKind, int nMode) {
+CFormulaChart* CStock::NewFormulaChart(int nKind, int) {
   const _FORMULA_BASICINFO none;
   CFormulaChart* object = nullptr;
   try {
@@ -757,8 +757,6 @@ CFormulaChart* CStock::NewFormulaChart(int nKind, int nMode) {
     delete object;
     legacykit::AfxThrowMemoryTivException();
   }
-  // The stand-in indicators reach no bars ahead: nothing for the x mapping to refresh.
-  (void)nMode;
   return object;
 }
 

@@ -169,7 +169,8 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   // ---- Formula objects (owned) ----
   // A new formula object of the kind (0 bar-pattern ShowMe, 151 indicator, 152 and 153
   // strategies, 155 ShowMe, 156 PaintBar) for the series, appended to its list; null for
-  // another kind. Mode 1 refreshes the x mapping for an indicator that reaches ahead.
+  // another kind. The mode matters for indicators that plot ahead of the bars, which the
+  // indicators here do not.
   CFormulaChart* NewFormulaChart(int nKind, int nMode);
   // Applies the formula to an object of the series: kinds 151, 155 and 156 are made here,
   // other kinds take pObject. The object registers its formula, takes the test mode, the
