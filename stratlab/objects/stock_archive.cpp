@@ -5,7 +5,7 @@
 #include <new>
 
 #include "stratlab/canvas/canvas.h"
-#include "stratlab/canvas/form_counts.h"
+#include "stratlab/canvas/form_limits.h"
 #include "legacykit.h"
 #include "stratlab/objects/formulachart.h"
 #include "stratlab/objects/showme.h"

@@ -2,7 +2,9 @@
 // closing views lifts the others back, and the layout survives a store and a load.
 #include <gtest/gtest.h>
 
-#include "chart_fixture.h"
+#include <climits>
+
+#include "chart_layout_fixture.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 
@@ -23,11 +25,9 @@ std::vector<CRect> ViewRects(CStratlabChart* frame) {
   return rects;
 }
 
-TEST_F(ChartTest, EachNewViewTakesTheRightThirdOfTheWholeLayout) {
-  host_.limitAbility = 0x800000;  // no drawing-tool bar: the splitter has the whole frame
-  TestFrame* frame = MakeFrame(CHARTMODE_REALTIME, CRect(0, 0, 900, 600));
+TEST_F(LayoutTest, EachNewViewTakesTheRightThirdOfTheWholeLayout) {
+  TestFrame* frame = MakeLayoutFrame();
   ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(0, 0, 900, 600 + StatusBarHeight(frame));  // the canvas area is 900 x 600
   std::vector<CRect> rects = ViewRects(frame);
   ASSERT_EQ(rects.size(), 1u);
   EXPECT_EQ(rects[0], CRect(0, 0, 900, 600)) << "one view fills the splitter";
@@ -59,7 +59,7 @@ TEST_F(ChartTest, EachNewViewTakesTheRightThirdOfTheWholeLayout) {
   EXPECT_EQ(rects[0], CRect(0, 0, 900, 600));
 }
 
-TEST_F(ChartTest, TheLayoutIsStoredAndLoadedBack) {
+TEST_F(LayoutTest, TheLayoutIsStoredAndLoadedBack) {
   TestFrame* frame = MakeFrame(CHARTMODE_REALTIME, CRect(0, 0, 900, 600));
   ASSERT_NE(frame, nullptr);
   ASSERT_TRUE(Command(frame, 8076));
@@ -87,8 +87,29 @@ TEST_F(ChartTest, TheLayoutIsStoredAndLoadedBack) {
     store << 1 << 1 << 1;  // a node cut after its first field
   }
   shortFile.SeekToBegin();
-  CArchive load(&shortFile, CArchive::load);
-  EXPECT_FALSE(frame->GetSplitter()->LoadLayoutFromForm(load));
+  {
+    CArchive load(&shortFile, CArchive::load);
+    EXPECT_FALSE(frame->GetSplitter()->LoadLayoutFromForm(load));
+  }
+
+  // A divider or a rectangle no screen holds is a garbled form, refused before the layout
+  // computes with it: at INT_MIN the extents would overflow.
+  struct Garbled {
+    int position;
+    RECT rect;
+  };
+  for (const Garbled& g : {Garbled{INT_MIN, {0, 0, 900, 600}}, Garbled{400, {0, 0, INT_MAX, 600}},
+                           Garbled{400, {-(1 << 20) - 1, 0, 900, 600}}}) {
+    CMemFile garbled;
+    {
+      CArchive store(&garbled, CArchive::store);
+      store << 1 << 1 << 1 << 1 << g.position << g.rect.left << g.rect.top << g.rect.right << g.rect.bottom;
+      store << 0 << 0 << 3 << 0 << 0 << 0 << 0 << 0 << 1;  // side by side, two views
+    }
+    garbled.SeekToBegin();
+    CArchive load(&garbled, CArchive::load);
+    EXPECT_FALSE(frame->GetSplitter()->LoadLayoutFromForm(load)) << g.position << " " << g.rect.right;
+  }
 }
 
 }  // namespace
