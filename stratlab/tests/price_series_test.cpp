@@ -835,7 +835,8 @@ TEST_F(PriceSeriesTest, AMainAndAReferenceSeriesOnScreen) {
   canvas_->RedrawAll();
   const std::string dir = std::string(SCREENSHOT_DIR) + "/series";
   std::filesystem::create_directories(dir);
-  EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(), dir + "/main_and_reference.png"));
+  const HWND view = frame_->GetActiveView()->GetSafeHwnd();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(view, dir + "/main_and_reference.png"));
 }
 
 }  // namespace price_series_test
