@@ -8,3 +8,4 @@
 #include "formrunner/tr.h"
 #include "formrunner/baseform.h"
 #include "formrunner/screen.h"
+#include "formrunner/controls.h"

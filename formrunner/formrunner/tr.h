@@ -1,4 +1,3 @@
-// LEAD TO THE ENGINEER ON work/trwiring: another engineer has just wired the TR manager into the screen manager (StartTRLayer/EndTRLayer in the manager, replies, pushes, 1124, destruction) and it is on main now (commit 2cef7d2b). Commit what you have, run `git merge main` first, keep their wiring, and build only what is still missing: the password ranges reaching the host monitor copies, the connected-frame road with ticks and the screenshot, and the fill relay to account listeners. Delete this note.
 // The TR layer of user screens: TR tables and the entities that build requests from bound
 // controls and spread replies and real-time records over them, the process-wide data
 // dictionary, the TR manager of one screen and the screen's real-time thread.
@@ -216,6 +215,9 @@ class FORMRUNNER_API CBaseTREntity {
   int GetEncryption() const { return m_nEncryption; }
   int GetByteOrder() const { return m_nByteOrder; }
   int GetCodeOffset() const { return m_nCodeOffset; }
+  // The reply being spread or the packet being checked while it is current; NULL otherwise.
+  const BYTE* GetCurrentData() const { return m_pCurrentData; }
+  int GetCurrentLength() const { return m_nCurrentLength; }
   BOOL IsUsable() const { return m_bUsable; }
   // Why the table cannot be used; empty when it can.
   const CString& GetTableError() const { return m_strTableError; }

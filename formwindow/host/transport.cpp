@@ -12,6 +12,7 @@
 #include "basekit/window_messages.h"
 #include "dock.h"
 #include "formrunner/scripthost.h"
+#include "formrunner/tr.h"
 #include "formwindow/hostwindow.h"
 #include "gateway/commdef.h"
 #include "gateway/commsocket.h"
@@ -144,8 +145,9 @@ void CScriptBaseWnd::PasswordRangesOf(void* pScreen, long nTrCode, int nKind, st
                       static_cast<int>(sizeof(SCRIPT_ORDER_DATA::szPassword))});
   auto* screen = static_cast<CWrappingScreen*>(pScreen);
   CScreenManager* manager = screen != nullptr ? screen->GetScreenManager() : nullptr;
-  if (manager == nullptr) return;
-  for (const formrunner::TrByteRange& range : manager->GetTRManager().PasswordRangesOf(static_cast<int>(nTrCode)))
+  CBaseTRManager* trManager = manager != nullptr ? manager->GetTRManager() : nullptr;
+  if (trManager == nullptr) return;
+  for (const formrunner::TrByteRange& range : trManager->PasswordRangesOf(static_cast<int>(nTrCode)))
     ranges.push_back({range.nOffset, range.nLength});
 }
 

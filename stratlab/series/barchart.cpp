@@ -778,7 +778,7 @@ CDrawObject* CBarChart::PlaceTool(CDrawObject* pTool, CSubCanvas* pSubCanvas, in
     placed = tool->StartPlacement(pSubCanvas, m_pXPoint, x, y);
   }
   if (placed && (!bMustBeListed || m_pStock->HasDrawingTool(tool))) return tool;
-  if (!m_pStock->RemoveObject(tool)) delete tool;
+  if (!m_pStock->RemoveToolObject(tool)) delete tool;
   return nullptr;
 }
 

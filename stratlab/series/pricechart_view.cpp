@@ -182,7 +182,7 @@ CDrawObject* CPriceChart::CreateToolObject(CSubCanvas* pSubCanvas, int nKind, in
   m_pStock->GetStampRange(&firstStamp, &lastStamp);
   tool->SetRanges(first, last, firstStamp, lastStamp);
   if (tool->StartPlacement(pSubCanvas, m_pXPoint, x, y)) return tool;
-  if (!m_pStock->RemoveObject(tool)) delete tool;
+  if (!m_pStock->RemoveToolObject(tool)) delete tool;
   return nullptr;
 }
 

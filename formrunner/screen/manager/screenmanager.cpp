@@ -1,4 +1,3 @@
-// LEAD TO THE ENGINEER ON work/trwiring: the TR wiring is already on main (commit 2cef7d2b, StartTRLayer/EndTRLayer). Run git merge main before editing this file further; see the note at the top of formrunner/formrunner/screen.h. Delete this note.
 // The screen manager's life: start-up, the control factory, replies and notices, focus and
 // timers, destruction and the release that waits for a running entry.
 #include <set>
@@ -8,7 +7,9 @@
 #include "formparts/buttons.h"
 #include "formparts/grid.h"
 #include "formparts/textobjects.h"
+#include "formrunner/controls.h"
 #include "formrunner/screen.h"
+#include "formrunner/tr.h"
 #include "screen/facade/dataidstore.h"
 #include "screen/manager/messages.h"
 
@@ -51,16 +52,14 @@ ON_MESSAGE(formrunner::WM_FORMRUNNER_RELEASE_SCREEN, &CScreenManager::OnReleaseL
 ON_MESSAGE(WM_TIV_REALDATA_READY, &CScreenManager::OnRealDataReady)
 END_MESSAGE_MAP()
 
-CScreenManager::CScreenManager()
-    : m_sizeDesign(0, 0), m_screen(this), m_mainAPI(this), m_trLink(this), m_trManager(&m_trLink) {
-  LiveManagers().insert(this);
-}
+CScreenManager::CScreenManager() : m_sizeDesign(0, 0), m_screen(this), m_mainAPI(this) { LiveManagers().insert(this); }
 
 BOOL CScreenManager::IsLive(const CScreenManager* pManager) { return LiveManagers().count(pManager) != 0; }
 
 CScreenManager::~CScreenManager() {
   LiveManagers().erase(this);
   if (GetSafeHwnd() != nullptr) DestroyWindow();
+  EndTRLayer();
   DeleteControls();
   delete m_pScaledFont;
   delete m_pScaledBoldFont;
@@ -91,9 +90,9 @@ CScreenManager::CEntry::~CEntry() {
 }
 
 void CScreenManager::Release() {
-  // The main frame knows the facade as the receiver of the screen's symbols: they go
-  // before the facade does.
-  StopRealtime();
+  // The main frame knows the facade as the receiver of the screen's symbols: they are
+  // unregistered before the facade goes.
+  EndTRLayer();
   m_pWrappingScreen = nullptr;
   if (!IsInEntry() || GetSafeHwnd() == nullptr) {
     delete this;
@@ -147,7 +146,6 @@ int CScreenManager::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return -1;
   }
   m_screen.SetEventKey(GetEventKey());
-  if (IsUseThread()) m_trManager.StartRealtimeThread(GetSafeHwnd(), GetThreadSec());
   for (CIFControl* control : m_controls) {
     formparts::CBaseObject* object = control->GetBaseObject();
     CWnd* wnd = control->GetControlWnd();
@@ -169,11 +167,53 @@ void CScreenManager::BaseFormInitCreate() {
   if (TellsHost() && host != nullptr) host->OnSetBaseFormInitCreate(this);
 }
 
+void CScreenManager::StartTRLayer() {
+  if (m_pTRManager != nullptr) return;
+  m_pTRLink = new CScreenTRLink(this);
+  m_pTRManager = new CBaseTRManager(m_pTRLink);
+  m_autoRequests = CScreenTRLink::StartScreen(*m_pTRManager, *this);
+  m_screen.SetTRManager(m_pTRManager);
+  if (IsUseThread() && GetSafeHwnd() != nullptr) m_pTRManager->StartRealtimeThread(GetSafeHwnd(), GetThreadSec());
+}
+
+LRESULT CScreenManager::OnRealDataReady(WPARAM, LPARAM) {
+  if (m_pTRManager == nullptr) {
+    ::ReplyMessage(0);
+    return 0;
+  }
+  CEntry entry(this);
+  return m_pTRManager->OnRealDataReady();
+}
+
+void CScreenManager::EndTRLayer() {
+  if (m_pTRManager == nullptr) return;
+  if (!m_bTREnded) {
+    m_pTRManager->UnregisterAll();
+    m_pTRManager->StopRealtimeThread();
+    m_screen.SetTRManager(nullptr);
+    m_autoRequests.clear();
+    m_bTREnded = TRUE;
+  }
+  // A delivery or script event further up may still be inside it: the destructor deletes it.
+  if (IsInEntry()) return;
+  delete m_pTRManager;
+  m_pTRManager = nullptr;
+  delete m_pTRLink;
+  m_pTRLink = nullptr;
+}
+
 void CScreenManager::StartScript() {
   CEntry entry(this);
+  StartTRLayer();
   m_screen.InitFormrunner();
   m_screen.AddNamedItem(u"MainAPI", m_mainAPI.GetIDispatch(FALSE));
-  m_startRequests = CScreenTRLink::StartScreen(m_trManager, *this);
+  // One named item per control with a script object, in form order.
+  for (CIFControl* control : m_controls) {
+    CScriptControl* script = ScriptControlOf(control);
+    if (script == nullptr || control->GetBaseObject() == nullptr) continue;
+    const _bstr_t name(control->GetBaseObject()->GetName().GetString());
+    m_screen.AddNamedItem(static_cast<const WCHAR*>(name), script->GetScriptDispatch());
+  }
   for (CIFControl* control : m_controls) control->OnNotifyMsg(0, 0);
   if (!IsSubScreen() && m_pFirstFocus != nullptr) m_pFirstFocus->GetControlWnd()->SetFocus();
   const CString code = GetScriptCode();
@@ -197,12 +237,9 @@ void CScreenManager::InitScreen(int nArg) {
   }
   m_bInitialized = 1;
   m_screen.RaiseEvent(CScreen::eventCreate);
-  std::vector<CBaseTREntity*> requests;
-  requests.swap(m_startRequests);
-  for (CBaseTREntity* entity : requests) {
-    if (GetSafeHwnd() == nullptr) break;  // closed by the script meanwhile
-    m_trManager.SendRequest(entity, FALSE, TRUE);
-  }
+  if (m_pTRManager != nullptr)
+    for (CBaseTREntity* entity : std::vector<CBaseTREntity*>(m_autoRequests))
+      m_pTRManager->SendRequest(entity, FALSE, TRUE);
 }
 
 // ---- The control factory --------------------------------------------------------------------
@@ -248,9 +285,14 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
   m_controls.push_back(control);
 }
 
-CIFControl* CScreenManager::CreateControlFor(const CString&, formparts::CBaseObject*, CWnd**) {
-  // No kind has a control class of its own yet.
-  return nullptr;
+CIFControl* CScreenManager::CreateControlFor(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
+  // "Button", "Static" (neither drawn nor of display kind 32), "Picture", "HtmlView"; the
+  // other kinds have no control class yet.
+  return CreatePlainControl(strType, pObject, ppSelf);
+}
+
+int CScreenManager::SendTRRequest(int nTRNumber, BOOL bNext) {
+  return m_pTRManager != nullptr ? m_pTRManager->SendRequestByTR(nTRNumber, bNext) : 0;
 }
 
 formparts::CBaseObject* CScreenManager::GetBaseObject(int nIndex) {
@@ -351,12 +393,13 @@ void CScreenManager::AddDataValue(int nDataId, const char* lpszKey, const char* 
 
 int CScreenManager::ReceiveData(long nTrCode, BYTE* pData, long nLen, int nNext) {
   CEntry entry(this);
-  // The TR manager spreads a reply of its entities; any other goes to the Screen object as
-  // raw data. The real-time thread's queue is paused and cleared meanwhile.
-  const int length = pData != nullptr && nLen > 0 ? static_cast<int>(nLen) : 0;
-  const BOOL taken = m_trManager.ReceiveData(static_cast<int>(nTrCode), pData, length, nNext == 1 ? TRUE : FALSE);
-  if (GetSafeHwnd() == nullptr) return taken;
-  if (taken) RedrawAfterData();
+  // The TR manager gives replies of no entity of its to the Screen object as raw data.
+  if (m_pTRManager != nullptr)
+    m_pTRManager->ReceiveData(static_cast<int>(nTrCode), pData, static_cast<int>(nLen), nNext == 1);
+  else
+    m_screen.AttachAndRaise(nTrCode, pData, nLen, CScreen::eventNotifyDataLoadEX,
+                            {CScreen::Long(nTrCode), CScreen::Long(nLen)});
+  RedrawAfterData();
   if (m_pLastRequester != nullptr) {
     CWnd* wnd = m_pLastRequester->GetControlWnd();
     if (wnd != nullptr && wnd->GetSafeHwnd() != nullptr) wnd->SetFocus();
@@ -365,29 +408,15 @@ int CScreenManager::ReceiveData(long nTrCode, BYTE* pData, long nLen, int nNext)
 }
 
 int CScreenManager::ReceiveAutoData(BYTE* pData, long nLen) {
-  // nLen counts the push head's integers and the body.
-  _IFBaseForm* host = GetIFBaseForm();
-  if (host == nullptr || pData == nullptr || nLen < basekit::kRtPushHeadLen || GetSafeHwnd() == nullptr) return 0;
+  // The head of a push as the host reads it; nLen counts the head's four integers and the body.
+  constexpr long kPushHead = 4 * sizeof(int);
   formrunner::AUTO_RCV_INFO head{};
+  _IFBaseForm* host = GetIFBaseForm();
+  if (host == nullptr || pData == nullptr || nLen < kPushHead || m_pTRManager == nullptr) return 0;
   host->OnGetBaseFormAUTORCVINFO(&head, pData);
   if (head.pData == nullptr) return 0;
   CEntry entry(this);
-  return m_trManager.ReceivePush(&head, static_cast<int>(nLen - basekit::kRtPushHeadLen));
-}
-
-void CScreenManager::StopRealtime() {
-  if (m_bRealtimeStopped) return;
-  m_bRealtimeStopped = TRUE;
-  // The registrations go while the entities still know their symbols; the thread's loop
-  // ends by itself and sends nothing more.
-  m_trManager.UnregisterAll();
-  m_trManager.StopRealtimeThread();
-}
-
-LRESULT CScreenManager::OnRealDataReady(WPARAM, LPARAM) {
-  CEntry entry(this);
-  m_trManager.OnRealDataReady();
-  return 1;
+  return m_pTRManager->ReceivePush(&head, static_cast<int>(nLen - kPushHead));
 }
 
 int CScreenManager::ReceiveConclusion(BYTE* pData, long nLen) {
@@ -408,7 +437,7 @@ int CScreenManager::ReceiveAcceptance(BYTE* pData, long nLen) {
 int CScreenManager::OnChangeCode(char* lpszCode) {
   CEntry entry(this);
   if (IsDLLForm()) return m_pDLLScreen != nullptr ? m_pDLLScreen->OnDLLScrnChangeCode(lpszCode) : 0;
-  if (lpszCode != nullptr && m_trManager.SetCode(lpszCode)) return TRUE;
+  if (lpszCode != nullptr && m_pTRManager != nullptr && m_pTRManager->SetCode(lpszCode)) return TRUE;
   return 0;
 }
 
@@ -464,12 +493,11 @@ void CScreenManager::OnDestroy() {
     CEntry entry(this);
     m_screen.RaiseEvent(CScreen::eventDestory);
   }
-  StopRealtime();
-  m_startRequests.clear();
   if (m_bDropRegistered) {
     GetDropTarget().Revoke();
     m_bDropRegistered = FALSE;
   }
+  EndTRLayer();
   m_screen.ReleaseScriptEngine();
   DeleteControls();
   CBaseForm::OnDestroy();

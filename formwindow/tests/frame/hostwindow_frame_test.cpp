@@ -17,6 +17,7 @@
 #include "formparts/form.h"
 #include "formparts/textobjects.h"
 #include "formrunner/scripthost.h"
+#include "formrunner/tr.h"
 #include "formwindow/hostwindow.h"
 #include "gateway/orderrecords.h"
 #include "gateway/rtregister.h"
@@ -468,6 +469,7 @@ class HostTrFrameTest : public HostExchangeFrameTest {
     ASSERT_TRUE(host->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &owner_, 3, CString("0215"),
                              CString("quote")));
     ASSERT_NE(Manager(), nullptr);
+    ASSERT_NE(Manager()->GetTRManager(), nullptr);
     ASSERT_TRUE(Advise(Facade(), &sink));
   }
   CScreenManager* Manager() const { return Facade() != nullptr ? Facade()->GetScreenManager() : nullptr; }
@@ -476,7 +478,7 @@ class HostTrFrameTest : public HostExchangeFrameTest {
     for (const auto& e : sink.events) text += " " + std::to_string(e.first);
     text += " status:";
     for (const auto& t : owner_.texts) text += " [" + t + "]";
-    for (CBaseTREntity* e : Manager()->GetTRManager().GetEntities())
+    for (CBaseTREntity* e : Manager()->GetTRManager()->GetEntities())
       text += " tr" + std::to_string(e->GetTRNumber()) +
               (e->IsUsable() ? " usable" : " " + std::string(e->GetTableError()));
     text += " price '" + Shown("price") + "' code '" + Shown("code") + "'";
@@ -498,7 +500,7 @@ class HostTrFrameTest : public HostExchangeFrameTest {
 };
 
 TEST_F(HostTrFrameTest, ABoundFormFillsFromTheSnapshotAndFollowsTheExchangesTicks) {
-  ASSERT_NE(Manager()->GetTRManager().GetRealtimeThread(), nullptr) << "the form asks for its thread";
+  ASSERT_NE(Manager()->GetTRManager()->GetRealtimeThread(), nullptr) << "the form asks for its thread";
   host->InitScreen(0);  // "OnCreate", then the automatic request of the code's TR
   ASSERT_TRUE(PumpUntil([&] {
     return !Shown("price").empty() && sink.Count(CScreen::eventNotifyDataLoadFinished) == 1;
