@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "stratlab/graphs/simbasicdata.h"
+#include "stratlab/reports/simbasicdata.h"
 #include "legacykit.h"
 
 _ICalcReport::~_ICalcReport() = default;
