@@ -21,6 +21,8 @@ class STRATLAB_API CDataViewWnd : public CPopUpViewWnd {
   void SetDataText(CCanvas* pSource, LPCSTR lpszText, int cSeparator);
   CCanvas* GetCanvas() const { return m_pSource; }
   CListCtrl& GetList() { return m_list; }
+  // The list height fitted at the first fill.
+  int GetListHeight() const { return m_nListHeight; }
   // The process's data window (kind 0 of the report windows), or null.
   static CDataViewWnd* GetShared();
 

@@ -127,12 +127,14 @@ CString CPrintText::GetPrintFileName() {
   CFileDialog dialog(FALSE, "txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Text File *.txt)|*.txt||\n",
                      nullptr);
   if (!title.IsEmpty()) dialog.m_ofn.lpstrTitle = title;
-  CString chosen;
+  CString chosen, left;
   if (RunFileDialog(dialog) == IDOK) {
     chosen = dialog.GetPathName();
-    profile.WriteProfileStringA("Path", legacykit::GetCurrentDirectoryA());
+    left = legacykit::GetCurrentDirectoryA();
   }
+  // The settings file lies in the remembered directory.
   ::SetCurrentDirectory(remembered);
+  if (!chosen.IsEmpty()) profile.WriteProfileStringA("Path", left);
   return chosen;
 }
 
@@ -145,6 +147,7 @@ void CPrintText::Reflow(int nChars, int nLines) {
   for (int page = 0; page < pages; ++page) {
     CString main, rest;
     for (int i = page * nLines; i < page * nLines + nLines && Line(text, i, &line); ++i) {
+      if (i >= n && line.IsEmpty()) break;  // nothing after the last line end
       if (line.GetLength() <= nChars) {
         main += line + "\r\n";
         rest += "\r\n";
