@@ -486,7 +486,14 @@ TEST_F(PrintTextFileTest, APageAndAHalfMoreMakeThreePdfPagesWithTheirFooters) {
   ASSERT_GT(page.lines, 10);
   ASSERT_GT(page.chars, 40);
   std::string text;
-  for (int i = 0; i < 2 * page.lines + 1; ++i) text += "line " + std::to_string(i + 1) + "\r\n";
+  text += "编号      时间                类型    价格        数量    盈亏\r\n";
+  text += "--------------------------------------------------------------------\r\n";
+  for (int i = 2; i < 2 * page.lines + 1; ++i) {
+    char row[120];
+    std::snprintf(row, sizeof row, "No.%-5d 2024/06/03 09:%02d:00  %s  %10.1f  %6d  %10.2f\r\n", i - 1, i % 60,
+                  i % 2 ? "买入" : "卖出", 3600 + i * 0.4, i % 7 + 1, (i % 5 - 2) * 1234.5);
+    text += row;
+  }
   AnsweredPrintText printer;
   printer.pdf = (folder_ / "report.pdf").string();
   printer.SetText(text.c_str());
@@ -513,9 +520,9 @@ TEST_F(PrintTextFileTest, APageAndAHalfMoreMakeThreePdfPagesWithTheirFooters) {
     EXPECT_NE(pages[p - 1].find("Page : " + std::to_string(p) + " / 3"), std::string::npos) << p;
     EXPECT_NE(pages[p - 1].find("IF2406"), std::string::npos) << p;
   }
-  EXPECT_NE(pages[0].find("line 1\n"), std::string::npos);
-  EXPECT_NE(pages[2].find("line " + std::to_string(2 * page.lines + 1)), std::string::npos);
-  EXPECT_EQ(pages[2].find("line " + std::to_string(2 * page.lines) + "\n"), std::string::npos);
+  EXPECT_NE(pages[0].find("No.1 "), std::string::npos);
+  EXPECT_NE(pages[2].find("No." + std::to_string(2 * page.lines - 1) + " "), std::string::npos) << "the last line";
+  EXPECT_EQ(pages[2].find("No." + std::to_string(2 * page.lines - 2) + " "), std::string::npos);
   if (fs::exists("/usr/bin/pdftoppm")) {
     const fs::path stem = FrameDir() / "printed_report_page1";
     const std::string render = "/usr/bin/pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + printer.pdf + "' '" +
