@@ -132,7 +132,7 @@ void CPriceChart::GetCaptionText(LONGLONG llStamp, int nIndex, CString* pText) {
 int CTurnLineChart::GetBoxCaption(CString* pOut) {
   if (!pOut) return 0;
   pOut->Format("%s(%s)", legacykit::LoadResString(60898).GetString(),
-               legacykit::ConvertDoubleToString(GetBoxSize(), 1, 0, 4, 0).GetString());
+               legacykit::ConvertDoubleToString(GetBoxSize(), 1, 0, 4, 1).GetString());
   return 1;
 }
 

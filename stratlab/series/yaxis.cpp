@@ -279,7 +279,7 @@ YAXIS_TICKS CYAxis::CalcTicks(double dLow, double dHigh, int bLog, int nMode, in
 CString CYAxis::FormatValue(double dValue, int nDecimals, const CODE_INFO* pCode) {
   const int base = pCode ? pCode->notationBase : 1;
   const int digits = pCode ? pCode->notationSubBase : 0;
-  return legacykit::ConvertDoubleToString(dValue, base, digits, nDecimals, 1);
+  return legacykit::ConvertDoubleToString(dValue, base, digits, nDecimals, 0);
 }
 
 int CYAxis::GetScaleDecimals(const CODE_INFO* pCode, int nPriceFormat, int* pFractional) {
