@@ -429,7 +429,7 @@ CDrawObject* CCanvas::FindObjectAtPoint(int x, int y, int bFull) {
   const CPoint point(x, y);
   const int index = m_pXPoint->GetPointMap() ? m_pXPoint->GetIndexAtX(x) : -1;
   if (index < 0) {
-    if (GetHostExtActionMode() > 0 && m_pMainStock) return m_pMainStock->HitTestAtBar(INT_MIN, x, y);
+    if (GetHostExtActionMode() > 0 && m_pMainStock) return m_pMainStock->HitTest(INT_MIN, x, y);
     return nullptr;
   }
   m_bObjectHit = 0;
@@ -441,7 +441,7 @@ CDrawObject* CCanvas::FindObjectAtPoint(int x, int y, int bFull) {
   }
   for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
     auto* stock = dynamic_cast<CStock*>(static_cast<CObject*>(m_StockList.GetNext(pos)));
-    if (CDrawObject* hit = stock ? stock->HitTestAtBar(index, x, y) : nullptr) return hit;
+    if (CDrawObject* hit = stock ? stock->HitTest(index, x, y) : nullptr) return hit;
   }
   if (bFull) {
     const INT_PTR answer = HitTestObject(x, y, 0);

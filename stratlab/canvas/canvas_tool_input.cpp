@@ -490,7 +490,7 @@ int CCanvas::CollectObjectsAtPoint(int x, int y, HGLOBAL* phBlock) {
   if (index >= 0) {
     for (POSITION pos = m_StockList.GetHeadPosition(); pos;)
       if (auto* stock = dynamic_cast<CStock*>(static_cast<CObject*>(m_StockList.GetNext(pos))))
-        stock->CollectHitsAtBar(index, x, y, &hits);
+        stock->CollectObjectsAt(index, x, y, &hits);
     for (POSITION pos = m_CanvasTools.GetHeadPosition(); pos;) {
       auto* tool = dynamic_cast<CDrawObject*>(m_CanvasTools.GetNext(pos));
       if (CDrawObject* hit = tool ? tool->HitTest(CPoint(x, y)) : nullptr) hits.push_back(hit);
@@ -498,7 +498,7 @@ int CCanvas::CollectObjectsAtPoint(int x, int y, HGLOBAL* phBlock) {
     if (m_pTrackingLine)
       if (CDrawObject* hit = m_pTrackingLine->HitTest(CPoint(x, y))) hits.push_back(hit);
   } else if (GetHostExtActionMode() > 0) {
-    m_pMainStock->CollectHitsAtBar(INT_MIN, x, y, &hits);
+    m_pMainStock->CollectObjectsAt(INT_MIN, x, y, &hits);
   }
   if (hits.empty()) return 0;
   // The block grows a pointer at a time; a failed growth keeps what was gathered.

@@ -660,11 +660,13 @@ void CStock::DrawDrawingTools(CDC* pDC) {
   for (INT_PTR i = 0; i < last.GetSize(); ++i) static_cast<CToolObject*>(last[i])->Draw(pDC);
 }
 
-void CStock::MoveObjects(int a, int b, int c, int d) {
+void CStock::MoveObjects(LONGLONG llFirst, LONGLONG llLast) {
   LONGLONG first = 0, last = 0;
   GetStampRange(&first, &last);
-  for (POSITION pos = m_ToolList.GetHeadPosition(); pos;)
-    if (auto* tool = dynamic_cast<CToolObject*>(m_ToolList.GetNext(pos))) tool->MoveAnchors(a, b, c, d, first, last);
+  for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
+    auto* tool = dynamic_cast<CToolObject*>(m_ToolList.GetNext(pos));
+    if (tool) tool->MoveAnchors(llFirst, llLast, first, last);
+  }
 }
 
 void CStock::SetToolsPane(CSubCanvas* pPane) {
@@ -674,7 +676,7 @@ void CStock::SetToolsPane(CSubCanvas* pPane) {
 
 int CStock::HasDrawingTool(CDrawObject* pTool) { return pTool && m_ToolList.Find(pTool) ? 1 : 0; }
 
-int CStock::CollectHitsAtBar(int nIndex, int x, int y, std::vector<CDrawObject*>* pOut) {
+int CStock::CollectObjectsAt(int nIndex, int x, int y, std::vector<CDrawObject*>* pOut) {
   int found = 0;
   auto take = [&](CDrawObject* hit) {
     if (hit == nullptr) return false;
@@ -702,9 +704,9 @@ int CStock::CollectHitsAtBar(int nIndex, int x, int y, std::vector<CDrawObject*>
   return found;
 }
 
-CDrawObject* CStock::HitTestAtBar(int nIndex, int x, int y) {
+CDrawObject* CStock::HitTest(int nIndex, int x, int y) {
   std::vector<CDrawObject*> hits;
-  return CollectHitsAtBar(nIndex, x, y, &hits) > 0 ? hits.front() : nullptr;
+  return CollectObjectsAt(nIndex, x, y, &hits) > 0 ? hits.front() : nullptr;
 }
 
 CBasicChart* CStock::NewPriceChart() {

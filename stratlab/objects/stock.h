@@ -237,15 +237,16 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   // Draws the tools that stand on a pane and are not hidden; those drawn last after the
   // others.
   void DrawDrawingTools(CDC* pDC);
-  // Hands the four values and the x mapping's first and last real stamps to every tool.
-  void MoveObjects(int a, int b, int c, int d);
+  // Hands a date-time key range and the x mapping's first and last real stamps to every
+  // tool.
+  void MoveObjects(LONGLONG llFirst, LONGLONG llLast);
   // 1 when the tool is one of the series' drawing tools.
   int HasDrawingTool(CDrawObject* pTool);
   // What claims the point at the bar of the index: the drawing tools (topmost first), the
   // formula objects, then the price chart; the first, or every one into pOut. For the index
   // INT_MIN (no bar under the point) only the price lines answer.
-  CDrawObject* HitTestAtBar(int nIndex, int x, int y);
-  int CollectHitsAtBar(int nIndex, int x, int y, std::vector<CDrawObject*>* pOut);
+  CDrawObject* HitTest(int nIndex, int x, int y);
+  int CollectObjectsAt(int nIndex, int x, int y, std::vector<CDrawObject*>* pOut);
   // The record's log-scale flag becomes 1 for a non-zero flag, else 0; returns it.
   int SetLogScale(int bLog);
   // The series' name and its newest bar's price and volume as text; bFirst marks the main

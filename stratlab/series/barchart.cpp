@@ -260,12 +260,12 @@ void CBarChart::OnBarMapped(int nPositions, int nPosition, const DATA_OBJECT* pB
   canvas->DrawScrollBar(nPositions, nPosition, pBar->close, bNotFirst, pDC);
 }
 
-void CBarChart::ShiftAnchors(int a, int b, int c, int d) {
+void CBarChart::ShiftAnchors(LONGLONG llFirst, LONGLONG llLast) {
   if (!m_pStock) return;
-  m_pStock->MoveObjects(a, b, c, d);
+  m_pStock->MoveObjects(llFirst, llLast);
   CObList* formulas = m_pStock->GetFormulaChartObjectList();
   for (POSITION pos = formulas->GetHeadPosition(); pos;)
-    if (auto* object = dynamic_cast<CChartObject*>(formulas->GetNext(pos))) object->ShiftAnchors(a, b, c, d);
+    if (auto* object = dynamic_cast<CChartObject*>(formulas->GetNext(pos))) object->ShiftAnchors(llFirst, llLast);
 }
 
 // ---- Archive -------------------------------------------------------------------------------------------

@@ -75,7 +75,7 @@ class STRATLAB_API CBarChart : public CBasicChart {
   // tool at the value under it); null, the tool removed, when the placement is refused.
   CDrawObject* CreateToolObject(CSubCanvas* pSubCanvas, int nKind, int x, int y) override;
   CDrawObject* CreateToolObjectAt(int nKind, int x, int y) override;
-  void ShiftAnchors(int a, int b, int c, int d) override;
+  void ShiftAnchors(LONGLONG llFirst, LONGLONG llLast) override;
   void GetAnchorRange(double* pFirst, double* pSecond) override;
   // Installs the bars and makes the style anew.
   void SetData(CDataObjectArray* pData) override;

@@ -223,7 +223,7 @@ CObList* CChartObject::GetValueNames() {
   return list;
 }
 
-void CChartObject::ShiftAnchors(int, int, int, int) {}
+void CChartObject::ShiftAnchors(LONGLONG, LONGLONG) {}
 CObList* CChartObject::GetToolList() { return nullptr; }
 int CChartObject::IsLogScale() { return 0; }
 CPtrList* CChartObject::GetScaleStack() { return nullptr; }

@@ -63,7 +63,8 @@ class STRATLAB_API CChartObject : public CDrawObject {
   // A new list (the caller owns it and its entries) of CChartValueName; null on a memory
   // failure.
   virtual CObList* GetValueNames();
-  virtual void ShiftAnchors(int a, int b, int c, int d);
+  // Passes a date-time key range to the object's tools.
+  virtual void ShiftAnchors(LONGLONG llFirst, LONGLONG llLast);
   virtual CObList* GetToolList();
   virtual int IsLogScale();
   virtual CPtrList* GetScaleStack();

@@ -67,7 +67,7 @@ class STRATLAB_API CPriceChart : public CBasicChart {
   CDrawObject* CreateToolObject(CSubCanvas* pSubCanvas, int nKind, int x, int y) override;
   // The series' tools and other objects follow the derived range; the arguments are not
   // read.
-  void ShiftAnchors(int a, int b, int c, int d) override;
+  void ShiftAnchors(LONGLONG llFirst, LONGLONG llLast) override;
   COLORREF GetColor() override;
   // The pane's index as one int32 (the pane found again by index on load), then the basic
   // series' record. Archive failures arrive as CTivException.

@@ -186,14 +186,18 @@ CDrawObject* CPriceChart::CreateToolObject(CSubCanvas* pSubCanvas, int nKind, in
   return nullptr;
 }
 
-void CPriceChart::ShiftAnchors(int, int, int, int) {
+void CPriceChart::ShiftAnchors(LONGLONG, LONGLONG) {
   if (!m_pStock) return;
   // The tools take the x mapping's first and last stamps, which are the first and the last
   // record's while the derived bars stand in the mapping.
-  m_pStock->MoveObjects(0, 0, 0, 0);
+  const PRICE_RECORD* firstRecord = GetRecord(0);
+  const PRICE_RECORD* lastRecord = GetRecord(GetRecordCount() - 1);
+  const LONGLONG first = firstRecord ? firstRecord->stamp : 0;
+  const LONGLONG last = lastRecord ? lastRecord->stamp : 0;
+  m_pStock->MoveObjects(first, last);
   CObList* others = m_pStock->GetFormulaChartObjectList();
   for (POSITION pos = others ? others->GetHeadPosition() : nullptr; pos;)
-    if (auto* object = dynamic_cast<CChartObject*>(others->GetNext(pos))) object->ShiftAnchors(0, 0, 0, 0);
+    if (auto* object = dynamic_cast<CChartObject*>(others->GetNext(pos))) object->ShiftAnchors(first, last);
 }
 
 // ---- Refused builds and arriving bars ---------------------------------------------------------

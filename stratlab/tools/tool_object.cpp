@@ -39,7 +39,7 @@ int CToolObject::StartPlacement(CSubCanvas*, CXPoint*, int, int) {
   return 0;
 }
 
-void CToolObject::MoveAnchors(int, int, int, int, LONGLONG, LONGLONG) {}
+void CToolObject::MoveAnchors(LONGLONG, LONGLONG, LONGLONG, LONGLONG) {}
 
 void CToolObject::GetRanges(double* pLow, double* pHigh, LONGLONG* pFirst, LONGLONG* pLast) const {
   if (pLow) *pLow = m_dAnchorLow;

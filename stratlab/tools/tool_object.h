@@ -47,9 +47,9 @@ class STRATLAB_API CToolObject : public CDrawObject {
   // Starts placing the tool with its first point at (x, y): non-zero when the tool takes
   // the placement. The base marks itself as being placed and refuses.
   virtual int StartPlacement(CSubCanvas* pSubCanvas, CXPoint* pXPoint, int x, int y);
-  // The series' anchors moved (four values, then the x mapping's first and last real
-  // stamps); nothing here.
-  virtual void MoveAnchors(int a, int b, int c, int d, LONGLONG llFirst, LONGLONG llLast);
+  // The series' anchors moved to a date-time key range, with the x mapping's first and last
+  // real stamps; nothing here.
+  virtual void MoveAnchors(LONGLONG llFirst, LONGLONG llLast, LONGLONG llViewFirst, LONGLONG llViewLast);
   // 1 for tools drawn after all others of their series; 0 here.
   virtual int IsDrawnLast() { return 0; }
 
