@@ -1,7 +1,10 @@
 // The applied formula objects of a canvas.
 #include "stratlab/objects/formulachart.h"
 
+#include <utility>
+
 #include "stratlab/canvas/canvas.h"
+#include "formulacore/syslang.h"
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"
@@ -9,6 +12,7 @@
 #include "stratlab/objects/profitchart.h"
 #include "stratlab/objects/showme.h"
 #include "stratlab/objects/stock.h"
+#include "stratlab/series/basicchart.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratengine/tradepage.h"
 
@@ -161,6 +165,174 @@ BOOL CFormulaChart::HasFormulaBody() {
   }
   CFormulaManager::DeleteFormulaPointer(&copy, FALSE);
   return loaded;
+}
+
+// ---- Plot ranges and bars ------------------------------------------------------------------
+
+namespace {
+// The two values that mark a missing point: 2^64 and 3841 x 2^52.
+constexpr double kMissingValue = 18446744073709551616.0;
+constexpr double kMissingValueAlt = 3841.0 * 4503599627370496.0;
+
+bool IsMissing(double dValue) { return dValue == kMissingValue || dValue == kMissingValueAlt; }
+
+// Binary search over ascending keys: the match, or the last probed index; -1 when empty.
+template <class KeyAt>
+int SearchKeys(int nCount, LONGLONG llStamp, bool* pFound, KeyAt keyAt) {
+  *pFound = false;
+  int lo = 0, hi = nCount - 1, probe = -1;
+  while (lo <= hi) {
+    probe = lo + (hi - lo) / 2;
+    const LONGLONG key = keyAt(probe);
+    if (key == llStamp) {
+      *pFound = true;
+      return probe;
+    }
+    if (key < llStamp)
+      lo = probe + 1;
+    else
+      hi = probe - 1;
+  }
+  return probe;
+}
+}  // namespace
+
+int CFormulaChart::ScanPlotRange(int nFirst, int nLast, double* pMin, double* pMax,
+                                 const CArrayEx<PLOT_RESULT>* pPoints, float fShift) {
+  if (pPoints == nullptr || pPoints->GetSize() == 0) {
+    *pMin = 0;
+    *pMax = 0;
+    return 0;
+  }
+  const int lastPoint = pPoints->GetSize() - 1;
+  int first = nFirst < 0 ? 0 : nFirst;
+  int last = nLast < 0 || nLast > lastPoint ? lastPoint : nLast;
+  if (first > lastPoint) first = lastPoint;
+  const PLOT_RESULT* points = pPoints->GetData();
+  int found = 0;
+  for (int i = first; i <= last; ++i) {
+    const double raw = points[i].value;
+    if (IsMissing(raw)) continue;
+    const double value = raw + raw * fShift / 100;
+    found = 1;
+    if (value < *pMin) {
+      *pMin = value;
+      m_nLowIndex = i;
+    }
+    if (value > *pMax) {
+      *pMax = value;
+      m_nHighIndex = i;
+    }
+  }
+  return found;
+}
+
+int CFormulaChart::CalcPlotRange(int nFirst, int nLast, double* pMin, double* pMax, CPtrArray* pResults) {
+  CPtrArray* results = pResults ? pResults : m_pFormResult;
+  CPtrArray* properties = GetPlotProperties();
+  double low = 1e19, high = -1e18;
+  bool usable = false;
+  if (properties && results) {
+    bool found = false;
+    for (INT_PTR i = 0; i < results->GetSize(); ++i) {
+      const auto* plot = static_cast<const SysLangPlotResults*>(results->GetAt(i));
+      if (plot == nullptr || plot->extra == 1) continue;
+      const auto* property =
+          i < properties->GetSize() ? static_cast<const FormulaPlotProperty*>(properties->GetAt(i)) : nullptr;
+      if (ScanPlotRange(nFirst, nLast, &low, &high, plot->results, property ? property->value6 : 0.0f)) found = true;
+    }
+    if (found) {
+      usable = true;
+      if (legacykit::gIsEqual(low, high, GetPriceFormat())) {
+        SetFlatValue(low);
+        if (legacykit::gIsEqual(low, 0, 2)) {
+          usable = false;
+        } else {
+          const double factor = static_cast<float>(0.05);
+          low -= low * factor;
+          high += high * factor;
+        }
+      }
+    }
+  }
+  if (!usable) {
+    low = -100;
+    high = 100;
+  }
+  int exchanged = 0;
+  if (legacykit::gIsLessThan(low, high, GetPriceFormat())) {
+    std::swap(low, high);
+    exchanged = 1;
+  }
+  *pMin = low;
+  *pMax = high;
+  return exchanged;
+}
+
+int CFormulaChart::FindIndexOfDateTime(LONGLONG llStamp) {
+  bool found = false;
+  const int formulaKind = m_SelectFormula.kind;
+  if (formulaKind == KIND_INDICATOR || formulaKind == KIND_SHOWME || formulaKind == KIND_PAINTBAR) {
+    if (m_pFormResult == nullptr || m_pFormResult->GetSize() == 0) return -1;
+    const auto* plot = static_cast<const SysLangPlotResults*>(m_pFormResult->GetAt(0));
+    if (plot == nullptr || plot->results == nullptr) return -1;
+    if (plot->results->GetSize() == 0) return 0;
+    const PLOT_RESULT* points = plot->results->GetData();
+    return SearchKeys(plot->results->GetSize(), llStamp, &found, [&](int i) { return points[i].key; });
+  }
+  CDataObjectArray* bars = m_pStock ? m_pStock->GetStockDynamicList() : nullptr;
+  if (bars == nullptr || bars->GetSize() == 0) return -1;
+  const int index =
+      SearchKeys(bars->GetSize(), llStamp, &found, [&](int i) { return CBasicChart::KeyStamp((*bars)[i]); });
+  return found ? index : -1;
+}
+
+// ---- Formula files -------------------------------------------------------------------------
+
+void CFormulaChart::GetFormulaFolder(int nFormulaKind, CString* pPath) {
+  if (pPath == nullptr) return;
+  const CString old = *pPath;
+  int slash = -1;
+  for (int i = 0; i < old.GetLength(); ++i)
+    if (old[i] == '/' || old[i] == '\\') slash = i;
+  const CString fileName = old.Mid(slash + 1);
+  CString path = legacykit::GetCurrentDirectoryA();
+  switch (nFormulaKind) {
+    case KIND_INDICATOR: path += "/TivLang/Indicators/"; break;
+    case KIND_SIGNAL:
+      path += old.Find("\\TivLang\\Conditionbuilder\\Compound\\") >= 0 ? "/TivLang/Conditionbuilder/Compound/"
+                                                                        : "/TivLang/Signals/";
+      break;
+    case KIND_STRATEGY: path += "/TivLang/Strategys/"; break;
+    case KIND_SHOWME: path += "/TivLang/ShowMe/"; break;
+    case KIND_PAINTBAR: path += "/TivLang/PaintBar/"; break;
+    default: *pPath = path; return;
+  }
+  path += fileName;
+  if (nFormulaKind == KIND_SIGNAL) path.Replace('/', '\\');
+  *pPath = path;
+}
+
+void CFormulaChart::SetFormulaFile(const char* lpszName, int nObjectKind, int bWithFolder) {
+  const char* extension = "";
+  switch (nObjectKind) {
+    case FORMULA_OBJECT_INDICATOR: m_SelectFormula.kind = KIND_INDICATOR; extension = ".qin"; break;
+    case FORMULA_OBJECT_STRATEGY: m_SelectFormula.kind = KIND_SIGNAL; extension = ".qsg"; break;
+    case FORMULA_OBJECT_SHOWME: m_SelectFormula.kind = KIND_SHOWME; extension = ".qsm"; break;
+    case FORMULA_OBJECT_PAINTBAR: m_SelectFormula.kind = KIND_PAINTBAR; extension = ".qpb"; break;
+    default: break;
+  }
+  ReleaseShared();
+  m_SelectFormula.data = nullptr;
+  const CString name = lpszName ? lpszName : "";
+  if (bWithFolder) {
+    m_SelectFormula.name = name;
+    m_SelectFormula.path = "/" + name + extension;
+    GetFormulaFolder(m_SelectFormula.kind, &m_SelectFormula.path);
+  } else {
+    m_SelectFormula.path = name + extension;
+    m_SelectFormula.name = legacykit::GetSplitPath(m_SelectFormula.path, 2);
+  }
 }
 
 CSystem::CSystem(int nObjectKind, const _FORMULA_BASICINFO& formula, CStock* pStock)

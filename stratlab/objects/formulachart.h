@@ -6,9 +6,11 @@
 // their caption entry (so that a click on it selects them) and answer what the canvas and
 // the chart-wide formula operations ask of them: kind, name, kind name, display option,
 // formula and the state of its file.
+#include <climits>
 #include <vector>
 
 #include "stratlab/series/chartobject.h"
+#include "formulacore/engine.h"
 #include "stratengine/bases.h"
 #include "stratengine/strategy.h"
 #include "stratlab/shell/module.h"
@@ -88,12 +90,44 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   // The tools of the object's profit chart (a strategy simulation's); null without one.
   virtual CObList* GetProfitChartToolList() { return nullptr; }
 
+  // ---- Plot ranges and bars ----
+  // One plot's share of a range scan over the points [nFirst, nLast] (a negative first from
+  // point 0, a negative last to the last point, both cut to the last point), each value moved
+  // by fShift percent; missing values never count. Lowers *pMin and raises *pMax, keeping the
+  // index of each new extreme (ties keep the earlier one). 1 when a value counted; without
+  // points both become 0 and the answer is 0.
+  int ScanPlotRange(int nFirst, int nLast, double* pMin, double* pMax, const CArrayEx<PLOT_RESULT>* pPoints,
+                    float fShift);
+  // The y range over every drawn plot of the results (null: the object's own); -100..100
+  // when nothing usable is there. 1 when minimum and maximum had to be exchanged.
+  int CalcPlotRange(int nFirst, int nLast, double* pMin, double* pMax, CPtrArray* pResults = nullptr);
+  int GetLowValueIndex() const { return m_nLowIndex; }
+  int GetHighValueIndex() const { return m_nHighIndex; }
+  // The plot properties (FormulaPlotProperty, one per result); none here.
+  virtual CPtrArray* GetPlotProperties() { return nullptr; }
+  // Told the value of a range whose plots are flat; nothing here.
+  virtual void SetFlatValue(double) {}
+  // The index of a bar by date-time key: indicators, ShowMe and PaintBar search their first
+  // result (a miss answers the last probed index), others the series' bars (-1 on a miss).
+  int FindIndexOfDateTime(LONGLONG llStamp) override;
+
+  // ---- Formula files ----
+  // Rewrites the path to the formula kind's folder under the current directory with the
+  // path's file name.
+  static void GetFormulaFolder(int nFormulaKind, CString* pPath);
+  // Names the object's formula from a series archive: kind and extension by object kind, no
+  // kind block. With the folder flag the name is the formula name and the file lies in its
+  // kind's folder; without it the text is the path and its file title the name.
+  void SetFormulaFile(const char* lpszName, int nObjectKind, int bWithFolder);
+
  private:
   char m_chDisplayOption = '0';
   COLORREF m_crCaption = 0x000000;
   int m_nTrendLineCount = 0;
   int m_nTextCount = 0;
   CObList m_ToolList;
+  int m_nLowIndex = INT_MAX;
+  int m_nHighIndex = 0;
 };
 
 // A strategy (152) or a strategy simulation (153) with its trade settings (the engine's

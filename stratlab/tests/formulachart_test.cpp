@@ -1,0 +1,285 @@
+// The formula object base: plot ranges over the engine's results, bars found by date-time
+// key, and the folders and files of formulas.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "chart_fixture.h"
+#include "formulacore/syslang.h"
+#include "legacykit.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/stock.h"
+
+namespace formulachart_test {
+
+constexpr double kNoValue = 18446744073709551616.0;        // 2^64
+constexpr double kNoValueAlt = 3841.0 * 4503599627370496.0;  // 3841 x 2^52
+
+_FORMULA_BASICINFO Formula(int nKind) {
+  _FORMULA_BASICINFO f;
+  f.name = "F";
+  f.kind = nKind;
+  return f;
+}
+
+// Plot results as the engine makes them: one record per plot with its points.
+class Results {
+ public:
+  ~Results() {
+    for (SysLangPlotResults* plot : plots_) {
+      delete plot->results;
+      delete plot;
+    }
+  }
+  void Add(const std::vector<double>& values, int nResultKind = 0, LONGLONG llFirstKey = 10) {
+    auto* plot = new SysLangPlotResults{static_cast<int32_t>(plots_.size() + 1), "P", nResultKind,
+                                        new CArrayEx<PLOT_RESULT>};
+    plot->results->SetSize(static_cast<int32_t>(values.size()));
+    for (size_t i = 0; i < values.size(); ++i)
+      (*plot->results)[static_cast<int32_t>(i)] = {llFirstKey + static_cast<LONGLONG>(i) * 10, values[i], -1, -1};
+    plots_.push_back(plot);
+    list_.Add(plot);
+  }
+  CPtrArray* List() { return &list_; }
+  CArrayEx<PLOT_RESULT>* Points(int i) { return plots_[static_cast<size_t>(i)]->results; }
+
+ private:
+  std::vector<SysLangPlotResults*> plots_;
+  CPtrArray list_;
+};
+
+// A formula object with plot properties (one shift each) that records its flat value.
+class PlottedChart : public CFormulaChart {
+ public:
+  explicit PlottedChart(CStock* pStock = nullptr, int nObjectKind = FORMULA_OBJECT_INDICATOR,
+                        int nFormulaKind = KIND_INDICATOR)
+      : CFormulaChart(nObjectKind, Formula(nFormulaKind), pStock) {}
+  ~PlottedChart() override { SetFormResult(nullptr); }
+  void SetShifts(const std::vector<float>& shifts) {
+    properties_.assign(shifts.size(), FormulaPlotProperty());
+    list_.RemoveAll();
+    for (size_t i = 0; i < shifts.size(); ++i) {
+      properties_[i].value6 = shifts[i];
+      list_.Add(&properties_[i]);
+    }
+    hasProperties_ = true;
+  }
+  CPtrArray* GetPlotProperties() override { return hasProperties_ ? &list_ : nullptr; }
+  void SetFlatValue(double dValue) override { flat_.push_back(dValue); }
+  int GetPriceFormat() override { return 2; }
+  std::vector<double> flat_;
+
+ private:
+  std::vector<FormulaPlotProperty> properties_;
+  CPtrArray list_;
+  bool hasProperties_ = false;
+};
+
+TEST(FormulaChartRange, PlotRangesByTable) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<double>> plots;
+    std::vector<float> shifts;  // empty: no plot properties
+    double low, high;
+    std::vector<double> flat;
+  };
+  const double wide = static_cast<float>(0.05);
+  const std::vector<Case> cases = {
+      {"no results", {}, {0}, -100, 100, {}},
+      {"no properties", {{1, 2, 3}}, {}, -100, 100, {}},
+      {"all 25", {{25, 25, 25}}, {0}, 25 - 25 * wide, 25 + 25 * wide, {25}},
+      {"all 0", {{0, 0}}, {0}, -100, 100, {0}},
+      {"missing values never count", {{kNoValue, 5, kNoValueAlt, 7}}, {0}, 5, 7, {}},
+      {"only missing values", {{kNoValue, kNoValueAlt}}, {0}, -100, 100, {}},
+      {"a shift of 10 %", {{10, 20}}, {10}, 11, 22, {}},
+      {"two plots, the second shifted", {{10, 20}, {30, 40}}, {0, -50}, 10, 20, {}},
+      {"negative values", {{-5, -1}}, {0}, -5, -1, {}},
+  };
+  for (const Case& c : cases) {
+    Results results;
+    for (const auto& values : c.plots) results.Add(values);
+    PlottedChart chart;
+    if (!c.shifts.empty()) chart.SetShifts(c.shifts);
+    if (!c.plots.empty()) chart.SetFormResult(results.List());
+    double low = 0, high = 0;
+    EXPECT_EQ(chart.CalcPlotRange(-1, -1, &low, &high), 0) << c.what;
+    EXPECT_DOUBLE_EQ(low, c.low) << c.what;
+    EXPECT_DOUBLE_EQ(high, c.high) << c.what;
+    EXPECT_EQ(chart.flat_, c.flat) << c.what;
+  }
+}
+
+TEST(FormulaChartRange, UndrawnResultsAndGivenListsAndExchange) {
+  Results results;
+  results.Add({1000, 2000}, 1);  // not drawn
+  results.Add({3, 4});
+  PlottedChart chart;
+  chart.SetShifts({0, 0});
+  double low = 0, high = 0;
+  chart.CalcPlotRange(-1, -1, &low, &high, results.List());
+  EXPECT_DOUBLE_EQ(low, 3);
+  EXPECT_DOUBLE_EQ(high, 4);
+
+  // A negative flat value widens to a pair the wrong way round, which is exchanged.
+  Results negative;
+  negative.Add({-20, -20});
+  EXPECT_EQ(chart.CalcPlotRange(-1, -1, &low, &high, negative.List()), 1);
+  EXPECT_DOUBLE_EQ(low, -20 - 20 * static_cast<double>(static_cast<float>(0.05)));
+  EXPECT_DOUBLE_EQ(high, -20 + 20 * static_cast<double>(static_cast<float>(0.05)));
+}
+
+TEST(FormulaChartRange, ScanClampsIndicesAndKeepsTheEarlierTie) {
+  struct Case {
+    int first, last;
+    int found;
+    double low, high;
+    int lowIndex, highIndex;
+  };
+  // values 3 1 4 1 5 9 9
+  const std::vector<Case> cases = {
+      {-1, -1, 1, 1, 9, 1, 5}, {2, 100, 1, 1, 9, 3, 5}, {10, 20, 1, 9, 9, 6, 6},
+      {0, 2, 1, 1, 4, 1, 2},   {3, 3, 1, 1, 1, 3, 3},
+  };
+  Results results;
+  results.Add({3, 1, 4, 1, 5, 9, 9});
+  for (const Case& c : cases) {
+    PlottedChart chart;
+    double low = 1e19, high = -1e18;
+    EXPECT_EQ(chart.ScanPlotRange(c.first, c.last, &low, &high, results.Points(0), 0), c.found) << c.first;
+    EXPECT_DOUBLE_EQ(low, c.low) << c.first << ".." << c.last;
+    EXPECT_DOUBLE_EQ(high, c.high) << c.first << ".." << c.last;
+    EXPECT_EQ(chart.GetLowValueIndex(), c.lowIndex) << c.first << ".." << c.last;
+    EXPECT_EQ(chart.GetHighValueIndex(), c.highIndex) << c.first << ".." << c.last;
+  }
+
+  PlottedChart chart;
+  EXPECT_EQ(chart.GetLowValueIndex(), INT_MAX);
+  EXPECT_EQ(chart.GetHighValueIndex(), 0);
+  double low = 5, high = 6;
+  EXPECT_EQ(chart.ScanPlotRange(-1, -1, &low, &high, nullptr, 0), 0);
+  EXPECT_EQ(low, 0);
+  EXPECT_EQ(high, 0);
+  Results empty;
+  empty.Add({});
+  low = 5, high = 6;
+  EXPECT_EQ(chart.ScanPlotRange(-1, -1, &low, &high, empty.Points(0), 0), 0);
+  EXPECT_EQ(low, 0);
+  EXPECT_EQ(high, 0);
+}
+
+// A series whose bars carry the keys 100, 200, 300.
+class KeyedStock : public CStock {
+ public:
+  explicit KeyedStock(CWnd* pOwner) : CStock(pOwner) {
+    m_pMainData = new CDataObjectArray;
+    m_pMainData->SetSize(3);
+    for (int i = 0; i < 3; ++i) {
+      DATA_OBJECT& bar = (*m_pMainData)[i];
+      bar = DATA_OBJECT();
+      bar.firstKey = bar.secondKey = bar.alignKey = (i + 1) * 100;
+    }
+  }
+};
+
+class FormulaChartBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override { charttests::App(); }
+  CCanvas canvas_;
+};
+
+TEST_F(FormulaChartBarTest, FindsBarsByFormulaKind) {
+  KeyedStock stock(&canvas_);
+  Results results;
+  results.Add({1, 2, 3});  // keys 10, 20, 30
+  struct Case {
+    int objectKind, formulaKind;
+    LONGLONG key;
+    int index;
+  };
+  const std::vector<Case> cases = {
+      {FORMULA_OBJECT_INDICATOR, KIND_INDICATOR, 20, 1},
+      {FORMULA_OBJECT_INDICATOR, KIND_INDICATOR, 35, 2},  // past the last point: the last probe
+      {FORMULA_OBJECT_INDICATOR, KIND_INDICATOR, 15, 0},
+      {FORMULA_OBJECT_SHOWME, KIND_SHOWME, 30, 2},
+      {FORMULA_OBJECT_PAINTBAR, KIND_PAINTBAR, 5, 0},
+      {FORMULA_OBJECT_SIMULATION, KIND_STRATEGY, 200, 1},  // the bars
+      {FORMULA_OBJECT_SIMULATION, KIND_STRATEGY, 250, -1},
+      {FORMULA_OBJECT_PROFITCHART, 0, 300, 2},
+      {FORMULA_OBJECT_PROFITCHART, 0, 20, -1},
+  };
+  for (const Case& c : cases) {
+    PlottedChart chart(&stock, c.objectKind, c.formulaKind);
+    chart.SetFormResult(results.List());
+    EXPECT_EQ(chart.FindIndexOfDateTime(c.key), c.index) << c.objectKind << " " << c.key;
+  }
+
+  PlottedChart bare(nullptr);
+  EXPECT_EQ(bare.FindIndexOfDateTime(20), -1) << "no results";
+  Results empty;
+  empty.Add({});
+  bare.SetFormResult(empty.List());
+  EXPECT_EQ(bare.FindIndexOfDateTime(20), 0) << "an empty point array";
+  PlottedChart strategy(nullptr, FORMULA_OBJECT_STRATEGY, KIND_SIGNAL);
+  EXPECT_EQ(strategy.FindIndexOfDateTime(200), -1) << "no bars";
+}
+
+TEST(FormulaChartFiles, FoldersByFormulaKind) {
+  const CString here = legacykit::GetCurrentDirectoryA();
+  struct Case {
+    int kind;
+    const char* path;
+    CString expected;
+  };
+  CString compound = here + "/TivLang/Conditionbuilder/Compound/Cross.qsg";
+  compound.Replace('/', '\\');
+  CString signal = here + "/TivLang/Signals/Cross.qsg";
+  signal.Replace('/', '\\');
+  const std::vector<Case> cases = {
+      {KIND_INDICATOR, "C:\\old\\TivLang\\Indicators\\MACD.qin", here + "/TivLang/Indicators/MACD.qin"},
+      {KIND_SIGNAL, "C:\\old\\TivLang\\Conditionbuilder\\Compound\\Cross.qsg", compound},
+      {KIND_SIGNAL, "C:\\old\\TivLang\\Conditionbuilder\\Cross.qsg", signal},
+      {KIND_SIGNAL, "/elsewhere/Cross.qsg", signal},
+      {KIND_STRATEGY, "/a/b/Turtle.qst", here + "/TivLang/Strategys/Turtle.qst"},
+      {KIND_SHOWME, "Gap.qsm", here + "/TivLang/ShowMe/Gap.qsm"},
+      {KIND_PAINTBAR, "/x/Up.qpb", here + "/TivLang/PaintBar/Up.qpb"},
+      {9, "/x/Other.q", here},
+  };
+  for (const Case& c : cases) {
+    CString path = c.path;
+    CFormulaChart::GetFormulaFolder(c.kind, &path);
+    EXPECT_STREQ(path.GetString(), c.expected.GetString()) << c.kind << " " << c.path;
+  }
+}
+
+TEST(FormulaChartFiles, NamesFromAnArchive) {
+  const CString here = legacykit::GetCurrentDirectoryA();
+  struct Case {
+    int objectKind;
+    const char* text;
+    int withFolder;
+    int kind;
+    const char* name;
+    CString path;
+  };
+  CString signal = here + "/TivLang/Signals/Cross.qsg";
+  signal.Replace('/', '\\');
+  const std::vector<Case> cases = {
+      {FORMULA_OBJECT_INDICATOR, "MACD", 1, KIND_INDICATOR, "MACD", here + "/TivLang/Indicators/MACD.qin"},
+      {FORMULA_OBJECT_STRATEGY, "Cross", 1, KIND_SIGNAL, "Cross", signal},
+      {FORMULA_OBJECT_SHOWME, "Gap", 1, KIND_SHOWME, "Gap", here + "/TivLang/ShowMe/Gap.qsm"},
+      {FORMULA_OBJECT_PAINTBAR, "Up", 1, KIND_PAINTBAR, "Up", here + "/TivLang/PaintBar/Up.qpb"},
+      {FORMULA_OBJECT_INDICATOR, "/keep/here/MACD", 0, KIND_INDICATOR, "MACD", "/keep/here/MACD.qin"},
+      {FORMULA_OBJECT_PAINTBAR, "D:\\pb\\Up", 0, KIND_PAINTBAR, "Up", "D:\\pb\\Up.qpb"},
+  };
+  for (const Case& c : cases) {
+    CFormulaChart chart(c.objectKind, Formula(0));
+    chart.SetFormulaFile(c.text, c.objectKind, c.withFolder);
+    EXPECT_EQ(chart.GetFormulaFileKind(), c.kind) << c.text;
+    EXPECT_STREQ(chart.GetName().GetString(), c.name) << c.text;
+    EXPECT_STREQ(chart.GetFormulaPath().GetString(), c.path.GetString()) << c.text;
+    EXPECT_EQ(chart.GetSelectFormula()->data, nullptr) << c.text;
+  }
+}
+
+}  // namespace formulachart_test
