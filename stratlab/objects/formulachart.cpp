@@ -14,6 +14,7 @@
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/subcanvas.h"
+#include "stratlab/tools/tool_object.h"
 #include "stratengine/tradepage.h"
 
 namespace {
@@ -285,6 +286,101 @@ int CFormulaChart::FindIndexOfDateTime(LONGLONG llStamp) {
   const int index =
       SearchKeys(bars->GetSize(), llStamp, &found, [&](int i) { return CBasicChart::KeyStamp((*bars)[i]); });
   return found ? index : -1;
+}
+
+// ---- Children and the archive --------------------------------------------------------------
+
+void CFormulaChart::AddChildObject(CDrawObject* pTool) {
+  if (pTool == nullptr) return;
+  try {
+    m_ToolList.AddTail(pTool);
+  } catch (CMemoryException* e) {
+    e->Delete();
+    legacykit::AfxThrowMemoryTivException();
+  }
+  if (CCanvas* canvas = GetCanvas()) pTool->SetObjectNumber(canvas->NextObjectNumber(pTool->GetObjectKind()));
+}
+
+void CFormulaChart::Serialize(CArchive& ar) {
+  try {
+    if (ar.IsStoring())
+      StoreFormulaBlock(ar);
+    else
+      LoadFormulaBlock(ar);
+    CChartObject::Serialize(ar);
+  } catch (CTivException*) {
+    throw;
+  } catch (CException* e) {
+    AfxRethrowAsTivException(e);
+  }
+}
+
+void CFormulaChart::StoreFormulaBlock(CArchive& ar) {
+  CCanvas* canvas = GetCanvas();
+  CSubCanvas* pane = GetSubCanvas();
+  ar << static_cast<int32_t>(1) << static_cast<int32_t>(5);
+  ar << static_cast<int32_t>(canvas && pane ? canvas->GetSubCanvasIndex(pane) : -1);
+  ar << m_SelectFormula.name << static_cast<int32_t>(m_SelectFormula.kind) << m_SelectFormula.path;
+  if (CFormulaManager::SerializeFormulaExceptionBody(ar, &m_SelectFormula) != 0)
+    AfxThrowArchiveException(CArchiveException::genericException);
+  ar << static_cast<int32_t>(pane ? pane->GetMergeMan()->FindGroup(this) : -1);
+  const bool tools = canvas && canvas->GetCanvasProperty()->etc.SaveAssistTool != 0;
+  ar << static_cast<int32_t>(tools ? m_ToolList.GetCount() : 0);
+  if (tools) {
+    for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
+      auto* tool = static_cast<CDrawObject*>(m_ToolList.GetNext(pos));
+      ar << static_cast<int32_t>(tool->GetObjectKind());
+      tool->Serialize(ar);
+    }
+  }
+  ar << static_cast<BYTE>(m_chTestMode);
+}
+
+void CFormulaChart::LoadFormulaBlock(CArchive& ar) {
+  CCanvas* canvas = GetCanvas();
+  int32_t major = 0, minor = 0, paneIndex = -1, kind = 0, group = -1, count = 0;
+  ar >> major >> minor;
+  m_nArchiveMajor = major;
+  m_nArchiveMinor = minor;
+  ar >> paneIndex;
+  CSubCanvas* pane = canvas ? canvas->FindSubCanvas(paneIndex) : nullptr;
+  if (pane) SetSubCanvas(pane);
+  ar >> m_SelectFormula.name >> kind >> m_SelectFormula.path;
+  m_SelectFormula.kind = kind;
+  if (UsesFormulaFolder()) GetFormulaFolder(kind, &m_SelectFormula.path);
+  if (CFormulaManager::SerializeFormulaExceptionBody(ar, &m_SelectFormula) != 0)
+    AfxThrowArchiveException(CArchiveException::badSchema);
+  ar >> group;
+  if (pane && group >= 0) pane->GetMergeMan()->AddToGroup(group, this);
+  int scaleMode = 0;
+  if (kind == KIND_INDICATOR && m_SelectFormula.data)
+    scaleMode = static_cast<const INDICATOR*>(m_SelectFormula.data)->scale.scaleMode;
+  else if (kind == KIND_SHOWME || kind == KIND_PAINTBAR)
+    scaleMode = 3;
+  else if (GetObjectKind() == FORMULA_OBJECT_PROFITCHART)
+    scaleMode = m_nScaleMode;
+  ar >> count;
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t toolKind = 0;
+    ar >> toolKind;
+    CDrawObject* tool = m_pStock ? m_pStock->NewToolObject(toolKind, pane, 49) : nullptr;
+    // Nothing tells the length of a child's record: an unknown kind ends the load.
+    if (tool == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
+    if (auto* owned = dynamic_cast<CToolObject*>(tool)) owned->SetOwner(this);
+    try {
+      AddChildObject(tool);
+    } catch (...) {
+      delete tool;
+      throw;
+    }
+    tool->Serialize(ar);
+  }
+  SetScaleMode(scaleMode);
+  if (major >= 1 && minor >= 5) {
+    BYTE mode = '0';
+    ar >> mode;
+    m_chTestMode = static_cast<char>(mode);
+  }
 }
 
 // ---- Formula files -------------------------------------------------------------------------

@@ -111,6 +111,18 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   // result (a miss answers the last probed index), others the series' bars (-1 on a miss).
   int FindIndexOfDateTime(LONGLONG llStamp) override;
 
+  // ---- Children and the archive ----
+  // Appends a tool to the children with the canvas's next object number of its kind.
+  void AddChildObject(CDrawObject* pTool);
+  // The formula block (version 1.5; 1.4 and older have no test-mode byte), the children
+  // when the canvas saves drawing tools, then the chart object's block. A child of a kind
+  // the series cannot make fails the load; archive and file errors become CTivException.
+  void Serialize(CArchive& ar) override;
+  int GetArchiveMajor() const { return m_nArchiveMajor; }
+  int GetArchiveMinor() const { return m_nArchiveMinor; }
+  // Whether a loaded path is moved to the kind's formula folder.
+  virtual int UsesFormulaFolder() { return 1; }
+
   // ---- Formula files ----
   // Rewrites the path to the formula kind's folder under the current directory with the
   // path's file name.
@@ -121,11 +133,16 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   void SetFormulaFile(const char* lpszName, int nObjectKind, int bWithFolder);
 
  private:
+  void StoreFormulaBlock(CArchive& ar);
+  void LoadFormulaBlock(CArchive& ar);
+
   char m_chDisplayOption = '0';
   COLORREF m_crCaption = 0x000000;
   int m_nTrendLineCount = 0;
   int m_nTextCount = 0;
   CObList m_ToolList;
+  int m_nArchiveMajor = 0;
+  int m_nArchiveMinor = 0;
   int m_nLowIndex = INT_MAX;
   int m_nHighIndex = 0;
 };

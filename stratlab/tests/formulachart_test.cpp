@@ -2,6 +2,7 @@
 // key, and the folders and files of formulas.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "chart_fixture.h"
@@ -9,7 +10,11 @@
 #include "legacykit.h"
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/objects/formulachart.h"
+#include "platform/afxarch.h"
+#include "platform/afxfile.h"
 #include "stratlab/objects/stock.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/tools/tool_object.h"
 
 namespace formulachart_test {
 
@@ -283,3 +288,168 @@ TEST(FormulaChartFiles, NamesFromAnArchive) {
 }
 
 }  // namespace formulachart_test
+
+namespace formulachart_archive_test {
+
+using formulachart_test::Formula;
+
+// Two panes of a canvas with a price series; formula objects stand in the second pane.
+class FormulaArchiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    charttests::App();
+    canvas_.SetMainStockBase(&stock_);
+    canvas_.AddSubCanvas();
+    pane_ = canvas_.AddSubCanvas();
+    canvas_.GetCanvasProperty()->etc.SaveAssistTool = 1;
+  }
+  void TearDown() override {
+    for (CFormulaChart* chart : charts_) {
+      chart->SetSubCanvas(nullptr);
+      delete chart;
+    }
+    canvas_.SetMainStockBase(nullptr);
+  }
+  // An indicator with its kind block, in the folder a load moves it to.
+  CFormulaChart* NewIndicator() {
+    _FORMULA_BASICINFO formula = Formula(KIND_INDICATOR);
+    formula.name = "MACD";
+    formula.path = legacykit::GetCurrentDirectoryA() + "/TivLang/Indicators/MACD.qin";
+    auto* chart = new CFormulaChart(FORMULA_OBJECT_INDICATOR, formula, &stock_);
+    auto* block = new INDICATOR;
+    block->scale.scaleMode = 1;
+    block->plots = new CPtrArray;
+    block->fillStyles = new CPtrArray;
+    block->inputs = new CPtrArray;
+    formula.data = block;
+    chart->TakeFormula(formula);
+    chart->SetSubCanvas(pane_);
+    charts_.push_back(chart);
+    return chart;
+  }
+  CFormulaChart* NewEmpty() {
+    auto* chart = new CFormulaChart(FORMULA_OBJECT_INDICATOR, Formula(0), &stock_);
+    charts_.push_back(chart);
+    return chart;
+  }
+  void AddChild(CFormulaChart* pChart, int nKind) {
+    CDrawObject* tool = stock_.NewToolObject(nKind, pane_, 49);
+    ASSERT_NE(tool, nullptr);
+    pChart->AddChildObject(tool);
+  }
+  static std::vector<BYTE> Store(CFormulaChart* pChart) {
+    CMemFile file;
+    {
+      CArchive ar(&file, CArchive::store);
+      try {
+        pChart->Serialize(ar);
+      } catch (CTivException* e) {
+        ADD_FAILURE() << "store raised " << e->m_nErrorCode << " " << e->GetErrorMessage().GetString();
+        e->Delete();
+      }
+    }
+    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+  }
+  static void Load(CFormulaChart* pChart, std::vector<BYTE> bytes) {
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    pChart->Serialize(ar);
+  }
+  static int32_t IntAt(const std::vector<BYTE>& bytes, size_t offset) {
+    int32_t value = 0;
+    memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+  }
+
+  CCanvas canvas_;
+  CStock stock_{&canvas_};
+  CSubCanvas* pane_ = nullptr;
+  std::vector<CFormulaChart*> charts_;
+};
+
+TEST_F(FormulaArchiveTest, StoresAndLoadsBackByteForByte) {
+  CFormulaChart* chart = NewIndicator();
+  AddChild(chart, 506);
+  AddChild(chart, 561);
+  chart->SetTestMode('1');
+  const std::vector<BYTE> bytes = Store(chart);
+  ASSERT_GT(bytes.size(), 13u);
+  EXPECT_EQ(IntAt(bytes, 0), 1);
+  EXPECT_EQ(IntAt(bytes, 4), 5);
+  EXPECT_EQ(IntAt(bytes, 8), 1) << "the second pane";
+  // The test mode, then the chart object's block: selected, heading its pane, number.
+  EXPECT_EQ(bytes[bytes.size() - 13], '1');
+  EXPECT_EQ(IntAt(bytes, bytes.size() - 12), 0);
+  EXPECT_EQ(IntAt(bytes, bytes.size() - 8), 1);
+
+  CFormulaChart* loaded = NewEmpty();
+  Load(loaded, bytes);
+  EXPECT_EQ(loaded->GetSubCanvas(), pane_);
+  EXPECT_STREQ(loaded->GetName().GetString(), "MACD");
+  EXPECT_EQ(loaded->GetFormulaFileKind(), KIND_INDICATOR);
+  ASSERT_NE(loaded->GetSelectFormula()->data, nullptr);
+  EXPECT_EQ(loaded->GetScaleMode(), 1) << "the indicator's scale setting";
+  EXPECT_EQ(loaded->GetTestMode(), '1');
+  EXPECT_EQ(loaded->GetArchiveMajor(), 1);
+  EXPECT_EQ(loaded->GetArchiveMinor(), 5);
+  ASSERT_EQ(loaded->GetToolList()->GetCount(), 2);
+  auto* first = static_cast<CDrawObject*>(loaded->GetToolList()->GetHead());
+  EXPECT_EQ(first->GetObjectKind(), 506);
+  EXPECT_EQ(static_cast<CToolObject*>(first)->GetOwner(), loaded);
+  EXPECT_EQ(Store(loaded), bytes);
+}
+
+TEST_F(FormulaArchiveTest, WithoutSavedToolsNoChildIsStored) {
+  CFormulaChart* chart = NewIndicator();
+  AddChild(chart, 506);
+  AddChild(chart, 561);
+  canvas_.GetCanvasProperty()->etc.SaveAssistTool = 0;
+  const std::vector<BYTE> bytes = Store(chart);
+  CFormulaChart* plain = NewIndicator();
+  EXPECT_EQ(bytes.size(), Store(plain).size()) << "the count and nothing more";
+  EXPECT_EQ(IntAt(bytes, bytes.size() - 17), 0) << "the child count before the test mode";
+  CFormulaChart* loaded = NewEmpty();
+  Load(loaded, bytes);
+  EXPECT_EQ(loaded->GetToolList()->GetCount(), 0);
+}
+
+TEST_F(FormulaArchiveTest, AnOlderBlockHasNoTestMode) {
+  CFormulaChart* chart = NewIndicator();
+  chart->SetTestMode('1');
+  std::vector<BYTE> bytes = Store(chart);
+  bytes[4] = 4;  // version 1.4
+  bytes.erase(bytes.end() - 13);
+  CFormulaChart* loaded = NewEmpty();
+  Load(loaded, bytes);
+  EXPECT_EQ(loaded->GetArchiveMinor(), 4);
+  EXPECT_EQ(loaded->GetTestMode(), '0');
+  EXPECT_EQ(loaded->GetSubCanvas(), pane_) << "the chart object's block read in place";
+}
+
+TEST_F(FormulaArchiveTest, AChildOfAnUnknownKindFailsTheLoad) {
+  CFormulaChart* chart = NewIndicator();
+  AddChild(chart, 506);
+  std::vector<BYTE> bytes = Store(chart);
+  CFormulaChart* probe = NewIndicator();
+  const size_t noChildren = Store(probe).size();
+  // The child's kind stands after the count, where the childless block has its test mode.
+  const size_t kindAt = noChildren - 13;
+  ASSERT_EQ(IntAt(bytes, kindAt), 506);
+  const int32_t unknown = 499;
+  memcpy(bytes.data() + kindAt, &unknown, sizeof unknown);
+  CFormulaChart* loaded = NewEmpty();
+  bool raised = false;
+  try {
+    Load(loaded, bytes);
+  } catch (CTivException* e) {
+    raised = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(loaded->GetToolList()->GetCount(), 0);
+}
+
+}  // namespace formulachart_archive_test
