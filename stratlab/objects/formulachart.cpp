@@ -11,6 +11,7 @@
 #include "stratlab/objects/paintbar.h"
 #include "stratlab/objects/profitchart.h"
 #include "stratlab/objects/showme.h"
+#include "stratlab/canvas/chart_property.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/subcanvas.h"
@@ -32,7 +33,21 @@ CFormulaChart::CFormulaChart(int nObjectKind, const _FORMULA_BASICINFO& formula,
 }
 
 CFormulaChart::~CFormulaChart() {
-  while (!m_ToolList.IsEmpty()) delete m_ToolList.RemoveHead();
+  CCanvas* canvas = GetCanvas();
+  if (canvas && canvas->GetSelectObject() == this) canvas->SetSelectObject(nullptr);
+  while (!m_ToolList.IsEmpty()) {
+    auto* tool = static_cast<CDrawObject*>(m_ToolList.RemoveHead());
+    if (canvas && canvas->GetSelectObject() == tool) canvas->SetSelectObject(nullptr);
+    DeleteChild(tool);
+  }
+  while (!m_ScaleStack.IsEmpty()) ::operator delete(m_ScaleStack.RemoveHead());
+}
+
+void CFormulaChart::DeleteChild(CDrawObject* pTool) {
+  if (m_pStock)
+    m_pStock->DeleteToolObject(&pTool);
+  else
+    delete pTool;
 }
 
 void CFormulaChart::TakeFormula(_FORMULA_BASICINFO& formula) {
@@ -286,6 +301,152 @@ int CFormulaChart::FindIndexOfDateTime(LONGLONG llStamp) {
   const int index =
       SearchKeys(bars->GetSize(), llStamp, &found, [&](int i) { return CBasicChart::KeyStamp((*bars)[i]); });
   return found ? index : -1;
+}
+
+// ---- The chart object's slots -------------------------------------------------------------
+
+void CFormulaChart::SetSubCanvas(CSubCanvas* pSubCanvas) {
+  CChartObject::SetSubCanvas(pSubCanvas);
+  for (POSITION pos = m_ToolList.GetHeadPosition(); pos;)
+    static_cast<CDrawObject*>(m_ToolList.GetNext(pos))->SetSubCanvas(pSubCanvas);
+}
+
+CDrawObject* CFormulaChart::HitTestSeries(int x, int y, int nPosition, int nExtra) {
+  for (POSITION pos = m_ToolList.GetHeadPosition(); pos;)
+    if (CDrawObject* hit = static_cast<CDrawObject*>(m_ToolList.GetNext(pos))->HitTest(CPoint(x, y))) return hit;
+  return CChartObject::HitTestSeries(x, y, nPosition, nExtra);
+}
+
+CXPoint* CFormulaChart::GetXPoint() {
+  CCanvas* canvas = GetCanvas();
+  return canvas ? canvas->GetXPoint() : nullptr;
+}
+
+void CFormulaChart::DrawToolObjects(CDC* pDC) {
+  for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
+    auto* tool = static_cast<CDrawObject*>(m_ToolList.GetNext(pos));
+    auto* owned = dynamic_cast<CToolObject*>(tool);
+    if (owned == nullptr || !owned->IsHidden()) tool->Draw(pDC);
+  }
+  if (GetObjectKind() != FORMULA_OBJECT_SIMULATION) return;
+  if (auto* system = dynamic_cast<CSystem*>(this))
+    if (CFormulaChart* profit = system->GetProfitChart()) profit->DrawToolObjects(pDC);
+}
+
+int CFormulaChart::IsInMainMergeGroup() {
+  CSubCanvas* pane = GetSubCanvas();
+  CChartObject* main = m_pStock ? m_pStock->GetPriceChart() : nullptr;
+  if (pane == nullptr || main == nullptr) return 0;
+  CMergeMan* merges = pane->GetMergeMan();
+  const int group = merges->FindGroup(this);
+  if (group < 0) return 0;
+  const CPtrArray* members = merges->GetGroup(group);
+  for (INT_PTR i = 0; members && i < members->GetSize(); ++i)
+    if (members->GetAt(i) == main) return 1;
+  return 0;
+}
+
+void CFormulaChart::CalcRange() {
+  m_bLogScale = IsLogScale();
+  CChartObject* main = m_pStock ? m_pStock->GetPriceChart() : nullptr;
+  if (main == nullptr) return;
+  double low = 0, high = 0;
+  if (IsInMainMergeGroup()) {
+    main->GetMergedRange(&low, &high);
+    SetMergedRange(low, high);
+    m_bMerged = 1;
+    return;
+  }
+  m_bMerged = 0;
+  switch (main->GetScaleMode()) {
+    case 0:
+      main->GetDataRange(&low, &high);
+      SetDataRange(low, high);
+      m_nScaleMode = 0;
+      break;
+    case 1:
+    case 4:
+    case 5:
+      main->GetScaleRange(&low, &high);
+      SetScaleRange(low, high);
+      m_nScaleMode = 1;
+      break;
+    case 2:
+      main->GetViewRange(&low, &high);
+      m_nScaleMode = 2;
+      break;
+    default: return;
+  }
+  SetViewRange(low, high);
+}
+
+COLORREF CFormulaChart::GetBackColor() {
+  CCanvas* canvas = GetCanvas();
+  return canvas ? canvas->GetBackGroundColor() : CChartObject::GetBackColor();
+}
+
+int CFormulaChart::RemoveToolObject(CDrawObject* pTool) {
+  POSITION at = pTool ? m_ToolList.Find(pTool) : nullptr;
+  if (at == nullptr) return 0;
+  m_ToolList.RemoveAt(at);
+  DeleteChild(pTool);
+  return 1;
+}
+
+int CFormulaChart::GetRangeBetween(LONGLONG llFirst, LONGLONG llLast, double* pLow, double* pHigh, int nFlag) {
+  CChartObject* main = m_pStock ? m_pStock->GetPriceChart() : nullptr;
+  return main ? main->GetRangeBetween(llFirst, llLast, pLow, pHigh, nFlag) : 0;
+}
+
+double CFormulaChart::GetPrice(int nIndex, LONGLONG llStamp, int nField) {
+  CChartObject* main = m_pStock ? m_pStock->GetPriceChart() : nullptr;
+  return main ? main->GetPrice(nIndex, llStamp, nField) : kChartNoValue;
+}
+
+int CFormulaChart::PushScale(int nDepth, double dSpacing, int bAutoFit, int nScaleMode, double dViewLow,
+                             double dViewHigh, double dNewLow, double dNewHigh) {
+  CChartObject* main = m_pStock ? m_pStock->GetPriceChart() : nullptr;
+  return main ? main->PushScale(nDepth, dSpacing, bAutoFit, nScaleMode, dViewLow, dViewHigh, dNewLow, dNewHigh) : 0;
+}
+
+void CFormulaChart::ShiftAnchors(LONGLONG llFirst, LONGLONG llLast) {
+  LONGLONG viewFirst = 0, viewLast = 0;
+  if (m_pStock) m_pStock->GetStampRange(&viewFirst, &viewLast);
+  for (POSITION pos = m_ToolList.GetHeadPosition(); pos;)
+    if (auto* tool = dynamic_cast<CToolObject*>(static_cast<CObject*>(m_ToolList.GetNext(pos))))
+      tool->MoveAnchors(llFirst, llLast, viewFirst, viewLast);
+}
+
+int CFormulaChart::IsLogScale() {
+  if (m_pStock == nullptr) return 0;
+  CHART_PROPERTY property;
+  m_pStock->GetChartProperty(&property);
+  return property.yaxis.yaxis_away == 1 ? 1 : 0;
+}
+
+void CFormulaChart::TakeChildrenFrom(CFormulaChart* pOther) {
+  if (pOther == nullptr || pOther == this) return;
+  CObList* others = pOther->GetToolList();
+  try {
+    for (POSITION pos = others->GetHeadPosition(); pos;) {
+      auto* tool = static_cast<CDrawObject*>(others->GetNext(pos));
+      AddChildObject(tool);
+      tool->SetSubCanvas(GetSubCanvas());
+      if (auto* owned = dynamic_cast<CToolObject*>(tool)) owned->SetOwner(this);
+    }
+  } catch (CTivException* e) {
+    CCanvas* canvas = GetCanvas();
+    legacykit::ScreenMsgBox(5, 0, canvas, MB_OK | MB_ICONSTOP, e->GetErrorMessage());
+    e->Delete();
+  }
+  others->RemoveAll();
+}
+
+CSize CFormulaChart::GetSignalMarkSize(CDC* pDC, char chDirection, CPoint* pPoint, int nSizeClass) {
+  if (pPoint) pPoint->y += chDirection == 'U' ? 2 : -2;
+  CSize size = nSizeClass == 0 ? CSize(5, 7) : nSizeClass == 1 ? CSize(7, 10) : CSize(10, 13);
+  if (pDC && pDC->IsPrinting()) size = CSize(size.cx * 2, size.cy * 2);
+  return size;
 }
 
 // ---- Children and the archive --------------------------------------------------------------

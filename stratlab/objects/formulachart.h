@@ -111,6 +111,39 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   // result (a miss answers the last probed index), others the series' bars (-1 on a miss).
   int FindIndexOfDateTime(LONGLONG llStamp) override;
 
+  // ---- The chart object's slots ----
+  // Moves the object, then every child, to the pane.
+  void SetSubCanvas(CSubCanvas* pSubCanvas) override;
+  // The children first (each one's own hit test), then nothing of the object itself.
+  CDrawObject* HitTestSeries(int x, int y, int nPosition, int nExtra) override;
+  CXPoint* GetXPoint() override;
+  // Every child that is not hidden; a simulation's profit chart draws its own after them.
+  void DrawToolObjects(CDC* pDC) override;
+  // The y range taken from the main price chart: its merged range inside its merge group,
+  // else by its scale mode (0 data, 1/4/5 scale, 2 view).
+  void CalcRange() override;
+  COLORREF GetBackColor() override;
+  // Removes the child and deletes it: 1 when it was one.
+  int RemoveToolObject(CDrawObject* pTool) override;
+  // Forwarded to the series' main price chart (0, 2^64 and 0 without one).
+  int GetRangeBetween(LONGLONG llFirst, LONGLONG llLast, double* pLow, double* pHigh, int nFlag) override;
+  double GetPrice(int nIndex, LONGLONG llStamp, int nField) override;
+  int PushScale(int nDepth, double dSpacing, int bAutoFit, int nScaleMode, double dViewLow, double dViewHigh,
+                double dNewLow, double dNewHigh) override;
+  // Hands the key range, with the series' view keys, to every child.
+  void ShiftAnchors(LONGLONG llFirst, LONGLONG llLast) override;
+  // The series' y axis is logarithmic.
+  int IsLogScale() override;
+  CPtrList* GetScaleStack() override { return &m_ScaleStack; }
+  // 1 when a merge group of the object's pane holds the series' main price chart.
+  int IsInMainMergeGroup();
+  // Moves the other object's children here (this pane, this owner); the other list is
+  // emptied whatever happens. A failure to add one is shown and ends the move.
+  void TakeChildrenFrom(CFormulaChart* pOther);
+  // The size of a strategy signal mark by size class (doubled when printing); the point moves
+  // 2 pixels down for 'U', else up.
+  static CSize GetSignalMarkSize(CDC* pDC, char chDirection, CPoint* pPoint, int nSizeClass);
+
   // ---- Children and the archive ----
   // Appends a tool to the children with the canvas's next object number of its kind.
   void AddChildObject(CDrawObject* pTool);
@@ -134,6 +167,8 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
 
  private:
   void StoreFormulaBlock(CArchive& ar);
+  // Deletes a child through the series.
+  void DeleteChild(CDrawObject* pTool);
   void LoadFormulaBlock(CArchive& ar);
 
   char m_chDisplayOption = '0';
@@ -141,6 +176,7 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   int m_nTrendLineCount = 0;
   int m_nTextCount = 0;
   CObList m_ToolList;
+  CPtrList m_ScaleStack;  // records of nine ints, owned
   int m_nArchiveMajor = 0;
   int m_nArchiveMinor = 0;
   int m_nLowIndex = INT_MAX;

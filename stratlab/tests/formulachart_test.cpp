@@ -13,6 +13,7 @@
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 #include "stratlab/objects/stock.h"
+#include "stratlab/series/basicchart.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/tools/tool_object.h"
 
@@ -453,3 +454,136 @@ TEST_F(FormulaArchiveTest, AChildOfAnUnknownKindFailsTheLoad) {
 }
 
 }  // namespace formulachart_archive_test
+
+namespace formulachart_slots_test {
+
+using formulachart_archive_test::FormulaArchiveTest;
+using formulachart_test::Formula;
+
+// A tool that claims the column x = 5 and counts its drawings.
+class ColumnTool : public CToolObject {
+ public:
+  ColumnTool() : CToolObject(506) {}
+  CDrawObject* HitTest(CPoint point) override { return point.x == 5 ? this : nullptr; }
+  void Draw(CDC*) override { ++draws_; }
+  int draws_ = 0;
+};
+
+class FormulaSlotsTest : public FormulaArchiveTest {
+ protected:
+  void SetUp() override {
+    FormulaArchiveTest::SetUp();
+    main_ = new CBasicChart(&canvas_, &stock_);
+    stock_.SetPriceChart(main_);
+    main_->SetDataRange(1, 2);
+    main_->SetScaleRange(3, 4);
+    main_->SetViewRange(5, 6);
+    main_->SetMergedRange(7, 8);
+  }
+  CChartObject* main_ = nullptr;  // owned by the series
+};
+
+TEST_F(FormulaSlotsTest, RangeFollowsTheMainChartsScaleMode) {
+  struct Case {
+    int mainMode;
+    int mode;
+    double low, high;
+  };
+  const std::vector<Case> cases = {{0, 0, 1, 2}, {1, 1, 3, 4}, {4, 1, 3, 4}, {5, 1, 3, 4}, {2, 2, 5, 6}, {3, 9, 0, 0}};
+  for (const Case& c : cases) {
+    CFormulaChart* chart = NewEmpty();
+    chart->SetScaleMode(9);
+    main_->SetScaleMode(c.mainMode);
+    chart->CalcRange();
+    EXPECT_EQ(chart->GetScaleMode(), c.mode) << c.mainMode;
+    EXPECT_EQ(chart->GetMerged(), 0) << c.mainMode;
+    double low = 0, high = 0;
+    chart->GetViewRange(&low, &high);
+    EXPECT_EQ(low, c.low) << c.mainMode;
+    EXPECT_EQ(high, c.high) << c.mainMode;
+  }
+
+  CFormulaChart* merged = NewIndicator();
+  main_->SetSubCanvas(pane_);
+  pane_->GetMergeMan()->AddMerge(merged, main_);
+  EXPECT_EQ(merged->IsInMainMergeGroup(), 1);
+  merged->CalcRange();
+  EXPECT_EQ(merged->GetMerged(), 1);
+  double low = 0, high = 0;
+  merged->GetMergedRange(&low, &high);
+  EXPECT_EQ(low, 7);
+  EXPECT_EQ(high, 8);
+  pane_->GetMergeMan()->RemoveMerge(merged);
+  EXPECT_EQ(merged->IsInMainMergeGroup(), 0);
+  main_->SetSubCanvas(nullptr);
+}
+
+TEST_F(FormulaSlotsTest, ChildrenFollowThePaneAnswerHitsAndDraw) {
+  CFormulaChart* chart = NewIndicator();
+  auto* shown = new ColumnTool;
+  auto* hidden = new ColumnTool;
+  hidden->SetHidden(1);
+  chart->AddChildObject(shown);
+  chart->AddChildObject(hidden);
+  CSubCanvas* first = canvas_.GetSubCanvasAt(0);
+  chart->SetSubCanvas(first);
+  EXPECT_EQ(shown->GetSubCanvas(), first);
+  EXPECT_EQ(hidden->GetSubCanvas(), first);
+  EXPECT_EQ(chart->HitTestSeries(5, 0, 0, 0), shown) << "the first child claiming the point";
+  EXPECT_EQ(chart->HitTestSeries(6, 0, 0, 0), nullptr);
+  chart->DrawToolObjects(nullptr);
+  EXPECT_EQ(shown->draws_, 1);
+  EXPECT_EQ(hidden->draws_, 0);
+  EXPECT_EQ(chart->RemoveToolObject(hidden), 1);
+  EXPECT_EQ(chart->RemoveToolObject(hidden), 0) << "no longer a child";
+  EXPECT_EQ(chart->GetToolList()->GetCount(), 1);
+}
+
+TEST_F(FormulaSlotsTest, TakeChildrenFromMovesThemAndEmptiesTheOther) {
+  CFormulaChart* from = NewIndicator();
+  CFormulaChart* to = NewIndicator();
+  to->SetSubCanvas(canvas_.GetSubCanvasAt(0));
+  auto* a = new ColumnTool;
+  auto* b = new ColumnTool;
+  from->AddChildObject(a);
+  from->AddChildObject(b);
+  to->TakeChildrenFrom(from);
+  EXPECT_TRUE(from->GetToolList()->IsEmpty());
+  ASSERT_EQ(to->GetToolList()->GetCount(), 2);
+  EXPECT_EQ(to->GetToolList()->GetHead(), a);
+  EXPECT_EQ(a->GetOwner(), to);
+  EXPECT_EQ(b->GetSubCanvas(), canvas_.GetSubCanvasAt(0));
+}
+
+TEST_F(FormulaSlotsTest, ForwardsToTheMainChartOrAnswersNothing) {
+  CFormulaChart* chart = NewEmpty();
+  EXPECT_EQ(chart->GetPrice(0, 0, 0), main_->GetPrice(0, 0, 0));
+  CFormulaChart alone(FORMULA_OBJECT_INDICATOR, Formula(0));
+  double low = 0, high = 0;
+  EXPECT_EQ(alone.GetRangeBetween(0, 1, &low, &high, 0), 0);
+  EXPECT_EQ(alone.GetPrice(0, 0, 0), kChartNoValue);
+  EXPECT_EQ(alone.PushScale(0, 0, 0, 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(alone.IsLogScale(), 0);
+}
+
+TEST(FormulaChartMarks, SignalMarkSizesByClass) {
+  struct Case {
+    int sizeClass;
+    char direction;
+    CSize size;
+    int dy;
+  };
+  const std::vector<Case> cases = {{0, 'U', CSize(5, 7), 2}, {1, 'D', CSize(7, 10), -2}, {2, 'U', CSize(10, 13), 2},
+                                   {7, 'X', CSize(10, 13), -2}};
+  for (const Case& c : cases) {
+    CPoint point(10, 10);
+    EXPECT_EQ(CFormulaChart::GetSignalMarkSize(nullptr, c.direction, &point, c.sizeClass), c.size) << c.sizeClass;
+    EXPECT_EQ(point.y, 10 + c.dy) << c.sizeClass;
+  }
+  CDC printing;
+  printing.m_bPrinting = TRUE;
+  CPoint point;
+  EXPECT_EQ(CFormulaChart::GetSignalMarkSize(&printing, 'U', &point, 1), CSize(14, 20));
+}
+
+}  // namespace formulachart_slots_test
