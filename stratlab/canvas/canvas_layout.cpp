@@ -527,8 +527,14 @@ void CCanvas::DrawLayers(CDC* pDC) {
   if (m_CanvasProperty.etc.IsDrawOrder) {
     for (POSITION pos = m_SubCanvasList.GetHeadPosition(); pos;) {
       CSubCanvas* pane = static_cast<CSubCanvas*>(m_SubCanvasList.GetNext(pos));
-      if (pane->GetDisplayMode() != 1)
-        if (CDrawObject* head = pane->GetFirstObject()) head->Draw(pDC);
+      if (pane->GetDisplayMode() == 1) continue;
+      CDrawObject* head = pane->GetFirstObject();
+      if (head == nullptr) continue;
+      head->Draw(pDC);
+      // A price chart heading its pane draws the bar marks its series left for it.
+      auto* chart = dynamic_cast<CChartObject*>(head);
+      CStock* stock = chart ? chart->GetStock() : nullptr;
+      if (stock && stock->GetPriceChart() == chart) stock->DrawBarMarks(pDC);
     }
   }
   for (POSITION pos = m_StockList.GetHeadPosition(); pos;)

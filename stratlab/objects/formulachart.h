@@ -117,6 +117,8 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   // The children first (each one's own hit test), then nothing of the object itself.
   CDrawObject* HitTestSeries(int x, int y, int nPosition, int nExtra) override;
   CXPoint* GetXPoint() override;
+  // The fills between plots, drawn before the price chart; nothing here.
+  virtual void DrawFillsXor(CDC*) {}
   // Every child that is not hidden; a simulation's profit chart draws its own after them.
   void DrawToolObjects(CDC* pDC) override;
   // The y range taken from the main price chart: its merged range inside its merge group,

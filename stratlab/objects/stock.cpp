@@ -372,22 +372,57 @@ double CStock::GetAverageStep(double dLow, double dHigh, int nCount) {
 }
 
 namespace {
-// Draws each drawing object of the list that stands on a pane.
-void DrawListed(CObList* pList, CDC* pDC) {
-  for (POSITION pos = pList->GetHeadPosition(); pos;) {
-    CDrawObject* object = dynamic_cast<CDrawObject*>(pList->GetNext(pos));
-    if (object && object->GetSubCanvas()) object->Draw(pDC);
-  }
-}
+bool IsDrawOrder(CCanvas* pCanvas) { return pCanvas && pCanvas->GetCanvasProperty()->etc.IsDrawOrder != 0; }
 }  // namespace
 
 void CStock::DrawPriceLayer(CDC* pDC) {
-  if (m_pPriceChart && m_pPriceChart->GetSubCanvas()) m_pPriceChart->Draw(pDC);
+  CSubCanvas* pane = m_pPriceChart ? m_pPriceChart->GetSubCanvas() : nullptr;
+  if (pane == nullptr || pane->GetDisplayMode() != 0) return;
+  DrawFormulaFills(pDC);
+  if (IsDrawOrder(GetCanvas()) && pane->GetFirstObject() == m_pPriceChart) return;
+  m_pPriceChart->Draw(pDC);
 }
 
-void CStock::DrawFormulaLayer(CDC* pDC) { DrawListed(GetFormulaChartObjectList(), pDC); }
+void CStock::DrawFormulaFills(CDC* pDC) {
+  CObList* formulas = GetFormulaChartObjectList();
+  for (POSITION pos = formulas->GetHeadPosition(); pos;)
+    if (auto* object = dynamic_cast<CFormulaChart*>(formulas->GetNext(pos))) object->DrawFillsXor(pDC);
+}
 
-void CStock::DrawToolLayer(CDC* pDC) { DrawDrawingTools(pDC); }
+void CStock::DrawFormulaLayer(CDC* pDC) {
+  const bool order = IsDrawOrder(GetCanvas());
+  CSubCanvas* pricePane = m_pPriceChart ? m_pPriceChart->GetSubCanvas() : nullptr;
+  const bool priceFirst = pricePane && pricePane->GetFirstObject() == m_pPriceChart;
+  CObList* formulas = GetFormulaChartObjectList();
+  for (POSITION pos = formulas->GetHeadPosition(); pos;) {
+    auto* object = dynamic_cast<CChartObject*>(formulas->GetNext(pos));
+    if (object == nullptr) continue;
+    const int kind = object->GetObjectKind();
+    if (priceFirst && order && (kind == FORMULA_OBJECT_SHOWME || kind == FORMULA_OBJECT_PAINTBAR)) {
+      m_BarMarks.Add(object);
+      continue;
+    }
+    CSubCanvas* pane = object->GetSubCanvas();
+    if (pane == nullptr || pane->GetDisplayMode() != 0) continue;
+    if (order && pane->GetFirstObject() == object) continue;
+    object->Draw(pDC);
+  }
+}
+
+void CStock::DrawBarMarks(CDC* pDC) {
+  for (INT_PTR i = 0; i < m_BarMarks.GetSize(); ++i) static_cast<CChartObject*>(m_BarMarks[i])->Draw(pDC);
+}
+
+void CStock::DrawToolLayer(CDC* pDC) {
+  m_BarMarks.RemoveAll();
+  if (m_pPriceChart)
+    m_pPriceChart->DrawToolObjects(pDC);
+  else
+    DrawDrawingTools(pDC);
+  CObList* formulas = GetFormulaChartObjectList();
+  for (POSITION pos = formulas->GetHeadPosition(); pos;)
+    if (auto* object = dynamic_cast<CChartObject*>(formulas->GetNext(pos))) object->DrawToolObjects(pDC);
+}
 
 void CStock::RecalcIndicators() {
   if (m_pPriceChart) m_pPriceChart->CalcRange();

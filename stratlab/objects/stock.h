@@ -267,10 +267,19 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   void SerializeStock(CArchive& ar, void* pOverride, int nKind);
 
   // ---- The canvas's paint, layer by layer ----
-  // The price chart, the formula objects and the drawing tools of the series that stand on
-  // a pane.
+  // The price chart in a pane of display mode 0, after the formula objects' fills; with the
+  // canvas's draw order on, a price chart heading its pane waits for the canvas's pass over
+  // the pane heads.
   virtual void DrawPriceLayer(CDC* pDC);
+  // The formula objects in panes of display mode 0, the heads of panes left for the
+  // canvas's pass under the draw order; then a ShowMe or PaintBar waits as a bar mark of a
+  // price chart heading its pane.
   virtual void DrawFormulaLayer(CDC* pDC);
+  // Every formula object's fills.
+  void DrawFormulaFills(CDC* pDC);
+  // The bar marks left by DrawFormulaLayer, drawn after the price chart that heads its pane.
+  void DrawBarMarks(CDC* pDC);
+  // The bar marks are forgotten; the price chart's tools, then every formula object's.
   virtual void DrawToolLayer(CDC* pDC);
   // The price chart with its indicators, ShowMe and PaintBar objects, and the other formula
   // objects, before a paint.
@@ -303,6 +312,7 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   CHART_PROPERTY m_Property;
   CChartObject* m_pPriceChart = nullptr;
   CObList m_ToolList;
+  CPtrArray m_BarMarks;  // formula objects the price chart draws after itself in this paint
   CRect m_rcPriceTags[2];
   std::vector<double> m_LevelList;
   std::vector<REQUEST_INPUT> m_OptimizeInputs;

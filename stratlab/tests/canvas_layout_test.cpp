@@ -264,7 +264,8 @@ TEST_F(CanvasLayoutTest, PaintingFollowsItsFixedOrder) {
   stratlabtest::PixelCanvas picture(300, 200);
   EXPECT_EQ(canvas_->DrawAll(&picture.dc()), 1);
   g_order = nullptr;
-  EXPECT_EQ(order, (std::vector<std::string>{"axis", "frame", "prices", "chart", "formulas", "head", "tools",
+  // The price chart heads its pane: drawn once, by the pass over the pane heads.
+  EXPECT_EQ(order, (std::vector<std::string>{"axis", "frame", "prices", "formulas", "chart", "tools",
                                              "canvas tool", "tracking line"}));
 }
 
