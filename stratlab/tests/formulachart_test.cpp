@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "chart_fixture.h"
@@ -587,3 +588,99 @@ TEST(FormulaChartMarks, SignalMarkSizesByClass) {
 }
 
 }  // namespace formulachart_slots_test
+
+namespace series_layers_test {
+
+using formulachart_test::Formula;
+using formulachart_slots_test::ColumnTool;
+
+std::vector<std::string>* g_drawn = nullptr;
+
+class NamedChart : public CBasicChart {
+ public:
+  NamedChart(CCanvas* pCanvas, CStock* pStock) : CBasicChart(pCanvas, pStock) {}
+  void Draw(CDC*) override { g_drawn->push_back("price"); }
+};
+
+class NamedFormula : public CFormulaChart {
+ public:
+  NamedFormula(int nKind, const char* lpszName, CStock* pStock)
+      : CFormulaChart(nKind, Formula(0), pStock), name_(lpszName) {}
+  void Draw(CDC*) override { g_drawn->push_back(name_); }
+
+ private:
+  std::string name_;
+};
+
+// A price chart and a ShowMe in the top pane, an indicator in the second.
+class SeriesLayersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    charttests::App();
+    canvas_.SetMainStockBase(&stock_);
+    top_ = canvas_.AddSubCanvas();
+    lower_ = canvas_.AddSubCanvas();
+    chart_ = new NamedChart(&canvas_, &stock_);
+    stock_.SetPriceChart(chart_);
+    showme_ = new NamedFormula(FORMULA_OBJECT_SHOWME, "showme", &stock_);
+    indicator_ = new NamedFormula(FORMULA_OBJECT_INDICATOR, "indicator", &stock_);
+    stock_.GetFormulaChartObjectList()->AddTail(showme_);
+    stock_.GetFormulaChartObjectList()->AddTail(indicator_);
+    showme_->SetSubCanvas(top_);
+    chart_->SetSubCanvas(top_);  // heads the pane
+    indicator_->SetSubCanvas(lower_);
+    g_drawn = &drawn_;
+  }
+  void TearDown() override {
+    g_drawn = nullptr;
+    CObList* formulas = stock_.GetFormulaChartObjectList();
+    while (!formulas->IsEmpty()) {
+      auto* object = static_cast<CFormulaChart*>(formulas->RemoveHead());
+      object->SetSubCanvas(nullptr);
+      delete object;
+    }
+    chart_->SetSubCanvas(nullptr);
+    canvas_.SetMainStockBase(nullptr);
+  }
+  std::vector<std::string> Paint(int bDrawOrder) {
+    canvas_.GetCanvasProperty()->etc.IsDrawOrder = bDrawOrder;
+    drawn_.clear();
+    stock_.DrawPriceLayer(nullptr);
+    drawn_.push_back("|");
+    stock_.DrawFormulaLayer(nullptr);
+    drawn_.push_back("|");
+    stock_.DrawBarMarks(nullptr);
+    stock_.DrawToolLayer(nullptr);
+    stock_.DrawBarMarks(nullptr);
+    return drawn_;
+  }
+
+  CCanvas canvas_;
+  CStock stock_{&canvas_};
+  CSubCanvas* top_ = nullptr;
+  CSubCanvas* lower_ = nullptr;
+  NamedChart* chart_ = nullptr;  // owned by the series
+  NamedFormula* showme_ = nullptr;
+  NamedFormula* indicator_ = nullptr;
+  std::vector<std::string> drawn_;
+};
+
+TEST_F(SeriesLayersTest, DrawOrderMakesAShowMeABarMarkOfTheHeadingPriceChart) {
+  // The canvas's pass over the pane heads draws the price chart, then its bar marks.
+  EXPECT_EQ(Paint(1), (std::vector<std::string>{"|", "|", "showme"}));
+  EXPECT_EQ(Paint(0), (std::vector<std::string>{"price", "|", "showme", "indicator", "|"}));
+}
+
+TEST_F(SeriesLayersTest, APaneNotShownDrawsOnlyItsTools) {
+  auto* tool = new ColumnTool;
+  indicator_->AddChildObject(tool);
+  tool->SetSubCanvas(lower_);
+  lower_->SetDisplayMode(1);
+  EXPECT_EQ(Paint(0), (std::vector<std::string>{"price", "|", "showme", "|"}));
+  EXPECT_EQ(tool->draws_, 1) << "the tool layer";
+  top_->SetDisplayMode(1);
+  EXPECT_EQ(Paint(0), (std::vector<std::string>{"|", "|"}));
+  EXPECT_EQ(tool->draws_, 2);
+}
+
+}  // namespace series_layers_test
