@@ -711,37 +711,76 @@ void CStock::SetToolsPane(CSubCanvas* pPane) {
 
 int CStock::HasDrawingTool(CDrawObject* pTool) { return pTool && m_ToolList.Find(pTool) ? 1 : 0; }
 
-int CStock::CollectObjectsAt(int nIndex, int x, int y, std::vector<CDrawObject*>* pOut) {
+namespace {
+bool IsShownTool(CObject* pObject) {
+  auto* tool = dynamic_cast<CToolObject*>(pObject);
+  return tool && !tool->IsHidden() && tool->GetSubCanvas();
+}
+bool IsShownSeries(CChartObject* pObject) { return pObject && pObject->GetSubCanvas() && !pObject->IsHidden(); }
+}  // namespace
+
+int CStock::FindObjectsAt(int nIndex, int x, int y, bool bCollect, std::vector<CDrawObject*>* pOut) {
   int found = 0;
+  // Whether to stop: the first hit is enough unless collecting.
   auto take = [&](CDrawObject* hit) {
     if (hit == nullptr) return false;
     ++found;
     if (pOut) pOut->push_back(hit);
-    return pOut == nullptr;  // the first hit is enough without a list
+    return !bCollect;
   };
   const CPoint point(x, y);
-  const bool priceLinesOnly = nIndex == INT_MIN;
-  for (POSITION pos = m_ToolList.GetTailPosition(); pos;) {
-    auto* tool = dynamic_cast<CToolObject*>(m_ToolList.GetPrev(pos));
-    if (tool == nullptr || tool->IsHidden() || tool->GetSubCanvas() == nullptr) continue;
-    if (priceLinesOnly && tool->GetObjectKind() != TOOL_KIND_PRICE_LINE) continue;
-    if (take(tool->HitTest(point))) return found;
+  auto takeTools = [&](CObList* pTools) {
+    for (POSITION pos = pTools ? pTools->GetHeadPosition() : nullptr; pos;) {
+      CObject* object = pTools->GetNext(pos);
+      if (IsShownTool(object) && take(static_cast<CToolObject*>(object)->HitTest(point))) return true;
+    }
+    return false;
+  };
+  if (nIndex == INT_MIN) {
+    for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
+      CObject* object = m_ToolList.GetNext(pos);
+      if (!IsShownTool(object) || static_cast<CToolObject*>(object)->GetObjectKind() != TOOL_KIND_PRICE_LINE) continue;
+      if (take(static_cast<CToolObject*>(object)->HitTest(point))) return found;
+    }
+    return found;
   }
-  if (priceLinesOnly) return found;
+  const bool collecting = bCollect;
+  auto takePriceChart = [&] {
+    return IsShownSeries(m_pPriceChart) && take(m_pPriceChart->HitTestSeries(x, y, nIndex, 0));
+  };
+  // A list starts with the price chart; a single answer prefers the tools.
+  if (collecting && takePriceChart()) return found;
+  if (takeTools(&m_ToolList)) return found;
+  if (!collecting && takePriceChart()) return found;
   CObList* formulas = GetFormulaChartObjectList();
   for (POSITION pos = formulas->GetHeadPosition(); pos;) {
     auto* object = dynamic_cast<CChartObject*>(formulas->GetNext(pos));
-    if (object && object->GetSubCanvas() && !object->IsHidden() && take(object->HitTestSeries(x, y, nIndex, 0)))
+    if (!IsShownSeries(object)) continue;
+    auto* formula = dynamic_cast<CFormulaChart*>(object);
+    CObList* profitTools = formula ? formula->GetProfitChartToolList() : nullptr;
+    if (collecting) {
+      // The object itself, then the tools its formula owns.
+      CDrawObject* own = object->HitTestSeries(x, y, nIndex, 0);
+      CObList* children = object->GetToolList();
+      if (own && children && children->Find(own)) own = nullptr;
+      take(own);
+      takeTools(children);
+      takeTools(profitTools);
+    } else if (takeTools(object->GetToolList()) || takeTools(profitTools) ||
+               take(object->HitTestSeries(x, y, nIndex, 0))) {
       return found;
+    }
   }
-  if (m_pPriceChart && m_pPriceChart->GetSubCanvas() && !m_pPriceChart->IsHidden())
-    take(m_pPriceChart->HitTestSeries(x, y, nIndex, 0));
   return found;
+}
+
+int CStock::CollectObjectsAt(int nIndex, int x, int y, std::vector<CDrawObject*>* pOut) {
+  return FindObjectsAt(nIndex, x, y, true, pOut);
 }
 
 CDrawObject* CStock::HitTest(int nIndex, int x, int y) {
   std::vector<CDrawObject*> hits;
-  return CollectObjectsAt(nIndex, x, y, &hits) > 0 ? hits.front() : nullptr;
+  return FindObjectsAt(nIndex, x, y, false, &hits) > 0 ? hits.front() : nullptr;
 }
 
 CBasicChart* CStock::NewPriceChart() {

@@ -242,10 +242,14 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   void MoveObjects(LONGLONG llFirst, LONGLONG llLast);
   // 1 when the tool is one of the series' drawing tools.
   int HasDrawingTool(CDrawObject* pTool);
-  // What claims the point at the bar of the index: the drawing tools (topmost first), the
-  // formula objects, then the price chart; the first, or every one into pOut. For the index
-  // INT_MIN (no bar under the point) only the price lines answer.
+  // What claims the point at the bar of the index: the series' tools in list order, the
+  // price chart, then per formula object its tools, a simulation's profit-chart tools and
+  // the object itself. For the index INT_MIN (no bar under the point) only the price lines
+  // answer.
   CDrawObject* HitTest(int nIndex, int x, int y);
+  // Every object at the point into pOut (the count answered): the price chart first, the
+  // series' tools, then per formula object the object, its tools and a simulation's
+  // profit-chart tools; only price lines for the index INT_MIN.
   int CollectObjectsAt(int nIndex, int x, int y, std::vector<CDrawObject*>* pOut);
   // The record's log-scale flag becomes 1 for a non-zero flag, else 0; returns it.
   int SetLogScale(int bLog);
@@ -322,6 +326,8 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   double m_dTradingValue = 0;
 
  private:
+  // The objects at the point: every one when collecting, else the first.
+  int FindObjectsAt(int nIndex, int x, int y, bool bCollect, std::vector<CDrawObject*>* pOut);
   // The price chart's bars, or the series' own before it has any.
   CDataObjectArray* RangeBars() const;
   // Takes the object out of its pane and the list, clears the canvas's selection of it or
