@@ -464,7 +464,7 @@ using formulachart_test::Formula;
 // A tool that claims the column x = 5 and counts its drawings.
 class ColumnTool : public CToolObject {
  public:
-  ColumnTool() : CToolObject(506) {}
+  explicit ColumnTool(int nKind = 506) : CToolObject(nKind) {}
   CDrawObject* HitTest(CPoint point) override { return point.x == 5 ? this : nullptr; }
   void Draw(CDC*) override { ++draws_; }
   int draws_ = 0;
@@ -600,6 +600,7 @@ class NamedChart : public CBasicChart {
  public:
   NamedChart(CCanvas* pCanvas, CStock* pStock) : CBasicChart(pCanvas, pStock) {}
   void Draw(CDC*) override { g_drawn->push_back("price"); }
+  CDrawObject* HitTestSeries(int x, int, int, int) override { return x == 5 ? this : nullptr; }
 };
 
 class NamedFormula : public CFormulaChart {
@@ -607,6 +608,10 @@ class NamedFormula : public CFormulaChart {
   NamedFormula(int nKind, const char* lpszName, CStock* pStock)
       : CFormulaChart(nKind, Formula(0), pStock), name_(lpszName) {}
   void Draw(CDC*) override { g_drawn->push_back(name_); }
+  CDrawObject* HitTestSeries(int x, int y, int nPosition, int nExtra) override {
+    if (CDrawObject* child = CFormulaChart::HitTestSeries(x, y, nPosition, nExtra)) return child;
+    return x == 5 ? this : nullptr;
+  }
 
  private:
   std::string name_;
@@ -681,6 +686,39 @@ TEST_F(SeriesLayersTest, APaneNotShownDrawsOnlyItsTools) {
   top_->SetDisplayMode(1);
   EXPECT_EQ(Paint(0), (std::vector<std::string>{"|", "|"}));
   EXPECT_EQ(tool->draws_, 2);
+}
+
+TEST_F(SeriesLayersTest, HitTestsPreferToolsAndListThePriceChartFirst) {
+  auto* child = new ColumnTool;
+  indicator_->AddChildObject(child);
+  child->SetSubCanvas(lower_);
+  auto* priceLine = new ColumnTool(TOOL_KIND_PRICE_LINE);
+  auto* line = new ColumnTool;
+  stock_.GetToolList()->AddTail(line);
+  stock_.GetToolList()->AddTail(priceLine);
+  line->SetSubCanvas(top_);
+  priceLine->SetSubCanvas(top_);
+
+  EXPECT_EQ(stock_.HitTest(3, 5, 0), line) << "the series' tools first, in list order";
+  EXPECT_EQ(stock_.HitTest(INT_MIN, 5, 0), priceLine) << "beyond the last bar only price lines";
+  EXPECT_EQ(stock_.HitTest(3, 6, 0), nullptr);
+  std::vector<CDrawObject*> hits;
+  // The indicator's answer is its tool, which is listed once, as a tool.
+  EXPECT_EQ(stock_.CollectObjectsAt(3, 5, 0, &hits), 5);
+  EXPECT_EQ(hits, (std::vector<CDrawObject*>{chart_, line, priceLine, showme_, child}));
+  hits.clear();
+  EXPECT_EQ(stock_.CollectObjectsAt(INT_MIN, 5, 0, &hits), 1);
+  EXPECT_EQ(hits, (std::vector<CDrawObject*>{priceLine}));
+
+  // Without the series' tools, the price chart comes before the formula objects, and a
+  // formula's tool before the formula's own line.
+  line->SetHidden(1);
+  priceLine->SetHidden(1);
+  EXPECT_EQ(stock_.HitTest(3, 5, 0), chart_);
+  chart_->SetSubCanvas(nullptr);
+  EXPECT_EQ(stock_.HitTest(3, 5, 0), showme_);
+  showme_->SetSubCanvas(nullptr);
+  EXPECT_EQ(stock_.HitTest(3, 5, 0), child) << "the tool over the formula's line";
 }
 
 }  // namespace series_layers_test
