@@ -1,11 +1,13 @@
 #pragma once
-// The formula objects applied on a canvas, until the chart formula objects replace them: a
-// chart object of one kind (151 indicator, 152 strategy, 153 strategy simulation, 154 profit
-// chart, 155 ShowMe, 156 PaintBar) carrying its formula, and the strategy object CSystem,
-// which adds the engine's strategy part. They stand in their pane like any series, draw only
-// their caption entry (so that a click on it selects them) and answer what the canvas and
-// the chart-wide formula operations ask of them: kind, name, kind name, display option,
-// formula and the state of its file.
+// The formula objects applied on a canvas: CFormulaChart, the base of every chart object of
+// one kind (151 indicator, 152 strategy, 153 strategy simulation, 154 profit chart, 155
+// ShowMe, 156 PaintBar) that carries a formula, and the strategy object CSystem, which adds
+// the engine's strategy part. The base keeps the tools drawn on the object as its children
+// (moved, hit-tested, drawn, stored and deleted with it), scans its plot results for the y
+// range, finds bars by date-time key, names its formula files by kind and folder, and
+// stores its formula block in the series' archive. Until the plot classes land, objects
+// draw only their caption entry and answer the canvas's questions: kind, name, kind name,
+// display option, formula and the state of its file.
 #include <climits>
 #include <vector>
 
