@@ -385,6 +385,37 @@ COLORREF CFormulaChart::GetBackColor() {
   return canvas ? canvas->GetBackGroundColor() : CChartObject::GetBackColor();
 }
 
+CDrawObject* CFormulaChart::CreateToolObject(CSubCanvas* pSubCanvas, int nKind, int x, int y) {
+  if (m_pStock == nullptr) return nullptr;
+  CDrawObject* made = m_pStock->NewToolObject(nKind, GetSubCanvas(), 49);
+  auto* tool = dynamic_cast<CToolObject*>(made);
+  if (tool == nullptr) {
+    delete made;
+    return nullptr;
+  }
+  tool->SetOwner(this);
+  try {
+    AddChildObject(tool);
+  } catch (...) {
+    delete tool;
+    throw;
+  }
+  try {
+    double first = 0, last = 0;
+    if (auto* main = dynamic_cast<CBasicChart*>(m_pStock->GetPriceChart())) main->GetAnchorRange(&first, &last);
+    LONGLONG firstStamp = 0, lastStamp = 0;
+    m_pStock->GetStampRange(&firstStamp, &lastStamp);
+    tool->SetRanges(first, last, firstStamp, lastStamp);
+    if (tool->StartPlacement(pSubCanvas, GetXPoint(), x, y)) return tool;
+  } catch (CTivException*) {
+    if (POSITION at = m_ToolList.Find(tool)) m_ToolList.RemoveAt(at);
+    delete tool;
+    throw;
+  }
+  RemoveToolObject(tool);
+  return nullptr;
+}
+
 int CFormulaChart::RemoveToolObject(CDrawObject* pTool) {
   POSITION at = pTool ? m_ToolList.Find(pTool) : nullptr;
   if (at == nullptr) return 0;

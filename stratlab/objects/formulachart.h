@@ -127,6 +127,10 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   // else by its scale mode (0 data, 1/4/5 scale, 2 view).
   void CalcRange() override;
   COLORREF GetBackColor() override;
+  // Makes a tool of the kind as a child in the object's pane and starts placing it at (x, y)
+  // with the main chart's anchors; null when the series cannot make the kind or placing
+  // fails (the tool is gone again). A CTivException on the way deletes the tool.
+  CDrawObject* CreateToolObject(CSubCanvas* pSubCanvas, int nKind, int x, int y) override;
   // Removes the child and deletes it: 1 when it was one.
   int RemoveToolObject(CDrawObject* pTool) override;
   // Forwarded to the series' main price chart (0, 2^64 and 0 without one).

@@ -567,6 +567,13 @@ TEST_F(FormulaSlotsTest, ForwardsToTheMainChartOrAnswersNothing) {
   EXPECT_EQ(alone.IsLogScale(), 0);
 }
 
+TEST_F(FormulaSlotsTest, AToolThatCannotBePlacedIsNoChild) {
+  CFormulaChart* chart = NewIndicator();
+  EXPECT_EQ(chart->CreateToolObject(pane_, 499, 10, 10), nullptr) << "a kind the series cannot make";
+  EXPECT_EQ(chart->CreateToolObject(pane_, 701, 10, 10), nullptr) << "a tool that refuses its placement";
+  EXPECT_TRUE(chart->GetToolList()->IsEmpty());
+}
+
 TEST(FormulaChartMarks, SignalMarkSizesByClass) {
   struct Case {
     int sizeClass;
