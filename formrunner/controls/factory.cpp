@@ -16,6 +16,11 @@ CIFControl* CreatePlainControl(const CString& strType, formparts::CBaseObject* p
     *ppSelf = control;
     return control;
   }
+  if (strType == "Edit") {
+    auto* control = new CQVEdit;
+    *ppSelf = control;
+    return control;
+  }
   if (strType == "Picture") {
     auto* control = new CQVPicture;
     *ppSelf = control;

@@ -19,11 +19,13 @@
 #include "platform/afxstdctl.h"
 #include "platform/automation.h"
 #include "widgetbase/tpbutton.h"
+#include "widgetbase/vcedit.h"
 
 class CScreenManager;
 namespace formparts {
 class CBaseButton;
 class CBaseStatic;
+class CBaseEdit;
 }  // namespace formparts
 
 // ---- The common frame -------------------------------------------------------------------------
@@ -242,6 +244,77 @@ class FORMRUNNER_API CQVHtmlViewCtrl : public CHtmlView, public CIFControl, publ
   HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
   afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   DECLARE_MESSAGE_MAP()
+};
+
+// ---- The edit ---------------------------------------------------------------------------------------
+
+// A text input: keys filtered by the object's display kind (1 upper case, 2 lower case, 3
+// password, 4 numeric), numeric texts kept within the length limit and the range, digits
+// grouped with commas, or a digit mask whose '0's are placeholders. Reply values pass
+// "OnRcvData" first. A password edit saves and restores nothing with the screen's state.
+class FORMRUNNER_API CQVEdit : public CVCBaseEdit, public CIFControlFontBridge, public CScriptControl {
+  DECLARE_DYNAMIC(CQVEdit)
+ public:
+  enum Member {
+    memberText = 1, memberGetText, memberSetText, memberSetTextColor, memberGetMaxLength, memberSetMaxLength,
+    memberSetPassMode, memberSetReadMode, memberEnableWindow, memberShowWindow, memberSetFocus, memberSetSel,
+  };
+  enum Event { eventRcvData = 1, eventEnter, eventChange, eventMaxChar, eventChar };
+
+  CQVEdit();
+  ~CQVEdit() override;
+
+  // ---- CIFControl ----
+  DWORD GetWindowStyle() override;
+  void CreateControl(CWnd* pParent) override;
+  BOOL SetText(CString strText) override;
+  // The text without commas (the typed digits when masked); a text field (type 1) fitted to
+  // its size by the object's data fill.
+  CString* GetText(CString* pOut, int nFieldType, int nFieldSize, BOOL bNext) override;
+  void SaveValue(IXMLDOMDocumentPtr pDocument, IXMLDOMElementPtr pParent) override;
+  void LoadValue(IXMLDOMElementPtr pParent) override;
+
+  formparts::CBaseEdit* EditObject() const;
+  BOOL IsMasked() const { return m_bMasked; }
+  const CString& MaskText() const { return m_strMaskText; }
+  const CString& MaskedValue() const { return m_strMaskValue; }
+  // Data fill 0 cuts, 1 aligns left, any other aligns right with a leading '-' kept first;
+  // the fill is '0' for numbers and blanks otherwise.
+  static CString FitToField(const CString& strText, int nFieldSize, int nDataFill, BOOL bNumeric);
+  // A ',' before every group of three digits from the right; a leading '-' stays in front.
+  static CString GroupDigits(const CString& strDigits);
+
+ protected:
+  void SetBindingFont(CFont* pFont) override;
+  HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  int DisplayKind() const;
+  int LimitLength() const;
+  CString WindowText() const;
+  // Sets the window text without validating it and makes it the last valid text.
+  void SetTextQuietly(const CString& strText);
+  BOOL FilterChar(UINT nChar) const;
+  BOOL IsInRange(const CString& strText) const;
+  void OnEnterKey();
+  void MaskKey(UINT nChar);
+  void ShowMask(int nCaret);
+  void ClearMaskRange(int nStart, int nEnd);
+  void GroupOnUpdate();
+
+  afx_msg void OnUpdate();
+  afx_msg void OnChange();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+  BOOL m_bMasked;
+  CString m_strMaskValue;
+  CString m_strMaskText;
+  CString m_strCurText;
+  CString m_strLastValid;
+  int m_nMaxLength;
+  BOOL m_bSettingText;
 };
 
 // The control of a form object of one of the plain kinds ("Button", "Static" that is neither

@@ -1,0 +1,304 @@
+// The script-visible input controls in loaded screens: the edit's key filter, numeric
+// checks, grouping and mask typed through the platform's injector, its reply values,
+// request fields and saved state.
+#include <string>
+#include <vector>
+
+#include "formparts/textobjects.h"
+#include "platform/testing/capture.h"
+#include "platform/testing/display.h"
+#include "screentest.h"
+
+namespace inputcontrols_test {
+
+using screentest::AllEvents;
+using screentest::CFormWriter;
+using screentest::ScreenTest;
+
+class InputControlsTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    parent_.ShowWindow(SW_SHOWNA);
+  }
+  template <class T>
+  static T* Control(CWrappingScreen& facade, size_t index) {
+    return dynamic_cast<T*>(facade.GetScreenManager()->GetControls().at(index));
+  }
+  static std::string Written(CWrappingScreen& facade) {
+    return facade.GetScreenManager()->GetScreen().GetString().GetString();
+  }
+  static std::string TextOf(CWnd* wnd) {
+    CString text;
+    wnd->GetWindowText(text);
+    return text.GetString();
+  }
+  static int CaretOf(CEdit* edit) {
+    int start = 0, end = 0;
+    edit->GetSel(start, end);
+    return end;
+  }
+  // The application's loop: every message passes the windows' PreTranslateMessage first.
+  static void Pump() {
+    MSG m;
+    while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (CWnd::WalkPreTranslateTree(nullptr, &m)) continue;
+      ::TranslateMessage(&m);
+      ::DispatchMessage(&m);
+    }
+  }
+  // Focus to the window, the caret at its end, then the text typed key by key.
+  static void TypeInto(CWnd* wnd, const std::string& text) {
+    wnd->SetFocus();
+    Pump();
+    platform::test::InjectText(text);
+    Pump();
+  }
+  static void Press(UINT vk) {
+    platform::test::InjectKeyPress(vk);
+    Pump();
+  }
+  static IXMLDOMDocumentPtr NewDocument() {
+    IXMLDOMDocumentPtr document;
+    if (FAILED(document.CreateInstance(CLSID_DOMDocument))) return nullptr;
+    return document;
+  }
+};
+
+// ---- The edit -------------------------------------------------------------------------------------
+
+formparts::CBaseEdit* AddEdit(CFormWriter& form, const char* name, int id, int kind) {
+  auto* edit = form.AddAs<formparts::CBaseEdit>("Edit", name, CRect(10, 10 + 30 * (id - 1), 160, 34 + 30 * (id - 1)),
+                                                id);
+  edit->SetDSPKind(kind);
+  edit->SetTitle("");
+  return edit;
+}
+
+TEST_F(InputControlsTest, NumericEditKeepsLengthRangeAndGrouping) {
+  struct Case {
+    const char* typed;
+    BOOL comma;
+    int limit;
+    long long min, max;
+    const char* shown;
+    int caret;
+  };
+  const Case cases[] = {
+      {"1001", FALSE, 10, 0, 1000, "100", 3},       // the fourth digit leaves the range
+      {"1000", FALSE, 10, 0, 1000, "1000", 4},
+      {"12a3", FALSE, 10, 0, 1000, "123", 3},       // a letter is dropped
+      {"1234", TRUE, 10, -100000, 100000, "1,234", 5},  // the caret passes the new comma
+      {"-1234", TRUE, 10, -100000, 100000, "-1,234", 6},
+      {"1234.56", TRUE, 10, -100000, 100000, "1,234.56", 8},
+      {"1234567", TRUE, 7, 0, 9999999, "1,234,567", 9},  // the limit counts the digits alone
+      {"12345678", TRUE, 7, 0, 99999999, "1,234,567", 9},
+  };
+  for (const Case& c : cases) {
+    CFormWriter form;
+    formparts::CBaseEdit* object = AddEdit(form, "Qty", 1, 4);
+    object->SetUseComma(c.comma);
+    object->SetLimitLength(c.limit);
+    object->SetRange(c.min, c.max);
+    form.Write(Folder(), "numeric");
+    CWrappingScreen facade;
+    ASSERT_EQ(Load(facade, "numeric"), 1);
+    auto* edit = Control<CQVEdit>(facade, 0);
+    ASSERT_NE(edit, nullptr);
+    TypeInto(edit, c.typed);
+    EXPECT_EQ(TextOf(edit), c.shown) << c.typed;
+    EXPECT_EQ(CaretOf(edit), c.caret) << c.typed;
+  }
+}
+
+TEST_F(InputControlsTest, GroupDigitsAndFitToField) {
+  EXPECT_EQ(CQVEdit::GroupDigits("123"), "123");
+  EXPECT_EQ(CQVEdit::GroupDigits("-123"), "-123");
+  EXPECT_EQ(CQVEdit::GroupDigits("-1234"), "-1,234");
+  EXPECT_EQ(CQVEdit::GroupDigits("1234567890123"), "1,234,567,890,123");
+  struct Case {
+    const char* text;
+    int size, fill;
+    BOOL numeric;
+    const char* fitted;
+  };
+  const Case cases[] = {
+      {"-12", 5, 2, TRUE, "-0012"}, {"-12", 5, 1, TRUE, "-1200"}, {"-12", 5, 0, TRUE, "-12"},
+      {"ab", 4, 1, FALSE, "ab  "},  {"ab", 4, 2, FALSE, "  ab"},  {"abcdef", 4, 0, FALSE, "abcd"},
+      {"abcdef", 4, 1, FALSE, "abcd"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CQVEdit::FitToField(c.text, c.size, c.fill, c.numeric), c.fitted) << c.text << " " << c.fill;
+}
+
+TEST_F(InputControlsTest, ARequestFieldGetsTheEditsTextWithoutCommasFitted) {
+  const int fills[] = {2, 1, 0};
+  const char* expected[] = {"-0012", "-1200", "-12"};
+  for (int i = 0; i < 3; ++i) {
+    CFormWriter form;
+    formparts::CBaseEdit* object = AddEdit(form, "Qty", 1, 4);
+    object->SetDataFill(fills[i]);
+    object->SetTitle("-12");
+    form.Write(Folder(), "fill");
+    CWrappingScreen facade;
+    ASSERT_EQ(Load(facade, "fill"), 1);
+    CString out;
+    Control<CQVEdit>(facade, 0)->GetText(&out, 1, 5, FALSE);
+    EXPECT_EQ(out, expected[i]) << fills[i];
+  }
+  CFormWriter form;
+  formparts::CBaseEdit* object = AddEdit(form, "Qty", 1, 4);
+  object->SetUseComma(TRUE);
+  form.Write(Folder(), "comma");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "comma"), 1);
+  auto* edit = Control<CQVEdit>(facade, 0);
+  TypeInto(edit, "1234567");
+  CString out;
+  edit->GetText(&out, 2, 5, FALSE);
+  EXPECT_EQ(out, "1234567") << "other field types are not fitted";
+}
+
+TEST_F(InputControlsTest, MaskedEditFillsPlaceholdersAndStepsOverSeparators) {
+  CFormWriter form;
+  formparts::CBaseEdit* object = AddEdit(form, "Date", 1, 4);
+  object->SetUseMask(TRUE);
+  object->SetMaskStr("00-00");
+  AddEdit(form, "Other", 2, 0);
+  form.Write(Folder(), "mask");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "mask"), 1);
+  auto* edit = Control<CQVEdit>(facade, 0);
+  ASSERT_TRUE(edit->IsMasked());
+  Control<CQVEdit>(facade, 1)->SetFocus();
+  Pump();
+  EXPECT_EQ(TextOf(edit), "");
+  edit->SetFocus();
+  Pump();
+  EXPECT_EQ(TextOf(edit), "__-__");
+  edit->SetSel(0, 0);
+  platform::test::InjectText("12345");  // the '3' meets the separator and is not written
+  Pump();
+  EXPECT_EQ(TextOf(edit), "12-45");
+  EXPECT_EQ(CaretOf(edit), 5);
+  Press(VK_BACK);
+  EXPECT_EQ(TextOf(edit), "12-4_");
+  EXPECT_EQ(CaretOf(edit), 4);
+  edit->SetSel(1, 1);
+  Press(VK_DELETE);
+  EXPECT_EQ(TextOf(edit), "1_-4_");
+  EXPECT_EQ(CaretOf(edit), 1) << "Delete leaves the caret in place";
+  EXPECT_EQ(edit->MaskedValue(), "1-4");
+  // Clearing a selection leaves the character after it.
+  edit->SetSel(0, 3);
+  Press(VK_BACK);
+  EXPECT_EQ(TextOf(edit), "__-4_");
+  EXPECT_EQ(CaretOf(edit), 0);
+  platform::test::InjectText("98");
+  Pump();
+  Control<CQVEdit>(facade, 1)->SetFocus();
+  Pump();
+  EXPECT_EQ(TextOf(edit), "98-4") << "without the focus only the typed part shows";
+  CString out;
+  edit->GetText(&out, 2, 0, FALSE);
+  EXPECT_EQ(out, "98-4");
+}
+
+TEST_F(InputControlsTest, CaseEditsDropDoubleByteCharactersAndRaiseCharEvents) {
+  CFormWriter form;
+  AddEdit(form, "Code", 1, 1)->SetEventKey("11111");
+  AddEdit(form, "Name", 2, 0)->SetEventKey("11111");
+  form.SetScript("function Code::OnChar() { Screen.String += 'c'; }\n"
+                 "function Code::OnMaxChar() { Screen.String += 'm'; }\n"
+                 "function Name::OnChar() { Screen.String += 'n'; }\n",
+                 AllEvents());
+  form.Write(Folder(), "case");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "case"), 1);
+  auto* code = Control<CQVEdit>(facade, 0);
+  TypeInto(code, "ab\xE4\xB8\xAD" "c");
+  EXPECT_EQ(TextOf(code), "ABC");
+  EXPECT_EQ(Written(facade), "ccc") << "dropped bytes raise nothing";
+  TypeInto(Control<CQVEdit>(facade, 1), "x\xE4\xB8\xAD");
+  EXPECT_EQ(Written(facade).substr(0, 4), "cccn");
+  EXPECT_GT(TextOf(Control<CQVEdit>(facade, 1)).size(), 1u) << "a plain edit takes the character";
+}
+
+TEST_F(InputControlsTest, AnEditTakesReplyValuesUnlessOnRcvDataKeepsThem) {
+  struct Case {
+    const char* handler;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"function Qty::OnRcvData(v) { return 1; }\n", "old"},
+      {"function Qty::OnRcvData(v) { return 0; }\n", "250"},
+      {"", "250"},
+  };
+  for (const Case& c : cases) {
+    CFormWriter form;
+    formparts::CBaseEdit* object = AddEdit(form, "Qty", 1, 0);
+    object->SetTitle("old");
+    object->SetEventKey("1");
+    form.SetScript(c.handler, AllEvents());
+    form.Write(Folder(), "rcv");
+    CWrappingScreen facade;
+    ASSERT_EQ(Load(facade, "rcv"), 1);
+    auto* edit = Control<CQVEdit>(facade, 0);
+    EXPECT_TRUE(edit->SetText("250"));
+    EXPECT_EQ(TextOf(edit), c.text) << c.handler;
+    EXPECT_EQ(edit->GetBaseObject()->GetTitle(), c.text) << c.handler;
+  }
+}
+
+TEST_F(InputControlsTest, EditScriptMembers) {
+  CFormWriter form;
+  AddEdit(form, "Qty", 1, 0)->SetLimitLength(20);
+  form.SetScript("function Screen::OnTimer(n) {\n"
+                 "  var a = Qty.GetMaxLength(); Qty.SetMaxLength(4294967293); var b = Qty.GetMaxLength();\n"
+                 "  Qty.SetMaxLength(4); var c = Qty.GetMaxLength(); Qty.SetMaxLength(0);\n"
+                 "  Qty.Text = 'abc'; Qty.SetSel(1, 2);\n"
+                 "  Screen.String = a + '|' + b + '|' + c + '|' + Qty.GetMaxLength() + '|' + Qty.Text;\n"
+                 "}\n",
+                 AllEvents());
+  form.Write(Folder(), "members");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "members"), 1);
+  auto* edit = Control<CQVEdit>(facade, 0);
+  facade.GetScreenManager()->SendMessage(WM_TIMER, 1);
+  const LRESULT systemLimit = edit->SendMessage(EM_GETLIMITTEXT, 0, 0);
+  EXPECT_GT(systemLimit, 4);
+  EXPECT_EQ(Written(facade), "20|20|4|" + std::to_string(systemLimit) + "|abc");
+  int start = 0, end = 0;
+  edit->GetSel(start, end);
+  EXPECT_EQ(start, 1);
+  EXPECT_EQ(end, 2);
+}
+
+TEST_F(InputControlsTest, TheSavedStateHoldsAnEditsTextButNeverAPassword) {
+  CFormWriter form;
+  AddEdit(form, "Qty", 1, 0)->SetREQDID(11);
+  AddEdit(form, "Pass", 2, 3)->SetREQDID(12);
+  AddEdit(form, "Note", 3, 0);  // feeds no request
+  form.Write(Folder(), "saved");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "saved"), 1);
+  Control<CQVEdit>(facade, 0)->SetWindowText("250");
+  Control<CQVEdit>(facade, 1)->SetWindowText("secret");
+  Control<CQVEdit>(facade, 2)->SetWindowText("memo");
+  IXMLDOMDocumentPtr document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  IXMLDOMElementPtr screen = document->createElement("SScr");
+  document->appendChild(screen);
+  for (size_t i = 0; i < 3; ++i) Control<CQVEdit>(facade, i)->SaveValue(document, screen);
+  const std::string xml = static_cast<const char*>(screen->Getxml());
+  EXPECT_EQ(xml, "<SScr><Edit Name=\"Qty\" value=\"250\"/></SScr>");
+
+  ASSERT_TRUE(document->loadXML("<SScr><Edit Name=\"Qty\" value=\"7\"/><Edit Name=\"Pass\" value=\"x\"/></SScr>"));
+  CWrappingScreen second;
+  ASSERT_EQ(Load(second, "saved"), 1);
+  for (size_t i = 0; i < 3; ++i) Control<CQVEdit>(second, i)->LoadValue(document->GetdocumentElement());
+  EXPECT_EQ(TextOf(Control<CQVEdit>(second, 0)), "7");
+  EXPECT_EQ(TextOf(Control<CQVEdit>(second, 1)), "") << "a password edit restores nothing";
+}
+
+}  // namespace inputcontrols_test
