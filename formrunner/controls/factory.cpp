@@ -21,6 +21,16 @@ CIFControl* CreatePlainControl(const CString& strType, formparts::CBaseObject* p
     *ppSelf = control;
     return control;
   }
+  if (strType == "CheckBox") {
+    auto* control = new CQVCheckBox;
+    *ppSelf = control;
+    return control;
+  }
+  if (strType == "RadioButton") {
+    auto* control = new CQVRadioButton;
+    *ppSelf = control;
+    return control;
+  }
   if (strType == "Picture") {
     auto* control = new CQVPicture;
     *ppSelf = control;

@@ -26,6 +26,8 @@ namespace formparts {
 class CBaseButton;
 class CBaseStatic;
 class CBaseEdit;
+class CBaseCheckBox;
+class CBaseRadio;
 }  // namespace formparts
 
 // ---- The common frame -------------------------------------------------------------------------
@@ -316,6 +318,108 @@ class FORMRUNNER_API CQVEdit : public CVCBaseEdit, public CIFControlFontBridge, 
   int m_nMaxLength;
   BOOL m_bSettingText;
 };
+
+// ---- The check box and the radio groups --------------------------------------------------------------
+
+// A check box, push-like when the object's check style is nonzero. Its request value is the
+// object's checked or unchecked data.
+class FORMRUNNER_API CQVCheckBox : public CTPBaseButton, public CIFControlFontBridge, public CScriptControl {
+  DECLARE_DYNAMIC(CQVCheckBox)
+ public:
+  enum Member {
+    memberSetCheck = 1, memberGetCheck, memberGetData, memberEnableWindow, memberSetText, memberShowWindow,
+    memberSetFocus,
+  };
+  enum Event { eventClicked = 1 };
+
+  CQVCheckBox();
+  ~CQVCheckBox() override;
+
+  void CreateControl(CWnd* pParent) override;
+  CString* GetText(CString* pOut, int nFieldType, int nFieldSize, BOOL bNext) override;
+  BOOL IsTransparentBkgnd() override;
+  void SaveValue(IXMLDOMDocumentPtr pDocument, IXMLDOMElementPtr pParent) override;
+  void LoadValue(IXMLDOMElementPtr pParent) override;
+
+  formparts::CBaseCheckBox* CheckObject() const;
+  // The checked data when bChecked is exactly 1, else the unchecked data.
+  CString DataFor(BOOL bChecked) const;
+
+ protected:
+  void SetBindingFont(CFont* pFont) override;
+  HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void RaiseClicked();
+  afx_msg void OnClicked();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+  BOOL m_bVisible;
+  BOOL m_bInButtonUp;
+  BOOL m_bClickedInButtonUp;
+};
+
+// A radio button. A group is a head (SelGroup 1) followed by buttons with the control IDs
+// head + 1, head + 2, ...; the group's selection, its data and its request value live on
+// the head. "OnCheck" and the head's automatic request wait for the screen's start.
+class FORMRUNNER_API CQVRadioButton : public CTPBaseButton, public CIFControlFontBridge, public CScriptControl {
+  DECLARE_DYNAMIC(CQVRadioButton)
+ public:
+  enum Member {
+    memberGetCheck = 1, memberSetCheck, memberGetCheckData, memberSetName, memberSetButtonData, memberEnableWindow,
+    memberShowWindow, memberSetFocus,
+  };
+  enum Event { eventCheck = 1 };
+
+  CQVRadioButton();
+  ~CQVRadioButton() override;
+
+  // Made by the screen manager before the window: the head of this follower (NULL for a head
+  // or a button alone) and the head's follower count so far.
+  void JoinGroup(CQVRadioButton* pHead, int nFollowers);
+
+  void CreateControl(CWnd* pParent) override;
+  BOOL SetText(CString /*strText*/) override { return TRUE; }
+  CString* GetText(CString* pOut, int nFieldType, int nFieldSize, BOOL bNext) override;
+  // A head enables or disables its whole group, a follower itself.
+  void EnableControl(BOOL bEnable) override;
+  BOOL IsTransparentBkgnd() override;
+  void SaveValue(IXMLDOMDocumentPtr pDocument, IXMLDOMElementPtr pParent) override;
+  void LoadValue(IXMLDOMElementPtr pParent) override;
+
+  CQVRadioButton* Head() const { return m_pHead; }
+  int GroupIndex() const { return m_nIndex; }
+  int Followers() const { return m_nFollowers; }
+  // Selects this button in its group as a click does: event, refocus and request included.
+  void Choose();
+
+ protected:
+  CQVRadioButton* Group() { return m_pHead != nullptr ? m_pHead : this; }
+  const CQVRadioButton* Group() const { return m_pHead != nullptr ? m_pHead : this; }
+  int HeadID() const;
+  // Checks this button and unchecks the group's previous one; TRUE when the selection changed.
+  BOOL Select();
+  void SetBindingFont(CFont* pFont) override;
+  HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
+  afx_msg void OnClicked();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+  formparts::CBaseRadio* m_pRadioObject;
+  CQVRadioButton* m_pHead;
+  int m_nSelIndex;
+  CString m_strSelData;
+  int m_nIndex;
+  CString m_strData;
+  int m_nLastSel;
+  BOOL m_bVisible;
+  int m_nFollowers;
+};
+
+// The screen manager's radio grouping handed to a radio button control: pHead is the group's
+// head (NULL for a head or a button alone), nFollowers its follower count so far. Nothing for
+// other controls.
+FORMRUNNER_API void JoinRadioGroup(CIFControl* pButton, CIFControl* pHead, int nFollowers);
 
 // The control of a form object of one of the plain kinds ("Button", "Static" that is neither
 // drawn by the form nor of display kind 32, "Picture", "HtmlView") and its window object, or

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "formparts/buttons.h"
 #include "formparts/textobjects.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
@@ -299,6 +300,162 @@ TEST_F(InputControlsTest, TheSavedStateHoldsAnEditsTextButNeverAPassword) {
   for (size_t i = 0; i < 3; ++i) Control<CQVEdit>(second, i)->LoadValue(document->GetdocumentElement());
   EXPECT_EQ(TextOf(Control<CQVEdit>(second, 0)), "7");
   EXPECT_EQ(TextOf(Control<CQVEdit>(second, 1)), "") << "a password edit restores nothing";
+}
+
+// ---- Check boxes and radio groups ---------------------------------------------------------------------
+
+// A click in the middle of the window, by the injected mouse.
+void ClickOn(CWnd* wnd) {
+  CRect rect;
+  wnd->GetWindowRect(&rect);
+  platform::test::InjectClick(platform::test::Button::Left, rect.CenterPoint().x, rect.CenterPoint().y);
+}
+
+formparts::CBaseRadio* AddRadio(CFormWriter& form, const char* name, int id, BOOL head, int defSelect = 0) {
+  auto* radio = form.AddAs<formparts::CBaseRadio>("RadioButton", name, CRect(10, 10 + 24 * (id - 10), 120,
+                                                  30 + 24 * (id - 10)), id);
+  radio->SetTitle(name);
+  radio->SetSelGroup(head);
+  radio->SetDefSelect(defSelect);
+  radio->SetTransData(CString("d") + name);
+  radio->SetEventKey("1");
+  return radio;
+}
+
+TEST_F(InputControlsTest, APushLikeCheckBoxTogglesAndGivesItsData) {
+  CFormWriter form;
+  auto* object = form.AddAs<formparts::CBaseCheckBox>("CheckBox", "Buy", CRect(10, 10, 90, 34), 1);
+  object->SetTitle("Buy");
+  object->SetChkStyle(1);
+  object->SetChkTransData("B");
+  object->SetUnChkTransData("S");
+  object->SetEventKey("1");
+  form.SetScript("function Buy::OnClicked() { Screen.String += Buy.GetCheck() + ';'; }\n"
+                 "function Screen::OnTimer(n) { Screen.String = Buy.GetData(1) + Buy.GetData(2) + Buy.GetData(0); }\n",
+                 AllEvents());
+  form.Write(Folder(), "check");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "check"), 1);
+  auto* check = Control<CQVCheckBox>(facade, 0);
+  ASSERT_NE(check, nullptr);
+  EXPECT_NE(check->GetStyle() & BS_PUSHLIKE, 0u);
+  CString value;
+  EXPECT_EQ(*check->GetText(&value, 1, 1, FALSE), "S");
+  ClickOn(check);
+  Pump();
+  ClickOn(check);
+  Pump();
+  EXPECT_EQ(Written(facade), "1;0;") << "the handler reads the state after the click";
+  ClickOn(check);
+  Pump();
+  EXPECT_EQ(*check->GetText(&value, 1, 1, FALSE), "B");
+  facade.GetScreenManager()->SendMessage(WM_TIMER, 1);
+  EXPECT_EQ(Written(facade), "BSS") << "only exactly 1 is the checked data";
+}
+
+TEST_F(InputControlsTest, TheManagerGroupsRadiosByConsecutiveIds) {
+  CFormWriter form;
+  AddRadio(form, "A", 10, TRUE);
+  AddRadio(form, "B", 11, FALSE);
+  AddRadio(form, "C", 12, FALSE);
+  AddRadio(form, "E", 14, FALSE);  // a gap: it stands alone
+  form.Write(Folder(), "groups");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "groups"), 1);
+  CQVRadioButton* buttons[4];
+  for (size_t i = 0; i < 4; ++i) ASSERT_NE(buttons[i] = Control<CQVRadioButton>(facade, i), nullptr);
+  EXPECT_EQ(buttons[0]->Head(), nullptr);
+  EXPECT_EQ(buttons[0]->Followers(), 2);
+  EXPECT_EQ(buttons[1]->Head(), buttons[0]);
+  EXPECT_EQ(buttons[2]->Head(), buttons[0]);
+  EXPECT_EQ(buttons[2]->GroupIndex(), 2);
+  EXPECT_EQ(buttons[3]->Head(), nullptr);
+  EXPECT_EQ(buttons[3]->GetCheck(), 1) << "a button alone is its own group, selected";
+  EXPECT_NE(buttons[0]->GetStyle() & WS_GROUP, 0u);
+  EXPECT_EQ(buttons[1]->GetStyle() & WS_GROUP, 0u);
+  // A head enables and disables its group.
+  buttons[0]->EnableControl(FALSE);
+  EXPECT_FALSE(buttons[2]->IsWindowEnabled());
+  EXPECT_TRUE(buttons[3]->IsWindowEnabled());
+  buttons[1]->EnableControl(TRUE);
+  EXPECT_TRUE(buttons[1]->IsWindowEnabled());
+  EXPECT_FALSE(buttons[2]->IsWindowEnabled()) << "a follower enables itself alone";
+}
+
+TEST_F(InputControlsTest, ARadioGroupKeepsItsSelectionOnTheHead) {
+  CFormWriter form;
+  AddRadio(form, "A", 10, TRUE, 2);
+  AddRadio(form, "B", 11, FALSE);
+  AddRadio(form, "C", 12, FALSE);
+  form.SetScript("function A::OnCheck() { Screen.String += 'check' + A.GetCheck() + ';'; }\n"
+                 "function B::OnCheck() { Screen.String += 'B' + A.GetCheck() + ';'; }\n"
+                 "function Screen::OnTimer(n) {\n"
+                 "  if (n == 1) Screen.String = A.GetCheck() + '|' + A.GetCheckData() + '|' + B.GetCheck() + '|' +\n"
+                 "      C.GetCheckData() + '|';\n"
+                 "  if (n == 2) { B.SetButtonData('x'); Screen.String += A.GetCheckData() + '|';\n"
+                 "    A.SetButtonData('y'); Screen.String += A.GetCheckData() + '|'; }\n"
+                 "  if (n == 3) B.SetCheck();\n"
+                 "}\n",
+                 AllEvents());
+  form.Write(Folder(), "radio");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "radio"), 1);
+  facade.InitScreen(0);
+  CScreenManager* manager = facade.GetScreenManager();
+  auto* head = Control<CQVRadioButton>(facade, 0);
+  auto* second = Control<CQVRadioButton>(facade, 2);
+  EXPECT_EQ(second->GetCheck(), 1);
+  manager->SendMessage(WM_TIMER, 1);
+  EXPECT_EQ(Written(facade), "2|dC|-1||");
+  ClickOn(head);
+  Pump();
+  ClickOn(head);
+  Pump();
+  EXPECT_EQ(Written(facade), "2|dC|-1||check0;") << "the second click changes nothing";
+  EXPECT_EQ(second->GetCheck(), 0);
+  EXPECT_EQ(head->GetCheck(), 1);
+  manager->GetScreen().SetString("");
+  manager->SendMessage(WM_TIMER, 2);
+  EXPECT_EQ(Written(facade), "dA|y|") << "only the selected button's data is the group's";
+  manager->GetScreen().SetString("");
+  manager->SendMessage(WM_TIMER, 3);
+  EXPECT_EQ(Written(facade), "B1;") << "the chosen button raises the event";
+  CString value;
+  EXPECT_EQ(*head->GetText(&value, 1, 2, FALSE), "x");
+  EXPECT_EQ(*second->GetText(&value, 1, 2, FALSE), "");
+}
+
+TEST_F(InputControlsTest, CheckBoxAndRadioGroupSavedStateRoundTrip) {
+  CFormWriter form;
+  auto* check = form.AddAs<formparts::CBaseCheckBox>("CheckBox", "Buy", CRect(10, 100, 90, 124), 1);
+  check->SetREQDID(3);
+  AddRadio(form, "A", 10, TRUE)->SetREQDID(4);
+  AddRadio(form, "B", 11, FALSE)->SetREQDID(4);
+  AddRadio(form, "C", 12, FALSE)->SetREQDID(4);
+  form.SetScript("function C::OnCheck() { Screen.String += 'check;'; }\n", AllEvents());
+  form.Write(Folder(), "savedbuttons");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "savedbuttons"), 1);
+  facade.InitScreen(0);
+  Control<CQVCheckBox>(facade, 0)->SetCheck(1);
+  Control<CQVRadioButton>(facade, 3)->Choose();
+  IXMLDOMDocumentPtr document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  IXMLDOMElementPtr screen = document->createElement("SScr");
+  document->appendChild(screen);
+  for (size_t i = 0; i < 4; ++i) facade.GetScreenManager()->GetControls()[i]->SaveValue(document, screen);
+  EXPECT_EQ(std::string(static_cast<const char*>(screen->Getxml())),
+            "<SScr><CheckBox Name=\"Buy\" value=\"1\"/><RadioButton Name=\"A\" value=\"2\"/></SScr>");
+
+  CWrappingScreen second;
+  ASSERT_EQ(Load(second, "savedbuttons"), 1);
+  second.InitScreen(0);
+  second.GetScreenManager()->GetScreen().SetString("");
+  for (size_t i = 0; i < 4; ++i) second.GetScreenManager()->GetControls()[i]->LoadValue(screen);
+  EXPECT_EQ(Control<CQVCheckBox>(second, 0)->GetCheck(), 1);
+  EXPECT_EQ(Control<CQVRadioButton>(second, 3)->GetCheck(), 1);
+  EXPECT_EQ(Control<CQVRadioButton>(second, 1)->GetCheck(), 0);
+  EXPECT_EQ(Written(second), "check;") << "a restored selection is a click";
 }
 
 }  // namespace inputcontrols_test

@@ -276,6 +276,7 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
       m_pRadioHead = nullptr;
       m_nRadioCount = 0;
     }
+    JoinRadioGroup(control, m_pRadioHead == control ? nullptr : m_pRadioHead, m_nRadioCount);
   }
   if (windowless) m_windowless.push_back(pObject);
   control->InitControl(self, pObject, this);
