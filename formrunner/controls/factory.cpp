@@ -31,6 +31,11 @@ CIFControl* CreatePlainControl(const CString& strType, formparts::CBaseObject* p
     *ppSelf = control;
     return control;
   }
+  if (strType == "ComboBox") {
+    auto* control = new CQVComboBox;
+    *ppSelf = control;
+    return control;
+  }
   if (strType == "Picture") {
     auto* control = new CQVPicture;
     *ppSelf = control;

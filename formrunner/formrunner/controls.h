@@ -18,6 +18,7 @@
 #include "platform/afxhtml.h"
 #include "platform/afxstdctl.h"
 #include "platform/automation.h"
+#include "widgetbase/colorcombo.h"
 #include "widgetbase/tpbutton.h"
 #include "widgetbase/vcedit.h"
 
@@ -28,6 +29,7 @@ class CBaseStatic;
 class CBaseEdit;
 class CBaseCheckBox;
 class CBaseRadio;
+class CBaseCombo;
 }  // namespace formparts
 
 // ---- The common frame -------------------------------------------------------------------------
@@ -420,6 +422,60 @@ class FORMRUNNER_API CQVRadioButton : public CTPBaseButton, public CIFControlFon
 // head (NULL for a head or a button alone), nFollowers its follower count so far. Nothing for
 // other controls.
 FORMRUNNER_API void JoinRadioGroup(CIFControl* pButton, CIFControl* pHead, int nFollowers);
+
+// ---- The combo box -------------------------------------------------------------------------------------
+
+// A combo whose items come from the form (data source 1) or a table file of the folder
+// .\table\ (2; a name that leaves the folder is refused), each item with a data string;
+// source 4 makes a hidden empty list, any other source no window. Its request value is the
+// selected item's data; a changed selection by the user sends the object's TR when it asks
+// for automatic requests.
+class FORMRUNNER_API CQVComboBox : public CColorBaseComboBox, public CIFControlFontBridge, public CScriptControl {
+  DECLARE_DYNAMIC(CQVComboBox)
+ public:
+  enum Member {
+    memberGetMaxLength = 1, memberSetMaxLength, memberGetCurSelText, memberGetItemData, memberGetCount,
+    memberGetCurSel, memberSetCurSel, memberAddString, memberDeleteString, memberInsertString, memberResetContent,
+    memberGetCurSelData, memberEnableWindow, memberGetText, memberShowWindow, memberSetFocus,
+  };
+  enum Event { eventEnter = 1, eventMaxChar, eventChar, eventSelChange, eventDropDown };
+
+  CQVComboBox();
+  ~CQVComboBox() override;
+
+  DWORD GetWindowStyle() override;
+  void CreateControl(CWnd* pParent) override;
+  BOOL SetText(CString /*strText*/) override { return TRUE; }
+  CString* GetText(CString* pOut, int nFieldType, int nFieldSize, BOOL bNext) override;
+  void Zoom(float fRatioX, float fRatioY) override;
+  void SaveValue(IXMLDOMDocumentPtr pDocument, IXMLDOMElementPtr pParent) override;
+  void LoadValue(IXMLDOMElementPtr pParent) override;
+
+  // The data string of item nIndex; "" for none.
+  CString ItemData(int nIndex) const;
+  size_t ItemDataCount() const { return m_itemData.size(); }
+  // A bare file name: not empty, no separator or drive, no "..".
+  static BOOL IsTableFileName(const CString& strName);
+
+ protected:
+  // Each line "data;shown" of the table file adds its pieces, each followed by ';'. FALSE when
+  // the name is refused or no file opens.
+  static BOOL ReadTableFile(const CString& strName, CString* pDisplay, CString* pData);
+  void FillItems(const CString& strDisplay, const CString& strData);
+  void SetBindingFont(CFont* pFont) override;
+  HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  afx_msg BOOL OnEditChange();
+  afx_msg BOOL OnSelChange();
+  afx_msg BOOL OnDropDown();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+  formparts::CBaseCombo* m_pComboObject;
+  int m_nMaxLength;
+  int m_nLastSel;
+  std::vector<CString> m_itemData;
+};
 
 // The control of a form object of one of the plain kinds ("Button", "Static" that is neither
 // drawn by the form nor of display kind 32, "Picture", "HtmlView") and its window object, or

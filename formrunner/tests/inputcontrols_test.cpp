@@ -1,6 +1,8 @@
 // The script-visible input controls in loaded screens: the edit's key filter, numeric
 // checks, grouping and mask typed through the platform's injector, its reply values,
 // request fields and saved state.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -456,6 +458,153 @@ TEST_F(InputControlsTest, CheckBoxAndRadioGroupSavedStateRoundTrip) {
   EXPECT_EQ(Control<CQVRadioButton>(second, 3)->GetCheck(), 1);
   EXPECT_EQ(Control<CQVRadioButton>(second, 1)->GetCheck(), 0);
   EXPECT_EQ(Written(second), "check;") << "a restored selection is a click";
+}
+
+// ---- The combo box --------------------------------------------------------------------------------------
+
+formparts::CBaseCombo* AddCombo(CFormWriter& form, const char* name, int id, int type, int source) {
+  const CRect rect(200, 10 + 30 * (id - 1), 320, 34 + 30 * (id - 1));
+  auto* combo = form.AddAs<formparts::CBaseCombo>("ComboBox", name, rect, id);
+  combo->SetComboRect(CRect(rect.left, rect.top, rect.right, rect.bottom + 100));
+  combo->SetType(type);
+  combo->SetDataSource(source);
+  combo->SetEventKey("11111");
+  return combo;
+}
+
+TEST_F(InputControlsTest, AComboPairsItsDisplayAndDataPieces) {
+  CFormWriter form;
+  formparts::CBaseCombo* object = AddCombo(form, "Kind", 1, 1, 1);
+  object->SetData("Limit;Market;Stop");
+  object->SetTransData("L;M");
+  object->SetCursel(1);
+  form.SetScript("function Screen::OnTimer(n) {\n"
+                 "  var s = Kind.GetCount() + '|' + Kind.GetCurSel() + '|' + Kind.GetCurSelText() + '|' +\n"
+                 "      Kind.GetCurSelData() + '|' + Kind.GetItemData(5) + '|';\n"
+                 "  s += Kind.DeleteString(0) + '|' + Kind.GetItemData(0) + '|' + Kind.GetText(0) + '|';\n"
+                 "  s += '' + Kind.InsertString(0, 'Best', 'B') + Kind.AddString('Iceberg', 'I') + '|' + Kind.GetItemData(0) +\n"
+                 "      Kind.GetItemData(1) + Kind.GetItemData(2) + '|';\n"
+                 "  try { Kind.GetText(9); s += 'no error'; } catch (e) { s += 'error'; }\n"
+                 "  Kind.ResetContent(); s += '|' + Kind.GetCount() + Kind.GetCurSelData();\n"
+                 "  Screen.String = s;\n"
+                 "}\n",
+                 AllEvents());
+  form.Write(Folder(), "pieces");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "pieces"), 1);
+  auto* combo = Control<CQVComboBox>(facade, 0);
+  ASSERT_NE(combo, nullptr);
+  CString value;
+  EXPECT_EQ(*combo->GetText(&value, 1, 1, FALSE), "M");
+  facade.GetScreenManager()->SendMessage(WM_TIMER, 1);
+  EXPECT_EQ(Written(facade), "2|1|Market|M||1|M|Market|11|BMI|error|0");
+  EXPECT_EQ(combo->ItemDataCount(), 0u);
+}
+
+TEST_F(InputControlsTest, AComboReadsItsTableFileAndRefusesNamesOutsideTheFolder) {
+  const std::filesystem::path table = std::filesystem::current_path() / "table";
+  std::filesystem::create_directories(table);
+  const std::string file = (table / "inputcontrols_kinds.tbl").string();
+  std::ofstream(file) << "  1;Buy  \n2;Sell\n";
+  const std::string outside = (std::filesystem::current_path() / "inputcontrols_outside.tbl").string();
+  std::ofstream(outside) << "9;Outside\n";
+  struct Case {
+    const char* name;
+    int count;
+    const char* firstData;
+  };
+  const Case cases[] = {
+      {"inputcontrols_kinds.tbl", 2, "1"},
+      {"inputcontrols_outside.tbl", 1, "9"},  // not in the table folder: the name alone
+      {"../table/inputcontrols_kinds.tbl", 0, ""},
+      {"table/inputcontrols_kinds.tbl", 0, ""},
+      {"table\\inputcontrols_kinds.tbl", 0, ""},
+      {"..", 0, ""},
+      {"missing.tbl", 0, ""},
+  };
+  for (const Case& c : cases) {
+    CFormWriter form;
+    AddCombo(form, "Side", 1, 1, 2)->SetFileName(c.name);
+    form.Write(Folder(), "table");
+    CWrappingScreen facade;
+    ASSERT_EQ(Load(facade, "table"), 1);
+    auto* combo = Control<CQVComboBox>(facade, 0);
+    ASSERT_NE(combo->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(combo->GetCount(), c.count) << c.name;
+    EXPECT_EQ(combo->ItemData(0), c.firstData) << c.name;
+    if (c.count == 2) {
+      CString text;
+      combo->GetLBText(0, text);
+      EXPECT_EQ(text, "Buy") << "lines are trimmed, the data comes first";
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+  std::filesystem::remove(outside, ignored);
+}
+
+TEST_F(InputControlsTest, AComboWithoutAKnownSourceHasNoWindow) {
+  CFormWriter form;
+  AddCombo(form, "None", 1, 1, 3);
+  AddCombo(form, "Hidden", 2, 1, 4);
+  form.SetScript("function Screen::OnTimer(n) { Screen.String = None.GetCount() + '|' + None.GetCurSelData(); }\n",
+                 AllEvents());
+  form.Write(Folder(), "sources");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "sources"), 1);
+  EXPECT_EQ(Control<CQVComboBox>(facade, 0)->GetSafeHwnd(), nullptr);
+  auto* hidden = Control<CQVComboBox>(facade, 1);
+  ASSERT_NE(hidden->GetSafeHwnd(), nullptr);
+  EXPECT_FALSE(hidden->IsWindowVisible());
+  EXPECT_EQ(hidden->GetCount(), 0);
+  facade.GetScreenManager()->SendMessage(WM_TIMER, 1);
+  EXPECT_EQ(Written(facade), "undefined|undefined") << "members of a combo without window reach nothing";
+}
+
+TEST_F(InputControlsTest, ComboEventsFromTheKeyboard) {
+  CFormWriter form;
+  formparts::CBaseCombo* object = AddCombo(form, "Code", 1, 2, 1);
+  object->SetData("a;b");
+  object->SetTransData("A;B");
+  object->SetMaxLength(0);
+  form.SetScript("function Code::OnMaxChar() { Screen.String += 'm'; }\n"
+                 "function Code::OnChar() { Screen.String += 'c'; }\n"
+                 "function Code::OnEnter() { Screen.String += 'e'; }\n"
+                 "function Code::OnSelChange() { Screen.String += 's'; }\n",
+                 AllEvents());
+  form.Write(Folder(), "comboevents");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "comboevents"), 1);
+  auto* combo = Control<CQVComboBox>(facade, 0);
+  CWnd* edit = combo->GetWindow(GW_CHILD);
+  ASSERT_NE(edit, nullptr);
+  TypeInto(edit, "xy");
+  EXPECT_EQ(Written(facade), "mcmc") << "a maximum of 0 is always reached";
+  Press(VK_RETURN);
+  EXPECT_EQ(Written(facade), "mcmce");
+}
+
+TEST_F(InputControlsTest, ComboSavedStateRoundTrip) {
+  CFormWriter form;
+  formparts::CBaseCombo* object = AddCombo(form, "Kind", 1, 1, 1);
+  object->SetData("Limit;Market;Stop");
+  object->SetTransData("L;M;S");
+  object->SetREQDID(5);
+  form.Write(Folder(), "savedcombo");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "savedcombo"), 1);
+  Control<CQVComboBox>(facade, 0)->SetCurSel(2);
+  IXMLDOMDocumentPtr document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  IXMLDOMElementPtr screen = document->createElement("SScr");
+  document->appendChild(screen);
+  Control<CQVComboBox>(facade, 0)->SaveValue(document, screen);
+  EXPECT_EQ(std::string(static_cast<const char*>(screen->Getxml())), "<SScr><ComboBox Name=\"Kind\" value=\"2\"/></SScr>");
+  CWrappingScreen second;
+  ASSERT_EQ(Load(second, "savedcombo"), 1);
+  Control<CQVComboBox>(second, 0)->LoadValue(screen);
+  CString value;
+  EXPECT_EQ(*Control<CQVComboBox>(second, 0)->GetText(&value, 1, 1, FALSE), "S");
 }
 
 }  // namespace inputcontrols_test
