@@ -36,6 +36,11 @@ CIFControl* CreatePlainControl(const CString& strType, formparts::CBaseObject* p
     *ppSelf = control;
     return control;
   }
+  if (strType == "DateTime") {
+    auto* control = new CQVDateTime;
+    *ppSelf = control;
+    return control;
+  }
   if (strType == "Picture") {
     auto* control = new CQVPicture;
     *ppSelf = control;

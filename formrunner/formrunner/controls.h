@@ -30,6 +30,7 @@ class CBaseEdit;
 class CBaseCheckBox;
 class CBaseRadio;
 class CBaseCombo;
+class CBaseDateTime;
 }  // namespace formparts
 
 // ---- The common frame -------------------------------------------------------------------------
@@ -475,6 +476,46 @@ class FORMRUNNER_API CQVComboBox : public CColorBaseComboBox, public CIFControlF
   int m_nMaxLength;
   int m_nLastSel;
   std::vector<CString> m_itemData;
+};
+
+// ---- The date control ----------------------------------------------------------------------------------
+
+// A date picker: date type 0 the long date, 1 year/month/day, 2 year/month, shown with '/' (display
+// kind 0), '-' (1) or the picker's own format for its style (other kinds). "OnChange" and the
+// automatic request wait for the screen's start.
+class FORMRUNNER_API CQVDateTime : public CColorBaseDateTime, public CIFControlFontBridge, public CScriptControl {
+  DECLARE_DYNAMIC(CQVDateTime)
+ public:
+  enum Member { memberGetMode = 1, memberGetDate, memberSetDate, memberEnableWindow, memberShowWindow, memberSetFocus };
+  enum Event { eventChange = 1 };
+
+  CQVDateTime();
+  ~CQVDateTime() override;
+
+  DWORD GetWindowStyle() override;
+  void CreateControl(CWnd* pParent) override;
+  // The shown text without '-' and '/'.
+  CString* GetText(CString* pOut, int nFieldType, int nFieldSize, BOOL bNext) override;
+  void SaveValue(IXMLDOMDocumentPtr pDocument, IXMLDOMElementPtr pParent) override;
+  void LoadValue(IXMLDOMElementPtr pParent) override;
+
+  // "yyyymmdd", or "yyyymm" for date type 2; "" without a valid date.
+  CString GetDate() const;
+  // Eight digits "yyyymmdd" (year from 1900, month 1 to 12, day 1 to 31, rolled over past the
+  // month's end); other lengths are ignored (TRUE). FALSE for a date out of range, which is kept.
+  BOOL SetDate(const CString& strDigits);
+  int DateType() const;
+  // The display format of a date type and display kind; NULL for the picker's own.
+  static const char* FormatFor(int nDateType, int nDspKind);
+
+ protected:
+  void SetBindingFont(CFont* pFont) override;
+  HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
+  afx_msg BOOL OnDateTimeChange(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+  formparts::CBaseDateTime* m_pDateObject;
 };
 
 // The control of a form object of one of the plain kinds ("Button", "Static" that is neither

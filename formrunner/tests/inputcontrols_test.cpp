@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formparts/accountinputs.h"
 #include "formparts/buttons.h"
 #include "formparts/textobjects.h"
 #include "platform/testing/capture.h"
@@ -605,6 +606,134 @@ TEST_F(InputControlsTest, ComboSavedStateRoundTrip) {
   Control<CQVComboBox>(second, 0)->LoadValue(screen);
   CString value;
   EXPECT_EQ(*Control<CQVComboBox>(second, 0)->GetText(&value, 1, 1, FALSE), "S");
+}
+
+// ---- The date control -------------------------------------------------------------------------------------
+
+formparts::CBaseDateTime* AddDate(CFormWriter& form, const char* name, int id, int type, int kind) {
+  auto* date = form.AddAs<formparts::CBaseDateTime>("DateTime", name, CRect(10, 200 + 30 * (id - 1), 200,
+                                                    224 + 30 * (id - 1)), id);
+  date->SetDateType(type);
+  date->SetDSPKind(kind);
+  date->SetEventKey("1");
+  return date;
+}
+
+TEST_F(InputControlsTest, DateFormsAndTheirDigits) {
+  struct Case {
+    int type, kind;
+    const char* shown;
+    const char* date;
+  };
+  const Case cases[] = {
+      {1, 0, "2026/03/05", "20260305"},
+      {1, 1, "2026-03-05", "20260305"},
+      {2, 0, "2026/03", "202603"},  // year and month alone, in GetDate and in the request field
+      {2, 1, "2026-03", "202603"},
+  };
+  for (const Case& c : cases) {
+    CFormWriter form;
+    AddDate(form, "Day", 1, c.type, c.kind);
+    form.SetScript("function Screen::OnTimer(n) { Day.SetDate('20260305'); Screen.String = Day.GetMode() + '|' +\n"
+                   "    Day.GetDate(); }\n",
+                   AllEvents());
+    form.Write(Folder(), "dates");
+    CWrappingScreen facade;
+    ASSERT_EQ(Load(facade, "dates"), 1);
+    auto* date = Control<CQVDateTime>(facade, 0);
+    ASSERT_NE(date, nullptr);
+    facade.GetScreenManager()->SendMessage(WM_TIMER, 1);
+    EXPECT_EQ(Written(facade), std::to_string(c.type) + "|" + c.date);
+    EXPECT_EQ(TextOf(date), c.shown);
+    CString value;
+    EXPECT_EQ(*date->GetText(&value, 1, 8, FALSE), c.date) << c.shown;
+  }
+  // The other display kinds keep the picker's own format for the style.
+  CFormWriter form;
+  AddDate(form, "Long", 1, 0, 0);
+  AddDate(form, "Short", 2, 1, 5);
+  form.Write(Folder(), "systemdates");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "systemdates"), 1);
+  EXPECT_NE(Control<CQVDateTime>(facade, 0)->GetStyle() & DTS_LONGDATEFORMAT, 0u);
+  EXPECT_EQ(Control<CQVDateTime>(facade, 1)->GetStyle() & DTS_SHORTDATECENTURYFORMAT,
+            static_cast<DWORD>(DTS_SHORTDATECENTURYFORMAT));
+  EXPECT_EQ(CQVDateTime::FormatFor(0, 1), nullptr);
+  EXPECT_EQ(CQVDateTime::FormatFor(2, 3), nullptr);
+}
+
+TEST_F(InputControlsTest, SetDateTakesEightDigitsWithinRange) {
+  struct Case {
+    const char* digits;
+    const char* after;
+    bool error;
+  };
+  const Case cases[] = {
+      {"2026010", "20250102", false},   // seven characters: nothing
+      {"202601011", "20250102", false},
+      {"20260231", "20260303", false},  // past the month's end: rolled over
+      {"18991231", "20250102", true},
+      {"20261301", "20250102", true},
+      {"20260100", "20250102", true},
+  };
+  for (const Case& c : cases) {
+    CFormWriter form;
+    AddDate(form, "Day", 1, 1, 0);
+    form.SetScript("function Screen::OnTimer(n) {\n"
+                   "  Day.SetDate('20250102');\n"
+                   "  try { Day.SetDate(Screen.String); Screen.String = 'ok'; } catch (e) { Screen.String = 'error'; }\n"
+                   "  Screen.String += '|' + Day.GetDate();\n"
+                   "}\n",
+                   AllEvents());
+    form.Write(Folder(), "setdate");
+    CWrappingScreen facade;
+    ASSERT_EQ(Load(facade, "setdate"), 1);
+    facade.GetScreenManager()->GetScreen().SetString(c.digits);
+    facade.GetScreenManager()->SendMessage(WM_TIMER, 1);
+    EXPECT_EQ(Written(facade), std::string(c.error ? "error" : "ok") + "|" + c.after) << c.digits;
+  }
+}
+
+TEST_F(InputControlsTest, ADateChangeByTheUserIsRaisedOnceTheScreenRuns) {
+  CFormWriter form;
+  AddDate(form, "Day", 1, 1, 0);
+  form.SetScript("function Day::OnChange() { Screen.String += Day.GetDate() + ';'; }\n", AllEvents());
+  form.Write(Folder(), "datechange");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "datechange"), 1);
+  auto* date = Control<CQVDateTime>(facade, 0);
+  ASSERT_TRUE(date->SetDate("20260305"));
+  date->SetFocus();
+  Pump();
+  Press(VK_UP);
+  EXPECT_EQ(Written(facade), "") << "not before the screen has started";
+  facade.InitScreen(0);
+  Press(VK_UP);
+  EXPECT_EQ(Written(facade), "20280305;");
+}
+
+TEST_F(InputControlsTest, ADateIsSavedOnlyWhenItsObjectAsks) {
+  CFormWriter form;
+  AddDate(form, "Kept", 1, 1, 0)->SetREQDID(7);
+  auto* passing = AddDate(form, "Passing", 2, 1, 0);
+  passing->SetREQDID(8);
+  passing->SetSerialize(FALSE);
+  form.Write(Folder(), "saveddate");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "saveddate"), 1);
+  Control<CQVDateTime>(facade, 0)->SetDate("20260305");
+  Control<CQVDateTime>(facade, 1)->SetDate("20260306");
+  IXMLDOMDocumentPtr document = NewDocument();
+  ASSERT_NE(document, nullptr);
+  IXMLDOMElementPtr screen = document->createElement("SScr");
+  document->appendChild(screen);
+  for (size_t i = 0; i < 2; ++i) Control<CQVDateTime>(facade, i)->SaveValue(document, screen);
+  EXPECT_EQ(std::string(static_cast<const char*>(screen->Getxml())),
+            "<SScr><DateTime Name=\"Kept\" value=\"20260305\"/></SScr>");
+  CWrappingScreen second;
+  ASSERT_EQ(Load(second, "saveddate"), 1);
+  Control<CQVDateTime>(second, 0)->LoadValue(screen);
+  EXPECT_EQ(Control<CQVDateTime>(second, 0)->GetDate(), "20260305");
 }
 
 }  // namespace inputcontrols_test
