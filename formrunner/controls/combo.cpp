@@ -77,7 +77,6 @@ IMPLEMENT_DYNAMIC(CQVComboBox, CColorBaseComboBox)
 
 BEGIN_MESSAGE_MAP(CQVComboBox, CColorBaseComboBox)
 ON_CONTROL_REFLECT_EX(CBN_EDITCHANGE, &CQVComboBox::OnEditChange)
-ON_CONTROL_REFLECT_EX(CBN_SELCHANGE, &CQVComboBox::OnSelChange)
 ON_CONTROL_REFLECT_EX(CBN_DROPDOWN, &CQVComboBox::OnDropDown)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
@@ -192,6 +191,14 @@ BOOL CQVComboBox::OnEditChange() {
   if (GetWindowTextLength() >= m_nMaxLength) FireKeyedEvent(eventMaxChar, {});
   if (GetSafeHwnd() != nullptr) FireKeyedEvent(eventChar, {});
   return FALSE;
+}
+
+// The flat combo takes the selection change to itself and hands it on to the parent only, past
+// the reflection table.
+BOOL CQVComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const BOOL handled = CColorBaseComboBox::OnChildNotify(message, wParam, lParam, pResult);
+  if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE && GetSafeHwnd() != nullptr) OnSelChange();
+  return handled;
 }
 
 BOOL CQVComboBox::OnSelChange() {

@@ -466,6 +466,7 @@ class FORMRUNNER_API CQVComboBox : public CColorBaseComboBox, public CIFControlF
   void SetBindingFont(CFont* pFont) override;
   HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg BOOL OnEditChange();
   afx_msg BOOL OnSelChange();
   afx_msg BOOL OnDropDown();
