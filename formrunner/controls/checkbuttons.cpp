@@ -69,6 +69,16 @@ void SetButtonFont(CWnd* pWnd, CFont* pFont) {
     pWnd->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr), TRUE);
 }
 
+// The screen clips its children: a transparent button gets the screen's colour (the form
+// object's face) beneath it instead of what was there before.
+bool EraseWithFace(CWnd* pWnd, formparts::CBaseObject* pObject, WPARAM wParam) {
+  if (pObject == nullptr || wParam == 0) return false;
+  CRect client;
+  pWnd->GetClientRect(&client);
+  CDC::FromHandle(reinterpret_cast<HDC>(wParam))->FillSolidRect(&client, pObject->GetFaceColor());
+  return true;
+}
+
 }  // namespace
 
 // ---- The check box ----------------------------------------------------------------------------------
@@ -113,6 +123,7 @@ CString CQVCheckBox::DataFor(BOOL bChecked) const {
 // The flat button changes its state after its press notification: a click by the mouse is
 // raised once the state has changed, so that the handler reads the new state.
 LRESULT CQVCheckBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND && IsTransparentBkgnd() && EraseWithFace(this, m_pBaseObject, wParam)) return 1;
   if (message != WM_LBUTTONUP) return CTPBaseButton::WindowProc(message, wParam, lParam);
   const BOOL outer = !m_bInButtonUp;
   m_bInButtonUp = TRUE;
@@ -295,6 +306,11 @@ void CQVRadioButton::Choose() {
 }
 
 void CQVRadioButton::OnClicked() { Choose(); }
+
+LRESULT CQVRadioButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND && IsTransparentBkgnd() && EraseWithFace(this, m_pBaseObject, wParam)) return 1;
+  return CTPBaseButton::WindowProc(message, wParam, lParam);
+}
 
 void CQVRadioButton::OnSize(UINT nType, int cx, int cy) {
   CIFBaseControl::SetSizeRate(GetRatioX(), GetRatioY());

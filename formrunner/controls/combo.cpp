@@ -236,7 +236,7 @@ CString* CQVComboBox::GetText(CString* pOut, int /*nFieldType*/, int /*nFieldSiz
 void CQVComboBox::SetBindingFont(CFont* pFont) {
   if (GetSafeHwnd() != nullptr) {
     // Shown again only when it was: the hidden list of source 4 stays hidden.
-    const BOOL shown = IsWindowVisible();
+    const BOOL shown = (GetStyle() & WS_VISIBLE) != 0;
     ShowWindow(SW_HIDE);
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr), TRUE);
     if (shown && m_pBaseObject != nullptr && m_pBaseObject->IsVisible()) ShowWindow(SW_SHOWNA);
@@ -248,7 +248,7 @@ void CQVComboBox::Zoom(float fRatioX, float fRatioY) {
   m_fRatioX = fRatioX;
   m_fRatioY = fRatioY;
   if (GetSafeHwnd() == nullptr || m_pComboObject == nullptr) return;
-  const BOOL shown = IsWindowVisible();
+  const BOOL shown = (GetStyle() & WS_VISIBLE) != 0;
   ShowWindow(SW_HIDE);
   if (m_pComboObject->GetType() == 0) ModifyStyleEx(WS_EX_TRANSPARENT, 0);
   const CRect combo = m_pComboObject->GetComboRect();

@@ -404,6 +404,7 @@ class FORMRUNNER_API CQVRadioButton : public CTPBaseButton, public CIFControlFon
   BOOL Select();
   void SetBindingFont(CFont* pFont) override;
   HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnClicked();
   afx_msg void OnSize(UINT nType, int cx, int cy);
   DECLARE_MESSAGE_MAP()

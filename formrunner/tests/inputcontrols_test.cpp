@@ -736,4 +736,77 @@ TEST_F(InputControlsTest, ADateIsSavedOnlyWhenItsObjectAsks) {
   EXPECT_EQ(Control<CQVDateTime>(second, 0)->GetDate(), "20260305");
 }
 
+// ---- What the trader sees ------------------------------------------------------------------------------
+
+TEST_F(InputControlsTest, ScreenshotOfTheInputControlsInTheFormsColours) {
+  CFormWriter form(CSize(460, 240));
+  const COLORREF ink = RGB(0, 0, 140);
+  auto* check = form.AddAs<formparts::CBaseCheckBox>("CheckBox", "Hedge", CRect(10, 10, 120, 32), 1);
+  check->SetTitle("Hedge");
+  check->SetDefCheck(1);
+  check->SetTextColor(ink);
+  auto* push = form.AddAs<formparts::CBaseCheckBox>("CheckBox", "Close", CRect(120, 10, 190, 34), 2);
+  push->SetTitle("Close");
+  push->SetChkStyle(1);
+  push->SetFixBkgnd(TRUE);
+  push->SetFaceColor(RGB(255, 236, 170));
+  const char* sides[] = {"Buy", "Sell", "Both"};
+  for (int i = 0; i < 3; ++i) {
+    auto* radio = form.AddAs<formparts::CBaseRadio>("RadioButton", sides[i], CRect(10, 44 + 24 * i, 120, 66 + 24 * i),
+                                                     10 + i);
+    radio->SetTitle(sides[i]);
+    radio->SetSelGroup(i == 0);
+    radio->SetDefSelect(1);
+    radio->SetTextColor(ink);
+  }
+  formparts::CBaseCombo* combo = AddCombo(form, "Kind", 1, 1, 1);
+  combo->SetCtrlID(20);
+  combo->SetData("Limit;Market;Stop");
+  combo->SetTransData("L;M;S");
+  combo->SetTextColor(ink);
+  formparts::CBaseDateTime* day = AddDate(form, "Day", 1, 1, 0);
+  day->SetRect(CRect(200, 50, 330, 74));
+  day->SetCtrlID(30);
+  formparts::CBaseDateTime* month = AddDate(form, "Month", 2, 2, 1);
+  month->SetRect(CRect(340, 50, 440, 74));
+  month->SetCtrlID(31);
+  formparts::CBaseEdit* qty = AddEdit(form, "Qty", 5, 4);
+  qty->SetRect(CRect(200, 90, 330, 114));
+  qty->SetUseComma(TRUE);
+  qty->SetHAlign(2);
+  qty->SetTitle("1,234,567");
+  qty->SetTextColor(ink);
+  formparts::CBaseEdit* pass = AddEdit(form, "Pass", 6, 3);
+  pass->SetRect(CRect(340, 90, 440, 114));
+  pass->SetTitle("secret");
+  formparts::CBaseEdit* mask = AddEdit(form, "Mask", 7, 4);
+  mask->SetRect(CRect(200, 130, 330, 154));
+  mask->SetUseMask(TRUE);
+  mask->SetMaskStr("0000-00-00");
+  form.Write(Folder(), "inputshots");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "inputshots"), 1);
+  facade.MoveScreen(460, 240);
+  auto* dayControl = dynamic_cast<CQVDateTime*>(facade.GetScreenManager()->GetControls()[6]);
+  auto* monthControl = dynamic_cast<CQVDateTime*>(facade.GetScreenManager()->GetControls()[7]);
+  ASSERT_NE(dayControl, nullptr);
+  ASSERT_NE(monthControl, nullptr);
+  dayControl->SetDate("20261217");
+  monthControl->SetDate("20261217");
+  auto* maskControl = dynamic_cast<CQVEdit*>(facade.GetScreenManager()->GetControls()[10]);
+  ASSERT_NE(maskControl, nullptr);
+  maskControl->SetFocus();
+  Pump();
+  maskControl->SetSel(0, 0);
+  platform::test::InjectText("2026" "0" "12" "0" "17");  // a digit on a separator steps over it
+  Pump();
+  EXPECT_EQ(TextOf(maskControl), "2026-12-17");
+  EXPECT_EQ(TextOf(monthControl), "2026-12");
+  parent_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Pump();
+  const std::string folder = FORMRUNNER_SCREENSHOT_DIR;
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(parent_.GetSafeHwnd(), folder + "/input_controls.png"));
+}
+
 }  // namespace inputcontrols_test
