@@ -1,4 +1,4 @@
-// The plain controls by form object type, and the script object of a control.
+// The script-visible controls by form object type, and the script object of a control.
 #include "formparts/textobjects.h"
 #include "formrunner/controls.h"
 

@@ -5,7 +5,9 @@
 //
 // CScriptControl is the frame all of them share; the plain controls follow: the button
 // (CQVButton), the static text (CQVStatic), the picture (CQVPicture) and the HTML view
-// (CQVHtmlViewCtrl). Member and event DISPIDs are the rows of the class tables, from 1. An
+// (CQVHtmlViewCtrl); then the input controls: the edit (CQVEdit), the check box
+// (CQVCheckBox), the radio button (CQVRadioButton), the combo (CQVComboBox) and the date
+// control (CQVDateTime). Member and event DISPIDs are the rows of the class tables, from 1. An
 // event is raised only when the form object's event key has '1' at its position. GUI thread
 // only.
 #pragma once
@@ -520,9 +522,10 @@ class FORMRUNNER_API CQVDateTime : public CColorBaseDateTime, public CIFControlF
   formparts::CBaseDateTime* m_pDateObject;
 };
 
-// The control of a form object of one of the plain kinds ("Button", "Static" that is neither
-// drawn by the form nor of display kind 32, "Picture", "HtmlView") and its window object, or
-// NULL for any other object.
+// The control of a form object of one of the kinds with a control class ("Button", "Static"
+// that is neither drawn by the form nor of display kind 32, "Picture", "HtmlView", "Edit",
+// "CheckBox", "RadioButton", "ComboBox", "DateTime") and its window object, or NULL for any
+// other object.
 FORMRUNNER_API CIFControl* CreatePlainControl(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf);
 // The control's script object, or NULL for a control without one.
 FORMRUNNER_API CScriptControl* ScriptControlOf(CIFControl* pControl);

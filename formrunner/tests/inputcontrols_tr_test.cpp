@@ -137,4 +137,35 @@ TEST_F(InputControlsTrTest, TheComboRequestsOnASelectionTheUserChanged) {
   EXPECT_EQ(host.requests.size(), 1u);
 }
 
+TEST_F(InputControlsTrTest, EnterInAnEditRaisesOnEnterAndSendsItsTR) {
+  CFormWriter form;
+  auto* edit = form.AddAs<formparts::CBaseEdit>("Edit", "Qty", CRect(10, 10, 110, 30), 1);
+  edit->SetDSPKind(4);
+  edit->SetTitle("");
+  edit->SetAutoREQ(TRUE);
+  edit->SetDataFill(2);
+  edit->SetEventKey("11111");
+  Feed(edit, 5);
+  form.SetScript("function Qty::OnEnter() { Screen.String += 'enter;'; }\n", screentest::AllEvents());
+  form.Write(Folder(), "enter");
+  CWrappingScreen facade;
+  trtest::CTrHost host;
+  host.facade = &facade;
+  ASSERT_EQ(facade.LoadScreen(CWrappingScreen::GetScreenPath("enter"), CRect(0, 0, 0, 0), &parent_, &host, 100, -1), 1);
+  CScreenManager* manager = facade.GetScreenManager();
+  host.manager = manager->GetTRManager();
+  parent_.ShowWindow(SW_SHOWNA);
+  auto* control = dynamic_cast<CQVEdit*>(manager->GetControls()[0]);
+  ASSERT_NE(control, nullptr);
+  control->SetFocus();
+  Pump();
+  platform::test::InjectText("-12");
+  Pump();
+  platform::test::InjectKeyPress(VK_RETURN);
+  Pump();
+  EXPECT_EQ(manager->GetScreen().GetString(), "enter;");
+  ASSERT_EQ(host.requests.size(), 1u);
+  EXPECT_EQ(host.requests[0].bytes.substr(10, 5), "-0012");
+}
+
 }  // namespace

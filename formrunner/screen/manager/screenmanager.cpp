@@ -284,8 +284,8 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
 }
 
 CIFControl* CScreenManager::CreateControlFor(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
-  // "Button", "Static" (neither drawn nor of display kind 32), "Picture", "HtmlView"; the
-  // other kinds have no control class yet.
+  // "Button", "Static" (neither drawn nor of display kind 32), "Picture", "HtmlView", "Edit",
+  // "CheckBox", "RadioButton", "ComboBox", "DateTime"; the other kinds have no control class yet.
   return CreatePlainControl(strType, pObject, ppSelf);
 }
 
