@@ -213,7 +213,20 @@ void StrokePolyline(DC* d, Canvas& c, const std::vector<POINT>& pts, bool closed
   for (size_t i = 0; i < segs && n > 1; ++i) {
     const POINT a = pts[i], b = pts[(i + 1) % n];
     if ((a.x == b.x) == (a.y == b.y)) {
-      LinePixels(a, b, plot);
+      // A slanted segment wholly outside the clip paints nothing; its dashes still advance.
+      const RECT box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
+      bool meets = false;
+      for (const RECT& r : c.clip) {
+        if (c.clipByTop && r.top >= box.bottom) break;
+        if (r.left < box.right && box.left < r.right && r.top < box.bottom && box.top < r.bottom) {
+          meets = true;
+          break;
+        }
+      }
+      if (meets)
+        LinePixels(a, b, plot);
+      else
+        st.phase += std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
       continue;
     }
     // Along a row or a column: the pattern's runs, each in one go.
