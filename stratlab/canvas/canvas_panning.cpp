@@ -31,10 +31,10 @@ bool HasVisibleTools(CObList* pList) {
   return false;
 }
 
-// The area a pane's series draw in: their clip rectangle.
+// The area a pane's series draw in: their clip rectangle, which takes in the chart's bottom row.
 CRect PlotArea(CSubCanvas* pPane) {
   const CRect chart = pPane->GetChartRect();
-  return CRect(chart.left, chart.top - 1, chart.right + pPane->GetRightMargin(), chart.bottom);
+  return CRect(chart.left, chart.top - 1, chart.right + pPane->GetRightMargin(), chart.bottom + 1);
 }
 
 // dx with new x = old x + dx for every bar laid out in both paints; false when the bars in
