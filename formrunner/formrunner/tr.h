@@ -422,6 +422,8 @@ class FORMRUNNER_API CBaseTRManager {
   // The real-time thread: started when the form asks for one (target: the window that
   // answers WM_TIV_REALDATA_READY by calling OnRealDataReady), stopped when the window goes.
   BOOL StartRealtimeThread(HWND hTarget, int nWaitMs);
+  // Also ends a batch being delivered further up the stack: its remaining records are freed
+  // unspread.
   void StopRealtimeThread(HANDLE hEnded = nullptr);
   CRealDataThread* GetRealtimeThread() const { return m_pThread; }
   // The answer to WM_TIV_REALDATA_READY: replies at once, then takes and spreads the batch
@@ -448,6 +450,7 @@ class FORMRUNNER_API CBaseTRManager {
   DWORD m_dwKindMask = 0;
   CRealDataThread* m_pThread = nullptr;
   BOOL m_bDelivering = FALSE;
+  BOOL m_bClosed = FALSE;  // the thread was stopped: the screen goes
 };
 
 // The TR layer's side of a screen manager: the host and facade of the manager, the Screen

@@ -185,7 +185,8 @@ BOOL CBaseTRManager::ReceivePush(const formrunner::AUTO_RCV_INFO* pHead, int nLe
 void CBaseTRManager::ProcessQueuedRecords(std::vector<CRealDataThread::Record*>& records) {
   for (auto it = records.rbegin(); it != records.rend(); ++it) {
     CRealDataThread::Record* record = *it;
-    CBaseAutoTREntity* entity = FindAutoEntity(record->head.nTRNumber);
+    // A screen closed by a handler during the batch: the rest is only freed.
+    CBaseAutoTREntity* entity = m_bClosed ? nullptr : FindAutoEntity(record->head.nTRNumber);
     if (entity != nullptr && entity->ProcessIfNewKey(record->data.data(), static_cast<int>(record->data.size())) &&
         m_pScreen != nullptr)
       m_pScreen->RedrawChangedObjects();
@@ -198,6 +199,7 @@ void CBaseTRManager::ProcessQueuedRecords(std::vector<CRealDataThread::Record*>&
 
 BOOL CBaseTRManager::StartRealtimeThread(HWND hTarget, int nWaitMs) {
   if (m_pThread != nullptr) return TRUE;
+  m_bClosed = FALSE;
   auto* thread = new CRealDataThread(hTarget, nWaitMs);
   thread->SetRunning(TRUE);
   if (!thread->Start()) {
@@ -209,6 +211,7 @@ BOOL CBaseTRManager::StartRealtimeThread(HWND hTarget, int nWaitMs) {
 }
 
 void CBaseTRManager::StopRealtimeThread(HANDLE hEnded) {
+  m_bClosed = TRUE;
   if (m_pThread == nullptr) {
     if (hEnded != nullptr) ::SetEvent(hEnded);
     return;

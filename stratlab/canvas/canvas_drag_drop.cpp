@@ -482,7 +482,7 @@ int CCanvas::CopyFormulaToPane(int nPosition, int nPaneIndex, int nKind, _FORMUL
   try {
     if (formula.data == nullptr && !CFormulaBase::LoadFormula(&formula, 0, 1)) return 0;
     pane = GetDropPane(nPosition, nPaneIndex, &created);
-    CFormulaChart* object = m_pMainStock->AddFormulaObject(nKind, nullptr, pane, &formula, 0, nullptr, 0, chOption);
+    CFormulaChart* object = m_pMainStock->AddFormulaChart(nKind, nullptr, pane, &formula, 0, nullptr, 0, chOption);
     if (object == nullptr) {
       if (created) RemoveSubCanvas(pane);
       return 0;

@@ -73,25 +73,13 @@ int CCanvas::LoadPatternFile(UINT nCommand) {
     formula.path = GetPatternFilePath(nCommand);
   }
   // Patterns under another name go; the same pattern shown already stays as it is.
-  std::vector<CBPShowMe*> others;
-  int patterns = 0;
-  CObList* formulas = m_pMainStock->GetFormulaChartObjectList();
-  for (POSITION pos = formulas->GetHeadPosition(); pos;) {
-    auto* pattern = dynamic_cast<CBPShowMe*>(formulas->GetNext(pos));
-    if (pattern == nullptr) continue;
-    ++patterns;
-    if (pattern->GetDisplayName().CompareNoCase(formula.name) != 0) others.push_back(pattern);
-  }
-  for (CBPShowMe* pattern : others) RemoveFormulaObject(pattern);
-  if (patterns > 0 && others.empty()) return 1;
+  if (m_pMainStock->RemoveFormulasByCodeExcept(0, formula.name) == 0) return 1;
 
   if (nCommand != ID_PATTERN_CLEAR) {
     try {
       if (CFormulaBase::LoadFormula(&formula, 0, 1)) {
         CChartObject* priceChart = m_pMainStock->GetPriceChart();
-        m_pMainStock->AddFormulaObject(FORMULA_OBJECT_SHOWME, new CBPShowMe(formula),
-                                       priceChart ? priceChart->GetSubCanvas() : nullptr, &formula, 0, nullptr, 0,
-                                       '0');
+        m_pMainStock->AddBarPatternShowMe(&formula, priceChart ? priceChart->GetSubCanvas() : nullptr);
       }
     } catch (CTivException* e) {
       ShowPatternLoadError(this, e);

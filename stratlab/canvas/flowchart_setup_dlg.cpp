@@ -100,9 +100,9 @@ void CFlowChartSeupDlg::WriteFlowDefaults(CHART_PROPERTY property) {
   file.WriteProfileInt("Flow_Yaxis_Away", yaxis.yaxis_away);
   // Hundredths as whole numbers.
   file.WriteProfileStringA("Flow_Yaxis_MaxValue",
-                           legacykit::ConvertDoubleToString(yaxis.yaxis_maxvalue * 100, 1, 0, 0, 1));
+                           legacykit::ConvertDoubleToString(yaxis.yaxis_maxvalue * 100, 1, 0, 0, 0));
   file.WriteProfileStringA("Flow_Yaxis_MinValue",
-                           legacykit::ConvertDoubleToString(yaxis.yaxis_minvalue * 100, 1, 0, 0, 1));
+                           legacykit::ConvertDoubleToString(yaxis.yaxis_minvalue * 100, 1, 0, 0, 0));
   file.WriteProfileInt("Flow_Yaxis_Split", yaxis.yaxis_Split);
   file.WriteProfileInt("Flow_Yaxis_FixCnt", yaxis.yaxis_fixCnt);
   file.WriteProfileInt("Flow_Yaxis_Share", (yaxis.yaxis_format & kShareBits) != 0 ? 1 : 0);
@@ -110,7 +110,7 @@ void CFlowChartSeupDlg::WriteFlowDefaults(CHART_PROPERTY property) {
 
 CString CFlowChartSeupDlg::BoundText(double dValue) const {
   const CODE_INFO& code = m_Property.code;
-  return legacykit::ConvertDoubleToString(dValue, code.notationBase, code.notationSubBase, code.priceDecimals, 1);
+  return legacykit::ConvertDoubleToString(dValue, code.notationBase, code.notationSubBase, code.priceDecimals, 0);
 }
 
 double CFlowChartSeupDlg::ParseBound(const CString& strText) const {

@@ -90,7 +90,7 @@ TEST_F(CandlePatternsTest, EachCommandLoadsItsFileAsTheOnlyPatternObject) {
   other.kind = 6;
   other.path = "C:\\F\\Gap.qsm";
   CFormulaChart* showMe =
-      main_stock_->AddFormulaObject(FORMULA_OBJECT_SHOWME, nullptr, price_pane_, &other, 0, nullptr, 0, '0');
+      main_stock_->AddFormulaChart(FORMULA_OBJECT_SHOWME, nullptr, price_pane_, &other, 0, nullptr, 0, '0');
   canvas_->SetSelectObject(Patterns(canvas_)[0]);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(canvas_->LoadPatternFile(CCanvas::ID_PATTERN_CLEAR), 1);

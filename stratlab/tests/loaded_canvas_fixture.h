@@ -23,6 +23,11 @@ namespace charttests {
 
 class StrategyTestCanvas : public CCanvas {
  public:
+  int drawAll = 0;  // full paints
+  int DrawAll(CDC* pDC) override {
+    ++drawAll;
+    return CCanvas::DrawAll(pDC);
+  }
   // The trade settings dialogs: the answer, the order mode an OK leaves, and what each was
   // given (origin, whether starting settings came with it).
   int tradeAnswer = IDOK;

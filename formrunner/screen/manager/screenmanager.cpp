@@ -90,6 +90,9 @@ CScreenManager::CEntry::~CEntry() {
 }
 
 void CScreenManager::Release() {
+  // The main frame knows the facade as the receiver of the screen's symbols: they are
+  // unregistered before the facade goes.
+  EndTRLayer();
   m_pWrappingScreen = nullptr;
   if (!IsInEntry() || GetSafeHwnd() == nullptr) {
     delete this;
@@ -435,6 +438,7 @@ int CScreenManager::ReceiveAcceptance(BYTE* pData, long nLen) {
 int CScreenManager::OnChangeCode(char* lpszCode) {
   CEntry entry(this);
   if (IsDLLForm()) return m_pDLLScreen != nullptr ? m_pDLLScreen->OnDLLScrnChangeCode(lpszCode) : 0;
+  if (lpszCode != nullptr && m_pTRManager != nullptr && m_pTRManager->SetCode(lpszCode)) return TRUE;
   return 0;
 }
 
