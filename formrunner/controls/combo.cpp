@@ -81,7 +81,8 @@ ON_CONTROL_REFLECT_EX(CBN_DROPDOWN, &CQVComboBox::OnDropDown)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CQVComboBox::CQVComboBox() : CScriptControl(kComboClass, this), m_pComboObject(nullptr), m_nMaxLength(0), m_nLastSel(-1) {}
+CQVComboBox::CQVComboBox()
+    : CScriptControl(kComboClass, this), m_pComboObject(nullptr), m_nMaxLength(0), m_nLastSel(-1) {}
 
 CQVComboBox::~CQVComboBox() {
   if (GetSafeHwnd() != nullptr) DestroyWindow();

@@ -282,7 +282,10 @@ BOOL CQVEdit::IsInRange(const CString& strText) const {
 void CQVEdit::OnUpdate() {
   formparts::CBaseEdit* object = EditObject();
   if (m_bSettingText || object == nullptr) return;
-  if (object->GetDSPKind() == kNumeric && object->IsUseComma()) return GroupOnUpdate();
+  if (object->GetDSPKind() == kNumeric && object->IsUseComma()) {
+    GroupOnUpdate();
+    return;
+  }
   const CString text = WindowText();
   int start = 0, end = 0;
   CEdit::GetSel(start, end);

@@ -483,7 +483,8 @@ TEST_F(InputControlsTest, AComboPairsItsDisplayAndDataPieces) {
                  "  var s = Kind.GetCount() + '|' + Kind.GetCurSel() + '|' + Kind.GetCurSelText() + '|' +\n"
                  "      Kind.GetCurSelData() + '|' + Kind.GetItemData(5) + '|';\n"
                  "  s += Kind.DeleteString(0) + '|' + Kind.GetItemData(0) + '|' + Kind.GetText(0) + '|';\n"
-                 "  s += '' + Kind.InsertString(0, 'Best', 'B') + Kind.AddString('Iceberg', 'I') + '|' + Kind.GetItemData(0) +\n"
+                 "  s += '' + Kind.InsertString(0, 'Best', 'B') + Kind.AddString('Iceberg', 'I') + '|' +\n"
+                 "      Kind.GetItemData(0) +\n"
                  "      Kind.GetItemData(1) + Kind.GetItemData(2) + '|';\n"
                  "  try { Kind.GetText(9); s += 'no error'; } catch (e) { s += 'error'; }\n"
                  "  Kind.ResetContent(); s += '|' + Kind.GetCount() + Kind.GetCurSelData();\n"
@@ -600,7 +601,8 @@ TEST_F(InputControlsTest, ComboSavedStateRoundTrip) {
   IXMLDOMElementPtr screen = document->createElement("SScr");
   document->appendChild(screen);
   Control<CQVComboBox>(facade, 0)->SaveValue(document, screen);
-  EXPECT_EQ(std::string(static_cast<const char*>(screen->Getxml())), "<SScr><ComboBox Name=\"Kind\" value=\"2\"/></SScr>");
+  EXPECT_EQ(std::string(static_cast<const char*>(screen->Getxml())),
+            "<SScr><ComboBox Name=\"Kind\" value=\"2\"/></SScr>");
   CWrappingScreen second;
   ASSERT_EQ(Load(second, "savedcombo"), 1);
   Control<CQVComboBox>(second, 0)->LoadValue(screen);
@@ -681,7 +683,8 @@ TEST_F(InputControlsTest, SetDateTakesEightDigitsWithinRange) {
     AddDate(form, "Day", 1, 1, 0);
     form.SetScript("function Screen::OnTimer(n) {\n"
                    "  Day.SetDate('20250102');\n"
-                   "  try { Day.SetDate(Screen.String); Screen.String = 'ok'; } catch (e) { Screen.String = 'error'; }\n"
+                   "  try { Day.SetDate(Screen.String); Screen.String = 'ok'; }\n"
+                   "  catch (e) { Screen.String = 'error'; }\n"
                    "  Screen.String += '|' + Day.GetDate();\n"
                    "}\n",
                    AllEvents());
