@@ -3,3 +3,8 @@
 // controls as named items. Each family has a header of its own here.
 #pragma once
 #include "formrunner/export.h"
+#include "formrunner/binding.h"
+#include "formrunner/scripthost.h"
+#include "formrunner/tr.h"
+#include "formrunner/baseform.h"
+#include "formrunner/screen.h"

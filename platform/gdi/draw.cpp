@@ -192,12 +192,16 @@ void StrokePolyline(DC* d, Canvas& c, const std::vector<POINT>& pts, bool closed
   auto run = [&](int x0, int y0, int x1, int y1, uint32_t px) {
     const uint32_t v = c.mono ? MonoOf(px) : px;
     for (const RECT& r : c.clip) {
+      if (c.clipByTop && r.top >= y1) break;
       const int l = std::max<int>(x0, r.left), t = std::max<int>(y0, r.top);
       const int rr = std::min<int>(x1, r.right), b = std::min<int>(y1, r.bottom);
       if (l >= rr || t >= b) continue;
       for (int y = t; y < b; ++y) {
         uint32_t* row = c.Px(l, y);
-        for (int x = 0; x < rr - l; ++x) row[x] = Rop2(rop, v, row[x] & 0xFFFFFF);
+        if (rop == R2_COPYPEN)
+          std::fill(row, row + (rr - l), v & 0xFFFFFF);
+        else
+          for (int x = 0; x < rr - l; ++x) row[x] = Rop2(rop, v, row[x] & 0xFFFFFF);
       }
       c.Touch(l, t, rr, b);
     }
@@ -212,17 +216,23 @@ void StrokePolyline(DC* d, Canvas& c, const std::vector<POINT>& pts, bool closed
     const bool across = a.y == b.y;
     const int len = across ? std::abs(b.x - a.x) : std::abs(b.y - a.y);
     const int step = (across ? b.x - a.x : b.y - a.y) > 0 ? 1 : -1;
+    if (!st.total) {
+      // A solid pen: one run.
+      const int far = (len - 1) * step, lo = std::min(0, far), hi = std::max(0, far) + 1;
+      if (across)
+        run(a.x + lo, a.y, a.x + hi, a.y + 1, color);
+      else
+        run(a.x, a.y + lo, a.x + 1, a.y + hi, color);
+      continue;
+    }
     for (int k = 0; k < len;) {
-      const bool on = st.Next();
-      int end = k + 1;
-      while (end < len) {
-        const int saved = st.phase;
-        if (st.Next() != on) {
-          st.phase = saved;
-          break;
-        }
-        ++end;
-      }
+      // The rest of the pattern's current dash or gap; neighbouring entries alternate.
+      int pos = st.phase % st.total;
+      size_t i = 0;
+      while (pos >= st.pattern[i]) pos -= st.pattern[i++];
+      const bool on = i % 2 == 0;
+      const int end = std::min(len, k + st.pattern[i] - pos);
+      st.phase += end - k;
       if (on || opaqueGaps) {
         const int from = k * step, to = (end - 1) * step;
         const int lo = std::min(from, to), hi = std::max(from, to) + 1;

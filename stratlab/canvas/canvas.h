@@ -294,8 +294,13 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
     int axisSide = 1;
     int needsBothAxes = 0;
   };
-  int AskObjectAxis(CChartObject* pObject, OBJECT_AXIS_CHOICE* pChoice);
+  int AskObjectAxis(CChartObject* pObject, CSubCanvas* pPane, OBJECT_AXIS_CHOICE* pChoice);
   virtual INT_PTR RunAxisDialog(CDSPYAxisDlg& dialog);
+  // The y-axis display dialog over the pane's objects: 0 without a pane or axis mode, or on
+  // Cancel. Otherwise 1 with the shared object (choice 3, else null) or the side code (1
+  // right, 2 left, 3 both); an axis mode that does not show that side yet becomes 3 (both)
+  // and *pChanged is set.
+  int ShowYAxisDialog(CSubCanvas* pPane, CChartObject** ppShared, int* pSide, int* pChanged, int* pAxisMode);
   // The press that selected a price chart again; (-1, -1) when none.
   CPoint GetDragStartPoint() const { return m_ptDragStart; }
   void SetDragStartPoint(const CPoint& point) { m_ptDragStart = point; }

@@ -481,6 +481,9 @@ void CBarChart::DrawWalk(CDC* pDC, int nFirstData) {
   std::vector<CRect> painted;
   const bool cull = (kind == 0 || kind == 1 || kind == 2 || kind == 4 || kind == 5) && MetaRects(pDC, &painted);
   const int pad = 2 * std::max(half, 1) + b.bong_lineweight + 4;
+  // Candles, bars and columns reach no further than their pen above and below their rows;
+  // marks of close points reach as far out as across.
+  const int padY = kind == 4 && !walk.histogram ? pad : b.bong_lineweight + 4;
   const int baseY = walk.histogram ? GetYPos(0) : 0;
 
   bool firstGroup = true;
@@ -501,7 +504,7 @@ void CBarChart::DrawWalk(CDC* pDC, int nFirstData) {
         top = std::min(top, baseY);
         bottom = std::max(bottom, baseY);
       }
-      if (!Touches(painted, CRect(g.x - pad, top - pad, g.x + pad + 1, bottom + pad + 1))) {
+      if (!Touches(painted, CRect(g.x - pad, top - padY, g.x + pad + 1, bottom + padY + 1))) {
         if (kind == 5) previousDrawn = g.close;
         firstGroup = false;
         continue;

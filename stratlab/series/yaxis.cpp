@@ -55,13 +55,15 @@ CYAxis::~CYAxis() {
 
 CCanvas* CYAxis::GetCanvas() const { return m_pSubCanvas ? m_pSubCanvas->GetCanvas() : nullptr; }
 
-int CYAxis::GetTopMargin() const {
+int CYAxis::GetTopMargin() const { return m_pSubCanvas ? TopMargin(m_pSubCanvas->HasHighLowMarkedChart() != 0) : 0; }
+
+int CYAxis::TopMargin(bool bMarked) const {
   if (!m_pSubCanvas) return 0;
   int margin = m_pSubCanvas->GetCaptionHeight();
   if (CCanvas* canvas = GetCanvas()) {
     const CANVAS_PROPERTY* property = canvas->GetCanvasProperty();
     margin += property->etc.UpMarginY;
-    if (m_pSubCanvas->HasHighLowMarkedChart()) {
+    if (bMarked) {
       if (property->info.IsHLPoint) margin += 10;
       if (property->info.IsHLPercent) margin += 5;
     }
@@ -78,8 +80,9 @@ CYAxis::Band CYAxis::CalcBand() const {
   if (!m_pSubCanvas) return {0, 0};
   const CRect plot = m_pSubCanvas->GetChartRect();
   CCanvas* canvas = GetCanvas();
-  const bool hlPoint = canvas && canvas->GetCanvasProperty()->info.IsHLPoint && m_pSubCanvas->HasHighLowMarkedChart();
-  const int tm = GetTopMargin();
+  const bool marked = m_pSubCanvas->HasHighLowMarkedChart() != 0;
+  const bool hlPoint = canvas && canvas->GetCanvasProperty()->info.IsHLPoint && marked;
+  const int tm = TopMargin(marked);
   const int dm = GetBottomMargin();
   const int above = m_bPrinting ? 2 * tm + 10 : tm + 5;
   const int below = m_bPrinting ? 2 * dm + 10 + (hlPoint ? 20 : 0) : dm + 5 + (hlPoint ? 10 : 0);

@@ -104,6 +104,10 @@ class PLATFORM_OLE_API ScriptContext {
   std::unique_ptr<Impl> impl_;
 };
 
+// Benchmarks only: with false, entries run without arming their deadline (no time limit), so
+// that the cost of arming can be measured against entries that skip it. Default true.
+PLATFORM_OLE_API void SetScriptEntriesArmedForMeasurement(bool armed);
+
 // The time limit of each outermost entry of one engine "JavaScript" (CLSID_JavaScriptEngine,
 // platform/activscp.h), in milliseconds; E_NOINTERFACE for any other object.
 PLATFORM_OLE_API HRESULT SetScriptEngineTimeLimit(IUnknown* engine, int ms);

@@ -38,6 +38,8 @@ std::function<void(const char*)>& LogSink() {
 
 char gFatalText[1024];
 std::atomic<ScriptFatalHook> gFatalHook{nullptr};
+// Entries arm their deadline unless a measurement turned it off.
+std::atomic<bool> gEntriesArmed{true};
 
 [[noreturn]] void Fatal(const char* location, const char* message) {
   std::snprintf(gFatalText, sizeof gFatalText, "JavaScript runtime fatal error in %s: %s", location ? location : "?",
@@ -560,7 +562,7 @@ Runtime::Entry::Entry(Runtime& rt, v8::Local<v8::Context> context, int timeLimit
   context_->Enter();
   if (rt_.depth_ == rt_.limitBase_) {
     arming_ = true;
-    rt_.Arm(timeLimitMs);
+    if (gEntriesArmed.load(std::memory_order_relaxed)) rt_.Arm(timeLimitMs);
   }
   ++rt_.depth_;
 }
@@ -682,6 +684,8 @@ void SetScriptRuntimeLog(std::function<void(const char* line)> sink) {
 }
 
 void SetScriptFatalHook(ScriptFatalHook hook) { script::gFatalHook.store(hook); }
+
+void SetScriptEntriesArmedForMeasurement(bool armed) { script::gEntriesArmed.store(armed); }
 
 const char* ScriptFatalText() { return script::gFatalText; }
 

@@ -21,6 +21,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/scriptruntime.h"
+
 namespace {
 
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -34,6 +36,9 @@ bool g_bInstalled = false;
 std::atomic<long> g_nCrashThread{0};  // the thread writing a report, 0 = none
 volatile sig_atomic_t g_nFaultSignal = 0;
 alignas(16) char g_altStack[64 * 1024];
+// The text of a fatal error of the script runtime, kept by its hook for the report that the
+// runtime's abort then writes.
+char g_szScriptFatal[1024];
 
 struct CODE_NAME {
   DWORD dwCode;
@@ -248,6 +253,7 @@ void WriteReport(int fd, int nSignal, const siginfo_t* pInfo, const ucontext_t* 
   line.Text("System Date: S[").Dec(year, 4).Text("/").Dec(month, 2).Text("/").Dec(day, 2).Text("]E\n").WriteTo(fd);
   line.Text("System Time: S[").Dec(hour, 2).Text(":").Dec(minute, 2).Text("]E\n").WriteTo(fd);
   line.Text("OS Info: S[").Text(g_szOsText).Text("]E\n").WriteTo(fd);
+  if (g_szScriptFatal[0] != '\0') line.Text("Script fatal error: S[").Text(g_szScriptFatal).Text("]E\n").WriteTo(fd);
 
   line.Text("\nRegisters:\n").WriteTo(fd);
 #if defined(__x86_64__)
@@ -363,6 +369,16 @@ void PrepareStaticParts() {
   (void)::backtrace(frames, 4);
 }
 
+// The script runtime's fatal-error hook: it runs just before the runtime aborts.
+void OnScriptFatal(const char* pszText) {
+  size_t n = 0;
+  while (pszText != nullptr && pszText[n] != '\0' && n < sizeof g_szScriptFatal - 1) {
+    g_szScriptFatal[n] = pszText[n];
+    ++n;
+  }
+  g_szScriptFatal[n] = '\0';
+}
+
 struct CCrashLogInstaller {
   CCrashLogInstaller() { InstallCrashLog(); }
 };
@@ -423,6 +439,7 @@ void InstallCrashLog() {
     ss.ss_sp = g_altStack;
     ss.ss_size = sizeof g_altStack;
     ::sigaltstack(&ss, nullptr);
+    platform::SetScriptFatalHook(OnScriptFatal);
   }
   struct sigaction action {};
   action.sa_sigaction = OnFaultSignal;

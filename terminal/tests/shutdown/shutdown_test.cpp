@@ -1,5 +1,5 @@
 // The end of the terminal: the crash log written by a faulting child process (also when
-// the application's hook hangs), the bounded close of the connection threads and the
+// the application's hook hangs, and with the script runtime's text after its fatal error), the bounded close of the connection threads and the
 // restart count-down.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,12 +19,15 @@
 #include <thread>
 #include <vector>
 
+#include <v8.h>
+
 #include "core/connection/relogin.h"
 #include "core/shutdown/shutdown.h"
 #include "core/protocol/window_messages.h"
 #include "gateway/commthread.h"
 #include "support/mainframe_fixture.h"
 #include "platform/testing/capture.h"
+#include "platform/scriptruntime.h"
 #include "platform/testing/display.h"
 
 namespace {
@@ -160,6 +163,27 @@ TEST_F(CrashLogTest, FaultingChildWritesTheReportAndEndsWithItsSignal) {
     }
     std::remove(log.c_str());
   }
+}
+
+// V8 misused inside a script: the runtime's fatal-error handler, its hook, then SIGABRT.
+[[gnu::noinline]] void ScriptRuntimeFatal() {
+  platform::ScriptContext context(platform::kScriptHeapLimitMinMb);
+  context.AddFunction(u"misuse", [](const std::vector<VARIANT>&, VARIANT*) {
+    (void)v8::MaybeLocal<v8::Value>().ToLocalChecked();
+  });
+  context.Run(u"misuse()");
+}
+
+TEST_F(CrashLogTest, AFatalErrorOfTheScriptRuntimeLeavesItsTextInTheReport) {
+  const std::string log = dir_ + "/crash.LOG";
+  const int status = RunChild(ScriptRuntimeFatal, 0, false);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  const std::string text = ReadAll(log);
+  EXPECT_NE(text.find("Exception code: S[40000015 FATAL_APP_EXIT]E\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Script fatal error: S[JavaScript runtime fatal error in v8::ToLocalChecked"), std::string::npos)
+      << text;
+  std::remove(log.c_str());
 }
 
 TEST(CrashLogNames, PathsAndCodes) {

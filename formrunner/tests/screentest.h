@@ -1,0 +1,118 @@
+#pragma once
+// Shared support of the screen tests: a scratch folder of forms written with formparts'
+// writer, a host that records what the screen asks of it, and a parent window.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "formparts/formparts.h"
+#include "formrunner/formrunner.h"
+
+namespace screentest {
+
+// A form to write: objects of the kind table, the script and its event key.
+class CFormWriter : public formparts::CBaseForm {
+ public:
+  explicit CFormWriter(CSize size = CSize(400, 300));
+  ~CFormWriter() override;
+  formparts::CBaseObject* GetBaseObject(int nIndex) override;
+
+  // A new object of the type, named, at the rectangle, with the control ID.
+  formparts::CBaseObject* Add(const char* lpszType, const char* lpszName, CRect rect, int nID = 0);
+  template <class T>
+  T* AddAs(const char* lpszType, const char* lpszName, CRect rect, int nID = 0) {
+    return static_cast<T*>(Add(lpszType, lpszName, rect, nID));
+  }
+  void SetScript(const char* lpszCode, const char* lpszEventKey);
+  // A library form naming the library and its argument.
+  void SetLibrary(const char* lpszName, const char* lpszArgument, int nSplitMode = 1);
+  // Writes the form as the file <name>.qsf in the folder.
+  void Write(const std::string& folder, const std::string& name);
+
+  std::vector<std::unique_ptr<formparts::CBaseObject>> objects;
+};
+
+// An event key that lets every Screen event through.
+inline const char* AllEvents() { return "111111111111111111"; }
+
+// A host that records its calls, one text each, and attaches and sizes the screen as the
+// host windows do.
+class CTestHost : public _IFBaseForm {
+ public:
+  CWrappingScreen* facade = nullptr;
+  std::vector<std::string> calls;
+  std::vector<std::string> status;
+  std::vector<CRect> moves;
+
+  void OnSetBaseFormPreCreate(CWnd* pScreenWnd) override;
+  void OnSetBaseFormInitCreate(CWnd* pScreenWnd) override;
+  int OnSetBaseFormReqData(void*, BYTE*, int) override { return 0; }
+  int OnSetBaseFormReqUpdate(void*, BYTE*, long) override { return 0; }
+  int OnGetBaseFormCodeInfo(BYTE*, int, long) override { return 0; }
+  void OnSetBaseFormMoveWindow(void*, CRect rect) override { moves.push_back(rect); }
+  CWnd* OnGetBaseFormScreenBaseWnd() override { return nullptr; }
+  void OnSetBaseFormChangeCode(char*, char*) override {}
+  void OnSetBaseFormStringtoStatusBar(CString strText) override { status.emplace_back(strText.GetString()); }
+  void OnGetBaseFormSelTabColor(DWORD&, DWORD&, DWORD&) override {}
+  void OnSetBaseFormDataCodeList(void*, CString, long, long) override {}
+  int OnSetDLLReqData(void*, void*) override;
+  int OnSetDLLReqUpdate(void*, void*) override { return 0; }
+  void OnOpenScreen(const char*, long, long) override {}
+  CString OnGetUserInfo(long) override { return CString(); }
+  long OnGetBaseFormHostDateTime(long) override { return 0; }
+  CString OnGetBaseFormOrderShortCodeToFullCode(const char*) override { return CString(); }
+  void OnSetBaseFormTitle(CString) override {}
+  long OnGetBaseFormCommission() override { return 0; }
+  long OnGetBaseFormTax(long) override { return 0; }
+  long OnGetBaseFormTradeUnit(long) override { return 0; }
+  long OnGetBaseFormAccountKind(CString) override { return 0; }
+  void OnSetBaseFormChangeMainTab(CString, CString) override {}
+  void OnGetBaseFormAUTORCVINFO(void*, BYTE*) override { calls.emplace_back("autorcvinfo"); }
+  CString OnGetBaseFormTranAccount(CString) override { return CString(); }
+  CString OnGetBaseFormShortCode(long) override { return CString(); }
+  CString OnGetBaseFormGetCodeData(CString, long) override { return CString(); }
+  long OnGetBaseFormGetDecimalUnit(long) override { return 0; }
+  CString OnGetBaseFormGetCodeTableInfo(long, long) override { return CString(); }
+  long OnGetBaseFormGetCodeRecord(CString) override { return 0; }
+  long OnGetBaseFormBaseCodeInfo(long) override { return 0; }
+  long OnGetBaseFormGetCodeRecordByShortCode(CString, long) override { return 0; }
+  CString OnGetBaseFormGetThemeInfo(CString, long) override { return CString(); }
+  void OnSetBaseFormSetDataInfo(long, CString) override {}
+  void OnPopUpScreen(const char*, long, long, long, long) override {}
+  BOOL OnGetBaseFormInvestorConfirm(int, int) override { return FALSE; }
+  CString OnGetBaseFormGetIOSNationName(CString) override { return CString(); }
+  void OnDestroyScreen(int) override {}
+};
+
+// The window the script log goes to while a test runs.
+class CLogWindow : public CWnd {
+ protected:
+  afx_msg LRESULT OnLogLine(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+};
+
+// Runs with COM, a scratch folder of forms as the screen folder, a parent window, message
+// boxes and script log lines recorded.
+class ScreenTest : public ::testing::Test {
+ public:
+  // The message boxes and log lines since the start of the test.
+  static std::vector<std::string>& Boxes();
+  static std::vector<std::string>& LogLines();
+  static std::string Screenshot(const std::string& name);
+
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Loads the form <name> into the facade over the parent, the host attached; 1 or 0.
+  int Load(CWrappingScreen& facade, const std::string& name, long nDataId = -1);
+  std::string Folder() const { return dir_; }
+  std::string dir_;
+  CWnd parent_;
+  CLogWindow logWindow_;
+  CTestHost host_;
+};
+
+}  // namespace screentest
