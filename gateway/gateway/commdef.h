@@ -167,6 +167,15 @@ struct DATA_REQRECORD {
   void* pInData;
 };
 
+// The record of WM_TIV_REQUEST_DATA_RAW's wParam: the window the reply goes to, the length
+// of the data behind the request record, and 1 when the request is for an exchange
+// connection (the main frame picks the connection by the record's server kind).
+struct RAW_REQUEST_INFO {
+  CWnd* pWnd;
+  int nLength;
+  int nExchange;
+};
+
 // Head of every received record.
 struct COMM_RCVHEADER {
   int nBodyLen;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gateway/commdef.h"  // RAW_REQUEST_INFO
 #include "platform/afxwin.h"
 
 class CScreenBase;
@@ -23,12 +24,6 @@ struct SYMBOL_LINK_RECORD {
 #pragma pack(pop)
 static_assert(offsetof(SYMBOL_LINK_RECORD, pSource) == 3);
 static_assert(offsetof(SYMBOL_LINK_RECORD, pLinkData) == 3 + sizeof(void*));
-
-// The record of WM_TIV_REQUEST_DATA_RAW's wParam.
-struct RAW_REQUEST_INFO {
-  CWnd* pWnd;
-  int nLength;
-};
 
 // The registered messages of the main window, registered at program start.
 UINT TivHitCapButtonMessage();
