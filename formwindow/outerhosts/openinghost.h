@@ -5,8 +5,9 @@
 #include "platform/afxwin.h"
 
 // The host of every outer window: a CScriptBaseWnd that opens a screen's script dialogs
-// (modes 0 and 1) and its pop-up, and closes them when it goes.
-class CScriptOpeningHost : public CScriptBaseWnd {
+// (modes 0 and 1) and its pop-up, and closes them when it goes. Both classes are visible
+// outside the library for its tests only.
+class FORMWINDOW_API CScriptOpeningHost : public CScriptBaseWnd {
  public:
   CScriptOpeningHost() = default;
   ~CScriptOpeningHost() override;
@@ -18,7 +19,7 @@ class CScriptOpeningHost : public CScriptBaseWnd {
   CScriptPopupWnd* GetPopup() const { return m_pPopupWnd; }
 };
 
-class CScriptPopupWnd : public CWnd {
+class FORMWINDOW_API CScriptPopupWnd : public CWnd {
  public:
   explicit CScriptPopupWnd(CScriptPopupWnd** ppOwner);
   ~CScriptPopupWnd() override;
@@ -57,6 +58,7 @@ class CScriptPopupWnd : public CWnd {
   afx_msg LRESULT OnDestroyWnd(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
+ protected:
   CButton m_btnClose;
   CScriptBaseWnd* m_pHost = nullptr;  // owned
   CScriptPopupWnd** m_ppOwner;
