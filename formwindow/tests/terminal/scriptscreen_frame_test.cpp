@@ -14,6 +14,7 @@
 #include "basekit/cipher.h"
 #include "basekit/window_messages.h"
 #include "core/protocol/window_messages.h"
+#include "formparts/formparts.h"
 #include "formrunner/scripthost.h"
 #include "formwindow/outerhosts.h"
 #include "outerhosts/openinghost.h"
@@ -49,6 +50,44 @@ LRESULT CALLBACK RecordSent(int nCode, WPARAM wParam, LPARAM lParam) {
   return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
+// A form file written with the form library: a tinted background and labelled values.
+class FormFile : public formparts::CBaseForm {
+ public:
+  FormFile(const std::string& name, CSize size) {
+    SetLoadingSize(size);
+    SetDefRect(CRect(0, 0, size.cx, size.cy));
+    SetFormName(name.c_str());
+    SetBKDSPKind(1);
+    SetBackgroundColor(RGB(226, 234, 244));
+    SetScriptCode("var n = 0;", nullptr);
+    // Every Screen event reaches the script.
+    formparts::CEventEntryArray events;
+    for (int i = 0; i < 18; ++i) events.Add({formparts::kEventKindScript, true});
+    SetCheckItemArray(&events);
+  }
+  formparts::CBaseObject* GetBaseObject(int nIndex) override {
+    return nIndex >= 0 && nIndex < static_cast<int>(objects_.size()) ? objects_[static_cast<size_t>(nIndex)].get()
+                                                                     : nullptr;
+  }
+  void Label(const char* lpszText, CRect rect, COLORREF face, int nAlign = 0) {
+    auto* label = static_cast<formparts::CBaseStatic*>(formparts::CBaseForm::GetNewBaseObject("Static"));
+    ASSERT_NE(label, nullptr);
+    label->SetTypeName("Static");
+    label->SetName(("Label" + std::to_string(objects_.size())).c_str());
+    label->SetRect(rect);
+    label->SetCtrlID(static_cast<int>(objects_.size()) + 1);
+    label->SetFixBkgnd(TRUE);
+    label->SetFaceColor(face);
+    label->SetTitle(lpszText);
+    label->SetHAlign(nAlign);
+    label->SetBorderStyle(1);
+    objects_.emplace_back(label);
+  }
+
+ private:
+  std::vector<std::unique_ptr<formparts::CBaseObject>> objects_;
+};
+
 class ScriptScreenFrameTest : public termtest::ConnectedFrameFixture {
  protected:
   static inline std::string s_dist;
@@ -82,14 +121,22 @@ class ScriptScreenFrameTest : public termtest::ConnectedFrameFixture {
     CMainMenuMan::ConvUserLevel("");
   }
 
-  // map/Builder/<number>.qsf: an empty form of the given size.
+  // map/Builder/<number>.qsf: a form of the given size with a few labelled values.
   void WriteForm(const std::string& number, const std::string& formName, int cx, int cy) {
-    std::string text = "<Form FormName=\"" + formName + "\"><Rect Left=\"0\" Top=\"0\" Right=\"" + std::to_string(cx) +
-                       "\" Bottom=\"" + std::to_string(cy) +
-                       "\"/><Property BkDSPKind=\"0\" clrBkgnd=\"16777215\" FixBkgnd=\"0\"/><Controls/>"
-                       "<Script Language=\"JavaScript\" EKey=\"111111111111111111\">var n = 0;</Script></Form>";
-    CZMCLibrary().Encryption(text.data(), static_cast<int>(text.size()), 1);
-    folder_->Write("map/Builder/" + number + ".qsf", text);
+    FormFile form(formName, CSize(cx, cy));
+    const COLORREF head = RGB(250, 240, 200), value = RGB(255, 255, 255);
+    form.Label(formName.c_str(), CRect(10, 10, cx - 10, 34), head);
+    const char* const rows[][2] = {{"账户", "8001"}, {"可用资金", "1,250,000.00"}, {"保证金占用", "312,480.00"}};
+    int top = 44;
+    for (const auto& row : rows) {
+      if (top + 24 > cy - 6) break;
+      form.Label(row[0], CRect(10, top, cx / 2 - 5, top + 24), RGB(236, 236, 236));
+      form.Label(row[1], CRect(cx / 2 + 5, top, cx - 10, top + 24), value, 2);
+      top += 30;
+    }
+    fs::create_directories(folder_->File("map/Builder"));
+    form.SaveForm(folder_->File("map/Builder/" + number + ".qsf").c_str());
+    ASSERT_TRUE(folder_->Exists("map/Builder/" + number + ".qsf"));
   }
   CScriptScreen* OpenFromMenu(void* pLink = nullptr) {
     frame_->SendMessage(WM_TIV_OPEN_SCREEN, 215, reinterpret_cast<LPARAM>(pLink));
@@ -142,9 +189,13 @@ TEST_F(ScriptScreenFrameTest, AUserBuiltScreenOpensDockedFromItsMenuEntryAndTake
   ASSERT_TRUE(PumpUntil([&] { return WindowSize(host) == CSize(320, 180); }, 2000))
       << WindowSize(host).cx << "x" << WindowSize(host).cy << " in " << ClientSize(screen).cx << "x" << ClientSize(screen).cy;
   EXPECT_EQ(ClientSize(screen), CSize(320, 180));
+  Shot("docked-user-screen.png", frame_);
 
   // A new size reaches the host only on the posted 4218.
-  screen->MoveWindow(0, 0, 300, 150);
+  CRect place;
+  screen->GetWindowRect(&place);
+  screen->GetParent()->ScreenToClient(&place);
+  screen->MoveWindow(place.left, place.top, 300, 150);
   EXPECT_EQ(WindowSize(host), CSize(320, 180));
   ASSERT_TRUE(PumpUntil([&] { return WindowSize(host) == CSize(300, 150); }));
   // A zero width or height keeps the host where it is.
@@ -153,7 +204,6 @@ TEST_F(ScriptScreenFrameTest, AUserBuiltScreenOpensDockedFromItsMenuEntryAndTake
     PumpUntil([] { return false; }, 30);
     EXPECT_EQ(WindowSize(host), CSize(300, 150));
   }
-  Shot("docked-user-screen.png", frame_);
 }
 
 TEST_F(ScriptScreenFrameTest, TheScriptsDestroyScreenClosesItsPage) {
@@ -274,7 +324,7 @@ class DialogProbe : public CWnd {
           return FALSE;
         },
         reinterpret_cast<LPARAM>(&found));
-    if (found == nullptr && wParam < 100) {
+    if ((found == nullptr || !found->IsWindowVisible()) && wParam < 100) {
       PostMessage(WM_APP + 2, wParam + 1);
       return 0;
     }
