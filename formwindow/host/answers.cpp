@@ -26,7 +26,7 @@ namespace {
 constexpr char kTradeDefineIni[] = ".\\SysFiles\\user\\TradeDefine.ini";
 constexpr char kHostSetCfg[] = ".\\hostset.cfg";
 constexpr char kBrokersIni[] = ".\\SysFiles\\Default\\Brokers.ini";
-constexpr int kCountryPiece = 126;
+constexpr int kCountryChunk = 126;
 
 // Values below this are never the address of a record: small numbers that reach a record
 // argument (an index, a count) answer as NULL.
@@ -55,7 +55,8 @@ CString TrimmedField(const char* pField, size_t nWidth) {
 static void FillCodeParam(CODE_PARAM& param, const CODE_TABLE& record) {
   auto* bytes = reinterpret_cast<BYTE*>(&param);
   std::memset(bytes, ' ', offsetof(CODE_PARAM, cMarketKind));
-  std::memset(bytes + offsetof(CODE_PARAM, szName), ' ', offsetof(CODE_PARAM, nPriceDecimals) - offsetof(CODE_PARAM, szName));
+  std::memset(bytes + offsetof(CODE_PARAM, szName), ' ',
+              offsetof(CODE_PARAM, nPriceDecimals) - offsetof(CODE_PARAM, szName));
   param.cMarketKind = record.cInstKind;
   std::memcpy(param.szExchCode, record.szExchangeId, ::strnlen(record.szExchangeId, sizeof param.szExchCode));
   std::memcpy(param.szCode, record.szCode, ::strnlen(record.szCode, sizeof param.szCode));
@@ -210,7 +211,8 @@ CString CScriptBaseWnd::OnGetBaseFormDelayFlag(const char* lpszCode) {
 
 BOOL CScriptBaseWnd::OnGetBaseFormCheckUserCert(int nValue) {
   CWnd* frame = MainFrame();
-  return frame != nullptr && frame->SendMessage(kMsgCheckUserCert, reinterpret_cast<WPARAM>(GetSafeHwnd()), nValue) != 0;
+  return frame != nullptr &&
+         frame->SendMessage(kMsgCheckUserCert, reinterpret_cast<WPARAM>(GetSafeHwnd()), nValue) != 0;
 }
 
 BOOL CScriptBaseWnd::OnGetBaseFormCheckPrivateSecurity() { return FALSE; }
@@ -287,10 +289,10 @@ CString CScriptBaseWnd::OnGetBaseFormGetIOSNationName(CString strIsoCode) {
   CStdioFile file;
   if (!file.Open(kCountryTable, CFile::modeRead | CFile::typeText)) return CString();
   CString name;
-  char piece[kCountryPiece + 1];
-  while (file.ReadString(piece, sizeof piece) != nullptr) {
-    if (piece[0] == '#') continue;
-    const CString text(piece);
+  char chunk[kCountryChunk + 1];
+  while (file.ReadString(chunk, sizeof chunk) != nullptr) {
+    if (chunk[0] == '#') continue;
+    const CString text(chunk);
     const int colon = text.Find(':');
     const CString code = colon >= 0 ? text.Left(colon) : text;
     if (code.IsEmpty() || code != strIsoCode) continue;

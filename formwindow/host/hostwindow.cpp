@@ -227,7 +227,7 @@ void CScriptBaseWnd::OnDlgClose(int nHow) {
 
 void CScriptBaseWnd::OnSetBaseFormTitle(CString strTitle) {
   CWnd* parent = GetParent();
-  CWnd* frame = parent != nullptr ? reinterpret_cast<CWnd*>(parent->GetParentFrame()) : nullptr;
+  CWnd* frame = parent != nullptr ? static_cast<CWnd*>(parent->GetParentFrame()) : nullptr;
   if (frame != nullptr) frame->SendMessage(kMsgSetFrameTitle, reinterpret_cast<WPARAM>(&strTitle));
 }
 
@@ -340,7 +340,7 @@ void CScriptBaseWnd::OnSetBaseFormChangeMainTab(CString strScreen, CString) {
   SetStatusBarText("");
   CWnd* parent = GetParent();
   if (MAINMENU* menu = CMainMenuMan::GetMenuRecordbyID(strScreen)) {
-    CWnd* parentFrame = parent != nullptr ? reinterpret_cast<CWnd*>(parent->GetParentFrame()) : nullptr;
+    CWnd* parentFrame = parent != nullptr ? static_cast<CWnd*>(parent->GetParentFrame()) : nullptr;
     if (parentFrame != nullptr) {
       CString title = strScreen + "|" + CString(menu->title, sizeof menu->title);
       parentFrame->SendMessage(kMsgSetFrameTitle, reinterpret_cast<WPARAM>(&title));

@@ -92,7 +92,7 @@ std::vector<BYTE> MakeMonitorCopy(const CString& strScreenNumber, long nCode, co
   if (nLength > 0) std::memcpy(copy.data() + headLength, pData, static_cast<size_t>(nLength));
   for (const ByteRange& range : blank) {
     if (range.nOffset < 0 || range.nLength <= 0 || range.nOffset >= nLength) continue;
-    const int end = std::min(nLength, range.nOffset + std::min(range.nLength, nLength));
+    const int64_t end = std::min<int64_t>(nLength, int64_t{range.nOffset} + range.nLength);
     std::memset(copy.data() + headLength + range.nOffset, ' ', static_cast<size_t>(end - range.nOffset));
   }
   return copy;
@@ -374,10 +374,10 @@ void CScriptBaseWnd::OnSetBaseFormDataCodeList(void* pScreen, CString strEntries
     for (int i = 0; i < count; ++i) {
       const char* entry = entries + static_cast<size_t>(i) * kCodeListEntry;
       const CString exchange(entry, 9), code(entry + 9, 31);
-      const LRESULT mode = frame != nullptr ? frame->SendMessage(kMsgModeCode,
-                                                                 reinterpret_cast<WPARAM>(static_cast<LPCSTR>(exchange)),
-                                                                 reinterpret_cast<LPARAM>(static_cast<LPCSTR>(code)))
-                                            : '0';
+      LRESULT mode = '0';
+      if (frame != nullptr)
+        mode = frame->SendMessage(kMsgModeCode, reinterpret_cast<WPARAM>(static_cast<LPCSTR>(exchange)),
+                                  reinterpret_cast<LPARAM>(static_cast<LPCSTR>(code)));
       data.push_back(static_cast<BYTE>(mode));
       data.insert(data.end(), entry, entry + kCodeListEntry);
     }

@@ -7,6 +7,7 @@
 // own block (tablekit's TIV_DRAG_BLOCK) has the same layout.
 #include <cstddef>
 
+#include "platform/afxstr.h"
 #include "platform/wintypes.h"
 
 #pragma pack(push, 1)
@@ -21,3 +22,11 @@ static_assert(offsetof(DragDropBlock, pContent) == 12, "the content address foll
 
 // The content kind whose address leads to a pointer to the record (the grids' symbol drag).
 constexpr DWORD kDragDropGridSymbol = 7;
+
+// The content of the symbol kinds 1, 5 and 6 (the side bar's lists): the symbol's full code and
+// the text shown for it.
+constexpr DWORD kDragDropListSymbol = 1, kDragDropNamedSymbol = 5, kDragDropReferSymbol = 6;
+struct DragDropSymbol {
+  CString strCode;
+  CString strText;
+};

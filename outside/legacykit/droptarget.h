@@ -4,6 +4,7 @@
 // each dropped block to the derived class.
 #include "platform/afxole.h"
 
+class CImageList;
 struct DragDropBlock;
 
 #ifndef LEGACYKIT_API
@@ -24,6 +25,17 @@ class LEGACYKIT_API CTivOleDragDropTargetBase : public COleDropTarget {
   // main window is a window of this process (null otherwise); for the grids' symbol drag
   // it becomes the address of the record itself (null when none was given).
   static int ReadTivDragDropInfo(COleDataObject* pDataObject, DragDropBlock* pInfo);
+  // The full code and the display text of a dragged symbol: the side bar's symbols (kinds 1,
+  // 5 and 6) give their code and text, a grid's symbol (kind 7) its 31-character code and
+  // 9-character exchange as one 40-character code and the trimmed code as its text. 1 with a
+  // code, else 0 with both emptied. pWnd is the window under the drag.
+  static int GetTivDragDropJongMokFullCode(CWnd* pWnd, COleDataObject* pDataObject, CString& strCode,
+                                           CString& strText);
+  // A drag image of one line of text in pWnd's font (the settings block's standard font
+  // without a window): a framed box in the face colour, no wider than the screen right of
+  // point (screen coordinates, where the drag starts), at least 40 pixels; the text is cut
+  // with an ellipsis to fit. The caller owns the list; null for an empty text.
+  static CImageList* CreateDragImageEx(CWnd* pWnd, LPCSTR lpszText, CPoint point);
 
   // Copy while the dragged data holds a drag block, none otherwise.
   DROPEFFECT OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;

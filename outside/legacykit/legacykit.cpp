@@ -16,6 +16,7 @@ TIV_AFX_DATA::TIV_AFX_DATA()
       nProcessMode(0),
       nLibraryUsage(0),
       hMainFrame(nullptr),
+      clrInactiveBorder(RGB(160, 160, 160)),
       clrBtnFace(RGB(236, 236, 236)),
       clrBtnFace2(RGB(221, 227, 236)),
       clrCheckBack(RGB(236, 236, 236)),
@@ -31,6 +32,7 @@ TIV_AFX_DATA::TIV_AFX_DATA()
       nAxisMode(17),
       lBaseShiftTime(0),
       pAccountIF(nullptr),
+      nAccountNo(0),
       nLoadCount(0) {}
 
 TIV_AFX_DATA::~TIV_AFX_DATA() {

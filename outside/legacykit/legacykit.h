@@ -38,6 +38,7 @@ class LEGACYKIT_API TIV_AFX_DATA {
   int nProcessMode;             // what the host process is (0: the terminal)
   int nLibraryUsage;            // how the host uses the libraries (0: plainly)
   HWND hMainFrame;              // the host's main window, when it gave one
+  COLORREF clrInactiveBorder;   // border of the charts' views that are not active
 
   COLORREF clrBtnFace;          // face of the tip and roll-over buttons
   COLORREF clrBtnFace2;         // second face colour
@@ -52,9 +53,12 @@ class LEGACYKIT_API TIV_AFX_DATA {
   COLORREF clrTextDown;         // falling prices
   COLORREF clrTextSteady;
 
-  int nAxisMode;                // 17, or 19 when the charts' axes use market times
+  // The bar-key slot: 17, 18 or 19 choose a bar's key at byte 136, 144 or 152 of its record
+  // as the working one; 19 when the charts' axes use market times.
+  int nAxisMode;
   LONG lBaseShiftTime;          // seconds added to session times (GetShiftTime)
   void* pAccountIF;             // the host's account interface, or NULL
+  int nAccountNo;               // the account number the host set, 0 when none
   // While above 0, message boxes that ask nothing are collected here (see ScreenMsgBox).
   int nLoadCount;
   CStringArray arLoadMessages;
@@ -200,6 +204,10 @@ LEGACYKIT_API int IsGreatThan(double a, double b);
 LEGACYKIT_API int IsLessThan(double a, double b);
 // dValue rounded half away from zero to nDigits decimals (0 to 15).
 LEGACYKIT_API double CalcDoubleValidNumber(double dValue, int nDigits);
+// Comparisons at nDigits decimals (both values rounded as CalcDoubleValidNumber does):
+// gIsEqual is 1 when they are equal, gIsLessThan when b is below a.
+LEGACYKIT_API int gIsEqual(double a, double b, int nDigits);
+LEGACYKIT_API int gIsLessThan(double a, double b, int nDigits);
 // A value with its unit (the base library's).
 using ::GetStringUint;
 using ::STRING_UNIT;
@@ -235,6 +243,10 @@ LEGACYKIT_API CString GetCurrentDirectoryA();
 LEGACYKIT_API CString GetFileNameFromPath(LPCSTR lpszPath);
 LEGACYKIT_API CString GetFileNameExceptExt(LPCSTR lpszPath);
 LEGACYKIT_API CString GetExtFromPath(LPCSTR lpszPath);
+// Part nPart of a path with '/' or '\' separators: 0 drive, 1 folder (with '\' separators but a
+// leading '/', and the last one), 2 title (the file name without its extension), 3 extension
+// with its '.'; empty for other parts.
+LEGACYKIT_API CString GetSplitPath(LPCSTR lpszPath, int nPart);
 LEGACYKIT_API void ConvertSlashToBackSlash(CString& strPath);
 LEGACYKIT_API void ConvertBackSlashToSlash(CString& strPath);
 LEGACYKIT_API int MakeDirectory(CString strPath);

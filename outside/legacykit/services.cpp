@@ -152,6 +152,20 @@ double ConvertStringToDouble(CString strText, int nBase) {
   return negative ? -value : value;
 }
 
+namespace {
+
+// The difference of a and b after rounding both to nDigits decimals, in units of the last one.
+double RoundedDifference(double a, double b, int nDigits) {
+  if (nDigits < 0) nDigits = 0;
+  if (nDigits > 15) nDigits = 15;
+  return (CalcDoubleValidNumber(a, nDigits) - CalcDoubleValidNumber(b, nDigits)) * std::pow(10.0, nDigits);
+}
+
+}  // namespace
+
+int gIsEqual(double a, double b, int nDigits) { return std::fabs(RoundedDifference(a, b, nDigits)) < 0.5 ? 1 : 0; }
+int gIsLessThan(double a, double b, int nDigits) { return RoundedDifference(a, b, nDigits) >= 0.5 ? 1 : 0; }
+
 BOOL CheckMinusFloat(LPCSTR lpszText, double& dOut) { return ::CheckMinusFloat(lpszText, dOut); }
 
 // ---- Texts and paths -------------------------------------------------------------------
@@ -221,6 +235,7 @@ CString GetCurrentDirectoryA() { return ::GetCurrentDirectoryA(); }
 CString GetFileNameFromPath(LPCSTR lpszPath) { return ::GetFileNameFromPath(lpszPath); }
 CString GetFileNameExceptExt(LPCSTR lpszPath) { return ::GetFileNameExceptExt(lpszPath); }
 CString GetExtFromPath(LPCSTR lpszPath) { return ::GetExtFromPath(lpszPath); }
+CString GetSplitPath(LPCSTR lpszPath, int nPart) { return ::GetSplitPath(lpszPath, nPart); }
 void ConvertSlashToBackSlash(CString& strPath) { ::ConvertSlashToBackSlash(strPath); }
 void ConvertBackSlashToSlash(CString& strPath) { ::ConvertBackSlashToSlash(strPath); }
 int MakeDirectory(CString strPath) { return ::MakeDirectory(strPath); }

@@ -199,6 +199,7 @@ CCanvas::CCanvas()
       m_nMinBarCount(1),
       m_dViewBarSpacing(0),
       m_nLeftAxisWidth(0) {
+  ResetChartProperty(m_ChartProperty);
   CChartPropertySheet::ReadProperty(m_ChartProperty, -1);
   CCanvasPropertySheet::ReadProperty(m_CanvasProperty);
   m_pXPoint = new CXPoint(this);

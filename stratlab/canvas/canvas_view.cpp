@@ -10,9 +10,9 @@
 #include "stratlab/shell/tips/charttooltip.h"
 #include "stratlab/shell/chartview.h"
 
-IMPLEMENT_DYNCREATE(CCanvasViewWnd, CWnd)
+IMPLEMENT_DYNCREATE(CCanvasViewWnd, CCanvasViewWndBase)
 
-BEGIN_MESSAGE_MAP(CCanvasViewWnd, CWnd)
+BEGIN_MESSAGE_MAP(CCanvasViewWnd, CCanvasViewWndBase)
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_SIZE()
@@ -25,13 +25,11 @@ END_MESSAGE_MAP()
 CCanvasViewWnd::CCanvasViewWnd() : CCanvasViewWnd(nullptr) {}
 
 CCanvasViewWnd::CCanvasViewWnd(CChartSplitter* pSplitter)
-    : m_pSplitter(pSplitter),
-      m_pOwnerNode(nullptr),
+    : CCanvasViewWndBase(pSplitter),
       m_pCanvas(nullptr),
       m_pScrollBar(nullptr),
       m_pDataTip(nullptr),
       m_nScrollViewFlag(0),
-      m_nViewIndex(0),
       m_bActive(FALSE) {}
 
 CCanvasViewWnd::~CCanvasViewWnd() {
@@ -72,11 +70,6 @@ CCanvas* CCanvasViewWnd::CreateDefaultCanvas() {
   return frame->CreateCanvasInView(this, 1, GetViewIndex());
 }
 
-BOOL CCanvasViewWnd::GetFloatRect(CRect& rect) const {
-  rect.SetRectEmpty();
-  return FALSE;
-}
-
 void CCanvasViewWnd::SetActiveState(BOOL bActive) {
   if (m_bActive == bActive) return;
   m_bActive = bActive;
@@ -112,7 +105,7 @@ CRect CCanvasViewWnd::GetCanvasRect() const {
 }
 
 int CCanvasViewWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-  if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  if (CCanvasViewWndBase::OnCreate(lpCreateStruct) == -1) return -1;
   m_pScrollBar = new CHScrollBarExt;
   if (m_pScrollBar->Create(this)) {
     m_pScrollBar->SetScrollRange(0, 0, FALSE);
@@ -141,7 +134,23 @@ void CCanvasViewWnd::UpdateDataTip(const CString& strText) {
   m_pDataTip->UpdateTipText(text, this);
 }
 
+void CCanvasViewWnd::PlaceDockHandle() {
+  if (m_DockHandle.GetSafeHwnd() == nullptr) return;
+  CStratlabChart* frame = GetFrame();
+  const int mode = frame ? frame->GetChartMode() : CHARTMODE_REALTIME;
+  unsigned ability = 0;
+  if (frame && frame->GetHost()) frame->GetHost()->TivGetLimitAbility(ability);
+  CRect client;
+  GetClientRect(&client);
+  constexpr int kHandleWidth = 35, kHandleHeight = 16;
+  CRect place(0, 0, 0, 0);
+  if ((mode == CHARTMODE_REALTIME || mode == CHARTMODE_SYNTHETIC) && (ability & 0x400) == 0)
+    place.SetRect(0, client.bottom - kHandleHeight, kHandleWidth, client.bottom);
+  m_DockHandle.SetWindowPos(&CWnd::wndTop, place.left, place.top, place.Width(), place.Height(), SWP_NOACTIVATE);
+}
+
 void CCanvasViewWnd::LayoutChildren() {
+  PlaceDockHandle();
   if (m_pScrollBar && m_pScrollBar->GetSafeHwnd()) m_pScrollBar->RecalcLayout();
   if (m_pCanvas && m_pCanvas->GetSafeHwnd()) {
     m_pCanvas->MoveWindow(GetCanvasRect(), TRUE);
@@ -273,7 +282,6 @@ void CCanvasViewWnd::OnDestroy() {
     m_pCanvas->SetViewWnd(nullptr);
     m_pCanvas = nullptr;
   }
-  if (m_pSplitter) m_pSplitter->OnViewDestroyed(this);
   DestroyDropTarget();
-  CWnd::OnDestroy();
+  CCanvasViewWndBase::OnDestroy();
 }

@@ -2,6 +2,7 @@
 // The view window of a chart frame that shows one canvas. All views of a frame draw through
 // the frame's one off-screen bitmap.
 #include "platform/afxwin.h"
+#include "stratlab/canvas/canvas_view_base.h"
 #include "stratlab/shell/module.h"
 
 class CCanvas;
@@ -11,9 +12,8 @@ class CChartToolTip;
 class CHScrollBarExt;
 class COleDataObject;
 class CCanvasDropTarget;
-struct ChartSplitNode;
 
-class STRATLAB_API CCanvasViewWnd : public CWnd {
+class STRATLAB_API CCanvasViewWnd : public CCanvasViewWndBase {
   DECLARE_DYNCREATE(CCanvasViewWnd)
  public:
   CCanvasViewWnd();
@@ -29,10 +29,6 @@ class STRATLAB_API CCanvasViewWnd : public CWnd {
   // An empty canvas of the frame inside the view; null when it cannot be made.
   CCanvas* CreateDefaultCanvas();
 
-  int GetViewIndex() const { return m_nViewIndex; }
-  void SetViewIndex(int nIndex) { m_nViewIndex = nIndex; }
-  // A view inside a splitter never floats.
-  BOOL GetFloatRect(CRect& rect) const;
   void SetActiveState(BOOL bActive);
   BOOL GetActiveState() const { return m_bActive; }
   // Frame modes 2 and 3 pass through, else the active canvas's frame mode.
@@ -49,10 +45,6 @@ class STRATLAB_API CCanvasViewWnd : public CWnd {
   void EndBackBuffer(CDC* pBuffer, CDC* pTarget, const CRect& rcClient);
 
   CStratlabChart* GetFrame() const;
-  CChartSplitter* GetSplitter() const { return m_pSplitter; }
-  void SetSplitter(CChartSplitter* pSplitter) { m_pSplitter = pSplitter; }
-  ChartSplitNode* GetOwnerNode() const { return m_pOwnerNode; }
-  void SetOwnerNode(ChartSplitNode* pNode) { m_pOwnerNode = pNode; }
   // The horizontal scroll bar below the canvas; null before the window exists.
   CHScrollBarExt* GetScrollBar() const { return m_pScrollBar; }
   // The canvas's data tip; null before the window exists.
@@ -93,19 +85,18 @@ class STRATLAB_API CCanvasViewWnd : public CWnd {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
+  // Places the dock handle in the bottom-left corner, or nowhere where the frame allows no drag.
+  void PlaceDockHandle();
   // Lays out the scroll bar and fits the canvas above it.
   void LayoutChildren();
   // The drop target registered for the window, and its end (canvas_drag_drop.cpp).
   void CreateDropTarget();
   void DestroyDropTarget();
 
-  CChartSplitter* m_pSplitter;
-  ChartSplitNode* m_pOwnerNode;
   CCanvas* m_pCanvas;
   CHScrollBarExt* m_pScrollBar;
   CChartToolTip* m_pDataTip;
   int m_nScrollViewFlag;
-  int m_nViewIndex;
   BOOL m_bActive;
   CCanvasDropTarget* m_pDropTarget = nullptr;
 };

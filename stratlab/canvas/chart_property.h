@@ -4,6 +4,7 @@
 // whole in chart forms and between processes.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "stratengine/series.h"
 
@@ -90,16 +91,65 @@ struct CHART_PROPERTY {
 static_assert(sizeof(CHART_REQUEST_INFO) == 80 && sizeof(CHART_BONG_INFO) == 116 && sizeof(CHART_DISPLAY_INFO) == 116 &&
                   sizeof(CHART_YAXIS_INFO) == 32,
               "chart record parts");
-static_assert(sizeof(CHART_PROPERTY) == 805 && offsetof(CHART_PROPERTY, display) == 80 &&
-                  offsetof(CHART_PROPERTY, yaxis) == 196 && offsetof(CHART_PROPERTY, code) == 228 &&
-                  offsetof(CHART_PROPERTY, reserved) == 789,
+static_assert(sizeof(CHART_PROPERTY) == 805 && offsetof(CHART_PROPERTY, request) == 0 &&
+                  offsetof(CHART_PROPERTY, display) == 80 && offsetof(CHART_PROPERTY, yaxis) == 196 &&
+                  offsetof(CHART_PROPERTY, code) == 228 && offsetof(CHART_PROPERTY, reserved) == 789,
               "the chart record travels whole");
-static_assert(offsetof(CHART_REQUEST_INFO, pnfchartcan) == 20 && offsetof(CHART_REQUEST_INFO, pnfchart) == 28 &&
+static_assert(offsetof(CHART_REQUEST_INFO, charttype) == 0 && offsetof(CHART_REQUEST_INFO, bongcount) == 4 &&
+                  offsetof(CHART_REQUEST_INFO, chartkind) == 8 && offsetof(CHART_REQUEST_INFO, bongjugi_kind) == 12 &&
+                  offsetof(CHART_REQUEST_INFO, bongjugi) == 16 && offsetof(CHART_REQUEST_INFO, pnfchartcan) == 20 &&
+                  offsetof(CHART_REQUEST_INFO, pnfchart) == 28 && offsetof(CHART_REQUEST_INFO, sujungjuga) == 32 &&
+                  offsetof(CHART_REQUEST_INFO, buntickgap) == 36 &&
+                  offsetof(CHART_REQUEST_INFO, buntickgap_today) == 40 &&
                   offsetof(CHART_REQUEST_INFO, ShowPosition) == 44 && offsetof(CHART_REQUEST_INFO, countUnit) == 45 &&
-                  offsetof(CHART_REQUEST_INFO, StartDate) == 56 && offsetof(CHART_REQUEST_INFO, enddaykind) == 68 &&
-                  offsetof(CHART_REQUEST_INFO, marketKind) == 72 && offsetof(CHART_REQUEST_INFO, openingShift) == 76,
+                  offsetof(CHART_REQUEST_INFO, reserved) == 46 && offsetof(CHART_REQUEST_INFO, StartDate) == 56 &&
+                  offsetof(CHART_REQUEST_INFO, EndDate) == 60 && offsetof(CHART_REQUEST_INFO, startdaykind) == 64 &&
+                  offsetof(CHART_REQUEST_INFO, enddaykind) == 68 && offsetof(CHART_REQUEST_INFO, marketKind) == 72 &&
+                  offsetof(CHART_REQUEST_INFO, openingShift) == 76 && sizeof(CHART_REQUEST_INFO::reserved) == 10,
               "request part fields by offset");
-static_assert(offsetof(CHART_BONG_INFO, ClosePoint_Kind) == 68 && offsetof(CHART_BONG_INFO, VP_USE_TEXT) == 84 &&
-                  offsetof(CHART_BONG_INFO, Tower_DnColor) == 112 && offsetof(CHART_LINE_INFO, value) == 12 &&
-                  offsetof(CHART_YAXIS_INFO, yaxis_minvalue) == 8 && offsetof(CHART_YAXIS_INFO, yaxis_fixCnt) == 28,
-              "display and axis fields by offset");
+static_assert(offsetof(CHART_BONG_INFO, bongkind) == 0 && offsetof(CHART_BONG_INFO, bong_lineweight) == 4 &&
+                  offsetof(CHART_BONG_INFO, bong_upcolor) == 8 && offsetof(CHART_BONG_INFO, bong_downcolor) == 12 &&
+                  offsetof(CHART_BONG_INFO, usbong_upcolor) == 16 &&
+                  offsetof(CHART_BONG_INFO, usbong_downcolor) == 20 &&
+                  offsetof(CHART_BONG_INFO, usplusjong_upcolor) == 24 &&
+                  offsetof(CHART_BONG_INFO, usplusjong_downcolor) == 28 &&
+                  offsetof(CHART_BONG_INFO, jongga_upcolor) == 32 &&
+                  offsetof(CHART_BONG_INFO, jonnga_downcolor) == 36 && offsetof(CHART_BONG_INFO, memulte) == 40 &&
+                  offsetof(CHART_BONG_INFO, memulte_linecolor) == 44 &&
+                  offsetof(CHART_BONG_INFO, memulte_lineweight) == 48 &&
+                  offsetof(CHART_BONG_INFO, plusbong_fill) == 52 && offsetof(CHART_BONG_INFO, minusbong_fill) == 56 &&
+                  offsetof(CHART_BONG_INFO, ClosePoint_Up) == 60 && offsetof(CHART_BONG_INFO, ClosePoint_Dn) == 64 &&
+                  offsetof(CHART_BONG_INFO, ClosePoint_Kind) == 68 && offsetof(CHART_BONG_INFO, CT_Up) == 72 &&
+                  offsetof(CHART_BONG_INFO, CT_Dn) == 76 && offsetof(CHART_BONG_INFO, CT_SM) == 80 &&
+                  offsetof(CHART_BONG_INFO, VP_USE_TEXT) == 84 && offsetof(CHART_BONG_INFO, Flow_UpValue) == 88 &&
+                  offsetof(CHART_BONG_INFO, Flow_DnValue) == 92 && offsetof(CHART_BONG_INFO, Flow_UpColor) == 96 &&
+                  offsetof(CHART_BONG_INFO, Flow_DnColor) == 100 &&
+                  offsetof(CHART_BONG_INFO, ClosePointWeight) == 104 &&
+                  offsetof(CHART_BONG_INFO, Tower_UpColor) == 108 && offsetof(CHART_BONG_INFO, Tower_DnColor) == 112,
+              "candle display fields by offset");
+static_assert(offsetof(CHART_LINE_INFO, lineweight) == 0 && offsetof(CHART_LINE_INFO, upcolor) == 4 &&
+                  offsetof(CHART_LINE_INFO, downcolor) == 8 && offsetof(CHART_LINE_INFO, value) == 12 &&
+                  offsetof(CHART_PROPERTY, display.line.value) == 92 &&
+                  offsetof(CHART_DISPLAY_INFO, clock.clock_lineweight) == 0 &&
+                  offsetof(CHART_DISPLAY_INFO, clock.clock_aveValue) == 4,
+              "price-only and count-clock display fields by offset");
+static_assert(offsetof(CHART_PROPERTY, yaxis.yaxis_format) == 196 &&
+                  offsetof(CHART_PROPERTY, yaxis.yaxis_away) == 200 &&
+                  offsetof(CHART_PROPERTY, yaxis.yaxis_minvalue) == 204 &&
+                  offsetof(CHART_PROPERTY, yaxis.yaxis_maxvalue) == 212 &&
+                  offsetof(CHART_PROPERTY, yaxis.yaxis_Split) == 220 &&
+                  offsetof(CHART_PROPERTY, yaxis.yaxis_fixCnt) == 224,
+              "y-axis fields by offset");
+
+// A record without an item: the code record reset (code field blank, names empty, multiplier
+// 1, host-list flag '0', direction -1), the four trailing ints -1 and every other byte 0.
+inline void ResetChartProperty(CHART_PROPERTY& property) {
+  std::memset(&property, 0, sizeof property);
+  std::memset(property.code.shortCode, ' ', sizeof property.code.shortCode);
+  property.code.notationBase = 1;
+  property.code.tradingDirection = -1;
+  property.code.hostValue8 = 1.0;
+  property.code.marketTime.marketKind = '0';
+  // The record is packed: the words are set bytewise, never through an int reference.
+  std::memset(property.reserved, 0xFF, sizeof property.reserved);
+}

@@ -1,9 +1,206 @@
 #include "stratlab/canvas/chart_property_sheet.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <string>
+#include <utility>
 
+#include "legacykit.h"
 #include "platform/afxwin.h"
+#include "platform/wintime.h"
+
+namespace {
+
+constexpr char kFile[] = ".\\TivCanvas.ini";
+constexpr char kSection[] = "CHART_PROPERTY";
+constexpr char kSimulationSection[] = "SIMCHART_PROPERTY";
+constexpr char kTypeSection[] = "CHART_TYPE";
+
+constexpr int32_t kUpColor = 0x0202DF;
+constexpr int32_t kDownColor = 0xCE0000;
+constexpr int32_t kBarColor = 0x800000;
+constexpr double kLargest = 9999999999.99;
+constexpr double kSmallestBox = 0.01;
+
+const char* RequestSection(int nChartType) { return nChartType == 1 ? kSimulationSection : kSection; }
+
+// ---- Display keys ---------------------------------------------------------------------------
+
+struct DisplayKey {
+  const char* key;
+  size_t offset;   // in the display part
+  int32_t value;   // the default
+  bool written;
+};
+
+#define BONG_KEY(field, value) {#field, offsetof(CHART_BONG_INFO, field), value, true}
+constexpr DisplayKey kBongKeys[] = {
+    BONG_KEY(bongkind, 0),
+    BONG_KEY(bong_lineweight, 0),
+    BONG_KEY(bong_upcolor, kUpColor),
+    BONG_KEY(bong_downcolor, kDownColor),
+    BONG_KEY(usbong_upcolor, kBarColor),
+    BONG_KEY(usbong_downcolor, kBarColor),
+    BONG_KEY(usplusjong_upcolor, kBarColor),
+    BONG_KEY(usplusjong_downcolor, kBarColor),
+    BONG_KEY(jongga_upcolor, kBarColor),
+    BONG_KEY(jonnga_downcolor, kBarColor),
+    BONG_KEY(memulte, 0),
+    BONG_KEY(memulte_linecolor, 0xFFF2EA),
+    BONG_KEY(memulte_lineweight, 8),
+    BONG_KEY(plusbong_fill, 1),
+    BONG_KEY(minusbong_fill, 1),
+    BONG_KEY(ClosePoint_Up, kBarColor),
+    BONG_KEY(ClosePoint_Dn, kBarColor),
+    // Read but never written: only the fitting to a price kind changes it.
+    {"ClosePoint_Kind", offsetof(CHART_BONG_INFO, ClosePoint_Kind), 0, false},
+    BONG_KEY(CT_Up, kUpColor),
+    BONG_KEY(CT_Dn, kDownColor),
+    BONG_KEY(CT_SM, 0x00FF00),
+    BONG_KEY(VP_USE_TEXT, 1),
+    BONG_KEY(Flow_UpValue, 2),
+    BONG_KEY(Flow_DnValue, 4),
+    BONG_KEY(Flow_UpColor, kUpColor),
+    BONG_KEY(Flow_DnColor, kUpColor),
+    BONG_KEY(ClosePointWeight, 3),
+    BONG_KEY(Tower_UpColor, kUpColor),
+    BONG_KEY(Tower_DnColor, kDownColor),
+};
+#undef BONG_KEY
+static_assert(sizeof kBongKeys / sizeof kBongKeys[0] == 29, "every candle field has its key");
+
+// The price-only layouts: line weight, up and down colour under the kind's prefix.
+#define LINE_KEYS(prefix, weight)                                                  \
+  {{prefix "_lineweight", offsetof(CHART_LINE_INFO, lineweight), weight, true},   \
+   {prefix "_upcolor", offsetof(CHART_LINE_INFO, upcolor), kUpColor, true},       \
+   {prefix "_downcolor", offsetof(CHART_LINE_INFO, downcolor), kDownColor, true}}
+constexpr DisplayKey kSamsunKeys[] = LINE_KEYS("samsun", 0);
+constexpr DisplayKey kPNFKeys[] = LINE_KEYS("pnf", 0);
+constexpr DisplayKey kSwingKeys[] = LINE_KEYS("swing", 0);
+constexpr DisplayKey kKagiKeys[] = LINE_KEYS("kagi", 0);
+constexpr DisplayKey kRenkoKeys[] = LINE_KEYS("renko", 0);
+constexpr DisplayKey kTurnKeys[] = LINE_KEYS("Turn", 1);
+constexpr DisplayKey kDistributeKeys[] = LINE_KEYS("Distri", 2);
+#undef LINE_KEYS
+constexpr DisplayKey kCountClockKeys[] = {
+    {"clock_lineweight", 0, 0, true},
+    {"clock_aveValue", 4, 25, true},
+};
+
+template <size_t N>
+void ReadKeys(CHART_DISPLAY_INFO& display, const DisplayKey (&keys)[N]) {
+  legacykit::CProfile file(kFile, kSection);
+  for (const DisplayKey& k : keys) {
+    const int32_t value = static_cast<int32_t>(file.GetProfileLong(k.key, k.value));
+    std::memcpy(display.raw + k.offset, &value, sizeof value);
+  }
+}
+
+template <size_t N>
+int WriteKeys(const CHART_DISPLAY_INFO& display, const DisplayKey (&keys)[N]) {
+  legacykit::CProfile file(kFile, kSection);
+  for (const DisplayKey& k : keys) {
+    if (!k.written) continue;
+    int32_t value = 0;
+    std::memcpy(&value, display.raw + k.offset, sizeof value);
+    file.WriteProfileLong(k.key, value);
+  }
+  return 1;
+}
+
+// ---- Numbers kept as text of the value x 100 ---------------------------------------------------
+
+// A plain decimal text ("-12.5") divided by 100 by moving its point, so that the quotient is
+// rounded once; false for any other text.
+bool HundredthOfDecimal(CString text, double& value) {
+  text = legacykit::ReConvComma(text);
+  text.Trim();
+  std::string digits(static_cast<LPCSTR>(text));
+  const bool negative = !digits.empty() && digits[0] == '-';
+  if (negative) digits.erase(0, 1);
+  const size_t point = digits.find('.');
+  std::string whole = digits.substr(0, point);
+  const std::string fraction = point == std::string::npos ? std::string() : digits.substr(point + 1);
+  if (whole.empty() && fraction.empty()) return false;
+  for (const std::string* part : {&std::as_const(whole), &fraction})
+    for (char c : *part)
+      if (c < '0' || c > '9') return false;
+  if (whole.size() < 3) whole.insert(0, 3 - whole.size(), '0');
+  const std::string shifted = (negative ? "-" : "") + whole.substr(0, whole.size() - 2) + "." +
+                              whole.substr(whole.size() - 2) + fraction;
+  value = std::strtod(shifted.c_str(), nullptr);
+  return true;
+}
+
+// The value of a text of value x 100: legacykit's conversion divided by 100.
+double HundredthOf(const CString& text) {
+  double value = 0;
+  if (HundredthOfDecimal(text, value)) return value;
+  return legacykit::ConvertStringToDouble(text, 1) / 100;
+}
+
+double ReadHundredths(legacykit::CProfile& file, const char* key) {
+  return HundredthOf(file.GetProfileStringA(key, "0"));
+}
+
+// The shortest plain decimal text of value x 100 that reads back to the same value: the
+// fewest significant digits that give the value again, with the point moved two places.
+CString HundredthsText(double value) {
+  if (value == 0 || !std::isfinite(value)) return CString("0");
+  char text[64];
+  int precision = 0;
+  for (; precision < 17; ++precision) {
+    std::snprintf(text, sizeof text, "%.*e", precision, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  // "-d.ddde±x": the digits, then the exponent of the first one.
+  const std::string scientific(text);
+  const bool negative = scientific[0] == '-';
+  const size_t e = scientific.find('e');
+  std::string digits;
+  for (size_t i = negative ? 1 : 0; i < e; ++i)
+    if (scientific[i] != '.') digits += scientific[i];
+  const int exponent = std::atoi(scientific.c_str() + e + 1) + 2;
+  std::string plain;
+  const int wholeDigits = exponent + 1;
+  if (wholeDigits <= 0) {
+    plain = "0." + std::string(static_cast<size_t>(-wholeDigits), '0') + digits;
+  } else if (static_cast<size_t>(wholeDigits) >= digits.size()) {
+    plain = digits + std::string(static_cast<size_t>(wholeDigits) - digits.size(), '0');
+  } else {
+    plain = digits.substr(0, static_cast<size_t>(wholeDigits)) + "." + digits.substr(static_cast<size_t>(wholeDigits));
+  }
+  if (plain.find('.') != std::string::npos) {
+    while (plain.back() == '0') plain.pop_back();
+    if (plain.back() == '.') plain.pop_back();
+  }
+  return CString(((negative ? "-" : "") + plain).c_str());
+}
+
+// ---- The code record's fields the fitting reads ------------------------------------------------
+
+template <typename T>
+T CodeField(const CODE_INFO& code, size_t nOffset) {
+  T value;
+  std::memcpy(&value, reinterpret_cast<const char*>(&code) + nOffset, sizeof value);
+  return value;
+}
+
+constexpr size_t kCodePriceKind = 178;        // 1 close line only, 2 close points as bars
+constexpr size_t kCodeNoRevisedPrices = 182;  // 1: revised prices unavailable
+constexpr size_t kCodePeriodLimit = 186;
+constexpr size_t kCodeNoSubMinute = 198;      // 1: no seconds, no minutes under 60 seconds
+constexpr size_t kCodeHostListFlag = 232;     // '0': no host list
+constexpr size_t kCodeHostListDefault = 241;  // 16-bit
+constexpr int kForcedKindBits = 0x3E8;
+
+void SetDisplayWord(CHART_DISPLAY_INFO& display, size_t nOffset, int32_t value) {
+  std::memcpy(display.raw + nOffset, &value, sizeof value);
+}
+
+}  // namespace
 
 CChartPropertySheet::CChartPropertySheet(const CString& strCode, const CHART_PROPERTY& property, CWnd* pParent)
     : m_strCode(strCode), m_Property(property), m_pParent(pParent) {}
@@ -11,73 +208,238 @@ CChartPropertySheet::CChartPropertySheet(const CString& strCode, const CHART_PRO
 int CChartPropertySheet::DoModal() { return IDCANCEL; }
 
 int CChartPropertySheet::Today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  return now.wYear * 10000 + now.wMonth * 100 + now.wDay;
 }
 
 int CChartPropertySheet::OneYearBefore(int nDate) { return nDate - 10000; }
 
+// ---- Readers ------------------------------------------------------------------------------------
+
 void CChartPropertySheet::ReadProperty(CHART_PROPERTY& property, int nChartType) {
-  std::memset(&property, 0, sizeof property);
-  // The record is packed: the words are set bytewise, never through an int reference.
-  std::memset(property.reserved, 0xFF, sizeof property.reserved);
-  property.code.notationBase = 1;
-  property.code.tradingDirection = -1;
-  property.code.hostValue8 = 1.0;
-
-  CHART_REQUEST_INFO& request = property.request;
-  request.charttype = nChartType == -1 ? 0 : nChartType;
-  request.bongcount = 300;
-  request.chartkind = 0;
-  request.bongjugi_kind = 1;
-  request.bongjugi = 300;
-  request.pnfchartcan = 0.01;
-  request.pnfchart = 3;
-  request.EndDate = Today();
-  request.StartDate = OneYearBefore(request.EndDate);
-  request.startdaykind = 1;
-  request.enddaykind = 0;
-  // A reset code record carries the host-list flag '0', which chooses host list value 1.
-  request.marketKind = 1;
-  request.openingShift = 0;
-
-  CHART_BONG_INFO& bong = property.display.bong;
-  bong.bongkind = 0;
-  bong.bong_lineweight = 0;
-  bong.bong_upcolor = 0x0202DF;
-  bong.bong_downcolor = 0xCE0000;
-  bong.usbong_upcolor = bong.usbong_downcolor = 0x800000;
-  bong.usplusjong_upcolor = bong.usplusjong_downcolor = 0x800000;
-  bong.jongga_upcolor = bong.jonnga_downcolor = 0x800000;
-  bong.memulte = 0;
-  bong.memulte_linecolor = 0xFFF2EA;
-  bong.memulte_lineweight = 8;
-  bong.plusbong_fill = bong.minusbong_fill = 1;
-  bong.ClosePoint_Up = bong.ClosePoint_Dn = 0x800000;
-  bong.ClosePoint_Kind = 0;
-  bong.CT_Up = 0x0202DF;
-  bong.CT_Dn = 0xCE0000;
-  bong.CT_SM = 0x00FF00;
-  bong.VP_USE_TEXT = 1;
-  bong.Flow_UpValue = 2;
-  bong.Flow_DnValue = 4;
-  bong.Flow_UpColor = bong.Flow_DnColor = 0x0202DF;
-  bong.ClosePointWeight = 3;
-  bong.Tower_UpColor = 0x0202DF;
-  bong.Tower_DnColor = 0xCE0000;
-
-  CHART_YAXIS_INFO& yaxis = property.yaxis;
-  yaxis.yaxis_format = 1 | 0xF0;
-  yaxis.yaxis_away = 0;
-  yaxis.yaxis_minvalue = 0;
-  yaxis.yaxis_maxvalue = 0;
-  yaxis.yaxis_Split = 0;
-  yaxis.yaxis_fixCnt = 10;
-
+  ReadSettingProperty(property.request, nChartType);
+  ReadDisplayProperty(property.display, property.request.chartkind);
+  ReadYAxisProperty(property.yaxis);
   if (nChartType == 3) {
-    request.chartkind = 0;
-    bong.bongkind = 3;
+    property.request.chartkind = 0;
+    property.display.bong.bongkind = 3;
   }
+  AdjustChartProperty(property);
+}
+
+void CChartPropertySheet::ReadSettingProperty(CHART_REQUEST_INFO& request, int nChartType) {
+  if (nChartType == -1) {
+    legacykit::CProfile type(kFile, kTypeSection);
+    nChartType = static_cast<int>(type.GetProfileLong("charttype", 0));
+  }
+  request.charttype = nChartType;
+  legacykit::CProfile file(kFile, RequestSection(nChartType));
+  request.chartkind = static_cast<int32_t>(file.GetProfileLong("chartkind", 0));
+  request.bongjugi_kind = static_cast<int32_t>(file.GetProfileLong("bongjugi_kind", 1));
+  request.bongjugi = static_cast<int32_t>(file.GetProfileLong("bongjugi", 300));
+  request.pnfchart = static_cast<int32_t>(file.GetProfileLong("pnfchart", 3));
+  request.sujungjuga = file.GetProfileIntA("sujungjuga", 0);
+  request.buntickgap = file.GetProfileIntA("buntickgap", 0);
+  request.buntickgap_today = file.GetProfileIntA("buntickgap_today", 0);
+  request.pnfchartcan = ReadHundredths(file, "pnfchartcan");
+  std::memset(request.reserved, 0, sizeof request.reserved);
+  request.countUnit = static_cast<uint8_t>(file.GetProfileLong("countUnit", 0));
+  request.bongcount = static_cast<int32_t>(request.countUnit != 0 ? file.GetProfileLong("bongcount2", 5)
+                                                                  : file.GetProfileLong("bongcount", 300));
+  request.startdaykind = static_cast<int32_t>(file.GetProfileLong("startdaykind", 1));
+  request.enddaykind = static_cast<int32_t>(file.GetProfileLong("enddaykind", 0));
+  const int today = Today();
+  request.EndDate = static_cast<int32_t>(file.GetProfileLong("EndDate", today));
+  request.StartDate = static_cast<int32_t>(file.GetProfileLong("StartDate", OneYearBefore(today)));
+  // Written so that a box size that is not a number fails too.
+  if (!(request.pnfchartcan >= kSmallestBox && request.pnfchartcan <= kLargest)) request.pnfchartcan = kSmallestBox;
+  if (request.pnfchart < 1 || request.pnfchart > 99) request.pnfchart = 1;
+  request.ShowPosition = static_cast<uint8_t>(file.GetProfileLong("ShowPosition", 0));
+  request.marketKind = -1;
+  request.openingShift = 0;
+}
+
+void CChartPropertySheet::ReadBongProperty(CHART_DISPLAY_INFO& display) { ReadKeys(display, kBongKeys); }
+void CChartPropertySheet::ReadSamsunProperty(CHART_DISPLAY_INFO& display) { ReadKeys(display, kSamsunKeys); }
+void CChartPropertySheet::ReadPNFProperty(CHART_DISPLAY_INFO& display) { ReadKeys(display, kPNFKeys); }
+void CChartPropertySheet::ReadSwingProperty(CHART_DISPLAY_INFO& display) { ReadKeys(display, kSwingKeys); }
+void CChartPropertySheet::ReadKagiProperty(CHART_DISPLAY_INFO& display) { ReadKeys(display, kKagiKeys); }
+void CChartPropertySheet::ReadRenkoProperty(CHART_DISPLAY_INFO& display) { ReadKeys(display, kRenkoKeys); }
+void CChartPropertySheet::ReadTurnProperty(CHART_DISPLAY_INFO& display) { ReadKeys(display, kTurnKeys); }
+void CChartPropertySheet::ReadCountClockProperty(CHART_DISPLAY_INFO& display) { ReadKeys(display, kCountClockKeys); }
+void CChartPropertySheet::ReadDistributeProperty(CHART_DISPLAY_INFO& display) { ReadKeys(display, kDistributeKeys); }
+
+BOOL CChartPropertySheet::ReadDisplayProperty(CHART_DISPLAY_INFO& display, int nChartKind) {
+  switch (nChartKind) {
+    case 0: ReadBongProperty(display); break;
+    case 1: ReadSamsunProperty(display); break;
+    case 2: ReadPNFProperty(display); break;
+    case 3: ReadSwingProperty(display); break;
+    case 4: ReadKagiProperty(display); break;
+    case 5: ReadRenkoProperty(display); break;
+    case 6: ReadTurnProperty(display); break;
+    case 7: ReadCountClockProperty(display); break;
+    case 8: ReadDistributeProperty(display); break;
+    default: return FALSE;
+  }
+  return TRUE;
+}
+
+void CChartPropertySheet::ReadYAxisProperty(CHART_YAXIS_INFO& yaxis) {
+  legacykit::CProfile file(kFile, kSection);
+  yaxis.yaxis_format = static_cast<int32_t>(file.GetProfileLong("yaxis_format", 1));
+  yaxis.yaxis_away = static_cast<int32_t>(file.GetProfileLong("yaxis_away", 0));
+  double maximum = ReadHundredths(file, "yaxis_maxvalue");
+  double minimum = ReadHundredths(file, "yaxis_minvalue");
+  yaxis.yaxis_Split = file.GetProfileIntA("yaxis_Split", 0);
+  yaxis.yaxis_fixCnt = file.GetProfileIntA("yaxis_fixCnt", 10);
+  if (file.GetProfileLong("yaxis_share", 1) != 0) yaxis.yaxis_format |= 0xF0;
+  if (!(maximum >= -kLargest && maximum <= kLargest)) maximum = kLargest;
+  if (!(minimum >= -kLargest && minimum <= kLargest)) minimum = -kLargest;
+  if (minimum > maximum) std::swap(minimum, maximum);
+  yaxis.yaxis_minvalue = minimum;
+  yaxis.yaxis_maxvalue = maximum;
+}
+
+int CChartPropertySheet::IsDlgAlwaysVisible() {
+  legacykit::CProfile file(kFile, kSection);
+  return file.GetProfileLong("alwaysview", 1) != 0 ? 1 : 0;
+}
+
+int CChartPropertySheet::IsMainChartChange() {
+  legacykit::CProfile file(kFile, kSection);
+  return file.GetProfileLong("MainCahrtChange", 1) != 0 ? 1 : 0;
+}
+
+// ---- Fitting to the item ------------------------------------------------------------------------
+
+CHART_PROPERTY& CChartPropertySheet::AdjustChartProperty(CHART_PROPERTY& property) {
+  const CODE_INFO& code = property.code;
+  CHART_REQUEST_INFO& r = property.request;
+  if (CodeField<int32_t>(code, kCodeNoRevisedPrices) == 1) r.sujungjuga = 0;
+
+  // The first display word is the bar style of candles and the line weight of the others.
+  const int32_t priceKind = CodeField<int32_t>(code, kCodePriceKind);
+  if (priceKind == 1) {
+    SetDisplayWord(property.display, 0, 3);
+  } else if (priceKind == 2) {
+    SetDisplayWord(property.display, 0, 4);
+    SetDisplayWord(property.display, offsetof(CHART_BONG_INFO, ClosePoint_Kind), 5);
+  }
+
+  if (CodeField<char>(code, kCodeHostListFlag) == '0')
+    r.marketKind = 1;
+  else if (r.marketKind == -1)
+    r.marketKind = CodeField<int16_t>(code, kCodeHostListDefault);
+
+  int32_t limit = CodeField<int32_t>(code, kCodePeriodLimit);
+  if (limit & kForcedKindBits) {
+    limit &= ~kForcedKindBits;
+    r.bongjugi_kind = limit;
+  }
+  const int32_t kind = r.bongjugi_kind;
+  auto toDays = [&r](bool clearGap) {
+    r.bongjugi_kind = 4;
+    r.bongjugi = 0;
+    if (clearGap) r.buntickgap = 0;
+  };
+  switch (limit) {
+    case 0:
+      if (kind >= 6 && kind <= 8) toDays(false);
+      break;
+    case 1:
+      if (kind == 0 || (kind >= 5 && kind <= 8)) toDays(false);
+      break;
+    case 2:
+      r.bongjugi_kind = 2;
+      r.buntickgap = 0;
+      r.bongjugi = 0;
+      break;
+    case 3:
+      if (kind != 2) {
+        r.bongjugi_kind = 3;
+        r.buntickgap = 0;
+        r.bongjugi = 0;
+      }
+      break;
+    case 4:
+      if (kind == 0 || kind == 1 || (kind >= 5 && kind <= 8)) toDays(true);
+      break;
+    default:
+      break;
+  }
+
+  if (CodeField<int32_t>(code, kCodeNoSubMinute) == 1 &&
+      ((r.bongjugi_kind == 1 && r.bongjugi < 60) || r.bongjugi_kind == 5)) {
+    r.bongjugi_kind = 4;
+    r.bongjugi = 0;
+  }
+  return property;
+}
+
+// ---- Writers ------------------------------------------------------------------------------------
+
+int CChartPropertySheet::WriteSettingProperty(CHART_REQUEST_INFO request) {
+  {
+    legacykit::CProfile type(kFile, kTypeSection);
+    type.WriteProfileLong("charttype", request.charttype);
+  }
+  legacykit::CProfile file(kFile, RequestSection(request.charttype));
+  const int countUnit = static_cast<int8_t>(request.countUnit);
+  file.WriteProfileInt("countUnit", countUnit);
+  file.WriteProfileLong(countUnit != 0 ? "bongcount2" : "bongcount", request.bongcount);
+  file.WriteProfileLong("chartkind", request.chartkind);
+  file.WriteProfileInt("sujungjuga", request.sujungjuga);
+  file.WriteProfileInt("buntickgap", request.buntickgap);
+  file.WriteProfileInt("buntickgap_today", request.buntickgap_today);
+  file.WriteProfileLong("bongjugi_kind", request.bongjugi_kind);
+  file.WriteProfileLong("bongjugi", request.bongjugi);
+  file.WriteProfileLong("startdaykind", request.startdaykind);
+  file.WriteProfileLong("enddaykind", request.enddaykind);
+  if (request.startdaykind == 0) file.WriteProfileLong("StartDate", request.StartDate);
+  if (request.enddaykind == 1) file.WriteProfileLong("EndDate", request.EndDate);
+  if (request.chartkind == 2) {
+    file.WriteProfileLong("pnfchart", request.pnfchart);
+    file.WriteProfileStringA("pnfchartcan", HundredthsText(request.pnfchartcan));
+  }
+  return 1;
+}
+
+int CChartPropertySheet::WriteShowPosition(uint8_t nShowPosition) {
+  legacykit::CProfile file(kFile, kSection);
+  file.WriteProfileLong("ShowPosition", static_cast<int8_t>(nShowPosition));
+  return 1;
+}
+
+int CChartPropertySheet::WriteAlwaysView(int bAlwaysView) {
+  legacykit::CProfile file(kFile, kSection);
+  file.WriteProfileLong("alwaysview", bAlwaysView ? 1 : 0);
+  return 1;
+}
+
+int CChartPropertySheet::WriteBongProperty(CHART_DISPLAY_INFO display) { return WriteKeys(display, kBongKeys); }
+int CChartPropertySheet::WriteSamsunProperty(CHART_DISPLAY_INFO display) { return WriteKeys(display, kSamsunKeys); }
+int CChartPropertySheet::WritePNFProperty(CHART_DISPLAY_INFO display) { return WriteKeys(display, kPNFKeys); }
+int CChartPropertySheet::WriteSwingProperty(CHART_DISPLAY_INFO display) { return WriteKeys(display, kSwingKeys); }
+int CChartPropertySheet::WriteKagiProperty(CHART_DISPLAY_INFO display) { return WriteKeys(display, kKagiKeys); }
+int CChartPropertySheet::WriteRenkoProperty(CHART_DISPLAY_INFO display) { return WriteKeys(display, kRenkoKeys); }
+int CChartPropertySheet::WriteTurnProperty(CHART_DISPLAY_INFO display) { return WriteKeys(display, kTurnKeys); }
+int CChartPropertySheet::WriteCountClockProperty(CHART_DISPLAY_INFO display) {
+  return WriteKeys(display, kCountClockKeys);
+}
+int CChartPropertySheet::WriteDistributeProperty(CHART_DISPLAY_INFO display) {
+  return WriteKeys(display, kDistributeKeys);
+}
+
+int CChartPropertySheet::WriteYAxisProperty(CHART_YAXIS_INFO yaxis) {
+  legacykit::CProfile file(kFile, kSection);
+  file.WriteProfileLong("yaxis_format", yaxis.yaxis_format & ~0xF0);
+  file.WriteProfileLong("yaxis_away", yaxis.yaxis_away);
+  file.WriteProfileStringA("yaxis_maxvalue", HundredthsText(yaxis.yaxis_maxvalue));
+  file.WriteProfileStringA("yaxis_minvalue", HundredthsText(yaxis.yaxis_minvalue));
+  file.WriteProfileLong("yaxis_share", (yaxis.yaxis_format & 0xF0) != 0 ? 1 : 0);
+  file.WriteProfileInt("yaxis_Split", yaxis.yaxis_Split);
+  file.WriteProfileInt("yaxis_fixCnt", yaxis.yaxis_fixCnt);
+  return 1;
 }

@@ -1,190 +1,71 @@
 #include "stratlab/canvas/chart_splitter.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "legacykit.h"
+#include "platform/afxarch.h"
+#include "platform/afxmt.h"
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/canvas/canvas_view.h"
-#include "platform/afxarch.h"
+#include "stratlab/canvas/chart_layout_cursors.h"
 #include "stratlab/shell/chartview.h"
+#include "stratlab/shell/toolbars/statusbar.h"
 
 namespace {
 
-constexpr int kDividerHalf = 2;
-constexpr int kViewMinimum = 22;  // a divider stays this far from an edge next to a view
+constexpr UINT kSplitCursorSideBySide = 30980;
+constexpr UINT kSplitCursorStacked = 30981;
 
-bool Live(const CCanvasViewWnd* pView) { return pView && pView->GetSafeHwnd(); }
+bool Live(const CCanvasViewWndBase* pView) { return pView && pView->GetSafeHwnd(); }
 
-int SideBySideOf(int nSide) { return nSide == kSplitLeft || nSide == kSplitRight ? 1 : 0; }
-
-void MoveView(CCanvasViewWnd* pView, const RECT& rc) {
-  if (Live(pView)) pView->MoveWindow(&rc, TRUE);
+// The split cursor loaded last, destroyed when another takes its place.
+CCriticalSection& CursorLock() {
+  static CCriticalSection lock;
+  return lock;
 }
-
-// Takes over everything pFrom holds.
-void MoveContents(ChartSplitNode* pTo, ChartSplitNode* pFrom) {
-  for (int i = 0; i < 2; ++i) {
-    pTo->children[i] = pFrom->children[i];
-    if (pTo->children[i]) pTo->children[i]->parent = pTo;
-    pTo->views[i] = pFrom->views[i];
-    if (pTo->views[i]) pTo->views[i]->SetOwnerNode(pTo);
-    pFrom->children[i] = nullptr;
-    pFrom->views[i] = nullptr;
-  }
-  pTo->sideBySide = pFrom->sideBySide;
-  pTo->position = pFrom->position;
-  pTo->rect = pFrom->rect;
-  pTo->parity = pFrom->parity;
-}
+HCURSOR g_hSplitCursor = nullptr;
+bool g_bSplitCursorOwned = false;
+int g_nSplitCursorKind = -1;
 
 }  // namespace
 
-// ---- Nodes ------------------------------------------------------------------------------------
+namespace chartlayout {
 
-ChartSplitNode::~ChartSplitNode() {
-  delete children[0];
-  delete children[1];
+HCURSOR LoadLayoutCursor(UINT nCursor) {
+  HINSTANCE library = legacykit::TIV_AFX_DATA::GetData().hResourceDll;
+  HCURSOR cursor = nCursor && library ? ::LoadCursor(library, MAKEINTRESOURCE(nCursor)) : nullptr;
+  return cursor ? cursor : ::LoadCursor(nullptr, IDC_ARROW);
 }
 
-int ChartSplitNode::ItemCount() const {
-  return (children[0] ? 1 : 0) + (children[1] ? 1 : 0) + (Live(views[0]) ? 1 : 0) + (Live(views[1]) ? 1 : 0);
-}
-
-RECT ChartSplitNode::FirstRect() const {
-  RECT r = rect;
-  if (sideBySide) r.right = rect.left + position - kDividerHalf;
-  else r.bottom = rect.top + position - kDividerHalf;
-  return r;
-}
-
-RECT ChartSplitNode::SecondRect() const {
-  RECT r = rect;
-  if (sideBySide) r.left = rect.left + position + kDividerHalf;
-  else r.top = rect.top + position + kDividerHalf;
-  return r;
-}
-
-void ChartSplitNode::Layout(const RECT& rc, int bKeepLeft) {
-  const bool hadRect = rect.left || rect.top || rect.right || rect.bottom;
-  const int newExtent = sideBySide ? rc.right - rc.left : rc.bottom - rc.top;
-  if (ItemCount() == 2) {
-    if (hadRect && !(bKeepLeft && sideBySide)) {
-      const int oldExtent = sideBySide ? rect.right - rect.left : rect.bottom - rect.top;
-      const int change = oldExtent - newExtent;
-      position -= change / 2;
-      if (change % 2 != 0) {
-        if (parity == 0) position += change <= 0 ? 1 : -1;
-        parity ^= 1;
-      }
-    }
-    if (Live(views[0]) && position < kViewMinimum) position = kViewMinimum;
-    else if (Live(views[1]) && position > newExtent - kViewMinimum) position = newExtent - kViewMinimum;
-  }
-  rect = rc;
-  LayoutChildren(bKeepLeft);
-}
-
-void ChartSplitNode::LayoutChildren(int bKeepLeft) {
-  const int childCount = (children[0] ? 1 : 0) + (children[1] ? 1 : 0);
-  if (childCount == 2) {
-    children[0]->Layout(FirstRect(), bKeepLeft);
-    children[1]->Layout(SecondRect(), bKeepLeft);
-    return;
-  }
-  CCanvasViewWnd* view = Live(views[0]) ? views[0] : Live(views[1]) ? views[1] : nullptr;
-  if (childCount == 1) {
-    ChartSplitNode* child = children[0] ? children[0] : children[1];
-    if (view == nullptr) {
-      child->Layout(rect, bKeepLeft);
-    } else if (child == children[1]) {
-      MoveView(view, FirstRect());
-      child->Layout(SecondRect(), bKeepLeft);
-    } else {
-      child->Layout(FirstRect(), bKeepLeft);
-      MoveView(view, SecondRect());
-    }
-    return;
-  }
-  if (Live(views[0]) && Live(views[1])) {
-    MoveView(views[0], FirstRect());
-    MoveView(views[1], SecondRect());
-  } else if (view) {
-    MoveView(view, rect);
-  }
-}
-
-void ChartSplitNode::AttachView(CCanvasViewWnd* pView, int nSlot) {
-  views[nSlot] = pView;
-  if (pView) pView->SetOwnerNode(this);
-}
-
-void ChartSplitNode::Collect(CPtrList& list) const {
-  for (const ChartSplitNode* child : children)
-    if (child) child->Collect(list);
-  for (CCanvasViewWnd* view : views)
-    if (view) list.AddTail(view);
-}
-
-bool ChartSplitNode::RemoveView(CCanvasViewWnd* pView) {
-  for (CCanvasViewWnd*& view : views)
-    if (view == pView) {
-      view = nullptr;
-      pView->SetOwnerNode(nullptr);
-      return true;
-    }
-  for (ChartSplitNode* child : children)
-    if (child && child->RemoveView(pView)) return true;
-  return false;
-}
-
-void ChartSplitNode::Prune() {
-  for (int i = 0; i < 2; ++i) {
-    ChartSplitNode* child = children[i];
-    if (child == nullptr) continue;
-    child->Prune();
-    const int grandChildren = (child->children[0] ? 1 : 0) + (child->children[1] ? 1 : 0);
-    const int childViews = (Live(child->views[0]) ? 1 : 0) + (Live(child->views[1]) ? 1 : 0);
-    if (grandChildren == 0 && childViews == 0) {
-      children[i] = nullptr;
-      delete child;
-    } else if (grandChildren == 1 && childViews == 0) {
-      ChartSplitNode* grandChild = child->children[0] ? child->children[0] : child->children[1];
-      child->children[0] = child->children[1] = nullptr;
-      grandChild->parent = this;
-      children[i] = grandChild;
-      delete child;
-    } else if (grandChildren == 0 && childViews == 1 && views[i] == nullptr) {
-      CCanvasViewWnd* view = Live(child->views[0]) ? child->views[0] : child->views[1];
-      children[i] = nullptr;
-      delete child;
-      AttachView(view, i);
-    }
-  }
-  if (parent == nullptr) {
-    const int childCount = (children[0] ? 1 : 0) + (children[1] ? 1 : 0);
-    if (childCount == 1 && !Live(views[0]) && !Live(views[1])) {
-      ChartSplitNode* child = children[0] ? children[0] : children[1];
-      children[0] = children[1] = nullptr;
-      const RECT keep = rect;
-      MoveContents(this, child);
-      rect = keep;
-      delete child;
-    }
-  }
-}
-
-// ---- The splitter window ----------------------------------------------------------------------
+}  // namespace chartlayout
 
 BEGIN_MESSAGE_MAP(CChartSplitter, CWnd)
   ON_WM_SIZE()
   ON_WM_ERASEBKGND()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
+  ON_MESSAGE(CChartSplitter::WM_SPLITTER_RELAYOUT, &CChartSplitter::OnRelayout)
 END_MESSAGE_MAP()
 
 CChartSplitter::CChartSplitter()
-    : m_pFrame(nullptr),
-      m_pRoot(new ChartSplitNode),
-      m_pActiveView(nullptr),
-      m_nNextViewIndex(0),
-      m_bSideWindowShown(FALSE),
+    : m_rcTracker{},
+      m_nTrackLeft(0),
+      m_nTrackTop(0),
+      m_nTrackRight(0),
+      m_nTrackBottom(0),
+      m_bTracking(0),
+      m_pTrackNode(nullptr),
       m_bLayoutChanged(0),
-      m_bDestroyingViews(false) {}
+      m_bMaximized(0),
+      m_nNextViewIndex(0),
+      m_pMaximizedView(nullptr),
+      m_pRoot(nullptr),
+      m_pFrame(nullptr),
+      m_bSideWindowShown(FALSE),
+      m_bQuietDestroy(false),
+      m_bHideNewViews(false) {}
 
 CChartSplitter::~CChartSplitter() {
   DestroyViews();
@@ -192,214 +73,567 @@ CChartSplitter::~CChartSplitter() {
   delete m_pRoot;
 }
 
-BOOL CChartSplitter::CreateLayout(const RECT& rect, CStratlabChart* pFrame, UINT nID) {
-  m_pFrame = pFrame;
-  return CWnd::Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, pFrame, nID);
+BOOL CChartSplitter::CreateLayout(const RECT& rect, CWnd* pParent, UINT nID) {
+  m_pFrame = dynamic_cast<CStratlabChart*>(pParent);
+  if (m_pRoot == nullptr) m_pRoot = new (std::nothrow) CChartCraft(this, nullptr);
+  if (m_pRoot == nullptr) {
+    ::MessageBox(nullptr, "Craft Create\tfail", nullptr, MB_OK);
+    return FALSE;
+  }
+  const int usage = legacykit::TIV_AFX_DATA::GetData().nLibraryUsage;
+  const DWORD exStyle = usage == 2 || usage == 9 ? 0 : WS_EX_STATICEDGE;
+  return CWnd::CreateEx(exStyle, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW)), "",
+                        WS_CHILD | WS_VISIBLE, rect, pParent, nID);
 }
 
+int CChartSplitter::KeepLeftFlag() const { return m_pFrame ? m_pFrame->IsAssistBarRelayout() : 0; }
+
+// ---- Views -----------------------------------------------------------------------------------
+
 CCanvasViewWnd* CChartSplitter::NewCanvasViewWnd() {
+  if (GetSafeHwnd() == nullptr) return nullptr;
   auto* view = new CCanvasViewWnd(this);
   if (!view->CreateView(this, 0)) {
     delete view;
     return nullptr;
   }
+  if (m_bHideNewViews) view->ShowWindow(SW_HIDE);
   view->SetViewIndex(m_nNextViewIndex++);
   return view;
 }
 
-void CChartSplitter::SplitView(CCanvasViewWnd* pView, int nSide) {
-  ChartSplitNode* root = m_pRoot;
-  const bool far = nSide == kSplitRight || nSide == kSplitBottom;
-  const int sideBySide = SideBySideOf(nSide);
-  const int extent = sideBySide ? root->rect.right - root->rect.left : root->rect.bottom - root->rect.top;
-  if (root->ItemCount() == 2) {
-    auto* moved = new ChartSplitNode;
-    MoveContents(moved, root);
-    moved->parent = root;
-    root->children[far ? 0 : 1] = moved;
-    root->AttachView(pView, far ? 1 : 0);
-  } else {
-    CCanvasViewWnd* existing = Live(root->views[0]) ? root->views[0] : Live(root->views[1]) ? root->views[1] : nullptr;
-    root->views[0] = root->views[1] = nullptr;
-    if (existing) root->AttachView(existing, far ? 0 : 1);
-    root->AttachView(pView, far ? 1 : 0);
-  }
-  root->sideBySide = sideBySide;
-  root->position = far ? 2 * extent / 3 : extent / 3;
-  root->LayoutChildren(0);
-  m_bLayoutChanged = 1;
+void CChartSplitter::SplitView(CCanvasViewWndBase* pView, int nSide) {
+  if (m_pRoot && pView) m_pRoot->SplitView(pView, nSide);
 }
 
-void CChartSplitter::CollectViews(CPtrList& views) const { m_pRoot->Collect(views); }
+void CChartSplitter::CollectViews(CPtrList& views) const {
+  if (m_pRoot) m_pRoot->CollectViews(views);
+}
 
 int CChartSplitter::GetViewCount() const {
   CPtrList views;
   CollectViews(views);
-  return static_cast<int>(views.GetCount());
+  int count = 0;
+  for (POSITION pos = views.GetHeadPosition(); pos;)
+    count += Live(static_cast<CCanvasViewWndBase*>(views.GetNext(pos))) ? 1 : 0;
+  return count;
 }
 
 CCanvasViewWnd* CChartSplitter::GetFirstView() const {
   CPtrList views;
   CollectViews(views);
-  return views.IsEmpty() ? nullptr : static_cast<CCanvasViewWnd*>(views.GetHead());
+  return views.IsEmpty() ? nullptr : static_cast<CCanvasViewWnd*>(static_cast<CCanvasViewWndBase*>(views.GetHead()));
 }
 
+void CChartSplitter::GetViewList(CPtrList& out) const {
+  CPtrList views;
+  CollectViews(views);
+  auto windowRect = [](void* p) {
+    CRect rect;
+    static_cast<CCanvasViewWndBase*>(p)->GetWindowRect(&rect);
+    return rect;
+  };
+  bool picked = false;
+  int previousTop = 0;
+  while (!views.IsEmpty()) {
+    int bestTop = INT_MAX, bestLeft = INT_MAX;
+    POSITION best = nullptr;
+    bool takeFirstInRow = picked;
+    for (POSITION pos = views.GetHeadPosition(); pos;) {
+      const POSITION at = pos;
+      const CRect rect = windowRect(views.GetNext(pos));
+      if (takeFirstInRow && rect.top <= previousTop) {
+        takeFirstInRow = false;
+        best = at;
+        bestTop = rect.top;
+        bestLeft = rect.left;
+        continue;
+      }
+      if (rect.top <= bestTop && rect.left <= bestLeft) {
+        best = at;
+        bestTop = rect.top;
+        bestLeft = rect.left;
+      }
+    }
+    if (best == nullptr) best = views.GetHeadPosition();
+    void* view = views.GetAt(best);
+    views.RemoveAt(best);
+    out.AddTail(view);
+    previousTop = windowRect(view).top;
+    picked = true;
+  }
+}
+
+void CChartSplitter::GetViewListByIndex(CPtrList& out) const {
+  CPtrList views;
+  CollectViews(views);
+  while (!views.IsEmpty()) {
+    POSITION best = nullptr;
+    int bestIndex = INT_MAX;
+    for (POSITION pos = views.GetHeadPosition(); pos;) {
+      const POSITION at = pos;
+      const int index = static_cast<CCanvasViewWndBase*>(views.GetNext(pos))->GetViewIndex();
+      if (best == nullptr || index < bestIndex) {
+        best = at;
+        bestIndex = index;
+      }
+    }
+    out.AddTail(views.GetAt(best));
+    views.RemoveAt(best);
+  }
+}
+
+void CChartSplitter::RenumberViews() {
+  CPtrList views;
+  GetViewListByIndex(views);
+  m_nNextViewIndex = static_cast<int>(views.GetCount());
+  int next = 0;
+  for (POSITION pos = views.GetHeadPosition(); pos;)
+    static_cast<CCanvasViewWndBase*>(views.GetNext(pos))->SetViewIndex(next++);
+}
+
+// ---- Maximising ------------------------------------------------------------------------------
+
+void CChartSplitter::MaximizeView(CCanvasViewWndBase* pView, int bRestore) {
+  if (pView == nullptr || GetSafeHwnd() == nullptr) return;
+  CPtrList views;
+  CollectViews(views);
+  if (bRestore) {
+    for (POSITION pos = views.GetHeadPosition(); pos;) {
+      auto* view = static_cast<CCanvasViewWndBase*>(views.GetNext(pos));
+      if (Live(view)) view->ShowWindow(SW_SHOWNA);
+    }
+    m_bMaximized = 0;
+    pView->SetMaximized(0);
+    if (m_pMaximizedView && m_pMaximizedView != pView) m_pMaximizedView->SetMaximized(0);
+    m_pMaximizedView = nullptr;
+    Relayout();
+    return;
+  }
+  CRect client;
+  GetClientRect(&client);
+  if (m_pFrame) {
+    CWnd* bar = m_pFrame->GetStatusBar();
+    if (bar && bar->GetSafeHwnd() && bar->IsWindowVisible()) {
+      CRect rect;
+      bar->GetWindowRect(&rect);
+      client.bottom = std::max(client.top, client.bottom - rect.Height());
+    }
+  }
+  pView->MoveWindow(&client, TRUE);
+  pView->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (POSITION pos = views.GetHeadPosition(); pos;) {
+    auto* view = static_cast<CCanvasViewWndBase*>(views.GetNext(pos));
+    if (view != pView && Live(view)) view->ShowWindow(SW_HIDE);
+  }
+  m_bMaximized = 1;
+  m_pMaximizedView = pView;
+  pView->SetMaximized(1);
+}
+
+void CChartSplitter::SwitchMaximizedView(CCanvasViewWndBase* pView) {
+  if (pView == nullptr || GetSafeHwnd() == nullptr) return;
+  CCanvasViewWndBase* old = m_pMaximizedView;
+  if (old) old->SetMaximized(0);
+  CRect client;
+  GetClientRect(&client);
+  pView->ShowWindow(SW_SHOWNA);
+  pView->MoveWindow(&client, TRUE);
+  pView->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (old && old != pView && Live(old)) old->ShowWindow(SW_HIDE);
+  m_pMaximizedView = pView;
+  pView->SetMaximized(1);
+}
+
+int CChartSplitter::MoveMaximizedView(const RECT& rect) {
+  if (!m_bMaximized || !Live(m_pMaximizedView)) return 0;
+  m_pMaximizedView->MoveWindow(&rect, TRUE);
+  return 1;
+}
+
+void CChartSplitter::OnActivateView(CCanvasViewWndBase* pView) {
+  if (m_bMaximized && pView && pView != m_pMaximizedView) SwitchMaximizedView(pView);
+}
+
+// ---- Drops -----------------------------------------------------------------------------------
+
+int CChartSplitter::HitTestDrop(CPoint ptScreen, ChartDropHit& hit) {
+  hit = ChartDropHit();
+  if (m_bMaximized || m_pRoot == nullptr || GetSafeHwnd() == nullptr) return 0;
+  CRect window;
+  GetWindowRect(&window);
+  if (!window.PtInRect(ptScreen)) {
+    CRect band = window;
+    band.InflateRect(kOuterBand, kOuterBand);
+    if (!band.PtInRect(ptScreen)) return 0;
+    hit.nKind = ChartDropHit::kEdge;
+    hit.pTarget = m_pRoot;
+    hit.rect = window;
+    return 1;
+  }
+  CPoint client = ptScreen;
+  ScreenToClient(&client);
+  CChartCraft* node = m_pRoot->FindNodeAt(client);
+  if (node->HitDivider(client)) return 0;
+  for (CCanvasViewWndBase* view : node->m_pView) {
+    if (!Live(view)) continue;
+    CRect rect;
+    view->GetWindowRect(&rect);
+    if (!rect.PtInRect(ptScreen)) continue;
+    hit.nKind = ChartDropHit::kView;
+    hit.pTarget = view;
+    hit.rect = rect;
+    return 1;
+  }
+  hit.nKind = ChartDropHit::kEmpty;
+  hit.pTarget = node;
+  hit.rect = window;
+  return 1;
+}
+
+void CChartSplitter::DockView(CCanvasViewWndBase* pTarget, CCanvasViewWndBase* pDragged, int nSide) {
+  if (pTarget == nullptr || pDragged == nullptr || pTarget == pDragged) return;
+  CChartCraft* targetNode = pTarget->GetOwnerNode();
+  CChartCraft* draggedNode = pDragged->GetOwnerNode();
+  if (targetNode == nullptr || draggedNode == nullptr) return;
+  if (nSide == kSplitCentre) {
+    const int targetSlot = targetNode->DetachView(pTarget);
+    const int draggedSlot = draggedNode->DetachView(pDragged);
+    targetNode->AttachView(pDragged, targetSlot);
+    draggedNode->AttachView(pTarget, draggedSlot);
+    // Within one node the first attachment saw one item only: place both again.
+    if (targetNode == draggedNode) targetNode->AttachView(pDragged, targetSlot);
+  } else {
+    draggedNode->RemoveView(pDragged);
+    pTarget->InsertViewBeside(pDragged, nSide);
+  }
+  m_bLayoutChanged = 1;
+}
+
+// ---- Layout and painting ---------------------------------------------------------------------
+
 void CChartSplitter::Relayout() {
-  if (GetSafeHwnd() == nullptr) return;
+  if (GetSafeHwnd() == nullptr || m_pRoot == nullptr) return;
   CRect client;
   GetClientRect(&client);
   if (client.IsRectEmpty()) return;
-  m_pRoot->Layout(client, m_pFrame ? m_pFrame->IsAssistBarRelayout() : 0);
+  m_pRoot->Layout(client, KeepLeftFlag());
   Invalidate(TRUE);
 }
 
-void CChartSplitter::DestroyViews() {
+LRESULT CChartSplitter::OnRelayout(WPARAM, LPARAM) {
+  Relayout();
+  return 0;
+}
+
+void CChartSplitter::OnSize(UINT, int cx, int cy) {
+  if ((cx == 0 && cy == 0) || m_pRoot == nullptr || m_bMaximized) return;
+  cx = std::max(cx, m_pRoot->GetMinWidth());
+  cy = std::max(cy, m_pRoot->GetMinHeight());
+  m_pRoot->Layout(0, 0, cx, cy, KeepLeftFlag());
+}
+
+BOOL CChartSplitter::OnEraseBkgnd(CDC* pDC) {
+  if (m_pRoot == nullptr) return TRUE;
   CPtrList views;
   CollectViews(views);
-  m_bDestroyingViews = true;
+  if (m_pRoot->GetChildCount() == 0 && views.IsEmpty()) {
+    CRect clip;
+    pDC->GetClipBox(&clip);
+    pDC->FillSolidRect(&clip, RGB(200, 200, 200));
+  } else if (!m_bMaximized) {
+    m_pRoot->DrawDividers(pDC);
+  }
+  return TRUE;
+}
+
+void CChartSplitter::DestroyViews() {
+  if (m_bMaximized && m_pMaximizedView) MaximizeView(m_pMaximizedView, 1);
+  CPtrList views;
+  CollectViews(views);
+  if (views.IsEmpty()) return;
+  // The frame lets go of its active view while the view still exists.
+  if (m_pFrame && m_pFrame->GetActiveView() && views.Find(static_cast<CCanvasViewWndBase*>(m_pFrame->GetActiveView())))
+    m_pFrame->SetActiveCanvas(nullptr, FALSE);
+  const bool quiet = m_bQuietDestroy;
+  m_bQuietDestroy = true;
   for (POSITION pos = views.GetHeadPosition(); pos;) {
-    auto* view = static_cast<CCanvasViewWnd*>(views.GetNext(pos));
+    auto* view = static_cast<CCanvasViewWnd*>(static_cast<CCanvasViewWndBase*>(views.GetNext(pos)));
     if (view->GetSafeHwnd()) view->DestroyWindow();
-    m_pRoot->RemoveView(view);
+    if (CChartCraft* owner = view->GetOwnerNode()) owner->DetachView(view);
     // The canvas stays with the frame; it must not keep the view that is freed here.
     if (CCanvas* canvas = view->GetCanvas(); canvas && canvas->GetViewWndPointer() == view) canvas->SetViewWnd(nullptr);
     delete view;
   }
-  m_bDestroyingViews = false;
-  m_pRoot->Prune();
-  m_pActiveView = nullptr;
+  m_bQuietDestroy = quiet;
   m_nNextViewIndex = 0;
-}
-
-void CChartSplitter::OnViewDestroyed(CCanvasViewWnd* pView) {
-  if (m_pActiveView == pView) m_pActiveView = nullptr;
-  if (m_bDestroyingViews) return;
-  m_pRoot->RemoveView(pView);
-  m_pRoot->Prune();
-  Renumber();
-  if (m_pFrame && m_pFrame->GetActiveView() == pView) {
-    CCanvasViewWnd* first = nullptr;
-    CPtrList views;
-    CollectViews(views);
-    for (POSITION pos = views.GetHeadPosition(); pos && first == nullptr;) {
-      auto* view = static_cast<CCanvasViewWnd*>(views.GetNext(pos));
-      if (view != pView && view->GetSafeHwnd()) first = view;
-    }
-    m_pFrame->SetActiveCanvas(first, TRUE);
-  }
   Relayout();
 }
 
-void CChartSplitter::Renumber() {
+void CChartSplitter::OnViewDestroyed(CCanvasViewWndBase* pView) {
+  if (m_pMaximizedView == pView) {
+    m_pMaximizedView = nullptr;
+    m_bMaximized = 0;
+  }
+  if (m_pTrackNode && m_bTracking) EndTracking();
+  if (m_bQuietDestroy || GetSafeHwnd() == nullptr) return;
   CPtrList views;
   CollectViews(views);
-  // Ascending present index, dense from 0.
-  int next = 0;
-  while (!views.IsEmpty()) {
-    POSITION best = nullptr;
-    for (POSITION pos = views.GetHeadPosition(); pos;) {
-      POSITION at = pos;
-      auto* view = static_cast<CCanvasViewWnd*>(views.GetNext(pos));
-      if (best == nullptr || view->GetViewIndex() < static_cast<CCanvasViewWnd*>(views.GetAt(best))->GetViewIndex())
-        best = at;
-    }
-    static_cast<CCanvasViewWnd*>(views.GetAt(best))->SetViewIndex(next++);
-    views.RemoveAt(best);
+  CCanvasViewWnd* first = nullptr;
+  for (POSITION pos = views.GetHeadPosition(); pos && first == nullptr;) {
+    auto* view = static_cast<CCanvasViewWndBase*>(views.GetNext(pos));
+    if (view != pView && Live(view)) first = static_cast<CCanvasViewWnd*>(view);
   }
-  m_nNextViewIndex = next;
+  if (m_pFrame) {
+    if (first) m_pFrame->SetActiveCanvas(first, TRUE);
+    else if (m_pFrame->GetActiveView() == pView) m_pFrame->SetActiveCanvas(nullptr, FALSE);
+  }
+  RenumberViews();
+  Invalidate(TRUE);
 }
 
-void CChartSplitter::OnSize(UINT, int cx, int cy) {
-  if (cx == 0 && cy == 0) return;
-  m_pRoot->Layout(CRect(0, 0, cx, cy), m_pFrame ? m_pFrame->IsAssistBarRelayout() : 0);
-}
+// ---- Divider drag ----------------------------------------------------------------------------
 
-BOOL CChartSplitter::OnEraseBkgnd(CDC* pDC) {
-  CRect clip;
-  pDC->GetClipBox(&clip);
-  pDC->FillSolidRect(&clip, m_pRoot->ItemCount() == 0 ? RGB(200, 200, 200) : ::GetSysColor(COLOR_BTNFACE));
-  return TRUE;
-}
-
-// ---- Archives -------------------------------------------------------------------------------
-
-void CChartSplitter::StoreNode(CArchive& ar, const ChartSplitNode* pNode) {
-  ar << 1 << 1 << pNode->position;
-  ar.Write(&pNode->rect, sizeof pNode->rect);
-  const int childMask = (pNode->children[0] ? 1 : 0) | (pNode->children[1] ? 2 : 0);
-  const int viewMask = (pNode->views[0] ? 1 : 0) | (pNode->views[1] ? 2 : 0);
-  ar << (pNode->sideBySide ? 0 : 1) << childMask << viewMask;
-  for (const ChartSplitNode* child : pNode->children)
-    if (child) StoreNode(ar, child);
-  for (const CCanvasViewWnd* view : pNode->views)
-    if (view) ar << 0 << 0 << view->GetViewIndex();
-}
-
-void CChartSplitter::LoadNode(CArchive& ar, ChartSplitNode* pNode, int nDepth) {
-  // No layout nests this deep; a crafted file would recurse until the stack runs out.
-  if (nDepth > kMaxNodeDepth) AfxThrowArchiveException(CArchiveException::badSchema);
-  int version = 0, again = 0;
-  ar >> version >> again;
-  if (version != 1 || again != 1) return;
-  int stacked = 0, childMask = 0, viewMask = 0;
-  ar >> pNode->position;
-  ar.EnsureRead(&pNode->rect, sizeof pNode->rect);
-  ar >> stacked >> childMask >> viewMask;
-  pNode->sideBySide = stacked ? 0 : 1;
-  for (int i = 0; i < 2; ++i)
-    if (childMask & (1 << i)) {
-      pNode->children[i] = new ChartSplitNode;
-      pNode->children[i]->parent = pNode;
-      LoadNode(ar, pNode->children[i], nDepth + 1);
+void CChartSplitter::SetSplitCursor(int nSideBySide) {
+  CSingleLock lock(&CursorLock(), TRUE);
+  const int kind = nSideBySide == 1 ? 1 : nSideBySide == 0 ? 0 : -1;
+  if (kind != g_nSplitCursorKind || g_hSplitCursor == nullptr) {
+    if (g_hSplitCursor && g_bSplitCursorOwned) ::DestroyCursor(g_hSplitCursor);
+    g_hSplitCursor = nullptr;
+    g_bSplitCursorOwned = false;
+    if (kind >= 0) {
+      LPCSTR name = MAKEINTRESOURCE(kind ? kSplitCursorSideBySide : kSplitCursorStacked);
+      if (HINSTANCE module = AfxFindResourceHandle(name, RT_GROUP_CURSOR)) g_hSplitCursor = ::LoadCursor(module, name);
+      g_bSplitCursorOwned = g_hSplitCursor != nullptr;
+      if (g_hSplitCursor == nullptr) g_hSplitCursor = ::LoadCursor(nullptr, kind ? IDC_SIZEWE : IDC_SIZENS);
+    } else {
+      g_hSplitCursor = ::LoadCursor(nullptr, IDC_ARROW);
     }
-  for (int i = 0; i < 2; ++i)
-    if (viewMask & (1 << i)) {
-      CCanvasViewWnd* view = NewCanvasViewWnd();
-      if (view == nullptr) AfxThrowMemoryException();
-      pNode->AttachView(view, i);
-      int viewVersion = 0, maximised = 0, index = 0;
-      ar >> viewVersion;
-      if (viewVersion != 0) continue;
-      ar >> maximised >> index;
-      view->SetViewIndex(index);
-    }
+    g_nSplitCursorKind = kind;
+  }
+  ::SetCursor(g_hSplitCursor);
 }
+
+void CChartSplitter::InvertTracker() {
+  const CRect rect(m_rcTracker);
+  if (rect.IsRectEmpty()) return;
+  CClientDC dc(this);
+  static const WORD pattern[8] = {0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA};
+  HBITMAP bitmap = ::CreateBitmap(8, 8, 1, 1, pattern);
+  HBRUSH brush = ::CreatePatternBrush(bitmap);
+  HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), brush);
+  dc.PatBlt(rect.left, rect.top, rect.Width(), rect.Height(), PATINVERT);
+  ::SelectObject(dc.GetSafeHdc(), old);
+  ::DeleteObject(brush);
+  ::DeleteObject(bitmap);
+}
+
+void CChartSplitter::OnLButtonDown(UINT nFlags, CPoint point) {
+  if (m_bTracking || m_pRoot == nullptr || m_bMaximized) return CWnd::OnLButtonDown(nFlags, point);
+  CChartCraft* node = m_pRoot->FindNodeAt(point);
+  if (!node->HitDivider(point)) return CWnd::OnLButtonDown(nFlags, point);
+  m_bTracking = 1;
+  m_pTrackNode = node;
+  SetSplitCursor(node->m_nSideBySide);
+  SetCapture();
+  const CRect& rect = node->m_rect;
+  m_nTrackLeft = rect.left;
+  m_nTrackTop = rect.top;
+  m_nTrackRight = rect.right;
+  m_nTrackBottom = rect.bottom;
+  auto minimum = [node](const CChartCraft* child) {
+    return node->m_nSideBySide ? child->GetMinWidth() : child->GetMinHeight();
+  };
+  const int nearSide = (node->m_pChild[0] ? minimum(node->m_pChild[0]) : 0) +
+                       (node->m_pView[0] ? CChartCraft::kViewMinimum : 0);
+  const int farSide = (node->m_pChild[1] ? minimum(node->m_pChild[1]) : 0) +
+                      (node->m_pView[1] ? CChartCraft::kViewMinimum : 0);
+  if (node->m_nSideBySide) {
+    m_nTrackLeft += nearSide;
+    m_nTrackRight -= farSide;
+  } else {
+    m_nTrackTop += nearSide;
+    m_nTrackBottom -= farSide;
+  }
+  m_rcTracker = node->GetDividerRect();
+  InvertTracker();
+}
+
+void CChartSplitter::OnMouseMove(UINT nFlags, CPoint point) {
+  if (!m_bTracking) {
+    if (m_pRoot && !m_bMaximized) {
+      CChartCraft* node = m_pRoot->FindNodeAt(point);
+      if (node->HitDivider(point)) SetSplitCursor(node->m_nSideBySide);
+    }
+    return CWnd::OnMouseMove(nFlags, point);
+  }
+  if (GetCapture() != this) {
+    EndTracking();
+    return;
+  }
+  const bool sideBySide = m_pTrackNode->m_nSideBySide != 0;
+  const int at = sideBySide ? std::clamp<int>(point.x, m_nTrackLeft, std::max(m_nTrackLeft, m_nTrackRight))
+                            : std::clamp<int>(point.y, m_nTrackTop, std::max(m_nTrackTop, m_nTrackBottom));
+  if (at == (sideBySide ? m_rcTracker.left : m_rcTracker.top)) return;
+  InvertTracker();
+  if (sideBySide) {
+    m_rcTracker.left = at - CChartCraft::kDividerWidth / 2;
+    m_rcTracker.right = at + CChartCraft::kDividerWidth / 2;
+  } else {
+    m_rcTracker.top = at - CChartCraft::kDividerWidth / 2;
+    m_rcTracker.bottom = at + CChartCraft::kDividerWidth / 2;
+  }
+  InvertTracker();
+}
+
+void CChartSplitter::OnLButtonUp(UINT nFlags, CPoint point) {
+  if (!m_bTracking) return CWnd::OnLButtonUp(nFlags, point);
+  InvertTracker();
+  CChartCraft* node = m_pTrackNode;
+  const int position = node->m_nSideBySide ? m_rcTracker.left - node->m_rect.left + CChartCraft::kDividerWidth / 2
+                                           : m_rcTracker.top - node->m_rect.top + CChartCraft::kDividerWidth / 2;
+  ::SetRectEmpty(&m_rcTracker);
+  node->SetDividerPos(position);
+  EndTracking();
+}
+
+void CChartSplitter::EndTracking() {
+  if (GetCapture() == this) ::ReleaseCapture();
+  if (m_bTracking && !CRect(m_rcTracker).IsRectEmpty()) InvertTracker();
+  ::SetRectEmpty(&m_rcTracker);
+  m_bTracking = 0;
+  m_pTrackNode = nullptr;
+  if (GetSafeHwnd() && m_pRoot) {
+    CClientDC dc(this);
+    m_pRoot->DrawDividers(&dc);
+  }
+  m_bLayoutChanged = 1;
+}
+
+// ---- Layout blocks ---------------------------------------------------------------------------
 
 void CChartSplitter::SerializeLayout(CArchive& ar) {
   ar << 1 << 1;
-  StoreNode(ar, m_pRoot);
+  CCanvasViewWndBase* maximized = nullptr;
+  m_pRoot->Serialize(ar, &maximized, 0);
   m_bLayoutChanged = 0;
-}
-
-BOOL CChartSplitter::LoadLayoutFromForm(CArchive& ar) {
-  DestroyViews();
-  try {
-    int a = 0, b = 0;
-    ar >> a >> b;
-    if (a == 1 && b == 1) LoadNode(ar, m_pRoot);
-  } catch (CException* e) {
-    e->Delete();
-    return FALSE;
-  }
-  Renumber();
-  Relayout();
-  return TRUE;
 }
 
 void CChartSplitter::SerializeViews(CArchive& ar) {
   ar << 1 << 2 << 1;
-  StoreNode(ar, m_pRoot);
+  CCanvasViewWndBase* maximized = nullptr;
+  m_pRoot->Serialize(ar, &maximized, 1);
+}
+
+void CChartSplitter::BuildGrid(CChartCraft* pRoot, int nColumns, int nRows) {
+  const int width = pRoot->m_rect.Width(), height = pRoot->m_rect.Height();
+  const int columnWidth = width / nColumns;
+  const int rowHeight = nRows > 0 ? height / nRows : 0;
+  auto splitRow = [&](CChartCraft* node) {
+    for (int j = 1; j < nColumns; ++j)
+      if (CChartCraft* taken = node->AppendView(kSplitRight, width - j * columnWidth)) node = taken;
+  };
+  CChartCraft* current = pRoot;
+  for (int k = 0; k < nRows; ++k)
+    if (CChartCraft* taken = current->AppendView(kSplitBottom, height - k * rowHeight)) current = taken;
+  if (nRows < 2) {
+    splitRow(current);
+    return;
+  }
+  for (CChartCraft* node = current; node; node = node->m_pParent) splitRow(node->WrapView(kSplitRight));
+  splitRow(current->WrapView(kSplitTop));
+}
+
+CChartCraft* CChartSplitter::ReadDetached(CArchive& ar, bool bSplitForm, CCanvasViewWndBase** ppMaximized) {
+  const int nextIndex = m_nNextViewIndex;
+  auto* root = new CChartCraft(this, nullptr);
+  GetClientRect(&root->m_rect);
+  m_bHideNewViews = true;
+  try {
+    int first = 0, second = 0;
+    ar >> first >> second;
+    if (!bSplitForm) {
+      if (first != 1 || second != 1) AfxThrowArchiveException(CArchiveException::badSchema);
+      root->Serialize(ar, ppMaximized, 0);
+    } else if (first == 1 && second == 2) {
+      int kind = 0;
+      ar >> kind;
+      if (kind == 1) {
+        root->Serialize(ar, nullptr, 1);
+      } else {
+        int columns = 0, rows = 0;
+        ar >> columns >> rows;
+        // The column count divides the width; the counts bound the views made.
+        if (columns < 1 || columns > kMaxGridColumns || rows < 0 || rows > kMaxGridRows)
+          AfxThrowArchiveException(CArchiveException::badSchema);
+        BuildGrid(root, columns, rows);
+      }
+    } else {
+      root->Serialize(ar, nullptr, 1);  // an older form: its node record follows its header
+    }
+  } catch (CException*) {
+    m_bHideNewViews = false;
+    DiscardDetached(root, nextIndex);
+    throw;
+  }
+  m_bHideNewViews = false;
+  return root;
+}
+
+void CChartSplitter::DiscardDetached(CChartCraft* pRoot, int nNextIndex) {
+  CPtrList views;
+  pRoot->CollectViews(views);
+  const bool quiet = m_bQuietDestroy;
+  m_bQuietDestroy = true;
+  for (POSITION pos = views.GetHeadPosition(); pos;) {
+    auto* view = static_cast<CCanvasViewWnd*>(static_cast<CCanvasViewWndBase*>(views.GetNext(pos)));
+    if (view->GetSafeHwnd()) view->DestroyWindow();
+    if (CChartCraft* owner = view->GetOwnerNode()) owner->DetachView(view);
+    delete view;
+  }
+  m_bQuietDestroy = quiet;
+  delete pRoot;
+  m_nNextViewIndex = nNextIndex;
+}
+
+void CChartSplitter::Adopt(CChartCraft* pRoot) {
+  // Views made during the read are counted again after the old ones go.
+  DestroyViews();
+  delete m_pRoot;
+  m_pRoot = pRoot;
+  CPtrList views;
+  CollectViews(views);
+  for (POSITION pos = views.GetHeadPosition(); pos;) {
+    auto* view = static_cast<CCanvasViewWndBase*>(views.GetNext(pos));
+    if (Live(view)) view->ShowWindow(SW_SHOWNA);
+  }
+  RenumberViews();
+  if (m_pFrame && m_pFrame->GetActiveView() == nullptr && !views.IsEmpty())
+    m_pFrame->SetActiveCanvas(GetFirstView(), FALSE);
+}
+
+BOOL CChartSplitter::LoadLayoutFromForm(CArchive& ar) {
+  if (GetSafeHwnd() == nullptr) return FALSE;
+  CCanvasViewWndBase* maximized = nullptr;
+  CChartCraft* root = nullptr;
+  try {
+    root = ReadDetached(ar, false, &maximized);
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+  Adopt(root);
+  if (maximized && Live(maximized)) MaximizeView(maximized, 0);
+  else Relayout();
+  return TRUE;
 }
 
 void CChartSplitter::LoadLayout(CArchive& ar) {
-  DestroyViews();
-  int a = 0, b = 0;
-  ar >> a >> b;
-  if (a == 1 && b == 2) {
-    int kind = 0;
-    ar >> kind;
-    if (kind == 1) LoadNode(ar, m_pRoot);
-  }
-  Renumber();
-  Relayout();
+  if (GetSafeHwnd() == nullptr) AfxThrowArchiveException(CArchiveException::genericException);
+  CChartCraft* root = ReadDetached(ar, true, nullptr);
+  Adopt(root);
+  CRect client;
+  GetClientRect(&client);
+  OnSize(SIZE_RESTORED, client.Width(), client.Height());
+  Invalidate(TRUE);
 }

@@ -1,96 +1,132 @@
 #pragma once
 // The splitter of a chart frame's canvas views: a window over the frame's canvas area holding
-// a tree of nodes, each splitting its rectangle in two halves by a 4-pixel divider, each half
-// holding a view or a child node. The layout is stored into archives and read back.
+// the tree of layout nodes, the divider drags, the drops of dragged views, one maximised view
+// at a time, and the layout blocks of chart forms and split forms.
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
+#include "stratlab/canvas/canvas_view_base.h"
+#include "stratlab/canvas/chart_craft.h"
+#include "stratlab/canvas/chart_drop_hit.h"
 #include "stratlab/shell/module.h"
 
 class CArchive;
 class CCanvasViewWnd;
 class CStratlabChart;
 
-// Sides of an insertion: 0 top, 1 left, 2 right, 3 bottom.
-enum ChartSplitSide : int { kSplitTop = 0, kSplitLeft = 1, kSplitRight = 2, kSplitBottom = 3 };
-
-struct STRATLAB_API ChartSplitNode {
-  ChartSplitNode* parent = nullptr;
-  RECT rect{};
-  CCanvasViewWnd* views[2] = {nullptr, nullptr};
-  ChartSplitNode* children[2] = {nullptr, nullptr};  // owned
-  int parity = 0;
-  int sideBySide = 1;  // 1: vertical divider, first half left; 0: stacked, first half on top
-  int position = 0;    // divider centre from the left or top edge
-
-  ~ChartSplitNode();
-  int ItemCount() const;
-  RECT FirstRect() const;
-  RECT SecondRect() const;
-  void Layout(const RECT& rc, int bKeepLeft);
-  void LayoutChildren(int bKeepLeft);
-  void AttachView(CCanvasViewWnd* pView, int nSlot);
-  void Collect(CPtrList& views) const;
-  // Clears the view's slot here or below; true when it was found.
-  bool RemoveView(CCanvasViewWnd* pView);
-  // Drops empty child nodes and lifts lone items up, from the leaves to this node.
-  void Prune();
-};
-
 class STRATLAB_API CChartSplitter : public CWnd {
  public:
+  static constexpr UINT WM_SPLITTER_RELAYOUT = WM_USER + 100;
+  // The band outside the splitter where a drop goes along its edge.
+  static constexpr int kOuterBand = 8;
+  // Bounds of a split form's grid header.
+  static constexpr int kMaxGridColumns = 16;
+  static constexpr int kMaxGridRows = 16;
+
   CChartSplitter();
   ~CChartSplitter() override;
 
-  BOOL CreateLayout(const RECT& rect, CStratlabChart* pFrame, UINT nID = 3038);
+  // The root node and the window; 0 when either cannot be made. The frame is the parent when
+  // it is a chart frame.
+  BOOL CreateLayout(const RECT& rect, CWnd* pParent, UINT nID = 3038);
   CStratlabChart* GetFrame() const { return m_pFrame; }
+  CChartCraft* GetRoot() const { return m_pRoot; }
 
   // A new view window in the splitter with the next view index; not yet placed.
   CCanvasViewWnd* NewCanvasViewWnd();
-  // Puts the view along one side of the whole layout: with two items there, the old layout
-  // keeps two thirds and the view takes the third at that side.
-  void SplitView(CCanvasViewWnd* pView, int nSide);
+  // Puts the view along one side of the whole layout.
+  void SplitView(CCanvasViewWndBase* pView, int nSide);
   // The views in tree order: a node's first child, second child, first view, second view.
   void CollectViews(CPtrList& views) const;
+  // The views in screen reading order, and in ascending view index.
+  void GetViewList(CPtrList& views) const;
+  void GetViewListByIndex(CPtrList& views) const;
+  // View indices 0..n-1 in their present order; the next view gets n.
+  void RenumberViews();
+  int GetNextViewIndex() const { return m_nNextViewIndex; }
   int GetViewCount() const;
   CCanvasViewWnd* GetFirstView() const;
 
-  void OnActivateView(CCanvasViewWnd* pView) { m_pActiveView = pView; }
-  BOOL IsViewMaximised() const { return FALSE; }
+  void MaximizeView(CCanvasViewWndBase* pView, int bRestore);
+  void SwitchMaximizedView(CCanvasViewWndBase* pView);
+  // 1 when a view is maximised and was moved to the rectangle.
+  int MoveMaximizedView(const RECT& rect);
+  void OnActivateView(CCanvasViewWndBase* pView);
+  BOOL IsViewMaximised() const { return m_bMaximized; }
+  CCanvasViewWndBase* GetMaximizedView() const { return m_bMaximized ? m_pMaximizedView : nullptr; }
+
+  // The frame's side-window switch: the frame hides its status bar while it is on.
   void ShowSideWindow(BOOL bShow) { m_bSideWindowShown = bShow; }
   BOOL IsSideWindowShown() const { return m_bSideWindowShown; }
   void LayoutSideWindow() {}
-  // Lays the tree out over the client area.
-  void Relayout();
-  // Destroys every view window (each leaves the tree).
-  void DestroyViews();
-  // From a view's destruction: it leaves the tree, and the frame activates the first view left.
-  void OnViewDestroyed(CCanvasViewWnd* pView);
 
-  // The chart-form block: {1, 1, root node record}; loading replaces every view and returns 0
-  // when the archive fails.
+  // What lies under the screen point for a drop; 1 for a view, an empty place or the band.
+  int HitTestDrop(CPoint ptScreen, ChartDropHit& hit);
+  // A view dropped on a side of another view, or on its centre to swap the two.
+  void DockView(CCanvasViewWndBase* pTarget, CCanvasViewWndBase* pDragged, int nSide);
+
+  // Lays the tree out over the client area (the answer to a view's removal).
+  void Relayout();
+  // Restores a maximised view and destroys every view window.
+  void DestroyViews();
+  // From a view's destruction: the frame activates the first view left.
+  void OnViewDestroyed(CCanvasViewWndBase* pView);
+
+  // The chart-form block {1, 1, root node record}. Loading reads the block whole into a
+  // detached tree first: a block that cannot be read leaves the layout as it was, and the
+  // answer is 0.
   void SerializeLayout(CArchive& ar);
   BOOL LoadLayoutFromForm(CArchive& ar);
-  // The split-form block: {1, 2, 1, root node record}; archive errors pass to the caller.
+  // The split-form block {1, 2, 1, root node record}; loading also takes the grid header and
+  // the older header. A block that cannot be read raises the archive's exception and leaves
+  // the layout as it was.
   void SerializeViews(CArchive& ar);
   void LoadLayout(CArchive& ar);
   int IsLayoutChanged() const { return m_bLayoutChanged; }
+  void SetLayoutChanged() { m_bLayoutChanged = 1; }
+
+  // Divider drag state, for the tests.
+  int IsTracking() const { return m_bTracking; }
+  const RECT& GetTrackerRect() const { return m_rcTracker; }
+
+  // The split cursor of an orientation (1 side by side, 0 stacked) made current.
+  static void SetSplitCursor(int nSideBySide);
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg LRESULT OnRelayout(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
-  void StoreNode(CArchive& ar, const ChartSplitNode* pNode);
-  // Nodes nested deeper than kMaxNodeDepth are refused with a CArchiveException.
-  static constexpr int kMaxNodeDepth = 64;
-  void LoadNode(CArchive& ar, ChartSplitNode* pNode, int nDepth = 0);
-  void Renumber();
+ protected:
+  int KeepLeftFlag() const;
+  void InvertTracker();
+  void EndTracking();
+  // Builds a grid of views into the node (the split form's grid header).
+  void BuildGrid(CChartCraft* pRoot, int nColumns, int nRows);
+  // Reads a layout into a detached root; on any error its views are destroyed, the view counter
+  // restored and the exception raised again.
+  CChartCraft* ReadDetached(CArchive& ar, bool bSplitForm, CCanvasViewWndBase** ppMaximized);
+  void DiscardDetached(CChartCraft* pRoot, int nNextIndex);
+  // Replaces the tree and its views with the detached one.
+  void Adopt(CChartCraft* pRoot);
+
+  RECT m_rcTracker;
+  int m_nTrackLeft, m_nTrackTop, m_nTrackRight, m_nTrackBottom;
+  int m_bTracking;
+  CChartCraft* m_pTrackNode;
+  int m_bLayoutChanged;
+  int m_bMaximized;
+  int m_nNextViewIndex;
+  CCanvasViewWndBase* m_pMaximizedView;
+  CChartCraft* m_pRoot;  // owned
 
   CStratlabChart* m_pFrame;
-  ChartSplitNode* m_pRoot;
-  CCanvasViewWnd* m_pActiveView;
-  int m_nNextViewIndex;
   BOOL m_bSideWindowShown;
-  int m_bLayoutChanged;
-  bool m_bDestroyingViews;
+  // Set while views go that the tree no longer holds (a discarded read, DestroyViews).
+  bool m_bQuietDestroy;
+  // Set while a detached tree is read: its views stay hidden until it is adopted.
+  bool m_bHideNewViews;
 };

@@ -1,9 +1,11 @@
 // Fuzz target: the views' layout of the chart splitter, as a split form (.chf) gives it after
 // its header and as a chart form's layout block gives it. The first byte chooses the block;
-// the rest is read into a splitter of a plain parent window, whose errors are the archive's
-// exceptions (the split form's caller catches them, the chart form's reader itself).
+// the rest is read into a splitter of a plain parent window that holds two views, whose
+// errors are the archive's exceptions (the split form's caller catches them, the chart form's
+// reader itself). A refused block must leave the two views in place.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "stratlab/canvas/chart_splitter.h"
 #include "legacykit.h"
@@ -16,10 +18,7 @@ namespace {
 // A splitter made under any window, with no chart frame.
 class LoneSplitter : public CChartSplitter {
  public:
-  BOOL Make(CWnd* pParent) {
-    return CWnd::Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 800, 600),
-                        pParent, 3038);
-  }
+  BOOL Make(CWnd* pParent) { return CreateLayout(CRect(0, 0, 800, 600), pParent, 3038); }
 };
 
 CWnd& Parent() {
@@ -34,6 +33,14 @@ CWnd& Parent() {
   return *parent;
 }
 
+// Two views side by side, the layout every input starts from.
+void LoadTwoViews(CChartSplitter* splitter) {
+  const int32_t block[] = {1, 2, 0, 2, 1};
+  CMemFile file(reinterpret_cast<BYTE*>(const_cast<int32_t*>(block)), sizeof block);
+  CArchive ar(&file, CArchive::load);
+  splitter->LoadLayout(ar);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,17 +48,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CWnd& parent = Parent();
   auto* splitter = new LoneSplitter;
   if (splitter->Make(&parent)) {
+    LoadTwoViews(splitter);
+    bool refused = false;
     CMemFile file(const_cast<BYTE*>(data + 1), static_cast<UINT>(size - 1));
     try {
       CArchive ar(&file, CArchive::load);
-      if (data[0] & 1) splitter->LoadLayoutFromForm(ar);
+      if (data[0] & 1) refused = !splitter->LoadLayoutFromForm(ar);
       else splitter->LoadLayout(ar);
     } catch (CException* e) {
       e->Delete();
+      refused = true;
     }
+    // A refused block leaves the layout it found.
+    if (refused && splitter->GetViewCount() != 2) std::abort();
     CPtrList views;
     splitter->CollectViews(views);
-    splitter->GetViewCount();
+    splitter->GetViewListByIndex(views);
     splitter->Relayout();
   }
   delete splitter;

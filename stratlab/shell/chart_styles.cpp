@@ -38,6 +38,7 @@ const CHART_PROPERTY* CStratlabChart::SeriesRecordToGet(int nIndex, CHART_PROPER
   if (source == nullptr) source = m_pDefaultChartProperty;
   if (source) return source;
   const int type = m_nChartMode == CHARTMODE_SIMULATION || m_nChartMode == CHARTMODE_HOST_SIMPLE ? m_nChartMode : -1;
+  ResetChartProperty(scratch);
   CChartPropertySheet::ReadProperty(scratch, type);
   return &scratch;
 }

@@ -6,6 +6,7 @@
 #include "stratlab/canvas/canvas_property.h"
 #include "stratlab/canvas/canvas_view.h"
 #include "stratlab/canvas/chart_property_sheet.h"
+#include "stratlab/canvas/chart_toolbar_context.h"
 #include "legacykit.h"
 #include "stratlab/shell/formulanotify.h"
 #include "stratlab/shell/formularegistry.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr UINT kIdleTimer = 867;
 constexpr UINT kSplitterId = 3038;
 constexpr UINT kTitleString = 62503;  // "图表|模拟"
+constexpr UINT kStringMaximisedNoNewView = 62648;
 
 enum : UINT {
   WM_CHART_TO_ACTIVE_VIEW = 1548,
@@ -158,6 +160,7 @@ CStratlabChart::CStratlabChart()
 }
 
 CStratlabChart::~CStratlabChart() {
+  delete m_pToolbarContext;
   DestroyBars();
   FreePendingLists();
   CPtrArray& frames = proc::FrameList();
@@ -300,6 +303,8 @@ void CStratlabChart::RecalcLayout(BOOL) {
   LayoutAssistBar(area);
   ResizeSharedBitmap(area.Width(), area.Height());
   m_Splitter.MoveWindow(&area, TRUE);
+  // The splitter leaves a maximised view alone when it is resized.
+  if (m_Splitter.IsViewMaximised()) m_Splitter.MoveMaximizedView(CRect(0, 0, area.Width(), area.Height()));
   if (m_Splitter.IsSideWindowShown()) m_Splitter.LayoutSideWindow();
 }
 
@@ -480,6 +485,27 @@ CCanvasViewWnd* CStratlabChart::AddCanvasView() {
   return view;
 }
 
+void CStratlabChart::InitNewCanvasView(CCanvasViewWnd* pView) {
+  if (pView == nullptr || pView->GetSafeHwnd() == nullptr) return;
+  CreateCanvasInView(pView, 0, pView->GetViewIndex());
+  SetActiveCanvas(pView, TRUE);
+  m_Splitter.Relayout();
+}
+
+void CStratlabChart::StartNewViewDrag(const POINT* pPress) {
+  if (m_Splitter.GetSafeHwnd() == nullptr) return;
+  if (m_Splitter.IsViewMaximised()) {
+    legacykit::ScreenMsgBox(5, 0, this, MB_ICONINFORMATION, widgetlegacy::LoadKitString(kStringMaximisedNoNewView),
+                            nullptr);
+    return;
+  }
+  if (m_pToolbarContext == nullptr) m_pToolbarContext = new CChartToolbarContext(&m_Splitter);
+  CPoint start;
+  if (pPress) start = *pPress;
+  else ::GetCursorPos(&start);
+  if (!m_pToolbarContext->TrackNewView(start.x, start.y)) SendMessage(WM_COMMAND, ID_NEW_CANVAS_VIEW, 0);
+}
+
 void CStratlabChart::SetApplyToAll(int bAll) {
   m_nApplyToAll = bAll && m_Splitter.GetViewCount() > 1 ? 1 : 0;
 }
@@ -651,7 +677,7 @@ void CStratlabChart::SetUseScrollExtMode(int bEnable) {
 
 int CStratlabChart::IsAssistBarAutoHidden(CCanvasViewWnd* pView) const {
   CRect rect;
-  return m_nAssistBarMode != 0 && pView && pView->GetFloatRect(rect) ? m_nAssistBarShown : 0;
+  return m_nAssistBarMode != 0 && pView && pView->IsAtRightEdge() ? m_nAssistBarShown : 0;
 }
 
 // ---- Commands -------------------------------------------------------------------------------

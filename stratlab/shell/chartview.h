@@ -13,6 +13,7 @@
 
 class CArchive;
 class CAssistToolBar;
+class CChartToolbarContext;
 class CCanvas;
 class CCanvasViewWnd;
 class CFileDialog;
@@ -92,6 +93,11 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   CChartSplitter* GetSplitter() { return &m_Splitter; }
   // A new view split into place at the right, with an empty canvas, made active.
   CCanvasViewWnd* AddCanvasView();
+  // A view dropped from the tool bar: it gets an empty canvas and becomes active.
+  void InitNewCanvasView(CCanvasViewWnd* pView);
+  // The tool bar's drag of a new view from the press point, or from the cursor without one
+  // (message 62648 while a view is maximised); a press that drags nowhere runs command 8076.
+  void StartNewViewDrag(const POINT* pPress = nullptr);
   // Into the top tool bar when there is one, else to the host.
   void ShowCodeText(LPCSTR lpszText, int nOption);
   // A code dropped on a canvas for the frame (drag kind 5): it becomes the main code as
@@ -432,6 +438,7 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   CPtrArray m_PendingFormulas;
   CPtrArray m_PendingRefCodes;
   CChartSplitter m_Splitter;
+  CChartToolbarContext* m_pToolbarContext = nullptr;  // owned; made on the first drag
   CStringArray m_FormMenuFiles;
   int m_nStrategyPending;
   CHART_PROPERTY* m_pDefaultChartProperty;

@@ -117,6 +117,7 @@ void CStratlabChart::ApplyChartInfo(CHART_PROPERTY& property, const CHART_INFO& 
 CHART_PROPERTY* CStratlabChart::GetDefaultChartProperty() {
   if (m_pDefaultChartProperty == nullptr) {
     m_pDefaultChartProperty = new CHART_PROPERTY;
+    ResetChartProperty(*m_pDefaultChartProperty);
     const int type = m_nChartMode == CHARTMODE_SIMULATION || m_nChartMode == CHARTMODE_HOST_SIMPLE ? m_nChartMode : -1;
     CChartPropertySheet::ReadProperty(*m_pDefaultChartProperty, type);
   }

@@ -74,7 +74,7 @@ class FormReader {
 // Walks one node record as the splitter loads it; false when the bytes end inside it. The
 // depth bound keeps a crafted file from recursing without end.
 bool CheckNode(FormReader& in, int& nViews, int nDepth) {
-  if (nDepth > 64) return false;
+  if (nDepth > CChartCraft::kMaxDepth) return false;
   int version = 0, again = 0;
   if (!in.Int(version) || !in.Int(again)) return false;
   if (version != 1 || again != 1) return true;  // the splitter stops reading this node
@@ -93,14 +93,21 @@ bool CheckNode(FormReader& in, int& nViews, int nDepth) {
   return true;
 }
 
-// The layout after the form's header, as the splitter reads it: {1, 2, 1, root node}.
+// The layout after the form's header, as the splitter reads it: {1, 2, 1, root node}, the
+// grid header {1, 2, kind, columns, rows}, or an older header and the root node at once.
 bool CheckLayout(FormReader& in, int& nViews) {
   int a = 0, b = 0;
   if (!in.Int(a) || !in.Int(b)) return false;
-  if (a != 1 || b != 2) return true;
+  if (a != 1 || b != 2) return CheckNode(in, nViews, 0);
   int kind = 0;
   if (!in.Int(kind)) return false;
-  return kind != 1 || CheckNode(in, nViews, 0);
+  if (kind == 1) return CheckNode(in, nViews, 0);
+  int columns = 0, rows = 0;
+  if (!in.Int(columns) || !in.Int(rows)) return false;
+  if (columns < 1 || columns > CChartSplitter::kMaxGridColumns || rows < 0 || rows > CChartSplitter::kMaxGridRows)
+    return false;
+  nViews += rows > 0 ? rows * columns : columns - 1;
+  return true;
 }
 
 }  // namespace
@@ -207,11 +214,11 @@ void CStratlabChart::SetSplitForm(LPCSTR lpszPath) {
     e->Delete();
   }
   CPtrList list;
-  m_Splitter.CollectViews(list);
+  m_Splitter.GetViewListByIndex(list);
   POSITION viewPos = list.GetHeadPosition();
   for (POSITION pos = m_CanvasList.GetHeadPosition(); pos && viewPos;) {
     auto* canvas = static_cast<CCanvas*>(m_CanvasList.GetNext(pos));
-    static_cast<CCanvasViewWnd*>(list.GetNext(viewPos))->AttachCanvas(canvas);
+    static_cast<CCanvasViewWnd*>(static_cast<CCanvasViewWndBase*>(list.GetNext(viewPos)))->AttachCanvas(canvas);
   }
   CCanvasViewWnd* activeView = active ? active->GetViewWnd() : nullptr;
   if (activeView == nullptr) activeView = m_Splitter.GetFirstView();
@@ -333,6 +340,8 @@ void CStratlabChart::Serialize(CArchive& ar) {
     return;
   }
   m_nLoaded = 0;
-  m_Splitter.LoadLayoutFromForm(ar);
+  // A layout block that cannot be read leaves the views as they were; the caller reports
+  // the file as one that cannot be read.
+  if (!m_Splitter.LoadLayoutFromForm(ar)) AfxThrowArchiveException(CArchiveException::badSchema);
   CheckLoadedChart();
 }

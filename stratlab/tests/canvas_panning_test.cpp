@@ -67,6 +67,7 @@ class CanvasPanning : public ::testing::Test {
     canvas_ = frame_->CreateCanvas(1, 0);
     if (!canvas_) return nullptr;
     CHART_PROPERTY property;
+    ResetChartProperty(property);
     CChartPropertySheet::ReadProperty(property, -1);
     property.request.chartkind = 0;
     property.request.bongjugi_kind = 1;

@@ -265,6 +265,7 @@ TEST_F(ChartOperationTest, RequestPeriodAndToggleStates) {
   CCanvas* canvas = frame->CreateCanvas(1, 0);
   frame->recording = false;
   CHART_PROPERTY property;
+  ResetChartProperty(property);
   CChartPropertySheet::ReadProperty(property, -1);
   property.request.startdaykind = 1;
   property.request.bongcount = 120;

@@ -2,7 +2,7 @@
 // closing views lifts the others back, and the layout survives a store and a load.
 #include <gtest/gtest.h>
 
-#include "chart_fixture.h"
+#include "chart_layout_fixture.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 
@@ -23,11 +23,9 @@ std::vector<CRect> ViewRects(CStratlabChart* frame) {
   return rects;
 }
 
-TEST_F(ChartTest, EachNewViewTakesTheRightThirdOfTheWholeLayout) {
-  host_.limitAbility = 0x800000;  // no drawing-tool bar: the splitter has the whole frame
-  TestFrame* frame = MakeFrame(CHARTMODE_REALTIME, CRect(0, 0, 900, 600));
+TEST_F(LayoutTest, EachNewViewTakesTheRightThirdOfTheWholeLayout) {
+  TestFrame* frame = MakeLayoutFrame();
   ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(0, 0, 900, 600 + StatusBarHeight(frame));  // the canvas area is 900 x 600
   std::vector<CRect> rects = ViewRects(frame);
   ASSERT_EQ(rects.size(), 1u);
   EXPECT_EQ(rects[0], CRect(0, 0, 900, 600)) << "one view fills the splitter";
@@ -59,7 +57,7 @@ TEST_F(ChartTest, EachNewViewTakesTheRightThirdOfTheWholeLayout) {
   EXPECT_EQ(rects[0], CRect(0, 0, 900, 600));
 }
 
-TEST_F(ChartTest, TheLayoutIsStoredAndLoadedBack) {
+TEST_F(LayoutTest, TheLayoutIsStoredAndLoadedBack) {
   TestFrame* frame = MakeFrame(CHARTMODE_REALTIME, CRect(0, 0, 900, 600));
   ASSERT_NE(frame, nullptr);
   ASSERT_TRUE(Command(frame, 8076));

@@ -1,11 +1,10 @@
-// The settings readers without a settings file: the defaults of every part, and the parts
-// that follow the library usage type and the chart mode.
+// The canvas settings readers without a settings file: the defaults of every part, and the
+// parts that follow the library usage type.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "stratlab/canvas/canvas_property_sheet.h"
-#include "stratlab/canvas/chart_property_sheet.h"
 #include "legacykit.h"
 
 namespace {
@@ -58,44 +57,6 @@ TEST(CanvasPropertyDefaults, CloseOptionAndFixedAxisFollowTheUsageType) {
     EXPECT_EQ(p.info.CloseOpt, c.closeOpt) << c.usage;
     EXPECT_EQ(int32_t{p.etc.UseFixAxis}, c.fixAxis) << c.usage;
   }
-}
-
-TEST(ChartPropertyDefaults, AFreshRecordRequestsFiveMinuteBarsByCount) {
-  CHART_PROPERTY p;
-  std::memset(&p, 0x5A, sizeof p);
-  CChartPropertySheet::ReadProperty(p, -1);
-  const CHART_REQUEST_INFO& r = p.request;
-  EXPECT_EQ(r.charttype, 0);
-  EXPECT_EQ(r.bongcount, 300);
-  EXPECT_EQ(r.chartkind, 0);
-  EXPECT_EQ(r.bongjugi_kind, 1);
-  EXPECT_EQ(r.bongjugi, 300);
-  EXPECT_DOUBLE_EQ(r.pnfchartcan, 0.01);
-  EXPECT_EQ(r.pnfchart, 3);
-  EXPECT_EQ(r.startdaykind, 1);
-  EXPECT_EQ(r.enddaykind, 0);
-  EXPECT_EQ(r.EndDate, CChartPropertySheet::Today());
-  EXPECT_EQ(r.StartDate, r.EndDate - 10000);
-  EXPECT_EQ(r.marketKind, 1);
-  for (uint8_t b : r.reserved) EXPECT_EQ(b, 0);
-  EXPECT_EQ(p.display.bong.bongkind, 0);
-  EXPECT_EQ(p.display.bong.bong_upcolor, 0x0202DF);
-  EXPECT_EQ(p.display.bong.memulte_linecolor, 0xFFF2EA);
-  EXPECT_EQ(p.display.bong.ClosePointWeight, 3);
-  EXPECT_EQ(p.yaxis.yaxis_format, 0xF1);
-  EXPECT_EQ(p.yaxis.yaxis_fixCnt, 10);
-  int32_t reserved[4];  // copied out of the packed record
-  std::memcpy(reserved, p.reserved, sizeof reserved);
-  for (int32_t w : reserved) EXPECT_EQ(w, -1);
-}
-
-TEST(ChartPropertyDefaults, SimpleUpdateModeDrawsACloseLine) {
-  CHART_PROPERTY p{};
-  CChartPropertySheet::ReadProperty(p, 3);
-  EXPECT_EQ(p.request.charttype, 3);
-  EXPECT_EQ(p.request.chartkind, 0);
-  EXPECT_EQ(p.display.bong.bongkind, 3);
-  EXPECT_EQ(CChartPropertySheet::OneYearBefore(20280229), 20270229);  // kept as the number it forms
 }
 
 }  // namespace

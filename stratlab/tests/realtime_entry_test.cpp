@@ -155,6 +155,7 @@ TEST_F(RealtimeEntryTest, WholeTicksSwitchDeliveryToTheExtendedEntry) {
   EXPECT_TRUE(canvas->updates.empty()) << "the extended entry works only for whole ticks";
 
   CHART_PROPERTY property;
+  ResetChartProperty(property);
   CChartPropertySheet::ReadProperty(property, -1);
   CHART_INFO info{};
   info.periodKind = 0;
@@ -201,6 +202,7 @@ TEST_F(RealtimeEntryTest, RequestLimitsOfTheHostModes) {
   };
   for (const Case& c : cases) {
     CHART_PROPERTY property;
+    ResetChartProperty(property);
     CChartPropertySheet::ReadProperty(property, -1);
     CHART_INFO info{c.count, 4, c.kind, c.period, 1, 1, 0, 20250101, 20251231, 0, 1, 3};
     frame->ApplyChartInfo(property, info);
@@ -225,6 +227,7 @@ TEST_F(RealtimeEntryTest, UpdatesReachTheCanvasEnginesAndBecomeBars) {
   CCanvas* canvas = frame->CreateCanvas(1, 0);
   ASSERT_NE(canvas, nullptr);
   CHART_PROPERTY property;
+  ResetChartProperty(property);
   CChartPropertySheet::ReadProperty(property, -1);
   property.request.bongjugi = 60;
   property.request.bongcount = 30;

@@ -23,21 +23,21 @@ TEST(ChartKinds, EighteenEntriesOrTenInSimulation) {
   EXPECT_EQ(chartkinds::EntryText(17), CString("折线图表 "));
 }
 
-TEST(ChartKinds, EachEntrySetsTheKindAndTheBarStyle) {
+TEST(ChartKinds, EachEntrySetsTheKindAndReadsItsDisplayPart) {
   struct Case {
-    int index, chartKind, bongKind, memulte;  // bongKind -1: the display part is kept
+    int index, chartKind, firstWord, memulte;  // the first display word: bar style or line weight
   } cases[] = {{0, 0, 0, 0}, {1, 0, 2, 0}, {2, 0, 1, 0}, {3, 0, 4, 0}, {4, 0, 3, 0}, {5, 0, 0, 1},
-               {6, 0, 5, 0}, {7, 2, -1, 0}, {8, 1, -1, 0}, {9, 3, -1, 0}, {10, 4, -1, 0}, {11, 5, -1, 0},
-               {12, 7, -1, 0}, {13, 0, 6, 0}, {14, 0, 7, 0}, {15, 0, 8, 0}, {16, 8, -1, 0}, {17, 6, -1, 0}};
+               {6, 0, 5, 0}, {7, 2, 0, 9}, {8, 1, 0, 9}, {9, 3, 0, 9}, {10, 4, 0, 9}, {11, 5, 0, 9},
+               {12, 7, 0, 9}, {13, 0, 6, 0}, {14, 0, 7, 0}, {15, 0, 8, 0}, {16, 8, 2, 9}, {17, 6, 1, 9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     CHART_PROPERTY property{};
     property.request.chartkind = 3;
     property.display.bong.bongkind = 77;
-    property.display.bong.memulte = 0;
+    property.display.bong.memulte = 9;  // beyond every line kind's fields
     chartkinds::ApplyChartKind(c.index, property);
     EXPECT_EQ(property.request.chartkind, c.chartKind);
-    EXPECT_EQ(property.display.bong.bongkind, c.bongKind < 0 ? 77 : c.bongKind);
+    EXPECT_EQ(property.display.bong.bongkind, c.firstWord);
     EXPECT_EQ(property.display.bong.memulte, c.memulte);
   }
   EXPECT_FALSE(chartkinds::RefusesReferences(6));

@@ -1,5 +1,6 @@
 // The host's answers about the user, symbols, settings and countries.
 #include <cstring>
+#include <filesystem>
 
 #include "basekit/rtreceiver.h"
 #include "basekit/window_messages.h"
@@ -52,8 +53,10 @@ TEST_F(AnswersTest, UserInfoKinds) {
   for (const auto& c : kinds) {
     SCOPED_TRACE(c.answer);
     WriteFile("hostset.cfg", "[Config]\r\nSiteID=DEMO\r\n");
-    if (c.apiKind != nullptr) WriteFile("SysFiles/Default/Brokers.ini", std::string("[DEMO]\r\nApiKind=") + c.apiKind + "\r\n");
-    else std::remove(Path("SysFiles/Default/Brokers.ini").c_str());
+    if (c.apiKind != nullptr)
+      WriteFile("SysFiles/Default/Brokers.ini", std::string("[DEMO]\r\nApiKind=") + c.apiKind + "\r\n");
+    else
+      std::remove(Path("SysFiles/Default/Brokers.ini").c_str());
     EXPECT_EQ(host_->OnGetUserInfo(10), c.answer);
   }
   std::remove(Path("hostset.cfg").c_str());
@@ -68,8 +71,12 @@ TEST_F(AnswersTest, UserInfoKinds) {
   frame_->answers[WM_TIV_GET_SESSION_INFO] = [](WPARAM w, LPARAM) -> LRESULT {
     return w == 0 ? reinterpret_cast<LRESULT>(login) : reinterpret_cast<LRESULT>("server-part-of-the-block");
   };
-  frame_->answers[formwindow::kMsgLoginBlock] = [](WPARAM, LPARAM) -> LRESULT { return reinterpret_cast<LRESULT>(login); };
-  frame_->answers[WM_TIV_GET_ACCOUNT_RECORD] = [](WPARAM, LPARAM) -> LRESULT { return reinterpret_cast<LRESULT>(account); };
+  frame_->answers[formwindow::kMsgLoginBlock] = [](WPARAM, LPARAM) -> LRESULT {
+    return reinterpret_cast<LRESULT>(login);
+  };
+  frame_->answers[WM_TIV_GET_ACCOUNT_RECORD] = [](WPARAM, LPARAM) -> LRESULT {
+    return reinterpret_cast<LRESULT>(account);
+  };
   frame_->answers[formwindow::kMsgIsSimulation] = [](WPARAM, LPARAM) -> LRESULT { return 1; };
   frame_->answers[formwindow::kMsgFlagB] = [](WPARAM, LPARAM) -> LRESULT { return reinterpret_cast<LRESULT>("1"); };
   EXPECT_EQ(host_->OnGetUserInfo(0), "demo01         ");
@@ -158,8 +165,16 @@ TEST_F(AnswersTest, CountryNamesComeFromTheFirstMatchingLine) {
   struct {
     const char* code;
     const char* name;
-  } cases[] = {{"CHN", "中国"}, {"chn", "lower case"}, {"DEU", "德国"}, {"FRA", ""}, {"#", ""}, {"", ""}, {"XYZ", ""}};
+  } cases[] = {{"CHN", "中国"}, {"chn", "lower case"}, {"DEU", "德国"}, {"FRA", ""},
+               {"#", ""}, {"", ""}, {"XYZ", ""}};
   for (const auto& c : cases) EXPECT_EQ(host_->OnGetBaseFormGetIOSNationName(c.code), c.name) << c.code;
+
+  // The delivered table: alpha-3 codes first.
+  std::filesystem::copy_file(dist_ + "/Table/iso_country.tbl", Path("Table/iso_country.tbl"),
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(host_->OnGetBaseFormGetIOSNationName("CHN"), "中国");
+  EXPECT_EQ(host_->OnGetBaseFormGetIOSNationName("DEU"), "德国");
+  EXPECT_EQ(host_->OnGetBaseFormGetIOSNationName("CN"), "");
 }
 
 TEST_F(AnswersTest, SmallAnswers) {

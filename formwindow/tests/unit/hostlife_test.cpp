@@ -1,6 +1,7 @@
 // The host's life, its outer host, screen links, the logging switch and its saved state.
 #include <cstring>
 
+#include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
 #include "formrunner/scripthost.h"
 #include "hosttest.h"
@@ -73,6 +74,40 @@ TEST_F(HostLifeTest, AnOrderScreenListensToAccountsWhileItLives) {
   delete host_;
   host_ = nullptr;
   EXPECT_EQ(frame_->Of(WM_TIV_REMOVE_ACCOUNT_LISTENER).size(), 2u);
+}
+
+// The frame around the outer host: it keeps the titles it is given.
+class TitleFrame : public CFrameWnd {
+ public:
+  std::vector<std::string> titles;
+
+ protected:
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
+    if (nMsg == formwindow::kMsgSetFrameTitle) {
+      titles.emplace_back(reinterpret_cast<const CString*>(wParam)->GetString());
+      return 1;
+    }
+    return CFrameWnd::WindowProc(nMsg, wParam, lParam);
+  }
+};
+
+TEST_F(HostLifeTest, TitlesGoToTheFrameOfTheOuterHost) {
+  WriteForm("0215");
+  LoadMenus();
+  auto* frame = new TitleFrame;  // deletes itself with its window
+  ASSERT_TRUE(frame->Create(nullptr, "frame"));
+  ASSERT_TRUE(MakeHost(true, frame));
+  host_->OnSetBaseFormTitle("my title");
+  host_->OnSetBaseFormChangeMainTab("0215", "");
+  ASSERT_EQ(frame->titles.size(), 2u);
+  EXPECT_EQ(frame->titles[0], "my title");
+  const MAINMENU* menu = CMainMenuMan::GetMenuRecordbyID("0215");
+  EXPECT_EQ(frame->titles[1], "0215|" + std::string(menu->title, sizeof menu->title));
+  delete host_;
+  host_ = nullptr;
+  delete outer_;
+  outer_ = nullptr;
+  frame->DestroyWindow();
 }
 
 TEST_F(HostLifeTest, DialogClosesFireTheApplyEventAsAsked) {
@@ -225,6 +260,21 @@ TEST_F(HostLifeTest, OuterHostMessagesCarryTheirValues) {
   EXPECT_EQ(outer_->got[0].second, std::make_pair(WPARAM{320}, LPARAM{240}));
   EXPECT_EQ(outer_->got[1].first, formwindow::kMsgCloseHost);
   EXPECT_EQ(host_->OnGetBaseFormDragOver(nullptr, 0, CPoint()), static_cast<DWORD>(DROPEFFECT_COPY));
+  // A change of colours takes the screen background of the shared record.
+  TIV_AFX_DATA::GetData().clrScreenBack = RGB(1, 2, 3);
+  EXPECT_EQ(host_->SendMessage(WM_TIV_SKIN_CHANGED), 1);
+  EXPECT_EQ(Facade()->GetScreenManager()->GetBackgroundColor(), RGB(1, 2, 3));
+}
+
+TEST_F(HostLifeTest, AHostWhoseWindowsWentFirstIsDeletedCleanly) {
+  ASSERT_TRUE(MakeHost());
+  outer_->DestroyWindow();  // takes the host's window and the screen's with it
+  EXPECT_FALSE(::IsWindow(host_->GetSafeHwnd()));
+  delete host_;
+  host_ = nullptr;
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  EXPECT_EQ(CScriptBaseWnd::GetInstanceCount(), 0);
 }
 
 }  // namespace

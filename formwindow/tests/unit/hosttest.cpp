@@ -102,8 +102,9 @@ LRESULT OwnerScreen::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
   return CScreenBase::WindowProc(nMsg, wParam, lParam);
 }
 
-OuterHost::OuterHost(int nScreenNumber) : screenNumber(nScreenNumber) {
-  CreateEx(0, AfxRegisterWndClass(0), "outer", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 400, 300, nullptr, nullptr);
+OuterHost::OuterHost(int nScreenNumber, CWnd* pParent) : screenNumber(nScreenNumber) {
+  CreateEx(0, AfxRegisterWndClass(0), "outer", (pParent != nullptr ? WS_CHILD : WS_POPUP) | WS_CLIPCHILDREN, 0, 0, 400,
+           300, pParent != nullptr ? pParent->GetSafeHwnd() : nullptr, nullptr);
 }
 
 LRESULT OuterHost::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
@@ -282,8 +283,8 @@ void HostTest::LoadMenus() {
   ASSERT_EQ(CMainMenuMan::LoadScriptList(0), 1);
 }
 
-bool HostTest::MakeHost(bool withOwner) {
-  outer_ = new OuterHost(215);
+bool HostTest::MakeHost(bool withOwner, CWnd* pOuterParent) {
+  outer_ = new OuterHost(215, pOuterParent);
   if (withOwner) {
     owner_ = new OwnerScreen(2150, 215);
     frame_->owner = owner_;

@@ -59,7 +59,8 @@ class OwnerScreen : public CScreenBase {
 // The outer host: it answers the screen number and records the rest.
 class OuterHost : public CWnd {
  public:
-  explicit OuterHost(int nScreenNumber);
+  // A child of pParent when one is given, else a pop-up.
+  explicit OuterHost(int nScreenNumber, CWnd* pParent = nullptr);
   int screenNumber;
   std::vector<std::pair<UINT, std::pair<WPARAM, LPARAM>>> got;
 
@@ -120,7 +121,7 @@ class HostTest : public ::testing::Test {
   // The delivered menu tables, and the user-built screens of map/Builder as menu entries.
   void LoadMenus();
   // A host over form "t" with screen number "0215" in an outer host; false when it failed.
-  bool MakeHost(bool withOwner = true);
+  bool MakeHost(bool withOwner = true, CWnd* pOuterParent = nullptr);
   CWrappingScreen* Facade() const { return host_->GetWrappingScreen(); }
   HWND ScreenHwnd() const { return Facade()->GetScreenWnd()->GetSafeHwnd(); }
   // Sends a request descriptor of the host's own facade.

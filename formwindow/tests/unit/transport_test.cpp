@@ -1,5 +1,14 @@
 // The host's requests, registrations, replies and notices against a recording main frame.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "basekit/window_messages.h"
 #include "formrunner/scripthost.h"
@@ -113,8 +122,8 @@ TEST_F(TransportTest, ASubScreenGetsItsOwnReply) {
   SCRIPT_REQUEST request{1130, 1, 0, 0, 0, reinterpret_cast<BYTE*>(const_cast<char*>("x"))};
   host_->OnSetBaseFormReqData(&sub, reinterpret_cast<BYTE*>(&request), 0);
   ASSERT_FALSE(frame_->Of(kMsgRequestDataRaw).empty());
-  EXPECT_EQ(Text(frame_->Of(kMsgRequestDataRaw).back()->request.hdr.szReqTag + 6, 8).substr(0, Hex(sub.GetScreenWnd()->GetSafeHwnd()).size()),
-            Hex(sub.GetScreenWnd()->GetSafeHwnd()));
+  const std::string subHex = Hex(sub.GetScreenWnd()->GetSafeHwnd());
+  EXPECT_EQ(Text(frame_->Of(kMsgRequestDataRaw).back()->request.hdr.szReqTag + 6, subHex.size()), subHex);
   sub.DestroyScreen();
 }
 
@@ -417,6 +426,86 @@ TEST_F(TransportTest, MonitorCopiesHaveTheirHeadAndNoPassword) {
   std::snprintf(head, sizeof head, "%10s|%10d|", screenNo.c_str(), 1130);
   EXPECT_EQ(monitor.copies[1], std::make_pair(ULONG_PTR{1}, std::string(head) + "q"));
   EXPECT_EQ(monitor.copies[2], std::make_pair(ULONG_PTR{2}, std::string(head) + "reply"));
+}
+
+TEST_F(TransportTest, AMonitorInAnotherProcessGetsTheCopies) {
+  LoadSymbols();
+  ASSERT_TRUE(MakeHost());
+  const std::string out = Path("monitor.txt");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  char program[] = FORMWINDOW_TRMONITOR;
+  char copies[] = "3";
+  char* argv[] = {program, copies, nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(::posix_spawn(&pid, program, &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  auto pump = [] {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  };
+  // Its window, then the copies; the process ends once it has all three.
+  bool found = false;
+  for (int i = 0; i < 2000 && !found; ++i) {
+    pump();
+    found = ::FindWindow(formwindow::kTrMonitorClass, nullptr) != nullptr;
+    if (!found) ::usleep(5000);
+  }
+  ASSERT_TRUE(found);
+  CScriptBaseWnd::s_bLoggingScript = 1;
+  frame_->answers[WM_TIV_SEND_INTEGRATION_ORDER] = [](WPARAM, LPARAM) -> LRESULT { return 3; };
+  std::string order = OrderData(CScriptHandles::Instance().AddSymbol(CCodeTableMan::GetCodeRecord("cu2701", 1)));
+  EXPECT_EQ(Request(53000, 3, 1, order), 3);
+  std::string account(60, '\0');
+  std::memcpy(account.data() + 35, "pw-body", 7);
+  Request(52003, 2, 1, account);
+  std::string reply = Reply(ScreenHwnd(), 1130, 0, "reply");
+  host_->SendMessage(WM_TIV_RCV_DATA, 5, reinterpret_cast<LPARAM>(reply.data()));
+  CScriptBaseWnd::s_bLoggingScript = 0;
+  int status = -1;
+  for (int i = 0; i < 2000 && pid > 0; ++i) {
+    pump();
+    if (::waitpid(pid, &status, WNOHANG) == pid) pid = -1;
+    else ::usleep(5000);
+  }
+  if (pid > 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    FAIL() << "the monitor did not get three copies";
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  std::ifstream in(out);
+  std::vector<std::pair<unsigned long, std::string>> got;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    unsigned long kind = 0;
+    size_t length = 0;
+    std::string hex;
+    fields >> kind >> length >> hex;
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+      bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    EXPECT_EQ(bytes.size(), length);
+    got.emplace_back(kind, bytes);
+  }
+  ASSERT_EQ(got.size(), 3u);
+  const std::string screenNo = CString(Facade()->GetScreenNumber()).GetString();
+  auto head = [&](int code) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%10s|%10d|", screenNo.c_str(), code);
+    return std::string(text);
+  };
+  EXPECT_EQ(got[0].first, 1u);
+  EXPECT_EQ(got[0].second.substr(0, 22), head(53000));
+  EXPECT_EQ(got[0].second.size(), 22u + 156u);
+  EXPECT_EQ(got[0].second.find("pw-secret"), std::string::npos);
+  EXPECT_EQ(got[0].second.substr(22 + 24, 40), std::string(40, ' '));
+  EXPECT_EQ(got[1].first, 1u);
+  EXPECT_EQ(got[1].second, head(52003) + account);
+  EXPECT_EQ(got[2], std::make_pair(2ul, head(1130) + "reply"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,13 +46,16 @@ class BoxFrame : public CFrameWnd {
     UINT style;
   };
   std::vector<Box> boxes;
+  std::vector<std::string> texts;
+  LRESULT answer = IDOK;  // the button the user presses
 
  protected:
   afx_msg LRESULT OnShowMessage(WPARAM wParam, LPARAM) {
     const auto* info = reinterpret_cast<const SCREEN_MSGBOX_INFO*>(wParam);
     boxes.push_back({info->nSuppressible, info->nStringID, info->pOwner ? info->pOwner->GetSafeHwnd() : nullptr,
                      info->nStyle});
-    return IDOK;
+    texts.push_back(info->lpszText ? info->lpszText : "");
+    return answer;
   }
   DECLARE_MESSAGE_MAP()
 };
@@ -95,6 +99,9 @@ TEST_F(LegacyKitTest, SettingsBlockIsItsOwnAndKeepsItsFonts) {
   older.clrScreenBack = RGB(1, 2, 3);
   EXPECT_EQ(::TIV_AFX_DATA::GetData().clrScreenBack, before);
   older.clrScreenBack = RGB(238, 238, 238);
+  EXPECT_EQ(older.nAxisMode, 17);
+  EXPECT_EQ(older.nAccountNo, 0);
+  EXPECT_NE(older.clrInactiveBorder, older.clrBtnFace);
 
   CFont* standard = older.GetStandardFont();
   ASSERT_NE(standard->GetSafeHandle(), nullptr);
@@ -179,6 +186,45 @@ TEST_F(LegacyKitTest, MessageBoxesGoToTheMainWindow) {
   owner.DestroyWindow();
   App().m_pMainWnd = nullptr;
   frame->DestroyWindow();
+}
+
+TEST_F(LegacyKitTest, StringAndTextBoxesAnswerTheButtonPressed) {
+  std::filesystem::copy_file(dist_ + "/legacykittest.res", temp_ + "/kitres.res");
+  SetLanguage("CHINA");
+  legacykit::TIV_AFX_DATA::GetData().hResourceDll = nullptr;
+  HINSTANCE kit = legacykit::LoadResourceDll();
+  ASSERT_NE(kit, nullptr);
+  auto* frame = new BoxFrame;
+  ASSERT_TRUE(frame->Create(nullptr, "Terminal"));
+  App().m_pMainWnd = frame;
+  struct {
+    int kind;
+    UINT style;
+    LRESULT pressed;
+    const char* shown;
+  } cases[] = {
+      {4, MB_ICONSTOP, IDOK, "提示"},         {4, MB_OKCANCEL | MB_ICONQUESTION, IDCANCEL, "提示"},
+      {4, MB_YESNO | MB_ICONQUESTION, IDYES, "提示"}, {5, MB_YESNO | MB_ICONQUESTION, IDNO, "删除?"},
+      {5, MB_ICONSTOP, IDOK, "删除?"},        {5, MB_OKCANCEL | MB_ICONQUESTION, IDOK, "删除?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.style));
+    frame->boxes.clear();
+    frame->texts.clear();
+    frame->answer = c.pressed;
+    EXPECT_EQ(legacykit::ScreenMsgBox(c.kind, c.kind == 4 ? 60699 : 0, frame, c.style, c.kind == 5 ? "删除?" : nullptr),
+              c.pressed);
+    ASSERT_EQ(frame->boxes.size(), 1u);
+    EXPECT_EQ(frame->boxes[0].style, c.style);
+    EXPECT_EQ(frame->texts[0], c.shown);
+  }
+  EXPECT_EQ(MB_ICONSTOP + 0, 16);
+  EXPECT_EQ(MB_OKCANCEL | MB_ICONQUESTION, 33);
+  EXPECT_EQ(MB_YESNO | MB_ICONQUESTION, 36);
+  App().m_pMainWnd = nullptr;
+  frame->DestroyWindow();
+  ::FreeLibrary(kit);
+  legacykit::TIV_AFX_DATA::GetData().hResourceDll = nullptr;
 }
 
 TEST_F(LegacyKitTest, DialogHeaderMakesRoomAboveTheControls) {
@@ -309,6 +355,115 @@ TEST_F(LegacyKitTest, DragBlocksAreReadAndOnlyThisProcessesAddressesFollowed) {
   DragDropBlock out{};
   EXPECT_EQ(legacykit::CTivOleDragDropTargetBase::ReadTivDragDropInfo(&none, &out), 0);
   main.DestroyWindow();
+}
+
+namespace {
+
+// A data object holding one drag block of the kind, its main window this process's.
+struct DragData {
+  DragData(CWnd& main, DWORD kind, void* content) {
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DragDropBlock));
+    DragDropBlock block{static_cast<DWORD>(reinterpret_cast<UINT_PTR>(main.m_hWnd)), 0, kind, content};
+    std::memcpy(::GlobalLock(h), &block, sizeof block);
+    ::GlobalUnlock(h);
+    source.CacheGlobalData(static_cast<CLIPFORMAT>(legacykit::CTivOleDragDropTargetBase::GetClipFormat()), h);
+    data.Attach(source.GetDataObject(), FALSE);
+  }
+  COleDataSource source;
+  COleDataObject data;
+};
+
+// A grid's drag record: contents flags at 4, exchange at 67, code at 76.
+std::vector<char> GridRecord(int contents, const char* exchange, const char* code) {
+  std::vector<char> record(160, '\0');
+  std::memcpy(record.data() + 4, &contents, sizeof contents);
+  std::memset(record.data() + 67, ' ', 9 + 31);
+  std::memcpy(record.data() + 67, exchange, std::strlen(exchange));
+  std::memcpy(record.data() + 76, code, std::strlen(code));
+  return record;
+}
+
+}  // namespace
+
+TEST_F(LegacyKitTest, TheFullCodeOfADraggedSymbol) {
+  CWnd main;
+  ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "drag", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  DragDropSymbol listed{"cu2701                         SHFE     ", "沪铜2701"};
+  DragDropSymbol unnamed{"IF2612", ""};
+  DragDropSymbol blank{"   ", "x"};
+  std::vector<char> grid = GridRecord(3, "CFFEX", "IF2612");
+  void* gridRecord = grid.data();
+  std::vector<char> accountOnly = GridRecord(2, "CFFEX", "IF2612");
+  void* accountRecord = accountOnly.data();
+  int formula = 0;
+  struct {
+    DWORD kind;
+    void* content;
+    int found;
+    std::string code, text;
+  } cases[] = {
+      {1, &listed, 1, "cu2701                         SHFE     ", "沪铜2701"},
+      {5, &unnamed, 1, "IF2612", "IF2612"},
+      {6, &listed, 1, "cu2701                         SHFE     ", "沪铜2701"},
+      {6, &blank, 0, "", ""},
+      {7, &gridRecord, 1, std::string("IF2612") + std::string(25, ' ') + "CFFEX    ", "IF2612"},
+      {7, &accountRecord, 0, "", ""},  // a grid row without a code record
+      {2, &formula, 0, "", ""},        // a formula, not a symbol
+      {1, nullptr, 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    DragData drag(main, c.kind, c.content);
+    CString code("old"), text("old");
+    EXPECT_EQ(legacykit::CTivOleDragDropTargetBase::GetTivDragDropJongMokFullCode(&main, &drag.data, code, text),
+              c.found);
+    EXPECT_EQ(std::string(code), c.code);
+    EXPECT_EQ(std::string(text), c.text);
+  }
+  main.DestroyWindow();
+}
+
+TEST_F(LegacyKitTest, ADragImageIsMadeFromAText) {
+  CImageList* none = legacykit::CTivOleDragDropTargetBase::CreateDragImageEx(nullptr, "", CPoint(0, 0));
+  EXPECT_EQ(none, nullptr);
+  struct {
+    const char* text;
+    CPoint point;
+    bool cut;
+  } cases[] = {
+      {"IF2612 沪深300", CPoint(10, 10), false},
+      {"IF2612 沪深300", CPoint(::GetSystemMetrics(SM_CXSCREEN) - 50, 0), true},  // 50 pixels left
+  };
+  int fullWidth = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.point.x);
+    std::unique_ptr<CImageList> image(
+        legacykit::CTivOleDragDropTargetBase::CreateDragImageEx(nullptr, c.text, c.point));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetImageCount(), 1);
+    IMAGEINFO info{};
+    ASSERT_TRUE(image->GetImageInfo(0, &info));
+    const CRect box(info.rcImage);
+    EXPECT_GE(box.Height(), 12);
+    if (!c.cut) {
+      fullWidth = box.Width();
+      EXPECT_GT(fullWidth, 4 * box.Height()) << "one line of text";
+    } else {
+      EXPECT_EQ(box.Width(), 50);
+      EXPECT_LT(box.Width(), fullWidth);
+    }
+    // The text is drawn in black on the face colour inside a darker frame.
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap* old = dc.SelectObject(CBitmap::FromHandle(info.hbmImage));
+    int ink = 0;
+    for (int x = box.left + 4; x < box.right - 4; ++x)
+      for (int y = box.top + 2; y < box.bottom - 2; ++y) ink += dc.GetPixel(x, y) == RGB(0, 0, 0);
+    EXPECT_GT(ink, 10);
+    EXPECT_EQ(dc.GetPixel(box.left, box.top), RGB(64, 64, 64));
+    EXPECT_EQ(dc.GetPixel(box.left + 2, box.top + 1), legacykit::TIV_AFX_DATA::GetData().clrBtnFace);
+    dc.SelectObject(old);
+  }
 }
 
 }  // namespace

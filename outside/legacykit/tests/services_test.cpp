@@ -142,6 +142,41 @@ TEST(LegacyNumbers, TolerantComparisonsAndRounding) {
     EXPECT_DOUBLE_EQ(legacykit::CalcDoubleValidNumber(r.value, r.digits), r.expected) << r.value;
 }
 
+TEST(LegacyNumbers, ComparisonsAtAGivenNumberOfDecimals) {
+  struct {
+    double a, b;
+    int digits, equal, less;  // less: b below a
+  } cases[] = {
+      {0.004, 0, 2, 1, 0},      {0.005, 0, 2, 0, 1},      {-0.004, 0, 2, 1, 0},
+      {1.2341, 1.2362, 3, 0, 0}, {1.2362, 1.2341, 3, 0, 1}, {1.2345, 1.2349, 3, 1, 0},  // both 1.235
+      {1.23449, 1.2345, 4, 1, 0}, {100, 100.4, 0, 1, 0},    {100, 99.4, 0, 0, 1},
+      {1e-12, 0, 12, 0, 1},     {5.0, 5.0, 0, 1, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(legacykit::gIsEqual(c.a, c.b, c.digits), c.equal) << c.a << " " << c.b << " " << c.digits;
+    EXPECT_EQ(legacykit::gIsLessThan(c.a, c.b, c.digits), c.less) << c.a << " " << c.b << " " << c.digits;
+  }
+}
+
+TEST(LegacyPaths, PartsOfAPath) {
+  struct {
+    const char* path;
+    int part;
+    const char* expected;
+  } cases[] = {
+      {"C:\\Data\\Form\\趋势.sts", 2, "趋势"},
+      {"./SysFiles/User/chart.sav", 2, "chart"},
+      {"/formula/MACD.ind", 3, ".ind"},
+      {"C:\\Data\\a.b.c", 2, "a.b"},
+      {"noext", 2, "noext"},
+      {"C:\\Data\\x.txt", 0, "C:"},
+      {"/a/b/x.txt", 1, "/a\\b\\"},  // every separator but a leading one turned
+      {"/a/x.txt", 4, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(legacykit::GetSplitPath(c.path, c.part), CString(c.expected)) << c.path << " " << c.part;
+}
+
 TEST(LegacyNumbers, PriceNotationRoundTrip) {
   struct {
     double value;

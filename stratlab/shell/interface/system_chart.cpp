@@ -52,7 +52,6 @@ enum : UINT {
   ID_DELETE_CURRENT_TOOL = 32998,
   ID_SHORTCUT_BAR = 8258,
   ID_APPLY_TO_ALL = 33040,
-  WM_VIEW_MAXIMISED_DRAG = 62648,
 };
 
 constexpr UINT kCannotCreateString = 62485;  // " 无法创建文件."
@@ -583,9 +582,7 @@ int CSystemChart::GetCloseChart(int& nClose, int& nEnableOrder) {
 void CSystemChart::StartDragBtn(int) {
   CStratlabChart* view = View();
   if (view == nullptr || view->GetSplitter()->GetSafeHwnd() == nullptr) return;
-  // No drag of a new chart starts here yet, so a press makes the new chart at once.
-  if (view->IsViewMaximised()) view->SendMessage(WM_VIEW_MAXIMISED_DRAG, 0, 0);
-  else view->SendMessage(WM_COMMAND, ID_NEW_CANVAS, 0);
+  view->StartNewViewDrag();
 }
 
 int CSystemChart::SetChart(INT_PTR lRequest) {

@@ -47,7 +47,11 @@ void ApplyChartKind(int nIndex, CHART_PROPERTY& property) {
   if (nIndex < 0 || nIndex >= kEntryCount) return;
   const KindEntry& entry = kKinds[nIndex];
   property.request.chartkind = entry.chartKind;
-  if (entry.bongKind < 0) return;  // the other kinds keep their own part as it is
+  if (entry.bongKind < 0) {
+    // The other kinds take their own display part from the settings file again.
+    CChartPropertySheet::ReadDisplayProperty(property.display, entry.chartKind);
+    return;
+  }
   CHART_PROPERTY settings{};
   CChartPropertySheet::ReadProperty(settings, property.request.charttype);
   property.display.bong = settings.display.bong;

@@ -6,6 +6,7 @@
 // mode, else double) acts on the chart view of the tree's top window; symbols drag to a pane.
 #include <cstdint>
 
+#include "dragdropblock.h"
 #include "platform/afxcoll.h"
 #include "platform/afxstr.h"
 #include "stratlab/shell/sidebartrees/interestgroups.h"
@@ -17,11 +18,8 @@ class CStratlabChart;
 struct CHART_PROPERTY;
 
 // The drag content of a symbol: kind 1 (watch list, the code then the name) or 6 (reference
-// item, the code then the text).
-struct DragSymbolInfo {
-  CString strCode;
-  CString strText;
-};
+// item, the code then the text), the record drop targets read through legacykit.
+using DragSymbolInfo = DragDropSymbol;
 
 // The chart view a tree acts on: the one set for it, else its top window's.
 STRATLAB_API CStratlabChart* TreeChartView(const CWnd* pTree, CStratlabChart* pSet);

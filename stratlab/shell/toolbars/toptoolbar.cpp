@@ -101,7 +101,13 @@ LRESULT CXTToolBarDragBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
                               nullptr);
       return 0;
     }
-    // No drag of a new view starts from here: the press is a click.
+    // A drag of a new view; a press that drags nowhere is a click.
+    if (m_pChart && m_pChart->GetSplitter()->GetSafeHwnd()) {
+      CPoint press(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      ClientToScreen(&press);
+      m_pChart->StartNewViewDrag(&press);
+      return 0;
+    }
     if (CWnd* pParent = GetParent())
       pParent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(m_hWnd));
     return 0;
