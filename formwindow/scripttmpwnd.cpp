@@ -84,7 +84,7 @@ void CScriptTmpWnd::OnSendScriptDataID(long nId) {
   const CString code = CWrappingScreen::StaticGetDataValue(nId, "S_CODE", FALSE);
   if (!code.IsEmpty()) {
     if (CODE_TABLE* symbol = CCodeTableMan::GetCodeRecord(code, 1))
-      parent->SendMessage(kMsgEmbeddedSymbol, 0, reinterpret_cast<LPARAM>(symbol));
+      parent->SendMessage(WM_BOARD_CHILD_CODE_CLICK, 0, reinterpret_cast<LPARAM>(symbol));
   }
   const CString account = CWrappingScreen::StaticGetDataValue(nId, "S_KEJA", FALSE);
   if (account.IsEmpty()) return;
@@ -100,7 +100,7 @@ void CScriptTmpWnd::OnSendScriptDataID(long nId) {
   link.bFlags[2] = 0x01;
   link.pOwnerScreen = parent;
   link.pCodeTable = static_cast<CODE_TABLE*>(entry);
-  parent->SendMessage(kMsgEmbeddedAccount, reinterpret_cast<WPARAM>(&link));
+  parent->SendMessage(WM_TIV_INTERLOCKING, reinterpret_cast<WPARAM>(&link));
 }
 
 void CScriptTmpWnd::OnDestroyScreen() {}

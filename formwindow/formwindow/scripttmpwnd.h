@@ -1,7 +1,9 @@
 #pragma once
 // The window in which a board embeds a user screen: a child window owning one host over its
 // client area. Symbols and accounts that the screen's script hands over through a data ID
-// go to the parent (1573 and 1585); the board hands its account to the script the same way.
+// go to the parent (WM_BOARD_CHILD_CODE_CLICK with the record as lParam, WM_TIV_INTERLOCKING
+// with an account link); the board hands its account to the script the same way.
+#include "basekit/window_messages.h"
 #include "formwindow/hostwindow.h"
 #include "platform/afxwin.h"
 
@@ -14,15 +16,6 @@ class _ISCRIPTDATA {
  protected:
   ~_ISCRIPTDATA() = default;
 };
-
-namespace formwindow {
-
-// To the embedding window: lParam the linked symbol's CODE_TABLE*.
-constexpr UINT kMsgEmbeddedSymbol = 1573;
-// To the embedding window: wParam the account link (TIV_CLICK_LINK*).
-constexpr UINT kMsgEmbeddedAccount = 1585;
-
-}  // namespace formwindow
 
 class FORMWINDOW_API CScriptTmpWnd : public CWnd, public _ISCRIPTDATA {
   DECLARE_DYNCREATE(CScriptTmpWnd)

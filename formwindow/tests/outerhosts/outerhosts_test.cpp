@@ -81,12 +81,12 @@ class Board : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override {
-    if (nMsg == formwindow::kMsgEmbeddedSymbol) {
+    if (nMsg == WM_BOARD_CHILD_CODE_CLICK) {
       symbolWParams.push_back(wParam);
       symbols.push_back(reinterpret_cast<const CODE_TABLE*>(lParam));
       return 1;
     }
-    if (nMsg == formwindow::kMsgEmbeddedAccount) {
+    if (nMsg == WM_TIV_INTERLOCKING) {
       accounts.push_back(*reinterpret_cast<const TIV_CLICK_LINK*>(wParam));
       return 1;
     }
