@@ -202,6 +202,20 @@ TEST_F(OuterHostsTest, ASecondModelessDialogReplacesTheFirstAndEachClearsItsFiel
   EXPECT_FALSE(::IsWindow(third));
 }
 
+TEST_F(OuterHostsTest, ADialogBecomingActiveRestoresAMinimisedMainFrame) {
+  WriteNamedForm("0215", "Margin check", 300, 150);
+  MakeOpener();
+  opener_->OnOpenScreen("0215", 1, 0);
+  CScriptDlg* dialog = opener_->GetModelessDialog();
+  ASSERT_NE(dialog, nullptr);
+  frame_->ShowWindow(SW_MINIMIZE);
+  ASSERT_TRUE(frame_->IsIconic());
+  dialog->SendMessage(WM_NCACTIVATE, FALSE);
+  EXPECT_TRUE(frame_->IsIconic()) << "losing activation leaves the frame alone";
+  dialog->SendMessage(WM_NCACTIVATE, TRUE);
+  EXPECT_FALSE(frame_->IsIconic());
+}
+
 // ---- The pop-up ---------------------------------------------------------------------------------
 
 class PopupTest : public OuterHostsTest {
