@@ -12,6 +12,10 @@ constexpr const char* kBlanks = " \t\r\v\f";
 struct LINE {
   CString strText;  // without its line end
   CString strEnd;   // "\r\n", "\n" or "" for a last line without one
+  BOOL bSection = FALSE;  // a "[name]" line, whose name is strSection
+  CString strSection;
+  int nKey = -1;  // whether a "key=value" line, whose key is strKey: -1 until asked
+  CString strKey;
 };
 
 std::vector<LINE> SplitLines(const CString& strText) {
@@ -119,6 +123,9 @@ void CProfileWriter::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszKey, int nVa
 
 BOOL CProfileWriter::Apply(const CString& strText, CString& strOut) const {
   std::vector<LINE> lines = SplitLines(strText);
+  // Which lines head a section is found once: the writes below add key lines only, and
+  // section lines only at the end.
+  for (LINE& line : lines) line.bSection = SectionName(line.strText, line.strSection);
   for (const WRITE& w : m_writes) {
     const CString section = Trimmed(w.strSection);
     const CString key = Trimmed(w.strKey);
@@ -130,26 +137,28 @@ BOOL CProfileWriter::Apply(const CString& strText, CString& strOut) const {
     // The first section of the name: its header and one past its last line.
     size_t nHeader = lines.size();
     for (size_t i = 0; i < lines.size(); ++i) {
-      CString name;
-      if (SectionName(lines[i].strText, name) && name.CompareNoCase(section) == 0) {
+      if (lines[i].bSection && lines[i].strSection.CompareNoCase(section) == 0) {
         nHeader = i;
         break;
       }
     }
     if (nHeader == lines.size()) {
       if (!lines.empty() && lines.back().strEnd.IsEmpty()) lines.back().strEnd = "\r\n";
-      lines.push_back(LINE{"[" + section + "]", "\r\n"});
-      lines.push_back(LINE{entry, "\r\n"});
+      lines.push_back(LINE{"[" + section + "]", "\r\n", TRUE, section});
+      lines.push_back(LINE{entry, "\r\n", FALSE, CString(), 1, key});
       continue;
     }
     size_t nEnd = nHeader + 1;
     BOOL bDone = FALSE;
     for (; nEnd < lines.size(); ++nEnd) {
-      CString name;
-      if (SectionName(lines[nEnd].strText, name)) break;
-      if (!bDone && KeyName(lines[nEnd].strText, name) && name.CompareNoCase(key) == 0) {
-        lines[nEnd].strText = entry;
+      LINE& line = lines[nEnd];
+      if (line.bSection) break;
+      if (line.nKey < 0) line.nKey = KeyName(line.strText, line.strKey) ? 1 : 0;
+      if (line.nKey == 1 && line.strKey.CompareNoCase(key) == 0) {
+        line.strText = entry;
+        line.strKey = key;
         bDone = TRUE;
+        break;
       }
     }
     if (bDone) continue;
@@ -158,7 +167,7 @@ BOOL CProfileWriter::Apply(const CString& strText, CString& strOut) const {
     size_t nAt = nEnd;
     while (nAt > nHeader + 1 && Trimmed(lines[nAt - 1].strText).IsEmpty()) --nAt;
     if (lines[nAt - 1].strEnd.IsEmpty()) lines[nAt - 1].strEnd = "\r\n";
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(nAt), LINE{entry, "\r\n"});
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(nAt), LINE{entry, "\r\n", FALSE, CString(), 1, key});
   }
   strOut.Empty();
   for (const LINE& line : lines) strOut += line.strText + line.strEnd;

@@ -52,6 +52,7 @@ struct Chart {
     canvas = frame->CreateCanvas(1, 0);
     if (!canvas) return;
     CHART_PROPERTY property;
+    ResetChartProperty(property);
     CChartPropertySheet::ReadProperty(property, -1);
     property.request.chartkind = 0;
     property.request.bongjugi_kind = 1;

@@ -2,7 +2,9 @@
 // load, and the load/reset cycle.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -147,6 +149,14 @@ double Cut4(double x) { return std::floor(x * 10000.0) / 10000.0; }
 // it; other text (whose trimming depends on the character set) goes through that function.
 double Decimal(const char* field, int n) {
   size_t length = FieldLength(field, n);
+  // Padding eight blanks at a time, then one by one.
+  constexpr uint64_t kBlanks = 0x2020202020202020ull;
+  while (length >= 8) {
+    uint64_t word;
+    std::memcpy(&word, field + length - 8, sizeof word);
+    if (word != kBlanks) break;
+    length -= 8;
+  }
   while (length > 0 && field[length - 1] == ' ') --length;
   if (!IsAscii(field, length)) return Cut4(ConvertStringToDouble(CString(field, static_cast<int>(length))));
   if (length == 0) return 0;

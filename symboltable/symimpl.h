@@ -159,9 +159,8 @@ inline unsigned char Fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + (
 
 // Length of a fixed field's text: up to its first NUL, at most n bytes.
 inline size_t FieldLength(const char* p, size_t n) {
-  size_t length = 0;
-  while (length < n && p[length] != '\0') ++length;
-  return length;
+  const void* nul = n ? std::memchr(p, '\0', n) : nullptr;
+  return nul ? static_cast<size_t>(static_cast<const char*>(nul) - p) : n;
 }
 
 // A fixed field as text (up to its first NUL).

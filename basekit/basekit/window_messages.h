@@ -58,6 +58,17 @@
 #define WM_TIV_GET_TODAY 1610                   // yyyymmdd or 0
 #define WM_TIV_GET_RECONNECT_LOG 1344           // wParam CStringArray* to fill with the reconnection log; BOOL
 
+// ---- To the main frame: the session and the log-in block (the terminal, user-screen hosts) ----
+#define WM_TIV_PING 2123                        // 1
+#define WM_TIV_REQUEST_DATA_RAW 2038            // wParam {window, length}, lParam ready packet
+#define WM_TIV_GET_LOGIN_INFO 10825             // LOGIN_INFO_BLOCK*
+#define WM_TIV_IS_SIMULATION 10834              // BOOL
+#define WM_TIV_GET_SESSION_FLAG_B 10831         // log-in block + 222
+#define WM_TIV_SET_SESSION_FLAG_B 10832         // lParam 1 or other; 1
+#define WM_TIV_GET_SESSION_BLOCK_A 10833        // log-in block + 182
+#define WM_TIV_GET_MODE_CODE 1540               // '0'
+#define WM_TIV_RESERVED_10829 10829             // 0
+
 // ---- To the main frame: accounts and orders ----
 #define WM_TIV_GET_ACCOUNT_TABLE 1528           // ACCOUNT_TABLE* {int count; records*} or 0
 #define WM_TIV_GET_ACCOUNTS_WITH_PASSWORD 1529  // wParam 0 = only empty, lParam CPtrArray*
@@ -202,6 +213,8 @@
 // ---- Messages of one library's own windows whose numbers other messages have too ----
 #define WM_UG_CELLTYPE_NOTIFY (WM_USER + 100)   // tablekit: a cell type to its grid
 #define WM_QV_SYMBOL_CHOSEN 1124                // quote views: wParam CODE_TABLE* to the message parent
+#define WM_TIV_REALDATA_READY 1124              // user screens: sent by a screen's real-time thread to its window
+#define WM_CHART_SPLITTER_RELAYOUT 1124         // strategy charts: posted to a chart frame's splitter to lay its views out again
 #define WM_QV_GREEKS_QUOTE_NOTIFY 2054          // quote views: the real-time receiver to the greeks grid
 #define WM_TIV_CODE_CHANGE 4124                 // quote views: wParam the symbol record, to the greeks grid
 #define WM_TIV_NUMBER_PICKED 1524               // order pad: a number pop-up posts the chosen value to itself

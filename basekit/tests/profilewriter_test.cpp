@@ -31,6 +31,9 @@ TEST_F(ProfileWriterTest, EditsTheTextAndKeepsWhatItDoesNotWrite) {
        {{"N", "Count", "1"}, {"N", "0000", "z"}}, "[N]\r\nCount=1\r\n0000=z\r\n0001=b\r\n0002=c\r\n"},
       {"line ends of the file are kept", "[S]\na=1\n", {{"S", "a", "2"}, {"S", "b", "3"}}, "[S]\na=2\nb=3\r\n"},
       {"an empty value", "[S]\r\na=1\r\n", {{"S", "a", ""}}, "[S]\r\na=\r\n"},
+      {"a key written twice, in a padded header's section and in a new one, keeps its last spelling and value",
+       "[ S ]\r\n a =1\r\n", {{"S", "A", "2"}, {"S", "a", "3"}, {"T", "k", "1"}, {"T", "K", "2"}},
+       "[ S ]\r\na=3\r\n[T]\r\nK=2\r\n"},
   };
   for (const Case& c : cases) {
     CProfileWriter writer("x.ini");

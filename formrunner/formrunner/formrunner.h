@@ -5,5 +5,7 @@
 #include "formrunner/export.h"
 #include "formrunner/binding.h"
 #include "formrunner/scripthost.h"
+#include "formrunner/tr.h"
 #include "formrunner/baseform.h"
 #include "formrunner/screen.h"
+#include "formrunner/controls.h"

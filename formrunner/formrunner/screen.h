@@ -22,6 +22,9 @@
 #include "formrunner/scripthost.h"
 #include "platform/msxml.h"
 
+class CBaseTRManager;
+class CBaseTREntity;
+class CScreenTRLink;
 class CScreenManager;
 class CWrappingScreen;
 
@@ -57,8 +60,64 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
     eventDestory,
     eventSize,
   };
-  // Member DISPIDs.
-  enum Member { memberString = 1 };
+  // Member DISPIDs, in the order of the member table.
+  enum Member {
+    memberString = 1,
+    memberMessageBox,
+    memberMessageLog,
+    memberOpenScreen,
+    memberRequestData,
+    memberRequestUpdate,
+    memberGetDataByIndex,
+    memberGetLoopDataByIndex,
+    memberGetAutoDataByIndex,
+    memberExpandWindow,
+    memberMakeData,
+    memberSetActData,
+    memberGetActData,
+    memberSetConvActData,
+    memberGetConvActData,
+    memberSendActMakeTRData,
+    memberRemoveActData,
+    memberRemoveData,
+    memberActiveData,
+    memberNewCodeParam,
+    memberReleaseCodeParam,
+    memberGetCodeParam,
+    memberSendData,
+    memberGetTitle,
+    memberGetScreenObject,
+    memberRemoveDataID,
+    memberSetDataValue,
+    memberGetDataValue,
+    memberSendDataID,
+    memberGetDataMaker,
+    memberMakeDataID,
+    memberGetParentScreenObject,
+    memberGetOtherScreenObject,
+    memberSetStatusText,
+    memberSetFormTitle,
+    memberGetBkgColor,
+    memberInitOutputData,
+    memberGetDataPointParam,
+    memberSendVirtualTRData,
+    memberGetDataByOffset,
+    memberShellExcute,
+    memberSetBkgColor,
+    memberGetSplitScreenObject,
+    memberGetProfile,
+    memberWriteProfile,
+    memberPopUpScreen,
+    memberUserMessageBox,
+    memberSetTimer,
+    memberKillTimer,
+    memberDestroyScreen,
+    memberGetWidth,
+    memberGetHeight,
+    memberSendDataID2I,
+  };
+  // The size of the text GetProfile reads, its terminating zero included.
+  static constexpr int kProfileBuffer = 1024;
   // The keys under which notices are screen data while their event runs.
   static constexpr long kConclusionKey = 99999;
   static constexpr long kAcceptanceKey = 99998;
@@ -67,6 +126,10 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
   ~CScreen() override;
 
   CScreenManager* GetScreenManager() const { return m_pScreenManager; }
+  // The screen's TR manager, through which the TR members reach its entities (NULL: none);
+  // its owner clears it before the TR manager goes.
+  void SetTRManager(CBaseTRManager* pManager) { m_pTRManager = pManager; }
+  CBaseTRManager* GetTRManager() const { return m_pTRManager; }
   CString GetString() const { return m_strString; }
   void SetString(const CString& strText) { m_strString = strText; }
 
@@ -90,6 +153,20 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
   // read; reads then give empty text.
   void SetActData(long nOffset, long nLength, const char* lpszValue, const char* lpszType);
   CString GetActData(long nOffset, long nLength, const char* lpszType) const;
+  // The same in network byte order ("XNUM" too: the value right-aligned to end at
+  // offset + length, a decimal number read back).
+  void SetConvActData(long nOffset, long nLength, const char* lpszValue, const char* lpszType);
+  CString GetConvActData(long nOffset, long nLength, const char* lpszType) const;
+  // A network-order read of any bytes of that length (GetDataByOffset on an entity's data).
+  static CString ReadNetworkField(const BYTE* pField, long nLength, const char* lpszType);
+
+  // The settings-file path of a script's file argument: the current directory followed by
+  // the file, no separator added. Empty for a file with a ".." component or a drive (a
+  // script's text with a NUL in it is refused before).
+  static CString ProfilePath(const char* lpszFile);
+  // Whether ShellExcute refuses the file: a program (an executable file, or a program of
+  // the system by name).
+  static BOOL IsProgramFile(const char* lpszFile);
 
   // Argument helpers.
   static VARIANT Long(long nValue);
@@ -108,12 +185,38 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
   };
   // The current buffer's bytes at the field, or null when the field is not inside it.
   BYTE* FieldAt(long nOffset, long nLength) const;
+  // The screen's members other than String.
+  HRESULT InvokeScreenMember(DISPID id, std::vector<VARIANT>& args, VARIANT* result);
+  // The request entity and the real-time entity of a TR number, or NULL.
+  CBaseTREntity* RequestEntity(long nTRNumber) const;
+  CBaseTREntity* RealtimeEntity(long nTRNumber) const;
+  // A position handle nOffset bytes into an entity's current data, or 0.
+  LONG LendPosition(const CBaseTREntity* pEntity, long nOffset);
+  // The Screen object of another screen manager (a reference added), or NULL.
+  static IDispatch* ScreenDispatchOf(CWnd* pWnd);
+  IDispatch* ParentScreenObject();
+  IDispatch* SplitScreenObject(const CString& strName);
   int FindData(long nKey) const;
   void FreeData(ScreenData& data);
+
+  // A code record of NewCodeParam: the script's until ReleaseCodeParam frees it or hands it
+  // to an entity; those left go with the Screen object.
+  CODE_PARAM* TakeCodeParam(long nHandle);
+  void FreeCodeParam(CODE_PARAM* pRecord);
 
   CString m_strString;
   CScreenManager* m_pScreenManager;
   std::vector<ScreenData> m_data;
+  std::vector<CODE_PARAM*> m_codeParams;  // owned
+  CBaseTRManager* m_pTRManager = nullptr;
+  // Entities' current data lent to positions (GetDataPointParam), each with the depth of the
+  // event it was lent in; taken back when that event returns.
+  struct LentData {
+    DWORD dwBuffer;
+    int nDepth;
+  };
+  std::vector<LentData> m_lentData;
+  int m_nEventDepth = 0;
   BYTE* m_pCurrentData = nullptr;
   int m_nCurrentData = -1;
 };
@@ -121,14 +224,59 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
 // The MainAPI object of one screen: the named item "MainAPI".
 class FORMRUNNER_API CMainAPI : public CActiveFormrunner {
  public:
+  // Member DISPIDs, in the order of the member table.
+  enum Member {
+    memberConvComma = 1,
+    memberRemoveComma,
+    memberGetUserInfo,
+    memberGetHostDateTime,
+    memberGetOrderShortCodeToFullCode,
+    memberGetCurrentDirectory,
+    memberGetCommission,
+    memberGetTax,
+    memberGetTradeUnit,
+    memberGetSignString,
+    memberGetAccountKind,
+    memberGetDefColor,
+    memberGetColorKey,
+    memberGetRealDataDelayFlag,
+    memberCheckUserCert,
+    memberCheckPrivateSecurity,
+    memberGetSysString,
+    memberGetCodeData,
+    memberGetDecimalUnit,
+    memberGetCodeTableInfo,
+    memberGetCodeInfo,
+    memberGetBaseCodeInfo,
+    memberGetCodeInfoByShortCode,
+    memberGetThemeInfo,
+    memberSetDataInfo,
+    memberCheckInvestorConfirm,
+    memberGetIOSNationName,
+    memberConvToRGB,
+    memberReleaseBaseCodeInfo,
+    memberPlaySound,
+  };
+
   explicit CMainAPI(CScreenManager* pManager);
   ~CMainAPI() override;
   CScreenManager* GetScreenManager() const { return m_pScreenManager; }
+
+  // The local conversions.
+  static CString GetSignString(const char* lpszNumber, int nDigits, int nDecimals, BOOL bShowPlus);
+  // Entry of the default colour table (0-15) and of the rise/flat/fall table (0-2); 0 outside.
+  static COLORREF GetDefColor(long nIndex);
+  static COLORREF GetColorKey(long nIndex);
+  // Piece index (from 0) of resource string id split at the separator's first character;
+  // the whole string for a negative index.
+  static CString GetSysString(UINT nId, const char* lpszSeparator, long nIndex);
 
  protected:
   HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
 
  private:
+  _IFBaseForm* Host() const;
+
   CScreenManager* m_pScreenManager;
 };
 
@@ -194,8 +342,17 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   // Each control's form object rectangle scaled by the factors, rounded half up.
   void ScaleObjectRects(double fx, double fy);
 
+  // A button's request of the TR with that number (bNext: a continuation) through the TR
+  // manager; 0 when nothing was sent.
+  int SendTRRequest(int nTRNumber, BOOL bNext);
+  // The control that gets the focus back after the next reply.
+  void SetRefocusControl(CIFControl* pControl) { m_pLastRequester = pControl; }
+  CIFControl* GetRefocusControl() const { return m_pLastRequester; }
+
   CScreen& GetScreen() { return m_screen; }
   CMainAPI& GetMainAPI() { return m_mainAPI; }
+  // The screen's TR manager (script forms; NULL for a library form or before the window).
+  CBaseTRManager* GetTRManager() const { return m_pTRManager; }
   CWrappingScreen* GetWrappingScreen() const { return m_pWrappingScreen; }
   void SetWrappingScreen(CWrappingScreen* pScreen) { m_pWrappingScreen = pScreen; }
   CSize GetDesignSize() const { return m_sizeDesign; }
@@ -252,6 +409,7 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnGetFont(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnReleaseLater(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRealDataReady(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
   void PostNcDestroy() override;
 
@@ -263,6 +421,10 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   virtual BOOL TellsHost() const { return TRUE; }
 
   void StartScript();
+  // The TR manager of a script form: its entities for the controls and, when the form asks
+  // for one, its real-time thread; its registrations and thread end with the window.
+  void StartTRLayer();
+  void EndTRLayer();
   void LoadLibraryScreen();
   void ZoomScale(CRect rect);
   void ApplyScaledFont(CIFControl* pControl, bool bFontsMade);
@@ -277,6 +439,10 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   CString m_strScreenPath;
   CScreen m_screen;
   CMainAPI m_mainAPI;
+  CScreenTRLink* m_pTRLink = nullptr;      // owned
+  CBaseTRManager* m_pTRManager = nullptr;  // owned
+  std::vector<CBaseTREntity*> m_autoRequests;  // sent after "OnCreate"
+  BOOL m_bTREnded = FALSE;                     // registrations and thread ended
   HFONT m_hFont = nullptr;
   CFont* m_pScaledFont = nullptr;      // owned
   CFont* m_pScaledBoldFont = nullptr;  // owned

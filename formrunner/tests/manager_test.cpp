@@ -46,11 +46,12 @@ TEST_F(ManagerTest, APasswordWithoutItsAccountGetsNoControl) {
   struct Case {
     std::vector<const char*> types;
     size_t controls;
+    size_t windowless;  // kinds without a control class, and statics the form draws
   };
   const Case cases[] = {
-      {{"AccountNo", "Static", "PassWord"}, 2},
-      {{"AccountNo", "PassWord"}, 2},
-      {{"PassWord", "Button", "Grid", "Tab", "GroupBox"}, 4},
+      {{"AccountNo", "Static", "PassWord"}, 2, 2},
+      {{"AccountNo", "PassWord"}, 2, 2},
+      {{"PassWord", "Button", "Grid", "Tab", "GroupBox"}, 4, 3},
   };
   for (const Case& c : cases) {
     CFormWriter form;
@@ -61,7 +62,7 @@ TEST_F(ManagerTest, APasswordWithoutItsAccountGetsNoControl) {
     ASSERT_EQ(Load(facade, "kinds"), 1);
     CScreenManager* manager = facade.GetScreenManager();
     EXPECT_EQ(manager->GetControls().size(), c.controls) << c.types.front();
-    EXPECT_EQ(manager->GetWindowlessObjects().size(), c.controls) << "every kind is windowless for now";
+    EXPECT_EQ(manager->GetWindowlessObjects().size(), c.windowless) << c.types.front();
     EXPECT_EQ(manager->GetBaseObject(static_cast<int>(c.types.size()) - 1)->GetTypeName(), c.types.back())
         << "the form keeps every object";
     for (CIFControl* control : manager->GetControls())

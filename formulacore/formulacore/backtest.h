@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "formulacore/containers.h"
 #include "platform/afxcoll.h"
@@ -336,7 +337,7 @@ class FORMULACORE_API CStrategy : public CObject {
   int GetEnterExitFee(double& entryCost, double& exitCost, double entryPrice, double exitPrice,
                       TRADE_INFO info) const;
   void GetApprasalProfit(APPRAISAL_PROFIT& out, int side, double entryPrice, double exitPrice,
-                         TRADE_INFO info, int contracts) const;
+                         const TRADE_INFO& info, int contracts) const;
 
   // Positions and report.
   int CalcPositionInfoData(SIGNAL_RESULT* bar);
@@ -447,4 +448,6 @@ class FORMULACORE_API CStrategy : public CObject {
   int64_t m_endOfDayMarker;
   CPtrArray* m_copies;  // SIGNAL_CORE copies made by partial exits
   int m_stampSlot;
+  // Order records of bars done with, their lists empty, for the next bars that take orders.
+  std::vector<SIGNAL_SEQUENCE_CORE*> m_spareOrders;
 };

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "basekit/window_messages.h"
 #include "formrunner/baseform.h"
 #include "formrunner/screen.h"
 #include "platform/afxwin.h"
@@ -31,26 +32,26 @@ class CScriptPopupWnd;
 
 namespace formwindow {
 
-// Main-frame messages the host sends that the shared message list does not name.
-constexpr UINT kMsgRequestDataRaw = 2038;     // wParam RAW_REQUEST_INFO*, lParam DATA_REQRECORD*
-constexpr UINT kMsgExchangeNumber = 2123;     // lParam an exchange code; the connection number
-constexpr UINT kMsgModeCode = 1540;           // wParam "", lParam a code; a character
-constexpr UINT kMsgLoginBlock = 10825;        // the log-in information block
-constexpr UINT kMsgReserved10829 = 10829;     // wParam int* length; a text or NULL
-constexpr UINT kMsgFlagB = 10831;             // the address of a flag character
-constexpr UINT kMsgSetFlagB = 10832;          // lParam 1 or other
-constexpr UINT kMsgSessionBlockA = 10833;     // the address of a block
-constexpr UINT kMsgIsSimulation = 10834;      // BOOL
-constexpr UINT kMsgCheckUserCert = 3537;      // wParam the host window, lParam a value
-constexpr UINT kMsgInvestorConfirm = 1621;    // wParam MAKELONG(a, b), lParam the host window
+// Main-frame messages the host sends.
+constexpr UINT kMsgRequestDataRaw = WM_TIV_REQUEST_DATA_RAW;  // wParam RAW_REQUEST_INFO*, lParam DATA_REQRECORD*
+constexpr UINT kMsgExchangeNumber = WM_TIV_PING;              // lParam an exchange code; the connection number
+constexpr UINT kMsgModeCode = WM_TIV_GET_MODE_CODE;           // wParam "", lParam a code; a character
+constexpr UINT kMsgLoginBlock = WM_TIV_GET_LOGIN_INFO;        // the log-in information block
+constexpr UINT kMsgReserved10829 = WM_TIV_RESERVED_10829;     // wParam int* length; a text or NULL
+constexpr UINT kMsgFlagB = WM_TIV_GET_SESSION_FLAG_B;         // the address of a flag character
+constexpr UINT kMsgSetFlagB = WM_TIV_SET_SESSION_FLAG_B;      // lParam 1 or other
+constexpr UINT kMsgSessionBlockA = WM_TIV_GET_SESSION_BLOCK_A;// the address of a block
+constexpr UINT kMsgIsSimulation = WM_TIV_IS_SIMULATION;       // BOOL
+constexpr UINT kMsgCheckUserCert = 3537;                      // wParam the host window, lParam a value
+constexpr UINT kMsgInvestorConfirm = 1621;                    // wParam MAKELONG(a, b), lParam the host window
 // Messages to the outer host (the parent) and its frame.
-constexpr UINT kMsgParentScreenNumber = 4147; // the parent's screen number
-constexpr UINT kMsgSetFrameTitle = 4153;      // to the parent frame: wParam CString* title
-constexpr UINT kMsgDragDrop = 4197;           // wParam COleDataObject*
-constexpr UINT kMsgDragImageList = 4198;      // wParam COleDataObject*, lParam CPoint*
-constexpr UINT kMsgFrameSize = 4205;          // wParam width, lParam height
-constexpr UINT kMsgDesignSize = 4210;         // wParam width, lParam height
-constexpr UINT kMsgCloseHost = 4213;          // posted: the outer host closes
+constexpr UINT kMsgParentScreenNumber = 4147;                 // the parent's screen number
+constexpr UINT kMsgSetFrameTitle = 4153;                      // to the parent frame: wParam CString* title
+constexpr UINT kMsgDragDrop = 4197;                           // wParam COleDataObject*
+constexpr UINT kMsgDragImageList = 4198;                      // wParam COleDataObject*, lParam CPoint*
+constexpr UINT kMsgFrameSize = 4205;                          // wParam width, lParam height
+constexpr UINT kMsgDesignSize = 4210;                         // wParam width, lParam height
+constexpr UINT kMsgCloseHost = 4213;                          // posted: the outer host closes
 
 // Request kinds of a descriptor.
 constexpr int kKindData = 0;

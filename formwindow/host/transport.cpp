@@ -12,6 +12,7 @@
 #include "basekit/window_messages.h"
 #include "dock.h"
 #include "formrunner/scripthost.h"
+#include "formrunner/tr.h"
 #include "formwindow/hostwindow.h"
 #include "gateway/commdef.h"
 #include "gateway/commsocket.h"
@@ -136,12 +137,18 @@ CString CScriptBaseWnd::ScreenNumberOf(void* pScreen) {
   return screen != nullptr ? screen->GetScreenNumber() : CString();
 }
 
-void CScriptBaseWnd::PasswordRangesOf(void*, long, int nKind, std::vector<ByteRange>& ranges) {
-  // The account password of order data; the runtime's TR layer names no other password
-  // input of a request yet.
+void CScriptBaseWnd::PasswordRangesOf(void* pScreen, long nTrCode, int nKind, std::vector<ByteRange>& ranges) {
+  // The account password of order data, and the fields the screen's TR layer filled from
+  // password inputs in the request it built last for that code.
   if (nKind == kKindOrder)
     ranges.push_back({static_cast<int>(offsetof(SCRIPT_ORDER_DATA, szPassword)),
                       static_cast<int>(sizeof(SCRIPT_ORDER_DATA::szPassword))});
+  auto* screen = static_cast<CWrappingScreen*>(pScreen);
+  CScreenManager* manager = screen != nullptr ? screen->GetScreenManager() : nullptr;
+  CBaseTRManager* trManager = manager != nullptr ? manager->GetTRManager() : nullptr;
+  if (trManager == nullptr) return;
+  for (const formrunner::TrByteRange& range : trManager->PasswordRangesOf(static_cast<int>(nTrCode)))
+    ranges.push_back({range.nOffset, range.nLength});
 }
 
 void CScriptBaseWnd::GetNetworkParam(void* pScreen, long nTrCode, long nSelector, long& nServerKind,

@@ -1,20 +1,31 @@
 // Fuzz target: the short-name files. The input is both ShortName.ini files (the default
 // and the user's); the tables are loaded, looked up, one name is changed and the user
-// table is written back and read again.
+// table is written back and read again. The names' defaults come from the delivered menu
+// table, loaded once as the terminal loads it at start; without one, every look-up of a
+// default would try to load it again.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "../../tests/fuzz/scratch.h"
 #include "navigator/shortnames.h"
 #include "platform/afxwin.h"
+#include "symboltable/symboltable.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   auto* app = new CWinApp("ShortNameFuzz");  // lives as long as the process
   AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_SHOW);
   app->InitApplication();
-  std::filesystem::create_directories(fuzz::ScratchDir() + "/Table");
+  std::ifstream in(DELIVERED_MENU, std::ios::binary);
+  const std::string table{std::istreambuf_iterator<char>(in), {}};
+  fuzz::WriteScratchFile("Table/menu.tbl", reinterpret_cast<const uint8_t*>(table.data()), table.size());
+  fuzz::WriteScratchFile("Table/menu_china.tbl", reinterpret_cast<const uint8_t*>(table.data()), table.size());
+  fuzz::CopyCipherSettings();  // the menu tables' key
   ::SetCurrentDirectory(fuzz::ScratchDir().c_str());
+  if (!CMainMenuMan::SetMainMenuOnMemory()) std::abort();
   return 0;
 }
 
@@ -28,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     names.GetShortNameDef(screen);
   }
   names.ChangeShortName(1101, "ABCDEFGHIJ");
-  if (names.SaveUserShortTable()) names.ResetNameTable();
+  if (names.SaveUserShortTable()) {
+    // Aged, the table just written is parsed once rather than at every look-up of the read.
+    fuzz::StampAsOld(fuzz::ScratchDir() + "/SysFiles/user/ShortName.ini");
+    names.ResetNameTable();
+  }
   return 0;
 }

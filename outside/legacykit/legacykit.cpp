@@ -184,7 +184,7 @@ CString ConvertDoubleToString(double dValue, int nBase, int nBaseDigits, int nDe
   if (nDecimals > 15) nDecimals = 15;
   if (nBaseDigits < 0) nBaseDigits = 0;
   if (nBaseDigits > 9) nBaseDigits = 9;
-  bool grouped = nFlag == 0;
+  bool grouped = nFlag == 1;
   bool negative = dValue < 0;
   double v = std::fabs(dValue);
   CString text;

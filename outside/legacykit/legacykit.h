@@ -151,8 +151,8 @@ LEGACYKIT_API COLORREF GetMaskColor(HBITMAP hBitmap, CPoint pt);
 // nBase above 1: fractional notation, the integer part, an apostrophe, the fraction in
 // units of 1/nBase as nBaseDigits digits and, when nDecimals is not 0, a point and
 // nDecimals decimals of that numerator (110.515625 with base 32, 2 and 1: "110'16.5").
-// nFlag 0 groups the integer part by three with ','; any other value gives plain digits,
-// which read back unchanged.
+// nFlag 1 groups an integer part of four digits or more by three with ','; any other value
+// gives plain digits, which read back unchanged.
 LEGACYKIT_API CString ConvertDoubleToString(double dValue, int nBase, int nBaseDigits, int nDecimals, int nFlag);
 
 // The price text back to its value: the inverse of ConvertDoubleToString (',' ignored;

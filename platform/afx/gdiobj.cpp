@@ -195,8 +195,8 @@ CGdiObject* NewWrapper(CRuntimeClass* pClass) {
 CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject) {
   if (!hObject) return nullptr;
   auto& m = GdiMap();
-  CRuntimeClass* pClass = WrapperClassOf(hObject);
   if (auto it = m.permanent.find(hObject); it != m.permanent.end()) return it->second;
+  CRuntimeClass* pClass = WrapperClassOf(hObject);
   if (auto it = m.temporary.find(hObject); it != m.temporary.end()) {
     // A wrapper made for an earlier object of the same handle value stays valid until
     // the map is cleared, but the new object gets a wrapper of its own kind.

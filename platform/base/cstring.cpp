@@ -29,10 +29,14 @@ inline int CharLen(const char* p, const char* end) {
 // True when the character [c, c+n) is one of the characters of set.
 bool SetHas(LPCSTR set, const char* c, int n) {
   if (set == nullptr) return false;
-  const char* end = set + strlen(set);
+  // A byte the set does not hold at all starts none of its characters.
+  const char* end = set;
+  bool held = false;
+  for (; *end != '\0'; ++end) held = held || *end == *c;
+  if (!held) return false;
   for (const char* q = set; q < end;) {
     int m = CharLen(q, end);
-    if (m == n && memcmp(q, c, n) == 0) return true;
+    if (m == n && (n == 1 ? *q == *c : memcmp(q, c, static_cast<size_t>(n)) == 0)) return true;
     q += m;
   }
   return false;

@@ -59,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RegSetValueEx(key, "Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     RegCloseKey(key);
   }
+  // The store just written would be read again at every call of the walk, as a file changed
+  // a moment ago is; aged, it is read back once.
+  fuzz::StampAsOld(g_store);
   Walk(HKEY_CURRENT_USER, 4);
   return 0;
 }

@@ -113,6 +113,28 @@ Region DeviceClip(DC* d) {
   return r;
 }
 
+void ClipChanged(DC* d) {
+  static uint64_t stamps = 0;  // under the GDI lock
+  d->s.clipStamp = ++stamps;
+}
+
+namespace {
+
+// The device clip of a memory DC, worked out once for each state of its clip.
+const std::vector<RECT>& MemoryClip(DC* d) {
+  if (d->s.clipStamp == 0 || d->clipCacheStamp != d->s.clipStamp) {
+    d->clipCache = DeviceClip(d).Rects();
+    // By their tops: a fill stops at the first rectangle below it.
+    std::sort(d->clipCache.begin(), d->clipCache.end(), [](const RECT& a, const RECT& b) {
+      return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
+    d->clipCacheStamp = d->s.clipStamp;
+  }
+  return d->clipCache;
+}
+
+}  // namespace
+
 bool MakeCanvas(DC* d, Canvas* c) {
   switch (d->dcKind) {
     case DCKind::Memory: {
@@ -145,6 +167,10 @@ bool MakeCanvas(DC* d, Canvas* c) {
   }
   if (d->dcKind == DCKind::Memory && !d->s.hasClip && !d->s.hasMeta) {
     c->clip.assign(1, RECT{0, 0, c->buf.width, c->buf.height});
+  } else if (d->dcKind == DCKind::Memory && c->ox == 0 && c->oy == 0) {
+    // The bitmap's bounds are the buffer's: the clip lies inside it already.
+    c->clip = MemoryClip(d);
+    c->clipByTop = true;
   } else {
     Region r = DeviceClip(d);
     r.Intersect(RECT{-c->ox, -c->oy, c->buf.width - c->ox, c->buf.height - c->oy});
@@ -276,6 +302,7 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ obj) {
       d->s.clip.Clear();
       d->s.hasMeta = false;
       d->s.meta.Clear();
+      ClipChanged(d);
       break;
     }
     default: return nullptr;
@@ -605,6 +632,7 @@ int WINAPI ExtSelectClipRgn(HDC dc, HRGN rgn, int mode) {
     if (mode != RGN_COPY) return ERROR;
     d->s.hasClip = false;
     d->s.clip.Clear();
+    ClipChanged(d);
     return ClipResult(d);
   }
   RegionObj* r = GetRegion(rgn);
@@ -629,6 +657,7 @@ int WINAPI ExtSelectClipRgn(HDC dc, HRGN rgn, int mode) {
   }
   d->s.hasClip = true;
   d->s.clip = cur;
+  ClipChanged(d);
   return ClipResult(d);
 }
 
@@ -645,6 +674,7 @@ int WINAPI SetMetaRgn(HDC dc) {
   }
   d->s.hasClip = false;
   d->s.clip.Clear();
+  ClipChanged(d);
   return d->s.hasMeta ? d->s.meta.Complexity() : SIMPLEREGION;
 }
 
@@ -666,6 +696,7 @@ int WINAPI IntersectClipRect(HDC dc, int l, int t, int r, int b) {
   } else {
     d->s.clip.Intersect(rc);
   }
+  ClipChanged(d);
   return ClipResult(d);
 }
 
@@ -677,12 +708,14 @@ int WINAPI ExcludeClipRect(HDC dc, int l, int t, int r, int b) {
     d->s.hasClip = true;
   }
   d->s.clip.Subtract(rc);
+  ClipChanged(d);
   return ClipResult(d);
 }
 
 int WINAPI OffsetClipRgn(HDC dc, int dx, int dy) {
   DC_OR(ERROR);
   if (d->s.hasClip) d->s.clip.Offset(ScaleX(d, dx), ScaleY(d, dy));
+  ClipChanged(d);
   return ClipResult(d);
 }
 
@@ -717,6 +750,11 @@ BOOL WINAPI RectVisible(HDC dc, const RECT* rect) {
   DC_OR(FALSE);
   if (!rect) return FALSE;
   RECT r = RectToDevice(d, rect->left, rect->top, rect->right, rect->bottom);
+  if (d->dcKind == DCKind::Memory) {
+    for (const RECT& c : MemoryClip(d))
+      if (c.left < r.right && r.left < c.right && c.top < r.bottom && r.top < c.bottom) return TRUE;
+    return FALSE;
+  }
   return DeviceClip(d).Intersects(r) ? TRUE : FALSE;
 }
 

@@ -184,12 +184,18 @@ std::shared_ptr<FontFace> MakeFace(const LOGFONTA& lf, int deviceHeight) {
 
 int MeasureUtf8(FontFace& f, std::string_view utf8, int charExtra) {
   if (utf8.empty()) return 0;
+  const int chars = charExtra ? static_cast<int>(g_utf8_strlen(utf8.data(), static_cast<gssize>(utf8.size()))) : 0;
+  const int extra = charExtra * chars;
+  const std::string text(utf8);
+  if (auto it = f.widths.find(text); it != f.widths.end()) return it->second + extra;
   pango_layout_set_attributes(f.layout, nullptr);
   pango_layout_set_text(f.layout, utf8.data(), static_cast<int>(utf8.size()));
   PangoRectangle logical;
   pango_layout_get_pixel_extents(f.layout, nullptr, &logical);
-  int chars = static_cast<int>(g_utf8_strlen(utf8.data(), static_cast<gssize>(utf8.size())));
-  return logical.width + charExtra * chars;
+  // Labels repeat from draw to draw; the count stays bounded for faces that measure much.
+  if (f.widths.size() >= 4096) f.widths.clear();
+  f.widths.emplace(text, logical.width);
+  return logical.width + extra;
 }
 
 void CharOffsets(FontFace& f, std::string_view utf8, const std::vector<int>& starts, std::vector<int>* xs) {

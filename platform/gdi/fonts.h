@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "gdi_internal.h"
@@ -23,6 +24,7 @@ struct FontFace {
   int underlinePos = 0, underlineThickness = 1, strikePos = 0;
   bool antialias = true;
   int deviceHeight = 0;  // the lfHeight in device units it was made for
+  std::unordered_map<std::string, int> widths;  // measured texts, kept to a bounded count
 };
 
 PangoFontMap* FontMap();

@@ -142,6 +142,7 @@ struct DCState {
   Region clip;  // device coordinates
   bool hasMeta = false;
   Region meta;  // device coordinates; every clip stays inside it
+  uint64_t clipStamp = 0;  // new on every change of the clip, the meta region or the bitmap
 };
 
 struct PrintJob;  // print.cpp
@@ -189,6 +190,9 @@ struct DC : Object {
   bool kept = false;         // a class or own DC: ReleaseDC leaves it alive
   POINT screenOrigin{0, 0};  // window DCs: screen position of device (0,0)
   Region vis;                // window DCs: visible region, device coordinates
+  // Memory DCs: the device clip last worked out, for the state whose clipStamp it holds.
+  uint64_t clipCacheStamp = 0;
+  std::vector<RECT> clipCache;
   // Printer DCs.
   std::unique_ptr<PrintJob, PrintJobFree> job;
   DEVMODEA devmode{};
@@ -248,6 +252,7 @@ struct Canvas {
   PixelBuffer buf;
   int ox = 0, oy = 0;      // device (0,0) in buffer coordinates
   std::vector<RECT> clip;  // device coordinates, within the buffer
+  bool clipByTop = false;  // clip in order of its rectangles' tops
   RECT bounds{0, 0, 0, 0}; // union of clip
   bool mono = false;
   bool screen = false;
@@ -281,6 +286,8 @@ struct Canvas {
 bool MakeCanvas(DC* dc, Canvas* c);
 // Effective clip region of a DC in device coordinates (visible region and clip region).
 Region DeviceClip(DC* dc);
+// Marks the clip, the meta region or the bitmap of the DC's state as changed.
+void ClipChanged(DC* dc);
 RECT DeviceBounds(DC* dc);
 
 // What a span is painted with.

@@ -1,6 +1,7 @@
 // GDI objects: the handle table, stock objects, pens, brushes, palettes, bitmaps,
 // system colours, GetObject and DeleteObject.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -14,6 +15,14 @@ namespace {
 struct Table {
   std::unordered_map<uintptr_t, std::shared_ptr<Object>> objects;
   uint32_t next = 0;
+  // The objects last looked up, by handle: drawing asks for the same few pens, brushes and
+  // DCs again and again. An entry leaves with its object.
+  struct Recent {
+    uintptr_t handle = 0;
+    Object* object = nullptr;
+  };
+  std::array<Recent, 256> recent{};
+  static size_t Slot(uintptr_t handle) { return (handle >> 2) & 255; }
 };
 
 Table& Objects() {
@@ -113,13 +122,22 @@ Object* Get(HGDIOBJ h) {
   if (!h) return nullptr;
   Lock lock(Mutex());
   Table& t = Objects();
-  auto it = t.objects.find(reinterpret_cast<uintptr_t>(h));
-  return it == t.objects.end() ? nullptr : it->second.get();
+  const uintptr_t v = reinterpret_cast<uintptr_t>(h);
+  Table::Recent& recent = t.recent[Table::Slot(v)];
+  if (recent.handle == v) return recent.object;
+  auto it = t.objects.find(v);
+  if (it == t.objects.end()) return nullptr;
+  recent = {v, it->second.get()};
+  return recent.object;
 }
 
 void Remove(HGDIOBJ h) {
   Lock lock(Mutex());
-  Objects().objects.erase(reinterpret_cast<uintptr_t>(h));
+  Table& t = Objects();
+  const uintptr_t v = reinterpret_cast<uintptr_t>(h);
+  Table::Recent& recent = t.recent[Table::Slot(v)];
+  if (recent.handle == v) recent = {};
+  t.objects.erase(v);
 }
 
 void InitStock() {

@@ -108,6 +108,7 @@ void FillSpan(Canvas& c, int y, int x0, int x1, const Paint& p, int rop2) {
 void FillRectDevice(Canvas& c, RECT rc, const Paint& p, int rop2) {
   if (p.none) return;
   for (const RECT& r : c.clip) {
+    if (c.clipByTop && r.top >= rc.bottom) break;
     int l = std::max(rc.left, r.left), t = std::max(rc.top, r.top);
     int rr = std::min(rc.right, r.right), b = std::min(rc.bottom, r.bottom);
     if (l >= rr || t >= b) continue;

@@ -129,6 +129,7 @@ class Provider : public DCProvider {
           d->s.clip.Clear();
           d->s.hasMeta = false;
           d->s.meta.Clear();
+          ClipChanged(d);
         }
       } else {
         h = NewDC(DCKind::Window);

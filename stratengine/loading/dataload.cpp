@@ -334,8 +334,10 @@ void CSysTradeDataLoad::FreePages(CPtrArray* pPages, int nFrom) {
 }
 
 double CSysTradeDataLoad::PowerScale(int n) {
+  // A double holds no power of ten beyond 308 places; the reply's count may be any int.
+  const int places = n > 308 || n < -308 ? 308 : (n < 0 ? -n : n);
   double s = 1.0;
-  for (int i = 0; i < (n < 0 ? -n : n) && i < 308; ++i) s *= 10.0;
+  for (int i = 0; i < places; ++i) s *= 10.0;
   return n < 0 ? 1.0 / s : s;
 }
 

@@ -53,13 +53,13 @@ void CProfitChartSettingDlg::SetPropertyDefault() {
   file.WriteProfileInt("ProfitChart_BaseLineColor", m_info.BaseLineColor);
   file.WriteProfileInt("ProfitChart_yStyle", m_info.yStyle);
   // Decimal and plain, so the reader's conversion gets the value back.
-  file.WriteProfileStringA("ProfitChart_MinValue", legacykit::ConvertDoubleToString(m_info.MinValue, 1, 0, 10, 1));
-  file.WriteProfileStringA("ProfitChart_MaxValue", legacykit::ConvertDoubleToString(m_info.MaxValue, 1, 0, 10, 1));
+  file.WriteProfileStringA("ProfitChart_MinValue", legacykit::ConvertDoubleToString(m_info.MinValue, 1, 0, 10, 0));
+  file.WriteProfileStringA("ProfitChart_MaxValue", legacykit::ConvertDoubleToString(m_info.MaxValue, 1, 0, 10, 0));
 }
 
 CString CProfitChartSettingDlg::BoundText(double dValue, const CODE_INFO* pCode) {
-  if (pCode == nullptr) return legacykit::ConvertDoubleToString(dValue, 1, 0, 10, 1);  // no notation to keep
-  return legacykit::ConvertDoubleToString(dValue, pCode->notationBase, pCode->notationSubBase, pCode->priceDecimals, 1);
+  if (pCode == nullptr) return legacykit::ConvertDoubleToString(dValue, 1, 0, 10, 0);  // no notation to keep
+  return legacykit::ConvertDoubleToString(dValue, pCode->notationBase, pCode->notationSubBase, pCode->priceDecimals, 0);
 }
 
 BOOL CProfitChartSettingDlg::ParseBound(const CString& strText, const CODE_INFO* pCode, double& dValue) {

@@ -331,7 +331,7 @@ void CSysTradeSettingFile::SaveParam(const char* lpszKind) {
   }
   file.WriteProfileInt("ContractsFlag", t.SizingMethod);
   file.WriteProfileInt("Count", t.FixedContracts);
-  file.WriteProfileStringA("Capital", legacykit::ReConvComma(legacykit::ConvertDoubleToString(t.TradeAmount, 1, 0, 0, 0)));
+  file.WriteProfileStringA("Capital", legacykit::ReConvComma(legacykit::ConvertDoubleToString(t.TradeAmount, 1, 0, 0, 1)));
   file.WriteProfileInt("UnitContract", t.ContractUnit);
   file.WriteProfileInt("Excute", s.Excute);
   file.WriteProfileInt("EnterPrice", s.EnterPrice);

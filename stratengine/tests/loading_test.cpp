@@ -2,6 +2,7 @@
 // reference matching, the daily companion, the progress messages and refused replies.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -178,6 +179,9 @@ TEST_F(LoadingTest, ScalesDivideByTenToTheDecimals) {
   EXPECT_EQ(bar.firstKey, legacykit::MergeDateTime(20261216, 930000000u));  // HHMMSS x 10000
   EXPECT_EQ(bar.secondKey, legacykit::MergeDateTime(20261216, 935000000u));
   EXPECT_DOUBLE_EQ(CSysTradeDataLoad::PowerScale(-2), 0.01);
+  // A reply's place count is any int: the extremes scale by the largest power a double holds.
+  EXPECT_DOUBLE_EQ(CSysTradeDataLoad::PowerScale(INT_MAX), 1e308);
+  EXPECT_DOUBLE_EQ(CSysTradeDataLoad::PowerScale(INT_MIN), 1e-308);
 
   const PRICE_MASTER m = CSysTradeDataLoad::MakePriceMaster(2, 12345, 12000, 0, 0, 0, 0);
   EXPECT_DOUBLE_EQ(m.price, 123.45);

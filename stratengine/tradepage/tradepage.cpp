@@ -819,7 +819,7 @@ int CSystemSettingMemePage::AutoOrderConfirm(SYSTRADE_SETUP* pSetup) {
     for (INT_PTR i = 0; i < count; ++i) total += static_cast<const M_ACCOUNT_INFO*>(list->GetAt(i))->Quantity;
     info.Quantity.Format("%s %lld", static_cast<LPCSTR>(legacykit::ExtractSubString(kOtherAndTotal, 1)), total);
   } else if (s.Trade.SizingMethod == 1) {
-    info.Quantity = legacykit::ConvertDoubleToString(s.Trade.TradeAmount, 1, 0, 0, 0);
+    info.Quantity = legacykit::ConvertDoubleToString(s.Trade.TradeAmount, 1, 0, 0, 1);
     info.QuantityMode = 0;
   } else {
     info.Quantity.Format("%d", s.Trade.FixedContracts);

@@ -118,10 +118,10 @@ BOOL CSystemSettingCostPage::OnInitDialog() {
   m_editCapital.SetInitNumEdit(15, 0);
   m_editUnit.SetRange(1, 2147483647);
   m_editMinCost.SetInitNumEdit(5, 0);
-  SetDlgItemText(kCount, legacykit::ConvertDoubleToString(t.FixedContracts, 1, 0, 0, 0));
-  SetDlgItemText(kCapital, legacykit::ConvertDoubleToString(t.TradeAmount, 1, 0, 0, 0));
+  SetDlgItemText(kCount, legacykit::ConvertDoubleToString(t.FixedContracts, 1, 0, 0, 1));
+  SetDlgItemText(kCapital, legacykit::ConvertDoubleToString(t.TradeAmount, 1, 0, 0, 1));
   m_editUnit.SetValue(t.ContractUnit);
-  SetDlgItemText(kMinCost, legacykit::ConvertDoubleToString(t.MinCommission, 1, 0, 0, 0));
+  SetDlgItemText(kMinCost, legacykit::ConvertDoubleToString(t.MinCommission, 1, 0, 0, 1));
   CheckDlgButton(kMinCheck, t.UseMinCommission ? BST_CHECKED : BST_UNCHECKED);
 
   const CString unitName = CSysTradeSettingDlg::UnitName(&m_code);
@@ -136,7 +136,7 @@ BOOL CSystemSettingCostPage::OnInitDialog() {
   }
   auto costText = [&](double value, int method) {
     if (method == 1) return CSysTradeSettingDlg::GetStrBaseCostValue(value, &m_code, 0);
-    return legacykit::ConvertDoubleToString(value, 1, 0, method == 2 ? 1 : 4, 1);
+    return legacykit::ConvertDoubleToString(value, 1, 0, method == 2 ? 1 : 4, 0);
   };
   SetDlgItemText(kEnterCost, costText(t.EntryCommission, t.CommissionMethod));
   SetDlgItemText(kExitCost, costText(t.ExitCommission, t.CommissionMethod));

@@ -289,8 +289,8 @@ void CSystemPropertyPage::InitPyramiding() {
   m_editQuantity.SetInitNumEdit(9, 0);
   m_editEntries.SetInitNumEdit(9, 0);
   if (const FormulaSignalPyramiding* p = CStructManager::GetFormulaPyramiding(Formula())) {
-    m_editQuantity.SetWindowText(legacykit::ConvertDoubleToString(p->openContracts, 1, 0, 0, 0));
-    m_editEntries.SetWindowText(legacykit::ConvertDoubleToString(p->openEntries, 1, 0, 0, 0));
+    m_editQuantity.SetWindowText(legacykit::ConvertDoubleToString(p->openContracts, 1, 0, 0, 1));
+    m_editEntries.SetWindowText(legacykit::ConvertDoubleToString(p->openEntries, 1, 0, 0, 1));
   }
 }
 

@@ -188,16 +188,16 @@ void CSysTradeSettingDlg::SetBaseEditCostCtrl(widgetlegacy::CNumEdit* pEdit, con
 }
 
 CString CSysTradeSettingDlg::GetStrBaseValue(double dValue, const CODE_INFO* pCode, int nDecimals) {
-  if (pCode == nullptr) return legacykit::ConvertDoubleToString(dValue, 1, 0, nDecimals, 1);
-  return legacykit::ConvertDoubleToString(dValue, pCode->notationBase, pCode->notationSubBase, pCode->priceDecimals, 1);
+  if (pCode == nullptr) return legacykit::ConvertDoubleToString(dValue, 1, 0, nDecimals, 0);
+  return legacykit::ConvertDoubleToString(dValue, pCode->notationBase, pCode->notationSubBase, pCode->priceDecimals, 0);
 }
 
 CString CSysTradeSettingDlg::GetStrBaseCostValue(double dValue, const CODE_INFO* pCode, int nDecimals) {
   if (pCode == nullptr || pCode->notationBase <= 1) {
     const int decimals = pCode != nullptr ? pCode->priceDecimals + 2 : nDecimals;
-    return legacykit::ConvertDoubleToString(dValue, 1, 0, decimals < 4 ? 4 : decimals, 1);
+    return legacykit::ConvertDoubleToString(dValue, 1, 0, decimals < 4 ? 4 : decimals, 0);
   }
-  return legacykit::ConvertDoubleToString(dValue, pCode->notationBase, pCode->notationSubBase, pCode->priceDecimals, 1);
+  return legacykit::ConvertDoubleToString(dValue, pCode->notationBase, pCode->notationSubBase, pCode->priceDecimals, 0);
 }
 
 double CSysTradeSettingDlg::GetBaseNValue(CString strText, const CODE_INFO* pCode) {

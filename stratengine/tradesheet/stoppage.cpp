@@ -141,12 +141,12 @@ BOOL CSystemSettingStopPage::OnInitDialog() {
     box->SetCurSel(method);
     SetValueFormat(kExits[i].value, method);
     SetDlgItemText(kExits[i].value, method == 1 ? CSysTradeSettingDlg::GetStrBaseValue(values[i], &m_code, 0)
-                                                : legacykit::ConvertDoubleToString(values[i], 1, 0, 4, 1));
+                                                : legacykit::ConvertDoubleToString(values[i], 1, 0, 4, 0));
     CheckDlgButton(kExits[i].check, checks[i] ? BST_CHECKED : BST_UNCHECKED);
   }
   SetFloorUnit();
   SetDlgItemText(kFloor, methods[1] == 1 ? CSysTradeSettingDlg::GetStrBaseValue(t.StopTrailing.ActivationProfit, &m_code, 0)
-                                         : legacykit::ConvertDoubleToString(t.StopTrailing.ActivationProfit, 1, 0, 4, 1));
+                                         : legacykit::ConvertDoubleToString(t.StopTrailing.ActivationProfit, 1, 0, 4, 0));
   CheckRadioButton(kTrailByProfit, kTrailByPrice, t.StopTrailing.OfPrice == 1 ? kTrailByPrice : kTrailByProfit);
   m_editPeriod.SetValue(t.StopInactivity.Bars);
 

@@ -228,8 +228,9 @@ CCanvas::~CCanvas() {
 }
 
 void CCanvas::FreeCanvasObjects() {
-  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) delete static_cast<CStockBase*>(m_StockList.GetNext(pos));
-  m_StockList.RemoveAll();
+  // Each series leaves the list before it goes: the others' formula objects are renumbered
+  // over the list while a series is deleted.
+  while (!m_StockList.IsEmpty()) delete static_cast<CStockBase*>(m_StockList.RemoveHead());
   if (m_pMainStock && m_pSelectObject) m_pSelectObject = nullptr;
   while (!m_SubCanvasList.IsEmpty()) delete static_cast<CSubCanvas*>(m_SubCanvasList.RemoveHead());
   delete m_pXAxis;

@@ -294,8 +294,13 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
     int axisSide = 1;
     int needsBothAxes = 0;
   };
-  int AskObjectAxis(CChartObject* pObject, OBJECT_AXIS_CHOICE* pChoice);
+  int AskObjectAxis(CChartObject* pObject, CSubCanvas* pPane, OBJECT_AXIS_CHOICE* pChoice);
   virtual INT_PTR RunAxisDialog(CDSPYAxisDlg& dialog);
+  // The y-axis display dialog over the pane's objects: 0 without a pane or axis mode, or on
+  // Cancel. Otherwise 1 with the shared object (choice 3, else null) or the side code (1
+  // right, 2 left, 3 both); an axis mode that does not show that side yet becomes 3 (both)
+  // and *pChanged is set.
+  int ShowYAxisDialog(CSubCanvas* pPane, CChartObject** ppShared, int* pSide, int* pChanged, int* pAxisMode);
   // The press that selected a price chart again; (-1, -1) when none.
   CPoint GetDragStartPoint() const { return m_ptDragStart; }
   void SetDragStartPoint(const CPoint& point) { m_ptDragStart = point; }
@@ -338,7 +343,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int HandleRequestError(const CString& strText);
   // Queues an indicator object of the main series that waits for its formula.
   void QueueServerIndicator(CFormulaChart* pIndicator);
-  // A formula object of one of the canvas's series is being deleted.
+  // A formula object of one of the canvas's series is being deleted: it leaves the applied
+  // formulas and the server indicators.
   void ForgetFormulaObject(CObject* pObject);
   int IsServerIndicatorListDone() const { return m_bServerIndicatorsDone; }
   // The definition of the indicator at the fetch index: nLength bytes of a frame made of
@@ -540,10 +546,11 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
 
   // ---- Applied formulas and the chart-wide formula operations (canvas_formula_operations.cpp) ----
  public:
-  // The applied formula objects (CFormulaChart), owned by the canvas, in order of application.
+  // The applied formula objects (CFormulaChart) in order of application: those of the series
+  // (owned by them, kept in step as they come and go) and those the canvas owns.
   CObList* GetFormulaObjects() { return &m_FormulaObjects; }
 
-  // Takes the object over and applies it after the others.
+  // Takes the object over and applies it after the others (once).
   void AddFormulaObject(CFormulaChart* pObject);
   // The strategy object (kind 152 or 153) of the canvas's list, else the main series'
   // strategy; null when there is none.
@@ -812,6 +819,12 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void RedrawPanned();
   // 1 when the last paint moved pixels, 0 when it drew everything.
   int GetLastPaintPanned() const { return m_bLastPaintPanned; }
+  // How far the dashes of the horizontal grid lines have moved with the pans on screen, in
+  // pixels modulo the length every built-in dash style repeats over.
+  int GetGridDashShift() const { return m_nGridDashShift; }
+  static constexpr int kGridDashRepeat = 24;
+  // Dash styles whose pattern repeats over kGridDashRepeat pixels.
+  static bool IsRepeatingDashStyle(int nStyle) { return nStyle >= PS_DASH && nStyle <= PS_DASHDOTDOT; }
 
  private:
   void TakePaintedView(CANVAS_PAINTED_VIEW& view);
@@ -1098,6 +1111,10 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // becomes the main series) with its price chart; null (after an error box) when the
   // bars are refused.
   CStock* AddStock(CDataObjectArray* pMain, CDataObjectArray* pDaily, void* pRequest, const CHART_PROPERTY& property);
+  // A series is about to free its bar arrays: the canvas lets go of them. For the main series
+  // the canvas's own bars become empty arrays; for a reference the first request holding the
+  // main array drops it, and its daily array when it is that one.
+  void ForgetSeriesBars(CStock* pStock, CDataObjectArray* pMain, CDataObjectArray* pDaily);
   // 1 when the series was the canvas's: its formula objects and it are deleted.
   int RemoveStock(CStock* pStock);
   // Same-named price charts get distinct numbers; a lone one 0.
@@ -1481,6 +1498,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CRect m_rcCanvas;
   CANVAS_PAINTED_VIEW m_PaintedView;
   int m_bLastPaintPanned = 0;
+  int m_nGridDashShift = 0;
   CRect m_rcDateSearch;
   CRect m_rcTagEdit;
   CObList m_CanvasTools;

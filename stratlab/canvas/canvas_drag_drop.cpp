@@ -382,7 +382,7 @@ int CCanvas::MoveObjectToPane(int nPosition, int nPaneIndex, const DragObjectInf
       case DROP_IN_PANE:
         target = GetSubCanvasAt(nPaneIndex);
         if (target == nullptr || target == own) return 0;
-        if (!AskObjectAxis(object, &choice)) return 0;
+        if (!AskObjectAxis(object, target, &choice)) return 0;
         break;
       default:
         return 0;
@@ -416,30 +416,34 @@ int CCanvas::MoveObjectToPane(int nPosition, int nPaneIndex, const DragObjectInf
   return 1;
 }
 
-int CCanvas::AskObjectAxis(CChartObject* pObject, OBJECT_AXIS_CHOICE* pChoice) {
-  CDSPYAxisDlg dialog(this);
-  dialog.SetObject(pObject);
-  if (RunAxisDialog(dialog) != IDOK) return 0;
+int CCanvas::AskObjectAxis(CChartObject*, CSubCanvas* pPane, OBJECT_AXIS_CHOICE* pChoice) {
   OBJECT_AXIS_CHOICE choice;
-  const int mode = m_CanvasProperty.info.YAxisMode;
-  switch (dialog.GetChoice()) {
-    case CDSPYAxisDlg::kMerge:
-      choice.partner = dialog.GetMergePartner();
-      break;
-    case CDSPYAxisDlg::kLeft:
-      choice.axisSide = 2;
-      choice.needsBothAxes = mode == 1;
-      break;
-    case CDSPYAxisDlg::kBoth:
-      choice.axisSide = 3;
-      choice.needsBothAxes = mode != 3;
-      break;
-    default:
-      choice.axisSide = 1;
-      choice.needsBothAxes = mode == 2;
-      break;
-  }
+  int mode = m_CanvasProperty.info.YAxisMode;
+  if (!ShowYAxisDialog(pPane, &choice.partner, &choice.axisSide, &choice.needsBothAxes, &mode)) return 0;
   if (pChoice) *pChoice = choice;
+  return 1;
+}
+
+int CCanvas::ShowYAxisDialog(CSubCanvas* pPane, CChartObject** ppShared, int* pSide, int* pChanged, int* pAxisMode) {
+  if (pPane == nullptr || pAxisMode == nullptr) return 0;
+  CDSPYAxisDlg dialog(nullptr);
+  dialog.SetPaneObject(pPane);
+  if (RunAxisDialog(dialog) != IDOK) return 0;
+  if (ppShared) *ppShared = nullptr;
+  const int choice = dialog.GetChoice();
+  if (choice == CDSPYAxisDlg::kMerge) {
+    if (ppShared) *ppShared = dialog.GetSharedObject();
+    return 1;
+  }
+  // Right 1, left 2, both 3; a mode without the chosen side widens to both sides.
+  const int side = choice == CDSPYAxisDlg::kLeft ? 2 : choice == CDSPYAxisDlg::kBoth ? 3 : 1;
+  if (pSide) *pSide = side;
+  const int mode = *pAxisMode;
+  const bool shown = side == 1 ? mode != 2 : side == 2 ? mode != 1 : mode == 3;
+  if (!shown) {
+    *pAxisMode = 3;
+    if (pChanged) *pChanged = 1;
+  }
   return 1;
 }
 
@@ -478,13 +482,13 @@ int CCanvas::CopyFormulaToPane(int nPosition, int nPaneIndex, int nKind, _FORMUL
   try {
     if (formula.data == nullptr && !CFormulaBase::LoadFormula(&formula, 0, 1)) return 0;
     pane = GetDropPane(nPosition, nPaneIndex, &created);
-    CFormulaChart* object = m_pMainStock->AddFormulaObject(nKind, nullptr, pane, &formula, 0, nullptr, 0, chOption);
+    CFormulaChart* object = m_pMainStock->AddFormulaChart(nKind, nullptr, pane, &formula, 0, nullptr, 0, chOption);
     if (object == nullptr) {
       if (created) RemoveSubCanvas(pane);
       return 0;
     }
     OBJECT_AXIS_CHOICE choice;
-    if (!created && !AskObjectAxis(object, &choice)) choice = OBJECT_AXIS_CHOICE{};
+    if (!created && !AskObjectAxis(object, pane, &choice)) choice = OBJECT_AXIS_CHOICE{};
     ApplyObjectAxis(object, pane, choice);
     if (created) ResetPaneShares(0, 0);
   } catch (CException* e) {

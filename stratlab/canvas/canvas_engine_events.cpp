@@ -81,6 +81,7 @@ void CCanvas::QueueServerIndicator(CFormulaChart* pIndicator) {
 }
 
 void CCanvas::ForgetFormulaObject(CObject* pObject) {
+  if (POSITION at = pObject ? m_FormulaObjects.Find(pObject) : nullptr) m_FormulaObjects.RemoveAt(at);
   for (INT_PTR i = 0; i < m_ServerIndicators.GetSize(); ++i)
     if (m_ServerIndicators[i] == pObject) m_ServerIndicators[i] = nullptr;
 }
@@ -244,7 +245,7 @@ int CCanvas::OnStockDataEvent(const STOCK_DATA_EVENT& event) {
         auto* tool = dynamic_cast<CDrawObject*>(tools->GetNext(pos));
         if (tool && tool->GetObjectKind() == kPriceLineTool) {
           if (m_pSelectObject == tool) m_pSelectObject = nullptr;
-          m_pMainStock->RemoveObject(tool);
+          m_pMainStock->RemoveToolObject(tool);
           removed = true;
           pos = tools->GetHeadPosition();
         }

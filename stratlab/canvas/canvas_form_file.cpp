@@ -11,7 +11,7 @@
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/canvas/canvas_property_sheet.h"
 #include "stratlab/canvas/canvas_view.h"
-#include "stratlab/canvas/form_counts.h"
+#include "stratlab/canvas/form_limits.h"
 #include "stratlab/graphs/simoptfileman.h"
 #include "legacykit.h"
 #include "stratlab/objects/stock.h"
@@ -101,6 +101,22 @@ int32_t ReadFormCount(CArchive& ar, int32_t nMinBytes, int32_t nLimit) {
   return count;
 }
 
+int32_t ReadFormCoordinate(CArchive& ar) {
+  int32_t value = 0;
+  ar >> value;
+  if (value > kMaxFormCoordinate || value < -kMaxFormCoordinate) AfxThrowArchiveException(CArchiveException::badSchema);
+  return value;
+}
+
+RECT ReadFormRect(CArchive& ar) {
+  RECT rc;
+  rc.left = ReadFormCoordinate(ar);
+  rc.top = ReadFormCoordinate(ar);
+  rc.right = ReadFormCoordinate(ar);
+  rc.bottom = ReadFormCoordinate(ar);
+  return rc;
+}
+
 // ---- The options record by version ----------------------------------------------------------
 
 void CCanvas::ReadCanvasOptions(CArchive& ar, int nMajor, int nMinor, CANVAS_PROPERTY& p) {
@@ -186,6 +202,7 @@ void CCanvas::ReadCanvasOptions(CArchive& ar, int nMajor, int nMinor, CANVAS_PRO
   }
   // The face name is a zero-terminated field: a damaged one must not run past it.
   p.font.FontKind[sizeof p.font.FontKind - 1] = '\0';
+  p.font.FontSize = ValidCanvasFontSize(p.font.FontSize);
 }
 
 // ---- The canvas block ----------------------------------------------------------------------

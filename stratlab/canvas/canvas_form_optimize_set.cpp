@@ -2,7 +2,7 @@
 // optimisation entries, the optimiser's progress state, the run's settings and the main
 // strategy; loading restores the parked result table and starts the run again.
 #include "stratlab/canvas/canvas.h"
-#include "stratlab/canvas/form_counts.h"
+#include "stratlab/canvas/form_limits.h"
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
 #include "stratlab/graphs/simoptcalcthread.h"

@@ -206,10 +206,10 @@ CFormulaChart* CCanvas::InsertFormulaObject(_FORMULA_BASICINFO& formula, int bPr
   CFormulaChart* object = nullptr;
   try {
     if (kind != FORMULA_OBJECT_INDICATOR || CFormulaChart::GetPlotPosition(own) == 3) {
-      object = m_pMainStock->AddFormulaObject(kind, nullptr, pricePane, &own, 0, nullptr, 0, chOption);
+      object = m_pMainStock->AddFormulaChart(kind, nullptr, pricePane, &own, 0, nullptr, 0, chOption);
     } else {
       added = AddSubCanvas();
-      object = m_pMainStock->AddFormulaObject(FORMULA_OBJECT_INDICATOR, nullptr, added, &own, 0, nullptr, 0, chOption);
+      object = m_pMainStock->AddFormulaChart(FORMULA_OBJECT_INDICATOR, nullptr, added, &own, 0, nullptr, 0, chOption);
     }
   } catch (CTivException* e) {
     if (added) RemoveSubCanvas(added);
@@ -272,14 +272,14 @@ int CCanvas::ReloadFormulaCharts(LPCSTR lpszPath) {
 int CCanvas::OnFormulaModified(int nKind, LPCSTR lpszPath) {
   int used = 0;
   for (POSITION pos = m_StockList.GetHeadPosition(); pos;)
-    used |= static_cast<CStock*>(m_StockList.GetNext(pos))->OnFormulaModified(nKind, lpszPath);
+    used |= static_cast<CStock*>(m_StockList.GetNext(pos))->OnFormulaChanged(nKind, lpszPath);
   return used;
 }
 
 int CCanvas::OnFormulaRenamed(LPCSTR lpszOld, LPCSTR lpszNew) {
   int used = 0;
   for (POSITION pos = m_StockList.GetHeadPosition(); pos;)
-    used |= static_cast<CStock*>(m_StockList.GetNext(pos))->OnFormulaRenamed(lpszOld, lpszNew);
+    used |= static_cast<CStock*>(m_StockList.GetNext(pos))->RenameFormulaPath(lpszOld, lpszNew);
   return used;
 }
 

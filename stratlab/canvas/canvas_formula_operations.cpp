@@ -11,10 +11,16 @@ CFormulaChart* AsFormula(CObject* pObject) { return dynamic_cast<CFormulaChart*>
 
 bool SamePath(const CString& a, LPCSTR b) { return b != nullptr && a.CompareNoCase(b) == 0; }
 
+// The series that holds the object in its formula list, or null for one the canvas owns.
+CStock* HolderOf(CFormulaChart* pObject) {
+  CStock* stock = pObject ? pObject->GetStock() : nullptr;
+  return stock && stock->GetFormulaChartObjectList()->Find(pObject) ? stock : nullptr;
+}
+
 }  // namespace
 
 void CCanvas::AddFormulaObject(CFormulaChart* pObject) {
-  if (pObject != nullptr) m_FormulaObjects.AddTail(pObject);
+  if (pObject != nullptr && m_FormulaObjects.Find(pObject) == nullptr) m_FormulaObjects.AddTail(pObject);
 }
 
 CSystem* CCanvas::GetSystemObject() {
@@ -29,9 +35,14 @@ int CCanvas::RemoveFormula(LPCSTR lpszPath) {
     const POSITION at = pos;
     CFormulaChart* formula = AsFormula(m_FormulaObjects.GetNext(pos));
     if (formula == nullptr || !SamePath(formula->GetFormulaPath(), lpszPath)) continue;
+    changed = 1;
+    if (CStock* stock = HolderOf(formula)) {
+      if (m_pSelectObject == formula) m_pSelectObject = nullptr;
+      stock->RemoveFormulaChartEx(formula);  // leaves this list too
+      continue;
+    }
     m_FormulaObjects.RemoveAt(at);
     delete formula;
-    changed = 1;
   }
   return changed;
 }
@@ -81,6 +92,10 @@ void CCanvas::RecalcFormulas() { RedrawAll(); }
 void CCanvas::SuspendRealtime(int bSuspend) { SetThreadSuspendMode(bSuspend ? 1 : 0); }
 
 void CCanvas::FreeFormulaObjects() {
-  for (POSITION pos = m_FormulaObjects.GetHeadPosition(); pos;) delete m_FormulaObjects.GetNext(pos);
+  // The series delete their own objects.
+  for (POSITION pos = m_FormulaObjects.GetHeadPosition(); pos;) {
+    CFormulaChart* formula = AsFormula(m_FormulaObjects.GetNext(pos));
+    if (!HolderOf(formula)) delete formula;
+  }
   m_FormulaObjects.RemoveAll();
 }

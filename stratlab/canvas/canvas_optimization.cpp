@@ -222,15 +222,15 @@ int CCanvas::ApplyOptimizeResult(_FORMULA_BASICINFO* pStrategy, CExecuteLang* pE
     if (simulation == nullptr || simulation->GetObjectKind() != FORMULA_OBJECT_SIMULATION) continue;
     CFormulaChart* profit = simulation->GetProfitChart();
     if (profit && profit == m_pSelectObject) m_pSelectObject = nullptr;
-    if (profit) m_pMainStock->RemoveFormulaObject(profit);
+    if (profit) m_pMainStock->RemoveFormulaChartEx(profit);
     if (m_pSelectObject == simulation) m_pSelectObject = nullptr;
-    m_pMainStock->RemoveFormulaObject(simulation);
+    m_pMainStock->RemoveFormulaChartEx(simulation);
     pos = objects->GetHeadPosition();
   }
   CSubCanvas* pane = nullptr;
   try {
     if (pRow && pRow->OwnPane) pane = AddSubCanvas();
-    if (m_pMainStock->AddSimulationSystem(pStrategy, pane, nullptr, 0, pEngine, pRow, -1)) {
+    if (m_pMainStock->AddStrategySimulation(pStrategy, pane, nullptr, 0, pEngine, pRow, -1)) {
       if (pane) ResetPaneShares(0, 0);
       SetRecalcFlag(1);
       m_pSelectObject = nullptr;

@@ -12,6 +12,7 @@
 #include "stratlab/objects/stock.h"
 #include "platform/msgsender.h"
 #include "platform/winprocess.h"
+#include "stratlab/series/basicchart.h"
 #include "stratlab/series/chartobject.h"
 #include "stratlab/series/xpoint.h"
 #include "stratlab/shell/chartview.h"
@@ -72,25 +73,13 @@ int CCanvas::LoadPatternFile(UINT nCommand) {
     formula.path = GetPatternFilePath(nCommand);
   }
   // Patterns under another name go; the same pattern shown already stays as it is.
-  std::vector<CBPShowMe*> others;
-  int patterns = 0;
-  CObList* formulas = m_pMainStock->GetFormulaChartObjectList();
-  for (POSITION pos = formulas->GetHeadPosition(); pos;) {
-    auto* pattern = dynamic_cast<CBPShowMe*>(formulas->GetNext(pos));
-    if (pattern == nullptr) continue;
-    ++patterns;
-    if (pattern->GetDisplayName().CompareNoCase(formula.name) != 0) others.push_back(pattern);
-  }
-  for (CBPShowMe* pattern : others) RemoveFormulaObject(pattern);
-  if (patterns > 0 && others.empty()) return 1;
+  if (m_pMainStock->RemoveFormulasByCodeExcept(0, formula.name) == 0) return 1;
 
   if (nCommand != ID_PATTERN_CLEAR) {
     try {
       if (CFormulaBase::LoadFormula(&formula, 0, 1)) {
         CChartObject* priceChart = m_pMainStock->GetPriceChart();
-        m_pMainStock->AddFormulaObject(FORMULA_OBJECT_SHOWME, new CBPShowMe(formula),
-                                       priceChart ? priceChart->GetSubCanvas() : nullptr, &formula, 0, nullptr, 0,
-                                       '0');
+        m_pMainStock->AddBarPatternShowMe(&formula, priceChart ? priceChart->GetSubCanvas() : nullptr);
       }
     } catch (CTivException* e) {
       ShowPatternLoadError(this, e);
@@ -119,16 +108,24 @@ INT_PTR CCanvas::RunBarPatternDialog(CBarPatternDlg& dialog) { return dialog.DoM
 int CCanvas::ShowBarPatternDialog(int x) {
   auto* pattern = dynamic_cast<CBPShowMe*>(m_pSelectObject);
   if (pattern == nullptr || m_pMainStock == nullptr || m_pXPoint == nullptr) return -1;
-  const int index = pattern->GetPatternIndex(m_pXPoint->GetDateTimeAtX(x));
-  if (index < 0) return index;
+  const LONGLONG stamp = m_pXPoint->GetDateTimeAtX(x);
+  const int position = m_pXPoint->GetIndexAtX(x);
+  const int code = pattern->GetPatternIndex(stamp);
+  if (code < 0) return code;
+  // The marked bar in the price chart's bars; -1 (an empty picture) when it is not there.
+  auto* chart = dynamic_cast<CBasicChart*>(m_pMainStock->GetPriceChart());
+  CDataObjectArray* bars = chart ? chart->GetData() : nullptr;
+  const DATA_OBJECT* marked = chart ? chart->FindBar(stamp, position) : nullptr;
+  const int bar = marked ? static_cast<int>(marked - bars->GetData()) : -1;
   CBarPatternDlg dialog(this);
-  dialog.SetBars(m_pMainStock->GetFullCode(), index, 5);
+  dialog.SetBars(bars, bar, 5);
   const CHART_PROPERTY property = m_pMainStock->GetChartProperty();
   if (property.request.chartkind == 0 && property.display.bong.bongkind == 0) {
     const CHART_BONG_INFO& bong = property.display.bong;
     dialog.SetBarColors(bong.bong_upcolor, bong.bong_downcolor, bong.bong_upcolor, bong.bong_downcolor,
                         bong.plusbong_fill, bong.minusbong_fill);
   }
+  dialog.SetPatternCode(code);
   RunBarPatternDialog(dialog);
   return 0;
 }

@@ -40,11 +40,19 @@ struct CANVASPROP_BACKGROUND {
 
 struct CANVASPROP_FONT {
   char FontKind[33];      // face name, zero-terminated
-  int32_t FontSize;
+  int32_t FontSize;       // points, 1 to kMaxCanvasFontSize
   int32_t FontColor;
   int32_t FontBold;
   int32_t FontItalic;
 };
+
+// The largest font size; a size read from a form or the settings file outside 1 to this (a
+// damaged one, which the layout would overflow adding to or negating) becomes the default.
+inline constexpr int32_t kMaxCanvasFontSize = 1638;
+inline constexpr int32_t kDefaultCanvasFontSize = 12;
+inline int32_t ValidCanvasFontSize(int32_t nSize) {
+  return nSize >= 1 && nSize <= kMaxCanvasFontSize ? nSize : kDefaultCanvasFontSize;
+}
 
 struct CANVASPROP_ETC {
   double BarSpace;        // pixels a bar, 0.001 to 9999

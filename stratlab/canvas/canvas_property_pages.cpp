@@ -586,7 +586,7 @@ int CCanvasPropertyEtcPage::WriteProperty(CANVASPROP_ETC etc) {
   legacykit::CProfile file(kFile, kSection);
   if (!m_bRestricted) {
     const int decimals = etc.BarSpace < 1 ? 2 : 0;
-    file.WriteProfileStringA("BarSpace", legacykit::ConvertDoubleToString(etc.BarSpace, 1, 0, decimals, 1));
+    file.WriteProfileStringA("BarSpace", legacykit::ConvertDoubleToString(etc.BarSpace, 1, 0, decimals, 0));
     file.WriteProfileInt("AutoSize", etc.AutoSize ? 1 : 0);
     file.WriteProfileInt("Partition", etc.Partition ? 1 : 0);
     file.WriteProfileInt("MaginCount", etc.MaginCount);

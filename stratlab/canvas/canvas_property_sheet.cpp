@@ -87,7 +87,7 @@ void CCanvasPropertySheet::ReadFontProperty(CANVASPROP_FONT& font) {
   if (face.GetLength() > 32) face = "System";
   std::memset(font.FontKind, 0, sizeof font.FontKind);
   std::memcpy(font.FontKind, static_cast<LPCSTR>(face), face.GetLength());
-  font.FontSize = file.GetProfileIntA("FontSize", 12);
+  font.FontSize = ValidCanvasFontSize(file.GetProfileIntA("FontSize", kDefaultCanvasFontSize));
   font.FontColor = file.GetProfileIntA("FontColor", 0);
   font.FontBold = Flag(file, "FontBold", 0);
   font.FontItalic = Flag(file, "FontItalic", 0);

@@ -69,6 +69,22 @@ int CCanvas::RequestReference(const CString& strCode, const CHART_PROPERTY& prop
   return SendRequestData();
 }
 
+void CCanvas::ForgetSeriesBars(CStock* pStock, CDataObjectArray* pMain, CDataObjectArray* pDaily) {
+  if (pStock == nullptr) return;
+  if (!pStock->IsReferenceStock()) {
+    if (pMain && pMain == m_pMainBars) m_pMainBars = new CDataObjectArray;
+    if (pDaily && pDaily == m_pDailyBars) m_pDailyBars = new CDataObjectArray;
+    return;
+  }
+  for (INT_PTR i = 0; pMain && i < m_RefRequests.GetSize(); ++i) {
+    CHART_REQUEST* ref = Ref(m_RefRequests[i]);
+    if (!ref || ref->bars != pMain) continue;
+    ref->bars = nullptr;
+    if (ref->daily == pDaily) ref->daily = nullptr;
+    return;
+  }
+}
+
 CString CCanvas::GetRefFullCode(void* pRef) { return pRef ? Ref(pRef)->code : CString(); }
 
 int CCanvas::GetRefFullCodeKind(void*) { return 0; }
@@ -183,7 +199,7 @@ int CCanvas::RemoveFormulaObject(CObject* pObject) {
   if (m_pSelectObject == pObject) m_pSelectObject = nullptr;
   for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
     auto* stock = static_cast<CStock*>(m_StockList.GetNext(pos));
-    if (stock->RemoveFormulaObject(pObject)) {
+    if (stock->RemoveFormulaChartEx(pObject)) {
       RedrawAll();
       return 1;
     }

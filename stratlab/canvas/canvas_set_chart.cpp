@@ -136,7 +136,7 @@ int CCanvas::ApplySetChartIndicators(const CPtrArray& indicators) {
     const bool overPrice = CFormulaChart::GetPlotPosition(header) == 3 || header.kind == KIND_SHOWME ||
                            header.kind == KIND_PAINTBAR;
     CSubCanvas* pane = overPrice && price ? price->GetSubCanvas() : AddSubCanvas();
-    m_pMainStock->AddFormulaObject(FORMULA_OBJECT_INDICATOR, nullptr, pane, &header, 0, nullptr, 0, '0');
+    m_pMainStock->AddFormulaChart(FORMULA_OBJECT_INDICATOR, nullptr, pane, &header, 0, nullptr, 0, '0');
     CFormulaManager::DeleteFormulaPointer(&header, FALSE);
     if (!overPrice) ResetPaneShares(0, 0);
   }

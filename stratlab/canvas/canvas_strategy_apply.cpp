@@ -92,8 +92,8 @@ CSystem* CCanvas::MakeStrategyObject(_FORMULA_BASICINFO& formula, CExecuteLang* 
   CChartObject* price = m_pMainStock->GetPriceChart();
   auto* system = new CSystem(FORMULA_OBJECT_STRATEGY, formula, m_pMainStock);
   system->SetExecuteLang(pEngine, &formula);
-  m_pMainStock->AddFormulaObject(FORMULA_OBJECT_STRATEGY, system, price ? price->GetSubCanvas() : nullptr, &formula, 0,
-                                 &info, 0, '0');
+  m_pMainStock->AddFormulaChart(FORMULA_OBJECT_STRATEGY, system, price ? price->GetSubCanvas() : nullptr, &formula, 0,
+                                &info, 0, '0');
   return system;
 }
 

@@ -122,7 +122,7 @@ int CCanvas::RemoveTool(CDrawObject* pTool) {
   // chart's.
   for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
     CStock* stock = StockOf(m_StockList.GetNext(pos));
-    if (stock->RemoveObject(pTool)) return 1;
+    if (stock->RemoveToolObject(pTool)) return 1;
     std::vector<TOOL_LIST_ENTRY> lists;
     AppendFormulaLists(stock, lists);
     for (const TOOL_LIST_ENTRY& entry : lists) {
@@ -189,7 +189,7 @@ int CCanvas::RemoveToolsOfKind(int nKind) {
       }
       for (CFormulaChart* formula : drawing) {
         if (m_pSelectObject && formula->GetToolList()->Find(m_pSelectObject)) m_pSelectObject = nullptr;
-        removed |= stock->RemoveFormulaObject(formula);
+        removed |= stock->RemoveFormulaChartEx(formula);
       }
     }
   }

@@ -140,6 +140,8 @@ int CCanvas::FormulaChartAllDelete(int nKind, int bRedraw) {
     const POSITION at = pos;
     auto* object = dynamic_cast<CFormulaChart*>(m_FormulaObjects.GetNext(pos));
     if (!object || object->GetObjectKind() != nKind) continue;
+    // The objects of a series go with the series' lists below.
+    if (CStock* stock = object->GetStock(); stock && stock->GetFormulaChartObjectList()->Find(object)) continue;
     m_FormulaObjects.RemoveAt(at);
     delete object;
     matched = 1;
@@ -151,7 +153,7 @@ int CCanvas::FormulaChartAllDelete(int nKind, int bRedraw) {
       auto* object = dynamic_cast<CFormulaChart*>(formulas->GetNext(at));
       if (!object || object->GetObjectKind() != nKind) continue;
       if (m_pSelectObject == object) m_pSelectObject = nullptr;
-      stock->RemoveFormulaObject(object);
+      stock->RemoveFormulaChartEx(object);
       matched = 1;
     }
   }

@@ -6,6 +6,7 @@
 #include "stratlab/canvas/canvas_view.h"
 #include "stratlab/canvas/canvas_view_base.h"
 #include "stratlab/canvas/chart_splitter.h"
+#include "stratlab/canvas/form_limits.h"
 #include "legacykit.h"
 
 namespace {
@@ -412,10 +413,10 @@ void CChartCraft::Serialize(CArchive& ar, CCanvasViewWndBase** ppMaximized, int 
   int version = 0, again = 0;
   ar >> version >> again;
   if (version != 1 || again != 1) return;
-  int position = 0, stacked = 0, childMask = 0, viewMask = 0;
-  RECT raw{};
-  ar >> position;
-  ar.EnsureRead(&raw, sizeof raw);
+  int stacked = 0, childMask = 0, viewMask = 0;
+  // Checked before the layout adds or subtracts with them.
+  const int position = ReadFormCoordinate(ar);
+  const RECT raw = ReadFormRect(ar);
   ar >> stacked >> childMask >> viewMask;
   m_nPosition = position;
   m_rect = raw;

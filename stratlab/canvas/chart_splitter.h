@@ -2,6 +2,7 @@
 // The splitter of a chart frame's canvas views: a window over the frame's canvas area holding
 // the tree of layout nodes, the divider drags, the drops of dragged views, one maximised view
 // at a time, and the layout blocks of chart forms and split forms.
+#include "basekit/window_messages.h"
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
 #include "stratlab/canvas/canvas_view_base.h"
@@ -15,7 +16,7 @@ class CStratlabChart;
 
 class STRATLAB_API CChartSplitter : public CWnd {
  public:
-  static constexpr UINT WM_SPLITTER_RELAYOUT = WM_USER + 100;
+  static constexpr UINT WM_SPLITTER_RELAYOUT = WM_CHART_SPLITTER_RELAYOUT;
   // The band outside the splitter where a drop goes along its edge.
   static constexpr int kOuterBand = 8;
   // Bounds of a split form's grid header.

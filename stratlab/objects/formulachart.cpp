@@ -9,6 +9,8 @@
 #include "stratlab/objects/profitchart.h"
 #include "stratlab/objects/showme.h"
 #include "stratlab/objects/stock.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratengine/tradepage.h"
 
 namespace {
 constexpr UINT kIndicatorName = 60366;  // "指标"
@@ -37,6 +39,58 @@ void CFormulaChart::TakeFormula(_FORMULA_BASICINFO& formula) {
   m_SelectFormula.securityFlags = formula.securityFlags;
   m_SelectFormula.data = formula.data;
   formula.data = nullptr;
+}
+
+void CFormulaChart::SetFormulaIdentity(const _FORMULA_BASICINFO& formula) {
+  if (&formula == &m_SelectFormula) return;
+  m_SelectFormula.name = formula.name;
+  m_SelectFormula.kind = formula.kind;
+  m_SelectFormula.path = formula.path;
+}
+
+int CFormulaChart::LoadFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) {
+  if (pFormula) TakeFormula(*pFormula);
+  CCanvas* canvas = GetCanvas();
+  CompileFormula(canvas ? canvas->GetSafeHwnd() : nullptr);
+  if (pPane) SetSubCanvas(pPane);
+  return 1;
+}
+
+int CFormulaChart::ModifyCheckFormula() {
+  if (m_SelectFormula.data == nullptr || m_SelectFormula.path.IsEmpty()) return 0;
+  _FORMULA_BASICINFO fresh;
+  fresh.name = m_SelectFormula.name;
+  fresh.kind = m_SelectFormula.kind;
+  fresh.path = m_SelectFormula.path;
+  CExecuteLang* engine = nullptr;
+  try {
+    if (!CFormulaBase::LoadFormula(&fresh, 0, 1) || fresh.data == nullptr)
+      AfxThrowGeneralTivException(TIVMSG_FORMULA_COMPILE, fresh.name);
+    CCanvas* canvas = GetCanvas();
+    engine = new CExecuteLang;
+    if (!engine->ParseExecute(&fresh, 1, canvas ? canvas->GetSafeHwnd() : nullptr)) {
+      ThrowParseExecuteLangErrorMsg(engine);
+      AfxThrowGeneralTivException(TIVMSG_FORMULA_COMPILE, fresh.name);
+    }
+  } catch (...) {
+    delete engine;
+    CFormulaManager::DeleteFormulaPointer(&fresh, FALSE);
+    throw;
+  }
+  TakeFormula(fresh);
+  m_pExecuteLang = engine;
+  return 1;
+}
+
+int CFormulaChart::NotifyStockDynamicListChange(int) {
+  try {
+    CCanvas* canvas = GetCanvas();
+    CompileFormula(canvas ? canvas->GetSafeHwnd() : nullptr);
+  } catch (CTivException* e) {
+    e->Delete();
+    return 0;
+  }
+  return 1;
 }
 
 void CFormulaChart::CompileFormula(HWND hOwner) {
@@ -101,7 +155,7 @@ BOOL CFormulaChart::HasFormulaBody() {
   copy.path = m_SelectFormula.path;
   BOOL loaded = FALSE;
   try {
-    loaded = LoadFormula(&copy, 0, 1) != 0;
+    loaded = CFormulaBase::LoadFormula(&copy, 0, 1) != 0;
   } catch (CTivException* e) {
     e->Delete();
   }
@@ -114,7 +168,26 @@ CSystem::CSystem(int nObjectKind, const _FORMULA_BASICINFO& formula, CStock* pSt
   m_SysTradeInfo.Name = formula.name;
   m_SysTradeInfo.FilePath = formula.path;
 }
-CSystem::~CSystem() = default;
+CSystem::~CSystem() {
+  if (m_pProfitChart) {
+    m_pProfitChart->SetSubCanvas(nullptr);
+    delete m_pProfitChart;
+  }
+  ResetAccountInfo();
+  ::operator delete(m_SysTradeInfo.Setup.ExtInfo);
+  m_SysTradeInfo.Setup.ExtInfo = nullptr;
+}
+
+int CSystem::LoadFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) {
+  if (pFormula) {
+    CExecuteLang* engine = m_pExecuteLang;
+    m_pExecuteLang = nullptr;
+    TakeFormula(*pFormula);
+    m_pExecuteLang = engine;
+  }
+  if (pPane) SetSubCanvas(pPane);
+  return 1;
+}
 
 CObject* CSystem::GetStockObject() { return m_pStock; }
 

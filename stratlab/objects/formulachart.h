@@ -41,6 +41,17 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   // The formula the object runs: takes the record whole, kind block included (the object
   // owns it from now on).
   void TakeFormula(_FORMULA_BASICINFO& formula);
+  // Takes the formula's name, kind and path only.
+  void SetFormulaIdentity(const _FORMULA_BASICINFO& formula);
+  // Applies the formula to the object in the pane: takes the record whole and compiles its
+  // data (strategies keep their engine); a compile error throws the engine's CTivException.
+  // 1 when the object can be shown.
+  virtual int LoadFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula);
+  // Reads the formula's file again and compiles it; a failure throws the engine's
+  // CTivException and leaves the object as it was. 0 for an object without a formula body.
+  int ModifyCheckFormula() override;
+  // The object after a change of its series' bars: 0 when its formula cannot be compiled.
+  int NotifyStockDynamicListChange(int nMode) override;
   // Compiles the formula's data once (the object keeps the engine); a compile error throws
   // the engine's CTivException. Nothing without data.
   void CompileFormula(HWND hOwner);
@@ -90,7 +101,10 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
 class STRATLAB_API CSystem : public CFormulaChart, public CSystemBase {
  public:
   CSystem(int nObjectKind, const _FORMULA_BASICINFO& formula, CStock* pStock = nullptr);
+  // Frees the account list of its trade settings (passwords wiped) and the host's block.
   ~CSystem() override;
+  // Strategies keep the engine they were given and compile nothing here.
+  int LoadFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) override;
   void* GetSystemBaseObject() override { return static_cast<CSystemBase*>(this); }
   CObject* GetStockObject() override;
   CWnd* GetMainWnd() override;
@@ -107,7 +121,7 @@ class STRATLAB_API CSystem : public CFormulaChart, public CSystemBase {
   // A simulation's flag that keeps it out of the pane caption.
   int m_bNoCaption = 0;
   void GetCaptionText(LONGLONG llStamp, int nPosition, CString* pText) override;
-  // The profit chart shown for the simulation (owned by its series), or null.
+  // The profit chart shown for the simulation (owned by it), or null.
   CFormulaChart* GetProfitChart() const { return m_pProfitChart; }
   void SetProfitChart(CFormulaChart* pChart) { m_pProfitChart = pChart; }
   CObList* GetProfitChartToolList() override { return m_pProfitChart ? m_pProfitChart->GetToolList() : nullptr; }

@@ -6,7 +6,16 @@
 #include <cstring>
 #include <new>
 
+#include "platform/afxstate.h"
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/shell/formularegistry.h"
+#include "stratlab/shell/systemchart.h"
+#include "stratlab/graphs/optvalmanager.h"
+#include "stratlab/objects/profitchart.h"
+#include "stratengine/ifsystemchart.h"
+#include "stratengine/settings.h"
+#include "stratengine/tradepage.h"
+#include "stratlab/tools/temp/temp_tools.h"
 #include "stratlab/objects/formulachart.h"
 #include "stratlab/objects/indicator.h"
 #include "stratlab/objects/paintbar.h"
@@ -28,14 +37,61 @@
 
 IMPLEMENT_DYNCREATE(CStock, CStockBase)
 
-CStock::CStock() : m_pOwner(nullptr), m_dSingleValue(kChartNoValue) { std::memset(&m_Property, 0, sizeof m_Property); }
+namespace {
+
+// The code string of a record: its full code without the blank padding.
+CString CodeOf(const CODE_INFO& code) {
+  CString text(code.fullCode, static_cast<int>(strnlen(code.fullCode, sizeof code.fullCode)));
+  text.TrimRight(' ');
+  return text;
+}
+
+// The file name of a path without folder and extension.
+CString FileTitleOf(LPCSTR lpszPath) {
+  CString path(lpszPath ? lpszPath : "");
+  const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+  CString name = path.Mid(slash + 1);
+  const int dot = name.ReverseFind('.');
+  return dot >= 0 ? name.Left(dot) : name;
+}
+
+bool HasExtension(LPCSTR lpszPath, LPCSTR lpszExtension) {
+  const CString path(lpszPath ? lpszPath : "");
+  const int dot = path.ReverseFind('.');
+  return dot >= 0 && path.Mid(dot).CompareNoCase(lpszExtension) == 0;
+}
+
+}  // namespace
+
+CStock::CStock() : m_pOwner(nullptr), m_dSingleValue(kChartNoValue) { ResetChartProperty(m_Property); }
 
 CStock::CStock(CWnd* pOwner) : CStock() { m_pOwner = pOwner; }
 
 CStock::~CStock() {
-  DeleteFormulaObjects();
-  RemoveObject(nullptr);
+  m_FixedRanges.clear();
+  CObList* list = GetFormulaChartObjectList();
+  CCanvas* canvas = GetCanvas();
+  while (!list->IsEmpty()) {
+    CObject* object = list->GetHead();
+    auto* formula = dynamic_cast<CFormulaChart*>(object);
+    const CString name = formula ? formula->GetName() : CString();
+    const int kind = GetFormulaKind(object);
+    DeleteFormulaChart(object);
+    if (canvas) canvas->UpdateSystemObjectsByName(name, kind);
+  }
+  RemoveAllToolObjects();
   delete m_pPriceChart;
+  m_pPriceChart = nullptr;
+  m_OptimizeInputs.clear();
+  RemoveTmpDynamicData();
+}
+
+void CStock::SetPriceValues(double dFirst, double dSecond) {
+  if (dFirst == m_PriceMaster.figure1 && dSecond == m_PriceMaster.figure2) return;
+  AFX_MANAGE_STATE(static_cast<AFX_MODULE_STATE*>(CSystemChart::GetModuleState()));
+  m_PriceMaster.figure1 = dFirst;
+  m_PriceMaster.figure2 = dSecond;
+  if (CCanvas* canvas = GetCanvas()) canvas->RedrawAll();
 }
 
 int CStock::GetChartPeriodKind() { return m_Property.request.bongjugi_kind; }
@@ -59,14 +115,105 @@ int CStock::GetFormulaKind(CObject* pObject) {
   auto* formula = dynamic_cast<CFormulaChart*>(pObject);
   return formula ? formula->GetObjectKind() : 0;
 }
-int CStock::IsFormulaHideMode(CObject*) { return 0; }
-int CStock::UpdateFormulaChart() { return 0; }
+int CStock::IsFormulaHideMode(CObject* pObject) {
+  auto* chart = dynamic_cast<CChartObject*>(pObject);
+  return chart ? chart->GetHiddenFlag() : 0;
+}
+
+int CStock::GetSideText(CString& strText) {
+  const CHART_REQUEST_INFO& request = m_Property.request;
+  if (request.bongjugi_kind == 0 && request.bongjugi == 1) return 0;
+  strText = legacykit::LoadResString(request.buntickgap_today ? 61121 : 61119);
+  return 1;
+}
+
+int CStock::UpdateFormulaChart() {
+  CObList* list = GetFormulaChartObjectList();
+  for (POSITION pos = list->GetHeadPosition(); pos;) {
+    auto* formula = dynamic_cast<CFormulaChart*>(list->GetNext(pos));
+    if (!formula) continue;
+    try {
+      if (GetChartKind() != 0)
+        formula->NotifyStockDynamicListChange(1);
+      else
+        formula->UpdateStockDynamicList(1, 0, 1);
+    } catch (CTivException* e) {
+      e->Delete();
+    }
+  }
+  return 1;
+}
+
+int CStock::CalcFormulaDrawResult(int nMode) {
+  CObList* list = GetFormulaChartObjectList();
+  CCanvas* canvas = GetCanvas();
+  int removed = 0;
+  for (POSITION pos = list->GetHeadPosition(); pos;) {
+    auto* formula = dynamic_cast<CFormulaChart*>(list->GetNext(pos));
+    if (!formula || !CFormulaManager::IsExistFomulaBody(formula->GetSelectFormula())) continue;
+    if (formula->NotifyStockDynamicListChange(nMode) != 0) continue;
+    if (canvas && canvas->GetSelectObject() == formula) canvas->SetSelectObject(nullptr);
+    RemoveFormulaChart(formula);
+    removed = 1;
+    if (canvas) canvas->SetRecalcFlag(1);
+  }
+  return removed ? 0 : 1;
+}
+
+void CStock::CheckRemoveDynamicList(CDataObjectArrayPtr pMain, CDataObjectArrayPtr pDaily) {
+  if (CCanvas* canvas = GetCanvas()) canvas->ForgetSeriesBars(this, pMain, pDaily);
+}
+
+void CStock::GetEntireMinMax(double& dLow, double& dHigh) {
+  dLow = dHigh = 0;
+  if (m_pPriceChart) m_pPriceChart->GetDataRange(&dLow, &dHigh);
+}
+
+void CStock::SetEntireMinMax(double dLow, double dHigh) {
+  if (m_pPriceChart) m_pPriceChart->SetDataRange(dLow, dHigh);
+}
+
+void CStock::MakeSDataInfo(int nPeriods, int nCodeRecord) {
+  CStockBase::MakeSDataInfo(nPeriods, nCodeRecord);
+  if (nCodeRecord) UpdateMarketKindText();
+}
+
+void CStock::UpdateMarketKindText() {
+  CString text("0");
+  const char flag = m_Property.code.marketTime.marketKind;
+  CCanvas* canvas = GetCanvas();
+  CIFSystemChart* host = canvas ? canvas->GetHost() : nullptr;
+  if (flag != '0' && host) {
+    CPtrArray entries;
+    if (host->TivSetEXTAction(100, &entries) == 0) entries.RemoveAll();
+    for (INT_PTR i = flag == '9' ? 0 : 1; i < entries.GetSize(); ++i) {
+      const auto* entry = static_cast<const HostListEntry*>(entries[i]);
+      if (entry && entry->nValue == m_Property.request.marketKind) text = entry->strText;
+    }
+    for (INT_PTR i = 0; i < entries.GetSize(); ++i) delete static_cast<HostListEntry*>(entries[i]);
+  }
+  SetStrMarketKind(text);
+}
+
 int CStock::DrawAutoUpdate() {
   int appended = 0, removed = 0;
   const int status = GetAutoUpdateStatus(appended, removed);
   CCanvas* canvas = GetCanvas();
   auto* chart = dynamic_cast<CBasicChart*>(m_pPriceChart);
   if (status == 0 || !canvas || !chart) return 0;
+  if (GetChartKind() != 0 && removed > 0) {
+    // Bars were replaced: the price-only chart is built again; a chart that cannot take the
+    // newest bar loses it.
+    try {
+      chart->SetData(GetStockDynamicList());
+    } catch (CTivException* e) {
+      e->Delete();
+      CDataObjectArray* bars = GetStockDynamicList();
+      if (bars && bars->GetSize() > 0) bars->RemoveAt(bars->GetSize() - 1, 1);
+      return 0;
+    }
+    return 1;
+  }
   if (auto* derived = dynamic_cast<CPriceChart*>(chart)) {
     derived->FollowBars(GetStockDynamicList(), status == 2 ? appended : 0);
     return 1;
@@ -91,15 +238,99 @@ int CStock::DrawAutoUpdate() {
 }
 
 void CStock::SetProperty(void* pProperty) {
-  if (pProperty) std::memcpy(&m_Property, pProperty, sizeof m_Property);
+  if (!pProperty) return;
+  std::memcpy(&m_Property, pProperty, sizeof m_Property);
+  m_strCode = CodeOf(m_Property.code);
+}
+
+void CStock::SetChartProperty(CHART_PROPERTY property) {
+  const bool codeChanged = std::memcmp(property.code.shortCode, m_Property.code.shortCode, 40) != 0;
+  const CHART_REQUEST_INFO& now = m_Property.request;
+  const CHART_REQUEST_INFO& next = property.request;
+  const bool requestChanged = next.chartkind != now.chartkind || next.bongjugi_kind != now.bongjugi_kind ||
+                              next.bongjugi != now.bongjugi || next.marketKind != now.marketKind;
+  m_Property.request = property.request;
+  m_Property.display = property.display;
+  m_Property.yaxis = property.yaxis;
+  m_Property.code = property.code;
+  std::memcpy(m_Property.reserved, property.reserved, sizeof m_Property.reserved);
+  if (requestChanged || codeChanged) MakeSDataInfo(requestChanged ? 1 : 0, codeChanged ? 1 : 0);
+}
+
+void CStock::SetFixedRangeList(const FIXED_RANGE_LIST* pList) {
+  if (pList == nullptr) return;
+  ClearFixedRangeList();
+  if (pList->count <= 0 || pList->entries == nullptr) AfxThrowInvalidArgException();
+  m_FixedRanges.assign(pList->entries, pList->entries + pList->count);
+  m_Property.yaxis.yaxis_format = 2;
+  m_Property.yaxis.yaxis_minvalue = m_FixedRanges.front().low;
+  m_Property.yaxis.yaxis_maxvalue = m_FixedRanges.back().high;
+}
+
+int CStock::InitRefStock(CSubCanvas* pPane, LPCSTR lpszCode) {
+  CCanvas* canvas = GetCanvas();
+  CIFSystemChart* host = canvas ? canvas->GetHost() : nullptr;
+  CODE_INFO code = {};
+  if (!pPane || !host || !lpszCode || host->TivGetCodeInfo(lpszCode, &code) == 0) return 0;
+  const int number = AssignReferenceNumber();
+  m_Property.code = code;
+  CBasicChart* chart = NewPriceChart();
+  SetPriceChart(chart);
+  MakeSDataInfo(1, 1);
+  m_strCode = CodeOf(m_Property.code);
+  if (m_pMainData == nullptr) {
+    try {
+      m_pMainData = new CDataObjectArray;
+    } catch (const std::bad_alloc&) {
+      legacykit::AfxThrowMemoryTivException();
+    }
+  }
+  chart->Attach(m_pMainData, canvas->GetXPoint(), pPane);
+  return number;
+}
+
+int CStock::InitRefStockEx(int nMode, LPCSTR lpszCode, int nPane) {
+  CCanvas* canvas = GetCanvas();
+  CSubCanvas* pane = canvas ? canvas->GetSubCanvasAt(nPane) : nullptr;
+  const int kept = m_nReferenceNo;
+  if (InitRefStock(pane, lpszCode) == 0) return 0;
+  if (nMode == 1) m_nReferenceNo = kept;
+  if (nMode != 0 && m_pDailyData == nullptr) {
+    try {
+      m_pDailyData = new CDataObjectArray;
+    } catch (const std::bad_alloc&) {
+      legacykit::AfxThrowMemoryTivException();
+    }
+  }
+  return m_nReferenceNo;
+}
+
+int CStock::AssignReferenceNumber() {
+  CCanvas* canvas = GetCanvas();
+  for (int n = 1; n <= 99; ++n) {
+    bool taken = false;
+    for (POSITION pos = canvas ? canvas->GetStockList()->GetHeadPosition() : nullptr; pos && !taken;) {
+      auto* other = dynamic_cast<CStockBase*>(canvas->GetStockList()->GetNext(pos));
+      taken = other && other != this && other->IsReferenceStock() && other->GetReferenceStockNo() == n;
+    }
+    if (!taken) {
+      m_nReferenceNo = n;
+      return n;
+    }
+  }
+  m_nReferenceNo = 0;
+  AfxThrowGeneralTivException(TIVMSG_TOO_MANY_REFERENCE_SERIES);
 }
 
 void* CStock::GetProperty() { return &m_Property; }
 
 CSystem* CStock::GetSystemChart() {
   for (POSITION pos = m_FormulaList.GetHeadPosition(); pos;) {
-    auto* system = dynamic_cast<CSystem*>(m_FormulaList.GetNext(pos));
-    if (system && system->GetObjectKind() != FORMULA_OBJECT_SIMULATION) return system;
+    CObject* object = m_FormulaList.GetNext(pos);
+    const int kind = GetFormulaKind(object);
+    if (kind != FORMULA_OBJECT_STRATEGY && kind != FORMULA_OBJECT_SIMULATION) continue;
+    if (IsFormulaHideMode(object) && pos != nullptr) continue;
+    return dynamic_cast<CSystem*>(object);
   }
   return nullptr;
 }
@@ -338,33 +569,46 @@ void CStock::GetStampRange(LONGLONG* pFirst, LONGLONG* pLast) {
 
 // ---- Drawing tools ---------------------------------------------------------------------------
 
-CDrawObject* CStock::CreateAndAddObject(int nKind, CSubCanvas* pSubCanvas, CChartObject* pOwner, int nCode) {
+CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode) {
+  const bool helpKind = (nKind >= 504 && nKind <= 524 && nKind != 517);
+  const bool drawKind = nKind >= 551 && nKind <= 563;
+  if (!helpKind && !drawKind && nKind != TOOL_KIND_HORZ_LINE && nKind != TOOL_KIND_ZOOM_RECT && nKind != 701 &&
+      nKind != 702)
+    return nullptr;
   CToolObject* tool = nullptr;
   try {
     switch (nKind) {
-      case TOOL_KIND_HORZ_LINE: tool = new CHorzLine(pOwner); break;
-      case TOOL_KIND_VERT_LINE: tool = new CVerticalLine(GetCanvas()); tool->SetOwner(pOwner); break;
-      case TOOL_KIND_TREND_LINE: tool = new CTrendLine(pOwner); break;
-      case TOOL_KIND_PRICE_LINE: tool = new CPriceLine(pOwner); break;
-      case TOOL_KIND_TEXT: tool = new CTextTool(pOwner); break;
+      case TOOL_KIND_HORZ_LINE: tool = new CHorzLine; break;
+      case TOOL_KIND_TREND_LINE: tool = new CTrendLine; break;
+      case TOOL_KIND_PRICE_LINE: tool = new CPriceLine; break;
+      case TOOL_KIND_TEXT: tool = new CTextTool; break;
+      case TOOL_KIND_ZOOM_RECT: tool = new CZoomRect(GetCanvas()); break;
       case TOOL_KIND_PITCHFORK:
       case 523:
-      case 524: tool = new CHelpTool3rdPoint(nKind, pOwner); break;
+      case 524: tool = new CHelpTool3rdPoint(nKind); break;
+      case 701:
+      case 702: tool = new CToolObject(nKind); break;
       default:
-        // The other tools, until they are built, as their family.
-        if (nKind > 500 && nKind < 550)
-          tool = new CHelpTool(nKind, pOwner);
-        else if (nKind > 550 && nKind < 600)
-          tool = new CDrawTool(nKind, pOwner);
+        // The other tools of the table, until they are built, as their family.
+        if (helpKind)
+          tool = new CHelpTool(nKind);
         else
-          tool = new CToolObject(nKind, pOwner);
+          tool = new CDrawTool(nKind);
         break;
     }
   } catch (const std::bad_alloc&) {
-    AfxThrowMemoryTivException();
+    legacykit::AfxThrowMemoryTivException();
   }
+  if (nKind == TOOL_KIND_PRICE_LINE) ++m_nPriceLineCount;
   tool->SetCreationCode(nCode);
   tool->SetSubCanvas(pSubCanvas);
+  return tool;
+}
+
+CDrawObject* CStock::CreateAndAddObject(int nKind, CSubCanvas* pSubCanvas, CChartObject* pOwner, int nCode) {
+  auto* tool = static_cast<CToolObject*>(NewToolObject(nKind, pSubCanvas, nCode));
+  if (tool == nullptr) legacykit::AfxThrowMemoryTivException();
+  tool->SetOwner(pOwner);
   return tool;
 }
 
@@ -380,17 +624,27 @@ void CStock::AddObject(CDrawObject* pTool) {
   m_ToolList.AddTail(pTool);
 }
 
-int CStock::RemoveObject(CDrawObject* pTool) {
-  int removed = 0;
-  for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
-    const POSITION at = pos;
-    CObject* listed = m_ToolList.GetNext(pos);
-    if (pTool && listed != pTool) continue;
-    m_ToolList.RemoveAt(at);
-    delete listed;
-    removed = 1;
+void CStock::DeleteToolObject(CDrawObject** ppTool) {
+  if (ppTool == nullptr || *ppTool == nullptr) return;
+  if ((*ppTool)->GetObjectKind() == TOOL_KIND_PRICE_LINE && m_nPriceLineCount > 0) --m_nPriceLineCount;
+  delete *ppTool;
+  *ppTool = nullptr;
+}
+
+int CStock::RemoveToolObject(CDrawObject* pTool) {
+  POSITION at = pTool ? m_ToolList.Find(pTool) : m_ToolList.GetHeadPosition();
+  if (at == nullptr) return 0;
+  auto* tool = static_cast<CDrawObject*>(m_ToolList.GetAt(at));
+  m_ToolList.RemoveAt(at);
+  DeleteToolObject(&tool);
+  return 1;
+}
+
+void CStock::RemoveAllToolObjects() {
+  while (!m_ToolList.IsEmpty()) {
+    auto* tool = static_cast<CDrawObject*>(m_ToolList.RemoveHead());
+    DeleteToolObject(&tool);
   }
-  return removed;
 }
 
 void CStock::DrawDrawingTools(CDC* pDC) {
@@ -411,6 +665,11 @@ void CStock::MoveObjects(int a, int b, int c, int d) {
   GetStampRange(&first, &last);
   for (POSITION pos = m_ToolList.GetHeadPosition(); pos;)
     if (auto* tool = dynamic_cast<CToolObject*>(m_ToolList.GetNext(pos))) tool->MoveAnchors(a, b, c, d, first, last);
+}
+
+void CStock::SetToolsPane(CSubCanvas* pPane) {
+  for (POSITION pos = m_ToolList.GetHeadPosition(); pos;)
+    if (auto* tool = dynamic_cast<CDrawObject*>(m_ToolList.GetNext(pos))) tool->SetSubCanvas(pPane);
 }
 
 int CStock::HasDrawingTool(CDrawObject* pTool) { return pTool && m_ToolList.Find(pTool) ? 1 : 0; }
@@ -460,7 +719,7 @@ CBasicChart* CStock::NewPriceChart() {
       case 6: return new CTurnLineChart(GetCanvas(), this);
       case 7: return new CCountClockChart(GetCanvas(), this);
       case 8: return new CDistributeChart(GetCanvas(), this);
-      default: return new CBasicChart(GetCanvas(), this);
+      default: return new CBarChart(GetCanvas(), this);
     }
   } catch (const std::bad_alloc&) {
     legacykit::AfxThrowMemoryTivException();
@@ -480,69 +739,115 @@ void CStock::AppendInfoText(CString& strText, int bFirst) {
 
 // ---- Formula objects ----
 
-namespace {
-
-void LeavePane(CObject* pObject) {
-  if (auto* drawn = dynamic_cast<CDrawObject*>(pObject); drawn && drawn->GetSubCanvas()) drawn->SetSubCanvas(nullptr);
-}
-
-}  // namespace
-
 CFormulaChart* CStock::NewFormulaChart(int nKind, int) {
   const _FORMULA_BASICINFO none;
+  CFormulaChart* object = nullptr;
   try {
     switch (nKind) {
-      case FORMULA_OBJECT_INDICATOR: return new CIndicator(none, this);
-      case FORMULA_OBJECT_STRATEGY:
-      case FORMULA_OBJECT_SIMULATION: return new CSystem(nKind, none, this);
-      case FORMULA_OBJECT_SHOWME: return new CShowMe(none, this);
-      case FORMULA_OBJECT_PAINTBAR: return new CPaintBar(none, this);
+      case 0: object = new CBPShowMe(none, this); break;
+      case FORMULA_OBJECT_INDICATOR: object = new CIndicator(none, this); break;
+      case FORMULA_OBJECT_STRATEGY: object = new CSystem(nKind, none, this); break;
+      case FORMULA_OBJECT_SIMULATION: object = new CStrategySimulation(none, this); break;
+      case FORMULA_OBJECT_SHOWME: object = new CShowMe(none, this); break;
+      case FORMULA_OBJECT_PAINTBAR: object = new CPaintBar(none, this); break;
       default: return nullptr;
     }
+    m_FormulaList.AddTail(object);
   } catch (const std::bad_alloc&) {
+    delete object;
     legacykit::AfxThrowMemoryTivException();
   }
+  return object;
 }
 
-CFormulaChart* CStock::AddFormulaObject(int nKind, CFormulaChart* pObject, CSubCanvas* pPane,
-                                        _FORMULA_BASICINFO* pFormula, int, const SYSTRADE_INFO* pInfo, int,
-                                        char chOption) {
-  if (pObject == nullptr && (nKind == FORMULA_OBJECT_INDICATOR || nKind == FORMULA_OBJECT_SHOWME ||
-                             nKind == FORMULA_OBJECT_PAINTBAR))
-    pObject = NewFormulaChart(nKind, 0);
-  if (pObject == nullptr) return nullptr;
-  pObject->SetStock(this);
-  if (pFormula) pObject->TakeFormula(*pFormula);
-  if (auto* system = dynamic_cast<CSystem*>(pObject); system && pInfo) system->SetSysTradeInfo(*pInfo);
-  pObject->SetDisplayOption(chOption);
-  if (nKind != FORMULA_OBJECT_STRATEGY && nKind != FORMULA_OBJECT_SIMULATION) {
-    CCanvas* canvas = GetCanvas();
-    try {
-      pObject->CompileFormula(canvas ? canvas->GetSafeHwnd() : nullptr);
-    } catch (...) {
-      delete pObject;
-      throw;
-    }
+CFormulaChart* CStock::AddFormulaChart(int nKind, CFormulaChart* pObject, CSubCanvas* pPane,
+                                       _FORMULA_BASICINFO* pFormula, void* pReapply, const SYSTRADE_INFO* pInfo, int,
+                                       char chTestMode) {
+  if (nKind == FORMULA_OBJECT_INDICATOR || nKind == FORMULA_OBJECT_SHOWME || nKind == FORMULA_OBJECT_PAINTBAR) {
+    // A given object of these kinds keeps its class (the bar-pattern ShowMe).
+    if (pObject == nullptr) pObject = NewFormulaChart(nKind, 0);
   }
-  m_FormulaList.AddTail(pObject);
-  if (pPane) pObject->SetSubCanvas(pPane);
+  if (pObject == nullptr) return nullptr;
+  if (!m_FormulaList.Find(pObject)) m_FormulaList.AddTail(pObject);
+  pObject->SetStock(this);
+  CCanvas* canvas = GetCanvas();
+  try {
+    pObject->SetTestMode(chTestMode);
+    pObject->SetDisplayOption(chTestMode);
+    if (pFormula) pObject->SetFormulaIdentity(*pFormula);
+    stratlab::registry::RegisterFormula(*pObject->GetSelectFormula(), 1);
+    // A first application takes the trade record; the stand-in objects reapply by loading.
+    if (auto* system = dynamic_cast<CSystem*>(pObject); system && pInfo && pReapply == nullptr)
+      system->SetSysTradeInfo(*pInfo);
+    if (pObject->LoadFormula(pPane, pFormula) == 0) {
+      RemoveFormulaChart(pObject);
+      return nullptr;
+    }
+  } catch (...) {
+    RemoveFormulaChart(pObject);
+    throw;
+  }
+  if (canvas) {
+    canvas->AddFormulaObject(pObject);
+    if (pReapply == nullptr) canvas->UpdateSystemObjectsByName(pObject->GetName(), pObject->GetObjectKind());
+    if (nKind == FORMULA_OBJECT_STRATEGY) canvas->UpdateViewCaption();
+  }
   return pObject;
 }
 
-int CStock::AddSimulationSystem(_FORMULA_BASICINFO* pStrategy, CSubCanvas* pPane, void*, int, CExecuteLang* pEngine,
-                                OptResultRow* pRow, int) {
-  if (pStrategy == nullptr || pStrategy->data == nullptr) return 0;
+CFormulaChart* CStock::AddBarPatternShowMe(_FORMULA_BASICINFO* pFormula, CSubCanvas* pPane) {
+  return AddFormulaChart(FORMULA_OBJECT_SHOWME, NewFormulaChart(0, 0), pPane, pFormula, nullptr, nullptr, 0, '0');
+}
+
+int CStock::AddStrategySimulation(_FORMULA_BASICINFO* pStrategy, CSubCanvas* pPane, void*, int,
+                                  CExecuteLang* pEngine, OptResultRow* pRow, int) {
+  if (pStrategy == nullptr || pStrategy->data == nullptr) {
+    delete pEngine;
+    return 0;
+  }
   _FORMULA_BASICINFO copy;
-  if (!CFormulaManager::CopyFormulaPointer(&copy, pStrategy)) return 0;
+  if (!CFormulaManager::CopyFormulaPointer(&copy, pStrategy)) {
+    delete pEngine;
+    return 0;
+  }
   CPtrArray* inputs = CFormulaManager::GetFormulaInputs(&copy);
   for (size_t i = 0; pRow && inputs && i < pRow->Values.size() && static_cast<INT_PTR>(i) < inputs->GetSize(); ++i)
     static_cast<FormulaInput*>(inputs->GetAt(static_cast<INT_PTR>(i)))->value.Format("%f", pRow->Values[i]);
-  auto* simulation = new CStrategySimulation(copy, this);
   if (pPane == nullptr && m_pPriceChart) pPane = m_pPriceChart->GetSubCanvas();
+
   SYSTRADE_INFO info;
+  CSystem* current = GetSystemChart();
+  if (SYSTRADE_INFO* start = current ? current->GetSysTradeInfo() : nullptr) {
+    info = *start;
+    info.Setup.AccountList = nullptr;
+    info.Setup.ExtInfo = nullptr;
+    if (start->Setup.AccountList) {
+      info.Setup.AccountList = new CPtrArray;
+      CSystemSettingMemePage::CopyAccountInfo(start->Setup.AccountList, info.Setup.AccountList);
+    }
+  }
   info.Name = copy.name;
-  AddFormulaObject(FORMULA_OBJECT_SIMULATION, simulation, pPane, &copy, 0, &info, 0, '0');
-  simulation->SetExecuteLang(pEngine, simulation->GetSelectFormula());
+  info.FilePath.Empty();
+  info.CodeInfo = m_Property.code;
+  info.OrderRight = '1';
+  std::memset(info.RunFlags, 0, sizeof info.RunFlags);
+
+  CStrategySimulation* simulation = nullptr;
+  try {
+    simulation = new CStrategySimulation(copy, this);
+  } catch (const std::bad_alloc&) {
+    CSystemSettingMemePage::RemoveAllAccountInfo(info.Setup.AccountList);
+    delete info.Setup.AccountList;
+    CFormulaManager::DeleteFormulaPointer(&copy, FALSE);
+    delete pEngine;
+    legacykit::AfxThrowMemoryTivException();
+  }
+  // From here the simulation owns the account copy and the engine.
+  simulation->SetExecuteLang(pEngine, &copy);
+  if (!AddFormulaChart(FORMULA_OBJECT_SIMULATION, simulation, pPane, &copy, nullptr, &info, 0, '0')) {
+    CFormulaManager::DeleteFormulaPointer(&copy, FALSE);
+    return 0;
+  }
   return 1;
 }
 
@@ -550,71 +855,213 @@ void CStock::SetOptimizeInputs(const std::vector<REQUEST_INPUT>& inputs) {
   m_OptimizeInputs.insert(m_OptimizeInputs.end(), inputs.begin(), inputs.end());
 }
 
-int CStock::RemoveFormulaObject(CObject* pObject) {
+
+int CStock::RemoveFormulaChart(CObject* pObject) {
+  if (pObject == nullptr) return 0;
   CObList* list = GetFormulaChartObjectList();
-  POSITION pos = pObject ? list->Find(pObject) : nullptr;
-  if (!pos) return 0;
-  list->RemoveAt(pos);
-  LeavePane(pObject);
-  if (CCanvas* canvas = GetCanvas()) canvas->ForgetFormulaObject(pObject);
-  delete pObject;
+  CCanvas* canvas = GetCanvas();
+  if (list->Find(pObject) == nullptr) {
+    auto* profit = dynamic_cast<CProfitChart*>(pObject);
+    if (profit == nullptr) return 0;
+    profit->SetSubCanvas(nullptr);
+    ForgetSelection(profit);
+    if (CSystem* simulation = profit->GetSimulation(); simulation && simulation->GetProfitChart() == profit)
+      simulation->SetProfitChart(nullptr);
+    delete profit;
+    return 1;
+  }
+  if (auto* simulation = dynamic_cast<CSystem*>(pObject);
+      simulation && simulation->GetObjectKind() == FORMULA_OBJECT_SIMULATION && simulation->GetProfitChart()) {
+    // The profit chart still shows the simulation: it stays, hidden in the price pane.
+    if (m_pPriceChart && m_pPriceChart->GetSubCanvas()) simulation->SetSubCanvas(m_pPriceChart->GetSubCanvas());
+    ForgetSelection(simulation);
+    simulation->SetHidden(1, nullptr);
+    return 1;
+  }
+  const CString name = dynamic_cast<CFormulaChart*>(pObject) ? static_cast<CFormulaChart*>(pObject)->GetName()
+                                                             : CString();
+  const int kind = GetFormulaKind(pObject);
+  DeleteFormulaChart(pObject);
+  if (canvas) canvas->UpdateSystemObjectsByName(name, kind);
   return 1;
 }
 
-void CStock::DeleteFormulaObjects() {
-  CObList* list = GetFormulaChartObjectList();
+void CStock::ForgetSelection(CObject* pObject) {
   CCanvas* canvas = GetCanvas();
+  if (canvas == nullptr || canvas->GetSelectObject() == nullptr) return;
+  CDrawObject* selected = canvas->GetSelectObject();
+  bool child = selected == pObject;
+  if (auto* chart = dynamic_cast<CChartObject*>(pObject); chart && !child)
+    if (CObList* tools = chart->GetToolList()) child = tools->Find(selected) != nullptr;
+  if (child) canvas->SetSelectObject(nullptr);
+}
+
+void CStock::DeleteFormulaChart(CObject* pObject) {
+  CObList* list = GetFormulaChartObjectList();
+  if (POSITION at = list->Find(pObject)) list->RemoveAt(at);
+  auto* formula = dynamic_cast<CFormulaChart*>(pObject);
+  if (formula)
+    formula->SetSubCanvas(nullptr);
+  ForgetSelection(pObject);
+  if (CCanvas* canvas = GetCanvas()) canvas->ForgetFormulaObject(pObject);
+  if (formula) stratlab::registry::RegisterFormula(*formula->GetSelectFormula(), 0);
+  delete pObject;
+}
+
+int CStock::RemoveFormulaChartEx(CObject* pObject) {
+  CCanvas* canvas = GetCanvas();
+  if (auto* simulation = dynamic_cast<CSystem*>(pObject);
+      simulation && simulation->GetObjectKind() == FORMULA_OBJECT_SIMULATION && simulation->GetProfitChart()) {
+    CFormulaChart* profit = simulation->GetProfitChart();
+    const bool selected = canvas && canvas->GetSelectObject() == profit;
+    if (RemoveFormulaChart(profit) && selected) canvas->SetSelectObject(nullptr);
+  }
+  const bool selected = canvas && canvas->GetSelectObject() == pObject;
+  const int removed = RemoveFormulaChart(pObject);
+  if (selected && removed) canvas->SetSelectObject(nullptr);
+  return removed;
+}
+
+int CStock::RemoveWithProfitChart(CObject* pObject) {
+  if (GetFormulaChartObjectList()->Find(pObject) == nullptr) return 0;
+  return RemoveFormulaChartEx(pObject);
+}
+
+void CStock::RemoveAllFormulaCharts() {
+  CObList* list = GetFormulaChartObjectList();
   while (!list->IsEmpty()) {
-    CObject* object = list->RemoveHead();
-    LeavePane(object);
-    if (canvas) canvas->ForgetFormulaObject(object);
-    delete object;
+    CObject* object = list->GetHead();
+    if (auto* simulation = dynamic_cast<CSystem*>(object))
+      if (CFormulaChart* profit = simulation->GetProfitChart())
+        profit->SetSubCanvas(nullptr);
+    DeleteFormulaChart(object);
   }
 }
 
-void CStock::ReloadAllFormulas() {
+int CStock::ReloadAllFormulas() {
   CObList* list = GetFormulaChartObjectList();
+  std::vector<CObject*> failed;
   for (POSITION pos = list->GetHeadPosition(); pos;) {
     auto* formula = dynamic_cast<CFormulaChart*>(list->GetNext(pos));
-    if (!formula || formula->GetFormulaPath().IsEmpty()) continue;
+    if (!formula) continue;
     try {
-      formula->Reapply();
+      formula->ModifyCheckFormula();
     } catch (CTivException* e) {
-      legacykit::ScreenMsgBox(5, 0, GetCanvas(), MB_OK | MB_ICONERROR, e->GetErrorMessage());
       e->Delete();
-    }
-  }
-}
-
-int CStock::OnFormulaModified(int nKind, LPCSTR lpszPath) {
-  CObList* list = GetFormulaChartObjectList();
-  int used = 0;
-  for (POSITION pos = list->GetHeadPosition(); pos;) {
-    auto* formula = dynamic_cast<CFormulaChart*>(list->GetNext(pos));
-    if (!formula || (nKind != -1 && formula->GetObjectKind() != nKind) || !lpszPath ||
-        formula->GetFormulaPath().CompareNoCase(lpszPath) != 0)
+      failed.push_back(formula);
       continue;
-    used = 1;
-    try {
-      formula->Reapply();
-    } catch (CTivException* e) {
-      legacykit::ScreenMsgBox(5, 0, GetCanvas(), MB_OK | MB_ICONERROR, e->GetErrorMessage());
-      e->Delete();
-      if (CCanvas* canvas = GetCanvas(); canvas && canvas->GetSelectObject() == formula) canvas->SetSelectObject(nullptr);
-      RemoveFormulaObject(formula);
     }
+    // A reloaded formula may bear another name: the objects of its name are numbered again.
+    if (CCanvas* canvas = GetCanvas()) canvas->UpdateSystemObjectsByName(formula->GetName(), formula->GetObjectKind());
   }
-  return used;
+  for (CObject* object : failed) RemoveWithProfitChart(object);
+  if (!failed.empty())
+    if (CCanvas* canvas = GetCanvas()) canvas->SetRecalcFlag(1);
+  return 1;
 }
 
-int CStock::OnFormulaRenamed(LPCSTR lpszOld, LPCSTR lpszNew) {
+namespace {
+
+// The folder code of a formula object: 0 for the bar-pattern ShowMe, -1 for the others.
+int FolderCodeOf(CObject* pObject) { return dynamic_cast<CBPShowMe*>(pObject) ? 0 : -1; }
+
+}  // namespace
+
+int CStock::HasFormulaByCode(int nCode) {
+  CObList* list = GetFormulaChartObjectList();
+  for (POSITION pos = list->GetHeadPosition(); pos;)
+    if (FolderCodeOf(list->GetNext(pos)) == nCode) return 1;
+  return 0;
+}
+
+int CStock::RemoveFormulasByCodeExcept(int nCode, LPCSTR lpszName) {
+  CObList* list = GetFormulaChartObjectList();
+  std::vector<CObject*> others;
+  int withCode = 0;
+  for (POSITION pos = list->GetHeadPosition(); pos;) {
+    auto* object = dynamic_cast<CFormulaChart*>(list->GetNext(pos));
+    if (!object || FolderCodeOf(object) != nCode) continue;
+    ++withCode;
+    if (object->GetDisplayName().CompareNoCase(lpszName ? lpszName : "") != 0) others.push_back(object);
+  }
+  for (CObject* object : others) RemoveWithProfitChart(object);
+  return withCode == 0 || !others.empty() ? 1 : 0;
+}
+
+int CStock::OnFormulaChanged(int nKind, LPCSTR lpszPath) {
+  CObList* list = GetFormulaChartObjectList();
+  const INT_PTR before = list->GetCount();
+  CCanvas* canvas = GetCanvas();
+  std::vector<CObject*> changed;
+  for (POSITION pos = list->GetHeadPosition(); pos;) {
+    auto* formula = dynamic_cast<CFormulaChart*>(list->GetNext(pos));
+    if (formula && lpszPath && (nKind == -1 || formula->GetObjectKind() == nKind) &&
+        formula->GetFormulaPath().CompareNoCase(lpszPath) == 0)
+      changed.push_back(formula);
+  }
+  for (CObject* object : changed) RemoveWithProfitChart(object);
+
+  if (HasExtension(lpszPath, ".qsg")) {
+    // A signal of combined strategies changed: the strategies built on it go.
+    const CString component = FileTitleOf(lpszPath);
+    std::vector<CFormulaChart*> combined;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+      auto* formula = dynamic_cast<CFormulaChart*>(list->GetNext(pos));
+      const _FORMULA_BASICINFO* record = formula ? formula->GetSelectFormula() : nullptr;
+      if (!record || record->kind != KIND_STRATEGY || record->data == nullptr) continue;
+      const CPtrArray* signals = static_cast<const STRATEGY*>(record->data)->signals;
+      for (INT_PTR i = 0; signals && i < signals->GetSize(); ++i) {
+        const auto* signal = static_cast<const SignalNameInStrategy*>(signals->GetAt(i));
+        if (signal && signal->name.CompareNoCase(component) == 0) {
+          combined.push_back(formula);
+          break;
+        }
+      }
+    }
+    for (CFormulaChart* formula : combined) {
+      if (!list->Find(formula)) continue;
+      const CString name = formula->GetName();
+      CString text;
+      text.Format(legacykit::LoadResString(61187), CFormulaManager::GetFormulaKindString(KIND_STRATEGY).GetString(),
+                  name.GetString());
+      legacykit::ScreenMsgBox(5, 0, canvas, MB_OK | MB_ICONERROR, text);
+      COptValManager::DeleteStrategyOptimize(name);
+      RemoveWithProfitChart(formula);
+    }
+  }
+  return list->GetCount() != before ? 1 : 0;
+}
+
+int CStock::RenameFormulaPath(LPCSTR lpszOld, LPCSTR lpszNew) {
+  if (!lpszOld || !lpszNew) return 0;
   CObList* list = GetFormulaChartObjectList();
   int used = 0;
   for (POSITION pos = list->GetHeadPosition(); pos;) {
     auto* formula = dynamic_cast<CFormulaChart*>(list->GetNext(pos));
-    if (!formula || !lpszOld || !lpszNew || formula->GetFormulaPath().CompareNoCase(lpszOld) != 0) continue;
+    if (!formula || formula->GetFormulaPath().CompareNoCase(lpszOld) != 0) continue;
     formula->RenamePath(lpszNew);
     used = 1;
+  }
+  if (!HasExtension(lpszOld, ".qsg")) return used;
+  const CString oldName = FileTitleOf(lpszOld), newName = FileTitleOf(lpszNew);
+  for (POSITION pos = list->GetHeadPosition(); pos;) {
+    auto* formula = dynamic_cast<CFormulaChart*>(list->GetNext(pos));
+    _FORMULA_BASICINFO* record = formula ? formula->GetSelectFormula() : nullptr;
+    if (!record || record->kind != KIND_STRATEGY || record->data == nullptr) continue;
+    CPtrArray* signals = static_cast<STRATEGY*>(record->data)->signals;
+    bool renamed = false;
+    for (INT_PTR i = 0; signals && i < signals->GetSize(); ++i) {
+      auto* signal = static_cast<SignalNameInStrategy*>(signals->GetAt(i));
+      if (!signal || signal->name.CompareNoCase(oldName) != 0) continue;
+      signal->name = newName;
+      signal->convertedName = newName;
+      renamed = true;
+    }
+    if (!renamed) continue;
+    used = 1;
+    CFormulaManager manager;
+    manager.SaveFormula(record);
+    CStructManager::RenameLoadFormula(record, CCanvas::GetUserIdentity(), 0);
   }
   return used;
 }

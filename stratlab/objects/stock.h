@@ -29,12 +29,36 @@ struct CHART_FORM_OVERRIDE {
   CDataObjectArray* daily = nullptr;
 };
 
-class STRATLAB_API CStock : public CStockBase {
+// The price figures another library hands a series (the fourth and fifth doubles of its
+// PRICE_MASTER).
+class _IFPriceMaster {
+ public:
+  virtual ~_IFPriceMaster() = default;
+  virtual void SetPriceValues(double, double) {}
+};
+
+// One entry of a fixed value range of the y axis.
+struct FIXED_RANGE {
+  double low;
+  double high;
+};
+// A list of fixed ranges as the y-axis dialog hands it over.
+struct FIXED_RANGE_LIST {
+  int count;
+  const FIXED_RANGE* entries;
+};
+
+class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   DECLARE_DYNCREATE(CStock)
  public:
   CStock();
   explicit CStock(CWnd* pOwner);
+  // Formula objects leave the process's formula registry, tools and the price chart go.
   ~CStock() override;
+
+  // Stores the values and redraws the canvas when either differs from the price master's,
+  // in the module state of the chart library.
+  void SetPriceValues(double dFirst, double dSecond) override;
 
   int GetChartPeriodKind() override;
   CODE_INFO* GetChartCodeTable() override;
@@ -44,25 +68,68 @@ class STRATLAB_API CStock : public CStockBase {
   int GetChartPeriod() override;
   // 1 when the code's market kind character is '0', else the record's market kind.
   LONG GetMarketKind() override;
+  // 0 and the text left alone for one-tick bars; else the side label (61121 for today-only
+  // data, 61119 otherwise) and 1.
+  int GetSideText(CString& strText);
   LONG GetShiftMarketTime() override;
   int GetDataReqCnt() override;
   void ReCalcTools() override;
   int GetDataOnlyToday() override;
   CWnd* GetMainWnd() override;
+  // The object's hidden flag; 0 for null.
   int IsFormulaHideMode(CObject* pObject) override;
+  // Every formula object follows the series' bars; an object that raises is left as it is.
   int UpdateFormulaChart() override;
+  // Every formula object whose file exists re-evaluates; those that cannot are removed. 1
+  // when none was removed.
+  int CalcFormulaDrawResult(int nMode) override;
+  // A real-time update of the price chart: 0 when a price-only chart's rebuild failed (its
+  // last bar is dropped), else the chart's answer or 1.
   int DrawAutoUpdate() override;
+  // The request part as CStockBase makes it; a changed code also renews the market-kind text.
+  void MakeSDataInfo(int nPeriods, int nCodeRecord) override;
+  // The canvas lets go of bar arrays the series is about to free.
+  void CheckRemoveDynamicList(CDataObjectArrayPtr pMain, CDataObjectArrayPtr pDaily) override;
+  // The price chart's data range; (0, 0) and nothing without a price chart.
+  void GetEntireMinMax(double& dLow, double& dHigh) override;
+  void SetEntireMinMax(double dLow, double dHigh) override;
   // Takes a whole CHART_PROPERTY.
   void SetProperty(void* pProperty) override;
   // The series record.
   void* GetProperty() override;
 
   CHART_PROPERTY GetChartProperty() const { return m_Property; }
+  CHART_PROPERTY* GetChartProperty(CHART_PROPERTY* pOut) const {
+    if (pOut) *pOut = m_Property;
+    return pOut;
+  }
+  // Stores the record; a changed chart kind, period or host list value, or a changed item
+  // code, renews the series' request (MakeSDataInfo with what changed).
+  void SetChartProperty(CHART_PROPERTY property);
+  // The fixed ranges become a copy of the list, the record's y-axis format 2 (user range)
+  // from the first entry's low to the last entry's high; nothing for null. An empty list
+  // clears the old one and raises the invalid-argument exception.
+  void SetFixedRangeList(const FIXED_RANGE_LIST* pList);
+  void ClearFixedRangeList() { m_FixedRanges.clear(); }
+  const std::vector<FIXED_RANGE>& GetFixedRangeList() const { return m_FixedRanges; }
+  // The market-kind text of the base from the host's list entries (action 100) of the
+  // record's host list value; "0" when none answers.
+  void UpdateMarketKindText();
+  // A reference series takes the lowest number of 1 to 99 no other reference series of the
+  // canvas holds; with all taken it raises the engine's too-many-references error and keeps
+  // no number. Answers the number.
+  int AssignReferenceNumber();
+  // A new reference series of the item in the pane: the host's code record, a price chart
+  // in the pane, an empty bar list when it has none and a reference number. 0 (nothing
+  // made) without a pane or when the host does not know the code; a refused number raises
+  // before anything is made.
+  int InitRefStock(CSubCanvas* pPane, LPCSTR lpszCode);
+  // The same in the canvas's pane of the index; mode 1 keeps the number the series had,
+  // another mode than 0 also gives it an empty daily bar list.
+  int InitRefStockEx(int nMode, LPCSTR lpszCode, int nPane);
   void SetOwner(CWnd* pOwner) { m_pOwner = pOwner; }
   // The kind of a formula object of the series (151 ..), 0 for anything else.
   int GetFormulaKind(CObject* pObject) override;
-  // The applied strategy object, skipping simulations; null when there is none.
-  CSystem* GetSystemChart();
   // The canvas that owns the series, or null.
   CCanvas* GetCanvas() const;
   // The chart object that draws the series' bars; owned, null until one is made.
@@ -100,44 +167,73 @@ class STRATLAB_API CStock : public CStockBase {
   void GetStampRange(LONGLONG* pFirst, LONGLONG* pLast);
 
   // ---- Formula objects (owned) ----
-  // A new formula object of the kind (151 indicator, 152 and 153 strategies, 155 ShowMe, 156
-  // PaintBar) for the series, not listed yet; null for another kind.
-  CFormulaChart* NewFormulaChart(int nKind, int nOption);
-  // Lists a formula object and places it in the pane: kinds 151, 155 and 156 are made here
-  // when pObject is null, any other kind must be given. The object takes the formula (its
-  // kind block included), a strategy the trade information when given, and the display
-  // option; other kinds compile their formula (an error throws and the object is not
-  // kept). Null when no object could be made.
-  CFormulaChart* AddFormulaObject(int nKind, CFormulaChart* pObject, CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula,
-                                  int nReserved, const SYSTRADE_INFO* pInfo, int nReserved2, char chOption);
+  // A new formula object of the kind (0 bar-pattern ShowMe, 151 indicator, 152 and 153
+  // strategies, 155 ShowMe, 156 PaintBar) for the series, appended to its list; null for
+  // another kind. The mode matters for indicators that plot ahead of the bars, which the
+  // indicators here do not.
+  CFormulaChart* NewFormulaChart(int nKind, int nMode);
+  // Applies the formula to an object of the series: kinds 151, 155 and 156 are made here,
+  // other kinds take pObject. The object registers its formula, takes the test mode, the
+  // trade record when given and loads the formula into the pane. Null (the object removed)
+  // when the load answers 0; a CTivException removes the object and passes on.
+  CFormulaChart* AddFormulaChart(int nKind, CFormulaChart* pObject, CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula,
+                                 void* pReapply, const SYSTRADE_INFO* pInfo, int nReserved, char chTestMode);
+  // A bar-pattern ShowMe of the pattern formula in the pane; null (nothing kept) when the
+  // formula cannot be loaded into it.
+  CFormulaChart* AddBarPatternShowMe(_FORMULA_BASICINFO* pFormula, CSubCanvas* pPane);
   // A strategy simulation (153) built from an optimisation result: a copy of the strategy
-  // with the row's input values, in the pane (the price chart's without one); it takes the
-  // engine over. The header, reserved and index arguments are not used. 1 when listed.
-  int AddSimulationSystem(_FORMULA_BASICINFO* pStrategy, CSubCanvas* pPane, void* pHeader, int nReserved,
-                          CExecuteLang* pEngine, OptResultRow* pRow, int nIndex);
-  // Takes the object out of the formula list and its pane and deletes it: 1 when it was
-  // listed, 0 otherwise.
-  int RemoveFormulaObject(CObject* pObject);
+  // with the row's input values in the pane (the price chart's without one), with the trade
+  // settings of the series' strategy (its account list copied) and the series' code. It
+  // takes the engine over, also when it fails. The header, reserved and index arguments are
+  // not used. 1 when listed.
+  int AddStrategySimulation(_FORMULA_BASICINFO* pStrategy, CSubCanvas* pPane, void* pHeader, int nReserved,
+                            CExecuteLang* pEngine, OptResultRow* pRow, int nIndex);
+  // Takes a listed object out of its pane and the list and deletes it, releasing its
+  // formula; a simulation with a profit chart stays, hidden in the price pane; a profit
+  // chart is deleted from its pane. 0 for anything else.
+  int RemoveFormulaChart(CObject* pObject);
+  // The same, a simulation's profit chart first, each clearing the canvas's selection of it.
+  int RemoveFormulaChartEx(CObject* pObject);
   // Deletes every formula object, each leaving its pane first.
-  void DeleteFormulaObjects();
-  // Every formula object reads its formula again, each failure shown on its own.
-  void ReloadAllFormulas();
-  // Formula notices: the objects of the kind (-1 any) whose formula path is the path take
-  // the file again (an object that cannot is removed, the error shown); the objects of the
-  // old path take the new one. 1 when the series used the formula.
-  int OnFormulaModified(int nKind, LPCSTR lpszPath);
-  int OnFormulaRenamed(LPCSTR lpszOld, LPCSTR lpszNew);
+  void RemoveAllFormulaCharts();
+  // Every formula object with a body reads its formula again; an object that raises goes
+  // (a simulation with its profit chart). 1.
+  int ReloadAllFormulas();
+  // 1 when a formula object's folder code (-1, 0 for the bar-pattern ShowMe) is the code.
+  int HasFormulaByCode(int nCode);
+  // Removes the objects of the folder code whose display name is not the name: 1 when one
+  // went or none had the code, 0 when all bore the name.
+  int RemoveFormulasByCodeExcept(int nCode, LPCSTR lpszName);
+  // Formula notices: the objects of the kind (-1 any) whose formula path is the path go, and
+  // for a changed combined-strategy component (.qsg) the combined strategies using it, the
+  // user told; 1 when the object count changed. A renamed file: the objects of the old path
+  // take the new one, combined strategies their component's new name (written back and
+  // reloaded); 1 when something used the old path.
+  int OnFormulaChanged(int nKind, LPCSTR lpszPath);
+  int RenameFormulaPath(LPCSTR lpszOld, LPCSTR lpszNew);
+  // The strategy object of the series: the first strategy or simulation not hidden, a
+  // hidden one when it is the last object; null without.
+  CSystem* GetSystemChart();
 
   // ---- Drawing tools (owned) ----
   CObList* GetToolList() { return &m_ToolList; }
-  // A new tool of the kind for the pane, owned by the object; not listed yet. Raises the
-  // memory exception when it cannot be made.
+  // A new tool of the kind for the pane with the creation mode, not listed; null for a kind
+  // the series does not make (the vertical line is the canvas's). A price line counts at once.
+  virtual CDrawObject* NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode);
+  // NewToolObject owned by the chart object; the caller lists it. Raises the memory
+  // exception for a kind the series does not make.
   virtual CDrawObject* CreateAndAddObject(int nKind, CSubCanvas* pSubCanvas, CChartObject* pOwner, int nCode);
   // Lists the tool and numbers it after the highest number of its kind.
   void AddObject(CDrawObject* pTool);
-  // Takes the tool out of the list and deletes it (every tool for null): 1 when removed,
-  // 0 when absent.
-  int RemoveObject(CDrawObject* pTool);
+  // Takes the tool (the first for null) out of the list and deletes it: 1 when removed, 0
+  // when absent.
+  int RemoveToolObject(CDrawObject* pTool);
+  void RemoveAllToolObjects();
+  // Deletes the tool and clears the pointer; a price line lowers the count (never below 0).
+  void DeleteToolObject(CDrawObject** ppTool);
+  int GetPriceLineCount() const { return m_nPriceLineCount; }
+  // Every tool of the list moves to the pane with the price chart.
+  void SetToolsPane(CSubCanvas* pPane);
   // Draws the tools that stand on a pane and are not hidden; those drawn last after the
   // others.
   void DrawDrawingTools(CDC* pDC);
@@ -209,12 +305,22 @@ class STRATLAB_API CStock : public CStockBase {
   CRect m_rcPriceTags[2];
   std::vector<double> m_LevelList;
   std::vector<REQUEST_INPUT> m_OptimizeInputs;
+  std::vector<FIXED_RANGE> m_FixedRanges;
+  int m_nPriceLineCount = 0;
   int m_nTradingCount = 0;
   double m_dTradingValue = 0;
 
  private:
   // The price chart's bars, or the series' own before it has any.
   CDataObjectArray* RangeBars() const;
+  // Takes the object out of its pane and the list, clears the canvas's selection of it or
+  // of its tools, and deletes it releasing its formula.
+  void DeleteFormulaChart(CObject* pObject);
+  // The canvas's selection goes when it is the object or one of its tools.
+  void ForgetSelection(CObject* pObject);
+  // Refuses to remove anything else than a listed object; for a simulation with its profit
+  // chart first.
+  int RemoveWithProfitChart(CObject* pObject);
   int m_nMinBar = -1;
   int m_nMaxBar = -1;
   double m_dSingleValue;

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "stratlab/canvas/canvas.h"
-#include "stratlab/canvas/form_counts.h"
+#include "stratlab/canvas/form_limits.h"
 #include "legacykit.h"
 #include "stratlab/objects/formulachart.h"
 #include "stratlab/objects/showme.h"
@@ -18,6 +18,7 @@
 #include "stratlab/series/xpoint.h"
 #include "stratengine/bases.h"
 #include "stratengine/ifsystemchart.h"
+#include "stratlab/tools/lines/line_tools.h"
 #include "stratlab/tools/tool_object.h"
 
 namespace {
@@ -189,8 +190,8 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
           if (CStructManager::LoadFormula(&formula, user, 0, 1) != 0 || formula.data == nullptr) continue;
           if (pattern) object = new CBPShowMe(_FORMULA_BASICINFO(), this);
         }
-        object = AddFormulaObject(objectKind, object, at, &formula, 0, strategy ? &info : nullptr, 0,
-                                  static_cast<char>(option));
+        object = AddFormulaChart(objectKind, object, at, &formula, 0, strategy ? &info : nullptr, 0,
+                                 static_cast<char>(option));
       } catch (CTivException* e) {
         // The formula cannot be used any more: the object is left out, the form goes on.
         CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
@@ -214,7 +215,17 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
       if (kind <= 500 || kind >= 600) AfxThrowArchiveException(CArchiveException::badClass);
       CSubCanvas* at = canvas ? canvas->GetSubCanvasAt(pane) : nullptr;
       if (!at) AfxThrowArchiveException(CArchiveException::badIndex);
-      CDrawObject* tool = CreateAndAddObject(kind, at, chart, 49);
+      CDrawObject* tool = nullptr;
+      if (kind == TOOL_KIND_VERT_LINE) {
+        // The vertical line is the canvas's tool: the series keeps the ones older forms hold.
+        auto* line = new CVerticalLine(canvas);
+        line->SetOwner(chart);
+        line->SetCreationCode(49);
+        line->SetSubCanvas(at);
+        tool = line;
+      } else {
+        tool = CreateAndAddObject(kind, at, chart, 49);
+      }
       AddObject(tool);
       tool->Serialize(ar);
     }

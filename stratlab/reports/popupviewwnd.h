@@ -1,26 +1,46 @@
 #pragma once
-// The base of the back-test report pop-ups: a 600 by 400 window owned by the host's main
-// frame that clears the caller's pointer to it when it is finally destroyed, then deletes
-// itself. The report windows stand on it until their own library replaces them.
+// The frame of the back-test report pop-ups: a tool window owned by the host's main frame
+// that builds its controls while it is created, remembers its screen rectangle per window
+// kind in .\RptWnd.ini and clears the opener's pointer to it when it is finally destroyed,
+// then deletes itself.
 #include "platform/afxwin.h"
 #include "stratlab/shell/module.h"
 
 class CCanvas;
 
-class STRATLAB_API CPopUpViewWnd : public CWnd {
+class STRATLAB_API CPopUpViewWnd : public CFrameWnd {
  public:
   CPopUpViewWnd();
   ~CPopUpViewWnd() override;
 
-  // Non-zero when a saved rectangle was applied; none is saved yet.
-  virtual BOOL RestoreWindowPos();
-  // The window's own title.
-  virtual CString GetOwnTitle() const = 0;
+  // The child controls, made while the frame is created; FALSE fails the creation.
+  virtual BOOL CreateChildControls();
+  // The section of .\RptWnd.ini that keeps this kind's rectangle.
+  virtual CString GetIniSection() const;
+  // The window's title as it is created.
+  virtual CString GetOwnTitle() const;
+
+  // The pop-up titled by string nTitleID, owned by pOwner or, when null, the main frame.
+  BOOL CreatePopUpFrame(UINT nTitleID, const RECT& rect, CWnd* pOwner);
+  // Moves the window to the stored rectangle when it shows at least 10 x 10 pixels of the
+  // desktop; FALSE leaves it where it is.
+  BOOL RestoreWindowPos();
+  // The smallest rectangle that covers every monitor.
+  static CRect GetDesktopRect();
+
+  CCanvas* m_pSource;  // the canvas whose data the window shows (the data view's)
 
  protected:
-  // Creates the hidden pop-up; the address is cleared at the final destruction. 0 on failure.
-  BOOL CreatePopUp(void** ppSelf);
+  // Creates the hidden pop-up with the main frame as owner. *ppSelf is known to the window
+  // before it exists, so that a creation that fails and destroys the window clears it.
+  BOOL CreatePopUp(void** ppSelf, LPCSTR lpszTitle, const RECT& rect);
   void PostNcDestroy() override;
 
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnDestroy();
+
   void** m_ppSelf;
+  BOOL m_bUpdateMainFrame;  // repaint the main frame at once when the window goes
+
+  DECLARE_MESSAGE_MAP()
 };

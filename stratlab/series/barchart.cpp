@@ -44,8 +44,8 @@ double FlowEdge(const BAR_GROUP& g, int nValue, bool bUpper) {
   }
 }
 
-// The rectangles of the DC's meta region in logical units; false without one. A pan's paint
-// sets it to what it paints again.
+// The rectangles of the DC's meta region in logical units, cut to the clip's bounds; false
+// without one. A pan's paint sets it to what it paints again.
 bool MetaRects(CDC* pDC, std::vector<CRect>* pOut) {
   CRgn meta;
   if (!meta.CreateRectRgn(0, 0, 0, 0) || ::GetMetaRgn(pDC->GetSafeHdc(), meta) != 1) return false;
@@ -54,12 +54,14 @@ bool MetaRects(CDC* pDC, std::vector<CRect>* pOut) {
   std::vector<char> bytes(static_cast<size_t>(size));
   auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
   if (meta.GetRegionData(data, size) <= 0) return false;
+  CRect bounds;
+  if (pDC->GetClipBox(&bounds) == ERROR) return false;
   const CPoint origin = pDC->GetViewportOrg();
   const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
   for (DWORD i = 0; i < data->rdh.nCount; ++i) {
     CRect rc(rects[i]);
     rc.OffsetRect(-origin.x, -origin.y);
-    pOut->push_back(rc);
+    if (rc.IntersectRect(&rc, &bounds)) pOut->push_back(rc);
   }
   return true;
 }
@@ -481,6 +483,9 @@ void CBarChart::DrawWalk(CDC* pDC, int nFirstData) {
   std::vector<CRect> painted;
   const bool cull = (kind == 0 || kind == 1 || kind == 2 || kind == 4 || kind == 5) && MetaRects(pDC, &painted);
   const int pad = 2 * std::max(half, 1) + b.bong_lineweight + 4;
+  // Candles, bars and columns reach no further than their pen above and below their rows;
+  // marks of close points reach as far out as across.
+  const int padY = kind == 4 && !walk.histogram ? pad : b.bong_lineweight + 4;
   const int baseY = walk.histogram ? GetYPos(0) : 0;
 
   bool firstGroup = true;
@@ -501,7 +506,7 @@ void CBarChart::DrawWalk(CDC* pDC, int nFirstData) {
         top = std::min(top, baseY);
         bottom = std::max(bottom, baseY);
       }
-      if (!Touches(painted, CRect(g.x - pad, top - pad, g.x + pad + 1, bottom + pad + 1))) {
+      if (!Touches(painted, CRect(g.x - pad, top - padY, g.x + pad + 1, bottom + padY + 1))) {
         if (kind == 5) previousDrawn = g.close;
         firstGroup = false;
         continue;
@@ -775,7 +780,7 @@ CDrawObject* CBarChart::PlaceTool(CDrawObject* pTool, CSubCanvas* pSubCanvas, in
     placed = tool->StartPlacement(pSubCanvas, m_pXPoint, x, y);
   }
   if (placed && (!bMustBeListed || m_pStock->HasDrawingTool(tool))) return tool;
-  if (!m_pStock->RemoveObject(tool)) delete tool;
+  if (!m_pStock->RemoveToolObject(tool)) delete tool;
   return nullptr;
 }
 

@@ -30,21 +30,23 @@ BOOL InRect(int px, int py, int l, int t, int r, int b) {
 // Selects the pen and brush for one drawing call and puts the old ones back after it.
 class Selection {
  public:
+  // By handle: the bars select and put back thousands of times a draw, and need no
+  // wrappers of the handles they put back.
   Selection(CDC* pDC, CPen* pPen, CBrush* pBrush) : m_pDC(pDC) {
-    if (pPen && pPen->GetSafeHandle()) m_pOldPen = pDC->SelectObject(pPen);
-    if (pBrush && pBrush->GetSafeHandle()) m_pOldBrush = pDC->SelectObject(pBrush);
+    if (pPen && pPen->GetSafeHandle()) m_hOldPen = pDC->SelectObject(pPen->GetSafeHandle());
+    if (pBrush && pBrush->GetSafeHandle()) m_hOldBrush = pDC->SelectObject(pBrush->GetSafeHandle());
   }
   ~Selection() {
-    if (m_pOldPen) m_pDC->SelectObject(m_pOldPen);
-    if (m_pOldBrush) m_pDC->SelectObject(m_pOldBrush);
+    if (m_hOldPen) m_pDC->SelectObject(m_hOldPen);
+    if (m_hOldBrush) m_pDC->SelectObject(m_hOldBrush);
   }
   Selection(const Selection&) = delete;
   Selection& operator=(const Selection&) = delete;
 
  private:
   CDC* m_pDC;
-  CPen* m_pOldPen = nullptr;
-  CBrush* m_pOldBrush = nullptr;
+  HGDIOBJ m_hOldPen = nullptr;
+  HGDIOBJ m_hOldBrush = nullptr;
 };
 
 void Line(CDC* pDC, int x1, int y1, int x2, int y2) {

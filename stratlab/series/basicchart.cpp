@@ -150,10 +150,7 @@ void CBasicChart::DrawTracker(CDC* pDC) {
 
 void CBasicChart::SetSubCanvas(CSubCanvas* pSubCanvas) {
   CChartObject::SetSubCanvas(pSubCanvas);
-  if (!m_pStock) return;
-  CObList* tools = m_pStock->GetToolList();
-  for (POSITION pos = tools->GetHeadPosition(); pos;)
-    if (auto* tool = dynamic_cast<CDrawObject*>(tools->GetNext(pos))) tool->SetSubCanvas(pSubCanvas);
+  if (m_pStock) m_pStock->SetToolsPane(pSubCanvas);
 }
 
 CString CBasicChart::GetName() { return m_pStock ? m_pStock->GetStockName() : CString(); }
@@ -244,18 +241,20 @@ void CBasicChart::CalcRange() {
 
 CDrawObject* CBasicChart::CreateToolObject(CSubCanvas*, int nKind, int, int) {
   if (!m_pStock) return nullptr;
-  CDrawObject* tool = m_pStock->CreateAndAddObject(nKind, GetSubCanvas(), this, kToolCreationCode);
+  // A kind the series does not make places nothing.
+  auto* tool = static_cast<CToolObject*>(m_pStock->NewToolObject(nKind, GetSubCanvas(), kToolCreationCode));
   if (!tool) return nullptr;
+  tool->SetOwner(this);
   try {
     m_pStock->AddObject(tool);
   } catch (CException*) {
-    if (!m_pStock->RemoveObject(tool)) delete tool;
+    if (!m_pStock->RemoveToolObject(tool)) delete tool;
     throw;
   }
   return tool;
 }
 
-int CBasicChart::RemoveToolObject(CDrawObject* pTool) { return m_pStock ? m_pStock->RemoveObject(pTool) : 0; }
+int CBasicChart::RemoveToolObject(CDrawObject* pTool) { return m_pStock ? m_pStock->RemoveToolObject(pTool) : 0; }
 
 int CBasicChart::GetRangeBetween(LONGLONG llFirst, LONGLONG llLast, double* pLow, double* pHigh, int) {
   if (!m_pStock) return 0;

@@ -5,6 +5,8 @@
 
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/canvas/chart_property_sheet.h"
+#include "stratlab/canvas/flowchart_setup_dlg.h"
+#include "basekit/tivexcept.h"
 #include "legacykit.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/basicchart.h"
@@ -191,14 +193,21 @@ int CBasicChart::ShowPropertyDialog(int, CString* pCodeText, CHART_PROPERTY* pAp
   CHART_PROPERTY record = m_pStock->GetChartProperty();
   CStratlabChart* frame = canvas ? canvas->GetFrame() : nullptr;
   const int mode = frame ? frame->GetChartMode() : 0;
-  if (mode == 0 || mode == 1) {
+  if (record.request.chartkind == 0 && record.display.bong.bongkind == 8) {
+    // A flow chart (candles of bar style 8) has its own dialog in place of the sheet.
+    try {
+      CFlowChartSeupDlg dialog(record, canvas);
+      if (dialog.DoModal() != IDOK) return 0;
+      record = dialog.GetChartProperty();
+    } catch (CTivException* e) {
+      e->Delete();
+      return 0;
+    }
+  } else if (mode == 0 || mode == 1) {
     CChartPropertySheet sheet(code, record, canvas);
     sheet.LimitUserInterface(canvas ? canvas->GetLimitAbility() : 0);
     if (sheet.DoModal() != IDOK) return 0;
     record = sheet.GetChartProperty();
-  } else if (record.request.chartkind == 8) {
-    // The flow chart's setup has no dialog yet: as cancelled.
-    return 0;
   }
   if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) main->UpdateWindow();
   return ApplyChartProperty(record, pApplied);

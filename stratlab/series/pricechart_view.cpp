@@ -132,7 +132,7 @@ void CPriceChart::GetCaptionText(LONGLONG llStamp, int nIndex, CString* pText) {
 int CTurnLineChart::GetBoxCaption(CString* pOut) {
   if (!pOut) return 0;
   pOut->Format("%s(%s)", legacykit::LoadResString(60898).GetString(),
-               legacykit::ConvertDoubleToString(GetBoxSize(), 1, 0, 4, 0).GetString());
+               legacykit::ConvertDoubleToString(GetBoxSize(), 1, 0, 4, 1).GetString());
   return 1;
 }
 
@@ -182,7 +182,7 @@ CDrawObject* CPriceChart::CreateToolObject(CSubCanvas* pSubCanvas, int nKind, in
   m_pStock->GetStampRange(&firstStamp, &lastStamp);
   tool->SetRanges(first, last, firstStamp, lastStamp);
   if (tool->StartPlacement(pSubCanvas, m_pXPoint, x, y)) return tool;
-  if (!m_pStock->RemoveObject(tool)) delete tool;
+  if (!m_pStock->RemoveToolObject(tool)) delete tool;
   return nullptr;
 }
 

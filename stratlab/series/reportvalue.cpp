@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "stratlab/graphs/simbasicdata.h"
+#include "stratlab/reports/simbasicdata.h"
 #include "legacykit.h"
 
 _ICalcReport::~_ICalcReport() = default;
@@ -61,6 +61,6 @@ CString* _ICalcReport::FormatValue(CString* pOut, double dValue, int nFlag, int 
   const int bases = m_pBasicData ? m_pBasicData->Bases : 1;
   const int length = m_pBasicData ? m_pBasicData->BasesLength : 0;
   *pOut = legacykit::ConvertDoubleToString(ConvertValue(dValue), bases, length, nDecimals < 0 ? m_nDecimals : nDecimals,
-                                           nFlag);
+                                           nFlag == 0 ? 1 : 0);
   return pOut;
 }

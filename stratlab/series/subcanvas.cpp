@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/form_limits.h"
 #include "legacykit.h"
 #include "stratlab/objects/stock.h"
 #include "platform/afxarch.h"
@@ -403,11 +404,7 @@ namespace {
 void WriteRect(CArchive& ar, const CRect& rc) { ar << static_cast<int32_t>(rc.left) << static_cast<int32_t>(rc.top)
                                                    << static_cast<int32_t>(rc.right) << static_cast<int32_t>(rc.bottom); }
 
-CRect ReadRect(CArchive& ar) {
-  int32_t v[4];
-  for (int32_t& x : v) ar >> x;
-  return CRect(v[0], v[1], v[2], v[3]);
-}
+CRect ReadRect(CArchive& ar) { return CRect(ReadFormRect(ar)); }
 
 }  // namespace
 

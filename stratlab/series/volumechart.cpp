@@ -89,7 +89,7 @@ CString CVolumeChart::FormatPrice(double dValue) {
   return CYAxis::FormatValue(dValue, code ? code->priceDecimals : 2, code);
 }
 
-CString CVolumeChart::FormatVolume(double dVolume) { return legacykit::ConvertDoubleToString(dVolume, 1, 0, 0, 1); }
+CString CVolumeChart::FormatVolume(double dVolume) { return legacykit::ConvertDoubleToString(dVolume, 1, 0, 0, 0); }
 
 CString CVolumeChart::FormatPointDate(LONGLONG llStamp) { return GetDateTipText(llStamp); }
 

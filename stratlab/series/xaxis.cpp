@@ -290,7 +290,7 @@ void CVolumeBaseXAxis::Draw(CDC* pDC) {
     pDC->SelectObject(&line);
     pDC->MoveTo(x, top);
     pDC->LineTo(x, top + 5);
-    const CString text = legacykit::ConvertDoubleToString(static_cast<double>(v), 1, 0, 0, 1);
+    const CString text = legacykit::ConvertDoubleToString(static_cast<double>(v), 1, 0, 0, 0);
     const CSize size = pDC->GetTextExtent(text, text.GetLength());
     const CRect label(x - size.cx / 2, top + 7, x - size.cx / 2 + size.cx, top + 7 + size.cy);
     CRect widened = previous;

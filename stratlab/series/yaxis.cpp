@@ -55,13 +55,15 @@ CYAxis::~CYAxis() {
 
 CCanvas* CYAxis::GetCanvas() const { return m_pSubCanvas ? m_pSubCanvas->GetCanvas() : nullptr; }
 
-int CYAxis::GetTopMargin() const {
+int CYAxis::GetTopMargin() const { return m_pSubCanvas ? TopMargin(m_pSubCanvas->HasHighLowMarkedChart() != 0) : 0; }
+
+int CYAxis::TopMargin(bool bMarked) const {
   if (!m_pSubCanvas) return 0;
   int margin = m_pSubCanvas->GetCaptionHeight();
   if (CCanvas* canvas = GetCanvas()) {
     const CANVAS_PROPERTY* property = canvas->GetCanvasProperty();
     margin += property->etc.UpMarginY;
-    if (m_pSubCanvas->HasHighLowMarkedChart()) {
+    if (bMarked) {
       if (property->info.IsHLPoint) margin += 10;
       if (property->info.IsHLPercent) margin += 5;
     }
@@ -78,8 +80,9 @@ CYAxis::Band CYAxis::CalcBand() const {
   if (!m_pSubCanvas) return {0, 0};
   const CRect plot = m_pSubCanvas->GetChartRect();
   CCanvas* canvas = GetCanvas();
-  const bool hlPoint = canvas && canvas->GetCanvasProperty()->info.IsHLPoint && m_pSubCanvas->HasHighLowMarkedChart();
-  const int tm = GetTopMargin();
+  const bool marked = m_pSubCanvas->HasHighLowMarkedChart() != 0;
+  const bool hlPoint = canvas && canvas->GetCanvasProperty()->info.IsHLPoint && marked;
+  const int tm = TopMargin(marked);
   const int dm = GetBottomMargin();
   const int above = m_bPrinting ? 2 * tm + 10 : tm + 5;
   const int below = m_bPrinting ? 2 * dm + 10 + (hlPoint ? 20 : 0) : dm + 5 + (hlPoint ? 10 : 0);
@@ -276,7 +279,7 @@ YAXIS_TICKS CYAxis::CalcTicks(double dLow, double dHigh, int bLog, int nMode, in
 CString CYAxis::FormatValue(double dValue, int nDecimals, const CODE_INFO* pCode) {
   const int base = pCode ? pCode->notationBase : 1;
   const int digits = pCode ? pCode->notationSubBase : 0;
-  return legacykit::ConvertDoubleToString(dValue, base, digits, nDecimals, 1);
+  return legacykit::ConvertDoubleToString(dValue, base, digits, nDecimals, 0);
 }
 
 int CYAxis::GetScaleDecimals(const CODE_INFO* pCode, int nPriceFormat, int* pFractional) {
@@ -371,14 +374,27 @@ double CYAxis::DrawScale(CChartObject* pSeries, CDC* pDC, int nSide, int bOwnSca
   CPen gridPen;
   CPen* oldPen = nullptr;
   if (grid) gridPen.CreatePen(m_nGridStyle, 1, m_crGrid);
+  // On screen the dashes start where the pans since the first paint took them.
+  CCanvas* canvas = GetCanvas();
+  const int dashShift = grid && !m_bPrinting && canvas && CCanvas::IsRepeatingDashStyle(m_nGridStyle)
+                            ? canvas->GetGridDashShift() : 0;
+  const int gridRight = plot.right + m_pSubCanvas->GetRightMargin() + 1;
   int drawn = 0;
   for (double value : ticks.labels) {
     const int row = ValueToY(dLow, dHigh, value, bLog);
     if (grid) {
       m_GridRows.push_back(row);
       oldPen = pDC->SelectObject(&gridPen);
-      pDC->MoveTo(plot.left, row);
-      pDC->LineTo(plot.right + m_pSubCanvas->GetRightMargin() + 1, row);
+      if (dashShift == 0) {
+        pDC->MoveTo(plot.left, row);
+        pDC->LineTo(gridRight, row);
+      } else {
+        const int saved = pDC->SaveDC();
+        pDC->IntersectClipRect(plot.left, row, gridRight, row + 1);
+        pDC->MoveTo(plot.left + dashShift - CCanvas::kGridDashRepeat, row);
+        pDC->LineTo(gridRight, row);
+        pDC->RestoreDC(saved);
+      }
       pDC->SelectObject(oldPen);
     }
     drawn += DrawLabel(pDC, nSide, row, FormatValue(value / divisor, divisor == 1.0 ? decimals : 0, code), w, h);

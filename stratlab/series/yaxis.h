@@ -113,6 +113,7 @@ class STRATLAB_API CYAxis : public CObject {
   };
   // The rows the scale spans inside the plotting rectangle.
   Band CalcBand() const;
+  int TopMargin(bool bMarked) const;
   CCanvas* GetCanvas() const;
 
   CSubCanvas* m_pSubCanvas;

@@ -18,14 +18,19 @@ CSystemPerformanceWnd* g_pPerformance = nullptr;
 COptimizedSimulationReport* g_pOptimisation = nullptr;
 CSystemPortfolioReportWnd* g_pPortfolio = nullptr;
 
+// The window knows the pointer before it exists: a creation that fails destroys the window,
+// which clears the pointer; a window that never came to exist is deleted here.
 template <class Window>
 CPopUpViewWnd* MakeReport(Window*& pointer) {
-  auto* window = new Window;
+  pointer = new Window;
+  Window* window = pointer;
   if (!window->CreatePopUpWnd(&pointer)) {
-    delete window;  // the kind can be opened later
+    if (pointer) {
+      delete pointer;
+      pointer = nullptr;
+    }
     return nullptr;
   }
-  pointer = window;
   return window;
 }
 
@@ -43,10 +48,7 @@ CWnd* CStratlabChart::GetReportWindow(int nKind) {
 
 int CStratlabChart::OpenReportWindow(int nKind, CWnd* pOwner, LPCSTR lpszTitlePrefix) {
   if (CWnd* open = GetReportWindow(nKind)) {
-    if (open->GetSafeHwnd()) {
-      open->ShowWindow(SW_SHOW);
-      open->SetActiveWindow();
-    }
+    if (open->GetSafeHwnd()) open->SetActiveWindow();
     return 0;
   }
   CPopUpViewWnd* window = nullptr;
@@ -58,10 +60,13 @@ int CStratlabChart::OpenReportWindow(int nKind, CWnd* pOwner, LPCSTR lpszTitlePr
     default: return 0;
   }
   if (window == nullptr) return 0;
-  if (lpszTitlePrefix && *lpszTitlePrefix && nKind != kReportDataView)
-    window->SetWindowText(CString(lpszTitlePrefix) + window->GetOwnTitle());
   if (!window->RestoreWindowPos() && pOwner && pOwner->GetSafeHwnd()) window->CenterWindow(pOwner);
   window->ShowWindow(SW_SHOW);
+  if (lpszTitlePrefix && *lpszTitlePrefix) {
+    CString title;
+    window->GetWindowText(title);
+    window->SetWindowText(CString(lpszTitlePrefix) + title);
+  }
   return 1;
 }
 
@@ -70,15 +75,19 @@ void CStratlabChart::OnReportCommand(UINT nID) {
   if (nID == 8108 || nID == 8251) kind = kReportPerformance;
   else if (nID == 8252) kind = kReportOptimisation;
   else if (nID == 8253) kind = kReportPortfolio;
-  if (!OpenReportWindow(kind, this, nullptr) || kind == kReportDataView) return;
-  CWnd* window = GetReportWindow(kind);
-  CString title;
-  if (m_pHost) m_pHost->TivGetReportTitle(kind - 1, title);
-  window->SetWindowText(title + static_cast<CPopUpViewWnd*>(window)->GetOwnTitle());
+  if (OpenReportWindow(kind, this, nullptr) && kind != kReportDataView) {
+    // The container's caption prefix of report kinds 0 to 2.
+    CWnd* window = GetReportWindow(kind);
+    CString prefix, title;
+    if (m_pHost) m_pHost->TivGetReportTitle(kind - 1, prefix);
+    window->GetWindowText(title);
+    window->SetWindowText(prefix + title);
+  }
   CCanvas* canvas = GetActiveCanvas();
   if (canvas == nullptr) return;
-  if (kind == kReportPerformance) g_pPerformance->SetSystemData(canvas, 9);
-  else if (kind == kReportOptimisation) g_pOptimisation->SetSystemData(canvas, 9);
+  if (kind == kReportPerformance && g_pPerformance) g_pPerformance->SetSystemData(canvas, 9);
+  else if (kind == kReportOptimisation && g_pOptimisation) g_pOptimisation->SetSystemData(canvas, 9);
+  else if (kind == kReportDataView && g_pDataView) canvas->BuildSeriesInfoText();
 }
 
 void CStratlabChart::NotifyReportWindows(CCanvas* pCanvas, int nFlags) {

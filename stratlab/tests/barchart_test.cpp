@@ -46,9 +46,9 @@ class AcceptingTool : public CToolObject {
 class ToolStock : public seriestests::CountingStock {
  public:
   using CountingStock::CountingStock;
-  CDrawObject* CreateAndAddObject(int nKind, CSubCanvas* pPane, CChartObject* pOwner, int nCode) override {
-    if (nKind != 600) return CountingStock::CreateAndAddObject(nKind, pPane, pOwner, nCode);
-    auto* tool = new AcceptingTool(nKind, pOwner);
+  CDrawObject* NewToolObject(int nKind, CSubCanvas* pPane, int nCode) override {
+    if (nKind != 600) return CountingStock::NewToolObject(nKind, pPane, nCode);
+    auto* tool = new AcceptingTool(nKind);
     tool->SetSubCanvas(pPane);
     return tool;
   }

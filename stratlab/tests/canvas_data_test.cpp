@@ -307,7 +307,7 @@ TEST_F(CanvasDataTest, ClosingAReferencePaneAsksBeforeObjectsGoAndTakesItsSeries
       << "the cursor is on the last bar";
 
   // Without formula objects anywhere nothing is asked.
-  EXPECT_EQ(main->RemoveFormulaObject(formula), 1);
+  EXPECT_EQ(main->RemoveFormulaChartEx(formula), 1);
   answering.texts.clear();
   ASSERT_NE(addReference(), nullptr);
   canvas->RemoveRefStocksOfPane(canvas->GetSubCanvasAt(1));

@@ -132,8 +132,8 @@ class CanvasDropTest : public charttests::LoadedCanvasTest {
     formula.kind = nKind == 152 ? 5 : nKind == 155 ? 6 : 1;
     formula.path = CString("C:\\F\\") + lpszName;
     CFormulaChart* given = nKind == 152 ? new CSystem(152, formula) : nullptr;
-    return canvas->GetMainStock()->AddFormulaObject(nKind, given, pPane ? pPane : canvas->AddSubCanvas(), &formula, 0,
-                                                    nullptr, 0, '0');
+    return canvas->GetMainStock()->AddFormulaChart(nKind, given, pPane ? pPane : canvas->AddSubCanvas(), &formula, 0,
+                                                   nullptr, 0, '0');
   }
   void Deliver() {
     for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();

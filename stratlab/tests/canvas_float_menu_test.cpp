@@ -34,7 +34,7 @@ class FloatMenuTest : public charttests::LoadedCanvasTest {
     data.nProcessMode = savedHost_;
     data.nLibraryUsage = savedUsage_;
     if (canvas_) canvas_->SetSelectObject(nullptr);
-    if (main_stock_) main_stock_->DeleteFormulaObjects();
+    if (main_stock_) main_stock_->RemoveAllFormulaCharts();
     LoadedCanvasTest::TearDown();
   }
   CFormulaChart* Add(int nKind, const char* lpszName, CSubCanvas* pPane = nullptr) {
@@ -45,7 +45,7 @@ class FloatMenuTest : public charttests::LoadedCanvasTest {
     CFormulaChart* object = nullptr;
     if (nKind == FORMULA_OBJECT_STRATEGY || nKind == FORMULA_OBJECT_SIMULATION)
       object = new CSystem(nKind, f, main_stock_);
-    return main_stock_->AddFormulaObject(nKind, object, pPane ? pPane : price_pane_, &f, 0, nullptr, 0, '0');
+    return main_stock_->AddFormulaChart(nKind, object, pPane ? pPane : price_pane_, &f, 0, nullptr, 0, '0');
   }
   // The canvas menu as shown: its property (8) and delete (9) sub-pop-ups filled.
   void LoadCanvasMenu(CMenu& menu, CMenu** ppProperties, CMenu** ppDeletes) {

@@ -3,6 +3,7 @@
 // layout, refusals and damaged series, and the form commands.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -269,6 +270,19 @@ TEST_F(FormFileTest, EarlyBirdAndUnlistedTimeZonesAreCleared) {
   Loaded(body, [&](CArchive& ar) { listed->SerializeChartForm(ar, nullptr, 1); });
   EXPECT_EQ(int32_t{listed->GetCanvasPropertyP()->background.BaseGMT}, 28800);
   stratlab::process::TimeZones() = saved;
+}
+
+// The layout adds to and negates the font size: one no font has loads as the default.
+TEST_F(FormFileTest, FontSizesNoFontHasLoadAsTheDefault) {
+  for (const auto& [stored, loaded] : std::initializer_list<std::pair<int32_t, int32_t>>{
+           {INT_MIN, 12}, {0, 12}, {1, 1}, {1638, 1638}, {1639, 12}, {INT_MAX, 12}}) {
+    canvas_->GetCanvasPropertyP()->font.FontSize = stored;
+    const std::string body = Stored([&](CArchive& ar) { canvas_->SerializeChartForm(ar, nullptr, 1); });
+    StrategyTestCanvas* other = NewCanvas();
+    Loaded(body, [&](CArchive& ar) { other->SerializeChartForm(ar, nullptr, 1); });
+    EXPECT_EQ(int32_t{other->GetCanvasPropertyP()->font.FontSize}, loaded) << stored;
+    frame_->RemoveCanvas(other, TRUE);
+  }
 }
 
 TEST_F(FormFileTest, ASeriesThatCannotBeReadIsDroppedWithItsPane) {

@@ -9,6 +9,7 @@
 #include "loaded_canvas_fixture.h"
 #include "stratlab/objects/showme.h"
 #include "platform/testing/capture.h"
+#include "stratlab/series/basicchart.h"
 #include "stratlab/series/xpoint.h"
 #include "widgetlegacy/dialogs.h"
 
@@ -89,7 +90,7 @@ TEST_F(CandlePatternsTest, EachCommandLoadsItsFileAsTheOnlyPatternObject) {
   other.kind = 6;
   other.path = "C:\\F\\Gap.qsm";
   CFormulaChart* showMe =
-      main_stock_->AddFormulaObject(FORMULA_OBJECT_SHOWME, nullptr, price_pane_, &other, 0, nullptr, 0, '0');
+      main_stock_->AddFormulaChart(FORMULA_OBJECT_SHOWME, nullptr, price_pane_, &other, 0, nullptr, 0, '0');
   canvas_->SetSelectObject(Patterns(canvas_)[0]);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(canvas_->LoadPatternFile(CCanvas::ID_PATTERN_CLEAR), 1);
@@ -130,17 +131,22 @@ TEST_F(CandlePatternsTest, AMissingFileAddsNothingAndTheFrameAppliesToAllCanvase
 TEST_F(CandlePatternsTest, AMarkedBarOpensTheDialogWithItsPattern) {
   CHART_PROPERTY property = main_stock_->GetChartProperty();
   property.display.bong.bongkind = 0;
-  property.display.bong.bong_upcolor = 0x0000FF;
-  property.display.bong.bong_downcolor = 0xFF0000;
+  property.display.bong.bong_upcolor = 0x1020F0;
+  property.display.bong.bong_downcolor = 0xF02010;
   property.display.bong.plusbong_fill = 1;
   property.display.bong.minusbong_fill = 0;
   main_stock_->SetProperty(&property);
   ASSERT_EQ(canvas_->LoadPatternFile(33015), 1);
   CBPShowMe* pattern = Patterns(canvas_)[0];
   const CRect pane = price_pane_->GetPaneRect();
-  const CPoint marked(pane.CenterPoint());
-  const LONGLONG stamp = canvas_->GetXPoint()->GetDateTimeAtX(marked.x);
-  ASSERT_NE(stamp, 0);
+  // The third bar from the end.
+  auto* chart = dynamic_cast<CBasicChart*>(main_stock_->GetPriceChart());
+  ASSERT_NE(chart, nullptr);
+  ASSERT_GT(chart->GetBarCount(), 3);
+  const int markedBar = chart->GetBarCount() - 3;
+  const LONGLONG stamp = CBasicChart::KeyStamp((*chart->GetData())[markedBar]);
+  const CPoint marked(canvas_->GetXPoint()->GetXOfDateTime(stamp), pane.CenterPoint().y);
+  ASSERT_EQ(canvas_->GetXPoint()->GetDateTimeAtX(marked.x), stamp);
   pattern->SetPatternAt(stamp, 7);
 
   // Nothing selected, or a bar without a pattern: no dialog.
@@ -149,21 +155,25 @@ TEST_F(CandlePatternsTest, AMarkedBarOpensTheDialogWithItsPattern) {
   EXPECT_LT(canvas_->ShowBarPatternDialog(pane.left + 1), 0);
   EXPECT_TRUE(canvas_->patternDialogs.empty());
 
-  // Candles: the code, the index, 5 bars and the candle style.
+  // Candles: the pattern code, the price chart's bars up to the marked one, 5 bars and the
+  // candle style.
   canvas_->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(marked.x, marked.y));
   ASSERT_EQ(canvas_->patternDialogs.size(), 1u);
   const auto& shown = canvas_->patternDialogs[0];
-  EXPECT_EQ(shown.code, main_stock_->GetFullCode().GetString());
-  EXPECT_EQ(shown.index, 7);
+  EXPECT_EQ(shown.code, 7);
+  EXPECT_EQ(shown.barArray, chart->GetData());
+  EXPECT_EQ(shown.lastBar, markedBar);
   EXPECT_EQ(shown.bars, 5);
   EXPECT_EQ(shown.parent, canvas_);
-  EXPECT_EQ(shown.values, (std::vector<long>{0x0000FF, 0xFF0000, 0x0000FF, 0xFF0000, 1, 0}));
+  EXPECT_EQ(shown.values, (std::vector<long>{0x1020F0, 0xF02010, 0x1020F0, 0xF02010, 1, 0}));
   // Another chart kind: no style.
   SetMainChartKind(1);
   EXPECT_EQ(canvas_->ShowBarPatternDialog(marked.x), 0);
   ASSERT_EQ(canvas_->patternDialogs.size(), 2u);
   EXPECT_FALSE(canvas_->patternDialogs[1].colors);
-  EXPECT_EQ(canvas_->patternDialogs[1].index, 7);
+  EXPECT_EQ(canvas_->patternDialogs[1].values, (std::vector<long>{0x0000FF, 0xFF0000, 0x0000FF, 0xFF0000, 1, 1}))
+      << "the picture's defaults";
+  EXPECT_EQ(canvas_->patternDialogs[1].code, 7);
 }
 
 // ---- Tip notices ----

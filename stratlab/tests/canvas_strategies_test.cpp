@@ -39,8 +39,8 @@ class FormulaObjectsTest : public LoadedCanvasTest {
     SYSTRADE_INFO info;
     info.Name = "Cross";
     info.Setup.Excute = nMode;
-    auto* object = main_stock_->AddFormulaObject(FORMULA_OBJECT_STRATEGY, new CSystem(FORMULA_OBJECT_STRATEGY, formula),
-                                                 price_pane_, &formula, 0, &info, 0, '0');
+    auto* object = main_stock_->AddFormulaChart(FORMULA_OBJECT_STRATEGY, new CSystem(FORMULA_OBJECT_STRATEGY, formula),
+                                                price_pane_, &formula, 0, &info, 0, '0');
     return static_cast<CSystem*>(object);
   }
   SUBCANVAS_CAPTION_ITEM* CaptionOf(CSubCanvas* pPane, CDrawObject* pObject) {
@@ -55,18 +55,18 @@ TEST_F(FormulaObjectsTest, EachObjectDrawsItsCaptionEntryAndIsSelectedThere) {
   _FORMULA_BASICINFO find = Identity("Gap", 6, "C:\\F\\Gap.qsm");
   _FORMULA_BASICINFO paint = Identity("Hot", 7, "C:\\F\\Hot.qpb");
   CFormulaChart* indicator =
-      main_stock_->AddFormulaObject(FORMULA_OBJECT_INDICATOR, nullptr, price_pane_, &ma, 0, nullptr, 0, '1');
+      main_stock_->AddFormulaChart(FORMULA_OBJECT_INDICATOR, nullptr, price_pane_, &ma, 0, nullptr, 0, '1');
   CFormulaChart* showMe =
-      main_stock_->AddFormulaObject(FORMULA_OBJECT_SHOWME, nullptr, price_pane_, &find, 0, nullptr, 0, '0');
+      main_stock_->AddFormulaChart(FORMULA_OBJECT_SHOWME, nullptr, price_pane_, &find, 0, nullptr, 0, '0');
   CFormulaChart* paintBar =
-      main_stock_->AddFormulaObject(FORMULA_OBJECT_PAINTBAR, nullptr, price_pane_, &paint, 0, nullptr, 0, '0');
+      main_stock_->AddFormulaChart(FORMULA_OBJECT_PAINTBAR, nullptr, price_pane_, &paint, 0, nullptr, 0, '0');
   ASSERT_NE(indicator, nullptr);
   EXPECT_NE(dynamic_cast<CIndicator*>(indicator), nullptr);
   EXPECT_NE(dynamic_cast<CShowMe*>(showMe), nullptr);
   EXPECT_NE(dynamic_cast<CPaintBar*>(paintBar), nullptr);
   EXPECT_EQ(indicator->GetDisplayOption(), '1');
   EXPECT_EQ(CCanvas::GetObjectOrderWeight(showMe), 150);
-  EXPECT_EQ(main_stock_->AddFormulaObject(FORMULA_OBJECT_STRATEGY, nullptr, price_pane_, nullptr, 0, nullptr, 0, '0'),
+  EXPECT_EQ(main_stock_->AddFormulaChart(FORMULA_OBJECT_STRATEGY, nullptr, price_pane_, nullptr, 0, nullptr, 0, '0'),
             nullptr);
   canvas_->GetCanvasPropertyP()->info.SubTitleKind = 2;  // every object's entry
   canvas_->UpdateCursorCaptions();
@@ -81,7 +81,7 @@ TEST_F(FormulaObjectsTest, EachObjectDrawsItsCaptionEntryAndIsSelectedThere) {
     ASSERT_FALSE(rect.IsRectEmpty());
     EXPECT_EQ(canvas_->FindObjectAtPoint(rect.CenterPoint().x, rect.CenterPoint().y, 1), object);
   }
-  main_stock_->DeleteFormulaObjects();
+  main_stock_->RemoveAllFormulaCharts();
 }
 
 TEST_F(FormulaObjectsTest, ARunningStrategyGoesOnlyWhenTheUserAgrees) {
@@ -112,7 +112,7 @@ TEST_F(FormulaObjectsTest, ARunningStrategyGoesOnlyWhenTheUserAgrees) {
     }
     EXPECT_EQ(main_stock_->GetSystemChart() == nullptr, c.removed);
     canvas_->SetSelectObject(nullptr);
-    main_stock_->DeleteFormulaObjects();
+    main_stock_->RemoveAllFormulaCharts();
   }
 }
 
@@ -135,7 +135,7 @@ class CanvasSignalsTest : public FormulaObjectsTest {
       canvas_->RemoveUpdateListener(&first_);
       canvas_->RemoveUpdateListener(&second_);
     }
-    if (main_stock_) main_stock_->DeleteFormulaObjects();
+    if (main_stock_) main_stock_->RemoveAllFormulaCharts();
     FormulaObjectsTest::TearDown();
   }
   // A strategy of the order mode with one account.
@@ -266,7 +266,7 @@ TEST_F(CanvasSignalsTest, AnOrderingStrategyAsksOrNoticesByTheAccountAndItemFlag
     EXPECT_NE(main_.texts[0].find(c.text), std::string::npos) << main_.texts[0];
     EXPECT_EQ(canvas_->tradeModeDialogs, c.dialogs);
     EXPECT_EQ(strategy->GetSysTradeInfo()->Setup.Excute, c.modeAfter);
-    main_stock_->DeleteFormulaObjects();
+    main_stock_->RemoveAllFormulaCharts();
   }
   host_.orderFlag = 0;
 }
@@ -448,7 +448,7 @@ TEST_F(FormulaApplyTest, IndicatorsOverThePriceChartShowMeAndPaintBarGoIntoThePr
     EXPECT_EQ(object->GetSubCanvas() == price_pane_, c.pricePane);
     EXPECT_EQ(canvas_->GetSubCanvasCount(), panes + (c.pricePane ? 0 : 1));
     EXPECT_EQ(canvas_->sheets, 0);  // the formula had its data
-    main_stock_->RemoveFormulaObject(object);
+    main_stock_->RemoveFormulaChartEx(object);
     EXPECT_EQ(canvas_->GetSubCanvasCount(), panes);  // an emptied pane goes
   }
   EXPECT_EQ(canvas_->RemoveSubCanvas(nullptr), 0);
@@ -498,7 +498,7 @@ TEST_F(FormulaApplyTest, ThePreviewSheetOpensOnlyWhenItsKeyIsSet) {
     EXPECT_EQ(object != nullptr, c.inserted);
     EXPECT_EQ(canvas_->sheets, c.sheets);
     EXPECT_EQ(formula.data, nullptr);  // the caller's record stays without data
-    if (object) main_stock_->RemoveFormulaObject(object);
+    if (object) main_stock_->RemoveFormulaChartEx(object);
   }
   // The sheet's Cancel frees what it loaded.
   ::WritePrivateProfileString("Preview_Sec", "Prev_indicator_dlg", "1", ".\\TivCanvas.ini");
@@ -611,8 +611,8 @@ class ServerFormulaTest : public FormulaApplyTest {
   // An indicator of the main series that waits for its formula, queued.
   CFormulaChart* QueuePending(const char* lpszName) {
     _FORMULA_BASICINFO identity = Identity(lpszName, 1, "");
-    CFormulaChart* object = main_stock_->AddFormulaObject(FORMULA_OBJECT_INDICATOR, nullptr, price_pane_, &identity, 0,
-                                                          nullptr, 0, '0');
+    CFormulaChart* object = main_stock_->AddFormulaChart(FORMULA_OBJECT_INDICATOR, nullptr, price_pane_, &identity, 0,
+                                                         nullptr, 0, '0');
     canvas_->QueueServerIndicator(object);
     return object;
   }
@@ -642,7 +642,7 @@ TEST_F(ServerFormulaTest, AServerIndicatorTakesItsFormulaAndNameFromTheFrame) {
   // One taken off the chart before its definition came is passed over without a message.
   CFormulaChart* removed = QueuePending("removed");
   ASSERT_EQ(canvas_->GetMarketIndicatorIndex(), 0);
-  main_stock_->RemoveFormulaObject(removed);
+  main_stock_->RemoveFormulaChartEx(removed);
   legacykit::TIV_AFX_DATA::GetData().arLoadMessages.RemoveAll();
   EXPECT_EQ(canvas_->RcvPurIndicInfo(frame.data(), int(frame.size())), 0);
   EXPECT_TRUE(Messages().empty());

@@ -116,7 +116,7 @@ TEST_F(CanvasToolsTest, RemovingByKindTakesFormulaObjectsThatDrawSuchTools) {
     // Clean slate for the next case.
     canvas_->SetSelectObject(nullptr);
     canvas_->RemoveToolsOfKind(-1);
-    main_stock_->DeleteFormulaObjects();
+    main_stock_->RemoveAllFormulaCharts();
   }
   EXPECT_EQ(canvas_->RemoveToolsOfKind(-1), 0) << "nothing left";
   EXPECT_EQ(canvas_->HasAnyTool(), 0);
@@ -157,8 +157,13 @@ TEST_F(CanvasToolsTest, ARangePurgeKeepsWhatLiesOnItsEdges) {
 }
 
 TEST_F(CanvasToolsTest, CopiesGoIntoTheirListsWithTheOffsetAsked) {
-  // A vertical line of the series is copied into the canvas's own list.
-  CToolObject* seriesLine = Tool(TOOL_KIND_VERT_LINE, {{stamps_[6], 0}});
+  // A vertical line of a series (as older chart forms keep them) is copied into the canvas's
+  // own list.
+  auto* seriesLine = new CVerticalLine(canvas_);
+  seriesLine->SetOwner(chart_);
+  seriesLine->SetSubCanvas(pane_);
+  main_stock_->AddObject(seriesLine);
+  seriesLine->SetToolPoint(0, stamps_[6], 0);
   auto* lineCopy = dynamic_cast<CVerticalLine*>(canvas_->CopyTool(seriesLine, 1));
   ASSERT_NE(lineCopy, nullptr);
   EXPECT_TRUE(Holds(canvas_->GetCanvasToolList(), lineCopy));
@@ -305,7 +310,7 @@ TEST_F(CanvasToolsTest, TheRemoveDialogRemovesTheChosenKinds) {
     EXPECT_EQ(kinds(), c.left);
     EXPECT_EQ(main_stock_->GetFormulaChartObjectList()->IsEmpty(), !c.formulaStays);
     canvas_->RemoveToolsOfKind(-1);
-    main_stock_->DeleteFormulaObjects();
+    main_stock_->RemoveAllFormulaCharts();
   }
 }
 
@@ -381,7 +386,7 @@ class CanvasHelpTest : public CanvasToolsTest {
     legacykit::TIV_AFX_DATA::GetData().nProcessMode = 0;
     CCanvasViewWnd::SetOptionSimulatorHelpPage("");
     if (canvas_) canvas_->SetSelectObject(nullptr);
-    if (main_stock_) main_stock_->DeleteFormulaObjects();
+    if (main_stock_) main_stock_->RemoveAllFormulaCharts();
     delete strategyObject_;
     CanvasToolsTest::TearDown();
   }

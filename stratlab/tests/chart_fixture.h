@@ -35,19 +35,21 @@ class Host : public charttest::TestChartHost {
   std::vector<int> actions;  // every TivSetEXTAction code
   std::vector<std::string> codeTexts;
   std::vector<std::pair<std::string, int>> timeZones;  // handed out for action 102
+  std::vector<std::pair<std::string, int>> hostList;   // handed out for action 100
   long number108 = 0;
   long labelAnswer = 0;  // action 1: a double click on a price label, handled when non-zero
   HWND barWnd = nullptr;
 
   long TivSetEXTAction(int nAction, void* pData) override {
     actions.push_back(nAction);
-    if (nAction == 102 && pData)
-      for (const auto& [name, value] : timeZones) {
+    if ((nAction == 102 || nAction == 100) && pData)
+      for (const auto& [name, value] : nAction == 102 ? timeZones : hostList) {
         auto* entry = new HostListEntry;
         entry->strText = name.c_str();
         entry->nValue = value;
         static_cast<CPtrArray*>(pData)->Add(entry);
       }
+    if (nAction == 100) return hostList.empty() ? 0 : 1;
     if (nAction == 108) return number108;
     if (nAction == 1) return labelAnswer;
     if (nAction == 1001 && pData) {

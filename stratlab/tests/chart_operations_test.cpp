@@ -407,7 +407,7 @@ TEST_F(ChartOperationTest, EachReportWindowOpensOnceAndForgetsItselfWhenClosed) 
   CRect rect;
   report->GetWindowRect(&rect);
   EXPECT_EQ(rect.Size(), CSize(600, 400));
-  EXPECT_TRUE(report->GetStyle() & WS_POPUP);
+  EXPECT_TRUE(report->GetExStyle() & WS_EX_TOOLWINDOW);
   CString title;
   report->GetWindowText(title);
   EXPECT_EQ(title, "模拟 - 策略绩效报告");

@@ -2,6 +2,8 @@
 // closing views lifts the others back, and the layout survives a store and a load.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "chart_layout_fixture.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
@@ -85,8 +87,29 @@ TEST_F(LayoutTest, TheLayoutIsStoredAndLoadedBack) {
     store << 1 << 1 << 1;  // a node cut after its first field
   }
   shortFile.SeekToBegin();
-  CArchive load(&shortFile, CArchive::load);
-  EXPECT_FALSE(frame->GetSplitter()->LoadLayoutFromForm(load));
+  {
+    CArchive load(&shortFile, CArchive::load);
+    EXPECT_FALSE(frame->GetSplitter()->LoadLayoutFromForm(load));
+  }
+
+  // A divider or a rectangle no screen holds is a garbled form, refused before the layout
+  // computes with it: at INT_MIN the extents would overflow.
+  struct Garbled {
+    int position;
+    RECT rect;
+  };
+  for (const Garbled& g : {Garbled{INT_MIN, {0, 0, 900, 600}}, Garbled{400, {0, 0, INT_MAX, 600}},
+                           Garbled{400, {-(1 << 20) - 1, 0, 900, 600}}}) {
+    CMemFile garbled;
+    {
+      CArchive store(&garbled, CArchive::store);
+      store << 1 << 1 << 1 << 1 << g.position << g.rect.left << g.rect.top << g.rect.right << g.rect.bottom;
+      store << 0 << 0 << 3 << 0 << 0 << 0 << 0 << 0 << 1;  // side by side, two views
+    }
+    garbled.SeekToBegin();
+    CArchive load(&garbled, CArchive::load);
+    EXPECT_FALSE(frame->GetSplitter()->LoadLayoutFromForm(load)) << g.position << " " << g.rect.right;
+  }
 }
 
 }  // namespace

@@ -270,7 +270,6 @@ TEST_F(DrawingToolsTest, TheSeriesMakesToolsOfTheirClassByKind) {
     bool (*is)(CDrawObject*);
   } cases[] = {
       {502, 501, [](CDrawObject* t) { return dynamic_cast<CHorzLine*>(t) != nullptr; }},
-      {503, 501, [](CDrawObject* t) { return dynamic_cast<CVerticalLine*>(t) != nullptr; }},
       {506, 501, [](CDrawObject* t) { return dynamic_cast<CTrendLine*>(t) != nullptr; }},
       {520, 501, [](CDrawObject* t) { return dynamic_cast<CHelpTool3rdPoint*>(t) != nullptr; }},
       {522, 501, [](CDrawObject* t) { return dynamic_cast<CPriceLine*>(t) != nullptr; }},

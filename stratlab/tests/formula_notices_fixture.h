@@ -31,6 +31,10 @@ class TestFormula : public CFormulaChart {
   void Reapply() override {
     if (reapplied) ++*reapplied;
   }
+  int ModifyCheckFormula() override {
+    if (reapplied) ++*reapplied;
+    return 1;
+  }
 };
 
 class TestStrategy : public CSystem {

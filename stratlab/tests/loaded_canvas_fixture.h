@@ -23,6 +23,11 @@ namespace charttests {
 
 class StrategyTestCanvas : public CCanvas {
  public:
+  int drawAll = 0;  // full paints
+  int DrawAll(CDC* pDC) override {
+    ++drawAll;
+    return CCanvas::DrawAll(pDC);
+  }
   // The trade settings dialogs: the answer, the order mode an OK leaves, and what each was
   // given (origin, whether starting settings came with it).
   int tradeAnswer = IDOK;
@@ -131,8 +136,9 @@ class StrategyTestCanvas : public CCanvas {
   }
   // The bar-pattern dialogs run: what each was given.
   struct PatternDialog {
-    std::string code;
-    int index = -1, bars = 0;
+    int code = -1;
+    int lastBar = -1, bars = 0;
+    CDataObjectArray* barArray = nullptr;
     bool colors = false;
     std::vector<long> values;
     CWnd* parent = nullptr;
@@ -140,12 +146,16 @@ class StrategyTestCanvas : public CCanvas {
   std::vector<PatternDialog> patternDialogs;
   INT_PTR RunBarPatternDialog(CBarPatternDlg& dialog) override {
     PatternDialog d;
-    d.code = dialog.GetCode().GetString();
-    d.index = dialog.GetPatternIndex();
-    d.bars = dialog.GetBarCount();
+    CDSPBarStatic& picture = dialog.GetBarPicture();
+    d.code = dialog.GetPatternCode();
+    d.lastBar = picture.GetLastIndex();
+    d.bars = picture.GetBarCount();
+    d.barArray = picture.GetBars();
     d.colors = dialog.HasBarColors();
-    for (int i = 0; d.colors && i < 6; ++i) d.values.push_back(dialog.GetBarColor(i));
-    d.parent = dialog.GetParent();
+    d.values = {static_cast<long>(picture.GetUpColor()),     static_cast<long>(picture.GetDownColor()),
+                  static_cast<long>(picture.GetUpFillColor()), static_cast<long>(picture.GetDownFillColor()),
+                  picture.GetUpFilled(),                       picture.GetDownFilled()};
+    d.parent = dialog.m_pParentWnd;
     patternDialogs.push_back(d);
     return IDOK;
   }

@@ -43,7 +43,7 @@ class PriceOnlyPaneTest : public seriestests::SeriesTest {
   }
   void TearDown() override {
     if (chart_) chart_->SetSubCanvas(nullptr);
-    stock_.RemoveObject(nullptr);
+    stock_.RemoveAllToolObjects();
     stock_.SetPriceChart(nullptr);
     stock_.ShareBars(nullptr);
     legacykit::TIV_AFX_DATA& data = legacykit::TIV_AFX_DATA::GetData();

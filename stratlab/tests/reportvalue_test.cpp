@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "stratlab/graphs/simbasicdata.h"
+#include "stratlab/reports/simbasicdata.h"
 #include "stratlab/graphs/simulationresultgraph.h"
 #include "stratlab/series/reportvalue.h"
 #include "stratlab/series/xaxis.h"

@@ -74,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (SaveToolbarInfo(&info)) {
     Release(info);
+    // Aged, the file just written is parsed once rather than at every look-up of the load.
+    fuzz::StampAsOld(fuzz::ScratchDir() + "/SysFiles/User/Toolbar.ini");
     LoadToolbarInfo(&info);
   }
   Release(info);

@@ -3,6 +3,8 @@
 // the first call under the system's temporary folder, removed at exit), writing the input
 // bytes into a file there, and the scrambler settings of the program folder copied there
 // for targets that make the scratch folder their program folder.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -28,14 +30,30 @@ inline const std::string& ScratchDir() {
   return dir;
 }
 
+// Gives the file a modification time of its own, long past: a settings reader that keeps
+// what it parsed while a file's time stamp stays put then parses each input once, where a
+// file changed a moment ago is read again at every look-up.
+inline void StampAsOld(const std::string& path) {
+  static int64_t stamps = 0;
+  const int64_t stamp = ++stamps;
+  struct timespec times[2] = {};
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = 946684800 + stamp / 1000000000;  // 2000-01-01 onwards
+  times[1].tv_nsec = static_cast<long>(stamp % 1000000000);
+  if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) std::abort();
+}
+
 // The Linux path of name in the scratch folder, after writing the bytes into it.
 inline std::string WriteScratchFile(const std::string& name, const uint8_t* data, size_t size) {
   std::string path = ScratchDir() + "/" + name;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(parent, ec)) std::filesystem::create_directories(parent);
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) std::abort();
   if (size && std::fwrite(data, 1, size, f) != size) std::abort();
   std::fclose(f);
+  StampAsOld(path);
   return path;
 }
 

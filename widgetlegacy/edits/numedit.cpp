@@ -381,9 +381,9 @@ void CNumEditPlus::OnUpdatePlus() {
   long value = LeadingInt(legacykit::ReConvComma(text));
   CString replacement;
   if (m_nMin >= value)
-    replacement = legacykit::ConvertDoubleToString(m_nMin, 1, 0, m_nDispDecimals, m_nConvFlag);
+    replacement = legacykit::ConvertDoubleToString(m_nMin, 1, 0, m_nDispDecimals, m_nConvFlag == 0 ? 1 : 0);
   else if (value > m_nMax)
-    replacement = legacykit::ConvertDoubleToString(m_nMax, 1, 0, m_nDispDecimals, m_nConvFlag);
+    replacement = legacykit::ConvertDoubleToString(m_nMax, 1, 0, m_nDispDecimals, m_nConvFlag == 0 ? 1 : 0);
   else
     return;
   m_bClamping = TRUE;

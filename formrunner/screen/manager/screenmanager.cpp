@@ -7,7 +7,9 @@
 #include "formparts/buttons.h"
 #include "formparts/grid.h"
 #include "formparts/textobjects.h"
+#include "formrunner/controls.h"
 #include "formrunner/screen.h"
+#include "formrunner/tr.h"
 #include "screen/facade/dataidstore.h"
 #include "screen/manager/messages.h"
 
@@ -47,6 +49,7 @@ ON_WM_TIMER()
 ON_MESSAGE(WM_SETFONT, &CScreenManager::OnSetFont)
 ON_MESSAGE(WM_GETFONT, &CScreenManager::OnGetFont)
 ON_MESSAGE(formrunner::WM_FORMRUNNER_RELEASE_SCREEN, &CScreenManager::OnReleaseLater)
+ON_MESSAGE(WM_TIV_REALDATA_READY, &CScreenManager::OnRealDataReady)
 END_MESSAGE_MAP()
 
 CScreenManager::CScreenManager() : m_sizeDesign(0, 0), m_screen(this), m_mainAPI(this) { LiveManagers().insert(this); }
@@ -56,6 +59,7 @@ BOOL CScreenManager::IsLive(const CScreenManager* pManager) { return LiveManager
 CScreenManager::~CScreenManager() {
   LiveManagers().erase(this);
   if (GetSafeHwnd() != nullptr) DestroyWindow();
+  EndTRLayer();
   DeleteControls();
   delete m_pScaledFont;
   delete m_pScaledBoldFont;
@@ -86,6 +90,9 @@ CScreenManager::CEntry::~CEntry() {
 }
 
 void CScreenManager::Release() {
+  // The main frame knows the facade as the receiver of the screen's symbols: they are
+  // unregistered before the facade goes.
+  EndTRLayer();
   m_pWrappingScreen = nullptr;
   if (!IsInEntry() || GetSafeHwnd() == nullptr) {
     delete this;
@@ -160,10 +167,53 @@ void CScreenManager::BaseFormInitCreate() {
   if (TellsHost() && host != nullptr) host->OnSetBaseFormInitCreate(this);
 }
 
+void CScreenManager::StartTRLayer() {
+  if (m_pTRManager != nullptr) return;
+  m_pTRLink = new CScreenTRLink(this);
+  m_pTRManager = new CBaseTRManager(m_pTRLink);
+  m_autoRequests = CScreenTRLink::StartScreen(*m_pTRManager, *this);
+  m_screen.SetTRManager(m_pTRManager);
+  if (IsUseThread() && GetSafeHwnd() != nullptr) m_pTRManager->StartRealtimeThread(GetSafeHwnd(), GetThreadSec());
+}
+
+LRESULT CScreenManager::OnRealDataReady(WPARAM, LPARAM) {
+  if (m_pTRManager == nullptr) {
+    ::ReplyMessage(0);
+    return 0;
+  }
+  CEntry entry(this);
+  return m_pTRManager->OnRealDataReady();
+}
+
+void CScreenManager::EndTRLayer() {
+  if (m_pTRManager == nullptr) return;
+  if (!m_bTREnded) {
+    m_pTRManager->UnregisterAll();
+    m_pTRManager->StopRealtimeThread();
+    m_screen.SetTRManager(nullptr);
+    m_autoRequests.clear();
+    m_bTREnded = TRUE;
+  }
+  // A delivery or script event further up may still be inside it: the destructor deletes it.
+  if (IsInEntry()) return;
+  delete m_pTRManager;
+  m_pTRManager = nullptr;
+  delete m_pTRLink;
+  m_pTRLink = nullptr;
+}
+
 void CScreenManager::StartScript() {
   CEntry entry(this);
+  StartTRLayer();
   m_screen.InitFormrunner();
   m_screen.AddNamedItem(u"MainAPI", m_mainAPI.GetIDispatch(FALSE));
+  // One named item per control with a script object, in form order.
+  for (CIFControl* control : m_controls) {
+    CScriptControl* script = ScriptControlOf(control);
+    if (script == nullptr || control->GetBaseObject() == nullptr) continue;
+    const _bstr_t name(control->GetBaseObject()->GetName().GetString());
+    m_screen.AddNamedItem(static_cast<const WCHAR*>(name), script->GetScriptDispatch());
+  }
   for (CIFControl* control : m_controls) control->OnNotifyMsg(0, 0);
   if (!IsSubScreen() && m_pFirstFocus != nullptr) m_pFirstFocus->GetControlWnd()->SetFocus();
   const CString code = GetScriptCode();
@@ -187,6 +237,9 @@ void CScreenManager::InitScreen(int nArg) {
   }
   m_bInitialized = 1;
   m_screen.RaiseEvent(CScreen::eventCreate);
+  if (m_pTRManager != nullptr)
+    for (CBaseTREntity* entity : std::vector<CBaseTREntity*>(m_autoRequests))
+      m_pTRManager->SendRequest(entity, FALSE, TRUE);
 }
 
 // ---- The control factory --------------------------------------------------------------------
@@ -232,9 +285,14 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
   m_controls.push_back(control);
 }
 
-CIFControl* CScreenManager::CreateControlFor(const CString&, formparts::CBaseObject*, CWnd**) {
-  // No kind has a control class of its own yet.
-  return nullptr;
+CIFControl* CScreenManager::CreateControlFor(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
+  // "Button", "Static" (neither drawn nor of display kind 32), "Picture", "HtmlView"; the
+  // other kinds have no control class yet.
+  return CreatePlainControl(strType, pObject, ppSelf);
+}
+
+int CScreenManager::SendTRRequest(int nTRNumber, BOOL bNext) {
+  return m_pTRManager != nullptr ? m_pTRManager->SendRequestByTR(nTRNumber, bNext) : 0;
 }
 
 formparts::CBaseObject* CScreenManager::GetBaseObject(int nIndex) {
@@ -333,10 +391,14 @@ void CScreenManager::AddDataValue(int nDataId, const char* lpszKey, const char* 
 
 // ---- Replies, pushes and notices --------------------------------------------------------------
 
-int CScreenManager::ReceiveData(long nTrCode, BYTE* pData, long nLen, int) {
+int CScreenManager::ReceiveData(long nTrCode, BYTE* pData, long nLen, int nNext) {
   CEntry entry(this);
-  // No TR entity takes replies yet: each goes to the Screen object as raw data.
-  m_screen.AttachAndRaise(nTrCode, pData, nLen, CScreen::eventNotifyDataLoadEX, {CScreen::Long(nTrCode), CScreen::Long(nLen)});
+  // The TR manager gives replies of no entity of its to the Screen object as raw data.
+  if (m_pTRManager != nullptr)
+    m_pTRManager->ReceiveData(static_cast<int>(nTrCode), pData, static_cast<int>(nLen), nNext == 1);
+  else
+    m_screen.AttachAndRaise(nTrCode, pData, nLen, CScreen::eventNotifyDataLoadEX,
+                            {CScreen::Long(nTrCode), CScreen::Long(nLen)});
   RedrawAfterData();
   if (m_pLastRequester != nullptr) {
     CWnd* wnd = m_pLastRequester->GetControlWnd();
@@ -346,16 +408,15 @@ int CScreenManager::ReceiveData(long nTrCode, BYTE* pData, long nLen, int) {
 }
 
 int CScreenManager::ReceiveAutoData(BYTE* pData, long nLen) {
-  // The head of a push as the host reads it: kind, key and the body.
-  struct {
-    int nKind;
-    int nKey;
-    BYTE* pBody;
-  } head{};
+  // The head of a push as the host reads it; nLen counts the head's four integers and the body.
+  constexpr long kPushHead = 4 * sizeof(int);
+  formrunner::AUTO_RCV_INFO head{};
   _IFBaseForm* host = GetIFBaseForm();
-  if (host != nullptr && pData != nullptr && nLen > 0) host->OnGetBaseFormAUTORCVINFO(&head, pData);
-  // Without TR entities no push is applied.
-  return 0;
+  if (host == nullptr || pData == nullptr || nLen < kPushHead || m_pTRManager == nullptr) return 0;
+  host->OnGetBaseFormAUTORCVINFO(&head, pData);
+  if (head.pData == nullptr) return 0;
+  CEntry entry(this);
+  return m_pTRManager->ReceivePush(&head, static_cast<int>(nLen - kPushHead));
 }
 
 int CScreenManager::ReceiveConclusion(BYTE* pData, long nLen) {
@@ -376,6 +437,7 @@ int CScreenManager::ReceiveAcceptance(BYTE* pData, long nLen) {
 int CScreenManager::OnChangeCode(char* lpszCode) {
   CEntry entry(this);
   if (IsDLLForm()) return m_pDLLScreen != nullptr ? m_pDLLScreen->OnDLLScrnChangeCode(lpszCode) : 0;
+  if (lpszCode != nullptr && m_pTRManager != nullptr && m_pTRManager->SetCode(lpszCode)) return TRUE;
   return 0;
 }
 
@@ -435,6 +497,7 @@ void CScreenManager::OnDestroy() {
     GetDropTarget().Revoke();
     m_bDropRegistered = FALSE;
   }
+  EndTRLayer();
   m_screen.ReleaseScriptEngine();
   DeleteControls();
   CBaseForm::OnDestroy();

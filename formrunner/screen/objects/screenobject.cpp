@@ -1,5 +1,6 @@
-// The Screen and MainAPI script objects: their identity, the Screen's events and String,
-// its screen-data buffers, and the script error in the status line.
+// The Screen and MainAPI script objects: their identity and member tables, the Screen's
+// events and String, its screen-data buffers and their conversions, and the script error in
+// the status line.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -38,6 +39,58 @@ const AutomationClass kScreenClass{
     kScreenEvents,
     {
         {"String", AutomationMember::kProperty, VT_BSTR, {}},
+        {"MessageBox", AutomationMember::kMethod, VT_EMPTY, {VT_BSTR}},
+        {"MessageLog", AutomationMember::kMethod, VT_EMPTY, {VT_BSTR}},
+        {"OpenScreen", AutomationMember::kMethod, VT_EMPTY, {VT_BSTR, VT_I4, VT_I4}},
+        {"RequestData", AutomationMember::kMethod, VT_EMPTY, {VT_I4, VT_I4}},
+        {"RequestUpdate", AutomationMember::kMethod, VT_EMPTY, {VT_I4, VT_I4}},
+        {"GetDataByIndex", AutomationMember::kMethod, VT_BSTR, {VT_I4, VT_I4, VT_I4}},
+        {"GetLoopDataByIndex", AutomationMember::kMethod, VT_BSTR, {VT_I4, VT_I4, VT_I4, VT_I4, VT_I4}},
+        {"GetAutoDataByIndex", AutomationMember::kMethod, VT_BSTR, {VT_I4, VT_I4, VT_I4}},
+        {"ExpandWindow", AutomationMember::kMethod, VT_EMPTY, {VT_I4, VT_BOOL, VT_BOOL}},
+        {"MakeData", AutomationMember::kMethod, VT_I4, {VT_I4, VT_I4}},
+        {"SetActData", AutomationMember::kMethod, VT_EMPTY, {VT_I4, VT_I4, VT_BSTR, VT_BSTR}},
+        {"GetActData", AutomationMember::kMethod, VT_BSTR, {VT_I4, VT_I4, VT_BSTR}},
+        {"SetConvActData", AutomationMember::kMethod, VT_EMPTY, {VT_I4, VT_I4, VT_BSTR, VT_BSTR}},
+        {"GetConvActData", AutomationMember::kMethod, VT_BSTR, {VT_I4, VT_I4, VT_BSTR}},
+        {"SendActMakeTRData", AutomationMember::kMethod, VT_I4, {VT_I4, VT_I4, VT_I4, VT_I4, VT_I4}},
+        {"RemoveActData", AutomationMember::kMethod, VT_EMPTY, {}},
+        {"RemoveData", AutomationMember::kMethod, VT_EMPTY, {VT_I4}},
+        {"ActiveData", AutomationMember::kMethod, VT_EMPTY, {VT_I4}},
+        {"NewCodeParam", AutomationMember::kMethod, VT_I4, {VT_BSTR, VT_I4, VT_I4}},
+        {"ReleaseCodeParam", AutomationMember::kMethod, VT_EMPTY, {VT_I4, VT_I4, VT_BOOL}},
+        {"GetCodeParam", AutomationMember::kMethod, VT_I4, {VT_I4, VT_BSTR, VT_I4}},
+        {"SendData", AutomationMember::kMethod, VT_I4, {VT_I4}},
+        {"GetTitle", AutomationMember::kMethod, VT_BSTR, {}},
+        {"GetScreenObject", AutomationMember::kMethod, VT_DISPATCH, {}},
+        {"RemoveDataID", AutomationMember::kMethod, VT_EMPTY, {VT_I4}},
+        {"SetDataValue", AutomationMember::kMethod, VT_EMPTY, {VT_I4, VT_BSTR, VT_BSTR}},
+        {"GetDataValue", AutomationMember::kMethod, VT_BSTR, {VT_I4, VT_BSTR, VT_BOOL}},
+        {"SendDataID", AutomationMember::kMethod, VT_EMPTY, {VT_I4}},
+        {"GetDataMaker", AutomationMember::kMethod, VT_DISPATCH, {VT_I4}},
+        {"MakeDataID", AutomationMember::kMethod, VT_I4, {}},
+        {"GetParentScreenObject", AutomationMember::kMethod, VT_DISPATCH, {}},
+        {"GetOtherScreenObject", AutomationMember::kMethod, VT_DISPATCH, {VT_BSTR}},
+        {"SetStatusText", AutomationMember::kMethod, VT_EMPTY, {VT_BSTR}},
+        {"SetFormTitle", AutomationMember::kMethod, VT_EMPTY, {VT_BSTR}},
+        {"GetBkgColor", AutomationMember::kMethod, VT_UI4, {}},
+        {"InitOutputData", AutomationMember::kMethod, VT_EMPTY, {VT_I4, VT_BSTR, VT_BOOL}},
+        {"GetDataPointParam", AutomationMember::kMethod, VT_I4, {VT_I4, VT_I4}},
+        {"SendVirtualTRData", AutomationMember::kMethod, VT_EMPTY, {VT_I4, VT_I4, VT_I4}},
+        {"GetDataByOffset", AutomationMember::kMethod, VT_BSTR, {VT_I4, VT_I4, VT_I4, VT_BSTR}},
+        {"ShellExcute", AutomationMember::kMethod, VT_EMPTY, {VT_BSTR}},
+        {"SetBkgColor", AutomationMember::kMethod, VT_EMPTY, {VT_UI4}},
+        {"GetSplitScreenObject", AutomationMember::kMethod, VT_DISPATCH, {VT_BSTR}},
+        {"GetProfile", AutomationMember::kMethod, VT_BSTR, {VT_BSTR, VT_BSTR, VT_BSTR, VT_BSTR}},
+        {"WriteProfile", AutomationMember::kMethod, VT_EMPTY, {VT_BSTR, VT_BSTR, VT_BSTR, VT_BSTR}},
+        {"PopUpScreen", AutomationMember::kMethod, VT_EMPTY, {VT_BSTR, VT_I4, VT_I4, VT_I4, VT_I4}},
+        {"UserMessageBox", AutomationMember::kMethod, VT_I4, {VT_BSTR, VT_I4}},
+        {"SetTimer", AutomationMember::kMethod, VT_EMPTY, {VT_I4, VT_I4}},
+        {"KillTimer", AutomationMember::kMethod, VT_EMPTY, {VT_I4}},
+        {"DestroyScreen", AutomationMember::kMethod, VT_EMPTY, {VT_I4}},
+        {"GetWidth", AutomationMember::kMethod, VT_I4, {}},
+        {"GetHeight", AutomationMember::kMethod, VT_I4, {}},
+        {"SendDataID2I", AutomationMember::kMethod, VT_EMPTY, {VT_I4}},
     },
     {
         {"OnCreate", VT_EMPTY, {}},
@@ -62,7 +115,45 @@ const AutomationClass kScreenClass{
 };
 FORMRUNNER_REGISTER_CLASS(kScreenClass);
 
-const AutomationClass kMainAPIClass{"MainAPI", kMainAPIClsid, kMainAPIDispatch, kMainAPIEvents, {}, {}};
+const AutomationClass kMainAPIClass{
+    "MainAPI",
+    kMainAPIClsid,
+    kMainAPIDispatch,
+    kMainAPIEvents,
+    {
+        {"ConvComma", AutomationMember::kMethod, VT_BSTR, {VT_BSTR}},
+        {"RemoveComma", AutomationMember::kMethod, VT_BSTR, {VT_BSTR}},
+        {"GetUserInfo", AutomationMember::kMethod, VT_BSTR, {VT_I4}},
+        {"GetHostDateTime", AutomationMember::kMethod, VT_I4, {VT_I4}},
+        {"GetOrderShortCodeToFullCode", AutomationMember::kMethod, VT_BSTR, {VT_BSTR}},
+        {"GetCurrentDirectory", AutomationMember::kMethod, VT_BSTR, {}},
+        {"GetCommission", AutomationMember::kMethod, VT_I4, {}},
+        {"GetTax", AutomationMember::kMethod, VT_I4, {VT_I4}},
+        {"GetTradeUnit", AutomationMember::kMethod, VT_I4, {VT_I4}},
+        {"GetSignString", AutomationMember::kMethod, VT_BSTR, {VT_BSTR, VT_I4, VT_I4, VT_BOOL}},
+        {"GetAccountKind", AutomationMember::kMethod, VT_I4, {VT_BSTR}},
+        {"GetDefColor", AutomationMember::kMethod, VT_UI4, {VT_I4}},
+        {"GetColorKey", AutomationMember::kMethod, VT_UI4, {VT_I4}},
+        {"GetRealDataDelayFlag", AutomationMember::kMethod, VT_BSTR, {VT_BSTR}},
+        {"CheckUserCert", AutomationMember::kMethod, VT_I4, {VT_I4}},
+        {"CheckPrivateSecurity", AutomationMember::kMethod, VT_I4, {}},
+        {"GetSysString", AutomationMember::kMethod, VT_BSTR, {VT_I4, VT_BSTR, VT_I4}},
+        {"GetCodeData", AutomationMember::kMethod, VT_BSTR, {VT_BSTR, VT_I4}},
+        {"GetDecimalUnit", AutomationMember::kMethod, VT_I4, {VT_I4}},
+        {"GetCodeTableInfo", AutomationMember::kMethod, VT_BSTR, {VT_I4, VT_I4}},
+        {"GetCodeInfo", AutomationMember::kMethod, VT_I4, {VT_BSTR}},
+        {"GetBaseCodeInfo", AutomationMember::kMethod, VT_I4, {VT_I4}},
+        {"GetCodeInfoByShortCode", AutomationMember::kMethod, VT_I4, {VT_BSTR, VT_I4}},
+        {"GetThemeInfo", AutomationMember::kMethod, VT_BSTR, {VT_BSTR, VT_I4}},
+        {"SetDataInfo", AutomationMember::kMethod, VT_EMPTY, {VT_I4, VT_BSTR}},
+        {"CheckInvestorConfirm", AutomationMember::kMethod, VT_I4, {VT_I4, VT_I4}},
+        {"GetIOSNationName", AutomationMember::kMethod, VT_BSTR, {VT_BSTR}},
+        {"ConvToRGB", AutomationMember::kMethod, VT_I4, {VT_I4, VT_I4, VT_I4}},
+        {"ReleaseBaseCodeInfo", AutomationMember::kMethod, VT_EMPTY, {VT_I4}},
+        {"PlaySound", AutomationMember::kMethod, VT_EMPTY, {VT_BSTR, VT_I4}},
+    },
+    {},
+};
 FORMRUNNER_REGISTER_CLASS(kMainAPIClass);
 
 }  // namespace
@@ -75,6 +166,10 @@ CScreen::CScreen(CScreenManager* pManager) : CActiveFormrunner(kScreenClass), m_
 }
 
 CScreen::~CScreen() {
+  for (const LentData& lent : m_lentData) CScriptHandles::Instance().UnregisterBuffer(lent.dwBuffer);
+  m_lentData.clear();
+  for (CODE_PARAM* record : m_codeParams) FreeCodeParam(record);
+  m_codeParams.clear();
   for (ScreenData& data : m_data) FreeData(data);
   m_data.clear();
   formrunner::CDataIDStore::RemoveOwnedBy(this);
@@ -91,7 +186,15 @@ VARIANT CScreen::Long(long nValue) {
 _variant_t CScreen::RaiseEvent(int nDispid, std::vector<VARIANT> args) {
   _variant_t result;
   CScreenManager::CEntry entry(m_pScreenManager);
+  ++m_nEventDepth;
   FireKeyedEvent(nDispid, std::move(args), &result);
+  --m_nEventDepth;
+  // Positions lent during the event end with it: the data need not be current afterwards.
+  for (size_t i = m_lentData.size(); i-- > 0;) {
+    if (m_lentData[i].nDepth <= m_nEventDepth) continue;
+    CScriptHandles::Instance().UnregisterBuffer(m_lentData[i].dwBuffer);
+    m_lentData.erase(m_lentData.begin() + static_cast<std::ptrdiff_t>(i));
+  }
   return result;
 }
 
@@ -251,8 +354,89 @@ CString CScreen::GetActData(long nOffset, long nLength, const char* lpszType) co
   return text;
 }
 
+namespace {
+
+// The width of a number type in network order, 0 for the text types ("XNUM" among them)
+// and -1 for a type of no field.
+int NetworkWidth(const CString& type) {
+  if (type == "XNUM") return 0;
+  return NumberWidth(type);
+}
+
+}  // namespace
+
+void CScreen::SetConvActData(long nOffset, long nLength, const char* lpszValue, const char* lpszType) {
+  const CString type(lpszType != nullptr ? lpszType : "");
+  const int width = NetworkWidth(type);
+  BYTE* at = FieldAt(nOffset, nLength);
+  if (width < 0 || at == nullptr || (width > 0 && nLength > width)) return;
+  const char* value = lpszValue != nullptr ? lpszValue : "";
+  const size_t length = static_cast<size_t>(nLength);
+  const size_t size = std::strlen(value);
+  if (type == "STR") {
+    std::memcpy(at, value, std::min(size, length));
+  } else if (type == "STRN") {
+    std::memset(at, 0, length);
+    std::memcpy(at, value, std::min(size, length));
+  } else if (type == "XNUM") {
+    // Right-aligned on the field's end; a longer value keeps its last characters.
+    const size_t n = std::min(size, length);
+    std::memcpy(at + length - n, value + size - n, n);
+  } else if (type == "DOUBLE") {
+    const double number = std::strtod(value, nullptr);
+    std::memcpy(at, &number, length);
+  } else {
+    const uint32_t number = type == "ULONG" ? static_cast<uint32_t>(std::strtoul(value, nullptr, 10))
+                                            : static_cast<uint32_t>(std::strtol(value, nullptr, 10));
+    BYTE bytes[4];
+    const int size = (type == "SHORT" || type == "USHORT") ? 2 : 4;
+    for (int i = 0; i < size; ++i) bytes[i] = static_cast<BYTE>(number >> (8 * (size - 1 - i)));  // big-endian
+    std::memcpy(at, bytes, length);
+  }
+}
+
+CString CScreen::GetConvActData(long nOffset, long nLength, const char* lpszType) const {
+  const BYTE* at = FieldAt(nOffset, nLength);
+  return at != nullptr ? ReadNetworkField(at, nLength, lpszType) : CString();
+}
+
+CString CScreen::ReadNetworkField(const BYTE* pField, long nLength, const char* lpszType) {
+  const CString type(lpszType != nullptr ? lpszType : "");
+  const int width = NetworkWidth(type);
+  if (pField == nullptr || nLength < 0 || width < 0 || (width > 0 && nLength > width)) return CString();
+  const size_t length = static_cast<size_t>(nLength);
+  const void* zero = std::memchr(pField, 0, length);
+  const int textLength =
+      zero != nullptr ? static_cast<int>(static_cast<const BYTE*>(zero) - pField) : static_cast<int>(length);
+  CString text;
+  if (type == "STR" || type == "STRN") return CString(reinterpret_cast<const char*>(pField), textLength);
+  if (type == "XNUM") {
+    const CString digits(reinterpret_cast<const char*>(pField), textLength);
+    text.Format("%f", std::strtod(digits, nullptr));
+    return text;
+  }
+  if (type == "DOUBLE") {
+    BYTE bytes[8] = {};
+    std::memcpy(bytes, pField, length);
+    double number = 0;
+    std::memcpy(&number, bytes, sizeof number);
+    text.Format("%f", number);
+    return text;
+  }
+  // Big-endian over the field's bytes.
+  uint32_t number = 0;
+  for (size_t i = 0; i < length; ++i) number = (number << 8) | pField[i];
+  if (type == "SHORT") text.Format("%d", static_cast<int16_t>(number & 0xFFFF));
+  else if (type == "USHORT") text.Format("%d", static_cast<int>(number & 0xFFFF));
+  else text.Format("%d", static_cast<int32_t>(number));
+  return text;
+}
+
 HRESULT CScreen::InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) {
-  if (id != memberString) return DISP_E_MEMBERNOTFOUND;
+  if (id != memberString) {
+    if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) return DISP_E_MEMBERNOTFOUND;
+    return InvokeScreenMember(id, args, result);
+  }
   if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
     if (args.empty()) return DISP_E_BADPARAMCOUNT;
     const VARIANT& value = args.back();
@@ -297,4 +481,4 @@ CMainAPI::CMainAPI(CScreenManager* pManager) : CActiveFormrunner(kMainAPIClass),
 
 CMainAPI::~CMainAPI() = default;
 
-HRESULT CMainAPI::InvokeMember(DISPID, WORD, std::vector<VARIANT>&, VARIANT*) { return DISP_E_MEMBERNOTFOUND; }
+

@@ -97,8 +97,11 @@ int CStrategy::GetEnterExitFee(double& entryCost, double& exitCost, double entry
 }
 
 void CStrategy::GetApprasalProfit(APPRAISAL_PROFIT& out, int side, double entryPrice,
-                                  double exitPrice, TRADE_INFO info, int contracts) const {
-  double entryTick = GetHokaUnitPrice(entryPrice), exitTick = GetHokaUnitPrice(exitPrice);
+                                  double exitPrice, const TRADE_INFO& info, int contracts) const {
+  // The ticks count only for costs in ticks; the appraisal runs three times a bar.
+  const bool inTicks = info.CommissionMethod == 2 || info.SlippageMethod == 2;
+  double entryTick = inTicks ? GetHokaUnitPrice(entryPrice) : 0;
+  double exitTick = inTicks ? GetHokaUnitPrice(exitPrice) : 0;
   int n = contracts;
   double entryCommission =
       SideCost(info.CommissionMethod, info.EntryCommission, entryPrice, entryTick, n);

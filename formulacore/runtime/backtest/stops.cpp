@@ -320,6 +320,12 @@ int CStrategy::MakeForceExitSignal(double limit, Segment& seg, int repeat) {
   if (!OpenPosition())
     return 0;
   bool atClose = limit == -2;
+  // Without a price stop in force nothing can fire; a whole-position test still counts the
+  // open contracts first.
+  const TRADE_INFO& stops = atClose ? m_backup : m_trade;
+  if (!stops.StopLoss.Enabled && !stops.StopTrailing.Enabled && !stops.StopProfitTarget.Enabled &&
+      !stops.StopBreakEven.Enabled && (atClose ? m_previousExitMethod : m_exitMethod) != 1)
+    return 0;
   int c = m_calcIndex;
   int timing = m_trade.StopTiming;
   int recordBar = timing == 1 ? c - 1 : c;

@@ -112,7 +112,9 @@ void CStrategy::DeleteSignalCoreArray(CPtrArray* list) {
     return;
   for (INT_PTR i = 0; i < list->GetSize(); ++i)
     delete CoreAt(list, i);
-  list->RemoveAll();
+  // Emptied, keeping its room for the next orders.
+  if (list->GetSize())
+    list->RemoveAt(0, list->GetSize());
 }
 
 void CStrategy::SyncCounts(SIGNAL_SEQUENCE_CORE* orders) {
@@ -123,7 +125,10 @@ void CStrategy::SyncCounts(SIGNAL_SEQUENCE_CORE* orders) {
 
 int CStrategy::SignalSequenceSet(SIGNAL_SEQUENCE_CORE*& orders, int create) {
   if (create) {
-    if (!orders) {
+    if (!orders && !m_spareOrders.empty()) {
+      orders = m_spareOrders.back();
+      m_spareOrders.pop_back();
+    } else if (!orders) {
       orders = new SIGNAL_SEQUENCE_CORE;
       memset(orders, 0, sizeof *orders);
     }
@@ -152,12 +157,7 @@ void CStrategy::FreeOrders(SIGNAL_SEQUENCE_CORE*& orders) {
   if (!orders)
     return;
   SignalSequenceSet(orders, 0);
-  for (int g = 0; g < 4; ++g)
-    for (int k = 0; k < 3; ++k) {
-      delete OrderList(orders, g, k);
-      OrderList(orders, g, k) = nullptr;
-    }
-  delete orders;
+  m_spareOrders.push_back(orders);
   orders = nullptr;
 }
 
@@ -277,6 +277,13 @@ void CStrategy::Clear() {
     delete bar->Fills;
     FreeOrders(bar->Orders);
   }
+  for (SIGNAL_SEQUENCE_CORE* orders : m_spareOrders) {
+    for (int g = 0; g < 4; ++g)
+      for (int k = 0; k < 3; ++k)
+        delete OrderList(orders, g, k);
+    delete orders;
+  }
+  m_spareOrders.clear();
   delete m_bars;
   m_bars = nullptr;
   delete m_resultList;

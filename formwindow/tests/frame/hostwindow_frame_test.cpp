@@ -10,13 +10,18 @@
 #include <vector>
 
 #include "basekit/cipher.h"
+#include "basekit/convert.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/window_messages.h"
 #include "dock.h"
+#include "formparts/form.h"
+#include "formparts/textobjects.h"
 #include "formrunner/scripthost.h"
+#include "formrunner/tr.h"
 #include "formwindow/hostwindow.h"
 #include "gateway/orderrecords.h"
 #include "gateway/rtregister.h"
+#include "platform/testing/capture.h"
 #include "cx_engine.h"
 #include "support/connected_frame.h"
 #include "symboltable/symboltable.h"
@@ -116,6 +121,7 @@ class PushFacade : public CWrappingScreen {
     AUTO_RCV_INFO info{};
     if (pData != nullptr && nLen > 0) host_->OnGetBaseFormAUTORCVINFO(&info, pData);
     pushes.push_back(info);
+    CWrappingScreen::RcvAutoUpdateData(nLen, pData);  // on to the screen's TR layer
     return 1;
   }
 
@@ -396,6 +402,152 @@ TEST_F(HostExchangeFrameTest, AnOrderAtTheLimitUpPriceIsFilled) {
   EXPECT_EQ(sink.Count(kDataLoadEX), before + 1);
   EXPECT_EQ(sink.Last(kDataLoadEX), (std::vector<long>{53000, 0}));
   EXPECT_EQ(owner_.texts.back(), "error");
+}
+
+// A form of drawn statics bound to the quote snapshot (TR 1130 by its table T0001) and to
+// the real-time quotes (A50000), with the form's real-time thread.
+class FormWriter : public formparts::CBaseForm {
+ public:
+  FormWriter() {
+    SetLoadingSize(CSize(360, 120));
+    SetDefRect(CRect(0, 0, 360, 120));
+    SetFormName("quote");
+  }
+  formparts::CBaseObject* GetBaseObject(int nIndex) override {
+    return nIndex >= 0 && nIndex < static_cast<int>(objects.size()) ? objects[static_cast<size_t>(nIndex)].get()
+                                                                     : nullptr;
+  }
+  formparts::CBaseStatic* AddStatic(const char* lpszName, CRect rect, int nID) {
+    auto* object = static_cast<formparts::CBaseStatic*>(formparts::CBaseForm::GetNewBaseObject("Static"));
+    object->SetTypeName("Static");
+    object->SetName(lpszName);
+    object->SetRect(rect);
+    object->SetCtrlID(nID);
+    object->SetDrawObject(TRUE);
+    object->SetTRID(1);
+    objects.emplace_back(object);
+    return object;
+  }
+  std::vector<std::unique_ptr<formparts::CBaseObject>> objects;
+};
+
+class HostTrFrameTest : public HostExchangeFrameTest {
+ protected:
+  void SetUp() override {
+    HostExchangeFrameTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The delivered TR tables and dictionary, read from the program folder as the terminal does.
+    std::filesystem::create_directories(folder_->File("TRTable"));
+    for (const char* name : {"TRTable/DataControl.dct", "TRTable/T0001.tbl", "TRTable/A50000.tbl"})
+      std::filesystem::copy_file(program_ / name, folder_->File(name),
+                                 std::filesystem::copy_options::overwrite_existing);
+    FormWriter form;
+    formparts::CBaseStatic* code = form.AddStatic("code", CRect(10, 10, 170, 40), 101);
+    code->SetTitle("SHFE     cu2701");  // exchange in 9, then the code
+    code->SetREQDID(1000);
+    code->SetREQDataIndex(1);
+    code->SetRCVDID(1000);
+    code->SetRCVDataIndex(1);
+    code->SetAutoREQ(TRUE);
+    formparts::CBaseStatic* price = form.AddStatic("price", CRect(180, 10, 350, 40), 102);
+    price->SetRCVDID(1010);
+    price->SetRCVDataIndex(2);
+    formparts::CBaseStatic* volume = form.AddStatic("volume", CRect(180, 50, 350, 80), 103);
+    volume->SetRCVDID(1013);
+    volume->SetRCVDataIndex(5);
+    form.GetTRList().Add(formrunner::kRealtimeQuoteTR);
+    form.SetThreadFlag(TRUE);
+    form.SetThreadSec(50);
+    formparts::CEventEntryArray entries;
+    for (const char* c = "111111111111111111"; *c != '\0'; ++c) entries.Add({formparts::kEventKindScript, *c == '1'});
+    form.SetScriptCode("var n = 0;", nullptr);
+    form.SetCheckItemArray(&entries);
+    form.SaveForm(folder_->File("map/Builder/quote.qsf").c_str());
+
+    delete host;
+    host = new FrameHost;
+    ASSERT_TRUE(host->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &owner_, 3, CString("0215"),
+                             CString("quote")));
+    ASSERT_NE(Manager(), nullptr);
+    ASSERT_NE(Manager()->GetTRManager(), nullptr);
+    ASSERT_TRUE(Advise(Facade(), &sink));
+  }
+  CScreenManager* Manager() const { return Facade() != nullptr ? Facade()->GetScreenManager() : nullptr; }
+  std::string State() {
+    std::string text = "events:";
+    for (const auto& e : sink.events) text += " " + std::to_string(e.first);
+    text += " status:";
+    for (const auto& t : owner_.texts) text += " [" + t + "]";
+    for (CBaseTREntity* e : Manager()->GetTRManager()->GetEntities())
+      text += " tr" + std::to_string(e->GetTRNumber()) +
+              (e->IsUsable() ? " usable" : " " + std::string(e->GetTableError()));
+    text += " price '" + Shown("price") + "' code '" + Shown("code") + "'";
+    return text;
+  }
+  std::string Shown(const char* lpszName) const {
+    for (CIFControl* control : Manager()->GetControls())
+      if (control->GetBaseObject()->GetName() == lpszName) return std::string(control->GetBaseObject()->GetTitle());
+    return "?";
+  }
+  static double Number(const std::string& text) { return std::atof(ReConvComma(CString(text.c_str()))); }
+  double ExchangeLast() {
+    double last = 0;
+    exchange_.WithEngine([&](ctpsim::Engine& e) {
+      if (const ctpsim::InstrumentState* s = e.market().Find("cu2701")) last = s->last;
+    });
+    return last;
+  }
+};
+
+TEST_F(HostTrFrameTest, ABoundFormFillsFromTheSnapshotAndFollowsTheExchangesTicks) {
+  ASSERT_NE(Manager()->GetTRManager()->GetRealtimeThread(), nullptr) << "the form asks for its thread";
+  host->InitScreen(0);  // "OnCreate", then the automatic request of the code's TR
+  ASSERT_TRUE(PumpUntil([&] {
+    return !Shown("price").empty() && sink.Count(CScreen::eventNotifyDataLoadFinished) == 1;
+  })) << State();
+  EXPECT_EQ(sink.Count(kDataLoadEX), 0u) << "the reply is the entity's, not raw data";
+  CODE_TABLE* cu = CCodeTableMan::GetCodeRecord("cu2701", 1);
+  ASSERT_NE(cu, nullptr);
+  const std::string snap = Snapshot(cu);
+  ASSERT_GE(snap.size(), 56u);
+  EXPECT_DOUBLE_EQ(Number(Shown("price")), Number(snap.substr(40, 16))) << Shown("price");
+
+  // The reply's symbol was registered: the exchange subscribed it and its first quote came.
+  auto* facade = static_cast<PushFacade*>(Facade());
+  auto firstQuote = [&] {
+    for (const AUTO_RCV_INFO& p : facade->pushes)
+      if (p.nTrCode == formrunner::kRealtimeFirstQuoteTR) return true;
+    return false;
+  };
+  ASSERT_TRUE(PumpUntil(firstQuote, 5000)) << facade->pushes.size() << " pushes";
+
+  // Ticks reach the statics through the form's thread, in batches.
+  bool followed = false;
+  for (int i = 0; i < 60 && !followed; ++i) {
+    ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
+    const double last = ExchangeLast();
+    followed = i >= 3 && PumpUntil([&] { return Number(Shown("price")) == last; }, 500);
+  }
+  EXPECT_TRUE(followed) << Shown("price") << " against " << ExchangeLast();
+  const size_t spread = sink.Count(CScreen::eventNotifyAutoUpdate);
+  EXPECT_GE(spread, 1u);
+  EXPECT_LE(spread, facade->pushes.size()) << "never more spreads than pushes";
+  EXPECT_FALSE(Shown("volume").empty());
+
+  const char* dir = std::getenv("FORMWINDOW_SCREENSHOT_DIR");
+  const std::string folder = dir != nullptr ? dir : FORMWINDOW_SCREENSHOT_DIR;
+  std::filesystem::create_directories(folder);
+  PumpUntil([] { return false; }, 100);
+  CRect rc;
+  host->GetWindowRect(&rc);
+  EXPECT_TRUE(platform::test::CaptureScreenToPng(folder + "/userscreen-quote-ticks.png", &rc));
+
+  // The screen goes: its symbol is unregistered and its thread stops.
+  const size_t pushes = facade->pushes.size();
+  Facade()->DestroyScreen();
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(facade->pushes.size(), pushes) << "no pushes after the screen went";
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "basekit/window_messages.h"
+#include "formparts/form.h"
+#include "formparts/textobjects.h"
 #include "formrunner/scripthost.h"
 #include "hosttest.h"
 
@@ -426,6 +428,63 @@ TEST_F(TransportTest, MonitorCopiesHaveTheirHeadAndNoPassword) {
   std::snprintf(head, sizeof head, "%10s|%10d|", screenNo.c_str(), 1130);
   EXPECT_EQ(monitor.copies[1], std::make_pair(ULONG_PTR{1}, std::string(head) + "q"));
   EXPECT_EQ(monitor.copies[2], std::make_pair(ULONG_PTR{2}, std::string(head) + "reply"));
+}
+
+// A form whose request takes an account from a static and a password from a password edit.
+class PasswordForm : public formparts::CBaseForm {
+ public:
+  PasswordForm() {
+    SetLoadingSize(CSize(200, 100));
+    SetDefRect(CRect(0, 0, 200, 100));
+    SetFormName("t");
+    formparts::CEventEntryArray entries;
+    for (int i = 0; i < 18; ++i) entries.Add({formparts::kEventKindScript, true});
+    SetScriptCode("var n = 0;", nullptr);
+    SetCheckItemArray(&entries);
+  }
+  formparts::CBaseObject* GetBaseObject(int nIndex) override {
+    return nIndex >= 0 && nIndex < static_cast<int>(objects.size()) ? objects[static_cast<size_t>(nIndex)].get()
+                                                                     : nullptr;
+  }
+  formparts::CBaseObject* Add(const char* lpszType, const char* lpszName, const char* lpszText, int nUnique) {
+    formparts::CBaseObject* object = formparts::CBaseForm::GetNewBaseObject(lpszType);
+    object->SetTypeName(lpszType);
+    object->SetName(lpszName);
+    const int row = static_cast<int>(objects.size());
+    object->SetRect(CRect(10, 10 + 30 * row, 150, 35 + 30 * row));
+    object->SetCtrlID(100 + row);
+    object->SetTRID(2);
+    object->SetREQDID(nUnique);
+    object->SetREQDataIndex(nUnique);
+    object->SetTitle(lpszText);
+    objects.emplace_back(object);
+    return object;
+  }
+  std::vector<std::unique_ptr<formparts::CBaseObject>> objects;
+};
+
+TEST_F(TransportTest, MonitorCopiesBlankTheFieldsOfPasswordInputs) {
+  std::string table =
+      "<TR Type='0' Server='0' Encryption='0' Transmission='7001'>"
+      "<I Kind='In'><Data ID='1' Unique='1' type='1' Size='10' perUnit='0'/>"
+      "<Data ID='2' Unique='2' type='1' Size='12' perUnit='0'/></I>"
+      "<O Kind='Out'><Data ID='3' Unique='3' type='1' Size='4' perUnit='0'/></O></TR>";
+  CZMCLibrary().Encryption(table.data(), static_cast<int>(table.size()), 1);
+  std::filesystem::create_directories(Path("TRTable"));
+  WriteFile("TRTable/T0002.tbl", table);
+  PasswordForm form;
+  form.Add("Static", "account", "demo01", 1)->SetAutoREQ(TRUE);
+  static_cast<formparts::CBaseEdit*>(form.Add("Edit", "password", "pw-secret", 2))->SetDSPKind(3);
+  form.SaveForm(Path("map/Builder/t.qsf").c_str());
+  ASSERT_TRUE(MakeHost());
+  MonitorWindow monitor;
+  CScriptBaseWnd::s_bLoggingScript = 1;
+  Facade()->InitScreen(0);  // the automatic request
+  CScriptBaseWnd::s_bLoggingScript = 0;
+  ASSERT_EQ(monitor.copies.size(), 1u);
+  char head[32];
+  std::snprintf(head, sizeof head, "%10s|%10d|", CString(Facade()->GetScreenNumber()).GetString(), 7001);
+  EXPECT_EQ(monitor.copies[0].second, std::string(head) + "demo01" + std::string(4 + 12, ' '));
 }
 
 TEST_F(TransportTest, AMonitorInAnotherProcessGetsTheCopies) {

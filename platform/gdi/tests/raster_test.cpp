@@ -1,5 +1,9 @@
 // The rasteriser's pixel rules: lines without their end point, rectangles and shapes,
 // raster operations, brushes, blits, clipping and mapping.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "gditest.h"
 #include "platform/detail/gdi.h"
 
@@ -103,6 +107,28 @@ TEST(Lines, StyledRowsAndColumnsFollowThePatternThroughTheClip) {
   DeleteObject(white);
   DeleteObject(clip);
   DeleteObject(more);
+}
+
+// A slanted segment the clip hides still moves the pattern on for the segments after it.
+TEST(Lines, AHiddenSlantedSegmentKeepsThePatternsPlace) {
+  Canvas c(12, 6);
+  HPEN pen = CreatePen(PS_DOT, 1, K);
+  SelectObject(c.dc(), pen);
+  HRGN clip = CreateRectRgn(0, 4, 12, 6);
+  SelectClipRgn(c.dc(), clip);
+  const POINT pts[] = {{0, 0}, {4, 2}, {4, 4}, {12, 4}};
+  Polyline(c.dc(), pts, 4);
+  SelectClipRgn(c.dc(), nullptr);
+  EXPECT_EQ(c.Art({{W, '.'}, {K, '#'}}),
+            "............\n"
+            "............\n"
+            "............\n"
+            "............\n"
+            "....###...##\n"
+            "............");
+  SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+  DeleteObject(clip);
 }
 
 TEST(Lines, WidePenIsCentredOnTheLine) {
@@ -391,6 +417,54 @@ TEST(Clip, MetaRegionHoldsLaterClipRegionsInside) {
   EXPECT_EQ(GetMetaRgn(c.dc(), back), 1);
   for (HGDIOBJ o : {static_cast<HGDIOBJ>(meta), static_cast<HGDIOBJ>(back), static_cast<HGDIOBJ>(wide),
                     static_cast<HGDIOBJ>(red), static_cast<HGDIOBJ>(blue)})
+    DeleteObject(o);
+}
+
+// Each change of the clip, the meta region, the saved state or the bitmap reaches the
+// next draw: after each step the whole row is filled and the pixels it reached are read.
+TEST(Clip, EveryChangeReachesTheNextDraw) {
+  Canvas c(8, 1, W);
+  HRGN left = CreateRectRgn(0, 0, 3, 1), right = CreateRectRgn(5, 0, 8, 1), middle = CreateRectRgn(2, 0, 6, 1);
+  int saved = 0;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* reached;
+  };
+  const std::vector<Step> steps = {
+      {"no clip", [] {}, "########"},
+      {"a region", [&] { SelectClipRgn(c.dc(), left); }, "###....."},
+      {"saved, then narrowed", [&] { saved = SaveDC(c.dc()); IntersectClipRect(c.dc(), 1, 0, 8, 1); }, ".##....."},
+      {"restored", [&] { RestoreDC(c.dc(), saved); }, "###....."},
+      {"moved", [&] { OffsetClipRgn(c.dc(), 2, 0); }, "..###..."},
+      {"a hole", [&] { ExcludeClipRect(c.dc(), 3, 0, 4, 1); }, "..#.#..."},
+      {"another region", [&] { SelectClipRgn(c.dc(), right); }, ".....###"},
+      {"the meta region, then a clip in it", [&] {
+         SetMetaRgn(c.dc());
+         SelectClipRgn(c.dc(), middle);
+       }, ".....#.."},
+      {"the clip dropped, the meta region kept", [&] { SelectClipRgn(c.dc(), nullptr); }, ".....###"},
+  };
+  HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  const RECT all{0, 0, 8, 1};
+  for (const Step& step : steps) {
+    c.Fill(W);
+    step.change();
+    FillRect(c.dc(), &all, black);
+    std::string reached;
+    for (int x = 0; x < 8; ++x) reached += c.Raw(x, 0) == 0 ? '#' : '.';
+    EXPECT_EQ(reached, step.reached) << step.what;
+    RECT probe{0, 0, 1, 1};
+    EXPECT_EQ(RectVisible(c.dc(), &probe) != FALSE, step.reached[0] == '#') << step.what;
+  }
+  // Another bitmap starts without a clip; the first one, put back, too.
+  HBITMAP spare = CreateCompatibleBitmap(c.dc(), 8, 1);
+  HGDIOBJ mine = SelectObject(c.dc(), spare);
+  SelectObject(c.dc(), mine);
+  c.Fill(K);
+  EXPECT_EQ(c.CountNot(K), 0) << "the bitmap put back";
+  for (HGDIOBJ o : {static_cast<HGDIOBJ>(left), static_cast<HGDIOBJ>(right), static_cast<HGDIOBJ>(middle),
+                    static_cast<HGDIOBJ>(spare)})
     DeleteObject(o);
 }
 

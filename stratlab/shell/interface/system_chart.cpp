@@ -733,9 +733,8 @@ void CSystemChart::SetGetMainFrame(HWND hWnd) {
 void CSystemChart::CreateReportWnd(int nKind, const char* strPreTitle, long nAxisMode) {
   if (nAxisMode != -1) SetAxisModeBase(nAxisMode);
   if (nKind < 0 || nKind > 2) return;
-  HWND frame = legacykit::TIV_AFX_DATA::GetData().hMainFrame;
-  CWnd* owner = frame && ::IsWindow(frame) ? CWnd::FromHandle(frame) : nullptr;
-  CStratlabChart::OpenReportWindow(nKind + 1, owner, strPreTitle);  // the view counts the data view as 0
+  // No chart window to centre over: a window without a stored place stays where it was made.
+  CStratlabChart::OpenReportWindow(nKind + 1, nullptr, strPreTitle);  // the view counts the data view as 0
 }
 
 int CSystemChart::GetFormulaProperty(void* pFormulaInfo, int nUsage) {

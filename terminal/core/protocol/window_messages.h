@@ -11,12 +11,10 @@
 #define WM_TIV_CANCEL_LOGIN 2052                // posted by the authentication wait; 1
 #define WM_TIV_NETWORK_ERROR_ACK 2105           // 1
 #define WM_TIV_EXIT_PROGRAM 2074                // 1 the first time, 0 afterwards
-#define WM_TIV_PING 2123                        // 1
 #define WM_TIV_RESERVED_10843 10843             // 1
 #define WM_TIV_IS_RECONNECT_START 1334          // BOOL
 
 // Data requests, real-time data, greeks, time.
-#define WM_TIV_REQUEST_DATA_RAW 2038            // wParam {window, length}, lParam ready packet
 #define WM_TIV_CHECK_SERVER_TIME 2050
 #define WM_TIV_SIM_REQUEST 2084                 // wParam owner, lParam request
 #define WM_TIV_SIM_RELEASE 2085                 // wParam owner key, lParam 0 or 1; 0
@@ -41,19 +39,12 @@
 #define WM_TIV_FIND_TABLE_ENTRY_B 1544          // lParam site name; auth-code address or 0
 #define WM_TIV_OPEN_ACCOUNT_PASSWORD_DLG 1626   // wParam skip flag, lParam owner
 #define WM_TIV_OPEN_ACCOUNT_MANAGER 1547        // wParam owner or 0, lParam banner flag
-#define WM_TIV_GET_LOGIN_INFO 10825             // LOGIN_INFO_BLOCK*
 #define WM_TIV_GET_SERVER_INFO 10841            // log-in block + 127
 #define WM_TIV_GET_SERVER_KIND 10838            // 'S' or 'C'
-#define WM_TIV_IS_SIMULATION 10834              // BOOL
 #define WM_TIV_GET_SESSION_FLAG_A 10826         // log-in block + 224
-#define WM_TIV_GET_SESSION_FLAG_B 10831         // log-in block + 222
-#define WM_TIV_SET_SESSION_FLAG_B 10832         // lParam 1 or other; 1
-#define WM_TIV_GET_SESSION_BLOCK_A 10833        // log-in block + 182
 #define WM_TIV_GET_SESSION_BLOCK_B 10842        // log-in block + 142
 #define WM_TIV_GET_SITE_KIND 10837              // 0, 1, 2 or -1
 #define WM_TIV_GET_USER_BLOCK 1541              // the 78-byte shared user area
-#define WM_TIV_GET_MODE_CODE 1540               // '0'
-#define WM_TIV_RESERVED_10829 10829             // 0
 #define WM_TIV_RESERVED_1556 1556               // 0
 
 // Screens and the work space.

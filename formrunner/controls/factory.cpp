@@ -1,0 +1,32 @@
+// The plain controls by form object type, and the script object of a control.
+#include "formparts/textobjects.h"
+#include "formrunner/controls.h"
+
+CIFControl* CreatePlainControl(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
+  if (pObject == nullptr || ppSelf == nullptr) return nullptr;
+  if (strType == "Button") {
+    auto* control = new CQVButton;
+    *ppSelf = control;
+    return control;
+  }
+  if (strType == "Static") {
+    auto* object = static_cast<formparts::CBaseStatic*>(pObject);
+    if (object->IsDrawObject() || object->GetDSPKind() == formparts::kStaticUpDownMark) return nullptr;
+    auto* control = new CQVStatic;
+    *ppSelf = control;
+    return control;
+  }
+  if (strType == "Picture") {
+    auto* control = new CQVPicture;
+    *ppSelf = control;
+    return control;
+  }
+  if (strType == "HtmlView") {
+    auto* control = new CQVHtmlViewCtrl;
+    *ppSelf = control;
+    return control;
+  }
+  return nullptr;
+}
+
+CScriptControl* ScriptControlOf(CIFControl* pControl) { return dynamic_cast<CScriptControl*>(pControl); }

@@ -1,0 +1,21 @@
+#pragma once
+// Counts and coordinates read from a chart form: each drives a loop, an allocation or the
+// layout's arithmetic, so it is checked first.
+#include <cstdint>
+
+#include "platform/wintypes.h"
+
+class CArchive;
+
+// A count of records of at least nMinBytes bytes each. A negative count, one above nLimit or
+// one the bytes left in the archive cannot hold raises the archive exception.
+int32_t ReadFormCount(CArchive& ar, int32_t nMinBytes, int32_t nLimit);
+
+// No screen is a million pixels across: a coordinate beyond this either way is a garbled form.
+inline constexpr int32_t kMaxFormCoordinate = 1 << 20;
+
+// A coordinate or a divider's position; one beyond kMaxFormCoordinate either way raises the
+// archive exception before the layout adds or subtracts with it.
+int32_t ReadFormCoordinate(CArchive& ar);
+// Four coordinates, left, top, right, bottom, each checked as ReadFormCoordinate does.
+RECT ReadFormRect(CArchive& ar);
