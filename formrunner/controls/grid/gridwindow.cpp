@@ -386,7 +386,6 @@ void CQVGrid::AddRowFormatted() {
   const LONG row = GetNumberRows();
   GridRowAppend(row + 1, 1);
   FormatRow(row, TRUE);
-  if (IsBound() && row % RowsPerRecord() == 0) JoinRecordMerges(row);
   SetDefaultRowHeight(GridObject()->GetDefaultRowHeight());
 }
 

@@ -1,0 +1,330 @@
+// The window grid of user screens: its build from the form's grid description, record bands
+// and merges, sorting, the cell kinds, editing, the events under the event key, the export
+// range and a screenshot.
+#include <string>
+
+#include "formparts/grid.h"
+#include "formrunner/grid.h"
+#include "platform/testing/capture.h"
+#include "platform/testing/display.h"
+#include "screentest.h"
+#include "tablekit/ugcelltype.h"
+
+namespace grid_test {
+
+using screentest::AllEvents;
+using screentest::CFormWriter;
+using screentest::ScreenTest;
+
+class GridTest : public ScreenTest {
+ protected:
+  static std::string Written(CWrappingScreen& facade) {
+    return facade.GetScreenManager()->GetScreen().GetString().GetString();
+  }
+  static CQVGrid* GridOf(CWrappingScreen& facade) {
+    for (CIFControl* control : facade.GetScreenManager()->GetControls())
+      if (auto* grid = dynamic_cast<CQVGrid*>(control)) return grid;
+    return nullptr;
+  }
+  // Runs script code through the screen's timer event.
+  static void Run(CWrappingScreen& facade) { facade.GetScreenManager()->SendMessage(WM_TIMER, 1); }
+
+  // A grid of the given shape; every body column 80 wide, side headings 60.
+  static formparts::CBaseGrid* AddGrid(CFormWriter& form, LONG th, LONG sh, LONG cols, LONG rows, CRect rect) {
+    auto* grid = form.AddAs<formparts::CBaseGrid>("Grid", "Quotes", rect, 5);
+    grid->SetTHCount(th);
+    grid->SetSHCount(sh);
+    grid->SetCol(cols);
+    grid->SetRow(rows);
+    LONG x = rect.left;
+    for (LONG c = 0; c < sh + cols; ++c) {
+      const LONG w = c < sh ? 60 : 80;
+      grid->GetColumnInfo(static_cast<int>(c))->SetPos(x, x + w);
+      x += w;
+    }
+    return grid;
+  }
+  static void AddMerge(formparts::CBaseGrid* grid, LONG c0, LONG c1, LONG r0, LONG r1) {
+    auto* merge = new formparts::_MERGECELL{c0, c1, r0, r1};
+    grid->SetMergeInfo(merge);
+    grid->GetMergeArray()->Add(merge);
+  }
+  static bool JoinedTo(CQVGrid* grid, int col, LONG row, int startCol, LONG startRow) {
+    int c = col;
+    LONG r = row;
+    return grid->GetJoinStartCell(&c, &r) == UG_SUCCESS && c == startCol && r == startRow;
+  }
+};
+
+TEST_F(GridTest, AFixedRowsGridIsBuiltFromTheFormWithHeadingsSideHeadingsAndMerges) {
+  CFormWriter form(CSize(420, 260));
+  formparts::CBaseGrid* grid = AddGrid(form, 2, 1, 3, 4, CRect(10, 10, 390, 200));
+  grid->SetDrawObject(FALSE);
+  const char* const titles[] = {"", "Contract", "Price", "Change"};
+  for (LONG c = 0; c < 4; ++c) grid->GetCellBase(c, 0)->SetTitle(titles[c]);
+  grid->GetCellBase(1, 1)->SetTitle("code");
+  grid->GetCellBase(2, 1)->SetTitle("last");
+  grid->GetCellBase(2, 2)->SetAlign(2);
+  grid->GetCellBase(2, 2)->SetTitle("3512");
+  grid->GetCellBase(0, 2)->SetTitle("row 1");
+  AddMerge(grid, 2, 3, 0, 0);  // "Price" spans two heading columns
+  form.SetScript(
+      "function Screen::OnTimer(n) {\n"
+      "  Screen.String = Quotes.GetNumberRows() + '|' + Quotes.GetNumberCols() + '|' + Quotes.GetText(1, 0) + '|' +\n"
+      "      Quotes.GetText(2, 0) + '|' + Quotes.SetDefRowHeight(0) + Quotes.SetDefRowHeight(1025) +\n"
+      "      Quotes.SetDefRowHeight(1024);\n"
+      "}\n",
+      AllEvents());
+  form.Write(Folder(), "built");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "built"), 1);
+  CQVGrid* control = GridOf(facade);
+  ASSERT_NE(control, nullptr) << "a grid the form does not draw is a window";
+  ASSERT_TRUE(control->IsCreated());
+  EXPECT_EQ(control->GetTH_NumberRows(), 2);
+  EXPECT_EQ(control->GetTH_Height(), 2 * grid->GetHeaderHeight());
+  EXPECT_EQ(control->GetSH_NumberCols(), 1);
+  EXPECT_STREQ(control->QuickGetText(0, -2), "Contract");
+  EXPECT_STREQ(control->QuickGetText(1, -1), "last");
+  EXPECT_STREQ(control->QuickGetText(-1, 0), "row 1") << "side headings keep their form position";
+  EXPECT_TRUE(JoinedTo(control, 2, -2, 1, -2)) << "the merged heading";
+  CUGCell cell;
+  control->GetCell(1, 0, &cell);
+  EXPECT_EQ(cell.GetAlignment(), 0x22);
+  EXPECT_EQ(control->GetGridInfo()->m_defRowHeight, 17);
+  control->GridObject()->GetCell(2, 0)->SetCol(0x80000000);  // as a saved layout hides a column
+  Run(facade);
+  EXPECT_EQ(Written(facade), "4|3|3512||110") << "refused heights change nothing; a hidden column reads empty";
+  EXPECT_EQ(control->GetGridInfo()->m_defRowHeight, 1024);
+}
+
+TEST_F(GridTest, RecordsOfTwoRowsBandInTwosRejoinTheirMergesAndSelectTogether) {
+  struct Case {
+    LONG rowsPerRecord;
+    LONG band;
+  };
+  for (const Case& c : {Case{2, 2}, Case{1, 2}}) {
+    CFormWriter form(CSize(420, 260));
+    formparts::CBaseGrid* grid = AddGrid(form, 3, 0, 3, c.rowsPerRecord, CRect(10, 10, 390, 240));
+    grid->SetREQDID(7);
+    grid->SetSelRowCount(c.rowsPerRecord);
+    grid->SetSelectMode(1);
+    if (c.rowsPerRecord == 2) AddMerge(grid, 2, 2, 3, 4);  // the last column spans both rows of a record
+    form.SetScript("function Screen::OnTimer(n) { for (var i = 0; i < 6; ++i) Quotes.AddRow(); }\n", AllEvents());
+    form.Write(Folder(), "records");
+    CWrappingScreen facade;
+    ASSERT_EQ(Load(facade, "records"), 1);
+    CQVGrid* control = GridOf(facade);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetNumberRows(), 0) << "a bound grid starts empty";
+    EXPECT_EQ(control->GetTH_Height(), 3 * grid->GetHeaderHeight());
+    EXPECT_EQ(control->GetFillLineCount(), c.band) << c.rowsPerRecord;
+    Run(facade);
+    ASSERT_EQ(control->GetNumberRows(), 6);
+    if (c.rowsPerRecord != 2) continue;
+    control->FormatAllRows(TRUE);
+    for (LONG record = 0; record < 3; ++record)
+      EXPECT_TRUE(JoinedTo(control, 2, record * 2 + 1, 2, record * 2)) << "record " << record;
+    EXPECT_FALSE(JoinedTo(control, 1, 1, 1, 0)) << "only the merged column";
+    RECT rect{};
+    POINT point{};
+    control->OnLClicked(0, 3, 1, &rect, &point, 0);
+    EXPECT_TRUE(control->IsSelected(1, 2)) << "the first row of the clicked record";
+    EXPECT_TRUE(control->IsSelected(1, 3));
+    EXPECT_FALSE(control->IsSelected(1, 4));
+  }
+}
+
+TEST_F(GridTest, NumericHeadingsSortBySignedValuesAndAMergedHeadingSortsByItsFirstColumn) {
+  CFormWriter form(CSize(420, 260));
+  formparts::CBaseGrid* grid = AddGrid(form, 2, 0, 2, 4, CRect(10, 10, 390, 240));
+  for (LONG c = 0; c < 2; ++c) {
+    grid->GetCell(c, -1)->SetSort(TRUE);
+    grid->GetCell(c, -2)->SetSort(TRUE);
+  }
+  grid->GetCell(0, 0)->SetDSPKind(formparts::kDisplayNumber);
+  AddMerge(grid, 0, 1, 0, 0);  // the upper heading spans both columns
+  form.SetScript(
+      "function Screen::OnTimer(n) {\n"
+      "  var v = ['1,200', '35', '-7', '900'];\n"
+      "  for (var i = 0; i < 4; ++i) { Quotes.SetInitText(0, i, v[i], 0); Quotes.SetInitText(1, i, 'r' + i, 0); }\n"
+      "}\n",
+      AllEvents());
+  form.Write(Folder(), "sorting");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "sorting"), 1);
+  CQVGrid* control = GridOf(facade);
+  ASSERT_NE(control, nullptr);
+  ASSERT_TRUE(control->IsSortGrid());
+  Run(facade);
+  control->FormatAllRows(FALSE);
+  // "35" carries the sign byte: it counts as -35.
+  CUGCell cell;
+  control->GetCell(0, 1, &cell);
+  auto* sign = static_cast<unsigned char*>(cell.GetExtraMemPtr());
+  if (sign == nullptr) sign = static_cast<unsigned char*>(cell.AllocExtraMem(1));
+  *sign = 1;
+  control->SetCell(0, 1, &cell);
+  auto column = [control](int col) {
+    std::string out;
+    for (LONG r = 0; r < control->GetNumberRows(); ++r) out += std::string(control->QuickGetText(col, r)) + ";";
+    return out;
+  };
+  const int sortType = control->GetCellType(control->GetCellType(0, -1));
+  ASSERT_GE(sortType, 0);
+  control->OnCellTypeNotify(sortType, 0, -1, UGCT_BUTTONDOWN, 0);
+  EXPECT_EQ(column(0), "35;-7;900;1,200;") << "ascending by signed value";
+  EXPECT_EQ(control->GetSortState(0), 1);
+  control->OnCellTypeNotify(sortType, 0, -1, UGCT_BUTTONDOWN, 0);
+  EXPECT_EQ(column(0), "1,200;900;-7;35;") << "a second click reverses";
+  control->SetSort(0, FALSE);
+  EXPECT_EQ(column(0), "35;-7;900;1,200;") << "state 0 sorts ascending";
+  control->SetSort(0, TRUE);
+  EXPECT_EQ(column(0), "1,200;900;-7;35;") << "state 1 sorts descending";
+  control->OnCellTypeNotify(sortType, 1, -2, UGCT_BUTTONDOWN, 0);
+  EXPECT_EQ(control->GetSortState(0), 1) << "the merged heading sorts its top-left column";
+  EXPECT_EQ(control->GetSortState(1), 0);
+  EXPECT_EQ(column(0), "35;-7;900;1,200;");
+}
+
+TEST_F(GridTest, CheckBoxDropListAndEditCellsRaiseTheirEvents) {
+  CFormWriter form(CSize(420, 260));
+  formparts::CBaseGrid* grid = AddGrid(form, 1, 0, 3, 2, CRect(10, 10, 390, 200));
+  grid->SetEventKey(AllEvents());
+  for (LONG r = 0; r < 2; ++r) {
+    grid->GetCell(0, r)->SetCellType(CQVGrid::kindCheckBox);
+    grid->GetCell(1, r)->SetCellType(CQVGrid::kindDropList);
+    grid->GetCell(2, r)->SetCellType(CQVGrid::kindEdit);
+  }
+  form.SetScript(
+      "function Quotes::OnCheckClicked(c, r, v) { Screen.String += 'check' + c + r + v + ':' + Quotes.GetCheck(c, r) + ';'; }\n"
+      "function Quotes::OnComboSelChange(c, r, i) { Screen.String += 'combo' + c + r + i + ';'; }\n"
+      "function Quotes::OnEditStart(c, r) { Screen.String += 'start' + c + r + ';'; }\n"
+      "function Quotes::OnEditEnd(c, r) { Screen.String += 'end' + Quotes.GetText(c, r) + ';'; }\n"
+      "function Screen::OnTimer(n) {\n"
+      "  Quotes.AddComboString(1, 0, 'a|b|c');\n"
+      "  Quotes.SetCurSel(1, 0, 2);\n"
+      "  Quotes.SetCheck(0, 1, 1);\n"
+      "  Screen.String += Quotes.GetCurSel(1, 0) + Quotes.GetText(1, 0) + Quotes.GetCheck(0, 1) + Quotes.GetCheck(2, 0) +\n"
+      "      Quotes.GetCurSel(0, 0) + ';';\n"
+      "  Quotes.SetCurSel(1, 0, 3);\n"
+      "}\n",
+      AllEvents());
+  form.Write(Folder(), "kinds");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "kinds"), 1);
+  CQVGrid* control = GridOf(facade);
+  ASSERT_NE(control, nullptr);
+  Run(facade);
+  EXPECT_EQ(Written(facade), "2c1-1-1;");
+  EXPECT_EQ(control->GetCurSel(1, 0), 2) << "an index past the items changes nothing";
+  control->OnCellTypeNotify(0, 0, 0, UGCT_CHECKBOXSET, 1);
+  control->OnCellTypeNotify(0, 1, 1, UGCT_DROPLISTSELECTED, 0);
+  EXPECT_EQ(control->GetCurSel(1, 1), 0);
+  EXPECT_STREQ(control->GridObject()->GetCell(0, 0)->GetTitle(), "1") << "the template's title follows the check";
+  CWnd* edit = nullptr;
+  EXPECT_TRUE(control->OnEditStart(2, 1, &edit));
+  EXPECT_EQ(edit, &control->NumEdit());
+  EXPECT_TRUE(control->OnEditFinish(2, 1, edit, "1,250", FALSE));
+  EXPECT_EQ(Written(facade), "2c1-1-1;check001:1;combo110;start21;end1,250;");
+}
+
+TEST_F(GridTest, EventsAreRaisedOnlyWhereTheEventKeyHasAOne) {
+  struct Case {
+    const char* key;
+    const char* seen;
+  };
+  // Positions: 5 row change, 6 cell change, 7 clicked, 11 check, 13 export range.
+  const Case cases[] = {
+      {"00001110001010", "row;cell;click;check;range;"},
+      {"00000010000000", "click;"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    CFormWriter form(CSize(420, 260));
+    formparts::CBaseGrid* grid = AddGrid(form, 1, 0, 2, 3, CRect(10, 10, 390, 200));
+    grid->SetEventKey(c.key);
+    form.SetScript(
+        "function Quotes::OnRowChange(a, b) { Screen.String += 'row;'; }\n"
+        "function Quotes::OnCellChange(a, b, x, y) { Screen.String += 'cell;'; }\n"
+        "function Quotes::OnCellClicked(k, c, r) { Screen.String += 'click;'; }\n"
+        "function Quotes::OnCheckClicked(c, r, v) { Screen.String += 'check;'; }\n"
+        "function Quotes::OnGetExcelRange(i) { if (i == 0) Screen.String += 'range;'; return ''; }\n",
+        AllEvents());
+    form.Write(Folder(), "keyed");
+    CWrappingScreen facade;
+    ASSERT_EQ(Load(facade, "keyed"), 1);
+    CQVGrid* control = GridOf(facade);
+    ASSERT_NE(control, nullptr);
+    control->OnRowChange(0, 1);
+    control->OnCellChange(0, 1, 0, 1);
+    RECT rect{};
+    POINT point{};
+    control->OnLClicked(1, 1, 1, &rect, &point, 0);
+    control->OnCellTypeNotify(0, 0, 0, UGCT_CHECKBOXSET, 1);
+    int sc = 0, ec = 0;
+    LONG sr = 0, er = 0;
+    control->SetMakeExcelRange(sc, ec, sr, er);
+    EXPECT_EQ(Written(facade), c.seen) << "key \"" << c.key << "\"";
+  }
+}
+
+TEST_F(GridTest, TheExportRangeTakesTheScriptsAnswersOverTheDefaults) {
+  CFormWriter form(CSize(420, 260));
+  AddGrid(form, 2, 1, 3, 4, CRect(10, 10, 390, 200))->SetEventKey(AllEvents());
+  form.SetScript("function Quotes::OnGetExcelRange(i) { return i == 3 ? '5' : ''; }\n", AllEvents());
+  form.Write(Folder(), "range");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "range"), 1);
+  CQVGrid* control = GridOf(facade);
+  ASSERT_NE(control, nullptr);
+  int sc = 99, ec = 99;
+  LONG sr = 99, er = 99;
+  control->SetMakeExcelRange(sc, ec, sr, er);
+  EXPECT_EQ(sc, -1) << "the side headings when they have a width";
+  EXPECT_EQ(ec, 3);
+  EXPECT_EQ(sr, -2);
+  EXPECT_EQ(er, 5);
+}
+
+TEST_F(GridTest, ScreenshotOfAGridWithHeadingsMergesSortArrowAndBands) {
+  CFormWriter form(CSize(440, 240));
+  formparts::CBaseGrid* grid = AddGrid(form, 2, 1, 3, 6, CRect(10, 10, 430, 230));
+  const char* const top[] = {"", "Contract", "Quote", ""};
+  const char* const second[] = {"#", "code", "last", "change"};
+  for (LONG c = 0; c < 4; ++c) {
+    grid->GetCellBase(c, 0)->SetTitle(top[c]);
+    grid->GetCellBase(c, 1)->SetTitle(second[c]);
+  }
+  for (LONG c = 0; c < 3; ++c) grid->GetCell(c, -1)->SetSort(TRUE);
+  grid->GetCell(1, 0)->SetDSPKind(formparts::kDisplayNumber);
+  for (LONG r = 0; r < 6; ++r) {
+    grid->GetCell(-1, r)->SetTitle(std::to_string(r + 1).c_str());
+    grid->GetCell(1, r)->SetAlign(2);
+    grid->GetCell(2, r)->SetAlign(2);
+  }
+  AddMerge(grid, 2, 3, 0, 0);
+  form.SetScript(
+      "function Screen::OnTimer(n) {\n"
+      "  var c = ['rb2701', 'cu2702', 'au2706', 'ag2706', 'ni2703', 'zn2702'];\n"
+      "  var p = ['3,512', '71,230', '612', '7,840', '128,400', '23,015'];\n"
+      "  for (var i = 0; i < 6; ++i) {\n"
+      "    Quotes.SetInitText(0, i, c[i], 0); Quotes.SetInitText(1, i, p[i], 0);\n"
+      "    Quotes.SetInitText(2, i, (i % 2 ? '-' : '+') + (i * 3 + 2), 0);\n"
+      "  }\n"
+      "  Quotes.SetTextColor(2, 1, 0xC0, 0); Quotes.SetSort(1, 0);\n"
+      "}\n",
+      AllEvents());
+  form.Write(Folder(), "picture");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "picture"), 1);
+  ASSERT_NE(GridOf(facade), nullptr);
+  Run(facade);
+  parent_.ShowWindow(SW_SHOWNOACTIVATE);
+  const HWND screen = facade.GetScreenWnd()->GetSafeHwnd();
+  ::RedrawWindow(screen, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(screen, Screenshot("grid_headings_merges_sort")));
+}
+
+}  // namespace grid_test
