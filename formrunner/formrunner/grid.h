@@ -78,6 +78,13 @@ class FORMRUNNER_API CQVGrid : public CUGScriptGrid, public CIFControlFontBridge
   int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
   // Fits the column widths to the window when the form lets the user not size them.
   void FitColumns();
+  // Fixed-rows grids: shares the client height out among the heading and data rows.
+  void FitRows();
+  // Gives the grid n rows, every one formatted afresh.
+  void SetInitCount(LONG nRows);
+  // The up/down image of a cell: 1, 2, 4 or 5 show images 0, 1, 3 and 4; others none.
+  void SetUpDown(int nGridCol, LONG nRow, LONG nKey);
+  LONG GetUpDown(int nGridCol, LONG nRow);
   // Formats every row from its template; bReset also clears content and rejoins merges.
   void FormatAllRows(BOOL bReset);
 
@@ -99,6 +106,7 @@ class FORMRUNNER_API CQVGrid : public CUGScriptGrid, public CIFControlFontBridge
   void OnSetNumberRows(LONG count) override;
   void OnSetNumberCols(LONG count) override;
   void OnColSized(int col, int* width) override;
+  void AdjustComponentSizes() override;
   void OnDrawFocusRect(CDC*, RECT*) override {}
 
   CUGNumEdit& NumEdit() { return m_numEdit; }
@@ -122,6 +130,7 @@ class FORMRUNNER_API CQVGrid : public CUGScriptGrid, public CIFControlFontBridge
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   DECLARE_MESSAGE_MAP()
 
   CUGNumEdit m_numEdit;

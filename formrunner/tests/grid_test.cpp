@@ -3,6 +3,7 @@
 // range and a screenshot.
 #include <string>
 
+#include "formparts/dataunits.h"
 #include "formparts/grid.h"
 #include "formrunner/grid.h"
 #include "platform/testing/capture.h"
@@ -82,7 +83,9 @@ TEST_F(GridTest, AFixedRowsGridIsBuiltFromTheFormWithHeadingsSideHeadingsAndMerg
   ASSERT_NE(control, nullptr) << "a grid the form does not draw is a window";
   ASSERT_TRUE(control->IsCreated());
   EXPECT_EQ(control->GetTH_NumberRows(), 2);
-  EXPECT_EQ(control->GetTH_Height(), 2 * grid->GetHeaderHeight());
+  CRect client;
+  control->GetClientRect(&client);
+  EXPECT_EQ(control->GetTH_Height(), 2 * (client.Height() / 6)) << "fitted rows: two heading rows of six";
   EXPECT_EQ(control->GetSH_NumberCols(), 1);
   EXPECT_STREQ(control->QuickGetText(0, -2), "Contract");
   EXPECT_STREQ(control->QuickGetText(1, -1), "last");
@@ -229,6 +232,37 @@ TEST_F(GridTest, CheckBoxDropListAndEditCellsRaiseTheirEvents) {
   EXPECT_EQ(Written(facade), "2c1-1-1;check001:1;combo110;start21;end1,250;");
 }
 
+TEST_F(GridTest, ScriptMembersChangeCellsAndRows) {
+  CFormWriter form(CSize(420, 260));
+  formparts::CBaseGrid* grid = AddGrid(form, 1, 0, 3, 3, CRect(10, 10, 390, 200));
+  grid->SetEventKey(AllEvents());
+  form.SetScript(
+      "function Screen::OnTimer(n) {\n"
+      "  Quotes.SetUPDN(1, 0, '2', 0); Quotes.SetUPDN(1, 1, '3', 0); Quotes.SetUPDN(1, 2, '5', 0);\n"
+      "  Quotes.SetTextColorKey(2, 0, '3', 0); Quotes.SetTextColorKey(2, 1, 'x', 0);\n"
+      "  Quotes.SetStrData(0, 0, 'hidden'); Quotes.SetInitText(0, 2, 'kept', 0);\n"
+      "  Screen.String = Quotes.GetUPDN(1, 0) + ',' + Quotes.GetUPDN(1, 1) + ',' + Quotes.GetUPDN(1, 2) + '|' +\n"
+      "      Quotes.GetTextColor(2, 0) + ',' + Quotes.GetTextColor(2, 1) + '|' + Quotes.GetStrData(0, 0) + '|' +\n"
+      "      Quotes.GetText(0, 2) + '|' + Quotes.GetOrgCol(1) + '|' + Quotes.JoinCells(0, 0, 1, 0, 1) + '|';\n"
+      "  Quotes.SetInitCount(5);\n"
+      "  Screen.String += Quotes.GetNumberRows() + ',' + Quotes.GetText(0, 2) + ',' + Quotes.GetUPDN(1, 2);\n"
+      "}\n",
+      AllEvents());
+  form.Write(Folder(), "members");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "members"), 1);
+  CQVGrid* control = GridOf(facade);
+  ASSERT_NE(control, nullptr);
+  // Three data rows and one heading row share the client height.
+  CRect client;
+  control->GetClientRect(&client);
+  const int height = client.Height() / 4;
+  EXPECT_EQ(control->GetTH_Height(), height);
+  EXPECT_EQ(control->GetRowHeight(0), client.Height() % 4 > 0 ? height + 1 : height);
+  Run(facade);
+  EXPECT_EQ(Written(facade), "2,0,5|" + std::to_string(formparts::kUpDownBlue) + ",0|hidden|kept|1|0|5,,0");
+}
+
 TEST_F(GridTest, EventsAreRaisedOnlyWhereTheEventKeyHasAOne) {
   struct Case {
     const char* key;
@@ -325,6 +359,10 @@ TEST_F(GridTest, ScreenshotOfAGridWithHeadingsMergesSortArrowAndBands) {
   ::RedrawWindow(screen, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   platform::test::PumpMessages();
   EXPECT_TRUE(platform::test::CaptureWindowToPng(screen, Screenshot("grid_headings_merges_sort")));
+  facade.ZoomScreen(0, 0, 1.5f, 1.5f);
+  ::RedrawWindow(screen, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(screen, Screenshot("grid_headings_merges_sort_zoom_1_5")));
 }
 
 }  // namespace grid_test

@@ -1,4 +1,5 @@
 // CQVGrid's class table, its script members and the factory row of window grids.
+#include "formparts/dataunits.h"
 #include "formparts/grid.h"
 #include "formrunner/grid.h"
 
@@ -321,6 +322,42 @@ HRESULT CQVGrid::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args, VARIA
     case memberSetInitText:
       if (window) SetCellText(a(0), a(1), TextAt(args, 2), 0, a(3), FALSE);
       return S_OK;
+    case memberSetTextColorKey: {
+      const int col = window ? GridColumnOf(a(0), a(1)) : -1;
+      COLORREF clr = 0;
+      if (col < 0 || !cellOk(col, a(1)) || !formparts::CDataCTRLMan::GetColor(TextAt(args, 2), clr)) return S_OK;
+      QuickSetTextColor(col, a(1), clr);
+      QuickSetHTextColor(col, a(1), clr);
+      if (a(3)) RedrawCell(col, a(1));
+      return S_OK;
+    }
+    case memberSetUPDN: {
+      const int col = window ? GridColumnOf(a(0), a(1)) : -1;
+      if (col < 0 || !cellOk(col, a(1))) return S_OK;
+      const LONG key = atoi(TextAt(args, 2));
+      if (formparts::CBaseGridCell* tpl = TemplateCell(a(0), a(1))) tpl->SetUPDNKey(key);
+      SetUpDown(col, a(1), key);
+      if (a(3)) RedrawCell(col, a(1));
+      return S_OK;
+    }
+    case memberGetUPDN: {
+      const int col = window ? GridColumnOf(a(0), a(1)) : -1;
+      PutLong(result, col >= 0 && cellOk(col, a(1)) ? GetUpDown(col, a(1)) : -1);
+      return S_OK;
+    }
+    case memberSetBorderColor: {
+      const int col = window ? GridColumnOf(a(0), a(1)) : -1;
+      formparts::CBaseGridCell* tpl = TemplateCell(a(0), a(1));
+      if (col < 0 || !cellOk(col, a(1)) || tpl == nullptr) return S_OK;
+      tpl->SetBorderPen(static_cast<COLORREF>(a(3)));
+      QuickSetBorder(col, a(1), static_cast<short>(a(2)));
+      QuickSetBorderColor(col, a(1), tpl->GetBorderPen());
+      if (a(4)) RedrawCell(col, a(1));
+      return S_OK;
+    }
+    case memberSetInitCount:
+      if (window) SetInitCount(a(0));
+      return S_OK;
     case memberShowWindow:
       ShowControl(this, a(0));
       return S_OK;
@@ -447,7 +484,7 @@ HRESULT CQVGrid::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args, VARIA
     default:
       // Code entries, up/down marks, colour keys, display settings and row counts come with
       // the grid's data binding; until then they answer neutrally.
-      if (id == memberGetUPDN || id == memberFindCode) {
+      if (id == memberFindCode) {
         PutLong(result, -1);
       } else if (id == memberGetCodeParam || id == memberGetCodeInfoParam) {
         PutLong(result, 0);

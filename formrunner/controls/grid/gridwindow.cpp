@@ -48,6 +48,7 @@ ON_MESSAGE(WM_GETFONT, &CQVGrid::OnGetFontMessage)
 ON_WM_SIZE()
 ON_WM_VSCROLL()
 ON_WM_HSCROLL()
+ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 CQVGrid::~CQVGrid() {
@@ -204,7 +205,10 @@ void CQVGrid::OnSetup() {
               merge->nEndRow - th);
   }
   FitColumns();
-  if (IsFixedRows() && GetNumberRows() > 0) m_bFitRows = TRUE;
+  if (IsFixedRows() && GetNumberRows() > 0) {
+    m_bFitRows = TRUE;
+    FitRows();
+  }
 }
 
 void CQVGrid::BuildColumns(int nCols) {
@@ -428,13 +432,74 @@ void CQVGrid::FitColumns() {
   AdjustComponentSizes();
 }
 
+void CQVGrid::FitRows() {
+  formparts::CBaseGrid* grid = GridObject();
+  if (grid == nullptr || GetSafeHwnd() == nullptr) return;
+  const LONG th = grid->GetTHCount();
+  const LONG rows = GetNumberRows() + th;
+  if (rows <= 0) return;
+  CRect client;
+  GetClientRect(&client);
+  const LONG height = client.Height() / rows;
+  const LONG remainder = client.Height() % rows;
+  if (height * rows < m_GI->m_defRowHeight * rows) return;
+  SetTH_Height(static_cast<int>(height * th));
+  for (LONG row = 0; row < GetNumberRows(); ++row)
+    SetRowHeight(row, static_cast<int>(row < remainder ? height + 1 : height));
+  AdjustComponentSizes();
+}
+
+void CQVGrid::SetInitCount(LONG nRows) {
+  if (GridObject() == nullptr || nRows < 0) return;
+  EnableUpdate(FALSE);
+  for (LONG row = GetNumberRows() - 1; row >= nRows; --row) DeleteRow(row);
+  SetNumberRows(nRows, FALSE);
+  FormatAllRows(TRUE);
+  FitColumns();
+  EnableUpdate(TRUE);
+}
+
+void CQVGrid::SetUpDown(int nGridCol, LONG nRow, LONG nKey) {
+  int image = -1;
+  if (nKey == 1) image = 0;
+  if (nKey == 2) image = 1;
+  if (nKey == 4) image = 3;
+  if (nKey == 5) image = 4;
+  QuickSetBitmap(nGridCol, nRow, image >= 0 ? GetStaticBitmap(image) : nullptr);
+  QuickSetAlignment(nGridCol, nRow, 0x22);
+}
+
+LONG CQVGrid::GetUpDown(int nGridCol, LONG nRow) {
+  CUGCell cell;
+  if (GetCell(nGridCol, nRow, &cell) != UG_SUCCESS || cell.GetBitmap() == nullptr) return 0;
+  const LONG index = GetStaticBitmapParam(static_cast<void*>(cell.GetBitmap()));
+  return index >= 0 ? index + 1 : 0;
+}
+
+void CQVGrid::AdjustComponentSizes() {
+  CUGScriptGrid::AdjustComponentSizes();
+  if (GetSafeHwnd() == nullptr || !m_bCreated) return;
+  CRect client;
+  GetClientRect(&client);
+  const int room = client.Width() - GetSH_Width();
+  int sum = 0;
+  for (int col = 0; col < GetNumberCols() && sum <= room; ++col) {
+    const int width = GetColWidth(col);
+    FireKeyedEvent(eventColWidthChange, {Long(col), Long(width)});
+    sum += width;
+  }
+}
+
 void CQVGrid::OnSize(UINT nType, int cx, int cy) {
   CUGScriptGrid::OnSize(nType, cx, cy);
   if (nType == 3 || nType == 4 || !m_bCreated || GridObject() == nullptr) return;
   formparts::CBaseGrid* grid = GridObject();
   EnableUpdate(FALSE);
   if (grid->IsFixSize()) {
-    if (grid->GetUseColSize() == 0) FitColumns();
+    if (grid->GetUseColSize() == 0) {
+      FitColumns();
+      if (IsFixedRows() && m_bFitRows) FitRows();
+    }
   } else {
     const float rx = GetRatioX() > 0 ? GetRatioX() : 1.0f;
     const float ry = GetRatioY() > 0 ? GetRatioY() : 1.0f;
@@ -460,6 +525,7 @@ void CQVGrid::OnSize(UINT nType, int cx, int cy) {
       if (sh > 0) SetSH_Width(side);
     }
   }
+  if (IsFixedRows() && m_bFitRows) FitRows();
   EnableUpdate(TRUE);
 }
 
@@ -700,6 +766,12 @@ void CQVGrid::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
   if (nSBCode == SB_ENDSCROLL)
     FireKeyedEvent(eventScroll, {Long(1), Long(GetLeftCol()), Long(GetRightCol())});
   CUGScriptGrid::OnHScroll(nSBCode, nPos, pScrollBar);
+}
+
+BOOL CQVGrid::OnMouseWheel(UINT, short, CPoint) {
+  FireKeyedEvent(eventScroll, {Long(0), Long(GetTopRow()), Long(GetBottomRow())});
+  CUGScriptGrid::OnVScroll(SB_ENDSCROLL, 0, nullptr);
+  return static_cast<BOOL>(Default());
 }
 
 // ---- Excel range -----------------------------------------------------------------------------
