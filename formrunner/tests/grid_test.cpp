@@ -232,6 +232,24 @@ TEST_F(GridTest, CheckBoxDropListAndEditCellsRaiseTheirEvents) {
   EXPECT_EQ(Written(facade), "2c1-1-1;check001:1;combo110;start21;end1,250;");
 }
 
+TEST_F(GridTest, AZoomedGridWithUserSizingScalesEveryFormWidth) {
+  CFormWriter form(CSize(420, 260));
+  formparts::CBaseGrid* grid = AddGrid(form, 1, 1, 3, 2, CRect(10, 10, 390, 200));
+  grid->SetUseColSize(1);
+  grid->GetColumnInfo(2)->SetPos(70, 155);  // an odd width: 85
+  form.Write(Folder(), "zoomed");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "zoomed"), 1);
+  CQVGrid* control = GridOf(facade);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->GetColWidth(1), 85) << "no fitting with user sizing";
+  facade.ZoomScreen(0, 0, 0.5f, 0.5f);
+  EXPECT_EQ(control->GetColWidth(0), 40);
+  EXPECT_EQ(control->GetColWidth(1), 42) << "halved and truncated";
+  EXPECT_EQ(control->GetSH_Width(), 30);
+  EXPECT_EQ(control->GetGridInfo()->m_defRowHeight, 8) << "the form default, scaled and truncated";
+}
+
 TEST_F(GridTest, ScriptMembersChangeCellsAndRows) {
   CFormWriter form(CSize(420, 260));
   formparts::CBaseGrid* grid = AddGrid(form, 1, 0, 3, 3, CRect(10, 10, 390, 200));
