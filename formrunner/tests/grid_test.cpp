@@ -1,11 +1,16 @@
 // The window grid of user screens: its build from the form's grid description, record bands
 // and merges, sorting, the cell kinds, editing, the events under the event key, the export
 // range and a screenshot.
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "formparts/dataunits.h"
 #include "formparts/grid.h"
 #include "formrunner/grid.h"
+#include "platform/afxdisp.h"
+#include "platform/detail/process.h"
+#include "platform/detail/text.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "screentest.h"
@@ -337,6 +342,113 @@ TEST_F(GridTest, TheExportRangeTakesTheScriptsAnswersOverTheDefaults) {
   EXPECT_EQ(ec, 3);
   EXPECT_EQ(sr, -2);
   EXPECT_EQ(er, 5);
+}
+
+// A property or method of an automation object by name; arguments in order.
+VARIANT Call(IDispatch* object, const char16_t* name, std::vector<VARIANT> args = {}) {
+  VARIANT result;
+  VariantInit(&result);
+  if (object == nullptr) return result;
+  DISPID id = 0;
+  LPOLESTR member = const_cast<LPOLESTR>(name);
+  if (FAILED(object->GetIDsOfNames(IID_NULL, &member, 1, 0, &id))) return result;
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPPARAMS params{reversed.empty() ? nullptr : reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+  object->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET | DISPATCH_METHOD, &params, &result, nullptr, nullptr);
+  for (VARIANT& arg : args) VariantClear(&arg);
+  return result;
+}
+
+VARIANT Bstr(const std::string& text) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BSTR;
+  v.bstrVal = SysAllocString(platform::AcpToUtf16(text).c_str());
+  return v;
+}
+
+// The texts of range address on the first sheet of a workbook file, row by row, ';' after each cell.
+std::string ReadWorkbook(const std::string& file, const std::string& address) {
+  COleDispatchDriver app;
+  if (!app.CreateDispatch("Excel.Application")) return "no spreadsheet";
+  VARIANT books = Call(app.m_lpDispatch, u"Workbooks");
+  VARIANT book = Call(books.pdispVal, u"Open", {Bstr(file)});
+  VARIANT one;
+  VariantInit(&one);
+  one.vt = VT_I4;
+  one.lVal = 1;
+  VARIANT sheets = book.vt == VT_DISPATCH ? Call(book.pdispVal, u"Worksheets") : VARIANT{};
+  VARIANT sheet = sheets.vt == VT_DISPATCH ? Call(sheets.pdispVal, u"Item", {one}) : VARIANT{};
+  VARIANT range = sheet.vt == VT_DISPATCH ? Call(sheet.pdispVal, u"Range", {Bstr(address)}) : VARIANT{};
+  VARIANT values = range.vt == VT_DISPATCH ? Call(range.pdispVal, u"Value") : VARIANT{};
+  std::string out;
+  if (values.vt == (VT_ARRAY | VT_VARIANT)) {
+    LONG r0 = 0, r1 = 0, c0 = 0, c1 = 0;
+    SafeArrayGetLBound(values.parray, 1, &r0);
+    SafeArrayGetUBound(values.parray, 1, &r1);
+    SafeArrayGetLBound(values.parray, 2, &c0);
+    SafeArrayGetUBound(values.parray, 2, &c1);
+    for (LONG r = r0; r <= r1; ++r) {
+      for (LONG c = c0; c <= c1; ++c) {
+        LONG at[2] = {r, c};
+        VARIANT e;
+        VariantInit(&e);
+        SafeArrayGetElement(values.parray, at, &e);
+        VARIANT text;
+        VariantInit(&text);
+        if (e.vt != VT_EMPTY && SUCCEEDED(VariantChangeType(&text, &e, 0, VT_BSTR)))
+          out += platform::Utf16ToAcp(std::u16string(text.bstrVal, SysStringLen(text.bstrVal)));
+        out += ";";
+        VariantClear(&text);
+        VariantClear(&e);
+      }
+      out += "\n";
+    }
+  }
+  for (VARIANT* v : {&values, &range, &sheet, &sheets, &book, &books}) VariantClear(v);
+  return out;
+}
+
+TEST_F(GridTest, TheExportWritesTheScriptsRangeToAWorkbook) {
+  CFormWriter form(CSize(420, 260));
+  formparts::CBaseGrid* grid = AddGrid(form, 1, 0, 2, 3, CRect(10, 10, 390, 200));
+  grid->SetEventKey(AllEvents());
+  grid->SetUseExportExcel(TRUE);
+  grid->GetCellBase(0, 0)->SetTitle("code");
+  grid->GetCellBase(1, 0)->SetTitle("last");
+  form.SetScript(
+      "function Quotes::OnGetExcelRange(i) { return i == 3 ? '2' : ''; }\n"
+      "function Screen::OnTimer(n) {\n"
+      "  var c = ['rb2701', 'cu2702', 'au2706'], p = ['3,512', '71,230', '612'];\n"
+      "  for (var i = 0; i < 3; ++i) { Quotes.SetInitText(0, i, c[i], 0); Quotes.SetInitText(1, i, p[i], 0); }\n"
+      "}\n",
+      AllEvents());
+  form.Write(Folder(), "export");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "export"), 1);
+  CQVGrid* control = GridOf(facade);
+  ASSERT_NE(control, nullptr);
+  EXPECT_TRUE(control->GetUseMenu()) << "the right-click menu offers the export";
+  Run(facade);
+  std::vector<std::string> opened;
+  const platform::DesktopOpener previous = platform::SetDesktopOpener([&opened](const std::string& target) {
+    opened.push_back(target);
+    return true;
+  });
+  const char* oldTmp = getenv("TMPDIR");
+  const std::string keptTmp = oldTmp != nullptr ? oldTmp : "";
+  setenv("TMPDIR", Folder().c_str(), 1);
+  control->SendExcelData();
+  if (oldTmp != nullptr) {
+    setenv("TMPDIR", keptTmp.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  platform::SetDesktopOpener(previous);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened[0].find(".xlsx"), std::string::npos) << opened[0];
+  EXPECT_EQ(ReadWorkbook(opened[0], "A1:B4"), "code;last;\nrb2701;3,512;\ncu2702;71,230;\n;;\n")
+      << "the heading row and rows 0 and 1: the script ends the range at row 2";
 }
 
 TEST_F(GridTest, ScreenshotOfAGridWithHeadingsMergesSortArrowAndBands) {
