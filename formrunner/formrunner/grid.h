@@ -131,6 +131,7 @@ class FORMRUNNER_API CQVGrid : public CUGScriptGrid, public CIFControlFontBridge
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
   CUGNumEdit m_numEdit;

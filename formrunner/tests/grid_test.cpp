@@ -286,13 +286,14 @@ TEST_F(GridTest, ScriptMembersChangeCellsAndRows) {
   EXPECT_EQ(Written(facade), "2,0,5|" + std::to_string(formparts::kUpDownBlue) + ",0|hidden|kept|1|0|5,,0");
 }
 
-TEST_F(GridTest, EventsAreRaisedOnlyWhereTheEventKeyHasAOne) {
+TEST_F(GridTest, EventsAreRaisedByTheirCausesOnlyWhereTheEventKeyHasAOne) {
   struct Case {
     const char* key;
     const char* seen;
   };
-  // Positions: 5 row change, 6 cell change, 7 clicked, 11 check, 13 export range.
+  // Events 4 to 14 by position; 1 to 3 come with replies and pushes.
   const Case cases[] = {
+      {"00011111111111", "after;row;cell;click;width;scroll;combo;check;start;range;end;"},
       {"00001110001010", "row;cell;click;check;range;"},
       {"00000010000000", "click;"},
       {"", ""},
@@ -302,26 +303,40 @@ TEST_F(GridTest, EventsAreRaisedOnlyWhereTheEventKeyHasAOne) {
     formparts::CBaseGrid* grid = AddGrid(form, 1, 0, 2, 3, CRect(10, 10, 390, 200));
     grid->SetEventKey(c.key);
     form.SetScript(
+        "function Quotes::OnAfterSetData(r, f, tr) { Screen.String += 'after;'; }\n"
         "function Quotes::OnRowChange(a, b) { Screen.String += 'row;'; }\n"
         "function Quotes::OnCellChange(a, b, x, y) { Screen.String += 'cell;'; }\n"
         "function Quotes::OnCellClicked(k, c, r) { Screen.String += 'click;'; }\n"
+        "function Quotes::OnColWidthChange(c, w) { if (c == 0) Screen.String += 'width;'; }\n"
+        "function Quotes::OnScroll(k, a, b) { Screen.String += 'scroll;'; }\n"
+        "function Quotes::OnComboSelChange(c, r, i) { Screen.String += 'combo;'; }\n"
         "function Quotes::OnCheckClicked(c, r, v) { Screen.String += 'check;'; }\n"
-        "function Quotes::OnGetExcelRange(i) { if (i == 0) Screen.String += 'range;'; return ''; }\n",
+        "function Quotes::OnEditStart(c, r) { Screen.String += 'start;'; }\n"
+        "function Quotes::OnGetExcelRange(i) { if (i == 0) Screen.String += 'range;'; return ''; }\n"
+        "function Quotes::OnEditEnd(c, r) { Screen.String += 'end;'; }\n",
         AllEvents());
     form.Write(Folder(), "keyed");
     CWrappingScreen facade;
     ASSERT_EQ(Load(facade, "keyed"), 1);
     CQVGrid* control = GridOf(facade);
     ASSERT_NE(control, nullptr);
+    facade.GetScreenManager()->GetScreen().SetString("");
+    control->AfterSetData(0, FALSE, 1);
     control->OnRowChange(0, 1);
     control->OnCellChange(0, 1, 0, 1);
     RECT rect{};
     POINT point{};
     control->OnLClicked(1, 1, 1, &rect, &point, 0);
+    control->AdjustComponentSizes();
+    control->SendMessage(WM_VSCROLL, SB_ENDSCROLL, 0);
+    control->OnCellTypeNotify(0, 0, 0, UGCT_DROPLISTSELECTED, 1);
     control->OnCellTypeNotify(0, 0, 0, UGCT_CHECKBOXSET, 1);
+    CWnd* edit = nullptr;
+    control->OnEditStart(1, 1, &edit);
     int sc = 0, ec = 0;
     LONG sr = 0, er = 0;
     control->SetMakeExcelRange(sc, ec, sr, er);
+    control->OnEditFinish(1, 1, edit, "5", FALSE);
     EXPECT_EQ(Written(facade), c.seen) << "key \"" << c.key << "\"";
   }
 }

@@ -49,6 +49,7 @@ ON_WM_SIZE()
 ON_WM_VSCROLL()
 ON_WM_HSCROLL()
 ON_WM_MOUSEWHEEL()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CQVGrid::~CQVGrid() {
@@ -772,6 +773,12 @@ BOOL CQVGrid::OnMouseWheel(UINT, short, CPoint) {
   FireKeyedEvent(eventScroll, {Long(0), Long(GetTopRow()), Long(GetBottomRow())});
   CUGScriptGrid::OnVScroll(SB_ENDSCROLL, 0, nullptr);
   return static_cast<BOOL>(Default());
+}
+
+void CQVGrid::OnDestroy() {
+  SetListUpdateTimer(0);
+  m_bCreated = FALSE;
+  CUGScriptGrid::OnDestroy();
 }
 
 // ---- Excel range -----------------------------------------------------------------------------
