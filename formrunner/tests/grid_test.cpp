@@ -255,6 +255,35 @@ TEST_F(GridTest, AZoomedGridWithUserSizingScalesEveryFormWidth) {
   EXPECT_EQ(control->GetGridInfo()->m_defRowHeight, 8) << "the form default, scaled and truncated";
 }
 
+TEST_F(GridTest, AFaceColourOfAFixedBackgroundBecomesTheHeadingColour) {
+  CFormWriter form(CSize(420, 260));
+  formparts::CBaseGrid* grid = AddGrid(form, 1, 0, 2, 2, CRect(10, 10, 390, 200));
+  grid->GetCell(1, -1)->SetBkgDSPKind(1);
+  grid->GetCell(1, -1)->SetFaceColor(RGB(250, 240, 200));
+  grid->GetCell(0, 1)->SetBkgDSPKind(2);
+  form.Write(Folder(), "face");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "face"), 1);
+  CQVGrid* control = GridOf(facade);
+  ASSERT_NE(control, nullptr);
+  const COLORREF face = RGB(200, 220, 240);
+  control->SetFaceColor(face);
+  CUGCell cell;
+  control->GetCell(0, -1, &cell);
+  EXPECT_EQ(cell.GetBackColor(), CUGScriptGrid::GetDefClrHeaderBkgn()) << "a background that is not fixed";
+  control->GridObject()->SetFixBkgnd(TRUE);
+  control->SetFaceColor(face);
+  control->GetCell(0, -1, &cell);
+  EXPECT_EQ(cell.GetBackColor(), face);
+  control->GetCell(1, -1, &cell);
+  EXPECT_EQ(cell.GetBackColor(), RGB(250, 240, 200)) << "a heading with a face colour of its own keeps it";
+  control->GetCell(0, 1, &cell);
+  EXPECT_EQ(cell.GetBackColor(), face) << "a body cell of background kind 2";
+  EXPECT_EQ(cell.GetTextColor(), CUGScriptGrid::GetDefClrHeaderTitle());
+  control->GetCell(0, 0, &cell);
+  EXPECT_NE(cell.GetBackColor(), face);
+}
+
 TEST_F(GridTest, ScriptMembersChangeCellsAndRows) {
   CFormWriter form(CSize(420, 260));
   formparts::CBaseGrid* grid = AddGrid(form, 1, 0, 3, 3, CRect(10, 10, 390, 200));

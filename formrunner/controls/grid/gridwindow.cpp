@@ -1,6 +1,7 @@
 // CQVGrid's window: set-up from the form's grid description, row formatting, merges, column
 // fitting, sorting, cell kinds, editing and the tablekit notifications that raise events.
 #include <cstdlib>
+#include <vector>
 
 #include "formparts/grid.h"
 #include "formrunner/grid.h"
@@ -100,28 +101,40 @@ void CQVGrid::SetFaceColor(COLORREF clr) {
   ApplyHeadingColor();
   const LONG sh = grid->GetSHCount();
   const LONG th = grid->GetTHCount();
+  // The template of every grid column, per template row.
+  const LONG templateRows = IsBound() ? RowsPerRecord() : grid->GetRow();
+  std::vector<std::vector<formparts::CBaseGridCell*>> templates(static_cast<size_t>(th + templateRows));
+  for (LONG trow = -th; trow < templateRows; ++trow) {
+    auto& line = templates[static_cast<size_t>(trow + th)];
+    line.assign(static_cast<size_t>(sh + GetNumberCols()), nullptr);
+    for (LONG c = -sh; c < grid->GetCol(); ++c) {
+      formparts::CBaseGridCell* tpl = grid->GetCell(c, trow);
+      if (tpl == nullptr) continue;
+      const LONG col = c < 0 ? c : tpl->GetCol() - sh;
+      if ((c >= 0 && col < 0) || col >= GetNumberCols()) continue;
+      line[static_cast<size_t>(col + sh)] = tpl;
+    }
+  }
   CUGCell cell;
-  for (LONG row = -th; row < GetNumberRows(); ++row)
+  for (LONG row = -th; row < GetNumberRows(); ++row) {
+    const LONG trow = row < 0 ? row : (IsBound() ? row % RowsPerRecord() : row);
+    if (trow >= templateRows) continue;
+    const auto& line = templates[static_cast<size_t>(trow + th)];
     for (int col = -static_cast<int>(sh); col < GetNumberCols(); ++col) {
-      // The template: side headings by their own position, body columns by grid position.
-      formparts::CBaseGridCell* tpl = nullptr;
-      const LONG trow = row < 0 ? row : (IsBound() ? row % RowsPerRecord() : row);
-      for (LONG c = -sh; c < grid->GetCol() && tpl == nullptr; ++c) {
-        formparts::CBaseGridCell* candidate = grid->GetCell(c, trow);
-        if (candidate == nullptr) continue;
-        if (col < 0 ? c == col : candidate->GetCol() - sh == col) tpl = candidate;
-      }
-      if (tpl == nullptr || GetCell(col, row, &cell) != UG_SUCCESS) continue;
-      if (row < 0 || col < 0) {
+      formparts::CBaseGridCell* tpl = line[static_cast<size_t>(col + sh)];
+      if (tpl == nullptr) continue;
+      const bool heading = row < 0 || col < 0;
+      if (!heading && tpl->GetBkgDSPKind() != 2) continue;
+      if (GetCell(col, row, &cell) != UG_SUCCESS) continue;
+      if (heading) {
         cell.SetBackColor(tpl->GetBkgDSPKind() == 1 ? tpl->GetFaceColor() : HeadingColor());
-      } else if (tpl->GetBkgDSPKind() == 2) {
+      } else {
         cell.SetBackColor(HeadingColor());
         cell.SetTextColor(tpl->IsFixCLRText() ? tpl->GetTextColor() : GetDefClrHeaderTitle());
-      } else {
-        continue;
       }
       SetCell(col, row, &cell);
     }
+  }
   RedrawAll();
 }
 
