@@ -203,6 +203,7 @@ void CQVGrid::OnSetup() {
   SetUserSizingMode(grid->GetUseColSize() == 2 ? 0 : static_cast<int>(grid->GetUseColSize()));
   SetVS_Width(static_cast<int>(grid->GetScrollBarHeight()));
   SetHS_Height(static_cast<int>(grid->GetScrollBarHeight()));
+  SetShowAlwaysScrollBar(grid->IsAlwaysScrollBar() ? 1 : 0);
   if (grid->GetSelectMode() == 1) {
     SetHighlightRow(TRUE);
     SetCurrentCellMode(2);
