@@ -8,6 +8,7 @@
 #include "formparts/grid.h"
 #include "formparts/textobjects.h"
 #include "formrunner/controls.h"
+#include "formrunner/grid.h"
 #include "formrunner/screen.h"
 #include "formrunner/tr.h"
 #include "screen/facade/dataidstore.h"
@@ -288,7 +289,9 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
 
 CIFControl* CScreenManager::CreateControlFor(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
   // "Button", "Static" (neither drawn nor of display kind 32), "Picture", "HtmlView", "Edit",
-  // "CheckBox", "RadioButton", "ComboBox", "DateTime"; the other kinds have no control class yet.
+  // "CheckBox", "RadioButton", "ComboBox", "DateTime", and "Grid" that the form does not draw;
+  // the other kinds have no control class yet.
+  if (CIFControl* grid = CreateGridControl(strType, pObject, ppSelf)) return grid;
   return CreatePlainControl(strType, pObject, ppSelf);
 }
 
