@@ -1,6 +1,7 @@
 // The option total screen, its tab window and its chart tab over the answering main window.
 #include <memory>
 
+#include "basekit/cipher.h"
 #include "overview_fixture.h"
 #include "trade.h"
 
@@ -78,8 +79,39 @@ void Pump() {
   }
 }
 
+// The account the board last handed to an embedded user screen: the value "S_KEJA" of the
+// newest data ID the window made; empty when its newest carries none.
+CString HandedAccount(CScriptTmpWnd& wnd) {
+  for (long id = CWrappingScreen::StaticMakeDataID(nullptr) - 1; id >= 0; --id)
+    if (CWrappingScreen::StaticGetDataMaker(id) == static_cast<_ISCRIPTDATA*>(&wnd))
+      return CWrappingScreen::StaticGetDataValue(id, "S_KEJA", FALSE);
+  return CString();
+}
+
+// What the embedded screen's script answers when the board asks for its account (the
+// screen-link value of its host), as a script that keeps the account it was handed does.
+void ScriptAnswersAccount(CScriptTmpWnd& wnd, const char* account) {
+  ASSERT_NE(wnd.GetHost(), nullptr);
+  CScriptBaseWnd::StaticSetDataValue(wnd.GetHost()->GetScreenLinkDataID(), "SCREENLINK_ACCOUNT", account);
+}
+
 class OptionTotalTest : public OverviewTest {
  protected:
+  void SetUp() override {
+    OverviewTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The user screens the board embeds: the panel and the time and daily tabs.
+    ::CoInitialize(nullptr);
+    for (const char* name : {"821010", "840100", "840110"}) {
+      std::string text = std::string("<Form FormName=\"") + name +
+                         "\"><Rect Left=\"0\" Top=\"0\" Right=\"358\" Bottom=\"576\"/>"
+                         "<Property BkDSPKind=\"0\" clrBkgnd=\"16777215\" FixBkgnd=\"0\"/><Controls/>"
+                         "<Script Language=\"JavaScript\" EKey=\"000000000000000000\">var n = 0;</Script></Form>";
+      CZMCLibrary().Encryption(text.data(), static_cast<int>(text.size()), 1);
+      fs::create_directories(temp_ + "/map/Builder");
+      std::ofstream(temp_ + "/map/Builder/" + name + ".qsf", std::ios::binary) << text;
+    }
+  }
   void TearDown() override {
     for (CWnd* w : windows_)
       if (::IsWindow(w->GetSafeHwnd())) w->DestroyWindow();
@@ -144,9 +176,9 @@ TEST_F(OptionTotalTest, OpensOnTheDefaultOptionWithTheChartTabAndKeepsThePanelAt
   EXPECT_EQ(tabs.GetTabWnd(), nullptr);
   EXPECT_EQ(tabs.GetIFCodeSelect(), option);
   EXPECT_EQ(tabs.GetChartTab()->GetIFCodeSelect(), option);
-  CString panelName;
-  screen->GetPanel().GetWindowText(panelName);
-  EXPECT_EQ(panelName, "821010");
+  ASSERT_NE(screen->GetPanel().GetHost(), nullptr);
+  EXPECT_EQ(screen->GetPanel().GetHost()->GetFormName(), "821010");
+  EXPECT_NE(screen->GetPanel().GetHost()->GetWrappingScreen(), nullptr);
 
   // Narrower than the panel: the panel still takes the right edge, one pixel beyond it.
   for (int cx : {1010, 300}) {
@@ -184,7 +216,7 @@ TEST_F(OptionTotalTest, LinkingNoticesChangeTheSymbolOrTheAccount) {
   std::memcpy(record + 1, "8002           ", 15);
   TIV_CLICK_LINK account = Notice(2, record);
   EXPECT_EQ(screen->SendMessage(WM_TIV_INTERLOCKING, reinterpret_cast<WPARAM>(&account), 0), 0);
-  EXPECT_EQ(screen->GetPanel().GetAccountNo(), "8002");
+  EXPECT_EQ(HandedAccount(screen->GetPanel()), "8002");
   COptTotalSubBottomTabWnd& tabs = screen->GetLeftWnd().GetTabWnd();
   EXPECT_EQ(tabs.GetTabWnd(), nullptr);
 
@@ -199,9 +231,10 @@ TEST_F(OptionTotalTest, LinkingNoticesChangeTheSymbolOrTheAccount) {
   ASSERT_NE(dynamic_cast<CScriptTmpWnd*>(tabs.GetTabWnd()), nullptr);
   std::memcpy(record + 1, "8004           ", 15);
   EXPECT_EQ(tabs.SendMessage(WM_TIV_INTERLOCKING, reinterpret_cast<WPARAM>(&account), 1), 0);
-  EXPECT_EQ(static_cast<CScriptTmpWnd*>(tabs.GetTabWnd())->GetAccountNo(), "");
+  EXPECT_EQ(HandedAccount(*static_cast<CScriptTmpWnd*>(tabs.GetTabWnd())), "");
 
   // The account query among the screen's windows answers the panel's account.
+  ScriptAnswersAccount(screen->GetPanel(), "8003");
   int reply[5] = {};
   MAINFRAME_REQUEST query{1027, nullptr, reply};
   EXPECT_EQ(screen->SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, reinterpret_cast<LPARAM>(&query)), 1);
@@ -220,10 +253,11 @@ TEST_F(OptionTotalTest, StartRecordGivesTheAccountAndTheSymbolToEveryPart) {
   Pump();
   CODE_TABLE* put = Code("cu2702P76000");
   EXPECT_EQ(screen->GetCurrentCodeTable(), put);
-  EXPECT_EQ(screen->GetPanel().GetAccountNo(), "8001");
+  EXPECT_EQ(HandedAccount(screen->GetPanel()), "8001");
   EXPECT_EQ(screen->GetLeftWnd().GetTabWnd().GetIFCodeSelect(), put);
 
   // The screen describes itself to linked screens with both.
+  ScriptAnswersAccount(screen->GetPanel(), "8001");
   TIV_DRAG_RECORD out{};
   EXPECT_EQ(screen->GetScreenLinkInfo(&out, screen->GetSafeHwnd()), 1);
   EXPECT_EQ(out.nContents, 3);
@@ -232,6 +266,7 @@ TEST_F(OptionTotalTest, StartRecordGivesTheAccountAndTheSymbolToEveryPart) {
 
   // An order-list tab made now takes the account the main window knows.
   COptTotalSubBottomTabWnd& tabs = screen->GetLeftWnd().GetTabWnd();
+  ScriptAnswersAccount(screen->GetPanel(), "8001");
   tabs.SetSelectTab(OPTTOTAL_TAB_POSITIONS, 1);
   auto* list = dynamic_cast<CKejaInfoSubJangoWnd*>(tabs.GetTabWnd());
   ASSERT_NE(list, nullptr);
@@ -320,9 +355,10 @@ TEST_F(OptionTotalTest, TabsCreateTheirWindowsAndTheSelectedTabAnswersNothing) {
   EXPECT_EQ(tabs->GetSelectTab(), OPTTOTAL_TAB_DAILY);
   EXPECT_EQ(tabs->GetTabCtrl().GetCurSel(), shown);
   ASSERT_NE(tabs->GetTabWnd(), nullptr);
-  CString name;
-  tabs->GetTabWnd()->GetWindowText(name);
-  EXPECT_EQ(name, "840110");
+  auto* panel = dynamic_cast<CScriptTmpWnd*>(tabs->GetTabWnd());
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->GetHost(), nullptr);
+  EXPECT_EQ(panel->GetHost()->GetFormName(), "840110");
 
   // Another version of the tab window's state is refused.
   CMemFile other;
@@ -366,7 +402,7 @@ TEST_F(OptionTotalTest, TabWindowPassesOptionClicksUpAndAccountsOnlyToOrderLists
   std::memcpy(record + 1, "8009", 4);
   TIV_CLICK_LINK account = Notice(2, record);
   EXPECT_EQ(tabs.SendMessage(WM_TIV_INTERLOCKING, reinterpret_cast<WPARAM>(&account), 0), 0);
-  EXPECT_EQ(screen->GetPanel().GetAccountNo(), "8009");
+  EXPECT_EQ(HandedAccount(screen->GetPanel()), "8009");
   TIV_CLICK_LINK symbolOnly = Notice(1, record);
   EXPECT_EQ(tabs.SendMessage(WM_TIV_INTERLOCKING, reinterpret_cast<WPARAM>(&symbolOnly), 0), 0);
   EXPECT_EQ(tabs.SendMessage(WM_TIV_INTERLOCKING, 0, 0), 1);

@@ -1,4 +1,4 @@
-// The plain controls by form object type, and the script object of a control.
+// The script-visible controls by form object type, and the script object of a control.
 #include "formparts/textobjects.h"
 #include "formrunner/controls.h"
 
@@ -13,6 +13,31 @@ CIFControl* CreatePlainControl(const CString& strType, formparts::CBaseObject* p
     auto* object = static_cast<formparts::CBaseStatic*>(pObject);
     if (object->IsDrawObject() || object->GetDSPKind() == formparts::kStaticUpDownMark) return nullptr;
     auto* control = new CQVStatic;
+    *ppSelf = control;
+    return control;
+  }
+  if (strType == "Edit") {
+    auto* control = new CQVEdit;
+    *ppSelf = control;
+    return control;
+  }
+  if (strType == "CheckBox") {
+    auto* control = new CQVCheckBox;
+    *ppSelf = control;
+    return control;
+  }
+  if (strType == "RadioButton") {
+    auto* control = new CQVRadioButton;
+    *ppSelf = control;
+    return control;
+  }
+  if (strType == "ComboBox") {
+    auto* control = new CQVComboBox;
+    *ppSelf = control;
+    return control;
+  }
+  if (strType == "DateTime") {
+    auto* control = new CQVDateTime;
     *ppSelf = control;
     return control;
   }

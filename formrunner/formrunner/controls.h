@@ -5,7 +5,9 @@
 //
 // CScriptControl is the frame all of them share; the plain controls follow: the button
 // (CQVButton), the static text (CQVStatic), the picture (CQVPicture) and the HTML view
-// (CQVHtmlViewCtrl). Member and event DISPIDs are the rows of the class tables, from 1. An
+// (CQVHtmlViewCtrl); then the input controls: the edit (CQVEdit), the check box
+// (CQVCheckBox), the radio button (CQVRadioButton), the combo (CQVComboBox) and the date
+// control (CQVDateTime). Member and event DISPIDs are the rows of the class tables, from 1. An
 // event is raised only when the form object's event key has '1' at its position. GUI thread
 // only.
 #pragma once
@@ -18,12 +20,19 @@
 #include "platform/afxhtml.h"
 #include "platform/afxstdctl.h"
 #include "platform/automation.h"
+#include "widgetbase/colorcombo.h"
 #include "widgetbase/tpbutton.h"
+#include "widgetbase/vcedit.h"
 
 class CScreenManager;
 namespace formparts {
 class CBaseButton;
 class CBaseStatic;
+class CBaseEdit;
+class CBaseCheckBox;
+class CBaseRadio;
+class CBaseCombo;
+class CBaseDateTime;
 }  // namespace formparts
 
 // ---- The common frame -------------------------------------------------------------------------
@@ -244,9 +253,279 @@ class FORMRUNNER_API CQVHtmlViewCtrl : public CHtmlView, public CIFControl, publ
   DECLARE_MESSAGE_MAP()
 };
 
-// The control of a form object of one of the plain kinds ("Button", "Static" that is neither
-// drawn by the form nor of display kind 32, "Picture", "HtmlView") and its window object, or
-// NULL for any other object.
+// ---- The edit ---------------------------------------------------------------------------------------
+
+// A text input: keys filtered by the object's display kind (1 upper case, 2 lower case, 3
+// password, 4 numeric), numeric texts kept within the length limit and the range, digits
+// grouped with commas, or a digit mask whose '0's are placeholders. Reply values pass
+// "OnRcvData" first. A password edit saves and restores nothing with the screen's state.
+class FORMRUNNER_API CQVEdit : public CVCBaseEdit, public CIFControlFontBridge, public CScriptControl {
+  DECLARE_DYNAMIC(CQVEdit)
+ public:
+  enum Member {
+    memberText = 1, memberGetText, memberSetText, memberSetTextColor, memberGetMaxLength, memberSetMaxLength,
+    memberSetPassMode, memberSetReadMode, memberEnableWindow, memberShowWindow, memberSetFocus, memberSetSel,
+  };
+  enum Event { eventRcvData = 1, eventEnter, eventChange, eventMaxChar, eventChar };
+
+  CQVEdit();
+  ~CQVEdit() override;
+
+  // ---- CIFControl ----
+  DWORD GetWindowStyle() override;
+  void CreateControl(CWnd* pParent) override;
+  BOOL SetText(CString strText) override;
+  // The text without commas (the typed digits when masked); a text field (type 1) fitted to
+  // its size by the object's data fill.
+  CString* GetText(CString* pOut, int nFieldType, int nFieldSize, BOOL bNext) override;
+  void SaveValue(IXMLDOMDocumentPtr pDocument, IXMLDOMElementPtr pParent) override;
+  void LoadValue(IXMLDOMElementPtr pParent) override;
+
+  formparts::CBaseEdit* EditObject() const;
+  BOOL IsMasked() const { return m_bMasked; }
+  const CString& MaskText() const { return m_strMaskText; }
+  const CString& MaskedValue() const { return m_strMaskValue; }
+  // Data fill 0 cuts, 1 aligns left, any other aligns right with a leading '-' kept first;
+  // the fill is '0' for numbers and blanks otherwise.
+  static CString FitToField(const CString& strText, int nFieldSize, int nDataFill, BOOL bNumeric);
+  // A ',' before every group of three digits from the right; a leading '-' stays in front.
+  static CString GroupDigits(const CString& strDigits);
+
+ protected:
+  void SetBindingFont(CFont* pFont) override;
+  HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  int DisplayKind() const;
+  int LimitLength() const;
+  CString WindowText() const;
+  // Sets the window text without validating it and makes it the last valid text.
+  void SetTextQuietly(const CString& strText);
+  BOOL FilterChar(UINT nChar) const;
+  BOOL IsInRange(const CString& strText) const;
+  void OnEnterKey();
+  void MaskKey(UINT nChar);
+  void ShowMask(int nCaret);
+  void ClearMaskRange(int nStart, int nEnd);
+  void GroupOnUpdate();
+
+  afx_msg void OnUpdate();
+  afx_msg void OnChange();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+  BOOL m_bMasked;
+  CString m_strMaskValue;
+  CString m_strMaskText;
+  CString m_strCurText;
+  CString m_strLastValid;
+  int m_nMaxLength;
+  BOOL m_bSettingText;
+};
+
+// ---- The check box and the radio groups --------------------------------------------------------------
+
+// A check box, push-like when the object's check style is nonzero. Its request value is the
+// object's checked or unchecked data.
+class FORMRUNNER_API CQVCheckBox : public CTPBaseButton, public CIFControlFontBridge, public CScriptControl {
+  DECLARE_DYNAMIC(CQVCheckBox)
+ public:
+  enum Member {
+    memberSetCheck = 1, memberGetCheck, memberGetData, memberEnableWindow, memberSetText, memberShowWindow,
+    memberSetFocus,
+  };
+  enum Event { eventClicked = 1 };
+
+  CQVCheckBox();
+  ~CQVCheckBox() override;
+
+  void CreateControl(CWnd* pParent) override;
+  CString* GetText(CString* pOut, int nFieldType, int nFieldSize, BOOL bNext) override;
+  BOOL IsTransparentBkgnd() override;
+  void SaveValue(IXMLDOMDocumentPtr pDocument, IXMLDOMElementPtr pParent) override;
+  void LoadValue(IXMLDOMElementPtr pParent) override;
+
+  formparts::CBaseCheckBox* CheckObject() const;
+  // The checked data when bChecked is exactly 1, else the unchecked data.
+  CString DataFor(BOOL bChecked) const;
+
+ protected:
+  void SetBindingFont(CFont* pFont) override;
+  HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void RaiseClicked();
+  afx_msg void OnClicked();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+  BOOL m_bVisible;
+  BOOL m_bInButtonUp;
+  BOOL m_bClickedInButtonUp;
+};
+
+// A radio button. A group is a head (SelGroup 1) followed by buttons with the control IDs
+// head + 1, head + 2, ...; the group's selection, its data and its request value live on
+// the head. "OnCheck" and the head's automatic request wait for the screen's start.
+class FORMRUNNER_API CQVRadioButton : public CTPBaseButton, public CIFControlFontBridge, public CScriptControl {
+  DECLARE_DYNAMIC(CQVRadioButton)
+ public:
+  enum Member {
+    memberGetCheck = 1, memberSetCheck, memberGetCheckData, memberSetName, memberSetButtonData, memberEnableWindow,
+    memberShowWindow, memberSetFocus,
+  };
+  enum Event { eventCheck = 1 };
+
+  CQVRadioButton();
+  ~CQVRadioButton() override;
+
+  // Made by the screen manager before the window: the head of this follower (NULL for a head
+  // or a button alone) and the head's follower count so far.
+  void JoinGroup(CQVRadioButton* pHead, int nFollowers);
+
+  void CreateControl(CWnd* pParent) override;
+  BOOL SetText(CString /*strText*/) override { return TRUE; }
+  CString* GetText(CString* pOut, int nFieldType, int nFieldSize, BOOL bNext) override;
+  // A head enables or disables its whole group, a follower itself.
+  void EnableControl(BOOL bEnable) override;
+  BOOL IsTransparentBkgnd() override;
+  void SaveValue(IXMLDOMDocumentPtr pDocument, IXMLDOMElementPtr pParent) override;
+  void LoadValue(IXMLDOMElementPtr pParent) override;
+
+  CQVRadioButton* Head() const { return m_pHead; }
+  int GroupIndex() const { return m_nIndex; }
+  int Followers() const { return m_nFollowers; }
+  // Selects this button in its group as a click does: event, refocus and request included.
+  void Choose();
+
+ protected:
+  CQVRadioButton* Group() { return m_pHead != nullptr ? m_pHead : this; }
+  const CQVRadioButton* Group() const { return m_pHead != nullptr ? m_pHead : this; }
+  int HeadID() const;
+  // Checks this button and unchecks the group's previous one; TRUE when the selection changed.
+  BOOL Select();
+  void SetBindingFont(CFont* pFont) override;
+  HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  afx_msg void OnClicked();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+  formparts::CBaseRadio* m_pRadioObject;
+  CQVRadioButton* m_pHead;
+  int m_nSelIndex;
+  CString m_strSelData;
+  int m_nIndex;
+  CString m_strData;
+  int m_nLastSel;
+  BOOL m_bVisible;
+  int m_nFollowers;
+};
+
+// The screen manager's radio grouping handed to a radio button control: pHead is the group's
+// head (NULL for a head or a button alone), nFollowers its follower count so far. Nothing for
+// other controls.
+FORMRUNNER_API void JoinRadioGroup(CIFControl* pButton, CIFControl* pHead, int nFollowers);
+
+// ---- The combo box -------------------------------------------------------------------------------------
+
+// A combo whose items come from the form (data source 1) or a table file of the folder
+// .\table\ (2; a name that leaves the folder is refused), each item with a data string;
+// source 4 makes a hidden empty list, any other source no window. Its request value is the
+// selected item's data; a changed selection by the user sends the object's TR when it asks
+// for automatic requests.
+class FORMRUNNER_API CQVComboBox : public CColorBaseComboBox, public CIFControlFontBridge, public CScriptControl {
+  DECLARE_DYNAMIC(CQVComboBox)
+ public:
+  enum Member {
+    memberGetMaxLength = 1, memberSetMaxLength, memberGetCurSelText, memberGetItemData, memberGetCount,
+    memberGetCurSel, memberSetCurSel, memberAddString, memberDeleteString, memberInsertString, memberResetContent,
+    memberGetCurSelData, memberEnableWindow, memberGetText, memberShowWindow, memberSetFocus,
+  };
+  enum Event { eventEnter = 1, eventMaxChar, eventChar, eventSelChange, eventDropDown };
+
+  CQVComboBox();
+  ~CQVComboBox() override;
+
+  DWORD GetWindowStyle() override;
+  void CreateControl(CWnd* pParent) override;
+  BOOL SetText(CString /*strText*/) override { return TRUE; }
+  CString* GetText(CString* pOut, int nFieldType, int nFieldSize, BOOL bNext) override;
+  void Zoom(float fRatioX, float fRatioY) override;
+  void SaveValue(IXMLDOMDocumentPtr pDocument, IXMLDOMElementPtr pParent) override;
+  void LoadValue(IXMLDOMElementPtr pParent) override;
+
+  // The data string of item nIndex; "" for none.
+  CString ItemData(int nIndex) const;
+  size_t ItemDataCount() const { return m_itemData.size(); }
+  // A bare file name: not empty, no separator or drive, no "..".
+  static BOOL IsTableFileName(const CString& strName);
+
+ protected:
+  // Each line "data;shown" of the table file adds its pieces, each followed by ';'. FALSE when
+  // the name is refused or no file opens.
+  static BOOL ReadTableFile(const CString& strName, CString* pDisplay, CString* pData);
+  void FillItems(const CString& strDisplay, const CString& strData);
+  void SetBindingFont(CFont* pFont) override;
+  HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  afx_msg BOOL OnEditChange();
+  afx_msg BOOL OnSelChange();
+  afx_msg BOOL OnDropDown();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+  formparts::CBaseCombo* m_pComboObject;
+  int m_nMaxLength;
+  int m_nLastSel;
+  std::vector<CString> m_itemData;
+};
+
+// ---- The date control ----------------------------------------------------------------------------------
+
+// A date picker: date type 0 the long date, 1 year/month/day, 2 year/month, shown with '/' (display
+// kind 0), '-' (1) or the picker's own format for its style (other kinds). "OnChange" and the
+// automatic request wait for the screen's start.
+class FORMRUNNER_API CQVDateTime : public CColorBaseDateTime, public CIFControlFontBridge, public CScriptControl {
+  DECLARE_DYNAMIC(CQVDateTime)
+ public:
+  enum Member { memberGetMode = 1, memberGetDate, memberSetDate, memberEnableWindow, memberShowWindow, memberSetFocus };
+  enum Event { eventChange = 1 };
+
+  CQVDateTime();
+  ~CQVDateTime() override;
+
+  DWORD GetWindowStyle() override;
+  void CreateControl(CWnd* pParent) override;
+  // The shown text without '-' and '/'.
+  CString* GetText(CString* pOut, int nFieldType, int nFieldSize, BOOL bNext) override;
+  void SaveValue(IXMLDOMDocumentPtr pDocument, IXMLDOMElementPtr pParent) override;
+  void LoadValue(IXMLDOMElementPtr pParent) override;
+
+  // "yyyymmdd", or "yyyymm" for date type 2; "" without a valid date.
+  CString GetDate() const;
+  // Eight digits "yyyymmdd" (year from 1900, month 1 to 12, day 1 to 31, rolled over past the
+  // month's end); other lengths are ignored (TRUE). FALSE for a date out of range, which is kept.
+  BOOL SetDate(const CString& strDigits);
+  int DateType() const;
+  // The display format of a date type and display kind; NULL for the picker's own.
+  static const char* FormatFor(int nDateType, int nDspKind);
+
+ protected:
+  void SetBindingFont(CFont* pFont) override;
+  HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
+  afx_msg BOOL OnDateTimeChange(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+  formparts::CBaseDateTime* m_pDateObject;
+};
+
+// The control of a form object of one of the kinds with a control class ("Button", "Static"
+// that is neither drawn by the form nor of display kind 32, "Picture", "HtmlView", "Edit",
+// "CheckBox", "RadioButton", "ComboBox", "DateTime") and its window object, or NULL for any
+// other object.
 FORMRUNNER_API CIFControl* CreatePlainControl(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf);
 // The control's script object, or NULL for a control without one.
 FORMRUNNER_API CScriptControl* ScriptControlOf(CIFControl* pControl);

@@ -86,21 +86,24 @@ class Designer {
 TEST(ScriptLogDesigner, LinesReachTheDesignerWithTheirZeroAndAHungOneDelaysALineByTheBoundOnly) {
   ASSERT_EQ(GetScriptLogWindow(), nullptr);
   const std::string base = "designer_" + std::to_string(getpid());
+  // Test programs running beside this one may log to the designer too: it keeps only the
+  // lines of this process, which start with the tag.
+  const std::string tag = "p" + std::to_string(getpid()) + " ";
   {
-    Designer first(base + "_1.txt", "2");
+    Designer first(base + "_1.txt", ("2 " + tag).c_str());
     ASSERT_TRUE(first.started());
     ASSERT_NE(first.Window(), nullptr);
-    WriteScriptLog("first line");
+    WriteScriptLog((tag + "first line").c_str());
     WriteScriptLog("");
-    EXPECT_EQ(first.Received(), "0 11 first line zero\n0 1  zero\n");
+    EXPECT_EQ(first.Received(), "0 " + std::to_string(tag.size() + 11) + " " + tag + "first line zero\n0 1  zero\n");
   }
   {
     // The designer remembered has gone: the next one is found.
-    Designer second(base + "_2.txt", "1");
+    Designer second(base + "_2.txt", ("1 " + tag).c_str());
     ASSERT_TRUE(second.started());
     ASSERT_NE(second.Window(), nullptr);
-    WriteScriptLog("Line:3 Error:1002");
-    EXPECT_EQ(second.Received(), "0 18 Line:3 Error:1002 zero\n");
+    WriteScriptLog((tag + "Line:3 Error:1002").c_str());
+    EXPECT_EQ(second.Received(), "0 " + std::to_string(tag.size() + 18) + " " + tag + "Line:3 Error:1002 zero\n");
   }
   {
     Designer hung(base + "_3.txt", "hang");

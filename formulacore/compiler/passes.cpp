@@ -503,10 +503,29 @@ void AssignSlots(ParseContext* context, PtrList* functions) {
   }
 }
 
+// A NoPlot's slot must lie in the plot table the run gives the formula: one of a plot the
+// formula does not draw is refused here, as the unit's code check would refuse it at load.
+int CheckNoPlotSlots(ParseContext* context) {
+  if (context->mode != kModeIndicator && context->mode != kModePaintBar)
+    return 0;
+  const int32_t slots = context->plots.count + context->baselines.count;
+  for (int i = 0; i < 3; ++i) {
+    const CodeList* list = Lists(context, i);
+    for (int32_t k = 0; k < list->length; ++k) {
+      const CompiledCode& code = list->codes[k];
+      if (code.opcode == XA_CDOP_NOPLOT && (code.a < 0 || code.a >= slots))
+        return ErrorAt(context, 0, 0, 90);
+    }
+  }
+  return 0;
+}
+
 int FinishCompile(ParseContext* context) {
   int rc = CheckFunctionReturn(context);
   if (!rc)
     rc = ResolvePlotReferences(context);
+  if (!rc)
+    rc = CheckNoPlotSlots(context);
   if (!rc)
     rc = ResolveOrderReferences(context);
   if (!rc)

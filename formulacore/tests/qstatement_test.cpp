@@ -767,6 +767,10 @@ TEST_F(QStatementTest, PlotStatements) {
       {"PlotPaintBar(High, Low, 5, 6, 7);", kModePaintBar, Said(1, 31, 84)},
       {"NoPlot(0);", kModeIndicator, SaidInt(1, 8, 64, 99)},
       {"NoPlot(1);", kModeSystem, Said(1, 1, 91)},
+      // A plot the formula does not draw has no slot for the run to blank.
+      {"NoPlot(1);", kModeIndicator, Said(0, 0, 90)},
+      {"Plot1(Close); NoPlot(2);", kModeIndicator, Said(0, 0, 90)},
+      {"NoPlot(1);", kModePaintBar, Said(0, 0, 90)},
       {"Find(\"a\");", kModeSearch, Said(1, 6, 4)},
       {"Find(True);", kModeIndicator, Said(1, 1, 92)},
   };

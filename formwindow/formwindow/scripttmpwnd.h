@@ -1,34 +1,59 @@
 #pragma once
-// The host window of a user screen, as the boards embed it. This build runs no user
-// screens: the window stays empty, named by its screen number, and keeps its account.
+// The window in which a board embeds a user screen: a child window owning one host over its
+// client area. Symbols and accounts that the screen's script hands over through a data ID
+// go to the parent (WM_BOARD_CHILD_CODE_CLICK with the record as lParam, WM_TIV_INTERLOCKING
+// with an account link); the board hands its account to the script the same way.
 #include "basekit/window_messages.h"
+#include "formwindow/hostwindow.h"
 #include "platform/afxwin.h"
 
-#ifndef FORMWINDOW_API
-#define FORMWINDOW_API PLATFORM_EXPORT
-#endif
+// What a data ID's maker answers when a script hands it the ID.
+class _ISCRIPTDATA {
+ public:
+  virtual void OnSendScriptDataID(long nId) = 0;
+  virtual void OnDestroyScreen() = 0;
 
-struct CODE_TABLE;
+ protected:
+  ~_ISCRIPTDATA() = default;
+};
 
-class FORMWINDOW_API CScriptTmpWnd : public CWnd {
+class FORMWINDOW_API CScriptTmpWnd : public CWnd, public _ISCRIPTDATA {
+  DECLARE_DYNCREATE(CScriptTmpWnd)
+
  public:
   CScriptTmpWnd();
   ~CScriptTmpWnd() override;
 
-  // A child of pParent showing user screen strScreen (its window text).
-  BOOL CreateWnd(CWnd* pParent, CRect rect, CString strScreen, UINT nID, int nMode);
+  // A child of pParent running form strFormName; nSizeMode is kept by the host for forms
+  // without a menu entry.
+  BOOL CreateWnd(CWnd* pParent, CRect rect, CString strFormName, UINT nID, int nSizeMode);
   // bRestored: 1 after a restore of saved state.
   void InitScreen(int bRestored);
-  void Serialize(CArchive& ar, int nMode);
+  void* GetCodeTable();
   CString GetAccountNo();
+  // Hands the account to the screen's script under a new data ID ("S_KEJA").
   void SetAccountNo(CString strAccount);
+  void Serialize(CArchive& ar, int nMode);
+
+  CScriptBaseWnd* GetHost() const { return m_pHost; }
+
+  // ---- _ISCRIPTDATA ----
+  void OnSendScriptDataID(long nId) override;
+  void OnDestroyScreen() override;
 
  protected:
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg LRESULT OnPostMessageSize(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnCodeChange(WPARAM wParam, LPARAM lParam);
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
-  CString m_strAccount;
-  CODE_TABLE* m_pCode = nullptr;
-  int m_nMode = 0;
+  void ForgetDataIDs();
+
+  CScriptBaseWnd* m_pHost = nullptr;  // owned
+  int m_nSizeCx = 0;                  // the last size WM_SIZE gave
+  int m_nSizeCy = 0;
+  // A 64-bit build moves its host at once.
+  int m_bDeferredSize = 0;
 };

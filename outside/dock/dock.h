@@ -557,6 +557,13 @@ class DOCK_API CTivOleDragDropTarget : public COleDropTarget {
   // The four ints of the system's drag record; non-zero when the data carries one.
   static BOOL PASCAL ReadTivDragDropInfo(COleDataObject* pDataObject, int* pInfo);
   static CLIPFORMAT PASCAL GetClipFormat();
+  // The dragged symbol of a drag block made in this process: its full code and the text to
+  // show for it (the code). FALSE when the data carries no symbol.
+  static BOOL PASCAL GetTivDragDropJongMokFullCode(CWnd* pWnd, COleDataObject* pDataObject, CString& strCode,
+                                                   CString& strText);
+  // A one-image list showing the text in a small framed box, for dragging; the caller owns
+  // it. NULL for an empty text.
+  CImageList* CreateDragImageEx(CWnd* pWnd, const CString& strText, CPoint point);
 
  protected:
   CScreenBase* m_pScreen;

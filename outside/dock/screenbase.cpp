@@ -202,15 +202,17 @@ void CScreenBase::ResizeFrame(int cx, int cy) {
   if (cy < 0) cy = 0;
   m_nWidth = cx;
   m_nHeight = cy;
-  if (!m_pDockTab || !m_pDockTab->m_hWnd) return;
-  if (CDockFloatFrame* f = m_pDockTab->GetFloatingMiniFrame()) {
+  // While the screen is being created it is not in its tab yet, but already inside it.
+  CDockTab* tab = m_pDockTab;
+  if (!tab && m_hWnd) tab = DYNAMIC_DOWNCAST(CDockTab, GetParent());
+  if (!tab || !tab->m_hWnd) return;
+  if (CDockFloatFrame* f = tab->GetFloatingMiniFrame()) {
     CRect r;
     f->GetWindowRect(&r);
-    CRect want = CDockFloatFrame::CalcFrameRect(r.TopLeft(), cx, cy + m_pDockTab->GetTabHeadHeight() +
-                                                                  m_pDockTab->GetStatusHeight());
+    CRect want = CDockFloatFrame::CalcFrameRect(r.TopLeft(), cx, cy + tab->GetTabHeadHeight() + tab->GetStatusHeight());
     f->SetWindowPos(nullptr, 0, 0, want.Width(), want.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  } else if (m_pDockTab->IsFrameTab()) {
-    if (CWnd* pFrame = m_pDockTab->GetParentFrame()) {
+  } else if (tab->IsFrameTab()) {
+    if (CWnd* pFrame = tab->GetParentFrame()) {
       int size[2] = {cx, cy};
       pFrame->SendMessage(WM_TIV_FIT_FRAME, (WPARAM)size, 0);
     }

@@ -2,6 +2,7 @@
 // pies, chords, polygons, Béziers and paths.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "gdi_internal.h"
 #include "platform/winkernel.h"
@@ -189,9 +190,12 @@ void StrokePolyline(DC* d, Canvas& c, const std::vector<POINT>& pts, bool closed
   };
   // A run of pixels of one colour on a row or a column, [x0, x1) x [y0, y1), painted clip
   // rectangle by clip rectangle: the pixels PlotPixel paints one by one.
+  // The clip rectangles a dashed segment crosses, found once for all its dashes.
+  std::vector<RECT> crossed;
+  const std::vector<RECT>* clip = &c.clip;
   auto run = [&](int x0, int y0, int x1, int y1, uint32_t px) {
     const uint32_t v = c.mono ? MonoOf(px) : px;
-    for (const RECT& r : c.clip) {
+    for (const RECT& r : *clip) {
       if (c.clipByTop && r.top >= y1) break;
       const int l = std::max<int>(x0, r.left), t = std::max<int>(y0, r.top);
       const int rr = std::min<int>(x1, r.right), b = std::min<int>(y1, r.bottom);
@@ -209,7 +213,20 @@ void StrokePolyline(DC* d, Canvas& c, const std::vector<POINT>& pts, bool closed
   for (size_t i = 0; i < segs && n > 1; ++i) {
     const POINT a = pts[i], b = pts[(i + 1) % n];
     if ((a.x == b.x) == (a.y == b.y)) {
-      LinePixels(a, b, plot);
+      // A slanted segment wholly outside the clip paints nothing; its dashes still advance.
+      const RECT box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
+      bool meets = false;
+      for (const RECT& r : c.clip) {
+        if (c.clipByTop && r.top >= box.bottom) break;
+        if (r.left < box.right && box.left < r.right && r.top < box.bottom && box.top < r.bottom) {
+          meets = true;
+          break;
+        }
+      }
+      if (meets)
+        LinePixels(a, b, plot);
+      else
+        st.phase += std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
       continue;
     }
     // Along a row or a column: the pattern's runs, each in one go.
@@ -225,6 +242,13 @@ void StrokePolyline(DC* d, Canvas& c, const std::vector<POINT>& pts, bool closed
         run(a.x, a.y + lo, a.x + 1, a.y + hi, color);
       continue;
     }
+    const RECT box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
+    crossed.clear();
+    for (const RECT& r : c.clip) {
+      if (c.clipByTop && r.top >= box.bottom) break;
+      if (r.left < box.right && box.left < r.right && r.top < box.bottom && box.top < r.bottom) crossed.push_back(r);
+    }
+    clip = &crossed;
     for (int k = 0; k < len;) {
       // The rest of the pattern's current dash or gap; neighbouring entries alternate.
       int pos = st.phase % st.total;
@@ -243,6 +267,7 @@ void StrokePolyline(DC* d, Canvas& c, const std::vector<POINT>& pts, bool closed
       }
       k = end;
     }
+    clip = &c.clip;
   }
 }
 
@@ -316,16 +341,20 @@ bool FillRectangleRows(DC* d, RECT box) {
   }
   Canvas c;
   if (!MakeCanvas(d, &c)) return true;
-  if (pp.none) {
-    FillRectDevice(c, RECT{box.left, box.top, box.right - 1, box.bottom - 1}, bp, d->s.rop2);
-    return true;
-  }
   RECT o = box;
-  if (w > 1 && pen->Style() != PS_INSIDEFRAME) {
+  if (!pp.none && w > 1 && pen->Style() != PS_INSIDEFRAME) {
     o.left -= (w - 1) / 2;
     o.top -= (w - 1) / 2;
     o.right += w / 2;
     o.bottom += w / 2;
+  }
+  // The fills below look only at the clip rectangles the box meets.
+  c.clip.erase(std::remove_if(c.clip.begin(), c.clip.end(), [&](const RECT& r) {
+                 return r.left >= o.right || o.left >= r.right || r.top >= o.bottom || o.top >= r.bottom;
+               }), c.clip.end());
+  if (pp.none) {
+    FillRectDevice(c, RECT{box.left, box.top, box.right - 1, box.bottom - 1}, bp, d->s.rop2);
+    return true;
   }
   const RECT in{o.left + w, o.top + w, o.right - w, o.bottom - w};
   if (in.left < in.right && in.top < in.bottom) {

@@ -37,9 +37,10 @@ void CopyCode(char (&out)[40], const CString& code) {
   memcpy(out, code.GetString(), static_cast<size_t>(code.GetLength() < 40 ? code.GetLength() : 40));
 }
 
+// A calendar date YYYYMMDD of the years 1900 to 9999.
 bool ValidDate(long date) {
   const long y = date / 10000, m = date / 100 % 100, d = date % 100;
-  if (y < 1900 || m < 1 || m > 12 || d < 1) return false;
+  if (y < 1900 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
   static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   return d <= days[m - 1] + (m == 2 && leap ? 1 : 0);

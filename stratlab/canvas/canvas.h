@@ -819,6 +819,12 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void RedrawPanned();
   // 1 when the last paint moved pixels, 0 when it drew everything.
   int GetLastPaintPanned() const { return m_bLastPaintPanned; }
+  // How far the dashes of the horizontal grid lines have moved with the pans on screen, in
+  // pixels modulo the length every built-in dash style repeats over.
+  int GetGridDashShift() const { return m_nGridDashShift; }
+  static constexpr int kGridDashRepeat = 24;
+  // Dash styles whose pattern repeats over kGridDashRepeat pixels.
+  static bool IsRepeatingDashStyle(int nStyle) { return nStyle >= PS_DASH && nStyle <= PS_DASHDOTDOT; }
 
  private:
   void TakePaintedView(CANVAS_PAINTED_VIEW& view);
@@ -1492,6 +1498,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CRect m_rcCanvas;
   CANVAS_PAINTED_VIEW m_PaintedView;
   int m_bLastPaintPanned = 0;
+  int m_nGridDashShift = 0;
   CRect m_rcDateSearch;
   CRect m_rcTagEdit;
   CObList m_CanvasTools;

@@ -31,10 +31,10 @@ bool HasVisibleTools(CObList* pList) {
   return false;
 }
 
-// The area a pane's series draw in: their clip rectangle.
+// The area a pane's series draw in: their clip rectangle, which takes in the chart's bottom row.
 CRect PlotArea(CSubCanvas* pPane) {
   const CRect chart = pPane->GetChartRect();
-  return CRect(chart.left, chart.top - 1, chart.right + pPane->GetRightMargin(), chart.bottom);
+  return CRect(chart.left, chart.top - 1, chart.right + pPane->GetRightMargin(), chart.bottom + 1);
 }
 
 // dx with new x = old x + dx for every bar laid out in both paints; false when the bars in
@@ -129,9 +129,11 @@ bool CCanvas::PaintPanned() {
   if (!view || !view->IsWindowVisible() || !GetSafeHwnd()) return false;
   FinishHoverCrossLine();
   const CANVAS_PAINTED_VIEW before = m_PaintedView;
-  // What the last paint placed by the view, not by the bars: the rows of a dotted grid, whose
-  // dots start at the pane's left, and the extremes' marks and texts.
+  // What the last paint placed by the view, not by the bars: the rows of a dotted grid, and
+  // the extremes' marks and texts. Rows of a built-in dash style have their dashes moved along
+  // with the pans, so their pixels move with the bars; other styles' rows are painted again.
   const bool dottedGrid = (m_CanvasProperty.background.GridType & 1) && m_CanvasProperty.background.GridStyle != PS_SOLID;
+  const bool rowsMove = IsRepeatingDashStyle(m_CanvasProperty.background.GridStyle);
   std::vector<std::vector<int>> rowsBefore;
   std::vector<CRect> placedBefore;
   auto viewPlaced = [this](std::vector<std::vector<int>>* pRows, std::vector<CRect>* pPlaced) {
@@ -188,11 +190,12 @@ bool CCanvas::PaintPanned() {
     ReleaseViewDrawDC(dc);
     return false;
   }
+  m_nGridDashShift = ((m_nGridDashShift + shift) % kGridDashRepeat + kGridDashRepeat) % kGridDashRepeat;
   for (const CRect& keep : kept)
     dc->BitBlt(keep.left, keep.top, keep.Width(), keep.Height(), dc, keep.left - shift, keep.top, SRCCOPY);
 
-  // Painted again: everything outside the moved areas, the grid lines that did not move with
-  // the bars, and the rows of the pane boundaries.
+  // Painted again: everything outside the moved areas and the grid lines that did not move
+  // with the bars.
   CRgn dirty;
   dirty.CreateRectRgnIndirect(&after.canvas);
   for (const CRect& keep : kept) {
@@ -219,12 +222,8 @@ bool CCanvas::PaintPanned() {
     part.CreateRectRgnIndirect(&rc);
     region.CombineRgn(&region, &part, RGN_OR);
   };
-  for (POSITION pos = m_SubCanvasList.GetHeadPosition(); pos;) {
-    auto* pane = static_cast<CSubCanvas*>(m_SubCanvasList.GetNext(pos));
-    const int y = pane->GetAxisInnerRect().bottom;
-    addRect(dirty, CRect(after.canvas.left, y - 4, after.canvas.right, y + 2));
-  }
-  if (dottedGrid)
+  // The panes' boundaries are solid rows across the pane: moved, they stay as they were.
+  if (dottedGrid && !rowsMove)
     for (const std::vector<int>& rows : rowsBefore)
       for (int y : rows) addRect(dirty, CRect(after.canvas.left, y, after.canvas.right, y + 1));
   // The last paint's marks where they were and where the bars took them, widened for

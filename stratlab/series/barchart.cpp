@@ -44,8 +44,8 @@ double FlowEdge(const BAR_GROUP& g, int nValue, bool bUpper) {
   }
 }
 
-// The rectangles of the DC's meta region in logical units; false without one. A pan's paint
-// sets it to what it paints again.
+// The rectangles of the DC's meta region in logical units, cut to the clip's bounds; false
+// without one. A pan's paint sets it to what it paints again.
 bool MetaRects(CDC* pDC, std::vector<CRect>* pOut) {
   CRgn meta;
   if (!meta.CreateRectRgn(0, 0, 0, 0) || ::GetMetaRgn(pDC->GetSafeHdc(), meta) != 1) return false;
@@ -54,12 +54,14 @@ bool MetaRects(CDC* pDC, std::vector<CRect>* pOut) {
   std::vector<char> bytes(static_cast<size_t>(size));
   auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
   if (meta.GetRegionData(data, size) <= 0) return false;
+  CRect bounds;
+  if (pDC->GetClipBox(&bounds) == ERROR) return false;
   const CPoint origin = pDC->GetViewportOrg();
   const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
   for (DWORD i = 0; i < data->rdh.nCount; ++i) {
     CRect rc(rects[i]);
     rc.OffsetRect(-origin.x, -origin.y);
-    pOut->push_back(rc);
+    if (rc.IntersectRect(&rc, &bounds)) pOut->push_back(rc);
   }
   return true;
 }

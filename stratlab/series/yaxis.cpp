@@ -374,14 +374,27 @@ double CYAxis::DrawScale(CChartObject* pSeries, CDC* pDC, int nSide, int bOwnSca
   CPen gridPen;
   CPen* oldPen = nullptr;
   if (grid) gridPen.CreatePen(m_nGridStyle, 1, m_crGrid);
+  // On screen the dashes start where the pans since the first paint took them.
+  CCanvas* canvas = GetCanvas();
+  const int dashShift = grid && !m_bPrinting && canvas && CCanvas::IsRepeatingDashStyle(m_nGridStyle)
+                            ? canvas->GetGridDashShift() : 0;
+  const int gridRight = plot.right + m_pSubCanvas->GetRightMargin() + 1;
   int drawn = 0;
   for (double value : ticks.labels) {
     const int row = ValueToY(dLow, dHigh, value, bLog);
     if (grid) {
       m_GridRows.push_back(row);
       oldPen = pDC->SelectObject(&gridPen);
-      pDC->MoveTo(plot.left, row);
-      pDC->LineTo(plot.right + m_pSubCanvas->GetRightMargin() + 1, row);
+      if (dashShift == 0) {
+        pDC->MoveTo(plot.left, row);
+        pDC->LineTo(gridRight, row);
+      } else {
+        const int saved = pDC->SaveDC();
+        pDC->IntersectClipRect(plot.left, row, gridRight, row + 1);
+        pDC->MoveTo(plot.left + dashShift - CCanvas::kGridDashRepeat, row);
+        pDC->LineTo(gridRight, row);
+        pDC->RestoreDC(saved);
+      }
       pDC->SelectObject(oldPen);
     }
     drawn += DrawLabel(pDC, nSide, row, FormatValue(value / divisor, divisor == 1.0 ? decimals : 0, code), w, h);

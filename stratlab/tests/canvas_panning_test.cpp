@@ -169,11 +169,19 @@ class CanvasPanning : public ::testing::Test {
 };
 
 TEST_F(CanvasPanning, EveryPanPaintsTheFullRedrawsPicture) {
-  for (bool line : {false, true}) {
-    SCOPED_TRACE(line ? "with a line over the candles" : "candles");
+  // The default dotted grid, and dashes whose pattern is four times as long as a dot's.
+  struct Case {
+    bool line;
+    int gridStyle;
+    const char* name;
+  };
+  for (const Case& c : {Case{false, -1, "candles"}, Case{true, -1, "with a line over the candles"},
+                        Case{false, PS_DASHDOT, "candles on a dash-dot grid"}}) {
+    SCOPED_TRACE(c.name);
     TearDown();
     frame_ = nullptr;
-    ASSERT_NE(Make(2000, line), nullptr);
+    ASSERT_NE(Make(2000, c.line), nullptr);
+    if (c.gridStyle >= 0) canvas_->GetCanvasProperty()->background.GridStyle = c.gridStyle;
     Show(8.0);
     int first = 0, last = 0;
     canvas_->GetXPoint()->GetViewIndexRange(first, last);

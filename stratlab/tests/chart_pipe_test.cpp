@@ -307,6 +307,8 @@ TEST_F(ChartPipeTest, BadRequestsGetAnEmptyReplyAndChangeNothing) {
       {"query too long", Header(PIPEREQ_QUERY, 8, token_) + std::string(8, '\0')},
       {"group name too short", Header(PIPEREQ_ITEMS_BY_GROUP, 99, token_) + std::string(99, 'a')},
       {"data request without its head", Header(PIPEREQ_SEND_REQUEST, 4, token_) + std::string(4, '\0')},
+      {"bar request cut short", Header(PIPEREQ_SEND_REQUEST, 12, token_) +
+                                    Bytes(PIPE_SEND_REQUEST{77, REQKIND_BARS}) + std::string(4, '\0')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

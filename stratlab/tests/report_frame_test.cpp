@@ -16,6 +16,7 @@
 
 #include "chart_fixture.h"
 #include "legacykit.h"
+#include "platform/clock.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "platform/winglobal.h"
@@ -485,6 +486,8 @@ TEST_F(PrintTextFileTest, APageAndAHalfMoreMakeThreePdfPagesWithTheirFooters) {
   const PageMetrics page = MeasurePdfPage((folder_ / "measure.pdf").string());
   ASSERT_GT(page.lines, 10);
   ASSERT_GT(page.chars, 40);
+  // The footer carries the print time: a fixed one keeps the page's picture the same run after run.
+  platform::ManualClock clock;
   std::string text;
   text += "编号      时间                类型    价格        数量    盈亏\r\n";
   text += "--------------------------------------------------------------------\r\n";

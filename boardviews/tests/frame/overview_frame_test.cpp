@@ -3,6 +3,7 @@
 // demo account on its positions tab.
 #include <set>
 
+#include "basekit/cipher.h"
 #include "frame_fixture.h"
 #include "trade.h"
 
@@ -17,6 +18,25 @@ class OverviewFrameTest : public ResultGridFrameTest {
     delete screen_;
     screen_ = nullptr;
     ResultGridFrameTest::TearDown();
+  }
+  // The user screens the option total screen embeds, as forms of the program folder.
+  void WriteEmbeddedForms() {
+    ::CoInitialize(nullptr);
+    for (const char* name : {"821010", "840100", "840110"}) {
+      std::string text = std::string("<Form FormName=\"") + name +
+                         "\"><Rect Left=\"0\" Top=\"0\" Right=\"358\" Bottom=\"576\"/>"
+                         "<Property BkDSPKind=\"0\" clrBkgnd=\"16777215\" FixBkgnd=\"0\"/><Controls/>"
+                         "<Script Language=\"JavaScript\" EKey=\"000000000000000000\">var n = 0;</Script></Form>";
+      CZMCLibrary().Encryption(text.data(), static_cast<int>(text.size()), 1);
+      folder_->Write(std::string("map/Builder/") + name + ".qsf", text);
+    }
+  }
+  // The account last handed to an embedded screen (the newest data ID it made).
+  static CString HandedAccount(CScriptTmpWnd& wnd) {
+    for (long id = CWrappingScreen::StaticMakeDataID(nullptr) - 1; id >= 0; --id)
+      if (CWrappingScreen::StaticGetDataMaker(id) == static_cast<_ISCRIPTDATA*>(&wnd))
+        return CWrappingScreen::StaticGetDataValue(id, "S_KEJA", FALSE);
+    return CString();
   }
   template <class Screen>
   Screen* Open(int cx, int cy) {
@@ -87,6 +107,7 @@ TEST_F(OverviewFrameTest, OptionTotalShowsTheOptionAndGivesTheAccountToItsPositi
   CODE_TABLE* pCode = CCodeTableMan::GetCodeRecord(option->code.c_str(), 1);
   ASSERT_NE(pCode, nullptr);
 
+  WriteEmbeddedForms();
   auto* screen = Open<COptTotalScreen>(1010, 578);
   screen->OnInitialScreenBase(0);
   // Opened from a linked screen: the start record names the account and the option.
@@ -102,8 +123,12 @@ TEST_F(OverviewFrameTest, OptionTotalShowsTheOptionAndGivesTheAccountToItsPositi
   } __attribute__((packed)) request{2001, &info};
   screen->SendMessage(WM_TIV_INIT_SCREEN, reinterpret_cast<WPARAM>(&request), 0);
   EXPECT_EQ(screen->GetCurrentCodeTable(), pCode);
-  EXPECT_EQ(screen->GetPanel().GetAccountNo(), "demo01");
+  EXPECT_EQ(HandedAccount(screen->GetPanel()), "demo01");
 
+  // The panel's screen answers the account it was handed when the board asks for it.
+  ASSERT_NE(screen->GetPanel().GetHost(), nullptr);
+  CScriptBaseWnd::StaticSetDataValue(screen->GetPanel().GetHost()->GetScreenLinkDataID(), "SCREENLINK_ACCOUNT",
+                                     "demo01");
   COptTotalSubBottomTabWnd& tabs = screen->GetLeftWnd().GetTabWnd();
   tabs.SendMessage(WM_BOARD_OPEN_SELECT_TAB, OPTTOTAL_TAB_POSITIONS, 0);
   auto* positions = dynamic_cast<CKejaInfoSubJangoWnd*>(tabs.GetTabWnd());

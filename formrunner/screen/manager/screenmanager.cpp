@@ -8,6 +8,7 @@
 #include "formparts/grid.h"
 #include "formparts/textobjects.h"
 #include "formrunner/controls.h"
+#include "formrunner/grid.h"
 #include "formrunner/screen.h"
 #include "formrunner/tr.h"
 #include "screen/facade/dataidstore.h"
@@ -279,6 +280,7 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
       m_pRadioHead = nullptr;
       m_nRadioCount = 0;
     }
+    JoinRadioGroup(control, m_pRadioHead == control ? nullptr : m_pRadioHead, m_nRadioCount);
   }
   if (windowless) m_windowless.push_back(pObject);
   control->InitControl(self, pObject, this);
@@ -286,8 +288,10 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
 }
 
 CIFControl* CScreenManager::CreateControlFor(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
-  // "Button", "Static" (neither drawn nor of display kind 32), "Picture", "HtmlView"; the
-  // other kinds have no control class yet.
+  // "Button", "Static" (neither drawn nor of display kind 32), "Picture", "HtmlView", "Edit",
+  // "CheckBox", "RadioButton", "ComboBox", "DateTime", and "Grid" that the form does not draw;
+  // the other kinds have no control class yet.
+  if (CIFControl* grid = CreateGridControl(strType, pObject, ppSelf)) return grid;
   return CreatePlainControl(strType, pObject, ppSelf);
 }
 

@@ -109,6 +109,28 @@ TEST(Lines, StyledRowsAndColumnsFollowThePatternThroughTheClip) {
   DeleteObject(more);
 }
 
+// A slanted segment the clip hides still moves the pattern on for the segments after it.
+TEST(Lines, AHiddenSlantedSegmentKeepsThePatternsPlace) {
+  Canvas c(12, 6);
+  HPEN pen = CreatePen(PS_DOT, 1, K);
+  SelectObject(c.dc(), pen);
+  HRGN clip = CreateRectRgn(0, 4, 12, 6);
+  SelectClipRgn(c.dc(), clip);
+  const POINT pts[] = {{0, 0}, {4, 2}, {4, 4}, {12, 4}};
+  Polyline(c.dc(), pts, 4);
+  SelectClipRgn(c.dc(), nullptr);
+  EXPECT_EQ(c.Art({{W, '.'}, {K, '#'}}),
+            "............\n"
+            "............\n"
+            "............\n"
+            "............\n"
+            "....###...##\n"
+            "............");
+  SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+  DeleteObject(clip);
+}
+
 TEST(Lines, WidePenIsCentredOnTheLine) {
   Canvas c(8, 7);
   HPEN pen = CreatePen(PS_SOLID, 3, K);

@@ -240,6 +240,20 @@ int ServeOnListener(CIFSystemChart* host, PipeRequestRecord* r) {
   }
 }
 
+// Whether a data request's bytes after its head hold the whole record its kind names.
+bool SendRequestHoldsItsRecord(const PipeRequestRecord& r) {
+  PIPE_SEND_REQUEST head;
+  std::memcpy(&head, r.payload, sizeof head);
+  size_t record = 0;
+  switch (head.kind) {
+    case REQKIND_BARS: record = sizeof(BAR_REQUEST); break;
+    case REQKIND_SIGNAL_SYSTEM: record = sizeof(SIGNAL_SYSTEM_REQUEST); break;
+    case REQKIND_PRICE_MASTER: record = sizeof(PRICE_MASTER_REQUEST); break;
+    default: break;
+  }
+  return static_cast<size_t>(r.header.length) - sizeof head >= record;
+}
+
 }  // namespace
 
 CChartPipe::~CChartPipe() {
@@ -307,6 +321,9 @@ int CChartPipe::HandlePipeRequest(PipeRequestRecord* r) {
   if (!host) return PIPE_REPLY_UNKNOWN;
   switch (r->header.command) {
     case PIPEREQ_SEND_REQUEST:
+      // The host reads the record of the request's kind whole: one cut short is not passed on.
+      if (!SendRequestHoldsItsRecord(*r)) return PIPE_REPLY_UNKNOWN;
+      return PIPE_REPLY_ON_GUI;
     case PIPEREQ_GET_CODE_SELECT:
     case PIPEREQ_SET_WINDOW_POS:
     case PIPEREQ_ITEMS_BY_GROUP:

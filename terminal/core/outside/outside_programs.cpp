@@ -6,6 +6,7 @@
 #include "core/mainframe/mainframe.h"
 #include "core/notices/web_notices.h"
 #include "formulaui/execution.h"
+#include "formwindow/outerhosts.h"
 #include "platform/winprocess.h"
 
 namespace {
@@ -165,9 +166,15 @@ void CMainFrame::RunOutsideProgram(UINT nID) {
     case 64041:
       ::WinExec(".\\autostudio.exe RunTivSportMaker", SW_SHOW);
       break;
+    case 64010: {
+      // The script dialog of form "0215", modal over the frame.
+      CScriptDlg dialog(formwindow::kScriptDialogForm, 0, this);
+      dialog.DoModal();
+      break;
+    }
     default:
-      // 64000, 64010 and 64032-64034 open dialogs and report windows of the strategy
-      // libraries, which are not part of the build yet.
+      // 64000 and 64032-64034 open dialogs and report windows of the strategy libraries,
+      // which are not part of the build yet.
       break;
   }
 }

@@ -11,6 +11,7 @@
 #include "core/app/document_manager.h"
 #include "core/mainframe/mainframe.h"
 #include "core/screens/screens.h"
+#include "formwindow/outerhosts.h"
 #include "symboltable/symboltable.h"
 #include "trade.h"
 
@@ -34,7 +35,7 @@ FactoryRow g_factory[kScreenFactoryRows] = {
     {"ID_SCREEN_FO_TOTALCLICK", RUNTIME_CLASS(CFOTotalHogaClick)},
     {"ID_SCREEN_CONDITIONBUILDER", nullptr},
     {"ID_SCREEN_MENU", RUNTIME_CLASS(CMenuScreen)},
-    {"ID_SCREEN_SCRIPT", nullptr},
+    {"ID_SCREEN_SCRIPT", RUNTIME_CLASS(CScriptScreen)},
     {"ID_SCREEN_INTEREST_VIEWER", RUNTIME_CLASS(CInterestViewerScreen)},
     {"ID_SCREEN_TOTAL_FAVORITES", RUNTIME_CLASS(CTotalFavoritesScreen)},
     {"ID_SCREEN_CHECK_INFO", RUNTIME_CLASS(CCheckInfoScreen)},
