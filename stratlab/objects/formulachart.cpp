@@ -15,6 +15,8 @@
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/subcanvas.h"
+#include "stratlab/tools/lines/line_tools.h"
+#include "stratlab/tools/text/text_tool.h"
 #include "stratlab/tools/tool_object.h"
 #include "stratengine/tradepage.h"
 
@@ -33,6 +35,7 @@ CFormulaChart::CFormulaChart(int nObjectKind, const _FORMULA_BASICINFO& formula,
 }
 
 CFormulaChart::~CFormulaChart() {
+  ClearFormulaTools();
   CCanvas* canvas = GetCanvas();
   if (canvas && canvas->GetSelectObject() == this) canvas->SetSelectObject(nullptr);
   while (!m_ToolList.IsEmpty()) {
@@ -48,6 +51,126 @@ void CFormulaChart::DeleteChild(CDrawObject* pTool) {
     m_pStock->DeleteToolObject(&pTool);
   else
     delete pTool;
+}
+
+// ---- The tools made from the engine's drawing output -----------------------------------------
+
+int CFormulaChart::GetRunBarCount() {
+  auto* main = m_pStock ? dynamic_cast<CBasicChart*>(m_pStock->GetPriceChart()) : nullptr;
+  return main ? main->GetBarCount() : 0;
+}
+
+CToolObject* CFormulaChart::NewFormulaTool(int nKind) {
+  CChartObject* main = m_pStock ? m_pStock->GetPriceChart() : nullptr;
+  if (main == nullptr) return nullptr;
+  auto* tool = static_cast<CToolObject*>(m_pStock->CreateAndAddObject(nKind, main->GetSubCanvas(), main, 48));
+  try {
+    m_pStock->AddObject(tool);
+  } catch (...) {
+    delete tool;
+    throw;
+  }
+  double low = 0, high = 0;
+  if (auto* basic = dynamic_cast<CBasicChart*>(main)) basic->GetAnchorRange(&low, &high);
+  LONGLONG first = 0, last = 0;
+  m_pStock->GetStampRange(&first, &last);
+  tool->SetRanges(low, high, first, last);
+  tool->SetOwnerFormula(this);
+  return tool;
+}
+
+void CFormulaChart::DeleteFormulaTool(CToolObject* pTool) {
+  if (m_pStock == nullptr || !m_pStock->HasDrawingTool(pTool)) return;  // the series let it go already
+  CCanvas* canvas = m_pStock->GetCanvas();
+  if (canvas && canvas->GetSelectObject() == pTool) canvas->SetSelectObject(nullptr);
+  m_pStock->RemoveToolObject(pTool);
+}
+
+void CFormulaChart::BuildFormulaTools(DrawingObject* pOutput) {
+  ClearFormulaTools();
+  UpdateFormulaTools(pOutput);
+}
+
+void CFormulaChart::UpdateFormulaTools(DrawingObject* pOutput) {
+  if (pOutput == nullptr) {
+    ClearFormulaTools();
+    return;
+  }
+  if (m_pStock == nullptr || m_pStock->GetPriceChart() == nullptr) return;
+  const int bars = GetRunBarCount();
+  TEXT_TOOL_STYLE textStyle;
+  LoadTextToolDefaults(&textStyle);
+  TREND_LINE_STYLE lineStyle;
+  LoadTrendLineDefaults(&lineStyle);
+  lineStyle.displayValue = 0;
+
+  std::unordered_map<const Text*, CTextTool*> texts;
+  for (INT_PTR i = 0; pOutput->texts && i < pOutput->texts->GetSize(); ++i) {
+    auto* record = static_cast<Text*>(pOutput->texts->GetAt(i));
+    if (record == nullptr) continue;
+    auto found = m_FormulaTexts.find(record);
+    CTextTool* tool = nullptr;
+    if (found != m_FormulaTexts.end()) {
+      tool = found->second;
+      m_FormulaTexts.erase(found);
+      if (record->modified) tool->SetFormulaDrawing(record, &textStyle);
+    } else {
+      tool = static_cast<CTextTool*>(NewFormulaTool(TOOL_KIND_TEXT));
+      if (tool == nullptr) break;
+      tool->SetFormulaDrawing(record, &textStyle);
+    }
+    record->modified = 0;
+    tool->SetFormulaBarCount(bars);
+    texts[record] = tool;
+  }
+  std::unordered_map<const TrendLine*, CTrendLine*> lines;
+  for (INT_PTR i = 0; pOutput->trendLines && i < pOutput->trendLines->GetSize(); ++i) {
+    auto* record = static_cast<TrendLine*>(pOutput->trendLines->GetAt(i));
+    if (record == nullptr) continue;
+    auto found = m_FormulaTrendLines.find(record);
+    CTrendLine* tool = nullptr;
+    if (found != m_FormulaTrendLines.end()) {
+      tool = found->second;
+      m_FormulaTrendLines.erase(found);
+      if (record->modified) tool->SetFormulaDrawing(record, &lineStyle);
+    } else {
+      tool = static_cast<CTrendLine*>(NewFormulaTool(TOOL_KIND_TREND_LINE));
+      if (tool == nullptr) break;
+      tool->SetFormulaDrawing(record, &lineStyle);
+    }
+    record->modified = 0;
+    tool->SetFormulaBarCount(bars);
+    lines[record] = tool;
+  }
+  // What is left belongs to records the output no longer has.
+  ClearFormulaTools();
+  m_FormulaTexts = std::move(texts);
+  m_FormulaTrendLines = std::move(lines);
+}
+
+void CFormulaChart::ClearFormulaTools() {
+  auto texts = std::move(m_FormulaTexts);
+  auto lines = std::move(m_FormulaTrendLines);
+  m_FormulaTexts.clear();
+  m_FormulaTrendLines.clear();
+  for (auto& entry : texts) DeleteFormulaTool(entry.second);
+  for (auto& entry : lines) DeleteFormulaTool(entry.second);
+}
+
+int CFormulaChart::DetachFormulaTool(CToolObject* pTool) {
+  for (auto it = m_FormulaTexts.begin(); it != m_FormulaTexts.end(); ++it) {
+    if (it->second != pTool) continue;
+    m_FormulaTexts.erase(it);
+    DeleteFormulaTool(pTool);
+    return 1;
+  }
+  for (auto it = m_FormulaTrendLines.begin(); it != m_FormulaTrendLines.end(); ++it) {
+    if (it->second != pTool) continue;
+    m_FormulaTrendLines.erase(it);
+    DeleteFormulaTool(pTool);
+    return 1;
+  }
+  return 0;
 }
 
 void CFormulaChart::TakeFormula(_FORMULA_BASICINFO& formula) {

@@ -9,6 +9,7 @@
 // draw only their caption entry and answer the canvas's questions: kind, name, kind name,
 // display option, formula and the state of its file.
 #include <climits>
+#include <unordered_map>
 #include <vector>
 
 #include "stratlab/series/chartobject.h"
@@ -19,6 +20,10 @@
 
 enum : int { FORMULA_OBJECT_INDICATOR = 151, FORMULA_OBJECT_STRATEGY = 152, FORMULA_OBJECT_SIMULATION = 153,
              FORMULA_OBJECT_PROFITCHART = 154, FORMULA_OBJECT_SHOWME = 155, FORMULA_OBJECT_PAINTBAR = 156 };
+
+class CTextTool;
+class CToolObject;
+class CTrendLine;
 
 class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
  public:
@@ -91,6 +96,24 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   CObList* GetToolList() override { return &m_ToolList; }
   // The tools of the object's profit chart (a strategy simulation's); null without one.
   virtual CObList* GetProfitChartToolList() { return nullptr; }
+
+  // ---- The tools made from the engine's drawing output ----
+  // After a full run: the tools made before go, then every text and trend line of the
+  // output becomes a tool in the series' tool list on the main chart's pane, owned by the
+  // main chart and marked as this object's, with the built-in style and the run's bar count.
+  // Nothing more without output or a main chart.
+  void BuildFormulaTools(DrawingObject* pOutput);
+  // After an update run: a record with a tool hands it the bar count and, when marked
+  // changed, itself again (the mark cleared); a record without one gets a new tool. Tools
+  // whose record left the output go; null output clears them all.
+  void UpdateFormulaTools(DrawingObject* pOutput);
+  // Every tool made from the drawing output leaves the series' list and is deleted (the
+  // canvas's selection cleared first when it is one).
+  void ClearFormulaTools();
+  // Removes and deletes one of those tools: 1 when it was one.
+  int DetachFormulaTool(CToolObject* pTool);
+  int GetFormulaTrendLineCount() const { return static_cast<int>(m_FormulaTrendLines.size()); }
+  int GetFormulaTextCount() const { return static_cast<int>(m_FormulaTexts.size()); }
 
   // ---- Plot ranges and bars ----
   // One plot's share of a range scan over the points [nFirst, nLast] (a negative first from
@@ -178,12 +201,21 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   // Deletes a child through the series.
   void DeleteChild(CDrawObject* pTool);
   void LoadFormulaBlock(CArchive& ar);
+  // A tool of the kind for the main chart's pane, listed by the series and marked as this
+  // object's; null without a main chart.
+  CToolObject* NewFormulaTool(int nKind);
+  // The bar count of the main chart's bars.
+  int GetRunBarCount();
+  void DeleteFormulaTool(CToolObject* pTool);
 
   char m_chDisplayOption = '0';
   COLORREF m_crCaption = 0x000000;
   int m_nTrendLineCount = 0;
   int m_nTextCount = 0;
   CObList m_ToolList;
+  // The engine's records (not owned) and the tools they made (in the series' list).
+  std::unordered_map<const TrendLine*, CTrendLine*> m_FormulaTrendLines;
+  std::unordered_map<const Text*, CTextTool*> m_FormulaTexts;
   CPtrList m_ScaleStack;  // records of nine ints, owned
   int m_nArchiveMajor = 0;
   int m_nArchiveMinor = 0;

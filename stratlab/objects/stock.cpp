@@ -684,15 +684,23 @@ void CStock::RemoveAllToolObjects() {
 
 void CStock::DrawDrawingTools(CDC* pDC) {
   CPtrArray last;
+  std::vector<CToolObject*> stale;
   for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
     auto* tool = dynamic_cast<CToolObject*>(m_ToolList.GetNext(pos));
     if (!tool || !tool->GetSubCanvas() || tool->IsHidden()) continue;
-    if (tool->IsDrawnLast())
+    if (!tool->IsFormulaDrawingCurrent())
+      stale.push_back(tool);
+    else if (tool->IsDrawnLast())
       last.Add(tool);
     else
       tool->Draw(pDC);
   }
   for (INT_PTR i = 0; i < last.GetSize(); ++i) static_cast<CToolObject*>(last[i])->Draw(pDC);
+  // A formula's drawing made for other bars goes with its formula's bookkeeping.
+  for (CToolObject* tool : stale) {
+    auto* formula = dynamic_cast<CFormulaChart*>(tool->GetOwnerFormula());
+    if (!formula || !formula->DetachFormulaTool(tool)) RemoveToolObject(tool);
+  }
 }
 
 void CStock::MoveObjects(LONGLONG llFirst, LONGLONG llLast) {

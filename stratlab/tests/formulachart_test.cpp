@@ -16,6 +16,8 @@
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/subcanvas.h"
+#include "stratlab/tools/lines/line_tools.h"
+#include "stratlab/tools/text/text_tool.h"
 #include "stratlab/tools/tool_object.h"
 
 namespace formulachart_test {
@@ -572,6 +574,152 @@ TEST_F(FormulaSlotsTest, AToolThatCannotBePlacedIsNoChild) {
   EXPECT_EQ(chart->CreateToolObject(pane_, 499, 10, 10), nullptr) << "a kind the series cannot make";
   EXPECT_EQ(chart->CreateToolObject(pane_, 701, 10, 10), nullptr) << "a tool that refuses its placement";
   EXPECT_TRUE(chart->GetToolList()->IsEmpty());
+}
+
+// The engine's drawing output of one run, and the series' tools it became.
+class FormulaDrawingTest : public FormulaSlotsTest {
+ protected:
+  void SetUp() override {
+    FormulaSlotsTest::SetUp();
+    bars_.SetSize(3);
+    for (int i = 0; i < 3; ++i) {
+      DATA_OBJECT& bar = bars_[i];
+      bar = DATA_OBJECT();
+      bar.firstKey = bar.secondKey = bar.alignKey = (i + 1) * 100;
+    }
+    static_cast<CBasicChart*>(main_)->SetData(&bars_);
+    main_->SetSubCanvas(pane_);
+    output_.texts = &texts_;
+    output_.trendLines = &lines_;
+  }
+  void TearDown() override {
+    FormulaSlotsTest::TearDown();
+    main_->SetSubCanvas(nullptr);
+    static_cast<CBasicChart*>(main_)->SetData(nullptr);
+  }
+  template <class Tool>
+  std::vector<Tool*> ToolsOf(CFormulaChart* pChart) {
+    std::vector<Tool*> found;
+    for (POSITION pos = stock_.GetToolList()->GetHeadPosition(); pos;) {
+      auto* tool = dynamic_cast<Tool*>(stock_.GetToolList()->GetNext(pos));
+      if (tool && tool->GetOwnerFormula() == pChart) found.push_back(tool);
+    }
+    return found;
+  }
+  static LONGLONG Key(int32_t nDate, int32_t nTime) {
+    return legacykit::MergeDateTime(nDate, static_cast<ULONG>(nTime) * 10000u) + legacykit::GetShiftTime();
+  }
+
+  CDataObjectArray bars_;
+  CPtrArray texts_, lines_;
+  DrawingObject output_{};
+};
+
+TEST_F(FormulaDrawingTest, RunsMakeRefreshAndClearTheFormulasTools) {
+  auto* user = static_cast<CToolObject*>(stock_.NewToolObject(TOOL_KIND_TREND_LINE, pane_, 49));
+  user->SetHidden(1);
+  stock_.AddObject(user);
+  CFormulaChart* chart = NewIndicator();
+
+  TrendLine byTime{};
+  byTime = {7, 20261216, 930, 100.5, 20261216, 1015, 120.25};
+  byTime.style = 3;
+  byTime.size = 7;
+  byTime.color = 0x0000FF;
+  byTime.extendRight = 1;
+  byTime.beginBar = byTime.endBar = -1;
+  TrendLine byBars{};
+  byBars = {8, 0, 0, 1, 0, 0, 2};
+  byBars.beginBar = 0;
+  byBars.endBar = 2;
+  Text label{};
+  label.id = 9;
+  label.text = "peak";
+  label.date = 20261216;
+  label.time = 1000;
+  label.value = 110;
+  label.color = 0x00FF00;
+  label.horizontalStyle = 2;
+  label.barIndex = -1;
+  lines_.Add(&byTime);
+  lines_.Add(&byBars);
+  texts_.Add(&label);
+
+  chart->BuildFormulaTools(&output_);
+  EXPECT_EQ(stock_.GetToolList()->GetCount(), 4);
+  EXPECT_EQ(chart->GetFormulaTrendLineCount(), 2);
+  EXPECT_EQ(chart->GetFormulaTextCount(), 1);
+  EXPECT_EQ(byTime.modified, 0) << "the records were taken";
+  std::vector<CTrendLine*> lines = ToolsOf<CTrendLine>(chart);
+  ASSERT_EQ(lines.size(), 2u);
+  CTrendLine* timed = lines[0]->GetFormulaLineId() == 7 ? lines[0] : lines[1];
+  CTrendLine* barred = timed == lines[0] ? lines[1] : lines[0];
+  EXPECT_EQ(timed->GetOwner(), main_);
+  EXPECT_EQ(timed->GetSubCanvas(), pane_);
+  TOOL_POINT points[3];
+  ASSERT_EQ(timed->GetToolPoints(points, 3), 2);
+  EXPECT_EQ(points[0].stamp, Key(20261216, 930));
+  EXPECT_EQ(points[0].value, 100.5);
+  EXPECT_EQ(points[1].stamp, Key(20261216, 1015));
+  EXPECT_EQ(timed->GetStyle().penStyle, 2);
+  EXPECT_EQ(timed->GetStyle().weight, 5) << "sizes above 5 are cut";
+  EXPECT_EQ(timed->GetStyle().extendRight, 1);
+  EXPECT_EQ(timed->GetStyle().displayValue, 0);
+  barred->GetToolPoints(points, 3);
+  EXPECT_EQ(points[0].stamp, 100) << "bar indices give the bars' keys";
+  EXPECT_EQ(points[1].stamp, 300);
+  std::vector<CTextTool*> texts = ToolsOf<CTextTool>(chart);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->GetText(), "peak");
+  EXPECT_EQ(texts[0]->GetStamp(), Key(20261216, 1000));
+  EXPECT_EQ(texts[0]->GetStyle().color, 0x00FF00u);
+  EXPECT_EQ(texts[0]->GetHorzAlign(), 2);
+
+  // An update refreshes only what the engine marked, and adds what is new.
+  byTime.endValue = 130;
+  byTime.modified = 1;
+  byBars.endValue = 99;  // not marked
+  Text second{};
+  second.id = 10;
+  second.text = "low";
+  second.barIndex = 1;
+  texts_.Add(&second);
+  chart->UpdateFormulaTools(&output_);
+  EXPECT_EQ(ToolsOf<CTrendLine>(chart).size(), 2u) << "the same tools";
+  timed->GetToolPoints(points, 3);
+  EXPECT_EQ(points[1].value, 130);
+  barred->GetToolPoints(points, 3);
+  EXPECT_EQ(points[1].value, 2);
+  texts = ToolsOf<CTextTool>(chart);
+  ASSERT_EQ(texts.size(), 2u);
+  CTextTool* low = texts[0]->GetText() == "low" ? texts[0] : texts[1];
+  EXPECT_EQ(low->GetStamp(), 200);
+
+  // The user's line is handed to the engine as its record.
+  auto* userLine = static_cast<CTrendLine*>(user);
+  userLine->SetToolPoint(0, Key(20261216, 930), 5);
+  userLine->SetToolPoint(1, Key(20261216, 1015), 6);
+  TrendLine* record = userLine->GetFormulaDrawing();
+  EXPECT_EQ(record->beginDate, 20261216);
+  EXPECT_EQ(record->beginTime, 930);
+  EXPECT_EQ(record->endValue, 6);
+  EXPECT_EQ(record->id, user->GetObjectNumber());
+
+  // More bars than the run had: the first paint drops the formula's tools, not the user's.
+  EXPECT_EQ(timed->IsFormulaDrawingCurrent(), 1);
+  bars_.SetSize(4);
+  EXPECT_EQ(user->IsFormulaDrawingCurrent(), 1);
+  stock_.DrawDrawingTools(nullptr);
+  EXPECT_EQ(stock_.GetToolList()->GetCount(), 1);
+  EXPECT_EQ(stock_.GetToolList()->GetHead(), user);
+  EXPECT_EQ(chart->GetFormulaTrendLineCount(), 0);
+  EXPECT_EQ(chart->GetFormulaTextCount(), 0);
+
+  // A run without output clears them too.
+  chart->BuildFormulaTools(&output_);
+  EXPECT_EQ(stock_.GetToolList()->GetCount(), 5);
+  chart->UpdateFormulaTools(nullptr);
+  EXPECT_EQ(stock_.GetToolList()->GetCount(), 1);
 }
 
 TEST(FormulaChartMarks, SignalMarkSizesByClass) {

@@ -5,6 +5,7 @@
 
 #include "stratlab/canvas/canvas.h"
 #include "platform/afxarch.h"
+#include "stratlab/series/basicchart.h"
 #include "stratlab/series/chartobject.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
@@ -46,6 +47,12 @@ void CToolObject::GetRanges(double* pLow, double* pHigh, LONGLONG* pFirst, LONGL
   if (pHigh) *pHigh = m_dAnchorHigh;
   if (pFirst) *pFirst = m_llFirstStamp;
   if (pLast) *pLast = m_llLastStamp;
+}
+
+int CToolObject::IsBarCountCurrent(int nFormulaBarCount) {
+  if (m_pOwnerFormula == nullptr) return 1;
+  auto* chart = dynamic_cast<CBasicChart*>(m_pOwner);
+  return chart && chart->GetBarCount() == nFormulaBarCount ? 1 : 0;
 }
 
 // ---- Placing and moving --------------------------------------------------------------------

@@ -121,7 +121,19 @@ class STRATLAB_API CToolObject : public CDrawObject {
   void SetCreationCode(int nCode) { m_nCreationCode = nCode; }
   void GetRanges(double* pLow, double* pHigh, LONGLONG* pFirst, LONGLONG* pLast) const;
 
+  // ---- Tools a formula object makes from the engine's drawing output ----
+  // The formula object that made the tool; null for a tool the user drew.
+  CChartObject* GetOwnerFormula() const { return m_pOwnerFormula; }
+  void SetOwnerFormula(CChartObject* pFormula) { m_pOwnerFormula = pFormula; }
+  // The bar count of the run that drew the tool; kept by the kinds a formula draws.
+  virtual void SetFormulaBarCount(int) {}
+  // 1 while the drawing still matches its owner's bars; 1 here.
+  virtual int IsFormulaDrawingCurrent() { return 1; }
+
  protected:
+  // 1 without an owner formula, else 1 when the owner chart's bar count is the run's.
+  int IsBarCountCurrent(int nFormulaBarCount);
+
   // The point under (x, y): the stamp of the bar under x and the owner's value at y;
   // false when no bar lies under x.
   bool PointAt(CXPoint* pXPoint, int x, int y, TOOL_POINT* pOut);
@@ -135,6 +147,7 @@ class STRATLAB_API CToolObject : public CDrawObject {
   bool IsNearOutline(CPoint point);
 
   CChartObject* m_pOwner;
+  CChartObject* m_pOwnerFormula = nullptr;
   CCanvas* m_pCanvas = nullptr;
   int m_bHidden = 0;
   int m_bPlacing = 0;

@@ -1,5 +1,12 @@
 #include "stratlab/tools/lines/line_tools.h"
 
+#include "legacykit.h"
+#include "stratlab/series/basicchart.h"
+
+void LoadTrendLineDefaults(TREND_LINE_STYLE* pStyle) {
+  if (pStyle) *pStyle = TREND_LINE_STYLE();
+}
+
 int CTrendLine::StartPlacement(CSubCanvas* pSubCanvas, CXPoint* pXPoint, int x, int y) {
   if (pSubCanvas) SetSubCanvas(pSubCanvas);
   TOOL_POINT first;
@@ -13,3 +20,65 @@ int CTrendLine::StartPlacement(CSubCanvas* pSubCanvas, CXPoint* pXPoint, int x, 
 void CTrendLine::Draw(CDC* pDC) { DrawPointOutline(pDC); }
 
 CDrawObject* CTrendLine::HitTest(CPoint point) { return IsNearOutline(point) ? this : nullptr; }
+
+namespace {
+
+// The key of the owner's bar at the index; 0 when the owner has no such bar.
+LONGLONG BarKeyAt(CChartObject* pOwner, int nIndex) {
+  auto* chart = dynamic_cast<CBasicChart*>(pOwner);
+  CDataObjectArray* bars = chart ? chart->GetData() : nullptr;
+  if (bars == nullptr || nIndex < 0 || nIndex >= bars->GetSize()) return 0;
+  return CBasicChart::KeyStamp(bars->GetAt(nIndex));
+}
+
+LONGLONG RecordKey(int32_t nDate, int32_t nTime) {
+  return legacykit::MergeDateTime(nDate, static_cast<ULONG>(nTime) * 10000u) + legacykit::GetShiftTime();
+}
+
+}  // namespace
+
+void CTrendLine::SetFormulaDrawing(const TrendLine* pRecord, const TREND_LINE_STYLE* pStyle) {
+  if (pRecord == nullptr) return;
+  if (pStyle) m_Style = *pStyle;
+  LONGLONG begin = 0, end = 0;
+  if (pRecord->beginBar >= 0 && pRecord->endBar >= 0) {
+    begin = BarKeyAt(m_pOwner, pRecord->beginBar);
+    end = BarKeyAt(m_pOwner, pRecord->endBar);
+  } else {
+    begin = RecordKey(pRecord->beginDate, pRecord->beginTime);
+    end = RecordKey(pRecord->endDate, pRecord->endTime);
+  }
+  SetToolPoint(0, begin, static_cast<float>(pRecord->beginValue));
+  SetToolPoint(1, end, static_cast<float>(pRecord->endValue));
+  m_nFormulaId = pRecord->id;
+  m_Style.extendLeft = pRecord->extendLeft == 1;
+  m_Style.extendRight = pRecord->extendRight == 1;
+  m_Style.color = static_cast<COLORREF>(pRecord->color);
+  m_Style.penStyle = pRecord->style >= 1 && pRecord->style <= 5 ? pRecord->style - 1 : 0;
+  m_Style.weight = pRecord->size >= 5 ? 5 : pRecord->size;
+}
+
+TrendLine* CTrendLine::GetFormulaDrawing() {
+  if (!m_pDrawing) m_pDrawing = std::make_unique<TrendLine>();
+  TrendLine& record = *m_pDrawing;
+  record.id = GetObjectNumber();
+  LONG date = 0;
+  ULONG time = 0;
+  legacykit::SeparateDateTime(date, time, m_Points[0].stamp);
+  record.beginDate = date;
+  record.beginTime = static_cast<int32_t>(time / 10000);
+  record.beginValue = m_Points[0].value;
+  legacykit::SeparateDateTime(date, time, m_Points[1].stamp);
+  record.endDate = date;
+  record.endTime = static_cast<int32_t>(time / 10000);
+  record.endValue = m_Points[1].value;
+  record.extendLeft = static_cast<uint8_t>(m_Style.extendLeft);
+  record.extendRight = static_cast<uint8_t>(m_Style.extendRight);
+  record.size = m_Style.weight;
+  record.color = static_cast<int32_t>(m_Style.color);
+  record.style = m_Style.penStyle + 1;
+  record.modified = 0;
+  record.beginBar = record.endBar = -1;
+  record.display = 1;
+  return m_pDrawing.get();
+}

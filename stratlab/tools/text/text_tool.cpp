@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "legacykit.h"
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/series/basicchart.h"
 #include "stratlab/series/chartobject.h"
 #include "stratlab/series/xpoint.h"
 
@@ -162,4 +164,49 @@ int CTextTool::OpenEditBox(CTextTool* pTool, CPoint) {
   // is used up.
   s_ptFirstClick = CPoint(0x7FFFFFFF, 0x7FFFFFFF);
   return 1;
+}
+
+// ---- Drawn by a formula --------------------------------------------------------------------
+
+void LoadTextToolDefaults(TEXT_TOOL_STYLE* pStyle) {
+  if (pStyle) *pStyle = TEXT_TOOL_STYLE();
+}
+
+void CTextTool::SetFormulaDrawing(const Text* pRecord, const TEXT_TOOL_STYLE* pStyle) {
+  if (pRecord == nullptr) return;
+  if (pStyle) m_Style = *pStyle;
+  LONGLONG key = 0;
+  if (pRecord->barIndex >= 0) {
+    auto* chart = dynamic_cast<CBasicChart*>(m_pOwner);
+    CDataObjectArray* bars = chart ? chart->GetData() : nullptr;
+    if (bars && pRecord->barIndex < bars->GetSize()) key = CBasicChart::KeyStamp(bars->GetAt(pRecord->barIndex));
+  } else {
+    key = legacykit::MergeDateTime(pRecord->date, static_cast<ULONG>(pRecord->time) * 10000u) +
+          legacykit::GetShiftTime();
+  }
+  SetToolPoint(0, key, pRecord->value);
+  m_strText = pRecord->text;
+  m_nFormulaId = pRecord->id;
+  m_Style.color = static_cast<COLORREF>(pRecord->color);
+  m_nHorzAlign = pRecord->horizontalStyle;
+  m_nVertAlign = pRecord->verticalStyle;
+}
+
+Text* CTextTool::GetFormulaDrawing() {
+  if (!m_pDrawing) m_pDrawing = std::make_unique<Text>();
+  Text& record = *m_pDrawing;
+  record.id = GetObjectNumber();
+  record.text = m_strText;
+  LONG date = 0;
+  ULONG time = 0;
+  legacykit::SeparateDateTime(date, time, m_Points[0].stamp);
+  record.date = date;
+  record.time = static_cast<int32_t>(time / 10000);
+  record.value = m_Points[0].value;
+  record.horizontalStyle = record.verticalStyle = 0;
+  record.color = static_cast<int32_t>(m_Style.color);
+  record.modified = 0;
+  record.barIndex = -1;
+  record.display = 1;
+  return m_pDrawing.get();
 }

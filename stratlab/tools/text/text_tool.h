@@ -5,9 +5,24 @@
 // and starts timer 110 on the canvas window (every 10 ms); a release at stage 2 ends it
 // (back to 0). A pointer that leaves the first click's pane, canvas or spot hands the
 // pending tool back to the canvas, which then moves it.
+#include <memory>
+
+#include "formulacore/engine.h"
 #include "stratlab/tools/tool_object.h"
 
 class CCanvas;
+
+// The font and colour a text tool takes.
+struct TEXT_TOOL_STYLE {
+  CString face = "宋体";  // the user-interface font
+  int size = 12;
+  COLORREF color = 0x000000;
+  int bold = 0;
+  int italic = 0;
+};
+
+// The built-in text defaults.
+STRATLAB_API void LoadTextToolDefaults(TEXT_TOOL_STYLE* pStyle);
 
 // The text tool's click timer on the canvas window, and its period.
 constexpr UINT_PTR kTextToolClickTimer = 110;
@@ -41,6 +56,21 @@ class STRATLAB_API CTextTool : public CDrawTool {
   // The box the text takes, at its point.
   CRect GetTextRect();
 
+  // ---- Drawn by a formula ----
+  // Takes the engine's record with the style: the key of the record's bar in the owner's
+  // bars when its bar index is 0 or more, else its date and time; value, text, id, colour
+  // and both alignments.
+  void SetFormulaDrawing(const Text* pRecord, const TEXT_TOOL_STYLE* pStyle);
+  // The text as the engine's record (owned by the tool, refilled on each call); the bar
+  // index is -1.
+  Text* GetFormulaDrawing();
+  void SetFormulaBarCount(int nCount) override { m_nFormulaBarCount = nCount; }
+  int IsFormulaDrawingCurrent() override { return IsBarCountCurrent(m_nFormulaBarCount); }
+  const TEXT_TOOL_STYLE& GetStyle() const { return m_Style; }
+  int GetFormulaTextId() const { return m_nFormulaId; }
+  int GetHorzAlign() const { return m_nHorzAlign; }
+  int GetVertAlign() const { return m_nVertAlign; }
+
   // ---- The click sequence ----
   // Cancels a pending click: stage 0, no pending tool, timer 110 killed when stage 2 ran.
   static void ResetClickState();
@@ -67,6 +97,12 @@ class STRATLAB_API CTextTool : public CDrawTool {
  private:
   CPoint m_ptText;
   CString m_strText;
+  TEXT_TOOL_STYLE m_Style;
+  int m_nFormulaId = -1;
+  int m_nHorzAlign = 0;
+  int m_nVertAlign = 0;
+  int m_nFormulaBarCount = 0;
+  std::unique_ptr<Text> m_pDrawing;
 
   static int s_nStage;
   static CTextTool* s_pPendingTool;
