@@ -148,6 +148,41 @@ void CFormulaChart::UpdateFormulaTools(DrawingObject* pOutput) {
   m_FormulaTrendLines = std::move(lines);
 }
 
+void CFormulaChart::BuildFormulaTools() {
+  if (CExecuteLang* engine = GetActiveExecuteLang()) BuildFormulaTools(engine->GetIntDrawingObject());
+}
+
+void CFormulaChart::UpdateFormulaTools() {
+  if (CExecuteLang* engine = GetActiveExecuteLang()) UpdateFormulaTools(engine->GetIntDrawingObject());
+}
+
+DrawingObject* CFormulaChart::CollectEngineDrawingInput() {
+  m_EngineTexts.RemoveAll();
+  m_EngineTrendLines.RemoveAll();
+  CObList* tools = m_pStock ? m_pStock->GetToolList() : nullptr;
+  for (POSITION pos = tools ? tools->GetHeadPosition() : nullptr; pos;) {
+    auto* tool = dynamic_cast<CToolObject*>(tools->GetNext(pos));
+    if (tool == nullptr || tool->GetOwnerFormula()) continue;
+    if (auto* line = dynamic_cast<CTrendLine*>(tool))
+      m_EngineTrendLines.Add(line->GetFormulaDrawing());
+    else if (auto* text = dynamic_cast<CTextTool*>(tool))
+      m_EngineTexts.Add(text->GetFormulaDrawing());
+  }
+  m_EngineDrawing.texts = m_EngineTexts.IsEmpty() ? nullptr : &m_EngineTexts;
+  m_EngineDrawing.trendLines = m_EngineTrendLines.IsEmpty() ? nullptr : &m_EngineTrendLines;
+  return &m_EngineDrawing;
+}
+
+void CFormulaChart::PrepareEngineDrawing(const CString& strAccount) {
+  ClearFormulaTools();
+  CExecuteLang* engine = GetActiveExecuteLang();
+  if (engine == nullptr) return;
+  m_AccountInfo.account = strAccount;
+  engine->SetAccountInfo(&m_AccountInfo);
+  DrawingObject* input = CollectEngineDrawingInput();
+  if (input->texts || input->trendLines) engine->SetExtDrawingObject(input);
+}
+
 void CFormulaChart::ClearFormulaTools() {
   auto texts = std::move(m_FormulaTexts);
   auto lines = std::move(m_FormulaTrendLines);

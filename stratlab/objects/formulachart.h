@@ -103,10 +103,19 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   // main chart and marked as this object's, with the built-in style and the run's bar count.
   // Nothing more without output or a main chart.
   void BuildFormulaTools(DrawingObject* pOutput);
+  // The same with the engine's output (nothing without an engine).
+  void BuildFormulaTools();
   // After an update run: a record with a tool hands it the bar count and, when marked
   // changed, itself again (the mark cleared); a record without one gets a new tool. Tools
   // whose record left the output go; null output clears them all.
   void UpdateFormulaTools(DrawingObject* pOutput);
+  void UpdateFormulaTools();
+  // Before a full run: the formula's tools go; with an engine the account text and the
+  // records of the series' tools no formula made (trend lines and texts) go to it.
+  void PrepareEngineDrawing(const CString& strAccount);
+  // The records of the series' trend lines and texts no formula made, kept by the object
+  // for the engine (the records are the tools'); null arrays when there are none.
+  DrawingObject* CollectEngineDrawingInput();
   // Every tool made from the drawing output leaves the series' list and is deleted (the
   // canvas's selection cleared first when it is one).
   void ClearFormulaTools();
@@ -216,6 +225,11 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   // The engine's records (not owned) and the tools they made (in the series' list).
   std::unordered_map<const TrendLine*, CTrendLine*> m_FormulaTrendLines;
   std::unordered_map<const Text*, CTextTool*> m_FormulaTexts;
+  // What the engine is handed: the user's drawings' records, and the account.
+  CPtrArray m_EngineTexts;
+  CPtrArray m_EngineTrendLines;
+  DrawingObject m_EngineDrawing{};
+  AccountInfo m_AccountInfo{};
   CPtrList m_ScaleStack;  // records of nine ints, owned
   int m_nArchiveMajor = 0;
   int m_nArchiveMinor = 0;

@@ -695,11 +695,15 @@ TEST_F(FormulaDrawingTest, RunsMakeRefreshAndClearTheFormulasTools) {
   CTextTool* low = texts[0]->GetText() == "low" ? texts[0] : texts[1];
   EXPECT_EQ(low->GetStamp(), 200);
 
-  // The user's line is handed to the engine as its record.
+  // Only the user's line is handed to the engine, as its record.
   auto* userLine = static_cast<CTrendLine*>(user);
   userLine->SetToolPoint(0, Key(20261216, 930), 5);
   userLine->SetToolPoint(1, Key(20261216, 1015), 6);
-  TrendLine* record = userLine->GetFormulaDrawing();
+  DrawingObject* input = chart->CollectEngineDrawingInput();
+  EXPECT_EQ(input->texts, nullptr) << "every text is the formula's";
+  ASSERT_NE(input->trendLines, nullptr);
+  ASSERT_EQ(input->trendLines->GetSize(), 1);
+  auto* record = static_cast<TrendLine*>(input->trendLines->GetAt(0));
   EXPECT_EQ(record->beginDate, 20261216);
   EXPECT_EQ(record->beginTime, 930);
   EXPECT_EQ(record->endValue, 6);
