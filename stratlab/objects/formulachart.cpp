@@ -105,42 +105,49 @@ void CFormulaChart::UpdateFormulaTools(DrawingObject* pOutput) {
   lineStyle.displayValue = 0;
 
   std::unordered_map<const Text*, CTextTool*> texts;
-  for (INT_PTR i = 0; pOutput->texts && i < pOutput->texts->GetSize(); ++i) {
-    auto* record = static_cast<Text*>(pOutput->texts->GetAt(i));
-    if (record == nullptr) continue;
-    auto found = m_FormulaTexts.find(record);
-    CTextTool* tool = nullptr;
-    if (found != m_FormulaTexts.end()) {
-      tool = found->second;
-      m_FormulaTexts.erase(found);
-      if (record->modified) tool->SetFormulaDrawing(record, &textStyle);
-    } else {
-      tool = static_cast<CTextTool*>(NewFormulaTool(TOOL_KIND_TEXT));
-      if (tool == nullptr) break;
-      tool->SetFormulaDrawing(record, &textStyle);
-    }
-    record->modified = 0;
-    tool->SetFormulaBarCount(bars);
-    texts[record] = tool;
-  }
   std::unordered_map<const TrendLine*, CTrendLine*> lines;
-  for (INT_PTR i = 0; pOutput->trendLines && i < pOutput->trendLines->GetSize(); ++i) {
-    auto* record = static_cast<TrendLine*>(pOutput->trendLines->GetAt(i));
-    if (record == nullptr) continue;
-    auto found = m_FormulaTrendLines.find(record);
-    CTrendLine* tool = nullptr;
-    if (found != m_FormulaTrendLines.end()) {
-      tool = found->second;
-      m_FormulaTrendLines.erase(found);
-      if (record->modified) tool->SetFormulaDrawing(record, &lineStyle);
-    } else {
-      tool = static_cast<CTrendLine*>(NewFormulaTool(TOOL_KIND_TREND_LINE));
-      if (tool == nullptr) break;
-      tool->SetFormulaDrawing(record, &lineStyle);
+  try {
+    for (INT_PTR i = 0; pOutput->texts && i < pOutput->texts->GetSize(); ++i) {
+      auto* record = static_cast<Text*>(pOutput->texts->GetAt(i));
+      if (record == nullptr) continue;
+      auto found = m_FormulaTexts.find(record);
+      CTextTool* tool = nullptr;
+      if (found != m_FormulaTexts.end()) {
+        tool = found->second;
+        m_FormulaTexts.erase(found);
+        if (record->modified) tool->SetFormulaDrawing(record, &textStyle);
+      } else {
+        tool = static_cast<CTextTool*>(NewFormulaTool(TOOL_KIND_TEXT));
+        if (tool == nullptr) break;
+        tool->SetFormulaDrawing(record, &textStyle);
+      }
+      record->modified = 0;
+      tool->SetFormulaBarCount(bars);
+      texts[record] = tool;
     }
-    record->modified = 0;
-    tool->SetFormulaBarCount(bars);
-    lines[record] = tool;
+    for (INT_PTR i = 0; pOutput->trendLines && i < pOutput->trendLines->GetSize(); ++i) {
+      auto* record = static_cast<TrendLine*>(pOutput->trendLines->GetAt(i));
+      if (record == nullptr) continue;
+      auto found = m_FormulaTrendLines.find(record);
+      CTrendLine* tool = nullptr;
+      if (found != m_FormulaTrendLines.end()) {
+        tool = found->second;
+        m_FormulaTrendLines.erase(found);
+        if (record->modified) tool->SetFormulaDrawing(record, &lineStyle);
+      } else {
+        tool = static_cast<CTrendLine*>(NewFormulaTool(TOOL_KIND_TREND_LINE));
+        if (tool == nullptr) break;
+        tool->SetFormulaDrawing(record, &lineStyle);
+      }
+      record->modified = 0;
+      tool->SetFormulaBarCount(bars);
+      lines[record] = tool;
+    }
+  } catch (...) {
+    // Tools made or taken so far stay known, so a later clear still finds them.
+    m_FormulaTexts.insert(texts.begin(), texts.end());
+    m_FormulaTrendLines.insert(lines.begin(), lines.end());
+    throw;
   }
   // What is left belongs to records the output no longer has.
   ClearFormulaTools();
