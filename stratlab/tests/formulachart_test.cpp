@@ -2,12 +2,17 @@
 // key, and the folders and files of formulas.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "chart_fixture.h"
 #include "formulacore/syslang.h"
+#include "formulaui/execution.h"
+#include "formulaui/manager.h"
 #include "legacykit.h"
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/objects/formulachart.h"
@@ -724,6 +729,65 @@ TEST_F(FormulaDrawingTest, RunsMakeRefreshAndClearTheFormulasTools) {
   EXPECT_EQ(stock_.GetToolList()->GetCount(), 5);
   chart->UpdateFormulaTools(nullptr);
   EXPECT_EQ(stock_.GetToolList()->GetCount(), 1);
+}
+
+TEST_F(FormulaDrawingTest, AFormulasTrendLinesAndTextBecomeItsTools) {
+  const std::string saved = CFormulaManager::GetExcuteDirectory();
+  const std::filesystem::path folder =
+      std::filesystem::current_path() / ("formuladrawing_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "TivLang" / "Functions");
+  CFormulaManager::SetExecuteDirectory(folder.string().c_str());
+  {
+    auto* info = new _FORMULA_BASICINFO;
+    info->kind = KIND_INDICATOR;
+    info->name = "Drawn";
+    CFormulaManager manager;
+    manager.LoadNewFormula(info);
+    CString text(
+        "Value1 = TL_New(20261216, 100000, 100, 20261216, 101000, 200);"
+        "Value2 = TL_New(20261216, 100000, 50, 20261216, 101000, 60);"
+        "Value3 = Text_New(20261216, 100000, 99, \"t\"); Plot1(Close, \"P\");");
+    CFormulaManager::SecurityTempSet(text, 1);
+    CFormulaManager::GetFormulaBody(info)->text = text;
+    CExecuteLang executor;
+    const int parsed = executor.ParseExecute(info, 1, nullptr);
+    if (CPtrArray* errors = executor.GetErrorInfo())
+      ADD_FAILURE() << static_cast<ERROR_INFO*>(errors->GetAt(0))->text.GetString();
+    ASSERT_EQ(parsed, 1);
+    CArrayEx<DATA_OBJECT> bars;
+    // One finished bar draws; the forming last one draws nothing.
+    for (int i = 0; i < 2; ++i) {
+      DATA_OBJECT bar{};
+      bar.open = bar.high = bar.low = bar.close = 100 + i;
+      bar.alignKey = (20261216LL * 1000000 + 100000 + i * 100) * 10000;
+      bar.firstKey = bar.alignKey - 5000000;
+      bar.secondKey = bar.alignKey + 1;
+      bars.Add(bar);
+    }
+    SysLangSeriesInfo series{};
+    SysLangResultInput input{};
+    input.barCount = 2;
+    input.series[0] = &series;
+    input.bars[0] = &bars;
+    executor.SetData(&input);
+    EXPECT_NE(executor.GetResult(&input), nullptr);
+    CFormulaChart* chart = NewIndicator();
+    chart->BuildFormulaTools(executor.GetIntDrawingObject());
+    EXPECT_EQ(chart->GetFormulaTrendLineCount(), 2);
+    EXPECT_EQ(chart->GetFormulaTextCount(), 1);
+    std::vector<CTextTool*> texts = ToolsOf<CTextTool>(chart);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->GetText(), "t");
+    EXPECT_EQ(texts[0]->GetValue(), 99);
+    // The record names the bar it was drawn on: the main chart's bar of that index keys it.
+    const auto* record = static_cast<Text*>(executor.GetIntDrawingObject()->texts->GetAt(0));
+    ASSERT_EQ(record->barIndex, 0);
+    EXPECT_EQ(texts[0]->GetStamp(), 100);
+    chart->ClearFormulaTools();
+    CFormulaManager::DeleteFormulaPointer(info, TRUE);
+  }
+  CFormulaManager::SetExecuteDirectory(saved.c_str());
+  std::filesystem::remove_all(folder);
 }
 
 TEST(FormulaChartMarks, SignalMarkSizesByClass) {
