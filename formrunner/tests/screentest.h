@@ -9,6 +9,7 @@
 
 #include "formparts/formparts.h"
 #include "formrunner/formrunner.h"
+#include "formrunner/testing/neutralhost.h"
 
 namespace screentest {
 
@@ -39,7 +40,7 @@ inline const char* AllEvents() { return "111111111111111111"; }
 
 // A host that records its calls, one text each, and attaches and sizes the screen as the
 // host windows do.
-class CTestHost : public _IFBaseForm {
+class CTestHost : public CNeutralHost {
  public:
   CWrappingScreen* facade = nullptr;
   std::vector<std::string> calls;
@@ -48,42 +49,10 @@ class CTestHost : public _IFBaseForm {
 
   void OnSetBaseFormPreCreate(CWnd* pScreenWnd) override;
   void OnSetBaseFormInitCreate(CWnd* pScreenWnd) override;
-  int OnSetBaseFormReqData(void*, BYTE*, int) override { return 0; }
-  int OnSetBaseFormReqUpdate(void*, BYTE*, long) override { return 0; }
-  int OnGetBaseFormCodeInfo(BYTE*, int, long) override { return 0; }
   void OnSetBaseFormMoveWindow(void*, CRect rect) override { moves.push_back(rect); }
-  CWnd* OnGetBaseFormScreenBaseWnd() override { return nullptr; }
-  void OnSetBaseFormChangeCode(char*, char*) override {}
   void OnSetBaseFormStringtoStatusBar(CString strText) override { status.emplace_back(strText.GetString()); }
-  void OnGetBaseFormSelTabColor(DWORD&, DWORD&, DWORD&) override {}
-  void OnSetBaseFormDataCodeList(void*, CString, long, long) override {}
   int OnSetDLLReqData(void*, void*) override;
-  int OnSetDLLReqUpdate(void*, void*) override { return 0; }
-  void OnOpenScreen(const char*, long, long) override {}
-  CString OnGetUserInfo(long) override { return CString(); }
-  long OnGetBaseFormHostDateTime(long) override { return 0; }
-  CString OnGetBaseFormOrderShortCodeToFullCode(const char*) override { return CString(); }
-  void OnSetBaseFormTitle(CString) override {}
-  long OnGetBaseFormCommission() override { return 0; }
-  long OnGetBaseFormTax(long) override { return 0; }
-  long OnGetBaseFormTradeUnit(long) override { return 0; }
-  long OnGetBaseFormAccountKind(CString) override { return 0; }
-  void OnSetBaseFormChangeMainTab(CString, CString) override {}
   void OnGetBaseFormAUTORCVINFO(void*, BYTE*) override { calls.emplace_back("autorcvinfo"); }
-  CString OnGetBaseFormTranAccount(CString) override { return CString(); }
-  CString OnGetBaseFormShortCode(long) override { return CString(); }
-  CString OnGetBaseFormGetCodeData(CString, long) override { return CString(); }
-  long OnGetBaseFormGetDecimalUnit(long) override { return 0; }
-  CString OnGetBaseFormGetCodeTableInfo(long, long) override { return CString(); }
-  long OnGetBaseFormGetCodeRecord(CString) override { return 0; }
-  long OnGetBaseFormBaseCodeInfo(long) override { return 0; }
-  long OnGetBaseFormGetCodeRecordByShortCode(CString, long) override { return 0; }
-  CString OnGetBaseFormGetThemeInfo(CString, long) override { return CString(); }
-  void OnSetBaseFormSetDataInfo(long, CString) override {}
-  void OnPopUpScreen(const char*, long, long, long, long) override {}
-  BOOL OnGetBaseFormInvestorConfirm(int, int) override { return FALSE; }
-  CString OnGetBaseFormGetIOSNationName(CString) override { return CString(); }
-  void OnDestroyScreen(int) override {}
 };
 
 // The window the script log goes to while a test runs.
