@@ -29,6 +29,16 @@ constexpr UINT kMsgTradingDate = WM_TIV_GET_TRADING_DATE;
 
 constexpr UINT kManagerCtrlId = static_cast<UINT>(-1);
 
+// Dispatch's answer for a modify refused because one of its target is still pending (the
+// refusal went out as a notice; the send answers 3).
+constexpr int kModifyPendingRefused = -1;
+
+// A frame whose quantity is sent as given: the new kinds, and a modify of a part.
+bool QuantityGoesOut(const ORDER_COMMONFRAME& frame) {
+  return (frame.nOrderKind >= ORDERKIND_BUY_OPEN && frame.nOrderKind <= ORDERKIND_BUY_CLOSE) ||
+         (frame.nOrderKind == ORDERKIND_MODIFY && frame.cAllOrPart != '1');
+}
+
 // Where the frame's text fields end: their terminator or their width.
 size_t FieldLen(const char* p, size_t n) {
   const void* nul = std::memchr(p, 0, n);
@@ -403,8 +413,10 @@ int CTradeManger::Dispatch(REQ_TRADE& req, ORDER_COMMONFRAME& frame) {
       ordermemory::CModifyOrderMemMan& modifies = ModifyMemory();
       const std::string ref = RefKey(frame.szTargetOrderRef, sizeof frame.szTargetOrderRef);
       if (modifies.Find(frame.nTargetFrontNo, frame.nTargetSessionNo, ref.c_str()) >= 0) {
+        // Handled: the sender keeps the frame's number and learns of the refusal by notice.
+        req.nValue3 = GetOrderSequenceNumber(frame);
         Refuse(req, orders::kRefuseModifyPending, tradewatch::ManagerText(tradewatch::kTextModifyPending));
-        return 0;
+        return kModifyPendingRefused;
       }
       ORDER_COMMONFRAME stored = frame;  // the number and the window as sent, no password
       const int result = ReqFuOptOrderCancel(req, frame);
@@ -481,6 +493,15 @@ int CTradeManger::SendFrame(ORDER_COMMONFRAME& frame, BOOL bContinuation) {
     }
   }
 
+  if (QuantityGoesOut(frame) && frame.nQty <= 0) {
+    GetOrderSequenceNumber(frame);
+    traderequest::BuildTradeHead(frame, broker, req);
+    req.nValue3 = frame.nOrderSeqNo;
+    Refuse(req, orders::kRefuseErroneousOrder,
+           ordercheck::MisOrderRefusalText(frame.nRepeatCount, tradewatch::ManagerText(tradewatch::kTextMisOrder)));
+    return ordercheck::kCheckQuantity;
+  }
+
   const int nMax = MaxPerOrder(frame.pCodeTable);
   const HWND hReqWnd = frame.nReqWnd != 0 ? gateway::IntToHandle(frame.nReqWnd) : nullptr;
   const HWND hOwner = hReqWnd != nullptr && ::IsWindow(hReqWnd) ? hReqWnd : m_hWnd;
@@ -522,6 +543,7 @@ int CTradeManger::SendFrame(ORDER_COMMONFRAME& frame, BOOL bContinuation) {
 
   traderequest::BuildTradeHead(frame, broker, req);
   const int sent = Dispatch(req, frame);
+  if (sent == kModifyPendingRefused) return 3;
   if (sent != 1) {
     if (start == ordermemory::kSendFirstPiece) {
       const int pos = SplitMemory().Find(frame.nOrderSeqNo);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -520,6 +521,46 @@ TEST_F(TradeManagerTest, TheErroneousOrderCheckRefusesOutsideTheBandAndAboveTheL
   }
 }
 
+// A quantity of zero or below never leaves, whatever the check flag says; a modify of the
+// whole remainder sends no quantity of its own.
+TEST_F(TradeManagerTest, QuantitiesOfZeroOrBelowAreRefused) {
+  const int kinds[] = {ORDERKIND_BUY_OPEN, ORDERKIND_SELL_CLOSE, ORDERKIND_SELL_OPEN, ORDERKIND_BUY_CLOSE,
+                       ORDERKIND_MODIFY};
+  const int quantities[] = {0, -1, std::numeric_limits<int>::min()};
+  for (int kind : kinds) {
+    for (int qty : quantities) {
+      for (char check : {'0', '1'}) {
+        SCOPED_TRACE(testing::Message() << kind << " " << qty << " " << check);
+        main_->sent.clear();
+        main_->refusals.clear();
+        main_->refusalHeads.clear();
+        ORDER_COMMONFRAME f = Frame(kind, qty);
+        f.cErrOrderCheck = check;
+        if (kind == ORDERKIND_MODIFY) {
+          f.nReplaceKind = ORDERKIND_BUY_OPEN;
+          std::memcpy(f.szTargetOrderRef, "51", 2);
+          f.cAllOrPart = '0';
+        }
+        EXPECT_EQ(Send(f), ordercheck::kCheckQuantity);
+        EXPECT_TRUE(main_->sent.empty());
+        ASSERT_EQ(main_->refusals.size(), 1u);
+        EXPECT_EQ(main_->refusals[0], std::string("1000000|") + tradewatch::ManagerText(tradewatch::kTextMisOrder).GetString());
+        EXPECT_GT(main_->refusalHeads[0].nValue3, 0);
+        EXPECT_EQ(f.nOrderSeqNo, -1);
+        EXPECT_EQ(CTradeManger::SplitMemory().Count(), 0);
+        EXPECT_EQ(CTradeManger::ModifyMemory().Count(), 0);
+      }
+    }
+  }
+  ORDER_COMMONFRAME whole = Frame(ORDERKIND_MODIFY, 0);
+  whole.nReplaceKind = ORDERKIND_BUY_OPEN;
+  std::memcpy(whole.szTargetOrderRef, "52", 2);
+  whole.cAllOrPart = '1';
+  main_->sent.clear();
+  EXPECT_EQ(Send(whole), 3);
+  EXPECT_EQ(main_->sent.size(), 1u);
+}
+
 // Prices the market does not take are refused before any confirmation or check of the
 // settings, with the text of the fault; market orders carry no price to check.
 TEST_F(TradeManagerTest, PricesTheMarketDoesNotTakeAreRefusedWithTheirReason) {
@@ -639,12 +680,17 @@ TEST_F(TradeManagerTest, AModifyIsACancelFollowedByItsReplacement) {
   EXPECT_EQ(main_->nForwarded, 1);
   EXPECT_EQ(CTradeManger::ModifyMemory().Count(), 1);
 
+  // A second modify of the same target is handled by a refusal notice: the send answers 3
+  // and the frame keeps the number its refusal carries.
   ORDER_COMMONFRAME again = m;
   again.nOrderSeqNo = -1;
-  EXPECT_EQ(Send(again), 0);
+  EXPECT_EQ(Send(again), 3);
   ASSERT_EQ(main_->refusals.size(), 1u);
   EXPECT_EQ(main_->refusals[0], std::string("1000004|") + tradewatch::ManagerText(tradewatch::kTextModifyPending).GetString());
+  EXPECT_GT(again.nOrderSeqNo, 0);
+  EXPECT_EQ(main_->refusalHeads[0].nValue3, again.nOrderSeqNo);
   EXPECT_EQ(main_->sent.size(), 1u);
+  EXPECT_EQ(CTradeManger::ModifyMemory().Count(), 1);
 
   // The target, two of its five lots traded before the cancel, reported cancelled twice.
   for (int i = 0; i < 2; ++i) {
