@@ -108,7 +108,9 @@ BOOL CScreenSplitterWnd::Build(CScreenManager* pManager) {
   m_pFirstPane = dynamic_cast<CScreenSplitterView*>(GetPane(0, 0));
   m_pLastPane = dynamic_cast<CScreenSplitterView*>(GetPane(rows - 1, cols - 1));
   const int first = std::max(0, pManager->GetSplitterWidth());
-  const CRect form = pManager->GetRect();
+  // The form rectangle is set by the first sizing; before it the design size stands for it.
+  CRect form = pManager->GetRect();
+  if (form.IsRectEmpty()) form = CRect(CPoint(0, 0), pManager->GetDesignSize());
   if (sideBySide) {
     SetColumnInfo(0, first, 0);
     if (form.Width() != 0) m_fFirstRatioX = static_cast<float>(pManager->GetSplitterWidth()) / form.Width();
