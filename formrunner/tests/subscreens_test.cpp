@@ -5,7 +5,7 @@
 #include "formrunner/subscreens.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
-#include "screentest.h"
+#include "tr_test_support.h"
 
 namespace {
 
@@ -356,6 +356,102 @@ TEST_F(SplitScreenTest, ScreenshotsOfSplitScreensAndAScreenControl) {
   ASSERT_EQ(Load(facade, "outer"), 1);
   facade.InitScreen(0);
   EXPECT_TRUE(Picture(parent_, facade, Screenshot("screen_control")));
+}
+
+// ---- Nested screens at work ------------------------------------------------------------------
+
+// A host that records which facade asked for each request.
+class CRequestHost : public screentest::CTestHost {
+ public:
+  std::vector<CWrappingScreen*> askers;
+  int OnSetBaseFormReqData(void* pScreen, BYTE*, int) override {
+    askers.push_back(static_cast<CWrappingScreen*>(pScreen));
+    return 1;
+  }
+};
+
+class NestedTrTest : public SubScreensTest {
+ protected:
+  void SetUp() override {
+    SubScreensTest::SetUp();
+    std::filesystem::create_directories(Folder() + "/TRTable");
+    CBaseTREntity::SetTableFolder((Folder() + "/TRTable/").c_str());
+    CEgMainDataMananger::Instance().Clear();
+    trtest::WriteEnciphered(Folder() + "/TRTable/T0001.tbl",
+                            "<TR Type='0' Server='0' Encryption='0' Transmission='1130'>"
+                            "<I Kind='In'><Data ID='1' Unique='1' type='1' Size='3' perUnit='0'/></I>"
+                            "<O Kind='Out'><Data ID='1' Unique='1' type='1' Size='6' perUnit='5'/>"
+                            "<Data ID='2' Unique='2' type='2' Size='4' perUnit='1' Unit='-2' Decimal='2'/></O></TR>");
+    for (const char* name : {"qa", "qb", "qc"}) {
+      CFormWriter form;
+      formparts::CBaseObject* price = form.Add("Static", "price", CRect(10, 10, 120, 30), 101);
+      price->SetTRID(1);
+      price->SetRCVDID(2);
+      price->SetRCVDataIndex(2);
+      price->SetAutoREQ(TRUE);
+      form.SetScript("function Screen::OnNotifyDataLoad(tr, ok) { Screen.String += 'load;'; return 0; }\n",
+                     screentest::AllEvents());
+      form.Write(Folder(), name);
+    }
+  }
+  void TearDown() override {
+    CBaseTREntity::SetTableFolder(".\\TRTable\\");
+    SubScreensTest::TearDown();
+  }
+  int Open(CWrappingScreen& facade, const char* lpszName) {
+    requests_.facade = &facade;
+    return facade.LoadScreen(CWrappingScreen::GetScreenPath(lpszName), CRect(0, 0, 0, 0), &parent_, &requests_, 100, -1);
+  }
+  // The reply as the host hands it on: to the facade of the window named in its tag.
+  static int Reply(CWrappingScreen& main, CWrappingScreen* asker) {
+    const std::string reply = trtest::Field("cu2701", 6) + trtest::BigEndian(7423050);
+    CWrappingScreen* target = main.GetSendWrapClass(asker->GetScreenWnd()->GetSafeHwnd());
+    if (target == nullptr) return -1;
+    return target->ReceiveData(1130, reinterpret_cast<BYTE*>(const_cast<char*>(reply.data())),
+                               static_cast<long>(reply.size()), 0);
+  }
+  static CString PriceOf(CWrappingScreen* screen) {
+    return Manager(screen)->GetControls()[0]->GetBaseObject()->GetTitle();
+  }
+  CRequestHost requests_;
+};
+
+TEST_F(NestedTrTest, PanesAndPagesAskThroughTheContainingHostAndTheirRepliesComeBack) {
+  CFormWriter split(CSize(800, 400));
+  split.SetSplitMode(2);
+  split.SetFirstScrnTitle("qa");
+  split.SetSecondScrnTitle("qb");
+  split.SetSplitterWidth(400);
+  split.Write(Folder(), "split");
+  CWrappingScreen facade;
+  ASSERT_EQ(Open(facade, "split"), 1);
+  facade.InitScreen(0);
+  CScreenSplitterWnd* splitter = facade.GetScreenManager()->GetSplitter();
+  CWrappingScreen* first = splitter->GetFirstPane()->GetScreen();
+  CWrappingScreen* second = splitter->GetLastPane()->GetScreen();
+  ASSERT_EQ(requests_.askers, (std::vector<CWrappingScreen*>{first, second}));
+  EXPECT_EQ(Reply(facade, second), TRUE);
+  EXPECT_EQ(StringOf(second), "load;");
+  EXPECT_EQ(StringOf(first), "");
+  EXPECT_STREQ(PriceOf(second), "74230.50");
+  EXPECT_EQ(Reply(facade, first), TRUE);
+  EXPECT_EQ(StringOf(first), "load;");
+
+  // A tab page asks the same way.
+  CFormWriter tabbed(CSize(500, 300));
+  auto* tab = tabbed.AddAs<formparts::CBaseTab>("Tab", "tabs", CRect(10, 10, 410, 260), 60);
+  tab->SetItemCount(1);
+  tab->GetBaseTab(0)->strTitle = "quote";
+  tab->GetBaseTab(0)->strScreen = "qc";
+  tabbed.Write(Folder(), "tabbed");
+  CWrappingScreen holder;
+  requests_.askers.clear();
+  ASSERT_EQ(Open(holder, "tabbed"), 1);
+  holder.InitScreen(0);
+  auto* control = Control<CQVScriptTab>(holder.GetScreenManager());
+  ASSERT_EQ(requests_.askers, (std::vector<CWrappingScreen*>{control->GetPage(0)}));
+  EXPECT_EQ(Reply(holder, requests_.askers[0]), TRUE);
+  EXPECT_EQ(StringOf(control->GetPage(0)), "load;");
 }
 
 }  // namespace
