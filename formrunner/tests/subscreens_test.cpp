@@ -454,4 +454,65 @@ TEST_F(NestedTrTest, PanesAndPagesAskThroughTheContainingHostAndTheirRepliesCome
   EXPECT_EQ(StringOf(control->GetPage(0)), "load;");
 }
 
+TEST_F(NestedTrTest, SymbolChangesAndAcceptancesReachTheCurrentPage) {
+  trtest::WriteEnciphered(Folder() + "/TRTable/T0002.tbl",
+                          "<TR Type='0' Server='0' Encryption='0' Transmission='1131'>"
+                          "<I Kind='In'><Data ID='1' Unique='1' type='1' Size='6' perUnit='5'/></I>"
+                          "<O Kind='Out'><Data ID='3' Unique='3' type='1' Size='4' perUnit='0'/></O></TR>");
+  CFormWriter page;
+  formparts::CBaseObject* code = page.Add("JongCode", "code", CRect(10, 10, 120, 30), 201);
+  code->SetTRID(2);
+  code->SetREQDID(1);
+  code->SetREQDataIndex(1);
+  page.Add("Edit", "field", CRect(10, 40, 120, 60), 202);
+  page.Write(Folder(), "qcode");
+  CFormWriter tabbed(CSize(500, 300));
+  auto* tab = tabbed.AddAs<formparts::CBaseTab>("Tab", "tabs", CRect(10, 10, 410, 260), 60);
+  tab->SetItemCount(2);
+  tab->GetBaseTab(0)->strScreen = "qcode";
+  tab->GetBaseTab(1)->strScreen = "qa";
+  tabbed.Write(Folder(), "tabbed");
+  CWrappingScreen holder;
+  ASSERT_EQ(Open(holder, "tabbed"), 1);
+  holder.InitScreen(0);
+  auto* control = Control<CQVScriptTab>(holder.GetScreenManager());
+  CWrappingScreen* current = control->GetCurrentPage();
+  ASSERT_NE(Manager(current), nullptr);
+  requests_.askers.clear();
+  CScreen& screen = holder.GetScreenManager()->GetScreen();
+  EXPECT_EQ(Eval(screen, "(tabs.ChangeCode('cu2701'), 1)"), "1");
+  EXPECT_STREQ(Manager(current)->GetControls()[0]->GetBaseObject()->GetTitle(), "cu2701");
+  EXPECT_EQ(requests_.askers, (std::vector<CWrappingScreen*>{current})) << "the page asks again for the symbol";
+  // The containing screen hands a symbol change of its host to its pages.
+  char next[] = "IF2701";
+  EXPECT_TRUE(holder.OnChangeCode(next));
+  EXPECT_STREQ(Manager(current)->GetControls()[0]->GetBaseObject()->GetTitle(), "IF2701");
+
+  CWnd* field = Manager(current)->GetControls()[1]->GetControlWnd();
+  field->EnableWindow(FALSE);
+  BYTE notice[2] = {'o', 'k'};
+  holder.ReceiveAcceptance(notice, sizeof notice);
+  EXPECT_TRUE(field->IsWindowEnabled());
+}
+
+TEST_F(SubScreensTest, ATabWithoutItemsOpensAndLogsTheRefusedSelectionOnce) {
+  CFormWriter form(CSize(300, 200));
+  auto* tab = form.AddAs<formparts::CBaseTab>("Tab", "tabs", CRect(0, 0, 200, 150), 60);
+  tab->SetItemCount(0);
+  tab->SetItemDestroy(FALSE);
+  form.SetScript("", screentest::AllEvents());
+  form.Write(Folder(), "empty");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "empty"), 1);
+  facade.InitScreen(0);
+  int lines = 0;
+  for (const std::string& line : LogLines())
+    if (line.find("tab start: no tab item -1") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1) << "the start's page switch stops at the control";
+  CScreen& screen = facade.GetScreenManager()->GetScreen();
+  EXPECT_EQ(Eval(screen, "(function() { try { tabs.GetScreenObject(0); return 'no'; } catch (e) { return 'error'; } })()"),
+            "error");
+  EXPECT_EQ(Eval(screen, "tabs.GetCurSel()"), "-1");
+}
+
 }  // namespace
