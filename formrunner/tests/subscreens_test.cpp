@@ -32,6 +32,7 @@ class SubScreensTest : public ScreenTest {
   void WriteLeaf(const std::string& name, CSize size = CSize(200, 100)) {
     CFormWriter form(size);
     form.Add("Edit", "field", CRect(10, 10, 110, 30), 11);
+    form.Add("Static", "label", CRect(10, 40, 190, 60), 12)->SetTitle(("screen " + name).c_str());
     form.SetScript(("function Screen::OnCreate() { Screen.String += '" + name + ";'; }\n").c_str(),
                    screentest::AllEvents());
     form.Write(Folder(), name);
@@ -513,6 +514,52 @@ TEST_F(SubScreensTest, ATabWithoutItemsOpensAndLogsTheRefusedSelectionOnce) {
   EXPECT_EQ(Eval(screen, "(function() { try { tabs.GetScreenObject(0); return 'no'; } catch (e) { return 'error'; } })()"),
             "error");
   EXPECT_EQ(Eval(screen, "tabs.GetCurSel()"), "-1");
+}
+
+// ---- A trader's mouse ---------------------------------------------------------------------------
+
+TEST_F(ScriptTabTest, AClickOnATabShowsItsPage) {
+  WriteTabs(FALSE, true);
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "tabbed"), 1);
+  facade.InitScreen(0);
+  parent_.ShowWindow(SW_SHOWNOACTIVATE);
+  Pump();
+  auto* tab = Control<CQVScriptTab>(facade.GetScreenManager());
+  CRect item;
+  ASSERT_TRUE(tab->GetItemRect(2, &item));
+  tab->ClientToScreen(&item);
+  platform::test::InjectClick(platform::test::Button::Left, item.CenterPoint().x, item.CenterPoint().y);
+  Pump();
+  EXPECT_EQ(tab->GetCurSel(), 2);
+  ASSERT_NE(Manager(tab->GetPage(2)), nullptr);
+  EXPECT_TRUE(Manager(tab->GetPage(2))->IsWindowVisible());
+  EXPECT_FALSE(Manager(tab->GetPage(0))->IsWindowVisible());
+  EXPECT_EQ(Eval(facade.GetScreenManager()->GetScreen(), "log"), "sel 2 0;");
+}
+
+TEST_F(SplitScreenTest, DraggingTheBarMovesItWhereTheMouseLetGo) {
+  WriteSplit(2);
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "split"), 1);
+  facade.InitScreen(0);
+  facade.SetSizeMode(4);
+  parent_.ShowWindow(SW_SHOWNOACTIVATE);
+  Pump();
+  CScreenSplitterWnd* splitter = facade.GetScreenManager()->GetSplitter();
+  ASSERT_EQ(FirstColumn(splitter), 200);
+  CPoint grip(203, 100);
+  splitter->ClientToScreen(&grip);
+  using platform::test::Button;
+  platform::test::InjectMouseButton(Button::Left, true, grip.x, grip.y);
+  Pump();
+  platform::test::InjectMouseMove(grip.x + 100, grip.y);
+  Pump();
+  platform::test::InjectMouseButton(Button::Left, false, grip.x + 100, grip.y);
+  Pump();
+  // The bar's left edge went from 200 to 300; a vertical bar lands the gap less two borders on.
+  EXPECT_EQ(FirstColumn(splitter), 300 + splitter->m_cxSplitterGap - 2 * splitter->m_cxBorder);
+  EXPECT_EQ(splitter->GetSizeMode(), 2);
 }
 
 }  // namespace
