@@ -104,6 +104,14 @@ void SaveEmbeddedScreen(CWrappingScreen* pScreen, IXMLDOMDocumentPtr pDocument, 
   if (manager != nullptr && document != nullptr) manager->SaveScreenData(document, pElement);
 }
 
+void ChangeScreenCode(CWrappingScreen* pScreen, const CString& strCode) {
+  CScreenManager* manager = pScreen != nullptr ? pScreen->GetScreenManager() : nullptr;
+  if (manager == nullptr) return;
+  CString code = strCode;
+  manager->OnChangeCode(code.GetBuffer());
+  code.ReleaseBuffer();
+}
+
 void LogRefusedIndex(const char* lpszWhere, int nIndex) {
   CString line;
   line.Format("%s: no tab item %d\n", lpszWhere, nIndex);

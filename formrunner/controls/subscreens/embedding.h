@@ -17,6 +17,8 @@ IXMLDOMElementPtr AppendSavedElement(IXMLDOMDocumentPtr pDocument, IXMLDOMElemen
                                      formparts::CBaseObject* pObject, const _variant_t& value);
 // Lets the screen save itself into the element.
 void SaveEmbeddedScreen(CWrappingScreen* pScreen, IXMLDOMDocumentPtr pDocument, IXMLDOMElementPtr pElement);
+// The screen's manager handles a symbol-code change with the script's text; nothing without one.
+void ChangeScreenCode(CWrappingScreen* pScreen, const CString& strCode);
 // Writes the log line of an index refused in a window message.
 void LogRefusedIndex(const char* lpszWhere, int nIndex);
 

@@ -256,11 +256,7 @@ HRESULT CQVScreenCtrl::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args,
       if (CScreenManager* manager = EmbeddedManager()) manager->EnableAllControls(ArgLong(args[0]));
       return S_OK;
     case memberChangeCode:
-      if (CScreenManager* manager = EmbeddedManager()) {
-        CString code = ArgText(args[0]);
-        manager->OnChangeCode(code.GetBuffer());
-        code.ReleaseBuffer();
-      }
+      formrunner::ChangeScreenCode(m_pScreen, ArgText(args[0]));
       return S_OK;
     case memberGetTop:
     case memberGetLeft:

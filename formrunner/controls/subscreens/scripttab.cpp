@@ -539,11 +539,7 @@ HRESULT CQVScriptTab::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args, 
         if (GetSafeHwnd() != nullptr) SetFocus();
         return S_OK;
       case memberChangeCode:
-        if (IsLoaded(m_pCurrentPage)) {
-          CString code = ArgText(args[0]);
-          m_pCurrentPage->GetScreenManager()->OnChangeCode(code.GetBuffer());
-          code.ReleaseBuffer();
-        }
+        formrunner::ChangeScreenCode(m_pCurrentPage, ArgText(args[0]));
         return S_OK;
       case memberSetTile:
         SetTile(static_cast<int>(ArgLong(args[0])), ArgText(args[1]));
