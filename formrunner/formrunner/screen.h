@@ -26,6 +26,7 @@ class CBaseTRManager;
 class CBaseTREntity;
 class CScreenTRLink;
 class CScreenManager;
+class CScreenSplitterWnd;
 class CWrappingScreen;
 
 // The real-time receiver interface of the runtime: the main frame's pushes reach a
@@ -371,6 +372,11 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   int GetOPTTab() const { return m_nOPTTab; }
   void SetSplitterWnd(int nFlag) { m_nSplitPane = nFlag; }
   int IsSplitterWnd() const { return m_nSplitPane; }
+  // The splitter of a split form (NULL otherwise) and the controls that embed screens.
+  CScreenSplitterWnd* GetSplitter() const { return m_pSplitter; }
+  const std::vector<CIFControl*>& GetEmbeddingControls() const { return m_embedding; }
+  // The loaded screens of the embedding controls, in form order.
+  std::vector<CWrappingScreen*> EmbeddedScreens() const;
 
   // Whether the name may name a screen library: letters, digits, '_', '-', '.', no "..".
   static BOOL IsSafeLibraryName(const CString& strName);
@@ -421,6 +427,9 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   virtual BOOL TellsHost() const { return TRUE; }
 
   void StartScript();
+  // The splitter of a split form, built while the window is created.
+  void BuildSplitter();
+  void DeleteSplitter();
   // The TR manager of a script form: its entities for the controls and, when the form asks
   // for one, its real-time thread; its registrations and thread end with the window.
   void StartTRLayer();
@@ -463,6 +472,8 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   BYTE m_bInitialized = 0;
   int m_nOPTTab = 0;
   int m_nSplitPane = 0;
+  CScreenSplitterWnd* m_pSplitter = nullptr;  // owned
+  std::vector<CIFControl*> m_embedding;       // sub-screen controls and script tabs
   int m_nEntries = 0;
   BOOL m_bErrorReported = FALSE;  // in the running entry
   BOOL m_bReleased = FALSE;

@@ -51,7 +51,8 @@ TEST_F(ManagerTest, APasswordWithoutItsAccountGetsNoControl) {
   const Case cases[] = {
       {{"AccountNo", "Static", "PassWord"}, 2, 2},
       {{"AccountNo", "PassWord"}, 2, 2},
-      {{"PassWord", "Button", "Grid", "Tab", "GroupBox"}, 4, 2},  // a grid the form does not draw has a window
+      // A grid the form does not draw and a tab have windows.
+      {{"PassWord", "Button", "Grid", "Tab", "GroupBox"}, 4, 1},
   };
   for (const Case& c : cases) {
     CFormWriter form;

@@ -6,6 +6,7 @@
 
 #include "formparts/grid.h"
 #include "formrunner/screen.h"
+#include "formrunner/subscreens.h"
 
 namespace {
 
@@ -36,6 +37,11 @@ void CScreenManager::OnSize(UINT nType, int cx, int cy) {
   SetRect(rect);
   if (IsDLLForm()) {
     if (m_pDLLScreen != nullptr) m_pDLLScreen->OnDLLScrnChangeSize(cx, cy, m_fRatioX, m_fRatioY);
+    return;
+  }
+  if (m_pSplitter != nullptr && m_pSplitter->GetSafeHwnd() != nullptr) {
+    if (m_pSplitter->HasBothPanes()) m_pSplitter->SetPaneZoomRatio(m_fRatioX, m_fRatioY);
+    m_pSplitter->PostMessage(formrunner::WM_FORMRUNNER_MOVE_SPLITTER, static_cast<WPARAM>(cx), static_cast<LPARAM>(cy));
     return;
   }
   const int mode = GetSizeMode();
@@ -176,6 +182,7 @@ void CScreenManager::SetSizeMode(int nMode) {
     ScreenToClient(&rect);
     control->GetBaseObject()->SetActiveRect(rect);
   }
+  if (m_pSplitter != nullptr) m_pSplitter->SetSizeMode(nMode);
 }
 
 void CScreenManager::ScaleObjectRects(double fx, double fy) {
@@ -220,6 +227,7 @@ void CScreenManager::SetBackgroundColor(COLORREF clr) {
     formparts::CBaseObject* object = control->GetBaseObject();
     if (object != nullptr && !object->IsFixBkgnd()) control->SetFaceColor(clr);
   }
+  if (m_pSplitter != nullptr) m_pSplitter->SetPaneBackground(clr);
   if (IsDLLForm() && m_pDLLScreen != nullptr) m_pDLLScreen->OnDLLScrnChangeFaceColor(clr);
   if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
 }
@@ -227,6 +235,10 @@ void CScreenManager::SetBackgroundColor(COLORREF clr) {
 LRESULT CScreenManager::OnSetFont(WPARAM wParam, LPARAM) {
   m_hFont = reinterpret_cast<HFONT>(wParam);
   if (m_controls.empty()) {
+    if (m_pSplitter != nullptr) {
+      m_pSplitter->SetPaneFont(m_hFont != nullptr ? CFont::FromHandle(m_hFont) : nullptr);
+      m_pSplitter->SetPaneBoldFont(m_pBoldFont);
+    }
     if (m_pDLLScreen != nullptr) {
       HFONT font = m_hFont != nullptr ? m_hFont : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
       m_pDLLScreen->OnDLLScrnChangeFont(CFont::FromHandle(font), m_pBoldFont);
@@ -250,6 +262,7 @@ LRESULT CScreenManager::OnGetFont(WPARAM, LPARAM) { return reinterpret_cast<LRES
 
 void CScreenManager::SetBoldFont(CFont* pFont) {
   for (CIFControl* control : m_controls) control->SetDefaultFont(pFont);
+  if (m_pSplitter != nullptr) m_pSplitter->SetPaneBoldFont(pFont);
   m_pBoldFont = pFont;
 }
 

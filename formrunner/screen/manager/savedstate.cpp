@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "formrunner/screen.h"
+#include "formrunner/subscreens.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void CScreenManager::SaveScreenData(IXMLDOMDocument2Ptr pDocument, IXMLDOMElemen
   }
   IXMLDOMDocumentPtr document(pDocument);
   for (CIFControl* control : m_controls) control->SaveValue(document, pElement);
+  if (m_pSplitter != nullptr) m_pSplitter->SaveState(pDocument, pElement);
   m_screen.RaiseEvent(CScreen::eventSerializeData, {CScreen::Long(0)});
   IXMLDOMElementPtr custom = pDocument->createElement("CUSTOM_DATA");
   custom->Puttext(_bstr_t(m_screen.GetString().GetString()));
@@ -63,6 +65,7 @@ void CScreenManager::LoadScreenData(IXMLDOMElementPtr pElement) {
     return;
   }
   for (CIFControl* control : m_controls) control->LoadValue(pElement);
+  if (m_pSplitter != nullptr) m_pSplitter->LoadState(pElement);
   IXMLDOMNodePtr custom = pElement->selectSingleNode("CUSTOM_DATA");
   if (custom != nullptr) m_screen.SetString(CString(static_cast<const char*>(custom->Gettext())));
   m_screen.RaiseEvent(CScreen::eventSerializeData, {CScreen::Long(1)});

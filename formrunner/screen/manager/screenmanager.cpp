@@ -10,6 +10,7 @@
 #include "formrunner/controls.h"
 #include "formrunner/grid.h"
 #include "formrunner/screen.h"
+#include "formrunner/subscreens.h"
 #include "formrunner/tr.h"
 #include "screen/facade/dataidstore.h"
 #include "screen/manager/messages.h"
@@ -62,6 +63,7 @@ CScreenManager::~CScreenManager() {
   if (GetSafeHwnd() != nullptr) DestroyWindow();
   EndTRLayer();
   DeleteControls();
+  DeleteSplitter();
   delete m_pScaledFont;
   delete m_pScaledBoldFont;
   // The library screen's window went with this window's children; its code goes last.
@@ -147,6 +149,7 @@ int CScreenManager::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return -1;
   }
   m_screen.SetEventKey(GetEventKey());
+  BuildSplitter();
   for (CIFControl* control : m_controls) {
     formparts::CBaseObject* object = control->GetBaseObject();
     CWnd* wnd = control->GetControlWnd();
@@ -237,6 +240,9 @@ void CScreenManager::InitScreen(int nArg) {
     return;
   }
   m_bInitialized = 1;
+  for (CIFControl* control : std::vector<CIFControl*>(m_embedding)) control->OnNotifyMsg(1, nArg);
+  if (m_pSplitter != nullptr)
+    for (CScreenManager* pane : m_pSplitter->PaneManagers()) pane->InitScreen(nArg);
   m_screen.RaiseEvent(CScreen::eventCreate);
   if (m_pTRManager != nullptr)
     for (CBaseTREntity* entity : std::vector<CBaseTREntity*>(m_autoRequests))
@@ -245,7 +251,10 @@ void CScreenManager::InitScreen(int nArg) {
 
 // ---- The control factory --------------------------------------------------------------------
 
-formparts::CBaseObject* CScreenManager::GetNewBaseObject(CString strType) { return CBaseForm::GetNewBaseObject(strType); }
+formparts::CBaseObject* CScreenManager::GetNewBaseObject(CString strType) {
+  if (strType == "Tab") return new CBaseTabEX;
+  return CBaseForm::GetNewBaseObject(strType);
+}
 
 void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
   if (pObject == nullptr) return;
@@ -292,6 +301,10 @@ CIFControl* CScreenManager::CreateControlFor(const CString& strType, formparts::
   // "CheckBox", "RadioButton", "ComboBox", "DateTime", and "Grid" that the form does not draw;
   // the other kinds have no control class yet.
   if (CIFControl* grid = CreateGridControl(strType, pObject, ppSelf)) return grid;
+  if (CIFControl* embedding = CreateEmbeddingControl(strType, pObject, ppSelf)) {
+    m_embedding.push_back(embedding);
+    return embedding;
+  }
   return CreatePlainControl(strType, pObject, ppSelf);
 }
 
@@ -316,6 +329,7 @@ void CScreenManager::DeleteControls() {
     delete control;
   }
   m_controls.clear();
+  m_embedding.clear();
   for (formparts::CBaseObject* object : m_objects) delete object;
   m_objects.clear();
   m_windowless.clear();
@@ -427,6 +441,9 @@ int CScreenManager::ReceiveConclusion(BYTE* pData, long nLen) {
   if (pData == nullptr || nLen <= 0) return FALSE;
   CEntry entry(this);
   m_screen.AttachAndRaise(CScreen::kConclusionKey, pData, nLen, CScreen::eventNotifyConclusion);
+  for (CWrappingScreen* screen : EmbeddedScreens()) screen->ReceiveConclusion(pData, nLen);
+  if (m_pSplitter != nullptr)
+    for (CScreenManager* pane : m_pSplitter->PaneManagers()) pane->ReceiveConclusion(pData, nLen);
   return TRUE;
 }
 
@@ -435,6 +452,10 @@ int CScreenManager::ReceiveAcceptance(BYTE* pData, long nLen) {
   EnableAllControls(TRUE);
   if (pData == nullptr || nLen < 1) return FALSE;
   m_screen.AttachAndRaise(CScreen::kAcceptanceKey, pData, nLen, CScreen::eventNotifyAcceptance);
+  // Each nested screen enables its controls before its own event.
+  for (CWrappingScreen* screen : EmbeddedScreens()) screen->ReceiveAcceptance(pData, nLen);
+  if (m_pSplitter != nullptr)
+    for (CScreenManager* pane : m_pSplitter->PaneManagers()) pane->ReceiveAcceptance(pData, nLen);
   return TRUE;
 }
 
@@ -442,7 +463,25 @@ int CScreenManager::OnChangeCode(char* lpszCode) {
   CEntry entry(this);
   if (IsDLLForm()) return m_pDLLScreen != nullptr ? m_pDLLScreen->OnDLLScrnChangeCode(lpszCode) : 0;
   if (lpszCode != nullptr && m_pTRManager != nullptr && m_pTRManager->SetCode(lpszCode)) return TRUE;
+  if (lpszCode == nullptr) return 0;
+  // Each embedding control in turn: all its loaded screens get the code; one that took it ends.
+  for (CIFControl* control : std::vector<CIFControl*>(m_embedding)) {
+    CEmbeddingControl* embedding = EmbeddingControlOf(control);
+    BOOL taken = FALSE;
+    if (embedding != nullptr)
+      for (CWrappingScreen* screen : embedding->EmbeddedScreens())
+        if (screen->OnChangeCode(lpszCode)) taken = TRUE;
+    if (taken) return TRUE;
+  }
   return 0;
+}
+
+std::vector<CWrappingScreen*> CScreenManager::EmbeddedScreens() const {
+  std::vector<CWrappingScreen*> screens;
+  for (CIFControl* control : m_embedding)
+    if (CEmbeddingControl* embedding = EmbeddingControlOf(control))
+      for (CWrappingScreen* screen : embedding->EmbeddedScreens()) screens.push_back(screen);
+  return screens;
 }
 
 int CScreenManager::SendData(long nId) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formrunner/screen.h"
+#include "formrunner/subscreens.h"
 #include "formrunner/tr.h"
 #include "platform/detail/process.h"
 #include "platform/winfile.h"
@@ -134,9 +135,9 @@ IDispatch* CScreen::ParentScreenObject() {
   return ScreenDispatchOf(container->GetParent());
 }
 
-IDispatch* CScreen::SplitScreenObject(const CString&) {
-  // Split layouts have no panes of their own yet: no pane answers to a name.
-  return nullptr;
+IDispatch* CScreen::SplitScreenObject(const CString& strName) {
+  CScreenSplitterWnd* splitter = m_pScreenManager != nullptr ? m_pScreenManager->GetSplitter() : nullptr;
+  return splitter != nullptr ? splitter->PaneScreenObject(strName) : nullptr;
 }
 
 // ---- Members -------------------------------------------------------------------------------

@@ -14,9 +14,11 @@
 #include "basekit/rtreceiver.h"
 #include "basekit/window_messages.h"
 #include "dock.h"
+#include "formparts/containers.h"
 #include "formparts/form.h"
 #include "formparts/textobjects.h"
 #include "formrunner/scripthost.h"
+#include "formrunner/subscreens.h"
 #include "formrunner/tr.h"
 #include "formwindow/hostwindow.h"
 #include "gateway/orderrecords.h"
@@ -548,6 +550,87 @@ TEST_F(HostTrFrameTest, ABoundFormFillsFromTheSnapshotAndFollowsTheExchangesTick
   for (int i = 0; i < 3; ++i) ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
   PumpUntil([] { return false; }, 300);
   EXPECT_EQ(facade->pushes.size(), pushes) << "no pushes after the screen went";
+}
+
+// Screens inside a screen at work: split panes and a tab page of the bound quote form, each
+// asking the real main frame for TR 1130 through the one host and filled by its own reply.
+class NestedTrFrameTest : public HostTrFrameTest {
+ protected:
+  void SetUp() override {
+    HostTrFrameTest::SetUp();
+    if (HasFatalFailure()) return;
+    std::filesystem::copy_file(folder_->File("map/Builder/quote.qsf"), folder_->File("map/Builder/quote2.qsf"),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  void Open(const char* lpszForm) {
+    delete host;
+    host = new FrameHost;
+    ASSERT_TRUE(host->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &owner_, 3, CString("0215"),
+                             CString(lpszForm)));
+    ASSERT_NE(Manager(), nullptr);
+  }
+  static std::string PriceOf(CWrappingScreen* screen) {
+    CScreenManager* manager = screen != nullptr ? screen->GetScreenManager() : nullptr;
+    if (manager == nullptr) return "?";
+    for (CIFControl* control : manager->GetControls())
+      if (control->GetBaseObject()->GetName() == "price") return std::string(control->GetBaseObject()->GetTitle());
+    return "?";
+  }
+  bool Tagged(CWrappingScreen* screen) const {
+    std::string tag = "SCRIPT" + Hex(screen->GetScreenWnd()->GetSafeHwnd());
+    tag.resize(20, ' ');
+    for (const std::string& t : host->replyTags)
+      if (t == tag) return true;
+    return false;
+  }
+};
+
+TEST_F(NestedTrFrameTest, SplitPanesAndATabPageEachGetTheirOwnSnapshot) {
+  FormWriter split;
+  split.SetSplitMode(2);
+  split.SetFirstScrnTitle("quote");
+  split.SetSecondScrnTitle("quote2");
+  split.SetSplitterWidth(180);
+  split.SaveForm(folder_->File("map/Builder/split.qsf").c_str());
+  Open("split");
+  CScreenSplitterWnd* splitter = Manager()->GetSplitter();
+  ASSERT_NE(splitter, nullptr);
+  ASSERT_EQ(splitter->PaneManagers().size(), 2u);
+  CWrappingScreen* first = splitter->GetFirstPane()->GetScreen();
+  CWrappingScreen* second = splitter->GetLastPane()->GetScreen();
+  host->InitScreen(0);  // both panes start and send their automatic requests
+  ASSERT_TRUE(PumpUntil([&] { return !PriceOf(first).empty() && !PriceOf(second).empty(); }))
+      << PriceOf(first) << " / " << PriceOf(second);
+  EXPECT_TRUE(Tagged(first));
+  EXPECT_TRUE(Tagged(second));
+  EXPECT_FALSE(Tagged(Facade())) << "the split screen itself asked for nothing";
+
+  FormWriter tabbed;
+  auto* tab = static_cast<formparts::CBaseTab*>(tabbed.formparts::CBaseForm::GetNewBaseObject("Tab"));
+  tab->SetTypeName("Tab");
+  tab->SetName("tabs");
+  tab->SetRect(CRect(0, 0, 360, 120));
+  tab->SetCtrlID(60);
+  tab->SetItemDestroy(FALSE);
+  tab->SetItemCount(2);
+  tab->GetBaseTab(0)->strTitle = "铜";
+  tab->GetBaseTab(0)->strScreen = "quote";
+  tab->GetBaseTab(1)->strTitle = "铜 2";
+  tab->GetBaseTab(1)->strScreen = "quote2";
+  tabbed.objects.emplace_back(tab);
+  tabbed.SaveForm(folder_->File("map/Builder/tabbed.qsf").c_str());
+  Open("tabbed");
+  host->InitScreen(0);
+  CQVScriptTab* control = nullptr;
+  for (CIFControl* c : Manager()->GetEmbeddingControls()) control = dynamic_cast<CQVScriptTab*>(c);
+  ASSERT_NE(control, nullptr);
+  CWrappingScreen* page = control->GetPage(0);
+  ASSERT_TRUE(PumpUntil([&] { return !PriceOf(page).empty(); })) << PriceOf(page);
+  EXPECT_TRUE(Tagged(page));
+  control->SelectTab(1);  // the second page loads and asks in its turn
+  CWrappingScreen* other = control->GetPage(1);
+  ASSERT_TRUE(PumpUntil([&] { return !PriceOf(other).empty(); })) << PriceOf(other);
+  EXPECT_TRUE(Tagged(other));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/protocol/window_messages.h"
 #include "formparts/formparts.h"
 #include "formrunner/scripthost.h"
+#include "formrunner/subscreens.h"
 #include "formwindow/outerhosts.h"
 #include "outerhosts/openinghost.h"
 #include "platform/testing/capture.h"
@@ -68,6 +69,29 @@ class FormFile : public formparts::CBaseForm {
   formparts::CBaseObject* GetBaseObject(int nIndex) override {
     return nIndex >= 0 && nIndex < static_cast<int>(objects_.size()) ? objects_[static_cast<size_t>(nIndex)].get()
                                                                      : nullptr;
+  }
+  // Two screens side by side (mode 2) or one above the other, the first nFirst pixels.
+  void Split(int nMode, const char* lpszFirst, const char* lpszSecond, int nFirst) {
+    SetSplitMode(nMode);
+    SetFirstScrnTitle(lpszFirst);
+    SetSecondScrnTitle(lpszSecond);
+    SetSplitterWidth(nFirst);
+  }
+  // A tab over the rectangle whose pages are the screens, their numbers also the titles.
+  void Tabs(CRect rect, const std::vector<std::string>& screens) {
+    auto* tab = static_cast<formparts::CBaseTab*>(formparts::CBaseForm::GetNewBaseObject("Tab"));
+    ASSERT_NE(tab, nullptr);
+    tab->SetTypeName("Tab");
+    tab->SetName("tabs");
+    tab->SetRect(rect);
+    tab->SetCtrlID(static_cast<int>(objects_.size()) + 1);
+    tab->SetItemDestroy(FALSE);
+    tab->SetItemCount(static_cast<LONG>(screens.size()));
+    for (size_t i = 0; i < screens.size(); ++i) {
+      tab->GetBaseTab(static_cast<LONG>(i))->strTitle = ("画面 " + screens[i]).c_str();
+      tab->GetBaseTab(static_cast<LONG>(i))->strScreen = screens[i].c_str();
+    }
+    objects_.emplace_back(tab);
   }
   void Label(const char* lpszText, CRect rect, COLORREF face, int nAlign = 0) {
     auto* label = static_cast<formparts::CBaseStatic*>(formparts::CBaseForm::GetNewBaseObject("Static"));
@@ -407,6 +431,46 @@ TEST_F(ScriptScreenFrameTest, AScreensPopUpOpensOverTheTerminal) {
   screen->DestroyWindow();
   EXPECT_FALSE(::IsWindow(dialogWnd));
   EXPECT_FALSE(::IsWindow(popupWnd));
+}
+
+TEST_F(ScriptScreenFrameTest, ASplitScreenAndATabbedScreenOpenFromTheMenuWithTheirScreensInside) {
+  WriteForm("0216", "Positions", 300, 180);
+  WriteForm("0217", "Orders", 300, 180);
+  {
+    FormFile split("Split board", CSize(620, 200));
+    split.Split(2, "0216", "0217", 310);
+    split.SaveForm(folder_->File("map/Builder/0215.qsf").c_str());
+  }
+  CScriptScreen* screen = OpenFromMenu();
+  ASSERT_NE(screen, nullptr);
+  CWrappingScreen* facade = screen->GetHost()->GetWrappingScreen();
+  ASSERT_NE(facade, nullptr);
+  CScreenSplitterWnd* splitter = facade->GetScreenManager()->GetSplitter();
+  ASSERT_NE(splitter, nullptr);
+  ASSERT_EQ(splitter->PaneManagers().size(), 2u) << "both screens loaded into the panes";
+  EXPECT_EQ(splitter->GetFirstPane()->GetScreen()->GetScreenNumber(), "0216");
+  EXPECT_EQ(splitter->GetLastPane()->GetScreen()->GetScreenNumber(), "0217");
+  ASSERT_TRUE(PumpUntil([&] { return WindowSize(screen->GetHost()) == CSize(620, 200); }, 2000));
+  Shot("docked-split-screen.png", frame_);
+  screen->DestroyWindow();
+  PumpUntil([] { return false; }, 20);
+
+  {
+    FormFile tabbed("Tabbed board", CSize(420, 260));
+    tabbed.Tabs(CRect(5, 5, 415, 255), {"0216", "0217"});
+    tabbed.SaveForm(folder_->File("map/Builder/0215.qsf").c_str());
+  }
+  screen = OpenFromMenu();
+  ASSERT_NE(screen, nullptr);
+  facade = screen->GetHost()->GetWrappingScreen();
+  ASSERT_NE(facade, nullptr);
+  CQVScriptTab* tab = nullptr;
+  for (CIFControl* control : facade->GetScreenManager()->GetEmbeddingControls())
+    tab = dynamic_cast<CQVScriptTab*>(control);
+  ASSERT_NE(tab, nullptr);
+  ASSERT_NE(tab->GetPage(0), nullptr);
+  EXPECT_EQ(tab->GetPage(0)->GetScreenNumber(), "0216");
+  Shot("docked-tabbed-screen.png", frame_);
 }
 
 }  // namespace
