@@ -134,19 +134,22 @@ int CIndicator::LoadFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) {
     m_pFormResult = nullptr;
     delete m_pExecuteLang;
     m_pExecuteLang = nullptr;
-    auto* engine = new CExecuteLang;
-    if (!engine->ParseExecute(&m_SelectFormula, 1, canvas ? canvas->GetSafeHwnd() : nullptr)) {
-      try {
-        ThrowParseExecuteLangErrorMsg(engine);
-      } catch (...) {
+    // A record without its block names the formula only: nothing to compile or show yet.
+    if (m_SelectFormula.data) {
+      auto* engine = new CExecuteLang;
+      if (!engine->ParseExecute(&m_SelectFormula, 1, canvas ? canvas->GetSafeHwnd() : nullptr)) {
+        try {
+          ThrowParseExecuteLangErrorMsg(engine);
+        } catch (...) {
+          delete engine;
+          throw;
+        }
         delete engine;
-        throw;
+        AfxThrowGeneralTivException(TIVMSG_FORMULA_COMPILE, m_SelectFormula.name);
       }
-      delete engine;
-      AfxThrowGeneralTivException(TIVMSG_FORMULA_COMPILE, m_SelectFormula.name);
+      m_pExecuteLang = engine;
+      m_pFormResult = Calculate();
     }
-    m_pExecuteLang = engine;
-    m_pFormResult = Calculate();
     CSubCanvas* pane = pPane ? pPane : (canvas ? canvas->AddSubCanvas() : nullptr);
     SetSubCanvas(pane);
     FormulaScale* scale = GetScaleSetting();

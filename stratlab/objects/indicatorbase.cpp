@@ -52,7 +52,7 @@ const PLOT_LAYOUT* CIndicatorBase::LayoutAt(int nPlot) const {
 
 CPtrArray* CIndicatorBase::Calculate() {
   CBasicChart* main = MainChart();
-  if (main == nullptr || main->GetBarCount() == 0) return nullptr;
+  if (main == nullptr || main->GetBarCount() == 0 || m_SelectFormula.data == nullptr) return nullptr;
   CCanvas* canvas = GetCanvas();
   CPtrArray* result = nullptr;
   try {
