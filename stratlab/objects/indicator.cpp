@@ -244,7 +244,8 @@ int CIndicator::EditProperty(CCanvas* pCanvas) {
   if (old == nullptr) return 0;
   CCanvas* canvas = pCanvas ? pCanvas : GetCanvas();
   CFormulaPropertySheet sheet(&m_SelectFormula, 1, 1, 0, canvas, 0);
-  if (sheet.DoModal() != IDOK) return 0;
+  const INT_PTR answer = canvas ? canvas->RunFormulaPropertySheet(sheet) : sheet.DoModal();
+  if (answer != IDOK) return 0;
   const _FORMULA_BASICINFO* work = sheet.GetFormulaInfo();
   const auto* fresh = work && work->kind == KIND_INDICATOR ? static_cast<const INDICATOR*>(work->data) : nullptr;
   if (fresh == nullptr) return 0;

@@ -265,6 +265,8 @@ void CIndicatorBase::DrawPlot(CDC* pDC, const SysLangPlotResults* pResult, const
     if (index < 0 || index >= points.GetSize()) continue;
     const double value = points[index].value;
     if (IsPlotMissing(value)) {
+      // A gap ends the step: what waits in the column is drawn first.
+      flush();
       stepEnd = INT_MIN;
       continue;
     }
