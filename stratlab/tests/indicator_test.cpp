@@ -702,4 +702,145 @@ TEST_F(IndicatorTest, TheArchiveBlockRoundTripsByteForByte) {
   ar >> next;
   EXPECT_EQ(next, 0xEE);
 }
+// ---- Formulas written by the formula manager and run by the engine ---------------------------
+
+class IndicatorFormulaTest : public IndicatorTest {
+ protected:
+  void SetUp() override {
+    IndicatorTest::SetUp();
+    folder_ = std::filesystem::temp_directory_path() / ("indicator_formulas_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override {
+    if (main_stock_) main_stock_->RemoveAllFormulaCharts();
+    IndicatorTest::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  // An indicator file with the text, read back by the formula manager (owned by the caller).
+  _FORMULA_BASICINFO Write(const char* lpszName, const char* lpszText) {
+    _FORMULA_BASICINFO f;
+    f.kind = KIND_INDICATOR;
+    CFormulaManager manager;
+    manager.LoadNewFormula(&f);
+    f.kind = KIND_INDICATOR;
+    f.name = lpszName;
+    f.path = (folder_ / (std::string(lpszName) + ".qin")).string().c_str();
+    CString text = lpszText;
+    CFormulaManager::SecurityTempSet(text, 1);
+    CFormulaManager::GetFormulaBody(&f)->text = text;
+    CFormulaManager::GetFormulaHeader(&f)->verified = 1;
+    auto* block = static_cast<INDICATOR*>(f.data);
+    if (block->plots == nullptr) block->plots = new CPtrArray;
+    while (block->plots->GetSize() < 1) {
+      auto* plot = new FormulaPlotProperty;
+      CFormulaManager::InitFormulaPropertys(plot, KIND_INDICATOR, 0);
+      block->plots->Add(plot);
+    }
+    EXPECT_EQ(manager.SaveFormula(&f), 0);
+    _FORMULA_BASICINFO read;
+    read.name = f.name;
+    read.kind = f.kind;
+    read.path = f.path;
+    CFormulaManager::DeleteFormulaPointer(&f, FALSE);
+    EXPECT_EQ(CFormulaBase::LoadFormula(&read, 0, 1), 1);
+    return read;
+  }
+  CIndicator* Apply(_FORMULA_BASICINFO& formula, CSubCanvas* pPane = nullptr) {
+    return dynamic_cast<CIndicator*>(
+        main_stock_->AddFormulaChart(FORMULA_OBJECT_INDICATOR, nullptr, pPane, &formula, nullptr, nullptr, 0, '0'));
+  }
+  // The main series reloaded with the count of bars.
+  void LoadBars(int nCount) {
+    canvas_->GetChartPropertyP()->request.bongcount = nCount;
+    canvas_->ChangeMainCode("cu2701");
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+    main_stock_ = canvas_->GetMainStock();
+    canvas_->RedrawAll();
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(IndicatorFormulaTest, AMovingAverageRunsOverTheDemoBars) {
+  LoadBars(300);
+  ASSERT_GE(BarCount(), 300);
+  _FORMULA_BASICINFO formula = Write("MA5", "Plot1(MA(Close, 5), \"MA5\");");
+  CIndicator* object = Apply(formula);
+  ASSERT_NE(object, nullptr);
+  ASSERT_NE(object->GetFormResult(), nullptr);
+  const CArrayEx<PLOT_RESULT>& points = *object->GetPlotPoints(0);
+  ASSERT_EQ(points.GetSize(), BarCount());
+  int checked = 0;
+  for (int i = 4; i < BarCount(); ++i) {
+    double sum = 0;
+    for (int k = i - 4; k <= i; ++k) sum += Bars()[k].close;
+    EXPECT_NEAR(points[i].value, sum / 5, 1e-9) << i;
+    if (i < BarCount() - 1) EXPECT_EQ(points[i].key, Key(i)) << i;  // the engine keys its last point later
+    ++checked;
+  }
+  EXPECT_GE(checked, 296);
+  EXPECT_NE(object->GetSubCanvas(), price_pane_) << "a pane of its own";
+  // The run set the whole-data range; the pane draws it.
+  double low = 0, high = 0;
+  object->GetDataRange(&low, &high);
+  EXPECT_LT(low, high);
+  Show(3);
+  const CRect all = CanvasRect();
+  stratlabtest::PixelCanvas pic(all.Width(), all.Height());
+  Render(object, pic);
+  const COLORREF color = object->GetPlotProperty(0)->color;
+  EXPECT_GT(Count(pic, color, object->GetSubCanvas()->GetChartRect()), 100);
+}
+
+// A failing real-time update shows one box; the next failures are counted until a run works.
+TEST_F(IndicatorFormulaTest, RepeatedUpdateFailuresShowOneBox) {
+  _FORMULA_BASICINFO formula = Write("Broken", "Plot1(Close);");
+  CIndicator* object = Apply(formula);
+  ASSERT_NE(object, nullptr);
+  CString broken = "Plot1(Close;";
+  CFormulaManager::SecurityTempSet(broken, 1);
+  CFormulaManager::GetFormulaBody(object->GetSelectFormula())->text = broken;
+  object->SetFormResult(nullptr);  // the next update runs in full
+  const size_t before = Messages().size();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(object->UpdateStockDynamicList(1, 0, 1), 0);
+  EXPECT_EQ(Messages().size(), before + 1) << "one box";
+  EXPECT_EQ(object->GetUpdateFailureCount(), 3);
+  EXPECT_EQ(object->NotifyStockDynamicListChange(1), 0);
+  EXPECT_EQ(Messages().size(), before + 2) << "a full run still shows its box";
+}
+
+// The property sheet: a change of colours only reruns the formula and keeps the data range.
+TEST_F(IndicatorFormulaTest, APropertySheetChangingColoursKeepsTheDataRange) {
+  _FORMULA_BASICINFO formula = Write("MA3", "Plot1(MA(Close, 3), \"MA3\");");
+  CIndicator* object = Apply(formula);
+  ASSERT_NE(object, nullptr);
+  double low = 0, high = 0, oldLow = 0, oldHigh = 0;
+  object->GetDataRange(&oldLow, &oldHigh);
+  canvas_->editSheet = [](CFormulaPropertySheet& sheet) {
+    auto* block = static_cast<INDICATOR*>(sheet.GetFormulaInfo()->data);
+    static_cast<FormulaPlotProperty*>(block->plots->GetAt(0))->color = kBlue;
+  };
+  canvas_->sheetAnswer = IDOK;
+  EXPECT_EQ(object->EditProperty(canvas_), 1);
+  canvas_->editSheet = nullptr;
+  EXPECT_EQ(object->GetPlotProperty(0)->color, kBlue);
+  ASSERT_NE(object->GetFormResult(), nullptr) << "rerun";
+  object->GetDataRange(&low, &high);
+  EXPECT_EQ(low, oldLow);
+  EXPECT_EQ(high, oldHigh);
+
+  // A changed shift recomputes the whole-data range.
+  canvas_->editSheet = [](CFormulaPropertySheet& sheet) {
+    auto* block = static_cast<INDICATOR*>(sheet.GetFormulaInfo()->data);
+    static_cast<FormulaPlotProperty*>(block->plots->GetAt(0))->value6 = 10;
+  };
+  EXPECT_EQ(object->EditProperty(canvas_), 1);
+  canvas_->editSheet = nullptr;
+  object->GetDataRange(&low, &high);
+  EXPECT_DOUBLE_EQ(high, oldHigh * 1.1) << "shifted by 10 %";
+  canvas_->sheetAnswer = IDCANCEL;
+  EXPECT_EQ(object->EditProperty(canvas_), 0);
+  canvas_->sheetAnswer = IDOK;
+}
+
 }  // namespace indicator_test
