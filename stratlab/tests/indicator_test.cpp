@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
+#include "platform/testing/capture.h"
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/objects/indicator.h"
 #include "stratlab/objects/stock.h"
@@ -841,6 +843,71 @@ TEST_F(IndicatorFormulaTest, APropertySheetChangingColoursKeepsTheDataRange) {
   canvas_->sheetAnswer = IDCANCEL;
   EXPECT_EQ(object->EditProperty(canvas_), 0);
   canvas_->sheetAnswer = IDOK;
+}
+// ---- Pictures --------------------------------------------------------------------------------
+
+TEST_F(IndicatorFormulaTest, Pictures) {
+  const std::string dir = std::string(SCREENSHOT_DIR) + "/indicators";
+  std::filesystem::create_directories(dir);
+  LoadBars(120);
+  canvas_->GetCanvasPropertyP()->info.SubTitleKind = 2;
+  auto capture = [&](const char* file) {
+    canvas_->RedrawAll();
+    EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(), dir + "/" + file));
+  };
+  // Every style in one pane: line, histogram, dot, cross, the four marks and step.
+  const COLORREF colors[9] = {RGB(220, 0, 0),   RGB(0, 120, 220), RGB(0, 150, 0),  RGB(200, 0, 200), RGB(230, 120, 0),
+                              RGB(0, 160, 160), RGB(120, 60, 0),  RGB(90, 90, 90), RGB(150, 0, 60)};
+  const char* names[9] = {"Line", "Histogram", "Dot", "Cross", "Up", "Down", "Square", "Circle", "Step"};
+  std::vector<PlotSpec> styles;
+  for (int k = 0; k < 9; ++k) {
+    std::vector<double> values(BarCount());
+    for (int i = 0; i < BarCount(); ++i) values[i] = 8 + 10 * k + 3 * std::sin(i / 4.0 + k);
+    if (k == 1)
+      for (int i = 0; i < BarCount(); ++i) values[i] = 6 * std::sin(i / 3.0);
+    if (k == 8) values[BarCount() - 20] = kMissing;
+    styles.push_back({values, k, colors[k], 0, 0, 0, names[k]});
+  }
+  CIndicator* all = Make(styles, nullptr, 2, "STYLES");
+  all->GetScaleSetting()->scaleValue1 = -10;
+  Show(8);
+  capture("styles_spacing8.png");
+  Show(2);
+  capture("styles_spacing2.png");
+  all->SetFormResult(nullptr);
+  main_stock_->RemoveFormulaChart(all);
+  made_.erase(std::find(made_.begin(), made_.end(), all));
+
+  // Fills: an area between two crossing plots where the second is above, line fills below.
+  std::vector<double> fast(BarCount()), slow(BarCount());
+  for (int i = 0; i < BarCount(); ++i) {
+    fast[i] = 50 + 30 * std::sin(i / 6.0);
+    slow[i] = 50 + 15 * std::sin(i / 11.0 + 1);
+  }
+  CIndicator* fills = Make({{fast, 0, RGB(220, 0, 0), 1, 0, 0, "Fast"}, {slow, 0, RGB(0, 0, 220), 1, 0, 0, "Slow"}},
+                           nullptr, 2, "FILLS");
+  AddFill(fills, "fast", 0, "SLOW", RGB(255, 200, 120), 3);
+  AddFill(fills, "Fast", 1, "Slow", RGB(120, 200, 255), 0);
+  CIndicator::BuildFills(fills->GetIndicatorBlock(), fills->GetFormResult(), const_cast<CPtrArray*>(&fills->GetFills()));
+  Show(8);
+  capture("fills.png");
+  fills->SetFormResult(nullptr);
+  main_stock_->RemoveFormulaChart(fills);
+  made_.erase(std::find(made_.begin(), made_.end(), fills));
+
+  // A moving average in a pane of its own and one over the prices.
+  _FORMULA_BASICINFO own = Write("MA10", "Plot1(MA(Close, 10), \"MA10\");");
+  ASSERT_NE(Apply(own), nullptr);
+  _FORMULA_BASICINFO over = Write("MA20", "Plot1(MA(Close, 20), \"MA20\");");
+  static_cast<INDICATOR*>(over.data)->scale.scaleMode = 3;
+  static_cast<INDICATOR*>(over.data)->scale.option2 = 1;
+  static_cast<FormulaPlotProperty*>(static_cast<INDICATOR*>(over.data)->plots->GetAt(0))->color = RGB(230, 120, 0);
+  static_cast<FormulaPlotProperty*>(static_cast<INDICATOR*>(over.data)->plots->GetAt(0))->style = 1;
+  CIndicator* overPrices = Apply(over, price_pane_);
+  ASSERT_NE(overPrices, nullptr);
+  EXPECT_EQ(overPrices->GetScaleMode(), 3);
+  Show(6);
+  capture("own_pane_and_over_prices.png");
 }
 
 }  // namespace indicator_test
