@@ -5,6 +5,7 @@
 
 #include "formulacore/syslang.h"
 #include "formulaui/manager.h"
+#include "legacykit.h"
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/objects/indicatorbase.h"
 #include "stratlab/objects/stock.h"
@@ -253,11 +254,15 @@ void CIndicatorBase::DrawPlot(CDC* pDC, const SysLangPlotResults* pResult, const
   };
 
   const int lastPosition = std::min(pLayout->lastPosition, positions - 1);
+  const int* table = main->GetIndexTable();
+  const int tableLength = main->GetIndexTableLength();
+  if (table == nullptr || tableLength <= 0) return;
+  const bool alignKeys = legacykit::TIV_AFX_DATA::GetData().nAxisMode == 19;
+  const DATA_OBJECT* barData = bars ? bars->GetData() : nullptr;
   for (int p = std::max(pLayout->firstPosition, 0); p <= lastPosition; ++p) {
-    int bar = viewFirst + p;
-    if (!main->MapBarIndex(&bar)) break;
+    const int bar = table[std::clamp(viewFirst + p, 0, tableLength - 1)];
     if (bar < count) {
-      if (CBasicChart::KeyStamp((*bars)[bar]) != list[p].stamp) continue;
+      if ((alignKeys ? barData[bar].alignKey : barData[bar].firstKey) != list[p].stamp) continue;
     } else if (d <= 0) {
       break;  // the empty right margin: only displaced plots reach into it
     }
