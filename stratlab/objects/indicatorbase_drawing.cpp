@@ -2,6 +2,7 @@
 // selection marks and the hit test.
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "formulacore/syslang.h"
 #include "formulaui/manager.h"
@@ -29,8 +30,11 @@ class PlotPen {
   ~PlotPen() {
     if (m_pOld) m_pDC->SelectObject(m_pOld);
   }
+  bool Differs(int nStyle, COLORREF clr, int nWidth) const {
+    return !m_bMade || nStyle != m_nStyle || clr != m_clr || nWidth != m_nWidth;
+  }
   void Use(int nStyle, COLORREF clr, int nWidth) {
-    if (m_bMade && nStyle == m_nStyle && clr == m_clr && nWidth == m_nWidth) return;
+    if (!Differs(nStyle, clr, nWidth)) return;
     CPen* fresh = new CPen(nStyle, nWidth, clr);
     CPen* previous = m_pDC->SelectObject(fresh);
     if (m_pOld == nullptr) m_pOld = previous;
@@ -204,6 +208,22 @@ void CIndicatorBase::DrawPlot(CDC* pDC, const SysLangPlotResults* pResult, const
   };
 
   int move = 1;
+  // Line vertices wait for one polyline while the pen stays the same.
+  std::vector<POINT> vertices;
+  auto flushLine = [&]() {
+    if (vertices.size() >= 2) pDC->Polyline(vertices.data(), static_cast<int>(vertices.size()));
+    if (vertices.size() > 1) vertices.erase(vertices.begin(), vertices.end() - 1);
+  };
+  auto addVertex = [&](const PLOT_RESULT& point, int x, int y) {
+    const COLORREF wanted = point.color != -1 ? static_cast<COLORREF>(point.color) : pProperty->color;
+    const int wantedWidth = point.width != -1 ? point.width : pProperty->style;
+    if (pen.Differs(pProperty->value1, wanted, wantedWidth + 1)) {
+      flushLine();
+      usePoint(point);
+    }
+    vertices.push_back(POINT{x, y});
+    move = 0;
+  };
   if (line && pLayout->prevIndex >= 0) {
     usePoint(points[pLayout->prevIndex]);
     const int y = ValueToPercentY(pLayout->prevValue, shift);
@@ -213,7 +233,7 @@ void CIndicatorBase::DrawPlot(CDC* pDC, const SysLangPlotResults* pResult, const
       pen.Release();
       return;
     }
-    pDC->MoveTo(pLayout->prevX, y);
+    vertices.push_back(POINT{pLayout->prevX, y});
     move = 0;
   }
 
@@ -227,10 +247,12 @@ void CIndicatorBase::DrawPlot(CDC* pDC, const SysLangPlotResults* pResult, const
   } column;
   auto drawOne = [&](int index, int x, int position) {
     const PLOT_RESULT& point = points[index];
-    usePoint(point);
     if (line) {
-      DrawLineSegment(pDC, point, pProperty, x, &move);
-    } else if (histogram) {
+      addVertex(point, x, ValueToPercentY(point.value, shift));
+      return;
+    }
+    usePoint(point);
+    if (histogram) {
       DrawHistogramBar(pDC, point, pProperty, x, position, width);
     } else if (mark) {
       DrawPointMark(pDC, point, pProperty, x, width, &stepEnd);
@@ -260,9 +282,13 @@ void CIndicatorBase::DrawPlot(CDC* pDC, const SysLangPlotResults* pResult, const
   const bool alignKeys = legacykit::TIV_AFX_DATA::GetData().nAxisMode == 19;
   const DATA_OBJECT* barData = bars ? bars->GetData() : nullptr;
   for (int p = std::max(pLayout->firstPosition, 0); p <= lastPosition; ++p) {
-    const int bar = table[std::clamp(viewFirst + p, 0, tableLength - 1)];
+    const int position = std::clamp(viewFirst + p, 0, tableLength - 1);
+    const int bar = table[position];
     if (bar < count) {
-      if ((alignKeys ? barData[bar].alignKey : barData[bar].firstKey) != list[p].stamp) continue;
+      // The table moves to a new index only at a position's own bar; a repeated index is
+      // checked by its key.
+      const bool own = position > 0 && table[position - 1] != bar;
+      if (!own && (alignKeys ? barData[bar].alignKey : barData[bar].firstKey) != list[p].stamp) continue;
     } else if (d <= 0) {
       break;  // the empty right margin: only displaced plots reach into it
     }
@@ -288,10 +314,9 @@ void CIndicatorBase::DrawPlot(CDC* pDC, const SysLangPlotResults* pResult, const
     column.last = index;
   }
   flush();
-  if (line && pLayout->nextIndex >= 0 && !move) {
-    usePoint(points[pLayout->nextIndex]);
-    pDC->LineTo(pLayout->nextX, ValueToPercentY(pLayout->nextValue, shift));
-  }
+  if (line && pLayout->nextIndex >= 0 && !move)
+    addVertex(points[pLayout->nextIndex], pLayout->nextX, ValueToPercentY(pLayout->nextValue, shift));
+  if (line) flushLine();
   pen.Release();
   if (oldBrush) pDC->SelectObject(oldBrush);
   delete brush;
