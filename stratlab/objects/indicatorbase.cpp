@@ -170,8 +170,8 @@ int CIndicatorBase::UpdateStockDynamicList(int nKind, int nFirst, int nSecond) {
     if (m_nUpdateFailures++ == 0)
       ShowRunError(e);
     else
-      TRACE("%s: update run failed (%d): %s\n", m_SelectFormula.name.GetString(), m_nUpdateFailures,
-            e->GetErrorMessage().GetString());
+      AfxTrace("%s: update run failed (%d): %s\n", m_SelectFormula.name.GetString(), m_nUpdateFailures,
+               e->GetErrorMessage().GetString());
     e->Delete();
     return 0;
   }
