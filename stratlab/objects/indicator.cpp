@@ -373,8 +373,11 @@ void CIndicator::DrawFills(CDC* pDC, bool bArea) {
     const auto* l1 = static_cast<const PLOT_LAYOUT*>(GetLayouts()[fill->firstPlot]);
     const auto* l2 = static_cast<const PLOT_LAYOUT*>(GetLayouts()[fill->secondPlot]);
     if (p1->value7 == 0 || p2->value7 == 0 || l1->firstIndex < 0 || l2->firstIndex < 0) continue;
-    const CArrayEx<PLOT_RESULT>* a = fill->firstResult->results;
-    const CArrayEx<PLOT_RESULT>* b = fill->secondResult->results;
+    // The results by index: an update run may have handed over another list.
+    const SysLangPlotResults* r1 = ResultAt(m_pFormResult, fill->firstPlot);
+    const SysLangPlotResults* r2 = ResultAt(m_pFormResult, fill->secondPlot);
+    const CArrayEx<PLOT_RESULT>* a = r1 ? r1->results : nullptr;
+    const CArrayEx<PLOT_RESULT>* b = r2 ? r2->results : nullptr;
     if (a == nullptr || b == nullptr) continue;
     const bool below = definition->number1 == 1;
     auto holds = [&](double v1, double v2) { return below ? v2 < v1 : v2 > v1; };

@@ -243,8 +243,9 @@ double CIndicatorBase::GetPlotValue(int nResultId, int n) {
     if (result == nullptr || result->number != nResultId || result->extra != 0 || result->results == nullptr) continue;
     const auto* property =
         properties && i < properties->GetSize() ? static_cast<FormulaPlotProperty*>(properties->GetAt(i)) : nullptr;
-    // Counted back from the last point, which the displacement moves to the right.
-    const int index = result->results->GetSize() - 1 - n + Displacement(property);
+    // The value shown n bars back from the last bar: a displaced plot shows there the point
+    // its displacement moved to that bar.
+    const int index = result->results->GetSize() - 1 - n - Displacement(property);
     if (n < 0 || index < 0 || index >= result->results->GetSize()) return kPlotValueNone;
     return (*result->results)[index].value;
   }
