@@ -463,17 +463,21 @@ CDrawObject* CIndicatorBase::HitTestSeries(int x, int y, int nPosition, int nBar
   if (!chart.PtInRect(pt)) return nullptr;
   int bar = nPosition, before = nPosition - 1;
   if (!main->MapBarIndex(&bar)) return nullptr;
-  int barX = nBarX;
+  int viewFirst = 0, viewLast = 0, positions = 0;
+  xpoint->GetViewIndexRange(viewFirst, viewLast);
+  const XPOINT_POSITION* list = xpoint->GetPositionList(positions);
+  // The column of the position when it is laid out (callers without it pass 0).
+  auto columnOf = [&](int nAt, int nDefault) {
+    const int p = nAt - viewFirst;
+    return list && p >= 0 && p < positions ? list[p].x : nDefault;
+  };
+  int barX = columnOf(nPosition, nBarX);
   if (nPosition > 0 && main->MapBarIndex(&before) && before == bar) {
     // Two positions on one bar: the next one's bar and column.
     int next = nPosition + 1;
     main->MapBarIndex(&next);
     bar = next;
-    int viewFirst = 0, viewLast = 0, positions = 0;
-    xpoint->GetViewIndexRange(viewFirst, viewLast);
-    const XPOINT_POSITION* list = xpoint->GetPositionList(positions);
-    const int p = nPosition + 1 - viewFirst;
-    if (list && p >= 0 && p < positions) barX = list[p].x;
+    barX = columnOf(nPosition + 1, barX);
   }
   const int spacing = std::max(1, static_cast<int>(xpoint->GetBarSpacing()));
   for (INT_PTR i = 0; i < m_pFormResult->GetSize() && i < properties->GetSize(); ++i) {

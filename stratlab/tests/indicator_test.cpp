@@ -535,6 +535,10 @@ TEST_F(IndicatorTest, HitTestsByStyleWithTheirTolerance) {
     EXPECT_EQ(object->HitTestSeries(x, py, position, x) == object, c.hit)
         << "style " << c.style << " width " << c.width << " dy " << c.dy;
   }
+  // The canvas finds it through its series, which passes the bar index alone.
+  property->value2 = 2;
+  EXPECT_EQ(object->HitTestSeries(x, y, position, 0), object);
+  EXPECT_EQ(canvas_->FindObjectAtPoint(x, y, 0), object);
   object->SetHidden(1, nullptr);
   EXPECT_EQ(object->HitTestSeries(x, y, position, x), nullptr) << "hidden";
   object->SetHidden(0, nullptr);
