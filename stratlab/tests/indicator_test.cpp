@@ -785,6 +785,10 @@ TEST_F(IndicatorFormulaTest, AMovingAverageRunsOverTheDemoBars) {
     ++checked;
   }
   EXPECT_GE(checked, 296);
+  // A last-bar update runs on the same engine and keeps the values.
+  EXPECT_EQ(object->UpdateStockDynamicList(1, 0, 1), 1);
+  ASSERT_NE(object->GetPlotPoints(0), nullptr);
+  EXPECT_NEAR((*object->GetPlotPoints(0))[BarCount() - 1].value, points[BarCount() - 1].value, 1e-9);
   EXPECT_NE(object->GetSubCanvas(), price_pane_) << "a pane of its own";
   // The run set the whole-data range; the pane draws it.
   double low = 0, high = 0;
