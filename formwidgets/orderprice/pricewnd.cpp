@@ -356,7 +356,7 @@ int CScriptPriceWnd::RequestPrice() {
   request.hdr.Init();
   request.hdr.nTrCode = kTrSnapshot;
   request.pInData = input;
-  main->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&request));
+  main->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
   return 1;
 }
 

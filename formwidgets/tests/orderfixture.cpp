@@ -57,7 +57,7 @@ void Put(std::string& s, size_t at, const std::string& text, size_t width) {
 void Records::AnswerOn(testframe::CStandInMainFrame& frame) {
   frame.Answer(WM_TIV_REQUEST_DATA, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
     const auto* request = reinterpret_cast<const DATA_REQRECORD*>(lParam);
-    requests.push_back({request->hdr.nTrCode, reinterpret_cast<CWnd*>(wParam)->GetSafeHwnd(),
+    requests.push_back({request->hdr.nTrCode, reinterpret_cast<HWND>(wParam),
                         std::string(static_cast<const char*>(request->pInData), 40)});
     return 1;
   });
