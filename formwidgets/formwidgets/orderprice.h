@@ -20,6 +20,7 @@ class CColorComboBox;
 class CScriptXTRollOverBtn;
 class CCurPriceUpdateRcvThread;
 class CWrappingScriptPriceWnd;
+struct RT_PUSH;
 
 namespace formwidgets {
 
@@ -117,7 +118,10 @@ class FORMWIDGETS_API CScriptPriceWnd : public CWnd {
   double GetValuePrice() const;
   void ApplyPickerImages();
   void ApplyNumberFormat();
-  void ReadSnapshot(const char* pBody, int nLength);
+  // The thirteen prices of a TR 1130 body of at least the length the window reads.
+  void ReadSnapshot(const char* pBody);
+  // One pushed record of a batch; FALSE ends the batch (a trade of a symbol nobody knows).
+  BOOL TakePush(const RT_PUSH* pPush);
   // Sets the edit's or list's text without reporting it as the user's change.
   void ShowQuietly(const CString& strText);
   void ClearPrices();

@@ -372,7 +372,7 @@ LRESULT CScriptPriceWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {
   // A short body or another symbol's changes nothing.
   if (m_pCode == nullptr || length < kSnapMinLength || CodeText(body + kSnapCode) != CodeText(m_pCode->szCode))
     return 0;
-  ReadSnapshot(body, length);
+  ReadSnapshot(body);
   ORDERSET_STRUCT settings{};
   COrderSetupDlg::LoadParam(settings);
   const double dDefault = GetPricebyType(settings.fuopt.nMesuPrice);
@@ -383,7 +383,7 @@ LRESULT CScriptPriceWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {
   return 1;
 }
 
-void CScriptPriceWnd::ReadSnapshot(const char* body, int) {
+void CScriptPriceWnd::ReadSnapshot(const char* body) {
   m_dPrices[kPriceCurrent - 1] = PriceField(body + kSnapCurrent);
   m_dPrices[kPriceUpperLimit - 1] = PriceField(body + kSnapUpper);
   m_dPrices[kPriceLowerLimit - 1] = PriceField(body + kSnapLower);
@@ -421,34 +421,36 @@ LRESULT CScriptPriceWnd::OnThreadReturn(WPARAM, LPARAM) {
   m_bBusy = 1;
   CPtrArray batch;
   m_pThread->GetAutoUpdateRcvBuffer(&batch);
-  const CString own = CodeText(m_pCode->szCode);
-  for (INT_PTR i = 0; i < batch.GetSize(); ++i) {
-    const auto* push = static_cast<const RT_PUSH*>(batch[i]);
-    if (push == nullptr || push->pData == nullptr || m_pCode == nullptr) continue;
-    const char* body = reinterpret_cast<const char*>(push->pData);
-    // The first quote after a registration is a quote like the others.
-    if (push->nKind == TIV_PUSH_TICK || push->nKind == TIV_PUSH_FIRST_TICK) {
-      const auto* tick = reinterpret_cast<const RT_TICK*>(body);
-      const CString code = CodeText(tick->szCode);
-      if (CCodeTableMan::GetCodeRecord(code, 1) == nullptr) break;
-      if (code != own) continue;
-      m_dPrices[kPriceCurrent - 1] = PriceField(tick->szPrice);
-      m_dPrices[kPriceBid1 - 1] = PriceField(tick->szBid1);
-      m_dPrices[kPriceAsk1 - 1] = PriceField(tick->szAsk1);
-      const double followed = GetPricebyType(m_nFollowType);
-      if (m_bFollow && !IsMissing(followed)) SetValue(followed);
-    } else if (push->nKind == TIV_PUSH_HOKA) {
-      const auto* hoka = reinterpret_cast<const RT_HOKA*>(body);
-      if (CodeText(hoka->szCode) != own) continue;
-      for (int level = 0; level < 5; ++level) {
-        m_dPrices[kPriceBid1 + level - 1] = PriceField(hoka->level[level].szBid);
-        m_dPrices[kPriceAsk1 - level - 1] = PriceField(hoka->level[level].szAsk);
-      }
-    }
+  for (INT_PTR i = 0; i < batch.GetSize() && TakePush(static_cast<const RT_PUSH*>(batch[i])); ++i) {
   }
   CCurPriceUpdateRcvThread::DeleteRcvBuffer(&batch);
   m_bBusy = 0;
   return 0;
+}
+
+BOOL CScriptPriceWnd::TakePush(const RT_PUSH* pPush) {
+  if (pPush == nullptr || pPush->pData == nullptr || m_pCode == nullptr) return TRUE;
+  const CString own = CodeText(m_pCode->szCode);
+  // The first quote after a registration is a quote like the others.
+  if (pPush->nKind == TIV_PUSH_TICK || pPush->nKind == TIV_PUSH_FIRST_TICK) {
+    const auto* tick = reinterpret_cast<const RT_TICK*>(pPush->pData);
+    const CString code = CodeText(tick->szCode);
+    if (CCodeTableMan::GetCodeRecord(code, 1) == nullptr) return FALSE;  // ends the batch
+    if (code != own) return TRUE;
+    m_dPrices[kPriceCurrent - 1] = PriceField(tick->szPrice);
+    m_dPrices[kPriceBid1 - 1] = PriceField(tick->szBid1);
+    m_dPrices[kPriceAsk1 - 1] = PriceField(tick->szAsk1);
+    const double followed = GetPricebyType(m_nFollowType);
+    if (m_bFollow && !IsMissing(followed)) SetValue(followed);
+  } else if (pPush->nKind == TIV_PUSH_HOKA) {
+    const auto* hoka = reinterpret_cast<const RT_HOKA*>(pPush->pData);
+    if (CodeText(hoka->szCode) != own) return TRUE;
+    for (int level = 0; level < 5; ++level) {
+      m_dPrices[kPriceBid1 + level - 1] = PriceField(hoka->level[level].szBid);
+      m_dPrices[kPriceAsk1 - level - 1] = PriceField(hoka->level[level].szAsk);
+    }
+  }
+  return TRUE;
 }
 
 // ---- Price condition --------------------------------------------------------------------------

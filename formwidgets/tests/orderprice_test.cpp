@@ -87,7 +87,9 @@ TEST(OrderPriceRules, ListCodesPriceConditionsAndTruncation) {
   for (const auto& t : typed) {
     CString out;
     EXPECT_EQ(NormalisedTypedPrice(t.typed, t.d, t.spread, out), t.shown != nullptr) << t.typed;
-    if (t.shown != nullptr) EXPECT_STREQ(out, t.shown) << t.typed;
+    if (t.shown != nullptr) {
+      EXPECT_STREQ(out, t.shown) << t.typed;
+    }
   }
 }
 
