@@ -11,11 +11,14 @@
 #include "dealpad/presets.h"
 #include "formwidgets/buttons.h"
 #include "formwidgets/ordercount.h"
+#include "orderparts/orderparts.h"
 #include "symboltable/symboltable.h"
 #include "widgetplus/buttons.h"
 #include "widgetplus/edits.h"
 
 using namespace formwidgets;
+using formwidgets::orderparts::Alive;
+using formwidgets::orderparts::KindOf;
 
 namespace {
 
@@ -25,14 +28,8 @@ constexpr char kQuickSection[] = "count_F";
 const char* const kQuickKeys[kQuickCounts] = {"0_0", "0_1", "0_2"};
 const char* const kQuickDefaults[kQuickCounts] = {"1", "2", "3"};
 
-bool Alive(const CWnd* p) { return p != nullptr && ::IsWindow(p->GetSafeHwnd()); }
-char KindOf(const CODE_TABLE* p) { return p != nullptr ? p->cInstKind : 0; }
 
-CString Digits(CString s) {
-  s.Remove(',');
-  s.Trim();
-  return s;
-}
+CString Digits(CString s) { return orderparts::WithoutCommas(s).Trim(); }
 
 }  // namespace
 
@@ -287,12 +284,7 @@ void CScriptCountWnd::OnPickerClicked() { OnButton(); }
 
 void CScriptCountWnd::OnButton() {
   if (m_pCode == nullptr) return;
-  CPoint corner(0, 0);
-  if (Alive(m_pPicker)) {
-    CRect rect;
-    m_pPicker->GetWindowRect(&rect);
-    corner = CPoint(rect.right, rect.top);
-  }
+  const CPoint corner = orderparts::PickerCorner(m_pPicker);
   const char k = KindOf(m_pCode);
   const int futures = (k == '4' || k == '6' || k == 'E' || k == 'S') ? 1 : 0;
   const HWND self = GetSafeHwnd();

@@ -17,6 +17,7 @@
 #include "formwidgets/buttons.h"
 #include "formwidgets/orderprice.h"
 #include "gateway/commdef.h"
+#include "orderparts/orderparts.h"
 #include "gateway/rtregister.h"
 #include "symboltable/optionsise.h"
 #include "symboltable/symboltable.h"
@@ -24,6 +25,9 @@
 #include "widgetplus/edits.h"
 
 using namespace formwidgets;
+using formwidgets::orderparts::Alive;
+using formwidgets::orderparts::KindOf;
+using formwidgets::orderparts::WithoutCommas;
 
 namespace {
 
@@ -52,15 +56,9 @@ const char kShortList[] =
     "매수1호가|12\n매수2호가|13\n매수3호가|14\n매수4호가|15\n매수5호가|16\n";
 constexpr int kFullListCurrent = 6, kShortListCurrent = 5;
 
-char KindOf(const CODE_TABLE* p) { return p != nullptr ? p->cInstKind : 0; }
 bool InChars(char c, const char* chars) { return c != 0 && std::strchr(chars, c) != nullptr; }
 bool IsMissing(double d) { return d == kMissingPrice; }
 BOOL IsSpread(CODE_TABLE* p) { return CCodeTableMan::IsSpread(p); }
-
-CString WithoutCommas(CString s) {
-  s.Remove(',');
-  return s;
-}
 
 // Codes of 31 characters: records and pushes pad theirs with blanks, the symbol master with NULs.
 CString CodeText(const char* p) { return FieldText(p, kCodeWidth, FieldTrim::TrailingPadding); }
@@ -87,8 +85,6 @@ CString UnitsText(double dPrice, int d) {
   s.Format("%lld", std::llround(dPrice * Scale(d)));
   return s;
 }
-
-bool Alive(CWnd* p) { return p != nullptr && ::IsWindow(p->GetSafeHwnd()); }
 
 }  // namespace
 
@@ -613,14 +609,8 @@ void CScriptPriceWnd::OnPickerClicked() { OnButton(); }
 
 void CScriptPriceWnd::OnButton() {
   if (m_pCode == nullptr) return;
-  CPoint corner(0, 0);
-  if (Alive(m_pPicker)) {
-    CRect rect;
-    m_pPicker->GetWindowRect(&rect);
-    corner = CPoint(rect.right, rect.top);
-  }
   const HWND self = GetSafeHwnd();
-  NonModalDialog<CPriceSelectGetCurrentDlg> picker(corner, GetParent());
+  NonModalDialog<CPriceSelectGetCurrentDlg> picker(orderparts::PickerCorner(m_pPicker), GetParent());
   picker.SetJongMokInfo(m_pCode);
   const INT_PTR result = picker.DoModal();
   if (!::IsWindow(self)) return;
