@@ -48,6 +48,7 @@ class RecordingHost : public CScriptBaseWnd {
 // still open after about ten seconds is closed, so that a failing step cannot hang the test.
 std::function<bool(HWND)> g_step;
 int g_ticks = 0;
+bool g_dialogSeen = false;
 
 BOOL CALLBACK FindDialog(HWND hwnd, LPARAM lParam) {
   if (::IsWindowVisible(hwnd) && dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd)) != nullptr) {
@@ -61,6 +62,7 @@ void CALLBACK StepTimer(HWND, UINT, UINT_PTR id, DWORD) {
   HWND dialog = nullptr;
   ::EnumThreadWindows(::GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
   if (dialog == nullptr) return;
+  g_dialogSeen = true;
   if (++g_ticks > 500) {
     ADD_FAILURE() << "the picker step never finished";
     ::KillTimer(nullptr, id);
@@ -76,6 +78,7 @@ void CALLBACK StepTimer(HWND, UINT, UINT_PTR id, DWORD) {
 void WhenDialog(std::function<bool(HWND)> step) {
   g_step = std::move(step);
   g_ticks = 0;
+  g_dialogSeen = false;
   ::SetTimer(nullptr, 0, 20, StepTimer);
 }
 
@@ -90,6 +93,16 @@ CPoint CentreOf(CWnd* wnd) {
 void Click(CWnd* top, CPoint at) {
   top->SetActiveWindow();
   platform::test::InjectClick(platform::test::Button::Left, at.x, at.y);
+}
+
+// Clicks a picker button until its dialog opens (a click landing while the host is still
+// being activated can be lost) and waits until the dialog's step has answered.
+bool OpenPicker(CWnd* top, CWnd* button, const std::function<bool()>& answered) {
+  for (int attempt = 0; attempt < 3 && !g_dialogSeen; ++attempt) {
+    Click(top, CentreOf(button));
+    termtest::PumpUntil([&] { return g_dialogSeen || answered(); }, 2000);
+  }
+  return termtest::PumpUntil(answered, 5000);
 }
 
 std::string ShotPath(const std::string& name) {
@@ -243,8 +256,7 @@ TEST_F(OrderInputsFrameTest, BothPickersRunModelesslyAndAnswerASyntheticClick) {
     Click(CWnd::FromHandle(hDlg), rect.CenterPoint());
     return true;
   });
-  Click(&host_, CentreOf(PriceWnd()->GetPickerWnd()));
-  platform::test::PumpMessages();
+  ASSERT_TRUE(OpenPicker(&host_, PriceWnd()->GetPickerWnd(), [&] { return picked != dealpad::kNoPricePicked; }));
   ASSERT_NE(picked, dealpad::kNoPricePicked);
   EXPECT_EQ(std::llround(Number(Text(PriceWnd()->GetEditWnd()))), picked) << "copper has no decimals";
 
@@ -262,8 +274,7 @@ TEST_F(OrderInputsFrameTest, BothPickersRunModelesslyAndAnswerASyntheticClick) {
     Click(CWnd::FromHandle(hDlg), rect.CenterPoint());
     return true;
   });
-  Click(&host_, CentreOf(counts->GetPickerWnd()));
-  platform::test::PumpMessages();
+  EXPECT_TRUE(OpenPicker(&host_, counts->GetPickerWnd(), [&] { return Text(counts->GetEditWnd()) == "6"; }));
   EXPECT_EQ(Text(counts->GetEditWnd()), "6");
 }
 
