@@ -350,6 +350,16 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   void SetRefocusControl(CIFControl* pControl) { m_pLastRequester = pControl; }
   CIFControl* GetRefocusControl() const { return m_pLastRequester; }
 
+  // ---- The order inputs (order price, order count and price-type controls) ----
+  // Every order input whose form object follows that symbol code control gets the record
+  // (SetCodeTable), which becomes the current symbol record.
+  void HandCodeToOrderInputs(long nJongCodeID, void* pCodeRecord);
+  // The price condition to every order price that follows that symbol code control.
+  void SetOrderPriceCondition(int nHokaType, long nJongCodeID);
+  // The last record handed to the order inputs; NULL before any.
+  void* GetCurrentCodeRecord() const { return m_pCurrentCode; }
+  const std::vector<CIFControl*>& GetOrderInputs() const { return m_orderInputs; }
+
   CScreen& GetScreen() { return m_screen; }
   CMainAPI& GetMainAPI() { return m_mainAPI; }
   // The screen's TR manager (script forms; NULL for a library form or before the window).
@@ -461,6 +471,8 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   std::vector<formparts::CBaseObject*> m_objects;  // owned, form order
   std::vector<CIFControl*> m_controls;             // owned, form order
   std::vector<formparts::CBaseObject*> m_windowless;
+  std::vector<CIFControl*> m_orderInputs;  // of m_controls
+  void* m_pCurrentCode = nullptr;
   CWrappingScreen* m_pWrappingScreen = nullptr;
   _IFDLLScreen* m_pDLLScreen = nullptr;
   HINSTANCE m_hDLL = nullptr;

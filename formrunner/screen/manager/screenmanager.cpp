@@ -12,6 +12,7 @@
 #include "formrunner/screen.h"
 #include "formrunner/subscreens.h"
 #include "formrunner/tr.h"
+#include "formwidgets/orderprice.h"
 #include "screen/facade/dataidstore.h"
 #include "screen/manager/messages.h"
 
@@ -292,13 +293,31 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
     JoinRadioGroup(control, m_pRadioHead == control ? nullptr : m_pRadioHead, m_nRadioCount);
   }
   if (windowless) m_windowless.push_back(pObject);
+  if (type == "OrderPrice" || type == "OrderCount" || type == "HokaType") m_orderInputs.push_back(control);
   control->InitControl(self, pObject, this);
   m_controls.push_back(control);
 }
 
+void CScreenManager::HandCodeToOrderInputs(long nJongCodeID, void* pCodeRecord) {
+  for (CIFControl* input : m_orderInputs) {
+    formparts::CBaseObject* object = input->GetBaseObject();
+    if (object != nullptr && object->GetJongCodeID() == nJongCodeID) input->SetCodeTable(pCodeRecord);
+  }
+  m_pCurrentCode = pCodeRecord;
+}
+
+void CScreenManager::SetOrderPriceCondition(int nHokaType, long nJongCodeID) {
+  for (CIFControl* input : m_orderInputs) {
+    formparts::CBaseObject* object = input->GetBaseObject();
+    auto* price = dynamic_cast<CWrappingScriptPriceWnd*>(input);
+    if (price != nullptr && object != nullptr && object->GetJongCodeID() == nJongCodeID) price->SetHokaType(nHokaType);
+  }
+}
+
 CIFControl* CScreenManager::CreateControlFor(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
   // "Button", "Static" (neither drawn nor of display kind 32), "Picture", "HtmlView", "Edit",
-  // "CheckBox", "RadioButton", "ComboBox", "DateTime", and "Grid" that the form does not draw;
+  // "CheckBox", "RadioButton", "ComboBox", "DateTime", "OrderPrice", "OrderCount", and "Grid" that
+  // the form does not draw;
   // the other kinds have no control class yet.
   if (CIFControl* grid = CreateGridControl(strType, pObject, ppSelf)) return grid;
   if (CIFControl* embedding = CreateEmbeddingControl(strType, pObject, ppSelf)) {
@@ -330,6 +349,8 @@ void CScreenManager::DeleteControls() {
   }
   m_controls.clear();
   m_embedding.clear();
+  m_orderInputs.clear();
+  m_pCurrentCode = nullptr;
   for (formparts::CBaseObject* object : m_objects) delete object;
   m_objects.clear();
   m_windowless.clear();
