@@ -6,6 +6,7 @@
 #include "formparts/grid.h"
 #include "formrunner/grid.h"
 #include "formrunner/screen.h"
+#include "formrunner/tr.h"
 #include "tablekit/ugcelltype.h"
 
 namespace {
@@ -51,22 +52,12 @@ ON_WM_VSCROLL()
 ON_WM_HSCROLL()
 ON_WM_MOUSEWHEEL()
 ON_WM_DESTROY()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CQVGrid::~CQVGrid() {
   if (GetSafeHwnd() != nullptr) DestroyWindow();
-}
-
-formparts::CBaseGrid* CQVGrid::GridObject() const { return static_cast<formparts::CBaseGrid*>(m_pBaseObject); }
-
-BOOL CQVGrid::IsBound() const {
-  formparts::CBaseGrid* grid = GridObject();
-  return grid != nullptr && (grid->GetREQDID() > 0 || grid->GetRCVDID() != 0) ? TRUE : FALSE;
-}
-
-LONG CQVGrid::RowsPerRecord() const {
-  formparts::CBaseGrid* grid = GridObject();
-  return grid != nullptr && grid->GetSelRowCount() > 0 ? grid->GetSelRowCount() : 1;
+  ClearData();
 }
 
 formparts::CBaseGridCell* CQVGrid::TemplateCell(LONG nCol, LONG nRow) const {
@@ -223,6 +214,19 @@ void CQVGrid::OnSetup() {
   if (IsFixedRows() && GetNumberRows() > 0) {
     m_bFitRows = TRUE;
     FitRows();
+  }
+  // The compare cell: in the last template row that has one, the first cell of the item.
+  m_pCompareCell = nullptr;
+  if (grid->GetUpdateCol() >= 1) {
+    for (LONG row = 0; row < grid->GetRow(); ++row) {
+      for (LONG c = 0; c < grid->GetCol(); ++c) {
+        formparts::CBaseGridCell* cell = grid->GetCell(c, row);
+        if (cell != nullptr && cell->GetRCVDID() == grid->GetUpdateCol()) {
+          m_pCompareCell = cell;
+          break;
+        }
+      }
+    }
   }
 }
 
@@ -466,6 +470,14 @@ void CQVGrid::FitRows() {
 
 void CQVGrid::SetInitCount(LONG nRows) {
   if (GridObject() == nullptr || nRows < 0) return;
+  // The codes shown go from the registration first.
+  CScreenManager* manager = Manager();
+  if (CBaseTRManager* trManager = manager != nullptr ? manager->GetTRManager() : nullptr) {
+    CString registered;
+    BindAutoCodes(&registered, FALSE);
+    trManager->UpdateRegistration(CString(), registered, 0, 0);
+  }
+  ClearData();
   EnableUpdate(FALSE);
   for (LONG row = GetNumberRows() - 1; row >= nRows; --row) DeleteRow(row);
   SetNumberRows(nRows, FALSE);
@@ -542,6 +554,7 @@ void CQVGrid::OnSize(UINT nType, int cx, int cy) {
   }
   if (IsFixedRows() && m_bFitRows) FitRows();
   EnableUpdate(TRUE);
+  RestartVisibleCodesTimer();
 }
 
 void CQVGrid::OnColSized(int col, int* width) {
@@ -583,6 +596,7 @@ void CQVGrid::SortByHeading(int nCol, LONG nHeadingRow) {
   SortBy(startCol, state == 1 ? 1 : 2);
   FormatAllRows(FALSE);
   RedrawAll();
+  RestartVisibleCodesTimer();
 }
 
 void CQVGrid::SetSort(LONG nCol, BOOL bState) {
@@ -791,6 +805,12 @@ BOOL CQVGrid::OnMouseWheel(UINT, short, CPoint) {
 
 void CQVGrid::OnDestroy() {
   SetListUpdateTimer(0);
+  {
+    CSingleLock lock(&m_changedLock, TRUE);
+    m_changedRows.clear();
+  }
+  if (m_nVisibleTimer != 0) KillTimer(kVisibleCodesTimer);
+  m_nVisibleTimer = 0;
   m_bCreated = FALSE;
   CUGScriptGrid::OnDestroy();
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "formparts/grid.h"
+#include "formrunner/grid.h"
 #include "formrunner/screen.h"
 
 namespace {
@@ -299,4 +300,6 @@ void CScreenManager::RedrawAfterData() {
     InvalidateRect(&rect, FALSE);
     object->SetReDrawMode(FALSE);
   }
+  for (CIFControl* control : m_controls)
+    if (auto* grid = dynamic_cast<CQVGrid*>(control)) grid->RedrawAfterData();
 }
