@@ -317,6 +317,8 @@ class FORMRUNNER_API CQVGrid : public CUGScriptGrid, public CIFGridControl, publ
   CString FireKeyedEventText(DISPID dispid, std::vector<VARIANT> args);
 
   void BuildColumns(int nCols);
+  // The stored cell (col, row), or an empty one not stored yet; false outside the grid.
+  bool CellAt(int nGridCol, LONG nRow, CUGCell* pCell);
   void FormatCell(int nGridCol, LONG nRow, formparts::CBaseGridCell* pTemplate, BOOL bReset);
   void FormatRow(LONG nRow, BOOL bReset);
   void JoinRecordMerges(LONG nFirstRow);

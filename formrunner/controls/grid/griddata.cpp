@@ -70,8 +70,7 @@ GRID_CODE_ENTRY* CQVGrid::EntryAt(int nGridCol, LONG nRow) {
 GRID_CODE_ENTRY* CQVGrid::AttachCodeRecord(CODE_PARAM* pRecord, int nGridCol, LONG nRow) {
   if (pRecord == nullptr) return nullptr;
   CUGCell cell;
-  if (nGridCol < 0 || nGridCol >= GetNumberCols() || nRow < 0 || nRow >= GetNumberRows() ||
-      GetCell(nGridCol, nRow, &cell) != UG_SUCCESS) {
+  if (!CellAt(nGridCol, nRow, &cell) || nRow < 0) {
     CScriptHandles::Instance().Forget(pRecord);
     delete pRecord;
     return nullptr;
@@ -222,7 +221,7 @@ void CQVGrid::BindCellValue(formparts::CBaseGridCell* pCell, LONG nRecord, const
   int sign = 0;
   const CString text = FormatCellValue(pCell, strValue, pSymbol, sign);
   CUGCell cell;
-  if (GetCell(static_cast<int>(col), row, &cell) != UG_SUCCESS) return;
+  if (!CellAt(static_cast<int>(col), row, &cell)) return;
   cell.SetText(text);
   auto* signByte = static_cast<unsigned char*>(cell.GetExtraMemPtr());
   if (signByte == nullptr && sign != 0) signByte = static_cast<unsigned char*>(cell.AllocExtraMem(1));
@@ -276,7 +275,7 @@ void CQVGrid::BindCellInitText(formparts::CBaseGridCell* pCell, const CString& s
   m_bDataChanged = TRUE;
   if (col < 0 || col >= GetNumberCols() || row < 0 || row >= GetNumberRows()) return;
   CUGCell cell;
-  if (GetCell(static_cast<int>(col), row, &cell) != UG_SUCCESS) return;
+  if (!CellAt(static_cast<int>(col), row, &cell)) return;
   cell.SetText(strValue);
   if (auto* sign = static_cast<unsigned char*>(cell.GetExtraMemPtr())) *sign = 0;
   SetCell(static_cast<int>(col), row, &cell);

@@ -321,9 +321,17 @@ LONG CQVGrid::SetDefaultRowHeight(LONG nHeight) {
 
 // ---- Row formatting --------------------------------------------------------------------------
 
+bool CQVGrid::CellAt(int nGridCol, LONG nRow, CUGCell* pCell) {
+  if (nGridCol < -GetSH_NumberCols() || nGridCol >= GetNumberCols() || nRow < -GetTH_NumberRows() ||
+      nRow >= GetNumberRows())
+    return false;
+  if (GetCell(nGridCol, nRow, pCell) != UG_SUCCESS) pCell->ClearAll();
+  return true;
+}
+
 void CQVGrid::FormatCell(int nGridCol, LONG nRow, formparts::CBaseGridCell* pTemplate, BOOL bReset) {
   CUGCell cell;
-  if (GetCell(nGridCol, nRow, &cell) != UG_SUCCESS) return;
+  if (!CellAt(nGridCol, nRow, &cell)) return;
   if (GetSelectionColor() != GetSysColor(COLOR_HIGHLIGHT)) cell.SetHBackColor(GetSelectionColor());
   cell.SetHTextColor(cell.GetTextColor());
   const LONG band = GetFillLineCount();
