@@ -306,6 +306,9 @@ class FORMRUNNER_API CQVGrid : public CUGScriptGrid, public CIFGridControl, publ
   void OnSetNumberCols(LONG count) override;
   void OnColSized(int col, int* width) override;
   void AdjustComponentSizes() override;
+  // A form whose scroll position is 1 has its vertical bar at the left edge.
+  void OnAdjustComponentSizes(RECT* grid, RECT* topHdg, RECT* sideHdg, RECT* corner, RECT* vScroll, RECT* hScroll,
+                              RECT* tabs) override;
   void OnDrawFocusRect(CDC*, RECT*) override {}
 
   CUGNumEdit& NumEdit() { return m_numEdit; }

@@ -525,6 +525,22 @@ void CQVGrid::AdjustComponentSizes() {
   }
 }
 
+void CQVGrid::OnAdjustComponentSizes(RECT* grid, RECT* topHdg, RECT* sideHdg, RECT* corner, RECT* vScroll,
+                                     RECT* hScroll, RECT* tabs) {
+  CUGScriptGrid::OnAdjustComponentSizes(grid, topHdg, sideHdg, corner, vScroll, hScroll, tabs);
+  formparts::CBaseGrid* object = GridObject();
+  if (object == nullptr || object->GetScrollPos() != 1 || vScroll == nullptr) return;
+  const LONG width = vScroll->right - vScroll->left;
+  if (width <= 0) return;
+  vScroll->left = 0;
+  vScroll->right = width;
+  for (RECT* part : {grid, topHdg, sideHdg, corner}) {
+    if (part == nullptr) continue;
+    part->left += width;
+    part->right += width;
+  }
+}
+
 void CQVGrid::OnSize(UINT nType, int cx, int cy) {
   CUGScriptGrid::OnSize(nType, cx, cy);
   if (nType == 3 || nType == 4 || !m_bCreated || GridObject() == nullptr) return;
