@@ -355,6 +355,18 @@ class FORMRUNNER_API CQVGrid : public CUGScriptGrid, public CIFGridControl, publ
   CScreenManager* Manager() const { return OwningManager(); }
   afx_msg void OnTimer(UINT_PTR nIDEvent);
 
+  // Column layouts kept in the layout file per screen and grid; an empty key keeps none.
+  CString LayoutKey() const;
+  // The form body column shown at a grid column, -1 for none.
+  LONG BodyColumnOf(int nGridCol) const;
+  // Every form cell of a body column (all rows, or the heading and template row 0) to a display column.
+  void ShowBodyColumn(LONG nBodyCol, LONG nDisplayCol, bool bAllRows);
+  // The saved layout applied to the form cells and widths; the number of grid columns.
+  int LoadColumnLayout();
+  void SaveColumnWidths();
+  // The body columns chosen, in display order, saved with their widths; FALSE when no XML document is had.
+  BOOL SaveColumnChoice(const std::vector<LONG>& columns);
+
   CUGNumEdit m_numEdit;
   formparts::CBaseGridCell* m_pCompareCell;
   LONG m_nRowsBeforeNext;
@@ -378,6 +390,10 @@ class FORMRUNNER_API CQVGrid : public CUGScriptGrid, public CIFGridControl, publ
   LONG m_nTotalFormWidth;
   BOOL m_bFitRows;
   CFont* m_pFont;
+  std::vector<LONG> m_columnMap;
+  CString m_strLayoutKey;  // taken at set-up: the screen manager may be gone when the grid closes
+  BOOL m_bColumnMapInUse;
+  BOOL m_bWidthsChanged;
 };
 
 // The grid control of a form object of type "Grid" that is not drawn by the form, or NULL.

@@ -260,8 +260,9 @@ TEST_F(GridBindingTest, UnkeyedAndCompareValuePushesMakeOrUpdateRecords) {
     std::string column;
     for (LONG r = 0; r < grid->GetNumberRows(); ++r) column += Text(grid, 0, r) + ";";
     EXPECT_EQ(column, c.column) << c.what;
-    if (c.type == 2 && c.pushes.back().newRecord)
+    if (c.type == 2 && c.pushes.back().newRecord) {
       EXPECT_EQ(grid->GetTopRow(), grid->GetNumberRows() - 1) << c.what << ": the new record scrolled to the top";
+    }
   }
 }
 

@@ -139,7 +139,9 @@ CQVGrid::CQVGrid()
       m_nSortHeadingRow(-1),
       m_nTotalFormWidth(0),
       m_bFitRows(FALSE),
-      m_pFont(nullptr) {}
+      m_pFont(nullptr),
+      m_bColumnMapInUse(FALSE),
+      m_bWidthsChanged(FALSE) {}
 
 CString CQVGrid::FireKeyedEventText(DISPID dispid, std::vector<VARIANT> args) {
   if (!IsEventEnabled(dispid)) {

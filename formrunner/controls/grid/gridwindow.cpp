@@ -200,7 +200,7 @@ void CQVGrid::OnSetup() {
     SetCurrentCellMode(2);
     if (RowsPerRecord() > 1) SetMultiSelectMode(TRUE);
   }
-  BuildColumns(static_cast<int>(grid->GetCol()));
+  BuildColumns(LoadColumnLayout());
   LockColumns(static_cast<int>(grid->GetLockCol()));
   if (grid->IsUseExportExcel()) SetUseMenu(TRUE);
   for (int i = 0;; ++i) {
@@ -247,7 +247,7 @@ void CQVGrid::BuildColumns(int nCols) {
       formparts::CBaseGridCell* tpl = grid->GetCell(c, row);
       if (tpl == nullptr) continue;
       int col;
-      const LONG width = grid->GetCellWidth(tpl->GetCol() >= 0 ? tpl->GetCol() : c + sh);
+      const LONG width = grid->GetCellWidth(c + sh);
       if (c < 0) {
         col = static_cast<int>(c);
         if (row == -th) {
@@ -584,10 +584,11 @@ void CQVGrid::OnSize(UINT nType, int cx, int cy) {
 void CQVGrid::OnColSized(int col, int* width) {
   CUGScriptGrid::OnColSized(col, width);
   formparts::CBaseGrid* grid = GridObject();
-  if (grid == nullptr || width == nullptr || col < 0 || col >= grid->GetCol()) return;
-  formparts::CBaseGridCell* tpl = grid->GetCell(col, 0);
-  if (tpl == nullptr || tpl->GetCol() < 0) return;
-  formparts::CColumnInfo* info = grid->GetColumnInfo(static_cast<int>(tpl->GetCol()));
+  if (grid == nullptr || width == nullptr) return;
+  m_bWidthsChanged = TRUE;
+  const LONG body = BodyColumnOf(col);
+  if (body < 0 || body >= grid->GetCol()) return;
+  formparts::CColumnInfo* info = grid->GetColumnInfo(static_cast<int>(grid->GetSHCount() + body));
   if (info == nullptr) return;
   LONG left = 0;
   LONG right = 0;
@@ -835,6 +836,7 @@ void CQVGrid::OnDestroy() {
   }
   if (m_nVisibleTimer != 0) KillTimer(kVisibleCodesTimer);
   m_nVisibleTimer = 0;
+  if (m_bCreated) SaveColumnWidths();
   m_bCreated = FALSE;
   CUGScriptGrid::OnDestroy();
 }
