@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formrunner/controls.h"
+#include "formwidgets/dspsetting.h"
 #include "platform/afxmt.h"
 #include "tablekit/editcells.h"
 #include "tablekit/export.h"
@@ -366,6 +367,9 @@ class FORMRUNNER_API CQVGrid : public CUGScriptGrid, public CIFGridControl, publ
   void SaveColumnWidths();
   // The body columns chosen, in display order, saved with their widths; FALSE when no XML document is had.
   BOOL SaveColumnChoice(const std::vector<LONG>& columns);
+  // The display-settings dialog for a grid of one heading row bound to a reply; the grid is
+  // rebuilt from the choice and its transaction asked again.
+  void EditDSPSetting();
 
   CUGNumEdit m_numEdit;
   formparts::CBaseGridCell* m_pCompareCell;
@@ -394,6 +398,24 @@ class FORMRUNNER_API CQVGrid : public CUGScriptGrid, public CIFGridControl, publ
   CString m_strLayoutKey;  // taken at set-up: the screen manager may be gone when the grid closes
   BOOL m_bColumnMapInUse;
   BOOL m_bWidthsChanged;
+};
+
+// The display-settings dialog filled from a grid's form: the body columns from the locked ones on
+// are offered by heading title, the shown ones listed in display order. On OK the result holds the
+// locked columns and then the shown ones, as form body columns; the comparison column (a body
+// column, 0x80000000 for none) must be among them and one shown item at least.
+class FORMRUNNER_API CScriptGridDSPSettingDlgEX : public CScriptGridDSPSettingDlg {
+ public:
+  explicit CScriptGridDSPSettingDlgEX(CWnd* pParent = nullptr) : CScriptGridDSPSettingDlg(pParent) {}
+
+  formparts::CBaseGrid* m_pGrid = nullptr;
+  CUIntArray m_arResult;
+  CString m_strCompareTitle;
+  int m_nCompareCol = static_cast<int>(0x80000000);
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
 };
 
 // The grid control of a form object of type "Grid" that is not drawn by the form, or NULL.

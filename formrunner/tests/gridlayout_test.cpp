@@ -3,8 +3,10 @@
 // nothing for the builder's preview or for widths nobody changed.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "formparts/grid.h"
 #include "formrunner/grid.h"
@@ -12,8 +14,51 @@
 
 namespace gridlayout_test {
 
+using screentest::AllEvents;
 using screentest::CFormWriter;
 using screentest::ScreenTest;
+
+// What a test does in the display-settings dialog once it shows; the dialogs seen.
+std::function<void(CScriptGridDSPSettingDlgEX&)> g_driver;
+int g_dialogs = 0;
+
+void CALLBACK DriveDialog(HWND, UINT, UINT_PTR, DWORD) {
+  CScriptGridDSPSettingDlgEX* found = nullptr;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM lParam) -> BOOL {
+        auto* dialog = dynamic_cast<CScriptGridDSPSettingDlgEX*>(CWnd::FromHandlePermanent(hwnd));
+        if (dialog == nullptr || !::IsWindowVisible(hwnd)) return TRUE;
+        *reinterpret_cast<CScriptGridDSPSettingDlgEX**>(lParam) = dialog;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  if (found == nullptr || found->GetDlgItem(IDOK) == nullptr) return;
+  ++g_dialogs;
+  if (g_driver) g_driver(*found);
+  if (found->ContinueModal()) found->EndDialog(IDCANCEL);  // a driver that did not end it
+}
+
+void Click(CWnd& dialog, int id) {
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(dialog.GetDlgItem(id)->m_hWnd));
+}
+void DoubleClick(CWnd& dialog, int id) {
+  dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, LBN_DBLCLK), reinterpret_cast<LPARAM>(dialog.GetDlgItem(id)->m_hWnd));
+}
+void SelectOnly(CListBox& list, int item) {
+  list.SetSel(-1, FALSE);
+  list.SetSel(item, TRUE);
+  list.SetCaretIndex(item);
+}
+std::string Texts(CListBox& list) {
+  std::string text;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    CString item;
+    list.GetText(i, item);
+    text += std::string(item.GetString()) + "|";
+  }
+  return text;
+}
 
 class GridLayoutTest : public ScreenTest {
  protected:
@@ -136,6 +181,112 @@ TEST_F(GridLayoutTest, UnsizedWidthsWriteNothingAndTheBuilderPreviewKeepsNoLayou
     control->OnColSized(0, &width);
   }
   EXPECT_EQ(LayoutFile(), before);
+}
+
+// Five columns, two locked, titled Code Name Last Vol Vol, bound to a reply; the compare cell
+// in a given column.
+void WriteSettingsForm(const std::string& folder, const std::string& name, LONG th, LONG rcvd, LONG compareCol) {
+  CFormWriter form(CSize(520, 260));
+  auto* grid = form.AddAs<formparts::CBaseGrid>("Grid", "Quotes", CRect(10, 10, 510, 200), 5);
+  grid->SetTHCount(th);
+  grid->SetCol(5);
+  grid->SetRow(1);
+  grid->SetLockCol(2);
+  grid->SetEditCell(TRUE);
+  grid->SetRCVDID(rcvd);
+  grid->SetRCVDataIndex(0);
+  grid->SetUpdateCol(7);
+  const char* const titles[] = {"Code", "Name", "Last", "Vol", "Vol"};
+  for (LONG c = 0; c < 5; ++c) {
+    grid->GetColumnInfo(static_cast<int>(c))->SetPos(10 + 90 * c, 100 + 90 * c);
+    for (LONG row = 0; row < th; ++row) grid->GetCellBase(c, row)->SetTitle(titles[c]);
+  }
+  grid->GetCell(compareCol, 0)->SetRCVDID(7);
+  form.SetScript("function Screen::OnTimer(n) { Quotes.EditDSPSetting(); }\n", AllEvents());
+  form.Write(folder, name);
+}
+
+TEST_F(GridLayoutTest, TheDisplaySettingsRebuildTheGridFromTheChosenColumnsAndSaveTheChoiceOnce) {
+  WriteSettingsForm(Folder(), "dsp", 1, 1, 2);
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "dsp"), 1);
+  CQVGrid* control = GridOf(facade);
+  ASSERT_NE(control, nullptr);
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, DriveDialog);
+  g_dialogs = 0;
+  g_driver = [](CScriptGridDSPSettingDlgEX& d) {
+    EXPECT_EQ(Texts(d.OfferedList()), "Last|Vol|Vol|") << "the locked columns are not offered";
+    EXPECT_EQ(Texts(d.ShownList()), "Last|Vol|Vol|");
+    Click(d, CScriptGridDSPSettingDlg::kDeleteAll);
+    Click(d, IDOK);
+    ASSERT_EQ(Boxes().size(), 1u) << "refused";
+    EXPECT_EQ(Boxes()[0], "자동업데이트 비교항목(Last)은 반드시 표시가 되어야 합니다.");
+    SelectOnly(d.OfferedList(), 0);
+    DoubleClick(d, CScriptGridDSPSettingDlg::kOfferedList);
+    SelectOnly(d.OfferedList(), 2);
+    Click(d, CScriptGridDSPSettingDlg::kAdd);
+    Click(d, CScriptGridDSPSettingDlg::kAdd);
+    EXPECT_EQ(Texts(d.ShownList()), "Last|Vol|") << "an item already shown is not added again";
+    Click(d, IDOK);
+  };
+  facade.GetScreenManager()->SendMessage(WM_TIMER, 1);
+  EXPECT_EQ(g_dialogs, 1);
+  std::string headings;
+  for (int c = 0; c < control->GetNumberCols(); ++c) headings += std::string(control->QuickGetText(c, -1)) + " ";
+  EXPECT_EQ(headings, "Code Name Last Vol ") << "the second Vol is the first Vol's column";
+  EXPECT_EQ(control->GridObject()->GetCell(4, -1)->GetCol(), static_cast<LONG>(0x80000000));
+
+  // Confirmed again, in another order: one element for the grid.
+  g_driver = [](CScriptGridDSPSettingDlgEX& d) {
+    EXPECT_EQ(Texts(d.ShownList()), "Last|Vol|");
+    SelectOnly(d.ShownList(), 0);
+    Click(d, CScriptGridDSPSettingDlg::kUp);
+    EXPECT_EQ(Texts(d.ShownList()), "Last|Vol|") << "up on the first item";
+    Click(d, CScriptGridDSPSettingDlg::kDown);
+    Click(d, CScriptGridDSPSettingDlg::kDown);
+    EXPECT_EQ(Texts(d.ShownList()), "Vol|Last|") << "down, and down on the last item";
+    Click(d, IDOK);
+  };
+  facade.GetScreenManager()->SendMessage(WM_TIMER, 1);
+  ::KillTimer(nullptr, timer);
+  g_driver = nullptr;
+  EXPECT_EQ(g_dialogs, 2);
+  EXPECT_EQ(control->GetNumberCols(), 4);
+  EXPECT_STREQ(control->QuickGetText(2, -1), "Vol");
+  const std::string file = LayoutFile();
+  EXPECT_EQ(file.find("<Grid Name=\"dsp_Quotes\">"), file.rfind("<Grid Name=\"dsp_Quotes\">")) << file;
+  EXPECT_NE(file.find("<Grid Name=\"dsp_Quotes\"><CellInfo Index=\"0\" Size=\"90\"/><CellInfo Index=\"1\" "
+                      "Size=\"90\"/><CellInfo Index=\"3\" Size=\"90\"/><CellInfo Index=\"2\" Size=\"90\"/></Grid>"),
+            std::string::npos)
+      << file;
+}
+
+TEST_F(GridLayoutTest, TheDisplaySettingsNeedOneHeadingRowAndAReplyAndDemandNoLockedCompareItem) {
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, DriveDialog);
+  struct Case {
+    const char* what;
+    LONG th, rcvd;
+    int dialogs;
+  } const cases[] = {{"two heading rows", 2, 1, 0}, {"no reply", 1, 0, 0}, {"compare cell locked", 1, 1, 1}};
+  for (const Case& c : cases) {
+    WriteSettingsForm(Folder(), "needs", c.th, c.rcvd, 0);
+    CWrappingScreen facade;
+    ASSERT_EQ(Load(facade, "needs"), 1);
+    g_dialogs = 0;
+    Boxes().clear();
+    g_driver = [](CScriptGridDSPSettingDlgEX& d) {
+      Click(d, CScriptGridDSPSettingDlg::kDeleteAll);
+      Click(d, IDOK);
+      EXPECT_EQ(Boxes(), std::vector<std::string>{"항목이 최소 한개 이상은 존재해야 합니다."});
+      d.ShownList().AddString("Vol");
+      Click(d, IDOK);
+    };
+    facade.GetScreenManager()->SendMessage(WM_TIMER, 1);
+    EXPECT_EQ(g_dialogs, c.dialogs) << c.what;
+    EXPECT_EQ(GridOf(facade)->GetNumberCols(), c.dialogs == 1 ? 3 : 5) << c.what;
+  }
+  ::KillTimer(nullptr, timer);
+  g_driver = nullptr;
 }
 
 }  // namespace gridlayout_test

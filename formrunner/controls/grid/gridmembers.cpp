@@ -287,6 +287,9 @@ HRESULT CQVGrid::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args, VARIA
       }
       return S_OK;
     }
+    case memberEditDSPSetting:
+      if (window) EditDSPSetting();
+      return S_OK;
     case memberGetOrgCol: {
       formparts::CBaseGridCell* tpl = grid != nullptr ? TemplateCell(a(0), 0) : nullptr;
       PutLong(result, tpl != nullptr && tpl->GetCol() >= grid->GetSHCount() ? tpl->GetCol() : -1);
