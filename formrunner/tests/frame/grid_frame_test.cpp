@@ -232,4 +232,35 @@ TEST_F(GridFrameTest, LiveQuotesFollowTheExchangeByCodeAndTheVisibleCodesAreRegi
   EXPECT_EQ(cell.GetBackColor(), 0xFFFFFFu);
 }
 
+TEST_F(GridFrameTest, ColumnWidthsTheUserSetAreKeptInTheProgramFolderForTheScreensNextOpening) {
+  screentest::CFormWriter form(CSize(700, 400));
+  AddGrid(form, "Orders", CRect(10, 10, 340, 360), 5, {"time", "price", "volume"})->SetUseColSize(1);
+  form.Write(folder_->File("map/Builder"), "layouts");
+  auto open = [this]() -> std::pair<CScriptBaseWnd*, CQVGrid*> {
+    auto* wnd = new CScriptBaseWnd;
+    EXPECT_TRUE(wnd->Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 700, 400), &owner_, 2,
+                            CString("0215"), CString("layouts")));
+    CScreenManager* manager = wnd->GetWrappingScreen() != nullptr ? wnd->GetWrappingScreen()->GetScreenManager() : nullptr;
+    for (CIFControl* control : manager != nullptr ? manager->GetControls() : std::vector<CIFControl*>())
+      if (auto* grid = dynamic_cast<CQVGrid*>(control)) return {wnd, grid};
+    return {wnd, nullptr};
+  };
+  auto [first, orders] = open();
+  ASSERT_NE(orders, nullptr);
+  int width = 150;
+  orders->SetColWidth(1, width);  // as the user's drag leaves it
+  orders->OnColSized(1, &width);
+  delete first;
+  ASSERT_TRUE(folder_->Exists("gridCell.xml")) << "written into the program folder when the screen closes";
+  EXPECT_NE(folder_->Read("gridCell.xml").find("<Grid Name=\"layouts_Orders\"><CellInfo Index=\"0\" Size=\"110\"/>"
+                                              "<CellInfo Index=\"1\" Size=\"150\"/>"),
+            std::string::npos)
+      << folder_->Read("gridCell.xml");
+  auto [second, again] = open();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetColWidth(1), 150) << "read back at the next opening";
+  EXPECT_EQ(again->GetColWidth(0), 110);
+  delete second;
+}
+
 }  // namespace
