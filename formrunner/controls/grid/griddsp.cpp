@@ -46,11 +46,12 @@ void CScriptGridDSPSettingDlgEX::OnOK() {
   for (int k = 0; k < m_lstShown.GetCount(); ++k) {
     CString text;
     m_lstShown.GetText(k, text);
-    const int offered = m_lstOffered.FindStringExact(-1, text);
-    if (offered < 0) continue;
-    CString found;
-    m_lstOffered.GetText(offered, found);
-    if (found != text) continue;  // the list's search ignores case; the item's text must match
+    int offered = 0;  // the first offered item of exactly this text, case included
+    for (CString found; offered < m_lstOffered.GetCount(); ++offered) {
+      m_lstOffered.GetText(offered, found);
+      if (found == text) break;
+    }
+    if (offered >= m_lstOffered.GetCount()) continue;
     const LONG body = static_cast<LONG>(m_lstOffered.GetItemData(offered));
     if (body < 0) continue;
     m_arResult.Add(static_cast<UINT>(body));
