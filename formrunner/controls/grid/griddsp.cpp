@@ -114,6 +114,7 @@ void CQVGrid::EditDSPSetting() {
   FormatAllRows(FALSE);
   FitColumns();
   SetNumberCols(0, FALSE);
+  m_arrExcelSignalCols.RemoveAll();  // by grid column: built again with the columns
   BuildColumns(static_cast<int>(columns.size()));
   LockColumns(static_cast<int>(grid->GetLockCol()));
   FitColumns();
