@@ -10,6 +10,8 @@
 
 #include "formparts/grid.h"
 #include "formrunner/grid.h"
+#include "platform/testing/capture.h"
+#include "platform/testing/display.h"
 #include "screentest.h"
 
 namespace gridlayout_test {
@@ -217,6 +219,9 @@ TEST_F(GridLayoutTest, TheDisplaySettingsRebuildTheGridFromTheChosenColumnsAndSa
   g_driver = [](CScriptGridDSPSettingDlgEX& d) {
     EXPECT_EQ(Texts(d.OfferedList()), "Last|Vol|Vol|") << "the locked columns are not offered";
     EXPECT_EQ(Texts(d.ShownList()), "Last|Vol|Vol|");
+    d.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    platform::test::PumpMessages();
+    EXPECT_TRUE(platform::test::CaptureWindowToPng(d.GetSafeHwnd(), Screenshot("grid_display_settings_dialog")));
     Click(d, CScriptGridDSPSettingDlg::kDeleteAll);
     Click(d, IDOK);
     ASSERT_EQ(Boxes().size(), 1u) << "refused";
@@ -253,6 +258,11 @@ TEST_F(GridLayoutTest, TheDisplaySettingsRebuildTheGridFromTheChosenColumnsAndSa
   EXPECT_EQ(g_dialogs, 2);
   EXPECT_EQ(control->GetNumberCols(), 4);
   EXPECT_STREQ(control->QuickGetText(2, -1), "Vol");
+  parent_.ShowWindow(SW_SHOWNOACTIVATE);
+  const HWND screen = facade.GetScreenManager()->GetSafeHwnd();
+  ::RedrawWindow(screen, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(screen, Screenshot("grid_after_display_settings")));
   const std::string file = LayoutFile();
   EXPECT_EQ(file.find("<Grid Name=\"dsp_Quotes\">"), file.rfind("<Grid Name=\"dsp_Quotes\">")) << file;
   EXPECT_NE(file.find("<Grid Name=\"dsp_Quotes\"><CellInfo Index=\"0\" Size=\"90\"/><CellInfo Index=\"1\" "
