@@ -227,7 +227,7 @@ class FORMRUNNER_API CQVGrid : public CUGScriptGrid, public CIFGridControl, publ
   void BindUpDown(formparts::CBaseGridCell* pCell, LONG nRecord, LONG nKey) override;
 
   // ---- Code entries ----
-  // The entry of a code text (S41c's key rule; at most 40 characters), or NULL.
+  // The entry of a code text (by the symbol key rule of the code records; at most 40 characters), or NULL.
   GRID_CODE_ENTRY* FindCodeEntry(const char* lpszCode, int nLength) const;
   // The entry a grid cell carries, or NULL.
   GRID_CODE_ENTRY* EntryAt(int nGridCol, LONG nRow);
