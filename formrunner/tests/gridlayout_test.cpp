@@ -271,7 +271,7 @@ TEST_F(GridLayoutTest, TheDisplaySettingsRebuildTheGridFromTheChosenColumnsAndSa
       << file;
 }
 
-TEST_F(GridLayoutTest, TheDisplaySettingsNeedOneHeadingRowAndAReplyAndDemandNoLockedCompareItem) {
+TEST_F(GridLayoutTest, TheDisplaySettingsNeedOneHeadingRowAndAReplyDemandNoLockedCompareItemAndShowAColumnOnce) {
   const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, DriveDialog);
   struct Case {
     const char* what;
@@ -295,8 +295,20 @@ TEST_F(GridLayoutTest, TheDisplaySettingsNeedOneHeadingRowAndAReplyAndDemandNoLo
     EXPECT_EQ(g_dialogs, c.dialogs) << c.what;
     EXPECT_EQ(GridOf(facade)->GetNumberCols(), c.dialogs == 1 ? 3 : 5) << c.what;
   }
+  // Both items titled Vol name the first Vol column: it is shown once.
+  WriteSettingsForm(Folder(), "twice", 1, 1, 2);
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "twice"), 1);
+  g_dialogs = 0;
+  g_driver = [](CScriptGridDSPSettingDlgEX& d) { Click(d, IDOK); };
+  facade.GetScreenManager()->SendMessage(WM_TIMER, 1);
   ::KillTimer(nullptr, timer);
   g_driver = nullptr;
+  EXPECT_EQ(g_dialogs, 1);
+  CQVGrid* control = GridOf(facade);
+  std::string headings;
+  for (int c = 0; c < control->GetNumberCols(); ++c) headings += std::string(control->QuickGetText(c, -1)) + " ";
+  EXPECT_EQ(headings, "Code Name Last Vol ");
 }
 
 }  // namespace gridlayout_test

@@ -54,6 +54,10 @@ void CScriptGridDSPSettingDlgEX::OnOK() {
     if (offered >= m_lstOffered.GetCount()) continue;
     const LONG body = static_cast<LONG>(m_lstOffered.GetItemData(offered));
     if (body < 0) continue;
+    // A second item of the same title names the same column again: one grid column shows it.
+    bool again = false;
+    for (INT_PTR i = 0; i < m_arResult.GetSize() && !again; ++i) again = static_cast<LONG>(m_arResult[i]) == body;
+    if (again) continue;
     m_arResult.Add(static_cast<UINT>(body));
     ++fromList;
   }
