@@ -172,6 +172,10 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
   // Argument helpers.
   static VARIANT Long(long nValue);
 
+  // A code record of NewCodeParam that a control takes over (a grid's code cell); NULL, with
+  // one log line, for a handle that is not one of this screen's records.
+  CODE_PARAM* HandOverCodeParam(long nHandle) { return TakeCodeParam(nHandle); }
+
  protected:
   HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
   // Logged by the host; the first error of an entry also shows in the host's status line.

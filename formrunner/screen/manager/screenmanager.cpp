@@ -271,8 +271,9 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
   }
   CWnd* self = nullptr;
   CIFControl* control = CreateControlFor(type, pObject, &self);
-  const bool windowless = control == nullptr;
-  if (windowless) control = new CIFControl;
+  // A control without a window of its own (none made, or a drawn grid's binding) is drawn here.
+  const bool windowless = self == nullptr;
+  if (control == nullptr) control = new CIFControl;
   if (type == "Static") {
     auto* staticObject = static_cast<formparts::CBaseStatic*>(pObject);
     if (staticObject->GetDSPKind() == 32) control->SetUpDnMode('1');
