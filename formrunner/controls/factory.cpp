@@ -1,9 +1,11 @@
 // The script-visible controls by form object type, and the script object of a control.
 #include "formparts/textobjects.h"
 #include "formrunner/controls.h"
+#include "formrunner/symbolcontrols.h"
 
 CIFControl* CreatePlainControl(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
   if (pObject == nullptr || ppSelf == nullptr) return nullptr;
+  if (CIFControl* symbol = CreateSymbolControl(strType, pObject, ppSelf)) return symbol;
   if (strType == "Button") {
     auto* control = new CQVButton;
     *ppSelf = control;

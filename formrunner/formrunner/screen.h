@@ -345,6 +345,11 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   // A button's request of the TR with that number (bNext: a continuation) through the TR
   // manager; 0 when nothing was sent.
   int SendTRRequest(int nTRNumber, BOOL bNext);
+  // Every order input whose form object names that symbol control gets the record, which
+  // becomes the screen's current symbol record.
+  void HandSymbolToOrderInputs(int nSymbolCtrlID, void* pRecord);
+  void* GetCurrentSymbol() const { return m_pCurrentSymbol; }
+  CIFControl* GetSymbolCodeControl() const { return m_pSymbolCode; }
   // The control that gets the focus back after the next reply.
   void SetRefocusControl(CIFControl* pControl) { m_pLastRequester = pControl; }
   CIFControl* GetRefocusControl() const { return m_pLastRequester; }
@@ -460,6 +465,8 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   CIFControl* m_pPendingAccount = nullptr;
   CIFControl* m_pFirstFocus = nullptr;
   CIFControl* m_pLastRequester = nullptr;
+  CIFControl* m_pSymbolCode = nullptr;  // the screen's symbol code control
+  void* m_pCurrentSymbol = nullptr;     // the last record handed to the order inputs
   BYTE m_bInitialized = 0;
   int m_nOPTTab = 0;
   int m_nSplitPane = 0;

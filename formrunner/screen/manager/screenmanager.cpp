@@ -268,6 +268,7 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
     if (staticObject->GetDSPKind() == 32) control->SetUpDnMode('1');
   }
   if (type == "AccountNo") m_pPendingAccount = control;
+  if (type == "JongCode" && !windowless) m_pSymbolCode = control;
   if (type == "RadioButton") {
     auto* radio = static_cast<formparts::CBaseRadio*>(pObject);
     if (radio->GetSelGroup() == 1) {
@@ -310,6 +311,8 @@ formparts::CBaseObject* CScreenManager::GetDrawBaseObject(int nIndex) {
 }
 
 void CScreenManager::DeleteControls() {
+  m_pSymbolCode = nullptr;
+  m_pCurrentSymbol = nullptr;
   for (CIFControl* control : m_controls) {
     CWnd* wnd = control->GetControlWnd();
     if (wnd != nullptr && wnd->GetSafeHwnd() != nullptr) wnd->DestroyWindow();
@@ -442,7 +445,19 @@ int CScreenManager::OnChangeCode(char* lpszCode) {
   CEntry entry(this);
   if (IsDLLForm()) return m_pDLLScreen != nullptr ? m_pDLLScreen->OnDLLScrnChangeCode(lpszCode) : 0;
   if (lpszCode != nullptr && m_pTRManager != nullptr && m_pTRManager->SetCode(lpszCode)) return TRUE;
+  if (lpszCode != nullptr && m_pSymbolCode != nullptr && m_pSymbolCode->SetText(CString(lpszCode).Left(40))) return TRUE;
   return 0;
+}
+
+void CScreenManager::HandSymbolToOrderInputs(int nSymbolCtrlID, void* pRecord) {
+  for (CIFControl* control : m_controls) {
+    formparts::CBaseObject* object = control->GetBaseObject();
+    if (object == nullptr) continue;
+    const CString type = object->GetTypeName();
+    if ((type == "OrderPrice" || type == "OrderCount" || type == "HokaType") && object->GetJongCodeID() == nSymbolCtrlID)
+      control->SetCodeTable(pRecord);
+  }
+  m_pCurrentSymbol = pRecord;
 }
 
 int CScreenManager::SendData(long nId) {
