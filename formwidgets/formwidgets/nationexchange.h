@@ -45,9 +45,13 @@ class FORMWIDGETS_API CScriptExchangeCombo : public CColorBaseComboBox {
   int GetDefComboHeight() const { return m_nDefItemHeight; }
   CString GetCurrentCode() const { return m_strCode; }
   BOOL OnEraseBkgnd(CDC* pDC);
+  // The selection-field height kept over the base's own at every size change; 0 for none.
+  void SetFieldHeight(int nHeight);
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
   afx_msg BOOL OnExchangeComboChange();
@@ -61,6 +65,7 @@ class FORMWIDGETS_API CScriptExchangeCombo : public CColorBaseComboBox {
   int m_nAllExchange;
   int m_nDropHeight;
   int m_nDefItemHeight;
+  int m_nFieldHeight;
 };
 
 class FORMWIDGETS_API CScriptNationCombo : public CColorBaseComboBox {
@@ -79,8 +84,11 @@ class FORMWIDGETS_API CScriptNationCombo : public CColorBaseComboBox {
   void SetComboHeight(int nHeight) { m_nDropHeight = nHeight; }
   int GetDefComboHeight() const { return m_nDefItemHeight; }
   BOOL OnEraseBkgnd(CDC* pDC);
+  void SetFieldHeight(int nHeight);
 
  protected:
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
   afx_msg BOOL OnNationComboChange();
@@ -92,6 +100,7 @@ class FORMWIDGETS_API CScriptNationCombo : public CColorBaseComboBox {
   CString m_strCode;
   int m_nDropHeight;
   int m_nDefItemHeight;
+  int m_nFieldHeight;
 };
 
 class FORMWIDGETS_API CWrappingScriptExchange {

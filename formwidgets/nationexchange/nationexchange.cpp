@@ -23,9 +23,16 @@ BOOL CreateCombo(CColorBaseComboBox& combo, CRect rect, CWnd* pParent, UINT nID,
   return TRUE;
 }
 
+// The colour combo sets its own field height at every size change; a zoomed one stands.
+LPARAM FieldHeightOf(UINT message, WPARAM wParam, LPARAM lParam, int nFieldHeight) {
+  if (message == CB_SETITEMHEIGHT && static_cast<int>(wParam) == -1 && nFieldHeight > 0) return nFieldHeight;
+  return lParam;
+}
+
 // The combo over the parent's full client width from its top, down to its dropped-down
 // list's bottom times zy, with a selection field of zy x 20 - 6.
-void ZoomCombo(CComboBox* pCombo, CWnd* pParent, float fZy, int nItemHeight) {
+template <class Combo>
+void ZoomCombo(Combo* pCombo, CWnd* pParent, float fZy, int nItemHeight) {
   if (pCombo == nullptr || pCombo->GetSafeHwnd() == nullptr || pParent == nullptr || pParent->GetSafeHwnd() == nullptr)
     return;
   CRect dropped;
@@ -35,7 +42,7 @@ void ZoomCombo(CComboBox* pCombo, CWnd* pParent, float fZy, int nItemHeight) {
   pParent->GetClientRect(&client);
   const int bottom = static_cast<int>(static_cast<float>(dropped.bottom) * fZy);
   pCombo->MoveWindow(0, client.top, client.Width(), bottom - client.top);
-  pCombo->SetItemHeight(-1, static_cast<UINT>(static_cast<int>(fZy * static_cast<float>(nItemHeight)) - 6));
+  pCombo->SetFieldHeight(static_cast<int>(fZy * static_cast<float>(nItemHeight)) - 6);
 }
 
 }  // namespace
@@ -47,7 +54,6 @@ IMPLEMENT_DYNCREATE(CScriptExchangeCombo, CColorBaseComboBox)
 BEGIN_MESSAGE_MAP(CScriptExchangeCombo, CColorBaseComboBox)
 ON_WM_CREATE()
 ON_WM_DESTROY()
-ON_CONTROL_REFLECT_EX(CBN_SELCHANGE, &CScriptExchangeCombo::OnExchangeComboChange)
 END_MESSAGE_MAP()
 
 CScriptExchangeCombo::CScriptExchangeCombo()
@@ -57,7 +63,8 @@ CScriptExchangeCombo::CScriptExchangeCombo()
       m_nValue(0),
       m_nAllExchange(0),
       m_nDropHeight(kDropHeight),
-      m_nDefItemHeight(kDefItemHeight) {}
+      m_nDefItemHeight(kDefItemHeight),
+      m_nFieldHeight(0) {}
 
 CScriptExchangeCombo::~CScriptExchangeCombo() {
   if (GetSafeHwnd() != nullptr) DestroyWindow();
@@ -130,6 +137,22 @@ BOOL CScriptExchangeCombo::OnExchangeComboChange() {
   return FALSE;
 }
 
+void CScriptExchangeCombo::SetFieldHeight(int nHeight) {
+  m_nFieldHeight = nHeight;
+  if (GetSafeHwnd() != nullptr && nHeight > 0) SetItemHeight(-1, static_cast<UINT>(nHeight));
+}
+
+LRESULT CScriptExchangeCombo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  return CColorBaseComboBox::WindowProc(message, wParam, FieldHeightOf(message, wParam, lParam, m_nFieldHeight));
+}
+
+// The colour combo keeps the selection notice to itself: the report runs after its handling.
+BOOL CScriptExchangeCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const BOOL handled = CColorBaseComboBox::OnChildNotify(message, wParam, lParam, pResult);
+  if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE && GetSafeHwnd() != nullptr) OnExchangeComboChange();
+  return handled;
+}
+
 BOOL CScriptExchangeCombo::OnEraseBkgnd(CDC* pDC) {
   FillScreenBack(pDC);
   return TRUE;
@@ -142,7 +165,6 @@ IMPLEMENT_DYNCREATE(CScriptNationCombo, CColorBaseComboBox)
 BEGIN_MESSAGE_MAP(CScriptNationCombo, CColorBaseComboBox)
 ON_WM_CREATE()
 ON_WM_DESTROY()
-ON_CONTROL_REFLECT_EX(CBN_SELCHANGE, &CScriptNationCombo::OnNationComboChange)
 END_MESSAGE_MAP()
 
 CScriptNationCombo::CScriptNationCombo()
@@ -150,7 +172,8 @@ CScriptNationCombo::CScriptNationCombo()
       m_pExchange(nullptr),
       m_pFacade(nullptr),
       m_nDropHeight(CScriptExchangeCombo::kDropHeight),
-      m_nDefItemHeight(CScriptExchangeCombo::kDefItemHeight) {}
+      m_nDefItemHeight(CScriptExchangeCombo::kDefItemHeight),
+      m_nFieldHeight(0) {}
 
 CScriptNationCombo::~CScriptNationCombo() {
   if (GetSafeHwnd() != nullptr) DestroyWindow();
@@ -173,6 +196,21 @@ void CScriptNationCombo::OnDestroy() {
 BOOL CScriptNationCombo::OnNationComboChange() {
   if (auto* exchange = dynamic_cast<CScriptExchangeCombo*>(m_pExchange)) exchange->ReloadExchangeList(this, CString());
   return FALSE;
+}
+
+void CScriptNationCombo::SetFieldHeight(int nHeight) {
+  m_nFieldHeight = nHeight;
+  if (GetSafeHwnd() != nullptr && nHeight > 0) SetItemHeight(-1, static_cast<UINT>(nHeight));
+}
+
+LRESULT CScriptNationCombo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  return CColorBaseComboBox::WindowProc(message, wParam, FieldHeightOf(message, wParam, lParam, m_nFieldHeight));
+}
+
+BOOL CScriptNationCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const BOOL handled = CColorBaseComboBox::OnChildNotify(message, wParam, lParam, pResult);
+  if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE && GetSafeHwnd() != nullptr) OnNationComboChange();
+  return handled;
 }
 
 BOOL CScriptNationCombo::OnEraseBkgnd(CDC* pDC) {
@@ -330,7 +368,7 @@ BOOL CScriptNatExchngeWnd::CreateWnd(CRect rect, int nLabelMode, CWnd* pParent, 
   m_bShowLabel = nLabelMode;
   m_pNotify = pParent;
   m_bAddAll = bAddAll;
-  return CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE, rect, pParent, nID);
+  return CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, pParent, nID);
 }
 
 void CScriptNatExchngeWnd::KeepComboGeometry() {
@@ -381,7 +419,9 @@ void CScriptNatExchngeWnd::OnSize(UINT nType, int cx, int cy) {
     label.MoveWindow(client.left, client.top, rcLabel.Width(), cy - client.top);
     left = std::min(client.left + rcLabel.Width(), cx);
   }
-  const int height = static_cast<int>(m_rcDropped.bottom * (1.0 + growth)) - client.top;
+  // Before its list was ever dropped a combo may know no list rectangle: the drop-down height.
+  const int dropped = m_rcDropped.bottom > client.top ? m_rcDropped.bottom : client.top + m_nComboHeight;
+  const int height = static_cast<int>(dropped * (1.0 + growth)) - client.top;
   combo.MoveWindow(left, client.top, cx - left, height);
   if (m_nItemHeight > 0) combo.SetItemHeight(-1, static_cast<UINT>(static_cast<int>(m_nItemHeight * (1.0 + growth)) - 6));
 }
