@@ -3,8 +3,13 @@
 // script members, the partner link and the change notification of the exchange control.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
 
 #include "codetables.h"
 #include "formparts/accountinputs.h"
@@ -360,6 +365,31 @@ TEST_F(SymbolControlsTest, TheExchangeControlReportsAUserChangeOnceAndRequestsUn
                     reinterpret_cast<LPARAM>(land->Combo()->GetSafeHwnd()));
   EXPECT_EQ(Written(facade), "         |2|;market;");
   EXPECT_EQ(Value(land), "");
+}
+
+// The demo user screen of the program folder (map/Builder/7001) as its source describes it: the
+// symbol code control, the statics its script and the quote fill, and the script's start.
+TEST_F(SymbolControlsTest, TheDemoUserScreenLoadsWithItsSymbolAndQuoteControls) {
+  std::ifstream source(std::string(DEMO_SCREEN_SOURCE_DIR) + "/7001.qsf.xml", std::ios::binary);
+  ASSERT_TRUE(source.good());
+  trtest::WriteEnciphered(Folder() + "/7001.qsf", std::string(std::istreambuf_iterator<char>(source), {}));
+  CWrappingScreen facade;
+  trtest::CTrHost host;
+  host.answer = 0;
+  ASSERT_EQ(LoadWith(facade, host, "7001"), 1) << facade.GetLoadError().GetString();
+  CScreenManager* manager = facade.GetScreenManager();
+  std::set<std::string> names;
+  for (CIFControl* control : manager->GetControls())
+    if (ScriptControlOf(control) != nullptr) names.insert(control->GetBaseObject()->GetName().GetString());
+  for (const char* name : {"Code", "Last", "Change", "Bid", "Ask", "Shown", "Price", "Count", "Status"})
+    EXPECT_EQ(names.count(name), 1u) << name;
+  ASSERT_NE(manager->GetSymbolCodeControl(), nullptr);
+  EXPECT_NE(dynamic_cast<CQVSelItemCodeCtrl*>(manager->GetSymbolCodeControl()), nullptr);
+  facade.InitScreen(0);
+  // Exchange first in the full-code mode.
+  EXPECT_EQ(Value(manager->GetSymbolCodeControl()).substr(0, 15), "SHFE     cu2701");
+  const auto& log = screentest::ScreenTest::LogLines();
+  EXPECT_NE(std::find(log.begin(), log.end(), "created\n"), log.end()) << testing::PrintToString(log);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ class FORMWIDGETS_API CWrapScriptJongCode {
 };
 
 // The information grid: type 1 two half-width columns, type 2 one full-width column; one row.
-class FORMWIDGETS_API CScriptJongInfoGrid : public CBasicGridCtrl, public CIFBaseControl {
+class FORMWIDGETS_API CScriptJongInfoGrid : public CBasicGridCtrl {  // a CIFBaseControl through its base
   DECLARE_DYNCREATE(CScriptJongInfoGrid)
  public:
   CScriptJongInfoGrid();

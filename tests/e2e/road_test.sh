@@ -20,6 +20,10 @@
 #   road_test.sh overview_road BUILD_DIR   after the log-in, the check-information screen
 #       (4700: the exchanges' periods and the continuous futures) and the option total
 #       screen (1103) open, a picture of each
+#   road_test.sh userscreen_road BUILD_DIR  after the log-in, the demo user screen (7001, an
+#       XML screen of map/Builder) opens with the script log and the TR monitor at a
+#       receiver: its script sets cu2701, TR 1130 answers its quote, the real-time quotes keep
+#       it live, a picture of it; no password in any log
 #   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
 #       core file of it would carry) holds the password at most once
 #   road_test.sh order_road BUILD_DIR     with orders confirmed, a buy starting at the best
@@ -641,6 +645,33 @@ case "$road" in
       check "the unknown state was pictured on the X screen" is_png "$folder/screen-unknown.png"
       check "and its settlement" is_png "$folder/screen-settled.png"
     fi
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    ;;
+  userscreen_road)
+    printf '[TEST]\r\nLoggingScript=1\r\n' >"$folder/MakeBrevantoPathglow.ini"
+    # The receiver joins the demo's private window registry once the terminal is connected.
+    received="$folder/receiver.log"
+    printf -v start '%q %q 200 </dev/null >/dev/null 2>&1 & echo $! >%q; for i in $(seq 50); do grep -q "^ready$" %q 2>/dev/null && break; sleep 0.1; done; true' \
+      "$build/testbin/screenreceiver" "$received" "$folder/receiver.pid" "$received"
+    run_demo "$folder/run.out" --on-connected "$start" --open-screen "7001:$folder/userscreen.png" </dev/null
+    rc=$?
+    receiver=$(cat "$folder/receiver.pid" 2>/dev/null)
+    [ -z "$receiver" ] || kill -TERM "$receiver" 2>/dev/null
+    check "the receiver was up" has_line "$received" "^ready$"
+    sed -n 's/^log /script log: /p' "$received"
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    order=$(grep '^log ' "$received" | sed -n 's/^log \(created\|last\|live\).*/\1/p' | uniq | paste -sd, -)
+    check "the script logged created, the last price and live, in that order (got '$order')" \
+      test "$order" = "created,last,live"
+    check "the last price the script read is a price" has_line "$received" "^log last [0-9][0-9.]*$"
+    check "the monitor holds the screen's quote request" has_line "$received" "^monitor request 7001 1130 [1-9]"
+    check "the monitor holds its answer" has_line "$received" "^monitor reply 7001 1130 [1-9]"
+    hostsim="$folder/servers/logs/hostsim.log"
+    check "hostsim answered TR 1130 with result 0" has_line "$hostsim" "TR 1130 result 0"
+    check "hostsim refused no quote request" lacks_line "$hostsim" "TR 1130 result [1-9]"
+    check "the picture of the user screen is a PNG" is_png "$folder/userscreen.png"
+    check "no log holds the password" test -z "$(grep -rlF -- "$password" "$received" "$folder/logs" \
+      "$folder/servers/logs" "$folder/run.out" 2>/dev/null)"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
   secrets_in_memory)
