@@ -23,7 +23,9 @@
 #   road_test.sh userscreen_road BUILD_DIR  after the log-in, the demo user screen (7001, an
 #       XML screen of map/Builder) opens with the script log and the TR monitor at a
 #       receiver: its script sets cu2701, TR 1130 answers its quote, the real-time quotes keep
-#       it live, a picture of it; no password in any log
+#       it live, its first live quote buys one lot through the order data of kind 3, the
+#       exchange takes the one insert and the fill reaches the screen; a picture of it; no
+#       password in any log
 #   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
 #       core file of it would carry) holds the password at most once
 #   road_test.sh order_road BUILD_DIR     with orders confirmed, a buy starting at the best
@@ -660,12 +662,18 @@ case "$road" in
     check "the receiver was up" has_line "$received" "^ready$"
     sed -n 's/^log /script log: /p' "$received"
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
-    order=$(grep '^log ' "$received" | sed -n 's/^log \(created\|last\|live\).*/\1/p' | uniq | paste -sd, -)
-    check "the script logged created, the last price and live, in that order (got '$order')" \
-      test "$order" = "created,last,live"
-    check "the last price the script read is a price" has_line "$received" "^log last [0-9][0-9.]*$"
+    order=$(grep '^log ' "$received" | sed -n 's/^log \(created\|last\|live\|buy\|order answer\|fill\).*/\1/p' | uniq | paste -sd, -)
+    check "the script logged created, the last price, live, the buy, the order answer and the fill, in that order (got '$order')" \
+      test "$order" = "created,last,live,buy,order answer,fill"
+    check "the last price the script read is a price" has_line "$received" "^log last [1-9][0-9.]*$"
     check "the monitor holds the screen's quote request" has_line "$received" "^monitor request 7001 1130 [1-9]"
     check "the monitor holds its answer" has_line "$received" "^monitor reply 7001 1130 [1-9]"
+    check "the monitor holds the order data (TR 2, 156 bytes)" has_line "$received" "^monitor request 7001 2 156$"
+    exchange_log="$folder/servers/logs/ctpexchange.log"
+    check "the exchange took exactly one insert, the screen's buy of cu2701" \
+      test "$(grep -c 'order insert: .*instrument cu2701, answer accepted' "$exchange_log" 2>/dev/null)" -eq 1 -a \
+      "$(grep -c 'order insert' "$exchange_log" 2>/dev/null)" -eq 1
+    check "the fill reached the screen: cu2701, a price, one lot" has_line "$received" "^log fill cu2701 [1-9][0-9.]* 1$"
     hostsim="$folder/servers/logs/hostsim.log"
     check "hostsim answered TR 1130 with result 0" has_line "$hostsim" "TR 1130 result 0"
     check "hostsim refused no quote request" lacks_line "$hostsim" "TR 1130 result [1-9]"
