@@ -26,6 +26,8 @@
 #       it live, its first live quote buys one lot through the order data of kind 3, the
 #       exchange takes the one insert and the fill reaches the screen; a picture of it; no
 #       password in any log
+#   road_test.sh userscreen_on_screen BUILD_DIR  the same road drawn on an X server of its own
+#       (Xvfb, the SDL back end; display E2E_X_DISPLAY when set), the X screen pictured
 #   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
 #       core file of it would carry) holds the password at most once
 #   road_test.sh order_road BUILD_DIR     with orders confirmed, a buy starting at the best
@@ -649,13 +651,23 @@ case "$road" in
     fi
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
-  userscreen_road)
+  userscreen_road|userscreen_on_screen)
     printf '[TEST]\r\nLoggingScript=1\r\n' >"$folder/MakeBrevantoPathglow.ini"
     # The receiver joins the demo's private window registry once the terminal is connected.
     received="$folder/receiver.log"
     printf -v start '%q %q 200 </dev/null >/dev/null 2>&1 & echo $! >%q; for i in $(seq 50); do grep -q "^ready$" %q 2>/dev/null && break; sleep 0.1; done; true' \
       "$build/testbin/screenreceiver" "$received" "$folder/receiver.pid" "$received"
-    run_demo "$folder/run.out" --on-connected "$start" --open-screen "7001:$folder/userscreen.png" </dev/null
+    if [ "$road" = userscreen_on_screen ]; then
+      # Drawn on an X server with the SDL back end: the screen is opened from the connected
+      # command, and the X screen is pictured once the fill has reached it.
+      start_screen
+      printf -v start '%s; PLATFORM_DISPLAY=headless %q post terminal2010 1577 7001 && for i in $(seq 150); do grep -q "^log fill" %q && break; sleep 0.1; done; sleep 1.5; %q %q %q; true' \
+        "$start" "$build/testbin/winmsg" "$received" "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" \
+        "$folder/userscreen.png"
+      run_demo "$folder/run.out" --on-screen --on-connected "$start" </dev/null
+    else
+      run_demo "$folder/run.out" --on-connected "$start" --open-screen "7001:$folder/userscreen.png" </dev/null
+    fi
     rc=$?
     receiver=$(cat "$folder/receiver.pid" 2>/dev/null)
     [ -z "$receiver" ] || kill -TERM "$receiver" 2>/dev/null
