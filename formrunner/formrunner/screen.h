@@ -350,6 +350,7 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   // A button's request of the TR with that number (bNext: a continuation) through the TR
   // manager; 0 when nothing was sent.
   int SendTRRequest(int nTRNumber, BOOL bNext);
+  CIFControl* GetSymbolCodeControl() const { return m_pSymbolCode; }
   // The control that gets the focus back after the next reply.
   void SetRefocusControl(CIFControl* pControl) { m_pLastRequester = pControl; }
   CIFControl* GetRefocusControl() const { return m_pLastRequester; }
@@ -485,6 +486,7 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   CIFControl* m_pPendingAccount = nullptr;
   CIFControl* m_pFirstFocus = nullptr;
   CIFControl* m_pLastRequester = nullptr;
+  CIFControl* m_pSymbolCode = nullptr;  // the screen's symbol code control
   BYTE m_bInitialized = 0;
   int m_nOPTTab = 0;
   int m_nSplitPane = 0;

@@ -1,9 +1,10 @@
 // trtablebuild: writes the delivered TR tables and the data dictionary of the program folder
 // from their readable sources.
 //
-//   trtablebuild --source <folder of sources> --out <program folder>
+//   trtablebuild --source <folder of sources> --out <program folder> [--into <subfolder>]
 //
-// Each source <name>.xml becomes TRTable/<name> in the program folder: read as XML, its
+// Each source <name>.xml becomes <subfolder>/<name> in the program folder (TRTable unless
+// --into names another, as map/Builder for the demo user screens): read as XML, its
 // comments removed, enciphered as the runtime reads it (formparts' CXMLDocMan) and replaced
 // whole. The cipher's settings come from the folder this program's base library was loaded
 // from. A source that is not well-formed XML stops the build.
@@ -18,7 +19,8 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: trtablebuild --source <folder of sources> --out <program folder>\n");
+  std::fprintf(stderr,
+               "usage: trtablebuild --source <folder of sources> --out <program folder> [--into <subfolder>]\n");
   return 2;
 }
 
@@ -57,19 +59,22 @@ bool Build(const std::filesystem::path& source, const std::filesystem::path& tar
 int main(int argc, char** argv) {
   std::string source;
   std::string out;
+  std::string into = "TRTable";
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--source")
       source = argv[i + 1];
     else if (option == "--out")
       out = argv[i + 1];
+    else if (option == "--into")
+      into = argv[i + 1];
     else
       return Usage();
   }
-  if (source.empty() || out.empty()) return Usage();
+  if (source.empty() || out.empty() || into.empty()) return Usage();
   if (FAILED(::CoInitialize(nullptr))) return 1;
   std::error_code error;
-  const std::filesystem::path folder = std::filesystem::path(out) / "TRTable";
+  const std::filesystem::path folder = std::filesystem::path(out) / into;
   std::filesystem::create_directories(folder, error);
   if (error) {
     std::fprintf(stderr, "trtablebuild: cannot make %s\n", folder.string().c_str());

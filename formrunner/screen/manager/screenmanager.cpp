@@ -279,6 +279,7 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
     if (staticObject->GetDSPKind() == 32) control->SetUpDnMode('1');
   }
   if (type == "AccountNo") m_pPendingAccount = control;
+  if (type == "JongCode" && !windowless) m_pSymbolCode = control;
   if (type == "RadioButton") {
     auto* radio = static_cast<formparts::CBaseRadio*>(pObject);
     if (radio->GetSelGroup() == 1) {
@@ -343,6 +344,7 @@ formparts::CBaseObject* CScreenManager::GetDrawBaseObject(int nIndex) {
 }
 
 void CScreenManager::DeleteControls() {
+  m_pSymbolCode = nullptr;
   for (CIFControl* control : m_controls) {
     CWnd* wnd = control->GetControlWnd();
     if (wnd != nullptr && wnd->GetSafeHwnd() != nullptr) wnd->DestroyWindow();
@@ -486,6 +488,7 @@ int CScreenManager::OnChangeCode(char* lpszCode) {
   if (IsDLLForm()) return m_pDLLScreen != nullptr ? m_pDLLScreen->OnDLLScrnChangeCode(lpszCode) : 0;
   if (lpszCode != nullptr && m_pTRManager != nullptr && m_pTRManager->SetCode(lpszCode)) return TRUE;
   if (lpszCode == nullptr) return 0;
+  if (m_pSymbolCode != nullptr && m_pSymbolCode->SetText(CString(lpszCode).Left(40))) return TRUE;
   // Each embedding control in turn: all its loaded screens get the code; one that took it ends.
   for (CIFControl* control : std::vector<CIFControl*>(m_embedding)) {
     CEmbeddingControl* embedding = EmbeddingControlOf(control);
