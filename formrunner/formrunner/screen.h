@@ -347,6 +347,16 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   int SendTRRequest(int nTRNumber, BOOL bNext);
   // The control that gets the focus back after the next reply.
   void SetRefocusControl(CIFControl* pControl) { m_pLastRequester = pControl; }
+
+  // ---- The order inputs (order price, order count and price-type controls) ----
+  // Every order input whose form object names the symbol control gets the record, which
+  // becomes the current one.
+  void SetOrderInputsCode(int nSymbolCtrlID, void* pRecord);
+  // The last record handed to the order inputs; NULL before any.
+  void* GetCurrentCodeTable() const { return m_pCurrentCode; }
+  // The price condition for the order price controls that follow the symbol control.
+  void SetPriceCondition(int nCode, int nSymbolCtrlID);
+  const std::vector<CIFControl*>& GetOrderInputs() const { return m_orderInputs; }
   CIFControl* GetRefocusControl() const { return m_pLastRequester; }
 
   CScreen& GetScreen() { return m_screen; }
@@ -458,6 +468,8 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   CIFControl* m_pRadioHead = nullptr;
   int m_nRadioCount = 0;
   CIFControl* m_pPendingAccount = nullptr;
+  std::vector<CIFControl*> m_orderInputs;  // in form order
+  void* m_pCurrentCode = nullptr;           // a record of the symbol master
   CIFControl* m_pFirstFocus = nullptr;
   CIFControl* m_pLastRequester = nullptr;
   BYTE m_bInitialized = 0;

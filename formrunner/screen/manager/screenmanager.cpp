@@ -7,6 +7,7 @@
 #include "formparts/buttons.h"
 #include "formparts/grid.h"
 #include "formparts/textobjects.h"
+#include "formrunner/accountcontrols.h"
 #include "formrunner/controls.h"
 #include "formrunner/grid.h"
 #include "formrunner/screen.h"
@@ -164,6 +165,11 @@ void CScreenManager::BaseFormPreCreate() {
 }
 
 void CScreenManager::BaseFormInitCreate() {
+  // An account control that ends the form has no following object to give it its window.
+  if (m_pPendingAccount != nullptr) {
+    LoadAccountAlone(m_pPendingAccount);
+    m_pPendingAccount = nullptr;
+  }
   _IFBaseForm* host = GetIFBaseForm();
   if (TellsHost() && host != nullptr) host->OnSetBaseFormInitCreate(this);
 }
@@ -253,14 +259,22 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
   const CString type = pObject->GetTypeName();
   pObject->SetParent(this);
   if (!pObject->IsFixBkgnd()) pObject->SetFaceColor(GetBackgroundColor());
-  // An account control waits for the password control that may follow it.
-  if (m_pPendingAccount != nullptr && type != "PassWord") m_pPendingAccount = nullptr;
+  // An account control waits for the password control that may follow it; any other object
+  // gives it its account window alone.
+  if (m_pPendingAccount != nullptr && type != "PassWord") {
+    LoadAccountAlone(m_pPendingAccount);
+    m_pPendingAccount = nullptr;
+  }
+  CIFControl* account = nullptr;
   if (type == "PassWord") {
     if (m_pPendingAccount == nullptr) return;  // no password control without its account
+    account = m_pPendingAccount;
     m_pPendingAccount = nullptr;
   }
   CWnd* self = nullptr;
   CIFControl* control = CreateControlFor(type, pObject, &self);
+  if (account != nullptr && control != nullptr) PairWithAccount(control, account);
+  if (type == "HokaType" && control != nullptr) m_orderInputs.push_back(control);
   const bool windowless = control == nullptr;
   if (windowless) control = new CIFControl;
   if (type == "Static") {
@@ -289,10 +303,29 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
 
 CIFControl* CScreenManager::CreateControlFor(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
   // "Button", "Static" (neither drawn nor of display kind 32), "Picture", "HtmlView", "Edit",
-  // "CheckBox", "RadioButton", "ComboBox", "DateTime", and "Grid" that the form does not draw;
-  // the other kinds have no control class yet.
+  // "CheckBox", "RadioButton", "ComboBox", "DateTime", "AccountNo", "PassWord", "HokaType",
+  // and "Grid" that the form does not draw; the other kinds have no control class yet.
   if (CIFControl* grid = CreateGridControl(strType, pObject, ppSelf)) return grid;
   return CreatePlainControl(strType, pObject, ppSelf);
+}
+
+void CScreenManager::SetOrderInputsCode(int nSymbolCtrlID, void* pRecord) {
+  for (CIFControl* control : std::vector<CIFControl*>(m_orderInputs)) {
+    formparts::CBaseObject* object = control->GetBaseObject();
+    if (object != nullptr && object->GetJongCodeID() == nSymbolCtrlID) control->SetCodeTable(pRecord);
+  }
+  m_pCurrentCode = pRecord;
+}
+
+void CScreenManager::SetPriceCondition(int nCode, int nSymbolCtrlID) {
+  // Taken by the order price controls of the symbol control; the other order inputs have no
+  // price condition.
+  for (CIFControl* control : std::vector<CIFControl*>(m_orderInputs)) {
+    formparts::CBaseObject* object = control->GetBaseObject();
+    if (object == nullptr || object->GetJongCodeID() != nSymbolCtrlID || object->GetTypeName() != "OrderPrice")
+      continue;
+    (void)nCode;
+  }
 }
 
 int CScreenManager::SendTRRequest(int nTRNumber, BOOL bNext) {
@@ -321,6 +354,8 @@ void CScreenManager::DeleteControls() {
   m_windowless.clear();
   m_pRadioHead = m_pPendingAccount = m_pFirstFocus = m_pLastRequester = nullptr;
   m_nRadioCount = 0;
+  m_orderInputs.clear();
+  m_pCurrentCode = nullptr;
 }
 
 // ---- Drag and drop, and the host's answers ----------------------------------------------------
