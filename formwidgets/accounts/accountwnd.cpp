@@ -460,7 +460,8 @@ int CScriptAccNoWnd::ChangeAccNo(CString strAccount, int bNotify) {
   }
   SetCurrentAccName(-1);
   CString password = DefaultPasswordOf(strAccount);
-  if (!password.IsEmpty()) HandPassword(password);
+  // A new account without a held password must not keep the previous account's password.
+  if (!password.IsEmpty() || changed) HandPassword(password);
   if (changed && bNotify == 1) {
     if (!password.IsEmpty())
       RequestAccountInfo(strAccount, password, 1);
