@@ -142,6 +142,8 @@ int CScriptHokaTypeCmb::CheckedControl() {
   if (!enable != !IsWindowEnabled()) {
     EnableWindow(enable);
     SetCurSel(enable ? 0 : -1);
+  } else if (!enable) {
+    SetCurSel(-1);  // rebuilt while disabled: a disabled combo offers no price type
   }
   return enable;
 }
