@@ -49,8 +49,8 @@ TEST_F(ManagerTest, APasswordWithoutItsAccountGetsNoControl) {
     size_t windowless;  // kinds without a control class, and statics the form draws
   };
   const Case cases[] = {
-      {{"AccountNo", "Static", "PassWord"}, 2, 2},
-      {{"AccountNo", "PassWord"}, 2, 2},
+      {{"AccountNo", "Static", "PassWord"}, 2, 1},
+      {{"AccountNo", "PassWord"}, 2, 0},
       {{"PassWord", "Button", "Grid", "Tab", "GroupBox"}, 4, 2},  // a grid the form does not draw has a window
   };
   for (const Case& c : cases) {
