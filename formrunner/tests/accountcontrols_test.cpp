@@ -236,4 +236,36 @@ TEST_F(AccountControlsTest, TheComboExtentIsTheDesignedListScaledPlusTheWindowHe
   EXPECT_GE(dropped.Height(), 150);
 }
 
+TEST_F(AccountControlsTest, ShowAndEnableReachTheObjectAndTheInputWindowsEveryTime) {
+  CFormWriter form;
+  form.Add("AccountNo", "Acc", CRect(10, 10, 200, 34), 1);
+  form.Add("PassWord", "Pass", CRect(210, 10, 300, 34), 2);
+  form.Write(Folder(), "show");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "show"), 1);
+  auto* account = Control<CQVAccountNo>(facade, 0);
+  auto* password = Control<CQVPassWord>(facade, 1);
+  ASSERT_NE(account, nullptr);
+  ASSERT_NE(password, nullptr);
+  // The password's ShowWindow does not compare: a hidden window of a visible object shows.
+  password->ShowWindow(SW_HIDE);
+  account->ShowWindow(SW_HIDE);
+  Manager(facade)->GetScreen().RunScriptText(u"Pass.ShowWindow(true); Acc.ShowWindow(true);");
+  EXPECT_TRUE(password->IsWindowVisible());
+  EXPECT_FALSE(account->IsWindowVisible()) << "the account's shared ShowWindow compares with the object";
+  // EnableWindow(false) twice: the object and the combo follow each time; the control's own
+  // window keeps its state.
+  CScriptFlatAccCombo* combo = account->GetAccWnd()->GetCombo();
+  for (int i = 0; i < 2; ++i) {
+    account->GetBaseObject()->SetEnable(TRUE);
+    Manager(facade)->GetScreen().RunScriptText(u"Acc.EnableWindow(false);");
+    EXPECT_FALSE(account->GetBaseObject()->IsEnable());
+    EXPECT_FALSE(combo->IsWindowEnabled());
+    EXPECT_TRUE(account->IsWindowEnabled());
+  }
+  Manager(facade)->GetScreen().RunScriptText(u"Pass.EnableWindow(false);");
+  EXPECT_FALSE(password->GetBaseObject()->IsEnable());
+  EXPECT_FALSE(password->GetPassWindow()->GetEdit()->IsWindowEnabled());
+}
+
 }  // namespace accountcontrols_test
