@@ -397,7 +397,8 @@ int CScriptAccNoWnd::ReqTotalAccList() {
   std::memset(request.hdr.szReqTag, ' ', sizeof(request.hdr.szReqTag));
   request.hdr.nTrCode = kTotalListTR;
   request.pInData = input;
-  main->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&request));
+  // The terminal answers the window handle given.
+  main->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
   return 1;
 }
 

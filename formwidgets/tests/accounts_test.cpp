@@ -95,7 +95,7 @@ struct AccountRecords {
     frame.Answer(WM_TIV_REQUEST_DATA, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
       const auto* request = reinterpret_cast<const DATA_REQRECORD*>(lParam);
       requests.push_back({request->hdr.nTrCode, std::string(static_cast<const char*>(request->pInData), 18),
-                          reinterpret_cast<CWnd*>(wParam)->GetSafeHwnd()});
+                          reinterpret_cast<HWND>(wParam)});
       return 1;
     });
     frame.Answer(WM_TIV_SEND_INTEGRATION_ORDER, [this](WPARAM, LPARAM lParam) -> LRESULT {
