@@ -72,7 +72,7 @@ int CQVHokaType::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return -1;
   auto* parent = CWnd::FromHandlePermanent(lpCreateStruct->hwndParent);
   if (parent != nullptr && parent->IsKindOf(RUNTIME_CLASS(CScreenManager)))
-    CWrappingScriptHokaTypeCmb::SetCodeTable(static_cast<CScreenManager*>(parent)->GetCurrentCodeTable());
+    CWrappingScriptHokaTypeCmb::SetCodeTable(static_cast<CScreenManager*>(parent)->GetCurrentCodeRecord());
   return 0;
 }
 
@@ -126,7 +126,7 @@ void CQVHokaType::OnSelectChange(int nCode) {
   CScreenManager* manager = OwningManager();
   if (manager == nullptr) return;
   CScreenManager::CEntry entry(manager);
-  if (m_pHokaObject != nullptr) manager->SetPriceCondition(nCode, m_pHokaObject->GetJongCodeCtrlID());
+  if (m_pHokaObject != nullptr) manager->SetOrderPriceCondition(nCode, m_pHokaObject->GetJongCodeCtrlID());
   FireKeyedEvent(eventSelectChange, {Long(nCode)});
 }
 

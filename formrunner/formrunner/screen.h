@@ -347,17 +347,17 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   int SendTRRequest(int nTRNumber, BOOL bNext);
   // The control that gets the focus back after the next reply.
   void SetRefocusControl(CIFControl* pControl) { m_pLastRequester = pControl; }
+  CIFControl* GetRefocusControl() const { return m_pLastRequester; }
 
   // ---- The order inputs (order price, order count and price-type controls) ----
-  // Every order input whose form object names the symbol control gets the record, which
-  // becomes the current one.
-  void SetOrderInputsCode(int nSymbolCtrlID, void* pRecord);
+  // Every order input whose form object follows that symbol code control gets the record
+  // (SetCodeTable), which becomes the current symbol record.
+  void HandCodeToOrderInputs(long nJongCodeID, void* pCodeRecord);
+  // The price condition to every order price that follows that symbol code control.
+  void SetOrderPriceCondition(int nHokaType, long nJongCodeID);
   // The last record handed to the order inputs; NULL before any.
-  void* GetCurrentCodeTable() const { return m_pCurrentCode; }
-  // The price condition for the order price controls that follow the symbol control.
-  void SetPriceCondition(int nCode, int nSymbolCtrlID);
+  void* GetCurrentCodeRecord() const { return m_pCurrentCode; }
   const std::vector<CIFControl*>& GetOrderInputs() const { return m_orderInputs; }
-  CIFControl* GetRefocusControl() const { return m_pLastRequester; }
 
   CScreen& GetScreen() { return m_screen; }
   CMainAPI& GetMainAPI() { return m_mainAPI; }
@@ -462,14 +462,14 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   std::vector<formparts::CBaseObject*> m_objects;  // owned, form order
   std::vector<CIFControl*> m_controls;             // owned, form order
   std::vector<formparts::CBaseObject*> m_windowless;
+  std::vector<CIFControl*> m_orderInputs;  // of m_controls
+  void* m_pCurrentCode = nullptr;
   CWrappingScreen* m_pWrappingScreen = nullptr;
   _IFDLLScreen* m_pDLLScreen = nullptr;
   HINSTANCE m_hDLL = nullptr;
   CIFControl* m_pRadioHead = nullptr;
   int m_nRadioCount = 0;
   CIFControl* m_pPendingAccount = nullptr;
-  std::vector<CIFControl*> m_orderInputs;  // in form order
-  void* m_pCurrentCode = nullptr;           // a record of the symbol master
   CIFControl* m_pFirstFocus = nullptr;
   CIFControl* m_pLastRequester = nullptr;
   BYTE m_bInitialized = 0;

@@ -98,7 +98,9 @@ TEST_F(AccountControlsTest, APasswordObjectGetsAControlOnlyRightAfterAnAccountOb
       CIFControl* control = Manager(facade)->GetControls().at(index++);
       if (type == "AccountNo") account = dynamic_cast<CQVAccountNo*>(control);
       if (type == "PassWord") password = dynamic_cast<CQVPassWord*>(control);
-      if (type != "Static") EXPECT_NE(control->GetControlWnd(), nullptr) << type;
+      if (type != "Static") {
+        EXPECT_NE(control->GetControlWnd(), nullptr) << type;
+      }
     }
     EXPECT_EQ(Manager(facade)->GetControls().size(), index);
     if (account == nullptr) {
@@ -163,8 +165,8 @@ TEST_F(AccountControlsTest, ThePriceTypeComboFollowsTheManagersSymbolRecords) {
 
   // A record for symbol control 3 reaches only the control that follows it.
   CODE_TABLE futures = Record('4', "DCE");
-  Manager(facade)->SetOrderInputsCode(3, &futures);
-  EXPECT_EQ(Manager(facade)->GetCurrentCodeTable(), &futures);
+  Manager(facade)->HandCodeToOrderInputs(3, &futures);
+  EXPECT_EQ(Manager(facade)->GetCurrentCodeRecord(), &futures);
   EXPECT_EQ(hoka->GetCombo()->GetCount(), 2);
   EXPECT_TRUE(hoka->GetCombo()->IsWindowEnabled());
   EXPECT_EQ(other->GetCombo()->GetCount(), 0);
@@ -197,7 +199,7 @@ TEST_F(AccountControlsTest, AControlCreatedAfterASymbolRecordStartsWithItsEntrie
   CWrappingScreen facade;
   ASSERT_EQ(Load(facade, "late"), 1);
   CODE_TABLE futures = Record('4', "DCE");
-  Manager(facade)->SetOrderInputsCode(3, &futures);
+  Manager(facade)->HandCodeToOrderInputs(3, &futures);
   // A second screen of the same form: the manager's record is new to it, so take the first
   // screen's manager's as the current one by hand.
   CQVHokaType late;

@@ -274,7 +274,6 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
   CWnd* self = nullptr;
   CIFControl* control = CreateControlFor(type, pObject, &self);
   if (account != nullptr && control != nullptr) PairWithAccount(control, account);
-  if (type == "HokaType" && control != nullptr) m_orderInputs.push_back(control);
   const bool windowless = control == nullptr;
   if (windowless) control = new CIFControl;
   if (type == "Static") {
@@ -297,8 +296,21 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
     JoinRadioGroup(control, m_pRadioHead == control ? nullptr : m_pRadioHead, m_nRadioCount);
   }
   if (windowless) m_windowless.push_back(pObject);
+  if (type == "OrderPrice" || type == "OrderCount" || type == "HokaType") m_orderInputs.push_back(control);
   control->InitControl(self, pObject, this);
   m_controls.push_back(control);
+}
+
+void CScreenManager::HandCodeToOrderInputs(long nJongCodeID, void* pCodeRecord) {
+  for (CIFControl* input : m_orderInputs) {
+    formparts::CBaseObject* object = input->GetBaseObject();
+    if (object != nullptr && object->GetJongCodeID() == nJongCodeID) input->SetCodeTable(pCodeRecord);
+  }
+  m_pCurrentCode = pCodeRecord;
+}
+
+void CScreenManager::SetOrderPriceCondition(int /*nHokaType*/, long /*nJongCodeID*/) {
+  // Taken by the order price controls alone, which this screen kind list does not have yet.
 }
 
 CIFControl* CScreenManager::CreateControlFor(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
@@ -307,25 +319,6 @@ CIFControl* CScreenManager::CreateControlFor(const CString& strType, formparts::
   // and "Grid" that the form does not draw; the other kinds have no control class yet.
   if (CIFControl* grid = CreateGridControl(strType, pObject, ppSelf)) return grid;
   return CreatePlainControl(strType, pObject, ppSelf);
-}
-
-void CScreenManager::SetOrderInputsCode(int nSymbolCtrlID, void* pRecord) {
-  for (CIFControl* control : std::vector<CIFControl*>(m_orderInputs)) {
-    formparts::CBaseObject* object = control->GetBaseObject();
-    if (object != nullptr && object->GetJongCodeID() == nSymbolCtrlID) control->SetCodeTable(pRecord);
-  }
-  m_pCurrentCode = pRecord;
-}
-
-void CScreenManager::SetPriceCondition(int nCode, int nSymbolCtrlID) {
-  // Taken by the order price controls of the symbol control; the other order inputs have no
-  // price condition.
-  for (CIFControl* control : std::vector<CIFControl*>(m_orderInputs)) {
-    formparts::CBaseObject* object = control->GetBaseObject();
-    if (object == nullptr || object->GetJongCodeID() != nSymbolCtrlID || object->GetTypeName() != "OrderPrice")
-      continue;
-    (void)nCode;
-  }
 }
 
 int CScreenManager::SendTRRequest(int nTRNumber, BOOL bNext) {
@@ -349,13 +342,13 @@ void CScreenManager::DeleteControls() {
     delete control;
   }
   m_controls.clear();
+  m_orderInputs.clear();
+  m_pCurrentCode = nullptr;
   for (formparts::CBaseObject* object : m_objects) delete object;
   m_objects.clear();
   m_windowless.clear();
   m_pRadioHead = m_pPendingAccount = m_pFirstFocus = m_pLastRequester = nullptr;
   m_nRadioCount = 0;
-  m_orderInputs.clear();
-  m_pCurrentCode = nullptr;
 }
 
 // ---- Drag and drop, and the host's answers ----------------------------------------------------

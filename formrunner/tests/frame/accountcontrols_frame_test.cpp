@@ -331,7 +331,9 @@ TEST_F(AccountControlsFrameTest, EnterInPlainModeRaisesItsEventAndSendsTheAutoma
     Press(VK_RETURN);
     EXPECT_EQ(Events().substr(0, 6), "enter;");
     EXPECT_EQ(Manager()->GetRefocusControl() == password_, c.sent);
-    if (c.sent) EXPECT_TRUE(PumpUntil([&] { return Events().find("loaded:5;") != std::string::npos; }));
+    if (c.sent) {
+      EXPECT_TRUE(PumpUntil([&] { return Events().find("loaded:5;") != std::string::npos; }));
+    }
     DestroyScreen();
     ASSERT_TRUE(owner_.CreateEx(0, AfxRegisterWndClass(0), "screen", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
                                 CRect(0, 0, 400, 300), &host_, 1));
