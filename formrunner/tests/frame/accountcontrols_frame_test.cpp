@@ -281,6 +281,14 @@ TEST_F(AccountControlsFrameTest, CommitModeNeedsAConfirmedPasswordForARequest) {
   EXPECT_EQ(Eval(u"Pass.RecvGetPass() + '|' + Pass.IsConfirmPass()"), "pw-demo01|1");
   EXPECT_FALSE(PassWnd()->GetEdit()->IsWindowEnabled());
   EXPECT_FALSE(PassWnd()->GetConfirmButton()->IsWindowEnabled());
+  // The screen's saved state keeps neither the password nor the account's.
+  IXMLDOMDocument2Ptr document;
+  ASSERT_TRUE(SUCCEEDED(document.CreateInstance(CLSID_DOMDocument)));
+  IXMLDOMElementPtr saved = document->createElement("SScr");
+  document->appendChild(saved);
+  Manager()->SaveScreenData(document, saved);
+  const std::string xml = static_cast<const char*>(saved->Getxml());
+  EXPECT_EQ(xml.find("pw-demo01"), std::string::npos) << xml;
   // Typing a new account number empties the password; typed again it is unconfirmed.
   AccWnd()->SendMessage(WM_COMMAND, MAKEWPARAM(CScriptAccNoWnd::kComboID, CBN_EDITCHANGE), 0);
   EXPECT_TRUE(PassWnd()->GetEdit()->IsWindowEnabled());
