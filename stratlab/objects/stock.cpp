@@ -643,7 +643,7 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
 CDrawObject* CStock::CreateAndAddObject(int nKind, CSubCanvas* pSubCanvas, CChartObject* pOwner, int nCode) {
   auto* tool = static_cast<CToolObject*>(NewToolObject(nKind, pSubCanvas, nCode));
   if (tool == nullptr) legacykit::AfxThrowMemoryTivException();
-  tool->SetOwner(pOwner);
+  tool->SetOwnerChart(pOwner);
   return tool;
 }
 
@@ -708,7 +708,7 @@ void CStock::MoveObjects(LONGLONG llFirst, LONGLONG llLast) {
   GetStampRange(&first, &last);
   for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
     auto* tool = dynamic_cast<CToolObject*>(m_ToolList.GetNext(pos));
-    if (tool) tool->MoveAnchors(llFirst, llLast, first, last);
+    if (tool) tool->SetDateRange(llFirst, llLast, first, last);
   }
 }
 
