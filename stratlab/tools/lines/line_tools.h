@@ -92,6 +92,8 @@ class STRATLAB_API CTrendLine : public CHelpTool {
   // The XOR line between the screen points.
   void DrawDragImage(CDC* pDC) override;
   void Draw(CDC* pDC) override;
+  // Handles at both ends, inverted: drawn twice they are gone.
+  void DrawTracker(CDC* pDC) override;
   // Near an end: that end (6 or 9); on the line: the body (1).
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override { return "TrendLine"; }

@@ -4,6 +4,7 @@
 
 #include "legacykit.h"
 #include "stratlab/series/basicchart.h"
+#include "stratlab/series/xpoint.h"
 
 void LoadTrendLineDefaults(TREND_LINE_STYLE* pStyle) {
   if (pStyle) *pStyle = TREND_LINE_STYLE();
@@ -48,6 +49,21 @@ void CTrendLine::DrawDragImage(CDC* pDC) {
 }
 
 void CTrendLine::Draw(CDC* pDC) { DrawPointOutline(pDC); }
+
+void CTrendLine::DrawTracker(CDC* pDC) {
+  CXPoint* xpoint = GetXMapping();
+  const CRect clip = GetClipRect();
+  if (!pDC || !xpoint || m_nPoints < 2 || clip.IsRectEmpty()) return;
+  // Each handle is the 7 x 7 square around an end, inverted inside the pane (edges included).
+  CRect inside = clip;
+  inside.InflateRect(0, 0, 1, 1);
+  for (int i = 0; i < 2; ++i) {
+    const CPoint at = ToScreen(m_Points[i], xpoint);
+    if (at.x == kXPointNoX) continue;
+    CRect handle(at.x - 3, at.y - 3, at.x + 4, at.y + 4);
+    if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
+  }
+}
 
 CDrawObject* CTrendLine::HitTest(CPoint point) {
   if (!IsNearOutline(point)) return nullptr;
