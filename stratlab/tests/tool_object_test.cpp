@@ -272,12 +272,15 @@ TEST_F(ToolObjectTest, ADragMovesThePartThatWasHit) {
       {"left edge at the boundary", TOOL_HIT_LEFT, 5, 10, 5, -5, 0, 0, 10, false, false},
       {"first corner", TOOL_HIT_FIRST, 5, 10, 5, 3, 10, 3, 10, true, false},
       {"second corner", TOOL_HIT_SECOND, 5, 10, 10, 14, 10, 5, 14, false, true},
+      {"second x, first y: the first point moves", TOOL_HIT_SECOND_X, 5, 10, 5, 3, 10, 3, 10, true, false},
+      {"first x, second y: the second point moves", TOOL_HIT_SECOND_Y, 5, 10, 10, 12, 10, 5, 12, false, true},
+      {"second corner past the last bar stops on it", TOOL_HIT_SECOND, 5, 10, 10, 33, 0, 5, 29, false, false},
   };
   for (const auto& c : cases) {
     auto tool = Tool(c.bar1, v, c.bar2, v);
     tool->SetHitPart(c.part);
     ASSERT_EQ(tool->BeginDrag(nullptr, X(), XOf(c.from), 80), 1) << c.what;
-    const int toX = c.to < 0 ? XOf(0) + 8 * c.to : XOf(c.to);
+    const int toX = c.to < 0 ? XOf(0) + 8 * c.to : c.to > 29 ? XOf(29) + 8 * (c.to - 29) : XOf(c.to);
     tool->DragTo(nullptr, X(), toX, 80 + c.dy);
     tool->EndDrag(nullptr);
     EXPECT_EQ(BarOf(tool->key1), c.want1) << c.what;
