@@ -1,6 +1,6 @@
 #pragma once
 // The two end points of a line or shape tool as the tests read them.
-#include "stratlab/tools/tool_object.h"
+#include "stratlab/tools/help_tool.h"
 
 namespace tooltests {
 

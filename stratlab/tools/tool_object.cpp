@@ -641,32 +641,6 @@ CCanvas* CToolObject::GetCanvas() {
 
 // ---- The families --------------------------------------------------------------------------------
 
-void CHelpTool::Serialize(CArchive& ar) {
-  CDrawObject::Serialize(ar);
-  if (ar.IsStoring()) {
-    ar << static_cast<int32_t>(1) << static_cast<int32_t>(1);
-  } else {
-    int32_t major = 0, minor = 0;
-    ar >> major >> minor;
-    m_nStoredMajor = major;
-    m_nStoredMinor = minor;
-  }
-  m_bLabelsVisible = 1;
-  SerializePoints(ar);
-}
-
-void CHelpTool::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
-  const TOOL_POINT none;
-  const TOOL_POINT& a = m_nPoints > 0 ? m_Points[0] : none;
-  const TOOL_POINT& b = m_nPoints > 1 ? m_Points[1] : a;
-  if (pKey1) *pKey1 = a.stamp;
-  if (pValue1) *pValue1 = a.value;
-  if (pKey2) *pKey2 = b.stamp;
-  if (pValue2) *pValue2 = b.value;
-}
-
-int CHelpTool::IsOutsideRange(LONGLONG, LONGLONG, double, double) { return 0; }
-
 void CDrawTool::Serialize(CArchive& ar) {
   CToolObject::Serialize(ar);
   SerializePoints(ar);
@@ -763,52 +737,6 @@ bool CToolObject::IsNearOutline(CPoint point) {
     if (NearSegment(point, points[i - 1], points[i])) return true;
   return m_nPoints == 3 && NearSegment(point, points[2], points[0]);
 }
-
-// ---- Three-point tools ---------------------------------------------------------------------
-
-int CHelpTool3rdPoint::BeginPlace(CDC*, CXPoint* pXPoint, int x, int y) {
-  m_bNewlyPlaced = 1;
-  TOOL_POINT first;
-  if (!PointAt(pXPoint, x, y, &first)) return 0;
-  m_Points[0] = m_Points[1] = m_Points[2] = first;
-  m_nPoints = 2;
-  m_nHitPart = TOOL_HIT_SECOND;
-  return 1;
-}
-
-int CHelpTool3rdPoint::PlacePoint(int nStage, int, const POINT* pMouse) {
-  if (!pMouse) return 0;
-  const int index = nStage >= 3 ? 2 : 1;
-  TOOL_POINT point;
-  if (!PointAt(GetXMapping(), pMouse->x, pMouse->y, &point)) return 0;
-  m_Points[index] = point;
-  m_nPoints = std::max(m_nPoints, index + 1);
-  return 1;
-}
-
-int CHelpTool3rdPoint::EndDrag(CDC* pDC) {
-  CToolObject::EndDrag(pDC);
-  CXPoint* xpoint = GetXMapping();
-  if (!xpoint) return 1;
-  const CPoint first = ToScreen(m_Points[0], xpoint);
-  for (int i = 1; i < m_nPoints; ++i)
-    if (ToScreen(m_Points[i], xpoint) != first) return 1;
-  return 0;
-}
-
-int CHelpTool3rdPoint::IsOutsideRange(LONGLONG llFrom, LONGLONG llTo, double dLow, double dHigh) {
-  for (int i = 0; i < m_nPoints; ++i) {
-    const TOOL_POINT& point = m_Points[i];
-    if (point.stamp < llFrom || point.stamp > llTo || point.value < dLow || point.value > dHigh) return 1;
-  }
-  return 0;
-}
-
-void CHelpTool3rdPoint::DrawGhost(CDC* pDC) { DrawPointOutline(pDC); }
-
-void CHelpTool3rdPoint::Draw(CDC* pDC) { DrawPointOutline(pDC); }
-
-CDrawObject* CHelpTool3rdPoint::HitTest(CPoint point) { return IsNearOutline(point) ? this : nullptr; }
 
 // ---- Gann reach ----------------------------------------------------------------------------
 

@@ -1,10 +1,9 @@
 #pragma once
 // The drawing tools of a chart: CToolObject, the base every tool derives from, with the
 // protocol the canvas drives (place, drag by a part, end the drag, keep a dragged tool on its
-// bars while the x mapping changes, copy, delete, store); its families CHelpTool (lines and
-// channels, family 501), CDrawTool (shapes and texts, 550) and CTempTool (tools that live
-// only while a button is held, 600); CHelpTool3rdPoint, the base of tools placed by three
-// points; and the Gann tools' reach check.
+// bars while the x mapping changes, copy, delete, store); the families CDrawTool (shapes and
+// texts, 550) and CTempTool (tools that live only while a button is held, 600); and the Gann
+// tools' reach check. The line tools' family CHelpTool (501) is in help_tool.h.
 //
 // A tool keeps horizontal positions as date-time keys (never pixels) and vertical ones as
 // values on its owner chart's scale. While it is dragged it works on two screen points
@@ -286,26 +285,6 @@ class STRATLAB_API CToolObject : public CDrawObject {
   void KeepBodyInRange(const XPOINT_POSITION* pPositions, int nCount, int* pBars);
 };
 
-// Lines and channels (family 501). Stores its own base part in chart forms: the drawing
-// object's number and the class version (1, 1); then the kept points.
-class STRATLAB_API CHelpTool : public CToolObject {
- public:
-  explicit CHelpTool(int nObjectKind = TOOL_FAMILY_HELP, CChartObject* pOwner = nullptr) : CToolObject(nObjectKind, pOwner) {}
-
-  void Serialize(CArchive& ar) override;
-  // Keys and values of the two end points (the first point twice for one-point tools);
-  // zeros without points.
-  virtual void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2);
-  // Labels are kept off while a line moves.
-  virtual void SetLabelsVisible(int bVisible) { m_bLabelsVisible = bVisible; }
-  int GetLabelsVisible() const { return m_bLabelsVisible; }
-  // 1 when the tool lies outside the keys from..to and the values low..high; 0 here.
-  virtual int IsOutsideRange(LONGLONG llFrom, LONGLONG llTo, double dLow, double dHigh);
-
- protected:
-  int m_bLabelsVisible = 0;
-};
-
 // Shapes, marks and texts (family 550): the tool's base part, then the kept points.
 class STRATLAB_API CDrawTool : public CToolObject {
  public:
@@ -320,27 +299,6 @@ class STRATLAB_API CDrawTool : public CToolObject {
 class STRATLAB_API CTempTool : public CToolObject {
  public:
   explicit CTempTool(int nObjectKind = TOOL_FAMILY_TEMP, CChartObject* pOwner = nullptr) : CToolObject(nObjectKind, pOwner) {}
-};
-
-// Tools placed by three points: the first at the press, the second and third by further
-// clicks while the canvas's third-point stage runs.
-class STRATLAB_API CHelpTool3rdPoint : public CHelpTool {
- public:
-  explicit CHelpTool3rdPoint(int nObjectKind = TOOL_KIND_PITCHFORK, CChartObject* pOwner = nullptr)
-      : CHelpTool(nObjectKind, pOwner) {}
-
-  int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  // Stage 1 or 2 gives the second point, stage 3 the third; 0 when no bar lies under the
-  // point.
-  virtual int PlacePoint(int nStage, int bRelease, const POINT* pMouse);
-  // 0 when every point placed lies on one spot, else 1.
-  int EndDrag(CDC* pDC) override;
-  // The outline of the points placed so far, on the window context.
-  virtual void DrawGhost(CDC* pDC);
-  void Draw(CDC* pDC) override;
-  CDrawObject* HitTest(CPoint point) override;
-  // 1 when a key lies outside from..to or a value outside low..high.
-  int IsOutsideRange(LONGLONG llFrom, LONGLONG llTo, double dLow, double dHigh) override;
 };
 
 // The Gann tools' reach check: 1 when the x mapping has bars under x, under x plus one bar

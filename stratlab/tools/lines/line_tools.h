@@ -1,12 +1,12 @@
 #pragma once
-// The line tools of family 501 that the canvas handles by class: the horizontal line (one
-// value across its pane), the price line (a horizontal line the user drags to pick a
-// value), the two-point trend line, and the vertical line at one bar across all panes,
-// which is also the point-tracking line.
+// The line tools of family 501 (with their bases CHelpTool and CHelpTool3rdPoint) that the
+// canvas handles by class: the horizontal line (one value across its pane), the price line
+// (a horizontal line the user drags to pick a value), the two-point trend line, and the
+// vertical line at one bar across all panes, which is also the point-tracking line.
 #include <memory>
 
 #include "formulacore/engine.h"
-#include "stratlab/tools/tool_object.h"
+#include "stratlab/tools/help_tool_3rd_point.h"
 
 class CArchive;
 
