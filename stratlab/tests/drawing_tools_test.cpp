@@ -79,7 +79,7 @@ TEST_F(DrawingToolsTest, OutlinesDrawnTwiceLeaveTheBufferAsItWas) {
   CTextTool text(chart_);
   ASSERT_EQ(CTextTool::PlaceAtValue(&text, pane_, X(), XOf(9), 60, nullptr), 1);
   CHelpTool3rdPoint fork(TOOL_KIND_PITCHFORK, chart_);
-  fork.SetSubCanvas(pane_);
+  InRange(fork);
   ASSERT_EQ(fork.BeginPlace(nullptr, X(), XOf(4), 100), 1);
   const POINT second{XOf(12), 40}, third{XOf(16), 130};
   ASSERT_EQ(fork.PlacePoint(1, 1, &second), 1);
@@ -142,11 +142,14 @@ TEST_F(DrawingToolsTest, AClickWithoutADragIsNoTool) {
   EXPECT_EQ(trend.EndDrag(nullptr), 0);
   EXPECT_EQ(trend.BeginPlace(nullptr, X(), XOf(29) + 300, 60), 0) << "no bar under x";
   CHelpTool3rdPoint fork(TOOL_KIND_PITCHFORK, chart_);
-  fork.SetSubCanvas(pane_);
+  InRange(fork);
   ASSERT_EQ(fork.BeginPlace(nullptr, X(), XOf(5), 60), 1);
+  fork.BeginDrag(nullptr, X(), XOf(5), 60);
   EXPECT_EQ(fork.EndDrag(nullptr), 0);
   ASSERT_EQ(fork.BeginPlace(nullptr, X(), XOf(5), 60), 1);
   const POINT third{XOf(9), 60}, nowhere{XOf(29) + 300, 60};
+  fork.BeginDrag(nullptr, X(), XOf(5), 60);
+  fork.DragTo(nullptr, X(), third.x, third.y);
   ASSERT_EQ(fork.PlacePoint(3, 1, &third), 1);
   EXPECT_EQ(fork.EndDrag(nullptr), 1) << "the third point is elsewhere";
   EXPECT_EQ(fork.PlacePoint(2, 1, &nowhere), 0) << "no bar under the point";
