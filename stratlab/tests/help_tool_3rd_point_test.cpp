@@ -131,6 +131,8 @@ TEST_F(ThreePointTest, ThreeClicksPlaceTheToolAndAStageOneMoveLeavesPointOne) {
   ASSERT_EQ(dragged->BeginPlace(nullptr, X(), XOf(5), 60), 1);
   dragged->BeginDrag(nullptr, X(), XOf(5), 60);
   dragged->DragTo(nullptr, X(), XOf(9), 100);
+  EXPECT_EQ(dragged->GetScreenPoint(0).x, XOf(5));
+  EXPECT_EQ(dragged->GetScreenPoint(1).x, XOf(9));
   const POINT release{XOf(9), 100};
   ASSERT_EQ(dragged->PlacePoint(1, 1, &release), 1);
   EXPECT_EQ(dragged->Point(0).stamp, days_[5]);

@@ -120,6 +120,7 @@ int CHelpTool3rdPoint::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   m_nPoints = 2;
   m_ScreenPoints[2] = m_nX3 = m_ScreenPoints[0];
   m_ScreenPoints[1] = m_ScreenPoints[3] = m_nY3 = ValueToY(m_Points[0].value);
+  m_nHitPart = TOOL_HIT_POINT2;  // the drag before the first release carries point 2
   PrepareValueTip(pDC, x, y);
   return IsKeyInRange(m_Points[0].stamp);
 }

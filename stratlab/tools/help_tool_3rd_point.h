@@ -21,7 +21,7 @@ class STRATLAB_API CHelpTool3rdPoint : public CHelpTool {
   void DrawTracker(CDC* pDC) override;
   // While the last placement call was a release: labels off and the lines.
   void DrawDragImage(CDC* pDC) override;
-  // Point 1 (and 2) at the press; 1 when its key lies in the range.
+  // Point 1 (and 2) at the press, point 2 grabbed; 1 when its key lies in the range.
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
