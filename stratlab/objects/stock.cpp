@@ -32,6 +32,7 @@
 #include "stratlab/series/pricechart.h"
 #include "stratlab/series/volumechart.h"
 #include "stratlab/series/xpoint.h"
+#include "stratlab/tools/fibonacci/fibonacci_retracement.h"
 #include "stratlab/tools/lines/line_tools.h"
 #include "stratlab/tools/text/text_tool.h"
 
@@ -615,6 +616,7 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
     switch (nKind) {
       case TOOL_KIND_HORZ_LINE: tool = new CHorzLine; break;
       case TOOL_KIND_TREND_LINE: tool = new CTrendLine; break;
+      case TOOL_KIND_FIBO_RETRACEMENT: tool = new CFibonacciRetracement; break;
       case TOOL_KIND_PRICE_LINE: tool = new CPriceLine; break;
       case TOOL_KIND_TEXT: tool = new CTextTool; break;
       case TOOL_KIND_ZOOM_RECT: tool = new CZoomRect(GetCanvas()); break;

@@ -411,8 +411,12 @@ TEST_F(ToolObjectTest, ADraggedToolKeepsItsBarsWhileTheMappingMoves) {
     EXPECT_EQ(tool->RestoreAnchors(nullptr), c.restored) << c.part;
     EXPECT_EQ(tool->IsHidden(), c.restored ? 0 : 1) << c.part;
     const int* p = tool->GetScreenPoints();
-    if (c.part == TOOL_HIT_LEFT || c.part == TOOL_HIT_FIRST) EXPECT_EQ(p[2], XOf(10));
-    if (c.part == TOOL_HIT_RIGHT || c.part == TOOL_HIT_SECOND) EXPECT_EQ(p[0], XOf(5));
+    if (c.part == TOOL_HIT_LEFT || c.part == TOOL_HIT_FIRST) {
+      EXPECT_EQ(p[2], XOf(10));
+    }
+    if (c.part == TOOL_HIT_RIGHT || c.part == TOOL_HIT_SECOND) {
+      EXPECT_EQ(p[0], XOf(5));
+    }
   }
   // A view that does not end at the last bar: the drag ends when the anchor scrolls away.
   X()->SetBarSpacingRaw(20);

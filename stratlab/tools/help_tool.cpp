@@ -25,7 +25,7 @@ CHelpTool::~CHelpTool() { FreeTipBuffer(); }
 void CHelpTool::Serialize(CArchive& ar) {
   CDrawObject::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << static_cast<int32_t>(1) << static_cast<int32_t>(1);
+    ar << static_cast<int32_t>(m_nClassMajor) << static_cast<int32_t>(m_nClassMinor);
   } else {
     int32_t major = 0, minor = 0;
     ar >> major >> minor;
@@ -33,7 +33,7 @@ void CHelpTool::Serialize(CArchive& ar) {
     m_nStoredMinor = minor;
   }
   m_bLabelsVisible = 1;
-  SerializePoints(ar);
+  if (m_bRecordsPoints) SerializePoints(ar);
 }
 
 void CHelpTool::DrawDragImage(CDC*) { SetLabelsVisible(0); }

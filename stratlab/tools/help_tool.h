@@ -9,9 +9,9 @@
 // so a Chinese character counts two) times the width of "9", by the lines times its height;
 // the box is 4 pixels larger each way. A tool without tip text has no tip from then on.
 //
-// Chart form: the drawing object's number, then the class version (int32 1, int32 1); no
-// CToolObject part. Tools that keep their points here append them (int32 count, then int64
-// key and double value each).
+// Chart form: the drawing object's number, then the class version (int32 major, int32 minor;
+// 1, 1 unless the tool says otherwise); no CToolObject part. Tools that keep their points here
+// append them (int32 count, then int64 key and double value each).
 #include "stratlab/tools/tool_object.h"
 
 class CBitmap;
@@ -76,4 +76,9 @@ class STRATLAB_API CHelpTool : public CToolObject {
   int m_bLabelsVisible = 0;
   CString m_strAngleFormat;         // "%d°"
   CString m_strDecimalAngleFormat;  // "%.2f°"
+  // The class version written to the chart form, and whether the kept points follow it
+  // (tools with their own record append that instead).
+  int m_nClassMajor = 1;
+  int m_nClassMinor = 1;
+  int m_bRecordsPoints = 1;
 };

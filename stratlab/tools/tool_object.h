@@ -31,6 +31,7 @@ enum : int {
   TOOL_KIND_HORZ_LINE = 502,
   TOOL_KIND_VERT_LINE = 503,
   TOOL_KIND_TREND_LINE = 506,
+  TOOL_KIND_FIBO_RETRACEMENT = 510,
   TOOL_KIND_PITCHFORK = 520,
   TOOL_KIND_PRICE_LINE = 522,
   TOOL_KIND_LAST_LINE = 524,  // kinds up to here are line tools: they show value tips
