@@ -84,7 +84,11 @@ CFibonacciRetracement::CFibonacciRetracement(CSubCanvas* pSubCanvas) : CHelpTool
 
 CFibonacciRetracement::~CFibonacciRetracement() { DeletePens(); }
 
-CString CFibonacciRetracement::GetName() { return legacykit::ConvertStringTable(legacykit::LoadResString(kNameString), 1); }
+CString CFibonacciRetracement::GetName() {
+  CString name;
+  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
+  return name;
+}
 
 void CFibonacciRetracement::SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice) {
   m_llStartKey = llStart;
