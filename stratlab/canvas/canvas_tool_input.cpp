@@ -327,6 +327,7 @@ int CCanvas::BeginToolTracking(CDrawObject* pTool, int x, int y) {
   auto* priceLine = dynamic_cast<CPriceLine*>(tool);
   if (family == TOOL_FAMILY_HELP) {
     tool->SetEndOfMove(0);
+    if (auto* line = dynamic_cast<CHelpTool*>(tool)) line->SetLabelsVisible(0);
     if (priceLine) tool->SetPlacing(1);
     RedrawAll();
   }
@@ -437,6 +438,7 @@ void CCanvas::FinishToolObject(CDrawObject** ppTool, int x, int y, int nReason) 
   auto* priceLine = dynamic_cast<CPriceLine*>(tool);
   if (family == TOOL_FAMILY_HELP) {
     tool->SetEndOfMove(1);
+    if (auto* line = dynamic_cast<CHelpTool*>(tool)) line->SetLabelsVisible(1);
     if (priceLine) {
       tool->SetPlacing(0);
       if ((x == kNoPoint && y == kNoPoint) || nReason == 9) priceLine->SetEnableDefaultFlag(0);

@@ -1,6 +1,7 @@
 // The tool protocol on a loaded canvas: a formula's tool asks before it goes with its formula,
 // and with the mouse and keys typed on the display a trend line is placed, dragged along the
-// bars, copied with Ctrl and deleted. Pictures go to screenshots/stratlab/tools.
+// bars, copied with Ctrl and deleted, and a retracement is drawn with its value tip and
+// labels. Pictures go to screenshots/stratlab/tools.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
+#include "stratlab/tools/fibonacci/fibonacci_retracement.h"
 #include "stratlab/tools/lines/line_tools.h"
 #include "tool_points.h"
 
@@ -224,6 +226,52 @@ TEST_F(ToolCanvasTest, ATrendLineIsPlacedDraggedCopiedAndDeletedWithTheMouseAndK
   ASSERT_EQ(Lines().size(), 1u);
   EXPECT_NE(Lines()[0], selected);
   EXPECT_EQ(canvas_->GetSelectObject(), nullptr);
+}
+
+TEST_F(ToolCanvasTest, ARetracementIsDrawnWithItsTipAndShowsItsLabels) {
+  const int from = last_ - 40, to = last_ - 12;
+  ASSERT_GT(from, 0);
+  canvas_->SetToolKind(TOOL_KIND_FIBO_RETRACEMENT);
+  Press(At(from, 0.8));
+  MoveTo(At(from, 0.8) + CPoint(3, -2));
+  MoveTo(At((from + to) / 2, 0.5));
+  MoveTo(At(to, 0.2));
+  Shot(canvas_->GetSafeHwnd(), "retracement_tip_during_drag.png");
+  Release(At(to, 0.2));
+  CFibonacciRetracement* tool = nullptr;
+  CObList* tools = main_stock_->GetToolList();
+  for (POSITION pos = tools->GetHeadPosition(); pos;)
+    if (auto* found = dynamic_cast<CFibonacciRetracement*>(tools->GetNext(pos))) tool = found;
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(BarOf(tool->GetStartKey()), from);
+  EXPECT_EQ(BarOf(tool->GetEndKey()), to);
+  EXPECT_LT(tool->GetStartPrice(), tool->GetEndPrice()) << "from a low to a high";
+  EXPECT_EQ(tool->GetLabelsVisible(), 1);
+
+  // The label modes, plain and extended to both sides.
+  canvas_->SetToolKind(0);
+  canvas_->SetSelectObject(nullptr);
+  const struct {
+    const char* name;
+    int ratio, price, atRight, extend;
+  } modes[] = {
+      {"retracement_ratio_and_price.png", 1, 1, 0, 0},
+      {"retracement_ratio_at_right.png", 1, 0, 1, 0},
+      {"retracement_price_extended.png", 0, 1, 0, 1},
+  };
+  for (const auto& m : modes) {
+    tool->Style().lineColor = static_cast<int32_t>(RGB(230, 200, 40));
+    tool->Style().showRatio = m.ratio;
+    tool->Style().showPrice = m.price;
+    tool->Style().labelsAtRight = m.atRight;
+    tool->Style().extendLeft = tool->Style().extendRight = m.extend;
+    canvas_->RedrawAll();
+    platform::test::PumpMessages();
+    Shot(canvas_->GetSafeHwnd(), m.name);
+  }
+  const CRect pane = price_pane_->GetChartRect();
+  const int y = tool->ValueToY(tool->GetEndPrice());
+  EXPECT_EQ(canvas_->FindObjectAtPoint(pane.left + 2, y, 0), tool) << "an extended line reaches the pane's edge";
 }
 
 }  // namespace
