@@ -274,4 +274,35 @@ TEST_F(ToolCanvasTest, ARetracementIsDrawnWithItsTipAndShowsItsLabels) {
   EXPECT_EQ(canvas_->FindObjectAtPoint(pane.left + 2, y, 0), tool) << "an extended line reaches the pane's edge";
 }
 
+TEST_F(ToolCanvasTest, AThreePointToolTakesThreeClicks) {
+  const int a = last_ - 40, b = last_ - 30, c = last_ - 18;
+  ASSERT_GT(a, 0);
+  canvas_->SetToolKind(TOOL_KIND_PITCHFORK);
+  canvas_->SetToolCursor(TOOL_KIND_PITCHFORK);
+  Press(At(a, 0.7));
+  Release(At(a, 0.7));
+  CHelpTool3rdPoint* tool = nullptr;
+  CObList* tools = main_stock_->GetToolList();
+  for (POSITION pos = tools->GetHeadPosition(); pos;)
+    if (auto* found = dynamic_cast<CHelpTool3rdPoint*>(tools->GetNext(pos))) tool = found;
+  ASSERT_NE(tool, nullptr) << "the first click places the tool";
+  EXPECT_EQ(tool->GetStage(), 1);
+  MoveTo(At((a + b) / 2, 0.5));
+  MoveTo(At(b, 0.3));
+  Press(At(b, 0.3));
+  Release(At(b, 0.3));
+  EXPECT_EQ(tool->GetStage(), 2);
+  MoveTo(At((b + c) / 2, 0.5));
+  MoveTo(At(c, 0.6));
+  Shot(canvas_->GetSafeHwnd(), "three_point_third_click.png");
+  Press(At(c, 0.6));
+  Release(At(c, 0.6));
+  EXPECT_EQ(tool->GetStage(), 4);
+  EXPECT_EQ(main_stock_->HasDrawingTool(tool), 1);
+  EXPECT_EQ(BarOf(tool->GetPoint(0).stamp), a);
+  EXPECT_EQ(BarOf(tool->GetPoint(1).stamp), b);
+  EXPECT_EQ(BarOf(tool->GetPoint(2).stamp), c);
+  EXPECT_LT(tool->GetPoint(0).value, tool->GetPoint(1).value) << "the second point is the higher";
+}
+
 }  // namespace

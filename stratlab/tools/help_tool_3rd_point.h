@@ -51,6 +51,8 @@ class STRATLAB_API CHelpTool3rdPoint : public CHelpTool {
   virtual int PlacePoint(int nStage, int bRelease, const POINT* pMouse);
 
   int GetStage() const { return m_nStage; }
+  // Key and value of point 0, 1 or 2.
+  const TOOL_POINT& GetPoint(int nIndex) const { return m_Points[nIndex < 0 ? 0 : nIndex > 2 ? 2 : nIndex]; }
   // The three screen points: x1, y1, x2, y2 of the base, then x3, y3.
   CPoint GetScreenPoint(int nIndex) const;
 
