@@ -3,6 +3,7 @@
 // in its newest and older versions.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -369,6 +370,45 @@ TEST_F(FiboRetracementTest, TheSeriesMakesARetracementForItsKind) {
   EXPECT_EQ(tool->IsValueTipEnabled(), 1);
   EXPECT_EQ(tool->GetName(), CString("Fibonacci Retracement"));
   EXPECT_EQ(tool->GetSubCanvas(), pane_);
+}
+
+TEST_F(FiboRetracementTest, TheDefaultsComeFromTheToolsSettingsFile) {
+  const char* file = ".\\AssistToolIniDefine.ini";
+  const char* section = "FIBORETRACEMENT_SECTION";
+  ::WritePrivateProfileString(section, nullptr, nullptr, file);
+  FIBORETRACEMENT_STYLE style;
+  FIBO_LEVELS levels;
+  LoadFiboRetracementDefaults(&style, &levels);
+  EXPECT_EQ(style.showLabels, 1);
+  EXPECT_EQ(style.showPrice, 1);
+  EXPECT_EQ(style.extendLeft, 0);
+  EXPECT_EQ(levels.count, 4) << "no level value: the built-in set";
+  EXPECT_EQ(levels.percent[3], 61.8f);
+
+  ::WritePrivateProfileString(section, "fiboretracement_linecolor", "255", file);
+  ::WritePrivateProfileString(section, "fiboretracement_line_rightext", "1", file);
+  ::WritePrivateProfileString(section, "FiboRetracement_DisplayPrice", "0", file);
+  ::WritePrivateProfileString(section, "FIBORET_PROPERTY_VAL_0", "38.2", file);
+  ::WritePrivateProfileString(section, "FIBORET_PROPERTY_CHK_0", "1", file);
+  ::WritePrivateProfileString(section, "FIBORET_PROPERTY_VAL_2", "78.6", file);
+  ::WritePrivateProfileString(section, "FIBORET_PROPERTY_CHK_2", "0", file);
+  ::WritePrivateProfileString(section, "FIBORET_PROPERTY_VAL_3", "0", file);
+  ::WritePrivateProfileString(section, "FIBORET_PROPERTY_CHK_3", "1", file);
+  CFibonacciRetracement tool(pane_);
+  ::WritePrivateProfileString(section, nullptr, nullptr, file);
+  std::remove("AssistToolIniDefine.ini");
+  EXPECT_EQ(tool.Style().lineColor, 255);
+  EXPECT_EQ(tool.Style().extendRight, 1);
+  EXPECT_EQ(tool.Style().showPrice, 0);
+  EXPECT_EQ(tool.Style().showRatio, 1);
+  const FIBO_LEVELS& loaded = tool.Levels();
+  EXPECT_EQ(loaded.count, 1) << "checked and not 0";
+  EXPECT_EQ(loaded.show[0], 1);
+  EXPECT_FLOAT_EQ(loaded.percent[0], 38.2f);
+  EXPECT_EQ(loaded.show[2], 0);
+  EXPECT_FLOAT_EQ(loaded.percent[2], 78.6f);
+  EXPECT_EQ(loaded.percent[1], 0.0f) << "a level without a value";
+  EXPECT_EQ(ShownFiboLevels(loaded), 1);
 }
 
 }  // namespace
