@@ -499,7 +499,7 @@ TEST_F(ShowMeTest, Pictures) {
   const int shapes[4] = {12, 3001, 45, 7};
   for (int i = 2; i < BarCount(); i += 4) {
     const int k = (i / 4) % 4;
-    codes[i] = k == 3 ? 6100 + i % 10 : shapes[k] * (k == 1 ? 1 : 1);
+    codes[i] = k == 3 ? 6100 + i % 10 : shapes[k];
     values[i] = k < 2 ? Bars()[i].low : Bars()[i].high;
   }
   CBPShowMe* marks = Make<CBPShowMe>(0, {{values, 1, kBlue, 0, codes}}, nullptr, "全部分析");
@@ -543,6 +543,8 @@ TEST_F(ShowMeTest, Pictures) {
   overPrice(paint);
   Show(10);
   capture("paintbar.png");
+  Show(24);
+  capture("paintbar_wide.png");
 }
 
 }  // namespace showme_test
