@@ -57,14 +57,15 @@ class ShowMeTest : public ShowMeFixture {
   }
   // A formula file of the kind with the text, read back by the formula manager (owned by the
   // caller).
-  _FORMULA_BASICINFO Write(const char* lpszName, int nKind, const char* lpszText, const char* lpszExtension) {
+  _FORMULA_BASICINFO Write(const char* lpszName, int nKind, const char* lpszText, const char* lpszExtension,
+                           const CString& strPath = CString()) {
     _FORMULA_BASICINFO f;
     f.kind = nKind;
     CFormulaManager manager;
     manager.LoadNewFormula(&f);
     f.kind = nKind;
     f.name = lpszName;
-    f.path = (folder_ / (std::string(lpszName) + lpszExtension)).string().c_str();
+    f.path = strPath.IsEmpty() ? CString((folder_ / (std::string(lpszName) + lpszExtension)).string().c_str()) : strPath;
     CString text = lpszText;
     CFormulaManager::SecurityTempSet(text, 1);
     CFormulaManager::GetFormulaBody(&f)->text = text;
@@ -427,7 +428,14 @@ TEST_F(ShowMeTest, TheArchiveBlockRoundTripsByteForByte) {
     // A block cut short is an archive error.
     CMemFile cut(stored.data(), static_cast<UINT>(stored.size() - 4));
     CArchive ar(&cut, CArchive::load);
-    EXPECT_THROW(loaded->Serialize(ar), CTivException*);
+    bool thrown = false;
+    try {
+      loaded->Serialize(ar);
+    } catch (CTivException* e) {
+      thrown = true;
+      e->Delete();
+    }
+    EXPECT_TRUE(thrown);
   }
 }
 
@@ -451,10 +459,19 @@ TEST_F(ShowMeTest, RealFormulasRunAndAMarkedBarOpensTheDialog) {
   }
   ASSERT_GT(up, 5);
 
-  _FORMULA_BASICINFO pattern =
-      Write("ptn_t", KIND_SHOWME, "If Close < Open Then Plot1(Low, \"Pattern\", 2701);", ".qpt");
-  auto* marks = dynamic_cast<CBPShowMe*>(main_stock_->AddBarPatternShowMe(&pattern, price_pane_));
+  // The pattern file of the all-patterns command, and the shipped definitions.
+  _FORMULA_BASICINFO pattern = Write("ptn_t", KIND_SHOWME, "If Close < Open Then Plot1(Low, \"Pattern\", 1203);",
+                                     ".qpt", CCanvas::GetPatternFilePath(CCanvas::ID_PATTERN_ALL));
+  CFormulaManager::DeleteFormulaPointer(&pattern, FALSE);
+  fs::copy_file(fs::path(SCREENSHOT_DIR) / ".." / ".." / "install" / "Data" / "PTN" / "BarPattern.xml",
+                folder_ / "DATA" / "PTN" / "BarPattern.xml", fs::copy_options::overwrite_existing);
+  canvas_->OnPatternCommand(CCanvas::ID_PATTERN_ALL);
+  CBPShowMe* marks = nullptr;
+  CObList* formulas = main_stock_->GetFormulaChartObjectList();
+  for (POSITION pos = formulas->GetHeadPosition(); pos;)
+    if (auto* found = dynamic_cast<CBPShowMe*>(formulas->GetNext(pos))) marks = found;
   ASSERT_NE(marks, nullptr);
+  EXPECT_EQ(marks->GetSubCanvas(), price_pane_);
   EXPECT_EQ(marks->GetObjectKind(), 155);
   Show(8);
   // A falling bar in view, not the last (the engine keys its last point later), with room
@@ -466,15 +483,25 @@ TEST_F(ShowMeTest, RealFormulasRunAndAMarkedBarOpensTheDialog) {
     if (Bars()[i].close < Bars()[i].open && XOf(i) != kXPointNoX && marks->GetYPos(Bars()[i].low) + 12 < chartRect.bottom)
       marked = i;
   ASSERT_GE(marked, 0);
-  EXPECT_EQ(marks->GetPatternCodeAt(Key(marked)), 2701);
-  EXPECT_EQ(marks->GetPatternCodeAt(Key(marked + 1)), Bars()[marked + 1].close < Bars()[marked + 1].open ? 2701 : -1);
+  EXPECT_EQ(marks->GetPatternCodeAt(Key(marked)), 1203);
+  EXPECT_EQ(marks->GetPatternCodeAt(Key(marked + 1)), Bars()[marked + 1].close < Bars()[marked + 1].open ? 1203 : -1);
   const CPoint at(XOf(marked), marks->GetYPos(Bars()[marked].low) + 8);
   canvas_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
   canvas_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
   EXPECT_EQ(canvas_->GetSelectObject(), marks);
   ASSERT_EQ(canvas_->patternDialogs.size(), 1u);
-  EXPECT_EQ(canvas_->patternDialogs[0].code, 2701);
+  EXPECT_EQ(canvas_->patternDialogs[0].code, 1203);
   EXPECT_EQ(canvas_->patternDialogs[0].lastBar, marked);
+  // Its caption names the pattern of the shipped definitions.
+  const CString names = marks->GetPatternNamesAt(Key(marked));
+  ASSERT_FALSE(names.IsEmpty());
+  EXPECT_EQ(names, CBarPatternDlg::GetPatternNames(1203));
+  CString caption;
+  marks->GetCaptionText(Key(marked), PositionOf(marked), &caption);
+  CString spaced = names;
+  spaced.Replace('|', ' ');
+  EXPECT_NE(caption.Find(spaced), -1) << caption.GetString();
+  EXPECT_EQ(std::count(names.GetString(), names.GetString() + names.GetLength(), '|'), 2) << "patterns 12 and 3";
 }
 
 // ---- Pictures --------------------------------------------------------------------------------
