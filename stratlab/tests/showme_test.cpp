@@ -156,14 +156,14 @@ TEST_F(ShowMeTest, PatternMarksTakeTheirShapeFromTheFirstPatternNumber) {
   EXPECT_EQ(Property(object, 0)->style, 0);
 }
 
-TEST_F(ShowMeTest, APatternShowMeOnAnotherChartKindDrawsNothing) {
+TEST_F(ShowMeTest, APatternShowMeOnAPointAndFigureChartDrawsNothing) {
   CBPShowMe* object = OnePattern(50, 50, 27);
   Show(8);
   const CRect all = CanvasRect();
   stratlabtest::PixelCanvas pic(all.Width(), all.Height());
   Render(object, pic);
   ASSERT_GT(Count(pic, kMarkBrush), 0);
-  SetMainChartKind(3);
+  SetMainChartKind(2);  // point and figure
   Render(object, pic);
   EXPECT_EQ(Count(pic, kWhite), all.Width() * all.Height());
   SetMainChartKind(0);
