@@ -9,7 +9,7 @@
 #include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
 #include "stratlab/objects/formulachart.h"
-#include "stratlab/objects/showme.h"
+#include "stratlab/objects/showme_barpattern.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/subcanvas.h"

@@ -8,7 +8,7 @@
 #include "stratlab/canvas/canvas.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"
-#include "stratlab/objects/showme.h"
+#include "stratlab/objects/showme_barpattern.h"
 #include "stratlab/objects/stock.h"
 #include "platform/msgsender.h"
 #include "platform/winprocess.h"
@@ -110,7 +110,7 @@ int CCanvas::ShowBarPatternDialog(int x) {
   if (pattern == nullptr || m_pMainStock == nullptr || m_pXPoint == nullptr) return -1;
   const LONGLONG stamp = m_pXPoint->GetDateTimeAtX(x);
   const int position = m_pXPoint->GetIndexAtX(x);
-  const int code = pattern->GetPatternIndex(stamp);
+  const int code = pattern->GetPatternCodeAt(stamp);
   if (code < 0) return code;
   // The marked bar in the price chart's bars; -1 (an empty picture) when it is not there.
   auto* chart = dynamic_cast<CBasicChart*>(m_pMainStock->GetPriceChart());

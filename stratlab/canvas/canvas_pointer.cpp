@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "stratlab/canvas/canvas.h"
-#include "stratlab/objects/showme.h"
+#include "stratlab/objects/showme_barpattern.h"
 #include "stratlab/canvas/canvas_view.h"
 #include "stratlab/objects/formulachart.h"
 #include "platform/afxole.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "stratlab/canvas/canvas.h"
-#include "stratlab/objects/showme.h"
+#include "stratlab/objects/showme_barpattern.h"
 #include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
 #include "stratlab/objects/formulachart.h"

@@ -8,9 +8,7 @@
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"
-#include "stratlab/objects/paintbar.h"
 #include "stratlab/objects/profitchart.h"
-#include "stratlab/objects/showme.h"
 #include "stratlab/canvas/chart_property.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/basicchart.h"
@@ -842,11 +840,6 @@ void CSystem::GetCaptionText(LONGLONG llStamp, int nPosition, CString* pText) {
     return;
   }
   CFormulaChart::GetCaptionText(llStamp, nPosition, pText);
-}
-
-int CBPShowMe::GetPatternIndex(LONGLONG llStamp) const {
-  const auto it = m_Patterns.find(llStamp);
-  return it == m_Patterns.end() ? -1 : it->second;
 }
 
 CProfitChart::CProfitChart(CSystem* pSimulation, CStock* pStock)

@@ -7,6 +7,7 @@
 #include "formulacore/syslang.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"
+#include "stratlab/canvas/barpatterndlg.h"
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/objects/indicatorbase.h"
 #include "stratlab/objects/stock.h"
@@ -173,8 +174,9 @@ void CIndicatorBase::DrawPlot(CDC* pDC, const SysLangPlotResults* pResult, const
   const bool line = code == GetLineStyleCode();
   const bool histogram = code == GetHistogramStyleCode();
   const bool mark = GetDotStyleCode() >= 0 && code >= GetDotStyleCode() && code <= GetStepStyleCode();
-  const bool paintBar = GetPaintBarStyleCode() >= 0 && code == GetPaintBarStyleCode();
-  const bool pattern = GetPatternStyleCode() >= 0 && code == GetPatternStyleCode();
+  // A class offering the painted bar or the pattern mark draws every point so.
+  const bool paintBar = GetPaintBarStyleCode() >= 0;
+  const bool pattern = GetPatternStyleCode() >= 0;
 
   PlotPen pen(pDC);
   CBrush* brush = nullptr;
@@ -513,10 +515,12 @@ CDrawObject* CIndicatorBase::HitTestSeries(int x, int y, int nPosition, int nBar
       hit = value != 0 && CPtInRegion::PtInInflatedRect(barX, GetYPos(0), barX, yv, pt, t);
     } else if (GetDotStyleCode() >= 0 && code >= GetDotStyleCode() && code <= GetStepStyleCode()) {
       hit = CPtInRegion::PtInInflatedRect(barX, yv, barX, yv, pt, t);
-    } else if (GetPatternStyleCode() >= 0 && code == GetPatternStyleCode()) {
+    } else if (GetPatternStyleCode() >= 0) {
+      // The box lies above the value for the down marks (pattern numbers from 38), below it
+      // for the up marks.
       CCanvas* canvas = GetCanvas();
-      const int r = std::max(10, canvas ? static_cast<int>(xpoint->GetBarSpacing()) : 10);
-      const int bottom = value >= 38 ? yv - 2 : yv + t + 2;
+      const int r = std::max(10, canvas ? static_cast<int>(canvas->GetCanvasProperty()->etc.BarSpace) : 10);
+      const int bottom = CBarPatternDlg::GetPatternIndex(points[index].color, 0) >= 38 ? yv - 2 : yv + t + 2;
       hit = CPtInRegion::PtInInflatedRect(barX - r / 2, bottom - r, barX + r / 2, bottom, pt, r / 2);
     }
     if (hit) return this;

@@ -1,24 +1,47 @@
 #pragma once
-// The ShowMe object (kind 155): a search formula that marks the bars it finds, drawn over
-// the price chart; and the bar-pattern ShowMe, a ShowMe of a candle-pattern formula that
-// knows the pattern found at each bar. Stand-ins that draw only their caption entry.
-#include <map>
+// The ShowMe (object kind 155): a search formula that marks the bars where its condition
+// holds, drawn over the price bars in the price pane on the price chart's scale. It is
+// always merged with the price chart (scale mode 3) and offers the indicator's styles.
+#include "stratlab/objects/indicatorbase.h"
 
-#include "stratlab/objects/formulachart.h"
+struct SHOWME;
 
-class STRATLAB_API CShowMe : public CFormulaChart {
+class STRATLAB_API CShowMe : public CIndicatorBase {
  public:
-  explicit CShowMe(const _FORMULA_BASICINFO& formula, CStock* pStock = nullptr)
-      : CFormulaChart(FORMULA_OBJECT_SHOWME, formula, pStock) {}
-};
+  explicit CShowMe(const _FORMULA_BASICINFO& formula, CStock* pStock = nullptr);
 
-class STRATLAB_API CBPShowMe : public CShowMe {
- public:
-  explicit CBPShowMe(const _FORMULA_BASICINFO& formula, CStock* pStock = nullptr) : CShowMe(formula, pStock) {}
-  // The index of the pattern found at the bar of the date-time stamp; -1 when none.
-  int GetPatternIndex(LONGLONG llStamp) const;
-  void SetPatternAt(LONGLONG llStamp, int nIndex) { m_Patterns[llStamp] = nIndex; }
+  // The formula's ShowMe block, or null.
+  SHOWME* GetShowMeBlock() const;
+  CPtrArray* GetPlotProperties() override;
+  FormulaScale* GetScaleSetting() override;
+  FormulaHeader* GetFormulaHeader() override;
+  int GetLineStyleCode() override { return 0; }
+  int GetHistogramStyleCode() override { return 1; }
+  int GetDotStyleCode() override { return 2; }
+  int GetCrossStyleCode() override { return 3; }
+  int GetMark4StyleCode() override { return 4; }
+  int GetMark5StyleCode() override { return 5; }
+  int GetMark6StyleCode() override { return 6; }
+  int GetMark7StyleCode() override { return 7; }
+  int GetStepStyleCode() override { return 8; }
 
- private:
-  std::map<LONGLONG, int> m_Patterns;
+  // Applies a formula over the price chart (a new pane without one); compile and run errors
+  // throw CTivException with the object left without results.
+  int LoadFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) override;
+  // Applies a changed record; an error is shown and answers 0.
+  int ReapplyFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) override;
+  // The formula property sheet; 1 when the change was applied.
+  int EditProperty(CCanvas* pCanvas) override;
+
+  void Draw(CDC* pDC) override;
+  void GetCaptionText(LONGLONG llStamp, int nPosition, CString* pText) override;
+  void AppendDataTip(int nIndex, LONGLONG llStamp, CString* pText) override;
+  // String 62650.
+  CString GetColumnTitle();
+  // The formula object's block, then 1, 1.
+  void Serialize(CArchive& ar) override;
+
+ protected:
+  // The clip of the pane with every shown plot drawn by DrawPlot.
+  void DrawPlots(CDC* pDC);
 };

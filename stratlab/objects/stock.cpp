@@ -19,7 +19,7 @@
 #include "stratlab/objects/formulachart.h"
 #include "stratlab/objects/indicator.h"
 #include "stratlab/objects/paintbar.h"
-#include "stratlab/objects/showme.h"
+#include "stratlab/objects/showme_barpattern.h"
 #include "stratlab/objects/strategysimulation.h"
 #include "stratlab/graphs/simoptcalcthread.h"
 #include "formulaui/manager.h"

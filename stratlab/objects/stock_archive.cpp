@@ -8,7 +8,7 @@
 #include "stratlab/canvas/form_limits.h"
 #include "legacykit.h"
 #include "stratlab/objects/formulachart.h"
-#include "stratlab/objects/showme.h"
+#include "stratlab/objects/showme_barpattern.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/objects/strategysimulation.h"
 #include "platform/afxarch.h"

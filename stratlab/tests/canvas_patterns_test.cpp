@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "formulacore/syslang.h"
 #include "loaded_canvas_fixture.h"
-#include "stratlab/objects/showme.h"
+#include "stratlab/objects/showme_barpattern.h"
 #include "platform/testing/capture.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/xpoint.h"
@@ -147,7 +148,12 @@ TEST_F(CandlePatternsTest, AMarkedBarOpensTheDialogWithItsPattern) {
   const LONGLONG stamp = CBasicChart::KeyStamp((*chart->GetData())[markedBar]);
   const CPoint marked(canvas_->GetXPoint()->GetXOfDateTime(stamp), pane.CenterPoint().y);
   ASSERT_EQ(canvas_->GetXPoint()->GetDateTimeAtX(marked.x), stamp);
-  pattern->SetPatternAt(stamp, 7);
+  // The pattern code 7 at the marked bar, in the colour override of the formula's point.
+  ASSERT_NE(pattern->GetFormResult(), nullptr);
+  auto* plot = static_cast<SysLangPlotResults*>(pattern->GetFormResult()->GetAt(0));
+  ASSERT_GT(plot->results->GetSize(), markedBar);
+  (*plot->results)[markedBar].color = 7;
+  canvas_->RedrawAll();
 
   // Nothing selected, or a bar without a pattern: no dialog.
   EXPECT_EQ(canvas_->ShowBarPatternDialog(marked.x), -1);

@@ -19,7 +19,7 @@
 #include "stratlab/objects/indicator.h"
 #include "stratlab/objects/paintbar.h"
 #include "stratlab/objects/profitchart.h"
-#include "stratlab/objects/showme.h"
+#include "stratlab/objects/showme_barpattern.h"
 #include "stratlab/objects/strategysimulation.h"
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/pricechart.h"
