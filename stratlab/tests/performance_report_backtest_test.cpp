@@ -1,0 +1,127 @@
+// The performance report over a real back-test: a moving-average strategy run by the engine
+// on a canvas of demo bars, and the report opened by its command.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "formulacore/backtest.h"
+#include "formulaui/execution.h"
+#include "formulaui/manager.h"
+#include "loaded_canvas_fixture.h"
+#include "stratengine/settings.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/reports/systemperformancetotalview.h"
+#include "stratlab/reports/systemperformancewnd.h"
+
+namespace performance_report_backtest_test {
+namespace {
+
+using charttests::LoadedCanvasTest;
+
+class PerformanceBacktestTest : public LoadedCanvasTest {
+ protected:
+  void TearDown() override {
+    if (CWnd* report = CStratlabChart::GetReportWindow(1)) ::DestroyWindow(report->GetSafeHwnd());
+    if (main_stock_) main_stock_->RemoveAllFormulaCharts();
+    LoadedCanvasTest::TearDown();
+  }
+  // A strategy object on the price pane with the compiled formula as its engine, run once.
+  CSystem* RunStrategy(const char* lpszText) {
+    _FORMULA_BASICINFO formula;
+    formula.kind = KIND_STRATEGY;
+    CFormulaManager manager;
+    manager.LoadNewFormula(&formula);
+    formula.kind = KIND_STRATEGY;
+    formula.name = "MACross";
+    formula.path = "C:\\F\\MACross.qst";
+    CString text = lpszText;
+    CFormulaManager::SecurityTempSet(text, 1);
+    CFormulaManager::GetFormulaBody(&formula)->text = text;
+    CFormulaManager::GetFormulaHeader(&formula)->verified = 1;
+    auto* engine = new CExecuteLang;
+    if (!engine->ParseExecute(&formula, 1, canvas_->GetSafeHwnd())) {
+      std::string errors;
+      if (CPtrArray* list = engine->GetErrorInfo())
+        for (INT_PTR i = 0; i < list->GetSize(); ++i) errors += static_cast<ERROR_INFO*>(list->GetAt(i))->text.GetString() + std::string("; ");
+      ADD_FAILURE() << "the strategy does not compile: " << errors;
+      delete engine;
+      CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
+      return nullptr;
+    }
+    SYSTRADE_INFO info;
+    info.Name = "MACross";
+    CStrategy defaults;
+    info.Setup.Trade = defaults.GetTradeInfo();
+    info.Setup.Trade.SizingMethod = 0;
+    info.Setup.Trade.FixedContracts = 1;
+    info.Setup.Trade.TradeDirection = 2;  // both sides
+    auto* system = static_cast<CSystem*>(main_stock_->AddFormulaChart(
+        FORMULA_OBJECT_STRATEGY, new CSystem(FORMULA_OBJECT_STRATEGY, formula), price_pane_, &formula, 0, &info, 0, '0'));
+    if (system == nullptr) {
+      ADD_FAILURE() << "the strategy object was not added";
+      delete engine;
+      return nullptr;
+    }
+    system->SetExecuteLang(engine, &formula);
+    CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
+    if (system->GetSystemDrawInfo() == nullptr) {
+      ADD_FAILURE() << "the run failed: " << (system->GetExecuteLang()->GetRuntimeError() ? system->GetExecuteLang()->GetRuntimeError() : "");
+      return nullptr;
+    }
+    return system;
+  }
+  static std::string Money(double value) {
+    if (value == 0) return "0";
+    return legacykit::ConvertDoubleToString(value, 1, 0, 0, 1).GetString();
+  }
+};
+
+TEST_F(PerformanceBacktestTest, TheSummaryShowsTheEnginesFiguresAfterTheReportCommand) {
+  CSystem* system = RunStrategy(
+      "If CrossUp(MA(Close, 3), MA(Close, 8)) Then Buy(\"B\", AtMarket);\n"
+      "If CrossDown(MA(Close, 3), MA(Close, 8)) Then Sell(\"S\", AtMarket);");
+  ASSERT_NE(system, nullptr);
+  ASSERT_EQ(main_stock_->GetSystemChart(), system);
+  const STRATEGY_REPORT* report = system->GetExecuteLang()->GetStrategyReport();
+  ASSERT_NE(report, nullptr);
+  CPtrArray* positions = system->GetExecuteLang()->GetSystemPositionInfo();
+  ASSERT_GT(report->AllTrades.TotalTrades, 1) << "the demo bars cross; positions " << (positions ? positions->GetSize() : -1)
+      << " bars " << main_stock_->GetMainStockDataCount() << " contracts " << system->GetSysTradeInfo()->Setup.Trade.FixedContracts;
+
+  frame_->SendMessage(WM_COMMAND, 8251, 0);
+  auto* window = static_cast<CSystemPerformanceWnd*>(CStratlabChart::GetReportWindow(1));
+  ASSERT_NE(window, nullptr);
+  platform::test::PumpMessages();
+  EXPECT_EQ(window->GetReportData().pReport, report);
+  EXPECT_EQ(window->GetBasicData().DataKind, 2);
+  EXPECT_EQ(window->GetBasicData().TotalBars, main_stock_->GetMainStockDataCount());
+  EXPECT_GT(window->GetBasicData().DayCount, 0);
+
+  auto* summary = static_cast<CSystemPerformanceTotalView*>(window->GetReportTab().GetView(0));
+  ASSERT_NE(summary, nullptr);
+  CSystemPerformanceTotalGrid& grid = summary->GetGrid();
+  auto cell = [&grid](int row) {
+    CString text;
+    grid.QuickGetText(1, row, &text);
+    return std::string(text.GetString());
+  };
+  const STRATEGY_REPORT_BLOCK& all = report->AllTrades;
+  CString expected;
+  grid.FormatValue(&expected, all.NetProfit, 0, -1);
+  EXPECT_EQ(cell(0), all.NetProfit == 0 ? "0" : expected.GetString());
+  grid.FormatValue(&expected, all.GrossProfit, 0, -1);
+  EXPECT_EQ(cell(2), all.GrossProfit == 0 ? "0" : expected.GetString());
+  grid.FormatValue(&expected, all.GrossLoss, 0, -1);
+  EXPECT_EQ(cell(3), all.GrossLoss == 0 ? "0" : expected.GetString());
+  EXPECT_EQ(cell(8), Money(all.TotalTrades));
+  EXPECT_EQ(cell(9), Money(all.NumWinTrades));
+  EXPECT_EQ(cell(10), Money(all.NumLosTrades));
+  EXPECT_EQ(cell(16), Money(all.MaxConsecWinners));
+  EXPECT_EQ(cell(20), Money(all.MaxConsecLosers));
+  grid.FormatValue(&expected, all.MaxIDDrawDown, 0, -1);
+  EXPECT_EQ(cell(22), all.MaxIDDrawDown == 0 ? "0" : expected.GetString());
+}
+
+}  // namespace
+}  // namespace performance_report_backtest_test
