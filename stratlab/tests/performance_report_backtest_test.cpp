@@ -2,13 +2,18 @@
 // on a canvas of demo bars, and the report opened by its command.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "formulacore/backtest.h"
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
+#include "legacykit.h"
 #include "loaded_canvas_fixture.h"
+#include "platform/testing/display.h"
 #include "stratengine/settings.h"
 #include "stratlab/objects/formulachart.h"
 #include "stratlab/reports/systemperformancetotalview.h"
@@ -21,11 +26,26 @@ using charttests::LoadedCanvasTest;
 
 class PerformanceBacktestTest : public LoadedCanvasTest {
  protected:
+  // The report command; the window keeps its rectangle in .\RptWnd.ini, so from here on the
+  // case works in a folder of its own.
+  CSystemPerformanceWnd* OpenReport() {
+    previous_ = std::filesystem::current_path();
+    folder_ = std::filesystem::temp_directory_path() / ("performance_backtest_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    std::filesystem::current_path(folder_);
+    frame_->SendMessage(WM_COMMAND, 8251, 0);
+    return static_cast<CSystemPerformanceWnd*>(CStratlabChart::GetReportWindow(1));
+  }
   void TearDown() override {
     if (CWnd* report = CStratlabChart::GetReportWindow(1)) ::DestroyWindow(report->GetSafeHwnd());
     if (main_stock_) main_stock_->RemoveAllFormulaCharts();
+    legacykit::TIV_AFX_DATA::GetData().nLibraryUsage = 0;
+    if (!previous_.empty()) std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
     LoadedCanvasTest::TearDown();
   }
+  std::filesystem::path previous_, folder_;
   // A strategy object on the price pane with the compiled formula as its engine, run once.
   CSystem* RunStrategy(const char* lpszText) {
     _FORMULA_BASICINFO formula;
@@ -89,8 +109,7 @@ TEST_F(PerformanceBacktestTest, TheSummaryShowsTheEnginesFiguresAfterTheReportCo
   ASSERT_GT(report->AllTrades.TotalTrades, 1) << "the demo bars cross; positions " << (positions ? positions->GetSize() : -1)
       << " bars " << main_stock_->GetMainStockDataCount() << " contracts " << system->GetSysTradeInfo()->Setup.Trade.FixedContracts;
 
-  frame_->SendMessage(WM_COMMAND, 8251, 0);
-  auto* window = static_cast<CSystemPerformanceWnd*>(CStratlabChart::GetReportWindow(1));
+  auto* window = OpenReport();
   ASSERT_NE(window, nullptr);
   platform::test::PumpMessages();
   EXPECT_EQ(window->GetReportData().pReport, report);
@@ -121,6 +140,30 @@ TEST_F(PerformanceBacktestTest, TheSummaryShowsTheEnginesFiguresAfterTheReportCo
   EXPECT_EQ(cell(20), Money(all.MaxConsecLosers));
   grid.FormatValue(&expected, all.MaxIDDrawDown, 0, -1);
   EXPECT_EQ(cell(22), all.MaxIDDrawDown == 0 ? "0" : expected.GetString());
+  CString name;
+  grid.QuickGetText(0, 0, &name);
+  EXPECT_EQ(std::string(name.GetString()), "总盈亏(元)");
+  EXPECT_NE(window->GetNameText().Find("(MACross)"), -1);
+}
+
+TEST_F(PerformanceBacktestTest, ThePipBoxShowsUnderThePipUsageWithResultsButNotOnTheLastPage) {
+  ASSERT_NE(RunStrategy("If CrossUp(MA(Close, 3), MA(Close, 8)) Then Buy(\"B\", AtMarket);"), nullptr);
+  legacykit::TIV_AFX_DATA::GetData().nLibraryUsage = 9;
+  auto* window = OpenReport();
+  ASSERT_NE(window, nullptr);
+  CWnd* box = window->GetDlgItem(CSystemPerformanceWnd::kPipId);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->GetStyle() & WS_VISIBLE);
+  window->GetReportTab().SetActiveView(6);
+  EXPECT_FALSE(box->GetStyle() & WS_VISIBLE) << "the settings page";
+  window->GetReportTab().SetActiveView(0);
+  EXPECT_TRUE(box->GetStyle() & WS_VISIBLE);
+  // Ticking it hands the flag to the page shown.
+  box->SendMessage(BM_SETCHECK, BST_CHECKED);
+  window->SendMessage(WM_COMMAND, MAKEWPARAM(CSystemPerformanceWnd::kPipId, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(box->GetSafeHwnd()));
+  platform::test::PumpMessages();
+  EXPECT_EQ(window->GetReportTab().GetPipView(), 1);
 }
 
 }  // namespace

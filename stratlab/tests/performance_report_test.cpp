@@ -3,6 +3,8 @@
 // them. Pictures go to screenshots/stratlab/reports/summary.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -57,6 +59,24 @@ class PerformanceReportTest : public ::testing::Test {
   void SetUp() override {
     charttests::App();
     widgetlegacy::InitWidgetLegacy();
+    // The window keeps its rectangle in .\RptWnd.ini: each case in a folder of its own.
+    previous_ = fs::current_path();
+    folder_ = fs::temp_directory_path() / ("performance_report_" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+    fs::current_path(folder_);
+    ResetData();
+
+    window_ = new CSystemPerformanceWnd;
+    self_ = window_;
+    ASSERT_TRUE(window_->CreatePopUpWnd(&self_));
+    window_->SetWindowPos(nullptr, 0, 0, 700, 660, SWP_NOZORDER | SWP_NOACTIVATE);
+    platform::test::PumpMessages();  // the window's answer to the first selection
+  }
+  void ResetData() {
+    report_ = STRATEGY_REPORT{};
+    basic_ = SimBasicData();
+    last_ = POSITION_INFO{};
+    positions_.RemoveAll();
     report_.AllTrades = Block(100, -7, 9, 2, 3, 3, 7);
     report_.AllTrades.LargestLosTrade = -4;
     report_.AllTrades.LargestWinTrade = 5;
@@ -80,17 +100,14 @@ class PerformanceReportTest : public ::testing::Test {
     data_.pBasicData = &basic_;
     data_.pReport = &report_;
     data_.pPositions = &positions_;
-
-    window_ = new CSystemPerformanceWnd;
-    self_ = window_;
-    ASSERT_TRUE(window_->CreatePopUpWnd(&self_));
-    window_->SetWindowPos(nullptr, 0, 0, 700, 660, SWP_NOZORDER | SWP_NOACTIVATE);
-    platform::test::PumpMessages();  // the window's answer to the first selection
   }
   void TearDown() override {
     if (self_) ::DestroyWindow(window_->GetSafeHwnd());
     EXPECT_EQ(self_, nullptr);
     legacykit::TIV_AFX_DATA::GetData().nLibraryUsage = 0;
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
   }
 
   CSystemPerformanceReportTab& Tab() { return window_->GetReportTab(); }
@@ -123,6 +140,7 @@ class PerformanceReportTest : public ::testing::Test {
   PERFORMANCE_DATA data_{};
   CSystemPerformanceWnd* window_ = nullptr;
   CSystemPerformanceWnd* self_ = nullptr;
+  fs::path previous_, folder_;
 };
 
 // ---- The summary page --------------------------------------------------------------------------
@@ -180,16 +198,14 @@ TEST_F(PerformanceReportTest, GuardedFiguresShowZeroOrCannot) {
        {{0, ""}, {1, ""}, {8, ""}, {26, ""}}},
   };
   for (const Case& c : cases) {
-    SetUp();  // a fresh report and window each
+    ResetData();
     c.change(report_, basic_, positions_);
     Send(kReportFresh);
     for (const auto& [row, text] : c.cells) EXPECT_EQ(Cell(1, row), text) << c.name << ", row " << row;
     if (c.cells.front().second.empty())
       for (int row = 0; row < 27; ++row) EXPECT_EQ(Cell(2, row) + Cell(3, row), "") << c.name;
-    EXPECT_EQ(TextColour(1, 0), c.cells.front().second.empty() ? TextColour(1, 0) : kRed);
-    TearDown();
+    if (!c.cells.front().second.empty()) EXPECT_EQ(TextColour(1, 0), kRed) << c.name;
   }
-  SetUp();
 }
 
 TEST_F(PerformanceReportTest, DayCountZeroAlsoEmptiesTheYearlyChangeOfTheSides) {
