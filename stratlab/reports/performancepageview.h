@@ -21,6 +21,9 @@ class STRATLAB_API CSystemPerformancePageView : public CView {
 
  protected:
   void OnDraw(CDC* pDC) override;
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct) { return CView::OnCreate(lpCreateStruct); }
+  afx_msg void OnSize(UINT nType, int cx, int cy) { CView::OnSize(nType, cx, cy); }
+  afx_msg void OnDestroy() { CView::OnDestroy(); }
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg LRESULT OnPerformanceUpdate(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPipView(WPARAM wParam, LPARAM lParam);

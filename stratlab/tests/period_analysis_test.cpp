@@ -2,6 +2,9 @@
 // years, months, weeks and days.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <numeric>
 #include <vector>
 
@@ -11,10 +14,12 @@
 #include "legacykit.h"
 #include "stratengine/bases.h"
 #include "stratlab/reports/simbasicdata.h"
+#include "stratlab/reports/performancereport.h"
+#include "stratlab/reports/systemperformancereporttab.h"
 #include "stratlab/reports/systemperformancetermview.h"
+#include "widgetlegacy/common.h"
 
 namespace period_analysis_test {
-namespace {
 
 using Term = CSystemPerformanceTermView;
 
@@ -67,7 +72,7 @@ TEST(PeriodCosts, TicksComeFromTheBandAboveThePrice) {
 }
 
 // Daily bars and positions of hand-made trades.
-class PeriodWalkTest : public ::testing::Test {
+class PeriodWalkFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     charttests::App();
@@ -132,6 +137,7 @@ class PeriodWalkTest : public ::testing::Test {
   std::vector<SIGNAL_CORE*> signals_;
   Term view_;
 };
+using PeriodWalkTest = PeriodWalkFixture;
 
 TEST_F(PeriodWalkTest, ATradeHeldOverNewYearIsBookedIntoBothYears) {
   EXPECT_EQ(GetChangedDate(20231229 * 1e8, 20240102 * 1e8), 15);
@@ -205,5 +211,165 @@ TEST_F(PeriodWalkTest, NothingWithoutBarsOrPositions) {
   EXPECT_TRUE(view_.GetTerms(Term::kTermDay).empty());
 }
 
-}  // namespace
 }  // namespace period_analysis_test
+
+namespace period_view_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The period page inside a report tab, fed the New Year back-test.
+class PeriodPageTest : public period_analysis_test::PeriodWalkFixture {
+ protected:
+  void SetUp() override {
+    PeriodWalkFixture::SetUp();
+    widgetlegacy::InitWidgetLegacy();
+    previous_ = fs::current_path();
+    folder_ = fs::temp_directory_path() / ("period_page_" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+    fs::current_path(folder_);
+    auto& afx = legacykit::TIV_AFX_DATA::GetData();
+    afx.nLoadCount = 1;
+    afx.arLoadMessages.RemoveAll();
+    Bar(20231228, 100);
+    Bar(20231229, 104);
+    Bar(20240102, 106);
+    Bar(20240103, 103);
+    Trade(1, 0, 3, 103);
+    data_.PriceUnit = 2;
+    data_.MoneyName = "元";
+    data_.PeriodKind = 4;
+    report_.AllTrades.GrossProfit = 1;
+    report_.AllTrades.NetProfit = 1;
+    report_.AllTrades.NumWinTrades = 1;
+    report_.AllTrades.TotalTrades = 1;
+    record_ = PERFORMANCE_DATA{};
+    record_.pBasicData = &data_;
+    record_.pReport = &report_;
+    record_.pTradeInfo = &trade_;
+    record_.pPositions = &list_;
+    record_.pBars = &bars_;
+    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 900, 500), nullptr, 0));
+    ASSERT_TRUE(tab_.CreateReportTab(&parent_, 10000));
+    tab_.MoveWindow(0, 0, 900, 500);
+    tab_.SetActiveView(2);
+    Refresh();
+  }
+  void TearDown() override {
+    if (tab_.GetSafeHwnd()) tab_.DestroyWindow();
+    if (parent_.GetSafeHwnd()) parent_.DestroyWindow();
+    auto& afx = legacykit::TIV_AFX_DATA::GetData();
+    afx.nLoadCount = 0;
+    afx.arLoadMessages.RemoveAll();
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+    PeriodWalkFixture::TearDown();
+  }
+  void Refresh() { tab_.SendMessage(WM_TIV_PERFORMANCE_UPDATE, reinterpret_cast<WPARAM>(&record_), kReportPageFirst); }
+  CSystemPerformanceTermView& Page() { return *static_cast<CSystemPerformanceTermView*>(tab_.GetView(2)); }
+  static std::string Text(CUGCtrl& grid, int col, LONG row) {
+    CString text;
+    grid.QuickGetText(col, row, &text);
+    return text.GetString();
+  }
+  std::vector<std::string> TableRow(LONG row) {
+    std::vector<std::string> cells;
+    for (int col = 0; col < 9; ++col) cells.push_back(Text(Page().GetTable(), col, row));
+    return cells;
+  }
+
+  STRATEGY_REPORT report_{};
+  PERFORMANCE_DATA record_{};
+  CWnd parent_;
+  CSystemPerformanceReportTab tab_;
+  fs::path previous_, folder_;
+};
+
+TEST_F(PeriodPageTest, YearsOnTheirOwnAndAsRunningTotals) {
+  ASSERT_EQ(Page().GetTable().GetNumberRows(), 2);
+  EXPECT_EQ(Text(Page().GetTable(), 0, -1), "年");
+  EXPECT_EQ(Text(Page().GetTable(), 1, -1), "盈亏(元)");
+  const std::vector<std::string> first = {"2023", "3.00", "不能", "不能", "1", "100.00", "-1.00", "0", "0"};
+  const std::vector<std::string> second = {"2024", "-2.00", "0", "不能", "1", "0", "-2.00", "0", "0"};
+  EXPECT_EQ(TableRow(0), first);
+  EXPECT_EQ(TableRow(1), second);
+  // The strip: the whole back-test, then the average year.
+  CSystemPerformanceTermGrid1& strip = Page().GetStrip();
+  EXPECT_EQ(Text(strip, 0, 0), "全部期间");
+  EXPECT_EQ(Text(strip, 0, 1), "年均");
+  EXPECT_EQ(Text(strip, 2, 0), "不能");
+  EXPECT_EQ(Text(strip, 3, 0), "不能");
+  EXPECT_EQ(Text(strip, 7, 0), "2.50");
+  EXPECT_EQ(Text(strip, 8, 0), "0.20");
+  EXPECT_EQ(Text(strip, 1, 1), "0.50");
+  EXPECT_EQ(Text(strip, 2, 1), "0");
+  EXPECT_EQ(Text(strip, 5, 1), "50.00");
+  EXPECT_EQ(Text(strip, 6, 1), "-1.50");
+
+  Page().SelectMethod(1);
+  const std::vector<std::string> running = {"2024", "1.00", "1.50", "1.50", "2", "50.00", "-2.00", "0", "0"};
+  EXPECT_EQ(TableRow(1), running);
+  EXPECT_TRUE(Page().GetTermList().IsWindowEnabled());
+}
+
+TEST_F(PeriodPageTest, DaysAndTheRefusedPairOfEqualBarsAndPeriods) {
+  Page().SelectTerm(CSystemPerformanceTermView::kTermDay);
+  EXPECT_TRUE(legacykit::TIV_AFX_DATA::GetData().arLoadMessages.GetSize() == 1) << "daily analysis of daily bars";
+  EXPECT_EQ(Page().GetTable().GetNumberRows(), 0);
+  data_.PeriodKind = 2;  // monthly bars: months are refused, days work
+  Page().SelectTerm(CSystemPerformanceTermView::kTermMonth);
+  EXPECT_EQ(legacykit::TIV_AFX_DATA::GetData().arLoadMessages.GetSize(), 2);
+  EXPECT_EQ(std::string(legacykit::TIV_AFX_DATA::GetData().arLoadMessages[1].GetString()),
+            "BAR和周期相同或小的分析数据不提供 .");
+  EXPECT_EQ(Page().GetTable().GetNumberRows(), 0);
+  Page().SelectTerm(CSystemPerformanceTermView::kTermDay);
+  ASSERT_EQ(Page().GetTable().GetNumberRows(), 4);
+  EXPECT_EQ(Text(Page().GetTable(), 0, -1), "年/月/日");
+  EXPECT_EQ(TableRow(0)[0], "2023/12/28");
+  EXPECT_EQ(TableRow(0)[4], "0") << "the entry day counts no trade";
+  EXPECT_EQ(TableRow(0)[2], "0") << "its gross loss is the entry value of -1";
+  EXPECT_EQ(TableRow(0)[3], "不能");
+}
+
+TEST_F(PeriodPageTest, HeadingsSortTheTable) {
+  CSystemPerformanceTermGrid2& table = Page().GetTable();
+  table.SortByColumn(1);
+  EXPECT_EQ(TableRow(0)[0], "2023") << "a first click sorts descending";
+  EXPECT_EQ(table.GetHeadingArrow(1), 1);
+  table.SortByColumn(1);
+  EXPECT_EQ(TableRow(0)[0], "2024");
+  EXPECT_EQ(table.GetHeadingArrow(1), 0);
+  table.SortByColumn(0);
+  EXPECT_EQ(table.GetHeadingArrow(1), -1) << "the previous column loses its arrow";
+  EXPECT_EQ(TableRow(0)[0], "2024");
+  table.SortByColumn(0);
+  EXPECT_EQ(TableRow(0)[0], "2023");
+
+  // Month labels sort by their bytes: 2011/02 after 2010/12.
+  std::vector<TERM_RECORD> months(2);
+  months[0].Key = 20110228;
+  months[1].Key = 20101231;
+  table.BuildRows(months, CSystemPerformanceTermView::kTermMonth, 0);
+  table.SortRows();
+  EXPECT_STREQ(table.GetRows()[0].Label, "2010/12");
+  EXPECT_STREQ(table.GetRows()[1].Label, "2011/02");
+}
+
+TEST_F(PeriodPageTest, TheTextFormAndTheStoredWidths) {
+  CString text;
+  Page().GetReportText(text);
+  const std::string all = text.GetString();
+  EXPECT_EQ(all.rfind("周期 : 年度分析\r\n方法 : 单位分析\r\n\r\n", 0), 0u);
+  EXPECT_NE(all.find("全部期间"), std::string::npos);
+  EXPECT_NE(all.find("2024"), std::string::npos);
+
+  int width = 55;
+  Page().GetStrip().OnColSized(2, &width);
+  tab_.DestroyWindow();
+  EXPECT_EQ(::GetPrivateProfileInt("TermTop", "Col3", 0, ".\\SPR.ini"), 55);
+  EXPECT_EQ(::GetPrivateProfileInt("TermBottom", "Col1", 0, ".\\SPR.ini"), 70);
+}
+
+}  // namespace
+}  // namespace period_view_test
