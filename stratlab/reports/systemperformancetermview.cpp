@@ -744,6 +744,11 @@ void CSystemPerformanceTermView::GetReportText(CString& strText) {
 }
 
 void CSystemPerformanceTermView::OnSendExcel() {
+  FillSheet();
+  m_sheet.SendExcelData();
+}
+
+void CSystemPerformanceTermView::FillSheet() {
   const LONG stripRows = m_strip.GetNumberRows(), tableRows = m_table.GetNumberRows();
   m_sheet.SetNumberCols(m_strip.GetNumberCols(), FALSE);
   m_sheet.SetNumberRows(tableRows + stripRows + 2, FALSE);
@@ -759,5 +764,4 @@ void CSystemPerformanceTermView::OnSendExcel() {
       m_sheet.QuickSetText(col, row + stripRows + 2, cell);
     }
   }
-  m_sheet.SendExcelData();
 }

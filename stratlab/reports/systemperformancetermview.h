@@ -159,6 +159,12 @@ class STRATLAB_API CSystemPerformanceTermView : public CSystemPerformancePageVie
   afx_msg void OnTermChange();
   afx_msg void OnMethodChange();
   afx_msg void OnSendExcel();
+ public:
+  // The hidden grid filled with the page: the strip in rows -1 to 1, row 2 empty, the table
+  // from row 3.
+  void FillSheet();
+
+ protected:
   afx_msg LRESULT OnPerformanceUpdate(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPipView(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()

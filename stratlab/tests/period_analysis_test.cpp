@@ -364,6 +364,17 @@ TEST_F(PeriodPageTest, TheTextFormAndTheStoredWidths) {
   EXPECT_NE(all.find("全部期间"), std::string::npos);
   EXPECT_NE(all.find("2024"), std::string::npos);
 
+  // The sheet of the spreadsheet export.
+  Page().FillSheet();
+  CSystemPerformanceTermGrid& sheet = Page().GetSheet();
+  EXPECT_EQ(sheet.GetNumberRows(), 2 + 2 + 2);
+  EXPECT_EQ(Text(sheet, 0, 0), "全部期间");
+  EXPECT_EQ(Text(sheet, 0, 1), "年均");
+  EXPECT_EQ(Text(sheet, 0, 2), "");
+  EXPECT_EQ(Text(sheet, 0, 3), "年") << "the table's heading";
+  EXPECT_EQ(Text(sheet, 0, 4), "2023");
+  EXPECT_EQ(Text(sheet, 1, 5), "-2.00");
+
   int width = 55;
   Page().GetStrip().OnColSized(2, &width);
   tab_.DestroyWindow();
