@@ -16,6 +16,8 @@
 #include "platform/testing/display.h"
 #include "stratengine/settings.h"
 #include "stratlab/objects/formulachart.h"
+#include "platform/testing/capture.h"
+#include "stratlab/reports/systemperformancetermview.h"
 #include "stratlab/reports/systemperformancetotalview.h"
 #include "stratlab/reports/systemperformancewnd.h"
 
@@ -144,6 +146,35 @@ TEST_F(PerformanceBacktestTest, TheSummaryShowsTheEnginesFiguresAfterTheReportCo
   grid.QuickGetText(0, 0, &name);
   EXPECT_EQ(std::string(name.GetString()), "总盈亏(元)");
   EXPECT_NE(window->GetNameText().Find("(MACross)"), -1);
+}
+
+TEST_F(PerformanceBacktestTest, ThePeriodPageShowsTheMonthsOfTheDailyBackTest) {
+  ASSERT_NE(RunStrategy("If CrossUp(MA(Close, 3), MA(Close, 8)) Then Buy(\"B\", AtMarket);\n"
+                        "If CrossDown(MA(Close, 3), MA(Close, 8)) Then Sell(\"S\", AtMarket);"),
+            nullptr);
+  auto* window = OpenReport();
+  ASSERT_NE(window, nullptr);
+  window->SetWindowPos(nullptr, 0, 0, 900, 420, SWP_NOZORDER | SWP_NOACTIVATE);
+  window->GetReportTab().SetActiveView(2);
+  platform::test::PumpMessages();
+  auto* page = static_cast<CSystemPerformanceTermView*>(window->GetReportTab().GetView(2));
+  ASSERT_NE(page, nullptr);
+  page->SelectTerm(CSystemPerformanceTermView::kTermMonth);
+  const auto& months = page->GetTerms(CSystemPerformanceTermView::kTermMonth);
+  ASSERT_GE(months.size(), 2u);
+  EXPECT_EQ(page->GetTable().GetNumberRows(), static_cast<LONG>(months.size()));
+  // Every kind books the same total: the net profit of the closed trades and the open one's
+  // first-bar value aside, the walk sums to the back-test's result.
+  double sum[4] = {};
+  for (int kind = 0; kind < 4; ++kind)
+    for (const TERM_RECORD& r : page->GetTerms(kind)) sum[kind] += r.GrossProfit + r.GrossLoss;
+  for (int kind = 1; kind < 4; ++kind) EXPECT_NEAR(sum[kind], sum[0], 1e-6) << kind;
+  window->ShowWindow(SW_SHOWNA);
+  window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  platform::test::PumpMessages();
+  const std::filesystem::path dir = std::filesystem::path(SCREENSHOT_DIR) / "reports" / "period";
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(window->GetSafeHwnd(), (dir / "period_months.png").string()));
 }
 
 TEST_F(PerformanceBacktestTest, ThePipBoxShowsUnderThePipUsageWithResultsButNotOnTheLastPage) {
