@@ -319,6 +319,22 @@ TEST_F(PerformanceReportTest, TheFirstRefreshReachesTheSummaryAndOtherPagesWhenS
   EXPECT_FALSE(Page(kPagePeriods).IsWindowEnabled());
 }
 
+TEST_F(PerformanceReportTest, AClickOnATabShowsItsPageWithItsFirstRefresh) {
+  window_->ShowWindow(SW_SHOWNA);
+  platform::test::PumpMessages();
+  Send(kReportFresh);
+  CRect item;
+  Tab().GetItemRect(kPageStrategy, &item);
+  CPoint point = item.CenterPoint();
+  Tab().ClientToScreen(&point);
+  platform::test::InjectClick(platform::test::Button::Left, point.x, point.y);
+  platform::test::PumpMessages();
+  EXPECT_EQ(Tab().GetCurSel(), kPageStrategy);
+  EXPECT_EQ(Page(kPageStrategy).GetUpdates(), std::vector<LPARAM>{kReportPageFirst});
+  EXPECT_TRUE(Page(kPageStrategy).IsWindowVisible());
+  EXPECT_FALSE(Summary().IsWindowVisible());
+}
+
 TEST_F(PerformanceReportTest, QueriesAnswerFromTheCopyAndNullAfterClearing) {
   CSystemPerformanceReportTab& tab = Tab();
   EXPECT_EQ(tab.SendMessage(WM_TIV_RPT_GETREPORT), 0) << "nothing before the first refresh";

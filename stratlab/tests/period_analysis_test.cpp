@@ -14,6 +14,7 @@
 #include "legacykit.h"
 #include "stratengine/bases.h"
 #include "stratlab/reports/simbasicdata.h"
+#include "platform/testing/display.h"
 #include "stratlab/reports/performancereport.h"
 #include "stratlab/reports/systemperformancereporttab.h"
 #include "stratlab/reports/systemperformancetermview.h"
@@ -354,6 +355,21 @@ TEST_F(PeriodPageTest, HeadingsSortTheTable) {
   table.SortRows();
   EXPECT_STREQ(table.GetRows()[0].Label, "2010/12");
   EXPECT_STREQ(table.GetRows()[1].Label, "2011/02");
+}
+
+TEST_F(PeriodPageTest, AClickOnAHeadingSortsByItsColumn) {
+  parent_.ShowWindow(SW_SHOWNA);
+  platform::test::PumpMessages();
+  CSystemPerformanceTermGrid2& table = Page().GetTable();
+  CRect cell;
+  table.GetCellRect(1, -1, &cell);
+  CPoint point = cell.CenterPoint();
+  table.ClientToScreen(&point);
+  platform::test::InjectClick(platform::test::Button::Left, point.x, point.y);
+  platform::test::PumpMessages();
+  EXPECT_EQ(table.GetSortColumn(), 1);
+  EXPECT_EQ(table.GetSortDirection(1), 1) << "one click, descending";
+  EXPECT_EQ(TableRow(0)[0], "2023");
 }
 
 TEST_F(PeriodPageTest, TheTextFormAndTheStoredWidths) {
