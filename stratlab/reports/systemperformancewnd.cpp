@@ -246,7 +246,7 @@ void CSystemPerformanceWnd::SetSystemData(CCanvas* pCanvas, int nFlags) {
     m_data.pSpecialFuncs = m_nSpecial;
     if (SYSTRADE_INFO* trade = system->GetSysTradeInfo()) m_data.pTradeInfo = &trade->Setup.Trade;
     m_data.pPositions = engine->GetSystemPositionInfo();
-    m_data.pResults = *static_cast<CPtrArray**>(results->GetAt(0));
+    m_data.pResults = static_cast<CPtrArray*>(results->GetAt(0));  // the per-bar list itself
     m_data.pInputs = CStructManager::GetExecuteFormulaInputPtr(system->GetSelectFormula());
     m_data.pBars = bars;
     SendToTab(nFlags, nFlags);

@@ -115,6 +115,13 @@ TEST_F(PerformanceBacktestTest, TheSummaryShowsTheEnginesFiguresAfterTheReportCo
   ASSERT_NE(window, nullptr);
   platform::test::PumpMessages();
   EXPECT_EQ(window->GetReportData().pReport, report);
+  CPtrArray* results = window->GetReportData().pResults;
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results, system->GetExecuteLang()->GetResult()->GetAt(0)) << "the per-bar records";
+  EXPECT_EQ(results->GetSize(), main_stock_->GetMainStockDataCount());
+  EXPECT_EQ(window->GetReportData().pBars, main_stock_->GetStockDynamicList());
+  EXPECT_NE(window->GetReportData().pTradeInfo, nullptr);
+  EXPECT_NE(window->GetReportData().pSpecialFuncs, nullptr);
   EXPECT_EQ(window->GetBasicData().DataKind, 2);
   EXPECT_EQ(window->GetBasicData().TotalBars, main_stock_->GetMainStockDataCount());
   EXPECT_GT(window->GetBasicData().DayCount, 0);
