@@ -36,6 +36,7 @@ class STRATLAB_API _ICalcReport {
   // nFlag 0 groups the integer part by three. Returns pOut.
   CString* FormatValue(CString* pOut, double dValue, int nFlag, int nDecimals) const;
 
+  int GetUsePriceUnit() const { return m_bUsePriceScale; }
   int GetDecimals() const { return m_nDecimals; }
   double GetPriceScale() const { return m_dPriceScale; }
   double GetExchangeRate() const { return m_dExchangeRate; }

@@ -1,0 +1,6 @@
+#include "stratlab/reports/systemperformanceprofitlosstradeview.h"
+
+IMPLEMENT_DYNCREATE(CSystemPerformanceProfitLossTradeView, CSystemPerformancePageView)
+
+CSystemPerformanceProfitLossTradeView::CSystemPerformanceProfitLossTradeView() = default;
+CSystemPerformanceProfitLossTradeView::~CSystemPerformanceProfitLossTradeView() = default;

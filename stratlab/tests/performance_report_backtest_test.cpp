@@ -1,0 +1,208 @@
+// The performance report over a real back-test: a moving-average strategy run by the engine
+// on a canvas of demo bars, and the report opened by its command.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "formulacore/backtest.h"
+#include "formulaui/execution.h"
+#include "formulaui/manager.h"
+#include "legacykit.h"
+#include "loaded_canvas_fixture.h"
+#include "platform/testing/display.h"
+#include "stratengine/settings.h"
+#include "stratlab/objects/formulachart.h"
+#include "platform/testing/capture.h"
+#include "stratlab/reports/systemperformancetermview.h"
+#include "stratlab/reports/systemperformancetotalview.h"
+#include "stratlab/reports/systemperformancewnd.h"
+
+namespace performance_report_backtest_test {
+namespace {
+
+using charttests::LoadedCanvasTest;
+
+class PerformanceBacktestTest : public LoadedCanvasTest {
+ protected:
+  // The report command; the window keeps its rectangle in .\RptWnd.ini, so from here on the
+  // case works in a folder of its own.
+  CSystemPerformanceWnd* OpenReport() {
+    previous_ = std::filesystem::current_path();
+    folder_ = std::filesystem::temp_directory_path() / ("performance_backtest_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    std::filesystem::current_path(folder_);
+    frame_->SendMessage(WM_COMMAND, 8251, 0);
+    return static_cast<CSystemPerformanceWnd*>(CStratlabChart::GetReportWindow(1));
+  }
+  void TearDown() override {
+    if (CWnd* report = CStratlabChart::GetReportWindow(1)) ::DestroyWindow(report->GetSafeHwnd());
+    if (main_stock_) main_stock_->RemoveAllFormulaCharts();
+    legacykit::TIV_AFX_DATA::GetData().nLibraryUsage = 0;
+    if (!previous_.empty()) std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    LoadedCanvasTest::TearDown();
+  }
+  std::filesystem::path previous_, folder_;
+  // A strategy object on the price pane with the compiled formula as its engine, run once.
+  CSystem* RunStrategy(const char* lpszText) {
+    _FORMULA_BASICINFO formula;
+    formula.kind = KIND_STRATEGY;
+    CFormulaManager manager;
+    manager.LoadNewFormula(&formula);
+    formula.kind = KIND_STRATEGY;
+    formula.name = "MACross";
+    formula.path = "C:\\F\\MACross.qst";
+    CString text = lpszText;
+    CFormulaManager::SecurityTempSet(text, 1);
+    CFormulaManager::GetFormulaBody(&formula)->text = text;
+    CFormulaManager::GetFormulaHeader(&formula)->verified = 1;
+    auto* engine = new CExecuteLang;
+    if (!engine->ParseExecute(&formula, 1, canvas_->GetSafeHwnd())) {
+      std::string errors;
+      if (CPtrArray* list = engine->GetErrorInfo())
+        for (INT_PTR i = 0; i < list->GetSize(); ++i) errors += static_cast<ERROR_INFO*>(list->GetAt(i))->text.GetString() + std::string("; ");
+      ADD_FAILURE() << "the strategy does not compile: " << errors;
+      delete engine;
+      CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
+      return nullptr;
+    }
+    SYSTRADE_INFO info;
+    info.Name = "MACross";
+    CStrategy defaults;
+    info.Setup.Trade = defaults.GetTradeInfo();
+    info.Setup.Trade.SizingMethod = 0;
+    info.Setup.Trade.FixedContracts = 1;
+    info.Setup.Trade.TradeDirection = 2;  // both sides
+    auto* system = static_cast<CSystem*>(main_stock_->AddFormulaChart(
+        FORMULA_OBJECT_STRATEGY, new CSystem(FORMULA_OBJECT_STRATEGY, formula), price_pane_, &formula, 0, &info, 0, '0'));
+    if (system == nullptr) {
+      ADD_FAILURE() << "the strategy object was not added";
+      delete engine;
+      return nullptr;
+    }
+    system->SetExecuteLang(engine, &formula);
+    CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
+    if (system->GetSystemDrawInfo() == nullptr) {
+      ADD_FAILURE() << "the run failed: " << (system->GetExecuteLang()->GetRuntimeError() ? system->GetExecuteLang()->GetRuntimeError() : "");
+      return nullptr;
+    }
+    return system;
+  }
+  static std::string Money(double value) {
+    if (value == 0) return "0";
+    return legacykit::ConvertDoubleToString(value, 1, 0, 0, 1).GetString();
+  }
+};
+
+TEST_F(PerformanceBacktestTest, TheSummaryShowsTheEnginesFiguresAfterTheReportCommand) {
+  CSystem* system = RunStrategy(
+      "If CrossUp(MA(Close, 3), MA(Close, 8)) Then Buy(\"B\", AtMarket);\n"
+      "If CrossDown(MA(Close, 3), MA(Close, 8)) Then Sell(\"S\", AtMarket);");
+  ASSERT_NE(system, nullptr);
+  ASSERT_EQ(main_stock_->GetSystemChart(), system);
+  const STRATEGY_REPORT* report = system->GetExecuteLang()->GetStrategyReport();
+  ASSERT_NE(report, nullptr);
+  CPtrArray* positions = system->GetExecuteLang()->GetSystemPositionInfo();
+  ASSERT_GT(report->AllTrades.TotalTrades, 1) << "the demo bars cross; positions " << (positions ? positions->GetSize() : -1)
+      << " bars " << main_stock_->GetMainStockDataCount() << " contracts " << system->GetSysTradeInfo()->Setup.Trade.FixedContracts;
+
+  auto* window = OpenReport();
+  ASSERT_NE(window, nullptr);
+  platform::test::PumpMessages();
+  EXPECT_EQ(window->GetReportData().pReport, report);
+  CPtrArray* results = window->GetReportData().pResults;
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results, system->GetExecuteLang()->GetResult()->GetAt(0)) << "the per-bar records";
+  EXPECT_EQ(results->GetSize(), main_stock_->GetMainStockDataCount());
+  EXPECT_EQ(window->GetReportData().pBars, main_stock_->GetStockDynamicList());
+  EXPECT_NE(window->GetReportData().pTradeInfo, nullptr);
+  EXPECT_NE(window->GetReportData().pSpecialFuncs, nullptr);
+  EXPECT_EQ(window->GetBasicData().DataKind, 2);
+  EXPECT_EQ(window->GetBasicData().TotalBars, main_stock_->GetMainStockDataCount());
+  EXPECT_GT(window->GetBasicData().DayCount, 0);
+
+  auto* summary = static_cast<CSystemPerformanceTotalView*>(window->GetReportTab().GetView(0));
+  ASSERT_NE(summary, nullptr);
+  CSystemPerformanceTotalGrid& grid = summary->GetGrid();
+  auto cell = [&grid](int row) {
+    CString text;
+    grid.QuickGetText(1, row, &text);
+    return std::string(text.GetString());
+  };
+  const STRATEGY_REPORT_BLOCK& all = report->AllTrades;
+  CString expected;
+  grid.FormatValue(&expected, all.NetProfit, 0, -1);
+  EXPECT_EQ(cell(0), all.NetProfit == 0 ? "0" : expected.GetString());
+  grid.FormatValue(&expected, all.GrossProfit, 0, -1);
+  EXPECT_EQ(cell(2), all.GrossProfit == 0 ? "0" : expected.GetString());
+  grid.FormatValue(&expected, all.GrossLoss, 0, -1);
+  EXPECT_EQ(cell(3), all.GrossLoss == 0 ? "0" : expected.GetString());
+  EXPECT_EQ(cell(8), Money(all.TotalTrades));
+  EXPECT_EQ(cell(9), Money(all.NumWinTrades));
+  EXPECT_EQ(cell(10), Money(all.NumLosTrades));
+  EXPECT_EQ(cell(16), Money(all.MaxConsecWinners));
+  EXPECT_EQ(cell(20), Money(all.MaxConsecLosers));
+  grid.FormatValue(&expected, all.MaxIDDrawDown, 0, -1);
+  EXPECT_EQ(cell(22), all.MaxIDDrawDown == 0 ? "0" : expected.GetString());
+  CString name;
+  grid.QuickGetText(0, 0, &name);
+  EXPECT_EQ(std::string(name.GetString()), "总盈亏(元)");
+  EXPECT_NE(window->GetNameText().Find("(MACross)"), -1);
+}
+
+TEST_F(PerformanceBacktestTest, ThePeriodPageShowsTheMonthsOfTheDailyBackTest) {
+  ASSERT_NE(RunStrategy("If CrossUp(MA(Close, 3), MA(Close, 8)) Then Buy(\"B\", AtMarket);\n"
+                        "If CrossDown(MA(Close, 3), MA(Close, 8)) Then Sell(\"S\", AtMarket);"),
+            nullptr);
+  auto* window = OpenReport();
+  ASSERT_NE(window, nullptr);
+  window->SetWindowPos(nullptr, 0, 0, 900, 420, SWP_NOZORDER | SWP_NOACTIVATE);
+  window->GetReportTab().SetActiveView(2);
+  platform::test::PumpMessages();
+  auto* page = static_cast<CSystemPerformanceTermView*>(window->GetReportTab().GetView(2));
+  ASSERT_NE(page, nullptr);
+  page->SelectTerm(CSystemPerformanceTermView::kTermMonth);
+  const auto& months = page->GetTerms(CSystemPerformanceTermView::kTermMonth);
+  ASSERT_GE(months.size(), 2u);
+  EXPECT_EQ(page->GetTable().GetNumberRows(), static_cast<LONG>(months.size()));
+  // Every kind books the same total: the net profit of the closed trades and the open one's
+  // first-bar value aside, the walk sums to the back-test's result.
+  double sum[4] = {};
+  for (int kind = 0; kind < 4; ++kind)
+    for (const TERM_RECORD& r : page->GetTerms(kind)) sum[kind] += r.GrossProfit + r.GrossLoss;
+  for (int kind = 1; kind < 4; ++kind) EXPECT_NEAR(sum[kind], sum[0], 1e-6) << kind;
+  window->ShowWindow(SW_SHOWNA);
+  window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  platform::test::PumpMessages();
+  const std::filesystem::path dir = std::filesystem::path(SCREENSHOT_DIR) / "reports" / "period";
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(window->GetSafeHwnd(), (dir / "period_months.png").string()));
+}
+
+TEST_F(PerformanceBacktestTest, ThePipBoxShowsUnderThePipUsageWithResultsButNotOnTheLastPage) {
+  ASSERT_NE(RunStrategy("If CrossUp(MA(Close, 3), MA(Close, 8)) Then Buy(\"B\", AtMarket);"), nullptr);
+  legacykit::TIV_AFX_DATA::GetData().nLibraryUsage = 9;
+  auto* window = OpenReport();
+  ASSERT_NE(window, nullptr);
+  CWnd* box = window->GetDlgItem(CSystemPerformanceWnd::kPipId);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->GetStyle() & WS_VISIBLE);
+  window->GetReportTab().SetActiveView(6);
+  EXPECT_FALSE(box->GetStyle() & WS_VISIBLE) << "the settings page";
+  window->GetReportTab().SetActiveView(0);
+  EXPECT_TRUE(box->GetStyle() & WS_VISIBLE);
+  // Ticking it hands the flag to the page shown.
+  box->SendMessage(BM_SETCHECK, BST_CHECKED);
+  window->SendMessage(WM_COMMAND, MAKEWPARAM(CSystemPerformanceWnd::kPipId, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(box->GetSafeHwnd()));
+  platform::test::PumpMessages();
+  EXPECT_EQ(window->GetReportTab().GetPipView(), 1);
+}
+
+}  // namespace
+}  // namespace performance_report_backtest_test
