@@ -7,9 +7,13 @@
 
 #include "basekit/window_messages.h"
 #include "dealpad/orderwindow.h"
+#include "quoteviews/quotewindow.h"
 #include "quoteviews/symbollist.h"
+#include "quoteviews/ticklist.h"
 #include "quoteviews/tradegrid.h"
+#include "symbolpick/codelists.h"
 #include "symboltable/symboltable.h"
+#include "tablekit/layer.h"
 #include "trade_internal.h"
 
 using namespace trade;
@@ -181,8 +185,28 @@ void CFOTotalHogaClick::ChooseSymbol(CODE_TABLE* pCode, BOOL bLink) {
   m_dChosenPrice = ListedPrice(pCode);
   if (m_symbol.GetSafeHwnd() != nullptr) m_symbol.SetWindowText(SymbolText(pCode));
   if (bChanged && m_pTrade != nullptr && m_pTrade->GetSafeHwnd() != nullptr) m_pTrade->SetClickCode(pCode);
-  if (bChanged && m_pLeft != nullptr && m_pLeft->GetTopWnd() != nullptr) m_pLeft->SetCodeTable(pCode, 0);
-  if (bLink) SendMessage(WM_TIV_SYMBOL_CLICKED, reinterpret_cast<WPARAM>(pCode), 0);
+  // The summary and the time and sales show it; the list stays as the trader left it.
+  if (bChanged && m_pLeft != nullptr) {
+    if (CFuoptCommSiseWnd* pTop = m_pLeft->GetTopWnd(); pTop != nullptr && pTop->GetSafeHwnd() != nullptr)
+      pTop->SetQuoteCode(pCode);
+    if (CFuoptTimeGridWnd* pTime = m_pLeft->GetTimeWnd(); pTime != nullptr && pTime->GetSafeHwnd() != nullptr) {
+      pTime->m_pCode = pCode;
+      pTime->SetCode(pCode);
+    }
+  }
+  if (!bLink) return;
+  // The screens linked with this one follow, through the main frame; the symbol joins the
+  // recent symbols as a choice in a symbol box does.
+  if (CWnd* pMain = AfxGetMainWnd()) {
+    TIV_CLICK_LINK link{};
+    link.bFlags[0] = link.bFlags[1] = link.bFlags[2] = 1;
+    link.pOwnerScreen = this;
+    link.pCodeTable = pCode;
+    CString code = Field(pCode->szCode, sizeof pCode->szCode);
+    pMain->SendMessage(WM_TIV_START_SYMBOL_LINK, reinterpret_cast<WPARAM>(&code), reinterpret_cast<LPARAM>(&link));
+  }
+  CGtsCodeFullDownList recent;
+  recent.AddStringList(pCode);
 }
 
 double CFOTotalHogaClick::ListedPrice(CODE_TABLE* pCode) const {
@@ -191,10 +215,15 @@ double CFOTotalHogaClick::ListedPrice(CODE_TABLE* pCode) const {
   if (grid.GetSafeHwnd() == nullptr) return 0;
   const LONG rows = grid.GetNumberRows();
   const int cols = grid.GetNumberCols();
+  // A chain keeps its prices in the symbol cells; the futures list shows them in column 1.
+  const bool chain = grid.GetViewKind() == OPTGRID_VIEW_CHAIN;
   for (LONG r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c)
-      if (const OPT_CELL_DATA* d = grid.CellData(c, r))
-        if (d->pCode == pCode) return PriceOf(d->szPrice, sizeof d->szPrice);
+      if (const OPT_CELL_DATA* d = grid.CellData(c, r); d != nullptr && d->pCode == pCode) {
+        if (chain) return PriceOf(d->szPrice, sizeof d->szPrice);
+        const CString text = grid.QuickGetText(1, r);
+        return PriceOf(text, static_cast<size_t>(text.GetLength()));
+      }
   return 0;
 }
 
