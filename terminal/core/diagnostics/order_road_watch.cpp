@@ -21,6 +21,9 @@
 #include "dealpad/controlset.h"
 #include "dealpad/ordercontrols.h"
 #include "dealpad/orderwindow.h"
+#include "boardviews/boards.h"
+#include "boardviews/optiontotal.h"
+#include "formrunner/screen.h"
 #include "formwindow/outerhosts.h"
 #include "platform/testing/capture.h"
 #include "quoteviews/greeksboard.h"
@@ -75,7 +78,8 @@ std::string Field(const char* p, size_t n) {
 // "dblclick:CODE:QTY[:+N]" and "button:CODE:QTY[:+N]" send the order through the quote
 // screen of the menu (2001): a double click on the listed price, or its buy button, opens
 // the dialog; "open:NUMBER" opens a menu entry as the menu bar does; "chain" chooses the
-// first call of the option-chain screen (5202) and writes what the greeks board then shows.
+// first call of the option-chain screen (5202) and writes what the greeks board then shows;
+// "tabs" shows the option overview's time and daily pages and writes their last price.
 struct OrderSpec {
   std::string code;
   int qty = 1;
@@ -94,9 +98,9 @@ std::vector<OrderSpec> ParseOrders(const std::string& text) {
     OrderSpec s;
     // "wait" waits for the file "go" in the pictures' folder; "reconnect" answers the
     // lost-connection dialog with OK, which restarts the terminal through the launcher.
-    if (item == "wait" || item == "reconnect" || item == "chain") {
+    if (item == "wait" || item == "reconnect" || item == "chain" || item == "tabs") {
       s.code = item;
-      s.via = item == "chain" ? item : std::string();
+      s.via = item == "chain" || item == "tabs" ? item : std::string();
       out.push_back(s);
       continue;
     }
@@ -368,6 +372,10 @@ class COrderRoadWnd : public CWnd {
       PostMessage(kMsgNextOrder);
       return;
     }
+    if (m_screenStep == 20) {
+      StepOverviewTabs();
+      return;
+    }
     if (m_pQuote == nullptr || !::IsWindow(m_pQuote->GetSafeHwnd())) {
       m_pDlg = nullptr;
       m_screenStep = 0;
@@ -436,6 +444,35 @@ class COrderRoadWnd : public CWnd {
     m_pOpened = OpenMenu(std::atoi(spec.code.c_str()));
     m_hOpened = m_pOpened != nullptr ? m_pOpened->GetSafeHwnd() : nullptr;
     m_screenStep = 10;
+    m_ticks = 0;
+  }
+
+  // The option overview's time page, then its daily page: each shown, and once its
+  // answers are in, its form and last price written and pictured.
+  void StepOverviewTabs() {
+    const std::set<COptTotalScreen*> found = FindWindows<COptTotalScreen>();
+    if (found.empty() || m_nOverviewTab >= 2) {
+      if (found.empty()) Line("overview none open");
+      m_screenStep = 0;
+      PostMessage(kMsgNextOrder);
+      return;
+    }
+    COptTotalSubBottomTabWnd& tabs = (*found.begin())->GetLeftWnd().GetTabWnd();
+    const int value = m_nOverviewTab == 0 ? OPTTOTAL_TAB_TIME : OPTTOTAL_TAB_DAILY;
+    if (m_ticks++ == 0) {
+      tabs.SetSelectTab(value, 0);
+      return;
+    }
+    if (m_ticks < 30) return;
+    auto* page = dynamic_cast<CScriptTmpWnd*>(tabs.GetTabWnd());
+    CWrappingScreen* screen = page != nullptr && page->GetHost() != nullptr ? page->GetHost()->GetWrappingScreen() : nullptr;
+    std::string last = "none";
+    if (CScreenManager* manager = screen != nullptr ? screen->GetScreenManager() : nullptr)
+      for (CIFControl* control : manager->GetControls())
+        if (control->GetBaseObject()->GetName() == "val1010") last = (LPCSTR)control->GetBaseObject()->GetTitle();
+    Line("overview-tab " + std::to_string(value) + " form=" + (screen != nullptr ? "loaded" : "none") + " last=" + last);
+    Shot(m_nOverviewTab == 0 ? "overview-time" : "overview-daily", (*found.begin())->GetSafeHwnd());
+    ++m_nOverviewTab;
     m_ticks = 0;
   }
 
@@ -761,6 +798,11 @@ class COrderRoadWnd : public CWnd {
           StartScreenOrder(m_orders[m_next++]);
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "open") {
           OpenEntry(m_orders[m_next++]);
+        } else if (m_next < m_orders.size() && m_orders[m_next].via == "tabs") {
+          m_spec = m_orders[m_next++];
+          m_nOverviewTab = 0;
+          m_screenStep = 20;
+          m_ticks = 0;
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "chain") {
           ++m_next;
           ChooseChainOption();
@@ -867,6 +909,7 @@ class COrderRoadWnd : public CWnd {
   int m_nListedTicks = 0;
   CScreenBase* m_pOpened = nullptr;
   HWND m_hOpened = nullptr;
+  int m_nOverviewTab = 0;
 };
 
 }  // namespace
