@@ -7,6 +7,8 @@
 // The draws and pans report `ratio`, their time over that of the plain cairo draw of the
 // same candles into an image of the frame's size (plain_candles.h), timed in the same run;
 // both on the thread's processor clock, which other loads on the machine do not stretch.
+// With a three-plot indicator over the 100,000 bars: what its full draw adds to the candle
+// draw (goal under 10 ms), and its range update on a one-bar pan (goal under 50 us).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,9 +16,12 @@
 #include <memory>
 #include <vector>
 
+#include "formulacore/syslang.h"
+#include "formulaui/manager.h"
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/canvas/chart_property_sheet.h"
 #include "framework_app.h"
+#include "stratlab/objects/indicator.h"
 #include "stratlab/objects/stock.h"
 #include "plain_candles.h"
 #include "platform/afxwin.h"
@@ -241,6 +246,105 @@ void BM_CopyBackBufferToScreen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CopyBackBufferToScreen)->Unit(benchmark::kMicrosecond);
+
+// Three line plots (the close and two smoothed closes) in the price pane on a scale of their
+// own; the results belong to the overlay, the object to the price series.
+struct IndicatorOverlay {
+  CStock* stock = nullptr;
+  CIndicator* object = nullptr;
+  std::vector<std::unique_ptr<CArrayEx<PLOT_RESULT>>> points;
+  std::vector<std::unique_ptr<SysLangPlotResults>> results;
+  CPtrArray list;
+
+  explicit IndicatorOverlay(Chart& chart) : stock(chart.candles->GetStock()) {
+    object = static_cast<CIndicator*>(stock->NewFormulaChart(FORMULA_OBJECT_INDICATOR, 0));
+    _FORMULA_BASICINFO formula;
+    formula.name = "THREE";
+    formula.kind = KIND_INDICATOR;
+    auto* block = new INDICATOR;
+    block->plots = new CPtrArray;
+    block->scale.scaleMode = 1;
+    block->scale.pointPlace = 2;
+    const COLORREF colors[3] = {RGB(220, 0, 0), RGB(0, 150, 0), RGB(0, 0, 220)};
+    for (int k = 0; k < 3; ++k) {
+      auto* property = new FormulaPlotProperty;
+      property->color = colors[k];
+      property->value7 = 1;
+      block->plots->Add(property);
+      auto plot = std::make_unique<CArrayEx<PLOT_RESULT>>();
+      plot->SetSize(chart.count);
+      double smooth = chart.bars[0].close;
+      const double weight = k == 0 ? 1.0 : 2.0 / (k * 10 + 1);
+      for (int i = 0; i < chart.count; ++i) {
+        smooth += (chart.bars[i].close - smooth) * weight;
+        (*plot)[i] = {CBasicChart::KeyStamp(chart.bars[i]), smooth, -1, -1};
+      }
+      results.push_back(std::make_unique<SysLangPlotResults>(SysLangPlotResults{k + 1, "P", 0, plot.get()}));
+      list.Add(results.back().get());
+      points.push_back(std::move(plot));
+    }
+    formula.data = block;
+    object->TakeFormula(formula);
+    object->SetFormResult(&list);
+    object->SetSubCanvas(chart.pricePane);
+    object->SetScaleMode(1);
+  }
+  ~IndicatorOverlay() {
+    object->SetFormResult(nullptr);
+    stock->RemoveFormulaChart(object);
+  }
+};
+
+double MedianRedraw(Chart& chart) {
+  std::vector<double> runs;
+  for (int i = 0; i < 7; ++i) {
+    const double t0 = Now();
+    chart.canvas->RedrawAll();
+    runs.push_back(Now() - t0);
+  }
+  std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+  return runs[runs.size() / 2];
+}
+
+// The full draw with every bar in view and the indicator over them; `added_ms` is what the
+// indicator adds to the candles' draw of the same run.
+void BM_RedrawAllBarsInViewWithIndicator(benchmark::State& state) {
+  Chart& chart = TheChart();
+  if (!chart.ready) return state.SkipWithError("no chart");
+  chart.Show(AllBarsSpacing(chart));
+  const double candles = MedianRedraw(chart);
+  IndicatorOverlay overlay(chart);
+  chart.canvas->RedrawAll();
+  const double t0 = Now();
+  for (auto _ : state) chart.canvas->RedrawAll();
+  const double each = (Now() - t0) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["candles_ms"] = candles * 1e3;
+  state.counters["added_ms"] = (each - candles) * 1e3;
+}
+BENCHMARK(BM_RedrawAllBarsInViewWithIndicator)->Unit(benchmark::kMillisecond);
+
+// The indicator's range update after a one-bar pan at spacing 8, both extremes in view.
+void BM_IndicatorRangeOnOneBarPan(benchmark::State& state) {
+  Chart& chart = TheChart();
+  if (!chart.ready) return state.SkipWithError("no chart");
+  IndicatorOverlay overlay(chart);
+  chart.Show(8.0);
+  CXPoint* x = chart.canvas->GetXPoint();
+  x->ClearRedrawFlags();
+  overlay.object->CalcRange();
+  long scanned = 0;
+  int step = -1;
+  for (auto _ : state) {
+    int applied = step;
+    x->ScrollBy(applied);
+    step = -step;
+    overlay.object->CalcRange();
+    scanned += overlay.object->GetScannedPointCount();
+  }
+  state.counters["points_scanned"] =
+      static_cast<double>(scanned) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+BENCHMARK(BM_IndicatorRangeOnOneBarPan)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,9 +1,13 @@
 // The script-visible controls by form object type, and the script object of a control.
 #include "formparts/textobjects.h"
 #include "formrunner/controls.h"
+#include "formrunner/orderinputs.h"
+#include "formrunner/symbolcontrols.h"
 
 CIFControl* CreatePlainControl(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
   if (pObject == nullptr || ppSelf == nullptr) return nullptr;
+  if (CIFControl* input = CreateOrderInputControl(strType, pObject, ppSelf)) return input;  // "OrderPrice", "OrderCount"
+  if (CIFControl* symbol = CreateSymbolControl(strType, pObject, ppSelf)) return symbol;
   if (strType == "Button") {
     auto* control = new CQVButton;
     *ppSelf = control;

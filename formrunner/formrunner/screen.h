@@ -172,6 +172,10 @@ class FORMRUNNER_API CScreen : public CActiveFormrunner {
   // Argument helpers.
   static VARIANT Long(long nValue);
 
+  // A code record of NewCodeParam that a control takes over (a grid's code cell); NULL, with
+  // one log line, for a handle that is not one of this screen's records.
+  CODE_PARAM* HandOverCodeParam(long nHandle) { return TakeCodeParam(nHandle); }
+
  protected:
   HRESULT InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args, VARIANT* result) override;
   // Logged by the host; the first error of an entry also shows in the host's status line.
@@ -346,9 +350,20 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   // A button's request of the TR with that number (bNext: a continuation) through the TR
   // manager; 0 when nothing was sent.
   int SendTRRequest(int nTRNumber, BOOL bNext);
+  CIFControl* GetSymbolCodeControl() const { return m_pSymbolCode; }
   // The control that gets the focus back after the next reply.
   void SetRefocusControl(CIFControl* pControl) { m_pLastRequester = pControl; }
   CIFControl* GetRefocusControl() const { return m_pLastRequester; }
+
+  // ---- The order inputs (order price, order count and price-type controls) ----
+  // Every order input whose form object follows that symbol code control gets the record
+  // (SetCodeTable), which becomes the current symbol record.
+  void HandCodeToOrderInputs(long nJongCodeID, void* pCodeRecord);
+  // The price condition to every order price that follows that symbol code control.
+  void SetOrderPriceCondition(int nHokaType, long nJongCodeID);
+  // The last record handed to the order inputs; NULL before any.
+  void* GetCurrentCodeRecord() const { return m_pCurrentCode; }
+  const std::vector<CIFControl*>& GetOrderInputs() const { return m_orderInputs; }
 
   CScreen& GetScreen() { return m_screen; }
   CMainAPI& GetMainAPI() { return m_mainAPI; }
@@ -461,6 +476,8 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   std::vector<formparts::CBaseObject*> m_objects;  // owned, form order
   std::vector<CIFControl*> m_controls;             // owned, form order
   std::vector<formparts::CBaseObject*> m_windowless;
+  std::vector<CIFControl*> m_orderInputs;  // of m_controls
+  void* m_pCurrentCode = nullptr;
   CWrappingScreen* m_pWrappingScreen = nullptr;
   _IFDLLScreen* m_pDLLScreen = nullptr;
   HINSTANCE m_hDLL = nullptr;
@@ -469,6 +486,7 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   CIFControl* m_pPendingAccount = nullptr;
   CIFControl* m_pFirstFocus = nullptr;
   CIFControl* m_pLastRequester = nullptr;
+  CIFControl* m_pSymbolCode = nullptr;  // the screen's symbol code control
   BYTE m_bInitialized = 0;
   int m_nOPTTab = 0;
   int m_nSplitPane = 0;

@@ -248,6 +248,10 @@ class FORMRUNNER_API CBaseTREntity {
   // The bytes a list occupies from pData (nLength left), -1 when it does not fit.
   int MeasureItems(const BYTE* pData, int nLength, const TR_ITEM_LIST& items) const;
   int CountAt(const TR_ITEM* pCountField, const BYTE* pRoot, int nRootLength) const;
+  // For the count field items[nCountIndex] at pData (nLength bytes left): the records of its
+  // group, in the same list, that the bytes hold, at most nPromised (nPromised when the group
+  // lies elsewhere).
+  int HeldRecords(const BYTE* pData, int nLength, TR_ITEM_LIST& items, size_t nCountIndex, int nPromised);
   int WriteItems(BYTE* pDest, int nBase, int nLimit, TR_ITEM_LIST& items, int nGroup, int nRecord, BOOL bNext);
   void AbandonRequest(BYTE* pPacket);
   void ClearTable();

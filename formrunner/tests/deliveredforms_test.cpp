@@ -67,7 +67,7 @@ TEST(DeliveredForms, EachReadsBackAndBindsWhatItsTablesHold) {
       {"840110.qsf", "期权日线类", nullptr},
   };
   int sources = 0;
-  for (const auto& entry : fs::directory_iterator(FORM_SOURCE_DIR)) sources += entry.path().extension() == ".xml";
+  for (const auto& entry : fs::directory_iterator(DEMO_SCREEN_SOURCE_DIR)) sources += entry.path().extension() == ".xml";
   EXPECT_GE(sources, static_cast<int>(std::size(expected)));
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.file);

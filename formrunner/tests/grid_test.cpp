@@ -255,6 +255,37 @@ TEST_F(GridTest, AZoomedGridWithUserSizingScalesEveryFormWidth) {
   EXPECT_EQ(control->GetGridInfo()->m_defRowHeight, 8) << "the form default, scaled and truncated";
 }
 
+TEST_F(GridTest, AScrollPositionOfOnePutsTheVerticalBarAtTheLeftEdge) {
+  for (LONG position : {0L, 1L}) {
+    CFormWriter form(CSize(420, 260));
+    formparts::CBaseGrid* grid = AddGrid(form, 1, 0, 2, 1, CRect(10, 10, 390, 120));
+    grid->SetREQDID(7);
+    grid->SetScrollPos(position);
+    form.SetScript("function Screen::OnTimer(n) { Quotes.SetInitCount(40); }\n", AllEvents());
+    form.Write(Folder(), "leftbar");
+    CWrappingScreen facade;
+    ASSERT_EQ(Load(facade, "leftbar"), 1);
+    CQVGrid* control = GridOf(facade);
+    ASSERT_NE(control, nullptr);
+    Run(facade);
+    control->AdjustComponentSizes();
+    const CUGGridInfo* info = control->GetGridInfo();
+    CRect client;
+    control->GetClientRect(&client);
+    const LONG bar = info->m_vScrollRect.right - info->m_vScrollRect.left;
+    ASSERT_GT(bar, 0) << "forty rows need the bar";
+    if (position == 1) {
+      EXPECT_EQ(info->m_vScrollRect.left, 0);
+      EXPECT_EQ(info->m_gridRect.left, bar) << "the grid area moves right by the bar's width";
+      EXPECT_EQ(info->m_topHdgRect.left, bar);
+      EXPECT_EQ(info->m_gridRect.right, client.right);
+    } else {
+      EXPECT_EQ(info->m_vScrollRect.right, client.right);
+      EXPECT_EQ(info->m_gridRect.left, 0);
+    }
+  }
+}
+
 TEST_F(GridTest, AFaceColourOfAFixedBackgroundBecomesTheHeadingColour) {
   CFormWriter form(CSize(420, 260));
   formparts::CBaseGrid* grid = AddGrid(form, 1, 0, 2, 2, CRect(10, 10, 390, 200));

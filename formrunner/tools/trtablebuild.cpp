@@ -1,10 +1,10 @@
-// trtablebuild: writes the delivered TR tables and the data dictionary, or the delivered
-// user-screen forms, of the program folder from their readable sources.
+// trtablebuild: writes the delivered TR tables and the data dictionary of the program folder
+// from their readable sources.
 //
-//   trtablebuild --source <folder of sources> --out <program folder> [--folder <subfolder>]
+//   trtablebuild --source <folder of sources> --out <program folder> [--into <subfolder>]
 //
-// Each source <name>.xml becomes <subfolder>/<name> in the program folder (TRTable/ unless
-// told otherwise, map/Builder/ for the forms): read as XML, its
+// Each source <name>.xml becomes <subfolder>/<name> in the program folder (TRTable unless
+// --into names another, as map/Builder for the demo user screens): read as XML, its
 // comments removed, enciphered as the runtime reads it (formparts' CXMLDocMan) and replaced
 // whole. The cipher's settings come from the folder this program's base library was loaded
 // from. A source that is not well-formed XML stops the build.
@@ -19,7 +19,8 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: trtablebuild --source <folder of sources> --out <program folder> [--folder <subfolder>]\n");
+  std::fprintf(stderr,
+               "usage: trtablebuild --source <folder of sources> --out <program folder> [--into <subfolder>]\n");
   return 2;
 }
 
@@ -58,26 +59,22 @@ bool Build(const std::filesystem::path& source, const std::filesystem::path& tar
 int main(int argc, char** argv) {
   std::string source;
   std::string out;
-  std::string subfolder = "TRTable";
+  std::string into = "TRTable";
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--source")
       source = argv[i + 1];
     else if (option == "--out")
       out = argv[i + 1];
-    else if (option == "--folder")
-      subfolder = argv[i + 1];
+    else if (option == "--into")
+      into = argv[i + 1];
     else
       return Usage();
   }
-  if (source.empty() || out.empty() || subfolder.empty()) return Usage();
+  if (source.empty() || out.empty() || into.empty()) return Usage();
   if (FAILED(::CoInitialize(nullptr))) return 1;
   std::error_code error;
-  // The subfolder stays inside the program folder.
-  const std::filesystem::path sub(subfolder);
-  for (const auto& part : sub)
-    if (part == ".." || sub.is_absolute()) return Usage();
-  const std::filesystem::path folder = std::filesystem::path(out) / subfolder;
+  const std::filesystem::path folder = std::filesystem::path(out) / into;
   std::filesystem::create_directories(folder, error);
   if (error) {
     std::fprintf(stderr, "trtablebuild: cannot make %s\n", folder.string().c_str());

@@ -9,6 +9,16 @@
 
 using formparts::CDataCTRLMan;
 
+namespace {
+
+// The symbol a control took a record with (a grid's own record of the row), else the one found.
+CODE_PARAM* TakenSymbol(CIFControl* pControl, CODE_PARAM* pFound) {
+  const CODE_PARAM* taken = pControl->GetCodeRecord();
+  return taken != nullptr ? const_cast<CODE_PARAM*>(taken) : pFound;
+}
+
+}  // namespace
+
 CBaseAutoTREntity::CBaseAutoTREntity(_IFTRScreen* pScreen) : CBaseTREntity(pScreen) {}
 
 CBaseAutoTREntity::~CBaseAutoTREntity() = default;
@@ -72,7 +82,7 @@ int CBaseAutoTREntity::PrepareSpread() {
     if (index == -1) {
       if (control->GetUpdateCol() <= 0) {
         if (control->OnRealData(CString(), code, symbol, m_nTRNumber)) {
-          m_pCurrentParam = symbol;
+          m_pCurrentParam = TakenSymbol(control, symbol);
           m_accepting.push_back(control);
         }
         continue;
@@ -89,7 +99,7 @@ int CBaseAutoTREntity::PrepareSpread() {
       CString value;
       GetValueAt(&value, index, m_replyItems, symbol);
       if (control->OnRealData(value, code, symbol, m_nTRNumber)) {
-        m_pCurrentParam = symbol;
+        m_pCurrentParam = TakenSymbol(control, symbol);
         m_accepting.push_back(control);
       }
     }

@@ -321,10 +321,34 @@ CODE_PARAM* CBaseTREntity::LookupCode(const char* lpszText, int nLength, _IFData
   return param;
 }
 
+int CBaseTREntity::HeldRecords(const BYTE* pData, int nLength, TR_ITEM_LIST& items, size_t nCountIndex,
+                               int nPromised) {
+  size_t group = nCountIndex + 1;
+  while (group < items.size() && !(items[group]->IsGroup() && items[group]->pCountField == items[nCountIndex])) ++group;
+  if (group >= items.size()) return nPromised;
+  int p = items[nCountIndex]->nSize;
+  for (size_t i = nCountIndex + 1; i < group; ++i) {
+    TR_ITEM_LIST one(1, items[i]);
+    const int size = MeasureItems(pData + p, nLength - p, one);
+    if (size < 0) return 0;
+    p += size;
+  }
+  int held = 0;
+  while (held < nPromised) {
+    const int size = MeasureItems(pData + p, nLength - p, items[group]->children);
+    if (size < 0) break;
+    ++held;
+    if (size == 0) break;
+    p += size;
+  }
+  return held;
+}
+
 int CBaseTREntity::SpreadItems(const BYTE* pData, int nLength, TR_ITEM_LIST& items, CODE_PARAM** ppSymbol, int nRow,
                                _IFData* pCountBinding) {
   int p = 0;
-  for (TR_ITEM* item : items) {
+  for (size_t index = 0; index < items.size(); ++index) {
+    TR_ITEM* item = items[index];
     if (item->IsGroup()) {
       TR_ITEM* countField = item->pCountField;
       const int count = countField != nullptr ? CountAt(countField, m_pCurrentData, m_nCurrentLength) : 1;
@@ -367,7 +391,13 @@ int CBaseTREntity::SpreadItems(const BYTE* pData, int nLength, TR_ITEM_LIST& ite
       hasColor = CDataCTRLMan::GetColor(text, color) != 0;
     }
     if (!item->bindings.empty()) {
-      const CString value = DecodeField(item, at, *ppSymbol);
+      CString value = DecodeField(item, at, *ppSymbol);
+      // A count promises no more records than the reply holds.
+      const int promised = std::atoi(value);
+      if (promised > 0 && !IsRealtime()) {
+        const int held = HeldRecords(pData + p, nLength - p, items, index, promised);
+        if (held < promised) value.Format("%d", held);
+      }
       for (_IFData* binding : item->bindings) {
         SetItemValue(value, binding, binding->GetRowOffset() + nRow, *ppSymbol);
         if (made && pCountBinding != nullptr) binding->SetRowCodeRecord(*ppSymbol, binding->GetRowOffset() + nRow);

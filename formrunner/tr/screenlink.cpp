@@ -3,6 +3,7 @@
 
 #include "formparts/baseobject.h"
 #include "formrunner/screen.h"
+#include "formrunner/grid.h"
 #include "formrunner/tr.h"
 
 namespace {
@@ -75,6 +76,8 @@ void CScreenTRLink::RedrawChangedObjects() {
     m_pManager->InvalidateRect(&rect, FALSE);
     object->SetReDrawMode(FALSE);
   }
+  for (CIFControl* control : m_pManager->GetControls())
+    if (auto* grid = dynamic_cast<CQVGrid*>(control)) grid->RedrawAfterData();
 }
 
 std::vector<CBaseTREntity*> CScreenTRLink::StartScreen(CBaseTRManager& trManager, CScreenManager& manager) {

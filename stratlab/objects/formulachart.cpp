@@ -241,6 +241,11 @@ int CFormulaChart::LoadFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) 
   return 1;
 }
 
+int CFormulaChart::ReapplyFormula(CSubCanvas* pPane, _FORMULA_BASICINFO*) {
+  SetSubCanvas(pPane);
+  return GetSubCanvas() != nullptr ? 1 : 0;
+}
+
 int CFormulaChart::ModifyCheckFormula() {
   if (m_SelectFormula.data == nullptr || m_SelectFormula.path.IsEmpty()) return 0;
   _FORMULA_BASICINFO fresh;

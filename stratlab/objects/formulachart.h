@@ -56,6 +56,11 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   // data (strategies keep their engine); a compile error throws the engine's CTivException.
   // 1 when the object can be shown.
   virtual int LoadFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula);
+  // Applies a changed formula record; here only moves the object to the pane (1 with one).
+  virtual int ReapplyFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula);
+  // The largest positive displacement of the object's plots (0 here); unless bNoMargin the
+  // canvas keeps that many empty bars at the right.
+  virtual int GetMaxDisplacement(int) { return 0; }
   // Reads the formula's file again and compiles it; a failure throws the engine's
   // CTivException and leaves the object as it was. 0 for an object without a formula body.
   int ModifyCheckFormula() override;
@@ -204,6 +209,13 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   // kind block. With the folder flag the name is the formula name and the file lies in its
   // kind's folder; without it the text is the path and its file title the name.
   void SetFormulaFile(const char* lpszName, int nObjectKind, int bWithFolder);
+
+ protected:
+  // After a full run the extreme indices start again (INT_MAX and 0).
+  void ResetExtremeIndices() {
+    m_nLowIndex = INT_MAX;
+    m_nHighIndex = 0;
+  }
 
  private:
   void StoreFormulaBlock(CArchive& ar);

@@ -1,38 +1,83 @@
 #pragma once
-// The indicator drawn in a pane (object kind 151), as far as the panes read it until the
-// chart formula objects replace it: its plots with their settings and one value a bar of
-// its price series, and the decimals of its formula.
-#include <vector>
+// The indicator (object kind 151): an indicator formula shown in the price pane, over another
+// object or in a pane of its own. Beside its plots it fills between pairs of named plots
+// (area fills in XOR under the prices, line fills as vertical lines), builds its caption and
+// tool-tip texts, edits its formula in the property sheet, widens the canvas's right margin
+// for displaced plots and keeps its own part of the series archive.
+#include "stratlab/objects/indicatorbase.h"
 
-#include "stratlab/objects/formulachart.h"
+struct INDICATOR;
+struct FormulaFillStyle;
 
 enum : int { CHART_OBJECT_INDICATOR = FORMULA_OBJECT_INDICATOR };
 
-struct INDICATOR_PLOT {
-  COLORREF color = 0;
-  int lineWidth = 1;
-  int shown = 1;        // drawn at all
-  int shownOnAxis = 1;  // its last value tagged on the value axis
-  std::vector<double> values;  // one a bar of the price series
+// A fill definition whose two plots the results hold.
+struct INDICATOR_FILL {
+  int firstPlot;
+  const SysLangPlotResults* firstResult;
+  int secondPlot;
+  const SysLangPlotResults* secondResult;
+  const FormulaFillStyle* definition;
 };
 
-class STRATLAB_API CIndicator : public CFormulaChart {
+class STRATLAB_API CIndicator : public CIndicatorBase {
  public:
   explicit CIndicator(CStock* pStock = nullptr);
   CIndicator(const _FORMULA_BASICINFO& formula, CStock* pStock);
   ~CIndicator() override;
 
-  std::vector<INDICATOR_PLOT>& GetPlots() { return m_Plots; }
-  int GetDecimals() const { return m_nDecimals; }
-  void SetDecimals(int nDecimals) { m_nDecimals = nDecimals; }
-  // The bars of the price series; the plots' arrays hold one value each.
-  int GetBarCount() const;
-  void SetBarCount(int nCount) { m_nBarCount = nCount; }
-  // The row of a value on the indicator's scale.
-  int ValueToY(double dValue, int nLineWidth);
+  // The formula's indicator block, or null.
+  INDICATOR* GetIndicatorBlock() const;
+  CPtrArray* GetPlotProperties() override;
+  FormulaScale* GetScaleSetting() override;
+  FormulaHeader* GetFormulaHeader() override;
+  int GetLineStyleCode() override { return 0; }
+  int GetHistogramStyleCode() override { return 1; }
+  int GetDotStyleCode() override { return 2; }
+  int GetCrossStyleCode() override { return 3; }
+  int GetMark4StyleCode() override { return 4; }
+  int GetMark5StyleCode() override { return 5; }
+  int GetMark6StyleCode() override { return 6; }
+  int GetMark7StyleCode() override { return 7; }
+  int GetStepStyleCode() override { return 8; }
+
+  // Applies a formula to the new indicator in the pane (a new pane without one); compile and
+  // run errors throw CTivException with the object left without results.
+  int LoadFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) override;
+  // Applies a changed record; an error is shown and answers 0.
+  int ReapplyFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) override;
+  // The formula property sheet; 1 when the change was applied.
+  int EditProperty(CCanvas* pCanvas) override;
+  void SetScaleMode(int nMode) override;
+  // The largest positive displacement of the plots; unless bNoMargin, the canvas keeps as
+  // many empty bars at the right.
+  int GetMaxDisplacement(int bNoMargin) override;
+  int ModifyCheckFormula() override;
+  void ModifyChartInfo(const char* lpszPath) override;
+  void SetDefaultInfo() override;
+  // Rebuilds the fill records from the block's definitions; 0 on a memory failure.
+  static int BuildFills(INDICATOR* pBlock, CPtrArray* pResults, CPtrArray* pFills);
+  const CPtrArray& GetFills() const { return m_Fills; }
+
+  void Draw(CDC* pDC) override;
+  void DrawFillsXor(CDC* pDC) override;
+  void GetCaptionText(LONGLONG llStamp, int nPosition, CString* pText) override;
+  void AppendDataTip(int nIndex, LONGLONG llStamp, CString* pText) override;
+  // String 60366.
+  CString GetColumnTitle();
+  // The formula block and the object's block, then 1, 1, 0.
+  void Serialize(CArchive& ar) override;
+
+  // The display name cut for the caption, and the inputs item ("(14.5,2)"); empty without
+  // a value.
+  static CString CaptionName(const CString& strName);
+  static CString InputsText(const CPtrArray* pInputs);
 
  private:
-  std::vector<INDICATOR_PLOT> m_Plots;
-  int m_nDecimals = 2;
-  int m_nBarCount = -1;  // -1: the price series' count
+  void FreeFills();
+  void DrawFills(CDC* pDC, bool bArea);
+  // The object's record becomes a deep copy of the given one (its old block freed).
+  void CopyFormulaRecord(const _FORMULA_BASICINFO& formula);
+
+  CPtrArray m_Fills;  // INDICATOR_FILL, owned
 };

@@ -426,6 +426,14 @@ void CStock::DrawToolLayer(CDC* pDC) {
 
 void CStock::RecalcIndicators() {
   if (m_pPriceChart) m_pPriceChart->CalcRange();
+  CObList* formulas = GetFormulaChartObjectList();
+  for (POSITION pos = formulas->GetHeadPosition(); pos;) {
+    auto* object = dynamic_cast<CFormulaChart*>(formulas->GetNext(pos));
+    const int kind = object ? object->GetObjectKind() : 0;
+    if (dynamic_cast<CIndicatorBase*>(object) &&
+        (kind == FORMULA_OBJECT_INDICATOR || kind == FORMULA_OBJECT_SHOWME || kind == FORMULA_OBJECT_PAINTBAR))
+      object->CalcRange();
+  }
 }
 
 void CStock::RecalcOverlayObjects() {}
@@ -873,6 +881,7 @@ CFormulaChart* CStock::AddFormulaChart(int nKind, CFormulaChart* pObject, CSubCa
   }
   if (canvas) {
     canvas->AddFormulaObject(pObject);
+    if (pObject->GetMaxDisplacement(0) > 0 && canvas->GetXPoint()) canvas->GetXPoint()->RefreshDataRange();
     if (pReapply == nullptr) canvas->UpdateSystemObjectsByName(pObject->GetName(), pObject->GetObjectKind());
     if (nKind == FORMULA_OBJECT_STRATEGY) canvas->UpdateViewCaption();
   }

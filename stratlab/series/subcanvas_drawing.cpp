@@ -8,6 +8,8 @@
 #include "basekit/convert.h"
 #include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
+#include "formulacore/syslang.h"
+#include "formulaui/manager.h"
 #include "stratlab/objects/indicator.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/objects/strategysimulation.h"
@@ -435,10 +437,17 @@ void CSubCanvas::DrawIndicatorTags(CDC* pDC) {
     CIndicator* indicator = dynamic_cast<CIndicator*>(GetObjectAt(i));
     if (!indicator) continue;
     const int last = indicator->GetBarCount() - 1;
-    for (const INDICATOR_PLOT& plot : indicator->GetPlots()) {
-      if (!plot.shown || !plot.shownOnAxis || plot.values.empty()) continue;
-      if (last < 0 || last >= static_cast<int>(plot.values.size())) continue;
-      const double value = plot.values[last];
+    for (int n = 0; n < indicator->GetPlotCount(); ++n) {
+      const FormulaPlotProperty* settings = indicator->GetPlotProperty(n);
+      const CArrayEx<PLOT_RESULT>* values = indicator->GetPlotPoints(n);
+      // value7 shows the plot, value8 tags it on the value axis.
+      if (!settings || !settings->value7 || !settings->value8 || !values || values->GetSize() == 0) continue;
+      if (last < 0 || last >= values->GetSize()) continue;
+      const struct {
+        COLORREF color;
+        int lineWidth;
+      } plot{settings->color, settings->style};
+      const double value = (*values)[last].value;
       if (value == kChartNoValue || value == kFormulaNoValue) continue;
       char format[16];
       std::snprintf(format, sizeof format, "%%.%df", std::clamp(indicator->GetDecimals(), 0, 15));

@@ -76,7 +76,11 @@ TEST_F(FormulaObjectsTest, EachObjectDrawsItsCaptionEntryAndIsSelectedThere) {
   for (CFormulaChart* object : {indicator, showMe, paintBar}) {
     SUBCANVAS_CAPTION_ITEM* item = CaptionOf(price_pane_, object);
     ASSERT_NE(item, nullptr) << object->GetName().GetString();
-    EXPECT_EQ(std::string(item->strPlain.GetString()), std::string(object->GetName().GetString()) + " ");
+    // An indicator in the price pane is named with the symbol and ends in a blank.
+    const std::string name = object == indicator
+                                 ? std::string(main_stock_->GetStockName().GetString()) + " MA  "
+                                 : std::string(object->GetName().GetString()) + " ";
+    EXPECT_EQ(std::string(item->strPlain.GetString()), name);
     const CRect rect(item->rect);
     ASSERT_FALSE(rect.IsRectEmpty());
     EXPECT_EQ(canvas_->FindObjectAtPoint(rect.CenterPoint().x, rect.CenterPoint().y, 1), object);

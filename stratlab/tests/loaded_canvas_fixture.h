@@ -3,6 +3,7 @@
 // language resources installed, and message boxes answered by the main window. The canvas
 // answers for its dialogs and records what they were given.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,10 @@ class StrategyTestCanvas : public CCanvas {
     *pSelection = choice;
     return IDOK;
   }
-  INT_PTR RunFormulaPropertySheet(CFormulaPropertySheet&) override {
+  std::function<void(CFormulaPropertySheet&)> editSheet;  // what the user changes in a sheet
+  INT_PTR RunFormulaPropertySheet(CFormulaPropertySheet& sheet) override {
     ++sheets;
+    if (editSheet) editSheet(sheet);
     return sheetAnswer;
   }
   // The float menus tracked: the pop-up, its entries ("-" a separator, "[caption]" a

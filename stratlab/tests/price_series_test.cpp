@@ -546,9 +546,12 @@ TEST_F(PriceSeriesFormulaTest, ObjectsWhoseFormulaNoLongerCompilesGoAndTheOthers
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(stratlab::registry::GetUseCount(*broken->GetSelectFormula()), 1);
 
-  // The file is written again with a syntax error.
+  // The file is written again with a syntax error, and the object's record carries it.
   _FORMULA_BASICINFO rewrite = Write("Broken", 1, "Plot1(Close;");
   CFormulaManager::DeleteFormulaPointer(&rewrite, FALSE);
+  CString brokenText = "Plot1(Close;";
+  CFormulaManager::SecurityTempSet(brokenText, 1);
+  CFormulaManager::GetFormulaBody(broken->GetSelectFormula())->text = brokenText;
   const _FORMULA_BASICINFO brokenId = Identity("Broken", 1, badPath);
   EXPECT_EQ(main_stock_->ReloadAllFormulas(), 1);
   EXPECT_EQ(FormulaCount(), 2);

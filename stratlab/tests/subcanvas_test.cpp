@@ -10,6 +10,8 @@
 
 #include "stratlab/canvas/canvas.h"
 #include "chart_fixture.h"
+#include "formulacore/syslang.h"
+#include "formulaui/manager.h"
 #include "stratlab/objects/indicator.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/objects/strategysimulation.h"
@@ -484,26 +486,48 @@ TEST_F(PriceTagTest, IndicatorValuesOtherThanTheNoValueMarksAreTagged) {
   indicator_.SetSubCanvas(main_);  // the lower pane goes with its only object
   other_ = nullptr;
   ASSERT_EQ(canvas_.GetSubCanvasCount(), 1);
+  // One plot of three points over the price chart's three bars, shown and tagged.
+  CDataObjectArray bars;
+  bars.SetSize(3);
+  chart_->SetData(&bars);
+  indicator_.SetStock(&stock_);
+  _FORMULA_BASICINFO formula;
+  formula.name = "T";
+  formula.kind = KIND_INDICATOR;
+  auto* block = new INDICATOR;
+  block->plots = new CPtrArray;
+  auto* settings = new FormulaPlotProperty;
+  settings->color = plot;
+  settings->value7 = 1;
+  settings->value8 = 1;
+  block->plots->Add(settings);
+  formula.data = block;
+  indicator_.TakeFormula(formula);
+  CArrayEx<PLOT_RESULT> points;
+  points.SetSize(3);
+  SysLangPlotResults line{1, "T", 0, &points};
+  CPtrArray results;
+  results.Add(&line);
+  indicator_.SetFormResult(&results);
   indicator_.SetScaleMode(0);
   indicator_.SetDataRange(0, 10);
-  indicator_.SetBarCount(3);
-  INDICATOR_PLOT line;
-  line.color = plot;
-  line.values = {1, 2, 5};
-  indicator_.GetPlots().assign(1, line);
+  for (int i = 0; i < 3; ++i) points[i].value = i + 1.0;
   const CRect area = main_->GetRightAxisRect();
   for (double value : {kChartNoValue, kFormulaNoValue, 5.0, 1e30}) {
-    indicator_.GetPlots()[0].values[2] = value;
+    points[2].value = value;
     picture_.Fill(kWhite);
     main_->DrawYAxisArea(&picture_.dc(), 0);
     const bool tagged = value == 5.0 || value == 1e30;
     EXPECT_EQ(Painted(area, plot) > 0, tagged) << value;
   }
   // A plot not shown on the axis has no tag.
-  indicator_.GetPlots()[0].shownOnAxis = 0;
+  settings->value8 = 0;
   picture_.Fill(kWhite);
   main_->DrawYAxisArea(&picture_.dc(), 0);
   EXPECT_EQ(Painted(area, plot), 0);
+  indicator_.SetFormResult(nullptr);
+  indicator_.SetStock(nullptr);
+  chart_->SetData(nullptr);
 }
 
 TEST_F(PaneTest, PaneRecordsRoundTripInEveryForm) {

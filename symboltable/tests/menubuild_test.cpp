@@ -1,9 +1,11 @@
 // The readable menu source, the files the menu builder writes from it, and the delivered
 // menu tables as the terminal loads them.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "menusource.h"
 #include "menutest.h"
@@ -221,6 +223,18 @@ TEST_F(DeliveredMenuTest, EveryScreenKindOfTheTerminalHasAnEntryAndAnId) {
   EXPECT_EQ(width, 600);
   EXPECT_EQ(height, 534);
   EXPECT_EQ(CMainMenuMan::GetScreenDefID(check), ids.GetProfileIntA("ID_SCREEN_CHECK_INFO", 0));
+}
+
+TEST_F(DeliveredMenuTest, TheDemoUserScreenOpensItsFormThroughTheScriptScreen) {
+  MAINMENU* demo = CMainMenuMan::GetMenuRecordbyID(7001, 0);
+  ASSERT_NE(demo, nullptr);
+  EXPECT_EQ(CMainMenuMan::GetScreenDefID(demo),
+            CProfile(".\\SysFiles\\Default\\ScreenDef.ini", "Screen ID").GetProfileIntA("ID_SCREEN_SCRIPT", 0));
+  EXPECT_EQ(std::string(demo->scriptTab, ::strnlen(demo->scriptTab, sizeof demo->scriptTab)).substr(0, 4), "7001");
+  int width = 0, height = 0;
+  CMainMenuMan::GetScreenSize(demo, width, height);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 420);
 }
 
 TEST_F(DeliveredMenuTest, TheDialogCommandsOfTheMainFrameResolve) {

@@ -20,6 +20,14 @@
 #   road_test.sh overview_road BUILD_DIR   after the log-in, the check-information screen
 #       (4700: the exchanges' periods and the continuous futures) and the option total
 #       screen (1103) open, a picture of each
+#   road_test.sh userscreen_road BUILD_DIR  after the log-in, the demo user screen (7001, an
+#       XML screen of map/Builder) opens with the script log and the TR monitor at a
+#       receiver: its script sets cu2701, TR 1130 answers its quote, the real-time quotes keep
+#       it live, its first live quote buys one lot through the order data of kind 3, the
+#       exchange takes the one insert and the fill reaches the screen; a picture of it; no
+#       password in any log
+#   road_test.sh userscreen_on_screen BUILD_DIR  the same road drawn on an X server of its own
+#       (Xvfb, the SDL back end; display E2E_X_DISPLAY when set), the X screen pictured
 #   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
 #       core file of it would carry) holds the password at most once
 #   road_test.sh order_road BUILD_DIR     with orders confirmed, a buy starting at the best
@@ -641,6 +649,49 @@ case "$road" in
       check "the unknown state was pictured on the X screen" is_png "$folder/screen-unknown.png"
       check "and its settlement" is_png "$folder/screen-settled.png"
     fi
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    ;;
+  userscreen_road|userscreen_on_screen)
+    printf '[TEST]\r\nLoggingScript=1\r\n' >"$folder/MakeBrevantoPathglow.ini"
+    # The receiver joins the demo's private window registry once the terminal is connected.
+    received="$folder/receiver.log"
+    printf -v start '%q %q 200 </dev/null >/dev/null 2>&1 & echo $! >%q; for i in $(seq 50); do grep -q "^ready$" %q 2>/dev/null && break; sleep 0.1; done; true' \
+      "$build/testbin/screenreceiver" "$received" "$folder/receiver.pid" "$received"
+    if [ "$road" = userscreen_on_screen ]; then
+      # Drawn on an X server with the SDL back end: the screen is opened from the connected
+      # command, and the X screen is pictured once the fill has reached it.
+      start_screen
+      printf -v start '%s; PLATFORM_DISPLAY=headless %q post terminal2010 1577 7001 && for i in $(seq 150); do grep -q "^log fill" %q && break; sleep 0.1; done; sleep 1.5; %q %q %q; true' \
+        "$start" "$build/testbin/winmsg" "$received" "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" \
+        "$folder/userscreen.png"
+      run_demo "$folder/run.out" --on-screen --on-connected "$start" </dev/null
+    else
+      run_demo "$folder/run.out" --on-connected "$start" --open-screen "7001:$folder/userscreen.png" </dev/null
+    fi
+    rc=$?
+    receiver=$(cat "$folder/receiver.pid" 2>/dev/null)
+    [ -z "$receiver" ] || kill -TERM "$receiver" 2>/dev/null
+    check "the receiver was up" has_line "$received" "^ready$"
+    sed -n 's/^log /script log: /p' "$received"
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    order=$(grep '^log ' "$received" | sed -n 's/^log \(created\|last\|live\|buy\|order answer\|fill\).*/\1/p' | uniq | paste -sd, -)
+    check "the script logged created, the last price, live, the buy, the order answer and the fill, in that order (got '$order')" \
+      test "$order" = "created,last,live,buy,order answer,fill"
+    check "the last price the script read is a price" has_line "$received" "^log last [1-9][0-9.]*$"
+    check "the monitor holds the screen's quote request" has_line "$received" "^monitor request 7001 1130 [1-9]"
+    check "the monitor holds its answer" has_line "$received" "^monitor reply 7001 1130 [1-9]"
+    check "the monitor holds the order data (TR 2, 156 bytes)" has_line "$received" "^monitor request 7001 2 156$"
+    exchange_log="$folder/servers/logs/ctpexchange.log"
+    check "the exchange took exactly one insert, the screen's buy of cu2701" \
+      test "$(grep -c 'order insert: .*instrument cu2701, answer accepted' "$exchange_log" 2>/dev/null)" -eq 1 -a \
+      "$(grep -c 'order insert' "$exchange_log" 2>/dev/null)" -eq 1
+    check "the fill reached the screen: cu2701, a price, one lot" has_line "$received" "^log fill cu2701 [1-9][0-9.]* 1$"
+    hostsim="$folder/servers/logs/hostsim.log"
+    check "hostsim answered TR 1130 with result 0" has_line "$hostsim" "TR 1130 result 0"
+    check "hostsim refused no quote request" lacks_line "$hostsim" "TR 1130 result [1-9]"
+    check "the picture of the user screen is a PNG" is_png "$folder/userscreen.png"
+    check "no log holds the password" test -z "$(grep -rlF -- "$password" "$received" "$folder/logs" \
+      "$folder/servers/logs" "$folder/run.out" 2>/dev/null)"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
   secrets_in_memory)

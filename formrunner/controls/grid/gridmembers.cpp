@@ -1,7 +1,10 @@
-// CQVGrid's class table, its script members and the factory row of window grids.
+// CQVGrid's class table, its script members and the factory row of grids.
+#include <algorithm>
+
 #include "formparts/dataunits.h"
 #include "formparts/grid.h"
 #include "formrunner/grid.h"
+#include "formrunner/screen.h"
 
 namespace {
 
@@ -124,16 +127,21 @@ CString TextAt(const std::vector<VARIANT>& args, size_t i) {
 
 CQVGrid::CQVGrid()
     : CScriptControl(kGridClass, this),
+      m_pCompareCell(nullptr),
+      m_nRowsBeforeNext(0),
+      m_nVisibleTimer(0),
+      m_nCodeRow(-1),
       m_bCreated(FALSE),
       m_nSortButtonIndex(-1),
       m_nMultiLineIndex(-1),
       m_pSortHeading(nullptr),
       m_nSortGridCol(-1),
       m_nSortHeadingRow(-1),
-      m_nNextMode(0),
       m_nTotalFormWidth(0),
       m_bFitRows(FALSE),
-      m_pFont(nullptr) {}
+      m_pFont(nullptr),
+      m_bColumnMapInUse(FALSE),
+      m_bWidthsChanged(FALSE) {}
 
 CString CQVGrid::FireKeyedEventText(DISPID dispid, std::vector<VARIANT> args) {
   if (!IsEventEnabled(dispid)) {
@@ -194,7 +202,9 @@ HRESULT CQVGrid::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args, VARIA
       return S_OK;
     case memberInsertRow:
       if (window && a(0) >= 0 && a(0) <= GetNumberRows() && InsertRow(a(0)) == UG_SUCCESS) {
+        ShiftCodeRows(a(0), 1);
         FormatRow(a(0), TRUE);
+        CSingleLock lock(&m_changedLock, TRUE);
         RedrawRow(a(0));
       }
       return S_OK;
@@ -208,7 +218,10 @@ HRESULT CQVGrid::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args, VARIA
       if (window) RedrawAll();
       return S_OK;
     case memberRedrawRow:
-      if (window) RedrawRow(a(0));
+      if (window) {
+        CSingleLock lock(&m_changedLock, TRUE);
+        RedrawRow(a(0));
+      }
       return S_OK;
     case memberSetText:
       if (window) SetCellText(a(0), a(1), TextAt(args, 2), a(3), a(4), TRUE);
@@ -227,10 +240,55 @@ HRESULT CQVGrid::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args, VARIA
       return S_OK;
     }
     case memberSetNextMode:
-      m_nNextMode = a(0);
+      m_bNextMode = a(0) != 0;
       return S_OK;
     case memberGetNextMode:
-      PutLong(result, m_nNextMode);
+      PutLong(result, m_bNextMode ? 1 : 0);
+      return S_OK;
+    case memberFindCode: {
+      const CString code = TextAt(args, 0);
+      const LONG length = std::min<LONG>(a(1), code.GetLength());
+      GRID_CODE_ENTRY* entry = window && length > 0 ? FindCodeEntry(code, static_cast<int>(length)) : nullptr;
+      PutLong(result, entry != nullptr ? entry->nRow : -1);
+      return S_OK;
+    }
+    case memberGetCodeParam:
+    case memberGetCodeInfoParam: {
+      const int col = window ? GridColumnOf(a(0), a(1)) : -1;
+      GRID_CODE_ENTRY* entry = col >= 0 ? EntryAt(col, a(1)) : nullptr;
+      LONG handle = 0;
+      if (entry != nullptr && id == memberGetCodeParam)
+        handle = CScriptHandles::Instance().AddCodeParam(entry->pRecord, FALSE);
+      if (entry != nullptr && id == memberGetCodeInfoParam)
+        handle = CScriptHandles::Instance().AddSymbol(entry->pRecord->pCodeTable);
+      PutLong(result, handle);
+      return S_OK;
+    }
+    case memberSetCodeParam: {
+      CODE_PARAM* record = window ? TakeScriptRecord(a(2)) : nullptr;
+      if (record != nullptr && AttachCodeRecord(record, static_cast<int>(a(0)), a(1)) != nullptr) {
+        SetJongSelectCol(static_cast<int>(a(0)));
+        m_nCodeRow = a(1);
+      }
+      return S_OK;
+    }
+    case memberReleaseCodeParam: {
+      CODE_PARAM* record = window ? TakeScriptRecord(a(0)) : nullptr;
+      if (record == nullptr) return S_OK;
+      const int col = CompareColumn();
+      if (!a(1) || col < 0) {
+        CScriptHandles::Instance().Forget(record);
+        delete record;
+        return S_OK;
+      }
+      if (AttachCodeRecord(record, col, a(2)) != nullptr) {
+        SetJongSelectCol(col);
+        m_nCodeRow = a(2);
+      }
+      return S_OK;
+    }
+    case memberEditDSPSetting:
+      if (window) EditDSPSetting();
       return S_OK;
     case memberGetOrgCol: {
       formparts::CBaseGridCell* tpl = grid != nullptr ? TemplateCell(a(0), 0) : nullptr;
@@ -447,7 +505,7 @@ HRESULT CQVGrid::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args, VARIA
       m_numEdit.SetInitNumEdit(a(0) > 17 ? 17 : a(0), a(1), a(2), a(3), a(4));
       return S_OK;
     case memberDeleteRow:
-      if (window && a(0) >= 0 && a(0) < GetNumberRows()) DeleteRow(a(0));
+      if (window && a(0) >= 0 && a(0) < GetNumberRows() && DeleteRow(a(0)) == UG_SUCCESS) ShiftCodeRows(a(0), -1);
       return S_OK;
     case memberGetTop:
     case memberGetLeft:
@@ -482,20 +540,14 @@ HRESULT CQVGrid::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args, VARIA
       if (window) BestFit(a(0), a(1), a(2), 1);
       return S_OK;
     default:
-      // Code entries, up/down marks, colour keys, display settings and row counts come with
-      // the grid's data binding; until then they answer neutrally.
-      if (id == memberFindCode) {
-        PutLong(result, -1);
-      } else if (id == memberGetCodeParam || id == memberGetCodeInfoParam) {
-        PutLong(result, 0);
-      }
       return S_OK;
   }
 }
 
 CIFControl* CreateGridControl(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
   if (strType != "Grid" || pObject == nullptr || ppSelf == nullptr) return nullptr;
-  if (static_cast<formparts::CBaseGrid*>(pObject)->IsDrawObject()) return nullptr;
+  // A grid the form draws binds into the form's cells, without a window.
+  if (static_cast<formparts::CBaseGrid*>(pObject)->IsDrawObject()) return new CIFGridControl;
   auto* control = new CQVGrid;
   *ppSelf = control;
   return control;

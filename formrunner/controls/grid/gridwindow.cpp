@@ -6,6 +6,7 @@
 #include "formparts/grid.h"
 #include "formrunner/grid.h"
 #include "formrunner/screen.h"
+#include "formrunner/tr.h"
 #include "tablekit/ugcelltype.h"
 
 namespace {
@@ -51,22 +52,12 @@ ON_WM_VSCROLL()
 ON_WM_HSCROLL()
 ON_WM_MOUSEWHEEL()
 ON_WM_DESTROY()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CQVGrid::~CQVGrid() {
   if (GetSafeHwnd() != nullptr) DestroyWindow();
-}
-
-formparts::CBaseGrid* CQVGrid::GridObject() const { return static_cast<formparts::CBaseGrid*>(m_pBaseObject); }
-
-BOOL CQVGrid::IsBound() const {
-  formparts::CBaseGrid* grid = GridObject();
-  return grid != nullptr && (grid->GetREQDID() > 0 || grid->GetRCVDID() != 0) ? TRUE : FALSE;
-}
-
-LONG CQVGrid::RowsPerRecord() const {
-  formparts::CBaseGrid* grid = GridObject();
-  return grid != nullptr && grid->GetSelRowCount() > 0 ? grid->GetSelRowCount() : 1;
+  ClearData();
 }
 
 formparts::CBaseGridCell* CQVGrid::TemplateCell(LONG nCol, LONG nRow) const {
@@ -209,7 +200,7 @@ void CQVGrid::OnSetup() {
     SetCurrentCellMode(2);
     if (RowsPerRecord() > 1) SetMultiSelectMode(TRUE);
   }
-  BuildColumns(static_cast<int>(grid->GetCol()));
+  BuildColumns(LoadColumnLayout());
   LockColumns(static_cast<int>(grid->GetLockCol()));
   if (grid->IsUseExportExcel()) SetUseMenu(TRUE);
   for (int i = 0;; ++i) {
@@ -223,6 +214,19 @@ void CQVGrid::OnSetup() {
   if (IsFixedRows() && GetNumberRows() > 0) {
     m_bFitRows = TRUE;
     FitRows();
+  }
+  // The compare cell: in the last template row that has one, the first cell of the item.
+  m_pCompareCell = nullptr;
+  if (grid->GetUpdateCol() >= 1) {
+    for (LONG row = 0; row < grid->GetRow(); ++row) {
+      for (LONG c = 0; c < grid->GetCol(); ++c) {
+        formparts::CBaseGridCell* cell = grid->GetCell(c, row);
+        if (cell != nullptr && cell->GetRCVDID() == grid->GetUpdateCol()) {
+          m_pCompareCell = cell;
+          break;
+        }
+      }
+    }
   }
 }
 
@@ -243,7 +247,7 @@ void CQVGrid::BuildColumns(int nCols) {
       formparts::CBaseGridCell* tpl = grid->GetCell(c, row);
       if (tpl == nullptr) continue;
       int col;
-      const LONG width = grid->GetCellWidth(tpl->GetCol() >= 0 ? tpl->GetCol() : c + sh);
+      const LONG width = grid->GetCellWidth(c + sh);
       if (c < 0) {
         col = static_cast<int>(c);
         if (row == -th) {
@@ -317,9 +321,17 @@ LONG CQVGrid::SetDefaultRowHeight(LONG nHeight) {
 
 // ---- Row formatting --------------------------------------------------------------------------
 
+bool CQVGrid::CellAt(int nGridCol, LONG nRow, CUGCell* pCell) {
+  if (nGridCol < -GetSH_NumberCols() || nGridCol >= GetNumberCols() || nRow < -GetTH_NumberRows() ||
+      nRow >= GetNumberRows())
+    return false;
+  if (GetCell(nGridCol, nRow, pCell) != UG_SUCCESS) pCell->ClearAll();
+  return true;
+}
+
 void CQVGrid::FormatCell(int nGridCol, LONG nRow, formparts::CBaseGridCell* pTemplate, BOOL bReset) {
   CUGCell cell;
-  if (GetCell(nGridCol, nRow, &cell) != UG_SUCCESS) return;
+  if (!CellAt(nGridCol, nRow, &cell)) return;
   if (GetSelectionColor() != GetSysColor(COLOR_HIGHLIGHT)) cell.SetHBackColor(GetSelectionColor());
   cell.SetHTextColor(cell.GetTextColor());
   const LONG band = GetFillLineCount();
@@ -466,6 +478,14 @@ void CQVGrid::FitRows() {
 
 void CQVGrid::SetInitCount(LONG nRows) {
   if (GridObject() == nullptr || nRows < 0) return;
+  // The codes shown go from the registration first.
+  CScreenManager* manager = Manager();
+  if (CBaseTRManager* trManager = manager != nullptr ? manager->GetTRManager() : nullptr) {
+    CString registered;
+    BindAutoCodes(&registered, FALSE);
+    trManager->UpdateRegistration(CString(), registered, 0, 0);
+  }
+  ClearData();
   EnableUpdate(FALSE);
   for (LONG row = GetNumberRows() - 1; row >= nRows; --row) DeleteRow(row);
   SetNumberRows(nRows, FALSE);
@@ -502,6 +522,22 @@ void CQVGrid::AdjustComponentSizes() {
     const int width = GetColWidth(col);
     FireKeyedEvent(eventColWidthChange, {Long(col), Long(width)});
     sum += width;
+  }
+}
+
+void CQVGrid::OnAdjustComponentSizes(RECT* grid, RECT* topHdg, RECT* sideHdg, RECT* corner, RECT* vScroll,
+                                     RECT* hScroll, RECT* tabs) {
+  CUGScriptGrid::OnAdjustComponentSizes(grid, topHdg, sideHdg, corner, vScroll, hScroll, tabs);
+  formparts::CBaseGrid* object = GridObject();
+  if (object == nullptr || object->GetScrollPos() != 1 || vScroll == nullptr) return;
+  const LONG width = vScroll->right - vScroll->left;
+  if (width <= 0) return;
+  vScroll->left = 0;
+  vScroll->right = width;
+  for (RECT* part : {grid, topHdg, sideHdg, corner}) {
+    if (part == nullptr) continue;
+    part->left += width;
+    part->right += width;
   }
 }
 
@@ -542,15 +578,17 @@ void CQVGrid::OnSize(UINT nType, int cx, int cy) {
   }
   if (IsFixedRows() && m_bFitRows) FitRows();
   EnableUpdate(TRUE);
+  RestartVisibleCodesTimer();
 }
 
 void CQVGrid::OnColSized(int col, int* width) {
   CUGScriptGrid::OnColSized(col, width);
   formparts::CBaseGrid* grid = GridObject();
-  if (grid == nullptr || width == nullptr || col < 0 || col >= grid->GetCol()) return;
-  formparts::CBaseGridCell* tpl = grid->GetCell(col, 0);
-  if (tpl == nullptr || tpl->GetCol() < 0) return;
-  formparts::CColumnInfo* info = grid->GetColumnInfo(static_cast<int>(tpl->GetCol()));
+  if (grid == nullptr || width == nullptr) return;
+  m_bWidthsChanged = TRUE;
+  const LONG body = BodyColumnOf(col);
+  if (body < 0 || body >= grid->GetCol()) return;
+  formparts::CColumnInfo* info = grid->GetColumnInfo(static_cast<int>(grid->GetSHCount() + body));
   if (info == nullptr) return;
   LONG left = 0;
   LONG right = 0;
@@ -583,6 +621,7 @@ void CQVGrid::SortByHeading(int nCol, LONG nHeadingRow) {
   SortBy(startCol, state == 1 ? 1 : 2);
   FormatAllRows(FALSE);
   RedrawAll();
+  RestartVisibleCodesTimer();
 }
 
 void CQVGrid::SetSort(LONG nCol, BOOL bState) {
@@ -791,6 +830,13 @@ BOOL CQVGrid::OnMouseWheel(UINT, short, CPoint) {
 
 void CQVGrid::OnDestroy() {
   SetListUpdateTimer(0);
+  {
+    CSingleLock lock(&m_changedLock, TRUE);
+    m_changedRows.clear();
+  }
+  if (m_nVisibleTimer != 0) KillTimer(kVisibleCodesTimer);
+  m_nVisibleTimer = 0;
+  if (m_bCreated) SaveColumnWidths();
   m_bCreated = FALSE;
   CUGScriptGrid::OnDestroy();
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "formparts/grid.h"
+#include "formrunner/grid.h"
 #include "formrunner/screen.h"
 #include "formrunner/subscreens.h"
 
@@ -312,4 +313,6 @@ void CScreenManager::RedrawAfterData() {
     InvalidateRect(&rect, FALSE);
     object->SetReDrawMode(FALSE);
   }
+  for (CIFControl* control : m_controls)
+    if (auto* grid = dynamic_cast<CQVGrid*>(control)) grid->RedrawAfterData();
 }

@@ -12,6 +12,7 @@
 #include "formrunner/screen.h"
 #include "formrunner/subscreens.h"
 #include "formrunner/tr.h"
+#include "formwidgets/orderprice.h"
 #include "screen/facade/dataidstore.h"
 #include "screen/manager/messages.h"
 
@@ -270,13 +271,15 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
   }
   CWnd* self = nullptr;
   CIFControl* control = CreateControlFor(type, pObject, &self);
-  const bool windowless = control == nullptr;
-  if (windowless) control = new CIFControl;
+  // A control without a window of its own (none made, or a drawn grid's binding) is drawn here.
+  const bool windowless = self == nullptr;
+  if (control == nullptr) control = new CIFControl;
   if (type == "Static") {
     auto* staticObject = static_cast<formparts::CBaseStatic*>(pObject);
     if (staticObject->GetDSPKind() == 32) control->SetUpDnMode('1');
   }
   if (type == "AccountNo") m_pPendingAccount = control;
+  if (type == "JongCode" && !windowless) m_pSymbolCode = control;
   if (type == "RadioButton") {
     auto* radio = static_cast<formparts::CBaseRadio*>(pObject);
     if (radio->GetSelGroup() == 1) {
@@ -292,13 +295,31 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
     JoinRadioGroup(control, m_pRadioHead == control ? nullptr : m_pRadioHead, m_nRadioCount);
   }
   if (windowless) m_windowless.push_back(pObject);
+  if (type == "OrderPrice" || type == "OrderCount" || type == "HokaType") m_orderInputs.push_back(control);
   control->InitControl(self, pObject, this);
   m_controls.push_back(control);
 }
 
+void CScreenManager::HandCodeToOrderInputs(long nJongCodeID, void* pCodeRecord) {
+  for (CIFControl* input : m_orderInputs) {
+    formparts::CBaseObject* object = input->GetBaseObject();
+    if (object != nullptr && object->GetJongCodeID() == nJongCodeID) input->SetCodeTable(pCodeRecord);
+  }
+  m_pCurrentCode = pCodeRecord;
+}
+
+void CScreenManager::SetOrderPriceCondition(int nHokaType, long nJongCodeID) {
+  for (CIFControl* input : m_orderInputs) {
+    formparts::CBaseObject* object = input->GetBaseObject();
+    auto* price = dynamic_cast<CWrappingScriptPriceWnd*>(input);
+    if (price != nullptr && object != nullptr && object->GetJongCodeID() == nJongCodeID) price->SetHokaType(nHokaType);
+  }
+}
+
 CIFControl* CScreenManager::CreateControlFor(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
   // "Button", "Static" (neither drawn nor of display kind 32), "Picture", "HtmlView", "Edit",
-  // "CheckBox", "RadioButton", "ComboBox", "DateTime", and "Grid" that the form does not draw;
+  // "CheckBox", "RadioButton", "ComboBox", "DateTime", "OrderPrice", "OrderCount", and "Grid" that
+  // the form does not draw;
   // the other kinds have no control class yet.
   if (CIFControl* grid = CreateGridControl(strType, pObject, ppSelf)) return grid;
   if (CIFControl* embedding = CreateEmbeddingControl(strType, pObject, ppSelf)) {
@@ -323,6 +344,7 @@ formparts::CBaseObject* CScreenManager::GetDrawBaseObject(int nIndex) {
 }
 
 void CScreenManager::DeleteControls() {
+  m_pSymbolCode = nullptr;
   for (CIFControl* control : m_controls) {
     CWnd* wnd = control->GetControlWnd();
     if (wnd != nullptr && wnd->GetSafeHwnd() != nullptr) wnd->DestroyWindow();
@@ -330,6 +352,8 @@ void CScreenManager::DeleteControls() {
   }
   m_controls.clear();
   m_embedding.clear();
+  m_orderInputs.clear();
+  m_pCurrentCode = nullptr;
   for (formparts::CBaseObject* object : m_objects) delete object;
   m_objects.clear();
   m_windowless.clear();
@@ -464,6 +488,7 @@ int CScreenManager::OnChangeCode(char* lpszCode) {
   if (IsDLLForm()) return m_pDLLScreen != nullptr ? m_pDLLScreen->OnDLLScrnChangeCode(lpszCode) : 0;
   if (lpszCode != nullptr && m_pTRManager != nullptr && m_pTRManager->SetCode(lpszCode)) return TRUE;
   if (lpszCode == nullptr) return 0;
+  if (m_pSymbolCode != nullptr && m_pSymbolCode->SetText(CString(lpszCode).Left(40))) return TRUE;
   // Each embedding control in turn: all its loaded screens get the code; one that took it ends.
   for (CIFControl* control : std::vector<CIFControl*>(m_embedding)) {
     CEmbeddingControl* embedding = EmbeddingControlOf(control);
