@@ -14,6 +14,7 @@
 
 #include "formparts/baseobject.h"
 #include "formparts/form.h"
+#include "formparts/orderinputs.h"
 #include "platform/msxml.h"
 #include "symboltable/symboltable.h"
 
@@ -99,10 +100,17 @@ TEST(DeliveredForms, EachReadsBackAndBindsWhatItsTablesHold) {
       if (object->GetTRID() == 0) continue;
       EXPECT_EQ(object->GetTRID(), 1) << object->GetName().GetString();
       ++bound;
+      if (object->GetREQDID() == 1000) {
+        // The symbol code control: the request's one field, accepting futures and options.
+        ++asking;
+        auto* code = dynamic_cast<formparts::CBaseJongCode*>(object.get());
+        ASSERT_NE(code, nullptr) << object->GetName().GetString();
+        EXPECT_EQ(code->GetCategoryStyle() & 0x6u, 0x6u);
+        continue;
+      }
       const auto field = snapshot.find(object->GetRCVDID());
       ASSERT_NE(field, snapshot.end()) << object->GetName().GetString();
       EXPECT_EQ(object->GetRCVDataIndex(), field->second) << object->GetName().GetString();
-      if (object->GetREQDID() == 1000) ++asking;
     }
     EXPECT_GE(bound, 8);
     EXPECT_EQ(asking, 1) << "one object carries the symbol";
