@@ -332,7 +332,10 @@ class COrderRoadWnd : public CWnd {
   CFOTotalHogaClick* QuoteScreen(bool bChain) {
     for (int pass = 0; pass < 2; ++pass) {
       for (CFOTotalHogaClick* p : FindWindows<CFOTotalHogaClick>())
-        if ((p->IsChainMode() != 0) == bChain) return p;
+        if ((p->IsChainMode() != 0) == bChain) {
+          if (pass == 0 && m_quoteSeen.insert(p).second) Line(std::string("quote-screen found open chain=") + (bChain ? "1" : "0"));
+          return p;
+        }
       if (pass == 0) OpenMenu(bChain ? 5202 : 2001);
     }
     return nullptr;
@@ -746,6 +749,7 @@ class COrderRoadWnd : public CWnd {
       Line("orderlog-file lines=" + std::to_string(lines.GetSize()));
       for (INT_PTR i = 0; i < lines.GetSize(); ++i) Line("orderlog-file " + std::string((LPCSTR)lines[i]));
     }
+    WatchAccountLists();  // the lists of the screens the road opened, as they stand now
     Line("orders-done");
     m_phase = kDone;
     m_ticks = 0;
@@ -910,6 +914,7 @@ class COrderRoadWnd : public CWnd {
   CScreenBase* m_pOpened = nullptr;
   HWND m_hOpened = nullptr;
   int m_nOverviewTab = 0;
+  std::set<CFOTotalHogaClick*> m_quoteSeen;
 };
 
 }  // namespace
