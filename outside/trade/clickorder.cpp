@@ -109,7 +109,11 @@ int CFOTotalHogaClick::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (list->GetSize() > 0) pFirst = static_cast<CODE_TABLE*>(list->GetAt(0));
   if (pData != nullptr) {
     if (!IsChainMode()) pData->SetJongmokByParent(nullptr, 1);
-    if (pFirst != nullptr && (IsChainMode() || pData->GetGrid().GetNumberRows() == 0)) m_pLeft->SetCodeTable(pFirst, 0);
+    if (pFirst != nullptr && (IsChainMode() || pData->GetGrid().GetNumberRows() == 0)) {
+      m_pLeft->SetCodeTable(pFirst, 0);
+    } else if (const OPT_CELL_DATA* d = pData->GetGrid().CellData(0, 0); d != nullptr && d->pCode != nullptr) {
+      pFirst = d->pCode;  // the restored list's first symbol
+    }
   }
   if (pFirst != nullptr) ChooseSymbol(pFirst, FALSE);
   CRect rc;
