@@ -1,5 +1,6 @@
 // The script-visible controls by form object type, and the script object of a control.
 #include "formparts/textobjects.h"
+#include "formrunner/accountcontrols.h"
 #include "formrunner/controls.h"
 #include "formrunner/orderinputs.h"
 #include "formrunner/symbolcontrols.h"
@@ -47,6 +48,21 @@ CIFControl* CreatePlainControl(const CString& strType, formparts::CBaseObject* p
   }
   if (strType == "Picture") {
     auto* control = new CQVPicture;
+    *ppSelf = control;
+    return control;
+  }
+  if (strType == "AccountNo") {
+    auto* control = new CQVAccountNo;
+    *ppSelf = control;
+    return control;
+  }
+  if (strType == "PassWord") {
+    auto* control = new CQVPassWord;
+    *ppSelf = control;
+    return control;
+  }
+  if (strType == "HokaType") {
+    auto* control = new CQVHokaType;
     *ppSelf = control;
     return control;
   }

@@ -49,8 +49,8 @@ TEST_F(ManagerTest, APasswordWithoutItsAccountGetsNoControl) {
     size_t windowless;  // kinds without a control class, and statics the form draws
   };
   const Case cases[] = {
-      {{"AccountNo", "Static", "PassWord"}, 2, 2},
-      {{"AccountNo", "PassWord"}, 2, 2},
+      {{"AccountNo", "Static", "PassWord"}, 2, 1},
+      {{"AccountNo", "PassWord"}, 2, 0},
       // A grid the form does not draw and a tab have windows.
       {{"PassWord", "Button", "Grid", "Tab", "GroupBox"}, 4, 1},
   };

@@ -1,8 +1,14 @@
 // Screens inside screens: split screens, the sub-screen control and script tabs.
-#include <string>
+#include <unistd.h>
 
+#include <string>
+#include <tuple>
+
+#include "codetables.h"
 #include "formparts/containers.h"
+#include "formparts/orderinputs.h"
 #include "formrunner/subscreens.h"
+#include "symboltable/symboltable.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "tr_test_support.h"
@@ -455,13 +461,51 @@ TEST_F(NestedTrTest, PanesAndPagesAskThroughTheContainingHostAndTheirRepliesCome
   EXPECT_EQ(StringOf(control->GetPage(0)), "load;");
 }
 
+// The symbol master of the page's symbol code control: one future on each of two exchanges.
+void LoadTwoFutures(const std::string& folder) {
+  instruments::InstrumentSet set;
+  set.exchanges = {{"SHFE", "SHFE"}, {"CFFEX", "CFFEX"}};
+  for (const auto& [exchange, code, month] :
+       {std::tuple<const char*, const char*, int>{"SHFE", "cu2701", 2701}, {"CFFEX", "IF2701", 2701}}) {
+    instruments::Instrument in;
+    in.exchange = exchange;
+    in.code = in.name = code;
+    in.product = in.productName = std::string(code).substr(0, 2);
+    in.month = month;
+    in.multiplier = 10;
+    in.tick = 1;
+    in.openDate = 20260101;
+    in.expireDate = in.startDelivDate = in.endDelivDate = 20270115;
+    in.preSettle = 100;
+    in.upperLimit = 110;
+    in.lowerLimit = 90;
+    in.longMargin = in.shortMargin = 0.1;
+    in.maxLimitVolume = 500;
+    in.file = std::string(exchange) + ".csv";
+    set.instruments.push_back(in);
+  }
+  instruments::WriteCodeTables(set, folder);
+  char current[1024] = {};
+  ASSERT_NE(::getcwd(current, sizeof current), nullptr);
+  ASSERT_EQ(::chdir(folder.c_str()), 0);
+  CCodeTableMan::ResetCodeTableOnMemory();
+  const int loaded = CCodeTableMan::SetCodeTableOnMemory();
+  ASSERT_EQ(::chdir(current), 0);
+  ASSERT_EQ(loaded, 1) << CCodeTableMan::GetLoadProblems().GetString();
+}
+
 TEST_F(NestedTrTest, SymbolChangesAndAcceptancesReachTheCurrentPage) {
+  LoadTwoFutures(Folder());
+  struct MasterReset {
+    ~MasterReset() { CCodeTableMan::ResetCodeTableOnMemory(); }
+  } masterReset;
   trtest::WriteEnciphered(Folder() + "/TRTable/T0002.tbl",
                           "<TR Type='0' Server='0' Encryption='0' Transmission='1131'>"
                           "<I Kind='In'><Data ID='1' Unique='1' type='1' Size='6' perUnit='5'/></I>"
                           "<O Kind='Out'><Data ID='3' Unique='3' type='1' Size='4' perUnit='0'/></O></TR>");
   CFormWriter page;
-  formparts::CBaseObject* code = page.Add("JongCode", "code", CRect(10, 10, 120, 30), 201);
+  auto* code = page.AddAs<formparts::CBaseJongCode>("JongCode", "code", CRect(10, 10, 120, 30), 201);
+  code->SetJongCategory(127);  // every kind of symbol
   code->SetTRID(2);
   code->SetREQDID(1);
   code->SetREQDataIndex(1);
@@ -481,13 +525,20 @@ TEST_F(NestedTrTest, SymbolChangesAndAcceptancesReachTheCurrentPage) {
   ASSERT_NE(Manager(current), nullptr);
   requests_.askers.clear();
   CScreen& screen = holder.GetScreenManager()->GetScreen();
-  EXPECT_EQ(Eval(screen, "(tabs.ChangeCode('cu2701'), 1)"), "1");
-  EXPECT_STREQ(Manager(current)->GetControls()[0]->GetBaseObject()->GetTitle(), "cu2701");
+  // What the page's symbol code control shows.
+  auto shown = [&] {
+    CString text;
+    Manager(current)->GetControls()[0]->GetText(&text, 0, 0, FALSE);
+    return std::string(text.Trim().GetString());
+  };
+  // Codes come as the exchange in nine characters followed by the code.
+  EXPECT_EQ(Eval(screen, "(tabs.ChangeCode('SHFE     cu2701'), 1)"), "1");
+  EXPECT_EQ(shown(), "cu2701");
   EXPECT_EQ(requests_.askers, (std::vector<CWrappingScreen*>{current})) << "the page asks again for the symbol";
   // The containing screen hands a symbol change of its host to its pages.
-  char next[] = "IF2701";
+  char next[] = "CFFEX    IF2701";
   EXPECT_TRUE(holder.OnChangeCode(next));
-  EXPECT_STREQ(Manager(current)->GetControls()[0]->GetBaseObject()->GetTitle(), "IF2701");
+  EXPECT_EQ(shown(), "IF2701");
 
   CWnd* field = Manager(current)->GetControls()[1]->GetControlWnd();
   field->EnableWindow(FALSE);

@@ -8,15 +8,15 @@
 
 namespace {
 
-constexpr UINT kMsgOutOfMemory = 42107;  // "内存不足."
+constexpr UINT kTextOutOfMemory = 42107;  // "内存不足."
 // "An error occurred. %1 %2" (Table\TivError*.txt): the date and time that are no calendar value.
-constexpr UINT kMsgGeneralError = 40000;
+constexpr UINT kTextGeneralError = 40000;
 
 [[noreturn]] void ThrowBadDateTime(long date, long time) {
   CString d, t;
   d.Format("%ld", date);
   t.Format("%ld", time);
-  AfxThrowGeneralTivException(kMsgGeneralError, d, t);
+  AfxThrowGeneralTivException(kTextGeneralError, d, t);
 }
 
 // A code of at most 40 characters, trailing blanks and NULs dropped.
@@ -315,7 +315,7 @@ int CSysTradeDataLoad::AppendPage(CPtrArray* pPages, const BAR_REPLY_HEADER* pRe
     block->records = new (std::nothrow) BAR_RECORD[static_cast<size_t>(pReply->count)];
     if (block->records == nullptr) {
       delete block;
-      AfxThrowGeneralTivException(kMsgOutOfMemory);
+      AfxThrowGeneralTivException(kTextOutOfMemory);
     }
     memcpy(block->records, pReply->records, sizeof(BAR_RECORD) * static_cast<size_t>(pReply->count));
   }
@@ -432,9 +432,9 @@ int CSysTradeDataLoad::ConvertPages(const CString& strCode, BAR_REPLY_HEADER* pH
     pBars->SetSize(nTotal);
   } catch (CMemoryException* e) {
     e->Delete();
-    AfxThrowGeneralTivException(kMsgOutOfMemory);
+    AfxThrowGeneralTivException(kTextOutOfMemory);
   } catch (std::bad_alloc&) {
-    AfxThrowGeneralTivException(kMsgOutOfMemory);
+    AfxThrowGeneralTivException(kTextOutOfMemory);
   }
   // Scales are 10^n as doubles, the reciprocal for a negative power, never 0.
   const double priceScale = PowerScale(record.priceDecimals);

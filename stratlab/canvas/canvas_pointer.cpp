@@ -174,16 +174,16 @@ void CCanvas::OnLButtonUp(UINT nFlags, CPoint point) {
   }
   if (m_nThirdPointStage >= 1 && m_nThirdPointStage <= 3) {
     if (auto* three = dynamic_cast<CHelpTool3rdPoint*>(m_pSelectObject)) {
-      if (!three->AddNextPoint(m_nThirdPointStage, 0, point)) return;
+      if (!three->PlacePoint(m_nThirdPointStage, 1, &point)) return;
       RedrawAll();
       CDC* dc = GetWindowDrawDC();
-      if (m_nThirdPointStage == 2 && dc) three->DrawRubberBand(dc);
+      if (m_nThirdPointStage == 2 && dc) three->DrawGhost(dc);
       ++m_nThirdPointStage;
       if (m_nThirdPointStage <= 3) {
         if (dc) {
-          three->DrawRubberBand(dc);
+          three->DrawGhost(dc);
           three->DrawTracker(dc);
-          three->StartMove(dc, m_pXPoint, x, y);
+          three->BeginDrag(dc, m_pXPoint, x, y);
         }
         ReleaseWindowDrawDC(dc);
         return;

@@ -278,7 +278,7 @@ CChartObject* CCanvas::FindLastScaleOwner(int* pDepth) {
 }
 
 int CCanvas::ZoomToRange(CZoomRect* pRect) {
-  CChartObject* owner = pRect ? pRect->GetOwner() : nullptr;
+  CChartObject* owner = pRect ? pRect->GetOwnerChart() : nullptr;
   if (owner == nullptr) return 0;
   int depth = 0;
   FindLastScaleOwner(&depth);

@@ -69,7 +69,7 @@ void CCanvas::OnLButtonDown(UINT nFlags, CPoint point) {
   SetFocus();
   RaiseReportWindows();
   if (m_nThirdPointStage == 2 || m_nThirdPointStage == 3) {
-    if (auto* three = dynamic_cast<CHelpTool3rdPoint*>(m_pSelectObject)) three->AddNextPoint(m_nThirdPointStage, 0, point);
+    if (auto* three = dynamic_cast<CHelpTool3rdPoint*>(m_pSelectObject)) three->PlacePoint(m_nThirdPointStage, 0, &point);
     return;
   }
   CTextTool::ResetClickState();
@@ -212,7 +212,8 @@ CDrawObject* CCanvas::PlaceToolAtPoint(int nPane, int x, int y, int* pNoAuto) {
         auto* line = new CVerticalLine(this);
         CDC* dc = GetViewDrawDC();
         line->SetSubCanvas(GetSubCanvasAt(nPane));
-        const int taken = line->BeginPlacement(dc, m_pXPoint, x, y);
+        const int taken = line->BeginPlace(dc, m_pXPoint, x, y);
+        if (taken && dc) line->Draw(dc);
         ReleaseViewDrawDC(dc);
         if (!taken) {
           delete line;
@@ -290,7 +291,7 @@ CToolObject* CCanvas::NewTempTool(int nKind, int nPane) {
 CCrossLine* CCanvas::StartCrossLine(int x, int y) {
   auto* cross = static_cast<CCrossLine*>(NewTempTool(TOOL_KIND_CROSS_LINE, -1));
   CDC* dc = GetWindowDrawDC();
-  const int taken = dc ? cross->PlaceFirstPoint(dc, m_pXPoint, x, y) : 0;
+  const int taken = dc ? cross->BeginPlace(dc, m_pXPoint, x, y) : 0;
   ReleaseWindowDrawDC(dc);
   if (!taken) {
     delete cross;
@@ -303,7 +304,8 @@ CCrossLine* CCanvas::StartCrossLine(int x, int y) {
 CVerticalLine* CCanvas::NewTrackingLine(int x, int y) {
   auto* line = new CVerticalLine(this, TOOL_KIND_TRACKING_LINE);
   CDC* dc = GetViewDrawDC();
-  const int taken = line->BeginPlacement(dc, m_pXPoint, x, y);
+  const int taken = line->BeginPlace(dc, m_pXPoint, x, y);
+  if (taken && dc) line->Draw(dc);
   ReleaseViewDrawDC(dc);
   if (!taken) {
     delete line;
@@ -325,12 +327,13 @@ int CCanvas::BeginToolTracking(CDrawObject* pTool, int x, int y) {
   auto* priceLine = dynamic_cast<CPriceLine*>(tool);
   if (family == TOOL_FAMILY_HELP) {
     tool->SetEndOfMove(0);
+    if (auto* line = dynamic_cast<CHelpTool*>(tool)) line->SetLabelsVisible(0);
     if (priceLine) tool->SetPlacing(1);
     RedrawAll();
   }
   if (family == TOOL_FAMILY_TEMP) {
     CDC* dc = GetWindowDrawDC();
-    const int started = dc ? tool->StartMove(dc, m_pXPoint, x, y) : 0;
+    const int started = dc ? tool->BeginDrag(dc, m_pXPoint, x, y) : 0;
     ReleaseWindowDrawDC(dc);
     return started;
   }
@@ -343,7 +346,7 @@ int CCanvas::BeginToolTracking(CDrawObject* pTool, int x, int y) {
     }
   }
   CDC* dc = GetWindowDrawDC();
-  const int started = dc ? tool->StartMove(dc, m_pXPoint, x, y) : 0;
+  const int started = dc ? tool->BeginDrag(dc, m_pXPoint, x, y) : 0;
   if (auto* line = dynamic_cast<CVerticalLine*>(tool); line && dc && MoveCursorBar(line->GetXPos())) {
     line->DrawWithLabel(dc);
     line->DrawTracker(dc);
@@ -359,13 +362,8 @@ int CCanvas::TrackToolMove(CDrawObject* pTool, int x, int y) {
   if (dc == nullptr) return 0;
   auto* priceLine = dynamic_cast<CPriceLine*>(tool);
   int moved = 0;
-  if (priceLine && priceLine->IsFirstMove()) {
-    priceLine->DrawTracker(dc);
-    priceLine->DrawFirstMove(dc);
-    priceLine->SetFirstMove(0);
-    moved = 1;
-  } else {
-    moved = tool->MoveTo(dc, m_pXPoint, x, y);
+  {
+    moved = tool->DragTo(dc, m_pXPoint, x, y);
     if (moved) {
       if (auto* line = dynamic_cast<CVerticalLine*>(tool)) {
         if (!MoveCursorBar(line->GetXPos())) RefreshView();
@@ -375,7 +373,7 @@ int CCanvas::TrackToolMove(CDrawObject* pTool, int x, int y) {
         cross->Draw(dc);
       } else if (priceLine) {
         priceLine->UpdateValueTip(CPoint(x, y));
-        CChartObject* owner = priceLine->GetOwner();
+        CChartObject* owner = priceLine->GetOwnerChart();
         CSubCanvas* pane = priceLine->GetSubCanvas();
         if (priceLine->GetAutoRange() && owner && pane && pane->GetPaneRect().PtInRect(CPoint(x, y))) {
           double low = 0, high = 0;
@@ -421,7 +419,7 @@ void CCanvas::FinishToolObject(CDrawObject** ppTool, int x, int y, int nReason) 
   };
   if (family == TOOL_FAMILY_TEMP) {
     if (auto* zoom = dynamic_cast<CZoomRect*>(tool)) {
-      if (zoom->FinishPlacement(nullptr) == 1) ZoomToRange(zoom);
+      if (zoom->EndDrag(nullptr) == 1) ZoomToRange(zoom);
       forget(zoom);
       *ppTool = nullptr;
       delete zoom;
@@ -440,13 +438,14 @@ void CCanvas::FinishToolObject(CDrawObject** ppTool, int x, int y, int nReason) 
   auto* priceLine = dynamic_cast<CPriceLine*>(tool);
   if (family == TOOL_FAMILY_HELP) {
     tool->SetEndOfMove(1);
+    if (auto* line = dynamic_cast<CHelpTool*>(tool)) line->SetLabelsVisible(1);
     if (priceLine) {
       tool->SetPlacing(0);
       if ((x == kNoPoint && y == kNoPoint) || nReason == 9) priceLine->SetEnableDefaultFlag(0);
     }
   }
   CDC* dc = GetViewDrawDC();
-  const int result = tool->FinishPlacement(dc);
+  const int result = tool->EndDrag(dc);
   ReleaseViewDrawDC(dc);
   if (tool->GetObjectKind() == TOOL_KIND_TEXT) {
     if (result == 1) RedrawAll();
@@ -679,14 +678,16 @@ int CCanvas::CancelToolMove() {
   if (tool == nullptr || !tool->IsPlacing()) return 0;
   if (GetCapture() == this) ::ReleaseCapture();
   else if (tool != m_pTrackingLine) return 0;
-  tool->CancelMove(m_pXPoint);
+  tool->SaveAnchors(m_pXPoint);
   return 1;
 }
 
 int CCanvas::RefreshSelectedTool(int bMoveCursor) {
   auto* tool = dynamic_cast<CToolObject*>(m_pSelectObject);
   if (tool == nullptr) return 0;
-  if (tool->ReAnchor(m_pXPoint) && bMoveCursor) m_pXPoint->SetLastDateTime(tool->GetDateTime());
+  int index = -1;
+  if (tool->CheckAnchorVisible(m_pXPoint, &index) && bMoveCursor && tool->GetAnchorKey())
+    m_pXPoint->SetLastDateTime(tool->GetAnchorKey());
   return 1;
 }
 

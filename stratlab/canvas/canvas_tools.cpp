@@ -49,11 +49,14 @@ bool IsCopyableKind(int nKind) { return nKind >= 502 && nKind <= 563; }
 
 // Whether a tool lies outside the dates start..end or the values low..high, by its kind.
 bool IsToolOutside(CToolObject* pTool, LONGLONG llStart, LONGLONG llEnd, double dLow, double dHigh) {
-  TOOL_POINT points[3];
-  const int count = pTool->GetToolPoints(points, 3);
-  if (count == 0) return false;
-  const TOOL_POINT& a = points[0];
-  const TOOL_POINT& b = count > 1 ? points[1] : points[0];
+  if (pTool->GetPointCount() == 0) return false;
+  TOOL_POINT a, b;
+  if (auto* line = dynamic_cast<CHelpTool*>(pTool))
+    line->GetEndPoints(&a.stamp, &a.value, &b.stamp, &b.value);
+  else if (auto* shape = dynamic_cast<CDrawTool*>(pTool))
+    shape->GetEndPoints(&a.stamp, &a.value, &b.stamp, &b.value);
+  else
+    return false;
   const LONGLONG first = std::min(a.stamp, b.stamp), last = std::max(a.stamp, b.stamp);
   const bool datesApart = last < llStart || first > llEnd;
   const bool valuesApart = (a.value < dLow && b.value < dLow) || (a.value > dHigh && b.value > dHigh);
@@ -66,7 +69,7 @@ bool IsToolOutside(CToolObject* pTool, LONGLONG llStart, LONGLONG llEnd, double 
       return datesApart || valuesApart;
     case 507: case 513: case 514: case 515: case 516: case 518: case 519:
       return datesApart;
-    case 520: return pTool->IsOutsideRange(llStart, llEnd, dLow, dHigh) != 0;
+    case 520: return static_cast<CHelpTool*>(pTool)->IsOutsideRange(llStart, llEnd, dLow, dHigh) != 0;
     default:
       if (kind >= 553 && kind <= 563) return a.stamp < llStart || a.value < dLow || a.value > dHigh;
       return false;
@@ -115,7 +118,7 @@ int CCanvas::RemoveTool(CDrawObject* pTool) {
     return 1;
   }
   auto* tool = dynamic_cast<CToolObject*>(pTool);
-  if (CChartObject* owner = tool ? tool->GetOwner() : nullptr) {
+  if (CChartObject* owner = tool ? tool->GetOwnerChart() : nullptr) {
     if (const int removed = owner->RemoveToolObject(pTool)) return removed;
   }
   // A tool of a list its owner does not keep: a series', a formula object's or a profit
@@ -307,7 +310,7 @@ CDrawObject* CCanvas::CopyTool(CDrawObject* pTool, int bOffset) {
       m_CanvasTools.AddTail(copy);
     } else {
       if (!m_pMainStock) return nullptr;
-      CChartObject* owner = source->GetOwner() ? source->GetOwner() : m_pMainStock->GetPriceChart();
+      CChartObject* owner = source->GetOwnerChart() ? source->GetOwnerChart() : m_pMainStock->GetPriceChart();
       copy = dynamic_cast<CToolObject*>(m_pMainStock->CreateAndAddObject(source->GetObjectKind(), source->GetSubCanvas(),
                                                                          owner, source->GetCreationCode()));
       if (!copy) return nullptr;
@@ -321,8 +324,8 @@ CDrawObject* CCanvas::CopyTool(CDrawObject* pTool, int bOffset) {
     if (copy && !RemoveTool(copy)) delete copy;
     return nullptr;
   }
-  copy->CopyFrom(source, bOffset ? 0.0025 : 0.0);
-  if (auto* line = dynamic_cast<CVerticalLine*>(copy)) line->ReAnchor(GetXPoint());
+  copy->CopyFrom(source, bOffset ? 0.0025f : 0.0f);
+  if (auto* line = dynamic_cast<CVerticalLine*>(copy)) line->SyncX(GetXPoint());
   return copy;
 }
 
@@ -331,7 +334,7 @@ CDrawObject* CCanvas::CopyTool(CDrawObject* pTool, int bOffset) {
 void CCanvas::OnDeleteSelectedTool() {
   auto* tool = dynamic_cast<CToolObject*>(m_pSelectObject);
   if (!m_pSelectObject || m_pSelectObject->GetObjectKind() == TOOL_KIND_PRICE_LINE) return;
-  if (tool && tool->CanDelete()) {
+  if (tool && tool->ConfirmDelete()) {
     if (CDC* dc = GetViewDrawDC()) {
       tool->Draw(dc);
       tool->DrawTracker(dc);

@@ -70,11 +70,11 @@ CToolObject* CFormulaChart::NewFormulaTool(int nKind) {
     delete tool;
     throw;
   }
-  double low = 0, high = 0;
-  if (auto* basic = dynamic_cast<CBasicChart*>(main)) basic->GetAnchorRange(&low, &high);
+  LONGLONG from = 0, to = 0;
+  if (auto* basic = dynamic_cast<CBasicChart*>(main)) basic->GetAnchorRange(&from, &to);
   LONGLONG first = 0, last = 0;
   m_pStock->GetStampRange(&first, &last);
-  tool->SetRanges(low, high, first, last);
+  tool->SetDateRange(from, to, first, last);
   tool->SetOwnerFormula(this);
   return tool;
 }
@@ -563,7 +563,7 @@ CDrawObject* CFormulaChart::CreateToolObject(CSubCanvas* pSubCanvas, int nKind, 
     delete made;
     return nullptr;
   }
-  tool->SetOwner(this);
+  tool->SetOwnerChart(this);
   try {
     AddChildObject(tool);
   } catch (...) {
@@ -571,12 +571,13 @@ CDrawObject* CFormulaChart::CreateToolObject(CSubCanvas* pSubCanvas, int nKind, 
     throw;
   }
   try {
-    double first = 0, last = 0;
+    LONGLONG first = 0, last = 0;
     if (auto* main = dynamic_cast<CBasicChart*>(m_pStock->GetPriceChart())) main->GetAnchorRange(&first, &last);
     LONGLONG firstStamp = 0, lastStamp = 0;
     m_pStock->GetStampRange(&firstStamp, &lastStamp);
-    tool->SetRanges(first, last, firstStamp, lastStamp);
-    if (tool->StartPlacement(pSubCanvas, GetXPoint(), x, y)) return tool;
+    tool->SetDateRange(first, last, firstStamp, lastStamp);
+    if (pSubCanvas) tool->SetSubCanvas(pSubCanvas);
+    if (tool->BeginPlace(nullptr, GetXPoint(), x, y)) return tool;
   } catch (CTivException*) {
     if (POSITION at = m_ToolList.Find(tool)) m_ToolList.RemoveAt(at);
     delete tool;
@@ -615,7 +616,7 @@ void CFormulaChart::ShiftAnchors(LONGLONG llFirst, LONGLONG llLast) {
   if (m_pStock) m_pStock->GetStampRange(&viewFirst, &viewLast);
   for (POSITION pos = m_ToolList.GetHeadPosition(); pos;)
     if (auto* tool = dynamic_cast<CToolObject*>(static_cast<CObject*>(m_ToolList.GetNext(pos))))
-      tool->MoveAnchors(llFirst, llLast, viewFirst, viewLast);
+      tool->SetDateRange(llFirst, llLast, viewFirst, viewLast);
 }
 
 int CFormulaChart::IsLogScale() {
@@ -633,7 +634,7 @@ void CFormulaChart::TakeChildrenFrom(CFormulaChart* pOther) {
       auto* tool = static_cast<CDrawObject*>(others->GetNext(pos));
       AddChildObject(tool);
       tool->SetSubCanvas(GetSubCanvas());
-      if (auto* owned = dynamic_cast<CToolObject*>(tool)) owned->SetOwner(this);
+      if (auto* owned = dynamic_cast<CToolObject*>(tool)) owned->SetOwnerChart(this);
     }
   } catch (CTivException* e) {
     CCanvas* canvas = GetCanvas();
@@ -728,7 +729,7 @@ void CFormulaChart::LoadFormulaBlock(CArchive& ar) {
     CDrawObject* tool = m_pStock ? m_pStock->NewToolObject(toolKind, pane, 49) : nullptr;
     // Nothing tells the length of a child's record: an unknown kind ends the load.
     if (tool == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
-    if (auto* owned = dynamic_cast<CToolObject*>(tool)) owned->SetOwner(this);
+    if (auto* owned = dynamic_cast<CToolObject*>(tool)) owned->SetOwnerChart(this);
     try {
       AddChildObject(tool);
     } catch (...) {

@@ -32,6 +32,7 @@
 #include "stratlab/series/pricechart.h"
 #include "stratlab/series/volumechart.h"
 #include "stratlab/series/xpoint.h"
+#include "stratlab/tools/fibonacci/fibonacci_retracement.h"
 #include "stratlab/tools/lines/line_tools.h"
 #include "stratlab/tools/text/text_tool.h"
 
@@ -623,6 +624,7 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
     switch (nKind) {
       case TOOL_KIND_HORZ_LINE: tool = new CHorzLine; break;
       case TOOL_KIND_TREND_LINE: tool = new CTrendLine; break;
+      case TOOL_KIND_FIBO_RETRACEMENT: tool = new CFibonacciRetracement; break;
       case TOOL_KIND_PRICE_LINE: tool = new CPriceLine; break;
       case TOOL_KIND_TEXT: tool = new CTextTool; break;
       case TOOL_KIND_ZOOM_RECT: tool = new CZoomRect(GetCanvas()); break;
@@ -651,7 +653,7 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
 CDrawObject* CStock::CreateAndAddObject(int nKind, CSubCanvas* pSubCanvas, CChartObject* pOwner, int nCode) {
   auto* tool = static_cast<CToolObject*>(NewToolObject(nKind, pSubCanvas, nCode));
   if (tool == nullptr) legacykit::AfxThrowMemoryTivException();
-  tool->SetOwner(pOwner);
+  tool->SetOwnerChart(pOwner);
   return tool;
 }
 
@@ -716,7 +718,7 @@ void CStock::MoveObjects(LONGLONG llFirst, LONGLONG llLast) {
   GetStampRange(&first, &last);
   for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
     auto* tool = dynamic_cast<CToolObject*>(m_ToolList.GetNext(pos));
-    if (tool) tool->MoveAnchors(llFirst, llLast, first, last);
+    if (tool) tool->SetDateRange(llFirst, llLast, first, last);
   }
 }
 

@@ -111,7 +111,7 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
         for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
           auto* tool = static_cast<CDrawObject*>(m_ToolList.GetNext(pos));
           auto* toolObject = dynamic_cast<CToolObject*>(tool);
-          const bool formulaMade = toolObject && dynamic_cast<CFormulaChart*>(toolObject->GetOwner());
+          const bool formulaMade = toolObject && dynamic_cast<CFormulaChart*>(toolObject->GetOwnerChart());
           const int32_t code = formulaMade ? kFormulaMadeTool : tool->GetObjectKind();
           ar << code << PaneIndexOf(canvas, tool);
           if (code != TOOL_KIND_PRICE_LINE && code != kFormulaMadeTool) tool->Serialize(ar);
@@ -219,7 +219,7 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
       if (kind == TOOL_KIND_VERT_LINE) {
         // The vertical line is the canvas's tool: the series keeps the ones older forms hold.
         auto* line = new CVerticalLine(canvas);
-        line->SetOwner(chart);
+        line->SetOwnerChart(chart);
         line->SetCreationCode(49);
         line->SetSubCanvas(at);
         tool = line;

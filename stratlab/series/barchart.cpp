@@ -247,13 +247,6 @@ COLORREF CBarChart::GetColor() {
 int CBarChart::GetRangeHighField() { return m_pBarType ? m_pBarType->GetRangeHighField() : 2; }
 int CBarChart::GetRangeLowField() { return m_pBarType ? m_pBarType->GetRangeLowField() : 3; }
 
-void CBarChart::GetAnchorRange(double* pFirst, double* pSecond) {
-  double low = 0, high = 0;
-  if (m_pStock) m_pStock->GetAnchorRange(&low, &high);
-  if (pFirst) *pFirst = low;
-  if (pSecond) *pSecond = high;
-}
-
 void CBarChart::RecalcBars() { MapBarsForOverview(); }
 
 void CBarChart::OnBarMapped(int nPositions, int nPosition, const DATA_OBJECT* pBar, int bNotFirst, CDC* pDC) {
@@ -766,18 +759,19 @@ CDrawObject* CBarChart::PlaceTool(CDrawObject* pTool, CSubCanvas* pSubCanvas, in
                                   bool bMustBeListed) {
   auto* tool = dynamic_cast<CToolObject*>(pTool);
   if (!tool) return pTool;
-  double low = 0, high = 0;
-  GetAnchorRange(&low, &high);
+  LONGLONG first = 0, last = 0;
+  GetAnchorRange(&first, &last);
   LONGLONG firstStamp = 0, lastStamp = 0;
   m_pStock->GetStampRange(&firstStamp, &lastStamp);
-  tool->SetRanges(low, high, firstStamp, lastStamp);
+  tool->SetDateRange(first, last, firstStamp, lastStamp);
   int placed = 0;
   if (bTextAtValue && tool->GetObjectKind() == TOOL_KIND_TEXT) {
     CCanvas* canvas = m_pChartCanvas ? m_pChartCanvas : GetCanvas();
     CWnd* view = canvas ? canvas->GetViewWnd() : nullptr;
     placed = CTextTool::PlaceAtValue(static_cast<CTextTool*>(tool), pSubCanvas, m_pXPoint, x, y, view);
   } else {
-    placed = tool->StartPlacement(pSubCanvas, m_pXPoint, x, y);
+    if (pSubCanvas) tool->SetSubCanvas(pSubCanvas);
+    placed = tool->BeginPlace(nullptr, m_pXPoint, x, y);
   }
   if (placed && (!bMustBeListed || m_pStock->HasDrawingTool(tool))) return tool;
   if (!m_pStock->RemoveToolObject(tool)) delete tool;

@@ -76,7 +76,6 @@ class STRATLAB_API CBarChart : public CBasicChart {
   CDrawObject* CreateToolObject(CSubCanvas* pSubCanvas, int nKind, int x, int y) override;
   CDrawObject* CreateToolObjectAt(int nKind, int x, int y) override;
   void ShiftAnchors(LONGLONG llFirst, LONGLONG llLast) override;
-  void GetAnchorRange(double* pFirst, double* pSecond) override;
   // Installs the bars and makes the style anew.
   void SetData(CDataObjectArray* pData) override;
   void Attach(CDataObjectArray* pData, CXPoint* pXPoint, CSubCanvas* pSubCanvas) override;

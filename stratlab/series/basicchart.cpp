@@ -244,7 +244,7 @@ CDrawObject* CBasicChart::CreateToolObject(CSubCanvas*, int nKind, int, int) {
   // A kind the series does not make places nothing.
   auto* tool = static_cast<CToolObject*>(m_pStock->NewToolObject(nKind, GetSubCanvas(), kToolCreationCode));
   if (!tool) return nullptr;
-  tool->SetOwner(this);
+  tool->SetOwnerChart(this);
   try {
     m_pStock->AddObject(tool);
   } catch (CException*) {
@@ -322,9 +322,10 @@ CString CBasicChart::GetLevelText(CString* pOut, int) {
 int CBasicChart::BuildLevels(CDataObjectArray*, int) { return 0; }
 CDrawObject* CBasicChart::HitTestLevel(int, int, int*) { return nullptr; }
 
-void CBasicChart::GetAnchorRange(double* pFirst, double* pSecond) {
-  if (pFirst) *pFirst = 0.0;
-  if (pSecond) *pSecond = 0.0;
+void CBasicChart::GetAnchorRange(LONGLONG* pFirst, LONGLONG* pLast) {
+  const int n = m_pData ? static_cast<int>(m_pData->GetSize()) : 0;
+  if (pFirst) *pFirst = n > 0 ? KeyStamp((*m_pData)[0]) : 0;
+  if (pLast) *pLast = n > 0 ? KeyStamp((*m_pData)[n - 1]) : 0;
 }
 
 void CBasicChart::SetData(CDataObjectArray* pData) {

@@ -88,8 +88,8 @@ class STRATLAB_API CBasicChart : public CChartObject {
   // Follows bars that arrived (nNew of them; 0 when only the last one changed): 0 here.
   virtual int BuildLevels(CDataObjectArray* pBars, int nNew);
   virtual CDrawObject* HitTestLevel(int x, int y, int* pOut);
-  // Where new tools take their value anchors; both 0 here.
-  virtual void GetAnchorRange(double* pFirst, double* pSecond);
+  // The keys of the first and last bar, the range new tools may use; both 0 without bars.
+  virtual void GetAnchorRange(LONGLONG* pFirst, LONGLONG* pLast);
   // Installs the bars: a main series loads them into the x mapping; the scale mode comes
   // from the record. Engine exceptions pass on.
   virtual void SetData(CDataObjectArray* pData);

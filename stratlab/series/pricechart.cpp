@@ -129,11 +129,11 @@ int CPriceChart::GetMarkPrice(int nIndex, char, double* pOut) {
   return r ? 1 : 0;
 }
 
-void CPriceChart::GetAnchorRange(double* pFirst, double* pSecond) {
+void CPriceChart::GetAnchorRange(LONGLONG* pFirst, LONGLONG* pLast) {
   const PRICE_RECORD* first = GetRecord(0);
   const PRICE_RECORD* last = GetRecord(GetRecordCount() - 1);
-  *pFirst = first ? static_cast<double>(first->stamp) : 0.0;
-  *pSecond = last ? static_cast<double>(last->stamp) : 0.0;
+  if (pFirst) *pFirst = first ? first->stamp : 0;
+  if (pLast) *pLast = last ? last->stamp : 0;
 }
 
 // ---- CPFChart ---------------------------------------------------------------------------------

@@ -56,7 +56,7 @@ class STRATLAB_API CPriceChart : public CBasicChart {
   // without derived bars.
   void Attach(CDataObjectArray* pData, CXPoint* pXPoint, CSubCanvas* pSubCanvas) override;
   int GetMarkPrice(int nIndex, char chSide, double* pOut) override;
-  void GetAnchorRange(double* pFirst, double* pSecond) override;
+  void GetAnchorRange(LONGLONG* pFirst, LONGLONG* pLast) override;
   // The record at the x mapping's index is hit inside its column (the body width on both
   // sides of the bar x, its low to its high) grown by 3 pixels.
   CDrawObject* HitTestSeries(int x, int y, int nIndex, int nBarX) override;

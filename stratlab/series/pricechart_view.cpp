@@ -176,12 +176,13 @@ CDrawObject* CPriceChart::CreateToolObject(CSubCanvas* pSubCanvas, int nKind, in
   CDrawObject* created = CBasicChart::CreateToolObject(pSubCanvas, nKind, x, y);
   auto* tool = dynamic_cast<CToolObject*>(created);
   if (!tool) return created;
-  double first = 0, last = 0;
+  LONGLONG first = 0, last = 0;
   GetAnchorRange(&first, &last);
   LONGLONG firstStamp = 0, lastStamp = 0;
   m_pStock->GetStampRange(&firstStamp, &lastStamp);
-  tool->SetRanges(first, last, firstStamp, lastStamp);
-  if (tool->StartPlacement(pSubCanvas, m_pXPoint, x, y)) return tool;
+  tool->SetDateRange(first, last, firstStamp, lastStamp);
+  if (pSubCanvas) tool->SetSubCanvas(pSubCanvas);
+  if (tool->BeginPlace(nullptr, m_pXPoint, x, y)) return tool;
   if (!m_pStock->RemoveToolObject(tool)) delete tool;
   return nullptr;
 }

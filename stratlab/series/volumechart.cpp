@@ -135,11 +135,11 @@ CDrawObject* CVolumeChart::HitTestLevel(int x, int y, int* pOut) {
   return nullptr;
 }
 
-void CVolumeChart::GetAnchorRange(double* pFirst, double* pSecond) {
-  double first = 0, second = 0;
-  if (m_pStock) m_pStock->GetAnchorRange(&first, &second);
+void CVolumeChart::GetAnchorRange(LONGLONG* pFirst, LONGLONG* pLast) {
+  LONGLONG first = 0, last = 0;
+  if (!m_pXPoint || !m_pXPoint->GetFirstLastDateTime(first, last)) first = last = 0;
   if (pFirst) *pFirst = first;
-  if (pSecond) *pSecond = second;
+  if (pLast) *pLast = last;
 }
 
 int CVolumeChart::IsVolumeScaled() {

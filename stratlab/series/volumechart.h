@@ -57,7 +57,8 @@ class STRATLAB_API CVolumeChart : public CBasicChart {
   // The first hover point within 3 pixels of the 2 x 2 segment from (x, y) to (x + 2, y + 2);
   // *pOut its record index.
   CDrawObject* HitTestLevel(int x, int y, int* pOut) override;
-  void GetAnchorRange(double* pFirst, double* pSecond) override;
+  // The first and last value of the x mapping.
+  void GetAnchorRange(LONGLONG* pFirst, LONGLONG* pLast) override;
   // The ranges of all bars, the x mapping loaded with the volume range. No bars raise
   // CTivException 41002 before anything changes.
   void SetData(CDataObjectArray* pData) override;

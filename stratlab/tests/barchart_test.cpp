@@ -40,7 +40,7 @@ class RecordingBars : public CBarChart {
 class AcceptingTool : public CToolObject {
  public:
   using CToolObject::CToolObject;
-  int StartPlacement(CSubCanvas*, CXPoint*, int, int) override { return 1; }
+  int BeginPlace(CDC*, CXPoint*, int, int) override { return 1; }
 };
 
 class ToolStock : public seriestests::CountingStock {
@@ -292,14 +292,13 @@ TEST_F(BarChartTest, ToolsMadeOnTheSeriesArePlacedOrRemoved) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->GetStamp(), days_[5]);
   EXPECT_EQ(text->GetObjectNumber(), 1);
-  double low = 0, high = 0, anchorLow = 0, anchorHigh = 0;
-  LONGLONG firstStamp = 0, lastStamp = 0;
-  text->GetRanges(&low, &high, &firstStamp, &lastStamp);
-  chart->GetAnchorRange(&anchorLow, &anchorHigh);
-  EXPECT_EQ(low, anchorLow);
-  EXPECT_EQ(high, anchorHigh);
-  EXPECT_EQ(firstStamp, days_[0]);
-  EXPECT_EQ(lastStamp, days_[19]) << "the axis without its future positions";
+  LONGLONG from = 0, to = 0, anchorFrom = 0, anchorTo = 0;
+  text->GetDateRange(&from, &to);
+  chart->GetAnchorRange(&anchorFrom, &anchorTo);
+  EXPECT_EQ(from, anchorFrom);
+  EXPECT_EQ(to, anchorTo);
+  EXPECT_EQ(from, days_[0]);
+  EXPECT_EQ(to, days_[19]) << "the first and last bar";
   EXPECT_EQ(chart->CreateToolObject(&pane_, TOOL_KIND_TEXT, -500, 100), nullptr) << "no bar under x";
 
   EXPECT_EQ(chart->CreateToolObject(&pane_, 500, x, 100), nullptr) << "the base tool refuses";

@@ -3,6 +3,8 @@
 // numbering of same-named price charts and the merge's choice of the finest period.
 #include <gtest/gtest.h>
 
+#include "tool_points.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -572,7 +574,7 @@ TEST_F(CanvasDataTest, PriceOnlyChartsTakeToolsAndArrivingBars) {
   ASSERT_NE(tool, nullptr);
   EXPECT_EQ(main->HasDrawingTool(tool), 1);
   TOOL_POINT points[3];
-  ASSERT_GE(tool->GetToolPoints(points, 3), 1);
+  ASSERT_GE(tooltests::EndPointsOf(tool, points), 1);
   EXPECT_EQ(points[0].stamp, chart->GetRecord(1)->stamp);
   canvas->SetToolKind(0);
 

@@ -3,6 +3,8 @@
 // caption buttons.
 #include <gtest/gtest.h>
 
+#include "tool_points.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -372,7 +374,7 @@ TEST_F(FloatMenuTest, Pictures) {
   mid.stamp = stamps[n - 11];
   mid.value = (low + high) / 2;
   TOOL_POINT ends[2];
-  ASSERT_EQ(lines[0]->GetToolPoints(ends, 2), 2);
+  ASSERT_EQ(tooltests::EndPointsOf(lines[0], ends), 2);
   const CPoint a = lines[0]->ToScreen(ends[0], canvas_->GetXPoint());
   const CPoint b = lines[0]->ToScreen(ends[1], canvas_->GetXPoint());
   const CPoint middle((a.x + b.x) / 2, (a.y + b.y) / 2);

@@ -4,6 +4,8 @@
 // border drag, point tracking between canvases, the hover cross line, double clicks and keys.
 #include <gtest/gtest.h>
 
+#include "tool_points.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -314,22 +316,22 @@ TEST_F(CanvasInputTest, PressesSelectPlaceAndCopyToolsWithinTheLoadedBars) {
   ASSERT_NE(line, nullptr);
 
   // Ctrl and a press on the line move a copy; the pressed line stays where it was.
-  TOOL_POINT original[3];
-  ASSERT_EQ(line->GetToolPoints(original, 3), 2);
+  TOOL_POINT original[2];
+  line->GetEndPoints(&original[0].stamp, &original[0].value, &original[1].stamp, &original[1].value);
   const CPoint onLine = line->ToScreen(original[0], x);
   canvas->SetToolKind(0);
   Send(canvas, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, onLine);
   Send(canvas, WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, onLine + CPoint(0, 25));
   Send(canvas, WM_LBUTTONUP, 0, onLine + CPoint(0, 25));
   ASSERT_EQ(main->GetToolList()->GetCount(), 2);
-  TOOL_POINT after[3];
-  line->GetToolPoints(after, 3);
+  TOOL_POINT after[2];
+  line->GetEndPoints(&after[0].stamp, &after[0].value, &after[1].stamp, &after[1].value);
   EXPECT_EQ(after[0].stamp, original[0].stamp);
   EXPECT_DOUBLE_EQ(after[0].value, original[0].value);
   auto* copy = dynamic_cast<CTrendLine*>(main->GetToolList()->GetTail());
   ASSERT_NE(copy, nullptr);
   TOOL_POINT moved[3];
-  copy->GetToolPoints(moved, 3);
+  tooltests::EndPointsOf(copy, moved);
   EXPECT_LT(moved[0].value, original[0].value) << "the copy went down with the pointer";
 }
 
@@ -346,7 +348,7 @@ TEST_F(CanvasInputTest, OverlappingObjectsOpenTheChoiceListInCategoryNameAndNumb
     auto* line = dynamic_cast<CHorzLine*>(chart->CreateToolObject(canvas->GetSubCanvasAt(0), TOOL_KIND_HORZ_LINE,
                                                                   point.x, point.y));
     ASSERT_NE(line, nullptr);
-    line->FinishPlacement(nullptr);
+    line->EndDrag(nullptr);
   }
   canvas->RedrawAll();
   canvas->SetSelectObject(nullptr);
@@ -531,7 +533,7 @@ TEST_F(CanvasInputTest, DoubleClicksAndKeysActByTheSelection) {
   auto* line = dynamic_cast<CHorzLine*>(
       chart->CreateToolObject(canvas->GetSubCanvasAt(0), TOOL_KIND_HORZ_LINE, empty.x, empty.y));
   ASSERT_NE(line, nullptr);
-  line->FinishPlacement(nullptr);
+  line->EndDrag(nullptr);
   canvas->SetSelectObject(line);
   canvas->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
   EXPECT_EQ(canvas->GetMainStock()->GetToolList()->GetCount(), 0);

@@ -160,7 +160,7 @@ TEST_F(CanvasToolsTest, CopiesGoIntoTheirListsWithTheOffsetAsked) {
   // A vertical line of a series (as older chart forms keep them) is copied into the canvas's
   // own list.
   auto* seriesLine = new CVerticalLine(canvas_);
-  seriesLine->SetOwner(chart_);
+  seriesLine->SetOwnerChart(chart_);
   seriesLine->SetSubCanvas(pane_);
   main_stock_->AddObject(seriesLine);
   seriesLine->SetToolPoint(0, stamps_[6], 0);
@@ -173,13 +173,17 @@ TEST_F(CanvasToolsTest, CopiesGoIntoTheirListsWithTheOffsetAsked) {
 
   double viewLow = 0, viewHigh = 0;
   chart_->GetValueRange(&viewLow, &viewHigh);
-  CToolObject* horz = Tool(TOOL_KIND_HORZ_LINE, {{0, Mid()}});
+  // The copy takes the line's place; with the offset the line itself moves up.
+  auto* horz = static_cast<CHorzLine*>(Tool(TOOL_KIND_HORZ_LINE, {{0, Mid()}}));
+  const double raised = Mid() + (viewHigh - viewLow) * 0.0025f;
   for (int offset : {1, 0}) {
+    const double was = horz->GetValue();
     auto* copy = dynamic_cast<CHorzLine*>(canvas_->CopyTool(horz, offset));
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(Holds(main_stock_->GetToolList(), copy));
     EXPECT_EQ(copy->GetSubCanvas(), pane_);
-    EXPECT_DOUBLE_EQ(copy->GetValue(), Mid() + (offset ? (viewHigh - viewLow) * 0.0025 : 0.0));
+    EXPECT_DOUBLE_EQ(copy->GetValue(), was);
+    EXPECT_DOUBLE_EQ(horz->GetValue(), raised);
   }
   for (int kind : {501, 564, 603, 701}) {
     CToolObject plain(kind, chart_);

@@ -51,6 +51,11 @@ class DrawingToolsTest : public SeriesTest {
     SeriesTest::TearDown();
   }
   int XOf(int bar) { return X()->GetXOfDateTime(days_[bar]); }
+  // The tool on the pane, with the series' bars as its range.
+  void InRange(CToolObject& tool) {
+    tool.SetSubCanvas(pane_);
+    tool.SetDateRange(days_.front(), days_.back(), days_.front(), days_.back());
+  }
   std::string Snapshot() { return picture_.Art({{RGB(240, 240, 240), '.'}, {RGB(20, 60, 200), '#'}}); }
 
   CSubCanvas* pane_ = nullptr;
@@ -63,25 +68,29 @@ class DrawingToolsTest : public SeriesTest {
 TEST_F(DrawingToolsTest, OutlinesDrawnTwiceLeaveTheBufferAsItWas) {
   CHorzLine horz(chart_);
   horz.SetSubCanvas(pane_);
-  horz.StartPlacement(pane_, X(), XOf(3), 80);
+  horz.BeginPlace(nullptr, X(), XOf(3), 80);
   CTrendLine trend(chart_);
-  ASSERT_EQ(trend.StartPlacement(pane_, X(), XOf(2), 120), 1);
+  InRange(trend);
+  ASSERT_EQ(trend.BeginPlace(nullptr, X(), XOf(2), 120), 1);
   trend.SetToolPoint(1, days_[20], 110.0);
   CVerticalLine vertical(&canvas_);
-  ASSERT_EQ(vertical.StartPlacement(pane_, X(), XOf(7), 10), 1);
+  vertical.SetSubCanvas(pane_);
+  ASSERT_EQ(vertical.BeginPlace(nullptr, X(), XOf(7), 10), 1);
   CTextTool text(chart_);
   ASSERT_EQ(CTextTool::PlaceAtValue(&text, pane_, X(), XOf(9), 60, nullptr), 1);
   CHelpTool3rdPoint fork(TOOL_KIND_PITCHFORK, chart_);
-  ASSERT_EQ(fork.StartPlacement(pane_, X(), XOf(4), 100), 1);
-  ASSERT_EQ(fork.AddNextPoint(1, 0, CPoint(XOf(12), 40)), 1);
-  ASSERT_EQ(fork.AddNextPoint(3, 0, CPoint(XOf(16), 130)), 1);
+  InRange(fork);
+  ASSERT_EQ(fork.BeginPlace(nullptr, X(), XOf(4), 100), 1);
+  const POINT second{XOf(12), 40}, third{XOf(16), 130};
+  ASSERT_EQ(fork.PlacePoint(1, 1, &second), 1);
+  ASSERT_EQ(fork.PlacePoint(3, 1, &third), 1);
   CCrossLine cross(&canvas_);
-  ASSERT_EQ(cross.PlaceFirstPoint(nullptr, X(), 150, 70), 1);
+  ASSERT_EQ(cross.BeginPlace(nullptr, X(), 150, 70), 1);
   CZoomRect zoom(&canvas_, chart_);
-  zoom.StartMove(nullptr, X(), 40, 30);
-  zoom.MoveTo(nullptr, X(), 140, 100);
+  zoom.BeginDrag(nullptr, X(), 40, 30);
+  zoom.DragTo(nullptr, X(), 140, 100);
   CBoundary boundary(pane_, 0, 0, 300, 160);
-  boundary.StartMove(nullptr, nullptr, 0, 90);
+  boundary.BeginDrag(nullptr, nullptr, 0, 90);
 
   const std::vector<std::pair<const char*, CToolObject*>> tools = {
       {"horizontal line", &horz}, {"trend line", &trend}, {"vertical line", &vertical}, {"text", &text},
@@ -95,47 +104,55 @@ TEST_F(DrawingToolsTest, OutlinesDrawnTwiceLeaveTheBufferAsItWas) {
   }
 }
 
-TEST_F(DrawingToolsTest, MovingErasesTheOldOutlineAndDrawsTheNew) {
+TEST_F(DrawingToolsTest, ATrendLineIsPlacedByItsSecondPointAndDraggedWhole) {
   CTrendLine trend(chart_);
-  ASSERT_EQ(trend.StartPlacement(pane_, X(), XOf(2), 120), 1);
+  InRange(trend);
+  ASSERT_EQ(trend.BeginPlace(nullptr, X(), XOf(2), 120), 1);
+  EXPECT_EQ(trend.GetHitPart(), TOOL_HIT_SECOND);
   const std::string before = Snapshot();
-  // While placing, the second point follows the pointer.
-  EXPECT_EQ(trend.MoveTo(&picture_.dc(), X(), XOf(10), 40), 1);
-  EXPECT_EQ(trend.GetDateTime(), days_[2]);
-  TOOL_POINT points[3];
-  ASSERT_EQ(trend.GetToolPoints(points, 3), 2);
-  EXPECT_EQ(points[1].stamp, days_[10]);
-  EXPECT_EQ(trend.FinishPlacement(&picture_.dc()), 1);
-  // A placed line moves whole by the pointer's offset.
-  trend.StartMove(&picture_.dc(), X(), XOf(6), 80);
-  EXPECT_EQ(trend.MoveTo(&picture_.dc(), X(), XOf(8), 80), 1);
-  trend.GetToolPoints(points, 3);
-  EXPECT_EQ(points[0].stamp, days_[4]);
-  EXPECT_EQ(points[1].stamp, days_[12]);
-  EXPECT_EQ(trend.MoveTo(&picture_.dc(), X(), XOf(8), 80), 0) << "the same point is no move";
-  trend.Draw(&picture_.dc());
+  ASSERT_EQ(trend.BeginDrag(&picture_.dc(), X(), XOf(2), 120), 1);
+  trend.DrawDragImage(&picture_.dc());  // the new tool as the canvas shows it
+  EXPECT_EQ(trend.DragTo(&picture_.dc(), X(), XOf(10), 40), 1);
+  trend.DrawDragImage(&picture_.dc());
   EXPECT_EQ(Snapshot(), before) << "only the current outline was left on the buffer";
-  // A cancelled move goes back to where it started.
-  trend.CancelMove(X());
-  trend.GetToolPoints(points, 3);
-  EXPECT_EQ(points[0].stamp, days_[2]);
-  // Past the last bar there is no point to move to.
-  trend.StartMove(nullptr, X(), XOf(6), 80);
-  EXPECT_EQ(trend.MoveTo(nullptr, X(), XOf(29) + 200, 80), 0);
+  EXPECT_EQ(trend.EndDrag(&picture_.dc()), 1);
+  LONGLONG first = 0, second = 0;
+  trend.GetEndPoints(&first, nullptr, &second, nullptr);
+  EXPECT_EQ(first, days_[2]);
+  EXPECT_EQ(second, days_[10]);
+  // Grabbed in the middle, the line moves whole, bar by bar.
+  ASSERT_EQ(trend.HitTest(CPoint(XOf(6), 80)), &trend);
+  EXPECT_EQ(trend.GetHitPart(), TOOL_HIT_BODY);
+  trend.BeginDrag(nullptr, X(), XOf(6), 80);
+  EXPECT_EQ(trend.DragTo(nullptr, X(), XOf(8), 80), 1);
+  EXPECT_EQ(trend.DragTo(nullptr, X(), XOf(8), 80), 0) << "the same point is no move";
+  EXPECT_EQ(trend.EndDrag(nullptr), 1);
+  trend.GetEndPoints(&first, nullptr, &second, nullptr);
+  EXPECT_EQ(first, days_[4]);
+  EXPECT_EQ(second, days_[12]);
 }
 
-TEST_F(DrawingToolsTest, APlacementOnOneSpotIsTooSmall) {
+TEST_F(DrawingToolsTest, AClickWithoutADragIsNoTool) {
   CTrendLine trend(chart_);
-  ASSERT_EQ(trend.StartPlacement(pane_, X(), XOf(5), 60), 1);
-  EXPECT_EQ(trend.FinishPlacement(nullptr), 0);
-  EXPECT_EQ(trend.StartPlacement(pane_, X(), XOf(29) + 300, 60), 0) << "no bar under x";
+  trend.SetSubCanvas(pane_);
+  EXPECT_EQ(trend.BeginPlace(nullptr, X(), XOf(5), 60), 0) << "no range: nothing is placed";
+  InRange(trend);
+  ASSERT_EQ(trend.BeginPlace(nullptr, X(), XOf(5), 60), 1);
+  trend.BeginDrag(nullptr, X(), XOf(5), 60);
+  EXPECT_EQ(trend.EndDrag(nullptr), 0);
+  EXPECT_EQ(trend.BeginPlace(nullptr, X(), XOf(29) + 300, 60), 0) << "no bar under x";
   CHelpTool3rdPoint fork(TOOL_KIND_PITCHFORK, chart_);
-  ASSERT_EQ(fork.StartPlacement(pane_, X(), XOf(5), 60), 1);
-  EXPECT_EQ(fork.FinishPlacement(nullptr), 0);
-  ASSERT_EQ(fork.StartPlacement(pane_, X(), XOf(5), 60), 1);
-  ASSERT_EQ(fork.AddNextPoint(3, 0, CPoint(XOf(9), 60)), 1);
-  EXPECT_EQ(fork.FinishPlacement(nullptr), 1) << "the third point is elsewhere";
-  EXPECT_EQ(fork.AddNextPoint(2, 0, CPoint(XOf(29) + 300, 60)), 0) << "no bar under the point";
+  InRange(fork);
+  ASSERT_EQ(fork.BeginPlace(nullptr, X(), XOf(5), 60), 1);
+  fork.BeginDrag(nullptr, X(), XOf(5), 60);
+  EXPECT_EQ(fork.EndDrag(nullptr), 0);
+  ASSERT_EQ(fork.BeginPlace(nullptr, X(), XOf(5), 60), 1);
+  const POINT third{XOf(9), 60}, nowhere{XOf(29) + 300, 60};
+  fork.BeginDrag(nullptr, X(), XOf(5), 60);
+  fork.DragTo(nullptr, X(), third.x, third.y);
+  ASSERT_EQ(fork.PlacePoint(3, 1, &third), 1);
+  EXPECT_EQ(fork.EndDrag(nullptr), 1) << "the third point is elsewhere";
+  EXPECT_EQ(fork.PlacePoint(2, 1, &nowhere), 0) << "no bar under the point";
 }
 
 TEST_F(DrawingToolsTest, TheBoundaryStaysInsideItsBand) {
@@ -144,20 +161,20 @@ TEST_F(DrawingToolsTest, TheBoundaryStaysInsideItsBand) {
   EXPECT_EQ(CBoundary::GetThickness(), 2);
   EXPECT_EQ(boundary.GetObjectKind(), TOOL_KIND_BOUNDARY);
   EXPECT_EQ(boundary.IsMoved(), 0);
-  boundary.StartMove(&picture_.dc(), nullptr, 10, 60);
+  boundary.BeginDrag(&picture_.dc(), nullptr, 10, 60);
   EXPECT_EQ(boundary.GetY(), 60);
   EXPECT_EQ(boundary.IsMoved(), 0);
   const struct {
     int y, expected, moved;
   } cases[] = {{70, 70, 1}, {70, 70, 0}, {10, 40, 1}, {500, 120, 1}, {60, 60, 1}};
   for (const auto& c : cases) {
-    EXPECT_EQ(boundary.MoveTo(&picture_.dc(), nullptr, 10, c.y), c.moved) << c.y;
+    EXPECT_EQ(boundary.DragTo(&picture_.dc(), nullptr, 10, c.y), c.moved) << c.y;
     EXPECT_EQ(boundary.GetY(), c.expected) << c.y;
   }
   EXPECT_EQ(boundary.IsMoved(), 0) << "back where the drag began";
-  boundary.MoveTo(&picture_.dc(), nullptr, 10, 100);
+  boundary.DragTo(&picture_.dc(), nullptr, 10, 100);
   EXPECT_EQ(boundary.IsMoved(), 1);
-  EXPECT_EQ(boundary.FinishPlacement(nullptr), 1);
+  EXPECT_EQ(boundary.EndDrag(nullptr), 1);
 }
 
 TEST_F(DrawingToolsTest, TheZoomRectangleNeedsSize) {
@@ -173,15 +190,15 @@ TEST_F(DrawingToolsTest, TheZoomRectangleNeedsSize) {
   };
   for (const auto& c : cases) {
     CZoomRect zoom(&canvas_, chart_);
-    zoom.StartMove(nullptr, X(), c.from.x, c.from.y);
-    zoom.MoveTo(nullptr, X(), c.to.x, c.to.y);
-    EXPECT_EQ(zoom.FinishPlacement(nullptr), c.finished) << c.from.x << "," << c.from.y;
+    zoom.BeginDrag(nullptr, X(), c.from.x, c.from.y);
+    zoom.DragTo(nullptr, X(), c.to.x, c.to.y);
+    EXPECT_EQ(zoom.EndDrag(nullptr), c.finished) << c.from.x << "," << c.from.y;
   }
   CZoomRect zoom(&canvas_, chart_);
-  zoom.StartMove(nullptr, X(), XOf(12), 100);
-  zoom.MoveTo(nullptr, X(), XOf(2), 20);
+  zoom.BeginDrag(nullptr, X(), XOf(12), 100);
+  zoom.DragTo(nullptr, X(), XOf(2), 20);
   EXPECT_EQ(zoom.GetRect(), CRect(XOf(2), 20, XOf(12), 100));
-  EXPECT_EQ(zoom.GetOwner(), chart_);
+  EXPECT_EQ(zoom.GetOwnerChart(), chart_);
   LONGLONG left = 0, right = 0;
   zoom.GetCorners(&left, &right);
   EXPECT_EQ(left, days_[2]);
@@ -195,32 +212,33 @@ TEST_F(DrawingToolsTest, TheZoomRectangleNeedsSize) {
 
 TEST_F(DrawingToolsTest, TheCrossLineStaysOnThePanes) {
   CCrossLine cross(&canvas_);
-  EXPECT_EQ(cross.PlaceFirstPoint(nullptr, X(), 150, 400), 0) << "below every pane";
-  ASSERT_EQ(cross.PlaceFirstPoint(&picture_.dc(), X(), 150, 70), 1);
+  EXPECT_EQ(cross.BeginPlace(nullptr, X(), 150, 400), 0) << "below every pane";
+  ASSERT_EQ(cross.BeginPlace(&picture_.dc(), X(), 150, 70), 1);
   EXPECT_EQ(cross.IsShown(), 1);
   cross.SetMode(2);
   EXPECT_EQ(cross.GetMode(), 2);
-  EXPECT_EQ(cross.StartMove(&picture_.dc(), X(), 150, 70), 1);
-  EXPECT_EQ(cross.MoveTo(&picture_.dc(), X(), 500, 70), 1);
+  EXPECT_EQ(cross.BeginDrag(&picture_.dc(), X(), 150, 70), 1);
+  EXPECT_EQ(cross.DragTo(&picture_.dc(), X(), 500, 70), 1);
   EXPECT_EQ(cross.GetPoint(), CPoint(300, 70));
-  EXPECT_EQ(cross.MoveTo(&picture_.dc(), X(), 600, 70), 0);
+  EXPECT_EQ(cross.DragTo(&picture_.dc(), X(), 600, 70), 0);
 }
 
 TEST_F(DrawingToolsTest, TheVerticalLineSnapsToBarsAndFollowsTheMapping) {
   CVerticalLine line(&canvas_);
   EXPECT_EQ(line.GetObjectKind(), TOOL_KIND_VERT_LINE);
-  ASSERT_EQ(line.BeginPlacement(&picture_.dc(), X(), XOf(5) + 2, 50), 1);
+  line.SetSubCanvas(pane_);
+  ASSERT_EQ(line.BeginPlace(&picture_.dc(), X(), XOf(5) + 2, 50), 1);
   EXPECT_EQ(line.GetDateTime(), days_[5]);
   EXPECT_EQ(line.GetStartPoint(), CPoint(XOf(5), canvas_.GetSubCanvasUnionRect().top));
-  EXPECT_EQ(line.MoveTo(&picture_.dc(), X(), XOf(5) + 1, 50), 0) << "the same bar";
-  EXPECT_EQ(line.MoveTo(&picture_.dc(), X(), XOf(9), 50), 1);
+  EXPECT_EQ(line.DragTo(&picture_.dc(), X(), XOf(5) + 1, 50), 0) << "the same bar";
+  EXPECT_EQ(line.DragTo(&picture_.dc(), X(), XOf(9), 50), 1);
   EXPECT_EQ(line.GetDateTime(), days_[9]);
   line.MoveToX(XOf(11));
   EXPECT_EQ(line.GetDateTime(), days_[11]);
-  EXPECT_EQ(line.ReAnchor(X()), 0);
+  EXPECT_EQ(line.SyncX(X()), 0);
   X()->SetBarSpacingRaw(6);
   X()->RecalcPositions();
-  EXPECT_EQ(line.ReAnchor(X()), 1);
+  EXPECT_EQ(line.SyncX(X()), 1);
   EXPECT_EQ(line.GetXPos(), XOf(11));
   EXPECT_EQ(line.HitTest(CPoint(XOf(11) + 2, 50)), &line);
   EXPECT_EQ(line.HitTest(CPoint(XOf(11) + 6, 50)), nullptr);
@@ -229,38 +247,49 @@ TEST_F(DrawingToolsTest, TheVerticalLineSnapsToBarsAndFollowsTheMapping) {
 TEST_F(DrawingToolsTest, ThePriceLineAnswersOnItsLine) {
   CPriceLine line(chart_);
   line.SetSubCanvas(pane_);
-  ASSERT_EQ(line.StartPlacement(pane_, X(), 0, 80), 1);
+  ASSERT_EQ(line.BeginPlace(nullptr, X(), 0, 80), 1);
   EXPECT_EQ(line.GetObjectKind(), TOOL_KIND_PRICE_LINE);
   EXPECT_EQ(line.IsFirstMove(), 1);
   EXPECT_EQ(line.GetAutoRange(), 1);
   EXPECT_EQ(line.OnDoubleClick(CPoint(100, line.GetLineY() + 2)), 1);
   EXPECT_EQ(line.OnDoubleClick(CPoint(100, line.GetLineY() + 8)), 0);
-  EXPECT_EQ(line.DrawFirstMove(&picture_.dc()), 1);
+  const std::string before = Snapshot();
+  line.BeginDrag(&picture_.dc(), X(), 100, 80);
+  EXPECT_EQ(line.DragTo(&picture_.dc(), X(), 100, 80), 1) << "the first move shows the line";
   EXPECT_EQ(line.IsFirstMove(), 0);
+  EXPECT_EQ(line.DragTo(&picture_.dc(), X(), 100, 90), 1);
+  line.Draw(&picture_.dc());
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_DOUBLE_EQ(line.GetValue(), chart_->GetValueAtY(90));
   line.UpdateValueTip(CPoint(10, 40));
   EXPECT_DOUBLE_EQ(line.GetTipValue(), chart_->GetValueAtY(40));
   line.SetEnableDefaultFlag(0);
   EXPECT_EQ(line.GetEnableDefaultFlag(), 0);
 }
 
-TEST_F(DrawingToolsTest, ACopyTakesThePointsRaisedByTheFraction) {
-  CTrendLine source(chart_);
-  source.SetSubCanvas(pane_);
-  source.SetToolPoint(0, days_[3], 105.0);
-  source.SetToolPoint(1, days_[8], 110.0);
+TEST_F(DrawingToolsTest, ACopyKeepsThePlaceAndTheSourceMovesUp) {
   double low = 0, high = 0;
   chart_->GetValueRange(&low, &high);
-  for (double fraction : {0.0025, 0.0}) {
-    CTrendLine copy(nullptr);
-    copy.CopyFrom(&source, fraction);
-    TOOL_POINT points[3];
-    ASSERT_EQ(copy.GetToolPoints(points, 3), 2);
-    EXPECT_EQ(points[0].stamp, days_[3]);
-    EXPECT_EQ(points[1].stamp, days_[8]);
-    EXPECT_DOUBLE_EQ(points[0].value, 105.0 + (high - low) * fraction);
-    EXPECT_DOUBLE_EQ(points[1].value, 110.0 + (high - low) * fraction);
-    EXPECT_EQ(copy.GetOwner(), chart_);
-    EXPECT_EQ(copy.GetSubCanvas(), pane_);
+  for (float factor : {0.0025f, 0.0f}) {
+    CTrendLine source(chart_);
+    source.SetSubCanvas(pane_);
+    source.SetToolPoint(0, days_[3], 105.0);
+    source.SetToolPoint(1, days_[8], 110.0);
+    auto* copy = new CTrendLine(nullptr);
+    copy->CopyFrom(&source, factor);
+    ASSERT_EQ(stock_.HasDrawingTool(copy), 1) << "the copy joins its owner's series, which owns it";
+    LONGLONG k1 = 0, k2 = 0;
+    double v1 = 0, v2 = 0;
+    copy->GetEndPoints(&k1, &v1, &k2, &v2);
+    EXPECT_EQ(k1, days_[3]);
+    EXPECT_EQ(k2, days_[8]);
+    EXPECT_DOUBLE_EQ(v1, 105.0);
+    EXPECT_DOUBLE_EQ(v2, 110.0);
+    source.GetEndPoints(nullptr, &v1, nullptr, &v2);
+    EXPECT_DOUBLE_EQ(v1, 105.0 + (high - low) * factor);
+    EXPECT_DOUBLE_EQ(v2, 110.0 + (high - low) * factor);
+    EXPECT_EQ(copy->GetOwnerChart(), chart_);
+    EXPECT_EQ(copy->GetSubCanvas(), pane_);
   }
 }
 

@@ -2,6 +2,8 @@
 // key, and the folders and files of formulas.
 #include <gtest/gtest.h>
 
+#include "tool_points.h"
+
 #include <unistd.h>
 
 #include <cstring>
@@ -407,7 +409,7 @@ TEST_F(FormulaArchiveTest, StoresAndLoadsBackByteForByte) {
   ASSERT_EQ(loaded->GetToolList()->GetCount(), 2);
   auto* first = static_cast<CDrawObject*>(loaded->GetToolList()->GetHead());
   EXPECT_EQ(first->GetObjectKind(), 506);
-  EXPECT_EQ(static_cast<CToolObject*>(first)->GetOwner(), loaded);
+  EXPECT_EQ(static_cast<CToolObject*>(first)->GetOwnerChart(), loaded);
   EXPECT_EQ(Store(loaded), bytes);
 }
 
@@ -559,7 +561,7 @@ TEST_F(FormulaSlotsTest, TakeChildrenFromMovesThemAndEmptiesTheOther) {
   EXPECT_TRUE(from->GetToolList()->IsEmpty());
   ASSERT_EQ(to->GetToolList()->GetCount(), 2);
   EXPECT_EQ(to->GetToolList()->GetHead(), a);
-  EXPECT_EQ(a->GetOwner(), to);
+  EXPECT_EQ(a->GetOwnerChart(), to);
   EXPECT_EQ(b->GetSubCanvas(), canvas_.GetSubCanvasAt(0));
 }
 
@@ -659,10 +661,10 @@ TEST_F(FormulaDrawingTest, RunsMakeRefreshAndClearTheFormulasTools) {
   ASSERT_EQ(lines.size(), 2u);
   CTrendLine* timed = lines[0]->GetFormulaLineId() == 7 ? lines[0] : lines[1];
   CTrendLine* barred = timed == lines[0] ? lines[1] : lines[0];
-  EXPECT_EQ(timed->GetOwner(), main_);
+  EXPECT_EQ(timed->GetOwnerChart(), main_);
   EXPECT_EQ(timed->GetSubCanvas(), pane_);
   TOOL_POINT points[3];
-  ASSERT_EQ(timed->GetToolPoints(points, 3), 2);
+  ASSERT_EQ(tooltests::EndPointsOf(timed, points), 2);
   EXPECT_EQ(points[0].stamp, Key(20261216, 930));
   EXPECT_EQ(points[0].value, 100.5);
   EXPECT_EQ(points[1].stamp, Key(20261216, 1015));
@@ -670,7 +672,7 @@ TEST_F(FormulaDrawingTest, RunsMakeRefreshAndClearTheFormulasTools) {
   EXPECT_EQ(timed->GetStyle().weight, 5) << "sizes above 5 are cut";
   EXPECT_EQ(timed->GetStyle().extendRight, 1);
   EXPECT_EQ(timed->GetStyle().displayValue, 0);
-  barred->GetToolPoints(points, 3);
+  tooltests::EndPointsOf(barred, points);
   EXPECT_EQ(points[0].stamp, 100) << "bar indices give the bars' keys";
   EXPECT_EQ(points[1].stamp, 300);
   std::vector<CTextTool*> texts = ToolsOf<CTextTool>(chart);
@@ -691,9 +693,9 @@ TEST_F(FormulaDrawingTest, RunsMakeRefreshAndClearTheFormulasTools) {
   texts_.Add(&second);
   chart->UpdateFormulaTools(&output_);
   EXPECT_EQ(ToolsOf<CTrendLine>(chart).size(), 2u) << "the same tools";
-  timed->GetToolPoints(points, 3);
+  tooltests::EndPointsOf(timed, points);
   EXPECT_EQ(points[1].value, 130);
-  barred->GetToolPoints(points, 3);
+  tooltests::EndPointsOf(barred, points);
   EXPECT_EQ(points[1].value, 2);
   texts = ToolsOf<CTextTool>(chart);
   ASSERT_EQ(texts.size(), 2u);

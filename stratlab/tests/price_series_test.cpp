@@ -181,7 +181,7 @@ TEST_F(PriceSeriesTest, ToolsAreMadeByKindForThePane) {
     EXPECT_EQ(ErrorOf([&] { main_stock_->CreateAndAddObject(kind, price_pane_, chart_, 0); }), TIVERR_MEMORY) << kind;
   }
   std::unique_ptr<CDrawObject> owned(main_stock_->CreateAndAddObject(TOOL_KIND_TREND_LINE, price_pane_, chart_, 49));
-  EXPECT_EQ(static_cast<CToolObject*>(owned.get())->GetOwner(), chart_);
+  EXPECT_EQ(static_cast<CToolObject*>(owned.get())->GetOwnerChart(), chart_);
   EXPECT_EQ(main_stock_->GetToolList()->Find(owned.get()), nullptr) << "the caller lists it";
   owned->SetSubCanvas(nullptr);
 }

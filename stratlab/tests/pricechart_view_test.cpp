@@ -2,6 +2,8 @@
 // entries, tools bound to the derived bars, refused builds and arriving bars.
 #include <gtest/gtest.h>
 
+#include "tool_points.h"
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -303,15 +305,12 @@ TEST_F(PriceOnlyPaneTest, ToolsArePlacedOnTheDerivedBars) {
   auto* tool = dynamic_cast<CToolObject*>(placed);
   ASSERT_NE(tool, nullptr);
   EXPECT_EQ(stock_.HasDrawingTool(tool), 1);
-  double low = 0, high = 0;
-  LONGLONG first = 0, last = 0;
-  tool->GetRanges(&low, &high, &first, &last);
-  EXPECT_EQ(low, static_cast<double>(chart->GetRecord(0)->stamp));
-  EXPECT_EQ(high, static_cast<double>(chart->GetRecord(2)->stamp));
-  EXPECT_EQ(first, chart->GetRecord(0)->stamp);
-  EXPECT_EQ(last, chart->GetRecord(2)->stamp);
+  LONGLONG from = 0, to = 0;
+  tool->GetDateRange(&from, &to);
+  EXPECT_EQ(from, chart->GetRecord(0)->stamp);
+  EXPECT_EQ(to, chart->GetRecord(2)->stamp);
   TOOL_POINT points[3];
-  ASSERT_GE(tool->GetToolPoints(points, 3), 1);
+  ASSERT_GE(tooltests::EndPointsOf(tool, points), 1);
   EXPECT_EQ(points[0].stamp, chart->GetRecord(1)->stamp) << "the derived bar under the point";
   // A tool that refuses the placement is discarded.
   EXPECT_EQ(chart->CreateToolObject(&pane_, 600, at[1].x, 100), nullptr);

@@ -1,26 +1,40 @@
 #pragma once
 // The drawing tools of a chart: CToolObject, the base every tool derives from, with the
-// placing, moving and finishing protocol the canvas drives; its families CHelpTool (lines
-// and channels, family 501), CDrawTool (shapes and texts, 550) and CTempTool (tools that
-// live only while a button is held, 600); CHelpTool3rdPoint, the base of tools placed by
-// three points; and the Gann tools' reach check.
+// protocol the canvas drives (place, drag by a part, end the drag, keep a dragged tool on its
+// bars while the x mapping changes, copy, delete, store); the families CDrawTool (shapes and
+// texts, 550) and CTempTool (tools that live only while a button is held, 600); and the Gann
+// tools' reach check. The line tools' family CHelpTool (501) is in help_tool.h.
 //
-// A tool keeps up to three points as (date-time stamp, value) pairs; its screen points come
-// from the x mapping and its owner's value scale. The tools here draw XOR outlines, so the
-// same drawing done twice leaves the surface as it was: that is how a tool erases itself.
+// A tool keeps horizontal positions as date-time keys (never pixels) and vertical ones as
+// values on its owner chart's scale. While it is dragged it works on two screen points
+// (x1, y1, x2, y2) taken from those at BeginDrag and converts them back at EndDrag. A key
+// counts only inside the tool's range [range from, range to] (the first and last bar of its
+// owner series); a tool whose range is (0, 0) converts no key at all. Outlines are drawn with
+// XOR, so the same drawing done twice leaves the surface as it was.
+//
+// The tool's part of a chart form, after the drawing object's number, little-endian:
+//   int32 selected (1 when the tool is the canvas's selection), int64 range from,
+//   int64 range to, int32 version major (1), int32 version minor (1).
+// Version (1, 0) stored the range as two doubles of the old date-time form; their keys are
+// trunc(double) * 100. Line tools store their own base part instead (CHelpTool).
 #include "stratlab/series/drawobject.h"
 
 class CChartObject;
 class CSubCanvas;
 class CXPoint;
+struct CODE_INFO;
+struct XPOINT_POSITION;
 
 // Object kinds of the drawing tools.
 enum : int {
+  TOOL_KIND_BASE = 500,
   TOOL_KIND_HORZ_LINE = 502,
   TOOL_KIND_VERT_LINE = 503,
   TOOL_KIND_TREND_LINE = 506,
+  TOOL_KIND_FIBO_RETRACEMENT = 510,
   TOOL_KIND_PITCHFORK = 520,
   TOOL_KIND_PRICE_LINE = 522,
+  TOOL_KIND_LAST_LINE = 524,  // kinds up to here are line tools: they show value tips
   TOOL_KIND_TEXT = 561,
   TOOL_KIND_BOUNDARY = 602,
   TOOL_KIND_CROSS_LINE = 603,
@@ -31,7 +45,36 @@ enum : int {
 // Tool families.
 enum : int { TOOL_FAMILY_HELP = 501, TOOL_FAMILY_DRAW = 550, TOOL_FAMILY_TEMP = 600 };
 
-// One point of a tool.
+// The part of a tool that a hit test found and the next drag moves.
+enum : int {
+  TOOL_HIT_NONE = 0,
+  TOOL_HIT_BODY = 1,
+  TOOL_HIT_TOP = 2,          // first point, vertically
+  TOOL_HIT_BOTTOM = 3,       // second point, vertically
+  TOOL_HIT_LEFT = 4,         // first point, horizontally
+  TOOL_HIT_RIGHT = 5,        // second point, horizontally
+  TOOL_HIT_FIRST = 6,        // first point
+  TOOL_HIT_SECOND_X = 7,     // second x, first y (rectangles)
+  TOOL_HIT_SECOND_Y = 8,     // first x, second y (rectangles)
+  TOOL_HIT_SECOND = 9,       // second point; a new tool whose second point follows the mouse
+  TOOL_HIT_TEXT_EDIT = 10,   // a text being edited in place
+  TOOL_HIT_POINT1 = 11,      // points of a three-point tool
+  TOOL_HIT_POINT2 = 12,
+  TOOL_HIT_POINT3 = 13,
+};
+
+// Axis locks: which change of the screen points counts as a move.
+enum : int { TOOL_AXIS_FREE = 0, TOOL_AXIS_VERTICAL_ONLY = 1, TOOL_AXIS_HORIZONTAL_ONLY = 2 };
+
+// The key of no bar: low word all ones, high word 0.
+constexpr LONGLONG kToolNoBarKey = 0xFFFFFFFFLL;
+// The x of a key the x mapping cannot place.
+constexpr int kToolNoX = static_cast<int>(0x80000000u);
+// The string asked before a formula's tool is deleted, and its text when the resource
+// library has none.
+constexpr UINT kToolDeleteFormulaQuestion = 8008;
+
+// One point of the tools that keep their keys and values here until their own classes do.
 struct TOOL_POINT {
   LONGLONG stamp = 0;
   double value = 0;
@@ -39,101 +82,152 @@ struct TOOL_POINT {
 
 class STRATLAB_API CToolObject : public CDrawObject {
  public:
-  explicit CToolObject(int nObjectKind = 0, CChartObject* pOwner = nullptr) : CDrawObject(nObjectKind), m_pOwner(pOwner) {}
+  explicit CToolObject(int nObjectKind = TOOL_KIND_BASE, CChartObject* pOwner = nullptr)
+      : CDrawObject(nObjectKind), m_pOwnerChart(pOwner) {}
 
-  // The owner series' value anchors (low, high) and the x mapping's first and last real
-  // stamps, kept for placing and moving. The result is not used by the series.
-  virtual int SetRanges(double dLow, double dHigh, LONGLONG llFirst, LONGLONG llLast);
-  // Starts placing the tool with its first point at (x, y): non-zero when the tool takes
-  // the placement. The base marks itself as being placed and refuses.
-  virtual int StartPlacement(CSubCanvas* pSubCanvas, CXPoint* pXPoint, int x, int y);
-  // The series' anchors moved to a date-time key range, with the x mapping's first and last
-  // real stamps; nothing here.
-  virtual void MoveAnchors(LONGLONG llFirst, LONGLONG llLast, LONGLONG llViewFirst, LONGLONG llViewLast);
-  // 1 for tools drawn after all others of their series; 0 here.
-  virtual int IsDrawnLast() { return 0; }
-
-  // ---- Placing and moving, as the canvas drives them ----
-  // Places the tool at (x, y) drawing on the window context (the cross line): 0 refuses;
-  // the base refuses.
-  virtual int PlaceFirstPoint(CDC* pDC, CXPoint* pXPoint, int x, int y);
-  // Starts placing on the back buffer: StartPlacement in the tool's pane, and when it is
-  // taken the tool draws itself once. The result is StartPlacement's.
-  virtual int BeginPlacement(CDC* pDC, CXPoint* pXPoint, int x, int y);
-  // A move of the placed tool starts at (x, y) (window context): 1.
-  virtual int StartMove(CDC* pDC, CXPoint* pXPoint, int x, int y);
-  // The pointer moved to (x, y): while being placed the last point follows it, else the
-  // whole tool moves by the pointer's offset; the outline is erased and drawn again on the
-  // context. Non-zero when the tool moved.
-  virtual int MoveTo(CDC* pDC, CXPoint* pXPoint, int x, int y);
-  // Ends a placement or move: 1 complete, 0 failed or too small (two points on one spot),
-  // other values keep the tool as it is. Works without a context.
-  virtual int FinishPlacement(CDC* pDC);
-  // The first outline after a placement (price lines); 0 here.
-  virtual int DrawFirstMove(CDC* pDC);
-  // A placement or move given up: the points go back to where the move started.
-  virtual void CancelMove(CXPoint* pXPoint);
-  // Takes the screen points anew from the x mapping; non-zero when they moved. 0 here.
-  virtual int ReAnchor(CXPoint* pXPoint);
-  // The stamp of the tool's first point; 0 without points.
-  virtual LONGLONG GetDateTime();
-  // Takes the source's points, pane, owner anchors and hidden flag; the values move up by
-  // the fraction of the owner's visible value range (0.0025 for a copy set beside the
-  // original, 0.0 for one that is moved away at once).
-  virtual void CopyFrom(CToolObject* pSource, double dOffsetFraction);
-  // 1 while the tool is at the end of a move (not being dragged).
-  virtual void SetEndOfMove(int bFlag) { m_bEndOfMove = bFlag; }
-  int GetEndOfMove() const { return m_bEndOfMove; }
-  // A further point during a three-point placement (stage, 0, point): 0 refuses; 0 here.
-  virtual int AddNextPoint(int nStage, int nReserved, CPoint pt);
-  // The canvas that holds the tool: its own, else its owner's, else its pane's.
-  virtual CCanvas* GetCanvas();
-  void SetCanvas(CCanvas* pCanvas) { m_pCanvas = pCanvas; }
-  // The menu command that names the tool (0 none).
-  virtual int GetCommandNumber() { return m_nCommandNumber; }
-  void SetCommandNumber(int nCommand) { m_nCommandNumber = nCommand; }
-  // 1 when the tool may be deleted; 1 here.
-  virtual int CanDelete() { return 1; }
-  // The tool's points (at most nMax copied); their number.
-  virtual int GetToolPoints(TOOL_POINT* pOut, int nMax);
-  // The tool's own test against a date and value range, for kinds that have one (520): 1
-  // when it lies outside; 0 here.
-  virtual int IsOutsideRange(LONGLONG llStart, LONGLONG llEnd, double dLow, double dHigh);
-  // The tool's record in a chart form: the object number, the hidden flag, the command
-  // number and the points (at most three).
+  // The range, then the version pair (see the file's opening comment).
   void Serialize(CArchive& ar) override;
-  // The point (no more than three are kept); out of range ignored.
-  void SetToolPoint(int nIndex, LONGLONG llStamp, double dValue);
-  int GetPointCount() const { return m_nPoints; }
-  // A point's screen position: the x of its stamp in the x mapping and the y of its value
-  // on the owner's scale (the pane's vertical middle without an owner).
-  CPoint ToScreen(const TOOL_POINT& point, CXPoint* pXPoint);
-  // The x mapping the tool uses when none is given: the owner's, else the canvas's.
-  CXPoint* GetToolXPoint();
 
-  int IsHidden() const { return m_bHidden; }
-  void SetHidden(int bHidden) { m_bHidden = bHidden; }
-  int IsPlacing() const { return m_bPlacing; }
-  void SetPlacing(int bPlacing) { m_bPlacing = bPlacing; }
-  CChartObject* GetOwner() const { return m_pOwner; }
-  void SetOwner(CChartObject* pOwner) { m_pOwner = pOwner; }
-  int GetCreationCode() const { return m_nCreationCode; }
-  void SetCreationCode(int nCode) { m_nCreationCode = nCode; }
-  void GetRanges(double* pLow, double* pHigh, LONGLONG* pFirst, LONGLONG* pLast) const;
-
-  // ---- Tools a formula object makes from the engine's drawing output ----
-  // The formula object that made the tool; null for a tool the user drew.
-  CChartObject* GetOwnerFormula() const { return m_pOwnerFormula; }
-  void SetOwnerFormula(CChartObject* pFormula) { m_pOwnerFormula = pFormula; }
+  // ---- The protocol, as the canvas drives it ----
+  // The outline in XOR: drawn twice it is gone. Nothing here.
+  virtual void DrawDragImage(CDC* pDC);
+  // A new tool at the mouse-down point: non-zero when it takes the place (the caller deletes
+  // a tool that refuses). Here: newly placed, and refused.
+  virtual int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y);
+  // A drag starts at (x, y): the anchor and last mouse point, first move pending, no index
+  // cache, dragging. 0 here; tools that drag read their frame (PrepareDrag) and answer 1.
+  virtual int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y);
+  // Moves the part the last hit test found (bar-aligned, kept inside the range, SHIFT snaps
+  // to tens of degrees) and draws the outline anew: 1 when the tool moved.
+  virtual int DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y);
+  // Orders the screen points (x1 <= x2, y1 <= y2), ends placing and dragging; 0. Tools
+  // first take their keys and values back and answer WasMovedOrNotNew.
+  virtual int EndDrag(CDC* pDC);
+  // Called after SetOwnerChart; nothing here.
+  virtual void OnOwnerChartChanged() {}
+  // The range the tool's keys may use; with a pane, a zero key clears both. The x mapping's
+  // first key and last data key are passed along and not used.
+  virtual void SetDateRange(LONGLONG llFrom, LONGLONG llTo, LONGLONG llMapFirst, LONGLONG llMapLast);
+  // 1 when the canvas may delete the tool itself. A formula's tool asks first (string 8008);
+  // confirmed, the formula goes with every tool it drew and the answer is 0.
+  virtual int ConfirmDelete();
+  // The owner chart's remove-object operation with the tool; its answer (0 without owner).
+  virtual int DetachFromChart();
   // The bar count of the run that drew the tool; kept by the kinds a formula draws.
   virtual void SetFormulaBarCount(int) {}
   // 1 while the drawing still matches its owner's bars; 1 here.
   virtual int IsFormulaDrawingCurrent() { return 1; }
+  // Before the x mapping changes during a drag: the keys and values of the screen points and
+  // the key of the bar the fixed point sits on; the tool hides. 1.
+  virtual int SaveAnchors(CXPoint* pXPoint);
+  // After the change: 1 (and the anchor bar's index) while the drag can go on; else the drag
+  // ends, the tool shows again and 0.
+  virtual int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex);
+  // The point that was not grabbed goes back to its saved key; 1 for the parts that have one
+  // (the tool shows again), else 0.
+  virtual int RestoreAnchors(CDC* pDC);
+  // The value box near the mouse of line tools; nothing here.
+  virtual void DrawValueTip(CDC* pDC, int bErase, int x, int y);
+  // Copies the source's protocol state, pane and owner chart (registered with it). Derived
+  // tools copy their points; with a factor, GetValueOffset(factor) moves the source up.
+  virtual void CopyFrom(CToolObject* pSource, float fOffsetFactor);
+  // Moves point by (dx, dy). With allowSnap 1 and SHIFT held, the line from the reference to
+  // the point snaps to tens of degrees (in screen pixels); dx and dy become the moves made.
+  virtual void SnapMove(int* pPoint, const int* pReference, int* pDx, int* pDy, int bAllowSnap);
+  // (highest - lowest value of the owner chart's scale) * factor; 0 without owner chart.
+  virtual double GetValueOffset(float fFactor);
+  // Stores the range as given.
+  virtual void ResetDateRange(LONGLONG llFrom, LONGLONG llTo);
+  // 1 for tools drawn after all others of their series; 0 here.
+  virtual int IsDrawnLast() { return 0; }
+  // The stamp of the tool's first point; 0 without points.
+  virtual LONGLONG GetDateTime();
+
+  // ---- Conversions ----
+  CChartObject* GetOwnerChart() const { return m_pOwnerChart; }
+  void SetOwnerChart(CChartObject* pChart);
+  // The canvas's x mapping: the owner chart's, else the canvas's.
+  CXPoint* GetXMapping();
+  // Into the tool list of the chart's series (a bar series), else of the formula object.
+  void RegisterWithChart(CChartObject* pChart);
+  // 0 when the range is (0, 0); else 1 when from <= key <= to.
+  int IsKeyInRange(LONGLONG llKey) const;
+  // 0 outside the range or when the mapping cannot place the key; else 1 and x.
+  int KeyToX(LONGLONG llKey, int* pX, CXPoint* pXPoint = nullptr);
+  int KeysToX(LONGLONG llKey1, int* pX1, LONGLONG llKey2, int* pX2);
+  // 0 for no bar under x; else IsKeyInRange of the key found.
+  int XToKey(int x, LONGLONG* pKey, CXPoint* pXPoint = nullptr);
+  int XsToKeys(int x1, LONGLONG* pKey1, int x2, LONGLONG* pKey2);
+  int ValueToY(double dValue);
+  double YToValue(int y);
+  // 0 only for a new tool that was not dragged (a click).
+  int WasMovedOrNotNew() const { return m_bNewlyPlaced == 1 && m_bFirstMovePending == 1 ? 0 : 1; }
+  // Bars in dx pixels: trunc(dx / spacing + (-0.5 for dx < 0, else 0.4)); 0 without mapping.
+  static int BarsForPixels(CXPoint* pXPoint, int dx);
+  // The index of the bar under x in the position list; -1 for no bar.
+  static int BarIndexAtX(CXPoint* pXPoint, int x);
+  // Whole bars the mouse at x went from the drag anchor, and their width in pixels.
+  int HorizontalStep(CXPoint* pXPoint, int x, int* pDxPixels);
+  // The key of the first bar at or after the key (the last bar when none is later); 0 when
+  // the owner has no bars.
+  int SnapKeyToBar(LONGLONG* pKey);
+  // b - trunc((b - a) * (100 - percent) / 100).
+  static int PercentPoint(int a, int b, double dPercent);
+  // Where the ray from point 1 through point 2 meets the rectangle's edge.
+  static void ExtendRay(POINT* pOut, int x1, int y1, int x2, int y2, int nLeft, int nTop, int nRight, int nBottom);
+  CODE_INFO* GetChartCodeInfo();
+  // The owner's price decimals; 5 without owner chart.
+  int GetChartDecimals();
+  // 1 when the main series' period is month, week or day.
+  int IsDailyPeriod();
+
+  // ---- State ----
+  int IsHidden() const { return m_bHidden; }
+  void SetHidden(int bHidden) { m_bHidden = bHidden; }
+  LONGLONG GetAnchorKey() const { return m_llSavedAnchorKey; }
+  // Dragging: from BeginDrag to EndDrag.
+  int IsPlacing() const { return m_bDragging; }
+  // Set while a price line is placed with the mouse.
+  void SetPlacing(int bPlacing) { m_bPlacingFlag = bPlacing; }
+  int GetPlacingFlag() const { return m_bPlacingFlag; }
+  CChartObject* GetOwnerFormula() const { return m_pOwnerFormula; }
+  void SetOwnerFormula(CChartObject* pFormula) { m_pOwnerFormula = pFormula; }
+  int GetHitPart() const { return m_nHitPart; }
+  void SetHitPart(int nPart) { m_nHitPart = nPart; }
+  int GetAxisLock() const { return m_nAxisLock; }
+  void GetDateRange(LONGLONG* pFrom, LONGLONG* pTo) const;
+  // x1, y1, x2, y2.
+  const int* GetScreenPoints() const { return m_ScreenPoints; }
+  void SetScreenPoints(int x1, int y1, int x2, int y2);
+  int GetStoredVersionMajor() const { return m_nStoredMajor; }
+  int GetStoredVersionMinor() const { return m_nStoredMinor; }
+
+  // The canvas that holds the tool: its own, else its owner chart's, else its pane's.
+  virtual CCanvas* GetCanvas();
+  void SetCanvas(CCanvas* pCanvas) { m_pCanvas = pCanvas; }
+  // 1 while the tool is at the end of a move (not being dragged).
+  virtual void SetEndOfMove(int bFlag) { m_bEndOfMove = bFlag; }
+  int GetEndOfMove() const { return m_bEndOfMove; }
+  // The menu command that names the tool (0 none).
+  virtual int GetCommandNumber() { return m_nCommandNumber; }
+  void SetCommandNumber(int nCommand) { m_nCommandNumber = nCommand; }
+  int GetCreationCode() const { return m_nCreationCode; }
+  void SetCreationCode(int nCode) { m_nCreationCode = nCode; }
+
+  // ---- Keys and values of the tools that keep them here ----
+  // The point (no more than three are kept); out of range ignored.
+  void SetToolPoint(int nIndex, LONGLONG llStamp, double dValue);
+  int GetPointCount() const { return m_nPoints; }
+  // A point's screen position: the x of its stamp and the y of its value on the owner's
+  // scale (the pane's vertical middle without an owner).
+  CPoint ToScreen(const TOOL_POINT& point, CXPoint* pXPoint);
 
  protected:
   // 1 without an owner formula, else 1 when the owner chart's bar count is the run's.
   int IsBarCountCurrent(int nFormulaBarCount);
-
+  // The drag's frame for BeginDrag: the pane's plotting rectangle and the x's of the range
+  // keys (the pane's edges where a key has no x).
+  void PrepareDrag(CXPoint* pXPoint);
   // The point under (x, y): the stamp of the bar under x and the owner's value at y;
   // false when no bar lies under x.
   bool PointAt(CXPoint* pXPoint, int x, int y, TOOL_POINT* pOut);
@@ -145,62 +239,67 @@ class STRATLAB_API CToolObject : public CDrawObject {
   void DrawPointOutline(CDC* pDC);
   // Distance test of the point against the polyline of the tool's points (3 pixels).
   bool IsNearOutline(CPoint point);
+  // The kept points after a tool's base part: int32 count, then (int64 key, double value).
+  void SerializePoints(CArchive& ar);
 
-  CChartObject* m_pOwner;
+  // The protocol's state, in the order the chart form's owner declared it.
+  int m_nAxisLock = TOOL_AXIS_FREE;
+  LONGLONG m_llRangeFrom = 0;
+  LONGLONG m_llRangeTo = 0;
+  int m_bFirstMovePending = 0;
+  int m_bNewlyPlaced = 0;
+  int m_nHitPart = TOOL_HIT_NONE;
+  CPoint m_ptDragAnchor;
+  CPoint m_ptLastMouse;
+  int m_nAnchorBarIndex = -1;
+  CRect m_rcPane;
+  CSize m_szDragExtent;
+  int m_nRangeXFrom = 0;
+  int m_nRangeXTo = 0;
+  int m_ScreenPoints[4] = {0, 0, 0, 0};  // x1, y1, x2, y2
+  int m_bPlacingFlag = 0;
   CChartObject* m_pOwnerFormula = nullptr;
-  CCanvas* m_pCanvas = nullptr;
+  int m_nFormulaDrawingId = -1;
+  LONGLONG m_llSavedKey1 = 0;
+  LONGLONG m_llSavedKey2 = 0;
+  double m_dSavedValueY2 = 0;
+  double m_dSavedValueY1 = 0;
+  LONGLONG m_llSavedAnchorKey = 0;
+  int m_bAnchorAtEnd = 0;
   int m_bHidden = 0;
-  int m_bPlacing = 0;
+  int m_bDragging = 0;
+  int m_nStoredMajor = 1;
+  int m_nStoredMinor = 1;
+  CChartObject* m_pOwnerChart;
+
+  CCanvas* m_pCanvas = nullptr;
   int m_nCreationCode = 0;
   int m_bEndOfMove = 1;
   int m_nCommandNumber = 0;
-  double m_dAnchorLow = 0;
-  double m_dAnchorHigh = 0;
-  LONGLONG m_llFirstStamp = 0;
-  LONGLONG m_llLastStamp = 0;
   TOOL_POINT m_Points[3];
   int m_nPoints = 0;
-  // Where the move started: the pointer and the points then.
-  CPoint m_ptMoveFrom;
-  TOOL_POINT m_MoveStart[3];
-  int m_bMoving = 0;
+
+ private:
+  // Anchor at end: the anchor bar is visible and the view ends at the last bar.
+  void UpdateAnchorAtEnd(CXPoint* pXPoint);
+  // The body drag kept inside the range x's; bars may be cleared.
+  void KeepBodyInRange(const XPOINT_POSITION* pPositions, int nCount, int* pBars);
 };
 
-// Lines and channels (family 501).
-class STRATLAB_API CHelpTool : public CToolObject {
- public:
-  explicit CHelpTool(int nObjectKind = 0, CChartObject* pOwner = nullptr) : CToolObject(nObjectKind, pOwner) {}
-};
-
-// Shapes, marks and texts (family 550).
+// Shapes, marks and texts (family 550): the tool's base part, then the kept points.
 class STRATLAB_API CDrawTool : public CToolObject {
  public:
-  explicit CDrawTool(int nObjectKind = 0, CChartObject* pOwner = nullptr) : CToolObject(nObjectKind, pOwner) {}
+  explicit CDrawTool(int nObjectKind = TOOL_FAMILY_DRAW, CChartObject* pOwner = nullptr) : CToolObject(nObjectKind, pOwner) {}
+
+  void Serialize(CArchive& ar) override;
+  // Keys and values of the two corner points (the first point twice for one-point tools).
+  virtual void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2);
 };
 
 // Tools that live only while a button is held (family 600).
 class STRATLAB_API CTempTool : public CToolObject {
  public:
-  explicit CTempTool(int nObjectKind = 0, CChartObject* pOwner = nullptr) : CToolObject(nObjectKind, pOwner) {}
-};
-
-// Tools placed by three points: the first at the press, the second and third by further
-// clicks while the canvas's third-point stage runs.
-class STRATLAB_API CHelpTool3rdPoint : public CHelpTool {
- public:
-  explicit CHelpTool3rdPoint(int nObjectKind = TOOL_KIND_PITCHFORK, CChartObject* pOwner = nullptr)
-      : CHelpTool(nObjectKind, pOwner) {}
-
-  int StartPlacement(CSubCanvas* pSubCanvas, CXPoint* pXPoint, int x, int y) override;
-  // Stage 1 or 2 gives the second point, stage 3 the third; 0 when no bar lies under the
-  // point.
-  int AddNextPoint(int nStage, int nReserved, CPoint pt) override;
-  // 0 when every point placed lies on one spot, else 1.
-  int FinishPlacement(CDC* pDC) override;
-  // The outline of the points placed so far, on the window context.
-  virtual void DrawRubberBand(CDC* pDC);
-  void Draw(CDC* pDC) override;
-  CDrawObject* HitTest(CPoint point) override;
+  explicit CTempTool(int nObjectKind = TOOL_FAMILY_TEMP, CChartObject* pOwner = nullptr) : CToolObject(nObjectKind, pOwner) {}
 };
 
 // The Gann tools' reach check: 1 when the x mapping has bars under x, under x plus one bar

@@ -7,6 +7,7 @@
 #include "formparts/buttons.h"
 #include "formparts/grid.h"
 #include "formparts/textobjects.h"
+#include "formrunner/accountcontrols.h"
 #include "formrunner/controls.h"
 #include "formrunner/grid.h"
 #include "formrunner/screen.h"
@@ -168,6 +169,11 @@ void CScreenManager::BaseFormPreCreate() {
 }
 
 void CScreenManager::BaseFormInitCreate() {
+  // An account control that ends the form has no following object to give it its window.
+  if (m_pPendingAccount != nullptr) {
+    LoadAccountAlone(m_pPendingAccount);
+    m_pPendingAccount = nullptr;
+  }
   _IFBaseForm* host = GetIFBaseForm();
   if (TellsHost() && host != nullptr) host->OnSetBaseFormInitCreate(this);
 }
@@ -263,14 +269,21 @@ void CScreenManager::AddBaseObject(formparts::CBaseObject* pObject) {
   const CString type = pObject->GetTypeName();
   pObject->SetParent(this);
   if (!pObject->IsFixBkgnd()) pObject->SetFaceColor(GetBackgroundColor());
-  // An account control waits for the password control that may follow it.
-  if (m_pPendingAccount != nullptr && type != "PassWord") m_pPendingAccount = nullptr;
+  // An account control waits for the password control that may follow it; any other object
+  // gives it its account window alone.
+  if (m_pPendingAccount != nullptr && type != "PassWord") {
+    LoadAccountAlone(m_pPendingAccount);
+    m_pPendingAccount = nullptr;
+  }
+  CIFControl* account = nullptr;
   if (type == "PassWord") {
     if (m_pPendingAccount == nullptr) return;  // no password control without its account
+    account = m_pPendingAccount;
     m_pPendingAccount = nullptr;
   }
   CWnd* self = nullptr;
   CIFControl* control = CreateControlFor(type, pObject, &self);
+  if (account != nullptr && control != nullptr) PairWithAccount(control, account);
   // A control without a window of its own (none made, or a drawn grid's binding) is drawn here.
   const bool windowless = self == nullptr;
   if (control == nullptr) control = new CIFControl;
@@ -318,9 +331,9 @@ void CScreenManager::SetOrderPriceCondition(int nHokaType, long nJongCodeID) {
 
 CIFControl* CScreenManager::CreateControlFor(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
   // "Button", "Static" (neither drawn nor of display kind 32), "Picture", "HtmlView", "Edit",
-  // "CheckBox", "RadioButton", "ComboBox", "DateTime", "OrderPrice", "OrderCount", and "Grid" that
-  // the form does not draw;
-  // the other kinds have no control class yet.
+  // "CheckBox", "RadioButton", "ComboBox", "DateTime", "OrderPrice", "OrderCount", "AccountNo",
+  // "PassWord", "HokaType", and "Grid" that the form does not draw; the other kinds have no
+  // control class yet.
   if (CIFControl* grid = CreateGridControl(strType, pObject, ppSelf)) return grid;
   if (CIFControl* embedding = CreateEmbeddingControl(strType, pObject, ppSelf)) {
     m_embedding.push_back(embedding);

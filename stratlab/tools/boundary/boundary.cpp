@@ -24,26 +24,29 @@ void CBoundary::DrawBoundaryLine(CDC* pDC, RECT rcClip, int y, COLORREF crFirst,
   pDC->RestoreDC(saved);
 }
 
-int CBoundary::StartMove(CDC* pDC, CXPoint*, int, int y) {
+int CBoundary::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CToolObject::BeginDrag(pDC, pXPoint, x, y);
   m_nY = m_nStartY = std::clamp(y, m_rcBand.top, std::max(m_rcBand.top, m_rcBand.bottom));
-  m_bMoving = 1;
   if (pDC) Draw(pDC);
   return 1;
 }
 
-int CBoundary::MoveTo(CDC* pDC, CXPoint*, int, int y) {
+int CBoundary::DragTo(CDC* pDC, CXPoint*, int, int y) {
   const int clamped = std::clamp(y, m_rcBand.top, std::max(m_rcBand.top, m_rcBand.bottom));
-  if (!m_bMoving || clamped == m_nY) return 0;
+  if (!m_bDragging || clamped == m_nY) return 0;
   if (pDC) Draw(pDC);
   m_nY = clamped;
   if (pDC) Draw(pDC);
   return 1;
 }
 
-int CBoundary::FinishPlacement(CDC*) { return 1; }
+int CBoundary::EndDrag(CDC*) {
+  // The drag's state stays: the canvas reads where the boundary went after the release.
+  return 1;
+}
 
 void CBoundary::Draw(CDC* pDC) {
-  if (!pDC || !m_bMoving) return;
+  if (!pDC || !m_bDragging) return;
   const int saved = pDC->SaveDC();
   pDC->SetROP2(R2_XORPEN);
   CPen pen(PS_SOLID, 1, RGB(255, 255, 255));

@@ -20,18 +20,18 @@ class STRATLAB_API CBoundary : public CTempTool {
   static int GetThickness() { return 2; }
 
   // The drag starts at y (clamped to the band); the outline shows there. 1.
-  int StartMove(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // The outline follows y inside the band; non-zero when it moved.
-  int MoveTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  int DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // 1; the outline is left to the redraw that follows.
-  int FinishPlacement(CDC* pDC) override;
+  int EndDrag(CDC* pDC) override;
   // The XOR outline at the current y while the boundary is dragged.
   void Draw(CDC* pDC) override;
 
   CSubCanvas* GetPane() const { return m_pPane; }
   // The outline's y (client coordinates), and whether it moved from where the drag began.
   int GetY() const { return m_nY; }
-  int IsMoved() const { return m_bMoving && m_nY != m_nStartY ? 1 : 0; }
+  int IsMoved() const { return m_bDragging && m_nY != m_nStartY ? 1 : 0; }
   CRect GetBand() const { return m_rcBand; }
 
  private:

@@ -4,30 +4,30 @@
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/tools/lines/line_tools.h"
 
-int CHorzLine::StartPlacement(CSubCanvas* pSubCanvas, CXPoint*, int, int y) {
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
-  SetToolPoint(0, 0, m_pOwner ? m_pOwner->GetValueAtY(y) : 0.0);
-  m_bPlacing = 1;
+int CHorzLine::BeginPlace(CDC*, CXPoint*, int, int y) {
+  m_bNewlyPlaced = 1;
+  SetToolPoint(0, 0, YToValue(y));
   return 1;
 }
 
-int CHorzLine::MoveTo(CDC* pDC, CXPoint*, int, int y) {
-  if (!m_pOwner) return 0;
-  const double value = m_pOwner->GetValueAtY(y);
+int CHorzLine::DragTo(CDC* pDC, CXPoint*, int x, int y) {
+  m_ptLastMouse = CPoint(x, y);
+  if (!m_pOwnerChart) return 0;
+  const double value = m_pOwnerChart->GetValueAtY(y);
   if (m_nPoints > 0 && value == m_Points[0].value) return 0;
+  m_bFirstMovePending = 0;
   if (pDC) Draw(pDC);
   SetValue(value);
   if (pDC) Draw(pDC);
   return 1;
 }
 
-int CHorzLine::FinishPlacement(CDC*) {
-  m_bPlacing = 0;
-  m_bMoving = 0;
+int CHorzLine::EndDrag(CDC* pDC) {
+  CToolObject::EndDrag(pDC);
   return 1;
 }
 
-int CHorzLine::GetLineY() { return m_pOwner ? m_pOwner->GetYPos(GetValue()) : 0; }
+int CHorzLine::GetLineY() { return ValueToY(GetValue()); }
 
 void CHorzLine::Draw(CDC* pDC) {
   const CRect clip = GetClipRect();

@@ -1,12 +1,12 @@
 #pragma once
-// The line tools of family 501 that the canvas handles by class: the horizontal line (one
-// value across its pane), the price line (a horizontal line the user drags to pick a
-// value), the two-point trend line, and the vertical line at one bar across all panes,
-// which is also the point-tracking line.
+// The line tools of family 501 (with their bases CHelpTool and CHelpTool3rdPoint) that the
+// canvas handles by class: the horizontal line (one value across its pane), the price line
+// (a horizontal line the user drags to pick a value), the two-point trend line, and the
+// vertical line at one bar across all panes, which is also the point-tracking line.
 #include <memory>
 
 #include "formulacore/engine.h"
-#include "stratlab/tools/tool_object.h"
+#include "stratlab/tools/help_tool_3rd_point.h"
 
 class CArchive;
 
@@ -26,13 +26,14 @@ STRATLAB_API void LoadTrendLineDefaults(TREND_LINE_STYLE* pStyle);
 
 class STRATLAB_API CHorzLine : public CHelpTool {
  public:
-  explicit CHorzLine(CChartObject* pOwner = nullptr) : CHelpTool(TOOL_KIND_HORZ_LINE, pOwner) {}
+  explicit CHorzLine(CChartObject* pOwner = nullptr) : CHorzLine(TOOL_KIND_HORZ_LINE, pOwner) {}
 
   // Takes the owner's value at y (x needs no bar); 1.
-  int StartPlacement(CSubCanvas* pSubCanvas, CXPoint* pXPoint, int x, int y) override;
+  int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // The line follows the pointer's y; non-zero when the value changed.
-  int MoveTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int FinishPlacement(CDC* pDC) override;
+  int DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  // The line stays, dragged or not: 1.
+  int EndDrag(CDC* pDC) override;
   void Draw(CDC* pDC) override;
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override { return "HorzLine"; }
@@ -43,7 +44,7 @@ class STRATLAB_API CHorzLine : public CHelpTool {
   int GetLineY();
 
  protected:
-  CHorzLine(int nObjectKind, CChartObject* pOwner) : CHelpTool(nObjectKind, pOwner) {}
+  CHorzLine(int nObjectKind, CChartObject* pOwner) : CHelpTool(nObjectKind, pOwner) { m_nAxisLock = TOOL_AXIS_VERTICAL_ONLY; }
 };
 
 class STRATLAB_API CPriceLine : public CHorzLine {
@@ -52,9 +53,9 @@ class STRATLAB_API CPriceLine : public CHorzLine {
 
   // 1 until the line's first move after its placement.
   int IsFirstMove() const { return m_bFirstMove; }
-  void SetFirstMove(int bFirst) { m_bFirstMove = bFirst; }
-  // Its first outline after the placement: drawn once, the first-move flag cleared; 1.
-  int DrawFirstMove(CDC* pDC) override;
+  // The first move after the placement draws the line's outline once (and erases the
+  // handles); 1. Later moves follow the pointer's y.
+  int DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // 1 when dragging the line widens its owner's range to the pointer; on by default.
   int GetAutoRange() const { return m_bAutoRange; }
   void SetAutoRange(int bOn) { m_bAutoRange = bOn; }
@@ -77,11 +78,23 @@ class STRATLAB_API CPriceLine : public CHorzLine {
 
 class STRATLAB_API CTrendLine : public CHelpTool {
  public:
-  explicit CTrendLine(CChartObject* pOwner = nullptr) : CHelpTool(TOOL_KIND_TREND_LINE, pOwner) {}
+  explicit CTrendLine(CChartObject* pOwner = nullptr) : CHelpTool(TOOL_KIND_TREND_LINE, pOwner) {
+    m_nHitPart = TOOL_HIT_SECOND;
+  }
 
-  // Both points at the bar under x and the value at y; 0 when no bar lies under x.
-  int StartPlacement(CSubCanvas* pSubCanvas, CXPoint* pXPoint, int x, int y) override;
+  // Both points at the bar under x and the value at y; 0 when no bar lies under x or its
+  // key is outside the range.
+  int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  // The screen points from the keys and values, and the drag's frame; 1.
+  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  // The keys and values back from the screen points; 0 for a line placed by a click.
+  int EndDrag(CDC* pDC) override;
+  // The XOR line between the screen points.
+  void DrawDragImage(CDC* pDC) override;
   void Draw(CDC* pDC) override;
+  // Handles at both ends, inverted: drawn twice they are gone.
+  void DrawTracker(CDC* pDC) override;
+  // Near an end: that end (6 or 9); on the line: the body (1).
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override { return "TrendLine"; }
 
@@ -110,14 +123,14 @@ class STRATLAB_API CVerticalLine : public CHelpTool {
   explicit CVerticalLine(CCanvas* pCanvas = nullptr, int nObjectKind = TOOL_KIND_VERT_LINE);
 
   // At the bar under x (x snaps to it); 0 when no bar lies under x.
-  int StartPlacement(CSubCanvas* pSubCanvas, CXPoint* pXPoint, int x, int y) override;
-  int BeginPlacement(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  // The line's x anew; 1.
+  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // The line goes to the bar under x; non-zero when that bar differs.
-  int MoveTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int FinishPlacement(CDC* pDC) override;
-  void CancelMove(CXPoint* pXPoint) override;
+  int DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  int EndDrag(CDC* pDC) override;
   // The x of the line's stamp anew; non-zero when it moved.
-  int ReAnchor(CXPoint* pXPoint) override;
+  int SyncX(CXPoint* pXPoint);
   LONGLONG GetDateTime() override { return m_Points[0].stamp; }
   void Draw(CDC* pDC) override;
   CDrawObject* HitTest(CPoint point) override;

@@ -8,47 +8,44 @@
 
 CVerticalLine::CVerticalLine(CCanvas* pCanvas, int nObjectKind) : CHelpTool(nObjectKind, nullptr) { m_pCanvas = pCanvas; }
 
-int CVerticalLine::StartPlacement(CSubCanvas* pSubCanvas, CXPoint* pXPoint, int x, int) {
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
-  if (!pXPoint) pXPoint = GetToolXPoint();
+int CVerticalLine::BeginPlace(CDC*, CXPoint* pXPoint, int x, int) {
+  m_bNewlyPlaced = 1;
+  if (!pXPoint) pXPoint = GetXMapping();
   const LONGLONG stamp = pXPoint ? pXPoint->GetDateTimeAtX(x) : kXPointNoStamp;
   if (stamp == kXPointNoStamp || stamp == -1) return 0;
   SetDateTime(stamp);
   m_nX = pXPoint->GetXOfDateTime(stamp);
-  m_bPlacing = 1;
   return 1;
 }
 
-int CVerticalLine::BeginPlacement(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  const int placed = StartPlacement(GetSubCanvas(), pXPoint, x, y);
-  if (placed && pDC) Draw(pDC);
-  return placed;
+int CVerticalLine::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CToolObject::BeginDrag(pDC, pXPoint, x, y);
+  SyncX(pXPoint);
+  SetScreenPoints(m_nX, y, m_nX, y);
+  return 1;
 }
 
-int CVerticalLine::MoveTo(CDC* pDC, CXPoint* pXPoint, int x, int) {
-  if (!pXPoint) pXPoint = GetToolXPoint();
+int CVerticalLine::DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  m_ptLastMouse = CPoint(x, y);
+  if (!pXPoint) pXPoint = GetXMapping();
   const LONGLONG stamp = pXPoint ? pXPoint->GetDateTimeAtX(x) : kXPointNoStamp;
   if (stamp == kXPointNoStamp || stamp == -1 || (m_nPoints > 0 && stamp == m_Points[0].stamp)) return 0;
+  m_bFirstMovePending = 0;
   if (pDC) Draw(pDC);
   SetDateTime(stamp);
   m_nX = pXPoint->GetXOfDateTime(stamp);
+  SetScreenPoints(m_nX, y, m_nX, y);
   if (pDC) Draw(pDC);
   return 1;
 }
 
-int CVerticalLine::FinishPlacement(CDC*) {
-  m_bPlacing = 0;
-  m_bMoving = 0;
+int CVerticalLine::EndDrag(CDC* pDC) {
+  CToolObject::EndDrag(pDC);
   return 1;
 }
 
-void CVerticalLine::CancelMove(CXPoint* pXPoint) {
-  CToolObject::CancelMove(pXPoint);
-  ReAnchor(pXPoint);
-}
-
-int CVerticalLine::ReAnchor(CXPoint* pXPoint) {
-  if (!pXPoint) pXPoint = GetToolXPoint();
+int CVerticalLine::SyncX(CXPoint* pXPoint) {
+  if (!pXPoint) pXPoint = GetXMapping();
   if (!pXPoint || m_nPoints == 0) return 0;
   const int x = pXPoint->GetXOfDateTime(m_Points[0].stamp);
   if (x == m_nX) return 0;
@@ -67,7 +64,7 @@ CRect CVerticalLine::GetLineRect() {
 CPoint CVerticalLine::GetStartPoint() { return CPoint(m_nX, GetLineRect().top); }
 
 void CVerticalLine::MoveToX(int x, int) {
-  CXPoint* xpoint = GetToolXPoint();
+  CXPoint* xpoint = GetXMapping();
   const LONGLONG stamp = xpoint ? xpoint->GetDateTimeAtX(x) : kXPointNoStamp;
   if (stamp == kXPointNoStamp || stamp == -1) {
     m_nX = x;
@@ -122,5 +119,5 @@ void CVerticalLine::LoadDateTime(CArchive& ar) {
   int date = 0, time = 0;
   ar >> date >> time;
   SetDateTime(static_cast<LONGLONG>(date) * 10000000000LL + static_cast<LONGLONG>(time) * 10000LL);
-  ReAnchor(nullptr);
+  SyncX(nullptr);
 }

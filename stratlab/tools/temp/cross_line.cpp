@@ -10,7 +10,7 @@ CRect CCrossLine::GetPanesRect() {
   return canvas ? canvas->GetSubCanvasUnionRect() : CRect();
 }
 
-int CCrossLine::PlaceFirstPoint(CDC* pDC, CXPoint*, int x, int y) {
+int CCrossLine::BeginPlace(CDC* pDC, CXPoint*, int x, int y) {
   CRect panes = GetPanesRect();
   panes.InflateRect(0, 0, 1, 1);
   if (!panes.PtInRect(CPoint(x, y))) return 0;
@@ -22,8 +22,8 @@ int CCrossLine::PlaceFirstPoint(CDC* pDC, CXPoint*, int x, int y) {
   return 1;
 }
 
-int CCrossLine::StartMove(CDC* pDC, CXPoint*, int, int) {
-  m_bMoving = 1;
+int CCrossLine::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CToolObject::BeginDrag(pDC, pXPoint, x, y);
   if (pDC && !m_bShown) {
     Draw(pDC);
     m_bShown = 1;
@@ -31,7 +31,7 @@ int CCrossLine::StartMove(CDC* pDC, CXPoint*, int, int) {
   return 1;
 }
 
-int CCrossLine::MoveTo(CDC* pDC, CXPoint*, int x, int y) {
+int CCrossLine::DragTo(CDC* pDC, CXPoint*, int x, int y) {
   const CRect panes = GetPanesRect();
   if (panes.IsRectEmpty()) return 0;
   const CPoint to(std::clamp(x, panes.left, panes.right), std::clamp(y, panes.top, panes.bottom));
@@ -45,8 +45,8 @@ int CCrossLine::MoveTo(CDC* pDC, CXPoint*, int x, int y) {
   return 1;
 }
 
-int CCrossLine::FinishPlacement(CDC*) {
-  m_bMoving = 0;
+int CCrossLine::EndDrag(CDC* pDC) {
+  CToolObject::EndDrag(pDC);
   return 1;
 }
 

@@ -9,13 +9,14 @@ class STRATLAB_API CCrossLine : public CTempTool {
  public:
   explicit CCrossLine(CCanvas* pCanvas = nullptr);
 
-  // Takes the point and draws the cross; 0 (nothing drawn) outside the canvas's panes.
-  int PlaceFirstPoint(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  // Takes the point and draws the cross (on the window context); 0 (nothing drawn) outside
+  // the canvas's panes.
+  int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // The cross shows when it does not yet; 1.
-  int StartMove(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // The cross follows the point (kept inside the panes); non-zero when it moved.
-  int MoveTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int FinishPlacement(CDC* pDC) override;
+  int DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  int EndDrag(CDC* pDC) override;
   // The cross at its point: a horizontal and a vertical line over the panes.
   void Draw(CDC* pDC) override;
 
@@ -37,12 +38,12 @@ class STRATLAB_API CZoomRect : public CTempTool {
   CZoomRect(CCanvas* pCanvas = nullptr, CChartObject* pOwner = nullptr);
 
   // The rectangle starts as the point; its outline shows. 1.
-  int StartMove(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // The far corner follows the point (inside the owner's pane); non-zero when it moved.
-  int MoveTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  int DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // 1 when the rectangle is large enough to zoom (at least kMinSize pixels each way), else
   // 0. Works without a context.
-  int FinishPlacement(CDC* pDC) override;
+  int EndDrag(CDC* pDC) override;
   void Draw(CDC* pDC) override;
 
   // The date-times of the bars under the rectangle's left and right edges (0 for none).
@@ -51,8 +52,6 @@ class STRATLAB_API CZoomRect : public CTempTool {
   void GetValueBounds(double* pLow, double* pHigh);
   // The rectangle, ordered.
   CRect GetRect() const;
-  // The object whose scale takes the zoom.
-  CChartObject* GetOwner() const { return m_pOwner; }
 
   static constexpr int kMinSize = 5;
 

@@ -12,10 +12,10 @@ CZoomRect::CZoomRect(CCanvas* pCanvas, CChartObject* pOwner) : CTempTool(TOOL_KI
   if (pOwner) SetSubCanvas(pOwner->GetSubCanvas());
 }
 
-int CZoomRect::StartMove(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  m_pXPoint = pXPoint ? pXPoint : GetToolXPoint();
+int CZoomRect::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CToolObject::BeginDrag(pDC, pXPoint, x, y);
+  m_pXPoint = pXPoint ? pXPoint : GetXMapping();
   m_ptAnchor = m_ptCorner = CPoint(x, y);
-  m_bMoving = 1;
   if (pDC) {
     Draw(pDC);
     m_bShown = 1;
@@ -23,7 +23,7 @@ int CZoomRect::StartMove(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   return 1;
 }
 
-int CZoomRect::MoveTo(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+int CZoomRect::DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   if (pXPoint) m_pXPoint = pXPoint;
   CPoint to(x, y);
   const CRect clip = GetClipRect();
@@ -38,8 +38,8 @@ int CZoomRect::MoveTo(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   return 1;
 }
 
-int CZoomRect::FinishPlacement(CDC*) {
-  m_bMoving = 0;
+int CZoomRect::EndDrag(CDC* pDC) {
+  CToolObject::EndDrag(pDC);
   const CRect rect = GetRect();
   return rect.Width() >= kMinSize && rect.Height() >= kMinSize ? 1 : 0;
 }
@@ -51,7 +51,7 @@ CRect CZoomRect::GetRect() const {
 }
 
 void CZoomRect::GetCorners(LONGLONG* pLeftDateTime, LONGLONG* pRightDateTime) {
-  CXPoint* xpoint = m_pXPoint ? m_pXPoint : GetToolXPoint();
+  CXPoint* xpoint = m_pXPoint ? m_pXPoint : GetXMapping();
   const CRect rect = GetRect();
   auto at = [xpoint](int x) -> LONGLONG {
     const LONGLONG stamp = xpoint ? xpoint->GetDateTimeAtX(x) : kXPointNoStamp;
@@ -63,8 +63,8 @@ void CZoomRect::GetCorners(LONGLONG* pLeftDateTime, LONGLONG* pRightDateTime) {
 
 void CZoomRect::GetValueBounds(double* pLow, double* pHigh) {
   const CRect rect = GetRect();
-  if (pLow) *pLow = m_pOwner ? m_pOwner->GetValueAtY(rect.bottom) : 0.0;
-  if (pHigh) *pHigh = m_pOwner ? m_pOwner->GetValueAtY(rect.top) : 0.0;
+  if (pLow) *pLow = m_pOwnerChart ? m_pOwnerChart->GetValueAtY(rect.bottom) : 0.0;
+  if (pHigh) *pHigh = m_pOwnerChart ? m_pOwnerChart->GetValueAtY(rect.top) : 0.0;
 }
 
 void CZoomRect::Draw(CDC* pDC) {

@@ -39,9 +39,9 @@ int CTextTool::PlaceAtValue(CTextTool* pTool, CSubCanvas* pSubCanvas, CXPoint* p
   const LONGLONG stamp = pXPoint->GetDateTimeAtX(x);
   if (stamp == kXPointNoStamp) return 0;
   pTool->SetSubCanvas(pSubCanvas);
-  pTool->SetToolPoint(0, stamp, pTool->m_pOwner ? pTool->m_pOwner->GetValueAtY(y) : 0.0);
+  pTool->SetToolPoint(0, stamp, pTool->YToValue(y));
   pTool->m_ptText.x = pXPoint->GetXOfDateTime(stamp);
-  pTool->m_ptText.y = pTool->m_pOwner ? pTool->m_pOwner->GetYPos(pTool->GetValue()) : y;
+  pTool->m_ptText.y = pTool->m_pOwnerChart ? pTool->ValueToY(pTool->GetValue()) : y;
   return 1;
 }
 
@@ -63,21 +63,35 @@ CDrawObject* CTextTool::HitTest(CPoint point) {
   return box.PtInRect(point) ? this : nullptr;
 }
 
-int CTextTool::MoveTo(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  if (!pXPoint) pXPoint = GetToolXPoint();
+int CTextTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CToolObject::BeginDrag(pDC, pXPoint, x, y);
+  m_ptMoveFrom = CPoint(x, y);
+  m_MoveStart = m_Points[0];
+  return 1;
+}
+
+int CTextTool::EndDrag(CDC* pDC) {
+  CToolObject::EndDrag(pDC);
+  return 1;
+}
+
+int CTextTool::DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  m_ptLastMouse = CPoint(x, y);
+  if (!pXPoint) pXPoint = GetXMapping();
   if (!pXPoint || m_nPoints == 0) return 0;
-  const CPoint from = ToScreen(m_MoveStart[0], pXPoint);
+  const CPoint from = ToScreen(m_MoveStart, pXPoint);
   TOOL_POINT moved;
   if (!PointAt(pXPoint, from.x + x - m_ptMoveFrom.x, from.y + y - m_ptMoveFrom.y, &moved)) return 0;
   if (moved.stamp == m_Points[0].stamp && moved.value == m_Points[0].value) return 0;
+  m_bFirstMovePending = 0;
   if (pDC) Draw(pDC);
   m_Points[0] = moved;
-  ReAnchor(pXPoint);
+  SyncTextPoint(pXPoint);
   if (pDC) Draw(pDC);
   return 1;
 }
 
-int CTextTool::ReAnchor(CXPoint* pXPoint) {
+int CTextTool::SyncTextPoint(CXPoint* pXPoint) {
   if (m_nPoints == 0) return 0;
   const CPoint at = ToScreen(m_Points[0], pXPoint);
   if (at == m_ptText) return 0;
@@ -85,13 +99,14 @@ int CTextTool::ReAnchor(CXPoint* pXPoint) {
   return 1;
 }
 
-void CTextTool::CopyFrom(CToolObject* pSource, double dOffsetFraction) {
-  CToolObject::CopyFrom(pSource, dOffsetFraction);
+void CTextTool::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
+  CToolObject::CopyFrom(pSource, fOffsetFactor);
   if (auto* text = dynamic_cast<CTextTool*>(pSource)) {
     m_strText = text->m_strText;
     m_ptText = text->m_ptText;
   }
-  ReAnchor(nullptr);
+  SyncTextPoint(nullptr);
+  if (auto* text = dynamic_cast<CTextTool*>(pSource); text && fOffsetFactor != 0.0f) text->SyncTextPoint(nullptr);
 }
 
 // ---- The click sequence ----
@@ -177,7 +192,7 @@ void CTextTool::SetFormulaDrawing(const Text* pRecord, const TEXT_TOOL_STYLE* pS
   if (pStyle) m_Style = *pStyle;
   LONGLONG key = 0;
   if (pRecord->barIndex >= 0) {
-    auto* chart = dynamic_cast<CBasicChart*>(m_pOwner);
+    auto* chart = dynamic_cast<CBasicChart*>(m_pOwnerChart);
     CDataObjectArray* bars = chart ? chart->GetData() : nullptr;
     if (bars && pRecord->barIndex < bars->GetSize()) key = CBasicChart::KeyStamp(bars->GetAt(pRecord->barIndex));
   } else {

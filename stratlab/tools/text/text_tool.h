@@ -48,10 +48,13 @@ class STRATLAB_API CTextTool : public CDrawTool {
   // The outline of the text's box at its point.
   void Draw(CDC* pDC) override;
   CDrawObject* HitTest(CPoint point) override;
+  // A move starts at (x, y) from the text's point; 1.
+  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // The text box follows the pointer by its offset; non-zero when it moved.
-  int MoveTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int ReAnchor(CXPoint* pXPoint) override;
-  void CopyFrom(CToolObject* pSource, double dOffsetFraction) override;
+  int DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  // The text stays, dragged or not: 1.
+  int EndDrag(CDC* pDC) override;
+  void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   CString GetName() override { return "Text"; }
   // The box the text takes, at its point.
   CRect GetTextRect();
@@ -95,7 +98,12 @@ class STRATLAB_API CTextTool : public CDrawTool {
   static int OpenEditBox(CTextTool* pTool, CPoint pt);
 
  private:
+  // The box's point anew from the key and value; non-zero when it moved.
+  int SyncTextPoint(CXPoint* pXPoint);
+
   CPoint m_ptText;
+  CPoint m_ptMoveFrom;     // the pointer where the move started
+  TOOL_POINT m_MoveStart;  // the point then
   CString m_strText;
   TEXT_TOOL_STYLE m_Style;
   int m_nFormulaId = -1;

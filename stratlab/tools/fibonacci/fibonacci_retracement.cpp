@@ -1,0 +1,387 @@
+#include "stratlab/tools/fibonacci/fibonacci_retracement.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "legacykit.h"
+#include "platform/afxarch.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/series/hittest.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/tools/fibonacci/fibo_retracement_sheet.h"
+
+IMPLEMENT_DYNCREATE(CFibonacciRetracement, CHelpTool)
+
+namespace {
+
+constexpr const char* kSettingsFile = ".\\AssistToolIniDefine.ini";
+constexpr const char* kSection = "FIBORETRACEMENT_SECTION";
+constexpr UINT kNameString = 30028;  // "Fibonacci Retracement\nFibonacci Retracement"
+constexpr UINT kTipString = 60031;   // "开始 : %s\n完 : %s\n%s"
+constexpr int kStyleBytes11 = 12;
+constexpr int kStyleBytes12 = 20;
+
+int SettingInt(const char* key, int nDefault) {
+  return static_cast<int>(::GetPrivateProfileInt(kSection, key, nDefault, kSettingsFile));
+}
+
+// 7 x 7 squares around the points, inverted inside the clip rectangle (edges included).
+void InvertHandles(CDC* pDC, const CRect& clip, const CPoint* pPoints, int nCount) {
+  CRect inside = clip;
+  inside.InflateRect(0, 0, 1, 1);
+  for (int i = 0; i < nCount; ++i) {
+    CRect handle(pPoints[i].x - 3, pPoints[i].y - 3, pPoints[i].x + 4, pPoints[i].y + 4);
+    if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
+  }
+}
+
+}  // namespace
+
+void LoadFiboRetracementDefaults(FIBORETRACEMENT_STYLE* pStyle, FIBO_LEVELS* pLevels) {
+  if (pStyle) {
+    pStyle->lineStyle = SettingInt("fiboretracement_linestyle", 0);
+    pStyle->lineColor = SettingInt("fiboretracement_linecolor", 0);
+    pStyle->lineWeight = SettingInt("fiboretracement_lineweight", 0);
+    pStyle->extendLeft = SettingInt("fiboretracement_line_leftext", 0);
+    pStyle->extendRight = SettingInt("fiboretracement_line_rightext", 0);
+    pStyle->showLabels = SettingInt("FiboRetracement_DisplayValue", 1);
+    pStyle->labelsAtRight = SettingInt("FiboRetracement_DisplayRight", 0);
+    pStyle->showRatio = SettingInt("FiboRetracement_DisplayRatio", 1);
+    pStyle->showPrice = SettingInt("FiboRetracement_DisplayPrice", 1);
+  }
+  if (!pLevels) return;
+  FIBO_LEVELS levels;
+  bool anyValue = false;
+  for (int i = 0; i < kFiboLevelCount; ++i) {
+    CString key;
+    key.Format("FIBORET_PROPERTY_VAL_%d", i);
+    char text[64] = {};
+    ::GetPrivateProfileString(kSection, key, "\x01", text, sizeof text, kSettingsFile);
+    if (std::strcmp(text, "\x01") == 0) continue;
+    anyValue = true;
+    levels.percent[i] = static_cast<float>(std::atof(text));
+    key.Format("FIBORET_PROPERTY_CHK_%d", i);
+    levels.show[i] = SettingInt(key, 0) != 0 ? 1 : 0;
+  }
+  if (!anyValue) {
+    *pLevels = FiboRetracementLevels();
+    return;
+  }
+  levels.count = CountFiboLevels(levels);
+  *pLevels = levels;
+}
+
+CFibonacciRetracement::CFibonacciRetracement(CSubCanvas* pSubCanvas) : CHelpTool(TOOL_KIND_FIBO_RETRACEMENT) {
+  m_nHitPart = TOOL_HIT_SECOND;
+  m_nClassMajor = 1;
+  m_nClassMinor = 5;
+  m_bRecordsPoints = 0;
+  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  LoadFiboRetracementDefaults(&m_Style, &m_Levels);
+  m_bValueTipEnabled = 1;
+}
+
+CFibonacciRetracement::~CFibonacciRetracement() { DeletePens(); }
+
+CString CFibonacciRetracement::GetName() {
+  CString name;
+  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
+  return name;
+}
+
+void CFibonacciRetracement::SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice) {
+  m_llStartKey = llStart;
+  m_llEndKey = llEnd;
+  m_fStartPrice = static_cast<float>(dStartPrice);
+  m_fEndPrice = static_cast<float>(dEndPrice);
+}
+
+void CFibonacciRetracement::MakePens() {
+  DeletePens();
+  COLORREF back = RGB(255, 255, 255);
+  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+  m_hPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor));
+  m_hBackPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, back);
+}
+
+void CFibonacciRetracement::DeletePens() {
+  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
+  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
+}
+
+void CFibonacciRetracement::HorizontalExtent(int x1, int x2, int* pLeft, int* pRight) {
+  const CRect pane = GetClipRect();
+  *pLeft = m_Style.extendLeft ? pane.left : std::min(x1, x2);
+  *pRight = m_Style.extendRight ? pane.right : std::max(x1, x2);
+}
+
+void CFibonacciRetracement::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bLabels) {
+  const CRect pane = GetClipRect();
+  int left = 0, right = 0;
+  HorizontalExtent(x1, x2, &left, &right);
+  const bool labels = bLabels && m_bLabelsVisible == 1 && m_Style.showLabels == 1;
+  const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
+  BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, R2_NOTXORPEN);
+  const int mode = pDC->SetBkMode(TRANSPARENT);
+  auto line = [&](int ax, int ay, int bx, int by) {
+    pDC->MoveTo(ax, ay);
+    pDC->LineTo(bx, by);
+  };
+  auto label = [&](double percent, int y) {
+    if (labels)
+      DrawFiboLabel(pDC, this, percent, y, left, right, m_Style.labelsAtRight, m_Style.showRatio, m_Style.showPrice, color);
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    CPen* pen = CPen::FromHandle(pass == 0 ? m_hBackPen : m_hPen);
+    CPen* before = pDC->SelectObject(pen);
+    line(left, y1, right, y1);
+    line(left, y2, right, y2);
+    line(x1, y1, x2, y2);
+    if (pass == 1) {
+      label(0.0, y2);
+      label(100.0, y1);
+    }
+    for (int i = 0; i < kFiboLevelCount; ++i) {
+      if (!IsFiboLevelShown(m_Levels, i)) continue;
+      const int y = PercentPoint(y2, y1, m_Levels.percent[i]);
+      line(left, y, right, y);
+      label(m_Levels.percent[i], y);
+    }
+    pDC->SelectObject(before);
+  }
+  pDC->SetBkMode(mode);
+  EndClip(pDC);
+}
+
+void CFibonacciRetracement::Draw(CDC* pDC) {
+  int x1 = 0, x2 = 0;
+  if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
+  MakePens();
+  DrawFigure(pDC, x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice), true);
+  DeletePens();
+}
+
+void CFibonacciRetracement::DrawDragImage(CDC* pDC) {
+  SetLabelsVisible(0);
+  if (!pDC) return;
+  const bool ownPens = m_hPen == nullptr;
+  if (ownPens) MakePens();
+  DrawFigure(pDC, m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3], false);
+  if (ownPens) DeletePens();
+}
+
+void CFibonacciRetracement::DrawTracker(CDC* pDC) {
+  int x1 = 0, x2 = 0;
+  const CRect clip = GetClipRect();
+  if (!pDC || clip.IsRectEmpty() || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
+  const CPoint points[2] = {CPoint(x1, ValueToY(m_fStartPrice)), CPoint(x2, ValueToY(m_fEndPrice))};
+  InvertHandles(pDC, clip, points, 2);
+}
+
+CDrawObject* CFibonacciRetracement::HitTest(CPoint point) {
+  const CRect pane = GetClipRect();
+  int x1 = 0, x2 = 0;
+  if (pane.IsRectEmpty() || !pane.PtInRect(point) || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return nullptr;
+  const int y1 = ValueToY(m_fStartPrice), y2 = ValueToY(m_fEndPrice);
+  const int g = std::max(static_cast<int>(m_Style.lineWeight), 3);
+  const CPoint start(x1, y1), end(x2, y2);
+  if (CPtInRegion::HitTestSegment(start, start, point, g)) {
+    m_nHitPart = TOOL_HIT_FIRST;
+    return this;
+  }
+  if (CPtInRegion::HitTestSegment(end, end, point, g)) {
+    m_nHitPart = TOOL_HIT_SECOND;
+    return this;
+  }
+  int left = 0, right = 0;
+  HorizontalExtent(x1, x2, &left, &right);
+  bool on = CPtInRegion::PtOnSegment(start, end, point, g) ||
+            CPtInRegion::PtOnSegment(CPoint(left, y1), CPoint(right, y1), point, g) ||
+            CPtInRegion::PtOnSegment(CPoint(x1, y1), CPoint(x1, y2), point, g) ||
+            CPtInRegion::PtOnSegment(CPoint(left, y2), CPoint(right, y2), point, g) ||
+            CPtInRegion::PtOnSegment(CPoint(x2, y1), CPoint(x2, y2), point, g);
+  for (int i = 0; !on && i < kFiboLevelCount; ++i) {
+    if (!IsFiboLevelShown(m_Levels, i)) continue;
+    const int y = PercentPoint(y2, y1, m_Levels.percent[i]);
+    on = CPtInRegion::PtOnSegment(CPoint(left, y), CPoint(right, y), point, g);
+  }
+  if (!on) return nullptr;
+  m_nHitPart = TOOL_HIT_BODY;
+  return this;
+}
+
+int CFibonacciRetracement::SetColor(COLORREF clr, CCanvas* pCanvas) {
+  if (clr == static_cast<COLORREF>(m_Style.lineColor)) return 0;
+  if (!pCanvas) pCanvas = GetCanvas();
+  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+  }
+  m_Style.lineColor = static_cast<int32_t>(clr);
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+    pCanvas->ReleaseViewDrawDC(dc);
+  }
+  return 1;
+}
+
+int CFibonacciRetracement::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CToolObject::BeginPlace(pDC, pXPoint, x, y);
+  m_fStartPrice = m_fEndPrice = static_cast<float>(YToValue(y));
+  LONGLONG key = 0;
+  XToKey(x, &key, pXPoint);
+  m_llStartKey = m_llEndKey = key;
+  return IsKeyInRange(m_llStartKey);
+}
+
+int CFibonacciRetracement::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CHelpTool::BeginDrag(pDC, pXPoint, x, y);
+  MakePens();
+  int x1 = 0, x2 = 0;
+  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
+  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
+  PrepareDrag(pXPoint);
+  PrepareValueTip(pDC, x, y);
+  return 1;
+}
+
+int CFibonacciRetracement::EndDrag(CDC* pDC) {
+  DeletePens();
+  if (!WasMovedOrNotNew()) return 0;
+  m_fEndPrice = static_cast<float>(YToValue(m_ScreenPoints[3]));
+  m_fStartPrice = static_cast<float>(YToValue(m_ScreenPoints[1]));
+  XsToKeys(m_ScreenPoints[0], &m_llStartKey, m_ScreenPoints[2], &m_llEndKey);
+  CHelpTool::EndDrag(pDC);
+  Draw(pDC);
+  DrawTracker(pDC);
+  return 1;
+}
+
+int CFibonacciRetracement::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
+  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
+  if (visible) return visible;
+  m_llStartKey = m_llSavedKey1;
+  m_llEndKey = m_llSavedKey2;
+  m_fEndPrice = static_cast<float>(m_dSavedValueY2);
+  m_fStartPrice = static_cast<float>(m_dSavedValueY1);
+  DeletePens();
+  return 0;
+}
+
+int CFibonacciRetracement::RestoreAnchors(CDC* pDC) {
+  const int restored = CHelpTool::RestoreAnchors(pDC);
+  if (restored == 1) DrawDragImage(pDC);
+  return restored;
+}
+
+void CFibonacciRetracement::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
+  CHelpTool::CopyFrom(pSource, fOffsetFactor);
+  auto* source = dynamic_cast<CFibonacciRetracement*>(pSource);
+  if (!source || source == this) return;
+  m_llStartKey = source->m_llStartKey;
+  m_llEndKey = source->m_llEndKey;
+  m_fStartPrice = source->m_fStartPrice;
+  m_fEndPrice = source->m_fEndPrice;
+  m_Style = source->m_Style;
+  m_Values = source->m_Values;
+  m_Levels = source->m_Levels;
+  if (fOffsetFactor != 0.0f) {
+    const double offset = source->GetValueOffset(fOffsetFactor);
+    source->m_fStartPrice = static_cast<float>(source->m_fStartPrice + offset);
+    source->m_fEndPrice = static_cast<float>(source->m_fEndPrice + offset);
+  }
+}
+
+void CFibonacciRetracement::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
+  CHelpTool::ResetDateRange(llFrom, llTo);
+  XToKey(m_ScreenPoints[0], &m_llStartKey);
+  XToKey(m_ScreenPoints[2], &m_llEndKey);
+}
+
+void CFibonacciRetracement::GetTipText(CString* pText, int* pLines) {
+  CString levels, line;
+  int shown = 0;
+  const int y1 = m_ScreenPoints[1], y2 = m_ScreenPoints[3];
+  for (int i = 0; i < kFiboLevelCount; ++i) {
+    if (!IsFiboLevelShown(m_Levels, i)) continue;
+    line.Format("%.2f %% : %.2f\n", m_Levels.percent[i], YToValue(PercentPoint(y2, y1, m_Levels.percent[i])));
+    levels += line;
+    ++shown;
+  }
+  CString format = legacykit::LoadResString(kTipString);
+  if (format.IsEmpty()) format = "%s\n%s\n%s";
+  if (pText)
+    pText->Format(format, FiboPriceText(this, YToValue(y1), 1).GetString(), FiboPriceText(this, YToValue(y2), 1).GetString(),
+                  levels.GetString());
+  if (pLines) *pLines = 2 + shown;
+}
+
+void CFibonacciRetracement::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
+  if (pKey1) *pKey1 = m_llStartKey;
+  if (pValue1) *pValue1 = m_fEndPrice;
+  if (pKey2) *pKey2 = m_llEndKey;
+  if (pValue2) *pValue2 = m_fStartPrice;
+}
+
+int CFibonacciRetracement::EditProperty(CCanvas* pCanvas) {
+  m_Values.startKey = m_llStartKey;
+  m_Values.endKey = m_llEndKey;
+  m_Values.startPrice = m_fStartPrice;
+  m_Values.endPrice = m_fEndPrice;
+  m_Values.daily = IsDailyPeriod();
+  CFiboRetracementSheet sheet(GetDisplayName(), this, pCanvas);
+  std::memcpy(sheet.m_Record, &m_Style, sizeof m_Style);
+  std::memcpy(sheet.m_Record + sizeof m_Style, &m_Values, sizeof m_Values);
+  std::memcpy(sheet.m_Record + sizeof m_Style + sizeof m_Values, &m_Levels, sizeof m_Levels);
+  if (sheet.DoModal() == IDCANCEL) return 0;
+  const int countBefore = m_Levels.count;
+  std::memcpy(&m_Style, sheet.m_Record, sizeof m_Style);
+  std::memcpy(&m_Values, sheet.m_Record + sizeof m_Style, sizeof m_Values);
+  std::memcpy(&m_Levels, sheet.m_Record + sizeof m_Style + sizeof m_Values, sizeof m_Levels);
+  m_fStartPrice = static_cast<float>(m_Values.startPrice);
+  m_fEndPrice = static_cast<float>(m_Values.endPrice);
+  if (m_Levels.count != countBefore) m_nTipWidth = m_nTipHeight = 0;
+  if (pCanvas) pCanvas->RedrawAll();
+  return 1;
+}
+
+void CFibonacciRetracement::Serialize(CArchive& ar) {
+  CHelpTool::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
+    ar.Write(&m_Style, sizeof m_Style);
+    ar.Write(&m_Levels, sizeof m_Levels);
+    return;
+  }
+  const int major = m_nStoredMajor, minor = m_nStoredMinor;
+  auto after = [&](int nMinor) { return major > 1 || minor > nMinor; };
+  if (after(3)) {
+    int64_t start = 0, end = 0;
+    ar >> start >> end;
+    m_llStartKey = start;
+    m_llEndKey = end;
+  } else {
+    double start = 0, end = 0;
+    ar >> start >> end;
+    m_llStartKey = static_cast<LONGLONG>(start) * 100;
+    m_llEndKey = static_cast<LONGLONG>(end) * 100;
+  }
+  ar >> m_fEndPrice >> m_fStartPrice;
+  if (major == 1 && (minor == 1 || minor == 2)) {
+    int32_t style[kStyleBytes12 / 4] = {};
+    ar.EnsureRead(style, minor == 1 ? kStyleBytes11 : kStyleBytes12);
+    m_Style.lineStyle = style[0];
+    m_Style.lineColor = style[1];
+    m_Style.lineWeight = style[2];
+    m_Style.extendLeft = m_Style.extendRight = 0;
+  } else {
+    ar.EnsureRead(&m_Style, sizeof m_Style);
+  }
+  if (after(4))
+    ar.EnsureRead(&m_Levels, sizeof m_Levels);
+  else
+    m_Levels = FiboRetracementLevels();
+}
