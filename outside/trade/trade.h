@@ -263,11 +263,84 @@ DECLARE_TRADE_SCREEN(CTodayTradeScreen)           // today's trades
 DECLARE_TRADE_SCREEN(CJumunListScreen)            // all orders of the day
 DECLARE_TRADE_SCREEN(CExecOrderScreen)            // exercise orders
 DECLARE_TRADE_SCREEN(CSettlementScreen)           // settlement statement
-DECLARE_TRADE_SCREEN(CFOTotalHogaClick)           // order boards: unfilled orders above positions
+// The other order boards: unfilled orders above positions.
 DECLARE_TRADE_SCREEN(CChartClickOrder)
 DECLARE_TRADE_SCREEN(CMultiOrderScreen)
 DECLARE_TRADE_SCREEN(CStopOrderScreen)
 DECLARE_TRADE_SCREEN(COptionSameTimeOrderScreen)
+
+// ---------------------------------------------------------------------------------------
+// CFOTotalHogaClick: the futures and options quote screen. The symbol list pane on the left
+// (quote summary, exchange / underlying / month selector, futures list or option chain,
+// time and sales), the account's trade window on the right under a bar with the chosen
+// symbol and the buy and sell buttons, the unfilled orders and positions below. A chosen
+// symbol links to the other screens and goes to the trade window; a double click on a
+// price, a double click in the trade window or a button opens the order dialog. Opened
+// with the extra-argument kind 1 it starts on an option chain.
+
+class CFuoptLeftWnd;
+class CFuoptTradeWnd;
+struct CODE_TABLE;
+
+class TRADE_API CFOTotalHogaClick : public CTradeScreenBase {
+  DECLARE_DYNCREATE(CFOTotalHogaClick)
+ public:
+  CFOTotalHogaClick();
+  ~CFOTotalHogaClick() override;
+
+  enum { IDC_BUY = 3101, IDC_SELL = 3102, IDC_SYMBOL = 3103 };
+  // The extra-argument kind of the option-chain entry.
+  static constexpr int kChainArgument = 1;
+
+  BOOL IsChainMode() const { return m_nChartKind == kChainArgument; }
+  CFuoptLeftWnd* GetLeftWnd() const { return m_pLeft; }
+  CFuoptTradeWnd* GetTradeWnd() const { return m_pTrade; }
+  CODE_TABLE* GetChosenCode() const { return m_pChosen; }
+  double GetChosenPrice() const { return m_dChosenPrice; }
+  // Takes a symbol as chosen: the bar shows it, the trade window gets it, the linked
+  // screens follow (bLink).
+  void ChooseSymbol(CODE_TABLE* pCode, BOOL bLink);
+  // Opens the order dialog for the chosen symbol (modal): mode 0 buy, 1 sell; the price
+  // and quantity given (dealpad's "not given" value leaves them to the dialog). The
+  // dialog's answer, -1 when no symbol is chosen.
+  INT_PTR OpenOrder(int nMode, double dPrice, int nQuantity);
+  // The price the symbol list shows for a symbol (0 when none).
+  double ListedPrice(CODE_TABLE* pCode) const;
+  // Set while the order dialog is open (tests and the road driver look at it).
+  CWnd* GetOrderDialog() const { return m_pOrderDlg; }
+
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ protected:
+  int MakeWnds(CKejaInfoBaseWnd** ppWnds) override;
+  void LayoutAll(int cx, int cy);
+  void FollowAccount();
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
+  afx_msg void OnPaint();
+  afx_msg void OnBuy();
+  afx_msg void OnSell();
+  afx_msg LRESULT OnSymbolChosen(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnQuantityClick(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnListChanged(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnListDoubleClick(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnAccountNotice(WPARAM wParam, LPARAM lParam);
+
+  CFuoptLeftWnd* m_pLeft;
+  CFuoptTradeWnd* m_pTrade;
+  CButton m_buy;
+  CButton m_sell;
+  CStatic m_symbol;
+  CFont m_barFont;
+  CODE_TABLE* m_pChosen;
+  double m_dChosenPrice;
+  CString m_strTradeAccount;
+  CWnd* m_pOrderDlg;
+  int m_nPendingQuantity;  // a double click's quantity of the trade window, until its symbol
+  DECLARE_MESSAGE_MAP()
+};
 
 // ---------------------------------------------------------------------------------------
 // CTransferDlg: the modeless bank transfer dialog of the main frame.

@@ -118,7 +118,6 @@ IMPLEMENT_TRADE_SCREEN(CTodayTradeScreen, "ID_SCREEN_KEJAINFO4")
 IMPLEMENT_TRADE_SCREEN(CJumunListScreen, "ID_SCREEN_KEJAINFO5")
 IMPLEMENT_TRADE_SCREEN(CExecOrderScreen, "ID_SCREEN_KEJAINFO6")
 IMPLEMENT_TRADE_SCREEN(CSettlementScreen, "ID_SCREEN_SETTLEMENT")
-IMPLEMENT_TRADE_SCREEN(CFOTotalHogaClick, "ID_SCREEN_FO_TOTALCLICK")
 IMPLEMENT_TRADE_SCREEN(CChartClickOrder, "ID_SCREEN_CHARTCLICKORDER")
 IMPLEMENT_TRADE_SCREEN(CMultiOrderScreen, "ID_SCREEN_MULTIKEJAORDER")
 IMPLEMENT_TRADE_SCREEN(CStopOrderScreen, "ID_SCREEN_STOPORDER")
@@ -162,7 +161,6 @@ int OrderBoard(CKejaInfoBaseWnd** p) {
 }
 }  // namespace
 
-int CFOTotalHogaClick::MakeWnds(CKejaInfoBaseWnd** p) { return OrderBoard(p); }
 int CChartClickOrder::MakeWnds(CKejaInfoBaseWnd** p) { return OrderBoard(p); }
 int CMultiOrderScreen::MakeWnds(CKejaInfoBaseWnd** p) { return OrderBoard(p); }
 int CStopOrderScreen::MakeWnds(CKejaInfoBaseWnd** p) { return OrderBoard(p); }

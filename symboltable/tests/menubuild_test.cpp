@@ -1,5 +1,6 @@
 // The readable menu source, the files the menu builder writes from it, and the delivered
 // menu tables as the terminal loads them.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -289,6 +290,45 @@ TEST_F(DeliveredMenuTest, MenusAreBalancedAndTheReservedMenuIsHidden) {
 }
 
 // ---- Writing ---------------------------------------------------------------------------------------
+
+TEST_F(DeliveredMenuTest, UserScreenEntriesOpenTheirDeliveredFormsAndAreListedOnce) {
+  // Every entry of a user screen names its delivered form by its own number, is division
+  // 'B' and is not listed again among the user-built screens.
+  const int script = CProfile(".\\SysFiles\\Default\\ScreenDef.ini", "Screen ID").GetProfileIntA("ID_SCREEN_SCRIPT", 0);
+  std::vector<std::string> numbers;
+  const MAINMENU_INFO* info = CMainMenuMan::GetMainMenuInfo();
+  for (int i = 0; i < info->nMainCount; ++i) {
+    const MAINMENU& entry = info->pMainMenu[i];
+    if (entry.kind != 'N' || CMainMenuMan::GetScreenDefID(const_cast<MAINMENU*>(&entry)) != script) continue;
+    const std::string number = Trim(entry.screenNo, 6);
+    EXPECT_EQ(entry.division, 'B') << number;
+    EXPECT_EQ(Trim(entry.scriptTab, 8), number);
+    const fs::path form = fs::path(dist_) / "map" / "Builder" / (number + ".qsf");
+    ASSERT_TRUE(fs::exists(form)) << form;
+    WriteFile("map/Builder/" + number + ".qsf", ReadWhole(form));
+    numbers.push_back(number);
+  }
+  const std::vector<std::string> expected = {"1104", "6320"};
+  for (const std::string& number : expected)
+    EXPECT_NE(std::find(numbers.begin(), numbers.end(), number), numbers.end()) << number;
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  EXPECT_STREQ(CMainMenuMan::GetScriptFormName("1104"), "期权希腊值");
+  EXPECT_STREQ(CMainMenuMan::GetScriptFormName("6320"), "委托日志查询");
+  ASSERT_EQ(CMainMenuMan::LoadScriptList(0), 1);
+  CoUninitialize();
+  for (const MAINMENU& entry : menutest::Table(CMainMenuMan::GetMainMenuInfo(), 4))  // the user-built screens
+    EXPECT_EQ(std::find(numbers.begin(), numbers.end(), Trim(entry.screenNo, 6)), numbers.end())
+        << Trim(entry.screenNo, 6) << " listed twice";
+
+  // The option chain: the click-order screen with the extra argument 1.
+  MAINMENU* chain = CMainMenuMan::GetMenuRecordbyID(5202, 0);
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ(CMainMenuMan::GetScreenDefID(chain), CMainMenuMan::GetScreenDefID(CMainMenuMan::GetMenuRecordbyID(2001, 0)));
+  EXPECT_TRUE(CMainMenuMan::GetScreenOpt(chain, MENU_OPT_ARGUMENT));
+  EXPECT_EQ(chain->arg, 1);
+  // Order screens hear the account's orders and fills.
+  for (LONG number : {2001L, 5202L, 6320L}) EXPECT_EQ(CMainMenuMan::GetMenuRecordbyID(number, 0)->orderScreen, '1') << number;
+}
 
 TEST_F(MenuBuildTest, TablesAreReplacedWholeAndFailuresKeepTheOldFile) {
   const std::vector<MAINMENU> records = {menutest::Rec('N', "0101", "Quotes")};

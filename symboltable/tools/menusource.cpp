@@ -321,6 +321,13 @@ class CSourceParser {
     if (kind == 'N') {
       menu.division = 'N';
       if (!hasId) return (error = "a screen needs its id=<screen identifier>"), false;
+      // A user screen of map\Builder: division 'B', so that the list of user-built screens
+      // does not show it a second time.
+      if (const CMenuSource::NAMED* script = FindNamed(m_source.m_screenIds, "ID_SCREEN_SCRIPT")) {
+        CString text;
+        text.Format("%04d", script->nValue);
+        if (CString(menu.screenDefID, 4) == text) menu.division = 'B';
+      }
     } else if (kind == 'D') {
       menu.kind = 'N';
       menu.division = 'D';

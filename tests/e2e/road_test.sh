@@ -28,6 +28,15 @@
 #       password in any log
 #   road_test.sh userscreen_on_screen BUILD_DIR  the same road drawn on an X server of its own
 #       (Xvfb, the SDL back end; display E2E_X_DISPLAY when set), the X screen pictured
+#   road_test.sh screens_road BUILD_DIR   the delivered screens from the menu: the futures
+#       quote screen (2001) follows two ticks in its list and summary; a double click on the
+#       listed price and its buy button each open the order dialog, a limit buy is
+#       confirmed, sent and filled; the fills (2102) and positions (2104) list them; the
+#       option chain (5202) chooses a call, the greeks board (1104) shows it, the option
+#       overview (1103) opens on it with its time and daily pages filled; the order-log
+#       inquiry (6320) shows the orders; no error box, no password in any log
+#   road_test.sh screens_on_screen BUILD_DIR  the same road drawn on an X server of its own
+#       (Xvfb, the SDL back end), the quote screen opened by clicks on the menu bar
 #   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
 #       core file of it would carry) holds the password at most once
 #   road_test.sh order_road BUILD_DIR     with orders confirmed, a buy starting at the best
@@ -692,6 +701,67 @@ case "$road" in
     check "the picture of the user screen is a PNG" is_png "$folder/userscreen.png"
     check "no log holds the password" test -z "$(grep -rlF -- "$password" "$received" "$folder/logs" \
       "$folder/servers/logs" "$folder/run.out" 2>/dev/null)"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    ;;
+  screens_road|screens_on_screen)
+    mkdir -p "$folder/SysFiles/User" "$folder/shots"
+    printf '[Order Info]\r\nEnterWnd=1\r\n' >"$folder/SysFiles/User/OrderSet.ini"
+    code=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="instrument" {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
+      "$build/dist/demo/demo.ini")
+    code=${code#*:}
+    # Three ticks above the listed price: the limit buy meets the book.
+    demo_bound=200
+    orders="wait,dblclick:$code:1:+3,button:$code:1:+3,open:1104,open:5202,chain,open:1103,tabs,open:2102,open:2104"
+    if [ "$road" = screens_on_screen ]; then
+      command -v xdotool >/dev/null || { echo "skipped: xdotool is not installed"; exit 0; }
+      start_screen
+      # The menu bar's 交易 and its first entry (2001), clicked; then the driver goes on.
+      printf -v start 'sleep 2; xdotool mousemove 252 32 click 1; sleep 1; xdotool mousemove 290 54 click 1; sleep 3; %q %q %q; touch %q' \
+        "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/menu-click.png" "$folder/shots/go"
+      run_demo "$folder/run.out" --on-screen --order-log-copy --order-shots "$folder/shots" --orders "$orders" \
+        --on-connected "$start" </dev/null
+    else
+      printf -v start 'touch %q' "$folder/shots/go"
+      run_demo "$folder/run.out" --order-log-copy --order-shots "$folder/shots" --orders "$orders" \
+        --on-connected "$start" </dev/null
+    fi
+    rc=$?
+    watch="$folder/logs/watch.utf8"
+    iconv -f GB18030 -t UTF-8 "$folder/logs/watch.log" >"$watch" 2>/dev/null || cp "$folder/logs/watch.log" "$watch"
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    if [ "$road" = screens_on_screen ]; then
+      check "the menu bar's clicks opened the quote screen" has_line "$watch" "^quote-screen found open chain=0$"
+    else
+      check "the quote screen opened from its menu entry" has_line "$watch" "^menu 2001 opened CFOTotalHogaClick$"
+    fi
+    check "the list took the price of $code" has_line "$watch" "^quote-list $code price=[1-9]"
+    check "two ticks of the exchange reached the list and the summary" \
+      test "$(grep -c "^quote-list $code tick=[1-9][0-9.]* summary=[1-9]" "$watch")" -ge 2
+    check "the double click opened the order dialog on $code" has_line "$watch" "^order-dialog via=dblclick mode=0 code=$code$"
+    check "the buy button opened the order dialog on $code" has_line "$watch" "^order-dialog via=button mode=0 code=$code$"
+    check "both orders were confirmed" test "$(grep -c '^confirmation ' "$watch")" -ge 2
+    check "both orders were answered and filled" test "$(grep -c '^notice kind=2099 ' "$watch")" -ge 2
+    exchange_log="$folder/servers/logs/ctpexchange.log"
+    check "the exchange took exactly the two inserts" \
+      test "$(grep -c "order insert: .*instrument $code, answer accepted" "$exchange_log" 2>/dev/null)" -eq 2
+    check "the fills list shows the fills" has_line "$watch" "^account-list tr=52003 rows=[2-9].*$code"
+    check "the positions list shows the position" has_line "$watch" "^account-list tr=52001 rows=[1-9].*$code"
+    check "the option chain opened from its menu entry" has_line "$watch" "^menu 5202 opened CFOTotalHogaClick$"
+    option=$(sed -n 's/^chain-choice \([^ ]*\)$/\1/p' "$watch" | head -1)
+    check "the chain chose a call (got '${option}')" test -n "$option"
+    check "the greeks board shows the chain's option" has_line "$watch" "^greeks-board option=$option$"
+    check "the option overview opened on the chain's option" has_line "$watch" "^option-total code $option$"
+    check "its time page shows the option's last price" has_line "$watch" "^overview-tab 1 form=loaded last=[1-9]"
+    check "its daily page shows it" has_line "$watch" "^overview-tab 2 form=loaded last=[1-9]"
+    check "the order-log inquiry opened from its menu entry" has_line "$watch" "^menu 6320 opened CScriptScreen$"
+    check "the inquiry shows the two orders and their fills" test "$(grep -c "^inquiry-row .*$code" "$watch")" -ge 6
+    for shot in quote-screen order-dialog order-confirmation option-chain screen-1104 overview-time overview-daily \
+      screen-2102 screen-2104 orderlog-inquiry; do
+      check "the picture $shot is a PNG" is_png "$folder/shots/$shot.png"
+    done
+    check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
+    check "no log holds the password" test -z "$(grep -rlF -- "$password" "$folder/logs" "$folder/servers/logs" \
+      "$folder/run.out" 2>/dev/null)"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
   secrets_in_memory)

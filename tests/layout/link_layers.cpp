@@ -77,7 +77,8 @@ const Links kLayout[] = {
     {"legacykit", {"basekit"}},
     {"legacytable", {"tablekit", "widgetbase"}},
     {"dock", {}},
-    {"trade", {"dock"}},
+    // The click-order screen of the trade library is built of the quote and order windows.
+    {"trade", {"basekit", "symboltable", "tablekit", "symbolpick", "dealpad", "quoteviews", "dock"}},
     {"compactor", {}},
 };
 

@@ -21,7 +21,15 @@
 #include "dealpad/controlset.h"
 #include "dealpad/ordercontrols.h"
 #include "dealpad/orderwindow.h"
+#include "boardviews/boards.h"
+#include "boardviews/optiontotal.h"
+#include "formrunner/screen.h"
+#include "formwindow/outerhosts.h"
 #include "platform/testing/capture.h"
+#include "quoteviews/greeksboard.h"
+#include "quoteviews/quotewindow.h"
+#include "quoteviews/symbollist.h"
+#include "symboltable/symboltable.h"
 #include "ThostFtdcUserApiStruct.h"
 #include "gateway/commdef.h"
 #include "tradewatch/accountbooks.h"
@@ -67,10 +75,16 @@ std::string Field(const char* p, size_t n) {
 
 // One order of the list: "CODE:QTY" buys at the start price the order settings give,
 // "CODE:QTY:+N" N ticks above it.
+// "dblclick:CODE:QTY[:+N]" and "button:CODE:QTY[:+N]" send the order through the quote
+// screen of the menu (2001): a double click on the listed price, or its buy button, opens
+// the dialog; "open:NUMBER" opens a menu entry as the menu bar does; "chain" chooses the
+// first call of the option-chain screen (5202) and writes what the greeks board then shows;
+// "tabs" shows the option overview's time and daily pages and writes their last price.
 struct OrderSpec {
   std::string code;
   int qty = 1;
   int ticks = 0;
+  std::string via;  // "dblclick", "button", "open", "chain" or empty
 };
 
 std::vector<OrderSpec> ParseOrders(const std::string& text) {
@@ -84,17 +98,30 @@ std::vector<OrderSpec> ParseOrders(const std::string& text) {
     OrderSpec s;
     // "wait" waits for the file "go" in the pictures' folder; "reconnect" answers the
     // lost-connection dialog with OK, which restarts the terminal through the launcher.
-    if (item == "wait" || item == "reconnect") {
+    if (item == "wait" || item == "reconnect" || item == "chain" || item == "tabs") {
       s.code = item;
+      s.via = item == "chain" || item == "tabs" ? item : std::string();
       out.push_back(s);
       continue;
     }
-    const size_t c1 = item.find(':');
-    s.code = item.substr(0, c1);
+    std::string rest = item;
+    for (const char* via : {"dblclick:", "button:", "open:"})
+      if (rest.rfind(via, 0) == 0) {
+        s.via = std::string(via, std::strlen(via) - 1);
+        rest = rest.substr(std::strlen(via));
+      }
+    if (s.via == "open") {
+      s.code = rest;
+      if (!s.code.empty()) out.push_back(s);
+      continue;
+    }
+    const std::string item2 = rest;
+    const size_t c1 = item2.find(':');
+    s.code = item2.substr(0, c1);
     if (c1 != std::string::npos) {
-      const size_t c2 = item.find(':', c1 + 1);
-      s.qty = std::atoi(item.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1).c_str());
-      if (c2 != std::string::npos) s.ticks = std::atoi(item.substr(c2 + 1).c_str());
+      const size_t c2 = item2.find(':', c1 + 1);
+      s.qty = std::atoi(item2.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1).c_str());
+      if (c2 != std::string::npos) s.ticks = std::atoi(item2.substr(c2 + 1).c_str());
     }
     if (!s.code.empty() && s.qty > 0) out.push_back(s);
   }
@@ -267,6 +294,211 @@ class COrderRoadWnd : public CWnd {
     }
   }
 
+  // ---- Orders and looks through the delivered screens -------------------------------------
+
+  // The windows of a class on this thread, the floating screens' frames included.
+  template <typename T>
+  static std::set<T*> FindWindows() {
+    std::set<T*> found;
+    struct Walk {
+      static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam) {
+        if (auto* p = dynamic_cast<T*>(CWnd::FromHandlePermanent(hwnd))) reinterpret_cast<std::set<T*>*>(lParam)->insert(p);
+        return TRUE;
+      }
+      static BOOL CALLBACK Top(HWND hwnd, LPARAM lParam) {
+        Visit(hwnd, lParam);
+        ::EnumChildWindows(hwnd, Visit, lParam);
+        return TRUE;
+      }
+    };
+    ::EnumThreadWindows(::GetCurrentThreadId(), Walk::Top, reinterpret_cast<LPARAM>(&found));
+    return found;
+  }
+
+  // A menu entry opened as a click on its menu button opens it: the recent-screens note
+  // (request 18), then the opening by number.
+  CScreenBase* OpenMenu(int nNumber) {
+    int detail[2] = {1, nNumber};
+    MAINFRAME_REQUEST request{18, nullptr, detail};
+    m_pFrame->SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, reinterpret_cast<LPARAM>(&request));
+    m_pFrame->SendMessage(WM_TIV_OPEN_SCREEN, static_cast<WPARAM>(nNumber), 0);
+    CDockStation* station = m_pFrame->GetMDIClient() != nullptr ? m_pFrame->GetMDIClient()->GetCurrentStation() : nullptr;
+    CScreenBase* screen = station != nullptr ? station->GetActiveScreenBase() : nullptr;
+    Line("menu " + std::to_string(nNumber) + " opened " +
+         (screen != nullptr ? std::string(screen->GetRuntimeClass()->m_lpszClassName) : std::string("nothing")));
+    return screen;
+  }
+
+  CFOTotalHogaClick* QuoteScreen(bool bChain) {
+    for (int pass = 0; pass < 2; ++pass) {
+      for (CFOTotalHogaClick* p : FindWindows<CFOTotalHogaClick>())
+        if ((p->IsChainMode() != 0) == bChain) {
+          if (pass == 0 && m_quoteSeen.insert(p).second) Line(std::string("quote-screen found open chain=") + (bChain ? "1" : "0"));
+          return p;
+        }
+      if (pass == 0) OpenMenu(bChain ? 5202 : 2001);
+    }
+    return nullptr;
+  }
+
+  void StartScreenOrder(const OrderSpec& spec) {
+    m_pQuote = QuoteScreen(false);
+    CODE_TABLE* pCode = Instrument(spec.code);
+    if (m_pQuote == nullptr || pCode == nullptr || m_pQuote->GetLeftWnd() == nullptr) {
+      Line("order " + spec.code + " refused: no quote screen or no such instrument");
+      PostMessage(kMsgNextOrder);
+      return;
+    }
+    m_pQuote->GetLeftWnd()->SetCodeTable(pCode, 0);
+    m_spec = spec;
+    m_screenStep = 1;
+    m_ticks = 0;
+    m_dListed = 0;
+    m_nListedTicks = 0;
+    Line("order " + spec.code + " qty=" + std::to_string(spec.qty) + " ticks=" + std::to_string(spec.ticks) +
+         " via=" + spec.via);
+  }
+
+  // The quote screen's steps: the listed price and two of its ticks, the symbol's row
+  // clicked, the double click or the button, the dialog adopted until it closes.
+  void StepScreenOrder() {
+    if (m_screenStep == 10) {
+      if (++m_ticks < 30) return;
+      // An opened entry's picture, once its first answers are in.
+      if (m_pOpened != nullptr && ::IsWindow(m_hOpened)) Shot(("screen-" + m_spec.code).c_str(), m_hOpened);
+      for (CQuoteviewsScript* p : FindWindows<CQuoteviewsScript>()) {
+        COptGreeksGrid* pGrid = p->GetGreeksGrid();
+        const CODE_TABLE* pOption = pGrid != nullptr ? pGrid->GetOption() : nullptr;
+        Line("greeks-board option=" + (pOption != nullptr ? Field(pOption->szCode, sizeof pOption->szCode) : "none"));
+      }
+      m_screenStep = 0;
+      PostMessage(kMsgNextOrder);
+      return;
+    }
+    if (m_screenStep == 20) {
+      StepOverviewTabs();
+      return;
+    }
+    if (m_pQuote == nullptr || !::IsWindow(m_pQuote->GetSafeHwnd())) {
+      m_pDlg = nullptr;
+      m_screenStep = 0;
+      Line("quote screen gone");
+      PostMessage(kMsgNextOrder);
+      return;
+    }
+    ++m_ticks;
+    CODE_TABLE* pCode = Instrument(m_spec.code);
+    CFuoptDataInfoWnd* pData = m_pQuote->GetLeftWnd()->GetDataWnd();
+    if (m_screenStep == 1) {
+      const double listed = m_pQuote->ListedPrice(pCode);
+      if (listed > 0 && listed != m_dListed) {
+        CString summary;
+        if (CFuoptCommSiseWnd* pTop = m_pQuote->GetLeftWnd()->GetTopWnd())
+          if (pTop->GetShownCode() == pCode) summary = pTop->GetGrid().QuickGetText(3, 2);
+        char text[160];
+        std::snprintf(text, sizeof text, "quote-list %s %s=%.4f summary=%s", m_spec.code.c_str(),
+                      m_dListed == 0 ? "price" : "tick", listed, (LPCSTR)summary);
+        Line(text);
+        if (m_dListed != 0) ++m_nListedTicks;
+        m_dListed = listed;
+      }
+      if (m_nListedTicks >= 2 || (m_ticks > kStepTicks && m_dListed > 0)) {
+        m_screenStep = 2;
+      } else if (m_ticks > 2 * kStepTicks) {
+        Line("quote-list " + m_spec.code + " no price");
+        m_screenStep = 0;
+        PostMessage(kMsgNextOrder);
+      }
+    } else if (m_screenStep == 2) {
+      pData->SendMessage(WM_QV_GRID_CLICK, 0, pData->GetGrid().FindCodeRow(pCode));
+      Shot("quote-screen", m_pQuote->GetSafeHwnd());
+      if (m_spec.via == "dblclick")
+        pData->GetGrid().m_CUGGrid->PostMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(40, 8));
+      else
+        m_pQuote->PostMessage(WM_COMMAND, MAKEWPARAM(CFOTotalHogaClick::IDC_BUY, BN_CLICKED), 0);
+      m_screenStep = 3;
+      m_ticks = 0;
+    } else if (m_screenStep == 3) {
+      auto* pDlg = static_cast<COrderDlg*>(m_pQuote->GetOrderDialog());
+      if (pDlg != nullptr && ::IsWindow(pDlg->GetSafeHwnd())) {
+        CString code;
+        pDlg->MiniWnd().m_stCode.GetWindowText(code);
+        Line("order-dialog via=" + m_spec.via + " mode=" + std::to_string(pDlg->GetMode()) + " code=" + (LPCSTR)code);
+        m_pDlg = pDlg;
+        m_step = 0;
+        m_ticks = 0;
+        m_nRefusedAt = static_cast<int>(m_refusals);
+        m_screenStep = 4;
+      } else if (m_ticks > kStepTicks) {
+        Line("order-dialog via=" + m_spec.via + " did not open");
+        m_screenStep = 0;
+        PostMessage(kMsgNextOrder);
+      }
+    } else if (m_screenStep == 4 && m_pQuote->GetOrderDialog() == nullptr) {
+      m_pDlg = nullptr;  // the screen's dialog has gone with its call
+      Line("order-dialog closed");
+      m_screenStep = 0;
+      PostMessage(kMsgNextOrder);
+    }
+  }
+
+  void OpenEntry(const OrderSpec& spec) {
+    m_spec = spec;
+    m_pOpened = OpenMenu(std::atoi(spec.code.c_str()));
+    m_hOpened = m_pOpened != nullptr ? m_pOpened->GetSafeHwnd() : nullptr;
+    m_screenStep = 10;
+    m_ticks = 0;
+  }
+
+  // The option overview's time page, then its daily page: each shown, and once its
+  // answers are in, its form and last price written and pictured.
+  void StepOverviewTabs() {
+    const std::set<COptTotalScreen*> found = FindWindows<COptTotalScreen>();
+    if (found.empty() || m_nOverviewTab >= 2) {
+      if (found.empty()) Line("overview none open");
+      m_screenStep = 0;
+      PostMessage(kMsgNextOrder);
+      return;
+    }
+    COptTotalSubBottomTabWnd& tabs = (*found.begin())->GetLeftWnd().GetTabWnd();
+    const int value = m_nOverviewTab == 0 ? OPTTOTAL_TAB_TIME : OPTTOTAL_TAB_DAILY;
+    if (m_ticks++ == 0) {
+      tabs.SetSelectTab(value, 0);
+      return;
+    }
+    if (m_ticks < 30) return;
+    auto* page = dynamic_cast<CScriptTmpWnd*>(tabs.GetTabWnd());
+    CWrappingScreen* screen = page != nullptr && page->GetHost() != nullptr ? page->GetHost()->GetWrappingScreen() : nullptr;
+    std::string last = "none";
+    if (CScreenManager* manager = screen != nullptr ? screen->GetScreenManager() : nullptr)
+      for (CIFControl* control : manager->GetControls())
+        if (control->GetBaseObject()->GetName() == "val1010") last = (LPCSTR)control->GetBaseObject()->GetTitle();
+    Line("overview-tab " + std::to_string(value) + " form=" + (screen != nullptr ? "loaded" : "none") + " last=" + last);
+    Shot(m_nOverviewTab == 0 ? "overview-time" : "overview-daily", (*found.begin())->GetSafeHwnd());
+    ++m_nOverviewTab;
+    m_ticks = 0;
+  }
+
+  // The first call of the chain screen chosen, as a click on it.
+  void ChooseChainOption() {
+    CFOTotalHogaClick* pChain = QuoteScreen(true);
+    CFuoptDataInfoWnd* pData = pChain != nullptr ? pChain->GetLeftWnd()->GetDataWnd() : nullptr;
+    if (pData == nullptr) {
+      Line("chain-choice none: no chain screen");
+      return;
+    }
+    CFuoptOptionGrid& grid = pData->GetGrid();
+    for (LONG r = 0; r < grid.GetNumberRows(); ++r) {
+      const OPT_CELL_DATA* d = grid.CellData(0, r);
+      if (d == nullptr || d->pCode == nullptr) continue;
+      pData->SendMessage(WM_QV_GRID_CLICK, 0, r);
+      Line("chain-choice " + Field(d->pCode->szCode, sizeof d->pCode->szCode));
+      Shot("option-chain", pChain->GetSafeHwnd());
+      return;
+    }
+    Line("chain-choice none: an empty chain");
+  }
+
   // One step of the open dialog: the price shown, the quantity and price set, OK, the
   // confirmation accepted; a refusal ends the dialog.
   void StepDialog() {
@@ -417,6 +649,18 @@ class COrderRoadWnd : public CWnd {
 
   // The inquiry screen asks the data server for the day's uploaded lines.
   void StartInquiry() {
+    // The inquiry's menu entry (6320) holds the library's screen in its user screen.
+    if (CMainMenuMan::GetMenuRecordbyID(6320, 0) != nullptr) {
+      OpenMenu(6320);
+      const std::set<CTradewatchScript*> found = FindWindows<CTradewatchScript>();
+      if (!found.empty()) {
+        m_pInquiry = *found.begin();
+        m_pInquiry->GetJumunLogWnd()->Query();
+        m_phase = kInquiry;
+        m_ticks = 0;
+        return;
+      }
+    }
     CWnd* pHost = DockedScreen(6320);
     if (pHost == nullptr) {
       if (!m_inquiryHost.CreateEx(0, AfxRegisterWndClass(0), "order log inquiry", WS_POPUP, 0, 0, 820, 400, nullptr,
@@ -505,6 +749,7 @@ class COrderRoadWnd : public CWnd {
       Line("orderlog-file lines=" + std::to_string(lines.GetSize()));
       for (INT_PTR i = 0; i < lines.GetSize(); ++i) Line("orderlog-file " + std::string((LPCSTR)lines[i]));
     }
+    WatchAccountLists();  // the lists of the screens the road opened, as they stand now
     Line("orders-done");
     m_phase = kDone;
     m_ticks = 0;
@@ -553,6 +798,19 @@ class COrderRoadWnd : public CWnd {
           Line("orders-waiting");
           m_phase = kWaiting;
           m_ticks = 0;
+        } else if (m_next < m_orders.size() && (m_orders[m_next].via == "dblclick" || m_orders[m_next].via == "button")) {
+          StartScreenOrder(m_orders[m_next++]);
+        } else if (m_next < m_orders.size() && m_orders[m_next].via == "open") {
+          OpenEntry(m_orders[m_next++]);
+        } else if (m_next < m_orders.size() && m_orders[m_next].via == "tabs") {
+          m_spec = m_orders[m_next++];
+          m_nOverviewTab = 0;
+          m_screenStep = 20;
+          m_ticks = 0;
+        } else if (m_next < m_orders.size() && m_orders[m_next].via == "chain") {
+          ++m_next;
+          ChooseChainOption();
+          PostMessage(kMsgNextOrder);
         } else if (m_next < m_orders.size()) {
           RunOrder(m_orders[m_next++]);
           PostMessage(kMsgNextOrder);
@@ -573,6 +831,7 @@ class COrderRoadWnd : public CWnd {
         WatchConnections();
         WatchLedger();
         WatchUnknownOrders();
+        if (m_screenStep != 0) StepScreenOrder();  // first: it lets go of a dialog that has gone
         if (m_pDlg != nullptr) StepDialog();
         if (m_phase == kWaiting) {
           const std::string go = m_shots + "/go";
@@ -648,6 +907,14 @@ class COrderRoadWnd : public CWnd {
   std::string m_mark;
   CWnd m_inquiryHost;
   CTradewatchScript* m_pInquiry = nullptr;
+  CFOTotalHogaClick* m_pQuote = nullptr;
+  int m_screenStep = 0;
+  double m_dListed = 0;
+  int m_nListedTicks = 0;
+  CScreenBase* m_pOpened = nullptr;
+  HWND m_hOpened = nullptr;
+  int m_nOverviewTab = 0;
+  std::set<CFOTotalHogaClick*> m_quoteSeen;
 };
 
 }  // namespace

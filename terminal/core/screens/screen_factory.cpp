@@ -153,6 +153,8 @@ CScreenBase* CMainFrame::OpenMenuScreen(CDockStation* pStation, MAINMENU* pMenu,
   CScreenBase* pScreen = pStation->AddNewFloat(pClass, nNumber, size[0], size[1], 0);
   if (!pScreen) return nullptr;
   if (pScreen->m_nScreenID == 0) pScreen->m_nScreenID = nScreenID;  // kept with the layout
+  // An entry that allows symbol linking puts its screen among the linked ones.
+  if (CMainMenuMan::GetScreenOpt(pMenu, MENU_OPT_SYMBOL_LINK)) pScreen->m_bUseInterLock = TRUE;
   // A screen that names itself keeps its title; the others take their menu entry's name.
   if (pScreen->GetTitle().IsEmpty()) pScreen->SetTitle(CMainMenuMan::GetMenuTitle(pMenu, 0));
 
