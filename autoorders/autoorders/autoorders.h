@@ -111,6 +111,7 @@ class AUTOORDERS_API CSystemOrderMan : public CWnd {
   void PostNcDestroy() override;
   DECLARE_MESSAGE_MAP()
 
+ protected:
   CPtrArray m_arrSignal;   // details of alert and automatic signals, ascending
   CPtrArray m_arrHoka;     // HOKA_INFO
   CPtrArray m_arrSystem;   // SYSTEM_MONITOR_INFO copies

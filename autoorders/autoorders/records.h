@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/wintypes.h"
+#include "stratengine/ordersettings.h"
 
 #pragma pack(push, 1)
 
@@ -27,20 +28,8 @@ struct USER_ORDER {
   USER_ORDER_T Sell;
 };
 
-// Delayed entry and the automatic modification of unfilled orders.
-struct S_ORDER_SETTING_EX {
-  int32_t DelayOn;
-  int32_t DelaySeconds;
-  int32_t AutoModify;
-  int32_t FirstOn;
-  int32_t FirstDelay;
-  int32_t FirstPriceKind;
-  int32_t SecondOn;
-  int32_t SecondDelay;
-  int32_t SecondPriceKind;
-};
-
-// A strategy's order extension block (180 bytes).
+// A strategy's order extension block (180 bytes); S_ORDER_SETTING_EX is the strategy
+// engine's record of delayed entry and automatic modification.
 struct TRADE_EXTEND_INFO {
   USER_ORDER Entry;
   USER_ORDER Exit;
@@ -98,7 +87,7 @@ struct RISE_SIGNAL_INFO {
 
 #pragma pack(pop)
 
-static_assert(sizeof(ORDER_SETTING) == 12 && sizeof(USER_ORDER) == 72 && sizeof(S_ORDER_SETTING_EX) == 36);
+static_assert(sizeof(ORDER_SETTING) == 12 && sizeof(USER_ORDER) == 72);
 static_assert(sizeof(TRADE_EXTEND_INFO) == 180 && offsetof(TRADE_EXTEND_INFO, Exit) == 72 &&
               offsetof(TRADE_EXTEND_INFO, Setting) == 144);
 static_assert(sizeof(RISE_SIGNAL_INFO_DETAIL) == 190);

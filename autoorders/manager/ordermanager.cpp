@@ -301,18 +301,18 @@ void CSystemOrderMan::AddRiseSignalInfo(CIFSystemChart* pChart, EXPORT_SIGNAL_IN
   }
   auto* pBlock = static_cast<TRADE_EXTEND_INFO*>(pSignal->ExtInfo);
   S_ORDER_SETTING_EX* pSetting = pBlock ? GetSOrderInfo(pBlock) : nullptr;
-  const bool bDelayed = pSetting && pSetting->DelayOn && IsEntry(pSignal->Type);
+  const bool bDelayed = pSetting && pSetting->DelayEntry && IsEntry(pSignal->Type);
   pRecord->EntryDelay = bDelayed ? pSetting->DelaySeconds : 0;
   if (CODE_TABLE* pTable = OnGetCodeTable(detail.CodeTableRef)) {
     if (pTable->nMaxLimitOrderVolume > 0 && pTable->nMaxLimitOrderVolume < pSignal->Contracts) detail.Status = 14;
   }
   if (pRecord->OrderMode != 0 && pSetting) {
     detail.AutoModify = pSetting->AutoModify;
-    detail.FirstOn = pSetting->FirstOn;
-    detail.FirstDelay = pSetting->FirstDelay;
+    detail.FirstOn = pSetting->FirstModify;
+    detail.FirstDelay = pSetting->FirstSeconds;
     detail.FirstPriceKind = pSetting->FirstPriceKind;
-    detail.SecondOn = pSetting->SecondOn;
-    detail.SecondDelay = pSetting->SecondDelay;
+    detail.SecondOn = pSetting->SecondModify;
+    detail.SecondDelay = pSetting->SecondSeconds;
     detail.SecondPriceKind = pSetting->SecondPriceKind;
   }
   detail.FilePos = static_cast<int32_t>(m_pStore->records.size() * sizeof(RISE_SIGNAL_INFO));

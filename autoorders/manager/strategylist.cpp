@@ -126,8 +126,8 @@ bool CSystemOrderMan::CheckHokaReqData(SYSTEM_MONITOR_INFO* pInfo) {
   if (OnGetUserPriceKind(pInfo->ExitPrice) && userNeedsBook(0)) return true;
   S_ORDER_SETTING_EX* pSetting = pBlock ? GetSOrderInfo(pBlock) : nullptr;
   if (pSetting && pSetting->AutoModify &&
-      ((pSetting->FirstOn && OnGetHokaPriceKind(pSetting->FirstPriceKind)) ||
-       (pSetting->SecondOn && OnGetHokaPriceKind(pSetting->SecondPriceKind))))
+      ((pSetting->FirstModify && OnGetHokaPriceKind(pSetting->FirstPriceKind)) ||
+       (pSetting->SecondModify && OnGetHokaPriceKind(pSetting->SecondPriceKind))))
     return true;
   return false;
 }
