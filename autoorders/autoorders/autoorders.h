@@ -26,6 +26,11 @@ class AUTOORDERS_API CSystemOrderMan : public CWnd {
   // A raised signal of a chart: recorded, told to the monitors and, unless it sends no
   // order, priced and traded at once or after its entry delay. Null arguments are ignored.
   void AddRiseSignalInfo(CIFSystemChart* pChart, EXPORT_SIGNAL_INFO* pSignal, TIVLOG_INFO* pLog);
+  // The order life cycle: an answer or refusal, a fill, and an order of this manager that
+  // another screen modified or cancelled (the signal number of the matched order, or 0).
+  void OnAcceptSystemOrder(RCV_ORDERINFO* pInfo);
+  void OnChegyulSystemOrder(RCV_ORDERINFO* pInfo);
+  int OnAnotherModCanOrder(char* pszOrderNumber, int nLength, int nFlag, int nQuantity);
   // An order message for the monitors.
   void OnAddSigOrderMsg(const char* pszText, int nLength);
 
@@ -95,8 +100,15 @@ class AUTOORDERS_API CSystemOrderMan : public CWnd {
   uint32_t GetSystemChartRef(CIFSystemChart* pChart);
   // Stops the automatic modifications of a strategy's orders with the given state.
   void SetModifySystemOrderByHwnd(HWND hChart, int nState);
-  // A due automatic modification of an accepted order.
+  // The order life cycle's steps.
+  RISE_SIGNAL_INFO_DETAIL* AcceptSystemOrder(RCV_ORDERINFO* pInfo);
+  RISE_SIGNAL_INFO_DETAIL* CheckSystemOrderAcceptFail(RCV_ORDERINFO* pInfo);
   void AutoModifyOrder(RISE_SIGNAL_INFO_DETAIL* pDetail);
+  void SetModifySystemOrder(RISE_SIGNAL_INFO_DETAIL* pDetail, int nFilled, double dFillPrice);
+  void DeleteDetailInfo(RISE_SIGNAL_INFO_DETAIL* pDetail);
+  RISE_SIGNAL_INFO_DETAIL* SearchRiseSignal(RCV_ORDERINFO* pInfo);
+  RISE_SIGNAL_INFO_DETAIL* SearchRiseSignal(const void* pOrderNumber, int nLength);
+  RISE_SIGNAL_INFO_DETAIL* SearchRiseSignalBySeqNum(int nSignalSeq);
   // Writes a changed record to the report file and tells the monitors (OnAcceptOrder).
   void UpdateRiseSignal(RISE_SIGNAL_INFO* pRecord);
 
@@ -129,6 +141,7 @@ class AUTOORDERS_API CSystemOrderMan : public CWnd {
   void RewriteFile();
   void NotifyRecord(UINT nCode, RISE_SIGNAL_INFO* pRecord);
   bool IsEntry(int nType) const { return nType != 2 && nType != 4; }
+  void ScheduleNextModify(RISE_SIGNAL_INFO_DETAIL* pDetail);
   int NextPendingKey();
   static TRADE_EXTEND_INFO* CopyExtensionFor(void* pOwner, TRADE_EXTEND_INFO* pBlock);
   void CopySystemMonitorInfo(SYSTEM_MONITOR_INFO* pTarget, SYSTEM_MONITOR_INFO* pSource);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/afxstr.h"
 #include "platform/wintypes.h"
 #include "stratengine/ordersettings.h"
 
@@ -132,6 +133,38 @@ struct HOKA_INFO {
 struct REQ_UPDATECODE {
   char Code[40] = {};
   int32_t On = 0;
+};
+
+// An order answer, refusal or fill as the terminal hands it over (stays in the process).
+struct RCV_ORDERINFO {
+  int32_t SignalSeq = 0;           // the order frame's sequence number
+  int32_t Refused = 0;             // 1 an error answer or refusal
+  int32_t Own = 0;                 // 1 the answer of the manager's own request
+  char OrderNumber[13] = {};
+  char ParentOrderNumber[13] = {}; // the order a modify or cancel acted on
+  char ExchangeOrderNumber[21] = {};
+  double Price = 0;                // order price of an answer, fill price of a fill
+  int32_t Quantity = 0;            // order quantity of an answer, fill quantity of a fill
+  int32_t AnswerKind = 0;          // 0 new order, 1 modify, 2 cancel
+  int32_t Answer1 = 0;
+  int32_t Answer2 = 0;
+  CString Message;
+};
+
+// Signal statuses of the report record.
+enum : int {
+  kSignalRegistered = 0,
+  kSignalNoOrder = 1,
+  kSignalRefused = 2,
+  kSignalAccepted = 4,
+  kSignalCancelled = 5,
+  kSignalModifySent = 6,
+  kSignalPartChanged = 7,
+  kSignalRefusedAfterCancel = 8,
+  kSignalModifyRefused = 10,
+  kSignalPartFilled = 12,
+  kSignalFilled = 13,
+  kSignalAboveMaximum = 14,
 };
 
 // Notice codes of the monitors.

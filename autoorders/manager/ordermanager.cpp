@@ -355,7 +355,3 @@ LRESULT CSystemOrderMan::OnNotifyTimer(WPARAM wParam, LPARAM) {
   m_Timer.Remove(nId);
   return 0;
 }
-
-// Modification orders belong to the order life cycle; until it is built a due modification
-// sends nothing.
-void CSystemOrderMan::AutoModifyOrder(RISE_SIGNAL_INFO_DETAIL*) {}

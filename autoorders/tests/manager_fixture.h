@@ -41,6 +41,8 @@ class RecordingManager : public CSystemOrderMan {
   std::vector<ORDER_SETTING> userSettings;  // what OnGetUserPrice was asked with
   std::vector<int> signalPriceKinds;        // what OnGetSignalPrice was asked with
   int notifySends = 0;
+  std::vector<std::pair<int, double>> modifies;  // signal number and price of each modify order
+  int checkErrorAnswer = 1;
   CODE_TABLE table{};
   bool destroyed = false;
   bool* destroyedFlag = nullptr;
@@ -81,6 +83,8 @@ class RecordingManager : public CSystemOrderMan {
     signalPriceKinds.push_back(kind);
     return signal;
   }
+  void OnSetModOrder(RISE_SIGNAL_INFO_DETAIL* d) override { modifies.emplace_back(d->SignalSeq, d->OrderPrice); }
+  int OnGetCheckOrderErrorMsg(const char*) override { return checkErrorAnswer; }
   TRADE_EXTEND_INFO* OnCopyExtendSetup(TRADE_EXTEND_INFO* b) override { return new TRADE_EXTEND_INFO(*b); }
   // Book prices carry one decimal; a tick is 1.0, moved away from the market per step.
   double OnCheckHokaPrice(const char*, int price, double def, int steps, int level, int side, CODE_TABLE*) override {
