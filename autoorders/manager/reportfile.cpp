@@ -10,6 +10,8 @@
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/winfile.h"
+#include "platform/winkernel.h"
+#include "platform/winmapping.h"
 
 namespace {
 
@@ -78,24 +80,34 @@ void CSystemOrderMan::AppendToFile(RISE_SIGNAL_INFO* pRecord) {
 }
 
 void CSystemOrderMan::WriteToFile(RISE_SIGNAL_INFO* pRecord) {
-  if (!m_pStore->fileCurrent || GetFileAttributes(ReportFilePath()) == INVALID_FILE_ATTRIBUTES) {
+  if (!m_pStore->fileCurrent) {
     RewriteFile();
     return;
   }
-  RISE_SIGNAL_INFO image;
-  MakeFileImage(*pRecord, image);
-  try {
-    CFile file(ReportFilePath(), CFile::modeReadWrite | CFile::shareDenyWrite | CFile::typeBinary);
-    if (file.GetLength() != m_pStore->records.size() * sizeof(RISE_SIGNAL_INFO)) {
-      file.Close();
-      RewriteFile();
-      return;
-    }
-    file.Seek(pRecord->Detail.FilePos, CFile::begin);
-    file.Write(&image, sizeof(image));
-    file.Close();
-  } catch (CException* e) {
-    e->Delete();
+  // The record is changed in place through a mapping of the file, other writers denied.
+  HANDLE hFile = CreateFile(ReportFilePath(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) {
+    RewriteFile();  // missing: written again from memory
+    return;
+  }
+  LARGE_INTEGER size{};
+  const ULONGLONG expected = m_pStore->records.size() * sizeof(RISE_SIGNAL_INFO);
+  if (!GetFileSizeEx(hFile, &size) || static_cast<ULONGLONG>(size.QuadPart) != expected) {
+    CloseHandle(hFile);
+    RewriteFile();  // not the copy of the records in memory
+    return;
+  }
+  HANDLE hMapping = CreateFileMapping(hFile, nullptr, PAGE_READWRITE, 0, 0, nullptr);
+  void* pView = hMapping ? MapViewOfFile(hMapping, FILE_MAP_WRITE, 0, 0, 0) : nullptr;
+  if (pView) {
+    MakeFileImage(*pRecord, *reinterpret_cast<RISE_SIGNAL_INFO*>(static_cast<char*>(pView) + pRecord->Detail.FilePos));
+    FlushViewOfFile(pView, 0);
+    UnmapViewOfFile(pView);
+  }
+  if (hMapping) CloseHandle(hMapping);
+  CloseHandle(hFile);
+  if (!pView) {
     m_pStore->fileCurrent = false;
     LogOrderManagerError("a signal report record could not be updated; it is written again at the next change");
   }

@@ -248,6 +248,19 @@ TEST_F(LifeCycleTest, ChangesFromOtherScreens) {
   EXPECT_EQ(kSignalAboveMaximum, Filed(seq).Detail.Status);
 }
 
+TEST_F(LifeCycleTest, AMissingReportFileLosesNoFill) {
+  const int seq = Register(0, 0, 0, 0);
+  Accept(Answer(seq, "7001", 0));
+  ASSERT_TRUE(DeleteFile(".\\data\\RSList.rpt"));
+  Fill("7001", 5, 3490);
+  EXPECT_EQ(0, Details()) << "the final detail is removed";
+  ASSERT_FALSE(monitor_.accepted.empty());
+  EXPECT_EQ(kSignalFilled, monitor_.accepted.back().Detail.Status);
+  RISE_SIGNAL_INFO r = Filed(seq);  // written again from memory
+  EXPECT_EQ(kSignalFilled, r.Detail.Status);
+  EXPECT_EQ(5, r.FilledQuantity);
+}
+
 TEST_F(LifeCycleTest, StoppingAStrategysModifications) {
   const int a = Register(1, 1, 1, 1, 5, Window(1));
   const int b = Register(1, 1, 1, 1, 5, Window(2));
