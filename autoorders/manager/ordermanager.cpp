@@ -319,6 +319,7 @@ void CSystemOrderMan::AddRiseSignalInfo(CIFSystemChart* pChart, EXPORT_SIGNAL_IN
   m_pStore->records.push_back(pRecord);
   if (pRecord->OrderMode != 0) m_arrSignal.Add(pRecord);
   AppendToFile(pRecord);
+  if (pRecord->OrderMode == 0) platform::SecureWipe(detail.Password, sizeof(detail.Password));  // no order needs it
   NotifyRecord(kNoticeRiseSignal, pRecord);
 
   if (pSignal->Incomplete == 1 || pRecord->OrderMode == 0) return;
