@@ -89,8 +89,8 @@ endfunction()
 # queues and cross-thread messages, the gateway's connection threads, queues, request waits
 # and real-time registration tables, the greeks service, the strategy engine's price thread
 # and its link, the canvas's optimisation worker, the chart pipe's transport and listener,
-# the quote window's and the option board's receivers, the mini order window's receiver and
-# the user screens' real-time thread.
+# the quote window's and the option board's receivers, the mini order window's receiver, the
+# strategy order manager's one-shot timer and the user screens' real-time thread.
 # Their label is the deliverable's with "-threads" after it, which both -L <deliverable> and
 # -L threads select (a label is matched as a regular expression; discovered tests can carry
 # one label only); the tsan preset runs them under ThreadSanitizer: PRESET=tsan ./test -L threads.
@@ -104,6 +104,7 @@ set(THREAD_TESTS_stratengine_tests "RealtimeThread.*:ThreadLinkTest.*")
 set(THREAD_TESTS_stratlab_tests "CanvasOptimizationTest.*:PipeTransportTest.*:ChartPipeTest.*")
 set(THREAD_TESTS_quoteviews_tests "QuoteWindowTest.*:GreeksBoardTest.*")
 set(THREAD_TESTS_dealpad_tests "OrderWindowTest.*")
+set(THREAD_TESTS_autoorders_tests "ManagerTest.*:TimerTest.*:StandaloneTimer.*:LifeCycleTest.*")
 set(THREAD_TESTS_formrunner_tests "TrThreadTest.*")
 set(THREAD_TESTS_gateway_tests
   "CommThreadLife.*:CommThreadTest.*:ThreadLogTest.*:RtRegisterTest.*:RtQuoteTest.*:RtStressTest.*:WaitTableTest.*:GreeksRegisterTest.*")

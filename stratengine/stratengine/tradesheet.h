@@ -12,6 +12,7 @@
 #include "platform/afxprop.h"
 #include "platform/afxstr.h"
 #include "stratengine/dialogs.h"
+#include "stratengine/ordersettings.h"
 #include "stratengine/settings.h"
 #include "stratengine/tradepage.h"
 #include "widgetlegacy/colors.h"
@@ -33,21 +34,6 @@ namespace stratengine {
 class CSignalOptimizeDlg;
 }
 
-// The additional order functions the host keeps in its per-strategy block (ExtInfo).
-#pragma pack(push, 1)
-struct S_ORDER_SETTING_EX {
-  int32_t DelayEntry;        // 0/1
-  int32_t DelaySeconds;      // 1 to 999
-  int32_t AutoModify;        // modify unfilled orders by time, 0/1
-  int32_t FirstModify;       // 0/1
-  int32_t FirstSeconds;      // 1 to 300
-  int32_t FirstPriceKind;
-  int32_t SecondModify;      // 0/1
-  int32_t SecondSeconds;     // 1 to 300
-  int32_t SecondPriceKind;
-};
-#pragma pack(pop)
-static_assert(sizeof(S_ORDER_SETTING_EX) == 36, "nine ints inside the host's block");
 
 // Formula save flags of the settings dialog.
 enum : int { kSaveParameters = 1, kSaveSignalDisplay = 2, kSavePyramiding = 4 };
