@@ -28,6 +28,7 @@ constexpr char kCanvasClass[] = "CanvasWnd";
 }
 
 BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
+  ON_WM_NCHITTEST()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_CREATE()
@@ -271,7 +272,8 @@ BOOL CCanvas::CreateWnd(CWnd* pParentView, CStratlabChart* pFrame, CIFSystemChar
   if (pFrame) CChartPropertySheet::ReadProperty(m_ChartProperty, pFrame->GetChartMode() == 1 ? 1 : -1);
   CRect rect(0, 0, 0, 0);
   if (pParentView && pParentView->GetSafeHwnd()) pParentView->GetClientRect(&rect);
-  if (!CWnd::Create(kCanvasClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, pParentView, nID)) return FALSE;
+  if (!CWnd::Create(kCanvasClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, rect, pParentView, nID))
+    return FALSE;
   SetMasterIF(pHost);
   CreateCanvasFont();
   try {

@@ -674,6 +674,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // 1 when the strategy may go: it runs in test mode, or the user agreed (its notices are
   // then switched off and its traded amounts forgotten); 0 when declined.
   int ConfirmStrategyRemoval(CSystem* pSystem);
+  // The view's command 8112: after the user agrees to lose the chart, the frame removes the
+  // canvas and its view's area.
+  void OnCommandCloseArea();
 
  protected:
   afx_msg void OnEditSelectedObject();
@@ -1269,6 +1272,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int RequestReferenceAgain(CStock* pSeries, CHART_PROPERTY* pProperty);
   // The engine asks for one series' data again.
   void SetUpdateReload(void* pData) override;
+  // The frame shows the main code (the record's when given): nothing with bOnlyIfActive set
+  // while this is not the frame's active canvas, nor without a code; 1 when shown.
+  int PublishSeriesToHost(int bOnlyIfActive, CHART_PROPERTY* pProperty);
 
  protected:
   // The main request record takes the record; the main series holds it too.
@@ -1407,11 +1413,15 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void QueryCloseWnd() override;
   // Message 2024 passed on by the frame; the canvas has nothing to release yet.
   LRESULT OnChartMessage2024(WPARAM wParam, LPARAM lParam);
+  // The data window and the report windows show this canvas (report flags 3 or 9).
+  void LinkReportWindows(int nFlags);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
+  // Inside a view the pointer goes to the view, which hands it on.
+  afx_msg LRESULT OnNcHitTest(CPoint point);
   afx_msg LRESULT OnEndRequest(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRemainAmount(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnMaxAmount(WPARAM wParam, LPARAM lParam);

@@ -87,6 +87,17 @@ void CCanvas::OnCanvasSettings() {
                                           group->pEtc != nullptr, group->pFont != nullptr);
 }
 
+void CCanvas::OnCommandCloseArea() {
+  if (m_pMainStock && m_pMainStock->GetPriceChart()) {
+    auto* chart = dynamic_cast<CDrawObject*>(m_pMainStock->GetPriceChart());
+    const CString name = chart ? chart->GetDisplayName() : CString();
+    if (legacykit::DisplayMsg(this, kAskDeleteMainChart, name, nullptr, kQuestionStyle) != IDYES) return;
+  }
+  if (m_pFrame && m_pFrame->GetSafeHwnd())
+    m_pFrame->PostMessage(WM_CANVAS_FRAME_NOTIFY, 1, reinterpret_cast<LPARAM>(this));
+  SetSystemReport(this, 12);
+}
+
 void CCanvas::OnDeleteBasicChart() {
   auto* chart = dynamic_cast<CBasicChart*>(m_pSelectObject);
   CStock* stock = chart ? chart->GetStock() : nullptr;

@@ -1,9 +1,12 @@
 // The canvas's requests for its main symbol: a new symbol, and the main or a reference
 // series asked for again after its record changed.
+#include <cstring>
+
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/chartobject.h"
 #include "stratlab/series/subcanvas.h"
+#include "stratlab/shell/chartview.h"
 
 int CCanvas::RequestMainSymbol(const CString& strCode, CHART_PROPERTY* pProperty, int nMain) {
   if (!pProperty) return 0;
@@ -56,4 +59,20 @@ void CCanvas::SetUpdateReload(void* pData) {
 void CCanvas::StoreMainRequest(const CHART_PROPERTY& property) {
   m_ChartProperty = property;
   if (m_pMainStock) m_pMainStock->SetProperty(&m_ChartProperty);
+}
+
+int CCanvas::PublishSeriesToHost(int bOnlyIfActive, CHART_PROPERTY* pProperty) {
+  if (m_pFrame == nullptr) return 0;
+  if (bOnlyIfActive && m_pFrame->GetActiveCanvas() != this) return 0;
+  CString code;
+  if (pProperty) {
+    const char* text = reinterpret_cast<const char*>(&pProperty->code);
+    code = CString(text, static_cast<int>(strnlen(text, 40)));
+  } else if (m_pMainStock) {
+    code = GetMainFullCode();
+  }
+  code.TrimRight();
+  if (code.IsEmpty()) return 0;
+  m_pFrame->ShowCodeText(code, 0);
+  return 1;
 }

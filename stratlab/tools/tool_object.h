@@ -170,6 +170,13 @@ class STRATLAB_API CToolObject : public CDrawObject {
 class STRATLAB_API CHelpTool : public CToolObject {
  public:
   explicit CHelpTool(int nObjectKind = 0, CChartObject* pOwner = nullptr) : CToolObject(nObjectKind, pOwner) {}
+  // The value tip's text (lines separated by line feeds) and its line count; none here.
+  virtual void GetTipText(CString* pText, int* pLines) {
+    if (pText) pText->Empty();
+    if (pLines) *pLines = 0;
+  }
+  // 1 while the tool keeps the screen under its own value tip; never here.
+  virtual int HasTipBuffer() { return 0; }
 };
 
 // Shapes, marks and texts (family 550).
