@@ -480,6 +480,9 @@ void CCanvas::SetCanvasProperty(const CANVAS_PROPERTY& property) {
   const bool spacingChanged = property.etc.BarSpace != m_CanvasProperty.etc.BarSpace;
   m_CanvasProperty = property;
   if (spacingChanged) m_pXPoint->SetBarSpacing(property.etc.BarSpace);
+  // The view's border and bars follow the scroll-bar mode.
+  if (CCanvasViewWnd* view = GetViewWnd(); view && view->GetBorderMode() != property.etc.HScrollViewMode)
+    view->SetBorderMode(property.etc.HScrollViewMode);
   RedrawAll();
 }
 

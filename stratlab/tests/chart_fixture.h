@@ -127,6 +127,9 @@ class Host : public charttest::TestChartHost {
     nFullPath = basicFormFullPath;
   }
   void TivGetLimitAbility(unsigned int& uFlags) override { uFlags = limitAbility; }
+  // The code the host's symbol control has selected.
+  std::string selectedCode;
+  void TivGetCodeSelect(CString& strCode, int) override { strCode = selectedCode.c_str(); }
   // Whether the host offers the item list of the short-cut bar (asked with option 0).
   int kindListPresent = 0;
   void TivGetKindList(void* pRecord, int) override {
