@@ -535,7 +535,15 @@ LRESULT CopyCut(WPARAM wParam, LPARAM lParam, const CString& text) {
   const auto size = static_cast<size_t>(lParam);
   if (buffer == nullptr || lParam <= 0) return 1;
   std::memset(buffer, 0, size);
-  std::memcpy(buffer, static_cast<LPCSTR>(text), std::min(size - 1, static_cast<size_t>(text.GetLength())));
+  // At most size - 1 bytes, ending after a whole character: the buffer always ends in a zero.
+  const char* source = text;
+  size_t end = 0;
+  while (source[end] != '\0') {
+    const size_t step = static_cast<size_t>(::CharNextExA(CP_ACP, source + end, 0) - (source + end));
+    if (step == 0 || end + step > size - 1) break;
+    end += step;
+  }
+  std::memcpy(buffer, source, end);
   return 1;
 }
 }  // namespace

@@ -26,6 +26,7 @@ class CSubCanvas;
 class CXAxis;
 class CXPoint;
 struct XPOINT_SESSION;
+struct DATA_OBJECT;
 class CFormulaChart;
 class CSystem;
 class CToolObject;
@@ -110,6 +111,10 @@ struct CANVAS_SYSTEM_LOG_NOTICE {
 class STRATLAB_API CCanvasUpdateListener {
  public:
   virtual ~CCanvasUpdateListener();
+  // At registration when the canvas can export and after each load of new data (nKind 1).
+  virtual void OnDataReady(int nKind, IExportChart* pExport);
+  // The canvas window goes; its interface must not be used afterwards.
+  virtual void OnCanvasDestroyed();
   virtual void OnRealTimeState(int bRunning, void* pState);
   virtual void OnSignal(const CANVAS_SIGNAL_NOTICE& notice);
   virtual void OnOpenSignals(CPtrArray* pSignals);
@@ -260,6 +265,37 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   virtual CXAxis* NewXAxis();
   // Series, panes, axes and tools go; safe to call twice.
   void FreeCanvasObjects();
+
+  // ---- The data export interface (canvas_data_export.cpp) ----
+ public:
+  // Not loading a form and not waiting for a response.
+  int CanExportData();
+  // Series numbers count from 1 (the main series); reads without a value answer
+  // kExportNoValue, -1, 0 or an empty text, on a candle main chart only.
+  double GetClose(int nSeries, int nBarsAgo) override;
+  double GetHigh(int nSeries, int nBarsAgo) override;
+  double GetIndicatorValue(const char* lpszName, int nPlot, int nBarsAgo) override;
+  CString GetFullCode(int nSeries) override;
+  double GetLow(int nSeries, int nBarsAgo) override;
+  double GetValue48(int nSeries, int nBarsAgo) override;
+  double GetOpen(int nSeries, int nBarsAgo) override;
+  double GetValue56(int nSeries, int nBarsAgo) override;
+  double GetPaintBarValue(const char* lpszName, int nPlot, int nBarsAgo) override;
+  int GetDate(int nSeries, int nBarsAgo) override;
+  double GetShowMeValue(const char* lpszName, int nPlot, int nBarsAgo) override;
+  int GetTime(int nSeries, int nBarsAgo) override;
+  double GetVolume(int nSeries, int nBarsAgo) override;
+  void CheckOut(CCanvasUpdateListener* pListener) override;
+  int GetOpenContract() override;
+  void CopySignalSequence(CPtrArray* pSignals) override;
+  // Series n: the main series for 1, else the one with reference number n - 1.
+  CStock* FindSeriesByNumber(int nSeries);
+
+ private:
+  int CanExportMainKind();
+  const DATA_OBJECT* FindExportBar(int nSeries, int nBarsAgo);
+  double ExportBarField(int nSeries, int nBarsAgo, double DATA_OBJECT::*pField);
+  double ExportPlotValue(int nKind, const char* lpszName, int nPlot, int nBarsAgo);
 
   // ---- Drag and drop (canvas_drag_drop.cpp) ----
  public:
@@ -1186,6 +1222,11 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // once, and the first one redraws the canvas.
   void AddUpdateListener(CCanvasUpdateListener* pListener);
   void RemoveUpdateListener(CCanvasUpdateListener* pListener);
+  int HasUpdateListeners() const { return m_UpdateListeners.GetSize() > 0 ? 1 : 0; }
+  // Every listener in order: new data is loaded (OnDataReady), the window goes
+  // (OnCanvasDestroyed, then the list is emptied).
+  void NotifyListenersDataReady();
+  void NotifyListenersDestroyed();
   int GetUpdateListenerCount() const { return static_cast<int>(m_UpdateListeners.GetSize()); }
   static CANVAS_SIGNAL_NOTICE MakeSignalNotice(const EXPORT_SIGNAL_INFO& signal);
   // The host first, then (on time-bar charts only) every listener in order.

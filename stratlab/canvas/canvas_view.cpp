@@ -839,11 +839,11 @@ int CCanvasViewWnd::GetCommandState(UINT nID) const {
 }
 
 BOOL CCanvasViewWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  if (pHandlerInfo == nullptr && (nCode == CN_UPDATE_COMMAND_UI || nCode == CN_COMMAND)) {
+  if (pHandlerInfo == nullptr && (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) || nCode == CN_COMMAND)) {
     const int state = GetCommandState(nID);
     // Entering an item is the frame's; the view only says whether it may happen.
     if (state >= 0 && !(nID == ID_VIEW_ENTER_ITEM && nCode == CN_COMMAND)) {
-      if (nCode == CN_UPDATE_COMMAND_UI) {
+      if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
         auto* ui = static_cast<CCmdUI*>(pExtra);
         ui->Enable(state);
         if (nID == ID_VIEW_ENTER_ITEM)

@@ -48,6 +48,7 @@ void CCanvas::OnDestroy() {
     StopOptimization();
     WaitForOptimizeWorker();
   }
+  NotifyListenersDestroyed();
   CSysTradeMain::OnDestroy();
   delete m_pScrollBitmap;
   m_pScrollBitmap = nullptr;

@@ -770,7 +770,21 @@ void CSystemChart::SetActiveViewWndScrollMode(int) {}
 int CSystemChart::SetPriceLine(int, LONGLONG, const char*, void*) { return 0; }
 void* CSystemChart::GetPriceLine(LONGLONG, const char*) { return nullptr; }
 void CSystemChart::GetStockMaster(int, CPtrArray*) {}
-int CSystemChart::CheckIn(const char*, void*) { return 0; }
+// The first canvas of any frame whose title is the name takes the listener.
+int CSystemChart::CheckIn(const char* strName, void* pInterface) {
+  if (strName == nullptr || *strName == '\0' || pInterface == nullptr) return 0;
+  CPtrArray& frames = CStratlabChart::GetFrameList();
+  for (INT_PTR i = 0; i < frames.GetSize(); ++i) {
+    CObList* canvases = static_cast<CStratlabChart*>(frames[i])->GetCanvasList();
+    for (POSITION pos = canvases->GetHeadPosition(); pos;) {
+      auto* canvas = static_cast<CCanvas*>(canvases->GetNext(pos));
+      if (canvas->GetTitleText() != strName) continue;
+      canvas->AddUpdateListener(static_cast<CCanvasUpdateListener*>(pInterface));
+      return 1;
+    }
+  }
+  return 0;
+}
 
 // ---- Empty by design ------------------------------------------------------------------------
 
