@@ -1313,9 +1313,14 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int RequestReferenceAgain(CStock* pSeries, CHART_PROPERTY* pProperty);
   // The engine asks for one series' data again.
   void SetUpdateReload(void* pData) override;
-  // The frame shows the main code (the record's when given): nothing with bOnlyIfActive set
-  // while this is not the frame's active canvas, nor without a code; 1 when shown.
+  // The frame shows the main code and period (the record's when given) on its tool bar and
+  // tells the host: nothing with bOnlyIfActive set while this is not the frame's active
+  // canvas, nor without a code; 1 when shown.
   int PublishSeriesToHost(int bOnlyIfActive, CHART_PROPERTY* pProperty);
+  // The engine's bar time for the first bar of a trading session (pHours a _MARKET_SESSION):
+  // the session start on time's date, moved on by whole periods up to time; time itself for
+  // ticks and kinds 6 to 8; 0 unless previous and time lie on both sides of the start.
+  LONGLONG CheckRearMarket(LONGLONG llPrevious, LONGLONG llTime, int nPeriodKind, int nSeconds, void* pHours) override;
 
  protected:
   // The main request record takes the record; the main series holds it too.

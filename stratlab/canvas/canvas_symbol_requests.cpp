@@ -3,10 +3,13 @@
 #include <cstring>
 
 #include "stratlab/canvas/canvas.h"
+#include "legacykit.h"
+#include "stratengine/markettime.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/chartobject.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/shell/chartview.h"
+#include "stratlab/shell/toolbars/toptoolbar.h"
 
 int CCanvas::RequestMainSymbol(const CString& strCode, CHART_PROPERTY* pProperty, int nMain) {
   if (!pProperty) return 0;
@@ -64,15 +67,44 @@ void CCanvas::StoreMainRequest(const CHART_PROPERTY& property) {
 int CCanvas::PublishSeriesToHost(int bOnlyIfActive, CHART_PROPERTY* pProperty) {
   if (m_pFrame == nullptr) return 0;
   if (bOnlyIfActive && m_pFrame->GetActiveCanvas() != this) return 0;
+  if (pProperty == nullptr && m_pMainStock == nullptr) return 0;
+  const CHART_PROPERTY record = pProperty ? *pProperty : m_pMainStock->GetChartProperty();
   CString code;
   if (pProperty) {
     const char* text = reinterpret_cast<const char*>(&pProperty->code);
     code = CString(text, static_cast<int>(strnlen(text, 40)));
-  } else if (m_pMainStock) {
+  } else {
     code = GetMainFullCode();
   }
   code.TrimRight();
   if (code.IsEmpty()) return 0;
   m_pFrame->ShowCodeText(code, 0);
+  // The period as the tool bar counts it: minutes from 60 seconds on, else the record's.
+  const CHART_REQUEST_INFO& request = record.request;
+  int kind = request.bongjugi_kind, period = request.bongjugi;
+  if (kind == 1 && period >= 60) period /= 60;
+  const int hostList = record.code.marketTime.marketKind == '0' ? 1 : request.marketKind;
+  m_pFrame->NotifyRequestChange(kind, period, request.startdaykind, request.bongcount, request.StartDate,
+                                request.EndDate, hostList, request.countUnit);
+  if (CSystemChartTopToolBar* bar = m_pFrame->GetTopToolBar()) bar->ShowChartProperty(record);
   return 1;
+}
+
+LONGLONG CCanvas::CheckRearMarket(LONGLONG llPrevious, LONGLONG llTime, int nPeriodKind, int nSeconds,
+                                  void* pHours) {
+  const auto* hours = static_cast<const _MARKET_SESSION*>(pHours);
+  if (llPrevious >= llTime || hours == nullptr || hours->start == -1 || hours->end == -1 || hours->start >= hours->end)
+    return 0;
+  LONG previousDate = 0, date = 0;
+  ULONG previousTime = 0, time = 0;
+  legacykit::SeparateDateTime(previousDate, previousTime, llPrevious);
+  legacykit::SeparateDateTime(date, time, llTime);
+  // Times of day as HHMMSS, the session's form.
+  const LONG start = hours->start;
+  if (!(static_cast<LONG>(previousTime / 10000) < start && static_cast<LONG>(time / 10000) >= start)) return 0;
+  if (nPeriodKind == 0 || (nPeriodKind >= 6 && nPeriodKind <= 8)) return llTime;
+  const LONGLONG sessionStart = legacykit::MergeDateTime(date, static_cast<ULONG>(start) * 10000u);
+  if (nSeconds <= 0) return sessionStart;
+  const LONGLONG whole = legacykit::GetDiffrentSecFromDateTime(sessionStart, llTime) / nSeconds * nSeconds;
+  return whole > 0 ? legacykit::GetNextDtimeBySec(sessionStart, whole) : sessionStart;
 }

@@ -1,0 +1,103 @@
+// The canvas's main series shown on the frame's tool bar and told to the host.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "legacykit.h"
+#include "loaded_canvas_fixture.h"
+#include "stratengine/markettime.h"
+
+namespace canvas_series_commands_test {
+
+using CanvasPublishTest = charttests::LoadedCanvasTest;
+
+TEST_F(CanvasPublishTest, TheMainPeriodReachesTheHostAsTheToolBarCountsIt) {
+  struct Case {
+    int kind, period, shownKind, shownPeriod;
+  } cases[] = {
+      {1, 300, 1, 5},   // minutes from 60 seconds on
+      {1, 60, 1, 1},
+      {1, 30, 1, 30},   // below a minute: the seconds
+      {0, 5, 0, 5},     // ticks
+      {4, 1, 4, 1},     // days and the other kinds as they are
+      {3, 2, 3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind * 1000 + c.period);
+    CHART_PROPERTY record = main_stock_->GetChartProperty();
+    record.request.bongjugi_kind = c.kind;
+    record.request.bongjugi = c.period;
+    record.request.startdaykind = 1;
+    record.request.bongcount = 77;
+    record.request.StartDate = 20260101;
+    record.request.EndDate = 20261231;
+    record.request.marketKind = 3;
+    record.request.countUnit = 2;
+    record.code.marketTime.marketKind = '1';
+    host_.requestInfos.clear();
+    host_.codeTexts.clear();
+    EXPECT_EQ(canvas_->PublishSeriesToHost(0, &record), 1);
+    ASSERT_EQ(host_.requestInfos.size(), 1u);
+    EXPECT_EQ(host_.requestInfos[0], (std::vector<int>{c.shownKind, c.shownPeriod, 1, 77, 20260101, 20261231, 3, 2}));
+  }
+  // An item whose list flag is '0' always gives list value 1.
+  CHART_PROPERTY record = main_stock_->GetChartProperty();
+  record.code.marketTime.marketKind = '0';
+  record.request.marketKind = 3;
+  host_.requestInfos.clear();
+  canvas_->PublishSeriesToHost(0, &record);
+  ASSERT_EQ(host_.requestInfos.size(), 1u);
+  EXPECT_EQ(host_.requestInfos[0][6], 1);
+}
+
+TEST_F(CanvasPublishTest, WithoutARecordTheMainSeriesIsShownAndAnInactiveCanvasStaysQuiet) {
+  host_.requestInfos.clear();
+  EXPECT_EQ(canvas_->PublishSeriesToHost(0, nullptr), 1);
+  ASSERT_EQ(host_.requestInfos.size(), 1u);
+  const CHART_PROPERTY main = main_stock_->GetChartProperty();
+  EXPECT_EQ(host_.requestInfos[0][0], main.request.bongjugi_kind);
+  CCanvasViewWnd* view = canvas_->GetViewWnd();
+  ASSERT_NE(view, nullptr);
+  frame_->SetActiveCanvas(nullptr, TRUE);
+  ASSERT_NE(frame_->GetActiveCanvas(), canvas_);
+  host_.requestInfos.clear();
+  EXPECT_EQ(canvas_->PublishSeriesToHost(1, nullptr), 0);
+  auto* other = frame_->CreateCanvas(1, 0);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->PublishSeriesToHost(0, nullptr), 0);  // no main series, no record
+  EXPECT_TRUE(host_.requestInfos.empty());
+  frame_->RemoveCanvas(other, TRUE);
+  frame_->SetActiveCanvas(view, FALSE);
+}
+
+LONGLONG At(LONG lDate, LONG lHhmmss) { return legacykit::MergeDateTime(lDate, static_cast<ULONG>(lHhmmss) * 10000u); }
+
+TEST_F(CanvasPublishTest, TheFirstBarOfASessionStartsAtTheSessionOnWholePeriods) {
+  _MARKET_SESSION day{90000, 150000, 0}, open{-1, 150000, 0}, night{210000, 23000, 0};
+  struct Case {
+    LONGLONG previous, time;
+    int kind, seconds;
+    _MARKET_SESSION* hours;
+    LONGLONG answer;
+  } cases[] = {
+      {At(20261217, 85500), At(20261217, 90700), 1, 300, &day, At(20261217, 90500)},
+      {At(20261216, 85900), At(20261217, 91000), 1, 300, &day, At(20261217, 91000)},
+      {At(20261217, 85500), At(20261217, 90200), 1, 300, &day, At(20261217, 90000)},  // less than a period
+      {At(20261217, 85500), At(20261217, 90700), 4, 0, &day, At(20261217, 90000)},
+      {At(20261217, 85500), At(20261217, 90700), 0, 5, &day, At(20261217, 90700)},  // ticks: the time
+      {At(20261217, 85500), At(20261217, 90700), 7, 60, &day, At(20261217, 90700)},
+      {At(20261217, 90100), At(20261217, 90700), 1, 300, &day, 0},  // already in the session
+      {At(20261217, 85500), At(20261217, 85900), 1, 300, &day, 0},  // not yet
+      {At(20261217, 90700), At(20261217, 85500), 1, 300, &day, 0},  // backwards
+      {At(20261217, 85500), At(20261217, 90700), 1, 300, nullptr, 0},
+      {At(20261217, 85500), At(20261217, 90700), 1, 300, &open, 0},
+      {At(20261217, 85500), At(20261217, 210700), 1, 300, &night, 0},  // across midnight
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.time) + " " + std::to_string(c.kind));
+    EXPECT_EQ(canvas_->CheckRearMarket(c.previous, c.time, c.kind, c.seconds, c.hours), c.answer);
+  }
+}
+
+}  // namespace canvas_series_commands_test
