@@ -1321,6 +1321,12 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // the session start on time's date, moved on by whole periods up to time; time itself for
   // ticks and kinds 6 to 8; 0 unless previous and time lie on both sides of the start.
   LONGLONG CheckRearMarket(LONGLONG llPrevious, LONGLONG llTime, int nPeriodKind, int nSeconds, void* pHours) override;
+  // The main series requests the last nCount units, the bars from nStart to nEnd (yyyymmdd)
+  // or the host-list value: 0 without a main series, when the record holds them already or
+  // when the change is not confirmed; else the series is requested again and 1.
+  int RequestMainByCount(int nCount);
+  int RequestMainByDate(int nStart, int nEnd);
+  int ChangeMainMarketKind(int nValue);
 
  protected:
   // The main request record takes the record; the main series holds it too.

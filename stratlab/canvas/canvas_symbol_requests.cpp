@@ -108,3 +108,46 @@ LONGLONG CCanvas::CheckRearMarket(LONGLONG llPrevious, LONGLONG llTime, int nPer
   const LONGLONG whole = legacykit::GetDiffrentSecFromDateTime(sessionStart, llTime) / nSeconds * nSeconds;
   return whole > 0 ? legacykit::GetNextDtimeBySec(sessionStart, whole) : sessionStart;
 }
+
+namespace {
+// The main record changed by the edit, confirmed and requested again; 0 when nothing changed.
+template <typename Edit>
+int ChangeMainRequest(CCanvas& canvas, CStock* pMain, Edit edit) {
+  if (pMain == nullptr) return 0;
+  CHART_PROPERTY record = pMain->GetChartProperty();
+  if (!edit(record.request)) return 0;
+  if (!canvas.CheckTradeModeChange(canvas.GetMainFullCode(), -1)) return 0;
+  canvas.SetChartProperty(record);
+  return 1;
+}
+}  // namespace
+
+int CCanvas::RequestMainByCount(int nCount) {
+  return ChangeMainRequest(*this, m_pMainStock, [nCount](CHART_REQUEST_INFO& request) {
+    if (request.bongcount == nCount && request.startdaykind == 1 && request.enddaykind == 0) return false;
+    request.bongcount = nCount;
+    request.startdaykind = 1;
+    request.enddaykind = 0;
+    return true;
+  });
+}
+
+int CCanvas::RequestMainByDate(int nStart, int nEnd) {
+  return ChangeMainRequest(*this, m_pMainStock, [nStart, nEnd](CHART_REQUEST_INFO& request) {
+    if (request.StartDate == nStart && request.EndDate == nEnd && request.startdaykind == 0 && request.enddaykind == 1)
+      return false;
+    request.StartDate = nStart;
+    request.EndDate = nEnd;
+    request.startdaykind = 0;
+    request.enddaykind = 1;
+    return true;
+  });
+}
+
+int CCanvas::ChangeMainMarketKind(int nValue) {
+  return ChangeMainRequest(*this, m_pMainStock, [nValue](CHART_REQUEST_INFO& request) {
+    if (request.marketKind == nValue) return false;
+    request.marketKind = nValue;
+    return true;
+  });
+}

@@ -101,3 +101,52 @@ TEST_F(CanvasPublishTest, TheFirstBarOfASessionStartsAtTheSessionOnWholePeriods)
 }
 
 }  // namespace canvas_series_commands_test
+
+namespace canvas_series_commands_test {
+
+// The request range and host-list value of the main series change its record and request it
+// again only when they change something.
+TEST_F(CanvasPublishTest, RequestRangesAndTheListValueRequestAgainOnlyOnAChange) {
+  auto record = [this] { return main_stock_->GetChartProperty().request; };
+  auto deliver = [this] {
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  };
+  deliver();
+  EXPECT_EQ(canvas_->RequestMainByCount(120), 1);
+  EXPECT_FALSE(host_.pending.empty());
+  deliver();
+  EXPECT_EQ(record().bongcount, 120);
+  EXPECT_EQ(record().startdaykind, 1);
+  EXPECT_EQ(record().enddaykind, 0);
+  EXPECT_EQ(canvas_->RequestMainByCount(120), 0);
+  EXPECT_TRUE(host_.pending.empty());
+
+  EXPECT_EQ(canvas_->RequestMainByDate(20260105, 20260630), 1);
+  EXPECT_FALSE(host_.pending.empty());
+  deliver();
+  EXPECT_EQ(record().StartDate, 20260105);
+  EXPECT_EQ(record().EndDate, 20260630);
+  EXPECT_EQ(record().startdaykind, 0);
+  EXPECT_EQ(record().enddaykind, 1);
+  EXPECT_EQ(canvas_->RequestMainByDate(20260105, 20260630), 0);
+  EXPECT_TRUE(host_.pending.empty());
+
+  const int list = record().marketKind;
+  EXPECT_EQ(canvas_->ChangeMainMarketKind(list), 0);
+  EXPECT_EQ(canvas_->ChangeMainMarketKind(list + 1), 1);
+  EXPECT_EQ(record().marketKind, list + 1);
+  deliver();
+
+  // A connected listener makes the change ask first; a refusal changes nothing.
+  CCanvasUpdateListener listener;
+  canvas_->AddUpdateListener(&listener);
+  main_.answer = IDNO;
+  main_.texts.clear();
+  EXPECT_EQ(canvas_->RequestMainByCount(90), 0);
+  EXPECT_EQ(record().bongcount, 120);
+  EXPECT_EQ(main_.texts.size(), 1u);
+  EXPECT_TRUE(host_.pending.empty());
+  canvas_->CheckOut(&listener);
+}
+
+}  // namespace canvas_series_commands_test

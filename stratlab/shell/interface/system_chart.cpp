@@ -299,11 +299,7 @@ void CSystemChart::GetRequestPeriod(int& pKind, int& pCnt, int& pSDate, int& pED
 int CSystemChart::DirectMarketKind(int lMode) {
   CStratlabChart* view = View();
   if (view == nullptr) return 0;
-  auto apply = [lMode](CCanvas* canvas) {
-    CHART_PROPERTY property = *canvas->GetChartPropertyP();
-    property.request.marketKind = lMode;
-    canvas->SetChartProperty(property);
-  };
+  auto apply = [lMode](CCanvas* canvas) { canvas->ChangeMainMarketKind(lMode); };
   if (view->GetApplyToAll()) {
     for (POSITION pos = view->GetCanvasList()->GetHeadPosition(); pos;)
       apply(static_cast<CCanvas*>(view->GetCanvasList()->GetNext(pos)));
