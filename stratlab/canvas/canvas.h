@@ -1327,6 +1327,14 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int RequestMainByCount(int nCount);
   int RequestMainByDate(int nStart, int nEnd);
   int ChangeMainMarketKind(int nValue);
+  // Chart-type commands of the main series: 33219 volume by price, 33220 the position chart,
+  // 33223 the logarithmic value axis, set to nValue; an unchanged record changes nothing,
+  // else the price chart takes it and the canvas redraws when it changed something.
+  enum : UINT { ID_CHART_VOLUME_BY_PRICE = 33219, ID_CHART_POSITION = 33220, ID_CHART_LOG_AXIS = 33223 };
+  void OnChartTypeCommand(UINT nID, int nValue);
+  // Enabled with a main series, checked with the command's field.
+  void OnUpdateChartTypeCmd(CCmdUI* pCmdUI);
+  afx_msg void OnToggleChartType(UINT nID);
 
  protected:
   // The main request record takes the record; the main series holds it too.

@@ -6,6 +6,7 @@
 #include "legacykit.h"
 #include "stratengine/markettime.h"
 #include "stratlab/objects/stock.h"
+#include "stratlab/series/basicchart.h"
 #include "stratlab/series/chartobject.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/shell/chartview.h"
@@ -150,4 +151,65 @@ int CCanvas::ChangeMainMarketKind(int nValue) {
     request.marketKind = nValue;
     return true;
   });
+}
+
+namespace {
+// The command's field of the record; null for other commands.
+int32_t* ChartTypeField(CHART_PROPERTY& record, UINT nID, uint8_t** ppByte) {
+  *ppByte = nullptr;
+  switch (nID) {
+    case CCanvas::ID_CHART_VOLUME_BY_PRICE:
+      return &record.display.bong.memulte;
+    case CCanvas::ID_CHART_LOG_AXIS:
+      return &record.yaxis.yaxis_away;
+    case CCanvas::ID_CHART_POSITION:
+      *ppByte = &record.request.ShowPosition;
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+int ChartTypeValue(CHART_PROPERTY& record, UINT nID, bool* pKnown) {
+  uint8_t* byte = nullptr;
+  int32_t* field = ChartTypeField(record, nID, &byte);
+  *pKnown = field || byte;
+  if (byte) return static_cast<int8_t>(*byte);
+  return field ? *field : 0;
+}
+}  // namespace
+
+void CCanvas::OnChartTypeCommand(UINT nID, int nValue) {
+  if (m_pMainStock == nullptr) return;
+  auto* chart = dynamic_cast<CBasicChart*>(m_pMainStock->GetPriceChart());
+  const CHART_PROPERTY current = m_pMainStock->GetChartProperty();
+  CHART_PROPERTY next = current;
+  uint8_t* byte = nullptr;
+  int32_t* field = ChartTypeField(next, nID, &byte);
+  if (field) *field = nValue;
+  else if (byte) *byte = static_cast<uint8_t>(nValue);
+  else return;
+  if (chart == nullptr || std::memcmp(&next, &current, sizeof next) == 0) return;
+  CHART_PROPERTY applied = next;
+  if (chart->ApplyChartProperty(next, &applied)) RedrawAll();
+}
+
+void CCanvas::OnToggleChartType(UINT nID) {
+  if (m_pMainStock == nullptr) return;
+  CHART_PROPERTY record = m_pMainStock->GetChartProperty();
+  bool known = false;
+  const int value = ChartTypeValue(record, nID, &known);
+  if (known) OnChartTypeCommand(nID, value ? 0 : 1);
+}
+
+void CCanvas::OnUpdateChartTypeCmd(CCmdUI* pCmdUI) {
+  if (m_pMainStock == nullptr) {
+    pCmdUI->Enable(FALSE);
+    return;
+  }
+  CHART_PROPERTY record = m_pMainStock->GetChartProperty();
+  bool known = false;
+  const int value = ChartTypeValue(record, pCmdUI->m_nID, &known);
+  pCmdUI->Enable(known);
+  if (known) pCmdUI->SetCheck(value ? 1 : 0);
 }

@@ -1,6 +1,7 @@
 // The canvas's main series shown on the frame's tool bar and told to the host.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,44 @@ TEST_F(CanvasPublishTest, RequestRangesAndTheListValueRequestAgainOnlyOnAChange)
   EXPECT_EQ(main_.texts.size(), 1u);
   EXPECT_TRUE(host_.pending.empty());
   canvas_->CheckOut(&listener);
+}
+
+}  // namespace canvas_series_commands_test
+
+namespace canvas_series_commands_test {
+
+TEST_F(CanvasPublishTest, ChartTypeCommandsChangeTheirFieldAndAnEqualRecordDoesNothing) {
+  auto record = [this] { return main_stock_->GetChartProperty(); };
+  auto paint = [this] {
+    canvas_->UpdateWindow();
+    return canvas_->drawAll;
+  };
+  canvas_->OnChartTypeCommand(CCanvas::ID_CHART_LOG_AXIS, 1);
+  EXPECT_EQ(record().yaxis.yaxis_away, 1);
+  const CHART_PROPERTY before = record();
+  const int paints = paint();
+  canvas_->OnChartTypeCommand(CCanvas::ID_CHART_LOG_AXIS, 1);  // equal: nothing
+  EXPECT_EQ(paint(), paints);
+  const CHART_PROPERTY after = record();
+  EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+
+  // Through the frame: each command toggles its field and is checked with it.
+  for (UINT id : {33219u, 33220u, 33223u}) {
+    SCOPED_TRACE(id);
+    charttests::StateProbe probe;
+    probe.m_nID = id;
+    frame_->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+    EXPECT_TRUE(probe.enabled);
+    const int was = probe.checked;
+    frame_->SendMessage(WM_COMMAND, id, 0);
+    charttests::StateProbe again;
+    again.m_nID = id;
+    frame_->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &again, nullptr);
+    EXPECT_EQ(again.checked, was ? 0 : 1);
+  }
+  EXPECT_NE(record().display.bong.memulte, 0);
+  EXPECT_NE(record().request.ShowPosition, 0);
+  EXPECT_EQ(record().yaxis.yaxis_away, 0);
 }
 
 }  // namespace canvas_series_commands_test
