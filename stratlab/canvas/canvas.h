@@ -1335,6 +1335,17 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // Enabled with a main series, checked with the command's field.
   void OnUpdateChartTypeCmd(CCmdUI* pCmdUI);
   afx_msg void OnToggleChartType(UINT nID);
+  // Period commands 8214 day, 8215 week, 8227 month, 8228 and 8109 minute (the tool bar's
+  // minutes), 8229 and 8110 tick (its ticks): the frame's canvases (all with apply-to-all)
+  // change their period; when nothing changed the request is shown again. TRUE: handled.
+  afx_msg BOOL OnCommandPeriodKind(UINT nID);
+  afx_msg void OnUpdatePeriodKind(CCmdUI* pCmdUI);
+  // The main period becomes the kind and value (minutes for kind 1): 0 when the canvas holds
+  // no series, is busy, refuses (a message was shown), nothing changed or the change is not
+  // confirmed; else the series is requested again and 1.
+  int ChangeMainPeriodKind(int nKind, int nValue);
+  // The main request on the frame's tool bar and to the host.
+  void ShowMainRequest(const CHART_PROPERTY& record);
 
  protected:
   // The main request record takes the record; the main series holds it too.

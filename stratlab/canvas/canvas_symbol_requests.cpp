@@ -1,8 +1,10 @@
 // The canvas's requests for its main symbol: a new symbol, and the main or a reference
 // series asked for again after its record changed.
+#include <algorithm>
 #include <cstring>
 
 #include "stratlab/canvas/canvas.h"
+#include "basekit/tivexcept.h"
 #include "legacykit.h"
 #include "stratengine/markettime.h"
 #include "stratlab/objects/stock.h"
@@ -80,13 +82,7 @@ int CCanvas::PublishSeriesToHost(int bOnlyIfActive, CHART_PROPERTY* pProperty) {
   code.TrimRight();
   if (code.IsEmpty()) return 0;
   m_pFrame->ShowCodeText(code, 0);
-  // The period as the tool bar counts it: minutes from 60 seconds on, else the record's.
-  const CHART_REQUEST_INFO& request = record.request;
-  int kind = request.bongjugi_kind, period = request.bongjugi;
-  if (kind == 1 && period >= 60) period /= 60;
-  const int hostList = record.code.marketTime.marketKind == '0' ? 1 : request.marketKind;
-  m_pFrame->NotifyRequestChange(kind, period, request.startdaykind, request.bongcount, request.StartDate,
-                                request.EndDate, hostList, request.countUnit);
+  ShowMainRequest(record);
   if (CSystemChartTopToolBar* bar = m_pFrame->GetTopToolBar()) bar->ShowChartProperty(record);
   return 1;
 }
@@ -212,4 +208,110 @@ void CCanvas::OnUpdateChartTypeCmd(CCmdUI* pCmdUI) {
   const int value = ChartTypeValue(record, pCmdUI->m_nID, &known);
   pCmdUI->Enable(known);
   if (known) pCmdUI->SetCheck(value ? 1 : 0);
+}
+
+void CCanvas::ShowMainRequest(const CHART_PROPERTY& record) {
+  if (m_pFrame == nullptr) return;
+  // The period as the tool bar counts it: minutes from 60 seconds on, else the record's.
+  const CHART_REQUEST_INFO& request = record.request;
+  int kind = request.bongjugi_kind, period = request.bongjugi;
+  if (kind == 1 && period >= 60) period /= 60;
+  const int hostList = record.code.marketTime.marketKind == '0' ? 1 : request.marketKind;
+  m_pFrame->NotifyRequestChange(kind, period, request.startdaykind, request.bongcount, request.StartDate,
+                                request.EndDate, hostList, request.countUnit);
+}
+
+namespace {
+constexpr unsigned kHostTickSingleSymbol = 0x200000;
+constexpr unsigned kHostNoTickInMode1 = 0x400000;
+constexpr UINT kTickWithOneSymbolOnly = 41067;
+constexpr UINT kTicksFromTen = 42143;
+constexpr UINT kPeriodWithFixedAxis = 62697;
+
+// The period kind of a period command; -1 for another id.
+int PeriodKindOf(UINT nID) {
+  switch (nID) {
+    case 8214: return 4;
+    case 8215: return 3;
+    case 8227: return 2;
+    case 8228: case 8109: return 1;
+    case 8229: case 8110: return 0;
+    default: return -1;
+  }
+}
+
+void ShowRefusal(CWnd* pOwner, const CString& strText) {
+  legacykit::ScreenMsgBox(5, 0, pOwner, MB_ICONSTOP, strText, nullptr);
+}
+}  // namespace
+
+int CCanvas::ChangeMainPeriodKind(int nKind, int nValue) {
+  const int series = GetStockCount();
+  if (series == 0 || m_pMainStock == nullptr || GetResponseWaitMode() != 0 || HasSimOptCalc()) return 0;
+  if (nKind == 0 && series > 1) {
+    if (GetLimitAbility() & kHostTickSingleSymbol) {
+      ShowRefusal(this, CTivException::LoadErrorMessage(kTickWithOneSymbolOnly));
+      return 0;
+    }
+    if (nValue < 10) {
+      ShowRefusal(this, CTivException::LoadErrorMessage(kTicksFromTen));
+      return 0;
+    }
+  }
+  CHART_PROPERTY record = m_pMainStock->GetChartProperty();
+  CHART_REQUEST_INFO& request = record.request;
+  if (m_CanvasProperty.etc.UseFixAxis && series > 1) {
+    const int seconds = nKind == 1 ? nValue * 60 : nValue;
+    if (nKind != request.bongjugi_kind || seconds != request.bongjugi) {
+      ShowRefusal(this, legacykit::LoadResString(kPeriodWithFixedAxis));
+      return 0;
+    }
+    return 0;
+  }
+  if (nKind == 1) {
+    if (request.bongjugi_kind == 1 && request.bongjugi == nValue * 60) return 0;
+    request.bongjugi_kind = 1;
+    request.bongjugi = nValue * 60;
+  } else if (nKind == 0 || (nKind >= 6 && nKind <= 8)) {
+    if (request.bongjugi_kind == nKind && request.bongjugi == nValue) return 0;
+    request.bongjugi_kind = nKind;
+    request.bongjugi = nValue;
+  } else {
+    if (request.bongjugi_kind == nKind) return 0;
+    request.bongjugi_kind = nKind;
+  }
+  if (!CheckTradeModeChange(GetMainFullCode(), -1)) return 0;
+  SetChartProperty(record);
+  return 1;
+}
+
+BOOL CCanvas::OnCommandPeriodKind(UINT nID) {
+  const int kind = PeriodKindOf(nID);
+  if (kind < 0 || m_pFrame == nullptr || m_pMainStock == nullptr) return FALSE;
+  int value = m_pMainStock->GetChartProperty().request.bongjugi;
+  // Without the tool bar's value the current one stays.
+  if (kind == 1) value = m_pFrame->GetToolBarMinutePeriod() > 0 ? m_pFrame->GetToolBarMinutePeriod() : std::max(1, value / 60);
+  if (kind == 0 && m_pFrame->GetToolBarTickPeriod() > 0) value = m_pFrame->GetToolBarTickPeriod();
+  int changed = 0;
+  if (m_pFrame->GetApplyToAll()) {
+    CObList* canvases = m_pFrame->GetCanvasList();
+    for (POSITION pos = canvases->GetHeadPosition(); pos;)
+      if (static_cast<CCanvas*>(canvases->GetNext(pos))->ChangeMainPeriodKind(kind, value)) changed = 1;
+  } else {
+    changed = ChangeMainPeriodKind(kind, value);
+  }
+  // Nothing changed: the tool bar and the host show the unchanged request again.
+  if (!changed && m_pMainStock) ShowMainRequest(m_pMainStock->GetChartProperty());
+  return TRUE;
+}
+
+void CCanvas::OnUpdatePeriodKind(CCmdUI* pCmdUI) {
+  const int kind = PeriodKindOf(pCmdUI->m_nID);
+  BOOL enable = kind >= 0 && m_pMainStock != nullptr && GetResponseWaitMode() == 0 && !HasSimOptCalc();
+  if (enable && kind == 0) {
+    const unsigned limits = GetLimitAbility();
+    if ((limits & kHostNoTickInMode1) && m_pFrame && m_pFrame->GetChartMode() == 1) enable = FALSE;
+    if ((limits & kHostTickSingleSymbol) && GetStockCount() > 1) enable = FALSE;
+  }
+  pCmdUI->Enable(enable);
 }

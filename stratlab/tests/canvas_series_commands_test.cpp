@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/tivexcept.h"
 #include "legacykit.h"
 #include "loaded_canvas_fixture.h"
 #include "stratengine/markettime.h"
@@ -186,6 +187,96 @@ TEST_F(CanvasPublishTest, ChartTypeCommandsChangeTheirFieldAndAnEqualRecordDoesN
   EXPECT_NE(record().display.bong.memulte, 0);
   EXPECT_NE(record().request.ShowPosition, 0);
   EXPECT_EQ(record().yaxis.yaxis_away, 0);
+}
+
+}  // namespace canvas_series_commands_test
+
+namespace canvas_series_commands_test {
+
+TEST_F(CanvasPublishTest, PeriodChangesStoreTheirKindAndValueAndAnUnchangedOneShowsTheRequestAgain) {
+  auto record = [this] { return main_stock_->GetChartProperty().request; };
+  auto deliver = [this] {
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  };
+  ASSERT_EQ(canvas_->ChangeMainPeriodKind(1, 5), 1);
+  deliver();
+  EXPECT_EQ(record().bongjugi_kind, 1);
+  EXPECT_EQ(record().bongjugi, 300);
+  // The minute command on five-minute bars (no tool bar: the current minutes) changes
+  // nothing and shows the request again.
+  host_.requestInfos.clear();
+  frame_->SendMessage(WM_COMMAND, 8228, 0);
+  EXPECT_TRUE(host_.pending.empty());
+  EXPECT_EQ(record().bongjugi, 300);
+  ASSERT_EQ(host_.requestInfos.size(), 1u);
+  EXPECT_EQ(host_.requestInfos[0][0], 1);
+  EXPECT_EQ(host_.requestInfos[0][1], 5);
+
+  EXPECT_EQ(canvas_->ChangeMainPeriodKind(1, 15), 1);
+  EXPECT_EQ(record().bongjugi, 900);
+  deliver();
+  EXPECT_EQ(canvas_->ChangeMainPeriodKind(4, 1), 1);  // day: the length stays
+  EXPECT_EQ(record().bongjugi_kind, 4);
+  EXPECT_EQ(record().bongjugi, 900);
+  deliver();
+  EXPECT_EQ(canvas_->ChangeMainPeriodKind(4, 7), 0);  // the same kind
+  frame_->SendMessage(WM_COMMAND, 8215, 0);            // week
+  EXPECT_EQ(record().bongjugi_kind, 3);
+  EXPECT_EQ(record().bongjugi, 900);
+  deliver();
+  EXPECT_EQ(canvas_->ChangeMainPeriodKind(0, 5), 1);  // one series: a few ticks are allowed
+  EXPECT_EQ(record().bongjugi_kind, 0);
+  EXPECT_EQ(record().bongjugi, 5);
+  deliver();
+
+  canvas_->SetReponseWaitMode();
+  EXPECT_EQ(canvas_->ChangeMainPeriodKind(1, 30), 0);
+  charttests::StateProbe probe;
+  probe.m_nID = 8214;
+  frame_->OnCmdMsg(8214, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+  EXPECT_FALSE(probe.enabled);
+  canvas_->ResetReponseWaitMode(1);
+}
+
+TEST_F(CanvasPublishTest, WithAReferenceSeriesTicksAreRefusedOrDisabledAndTheFixedAxisKeepsThePeriod) {
+  CHART_PROPERTY daily = main_stock_->GetChartProperty();
+  ASSERT_EQ(canvas_->RequestReference("al2701", daily), 1);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(canvas_->GetStockCount(), 2);
+  IExportChart* data = canvas_;
+  EXPECT_NE(data->GetClose(2, 0), kExportNoValue);  // series 2 is the reference
+  EXPECT_EQ(std::string(data->GetFullCode(2).GetString()).rfind("al2701", 0), 0u);
+
+  // Stop messages are collected by the fixture.
+  CStringArray& shown = legacykit::TIV_AFX_DATA::GetData().arLoadMessages;
+  shown.RemoveAll();
+  EXPECT_EQ(canvas_->ChangeMainPeriodKind(0, 5), 0);
+  ASSERT_EQ(shown.GetSize(), 1);
+  EXPECT_EQ(shown[0], CTivException::LoadErrorMessage(42143));
+  EXPECT_TRUE(host_.pending.empty());
+
+  canvas_->SetLimitAbility(0x200000);
+  shown.RemoveAll();
+  EXPECT_EQ(canvas_->ChangeMainPeriodKind(0, 20), 0);
+  ASSERT_EQ(shown.GetSize(), 1);
+  EXPECT_EQ(shown[0], CTivException::LoadErrorMessage(41067));
+  for (UINT id : {8229u, 8110u, 8214u}) {
+    charttests::StateProbe probe;
+    probe.m_nID = id;
+    frame_->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+    EXPECT_EQ(probe.enabled != FALSE, id == 8214u) << id;
+  }
+  canvas_->SetLimitAbility(0);
+
+  canvas_->GetCanvasPropertyP()->etc.UseFixAxis = 1;
+  shown.RemoveAll();
+  EXPECT_EQ(canvas_->ChangeMainPeriodKind(3, 1), 0);
+  ASSERT_EQ(shown.GetSize(), 1);
+  EXPECT_EQ(shown[0], legacykit::LoadResString(62697));
+  EXPECT_EQ(main_stock_->GetChartProperty().request.bongjugi_kind, 4);
+  EXPECT_EQ(canvas_->ChangeMainPeriodKind(4, 1), 0);  // unchanged: nothing, no message
+  EXPECT_EQ(shown.GetSize(), 1);
+  canvas_->GetCanvasPropertyP()->etc.UseFixAxis = 0;
 }
 
 }  // namespace canvas_series_commands_test
