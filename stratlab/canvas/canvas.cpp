@@ -96,6 +96,8 @@ BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
   ON_COMMAND(ID_HELP_ASSIST_CHART, &CCanvas::OnHelpAssistChart)
   // Pointer, keys, scrolling and the selection's commands.
   ON_UPDATE_COMMAND_UI_RANGE(ID_SCROLL_ZOOM, ID_SCROLL_ZOOM_BACK, &CCanvas::OnUpdateScrollCommand)
+  ON_COMMAND(8113, &CCanvas::OnCommandOtherItem)
+  ON_UPDATE_COMMAND_UI(8113, &CCanvas::OnUpdateOtherItem)
   ON_COMMAND_EX_RANGE(8109, 8110, &CCanvas::OnCommandPeriodKind)
   ON_UPDATE_COMMAND_UI_RANGE(8109, 8110, &CCanvas::OnUpdatePeriodKind)
   ON_COMMAND_EX_RANGE(8214, 8215, &CCanvas::OnCommandPeriodKind)

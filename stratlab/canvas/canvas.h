@@ -1344,6 +1344,12 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // no series, is busy, refuses (a message was shown), nothing changed or the change is not
   // confirmed; else the series is requested again and 1.
   int ChangeMainPeriodKind(int nKind, int nValue);
+  // Command 8113: the host's selected item becomes the main item (candle charts without the
+  // bar styles 6 to 8; else string 50001). Disabled at 100 series, without a main series,
+  // on other chart kinds, while optimising and waiting, and on ticks below 10 (or any tick
+  // with host flag 0x200000).
+  afx_msg void OnCommandOtherItem();
+  afx_msg void OnUpdateOtherItem(CCmdUI* pCmdUI);
   // The main request on the frame's tool bar and to the host.
   void ShowMainRequest(const CHART_PROPERTY& record);
 

@@ -315,3 +315,39 @@ void CCanvas::OnUpdatePeriodKind(CCmdUI* pCmdUI) {
   }
   pCmdUI->Enable(enable);
 }
+
+namespace {
+constexpr UINT kReferenceNotForKind = 50001;
+constexpr int kMaxSeries = 100;
+}  // namespace
+
+void CCanvas::OnCommandOtherItem() {
+  if (GetViewWnd() == nullptr || m_pMainStock == nullptr) return;
+  const CHART_PROPERTY record = m_pMainStock->GetChartProperty();
+  const int style = record.display.bong.bongkind;
+  if (record.request.chartkind != 0 || (style >= 6 && style <= 8)) {
+    legacykit::ScreenMsgBox(4, kReferenceNotForKind, this, MB_ICONSTOP);
+    return;
+  }
+  CIFSystemChart* host = GetHost();
+  if (host == nullptr) return;
+  CString code;
+  host->TivGetCodeSelect(code, 0);
+  code.Trim();
+  if (!code.IsEmpty()) ChangeMainCode(code);
+}
+
+void CCanvas::OnUpdateOtherItem(CCmdUI* pCmdUI) {
+  if (m_pMainStock == nullptr || GetStockCount() >= kMaxSeries) {
+    pCmdUI->Enable(FALSE);
+    return;
+  }
+  const CHART_REQUEST_INFO request = m_pMainStock->GetChartProperty().request;
+  const bool busy = HasSimOptCalc() && GetResponseWaitMode() != 0;
+  BOOL enable = request.chartkind == 0 && !busy;
+  if (GetLimitAbility() & kHostTickSingleSymbol)
+    enable = enable && request.bongjugi_kind != 0;
+  else if (request.bongjugi_kind == 0 && request.bongjugi < 10)
+    enable = FALSE;  // disabled only: update handlers show no message
+  pCmdUI->Enable(enable);
+}

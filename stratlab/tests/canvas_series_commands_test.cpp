@@ -280,3 +280,43 @@ TEST_F(CanvasPublishTest, WithAReferenceSeriesTicksAreRefusedOrDisabledAndTheFix
 }
 
 }  // namespace canvas_series_commands_test
+
+namespace canvas_series_commands_test {
+
+TEST_F(CanvasPublishTest, TheOtherItemCommandTakesTheHostsSelectionOnCandleChartsOnly) {
+  auto enabled = [this] {
+    charttests::StateProbe probe;
+    probe.m_nID = 8113;
+    frame_->OnCmdMsg(8113, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+    return probe.enabled != FALSE;
+  };
+  EXPECT_TRUE(enabled());
+  host_.selectedCode = "al2701";
+  frame_->SendMessage(WM_COMMAND, 8113, 0);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_NE(canvas_->GetMainStock(), nullptr);
+  EXPECT_EQ(std::string(canvas_->GetMainFullCode().GetString()).rfind("al2701", 0), 0u);
+  main_stock_ = canvas_->GetMainStock();
+
+  // Ticks below 10 disable the command without a message.
+  ASSERT_EQ(canvas_->ChangeMainPeriodKind(0, 5), 1);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  main_.texts.clear();
+  legacykit::TIV_AFX_DATA::GetData().arLoadMessages.RemoveAll();
+  EXPECT_FALSE(enabled());
+  EXPECT_TRUE(main_.texts.empty());
+  EXPECT_EQ(legacykit::TIV_AFX_DATA::GetData().arLoadMessages.GetSize(), 0);
+
+  // Another chart kind refuses with 50001.
+  SetMainChartKind(1);
+  main_stock_ = canvas_->GetMainStock();
+  EXPECT_FALSE(enabled());
+  main_.texts.clear();
+  host_.selectedCode = "cu2701";
+  canvas_->SendMessage(WM_COMMAND, 8113, 0);
+  ASSERT_EQ(main_.texts.size(), 1u);
+  EXPECT_EQ(main_.texts[0], std::string(legacykit::LoadResString(50001).GetString()));
+  EXPECT_TRUE(host_.pending.empty());
+}
+
+}  // namespace canvas_series_commands_test
