@@ -1223,6 +1223,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void AddUpdateListener(CCanvasUpdateListener* pListener);
   void RemoveUpdateListener(CCanvasUpdateListener* pListener);
   int HasUpdateListeners() const { return m_UpdateListeners.GetSize() > 0 ? 1 : 0; }
+  // 1 without listeners, else when the user agrees to disturb them (string 8010).
+  int ConfirmWithListeners();
   // Every listener in order: new data is loaded (OnDataReady), the window goes
   // (OnCanvasDestroyed, then the list is emptied).
   void NotifyListenersDataReady();

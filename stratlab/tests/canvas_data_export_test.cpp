@@ -236,3 +236,26 @@ TEST_F(CanvasDataExportTest, TheNameMessagesEndTheBufferWithAZeroAfterAWholeChar
 }
 
 }  // namespace canvas_data_export_test
+
+namespace canvas_data_export_test {
+
+TEST_F(CanvasDataExportTest, ConnectedListenersAreAskedAboutBeforeTheMainChartGoes) {
+  main_.answer = IDNO;
+  EXPECT_EQ(canvas_->ConfirmWithListeners(), 1);  // no listener: no question
+  EXPECT_TRUE(main_.texts.empty());
+  Listener listener;
+  canvas_->AddUpdateListener(&listener);
+  EXPECT_EQ(canvas_->ConfirmWithListeners(), 0);
+  ASSERT_EQ(main_.texts.size(), 1u);
+  EXPECT_EQ(main_.texts[0], std::string(legacykit::LoadResString(8010).GetString()));
+  main_.answer = IDYES;
+  EXPECT_EQ(canvas_->ConfirmWithListeners(), 1);
+  // Declining the deletion itself asks nothing more.
+  main_.answer = IDNO;
+  main_.texts.clear();
+  canvas_->OnCommandCloseArea();
+  EXPECT_EQ(main_.texts.size(), 1u);
+  canvas_->CheckOut(&listener);
+}
+
+}  // namespace canvas_data_export_test
