@@ -266,6 +266,24 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // Series, panes, axes and tools go; safe to call twice.
   void FreeCanvasObjects();
 
+  // ---- Reference series by number (canvas_reference_series.cpp) ----
+ public:
+  // The series with the reference number (0 the main series), or null.
+  CStock* FindRefStock(int nRef);
+  // The pane index of the series' price chart; -1 without one.
+  int GetSubCanvasIndexOfRef(int nRef);
+  // The hidden state of the series' price chart: 1 done, 0 without the series or its chart.
+  int SetHideBasicChart(int nRef, int bHide);
+  int GetHideBasicChart(int nRef);
+  // Every indicator named so (case ignored): 1 when any matched; 1 when one is hidden.
+  int SetHideIndicator(const char* lpszName, int bHide);
+  int GetHideIndicator(const char* lpszName);
+  // *pOut: 1 when the series' price chart has a merge partner in its pane, 0 without a
+  // pane; unchanged without the series.
+  void GetRefMerge(int nRef, int* pOut);
+  // A reference series goes (the main series' number changes nothing).
+  void RemoveRefChart(int nRef);
+
   // ---- The data export interface (canvas_data_export.cpp) ----
  public:
   // Not loading a form and not waiting for a response.

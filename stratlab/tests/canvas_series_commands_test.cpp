@@ -320,3 +320,66 @@ TEST_F(CanvasPublishTest, TheOtherItemCommandTakesTheHostsSelectionOnCandleChart
 }
 
 }  // namespace canvas_series_commands_test
+
+namespace canvas_series_commands_test {
+
+TEST_F(CanvasPublishTest, AReferenceSeriesIsFoundHiddenAndRemovedByItsNumber) {
+  CHART_PROPERTY daily = main_stock_->GetChartProperty();
+  ASSERT_EQ(canvas_->RequestReference("al2701", daily), 1);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(canvas_->GetStockCount(), 2);
+  CStock* reference = nullptr;
+  for (POSITION pos = canvas_->GetStockList()->GetHeadPosition(); pos;) {
+    auto* stock = static_cast<CStock*>(canvas_->GetStockList()->GetNext(pos));
+    if (stock->IsReferenceStock()) reference = stock;
+  }
+  ASSERT_NE(reference, nullptr);
+  const int ref = reference->GetReferenceStockNo();
+  EXPECT_EQ(canvas_->FindRefStock(ref), reference);
+  EXPECT_EQ(canvas_->FindRefStock(0), main_stock_);
+  EXPECT_EQ(canvas_->GetSubCanvasIndexOfRef(0), 0);
+  EXPECT_EQ(canvas_->GetSubCanvasIndexOfRef(ref), 1);
+  EXPECT_EQ(canvas_->GetSubCanvasIndexOfRef(-1), -1);
+  EXPECT_EQ(canvas_->GetSubCanvasIndexOfRef(99), -1);
+
+  EXPECT_EQ(canvas_->SetHideBasicChart(ref, 1), 1);
+  EXPECT_EQ(canvas_->GetHideBasicChart(ref), 1);
+  EXPECT_EQ(canvas_->SetHideBasicChart(ref, 0), 1);
+  EXPECT_EQ(canvas_->GetHideBasicChart(ref), 0);
+  EXPECT_EQ(canvas_->SetHideBasicChart(99, 1), 0);
+
+  int merged = 7;
+  canvas_->GetRefMerge(99, &merged);
+  EXPECT_EQ(merged, 7);  // no such series: unchanged
+  canvas_->GetRefMerge(ref, &merged);
+  EXPECT_EQ(merged, 0);  // a pane of its own
+
+  canvas_->RemoveRefChart(0);  // the main series stays
+  EXPECT_EQ(canvas_->GetStockCount(), 2);
+  canvas_->RemoveRefChart(ref);
+  EXPECT_EQ(canvas_->GetStockCount(), 1);
+  EXPECT_EQ(canvas_->FindRefStock(ref), nullptr);
+  EXPECT_EQ(canvas_->GetMainStock(), main_stock_);
+}
+
+TEST_F(CanvasPublishTest, IndicatorsAreHiddenByNameWithoutRegardToCase) {
+  _FORMULA_BASICINFO ma;
+  ma.name = "MA";
+  ma.kind = 1;
+  ma.path = "C:\\F\\MA.qid";
+  CFormulaChart* indicator =
+      main_stock_->AddFormulaChart(FORMULA_OBJECT_INDICATOR, nullptr, price_pane_, &ma, 0, nullptr, 0, '1');
+  ASSERT_NE(indicator, nullptr);
+  CString lower = indicator->GetName();
+  lower.MakeLower();
+  EXPECT_EQ(canvas_->GetHideIndicator(lower), 0);
+  EXPECT_EQ(canvas_->SetHideIndicator(lower, 1), 1);
+  EXPECT_EQ(indicator->GetHiddenFlag(), 1);
+  EXPECT_EQ(canvas_->GetHideIndicator(indicator->GetName()), 1);
+  EXPECT_EQ(canvas_->SetHideIndicator("NoSuch", 1), 0);
+  EXPECT_EQ(canvas_->SetHideIndicator(lower, 0), 1);
+  EXPECT_EQ(canvas_->GetHideIndicator(lower), 0);
+  main_stock_->RemoveAllFormulaCharts();
+}
+
+}  // namespace canvas_series_commands_test

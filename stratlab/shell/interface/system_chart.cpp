@@ -749,19 +749,38 @@ int CSystemChart::GetHideSubCanvas(int) { return 0; }
 void CSystemChart::SetNetWorkCancel(void*) {}
 void CSystemChart::SetMarketInfo(void*) {}
 void CSystemChart::SetModifyRefMerge(int, int) {}
-void CSystemChart::GetRefMerge(int, int&) {}
+void CSystemChart::GetRefMerge(int nRef, int& nMerge) {
+  if (CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr) canvas->GetRefMerge(nRef, &nMerge);
+}
 void CSystemChart::SetForceSimulationExit() {}
-void CSystemChart::SetRemoveRefChart(int) {}
+void CSystemChart::SetRemoveRefChart(int nRef) {
+  if (CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr) canvas->RemoveRefChart(nRef);
+}
 void CSystemChart::SetFDatePreClose(void*) {}
 void CSystemChart::CanvasFormSaveLoad(const char* strName, int lMode) {
   if (CStratlabChart* view = View(); view && strName) view->UseNamedChartForm(strName, lMode);
 }
-int CSystemChart::GetSubCanvasIndex(int) { return -1; }
+int CSystemChart::GetSubCanvasIndex(int nRef) {
+  CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
+  return canvas ? canvas->GetSubCanvasIndexOfRef(nRef) : -1;
+}
 void CSystemChart::SetSubCanvasIndex(int, int, int) {}
-int CSystemChart::SetHideBasicChart(int, int) { return 0; }
-int CSystemChart::GetHideBasicChart(int) { return 0; }
-int CSystemChart::SetHideIndicator(const char*, int) { return 0; }
-int CSystemChart::GetHideIndicator(const char*) { return 0; }
+int CSystemChart::SetHideBasicChart(int nRef, int bHide) {
+  CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
+  return canvas ? canvas->SetHideBasicChart(nRef, bHide) : 0;
+}
+int CSystemChart::GetHideBasicChart(int nRef) {
+  CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
+  return canvas ? canvas->GetHideBasicChart(nRef) : 0;
+}
+int CSystemChart::SetHideIndicator(const char* lpszName, int bHide) {
+  CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
+  return canvas ? canvas->SetHideIndicator(lpszName, bHide) : 0;
+}
+int CSystemChart::GetHideIndicator(const char* lpszName) {
+  CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
+  return canvas ? canvas->GetHideIndicator(lpszName) : 0;
+}
 void CSystemChart::SetActiveViewWndScrollMode(int) {}
 int CSystemChart::SetPriceLine(int, LONGLONG, const char*, void*) { return 0; }
 void* CSystemChart::GetPriceLine(LONGLONG, const char*) { return nullptr; }

@@ -1,0 +1,103 @@
+// Reference series by number: their pane, hidden state, merge state and removal, and the
+// hidden state of indicators by name.
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
+
+CStock* CCanvas::FindRefStock(int nRef) {
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+    auto* stock = static_cast<CStock*>(m_StockList.GetNext(pos));
+    if (stock && stock->GetReferenceStockNo() == nRef) return stock;
+  }
+  return nullptr;
+}
+
+int CCanvas::GetSubCanvasIndexOfRef(int nRef) {
+  if (nRef < 0) return -1;
+  CStock* stock = FindRefStock(nRef);
+  CChartObject* chart = stock ? stock->GetPriceChart() : nullptr;
+  CSubCanvas* pane = chart ? chart->GetSubCanvas() : nullptr;
+  return pane ? GetSubCanvasIndex(pane) : -1;
+}
+
+int CCanvas::SetHideBasicChart(int nRef, int bHide) {
+  CStock* stock = FindRefStock(nRef);
+  CChartObject* chart = stock ? stock->GetPriceChart() : nullptr;
+  if (chart == nullptr) return 0;
+  int paneEmpty = 0;
+  if (chart->SetHidden(bHide ? 1 : 0, &paneEmpty)) RedrawAll();
+  return 1;
+}
+
+int CCanvas::GetHideBasicChart(int nRef) {
+  CStock* stock = FindRefStock(nRef);
+  CChartObject* chart = stock ? stock->GetPriceChart() : nullptr;
+  return chart ? chart->GetHiddenFlag() : 0;
+}
+
+namespace {
+// Every indicator of the canvas's series whose name is lpszName, case ignored.
+template <typename Visit>
+int ForEachIndicatorNamed(CObList& stocks, const char* lpszName, Visit visit) {
+  if (lpszName == nullptr) return 0;
+  int matched = 0;
+  for (POSITION pos = stocks.GetHeadPosition(); pos;) {
+    CObList* formulas = static_cast<CStock*>(stocks.GetNext(pos))->GetFormulaChartObjectList();
+    for (POSITION at = formulas->GetHeadPosition(); at;) {
+      auto* formula = dynamic_cast<CFormulaChart*>(formulas->GetNext(at));
+      if (formula == nullptr || formula->GetObjectKind() != FORMULA_OBJECT_INDICATOR ||
+          formula->GetName().CompareNoCase(lpszName) != 0)
+        continue;
+      matched = 1;
+      if (!visit(formula)) return matched;
+    }
+  }
+  return matched;
+}
+}  // namespace
+
+int CCanvas::SetHideIndicator(const char* lpszName, int bHide) {
+  int changed = 0;
+  const int matched = ForEachIndicatorNamed(m_StockList, lpszName, [&](CFormulaChart* formula) {
+    int paneEmpty = 0;
+    if (formula->SetHidden(bHide ? 1 : 0, &paneEmpty)) changed = 1;
+    return true;
+  });
+  if (changed) RedrawAll();
+  return matched;
+}
+
+int CCanvas::GetHideIndicator(const char* lpszName) {
+  int hidden = 0;
+  ForEachIndicatorNamed(m_StockList, lpszName, [&](CFormulaChart* formula) {
+    if (formula->GetHiddenFlag()) hidden = 1;
+    return hidden == 0;
+  });
+  return hidden;
+}
+
+void CCanvas::GetRefMerge(int nRef, int* pOut) {
+  CStock* stock = FindRefStock(nRef);
+  if (stock == nullptr || pOut == nullptr) return;
+  CChartObject* chart = stock->GetPriceChart();
+  CSubCanvas* pane = chart ? chart->GetSubCanvas() : nullptr;
+  *pOut = pane && pane->GetMergeMan()->GetPartner(chart) ? 1 : 0;
+}
+
+void CCanvas::RemoveRefChart(int nRef) {
+  CStock* stock = FindRefStock(nRef);
+  if (stock == nullptr || stock == m_pMainStock || !stock->IsReferenceStock()) return;
+  RemoveRefCodeInThread(stock->GetFullCode(), nRef);
+  if (stock->GetPriceChart()) {
+    RemoveStock(stock);
+    if (m_pMainStock) m_pMainStock->ReloadAllFormulas();
+    MergeTimeAxis();
+    m_pXPoint->ScrollToEnd();
+    RedrawAll();
+  }
+  BuildSeriesInfoText();
+  SetRecalcFlag(1);
+}
