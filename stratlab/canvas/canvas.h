@@ -283,6 +283,12 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void GetRefMerge(int nRef, int* pOut);
   // A reference series goes (the main series' number changes nothing).
   void RemoveRefChart(int nRef);
+  // The series' price chart takes the record: a changed request asks for the series again
+  // (the main series after confirmation), else the canvas redraws; 0 when nothing was done.
+  int ApplySeriesProperty(CHART_PROPERTY record, CStock* pSeries);
+  // A reference series shares the main price chart's axis (y-axis format 3) or has its own
+  // range again (1).
+  void SetRefMerge(int nRef, int bMerge);
 
   // ---- The data export interface (canvas_data_export.cpp) ----
  public:

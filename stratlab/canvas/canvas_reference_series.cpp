@@ -3,6 +3,7 @@
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/objects/formulachart.h"
 #include "stratlab/objects/stock.h"
+#include "stratlab/series/basicchart.h"
 #include "stratlab/series/chartobject.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
@@ -100,4 +101,36 @@ void CCanvas::RemoveRefChart(int nRef) {
   }
   BuildSeriesInfoText();
   SetRecalcFlag(1);
+}
+
+int CCanvas::ApplySeriesProperty(CHART_PROPERTY record, CStock* pSeries) {
+  if (pSeries == nullptr || !m_StockList.Find(pSeries)) return 0;
+  auto* chart = dynamic_cast<CBasicChart*>(pSeries->GetPriceChart());
+  if (chart == nullptr) return 0;
+  CHART_PROPERTY applied = record;
+  const int kind = chart->ApplyChartProperty(record, &applied);
+  switch (kind) {
+    case 2:
+      // The request changed: the series is asked for again with the record.
+      if (pSeries != m_pMainStock) return RequestReferenceAgain(pSeries, &applied);
+      if (!CheckTradeModeChange(GetMainFullCode(), -1)) return 0;
+      SetChartProperty(applied);
+      return 1;
+    case 1:
+    case 3:
+      SetRecalcFlag(1);
+      RedrawAll();
+      BuildSeriesInfoText();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void CCanvas::SetRefMerge(int nRef, int bMerge) {
+  CStock* stock = FindRefStock(nRef);
+  if (stock == nullptr || stock == m_pMainStock) return;
+  CHART_PROPERTY record = stock->GetChartProperty();
+  record.yaxis.yaxis_format = bMerge ? 3 : 1;
+  ApplySeriesProperty(record, stock);
 }

@@ -8,6 +8,7 @@
 #include "basekit/tivexcept.h"
 #include "legacykit.h"
 #include "loaded_canvas_fixture.h"
+#include "platform/testing/capture.h"
 #include "stratengine/markettime.h"
 
 namespace canvas_series_commands_test {
@@ -380,6 +381,65 @@ TEST_F(CanvasPublishTest, IndicatorsAreHiddenByNameWithoutRegardToCase) {
   EXPECT_EQ(canvas_->SetHideIndicator(lower, 0), 1);
   EXPECT_EQ(canvas_->GetHideIndicator(lower), 0);
   main_stock_->RemoveAllFormulaCharts();
+}
+
+}  // namespace canvas_series_commands_test
+
+namespace canvas_series_commands_test {
+
+TEST_F(CanvasPublishTest, AReferenceInTheMainPaneMergesAndUnmerges) {
+  CHART_PROPERTY daily = main_stock_->GetChartProperty();
+  const int mainFormat = daily.yaxis.yaxis_format;
+  daily.yaxis.yaxis_format = 1;
+  ASSERT_EQ(canvas_->RequestReference("al2701", daily, 0), 1);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(canvas_->GetStockCount(), 2);
+  CStock* reference = nullptr;
+  for (POSITION pos = canvas_->GetStockList()->GetHeadPosition(); pos;) {
+    auto* stock = static_cast<CStock*>(canvas_->GetStockList()->GetNext(pos));
+    if (stock->IsReferenceStock()) reference = stock;
+  }
+  ASSERT_NE(reference, nullptr);
+  const int ref = reference->GetReferenceStockNo();
+  ASSERT_EQ(canvas_->GetSubCanvasIndexOfRef(ref), 0);
+  int merged = -1;
+  canvas_->SetRefMerge(ref, 1);
+  EXPECT_EQ(reference->GetChartProperty().yaxis.yaxis_format & 0x0F, 3);
+  canvas_->GetRefMerge(ref, &merged);
+  EXPECT_EQ(merged, 1);
+  canvas_->SetRefMerge(ref, 0);
+  EXPECT_EQ(reference->GetChartProperty().yaxis.yaxis_format & 0x0F, 1);
+  canvas_->GetRefMerge(ref, &merged);
+  EXPECT_EQ(merged, 0);
+  canvas_->SetRefMerge(0, 1);  // not for the main series
+  EXPECT_EQ(main_stock_->GetChartProperty().yaxis.yaxis_format, mainFormat);
+  EXPECT_TRUE(host_.pending.empty());
+}
+
+}  // namespace canvas_series_commands_test
+
+namespace canvas_series_commands_test {
+
+// A picture: the main series with a merged reference in its pane and a reference in a pane
+// of its own.
+TEST_F(CanvasPublishTest, PictureOfAMergedReferenceAndOneInItsOwnPane) {
+  CHART_PROPERTY daily = main_stock_->GetChartProperty();
+  daily.yaxis.yaxis_format = 1;
+  ASSERT_EQ(canvas_->RequestReference("al2701", daily, 0), 1);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(canvas_->RequestReference("rb2701", daily), 1);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(canvas_->GetStockCount(), 3);
+  for (POSITION pos = canvas_->GetStockList()->GetHeadPosition(); pos;) {
+    auto* stock = static_cast<CStock*>(canvas_->GetStockList()->GetNext(pos));
+    if (stock->IsReferenceStock() && canvas_->GetSubCanvasIndexOfRef(stock->GetReferenceStockNo()) == 0)
+      canvas_->SetRefMerge(stock->GetReferenceStockNo(), 1);
+  }
+  ASSERT_EQ(canvas_->GetSubCanvasCount(), 2);
+  canvas_->RedrawAll();
+  const std::string dir = std::string(SCREENSHOT_DIR) + "/series";
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(), dir + "/reference_merged_and_own_pane.png"));
 }
 
 }  // namespace canvas_series_commands_test

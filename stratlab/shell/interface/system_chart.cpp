@@ -748,7 +748,9 @@ void CSystemChart::SetHideSubCanvas(int, int) {}
 int CSystemChart::GetHideSubCanvas(int) { return 0; }
 void CSystemChart::SetNetWorkCancel(void*) {}
 void CSystemChart::SetMarketInfo(void*) {}
-void CSystemChart::SetModifyRefMerge(int, int) {}
+void CSystemChart::SetModifyRefMerge(int nRef, int bMerge) {
+  if (CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr) canvas->SetRefMerge(nRef, bMerge);
+}
 void CSystemChart::GetRefMerge(int nRef, int& nMerge) {
   if (CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr) canvas->GetRefMerge(nRef, &nMerge);
 }
