@@ -281,6 +281,10 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // *pOut: 1 when the series' price chart has a merge partner in its pane, 0 without a
   // pane; unchanged without the series.
   void GetRefMerge(int nRef, int* pOut);
+  // A reference series for the code in pane nPane (-1 a new one), sharing the price chart's
+  // axis with bShareAxis; its reference number, -1 on a tick or non-candle main chart, an
+  // unknown code or a request that was not queued.
+  int AddRefSeries(const char* lpszCode, int nPane, int bShareAxis);
   // A reference series goes (the main series' number changes nothing).
   void RemoveRefChart(int nRef);
   // The series' price chart takes the record: a changed request asks for the series again

@@ -1,6 +1,8 @@
 // Reference series by number: their pane, hidden state, merge state and removal, and the
 // hidden state of indicators by name.
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/chart_request.h"
+#include "stratengine/ifsystemchart.h"
 #include "stratlab/objects/formulachart.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/basicchart.h"
@@ -133,4 +135,34 @@ void CCanvas::SetRefMerge(int nRef, int bMerge) {
   CHART_PROPERTY record = stock->GetChartProperty();
   record.yaxis.yaxis_format = bMerge ? 3 : 1;
   ApplySeriesProperty(record, stock);
+}
+
+int CCanvas::AddRefSeries(const char* lpszCode, int nPane, int bShareAxis) {
+  if (m_pMainStock == nullptr || lpszCode == nullptr) return -1;
+  const CHART_PROPERTY main = m_pMainStock->GetChartProperty();
+  // References need a candle main chart that is not a tick chart.
+  if (main.request.chartkind != 0 || main.request.bongjugi_kind == 0) return -1;
+  CIFSystemChart* host = GetHost();
+  CODE_INFO info{};
+  if (host == nullptr || host->TivGetCodeInfo(lpszCode, &info) == 0) return -1;
+  CHART_PROPERTY record = main;
+  record.code = info;
+  if (bShareAxis) record.yaxis.yaxis_format = 3;
+  // The series is made when its data arrives, with the smallest free number after those of
+  // the references still waiting.
+  int waiting = 0;
+  for (INT_PTR i = 0; i < m_RefRequests.GetSize(); ++i) {
+    const auto* ref = static_cast<const CHART_REQUEST*>(m_RefRequests[i]);
+    if (ref && ref->series == nullptr && ref->state != CHART_REQUEST_MAIN_SYMBOL && ref->state != CHART_REQUEST_NO_CODE &&
+        ref->state != CHART_REQUEST_FAILED && ref->state != CHART_REQUEST_GIVEN_UP)
+      ++waiting;
+  }
+  const INT_PTR before = m_RefRequests.GetSize();
+  RequestReference(lpszCode, record, nPane);
+  if (m_RefRequests.GetSize() == before) return -1;
+  for (int n = 1; n <= 99; ++n) {
+    if (FindRefStock(n)) continue;
+    if (waiting-- == 0) return n;
+  }
+  return -1;
 }

@@ -443,3 +443,33 @@ TEST_F(CanvasPublishTest, PictureOfAMergedReferenceAndOneInItsOwnPane) {
 }
 
 }  // namespace canvas_series_commands_test
+
+namespace canvas_series_commands_test {
+
+TEST_F(CanvasPublishTest, AReferenceIsAddedOnlyToACandleMainChartThatIsNotATickChart) {
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  EXPECT_EQ(canvas_->AddRefSeries("nosuchcode", -1, 0), -1);
+  SetMainChartKind(1);
+  EXPECT_EQ(canvas_->AddRefSeries("al2701", -1, 0), -1);
+  SetMainChartKind(0);
+  CHART_PROPERTY ticks = main_stock_->GetChartProperty();
+  ticks.request.bongjugi_kind = 0;
+  ticks.request.bongjugi = 10;
+  main_stock_->SetProperty(&ticks);
+  EXPECT_EQ(canvas_->AddRefSeries("al2701", -1, 0), -1);
+  EXPECT_TRUE(host_.pending.empty());
+  ticks.request.bongjugi_kind = 4;
+  ticks.request.bongjugi = 1;
+  main_stock_->SetProperty(&ticks);
+
+  const int ref = canvas_->AddRefSeries("al2701", -1, 1);
+  EXPECT_GT(ref, 0);
+  EXPECT_FALSE(host_.pending.empty());
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  CStock* reference = canvas_->FindRefStock(ref);
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(reference->GetChartProperty().yaxis.yaxis_format & 0x0F, 3);
+  EXPECT_EQ(canvas_->GetSubCanvasIndexOfRef(ref), 1);
+}
+
+}  // namespace canvas_series_commands_test
