@@ -285,6 +285,11 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // axis with bShareAxis; its reference number, -1 on a tick or non-candle main chart, an
   // unknown code or a request that was not queued.
   int AddRefSeries(const char* lpszCode, int nPane, int bShareAxis);
+  // Command 26023: every reference series goes after the questions (36005 once when the
+  // main series has formula objects, else 36004 for each reference holding data).
+  afx_msg void OnCommandDeleteAllRefs();
+  // Command 26024: the selected reference chart takes the host's selected item.
+  afx_msg void OnCommandChangeRefChart();
   // A reference series goes (the main series' number changes nothing).
   void RemoveRefChart(int nRef);
   // The series' price chart takes the record: a changed request asks for the series again

@@ -3,6 +3,7 @@
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/canvas/chart_request.h"
 #include "stratengine/ifsystemchart.h"
+#include "legacykit.h"
 #include "stratlab/objects/formulachart.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/basicchart.h"
@@ -165,4 +166,61 @@ int CCanvas::AddRefSeries(const char* lpszCode, int nPane, int bShareAxis) {
     if (waiting-- == 0) return n;
   }
   return -1;
+}
+
+namespace {
+constexpr UINT kAskDeleteReferenceTools = 36004;
+constexpr UINT kAskDeleteReferenceFormulas = 36005;
+constexpr UINT kQuestionStyle = MB_YESNO | MB_ICONQUESTION;
+}  // namespace
+
+void CCanvas::OnCommandDeleteAllRefs() {
+  CPtrArray references;
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+    auto* stock = static_cast<CStock*>(m_StockList.GetNext(pos));
+    if (stock != m_pMainStock && stock->IsReferenceStock()) references.Add(stock);
+  }
+  if (references.GetSize() == 0) return;
+  const bool mainHasFormulas = m_pMainStock && !m_pMainStock->GetFormulaChartObjectList()->IsEmpty();
+  if (mainHasFormulas) {
+    if (legacykit::ScreenMsgBox(4, kAskDeleteReferenceFormulas, this, kQuestionStyle) != IDYES) return;
+  } else {
+    for (INT_PTR i = 0; i < references.GetSize(); ++i)
+      if (static_cast<CStock*>(references[i])->GetMainStockDataCount() > 0 &&
+          legacykit::ScreenMsgBox(4, kAskDeleteReferenceTools, this, kQuestionStyle) != IDYES)
+        return;
+  }
+  CString codes;
+  for (INT_PTR i = 0; i < references.GetSize(); ++i) {
+    auto* stock = static_cast<CStock*>(references[i]);
+    const CString code = stock->GetFullCode();
+    RemoveRefCodeInThread2(code, stock->GetReferenceStockNo());
+    codes += code;
+    RemoveStock(stock);
+  }
+  SetCodeForAutoUpdate("", 255, codes);
+  if (m_pMainStock) m_pMainStock->ReloadAllFormulas();
+  MergeTimeAxis();
+  m_pXPoint->ScrollToEnd();
+  RedrawAll();
+  BuildSeriesInfoText();
+  SetRecalcFlag(1);
+}
+
+void CCanvas::OnCommandChangeRefChart() {
+  auto* chart = dynamic_cast<CBasicChart*>(m_pSelectObject);
+  CStock* stock = chart ? chart->GetStock() : nullptr;
+  CIFSystemChart* host = GetHost();
+  if (stock == nullptr || stock == m_pMainStock || GetViewWnd() == nullptr || host == nullptr) return;
+  CString code;
+  host->TivGetCodeSelect(code, 0);
+  code.Trim();
+  CODE_INFO info{};
+  if (code.IsEmpty() || host->TivGetCodeInfo(code, &info) == 0) return;
+  CHART_PROPERTY record = stock->GetChartProperty();
+  record.code = info;
+  if (!AddReferenceFromObject(code, &record, chart)) return;
+  CheckTimeZone(&info, 1, stock);
+  SetRecalcFlag(1);
+  SendRequestData();
 }

@@ -473,3 +473,68 @@ TEST_F(CanvasPublishTest, AReferenceIsAddedOnlyToACandleMainChartThatIsNotATickC
 }
 
 }  // namespace canvas_series_commands_test
+
+namespace canvas_series_commands_test {
+
+class CanvasReferencesTest : public charttests::LoadedCanvasTest {
+ protected:
+  // Two references in panes of their own, loaded.
+  void AddTwoReferences() {
+    CHART_PROPERTY daily = main_stock_->GetChartProperty();
+    ASSERT_EQ(canvas_->RequestReference("al2701", daily), 1);
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+    ASSERT_EQ(canvas_->RequestReference("rb2701", daily), 1);
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+    ASSERT_EQ(canvas_->GetStockCount(), 3);
+  }
+};
+
+TEST_F(CanvasReferencesTest, DeletingAllReferencesAsksForEachOneHoldingDataOrOnceForFormulas) {
+  AddTwoReferences();
+  const std::string tools = legacykit::LoadResString(36004).GetString();
+  main_.answer = IDNO;
+  canvas_->SendMessage(WM_COMMAND, 26023, 0);
+  EXPECT_EQ(main_.texts, std::vector<std::string>{tools});
+  EXPECT_EQ(canvas_->GetStockCount(), 3);
+
+  main_.answer = IDYES;
+  main_.texts.clear();
+  canvas_->SendMessage(WM_COMMAND, 26023, 0);
+  EXPECT_EQ(main_.texts, (std::vector<std::string>{tools, tools}));
+  EXPECT_EQ(canvas_->GetStockCount(), 1);
+  EXPECT_EQ(canvas_->GetMainStock(), main_stock_);
+
+  AddTwoReferences();
+  _FORMULA_BASICINFO ma;
+  ma.name = "MA";
+  ma.kind = 1;
+  ma.path = "C:\\F\\MA.qid";
+  ASSERT_NE(main_stock_->AddFormulaChart(FORMULA_OBJECT_INDICATOR, nullptr, price_pane_, &ma, 0, nullptr, 0, '1'),
+            nullptr);
+  main_.texts.clear();
+  canvas_->SendMessage(WM_COMMAND, 26023, 0);
+  EXPECT_EQ(main_.texts, std::vector<std::string>{std::string(legacykit::LoadResString(36005).GetString())});
+  EXPECT_EQ(canvas_->GetStockCount(), 1);
+  main_stock_->RemoveAllFormulaCharts();
+}
+
+TEST_F(CanvasReferencesTest, TheSelectedReferenceTakesTheHostsSelectedItem) {
+  CHART_PROPERTY daily = main_stock_->GetChartProperty();
+  ASSERT_EQ(canvas_->RequestReference("al2701", daily), 1);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(canvas_->GetStockCount(), 2);
+  auto* reference = static_cast<CStock*>(canvas_->GetStockList()->GetTail());
+  ASSERT_TRUE(reference->IsReferenceStock());
+  host_.selectedCode = "rb2701";
+  canvas_->SetSelectObject(main_stock_->GetPriceChart());
+  canvas_->SendMessage(WM_COMMAND, 26024, 0);  // the main chart: nothing
+  EXPECT_TRUE(host_.pending.empty());
+  canvas_->SetSelectObject(reference->GetPriceChart());
+  canvas_->SendMessage(WM_COMMAND, 26024, 0);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  EXPECT_EQ(canvas_->GetStockCount(), 2);
+  EXPECT_EQ(std::string(reference->GetFullCode().Trim().GetString()), "rb2701");
+  canvas_->SetSelectObject(nullptr);
+}
+
+}  // namespace canvas_series_commands_test
