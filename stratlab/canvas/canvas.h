@@ -285,6 +285,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // axis with bShareAxis; its reference number, -1 on a tick or non-candle main chart, an
   // unknown code or a request that was not queued.
   int AddRefSeries(const char* lpszCode, int nPane, int bShareAxis);
+  // Every series is asked for again in its place: -1 without a main series or, unless
+  // bForce, when the main period is not minutes; else what the send answered.
+  int RerequestAllSeries(int bForce);
   // Command 26023: every reference series goes after the questions (36005 once when the
   // main series has formula objects, else 36004 for each reference holding data).
   afx_msg void OnCommandDeleteAllRefs();

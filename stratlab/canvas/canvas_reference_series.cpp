@@ -224,3 +224,23 @@ void CCanvas::OnCommandChangeRefChart() {
   SetRecalcFlag(1);
   SendRequestData();
 }
+
+int CCanvas::RerequestAllSeries(int bForce) {
+  if (m_pMainStock == nullptr) return -1;
+  const CHART_PROPERTY main = m_pMainStock->GetChartProperty();
+  if (!bForce && main.request.bongjugi_kind != 1) return -1;
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+    auto* stock = static_cast<CStock*>(m_StockList.GetNext(pos));
+    if (stock == m_pMainStock) continue;
+    CChartObject* chart = stock->GetPriceChart();
+    const int pane = chart && chart->GetSubCanvas() ? GetSubCanvasIndex(chart->GetSubCanvas()) : -1;
+    const CHART_PROPERTY record = stock->GetChartProperty();
+    AddReferenceRequest(stock->GetFullCode(), &record, pane, stock);
+  }
+  StoreMainRequest(main);
+  SetThreadRefChart(CString());
+  SetThreadMainChart(GetMainFullCode(), main.request.bongjugi_kind, nullptr);
+  SetRecalcFlag(1);
+  m_nMainReqStatus = 0;
+  return SendRequestData();
+}

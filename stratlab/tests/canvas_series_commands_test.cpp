@@ -538,3 +538,26 @@ TEST_F(CanvasReferencesTest, TheSelectedReferenceTakesTheHostsSelectedItem) {
 }
 
 }  // namespace canvas_series_commands_test
+
+namespace canvas_series_commands_test {
+
+TEST_F(CanvasReferencesTest, EverySeriesIsAskedForAgainInItsPlace) {
+  CHART_PROPERTY daily = main_stock_->GetChartProperty();
+  ASSERT_EQ(canvas_->RequestReference("al2701", daily), 1);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(canvas_->GetStockCount(), 2);
+  auto* reference = static_cast<CStock*>(canvas_->GetStockList()->GetTail());
+  EXPECT_EQ(canvas_->RerequestAllSeries(0), -1);  // days: only when forced
+  EXPECT_TRUE(host_.pending.empty());
+  const size_t before = host_.requests.size();
+  EXPECT_GE(canvas_->RerequestAllSeries(1), 0);
+  EXPECT_GT(host_.requests.size(), before);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  EXPECT_GE(host_.requests.size(), before + 2);  // the main series and the reference
+  EXPECT_EQ(canvas_->GetStockCount(), 2);
+  EXPECT_EQ(canvas_->GetMainStock(), main_stock_);
+  EXPECT_EQ(canvas_->GetStockList()->GetTail(), reference);
+  EXPECT_EQ(reference->GetPriceChart()->GetSubCanvas(), canvas_->GetSubCanvasAt(1));
+}
+
+}  // namespace canvas_series_commands_test
