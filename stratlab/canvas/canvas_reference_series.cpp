@@ -154,8 +154,9 @@ int CCanvas::AddRefSeries(const char* lpszCode, int nPane, int bShareAxis) {
   int waiting = 0;
   for (INT_PTR i = 0; i < m_RefRequests.GetSize(); ++i) {
     const auto* ref = static_cast<const CHART_REQUEST*>(m_RefRequests[i]);
-    if (ref && ref->series == nullptr && ref->state != CHART_REQUEST_MAIN_SYMBOL && ref->state != CHART_REQUEST_NO_CODE &&
-        ref->state != CHART_REQUEST_FAILED && ref->state != CHART_REQUEST_GIVEN_UP)
+    if (ref && ref->series == nullptr && ref->state != CHART_REQUEST_MAIN_SYMBOL &&
+        ref->state != CHART_REQUEST_NO_CODE && ref->state != CHART_REQUEST_FAILED &&
+        ref->state != CHART_REQUEST_GIVEN_UP)
       ++waiting;
   }
   const INT_PTR before = m_RefRequests.GetSize();

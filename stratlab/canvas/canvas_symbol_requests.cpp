@@ -290,7 +290,8 @@ BOOL CCanvas::OnCommandPeriodKind(UINT nID) {
   if (kind < 0 || m_pFrame == nullptr || m_pMainStock == nullptr) return FALSE;
   int value = m_pMainStock->GetChartProperty().request.bongjugi;
   // Without the tool bar's value the current one stays.
-  if (kind == 1) value = m_pFrame->GetToolBarMinutePeriod() > 0 ? m_pFrame->GetToolBarMinutePeriod() : std::max(1, value / 60);
+  if (kind == 1)
+    value = m_pFrame->GetToolBarMinutePeriod() > 0 ? m_pFrame->GetToolBarMinutePeriod() : std::max(1, value / 60);
   if (kind == 0 && m_pFrame->GetToolBarTickPeriod() > 0) value = m_pFrame->GetToolBarTickPeriod();
   int changed = 0;
   if (m_pFrame->GetApplyToAll()) {

@@ -19,7 +19,8 @@ using charttests::LoadedCanvasTest;
 
 class Listener : public CCanvasUpdateListener {
  public:
-  explicit Listener(std::vector<std::string>* pLog = nullptr, const char* lpszName = "") : log_(pLog), name_(lpszName) {}
+  explicit Listener(std::vector<std::string>* pLog = nullptr, const char* lpszName = "")
+      : log_(pLog), name_(lpszName) {}
   int ready = 0, destroyed = 0;
   IExportChart* given = nullptr;
   void OnDataReady(int nKind, IExportChart* pExport) override {
@@ -199,9 +200,6 @@ TEST_F(CanvasDataExportTest, ADestroyedCanvasTellsEachListenerOnceInOrder) {
   EXPECT_EQ(second.destroyed, 1);
 }
 
-}  // namespace canvas_data_export_test
-
-namespace canvas_data_export_test {
 
 // The item name and tip messages cut their text to the buffer on a character boundary and
 // always end it with a zero.
@@ -220,8 +218,9 @@ TEST_F(CanvasDataExportTest, TheNameMessagesEndTheBufferWithAZeroAfterAWholeChar
   for (size_t size = 1; size <= name.size() + 2; ++size) {
     SCOPED_TRACE(size);
     std::vector<char> buffer(size, 'x');
-    EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_GET_NAME, reinterpret_cast<WPARAM>(buffer.data()), static_cast<LPARAM>(size)),
-              1);
+    EXPECT_EQ(
+        canvas_->SendMessage(WM_CANVAS_GET_NAME, reinterpret_cast<WPARAM>(buffer.data()), static_cast<LPARAM>(size)),
+        1);
     EXPECT_EQ(buffer[size - 1], '\0');
     const std::string got(buffer.data());
     size_t expected = 0;
@@ -235,9 +234,6 @@ TEST_F(CanvasDataExportTest, TheNameMessagesEndTheBufferWithAZeroAfterAWholeChar
   EXPECT_EQ(tip[2], '\0');
 }
 
-}  // namespace canvas_data_export_test
-
-namespace canvas_data_export_test {
 
 TEST_F(CanvasDataExportTest, ConnectedListenersAreAskedAboutBeforeTheMainChartGoes) {
   main_.answer = IDNO;

@@ -1,4 +1,6 @@
-// The canvas's main series shown on the frame's tool bar and told to the host.
+// The canvas's series commands: the main series shown on the frame's tool bar and told to the
+// host, the session start bar time, request ranges, chart types, periods and the other-item
+// command, and reference series by number.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -103,9 +105,6 @@ TEST_F(CanvasPublishTest, TheFirstBarOfASessionStartsAtTheSessionOnWholePeriods)
   }
 }
 
-}  // namespace canvas_series_commands_test
-
-namespace canvas_series_commands_test {
 
 // The request range and host-list value of the main series change its record and request it
 // again only when they change something.
@@ -152,9 +151,6 @@ TEST_F(CanvasPublishTest, RequestRangesAndTheListValueRequestAgainOnlyOnAChange)
   canvas_->CheckOut(&listener);
 }
 
-}  // namespace canvas_series_commands_test
-
-namespace canvas_series_commands_test {
 
 TEST_F(CanvasPublishTest, ChartTypeCommandsChangeTheirFieldAndAnEqualRecordDoesNothing) {
   auto record = [this] { return main_stock_->GetChartProperty(); };
@@ -190,9 +186,6 @@ TEST_F(CanvasPublishTest, ChartTypeCommandsChangeTheirFieldAndAnEqualRecordDoesN
   EXPECT_EQ(record().yaxis.yaxis_away, 0);
 }
 
-}  // namespace canvas_series_commands_test
-
-namespace canvas_series_commands_test {
 
 TEST_F(CanvasPublishTest, PeriodChangesStoreTheirKindAndValueAndAnUnchangedOneShowsTheRequestAgain) {
   auto record = [this] { return main_stock_->GetChartProperty().request; };
@@ -280,9 +273,6 @@ TEST_F(CanvasPublishTest, WithAReferenceSeriesTicksAreRefusedOrDisabledAndTheFix
   canvas_->GetCanvasPropertyP()->etc.UseFixAxis = 0;
 }
 
-}  // namespace canvas_series_commands_test
-
-namespace canvas_series_commands_test {
 
 TEST_F(CanvasPublishTest, TheOtherItemCommandTakesTheHostsSelectionOnCandleChartsOnly) {
   auto enabled = [this] {
@@ -320,9 +310,6 @@ TEST_F(CanvasPublishTest, TheOtherItemCommandTakesTheHostsSelectionOnCandleChart
   EXPECT_TRUE(host_.pending.empty());
 }
 
-}  // namespace canvas_series_commands_test
-
-namespace canvas_series_commands_test {
 
 TEST_F(CanvasPublishTest, AReferenceSeriesIsFoundHiddenAndRemovedByItsNumber) {
   CHART_PROPERTY daily = main_stock_->GetChartProperty();
@@ -383,9 +370,6 @@ TEST_F(CanvasPublishTest, IndicatorsAreHiddenByNameWithoutRegardToCase) {
   main_stock_->RemoveAllFormulaCharts();
 }
 
-}  // namespace canvas_series_commands_test
-
-namespace canvas_series_commands_test {
 
 TEST_F(CanvasPublishTest, AReferenceInTheMainPaneMergesAndUnmerges) {
   CHART_PROPERTY daily = main_stock_->GetChartProperty();
@@ -416,9 +400,6 @@ TEST_F(CanvasPublishTest, AReferenceInTheMainPaneMergesAndUnmerges) {
   EXPECT_TRUE(host_.pending.empty());
 }
 
-}  // namespace canvas_series_commands_test
-
-namespace canvas_series_commands_test {
 
 // A picture: the main series with a merged reference in its pane and a reference in a pane
 // of its own.
@@ -439,12 +420,10 @@ TEST_F(CanvasPublishTest, PictureOfAMergedReferenceAndOneInItsOwnPane) {
   canvas_->RedrawAll();
   const std::string dir = std::string(SCREENSHOT_DIR) + "/series";
   std::filesystem::create_directories(dir);
-  EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(), dir + "/reference_merged_and_own_pane.png"));
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(),
+                                                 dir + "/reference_merged_and_own_pane.png"));
 }
 
-}  // namespace canvas_series_commands_test
-
-namespace canvas_series_commands_test {
 
 TEST_F(CanvasPublishTest, AReferenceIsAddedOnlyToACandleMainChartThatIsNotATickChart) {
   for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
@@ -472,9 +451,6 @@ TEST_F(CanvasPublishTest, AReferenceIsAddedOnlyToACandleMainChartThatIsNotATickC
   EXPECT_EQ(canvas_->GetSubCanvasIndexOfRef(ref), 1);
 }
 
-}  // namespace canvas_series_commands_test
-
-namespace canvas_series_commands_test {
 
 class CanvasReferencesTest : public charttests::LoadedCanvasTest {
  protected:
@@ -537,9 +513,6 @@ TEST_F(CanvasReferencesTest, TheSelectedReferenceTakesTheHostsSelectedItem) {
   canvas_->SetSelectObject(nullptr);
 }
 
-}  // namespace canvas_series_commands_test
-
-namespace canvas_series_commands_test {
 
 TEST_F(CanvasReferencesTest, EverySeriesIsAskedForAgainInItsPlace) {
   CHART_PROPERTY daily = main_stock_->GetChartProperty();
