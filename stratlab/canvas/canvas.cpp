@@ -28,6 +28,7 @@ constexpr char kCanvasClass[] = "CanvasWnd";
 }
 
 BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
+  ON_WM_NCHITTEST()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_CREATE()
@@ -95,6 +96,18 @@ BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
   ON_COMMAND(ID_HELP_ASSIST_CHART, &CCanvas::OnHelpAssistChart)
   // Pointer, keys, scrolling and the selection's commands.
   ON_UPDATE_COMMAND_UI_RANGE(ID_SCROLL_ZOOM, ID_SCROLL_ZOOM_BACK, &CCanvas::OnUpdateScrollCommand)
+  ON_COMMAND(8113, &CCanvas::OnCommandOtherItem)
+  ON_UPDATE_COMMAND_UI(8113, &CCanvas::OnUpdateOtherItem)
+  ON_COMMAND_EX_RANGE(8109, 8110, &CCanvas::OnCommandPeriodKind)
+  ON_UPDATE_COMMAND_UI_RANGE(8109, 8110, &CCanvas::OnUpdatePeriodKind)
+  ON_COMMAND_EX_RANGE(8214, 8215, &CCanvas::OnCommandPeriodKind)
+  ON_UPDATE_COMMAND_UI_RANGE(8214, 8215, &CCanvas::OnUpdatePeriodKind)
+  ON_COMMAND_EX_RANGE(8227, 8229, &CCanvas::OnCommandPeriodKind)
+  ON_UPDATE_COMMAND_UI_RANGE(8227, 8229, &CCanvas::OnUpdatePeriodKind)
+  ON_COMMAND_RANGE(ID_CHART_VOLUME_BY_PRICE, ID_CHART_POSITION, &CCanvas::OnToggleChartType)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_CHART_VOLUME_BY_PRICE, ID_CHART_POSITION, &CCanvas::OnUpdateChartTypeCmd)
+  ON_COMMAND_RANGE(ID_CHART_LOG_AXIS, ID_CHART_LOG_AXIS, &CCanvas::OnToggleChartType)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_CHART_LOG_AXIS, ID_CHART_LOG_AXIS, &CCanvas::OnUpdateChartTypeCmd)
   ON_UPDATE_COMMAND_UI_RANGE(ID_SCROLL_FEWER_BARS, ID_SCROLL_MORE_BARS, &CCanvas::OnUpdateScrollCommand)
   ON_COMMAND_RANGE(33059, 33066, &CCanvas::OnAutoScrollSpeed)
   ON_WM_MOUSEWHEEL()
@@ -104,6 +117,8 @@ BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
   ON_WM_MOUSEMOVE()
   ON_WM_KEYDOWN()
   ON_COMMAND(26002, &CCanvas::OnDeleteBasicChart)
+  ON_COMMAND(26023, &CCanvas::OnCommandDeleteAllRefs)
+  ON_COMMAND(26024, &CCanvas::OnCommandChangeRefChart)
   ON_COMMAND(26007, &CCanvas::OnCanvasSettings)
   ON_COMMAND(26015, &CCanvas::OnDeleteFormulaObject)
   ON_COMMAND(26026, &CCanvas::OnDeleteFormulaObject)
@@ -271,7 +286,8 @@ BOOL CCanvas::CreateWnd(CWnd* pParentView, CStratlabChart* pFrame, CIFSystemChar
   if (pFrame) CChartPropertySheet::ReadProperty(m_ChartProperty, pFrame->GetChartMode() == 1 ? 1 : -1);
   CRect rect(0, 0, 0, 0);
   if (pParentView && pParentView->GetSafeHwnd()) pParentView->GetClientRect(&rect);
-  if (!CWnd::Create(kCanvasClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, pParentView, nID)) return FALSE;
+  if (!CWnd::Create(kCanvasClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, rect, pParentView, nID))
+    return FALSE;
   SetMasterIF(pHost);
   CreateCanvasFont();
   try {
@@ -478,6 +494,9 @@ void CCanvas::SetCanvasProperty(const CANVAS_PROPERTY& property) {
   const bool spacingChanged = property.etc.BarSpace != m_CanvasProperty.etc.BarSpace;
   m_CanvasProperty = property;
   if (spacingChanged) m_pXPoint->SetBarSpacing(property.etc.BarSpace);
+  // The view's border and bars follow the scroll-bar mode.
+  if (CCanvasViewWnd* view = GetViewWnd(); view && view->GetBorderMode() != property.etc.HScrollViewMode)
+    view->SetBorderMode(property.etc.HScrollViewMode);
   RedrawAll();
 }
 
@@ -530,7 +549,15 @@ LRESULT CopyCut(WPARAM wParam, LPARAM lParam, const CString& text) {
   const auto size = static_cast<size_t>(lParam);
   if (buffer == nullptr || lParam <= 0) return 1;
   std::memset(buffer, 0, size);
-  std::memcpy(buffer, static_cast<LPCSTR>(text), std::min(size - 1, static_cast<size_t>(text.GetLength())));
+  // At most size - 1 bytes, ending after a whole character: the buffer always ends in a zero.
+  const char* source = text;
+  size_t end = 0;
+  while (source[end] != '\0') {
+    const size_t step = static_cast<size_t>(::CharNextExA(CP_ACP, source + end, 0) - (source + end));
+    if (step == 0 || end + step > size - 1) break;
+    end += step;
+  }
+  std::memcpy(buffer, source, end);
   return 1;
 }
 }  // namespace

@@ -26,6 +26,7 @@ class CSubCanvas;
 class CXAxis;
 class CXPoint;
 struct XPOINT_SESSION;
+struct DATA_OBJECT;
 class CFormulaChart;
 class CSystem;
 class CToolObject;
@@ -110,6 +111,10 @@ struct CANVAS_SYSTEM_LOG_NOTICE {
 class STRATLAB_API CCanvasUpdateListener {
  public:
   virtual ~CCanvasUpdateListener();
+  // At registration when the canvas can export and after each load of new data (nKind 1).
+  virtual void OnDataReady(int nKind, IExportChart* pExport);
+  // The canvas window goes; its interface must not be used afterwards.
+  virtual void OnCanvasDestroyed();
   virtual void OnRealTimeState(int bRunning, void* pState);
   virtual void OnSignal(const CANVAS_SIGNAL_NOTICE& notice);
   virtual void OnOpenSignals(CPtrArray* pSignals);
@@ -260,6 +265,73 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   virtual CXAxis* NewXAxis();
   // Series, panes, axes and tools go; safe to call twice.
   void FreeCanvasObjects();
+
+  // ---- Reference series by number (canvas_reference_series.cpp) ----
+ public:
+  // The series with the reference number (0 the main series), or null.
+  CStock* FindRefStock(int nRef);
+  // The pane index of the series' price chart; -1 without one.
+  int GetSubCanvasIndexOfRef(int nRef);
+  // The hidden state of the series' price chart: 1 done, 0 without the series or its chart.
+  int SetHideBasicChart(int nRef, int bHide);
+  int GetHideBasicChart(int nRef);
+  // Every indicator named so (case ignored): 1 when any matched; 1 when one is hidden.
+  int SetHideIndicator(const char* lpszName, int bHide);
+  int GetHideIndicator(const char* lpszName);
+  // *pOut: 1 when the series' price chart has a merge partner in its pane, 0 without a
+  // pane; unchanged without the series.
+  void GetRefMerge(int nRef, int* pOut);
+  // A reference series for the code in pane nPane (-1 a new one), sharing the price chart's
+  // axis with bShareAxis; its reference number, -1 on a tick or non-candle main chart, an
+  // unknown code or a request that was not queued.
+  int AddRefSeries(const char* lpszCode, int nPane, int bShareAxis);
+  // Every series is asked for again in its place: -1 without a main series or, unless
+  // bForce, when the main period is not minutes; else what the send answered.
+  int RerequestAllSeries(int bForce);
+  // Command 26023: every reference series goes after the questions (36005 once when the
+  // main series has formula objects, else 36004 for each reference holding data).
+  afx_msg void OnCommandDeleteAllRefs();
+  // Command 26024: the selected reference chart takes the host's selected item.
+  afx_msg void OnCommandChangeRefChart();
+  // A reference series goes (the main series' number changes nothing).
+  void RemoveRefChart(int nRef);
+  // The series' price chart takes the record: a changed request asks for the series again
+  // (the main series after confirmation), else the canvas redraws; 0 when nothing was done.
+  int ApplySeriesProperty(CHART_PROPERTY record, CStock* pSeries);
+  // A reference series shares the main price chart's axis (y-axis format 3) or has its own
+  // range again (1).
+  void SetRefMerge(int nRef, int bMerge);
+
+  // ---- The data export interface (canvas_data_export.cpp) ----
+ public:
+  // Not loading a form and not waiting for a response.
+  int CanExportData();
+  // Series numbers count from 1 (the main series); reads without a value answer
+  // kExportNoValue, -1, 0 or an empty text, on a candle main chart only.
+  double GetClose(int nSeries, int nBarsAgo) override;
+  double GetHigh(int nSeries, int nBarsAgo) override;
+  double GetIndicatorValue(const char* lpszName, int nPlot, int nBarsAgo) override;
+  CString GetFullCode(int nSeries) override;
+  double GetLow(int nSeries, int nBarsAgo) override;
+  double GetValue48(int nSeries, int nBarsAgo) override;
+  double GetOpen(int nSeries, int nBarsAgo) override;
+  double GetValue56(int nSeries, int nBarsAgo) override;
+  double GetPaintBarValue(const char* lpszName, int nPlot, int nBarsAgo) override;
+  int GetDate(int nSeries, int nBarsAgo) override;
+  double GetShowMeValue(const char* lpszName, int nPlot, int nBarsAgo) override;
+  int GetTime(int nSeries, int nBarsAgo) override;
+  double GetVolume(int nSeries, int nBarsAgo) override;
+  void CheckOut(CCanvasUpdateListener* pListener) override;
+  int GetOpenContract() override;
+  void CopySignalSequence(CPtrArray* pSignals) override;
+  // Series n: the main series for 1, else the one with reference number n - 1.
+  CStock* FindSeriesByNumber(int nSeries);
+
+ private:
+  int CanExportMainKind();
+  const DATA_OBJECT* FindExportBar(int nSeries, int nBarsAgo);
+  double ExportBarField(int nSeries, int nBarsAgo, double DATA_OBJECT::*pField);
+  double ExportPlotValue(int nKind, const char* lpszName, int nPlot, int nBarsAgo);
 
   // ---- Drag and drop (canvas_drag_drop.cpp) ----
  public:
@@ -674,6 +746,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // 1 when the strategy may go: it runs in test mode, or the user agreed (its notices are
   // then switched off and its traded amounts forgotten); 0 when declined.
   int ConfirmStrategyRemoval(CSystem* pSystem);
+  // The view's command 8112: after the user agrees to lose the chart, the frame removes the
+  // canvas and its view's area.
+  void OnCommandCloseArea();
 
  protected:
   afx_msg void OnEditSelectedObject();
@@ -1183,6 +1258,13 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // once, and the first one redraws the canvas.
   void AddUpdateListener(CCanvasUpdateListener* pListener);
   void RemoveUpdateListener(CCanvasUpdateListener* pListener);
+  int HasUpdateListeners() const { return m_UpdateListeners.GetSize() > 0 ? 1 : 0; }
+  // 1 without listeners, else when the user agrees to disturb them (string 8010).
+  int ConfirmWithListeners();
+  // Every listener in order: new data is loaded (OnDataReady), the window goes
+  // (OnCanvasDestroyed, then the list is emptied).
+  void NotifyListenersDataReady();
+  void NotifyListenersDestroyed();
   int GetUpdateListenerCount() const { return static_cast<int>(m_UpdateListeners.GetSize()); }
   static CANVAS_SIGNAL_NOTICE MakeSignalNotice(const EXPORT_SIGNAL_INFO& signal);
   // The host first, then (on time-bar charts only) every listener in order.
@@ -1269,6 +1351,45 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int RequestReferenceAgain(CStock* pSeries, CHART_PROPERTY* pProperty);
   // The engine asks for one series' data again.
   void SetUpdateReload(void* pData) override;
+  // The frame shows the main code and period (the record's when given) on its tool bar and
+  // tells the host: nothing with bOnlyIfActive set while this is not the frame's active
+  // canvas, nor without a code; 1 when shown.
+  int PublishSeriesToHost(int bOnlyIfActive, CHART_PROPERTY* pProperty);
+  // The engine's bar time for the first bar of a trading session (pHours a _MARKET_SESSION):
+  // the session start on time's date, moved on by whole periods up to time; time itself for
+  // ticks and kinds 6 to 8; 0 unless previous and time lie on both sides of the start.
+  LONGLONG CheckRearMarket(LONGLONG llPrevious, LONGLONG llTime, int nPeriodKind, int nSeconds, void* pHours) override;
+  // The main series requests the last nCount units, the bars from nStart to nEnd (yyyymmdd)
+  // or the host-list value: 0 without a main series, when the record holds them already or
+  // when the change is not confirmed; else the series is requested again and 1.
+  int RequestMainByCount(int nCount);
+  int RequestMainByDate(int nStart, int nEnd);
+  int ChangeMainMarketKind(int nValue);
+  // Chart-type commands of the main series: 33219 volume by price, 33220 the position chart,
+  // 33223 the logarithmic value axis, set to nValue; an unchanged record changes nothing,
+  // else the price chart takes it and the canvas redraws when it changed something.
+  enum : UINT { ID_CHART_VOLUME_BY_PRICE = 33219, ID_CHART_POSITION = 33220, ID_CHART_LOG_AXIS = 33223 };
+  void OnChartTypeCommand(UINT nID, int nValue);
+  // Enabled with a main series, checked with the command's field.
+  void OnUpdateChartTypeCmd(CCmdUI* pCmdUI);
+  afx_msg void OnToggleChartType(UINT nID);
+  // Period commands 8214 day, 8215 week, 8227 month, 8228 and 8109 minute (the tool bar's
+  // minutes), 8229 and 8110 tick (its ticks): the frame's canvases (all with apply-to-all)
+  // change their period; when nothing changed the request is shown again. TRUE: handled.
+  afx_msg BOOL OnCommandPeriodKind(UINT nID);
+  afx_msg void OnUpdatePeriodKind(CCmdUI* pCmdUI);
+  // The main period becomes the kind and value (minutes for kind 1): 0 when the canvas holds
+  // no series, is busy, refuses (a message was shown), nothing changed or the change is not
+  // confirmed; else the series is requested again and 1.
+  int ChangeMainPeriodKind(int nKind, int nValue);
+  // Command 8113: the host's selected item becomes the main item (candle charts without the
+  // bar styles 6 to 8; else string 50001). Disabled at 100 series, without a main series,
+  // on other chart kinds, while optimising and waiting, and on ticks below 10 (or any tick
+  // with host flag 0x200000).
+  afx_msg void OnCommandOtherItem();
+  afx_msg void OnUpdateOtherItem(CCmdUI* pCmdUI);
+  // The main request on the frame's tool bar and to the host.
+  void ShowMainRequest(const CHART_PROPERTY& record);
 
  protected:
   // The main request record takes the record; the main series holds it too.
@@ -1407,11 +1528,15 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void QueryCloseWnd() override;
   // Message 2024 passed on by the frame; the canvas has nothing to release yet.
   LRESULT OnChartMessage2024(WPARAM wParam, LPARAM lParam);
+  // The data window and the report windows show this canvas (report flags 3 or 9).
+  void LinkReportWindows(int nFlags);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
+  // Inside a view the pointer goes to the view, which hands it on.
+  afx_msg LRESULT OnNcHitTest(CPoint point);
   afx_msg LRESULT OnEndRequest(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRemainAmount(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnMaxAmount(WPARAM wParam, LPARAM lParam);

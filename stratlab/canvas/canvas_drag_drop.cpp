@@ -87,8 +87,8 @@ CString GridRecordCode(const TIV_DRAG_RECORD* pRecord) {
 
 // ---- The view's drop target ---------------------------------------------------------------------
 
-// Registered on the canvas view: drags over the view reach its canvas in the canvas's own
-// client coordinates.
+// Registered on the canvas view: drags over a view with a canvas reach the canvas in the
+// canvas's own client coordinates; an empty view takes item codes and makes its canvas.
 class CCanvasDropTarget : public legacykit::CTivOleDragDropTargetBase {
  public:
   explicit CCanvasDropTarget(CCanvasViewWnd* pView) : m_pView(pView) {}
@@ -97,16 +97,43 @@ class CCanvasDropTarget : public legacykit::CTivOleDragDropTargetBase {
     return OnDragOver(pWnd, pDataObject, dwKeyState, point);
   }
   DROPEFFECT OnDragOver(CWnd*, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override {
-    CCanvas* canvas = CanvasPoint(&point);
-    if (canvas == nullptr) return DROPEFFECT_NONE;
-    return static_cast<DROPEFFECT>(canvas->OnDragOver(pDataObject, dwKeyState, point.x, point.y));
+    if (CCanvas* canvas = CanvasPoint(&point)) {
+      if (canvas->GetResponseWaitMode() != 0) return DROPEFFECT_NONE;
+      return static_cast<DROPEFFECT>(canvas->OnDragOver(pDataObject, dwKeyState, point.x, point.y));
+    }
+    if (!EmptyViewAccepts(pDataObject)) return DROPEFFECT_NONE;
+    HINSTANCE library = legacykit::TIV_AFX_DATA::GetData().hResourceDll;
+    if (HCURSOR cursor = library ? ::LoadCursor(library, MAKEINTRESOURCE(CCanvas::DROP_CURSOR_NEW_PANE)) : nullptr)
+      ::SetCursor(cursor);
+    return DROPEFFECT_COPY;
   }
   BOOL OnDrop(CWnd*, COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override {
-    CCanvas* canvas = CanvasPoint(&point);
-    return canvas && canvas->OnDrop(pDataObject, dropEffect, point.x, point.y) ? TRUE : FALSE;
+    if (CCanvas* canvas = CanvasPoint(&point))
+      return canvas->OnDrop(pDataObject, dropEffect, point.x, point.y) ? TRUE : FALSE;
+    if (legacykit::TIV_AFX_DATA::GetData().nLibraryUsage == 1) return FALSE;
+    CString code;
+    if (!CCanvasViewWnd::ReadDropCode(pDataObject, &code, nullptr)) return FALSE;
+    if (m_pView->NewCanvas(1, 1, code) == nullptr) return FALSE;
+    if (CStratlabChart* frame = m_pView->GetChartFrame()) frame->ShowCodeText(code, 1);
+    return TRUE;
   }
 
  private:
+  // Without a canvas: an item code only when the host takes it, no new main symbol (kind 6),
+  // no other chart object; the other kinds are offered.
+  bool EmptyViewAccepts(COleDataObject* pDataObject) const {
+    DragDropBlock block{};
+    if (!ReadTivDragDropInfo(pDataObject, &block)) return false;
+    if (block.nKind == CCanvas::DRAG_KIND_MAIN_CODE) return false;
+    if (block.nKind != CCanvas::DRAG_KIND_OBJECT) return true;
+    const auto* info = static_cast<const DragObjectInfo*>(block.pContent);
+    if (info == nullptr || info->nObjectKind != kKindPriceSeries) return false;
+    CString code;
+    if (!CCanvasViewWnd::ReadDropCode(pDataObject, &code, nullptr)) return false;
+    CStratlabChart* frame = m_pView->GetChartFrame();
+    CIFSystemChart* host = frame ? frame->GetHost() : nullptr;
+    return host == nullptr || host->TivCheckDropCode(0, code) != 0;
+  }
   // The view's canvas with the point moved from the view's client area into the canvas's.
   CCanvas* CanvasPoint(CPoint* pPoint) const {
     CCanvas* canvas = m_pView->GetCanvas();

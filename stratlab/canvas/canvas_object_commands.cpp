@@ -15,6 +15,7 @@
 
 namespace {
 constexpr UINT kAskDeleteMainChart = 36000;
+constexpr UINT kAskChangeWithListeners = 8010;
 constexpr UINT kAskDeleteReferenceTools = 36006;
 constexpr UINT kAskDeleteReferenceFormulas = 36007;
 // Host limit flag: the canvas settings cannot become defaults nor go to the other canvases.
@@ -87,6 +88,22 @@ void CCanvas::OnCanvasSettings() {
                                           group->pEtc != nullptr, group->pFont != nullptr);
 }
 
+int CCanvas::ConfirmWithListeners() {
+  return !HasUpdateListeners() || legacykit::ScreenMsgBox(4, kAskChangeWithListeners, this, kQuestionStyle) == IDYES;
+}
+
+void CCanvas::OnCommandCloseArea() {
+  if (m_pMainStock && m_pMainStock->GetPriceChart()) {
+    auto* chart = dynamic_cast<CDrawObject*>(m_pMainStock->GetPriceChart());
+    const CString name = chart ? chart->GetDisplayName() : CString();
+    if (legacykit::DisplayMsg(this, kAskDeleteMainChart, name, nullptr, kQuestionStyle) != IDYES) return;
+    if (!ConfirmWithListeners()) return;
+  }
+  if (m_pFrame && m_pFrame->GetSafeHwnd())
+    m_pFrame->PostMessage(WM_CANVAS_FRAME_NOTIFY, 1, reinterpret_cast<LPARAM>(this));
+  SetSystemReport(this, 12);
+}
+
 void CCanvas::OnDeleteBasicChart() {
   auto* chart = dynamic_cast<CBasicChart*>(m_pSelectObject);
   CStock* stock = chart ? chart->GetStock() : nullptr;
@@ -101,6 +118,7 @@ void CCanvas::OnDeleteBasicChart() {
   }
   if (question != 0 && legacykit::DisplayMsg(this, question, chart->GetDisplayName(), nullptr, kQuestionStyle) != IDYES)
     return;
+  if (question == kAskDeleteMainChart && !ConfirmWithListeners()) return;
   if (stock != m_pMainStock) {
     RemoveStock(stock);
     if (m_pMainStock) m_pMainStock->ReloadAllFormulas();

@@ -218,6 +218,8 @@ BOOL CCanvas::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
       }
     }
   }
+  // The view handed the wheel over: it must not come back to it.
+  if (m_pViewWnd && GetParent() == m_pViewWnd) return TRUE;
   return CSysTradeMain::OnMouseWheel(nFlags, zDelta, pt);
 }
 

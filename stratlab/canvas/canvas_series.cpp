@@ -197,6 +197,7 @@ void CCanvas::FinishMainStockApply(int nHadMain, CStockBase* pStock) {
   m_nStoredBarCount = m_pXPoint->GetDataCount();
   m_pXPoint->SetSpacingChanged(1);
   RecalcLayout();
+  NotifyListenersDataReady();
 }
 
 // ---- Applying a code ---------------------------------------------------------------------------

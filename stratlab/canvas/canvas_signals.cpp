@@ -35,13 +35,30 @@ CCanvasUpdateListener::~CCanvasUpdateListener() = default;
 void CCanvasUpdateListener::OnRealTimeState(int, void*) {}
 void CCanvasUpdateListener::OnSignal(const CANVAS_SIGNAL_NOTICE&) {}
 void CCanvasUpdateListener::OnOpenSignals(CPtrArray*) {}
+void CCanvasUpdateListener::OnDataReady(int, IExportChart*) {}
+void CCanvasUpdateListener::OnCanvasDestroyed() {}
 
 void CCanvas::AddUpdateListener(CCanvasUpdateListener* pListener) {
   if (pListener == nullptr) return;
   m_UpdateListeners.Add(pListener);
+  if (CanExportData() && m_pMainStock) pListener->OnDataReady(1, this);
   if (CSystem* system = m_pMainStock ? m_pMainStock->GetSystemChart() : nullptr)
     pListener->OnRealTimeState(1, system->GetSysTradeInfo());
   if (m_UpdateListeners.GetSize() == 1) RedrawAll();
+}
+
+void CCanvas::NotifyListenersDataReady() {
+  for (INT_PTR i = 0; i < m_UpdateListeners.GetSize(); ++i)
+    static_cast<CCanvasUpdateListener*>(m_UpdateListeners[i])->OnDataReady(1, this);
+}
+
+void CCanvas::NotifyListenersDestroyed() {
+  // A listener may check out from its call: the list is taken over first.
+  CPtrArray listeners;
+  listeners.Copy(m_UpdateListeners);
+  m_UpdateListeners.RemoveAll();
+  for (INT_PTR i = 0; i < listeners.GetSize(); ++i)
+    static_cast<CCanvasUpdateListener*>(listeners[i])->OnCanvasDestroyed();
 }
 
 void CCanvas::RemoveUpdateListener(CCanvasUpdateListener* pListener) {
@@ -103,7 +120,7 @@ INT_PTR CCanvas::RunTradeModeDialog(CSysTradeSettingDlg& dialog) { return dialog
 
 int CCanvas::CheckTradeModeChange(LPCSTR lpszCode, int nPeriod) {
   if (!IsDataLoadComplete() || GetStockCount() == 0) return 1;
-  if (HasPendingRequests() && legacykit::ScreenMsgBox(4, kAskChangeWhileLoading, this, kQuestion) != IDYES)
+  if (HasUpdateListeners() && legacykit::ScreenMsgBox(4, kAskChangeWhileLoading, this, kQuestion) != IDYES)
     return 0;
   CSystem* system = m_pMainStock ? m_pMainStock->GetSystemChart() : nullptr;
   SYSTRADE_INFO* current = system ? system->GetSysTradeInfo() : nullptr;

@@ -66,7 +66,8 @@ void CCanvas::OnLButtonDown(UINT nFlags, CPoint point) {
   if (view == nullptr || view->GetSafeHwnd() == nullptr) return;
   const int x = point.x, y = point.y;
   CDrawObject* const before = m_pSelectObject;
-  SetFocus();
+  // Keys go through the view, which keeps some of them from the canvas.
+  view->SetFocus();
   RaiseReportWindows();
   if (m_nThirdPointStage == 2 || m_nThirdPointStage == 3) {
     if (auto* three = dynamic_cast<CHelpTool3rdPoint*>(m_pSelectObject)) three->PlacePoint(m_nThirdPointStage, 0, &point);

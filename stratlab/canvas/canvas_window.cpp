@@ -48,6 +48,7 @@ void CCanvas::OnDestroy() {
     StopOptimization();
     WaitForOptimizeWorker();
   }
+  NotifyListenersDestroyed();
   CSysTradeMain::OnDestroy();
   delete m_pScrollBitmap;
   m_pScrollBitmap = nullptr;
@@ -89,6 +90,16 @@ void CCanvas::QueryCloseWnd() {
 }
 
 void CCanvas::SetSystemReport(CWnd*, int nFlags) { CStratlabChart::NotifyReportWindows(this, nFlags); }
+
+void CCanvas::LinkReportWindows(int nFlags) {
+  BuildSeriesInfoText();
+  CStratlabChart::NotifyReportWindows(this, nFlags);
+}
+
+LRESULT CCanvas::OnNcHitTest(CPoint point) {
+  if (m_pViewWnd && GetParent() == m_pViewWnd) return HTTRANSPARENT;
+  return CSysTradeMain::OnNcHitTest(point);
+}
 
 void CCanvas::SetRcvDataMinMax(double dLow, double dHigh) {
   m_dScrollLow = dLow;

@@ -1,7 +1,39 @@
 #pragma once
-// The interface through which the chart frame and the report windows query a canvas; its
-// operations come with the report windows' queries.
+// The read interface a canvas gives the components that checked in to it: bar values of its
+// series (numbered from 1, the main series first), its formulas' plot values, its strategy's
+// open contracts and signal sequence. Reads answer kExportNoValue, -1, 0 or an empty text
+// when there is nothing to read; they never change the canvas.
+#include "platform/afxstr.h"
+
+class CPtrArray;
+class CCanvasUpdateListener;
+
+// What a read without a value answers (bits 0x43EE240000000000).
+constexpr double kExportNoValue = 1.7374887362395374e19;
+
 class IExportChart {
+ public:
+  virtual double GetClose(int nSeries, int nBarsAgo) = 0;
+  virtual double GetHigh(int nSeries, int nBarsAgo) = 0;
+  virtual double GetIndicatorValue(const char* lpszName, int nPlot, int nBarsAgo) = 0;
+  virtual CString GetFullCode(int nSeries) = 0;
+  virtual double GetLow(int nSeries, int nBarsAgo) = 0;
+  // The bar's doubles at offsets 48 and 56.
+  virtual double GetValue48(int nSeries, int nBarsAgo) = 0;
+  virtual double GetOpen(int nSeries, int nBarsAgo) = 0;
+  virtual double GetValue56(int nSeries, int nBarsAgo) = 0;
+  virtual double GetPaintBarValue(const char* lpszName, int nPlot, int nBarsAgo) = 0;
+  // The bar's date (yyyymmdd) and time; -1 without a bar.
+  virtual int GetDate(int nSeries, int nBarsAgo) = 0;
+  virtual double GetShowMeValue(const char* lpszName, int nPlot, int nBarsAgo) = 0;
+  virtual int GetTime(int nSeries, int nBarsAgo) = 0;
+  virtual double GetVolume(int nSeries, int nBarsAgo) = 0;
+  // Removes the listener's first registration; one not registered changes nothing.
+  virtual void CheckOut(CCanvasUpdateListener* pListener) = 0;
+  virtual int GetOpenContract() = 0;
+  // The main strategy's signal sequence into the array; unchanged without a strategy.
+  virtual void CopySignalSequence(CPtrArray* pSignals) = 0;
+
  protected:
   ~IExportChart() = default;
 };

@@ -56,7 +56,7 @@ void CSubCanvas::UpdateCaption(LONGLONG llDateTime, int nBarIndex, int nMode) {
   const CString title = m_pCanvas->GetTitleText();
   if (!title.IsEmpty() && !(HostLimits(m_pCanvas) & HOST_LIMIT_NO_CAPTION_TITLE)) {
     CStock* stock = m_pCanvas->GetMainStock();
-    const COLORREF text = m_pCanvas->HasPendingRequests() && stock && stock->GetChartKind() == 0
+    const COLORREF text = m_pCanvas->HasUpdateListeners() && stock && stock->GetChartKind() == 0
                               ? kPendingTitleColor
                               : static_cast<COLORREF>(m_pCanvas->GetCanvasProperty()->font.FontColor);
     CString label;

@@ -14,40 +14,26 @@
 
 namespace {
 
-// Each canvas with a main series gets its record changed by the edit and applied.
-void EditEachRecord(CStratlabChart& frame, const std::function<void(CHART_REQUEST_INFO&)>& edit) {
-  auto apply = [&](CCanvas* canvas) {
-    CHART_PROPERTY property{};
-    if (canvas == nullptr || !canvas->GetMainChartProperty(property)) return;
-    edit(property.request);
-    canvas->SetChartProperty(property);
-  };
+// The active canvas, or every canvas with apply-to-all, takes the change.
+void ForEachTarget(CStratlabChart& frame, const std::function<void(CCanvas*)>& change) {
   if (!frame.GetApplyToAll()) {
-    apply(frame.GetActiveCanvas());
+    if (CCanvas* canvas = frame.GetActiveCanvas()) change(canvas);
     return;
   }
   CObList* canvases = frame.GetCanvasList();
-  for (POSITION pos = canvases->GetHeadPosition(); pos;) apply(static_cast<CCanvas*>(canvases->GetNext(pos)));
+  for (POSITION pos = canvases->GetHeadPosition(); pos;) change(static_cast<CCanvas*>(canvases->GetNext(pos)));
 }
 
 }  // namespace
 
 void CStratlabChart::SetRequestCount(int nCount) {
   if (nCount <= 0) return;
-  EditEachRecord(*this, [nCount](CHART_REQUEST_INFO& request) {
-    request.startdaykind = 1;
-    request.bongcount = nCount;
-  });
+  ForEachTarget(*this, [nCount](CCanvas* canvas) { canvas->RequestMainByCount(nCount); });
 }
 
 void CStratlabChart::SetRequestDateRange(int nStart, int nEnd) {
   if (nStart <= 0 || nEnd <= 0) return;
-  EditEachRecord(*this, [nStart, nEnd](CHART_REQUEST_INFO& request) {
-    request.startdaykind = 0;
-    request.StartDate = nStart;
-    request.EndDate = nEnd;
-    request.enddaykind = 1;
-  });
+  ForEachTarget(*this, [nStart, nEnd](CCanvas* canvas) { canvas->RequestMainByDate(nStart, nEnd); });
 }
 
 int CStratlabChart::GetToolBarMinutePeriod() const { return m_pTopToolBar ? m_pTopToolBar->GetMinutePeriod() : 0; }

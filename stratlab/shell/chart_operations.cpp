@@ -66,7 +66,7 @@ int CStratlabChart::SetPaintBar(LPCSTR lpszName, int nIndex, int nParam) {
 int CStratlabChart::SetRefCode(LPCSTR lpszCode, int nIndex, int bMergeYAxis) {
   if (IsWindowMode()) return -1;
   const CString code(lpszCode ? lpszCode : "");
-  if (CCanvas* canvas = GetActiveCanvas()) return canvas->InsertRefCode(code, nIndex);
+  if (CCanvas* canvas = GetActiveCanvas()) return canvas->AddRefSeries(code, nIndex, bMergeYAxis);
   if (GetCanvasCount() > 0) return -1;
   auto* pending = new PendingReference;
   pending->code = code;

@@ -686,7 +686,7 @@ BOOL CStratlabChart::IsCanvasCommand(UINT nID) const {
   static const UINT kCanvasCommands[] = {8109,  8110,  8111,  8113,  8214,  8215,  8227,  8228,  8229,  8231,
                                          8232,  8241,  26001, 26007, 26008, 26024, 30003, 30015, 30016, 30017,
                                          30080, 32998, 33001, 33013, 33024, 33041, 33042, 33043, 33044, 33045,
-                                         57605, 57607};
+                                         33219, 33220, 33223, 57605, 57607};
   if (nID == ID_CLOSE_CANVAS) return IsWindowMode();
   for (UINT id : kCanvasCommands)
     if (id == nID) return TRUE;

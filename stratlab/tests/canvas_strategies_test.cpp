@@ -227,15 +227,15 @@ TEST_F(CanvasSignalsTest, TheSystemLogGoesToTheHostWithItsFlagsAndLength) {
   EXPECT_EQ(host_.systemLogCount, static_cast<int>(host_.systemLogText.size()));
 }
 
-TEST_F(CanvasSignalsTest, AnItemChangeWhileRequestsAreOutstandingAsksFirst) {
-  canvas_->SetPendingRequests(1);
+TEST_F(CanvasSignalsTest, AnItemChangeWhileListenersAreConnectedAsksFirst) {
+  canvas_->AddUpdateListener(&first_);
   main_.answer = IDNO;
   EXPECT_EQ(canvas_->CheckTradeModeChange("al2702", -1), 0);
   ASSERT_EQ(main_.texts.size(), 1u);
   EXPECT_NE(main_.texts[0].find("目前已使用图表数据"), std::string::npos) << main_.texts[0].size();
   main_.answer = IDYES;
   EXPECT_EQ(canvas_->CheckTradeModeChange("al2702", -1), 1);  // no strategy: nothing more
-  canvas_->SetPendingRequests(0);
+  canvas_->RemoveUpdateListener(&first_);
   main_.texts.clear();
   AddStrategy(0);
   EXPECT_EQ(canvas_->CheckTradeModeChange("al2702", -1), 1);

@@ -127,6 +127,16 @@ class Host : public charttest::TestChartHost {
     nFullPath = basicFormFullPath;
   }
   void TivGetLimitAbility(unsigned int& uFlags) override { uFlags = limitAbility; }
+  // The code the host's symbol control has selected.
+  std::string selectedCode;
+  void TivGetCodeSelect(CString& strCode, int) override { strCode = selectedCode.c_str(); }
+  // Every TivSetRequestInfo: kind, period, request kind, count, start, end, list value, unit.
+  std::vector<std::vector<int>> requestInfos;
+  int TivSetRequestInfo(int nKind, int nPeriod, int nRequestKind, int nCount, int nStart, int nEnd, int nList,
+                        int nUnit) override {
+    requestInfos.push_back({nKind, nPeriod, nRequestKind, nCount, nStart, nEnd, nList, nUnit});
+    return 1;
+  }
   // Whether the host offers the item list of the short-cut bar (asked with option 0).
   int kindListPresent = 0;
   void TivGetKindList(void* pRecord, int) override {

@@ -119,6 +119,7 @@ TEST_F(ChartTest, ClosingTheOnlyViewsCanvasKeepsTheViewAndClearsTheCodeText) {
   CCanvasViewWnd* only = frame->GetActiveView();
   ASSERT_NE(frame->CreateCanvas(1, 0), nullptr);
   ASSERT_EQ(only->GetCanvas(), frame->Canvas(0));
+  host_.codeTexts.clear();  // the empty view's activation cleared it already
 
   frame->SendMessage(4534, 1, reinterpret_cast<LPARAM>(frame->Canvas(0)));
   EXPECT_EQ(frame->GetCanvasCount(), 0);

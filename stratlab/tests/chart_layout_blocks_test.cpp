@@ -45,8 +45,9 @@ TEST_F(LayoutBlockTest, BothFormsComeBackByteForByte) {
   const std::vector<CRect> places = Places(splitter);
   for (bool splitForm : {false, true}) {
     const std::string stored = Store(splitter, splitForm);
-    // The header, the root and its child node of 40 bytes each, and three views of 12.
-    EXPECT_EQ(stored.size(), (splitForm ? 12u : 8u) + 2 * 40u + 3 * 12u);
+    // The header, the root and its child node of 40 bytes each, and three views of 12 (16
+    // in the chart form: first the flag of a canvas with a series).
+    EXPECT_EQ(stored.size(), (splitForm ? 12u : 8u) + 2 * 40u + 3 * (splitForm ? 12u : 16u));
     EXPECT_EQ(stored.substr(0, splitForm ? 12 : 8), splitForm ? Ints({1, 2, 1}) : Ints({1, 1}));
     EXPECT_EQ(stored.substr(splitForm ? 12 : 8, 40), NodeHead(640, CRect(0, 0, 900, 600), 0, 1, 2));
     ASSERT_TRUE(Load(splitter, stored, splitForm));

@@ -53,7 +53,10 @@ class LayoutTest : public ChartTest {
     return point;
   }
   // The dock handle's middle, on the screen.
+  // The grip of a view shows while the view is the active one.
   static CPoint Grip(CCanvasViewWndBase* view) {
+    if (auto* canvasView = dynamic_cast<CCanvasViewWnd*>(view))
+      if (CStratlabChart* frame = canvasView->GetChartFrame()) frame->SetActiveCanvas(canvasView, TRUE);
     CRect rect;
     view->GetDockHandle().GetWindowRect(&rect);
     return rect.CenterPoint();

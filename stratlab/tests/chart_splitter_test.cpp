@@ -72,8 +72,9 @@ TEST_F(LayoutTest, TheLayoutIsStoredAndLoadedBack) {
     frame->GetSplitter()->SerializeLayout(store);
   }
   const ULONGLONG stored = file.GetLength();
-  // {1, 1}, the root and its child node of 40 bytes each, and three views of 12.
-  EXPECT_EQ(stored, 8u + 2 * 40u + 3 * 12u);
+  // {1, 1}, the root and its child node of 40 bytes each, and three views of 16 (no canvas
+  // with a series, then the view's 12).
+  EXPECT_EQ(stored, 8u + 2 * 40u + 3 * 16u);
   file.SeekToBegin();
   {
     CArchive load(&file, CArchive::load);

@@ -222,11 +222,11 @@ TEST_F(ScrollBarTest, ButtonsReachTheViewAndTheCanvas) {
   EXPECT_EQ(LOWORD(selection), 0);
   EXPECT_EQ(HIWORD(selection), 2);
 
-  // 8101 switches the view's flag and the button's state.
+  // 8101 maximises the view; the only view of a frame stays as it is.
   EXPECT_EQ(view_->GetScrollViewFlag(), 0);
   view_->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SCROLL_VIEW_TOGGLE, BN_CLICKED), 0);
-  EXPECT_EQ(view_->GetScrollViewFlag(), 1);
-  EXPECT_EQ(bar_->GetToggleState(), 1);
+  EXPECT_EQ(view_->GetScrollViewFlag(), 0);
+  EXPECT_EQ(bar_->GetToggleState(), 0);
 }
 
 TEST_F(ScrollBarTest, AutoScrollHalvesToggleTheCanvasDirection) {

@@ -299,11 +299,7 @@ void CSystemChart::GetRequestPeriod(int& pKind, int& pCnt, int& pSDate, int& pED
 int CSystemChart::DirectMarketKind(int lMode) {
   CStratlabChart* view = View();
   if (view == nullptr) return 0;
-  auto apply = [lMode](CCanvas* canvas) {
-    CHART_PROPERTY property = *canvas->GetChartPropertyP();
-    property.request.marketKind = lMode;
-    canvas->SetChartProperty(property);
-  };
+  auto apply = [lMode](CCanvas* canvas) { canvas->ChangeMainMarketKind(lMode); };
   if (view->GetApplyToAll()) {
     for (POSITION pos = view->GetCanvasList()->GetHeadPosition(); pos;)
       apply(static_cast<CCanvas*>(view->GetCanvasList()->GetNext(pos)));
@@ -752,25 +748,60 @@ void CSystemChart::SetHideSubCanvas(int, int) {}
 int CSystemChart::GetHideSubCanvas(int) { return 0; }
 void CSystemChart::SetNetWorkCancel(void*) {}
 void CSystemChart::SetMarketInfo(void*) {}
-void CSystemChart::SetModifyRefMerge(int, int) {}
-void CSystemChart::GetRefMerge(int, int&) {}
+void CSystemChart::SetModifyRefMerge(int nRef, int bMerge) {
+  if (CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr) canvas->SetRefMerge(nRef, bMerge);
+}
+void CSystemChart::GetRefMerge(int nRef, int& nMerge) {
+  if (CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr) canvas->GetRefMerge(nRef, &nMerge);
+}
 void CSystemChart::SetForceSimulationExit() {}
-void CSystemChart::SetRemoveRefChart(int) {}
+void CSystemChart::SetRemoveRefChart(int nRef) {
+  if (CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr) canvas->RemoveRefChart(nRef);
+}
 void CSystemChart::SetFDatePreClose(void*) {}
 void CSystemChart::CanvasFormSaveLoad(const char* strName, int lMode) {
   if (CStratlabChart* view = View(); view && strName) view->UseNamedChartForm(strName, lMode);
 }
-int CSystemChart::GetSubCanvasIndex(int) { return -1; }
+int CSystemChart::GetSubCanvasIndex(int nRef) {
+  CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
+  return canvas ? canvas->GetSubCanvasIndexOfRef(nRef) : -1;
+}
 void CSystemChart::SetSubCanvasIndex(int, int, int) {}
-int CSystemChart::SetHideBasicChart(int, int) { return 0; }
-int CSystemChart::GetHideBasicChart(int) { return 0; }
-int CSystemChart::SetHideIndicator(const char*, int) { return 0; }
-int CSystemChart::GetHideIndicator(const char*) { return 0; }
+int CSystemChart::SetHideBasicChart(int nRef, int bHide) {
+  CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
+  return canvas ? canvas->SetHideBasicChart(nRef, bHide) : 0;
+}
+int CSystemChart::GetHideBasicChart(int nRef) {
+  CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
+  return canvas ? canvas->GetHideBasicChart(nRef) : 0;
+}
+int CSystemChart::SetHideIndicator(const char* lpszName, int bHide) {
+  CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
+  return canvas ? canvas->SetHideIndicator(lpszName, bHide) : 0;
+}
+int CSystemChart::GetHideIndicator(const char* lpszName) {
+  CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
+  return canvas ? canvas->GetHideIndicator(lpszName) : 0;
+}
 void CSystemChart::SetActiveViewWndScrollMode(int) {}
 int CSystemChart::SetPriceLine(int, LONGLONG, const char*, void*) { return 0; }
 void* CSystemChart::GetPriceLine(LONGLONG, const char*) { return nullptr; }
 void CSystemChart::GetStockMaster(int, CPtrArray*) {}
-int CSystemChart::CheckIn(const char*, void*) { return 0; }
+// The first canvas of any frame whose title is the name takes the listener.
+int CSystemChart::CheckIn(const char* strName, void* pInterface) {
+  if (strName == nullptr || *strName == '\0' || pInterface == nullptr) return 0;
+  CPtrArray& frames = CStratlabChart::GetFrameList();
+  for (INT_PTR i = 0; i < frames.GetSize(); ++i) {
+    CObList* canvases = static_cast<CStratlabChart*>(frames[i])->GetCanvasList();
+    for (POSITION pos = canvases->GetHeadPosition(); pos;) {
+      auto* canvas = static_cast<CCanvas*>(canvases->GetNext(pos));
+      if (canvas->GetTitleText() != strName) continue;
+      canvas->AddUpdateListener(static_cast<CCanvasUpdateListener*>(pInterface));
+      return 1;
+    }
+  }
+  return 0;
+}
 
 // ---- Empty by design ------------------------------------------------------------------------
 
