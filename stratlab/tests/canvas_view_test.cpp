@@ -71,7 +71,7 @@ class TipPriceLine : public CPriceLine {
 // A trend line that draws its own value tip.
 class BufferedTrendLine : public CTrendLine {
  public:
-  int HasTipBuffer() override { return 1; }
+  int HasTipBuffer() const override { return 1; }
 };
 
 // The messages a window's procedure sees.

@@ -52,7 +52,7 @@ class STRATLAB_API CHelpTool : public CToolObject {
   // Once, when the tip is enabled and not measured: measures it and draws it, or disables it
   // when there is no text.
   void PrepareValueTip(CDC* pDC, int x, int y);
-  int HasTipBuffer() const;
+  virtual int HasTipBuffer() const;
   // The angle in degrees of the line from (x1, y1) to (x2, y2), the screen's y turned
   // upwards, rounded half away from zero.
   static int AngleOf(int x2, int y2, int x1, int y1);
