@@ -1,0 +1,16 @@
+#pragma once
+// The method table of ITivATLChart that its dispatch side serves.
+#include "labctl/tivatlchart.h"
+
+struct LabctlMethod {
+  DISPID dispid;
+  const char* name;
+  const char* help;  // "method " and the name
+  int argumentCount;
+  HRESULT (*invoke)(ITivATLChart* object, DISPPARAMS* params, UINT* argError);
+};
+
+// The 135 rows in DISPID order.
+const LabctlMethod* LabctlMethods(int* count);
+// The row of a DISPID; null for none.
+const LabctlMethod* FindLabctlMethod(DISPID id);
