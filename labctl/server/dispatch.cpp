@@ -90,6 +90,29 @@ HRESULT Call(ITivATLChart* object, HRESULT (STDMETHODCALLTYPE ITivATLChart::*met
   return hr;
 }
 
+template <class T>
+constexpr VARTYPE KindOf() {
+  if constexpr (std::is_same_v<T, LPSTR>) return VT_BSTR;
+  else if constexpr (std::is_same_v<T, LONG*>) return VT_BYREF | VT_I4;
+  else if constexpr (std::is_same_v<T, LONG_PTR*>) return VT_BYREF | VT_I8;
+  else if constexpr (std::is_same_v<T, double*>) return VT_BYREF | VT_R8;
+  else if constexpr (sizeof(T) == 8) return VT_I8;
+  else return VT_I4;
+}
+
+struct Kinds {
+  VARTYPE types[8];
+};
+
+template <class... A>
+constexpr Kinds KindsOf(HRESULT (STDMETHODCALLTYPE ITivATLChart::*)(A...)) {
+  static_assert(sizeof...(A) <= 8);
+  Kinds kinds{};
+  VARTYPE list[] = {KindOf<A>()..., VT_EMPTY};
+  for (size_t i = 0; i < sizeof...(A); ++i) kinds.types[i] = list[i];
+  return kinds;
+}
+
 template <class... A>
 constexpr int Arity(HRESULT (STDMETHODCALLTYPE ITivATLChart::*)(A...)) {
   return static_cast<int>(sizeof...(A));
@@ -97,6 +120,10 @@ constexpr int Arity(HRESULT (STDMETHODCALLTYPE ITivATLChart::*)(A...)) {
 
 #define LABCTL_METHOD_ROW(dispid, name, params)                                                   \
   {dispid, #name, "method " #name, Arity(&ITivATLChart::name),                                    \
+   {KindsOf(&ITivATLChart::name).types[0], KindsOf(&ITivATLChart::name).types[1],                \
+    KindsOf(&ITivATLChart::name).types[2], KindsOf(&ITivATLChart::name).types[3],                \
+    KindsOf(&ITivATLChart::name).types[4], KindsOf(&ITivATLChart::name).types[5],                \
+    KindsOf(&ITivATLChart::name).types[6], KindsOf(&ITivATLChart::name).types[7]},               \
    [](ITivATLChart* object, DISPPARAMS* p, UINT* argError) {                                      \
      return Call(object, &ITivATLChart::name, p, argError);                                       \
    }},

@@ -7,6 +7,7 @@ struct LabctlMethod {
   const char* name;
   const char* help;  // "method " and the name
   int argumentCount;
+  VARTYPE argumentTypes[8];  // as Invoke reads them: VT_I4, VT_I8, VT_BSTR, or VT_BYREF with one
   HRESULT (*invoke)(ITivATLChart* object, DISPPARAMS* params, UINT* argError);
 };
 
