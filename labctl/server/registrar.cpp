@@ -33,6 +33,15 @@ class Parser {
     if (m_pos >= m_text.size()) return false;
     quoted = false;
     const char c = m_text[m_pos];
+    if (c == '{' && m_pos + 1 < m_text.size() && std::isxdigit(static_cast<unsigned char>(m_text[m_pos + 1]))) {
+      // A key named by a GUID in braces.
+      const size_t close = m_text.find('}', m_pos);
+      if (close != std::string::npos && close - m_pos == 37) {
+        out = m_text.substr(m_pos, close + 1 - m_pos);
+        m_pos = close + 1;
+        return true;
+      }
+    }
     if (c == '{' || c == '}' || c == '=') {
       out.assign(1, c);
       ++m_pos;
