@@ -7,6 +7,7 @@
 
 #include "control/chartcontrol.h"
 #include "server/methodtable.h"
+#include "platform/automation.h"
 #include "platform/winnls.h"
 
 namespace {
@@ -143,6 +144,19 @@ bool SameNameNoCase(const char16_t* wide, const char* name) {
   return *wide == 0 && *name == 0;
 }
 
+// The interface described for the platform's type information: the same rows, DISPID n at
+// row n.
+const platform::AutomationClass& DescribedClass() {
+  static const platform::AutomationClass described = [] {
+    platform::AutomationClass cls{"TivATLChart", CLSID_TivATLChart, IID_ITivATLChart, IID_NULL, {}, {}};
+    for (const LabctlMethod& method : kMethods)
+      cls.members.push_back({method.name, platform::AutomationMember::kMethod, VT_I4,
+                             std::vector<VARTYPE>(method.argumentTypes, method.argumentTypes + method.argumentCount)});
+    return cls;
+  }();
+  return described;
+}
+
 }  // namespace
 
 const LabctlMethod* LabctlMethods(int* count) {
@@ -156,14 +170,23 @@ const LabctlMethod* FindLabctlMethod(DISPID id) {
 
 STDMETHODIMP CTivATLChart::GetTypeInfoCount(UINT* pctinfo) {
   if (pctinfo == nullptr) return E_POINTER;
-  *pctinfo = 0;  // no type library: the names are served from the method table
+  *pctinfo = 1;
   return S_OK;
 }
 
-STDMETHODIMP CTivATLChart::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) {
+// No type library: the interface's description is made from the method table.
+STDMETHODIMP CTivATLChart::GetTypeInfo(UINT iTInfo, LCID, ITypeInfo** ppTInfo) {
   if (ppTInfo == nullptr) return E_POINTER;
   *ppTInfo = nullptr;
-  return DISP_E_BADINDEX;
+  if (iTInfo != 0) return DISP_E_BADINDEX;
+  ITypeInfo* coclass = nullptr;
+  HRESULT hr = platform::CreateClassTypeInfo(DescribedClass(), &coclass);
+  if (FAILED(hr)) return hr;
+  HREFTYPE ref = 0;
+  hr = coclass->GetRefTypeOfImplType(0, &ref);
+  if (SUCCEEDED(hr)) hr = coclass->GetRefTypeInfo(ref, ppTInfo);
+  coclass->Release();
+  return hr;
 }
 
 STDMETHODIMP CTivATLChart::GetIDsOfNames(REFIID, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "labctl_fixture.h"
+#include "legacykit.h"
 #include "recording_chart.h"
 #include "server/methodtable.h"
 
@@ -276,9 +277,25 @@ TEST_F(LabctlTest, OnlyANullAccountInterfaceReachesAnExistingChart) {
   control_->SetChartForTesting(nullptr);
 }
 
-TEST_F(LabctlTest, AReportWindowNeedsAWindowHandle) {
+TEST_F(LabctlTest, AReportWindowNeedsAWindowHandleAndGetsTheStoredAxisMode) {
   char title[] = "Report";
+  legacykit::TIV_AFX_DATA& data = legacykit::TIV_AFX_DATA::GetData();
+  const int saved = data.nAxisMode;
+  data.nAxisMode = 0;
   EXPECT_EQ(control_->CreateReportWnd(0, title, 0), S_FALSE);
+  EXPECT_EQ(data.nAxisMode, 0) << "nothing done";
+
+  // The chart maps axis mode 0 to 17 and any other to 19: 0 stays the process's mode.
+  control_->SetAxisMode(0);
+  control_->SetAxisMode(5);
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  // Kind 9 names no report window, so none opens.
+  EXPECT_EQ(control_->CreateReportWnd(9, title, static_cast<LONG>(reinterpret_cast<uintptr_t>(frame.GetSafeHwnd()))),
+            S_OK);
+  EXPECT_EQ(data.nAxisMode, 17);
+  frame.DestroyWindow();
+  data.nAxisMode = saved;
 }
 
 TEST_F(LabctlTest, AfterDestroyWndTheControlHasNoChart) {

@@ -6,6 +6,7 @@
 
 #include "labctl/tivatlchart.h"
 #include "platform/winmodule.h"
+#include "platform/typeinfo.h"
 #include "platform/winreg.h"
 
 namespace {
@@ -95,6 +96,28 @@ TEST_F(LabctlServerTest, TheDispatchSideServesTheMethodsByName) {
   EXPECT_EQ(result.lVal, 1);
   EXPECT_EQ(dispatch->Invoke(7, IID_NULL, 0x409, DISPATCH_METHOD, &none, &result, nullptr, nullptr),
             DISP_E_BADPARAMCOUNT);
+  // The interface's description comes from the same table.
+  UINT infos = 0;
+  EXPECT_EQ(dispatch->GetTypeInfoCount(&infos), S_OK);
+  EXPECT_EQ(infos, 1u);
+  ITypeInfo* info = nullptr;
+  ASSERT_EQ(dispatch->GetTypeInfo(0, 0x409, &info), S_OK);
+  TYPEATTR* attr = nullptr;
+  ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+  EXPECT_TRUE(IsEqualGUID(attr->guid, IID_ITivATLChart));
+  EXPECT_EQ(attr->cFuncs, 135);
+  info->ReleaseTypeAttr(attr);
+  BSTR name = nullptr;
+  ASSERT_EQ(info->GetDocumentation(129, &name, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(std::u16string(name), u"SerializeByFIle");
+  SysFreeString(name);
+  FUNCDESC* func = nullptr;
+  ASSERT_EQ(info->GetFuncDesc(0, &func), S_OK);
+  EXPECT_EQ(func->memid, 1);
+  EXPECT_EQ(func->cParams, 6);
+  info->ReleaseFuncDesc(func);
+  info->Release();
+
   EXPECT_EQ(dispatch->Invoke(136, IID_NULL, 0x409, DISPATCH_METHOD, &none, &result, nullptr, nullptr),
             DISP_E_MEMBERNOTFOUND);
   dispatch->Release();
