@@ -1,6 +1,8 @@
 // CLabctlApp: the language resource library and the library's application name.
 #include "server/module.h"
 
+#include <cstring>
+
 #include "control/chartcontrol.h"
 #include "platform/afxstate.h"
 #include "platform/winmodule.h"
@@ -15,6 +17,9 @@ class CLabctlApp : public CWinApp {
  public:
   CLabctlApp(HINSTANCE hInstance, const CString& folder) : CWinApp("Chart"), m_folder(folder) {
     m_hInstance = hInstance;
+    // The module's own name and profile (labctl.INI), as a library's application has them.
+    m_pszExeName = ::strdup("labctl");
+    InitApplication();
   }
 
   BOOL InitInstance() override {

@@ -322,6 +322,7 @@ TEST_F(LabctlTest, MethodsRunInTheLibrarysModuleState) {
   control_->SetChartForTesting(&chart);
   control_->SelectIndicator();
   EXPECT_EQ(chart.appName, "Chart");
+  EXPECT_STREQ(chart.profileName.c_str(), "labctl.INI");
   EXPECT_EQ(chart.resourceHandle, LabctlLanguageHandle());
   EXPECT_EQ(AfxGetAppName(), callerName);
   EXPECT_EQ(AfxGetResourceHandle(), callerResources);

@@ -21,7 +21,7 @@ class RecordingChart final : public _IFChart {
   std::vector<Call> calls;
   long long result = 5;
   intptr_t pointerResult = 0x7f0012345678;
-  std::string appName;
+  std::string appName, profileName;
   HINSTANCE resourceHandle = nullptr;
 
   static std::string Int(long long v) { return std::to_string(v); }
@@ -48,6 +48,7 @@ class RecordingChart final : public _IFChart {
     for (const std::string& a : args) text += (text.empty() ? "" : ",") + a;
     calls.push_back({name, text});
     appName = AfxGetAppName();
+    profileName = AfxGetApp() != nullptr && AfxGetApp()->m_pszProfileName ? AfxGetApp()->m_pszProfileName : "";
     resourceHandle = AfxGetResourceHandle();
   }
 
