@@ -139,33 +139,29 @@ STDMETHODIMP CTivATLChart::CreateChart(LONG hParentWnd, LONG_PTR pIFChart, LONG_
   return created != 0 ? S_FALSE : S_OK;
 }
 
+// A setting the first value given keeps; it reaches the chart, when there is one, then.
+template <class T, class Apply>
+void KeepFirst(T& setting, T value, _IFChart* pChart, Apply apply) {
+  if (setting != -1) return;
+  setting = value;
+  if (pChart != nullptr) apply(pChart);
+}
+
 STDMETHODIMP CTivATLChart::SetDLLUsageType(LONG nKind) {
   LABCTL_STATE;
-  LabctlSettings& settings = ProcessSettings();
-  if (settings.usageType == -1) {
-    settings.usageType = nKind;
-    if (m_pChart != nullptr) m_pChart->SetDLLUsageType(nKind);
-  }
+  KeepFirst(ProcessSettings().usageType, static_cast<int>(nKind), m_pChart, [&](_IFChart* c) { c->SetDLLUsageType(nKind); });
   return S_OK;
 }
 
 STDMETHODIMP CTivATLChart::SetAxisMode(LONG mode) {
   LABCTL_STATE;
-  LabctlSettings& settings = ProcessSettings();
-  if (settings.axisMode == -1) {
-    settings.axisMode = mode;
-    if (m_pChart != nullptr) m_pChart->SetAxisMode(mode);
-  }
+  KeepFirst(ProcessSettings().axisMode, static_cast<long>(mode), m_pChart, [&](_IFChart* c) { c->SetAxisMode(mode); });
   return S_OK;
 }
 
 STDMETHODIMP CTivATLChart::SetBaseShiftTime(int time) {
   LABCTL_STATE;
-  LabctlSettings& settings = ProcessSettings();
-  if (settings.baseShiftTime == -1) {
-    settings.baseShiftTime = time;
-    if (m_pChart != nullptr) m_pChart->SetBaseShiftTime(time);
-  }
+  KeepFirst(ProcessSettings().baseShiftTime, time, m_pChart, [&](_IFChart* c) { c->SetBaseShiftTime(time); });
   return S_OK;
 }
 
