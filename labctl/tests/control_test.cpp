@@ -298,6 +298,18 @@ TEST_F(LabctlTest, AReportWindowNeedsAWindowHandleAndGetsTheStoredAxisMode) {
   data.nAxisMode = saved;
 }
 
+TEST_F(LabctlTest, FormulaPropertiesNeedNoChartAndGetTheStoredUsageType) {
+  legacykit::TIV_AFX_DATA& data = legacykit::TIV_AFX_DATA::GetData();
+  const int saved = data.nLibraryUsage;
+  data.nLibraryUsage = 0;
+  EXPECT_EQ(control_->GetFormulaProperty(0), 0) << "no record, no dialog";
+  EXPECT_EQ(data.nLibraryUsage, 0) << "the usage type is not set";
+  control_->SetDLLUsageType(3);
+  EXPECT_EQ(control_->GetFormulaProperty(0), 0);
+  EXPECT_EQ(data.nLibraryUsage, 3);
+  data.nLibraryUsage = saved;
+}
+
 TEST_F(LabctlTest, AfterDestroyWndTheControlHasNoChart) {
   RecordingChart chart;
   control_->SetChartForTesting(&chart);
