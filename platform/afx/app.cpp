@@ -5,6 +5,7 @@
 #include <string>
 
 #include "afximpl.h"
+#include "platform/afxstate.h"
 #include "platform/commctrl.h"
 #include "platform/detail/resources.h"
 #include "platform/winglobal.h"
@@ -56,6 +57,13 @@ AFX_MESSAGEBOX_HOOK AFXAPI AfxSetMessageBoxHook(AFX_MESSAGEBOX_HOOK pfnHook) {
 
 CWinApp::CWinApp(LPCSTR lpszAppName) {
   m_pszAppName = Dup(lpszAppName);
+  AFX_MODULE_STATE* module = AfxGetModuleState();
+  if (module != AfxGetAppModuleState()) {
+    // A library's application object: its module's, not the process's.
+    module->m_pCurrentWinApp = this;
+    m_bAutoDelete = FALSE;
+    return;
+  }
   g_pApp = this;
   _AFX_THREAD_STATE* st = AfxGetThreadState();
   st->m_pCurrentWinThread = this;
@@ -82,6 +90,8 @@ CWinApp::~CWinApp() {
   if (m_hDevNames) ::GlobalFree(m_hDevNames);
   m_hDevMode = m_hDevNames = nullptr;
   if (g_pApp == this) g_pApp = nullptr;
+  AFX_MODULE_STATE* module = AfxGetModuleState();
+  if (module->m_pCurrentWinApp == this) module->m_pCurrentWinApp = nullptr;
   m_hThread = nullptr;  // the pseudo-handle is not closed
 }
 
@@ -293,7 +303,11 @@ void CWinApp::LoadStdProfileSettings(UINT) {}
 // ---------------------------------------------------------------------------------------
 // Globals.
 
-CWinApp* AFXAPI AfxGetApp() { return g_pApp; }
+// The current module state's application object, else the process's.
+CWinApp* AFXAPI AfxGetApp() {
+  CWinApp* pModuleApp = AfxGetModuleState()->m_pCurrentWinApp;
+  return pModuleApp != nullptr ? pModuleApp : g_pApp;
+}
 
 CWnd* AFXAPI AfxGetMainWnd() {
   CWinThread* pThread = AfxGetThread();
@@ -320,7 +334,10 @@ const bool g_resourceHooks = [] {
 
 }  // namespace
 
-LPCSTR AFXAPI AfxGetAppName() { return g_pApp && g_pApp->m_pszAppName ? g_pApp->m_pszAppName : ""; }
+LPCSTR AFXAPI AfxGetAppName() {
+  CWinApp* pApp = AfxGetApp();
+  return pApp && pApp->m_pszAppName ? pApp->m_pszAppName : "";
+}
 
 BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow) {
   ::InitCommonControls();  // the standard and common control classes

@@ -35,4 +35,29 @@ TEST_F(ModuleStateTest, SwitchingCarriesTheResourceHandleAndRestoresIt) {
   EXPECT_EQ(AfxGetResourceHandle(), hBefore);
 }
 
+// A library's application object belongs to its state: the program's stays the process's.
+TEST_F(ModuleStateTest, ALibrarysApplicationObjectIsItsStatesOnly) {
+  CWinApp* program = AfxGetApp();
+  const CString programName = AfxGetAppName();
+  AFX_MODULE_STATE* library = AfxGetStaticModuleState();
+  ASSERT_NE(library, AfxGetAppModuleState());
+  CWinApp* own = nullptr;
+  {
+    AFX_MANAGE_STATE(library);
+    own = new CWinApp("Library");
+    EXPECT_EQ(AfxGetApp(), own);
+    EXPECT_STREQ(AfxGetAppName(), "Library");
+  }
+  EXPECT_EQ(AfxGetApp(), program);
+  EXPECT_EQ(CString(AfxGetAppName()), programName);
+  EXPECT_EQ(library->m_pCurrentWinApp, own);
+  {
+    AFX_MANAGE_STATE(library);
+    delete own;
+    EXPECT_EQ(AfxGetApp(), program) << "a state without its own answers the process's";
+  }
+  EXPECT_EQ(library->m_pCurrentWinApp, nullptr);
+  EXPECT_EQ(AfxGetStaticModuleState(), library) << "one state a module";
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 #pragma once
 // Module states: the record of one module's framework context, here its instance and
-// resource handles. Each thread has a current state (the process's own until switched);
+// resource handles and its application object. Each thread has a current state (the process's own until switched);
 // switching the state switches the framework's resource handle to the incoming state's,
 // after keeping the outgoing state's in it. A library that is entered from code running
 // in another module's state switches to its own for the call and back afterwards.
 #include "platform/wintypes.h"
+
+class CWinApp;
 
 #ifndef PLATFORM_AFX_API
 #define PLATFORM_AFX_API PLATFORM_EXPORT
@@ -13,6 +15,9 @@
 struct AFX_MODULE_STATE {
   HINSTANCE m_hCurrentInstanceHandle = nullptr;
   HINSTANCE m_hCurrentResourceHandle = nullptr;  // null: the instance handle's resources
+  // The module's own application object; null: the process's. A CWinApp constructed while a
+  // library's state is current becomes that state's and leaves the process's in place.
+  CWinApp* m_pCurrentWinApp = nullptr;
 };
 
 // The calling thread's current state; never null.
@@ -22,6 +27,13 @@ PLATFORM_AFX_API AFX_MODULE_STATE* AfxGetAppModuleState();
 // Makes pState current on the calling thread (null: the process's own) and answers the
 // state that was current.
 PLATFORM_AFX_API AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* pState);
+
+// The calling module's own state: every shared library (and the program) that calls it gets
+// a state of its own, as the function and its record are private to each module.
+__attribute__((visibility("hidden"))) inline AFX_MODULE_STATE* AfxGetStaticModuleState() {
+  static AFX_MODULE_STATE state;
+  return &state;
+}
 
 // Keeps pState current for its lifetime and restores the previous state at its end.
 class AFX_MAINTAIN_STATE {

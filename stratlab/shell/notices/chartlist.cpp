@@ -12,6 +12,7 @@
 #include "platform/winfile.h"
 #include "platform/winkernel.h"
 #include "platform/winprofile.h"
+#include "platform/winuser.h"
 #include "platform/afxcoll.h"
 
 namespace stratlab::notices {
@@ -66,6 +67,15 @@ BOOL WriteInt(LPCSTR lpszFile, LPCSTR lpszKey, int nValue) {
   return ::WritePrivateProfileString(kSection, lpszKey, Key(nValue), lpszFile);
 }
 
+// Replaces the list with the entries at once. The count is what is written.
+BOOL WriteList(const CUIntArray& kept) {
+  std::string text = std::string("[") + kSection + "]\r\n" + kCount + "=" + std::to_string(kept.GetSize()) + "\r\n";
+  for (INT_PTR i = 0; i < kept.GetSize(); ++i) text += std::to_string(i) + "=" + std::to_string(kept[i]) + "\r\n";
+  platform::AtomicFile file;
+  if (!file.Open(platform::ResolvePath(kChartListFile)) || !file.Write(text)) return FALSE;
+  return file.Commit() ? TRUE : FALSE;
+}
+
 }  // namespace
 
 BOOL RegisterChartWindow(HWND hWnd) {
@@ -88,13 +98,23 @@ BOOL UnregisterChartWindow(HWND hWnd) {
     const UINT value = ::GetPrivateProfileInt(kSection, Key(i), 0, kChartListFile);
     if (value != self) kept.Add(value);
   }
-  // The rest of the list replaces the file at once. The count is what is written: a window
-  // that was not listed takes no entry with it.
-  std::string text = std::string("[") + kSection + "]\r\n" + kCount + "=" + std::to_string(kept.GetSize()) + "\r\n";
-  for (INT_PTR i = 0; i < kept.GetSize(); ++i) text += std::to_string(i) + "=" + std::to_string(kept[i]) + "\r\n";
-  platform::AtomicFile file;
-  if (!file.Open(platform::ResolvePath(kChartListFile)) || !file.Write(text)) return FALSE;
-  return file.Commit() ? TRUE : FALSE;
+  // The rest of the list replaces the file at once: a window that was not listed takes no
+  // entry with it.
+  return WriteList(kept);
+}
+
+BOOL PruneChartWindows() {
+  ListLock lock;
+  if (::GetFileAttributes(kChartListFile) == INVALID_FILE_ATTRIBUTES) return TRUE;
+  const int count = static_cast<int>(::GetPrivateProfileInt(kSection, kCount, 0, kChartListFile));
+  CUIntArray kept;
+  for (int i = 0; i < count && i < kMaxEntries; ++i) {
+    const UINT value = ::GetPrivateProfileInt(kSection, Key(i), 0, kChartListFile);
+    if (value != 0 && ::IsWindow(reinterpret_cast<HWND>(static_cast<uintptr_t>(value)))) kept.Add(value);
+  }
+  if (kept.GetSize() == count) return TRUE;
+  if (kept.GetSize() == 0) return ::DeleteFile(kChartListFile);
+  return WriteList(kept);
 }
 
 }  // namespace stratlab::notices

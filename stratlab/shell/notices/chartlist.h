@@ -5,7 +5,12 @@
 // one session-wide name claim, taken by register and unregister alike; unregister writes the
 // remaining entries to .\TSystemChart.dat and renames that over the list in one step, so a
 // reader always sees a whole list.
+#include "platform/export.h"
 #include "platform/wintypes.h"
+
+#ifndef STRATLAB_API
+#define STRATLAB_API PLATFORM_EXPORT
+#endif
 
 namespace stratlab::notices {
 
@@ -16,6 +21,11 @@ BOOL RegisterChartWindow(HWND hWnd);
 // their order. Nothing when the list is missing. FALSE when the rewrite failed (the list is
 // then left as it was).
 BOOL UnregisterChartWindow(HWND hWnd);
+
+// Takes out the entries whose window no longer exists (their process ended) and keeps the
+// others; nothing when the list is missing or every entry is alive. FALSE when the rewrite
+// failed (the list is then left as it was).
+STRATLAB_API BOOL PruneChartWindows();
 
 // The list's file name, as the system writes it.
 extern const char kChartListFile[];

@@ -17,11 +17,13 @@
 #include "stratlab/objects/formulachart.h"
 #include "platform/afxdlg.h"
 #include "platform/afxprop.h"
+#include "platform/afxstate.h"
 #include "platform/msgsender.h"
 #include "platform/winprocess.h"
 #include "stratengine/realtime.h"
 #include "stratlab/shell/chartview.h"
 #include "stratlab/shell/sidebar.h"
+#include "stratlab/shell/systemchart.h"
 
 namespace {
 
@@ -104,6 +106,13 @@ LRESULT Realtime(const COPYDATASTRUCT& data) {
   return 1;
 }
 
+// The module state the chart control saved through SetModuleState; the current one when
+// none was saved.
+AFX_MODULE_STATE* ChartModuleState() {
+  auto* saved = static_cast<AFX_MODULE_STATE*>(CSystemChart::GetModuleState());
+  return saved != nullptr ? saved : AfxGetModuleState();
+}
+
 LRESULT TreeNotice(const COPYDATASTRUCT& data) {
   if (data.cbData < kTreeNoticeSize || data.lpData == nullptr) return 0;
   _MODIFY_FORMULA_TREE tree{};
@@ -111,6 +120,7 @@ LRESULT TreeNotice(const COPYDATASTRUCT& data) {
   if (!Terminated(tree.group, sizeof tree.group) || !Terminated(tree.name, sizeof tree.name) ||
       !Terminated(tree.path, sizeof tree.path) || !Terminated(tree.previousName, sizeof tree.previousName))
     return 0;
+  AFX_MANAGE_STATE(ChartModuleState());
   sidebar::ApplyFormulaNotice(&tree);  // the side bars' master and live trees
   return 0;
 }
@@ -186,6 +196,7 @@ LRESULT FormulaNotice(ULONG_PTR code, const COPYDATASTRUCT& data) {
     return 0;
   CPtrArray& frames = stratlab::formulas::AllFrames();
   if (frames.GetSize() == 0) return 0;
+  AFX_MANAGE_STATE(ChartModuleState());
   if (code != FORMULA_NOTICE_IN_USE) CloseDialogsOfFormula(notice.path);
   if (code != FORMULA_NOTICE_IN_USE && notice.kind == kUserFunctionKind) {
     CPtrArray canvases;
