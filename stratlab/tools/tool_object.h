@@ -286,16 +286,6 @@ class STRATLAB_API CToolObject : public CDrawObject {
   void KeepBodyInRange(const XPOINT_POSITION* pPositions, int nCount, int* pBars);
 };
 
-// Shapes, marks and texts (family 550): the tool's base part, then the kept points.
-class STRATLAB_API CDrawTool : public CToolObject {
- public:
-  explicit CDrawTool(int nObjectKind = TOOL_FAMILY_DRAW, CChartObject* pOwner = nullptr) : CToolObject(nObjectKind, pOwner) {}
-
-  void Serialize(CArchive& ar) override;
-  // Keys and values of the two corner points (the first point twice for one-point tools).
-  virtual void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2);
-};
-
 // Tools that live only while a button is held (family 600).
 class STRATLAB_API CTempTool : public CToolObject {
  public:
