@@ -177,13 +177,17 @@ void CCanvas::OnLButtonUp(UINT nFlags, CPoint point) {
       if (!three->PlacePoint(m_nThirdPointStage, 1, &point)) return;
       RedrawAll();
       CDC* dc = GetWindowDrawDC();
-      if (m_nThirdPointStage == 2 && dc) three->DrawGhost(dc);
       ++m_nThirdPointStage;
       if (m_nThirdPointStage <= 3) {
         if (dc) {
-          three->DrawGhost(dc);
-          three->DrawTracker(dc);
+          // The newly set point follows the mouse until the next click.
+          const bool ghost = m_nThirdPointStage == 3;
+          if (ghost) three->DrawGhost(dc);
           three->BeginDrag(dc, m_pXPoint, x, y);
+          if (ghost) three->DrawGhost(dc);
+          three->DrawLines(dc);
+          three->DrawDragImage(dc);
+          three->DrawValueTip(dc, 0, x, y);
         }
         ReleaseWindowDrawDC(dc);
         return;

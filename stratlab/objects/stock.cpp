@@ -34,6 +34,8 @@
 #include "stratlab/series/xpoint.h"
 #include "stratlab/tools/fibonacci/fibonacci_retracement.h"
 #include "stratlab/tools/lines/line_tools.h"
+#include "stratlab/tools/shapes/ellipse.h"
+#include "stratlab/tools/shapes/rectangle.h"
 #include "stratlab/tools/text/text_tool.h"
 
 IMPLEMENT_DYNCREATE(CStock, CStockBase)
@@ -627,6 +629,8 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
       case TOOL_KIND_FIBO_RETRACEMENT: tool = new CFibonacciRetracement; break;
       case TOOL_KIND_PRICE_LINE: tool = new CPriceLine; break;
       case TOOL_KIND_TEXT: tool = new CTextTool; break;
+      case 551: tool = new CRectangle; break;
+      case 552: tool = new CEllipse; break;
       case TOOL_KIND_ZOOM_RECT: tool = new CZoomRect(GetCanvas()); break;
       case TOOL_KIND_PITCHFORK:
       case 523:

@@ -18,6 +18,7 @@
 #include "stratlab/series/xpoint.h"
 #include "stratlab/tools/fibonacci/fibonacci_retracement.h"
 #include "stratlab/tools/lines/line_tools.h"
+#include "stratlab/tools/shapes/corner_shape.h"
 #include "tool_points.h"
 
 namespace {
@@ -272,6 +273,42 @@ TEST_F(ToolCanvasTest, ARetracementIsDrawnWithItsTipAndShowsItsLabels) {
   const CRect pane = price_pane_->GetChartRect();
   const int y = tool->ValueToY(tool->GetEndPrice());
   EXPECT_EQ(canvas_->FindObjectAtPoint(pane.left + 2, y, 0), tool) << "an extended line reaches the pane's edge";
+}
+
+TEST_F(ToolCanvasTest, RectanglesAndEllipsesAreDraggedOutOverTheCandles) {
+  // A filled rectangle and a hollow ellipse, each dragged from corner to corner.
+  const struct {
+    int kind, fill, from, to;
+    double top, bottom;
+  } shapes[] = {{551, 1, last_ - 45, last_ - 25, 0.55, 0.92}, {552, 0, last_ - 22, last_ - 4, 0.15, 0.55}};
+  std::vector<CCornerShape*> made;
+  for (const auto& s : shapes) {
+    canvas_->SetToolKind(s.kind);
+    Press(At(s.from, s.top));
+    MoveTo(At(s.from, s.top) + CPoint(3, 2));
+    MoveTo(At((s.from + s.to) / 2, (s.top + s.bottom) / 2));
+    MoveTo(At(s.to, s.bottom));
+    Release(At(s.to, s.bottom));
+    CCornerShape* shape = nullptr;
+    CObList* tools = main_stock_->GetToolList();
+    for (POSITION pos = tools->GetHeadPosition(); pos;)
+      if (auto* found = dynamic_cast<CCornerShape*>(tools->GetNext(pos)); found && found->GetObjectKind() == s.kind) shape = found;
+    ASSERT_NE(shape, nullptr) << s.kind;
+    EXPECT_EQ(BarOf(shape->GetKey1()), s.from);
+    EXPECT_EQ(BarOf(shape->GetKey2()), s.to);
+    shape->Style().fill = s.fill;
+    made.push_back(shape);
+  }
+  canvas_->SetToolKind(0);
+  canvas_->SetSelectObject(nullptr);
+  canvas_->RedrawAll();
+  platform::test::PumpMessages();
+  Shot(canvas_->GetSafeHwnd(), "shapes_filled_and_hollow.png");
+  // A click inside the hollow ellipse's middle selects nothing; on its outline it does.
+  const CPoint middle = At((shapes[1].from + shapes[1].to) / 2, (shapes[1].top + shapes[1].bottom) / 2);
+  EXPECT_EQ(canvas_->FindObjectAtPoint(middle.x, middle.y, 0), nullptr);
+  const CPoint right = At(shapes[1].to, (shapes[1].top + shapes[1].bottom) / 2);
+  EXPECT_EQ(canvas_->FindObjectAtPoint(right.x, right.y, 0), made[1]);
 }
 
 TEST_F(ToolCanvasTest, AThreePointToolTakesThreeClicks) {

@@ -250,6 +250,41 @@ TEST_F(ToolObjectTest, TheHorizontalStepCountsWholeBarsFromTheAnchor) {
   }
 }
 
+// Volume-width bars: the width of the bar under the drag's first move is the distance the
+// mouse must cover before the drag steps, whatever half the spacing is.
+TEST_F(ToolObjectTest, VolumeWidthBarsHoldTheStepUntilTheAnchorBarsWidth) {
+  (*bars_)[8].volume = 800;
+  stock_.ShareBars(bars_.get());
+  canvas_.SetMainStockBase(&stock_);
+  X()->DeletePointMap();
+  X()->SetDataEx(days_.data(), static_cast<int>(days_.size()), 6);
+  X()->RecalcPositions();
+  for (int p = 0; p < X()->GetPositionCount(); ++p) X()->CalcVolumeBarX(nullptr, p);
+  const int* widths = X()->GetExtraState();
+  ASSERT_NE(widths, nullptr);
+  const int w = widths[CToolObject::BarIndexAtX(X(), XOf(8))];
+  ASSERT_GT(w, 12) << "the heavy bar is wider than one and a half bars";
+  const int k = (w + 7) / 8;  // whole bars of 8 pixels that reach the width
+  auto tool = Tool(5, 101, 10, 106);
+  ASSERT_EQ(tool->BeginDrag(nullptr, X(), XOf(8), 80), 1);
+  const struct {
+    int x, bars, dx;
+  } cases[] = {
+      {XOf(8) + 1, 0, 0},   // the first move finds the bar under the mouse
+      {XOf(8) + 12, 0, 0},  // a step of 1 on an ordinary axis
+      {XOf(8) - 13, 0, 0},
+      {XOf(8) + w - 1, 0, 0},
+      {XOf(8 + k), k, XOf(8 + k) - XOf(8)},  // past the width: whole bars from the anchor's bar
+      {XOf(8 - k), -k, XOf(8 - k) - XOf(8)},
+  };
+  for (const auto& c : cases) {
+    int dx = 0;
+    EXPECT_EQ(tool->HorizontalStep(X(), c.x, &dx), c.bars) << c.x - XOf(8);
+    EXPECT_EQ(dx, c.dx) << c.x - XOf(8);
+  }
+  canvas_.SetMainStockBase(nullptr);
+}
+
 TEST_F(ToolObjectTest, ADragMovesThePartThatWasHit) {
   const double v = chart_->GetValueAtY(80);
   const struct {

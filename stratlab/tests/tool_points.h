@@ -1,5 +1,6 @@
 #pragma once
 // The two end points of a line or shape tool as the tests read them.
+#include "stratlab/tools/draw_tool.h"
 #include "stratlab/tools/help_tool.h"
 
 namespace tooltests {

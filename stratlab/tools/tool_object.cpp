@@ -641,21 +641,6 @@ CCanvas* CToolObject::GetCanvas() {
 
 // ---- The families --------------------------------------------------------------------------------
 
-void CDrawTool::Serialize(CArchive& ar) {
-  CToolObject::Serialize(ar);
-  SerializePoints(ar);
-}
-
-void CDrawTool::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
-  const TOOL_POINT none;
-  const TOOL_POINT& a = m_nPoints > 0 ? m_Points[0] : none;
-  const TOOL_POINT& b = m_nPoints > 1 ? m_Points[1] : a;
-  if (pKey1) *pKey1 = a.stamp;
-  if (pValue1) *pValue1 = a.value;
-  if (pKey2) *pKey2 = b.stamp;
-  if (pValue2) *pValue2 = b.value;
-}
-
 // ---- Screen points and outlines ------------------------------------------------------------
 
 CPoint CToolObject::ToScreen(const TOOL_POINT& point, CXPoint* pXPoint) {

@@ -1,9 +1,10 @@
 #pragma once
 // The drawing tools of a chart: CToolObject, the base every tool derives from, with the
 // protocol the canvas drives (place, drag by a part, end the drag, keep a dragged tool on its
-// bars while the x mapping changes, copy, delete, store); the families CDrawTool (shapes and
-// texts, 550) and CTempTool (tools that live only while a button is held, 600); and the Gann
-// tools' reach check. The line tools' family CHelpTool (501) is in help_tool.h.
+// bars while the x mapping changes, copy, delete, store); the family CTempTool (tools that
+// live only while a button is held, 600); and the Gann tools' reach check. The line tools'
+// family CHelpTool (501) is in help_tool.h, the shapes' and texts' CDrawTool (550) in
+// draw_tool.h.
 //
 // A tool keeps horizontal positions as date-time keys (never pixels) and vertical ones as
 // values on its owner chart's scale. While it is dragged it works on two screen points
@@ -284,16 +285,6 @@ class STRATLAB_API CToolObject : public CDrawObject {
   void UpdateAnchorAtEnd(CXPoint* pXPoint);
   // The body drag kept inside the range x's; bars may be cleared.
   void KeepBodyInRange(const XPOINT_POSITION* pPositions, int nCount, int* pBars);
-};
-
-// Shapes, marks and texts (family 550): the tool's base part, then the kept points.
-class STRATLAB_API CDrawTool : public CToolObject {
- public:
-  explicit CDrawTool(int nObjectKind = TOOL_FAMILY_DRAW, CChartObject* pOwner = nullptr) : CToolObject(nObjectKind, pOwner) {}
-
-  void Serialize(CArchive& ar) override;
-  // Keys and values of the two corner points (the first point twice for one-point tools).
-  virtual void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2);
 };
 
 // Tools that live only while a button is held (family 600).

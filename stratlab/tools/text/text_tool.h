@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "formulacore/engine.h"
-#include "stratlab/tools/tool_object.h"
+#include "stratlab/tools/draw_tool.h"
 
 class CCanvas;
 

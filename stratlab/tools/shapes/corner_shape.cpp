@@ -1,0 +1,274 @@
+#include "stratlab/tools/shapes/corner_shape.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/afxarch.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/series/subcanvas.h"
+
+namespace {
+
+HBRUSH MakeBrush(COLORREF color, bool bSolid) {
+  LOGBRUSH brush{};
+  brush.lbStyle = bSolid ? BS_SOLID : BS_NULL;
+  brush.lbColor = color;
+  return ::CreateBrushIndirect(&brush);
+}
+
+}  // namespace
+
+CCornerShape::CCornerShape(int nObjectKind, CSubCanvas* pSubCanvas) : CDrawTool(nObjectKind) {
+  m_nHitPart = TOOL_HIT_SECOND;
+  m_nDrawClassMajor = 1;
+  m_nDrawClassMinor = 2;
+  m_bRecordsPoints = 0;
+  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+}
+
+CCornerShape::~CCornerShape() { DeleteGdi(); }
+
+void CCornerShape::SetCorners(LONGLONG llKey1, double dValue1, LONGLONG llKey2, double dValue2) {
+  m_llKey1 = llKey1;
+  m_llKey2 = llKey2;
+  m_fValue1 = static_cast<float>(dValue1);
+  m_fValue2 = static_cast<float>(dValue2);
+}
+
+void CCornerShape::MakeGdi(bool bBodyDrag) {
+  DeleteGdi();
+  COLORREF back = RGB(255, 255, 255);
+  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+  const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
+  const int width = m_Style.lineWeight + 1;
+  const bool solid = m_Style.fill == 1;
+  m_hPen = ::CreatePen(m_Style.lineStyle, width, color);
+  m_hBrush = MakeBrush(color, solid);
+  if (bBodyDrag) {
+    m_hBackPen = ::CreatePen(PS_SOLID, 1, back);
+    m_hBackBrush = MakeBrush(back, false);
+  } else {
+    m_hBackPen = ::CreatePen(m_Style.lineStyle, width, back);
+    m_hBackBrush = MakeBrush(back, solid);
+  }
+}
+
+void CCornerShape::DeleteGdi() {
+  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
+  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBrush));
+  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
+  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackBrush));
+}
+
+bool CCornerShape::CornersToScreen(int* pX1, int* pY1, int* pX2, int* pY2) {
+  if (!KeysToX(m_llKey1, pX1, m_llKey2, pX2)) return false;
+  *pY1 = ValueToY(m_fValue1);
+  *pY2 = ValueToY(m_fValue2);
+  return true;
+}
+
+void CCornerShape::DrawPasses(CDC* pDC, int x1, int y1, int x2, int y2, bool bColourFirst) {
+  const CRect clip = GetClipRect();
+  BeginClip(pDC, clip.left, clip.top, clip.right, clip.bottom, pDC->IsPrinting() ? R2_COPYPEN : R2_XORPEN);
+  CPen* oldPen = pDC->GetCurrentPen();
+  CBrush* oldBrush = pDC->GetCurrentBrush();
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool colour = (pass == 0) == bColourFirst;
+    pDC->SelectObject(CPen::FromHandle(colour ? m_hPen : m_hBackPen));
+    pDC->SelectObject(CBrush::FromHandle(colour ? m_hBrush : m_hBackBrush));
+    DrawShape(pDC, x1, y1, x2, y2);
+  }
+  pDC->SelectObject(oldPen);
+  pDC->SelectObject(oldBrush);
+  EndClip(pDC);
+}
+
+void CCornerShape::Draw(CDC* pDC) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!pDC || !CornersToScreen(&x1, &y1, &x2, &y2)) return;
+  MakeGdi(false);
+  DrawPasses(pDC, x1, y1, x2, y2, false);
+  DeleteGdi();
+}
+
+void CCornerShape::DrawDragImage(CDC* pDC) {
+  if (!pDC) return;
+  const bool ownGdi = m_hPen == nullptr;
+  if (ownGdi) MakeGdi(m_nHitPart == TOOL_HIT_BODY);
+  const int x1 = m_ScreenPoints[0], y1 = m_ScreenPoints[1], x2 = m_ScreenPoints[2], y2 = m_ScreenPoints[3];
+  if (m_nHitPart == TOOL_HIT_BODY) {
+    // Not-xor then xor with the same pen: the pixels under the box's outline are inverted.
+    const CRect clip = GetClipRect();
+    for (int rop : {R2_NOTXORPEN, R2_XORPEN}) {
+      BeginClip(pDC, clip.left, clip.top, clip.right, clip.bottom, rop);
+      CPen* oldPen = pDC->SelectObject(CPen::FromHandle(m_hBackPen));
+      CBrush* oldBrush = pDC->SelectObject(CBrush::FromHandle(m_hBackBrush));
+      pDC->Rectangle(x1, y1, x2 + 1, y2 + 1);
+      pDC->SelectObject(oldPen);
+      pDC->SelectObject(oldBrush);
+      EndClip(pDC);
+    }
+  } else {
+    DrawPasses(pDC, x1, y1, x2, y2, true);
+  }
+  if (ownGdi) DeleteGdi();
+}
+
+void CCornerShape::DrawTracker(CDC* pDC) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  const CRect clip = GetClipRect();
+  if (!pDC || clip.IsRectEmpty() || !CornersToScreen(&x1, &y1, &x2, &y2)) return;
+  CPoint points[4];
+  HandlePoints(x1, y1, x2, y2, points);
+  CRect inside = clip;
+  inside.InflateRect(0, 0, 1, 1);
+  for (const CPoint& at : points) {
+    CRect handle(at.x - 3, at.y - 3, at.x + 4, at.y + 4);
+    if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
+  }
+}
+
+int CCornerShape::SetColor(COLORREF clr, CCanvas* pCanvas) {
+  if (clr == static_cast<COLORREF>(m_Style.lineColor)) return 0;
+  if (!pCanvas) pCanvas = GetCanvas();
+  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+  }
+  m_Style.lineColor = static_cast<int32_t>(clr);
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+    pCanvas->ReleaseViewDrawDC(dc);
+  }
+  return 1;
+}
+
+int CCornerShape::EditProperty(CCanvas* pCanvas) {
+  if (!pCanvas) pCanvas = GetCanvas();
+  SHAPE_STYLE style = m_Style;
+  if (!RunSheet(pCanvas, &style)) return 0;
+  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+  }
+  m_Style = style;
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+    pCanvas->ReleaseViewDrawDC(dc);
+  }
+  return 1;
+}
+
+int CCornerShape::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CToolObject::BeginPlace(pDC, pXPoint, x, y);
+  m_fValue1 = m_fValue2 = static_cast<float>(YToValue(y));
+  if (!XsToKeys(x, &m_llKey1, x, &m_llKey2)) m_llKey1 = m_llKey2 = 0;
+  return IsKeyInRange(m_llKey1);
+}
+
+int CCornerShape::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CToolObject::BeginDrag(pDC, pXPoint, x, y);
+  MakeGdi(m_nHitPart == TOOL_HIT_BODY);
+  int x1 = m_ScreenPoints[0], x2 = m_ScreenPoints[2];
+  KeysToX(m_llKey1, &x1, m_llKey2, &x2);
+  SetScreenPoints(x1, ValueToY(m_fValue1), x2, ValueToY(m_fValue2));
+  PrepareDrag(pXPoint);
+  m_szDragExtent = CSize(m_ScreenPoints[2] - m_ScreenPoints[0], m_ScreenPoints[3] - m_ScreenPoints[1]);
+  return 1;
+}
+
+int CCornerShape::EndDrag(CDC* pDC) {
+  DeleteGdi();
+  if (!WasMovedOrNotNew()) return 0;
+  m_fValue2 = static_cast<float>(YToValue(m_ScreenPoints[3]));
+  m_fValue1 = static_cast<float>(YToValue(m_ScreenPoints[1]));
+  XsToKeys(m_ScreenPoints[0], &m_llKey1, m_ScreenPoints[2], &m_llKey2);
+  CToolObject::EndDrag(pDC);
+  Draw(pDC);
+  DrawTracker(pDC);
+  return 1;
+}
+
+int CCornerShape::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
+  const int visible = CToolObject::CheckAnchorVisible(pXPoint, pIndex);
+  if (visible) return visible;
+  m_llKey1 = m_llSavedKey1;
+  m_llKey2 = m_llSavedKey2;
+  m_fValue2 = static_cast<float>(m_dSavedValueY2);
+  m_fValue1 = static_cast<float>(m_dSavedValueY1);
+  DeleteGdi();
+  return 0;
+}
+
+int CCornerShape::RestoreAnchors(CDC* pDC) {
+  const int restored = CToolObject::RestoreAnchors(pDC);
+  if (restored == 1) DrawDragImage(pDC);
+  return restored;
+}
+
+void CCornerShape::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
+  CToolObject::CopyFrom(pSource, fOffsetFactor);
+  auto* source = dynamic_cast<CCornerShape*>(pSource);
+  if (!source || source == this) return;
+  m_llKey1 = source->m_llKey1;
+  m_llKey2 = source->m_llKey2;
+  m_fValue1 = source->m_fValue1;
+  m_fValue2 = source->m_fValue2;
+  m_Style = source->m_Style;
+  if (fOffsetFactor != 0.0f) {
+    const double offset = source->GetValueOffset(fOffsetFactor);
+    source->m_fValue1 = static_cast<float>(source->m_fValue1 + offset);
+    source->m_fValue2 = static_cast<float>(source->m_fValue2 + offset);
+  }
+}
+
+void CCornerShape::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
+  CDrawTool::ResetDateRange(llFrom, llTo);
+  XToKey(m_ScreenPoints[0], &m_llKey1);
+  XToKey(m_ScreenPoints[2], &m_llKey2);
+}
+
+void CCornerShape::GetCorners(LONGLONG* pKey1, double* pValue2, LONGLONG* pKey2, double* pValue1) {
+  if (pKey1) *pKey1 = m_llKey1;
+  if (pValue2) *pValue2 = m_fValue2;
+  if (pKey2) *pKey2 = m_llKey2;
+  if (pValue1) *pValue1 = m_fValue1;
+}
+
+void CCornerShape::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
+  GetCorners(pKey1, pValue2, pKey2, pValue1);
+}
+
+void CCornerShape::Serialize(CArchive& ar) {
+  CDrawTool::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << static_cast<long long>(m_llKey1) << static_cast<long long>(m_llKey2) << m_fValue2 << m_fValue1;
+    ar.Write(&m_Style, sizeof m_Style);
+    return;
+  }
+  LONGLONG key1 = 0, key2 = 0;
+  if (HasOldDateKeys()) {
+    double old1 = 0, old2 = 0;
+    ar >> old1 >> old2;
+    key1 = static_cast<LONGLONG>(std::trunc(old1)) * 100;
+    key2 = static_cast<LONGLONG>(std::trunc(old2)) * 100;
+  } else {
+    long long k1 = 0, k2 = 0;
+    ar >> k1 >> k2;
+    key1 = k1;
+    key2 = k2;
+  }
+  float value2 = 0, value1 = 0;
+  ar >> value2 >> value1;
+  SHAPE_STYLE style;
+  if (ar.Read(&style, sizeof style) != sizeof style) AfxThrowArchiveException(CArchiveException::endOfFile);
+  m_llKey1 = key1;
+  m_llKey2 = key2;
+  m_fValue2 = value2;
+  m_fValue1 = value1;
+  m_Style = style;
+}
