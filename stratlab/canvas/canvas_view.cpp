@@ -38,7 +38,7 @@ BEGIN_MESSAGE_MAP(CCanvasViewWnd, CCanvasViewWndBase)
   ON_WM_TIMER()
   ON_WM_KILLFOCUS()
   ON_MESSAGE(WM_COMMANDHELP, &CCanvasViewWnd::OnCommandHelp)
-  ON_MESSAGE(2024, &CCanvasViewWnd::OnMessage2024)
+  ON_MESSAGE(WM_CHART_2024, &CCanvasViewWnd::OnMessage2024)
 END_MESSAGE_MAP()
 
 namespace {
