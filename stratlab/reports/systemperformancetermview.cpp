@@ -14,6 +14,7 @@
 #include "stratlab/reports/performancereport.h"
 #include "stratlab/reports/simbasicdata.h"
 #include "stratlab/series/basicchart.h"
+#include "widgetlegacy/common.h"
 
 IMPLEMENT_DYNCREATE(CSystemPerformanceTermView, CSystemPerformancePageView)
 
@@ -254,6 +255,7 @@ constexpr UINT kMethodsString = 62430;
 constexpr UINT kSameBarsString = 62439;
 constexpr UINT kTextsString = 62467;
 constexpr UINT kCannotString = 61110;
+constexpr UINT kArrowUpBitmap = 9047, kArrowDownBitmap = 9008;
 
 CString Part(UINT nID, int nIndex) { return legacykit::ConvertStringTable(legacykit::LoadResString(nID), nIndex); }
 CString Plain(double value, int decimals) { return legacykit::ConvertDoubleToString(value, 1, 0, decimals, 1); }
@@ -379,7 +381,19 @@ void CSystemPerformanceTermGrid2::OnSetup() {
   SetNumberCols(kCols, FALSE);
   SetVirtualFill(0);
   if (m_hGridFont != nullptr) SetDefFont(m_hGridFont);
+  {
+    widgetlegacy::CKitResourceSwitch resources;
+    m_nArrowBitmaps[0] = AddHeaderMaskBitmap(kArrowUpBitmap, 0, 0);
+    m_nArrowBitmaps[1] = AddHeaderMaskBitmap(kArrowDownBitmap, 0, 0);
+  }
   SetHeadings(0, TRUE);
+}
+
+void CSystemPerformanceTermGrid2::ShowArrows() {
+  for (int col = 0; col < kCols; ++col) {
+    const int index = m_nArrows[col] < 0 ? -1 : m_nArrowBitmaps[m_nArrows[col]];
+    QuickSetBitmap(col, -1, index < 0 ? nullptr : GetBitmap(index));
+  }
 }
 
 void CSystemPerformanceTermGrid2::ClearRows() {
@@ -471,6 +485,7 @@ void CSystemPerformanceTermGrid2::FillRows() {
       QuickSetAlignment(col, i, UG_ALIGNRIGHT | UG_ALIGNVCENTER);
     }
   }
+  ShowArrows();
   RedrawAll();
 }
 
@@ -479,9 +494,9 @@ void CSystemPerformanceTermGrid2::SortByColumn(int nCol) {
   if (m_nLastSorted >= 0 && m_nLastSorted != nCol) m_nArrows[m_nLastSorted] = -1;
   m_nSortCol = m_nLastSorted = nCol;
   m_nDirections[nCol] = m_nDirections[nCol] ? 0 : 1;
+  m_nArrows[nCol] = m_nDirections[nCol] == 0 ? 0 : 1;
   SortRows();
   FillRows();
-  m_nArrows[nCol] = m_nDirections[nCol] == 0 ? 0 : 1;
 }
 
 void CSystemPerformanceTermGrid2::OnTH_LClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) {

@@ -101,9 +101,14 @@ class STRATLAB_API CSystemPerformanceTermGrid2 : public CSystemPerformanceTermGr
   int GetSortDirection(int nCol) const { return m_nDirections[nCol]; }
   // The arrow a heading shows: 0 up (ascending), 1 down, -1 none.
   int GetHeadingArrow(int nCol) const { return m_nArrows[nCol]; }
+  // The grid's picture index of the arrows (up, down); -1 when a picture is missing.
+  int GetArrowBitmap(int nArrow) const { return m_nArrowBitmaps[nArrow]; }
 
  private:
+  void ShowArrows();
+
   std::vector<TERM_ROW> m_rows;
+  int m_nArrowBitmaps[2] = {-1, -1};
   double m_averages[8] = {};
   int m_nSortCol = 0;
   int m_nLastSorted = -1;

@@ -335,15 +335,28 @@ TEST_F(PeriodPageTest, DaysAndTheRefusedPairOfEqualBarsAndPeriods) {
 
 TEST_F(PeriodPageTest, HeadingsSortTheTable) {
   CSystemPerformanceTermGrid2& table = Page().GetTable();
+  ASSERT_GE(table.GetArrowBitmap(0), 0) << "the up arrow is in the resources";
+  ASSERT_GE(table.GetArrowBitmap(1), 0) << "the down arrow is in the resources";
+  CBitmap* up = table.GetBitmap(table.GetArrowBitmap(0));
+  CBitmap* down = table.GetBitmap(table.GetArrowBitmap(1));
+  auto headingPicture = [&table](int col) {
+    CUGCell cell;
+    table.GetCell(col, -1, &cell);
+    return cell.GetBitmap();
+  };
   table.SortByColumn(1);
   EXPECT_EQ(TableRow(0)[0], "2023") << "a first click sorts descending";
   EXPECT_EQ(table.GetHeadingArrow(1), 1);
+  EXPECT_EQ(headingPicture(1), down);
   table.SortByColumn(1);
   EXPECT_EQ(TableRow(0)[0], "2024");
   EXPECT_EQ(table.GetHeadingArrow(1), 0);
+  EXPECT_EQ(headingPicture(1), up);
   table.SortByColumn(0);
   EXPECT_EQ(table.GetHeadingArrow(1), -1) << "the previous column loses its arrow";
   EXPECT_EQ(TableRow(0)[0], "2024");
+  EXPECT_EQ(headingPicture(1), nullptr);
+  EXPECT_EQ(headingPicture(0), down);
   table.SortByColumn(0);
   EXPECT_EQ(TableRow(0)[0], "2023");
 
