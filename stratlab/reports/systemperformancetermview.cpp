@@ -28,13 +28,16 @@ struct Base {
   int mark;  // 1 entered in the current period, 2 carried over from an earlier one
 };
 
-void Book(TERM_RECORD& record, double value) {
+// The results go to the kind's stores; the record counts its run in each.
+void Book(TERM_RECORD& record, std::vector<double>& profits, std::vector<double>& losses, double value) {
   if (value > 0) {
     record.GrossProfit += value;
-    record.Profits.push_back(value);
+    profits.push_back(value);
+    ++record.Profits.Count;
   } else if (value < 0) {
     record.GrossLoss += value;
-    record.Losses.push_back(value);
+    losses.push_back(value);
+    ++record.Losses.Count;
   } else {
     ++record.ZeroResults;
   }
@@ -91,7 +94,11 @@ double CSystemPerformanceTermView::CalcTradeValue(double a, double b, int n, int
 }
 
 void CSystemPerformanceTermView::FreeTermData() {
-  for (auto& list : m_terms) list.clear();
+  for (int k = 0; k < kTermKinds; ++k) {
+    m_terms[k].clear();
+    m_profits[k].clear();
+    m_losses[k].clear();
+  }
 }
 
 void CSystemPerformanceTermView::CalcTermData(const void* pBars, const CPtrArray* pPositions) {
@@ -117,8 +124,10 @@ void CSystemPerformanceTermView::CalcTermData(const void* pBars, const CPtrArray
     for (int k = 0; k < kTermKinds; ++k) {
       if (!ends(k, f)) continue;
       current[k].Key = date(i);
-      m_terms[k].push_back(std::move(current[k]));
+      m_terms[k].push_back(current[k]);
       current[k] = TERM_RECORD();
+      current[k].Profits.First = m_profits[k].size();
+      current[k].Losses.First = m_losses[k].size();
     }
   };
   auto resetFlagged = [&](int f) {
@@ -195,7 +204,7 @@ void CSystemPerformanceTermView::CalcTermData(const void* pBars, const CPtrArray
               V[k] += v;
               X[k] += v;
               if (ends(k, f)) {
-                Book(current[k], v);
+                Book(current[k], m_profits[k], m_losses[k], v);
                 K[k] += v;
               }
             }
@@ -207,7 +216,7 @@ void CSystemPerformanceTermView::CalcTermData(const void* pBars, const CPtrArray
             V[k] += CalcTradeValue(base.price, close, exitQty, core->Side, mode);
             const double r = CalcTradeValue(base.price, exitPrice, exitQty, core->Side, mode);
             X[k] += r;
-            Book(current[k], r);
+            Book(current[k], m_profits[k], m_losses[k], r);
             K[k] += r;
           }
         }
@@ -237,7 +246,12 @@ void CSystemPerformanceTermView::CalcTermData(const void* pBars, const CPtrArray
   }
   for (int k = 0; k < kTermKinds; ++k) {
     current[k].Key = date(count - 1);
-    m_terms[k].push_back(std::move(current[k]));
+    m_terms[k].push_back(current[k]);
+    // The stores are complete: the runs can point into them.
+    for (TERM_RECORD& r : m_terms[k]) {
+      r.Profits.Data = m_profits[k].data() + r.Profits.First;
+      r.Losses.Data = m_losses[k].data() + r.Losses.First;
+    }
   }
 }
 
