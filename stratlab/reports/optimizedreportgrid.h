@@ -1,0 +1,26 @@
+#pragma once
+// The optimisation report's result grid: the 23 back-test measures of one result row and the
+// user's choice of measure columns kept in OptGridSetup.dat.
+#include <vector>
+
+#include "platform/wintypes.h"
+
+#ifndef STRATLAB_API
+#define STRATLAB_API PLATFORM_EXPORT
+#endif
+
+struct STRATEGY_REPORT_BLOCK;
+
+enum : int { kOptimizeMeasures = 23 };
+
+// The measures of the all-trades block of a result row, in measure order. A ratio whose
+// divisor is zero is 0; so is the annual profit over a day count of 0.
+STRATLAB_API void CalcOptimizeMeasures(const STRATEGY_REPORT_BLOCK& all, double dDayCount, double* pMeasures);
+
+// The measure columns shown when OptGridSetup.dat is missing or unreadable.
+STRATLAB_API std::vector<int> DefaultOptimizeColumns();
+
+// The measures OptGridSetup.dat lists (little-endian int32 n, then n int32 indexes), in
+// measure order; indexes outside 0..22 select nothing. A missing file, or one whose count
+// does not fit its bytes, gives the default columns.
+STRATLAB_API std::vector<int> ReadOptimizeColumns(const char* pszPath);
