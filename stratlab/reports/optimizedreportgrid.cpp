@@ -6,11 +6,23 @@
 #include <string>
 
 #include "formulacore/backtest.h"
+#include "legacykit.h"
 #include "platform/afxwin.h"
+#include "stratlab/series/reportvalue.h"
 
 namespace {
 
 double Ratio(double a, double b) { return b == 0.0 ? 0.0 : a / b; }
+
+constexpr UINT kUnableString = 60943;
+constexpr COLORREF kProfitColour = 0x0202DF, kLossColour = 0xCE0000;
+
+bool IsMoney(int j) {
+  switch (j) {
+    case 0: case 1: case 2: case 3: case 8: case 10: case 11: case 14: case 15: return true;
+    default: return false;
+  }
+}
 
 }  // namespace
 
@@ -77,4 +89,26 @@ std::vector<int> ReadOptimizeColumns(const char* pszPath) {
   for (int i = 0; i < kOptimizeMeasures; ++i)
     if (selected[i]) columns.push_back(i);
   return columns;
+}
+
+void FormatOptimizeMeasure(const _ICalcReport& report, int j, double v, CString* pText, COLORREF* pColour) {
+  *pColour = RGB(0, 0, 0);
+  if (v == kOptimizeUnable) {
+    *pText = legacykit::LoadResString(kUnableString);
+    return;
+  }
+  if (v == 0.0) {
+    *pText = "0";
+    return;
+  }
+  if (IsMoney(j)) *pColour = v > 0 ? kProfitColour : kLossColour;
+  const int d = report.GetDecimals() > 1 ? report.GetDecimals() : 2;
+  switch (j) {
+    case 4: case 5: case 6: case 12: case 13: case 16: case 17:
+      *pText = legacykit::ConvertDoubleToString(std::trunc(v), 1, 0, 0, 1);
+      break;
+    case 7: case 22: *pText = legacykit::ConvertDoubleToString(v, 1, 0, 2, 1); break;
+    case 9: case 19: case 20: *pText = legacykit::ConvertDoubleToString(v, 1, 0, d, 1); break;
+    default: report.FormatValue(pText, v, 0, -1); break;
+  }
 }

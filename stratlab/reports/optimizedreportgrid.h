@@ -3,6 +3,7 @@
 // user's choice of measure columns kept in OptGridSetup.dat.
 #include <vector>
 
+#include "platform/afxstr.h"
 #include "platform/wintypes.h"
 
 #ifndef STRATLAB_API
@@ -10,6 +11,7 @@
 #endif
 
 struct STRATEGY_REPORT_BLOCK;
+class _ICalcReport;
 
 enum : int { kOptimizeMeasures = 23 };
 
@@ -24,3 +26,13 @@ STRATLAB_API std::vector<int> DefaultOptimizeColumns();
 // measure order; indexes outside 0..22 select nothing. A missing file, or one whose count
 // does not fit its bytes, gives the default columns.
 STRATLAB_API std::vector<int> ReadOptimizeColumns(const char* pszPath);
+
+// The marker of a measure that cannot be computed; its cell reads "不能".
+constexpr double kOptimizeUnable = -1.7976931348623157e308;
+
+// The text and colour of measure nMeasure's cell: counts without decimals, the win rate and
+// the rate of return with 2, the ratios with the report's decimals (at least 2), money through
+// the report's conversion. The money measures read red above zero and blue below; all else
+// and zero read black.
+STRATLAB_API void FormatOptimizeMeasure(const _ICalcReport& report, int nMeasure, double dValue, CString* pText,
+                                        COLORREF* pColour);

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "formulacore/backtest.h"
+#include "chart_fixture.h"
 #include "stratlab/reports/optimizedreportgrid.h"
+#include "stratlab/reports/simbasicdata.h"
+#include "stratlab/series/reportvalue.h"
 
 namespace optimisation_report_test {
 
@@ -57,6 +60,37 @@ TEST(OptimizeMeasures, ZeroDivisorsGiveZero) {
   EXPECT_EQ(measures[17], 0.0);
   EXPECT_EQ(measures[20], 0.0);
   EXPECT_NEAR(measures[11], 3, 1e-12);
+}
+
+TEST(OptimizeMeasures, TheCellTextsAndColours) {
+  charttests::App();
+  SimBasicData data;
+  data.PriceUnit = 2;
+  _ICalcReport report;
+  report.SetCodeRecord(&data);
+  double measures[kOptimizeMeasures];
+  CalcOptimizeMeasures(Block(), 30, measures);
+  const char* texts[kOptimizeMeasures] = {"2.00", "9.00",  "-7.00", "24.33", "7",    "3",     "3",    "42.86",
+                                          "0.29", "1.29",  "5.00",  "3.00",  "2",    "3",     "-4.00", "-2.33",
+                                          "2",    "2",     "-6.00", "0.33",  "1.29", "106.00", "1.89"};
+  const COLORREF red = 0x0202DF, blue = 0xCE0000, black = 0;
+  for (int i = 0; i < kOptimizeMeasures; ++i) {
+    CString text;
+    COLORREF colour = 1;
+    FormatOptimizeMeasure(report, i, measures[i], &text, &colour);
+    EXPECT_STREQ(text.GetString(), texts[i]) << "measure " << i;
+    const bool money = i == 0 || i == 1 || i == 2 || i == 3 || i == 8 || i == 10 || i == 11 || i == 14 || i == 15;
+    EXPECT_EQ(colour, money ? (measures[i] > 0 ? red : blue) : black) << "measure " << i;
+  }
+  CString text;
+  COLORREF colour = 1;
+  FormatOptimizeMeasure(report, 2, 0, &text, &colour);
+  EXPECT_EQ(text, "0");
+  EXPECT_EQ(colour, black) << "zero reads black";
+  FormatOptimizeMeasure(report, 20, kOptimizeUnable, &text, &colour);
+  EXPECT_EQ(text, "不能");
+  FormatOptimizeMeasure(report, 0, 12345.678, &text, &colour);
+  EXPECT_EQ(text, "12,345.68") << "money groups by three";
 }
 
 class OptimizeColumnsTest : public ::testing::Test {
