@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "formulacore/backtest.h"
 #include "legacykit.h"
 #include "platform/afxwin.h"
+#include "platform/wintime.h"
 #include "stratlab/series/reportvalue.h"
 
 namespace {
@@ -111,4 +113,30 @@ void FormatOptimizeMeasure(const _ICalcReport& report, int j, double v, CString*
     case 9: case 19: case 20: *pText = legacykit::ConvertDoubleToString(v, 1, 0, d, 1); break;
     default: report.FormatValue(pText, v, 0, -1); break;
   }
+}
+
+CString OptimizeParameterText(double dValue) {
+  CString text;
+  text.Format("%f", dValue);
+  if (text.Find('.') >= 0) {
+    text.TrimRight('0');
+    text.TrimRight('.');
+  }
+  return text;
+}
+
+int CompareOptimizeCells(const double* a, const double* b, int nFlags) {
+  // An empty cell goes last whichever the direction.
+  if (a == nullptr) return b == nullptr ? 0 : 1;
+  if (b == nullptr) return -1;
+  if (nFlags & 2) std::swap(a, b);
+  return *b < *a ? -1 : *b > *a ? 1 : 0;
+}
+
+int CountReportDays(int nFirstDate, int nLastDate) {
+  auto days = [](int ymd) {
+    return platform::DaysFromCivil(ymd / 10000, static_cast<unsigned>(ymd / 100 % 100), static_cast<unsigned>(ymd % 100));
+  };
+  const int64_t span = days(nLastDate) - days(nFirstDate) + 1;
+  return span < 1 ? 1 : static_cast<int>(span);
 }

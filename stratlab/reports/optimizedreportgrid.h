@@ -36,3 +36,17 @@ constexpr double kOptimizeUnable = -1.7976931348623157e308;
 // and zero read black.
 STRATLAB_API void FormatOptimizeMeasure(const _ICalcReport& report, int nMeasure, double dValue, CString* pText,
                                         COLORREF* pColour);
+
+// A parameter value as its cell shows it: "%f" without trailing zeros, and without a trailing
+// point.
+STRATLAB_API CString OptimizeParameterText(double dValue);
+
+// The order of two cells of a sort column by the values their parameters point to: -1 when the
+// second is less, 1 when it is greater, 0 when equal. A cell without a value (null) sorts after
+// every value. Flag bit 2 swaps the two, so flag 1 lists the largest first and flag 2 the
+// smallest first.
+STRATLAB_API int CompareOptimizeCells(const double* pFirst, const double* pSecond, int nFlags);
+
+// The calendar days from the first bar's date to the last one's (yyyymmdd), both counted:
+// 1 for the same date, at least 1.
+STRATLAB_API int CountReportDays(int nFirstDate, int nLastDate);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formulacore/backtest.h"
@@ -91,6 +92,34 @@ TEST(OptimizeMeasures, TheCellTextsAndColours) {
   EXPECT_EQ(text, "不能");
   FormatOptimizeMeasure(report, 0, 12345.678, &text, &colour);
   EXPECT_EQ(text, "12,345.68") << "money groups by three";
+}
+
+TEST(OptimizeCells, ParameterTexts) {
+  const std::pair<double, const char*> cases[] = {{5, "5"}, {2.5, "2.5"}, {0.125, "0.125"}, {-3, "-3"}, {0, "0"}, {100, "100"}};
+  for (const auto& [value, text] : cases) EXPECT_STREQ(OptimizeParameterText(value).GetString(), text) << value;
+}
+
+TEST(OptimizeCells, SortOrderPutsEmptyCellsLast) {
+  const double one = 1, two = 2;
+  // Flag 1: the largest first; flag 2: the smallest first.
+  EXPECT_EQ(CompareOptimizeCells(&one, &two, 1), 1);
+  EXPECT_EQ(CompareOptimizeCells(&two, &one, 1), -1);
+  EXPECT_EQ(CompareOptimizeCells(&one, &two, 2), -1);
+  EXPECT_EQ(CompareOptimizeCells(&one, &one, 2), 0);
+  for (int flags : {1, 2}) {
+    EXPECT_EQ(CompareOptimizeCells(nullptr, &one, flags), 1) << flags;
+    EXPECT_EQ(CompareOptimizeCells(&one, nullptr, flags), -1) << flags;
+    EXPECT_EQ(CompareOptimizeCells(nullptr, nullptr, flags), 0) << flags;
+  }
+}
+
+TEST(OptimizeCells, ReportDaysCountCalendarDays) {
+  EXPECT_EQ(CountReportDays(20240310, 20240310), 1);
+  EXPECT_EQ(CountReportDays(20240309, 20240310), 2);
+  EXPECT_EQ(CountReportDays(20231231, 20240101), 2) << "over the new year";
+  EXPECT_EQ(CountReportDays(20240228, 20240301), 3) << "a leap day";
+  EXPECT_EQ(CountReportDays(20240301, 20240310), 10) << "across a daylight-saving change elsewhere";
+  EXPECT_EQ(CountReportDays(20240310, 20240301), 1) << "at least 1";
 }
 
 class OptimizeColumnsTest : public ::testing::Test {
