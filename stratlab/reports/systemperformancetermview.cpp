@@ -14,6 +14,7 @@
 #include "stratlab/reports/performancereport.h"
 #include "stratlab/reports/simbasicdata.h"
 #include "stratlab/series/basicchart.h"
+#include "widgetlegacy/common.h"
 
 IMPLEMENT_DYNCREATE(CSystemPerformanceTermView, CSystemPerformancePageView)
 
@@ -27,13 +28,16 @@ struct Base {
   int mark;  // 1 entered in the current period, 2 carried over from an earlier one
 };
 
-void Book(TERM_RECORD& record, double value) {
+// The results go to the kind's stores; the record counts its run in each.
+void Book(TERM_RECORD& record, std::vector<double>& profits, std::vector<double>& losses, double value) {
   if (value > 0) {
     record.GrossProfit += value;
-    record.Profits.push_back(value);
+    profits.push_back(value);
+    ++record.Profits.Count;
   } else if (value < 0) {
     record.GrossLoss += value;
-    record.Losses.push_back(value);
+    losses.push_back(value);
+    ++record.Losses.Count;
   } else {
     ++record.ZeroResults;
   }
@@ -90,7 +94,11 @@ double CSystemPerformanceTermView::CalcTradeValue(double a, double b, int n, int
 }
 
 void CSystemPerformanceTermView::FreeTermData() {
-  for (auto& list : m_terms) list.clear();
+  for (int k = 0; k < kTermKinds; ++k) {
+    m_terms[k].clear();
+    m_profits[k].clear();
+    m_losses[k].clear();
+  }
 }
 
 void CSystemPerformanceTermView::CalcTermData(const void* pBars, const CPtrArray* pPositions) {
@@ -116,8 +124,10 @@ void CSystemPerformanceTermView::CalcTermData(const void* pBars, const CPtrArray
     for (int k = 0; k < kTermKinds; ++k) {
       if (!ends(k, f)) continue;
       current[k].Key = date(i);
-      m_terms[k].push_back(std::move(current[k]));
+      m_terms[k].push_back(current[k]);
       current[k] = TERM_RECORD();
+      current[k].Profits.First = m_profits[k].size();
+      current[k].Losses.First = m_losses[k].size();
     }
   };
   auto resetFlagged = [&](int f) {
@@ -194,7 +204,7 @@ void CSystemPerformanceTermView::CalcTermData(const void* pBars, const CPtrArray
               V[k] += v;
               X[k] += v;
               if (ends(k, f)) {
-                Book(current[k], v);
+                Book(current[k], m_profits[k], m_losses[k], v);
                 K[k] += v;
               }
             }
@@ -206,7 +216,7 @@ void CSystemPerformanceTermView::CalcTermData(const void* pBars, const CPtrArray
             V[k] += CalcTradeValue(base.price, close, exitQty, core->Side, mode);
             const double r = CalcTradeValue(base.price, exitPrice, exitQty, core->Side, mode);
             X[k] += r;
-            Book(current[k], r);
+            Book(current[k], m_profits[k], m_losses[k], r);
             K[k] += r;
           }
         }
@@ -236,7 +246,12 @@ void CSystemPerformanceTermView::CalcTermData(const void* pBars, const CPtrArray
   }
   for (int k = 0; k < kTermKinds; ++k) {
     current[k].Key = date(count - 1);
-    m_terms[k].push_back(std::move(current[k]));
+    m_terms[k].push_back(current[k]);
+    // The stores are complete: the runs can point into them.
+    for (TERM_RECORD& r : m_terms[k]) {
+      r.Profits.Data = m_profits[k].data() + r.Profits.First;
+      r.Losses.Data = m_losses[k].data() + r.Losses.First;
+    }
   }
 }
 
@@ -254,6 +269,7 @@ constexpr UINT kMethodsString = 62430;
 constexpr UINT kSameBarsString = 62439;
 constexpr UINT kTextsString = 62467;
 constexpr UINT kCannotString = 61110;
+constexpr UINT kArrowUpBitmap = 9047, kArrowDownBitmap = 9008;
 
 CString Part(UINT nID, int nIndex) { return legacykit::ConvertStringTable(legacykit::LoadResString(nID), nIndex); }
 CString Plain(double value, int decimals) { return legacykit::ConvertDoubleToString(value, 1, 0, decimals, 1); }
@@ -379,7 +395,19 @@ void CSystemPerformanceTermGrid2::OnSetup() {
   SetNumberCols(kCols, FALSE);
   SetVirtualFill(0);
   if (m_hGridFont != nullptr) SetDefFont(m_hGridFont);
+  {
+    widgetlegacy::CKitResourceSwitch resources;
+    m_nArrowBitmaps[0] = AddHeaderMaskBitmap(kArrowUpBitmap, 0, 0);
+    m_nArrowBitmaps[1] = AddHeaderMaskBitmap(kArrowDownBitmap, 0, 0);
+  }
   SetHeadings(0, TRUE);
+}
+
+void CSystemPerformanceTermGrid2::ShowArrows() {
+  for (int col = 0; col < kCols; ++col) {
+    const int index = m_nArrows[col] < 0 ? -1 : m_nArrowBitmaps[m_nArrows[col]];
+    QuickSetBitmap(col, -1, index < 0 ? nullptr : GetBitmap(index));
+  }
 }
 
 void CSystemPerformanceTermGrid2::ClearRows() {
@@ -471,6 +499,7 @@ void CSystemPerformanceTermGrid2::FillRows() {
       QuickSetAlignment(col, i, UG_ALIGNRIGHT | UG_ALIGNVCENTER);
     }
   }
+  ShowArrows();
   RedrawAll();
 }
 
@@ -479,9 +508,9 @@ void CSystemPerformanceTermGrid2::SortByColumn(int nCol) {
   if (m_nLastSorted >= 0 && m_nLastSorted != nCol) m_nArrows[m_nLastSorted] = -1;
   m_nSortCol = m_nLastSorted = nCol;
   m_nDirections[nCol] = m_nDirections[nCol] ? 0 : 1;
+  m_nArrows[nCol] = m_nDirections[nCol] == 0 ? 0 : 1;
   SortRows();
   FillRows();
-  m_nArrows[nCol] = m_nDirections[nCol] == 0 ? 0 : 1;
 }
 
 void CSystemPerformanceTermGrid2::OnTH_LClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) {

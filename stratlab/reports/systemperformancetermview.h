@@ -17,6 +17,18 @@ struct SimBasicData;
 struct TRADE_INFO;
 struct DATA_OBJECT;
 
+// The results of one sign booked into one period: a run of the owning view's result store,
+// valid until the view computes or frees its periods again.
+struct TERM_RESULTS {
+  size_t First = 0;
+  size_t Count = 0;
+  const double* Data = nullptr;
+  size_t size() const { return Count; }
+  bool empty() const { return Count == 0; }
+  const double* begin() const { return Data; }
+  const double* end() const { return Data + Count; }
+};
+
 // One period.
 struct TERM_RECORD {
   int Key = 0;              // yyyymmdd of the period's last bar
@@ -24,8 +36,8 @@ struct TERM_RECORD {
   double GrossLoss = 0;     // not above zero
   int ZeroResults = 0;
   double DrawDown = 0;      // not above zero
-  std::vector<double> Profits;  // the positive results
-  std::vector<double> Losses;   // the negative results
+  TERM_RESULTS Profits;     // the positive results
+  TERM_RESULTS Losses;      // the negative results
 };
 
 // The tick size of the first band whose bound lies above the price; a price at or above
@@ -101,9 +113,14 @@ class STRATLAB_API CSystemPerformanceTermGrid2 : public CSystemPerformanceTermGr
   int GetSortDirection(int nCol) const { return m_nDirections[nCol]; }
   // The arrow a heading shows: 0 up (ascending), 1 down, -1 none.
   int GetHeadingArrow(int nCol) const { return m_nArrows[nCol]; }
+  // The grid's picture index of the arrows (up, down); -1 when a picture is missing.
+  int GetArrowBitmap(int nArrow) const { return m_nArrowBitmaps[nArrow]; }
 
  private:
+  void ShowArrows();
+
   std::vector<TERM_ROW> m_rows;
+  int m_nArrowBitmaps[2] = {-1, -1};
   double m_averages[8] = {};
   int m_nSortCol = 0;
   int m_nLastSorted = -1;
@@ -182,4 +199,7 @@ class STRATLAB_API CSystemPerformanceTermView : public CSystemPerformancePageVie
   const TRADE_INFO* m_pTrade = nullptr;
   const SimBasicData* m_pData = nullptr;
   std::vector<TERM_RECORD> m_terms[kTermKinds];
+  // Every kind's positive and negative results, period after period.
+  std::vector<double> m_profits[kTermKinds];
+  std::vector<double> m_losses[kTermKinds];
 };

@@ -176,6 +176,7 @@ TEST_F(PerformanceBacktestTest, ThePeriodPageShowsTheMonthsOfTheDailyBackTest) {
   for (int kind = 0; kind < 4; ++kind)
     for (const TERM_RECORD& r : page->GetTerms(kind)) sum[kind] += r.GrossProfit + r.GrossLoss;
   for (int kind = 1; kind < 4; ++kind) EXPECT_NEAR(sum[kind], sum[0], 1e-6) << kind;
+  page->GetTable().SortByColumn(1);  // the picture shows the down arrow on the result heading
   window->ShowWindow(SW_SHOWNA);
   window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   platform::test::PumpMessages();

@@ -24,6 +24,8 @@ namespace period_analysis_test {
 
 using Term = CSystemPerformanceTermView;
 
+std::vector<double> Values(const TERM_RESULTS& results) { return {results.begin(), results.end()}; }
+
 TRADE_INFO Costs(int nCommissionKind, double dEntry, double dExit, int nSlippageKind = 1, double dSlip = 0) {
   TRADE_INFO t{};
   t.CommissionMethod = nCommissionKind;
@@ -153,11 +155,11 @@ TEST_F(PeriodWalkTest, ATradeHeldOverNewYearIsBookedIntoBothYears) {
   const auto& years = view_.GetTerms(Term::kTermYear);
   ASSERT_EQ(years.size(), 2u);
   EXPECT_EQ(years[0].Key, 20231229);
-  EXPECT_EQ(years[0].Profits, std::vector<double>{3});
+  EXPECT_EQ(Values(years[0].Profits), std::vector<double>{3});
   EXPECT_TRUE(years[0].Losses.empty());
   EXPECT_DOUBLE_EQ(years[0].DrawDown, -1);
   EXPECT_EQ(years[1].Key, 20240103);
-  EXPECT_EQ(years[1].Losses, std::vector<double>{-2});
+  EXPECT_EQ(Values(years[1].Losses), std::vector<double>{-2});
   EXPECT_DOUBLE_EQ(years[1].GrossLoss, -2);
   EXPECT_DOUBLE_EQ(years[1].DrawDown, -2);
 
@@ -165,9 +167,9 @@ TEST_F(PeriodWalkTest, ATradeHeldOverNewYearIsBookedIntoBothYears) {
   ASSERT_EQ(days.size(), 4u);
   EXPECT_DOUBLE_EQ(days[0].GrossLoss, -1) << "the entry bar's value";
   EXPECT_TRUE(days[0].Losses.empty() && days[0].Profits.empty() && days[0].ZeroResults == 0) << "not counted";
-  EXPECT_EQ(days[1].Profits, std::vector<double>{4});
-  EXPECT_EQ(days[2].Profits, std::vector<double>{2});
-  EXPECT_EQ(days[3].Losses, std::vector<double>{-4});
+  EXPECT_EQ(Values(days[1].Profits), std::vector<double>{4});
+  EXPECT_EQ(Values(days[2].Profits), std::vector<double>{2});
+  EXPECT_EQ(Values(days[3].Losses), std::vector<double>{-4});
   for (int kind = 0; kind < Term::kTermKinds; ++kind) EXPECT_DOUBLE_EQ(Sum(kind), 1) << "kind " << kind;
   EXPECT_EQ(view_.GetTerms(Term::kTermMonth).size(), 2u);
   EXPECT_EQ(view_.GetTerms(Term::kTermWeek).size(), 2u);
@@ -181,7 +183,7 @@ TEST_F(PeriodWalkTest, ATradeInAndOutOnOneBarIsBookedOnceWithBothCosts) {
   Walk();
   const auto& days = view_.GetTerms(Term::kTermDay);
   ASSERT_EQ(days.size(), 3u);
-  EXPECT_EQ(days[1].Profits, std::vector<double>{3}) << "from 103 to 108, less the two costs of 1";
+  EXPECT_EQ(Values(days[1].Profits), std::vector<double>{3}) << "from 103 to 108, less the two costs of 1";
   EXPECT_DOUBLE_EQ(days[0].GrossProfit + days[0].GrossLoss + days[0].DrawDown, 0) << "a day without trades";
   EXPECT_EQ(days[2].Key, 20240104);
   EXPECT_DOUBLE_EQ(Sum(Term::kTermYear), 3) << "booked once";
@@ -335,15 +337,28 @@ TEST_F(PeriodPageTest, DaysAndTheRefusedPairOfEqualBarsAndPeriods) {
 
 TEST_F(PeriodPageTest, HeadingsSortTheTable) {
   CSystemPerformanceTermGrid2& table = Page().GetTable();
+  ASSERT_GE(table.GetArrowBitmap(0), 0) << "the up arrow is in the resources";
+  ASSERT_GE(table.GetArrowBitmap(1), 0) << "the down arrow is in the resources";
+  CBitmap* up = table.GetBitmap(table.GetArrowBitmap(0));
+  CBitmap* down = table.GetBitmap(table.GetArrowBitmap(1));
+  auto headingPicture = [&table](int col) {
+    CUGCell cell;
+    table.GetCell(col, -1, &cell);
+    return cell.GetBitmap();
+  };
   table.SortByColumn(1);
   EXPECT_EQ(TableRow(0)[0], "2023") << "a first click sorts descending";
   EXPECT_EQ(table.GetHeadingArrow(1), 1);
+  EXPECT_EQ(headingPicture(1), down);
   table.SortByColumn(1);
   EXPECT_EQ(TableRow(0)[0], "2024");
   EXPECT_EQ(table.GetHeadingArrow(1), 0);
+  EXPECT_EQ(headingPicture(1), up);
   table.SortByColumn(0);
   EXPECT_EQ(table.GetHeadingArrow(1), -1) << "the previous column loses its arrow";
   EXPECT_EQ(TableRow(0)[0], "2024");
+  EXPECT_EQ(headingPicture(1), nullptr);
+  EXPECT_EQ(headingPicture(0), down);
   table.SortByColumn(0);
   EXPECT_EQ(TableRow(0)[0], "2023");
 
