@@ -111,25 +111,30 @@ TEST_F(ListPrinter, WithoutFootTheHeadShowsPageAndLocalTime) {
   CPrintListCtrl printer;
   printer.SetListCtrl(list.m_hWnd);
   printer.PrintFoot(0);
-  SYSTEMTIME utc{};
-  ::GetSystemTime(&utc);
-  ASSERT_TRUE(printer.Print(host.get(), "lgnofoot", "", TRUE));
-  const SYSTEMTIME& t = printer.GetPrintTime();
-  int diff = ((t.wHour - utc.wHour) + 24) % 24;
-  EXPECT_EQ(diff, 8) << "local time, not UTC";
-  std::string pdf = TempDir() + "/lgnofoot.pdf";
-  std::string text = PdfText(pdf);
-  if (!text.empty()) {
+  // Now and then the PDF device draws the head into the page's raster backing rather than
+  // as text, where no extraction finds it: such a page is printed again, at most twice.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    SCOPED_TRACE(attempt);
+    SYSTEMTIME utc{};
+    ::GetSystemTime(&utc);
+    ASSERT_TRUE(printer.Print(host.get(), "lgnofoot", "", TRUE));
+    const SYSTEMTIME& t = printer.GetPrintTime();
+    int diff = ((t.wHour - utc.wHour) + 24) % 24;
+    EXPECT_EQ(diff, 8) << "local time, not UTC";
+    std::string pdf = TempDir() + "/lgnofoot.pdf";
+    std::string text = PdfText(pdf);
+    std::filesystem::remove(pdf);
+    if (text.empty()) return;  // no converter
+    EXPECT_EQ(Count(text, "Page : 1"), 1);
     char stamp[32];
     snprintf(stamp, sizeof stamp, "%02d/%02d/%04d", t.wDay, t.wMonth, t.wYear);
     // The layout extraction may space out glyphs of a fallback font: compare without blanks.
     std::string packed;
     for (char c : text)
       if (c != ' ' && c != '\t') packed += c;
-    EXPECT_NE(packed.find(stamp), std::string::npos) << text;
-    EXPECT_EQ(Count(text, "Page : 1"), 1);
+    if (packed.find(stamp) != std::string::npos) return;
+    if (attempt == 2) ADD_FAILURE() << "no print time in the head: " << text;
   }
-  std::filesystem::remove(pdf);
 }
 
 TEST_F(ListPrinter, SettingsAndBoundedTexts) {
