@@ -243,4 +243,47 @@ TEST_F(TrDeliveredTest, TradeListPagesOnWithItsKeyAndFlag) {
   EXPECT_EQ(host_.requests[1].bytes.substr(40), "00500000000002Y") << "the next page from the reply's key";
 }
 
+TEST_F(TrDeliveredTest, QuotesOfAListAskEachSymbolAndSpreadTheRecordsFound) {
+  host_.symbols = {{"cu2701", "SHFE", 0, 0}, {"rb2705", "SHFE", 0, 0}};
+  CBaseTRManager manager(&screen_);
+  CTrControl count(2, 1, 0);
+  CRowControl list(2, 0, 1), codes(2, 0, 2), prices(2, 0, 3), bids(2, 0, 9), asks(2, 0, 11), filler(2, 0, 26);
+  CBaseTREntity* quotes = nullptr;
+  for (CTrControl* c : std::initializer_list<CTrControl*>{&count, &list, &codes, &prices, &bids, &asks, &filler})
+    quotes = manager.AddControl(c);
+  ASSERT_TRUE(quotes->IsUsable()) << quotes->GetTableError().GetString();
+  EXPECT_EQ(quotes->GetTransmission(), 1110);
+  EXPECT_EQ(quotes->GetReplyLength(), 5) << "the records follow the count";
+  TR_ITEM_LIST& out = quotes->GetReplyItems();
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[1]->nSize, 358) << "the quote record";
+  EXPECT_EQ(out[1]->children[9]->nOffset, 135) << "the ask";
+  EXPECT_EQ(out[1]->children[19]->nOffset, 275) << "the turnover";
+
+  // A control holds the count; the script names each symbol of the list.
+  const std::string keys[] = {Field("SHFE", 9) + Field("cu2701", 31), Field("SHFE", 9) + Field("rb2705", 31)};
+  count.Set("2");
+  screen_.reqData = [&](int, int nGroup, int nIndex) -> CString {
+    return nGroup == 0 && nIndex < 2 ? CString(keys[nIndex].c_str()) : CString();
+  };
+  ASSERT_EQ(manager.SendRequest(quotes, FALSE, FALSE), 1);
+  ASSERT_EQ(host_.requests.size(), 1u);
+  EXPECT_EQ(host_.requests[0].bytes, "00002" + keys[0] + keys[1]);
+
+  // Two records of the demo's layout; a count that promises three holds two.
+  auto record = [](const std::string& code, const char* last, const char* bid, const char* ask) {
+    std::string r = Field("SHFE", 9) + Field(code, 31) + Field(last, 16) + "2";
+    r += std::string(109 - r.size(), ' ') + Field(bid, 16) + std::string(10, ' ') + Field(ask, 16);
+    return r + std::string(358 - r.size(), ' ');
+  };
+  std::string reply = "00003" + record("cu2701", "74230", "74220", "74240") + record("rb2705", "3510", "3509", "3511");
+  ASSERT_TRUE(
+      manager.ReceiveData(1110, reinterpret_cast<const BYTE*>(reply.data()), static_cast<int>(reply.size()), FALSE));
+  ASSERT_EQ(prices.Rows()->rows.size(), 2u);
+  EXPECT_EQ(prices.Rows()->rows[0], std::vector<std::string>{"74230"});
+  EXPECT_EQ(prices.Rows()->rows[1], std::vector<std::string>{"3510"});
+  EXPECT_EQ(bids.Rows()->rows[1], std::vector<std::string>{"3509"});
+  EXPECT_EQ(asks.Rows()->rows[0], std::vector<std::string>{"74240"});
+}
+
 }  // namespace

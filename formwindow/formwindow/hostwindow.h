@@ -288,8 +288,8 @@ class FORMWINDOW_API CScriptBaseWnd : public CWnd, public _IFBaseForm {
   CWrappingScreen* m_pWrappingScreen = nullptr;  // owned
   CString m_strScreenNumber;
   CString m_strFormName;
-  // The modeless dialog and the pop-up this host opened; their hosts are not built yet, so
-  // none is ever open.
+  // The modeless dialog and the pop-up this host opened (by CScriptOpeningHost); each clears
+  // its field when it goes.
   CScriptDlg* m_pModelessDlg = nullptr;
   CScriptPopupWnd* m_pPopupWnd = nullptr;
   long m_nDataID = -1;

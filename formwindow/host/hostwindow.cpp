@@ -292,8 +292,8 @@ LRESULT CScriptBaseWnd::OnCodeSelected(WPARAM wParam, LPARAM) {
 // ---- Other screens ----------------------------------------------------------------------------
 
 void CScriptBaseWnd::OnOpenScreen(const char* lpszScreen, long nMode, long nDataId) {
-  // Modes 0 and 1 (script dialogs) need the outer hosts of dialogs, which this build does
-  // not have: such a dialog cannot be created, and nothing is shown.
+  // Modes 0 and 1 (script dialogs) are the opening host's (outerhosts/openinghost.cpp), which
+  // every outer window creates; a bare host opens docked screens only.
   if (nMode != 2 || lpszScreen == nullptr) return;
   const LONG number = std::atol(lpszScreen);
   MAINMENU* menu = CMainMenuMan::GetMenuRecordbyID(number, 0);
@@ -328,7 +328,7 @@ void CScriptBaseWnd::OnOpenScreen(const char* lpszScreen, long nMode, long nData
 }
 
 void CScriptBaseWnd::OnPopUpScreen(const char*, long, long, long, long) {
-  // The pop-up host is not built here: a pop-up that cannot be created shows nothing.
+  // The pop-up is the opening host's (outerhosts/openinghost.cpp); a bare host has none.
 }
 
 void CScriptBaseWnd::OnSetBaseFormChangeMainTab(CString strScreen, CString) {
