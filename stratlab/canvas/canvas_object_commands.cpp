@@ -2,6 +2,7 @@
 // of price charts, formula objects and strategies, the canvas settings (26007), and the
 // removal of the selected price chart (26002) or formula object (26015 and its kin).
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/system.h"
 #include "stratlab/canvas/canvas_property_sheet.h"
 #include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/system.h"
 #include "stratlab/objects/showme.h"
 #include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"

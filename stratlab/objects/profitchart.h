@@ -3,6 +3,8 @@
 // simulation's profit curve. A stand-in that draws only its caption entry.
 #include "stratlab/objects/formulachart.h"
 
+class CSystem;
+
 class STRATLAB_API CProfitChart : public CFormulaChart {
  public:
   CProfitChart(CSystem* pSimulation, CStock* pStock = nullptr);
