@@ -657,9 +657,9 @@ int CSystem::ApplySimulationFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pForm
         ShowProfitChart(1, pPane);
       }
     }
-  } catch (CTivException* e) {
+  } catch (CTivException*) {
     SetResult(nullptr);
-    AfxThrowAllTivException(e);
+    throw;
   } catch (CException* e) {
     SetResult(nullptr);
     AfxRethrowAsTivException(e);

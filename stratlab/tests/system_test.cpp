@@ -1,0 +1,668 @@
+// The strategy object over 300 demo bars with the real engine: a moving-average cross written
+// by the formula manager, run on an ordinary and on a simulation chart, updated bar by bar;
+// its kind and name by chart mode, the property and trade settings commands, applied
+// simulation results, its accounts and colours, and the simulation result file.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "formulaui/dialogs.h"
+#include "formulaui/execution.h"
+#include "formulaui/manager.h"
+#include "legacykit.h"
+#include "loaded_canvas_fixture.h"
+#include "platform/detail/paths.h"
+#include "stratengine/tradepage.h"
+#include "stratengine/tradesheet.h"
+#include "stratlab/graphs/simoptfileman.h"
+#include "stratlab/objects/stock.h"
+#include "stratlab/objects/system.h"
+
+namespace system_test {
+
+namespace fs = std::filesystem;
+using charttests::StrategyTestCanvas;
+
+const char kCross[] =
+    "Inputs: Fast(3), Slow(8);\r\n"
+    "Value1 = MA(Close, Fast);\r\n"
+    "Value2 = MA(Close, Slow);\r\n"
+    "If CrossUp(Value1, Value2) Then Buy(\"B\", AtMarket);\r\n"
+    "If CrossDown(Value1, Value2) Then Sell(\"S\", AtMarket);";
+
+// Records what the strategy hands the canvas and answers its dialogs.
+class SystemCanvas : public StrategyTestCanvas {
+ public:
+  std::vector<int> monitors, lastCalc, logModes;
+  int signalHandOvers = 0, handedSignals = 0;
+  std::vector<std::string> optimized;
+  std::function<INT_PTR(CSysTradeSettingDlg&)> tradeDialog;
+
+  void ModifyMonitorInfo(int nCode, int nValue) override {
+    monitors.push_back(nCode);
+    StrategyTestCanvas::ModifyMonitorInfo(nCode, nValue);
+  }
+  void SetSignalOfLastData(CPtrArray* pSignals) override {
+    ++signalHandOvers;
+    handedSignals += static_cast<int>(pSignals->GetSize());
+    StrategyTestCanvas::SetSignalOfLastData(pSignals);
+  }
+  void SetThreadSystemLastCalcInfo(int nMode) override {
+    lastCalc.push_back(nMode);
+    StrategyTestCanvas::SetThreadSystemLastCalcInfo(nMode);
+  }
+  BYTE* GetSystemLog(SYSTRADE_INFO* pInfo, int& nLength, int nFull) override {
+    logModes.push_back(nFull);
+    return StrategyTestCanvas::GetSystemLog(pInfo, nLength, nFull);
+  }
+  int StartOptimization(CPtrArray* pFormulas) override {
+    for (INT_PTR i = 0; i < pFormulas->GetSize(); ++i)
+      optimized.emplace_back(static_cast<_FORMULA_BASICINFO*>(pFormulas->GetAt(i))->name.GetString());
+    return 0;
+  }
+  INT_PTR RunTradeSettingDialog(CSysTradeSettingDlg& dialog) override {
+    return tradeDialog ? tradeDialog(dialog) : IDCANCEL;
+  }
+};
+
+class SystemFrame : public charttests::TestFrame {
+ protected:
+  CCanvas* NewCanvasObject() override { return new SystemCanvas; }
+};
+
+// Counts its runs and help dialogs; a run can be made to fail.
+class CountingSystem : public CSystem {
+ public:
+  using CSystem::CSystem;
+  int fullRuns = 0, marketHelps = 0, signalHelps = 0;
+  bool failRuns = false, failEngine = false;
+  int ModifyCheckFormula() override {
+    ++fullRuns;
+    if (failRuns) AfxThrowGeneralTivException(0, "run failed");
+    return CSystem::ModifyCheckFormula();
+  }
+  CExecuteLang* GetExecuteLang() override {
+    if (failEngine) AfxThrowGeneralTivException(0, "update failed");
+    return CSystem::GetExecuteLang();
+  }
+
+ protected:
+  INT_PTR RunMarketHelpDialog(CWnd*) override {
+    ++marketHelps;
+    return IDOK;
+  }
+  INT_PTR RunSignalHelpDialog(CWnd*) override {
+    ++signalHelps;
+    return IDCANCEL;
+  }
+};
+
+class SystemTest : public charttests::FormulaChartTest {
+ protected:
+  void SetUp() override {
+    FormulaChartTest::SetUp();
+    legacykit::TIV_AFX_DATA& data = legacykit::TIV_AFX_DATA::GetData();
+    savedResources_ = data.hResourceDll;
+    if (!data.hResourceDll) {
+      const std::string library = fs::path(TIVCHART_PROGRAM).parent_path().string() + "/kitres.dll";
+      data.hResourceDll = ::LoadLibrary(library.c_str());
+    }
+    frame_ = MakeFrame<SystemFrame>(CHARTMODE_REALTIME);
+    ASSERT_NE(frame_, nullptr);
+    frame_->recording = false;
+    canvas_ = static_cast<SystemCanvas*>(frame_->CreateCanvas(1, 0));
+    ASSERT_NE(canvas_, nullptr);
+    CHART_REQUEST_INFO& request = canvas_->GetChartPropertyP()->request;
+    request.chartkind = 0;
+    request.bongjugi_kind = 4;
+    request.bongjugi = 1;
+    request.bongcount = 300;
+    ASSERT_TRUE(canvas_->ChangeMainCode("cu2701"));
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+    stock_ = canvas_->GetMainStock();
+    ASSERT_NE(stock_, nullptr);
+    ASSERT_NE(stock_->GetPriceChart(), nullptr);
+    pane_ = stock_->GetPriceChart()->GetSubCanvas();
+    folder_ = fs::temp_directory_path() / ("system_test_" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+    // Strategies look their functions up in the function folder.
+    std::string functions = CFormulaManager::GetFormulaPath(KIND_FUNCTION).GetString();
+    std::replace(functions.begin(), functions.end(), '\\', '/');
+    fs::create_directories(std::string(CFormulaManager::GetExcuteDirectory()) + functions);
+  }
+  void TearDown() override {
+    if (stock_) stock_->RemoveAllFormulaCharts();
+    if (canvas_) CSimOptFileMan::DeleteResultFiles(canvas_);
+    FormulaChartTest::TearDown();
+    legacykit::TIV_AFX_DATA::GetData().hResourceDll = savedResources_;
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  void SetChartMode(int nMode) { frame_->SetChartMode(nMode); }
+
+  // The cross strategy as the formula manager makes it (owned by the caller).
+  _FORMULA_BASICINFO Write(const char* lpszName = "Cross", const char* lpszText = kCross,
+                           std::vector<std::pair<const char*, const char*>> inputs = {{"Fast", "3"}, {"Slow", "8"}}) {
+    _FORMULA_BASICINFO f;
+    f.kind = KIND_STRATEGY;
+    CFormulaManager manager;
+    manager.LoadNewFormula(&f);
+    f.kind = KIND_STRATEGY;
+    f.name = lpszName;
+    f.path = (folder_ / (std::string(lpszName) + CFormulaManager::GetFormulaDotExtension(KIND_STRATEGY).GetString()))
+                 .string()
+                 .c_str();
+    CString text = lpszText;
+    CFormulaManager::SecurityTempSet(text, 1);
+    CFormulaManager::GetFormulaBody(&f)->text = text;
+    CFormulaManager::GetFormulaHeader(&f)->verified = 1;
+    auto* block = static_cast<STRATEGY*>(f.data);
+    if (block->inputs == nullptr) block->inputs = new CPtrArray;
+    if (block->optimizeInputs == nullptr) block->optimizeInputs = new CPtrArray;
+    for (const auto& [name, value] : inputs) {
+      auto* input = new FormulaInput;
+      input->name = name;
+      input->value = value;
+      block->inputs->Add(input);
+      auto* entry = new OptimizeInput;
+      entry->name = name;
+      entry->use = 1;
+      entry->start = 1;
+      entry->end = 9;
+      entry->step = 2;
+      block->optimizeInputs->Add(entry);
+    }
+    block->properties[0].color = RGB(255, 0, 0);
+    block->properties[1].color = RGB(0, 0, 255);
+    return f;
+  }
+  // A strategy object of the chart's kind with the formula applied (a full run).
+  template <typename T = CountingSystem>
+  T* Apply(_FORMULA_BASICINFO& formula) {
+    auto* object = new T(stock_);
+    SYSTRADE_INFO info;
+    info.Name = formula.name;
+    CSysTradeSettingFile::SetDefaultSysTradeInfo(&info.Setup);
+    info.Setup.Trade.FixedContracts = 1;
+    info.Setup.Trade.TradeDirection = 2;
+    try {
+      return static_cast<T*>(stock_->AddFormulaChart(object->GetObjectKind(), object, pane_, &formula, nullptr, &info,
+                                                     0, '0'));
+    } catch (CTivException* e) {
+      ADD_FAILURE() << e->GetErrorMessage().GetString();
+      e->Delete();
+      return nullptr;
+    }
+  }
+  int BarCount() { return stock_->GetMainStockDataCount(); }
+  size_t Boxes() { return Messages().size(); }
+
+  SystemFrame* frame_ = nullptr;
+  SystemCanvas* canvas_ = nullptr;
+  CStock* stock_ = nullptr;
+  CSubCanvas* pane_ = nullptr;
+  fs::path folder_;
+  HINSTANCE savedResources_ = nullptr;
+};
+
+// ---- Runs with the real engine ----
+
+TEST_F(SystemTest, ACrossStrategyRunsOnAnOrdinaryChartAndUpdatesBarByBar) {
+  ASSERT_GE(BarCount(), 300);
+  _FORMULA_BASICINFO formula = Write();
+  CountingSystem* object = Apply(formula);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetObjectKind(), FORMULA_OBJECT_STRATEGY);
+  EXPECT_STREQ(object->GetName(), "Cross");
+  CPtrArray* result = object->GetResultList();
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(object->GetFormResult(), result);
+  // The per-bar table is the first element: positions flip between long and short.
+  auto* table = static_cast<CPtrArray*>(result->GetAt(0));
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->GetSize(), BarCount());
+  int longs = 0, shorts = 0;
+  for (int i = 0; i < BarCount(); ++i) {
+    int position = 0;
+    ASSERT_EQ(object->GetPositionAt(i, &position), 1);
+    EXPECT_EQ(position, static_cast<SIGNAL_RESULT*>(table->GetAt(i))->Position);
+    longs += position > 0;
+    shorts += position < 0;
+  }
+  EXPECT_GT(longs, 10);
+  EXPECT_GT(shorts, 10);
+  EXPECT_EQ(object->GetPositionAt(BarCount(), nullptr), 0);
+  // The run handed the last bar's signals over and told the data thread.
+  EXPECT_EQ(canvas_->signalHandOvers, 1);
+  ASSERT_FALSE(canvas_->lastCalc.empty());
+  EXPECT_EQ(canvas_->lastCalc.back(), 1);
+  EXPECT_NE(std::find(canvas_->monitors.begin(), canvas_->monitors.end(), kMonitorSystemRunEnded),
+            canvas_->monitors.end());
+  EXPECT_EQ(stock_->GetSystemChart(), object);
+
+  // Updates of the last bar and of an appended bar merge into the result.
+  EXPECT_EQ(object->UpdateStockDynamicList(1, 0, 1), 1);
+  ASSERT_NE(object->GetResultList(), nullptr);
+  CDataObjectArray& bars = *stock_->GetStockDynamicList();
+  DATA_OBJECT next = bars[bars.GetSize() - 1];
+  next.firstKey = next.secondKey = next.alignKey = legacykit::GetNextDtimeBySec(next.secondKey, 86400);
+  bars.Add(next);
+  EXPECT_EQ(object->UpdateStockDynamicList(2, 1, 1), 1);
+  ASSERT_NE(object->GetResultList(), nullptr);
+  EXPECT_EQ(object->GetUpdateFailureCount(), 0);
+  EXPECT_EQ(object->fullRuns, 0) << "updates never run in full while a result is there";
+}
+
+TEST_F(SystemTest, ASimulationChartRunsKind153AndWritesTheResultFile) {
+  SetChartMode(1);
+  _FORMULA_BASICINFO formula = Write();
+  auto* object = new CountingSystem(stock_);
+  EXPECT_EQ(object->GetObjectKind(), FORMULA_OBJECT_SIMULATION);
+  EXPECT_EQ(object->GetInputMode(), 9);
+  SYSTRADE_INFO info;
+  stock_->AddFormulaChart(FORMULA_OBJECT_SIMULATION, object, pane_, &formula, nullptr, &info, 0, '0');
+  ASSERT_NE(object->GetResultList(), nullptr);
+  EXPECT_STREQ(object->GetName(), "Cross(3,8)");
+  EXPECT_EQ(canvas_->signalHandOvers, 1);
+
+  // The row of the result file, byte for byte: -1, 1, the engine's report, 2, then the pairs.
+  const std::string path = platform::ResolvePath(CSimOptFileMan::GetResultTablePath(canvas_));
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in.good()) << path;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t rowSize = sizeof(SIMOPT_RESULT_ROW) + 2 * 12;
+  ASSERT_GT(bytes.size(), sizeof(SIMOPT_FILE_HEADER) + rowSize);
+  SIMOPT_FILE_HEADER header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  EXPECT_EQ(std::string(header.code, 6), "cu2701");
+  EXPECT_EQ(header.barCount, BarCount());
+  EXPECT_EQ(header.periodKind, 4);
+  EXPECT_EQ(std::memcmp(header.trade, &object->GetSysTradeInfo()->Setup.Trade, 224), 0);
+  const char* row = bytes.data() + bytes.size() - rowSize;
+  int32_t round = 0, kind = 0, count = 0;
+  std::memcpy(&round, row, 4);
+  std::memcpy(&kind, row + 4, 4);
+  std::memcpy(&count, row + 368, 4);
+  EXPECT_EQ(round, -1);
+  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(count, 2);
+  ASSERT_NE(object->GetActiveExecuteLang(), nullptr);
+  EXPECT_EQ(std::memcmp(row + 8, object->GetActiveExecuteLang()->GetStrategyReport(), 360), 0);
+  const struct {
+    int32_t index;
+    double value;
+  } pairs[] = {{0, 3.0}, {1, 8.0}};
+  for (int i = 0; i < 2; ++i) {
+    int32_t index = -1;
+    double value = 0;
+    std::memcpy(&index, row + 372 + i * 12, 4);
+    std::memcpy(&value, row + 376 + i * 12, 8);
+    EXPECT_EQ(index, pairs[i].index);
+    EXPECT_EQ(value, pairs[i].value);
+  }
+  // The header names the formula right after its fixed part.
+  int32_t nameLength = 0;
+  std::memcpy(&nameLength, bytes.data() + sizeof header, 4);
+  EXPECT_EQ(bytes.substr(sizeof header + 4, static_cast<size_t>(nameLength)), "Cross");
+
+  // Not while the canvas applies an optimisation result, nor on an ordinary chart.
+  fs::remove(path);
+  SetChartMode(0);
+  object->SetMakeSimulationFile();
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(SystemTest, FailingUpdatesKeepTheResultAndShowOneBox) {
+  _FORMULA_BASICINFO formula = Write();
+  CountingSystem* object = Apply(formula);
+  ASSERT_NE(object, nullptr);
+  CPtrArray* result = object->GetResultList();
+  ASSERT_NE(result, nullptr);
+  const size_t before = Boxes();
+  object->failEngine = true;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(object->UpdateStockDynamicList(1, 0, 1), 0);
+  EXPECT_EQ(Boxes(), before + 1) << "one box for a series of failures";
+  EXPECT_EQ(object->GetUpdateFailureCount(), 3);
+  EXPECT_EQ(object->GetResultList(), result) << "the previous result stays";
+  object->failEngine = false;
+  EXPECT_EQ(object->UpdateStockDynamicList(1, 0, 1), 1);
+  EXPECT_EQ(object->GetUpdateFailureCount(), 0);
+  object->failEngine = true;
+  EXPECT_EQ(object->UpdateStockDynamicList(1, 0, 1), 0);
+  EXPECT_EQ(Boxes(), before + 2) << "a new series of failures shows its box";
+  object->failEngine = false;
+}
+
+// ---- Kind, names, accounts, colours ----
+
+TEST_F(SystemTest, TheKindFollowsTheChartModeAskedAfreshEveryTime) {
+  CSystem ordinary(stock_);
+  EXPECT_EQ(ordinary.GetObjectKind(), FORMULA_OBJECT_STRATEGY);
+  SetChartMode(1);
+  EXPECT_EQ(ordinary.GetChartMode(), 1) << "not cached";
+  CSystem simulation(stock_);
+  EXPECT_EQ(simulation.GetObjectKind(), FORMULA_OBJECT_SIMULATION);
+  SetChartMode(0);
+  EXPECT_EQ(simulation.GetChartMode(), 0);
+  CSystem alone;  // no series: not a simulation chart
+  EXPECT_EQ(alone.GetObjectKind(), FORMULA_OBJECT_STRATEGY);
+}
+
+TEST_F(SystemTest, NamesByKindModeAndInputs) {
+  const struct {
+    int kind, mode;
+    std::vector<std::pair<const char*, const char*>> inputs;
+    bool withBlock;
+    const char* name;
+  } cases[] = {
+      {153, 1, {{"A", "10.500"}, {"B", "3.0"}}, true, "S(10.5,3)"},
+      {153, 1, {{"A", "20"}, {"B", ""}, {"C", "0.250"}}, true, "S(20,0.25)"},
+      {153, 1, {}, true, "S"},
+      {153, 1, {{"A", ""}}, true, "S"},
+      {153, 1, {}, false, ""},
+      {153, 0, {{"A", "10.500"}}, true, ""},
+      {152, 1, {{"A", "10.500"}}, true, "S"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + std::to_string(c.kind) + std::to_string(c.mode));
+    SetChartMode(c.mode);
+    _FORMULA_BASICINFO formula;
+    if (c.withBlock) {
+      formula = Write("S", kCross, c.inputs);
+    } else {
+      formula.name = "S";
+      formula.kind = KIND_STRATEGY;
+    }
+    CSystem object(c.kind, formula, stock_);
+    object.TakeFormula(formula);
+    EXPECT_STREQ(object.GetName(), c.name);
+  }
+  SetChartMode(0);
+  EXPECT_STREQ(CSystem::GetColumnTitle(), "策略名称");
+  EXPECT_STREQ(CSystem::GetExecuteModeName(2), "自动买卖");
+}
+
+TEST_F(SystemTest, AccountsColoursAndDecimals) {
+  _FORMULA_BASICINFO formula = Write();
+  CountingSystem* object = Apply(formula);
+  ASSERT_NE(object, nullptr);
+  SYSTRADE_SETUP& setup = object->GetSysTradeInfo()->Setup;
+  setup.AccountList = new CPtrArray;
+  setup.AccountList->Add(new M_ACCOUNT_INFO);
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    setup.Excute = mode;
+    EXPECT_EQ(object->GetAccountList(0), setup.AccountList);
+    EXPECT_EQ(object->GetAccountList(1), mode == 2 ? setup.AccountList : nullptr);
+  }
+  setup.Excute = 0;
+  EXPECT_EQ(object->GetColor(), RGB(255, 0, 0));
+  // Only as many marks as the result has entries take part.
+  const bool second = object->GetResultList()->GetSize() > 1;
+  EXPECT_EQ(object->SetColor(RGB(255, 0, 0), canvas_), second ? 1 : 0);
+  EXPECT_EQ(CStructManager::GetFormulaSignalProperty(object->GetSelectFormula(), 1)->color,
+            second ? RGB(255, 0, 0) : RGB(0, 0, 255));
+  EXPECT_EQ(object->SetColor(RGB(0, 255, 0), canvas_), 1);
+  EXPECT_EQ(object->GetColor(), RGB(0, 255, 0));
+  CSystem empty(stock_);
+  EXPECT_EQ(empty.GetColor(), 0u) << "no kind block";
+  EXPECT_EQ(empty.SetColor(RGB(1, 2, 3), canvas_), 0);
+  EXPECT_EQ(object->GetPriceFormat(), stock_->GetChartProperty().code.priceDecimals);
+  EXPECT_EQ(object->GetEditTag(), 424080);
+}
+
+TEST_F(SystemTest, AMarketFormulaWithoutItsBlockIsNeverRun) {
+  CountingSystem object(stock_);
+  object.SetFormulaSourceKind(3);
+  canvas_->monitors.clear();
+  EXPECT_EQ(object.ModifyCheckFormula(), 0);
+  EXPECT_EQ(object.UpdateStockDynamicList(1, 0, 1), 0);
+  EXPECT_EQ(object.GetResultList(), nullptr);
+  EXPECT_TRUE(canvas_->monitors.empty()) << "the engine was never asked";
+}
+
+// ---- The property command ----
+
+TEST_F(SystemTest, ThePropertyCommandBySourceKind) {
+  _FORMULA_BASICINFO formula = Write();
+  CountingSystem* object = Apply(formula);
+  ASSERT_NE(object, nullptr);
+  struct Case {
+    const char* what;
+    int source;
+    unsigned limits;
+    std::function<void(_FORMULA_BASICINFO*)> edit;
+    int answer, runs, marketHelps, signalHelps;
+  };
+  auto input = [](_FORMULA_BASICINFO* f, const char* value) {
+    static_cast<FormulaInput*>(CStructManager::GetFormulaInputPtr(f)->GetAt(0))->value = value;
+  };
+  const Case cases[] = {
+      {"market help", 3, 0x400, nullptr, 0, 0, 1, 0},
+      {"no change", 0, 0, [&](_FORMULA_BASICINFO* f) { input(f, "3.000"); }, 1, 0, 0, 0},
+      {"market without the bit edits", 3, 0, nullptr, 1, 0, 0, 0},
+      {"changed input", 0, 0, [&](_FORMULA_BASICINFO* f) { input(f, "4"); }, 1, 1, 0, 0},
+      {"changed pyramiding", 0, 0,
+       [](_FORMULA_BASICINFO* f) {
+         FormulaSignalPyramiding* p = CStructManager::GetFormulaPyramiding(f);
+         p->pyramiding = 2;
+         p->openEntries = 3;
+         p->openContracts = 7;
+       },
+       1, 1, 0, 0},
+      {"built-in signal", 1, 0, nullptr, 0, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    object->SetFormulaSourceKind(c.source);
+    canvas_->SetLimitAbility(c.limits);
+    object->fullRuns = object->marketHelps = object->signalHelps = 0;
+    const int sheets = canvas_->sheets;
+    canvas_->editSheet = [&](CFormulaPropertySheet& sheet) {
+      if (c.edit) c.edit(sheet.GetFormulaInfo());
+    };
+    EXPECT_EQ(object->EditProperty(canvas_), c.answer);
+    EXPECT_EQ(object->fullRuns, c.runs);
+    EXPECT_EQ(object->marketHelps, c.marketHelps);
+    EXPECT_EQ(object->signalHelps, c.signalHelps);
+    EXPECT_EQ(canvas_->sheets - sheets, c.marketHelps + c.signalHelps ? 0 : 1);
+  }
+  const TRADE_INFO& trade = object->GetSysTradeInfo()->Setup.Trade;
+  EXPECT_EQ(trade.PyramidingMode, 2);
+  EXPECT_EQ(trade.EntryLimit, 3);
+  EXPECT_EQ(trade.ContractLimit, 7);
+  EXPECT_EQ(static_cast<FormulaInput*>(CStructManager::GetFormulaInputPtr(object->GetSelectFormula())->GetAt(0))->value,
+            "4");
+  canvas_->editSheet = nullptr;
+  canvas_->SetLimitAbility(0);
+  object->SetFormulaSourceKind(0);
+  canvas_->sheetAnswer = IDCANCEL;
+  EXPECT_EQ(object->EditProperty(canvas_), 0);
+  canvas_->sheetAnswer = IDOK;
+}
+
+// ---- The trade settings command ----
+
+TEST_F(SystemTest, TradeSettingsOnAnOrdinaryChart) {
+  _FORMULA_BASICINFO formula = Write();
+  CountingSystem* object = Apply(formula);
+  ASSERT_NE(object, nullptr);
+  object->GetSysTradeInfo()->Setup.Excute = 2;
+  int origin = -1;
+  canvas_->tradeDialog = [&](CSysTradeSettingDlg& dialog) {
+    origin = dialog.GetOpenType();
+    dialog.GetSysTradeSetup()->Excute = 1;
+    return IDOK;
+  };
+  canvas_->logModes.clear();
+  EXPECT_EQ(object->ShowTradeSettings(), 1);
+  EXPECT_EQ(object->fullRuns, 1);
+  EXPECT_EQ(origin, 0);
+  EXPECT_EQ(object->GetSystemTradeExcute(), 1);
+  EXPECT_EQ(std::count(canvas_->logModes.begin(), canvas_->logModes.end(), 0), 1) << "leaving automatic trading";
+  // Cancel changes nothing; a compound formula opens with origin 5, a .qesg one with 7.
+  canvas_->tradeDialog = [&](CSysTradeSettingDlg& dialog) {
+    origin = dialog.GetOpenType();
+    dialog.GetSysTradeSetup()->Excute = 2;
+    return IDCANCEL;
+  };
+  EXPECT_EQ(object->ShowTradeSettings(), 0);
+  EXPECT_EQ(object->GetSystemTradeExcute(), 1);
+  for (const auto& [path, expected] :
+       {std::pair<const char*, int>{"C:\\Tiv\\TivLang\\Conditionbuilder\\Compound\\X.qst", 5}, {"C:\\F\\X.QESG", 7}}) {
+    object->GetSelectFormula()->path = path;
+    object->ShowTradeSettings();
+    EXPECT_EQ(origin, expected) << path;
+  }
+  // A failing re-run answers 0.
+  canvas_->tradeDialog = [](CSysTradeSettingDlg&) { return IDOK; };
+  object->failRuns = true;
+  EXPECT_EQ(object->ShowTradeSettings(), 0);
+  object->failRuns = false;
+}
+
+TEST_F(SystemTest, TradeSettingsOnASimulationChart) {
+  SetChartMode(1);
+  _FORMULA_BASICINFO formula = Write();
+  CountingSystem* object = Apply(formula);
+  ASSERT_NE(object, nullptr);
+  ASSERT_EQ(object->GetObjectKind(), FORMULA_OBJECT_SIMULATION);
+  // Changed optimisation settings: a copy of the formula starts the optimisation.
+  canvas_->tradeDialog = [](CSysTradeSettingDlg& dialog) {
+    dialog.SetChangeOptimizeInfo();
+    dialog.GetSysTradeSetup()->Trade.FixedContracts = 9;
+    return IDOK;
+  };
+  EXPECT_EQ(object->ShowTradeSettings(), 1);
+  EXPECT_EQ(canvas_->optimized, std::vector<std::string>{"Cross"});
+  EXPECT_EQ(canvas_->GetSimulationSetup()->Trade.FixedContracts, 9);
+  EXPECT_EQ(object->fullRuns, 0);
+
+  // A changed trade block re-runs; a failing re-run restores the working copy.
+  canvas_->tradeDialog = [](CSysTradeSettingDlg& dialog) {
+    dialog.GetSysTradeSetup()->Trade.FixedContracts = 4;
+    return IDOK;
+  };
+  EXPECT_EQ(object->ShowTradeSettings(), 1);
+  EXPECT_EQ(object->fullRuns, 1);
+  EXPECT_EQ(object->GetWorkTradeSettings()->Trade.FixedContracts, 4);
+  canvas_->tradeDialog = [](CSysTradeSettingDlg& dialog) {
+    dialog.GetSysTradeSetup()->Trade.FixedContracts = 6;
+    return IDOK;
+  };
+  object->failRuns = true;
+  EXPECT_EQ(object->ShowTradeSettings(), 0);
+  object->failRuns = false;
+  EXPECT_EQ(object->GetWorkTradeSettings()->Trade.FixedContracts, 4);
+
+  // Changed profit chart settings show and remove the profit chart.
+  object->GetWorkTradeSettings()->ProfitChart.DrawProfit = 0;
+  for (int draw : {1, 0}) {
+    SCOPED_TRACE(draw);
+    canvas_->tradeDialog = [&](CSysTradeSettingDlg& dialog) {
+      dialog.GetSysTradeSetup()->Trade = object->GetWorkTradeSettings()->Trade;
+      dialog.GetSysTradeSetup()->ProfitChart.DrawProfit = draw;
+      return IDOK;
+    };
+    const int runs = object->fullRuns;
+    canvas_->lastCalc.clear();
+    EXPECT_EQ(object->ShowTradeSettings(), 1);
+    EXPECT_EQ(object->fullRuns, runs);
+    EXPECT_EQ(object->GetProfitChart() != nullptr, draw == 1);
+    EXPECT_EQ(object->GetWorkTradeSettings()->ProfitChart.DrawProfit, draw);
+    EXPECT_EQ(canvas_->lastCalc.size(), draw == 1 ? 1u : 0u);
+  }
+}
+
+// ---- Applied results ----
+
+TEST_F(SystemTest, ApplyingASimulationResult) {
+  _FORMULA_BASICINFO formula = Write();
+  SIMULATION_RECORD record;
+  record.Flags = 1;
+  record.Trade.FixedContracts = 5;
+  record.Period[0] = 20260101;
+  record.Period[1] = 20261201;
+  record.Settings.ProfitChart.DrawProfit = 1;
+  struct Case {
+    const char* what;
+    bool engine;
+    int runCode;
+    bool profitChart;
+    int handOvers;
+  };
+  const Case cases[] = {
+      {"the optimiser's engine", true, 0, true, 0},
+      {"350: own run, no profit chart", false, 350, false, 1},
+      {"351: own run", false, 351, true, 1},
+      {"another code: the engine's run", false, 0, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* object = new CSystem(FORMULA_OBJECT_STRATEGY, _FORMULA_BASICINFO(), stock_);
+    stock_->GetFormulaChartObjectList()->AddTail(object);
+    CExecuteLang* engine = nullptr;
+    if (c.engine) {
+      engine = new CExecuteLang;
+      ASSERT_TRUE(engine->ParseExecute(&formula, 1, nullptr));
+    }
+    canvas_->signalHandOvers = 0;
+    canvas_->lastCalc.clear();
+    EXPECT_EQ(object->ApplySimulationFormula(nullptr, &formula, engine, &record, c.runCode), 1);
+    EXPECT_EQ(object->GetObjectKind(), FORMULA_OBJECT_SIMULATION);
+    EXPECT_EQ(object->GetSubCanvas(), pane_);
+    EXPECT_EQ(object->GetProfitChart() != nullptr, c.profitChart);
+    EXPECT_EQ(canvas_->signalHandOvers, c.handOvers);
+    EXPECT_FALSE(canvas_->lastCalc.empty());
+    EXPECT_EQ(object->GetSysTradeInfo()->Setup.Trade.FixedContracts, 5);
+    EXPECT_EQ(object->GetSimulationPeriod()[1], 20261201);
+    if (c.engine) {
+      EXPECT_EQ(object->GetActiveExecuteLang(), engine);
+      EXPECT_EQ(object->GetAppliedDataRange()[4], BarCount());
+      EXPECT_FALSE(object->GetAppliedSeriesName().IsEmpty());
+    } else {
+      EXPECT_NE(object->GetResultList(), nullptr);
+    }
+    stock_->RemoveAllFormulaCharts();
+  }
+  CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
+}
+
+TEST_F(SystemTest, ApplyingWithoutBarsOrWithAFailingRun) {
+  // A broken formula: the result is cleared and the error raised.
+  _FORMULA_BASICINFO broken = Write("Broken", "Value1 = MA(Close;");
+  auto* object = new CSystem(FORMULA_OBJECT_STRATEGY, _FORMULA_BASICINFO(), stock_);
+  stock_->GetFormulaChartObjectList()->AddTail(object);
+  bool raised = false;
+  try {
+    object->ApplySimulationFormula(nullptr, &broken, nullptr, nullptr, 351);
+  } catch (CTivException* e) {
+    raised = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(object->GetResultList(), nullptr);
+  CFormulaManager::DeleteFormulaPointer(&broken, FALSE);
+
+  // No bars: 6028 is posted and nothing runs.
+  _FORMULA_BASICINFO formula = Write();
+  stock_->GetStockDynamicList()->SetSize(0);
+  canvas_->monitors.clear();
+  canvas_->signalHandOvers = 0;
+  EXPECT_EQ(object->ApplySimulationFormula(nullptr, &formula, nullptr, nullptr, 351), 1);
+  EXPECT_EQ(object->GetResultList(), nullptr);
+  EXPECT_EQ(canvas_->monitors, std::vector<int>{kMonitorSystemRunEnded});
+  EXPECT_EQ(canvas_->signalHandOvers, 0);
+  CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
+}
+
+}  // namespace system_test
