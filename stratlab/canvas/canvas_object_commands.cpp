@@ -53,7 +53,9 @@ void CCanvas::OnStrategySettings() {
   if (m_pSelectObject == nullptr) return;
   const int kind = m_pSelectObject->GetObjectKind();
   if (kind != FORMULA_OBJECT_STRATEGY && kind != FORMULA_OBJECT_SIMULATION && kind != 154) return;
-  if (m_pSelectObject->EditProperty(this) != 1) {
+  // A strategy edits its trade settings; the profit chart its own.
+  auto* system = dynamic_cast<CSystem*>(m_pSelectObject);
+  if ((system ? system->ShowTradeSettings() : m_pSelectObject->EditProperty(this)) != 1) {
     RedrawAll();
     return;
   }

@@ -681,6 +681,25 @@ void CSystem::ShowProfitChart(int bShow, CSubCanvas* pPane) {
   m_pProfitChart = profit;
 }
 
+void CSystem::CalcRange() {
+  CFormulaChart::CalcRange();
+  if (m_pProfitChart) m_pProfitChart->CalcRange();
+}
+
+CPtrList* CSystem::GetScaleStack() {
+  if (GetObjectKind() == FORMULA_OBJECT_SIMULATION && m_pProfitChart) return m_pProfitChart->GetScaleStack();
+  return CFormulaChart::GetScaleStack();
+}
+
+int CSystem::PopScale() {
+  if (GetObjectKind() == FORMULA_OBJECT_SIMULATION && m_pProfitChart) return m_pProfitChart->PopScale();
+  return 0;
+}
+
+void CSystem::AppendDataTip(int nIndex, LONGLONG llStamp, CString* pText) {
+  if (m_pProfitChart) m_pProfitChart->AppendDataTip(nIndex, llStamp, pText);
+}
+
 // ---- The simulation result file --------------------------------------------------------------
 
 void CSystem::SetMakeSimulationFile() {

@@ -142,6 +142,13 @@ class STRATLAB_API CSystem : public CFormulaChart, public CSystemBase {
   CFormulaChart* GetProfitChart() const { return m_pProfitChart; }
   void SetProfitChart(CFormulaChart* pChart) { m_pProfitChart = pChart; }
   CObList* GetProfitChartToolList() override { return m_pProfitChart ? m_pProfitChart->GetToolList() : nullptr; }
+  // The formula object's range, then the profit chart's.
+  void CalcRange() override;
+  // A simulation with a profit chart answers with the profit chart's stack and pop.
+  CPtrList* GetScaleStack() override;
+  int PopScale() override;
+  // Forwarded to the profit chart; nothing without one.
+  void AppendDataTip(int nIndex, LONGLONG llStamp, CString* pText) override;
   // Makes the profit chart (in the pane, else the main chart's) or removes it.
   void ShowProfitChart(int bShow, CSubCanvas* pPane = nullptr);
 

@@ -528,6 +528,15 @@ TEST_F(SystemTest, TradeSettingsOnAnOrdinaryChart) {
   object->failRuns = true;
   EXPECT_EQ(object->ShowTradeSettings(), 0);
   object->failRuns = false;
+  // The canvas's strategy-settings command reaches the dialog of the selected strategy.
+  int dialogs = 0;
+  canvas_->tradeDialog = [&](CSysTradeSettingDlg&) {
+    ++dialogs;
+    return IDCANCEL;
+  };
+  canvas_->SetSelectObject(object);
+  canvas_->SendMessage(WM_COMMAND, 26033, 0);
+  EXPECT_EQ(dialogs, 1);
 }
 
 TEST_F(SystemTest, TradeSettingsOnASimulationChart) {
