@@ -23,6 +23,7 @@
 #include "platform/detail/paths.h"
 #include "stratengine/tradepage.h"
 #include "stratengine/tradesheet.h"
+#include "stratlab/graphs/optvalmanager.h"
 #include "stratlab/graphs/simoptfileman.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/objects/system.h"
@@ -672,6 +673,35 @@ TEST_F(SystemTest, ApplyingWithoutBarsOrWithAFailingRun) {
   EXPECT_EQ(canvas_->monitors, std::vector<int>{kMonitorSystemRunEnded});
   EXPECT_EQ(canvas_->signalHandOvers, 0);
   CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
+}
+
+}  // namespace system_test
+
+namespace system_test {
+
+// On a simulation chart a full run takes the optimiser's stored values into the formula.
+TEST_F(SystemTest, ASimulationRunTakesTheStoredOptimisationValues) {
+  SetChartMode(1);
+  _FORMULA_BASICINFO formula = Write();
+  CountingSystem* object = Apply(formula);
+  ASSERT_NE(object, nullptr);
+  COptValManager::SetEntry("Cross", "1|2|1,2,8,2|0,8,8,0");
+  EXPECT_EQ(object->ModifyCheckFormula(), 1);
+  COptValManager::RemoveAll();
+  const OptimizeKind* kind = CStructManager::GetOptimizeKind(object->GetSelectFormula());
+  ASSERT_NE(kind, nullptr);
+  EXPECT_EQ(kind->method, 1);
+  EXPECT_EQ(kind->value, 2);
+  const CPtrArray* entries = CStructManager::GetFormulaOptimizeArr(object->GetSelectFormula());
+  ASSERT_EQ(entries->GetSize(), 2);
+  const auto* fast = static_cast<const OptimizeInput*>(entries->GetAt(0));
+  const auto* slow = static_cast<const OptimizeInput*>(entries->GetAt(1));
+  EXPECT_EQ(fast->use, 1);
+  EXPECT_EQ(fast->start, 2);
+  EXPECT_EQ(fast->end, 8);
+  EXPECT_EQ(fast->step, 2);
+  EXPECT_EQ(slow->use, 0);
+  EXPECT_EQ(slow->start, 8);
 }
 
 }  // namespace system_test
