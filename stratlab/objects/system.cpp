@@ -193,6 +193,7 @@ CSystem::~CSystem() {
 void CSystem::FreeMarkRects() {
   for (INT_PTR i = 0; i < m_MarkRects.GetSize(); ++i) ::GlobalFree(static_cast<HGLOBAL>(m_MarkRects[i]));
   m_MarkRects.RemoveAll();
+  m_MarkCounts.clear();
 }
 
 CString CSystem::GetExecuteModeName(int nMode) {

@@ -7,6 +7,7 @@
 // the run's result (per-bar signal table first), edits its inputs and trade settings, and
 // hands the last bar's signals to the canvas.
 #include <cstdint>
+#include <vector>
 
 #include "platform/afxwin.h"
 #include "stratlab/objects/formulachart.h"
@@ -152,6 +153,20 @@ class STRATLAB_API CSystem : public CFormulaChart, public CSystemBase {
   // Makes the profit chart (in the pane, else the main chart's) or removes it.
   void ShowProfitChart(int bShow, CSubCanvas* pPane = nullptr);
 
+  // ---- Signal display ----
+  // The marks over the bars; kind 152 without a result draws nothing, a hidden strategy
+  // clears its trade signals instead.
+  void Draw(CDC* pDC) override;
+  // A handle at the centre of every mark of the last paint.
+  void DrawTracker(CDC* pDC) override;
+  // Within 3 pixels of a mark of the last paint; else the profit chart's test.
+  CDrawObject* HitTestSeries(int x, int y, int nPosition, int nExtra) override;
+  // Appends a rectangle to a paint's block (a movable global block of four 32-bit values a
+  // rectangle); a repeat of the last one is not added. 0 when the block cannot grow.
+  static int AppendSignalRect(HGLOBAL* pBlock, int nLeft, int nTop, int nRight, int nBottom, int* pCount);
+  // The rectangles of the stored blocks; their number.
+  int GetMarkRects(std::vector<CRect>* pRects) const;
+
   // A simulation's flag that keeps it out of the pane caption.
   int m_bNoCaption = 0;
   void GetCaptionText(LONGLONG llStamp, int nPosition, CString* pText) override;
@@ -176,11 +191,20 @@ class STRATLAB_API CSystem : public CFormulaChart, public CSystemBase {
   // Loads the optimiser's stored values into the formula on a simulation chart.
   void TakeOptimizeValues();
   void FreeMarkRects();
+  void PaintMarks(CDC* pDC, HGLOBAL* pBlock, int* pCount);
+  // One mark of a core at the bar's x; its rectangle and the side it went to. 0 when the
+  // kind is not drawn.
+  int DrawSignalMark(CDC* pDC, const SIGNAL_CORE& core, const DATA_OBJECT& bar, int x, int bFilled, CRect* pRect,
+                     char* pSide);
+  // A label box centred on x at the mark's edge, on the side.
+  CRect DrawSignalLabel(CDC* pDC, const char* lpszText, int x, int nEdge, char chSide);
 
   CStringArray m_SignalNames;
   CFormulaChart* m_pProfitChart = nullptr;
   CFont m_LetterFont;
   CPtrArray m_MarkRects;  // HGLOBAL blocks of packed rectangles, one per paint
+  std::vector<int> m_MarkCounts;  // the rectangles of each block
+  int m_bInverseY = 0;
   RECT m_LastMarkAbove{};
   RECT m_LastMarkBelow{};
   STRATEGY_TRADE_SETTINGS m_WorkSettings{};

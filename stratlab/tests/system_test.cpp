@@ -20,6 +20,12 @@
 #include "formulaui/manager.h"
 #include "legacykit.h"
 #include "loaded_canvas_fixture.h"
+#include "pixelcanvas.h"
+#include "platform/testing/capture.h"
+#include "platform/winglobal.h"
+#include "stratlab/series/hittest.h"
+#include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
 #include "platform/detail/paths.h"
 #include "stratengine/tradepage.h"
 #include "stratengine/tradesheet.h"
@@ -702,6 +708,120 @@ TEST_F(SystemTest, ASimulationRunTakesTheStoredOptimisationValues) {
   EXPECT_EQ(fast->step, 2);
   EXPECT_EQ(slow->use, 0);
   EXPECT_EQ(slow->start, 8);
+}
+
+}  // namespace system_test
+
+namespace system_test {
+
+// ---- The signal display ----
+
+class SystemDisplayTest : public SystemTest {
+ protected:
+  // The cross strategy with its marks: shape, colour and size per signal kind.
+  CountingSystem* Marked(int nShape, int nSize, int nDirection = 2) {
+    _FORMULA_BASICINFO formula = Write();
+    auto* block = static_cast<STRATEGY*>(formula.data);
+    const COLORREF colors[4] = {kLongEntry, kLongExit, kShortEntry, kShortExit};
+    for (int i = 0; i < 4; ++i) block->properties[i] = {nShape, colors[i], nSize};
+    block->show.option2 = 1;  // names
+    block->show.option3 = 1;  // no counts
+    CountingSystem* object = Apply(formula);
+    if (object) {
+      object->GetSysTradeInfo()->Setup.Trade.TradeDirection = nDirection;
+      object->ModifyCheckFormula();
+    }
+    return object;
+  }
+  // The whole canvas painted into the picture, the newest bars at the right.
+  void Paint(stratlabtest::PixelCanvas& pic, double dSpacing = 3) {
+    CXPoint* x = canvas_->GetXPoint();
+    x->SetBarSpacingRaw(dSpacing);
+    x->ClearPositionCount();
+    x->SetViewIndexRange(-1, 1 << 30);
+    x->SetSpacingChanged(1);
+    canvas_->RecalcLayout();
+    canvas_->DrawAll(&pic.dc());
+  }
+  static int Count(const stratlabtest::PixelCanvas& pic, COLORREF clr) {
+    int n = 0;
+    for (int y = 0; y < pic.height(); ++y)
+      for (int x = 0; x < pic.width(); ++x) n += pic.At(x, y) == clr ? 1 : 0;
+    return n;
+  }
+  CRect Client() {
+    CRect rc;
+    canvas_->GetClientRect(&rc);
+    return rc;
+  }
+  static constexpr COLORREF kLongEntry = RGB(230, 0, 0);
+  static constexpr COLORREF kLongExit = RGB(0, 160, 0);
+  static constexpr COLORREF kShortEntry = RGB(0, 0, 230);
+  static constexpr COLORREF kShortExit = RGB(200, 0, 200);
+};
+
+TEST_F(SystemDisplayTest, AppendSignalRectIgnoresARepeatedRectangle) {
+  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 1);
+  int count = 0;
+  EXPECT_EQ(CSystem::AppendSignalRect(&block, 1, 2, 3, 4, &count), 1);
+  EXPECT_EQ(CSystem::AppendSignalRect(&block, 1, 2, 3, 4, &count), 1);
+  EXPECT_EQ(count, 1) << "the same rectangle again";
+  EXPECT_EQ(CSystem::AppendSignalRect(&block, 5, 6, 7, 8, &count), 1);
+  EXPECT_EQ(count, 2);
+  const auto* rects = static_cast<const int32_t*>(::GlobalLock(block));
+  EXPECT_EQ(std::vector<int32_t>(rects, rects + 8), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  ::GlobalUnlock(block);
+  ::GlobalFree(block);
+  HGLOBAL none = nullptr;
+  EXPECT_EQ(CSystem::AppendSignalRect(&none, 1, 2, 3, 4, &count), 0);
+}
+
+TEST_F(SystemDisplayTest, MarksOfEveryShapeOverTheDemoBarsWithHitsAndHandles) {
+  const std::string dir = std::string(SCREENSHOT_DIR) + "/strategy";
+  fs::create_directories(dir);
+  const CRect client = Client();
+  for (const auto& [shape, name] : {std::pair<int, const char*>{0, "arrows"}, {1, "triangles"}, {2, "circles"},
+                                    {3, "boxes"}}) {
+    SCOPED_TRACE(name);
+    CountingSystem* object = Marked(shape, 1);
+    ASSERT_NE(object, nullptr);
+    stratlabtest::PixelCanvas pic(client.Width(), client.Height());
+    Paint(pic);
+    std::vector<CRect> rects;
+    ASSERT_GT(object->GetMarkRects(&rects), 4);
+    for (COLORREF clr : {kLongEntry, kLongExit, kShortEntry, kShortExit}) EXPECT_GT(Count(pic, clr), 10) << clr;
+    // Every mark stays inside the price pane's chart area.
+    const CRect chart = pane_->GetChartRect();
+    for (const CRect& r : rects) EXPECT_TRUE(chart.PtInRect(r.CenterPoint())) << r.left << "," << r.top;
+    EXPECT_TRUE(platform::test::SaveBitmapToPng(pic.bitmap(), dir + "/signals_" + name + ".png"));
+    // Hits within 3 pixels of a mark; handles at the centres.
+    const CRect r = rects.front();
+    EXPECT_EQ(object->HitTestSeries(r.right + 3, r.top, 0, 0), object);
+    EXPECT_EQ(object->HitTestSeries(r.right + 4, r.bottom + 60, 0, 0) == object,
+              std::any_of(rects.begin(), rects.end(), [&](const CRect& o) {
+                return CPtInRegion::PtInInflatedRect(o.left, o.top, o.right, o.bottom, CPoint(r.right + 4, r.bottom + 60), 3);
+              }));
+    const COLORREF before = pic.At(r.CenterPoint().x, r.CenterPoint().y);
+    object->DrawTracker(&pic.dc());
+    EXPECT_NE(pic.At(r.CenterPoint().x, r.CenterPoint().y), before) << "a handle inverts the centre";
+    stock_->RemoveAllFormulaCharts();
+  }
+}
+
+TEST_F(SystemDisplayTest, AShortOnlyStrategyDrawsNoLongEntriesAndAHiddenOneNothing) {
+  CountingSystem* object = Marked(0, 2, 1);
+  ASSERT_NE(object, nullptr);
+  const CRect client = Client();
+  stratlabtest::PixelCanvas pic(client.Width(), client.Height());
+  Paint(pic);
+  EXPECT_EQ(Count(pic, kLongEntry), 0);
+  EXPECT_GT(Count(pic, kShortEntry), 10);
+  object->SetHideMode(1);
+  pic.Fill(RGB(255, 255, 255));
+  Paint(pic);
+  EXPECT_EQ(object->GetMarkRects(nullptr), 0);
+  EXPECT_EQ(Count(pic, kShortEntry), 0);
+  EXPECT_EQ(object->HitTestSeries(10, 10, 0, 0), nullptr);
 }
 
 }  // namespace system_test
