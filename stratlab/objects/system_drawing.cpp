@@ -128,6 +128,23 @@ void CSystem::PaintMarks(CDC* pDC, HGLOBAL* pBlock, int* pCount) {
   CCanvas* canvas = GetCanvas();
   m_bInverseY = canvas && canvas->GetCanvasProperty()->etc.SaveInverseY ? 1 : 0;
   CDataObjectArray& bars = *m_pStock->GetStockDynamicList();
+  const FormulaSignalShow* show = CStructManager::GetFormulaSignalShow(&m_SelectFormula);
+  CPen profitPen, lossPen;
+  if (show && show->linkSignal) {
+    profitPen.CreatePen(show->linkLineType, show->linkLineThick + 1, show->linkProfitColor);
+    lossPen.CreatePen(show->linkLineType, show->linkLineThick + 1, show->linkLossColor);
+  }
+  CChartObject* prices = m_pStock->GetPriceChart();
+  // The x of a bar by its index, -1 when it is not in view.
+  auto xOfBar = [&](int nBar) {
+    if (nBar < 0 || nBar >= barCount) return -1;
+    const LONGLONG key = CBasicChart::KeyStamp(bars[nBar]);
+    for (int p = 0; p < positions; ++p)
+      if (list[p].stamp == key) return static_cast<int>(list[p].x);
+    return -1;
+  };
+  int lastVisible = viewLast;
+  main->MapBarIndex(&lastVisible);
   int previous = -1;
   for (int p = 0; p < positions && viewFirst + p <= viewLast; ++p) {
     int index = viewFirst + p;
@@ -144,11 +161,43 @@ void CSystem::PaintMarks(CDC* pDC, HGLOBAL* pBlock, int* pCount) {
     for (INT_PTR j = bar->Fills->GetSize() - 1; j >= 0; --j) {
       const auto* core = static_cast<const SIGNAL_CORE*>(bar->Fills->GetAt(j));
       if (core == nullptr || core->Status != 1) continue;
+      // The line of the core's trade: drawn from its exit, or from its entry when the exit
+      // lies past the screen.
+      const POSITION_CORE* trade = core->Entry;
+      if (show && show->linkSignal && trade && trade->ExitSignal && trade->EntrySignal &&
+          (trade->ExitSignal == core || (trade->EntrySignal == core && trade->ExitBar > lastVisible))) {
+        const int x1 = xOfBar(trade->EntryBar);
+        int x2 = xOfBar(trade->ExitBar);
+        if (x2 < 0 && trade->ExitBar > lastVisible) x2 = chart.right;
+        if (x1 >= 0 || x2 >= 0) {
+          CPen* old = pDC->SelectObject(trade->Profit.Net > 0 ? &profitPen : &lossPen);
+          pDC->MoveTo(x1 >= 0 ? x1 : chart.left, prices->GetYPos(trade->EntrySignal->Price));
+          pDC->LineTo(x2, prices->GetYPos(trade->ExitSignal->Price));
+          pDC->SelectObject(old);
+        }
+      }
       CRect rect;
       if (DrawSignalMark(pDC, *core, bars[index], list[p].x, 1, &rect, &side))
         AppendSignalRect(pBlock, rect.left, rect.top, rect.right, rect.bottom, pCount), last = rect;
     }
-    const FormulaSignalShow* show = CStructManager::GetFormulaSignalShow(&m_SelectFormula);
+    // The last bar's pending orders, hollow: the first of each group.
+    if (index == barCount - 1 && bar->Orders) {
+      const SIGNAL_SEQUENCE_CORE& o = *bar->Orders;
+      const CPtrArray* groups[4][3] = {{o.BuyClose, o.BuyMarket, o.BuyPrice},
+                                       {o.SellClose, o.SellMarket, o.SellPrice},
+                                       {o.ExitLongClose, o.ExitLongMarket, o.ExitLongPrice},
+                                       {o.ExitShortClose, o.ExitShortMarket, o.ExitShortPrice}};
+      for (const auto& group : groups) {
+        const SIGNAL_CORE* pending = nullptr;
+        for (const CPtrArray* orders : group)
+          if (pending == nullptr && orders && orders->GetSize() > 0)
+            pending = static_cast<const SIGNAL_CORE*>(orders->GetAt(0));
+        CRect rect;
+        char pendingSide = 0;
+        if (pending && DrawSignalMark(pDC, *pending, bars[index], list[p].x, 0, &rect, &pendingSide))
+          AppendSignalRect(pBlock, rect.left, rect.top, rect.right, rect.bottom, pCount);
+      }
+    }
     if (show && show->option3 == 0 && side != 0) {
       char text[16] = {};
       ::_itoa(bar->Position, text, 10);

@@ -825,3 +825,169 @@ TEST_F(SystemDisplayTest, AShortOnlyStrategyDrawsNoLongEntriesAndAHiddenOneNothi
 }
 
 }  // namespace system_test
+
+namespace system_test {
+
+// A strategy whose per-bar table is made by hand: cores at chosen bars.
+class HandMadeSystem : public CSystem {
+ public:
+  using CSystem::CSystem;
+  ~HandMadeSystem() override {
+    m_pResultList = nullptr;
+    m_pFormResult = nullptr;
+    for (auto& list : fills_) delete list;
+    for (auto* core : cores_) delete core;
+    delete orders_;
+  }
+  void Build(int nBars) {
+    bars_.assign(static_cast<size_t>(nBars), SIGNAL_RESULT{});
+    table_.RemoveAll();
+    for (int i = 0; i < nBars; ++i) {
+      bars_[i].Stamp = i + 1;
+      table_.Add(&bars_[i]);
+    }
+    result_.RemoveAll();
+    result_.Add(&table_);
+    m_pResultList = &result_;
+  }
+  SIGNAL_CORE* Add(int nBar, int nType, double dPrice, int nSide = 1, const char* lpszName = "") {
+    auto* core = new SIGNAL_CORE{};
+    core->Status = 1;
+    core->Type = nType;
+    core->Price = dPrice;
+    core->Side = nSide;
+    core->Name = lpszName;
+    cores_.push_back(core);
+    if (bars_[nBar].Fills == nullptr) {
+      fills_.push_back(new CPtrArray);
+      bars_[nBar].Fills = fills_.back();
+    }
+    bars_[nBar].Fills->Add(core);
+    return core;
+  }
+  void Pending(int nBar, int nType, double dPrice) {
+    auto* core = new SIGNAL_CORE{};
+    core->Type = nType;
+    core->Price = dPrice;
+    cores_.push_back(core);
+    orders_ = new SIGNAL_SEQUENCE_CORE{};
+    fills_.push_back(new CPtrArray);
+    fills_.back()->Add(core);
+    orders_->BuyMarket = fills_.back();
+    orders_->BuyMarketCount = 1;
+    bars_[nBar].Orders = orders_;
+    if (bars_[nBar].Fills == nullptr) {
+      fills_.push_back(new CPtrArray);
+      bars_[nBar].Fills = fills_.back();
+    }
+  }
+
+ private:
+  std::vector<SIGNAL_RESULT> bars_;
+  CPtrArray table_, result_;
+  std::vector<CPtrArray*> fills_;
+  std::vector<SIGNAL_CORE*> cores_;
+  SIGNAL_SEQUENCE_CORE* orders_ = nullptr;
+};
+
+class HandMadeSignalsTest : public SystemDisplayTest {
+ protected:
+  HandMadeSystem* Make(int nShape, int nSize, int bNames = 0) {
+    _FORMULA_BASICINFO formula = Write();
+    auto* block = static_cast<STRATEGY*>(formula.data);
+    const COLORREF colors[4] = {kLongEntry, kLongExit, kShortEntry, kShortExit};
+    for (int i = 0; i < 4; ++i) block->properties[i] = {nShape, colors[i], nSize};
+    block->show = FormulaSignalShow{};
+    block->show.option2 = bNames;
+    block->show.option3 = 1;
+    auto* object = new HandMadeSystem(FORMULA_OBJECT_STRATEGY, formula, stock_);
+    object->TakeFormula(formula);
+    stock_->GetFormulaChartObjectList()->AddTail(object);
+    object->SetSubCanvas(pane_);
+    TRADE_INFO& trade = object->GetSysTradeInfo()->Setup.Trade;
+    trade.TradeDirection = 2;
+    trade.StopLoss.Option = static_cast<int32_t>(kStopLoss);
+    trade.StopEndOfDay.Option = static_cast<int32_t>(kOtherStop);
+    object->Build(BarCount());
+    return object;
+  }
+  const DATA_OBJECT& Bar(int i) { return (*stock_->GetStockDynamicList())[i]; }
+  int Y(double v) { return stock_->GetPriceChart()->GetYPos(v); }
+  static constexpr COLORREF kStopLoss = RGB(250, 130, 0);
+  static constexpr COLORREF kOtherStop = RGB(0, 200, 200);
+};
+
+TEST_F(HandMadeSignalsTest, ForcedExitsCarryTheirLetterCircleOnTheOuterEdge) {
+  HandMadeSystem* object = Make(0, 2);
+  const int last = BarCount() - 1;
+  object->Add(last - 20, 11, Bar(last - 20).close, 1);   // long position: above
+  object->Add(last - 10, 15, Bar(last - 10).close, -1);  // short position: below
+  const CRect client = Client();
+  stratlabtest::PixelCanvas pic(client.Width(), client.Height());
+  Paint(pic);
+  std::vector<CRect> rects;
+  ASSERT_EQ(object->GetMarkRects(&rects), 2);
+  // The marks are drawn from the last bar backwards in the walk order: oldest first.
+  const CRect above = rects[0], below = rects[1];
+  EXPECT_GE(above.Height(), 14 + 13) << "the circle sits on the mark";
+  EXPECT_LE(above.bottom, Y(Bar(last - 20).high) + 1);
+  EXPECT_GE(below.top, Y(Bar(last - 10).low) - 1);
+  EXPECT_GT(Count(pic, kStopLoss), 14 * 10) << "the circle and the mark in the stop's colour";
+  EXPECT_GT(Count(pic, kOtherStop), 14 * 10);
+}
+
+TEST_F(HandMadeSignalsTest, AMarkWithoutRoomBelowGoesAboveTheBar) {
+  HandMadeSystem* object = Make(0, 2, 1);
+  // The lowest bar in view sits at the pane's bottom edge.
+  const int last = BarCount() - 1;
+  int lowest = last;
+  for (int i = last - 150; i <= last; ++i)
+    if (Bar(i).low < Bar(lowest).low) lowest = i;
+  object->Add(lowest, 1, Bar(lowest).low, 1, "B");
+  const CRect client = Client();
+  stratlabtest::PixelCanvas pic(client.Width(), client.Height());
+  Paint(pic);
+  std::vector<CRect> rects;
+  ASSERT_EQ(object->GetMarkRects(&rects), 1);
+  // The start goes to the high less the height and 8 pixels, the name over it.
+  EXPECT_LE(rects[0].top, Y(Bar(lowest).high) - 13 - 8 - 1) << "placed over the bar's high";
+  EXPECT_LT(rects[0].bottom, Y(Bar(lowest).low));
+}
+
+TEST_F(HandMadeSignalsTest, TradeLinesInProfitAndLossColoursAndAPendingMarkHollow) {
+  HandMadeSystem* object = Make(0, 1);
+  auto* block = static_cast<STRATEGY*>(object->GetSelectFormula()->data);
+  block->show.linkSignal = 1;
+  block->show.linkProfitColor = RGB(255, 200, 0);
+  block->show.linkLossColor = RGB(0, 120, 255);
+  const int last = BarCount() - 1;
+  POSITION_CORE win{}, loss{};
+  auto trade = [&](POSITION_CORE& t, int from, int to, double net) {
+    t.EntryBar = from;
+    t.ExitBar = to;
+    t.Profit.Net = net;
+    t.EntrySignal = object->Add(from, 1, Bar(from).close);
+    t.ExitSignal = object->Add(to, 2, Bar(to).close);
+    t.EntrySignal->Entry = t.ExitSignal->Entry = &t;
+  };
+  trade(win, last - 40, last - 30, 500);
+  trade(loss, last - 25, last - 15, -300);
+  object->Pending(last, 1, Bar(last).close);
+  const CRect client = Client();
+  stratlabtest::PixelCanvas pic(client.Width(), client.Height());
+  Paint(pic);
+  EXPECT_GT(Count(pic, RGB(255, 200, 0)), 10);
+  EXPECT_GT(Count(pic, RGB(0, 120, 255)), 10);
+  std::vector<CRect> rects;
+  ASSERT_EQ(object->GetMarkRects(&rects), 5);
+  // The pending long entry on the last bar: an outline with the background inside.
+  const CRect hollow = rects.back();
+  int outline = 0;
+  for (int y = hollow.top; y <= hollow.bottom; ++y)
+    for (int x = hollow.left; x <= hollow.right; ++x) outline += pic.At(x, y) == kLongEntry;
+  EXPECT_GT(outline, 4);
+  EXPECT_LT(outline, hollow.Width() * hollow.Height() / 2) << "not filled";
+  stock_->RemoveAllFormulaCharts();
+}
+
+}  // namespace system_test
