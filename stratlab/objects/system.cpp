@@ -251,14 +251,6 @@ CPtrArray* CSystem::GetAccountList(int nMode) {
   return m_SysTradeInfo.Setup.AccountList;
 }
 
-void CSystem::GetCaptionText(LONGLONG llStamp, int nPosition, CString* pText) {
-  if (m_bNoCaption) {
-    if (pText) pText->Empty();
-    return;
-  }
-  CFormulaChart::GetCaptionText(llStamp, nPosition, pText);
-}
-
 int CSystem::GetPositionAt(int nIndex, int* pPosition) const {
   CPtrArray* table = SignalTable();
   if (table == nullptr || nIndex < 0 || nIndex >= table->GetSize()) return 0;

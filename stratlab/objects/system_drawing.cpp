@@ -12,6 +12,7 @@
 #include "stratlab/canvas/canvas_property.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/objects/system.h"
+#include "stratlab/series/bartimetext.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/drawdc.h"
 #include "stratlab/series/hittest.h"
@@ -37,7 +38,95 @@ COLORREF ForcedExitColor(const TRADE_INFO& trade, int type) {
   return static_cast<COLORREF>(type >= 11 && type <= 14 ? colors[type - 11] : colors[4]);
 }
 
+constexpr UINT kStrategyWord = 61052;  // "策略"
+constexpr UINT kHoldingTexts = 61075;  // "多头平仓|空头平仓|持多仓|持空仓"
+constexpr int kTipItemLimit = 255;
+
+// The text cut to at most nLimit bytes on a character boundary (GB18030: a lead byte at or
+// above 0x81 starts a two- or four-byte character).
+CString CutText(const CString& text, int nLimit) {
+  if (text.GetLength() <= nLimit) return text;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.GetString());
+  int end = 0;
+  while (end < nLimit) {
+    int step = 1;
+    if (bytes[end] >= 0x81 && end + 1 < text.GetLength())
+      step = bytes[end + 1] >= 0x30 && bytes[end + 1] <= 0x39 ? 4 : 2;
+    if (end + step > nLimit) break;
+    end += step;
+  }
+  return text.Left(end);
+}
+
+CString ItemOf(const CString& items, int nIndex) {
+  CString part;
+  AfxExtractSubString(part, items, nIndex, '|');
+  return part;
+}
+
 }  // namespace
+
+// ---- The tip -------------------------------------------------------------------------------
+
+void CSystem::GetCaptionText(LONGLONG llStamp, int nPosition, CString* pText) {
+  if (pText == nullptr) return;
+  pText->Empty();
+  if (m_bNoCaption) return;
+  CCanvas* canvas = GetCanvas();
+  const int back = static_cast<int>(canvas ? canvas->GetBackGroundColor() : RGB(255, 255, 255));
+  const int color = canvas ? canvas->GetCanvasProperty()->font.FontColor : 0;
+  CString item;
+  CChartObject* main = m_pStock ? m_pStock->GetPriceChart() : nullptr;
+  if (main && main->GetSubCanvas() == GetSubCanvas()) item = m_pStock->GetStockName() + " ";
+  CString name = GetObjectKind() == FORMULA_OBJECT_SIMULATION ? GetName() : GetDisplayName();
+  if (name.GetLength() > 100) name = CutText(name, 97) + "...)";
+  item += name + " ";
+  if (GetObjectKind() == FORMULA_OBJECT_STRATEGY)
+    item += "(" + legacykit::LoadResString(kStrategyWord) + " " + GetExecuteModeName(GetSystemTradeExcute()) + ")";
+  if (!AddTipItem(color, back, item.GetString(), item.GetLength(), pText)) return;
+  if (llStamp != 0 && m_pStock) {
+    const CHART_PROPERTY property = m_pStock->GetChartProperty();
+    const CString when = FormatBarDateTime(llStamp, property.request.bongjugi_kind, property.request.bongjugi,
+                                           property.request.charttype == 1 ? 1 : 0, 0);
+    if (!AddTipItem(color, back, when.GetString(), when.GetLength(), pText)) return;
+  }
+  CPtrArray* table = SignalTable();
+  const int barCount = m_pStock ? m_pStock->GetMainStockDataCount() : 0;
+  if (m_SelectFormula.data == nullptr || table == nullptr || barCount <= 0) return;
+  CDataObjectArray& bars = *m_pStock->GetStockDynamicList();
+  const LONGLONG lastKey = CBasicChart::KeyStamp(bars[barCount - 1]);
+  if (llStamp > lastKey) return;
+  int index = nPosition;
+  if (auto* chart = dynamic_cast<CBasicChart*>(main)) chart->MapBarIndex(&index);
+  if (index < 0 || index >= table->GetSize()) return;
+  auto* bar = static_cast<SIGNAL_RESULT*>(table->GetAt(index));
+  if (bar == nullptr) return;
+  CString longText, shortText;
+  for (INT_PTR i = 0; bar->Fills && i < bar->Fills->GetSize(); ++i)
+    GetPreSignalStatus(longText, shortText, static_cast<SIGNAL_CORE*>(bar->Fills->GetAt(i)));
+  const CString holding = legacykit::LoadResString(kHoldingTexts);
+  if (bar->Position > 0 && longText.IsEmpty()) longText = ItemOf(holding, 2);
+  if (bar->Position < 0 && shortText.IsEmpty()) shortText = ItemOf(holding, 3);
+  CString status = CutText(longText, kTipItemLimit);
+  if (!status.IsEmpty() && !shortText.IsEmpty()) status += " ";
+  status += CutText(shortText, kTipItemLimit - 1 - status.GetLength());
+  if (!status.IsEmpty() && !AddTipItem(color, back, status.GetString(), status.GetLength(), pText)) return;
+  // Pending orders of the last bar, in grey.
+  if (index != barCount - 1 || bar->Orders == nullptr) return;
+  const SIGNAL_SEQUENCE_CORE& o = *bar->Orders;
+  const CPtrArray* lists[12] = {o.BuyClose,      o.BuyMarket,      o.BuyPrice,      o.SellClose,
+                                o.SellMarket,    o.SellPrice,      o.ExitLongClose, o.ExitLongMarket,
+                                o.ExitLongPrice, o.ExitShortClose, o.ExitShortMarket, o.ExitShortPrice};
+  CString pendingLong, pendingShort;
+  for (const CPtrArray* orders : lists)
+    for (INT_PTR i = 0; orders && i < orders->GetSize(); ++i)
+      GetPreSignalStatus(pendingLong, pendingShort, static_cast<SIGNAL_CORE*>(orders->GetAt(i)));
+  if (pendingLong.IsEmpty() && pendingShort.IsEmpty()) return;
+  CString pending = " " + pendingLong;
+  if (!pendingLong.IsEmpty() && !pendingShort.IsEmpty()) pending += " ";
+  pending += pendingShort;
+  AddTipItem(0x808080, back, pending.GetString(), pending.GetLength(), pText);
+}
 
 // ---- The mark rectangle store ----------------------------------------------------------------
 

@@ -865,10 +865,14 @@ class HandMadeSystem : public CSystem {
     bars_[nBar].Fills->Add(core);
     return core;
   }
+  void SetPositions(int nBar, int nPosition) { bars_[nBar].Position = nPosition; }
+  void SetObjectKind153() { SetObjectKind(FORMULA_OBJECT_SIMULATION); }
   void Pending(int nBar, int nType, double dPrice) {
     auto* core = new SIGNAL_CORE{};
     core->Type = nType;
     core->Price = dPrice;
+    core->Status = 1;
+    core->Name = "P";
     cores_.push_back(core);
     orders_ = new SIGNAL_SEQUENCE_CORE{};
     fills_.push_back(new CPtrArray);
@@ -987,6 +991,66 @@ TEST_F(HandMadeSignalsTest, TradeLinesInProfitAndLossColoursAndAPendingMarkHollo
     for (int x = hollow.left; x <= hollow.right; ++x) outline += pic.At(x, y) == kLongEntry;
   EXPECT_GT(outline, 4);
   EXPECT_LT(outline, hollow.Width() * hollow.Height() / 2) << "not filled";
+  stock_->RemoveAllFormulaCharts();
+}
+
+}  // namespace system_test
+
+namespace system_test {
+
+// The items of a tip text: (first colour, text) in order.
+std::vector<std::pair<int, std::string>> TipItems(const CString& text) {
+  std::vector<std::pair<int, std::string>> items;
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : std::string(text.GetString())) {
+    if (c == '\b') {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  for (size_t i = 0; i + 2 < parts.size(); i += 3)
+    items.emplace_back(std::stoi(parts[i]), parts[i + 2]);
+  return items;
+}
+
+TEST_F(HandMadeSignalsTest, TipItemsNameTheStrategyItsModeAndTheBarsStatus) {
+  HandMadeSystem* object = Make(0, 1);
+  const int last = BarCount() - 1;
+  object->Add(last - 5, 1, Bar(last - 5).close, 1, "B");
+  object->Pending(last, 1, Bar(last).close);
+  CString text;
+  object->GetCaptionText(0, -1, &text);
+  std::vector<std::pair<int, std::string>> items = TipItems(text);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_NE(items[0].second.find("Cross"), std::string::npos);
+  EXPECT_NE(items[0].second.find("(策略 测试应用)"), std::string::npos) << items[0].second;
+
+  // A bar while the strategy is long: its date, then the holding text when no signal says more.
+  object->SetPositions(last - 3, 2);
+  const LONGLONG key = CBasicChart::KeyStamp(Bar(last - 3));
+  object->GetCaptionText(key, last - 3, &text);
+  items = TipItems(text);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[2].second, "持多仓");
+  // The last bar's pending order comes as a grey item.
+  object->GetCaptionText(CBasicChart::KeyStamp(Bar(last)), last, &text);
+  items = TipItems(text);
+  ASSERT_GE(items.size(), 3u);
+  EXPECT_EQ(items.back().first, 0x808080);
+
+  // A name over 100 characters is cut to 97 and "...)".
+  object->SetObjectKind153();
+  SetChartMode(1);
+  object->GetSelectFormula()->name = CString(std::string(120, 'N').c_str());
+  object->GetCaptionText(0, -1, &text);
+  items = TipItems(text);
+  ASSERT_FALSE(items.empty());
+  EXPECT_NE(items[0].second.find(std::string(97, 'N') + "...)"), std::string::npos);
+  EXPECT_EQ(items[0].second.find(std::string(98, 'N')), std::string::npos);
+  SetChartMode(0);
   stock_->RemoveAllFormulaCharts();
 }
 
