@@ -799,7 +799,3 @@ int CBPShowMe::GetPatternIndex(LONGLONG llStamp) const {
   return it == m_Patterns.end() ? -1 : it->second;
 }
 
-CProfitChart::CProfitChart(CSystem* pSimulation, CStock* pStock)
-    : CFormulaChart(FORMULA_OBJECT_PROFITCHART, _FORMULA_BASICINFO(), pStock), m_pSimulation(pSimulation) {
-  if (pSimulation) m_SelectFormula.name = pSimulation->GetName();
-}

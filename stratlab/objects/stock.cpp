@@ -436,7 +436,19 @@ void CStock::RecalcIndicators() {
   }
 }
 
-void CStock::RecalcOverlayObjects() {}
+// Every formula object of another kind (strategies, which pass it on to their profit chart;
+// bar-pattern ShowMe) recalculates its range.
+void CStock::RecalcOverlayObjects() {
+  CObList* formulas = GetFormulaChartObjectList();
+  for (POSITION pos = formulas->GetHeadPosition(); pos;) {
+    auto* object = dynamic_cast<CFormulaChart*>(formulas->GetNext(pos));
+    const int kind = object ? object->GetObjectKind() : 0;
+    if (object && !(dynamic_cast<CIndicatorBase*>(object) && (kind == FORMULA_OBJECT_INDICATOR ||
+                                                            kind == FORMULA_OBJECT_SHOWME ||
+                                                            kind == FORMULA_OBJECT_PAINTBAR)))
+      object->CalcRange();
+  }
+}
 // ---- Value ranges ---------------------------------------------------------------------------
 
 namespace {

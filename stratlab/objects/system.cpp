@@ -666,11 +666,12 @@ void CSystem::ShowProfitChart(int bShow, CSubCanvas* pPane) {
     m_pProfitChart = nullptr;
     return;
   }
-  if (m_pProfitChart) return;
+  if (auto* existing = dynamic_cast<CProfitChart*>(m_pProfitChart)) {
+    existing->SetSettings(pPane, &m_WorkSettings, 1);
+    return;
+  }
   auto* profit = new CProfitChart(this, m_pStock);
-  CSubCanvas* pane = pPane;
-  if (pane == nullptr && m_pStock && m_pStock->GetPriceChart()) pane = m_pStock->GetPriceChart()->GetSubCanvas();
-  if (pane) profit->SetSubCanvas(pane);
+  profit->SetSettings(pPane, &m_WorkSettings, 0);
   m_pProfitChart = profit;
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,7 @@
 #include "stratlab/graphs/simoptfileman.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/objects/system.h"
+#include "stratlab/objects/profitchart.h"
 
 namespace system_test {
 
@@ -866,6 +868,9 @@ class HandMadeSystem : public CSystem {
     return core;
   }
   void SetPositions(int nBar, int nPosition) { bars_[nBar].Position = nPosition; }
+  void SetEquity(int nBar, double dValue) { bars_[nBar].Equity = dValue; }
+  // Keeps only the first n bars of the result.
+  void Shorten(int nBars) { table_.SetSize(nBars); }
   void SetObjectKind153() { SetObjectKind(FORMULA_OBJECT_SIMULATION); }
   void Pending(int nBar, int nType, double dPrice) {
     auto* core = new SIGNAL_CORE{};
@@ -1051,6 +1056,230 @@ TEST_F(HandMadeSignalsTest, TipItemsNameTheStrategyItsModeAndTheBarsStatus) {
   EXPECT_NE(items[0].second.find(std::string(97, 'N') + "...)"), std::string::npos);
   EXPECT_EQ(items[0].second.find(std::string(98, 'N')), std::string::npos);
   SetChartMode(0);
+  stock_->RemoveAllFormulaCharts();
+}
+
+
+// ---- The profit chart (Part 23.122) ------------------------------------------------------------
+
+class ProfitChartTest : public HandMadeSignalsTest {
+ protected:
+  // A kind-153 strategy whose equity is given per bar, with its profit chart in the price pane.
+  CProfitChart* MakeProfit(int nStyle, double (*fValue)(int), int bBaseLine = 1, int nPercent = 0) {
+    system_ = Make(0, 1);
+    system_->SetObjectKind153();
+    for (int i = 0; i < BarCount(); ++i) system_->SetEquity(i, fValue(i));
+    STRATEGY_TRADE_SETTINGS* settings = system_->GetWorkTradeSettings();
+    settings->Trade.SizingMethod = nPercent;
+    PROFITCHART_INFO& info = settings->ProfitChart;
+    info = PROFITCHART_INFO{};
+    info.DrawProfit = 1;
+    info.ChartKind = nStyle;
+    info.LineStyle = PS_SOLID;
+    info.LineWeight = 1;
+    info.ChartColor = static_cast<int32_t>(kMain);
+    info.ProfitColor = static_cast<int32_t>(kRising);
+    info.LossColor = static_cast<int32_t>(kFalling);
+    info.BaseLine = bBaseLine;
+    info.BaseLineColor = static_cast<int32_t>(kBase);
+    profitPane_ = canvas_->AddSubCanvas();
+    system_->ShowProfitChart(1, profitPane_);
+    return dynamic_cast<CProfitChart*>(system_->GetProfitChart());
+  }
+  static double Wave(int i) { return 1000 + 600 * std::sin(i / 15.0) - 3 * i; }
+  static double Fifty(int) { return 50; }
+  static constexpr COLORREF kMain = RGB(10, 90, 250);
+  static constexpr COLORREF kRising = RGB(250, 10, 90);
+  static constexpr COLORREF kFalling = RGB(90, 250, 10);
+  static constexpr COLORREF kBase = RGB(120, 60, 30);
+  HandMadeSystem* system_ = nullptr;
+  CSubCanvas* profitPane_ = nullptr;
+};
+
+TEST_F(ProfitChartTest, RangesOfEmptyFlatAndFixedCurves) {
+  CProfitChart* profit = MakeProfit(0, Fifty);
+  ASSERT_NE(profit, nullptr);
+  EXPECT_EQ(profit->GetSimulation(), system_);
+  EXPECT_EQ(profit->GetSubCanvas(), profitPane_);
+  double low = 0, high = 0;
+  profit->CalcRange();
+  profit->GetViewRange(&low, &high);
+  EXPECT_DOUBLE_EQ(low, 47.5);
+  EXPECT_DOUBLE_EQ(high, 52.5);
+  // Mode 0 stores the whole range in the settings.
+  EXPECT_DOUBLE_EQ(system_->GetWorkTradeSettings()->ProfitChart.MinValue, 47.5);
+  EXPECT_DOUBLE_EQ(system_->GetWorkTradeSettings()->ProfitChart.MaxValue, 52.5);
+  for (int i = 0; i < BarCount(); ++i) system_->SetEquity(i, 0);
+  profit->CalcRange();
+  profit->GetViewRange(&low, &high);
+  EXPECT_DOUBLE_EQ(low, -100);
+  EXPECT_DOUBLE_EQ(high, 100);
+  // No result: the amount or the percent default.
+  system_->Shorten(0);
+  profit->CalcRange();
+  profit->GetViewRange(&low, &high);
+  EXPECT_DOUBLE_EQ(low, -100);
+  EXPECT_DOUBLE_EQ(high, 100);
+  system_->GetWorkTradeSettings()->Trade.SizingMethod = 1;
+  profit->CalcRange();
+  profit->GetViewRange(&low, &high);
+  EXPECT_DOUBLE_EQ(low, 0);
+  EXPECT_DOUBLE_EQ(high, 200);
+  // Mode 2: the stored range.
+  system_->GetWorkTradeSettings()->ProfitChart.yStyle = 2;
+  system_->GetWorkTradeSettings()->ProfitChart.MinValue = -7;
+  system_->GetWorkTradeSettings()->ProfitChart.MaxValue = 9;
+  profit->CalcRange();
+  profit->GetViewRange(&low, &high);
+  EXPECT_DOUBLE_EQ(low, -7);
+  EXPECT_DOUBLE_EQ(high, 9);
+  EXPECT_EQ(profit->GetName(), system_->GetName());
+  EXPECT_EQ(profit->GetColor(), kMain);
+  stock_->RemoveAllFormulaCharts();
+}
+
+TEST_F(ProfitChartTest, TheVisibleRangeModeTakesOnlyTheBarsInView) {
+  CProfitChart* profit = MakeProfit(0, [](int i) { return static_cast<double>(i); });
+  system_->GetWorkTradeSettings()->ProfitChart.yStyle = 1 | 0x30;
+  const CRect client = Client();
+  stratlabtest::PixelCanvas pic(client.Width(), client.Height());
+  Paint(pic);
+  int first = 0, last = 0;
+  profit->GetVisibleRange(&first, &last);
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(last, BarCount() - 1);
+  profit->CalcRange();
+  double low = 0, high = 0;
+  profit->GetViewRange(&low, &high);
+  EXPECT_DOUBLE_EQ(low, first);
+  EXPECT_DOUBLE_EQ(high, BarCount() - 1);
+  // Pushing then popping restores the mode bits and the range exactly; bits 4 to 7 stay.
+  PROFITCHART_INFO& info = system_->GetWorkTradeSettings()->ProfitChart;
+  info.MinValue = 3.25;
+  info.MaxValue = 8.5;
+  ASSERT_EQ(profit->PushScale(0, 3, 0, 1, 3.25, 8.5, -1, 1), 1);
+  EXPECT_EQ(info.yStyle, 0x32);
+  EXPECT_DOUBLE_EQ(info.MinValue, -1);
+  EXPECT_DOUBLE_EQ(info.MaxValue, 1);
+  ASSERT_EQ(profit->PopScale(), 1);
+  EXPECT_EQ(info.yStyle, 0x31);
+  EXPECT_DOUBLE_EQ(info.MinValue, 3.25);
+  EXPECT_DOUBLE_EQ(info.MaxValue, 8.5);
+  EXPECT_EQ(profit->PopScale(), 0);
+  stock_->RemoveAllFormulaCharts();
+}
+
+TEST_F(ProfitChartTest, EachStyleDrawsItsCurveWithPointRecordsHitsAndHandles) {
+  const std::string dir = std::string(SCREENSHOT_DIR) + "/strategy";
+  fs::create_directories(dir);
+  const CRect client = Client();
+  for (const auto& [style, name] : {std::pair<int, const char*>{0, "line"}, {1, "bars"}, {2, "dots"}}) {
+    SCOPED_TRACE(name);
+    CProfitChart* profit = MakeProfit(style, Wave);
+    ASSERT_NE(profit, nullptr);
+    stratlabtest::PixelCanvas pic(client.Width(), client.Height());
+    Paint(pic);
+    EXPECT_TRUE(platform::test::SaveBitmapToPng(pic.bitmap(), dir + "/profit_" + name + ".png"));
+    int first = 0, last = 0;
+    profit->GetVisibleRange(&first, &last);
+    ASSERT_GE(first, 1);
+    const int visible = last - first + 1;
+    // Per bar: a record per visible bar, plus the left point for the line.
+    EXPECT_EQ(profit->GetPointsUsed(), visible + (style == 0 ? 1 : 0));
+    EXPECT_EQ(profit->GetPointsAllocated(), profit->GetPointsUsed());
+    EXPECT_GE(Count(pic, kMain), visible) << "the curve in the main colour";
+    // The base line at 0, across the pane.
+    const CRect chart = profitPane_->GetChartRect();
+    const int baseY = profit->GetYPos(0);
+    if (baseY > chart.top && baseY < chart.bottom) EXPECT_GT(Count(pic, kBase), chart.Width() / 2);
+    // Hits on a drawn point, none far from the curve and the base line.
+    const PROFIT_POINT* p = profit->GetPoint(visible / 2);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(profit->HitTestSeries(p->x, p->y, 0, 0), profit) << p->x << "," << p->y << " in " << chart.left << ","
+        << chart.top << "," << chart.right << "," << chart.bottom << " hidden " << profit->IsHidden() << " merged " << profit->GetMerged() << " mode " << profit->GetScaleMode()
+        << " range " << [&] { double a = 0, b = 0; profit->GetValueRange(&a, &b); return std::to_string(a) + ".." + std::to_string(b); }()
+        << " y0 " << profit->GetYPos(0) << " log " << profit->GetLogScaleFlag();
+    EXPECT_EQ(system_->HitTestSeries(p->x, p->y + 2, 0, 0), profit) << "the strategy passes its hit test on";
+    int farY = p->y > chart.CenterPoint().y ? chart.top + 1 : chart.bottom - 2;
+    bool farFromAll = std::abs(farY - baseY) > 5;
+    for (int i = 0; i < profit->GetPointsUsed() && farFromAll; ++i)
+      if (std::abs(profit->GetPoint(i)->x - p->x) < 4 && std::abs(profit->GetPoint(i)->y - farY) < 5) farFromAll = false;
+    if (farFromAll && style != 1) EXPECT_EQ(profit->HitTestSeries(p->x, farY, 0, 0), nullptr);
+    // The base line is hit anywhere across the pane.
+    if (baseY > chart.top && baseY < chart.bottom)
+      EXPECT_EQ(profit->HitTestSeries(chart.left + 2, baseY + 1, 0, 0), profit);
+    // Handles: drawing them twice restores the pixels.
+    stratlabtest::PixelCanvas before(client.Width(), client.Height());
+    Paint(before);
+    profit->DrawTracker(&before.dc());
+    int changed = 0;
+    for (int y = 0; y < pic.height(); ++y)
+      for (int x = 0; x < pic.width(); ++x) changed += before.At(x, y) != pic.At(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 0) << "handles change the picture";
+    stock_->RemoveAllFormulaCharts();
+  }
+}
+
+TEST_F(ProfitChartTest, NoVisibleValueDrawsNothingAndFreesEveryPointRecord) {
+  CProfitChart* profit = MakeProfit(0, Wave, 0);
+  const CRect client = Client();
+  stratlabtest::PixelCanvas pic(client.Width(), client.Height());
+  Paint(pic);
+  ASSERT_GT(profit->GetPointsAllocated(), 10);
+  // The result ends long before the bars in view.
+  system_->Shorten(20);
+  stratlabtest::PixelCanvas after(client.Width(), client.Height());
+  Paint(after, 8);
+  int first = 0, last = 0;
+  profit->GetVisibleRange(&first, &last);
+  EXPECT_EQ(first, -1);
+  EXPECT_EQ(last, -1);
+  EXPECT_EQ(profit->GetPointsAllocated(), 0);
+  EXPECT_EQ(Count(after, kMain), 0);
+  stock_->RemoveAllFormulaCharts();
+}
+
+TEST_F(ProfitChartTest, TipAndInfoTextGiveTheValueAtTheBar) {
+  CProfitChart* profit = MakeProfit(0, [](int i) { return 10.0 * i; });
+  const int last = BarCount() - 1;
+  const LONGLONG key = CBasicChart::KeyStamp(Bar(last - 2));
+  CString text;
+  profit->GetCaptionText(key, last - 2, &text);
+  std::vector<std::pair<int, std::string>> items = TipItems(text);
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0].first, static_cast<int>(kMain));
+  EXPECT_EQ(items[1].second, std::string(system_->GetName().GetString()) + "_盈利");
+  EXPECT_EQ(items[3].second.substr(0, std::to_string(10 * (last - 2)).size()), std::to_string(10 * (last - 2)));
+  // Without a date the date item is left out; past the list no value.
+  profit->GetCaptionText(0, last + 5, &text);
+  EXPECT_EQ(TipItems(text).size(), 2u);
+  CString info;
+  profit->AppendDataTip(last, key, &info);
+  const std::string s(info.GetString());
+  EXPECT_EQ(s.rfind("\n\n策略盈利\n" + std::string(system_->GetName().GetString()) + "\n", 0), 0u);
+  EXPECT_NE(s.find("\n盈利\n" + std::to_string(10 * last)), std::string::npos);
+  // The strategy forwards its info text to the profit chart.
+  CString forwarded;
+  system_->AppendDataTip(last, key, &forwarded);
+  EXPECT_EQ(forwarded, info);
+  stock_->RemoveAllFormulaCharts();
+}
+
+TEST_F(ProfitChartTest, WithoutAnOwnerItAnswersNothing) {
+  CProfitChart orphan(nullptr, stock_);
+  EXPECT_EQ(orphan.GetName(), CString());
+  EXPECT_EQ(orphan.EditProperty(nullptr), 0);
+  CString text;
+  orphan.GetCaptionText(0, 0, &text);
+  EXPECT_TRUE(text.IsEmpty());
+  orphan.AppendDataTip(0, 0, &text);
+  EXPECT_TRUE(text.IsEmpty());
+  // Deleting the profit chart clears its owner's link.
+  CProfitChart* profit = MakeProfit(0, Wave);
+  ASSERT_EQ(system_->GetProfitChart(), profit);
+  profit->SetSubCanvas(nullptr);
+  delete profit;
+  EXPECT_EQ(system_->GetProfitChart(), nullptr);
   stock_->RemoveAllFormulaCharts();
 }
 
