@@ -173,10 +173,35 @@ void CProfitChart::CalcRange() {
   if (m_pSettings) m_pSettings->ProfitChart.MinValue = low, m_pSettings->ProfitChart.MaxValue = high;
 }
 
+std::vector<int> CProfitChart::CountedTradeBars() {
+  std::vector<int> bars;
+  CPtrArray* table = ProfitList();
+  if (table == nullptr || m_pSettings == nullptr) return bars;
+  const bool perTrade = m_pSettings->ProfitChart.DisplaySignal == 1;
+  std::vector<int> closedAt;
+  if (perTrade) {
+    CPtrArray* positions = m_pSimulation ? m_pSimulation->GetExecutePositionInfo() : nullptr;
+    for (INT_PTR i = 0; positions && i < positions->GetSize(); ++i) {
+      const auto* position = static_cast<const POSITION_INFO*>(positions->GetAt(i));
+      if (position && position->ExitBar >= 0) closedAt.push_back(position->ExitBar);
+    }
+    std::sort(closedAt.begin(), closedAt.end());
+  }
+  for (int i = 0; i < table->GetSize(); ++i) {
+    const auto* bar = static_cast<const SIGNAL_RESULT*>(table->GetAt(i));
+    if (bar == nullptr || bar->Fills == nullptr || bar->Fills->GetSize() == 0) continue;
+    if (perTrade && !std::binary_search(closedAt.begin(), closedAt.end(), i)) continue;
+    bars.push_back(i);
+  }
+  return bars;
+}
+
 int CProfitChart::BaseY() { return GetYPos(IsPercent() ? 100 : 0); }
 
 void CProfitChart::Draw(CDC* pDC) {
   m_nPointsUsed = 0;
+  m_TradeBars.clear();
+  m_TradeXs.clear();
   CSubCanvas* pane = GetSubCanvas();
   CXPoint* xpoint = GetXPoint();
   auto* main = m_pStock ? dynamic_cast<CBasicChart*>(m_pStock->GetPriceChart()) : nullptr;
@@ -204,7 +229,63 @@ void CProfitChart::Draw(CDC* pDC) {
     pDC->LineTo(chart.right, y);
     pDC->SelectObject(&pen);
   }
-  if (info.DisplaySignal != 1) {
+  // Trade points (per trade, or for the trade marks): the counted bars in view, with the last
+  // one before and the next one after it.
+  m_TradeBars.clear();
+  m_TradeXs.clear();
+  const bool perTrade = info.DisplaySignal == 1;
+  if (perTrade || info.ViewEntryExit) {
+    int positions = 0;
+    const XPOINT_POSITION* list = xpoint->GetPositionList(positions);
+    const double spacing = xpoint->GetBarSpacing();
+    CDataObjectArray& bars = *m_pStock->GetStockDynamicList();
+    const int barCount = m_pStock->GetMainStockDataCount();
+    // The x of a bar: its position in view, or one bar spacing per bar past either edge.
+    auto xOfBar = [&](int nBar) {
+      if (list == nullptr || positions <= 0) return 0;
+      const LONGLONG key = nBar >= 0 && nBar < barCount ? CBasicChart::KeyStamp(bars[nBar]) : -1;
+      for (int p = 0; p < positions; ++p)
+        if (list[p].stamp == key) return static_cast<int>(list[p].x);
+      if (nBar < m_nVisibleFirst) return static_cast<int>(list[0].x - (m_nVisibleFirst - nBar) * spacing);
+      return static_cast<int>(list[positions - 1].x + (nBar - m_nVisibleLast) * spacing);
+    };
+    const std::vector<int> counted = CountedTradeBars();
+    int before = -1, after = -1;
+    for (int bar : counted) {
+      if (bar < m_nVisibleFirst) before = bar;
+      else if (bar <= m_nVisibleLast) m_TradeBars.push_back(bar);
+      else if (after < 0) after = bar;
+    }
+    if (before >= 0) m_TradeBars.insert(m_TradeBars.begin(), before);
+    if (after >= 0) m_TradeBars.push_back(after);
+    for (int bar : m_TradeBars) m_TradeXs.push_back(xOfBar(bar));
+  }
+  std::vector<int> rose(m_TradeBars.size(), 1);
+  for (size_t i = 1; i < m_TradeBars.size(); ++i) rose[i] = ValueAt(m_TradeBars[i]) > ValueAt(m_TradeBars[i - 1]) ? 1 : 0;
+  if (perTrade) {
+    const int zeroY = GetYPos(0);
+    for (size_t i = 0; i < m_TradeBars.size(); ++i) {
+      const int x = m_TradeXs[i], y = GetYPos(ValueAt(m_TradeBars[i]));
+      const COLORREF clr = static_cast<COLORREF>(rose[i] ? info.ProfitColor : info.LossColor);
+      pDC->SelectObject(rose[i] ? &rising : &falling);
+      switch (info.ChartKind) {
+        case 0:
+          if (i == 0) pDC->MoveTo(x, y);
+          else pDC->LineTo(x, y);
+          break;
+        case 1:
+          pDC->MoveTo(x, zeroY);
+          pDC->LineTo(x, y);
+          break;
+        default:
+          pDC->SetPixel(x, y, clr);
+          break;
+      }
+      AddPoint(x, y, m_TradeBars[i], m_TradeBars[i]);
+    }
+    pDC->SelectObject(&pen);
+  }
+  if (!perTrade) {
     int positions = 0;
     const XPOINT_POSITION* list = xpoint->GetPositionList(positions);
     CDataObjectArray& bars = *m_pStock->GetStockDynamicList();
@@ -244,6 +325,18 @@ void CProfitChart::Draw(CDC* pDC) {
       const int y = GetYPos(ValueAt(m_nRightIndex));
       pDC->LineTo(m_nRightX, y);
       AddPoint(m_nRightX, y, -1, m_nRightIndex);
+    }
+  }
+  // Trade marks: a small circle at each trade point.
+  if (info.ViewEntryExit) {
+    const CSize size = GetSignalMarkSize(pDC, 'D', nullptr, 0);
+    for (size_t i = 0; i < m_TradeBars.size(); ++i) {
+      const bool up = !perTrade || rose[i];
+      pDC->SelectObject(!perTrade ? &pen : up ? &rising : &falling);
+      CBrush* oldBrush = pDC->SelectObject(!perTrade ? &brush : up ? &risingBrush : &fallingBrush);
+      const int y = GetYPos(ValueAt(m_TradeBars[i]));
+      CDrawDC::DrawCircleAbove(pDC, m_TradeXs[i], y + size.cy / 2, size.cx, size.cy);
+      pDC->SelectObject(oldBrush);
     }
   }
   pDC->SelectObject(oldPen);
@@ -303,12 +396,22 @@ void CProfitChart::DrawTracker(CDC* pDC) {
   if (pane == nullptr || drawDC == nullptr || m_pSettings == nullptr) return;
   const CRect chart = pane->GetChartRect();
   CTracker tracker(drawDC, chart.left, chart.top, chart.right, chart.bottom);
-  const int step = std::max(1, CalcMarkInterval(xpoint ? xpoint->GetBarSpacing() : 1.0));
-  int n = 0;
-  for (int i = m_nPointsUsed - 1; i >= 0; --i) {
-    if (static_cast<int>(m_DrawnPositions[i]) < 0) continue;
-    const auto* p = static_cast<const PROFIT_POINT*>(m_PointPool.GetAt(i));
-    if (n++ % step == 0) tracker.DrawHandle(p->x, p->y);
+  const PROFITCHART_INFO& info = m_pSettings->ProfitChart;
+  if (info.ViewEntryExit) {
+    for (size_t i = 0; i < m_TradeBars.size(); ++i) tracker.DrawHandle(m_TradeXs[i], GetYPos(ValueAt(m_TradeBars[i])));
+  } else if (info.DisplaySignal == 1) {
+    for (int i = 0; i < m_nPointsUsed; ++i) {
+      const auto* p = static_cast<const PROFIT_POINT*>(m_PointPool.GetAt(i));
+      tracker.DrawHandle(p->x, p->y);
+    }
+  } else {
+    const int step = std::max(1, CalcMarkInterval(xpoint ? xpoint->GetBarSpacing() : 1.0));
+    int n = 0;
+    for (int i = m_nPointsUsed - 1; i >= 0; --i) {
+      if (static_cast<int>(m_DrawnPositions[i]) < 0) continue;
+      const auto* p = static_cast<const PROFIT_POINT*>(m_PointPool.GetAt(i));
+      if (n++ % step == 0) tracker.DrawHandle(p->x, p->y);
+    }
   }
   if (m_pSettings->ProfitChart.BaseLine) tracker.DrawHandle(chart.left + chart.Width() / 2, BaseY());
 }
@@ -344,7 +447,14 @@ void CProfitChart::GetCaptionText(LONGLONG llStamp, int nPosition, CString* pTex
   int index = nPosition;
   if (auto* chart = dynamic_cast<CBasicChart*>(main)) chart->MapBarIndex(&index);
   if (table == nullptr || index < 0 || index >= table->GetSize()) return;
-  const CString value = ValueText(ValueAt(index));
+  int valueIndex = index;
+  if (m_pSettings && m_pSettings->ProfitChart.DisplaySignal == 1) {
+    // The last trade point at or before the bar; the first value when none.
+    valueIndex = 0;
+    for (int bar : CountedTradeBars())
+      if (bar <= index) valueIndex = bar;
+  }
+  const CString value = ValueText(ValueAt(valueIndex));
   AddTipItem(color, back, value.GetString(), value.GetLength(), pText);
 }
 

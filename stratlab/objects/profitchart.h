@@ -2,11 +2,8 @@
 // The profit chart of a strategy simulation (kind 154, Part 23.122), in a pane of its own: the
 // strategy's cumulative profit per bar. It belongs to a kind-153 CSystem, which makes it,
 // gives it its working settings (TRADE_INFO then PROFITCHART_INFO) and deletes it.
-// Built: the per-bar curve in each style, the base line, the range modes, point records, hit
-// tests, tracker handles, tips, info text and push/pop of the value range. Not built: the
-// per-trade curve and the trade marks (Algorithm 2); in per-trade mode only the base line is
-// drawn.
 #include <cstdint>
+#include <vector>
 
 #include "stratlab/objects/formulachart.h"
 
@@ -51,6 +48,8 @@ class STRATLAB_API CProfitChart : public CFormulaChart {
   }
   void GetVisibleRange(int* pFirst, int* pLast) const { *pFirst = m_nVisibleFirst, *pLast = m_nVisibleLast; }
   int IsPercent() const;
+  // The trade points of the last paint (bar indices), the left and right ones included.
+  const std::vector<int>& GetTradeBars() const { return m_TradeBars; }
 
  private:
   CPtrArray* ProfitList() const;
@@ -61,6 +60,8 @@ class STRATLAB_API CProfitChart : public CFormulaChart {
   void CalcVisibleData();
   int BaseY();
   CString ValueText(double dValue);
+  // The bars that count as trade points, in order, over the whole list (Algorithm 2).
+  std::vector<int> CountedTradeBars();
 
   STRATEGY_TRADE_SETTINGS* m_pSettings = nullptr;
   int m_nPointsUsed = 0;
@@ -71,5 +72,7 @@ class STRATLAB_API CProfitChart : public CFormulaChart {
   int m_nVisiblePosFirst = -1, m_nVisiblePosLast = -1;
   int m_nLeftX = 0, m_nLeftIndex = -1, m_bLeft = 0;
   int m_nRightIndex = -1, m_nRightX = 0, m_bRight = 0;
+  std::vector<int> m_TradeBars;
+  std::vector<int> m_TradeXs;
   CSystem* m_pSimulation;
 };

@@ -1283,4 +1283,89 @@ TEST_F(ProfitChartTest, WithoutAnOwnerItAnswersNothing) {
   stock_->RemoveAllFormulaCharts();
 }
 
+TEST_F(ProfitChartTest, PerTradeWithoutTradesDrawsOnlyTheBaseLine) {
+  CProfitChart* profit = MakeProfit(0, Wave);
+  system_->GetWorkTradeSettings()->ProfitChart.DisplaySignal = 1;
+  // Signals at some bars, but no executed position closes there: no trade points.
+  const int last = BarCount() - 1;
+  system_->Add(last - 30, 1, Bar(last - 30).close, 1, "B");
+  const CRect client = Client();
+  stratlabtest::PixelCanvas pic(client.Width(), client.Height());
+  Paint(pic);
+  EXPECT_TRUE(profit->GetTradeBars().empty());
+  EXPECT_EQ(profit->GetPointsUsed(), 0);
+  EXPECT_EQ(Count(pic, kMain) + Count(pic, kRising) + Count(pic, kFalling), 0);
+  EXPECT_GT(Count(pic, kBase), 0);
+  stock_->RemoveAllFormulaCharts();
+}
+
+TEST_F(ProfitChartTest, TradeMarksCircleEveryBarWithSignalsInView) {
+  CProfitChart* profit = MakeProfit(0, Wave, 0);
+  system_->GetWorkTradeSettings()->ProfitChart.ViewEntryExit = 1;
+  const int last = BarCount() - 1;
+  for (int bar : {3, last - 60, last - 30, last - 2}) system_->Add(bar, 1, Bar(bar).close, 1, "B");
+  const CRect client = Client();
+  stratlabtest::PixelCanvas pic(client.Width(), client.Height());
+  Paint(pic, 6);
+  int first = 0, lastVisible = 0;
+  profit->GetVisibleRange(&first, &lastVisible);
+  ASSERT_GT(first, 3);
+  // The one before the view, then those in view.
+  EXPECT_EQ(profit->GetTradeBars(), (std::vector<int>{3, last - 60, last - 30, last - 2}));
+  EXPECT_GT(Count(pic, kMain), lastVisible - first + 3 * 10) << "the curve and three filled circles";
+  stock_->RemoveAllFormulaCharts();
+}
+
+TEST_F(SystemDisplayTest, APerTradeProfitChartOfARealRunRisesAndFallsAtTheClosedTrades) {
+  SetChartMode(1);
+  _FORMULA_BASICINFO formula = Write();
+  auto* object = new CountingSystem(stock_);
+  SYSTRADE_INFO info;
+  CSysTradeSettingFile::SetDefaultSysTradeInfo(&info.Setup);
+  info.Setup.Trade.FixedContracts = 1;
+  info.Setup.Trade.TradeDirection = 2;
+  info.Setup.ProfitChart = PROFITCHART_INFO{};
+  info.Setup.ProfitChart.DrawProfit = 1;
+  info.Setup.ProfitChart.DisplaySignal = 1;
+  info.Setup.ProfitChart.ViewEntryExit = 1;
+  info.Setup.ProfitChart.LineWeight = 1;
+  info.Setup.ProfitChart.ChartColor = static_cast<int32_t>(RGB(10, 90, 250));
+  info.Setup.ProfitChart.ProfitColor = static_cast<int32_t>(RGB(250, 10, 90));
+  info.Setup.ProfitChart.LossColor = static_cast<int32_t>(RGB(90, 250, 10));
+  CSubCanvas* lower = canvas_->AddSubCanvas();
+  stock_->AddFormulaChart(FORMULA_OBJECT_SIMULATION, object, pane_, &formula, nullptr, &info, 0, '0');
+  ASSERT_NE(object->GetResultList(), nullptr);
+  auto* profit = dynamic_cast<CProfitChart*>(object->GetProfitChart());
+  if (profit == nullptr) {
+    // The settings dialog path: the working settings ask for the chart.
+    object->GetWorkTradeSettings()->ProfitChart = info.Setup.ProfitChart;
+    object->ShowProfitChart(1, lower);
+    profit = dynamic_cast<CProfitChart*>(object->GetProfitChart());
+  }
+  ASSERT_NE(profit, nullptr);
+  object->GetWorkTradeSettings()->ProfitChart = info.Setup.ProfitChart;
+  // Into a pane of its own, as the canvas's profit-chart command does.
+  profit->SetSettings(lower, object->GetWorkTradeSettings(), 0);
+  EXPECT_EQ(object->GetSubCanvas(), pane_);
+  const CRect client = Client();
+  stratlabtest::PixelCanvas pic(client.Width(), client.Height());
+  Paint(pic);
+  const std::string dir = std::string(SCREENSHOT_DIR) + "/strategy";
+  fs::create_directories(dir);
+  EXPECT_TRUE(platform::test::SaveBitmapToPng(pic.bitmap(), dir + "/profit_per_trade.png"));
+  CPtrArray* positions = object->GetExecutePositionInfo();
+  ASSERT_NE(positions, nullptr);
+  std::vector<int> closed;
+  for (INT_PTR i = 0; i < positions->GetSize(); ++i)
+    if (auto* p = static_cast<POSITION_INFO*>(positions->GetAt(i)); p->ExitBar >= 0) closed.push_back(p->ExitBar);
+  ASSERT_FALSE(closed.empty()) << positions->GetSize() << " positions";
+  const std::vector<int>& points = profit->GetTradeBars();
+  ASSERT_GT(points.size(), 2u);
+  for (int bar : points) EXPECT_NE(std::find(closed.begin(), closed.end(), bar), closed.end()) << bar;
+  EXPECT_EQ(profit->GetPointsUsed(), static_cast<int>(points.size()));
+  EXPECT_GT(Count(pic, RGB(250, 10, 90)) + Count(pic, RGB(90, 250, 10)), 30);
+  SetChartMode(0);
+  stock_->RemoveAllFormulaCharts();
+}
+
 }  // namespace system_test
