@@ -24,6 +24,7 @@
 #include "pixelcanvas.h"
 #include "platform/testing/capture.h"
 #include "platform/winglobal.h"
+#include "stratlab/series/drawdc.h"
 #include "stratlab/series/hittest.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
@@ -961,6 +962,45 @@ TEST_F(HandMadeSignalsTest, AMarkWithoutRoomBelowGoesAboveTheBar) {
   // The start goes to the high less the height and 8 pixels, the name over it.
   EXPECT_LE(rects[0].top, Y(Bar(lowest).high) - 13 - 8 - 1) << "placed over the bar's high";
   EXPECT_LT(rects[0].bottom, Y(Bar(lowest).low));
+}
+
+TEST_F(HandMadeSignalsTest, MarkSizesByClassAndTwoMarksOnOneBarStackedTwoPixelsApart) {
+  const int last = BarCount() - 1;
+  int highest = last - 100;
+  for (int i = last - 100; i <= last - 10; ++i)
+    if (Bar(i).low > Bar(highest).low) highest = i;
+  const CSize sizes[3] = {{5, 7}, {7, 10}, {10, 13}};
+  const CRect client = Client();
+  stratlabtest::PixelCanvas scratch(64, 64);
+  for (int cls = 0; cls < 3; ++cls) {
+    SCOPED_TRACE(cls);
+    EXPECT_EQ(CFormulaChart::GetSignalMarkSize(nullptr, 'U', nullptr, cls), sizes[cls]);
+    HandMadeSystem* object = Make(3, cls);
+    object->Add(highest, 1, Bar(highest).low, 1);
+    stratlabtest::PixelCanvas pic(client.Width(), client.Height());
+    Paint(pic);
+    std::vector<CRect> rects;
+    ASSERT_EQ(object->GetMarkRects(&rects), 1);
+    // A box below the bar, its anchor moved 2 pixels down from the low.
+    const CRect expected = CDrawDC::DrawBoxBelow(&scratch.dc(), 20, 10, sizes[cls].cx, sizes[cls].cy);
+    EXPECT_EQ(rects[0].Width(), expected.Width());
+    EXPECT_EQ(rects[0].Height(), expected.Height());
+    EXPECT_EQ(rects[0].top - Y(Bar(highest).low), expected.top - 10 + 2);
+    EXPECT_GT(Count(pic, kLongEntry), sizes[cls].cx * sizes[cls].cy / 2);
+    stock_->RemoveAllFormulaCharts();
+  }
+  // A long entry and a short exit on one bar, both below: the second 2 pixels under the first.
+  HandMadeSystem* object = Make(3, 1);
+  object->Add(highest, 1, Bar(highest).low, 1);
+  object->Add(highest, 4, Bar(highest).low, -1);
+  stratlabtest::PixelCanvas pic(client.Width(), client.Height());
+  Paint(pic);
+  std::vector<CRect> rects;
+  ASSERT_EQ(object->GetMarkRects(&rects), 2);
+  EXPECT_EQ(rects[1].top - rects[0].bottom, 2) << rects[0].bottom << " " << rects[1].top;
+  EXPECT_GT(Count(pic, kLongEntry), 20);
+  EXPECT_GT(Count(pic, kShortExit), 20);
+  stock_->RemoveAllFormulaCharts();
 }
 
 TEST_F(HandMadeSignalsTest, TradeLinesInProfitAndLossColoursAndAPendingMarkHollow) {
