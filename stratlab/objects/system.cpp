@@ -660,7 +660,7 @@ int CSystem::ApplySimulationFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pForm
   return 1;
 }
 
-void CSystem::ShowProfitChart(int bShow, CSubCanvas* pPane) {
+void CSystem::ShowProfitChart(int bShow, CSubCanvas* pPane, int bNewPane) {
   if (!bShow) {
     if (m_pProfitChart && m_pStock) m_pStock->RemoveFormulaChart(m_pProfitChart);
     m_pProfitChart = nullptr;
@@ -670,9 +670,13 @@ void CSystem::ShowProfitChart(int bShow, CSubCanvas* pPane) {
     existing->SetSettings(pPane, &m_WorkSettings, 1);
     return;
   }
+  // From the settings dialog (as the canvas's profit-chart command): in a new pane at the top.
+  CCanvas* canvas = GetCanvas();
+  CSubCanvas* made = pPane == nullptr && bNewPane && canvas ? canvas->InsertSubCanvas(1, 0) : nullptr;
   auto* profit = new CProfitChart(this, m_pStock);
-  profit->SetSettings(pPane, &m_WorkSettings, 0);
+  profit->SetSettings(made ? made : pPane, &m_WorkSettings, 0);
   m_pProfitChart = profit;
+  if (made) canvas->RecalcLayout();
 }
 
 void CSystem::CalcRange() {
@@ -910,7 +914,7 @@ int CSystem::ShowTradeSettings() {
     }
   } else if (std::memcmp(&setup.ProfitChart, &m_WorkSettings.ProfitChart, sizeof(PROFITCHART_INFO)) != 0) {
     m_WorkSettings.ProfitChart = setup.ProfitChart;
-    ShowProfitChart(setup.ProfitChart.DrawProfit != 0);
+    ShowProfitChart(setup.ProfitChart.DrawProfit != 0, nullptr, 1);
   }
   if (setup.ProfitChart.DrawProfit != 0) canvas->SetThreadSystemLastCalcInfo(1);
   return 1;

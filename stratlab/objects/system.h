@@ -151,7 +151,10 @@ class STRATLAB_API CSystem : public CFormulaChart, public CSystemBase {
   // Forwarded to the profit chart; nothing without one.
   void AppendDataTip(int nIndex, LONGLONG llStamp, CString* pText) override;
   // Makes the profit chart (in the pane, else the main chart's) or removes it.
-  void ShowProfitChart(int bShow, CSubCanvas* pPane = nullptr);
+  // Shows or removes the profit chart. A new one goes into the pane, else into a new pane at
+  // the top when bNewPane is set (the canvas lays its panes out again), else into the main
+  // chart's pane.
+  void ShowProfitChart(int bShow, CSubCanvas* pPane = nullptr, int bNewPane = 0);
 
   // ---- Signal display ----
   // The marks over the bars; kind 152 without a result draws nothing, a hidden strategy

@@ -599,6 +599,13 @@ TEST_F(SystemTest, TradeSettingsOnASimulationChart) {
     EXPECT_EQ(object->GetProfitChart() != nullptr, draw == 1);
     EXPECT_EQ(object->GetWorkTradeSettings()->ProfitChart.DrawProfit, draw);
     EXPECT_EQ(canvas_->lastCalc.size(), draw == 1 ? 1u : 0u);
+    if (draw == 1) {
+      // In a new pane inserted before the pane at index 1.
+      CSubCanvas* profitPane = object->GetProfitChart()->GetSubCanvas();
+      EXPECT_NE(profitPane, nullptr);
+      EXPECT_NE(profitPane, pane_);
+      EXPECT_EQ(profitPane, canvas_->GetSubCanvasAt(1));
+    }
   }
 }
 
