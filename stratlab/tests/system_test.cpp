@@ -991,7 +991,7 @@ TEST_F(HandMadeSignalsTest, MarkSizesByClassAndTwoMarksOnOneBarStackedTwoPixelsA
     // A box below the bar, its anchor moved 2 pixels down from the low.
     const CRect expected = CDrawDC::DrawBoxBelow(&scratch.dc(), 20, 10, sizes[cls].cx, sizes[cls].cy);
     EXPECT_EQ(rects[0].Width(), expected.Width());
-    EXPECT_EQ(rects[0].Height(), expected.Height());
+    EXPECT_GE(rects[0].Height(), expected.Height()) << "the name label joins the rectangle";
     EXPECT_EQ(rects[0].top - Y(Bar(highest).low), expected.top - 10 + 2);
     EXPECT_GT(Count(pic, kLongEntry), sizes[cls].cx * sizes[cls].cy / 2);
     stock_->RemoveAllFormulaCharts();
@@ -1008,6 +1008,47 @@ TEST_F(HandMadeSignalsTest, MarkSizesByClassAndTwoMarksOnOneBarStackedTwoPixelsA
   EXPECT_GT(Count(pic, kLongEntry), 20);
   EXPECT_GT(Count(pic, kShortExit), 20);
   stock_->RemoveAllFormulaCharts();
+}
+
+TEST_F(HandMadeSignalsTest, AMarkWithoutRoomAboveGoesBelowTheBarAndSaveInverseYSwapsTheSides) {
+  const int last = BarCount() - 1;
+  int highest = last - 150;
+  for (int i = last - 150; i <= last; ++i)
+    if (Bar(i).high > Bar(highest).high) highest = i;
+  const CRect client = Client();
+  {
+    // The highest bar in view touches the pane's top: a short entry goes under the bar.
+    HandMadeSystem* object = Make(3, 2, 1);
+    object->Add(highest, 3, Bar(highest).high, -1, "S");
+    stratlabtest::PixelCanvas pic(client.Width(), client.Height());
+    Paint(pic);
+    std::vector<CRect> rects;
+    ASSERT_GE(object->GetMarkRects(&rects), 1);
+    // The mark ends h + 8 pixels under the low (the mirror of y - h - 8).
+    stratlabtest::PixelCanvas scratch(64, 64);
+    const CRect expected = CDrawDC::DrawBoxAbove(&scratch.dc(), 20, 40 + 13 + 8, 10, 13);
+    EXPECT_EQ(rects[0].top - Y(Bar(highest).low), expected.top - 40);
+    EXPECT_GE(rects[0].Height(), expected.Height()) << "the name label joins the rectangle";
+    stock_->RemoveAllFormulaCharts();
+  }
+  // A long entry sits under the low; with SaveInverseY it takes the other side, at the high.
+  int middle = last - 40;
+  for (const int inverse : {0, 1}) {
+    SCOPED_TRACE(inverse);
+    canvas_->GetCanvasProperty()->etc.SaveInverseY = inverse;
+    HandMadeSystem* object = Make(3, 1);
+    object->Add(middle, 1, Bar(middle).low, 1);
+    stratlabtest::PixelCanvas pic(client.Width(), client.Height());
+    Paint(pic);
+    std::vector<CRect> rects;
+    ASSERT_EQ(object->GetMarkRects(&rects), 1);
+    if (inverse == 0)
+      EXPECT_LE(std::abs(rects[0].top - Y(Bar(middle).low)), 3) << rects[0].top << " " << Y(Bar(middle).low);
+    else
+      EXPECT_LE(std::abs(rects[0].bottom - Y(Bar(middle).high)), 3) << rects[0].bottom << " " << Y(Bar(middle).high);
+    stock_->RemoveAllFormulaCharts();
+  }
+  canvas_->GetCanvasProperty()->etc.SaveInverseY = 0;
 }
 
 TEST_F(HandMadeSignalsTest, TradeLinesInProfitAndLossColoursAndAPendingMarkHollow) {
