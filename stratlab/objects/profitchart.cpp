@@ -1,4 +1,4 @@
-// The profit chart of a strategy simulation (Part 23.122).
+// The profit chart of a strategy simulation: its equity curve in a pane of its own.
 #include "stratlab/objects/profitchart.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #pragma once
-// The profit chart of a strategy simulation (kind 154, Part 23.122), in a pane of its own: the
+// The profit chart of a strategy simulation (kind 154), in a pane of its own: the
 // strategy's cumulative profit per bar. It belongs to a kind-153 CSystem, which makes it,
 // gives it its working settings (TRADE_INFO then PROFITCHART_INFO) and deletes it.
 #include <cstdint>
@@ -60,7 +60,8 @@ class STRATLAB_API CProfitChart : public CFormulaChart {
   void CalcVisibleData();
   int BaseY();
   CString ValueText(double dValue);
-  // The bars that count as trade points, in order, over the whole list (Algorithm 2).
+  // The bars that count as trade points, in order, over the whole list: bars with
+  // fills, and in per-trade mode only those where an executed position closed.
   std::vector<int> CountedTradeBars();
 
   STRATEGY_TRADE_SETTINGS* m_pSettings = nullptr;

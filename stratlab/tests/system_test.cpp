@@ -1148,7 +1148,7 @@ TEST_F(HandMadeSignalsTest, TipItemsNameTheStrategyItsModeAndTheBarsStatus) {
 }
 
 
-// ---- The profit chart (Part 23.122) ------------------------------------------------------------
+// ---- The profit chart --------------------------------------------------------------------------
 
 class ProfitChartTest : public HandMadeSignalsTest {
  protected:
