@@ -823,6 +823,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   BYTE* GetOptimizeExtraInfo() { return m_OptimizeExtraInfo; }
   CSimOptCalcProgStatusWnd* GetOptimizeProgressWnd() const { return m_pOptimizeProgressWnd; }
   int IsLoadingSimulation() const { return m_bLoadingSimulation; }
+  // The trade settings the optimisation runs with.
+  SYSTRADE_SETUP* GetSimulationSetup() { return &m_SimulationSetup; }
   int GetOptimizeStopRequest() const { return m_bOptimizeStopRequest; }
   void SetOptimizeStopRequest(int bStop) { m_bOptimizeStopRequest = bStop; }
 

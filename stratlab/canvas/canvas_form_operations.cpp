@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/system.h"
 #include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
 #include "stratlab/objects/formulachart.h"

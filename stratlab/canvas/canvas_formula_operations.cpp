@@ -1,5 +1,6 @@
 // The canvas's applied formulas: what the chart-wide formula operations do on one canvas.
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/system.h"
 
 #include "legacykit.h"
 #include "stratlab/objects/formulachart.h"

@@ -2,6 +2,7 @@
 // of price charts, formula objects and strategies, the canvas settings (26007), and the
 // removal of the selected price chart (26002) or formula object (26015 and its kin).
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/system.h"
 #include "stratlab/canvas/canvas_property_sheet.h"
 #include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
@@ -53,7 +54,9 @@ void CCanvas::OnStrategySettings() {
   if (m_pSelectObject == nullptr) return;
   const int kind = m_pSelectObject->GetObjectKind();
   if (kind != FORMULA_OBJECT_STRATEGY && kind != FORMULA_OBJECT_SIMULATION && kind != 154) return;
-  if (m_pSelectObject->EditProperty(this) != 1) {
+  // A strategy edits its trade settings; the profit chart its own.
+  auto* system = dynamic_cast<CSystem*>(m_pSelectObject);
+  if ((system ? system->ShowTradeSettings() : m_pSelectObject->EditProperty(this)) != 1) {
     RedrawAll();
     return;
   }

@@ -13,7 +13,7 @@
 #include "stratlab/graphs/simoptfileman.h"
 #include "legacykit.h"
 #include "stratlab/objects/stock.h"
-#include "stratlab/objects/strategysimulation.h"
+#include "stratlab/objects/system.h"
 #include "platform/mmsystem.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/shell/scrolling/scrollbars.h"

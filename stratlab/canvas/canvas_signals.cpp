@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/system.h"
 #include "stratlab/canvas/canvas_view.h"
 #include "formulacore/engine.h"
 #include "formulaui/execution.h"

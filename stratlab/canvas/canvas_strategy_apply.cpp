@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/system.h"
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"

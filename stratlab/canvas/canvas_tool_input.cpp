@@ -10,6 +10,7 @@
 
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/objects/showme_barpattern.h"
+#include "stratlab/objects/system.h"
 #include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
 #include "stratlab/objects/formulachart.h"

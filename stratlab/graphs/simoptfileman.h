@@ -3,10 +3,42 @@
 // folder's "Simulation\" in a folder named for the canvas window, and their parking place
 // under "Simulation-Temp\" while a run is saved with a chart's data. Paths are in the
 // system's form; file access resolves them (letter case does not matter).
+#include <cstdint>
+
 #include "platform/afxstr.h"
 #include "stratlab/shell/module.h"
 
 class CWnd;
+
+// The fixed part of a simulation result file's header record. The formula name follows
+// (int32 length, bytes), then the optimisation kind (method, value) and the optimisation
+// entries (int32 count; each int32 use, doubles value, start, end and step, int32 name
+// length and the name's bytes).
+#pragma pack(push, 1)
+struct SIMOPT_FILE_HEADER {
+  char code[40];  // the series' code record, first 40 bytes
+  int32_t periodKind;  // bongjugi_kind
+  int32_t period;      // bongjugi
+  int32_t revised;     // sujungjuga
+  int32_t tickGap;     // buntickgap
+  int32_t firstDate, firstTime, lastDate, lastTime;
+  int32_t barCount;
+  double firstExtra[2];  // the doubles at offsets 48 and 56 of the first and last bars
+  double lastExtra[2];
+  unsigned char trade[224];        // TRADE_INFO
+  unsigned char profitChart[64];   // PROFITCHART_INFO
+};
+
+// The leading record of one result row; InputCount (int32 index, double value) pairs follow.
+struct SIMOPT_RESULT_ROW {
+  int32_t round = -1;
+  int32_t kind = 1;
+  unsigned char report[360];  // STRATEGY_REPORT
+  int32_t inputCount = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(SIMOPT_RESULT_ROW) == 372, "a result row begins with 372 bytes");
+static_assert(sizeof(SIMOPT_FILE_HEADER) == 396, "the header's fixed part");
 
 class STRATLAB_API CSimOptFileMan {
  public:
@@ -24,4 +56,10 @@ class STRATLAB_API CSimOptFileMan {
   static void DeleteResultFiles(CWnd* pCanvas);
   // Deletes every file (not folders) of the folder; single failures are ignored.
   static void DeleteFilesInFolder(const CString& strFolder);
+
+  // Replaces the file at the path (folders made as needed) with the header bytes and one
+  // result row: the row record, then its input pairs. 1 when written; the old file stays
+  // on a failure.
+  static int WriteSimulationFile(const CString& strPath, const void* pHeader, int nHeaderLength,
+                                 const SIMOPT_RESULT_ROW& row, const int32_t* pIndices, const double* pValues);
 };

@@ -1,5 +1,6 @@
 // The applied formula objects of a canvas.
 #include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/system.h"
 
 #include <utility>
 
@@ -792,57 +793,3 @@ void CFormulaChart::SetFormulaFile(const char* lpszName, int nObjectKind, int bW
   }
 }
 
-CSystem::CSystem(int nObjectKind, const _FORMULA_BASICINFO& formula, CStock* pStock)
-    : CFormulaChart(nObjectKind, formula, pStock) {
-  m_SysTradeInfo.Name = formula.name;
-  m_SysTradeInfo.FilePath = formula.path;
-}
-CSystem::~CSystem() {
-  if (m_pProfitChart) {
-    m_pProfitChart->SetSubCanvas(nullptr);
-    delete m_pProfitChart;
-  }
-  ResetAccountInfo();
-  ::operator delete(m_SysTradeInfo.Setup.ExtInfo);
-  m_SysTradeInfo.Setup.ExtInfo = nullptr;
-}
-
-int CSystem::LoadFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) {
-  if (pFormula) {
-    CExecuteLang* engine = m_pExecuteLang;
-    m_pExecuteLang = nullptr;
-    TakeFormula(*pFormula);
-    m_pExecuteLang = engine;
-  }
-  if (pPane) SetSubCanvas(pPane);
-  return 1;
-}
-
-CObject* CSystem::GetStockObject() { return m_pStock; }
-
-CWnd* CSystem::GetMainWnd() { return GetCanvas(); }
-
-void CSystem::SetExecuteLang(CExecuteLang* pExecuteLang, _FORMULA_BASICINFO*) {
-  if (pExecuteLang == m_pExecuteLang) return;
-  delete m_pExecuteLang;
-  m_pExecuteLang = pExecuteLang;
-}
-
-int CSystem::GetPositionAt(int nIndex, int* pPosition) const {
-  if (nIndex < 0 || nIndex >= static_cast<int>(m_Positions.size())) return 0;
-  if (pPosition) *pPosition = m_Positions[static_cast<size_t>(nIndex)];
-  return 1;
-}
-
-void CSystem::GetCaptionText(LONGLONG llStamp, int nPosition, CString* pText) {
-  if (m_bNoCaption) {
-    if (pText) pText->Empty();
-    return;
-  }
-  CFormulaChart::GetCaptionText(llStamp, nPosition, pText);
-}
-
-CProfitChart::CProfitChart(CSystem* pSimulation, CStock* pStock)
-    : CFormulaChart(FORMULA_OBJECT_PROFITCHART, _FORMULA_BASICINFO(), pStock), m_pSimulation(pSimulation) {
-  if (pSimulation) m_SelectFormula.name = pSimulation->GetName();
-}

@@ -1,8 +1,7 @@
 #pragma once
 // The formula objects applied on a canvas: CFormulaChart, the base of every chart object of
 // one kind (151 indicator, 152 strategy, 153 strategy simulation, 154 profit chart, 155
-// ShowMe, 156 PaintBar) that carries a formula, and the strategy object CSystem, which adds
-// the engine's strategy part. The base keeps the tools drawn on the object as its children
+// ShowMe, 156 PaintBar) that carries a formula (the strategy object CSystem is in system.h). The base keeps the tools drawn on the object as its children
 // (moved, hit-tested, drawn, stored and deleted with it), scans its plot results for the y
 // range, finds bars by date-time key, names its formula files by kind and folder, and
 // stores its formula block in the series' archive. Until the plot classes land, objects
@@ -247,40 +246,4 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   int m_nArchiveMinor = 0;
   int m_nLowIndex = INT_MAX;
   int m_nHighIndex = 0;
-};
-
-// A strategy (152) or a strategy simulation (153) with its trade settings (the engine's
-// SYSTRADE_INFO of CSystemBase) and its market position per bar.
-class STRATLAB_API CSystem : public CFormulaChart, public CSystemBase {
- public:
-  CSystem(int nObjectKind, const _FORMULA_BASICINFO& formula, CStock* pStock = nullptr);
-  // Frees the account list of its trade settings (passwords wiped) and the host's block.
-  ~CSystem() override;
-  // Strategies keep the engine they were given and compile nothing here.
-  int LoadFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) override;
-  void* GetSystemBaseObject() override { return static_cast<CSystemBase*>(this); }
-  CObject* GetStockObject() override;
-  CWnd* GetMainWnd() override;
-  // The compiled formula: the object owns the engine from now on.
-  void SetExecuteLang(CExecuteLang* pExecuteLang, _FORMULA_BASICINFO* pFormula) override;
-  CExecuteLang* GetExecuteLang() override { return m_pExecuteLang; }
-  // The names of the signals the strategy is composed of.
-  CStringArray& GetSignalNames() { return m_SignalNames; }
-  // The market position at each bar by data index: positive long, negative short, 0 flat.
-  // The list may be shorter than the bars.
-  std::vector<int>& GetPositionList() { return m_Positions; }
-  // 1 with the position of bar i, 0 when the list has no record for it.
-  int GetPositionAt(int nIndex, int* pPosition) const;
-  // A simulation's flag that keeps it out of the pane caption.
-  int m_bNoCaption = 0;
-  void GetCaptionText(LONGLONG llStamp, int nPosition, CString* pText) override;
-  // The profit chart shown for the simulation (owned by it), or null.
-  CFormulaChart* GetProfitChart() const { return m_pProfitChart; }
-  void SetProfitChart(CFormulaChart* pChart) { m_pProfitChart = pChart; }
-  CObList* GetProfitChartToolList() override { return m_pProfitChart ? m_pProfitChart->GetToolList() : nullptr; }
-
- private:
-  CStringArray m_SignalNames;
-  std::vector<int> m_Positions;
-  CFormulaChart* m_pProfitChart = nullptr;
 };

@@ -20,7 +20,7 @@
 #include "stratlab/objects/indicator.h"
 #include "stratlab/objects/paintbar.h"
 #include "stratlab/objects/showme_barpattern.h"
-#include "stratlab/objects/strategysimulation.h"
+#include "stratlab/objects/system.h"
 #include "stratlab/graphs/simoptcalcthread.h"
 #include "formulaui/manager.h"
 #include "stratlab/series/subcanvas.h"
@@ -439,7 +439,19 @@ void CStock::RecalcIndicators() {
   }
 }
 
-void CStock::RecalcOverlayObjects() {}
+// Every formula object of another kind (strategies, which pass it on to their profit chart;
+// bar-pattern ShowMe) recalculates its range.
+void CStock::RecalcOverlayObjects() {
+  CObList* formulas = GetFormulaChartObjectList();
+  for (POSITION pos = formulas->GetHeadPosition(); pos;) {
+    auto* object = dynamic_cast<CFormulaChart*>(formulas->GetNext(pos));
+    const int kind = object ? object->GetObjectKind() : 0;
+    if (object && !(dynamic_cast<CIndicatorBase*>(object) && (kind == FORMULA_OBJECT_INDICATOR ||
+                                                            kind == FORMULA_OBJECT_SHOWME ||
+                                                            kind == FORMULA_OBJECT_PAINTBAR)))
+      object->CalcRange();
+  }
+}
 // ---- Value ranges ---------------------------------------------------------------------------
 
 namespace {
@@ -844,8 +856,8 @@ CFormulaChart* CStock::NewFormulaChart(int nKind, int) {
     switch (nKind) {
       case 0: object = new CBPShowMe(none, this); break;
       case FORMULA_OBJECT_INDICATOR: object = new CIndicator(none, this); break;
-      case FORMULA_OBJECT_STRATEGY: object = new CSystem(nKind, none, this); break;
-      case FORMULA_OBJECT_SIMULATION: object = new CStrategySimulation(none, this); break;
+      case FORMULA_OBJECT_STRATEGY: object = new CSystem(this); break;
+      case FORMULA_OBJECT_SIMULATION: object = new CSystem(nKind, none, this); break;
       case FORMULA_OBJECT_SHOWME: object = new CShowMe(none, this); break;
       case FORMULA_OBJECT_PAINTBAR: object = new CPaintBar(none, this); break;
       default: return nullptr;
@@ -931,9 +943,9 @@ int CStock::AddStrategySimulation(_FORMULA_BASICINFO* pStrategy, CSubCanvas* pPa
   info.OrderRight = '1';
   std::memset(info.RunFlags, 0, sizeof info.RunFlags);
 
-  CStrategySimulation* simulation = nullptr;
+  CSystem* simulation = nullptr;
   try {
-    simulation = new CStrategySimulation(copy, this);
+    simulation = new CSystem(FORMULA_OBJECT_SIMULATION, _FORMULA_BASICINFO(), this);
   } catch (const std::bad_alloc&) {
     CSystemSettingMemePage::RemoveAllAccountInfo(info.Setup.AccountList);
     delete info.Setup.AccountList;
@@ -941,11 +953,22 @@ int CStock::AddStrategySimulation(_FORMULA_BASICINFO* pStrategy, CSubCanvas* pPa
     delete pEngine;
     legacykit::AfxThrowMemoryTivException();
   }
-  // From here the simulation owns the account copy and the engine.
-  simulation->SetExecuteLang(pEngine, &copy);
-  if (!AddFormulaChart(FORMULA_OBJECT_SIMULATION, simulation, pPane, &copy, nullptr, &info, 0, '0')) {
+  // From here the simulation owns the account copy; the engine is its own once applied.
+  m_FormulaList.AddTail(simulation);
+  simulation->SetSysTradeInfo(info);
+  simulation->SetFormulaIdentity(copy);
+  stratlab::registry::RegisterFormula(*simulation->GetSelectFormula(), 1);
+  try {
+    simulation->ApplySimulationFormula(pPane, &copy, pEngine, nullptr, pEngine ? 0 : kApplyRunOwn);
+  } catch (...) {
     CFormulaManager::DeleteFormulaPointer(&copy, FALSE);
-    return 0;
+    DeleteFormulaChart(simulation);
+    throw;
+  }
+  CFormulaManager::DeleteFormulaPointer(&copy, FALSE);
+  if (CCanvas* canvas = GetCanvas()) {
+    canvas->AddFormulaObject(simulation);
+    canvas->UpdateSystemObjectsByName(simulation->GetName(), FORMULA_OBJECT_SIMULATION);
   }
   return 1;
 }

@@ -10,7 +10,7 @@
 #include "stratlab/objects/formulachart.h"
 #include "stratlab/objects/showme_barpattern.h"
 #include "stratlab/objects/stock.h"
-#include "stratlab/objects/strategysimulation.h"
+#include "stratlab/objects/system.h"
 #include "platform/afxarch.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/pricechart.h"
@@ -179,8 +179,7 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
         if (strategy) {
           CExecuteLang* engine = nullptr;
           if (!canvas->LoadAndParseStrategy(&formula, user, &engine)) continue;
-          auto* system = objectKind == FORMULA_OBJECT_SIMULATION ? new CStrategySimulation(formula, this)
-                                                                 : new CSystem(objectKind, formula, this);
+          auto* system = new CSystem(objectKind, formula, this);
           system->SetExecuteLang(engine, &formula);
           info.Name = formula.name;
           info.FilePath = formula.path;

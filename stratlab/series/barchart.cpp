@@ -1,4 +1,5 @@
 #include "stratlab/series/barchart.h"
+#include "stratlab/objects/system.h"
 
 #include <algorithm>
 #include <climits>

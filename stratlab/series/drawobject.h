@@ -65,8 +65,12 @@ class STRATLAB_API CDrawObject : public CBaseObject {
   // Restores the DC saved by BeginClip and frees the clip region.
   void EndClip(CDC* pDC);
 
+ protected:
+  // Objects whose kind follows their use (a strategy becoming a simulation).
+  void SetObjectKind(int nKind) { m_nObjectKind = nKind; }
+
  private:
-  const int m_nObjectKind;
+  int m_nObjectKind;
   int m_nObjectNumber = 0;
   int m_nSavedDC = 0;
   CRgn m_rgnClip;

@@ -10,7 +10,7 @@
 #include "stratlab/objects/stock.h"
 #include "platform/afxarch.h"
 #include "stratlab/objects/indicator.h"
-#include "stratlab/objects/strategysimulation.h"
+#include "stratlab/objects/system.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/xpoint.h"
 #include "stratlab/series/yaxis.h"

@@ -12,7 +12,7 @@
 #include "formulaui/manager.h"
 #include "stratlab/objects/indicator.h"
 #include "stratlab/objects/stock.h"
-#include "stratlab/objects/strategysimulation.h"
+#include "stratlab/objects/system.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/drawdc.h"
 #include "stratlab/series/subcanvas.h"
@@ -75,7 +75,7 @@ void CSubCanvas::RebuildCaption(LONGLONG llDateTime, int nBarIndex, int nMode, c
     CChartObject* series = dynamic_cast<CChartObject*>(GetObjectAt(i));
     if (!series || series->IsHidden()) continue;
     if (nMode == 1 && m_Caption.GetItemCount() > 0) break;
-    if (auto* simulation = dynamic_cast<CStrategySimulation*>(series); simulation && simulation->m_bNoCaption)
+    if (auto* simulation = dynamic_cast<CSystem*>(series); simulation && simulation->m_bNoCaption)
       continue;
     auto* item = new SUBCANVAS_CAPTION_ITEM;
     item->pObject = series;

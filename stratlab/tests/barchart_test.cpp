@@ -206,7 +206,7 @@ TEST_F(BarChartTest, OneTickChartsDrawLinesAndStrategiesShownByPositionDrawSigna
   stock_.Record().code.marketTime.marketKind = '1';
   stock_.Record().request.ShowPosition = 1;
   charttests::TestStrategy strategy("MA cross", "ma.str");
-  strategy.GetPositionList() = {1, 1, -1};
+  strategy.SetPositions({1, 1, -1});
   stock_.AddFormulaList(&strategy);
   chart_->SetData(bars_.get());
   EXPECT_EQ(chart_->GetBarStyleKind(), 20);
@@ -326,7 +326,9 @@ TEST_F(BarChartTest, PicturesOfEveryStyle) {
   stock_.ShareBars(bars_.get());
   canvas_.SetMainStockBase(&stock_);
   charttests::TestStrategy strategy("MA cross", "ma.str");
-  for (int i = 0; i < 60; ++i) strategy.GetPositionList().push_back(i % 20 < 8 ? 1 : i % 20 < 14 ? -1 : 0);
+  std::vector<int> positions;
+  for (int i = 0; i < 60; ++i) positions.push_back(i % 20 < 8 ? 1 : i % 20 < 14 ? -1 : 0);
+  strategy.SetPositions(positions);
   const std::string dir = std::string(SCREENSHOT_DIR) + "/bar-styles";
   std::filesystem::create_directories(dir);
   for (int style : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 21}) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "stratlab/canvas/canvas_view.h"
+#include "stratlab/objects/system.h"
 #include "dragdropblock.h"
 #include "droptarget.h"
 #include "loaded_canvas_fixture.h"

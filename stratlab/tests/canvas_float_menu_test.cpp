@@ -12,6 +12,7 @@
 
 #include "loaded_canvas_fixture.h"
 #include "stratlab/objects/indicator.h"
+#include "stratlab/objects/system.h"
 #include "stratlab/objects/paintbar.h"
 #include "stratlab/objects/profitchart.h"
 #include "stratlab/objects/showme.h"

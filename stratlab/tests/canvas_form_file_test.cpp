@@ -12,6 +12,7 @@
 #include <string>
 
 #include "stratlab/canvas/canvas_property.h"
+#include "stratlab/objects/system.h"
 #include "stratlab/graphs/simoptfileman.h"
 #include "legacykit.h"
 #include "loaded_canvas_fixture.h"

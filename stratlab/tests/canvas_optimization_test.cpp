@@ -16,7 +16,7 @@
 #include "stratlab/graphs/simoptcalcthread.h"
 #include "stratlab/graphs/simoptfileman.h"
 #include "loaded_canvas_fixture.h"
-#include "stratlab/objects/strategysimulation.h"
+#include "stratlab/objects/system.h"
 #include "platform/detail/paths.h"
 #include "platform/mmsystem.h"
 
@@ -109,6 +109,16 @@ class CanvasOptimizationTest : public charttests::FormulaChartTest {
       entry->step = e.step;
       block->optimizeInputs->Add(entry);
     }
+    // A body that compiles: the applied result runs it.
+    CString text;
+    for (const EntrySpec& e : entries) {
+      CString item;
+      item.Format("%s%s(%g)", text.IsEmpty() ? "Inputs: " : ", ", e.name, e.first);
+      text += item;
+    }
+    text += text.IsEmpty() ? "Value1 = Close;" : ";\r\nValue1 = Close;";
+    CFormulaManager::SecurityTempSet(text, 1);
+    CFormulaManager::GetFormulaBody(f)->text = text;
     return f;
   }
   // A run that lasts until it is stopped.
@@ -239,7 +249,7 @@ TEST_F(CanvasOptimizationTest, TheBestResultBecomesTheMainSeriesOnlySimulation) 
     ASSERT_TRUE(WaitForEnd());
     const std::vector<CSystem*> simulations = Simulations();
     ASSERT_EQ(simulations.size(), 1u);
-    EXPECT_STREQ(simulations[0]->GetName(), "Cross");
+    EXPECT_STREQ(simulations[0]->GetName(), "Cross(5,20)") << "named with its input values";
     EXPECT_EQ(InputValue(simulations[0], 0), "5.000000") << "the made-up results favour the middle of the range";
     EXPECT_EQ(InputValue(simulations[0], 1), "20.000000") << "an input that is not optimised keeps its value";
     EXPECT_EQ(canvas_->GetOptimizeProgress()->c2, 5) << "1, 3, 5, 7, 9";
@@ -275,7 +285,7 @@ TEST_F(CanvasOptimizationTest, AWorkerThatCannotStartAnswersZeroAndKeepsTheSet) 
   ASSERT_EQ(Start(Strategy("Again", {{"Fast", 1, 1, 3, 1}})), 1) << "a later start replaces the set";
   ASSERT_TRUE(WaitForEnd());
   ASSERT_EQ(Simulations().size(), 1u);
-  EXPECT_STREQ(Simulations()[0]->GetName(), "Again");
+  EXPECT_STREQ(Simulations()[0]->GetName(), "Again(2)");
 }
 
 TEST_F(CanvasOptimizationTest, TheResultTableIsParkedWithTheChartDataAndBroughtBack) {

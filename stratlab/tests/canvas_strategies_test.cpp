@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "stratlab/canvas/chart_request.h"
+#include "stratlab/objects/system.h"
 #include "stratlab/canvas/chart_set_request.h"
 #include "loaded_canvas_fixture.h"
 #include "stratlab/objects/indicator.h"

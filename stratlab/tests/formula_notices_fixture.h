@@ -8,6 +8,7 @@
 #include "basekit/window_messages.h"
 #include "chart_fixture.h"
 #include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/system.h"
 #include "stratlab/shell/formulanotify.h"
 
 namespace charttests {
@@ -44,6 +45,23 @@ class TestStrategy : public CSystem {
   BOOL HasFormulaBody() override { return TRUE; }
   int GetChartInfoState() override { return 0; }
   void Reapply() override {}
+  // A result whose signal table holds the positions after each bar.
+  void SetPositions(const std::vector<int>& positions) {
+    bars_.assign(positions.size(), SIGNAL_RESULT{});
+    table_.RemoveAll();
+    for (size_t i = 0; i < positions.size(); ++i) {
+      bars_[i].Stamp = static_cast<int64_t>(i) + 1;
+      bars_[i].Position = positions[i];
+      table_.Add(&bars_[i]);
+    }
+    result_.RemoveAll();
+    result_.Add(&table_);
+    m_pResultList = &result_;
+  }
+
+ private:
+  std::vector<SIGNAL_RESULT> bars_;
+  CPtrArray table_, result_;
 };
 
 // Answers every message box with `answer` and keeps its text.

@@ -71,7 +71,12 @@ class StrategyTestCanvas : public CCanvas {
     const int kind = pFormula->kind;
     manager.LoadNewFormula(pFormula);
     pFormula->kind = kind;
+    // A body that compiles and runs without signals.
+    CString text = "Value1 = Close;";
+    CFormulaManager::SecurityTempSet(text, 1);
+    if (pFormula->data) CFormulaManager::GetFormulaBody(pFormula)->text = text;
     *ppEngine = new CExecuteLang;
+    if (pFormula->data) (*ppEngine)->ParseExecute(pFormula, 1, GetSafeHwnd());
     return 1;
   }
   INT_PTR RunOpenFormulaDialog(COpenSystemMainDlg&, _SELECTFORMULA* pSelection) override {

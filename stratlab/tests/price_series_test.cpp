@@ -20,7 +20,7 @@
 #include "stratlab/objects/paintbar.h"
 #include "stratlab/objects/profitchart.h"
 #include "stratlab/objects/showme_barpattern.h"
-#include "stratlab/objects/strategysimulation.h"
+#include "stratlab/objects/system.h"
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/pricechart.h"
 #include "stratlab/series/volumechart.h"
@@ -99,7 +99,7 @@ TEST_F(PriceSeriesTest, FormulaObjectsAreMadeByKindAndListed) {
     int kind;
     const std::type_info& type;
   } cases[] = {{0, typeid(CBPShowMe)},       {151, typeid(CIndicator)}, {152, typeid(CSystem)},
-               {153, typeid(CStrategySimulation)}, {155, typeid(CShowMe)},   {156, typeid(CPaintBar)}};
+               {153, typeid(CSystem)}, {155, typeid(CShowMe)},   {156, typeid(CPaintBar)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     const INT_PTR before = FormulaCount();
@@ -579,7 +579,7 @@ TEST_F(PriceSeriesFormulaTest, ObjectsWhoseFormulaNoLongerCompilesGoAndTheOthers
 TEST_F(PriceSeriesFormulaTest, ACombinedStrategyFollowsItsRenamedAndChangedComponent) {
   const CString signalPath = CString((folder_ / "Cross.qsg").string().c_str());
   const CString renamedPath = CString((folder_ / "Cross2.qsg").string().c_str());
-  _FORMULA_BASICINFO file = Write("Combined", KIND_STRATEGY, "");
+  _FORMULA_BASICINFO file = Write("Combined", KIND_STRATEGY, "Value1 = Close;");
   auto* strategy = static_cast<STRATEGY*>(file.data);
   if (!strategy->signals) strategy->signals = new CPtrArray;
   for (const char* name : {"Other", "Cross"}) {
@@ -789,8 +789,9 @@ TEST_F(PriceSeriesTest, AStrategySimulationCopiesTheAccountsOfTheSeriesStrategy)
   source.kind = 5;
   ASSERT_EQ(main_stock_->AddStrategySimulation(&source, nullptr, nullptr, 0, new CExecuteLang, nullptr, -1), 1);
   CFormulaManager::DeleteFormulaPointer(&source, FALSE);
-  auto* simulation = dynamic_cast<CStrategySimulation*>(main_stock_->GetFormulaChartObjectList()->GetTail());
+  auto* simulation = dynamic_cast<CSystem*>(main_stock_->GetFormulaChartObjectList()->GetTail());
   ASSERT_NE(simulation, nullptr);
+  EXPECT_EQ(simulation->GetObjectKind(), FORMULA_OBJECT_SIMULATION);
   EXPECT_EQ(simulation->GetSubCanvas(), price_pane_);
   EXPECT_NE(simulation->GetExecuteLang(), nullptr);
   SYSTRADE_INFO* copied = simulation->GetSysTradeInfo();

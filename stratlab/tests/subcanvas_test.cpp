@@ -14,7 +14,7 @@
 #include "formulaui/manager.h"
 #include "stratlab/objects/indicator.h"
 #include "stratlab/objects/stock.h"
-#include "stratlab/objects/strategysimulation.h"
+#include "stratlab/objects/system.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
@@ -262,7 +262,7 @@ TEST_F(PaneTest, CaptionLinesTheirTipAndTheirPicture) {
   auto* refChart = new RefChart(&canvas_, &reference);
   reference.SetPriceChart(refChart);
   NamedSeries strategy("MA cross", CHART_OBJECT_STRATEGY), average("MA 5");
-  CStrategySimulation silent;
+  CSystem silent(FORMULA_OBJECT_SIMULATION, _FORMULA_BASICINFO());
   silent.m_bNoCaption = 1;
   refChart->SetSubCanvas(pane);
   average.SetSubCanvas(pane);

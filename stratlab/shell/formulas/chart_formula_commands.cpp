@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/system.h"
 #include "stratlab/canvas/canvas_view.h"
 #include "stratlab/shell/formulas/chartformulas.h"
 #include "legacykit.h"

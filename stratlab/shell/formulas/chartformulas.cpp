@@ -1,5 +1,6 @@
 // Operations on the applied formulas of the canvases of many chart frames.
 #include "stratlab/shell/formulas/chartformulas.h"
+#include "stratlab/objects/system.h"
 
 #include "basekit/tivexcept.h"
 #include "stratlab/canvas/canvas.h"

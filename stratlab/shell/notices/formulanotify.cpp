@@ -1,6 +1,7 @@
 // The formula notice window: the sender and size checks, then each notice applied to the
 // chart frames of the process.
 #include "stratlab/shell/formulanotify.h"
+#include "stratlab/objects/system.h"
 
 #include <algorithm>
 #include <cstdlib>
