@@ -7,6 +7,7 @@
 #include "platform/afxstate.h"
 #include "stratlab/objects/formulachart.h"
 #include "stratlab/objects/stock.h"
+#include "stratlab/objects/system.h"
 #include "stratlab/shell/systemchart.h"
 
 // Calls come from other modules: each one runs in the library's module state.

@@ -11,6 +11,7 @@
 #include "stratlab/canvas/chart_splitter.h"
 #include "stratlab/objects/formulachart.h"
 #include "stratlab/objects/stock.h"
+#include "stratlab/objects/system.h"
 #include "stratlab/reports/dataviewwnd.h"
 #include "stratlab/reports/optimizedsimulationreport.h"
 #include "stratlab/reports/systemperformancewnd.h"

@@ -11,6 +11,7 @@
 #include "stratlab/canvas/chart_property.h"
 #include "stratlab/objects/formulachart.h"
 #include "stratlab/objects/stock.h"
+#include "stratlab/objects/system.h"
 #include "widgetlegacy/tabs.h"
 
 namespace {

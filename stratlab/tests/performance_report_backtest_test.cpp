@@ -16,6 +16,7 @@
 #include "platform/testing/display.h"
 #include "stratengine/settings.h"
 #include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/system.h"
 #include "platform/testing/capture.h"
 #include "stratlab/reports/systemperformancetermview.h"
 #include "stratlab/reports/systemperformancetotalview.h"

@@ -24,6 +24,7 @@
 #include "pixelcanvas.h"
 #include "platform/testing/capture.h"
 #include "platform/winglobal.h"
+#include "stratlab/series/basicchart.h"
 #include "stratlab/series/drawdc.h"
 #include "stratlab/series/hittest.h"
 #include "stratlab/series/subcanvas.h"
