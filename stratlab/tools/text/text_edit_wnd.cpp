@@ -11,6 +11,7 @@ BEGIN_MESSAGE_MAP(CTextEditWnd, CEdit)
   ON_WM_KILLFOCUS()
   ON_WM_KEYDOWN()
   ON_WM_KEYUP()
+  ON_WM_CHAR()
   ON_WM_LBUTTONDOWN()
   ON_WM_RBUTTONDOWN()
   ON_WM_LBUTTONUP()
@@ -156,8 +157,14 @@ void CTextEditWnd::OnKillFocus(CWnd* pNewWnd) {
   if (!m_bEnding && m_pTool) EndEdit();
 }
 
+namespace {
+bool IsClipboardShortcut(UINT nChar) { return nChar == 'A' || nChar == 'C' || nChar == 'V' || nChar == 'X'; }
+}  // namespace
+
 void CTextEditWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
   if (nChar == VK_F1 || nChar == VK_TAB) return;
+  // Ctrl+A, C, V and X act when the key comes up.
+  if ((::GetKeyState(VK_CONTROL) & 0x8000) && IsClipboardShortcut(nChar)) return;
   if (nChar == VK_RETURN) {
     CRect rc;
     GetWindowRect(&rc);
@@ -185,6 +192,12 @@ void CTextEditWnd::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
   }
   CEdit::OnKeyUp(nChar, nRepCnt, nFlags);
   if (m_hWnd && !m_bEnding) SetCapture();
+}
+
+void CTextEditWnd::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  // The control characters of Ctrl+A, C, V and X, and Tab.
+  if (nChar == 0x01 || nChar == 0x03 || nChar == 0x16 || nChar == 0x18 || nChar == '\t') return;
+  CEdit::OnChar(nChar, nRepCnt, nFlags);
 }
 
 void CTextEditWnd::ButtonDown(CPoint point) {

@@ -77,14 +77,13 @@ CTextTool::~CTextTool() {
 }
 
 void CTextTool::SetAnchor(LONGLONG llKey, double dValue) {
-  m_llKey = llKey;
-  m_fValue = static_cast<float>(dValue);
-  SetToolPoint(0, llKey, dValue);
+  // The value is kept as the chart form stores it.
+  SetToolPoint(0, llKey, static_cast<float>(dValue));
 }
 
 bool CTextTool::AnchorToScreen(int* pX, int* pY) {
-  if (!KeyToX(m_llKey, pX)) return false;
-  *pY = ValueToY(m_fValue);
+  if (!KeyToX(Key(), pX)) return false;
+  *pY = ValueToY(Value());
   return true;
 }
 
@@ -292,9 +291,9 @@ int CTextTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   CToolObject::BeginDrag(pDC, pXPoint, x, y);
   MakeOutlineGdi();
   int x1 = m_ScreenPoints[0];
-  KeyToX(m_llKey, &x1, pXPoint);
+  KeyToX(Key(), &x1, pXPoint);
   const CSize size = MeasureText(pDC);
-  const int y1 = ValueToY(m_fValue);
+  const int y1 = ValueToY(Value());
   SetScreenPoints(x1, y1, x1 + size.cx, y1 + size.cy);
   PrepareDrag(pXPoint);
   m_szDragExtent = size;
@@ -303,9 +302,9 @@ int CTextTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 
 int CTextTool::EndDrag(CDC* pDC) {
   DeleteOutlineGdi();
-  XToKey(m_ScreenPoints[0], &m_llKey);
-  m_fValue = static_cast<float>(YToValue(m_ScreenPoints[1]));
-  SetToolPoint(0, m_llKey, m_fValue);
+  LONGLONG key = Key();
+  XToKey(m_ScreenPoints[0], &key);
+  SetAnchor(key, YToValue(m_ScreenPoints[1]));
   const int moved = m_bFirstMovePending == 0 ? 1 : 0;
   CToolObject::EndDrag(pDC);
   Draw(pDC);
@@ -316,8 +315,7 @@ int CTextTool::EndDrag(CDC* pDC) {
 int CTextTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   const int visible = CToolObject::CheckAnchorVisible(pXPoint, pIndex);
   if (visible) return visible;
-  m_llKey = m_llSavedKey1;
-  m_fValue = static_cast<float>(m_dSavedValueY1);
+  SetAnchor(m_llSavedKey1, m_dSavedValueY1);
   DeleteOutlineGdi();
   return 0;
 }
@@ -334,23 +332,24 @@ void CTextTool::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
   if (!source || source == this) return;
   m_nTextWidth = source->m_nTextWidth;
   m_nTextHeight = source->m_nTextHeight;
-  m_fValue = source->m_fValue;
-  m_llKey = source->m_llKey;
+  SetAnchor(source->Key(), source->Value());
   m_strText = source->m_strText;
   m_Style = source->m_Style;
   m_ptPendingEdit = source->m_ptPendingEdit;
   if (fOffsetFactor != 0.0f)
-    source->m_fValue = static_cast<float>(source->m_fValue + source->GetValueOffset(fOffsetFactor));
+    source->SetAnchor(source->Key(), source->Value() + source->GetValueOffset(fOffsetFactor));
 }
 
 void CTextTool::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
   CDrawTool::ResetDateRange(llFrom, llTo);
-  XToKey(m_ScreenPoints[0], &m_llKey);
+  LONGLONG key = Key();
+  XToKey(m_ScreenPoints[0], &key);
+  SetAnchor(key, Value());
 }
 
 void CTextTool::GetAnchor(LONGLONG* pKey, double* pValue) {
-  if (pKey) *pKey = m_llKey;
-  if (pValue) *pValue = m_fValue;
+  if (pKey) *pKey = Key();
+  if (pValue) *pValue = Value();
 }
 
 void CTextTool::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
@@ -363,7 +362,7 @@ void CTextTool::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, 
 void CTextTool::Serialize(CArchive& ar) {
   CDrawTool::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << static_cast<long long>(m_llKey) << m_fValue << static_cast<int32_t>(m_nTextWidth)
+    ar << static_cast<long long>(Key()) << static_cast<float>(Value()) << static_cast<int32_t>(m_nTextWidth)
        << static_cast<int32_t>(m_nTextHeight);
     ar << m_strText;
     ar.Write(&m_Style, sizeof m_Style);
@@ -406,7 +405,7 @@ int CTextTool::PlaceAtValue(CTextTool* pTool, CSubCanvas* pSubCanvas, CXPoint* p
   pTool->SetAnchor(key, value);
   int xAt = 0;
   if (!key || !pTool->KeyToX(key, &xAt, pXPoint)) return 0;
-  const int yAt = pTool->ValueToY(pTool->m_fValue);
+  const int yAt = pTool->ValueToY(pTool->Value());
   pTool->OpenEditor(xAt, yAt, xAt, yAt, pView);
   return 1;
 }
@@ -459,9 +458,9 @@ void CTextTool::ApplyEditedText(int, const CString& strText) {
   text.TrimRight();
   m_strText = text;
   if (m_ptPendingEdit.x != kNoPoint || m_ptPendingEdit.y != kNoPoint) {
-    m_fValue = static_cast<float>(YToValue(m_ptPendingEdit.y));
-    XToKey(m_ptPendingEdit.x, &m_llKey);
-    SetToolPoint(0, m_llKey, m_fValue);
+    LONGLONG key = Key();
+    XToKey(m_ptPendingEdit.x, &key);
+    SetAnchor(key, YToValue(m_ptPendingEdit.y));
   }
   m_nHitPart = 0;
   if (canvas->GetSafeHwnd())
@@ -572,10 +571,10 @@ Text* CTextTool::GetFormulaDrawing() {
   record.text = m_strText;
   LONG date = 0;
   ULONG time = 0;
-  legacykit::SeparateDateTime(date, time, m_llKey);
+  legacykit::SeparateDateTime(date, time, Key());
   record.date = date;
   record.time = static_cast<int32_t>(time / 10000);
-  record.value = m_fValue;
+  record.value = Value();
   record.horizontalStyle = record.verticalStyle = 0;
   record.color = static_cast<int32_t>(m_Style.color);
   record.modified = 0;

@@ -90,8 +90,8 @@ class STRATLAB_API CTextTool : public CDrawTool {
   // The font of the record; on a printer's DC in the point size of the print.
   static HFONT CreateTextFont(const TEXT_TOOL_STYLE& style, CDC* pDC);
 
-  LONGLONG GetStamp() const { return m_llKey; }
-  double GetValue() const { return m_fValue; }
+  LONGLONG GetStamp() const { return Key(); }
+  double GetValue() const { return Value(); }
   void SetAnchor(LONGLONG llKey, double dValue);
   CString GetText() const { return m_strText; }
   void SetText(const CString& strText) { m_strText = strText; }
@@ -135,6 +135,9 @@ class STRATLAB_API CTextTool : public CDrawTool {
   static void OnCanvasDestroyed(HWND hCanvas);
 
  private:
+  // The anchor is the tool's one point.
+  LONGLONG Key() const { return m_nPoints > 0 ? m_Points[0].stamp : 0; }
+  double Value() const { return m_nPoints > 0 ? m_Points[0].value : 0.0; }
   bool AnchorToScreen(int* pX, int* pY);
   void MakeOutlineGdi();
   void DeleteOutlineGdi();
@@ -144,8 +147,6 @@ class STRATLAB_API CTextTool : public CDrawTool {
   HBRUSH m_hOutlineBrush = nullptr;
   int m_nTextWidth = 0;
   int m_nTextHeight = 0;
-  float m_fValue = 0;
-  LONGLONG m_llKey = 0;
   CString m_strText;
   TEXT_TOOL_STYLE m_Style{};
   std::unique_ptr<Text> m_pDrawing;
