@@ -398,3 +398,34 @@ TEST_F(TextToolTest, FormulaTextsTakeTheirKeyAndTheDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextToolFont, APrintedTextTakesThePointSizeOfThePrint) {
+  TEXT_TOOL_STYLE style{};
+  std::strcpy(style.faceName, "宋体");
+  style.size = 40;  // a size the two ways round differently
+  style.bold = 1;
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  LOGFONT lf{};
+  HFONT screen = CTextTool::CreateTextFont(style, &dc);
+  ASSERT_NE(screen, nullptr);
+  ::GetObject(screen, sizeof lf, &lf);
+  EXPECT_EQ(lf.lfHeight, -40) << "on the screen, the size in pixels";
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  ::DeleteObject(screen);
+
+  dc.m_bPrinting = TRUE;
+  HFONT printed = CTextTool::CreateTextFont(style, &dc);
+  ASSERT_NE(printed, nullptr);
+  ::GetObject(printed, sizeof lf, &lf);
+  const int dpi = dc.GetDeviceCaps(LOGPIXELSY);
+  const int tenths = static_cast<int>(40.0 * -23.0 * dpi / 300.0);  // as a point size in tenths
+  EXPECT_EQ(lf.lfHeight, -std::abs(::MulDiv(dpi, tenths, 720)));
+  EXPECT_NE(lf.lfHeight, -40);
+  ::DeleteObject(printed);
+  dc.m_bPrinting = FALSE;
+}
+
+}  // namespace
