@@ -232,7 +232,7 @@ TEST_F(TextToolTest, ANewTextIsTypedInItsEditorAndKeptOrDeleted) {
   ASSERT_NE(text, nullptr);
   CRect before;
   editor->GetWindowRect(&before);
-  InjectText("  open high");
+  InjectText(reinterpret_cast<const char*>(u8"  开盘 high"));  // typed as UTF-8
   PumpMessages();
   InjectKeyPress(VK_RETURN);
   PumpMessages();
@@ -250,13 +250,14 @@ TEST_F(TextToolTest, ANewTextIsTypedInItsEditorAndKeptOrDeleted) {
   ASSERT_EQ(Texts().size(), 1u);
   CString kept = text->GetText();
   kept.Remove('\r');
-  EXPECT_EQ(kept, "open high\nsecond line") << "blanks at both ends go";
+  EXPECT_EQ(kept, "开盘 high\nsecond line") << "blanks at both ends go";
   EXPECT_EQ(text->GetHitPart(), 0);
   EXPECT_EQ(text->GetStamp(), stamps_[last_ - 25]);
   canvas_->SetToolKind(0);
   canvas_->SetSelectObject(nullptr);
   canvas_->RedrawAll();
   PumpMessages();
+  Shot(canvas_->GetSafeHwnd(), "text_placed.png");
 
   // Copy, cut and paste in a second text; a click outside ends it, and empty it goes.
   canvas_->SetToolKind(TOOL_KIND_TEXT);
