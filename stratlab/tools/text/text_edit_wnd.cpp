@@ -97,7 +97,7 @@ void CTextEditWnd::ResizeTo(CSize size) {
   CWnd* parent = GetParent();
   if (parent) parent->ScreenToClient(&old);
   SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
-  Invalidate();
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
   if (!parent) return;
   // What the old size covered and the new one does not.
   const CRect now(old.TopLeft(), size);
