@@ -41,6 +41,7 @@ int CCanvas::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CCanvas::OnDestroy() {
+  CTextTool::OnCanvasDestroyed(m_hWnd);
   // A running optimisation reads the canvas: it is stopped and waited for while the window
   // can still take its end message.
   if (HasSimOptCalc()) {
@@ -140,8 +141,11 @@ LRESULT CCanvas::OnThreadInit(WPARAM, LPARAM) {
 }
 
 LRESULT CCanvas::OnTextToolClick(WPARAM, LPARAM lParam) {
-  // The text tool places its edit box once the canvas shows its latest state.
-  if (lParam) RedrawAll();
+  // The text tool opens its editor once the canvas shows its latest state.
+  const auto* click = reinterpret_cast<const TEXT_CLICK_STATE*>(lParam);
+  if (!click) return 0;
+  RedrawAll();
+  if (click->pTool) click->pTool->EditSelectedText(click->x, click->y, this);
   return 0;
 }
 

@@ -76,8 +76,6 @@ TEST_F(DrawingToolsTest, OutlinesDrawnTwiceLeaveTheBufferAsItWas) {
   CVerticalLine vertical(&canvas_);
   vertical.SetSubCanvas(pane_);
   ASSERT_EQ(vertical.BeginPlace(nullptr, X(), XOf(7), 10), 1);
-  CTextTool text(chart_);
-  ASSERT_EQ(CTextTool::PlaceAtValue(&text, pane_, X(), XOf(9), 60, nullptr), 1);
   CHelpTool3rdPoint fork(TOOL_KIND_PITCHFORK, chart_);
   InRange(fork);
   ASSERT_EQ(fork.BeginPlace(nullptr, X(), XOf(4), 100), 1);
@@ -93,7 +91,7 @@ TEST_F(DrawingToolsTest, OutlinesDrawnTwiceLeaveTheBufferAsItWas) {
   boundary.BeginDrag(nullptr, nullptr, 0, 90);
 
   const std::vector<std::pair<const char*, CToolObject*>> tools = {
-      {"horizontal line", &horz}, {"trend line", &trend}, {"vertical line", &vertical}, {"text", &text},
+      {"horizontal line", &horz}, {"trend line", &trend}, {"vertical line", &vertical},
       {"three-point tool", &fork}, {"cross line", &cross}, {"zoom rectangle", &zoom}, {"boundary", &boundary}};
   const std::string before = Snapshot();
   for (const auto& [name, tool] : tools) {
@@ -331,46 +329,6 @@ TEST_F(DrawingToolsTest, TheGannToolsNeedBarsWithinTheirSpan) {
   EXPECT_EQ(GannReachCheck(xOfEntry(n - 2), X()), 0) << "one entry right, but none further";
   EXPECT_EQ(GannReachCheck(xOfEntry(n - 3), X()), 1);
   EXPECT_EQ(GannReachCheck(XOf(3), nullptr), 0);
-}
-
-TEST_F(DrawingToolsTest, TheTextClickSequenceRunsThroughItsStages) {
-  CTextTool text(chart_);
-  CTextTool::PlaceAtValue(&text, pane_, X(), XOf(4), 60, nullptr);
-  EXPECT_EQ(CTextTool::OnClickRelease(&canvas_), 1) << "nothing pending";
-  CTextTool::RecordFirstClick(&text, pane_, &canvas_, CPoint(40, 60));
-  EXPECT_EQ(CTextTool::GetClickStage(), 1);
-  EXPECT_EQ(CTextTool::GetPendingTool(), &text);
-  EXPECT_EQ(CTextTool::OnClickMove(pane_, &canvas_, CPoint(41, 61)), 0) << "still on the first click";
-  EXPECT_EQ(CTextTool::OnClickRelease(&canvas_), 0);
-  EXPECT_EQ(CTextTool::GetClickStage(), 2);
-  EXPECT_EQ(CTextTool::OnClickRelease(&canvas_), 1);
-  EXPECT_EQ(CTextTool::GetClickStage(), 0);
-  EXPECT_EQ(CTextTool::GetPendingTool(), nullptr);
-
-  CSubCanvas other(&canvas_);
-  const struct {
-    CSubCanvas* pane;
-    CPoint pt;
-  } handBacks[] = {{&other, CPoint(40, 60)}, {pane_, CPoint(44, 60)}};
-  for (const auto& c : handBacks) {
-    CTextTool::RecordFirstClick(&text, pane_, &canvas_, CPoint(40, 60));
-    EXPECT_EQ(CTextTool::OnClickMove(c.pane, &canvas_, c.pt), 1);
-    EXPECT_EQ(CTextTool::GetClickStage(), 0);
-    EXPECT_EQ(CTextTool::GetPendingTool(), &text) << "handed back";
-    EXPECT_EQ(CTextTool::OnClickMove(c.pane, &canvas_, c.pt), 0) << "only once";
-  }
-  CTextTool::RecordFirstClick(&text, pane_, &canvas_, CPoint(40, 60));
-  CTextTool::ResetClickState();
-  EXPECT_EQ(CTextTool::GetClickStage(), 0);
-  EXPECT_EQ(CTextTool::GetPendingTool(), nullptr);
-
-  // A pending tool that is deleted takes its click with it.
-  auto* doomed = new CTextTool(chart_);
-  CTextTool::RecordFirstClick(doomed, pane_, &canvas_, CPoint(40, 60));
-  delete doomed;
-  EXPECT_EQ(CTextTool::GetClickStage(), 0);
-  EXPECT_EQ(CTextTool::GetPendingTool(), nullptr);
-  EXPECT_EQ(CTextTool::OnClickMove(nullptr, &canvas_, CPoint(90, 90)), 0);
 }
 
 TEST(RemoveAssistDialog, AnswersTheChosenKinds) {

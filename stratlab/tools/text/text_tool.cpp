@@ -1,31 +1,484 @@
 #include "stratlab/tools/text/text_tool.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "legacykit.h"
+#include "platform/afxarch.h"
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/chartobject.h"
+#include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
+#include "stratlab/tools/text/text_edit_wnd.h"
+#include "stratlab/tools/text/text_property_sheet.h"
+
+IMPLEMENT_DYNCREATE(CTextTool, CDrawTool)
 
 namespace {
-// The box of a text without a font of its own.
-constexpr int kTextBoxWidth = 40;
-constexpr int kTextBoxHeight = 14;
-constexpr int kClickSlack = 2;
+
+constexpr const char* kSettingsFile = ".\\AssistToolIniDefine.ini";
+constexpr const char* kSection = "TEXT_SECTION";
+constexpr UINT kNameString = 30073;
+constexpr UINT kInterfaceFontString = 60229;
+constexpr int kNoPoint = 0x7FFFFFFF;
+constexpr int kCornerSlack = 3;
+
+// The lines of a text split at line feeds, and the character count of the longest.
+std::vector<CString> SplitLines(const CString& text, int* pLongest) {
+  std::vector<CString> lines;
+  int start = 0;
+  *pLongest = 0;
+  for (;;) {
+    const int end = text.Find('\n', start);
+    const CString line = end < 0 ? text.Mid(start) : text.Mid(start, end - start);
+    lines.push_back(line);
+    *pLongest = std::max(*pLongest, line.GetLength());
+    if (end < 0) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
 }  // namespace
 
-int CTextTool::s_nStage = 0;
-CTextTool* CTextTool::s_pPendingTool = nullptr;
-CSubCanvas* CTextTool::s_pPendingPane = nullptr;
-CCanvas* CTextTool::s_pPendingCanvas = nullptr;
+TEXT_CLICK_STATE CTextTool::s_Click;
 HWND CTextTool::s_hTimerWnd = nullptr;
-CPoint CTextTool::s_ptFirstClick;
-int CTextTool::s_bEditWindowOpen = 0;
+CTextEditWnd* CTextTool::s_pEditor = nullptr;
+
+void LoadTextToolDefaults(TEXT_TOOL_STYLE* pStyle) {
+  if (!pStyle) return;
+  *pStyle = TEXT_TOOL_STYLE{};
+  char face[256] = {};
+  ::GetPrivateProfileString(kSection, "text_fontkind", legacykit::LoadResString(kInterfaceFontString), face,
+                            sizeof face, kSettingsFile);
+  lstrcpynA(pStyle->faceName, std::strlen(face) > 32 ? "System" : face, sizeof pStyle->faceName);
+  pStyle->size = static_cast<int32_t>(::GetPrivateProfileInt(kSection, "text_fontsize", 12, kSettingsFile));
+  pStyle->color = static_cast<int32_t>(::GetPrivateProfileInt(kSection, "text_fontcolor", 0, kSettingsFile));
+  pStyle->bold = ::GetPrivateProfileInt(kSection, "text_fontbold", 0, kSettingsFile) != 0;
+  pStyle->italic = ::GetPrivateProfileInt(kSection, "text_fontitalic", 0, kSettingsFile) != 0;
+}
+
+CTextTool::CTextTool(CChartObject* pOwner, char cDefaults) : CDrawTool(TOOL_KIND_TEXT, pOwner) {
+  m_nDrawClassMajor = 1;
+  m_nDrawClassMinor = 2;
+  m_bRecordsPoints = 0;
+  lstrcpynA(m_Style.faceName, legacykit::LoadResString(kInterfaceFontString), sizeof m_Style.faceName);
+  m_Style.size = 12;
+  if (cDefaults == '1') LoadTextToolDefaults(&m_Style);
+}
 
 CTextTool::~CTextTool() {
-  if (s_pPendingTool == this) ResetClickState();
+  if (s_Click.pTool == this) ResetClickState();
+  if (s_pEditor && s_pEditor->GetTool() == this) s_pEditor->Abandon();
+  DeleteOutlineGdi();
 }
+
+void CTextTool::SetAnchor(LONGLONG llKey, double dValue) {
+  // The value is kept as the chart form stores it.
+  SetToolPoint(0, llKey, static_cast<float>(dValue));
+}
+
+bool CTextTool::AnchorToScreen(int* pX, int* pY) {
+  if (!KeyToX(Key(), pX)) return false;
+  *pY = ValueToY(Value());
+  return true;
+}
+
+HFONT CTextTool::CreateTextFont(const TEXT_TOOL_STYLE& style, CDC* pDC) {
+  LOGFONT lf{};
+  std::memcpy(lf.lfFaceName, style.faceName, std::min(sizeof lf.lfFaceName, static_cast<size_t>(32)));
+  lf.lfFaceName[std::min(sizeof lf.lfFaceName, static_cast<size_t>(32)) - 1] = 0;
+  lf.lfWeight = style.bold ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = style.italic ? 1 : 0;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfOutPrecision = OUT_STROKE_PRECIS;
+  lf.lfClipPrecision = CLIP_STROKE_PRECIS;
+  lf.lfQuality = DRAFT_QUALITY;
+  lf.lfPitchAndFamily = FIXED_PITCH;
+  if (pDC && pDC->IsPrinting()) {
+    lf.lfHeight = static_cast<LONG>(static_cast<double>(style.size) * -23.0 * pDC->GetDeviceCaps(LOGPIXELSY) / 300.0);
+    CFont font;
+    if (!font.CreatePointFontIndirect(&lf, pDC)) return nullptr;
+    return static_cast<HFONT>(font.Detach());
+  }
+  lf.lfHeight = -style.size;
+  return ::CreateFontIndirect(&lf);
+}
+
+// ---- Drawing -------------------------------------------------------------------------------
+
+void CTextTool::Draw(CDC* pDC) {
+  if (!pDC || m_nHitPart == TOOL_HIT_TEXT_EDIT) return;
+  int x = 0, y = 0;
+  if (!AnchorToScreen(&x, &y)) return;
+  ++x;
+  ++y;
+  HFONT font = CreateTextFont(m_Style, pDC);
+  int longest = 0;
+  const std::vector<CString> lines = SplitLines(m_strText, &longest);
+  const CRect clip = GetClipRect();
+  BeginClip(pDC, clip.left, clip.top, clip.right, clip.bottom, R2_COPYPEN);
+  HGDIOBJ oldFont = font ? ::SelectObject(pDC->GetSafeHdc(), font) : nullptr;
+  pDC->SetTextAlign(TA_LEFT);
+  pDC->SetTextColor(static_cast<COLORREF>(m_Style.color));
+  const int oldBk = pDC->SetBkMode(TRANSPARENT);
+  TEXTMETRIC tm{};
+  pDC->GetTextMetrics(&tm);
+  const int height = static_cast<int>(lines.size()) * tm.tmHeight + 4;
+  const int nine = pDC->GetTextExtent("9", 1).cx;
+  if (m_nHorzAlign == 1) x -= nine * longest + 4;
+  else if (m_nHorzAlign == 2) x -= (nine * longest + 4) / 2;
+  if (m_nVertAlign == 1) y -= height;
+  else if (m_nVertAlign == 2) y -= height / 2;
+  int widest = 0;
+  for (const CString& line : lines) {
+    int length = line.GetLength();
+    if (line.Find('\r') >= 0) --length;
+    pDC->ExtTextOut(x, y, ETO_CLIPPED, &clip, line, std::max(length, 0), nullptr);
+    if (length >= 2) widest = std::max(widest, static_cast<int>(pDC->GetTextExtent(line, length - 1).cx));
+    y += tm.tmHeight;
+  }
+  m_nTextWidth = widest + tm.tmMaxCharWidth * 3 / 2;
+  m_nTextHeight = height;
+  pDC->SetBkMode(oldBk);
+  if (oldFont) ::SelectObject(pDC->GetSafeHdc(), oldFont);
+  EndClip(pDC);
+  if (font) ::DeleteObject(font);
+}
+
+CSize CTextTool::MeasureText(CDC* pDC) {
+  if (!m_strText.IsEmpty() || !pDC) return CSize(m_nTextWidth, m_nTextHeight);
+  HFONT font = CreateTextFont(m_Style, pDC);
+  HGDIOBJ old = font ? ::SelectObject(pDC->GetSafeHdc(), font) : nullptr;
+  TEXTMETRIC tm{};
+  pDC->GetTextMetrics(&tm);
+  if (old) ::SelectObject(pDC->GetSafeHdc(), old);
+  if (font) ::DeleteObject(font);
+  return CSize(static_cast<int>(1.5 * tm.tmMaxCharWidth), tm.tmHeight + 4);
+}
+
+CRect CTextTool::GetTextRect() {
+  int x = 0, y = 0;
+  if (!AnchorToScreen(&x, &y)) return CRect();
+  const int w = m_nTextWidth, h = m_nTextHeight;
+  CRect rc;
+  switch (m_nHorzAlign) {
+    case 1: rc.left = x - w, rc.right = x; break;
+    case 2: rc.left = x - w / 2, rc.right = x - w / 2 + w; break;
+    default: rc.left = x, rc.right = x + w; break;
+  }
+  switch (m_nVertAlign) {
+    case 1: rc.top = y - h, rc.bottom = y; break;
+    case 2: rc.top = y - h / 2, rc.bottom = y - h / 2 + h; break;
+    default: rc.top = y, rc.bottom = y + h; break;
+  }
+  return rc;
+}
+
+COLORREF CTextTool::OutlineColor() {
+  CCanvas* canvas = GetCanvas();
+  return canvas && canvas->GetBackGroundColor() == 15 ? 0x808080 : 0xFFFFFF;
+}
+
+void CTextTool::MakeOutlineGdi() {
+  DeleteOutlineGdi();
+  m_hOutlinePen = ::CreatePen(PS_SOLID, 1, OutlineColor());
+  m_hOutlineBrush = static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+}
+
+void CTextTool::DeleteOutlineGdi() {
+  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hOutlinePen));
+  m_hOutlineBrush = nullptr;  // a stock object
+}
+
+void CTextTool::DrawTracker(CDC* pDC) {
+  if (!pDC || m_nHitPart == TOOL_HIT_TEXT_EDIT) return;
+  const CRect rc = GetTextRect();
+  if (rc.IsRectEmpty()) return;
+  const bool own = m_hOutlinePen == nullptr;
+  if (own) MakeOutlineGdi();
+  const CRect clip = GetClipRect();
+  for (int rop : {R2_XORPEN, R2_NOTXORPEN}) {
+    BeginClip(pDC, clip.left, clip.top, clip.right, clip.bottom, rop);
+    CPen* oldPen = pDC->SelectObject(CPen::FromHandle(m_hOutlinePen));
+    CBrush* oldBrush = pDC->SelectObject(CBrush::FromHandle(m_hOutlineBrush));
+    pDC->Rectangle(rc.left, rc.top, rc.right, rc.bottom);
+    pDC->SelectObject(oldPen);
+    pDC->SelectObject(oldBrush);
+    EndClip(pDC);
+  }
+  if (own) DeleteOutlineGdi();
+}
+
+void CTextTool::DrawDragImage(CDC* pDC) {
+  if (!pDC) return;
+  const bool own = m_hOutlinePen == nullptr;
+  if (own) MakeOutlineGdi();
+  const CRect clip = GetClipRect();
+  for (int rop : {R2_XORPEN, R2_NOTXORPEN}) {
+    BeginClip(pDC, clip.left, clip.top, clip.right, clip.bottom, rop);
+    CPen* oldPen = pDC->SelectObject(CPen::FromHandle(m_hOutlinePen));
+    CBrush* oldBrush = pDC->SelectObject(CBrush::FromHandle(m_hOutlineBrush));
+    pDC->Rectangle(m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2] + 1, m_ScreenPoints[3] + 1);
+    pDC->SelectObject(oldPen);
+    pDC->SelectObject(oldBrush);
+    EndClip(pDC);
+  }
+  if (own) DeleteOutlineGdi();
+}
+
+CDrawObject* CTextTool::HitTest(CPoint point) {
+  CRect plot = GetClipRect();
+  if (!plot.PtInRect(point)) return nullptr;
+  const CRect rc = GetTextRect();
+  if (rc.IsRectEmpty()) return nullptr;
+  const CPoint corners[4] = {rc.TopLeft(), CPoint(rc.right, rc.top), rc.BottomRight(), CPoint(rc.left, rc.bottom)};
+  bool hit = point.x >= rc.left && point.x <= rc.right && point.y >= rc.top && point.y <= rc.bottom;
+  for (const CPoint& c : corners)
+    hit = hit || (std::abs(point.x - c.x) <= kCornerSlack && std::abs(point.y - c.y) <= kCornerSlack);
+  if (!hit) return nullptr;
+  m_nHitPart = TOOL_HIT_BODY;
+  return this;
+}
+
+CString CTextTool::GetName() {
+  CString name;
+  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
+  return name;
+}
+
+int CTextTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
+  if (static_cast<int32_t>(clr) == m_Style.color) return 0;
+  if (!pCanvas) pCanvas = GetCanvas();
+  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+  }
+  m_Style.color = static_cast<int32_t>(clr);
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+    pCanvas->ReleaseViewDrawDC(dc);
+  }
+  return 1;
+}
+
+int CTextTool::EditProperty(CCanvas* pCanvas) {
+  if (!pCanvas) pCanvas = GetCanvas();
+  CTextPropertySheet sheet(this, pCanvas, pCanvas ? pCanvas->GetBackGroundColor() : RGB(255, 255, 255), m_Style);
+  if (sheet.DoModal() != IDOK) return 0;
+  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+  }
+  m_Style = sheet.m_Style;
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+    pCanvas->ReleaseViewDrawDC(dc);
+  }
+  return 1;
+}
+
+// ---- Dragging ------------------------------------------------------------------------------
+
+int CTextTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CToolObject::BeginDrag(pDC, pXPoint, x, y);
+  MakeOutlineGdi();
+  int x1 = m_ScreenPoints[0];
+  KeyToX(Key(), &x1, pXPoint);
+  const CSize size = MeasureText(pDC);
+  const int y1 = ValueToY(Value());
+  SetScreenPoints(x1, y1, x1 + size.cx, y1 + size.cy);
+  PrepareDrag(pXPoint);
+  m_szDragExtent = size;
+  return 1;
+}
+
+int CTextTool::EndDrag(CDC* pDC) {
+  DeleteOutlineGdi();
+  LONGLONG key = Key();
+  XToKey(m_ScreenPoints[0], &key);
+  SetAnchor(key, YToValue(m_ScreenPoints[1]));
+  const int moved = m_bFirstMovePending == 0 ? 1 : 0;
+  CToolObject::EndDrag(pDC);
+  Draw(pDC);
+  DrawTracker(pDC);
+  return moved;
+}
+
+int CTextTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
+  const int visible = CToolObject::CheckAnchorVisible(pXPoint, pIndex);
+  if (visible) return visible;
+  SetAnchor(m_llSavedKey1, m_dSavedValueY1);
+  DeleteOutlineGdi();
+  return 0;
+}
+
+int CTextTool::RestoreAnchors(CDC* pDC) {
+  const int restored = CToolObject::RestoreAnchors(pDC);
+  if (restored == 1) DrawDragImage(pDC);
+  return restored;
+}
+
+void CTextTool::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
+  CToolObject::CopyFrom(pSource, fOffsetFactor);
+  auto* source = dynamic_cast<CTextTool*>(pSource);
+  if (!source || source == this) return;
+  m_nTextWidth = source->m_nTextWidth;
+  m_nTextHeight = source->m_nTextHeight;
+  SetAnchor(source->Key(), source->Value());
+  m_strText = source->m_strText;
+  m_Style = source->m_Style;
+  m_ptPendingEdit = source->m_ptPendingEdit;
+  if (fOffsetFactor != 0.0f)
+    source->SetAnchor(source->Key(), source->Value() + source->GetValueOffset(fOffsetFactor));
+}
+
+void CTextTool::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
+  CDrawTool::ResetDateRange(llFrom, llTo);
+  LONGLONG key = Key();
+  XToKey(m_ScreenPoints[0], &key);
+  SetAnchor(key, Value());
+}
+
+void CTextTool::GetAnchor(LONGLONG* pKey, double* pValue) {
+  if (pKey) *pKey = Key();
+  if (pValue) *pValue = Value();
+}
+
+void CTextTool::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
+  GetAnchor(pKey1, pValue1);
+  GetAnchor(pKey2, pValue2);
+}
+
+// ---- Chart form ----------------------------------------------------------------------------
+
+void CTextTool::Serialize(CArchive& ar) {
+  CDrawTool::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << static_cast<long long>(Key()) << static_cast<float>(Value()) << static_cast<int32_t>(m_nTextWidth)
+       << static_cast<int32_t>(m_nTextHeight);
+    ar << m_strText;
+    ar.Write(&m_Style, sizeof m_Style);
+    return;
+  }
+  LONGLONG key = 0;
+  if (GetDrawVersionMajor() == 1 && GetDrawVersionMinor() == 1) {
+    double old = 0;
+    ar >> old;
+    key = static_cast<LONGLONG>(std::trunc(old)) * 100;
+  } else {
+    long long stored = 0;
+    ar >> stored;
+    key = stored;
+  }
+  float value = 0;
+  int32_t width = 0, height = 0;
+  CString text;
+  ar >> value >> width >> height;
+  ar >> text;
+  TEXT_TOOL_STYLE style{};
+  if (ar.Read(&style, sizeof style) != sizeof style) AfxThrowArchiveException(CArchiveException::endOfFile);
+  style.faceName[sizeof style.faceName - 1] = 0;
+  SetAnchor(key, value);
+  m_nTextWidth = width;
+  m_nTextHeight = height;
+  m_strText = text;
+  m_Style = style;
+}
+
+// ---- Placing and editing -------------------------------------------------------------------
+
+int CTextTool::PlaceAtValue(CTextTool* pTool, CSubCanvas* pSubCanvas, CXPoint* pXPoint, int x, int y, CWnd* pView) {
+  if (!pTool || !pXPoint) return 0;
+  if (pSubCanvas) pTool->SetSubCanvas(pSubCanvas);
+  pTool->CToolObject::BeginPlace(nullptr, pXPoint, x, y);
+  const double value = pTool->YToValue(y);
+  LONGLONG key = 0;
+  if (!pTool->XToKey(x, &key, pXPoint)) key = 0;
+  pTool->SetAnchor(key, value);
+  int xAt = 0;
+  if (!key || !pTool->KeyToX(key, &xAt, pXPoint)) return 0;
+  const int yAt = pTool->ValueToY(pTool->Value());
+  pTool->OpenEditor(xAt, yAt, xAt, yAt, pView);
+  return 1;
+}
+
+int CTextTool::OpenEditor(int x, int y, int nClickX, int nClickY, CWnd* pView) {
+  CCanvas* canvas = GetCanvas();
+  CWnd* host = canvas && canvas->GetSafeHwnd() ? static_cast<CWnd*>(canvas) : pView;
+  if (!host || !host->GetSafeHwnd()) return 0;
+  if (s_pEditor) s_pEditor->EndEdit();
+  auto* editor = new CTextEditWnd;
+  s_pEditor = editor;
+  editor->SetInitialText(m_strText);
+  TEXT_EDIT_FONT& font = editor->Font();
+  font.size = m_Style.size;
+  font.textColor = m_Style.color;
+  font.bold = m_Style.bold;
+  font.italic = m_Style.italic;
+  std::memcpy(font.faceName, m_Style.faceName, sizeof font.faceName);
+  font.backColor = static_cast<int32_t>(canvas ? canvas->GetBackGroundColor() : RGB(255, 255, 255));
+  const CRect pane = GetClipRect();
+  if (!editor->Open(this, host, pane, x, y, nClickX, nClickY)) {
+    if (s_pEditor == editor) s_pEditor = nullptr;
+    delete editor;
+    return 0;
+  }
+  m_ptPendingEdit = CPoint(x, y);
+  m_nHitPart = TOOL_HIT_TEXT_EDIT;
+  return 1;
+}
+
+int CTextTool::EditSelectedText(int nClickX, int nClickY, CWnd* pView) {
+  const CRect rc = GetTextRect();
+  if (rc.IsRectEmpty()) return 0;
+  const int opened = OpenEditor(rc.left, rc.top, nClickX, nClickY, pView);
+  m_ptPendingEdit = CPoint(kNoPoint, kNoPoint);
+  return opened;
+}
+
+void CTextTool::ApplyEditedText(int, const CString& strText) {
+  if (s_pEditor && s_pEditor->GetTool() == this) s_pEditor = nullptr;
+  CSubCanvas* pane = GetSubCanvas();
+  CCanvas* canvas = pane ? pane->GetCanvas() : nullptr;
+  if (!canvas) canvas = GetCanvas();
+  if (!canvas) {
+    m_nHitPart = 0;
+    return;
+  }
+  CString text = strText;
+  text.TrimLeft();
+  text.TrimRight();
+  m_strText = text;
+  if (m_ptPendingEdit.x != kNoPoint || m_ptPendingEdit.y != kNoPoint) {
+    LONGLONG key = Key();
+    XToKey(m_ptPendingEdit.x, &key);
+    SetAnchor(key, YToValue(m_ptPendingEdit.y));
+  }
+  m_nHitPart = 0;
+  if (canvas->GetSafeHwnd())
+    canvas->PostMessage(kTextToolEditEndMessage, text.IsEmpty() ? 0 : 1, reinterpret_cast<LPARAM>(this));
+}
+
+void CTextTool::ForgetEditor(CTextEditWnd* pEditor) {
+  if (s_pEditor != pEditor) return;
+  s_pEditor = nullptr;
+  ResetClickState();
+}
+
+void CTextTool::OnCanvasDestroyed(HWND hCanvas) {
+  if (s_pEditor && s_pEditor->GetCanvasHwnd() == hCanvas) s_pEditor->Abandon();
+  ResetClickState();
+}
+
+// ---- The click state -----------------------------------------------------------------------
 
 namespace {
 void KillClickTimer(HWND& hWnd) {
@@ -34,116 +487,38 @@ void KillClickTimer(HWND& hWnd) {
 }
 }  // namespace
 
-int CTextTool::PlaceAtValue(CTextTool* pTool, CSubCanvas* pSubCanvas, CXPoint* pXPoint, int x, int y, CWnd*) {
-  if (!pTool || !pSubCanvas || !pXPoint) return 0;
-  const LONGLONG stamp = pXPoint->GetDateTimeAtX(x);
-  if (stamp == kXPointNoStamp) return 0;
-  pTool->SetSubCanvas(pSubCanvas);
-  pTool->SetToolPoint(0, stamp, pTool->YToValue(y));
-  pTool->m_ptText.x = pXPoint->GetXOfDateTime(stamp);
-  pTool->m_ptText.y = pTool->m_pOwnerChart ? pTool->ValueToY(pTool->GetValue()) : y;
-  return 1;
-}
-
-CRect CTextTool::GetTextRect() {
-  return CRect(m_ptText.x, m_ptText.y - kTextBoxHeight, m_ptText.x + kTextBoxWidth, m_ptText.y);
-}
-
-void CTextTool::Draw(CDC* pDC) {
-  if (m_nPoints == 0) return;
-  const CRect box = GetTextRect();
-  const CPoint corners[4] = {box.TopLeft(), CPoint(box.right, box.top), box.BottomRight(), CPoint(box.left, box.bottom)};
-  DrawOutline(pDC, corners, 4, true);
-}
-
-CDrawObject* CTextTool::HitTest(CPoint point) {
-  if (m_nPoints == 0) return nullptr;
-  CRect box = GetTextRect();
-  box.InflateRect(0, 0, 1, 1);
-  return box.PtInRect(point) ? this : nullptr;
-}
-
-int CTextTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CToolObject::BeginDrag(pDC, pXPoint, x, y);
-  m_ptMoveFrom = CPoint(x, y);
-  m_MoveStart = m_Points[0];
-  return 1;
-}
-
-int CTextTool::EndDrag(CDC* pDC) {
-  CToolObject::EndDrag(pDC);
-  return 1;
-}
-
-int CTextTool::DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  m_ptLastMouse = CPoint(x, y);
-  if (!pXPoint) pXPoint = GetXMapping();
-  if (!pXPoint || m_nPoints == 0) return 0;
-  const CPoint from = ToScreen(m_MoveStart, pXPoint);
-  TOOL_POINT moved;
-  if (!PointAt(pXPoint, from.x + x - m_ptMoveFrom.x, from.y + y - m_ptMoveFrom.y, &moved)) return 0;
-  if (moved.stamp == m_Points[0].stamp && moved.value == m_Points[0].value) return 0;
-  m_bFirstMovePending = 0;
-  if (pDC) Draw(pDC);
-  m_Points[0] = moved;
-  SyncTextPoint(pXPoint);
-  if (pDC) Draw(pDC);
-  return 1;
-}
-
-int CTextTool::SyncTextPoint(CXPoint* pXPoint) {
-  if (m_nPoints == 0) return 0;
-  const CPoint at = ToScreen(m_Points[0], pXPoint);
-  if (at == m_ptText) return 0;
-  m_ptText = at;
-  return 1;
-}
-
-void CTextTool::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  CToolObject::CopyFrom(pSource, fOffsetFactor);
-  if (auto* text = dynamic_cast<CTextTool*>(pSource)) {
-    m_strText = text->m_strText;
-    m_ptText = text->m_ptText;
-  }
-  SyncTextPoint(nullptr);
-  if (auto* text = dynamic_cast<CTextTool*>(pSource); text && fOffsetFactor != 0.0f) text->SyncTextPoint(nullptr);
-}
-
-// ---- The click sequence ----
-
 void CTextTool::ResetClickState() {
-  if (s_nStage == 2) KillClickTimer(s_hTimerWnd);
-  s_nStage = 0;
-  s_pPendingTool = nullptr;
-  s_pPendingPane = nullptr;
-  s_pPendingCanvas = nullptr;
+  if (s_Click.stage == 2) KillClickTimer(s_hTimerWnd);
+  s_Click = TEXT_CLICK_STATE{};
 }
 
-int CTextTool::OnClickMove(CSubCanvas* pPane, CCanvas* pCanvas, CPoint pt) {
-  if (s_nStage != 1 || !s_pPendingTool) return 0;
-  const bool away = std::abs(pt.x - s_ptFirstClick.x) > kClickSlack || std::abs(pt.y - s_ptFirstClick.y) > kClickSlack;
-  if (pPane == s_pPendingPane && pCanvas == s_pPendingCanvas && !away) return 0;
-  // The tool stays readable through GetPendingTool for the canvas that takes it over.
-  s_nStage = 0;
-  s_pPendingPane = nullptr;
-  s_pPendingCanvas = nullptr;
+void CTextTool::RecordFirstClick(CTextTool* pTool, CSubCanvas*, CCanvas*, CPoint pt) {
+  ResetClickState();
+  if (!pTool) return;
+  s_Click.stage = 1;
+  s_Click.pTool = pTool;
+  s_Click.x = pt.x;
+  s_Click.y = pt.y;
+}
+
+int CTextTool::OnClickMove(CSubCanvas*, CCanvas*, CPoint pt) {
+  if (s_Click.stage != 1 || !s_Click.pTool) return 0;
+  if (pt.x == s_Click.x || pt.y == s_Click.y) return 0;
+  // The tool stays readable through GetPendingTool for the canvas that drags it.
+  s_Click.stage = 0;
   return 1;
 }
 
 int CTextTool::OnClickRelease(CCanvas* pCanvas) {
-  switch (s_nStage) {
+  switch (s_Click.stage) {
     case 1:
-      s_nStage = 2;
-      if (pCanvas) s_pPendingCanvas = pCanvas;
+      s_Click.stage = 2;
       s_hTimerWnd = pCanvas ? pCanvas->GetSafeHwnd() : nullptr;
       if (s_hTimerWnd) ::SetTimer(s_hTimerWnd, kTextToolClickTimer, kTextToolClickPeriod, nullptr);
       return 0;
     case 2:
       KillClickTimer(s_hTimerWnd);
-      s_nStage = 0;
-      s_pPendingTool = nullptr;
-      s_pPendingPane = nullptr;
-      s_pPendingCanvas = nullptr;
+      s_Click = TEXT_CLICK_STATE{};
       return 1;
     default:
       return 1;
@@ -151,41 +526,20 @@ int CTextTool::OnClickRelease(CCanvas* pCanvas) {
 }
 
 int CTextTool::OnClickTimer(CCanvas* pCanvas) {
-  if (pCanvas && pCanvas->GetSafeHwnd()) pCanvas->KillTimer(kTextToolClickTimer);
+  HWND target = pCanvas ? pCanvas->GetSafeHwnd() : s_hTimerWnd;
+  if (target && ::IsWindow(target)) ::KillTimer(target, kTextToolClickTimer);
   s_hTimerWnd = nullptr;
-  if (s_nStage != 2 || !s_pPendingTool) return 0;
-  CTextTool* tool = s_pPendingTool;
-  const CPoint at = s_ptFirstClick;
-  s_nStage = 0;
-  s_pPendingTool = nullptr;
-  s_pPendingPane = nullptr;
-  s_pPendingCanvas = nullptr;
-  return OpenEditBox(tool, at);
-}
-
-void CTextTool::RecordFirstClick(CTextTool* pTool, CSubCanvas* pPane, CCanvas* pCanvas, CPoint pt) {
-  ResetClickState();
-  if (!pTool) return;
-  s_nStage = 1;
-  s_pPendingTool = pTool;
-  s_pPendingPane = pPane;
-  s_pPendingCanvas = pCanvas;
-  s_ptFirstClick = pt;
-}
-
-int CTextTool::OpenEditBox(CTextTool* pTool, CPoint) {
-  if (!pTool || pTool->GetTextRect().IsRectEmpty()) return 0;
-  // The edit window itself comes with the text tool's own editor; the click record's point
-  // is used up.
-  s_ptFirstClick = CPoint(0x7FFFFFFF, 0x7FFFFFFF);
-  return 1;
+  int sent = 0;
+  if (s_Click.stage == 2 && s_Click.pTool && target && ::IsWindow(target)) {
+    TEXT_CLICK_STATE state = s_Click;
+    ::SendMessage(target, kTextToolClickMessage, 0, reinterpret_cast<LPARAM>(&state));
+    sent = 1;
+  }
+  s_Click = TEXT_CLICK_STATE{};
+  return sent;
 }
 
 // ---- Drawn by a formula --------------------------------------------------------------------
-
-void LoadTextToolDefaults(TEXT_TOOL_STYLE* pStyle) {
-  if (pStyle) *pStyle = TEXT_TOOL_STYLE();
-}
 
 void CTextTool::SetFormulaDrawing(const Text* pRecord, const TEXT_TOOL_STYLE* pStyle) {
   if (pRecord == nullptr) return;
@@ -199,25 +553,28 @@ void CTextTool::SetFormulaDrawing(const Text* pRecord, const TEXT_TOOL_STYLE* pS
     key = legacykit::MergeDateTime(pRecord->date, static_cast<ULONG>(pRecord->time) * 10000u) +
           legacykit::GetShiftTime();
   }
-  SetToolPoint(0, key, pRecord->value);
+  SetAnchor(key, pRecord->value);
   m_strText = pRecord->text;
   m_nFormulaId = pRecord->id;
-  m_Style.color = static_cast<COLORREF>(pRecord->color);
+  m_Style.color = static_cast<int32_t>(pRecord->color);
   m_nHorzAlign = pRecord->horizontalStyle;
   m_nVertAlign = pRecord->verticalStyle;
 }
 
 Text* CTextTool::GetFormulaDrawing() {
-  if (!m_pDrawing) m_pDrawing = std::make_unique<Text>();
+  if (!m_pDrawing) {
+    m_pDrawing = std::make_unique<Text>();
+    m_pDrawing->id = -1;
+  }
   Text& record = *m_pDrawing;
   record.id = GetObjectNumber();
   record.text = m_strText;
   LONG date = 0;
   ULONG time = 0;
-  legacykit::SeparateDateTime(date, time, m_Points[0].stamp);
+  legacykit::SeparateDateTime(date, time, Key());
   record.date = date;
   record.time = static_cast<int32_t>(time / 10000);
-  record.value = m_Points[0].value;
+  record.value = Value();
   record.horizontalStyle = record.verticalStyle = 0;
   record.color = static_cast<int32_t>(m_Style.color);
   record.modified = 0;
