@@ -18,12 +18,18 @@ constexpr UINT kMoneyNamesText = 61154;  // "Pt|元|%": part 1 with PriceUnit be
 
 [[noreturn]] void Malformed() { AfxThrowArchiveException(CArchiveException::badSchema, NULL); }
 
+// A synchronous document that fetches nothing and refuses a DTD; null when the DOM cannot
+// be created (the calling thread initialises COM).
 IXMLDOMDocument2Ptr NewDocument() {
   IXMLDOMDocument2Ptr document;
-  if (FAILED(document.CreateInstance(CLSID_DOMDocument)) || document == nullptr) return nullptr;
-  document->Putasync(VARIANT_FALSE);
-  document->PutresolveExternals(VARIANT_FALSE);
-  document->setProperty(_bstr_t("ProhibitDTD"), _variant_t(true));
+  try {
+    if (FAILED(document.CreateInstance(CLSID_DOMDocument)) || document == nullptr) return nullptr;
+    document->Putasync(VARIANT_FALSE);
+    document->PutresolveExternals(VARIANT_FALSE);
+    document->setProperty(_bstr_t("ProhibitDTD"), _variant_t(true));
+  } catch (const _com_error&) {
+    return nullptr;
+  }
   return document;
 }
 
