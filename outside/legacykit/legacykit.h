@@ -194,6 +194,13 @@ LEGACYKIT_API time_t ConvertDateToTime(LONG lDate);
 LEGACYKIT_API time_t ConvertINT64TimeToTime(LONGLONG llDateTime);
 // The base shift time of the settings block, in seconds.
 LEGACYKIT_API LONG GetShiftTime();
+// Week of the year of a date (yyyymmdd), Sunday to Saturday, from 1 (the base library's).
+LEGACYKIT_API int GetWeeksFromDateTime(LONG lDate);
+// What differs between two dates (yyyymmdd): 8 day, 4 week, 2 month, 1 year, where a
+// change of a larger unit also sets the smaller calendar units (a new month sets the day
+// flag, a new year the month and day flags); the week flag is set when week + 100 * year
+// differs. 0 when either date is 0 or both are the same day.
+LEGACYKIT_API int GetChangedDate(LONG lDate1, LONG lDate2);
 
 // ---- Numbers -------------------------------------------------------------------------------
 
@@ -204,6 +211,9 @@ LEGACYKIT_API int IsGreatThan(double a, double b);
 LEGACYKIT_API int IsLessThan(double a, double b);
 // dValue rounded half away from zero to nDigits decimals (0 to 15).
 LEGACYKIT_API double CalcDoubleValidNumber(double dValue, int nDigits);
+// ConvertDoubleToString's text (no grouping) without trailing zeros after the point, nor
+// the point itself when nothing follows it.
+LEGACYKIT_API CString CvtDblValidValueToStr(double dValue, int nBase, int nBaseDigits, int nDecimals);
 // Comparisons at nDigits decimals (both values rounded as CalcDoubleValidNumber does):
 // gIsEqual is 1 when they are equal, gIsLessThan when b is below a.
 LEGACYKIT_API int gIsEqual(double a, double b, int nDigits);
@@ -250,6 +260,12 @@ LEGACYKIT_API CString GetSplitPath(LPCSTR lpszPath, int nPart);
 LEGACYKIT_API void ConvertSlashToBackSlash(CString& strPath);
 LEGACYKIT_API void ConvertBackSlashToSlash(CString& strPath);
 LEGACYKIT_API int MakeDirectory(CString strPath);
+// The folder with its missing parents: nonzero when it exists afterwards, 0 on failure.
+// Always called qualified (legacykit::CreateDirectoryA), beside the system's function.
+LEGACYKIT_API BOOL CreateDirectoryA(CString strPath);
+LEGACYKIT_API BOOL IsExistDirectory(LPCSTR lpszPath);
+// The folder part of a path, without its last separator; empty without a separator.
+LEGACYKIT_API CString GetDirFromPath(LPCSTR lpszPath);
 // A new empty temporary file, and file removal (the base library's).
 using ::FileRemove;
 using ::GetTempFileNameA;
