@@ -33,7 +33,10 @@ TIV_AFX_DATA::TIV_AFX_DATA()
       lBaseShiftTime(0),
       pAccountIF(nullptr),
       nAccountNo(0),
-      nLoadCount(0) {}
+      nLoadCount(0),
+      nMarketKind(0),
+      clrHeader(RGB(218, 222, 231)),
+      nTimeLabel(0) {}
 
 TIV_AFX_DATA::~TIV_AFX_DATA() {
   if (m_fontStandard.GetSafeHandle()) m_fontStandard.DeleteObject();

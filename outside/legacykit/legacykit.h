@@ -62,6 +62,9 @@ class LEGACYKIT_API TIV_AFX_DATA {
   // While above 0, message boxes that ask nothing are collected here (see ScreenMsgBox).
   int nLoadCount;
   CStringArray arLoadMessages;
+  int nMarketKind;              // the host's market kind: 9 converts trade settings before a back-test
+  COLORREF clrHeader;           // heading cells of the report grids
+  int nTimeLabel;               // time labels: 2 shows seconds
 
   // The standard (12 px regular) and bold (12 px bold) fonts.
   CFont* GetStandardFont();
