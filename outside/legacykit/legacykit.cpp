@@ -93,7 +93,30 @@ HINSTANCE LoadResourceDll() {
 
 CString ConvertStringTable(CString strText, int nIndex) { return ::ConvertStringTable(strText, nIndex); }
 
+namespace {
+struct ForeignScreenBox {
+  int kind;
+  UINT id;
+  CWnd* owner;
+  UINT style;
+  LPCSTR text;
+  LPCSTR caption;
+};
+}  // namespace
+
 int ScreenMsgBox(int nKind, UINT nStringID, CWnd* pOwner, UINT nStyle, LPCSTR lpszText, LPCSTR lpszCaption) {
+  // A worker thread's box is shown by the GUI thread, which owns the windows and the
+  // collection of boxes while loading; the caller waits for the answer.
+  if (HWND main = AfxGetForeignMainWindow()) {
+    ForeignScreenBox box{nKind, nStringID, pOwner, nStyle, lpszText, lpszCaption};
+    return static_cast<int>(AfxCallOnWindowThread(
+        main,
+        [](void* context) -> LRESULT {
+          auto* b = static_cast<ForeignScreenBox*>(context);
+          return legacykit::ScreenMsgBox(b->kind, b->id, b->owner, b->style, b->text, b->caption);
+        },
+        &box));
+  }
   CString text;
   if (nKind == 4 || !lpszText) {
     text = LoadResString(nStringID);

@@ -47,6 +47,7 @@ class BoxFrame : public CFrameWnd {
   };
   std::vector<Box> boxes;
   std::vector<std::string> texts;
+  std::vector<DWORD> threads;  // where each box was shown
   LRESULT answer = IDOK;  // the button the user presses
 
  protected:
@@ -55,6 +56,7 @@ class BoxFrame : public CFrameWnd {
     boxes.push_back({info->nSuppressible, info->nStringID, info->pOwner ? info->pOwner->GetSafeHwnd() : nullptr,
                      info->nStyle});
     texts.push_back(info->lpszText ? info->lpszText : "");
+    threads.push_back(::GetCurrentThreadId());
     return answer;
   }
   DECLARE_MESSAGE_MAP()
@@ -184,6 +186,58 @@ TEST_F(LegacyKitTest, MessageBoxesGoToTheMainWindow) {
   EXPECT_EQ(frame->boxes[0].owner, owner.GetSafeHwnd());
   EXPECT_EQ(frame->boxes[0].style, static_cast<UINT>(MB_ICONHAND));
   owner.DestroyWindow();
+  App().m_pMainWnd = nullptr;
+  frame->DestroyWindow();
+}
+
+// What a worker thread asked and was answered.
+struct WorkerBoxes {
+  int question = -1;
+  int collected = -1;
+  int framework = -1;
+};
+
+DWORD WINAPI AskFromWorker(LPVOID context) {
+  auto* asked = static_cast<WorkerBoxes*>(context);
+  asked->question = legacykit::ScreenMsgBox(1, 0, nullptr, MB_YESNO, "继续?");
+  legacykit::TIV_AFX_DATA::GetData().nLoadCount = 1;
+  asked->collected = legacykit::ScreenMsgBox(1, 0, nullptr, MB_OK, "无法找到B.");
+  legacykit::TIV_AFX_DATA::GetData().nLoadCount = 0;
+  asked->framework = ::AfxMessageBox("framework", MB_YESNO);
+  return 0;
+}
+
+DWORD g_frameworkBoxThread = 0;
+int RecordFrameworkBox(HWND, LPCSTR, LPCSTR, UINT) {
+  g_frameworkBoxThread = ::GetCurrentThreadId();
+  return IDNO;
+}
+
+TEST_F(LegacyKitTest, AWorkerThreadsBoxesAreShownByTheGuiThread) {
+  auto* frame = new BoxFrame;
+  ASSERT_TRUE(frame->Create(nullptr, "Terminal"));
+  App().m_pMainWnd = frame;
+  frame->answer = IDYES;
+  legacykit::TIV_AFX_DATA::GetData().arLoadMessages.RemoveAll();
+  AFX_MESSAGEBOX_HOOK previous = AfxSetMessageBoxHook(RecordFrameworkBox);
+  WorkerBoxes asked;
+  HANDLE worker = ::CreateThread(nullptr, 0, AskFromWorker, &asked, 0, nullptr);
+  ASSERT_NE(nullptr, worker);
+  // The GUI thread goes on dispatching while the worker waits for its answers.
+  while (::MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  }
+  ::CloseHandle(worker);
+  AfxSetMessageBoxHook(previous);
+  EXPECT_EQ(IDYES, asked.question);
+  ASSERT_EQ(1u, frame->threads.size());
+  EXPECT_EQ(::GetCurrentThreadId(), frame->threads[0]);
+  EXPECT_EQ(IDOK, asked.collected);
+  ASSERT_EQ(1, legacykit::TIV_AFX_DATA::GetData().arLoadMessages.GetSize());
+  EXPECT_EQ(IDNO, asked.framework);
+  EXPECT_EQ(::GetCurrentThreadId(), g_frameworkBoxThread);
+  legacykit::TIV_AFX_DATA::GetData().arLoadMessages.RemoveAll();
   App().m_pMainWnd = nullptr;
   frame->DestroyWindow();
 }
