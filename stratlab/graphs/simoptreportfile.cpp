@@ -184,24 +184,29 @@ void WriteParts(CArchive& ar, const ReportParts& parts) {
   if (bars > 0) ar.Write(parts.bars->GetData(), static_cast<UINT>(bars * sizeof(DATA_OBJECT)));
 }
 
-// Builds the whole file in memory and puts it in place of the old one in one step.
+// Writes the file beside the old one and puts it in its place in one step: a failure
+// leaves the old file as it was.
 void SaveParts(const CString& path, const ReportParts& parts) {
-  std::string bytes;
-  {
-    CMemFile memory(1 << 16);
-    try {
-      CArchive ar(&memory, CArchive::store, 1 << 16);
-      WriteParts(ar, parts);
-      ar.Close();
-    } catch (CException* e) {
-      AfxRethrowAsTivException(e);
+  platform::AtomicFile replacement;
+  if (!replacement.Open(platform::ResolvePath(path.GetString())))
+    AfxThrowFileTivException(CTivException::SysToPellix(static_cast<LONG>(::GetLastError())), path);
+  try {
+    CFile file;
+    CFileException error;
+    if (!file.Open(replacement.TempPath().c_str(), CFile::modeWrite | CFile::shareDenyWrite, &error)) {
+      error.m_strFileName = path;
+      AfxThrowFileTivException(&error);
     }
-    const ULONGLONG length = memory.GetLength();
-    BYTE* data = memory.Detach();
-    bytes.assign(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
-    free(data);
+    CArchive ar(&file, CArchive::store, 1 << 16);
+    ar.m_strFileName = path;
+    WriteParts(ar, parts);
+    ar.Close();
+    file.Close();
+  } catch (CException* e) {
+    replacement.Abandon();
+    AfxRethrowAsTivException(e);
   }
-  if (!platform::WriteFileAtomically(platform::ResolvePath(path.GetString()), bytes))
+  if (!replacement.Commit())
     AfxThrowFileTivException(CTivException::SysToPellix(static_cast<LONG>(::GetLastError())), path);
 }
 
@@ -219,8 +224,10 @@ T Get(CArchive& ar) {
 // A count of records of at least minBytes each that the rest of the file can hold.
 int32_t GetCount(CArchive& ar, LONGLONG minBytes) {
   const int32_t count = Get<int32_t>(ar);
+  if (count == 0) return 0;
+  if (count < 0) Unreadable();
   const LONGLONG remaining = ar.RemainingBytes();
-  if (count < 0 || (remaining >= 0 && count * minBytes > remaining)) Unreadable();
+  if (remaining >= 0 && count * minBytes > remaining) Unreadable();
   return count;
 }
 
@@ -294,6 +301,7 @@ POSITION_INFO* ReadPosition(CArchive& ar, bool olderTimes) {
     position->OpenProfit = info.OpenProfit;
     position->EntryBar = position->ExitBar = -1;
     const int32_t trades = GetCount(ar, sizeof(StoredPositionCore));
+    position->Cores->SetSize(0, trades);
     auto block = std::make_unique<StoredPositionCore>();
     for (int32_t t = 0; t < trades; ++t) {
       ar.EnsureRead(block.get(), sizeof *block);
@@ -353,10 +361,12 @@ void ReadParts(CFile* file, CArchive& ar, SavedReport& report) {
 
   report.pPositions = new CPtrArray;
   const int32_t positions = GetCount(ar, sizeof(StoredPositionInfo) + 4);
+  report.pPositions->SetSize(0, positions);
   for (int32_t i = 0; i < positions; ++i) report.pPositions->Add(ReadPosition(ar, olderTimes));
 
   report.pResults = new CPtrArray;
   const int32_t points = GetCount(ar, 24);
+  report.pResults->SetSize(0, points);
   StoredSignalCore block;
   for (int32_t i = 0; i < points; ++i) {
     auto* point = new SIGNAL_RESULT();
