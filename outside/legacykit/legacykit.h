@@ -145,6 +145,24 @@ class LEGACYKIT_API CDialogHeader {
 
 // ---- Its own operations --------------------------------------------------------------
 
+// A form window over a dialog template: the template's controls in a child window of the
+// given style (WS_CHILD | WS_VISIBLE when 0). OnInitialUpdate runs once after Create; the
+// object deletes itself when its window is destroyed, so it is made with new.
+class LEGACYKIT_API CFormWnd : public CDialog {
+ public:
+  explicit CFormWnd(UINT nIDTemplate, DWORD dwStyle = 0);
+  ~CFormWnd() override;
+  virtual BOOL Create(const RECT& rect, CWnd* pParentWnd, UINT nID);
+  virtual void OnInitialUpdate();
+
+ protected:
+  void OnOK() override {}
+  void OnCancel() override {}
+  void PostNcDestroy() override;
+  UINT m_nIDTemplate;
+  DWORD m_dwStyle;
+};
+
 // The colour of the bitmap's pixel at pt (pt is clamped into the bitmap); CLR_INVALID for
 // a bitmap that cannot be read.
 LEGACYKIT_API COLORREF GetMaskColor(HBITMAP hBitmap, CPoint pt);

@@ -242,6 +242,49 @@ TEST_F(LegacyKitTest, AWorkerThreadsBoxesAreShownByTheGuiThread) {
   frame->DestroyWindow();
 }
 
+// Counts its initial updates and its deletion.
+class CountingForm : public legacykit::CFormWnd {
+ public:
+  CountingForm(int* updates, bool* deleted) : CFormWnd(1200), updates_(updates), deleted_(deleted) {}
+  ~CountingForm() override { *deleted_ = true; }
+  void OnInitialUpdate() override { ++*updates_; }
+
+ private:
+  int* updates_;
+  bool* deleted_;
+};
+
+TEST_F(LegacyKitTest, AFormWindowIsAChildOverItsTemplateAndDeletesItself) {
+  const std::string bundle = dist_ + "/legacykittest.res";
+  std::filesystem::copy_file(bundle, temp_ + "/kitres.res");
+  SetLanguage("CHINA");
+  legacykit::TIV_AFX_DATA::GetData().hResourceDll = nullptr;
+  HINSTANCE kit = legacykit::LoadResourceDll();
+  ASSERT_NE(nullptr, kit);
+  HINSTANCE previous = AfxGetResourceHandle();
+  AfxSetResourceHandle(kit);
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+  int updates = 0;
+  bool deleted = false;
+  auto* form = new CountingForm(&updates, &deleted);
+  ASSERT_TRUE(form->Create(CRect(10, 20, 210, 120), &host, 3001));
+  AfxSetResourceHandle(previous);
+  EXPECT_EQ(1, updates);
+  EXPECT_EQ(&host, form->GetParent());
+  EXPECT_EQ(3001, form->GetDlgCtrlID());
+  EXPECT_TRUE(form->GetStyle() & WS_CHILD);
+  EXPECT_FALSE(form->GetStyle() & WS_CAPTION);
+  EXPECT_NE(nullptr, form->GetDlgItem(1202));
+  CRect r;
+  form->GetWindowRect(&r);
+  host.ScreenToClient(&r);
+  EXPECT_EQ(CRect(10, 20, 210, 120), r);
+  host.DestroyWindow();  // takes the form with it
+  EXPECT_TRUE(deleted);
+  legacykit::TIV_AFX_DATA::GetData().hResourceDll = nullptr;
+}
+
 TEST_F(LegacyKitTest, StringAndTextBoxesAnswerTheButtonPressed) {
   std::filesystem::copy_file(dist_ + "/legacykittest.res", temp_ + "/kitres.res");
   SetLanguage("CHINA");
