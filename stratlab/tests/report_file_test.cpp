@@ -438,6 +438,10 @@ TEST_F(ReportFileTest, OlderVersionsReadInTheirOwnForms) {
     SCOPED_TRACE(testing::Message() << c.major << "," << c.minor);
     const CString path = Path("older.spr");
     WriteAll(path.GetString(), OlderFile(c.major, c.minor, xml));
+    if (std::getenv("UPDATE_REPORT_FIXTURES"))  // seeds of the report file's fuzz target
+      WriteAll(fs::path(REPORT_FIXTURE_DIR) / "../../../fuzz/corpus/report_file_fuzz" /
+                   ("older_" + std::to_string(c.major) + "_" + std::to_string(c.minor)),
+               OlderFile(c.major, c.minor, xml));
     SavedReport r;
     ASSERT_EQ("", LoadError(path, r));
     EXPECT_EQ(20261216, r.nFirstDate);
