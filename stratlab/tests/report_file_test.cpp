@@ -448,8 +448,8 @@ TEST_F(ReportFileTest, OlderVersionsReadInTheirOwnForms) {
     EXPECT_EQ(Stamp(20261216, 1500), r.BasicData.LastTime);
     if (*c.money)
       EXPECT_EQ(c.money, CString(r.BasicData.MoneyName));
-    else
-      EXPECT_NE("USD", CString(r.BasicData.MoneyName));
+    else  // the resources' "Pt|元|%": part 1 for a price unit below 1, else part 0
+      EXPECT_EQ(r.BasicData.PriceUnit < 1 ? CString("\xD4\xAA") : CString("Pt"), r.BasicData.MoneyName);
     EXPECT_EQ(c.exchangeRate, r.BasicData.ExchangeRate);
     EXPECT_EQ(c.orderable, r.BasicData.Orderable);
     const auto* core = static_cast<POSITION_CORE*>(static_cast<POSITION_INFO*>(r.pPositions->GetAt(0))->Cores->GetAt(0));
