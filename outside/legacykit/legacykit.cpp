@@ -33,7 +33,10 @@ TIV_AFX_DATA::TIV_AFX_DATA()
       lBaseShiftTime(0),
       pAccountIF(nullptr),
       nAccountNo(0),
-      nLoadCount(0) {}
+      nLoadCount(0),
+      nMarketKind(0),
+      clrHeader(RGB(218, 222, 231)),
+      nTimeLabel(0) {}
 
 TIV_AFX_DATA::~TIV_AFX_DATA() {
   if (m_fontStandard.GetSafeHandle()) m_fontStandard.DeleteObject();
@@ -90,7 +93,30 @@ HINSTANCE LoadResourceDll() {
 
 CString ConvertStringTable(CString strText, int nIndex) { return ::ConvertStringTable(strText, nIndex); }
 
+namespace {
+struct ForeignScreenBox {
+  int kind;
+  UINT id;
+  CWnd* owner;
+  UINT style;
+  LPCSTR text;
+  LPCSTR caption;
+};
+}  // namespace
+
 int ScreenMsgBox(int nKind, UINT nStringID, CWnd* pOwner, UINT nStyle, LPCSTR lpszText, LPCSTR lpszCaption) {
+  // A worker thread's box is shown by the GUI thread, which owns the windows and the
+  // collection of boxes while loading; the caller waits for the answer.
+  if (HWND main = AfxGetForeignMainWindow()) {
+    ForeignScreenBox box{nKind, nStringID, pOwner, nStyle, lpszText, lpszCaption};
+    return static_cast<int>(AfxCallOnWindowThread(
+        main,
+        [](void* context) -> LRESULT {
+          auto* b = static_cast<ForeignScreenBox*>(context);
+          return legacykit::ScreenMsgBox(b->kind, b->id, b->owner, b->style, b->text, b->caption);
+        },
+        &box));
+  }
   CString text;
   if (nKind == 4 || !lpszText) {
     text = LoadResString(nStringID);
@@ -106,6 +132,29 @@ int ScreenMsgBox(int nKind, UINT nStringID, CWnd* pOwner, UINT nStyle, LPCSTR lp
 }
 
 CString ReConvComma(CString strText) { return ::ReConvComma(strText); }
+
+CFormWnd::CFormWnd(UINT nIDTemplate, DWORD dwStyle) : m_nIDTemplate(nIDTemplate), m_dwStyle(dwStyle) {}
+CFormWnd::~CFormWnd() = default;
+
+BOOL CFormWnd::Create(const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  if (m_hWnd || !pParentWnd || !CDialog::Create(m_nIDTemplate, pParentWnd)) return FALSE;
+  // The template's own frame and caption give way to a plain child of the parent.
+  const DWORD style = (m_dwStyle ? m_dwStyle : WS_CHILD | WS_VISIBLE) | WS_CHILD;
+  ::SetWindowLongPtr(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(style & ~(WS_POPUP | WS_CAPTION | WS_THICKFRAME)));
+  ::SetParent(m_hWnd, pParentWnd->m_hWnd);
+  ::SetWindowLongPtr(m_hWnd, GWLP_ID, static_cast<LONG_PTR>(nID));
+  ::SetWindowPos(m_hWnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | ((style & WS_VISIBLE) ? SWP_SHOWWINDOW : 0));
+  OnInitialUpdate();
+  return TRUE;
+}
+
+void CFormWnd::OnInitialUpdate() { UpdateData(FALSE); }
+
+void CFormWnd::PostNcDestroy() {
+  CDialog::PostNcDestroy();
+  delete this;
+}
 
 HBITMAP ReplaceColor(HBITMAP hBitmap, POINT ptKey, COLORREF clrNew, HDC hDC) {
   return ::ReplaceColor(hBitmap, ptKey, clrNew, hDC);

@@ -62,6 +62,9 @@ class LEGACYKIT_API TIV_AFX_DATA {
   // While above 0, message boxes that ask nothing are collected here (see ScreenMsgBox).
   int nLoadCount;
   CStringArray arLoadMessages;
+  int nMarketKind;              // the host's market kind: 9 converts trade settings before a back-test
+  COLORREF clrHeader;           // heading cells of the report grids
+  int nTimeLabel;               // time labels: 2 shows seconds
 
   // The standard (12 px regular) and bold (12 px bold) fonts.
   CFont* GetStandardFont();
@@ -142,6 +145,24 @@ class LEGACYKIT_API CDialogHeader {
 
 // ---- Its own operations --------------------------------------------------------------
 
+// A form window over a dialog template: the template's controls in a child window of the
+// given style (WS_CHILD | WS_VISIBLE when 0). OnInitialUpdate runs once after Create; the
+// object deletes itself when its window is destroyed, so it is made with new.
+class LEGACYKIT_API CFormWnd : public CDialog {
+ public:
+  explicit CFormWnd(UINT nIDTemplate, DWORD dwStyle = 0);
+  ~CFormWnd() override;
+  virtual BOOL Create(const RECT& rect, CWnd* pParentWnd, UINT nID);
+  virtual void OnInitialUpdate();
+
+ protected:
+  void OnOK() override {}
+  void OnCancel() override {}
+  void PostNcDestroy() override;
+  UINT m_nIDTemplate;
+  DWORD m_dwStyle;
+};
+
 // The colour of the bitmap's pixel at pt (pt is clamped into the bitmap); CLR_INVALID for
 // a bitmap that cannot be read.
 LEGACYKIT_API COLORREF GetMaskColor(HBITMAP hBitmap, CPoint pt);
@@ -194,6 +215,13 @@ LEGACYKIT_API time_t ConvertDateToTime(LONG lDate);
 LEGACYKIT_API time_t ConvertINT64TimeToTime(LONGLONG llDateTime);
 // The base shift time of the settings block, in seconds.
 LEGACYKIT_API LONG GetShiftTime();
+// Week of the year of a date (yyyymmdd), Sunday to Saturday, from 1 (the base library's).
+LEGACYKIT_API int GetWeeksFromDateTime(LONG lDate);
+// What differs between two dates (yyyymmdd): 8 day, 4 week, 2 month, 1 year, where a
+// change of a larger unit also sets the smaller calendar units (a new month sets the day
+// flag, a new year the month and day flags); the week flag is set when week + 100 * year
+// differs. 0 when either date is 0 or both are the same day.
+LEGACYKIT_API int GetChangedDate(LONG lDate1, LONG lDate2);
 
 // ---- Numbers -------------------------------------------------------------------------------
 
@@ -204,6 +232,9 @@ LEGACYKIT_API int IsGreatThan(double a, double b);
 LEGACYKIT_API int IsLessThan(double a, double b);
 // dValue rounded half away from zero to nDigits decimals (0 to 15).
 LEGACYKIT_API double CalcDoubleValidNumber(double dValue, int nDigits);
+// ConvertDoubleToString's text (no grouping) without trailing zeros after the point, nor
+// the point itself when nothing follows it.
+LEGACYKIT_API CString CvtDblValidValueToStr(double dValue, int nBase, int nBaseDigits, int nDecimals);
 // Comparisons at nDigits decimals (both values rounded as CalcDoubleValidNumber does):
 // gIsEqual is 1 when they are equal, gIsLessThan when b is below a.
 LEGACYKIT_API int gIsEqual(double a, double b, int nDigits);
@@ -250,6 +281,12 @@ LEGACYKIT_API CString GetSplitPath(LPCSTR lpszPath, int nPart);
 LEGACYKIT_API void ConvertSlashToBackSlash(CString& strPath);
 LEGACYKIT_API void ConvertBackSlashToSlash(CString& strPath);
 LEGACYKIT_API int MakeDirectory(CString strPath);
+// The folder with its missing parents: nonzero when it exists afterwards, 0 on failure.
+// Always called qualified (legacykit::CreateDirectoryA), beside the system's function.
+LEGACYKIT_API BOOL CreateDirectoryA(CString strPath);
+LEGACYKIT_API BOOL IsExistDirectory(LPCSTR lpszPath);
+// The folder part of a path, without its last separator; empty without a separator.
+LEGACYKIT_API CString GetDirFromPath(LPCSTR lpszPath);
 // A new empty temporary file, and file removal (the base library's).
 using ::FileRemove;
 using ::GetTempFileNameA;

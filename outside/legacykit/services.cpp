@@ -1,5 +1,6 @@
 // The older base library's date-times, tolerant comparisons, price texts, resource texts
 // and paths.
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -239,5 +240,41 @@ CString GetSplitPath(LPCSTR lpszPath, int nPart) { return ::GetSplitPath(lpszPat
 void ConvertSlashToBackSlash(CString& strPath) { ::ConvertSlashToBackSlash(strPath); }
 void ConvertBackSlashToSlash(CString& strPath) { ::ConvertBackSlashToSlash(strPath); }
 int MakeDirectory(CString strPath) { return ::MakeDirectory(strPath); }
+
+BOOL CreateDirectoryA(CString strPath) { return ::MakeDirectory(strPath) == 0 ? TRUE : FALSE; }
+
+BOOL IsExistDirectory(LPCSTR lpszPath) {
+  if (lpszPath == nullptr || *lpszPath == '\0') return FALSE;
+  const DWORD attributes = ::GetFileAttributesA(lpszPath);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? TRUE : FALSE;
+}
+
+CString GetDirFromPath(LPCSTR lpszPath) {
+  const CString path(lpszPath ? lpszPath : "");
+  const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+  return slash >= 0 ? path.Left(slash) : CString();
+}
+
+int GetWeeksFromDateTime(LONG lDate) { return ::GetWeeksFromDateTime(lDate); }
+
+int GetChangedDate(LONG lDate1, LONG lDate2) {
+  if (lDate1 == 0 || lDate2 == 0 || lDate1 == lDate2) return 0;
+  const LONG year1 = lDate1 / 10000, year2 = lDate2 / 10000;
+  int changed = 8;  // a different date is a new day
+  if (year1 != year2) changed |= 1 | 2;
+  if (lDate1 / 100 != lDate2 / 100) changed |= 2;
+  if (GetWeeksFromDateTime(lDate1) + 100 * year1 != GetWeeksFromDateTime(lDate2) + 100 * year2) changed |= 4;
+  return changed;
+}
+
+CString CvtDblValidValueToStr(double dValue, int nBase, int nBaseDigits, int nDecimals) {
+  CString text = ConvertDoubleToString(dValue, nBase, nBaseDigits, nDecimals, 0);
+  if (text.Find('.') >= 0) {
+    text.TrimRight('0');
+    text.TrimRight('.');
+  }
+  if (text == "-0") text = "0";
+  return text;
+}
 
 }  // namespace legacykit

@@ -11,6 +11,12 @@ widgetlegacy::CKDefenseLancher* g_launcher = nullptr;
 CTablekitCtrl::CTablekitCtrl(int nFlag) : ::CTablekitCtrl(nFlag) {}
 CTablekitCtrl::~CTablekitCtrl() = default;
 
+void CTablekitCtrl::SetBandShading(int nFlag, LONG nRowsPerBand, COLORREF clrBand) {
+  SetVirtualFill(nFlag);
+  SetFillLineCount(nRowsPerBand);
+  SetVirtualFillColor(clrBand);
+}
+
 CUGPassWordEdit::CUGPassWordEdit() = default;
 CUGPassWordEdit::~CUGPassWordEdit() = default;
 

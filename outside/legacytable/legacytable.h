@@ -17,6 +17,20 @@ namespace legacytable {
 
 using ::CUGCell;
 using ::CUGCtrl;
+// The check box drawn without a frame of its own (cell type AddCellType returns an id for).
+using ::CUGNullCheckBoxType;
+
+// Cell alignments (combined), the thin bottom border, the check-box cell type of
+// QuickSetCellType, its change notification (the new state as parameter) and the context
+// menu's command that sends the grid's range to the spreadsheet.
+constexpr short kAlignLeft = 1;
+constexpr short kAlignRight = 2;
+constexpr short kAlignCenter = 4;
+constexpr short kAlignVCenter = 32;
+constexpr short kBorderThinBottom = 8;
+constexpr LONG kCheckBoxCellType = 2;
+constexpr int kCheckBoxChanged = 53;
+constexpr UINT kSendExcelCommand = 8152;
 
 // The drop-down list cell type of QuickSetCellType: its items are the cell's label, one per
 // "\n"-separated line (AddGridCtrlComboBox splits such a text into a list).
@@ -29,6 +43,9 @@ class LEGACYTABLE_API CTablekitCtrl : public ::CTablekitCtrl {
  public:
   explicit CTablekitCtrl(int nFlag = 0);
   ~CTablekitCtrl() override;
+  // Band shading of the data rows: on or off, the rows of one band and the second band's
+  // colour (the first is the grid's cell back colour).
+  void SetBandShading(int nFlag, LONG nRowsPerBand, COLORREF clrBand);
 };
 
 // The password-style edit of a password column: the cell shows one '*' per character and

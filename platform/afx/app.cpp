@@ -384,7 +384,25 @@ int AFXAPI AfxRunMain(int argc, char** argv) {
   return AfxWinMain(::GetModuleHandle(nullptr), nullptr, line.data(), SW_SHOWDEFAULT);
 }
 
+namespace {
+struct ForeignBox {
+  LPCSTR text;
+  UINT type;
+  UINT help;
+};
+}  // namespace
+
 int AFXAPI AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp) {
+  if (HWND main = AfxGetForeignMainWindow()) {
+    ForeignBox box{lpszText, nType, nIDHelp};
+    return static_cast<int>(AfxCallOnWindowThread(
+        main,
+        [](void* context) -> LRESULT {
+          auto* b = static_cast<ForeignBox*>(context);
+          return AfxMessageBox(b->text, b->type, b->help);
+        },
+        &box));
+  }
   CWinApp* pApp = AfxGetApp();
   if (pApp) return pApp->DoMessageBox(lpszText, nType, nIDHelp);
   return afximpl::ShowMessageBox(nullptr, lpszText, "", nType);

@@ -139,8 +139,33 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
   return lResult;
 }
 
+namespace {
+UINT WindowThreadCallMessage() {
+  static const UINT message = ::RegisterWindowMessage("AfxCallOnWindowThread");
+  return message;
+}
+}  // namespace
+
+LRESULT AFXAPI AfxCallOnWindowThread(HWND hWnd, AFX_WINDOW_THREAD_CALL pfn, void* pContext) {
+  if (!pfn) return 0;
+  if (!hWnd || ::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId()) return pfn(pContext);
+  if (!::IsWindow(hWnd)) return 0;
+  return ::SendMessage(hWnd, WindowThreadCallMessage(), reinterpret_cast<WPARAM>(pfn),
+                       reinterpret_cast<LPARAM>(pContext));
+}
+
+HWND AFXAPI AfxGetForeignMainWindow() {
+  CWinApp* app = AfxGetApp();
+  CWnd* main = app ? app->m_pMainWnd : nullptr;
+  HWND hWnd = main ? main->m_hWnd : nullptr;
+  if (!hWnd || !::IsWindow(hWnd) || ::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId()) return nullptr;
+  return hWnd;
+}
+
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
   if (nMsg == WM_QUERYAFXWNDPROC) return 1;
+  if (nMsg == WindowThreadCallMessage() && wParam)
+    return reinterpret_cast<AFX_WINDOW_THREAD_CALL>(wParam)(reinterpret_cast<void*>(lParam));
   CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
   if (!pWnd) return ::DefWindowProc(hWnd, nMsg, wParam, lParam);
   return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);

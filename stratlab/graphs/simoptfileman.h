@@ -9,6 +9,16 @@
 #include "stratlab/shell/module.h"
 
 class CWnd;
+class CFile;
+class CArchive;
+class CExecuteLang;
+class CPtrArray;
+struct SimBasicData;
+struct SavedReport;
+struct TRADE_INFO;
+struct DATA_OBJECT;
+template <class T>
+class CArrayEx;
 
 // The fixed part of a simulation result file's header record. The formula name follows
 // (int32 length, bytes), then the optimisation kind (method, value) and the optimisation
@@ -62,4 +72,29 @@ class STRATLAB_API CSimOptFileMan {
   // on a failure.
   static int WriteSimulationFile(const CString& strPath, const void* pHeader, int nHeaderLength,
                                  const SIMOPT_RESULT_ROW& row, const int32_t* pIndices, const double* pValues);
+
+  // ---- Back-test report files (.spr) ----
+  // Writes the strategy's back-test as a report file, replacing the file whole; pInputs
+  // holds the execution inputs (FormulaInput). A failure raises a CTivException and leaves
+  // an existing file as it was.
+  void SaveSystemPerformance(const CString& strPath, CExecuteLang* pExecute, const SimBasicData& basic,
+                             const TRADE_INFO& trade, const CPtrArray* pInputs,
+                             const CArrayEx<DATA_OBJECT>* pBars);
+  // Writes a loaded report again (as version 3, 8).
+  void SaveSystemPerformance(const CString& strPath, const SavedReport& report);
+  // Reads a report file whole; errors raise a CTivException and leave report as it was.
+  void LoadSystemPerformance(const CString& strPath, SavedReport& report);
+  // Appends a new SavedReportEntry for every orderable report of the Simulation folder
+  // under the current directory; unreadable files are logged and skipped.
+  void ListSavedReports(CPtrArray* pEntries);
+
+  // ---- The basic-data block ----
+  // Writes the XML form as one archive string and flushes; 0 when the document cannot be made.
+  int WriteBasicDataXml(CArchive& ar, const SimBasicData& basic);
+  // Reads the XML form; a malformed text raises an exception. Returns 1.
+  int ReadBasicDataXml(CArchive& ar, SimBasicData& basic);
+  // Reads the block in the form the file's version pair selects.
+  void ReadBasicData(CFile* pFile, CArchive& ar, int nMajor, int nMinor, SimBasicData& basic);
+  // The XML text of the basic data, as WriteBasicDataXml stores it; empty on failure.
+  static CString BuildBasicDataXml(const SimBasicData& basic);
 };

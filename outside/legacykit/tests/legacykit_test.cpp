@@ -47,6 +47,7 @@ class BoxFrame : public CFrameWnd {
   };
   std::vector<Box> boxes;
   std::vector<std::string> texts;
+  std::vector<DWORD> threads;  // where each box was shown
   LRESULT answer = IDOK;  // the button the user presses
 
  protected:
@@ -55,6 +56,7 @@ class BoxFrame : public CFrameWnd {
     boxes.push_back({info->nSuppressible, info->nStringID, info->pOwner ? info->pOwner->GetSafeHwnd() : nullptr,
                      info->nStyle});
     texts.push_back(info->lpszText ? info->lpszText : "");
+    threads.push_back(::GetCurrentThreadId());
     return answer;
   }
   DECLARE_MESSAGE_MAP()
@@ -186,6 +188,101 @@ TEST_F(LegacyKitTest, MessageBoxesGoToTheMainWindow) {
   owner.DestroyWindow();
   App().m_pMainWnd = nullptr;
   frame->DestroyWindow();
+}
+
+// What a worker thread asked and was answered.
+struct WorkerBoxes {
+  int question = -1;
+  int collected = -1;
+  int framework = -1;
+};
+
+DWORD WINAPI AskFromWorker(LPVOID context) {
+  auto* asked = static_cast<WorkerBoxes*>(context);
+  asked->question = legacykit::ScreenMsgBox(1, 0, nullptr, MB_YESNO, "继续?");
+  legacykit::TIV_AFX_DATA::GetData().nLoadCount = 1;
+  asked->collected = legacykit::ScreenMsgBox(1, 0, nullptr, MB_OK, "无法找到B.");
+  legacykit::TIV_AFX_DATA::GetData().nLoadCount = 0;
+  asked->framework = ::AfxMessageBox("framework", MB_YESNO);
+  return 0;
+}
+
+DWORD g_frameworkBoxThread = 0;
+int RecordFrameworkBox(HWND, LPCSTR, LPCSTR, UINT) {
+  g_frameworkBoxThread = ::GetCurrentThreadId();
+  return IDNO;
+}
+
+TEST_F(LegacyKitTest, AWorkerThreadsBoxesAreShownByTheGuiThread) {
+  auto* frame = new BoxFrame;
+  ASSERT_TRUE(frame->Create(nullptr, "Terminal"));
+  App().m_pMainWnd = frame;
+  frame->answer = IDYES;
+  legacykit::TIV_AFX_DATA::GetData().arLoadMessages.RemoveAll();
+  AFX_MESSAGEBOX_HOOK previous = AfxSetMessageBoxHook(RecordFrameworkBox);
+  WorkerBoxes asked;
+  HANDLE worker = ::CreateThread(nullptr, 0, AskFromWorker, &asked, 0, nullptr);
+  ASSERT_NE(nullptr, worker);
+  // The GUI thread goes on dispatching while the worker waits for its answers.
+  while (::MsgWaitForMultipleObjects(1, &worker, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  }
+  ::CloseHandle(worker);
+  AfxSetMessageBoxHook(previous);
+  EXPECT_EQ(IDYES, asked.question);
+  ASSERT_EQ(1u, frame->threads.size());
+  EXPECT_EQ(::GetCurrentThreadId(), frame->threads[0]);
+  EXPECT_EQ(IDOK, asked.collected);
+  ASSERT_EQ(1, legacykit::TIV_AFX_DATA::GetData().arLoadMessages.GetSize());
+  EXPECT_EQ(IDNO, asked.framework);
+  EXPECT_EQ(::GetCurrentThreadId(), g_frameworkBoxThread);
+  legacykit::TIV_AFX_DATA::GetData().arLoadMessages.RemoveAll();
+  App().m_pMainWnd = nullptr;
+  frame->DestroyWindow();
+}
+
+// Counts its initial updates and its deletion.
+class CountingForm : public legacykit::CFormWnd {
+ public:
+  CountingForm(int* updates, bool* deleted) : CFormWnd(1200), updates_(updates), deleted_(deleted) {}
+  ~CountingForm() override { *deleted_ = true; }
+  void OnInitialUpdate() override { ++*updates_; }
+
+ private:
+  int* updates_;
+  bool* deleted_;
+};
+
+TEST_F(LegacyKitTest, AFormWindowIsAChildOverItsTemplateAndDeletesItself) {
+  const std::string bundle = dist_ + "/legacykittest.res";
+  std::filesystem::copy_file(bundle, temp_ + "/kitres.res");
+  SetLanguage("CHINA");
+  legacykit::TIV_AFX_DATA::GetData().hResourceDll = nullptr;
+  HINSTANCE kit = legacykit::LoadResourceDll();
+  ASSERT_NE(nullptr, kit);
+  HINSTANCE previous = AfxGetResourceHandle();
+  AfxSetResourceHandle(kit);
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+  int updates = 0;
+  bool deleted = false;
+  auto* form = new CountingForm(&updates, &deleted);
+  ASSERT_TRUE(form->Create(CRect(10, 20, 210, 120), &host, 3001));
+  AfxSetResourceHandle(previous);
+  EXPECT_EQ(1, updates);
+  EXPECT_EQ(&host, form->GetParent());
+  EXPECT_EQ(3001, form->GetDlgCtrlID());
+  EXPECT_TRUE(form->GetStyle() & WS_CHILD);
+  EXPECT_FALSE(form->GetStyle() & WS_CAPTION);
+  EXPECT_NE(nullptr, form->GetDlgItem(1202));
+  CRect r;
+  form->GetWindowRect(&r);
+  host.ScreenToClient(&r);
+  EXPECT_EQ(CRect(10, 20, 210, 120), r);
+  host.DestroyWindow();  // takes the form with it
+  EXPECT_TRUE(deleted);
+  legacykit::TIV_AFX_DATA::GetData().hResourceDll = nullptr;
 }
 
 TEST_F(LegacyKitTest, StringAndTextBoxesAnswerTheButtonPressed) {

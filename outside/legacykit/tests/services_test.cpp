@@ -2,7 +2,12 @@
 // message boxes while charts load, and the receiver-thread base.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -360,6 +365,65 @@ TEST(LegacyRcvThread, ANeverStartedThreadIsFreedAtOnce) {
   t->DestroyThread();
   EXPECT_TRUE(ledger.ended.load());
   EXPECT_EQ(ledger.cleanups.load(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LegacyCalendar, ChangedUnitsAndWeeksAcrossDayWeekMonthAndYearEnds) {
+  struct {
+    LONG a, b;
+    int changed;
+  } changes[] = {
+      {20261217, 20261218, 8},       // Thursday to Friday
+      {20261219, 20261220, 8 | 4},   // Saturday to Sunday: a new week
+      {20261130, 20261201, 8 | 2},   // a month end inside a week
+      {20260131, 20260201, 8 | 4 | 2},  // Saturday 31 January to Sunday
+      {20261231, 20270101, 8 | 4 | 2 | 1},  // a year end inside a week: the week key changes
+      {20261218, 20261218, 0},
+      {0, 20261218, 0},
+      {20261218, 0, 0},
+  };
+  for (const auto& c : changes) EXPECT_EQ(c.changed, legacykit::GetChangedDate(c.a, c.b)) << c.a << " " << c.b;
+  struct {
+    LONG date;
+    int week;
+  } weeks[] = {{20260101, 1}, {20260103, 1}, {20260104, 2}, {20261231, 53}, {20270102, 1}, {20270103, 2}};
+  for (const auto& c : weeks) EXPECT_EQ(c.week, legacykit::GetWeeksFromDateTime(c.date)) << c.date;
+}
+
+TEST(LegacyNumbers, ValidValueTextsDropTrailingZeros) {
+  struct {
+    double value;
+    int base, digits, decimals;
+    const char* text;
+  } cases[] = {
+      {1.5, 1, 0, 4, "1.5"},        {2.0, 1, 0, 2, "2"},    {1200, 1, 0, 0, "1200"},
+      {-0.001, 1, 0, 2, "0"},       {-3.25, 1, 0, 3, "-3.25"}, {110.515625, 32, 2, 1, "110'16.5"},
+      {0.1 + 0.2, 1, 0, 10, "0.3"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CString(c.text), legacykit::CvtDblValidValueToStr(c.value, c.base, c.digits, c.decimals)) << c.value;
+}
+
+TEST(LegacyPaths, FoldersAreMadeWithTheirParents) {
+  const std::string base = ::testing::TempDir() + "legacy-folders-" + std::to_string(::getpid());
+  const CString deep((base + "/one/two/three").c_str());
+  EXPECT_FALSE(legacykit::IsExistDirectory(deep));
+  EXPECT_TRUE(legacykit::CreateDirectoryA(deep));
+  EXPECT_TRUE(legacykit::IsExistDirectory(deep));
+  EXPECT_TRUE(legacykit::CreateDirectoryA(deep));  // already there
+  EXPECT_EQ(CString((base + "/one/two").c_str()), legacykit::GetDirFromPath(deep));
+  EXPECT_EQ(CString("C:\\Data"), legacykit::GetDirFromPath("C:\\Data\\report.spr"));
+  EXPECT_EQ(CString(), legacykit::GetDirFromPath("report.spr"));
+  const std::string file = base + "/one/file";
+  FILE* f = std::fopen(file.c_str(), "w");
+  ASSERT_NE(nullptr, f);
+  std::fclose(f);
+  EXPECT_FALSE(legacykit::IsExistDirectory(file.c_str()));
+  EXPECT_FALSE(legacykit::CreateDirectoryA(CString((file + "/below").c_str())));
+  std::filesystem::remove_all(base);
 }
 
 }  // namespace

@@ -934,8 +934,17 @@ PLATFORM_AFX_API int AFXAPI AfxRunMain(int argc, char** argv);
 // default button.
 typedef int (*AFX_MESSAGEBOX_HOOK)(HWND hWndOwner, LPCSTR lpszText, LPCSTR lpszCaption, UINT nType);
 PLATFORM_AFX_API AFX_MESSAGEBOX_HOOK AFXAPI AfxSetMessageBoxHook(AFX_MESSAGEBOX_HOOK pfnHook);
+// Called on a worker thread, AfxMessageBox shows its box on the thread of the main window
+// (the GUI thread, which goes on dispatching) and waits there for the answer.
 PLATFORM_AFX_API int AFXAPI AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 PLATFORM_AFX_API int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
+// Runs pfn(pContext) on the thread of a framework window and gives back its result: directly
+// on that thread, else as a sent message the caller waits for (0 for a window that is gone).
+typedef LRESULT (*AFX_WINDOW_THREAD_CALL)(void* pContext);
+PLATFORM_AFX_API LRESULT AFXAPI AfxCallOnWindowThread(HWND hWnd, AFX_WINDOW_THREAD_CALL pfn, void* pContext);
+// The main window of the application when its window belongs to another thread than the
+// caller's, else NULL: where a worker thread's boxes are shown.
+PLATFORM_AFX_API HWND AFXAPI AfxGetForeignMainWindow();
 // "%1" (and "%2") in the text replaced by the arguments.
 PLATFORM_AFX_API void AFXAPI AfxFormatStrings(CString& rString, LPCSTR lpszFormat, LPCSTR const* rglpsz, int nString);
 PLATFORM_AFX_API void AFXAPI AfxFormatString1(CString& rString, UINT nIDS, LPCSTR lpsz1);
