@@ -14,6 +14,7 @@
 #include "formrunner/binding.h"
 #include "formrunner/grid.h"
 #include "formrunner/scripthost.h"
+#include "formrunner/tr.h"
 #include "formwindow/outerhosts.h"
 #include "outerhosts/openinghost.h"
 #include "platform/testing/capture.h"
@@ -39,7 +40,11 @@ std::string TextOf(CWrappingScreen* facade, const char* lpszName) {
   CIFControl* control = ControlNamed(facade, lpszName);
   if (control == nullptr) return "<no " + std::string(lpszName) + ">";
   CString text;
-  control->GetText(&text, 0, 0, FALSE);
+  try {
+    control->GetText(&text, 0, 0, FALSE);
+  } catch (const CQVException& e) {  // an empty input refuses to make a request
+    return "<" + std::string(e.GetMessage().GetString()) + ">";
+  }
   text.Trim();
   return text.GetString();
 }
@@ -55,6 +60,7 @@ class QuoteFormFrameTest : public termtest::ConnectedFrameFixture {
     ConnectedFrameFixture::SetUp();
     if (HasFatalFailure()) return;
     ::CoInitialize(nullptr);
+    ASSERT_TRUE(termtest::SetDemoAccount(frame_));
     for (const char* dir : {"Table", "TRTable", "map/Builder"}) fs::create_directories(folder_->File(dir));
     // The delivered menu, TR tables and the two forms, as the program folder holds them.
     for (const char* file : {"Table/menu_china.tbl", "Table/menu.tbl", "SysFiles/Default/ScreenDef.ini",
@@ -149,6 +155,21 @@ TEST_F(QuoteFormFrameTest, TheGridFillsFromTheListQuotesAndARowsDoubleClickOpens
   // The price window takes the symbol's own quote first, then the price it was handed.
   EXPECT_TRUE(PumpUntil([&] { return std::atof(TextOf(order, "Price").c_str()) == std::atof(ask.c_str()); }, 3000))
       << TextOf(order, "Price") << " for " << ask;
+  EXPECT_EQ(TextOf(order, "Account"), "demo01") << "the terminal's account";
+
+  // Its buy button sends the limit order at that price, and the terminal answers it.
+  CWnd* buy = CWnd::FromHandle(::GetDlgItem(order->GetScreenWnd()->GetSafeHwnd(), 3011));
+  ASSERT_NE(buy, nullptr);
+  CRect buyRect;
+  buy->GetWindowRect(&buyRect);
+  for (int attempt = 0; attempt < 3 && TextOf(order, "Status").empty(); ++attempt) {
+    dialog->SetActiveWindow();
+    platform::test::InjectClick(platform::test::Button::Left, buyRect.CenterPoint().x, buyRect.CenterPoint().y);
+    PumpUntil([&] { return !TextOf(order, "Status").empty(); }, 1000);
+  }
+  EXPECT_EQ(TextOf(order, "Status").rfind("买入 1 @ " + TextOf(order, "Price"), 0), 0u) << TextOf(order, "Status");
+  EXPECT_TRUE(PumpUntil([&] { return TextOf(order, "Status").find("已受理") != std::string::npos; }, 5000))
+      << TextOf(order, "Status");
   Shot("quote-form-order.png", dialog);
 
   // The sell button: the form's own symbol at its bid, in a dialog that replaces the first.
