@@ -127,6 +127,19 @@ TEST_F(QuoteFormFrameTest, TheGridFillsFromTheListQuotesAndARowsDoubleClickOpens
   // The symbol's own quote (TR 1130) beside the list.
   ASSERT_TRUE(PumpUntil([&] { return std::atof(TextOf(facade, "Last").c_str()) > 0; }, 5000));
   EXPECT_EQ(TextOf(facade, "Status"), "主力合约 10 个");
+  // The exchange's ticks update the rows in place: some volume rises, no row is added.
+  auto traded = [&] {
+    for (long row = 0; row < grid->GetNumberRows(); ++row)
+      if (std::atof(grid->GetCellText(5, row)) > 0) return true;
+    return false;
+  };
+  bool moved = false;
+  for (int i = 0; i < 40 && !moved; ++i) {
+    ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
+    moved = PumpUntil(traded, 250);
+  }
+  EXPECT_TRUE(moved) << "the list follows the real-time quotes";
+  EXPECT_EQ(grid->GetNumberRows(), 10);
   Shot("quote-form.png", frame_);
 
   // A double click on the fourth row, on the screen.
