@@ -181,7 +181,7 @@ TEST_F(QuoteFormFrameTest, TheGridFillsFromTheListQuotesAndARowsDoubleClickOpens
     PumpUntil([&] { return !TextOf(order, "Status").empty(); }, 1000);
   }
   EXPECT_EQ(TextOf(order, "Status").rfind("买入 1 @ " + TextOf(order, "Price"), 0), 0u) << TextOf(order, "Status");
-  EXPECT_TRUE(PumpUntil([&] { return TextOf(order, "Status").find("已受理") != std::string::npos; }, 5000))
+  EXPECT_TRUE(PumpUntil([&] { return TextOf(order, "Status").find("(已回复)") != std::string::npos; }, 5000))
       << TextOf(order, "Status");
   Shot("quote-form-order.png", dialog);
 
