@@ -3,6 +3,7 @@
 // fields its TR table has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 
 #include "formparts/baseobject.h"
 #include "formparts/form.h"
+#include "formparts/grid.h"
 #include "formparts/orderinputs.h"
 #include "platform/msxml.h"
 #include "symboltable/symboltable.h"
@@ -115,6 +117,62 @@ TEST(DeliveredForms, EachReadsBackAndBindsWhatItsTablesHold) {
     EXPECT_GE(bound, 8);
     EXPECT_EQ(asking, 1) << "one object carries the symbol";
   }
+}
+
+// The futures quote screen and the order form it opens: both read back under their names;
+// the quote's values take TR 1's fields, its grid and hidden count TR 2's (the list quotes),
+// and the order form is made of the order inputs.
+TEST(DeliveredForms, TheQuoteScreenBindsItsListToTheListQuotesAndTheOrderFormHoldsTheOrderInputs) {
+  if (!fs::exists("TRTable/T0002.tbl")) GTEST_SKIP() << "not run in the program folder";
+  ::CoInitialize(nullptr);
+  const std::map<int, int> snapshot = ReplyFields(ReadWhole(fs::path(TR_TABLE_SOURCE_DIR) / "T0001.tbl.xml"));
+  const std::map<int, int> list = ReplyFields(ReadWhole(fs::path(TR_TABLE_SOURCE_DIR) / "T0002.tbl.xml"));
+  ASSERT_EQ(list.at(1065), 1);
+
+  ReadBack quote;
+  quote.LoadForm("map/Builder/1105.qsf");
+  ASSERT_TRUE(quote.GetLoadError().IsEmpty()) << quote.GetLoadError().GetString();
+  EXPECT_STREQ(CMainMenuMan::GetScriptFormName("1105"), "期货行情");
+  ASSERT_EQ(quote.GetTRList().GetSize(), 1);
+  EXPECT_EQ(quote.GetTRList()[0], 50000u);
+  formparts::CBaseGrid* grid = nullptr;
+  bool count = false;
+  for (const auto& object : quote.objects) {
+    SCOPED_TRACE(object->GetName().GetString());
+    if (auto* g = dynamic_cast<formparts::CBaseGrid*>(object.get())) {
+      grid = g;
+      continue;
+    }
+    if (object->GetTRID() == 1 && object->GetRCVDID() > 0) {
+      ASSERT_TRUE(snapshot.count(object->GetRCVDID()));
+      EXPECT_EQ(object->GetRCVDataIndex(), snapshot.at(object->GetRCVDID()));
+    } else if (object->GetTRID() == 2) {
+      // The count the script's symbols are asked by: a request field, never shown.
+      count = object->GetREQDID() == 1065 && object->GetREQDataIndex() == 1 && !object->IsVisible();
+    }
+  }
+  EXPECT_TRUE(count);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->GetTRID(), 2);
+  EXPECT_EQ(grid->GetRCVDID(), 1065) << "its rows by the count found";
+  int bound = 0;
+  for (LONG col = 0; col < grid->GetCol(); ++col) {
+    formparts::CBaseGridCell* cell = grid->GetCell(col, 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(list.count(cell->GetRCVDID())) << "column " << col;
+    EXPECT_EQ(cell->GetRCVDataIndex(), list.at(cell->GetRCVDID())) << "column " << col;
+    ++bound;
+  }
+  EXPECT_GE(bound, 5);
+
+  ReadBack order;
+  order.LoadForm("map/Builder/7002.qsf");
+  ASSERT_TRUE(order.GetLoadError().IsEmpty()) << order.GetLoadError().GetString();
+  EXPECT_STREQ(order.GetFormName(), "委托下单");
+  std::vector<std::string> kinds;
+  for (const auto& object : order.objects) kinds.emplace_back(object->GetTypeName().GetString());
+  for (const char* kind : {"JongCode", "AccountNo", "PassWord", "HokaType", "OrderPrice", "OrderCount"})
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kind;
 }
 
 }  // namespace

@@ -308,11 +308,12 @@ TEST_F(DeliveredMenuTest, UserScreenEntriesOpenTheirDeliveredFormsAndAreListedOn
     WriteFile("map/Builder/" + number + ".qsf", ReadWhole(form));
     numbers.push_back(number);
   }
-  const std::vector<std::string> expected = {"1104", "6320"};
+  const std::vector<std::string> expected = {"1104", "1105", "6320"};
   for (const std::string& number : expected)
     EXPECT_NE(std::find(numbers.begin(), numbers.end(), number), numbers.end()) << number;
   ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
   EXPECT_STREQ(CMainMenuMan::GetScriptFormName("1104"), "期权希腊值");
+  EXPECT_STREQ(CMainMenuMan::GetScriptFormName("1105"), "期货行情");
   EXPECT_STREQ(CMainMenuMan::GetScriptFormName("6320"), "委托日志查询");
   ASSERT_EQ(CMainMenuMan::LoadScriptList(0), 1);
   CoUninitialize();
@@ -327,7 +328,7 @@ TEST_F(DeliveredMenuTest, UserScreenEntriesOpenTheirDeliveredFormsAndAreListedOn
   EXPECT_TRUE(CMainMenuMan::GetScreenOpt(chain, MENU_OPT_ARGUMENT));
   EXPECT_EQ(chain->arg, 1);
   // Order screens hear the account's orders and fills.
-  for (LONG number : {2001L, 5202L, 6320L}) EXPECT_EQ(CMainMenuMan::GetMenuRecordbyID(number, 0)->orderScreen, '1') << number;
+  for (LONG number : {1105L, 2001L, 5202L, 6320L}) EXPECT_EQ(CMainMenuMan::GetMenuRecordbyID(number, 0)->orderScreen, '1') << number;
 }
 
 TEST_F(MenuBuildTest, TablesAreReplacedWholeAndFailuresKeepTheOldFile) {

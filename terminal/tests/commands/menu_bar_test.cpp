@@ -226,7 +226,7 @@ TEST_F(MenuFrameTest, DeliveredTablesByUserLevel) {
   CXTPControl* pMarket = pBar->GetAt(nOwn);
   auto* pPopup = DYNAMIC_DOWNCAST(CXTPControlPopup, pMarket);
   ASSERT_NE(pPopup, nullptr);
-  EXPECT_EQ(Render(pPopup->GetCommandBar()->GetControls()), "1101,1102,1103,1104,|4700");
+  EXPECT_EQ(Render(pPopup->GetCommandBar()->GetControls()), "1101,1102,1103,1104,1105,|4700");
   EXPECT_STREQ((LPCSTR)pPopup->GetCommandBar()->GetControls()->GetAt(0)->GetCaption(), "[1101] 自选合约查看");
   auto* pTrading = DYNAMIC_DOWNCAST(CXTPControlPopup, pBar->GetAt(nOwn + 1));
   ASSERT_NE(pTrading, nullptr);
