@@ -196,8 +196,25 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   virtual void TakeUpdateEX(void* pHeader, int nSize, int nExtra);
   // Makes the code the main series' and requests its data.
   BOOL RequestChartData(const CString& strCode, const CHART_PROPERTY* pProperty);
-  // The same with the canvas's own series record.
-  BOOL ChangeMainCode(const CString& strCode) { return RequestChartData(strCode, nullptr); }
+  // A new item for the main series: an empty canvas requests it with its own record; else the
+  // frame's apply-to-all option hands it to every candle canvas with a period, or the main
+  // record takes it through the property sheet and the period checks (refusals show their
+  // message; a cancelled sheet or a refused tick item is told to the host) and is requested.
+  BOOL ChangeMainCode(const CString& strCode);
+  // Requests the record's item as the main series'.
+  int RequestMainCode(CHART_PROPERTY* pRecord);
+  // 1 without a main series or when every series has the main period kind and length.
+  int IsAllSamePeriod() const;
+  // 0 when the series' periods differ; else 1 without a main series or when the kind and
+  // value are the main series'.
+  int IsSamePeriodForAll(int nKind, int nValue) const;
+  // The property sheet for a code's record, limited by the host flags: 1 on OK with the
+  // record as edited, 0 on cancel or an error while it is open.
+  int EditMainPropertyForCode(const CString& strCode, CHART_PROPERTY* pRecord, int bNewItem);
+  // The same, shown only when the host allows it and the settings ask for it, starting from
+  // the record or (bUseRecord 0) the settings file; not shown, bUseRecord 0 fills the record
+  // from the settings file, and 1 is answered.
+  int EditNewSeriesProperty(const CString& strCode, CHART_PROPERTY* pRecord, int bUseRecord, int bNewItem);
   // Takes the code record as the main series' and requests its data.
   BOOL ApplyCodeRecord(const CODE_INFO& code);
   // The main series' symbol name, and the text of its tool tip.

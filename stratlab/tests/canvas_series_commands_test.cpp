@@ -12,6 +12,7 @@
 #include "loaded_canvas_fixture.h"
 #include "platform/testing/capture.h"
 #include "stratengine/markettime.h"
+#include "stratlab/canvas/chart_property_sheet.h"
 
 namespace canvas_series_commands_test {
 
@@ -283,7 +284,9 @@ TEST_F(CanvasPublishTest, TheOtherItemCommandTakesTheHostsSelectionOnCandleChart
   };
   EXPECT_TRUE(enabled());
   host_.selectedCode = "al2701";
+  CChartPropertySheet::SetAnswerForTests(IDOK);
   frame_->SendMessage(WM_COMMAND, 8113, 0);
+  CChartPropertySheet::SetAnswerForTests(0);
   for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
   ASSERT_NE(canvas_->GetMainStock(), nullptr);
   EXPECT_EQ(std::string(canvas_->GetMainFullCode().GetString()).rfind("al2701", 0), 0u);
@@ -310,6 +313,92 @@ TEST_F(CanvasPublishTest, TheOtherItemCommandTakesTheHostsSelectionOnCandleChart
   EXPECT_TRUE(host_.pending.empty());
 }
 
+// A new main item goes through the property sheet and the period checks; whatever is refused
+// requests nothing.
+TEST_F(CanvasPublishTest, ANewMainItemPassesTheSheetAndThePeriodChecks) {
+  auto deliver = [this] {
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  };
+  auto mainCode = [this] { return std::string(canvas_->GetMainFullCode().GetString()).substr(0, 6); };
+  CStringArray& shown = legacykit::TIV_AFX_DATA::GetData().arLoadMessages;
+  deliver();
+  shown.RemoveAll();
+
+  EXPECT_FALSE(canvas_->ChangeMainCode("nosuchcode"));
+  EXPECT_TRUE(host_.pending.empty());
+  EXPECT_TRUE(host_.codeErrors.empty());
+
+  // The sheet is cancelled: the host hears of the code and nothing is requested.
+  EXPECT_FALSE(canvas_->ChangeMainCode("al2701"));
+  EXPECT_EQ(host_.codeErrors, (std::vector<std::string>{"al2701"}));
+  EXPECT_TRUE(host_.pending.empty());
+
+  // Without the sheet (host flag 0x400) an item of kind 1 still opens it.
+  canvas_->SetLimitAbility(0x400);
+  host_.asksSettings = 1;
+  EXPECT_FALSE(canvas_->ChangeMainCode("al2701"));
+  EXPECT_EQ(host_.codeErrors.size(), 2u);
+  host_.asksSettings = 0;
+  EXPECT_TRUE(canvas_->ChangeMainCode("al2701"));
+  EXPECT_FALSE(host_.pending.empty());
+  deliver();
+  EXPECT_EQ(mainCode(), "al2701");
+  EXPECT_EQ(canvas_->GetMainStock()->GetChartProperty().yaxis.yaxis_format, 1);
+  canvas_->SetLimitAbility(0);
+
+  // Confirmed by the sheet.
+  CChartPropertySheet::SetAnswerForTests(IDOK);
+  EXPECT_TRUE(canvas_->ChangeMainCode("cu2701"));
+  deliver();
+  EXPECT_EQ(mainCode(), "cu2701");
+
+  // A tick item in single-series mode is refused and told to the host; short ticks are
+  // refused with their own message.
+  ASSERT_EQ(canvas_->ChangeMainPeriodKind(0, 5), 1);
+  deliver();
+  shown.RemoveAll();
+  EXPECT_FALSE(canvas_->ChangeMainCode("al2701"));
+  ASSERT_EQ(shown.GetSize(), 1);
+  EXPECT_EQ(shown[0], CTivException::LoadErrorMessage(42143));
+  canvas_->SetLimitAbility(0x200000);
+  host_.codeErrors.clear();
+  EXPECT_FALSE(canvas_->ChangeMainCode("al2701"));
+  ASSERT_EQ(shown.GetSize(), 2);
+  EXPECT_EQ(shown[1], CTivException::LoadErrorMessage(41067));
+  EXPECT_EQ(host_.codeErrors, (std::vector<std::string>{"al2701"}));
+  EXPECT_TRUE(host_.pending.empty());
+  EXPECT_EQ(mainCode(), "cu2701");
+  canvas_->SetLimitAbility(0);
+  CChartPropertySheet::SetAnswerForTests(0);
+}
+
+TEST_F(CanvasPublishTest, ApplyToAllHandsANewItemToEveryCandleCanvasWithAPeriod) {
+  auto deliver = [this] {
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  };
+  deliver();
+  frame_->SendMessage(WM_COMMAND, 8076, 0);  // two more views with their canvases
+  frame_->SendMessage(WM_COMMAND, 8076, 0);
+  ASSERT_EQ(frame_->GetCanvasCount(), 3);
+  POSITION pos = frame_->GetCanvasList()->GetHeadPosition();
+  frame_->GetCanvasList()->GetNext(pos);
+  auto* other = static_cast<CCanvas*>(frame_->GetCanvasList()->GetNext(pos));
+  auto* empty = static_cast<CCanvas*>(frame_->GetCanvasList()->GetNext(pos));
+  other->GetChartPropertyP()->request = canvas_->GetChartPropertyP()->request;
+  ASSERT_TRUE(other->ChangeMainCode("cu2701"));
+  deliver();
+  ASSERT_NE(other->GetMainStock(), nullptr);
+  frame_->SetApplyToAll(1);
+  ASSERT_EQ(frame_->GetApplyToAll(), 1);
+  // No sheet is asked: the cancelling stand-in would refuse the item otherwise.
+  EXPECT_TRUE(canvas_->ChangeMainCode("al2701"));
+  deliver();
+  frame_->SetApplyToAll(0);
+  for (CCanvas* canvas : {static_cast<CCanvas*>(canvas_), other})
+    EXPECT_EQ(std::string(canvas->GetMainFullCode().GetString()).rfind("al2701", 0), 0u);
+  EXPECT_EQ(empty->GetMainStock(), nullptr);
+  EXPECT_TRUE(host_.codeErrors.empty());
+}
 
 TEST_F(CanvasPublishTest, AReferenceSeriesIsFoundHiddenAndRemovedByItsNumber) {
   CHART_PROPERTY daily = main_stock_->GetChartProperty();
