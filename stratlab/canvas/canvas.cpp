@@ -567,4 +567,4 @@ LRESULT CCanvas::OnGetName(WPARAM wParam, LPARAM lParam) { return CopyCut(wParam
 LRESULT CCanvas::OnGetToolTip(WPARAM wParam, LPARAM lParam) { return CopyCut(wParam, lParam, GetToolTipText()); }
 
 
-int CCanvas::InsertRefCode(const CString&, int) { return -1; }
+int CCanvas::InsertRefCode(const CString& strCode, int nIndex) { return InsertRefSeriesPane(strCode, nIndex); }

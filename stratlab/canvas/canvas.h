@@ -245,7 +245,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void SetCanvasProperty(const CANVAS_PROPERTY& property);
   // Data from the host for the engine.
   virtual int TakeChartData(void* pData, int nSize) { return SetChartData(pData, nSize); }
-  // Adds a reference series at the index; none is added yet (-1).
+  // The host's inserted reference: InsertRefSeriesPane.
   virtual int InsertRefCode(const CString& strCode, int nIndex);
 
   // Received data of the main series.
@@ -302,6 +302,26 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // axis with bShareAxis; its reference number, -1 on a tick or non-candle main chart, an
   // unknown code or a request that was not queued.
   int AddRefSeries(const char* lpszCode, int nPane, int bShareAxis);
+  // A reference of the code in a new pane inserted at the position (at or beyond the pane
+  // count: after the last); its number, -1 where AddRefSeries refuses.
+  int InsertRefSeriesPane(const char* lpszCode, int nPosition);
+  // Moves the series' price chart to the pane at the index: -1 a new top pane, at or beyond
+  // the count a new last pane, bInsertNew a new pane at the index. The main series takes
+  // its strategies, ShowMe and PaintBar objects along; a chart sharing the price axis joins
+  // the main chart's scale in its pane.
+  void SetSubCanvasIndexOfRef(int nRef, int nIndex, int bInsertNew);
+
+ private:
+  // The first pane when a new reference pane should take its area: frame modes 2 and 3, at
+  // most one visible pane and no visible chart in the first; null otherwise.
+  CSubCanvas* PaneToCollapseForReference();
+  // Shrinks the pane to its top edge with no share, minimised and marked collapsed.
+  static void CollapsePane(CSubCanvas* pPane);
+  // Requests a reference of the code in the pane; the number its series takes, -1 when not
+  // queued. pCollapse is collapsed once the series' pane exists.
+  int QueueRefSeries(const char* lpszCode, const CHART_PROPERTY& record, int nPane, CSubCanvas* pCollapse);
+
+ public:
   // Every series is asked for again in its place: -1 without a main series or, unless
   // bForce, when the main period is not minutes; else what the send answered.
   int RerequestAllSeries(int bForce);

@@ -13,6 +13,8 @@
 #include "platform/testing/capture.h"
 #include "stratengine/markettime.h"
 #include "stratlab/canvas/chart_property_sheet.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/series/subcanvas.h"
 
 namespace canvas_series_commands_test {
 
@@ -553,6 +555,100 @@ class CanvasReferencesTest : public charttests::LoadedCanvasTest {
     ASSERT_EQ(canvas_->GetStockCount(), 3);
   }
 };
+
+TEST_F(CanvasReferencesTest, AnInsertedReferenceTakesANewPaneAtItsPosition) {
+  auto deliver = [this] {
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  };
+  deliver();
+  const int panes = canvas_->GetSubCanvasCount();
+  EXPECT_EQ(canvas_->InsertRefSeriesPane("nosuchcode", 0), -1);
+  SetMainChartKind(1);
+  EXPECT_EQ(canvas_->InsertRefSeriesPane("al2701", 0), -1);
+  SetMainChartKind(0);
+  EXPECT_EQ(canvas_->GetSubCanvasCount(), panes);
+  EXPECT_TRUE(host_.pending.empty());
+
+  const int top = canvas_->InsertRefCode("al2701", 0);  // the host's call
+  ASSERT_GT(top, 0);
+  deliver();
+  const int last = canvas_->InsertRefSeriesPane("rb2701", 99);
+  ASSERT_GT(last, top);
+  deliver();
+  EXPECT_EQ(canvas_->GetSubCanvasCount(), panes + 2);
+  EXPECT_EQ(canvas_->GetSubCanvasIndexOfRef(top), 0);
+  EXPECT_EQ(canvas_->GetSubCanvasIndexOfRef(0), 1) << "the main chart moved down one pane";
+  EXPECT_EQ(canvas_->GetSubCanvasIndexOfRef(last), panes + 1);
+}
+
+TEST_F(CanvasReferencesTest, MovingTheMainChartCarriesItsStrategiesShowMeAndPaintBarButNotItsIndicators) {
+  auto add = [this](int nKind, const char* lpszName) {
+    _FORMULA_BASICINFO f;
+    f.name = lpszName;
+    f.kind = 1;
+    f.path = CString("C:\\F\\") + lpszName;
+    CFormulaChart* object = nullptr;
+    if (nKind == FORMULA_OBJECT_STRATEGY) object = new CSystem(nKind, f, main_stock_);
+    return main_stock_->AddFormulaChart(nKind, object, price_pane_, &f, 0, nullptr, 0, '0');
+  };
+  CFormulaChart* strategy = add(FORMULA_OBJECT_STRATEGY, "Signal");
+  CFormulaChart* showMe = add(FORMULA_OBJECT_SHOWME, "Cross");
+  CFormulaChart* paintBar = add(FORMULA_OBJECT_PAINTBAR, "Up");
+  CFormulaChart* indicator = add(FORMULA_OBJECT_INDICATOR, "MA");
+  for (CFormulaChart* object : {strategy, showMe, paintBar, indicator}) ASSERT_NE(object, nullptr);
+  const int panes = canvas_->GetSubCanvasCount();
+  canvas_->SetSubCanvasIndexOfRef(0, -1, 0);
+  ASSERT_EQ(canvas_->GetSubCanvasCount(), panes + 1);
+  CSubCanvas* top = canvas_->GetSubCanvasAt(0);
+  EXPECT_EQ(chart_->GetSubCanvas(), top);
+  for (CFormulaChart* object : {strategy, showMe, paintBar}) EXPECT_EQ(object->GetSubCanvas(), top);
+  EXPECT_EQ(indicator->GetSubCanvas(), price_pane_);
+  // Already there: nothing; an unknown number: nothing.
+  canvas_->SetSubCanvasIndexOfRef(0, 0, 0);
+  canvas_->SetSubCanvasIndexOfRef(42, 0, 1);
+  EXPECT_EQ(canvas_->GetSubCanvasCount(), panes + 1);
+}
+
+TEST_F(CanvasReferencesTest, AReferenceMovedIntoTheMainPaneSharesItsScale) {
+  CHART_PROPERTY shared = main_stock_->GetChartProperty();
+  shared.yaxis.yaxis_format = 3;
+  ASSERT_EQ(canvas_->RequestReference("al2701", shared), 1);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  CStock* reference = canvas_->FindRefStock(1);
+  ASSERT_NE(reference, nullptr);
+  ASSERT_NE(reference->GetPriceChart()->GetSubCanvas(), price_pane_);
+  canvas_->SetSubCanvasIndexOfRef(1, canvas_->GetSubCanvasIndex(price_pane_), 0);
+  EXPECT_EQ(reference->GetPriceChart()->GetSubCanvas(), price_pane_);
+  int merged = -1;
+  canvas_->GetRefMerge(1, &merged);
+  EXPECT_EQ(merged, 1);
+}
+
+TEST_F(CanvasReferencesTest, InFrameModesTwoAndThreeAReferenceTakesTheAreaOfAnEmptyFirstPane) {
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  const int mode = frame_->GetChartMode();
+  // A shown main chart keeps its pane.
+  frame_->SetChartMode(2);
+  const int shown = canvas_->AddRefSeries("al2701", -1, 0);
+  ASSERT_GT(shown, 0);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  EXPECT_EQ(price_pane_->GetDisplayMode(), 0);
+  canvas_->RemoveRefChart(shown);
+  canvas_->RemoveSubCanvas(canvas_->GetSubCanvasAt(1));
+  ASSERT_EQ(canvas_->GetSubCanvasCount(), 1);
+  // A hidden one: the first pane shrinks to nothing once the new pane is there.
+  int paneEmpty = 0;
+  chart_->SetHidden(1, &paneEmpty);
+  ASSERT_GT(canvas_->AddRefSeries("al2701", -1, 0), 0);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(canvas_->GetSubCanvasCount(), 2);
+  EXPECT_EQ(price_pane_->GetDisplayMode(), 1);
+  EXPECT_NE(price_pane_->GetHiddenFlag(), 0);
+  EXPECT_EQ(price_pane_->GetPaneRatio(), 0.0);
+  EXPECT_LE(price_pane_->GetPaneRect().Height(), 0);
+  EXPECT_GT(canvas_->GetSubCanvasAt(1)->GetPaneRect().Height(), 100);
+  frame_->SetChartMode(mode);
+}
 
 TEST_F(CanvasReferencesTest, DeletingAllReferencesAsksForEachOneHoldingDataOrOnceForFormulas) {
   AddTwoReferences();

@@ -766,7 +766,9 @@ int CSystemChart::GetSubCanvasIndex(int nRef) {
   CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
   return canvas ? canvas->GetSubCanvasIndexOfRef(nRef) : -1;
 }
-void CSystemChart::SetSubCanvasIndex(int, int, int) {}
+void CSystemChart::SetSubCanvasIndex(int nRef, int nIndex, int bInsert) {
+  if (CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr) canvas->SetSubCanvasIndexOfRef(nRef, nIndex, bInsert);
+}
 int CSystemChart::SetHideBasicChart(int nRef, int bHide) {
   CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
   return canvas ? canvas->SetHideBasicChart(nRef, bHide) : 0;
