@@ -335,6 +335,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // The series' price chart takes the record: a changed request asks for the series again
   // (the main series after confirmation), else the canvas redraws; 0 when nothing was done.
   int ApplySeriesProperty(CHART_PROPERTY record, CStock* pSeries);
+  // What follows a record the series' price chart applied (its change kind): 1 display only,
+  // 2 a new request, 3 revised prices; 1 done, 0 for other kinds or a refused request.
+  int ApplySeriesPropertyChange(int nKind, CStock* pSeries, CHART_PROPERTY record, int nOldStyle, int bHostListChanged);
   // A reference series shares the main price chart's axis (y-axis format 3) or has its own
   // range again (1).
   void SetRefMerge(int nRef, int bMerge);
@@ -766,8 +769,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
 
   // ---- Commands on the selected object (canvas_object_commands.cpp) ----
  public:
-  // The chart property sheet of a basic chart: 1 when applied.
-  int OnBasicChartProperties(CDrawObject* pObject);
+  // Command 26004: the price chart's property sheet and what its change needs; 1 when done.
+  int OnCommandChartProperty(CDrawObject* pObject);
   // The formula object's property sheet: 1 when confirmed.
   int OnFormulaProperties(CDrawObject* pObject);
   // Trade settings of the selected strategy, or the profit chart's sheet.
@@ -776,7 +779,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void OnCanvasSettings();
   virtual int RunCanvasPropertySheet(CCanvasPropertySheet& sheet);
   // Command 26002: the selected price chart, after the user agrees.
-  void OnDeleteBasicChart();
+  void OnCommandDeleteChart();
   // Commands 26015, 26026, 26030, 32993, 32996: the selected formula object; a strategy
   // that orders (alert or automatic) goes only after the user agrees.
   void OnDeleteFormulaObject();
@@ -1229,6 +1232,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void ForgetSeriesBars(CStock* pStock, CDataObjectArray* pMain, CDataObjectArray* pDaily);
   // 1 when the series was the canvas's: its formula objects and it are deleted.
   int RemoveStock(CStock* pStock);
+  // Removes the price chart's series; a removed main series is followed by the first series
+  // left. 1 when removed.
+  int RemoveSeries(CChartObject* pChart);
   // Same-named price charts get distinct numbers; a lone one 0.
   void RenumberPriceChartsByName(const CString& strName);
   // The same over the formula objects of the kind in every series.

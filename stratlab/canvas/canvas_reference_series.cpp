@@ -111,24 +111,56 @@ int CCanvas::ApplySeriesProperty(CHART_PROPERTY record, CStock* pSeries) {
   if (pSeries == nullptr || !m_StockList.Find(pSeries)) return 0;
   auto* chart = dynamic_cast<CBasicChart*>(pSeries->GetPriceChart());
   if (chart == nullptr) return 0;
+  const CHART_PROPERTY old = pSeries->GetChartProperty();
   CHART_PROPERTY applied = record;
   const int kind = chart->ApplyChartProperty(record, &applied);
-  switch (kind) {
+  return ApplySeriesPropertyChange(kind, pSeries, applied, old.display.bong.bongkind,
+                                   old.request.marketKind != applied.request.marketKind);
+}
+
+namespace {
+bool IsLineStyle(int nStyle) { return nStyle == 3 || nStyle == 4 || nStyle == 9; }
+bool IsVolumeWidthStyle(int nStyle) { return nStyle == 6 || nStyle == 7; }
+}  // namespace
+
+int CCanvas::ApplySeriesPropertyChange(int nKind, CStock* pSeries, CHART_PROPERTY record, int nOldStyle,
+                                       int bHostListChanged) {
+  if (pSeries == nullptr || !m_StockList.Find(pSeries)) return 0;
+  switch (nKind) {
+    case 1: {
+      const int style = record.display.bong.bongkind;
+      if (record.request.chartkind == 0) {
+        if (IsLineStyle(style) != IsLineStyle(nOldStyle)) m_pXPoint->ClearPositionCount();
+        // Candle volume and equivolume bars take widths of their own: the axis is rebuilt.
+        if (IsVolumeWidthStyle(style) != IsVolumeWidthStyle(nOldStyle)) MergeTimeAxis();
+      }
+      break;
+    }
     case 2:
-      // The request changed: the series is asked for again with the record.
-      if (pSeries != m_pMainStock) return RequestReferenceAgain(pSeries, &applied);
-      if (!CheckTradeModeChange(GetMainFullCode(), -1)) return 0;
-      SetChartProperty(applied);
-      return 1;
-    case 1:
-    case 3:
+      if (pSeries != m_pMainStock) return RequestReferenceAgain(pSeries, &record);
+      if (!CheckTradeModeChange(GetMainFullCode(), bHostListChanged ? record.request.marketKind : -1)) return 0;
+      return RequestMainAgain(&record);
+    case 3: {
+      if (!pSeries->SetRevisionPriceData(1, 0, 0)) break;
+      if (auto* chart = dynamic_cast<CBasicChart*>(pSeries->GetPriceChart())) chart->SetData(pSeries->GetStockDynamicList());
+      if (record.request.chartkind == 0) MergeTimeAxis();
+      pSeries->ReCalcTools();
+      CalcFormulaDrawResult(1);
+      m_pXPoint->ClearPositionCount();
       SetRecalcFlag(1);
       RedrawAll();
       BuildSeriesInfoText();
       return 1;
+    }
     default:
       return 0;
   }
+  if (m_pSelectObject)
+    if (CSubCanvas* pane = m_pSelectObject->GetSubCanvas()) pane->MoveObjectToHead(m_pSelectObject);
+  SetRecalcFlag(1);
+  RedrawAll();
+  BuildSeriesInfoText();
+  return 1;
 }
 
 void CCanvas::SetRefMerge(int nRef, int bMerge) {

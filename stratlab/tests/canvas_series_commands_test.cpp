@@ -650,6 +650,46 @@ TEST_F(CanvasReferencesTest, InFrameModesTwoAndThreeAReferenceTakesTheAreaOfAnEm
   frame_->SetChartMode(mode);
 }
 
+TEST_F(CanvasReferencesTest, AnAppliedRecordIsFollowedByWhatItsChangeNeeds) {
+  auto deliver = [this] {
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  };
+  deliver();
+  CHART_PROPERTY record = main_stock_->GetChartProperty();
+  EXPECT_EQ(canvas_->ApplySeriesPropertyChange(7, main_stock_, record, 0, 0), 0) << "an unknown kind";
+  EXPECT_EQ(canvas_->ApplySeriesPropertyChange(1, nullptr, record, 0, 0), 0);
+  EXPECT_TRUE(host_.pending.empty());
+
+  // Display only: no request.
+  record.display.bong.bongkind = 3;
+  EXPECT_EQ(canvas_->ApplySeriesProperty(record, main_stock_), 1);
+  EXPECT_TRUE(host_.pending.empty());
+  EXPECT_EQ(main_stock_->GetChartProperty().display.bong.bongkind, 3);
+  EXPECT_EQ(canvas_->GetRecalcFlag(), 1);
+
+  // A new request: the main series is asked for again with the record.
+  record = main_stock_->GetChartProperty();
+  record.request.bongcount = 33;
+  EXPECT_EQ(canvas_->ApplySeriesProperty(record, main_stock_), 1);
+  EXPECT_FALSE(host_.pending.empty());
+  deliver();
+  main_stock_ = canvas_->GetMainStock();
+  EXPECT_EQ(main_stock_->GetChartProperty().request.bongcount, 33);
+
+  // And a reference with its own record.
+  CHART_PROPERTY daily = main_stock_->GetChartProperty();
+  ASSERT_EQ(canvas_->RequestReference("al2701", daily), 1);
+  deliver();
+  CStock* reference = canvas_->FindRefStock(1);
+  ASSERT_NE(reference, nullptr);
+  record = reference->GetChartProperty();
+  record.request.bongcount = 20;
+  EXPECT_GT(canvas_->ApplySeriesProperty(record, reference), 0);
+  EXPECT_FALSE(host_.pending.empty());
+  deliver();
+  EXPECT_EQ(canvas_->FindRefStock(1)->GetChartProperty().request.bongcount, 20);
+}
+
 TEST_F(CanvasReferencesTest, DeletingAllReferencesAsksForEachOneHoldingDataOrOnceForFormulas) {
   AddTwoReferences();
   const std::string tools = legacykit::LoadResString(36004).GetString();
