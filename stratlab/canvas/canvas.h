@@ -260,6 +260,13 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
 
   // Test and loading state.
   void SetPendingRequests(int n) { m_nPendingRequests = n; }
+  // The window that gets the focus once the period commands are enabled again (the frame's
+  // period controls while a request is answered); null clears the record.
+  void SetPendingFocusWnd(HWND hWnd) { m_hPendingFocus = hWnd; }
+  HWND GetPendingFocusWnd() const { return m_hPendingFocus; }
+  // Gives a recorded window that exists and is enabled the focus (an edit its whole text
+  // selected) and clears the record; one that no longer exists is cleared as well.
+  void TakePendingFocus();
   // Kept only while a main series exists, and 0 while a chart form loads; what was kept.
   int SetRecalcFlag(int n) {
     m_nRecalcFlag = !m_pMainStock ? m_nRecalcFlag : (IsSerializeLoadOK() ? n : 0);
@@ -1637,6 +1644,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CString m_strTitle;
   CObList m_FormulaObjects;
   int m_nPendingRequests;
+  HWND m_hPendingFocus = nullptr;
   int m_nRecalcFlag;
   int m_bSerializeLoading;
   int m_nMainReqStatus;

@@ -6,6 +6,8 @@
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/canvas/chart_property_sheet.h"
 #include "platform/afxwin.h"
+#include "platform/ctl_std.h"
+#include "platform/mbstring.h"
 #include "basekit/tivexcept.h"
 #include "legacykit.h"
 #include "stratengine/markettime.h"
@@ -317,6 +319,24 @@ void CCanvas::OnUpdatePeriodKind(CCmdUI* pCmdUI) {
     if ((limits & kHostTickSingleSymbol) && GetStockCount() > 1) enable = FALSE;
   }
   pCmdUI->Enable(enable);
+  if (enable) TakePendingFocus();
+}
+
+void CCanvas::TakePendingFocus() {
+  const HWND wnd = m_hPendingFocus;
+  if (wnd == nullptr) return;
+  if (!::IsWindow(wnd)) {
+    m_hPendingFocus = nullptr;
+    return;
+  }
+  if (!::IsWindowEnabled(wnd)) return;  // stays recorded until it is enabled
+  m_hPendingFocus = nullptr;
+  ::SetFocus(wnd);
+  char name[16] = {};
+  if (::GetClassName(wnd, name, sizeof name) > 0 && _stricmp(name, "Edit") == 0) {
+    ::SendMessage(wnd, EM_SETSEL, 0, -1);
+    ::SendMessage(wnd, EM_SCROLLCARET, 0, 0);
+  }
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "basekit/tivexcept.h"
 #include "legacykit.h"
 #include "loaded_canvas_fixture.h"
+#include "platform/afxstdctl.h"
 #include "platform/testing/capture.h"
 #include "stratengine/markettime.h"
 #include "stratlab/canvas/chart_property_sheet.h"
@@ -400,6 +401,38 @@ TEST_F(CanvasPublishTest, ApplyToAllHandsANewItemToEveryCandleCanvasWithAPeriod)
     EXPECT_EQ(std::string(canvas->GetMainFullCode().GetString()).rfind("al2701", 0), 0u);
   EXPECT_EQ(empty->GetMainStock(), nullptr);
   EXPECT_TRUE(host_.codeErrors.empty());
+}
+
+TEST_F(CanvasPublishTest, AnEnabledPeriodCommandHandsTheFocusToTheRecordedWindow) {
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  auto update = [this] {
+    charttests::StateProbe probe;
+    probe.m_nID = 8214;
+    frame_->OnCmdMsg(8214, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+    return probe.enabled != FALSE;
+  };
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), frame_, 4711));
+  edit.SetWindowText("20261218");
+  // A disabled window stays recorded.
+  edit.EnableWindow(FALSE);
+  canvas_->SetPendingFocusWnd(edit.GetSafeHwnd());
+  ASSERT_TRUE(update());
+  EXPECT_EQ(canvas_->GetPendingFocusWnd(), edit.GetSafeHwnd());
+  // Enabled: it gets the focus with its whole text selected, and the record goes.
+  edit.EnableWindow(TRUE);
+  ASSERT_TRUE(update());
+  EXPECT_EQ(canvas_->GetPendingFocusWnd(), nullptr);
+  EXPECT_EQ(::GetFocus(), edit.GetSafeHwnd());
+  int start = -1, end = -1;
+  edit.GetSel(start, end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 8);
+  // A window that is gone is forgotten.
+  canvas_->SetPendingFocusWnd(edit.GetSafeHwnd());
+  edit.DestroyWindow();
+  update();
+  EXPECT_EQ(canvas_->GetPendingFocusWnd(), nullptr);
 }
 
 TEST_F(CanvasPublishTest, AReferenceSeriesIsFoundHiddenAndRemovedByItsNumber) {
