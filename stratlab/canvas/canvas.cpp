@@ -473,15 +473,11 @@ void CCanvas::EnableWhenDataReady(CCmdUI* pCmdUI) {
   pCmdUI->Enable(m_pMainStock != nullptr && GetResponseWaitMode() == 0);
 }
 
-void CCanvas::SetChartProperty(const CHART_PROPERTY& property) {
-  const bool requestChanged = std::memcmp(&property.request, &m_ChartProperty.request, sizeof property.request) != 0 ||
-                              std::memcmp(property.code.fullCode, m_ChartProperty.code.fullCode, 40) != 0;
-  m_ChartProperty = property;
-  if (m_pMainStock) m_pMainStock->SetProperty(&m_ChartProperty);
-  if (requestChanged && !GetMainFullCode().IsEmpty()) {
-    m_nMainReqStatus = 0;
-    SendRequestData();
-  }
+int CCanvas::ApplySeriesProperty(const CHART_PROPERTY& record) {
+  if (m_pMainStock && m_pMainStock->GetPriceChart()) return ApplySeriesProperty(record, m_pMainStock);
+  // Without a main series the record waits as the canvas's for the next request.
+  m_ChartProperty = record;
+  return 1;
 }
 
 int CCanvas::GetMainChartProperty(CHART_PROPERTY& out) const {

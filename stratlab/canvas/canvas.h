@@ -236,8 +236,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int GetMarketIndicatorIndex() override { return m_nMarketIndicatorIndex; }
   // Enabled when series are requested and no response is awaited.
   void EnableWhenDataReady(CCmdUI* pCmdUI);
-  // Takes the record for the main series; a changed request part asks for the data again.
-  void SetChartProperty(const CHART_PROPERTY& property);
+  // The record for the main series, applied as ApplySeriesProperty does; kept as the canvas's
+  // record for the next request while there is no main series.
+  int ApplySeriesProperty(const CHART_PROPERTY& record);
   // 0 without a main series.
   int GetMainChartProperty(CHART_PROPERTY& out) const;
   CHART_PROPERTY* GetChartPropertyP() { return &m_ChartProperty; }

@@ -118,7 +118,7 @@ int ChangeMainRequest(CCanvas& canvas, CStock* pMain, Edit edit) {
   CHART_PROPERTY record = pMain->GetChartProperty();
   if (!edit(record.request)) return 0;
   if (!canvas.CheckTradeModeChange(canvas.GetMainFullCode(), -1)) return 0;
-  canvas.SetChartProperty(record);
+  canvas.RequestMainAgain(&record);
   return 1;
 }
 }  // namespace
@@ -285,7 +285,7 @@ int CCanvas::ChangeMainPeriodKind(int nKind, int nValue) {
     request.bongjugi_kind = nKind;
   }
   if (!CheckTradeModeChange(GetMainFullCode(), -1)) return 0;
-  SetChartProperty(record);
+  RequestMainAgain(&record);
   return 1;
 }
 
