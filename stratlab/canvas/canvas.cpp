@@ -116,7 +116,7 @@ BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
   ON_WM_LBUTTONDBLCLK()
   ON_WM_MOUSEMOVE()
   ON_WM_KEYDOWN()
-  ON_COMMAND(26002, &CCanvas::OnDeleteBasicChart)
+  ON_COMMAND(26002, &CCanvas::OnCommandDeleteChart)
   ON_COMMAND(26023, &CCanvas::OnCommandDeleteAllRefs)
   ON_COMMAND(26024, &CCanvas::OnCommandChangeRefChart)
   ON_COMMAND(26007, &CCanvas::OnCanvasSettings)
@@ -473,15 +473,11 @@ void CCanvas::EnableWhenDataReady(CCmdUI* pCmdUI) {
   pCmdUI->Enable(m_pMainStock != nullptr && GetResponseWaitMode() == 0);
 }
 
-void CCanvas::SetChartProperty(const CHART_PROPERTY& property) {
-  const bool requestChanged = std::memcmp(&property.request, &m_ChartProperty.request, sizeof property.request) != 0 ||
-                              std::memcmp(property.code.fullCode, m_ChartProperty.code.fullCode, 40) != 0;
-  m_ChartProperty = property;
-  if (m_pMainStock) m_pMainStock->SetProperty(&m_ChartProperty);
-  if (requestChanged && !GetMainFullCode().IsEmpty()) {
-    m_nMainReqStatus = 0;
-    SendRequestData();
-  }
+int CCanvas::ApplySeriesProperty(const CHART_PROPERTY& record) {
+  if (m_pMainStock && m_pMainStock->GetPriceChart()) return ApplySeriesProperty(record, m_pMainStock);
+  // Without a main series the record waits as the canvas's for the next request.
+  m_ChartProperty = record;
+  return 1;
 }
 
 int CCanvas::GetMainChartProperty(CHART_PROPERTY& out) const {
@@ -567,4 +563,4 @@ LRESULT CCanvas::OnGetName(WPARAM wParam, LPARAM lParam) { return CopyCut(wParam
 LRESULT CCanvas::OnGetToolTip(WPARAM wParam, LPARAM lParam) { return CopyCut(wParam, lParam, GetToolTipText()); }
 
 
-int CCanvas::InsertRefCode(const CString&, int) { return -1; }
+int CCanvas::InsertRefCode(const CString& strCode, int nIndex) { return InsertRefSeriesPane(strCode, nIndex); }

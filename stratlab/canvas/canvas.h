@@ -196,8 +196,25 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   virtual void TakeUpdateEX(void* pHeader, int nSize, int nExtra);
   // Makes the code the main series' and requests its data.
   BOOL RequestChartData(const CString& strCode, const CHART_PROPERTY* pProperty);
-  // The same with the canvas's own series record.
-  BOOL ChangeMainCode(const CString& strCode) { return RequestChartData(strCode, nullptr); }
+  // A new item for the main series: an empty canvas requests it with its own record; else the
+  // frame's apply-to-all option hands it to every candle canvas with a period, or the main
+  // record takes it through the property sheet and the period checks (refusals show their
+  // message; a cancelled sheet or a refused tick item is told to the host) and is requested.
+  BOOL ChangeMainCode(const CString& strCode);
+  // Requests the record's item as the main series'.
+  int RequestMainCode(CHART_PROPERTY* pRecord);
+  // 1 without a main series or when every series has the main period kind and length.
+  int IsAllSamePeriod() const;
+  // 0 when the series' periods differ; else 1 without a main series or when the kind and
+  // value are the main series'.
+  int IsSamePeriodForAll(int nKind, int nValue) const;
+  // The property sheet for a code's record, limited by the host flags: 1 on OK with the
+  // record as edited, 0 on cancel or an error while it is open.
+  int EditMainPropertyForCode(const CString& strCode, CHART_PROPERTY* pRecord, int bNewItem);
+  // The same, shown only when the host allows it and the settings ask for it, starting from
+  // the record or (bUseRecord 0) the settings file; not shown, bUseRecord 0 fills the record
+  // from the settings file, and 1 is answered.
+  int EditNewSeriesProperty(const CString& strCode, CHART_PROPERTY* pRecord, int bUseRecord, int bNewItem);
   // Takes the code record as the main series' and requests its data.
   BOOL ApplyCodeRecord(const CODE_INFO& code);
   // The main series' symbol name, and the text of its tool tip.
@@ -219,8 +236,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int GetMarketIndicatorIndex() override { return m_nMarketIndicatorIndex; }
   // Enabled when series are requested and no response is awaited.
   void EnableWhenDataReady(CCmdUI* pCmdUI);
-  // Takes the record for the main series; a changed request part asks for the data again.
-  void SetChartProperty(const CHART_PROPERTY& property);
+  // The record for the main series, applied as ApplySeriesProperty does; kept as the canvas's
+  // record for the next request while there is no main series.
+  int ApplySeriesProperty(const CHART_PROPERTY& record);
   // 0 without a main series.
   int GetMainChartProperty(CHART_PROPERTY& out) const;
   CHART_PROPERTY* GetChartPropertyP() { return &m_ChartProperty; }
@@ -228,7 +246,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void SetCanvasProperty(const CANVAS_PROPERTY& property);
   // Data from the host for the engine.
   virtual int TakeChartData(void* pData, int nSize) { return SetChartData(pData, nSize); }
-  // Adds a reference series at the index; none is added yet (-1).
+  // The host's inserted reference: InsertRefSeriesPane.
   virtual int InsertRefCode(const CString& strCode, int nIndex);
 
   // Received data of the main series.
@@ -243,6 +261,13 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
 
   // Test and loading state.
   void SetPendingRequests(int n) { m_nPendingRequests = n; }
+  // The window that gets the focus once the period commands are enabled again (the frame's
+  // period controls while a request is answered); null clears the record.
+  void SetPendingFocusWnd(HWND hWnd) { m_hPendingFocus = hWnd; }
+  HWND GetPendingFocusWnd() const { return m_hPendingFocus; }
+  // Gives a recorded window that exists and is enabled the focus (an edit its whole text
+  // selected) and clears the record; one that no longer exists is cleared as well.
+  void TakePendingFocus();
   // Kept only while a main series exists, and 0 while a chart form loads; what was kept.
   int SetRecalcFlag(int n) {
     m_nRecalcFlag = !m_pMainStock ? m_nRecalcFlag : (IsSerializeLoadOK() ? n : 0);
@@ -285,6 +310,26 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // axis with bShareAxis; its reference number, -1 on a tick or non-candle main chart, an
   // unknown code or a request that was not queued.
   int AddRefSeries(const char* lpszCode, int nPane, int bShareAxis);
+  // A reference of the code in a new pane inserted at the position (at or beyond the pane
+  // count: after the last); its number, -1 where AddRefSeries refuses.
+  int InsertRefSeriesPane(const char* lpszCode, int nPosition);
+  // Moves the series' price chart to the pane at the index: -1 a new top pane, at or beyond
+  // the count a new last pane, bInsertNew a new pane at the index. The main series takes
+  // its strategies, ShowMe and PaintBar objects along; a chart sharing the price axis joins
+  // the main chart's scale in its pane.
+  void SetSubCanvasIndexOfRef(int nRef, int nIndex, int bInsertNew);
+
+ private:
+  // The first pane when a new reference pane should take its area: frame modes 2 and 3, at
+  // most one visible pane and no visible chart in the first; null otherwise.
+  CSubCanvas* PaneToCollapseForReference();
+  // Shrinks the pane to its top edge with no share, minimised and marked collapsed.
+  static void CollapsePane(CSubCanvas* pPane);
+  // Requests a reference of the code in the pane; the number its series takes, -1 when not
+  // queued. pCollapse is collapsed once the series' pane exists.
+  int QueueRefSeries(const char* lpszCode, const CHART_PROPERTY& record, int nPane, CSubCanvas* pCollapse);
+
+ public:
   // Every series is asked for again in its place: -1 without a main series or, unless
   // bForce, when the main period is not minutes; else what the send answered.
   int RerequestAllSeries(int bForce);
@@ -298,6 +343,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // The series' price chart takes the record: a changed request asks for the series again
   // (the main series after confirmation), else the canvas redraws; 0 when nothing was done.
   int ApplySeriesProperty(CHART_PROPERTY record, CStock* pSeries);
+  // What follows a record the series' price chart applied (its change kind): 1 display only,
+  // 2 a new request, 3 revised prices; 1 done, 0 for other kinds or a refused request.
+  int ApplySeriesPropertyChange(int nKind, CStock* pSeries, CHART_PROPERTY record, int nOldStyle, int bHostListChanged);
   // A reference series shares the main price chart's axis (y-axis format 3) or has its own
   // range again (1).
   void SetRefMerge(int nRef, int bMerge);
@@ -729,8 +777,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
 
   // ---- Commands on the selected object (canvas_object_commands.cpp) ----
  public:
-  // The chart property sheet of a basic chart: 1 when applied.
-  int OnBasicChartProperties(CDrawObject* pObject);
+  // Command 26004: the price chart's property sheet and what its change needs; 1 when done.
+  int OnCommandChartProperty(CDrawObject* pObject);
   // The formula object's property sheet: 1 when confirmed.
   int OnFormulaProperties(CDrawObject* pObject);
   // Trade settings of the selected strategy, or the profit chart's sheet.
@@ -739,7 +787,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void OnCanvasSettings();
   virtual int RunCanvasPropertySheet(CCanvasPropertySheet& sheet);
   // Command 26002: the selected price chart, after the user agrees.
-  void OnDeleteBasicChart();
+  void OnCommandDeleteChart();
   // Commands 26015, 26026, 26030, 32993, 32996: the selected formula object; a strategy
   // that orders (alert or automatic) goes only after the user agrees.
   void OnDeleteFormulaObject();
@@ -1194,6 +1242,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   void ForgetSeriesBars(CStock* pStock, CDataObjectArray* pMain, CDataObjectArray* pDaily);
   // 1 when the series was the canvas's: its formula objects and it are deleted.
   int RemoveStock(CStock* pStock);
+  // Removes the price chart's series; a removed main series is followed by the first series
+  // left. 1 when removed.
+  int RemoveSeries(CChartObject* pChart);
   // Same-named price charts get distinct numbers; a lone one 0.
   void RenumberPriceChartsByName(const CString& strName);
   // The same over the formula objects of the kind in every series.
@@ -1596,6 +1647,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CString m_strTitle;
   CObList m_FormulaObjects;
   int m_nPendingRequests;
+  HWND m_hPendingFocus = nullptr;
   int m_nRecalcFlag;
   int m_bSerializeLoading;
   int m_nMainReqStatus;

@@ -1,6 +1,7 @@
 // The canvas's read interface for the components that checked in to it: bar fields of its
 // series, plot values of its formulas, the open contracts and signals of its strategy.
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/indicatorbase.h"
 #include "formulacore/engine.h"
 #include "formulacore/syslang.h"
 #include "legacykit.h"
@@ -44,16 +45,9 @@ double CCanvas::ExportBarField(int nSeries, int nBarsAgo, double DATA_OBJECT::*p
 
 double CCanvas::ExportPlotValue(int nKind, const char* lpszName, int nPlot, int nBarsAgo) {
   if (!CanExportMainKind() || lpszName == nullptr || nPlot == 0 || nBarsAgo < 0) return kExportNoValue;
-  CFormulaChart* formula = FindFormulaObjectByName(nKind, lpszName);
-  CPtrArray* results = formula ? formula->GetFormResult() : nullptr;
-  if (results == nullptr) return kExportNoValue;
-  for (INT_PTR i = 0; i < results->GetSize(); ++i) {
-    const auto* plot = static_cast<const SysLangPlotResults*>(results->GetAt(i));
-    if (plot == nullptr || plot->number != nPlot || plot->extra != 0 || plot->results == nullptr) continue;
-    const INT_PTR index = plot->results->GetSize() - 1 - nBarsAgo;
-    return index >= 0 ? (*plot->results)[index].value : kExportNoValue;
-  }
-  return kExportNoValue;
+  // The plotted value as the chart shows it, displacement included.
+  auto* formula = dynamic_cast<CIndicatorBase*>(FindFormulaObjectByName(nKind, lpszName));
+  return formula ? formula->GetPlotValue(nPlot, nBarsAgo) : kExportNoValue;
 }
 
 double CCanvas::GetClose(int nSeries, int nBarsAgo) {

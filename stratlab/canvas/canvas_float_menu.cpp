@@ -460,9 +460,9 @@ void CCanvas::OnObjectListCommand(UINT nID) {
   if (range >= kChartsProps && range < kChartsProps + kMenuListSize) {
     BuildSeriesInfoText();
     if (property)
-      OnBasicChartProperties(object);
+      OnCommandChartProperty(object);
     else
-      OnDeleteBasicChart();
+      OnCommandDeleteChart();
   } else if (range >= kToolProps && range < kToolProps + kMenuListSize) {
     BuildSeriesInfoText();
     if (property)

@@ -195,7 +195,17 @@ int CCanvas::ReadChartFormFile(const CString& strPath, const CHART_PROPERTY* pCu
   }
 
   m_bSerializeLoading = 0;
-  if (m_pMainStock) SetChartProperty(m_pMainStock->GetChartProperty());
+  if (m_pMainStock) {
+    // The form's main record becomes the canvas's; a request it changed is sent.
+    const CHART_PROPERTY record = m_pMainStock->GetChartProperty();
+    const bool requestChanged = std::memcmp(&record.request, &m_ChartProperty.request, sizeof record.request) != 0 ||
+                                std::memcmp(record.code.fullCode, m_ChartProperty.code.fullCode, 40) != 0;
+    StoreMainRequest(record);
+    if (requestChanged && !GetMainFullCode().IsEmpty()) {
+      m_nMainReqStatus = 0;
+      SendRequestData();
+    }
+  }
   SetRecalcFlag(1);
   UpdateViewCaption();
   if (nKind != FORM_CHART) RedrawAll();

@@ -220,6 +220,15 @@ int CCanvas::ResetPaneShares(int bClear, int nMode) {
     pane->CalcLayout(dc, last);
     c += h + 1;
   }
+  // The rest goes to the main pane, or to the first shown pane while the main pane is
+  // minimised.
+  if (mainPane && mainPane->GetDisplayMode() == 1) {
+    mainPane = nullptr;
+    for (POSITION pos = m_SubCanvasList.GetHeadPosition(); pos && !mainPane;) {
+      CSubCanvas* pane = static_cast<CSubCanvas*>(m_SubCanvasList.GetNext(pos));
+      if (pane->GetDisplayMode() != 1) mainPane = pane;
+    }
+  }
   if (m_pMainStock && mainPane && GetSubCanvasIndex(mainPane) >= 0) {
     mainPane->SetPaneRatio(mainPane->GetPaneRatio() + rest);
     const CRect rc = mainPane->GetPaneRect();

@@ -27,18 +27,16 @@ constexpr UINT kStrategyModeLabels = 61042;
 constexpr UINT kAskDeleteRunningStrategy = 61043;
 }  // namespace
 
-int CCanvas::OnBasicChartProperties(CDrawObject* pObject) {
+int CCanvas::OnCommandChartProperty(CDrawObject* pObject) {
   auto* chart = dynamic_cast<CBasicChart*>(pObject);
-  if (chart == nullptr) return 0;
+  CStock* stock = chart ? chart->GetStock() : nullptr;
+  if (stock == nullptr) return 0;
+  const CHART_PROPERTY old = stock->GetChartProperty();
   CString code;
-  CHART_PROPERTY applied{};
-  if (!chart->ShowPropertyDialog(0, &code, &applied)) return 0;
-  if (m_pSelectObject)
-    if (CSubCanvas* pane = m_pSelectObject->GetSubCanvas()) pane->MoveObjectToHead(m_pSelectObject);
-  SetRecalcFlag(1);
-  RedrawAll();
-  BuildSeriesInfoText();
-  return 1;
+  CHART_PROPERTY applied = old;
+  const int kind = chart->ShowPropertyDialog(0, &code, &applied);
+  return ApplySeriesPropertyChange(kind, stock, applied, old.display.bong.bongkind,
+                                   old.request.marketKind != applied.request.marketKind);
 }
 
 int CCanvas::OnFormulaProperties(CDrawObject* pObject) {
@@ -107,7 +105,7 @@ void CCanvas::OnCommandCloseArea() {
   SetSystemReport(this, 12);
 }
 
-void CCanvas::OnDeleteBasicChart() {
+void CCanvas::OnCommandDeleteChart() {
   auto* chart = dynamic_cast<CBasicChart*>(m_pSelectObject);
   CStock* stock = chart ? chart->GetStock() : nullptr;
   if (stock == nullptr) return;
@@ -123,7 +121,8 @@ void CCanvas::OnDeleteBasicChart() {
     return;
   if (question == kAskDeleteMainChart && !ConfirmWithListeners()) return;
   if (stock != m_pMainStock) {
-    RemoveStock(stock);
+    RemoveRefCodeInThread(stock->GetFullCode(), stock->GetReferenceStockNo());
+    RemoveSeries(chart);
     if (m_pMainStock) m_pMainStock->ReloadAllFormulas();
     MergeTimeAxis();
     m_pXPoint->ScrollToEnd();

@@ -295,7 +295,7 @@ void CCanvas::OnLButtonDblClk(UINT nFlags, CPoint point) {
   if (m_pSelectObject) {
     switch (GetObjectOrderWeight(m_pSelectObject)) {
       case 100:
-        OnBasicChartProperties(m_pSelectObject);
+        OnCommandChartProperty(m_pSelectObject);
         return;
       case 150:
         if (dynamic_cast<CBPShowMe*>(m_pSelectObject))
@@ -339,7 +339,7 @@ void CCanvas::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     CTextTool::ResetClickState();
     if (m_pSelectObject && m_pSelectObject != m_pTrackingLine) {
       switch (GetObjectOrderWeight(m_pSelectObject)) {
-        case 100: OnDeleteBasicChart(); break;
+        case 100: OnCommandDeleteChart(); break;
         case 150: OnDeleteFormulaObject(); break;
         default: SendMessage(WM_COMMAND, ID_TOOL_DELETE, 0); break;
       }
@@ -362,7 +362,7 @@ void CCanvas::OnEnterKey() {
   }
   switch (GetObjectOrderWeight(m_pSelectObject)) {
     case 100:
-      OnBasicChartProperties(m_pSelectObject);
+      OnCommandChartProperty(m_pSelectObject);
       break;
     case 150:
       if (m_pSelectObject->GetObjectKind() == 152) OnStrategySettings();

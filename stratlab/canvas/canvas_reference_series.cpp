@@ -10,6 +10,7 @@
 #include "stratlab/series/chartobject.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
+#include "stratlab/shell/chartview.h"
 
 CStock* CCanvas::FindRefStock(int nRef) {
   for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
@@ -110,24 +111,56 @@ int CCanvas::ApplySeriesProperty(CHART_PROPERTY record, CStock* pSeries) {
   if (pSeries == nullptr || !m_StockList.Find(pSeries)) return 0;
   auto* chart = dynamic_cast<CBasicChart*>(pSeries->GetPriceChart());
   if (chart == nullptr) return 0;
+  const CHART_PROPERTY old = pSeries->GetChartProperty();
   CHART_PROPERTY applied = record;
   const int kind = chart->ApplyChartProperty(record, &applied);
-  switch (kind) {
+  return ApplySeriesPropertyChange(kind, pSeries, applied, old.display.bong.bongkind,
+                                   old.request.marketKind != applied.request.marketKind);
+}
+
+namespace {
+bool IsLineStyle(int nStyle) { return nStyle == 3 || nStyle == 4 || nStyle == 9; }
+bool IsVolumeWidthStyle(int nStyle) { return nStyle == 6 || nStyle == 7; }
+}  // namespace
+
+int CCanvas::ApplySeriesPropertyChange(int nKind, CStock* pSeries, CHART_PROPERTY record, int nOldStyle,
+                                       int bHostListChanged) {
+  if (pSeries == nullptr || !m_StockList.Find(pSeries)) return 0;
+  switch (nKind) {
+    case 1: {
+      const int style = record.display.bong.bongkind;
+      if (record.request.chartkind == 0) {
+        if (IsLineStyle(style) != IsLineStyle(nOldStyle)) m_pXPoint->ClearPositionCount();
+        // Candle volume and equivolume bars take widths of their own: the axis is rebuilt.
+        if (IsVolumeWidthStyle(style) != IsVolumeWidthStyle(nOldStyle)) MergeTimeAxis();
+      }
+      break;
+    }
     case 2:
-      // The request changed: the series is asked for again with the record.
-      if (pSeries != m_pMainStock) return RequestReferenceAgain(pSeries, &applied);
-      if (!CheckTradeModeChange(GetMainFullCode(), -1)) return 0;
-      SetChartProperty(applied);
-      return 1;
-    case 1:
-    case 3:
+      if (pSeries != m_pMainStock) return RequestReferenceAgain(pSeries, &record);
+      if (!CheckTradeModeChange(GetMainFullCode(), bHostListChanged ? record.request.marketKind : -1)) return 0;
+      return RequestMainAgain(&record);
+    case 3: {
+      if (!pSeries->SetRevisionPriceData(1, 0, 0)) break;
+      if (auto* chart = dynamic_cast<CBasicChart*>(pSeries->GetPriceChart())) chart->SetData(pSeries->GetStockDynamicList());
+      if (record.request.chartkind == 0) MergeTimeAxis();
+      pSeries->ReCalcTools();
+      CalcFormulaDrawResult(1);
+      m_pXPoint->ClearPositionCount();
       SetRecalcFlag(1);
       RedrawAll();
       BuildSeriesInfoText();
       return 1;
+    }
     default:
       return 0;
   }
+  if (m_pSelectObject)
+    if (CSubCanvas* pane = m_pSelectObject->GetSubCanvas()) pane->MoveObjectToHead(m_pSelectObject);
+  SetRecalcFlag(1);
+  RedrawAll();
+  BuildSeriesInfoText();
+  return 1;
 }
 
 void CCanvas::SetRefMerge(int nRef, int bMerge) {
@@ -138,17 +171,50 @@ void CCanvas::SetRefMerge(int nRef, int bMerge) {
   ApplySeriesProperty(record, stock);
 }
 
-int CCanvas::AddRefSeries(const char* lpszCode, int nPane, int bShareAxis) {
-  if (m_pMainStock == nullptr || lpszCode == nullptr) return -1;
-  const CHART_PROPERTY main = m_pMainStock->GetChartProperty();
-  // References need a candle main chart that is not a tick chart.
-  if (main.request.chartkind != 0 || main.request.bongjugi_kind == 0) return -1;
-  CIFSystemChart* host = GetHost();
+namespace {
+// The record of a reference of the code: the main record with the code's; false when the main
+// chart cannot carry references (no candle chart, or a tick chart) or the host does not know
+// the code.
+bool ReferenceRecord(CStock* pMain, CIFSystemChart* pHost, const char* lpszCode, CHART_PROPERTY* pRecord) {
+  if (pMain == nullptr || pHost == nullptr || lpszCode == nullptr) return false;
+  const CHART_PROPERTY main = pMain->GetChartProperty();
+  if (main.request.chartkind != 0 || main.request.bongjugi_kind == 0) return false;
   CODE_INFO info{};
-  if (host == nullptr || host->TivGetCodeInfo(lpszCode, &info) == 0) return -1;
-  CHART_PROPERTY record = main;
-  record.code = info;
-  if (bShareAxis) record.yaxis.yaxis_format = 3;
+  if (pHost->TivGetCodeInfo(lpszCode, &info) == 0) return false;
+  *pRecord = main;
+  pRecord->code = info;
+  return true;
+}
+
+bool HoldsVisibleChart(CSubCanvas* pPane) {
+  for (int i = 0; i < pPane->GetObjectCount(); ++i) {
+    auto* chart = dynamic_cast<CChartObject*>(pPane->GetObjectAt(i));
+    if (chart && !chart->GetHiddenFlag()) return true;
+  }
+  return false;
+}
+}  // namespace
+
+CSubCanvas* CCanvas::PaneToCollapseForReference() {
+  const int mode = m_pFrame ? m_pFrame->GetChartMode() : 0;
+  if ((mode != 2 && mode != 3) || m_SubCanvasList.IsEmpty()) return nullptr;
+  int visible = 0;
+  for (POSITION pos = m_SubCanvasList.GetHeadPosition(); pos;)
+    if (!static_cast<CSubCanvas*>(m_SubCanvasList.GetNext(pos))->GetHiddenFlag()) ++visible;
+  auto* first = static_cast<CSubCanvas*>(m_SubCanvasList.GetHead());
+  return visible <= 1 && !first->GetHiddenFlag() && !HoldsVisibleChart(first) ? first : nullptr;
+}
+
+void CCanvas::CollapsePane(CSubCanvas* pPane) {
+  const CRect rc = pPane->GetPaneRect();
+  pPane->SetSavedHeight(rc.Height());
+  pPane->SetPaneRect(rc.left, rc.top, rc.right, rc.top);
+  pPane->SetPaneRatio(0);
+  pPane->SetDisplayMode(1);
+  pPane->SetHiddenFlag(1);
+}
+
+int CCanvas::QueueRefSeries(const char* lpszCode, const CHART_PROPERTY& record, int nPane, CSubCanvas* pCollapse) {
   // The series is made when its data arrives, with the smallest free number after those of
   // the references still waiting.
   int waiting = 0;
@@ -162,11 +228,85 @@ int CCanvas::AddRefSeries(const char* lpszCode, int nPane, int bShareAxis) {
   const INT_PTR before = m_RefRequests.GetSize();
   RequestReference(lpszCode, record, nPane);
   if (m_RefRequests.GetSize() == before) return -1;
+  static_cast<CHART_REQUEST*>(m_RefRequests[before])->collapse = pCollapse;
   for (int n = 1; n <= 99; ++n) {
     if (FindRefStock(n)) continue;
     if (waiting-- == 0) return n;
   }
   return -1;
+}
+
+int CCanvas::AddRefSeries(const char* lpszCode, int nPane, int bShareAxis) {
+  CHART_PROPERTY record;
+  if (!ReferenceRecord(m_pMainStock, GetHost(), lpszCode, &record)) return -1;
+  if (bShareAxis) record.yaxis.yaxis_format = 3;
+  // In frame modes 2 and 3 the new pane takes the area of a first pane that shows nothing.
+  CSubCanvas* collapse = PaneToCollapseForReference();
+  if (collapse && nPane >= 0 && nPane < GetSubCanvasCount() && GetSubCanvasAt(nPane) == collapse) collapse = nullptr;
+  return QueueRefSeries(lpszCode, record, nPane, collapse);
+}
+
+int CCanvas::InsertRefSeriesPane(const char* lpszCode, int nPosition) {
+  CHART_PROPERTY record;
+  if (!ReferenceRecord(m_pMainStock, GetHost(), lpszCode, &record)) return -1;
+  const int count = GetSubCanvasCount();
+  const bool atEnd = nPosition < 0 || nPosition >= count;
+  CSubCanvas* pane = atEnd ? InsertSubCanvas(count - 1, 1) : InsertSubCanvas(nPosition, 0);
+  if (pane == nullptr) return -1;
+  const int number = QueueRefSeries(lpszCode, record, GetSubCanvasIndex(pane), nullptr);
+  if (number < 0) {
+    RemoveSubCanvas(pane);
+    return -1;
+  }
+  ResetPaneShares(0, 0);
+  RedrawAll();
+  return number;
+}
+
+void CCanvas::SetSubCanvasIndexOfRef(int nRef, int nIndex, int bInsertNew) {
+  CStock* stock = FindRefStock(nRef);
+  CChartObject* chart = stock ? stock->GetPriceChart() : nullptr;
+  CSubCanvas* own = chart ? chart->GetSubCanvas() : nullptr;
+  if (own == nullptr) return;
+  const int count = GetSubCanvasCount();
+  CSubCanvas* target = nullptr;
+  bool created = true;
+  if (nIndex == -1)
+    target = InsertSubCanvas(0, 0);
+  else if (nIndex >= count)
+    target = InsertSubCanvas(count - 1, 1);
+  else if (bInsertNew)
+    target = InsertSubCanvas(nIndex, 0);
+  else {
+    target = GetSubCanvasAt(nIndex);
+    created = false;
+  }
+  if (target == nullptr || target == own) return;
+  if (own->GetMergeMan()->FindGroup(chart) >= 0) own->GetMergeMan()->RemoveMerge(chart);
+  if (stock == m_pMainStock) {
+    CObList* formulas = stock->GetFormulaChartObjectList();
+    for (POSITION pos = formulas->GetHeadPosition(); pos;) {
+      auto* formula = dynamic_cast<CFormulaChart*>(formulas->GetNext(pos));
+      if (formula == nullptr || formula->GetSubCanvas() != own) continue;
+      const int kind = formula->GetObjectKind();
+      if (kind == FORMULA_OBJECT_STRATEGY || kind == FORMULA_OBJECT_SIMULATION || kind == FORMULA_OBJECT_SHOWME ||
+          kind == FORMULA_OBJECT_PAINTBAR)
+        formula->SetSubCanvas(target);
+    }
+  }
+  chart->SetSubCanvas(target);
+  CChartObject* mainChart = m_pMainStock ? m_pMainStock->GetPriceChart() : nullptr;
+  const CHART_PROPERTY record = stock->GetChartProperty();
+  if (stock != m_pMainStock && mainChart && target == mainChart->GetSubCanvas() &&
+      (record.yaxis.yaxis_format & 0x0F) == 3) {
+    // Sharing the price axis: the chart joins the main chart's scale and its log setting.
+    CChartObject* partner = chart->GetLinkedChart(1);
+    target->GetMergeMan()->AddMerge(chart, partner && partner != chart ? partner : mainChart);
+    stock->SetLogScale(record.yaxis.yaxis_away == 1 ? 1 : 0);
+  }
+  if (created) ResetPaneShares(0, 0);
+  SetRecalcFlag(1);
+  RedrawAll();
 }
 
 namespace {

@@ -133,6 +133,8 @@ int CCanvas::ReferenceStock(void* pRef) {
     return 0;
   }
   ref->series = stock;
+  if (ref->collapse && ref->collapse != pane && GetSubCanvasIndex(ref->collapse) >= 0) CollapsePane(ref->collapse);
+  ref->collapse = nullptr;
   SetRefPeriodProperty(stock);
   stock->SetTradingValues(ref->pushed.tradingCount, ref->pushed.tradingValue);
   stock->SetPriceMaster(ref->priceMaster);

@@ -106,6 +106,14 @@ int CCanvas::RemoveStock(CStock* pStock) {
   return 1;
 }
 
+int CCanvas::RemoveSeries(CChartObject* pChart) {
+  CStock* stock = pChart ? pChart->GetStock() : nullptr;
+  if (stock == nullptr || !RemoveStock(stock)) return 0;
+  if (m_pMainStock == nullptr && !m_StockList.IsEmpty())
+    SetMainStockBase(static_cast<CStock*>(m_StockList.GetHead()));
+  return 1;
+}
+
 bool CCanvas::IsFinerPeriod(const CHART_PROPERTY& a, const CHART_PROPERTY& b) {
   const int ka = a.request.bongjugi_kind, kb = b.request.bongjugi_kind;
   auto rank = [](int kind) {

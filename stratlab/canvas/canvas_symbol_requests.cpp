@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/chart_property_sheet.h"
+#include "platform/afxwin.h"
+#include "platform/ctl_std.h"
+#include "platform/mbstring.h"
 #include "basekit/tivexcept.h"
 #include "legacykit.h"
 #include "stratengine/markettime.h"
@@ -114,7 +118,7 @@ int ChangeMainRequest(CCanvas& canvas, CStock* pMain, Edit edit) {
   CHART_PROPERTY record = pMain->GetChartProperty();
   if (!edit(record.request)) return 0;
   if (!canvas.CheckTradeModeChange(canvas.GetMainFullCode(), -1)) return 0;
-  canvas.SetChartProperty(record);
+  canvas.RequestMainAgain(&record);
   return 1;
 }
 }  // namespace
@@ -281,7 +285,7 @@ int CCanvas::ChangeMainPeriodKind(int nKind, int nValue) {
     request.bongjugi_kind = nKind;
   }
   if (!CheckTradeModeChange(GetMainFullCode(), -1)) return 0;
-  SetChartProperty(record);
+  RequestMainAgain(&record);
   return 1;
 }
 
@@ -315,6 +319,24 @@ void CCanvas::OnUpdatePeriodKind(CCmdUI* pCmdUI) {
     if ((limits & kHostTickSingleSymbol) && GetStockCount() > 1) enable = FALSE;
   }
   pCmdUI->Enable(enable);
+  if (enable) TakePendingFocus();
+}
+
+void CCanvas::TakePendingFocus() {
+  const HWND wnd = m_hPendingFocus;
+  if (wnd == nullptr) return;
+  if (!::IsWindow(wnd)) {
+    m_hPendingFocus = nullptr;
+    return;
+  }
+  if (!::IsWindowEnabled(wnd)) return;  // stays recorded until it is enabled
+  m_hPendingFocus = nullptr;
+  ::SetFocus(wnd);
+  char name[16] = {};
+  if (::GetClassName(wnd, name, sizeof name) > 0 && _stricmp(name, "Edit") == 0) {
+    ::SendMessage(wnd, EM_SETSEL, 0, -1);
+    ::SendMessage(wnd, EM_SCROLLCARET, 0, 0);
+  }
 }
 
 namespace {
@@ -351,4 +373,132 @@ void CCanvas::OnUpdateOtherItem(CCmdUI* pCmdUI) {
   else if (request.bongjugi_kind == 0 && request.bongjugi < 10)
     enable = FALSE;  // disabled only: update handlers show no message
   pCmdUI->Enable(enable);
+}
+
+// ---- A new main item ----------------------------------------------------------------------------
+
+namespace {
+constexpr unsigned kHostNoPropertySheet = 0x400;
+constexpr size_t kCodeItemKind = 174;
+
+int32_t ItemKind(const CODE_INFO& info) {
+  int32_t kind = 0;
+  std::memcpy(&kind, reinterpret_cast<const char*>(&info) + kCodeItemKind, sizeof kind);
+  return kind;
+}
+
+CString RecordCode(const CHART_PROPERTY& record) {
+  const char* text = reinterpret_cast<const char*>(&record.code);
+  return CString(text, static_cast<int>(strnlen(text, 40))).Trim();
+}
+}  // namespace
+
+int CCanvas::IsAllSamePeriod() const {
+  if (m_pMainStock == nullptr) return 1;
+  const CHART_REQUEST_INFO main = m_pMainStock->GetChartProperty().request;
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+    auto* stock = dynamic_cast<CStock*>(static_cast<CObject*>(m_StockList.GetNext(pos)));
+    if (stock == nullptr) continue;
+    const CHART_REQUEST_INFO request = stock->GetChartProperty().request;
+    if (request.bongjugi_kind != main.bongjugi_kind || request.bongjugi != main.bongjugi) return 0;
+  }
+  return 1;
+}
+
+int CCanvas::IsSamePeriodForAll(int nKind, int nValue) const {
+  if (!IsAllSamePeriod()) return 0;
+  if (m_pMainStock == nullptr) return 1;
+  const CHART_REQUEST_INFO main = m_pMainStock->GetChartProperty().request;
+  return nKind == main.bongjugi_kind && nValue == main.bongjugi ? 1 : 0;
+}
+
+int CCanvas::EditMainPropertyForCode(const CString& strCode, CHART_PROPERTY* pRecord, int bNewItem) {
+  if (pRecord == nullptr) return 0;
+  try {
+    CChartPropertySheet sheet(strCode, *pRecord, this);
+    sheet.SetNewItem(bNewItem);
+    sheet.LimitUserInterface(GetLimitAbility());
+    if (sheet.DoModal() != IDOK) return 0;
+    *pRecord = sheet.GetChartProperty();
+  } catch (CTivException* e) {
+    e->Delete();
+    return 0;
+  }
+  if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) main->UpdateWindow();
+  return 1;
+}
+
+int CCanvas::EditNewSeriesProperty(const CString& strCode, CHART_PROPERTY* pRecord, int bUseRecord, int bNewItem) {
+  if (pRecord == nullptr) return 0;
+  const int mode = m_pFrame && m_pFrame->GetChartMode() == 1 ? 1 : -1;
+  const bool shown = !(GetLimitAbility() & kHostNoPropertySheet) && CChartPropertySheet::IsDlgAlwaysVisible() == 1;
+  if (!shown) {
+    if (!bUseRecord) {
+      const CODE_INFO code = pRecord->code;
+      CChartPropertySheet::ReadProperty(*pRecord, mode);
+      pRecord->code = code;
+    }
+    return 1;
+  }
+  CHART_PROPERTY start = *pRecord;
+  if (!bUseRecord) {
+    CChartPropertySheet::ReadProperty(start, mode);
+    start.code = pRecord->code;
+  }
+  if (!EditMainPropertyForCode(strCode, &start, bNewItem)) return 0;
+  *pRecord = start;
+  return 1;
+}
+
+int CCanvas::RequestMainCode(CHART_PROPERTY* pRecord) {
+  if (pRecord == nullptr) return 0;
+  return RequestMainSymbol(RecordCode(*pRecord), pRecord, 1);
+}
+
+BOOL CCanvas::ChangeMainCode(const CString& strCode) {
+  if (m_pMainStock == nullptr) return RequestChartData(strCode, nullptr);
+  CIFSystemChart* host = GetHost();
+  CODE_INFO info{};
+  if (host == nullptr || host->TivGetCodeInfo(strCode, &info) == 0) return FALSE;
+  if (m_pFrame && m_pFrame->GetApplyToAll()) {
+    CObList* canvases = m_pFrame->GetCanvasList();
+    for (POSITION pos = canvases->GetHeadPosition(); pos;) {
+      auto* canvas = static_cast<CCanvas*>(canvases->GetNext(pos));
+      CStock* main = canvas->GetMainStock();
+      if (main == nullptr) continue;
+      CHART_PROPERTY record = main->GetChartProperty();
+      if (record.request.chartkind != 0 || record.request.bongjugi == 0) continue;
+      record.code = info;
+      canvas->RequestMainCode(&record);
+    }
+    return TRUE;
+  }
+  CHART_PROPERTY record = m_pMainStock->GetChartProperty();
+  record.yaxis.yaxis_format = 1;
+  record.code = info;
+  const int edited = ItemKind(info) == 1 ? EditMainPropertyForCode(strCode, &record, 0)
+                                         : EditNewSeriesProperty(strCode, &record, 1, 0);
+  if (!edited) {
+    host->TivNotifyCodeError(strCode);
+    return FALSE;
+  }
+  CChartPropertySheet::AdjustChartProperty(record);
+  CheckTimeZone(&info, 1, nullptr);
+  const CHART_REQUEST_INFO& request = record.request;
+  if (m_CanvasProperty.etc.UseFixAxis && !IsSamePeriodForAll(request.bongjugi_kind, request.bongjugi)) {
+    ShowRefusal(this, legacykit::LoadResString(kPeriodWithFixedAxis));
+    return FALSE;
+  }
+  if (request.bongjugi_kind == 0) {
+    if (GetLimitAbility() & kHostTickSingleSymbol) {
+      ShowRefusal(this, CTivException::LoadErrorMessage(kTickWithOneSymbolOnly));
+      host->TivNotifyCodeError(strCode);
+      return FALSE;
+    }
+    if (request.bongjugi < 10) {
+      ShowRefusal(this, CTivException::LoadErrorMessage(kTicksFromTen));
+      return FALSE;
+    }
+  }
+  return RequestMainCode(&record) >= 0;
 }

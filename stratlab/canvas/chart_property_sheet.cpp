@@ -205,7 +205,13 @@ void SetDisplayWord(CHART_DISPLAY_INFO& display, size_t nOffset, int32_t value) 
 CChartPropertySheet::CChartPropertySheet(const CString& strCode, const CHART_PROPERTY& property, CWnd* pParent)
     : m_strCode(strCode), m_Property(property), m_pParent(pParent) {}
 
-int CChartPropertySheet::DoModal() { return IDCANCEL; }
+namespace {
+int g_nAnswerForTests = 0;
+}  // namespace
+
+void CChartPropertySheet::SetAnswerForTests(int nAnswer) { g_nAnswerForTests = nAnswer; }
+
+int CChartPropertySheet::DoModal() { return g_nAnswerForTests ? g_nAnswerForTests : IDCANCEL; }
 
 int CChartPropertySheet::Today() {
   SYSTEMTIME now{};

@@ -15,6 +15,10 @@ class STRATLAB_API CChartPropertySheet {
   void LimitUserInterface(unsigned int uFlags) { m_uLimitFlags = uFlags; }
   // IDOK with the edited record, IDCANCEL otherwise.
   int DoModal();
+  // The sheet for an item not shown before: the request part starts from the item's limits.
+  void SetNewItem(int bNewItem) { m_bNewItem = bNewItem; }
+  // Tests set the answer of every sheet's DoModal; 0 restores the sheet's own answer.
+  static void SetAnswerForTests(int nAnswer);
   const CHART_PROPERTY& GetChartProperty() const { return m_Property; }
 
   // ---- Readers: each opens the settings file afresh; missing keys give the defaults ----
@@ -77,4 +81,5 @@ class STRATLAB_API CChartPropertySheet {
   CHART_PROPERTY m_Property;
   CWnd* m_pParent;
   unsigned int m_uLimitFlags = 0;
+  int m_bNewItem = 0;
 };

@@ -45,6 +45,8 @@ struct REQUEST_PUSHED_VALUES {
 enum : int { CHART_REQUEST_NEW = 0, CHART_REQUEST_SENT = 1, CHART_REQUEST_RECEIVED = 2, CHART_REQUEST_FAILED = 3,
              CHART_REQUEST_MAIN_SYMBOL = 4, CHART_REQUEST_NO_CODE = 5, CHART_REQUEST_GIVEN_UP = 6 };
 
+class CSubCanvas;
+
 struct CHART_REQUEST {
   CString code;
   CDataObjectArray* bars = nullptr;   // owned until the series takes them
@@ -53,6 +55,7 @@ struct CHART_REQUEST {
   int pane = -1;                      // -1: a new pane
   CStock* series = nullptr;
   int state = CHART_REQUEST_NEW;
+  CSubCanvas* collapse = nullptr;     // a pane the series' new pane takes the area of
   // Filled by the engine through the bar-detail block.
   int dailyStatus = 0, h1 = 0, h2 = 0, recordCount = 0, lastDayIndex = 0;
   double lowest = std::numeric_limits<double>::max(), highest = std::numeric_limits<double>::lowest();

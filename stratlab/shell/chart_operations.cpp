@@ -195,7 +195,7 @@ int CStratlabChart::SetDataInfo(int nIndex, const CHART_INFO& info) {
   if (target == nullptr) return 0;
   CHART_PROPERTY property = *target;
   ApplyChartInfo(property, info);
-  if (canvas) canvas->SetChartProperty(property);
+  if (canvas) canvas->ApplySeriesProperty(property);
   else *target = property;
   return 1;
 }

@@ -58,7 +58,7 @@ int CStratlabChart::SetSeriesStyle(int nIndex, const CHART_STYLE& style) {
     bong.bong_lineweight = style.style2;
     bong.bong_upcolor = style.style3;
   }
-  if (canvas) canvas->SetChartProperty(property);
+  if (canvas) canvas->ApplySeriesProperty(property);
   else *target = property;
   return 1;
 }
@@ -93,7 +93,7 @@ int CStratlabChart::SetSeriesCandle(int nIndex, const CHART_STYLE_CANDLE& style)
   bong.memulte = style.volumeByPrice;
   bong.memulte_linecolor = style.volumeByPriceColor;
   bong.memulte_lineweight = style.volumeByPriceWeight;
-  if (canvas) canvas->SetChartProperty(property);
+  if (canvas) canvas->ApplySeriesProperty(property);
   else *target = property;
   return 1;
 }
@@ -131,7 +131,7 @@ int CStratlabChart::SetSeriesScaling(int nIndex, const CHART_STYLE_SCALING& scal
   y.yaxis_maxvalue = scaling.maxValue;
   y.yaxis_Split = scaling.split;
   y.yaxis_fixCnt = scaling.fixCount;
-  if (canvas) canvas->SetChartProperty(property);
+  if (canvas) canvas->ApplySeriesProperty(property);
   else *target = property;
   return 1;
 }
@@ -363,7 +363,7 @@ void CStratlabChart::SetYAxisSplitInfo(const YAXIS_SPLIT_INFO& info) {
     y.yaxis_format = (y.yaxis_format & 0xF0) | kUserRange;
     y.yaxis_minvalue = kept->ranges[0];
     y.yaxis_maxvalue = kept->ranges[2 * kept->count - 1];
-    canvas->SetChartProperty(property);
+    canvas->ApplySeriesProperty(property);
   }
   canvas->RedrawAll();
 }

@@ -2,6 +2,9 @@
 // the listeners' registration, check-out and the canvas's destruction.
 #include <gtest/gtest.h>
 
+#include "formulaui/manager.h"
+#include "stratlab/objects/indicator.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -111,6 +114,44 @@ TEST_F(CanvasDataExportTest, FormulaReadsFindTheObjectOfTheKindByName) {
   EXPECT_EQ(data->GetShowMeValue(name, 1, 0), kExportNoValue);  // another kind
   EXPECT_EQ(data->GetPaintBarValue(name, 1, 0), kExportNoValue);
 
+  indicator->SetFormResult(nullptr);
+  main_stock_->RemoveAllFormulaCharts();
+}
+
+// An indicator whose first plot is displaced by one bar.
+class DisplacedIndicator : public CIndicator {
+ public:
+  DisplacedIndicator(const _FORMULA_BASICINFO& formula, CStock* pStock) : CIndicator(formula, pStock) {
+    plot_.value5 = 1;
+    properties_.Add(&plot_);
+  }
+  CPtrArray* GetPlotProperties() override { return &properties_; }
+
+ private:
+  FormulaPlotProperty plot_{};
+  CPtrArray properties_;
+};
+
+TEST_F(CanvasDataExportTest, AFormulaValueIsReadAsPlottedWithItsDisplacement) {
+  _FORMULA_BASICINFO ma;
+  ma.name = "MA";
+  ma.kind = 1;
+  ma.path = "C:\\F\\MA.qid";
+  CFormulaChart* indicator = main_stock_->AddFormulaChart(FORMULA_OBJECT_INDICATOR, new DisplacedIndicator(ma, main_stock_),
+                                                          price_pane_, &ma, 0, nullptr, 0, '1');
+  ASSERT_NE(indicator, nullptr);
+  CArrayEx<PLOT_RESULT> points;
+  points.SetSize(3);
+  for (int i = 0; i < 3; ++i) points[i] = {10LL * i, 1.5 + i, -1, -1};
+  SysLangPlotResults plot{1, "P", 0, &points};
+  CPtrArray results;
+  results.Add(&plot);
+  indicator->SetFormResult(&results);
+  IExportChart* data = canvas_;
+  const CString name = indicator->GetDisplayName();
+  EXPECT_EQ(data->GetIndicatorValue(name, 1, 0), 2.5) << "the last bar shows the point before the last";
+  EXPECT_EQ(data->GetIndicatorValue(name, 1, 1), 1.5);
+  EXPECT_EQ(data->GetIndicatorValue(name, 1, 2), kExportNoValue);
   indicator->SetFormResult(nullptr);
   main_stock_->RemoveAllFormulaCharts();
 }

@@ -10,8 +10,12 @@
 #include "basekit/tivexcept.h"
 #include "legacykit.h"
 #include "loaded_canvas_fixture.h"
+#include "platform/afxstdctl.h"
 #include "platform/testing/capture.h"
 #include "stratengine/markettime.h"
+#include "stratlab/canvas/chart_property_sheet.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/series/subcanvas.h"
 
 namespace canvas_series_commands_test {
 
@@ -283,7 +287,9 @@ TEST_F(CanvasPublishTest, TheOtherItemCommandTakesTheHostsSelectionOnCandleChart
   };
   EXPECT_TRUE(enabled());
   host_.selectedCode = "al2701";
+  CChartPropertySheet::SetAnswerForTests(IDOK);
   frame_->SendMessage(WM_COMMAND, 8113, 0);
+  CChartPropertySheet::SetAnswerForTests(0);
   for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
   ASSERT_NE(canvas_->GetMainStock(), nullptr);
   EXPECT_EQ(std::string(canvas_->GetMainFullCode().GetString()).rfind("al2701", 0), 0u);
@@ -310,6 +316,124 @@ TEST_F(CanvasPublishTest, TheOtherItemCommandTakesTheHostsSelectionOnCandleChart
   EXPECT_TRUE(host_.pending.empty());
 }
 
+// A new main item goes through the property sheet and the period checks; whatever is refused
+// requests nothing.
+TEST_F(CanvasPublishTest, ANewMainItemPassesTheSheetAndThePeriodChecks) {
+  auto deliver = [this] {
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  };
+  auto mainCode = [this] { return std::string(canvas_->GetMainFullCode().GetString()).substr(0, 6); };
+  CStringArray& shown = legacykit::TIV_AFX_DATA::GetData().arLoadMessages;
+  deliver();
+  shown.RemoveAll();
+
+  EXPECT_FALSE(canvas_->ChangeMainCode("nosuchcode"));
+  EXPECT_TRUE(host_.pending.empty());
+  EXPECT_TRUE(host_.codeErrors.empty());
+
+  // The sheet is cancelled: the host hears of the code and nothing is requested.
+  EXPECT_FALSE(canvas_->ChangeMainCode("al2701"));
+  EXPECT_EQ(host_.codeErrors, (std::vector<std::string>{"al2701"}));
+  EXPECT_TRUE(host_.pending.empty());
+
+  // Without the sheet (host flag 0x400) an item of kind 1 still opens it.
+  canvas_->SetLimitAbility(0x400);
+  host_.asksSettings = 1;
+  EXPECT_FALSE(canvas_->ChangeMainCode("al2701"));
+  EXPECT_EQ(host_.codeErrors.size(), 2u);
+  host_.asksSettings = 0;
+  EXPECT_TRUE(canvas_->ChangeMainCode("al2701"));
+  EXPECT_FALSE(host_.pending.empty());
+  deliver();
+  EXPECT_EQ(mainCode(), "al2701");
+  EXPECT_EQ(canvas_->GetMainStock()->GetChartProperty().yaxis.yaxis_format, 1);
+  canvas_->SetLimitAbility(0);
+
+  // Confirmed by the sheet.
+  CChartPropertySheet::SetAnswerForTests(IDOK);
+  EXPECT_TRUE(canvas_->ChangeMainCode("cu2701"));
+  deliver();
+  EXPECT_EQ(mainCode(), "cu2701");
+
+  // A tick item in single-series mode is refused and told to the host; short ticks are
+  // refused with their own message.
+  ASSERT_EQ(canvas_->ChangeMainPeriodKind(0, 5), 1);
+  deliver();
+  shown.RemoveAll();
+  EXPECT_FALSE(canvas_->ChangeMainCode("al2701"));
+  ASSERT_EQ(shown.GetSize(), 1);
+  EXPECT_EQ(shown[0], CTivException::LoadErrorMessage(42143));
+  canvas_->SetLimitAbility(0x200000);
+  host_.codeErrors.clear();
+  EXPECT_FALSE(canvas_->ChangeMainCode("al2701"));
+  ASSERT_EQ(shown.GetSize(), 2);
+  EXPECT_EQ(shown[1], CTivException::LoadErrorMessage(41067));
+  EXPECT_EQ(host_.codeErrors, (std::vector<std::string>{"al2701"}));
+  EXPECT_TRUE(host_.pending.empty());
+  EXPECT_EQ(mainCode(), "cu2701");
+  canvas_->SetLimitAbility(0);
+  CChartPropertySheet::SetAnswerForTests(0);
+}
+
+TEST_F(CanvasPublishTest, ApplyToAllHandsANewItemToEveryCandleCanvasWithAPeriod) {
+  auto deliver = [this] {
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  };
+  deliver();
+  frame_->SendMessage(WM_COMMAND, 8076, 0);  // two more views with their canvases
+  frame_->SendMessage(WM_COMMAND, 8076, 0);
+  ASSERT_EQ(frame_->GetCanvasCount(), 3);
+  POSITION pos = frame_->GetCanvasList()->GetHeadPosition();
+  frame_->GetCanvasList()->GetNext(pos);
+  auto* other = static_cast<CCanvas*>(frame_->GetCanvasList()->GetNext(pos));
+  auto* empty = static_cast<CCanvas*>(frame_->GetCanvasList()->GetNext(pos));
+  other->GetChartPropertyP()->request = canvas_->GetChartPropertyP()->request;
+  ASSERT_TRUE(other->ChangeMainCode("cu2701"));
+  deliver();
+  ASSERT_NE(other->GetMainStock(), nullptr);
+  frame_->SetApplyToAll(1);
+  ASSERT_EQ(frame_->GetApplyToAll(), 1);
+  // No sheet is asked: the cancelling stand-in would refuse the item otherwise.
+  EXPECT_TRUE(canvas_->ChangeMainCode("al2701"));
+  deliver();
+  frame_->SetApplyToAll(0);
+  for (CCanvas* canvas : {static_cast<CCanvas*>(canvas_), other})
+    EXPECT_EQ(std::string(canvas->GetMainFullCode().GetString()).rfind("al2701", 0), 0u);
+  EXPECT_EQ(empty->GetMainStock(), nullptr);
+  EXPECT_TRUE(host_.codeErrors.empty());
+}
+
+TEST_F(CanvasPublishTest, AnEnabledPeriodCommandHandsTheFocusToTheRecordedWindow) {
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  auto update = [this] {
+    charttests::StateProbe probe;
+    probe.m_nID = 8214;
+    frame_->OnCmdMsg(8214, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+    return probe.enabled != FALSE;
+  };
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), frame_, 4711));
+  edit.SetWindowText("20261218");
+  // A disabled window stays recorded.
+  edit.EnableWindow(FALSE);
+  canvas_->SetPendingFocusWnd(edit.GetSafeHwnd());
+  ASSERT_TRUE(update());
+  EXPECT_EQ(canvas_->GetPendingFocusWnd(), edit.GetSafeHwnd());
+  // Enabled: it gets the focus with its whole text selected, and the record goes.
+  edit.EnableWindow(TRUE);
+  ASSERT_TRUE(update());
+  EXPECT_EQ(canvas_->GetPendingFocusWnd(), nullptr);
+  EXPECT_EQ(::GetFocus(), edit.GetSafeHwnd());
+  int start = -1, end = -1;
+  edit.GetSel(start, end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 8);
+  // A window that is gone is forgotten.
+  canvas_->SetPendingFocusWnd(edit.GetSafeHwnd());
+  edit.DestroyWindow();
+  update();
+  EXPECT_EQ(canvas_->GetPendingFocusWnd(), nullptr);
+}
 
 TEST_F(CanvasPublishTest, AReferenceSeriesIsFoundHiddenAndRemovedByItsNumber) {
   CHART_PROPERTY daily = main_stock_->GetChartProperty();
@@ -464,6 +588,140 @@ class CanvasReferencesTest : public charttests::LoadedCanvasTest {
     ASSERT_EQ(canvas_->GetStockCount(), 3);
   }
 };
+
+TEST_F(CanvasReferencesTest, AnInsertedReferenceTakesANewPaneAtItsPosition) {
+  auto deliver = [this] {
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  };
+  deliver();
+  const int panes = canvas_->GetSubCanvasCount();
+  EXPECT_EQ(canvas_->InsertRefSeriesPane("nosuchcode", 0), -1);
+  SetMainChartKind(1);
+  EXPECT_EQ(canvas_->InsertRefSeriesPane("al2701", 0), -1);
+  SetMainChartKind(0);
+  EXPECT_EQ(canvas_->GetSubCanvasCount(), panes);
+  EXPECT_TRUE(host_.pending.empty());
+
+  const int top = canvas_->InsertRefCode("al2701", 0);  // the host's call
+  ASSERT_GT(top, 0);
+  deliver();
+  const int last = canvas_->InsertRefSeriesPane("rb2701", 99);
+  ASSERT_GT(last, top);
+  deliver();
+  EXPECT_EQ(canvas_->GetSubCanvasCount(), panes + 2);
+  EXPECT_EQ(canvas_->GetSubCanvasIndexOfRef(top), 0);
+  EXPECT_EQ(canvas_->GetSubCanvasIndexOfRef(0), 1) << "the main chart moved down one pane";
+  EXPECT_EQ(canvas_->GetSubCanvasIndexOfRef(last), panes + 1);
+}
+
+TEST_F(CanvasReferencesTest, MovingTheMainChartCarriesItsStrategiesShowMeAndPaintBarButNotItsIndicators) {
+  auto add = [this](int nKind, const char* lpszName) {
+    _FORMULA_BASICINFO f;
+    f.name = lpszName;
+    f.kind = 1;
+    f.path = CString("C:\\F\\") + lpszName;
+    CFormulaChart* object = nullptr;
+    if (nKind == FORMULA_OBJECT_STRATEGY) object = new CSystem(nKind, f, main_stock_);
+    return main_stock_->AddFormulaChart(nKind, object, price_pane_, &f, 0, nullptr, 0, '0');
+  };
+  CFormulaChart* strategy = add(FORMULA_OBJECT_STRATEGY, "Signal");
+  CFormulaChart* showMe = add(FORMULA_OBJECT_SHOWME, "Cross");
+  CFormulaChart* paintBar = add(FORMULA_OBJECT_PAINTBAR, "Up");
+  CFormulaChart* indicator = add(FORMULA_OBJECT_INDICATOR, "MA");
+  for (CFormulaChart* object : {strategy, showMe, paintBar, indicator}) ASSERT_NE(object, nullptr);
+  const int panes = canvas_->GetSubCanvasCount();
+  canvas_->SetSubCanvasIndexOfRef(0, -1, 0);
+  ASSERT_EQ(canvas_->GetSubCanvasCount(), panes + 1);
+  CSubCanvas* top = canvas_->GetSubCanvasAt(0);
+  EXPECT_EQ(chart_->GetSubCanvas(), top);
+  for (CFormulaChart* object : {strategy, showMe, paintBar}) EXPECT_EQ(object->GetSubCanvas(), top);
+  EXPECT_EQ(indicator->GetSubCanvas(), price_pane_);
+  // Already there: nothing; an unknown number: nothing.
+  canvas_->SetSubCanvasIndexOfRef(0, 0, 0);
+  canvas_->SetSubCanvasIndexOfRef(42, 0, 1);
+  EXPECT_EQ(canvas_->GetSubCanvasCount(), panes + 1);
+}
+
+TEST_F(CanvasReferencesTest, AReferenceMovedIntoTheMainPaneSharesItsScale) {
+  CHART_PROPERTY shared = main_stock_->GetChartProperty();
+  shared.yaxis.yaxis_format = 3;
+  ASSERT_EQ(canvas_->RequestReference("al2701", shared), 1);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  CStock* reference = canvas_->FindRefStock(1);
+  ASSERT_NE(reference, nullptr);
+  ASSERT_NE(reference->GetPriceChart()->GetSubCanvas(), price_pane_);
+  canvas_->SetSubCanvasIndexOfRef(1, canvas_->GetSubCanvasIndex(price_pane_), 0);
+  EXPECT_EQ(reference->GetPriceChart()->GetSubCanvas(), price_pane_);
+  int merged = -1;
+  canvas_->GetRefMerge(1, &merged);
+  EXPECT_EQ(merged, 1);
+}
+
+TEST_F(CanvasReferencesTest, InFrameModesTwoAndThreeAReferenceTakesTheAreaOfAnEmptyFirstPane) {
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  const int mode = frame_->GetChartMode();
+  // A shown main chart keeps its pane.
+  frame_->SetChartMode(2);
+  const int shown = canvas_->AddRefSeries("al2701", -1, 0);
+  ASSERT_GT(shown, 0);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  EXPECT_EQ(price_pane_->GetDisplayMode(), 0);
+  canvas_->RemoveRefChart(shown);
+  canvas_->RemoveSubCanvas(canvas_->GetSubCanvasAt(1));
+  ASSERT_EQ(canvas_->GetSubCanvasCount(), 1);
+  // A hidden one: the first pane shrinks to nothing once the new pane is there.
+  int paneEmpty = 0;
+  chart_->SetHidden(1, &paneEmpty);
+  ASSERT_GT(canvas_->AddRefSeries("al2701", -1, 0), 0);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(canvas_->GetSubCanvasCount(), 2);
+  EXPECT_EQ(price_pane_->GetDisplayMode(), 1);
+  EXPECT_NE(price_pane_->GetHiddenFlag(), 0);
+  EXPECT_EQ(price_pane_->GetPaneRatio(), 0.0);
+  EXPECT_LE(price_pane_->GetPaneRect().Height(), 0);
+  EXPECT_GT(canvas_->GetSubCanvasAt(1)->GetPaneRect().Height(), 100);
+  frame_->SetChartMode(mode);
+}
+
+TEST_F(CanvasReferencesTest, AnAppliedRecordIsFollowedByWhatItsChangeNeeds) {
+  auto deliver = [this] {
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  };
+  deliver();
+  CHART_PROPERTY record = main_stock_->GetChartProperty();
+  EXPECT_EQ(canvas_->ApplySeriesPropertyChange(7, main_stock_, record, 0, 0), 0) << "an unknown kind";
+  EXPECT_EQ(canvas_->ApplySeriesPropertyChange(1, nullptr, record, 0, 0), 0);
+  EXPECT_TRUE(host_.pending.empty());
+
+  // Display only: no request.
+  record.display.bong.bongkind = 3;
+  EXPECT_EQ(canvas_->ApplySeriesProperty(record, main_stock_), 1);
+  EXPECT_TRUE(host_.pending.empty());
+  EXPECT_EQ(main_stock_->GetChartProperty().display.bong.bongkind, 3);
+  EXPECT_EQ(canvas_->GetRecalcFlag(), 1);
+
+  // A new request: the main series is asked for again with the record.
+  record = main_stock_->GetChartProperty();
+  record.request.bongcount = 33;
+  EXPECT_EQ(canvas_->ApplySeriesProperty(record, main_stock_), 1);
+  EXPECT_FALSE(host_.pending.empty());
+  deliver();
+  main_stock_ = canvas_->GetMainStock();
+  EXPECT_EQ(main_stock_->GetChartProperty().request.bongcount, 33);
+
+  // And a reference with its own record.
+  CHART_PROPERTY daily = main_stock_->GetChartProperty();
+  ASSERT_EQ(canvas_->RequestReference("al2701", daily), 1);
+  deliver();
+  CStock* reference = canvas_->FindRefStock(1);
+  ASSERT_NE(reference, nullptr);
+  record = reference->GetChartProperty();
+  record.request.bongcount = 20;
+  EXPECT_GT(canvas_->ApplySeriesProperty(record, reference), 0);
+  EXPECT_FALSE(host_.pending.empty());
+  deliver();
+  EXPECT_EQ(canvas_->FindRefStock(1)->GetChartProperty().request.bongcount, 20);
+}
 
 TEST_F(CanvasReferencesTest, DeletingAllReferencesAsksForEachOneHoldingDataOrOnceForFormulas) {
   AddTwoReferences();

@@ -759,7 +759,7 @@ class IndicatorFormulaTest : public IndicatorTest {
   // The main series reloaded with the count of bars.
   void LoadBars(int nCount) {
     canvas_->GetChartPropertyP()->request.bongcount = nCount;
-    canvas_->ChangeMainCode("cu2701");
+    canvas_->RequestChartData("cu2701", nullptr);  // reloads with the canvas record
     for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
     main_stock_ = canvas_->GetMainStock();
     canvas_->RedrawAll();

@@ -89,7 +89,7 @@ class ShowMeTest : public ShowMeFixture {
   }
   void LoadBars(int nCount) {
     canvas_->GetChartPropertyP()->request.bongcount = nCount;
-    canvas_->ChangeMainCode("cu2701");
+    canvas_->RequestChartData("cu2701", nullptr);  // reloads with the canvas record
     for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
     main_stock_ = canvas_->GetMainStock();
     chart_ = main_stock_->GetPriceChart();

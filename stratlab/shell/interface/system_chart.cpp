@@ -222,7 +222,7 @@ void CSystemChart::DirectChangePeriod(int nKind, int nPeriod) {
     CHART_PROPERTY property = *canvas->GetChartPropertyP();
     property.request.bongjugi_kind = nKind;
     property.request.bongjugi = nPeriod;
-    canvas->SetChartProperty(property);
+    canvas->ApplySeriesProperty(property);
   }
 }
 
@@ -289,7 +289,7 @@ void CSystemChart::SetRequestPeriod(int, int lCnt, int lSDate, int lEDate) {
     property.request.StartDate = lSDate;
     property.request.EndDate = lEDate;
   }
-  canvas->SetChartProperty(property);
+  canvas->ApplySeriesProperty(property);
 }
 
 void CSystemChart::GetRequestPeriod(int& pKind, int& pCnt, int& pSDate, int& pEDate) {
@@ -766,7 +766,9 @@ int CSystemChart::GetSubCanvasIndex(int nRef) {
   CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
   return canvas ? canvas->GetSubCanvasIndexOfRef(nRef) : -1;
 }
-void CSystemChart::SetSubCanvasIndex(int, int, int) {}
+void CSystemChart::SetSubCanvasIndex(int nRef, int nIndex, int bInsert) {
+  if (CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr) canvas->SetSubCanvasIndexOfRef(nRef, nIndex, bInsert);
+}
 int CSystemChart::SetHideBasicChart(int nRef, int bHide) {
   CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
   return canvas ? canvas->SetHideBasicChart(nRef, bHide) : 0;

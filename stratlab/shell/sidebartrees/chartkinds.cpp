@@ -72,7 +72,7 @@ int ChooseChartKind(CStratlabChart* pChart, int nIndex, int& nLastKind) {
   ApplyChartKind(nIndex, property);
   // The request word at offset 44 (the position and count-unit bytes and two more) is cleared.
   std::memset(reinterpret_cast<char*>(&property.request) + offsetof(CHART_REQUEST_INFO, ShowPosition), 0, 4);
-  canvas->SetChartProperty(property);
+  canvas->ApplySeriesProperty(property);
   return 1;
 }
 
