@@ -170,13 +170,7 @@ CPoint CAndrewsPitchFork::BorderEnd(CPoint origin) {
   return CPoint(end.x, end.y);
 }
 
-void CAndrewsPitchFork::DrawTineLabel(CDC* pDC, CPoint end, double dPercent, const CRect& pane) {
-  CRect grown = pane;
-  grown.InflateRect(1, 1);
-  if (m_bLabelsVisible != 1 || m_Property.showLabels != 1 || !grown.PtInRect(end)) return;
-  CString text;
-  text.Format("%.2f%%", dPercent);
-  const CSize size = pDC->GetTextExtent(text);
+CRect CAndrewsPitchFork::TineLabelRect(CPoint end, CSize size, const CRect& pane) {
   const int hw = size.cx / 2, hh = size.cy / 2;
   CRect box(end.x - hw, end.y - hh, end.x + hw, end.y + hh);
   if (box.left < pane.left) box = CRect(end.x, box.top, end.x + 2 * hw, box.bottom);
@@ -186,6 +180,17 @@ void CAndrewsPitchFork::DrawTineLabel(CDC* pDC, CPoint end, double dPercent, con
     box.bottom -= hh;
     box.top -= hh;
   }
+  return box;
+}
+
+void CAndrewsPitchFork::DrawTineLabel(CDC* pDC, CPoint end, double dPercent, const CRect& pane) {
+  CRect grown = pane;
+  grown.InflateRect(1, 1);
+  if (m_bLabelsVisible != 1 || m_Property.showLabels != 1 || !grown.PtInRect(end)) return;
+  CString text;
+  text.Format("%.2f%%", dPercent);
+  const CSize size = pDC->GetTextExtent(text);
+  CRect box = TineLabelRect(end, size, pane);
   const COLORREF before = pDC->SetTextColor(static_cast<COLORREF>(m_Property.retrace.lineColor));
   const int mode = pDC->SetBkMode(TRANSPARENT);
   pDC->DrawText(text, &box, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
@@ -338,13 +343,13 @@ int CAndrewsPitchFork::EditProperty(CCanvas* pCanvas) {
 
 void CAndrewsPitchFork::Serialize(CArchive& ar) {
   CHelpTool::Serialize(ar);
-  auto lines = [this]() { return std::initializer_list<PITCHFORK_LINE*>{&m_Property.trend, &m_Property.retrace, &m_Property.handle,
-                                                                        &m_Property.tine0, &m_Property.tine100}; };
+  PITCHFORK_LINE* const lines[5] = {&m_Property.trend, &m_Property.retrace, &m_Property.handle, &m_Property.tine0,
+                                    &m_Property.tine100};
   if (ar.IsStoring()) {
     for (int i = 0; i < 3; ++i) ar << static_cast<int64_t>(m_Points[i].stamp);
     for (int i = 0; i < 3; ++i) ar << m_Points[i].value;
     ar << static_cast<int>(m_Property.calcMethod) << static_cast<int>(m_Property.showLabels);
-    for (PITCHFORK_LINE* line : lines()) ar.Write(line, sizeof *line);
+    for (PITCHFORK_LINE* line : lines) ar.Write(line, sizeof *line);
     ar << static_cast<int>(m_Property.tines.size());
     for (const PITCHFORK_LINE& tine : m_Property.tines) ar.Write(&tine, sizeof tine);
     ar << m_nStage;
@@ -367,7 +372,7 @@ void CAndrewsPitchFork::Serialize(CArchive& ar) {
   ar >> method >> labels;
   m_Property.calcMethod = method;
   m_Property.showLabels = labels;
-  for (PITCHFORK_LINE* line : lines()) ar.EnsureRead(line, sizeof *line);
+  for (PITCHFORK_LINE* line : lines) ar.EnsureRead(line, sizeof *line);
   m_Property.ClearTines();
   const int32_t count = ReadFormCount(ar, sizeof(PITCHFORK_LINE), kMaxTines);
   m_Property.tines.resize(count);

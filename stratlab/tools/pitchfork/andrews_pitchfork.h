@@ -89,6 +89,8 @@ class STRATLAB_API CAndrewsPitchFork : public CHelpTool3rdPoint {
   // The origin of the tine of percentage f and where it meets the pane border.
   CPoint TineOrigin(double dPercent) const;
   CPoint BorderEnd(CPoint origin);
+  // A tine label's box for a text of that size at the tine's border end, kept in the pane.
+  static CRect TineLabelRect(CPoint end, CSize size, const CRect& pane);
 
  private:
   void MakePens();
