@@ -1,6 +1,7 @@
 // The Elliott wave dialog run as the tools run it: the pages each wave gets, the label
 // options following "表示", the page that opens first, OK without a change, and the default
 // boxes writing the tools' settings file.
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -39,6 +40,14 @@ class ScriptedSheet : public CElliotWaveSheet {
     return 0;
   }
 };
+
+void Shot(HWND hWnd, const std::string& name) {
+  const std::filesystem::path dir = std::filesystem::path(SCREENSHOT_DIR) / "tools";
+  std::filesystem::create_directories(dir);
+  ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(hWnd, (dir / name).string()));
+}
 
 bool Visible(CWnd* page, int id) { return (page->GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0; }
 bool Enabled(CWnd* page, int id) { return page->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
@@ -84,6 +93,11 @@ TEST_F(ElliottDialogTest, EachWaveGetsItsPagesAndEdits) {
   bool end0 = true, end1 = false;
   Run(0, [&](ScriptedSheet& s) {
     pages0 = s.GetTabCtrl().GetPageCount();
+    s.ShowWindow(SW_SHOW);  // a modal loop shows its dialog only once idle
+    s.Page(0);
+    Shot(s.GetSafeHwnd(), "elliott_wave_dialog_style.png");
+    s.Page(2);
+    Shot(s.GetSafeHwnd(), "elliott_wave_dialog_ratios.png");
     CWnd* values = s.Page(1);
     end0 = Visible(values, 10024) || Visible(values, 10249);
     s.Press(IDCANCEL);
