@@ -237,6 +237,21 @@ TEST_F(PitchForkTest, RecordRoundTripsByteForByte) {
   EXPECT_THROW(Load(refused, bad), CArchiveException*);
 }
 
+TEST_F(PitchForkTest, OlderRecordsReadTheirKeysAsDoubles) {
+  auto fork = Keyed({5, 15, 15}, {200, 100, 300});
+  std::string bytes = Stored(*fork);
+  const int32_t minor = 1;
+  bytes.replace(8, 4, reinterpret_cast<const char*>(&minor), 4);
+  const double keys[3] = {2026121.7, 2026122.0, 2026123.9};
+  bytes.replace(12, 24, reinterpret_cast<const char*>(keys), 24);
+  Fork older(pane_);
+  Load(older, bytes);
+  EXPECT_EQ(older.Point(0).stamp, 202612100);
+  EXPECT_EQ(older.Point(1).stamp, 202612200);
+  EXPECT_EQ(older.Point(2).stamp, 202612300);
+  EXPECT_EQ(older.Point(1).value, fork->Point(1).value);
+}
+
 TEST_F(PitchForkTest, DefaultsComeFromTheSettingsFile) {
   const char* file = ".\\AssistToolIniDefine.ini";
   const char* section = "Andrew's Pitch Fork Section";
