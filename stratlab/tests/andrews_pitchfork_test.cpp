@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas_settings_fixture.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
@@ -62,7 +63,6 @@ class PitchForkTest : public SeriesTest {
  protected:
   void SetUp() override {
     SeriesTest::SetUp();
-    ::WritePrivateProfileString("Andrew's Pitch Fork Section", nullptr, nullptr, ".\\AssistToolIniDefine.ini");
     pane_ = canvas_.AddSubCanvas();
     pane_->SetPaneRect(0, 0, 300, 400);
     pane_->SetLayoutRects(CRect(0, 0, 300, 400), CRect(), CRect());
@@ -252,7 +252,10 @@ TEST_F(PitchForkTest, OlderRecordsReadTheirKeysAsDoubles) {
   EXPECT_EQ(older.Point(1).value, fork->Point(1).value);
 }
 
-TEST_F(PitchForkTest, DefaultsComeFromTheSettingsFile) {
+// In a settings folder of its own.
+class PitchForkDefaultsTest : public canvastests::SettingsFolderTest {};
+
+TEST_F(PitchForkDefaultsTest, DefaultsComeFromTheSettingsFile) {
   const char* file = ".\\AssistToolIniDefine.ini";
   const char* section = "Andrew's Pitch Fork Section";
   ::WritePrivateProfileString(section, "CalcMethod", "1", file);
@@ -261,7 +264,6 @@ TEST_F(PitchForkTest, DefaultsComeFromTheSettingsFile) {
   ::WritePrivateProfileString(section, "Tines_0_FTine", "3820", file);
   PITCHFORK_PROPERTY property;
   LoadPitchForkDefaults(&property);
-  ::WritePrivateProfileString(section, nullptr, nullptr, file);
   EXPECT_EQ(property.calcMethod, 1);
   EXPECT_EQ(property.retrace.lineWeight, 3);
   ASSERT_EQ(property.tines.size(), 1u);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas_settings_fixture.h"
 #include "platform/afxarch.h"
 #include "platform/testing/display.h"
 #include "series_fixture.h"
@@ -50,7 +51,6 @@ class ElliottWaveTest : public SeriesTest {
  protected:
   void SetUp() override {
     SeriesTest::SetUp();
-    for (const char* s : {"ElliottWave_0", "ElliottWave_1"}) ::WritePrivateProfileString(s, nullptr, nullptr, kFile);
     pane_ = canvas_.AddSubCanvas();
     pane_->SetPaneRect(0, 0, 300, 400);
     pane_->SetLayoutRects(CRect(0, 0, 300, 400), CRect(), CRect());
@@ -64,7 +64,6 @@ class ElliottWaveTest : public SeriesTest {
     chart_->CalcRange();
   }
   void TearDown() override {
-    for (const char* s : {"ElliottWave_0", "ElliottWave_1"}) ::WritePrivateProfileString(s, nullptr, nullptr, kFile);
     chart_->SetSubCanvas(nullptr);
     stock_.SetPriceChart(nullptr);
     SeriesTest::TearDown();
@@ -205,17 +204,20 @@ TEST_F(ElliottWaveTest, ThreePointWaveIsHitAndEditedOnlyWhenPlaced) {
   EXPECT_EQ(tool->GetHitPart(), 1);
 }
 
-TEST_F(ElliottWaveTest, SavedRatiosReachTheNextTwoPointWave) {
+// In a settings folder of its own.
+class ElliottDefaultsTest : public canvastests::SettingsFolderTest {};
+
+TEST_F(ElliottDefaultsTest, SavedRatiosReachTheNextTwoPointWave) {
   ELLIOTTWAVE_STYLE style;
   LoadElliottWaveStyle(&style, 0);
   EXPECT_DOUBLE_EQ(style.ratios[6], 2.618);
   style.ratios[0] = 0.5;
   WriteElliottWaveRatios(style);
   ::WritePrivateProfileString("ElliottWave_0", "ElliottWave_PROP_1", "abc", kFile);
-  auto tool = New<CElliottWave2>();
-  EXPECT_DOUBLE_EQ(tool->Style().ratios[0], 0.5);
-  EXPECT_DOUBLE_EQ(tool->Style().ratios[1], 0.0) << "not a number";
-  EXPECT_DOUBLE_EQ(New<CElliottWave3>()->Style().ratios[0], 0.0) << "the three-point wave has no ratios";
+  CElliottWave2 tool;
+  EXPECT_DOUBLE_EQ(tool.Style().ratios[0], 0.5);
+  EXPECT_DOUBLE_EQ(tool.Style().ratios[1], 0.0) << "not a number";
+  EXPECT_DOUBLE_EQ(CElliottWave3().Style().ratios[0], 0.0) << "the three-point wave has no ratios";
 }
 
 TEST_F(ElliottWaveTest, RecordsRoundTripByteForByte) {
