@@ -32,8 +32,10 @@
 #include "stratlab/series/pricechart.h"
 #include "stratlab/series/volumechart.h"
 #include "stratlab/series/xpoint.h"
+#include "stratlab/tools/elliott/elliott_wave.h"
 #include "stratlab/tools/fibonacci/fibonacci_retracement.h"
 #include "stratlab/tools/lines/line_tools.h"
+#include "stratlab/tools/pitchfork/andrews_pitchfork.h"
 #include "stratlab/tools/shapes/ellipse.h"
 #include "stratlab/tools/shapes/rectangle.h"
 #include "stratlab/tools/text/text_tool.h"
@@ -644,9 +646,9 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
       case 551: tool = new CRectangle; break;
       case 552: tool = new CEllipse; break;
       case TOOL_KIND_ZOOM_RECT: tool = new CZoomRect(GetCanvas()); break;
-      case TOOL_KIND_PITCHFORK:
-      case 523:
-      case 524: tool = new CHelpTool3rdPoint(nKind); break;
+      case TOOL_KIND_PITCHFORK: tool = new CAndrewsPitchFork; break;
+      case kToolKindElliottWave2: tool = new CElliottWave2; break;
+      case kToolKindElliottWave3: tool = new CElliottWave3; break;
       case 701:
       case 702: tool = new CToolObject(nKind); break;
       default:

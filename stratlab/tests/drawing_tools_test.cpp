@@ -12,6 +12,7 @@
 #include "series_fixture.h"
 #include "stratlab/tools/boundary/boundary.h"
 #include "stratlab/tools/lines/line_tools.h"
+#include "stratlab/tools/pitchfork/andrews_pitchfork.h"
 #include "stratlab/tools/removeassistdlg.h"
 #include "stratlab/tools/temp/temp_tools.h"
 #include "stratlab/tools/text/text_tool.h"
@@ -76,7 +77,8 @@ TEST_F(DrawingToolsTest, OutlinesDrawnTwiceLeaveTheBufferAsItWas) {
   CVerticalLine vertical(&canvas_);
   vertical.SetSubCanvas(pane_);
   ASSERT_EQ(vertical.BeginPlace(nullptr, X(), XOf(7), 10), 1);
-  CHelpTool3rdPoint fork(TOOL_KIND_PITCHFORK, chart_);
+  CAndrewsPitchFork fork;
+  fork.SetOwnerChart(chart_);
   InRange(fork);
   ASSERT_EQ(fork.BeginPlace(nullptr, X(), XOf(4), 100), 1);
   const POINT second{XOf(12), 40}, third{XOf(16), 130};

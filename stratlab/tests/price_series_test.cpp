@@ -25,7 +25,9 @@
 #include "stratlab/series/pricechart.h"
 #include "stratlab/series/volumechart.h"
 #include "stratlab/shell/formularegistry.h"
+#include "stratlab/tools/elliott/elliott_wave.h"
 #include "stratlab/tools/lines/line_tools.h"
+#include "stratlab/tools/pitchfork/andrews_pitchfork.h"
 #include "stratlab/tools/temp/temp_tools.h"
 #include "stratlab/tools/text/text_tool.h"
 #include "stratengine/settings.h"
@@ -146,10 +148,10 @@ TEST_F(PriceSeriesTest, ToolsAreMadeByKindForThePane) {
   } cases[] = {
       {502, [](CDrawObject* t) { return typeid(*t) == typeid(CHorzLine); }},
       {506, [](CDrawObject* t) { return typeid(*t) == typeid(CTrendLine); }},
-      {520, [](CDrawObject* t) { return typeid(*t) == typeid(CHelpTool3rdPoint); }},
+      {520, [](CDrawObject* t) { return typeid(*t) == typeid(CAndrewsPitchFork); }},
       {522, [](CDrawObject* t) { return typeid(*t) == typeid(CPriceLine); }},
-      {523, [](CDrawObject* t) { return typeid(*t) == typeid(CHelpTool3rdPoint); }},
-      {524, [](CDrawObject* t) { return typeid(*t) == typeid(CHelpTool3rdPoint); }},
+      {523, [](CDrawObject* t) { return typeid(*t) == typeid(CElliottWave2); }},
+      {524, [](CDrawObject* t) { return typeid(*t) == typeid(CElliottWave3); }},
       {561, [](CDrawObject* t) { return typeid(*t) == typeid(CTextTool); }},
       {604, [](CDrawObject* t) { return typeid(*t) == typeid(CZoomRect); }},
       {701, [](CDrawObject* t) { return typeid(*t) == typeid(CToolObject); }},

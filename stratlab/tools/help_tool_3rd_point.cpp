@@ -54,21 +54,24 @@ void CHelpTool3rdPoint::DrawDragImage(CDC* pDC) {
   DrawLines(pDC);
 }
 
-void CHelpTool3rdPoint::DrawLines(CDC* pDC) {
-  if (!pDC) return;
-  CPoint points[3] = {GetScreenPoint(0), GetScreenPoint(1), GetScreenPoint(2)};
-  const int count = m_nStage > 1 && m_nPoints > 2 ? 3 : 2;
-  if (count == 2 && points[0] == points[1]) {
-    DrawOutline(pDC, points, 1, false);
-    return;
-  }
-  DrawOutline(pDC, points, count, count == 3);
-}
+void CHelpTool3rdPoint::DrawLines(CDC*) {}
 
 void CHelpTool3rdPoint::DrawGhost(CDC* pDC) {
   if (!pDC) return;
-  // Drawn with both pens; the stand-in lines have one outline, drawn once.
-  DrawLines(pDC);
+  const CRect pane = GetClipRect();
+  const CPoint p1 = GetScreenPoint(0), p2 = GetScreenPoint(1), p3 = GetScreenPoint(2);
+  const bool third = m_nStage > 1 && m_nPoints > 2;
+  BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, R2_XORPEN);
+  for (int normal = 0; normal < 2; ++normal) {
+    HPEN pen = GetPen(normal);
+    if (!pen) continue;
+    CPen* before = pDC->SelectObject(CPen::FromHandle(pen));
+    pDC->MoveTo(p1.x, p1.y);
+    pDC->LineTo(p2.x, p2.y);
+    if (third) pDC->LineTo(p3.x, p3.y);
+    pDC->SelectObject(before);
+  }
+  EndClip(pDC);
 }
 
 int CHelpTool3rdPoint::PlacePoint(int nStage, int bRelease, const POINT* pMouse) {

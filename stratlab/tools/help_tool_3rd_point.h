@@ -39,12 +39,11 @@ class STRATLAB_API CHelpTool3rdPoint : public CHelpTool {
   CDrawObject* HitTest(CPoint point) override;
   void Serialize(CArchive& ar) override;
 
-  // The tool's lines between its screen points; here the outline through the points placed,
-  // until each tool draws its own.
+  // The tool's lines between its screen points; nothing here.
   virtual void DrawLines(CDC* pDC);
   // The normal pen (1) or the drag pen (0); none here.
   virtual HPEN GetPen(int) { return nullptr; }
-  // The lines once with each pen, clipped to the pane, in XOR.
+  // The lines through the points placed once with each pen, clipped to the pane, in XOR.
   virtual void DrawGhost(CDC* pDC);
   // Sets a point from the mouse by the stage and whether this is a release (see the file's
   // opening comment): 1 when taken.

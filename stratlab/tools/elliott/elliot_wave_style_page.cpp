@@ -1,0 +1,52 @@
+#include "stratlab/tools/elliott/elliot_wave_sheet.h"
+#include "toolkitex/xtcolor.h"
+
+namespace {
+
+constexpr UINT kTemplate = 15323;
+constexpr int kColorId = 10623;
+constexpr int kWeightId = 8037;
+constexpr int kShowLabelsId = 9600;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CElliotWaveStylePage, CDefBtnPropPage)
+  ON_BN_CLICKED(kShowLabelsId, &CElliotWaveStylePage::OnShowLabels)
+END_MESSAGE_MAP()
+
+CElliotWaveStylePage::CElliotWaveStylePage() : CDefBtnPropPage(8013, kTemplate) {}
+
+void CElliotWaveStylePage::DoDataExchange(CDataExchange* pDX) {
+  CDefBtnPropPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kColorId, m_cpColor);
+  DDX_Control(pDX, kWeightId, m_cbWeight);
+  COLORREF color = static_cast<COLORREF>(m_Fields[0]);
+  DDX_XTColorPicker(pDX, kColorId, color);
+  m_Fields[0] = static_cast<int32_t>(color);
+  int weight = m_Fields[1];
+  DDX_CBIndex(pDX, kWeightId, weight);
+  m_Fields[1] = weight;
+  for (int i = 0; i < 4; ++i) {
+    int check = m_Fields[2 + i];
+    DDX_Check(pDX, kShowLabelsId + i, check);
+    m_Fields[2 + i] = check;
+  }
+}
+
+BOOL CElliotWaveStylePage::OnInitDialog() {
+  CDefBtnPropPage::OnInitDialog();
+  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Fields[0]));
+  m_cbWeight.RegisterDefaultItem(m_Fields[1]);
+  UpdateData(FALSE);
+  EnableLabelOptions();
+  return TRUE;
+}
+
+void CElliotWaveStylePage::EnableLabelOptions() {
+  auto* box = static_cast<CButton*>(GetDlgItem(kShowLabelsId));
+  const BOOL on = box && box->GetCheck() == BST_CHECKED;
+  for (int id = kShowLabelsId + 1; id <= kShowLabelsId + 3; ++id)
+    if (CWnd* item = GetDlgItem(id)) item->EnableWindow(on);
+}
+
+void CElliotWaveStylePage::OnShowLabels() { EnableLabelOptions(); }
