@@ -361,8 +361,9 @@ double CStock::GetAverageStep(double dLow, double dHigh, int nCount) {
   // Each level is a price bound and the tick size below it.
   auto tick = [table](INT_PTR i) { return static_cast<const double*>(table->GetAt(i))[1]; };
   INT_PTR first = -1;
+  // A level whose tick is not above 0 would make the step endless: it is skipped.
   for (INT_PTR i = 0; i < levels && first < 0; ++i)
-    if (static_cast<const double*>(table->GetAt(i))[0] >= dLow) first = i;
+    if (static_cast<const double*>(table->GetAt(i))[0] >= dLow && tick(i) > 0) first = i;
   double d = first >= 0 ? tick(first) : 0.1;
   if (!(d > 0)) return std::fabs(dHigh - dLow) / nCount;  // a table without usable ticks
   double e = std::trunc((dHigh - dLow) / d);

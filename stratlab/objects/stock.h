@@ -48,6 +48,10 @@ struct FIXED_RANGE_LIST {
   const FIXED_RANGE* entries;
 };
 
+// Frees a record made by CStock::MakeLineData that no series took over: its bars, the array
+// and the record; null does nothing.
+STRATLAB_API void FreeDataString(BONGLISTSTRUCT* pList);
+
 class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   DECLARE_DYNCREATE(CStock)
  public:
@@ -260,6 +264,20 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   // price-only charts (kinds 1 to 6), the count-clock (7) and distribution (8) charts; other
   // kinds draw nothing. The caller gives it to SetPriceChart.
   CBasicChart* NewPriceChart();
+
+  // ---- Bars for a series without data, and bar lookups (stock_data.cpp) ----
+  // A new record holding the name and new straight-line bars: count bars (one per source bar
+  // with a source) whose prices are base + i x step x unit; without a source their keys start
+  // at 200007010901010000, two minutes apart, else they take the source bar's date and keys.
+  static BONGLISTSTRUCT* MakeLineData(double dBase, int nCount, LPCSTR lpszName, CDataObjectArray* pSource,
+                                      double dStep, int nUnit);
+  // Two bars, at base and four times base; the caller owns the array.
+  static CDataObjectArray* MakePlaceholderData(double dBase);
+  // Where the bar of the main-array index stands in the canvas's x mapping; -1 without one.
+  int GetSignalIndex(int nIndex);
+  // One step of the canvas's merge of its series' time axes: -1 past the last bar; the index
+  // advances when the bar has the key (0); an earlier bar gives its key (1); a later one 0.
+  int NextDateTime(int nUnused1, int nUnused2, LONGLONG* pKey, int* pIndex);
 
   // ---- Chart forms (stock_archive.cpp) ----
   // Stores or loads the series block of a chart form: the code, the role, the record, the

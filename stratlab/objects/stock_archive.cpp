@@ -436,7 +436,6 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
       int32_t kind = 0, pane = -1;
       ar >> kind >> pane;
       if (kind == TOOL_KIND_PRICE_LINE || kind == kFormulaMadeTool) continue;
-      if (kind <= 500 || kind >= 600) AfxThrowArchiveException(CArchiveException::badClass);
       CSubCanvas* at = canvas ? canvas->GetSubCanvasAt(pane) : nullptr;
       if (!at) AfxThrowArchiveException(CArchiveException::badIndex);
       CDrawObject* tool = nullptr;
@@ -448,7 +447,10 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
         line->SetSubCanvas(at);
         tool = line;
       } else {
-        tool = CreateAndAddObject(kind, at, chart, 49);
+        // A kind the factory does not make is a damaged form, not a want of memory.
+        tool = NewToolObject(kind, at, 49);
+        if (!tool) AfxThrowArchiveException(CArchiveException::badClass);
+        if (auto* owned = dynamic_cast<CToolObject*>(tool)) owned->SetOwnerChart(chart);
       }
       AddObject(tool);
       tool->Serialize(ar);
