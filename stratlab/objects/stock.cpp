@@ -489,7 +489,7 @@ void CStock::ForgetExtremes() {
   m_dSingleValue = kChartNoValue;
 }
 
-int CStock::CalcMinMax(double* pLow, double* pHigh, int nFirst, int nLast) {
+int CStock::CalcViewMinMax(double* pLow, double* pHigh, int nFirst, int nLast) {
   CBasicChart* chart = GetBasicChart();
   CDataObjectArray* bars = RangeBars();
   ForgetExtremes();
@@ -532,7 +532,7 @@ int CStock::CalcMinMax(double* pLow, double* pHigh, int nFirst, int nLast) {
   return high - low != 0 ? 1 : 0;
 }
 
-int CStock::GetRangeBetween(double* pLow, double* pHigh, LONGLONG llFirst, LONGLONG llLast, CDataObjectArray* pData) {
+int CStock::GetPriceRangeBetween(double* pLow, double* pHigh, LONGLONG llFirst, LONGLONG llLast, CDataObjectArray* pData) {
   CDataObjectArray* bars = pData ? pData : RangeBars();
   double low = kSearchLow, high = -kSearchLow;
   bool found = false;
@@ -558,7 +558,7 @@ int CStock::GetRangeBetween(double* pLow, double* pHigh, LONGLONG llFirst, LONGL
   return high - low != 0 ? 1 : 0;
 }
 
-int CStock::ExtendRangeByLastBar(double* pLow, double* pHigh) {
+int CStock::ExtendMinMaxWithLast(double* pLow, double* pHigh) {
   CBasicChart* chart = GetBasicChart();
   CDataObjectArray* bars = RangeBars();
   const int count = bars ? bars->GetSize() : 0;
@@ -578,7 +578,7 @@ int CStock::ExtendRangeByLastBar(double* pLow, double* pHigh) {
   return *pHigh - *pLow != 0 ? 1 : 0;
 }
 
-int CStock::ExtendRangeByScroll(double* pLow, double* pHigh, int nFirstPos, int nLastPos, int nDelta) {
+int CStock::UpdateViewMinMax(double* pLow, double* pHigh, int nFirstPos, int nLastPos, int nDelta) {
   CBasicChart* chart = GetBasicChart();
   CDataObjectArray* bars = RangeBars();
   const int count = bars ? bars->GetSize() : 0;
@@ -615,7 +615,7 @@ void CStock::GetAnchorRange(double* pLow, double* pHigh) {
   if (m_pPriceChart) m_pPriceChart->GetValueRange(pLow, pHigh);
 }
 
-void CStock::GetStampRange(LONGLONG* pFirst, LONGLONG* pLast) {
+void CStock::GetDateTimeRange(LONGLONG* pFirst, LONGLONG* pLast) {
   *pFirst = *pLast = 0;
   CBasicChart* chart = GetBasicChart();
   CXPoint* xpoint = chart ? chart->GetXPoint() : nullptr;
@@ -732,7 +732,7 @@ void CStock::DrawDrawingTools(CDC* pDC) {
 
 void CStock::MoveObjects(LONGLONG llFirst, LONGLONG llLast) {
   LONGLONG first = 0, last = 0;
-  GetStampRange(&first, &last);
+  GetDateTimeRange(&first, &last);
   for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
     auto* tool = dynamic_cast<CToolObject*>(m_ToolList.GetNext(pos));
     if (tool) tool->SetDateRange(llFirst, llLast, first, last);

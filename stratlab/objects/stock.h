@@ -148,16 +148,16 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   // bars and, for an equal pair, the single value. An equal pair widens to (v - 1, v + 1),
   // (-1, 1) for 0, or towards 0 for close points of kind 5. No such bar gives (0, 0).
   // Returns 1 when the ends differ.
-  virtual int CalcMinMax(double* pLow, double* pHigh, int nFirst, int nLast);
+  virtual int CalcViewMinMax(double* pLow, double* pHigh, int nFirst, int nLast);
   // Lowest low and highest high of the bars between the stamps (both included; the series'
   // own bars when pData is null), an equal pair widened as above; 1 when the ends differ.
-  int GetRangeBetween(double* pLow, double* pHigh, LONGLONG llFirst, LONGLONG llLast, CDataObjectArray* pData);
+  int GetPriceRangeBetween(double* pLow, double* pHigh, LONGLONG llFirst, LONGLONG llLast, CDataObjectArray* pData);
   // Widens the pair by the newest bar; 1 when the ends differ.
-  int ExtendRangeByLastBar(double* pLow, double* pHigh);
+  int ExtendMinMaxWithLast(double* pLow, double* pHigh);
   // Widens the pair by the bars that scrolled into view between the visible positions
   // first..last: the last delta positions for a positive delta, the first -delta for a
   // negative one. 0 when there was nothing to examine.
-  int ExtendRangeByScroll(double* pLow, double* pHigh, int nFirstPos, int nLastPos, int nDelta);
+  int UpdateViewMinMax(double* pLow, double* pHigh, int nFirstPos, int nLastPos, int nDelta);
   // The data indexes of the bars that held the last minimum and maximum (-1 none), and the
   // single value of the last run (2^64 when the bars had different values).
   int GetMinBarIndex() const { return m_nMinBar; }
@@ -168,7 +168,7 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   void GetAnchorRange(double* pLow, double* pHigh);
   // The key stamps of the first bar and of the x mapping's last real position; zeros
   // without them.
-  void GetStampRange(LONGLONG* pFirst, LONGLONG* pLast);
+  void GetDateTimeRange(LONGLONG* pFirst, LONGLONG* pLast);
 
   // ---- Formula objects (owned) ----
   // A new formula object of the kind (0 bar-pattern ShowMe, 151 indicator, 152 and 153

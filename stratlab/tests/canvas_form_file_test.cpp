@@ -114,7 +114,7 @@ TEST_F(FormFileTest, AChartRoundTripsThroughAForm) {
   options.background.GridColor = 0x123456;
   options.etc.SaveAssistTool = 1;
   LONGLONG first = 0, stamp = 0;
-  main_stock_->GetStampRange(&first, &stamp);
+  main_stock_->GetDateTimeRange(&first, &stamp);
   AddCanvasLine(stamp);
   const int mainBars = main_stock_->GetMainStockDataCount();
 
