@@ -182,6 +182,39 @@ TEST_F(SeriesBlockTest, OlderLayoutsLoadWithTheirDefaults) {
   }
 }
 
+// A host that shows plain charts only turns an ordinary form of any layout into one of its own.
+TEST_F(SeriesBlockTest, LibraryUsageThreeConvertsAnOrdinaryForm) {
+  CHART_PROPERTY property = main_stock_->GetChartProperty();
+  property.request.charttype = 0;
+  property.request.bongjugi_kind = 0;
+  property.request.bongjugi = 1;
+  property.request.buntickgap_today = 1;
+  property.request.ShowPosition = 7;
+  main_stock_->SetProperty(&property);
+  const std::string current = Block(CCanvas::FORM_CHART_DATA);
+  int& usage = legacykit::TIV_AFX_DATA::GetData().nLibraryUsage;
+  const int saved = usage;
+  for (int type : {3, 0}) {
+    SCOPED_TRACE(type);
+    usage = type;
+    StrategyTestCanvas* other = NewCanvas();
+    CStock* stock = Read(other, current, CCanvas::FORM_CHART_DATA);
+    usage = saved;
+    ASSERT_NE(stock, nullptr);
+    const CHART_REQUEST_INFO r = stock->GetChartProperty().request;
+    EXPECT_EQ(r.charttype, type == 3 ? 1 : 0);
+    EXPECT_EQ(r.bongjugi_kind, type == 3 ? 1 : 0);
+    EXPECT_EQ(r.bongjugi, type == 3 ? 60 : 1);
+    EXPECT_EQ(r.buntickgap_today, type == 3 ? 0 : 1);
+    EXPECT_EQ(r.ShowPosition, type == 3 ? 0 : 1) << "any other position is 1";
+    if (type == 3) {
+      EXPECT_EQ(r.pnfchart, 1);
+      EXPECT_EQ(r.pnfchartcan, 0.0);
+    }
+    frame_->RemoveCanvas(other, TRUE);
+  }
+}
+
 // The bars of chart-data forms in each layout's records come back as the same bars.
 TEST_F(SeriesBlockTest, OlderBarRecordsAreConverted) {
   const std::string current = Block(CCanvas::FORM_CHART);
