@@ -89,6 +89,32 @@ TEST_F(SeriesDataTest, NextDateTimeStepsOverEqualKeysAndEndsPastTheLastBar) {
   EXPECT_EQ(main_stock_->NextDateTime(0, 0, &key, &index), -1);
 }
 
+// Bars of one value widen to a range around it; bars outside the keys are not looked at.
+TEST_F(SeriesDataTest, PriceRangeBetweenKeysWidensAFlatValue) {
+  struct Case {
+    double value;
+    LONGLONG first, last;
+    double low, high;
+    int answer;
+  };
+  const LONGLONG k0 = 200007010901010000LL, k2 = k0 + 2 * 20000;
+  const Case cases[] = {
+      {10, k0, k2, 9, 11, 1},
+      {0, k0, k2, -1, 1, 1},
+      {10, k2 + 1, k2 + 5, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    BONGLISTSTRUCT* flat = CStock::MakeLineData(c.value, 3, "", nullptr, 0, 3);
+    double low = 5, high = 5;
+    EXPECT_EQ(main_stock_->GetPriceRangeBetween(&low, &high, c.first, c.last, flat->bars), c.answer);
+    EXPECT_EQ(low, c.low);
+    EXPECT_EQ(high, c.high);
+    if (c.answer) EXPECT_EQ(main_stock_->GetSingleValue(), c.value);
+    FreeDataString(flat);
+  }
+}
+
 TEST_F(SeriesDataTest, AverageStepUsesTheTickOfTheMatchingPriceLevel) {
   CPtrArray* table = main_stock_->GetPriceScaleArray();
   std::vector<double*> saved;
