@@ -477,14 +477,18 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
         const LONG base = canvas ? canvas->GetBaseGMTTime() : kGmtNotSet;
         const bool zones = canvas && canvas->GetComplexTimeZone() != 0 && base != kGmtNotSet;
         ItemOffset item{&m_Property.code};
-        for (CDataObjectArray* list : {bars, daily})
+        for (CDataObjectArray* list : {bars, daily}) {
+          // The prices of every record but the oldest (116-byte) one are rounded to the item's
+          // decimals.
+          const bool round = decimals > 0 && (list == daily || current || layout.mainBar != 116);
           for (INT_PTR i = 0; i < list->GetSize(); ++i) {
             DATA_OBJECT& bar = (*list)[i];
             auto* d = reinterpret_cast<BYTE*>(&bar);
-            if (!current && decimals > 0)
+            if (round)
               for (int at : {8, 16, 24, 32, 120}) PutDouble(d, at, legacykit::CalcDoubleValidNumber(GetDouble(d, at), decimals));
             if (zones) ShiftKeys(bar, item.On(bar) - base);
           }
+        }
         if (canvas) {
           canvas->m_nDataOrigin = 2;
           canvas->m_nChartFormFlag = 1;
