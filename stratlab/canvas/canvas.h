@@ -1122,6 +1122,11 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   virtual INT_PTR RunFileDialog(CFileDialog& dialog);
   CString GetChartFormFolder() const { return m_strChartFormFolder; }
   CString GetChartDataTitle() const { return m_strChartDataTitle; }
+  // What the series blocks of a chart form carry for the canvas: its form flag and path, and
+  // where the bars came from (0 a plain form, 1 the host, 2 the form's own bars).
+  int m_nChartFormFlag = 0;
+  CString m_strChartFormPath;
+  int m_nDataOrigin = 0;
   // The first reference request still sent and waiting, else the last one; null for none.
   CHART_REQUEST* FindWaitingReference();
   widgetlegacy::CProgressWnd* GetProgressWnd() const { return m_pProgressWnd; }

@@ -145,7 +145,7 @@ int CCanvas::CanPlaceToolKindAt(int nKind, int x, int y) {
     CStock* stock = first ? first->GetStock() : nullptr;
     if (stock == nullptr) return 0;
     LONGLONG from = 0, to = 0;
-    stock->GetStampRange(&from, &to);
+    stock->GetDateTimeRange(&from, &to);
     const LONGLONG stamp = m_pXPoint->GetDateTimeAtX(x);
     return stamp != kXPointNoStamp && stamp >= from && stamp <= to;
   }

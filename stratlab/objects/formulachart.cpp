@@ -72,7 +72,7 @@ CToolObject* CFormulaChart::NewFormulaTool(int nKind) {
   LONGLONG from = 0, to = 0;
   if (auto* basic = dynamic_cast<CBasicChart*>(main)) basic->GetAnchorRange(&from, &to);
   LONGLONG first = 0, last = 0;
-  m_pStock->GetStampRange(&first, &last);
+  m_pStock->GetDateTimeRange(&first, &last);
   tool->SetDateRange(from, to, first, last);
   tool->SetOwnerFormula(this);
   return tool;
@@ -573,7 +573,7 @@ CDrawObject* CFormulaChart::CreateToolObject(CSubCanvas* pSubCanvas, int nKind, 
     LONGLONG first = 0, last = 0;
     if (auto* main = dynamic_cast<CBasicChart*>(m_pStock->GetPriceChart())) main->GetAnchorRange(&first, &last);
     LONGLONG firstStamp = 0, lastStamp = 0;
-    m_pStock->GetStampRange(&firstStamp, &lastStamp);
+    m_pStock->GetDateTimeRange(&firstStamp, &lastStamp);
     tool->SetDateRange(first, last, firstStamp, lastStamp);
     if (pSubCanvas) tool->SetSubCanvas(pSubCanvas);
     if (tool->BeginPlace(nullptr, GetXPoint(), x, y)) return tool;
@@ -612,7 +612,7 @@ int CFormulaChart::PushScale(int nDepth, double dSpacing, int bAutoFit, int nSca
 
 void CFormulaChart::ShiftAnchors(LONGLONG llFirst, LONGLONG llLast) {
   LONGLONG viewFirst = 0, viewLast = 0;
-  if (m_pStock) m_pStock->GetStampRange(&viewFirst, &viewLast);
+  if (m_pStock) m_pStock->GetDateTimeRange(&viewFirst, &viewLast);
   for (POSITION pos = m_ToolList.GetHeadPosition(); pos;)
     if (auto* tool = dynamic_cast<CToolObject*>(static_cast<CObject*>(m_ToolList.GetNext(pos))))
       tool->SetDateRange(llFirst, llLast, viewFirst, viewLast);

@@ -363,8 +363,9 @@ double CStock::GetAverageStep(double dLow, double dHigh, int nCount) {
   // Each level is a price bound and the tick size below it.
   auto tick = [table](INT_PTR i) { return static_cast<const double*>(table->GetAt(i))[1]; };
   INT_PTR first = -1;
+  // A level whose tick is not above 0 would make the step endless: it is skipped.
   for (INT_PTR i = 0; i < levels && first < 0; ++i)
-    if (static_cast<const double*>(table->GetAt(i))[0] >= dLow) first = i;
+    if (static_cast<const double*>(table->GetAt(i))[0] >= dLow && tick(i) > 0) first = i;
   double d = first >= 0 ? tick(first) : 0.1;
   if (!(d > 0)) return std::fabs(dHigh - dLow) / nCount;  // a table without usable ticks
   double e = std::trunc((dHigh - dLow) / d);
@@ -490,7 +491,7 @@ void CStock::ForgetExtremes() {
   m_dSingleValue = kChartNoValue;
 }
 
-int CStock::CalcMinMax(double* pLow, double* pHigh, int nFirst, int nLast) {
+int CStock::CalcViewMinMax(double* pLow, double* pHigh, int nFirst, int nLast) {
   CBasicChart* chart = GetBasicChart();
   CDataObjectArray* bars = RangeBars();
   ForgetExtremes();
@@ -533,7 +534,7 @@ int CStock::CalcMinMax(double* pLow, double* pHigh, int nFirst, int nLast) {
   return high - low != 0 ? 1 : 0;
 }
 
-int CStock::GetRangeBetween(double* pLow, double* pHigh, LONGLONG llFirst, LONGLONG llLast, CDataObjectArray* pData) {
+int CStock::GetPriceRangeBetween(double* pLow, double* pHigh, LONGLONG llFirst, LONGLONG llLast, CDataObjectArray* pData) {
   CDataObjectArray* bars = pData ? pData : RangeBars();
   double low = kSearchLow, high = -kSearchLow;
   bool found = false;
@@ -559,7 +560,7 @@ int CStock::GetRangeBetween(double* pLow, double* pHigh, LONGLONG llFirst, LONGL
   return high - low != 0 ? 1 : 0;
 }
 
-int CStock::ExtendRangeByLastBar(double* pLow, double* pHigh) {
+int CStock::ExtendMinMaxWithLast(double* pLow, double* pHigh) {
   CBasicChart* chart = GetBasicChart();
   CDataObjectArray* bars = RangeBars();
   const int count = bars ? bars->GetSize() : 0;
@@ -579,7 +580,7 @@ int CStock::ExtendRangeByLastBar(double* pLow, double* pHigh) {
   return *pHigh - *pLow != 0 ? 1 : 0;
 }
 
-int CStock::ExtendRangeByScroll(double* pLow, double* pHigh, int nFirstPos, int nLastPos, int nDelta) {
+int CStock::UpdateViewMinMax(double* pLow, double* pHigh, int nFirstPos, int nLastPos, int nDelta) {
   CBasicChart* chart = GetBasicChart();
   CDataObjectArray* bars = RangeBars();
   const int count = bars ? bars->GetSize() : 0;
@@ -616,7 +617,7 @@ void CStock::GetAnchorRange(double* pLow, double* pHigh) {
   if (m_pPriceChart) m_pPriceChart->GetValueRange(pLow, pHigh);
 }
 
-void CStock::GetStampRange(LONGLONG* pFirst, LONGLONG* pLast) {
+void CStock::GetDateTimeRange(LONGLONG* pFirst, LONGLONG* pLast) {
   *pFirst = *pLast = 0;
   CBasicChart* chart = GetBasicChart();
   CXPoint* xpoint = chart ? chart->GetXPoint() : nullptr;
@@ -733,7 +734,7 @@ void CStock::DrawDrawingTools(CDC* pDC) {
 
 void CStock::MoveObjects(LONGLONG llFirst, LONGLONG llLast) {
   LONGLONG first = 0, last = 0;
-  GetStampRange(&first, &last);
+  GetDateTimeRange(&first, &last);
   for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
     auto* tool = dynamic_cast<CToolObject*>(m_ToolList.GetNext(pos));
     if (tool) tool->SetDateRange(llFirst, llLast, first, last);

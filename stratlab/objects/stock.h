@@ -48,6 +48,10 @@ struct FIXED_RANGE_LIST {
   const FIXED_RANGE* entries;
 };
 
+// Frees a record made by CStock::MakeLineData that no series took over: its bars, the array
+// and the record; null does nothing.
+STRATLAB_API void FreeDataString(BONGLISTSTRUCT* pList);
+
 class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   DECLARE_DYNCREATE(CStock)
  public:
@@ -144,16 +148,16 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   // bars and, for an equal pair, the single value. An equal pair widens to (v - 1, v + 1),
   // (-1, 1) for 0, or towards 0 for close points of kind 5. No such bar gives (0, 0).
   // Returns 1 when the ends differ.
-  virtual int CalcMinMax(double* pLow, double* pHigh, int nFirst, int nLast);
+  virtual int CalcViewMinMax(double* pLow, double* pHigh, int nFirst, int nLast);
   // Lowest low and highest high of the bars between the stamps (both included; the series'
   // own bars when pData is null), an equal pair widened as above; 1 when the ends differ.
-  int GetRangeBetween(double* pLow, double* pHigh, LONGLONG llFirst, LONGLONG llLast, CDataObjectArray* pData);
+  int GetPriceRangeBetween(double* pLow, double* pHigh, LONGLONG llFirst, LONGLONG llLast, CDataObjectArray* pData);
   // Widens the pair by the newest bar; 1 when the ends differ.
-  int ExtendRangeByLastBar(double* pLow, double* pHigh);
+  int ExtendMinMaxWithLast(double* pLow, double* pHigh);
   // Widens the pair by the bars that scrolled into view between the visible positions
   // first..last: the last delta positions for a positive delta, the first -delta for a
   // negative one. 0 when there was nothing to examine.
-  int ExtendRangeByScroll(double* pLow, double* pHigh, int nFirstPos, int nLastPos, int nDelta);
+  int UpdateViewMinMax(double* pLow, double* pHigh, int nFirstPos, int nLastPos, int nDelta);
   // The data indexes of the bars that held the last minimum and maximum (-1 none), and the
   // single value of the last run (2^64 when the bars had different values).
   int GetMinBarIndex() const { return m_nMinBar; }
@@ -164,7 +168,7 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   void GetAnchorRange(double* pLow, double* pHigh);
   // The key stamps of the first bar and of the x mapping's last real position; zeros
   // without them.
-  void GetStampRange(LONGLONG* pFirst, LONGLONG* pLast);
+  void GetDateTimeRange(LONGLONG* pFirst, LONGLONG* pLast);
 
   // ---- Formula objects (owned) ----
   // A new formula object of the kind (0 bar-pattern ShowMe, 151 indicator, 152 and 153
@@ -260,6 +264,20 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   // price-only charts (kinds 1 to 6), the count-clock (7) and distribution (8) charts; other
   // kinds draw nothing. The caller gives it to SetPriceChart.
   CBasicChart* NewPriceChart();
+
+  // ---- Bars for a series without data, and bar lookups (stock_data.cpp) ----
+  // A new record holding the name and new straight-line bars: count bars (one per source bar
+  // with a source) whose prices are base + i x step x unit; without a source their keys start
+  // at 200007010901010000, two minutes apart, else they take the source bar's date and keys.
+  static BONGLISTSTRUCT* MakeLineData(double dBase, int nCount, LPCSTR lpszName, CDataObjectArray* pSource,
+                                      double dStep, int nUnit);
+  // Two bars, at base and four times base; the caller owns the array.
+  static CDataObjectArray* MakePlaceholderData(double dBase);
+  // Where the bar of the main-array index stands in the canvas's x mapping; -1 without one.
+  int GetSignalIndex(int nIndex);
+  // One step of the canvas's merge of its series' time axes: -1 past the last bar; the index
+  // advances when the bar has the key (0); an earlier bar gives its key (1); a later one 0.
+  int NextDateTime(int nUnused1, int nUnused2, LONGLONG* pKey, int* pIndex);
 
   // ---- Chart forms (stock_archive.cpp) ----
   // Stores or loads the series block of a chart form: the code, the role, the record, the

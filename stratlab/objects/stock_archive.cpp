@@ -18,6 +18,8 @@
 #include "stratlab/series/xpoint.h"
 #include "stratengine/bases.h"
 #include "stratengine/ifsystemchart.h"
+#include "stratengine/markettime.h"
+#include "stratlab/canvas/chart_property_sheet.h"
 #include "stratlab/tools/lines/line_tools.h"
 #include "stratlab/tools/tool_object.h"
 
@@ -27,6 +29,8 @@ constexpr int32_t kBlockMajor = 1;
 constexpr int32_t kBlockMinor = 18;
 constexpr int32_t kFormulaMadeTool = -1;
 constexpr int32_t kBarPatternCode = 0;
+// The form mode whose tail is the canvas's chart-form flag and path.
+constexpr int kPlainFormTail = 0;
 // Far above what a series holds; counts are bounded by the bytes left as well.
 constexpr int32_t kMaxObjects = 100000;
 constexpr int32_t kMaxBars = 50000000;
@@ -52,10 +56,23 @@ int32_t PaneIndexOf(CCanvas* pCanvas, CDrawObject* pObject) {
   return pCanvas ? pCanvas->GetSubCanvasIndex(pObject->GetSubCanvas()) : -1;
 }
 
-void StoreBars(CArchive& ar, CDataObjectArray* pBars) {
+void ShiftKeys(DATA_OBJECT& bar, LONG lOffset);
+struct ItemOffset;
+LONG OffsetOn(const CODE_INFO* pCode, const DATA_OBJECT& bar);
+
+// With a code the bars are written in the canvas's time zone: a copy of each bar whose
+// item's offset differs from the canvas's has its keys moved by the difference.
+void StoreBars(CArchive& ar, CDataObjectArray* pBars, const CODE_INFO* pCode = nullptr, LONG lCanvasOffset = 0) {
   const INT_PTR n = pBars ? pBars->GetSize() : 0;
   ar << static_cast<int32_t>(n);
-  for (INT_PTR i = 0; i < n; ++i) ar.Write(&(*pBars)[i], sizeof(DATA_OBJECT));
+  for (INT_PTR i = 0; i < n; ++i) {
+    DATA_OBJECT bar = (*pBars)[i];
+    if (pCode) {
+      const LONG item = OffsetOn(pCode, bar);
+      if (item != lCanvasOffset) ShiftKeys(bar, lCanvasOffset - item);
+    }
+    ar.Write(&bar, sizeof(DATA_OBJECT));
+  }
 }
 
 CDataObjectArray* LoadBars(CArchive& ar) {
@@ -69,6 +86,174 @@ CDataObjectArray* LoadBars(CArchive& ar) {
     throw;
   }
   return bars;
+}
+
+// The sizes of the settings parts of each older minor and what it lacks.
+struct BlockLayout {
+  int request;
+  int display;
+  int yaxis;
+  int yaxisTail;  // bytes after the y-axis part read and not used
+  bool ranges;    // range blocks after the price chart and each formula object
+  int mainBar;    // bytes of a main bar record: 116, 176 or 160
+  int dailyBar;   // 160 or 176
+};
+
+BlockLayout LayoutOf(int32_t major, int32_t minor) {
+  if (major < kBlockMajor) AfxThrowArchiveException(CArchiveException::badSchema);
+  if (major > kBlockMajor || minor >= kBlockMinor) return {80, 116, 32, 0, true, 160, 160};
+  BlockLayout l{};
+  l.yaxis = 32;
+  if (minor <= 5) l = {72, 64, 24, 0};
+  else if (minor <= 8) l = {72, 84, 32, 0};
+  else if (minor <= 11) l = {72, 88, 32, minor == 10 ? 4 : 0};
+  else if (minor <= 13) l = {72, 104, 32, 0};
+  else if (minor <= 15) l = {76, 104, 32, 0};
+  else l = {76, 116, 32, 0};
+  l.ranges = minor >= 12;
+  l.mainBar = minor <= 6 ? 116 : minor <= 13 ? 176 : 160;
+  l.dailyBar = minor == 13 ? 176 : 160;
+  return l;
+}
+
+void PutInt(void* pPart, int nOffset, int32_t nValue) { std::memcpy(static_cast<char*>(pPart) + nOffset, &nValue, 4); }
+int32_t GetInt(const void* pPart, int nOffset) {
+  int32_t v;
+  std::memcpy(&v, static_cast<const char*>(pPart) + nOffset, 4);
+  return v;
+}
+double GetDouble(const BYTE* p, int nOffset) {
+  double v;
+  std::memcpy(&v, p + nOffset, 8);
+  return v;
+}
+void PutDouble(BYTE* p, int nOffset, double v) { std::memcpy(p + nOffset, &v, 8); }
+LONGLONG GetKey(const BYTE* p, int nOffset) {
+  LONGLONG v;
+  std::memcpy(&v, p + nOffset, 8);
+  return v;
+}
+void PutKey(BYTE* p, int nOffset, LONGLONG v) { std::memcpy(p + nOffset, &v, 8); }
+
+// The display and y-axis values an older minor did not carry.
+void SetOlderDefaults(int32_t minor, CHART_PROPERTY& property) {
+  void* d = &property.display;
+  const int32_t text = 0x0202DF, frame = 0xCE0000;
+  if (minor <= 11) {
+    if (minor <= 5) {
+      PutInt(d, 60, 0x800000);
+      PutInt(d, 64, 0x800000);
+      PutInt(d, 68, 0);
+      PutInt(d, 72, text);
+      PutInt(d, 76, frame);
+      PutInt(d, 80, 0x00FF00);
+      property.yaxis.yaxis_Split = 0;
+      property.yaxis.yaxis_fixCnt = 10;
+    } else if (minor <= 8) {
+      PutInt(d, 84, 1);
+    }
+    PutInt(d, 88, 2);
+    PutInt(d, 92, 4);
+    PutInt(d, 96, text);
+    PutInt(d, 100, text);
+  }
+  if (minor <= 15) {
+    PutInt(d, 104, 0);
+    PutInt(d, 108, text);
+    PutInt(d, 112, frame);
+  }
+}
+
+// A bar record of an older minor as the 160-byte record.
+DATA_OBJECT ConvertBar(const BYTE* s, int nSize, int32_t minor, bool bDaily, INT_PTR nIndex) {
+  DATA_OBJECT bar{};
+  auto* d = reinterpret_cast<BYTE*>(&bar);
+  if (nSize == 160) {
+    std::memcpy(d, s, 160);
+    if (minor <= 12) {  // the daily bars of minors up to 12 keep their keys in hundreds
+      PutKey(d, 136, GetKey(s, 136) * 100);
+      PutKey(d, 144, GetKey(s, 144) * 100);
+    }
+  } else if (nSize == 176 && minor <= 12 && !bDaily) {
+    std::memcpy(d, s, 160);
+    PutKey(d, 136, static_cast<LONGLONG>(GetDouble(s, 160)) * 100);
+    PutKey(d, 144, static_cast<LONGLONG>(GetDouble(s, 168)) * GetKey(s, 144) * 100);
+  } else if (nSize == 176) {
+    std::memcpy(d, s, 8);
+    std::memcpy(d + 8, s + 40, 120);
+    PutDouble(d, 56, 0.0);
+    PutDouble(d, 128, GetDouble(s, 88));
+    PutKey(d, 136, GetKey(s, 160));
+    PutKey(d, 144, GetKey(s, 168));
+    PutKey(d, 152, GetKey(s, 160));
+  } else {  // 116 bytes, its two times already in hundreds
+    PutDouble(d, 0, static_cast<double>(nIndex));
+    for (int i = 0; i < 6; ++i) PutDouble(d, 8 + i * 8, GetDouble(s, 20 + i * 8));
+    for (int i = 0; i < 6; ++i) PutDouble(d, 56 + i * 8, GetInt(s, 68 + i * 4));
+    for (int i = 0; i < 3; ++i) PutDouble(d, 104 + i * 8, GetDouble(s, 92 + i * 8));
+    uint32_t date;
+    std::memcpy(&date, s + 16, 4);
+    PutDouble(d, 128, date);
+    PutKey(d, 136, legacykit::MergeDateTime(GetInt(s, 0), static_cast<ULONG>(GetInt(s, 4))));
+    PutKey(d, 144, legacykit::MergeDateTime(GetInt(s, 8), static_cast<ULONG>(GetInt(s, 12))));
+    PutKey(d, 152, 0);
+  }
+  return bar;
+}
+
+// Reads a count of bars of the record size into a new array.
+CDataObjectArray* LoadOlderBars(CArchive& ar, int nSize, int32_t minor, bool bDaily) {
+  if (nSize == static_cast<int>(sizeof(DATA_OBJECT)) && minor >= 14) return LoadBars(ar);
+  const int32_t n = ReadFormCount(ar, nSize, kMaxBars);
+  auto* bars = new CDataObjectArray;
+  try {
+    bars->SetSize(n);
+    BYTE record[176];
+    for (int32_t i = 0; i < n; ++i) {
+      ar.EnsureRead(record, nSize);
+      if (nSize == 116) {
+        PutInt(record, 4, GetInt(record, 4) * 100);
+        PutInt(record, 12, GetInt(record, 12) * 100);
+      }
+      (*bars)[i] = ConvertBar(record, nSize, minor, bDaily, i);
+    }
+  } catch (...) {
+    delete bars;
+    throw;
+  }
+  return bars;
+}
+
+// Moves the three keys of a bar by an HHMM offset (subtracted, as the exchange-time
+// conversion does with its flag set).
+void ShiftKeys(DATA_OBJECT& bar, LONG lOffset) {
+  auto* d = reinterpret_cast<BYTE*>(&bar);
+  for (int at : {136, 144, 152}) {
+    if (GetKey(d, at) == 0) continue;  // an unused key stays unused
+    LONG date = 0;
+    ULONG time = 0;
+    legacykit::SeparateDateTime(date, time, GetKey(d, at));
+    ULONG udate = static_cast<ULONG>(date);
+    CMarketTime::ConvExchangeTime(lOffset, udate, time, 1);
+    PutKey(d, at, legacykit::MergeDateTime(static_cast<LONG>(udate), time));
+  }
+}
+
+// The item's GMT offset on the bar's date.
+struct ItemOffset {
+  const CODE_INFO* code;
+  LONG year = 0, dstStart = 0, dstEnd = 0;
+  LONG On(const DATA_OBJECT& bar) {
+    LONG date = 0;
+    ULONG time = 0;
+    legacykit::SeparateDateTime(date, time, GetKey(reinterpret_cast<const BYTE*>(&bar), 136));
+    return CMarketTime::GetDiffGMTTime(date, year, dstStart, dstEnd, code);
+  }
+};
+
+LONG OffsetOn(const CODE_INFO* pCode, const DATA_OBJECT& bar) {
+  ItemOffset item{pCode};
+  return item.On(bar);
 }
 
 }  // namespace
@@ -117,10 +302,16 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
           if (code != TOOL_KIND_PRICE_LINE && code != kFormulaMadeTool) tool->Serialize(ar);
         }
 
-      if (withBars) {
-        ar << CString();  // the chart-form path of the block's layout; this canvas keeps none
-        StoreBars(ar, GetStockDynamicList());
-        StoreBars(ar, GetRefDailyData2());
+      if (nKind == kPlainFormTail) {
+        ar << static_cast<int32_t>(canvas ? canvas->m_nChartFormFlag : 0) << (canvas ? canvas->m_strChartFormPath : CString());
+      } else if (withBars) {
+        if (canvas) canvas->m_nChartFormFlag = 1;
+        ar << (canvas ? canvas->m_strChartFormPath : CString());
+        const LONG base = canvas ? canvas->GetBaseGMTTime() : kGmtNotSet;
+        // The keys move only towards a canvas offset; without one they are written as they are.
+        const bool shift = base != kGmtNotSet;
+        StoreBars(ar, GetStockDynamicList(), shift ? &m_Property.code : nullptr, base);
+        StoreBars(ar, GetRefDailyData2(), shift ? &m_Property.code : nullptr, base);
       }
       return;
     }
@@ -129,14 +320,47 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
     int32_t major = 0, minor = 0, main = 0, reference = 0;
     CString code;
     ar >> major >> minor;
-    // Older layouts belong to the series' own reader; this block reads the current one.
-    if (major < kBlockMajor || (major == kBlockMajor && minor != kBlockMinor))
-      AfxThrowArchiveException(CArchiveException::badSchema);
+    const BlockLayout layout = LayoutOf(major, minor);
+    const bool current = major > kBlockMajor || minor >= kBlockMinor;
     ar >> code >> main >> reference;
+    if (code.GetLength() != 40) code.Format("%-16s", static_cast<LPCSTR>(code));
     CHART_PROPERTY property = m_Property;
-    ar.EnsureRead(&property.request, sizeof property.request);
-    ar.EnsureRead(&property.display, sizeof property.display);
-    ar.EnsureRead(&property.yaxis, sizeof property.yaxis);
+    const double keptBox = property.request.pnfchartcan;
+    ar.EnsureRead(&property.request, layout.request);
+    if (layout.request < 80) {
+      PutInt(&property.request, 76, 0);
+      if (property.request.bongjugi_kind == 1 && property.request.bongjugi < 60) property.request.bongjugi_kind = 5;
+    }
+    if (layout.request < 76 || (!current && minor <= 16)) property.request.marketKind = -1;
+    if (nKind == CCanvas::FORM_CHART) property.request.pnfchartcan = keptBox;
+    const double box = property.request.pnfchartcan;
+    if (!(box >= 0.01 && box <= 9999999999.99)) property.request.pnfchartcan = 0.01;
+    if (property.request.pnfchart < 1 || property.request.pnfchart > 99) property.request.pnfchart = 1;
+    ar.EnsureRead(&property.display, layout.display);
+    ar.EnsureRead(&property.yaxis, layout.yaxis);
+    if (layout.yaxisTail) {
+      BYTE unused[4];
+      ar.EnsureRead(unused, layout.yaxisTail);
+    }
+    if (!current) SetOlderDefaults(minor, property);
+    CHART_REQUEST_INFO& request = property.request;
+    if (legacykit::TIV_AFX_DATA::GetData().nLibraryUsage == 3 && request.charttype == 0) {
+      // A host that shows plain charts only converts an old ordinary form.
+      request.charttype = 1;
+      if (request.chartkind != 0) {
+        CChartPropertySheet::ReadBongProperty(property.display);
+        request.chartkind = 0;
+      }
+      request.buntickgap_today = 0;
+      if (request.bongjugi_kind == 5 || request.bongjugi_kind == 0) {
+        request.bongjugi_kind = 1;
+        request.bongjugi = 60;
+      }
+      request.ShowPosition = 0;
+      request.pnfchartcan = 0.0;
+      request.pnfchart = 1;
+    }
+    if (request.ShowPosition != 0) request.ShowPosition = 1;
     code.TrimRight();
     CODE_INFO known{};
     auto* host = canvas ? static_cast<CIFSystemChart*>(canvas->GetHost()) : nullptr;
@@ -151,7 +375,8 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
     if (!chart) AfxThrowArchiveException(CArchiveException::badClass);
     SetPriceChart(chart);
     chart->Serialize(ar);
-    chart->SerializeAxisSide(ar);
+    if (layout.ranges) chart->SerializeAxisSide(ar);
+    else chart->SetAxisSide(1);
 
     const CString user = CCanvas::GetUserIdentity();
     const int32_t objects = ReadFormCount(ar, 16, kMaxObjects);
@@ -169,8 +394,8 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
       SYSTRADE_INFO info;
       if (strategy) LoadTradeSettings(ar, info);
       ar >> selected >> head >> number;
-      int32_t side[3] = {};
-      ar >> side[0] >> side[1] >> side[2];
+      int32_t side[3] = {1, 1, 1};
+      if (layout.ranges) ar >> side[0] >> side[1] >> side[2];
       CSubCanvas* at = canvas ? canvas->GetSubCanvasAt(pane) : nullptr;
       if (!at) continue;
 
@@ -211,7 +436,6 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
       int32_t kind = 0, pane = -1;
       ar >> kind >> pane;
       if (kind == TOOL_KIND_PRICE_LINE || kind == kFormulaMadeTool) continue;
-      if (kind <= 500 || kind >= 600) AfxThrowArchiveException(CArchiveException::badClass);
       CSubCanvas* at = canvas ? canvas->GetSubCanvasAt(pane) : nullptr;
       if (!at) AfxThrowArchiveException(CArchiveException::badIndex);
       CDrawObject* tool = nullptr;
@@ -223,7 +447,10 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
         line->SetSubCanvas(at);
         tool = line;
       } else {
-        tool = CreateAndAddObject(kind, at, chart, 49);
+        // A kind the factory does not make is a damaged form, not a want of memory.
+        tool = NewToolObject(kind, at, 49);
+        if (!tool) AfxThrowArchiveException(CArchiveException::badClass);
+        if (auto* owned = dynamic_cast<CToolObject*>(tool)) owned->SetOwnerChart(chart);
       }
       AddObject(tool);
       tool->Serialize(ar);
@@ -232,11 +459,43 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
     CDataObjectArray* bars = nullptr;
     CDataObjectArray* daily = nullptr;
     try {
-      if (withBars) {
+      if (nKind == kPlainFormTail) {
+        int32_t flag = 0;
+        CString path;
+        ar >> flag >> path;
+        if (canvas) {
+          canvas->m_nDataOrigin = 0;
+          canvas->m_nChartFormFlag = flag;
+          canvas->m_strChartFormPath = path;
+        }
+      } else if (withBars) {
         CString formPath;
         ar >> formPath;
-        bars = LoadBars(ar);
-        daily = LoadBars(ar);
+        bars = LoadOlderBars(ar, current ? 160 : layout.mainBar, current ? kBlockMinor : minor, false);
+        daily = LoadOlderBars(ar, current ? 160 : layout.dailyBar, current ? kBlockMinor : minor, true);
+        const int decimals = m_Property.code.priceDecimals;
+        const LONG base = canvas ? canvas->GetBaseGMTTime() : kGmtNotSet;
+        const bool zones = canvas && canvas->GetComplexTimeZone() != 0 && base != kGmtNotSet;
+        ItemOffset item{&m_Property.code};
+        for (CDataObjectArray* list : {bars, daily}) {
+          // The prices of every record but the oldest (116-byte) one are rounded to the item's
+          // decimals.
+          const bool round = decimals > 0 && (list == daily || current || layout.mainBar != 116);
+          for (INT_PTR i = 0; i < list->GetSize(); ++i) {
+            DATA_OBJECT& bar = (*list)[i];
+            auto* d = reinterpret_cast<BYTE*>(&bar);
+            if (round)
+              for (int at : {8, 16, 24, 32, 120}) PutDouble(d, at, legacykit::CalcDoubleValidNumber(GetDouble(d, at), decimals));
+            if (zones) ShiftKeys(bar, item.On(bar) - base);
+          }
+        }
+        if (canvas) {
+          canvas->m_nDataOrigin = 2;
+          canvas->m_nChartFormFlag = 1;
+          canvas->m_strChartFormPath = formPath;
+        }
+      } else if (canvas) {
+        canvas->m_nDataOrigin = 1;
       }
       if (main && override) {
         delete bars;

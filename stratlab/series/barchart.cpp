@@ -763,7 +763,7 @@ CDrawObject* CBarChart::PlaceTool(CDrawObject* pTool, CSubCanvas* pSubCanvas, in
   LONGLONG first = 0, last = 0;
   GetAnchorRange(&first, &last);
   LONGLONG firstStamp = 0, lastStamp = 0;
-  m_pStock->GetStampRange(&firstStamp, &lastStamp);
+  m_pStock->GetDateTimeRange(&firstStamp, &lastStamp);
   tool->SetDateRange(first, last, firstStamp, lastStamp);
   int placed = 0;
   if (bTextAtValue && tool->GetObjectKind() == TOOL_KIND_TEXT) {

@@ -195,7 +195,7 @@ void CBasicChart::CalcRange() {
       else
         GetScaleRange(&low, &high);
       if (!(low == 0 && high == 0)) {
-        m_pStock->ExtendRangeByLastBar(&low, &high);
+        m_pStock->ExtendMinMaxWithLast(&low, &high);
         done = true;
       }
     }
@@ -227,10 +227,10 @@ void CBasicChart::CalcRange() {
         if (minKey >= viewFirst && minKey <= viewLast && maxKey >= viewFirst && maxKey <= viewLast) {
           GetScaleRange(&low, &high);
           const int delta = m_pXPoint->GetLastScrollDelta();
-          kept = delta == 0 || m_pStock->ExtendRangeByScroll(&low, &high, first, last, delta);
+          kept = delta == 0 || m_pStock->UpdateViewMinMax(&low, &high, first, last, delta);
         }
       }
-      if (!kept) m_pStock->CalcMinMax(&low, &high, dFirst, dLast);
+      if (!kept) m_pStock->CalcViewMinMax(&low, &high, dFirst, dLast);
     }
   }
   SetScaleRange(low, high);
@@ -260,7 +260,7 @@ int CBasicChart::GetRangeBetween(LONGLONG llFirst, LONGLONG llLast, double* pLow
   if (!m_pStock) return 0;
   if (llFirst > llLast) std::swap(llFirst, llLast);
   double low = 0, high = 0;
-  const int result = m_pStock->GetRangeBetween(&low, &high, llFirst, llLast, nullptr);
+  const int result = m_pStock->GetPriceRangeBetween(&low, &high, llFirst, llLast, nullptr);
   if (pLow) *pLow = low;
   if (pHigh) *pHigh = high;
   return result;

@@ -179,7 +179,7 @@ CDrawObject* CPriceChart::CreateToolObject(CSubCanvas* pSubCanvas, int nKind, in
   LONGLONG first = 0, last = 0;
   GetAnchorRange(&first, &last);
   LONGLONG firstStamp = 0, lastStamp = 0;
-  m_pStock->GetStampRange(&firstStamp, &lastStamp);
+  m_pStock->GetDateTimeRange(&firstStamp, &lastStamp);
   tool->SetDateRange(first, last, firstStamp, lastStamp);
   if (pSubCanvas) tool->SetSubCanvas(pSubCanvas);
   if (tool->BeginPlace(nullptr, m_pXPoint, x, y)) return tool;

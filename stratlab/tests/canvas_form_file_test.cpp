@@ -114,7 +114,7 @@ TEST_F(FormFileTest, AChartRoundTripsThroughAForm) {
   options.background.GridColor = 0x123456;
   options.etc.SaveAssistTool = 1;
   LONGLONG first = 0, stamp = 0;
-  main_stock_->GetStampRange(&first, &stamp);
+  main_stock_->GetDateTimeRange(&first, &stamp);
   AddCanvasLine(stamp);
   const int mainBars = main_stock_->GetMainStockDataCount();
 
@@ -289,13 +289,13 @@ TEST_F(FormFileTest, FontSizesNoFontHasLoadAsTheDefault) {
 TEST_F(FormFileTest, ASeriesThatCannotBeReadIsDroppedWithItsPane) {
   ASSERT_NE(AddReference(), nullptr);
   std::string body = Stored([&](CArchive& ar) { canvas_->SerializeChartForm(ar, nullptr, 1); });
-  // The reference's block gets a layout this reader does not know.
+  // The reference's block gets a major version no reader knows.
   const size_t code = body.find("al2701");
   ASSERT_NE(code, std::string::npos);
-  const size_t minor = code - 1 - 4;
-  ASSERT_EQ(IntAt(body, minor), 18);
-  const int32_t unknown = 3;
-  std::memcpy(body.data() + minor, &unknown, sizeof unknown);
+  const size_t major = code - 1 - 8;
+  ASSERT_EQ(IntAt(body, major), 1);
+  const int32_t unknown = 0;
+  std::memcpy(body.data() + major, &unknown, sizeof unknown);
 
   StrategyTestCanvas* other = NewCanvas();
   bool failed = false;

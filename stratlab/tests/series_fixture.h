@@ -74,9 +74,9 @@ class CountingStock : public CStock {
   ~CountingStock() override { m_pMainData = nullptr; }
   // The series reads these bars as its own without owning them.
   void ShareBars(CDataObjectArray* pBars) { m_pMainData = pBars; }
-  int CalcMinMax(double* pLow, double* pHigh, int nFirst, int nLast) override {
+  int CalcViewMinMax(double* pLow, double* pHigh, int nFirst, int nLast) override {
     ++scans;
-    return CStock::CalcMinMax(pLow, pHigh, nFirst, nLast);
+    return CStock::CalcViewMinMax(pLow, pHigh, nFirst, nLast);
   }
   void SetReferenceNo(int n) { m_nReferenceNo = n; }
   CHART_PROPERTY& Record() { return *static_cast<CHART_PROPERTY*>(GetProperty()); }
