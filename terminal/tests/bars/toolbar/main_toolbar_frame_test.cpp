@@ -111,7 +111,7 @@ TEST_F(MainToolbarFrameTest, ButtonsAndMenuEntriesOpenScreensInTheDock) {
   ASSERT_NE(pWnd, nullptr) << "made on 6900";
   EXPECT_EQ(pWnd->GetDlgCtrlID(), (int)kToolbarWndID);
   EXPECT_EQ(::GetParent(pWnd->GetSafeHwnd()), pBar->GetSafeHwnd()) << "hosted in its custom control";
-  ASSERT_EQ(pWnd->GetButtonCount(), 6) << "five screens and a folder of three";
+  ASSERT_EQ(pWnd->GetButtonCount(), 7) << "six screens and a folder of three";
   EXPECT_TRUE(pWnd->GetButton(2)->IsFolder());
   EXPECT_EQ(pWnd->GetButton(2)->GetEntryCount(), 3);
   ASSERT_NE(pWnd->GetScreenCombo(), nullptr);
