@@ -33,6 +33,8 @@
 #include "stratlab/series/volumechart.h"
 #include "stratlab/series/xpoint.h"
 #include "stratlab/tools/fibonacci/fibonacci_retracement.h"
+#include "stratlab/tools/gann/gann_fan.h"
+#include "stratlab/tools/gann/gann_line.h"
 #include "stratlab/tools/lines/line_tools.h"
 #include "stratlab/tools/shapes/ellipse.h"
 #include "stratlab/tools/shapes/rectangle.h"
@@ -627,6 +629,8 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
       case TOOL_KIND_HORZ_LINE: tool = new CHorzLine; break;
       case TOOL_KIND_TREND_LINE: tool = new CTrendLine; break;
       case TOOL_KIND_FIBO_RETRACEMENT: tool = new CFibonacciRetracement; break;
+      case TOOL_KIND_GANN_LINE: tool = new CGannLine; break;
+      case TOOL_KIND_GANN_FAN: tool = new CGannFan; break;
       case TOOL_KIND_PRICE_LINE: tool = new CPriceLine; break;
       case TOOL_KIND_TEXT: tool = new CTextTool; break;
       case 551: tool = new CRectangle; break;
