@@ -32,6 +32,7 @@
 #include "stratlab/series/pricechart.h"
 #include "stratlab/series/volumechart.h"
 #include "stratlab/series/xpoint.h"
+#include "stratlab/tools/fibonacci/fibonacci_arc.h"
 #include "stratlab/tools/fibonacci/fibonacci_retracement.h"
 #include "stratlab/tools/gann/gann_fan.h"
 #include "stratlab/tools/gann/gann_line.h"
@@ -628,6 +629,8 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
     switch (nKind) {
       case TOOL_KIND_HORZ_LINE: tool = new CHorzLine; break;
       case TOOL_KIND_TREND_LINE: tool = new CTrendLine; break;
+      case TOOL_KIND_FIBO_FAN: tool = new CFibonacciFan; break;
+      case TOOL_KIND_FIBO_ARC: tool = new CFibonacciArc; break;
       case TOOL_KIND_FIBO_RETRACEMENT: tool = new CFibonacciRetracement; break;
       case TOOL_KIND_GANN_LINE: tool = new CGannLine; break;
       case TOOL_KIND_GANN_FAN: tool = new CGannFan; break;
