@@ -288,15 +288,15 @@ int CGannTool::EditProperty(CCanvas* pCanvas) {
   m_Style.lineWeight = sheet.m_nLineWeight;
   if (m_nStyleBytes == kGannLineStyleBytes) m_Style.extend = sheet.m_nExtend;
   m_fStartPrice = static_cast<float>(m_fEndPrice - sheet.m_dPriceDifference);
-  // In double precision and kept inside the pane, so a large bar count cannot overflow.
+  // In double precision, and beyond the pane's edges no bar is looked up: a large count
+  // cannot overflow and falls back to the range's end.
   int x1 = 0;
   LONGLONG key = 0;
   bool found = false;
   if (xpoint && KeyToX(m_llStartKey, &x1)) {
     const CRect pane = GetClipRect();
-    double x2 = xpoint->GetBarSpacing() * sheet.m_dBars + x1;
-    x2 = std::max(static_cast<double>(pane.left), std::min(x2, static_cast<double>(pane.right)));
-    found = XToKey(static_cast<int>(x2), &key) != 0;
+    const double x2 = xpoint->GetBarSpacing() * sheet.m_dBars + x1;
+    if (x2 >= pane.left && x2 <= pane.right) found = XToKey(static_cast<int>(x2), &key) != 0;
   }
   m_llEndKey = found ? key : sheet.m_dBars < 0 ? m_llRangeFrom : m_llRangeTo;
   if (dc) {
