@@ -89,7 +89,9 @@ class FiboArcFanTest : public SeriesTest {
     tool.SetScreenPoints(x1, y1, x2, y2);
     tool.DrawDragImage(&picture_.dc());
   }
-  bool Blue(int x, int y) { return picture_.At(x, y) == kBlue; }
+  bool Blue(int x, int y) {
+    return x >= 0 && y >= 0 && x < picture_.width() && y < picture_.height() && picture_.At(x, y) == kBlue;
+  }
   // Blue anywhere within 1 pixel of (x, y).
   bool Near(int x, int y) {
     for (int dy = -1; dy <= 1; ++dy)
@@ -97,7 +99,8 @@ class FiboArcFanTest : public SeriesTest {
         if (Blue(x + dx, y + dy)) return true;
     return false;
   }
-  int Painted(const CRect& area) {
+  int Painted(CRect area) {
+    area.IntersectRect(&area, CRect(0, 0, picture_.width(), picture_.height()));
     int n = 0;
     for (int y = area.top; y < area.bottom; ++y)
       for (int x = area.left; x < area.right; ++x)

@@ -94,7 +94,9 @@ class GannToolsTest : public SeriesTest {
     tool.SetScreenPoints(x1, y1, x2, y2);
     tool.DrawDragImage(&picture_.dc());
   }
-  bool Blue(int x, int y) { return picture_.At(x, y) == kBlue; }
+  bool Blue(int x, int y) {
+    return x >= 0 && y >= 0 && x < picture_.width() && y < picture_.height() && picture_.At(x, y) == kBlue;
+  }
 
   CSubCanvas* pane_ = nullptr;
   std::vector<LONGLONG> days_;
@@ -161,6 +163,7 @@ TEST_F(GannToolsTest, OnePressPlacesTheEndAt45DegreesWithinTheBars) {
   EXPECT_EQ(fan->GetEndKey(), days_[start + 18]) << "18 bars, 144 pixels";
   EXPECT_EQ(fan->ValueToY(fan->GetEndPrice()), 300 - 144);
   EXPECT_EQ(fan->ValueToY(fan->GetStartPrice()), 300);
+  EXPECT_EQ(fan->GetHitPart(), TOOL_HIT_SECOND) << "the drag moves the end point";
   // A press without a drag keeps the 45 degrees.
   fan->BeginDrag(nullptr, X(), XOf(start), 300);
   fan->EndDrag(nullptr);

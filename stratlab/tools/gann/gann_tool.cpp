@@ -177,6 +177,8 @@ int CGannTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
 
 int CGannTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   CToolObject::BeginPlace(pDC, pXPoint, x, y);
+  // A new tool's drag moves its end point.
+  m_nHitPart = TOOL_HIT_SECOND;
   if (!pXPoint) return 0;
   const double s = pXPoint->GetBarSpacing();
   double n = GannInitialBars(pXPoint);

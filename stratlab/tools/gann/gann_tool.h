@@ -5,7 +5,8 @@
 // Both tools are placed by one press: BeginPlace puts the end point n bars right of the press
 // and as many pixels higher, so the new tool starts at 45 screen degrees; n comes from the
 // bars in view (more than 5: trunc(count / 10) * 1.5 + 3, else 1) and shrinks one bar at a
-// time until a bar lies under the end. The drag then moves the end point.
+// time until a bar lies under the end. The drag then moves the end point (a placed tool's
+// hit part is 9; a constructed one's is 1).
 //
 // Drawing is in two passes in not-xor mode, once with the tool's pen and once with a pen in
 // the canvas's background colour, so the tool shows in its own colour and drawing it again
