@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "stratlab/tools/fibonacci/fibonacci_fan.h"
+#include "stratlab/tools/two_point_tool.h"
 
 constexpr int TOOL_KIND_FIBO_ARC = 509;
 
@@ -43,7 +44,7 @@ struct ARC_HIT_ITEM {
 // The style and (with the fan's key names) the level set from FIBOARC_SECTION.
 STRATLAB_API void LoadFiboArcDefaults(FIBOARC_STYLE* pStyle, FIBO_LEVELS* pLevels);
 
-class STRATLAB_API CFibonacciArc : public CHelpTool {
+class STRATLAB_API CFibonacciArc : public CTwoPointTool {
   DECLARE_DYNCREATE(CFibonacciArc)
 
  public:
@@ -62,7 +63,6 @@ class STRATLAB_API CFibonacciArc : public CHelpTool {
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
   int GetEditTag() override { return kDrawObjectEditTag; }
-  int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   // Labels off; the arcs from the screen points, not recorded.
   void DrawDragImage(CDC* pDC) override;
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
@@ -71,20 +71,17 @@ class STRATLAB_API CFibonacciArc : public CHelpTool {
   int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
-  void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   // String 60028: the start and end price, then a line per shown level from the start price.
   void GetTipText(CString* pText, int* pLines) override;
   // Start key, end price, end key, start price.
   void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
 
-  void SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice);
-  LONGLONG GetStartKey() const { return m_llStartKey; }
-  LONGLONG GetEndKey() const { return m_llEndKey; }
-  float GetStartPrice() const { return m_fStartPrice; }
-  float GetEndPrice() const { return m_fEndPrice; }
   FIBOARC_STYLE& Style() { return m_Style; }
   FIBO_LEVELS& Levels() { return m_Levels; }
   const std::vector<ARC_HIT_ITEM>& HitList() const { return m_HitList; }
+
+ protected:
+  int32_t* LineColor() override { return &m_Style.lineColor; }
 
  private:
   void MakeHandles();
@@ -96,10 +93,6 @@ class STRATLAB_API CFibonacciArc : public CHelpTool {
   HBRUSH m_hBrush = nullptr;
   HPEN m_hBackPen = nullptr;
   HBRUSH m_hBackBrush = nullptr;
-  LONGLONG m_llStartKey = 0;
-  LONGLONG m_llEndKey = 0;
-  float m_fEndPrice = 0;
-  float m_fStartPrice = 0;
   FIBOARC_STYLE m_Style;
   FIBO_VALUES m_Values;
   FIBO_LEVELS m_Levels;

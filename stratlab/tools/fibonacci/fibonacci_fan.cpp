@@ -73,7 +73,7 @@ void LoadFiboFanDefaults(FIBOFAN_STYLE* pStyle, FIBO_LEVELS* pLevels) {
   LoadFiboFanLevels(kSection, pLevels);
 }
 
-CFibonacciFan::CFibonacciFan(CSubCanvas* pSubCanvas) : CHelpTool(TOOL_KIND_FIBO_FAN) {
+CFibonacciFan::CFibonacciFan(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_FIBO_FAN) {
   m_nHitPart = TOOL_HIT_SECOND;
   m_nClassMajor = 1;
   m_nClassMinor = 4;
@@ -89,13 +89,6 @@ CString CFibonacciFan::GetName() {
   CString name;
   AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
   return name;
-}
-
-void CFibonacciFan::SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice) {
-  m_llStartKey = llStart;
-  m_llEndKey = llEnd;
-  m_fStartPrice = static_cast<float>(dStartPrice);
-  m_fEndPrice = static_cast<float>(dEndPrice);
 }
 
 void CFibonacciFan::MakePens() {
@@ -177,14 +170,7 @@ void CFibonacciFan::DrawDragImage(CDC* pDC) {
 }
 
 void CFibonacciFan::DrawTracker(CDC* pDC) {
-  int x1 = 0, x2 = 0;
-  CRect inside = GetClipRect();
-  if (!pDC || inside.IsRectEmpty() || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
-  inside.InflateRect(0, 0, 1, 1);
-  for (const CPoint& p : {CPoint(x1, ValueToY(m_fStartPrice)), CPoint(x2, ValueToY(m_fEndPrice))}) {
-    CRect handle(p.x - 3, p.y - 3, p.x + 4, p.y + 4);
-    if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
-  }
+  DrawPointHandles(pDC);
 }
 
 CDrawObject* CFibonacciFan::HitTest(CPoint point) {
@@ -229,34 +215,13 @@ CDrawObject* CFibonacciFan::HitTest(CPoint point) {
   return this;
 }
 
-int CFibonacciFan::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (clr == static_cast<COLORREF>(m_Style.lineColor)) return 0;
-  if (!pCanvas) pCanvas = GetCanvas();
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Style.lineColor = static_cast<int32_t>(clr);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
-  return 1;
-}
-
 int CFibonacciFan::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   CToolObject::BeginPlace(pDC, pXPoint, x, y);
-  m_fStartPrice = m_fEndPrice = static_cast<float>(YToValue(y));
-  LONGLONG key = 0;
-  XToKey(x, &key, pXPoint);
-  m_llStartKey = m_llEndKey = key;
-  return IsKeyInRange(m_llStartKey);
+  return PlaceBothAt(pXPoint, x, y);
 }
 
 int CFibonacciFan::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CHelpTool::BeginDrag(pDC, pXPoint, x, y);
+  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
   PrepareDrag(pXPoint);
   MakePens();
   int x1 = 0, x2 = 0;
@@ -269,54 +234,35 @@ int CFibonacciFan::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 int CFibonacciFan::EndDrag(CDC* pDC) {
   DeletePens();
   if (!WasMovedOrNotNew()) return 0;
-  m_fEndPrice = static_cast<float>(YToValue(m_ScreenPoints[3]));
-  m_fStartPrice = static_cast<float>(YToValue(m_ScreenPoints[1]));
-  XsToKeys(m_ScreenPoints[0], &m_llStartKey, m_ScreenPoints[2], &m_llEndKey);
-  CHelpTool::EndDrag(pDC);
+  TakeScreenPoints();
+  CTwoPointTool::EndDrag(pDC);
   Draw(pDC);
   DrawTracker(pDC);
   return 1;
 }
 
 int CFibonacciFan::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
+  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
   if (visible) return visible;
-  m_llStartKey = m_llSavedKey1;
-  m_llEndKey = m_llSavedKey2;
-  m_fEndPrice = static_cast<float>(m_dSavedValueY2);
-  m_fStartPrice = static_cast<float>(m_dSavedValueY1);
+  TakeSavedAnchors();
   DeletePens();
   return 0;
 }
 
 int CFibonacciFan::RestoreAnchors(CDC* pDC) {
-  const int restored = CHelpTool::RestoreAnchors(pDC);
+  const int restored = CTwoPointTool::RestoreAnchors(pDC);
   if (restored == 1) DrawDragImage(pDC);
   return restored;
 }
 
 void CFibonacciFan::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  CHelpTool::CopyFrom(pSource, fOffsetFactor);
+  CTwoPointTool::CopyFrom(pSource, fOffsetFactor);
   auto* source = dynamic_cast<CFibonacciFan*>(pSource);
   if (!source || source == this) return;
-  m_llStartKey = source->m_llStartKey;
-  m_llEndKey = source->m_llEndKey;
-  m_fStartPrice = source->m_fStartPrice;
-  m_fEndPrice = source->m_fEndPrice;
+  CopyPoints(source, fOffsetFactor);
   m_Style = source->m_Style;
   m_Values = source->m_Values;
   m_Levels = source->m_Levels;
-  if (fOffsetFactor != 0.0f) {
-    const double offset = source->GetValueOffset(fOffsetFactor);
-    source->m_fStartPrice = static_cast<float>(source->m_fStartPrice + offset);
-    source->m_fEndPrice = static_cast<float>(source->m_fEndPrice + offset);
-  }
-}
-
-void CFibonacciFan::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
-  CHelpTool::ResetDateRange(llFrom, llTo);
-  XToKey(m_ScreenPoints[0], &m_llStartKey);
-  XToKey(m_ScreenPoints[2], &m_llEndKey);
 }
 
 void CFibonacciFan::GetTipText(CString* pText, int* pLines) {
@@ -376,7 +322,7 @@ int CFibonacciFan::EditProperty(CCanvas* pCanvas) {
 }
 
 void CFibonacciFan::Serialize(CArchive& ar) {
-  CHelpTool::Serialize(ar);
+  CTwoPointTool::Serialize(ar);
   if (ar.IsStoring()) {
     ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
     ar.Write(&m_Style, sizeof m_Style);
@@ -385,17 +331,7 @@ void CFibonacciFan::Serialize(CArchive& ar) {
   }
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
   auto after = [&](int nMinor) { return major > 1 || minor > nMinor; };
-  if (after(2)) {
-    int64_t start = 0, end = 0;
-    ar >> start >> end;
-    m_llStartKey = start;
-    m_llEndKey = end;
-  } else {
-    double start = 0, end = 0;
-    ar >> start >> end;
-    m_llStartKey = static_cast<LONGLONG>(start) * 100;
-    m_llEndKey = static_cast<LONGLONG>(end) * 100;
-  }
+  ReadKeys(ar, after(2));
   ar >> m_fEndPrice >> m_fStartPrice;
   if (major == 1 && minor == 1) {
     int32_t style[kStyleBytes11 / 4] = {};

@@ -13,7 +13,7 @@
 // with both divisions on; up to (1, 2) the keys as doubles (truncated, times 100); up to
 // (1, 3) no level set (the default set).
 #include "stratlab/tools/fibonacci/fibo_levels.h"
-#include "stratlab/tools/help_tool.h"
+#include "stratlab/tools/two_point_tool.h"
 
 constexpr int TOOL_KIND_FIBO_FAN = 508;
 
@@ -35,7 +35,7 @@ STRATLAB_API void LoadFiboFanLevels(const char* pSection, FIBO_LEVELS* pLevels);
 // The style and the level set from FIBOFAN_SECTION.
 STRATLAB_API void LoadFiboFanDefaults(FIBOFAN_STYLE* pStyle, FIBO_LEVELS* pLevels);
 
-class STRATLAB_API CFibonacciFan : public CHelpTool {
+class STRATLAB_API CFibonacciFan : public CTwoPointTool {
   DECLARE_DYNCREATE(CFibonacciFan)
 
  public:
@@ -53,7 +53,6 @@ class STRATLAB_API CFibonacciFan : public CHelpTool {
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
   int GetEditTag() override { return kDrawObjectEditTag; }
-  int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   void DrawDragImage(CDC* pDC) override;
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
@@ -61,19 +60,16 @@ class STRATLAB_API CFibonacciFan : public CHelpTool {
   int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
-  void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   // String 60029: the start and end price, then a line per shown level from the start price.
   void GetTipText(CString* pText, int* pLines) override;
   // Start key, end price, end key, start price.
   void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
 
-  void SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice);
-  LONGLONG GetStartKey() const { return m_llStartKey; }
-  LONGLONG GetEndKey() const { return m_llEndKey; }
-  float GetStartPrice() const { return m_fStartPrice; }
-  float GetEndPrice() const { return m_fEndPrice; }
   FIBOFAN_STYLE& Style() { return m_Style; }
   FIBO_LEVELS& Levels() { return m_Levels; }
+
+ protected:
+  int32_t* LineColor() override { return &m_Style.lineColor; }
 
  private:
   void MakePens();
@@ -82,10 +78,6 @@ class STRATLAB_API CFibonacciFan : public CHelpTool {
 
   HPEN m_hPen = nullptr;
   HPEN m_hBackPen = nullptr;
-  LONGLONG m_llStartKey = 0;
-  LONGLONG m_llEndKey = 0;
-  float m_fEndPrice = 0;
-  float m_fStartPrice = 0;
   FIBOFAN_STYLE m_Style;
   FIBO_VALUES m_Values;
   FIBO_LEVELS m_Levels;

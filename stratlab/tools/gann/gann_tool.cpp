@@ -56,7 +56,7 @@ int GannPlaceCheck(int x, int, CXPoint* pXPoint) {
 
 CPoint GannPoint(int d, int e, int x1, int y1, int x2, int y2) { return CPoint(x1 + (x2 - x1) / d, y1 - (y1 - y2) / e); }
 
-CGannTool::CGannTool(int nObjectKind, CSubCanvas* pSubCanvas) : CHelpTool(nObjectKind) {
+CGannTool::CGannTool(int nObjectKind, CSubCanvas* pSubCanvas) : CTwoPointTool(nObjectKind) {
   m_nHitPart = TOOL_HIT_BODY;
   m_nClassMajor = 1;
   m_nClassMinor = 2;
@@ -66,13 +66,6 @@ CGannTool::CGannTool(int nObjectKind, CSubCanvas* pSubCanvas) : CHelpTool(nObjec
 }
 
 CGannTool::~CGannTool() { DeletePens(); }
-
-void CGannTool::SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice) {
-  m_llStartKey = llStart;
-  m_llEndKey = llEnd;
-  m_fStartPrice = static_cast<float>(dStartPrice);
-  m_fEndPrice = static_cast<float>(dEndPrice);
-}
 
 void CGannTool::MakePens() {
   DeletePens();
@@ -121,14 +114,7 @@ void CGannTool::DrawDragImage(CDC* pDC) {
 }
 
 void CGannTool::DrawTracker(CDC* pDC) {
-  int x1 = 0, x2 = 0;
-  CRect inside = GetClipRect();
-  if (!pDC || inside.IsRectEmpty() || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
-  inside.InflateRect(0, 0, 1, 1);
-  for (const CPoint& p : {CPoint(x1, ValueToY(m_fStartPrice)), CPoint(x2, ValueToY(m_fEndPrice))}) {
-    CRect handle(p.x - 3, p.y - 3, p.x + 4, p.y + 4);
-    if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
-  }
+  DrawPointHandles(pDC);
 }
 
 CDrawObject* CGannTool::HitTest(CPoint point) {
@@ -158,23 +144,6 @@ CDrawObject* CGannTool::HitTest(CPoint point) {
   return nullptr;
 }
 
-int CGannTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (clr == static_cast<COLORREF>(m_Style.lineColor)) return 0;
-  if (!pCanvas) pCanvas = GetCanvas();
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Style.lineColor = static_cast<int32_t>(clr);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
-  return 1;
-}
-
 int CGannTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   CToolObject::BeginPlace(pDC, pXPoint, x, y);
   // A new tool's drag moves its end point.
@@ -196,7 +165,7 @@ int CGannTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 }
 
 int CGannTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CHelpTool::BeginDrag(pDC, pXPoint, x, y);
+  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
   PrepareDrag(pXPoint);
   int x1 = 0, x2 = 0;
   KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
@@ -208,17 +177,15 @@ int CGannTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 
 int CGannTool::EndDrag(CDC* pDC) {
   DeletePens();
-  m_fStartPrice = static_cast<float>(YToValue(m_ScreenPoints[1]));
-  m_fEndPrice = static_cast<float>(YToValue(m_ScreenPoints[3]));
-  XsToKeys(m_ScreenPoints[0], &m_llStartKey, m_ScreenPoints[2], &m_llEndKey);
-  CHelpTool::EndDrag(pDC);
+  TakeScreenPoints();
+  CTwoPointTool::EndDrag(pDC);
   Draw(pDC);
   DrawTracker(pDC);
   return 1;
 }
 
 int CGannTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
+  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
   if (visible) return visible;
   m_fStartPrice = static_cast<float>(std::min(m_dSavedValueY1, m_dSavedValueY2));
   m_fEndPrice = static_cast<float>(std::max(m_dSavedValueY1, m_dSavedValueY2));
@@ -229,31 +196,17 @@ int CGannTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
 }
 
 int CGannTool::RestoreAnchors(CDC* pDC) {
-  const int restored = CHelpTool::RestoreAnchors(pDC);
+  const int restored = CTwoPointTool::RestoreAnchors(pDC);
   if (restored == 1) DrawDragImage(pDC);
   return restored;
 }
 
 void CGannTool::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  CHelpTool::CopyFrom(pSource, fOffsetFactor);
+  CTwoPointTool::CopyFrom(pSource, fOffsetFactor);
   auto* source = dynamic_cast<CGannTool*>(pSource);
   if (!source || source == this) return;
-  m_llStartKey = source->m_llStartKey;
-  m_llEndKey = source->m_llEndKey;
-  m_fStartPrice = source->m_fStartPrice;
-  m_fEndPrice = source->m_fEndPrice;
+  CopyPoints(source, fOffsetFactor);
   std::memcpy(&m_Style, &source->m_Style, static_cast<size_t>(m_nStyleBytes));
-  if (fOffsetFactor != 0.0f) {
-    const double offset = source->GetValueOffset(fOffsetFactor);
-    source->m_fStartPrice = static_cast<float>(source->m_fStartPrice + offset);
-    source->m_fEndPrice = static_cast<float>(source->m_fEndPrice + offset);
-  }
-}
-
-void CGannTool::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
-  CHelpTool::ResetDateRange(llFrom, llTo);
-  XToKey(m_ScreenPoints[0], &m_llStartKey);
-  XToKey(m_ScreenPoints[2], &m_llEndKey);
 }
 
 void CGannTool::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
@@ -310,23 +263,13 @@ int CGannTool::EditProperty(CCanvas* pCanvas) {
 }
 
 void CGannTool::Serialize(CArchive& ar) {
-  CHelpTool::Serialize(ar);
+  CTwoPointTool::Serialize(ar);
   if (ar.IsStoring()) {
     ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fStartPrice << m_fEndPrice;
     ar.Write(&m_Style, static_cast<UINT>(m_nStyleBytes));
     return;
   }
-  if (m_nStoredMajor > 1 || m_nStoredMinor > 1) {
-    int64_t start = 0, end = 0;
-    ar >> start >> end;
-    m_llStartKey = start;
-    m_llEndKey = end;
-  } else {
-    double start = 0, end = 0;
-    ar >> start >> end;
-    m_llStartKey = static_cast<LONGLONG>(start) * 100;
-    m_llEndKey = static_cast<LONGLONG>(end) * 100;
-  }
+  ReadKeys(ar, m_nStoredMajor > 1 || m_nStoredMinor > 1);
   ar >> m_fStartPrice >> m_fEndPrice;
   GANN_STYLE style;
   ar.EnsureRead(&style, static_cast<UINT>(m_nStyleBytes));

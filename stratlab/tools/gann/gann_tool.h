@@ -17,7 +17,7 @@
 // keeps the keys as doubles (truncated, times 100).
 #include <cstdint>
 
-#include "stratlab/tools/help_tool.h"
+#include "stratlab/tools/two_point_tool.h"
 
 enum : int { TOOL_KIND_GANN_LINE = 511, TOOL_KIND_GANN_FAN = 512 };
 
@@ -51,7 +51,7 @@ STRATLAB_API int GannPlaceCheck(int x, int y, CXPoint* pXPoint);
 // The point (x1 + (x2 - x1) / d, y1 - (y1 - y2) / e), both divisions truncating.
 STRATLAB_API CPoint GannPoint(int d, int e, int x1, int y1, int x2, int y2);
 
-class STRATLAB_API CGannTool : public CHelpTool {
+class STRATLAB_API CGannTool : public CTwoPointTool {
  public:
   CGannTool(int nObjectKind, CSubCanvas* pSubCanvas);
   ~CGannTool() override;
@@ -67,7 +67,6 @@ class STRATLAB_API CGannTool : public CHelpTool {
   // at least 3.
   CDrawObject* HitTest(CPoint point) override;
   int GetEditTag() override { return kDrawObjectEditTag; }
-  int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   void DrawDragImage(CDC* pDC) override;
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
@@ -78,15 +77,9 @@ class STRATLAB_API CGannTool : public CHelpTool {
   int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
-  void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   // Start key, start price, end key, end price.
   void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
 
-  void SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice);
-  LONGLONG GetStartKey() const { return m_llStartKey; }
-  LONGLONG GetEndKey() const { return m_llEndKey; }
-  float GetStartPrice() const { return m_fStartPrice; }
-  float GetEndPrice() const { return m_fEndPrice; }
   GANN_STYLE& Style() { return m_Style; }
 
   // The segments the tool draws for the points in the pane rectangle: pairs of points.
@@ -100,12 +93,11 @@ class STRATLAB_API CGannTool : public CHelpTool {
 
   HPEN m_hPen = nullptr;
   HPEN m_hBackPen = nullptr;
-  LONGLONG m_llStartKey = 0;
-  LONGLONG m_llEndKey = 0;
-  float m_fStartPrice = 0;
-  float m_fEndPrice = 0;
   GANN_STYLE m_Style;
   int m_nStyleBytes = kGannFanStyleBytes;
+
+ protected:
+  int32_t* LineColor() override { return &m_Style.lineColor; }
 
  private:
   void MakePens();
