@@ -248,21 +248,7 @@ void CFibonacciArc::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
 }
 
 void CFibonacciArc::GetTipText(CString* pText, int* pLines) {
-  CString levels, line;
-  int shown = 0;
-  const int y1 = m_ScreenPoints[1], y2 = m_ScreenPoints[3];
-  for (int i = 0; i < kFiboLevelCount; ++i) {
-    if (!IsFiboLevelShown(m_Levels, i)) continue;
-    line.Format("%.2f %% : %.2f\n", m_Levels.percent[i], YToValue(PercentPoint(y1, y2, m_Levels.percent[i])));
-    levels += line;
-    ++shown;
-  }
-  CString format = legacykit::LoadResString(kTipString);
-  if (format.IsEmpty()) format = "%s\n%s\n%s";
-  if (pText)
-    pText->Format(format, FiboPriceText(this, YToValue(y1), 1).GetString(), FiboPriceText(this, YToValue(y2), 1).GetString(),
-                  levels.GetString());
-  if (pLines) *pLines = 2 + shown;
+  FiboArcFanTipText(this, m_Levels, kTipString, pText, pLines);
 }
 
 void CFibonacciArc::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {

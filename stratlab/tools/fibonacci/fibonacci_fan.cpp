@@ -62,6 +62,25 @@ void LoadFiboFanLevels(const char* pSection, FIBO_LEVELS* pLevels) {
   *pLevels = levels;
 }
 
+void FiboArcFanTipText(CToolObject* pTool, const FIBO_LEVELS& levels, UINT nString, CString* pText, int* pLines) {
+  CString lines, line;
+  int shown = 0;
+  const int* points = pTool->GetScreenPoints();
+  const int y1 = points[1], y2 = points[3];
+  for (int i = 0; i < kFiboLevelCount; ++i) {
+    if (!IsFiboLevelShown(levels, i)) continue;
+    line.Format("%.2f %% : %.2f\n", levels.percent[i], pTool->YToValue(CToolObject::PercentPoint(y1, y2, levels.percent[i])));
+    lines += line;
+    ++shown;
+  }
+  CString format = legacykit::LoadResString(nString);
+  if (format.IsEmpty()) format = "%s\n%s\n%s";
+  if (pText)
+    pText->Format(format, FiboPriceText(pTool, pTool->YToValue(y1), 1).GetString(),
+                  FiboPriceText(pTool, pTool->YToValue(y2), 1).GetString(), lines.GetString());
+  if (pLines) *pLines = 2 + shown;
+}
+
 void LoadFiboFanDefaults(FIBOFAN_STYLE* pStyle, FIBO_LEVELS* pLevels) {
   if (pStyle) {
     pStyle->lineStyle = SettingInt(kSection, "fibofan_linestyle", 0);
@@ -266,21 +285,7 @@ void CFibonacciFan::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
 }
 
 void CFibonacciFan::GetTipText(CString* pText, int* pLines) {
-  CString levels, line;
-  int shown = 0;
-  const int y1 = m_ScreenPoints[1], y2 = m_ScreenPoints[3];
-  for (int i = 0; i < kFiboLevelCount; ++i) {
-    if (!IsFiboLevelShown(m_Levels, i)) continue;
-    line.Format("%.2f %% : %.2f\n", m_Levels.percent[i], YToValue(PercentPoint(y1, y2, m_Levels.percent[i])));
-    levels += line;
-    ++shown;
-  }
-  CString format = legacykit::LoadResString(kTipString);
-  if (format.IsEmpty()) format = "%s\n%s\n%s";
-  if (pText)
-    pText->Format(format, FiboPriceText(this, YToValue(y1), 1).GetString(), FiboPriceText(this, YToValue(y2), 1).GetString(),
-                  levels.GetString());
-  if (pLines) *pLines = 2 + shown;
+  FiboArcFanTipText(this, m_Levels, kTipString, pText, pLines);
 }
 
 void CFibonacciFan::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {

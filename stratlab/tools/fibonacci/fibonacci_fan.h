@@ -32,6 +32,10 @@ STRATLAB_API FIBO_LEVELS FiboArcFanLevels();
 // The set from keys FIBOFAN_PROPERTY_VAL_%d and FIBOFAN_PROPERTY_CHK_%d of the section of
 // the tools' settings file; the default set when no value key is there.
 STRATLAB_API void LoadFiboFanLevels(const char* pSection, FIBO_LEVELS* pLevels);
+// The tip of the arc and the fan from the string's format: the start and end price of the
+// screen points, then "%.2f %% : %.2f" per shown level, its price at PercentPoint(y1, y2, p)
+// (0 % at the start); 2 lines plus the levels.
+STRATLAB_API void FiboArcFanTipText(CToolObject* pTool, const FIBO_LEVELS& levels, UINT nString, CString* pText, int* pLines);
 // The style and the level set from FIBOFAN_SECTION.
 STRATLAB_API void LoadFiboFanDefaults(FIBOFAN_STYLE* pStyle, FIBO_LEVELS* pLevels);
 
