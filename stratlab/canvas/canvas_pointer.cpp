@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/tools/gann/gann_tool.h"
 #include "stratlab/objects/showme_barpattern.h"
 #include "stratlab/canvas/canvas_view.h"
 #include "stratlab/objects/formulachart.h"
@@ -137,7 +138,7 @@ void CCanvas::OnMouseMove(UINT nFlags, CPoint point) {
 }
 
 int CCanvas::CanPlaceToolKindAt(int nKind, int x, int y) {
-  if (nKind == 511 || nKind == 512) return GannReachCheck(x, m_pXPoint);
+  if (nKind == 511 || nKind == 512) return GannPlaceCheck(x, y, m_pXPoint);
   const int paneIndex = SubCanvasIndexFromPoint(x, y);
   CSubCanvas* pane = paneIndex >= 0 ? GetSubCanvasAt(paneIndex) : nullptr;
   if ((nKind >= 513 && nKind <= 516) || nKind == 518 || nKind == 519) {

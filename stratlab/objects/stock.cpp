@@ -33,7 +33,10 @@
 #include "stratlab/series/volumechart.h"
 #include "stratlab/series/xpoint.h"
 #include "stratlab/tools/elliott/elliott_wave.h"
+#include "stratlab/tools/fibonacci/fibonacci_arc.h"
 #include "stratlab/tools/fibonacci/fibonacci_retracement.h"
+#include "stratlab/tools/gann/gann_fan.h"
+#include "stratlab/tools/gann/gann_line.h"
 #include "stratlab/tools/lines/line_tools.h"
 #include "stratlab/tools/pitchfork/andrews_pitchfork.h"
 #include "stratlab/tools/shapes/ellipse.h"
@@ -641,7 +644,11 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
     switch (nKind) {
       case TOOL_KIND_HORZ_LINE: tool = new CHorzLine; break;
       case TOOL_KIND_TREND_LINE: tool = new CTrendLine; break;
+      case TOOL_KIND_FIBO_FAN: tool = new CFibonacciFan; break;
+      case TOOL_KIND_FIBO_ARC: tool = new CFibonacciArc; break;
       case TOOL_KIND_FIBO_RETRACEMENT: tool = new CFibonacciRetracement; break;
+      case TOOL_KIND_GANN_LINE: tool = new CGannLine; break;
+      case TOOL_KIND_GANN_FAN: tool = new CGannFan; break;
       case TOOL_KIND_PRICE_LINE: tool = new CPriceLine; break;
       case TOOL_KIND_TEXT: tool = new CTextTool; break;
       case 551: tool = new CRectangle; break;

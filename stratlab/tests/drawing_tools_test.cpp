@@ -11,6 +11,7 @@
 #include "stratlab/series/subcanvas.h"
 #include "series_fixture.h"
 #include "stratlab/tools/boundary/boundary.h"
+#include "stratlab/tools/gann/gann_tool.h"
 #include "stratlab/tools/lines/line_tools.h"
 #include "stratlab/tools/pitchfork/andrews_pitchfork.h"
 #include "stratlab/tools/removeassistdlg.h"
@@ -320,17 +321,16 @@ TEST_F(DrawingToolsTest, TheSeriesMakesToolsOfTheirClassByKind) {
   }
 }
 
-TEST_F(DrawingToolsTest, TheGannToolsNeedBarsWithinTheirSpan) {
+TEST_F(DrawingToolsTest, TheGannToolsNeedABarUnderThePressAndOneSpacingRight) {
   // The mapping's last entries, future positions included.
   int n = 0;
   const LONGLONG* stamps = X()->GetDateTimeList(n);
   ASSERT_GT(n, 3);
   auto xOfEntry = [&](int i) { return X()->GetXOfDateTime(stamps[i]); };
-  EXPECT_EQ(GannReachCheck(XOf(3), X()), 1);
-  EXPECT_EQ(GannReachCheck(xOfEntry(n - 1), X()), 0) << "no entry one spacing right of the last";
-  EXPECT_EQ(GannReachCheck(xOfEntry(n - 2), X()), 0) << "one entry right, but none further";
-  EXPECT_EQ(GannReachCheck(xOfEntry(n - 3), X()), 1);
-  EXPECT_EQ(GannReachCheck(XOf(3), nullptr), 0);
+  EXPECT_EQ(GannPlaceCheck(XOf(3), 50, X()), 1);
+  EXPECT_EQ(GannPlaceCheck(xOfEntry(n - 1), 50, X()), 0) << "no entry one spacing right of the last";
+  EXPECT_EQ(GannPlaceCheck(xOfEntry(n - 2), 50, X()), 1) << "one bar right is the shortest start";
+  EXPECT_EQ(GannPlaceCheck(XOf(3), 50, nullptr), 0);
 }
 
 TEST(RemoveAssistDialog, AnswersTheChosenKinds) {

@@ -722,16 +722,3 @@ bool CToolObject::IsNearOutline(CPoint point) {
     if (NearSegment(point, points[i - 1], points[i])) return true;
   return m_nPoints == 3 && NearSegment(point, points[2], points[0]);
 }
-
-// ---- Gann reach ----------------------------------------------------------------------------
-
-int GannReachCheck(int x, CXPoint* pXPoint) {
-  if (!pXPoint) return 0;
-  const double spacing = pXPoint->GetBarSpacing();
-  if (spacing <= 0) return 0;
-  auto barAt = [pXPoint](int at) { return pXPoint->GetIndexAtX(at) >= 0; };
-  if (!barAt(x) || !barAt(x + static_cast<int>(std::lround(spacing)))) return 0;
-  for (int k = 2; k <= kGannSpanBars; ++k)
-    if (barAt(x + static_cast<int>(std::lround(k * spacing)))) return 1;
-  return 0;
-}

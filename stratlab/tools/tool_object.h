@@ -2,7 +2,7 @@
 // The drawing tools of a chart: CToolObject, the base every tool derives from, with the
 // protocol the canvas drives (place, drag by a part, end the drag, keep a dragged tool on its
 // bars while the x mapping changes, copy, delete, store); the family CTempTool (tools that
-// live only while a button is held, 600); and the Gann tools' reach check. The line tools'
+// live only while a button is held, 600). The line tools'
 // family CHelpTool (501) is in help_tool.h, the shapes' and texts' CDrawTool (550) in
 // draw_tool.h.
 //
@@ -293,7 +293,3 @@ class STRATLAB_API CTempTool : public CToolObject {
   explicit CTempTool(int nObjectKind = TOOL_FAMILY_TEMP, CChartObject* pOwner = nullptr) : CToolObject(nObjectKind, pOwner) {}
 };
 
-// The Gann tools' reach check: 1 when the x mapping has bars under x, under x plus one bar
-// spacing, and under x plus some whole number (2 .. kGannSpanBars) of spacings; else 0.
-constexpr int kGannSpanBars = 10;
-STRATLAB_API int GannReachCheck(int x, CXPoint* pXPoint);

@@ -1,0 +1,309 @@
+#include "stratlab/tools/fibonacci/fibonacci_arc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "legacykit.h"
+#include "platform/afxarch.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/series/hittest.h"
+#include "stratlab/tools/fibonacci/fibo_arc_fan_sheets.h"
+
+IMPLEMENT_DYNCREATE(CFibonacciArc, CHelpTool)
+
+namespace {
+
+constexpr const char* kSettingsFile = ".\\AssistToolIniDefine.ini";
+constexpr const char* kSection = "FIBOARC_SECTION";
+constexpr UINT kNameString = 30025;  // "Fibonacci Arc\nFibonacci Arc"
+constexpr UINT kTipString = 60028;   // "开始 : %s\n完 : %s\n%s"
+constexpr int kStyleBytes11 = 12;
+constexpr int kStyleBytes12 = 16;
+constexpr size_t kSheetBytes = sizeof(FIBOARC_STYLE) + sizeof(FIBO_VALUES) + sizeof(FIBO_LEVELS);
+static_assert(kSheetBytes == 132, "the arc sheet's block");
+
+int SettingInt(const char* key, int nDefault) {
+  return static_cast<int>(::GetPrivateProfileInt(kSection, key, nDefault, kSettingsFile));
+}
+
+CRect BoxOf(const ARC_HIT_ITEM& item, int first) {
+  return CRect(item.v[first], item.v[first + 1], item.v[first + 2], item.v[first + 3]);
+}
+
+}  // namespace
+
+void LoadFiboArcDefaults(FIBOARC_STYLE* pStyle, FIBO_LEVELS* pLevels) {
+  if (pStyle) {
+    pStyle->lineStyle = SettingInt("fiboarc_linestyle", 0);
+    pStyle->lineColor = SettingInt("fiboarc_linecolor", 0);
+    pStyle->lineWeight = SettingInt("fiboarc_lineweight", 0);
+    pStyle->fullCircle = SettingInt("fiboarc_lineFull", 0);
+    pStyle->showLabels = SettingInt("FiboArc_DisplayValue", 1);
+    pStyle->showRatio = SettingInt("FiboArc_DisplayRatio", 1);
+    pStyle->showPrice = SettingInt("FiboArc_DisplayPrice", 1);
+  }
+  LoadFiboFanLevels(kSection, pLevels);
+}
+
+CFibonacciArc::CFibonacciArc(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_FIBO_ARC) {
+  m_nHitPart = TOOL_HIT_SECOND;
+  m_nClassMajor = 1;
+  m_nClassMinor = 5;
+  m_bRecordsPoints = 0;
+  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  LoadFiboArcDefaults(&m_Style, &m_Levels);
+  m_bValueTipEnabled = 1;
+}
+
+CFibonacciArc::~CFibonacciArc() {
+  DeleteHandles();
+  m_HitList.clear();
+}
+
+CString CFibonacciArc::GetName() {
+  CString name;
+  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
+  return name;
+}
+
+void CFibonacciArc::MakeHandles() {
+  DeleteHandles();
+  COLORREF back = RGB(255, 255, 255);
+  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+  const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
+  m_hPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, color);
+  m_hBackPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, back);
+  LOGBRUSH brush{BS_NULL, color, 0};
+  m_hBrush = ::CreateBrushIndirect(&brush);
+  brush.lbColor = back;
+  m_hBackBrush = ::CreateBrushIndirect(&brush);
+}
+
+void CFibonacciArc::DeleteHandles() {
+  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
+  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBrush));
+  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
+  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackBrush));
+}
+
+void CFibonacciArc::AddHitItem(const ARC_HIT_ITEM& item) {
+  try {
+    m_HitList.push_back(item);
+  } catch (const std::bad_alloc&) {
+    // Only this item is lost.
+  }
+}
+
+void CFibonacciArc::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord) {
+  const CRect pane = GetClipRect();
+  BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, R2_NOTXORPEN);
+  const int mode = pDC->SetBkMode(TRANSPARENT);
+  auto twice = [&](auto&& draw) {
+    const HPEN pens[2] = {m_hBackPen, m_hPen};
+    const HBRUSH brushes[2] = {m_hBackBrush, m_hBrush};
+    for (int pass = 0; pass < 2; ++pass) {
+      CPen* pen = pDC->SelectObject(CPen::FromHandle(pens[pass]));
+      CBrush* brush = pDC->SelectObject(CBrush::FromHandle(brushes[pass]));
+      draw();
+      pDC->SelectObject(brush);
+      pDC->SelectObject(pen);
+    }
+  };
+  twice([&] {
+    pDC->MoveTo(x1, y1);
+    pDC->LineTo(x2, y2);
+  });
+  if (bRecord) AddHitItem(ARC_HIT_ITEM{{x1, y1, x2, y2, 0, 0, 0, 0}});
+  const double d = std::sqrt(static_cast<double>(x2 - x1) * (x2 - x1) + static_cast<double>(y2 - y1) * (y2 - y1));
+  const bool upper = y1 > y2 || (y1 == y2 && x1 >= x2);
+  const bool labels = m_bLabelsVisible == 1 && m_Style.showLabels == 1;
+  const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
+  for (int i = 0; i < kFiboLevelCount; ++i) {
+    if (!IsFiboLevelShown(m_Levels, i)) continue;
+    const double r = m_Levels.percent[i] * d / 100;
+    const CRect full(static_cast<int>(x1 - r), static_cast<int>(y1 - r), static_cast<int>(r + x1), static_cast<int>(r + y1));
+    const CRect half = upper ? CRect(full.left, full.top, full.right, y1) : CRect(full.left, y1, full.right, full.bottom);
+    if (labels) {
+      const CString text = FiboLevelText(this, m_Levels.percent[i], full.top, m_Style.showRatio, m_Style.showPrice);
+      if (!text.IsEmpty()) {
+        const CSize size = pDC->GetTextExtent(text);
+        const int w = size.cx / 2;
+        CRect box = upper ? CRect(x1 - w, full.top - size.cy, x1 + w, full.top)
+                          : CRect(x1 - w, full.bottom + 1, x1 + w, full.bottom + size.cy + 1);
+        const COLORREF before = pDC->SetTextColor(color);
+        pDC->DrawText(text, &box, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+        pDC->SetTextColor(before);
+      }
+    }
+    twice([&] {
+      if (m_Style.fullCircle)
+        pDC->Ellipse(&full);
+      else if (upper)
+        pDC->Arc(full.left, full.top, full.right, full.bottom, full.right, y1, full.left, y1);
+      else
+        pDC->Arc(full.left, full.top, full.right, full.bottom, full.left, y1, full.right, y1);
+    });
+    if (bRecord)
+      AddHitItem(ARC_HIT_ITEM{{half.left, half.top, half.right, half.bottom, full.left, full.top, full.right, full.bottom}});
+  }
+  pDC->SetBkMode(mode);
+  EndClip(pDC);
+}
+
+void CFibonacciArc::Draw(CDC* pDC) {
+  m_HitList.clear();
+  int x1 = 0, x2 = 0;
+  if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
+  MakeHandles();
+  DrawFigure(pDC, x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice), true);
+  DeleteHandles();
+}
+
+void CFibonacciArc::DrawDragImage(CDC* pDC) {
+  SetLabelsVisible(0);
+  if (!pDC) return;
+  const bool own = m_hPen == nullptr;
+  if (own) MakeHandles();
+  DrawFigure(pDC, m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3], false);
+  if (own) DeleteHandles();
+}
+
+void CFibonacciArc::DrawTracker(CDC* pDC) {
+  if (m_HitList.empty()) return;
+  const ARC_HIT_ITEM& first = m_HitList.front();
+  InvertHandles(pDC, GetClipRect(), CPoint(first.v[0], first.v[1]), CPoint(first.v[2], first.v[3]));
+}
+
+CDrawObject* CFibonacciArc::HitTest(CPoint point) {
+  const CRect pane = GetClipRect();
+  if (m_HitList.empty() || pane.IsRectEmpty() || !pane.PtInRect(point)) return nullptr;
+  const int g = std::max(static_cast<int>(m_Style.lineWeight), 3);
+  const ARC_HIT_ITEM& first = m_HitList.front();
+  const CPoint start(first.v[0], first.v[1]), end(first.v[2], first.v[3]);
+  auto hit = [&](int part) {
+    m_nHitPart = part;
+    return this;
+  };
+  if (CPtInRegion::PtNearPoint(start, point, g)) return hit(TOOL_HIT_FIRST);
+  if (CPtInRegion::PtNearPoint(end, point, g)) return hit(TOOL_HIT_SECOND);
+  if (CPtInRegion::HitTestSegment(start, end, point, g)) return hit(TOOL_HIT_BODY);
+  for (size_t i = 1; i < m_HitList.size(); ++i) {
+    const CRect half = BoxOf(m_HitList[i], 0), full = BoxOf(m_HitList[i], 4);
+    const BOOL on = m_Style.fullCircle ? CPtInRegion::PtNearEllipse(full, point, g) : CPtInRegion::PtNearArc(full, half, point, g);
+    if (on) return hit(TOOL_HIT_BODY);
+  }
+  return nullptr;
+}
+
+int CFibonacciArc::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CToolObject::BeginPlace(pDC, pXPoint, x, y);
+  return PlaceBothAt(pXPoint, x, y);
+}
+
+int CFibonacciArc::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
+  PrepareDrag(pXPoint);
+  MakeHandles();
+  int x1 = 0, x2 = 0;
+  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
+  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
+  PrepareValueTip(pDC, x, y);
+  return 1;
+}
+
+int CFibonacciArc::EndDrag(CDC* pDC) {
+  DeleteHandles();
+  if (!WasMovedOrNotNew()) return 0;
+  TakeScreenPoints();
+  CTwoPointTool::EndDrag(pDC);
+  Draw(pDC);
+  DrawTracker(pDC);
+  return 1;
+}
+
+int CFibonacciArc::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
+  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
+  if (visible) return visible;
+  TakeSavedAnchors();
+  DeleteHandles();
+  return 0;
+}
+
+int CFibonacciArc::RestoreAnchors(CDC* pDC) {
+  const int restored = CTwoPointTool::RestoreAnchors(pDC);
+  if (restored == 1) DrawDragImage(pDC);
+  return restored;
+}
+
+void CFibonacciArc::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
+  CTwoPointTool::CopyFrom(pSource, fOffsetFactor);
+  auto* source = dynamic_cast<CFibonacciArc*>(pSource);
+  if (!source || source == this) return;
+  CopyPoints(source, fOffsetFactor);
+  m_Style = source->m_Style;
+  m_Values = source->m_Values;
+  m_Levels = source->m_Levels;
+}
+
+void CFibonacciArc::GetTipText(CString* pText, int* pLines) {
+  FiboArcFanTipText(this, m_Levels, kTipString, pText, pLines);
+}
+
+void CFibonacciArc::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
+  if (pKey1) *pKey1 = m_llStartKey;
+  if (pValue1) *pValue1 = m_fEndPrice;
+  if (pKey2) *pKey2 = m_llEndKey;
+  if (pValue2) *pValue2 = m_fStartPrice;
+}
+
+int CFibonacciArc::EditProperty(CCanvas* pCanvas) {
+  m_Values.startKey = m_llStartKey;
+  m_Values.endKey = m_llEndKey;
+  m_Values.startPrice = m_fStartPrice;
+  m_Values.endPrice = m_fEndPrice;
+  m_Values.daily = IsDailyPeriod();
+  CFiboArcSheet sheet(GetDisplayName(), this, pCanvas);
+  std::memcpy(sheet.m_Record, &m_Style, sizeof m_Style);
+  std::memcpy(sheet.m_Record + sizeof m_Style, &m_Values, sizeof m_Values);
+  std::memcpy(sheet.m_Record + sizeof m_Style + sizeof m_Values, &m_Levels, sizeof m_Levels);
+  if (sheet.DoModal() == IDCANCEL) return 0;
+  const int countBefore = m_Levels.count;
+  std::memcpy(&m_Style, sheet.m_Record, sizeof m_Style);
+  std::memcpy(&m_Values, sheet.m_Record + sizeof m_Style, sizeof m_Values);
+  std::memcpy(&m_Levels, sheet.m_Record + sizeof m_Style + sizeof m_Values, sizeof m_Levels);
+  m_fStartPrice = static_cast<float>(m_Values.startPrice);
+  m_fEndPrice = static_cast<float>(m_Values.endPrice);
+  if (m_Levels.count != countBefore) m_nTipWidth = m_nTipHeight = 0;
+  if (pCanvas) pCanvas->RedrawAll();
+  return 1;
+}
+
+void CFibonacciArc::Serialize(CArchive& ar) {
+  CTwoPointTool::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
+    ar.Write(&m_Style, sizeof m_Style);
+    ar.Write(&m_Levels, sizeof m_Levels);
+    return;
+  }
+  const int major = m_nStoredMajor, minor = m_nStoredMinor;
+  auto after = [&](int nMinor) { return major > 1 || minor > nMinor; };
+  ReadKeys(ar, after(3));
+  ar >> m_fEndPrice >> m_fStartPrice;
+  if (major == 1 && (minor == 1 || minor == 2)) {
+    int32_t style[kStyleBytes12 / 4] = {};
+    ar.EnsureRead(style, minor == 1 ? kStyleBytes11 : kStyleBytes12);
+    m_Style.lineStyle = style[0];
+    m_Style.lineColor = style[1];
+    m_Style.lineWeight = style[2];
+    m_Style.fullCircle = minor == 1 ? 0 : style[3];
+  } else {
+    ar.EnsureRead(&m_Style, sizeof m_Style);
+  }
+  if (after(4))
+    ar.EnsureRead(&m_Levels, sizeof m_Levels);
+  else if (!(major == 1 && minor == 1))
+    m_Levels = FiboArcFanLevels();
+}

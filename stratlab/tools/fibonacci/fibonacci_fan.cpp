@@ -1,0 +1,355 @@
+#include "stratlab/tools/fibonacci/fibonacci_fan.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "legacykit.h"
+#include "platform/afxarch.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/series/hittest.h"
+#include "stratlab/tools/fibonacci/fibo_arc_fan_sheets.h"
+
+IMPLEMENT_DYNCREATE(CFibonacciFan, CHelpTool)
+
+namespace {
+
+constexpr const char* kSettingsFile = ".\\AssistToolIniDefine.ini";
+constexpr const char* kSection = "FIBOFAN_SECTION";
+constexpr UINT kNameString = 30026;  // "Fibonacci Fan\nFibonacci Fan"
+constexpr UINT kTipString = 60029;   // "开始 : %s\n完 : %s\n%s"
+constexpr int kStyleBytes11 = 12;
+constexpr size_t kSheetBytes = sizeof(FIBOFAN_STYLE) + sizeof(FIBO_VALUES) + sizeof(FIBO_LEVELS);
+static_assert(kSheetBytes == 124, "the fan sheet's block");
+
+int SettingInt(const char* section, const char* key, int nDefault) {
+  return static_cast<int>(::GetPrivateProfileInt(section, key, nDefault, kSettingsFile));
+}
+
+}  // namespace
+
+FIBO_LEVELS FiboArcFanLevels() {
+  FIBO_LEVELS levels;
+  const float builtIn[3] = {38.2f, 50.0f, 61.8f};
+  for (int i = 0; i < 3; ++i) {
+    levels.show[i] = 1;
+    levels.percent[i] = builtIn[i];
+  }
+  levels.count = 3;
+  return levels;
+}
+
+void LoadFiboFanLevels(const char* pSection, FIBO_LEVELS* pLevels) {
+  if (!pLevels) return;
+  FIBO_LEVELS levels;
+  bool anyValue = false;
+  for (int i = 0; i < kFiboLevelCount; ++i) {
+    CString key;
+    key.Format("FIBOFAN_PROPERTY_VAL_%d", i);
+    char text[64] = {};
+    ::GetPrivateProfileString(pSection, key, "\x01", text, sizeof text, kSettingsFile);
+    if (std::strcmp(text, "\x01") == 0) continue;
+    anyValue = true;
+    levels.percent[i] = static_cast<float>(std::atof(text));
+    key.Format("FIBOFAN_PROPERTY_CHK_%d", i);
+    levels.show[i] = SettingInt(pSection, key, 0) != 0 ? 1 : 0;
+  }
+  if (!anyValue) {
+    *pLevels = FiboArcFanLevels();
+    return;
+  }
+  levels.count = CountFiboLevels(levels);
+  *pLevels = levels;
+}
+
+void FiboArcFanTipText(CToolObject* pTool, const FIBO_LEVELS& levels, UINT nString, CString* pText, int* pLines) {
+  CString lines, line;
+  int shown = 0;
+  const int* points = pTool->GetScreenPoints();
+  const int y1 = points[1], y2 = points[3];
+  for (int i = 0; i < kFiboLevelCount; ++i) {
+    if (!IsFiboLevelShown(levels, i)) continue;
+    line.Format("%.2f %% : %.2f\n", levels.percent[i], pTool->YToValue(CToolObject::PercentPoint(y1, y2, levels.percent[i])));
+    lines += line;
+    ++shown;
+  }
+  CString format = legacykit::LoadResString(nString);
+  if (format.IsEmpty()) format = "%s\n%s\n%s";
+  if (pText)
+    pText->Format(format, FiboPriceText(pTool, pTool->YToValue(y1), 1).GetString(),
+                  FiboPriceText(pTool, pTool->YToValue(y2), 1).GetString(), lines.GetString());
+  if (pLines) *pLines = 2 + shown;
+}
+
+void LoadFiboFanDefaults(FIBOFAN_STYLE* pStyle, FIBO_LEVELS* pLevels) {
+  if (pStyle) {
+    pStyle->lineStyle = SettingInt(kSection, "fibofan_linestyle", 0);
+    pStyle->lineColor = SettingInt(kSection, "fibofan_linecolor", 0);
+    pStyle->lineWeight = SettingInt(kSection, "fibofan_lineweight", 0);
+    pStyle->timeFan = SettingInt(kSection, "fibofan_timediv", 1);
+    pStyle->priceFan = SettingInt(kSection, "fibofan_pricediv", 1);
+  }
+  LoadFiboFanLevels(kSection, pLevels);
+}
+
+CFibonacciFan::CFibonacciFan(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_FIBO_FAN) {
+  m_nHitPart = TOOL_HIT_SECOND;
+  m_nClassMajor = 1;
+  m_nClassMinor = 4;
+  m_bRecordsPoints = 0;
+  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  LoadFiboFanDefaults(&m_Style, &m_Levels);
+  m_bValueTipEnabled = 1;
+}
+
+CFibonacciFan::~CFibonacciFan() { DeletePens(); }
+
+CString CFibonacciFan::GetName() {
+  CString name;
+  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
+  return name;
+}
+
+void CFibonacciFan::MakePens() {
+  DeletePens();
+  COLORREF back = RGB(255, 255, 255);
+  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+  m_hPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor));
+  m_hBackPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, back);
+}
+
+void CFibonacciFan::DeletePens() {
+  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
+  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
+}
+
+void CFibonacciFan::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2) {
+  const CRect pane = GetClipRect();
+  BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, R2_NOTXORPEN);
+  auto twice = [&](auto&& draw) {
+    for (HPEN pen : {m_hBackPen, m_hPen}) {
+      CPen* before = pDC->SelectObject(CPen::FromHandle(pen));
+      draw();
+      pDC->SelectObject(before);
+    }
+  };
+  auto line = [&](int ax, int ay, int bx, int by) {
+    pDC->MoveTo(ax, ay);
+    pDC->LineTo(bx, by);
+  };
+  auto ray = [&](int tx, int ty) {
+    POINT edge;
+    ExtendRay(&edge, x1, y1, tx, ty, pane.left, pane.top, pane.right, pane.bottom);
+    line(x1, y1, edge.x, edge.y);
+  };
+  twice([&] { ray(x2, y2); });
+  for (int i = 0; i < kFiboLevelCount; ++i) {
+    if (!IsFiboLevelShown(m_Levels, i)) continue;
+    const float p = m_Levels.percent[i];
+    if (m_Style.timeFan) {
+      const int xp = PercentPoint(x1, x2, p);
+      twice([&] {
+        line(xp, y1, xp, y2);
+        ray(xp, y2);
+      });
+    }
+    if (m_Style.priceFan) {
+      const int yp = PercentPoint(y1, y2, p);
+      twice([&] {
+        line(x1, yp, x2, yp);
+        ray(x2, yp);
+      });
+    }
+  }
+  twice([&] {
+    pDC->MoveTo(x1, y1);
+    pDC->LineTo(x2, y1);
+    pDC->LineTo(x2, y2);
+    pDC->LineTo(x1, y2);
+    pDC->LineTo(x1, y1);
+  });
+  EndClip(pDC);
+}
+
+void CFibonacciFan::Draw(CDC* pDC) {
+  int x1 = 0, x2 = 0, from = 0, to = 0;
+  if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2) || !KeysToX(m_llRangeFrom, &from, m_llRangeTo, &to)) return;
+  MakePens();
+  DrawFigure(pDC, x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
+  DeletePens();
+}
+
+void CFibonacciFan::DrawDragImage(CDC* pDC) {
+  SetLabelsVisible(0);
+  if (!pDC) return;
+  const bool ownPens = m_hPen == nullptr;
+  if (ownPens) MakePens();
+  DrawFigure(pDC, m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3]);
+  if (ownPens) DeletePens();
+}
+
+void CFibonacciFan::DrawTracker(CDC* pDC) {
+  DrawPointHandles(pDC);
+}
+
+CDrawObject* CFibonacciFan::HitTest(CPoint point) {
+  const CRect pane = GetClipRect();
+  int x1 = 0, x2 = 0, from = 0, to = 0;
+  if (pane.IsRectEmpty() || !pane.PtInRect(point) || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2) ||
+      !KeysToX(m_llRangeFrom, &from, m_llRangeTo, &to))
+    return nullptr;
+  const int y1 = ValueToY(m_fStartPrice), y2 = ValueToY(m_fEndPrice);
+  const int g = std::max(static_cast<int>(m_Style.lineWeight), 3);
+  const CPoint start(x1, y1), end(x2, y2);
+  if (CPtInRegion::PtNearPoint(start, point, g)) {
+    m_nHitPart = TOOL_HIT_FIRST;
+    return this;
+  }
+  if (CPtInRegion::PtNearPoint(end, point, g)) {
+    m_nHitPart = TOOL_HIT_SECOND;
+    return this;
+  }
+  auto on = [&](CPoint a, CPoint b) { return CPtInRegion::HitTestSegment(a, b, point, g) != 0; };
+  auto onRay = [&](int tx, int ty) {
+    POINT edge;
+    ExtendRay(&edge, x1, y1, tx, ty, std::min(from, to), pane.top, std::max(from, to), pane.bottom);
+    return on(start, CPoint(edge));
+  };
+  bool hit = on(start, end) || on(CPoint(x1, y1), CPoint(x2, y1)) || on(CPoint(x2, y1), CPoint(x2, y2)) ||
+             on(CPoint(x2, y2), CPoint(x1, y2)) || on(CPoint(x1, y2), CPoint(x1, y1));
+  for (int i = 0; !hit && i < kFiboLevelCount; ++i) {
+    if (!IsFiboLevelShown(m_Levels, i)) continue;
+    const float p = m_Levels.percent[i];
+    if (m_Style.timeFan) {
+      const int xp = PercentPoint(x1, x2, p);
+      hit = on(CPoint(xp, y1), CPoint(xp, y2)) || onRay(xp, y2);
+    }
+    if (!hit && m_Style.priceFan) {
+      const int yp = PercentPoint(y1, y2, p);
+      hit = on(CPoint(x1, yp), CPoint(x2, yp)) || onRay(x2, yp);
+    }
+  }
+  if (!hit) return nullptr;
+  m_nHitPart = TOOL_HIT_BODY;
+  return this;
+}
+
+int CFibonacciFan::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CToolObject::BeginPlace(pDC, pXPoint, x, y);
+  return PlaceBothAt(pXPoint, x, y);
+}
+
+int CFibonacciFan::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
+  PrepareDrag(pXPoint);
+  MakePens();
+  int x1 = 0, x2 = 0;
+  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
+  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
+  PrepareValueTip(pDC, x, y);
+  return 1;
+}
+
+int CFibonacciFan::EndDrag(CDC* pDC) {
+  DeletePens();
+  if (!WasMovedOrNotNew()) return 0;
+  TakeScreenPoints();
+  CTwoPointTool::EndDrag(pDC);
+  Draw(pDC);
+  DrawTracker(pDC);
+  return 1;
+}
+
+int CFibonacciFan::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
+  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
+  if (visible) return visible;
+  TakeSavedAnchors();
+  DeletePens();
+  return 0;
+}
+
+int CFibonacciFan::RestoreAnchors(CDC* pDC) {
+  const int restored = CTwoPointTool::RestoreAnchors(pDC);
+  if (restored == 1) DrawDragImage(pDC);
+  return restored;
+}
+
+void CFibonacciFan::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
+  CTwoPointTool::CopyFrom(pSource, fOffsetFactor);
+  auto* source = dynamic_cast<CFibonacciFan*>(pSource);
+  if (!source || source == this) return;
+  CopyPoints(source, fOffsetFactor);
+  m_Style = source->m_Style;
+  m_Values = source->m_Values;
+  m_Levels = source->m_Levels;
+}
+
+void CFibonacciFan::GetTipText(CString* pText, int* pLines) {
+  FiboArcFanTipText(this, m_Levels, kTipString, pText, pLines);
+}
+
+void CFibonacciFan::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
+  if (pKey1) *pKey1 = m_llStartKey;
+  if (pValue1) *pValue1 = m_fEndPrice;
+  if (pKey2) *pKey2 = m_llEndKey;
+  if (pValue2) *pValue2 = m_fStartPrice;
+}
+
+int CFibonacciFan::EditProperty(CCanvas* pCanvas) {
+  m_Values.startKey = m_llStartKey;
+  m_Values.endKey = m_llEndKey;
+  m_Values.startPrice = m_fStartPrice;
+  m_Values.endPrice = m_fEndPrice;
+  m_Values.daily = IsDailyPeriod();
+  CFiboFanSheet sheet(GetDisplayName(), this, pCanvas);
+  std::memcpy(sheet.m_Record, &m_Style, sizeof m_Style);
+  std::memcpy(sheet.m_Record + sizeof m_Style, &m_Values, sizeof m_Values);
+  std::memcpy(sheet.m_Record + sizeof m_Style + sizeof m_Values, &m_Levels, sizeof m_Levels);
+  if (sheet.DoModal() == IDCANCEL) return 0;
+  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+  }
+  const int countBefore = m_Levels.count;
+  std::memcpy(&m_Style, sheet.m_Record, sizeof m_Style);
+  std::memcpy(&m_Values, sheet.m_Record + sizeof m_Style, sizeof m_Values);
+  std::memcpy(&m_Levels, sheet.m_Record + sizeof m_Style + sizeof m_Values, sizeof m_Levels);
+  if (m_Levels.count != countBefore) m_nTipWidth = m_nTipHeight = 0;
+  m_fStartPrice = static_cast<float>(m_Values.startPrice);
+  m_fEndPrice = static_cast<float>(m_Values.endPrice);
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+    pCanvas->ReleaseViewDrawDC(dc);
+  }
+  return 1;
+}
+
+void CFibonacciFan::Serialize(CArchive& ar) {
+  CTwoPointTool::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
+    ar.Write(&m_Style, sizeof m_Style);
+    ar.Write(&m_Levels, sizeof m_Levels);
+    return;
+  }
+  const int major = m_nStoredMajor, minor = m_nStoredMinor;
+  auto after = [&](int nMinor) { return major > 1 || minor > nMinor; };
+  ReadKeys(ar, after(2));
+  ar >> m_fEndPrice >> m_fStartPrice;
+  if (major == 1 && minor == 1) {
+    int32_t style[kStyleBytes11 / 4] = {};
+    ar.EnsureRead(style, kStyleBytes11);
+    m_Style = FIBOFAN_STYLE();
+    m_Style.lineStyle = style[0];
+    m_Style.lineColor = style[1];
+    m_Style.lineWeight = style[2];
+  } else {
+    ar.EnsureRead(&m_Style, sizeof m_Style);
+  }
+  if (after(3))
+    ar.EnsureRead(&m_Levels, sizeof m_Levels);
+  else
+    m_Levels = FiboArcFanLevels();
+}

@@ -1,0 +1,88 @@
+#pragma once
+// CFibonacciFan (kind 508): from the start point, the trend ray through the end point, for
+// each shown level p a ray dividing the box of the two points in time (through
+// (PercentPoint(x1, x2, p), y2), with the level's vertical in the box) and one dividing it in
+// price (through (x2, PercentPoint(y1, y2, p)), with the level's horizontal), every ray cut at
+// the pane; then the box itself. 0 % lies on the start point's side, 100 % on the end's.
+//
+// Drawn in two passes in not-xor mode, first with a pen in the canvas's background colour and
+// then with the tool's pen, so drawing it again restores the pixels.
+//
+// Chart form, after the line tools' part (version 1, 4): int64 start and end key, float end
+// and start price, the 20-byte style, the 68-byte level set. Older: (1, 1) a 12-byte style
+// with both divisions on; up to (1, 2) the keys as doubles (truncated, times 100); up to
+// (1, 3) no level set (the default set).
+#include "stratlab/tools/fibonacci/fibo_levels.h"
+#include "stratlab/tools/two_point_tool.h"
+
+constexpr int TOOL_KIND_FIBO_FAN = 508;
+
+// Five int32, 20 bytes.
+struct FIBOFAN_STYLE {
+  int32_t lineStyle = 0;
+  int32_t lineColor = 0;
+  int32_t lineWeight = 0;  // the pen is one wider
+  int32_t timeFan = 1;
+  int32_t priceFan = 1;
+};
+static_assert(sizeof(FIBOFAN_STYLE) == 20, "FIBOFAN_STYLE is a record of the chart form");
+
+// The arc's and fan's default set: 38.2, 50 and 61.8 shown, the rest off and 0.
+STRATLAB_API FIBO_LEVELS FiboArcFanLevels();
+// The set from keys FIBOFAN_PROPERTY_VAL_%d and FIBOFAN_PROPERTY_CHK_%d of the section of
+// the tools' settings file; the default set when no value key is there.
+STRATLAB_API void LoadFiboFanLevels(const char* pSection, FIBO_LEVELS* pLevels);
+// The tip of the arc and the fan from the string's format: the start and end price of the
+// screen points, then "%.2f %% : %.2f" per shown level, its price at PercentPoint(y1, y2, p)
+// (0 % at the start); 2 lines plus the levels.
+STRATLAB_API void FiboArcFanTipText(CToolObject* pTool, const FIBO_LEVELS& levels, UINT nString, CString* pText, int* pLines);
+// The style and the level set from FIBOFAN_SECTION.
+STRATLAB_API void LoadFiboFanDefaults(FIBOFAN_STYLE* pStyle, FIBO_LEVELS* pLevels);
+
+class STRATLAB_API CFibonacciFan : public CTwoPointTool {
+  DECLARE_DYNCREATE(CFibonacciFan)
+
+ public:
+  explicit CFibonacciFan(CSubCanvas* pSubCanvas = nullptr);
+  ~CFibonacciFan() override;
+
+  void Serialize(CArchive& ar) override;
+  void Draw(CDC* pDC) override;
+  // The sheet's 124 bytes (style, values, levels); unless cancelled, erased, taken back and
+  // redrawn on the view; 1.
+  int EditProperty(CCanvas* pCanvas) override;
+  void DrawTracker(CDC* pDC) override;
+  // Part 6 at the start point, 9 at the end point, else 1 on the trend segment, the box, a
+  // level's segment or its ray (cut at the range's x's and the pane's top and bottom).
+  CDrawObject* HitTest(CPoint point) override;
+  CString GetName() override;
+  int GetEditTag() override { return kDrawObjectEditTag; }
+  void DrawDragImage(CDC* pDC) override;
+  int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  int EndDrag(CDC* pDC) override;
+  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
+  int RestoreAnchors(CDC* pDC) override;
+  void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
+  // String 60029: the start and end price, then a line per shown level from the start price.
+  void GetTipText(CString* pText, int* pLines) override;
+  // Start key, end price, end key, start price.
+  void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
+
+  FIBOFAN_STYLE& Style() { return m_Style; }
+  FIBO_LEVELS& Levels() { return m_Levels; }
+
+ protected:
+  int32_t* LineColor() override { return &m_Style.lineColor; }
+
+ private:
+  void MakePens();
+  void DeletePens();
+  void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2);
+
+  HPEN m_hPen = nullptr;
+  HPEN m_hBackPen = nullptr;
+  FIBOFAN_STYLE m_Style;
+  FIBO_VALUES m_Values;
+  FIBO_LEVELS m_Levels;
+};

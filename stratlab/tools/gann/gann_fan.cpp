@@ -1,0 +1,48 @@
+#include "stratlab/tools/gann/gann_fan.h"
+
+#include "legacykit.h"
+#include "stratlab/tools/fibonacci/fibo_levels.h"
+
+IMPLEMENT_DYNCREATE(CGannFan, CHelpTool)
+
+namespace {
+
+constexpr UINT kNameString = 30029;  // "Gann Fan\nGann Fan"
+constexpr UINT kTipString = 60032;   // "开始 : %s|1"
+
+}  // namespace
+
+CGannFan::CGannFan(CSubCanvas* pSubCanvas) : CGannTool(TOOL_KIND_GANN_FAN, pSubCanvas) {
+  m_nStyleBytes = kGannFanStyleBytes;
+  LoadGannFanDefaults(&m_Style);
+}
+
+CString CGannFan::GetName() {
+  CString name;
+  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
+  return name;
+}
+
+int CGannFan::Segments(int x1, int y1, int x2, int y2, const CRect& pane, CPoint* pOut) {
+  int n = 0;
+  auto ray = [&](const CPoint& through) {
+    POINT edge;
+    ExtendRay(&edge, x1, y1, through.x, through.y, pane.left, pane.top, pane.right, pane.bottom);
+    pOut[n++] = CPoint(x1, y1);
+    pOut[n++] = CPoint(edge);
+  };
+  for (int f : kGannFactors) {
+    ray(GannPoint(1, f, x1, y1, x2, y2));
+    ray(GannPoint(f, 1, x1, y1, x2, y2));
+  }
+  ray(CPoint(x2, y2));
+  return n / 2;
+}
+
+void CGannFan::GetTipText(CString* pText, int* pLines) {
+  CString format;
+  int lines = 0;
+  SplitTipString(kTipString, "开始 : %s|1", &format, &lines);
+  if (pText) pText->Format(format, FiboPriceText(this, YToValue(m_ScreenPoints[1]), 1).GetString());
+  if (pLines) *pLines = lines;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// CGannLine (kind 511): the line from the start point through the end point to the pane's
+// edge, and with the extend flag back beyond the start point to the opposite edge too.
+#include "stratlab/tools/gann/gann_tool.h"
+
+class STRATLAB_API CGannLine : public CGannTool {
+  DECLARE_DYNCREATE(CGannLine)
+
+ public:
+  explicit CGannLine(CSubCanvas* pSubCanvas = nullptr);
+
+  CString GetName() override;
+  // String 60033: the start price and the line's screen angle; two lines.
+  void GetTipText(CString* pText, int* pLines) override;
+  int Segments(int x1, int y1, int x2, int y2, const CRect& pane, CPoint* pOut) override;
+};

@@ -1,0 +1,277 @@
+#include "stratlab/tools/gann/gann_tool.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "legacykit.h"
+#include "platform/afxarch.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/series/hittest.h"
+#include "stratlab/series/xpoint.h"
+#include "stratlab/tools/gann/gann_sheets.h"
+
+namespace {
+
+constexpr const char* kSettingsFile = ".\\AssistToolIniDefine.ini";
+
+int SettingInt(const char* section, const char* key) {
+  return static_cast<int>(::GetPrivateProfileInt(section, key, 0, kSettingsFile));
+}
+
+bool BarAt(CXPoint* pXPoint, int x) { return pXPoint->GetDateTimeAtX(x) != kXPointNoStamp; }
+
+}  // namespace
+
+void LoadGannFanDefaults(GANN_STYLE* pStyle) {
+  if (!pStyle) return;
+  *pStyle = GANN_STYLE();
+  pStyle->lineStyle = SettingInt("GANNFAN_SECTION", "gannfan_linestyle");
+  pStyle->lineColor = SettingInt("GANNFAN_SECTION", "gannfan_linecolor");
+  pStyle->lineWeight = SettingInt("GANNFAN_SECTION", "gannfan_lineweight");
+}
+
+void LoadGannLineDefaults(GANN_STYLE* pStyle) {
+  if (!pStyle) return;
+  *pStyle = GANN_STYLE();
+  pStyle->lineStyle = SettingInt("GANNLINE_SECTION", "gannline_linestyle");
+  pStyle->lineColor = SettingInt("GANNLINE_SECTION", "gannline_linecolor");
+  pStyle->lineWeight = SettingInt("GANNLINE_SECTION", "gannline_lineweight");
+  pStyle->extend = SettingInt("GANNLINE_SECTION", "gannline_extend");
+}
+
+double GannInitialBars(CXPoint* pXPoint) {
+  const int count = pXPoint ? pXPoint->GetVisibleBarCount() : 0;
+  return count > 5 ? (count / 10) * 1.5 + 3 : 1.0;
+}
+
+int GannPlaceCheck(int x, int, CXPoint* pXPoint) {
+  if (!pXPoint) return 0;
+  const double s = pXPoint->GetBarSpacing();
+  if (!BarAt(pXPoint, x) || !BarAt(pXPoint, static_cast<int>(x + s))) return 0;
+  for (double n = GannInitialBars(pXPoint); n > 0; n -= 1)
+    if (BarAt(pXPoint, x + static_cast<int>(s * n))) return 1;
+  return 0;
+}
+
+CPoint GannPoint(int d, int e, int x1, int y1, int x2, int y2) { return CPoint(x1 + (x2 - x1) / d, y1 - (y1 - y2) / e); }
+
+CGannTool::CGannTool(int nObjectKind, CSubCanvas* pSubCanvas) : CTwoPointTool(nObjectKind) {
+  m_nHitPart = TOOL_HIT_BODY;
+  m_nClassMajor = 1;
+  m_nClassMinor = 2;
+  m_bRecordsPoints = 0;
+  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  m_bValueTipEnabled = 1;
+}
+
+CGannTool::~CGannTool() { DeletePens(); }
+
+void CGannTool::MakePens() {
+  DeletePens();
+  COLORREF back = RGB(255, 255, 255);
+  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+  m_hPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor));
+  m_hBackPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, back);
+}
+
+void CGannTool::DeletePens() {
+  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
+  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
+}
+
+void CGannTool::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2) {
+  const CRect pane = GetClipRect();
+  CPoint segments[2 * kMaxSegments];
+  const int count = Segments(x1, y1, x2, y2, pane, segments);
+  BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, R2_NOTXORPEN);
+  for (HPEN pen : {m_hPen, m_hBackPen}) {
+    CPen* before = pDC->SelectObject(CPen::FromHandle(pen));
+    for (int i = 0; i < count; ++i) {
+      pDC->MoveTo(segments[2 * i]);
+      pDC->LineTo(segments[2 * i + 1]);
+    }
+    pDC->SelectObject(before);
+  }
+  EndClip(pDC);
+}
+
+void CGannTool::Draw(CDC* pDC) {
+  int x1 = 0, x2 = 0;
+  if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
+  MakePens();
+  DrawFigure(pDC, x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
+  DeletePens();
+}
+
+void CGannTool::DrawDragImage(CDC* pDC) {
+  SetLabelsVisible(0);
+  if (!pDC) return;
+  const bool ownPens = m_hPen == nullptr;
+  if (ownPens) MakePens();
+  DrawFigure(pDC, m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3]);
+  if (ownPens) DeletePens();
+}
+
+void CGannTool::DrawTracker(CDC* pDC) {
+  DrawPointHandles(pDC);
+}
+
+CDrawObject* CGannTool::HitTest(CPoint point) {
+  const CRect pane = GetClipRect();
+  int x1 = 0, x2 = 0;
+  if (pane.IsRectEmpty() || !pane.PtInRect(point) || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return nullptr;
+  const int y1 = ValueToY(m_fStartPrice), y2 = ValueToY(m_fEndPrice);
+  const int g = std::max(static_cast<int>(m_Style.lineWeight), 3);
+  if (CPtInRegion::PtNearPoint(CPoint(x1, y1), point, g)) {
+    m_nHitPart = TOOL_HIT_BODY;
+    return this;
+  }
+  if (CPtInRegion::PtNearPoint(CPoint(x2, y2), point, g)) {
+    m_nHitPart = TOOL_HIT_SECOND;
+    return this;
+  }
+  int from = 0, to = 0;
+  if (!KeysToX(m_llRangeFrom, &from, m_llRangeTo, &to)) return nullptr;
+  CPoint segments[2 * kMaxSegments];
+  const int count = Segments(x1, y1, x2, y2, pane, segments);
+  for (int i = 0; i < count; ++i) {
+    if (CPtInRegion::HitTestSegment(segments[2 * i], segments[2 * i + 1], point, g)) {
+      m_nHitPart = TOOL_HIT_BODY;
+      return this;
+    }
+  }
+  return nullptr;
+}
+
+int CGannTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CToolObject::BeginPlace(pDC, pXPoint, x, y);
+  // A new tool's drag moves its end point.
+  m_nHitPart = TOOL_HIT_SECOND;
+  if (!pXPoint) return 0;
+  const double s = pXPoint->GetBarSpacing();
+  double n = GannInitialBars(pXPoint);
+  int w = 0;
+  do {
+    w = static_cast<int>(n * s);
+    if (BarAt(pXPoint, x + w)) break;
+    n -= 1;
+  } while (n > 0);
+  m_fStartPrice = static_cast<float>(YToValue(y));
+  m_fEndPrice = static_cast<float>(YToValue(y - w));
+  const int start = XToKey(x, &m_llStartKey, pXPoint);
+  const int end = XToKey(x + w, &m_llEndKey, pXPoint);
+  return start && end ? 1 : 0;
+}
+
+int CGannTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
+  PrepareDrag(pXPoint);
+  int x1 = 0, x2 = 0;
+  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
+  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
+  MakePens();
+  PrepareValueTip(pDC, x, y);
+  return 1;
+}
+
+int CGannTool::EndDrag(CDC* pDC) {
+  DeletePens();
+  TakeScreenPoints();
+  CTwoPointTool::EndDrag(pDC);
+  Draw(pDC);
+  DrawTracker(pDC);
+  return 1;
+}
+
+int CGannTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
+  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
+  if (visible) return visible;
+  m_fStartPrice = static_cast<float>(std::min(m_dSavedValueY1, m_dSavedValueY2));
+  m_fEndPrice = static_cast<float>(std::max(m_dSavedValueY1, m_dSavedValueY2));
+  m_llStartKey = m_llSavedKey1;
+  m_llEndKey = m_llSavedKey2;
+  DeletePens();
+  return 0;
+}
+
+int CGannTool::RestoreAnchors(CDC* pDC) {
+  const int restored = CTwoPointTool::RestoreAnchors(pDC);
+  if (restored == 1) DrawDragImage(pDC);
+  return restored;
+}
+
+void CGannTool::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
+  CTwoPointTool::CopyFrom(pSource, fOffsetFactor);
+  auto* source = dynamic_cast<CGannTool*>(pSource);
+  if (!source || source == this) return;
+  CopyPoints(source, fOffsetFactor);
+  std::memcpy(&m_Style, &source->m_Style, static_cast<size_t>(m_nStyleBytes));
+}
+
+void CGannTool::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
+  if (pKey1) *pKey1 = m_llStartKey;
+  if (pValue1) *pValue1 = m_fStartPrice;
+  if (pKey2) *pKey2 = m_llEndKey;
+  if (pValue2) *pValue2 = m_fEndPrice;
+}
+
+void CGannTool::SplitTipString(UINT nString, const char* pFallback, CString* pFormat, int* pLines) {
+  CString text = legacykit::LoadResString(nString);
+  if (text.IsEmpty()) text = pFallback;
+  *pFormat = legacykit::ConvertStringTable(text, 0);
+  *pLines = std::atoi(legacykit::ConvertStringTable(text, 1).GetString());
+}
+
+int CGannTool::EditProperty(CCanvas* pCanvas) {
+  CXPoint* xpoint = GetXMapping();
+  CGannToolSheet sheet(GetDisplayName(), this, pCanvas);
+  sheet.m_dBars = xpoint ? static_cast<double>(xpoint->FindIndex(m_llEndKey) - xpoint->FindIndex(m_llStartKey)) : 0.0;
+  sheet.m_dPriceDifference = static_cast<double>(m_fEndPrice) - static_cast<double>(m_fStartPrice);
+  sheet.m_nLineStyle = m_Style.lineStyle;
+  sheet.m_nLineColor = m_Style.lineColor;
+  sheet.m_nLineWeight = m_Style.lineWeight;
+  sheet.m_nExtend = m_Style.extend;
+  if (sheet.DoModal() != IDOK) return 0;
+  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+  }
+  m_Style.lineStyle = sheet.m_nLineStyle;
+  m_Style.lineColor = sheet.m_nLineColor;
+  m_Style.lineWeight = sheet.m_nLineWeight;
+  if (m_nStyleBytes == kGannLineStyleBytes) m_Style.extend = sheet.m_nExtend;
+  m_fStartPrice = static_cast<float>(m_fEndPrice - sheet.m_dPriceDifference);
+  // In double precision, and beyond the pane's edges no bar is looked up: a large count
+  // cannot overflow and falls back to the range's end.
+  int x1 = 0;
+  LONGLONG key = 0;
+  bool found = false;
+  if (xpoint && KeyToX(m_llStartKey, &x1)) {
+    const CRect pane = GetClipRect();
+    const double x2 = xpoint->GetBarSpacing() * sheet.m_dBars + x1;
+    if (x2 >= pane.left && x2 <= pane.right) found = XToKey(static_cast<int>(x2), &key) != 0;
+  }
+  m_llEndKey = found ? key : sheet.m_dBars < 0 ? m_llRangeFrom : m_llRangeTo;
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+    pCanvas->ReleaseViewDrawDC(dc);
+  }
+  return 1;
+}
+
+void CGannTool::Serialize(CArchive& ar) {
+  CTwoPointTool::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fStartPrice << m_fEndPrice;
+    ar.Write(&m_Style, static_cast<UINT>(m_nStyleBytes));
+    return;
+  }
+  ReadKeys(ar, m_nStoredMajor > 1 || m_nStoredMinor > 1);
+  ar >> m_fStartPrice >> m_fEndPrice;
+  GANN_STYLE style;
+  ar.EnsureRead(&style, static_cast<UINT>(m_nStyleBytes));
+  m_Style = style;
+}

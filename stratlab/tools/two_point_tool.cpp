@@ -1,0 +1,97 @@
+#include "stratlab/tools/two_point_tool.h"
+
+#include "platform/afxarch.h"
+#include "stratlab/canvas/canvas.h"
+
+int CTwoPointTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
+  int32_t* color = LineColor();
+  if (clr == static_cast<COLORREF>(*color)) return 0;
+  if (!pCanvas) pCanvas = GetCanvas();
+  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+  }
+  *color = static_cast<int32_t>(clr);
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+    pCanvas->ReleaseViewDrawDC(dc);
+  }
+  return 1;
+}
+
+void CTwoPointTool::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
+  CHelpTool::ResetDateRange(llFrom, llTo);
+  XToKey(m_ScreenPoints[0], &m_llStartKey);
+  XToKey(m_ScreenPoints[2], &m_llEndKey);
+}
+
+void CTwoPointTool::SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice) {
+  m_llStartKey = llStart;
+  m_llEndKey = llEnd;
+  m_fStartPrice = static_cast<float>(dStartPrice);
+  m_fEndPrice = static_cast<float>(dEndPrice);
+}
+
+void CTwoPointTool::InvertHandles(CDC* pDC, const CRect& clip, CPoint first, CPoint second) {
+  if (!pDC || clip.IsRectEmpty()) return;
+  CRect inside = clip;
+  inside.InflateRect(0, 0, 1, 1);
+  for (const CPoint& p : {first, second}) {
+    CRect handle(p.x - 3, p.y - 3, p.x + 4, p.y + 4);
+    if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
+  }
+}
+
+void CTwoPointTool::DrawPointHandles(CDC* pDC) {
+  int x1 = 0, x2 = 0;
+  if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
+  InvertHandles(pDC, GetClipRect(), CPoint(x1, ValueToY(m_fStartPrice)), CPoint(x2, ValueToY(m_fEndPrice)));
+}
+
+int CTwoPointTool::PlaceBothAt(CXPoint* pXPoint, int x, int y) {
+  m_fStartPrice = m_fEndPrice = static_cast<float>(YToValue(y));
+  LONGLONG key = 0;
+  XToKey(x, &key, pXPoint);
+  m_llStartKey = m_llEndKey = key;
+  return IsKeyInRange(m_llStartKey);
+}
+
+void CTwoPointTool::TakeScreenPoints() {
+  m_fEndPrice = static_cast<float>(YToValue(m_ScreenPoints[3]));
+  m_fStartPrice = static_cast<float>(YToValue(m_ScreenPoints[1]));
+  XsToKeys(m_ScreenPoints[0], &m_llStartKey, m_ScreenPoints[2], &m_llEndKey);
+}
+
+void CTwoPointTool::TakeSavedAnchors() {
+  m_llStartKey = m_llSavedKey1;
+  m_llEndKey = m_llSavedKey2;
+  m_fEndPrice = static_cast<float>(m_dSavedValueY2);
+  m_fStartPrice = static_cast<float>(m_dSavedValueY1);
+}
+
+void CTwoPointTool::CopyPoints(CTwoPointTool* pSource, float fOffsetFactor) {
+  m_llStartKey = pSource->m_llStartKey;
+  m_llEndKey = pSource->m_llEndKey;
+  m_fStartPrice = pSource->m_fStartPrice;
+  m_fEndPrice = pSource->m_fEndPrice;
+  if (fOffsetFactor == 0.0f) return;
+  const double offset = pSource->GetValueOffset(fOffsetFactor);
+  pSource->m_fStartPrice = static_cast<float>(pSource->m_fStartPrice + offset);
+  pSource->m_fEndPrice = static_cast<float>(pSource->m_fEndPrice + offset);
+}
+
+void CTwoPointTool::ReadKeys(CArchive& ar, bool bInt64) {
+  if (bInt64) {
+    int64_t start = 0, end = 0;
+    ar >> start >> end;
+    m_llStartKey = start;
+    m_llEndKey = end;
+  } else {
+    double start = 0, end = 0;
+    ar >> start >> end;
+    m_llStartKey = static_cast<LONGLONG>(start) * 100;
+    m_llEndKey = static_cast<LONGLONG>(end) * 100;
+  }
+}
