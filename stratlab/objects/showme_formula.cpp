@@ -90,7 +90,7 @@ FormulaHeader* Header(const _FORMULA_BASICINFO& formula) {
   return block ? &block->header : nullptr;
 }
 
-int Load(const Parts& parts, CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) {
+int Load(const ObjectRefs& parts, CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) {
   CCanvas* canvas = parts.object.GetCanvas();
   if (canvas && canvas->GetSafeHwnd()) canvas->BeginWaitCursor();
   struct EndWait {
@@ -125,7 +125,7 @@ int Load(const Parts& parts, CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) {
   return 1;
 }
 
-int Reapply(const Parts& parts, CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) {
+int Reapply(const ObjectRefs& parts, CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) {
   try {
     if (pFormula) CopyRecord(parts.record, *pFormula);
     parts.results = parts.object.Calculate();
@@ -140,7 +140,7 @@ int Reapply(const Parts& parts, CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula)
   return 1;
 }
 
-int Edit(const Parts& parts, CCanvas* pCanvas) {
+int Edit(const ObjectRefs& parts, CCanvas* pCanvas) {
   if (Block(parts.record) == nullptr) return 0;
   CCanvas* canvas = pCanvas ? pCanvas : parts.object.GetCanvas();
   CFormulaPropertySheet sheet(&parts.record, 1, 1, 0, canvas, 0);

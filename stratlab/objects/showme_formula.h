@@ -14,8 +14,8 @@ struct SHOWME;
 
 namespace showme_formula {
 
-// The parts of an object these operations change.
-struct Parts {
+// The object, its record, engine and results, which these operations change.
+struct ObjectRefs {
   CIndicatorBase& object;
   _FORMULA_BASICINFO& record;
   CExecuteLang*& engine;
@@ -32,12 +32,12 @@ FormulaHeader* Header(const _FORMULA_BASICINFO& formula);
 // the object in the pane (a new pane without one) and merges it with the series' main price
 // chart in scale mode 3; the block keeps merged flag 1 and mode 3. Errors throw CTivException
 // with the object left without results.
-int Load(const Parts& parts, CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula);
+int Load(const ObjectRefs& parts, CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula);
 // A changed record: copied, run, placed and merged as loading does; an error is shown and
 // answers 0.
-int Reapply(const Parts& parts, CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula);
+int Reapply(const ObjectRefs& parts, CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula);
 // The formula property sheet: 1 when the change was applied and the formula ran again.
-int Edit(const Parts& parts, CCanvas* pCanvas);
+int Edit(const ObjectRefs& parts, CCanvas* pCanvas);
 // The formula object's block, then the ints 1 and 1 (read and not used on load).
 void Serialize(CIndicatorBase& object, CArchive& ar);
 

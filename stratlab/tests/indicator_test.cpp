@@ -45,7 +45,7 @@ uint64_t Bits(double v) {
   return b;
 }
 
-struct PlotSpec {
+struct PlotData {
   std::vector<double> values;  // by bar; shorter lists are missing after their end
   int style = 0;
   COLORREF color = kRed;
@@ -72,7 +72,7 @@ class IndicatorTest : public LoadedCanvasTest {
   CBasicChart* Main() { return dynamic_cast<CBasicChart*>(main_stock_->GetPriceChart()); }
 
   // An indicator of the plots with a fixed scale 0..100 in the pane (a new one by default).
-  CIndicator* Make(const std::vector<PlotSpec>& plots, CSubCanvas* pPane = nullptr, int nMode = 2,
+  CIndicator* Make(const std::vector<PlotData>& plots, CSubCanvas* pPane = nullptr, int nMode = 2,
                    const char* lpszName = "IND") {
     auto* object = static_cast<CIndicator*>(main_stock_->NewFormulaChart(FORMULA_OBJECT_INDICATOR, 0));
     made_.push_back(object);
@@ -88,22 +88,22 @@ class IndicatorTest : public LoadedCanvasTest {
     block->scale.scaleValue2 = 100;
     block->scale.pointPlace = 2;
     auto list = std::make_unique<CPtrArray>();
-    for (const PlotSpec& spec : plots) {
+    for (const PlotData& given : plots) {
       auto* property = new FormulaPlotProperty;
-      property->name = spec.name;
-      property->value2 = spec.style;
-      property->color = spec.color;
-      property->style = spec.width;
-      property->value5 = spec.displacement;
-      property->value6 = spec.shift;
+      property->name = given.name;
+      property->value2 = given.style;
+      property->color = given.color;
+      property->style = given.width;
+      property->value5 = given.displacement;
+      property->value6 = given.shift;
       property->value7 = 1;
       block->plots->Add(property);
       auto points = std::make_unique<CArrayEx<PLOT_RESULT>>();
       points->SetSize(BarCount());
       for (int i = 0; i < BarCount(); ++i)
-        (*points)[i] = {Key(i), i < static_cast<int>(spec.values.size()) ? spec.values[i] : kMissing, -1, -1};
+        (*points)[i] = {Key(i), i < static_cast<int>(given.values.size()) ? given.values[i] : kMissing, -1, -1};
       auto result = std::make_unique<SysLangPlotResults>(
-          SysLangPlotResults{static_cast<int32_t>(results_.size() + 1), spec.name, spec.kind, points.get()});
+          SysLangPlotResults{static_cast<int32_t>(results_.size() + 1), given.name, given.kind, points.get()});
       list->Add(result.get());
       points_.push_back(std::move(points));
       results_.push_back(std::move(result));
@@ -586,7 +586,7 @@ TEST_F(IndicatorTest, AreaFillsTheChosenSideUpToTheCrossing) {
   // cross half way.
   std::vector<double> falling(BarCount(), 80), flat(BarCount(), 50);
   for (int i = 41; i < BarCount(); ++i) falling[i] = 20;
-  PlotSpec first{falling, 0, kRed, 0, 0, 0, "Fast"}, second{flat, 0, kRed, 0, 0, 0, "Slow"};
+  PlotData first{falling, 0, kRed, 0, 0, 0, "Fast"}, second{flat, 0, kRed, 0, 0, 0, "Slow"};
   CIndicator* object = Make({first, second});
   AddFill(object, "FAST", 0, "slow", kBlue, 3);  // where the second lies above the first
   AddFill(object, "Fast", 0, "Missing", kBlue, 3);  // ignored
@@ -867,7 +867,7 @@ TEST_F(IndicatorFormulaTest, Pictures) {
   const COLORREF colors[9] = {RGB(220, 0, 0),   RGB(0, 120, 220), RGB(0, 150, 0),  RGB(200, 0, 200), RGB(230, 120, 0),
                               RGB(0, 160, 160), RGB(120, 60, 0),  RGB(90, 90, 90), RGB(150, 0, 60)};
   const char* names[9] = {"Line", "Histogram", "Dot", "Cross", "Up", "Down", "Square", "Circle", "Step"};
-  std::vector<PlotSpec> styles;
+  std::vector<PlotData> styles;
   for (int k = 0; k < 9; ++k) {
     std::vector<double> values(BarCount());
     for (int i = 0; i < BarCount(); ++i) values[i] = 8 + 10 * k + 3 * std::sin(i / 4.0 + k);

@@ -14,7 +14,7 @@ class PaintBarTest : public ShowMeFixture {
   // Plots of one value each at the bar; the first two in red, then green and blue.
   CPaintBar* Painted(int nBar, const std::vector<double>& values) {
     const COLORREF colors[4] = {kRed, kRed, kGreen, kBlue};
-    std::vector<PlotSpec> plots;
+    std::vector<PlotData> plots;
     for (size_t k = 0; k < values.size(); ++k) {
       std::vector<double> points(BarCount(), kMissing);
       points[nBar] = values[k];

@@ -26,7 +26,7 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kGreen = RGB(0, 160, 0);
 
-struct PlotSpec {
+struct PlotData {
   std::vector<double> values;  // by bar; missing after the end
   int style = 1;
   COLORREF color = kBlue;
@@ -53,7 +53,7 @@ class ShowMeFixture : public charttests::LoadedCanvasTest {
   // An object of the factory kind (0 the bar-pattern ShowMe) in the pane (the price pane by
   // default) with the plots and a fixed scale 0..100.
   template <class T>
-  T* Make(int nFactoryKind, const std::vector<PlotSpec>& plots, CSubCanvas* pPane = nullptr,
+  T* Make(int nFactoryKind, const std::vector<PlotData>& plots, CSubCanvas* pPane = nullptr,
           const char* lpszName = "SM") {
     auto* object = dynamic_cast<T*>(main_stock_->NewFormulaChart(nFactoryKind, 0));
     made_.push_back(object);
@@ -68,23 +68,23 @@ class ShowMeFixture : public charttests::LoadedCanvasTest {
     block->scale.scaleValue2 = 100;
     block->scale.pointPlace = 2;
     auto list = std::make_unique<CPtrArray>();
-    for (const PlotSpec& spec : plots) {
+    for (const PlotData& given : plots) {
       auto* property = new FormulaPlotProperty;
-      property->name = spec.name;
-      property->value2 = spec.style;
-      property->color = spec.color;
-      property->style = spec.width;
+      property->name = given.name;
+      property->value2 = given.style;
+      property->color = given.color;
+      property->style = given.width;
       property->value7 = 1;
       block->plots->Add(property);
       auto points = std::make_unique<CArrayEx<PLOT_RESULT>>();
       points->SetSize(BarCount());
       for (int i = 0; i < BarCount(); ++i) {
-        const double value = i < static_cast<int>(spec.values.size()) ? spec.values[i] : kMissing;
-        const int code = i < static_cast<int>(spec.codes.size()) ? spec.codes[i] : -1;
+        const double value = i < static_cast<int>(given.values.size()) ? given.values[i] : kMissing;
+        const int code = i < static_cast<int>(given.codes.size()) ? given.codes[i] : -1;
         (*points)[i] = {Key(i), value, code, -1};
       }
       auto result = std::make_unique<SysLangPlotResults>(
-          SysLangPlotResults{static_cast<int32_t>(results_.size() + 1), spec.name, 0, points.get()});
+          SysLangPlotResults{static_cast<int32_t>(results_.size() + 1), given.name, 0, points.get()});
       list->Add(result.get());
       points_.push_back(std::move(points));
       results_.push_back(std::move(result));

@@ -390,7 +390,7 @@ TEST_F(ShowMeTest, TheArchiveBlockRoundTripsByteForByte) {
                {FORMULA_OBJECT_PAINTBAR, "/PB.qpb", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
-    const std::vector<PlotSpec> plots = {{{1, 2}}};
+    const std::vector<PlotData> plots = {{{1, 2}}};
     CIndicatorBase* object = c.kind == FORMULA_OBJECT_PAINTBAR ? static_cast<CIndicatorBase*>(Make<CPaintBar>(c.kind, plots))
                                                                : Make<CShowMe>(c.kind, plots);
     CString path = c.path;

@@ -73,7 +73,7 @@ class STRATLAB_API CElliottWave2 : public CHelpTool {
   void DrawDragImage(CDC* pDC) override;
   int EditProperty(CCanvas* pCanvas) override;
   void DrawTracker(CDC* pDC) override;
-  // Part 6 at point 1, 9 at point 2, 1 on the first leg or a drawn leg.
+  // Hit part 6 at point 1, 9 at point 2, 1 on the first leg or a drawn leg.
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
   int GetEditTag() override { return kDrawObjectEditTag; }

@@ -58,7 +58,7 @@ class STRATLAB_API CFibonacciArc : public CTwoPointTool {
   // canvas redrawn; 1.
   int EditProperty(CCanvas* pCanvas) override;
   void DrawTracker(CDC* pDC) override;
-  // Part 6 at the start point, 9 at the end point, 1 on the base line or an arc (a circle
+  // Hit part 6 at the start point, 9 at the end point, 1 on the base line or an arc (a circle
   // anywhere with full circles); none before the first Draw.
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;

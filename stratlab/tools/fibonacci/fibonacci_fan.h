@@ -52,7 +52,7 @@ class STRATLAB_API CFibonacciFan : public CTwoPointTool {
   // redrawn on the view; 1.
   int EditProperty(CCanvas* pCanvas) override;
   void DrawTracker(CDC* pDC) override;
-  // Part 6 at the start point, 9 at the end point, else 1 on the trend segment, the box, a
+  // Hit part 6 at the start point, 9 at the end point, else 1 on the trend segment, the box, a
   // level's segment or its ray (cut at the range's x's and the pane's top and bottom).
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;

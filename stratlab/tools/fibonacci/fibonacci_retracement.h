@@ -47,7 +47,7 @@ class STRATLAB_API CFibonacciRetracement : public CHelpTool {
   void Draw(CDC* pDC) override;
   int EditProperty(CCanvas* pCanvas) override;
   void DrawTracker(CDC* pDC) override;
-  // Part 6 at the start point, 9 at the end point, else 1 on any line; tolerance the line
+  // Hit part 6 at the start point, 9 at the end point, else 1 on any line; tolerance the line
   // weight, at least 3.
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;

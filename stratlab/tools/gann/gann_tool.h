@@ -63,7 +63,7 @@ class STRATLAB_API CGannTool : public CTwoPointTool {
   // when that leads outside it); 1. 0 for any other end.
   int EditProperty(CCanvas* pCanvas) override;
   void DrawTracker(CDC* pDC) override;
-  // Part 1 at the start point, 9 at the end point, 1 on a ray; tolerance the line weight,
+  // Hit part 1 at the start point, 9 at the end point, 1 on a ray; tolerance the line weight,
   // at least 3.
   CDrawObject* HitTest(CPoint point) override;
   int GetEditTag() override { return kDrawObjectEditTag; }

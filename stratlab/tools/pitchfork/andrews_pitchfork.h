@@ -68,7 +68,7 @@ class STRATLAB_API CAndrewsPitchFork : public CHelpTool3rdPoint {
   void Draw(CDC* pDC) override;
   // Only once placed (stage 4): the sheet on a copy of the record; 1 after OK.
   int EditProperty(CCanvas* pCanvas) override;
-  // Part 11, 12 or 13 at a point, else 1 on a line as drawn.
+  // Hit part 11, 12 or 13 at a point, else 1 on a line as drawn.
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
   int GetEditTag() override { return kDrawObjectEditTag; }

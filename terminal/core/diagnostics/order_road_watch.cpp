@@ -80,22 +80,22 @@ std::string Field(const char* p, size_t n) {
 // the dialog; "open:NUMBER" opens a menu entry as the menu bar does; "chain" chooses the
 // first call of the option-chain screen (5202) and writes what the greeks board then shows;
 // "tabs" shows the option overview's time and daily pages and writes their last price.
-struct OrderSpec {
+struct WatchOrder {
   std::string code;
   int qty = 1;
   int ticks = 0;
   std::string via;  // "dblclick", "button", "open", "chain" or empty
 };
 
-std::vector<OrderSpec> ParseOrders(const std::string& text) {
-  std::vector<OrderSpec> out;
+std::vector<WatchOrder> ParseOrders(const std::string& text) {
+  std::vector<WatchOrder> out;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find(',', start);
     if (end == std::string::npos) end = text.size();
     const std::string item = text.substr(start, end - start);
     start = end + 1;
-    OrderSpec s;
+    WatchOrder s;
     // "wait" waits for the file "go" in the pictures' folder; "reconnect" answers the
     // lost-connection dialog with OK, which restarts the terminal through the launcher.
     if (item == "wait" || item == "reconnect" || item == "chain" || item == "tabs") {
@@ -143,7 +143,7 @@ const char* StateName(int nState) {
 // order-log lines, and it drives the dialogs on its timer.
 class COrderRoadWnd : public CWnd {
  public:
-  COrderRoadWnd(CMainFrame* pFrame, std::string file, std::vector<OrderSpec> orders, std::string shots)
+  COrderRoadWnd(CMainFrame* pFrame, std::string file, std::vector<WatchOrder> orders, std::string shots)
       : m_pFrame(pFrame), m_file(std::move(file)), m_orders(std::move(orders)), m_shots(std::move(shots)) {}
 
   // A screen docked in the frame's current station (the frame relays fills to the station
@@ -257,10 +257,10 @@ class COrderRoadWnd : public CWnd {
   }
 
   // Sends the next order through a modal order dialog; its steps run on the timer.
-  void RunOrder(const OrderSpec& spec) {
-    CODE_TABLE* pCode = Instrument(spec.code);
+  void RunOrder(const WatchOrder& wanted) {
+    CODE_TABLE* pCode = Instrument(wanted.code);
     if (pCode == nullptr) {
-      Line("order " + spec.code + " refused: unknown instrument");
+      Line("order " + wanted.code + " refused: unknown instrument");
       return;
     }
     ORDERDLG_INFO info;
@@ -277,11 +277,11 @@ class COrderRoadWnd : public CWnd {
     COrderDlg dlg(this, 0, info);
     dlg.PreInitScreenInfo(7001, 4501, this);
     m_pDlg = &dlg;
-    m_spec = spec;
+    m_wanted = wanted;
     m_step = 0;
     m_ticks = 0;
     m_nRefusedAt = static_cast<int>(m_refusals);
-    Line("order " + spec.code + " qty=" + std::to_string(spec.qty) + " ticks=" + std::to_string(spec.ticks));
+    Line("order " + wanted.code + " qty=" + std::to_string(wanted.qty) + " ticks=" + std::to_string(wanted.ticks));
     const INT_PTR rc = dlg.DoModal();
     m_pDlg = nullptr;
     const int seq = dlg.GetResultOrderSeqNum();
@@ -341,22 +341,22 @@ class COrderRoadWnd : public CWnd {
     return nullptr;
   }
 
-  void StartScreenOrder(const OrderSpec& spec) {
+  void StartScreenOrder(const WatchOrder& wanted) {
     m_pQuote = QuoteScreen(false);
-    CODE_TABLE* pCode = Instrument(spec.code);
+    CODE_TABLE* pCode = Instrument(wanted.code);
     if (m_pQuote == nullptr || pCode == nullptr || m_pQuote->GetLeftWnd() == nullptr) {
-      Line("order " + spec.code + " refused: no quote screen or no such instrument");
+      Line("order " + wanted.code + " refused: no quote screen or no such instrument");
       PostMessage(kMsgNextOrder);
       return;
     }
     m_pQuote->GetLeftWnd()->SetCodeTable(pCode, 0);
-    m_spec = spec;
+    m_wanted = wanted;
     m_screenStep = 1;
     m_ticks = 0;
     m_dListed = 0;
     m_nListedTicks = 0;
-    Line("order " + spec.code + " qty=" + std::to_string(spec.qty) + " ticks=" + std::to_string(spec.ticks) +
-         " via=" + spec.via);
+    Line("order " + wanted.code + " qty=" + std::to_string(wanted.qty) + " ticks=" + std::to_string(wanted.ticks) +
+         " via=" + wanted.via);
   }
 
   // The quote screen's steps: the listed price and two of its ticks, the symbol's row
@@ -365,7 +365,7 @@ class COrderRoadWnd : public CWnd {
     if (m_screenStep == 10) {
       if (++m_ticks < 30) return;
       // An opened entry's picture, once its first answers are in.
-      if (m_pOpened != nullptr && ::IsWindow(m_hOpened)) Shot(("screen-" + m_spec.code).c_str(), m_hOpened);
+      if (m_pOpened != nullptr && ::IsWindow(m_hOpened)) Shot(("screen-" + m_wanted.code).c_str(), m_hOpened);
       for (CQuoteviewsScript* p : FindWindows<CQuoteviewsScript>()) {
         COptGreeksGrid* pGrid = p->GetGreeksGrid();
         const CODE_TABLE* pOption = pGrid != nullptr ? pGrid->GetOption() : nullptr;
@@ -387,7 +387,7 @@ class COrderRoadWnd : public CWnd {
       return;
     }
     ++m_ticks;
-    CODE_TABLE* pCode = Instrument(m_spec.code);
+    CODE_TABLE* pCode = Instrument(m_wanted.code);
     CFuoptDataInfoWnd* pData = m_pQuote->GetLeftWnd()->GetDataWnd();
     if (m_screenStep == 1) {
       const double listed = m_pQuote->ListedPrice(pCode);
@@ -396,7 +396,7 @@ class COrderRoadWnd : public CWnd {
         if (CFuoptCommSiseWnd* pTop = m_pQuote->GetLeftWnd()->GetTopWnd())
           if (pTop->GetShownCode() == pCode) summary = pTop->GetGrid().QuickGetText(3, 2);
         char text[160];
-        std::snprintf(text, sizeof text, "quote-list %s %s=%.4f summary=%s", m_spec.code.c_str(),
+        std::snprintf(text, sizeof text, "quote-list %s %s=%.4f summary=%s", m_wanted.code.c_str(),
                       m_dListed == 0 ? "price" : "tick", listed, (LPCSTR)summary);
         Line(text);
         if (m_dListed != 0) ++m_nListedTicks;
@@ -405,14 +405,14 @@ class COrderRoadWnd : public CWnd {
       if (m_nListedTicks >= 2 || (m_ticks > kStepTicks && m_dListed > 0)) {
         m_screenStep = 2;
       } else if (m_ticks > 2 * kStepTicks) {
-        Line("quote-list " + m_spec.code + " no price");
+        Line("quote-list " + m_wanted.code + " no price");
         m_screenStep = 0;
         PostMessage(kMsgNextOrder);
       }
     } else if (m_screenStep == 2) {
       pData->SendMessage(WM_QV_GRID_CLICK, 0, pData->GetGrid().FindCodeRow(pCode));
       Shot("quote-screen", m_pQuote->GetSafeHwnd());
-      if (m_spec.via == "dblclick")
+      if (m_wanted.via == "dblclick")
         pData->GetGrid().m_CUGGrid->PostMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(40, 8));
       else
         m_pQuote->PostMessage(WM_COMMAND, MAKEWPARAM(CFOTotalHogaClick::IDC_BUY, BN_CLICKED), 0);
@@ -423,14 +423,14 @@ class COrderRoadWnd : public CWnd {
       if (pDlg != nullptr && ::IsWindow(pDlg->GetSafeHwnd())) {
         CString code;
         pDlg->MiniWnd().m_stCode.GetWindowText(code);
-        Line("order-dialog via=" + m_spec.via + " mode=" + std::to_string(pDlg->GetMode()) + " code=" + (LPCSTR)code);
+        Line("order-dialog via=" + m_wanted.via + " mode=" + std::to_string(pDlg->GetMode()) + " code=" + (LPCSTR)code);
         m_pDlg = pDlg;
         m_step = 0;
         m_ticks = 0;
         m_nRefusedAt = static_cast<int>(m_refusals);
         m_screenStep = 4;
       } else if (m_ticks > kStepTicks) {
-        Line("order-dialog via=" + m_spec.via + " did not open");
+        Line("order-dialog via=" + m_wanted.via + " did not open");
         m_screenStep = 0;
         PostMessage(kMsgNextOrder);
       }
@@ -442,9 +442,9 @@ class COrderRoadWnd : public CWnd {
     }
   }
 
-  void OpenEntry(const OrderSpec& spec) {
-    m_spec = spec;
-    m_pOpened = OpenMenu(std::atoi(spec.code.c_str()));
+  void OpenEntry(const WatchOrder& wanted) {
+    m_wanted = wanted;
+    m_pOpened = OpenMenu(std::atoi(wanted.code.c_str()));
     m_hOpened = m_pOpened != nullptr ? m_pOpened->GetSafeHwnd() : nullptr;
     m_screenStep = 10;
     m_ticks = 0;
@@ -513,7 +513,7 @@ class COrderRoadWnd : public CWnd {
         CTradeControlSetMan& set = wnd.ControlSet();
         set.SetControlClear(TCF_COUNT);
         set.SetControlFocus(TCF_COUNT);
-        for (char c : std::to_string(m_spec.qty)) {
+        for (char c : std::to_string(m_wanted.qty)) {
           ::keybd_event(static_cast<BYTE>(c), 0, 0, 0);
           ::keybd_event(static_cast<BYTE>(c), 0, KEYEVENTF_KEYUP, 0);
         }
@@ -525,14 +525,14 @@ class COrderRoadWnd : public CWnd {
       // The typed keys have reached the edit once the quantity reads back; after a second
       // it is set directly, and the line says so.
       CTradeControlSetMan& set = wnd.ControlSet();
-      const bool typed = set.GetValue(TCF_COUNT) == m_spec.qty;
+      const bool typed = set.GetValue(TCF_COUNT) == m_wanted.qty;
       if (typed || m_ticks > 10) {
-        Line(std::string("quantity ") + (typed ? "typed " : "set ") + std::to_string(m_spec.qty));
-        if (!typed) set.SetValue(TCF_COUNT, m_spec.qty);
-        if (m_spec.ticks != 0) {
-          CODE_TABLE* pCode = Instrument(m_spec.code);
+        Line(std::string("quantity ") + (typed ? "typed " : "set ") + std::to_string(m_wanted.qty));
+        if (!typed) set.SetValue(TCF_COUNT, m_wanted.qty);
+        if (m_wanted.ticks != 0) {
+          CODE_TABLE* pCode = Instrument(m_wanted.code);
           const int nPrice = set.GetValue(TCF_PRICE);
-          set.SetValue(TCF_PRICE, nPrice + static_cast<int>(m_spec.ticks * (pCode ? pCode->dPriceTick : 1)));
+          set.SetValue(TCF_PRICE, nPrice + static_cast<int>(m_wanted.ticks * (pCode ? pCode->dPriceTick : 1)));
         }
         Shot("order-dialog", m_pDlg->GetSafeHwnd());
         m_step = 5;
@@ -803,7 +803,7 @@ class COrderRoadWnd : public CWnd {
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "open") {
           OpenEntry(m_orders[m_next++]);
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "tabs") {
-          m_spec = m_orders[m_next++];
+          m_wanted = m_orders[m_next++];
           m_nOverviewTab = 0;
           m_screenStep = 20;
           m_ticks = 0;
@@ -876,12 +876,12 @@ class COrderRoadWnd : public CWnd {
   enum Phase { kOrders, kWaiting, kSettle, kInquiry, kDone };
   CMainFrame* m_pFrame;
   std::string m_file;
-  std::vector<OrderSpec> m_orders;
+  std::vector<WatchOrder> m_orders;
   std::string m_shots;
   size_t m_next = 0;
   Phase m_phase = kOrders;
   COrderDlg* m_pDlg = nullptr;
-  OrderSpec m_spec;
+  WatchOrder m_wanted;
   int m_step = 0;
   HWND m_hConfirm = nullptr;
   int m_ticks = 0;
@@ -920,7 +920,7 @@ class COrderRoadWnd : public CWnd {
 }  // namespace
 
 void E2EWatchStartOrders(CMainFrame* pFrame, const std::string& file) {
-  const std::vector<OrderSpec> orders = ParseOrders(Env("TERMINAL_WATCH_ORDERS"));
+  const std::vector<WatchOrder> orders = ParseOrders(Env("TERMINAL_WATCH_ORDERS"));
   if (orders.empty() || pFrame == nullptr) return;
   // Lives as long as the process: the trade manager and the frame keep its window.
   static COrderRoadWnd* s_pRoad = nullptr;
