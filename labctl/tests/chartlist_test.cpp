@@ -63,6 +63,11 @@ class LabctlChartListTest : public LabctlTest {
     char self[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
     self_ = self;
+    // The list sits in the working folder, which the other tests of this program, run side by
+    // side, share: this test keeps its own.
+    home_ = fs::current_path();
+    fs::create_directories(home_ / "chartlist");
+    fs::current_path(home_ / "chartlist");
     fs::remove("SystemChart.dat");
   }
   void TearDown() override {
@@ -76,6 +81,7 @@ class LabctlChartListTest : public LabctlTest {
       fs::remove("window_" + name);
     }
     fs::remove("SystemChart.dat");
+    fs::current_path(home_);
     LabctlTest::TearDown();
   }
 
@@ -105,6 +111,7 @@ class LabctlChartListTest : public LabctlTest {
   }
 
   std::string self_;
+  fs::path home_;
   std::vector<HANDLE> processes_;
 };
 
