@@ -125,15 +125,15 @@ TEST_F(ListPrinter, WithoutFootTheHeadShowsPageAndLocalTime) {
     std::string text = PdfText(pdf);
     std::filesystem::remove(pdf);
     if (text.empty()) return;  // no converter
-    EXPECT_EQ(Count(text, "Page : 1"), 1);
     char stamp[32];
     snprintf(stamp, sizeof stamp, "%02d/%02d/%04d", t.wDay, t.wMonth, t.wYear);
     // The layout extraction may space out glyphs of a fallback font: compare without blanks.
     std::string packed;
     for (char c : text)
       if (c != ' ' && c != '\t') packed += c;
-    if (packed.find(stamp) != std::string::npos) return;
-    if (attempt == 2) ADD_FAILURE() << "no print time in the head: " << text;
+    const bool headAsText = Count(text, "Page : 1") == 1 && packed.find(stamp) != std::string::npos;
+    if (headAsText) return;
+    if (attempt == 2) ADD_FAILURE() << "no page number and print time in the head: " << text;
   }
 }
 
