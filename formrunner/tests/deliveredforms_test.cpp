@@ -66,6 +66,7 @@ TEST(DeliveredForms, EachReadsBackAndBindsWhatItsTablesHold) {
   const Expected expected[] = {
       {"1104.qsf", "期权希腊值", "quoteviews"},
       {"6320.qsf", "委托日志查询", "tradewatch"},
+      {"scriptlog.qsf", "自动下单设置日志", "autoorders"},
       {"840100.qsf", "期权时间类", nullptr},
       {"840110.qsf", "期权日线类", nullptr},
   };

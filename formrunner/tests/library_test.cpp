@@ -1,5 +1,6 @@
 // Library screens through the real manager: the probe library of the tests, quoteviews'
-// greeks board and tradewatch's order-log inquiry, and the names that load nothing.
+// greeks board, tradewatch's order-log inquiry, autoorders' script log window, and the names
+// that load nothing.
 #include "screentest.h"
 
 namespace library_test {
@@ -179,6 +180,43 @@ TEST_F(LibraryTest, ALibraryInsideAScreenRaisesTheDataIdEventOfTheContainingScre
   EXPECT_STREQ(containing.GetScreenManager()->GetScreen().GetString(), "id 8;");
   static_cast<_IFScreenMgr*>(containing.GetScreenManager())->FireDataEvent(9);
   EXPECT_STREQ(containing.GetScreenManager()->GetScreen().GetString(), "id 8;") << "a main screen raises nothing";
+  inner.DestroyScreen();
+}
+
+// The script log window inside a user screen: a log record handed over under key 10 comes
+// back to the containing screen's script as its decoded text and row label.
+TEST_F(LibraryTest, TheScriptLogWindowHandsTheDecodedLogToTheContainingScript) {
+  CFormWriter outer;
+  outer.SetScript(
+      "function Screen::OnEventReceiveDataID(id) {\n"
+      "  var log = Screen.GetDataValue(id, 'LogData', false);\n"
+      "  Screen.String += 'row ' + Screen.GetDataValue(id, 'lRow', false) + ' ' + log.substr(0, 12) + ';';\n"
+      "}\n",
+      screentest::AllEvents());
+  outer.Write(Folder(), "outer");
+  WriteLibraryForm("scriptlog", "autoorders");
+  CWrappingScreen containing;
+  ASSERT_EQ(Load(containing, "outer"), 1);
+  CWnd holder;
+  ASSERT_TRUE(holder.Create(AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100),
+                            containing.GetScreenWnd(), 5));
+  CWrappingScreen inner(1);
+  ASSERT_EQ(
+      inner.LoadScreen(CWrappingScreen::GetScreenPath("scriptlog"), CRect(0, 0, 200, 100), &holder, &host_, 1, -1), 1);
+  CWnd* window = inner.GetScreenManager()->GetDlgItem(3000);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(ClassOf(window), "CScriptLogWnd");
+
+  std::string record(286, ' ');
+  record.replace(2, 10, "S000000042");
+  record.replace(276, 2, "00");
+  record.replace(282, 4, "0000");
+  const std::string block = "0012" + std::string("00000286") + record;
+  inner.MakeScrnData(10, static_cast<long>(block.size()));
+  inner.ActiveScrnData(10);
+  inner.SetActScrnData(0, static_cast<long>(block.size()), block.c_str(), "STR");
+  EXPECT_EQ(inner.SendData(10), 1);
+  EXPECT_STREQ(containing.GetScreenManager()->GetScreen().GetString(), "row 0012 |S000000042|;");
   inner.DestroyScreen();
 }
 
