@@ -694,6 +694,7 @@ BOOL CStratlabChart::IsCanvasCommand(UINT nID) const {
 }
 
 BOOL CStratlabChart::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (nCode == CN_COMMAND && pHandlerInfo == nullptr) NoteAssistToolCommand(nID);
   if ((nCode == CN_COMMAND || nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) && IsCanvasCommand(nID)) {
     CCanvasViewWnd* view = m_pActiveView && m_pActiveView->GetSafeHwnd() ? m_pActiveView : nullptr;
     if (view == nullptr) {

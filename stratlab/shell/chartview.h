@@ -169,6 +169,10 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   void SetCurrentToolKind(int nKind) { m_nAssistToolKind = nKind; }
   // 1 keeps a drawing tool selected after it was placed.
   int GetKeepToolOption() const { return m_nToolFromAssistBar; }
+  // The repeat flag: the tool chosen stays active after each placement.
+  void SetAssistToolRepeat(int bRepeat);
+  // A drawing-tool command whose button is on this frame's bar sets the repeat flag.
+  void NoteAssistToolCommand(UINT nCommand);
   // The drawing-tool bar's buttons show the current tool again.
   void UpdateAssistToolBar();
   static int GetTrackingMode();

@@ -11,6 +11,7 @@
 #include "chart_fixture.h"
 #include "platform/testing/capture.h"
 #include "stratlab/shell/assistbar/assisttoolbar.h"
+#include "stratlab/tools/toolbarsetup/assisttbsetupdlg.h"
 #include "stratlab/tools/toolbarsetup/toolbarsetup.h"
 
 namespace charttests::assistbar {
@@ -190,7 +191,7 @@ TEST_F(AssistBarTest, ThePlainCursorButtonClearsTheDrawingTool) {
   frame->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
   bar->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
   EXPECT_NE(bar->GetButtonStyle(index) & TBBS_CHECKED, 0u) << "the plain cursor is the current tool";
-  EXPECT_NE(bar->GetButtonStyle(bar->CommandToIndex(33000)) & TBBS_DISABLED, 0u) << "no settings dialog yet";
+  EXPECT_EQ(bar->GetButtonStyle(bar->CommandToIndex(33000)) & TBBS_DISABLED, 0u) << "the bar setup opens";
   int x = 0, y = 0;
   frame->GetAssistToolState(30001, x, y);
   CRect screenItem = item;
@@ -199,6 +200,37 @@ TEST_F(AssistBarTest, ThePlainCursorButtonClearsTheDrawingTool) {
   EXPECT_EQ(y, screenItem.top);
   frame->GetAssistToolState(30063, x, y);  // not a button of the default set
   EXPECT_EQ(x, -1);
+}
+
+// Command 33000 runs the bar setup; on OK the frame takes the form and every bar its set.
+TEST_F(AssistBarTest, TheBarSetupCommandReloadsTheBarsOnOk) {
+  TestFrame* frame = MakeFrame(CHARTMODE_REALTIME);
+  ASSERT_NE(frame, nullptr);
+  struct Answer {
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+      HWND dialog = ::FindWindowA(nullptr, "编辑辅助工具栏");
+      if (dialog == nullptr) return;
+      ::KillTimer(nullptr, id);
+      ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(CAssistTBSetupDlg::kRemoveAll, BN_CLICKED), 0);
+      ::CheckRadioButton(dialog, CAssistTBSetupDlg::kAlwaysShown, CAssistTBSetupDlg::kAutoHidden,
+                         CAssistTBSetupDlg::kAutoHidden);
+      ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    }
+  };
+  ::SetTimer(nullptr, 0, 10, &Answer::Tick);
+  ASSERT_TRUE(Command(frame, 33000));
+  EXPECT_EQ(ButtonIds(BarOf(frame)), (std::vector<UINT>{32999, 33000}));
+  EXPECT_EQ(GetAssistTBDisplayKind(), 1);
+}
+
+// A drawing-tool command keeps its tool after each placement when the bar has its button.
+TEST_F(AssistBarTest, AToolWhoseButtonIsOnTheBarRepeats) {
+  TestFrame* frame = MakeFrame(CHARTMODE_REALTIME);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(Command(frame, 30063));  // the speed arc: not on the default bar
+  EXPECT_EQ(frame->GetKeepToolOption(), 0);
+  ASSERT_TRUE(Command(frame, 30075));
+  EXPECT_EQ(frame->GetKeepToolOption(), 1);
 }
 
 TEST_F(AssistBarTest, BarsShareOneImageListPerSet) {

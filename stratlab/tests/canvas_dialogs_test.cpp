@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "canvas_settings_fixture.h"
+#include "scripted_dialog.h"
 #include "chart_fixture.h"
 #include "platform/afxdisp.h"
 #include "platform/testing/capture.h"
@@ -29,57 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr UINT kRunScript = WM_APP + 61;
-
-// A dialog that runs a script once it is shown; the script closes it.
 template <class Dialog>
-class Scripted : public Dialog {
- public:
-  using Dialog::Dialog;
-  std::function<void(Scripted&)> script;
-
-  void Press(int id) { this->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-  void ClickRadio(int first, int last, int id) {
-    this->CheckRadioButton(first, last, id);
-    Press(id);
-  }
-  CString Text(int id) {
-    CString text;
-    this->GetDlgItemText(id, text);
-    return text;
-  }
-  bool Visible(int id) { return (this->GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0; }
-  bool Enabled(int id) { return this->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
-  CRect Place(int id) {
-    CRect r;
-    this->GetDlgItem(id)->GetWindowRect(&r);
-    this->ScreenToClient(&r);
-    return r;
-  }
-  bool Shoot(const char* name) {
-    // A modal loop shows its dialog, and updates its controls, only once idle.
-    this->ShowWindow(SW_SHOW);
-    this->SendMessage(WM_KICKIDLE);
-    this->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    platform::test::PumpMessages();
-    const fs::path dir = fs::path(SCREENSHOT_DIR) / "dialogs";
-    fs::create_directories(dir);
-    return platform::test::CaptureWindowToPng(this->GetSafeHwnd(), (dir / name).string());
-  }
-
- protected:
-  BOOL OnInitDialog() override {
-    const BOOL result = Dialog::OnInitDialog();
-    this->PostMessage(kRunScript);
-    return result;
-  }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message != kRunScript) return Dialog::WindowProc(message, wParam, lParam);
-    if (script) script(*this);
-    if (this->GetSafeHwnd() && this->ContinueModal()) this->EndDialog(IDABORT);  // a script that forgot to close
-    return 0;
-  }
-};
+using Scripted = dialogtests::Scripted<Dialog>;
 
 // Collected message boxes, a parent window and a folder of its own as the current folder.
 class DialogTest : public canvastests::SettingsFolderTest {

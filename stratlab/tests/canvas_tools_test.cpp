@@ -30,6 +30,35 @@ namespace canvas_tools_test {
 using charttests::TestFormula;
 using charttests::TestStrategy;
 
+// Answers the next remove-tools dialog once it shows: the rows of the given kinds (-1 every
+// row) checked, then the button.
+struct RemoveDialogAnswer {
+  static RemoveDialogAnswer& Next() {
+    static RemoveDialogAnswer answer;
+    return answer;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    auto* dialog = dynamic_cast<CRemoveAssistDlg*>(CWnd::FromHandlePermanent(::FindWindowA(nullptr, "删除辅助工具")));
+    if (dialog == nullptr) return;
+    ::KillTimer(nullptr, id);
+    CAssistObjectGrid& grid = dialog->GetGrid();
+    for (LONG row = 0; row < grid.GetNumberRows(); ++row) {
+      const int kind = grid.EntryAt(row)->kind;
+      for (int chosen : Next().kinds)
+        if (chosen == -1 || chosen == kind) grid.SetRowChecked(row, true);
+    }
+    dialog->SendMessage(WM_COMMAND, static_cast<WPARAM>(Next().result), 0);
+  }
+  int result = IDCANCEL;
+  std::vector<int> kinds;
+};
+
+void AnswerRemoveDialog(int nResult, std::vector<int> kinds) {
+  RemoveDialogAnswer::Next().result = nResult;
+  RemoveDialogAnswer::Next().kinds = std::move(kinds);
+  ::SetTimer(nullptr, 0, 10, &RemoveDialogAnswer::Tick);
+}
+
 class CanvasToolsTest : public charttests::LoadedCanvasTest {
  protected:
   void SetUp() override {
@@ -44,7 +73,6 @@ class CanvasToolsTest : public charttests::LoadedCanvasTest {
     ASSERT_LT(low_, high_);
   }
   void TearDown() override {
-    CRemoveAssistDlg::ClearChoice();
     platform::SetDesktopOpener(nullptr);
     LoadedCanvasTest::TearDown();
   }
@@ -309,7 +337,7 @@ TEST_F(CanvasToolsTest, TheRemoveDialogRemovesTheChosenKinds) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.left.size());
     populate();
-    CRemoveAssistDlg::SetChoice(c.result, c.chosen, c.count);
+    AnswerRemoveDialog(c.result, std::vector<int>(c.chosen, c.chosen + c.count));
     canvas_->SendMessage(WM_COMMAND, CCanvas::ID_TOOL_REMOVE_DIALOG, 0);
     EXPECT_EQ(kinds(), c.left);
     EXPECT_EQ(main_stock_->GetFormulaChartObjectList()->IsEmpty(), !c.formulaStays);

@@ -14,7 +14,6 @@
 #include "stratlab/tools/gann/gann_tool.h"
 #include "stratlab/tools/lines/line_tools.h"
 #include "stratlab/tools/pitchfork/andrews_pitchfork.h"
-#include "stratlab/tools/removeassistdlg.h"
 #include "stratlab/tools/temp/temp_tools.h"
 #include "stratlab/tools/text/text_tool.h"
 
@@ -47,7 +46,6 @@ class DrawingToolsTest : public SeriesTest {
   }
   void TearDown() override {
     CTextTool::ResetClickState();
-    CRemoveAssistDlg::ClearChoice();
     chart_->SetSubCanvas(nullptr);
     stock_.SetPriceChart(nullptr);
     SeriesTest::TearDown();
@@ -331,47 +329,6 @@ TEST_F(DrawingToolsTest, TheGannToolsNeedABarUnderThePressAndOneSpacingRight) {
   EXPECT_EQ(GannPlaceCheck(xOfEntry(n - 1), 50, X()), 0) << "no entry one spacing right of the last";
   EXPECT_EQ(GannPlaceCheck(xOfEntry(n - 2), 50, X()), 1) << "one bar right is the shortest start";
   EXPECT_EQ(GannPlaceCheck(XOf(3), 50, nullptr), 0);
-}
-
-TEST(RemoveAssistDialog, AnswersTheChosenKinds) {
-  auto fill = [](CPtrArray& entries) {
-    for (int kind : {502, 506, 561}) {
-      auto* entry = new REMOVE_ASSIST_ENTRY;
-      entry->kind = kind;
-      entries.Add(entry);
-    }
-  };
-  auto kinds = [](CPtrArray& entries) {
-    std::vector<int> out;
-    for (INT_PTR i = 0; i < entries.GetSize(); ++i) out.push_back(static_cast<REMOVE_ASSIST_ENTRY*>(entries[i])->kind);
-    return out;
-  };
-  auto clear = [](CPtrArray& entries) {
-    for (INT_PTR i = 0; i < entries.GetSize(); ++i) delete static_cast<REMOVE_ASSIST_ENTRY*>(entries[i]);
-    entries.RemoveAll();
-  };
-  const int some[] = {561, 502};
-  const int all[] = {-1};
-  const struct {
-    int result;
-    const int* chosen;
-    int count;
-    std::vector<int> left;
-  } cases[] = {{IDOK, some, 2, {502, 561}}, {IDOK, all, 1, {502, 506, 561}}, {IDCANCEL, some, 2, {502, 506, 561}}};
-  for (const auto& c : cases) {
-    CPtrArray entries;
-    fill(entries);
-    CRemoveAssistDlg::SetChoice(c.result, c.chosen, c.count);
-    CRemoveAssistDlg dialog(&entries);
-    EXPECT_EQ(dialog.DoModal(), c.result);
-    EXPECT_EQ(kinds(entries), c.left);
-    clear(entries);
-  }
-  CRemoveAssistDlg::ClearChoice();
-  CPtrArray entries;
-  fill(entries);
-  EXPECT_EQ(CRemoveAssistDlg(&entries).DoModal(), IDCANCEL) << "no choice: cancelled";
-  clear(entries);
 }
 
 }  // namespace

@@ -1,38 +1,95 @@
+// The remove-drawing-tools dialog and its grid.
 #include "stratlab/tools/removeassistdlg.h"
 
-#include <vector>
-
-#include "platform/afxwin.h"
+#include "legacykit.h"
 
 namespace {
-int g_nChoiceResult = IDCANCEL;
-std::vector<int> g_ChosenKinds;
+
+constexpr UINT kHeading = 62658;
+constexpr LONG kCheckBoxStyle = 4096;
+// Hundredths of a percent of the grid's width.
+LONG g_ColumnWidths[] = {800, 9200};
+
 }  // namespace
 
-CRemoveAssistDlg::CRemoveAssistDlg(CPtrArray* pEntries, CWnd*) : m_pEntries(pEntries) {}
+CAssistObjectGrid::CAssistObjectGrid() = default;
 
-void CRemoveAssistDlg::SetChoice(int nResult, const int* pKinds, int nCount) {
-  g_nChoiceResult = nResult;
-  g_ChosenKinds.assign(pKinds, pKinds + (pKinds && nCount > 0 ? nCount : 0));
-}
+CAssistObjectGrid::~CAssistObjectGrid() = default;
 
-void CRemoveAssistDlg::ClearChoice() {
-  g_nChoiceResult = IDCANCEL;
-  g_ChosenKinds.clear();
-}
-
-int CRemoveAssistDlg::DoModal() {
-  if (g_nChoiceResult != IDOK || !m_pEntries) return IDCANCEL;
-  auto checked = [](int kind) {
-    for (int chosen : g_ChosenKinds)
-      if (chosen == -1 || chosen == kind) return true;
-    return false;
-  };
-  for (INT_PTR i = m_pEntries->GetSize() - 1; i >= 0; --i) {
-    auto* entry = static_cast<REMOVE_ASSIST_ENTRY*>(m_pEntries->GetAt(i));
-    if (entry && checked(entry->kind)) continue;
-    delete entry;
-    m_pEntries->RemoveAt(i);
+void CAssistObjectGrid::OnSetup() {
+  SetMargin(2);
+  SetSH_Width(0);
+  SetTH_NumberRows(1);
+  if (m_hGridFont != nullptr) SetDefFont(m_hGridFont);
+  SetUserSizingMode(0);
+  SetNumberRows(0, FALSE);
+  SetNumberCols(2);
+  SetHS_Height(10);
+  SetVS_Width(10);
+  JoinCells(0, -1, 1, -1);
+  QuickSetText(0, -1, legacykit::LoadResString(kHeading));
+  QuickSetAlignment(0, -1, legacytable::kAlignCenter | legacytable::kAlignVCenter);
+  const LONG rows = m_pEntries != nullptr ? static_cast<LONG>(m_pEntries->GetSize()) : 0;
+  if (rows > 0) {
+    InitialGrid(rows, -10);
+    for (LONG row = 0; row < rows; ++row) {
+      auto* entry = static_cast<REMOVE_ASSIST_ENTRY*>(m_pEntries->GetAt(row));
+      QuickSetCellType(0, row, legacytable::kCheckBoxCellType);
+      QuickSetCellTypeEx(0, row, kCheckBoxStyle);
+      QuickSetAlignment(0, row, legacytable::kAlignLeft | legacytable::kAlignVCenter);
+      QuickSetAlignment(1, row, legacytable::kAlignLeft | legacytable::kAlignVCenter);
+      CUGCell cell;
+      GetCell(1, row, &cell);
+      cell.SetText(entry != nullptr ? entry->name.GetString() : "");
+      cell.SetParam(reinterpret_cast<LONG_PTR>(entry));
+      SetCell(1, row, &cell);
+      SetRowChecked(row, false);
+    }
   }
-  return IDOK;
+  ResizeColumn(2, g_ColumnWidths, 1, -1);
+  AdjustComponentSizes();
+}
+
+bool CAssistObjectGrid::IsRowChecked(LONG nRow) {
+  CUGCell cell;
+  if (GetCellIndirect(0, nRow, &cell) != UG_SUCCESS) return false;
+  return cell.GetNumber() != 0;
+}
+
+void CAssistObjectGrid::SetRowChecked(LONG nRow, bool bChecked) {
+  QuickSetNumber(0, nRow, bChecked ? 1 : 0);
+  RedrawCell(0, nRow);
+}
+
+REMOVE_ASSIST_ENTRY* CAssistObjectGrid::EntryAt(LONG nRow) {
+  return reinterpret_cast<REMOVE_ASSIST_ENTRY*>(GetParamPoint(1, nRow));
+}
+
+CRemoveAssistDlg::CRemoveAssistDlg(CPtrArray* pEntries, CWnd* pParent)
+    : CDefDlg(IDD, pParent), m_pEntries(pEntries) {
+  m_Grid.SetEntries(pEntries);
+}
+
+CRemoveAssistDlg::~CRemoveAssistDlg() = default;
+
+BOOL CRemoveAssistDlg::OnInitDialog() {
+  CDefDlg::OnInitDialog();
+  m_Grid.AttachGrid(this, kGridFrame);
+  return TRUE;
+}
+
+void CRemoveAssistDlg::OnOK() {
+  if (m_pEntries != nullptr) {
+    const LONG rows = m_Grid.GetSafeHwnd() ? m_Grid.GetNumberRows() : 0;
+    m_pEntries->RemoveAll();
+    for (LONG row = 0; row < rows; ++row) {
+      REMOVE_ASSIST_ENTRY* entry = m_Grid.EntryAt(row);
+      if (entry == nullptr) continue;
+      if (m_Grid.IsRowChecked(row))
+        m_pEntries->Add(entry);
+      else
+        delete entry;
+    }
+  }
+  EndDialog(IDOK);
 }

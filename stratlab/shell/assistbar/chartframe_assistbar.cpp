@@ -3,6 +3,8 @@
 #include "stratlab/shell/assistbar/assisttoolbar.h"
 #include "stratlab/shell/process_state.h"
 #include "stratlab/shell/chartview.h"
+#include "stratlab/tools/toolbarsetup/assisttbsetupdlg.h"
+#include "stratlab/tools/toolbarsetup/toolbarsetup.h"
 
 namespace {
 constexpr DWORD kAssistBarStyle = 0x50004180;  // visible child, right-aligned, 3-D left border
@@ -74,11 +76,30 @@ void CStratlabChart::OnSwitchAssistSet() {
   RecalcLayout();
 }
 
-// The settings dialog comes with the drawing tools; until then its command is disabled.
 void CStratlabChart::UpdateAssistToolBar() {
   if (m_pAssistToolBar && m_pAssistToolBar->GetSafeHwnd()) m_pAssistToolBar->SendMessage(WM_IDLEUPDATECMDUI, 1, 0);
 }
 
-void CStratlabChart::OnAssistBarSetup() {}
+// The bar setup: on OK the form it chose is the frame's, and every open frame's bar shows
+// the sets it wrote.
+void CStratlabChart::OnAssistBarSetup() {
+  CAssistTBSetupDlg dialog(this);
+  dialog.SetToolBarForm(m_nAssistBarMode);
+  if (dialog.DoModal() != IDOK) return;
+  const int form = dialog.GetToolBarForm();
+  if (form != m_nAssistBarMode) {
+    m_nAssistBarMode = form;
+    m_nAssistBarShown = 1;
+    RecalcLayout();
+  }
+  RebuildAllAssistBars();
+}
 
-void CStratlabChart::OnUpdateAssistBarSetup(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+void CStratlabChart::OnUpdateAssistBarSetup(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+void CStratlabChart::SetAssistToolRepeat(int bRepeat) { m_nToolFromAssistBar = bRepeat ? 1 : 0; }
+
+void CStratlabChart::NoteAssistToolCommand(UINT nCommand) {
+  if (IsAssistToolCommand(nCommand) && m_pAssistToolBar != nullptr && m_pAssistToolBar->HasCommand(nCommand))
+    SetAssistToolRepeat(1);
+}
