@@ -608,22 +608,23 @@ BOOL CChartPropertySheet::OnInitDialog() {
 }
 
 BOOL CChartPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const BOOL handled = CDefPropertySheet::OnNotify(wParam, lParam, pResult);
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
   CTabCtrl* tab = GetTabControl();
-  if (header && tab && header->hwndFrom == tab->GetSafeHwnd() && header->code == static_cast<UINT>(TCN_SELCHANGE)) {
-    const int active = GetActiveIndex();
-    if (active >= 0) m_nLastSelectPage = static_cast<UINT>(active);
-    const int kind = m_pSettingPage->GetRequest().chartkind;
-    if (active == 1) {
-      CPropertyPage* wanted = GetDisplayPage(kind);
-      if (wanted && GetPage(1) != wanted) ReplacePage(1, wanted);
-    } else if (active == 2) {
-      m_pYAxisPage->SetEnable(1);
-      m_pYAxisPage->SetChartKind(kind);
-    }
+  if (!header || !tab || header->hwndFrom != tab->GetSafeHwnd() || header->code != static_cast<UINT>(TCN_SELCHANGE))
+    return CDefPropertySheet::OnNotify(wParam, lParam, pResult);
+  // The sheet shows the chosen page first.
+  *pResult = DefWindowProc(WM_NOTIFY, wParam, lParam);
+  const int active = GetActiveIndex();
+  if (active >= 0) m_nLastSelectPage = static_cast<UINT>(active);
+  const int kind = m_pSettingPage->GetRequest().chartkind;
+  if (active == 1) {
+    CPropertyPage* wanted = GetDisplayPage(kind);
+    if (wanted && GetPage(1) != wanted) ReplacePage(1, wanted);
+  } else if (active == 2) {
+    m_pYAxisPage->SetEnable(1);
+    m_pYAxisPage->SetChartKind(kind);
   }
-  return handled;
+  return TRUE;
 }
 
 BOOL CChartPropertySheet::ReplacePage(int nIndex, CPropertyPage* pPage) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 #include "legacykit.h"
 #include "stratengine/ifsystemchart.h"
@@ -65,26 +66,28 @@ int Positive9(int value) { return ((value % 9) + 9) % 9; }
 
 bool OrdinaryMode(int nMode) { return nMode == 0 || nMode == 4; }
 
-// The built-in list and range of an intraday radio.
+// The built-in list and range of a radio.
 struct BuiltInList {
-  std::initializer_list<const char*> texts;
+  const std::vector<const char*>& texts;
   int maximum;
 };
 BuiltInList BuiltIn(int nRadio) {
+  static const std::vector<const char*> minute{"1",  "2",   "3",   "5",   "10",  "15",  "20",  "30",
+                                               "60", "90", "120", "180", "240", "300", "360", "400"};
+  static const std::vector<const char*> second{"1", "2", "3", "5", "10", "15", "20", "30", "60", "90", "120"};
+  static const std::vector<const char*> tick{"1",  "2",  "3",   "5",   "10",  "15",  "20",
+                                             "30", "60", "90", "120", "300", "500", "1000"};
+  static const std::vector<const char*> extended{"1", "3", "5", "10", "15", "20", "30"};
+  static const std::vector<const char*> extended7{"1", "50", "100", "300", "500", "1000", "5000", "10000", "50000"};
+  static const std::vector<const char*> days{"1", "2", "3", "5", "10", "15", "20", "30", "60"};
   switch (nRadio) {
-    case kMinute:
-      return {{"1", "2", "3", "5", "10", "15", "20", "30", "60", "90", "120", "180", "240", "300", "360", "400"}, 400};
-    case kSecond:
-      return {{"1", "2", "3", "5", "10", "15", "20", "30", "60", "90", "120"}, 360};
-    case kTick:
-      return {{"1", "2", "3", "5", "10", "15", "20", "30", "60", "90", "120", "300", "500", "1000"}, 1000};
+    case kMinute: return {minute, 400};
+    case kSecond: return {second, 360};
+    case kTick: return {tick, 1000};
     case kExtended6:
-    case kExtended8:
-      return {{"1", "3", "5", "10", "15", "20", "30"}, 5000};
-    case kExtended7:
-      return {{"1", "50", "100", "300", "500", "1000", "5000", "10000", "50000"}, 50000};
-    default:
-      return {{"1", "2", "3", "5", "10", "15", "20", "30", "60"}, 60};
+    case kExtended8: return {extended, 5000};
+    case kExtended7: return {extended7, 50000};
+    default: return {days, 60};
   }
 }
 
