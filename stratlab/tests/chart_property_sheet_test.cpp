@@ -699,7 +699,7 @@ TEST_F(ChartSheetTest, Pictures) {
   auto shoot = [&](ScriptedSheet& s, int page, const std::string& name) {
     s.ShowWindow(SW_SHOW);
     s.Page(page);
-    s.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    s.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     platform::test::PumpMessages();
     const std::string file = (dir / (name + ".png")).string();
     EXPECT_TRUE(platform::test::CaptureWindowToPng(s.GetSafeHwnd(), file)) << file;
@@ -741,6 +741,10 @@ TEST_F(ChartSheetTest, Pictures) {
     record_.request.chartkind = kind;
     CChartPropertySheet::ReadDisplayProperty(record_.display, kind);
     if (kind != 0 && kind != 7) record_.display.line.value = 1.5;
+    SetCodeInt(record_.code, 150, 2);  // two price decimals
+    record_.yaxis.yaxis_format = 2;
+    record_.yaxis.yaxis_minvalue = 3120.5;
+    record_.yaxis.yaxis_maxvalue = 3480;
     Run([&](ScriptedSheet& s) {
       shoot(s, 1, std::string("display_") + kinds[kind]);
       if (kind == 0) {
