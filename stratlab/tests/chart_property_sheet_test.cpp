@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "canvas_settings_fixture.h"
@@ -324,6 +325,28 @@ TEST_F(ChartSheetTest, AnEndBeforeTheStartRefusesOkOnlyInEndDateMode) {
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(record_.request.StartDate, 20240310);
   EXPECT_EQ(record_.request.EndDate, CChartPropertySheet::Today());
+}
+
+// A stored date the calendar has not is shown clamped; only OK in start-date mode keeps it so.
+TEST_F(ChartSheetTest, AStartDateTheCalendarHasNotShowsClampedAndChangesOnlyInStartDateMode) {
+  record_.request.charttype = 1;
+  record_.request.enddaykind = 0;
+  for (const auto& [stored, kind, shown, kept] :
+       {std::tuple{20250229, 1, 20250228, 20250229}, std::tuple{20250229, 0, 20250228, 20250228},
+        std::tuple{19601340, 1, 19711231, 19601340}}) {
+    record_.request.StartDate = stored;
+    record_.request.startdaykind = kind;
+    SYSTEMTIME picked{};
+    const INT_PTR result = Run([&](ScriptedSheet& s) {
+      SYSTEMTIME time{};
+      ::SendMessage(s.Page(0)->GetDlgItem(10378)->m_hWnd, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time));
+      picked = time;
+      s.Press(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(picked.wYear * 10000 + picked.wMonth * 100 + picked.wDay, shown) << stored;
+    EXPECT_EQ(record_.request.StartDate, kept) << stored;
+  }
 }
 
 TEST_F(ChartSheetTest, TheCountRangeFollowsTheHostTheTestFileAndTheChartMode) {
