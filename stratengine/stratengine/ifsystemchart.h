@@ -20,6 +20,15 @@ struct HostListEntry {
   int nValue = 0;
 };
 
+// An entry of the period table the host fills through TivSetEXTAction 107: a period kind,
+// its largest value and the value texts a period combo offers. The host makes the entries
+// with new; the chart keeps them for the process.
+struct HostPeriodEntry {
+  int nKind = 0;
+  int nMaximum = 0;
+  CStringArray texts;
+};
+
 class CIFSystemChart {
  public:
   virtual int TivRegisterRealCodes(void* pRegistration) = 0;                         // 0

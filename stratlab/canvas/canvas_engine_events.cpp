@@ -19,7 +19,7 @@
 namespace {
 
 constexpr UINT kNoData = 60106;
-constexpr UINT kBadServerIndicator = 62704;
+constexpr UINT kBadServerIndicator = 62760;
 constexpr int kSignalRequestFailed = 3;
 constexpr int kPriceLineTool = 522;
 constexpr LONGLONG kDateScale = 10000000000LL;

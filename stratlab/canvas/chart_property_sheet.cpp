@@ -10,6 +10,21 @@
 #include "legacykit.h"
 #include "platform/afxwin.h"
 #include "platform/wintime.h"
+#include "stratengine/ifsystemchart.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
+#include "stratlab/canvas/chartproperty/candle_page.h"
+#include "stratlab/canvas/chartproperty/count_clock_page.h"
+#include "stratlab/canvas/chartproperty/distribution_page.h"
+#include "stratlab/canvas/chartproperty/kagi_page.h"
+#include "stratlab/canvas/chartproperty/page_controls.h"
+#include "stratlab/canvas/chartproperty/point_and_figure_page.h"
+#include "stratlab/canvas/chartproperty/renko_page.h"
+#include "stratlab/canvas/chartproperty/setting_page.h"
+#include "stratlab/canvas/chartproperty/swing_page.h"
+#include "stratlab/canvas/chartproperty/three_line_break_page.h"
+#include "stratlab/canvas/chartproperty/turn_line_page.h"
+#include "stratlab/canvas/chartproperty/yaxis_page.h"
 
 namespace {
 
@@ -181,37 +196,20 @@ CString HundredthsText(double value) {
 
 // ---- The code record's fields the fitting reads ------------------------------------------------
 
-template <typename T>
-T CodeField(const CODE_INFO& code, size_t nOffset) {
-  T value;
-  std::memcpy(&value, reinterpret_cast<const char*>(&code) + nOffset, sizeof value);
-  return value;
-}
-
-constexpr size_t kCodePriceKind = 178;        // 1 close line only, 2 close points as bars
-constexpr size_t kCodeNoRevisedPrices = 182;  // 1: revised prices unavailable
-constexpr size_t kCodePeriodLimit = 186;
-constexpr size_t kCodeNoSubMinute = 198;      // 1: no seconds, no minutes under 60 seconds
-constexpr size_t kCodeHostListFlag = 232;     // '0': no host list
-constexpr size_t kCodeHostListDefault = 241;  // 16-bit
-constexpr int kForcedKindBits = 0x3E8;
+using chartproperty::CodeField;
+using chartproperty::kCodeHostListDefault;
+using chartproperty::kCodeHostListFlag;
+using chartproperty::kCodeNoRevisedPrices;
+using chartproperty::kCodeNoSubMinute;
+using chartproperty::kCodePeriodLimit;
+using chartproperty::kCodePriceKind;
+using chartproperty::kForcedKindBits;
 
 void SetDisplayWord(CHART_DISPLAY_INFO& display, size_t nOffset, int32_t value) {
   std::memcpy(display.raw + nOffset, &value, sizeof value);
 }
 
 }  // namespace
-
-CChartPropertySheet::CChartPropertySheet(const CString& strCode, const CHART_PROPERTY& property, CWnd* pParent)
-    : m_strCode(strCode), m_Property(property), m_pParent(pParent) {}
-
-namespace {
-int g_nAnswerForTests = 0;
-}  // namespace
-
-void CChartPropertySheet::SetAnswerForTests(int nAnswer) { g_nAnswerForTests = nAnswer; }
-
-int CChartPropertySheet::DoModal() { return g_nAnswerForTests ? g_nAnswerForTests : IDCANCEL; }
 
 int CChartPropertySheet::Today() {
   SYSTEMTIME now{};
@@ -448,4 +446,250 @@ int CChartPropertySheet::WriteYAxisProperty(CHART_YAXIS_INFO yaxis) {
   file.WriteProfileInt("yaxis_Split", yaxis.yaxis_Split);
   file.WriteProfileInt("yaxis_fixCnt", yaxis.yaxis_fixCnt);
   return 1;
+}
+
+// ---- The sheet ----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr UINT kCaption = 60079;
+constexpr UINT kButtonTexts = 62663;
+constexpr UINT kSharedNotDefault = 62686;
+constexpr UINT kHostNoDefaults = 0x40000;
+constexpr int kSharedWithOthers = 5;
+constexpr DWORD kHelpFlag = 0x20;   // PSP_HASHELP
+
+}  // namespace
+
+UINT CChartPropertySheet::m_nLastSelectPage = 0;
+
+IMPLEMENT_DYNAMIC(CChartPropertySheet, CDefPropertySheet)
+
+BEGIN_MESSAGE_MAP(CChartPropertySheet, CDefPropertySheet)
+  ON_COMMAND(IDOK, &CChartPropertySheet::OnOK)
+  ON_MESSAGE(WM_KICKIDLE, &CChartPropertySheet::OnKickIdle)
+END_MESSAGE_MAP()
+
+CChartPropertySheet::CChartPropertySheet(const CString& strCode, CHART_PROPERTY property, CWnd* pParent, UINT uOption,
+                                         int)
+    : CDefPropertySheet(kCaption, pParent), m_uOption(uOption), m_pParent(pParent) {
+  ConstructPages();
+  ResetChartProperty(m_ChartProperty);
+  InitChartPropertySheet(strCode, property);
+}
+
+CChartPropertySheet::CChartPropertySheet(const CString& strCode, CWnd* pParent, int nMode)
+    : CDefPropertySheet(kCaption, pParent), m_uOption(0), m_pParent(pParent) {
+  ConstructPages();
+  ResetChartProperty(m_ChartProperty);
+  CHART_PROPERTY property;
+  ResetChartProperty(property);
+  ReadSettingProperty(property.request, nMode);
+  ReadDisplayProperty(property.display, property.request.chartkind);
+  ReadYAxisProperty(property.yaxis);
+  InitChartPropertySheet(strCode, property);
+}
+
+void CChartPropertySheet::ConstructPages() {
+  m_pSettingPage = new CChartPropertySettingPage;
+  m_pYAxisPage = new CChartPropertyYAxisPage;
+  m_pBongPage = new CChartPropertyDisplayBongPage;
+  m_pPNFPage = new CChartPropertyDisplayPNFPage;
+  m_pSamsunPage = new CChartPropertyDisplaySamsunPage;
+  m_pSwingPage = new CChartPropertyDisplaySwingPage;
+  m_pKagiPage = new CChartPropertyDisplayKagiPage;
+  m_pRenkoPage = new CChartPropertyDisplayRenkoPage;
+  m_pTurnPage = new CChartPropertyDisplayTurnPage;
+  m_pCountClockPage = new CChartPropertyDisplayCountClockPage;
+  m_pDistributePage = new CChartPropertyDisplayDistributePage;
+}
+
+CChartPropertySheet::~CChartPropertySheet() {
+  if (GetSafeHwnd()) DestroyWindow();
+  delete m_pSettingPage;
+  delete m_pYAxisPage;
+  delete m_pBongPage;
+  delete m_pPNFPage;
+  delete m_pSamsunPage;
+  delete m_pSwingPage;
+  delete m_pKagiPage;
+  delete m_pRenkoPage;
+  delete m_pTurnPage;
+  delete m_pCountClockPage;
+  delete m_pDistributePage;
+}
+
+CPropertyPage* CChartPropertySheet::GetDisplayPage(int nChartKind) const {
+  switch (nChartKind) {
+    case 0: return m_pBongPage;
+    case 1: return m_pSamsunPage;
+    case 2: return m_pPNFPage;
+    case 3: return m_pSwingPage;
+    case 4: return m_pKagiPage;
+    case 5: return m_pRenkoPage;
+    case 6: return m_pTurnPage;
+    case 7: return m_pCountClockPage;
+    case 8: return m_pDistributePage;
+    default: return nullptr;
+  }
+}
+
+CCanvas* CChartPropertySheet::GetCanvas() const {
+  if (auto* canvas = dynamic_cast<CCanvas*>(m_pParent)) return canvas;
+  if (auto* view = dynamic_cast<CCanvasViewWnd*>(m_pParent)) return view->GetCanvas();
+  return nullptr;
+}
+
+CIFSystemChart* CChartPropertySheet::GetChartInterface() const {
+  CCanvas* canvas = GetCanvas();
+  return canvas ? canvas->GetHost() : nullptr;
+}
+
+int CChartPropertySheet::IsMergeButtonClick() const { return m_pYAxisPage->IsMergeButtonClick(); }
+
+void CChartPropertySheet::InitChartPropertySheet(const CString& strCode, const CHART_PROPERTY& property) {
+  m_psh.dwFlags = (m_psh.dwFlags & ~PSH_HASHELP) | PSH_NOAPPLYNOW;
+  SetProperty(strCode, property);
+  if (CCanvas* canvas = GetCanvas()) m_pSettingPage->SetLocked(canvas->HasSimOptCalc() ? 1 : 0);
+  m_pSettingPage->m_psp.dwFlags &= ~kHelpFlag;
+  AddPage(m_pSettingPage);
+}
+
+void CChartPropertySheet::SetProperty(const CString& strCode, const CHART_PROPERTY& property) {
+  CHART_PROPERTY record = property;
+  if (std::strncmp(strCode.GetString(), record.code.shortCode, sizeof record.code.shortCode) != 0) {
+    CHART_PROPERTY fresh;
+    ResetChartProperty(fresh);
+    CIFSystemChart* host = GetChartInterface();
+    if (host && host->TivGetCodeInfo(strCode, &fresh.code) != 0) record.code = fresh.code;
+  }
+  m_ChartProperty = AdjustChartProperty(record);
+  CHART_REQUEST_INFO request = m_ChartProperty.request;
+  if (!(request.pnfchartcan >= kSmallestBox && request.pnfchartcan <= kLargest)) request.pnfchartcan = 0;
+  m_pSettingPage->SetRequest(request);
+  const int kind = m_ChartProperty.request.chartkind;
+  switch (kind) {
+    case 0: m_pBongPage->SetDisplayProperty(m_ChartProperty.display, m_ChartProperty.request.ShowPosition); break;
+    case 1: m_pSamsunPage->SetDisplayProperty(m_ChartProperty.display); break;
+    case 2: case 3: case 4: case 5: case 6: case 7: case 8:
+      static_cast<CChartPropertyDisplayPNFPage*>(GetDisplayPage(kind))->SetDisplayProperty(m_ChartProperty.display);
+      break;
+    default: break;
+  }
+  m_pYAxisPage->SetYAxisProperty(m_ChartProperty.yaxis, kind);
+}
+
+void CChartPropertySheet::LimitUserInterface(unsigned int uFlags) {
+  m_pSettingPage->SetLimitFlags(uFlags);
+  const int enable = (uFlags & kHostNoDefaults) ? 0 : 1;
+  m_pSettingPage->SetEnableDefaultFlag(enable);
+  m_pYAxisPage->SetEnableDefaultFlag(enable);
+  for (int kind = 0; kind < 9; ++kind) static_cast<CDefBtnPropPage*>(GetDisplayPage(kind))->SetEnableDefaultFlag(enable);
+}
+
+BOOL CChartPropertySheet::OnInitDialog() {
+  const BOOL result = CDefPropertySheet::OnInitDialog();
+  CString caption = legacykit::LoadResString(kCaption);
+  char name[sizeof m_ChartProperty.code.name + 1] = {};
+  std::memcpy(name, m_ChartProperty.code.name, sizeof m_ChartProperty.code.name);
+  caption += name;
+  SetWindowText(caption);
+  if (CPropertyPage* display = GetDisplayPage(m_ChartProperty.request.chartkind)) {
+    display->m_psp.dwFlags &= ~kHelpFlag;
+    AddPage(display);
+  }
+  m_pYAxisPage->m_psp.dwFlags &= ~kHelpFlag;
+  AddPage(m_pYAxisPage);
+  m_pYAxisPage->SetEnable(1);
+  SetDlgItemText(IDOK, legacykit::ExtractSubString(kButtonTexts, 0));
+  SetDlgItemText(IDCANCEL, legacykit::ExtractSubString(kButtonTexts, 1));
+  if (m_nLastSelectPage < static_cast<UINT>(GetPageCount())) SetActivePage(static_cast<int>(m_nLastSelectPage));
+  return result;
+}
+
+BOOL CChartPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  CTabCtrl* tab = GetTabControl();
+  if (!header || !tab || header->hwndFrom != tab->GetSafeHwnd() || header->code != static_cast<UINT>(TCN_SELCHANGE))
+    return CDefPropertySheet::OnNotify(wParam, lParam, pResult);
+  // The sheet shows the chosen page first.
+  *pResult = DefWindowProc(WM_NOTIFY, wParam, lParam);
+  const int active = GetActiveIndex();
+  if (active >= 0) m_nLastSelectPage = static_cast<UINT>(active);
+  const int kind = m_pSettingPage->GetRequest().chartkind;
+  if (active == 1) {
+    CPropertyPage* wanted = GetDisplayPage(kind);
+    if (wanted && GetPage(1) != wanted) ReplacePage(1, wanted);
+  } else if (active == 2) {
+    m_pYAxisPage->SetEnable(1);
+    m_pYAxisPage->SetChartKind(kind);
+  }
+  return TRUE;
+}
+
+BOOL CChartPropertySheet::ReplacePage(int nIndex, CPropertyPage* pPage) {
+  if (nIndex < 0 || nIndex >= GetPageCount() || pPage == nullptr) AfxThrowInvalidArgException();
+  RemovePage(nIndex);
+  CPtrArray kept;
+  while (GetPageCount() > nIndex) {
+    kept.Add(GetPage(nIndex));
+    RemovePage(nIndex);
+  }
+  AddPage(pPage);
+  for (INT_PTR i = 0; i < kept.GetSize(); ++i) AddPage(static_cast<CPropertyPage*>(kept[i]));
+  return SetActivePage(nIndex);
+}
+
+LRESULT CChartPropertySheet::OnKickIdle(WPARAM, LPARAM) {
+  for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
+    child->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+  return 0;
+}
+
+void CChartPropertySheet::OnOK() {
+  if (CPropertyPage* active = GetActivePage())
+    if (!active->UpdateData(TRUE)) return;
+  if (!m_pSettingPage->CheckAndCollect()) return;
+  const CHART_YAXIS_INFO yaxis = m_pYAxisPage->GetYAxisProperty();
+  if (m_pYAxisPage->GetDefaultCheck() && (yaxis.yaxis_format & ~0xF0) == kSharedWithOthers) {
+    legacykit::ScreenMsgBox(5, 0, this, MB_ICONSTOP, legacykit::LoadResString(kSharedNotDefault));
+    return;
+  }
+  m_ChartProperty.request = m_pSettingPage->GetRequest();
+  const int kind = m_ChartProperty.request.chartkind;
+  if (kind == 0) m_ChartProperty.request.ShowPosition = static_cast<uint8_t>(m_pBongPage->GetShowPosition());
+  if (m_pSettingPage->GetDefaultCheck()) WriteSettingProperty(m_ChartProperty.request);
+  WriteAlwaysView(m_pSettingPage->GetAlwaysView());
+
+  switch (kind) {
+    case 0:
+      m_ChartProperty.display = m_pBongPage->GetDisplayProperty();
+      if (m_pBongPage->GetDefaultCheck()) {
+        WriteBongProperty(m_ChartProperty.display);
+        WriteShowPosition(m_ChartProperty.request.ShowPosition);
+      }
+      break;
+    case 1:
+      m_ChartProperty.display = m_pSamsunPage->GetDisplayProperty();
+      if (m_pSamsunPage->GetDefaultCheck()) WriteSamsunProperty(m_ChartProperty.display);
+      break;
+    case 2: case 3: case 4: case 5: case 6: case 7: case 8: {
+      auto* page = static_cast<CChartPropertyDisplayPNFPage*>(GetDisplayPage(kind));
+      page->GetDisplayProperty(m_ChartProperty.display);
+      if (page->GetDefaultCheck()) {
+        using Writer = int (*)(CHART_DISPLAY_INFO);
+        static constexpr Writer kWriters[] = {WritePNFProperty,  WriteSwingProperty,      WriteKagiProperty,
+                                              WriteRenkoProperty, WriteTurnProperty,      WriteCountClockProperty,
+                                              WriteDistributeProperty};
+        kWriters[kind - 2](m_ChartProperty.display);
+      }
+      break;
+    }
+    default: break;
+  }
+  m_ChartProperty.yaxis = yaxis;
+  if (m_pYAxisPage->GetDefaultCheck()) WriteYAxisProperty(yaxis);
+  m_strHostListText = chartproperty::HostListFlag(m_ChartProperty.code) != '0' ? m_pSettingPage->GetHostListText()
+                                                                                 : CString();
+  EndDialog(IDOK);
 }

@@ -1,25 +1,71 @@
 #pragma once
 // The series record's defaults in .\TivCanvas.ini: the readers and writers of each part, the
-// fitting of a record to its item, and the series property sheet. Until the sheet has pages
-// it shows nothing and answers as cancelled, its record unchanged.
+// fitting of a record to its item, and the series property sheet. The sheet shows the setting
+// page, the display page of the record's chart kind and the y-axis page; OK collects them into
+// the edited record and stores the ticked pages' parts as the new defaults. The sheet runs
+// modal over the view it was opened from and opens on the page last chosen in any such sheet.
 #include "stratlab/canvas/chart_property.h"
 #include "platform/afxstr.h"
+#include "stratengine/dialogs.h"
 #include "stratlab/shell/module.h"
 
 class CWnd;
+class CCanvas;
+class CIFSystemChart;
+class CChartPropertySettingPage;
+class CChartPropertyYAxisPage;
+class CChartPropertyDisplayBongPage;
+class CChartPropertyDisplayPNFPage;
+class CChartPropertyDisplaySamsunPage;
+class CChartPropertyDisplaySwingPage;
+class CChartPropertyDisplayKagiPage;
+class CChartPropertyDisplayRenkoPage;
+class CChartPropertyDisplayTurnPage;
+class CChartPropertyDisplayCountClockPage;
+class CChartPropertyDisplayDistributePage;
 
-class STRATLAB_API CChartPropertySheet {
+class STRATLAB_API CChartPropertySheet : public CDefPropertySheet {
+  DECLARE_DYNAMIC(CChartPropertySheet)
  public:
-  CChartPropertySheet(const CString& strCode, const CHART_PROPERTY& property, CWnd* pParent);
-  // Enables the pages by the host's limit flags.
-  void LimitUserInterface(unsigned int uFlags) { m_uLimitFlags = uFlags; }
-  // IDOK with the edited record, IDCANCEL otherwise.
-  int DoModal();
-  // The sheet for an item not shown before: the request part starts from the item's limits.
-  void SetNewItem(int bNewItem) { m_bNewItem = bNewItem; }
-  // Tests set the answer of every sheet's DoModal; 0 restores the sheet's own answer.
-  static void SetAnswerForTests(int nAnswer);
-  const CHART_PROPERTY& GetChartProperty() const { return m_Property; }
+  // Option word bit 0: the sheet edits a newly chosen item (chart mode and default boxes
+  // fixed, the y-axis page offers the price chart's axis).
+  static constexpr UINT kNewItem = 0x1;
+
+  // The record's code record is replaced by the host's when strCode names another item; the
+  // record is then fitted to its item. nMode has no lasting effect: the record's request part
+  // is what the pages show.
+  CChartPropertySheet(const CString& strCode, CHART_PROPERTY property, CWnd* pParent, UINT uOption = 0,
+                      int nMode = -1);
+  // The record built from the settings file for a chart of nMode (-1: the mode last written).
+  CChartPropertySheet(const CString& strCode, CWnd* pParent, int nMode);
+  ~CChartPropertySheet() override;
+
+  // The host's limit flags: 0x40000 disables every page's default box; the setting page reads
+  // the others (0x1000, 0x400000, 0x1000000, 0x2000000).
+  void LimitUserInterface(unsigned int uFlags);
+  UINT GetOptionWord() const { return m_uOption; }
+  void SetOptionWord(UINT uOption) { m_uOption = uOption; }
+  void SetNewItem(int bNewItem) { m_uOption = bNewItem ? (m_uOption | kNewItem) : (m_uOption & ~kNewItem); }
+  int IsNewItem() const { return (m_uOption & kNewItem) != 0; }
+  CODE_INFO* GetCodeInfo() { return &m_ChartProperty.code; }
+  // The host of the chart frame of the view the sheet was opened from, or null.
+  CIFSystemChart* GetChartInterface() const;
+  // 1 once the y-axis page's merge button was pressed.
+  int IsMergeButtonClick() const;
+  // The edited record; after IDOK the result.
+  const CHART_PROPERTY& GetChartProperty() const { return m_ChartProperty; }
+  // The chosen host list entry's text after OK; empty when the item has no host list.
+  const CString& GetHostListText() const { return m_strHostListText; }
+
+  CChartPropertySettingPage& GetSettingPage() { return *m_pSettingPage; }
+  CChartPropertyYAxisPage& GetYAxisPage() { return *m_pYAxisPage; }
+  // The display page of a chart kind (0 to 8), or null.
+  CPropertyPage* GetDisplayPage(int nChartKind) const;
+
+  // The page last selected in any chart property sheet of the process.
+  static UINT m_nLastSelectPage;
+
+  BOOL OnInitDialog() override;
 
   // ---- Readers: each opens the settings file afresh; missing keys give the defaults ----
   // Request, display (of the chart kind read) and y-axis parts for a chart of the mode (-1:
@@ -76,10 +122,37 @@ class STRATLAB_API CChartPropertySheet {
   static int Today();
   static int OneYearBefore(int nDate);
 
+ protected:
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  afx_msg void OnOK();
+  afx_msg LRESULT OnKickIdle(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  // Puts pPage at nIndex in place of the page there, the later pages kept in order, and
+  // activates it; an index outside the pages throws the invalid-argument exception.
+  BOOL ReplacePage(int nIndex, CPropertyPage* pPage);
+
  private:
-  CString m_strCode;
-  CHART_PROPERTY m_Property;
+  void ConstructPages();
+  void InitChartPropertySheet(const CString& strCode, const CHART_PROPERTY& property);
+  void SetProperty(const CString& strCode, const CHART_PROPERTY& property);
+  CCanvas* GetCanvas() const;
+
+  // Owned; made in the declaration order of the display pages.
+  CChartPropertySettingPage* m_pSettingPage;
+  CChartPropertyYAxisPage* m_pYAxisPage;
+  CChartPropertyDisplayBongPage* m_pBongPage;
+  CChartPropertyDisplayPNFPage* m_pPNFPage;
+  CChartPropertyDisplaySamsunPage* m_pSamsunPage;
+  CChartPropertyDisplaySwingPage* m_pSwingPage;
+  CChartPropertyDisplayKagiPage* m_pKagiPage;
+  CChartPropertyDisplayRenkoPage* m_pRenkoPage;
+  CChartPropertyDisplayTurnPage* m_pTurnPage;
+  CChartPropertyDisplayCountClockPage* m_pCountClockPage;
+  CChartPropertyDisplayDistributePage* m_pDistributePage;
+  UINT m_uOption = 0;
+  CHART_PROPERTY m_ChartProperty;
   CWnd* m_pParent;
-  unsigned int m_uLimitFlags = 0;
-  int m_bNewItem = 0;
+  CString m_strHostListText;
 };

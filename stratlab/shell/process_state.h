@@ -36,7 +36,7 @@ struct TimeZoneEntry {
 CPtrArray& FrameList();
 int& FrameCount();
 int& TrackingMode();
-HostSettings& Host();
+STRATLAB_API HostSettings& Host();
 UpdateLog& Log();
 // The chart main background colour of the process (the bars, the canvas button strip and
 // the side bar paint with it); the button face colour until the host sets one.

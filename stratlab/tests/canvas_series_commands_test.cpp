@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "modal_answer.h"
 #include "basekit/tivexcept.h"
 #include "legacykit.h"
 #include "loaded_canvas_fixture.h"
@@ -287,9 +288,11 @@ TEST_F(CanvasPublishTest, TheOtherItemCommandTakesTheHostsSelectionOnCandleChart
   };
   EXPECT_TRUE(enabled());
   host_.selectedCode = "al2701";
-  CChartPropertySheet::SetAnswerForTests(IDOK);
-  frame_->SendMessage(WM_COMMAND, 8113, 0);
-  CChartPropertySheet::SetAnswerForTests(0);
+  {
+    charttests::ModalAnswer ok(IDOK);
+    frame_->SendMessage(WM_COMMAND, 8113, 0);
+    EXPECT_EQ(ok.Answered(), 1);
+  }
   for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
   ASSERT_NE(canvas_->GetMainStock(), nullptr);
   EXPECT_EQ(std::string(canvas_->GetMainFullCode().GetString()).rfind("al2701", 0), 0u);
@@ -332,15 +335,20 @@ TEST_F(CanvasPublishTest, ANewMainItemPassesTheSheetAndThePeriodChecks) {
   EXPECT_TRUE(host_.codeErrors.empty());
 
   // The sheet is cancelled: the host hears of the code and nothing is requested.
-  EXPECT_FALSE(canvas_->ChangeMainCode("al2701"));
-  EXPECT_EQ(host_.codeErrors, (std::vector<std::string>{"al2701"}));
-  EXPECT_TRUE(host_.pending.empty());
+  {
+    charttests::ModalAnswer cancel(IDCANCEL);
+    EXPECT_FALSE(canvas_->ChangeMainCode("al2701"));
+    EXPECT_EQ(cancel.Answered(), 1);
+    EXPECT_EQ(host_.codeErrors, (std::vector<std::string>{"al2701"}));
+    EXPECT_TRUE(host_.pending.empty());
 
-  // Without the sheet (host flag 0x400) an item of kind 1 still opens it.
-  canvas_->SetLimitAbility(0x400);
-  host_.asksSettings = 1;
-  EXPECT_FALSE(canvas_->ChangeMainCode("al2701"));
-  EXPECT_EQ(host_.codeErrors.size(), 2u);
+    // Without the sheet (host flag 0x400) an item of kind 1 still opens it.
+    canvas_->SetLimitAbility(0x400);
+    host_.asksSettings = 1;
+    EXPECT_FALSE(canvas_->ChangeMainCode("al2701"));
+    EXPECT_EQ(cancel.Answered(), 2);
+    EXPECT_EQ(host_.codeErrors.size(), 2u);
+  }
   host_.asksSettings = 0;
   EXPECT_TRUE(canvas_->ChangeMainCode("al2701"));
   EXPECT_FALSE(host_.pending.empty());
@@ -350,7 +358,7 @@ TEST_F(CanvasPublishTest, ANewMainItemPassesTheSheetAndThePeriodChecks) {
   canvas_->SetLimitAbility(0);
 
   // Confirmed by the sheet.
-  CChartPropertySheet::SetAnswerForTests(IDOK);
+  charttests::ModalAnswer ok(IDOK);
   EXPECT_TRUE(canvas_->ChangeMainCode("cu2701"));
   deliver();
   EXPECT_EQ(mainCode(), "cu2701");
@@ -372,7 +380,6 @@ TEST_F(CanvasPublishTest, ANewMainItemPassesTheSheetAndThePeriodChecks) {
   EXPECT_TRUE(host_.pending.empty());
   EXPECT_EQ(mainCode(), "cu2701");
   canvas_->SetLimitAbility(0);
-  CChartPropertySheet::SetAnswerForTests(0);
 }
 
 TEST_F(CanvasPublishTest, ApplyToAllHandsANewItemToEveryCandleCanvasWithAPeriod) {

@@ -2,9 +2,11 @@
 // record, one-colour changes and the zoom states.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "modal_answer.h"
 #include "legacykit.h"
 #include "stratlab/series/barchart.h"
 #include "series_fixture.h"
@@ -155,10 +157,17 @@ TEST_F(SettingsTest, ResultsTellWhetherTheDataIsRequestedAgain) {
     }
   }
 
-  // The stand-in sheet shows no pages and answers as cancelled.
+  // The series' property sheet cancelled: nothing changes.
   CString code = "x";
-  EXPECT_EQ(chart_->ShowPropertyDialog(0, &code, nullptr), 0);
+  const CHART_PROPERTY kept = Stored();
+  {
+    charttests::ModalAnswer cancel(IDCANCEL);
+    EXPECT_EQ(chart_->ShowPropertyDialog(0, &code, nullptr), 0);
+    EXPECT_EQ(cancel.Answered(), 1);
+  }
   EXPECT_EQ(code, stock_.GetFullCode());
+  const CHART_PROPERTY after = Stored();
+  EXPECT_EQ(std::memcmp(&after, &kept, sizeof kept), 0);
 }
 
 TEST_F(SettingsTest, SetColorChangesTheCurrentStylesPairOnce) {
