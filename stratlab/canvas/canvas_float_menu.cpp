@@ -472,11 +472,11 @@ void CCanvas::OnObjectListCommand(UINT nID) {
   } else if (property) {
     const int kind = object->GetObjectKind();
     if (kind == FORMULA_OBJECT_STRATEGY || kind == FORMULA_OBJECT_SIMULATION)
-      OnStrategySettings();
+      OnCommandSystemSetting();
     else
-      OnFormulaProperties(object);
+      ShowFormulaObjectProperty(object);
   } else {
-    OnDeleteFormulaObject();
+    OnCommandDeleteFormula();
   }
 }
 
