@@ -536,6 +536,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // Float menu: the edits of the canvas and object pop-ups, the objects of a list, one
   // list family, and each listed object's command.
   void EditCanvasMenu(CMenu* pMenu, int nIndex);
+  // The display toggles (33003 to 33012) as a sub-pop-up after the chart's delete or
+  // settings command, checked by the option record.
+  void InsertOptionToggles(CMenu* pMenu, CMenu& top);
   void EditObjectMenu(CMenu* pMenu, int nIndex, CDrawObject* pObject);
   std::vector<CDrawObject*> CollectMenuObjects(UINT nFirstCommand);
   int FillObjectMenu(CMenu* pMenu, int nOffset, int bDelete);

@@ -198,14 +198,25 @@ int CCanvas::GetObjectOrderWeight(CObject* pObject) {
 }
 
 int CCanvas::RemoveFormulaObject(CObject* pObject) {
-  auto* formula = dynamic_cast<CChartObject*>(pObject);
-  CStock* owner = formula ? formula->GetStock() : nullptr;
-  if (owner == nullptr || m_StockList.Find(owner) == nullptr) return 0;
-  const int kind = formula->GetObjectKind();
+  // The series whose list holds a formula object; a profit chart is its simulation's.
+  auto seriesOf = [this](CObject* pFormula) -> CStock* {
+    if (pFormula == nullptr) return nullptr;
+    for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+      auto* stock = static_cast<CStock*>(m_StockList.GetNext(pos));
+      if (stock->GetFormulaChartObjectList()->Find(pFormula)) return stock;
+    }
+    auto* chart = dynamic_cast<CChartObject*>(pFormula);
+    CStock* stock = chart && chart->GetObjectKind() == FORMULA_OBJECT_PROFITCHART ? chart->GetStock() : nullptr;
+    return stock && m_StockList.Find(stock) ? stock : nullptr;
+  };
+  CStock* owner = seriesOf(pObject);
+  if (owner == nullptr) return 0;
+  auto* drawn = dynamic_cast<CDrawObject*>(pObject);
+  const int kind = drawn ? drawn->GetObjectKind() : 0;
   // A selection of the object's series goes; a selected strategy takes the signal service along.
   CStock* selectedSeries = nullptr;
-  if (auto* chart = dynamic_cast<CChartObject*>(m_pSelectObject)) {
-    selectedSeries = GetObjectOrderWeight(chart) == 150 ? chart->GetStock() : nullptr;
+  if (m_pSelectObject && GetObjectOrderWeight(m_pSelectObject) == 150) {
+    selectedSeries = seriesOf(m_pSelectObject);
   } else if (auto* tool = dynamic_cast<CToolObject*>(m_pSelectObject)) {
     CChartObject* on = tool->GetOwnerChart();
     selectedSeries = on && on == owner->GetPriceChart() ? owner : nullptr;
