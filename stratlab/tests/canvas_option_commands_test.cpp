@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "stratlab/canvas/canvas_view.h"
 #include "stratlab/series/xpoint.h"
 #include "stratlab/shell/scrolling/scrollbars.h"
+#include "platform/testing/capture.h"
 
 namespace canvas_option_commands_test {
 
@@ -266,6 +268,60 @@ TEST_F(CanvasOptionCommandsTest, ThePropertySheetAppliesItsRecordAndHandsTheGrou
   EXPECT_EQ(canvas_->OnCommandCanvasProperty(), 0);
   EXPECT_EQ(std::memcmp(&before, &Record(), sizeof before), 0);
   driver.DestroyWindow();
+}
+
+}  // namespace canvas_option_commands_test
+
+namespace canvas_option_commands_test {
+
+// While the canvas menu is tracked, a timer walks it as a trader does with the keys: the
+// options sub-pop-up opens by its mnemonic, the screen around the canvas is taken, and the
+// fourth toggle is chosen.
+std::string g_menuPicture;
+RECT g_menuArea{};
+int g_menuStep = 0;
+bool g_menuTaken = false;
+void CALLBACK WalkOptionsMenu(HWND, UINT, UINT_PTR nTimer, DWORD) {
+  HWND menu = ::FindWindow("#32768", nullptr);
+  if (menu == nullptr) return;
+  if (g_menuStep++ == 0) {
+    ::PostMessage(menu, WM_CHAR, 'V', 0);
+    return;
+  }
+  ::KillTimer(nullptr, nTimer);
+  g_menuTaken = platform::test::CaptureScreenToPng(g_menuPicture, &g_menuArea);
+  for (int i = 0; i < 3; ++i) ::PostMessage(menu, WM_KEYDOWN, VK_DOWN, 0);
+  ::PostMessage(menu, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TEST_F(CanvasOptionCommandsTest, PicturesWithTheDisplayTogglesOffAndOn) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(SCREENSHOT_DIR) / "options";
+  fs::create_directories(dir);
+  HWND view = frame_->GetActiveView()->GetSafeHwnd();
+  const UINT toggles[] = {33003, 33004, 33005, 33006, 33007, 33008, 33009, 33010, 33011, 33012};
+  for (UINT command : toggles) canvas_->SetToggleItem(command, 0);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(view, (dir / "toggles_off.png").string()));
+  for (UINT command : toggles)
+    if (command != 33011) canvas_->SetToggleItem(command, 1);  // the axis stays upright
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(view, (dir / "toggles_on.png").string()));
+  canvas_->SetToggleItem(33011, 1);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(view, (dir / "inverted_axis.png").string()));
+  canvas_->SetToggleItem(33011, 0);
+
+  // The menu's sub-pop-up shows the toggles checked, and choosing one turns it off.
+  canvas_->realMenus = true;
+  CPoint at(40, 40);
+  canvas_->ClientToScreen(&at);
+  frame_->GetWindowRect(&g_menuArea);
+  g_menuPicture = (dir / "toggles_menu.png").string();
+  g_menuStep = 0;
+  g_menuTaken = false;
+  ::SetTimer(nullptr, 0, 150, &WalkOptionsMenu);
+  canvas_->ShowFloatMenu(at.x, at.y, nullptr);
+  canvas_->realMenus = false;
+  EXPECT_TRUE(g_menuTaken);
+  EXPECT_EQ(Record().info.IsCurrent, 0) << "33006 chosen in the menu";
 }
 
 }  // namespace canvas_option_commands_test
