@@ -133,7 +133,10 @@ int CCanvas::ApplySeriesSetting(CANVAS_PROPERTY property) {
   if (oldAxes != newAxes && view && view->GetSafeHwnd()) view->PlaceCaptionButtons();
   if (was.HScrollViewMode != now.HScrollViewMode && view) {
     view->SetBorderMode(now.HScrollViewMode);
-    if (m_pFrame && m_pFrame->GetSafeHwnd() && view->GetSafeHwnd()) m_pFrame->SetActiveCanvas(view, TRUE);
+    // The active view takes its new bars by being activated again; another canvas (a group
+    // applied to the frame's others) leaves the activation alone.
+    if (m_pFrame && m_pFrame->GetSafeHwnd() && view->GetSafeHwnd() && m_pFrame->GetActiveCanvas() == this)
+      m_pFrame->SetActiveCanvas(view, TRUE);
   }
   return 1;
 }
