@@ -813,6 +813,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // The strategies follow a change between real-time and simulation chart: 0 when the user
   // declined (the price chart keeps its record), 1 to go on.
   int SetSystemTradeState();
+  // Whether the object is the canvas's: a price chart, a formula object or a drawing tool of
+  // a series, or one of the canvas's own tools. Pointers are only compared.
+  bool HoldsObject(CDrawObject* pObject);
   // Frees the signal-service formula and clears the main strategy's signal-service mode; the
   // main strategy's trade information (unchanged for modes 0 and 3), or null.
   SYSTRADE_INFO* ResetSignalService();

@@ -326,9 +326,12 @@ int CCanvas::SetSystemTradeState() {
     } else {
       const SYSTRADE_INFO* own = stock ? stock->GetSysTradeInfo() : nullptr;
       if (own && own->RunState[1] != 0) {
-        // A strategy of the signal service goes; only it, whatever else was selected.
+        // A strategy of the signal service goes; only it: what the user had selected stays
+        // and is selected again while the canvas still holds it.
+        CDrawObject* kept = m_pSelectObject != system ? m_pSelectObject : nullptr;
         SelectObject(m_pSelectObject, system);
         RemoveFormulaObject(system);
+        if (kept && HoldsObject(kept)) m_pSelectObject = kept;
       } else {
         ModifyMonitorInfo(kMonitorSettingChanged, 0);
         if (state == 2) system->SysTradeSettingLogToServer(0);
@@ -340,6 +343,18 @@ int CCanvas::SetSystemTradeState() {
     CStratlabChart::NotifyReportWindows(this, 12);
   }
   return 1;
+}
+
+bool CCanvas::HoldsObject(CDrawObject* pObject) {
+  // Pointers are only compared: the object may have gone already.
+  if (m_CanvasTools.Find(pObject)) return true;
+  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+    auto* stock = static_cast<CStock*>(m_StockList.GetNext(pos));
+    if (stock->GetPriceChart() == pObject || stock->GetFormulaChartObjectList()->Find(pObject) ||
+        stock->HasDrawingTool(pObject))
+      return true;
+  }
+  return false;
 }
 
 // ---- The signal service ----------------------------------------------------------------------

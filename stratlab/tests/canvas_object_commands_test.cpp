@@ -10,6 +10,7 @@
 #include "loaded_canvas_fixture.h"
 #include "stratlab/objects/profitchart.h"
 #include "stratlab/objects/system.h"
+#include "stratlab/series/basicchart.h"
 #include "stratlab/tools/tool_object.h"
 #include "stratengine/settings.h"
 
@@ -232,6 +233,23 @@ TEST_F(CanvasObjectCommandsTest, ASwitchToRealTimeAsksForEachSimulationAndStopsA
   EXPECT_EQ(Count(FORMULA_OBJECT_SIMULATION), 0);
 }
 
+TEST_F(CanvasObjectCommandsTest, ThePriceChartAsksTheStrategiesBeforeItsChartModeChanges) {
+  CSystem* simulation = AddSystem(FORMULA_OBJECT_SIMULATION, 0);
+  ASSERT_NE(simulation, nullptr);
+  auto* chart = dynamic_cast<CBasicChart*>(chart_);
+  ASSERT_NE(chart, nullptr);
+  CHART_PROPERTY next = main_stock_->GetChartProperty();
+  next.request.charttype = next.request.charttype == 1 ? 0 : 1;
+  main_.answer = IDCANCEL;
+  EXPECT_EQ(chart->ApplyChartProperty(next, nullptr), 0) << "the old record stays";
+  EXPECT_TRUE(Holds(simulation));
+  main_.answer = IDOK;
+  CHART_PROPERTY applied{};
+  EXPECT_EQ(chart->ApplyChartProperty(next, &applied), 2) << "asked for anew";
+  EXPECT_EQ(applied.request.charttype, next.request.charttype);
+  EXPECT_FALSE(Holds(simulation));
+}
+
 TEST_F(CanvasObjectCommandsTest, AnOrderingStrategyBecomesASimulationOnlyWhenTheUserAgrees) {
   for (int mode : {1, 2}) {
     SCOPED_TRACE(mode);
@@ -262,6 +280,7 @@ TEST_F(CanvasObjectCommandsTest, ASwitchRemovesOnlyTheSignalServiceStrategyAndKe
   EXPECT_TRUE(main_.texts.empty());
   EXPECT_FALSE(Holds(signal));
   EXPECT_TRUE(Holds(indicator)) << "the indicator the user had selected stays";
+  EXPECT_EQ(canvas_->GetSelectObject(), indicator) << "and stays selected";
 
   // A test strategy without the signal service stays as a simulation.
   CSystem* plain = AddSystem(FORMULA_OBJECT_STRATEGY, 0);
