@@ -64,6 +64,41 @@ class CanvasObjectCommandsTest : public LoadedCanvasTest {
   std::string Text(UINT nID) { return legacykit::LoadResString(nID).GetString(); }
 };
 
+// A formula object whose property sheet answers as told.
+class EditedFormula : public charttests::TestFormula {
+ public:
+  using charttests::TestFormula::TestFormula;
+  int answer = 1, edits = 0;
+  int EditProperty(CCanvas*) override {
+    ++edits;
+    return answer;
+  }
+};
+
+TEST_F(CanvasObjectCommandsTest, APropertyCommandEditsTheSelectedFormulaObjectAndMovesItToTheHead) {
+  AddIndicator();
+  auto* edited = new EditedFormula(FORMULA_OBJECT_INDICATOR, "RSI", "C:\\F\\RSI.qid");
+  _FORMULA_BASICINFO rsi = edited->GetSelectFormula() ? *edited->GetSelectFormula() : _FORMULA_BASICINFO();
+  ASSERT_EQ(main_stock_->AddFormulaChart(FORMULA_OBJECT_INDICATOR, edited, price_pane_, &rsi, 0, nullptr, 0, '0'),
+            edited);
+  charttests::StateProbe probe;
+  probe.m_nID = 26017;
+  canvas_->OnCmdMsg(26017, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+  EXPECT_FALSE(probe.enabled) << "no formula object selected";
+  canvas_->SetSelectObject(edited);
+  price_pane_->MoveObjectToHead(chart_);
+  edited->answer = 0;
+  canvas_->SendMessage(WM_COMMAND, 33094);
+  EXPECT_EQ(edited->edits, 1);
+  EXPECT_EQ(price_pane_->GetFirstObject(), chart_) << "a declined sheet moves nothing";
+  edited->answer = 1;
+  canvas_->SendMessage(WM_COMMAND, 26017);
+  EXPECT_EQ(edited->edits, 2);
+  EXPECT_EQ(price_pane_->GetFirstObject(), edited);
+  canvas_->SetSelectObject(nullptr);
+  main_stock_->RemoveAllFormulaCharts();
+}
+
 TEST_F(CanvasObjectCommandsTest, ARunningStrategyIsRemovedOnlyAfterTheUserAgreesAndStopsItsOrders) {
   struct Case {
     int mode, answer;
