@@ -119,12 +119,28 @@ BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
   ON_COMMAND(26002, &CCanvas::OnCommandDeleteChart)
   ON_COMMAND(26023, &CCanvas::OnCommandDeleteAllRefs)
   ON_COMMAND(26024, &CCanvas::OnCommandChangeRefChart)
-  ON_COMMAND(26007, &CCanvas::OnCanvasSettings)
-  ON_COMMAND(26015, &CCanvas::OnDeleteFormulaObject)
-  ON_COMMAND(26026, &CCanvas::OnDeleteFormulaObject)
-  ON_COMMAND(26030, &CCanvas::OnDeleteFormulaObject)
-  ON_COMMAND(32993, &CCanvas::OnDeleteFormulaObject)
-  ON_COMMAND(32996, &CCanvas::OnDeleteFormulaObject)
+  ON_COMMAND(26007, &CCanvas::OnCanvasPropertyCommand)
+  ON_UPDATE_COMMAND_UI(26007, &CCanvas::OnUpdateCanvasPropertyCmd)
+  ON_COMMAND(8074, &CCanvas::OnCommandRemoveChart)
+  ON_COMMAND(26005, &CCanvas::OnCommandRemoveChart)
+  ON_UPDATE_COMMAND_UI(8074, &CCanvas::OnUpdateDeleteChart)
+  ON_UPDATE_COMMAND_UI(26005, &CCanvas::OnUpdateDeleteChart)
+  ON_COMMAND(26017, &CCanvas::OnFormulaPropertyCommand)
+  ON_COMMAND(26032, &CCanvas::OnFormulaPropertyCommand)
+  ON_COMMAND(32995, &CCanvas::OnFormulaPropertyCommand)
+  ON_COMMAND(33094, &CCanvas::OnFormulaPropertyCommand)
+  ON_UPDATE_COMMAND_UI(26017, &CCanvas::OnUpdateFormulaPropertyCmd)
+  ON_UPDATE_COMMAND_UI(26032, &CCanvas::OnUpdateFormulaPropertyCmd)
+  ON_UPDATE_COMMAND_UI(32995, &CCanvas::OnUpdateFormulaPropertyCmd)
+  ON_UPDATE_COMMAND_UI(33094, &CCanvas::OnUpdateFormulaPropertyCmd)
+  ON_COMMAND_RANGE(33003, 33012, &CCanvas::OnToggleOption)
+  ON_UPDATE_COMMAND_UI_RANGE(33003, 33012, &CCanvas::OnUpdateCanvasOptionCmd)
+  ON_MESSAGE(1548, &CCanvas::OnSetObjectColor)
+  ON_COMMAND(26015, &CCanvas::OnCommandDeleteFormula)
+  ON_COMMAND(26026, &CCanvas::OnCommandDeleteFormula)
+  ON_COMMAND(26030, &CCanvas::OnCommandDeleteFormula)
+  ON_COMMAND(32993, &CCanvas::OnCommandDeleteFormula)
+  ON_COMMAND(32996, &CCanvas::OnCommandDeleteFormula)
   ON_COMMAND(26027, &CCanvas::OnEditSelectedObject)
   ON_COMMAND(26033, &CCanvas::OnEditSelectedObject)
   ON_UPDATE_COMMAND_UI(26027, &CCanvas::OnUpdateEditSelectedObject)
@@ -211,7 +227,7 @@ CCanvas::CCanvas()
       m_nHostExtActionMode(-1),
       m_pSelectObject(nullptr),
       m_nFixedBarCount(0),
-      m_nMinBarCount(1),
+      m_nMinBarCount(0),
       m_dViewBarSpacing(0),
       m_nLeftAxisWidth(0) {
   ResetChartProperty(m_ChartProperty);

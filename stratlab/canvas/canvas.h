@@ -536,6 +536,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // Float menu: the edits of the canvas and object pop-ups, the objects of a list, one
   // list family, and each listed object's command.
   void EditCanvasMenu(CMenu* pMenu, int nIndex);
+  // The display toggles (33003 to 33012) as a sub-pop-up after the chart's delete or
+  // settings command, checked by the option record.
+  void InsertOptionToggles(CMenu* pMenu, CMenu& top);
   void EditObjectMenu(CMenu* pMenu, int nIndex, CDrawObject* pObject);
   std::vector<CDrawObject*> CollectMenuObjects(UINT nFirstCommand);
   int FillObjectMenu(CMenu* pMenu, int nOffset, int bDelete);
@@ -775,32 +778,62 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   afx_msg void OnPaint();
   afx_msg void OnSize(UINT nType, int cx, int cy);
 
-  // ---- Commands on the selected object (canvas_object_commands.cpp) ----
+  // ---- Commands on the selected object and on the canvas as a whole (canvas_object_commands.cpp) ----
  public:
   // Command 26004: the price chart's property sheet and what its change needs; 1 when done.
   int OnCommandChartProperty(CDrawObject* pObject);
-  // The formula object's property sheet: 1 when confirmed.
-  int OnFormulaProperties(CDrawObject* pObject);
-  // Trade settings of the selected strategy, or the profit chart's sheet.
-  void OnStrategySettings();
-  // Command 26007: the canvas property sheet; tests answer for it.
-  void OnCanvasSettings();
+  // The formula object's property sheet (26017, 33094, 32995, 26032, double click): 1 when
+  // confirmed; the object then heads its pane's list.
+  int ShowFormulaObjectProperty(CDrawObject* pObject);
+  // 26033, 26027 and the view's state button: trade settings of the selected strategy, or
+  // the profit chart's sheet.
+  void OnCommandSystemSetting();
+  // Command 26007: the canvas property sheet; the apply result (0 when cancelled).
+  int OnCommandCanvasProperty();
   virtual int RunCanvasPropertySheet(CCanvasPropertySheet& sheet);
   // Command 26002: the selected price chart, after the user agrees.
   void OnCommandDeleteChart();
-  // Commands 26015, 26026, 26030, 32993, 32996: the selected formula object; a strategy
-  // that orders (alert or automatic) goes only after the user agrees.
-  void OnDeleteFormulaObject();
+  // Commands 26015, 26026, 26030, 32993, 32996 and the view's delete button: the selected
+  // formula object; a strategy that orders (alert or automatic) goes only after the user agrees.
+  void OnCommandDeleteFormula();
   // 1 when the strategy may go: it runs in test mode, or the user agreed (its notices are
   // then switched off and its traded amounts forgotten); 0 when declined.
   int ConfirmStrategyRemoval(CSystem* pSystem);
-  // The view's command 8112: after the user agrees to lose the chart, the frame removes the
-  // canvas and its view's area.
+  // Commands 8074 and 26005: the frame removes the canvas once the user agrees to lose its
+  // chart; nothing while the host forbids deleting the chart.
+  void OnCommandRemoveChart();
+  // The view's command 8112: as OnCommandRemoveChart without the host test, also asking when
+  // listeners are connected; the frame removes the view's area too.
   void OnCommandCloseArea();
+  // The Delete key: the selected price chart, formula object or tool.
+  void OnDeleteKey();
+  // The profit chart of the main series' first strategy simulation: made in a new top pane
+  // (show not 0) unless there is one, removed (0).
+  void ShowProfitChart(int bShow);
+  // The strategies follow a change between real-time and simulation chart: 0 when the user
+  // declined (the price chart keeps its record), 1 to go on.
+  int SetSystemTradeState();
+  // Whether the object is the canvas's: a price chart, a formula object or a drawing tool of
+  // a series, or one of the canvas's own tools. Pointers are only compared.
+  bool HoldsObject(CDrawObject* pObject);
+  // Frees the signal-service formula and clears the main strategy's signal-service mode; the
+  // main strategy's trade information (unchanged for modes 0 and 3), or null.
+  SYSTRADE_INFO* ResetSignalService();
+  // The frame's host window in frame modes 2 and 3, else null.
+  CWnd* GetScreenBase() override;
+  CWnd* GetHostScreenWnd() { return GetScreenBase(); }
 
  protected:
   afx_msg void OnEditSelectedObject();
   afx_msg void OnUpdateEditSelectedObject(CCmdUI* pCmdUI);
+  afx_msg void OnCanvasPropertyCommand();
+  afx_msg void OnUpdateCanvasPropertyCmd(CCmdUI* pCmdUI);
+  afx_msg void OnFormulaPropertyCommand();
+  afx_msg void OnUpdateFormulaPropertyCmd(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateDeleteChart(CCmdUI* pCmdUI);
+  // Message 1548 (lParam a COLORREF): the selection's colour, or the background's; 1 when
+  // changed.
+  afx_msg LRESULT OnSetObjectColor(WPARAM wParam, LPARAM lParam);
 
   // ---- Optimisation runs (canvas_optimization.cpp) ----
  public:
@@ -882,6 +915,29 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CRect PlaceOptimizeProgress(CCanvasViewWnd* pView);
   // Restores or shows and focuses the existing progress window.
   void RaiseOptimizeProgress();
+
+  // ---- The canvas's own options (canvas_option_commands.cpp) ----
+ public:
+  // Commands 33003 to 33012: the option of the command takes the value; 1 when applied.
+  int SetToggleItem(UINT nID, int nValue);
+  // The option record's field of a toggle command, or null for other ids.
+  static int32_t* GetToggleField(CANVAS_PROPERTY& property, UINT nID);
+  // Brings the canvas in line with a new option record: 0 when it equals the present one in
+  // all its bytes or a margin change failed (the old record stays), else 1 (or what asking
+  // the series again answered when the fixed time axis changed).
+  int ApplySeriesSetting(CANVAS_PROPERTY property);
+  // The least count SetFitBarCount takes (0: no minimum); the frame sets it.
+  void SetMinFitCount(int nCount) { m_nMinBarCount = nCount; }
+  // Fits the count of bars into the main pane's chart width: 0 (nothing changes) for a
+  // count below 1 or the minimum, or without a main chart pane.
+  int SetFitBarCount(int nCount);
+  // The time-zone base of the option record, read and written as it stands.
+  LONG GetBaseGMTTime() override { return m_CanvasProperty.background.BaseGMT; }
+  void SetBaseGMTTime(LONG lOffset) override { m_CanvasProperty.background.BaseGMT = lOffset; }
+
+ protected:
+  afx_msg void OnToggleOption(UINT nID);
+  afx_msg void OnUpdateCanvasOptionCmd(CCmdUI* pCmdUI);
 
   // ---- The price overview of the frame's scroll bar (canvas_overview.cpp) ----
  public:
@@ -1622,12 +1678,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // start of v's day advanced by whole periods of p seconds up to v.
   LONGLONG AlignToSession(LONGLONG llLast, LONGLONG llStamp, int nKind, int nPeriodSeconds,
                           const XPOINT_SESSION* pSession) const;
-  // Fits count bars into the drawing width through the canvas options' bar spacing; 0 (and
-  // nothing changes) with a fixed bar count, below the minimum count or without a main chart.
-  int FitBarsToCount(int nCount);
   // Resets the value ranges of every series' price chart.
   void ResetAllStockScales();
-  // The bar count the panes are fixed to (0: none), and the least count FitBarsToCount takes.
+  // The bar count the panes are fixed to (0: none), and the least count SetFitBarCount takes.
   int GetFixedBarCount() const { return m_nFixedBarCount; }
   void SetFixedBarCount(int nCount) { m_nFixedBarCount = nCount; }
   int GetMinBarCount() const { return m_nMinBarCount; }

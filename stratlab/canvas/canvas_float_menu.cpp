@@ -63,6 +63,16 @@ void RemoveAt(CMenu* pMenu, int nPosition) {
     pMenu->RemoveMenu(static_cast<UINT>(nPosition), MF_BYPOSITION);
 }
 
+// The pop-up of the display toggles, which the canvas menus take as a sub-pop-up.
+constexpr int kOptionTogglesPopup = 25;
+constexpr UINT kFirstToggle = 33003, kLastToggle = 33012;
+
+int FindCommand(CMenu* pMenu, UINT nCommand) {
+  for (int i = 0; pMenu && i < static_cast<int>(pMenu->GetMenuItemCount()); ++i)
+    if (pMenu->GetMenuItemID(i) == nCommand) return i;
+  return -1;
+}
+
 int HostKind() { return legacykit::TIV_AFX_DATA::GetData().nProcessMode; }
 int UsageType() { return legacykit::TIV_AFX_DATA::GetData().nLibraryUsage; }
 
@@ -379,6 +389,31 @@ void CCanvas::EditObjectMenu(CMenu* pMenu, int nIndex, CDrawObject* pObject) {
   }
 }
 
+void CCanvas::InsertOptionToggles(CMenu* pMenu, CMenu& top) {
+  CMenu* pToggles = top.GetSubMenu(kOptionTogglesPopup);
+  if (pMenu == nullptr || pToggles == nullptr) return;
+  int after = FindCommand(pMenu, 26005);
+  if (after < 0) after = FindCommand(pMenu, 26007);
+  if (after < 0) return;
+  CMenu sub;
+  if (!sub.CreatePopupMenu()) return;
+  CANVAS_PROPERTY copy = m_CanvasProperty;
+  for (int i = 0; i < static_cast<int>(pToggles->GetMenuItemCount()); ++i) {
+    const UINT command = pToggles->GetMenuItemID(i);
+    if (command < kFirstToggle || command > kLastToggle) continue;
+    CString label;
+    pToggles->GetMenuString(static_cast<UINT>(i), label, MF_BYPOSITION);
+    const int32_t* field = GetToggleField(copy, command);
+    UINT flags = MF_STRING | (field && *field ? MF_CHECKED : MF_UNCHECKED);
+    if (m_pMainStock == nullptr) flags |= MF_GRAYED;
+    sub.AppendMenu(flags, command, label);
+  }
+  CString title;
+  top.GetMenuString(kOptionTogglesPopup, title, MF_BYPOSITION);
+  pMenu->InsertMenu(static_cast<UINT>(after + 1), MF_BYPOSITION | MF_POPUP,
+                    reinterpret_cast<UINT_PTR>(sub.Detach()), title);
+}
+
 UINT CCanvas::TrackFloatMenu(CMenu& menu, int, CPoint ptScreen) {
   CWnd* owner = GetViewWnd() ? static_cast<CWnd*>(GetViewWnd()) : this;
   return static_cast<UINT>(
@@ -396,9 +431,10 @@ void CCanvas::ShowFloatMenu(int xScreen, int yScreen, CDrawObject* pObject) {
   if (!LoadKitMenu(menu, kFloatMenu)) return;
   CMenu* popup = menu.GetSubMenu(index);
   if (popup == nullptr) return;
-  if (index == 0 || index == 16 || index == 20)
+  if (index == 0 || index == 16 || index == 20) {
     EditCanvasMenu(popup, index);
-  else
+    InsertOptionToggles(popup, menu);
+  } else
     EditObjectMenu(popup, index, pObject);
   SetToolCursor(0);
   const UINT command = TrackFloatMenu(*popup, index, CPoint(xScreen, yScreen));
@@ -472,11 +508,11 @@ void CCanvas::OnObjectListCommand(UINT nID) {
   } else if (property) {
     const int kind = object->GetObjectKind();
     if (kind == FORMULA_OBJECT_STRATEGY || kind == FORMULA_OBJECT_SIMULATION)
-      OnStrategySettings();
+      OnCommandSystemSetting();
     else
-      OnFormulaProperties(object);
+      ShowFormulaObjectProperty(object);
   } else {
-    OnDeleteFormulaObject();
+    OnCommandDeleteFormula();
   }
 }
 

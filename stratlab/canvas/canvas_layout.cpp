@@ -446,7 +446,7 @@ void CCanvas::RecalcLayout() {
   const double spacing = m_pXPoint->GetBarSpacing();
   m_pXPoint->FitBarsToWidth(m_pXAxisPane->GetChartRect().Width());
   bool fitted = false;
-  if (m_CanvasProperty.etc.FitAllBars && m_pXPoint->GetPointMap()) fitted = FitBarsToCount(m_pXPoint->GetDataCount()) == 1;
+  if (m_CanvasProperty.etc.FitAllBars && m_pXPoint->GetPointMap()) fitted = SetFitBarCount(m_pXPoint->GetDataCount()) == 1;
   if (!fitted && m_pXPoint->GetBarSpacing() == spacing) {
     CCanvasViewWnd* view = GetViewWnd();
     CHScrollBarExt* bar = view ? view->GetScrollBar() : nullptr;

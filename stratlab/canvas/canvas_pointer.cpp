@@ -302,9 +302,9 @@ void CCanvas::OnLButtonDblClk(UINT nFlags, CPoint point) {
         if (dynamic_cast<CBPShowMe*>(m_pSelectObject))
           ShowBarPatternDialog(point.x);
         else if (m_pSelectObject->GetObjectKind() == 152 || m_pSelectObject->GetObjectKind() == 153)
-          OnStrategySettings();
+          OnCommandSystemSetting();
         else
-          OnFormulaProperties(m_pSelectObject);
+          ShowFormulaObjectProperty(m_pSelectObject);
         return;
       default:
         if (auto* priceLine = dynamic_cast<CPriceLine*>(m_pSelectObject)) {
@@ -325,7 +325,7 @@ void CCanvas::OnLButtonDblClk(UINT nFlags, CPoint point) {
       if (GetHost()->TivSetEXTAction(1, &action) != 0) return;
     }
   }
-  OnCanvasSettings();
+  OnCommandCanvasProperty();
 }
 
 void CCanvas::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -339,11 +339,7 @@ void CCanvas::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     FinishHoverCrossLine();
     CTextTool::ResetClickState();
     if (m_pSelectObject && m_pSelectObject != m_pTrackingLine) {
-      switch (GetObjectOrderWeight(m_pSelectObject)) {
-        case 100: OnCommandDeleteChart(); break;
-        case 150: OnDeleteFormulaObject(); break;
-        default: SendMessage(WM_COMMAND, ID_TOOL_DELETE, 0); break;
-      }
+      OnDeleteKey();
       // The cursor is chosen again for what now lies under the pointer.
       CPoint cursor;
       ::GetCursorPos(&cursor);
@@ -358,7 +354,7 @@ void CCanvas::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 void CCanvas::OnEnterKey() {
   if (GetStockCount() == 0) return;
   if (m_pSelectObject == nullptr) {
-    OnCanvasSettings();
+    OnCommandCanvasProperty();
     return;
   }
   switch (GetObjectOrderWeight(m_pSelectObject)) {
@@ -366,8 +362,8 @@ void CCanvas::OnEnterKey() {
       OnCommandChartProperty(m_pSelectObject);
       break;
     case 150:
-      if (m_pSelectObject->GetObjectKind() == 152) OnStrategySettings();
-      else OnFormulaProperties(m_pSelectObject);
+      if (m_pSelectObject->GetObjectKind() == 152) OnCommandSystemSetting();
+      else ShowFormulaObjectProperty(m_pSelectObject);
       break;
     default:
       ShowObjectProperties(m_pSelectObject);

@@ -13,6 +13,7 @@
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
+#include "stratlab/tools/tool_object.h"
 #include "stratlab/shell/chartview.h"
 #include "stratengine/ifsystemchart.h"
 
@@ -197,16 +198,41 @@ int CCanvas::GetObjectOrderWeight(CObject* pObject) {
 }
 
 int CCanvas::RemoveFormulaObject(CObject* pObject) {
-  if (!pObject) return 0;
-  if (m_pSelectObject == pObject) m_pSelectObject = nullptr;
-  for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
-    auto* stock = static_cast<CStock*>(m_StockList.GetNext(pos));
-    if (stock->RemoveFormulaChartEx(pObject)) {
-      RedrawAll();
-      return 1;
+  // The series whose list holds a formula object; a profit chart is its simulation's.
+  auto seriesOf = [this](CObject* pFormula) -> CStock* {
+    if (pFormula == nullptr) return nullptr;
+    for (POSITION pos = m_StockList.GetHeadPosition(); pos;) {
+      auto* stock = static_cast<CStock*>(m_StockList.GetNext(pos));
+      if (stock->GetFormulaChartObjectList()->Find(pFormula)) return stock;
     }
+    auto* chart = dynamic_cast<CChartObject*>(pFormula);
+    CStock* stock = chart && chart->GetObjectKind() == FORMULA_OBJECT_PROFITCHART ? chart->GetStock() : nullptr;
+    return stock && m_StockList.Find(stock) ? stock : nullptr;
+  };
+  CStock* owner = seriesOf(pObject);
+  if (owner == nullptr) return 0;
+  auto* drawn = dynamic_cast<CDrawObject*>(pObject);
+  const int kind = drawn ? drawn->GetObjectKind() : 0;
+  // A selection of the object's series goes; a selected strategy takes the signal service along.
+  CStock* selectedSeries = nullptr;
+  if (m_pSelectObject && GetObjectOrderWeight(m_pSelectObject) == 150) {
+    selectedSeries = seriesOf(m_pSelectObject);
+  } else if (auto* tool = dynamic_cast<CToolObject*>(m_pSelectObject)) {
+    CChartObject* on = tool->GetOwnerChart();
+    selectedSeries = on && on == owner->GetPriceChart() ? owner : nullptr;
   }
-  return 0;
+  if (selectedSeries == owner) {
+    const bool strategy = m_pSelectObject->GetObjectKind() == FORMULA_OBJECT_STRATEGY;
+    m_pSelectObject = nullptr;
+    if (strategy) ResetSignalService();
+  }
+  // The reset may have removed the object with the signal service's strategies.
+  const bool held = owner->GetFormulaChartObjectList()->Find(pObject) != nullptr || kind == FORMULA_OBJECT_PROFITCHART;
+  const int removed = held && owner->RemoveFormulaChartEx(pObject) ? 1 : (held ? 0 : 1);
+  if (removed && kind == FORMULA_OBJECT_STRATEGY && !(m_pFrame && m_pFrame->GetChartMode() == 1)) UpdateViewCaption();
+  SetRecalcFlag(1);
+  RedrawAll();
+  return removed;
 }
 
 void CCanvas::RemoveRefStocksOfPane(CSubCanvas* pPane) {

@@ -205,7 +205,7 @@ void CCanvas::SelectAndRunStrategyCommand(int bDelete) {
   if (system == nullptr) return;
   m_pSelectObject = system;
   if (bDelete)
-    OnDeleteFormulaObject();
+    OnCommandDeleteFormula();
   else
     OnEditSelectedObject();
 }

@@ -427,19 +427,4 @@ int CCanvas::CreateTivSignalChart(int) {
   return 1;
 }
 
-void CCanvas::ResetTivSignalSystem() {
-  CFormulaManager::DeleteFormulaPointer(&m_SignalFormula, FALSE);
-  m_SignalFormula = _FORMULA_BASICINFO();
-  m_bSignalReceived = 0;
-  m_bSignalRequestPending = 0;
-  const int periodKind = m_SignalRequest.periodKind;
-  m_SignalRequest = TIV_SIGNAL_REQINFO();
-  m_SignalRequest.periodKind = periodKind == 3 ? 3 : 4;
-  CSystem* system = m_pMainStock ? m_pMainStock->GetSystemChart() : nullptr;
-  SYSTRADE_INFO* info = system ? system->GetSysTradeInfo() : nullptr;
-  if (info && info->RunState[1] != 0 && info->RunState[1] != 3) {
-    info->RunState[1] = 0;
-    if (CChartObject* price = m_pMainStock->GetPriceChart()) price->SetScaleMode(0);
-    FormulaChartAllDelete(FORMULA_OBJECT_STRATEGY, 1);
-  }
-}
+void CCanvas::ResetTivSignalSystem() { ResetSignalService(); }

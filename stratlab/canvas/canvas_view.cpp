@@ -898,9 +898,9 @@ void CCanvasViewWnd::RunCommand(UINT nID) {
       if (strategy == nullptr) return;
       m_pCanvas->SetSelectObject(strategy);
       if (nID == ID_STRATEGY_STATE)
-        m_pCanvas->OnStrategySettings();
+        m_pCanvas->OnCommandSystemSetting();
       else
-        m_pCanvas->OnDeleteFormulaObject();
+        m_pCanvas->OnCommandDeleteFormula();
       UpdateCaption();
       return;
     }

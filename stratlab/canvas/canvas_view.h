@@ -163,6 +163,8 @@ class STRATLAB_API CCanvasViewWnd : public CCanvasViewWndBase {
 
   // The empty view's menu is tracked here; tests answer for it (the command, 0 none).
   virtual UINT TrackViewMenu(CMenu* pPopup, CPoint ptScreen);
+  // Places the caption buttons again (after the y-axis sides changed).
+  void PlaceCaptionButtons();
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -191,7 +193,6 @@ class STRATLAB_API CCanvasViewWnd : public CCanvasViewWndBase {
   void ApplyBarVisibility();
   // Lays out the scroll bar and fits the canvas above it.
   void LayoutChildren();
-  void PlaceCaptionButtons();
   // Whether WS_BORDER belongs on the window now.
   bool WantsBorder() const;
   // 1 while the canvas exists with its window.

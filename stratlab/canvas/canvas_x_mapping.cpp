@@ -1,5 +1,5 @@
 // The canvas services of its x mapping: the frame's layout state, the session rule of new
-// real-time bars, fitting a bar count into the width and resetting the series' scales.
+// real-time bars and resetting the series' scales.
 #include <algorithm>
 #include <cstdint>
 
@@ -28,16 +28,6 @@ LONGLONG CCanvas::AlignToSession(LONGLONG llLast, LONGLONG llStamp, int nKind, i
   if (nPeriodSeconds <= 0) return opening;
   const LONGLONG periods = legacykit::GetDiffrentSecFromDateTime(opening, llStamp) / nPeriodSeconds;
   return periods <= 0 ? opening : legacykit::GetNextDtimeBySec(opening, periods * nPeriodSeconds);
-}
-
-int CCanvas::FitBarsToCount(int nCount) {
-  if (m_nFixedBarCount > 0 || nCount < m_nMinBarCount || m_pMainStock == nullptr ||
-      m_pMainStock->GetPriceChart() == nullptr)
-    return 0;
-  CANVAS_PROPERTY copy = m_CanvasProperty;
-  copy.etc.BarSpace = std::max((m_pXPoint->GetViewWidth() - 4) / static_cast<double>(nCount), 0.01);
-  SetCanvasProperty(copy);
-  return 1;
 }
 
 void CCanvas::ResetAllStockScales() {

@@ -471,7 +471,7 @@ int CBasicChart::CalcDataRange() {
 
 void CBasicChart::FitAllBars(int nPositions) {
   CCanvas* canvas = m_pChartCanvas ? m_pChartCanvas : GetCanvas();
-  if (canvas && canvas->GetCanvasProperty()->etc.FitAllBars) canvas->FitBarsToCount(nPositions);
+  if (canvas && canvas->GetCanvasProperty()->etc.FitAllBars) canvas->SetFitBarCount(nPositions);
 }
 
 void CBasicChart::MapBarsForOverview() {

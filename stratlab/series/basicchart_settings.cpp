@@ -56,7 +56,11 @@ int CBasicChart::RequestDiffers(const CHART_PROPERTY& current, const CHART_PROPE
   return 0;
 }
 
-int CBasicChart::ConfirmChartType(int) { return 1; }
+int CBasicChart::ConfirmChartType(int) {
+  // The strategies on the chart follow the change between real-time and simulation chart.
+  CCanvas* canvas = m_pChartCanvas ? m_pChartCanvas : GetCanvas();
+  return canvas ? canvas->SetSystemTradeState() : 1;
+}
 
 bool CBasicChart::ShowsSignalBars() {
   const SYSTRADE_INFO* info = m_pStock ? m_pStock->GetSysTradeInfo() : nullptr;

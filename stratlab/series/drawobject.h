@@ -65,8 +65,8 @@ class STRATLAB_API CDrawObject : public CBaseObject {
   // Restores the DC saved by BeginClip and frees the clip region.
   void EndClip(CDC* pDC);
 
- protected:
-  // Objects whose kind follows their use (a strategy becoming a simulation).
+  // Objects whose kind follows their use (a strategy becoming a simulation, also when the
+  // canvas changes between real-time and simulation chart).
   void SetObjectKind(int nKind) { m_nObjectKind = nKind; }
 
  private:

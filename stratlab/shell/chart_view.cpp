@@ -640,7 +640,7 @@ void CStratlabChart::ApplyCanvasPropertyToOthers(CCanvas* pSource, BOOL bInfo, B
     if (bBackground) to.background = from.background;
     if (bEtc) to.etc = from.etc;
     if (bFont) to.font = from.font;
-    canvas->SetCanvasProperty(to);
+    canvas->ApplySeriesSetting(to);
   }
 }
 
@@ -687,6 +687,8 @@ BOOL CStratlabChart::IsCanvasCommand(UINT nID) const {
                                          8232,  8241,  26001, 26007, 26008, 26024, 30003, 30015, 30016, 30017,
                                          30080, 32998, 33001, 33013, 33024, 33041, 33042, 33043, 33044, 33045,
                                          33219, 33220, 33223, 57605, 57607};
+  // The canvas's display toggles.
+  if (nID >= 33003 && nID <= 33012) return TRUE;
   if (nID == ID_CLOSE_CANVAS) return IsWindowMode();
   for (UINT id : kCanvasCommands)
     if (id == nID) return TRUE;

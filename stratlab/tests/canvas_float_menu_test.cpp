@@ -186,14 +186,16 @@ TEST_F(FloatMenuTest, TheOptionSimulatorMenuListsIndicatorsStrategiesAndTools) {
   ASSERT_EQ(canvas_->tracked.size(), 1u);
   const auto& t = canvas_->tracked[0];
   EXPECT_EQ(t.index, 20);
-  ASSERT_GT(t.subs.size(), 8u);
-  const std::vector<std::string> captions = t.subLabels[7];
+  ASSERT_GT(t.subs.size(), 9u);
+  // The display toggles follow the chart settings; the object properties come after them.
+  EXPECT_EQ(t.items[4], "[显示选项(&V)]");
+  const std::vector<std::string> captions = t.subLabels[8];
   ASSERT_EQ(captions.size(), 4u);
   EXPECT_EQ(captions[0], "指标");
   EXPECT_EQ(captions[1], "策略");
   EXPECT_EQ(captions[3], "辅助工具");
-  EXPECT_EQ(t.subs[7][0], "[指标]");
-  EXPECT_EQ(t.subs[7][3], "[辅助工具]~");  // no tools
+  EXPECT_EQ(t.subs[8][0], "[指标]");
+  EXPECT_EQ(t.subs[8][3], "[辅助工具]~");  // no tools
 }
 
 TEST_F(FloatMenuTest, ObjectMenusLoseTheirHelpAndNameTheTool) {

@@ -108,7 +108,7 @@ TEST_F(FormulaObjectsTest, ARunningStrategyGoesOnlyWhenTheUserAgrees) {
     main_.texts.clear();
     main_.answer = c.answer;
     canvas_->SetSelectObject(strategy);
-    canvas_->OnDeleteFormulaObject();
+    canvas_->OnCommandDeleteFormula();
     ASSERT_EQ(main_.texts.size(), c.asked ? 1u : 0u);
     if (c.asked) {
       EXPECT_NE(main_.texts[0].find("Cross"), std::string::npos);

@@ -64,10 +64,12 @@ class TestStrategy : public CSystem {
   CPtrArray table_, result_;
 };
 
-// Answers every message box with `answer` and keeps its text.
+// Answers every message box with `answer` (the queued `answers` first, in order) and keeps
+// its text.
 class AnsweringMainWnd : public CWnd {
  public:
   int answer = IDNO;
+  std::vector<int> answers;
   std::vector<std::string> texts;
 
  protected:
@@ -75,7 +77,10 @@ class AnsweringMainWnd : public CWnd {
     if (message != WM_TIV_SHOW_MESSAGE) return CWnd::WindowProc(message, wParam, lParam);
     const auto* info = reinterpret_cast<const SCREEN_MSGBOX_INFO*>(wParam);
     texts.emplace_back(info && info->lpszText ? info->lpszText : "");
-    return answer;
+    if (answers.empty()) return answer;
+    const int next = answers.front();
+    answers.erase(answers.begin());
+    return next;
   }
 };
 

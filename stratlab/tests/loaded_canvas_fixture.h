@@ -180,6 +180,17 @@ class StrategyTestCanvas : public CCanvas {
     dialog.SetChoice(axisChoice);
     return IDOK;
   }
+  // The SMS settings sent, by mode.
+  std::vector<int> smsModes;
+  int SendSMSSetting(SYSTRADE_INFO* pInfo, int nMode) override {
+    smsModes.push_back(nMode);
+    return CCanvas::SendSMSSetting(pInfo, nMode);
+  }
+  // The canvas property sheet: run by the test when given, else cancelled.
+  std::function<int(CCanvasPropertySheet&)> canvasSheet;
+  int RunCanvasPropertySheet(CCanvasPropertySheet& sheet) override {
+    return canvasSheet ? canvasSheet(sheet) : IDCANCEL;
+  }
   int ApplyFormulaThroughFrame(const _SELECTFORMULA& selection, const CString& strUser) override {
     framed.emplace_back(selection.name.GetString());
     return CCanvas::ApplyFormulaThroughFrame(selection, strUser);

@@ -475,7 +475,7 @@ void CSystemChart::SetInitMiniCanvas() {
 void CSystemChart::SetFitBarCnt(int nCnt) {
   CStratlabChart* view = View();
   CCanvas* canvas = IsHostMode(view) ? view->GetActiveCanvas() : nullptr;
-  if (canvas) canvas->SetVisibleBarCount(nCnt);
+  if (canvas) canvas->SetFitBarCount(nCnt);
 }
 
 void CSystemChart::GetSystemInfo(CPtrArray* pArray) {
