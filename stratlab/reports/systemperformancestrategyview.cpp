@@ -469,6 +469,14 @@ void CSystemPerformanceStrategyGrid::ClearValues() {
   RedrawAll();
 }
 
+int CSystemPerformanceStrategyGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
+  startCol = 0;
+  endCol = kCols;
+  startRow = -1;
+  endRow = kRows;
+  return 1;
+}
+
 void CSystemPerformanceStrategyGrid::OnSize(UINT nType, int cx, int cy) {
   legacytable::CTablekitCtrl::OnSize(nType, cx, cy);
   constexpr int kLines = kRows + 1;

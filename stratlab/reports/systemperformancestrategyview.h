@@ -74,6 +74,8 @@ class STRATLAB_API CSystemPerformanceStrategyGrid : public legacytable::CTableki
   void FillColumn(const STRATEGY_ANALYSIS_BLOCK& block, int nCol);
   void FillReport(const STRATEGY_ANALYSIS& analysis);
   void ClearValues();
+  // The whole grid from the heading row, one past the last cell.
+  int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
   const CString& GetUnitSuffix() const { return m_strUnit; }
   int GetValueColumnWidth(int nCol) const { return m_nColWidths[nCol]; }
 

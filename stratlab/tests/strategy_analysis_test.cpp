@@ -438,6 +438,13 @@ TEST_F(StrategyPageTest, TheTextFormAndTheLayout) {
   EXPECT_EQ(grid.top, 20);
   EXPECT_EQ(list.Width(), 100);
   EXPECT_GT(list.left, 0) << "after its label";
+  int sc, ec;
+  LONG sr, er;
+  ASSERT_EQ(Page().GetGrid().SetMakeExcelRange(sc, ec, sr, er), 1) << "the spreadsheet gets the whole grid";
+  EXPECT_EQ(sc, 0);
+  EXPECT_EQ(ec, 4);
+  EXPECT_EQ(sr, -1);
+  EXPECT_EQ(er, 25);
   // Three equal value columns beside the label column.
   EXPECT_EQ(Page().GetGrid().GetValueColumnWidth(1), Page().GetGrid().GetValueColumnWidth(3));
 }
