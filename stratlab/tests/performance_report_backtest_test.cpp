@@ -18,6 +18,8 @@
 #include "stratlab/objects/formulachart.h"
 #include "stratlab/objects/system.h"
 #include "platform/testing/capture.h"
+#include "stratlab/reports/systemperformanceprofitlosstradeview.h"
+#include "stratlab/reports/systemperformancesettingupview.h"
 #include "stratlab/reports/systemperformancestrategyview.h"
 #include "stratlab/reports/systemperformancetermview.h"
 #include "stratlab/reports/systemperformancetotalview.h"
@@ -231,6 +233,34 @@ TEST_F(PerformanceBacktestTest, TheStrategyPageJudgesTheBackTestOnAClickOfItsTab
   const std::filesystem::path dir = std::filesystem::path(SCREENSHOT_DIR) / "reports" / "strategy";
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(window->GetSafeHwnd(), (dir / "strategy_backtest.png").string()));
+}
+
+TEST_F(PerformanceBacktestTest, TheWinLossAndSettingsPagesDescribeTheSameBackTest) {
+  ASSERT_NE(RunStrategy("If CrossUp(MA(Close, 3), MA(Close, 8)) Then Buy(\"B\", AtMarket);\n"
+                        "If CrossDown(MA(Close, 3), MA(Close, 8)) Then Sell(\"S\", AtMarket);"),
+            nullptr);
+  auto* window = OpenReport();
+  ASSERT_NE(window, nullptr);
+  const STRATEGY_REPORT* report = window->GetReportData().pReport;
+  ASSERT_NE(report, nullptr);
+  CSystemPerformanceReportTab& tab = window->GetReportTab();
+  tab.SetActiveView(kPageProfitLoss);
+  platform::test::PumpMessages();
+  auto* runs = static_cast<CSystemPerformanceProfitLossTradeView*>(tab.GetView(kPageProfitLoss));
+  // Every closed winner and loser lies in exactly one run.
+  int winners = 0, losers = 0;
+  for (const TRADE_RUN_ROW& row : runs->GetWinRuns()) winners += row.Length * row.Occurrences;
+  for (const TRADE_RUN_ROW& row : runs->GetLossRuns()) losers += row.Length * row.Occurrences;
+  EXPECT_EQ(winners, report->AllTrades.NumWinTrades);
+  EXPECT_EQ(losers, report->AllTrades.NumLosTrades);
+  EXPECT_EQ(runs->GetWinRunStarts().GetSize(), runs->GetWinRunEnds().GetSize());
+
+  tab.SetActiveView(kPageSettings);
+  platform::test::PumpMessages();
+  auto* settings = static_cast<CSystemPerformanceSettingUpView*>(tab.GetView(kPageSettings));
+  EXPECT_EQ(settings->GetBasicGrid().Text(1, 0), window->GetBasicData().ItemName);
+  EXPECT_EQ(settings->GetBasicGrid().Text(1, 1), window->GetBasicData().SystemName);
+  EXPECT_EQ(settings->GetCostGrid().Text(2, 4), "1") << "one contract a trade";
 }
 
 TEST_F(PerformanceBacktestTest, ThePipBoxShowsUnderThePipUsageWithResultsButNotOnTheLastPage) {
