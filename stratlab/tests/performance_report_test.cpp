@@ -411,7 +411,7 @@ TEST_F(PerformanceReportTest, PrintingUsesThePageTextOrTheGraph) {
   tab.SendMessage(WM_TIV_RPT_PRINT, reinterpret_cast<WPARAM>(&title), reinterpret_cast<LPARAM>(&header));
   ASSERT_EQ(tab.texts.size(), 2u);
   EXPECT_EQ(tab.subTitles[1], "设置");
-  EXPECT_EQ(tab.texts[1], "head\r\n\r\n") << "the page has no text yet";
+  EXPECT_EQ(tab.texts[1].rfind("head\r\n\r\n[基本信息]\r\n", 0), 0u) << "the settings page's own text";
 
   tab.SetActiveView(kPageGraphs);
   tab.SendMessage(WM_TIV_RPT_PRINT, reinterpret_cast<WPARAM>(&title), reinterpret_cast<LPARAM>(&header));
