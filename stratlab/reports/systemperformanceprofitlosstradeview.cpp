@@ -8,6 +8,7 @@
 #include "legacykit.h"
 #include "stratlab/graphs/systemperformancecontinualtradedlg.h"
 #include "stratlab/reports/performancereport.h"
+#include "stratlab/reports/reportfiguregrid.h"
 #include "stratlab/reports/simbasicdata.h"
 
 IMPLEMENT_DYNCREATE(CSystemPerformanceProfitLossTradeView, CSystemPerformancePageView)
@@ -33,15 +34,6 @@ CString Money(const _ICalcReport& conversion, double value) {
   CString text;
   conversion.FormatValue(&text, value, 0, -1);
   return text;
-}
-
-// Empty without basic data and for pip money while it is not shown in pips.
-CString UnitSuffix(const _ICalcReport& conversion) {
-  const SimBasicData* data = conversion.GetCodeRecord();
-  CString unit;
-  if (data && !(data->MarketKind == '9' && !conversion.GetUsePriceUnit()))
-    unit.Format("(%s)", static_cast<LPCSTR>(data->MoneyName));
-  return unit;
 }
 
 CString Text(CUGCtrl& grid, int col, LONG row) {
@@ -78,7 +70,7 @@ void CSystemPerformanceProfitLossTradeGrid1::OnSetup() {
 }
 
 void CSystemPerformanceProfitLossTradeGrid1::SetLabels(UINT nStringId) {
-  m_strUnit = UnitSuffix(*this);
+  m_strUnit = ReportUnitSuffix(*this);
   const CString labels = legacykit::LoadResString(nStringId);
   QuickSetText(0, -1, legacykit::ConvertStringTable(labels, 0));
   QuickSetAlignment(0, -1, kCentre);
@@ -143,7 +135,7 @@ void CSystemPerformanceProfitLossTradeGrid2::OnSetup() {
 }
 
 void CSystemPerformanceProfitLossTradeGrid2::SetLabels(UINT nStringId) {
-  m_strUnit = UnitSuffix(*this);
+  m_strUnit = ReportUnitSuffix(*this);
   const CString labels = legacykit::LoadResString(nStringId);
   QuickSetText(0, -2, legacykit::ConvertStringTable(labels, 0));
   QuickSetAlignment(0, -2, kCentre);
@@ -224,11 +216,7 @@ void CSystemPerformanceProfitLossTradeGrid::OnSetup() {
 
 int CSystemPerformanceProfitLossTradeGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow,
                                                              LONG& endRow) {
-  startCol = 0;
-  endCol = GetNumberCols();
-  startRow = -1;
-  endRow = GetNumberRows();
-  return 1;
+  return WholeGridRange(*this, startCol, endCol, startRow, endRow);
 }
 
 // ---- The computation ---------------------------------------------------------------------------

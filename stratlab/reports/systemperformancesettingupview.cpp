@@ -7,6 +7,7 @@
 #include "formulaui/manager.h"
 #include "legacykit.h"
 #include "stratlab/reports/performancereport.h"
+#include "stratlab/reports/reportfiguregrid.h"
 #include "stratlab/reports/simbasicdata.h"
 
 IMPLEMENT_DYNCREATE(CSystemPerformanceSettingUpView, CSystemPerformancePageView)
@@ -433,11 +434,7 @@ void CSystemPerformanceSettingUpExcelGrid::OnSetup() {
 
 int CSystemPerformanceSettingUpExcelGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow,
                                                             LONG& endRow) {
-  startCol = 0;
-  endCol = GetNumberCols();
-  startRow = -1;
-  endRow = GetNumberRows();
-  return 1;
+  return WholeGridRange(*this, startCol, endCol, startRow, endRow);
 }
 
 // ---- The view ----------------------------------------------------------------------------------

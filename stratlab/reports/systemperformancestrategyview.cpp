@@ -9,6 +9,7 @@
 #include "legacykit.h"
 #include "stratengine/series.h"
 #include "stratlab/reports/performancereport.h"
+#include "stratlab/reports/reportfiguregrid.h"
 #include "stratlab/reports/simbasicdata.h"
 #include "stratlab/reports/systemperformancetermview.h"
 #include "stratlab/series/basicchart.h"
@@ -340,7 +341,6 @@ constexpr UINT kMultiplierString = 62468;
 constexpr COLORREF kProfit = RGB(223, 2, 2);
 constexpr COLORREF kLoss = RGB(0, 0, 206);
 constexpr COLORREF kNeutral = RGB(0, 0, 0);
-constexpr COLORREF kShade = RGB(235, 235, 255);
 
 bool IsShadedRow(int row) { return (row >= 4 && row <= 6) || (row >= 11 && row <= 13) || (row >= 17 && row <= 19); }
 
@@ -393,20 +393,8 @@ void CSystemPerformanceStrategyGrid::OnSetup() {
 }
 
 void CSystemPerformanceStrategyGrid::SetRowLabels() {
-  const SimBasicData* data = GetCodeRecord();
-  m_strUnit.Empty();
-  // Money of the pip market is named only while it is shown in pips.
-  if (data && !(data->MarketKind == '9' && !GetUsePriceUnit()))
-    m_strUnit.Format("(%s)", static_cast<LPCSTR>(data->MoneyName));
-  const CString labels = legacykit::LoadResString(kLabelsString);
-  for (int row = 0; row < kRows; ++row) {
-    if (IsShadedRow(row))
-      for (int col = 0; col < kCols; ++col) QuickSetBackColor(col, row, kShade);
-    QuickSetAlignment(0, row, UG_ALIGNLEFT | UG_ALIGNVCENTER);
-    CString label = legacykit::ConvertStringTable(labels, row);
-    if (IsMoneyRow(row)) label += m_strUnit;
-    QuickSetText(0, row, label);
-  }
+  m_strUnit = ReportUnitSuffix(*this);
+  SetFigureLabels(*this, kLabelsString, kRows, kCols, m_strUnit, IsShadedRow, IsMoneyRow);
 }
 
 void CSystemPerformanceStrategyGrid::FillColumn(const STRATEGY_ANALYSIS_BLOCK& a, int nCol) {
@@ -470,37 +458,12 @@ void CSystemPerformanceStrategyGrid::ClearValues() {
 }
 
 int CSystemPerformanceStrategyGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
-  startCol = 0;
-  endCol = kCols;
-  startRow = -1;
-  endRow = kRows;
-  return 1;
+  return WholeGridRange(*this, startCol, endCol, startRow, endRow);
 }
 
 void CSystemPerformanceStrategyGrid::OnSize(UINT nType, int cx, int cy) {
   legacytable::CTablekitCtrl::OnSize(nType, cx, cy);
-  constexpr int kLines = kRows + 1;
-  const int height = std::max(cx >= 500 ? cy / kLines : (cy - 10) / kLines, 19);
-  SetTH_Height(height);
-  SetDefRowHeight(height);
-  for (int row = 0; row < GetNumberRows(); ++row) SetRowHeight(row, height);
-  int width = cx - kLabelWidth;
-  if (cy < kLines * height) {
-    SetVS_Width(10);
-    width -= 10;
-  } else {
-    SetVS_Width(0);
-  }
-  if (cx >= 500) {
-    for (int col = 1; col < kCols; ++col) {
-      m_nColWidths[col] = width / 3;
-      SetColWidth(col, m_nColWidths[col]);
-    }
-    SetHS_Height(0);
-  } else {
-    SetHS_Height(10);
-  }
-  AdjustComponentSizes();
+  SizeFigureGrid(*this, cx, cy, kRows + 1, kLabelWidth, &m_nColWidths[1]);
 }
 
 // ---- The view ----------------------------------------------------------------------------------
@@ -613,13 +576,5 @@ LRESULT CSystemPerformanceStrategyView::OnPipView(WPARAM wParam, LPARAM lParam) 
 }
 
 void CSystemPerformanceStrategyView::GetReportText(CString& strText) {
-  if (m_grid.GetSafeHwnd() == nullptr) return;
-  for (LONG row = -1; row < CSystemPerformanceStrategyGrid::kRows; ++row) {
-    CString cells[CSystemPerformanceStrategyGrid::kCols];
-    for (int col = 0; col < CSystemPerformanceStrategyGrid::kCols; ++col) m_grid.QuickGetText(col, row, &cells[col]);
-    CString line;
-    line.Format("%25s:%20s%20s%20s\r\n", static_cast<LPCSTR>(cells[0]), static_cast<LPCSTR>(cells[1]),
-                static_cast<LPCSTR>(cells[2]), static_cast<LPCSTR>(cells[3]));
-    strText += line;
-  }
+  if (m_grid.GetSafeHwnd()) AppendFigureText(m_grid, CSystemPerformanceStrategyGrid::kRows, strText);
 }
