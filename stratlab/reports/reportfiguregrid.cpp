@@ -9,7 +9,27 @@
 
 namespace {
 constexpr COLORREF kShade = RGB(235, 235, 255);
+constexpr UINT kHeadingsString = 62434;
 }  // namespace
+
+void SetUpFigureGrid(legacytable::CTablekitCtrl& grid, int nRows, int nLabelWidth, const int* pValueWidths) {
+  grid.SetMargin(5);
+  grid.SetSH_Width(0);
+  grid.SetTH_NumberRows(1);
+  grid.SetTH_Height(19);
+  grid.SetDefRowHeight(19);
+  grid.SetNumberRows(nRows, FALSE);
+  grid.SetNumberCols(4, FALSE);
+  grid.SetVirtualFill(0);
+  if (legacytable::CTablekitCtrl::m_hGridFont != nullptr) grid.SetDefFont(legacytable::CTablekitCtrl::m_hGridFont);
+  const CString headings = legacykit::LoadResString(kHeadingsString);
+  grid.SetColWidth(0, nLabelWidth);
+  for (int col = 1; col < 4; ++col) {
+    grid.SetColWidth(col, pValueWidths[col - 1]);
+    grid.QuickSetText(col, -1, legacykit::ConvertStringTable(headings, col - 1));
+    grid.QuickSetAlignment(col, -1, UG_ALIGNCENTER | UG_ALIGNVCENTER);
+  }
+}
 
 CString ReportUnitSuffix(const _ICalcReport& conversion) {
   const SimBasicData* data = conversion.GetCodeRecord();

@@ -7,7 +7,16 @@
 #include "stratlab/shell/module.h"
 
 class CUGCtrl;
+namespace legacytable {
+class CTablekitCtrl;
+}
 class _ICalcReport;
+
+// Margin 5, no row-number column, one 19-pixel heading row over 19-pixel rows, nRows rows of
+// four columns in the shared grid font; column 0 nLabelWidth wide, the value columns at their
+// widths under the centred parts of string 62434. The scroll bars and sizing are the caller's.
+STRATLAB_API void SetUpFigureGrid(legacytable::CTablekitCtrl& grid, int nRows, int nLabelWidth,
+                                  const int* pValueWidths);
 
 // "(money)"; empty without basic data, and for pip money while it is not shown in pips.
 STRATLAB_API CString ReportUnitSuffix(const _ICalcReport& conversion);

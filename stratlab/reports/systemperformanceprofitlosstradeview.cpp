@@ -25,7 +25,6 @@ constexpr short kLeft = UG_ALIGNLEFT | UG_ALIGNVCENTER;
 constexpr short kRight = UG_ALIGNRIGHT | UG_ALIGNVCENTER;
 constexpr short kCentre = UG_ALIGNCENTER | UG_ALIGNVCENTER;
 
-CString Part(UINT nID, int nIndex) { return legacykit::ConvertStringTable(legacykit::LoadResString(nID), nIndex); }
 CString Count(double value) { return legacykit::ConvertDoubleToString(value, 1, 0, 0, 1); }
 
 // "0" for exactly 0, else the report money format with grouping.

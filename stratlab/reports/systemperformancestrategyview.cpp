@@ -334,7 +334,6 @@ namespace {
 constexpr UINT kGridId = 10000, kListId = 10001, kLabelId = 10002, kRestId = 10003;
 constexpr UINT kSendExcelCommand = 8152;
 constexpr UINT kLabelsString = 62431;
-constexpr UINT kHeadingsString = 62434;
 constexpr UINT kCannotString = 61110;
 constexpr UINT kMultiplierString = 62468;
 
@@ -370,25 +369,10 @@ CSystemPerformanceStrategyGrid::~CSystemPerformanceStrategyGrid() = default;
 
 void CSystemPerformanceStrategyGrid::OnSetup() {
   m_strCannot = legacykit::LoadResString(kCannotString);
-  SetMargin(5);
+  SetUpFigureGrid(*this, kRows, kLabelWidth, &m_nColWidths[1]);
   SetHS_Height(10);
   SetVS_Width(11);
-  SetSH_Width(0);
-  SetTH_NumberRows(1);
-  SetTH_Height(19);
-  SetDefRowHeight(19);
   SetUserSizingMode(0);
-  SetNumberRows(kRows, FALSE);
-  SetNumberCols(kCols, FALSE);
-  SetVirtualFill(0);
-  if (m_hGridFont != nullptr) SetDefFont(m_hGridFont);
-  const CString headings = legacykit::LoadResString(kHeadingsString);
-  SetColWidth(0, kLabelWidth);
-  for (int col = 1; col < kCols; ++col) {
-    SetColWidth(col, m_nColWidths[col]);
-    QuickSetText(col, -1, legacykit::ConvertStringTable(headings, col - 1));
-    QuickSetAlignment(col, -1, UG_ALIGNCENTER | UG_ALIGNVCENTER);
-  }
   SetRowLabels();
 }
 

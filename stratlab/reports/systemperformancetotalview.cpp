@@ -14,7 +14,6 @@ namespace {
 constexpr UINT kGridId = 10000;
 constexpr UINT kSendExcelCommand = 8152;
 constexpr UINT kLabelsString = 62432;
-constexpr UINT kHeadingsString = 62434;
 constexpr UINT kCannotString = 61110;
 
 constexpr COLORREF kProfit = RGB(223, 2, 2);
@@ -49,25 +48,10 @@ CSystemPerformanceTotalGrid::CSystemPerformanceTotalGrid()
 CSystemPerformanceTotalGrid::~CSystemPerformanceTotalGrid() = default;
 
 void CSystemPerformanceTotalGrid::OnSetup() {
-  SetMargin(5);
+  SetUpFigureGrid(*this, kRows, kLabelWidth, &m_nColWidths[1]);
   SetHS_Height(0);
   SetVS_Width(10);
-  SetSH_Width(0);
-  SetTH_NumberRows(1);
-  SetTH_Height(19);
-  SetDefRowHeight(19);
   SetUserSizingMode(1);
-  SetNumberRows(kRows, FALSE);
-  SetNumberCols(kCols, FALSE);
-  SetVirtualFill(0);
-  if (m_hGridFont != nullptr) SetDefFont(m_hGridFont);
-  const CString headings = legacykit::LoadResString(kHeadingsString);
-  SetColWidth(0, kLabelWidth);
-  for (int col = 1; col < kCols; ++col) {
-    SetColWidth(col, m_nColWidths[col]);
-    QuickSetText(col, -1, legacykit::ConvertStringTable(headings, col - 1));
-    QuickSetAlignment(col, -1, UG_ALIGNCENTER | UG_ALIGNVCENTER);
-  }
   SetRowLabels();
 }
 
