@@ -35,6 +35,25 @@ CString Money(const _ICalcReport& conversion, double value) {
   return text;
 }
 
+// Margin 5, no row-number column, no sizing by the user, the shared grid font, no vertical
+// scroll bar; heading rows and rows nHeight pixels high.
+void SetUpGrid(legacytable::CTablekitCtrl& grid, int nScrollHeight, int nHeadingRows, int nHeight, int nRows,
+               int nCols) {
+  grid.SetMargin(5);
+  grid.SetSH_Width(0);
+  grid.SetUserSizingMode(0);
+  if (legacytable::CTablekitCtrl::m_hGridFont != nullptr) grid.SetDefFont(legacytable::CTablekitCtrl::m_hGridFont);
+  grid.SetHS_Height(nScrollHeight);
+  grid.SetVS_Width(0);
+  grid.SetTH_NumberRows(nHeadingRows);
+  for (int row = 1; row <= nHeadingRows; ++row) grid.SetTH_RowHeight(-row, nHeight);
+  grid.SetTH_Height(nHeadingRows * nHeight);
+  grid.SetDefRowHeight(nHeight);
+  grid.SetNumberRows(nRows, FALSE);
+  grid.SetNumberCols(nCols, FALSE);
+  grid.SetVirtualFill(0);
+}
+
 CString Text(CUGCtrl& grid, int col, LONG row) {
   CString text;
   grid.QuickGetText(col, row, &text);
@@ -53,18 +72,7 @@ CSystemPerformanceProfitLossTradeGrid1::CSystemPerformanceProfitLossTradeGrid1()
 CSystemPerformanceProfitLossTradeGrid1::~CSystemPerformanceProfitLossTradeGrid1() = default;
 
 void CSystemPerformanceProfitLossTradeGrid1::OnSetup() {
-  SetMargin(5);
-  SetSH_Width(0);
-  SetUserSizingMode(0);
-  if (m_hGridFont != nullptr) SetDefFont(m_hGridFont);
-  SetHS_Height(0);
-  SetVS_Width(0);
-  SetTH_NumberRows(1);
-  SetTH_Height(19);
-  SetDefRowHeight(19);
-  SetNumberRows(5, FALSE);
-  SetNumberCols(2, FALSE);
-  SetVirtualFill(0);
+  SetUpGrid(*this, 0, 1, 19, 5, 2);
   JoinCells(0, -1, 1, -1);
 }
 
@@ -114,20 +122,7 @@ CSystemPerformanceProfitLossTradeGrid2::CSystemPerformanceProfitLossTradeGrid2()
 CSystemPerformanceProfitLossTradeGrid2::~CSystemPerformanceProfitLossTradeGrid2() = default;
 
 void CSystemPerformanceProfitLossTradeGrid2::OnSetup() {
-  SetMargin(5);
-  SetSH_Width(0);
-  SetUserSizingMode(0);
-  if (m_hGridFont != nullptr) SetDefFont(m_hGridFont);
-  SetHS_Height(10);
-  SetVS_Width(0);
-  SetTH_NumberRows(2);
-  SetTH_RowHeight(-1, 19);
-  SetTH_RowHeight(-2, 19);
-  SetTH_Height(38);
-  SetDefRowHeight(19);
-  SetNumberRows(0, FALSE);
-  SetNumberCols(3, FALSE);
-  SetVirtualFill(0);
+  SetUpGrid(*this, 10, 2, 19, 0, 3);
   SetCurrentCellMode(2);
   SetHighlightRow(TRUE, TRUE);
   JoinCells(0, -2, 2, -2);
@@ -200,17 +195,7 @@ void CSystemPerformanceProfitLossTradeGrid2::OnSize(UINT nType, int cx, int cy) 
 CSystemPerformanceProfitLossTradeGrid::CSystemPerformanceProfitLossTradeGrid() : legacytable::CTablekitCtrl(0) {}
 
 void CSystemPerformanceProfitLossTradeGrid::OnSetup() {
-  SetMargin(5);
-  SetSH_Width(0);
-  SetUserSizingMode(0);
-  if (m_hGridFont != nullptr) SetDefFont(m_hGridFont);
-  SetHS_Height(0);
-  SetVS_Width(0);
-  SetTH_NumberRows(1);
-  SetTH_Height(16);
-  SetDefRowHeight(16);
-  SetNumberRows(0, FALSE);
-  SetNumberCols(7, FALSE);
+  SetUpGrid(*this, 0, 1, 16, 0, 7);
 }
 
 int CSystemPerformanceProfitLossTradeGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow,
