@@ -155,6 +155,10 @@ void CSystemPerformanceTotalGrid::ClearValues() {
   RedrawAll();
 }
 
+int CSystemPerformanceTotalGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
+  return WholeGridRange(*this, startCol, endCol, startRow, endRow);
+}
+
 void CSystemPerformanceTotalGrid::OnSize(UINT nType, int cx, int cy) {
   legacytable::CTablekitCtrl::OnSize(nType, cx, cy);
   SizeFigureGrid(*this, cx, cy, kRows + 1, kLabelWidth, &m_nColWidths[1]);

@@ -294,6 +294,12 @@ TEST_F(PerformanceReportTest, TheReportTextIsOneFixedWidthLinePerRow) {
   EXPECT_EQ(lines[0], std::string(25, ' ') + ":" + pad("全部", 20) + pad("多头开仓", 20) + pad("空头开仓", 20));
   EXPECT_EQ(lines[1], pad("总盈亏(元)", 25) + ":" + pad("2.00", 20) + pad("6.00", 20) + pad("-4.00", 20));
   EXPECT_EQ(lines[2].size(), 26u + 61u) << "the longest label";
+  int sc, ec;
+  LONG sr, er;
+  ASSERT_EQ(Grid().SetMakeExcelRange(sc, ec, sr, er), 1) << "the spreadsheet gets what the text shows";
+  EXPECT_EQ(ec, 4);
+  EXPECT_EQ(sr, -1);
+  EXPECT_EQ(er, 27);
 }
 
 // ---- The tab as the hub ------------------------------------------------------------------------
