@@ -4,29 +4,20 @@
 // screenshots/stratlab/reports/win-loss.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "chart_fixture.h"
 #include "formulacore/backtest.h"
 #include "legacykit.h"
-#include "platform/testing/capture.h"
-#include "platform/testing/display.h"
+#include "report_page_fixture.h"
 #include "stratlab/graphs/systemperformancecontinualtradedlg.h"
-#include "stratlab/reports/performancereport.h"
 #include "stratlab/reports/simbasicdata.h"
 #include "stratlab/reports/systemperformanceprofitlosstradeview.h"
-#include "stratlab/reports/systemperformancereporttab.h"
-#include "widgetlegacy/common.h"
 
 namespace profit_loss_page_test {
 namespace {
 
-namespace fs = std::filesystem;
 using View = CSystemPerformanceProfitLossTradeView;
 
 std::vector<unsigned> Values(const CUIntArray& list) {
@@ -38,12 +29,6 @@ std::vector<unsigned> Values(const CUIntArray& list) {
 class ProfitLossPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    charttests::App();
-    widgetlegacy::InitWidgetLegacy();
-    previous_ = fs::current_path();
-    folder_ = fs::temp_directory_path() / ("profit_loss_page_" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
     data_.PriceUnit = 2;
     data_.MoneyName = "元";
     data_.Period = 1;
@@ -56,21 +41,13 @@ class ProfitLossPageTest : public ::testing::Test {
     report_.AllTrades.GrossLoss = -7;
     report_.AllTrades.LargestWinTrade = 5;
     report_.AllTrades.LargestLosTrade = -4;
-    record_.pBasicData = &data_;
-    record_.pReport = &report_;
-    record_.pPositions = &list_;
-    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 700, 420), nullptr, 0));
-    ASSERT_TRUE(tab_.CreateReportTab(&parent_, 10000));
-    tab_.MoveWindow(0, 0, 700, 420);
-    tab_.SetActiveView(kPageProfitLoss);
-    Refresh(kReportPageFirst);
+    page_.record.pBasicData = &data_;
+    page_.record.pReport = &report_;
+    page_.record.pPositions = &list_;
+    page_.Open(kPageProfitLoss, 700, 420);
   }
   void TearDown() override {
-    if (tab_.GetSafeHwnd()) tab_.DestroyWindow();
-    if (parent_.GetSafeHwnd()) parent_.DestroyWindow();
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+    page_.Tab().DestroyWindow();
     Free();
   }
   void Free() {
@@ -105,35 +82,17 @@ class ProfitLossPageTest : public ::testing::Test {
     positions_.push_back(position);
     list_.Add(position);
   }
-  void Refresh(LPARAM flags) {
-    tab_.SendMessage(WM_TIV_PERFORMANCE_UPDATE, reinterpret_cast<WPARAM>(&record_), flags);
-  }
-  View& Page() { return *static_cast<View*>(tab_.GetView(kPageProfitLoss)); }
-  static std::string Cell(CUGCtrl& grid, int col, LONG row) {
-    CString text;
-    grid.QuickGetText(col, row, &text);
-    return text.GetString();
-  }
-  void Click(CUGCtrl& grid, int col, LONG row) {
-    CRect cell;
-    grid.GetCellRect(col, row, &cell);
-    CPoint point = cell.CenterPoint();
-    // Data cells lie in the grid area, headings in the top heading.
-    CWnd* area = row < 0 ? static_cast<CWnd*>(grid.m_CUGTopHdg) : static_cast<CWnd*>(grid.m_CUGGrid);
-    area->ClientToScreen(&point);
-    platform::test::InjectClick(platform::test::Button::Left, point.x, point.y);
-    platform::test::PumpMessages();
-  }
+  void Refresh(LPARAM flags) { page_.Refresh(flags); }
+  View& Page() { return *static_cast<View*>(page_.View(kPageProfitLoss)); }
+  static std::string Cell(CUGCtrl& grid, int col, LONG row) { return charttests::ReportPage::Cell(grid, col, row); }
+  static void Click(CUGCtrl& grid, int col, LONG row) { charttests::ReportPage::Click(grid, col, row); }
 
   SimBasicData data_;
   STRATEGY_REPORT report_{};
   CPtrArray list_;
   std::vector<POSITION_INFO*> positions_;
   std::vector<std::unique_ptr<SIGNAL_CORE>> signals_;
-  PERFORMANCE_DATA record_{};
-  CWnd parent_;
-  CSystemPerformanceReportTab tab_;
-  fs::path previous_, folder_;
+  charttests::ReportPage page_;
 };
 
 TEST_F(ProfitLossPageTest, TheRunsOfFiveThreeMinusTwoZeroOneMinusFourMinusOne) {
@@ -192,15 +151,14 @@ TEST_F(ProfitLossPageTest, LiveUpdatesKeepTheTablesAndMissingPositionsEmptyThePa
   Refresh(kReportLiveNew | kReportFresh);
   Refresh(kReportLiveLast | kReportFresh);
   EXPECT_EQ(Page().GetWinRunGrid().GetNumberRows(), 2);
-  record_.pPositions = nullptr;
+  page_.record.pPositions = nullptr;
   Refresh(kReportFresh);
   EXPECT_EQ(Page().GetWinRunGrid().GetNumberRows(), 0);
   EXPECT_EQ(Cell(Page().GetWinSummary(), 1, 0), "");
 }
 
 TEST_F(ProfitLossPageTest, SelectionsGoToTheDialogAndSurviveRefreshes) {
-  parent_.ShowWindow(SW_SHOWNA);
-  platform::test::PumpMessages();
+  page_.Show();
   EXPECT_FALSE(Page().GetViewButton().IsWindowEnabled()) << "nothing selected";
   Click(Page().GetLossRunGrid(), 1, 1);
   EXPECT_EQ(Page().GetSelectedLossRun(), 1);
@@ -279,7 +237,7 @@ TEST_F(ProfitLossPageTest, ThePipMoneyIsNamedOnlyInPips) {
   Refresh(kReportFresh);
   EXPECT_EQ(Cell(Page().GetWinSummary(), 0, 1), "盈利交易平均盈利");
   data_.PriceScale = 0.5;
-  tab_.SendMessage(WM_TIV_RPT_SETPIPVIEW, 1);
+  page_.Tab().SendMessage(WM_TIV_RPT_SETPIPVIEW, 1);
   EXPECT_EQ(Cell(Page().GetWinSummary(), 0, 1), "盈利交易平均盈利(元)");
   EXPECT_EQ(Cell(Page().GetWinSummary(), 1, 1), "6.00") << "3 in pips of 0.5";
 }
@@ -303,14 +261,9 @@ TEST_F(ProfitLossPageTest, TheSummariesAreLowerOnANarrowPage) {
 }
 
 TEST_F(ProfitLossPageTest, PictureOfThePage) {
-  parent_.ShowWindow(SW_SHOWNA);
-  platform::test::PumpMessages();
+  page_.Show();
   Click(Page().GetWinRunGrid(), 0, 1);
-  parent_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  platform::test::PumpMessages();
-  const fs::path dir = fs::path(SCREENSHOT_DIR) / "reports" / "win-loss";
-  fs::create_directories(dir);
-  EXPECT_TRUE(platform::test::CaptureWindowToPng(parent_.GetSafeHwnd(), (dir / "win_loss.png").string()));
+  page_.Picture("win-loss", "win_loss.png");
 }
 
 }  // namespace

@@ -3,38 +3,22 @@
 // to screenshots/stratlab/reports/settings.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "chart_fixture.h"
 #include "formulacore/backtest.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"
-#include "platform/testing/capture.h"
-#include "platform/testing/display.h"
-#include "stratlab/reports/performancereport.h"
+#include "report_page_fixture.h"
 #include "stratlab/reports/simbasicdata.h"
-#include "stratlab/reports/systemperformancereporttab.h"
 #include "stratlab/reports/systemperformancesettingupview.h"
-#include "widgetlegacy/common.h"
 
 namespace settings_page_test {
 namespace {
 
-namespace fs = std::filesystem;
-
 class SettingsPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    charttests::App();
-    widgetlegacy::InitWidgetLegacy();
-    previous_ = fs::current_path();
-    folder_ = fs::temp_directory_path() / ("settings_page_" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
     data_.DataKind = 2;
     data_.ItemName = "cu2701";
     data_.SystemName = "MACross";
@@ -59,34 +43,23 @@ class SettingsPageTest : public ::testing::Test {
     Input("Slow", "3.000");
     Input("", "5");
     Input("Mode", "7");
-    record_.pBasicData = &data_;
-    record_.pTradeInfo = &trade_;
-    record_.pInputs = &inputs_;
-    record_.pSpecialFuncs = special_;
-    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 700, 500), nullptr, 0));
-    ASSERT_TRUE(tab_.CreateReportTab(&parent_, 10000));
-    tab_.MoveWindow(0, 0, 700, 500);
-    tab_.SetActiveView(kPageSettings);
-    Refresh(kReportPageFirst);
+    page_.record.pBasicData = &data_;
+    page_.record.pTradeInfo = &trade_;
+    page_.record.pInputs = &inputs_;
+    page_.record.pSpecialFuncs = special_;
+    page_.Open(kPageSettings, 700, 500);
   }
   void TearDown() override {
-    if (tab_.GetSafeHwnd()) tab_.DestroyWindow();
-    if (parent_.GetSafeHwnd()) parent_.DestroyWindow();
-    legacykit::TIV_AFX_DATA::GetData().nLibraryUsage = 0;
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+    page_.Tab().DestroyWindow();
     for (InternalInput* input : owned_) delete input;
   }
   void Input(const char* name, const char* value) {
     owned_.push_back(new InternalInput{name, value});
     inputs_.Add(owned_.back());
   }
-  void Refresh(LPARAM flags) {
-    tab_.SendMessage(WM_TIV_PERFORMANCE_UPDATE, reinterpret_cast<WPARAM>(&record_), flags);
-  }
+  void Refresh(LPARAM flags) { page_.Refresh(flags); }
   CSystemPerformanceSettingUpView& Page() {
-    return *static_cast<CSystemPerformanceSettingUpView*>(tab_.GetView(kPageSettings));
+    return *static_cast<CSystemPerformanceSettingUpView*>(page_.View(kPageSettings));
   }
   static std::string Text(CSystemPerformanceSettingUpGridBase& grid, int col, LONG row) {
     return grid.Text(col, row).GetString();
@@ -100,10 +73,7 @@ class SettingsPageTest : public ::testing::Test {
   int special_[5] = {};
   CPtrArray inputs_;
   std::vector<InternalInput*> owned_;
-  PERFORMANCE_DATA record_{};
-  CWnd parent_;
-  CSystemPerformanceReportTab tab_;
-  fs::path previous_, folder_;
+  charttests::ReportPage page_;
 };
 
 TEST_F(SettingsPageTest, CostTextsByTheirUnitKinds) {
@@ -217,13 +187,13 @@ TEST_F(SettingsPageTest, LiveUpdatesRefreshOnlyTheBasicGridAndMissingDataEmpties
     EXPECT_EQ(Basic(5), live == 0x11 ? "1,235" : "1,236");
     EXPECT_EQ(Cost(1, 1), "2 元") << "costs stay";
   }
-  record_.pSpecialFuncs = nullptr;
+  page_.record.pSpecialFuncs = nullptr;
   Refresh(kReportFresh);
   EXPECT_EQ(Cost(1, 1), "");
   EXPECT_EQ(Text(Page().GetPyramidingGrid(), 1, 0), "");
   EXPECT_EQ(Page().GetInputGrid().GetNumberRows(), 0);
   EXPECT_EQ(Basic(0), "cu2701") << "the basic grid comes from the tab";
-  record_.pSpecialFuncs = special_;
+  page_.record.pSpecialFuncs = special_;
   Refresh(kReportFresh);
   EXPECT_EQ(Cost(1, 1), "9 元");
   data_.DataKind = 0;
@@ -352,12 +322,7 @@ TEST_F(SettingsPageTest, PictureOfThePage) {
   trade_.StopEndOfDay = {1, 145500, 0};
   special_[2] = 1;
   Refresh(kReportFresh);
-  parent_.ShowWindow(SW_SHOWNA);
-  parent_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  platform::test::PumpMessages();
-  const fs::path dir = fs::path(SCREENSHOT_DIR) / "reports" / "settings";
-  fs::create_directories(dir);
-  EXPECT_TRUE(platform::test::CaptureWindowToPng(parent_.GetSafeHwnd(), (dir / "settings.png").string()));
+  page_.Picture("settings", "settings.png");
 }
 
 }  // namespace

@@ -3,30 +3,23 @@
 // screenshots/stratlab/reports/strategy.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "basekit/datetime.h"
 #include "chart_fixture.h"
+#include "report_page_fixture.h"
 #include "formulacore/backtest.h"
 #include "legacykit.h"
-#include "platform/testing/capture.h"
-#include "platform/testing/display.h"
 #include "stratengine/bases.h"
 #include "stratlab/reports/performancereport.h"
 #include "stratlab/reports/simbasicdata.h"
-#include "stratlab/reports/systemperformancereporttab.h"
 #include "stratlab/reports/systemperformancestrategyview.h"
-#include "widgetlegacy/common.h"
 
 namespace strategy_analysis_test {
 namespace {
 
-namespace fs = std::filesystem;
 using View = CSystemPerformanceStrategyView;
 
 MONTH_RESULT Month(double result, double total) { return MONTH_RESULT{0, 0, result, total}; }
@@ -314,52 +307,29 @@ class StrategyPageTest : public StrategyFixture {
  protected:
   void SetUp() override {
     StrategyFixture::SetUp();
-    widgetlegacy::InitWidgetLegacy();
-    previous_ = fs::current_path();
-    folder_ = fs::temp_directory_path() / ("strategy_page_" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
     FourLongTrades();
     trade_ = Costs(1, 2, 3);
-    record_ = PERFORMANCE_DATA{};
-    record_.pBasicData = &data_;
-    record_.pReport = &report_;
-    record_.pTradeInfo = &trade_;
-    record_.pPositions = &list_;
-    record_.pBars = &bars_;
-    ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 700, 600), nullptr, 0));
-    ASSERT_TRUE(tab_.CreateReportTab(&parent_, 10000));
-    tab_.MoveWindow(0, 0, 700, 600);
-    tab_.SetActiveView(kPageStrategy);
-    Refresh(kReportPageFirst);
+    page_.record.pBasicData = &data_;
+    page_.record.pReport = &report_;
+    page_.record.pTradeInfo = &trade_;
+    page_.record.pPositions = &list_;
+    page_.record.pBars = &bars_;
+    page_.Open(kPageStrategy, 700, 600);
   }
   void TearDown() override {
-    if (tab_.GetSafeHwnd()) tab_.DestroyWindow();
-    if (parent_.GetSafeHwnd()) parent_.DestroyWindow();
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+    page_.Tab().DestroyWindow();
     StrategyFixture::TearDown();
   }
-  void Refresh(LPARAM flags) {
-    tab_.SendMessage(WM_TIV_PERFORMANCE_UPDATE, reinterpret_cast<WPARAM>(&record_), flags);
-  }
-  View& Page() { return *static_cast<View*>(tab_.GetView(kPageStrategy)); }
-  std::string Cell(int col, LONG row) {
-    CString text;
-    Page().GetGrid().QuickGetText(col, row, &text);
-    return text.GetString();
-  }
+  void Refresh(LPARAM flags) { page_.Refresh(flags); }
+  View& Page() { return *static_cast<View*>(page_.View(kPageStrategy)); }
+  std::string Cell(int col, LONG row) { return charttests::ReportPage::Cell(Page().GetGrid(), col, row); }
   std::vector<std::string> Column(int col) {
     std::vector<std::string> cells;
     for (LONG row = 0; row < CSystemPerformanceStrategyGrid::kRows; ++row) cells.push_back(Cell(col, row));
     return cells;
   }
 
-  PERFORMANCE_DATA record_{};
-  CWnd parent_;
-  CSystemPerformanceReportTab tab_;
-  fs::path previous_, folder_;
+  charttests::ReportPage page_;
 };
 
 TEST_F(StrategyPageTest, TheColumnsOfTheOutlierCase) {
@@ -396,26 +366,26 @@ TEST_F(StrategyPageTest, ThePipViewDividesOnlyTheMoneyRows) {
   data_.MarketKind = '9';
   data_.PriceScale = 0.01;
   Refresh(kReportFresh);
-  tab_.SendMessage(WM_TIV_RPT_SETPIPVIEW, 1);
+  page_.Tab().SendMessage(WM_TIV_RPT_SETPIPVIEW, 1);
   const std::vector<std::string> pip = Column(1);
   EXPECT_EQ(pip[0], "115,000.00");
   EXPECT_EQ(pip[4], "28,750.00");
   EXPECT_EQ(pip[23], "20.00") << "the commission of 0.2 in pips";
   for (int row : {6, 17, 20, 21, 22}) EXPECT_EQ(pip[row], before[row]) << row;
   EXPECT_EQ(Cell(0, 0), "总盈亏(元)");
-  tab_.SendMessage(WM_TIV_RPT_SETPIPVIEW, 0);
+  page_.Tab().SendMessage(WM_TIV_RPT_SETPIPVIEW, 0);
   EXPECT_EQ(Cell(0, 0), "总盈亏") << "pip money is named only in pips";
 }
 
 TEST_F(StrategyPageTest, MissingInputsKeepThePageAndNoResultsEmptyIt) {
-  record_.pTradeInfo = nullptr;
+  page_.record.pTradeInfo = nullptr;
   Refresh(kReportFresh);
   EXPECT_EQ(Cell(1, 0), "1,150.00") << "kept";
   Refresh(kReportLiveNew | kReportNoResults);
   EXPECT_EQ(Cell(1, 0), "1,150.00") << "live refreshes are not for this page";
   Refresh(kReportNoResults);
   EXPECT_EQ(Cell(1, 0), "");
-  tab_.SendMessage(WM_TIV_RPT_SETPIPVIEW, 0);
+  page_.Tab().SendMessage(WM_TIV_RPT_SETPIPVIEW, 0);
   EXPECT_EQ(Cell(1, 0), "") << "nothing to refill";
 }
 
@@ -449,14 +419,7 @@ TEST_F(StrategyPageTest, TheTextFormAndTheLayout) {
   EXPECT_EQ(Page().GetGrid().GetValueColumnWidth(1), Page().GetGrid().GetValueColumnWidth(3));
 }
 
-TEST_F(StrategyPageTest, PictureOfThePage) {
-  parent_.ShowWindow(SW_SHOWNA);
-  parent_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  platform::test::PumpMessages();
-  const fs::path dir = fs::path(SCREENSHOT_DIR) / "reports" / "strategy";
-  fs::create_directories(dir);
-  EXPECT_TRUE(platform::test::CaptureWindowToPng(parent_.GetSafeHwnd(), (dir / "strategy_outliers.png").string()));
-}
+TEST_F(StrategyPageTest, PictureOfThePage) { page_.Picture("strategy", "strategy_outliers.png"); }
 
 }  // namespace
 }  // namespace strategy_analysis_test
