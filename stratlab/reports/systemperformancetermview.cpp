@@ -12,6 +12,7 @@
 #include "legacykit.h"
 #include "stratengine/series.h"
 #include "stratlab/reports/performancereport.h"
+#include "stratlab/reports/reportfiguregrid.h"
 #include "stratlab/reports/simbasicdata.h"
 #include "stratlab/series/basicchart.h"
 #include "widgetlegacy/common.h"
@@ -519,6 +520,10 @@ void CSystemPerformanceTermGrid2::OnTH_LClicked(int col, LONG row, int updn, REC
 }
 
 CSystemPerformanceTermGrid::CSystemPerformanceTermGrid() : CSystemPerformanceTermGridBase("") {}
+
+int CSystemPerformanceTermGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
+  return WholeGridRange(*this, startCol, endCol, startRow, endRow);
+}
 
 void CSystemPerformanceTermGrid::OnSetup() {
   SetMargin(5);

@@ -133,6 +133,8 @@ class STRATLAB_API CSystemPerformanceTermGrid : public CSystemPerformanceTermGri
  public:
   CSystemPerformanceTermGrid();
   void OnSetup() override;
+  // The whole sheet from its heading row.
+  int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
 };
 
 class STRATLAB_API CSystemPerformanceTermView : public CSystemPerformancePageView {

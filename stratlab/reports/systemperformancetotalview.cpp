@@ -6,6 +6,7 @@
 #include "formulacore/backtest.h"
 #include "legacykit.h"
 #include "stratlab/reports/performancereport.h"
+#include "stratlab/reports/reportfiguregrid.h"
 #include "stratlab/reports/simbasicdata.h"
 
 namespace {
@@ -13,13 +14,11 @@ namespace {
 constexpr UINT kGridId = 10000;
 constexpr UINT kSendExcelCommand = 8152;
 constexpr UINT kLabelsString = 62432;
-constexpr UINT kHeadingsString = 62434;
 constexpr UINT kCannotString = 61110;
 
 constexpr COLORREF kProfit = RGB(223, 2, 2);
 constexpr COLORREF kLoss = RGB(0, 0, 206);
 constexpr COLORREF kNeutral = RGB(0, 0, 0);
-constexpr COLORREF kShade = RGB(235, 235, 255);
 
 bool IsShadedRow(int row) { return (row >= 4 && row <= 7) || (row >= 14 && row <= 17) || (row >= 22 && row <= 26); }
 
@@ -49,43 +48,16 @@ CSystemPerformanceTotalGrid::CSystemPerformanceTotalGrid()
 CSystemPerformanceTotalGrid::~CSystemPerformanceTotalGrid() = default;
 
 void CSystemPerformanceTotalGrid::OnSetup() {
-  SetMargin(5);
+  SetUpFigureGrid(*this, kRows, kLabelWidth, &m_nColWidths[1]);
   SetHS_Height(0);
   SetVS_Width(10);
-  SetSH_Width(0);
-  SetTH_NumberRows(1);
-  SetTH_Height(19);
-  SetDefRowHeight(19);
   SetUserSizingMode(1);
-  SetNumberRows(kRows, FALSE);
-  SetNumberCols(kCols, FALSE);
-  SetVirtualFill(0);
-  if (m_hGridFont != nullptr) SetDefFont(m_hGridFont);
-  const CString headings = legacykit::LoadResString(kHeadingsString);
-  SetColWidth(0, kLabelWidth);
-  for (int col = 1; col < kCols; ++col) {
-    SetColWidth(col, m_nColWidths[col]);
-    QuickSetText(col, -1, legacykit::ConvertStringTable(headings, col - 1));
-    QuickSetAlignment(col, -1, UG_ALIGNCENTER | UG_ALIGNVCENTER);
-  }
   SetRowLabels();
 }
 
 void CSystemPerformanceTotalGrid::SetRowLabels() {
-  const SimBasicData* data = GetCodeRecord();
-  m_strUnit.Empty();
-  // Money of the pip market is named only while it is shown in pips.
-  if (data && !(data->MarketKind == '9' && !GetUsePriceUnit()))
-    m_strUnit.Format("(%s)", static_cast<LPCSTR>(data->MoneyName));
-  const CString labels = legacykit::LoadResString(kLabelsString);
-  for (int row = 0; row < kRows; ++row) {
-    if (IsShadedRow(row))
-      for (int col = 0; col < kCols; ++col) QuickSetBackColor(col, row, kShade);
-    QuickSetAlignment(0, row, UG_ALIGNLEFT | UG_ALIGNVCENTER);
-    CString label = legacykit::ConvertStringTable(labels, row);
-    if (IsMoneyRow(row)) label += m_strUnit;
-    QuickSetText(0, row, label);
-  }
+  m_strUnit = ReportUnitSuffix(*this);
+  SetFigureLabels(*this, kLabelsString, kRows, kCols, m_strUnit, IsShadedRow, IsMoneyRow);
 }
 
 void CSystemPerformanceTotalGrid::FillColumn(const STRATEGY_REPORT_BLOCK& block, double dOpenProfit, int nCol,
@@ -183,29 +155,13 @@ void CSystemPerformanceTotalGrid::ClearValues() {
   RedrawAll();
 }
 
+int CSystemPerformanceTotalGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
+  return WholeGridRange(*this, startCol, endCol, startRow, endRow);
+}
+
 void CSystemPerformanceTotalGrid::OnSize(UINT nType, int cx, int cy) {
   legacytable::CTablekitCtrl::OnSize(nType, cx, cy);
-  const int height = std::max(cx >= 500 ? cy / 28 : (cy - 10) / 28, 19);
-  SetTH_Height(height);
-  SetDefRowHeight(height);
-  for (int row = 0; row < GetNumberRows(); ++row) SetRowHeight(row, height);
-  int width = cx - kLabelWidth;
-  if (cy < 28 * height) {
-    SetVS_Width(10);
-    width -= 10;
-  } else {
-    SetVS_Width(0);
-  }
-  if (cx >= 500) {
-    for (int col = 1; col < kCols; ++col) {
-      m_nColWidths[col] = width / 3;
-      SetColWidth(col, m_nColWidths[col]);
-    }
-    SetHS_Height(0);
-  } else {
-    SetHS_Height(10);
-  }
-  AdjustComponentSizes();
+  SizeFigureGrid(*this, cx, cy, kRows + 1, kLabelWidth, &m_nColWidths[1]);
 }
 
 // ---- The view ----------------------------------------------------------------------------------
@@ -288,13 +244,5 @@ LRESULT CSystemPerformanceTotalView::OnPipView(WPARAM wParam, LPARAM) {
 }
 
 void CSystemPerformanceTotalView::GetReportText(CString& strText) {
-  if (m_grid.GetSafeHwnd() == nullptr) return;
-  for (LONG row = -1; row < CSystemPerformanceTotalGrid::kRows; ++row) {
-    CString cells[CSystemPerformanceTotalGrid::kCols];
-    for (int col = 0; col < CSystemPerformanceTotalGrid::kCols; ++col) m_grid.QuickGetText(col, row, &cells[col]);
-    CString line;
-    line.Format("%25s:%20s%20s%20s\r\n", static_cast<LPCSTR>(cells[0]), static_cast<LPCSTR>(cells[1]),
-                static_cast<LPCSTR>(cells[2]), static_cast<LPCSTR>(cells[3]));
-    strText += line;
-  }
+  if (m_grid.GetSafeHwnd()) AppendFigureText(m_grid, CSystemPerformanceTotalGrid::kRows, strText);
 }

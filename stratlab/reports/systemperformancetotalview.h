@@ -26,6 +26,8 @@ class STRATLAB_API CSystemPerformanceTotalGrid : public legacytable::CTablekitCt
   void FillReport();
   // Columns 1 to 3 emptied.
   void ClearValues();
+  // The whole grid from the heading row, for the spreadsheet.
+  int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
 
   const CString& GetUnitSuffix() const { return m_strUnit; }
   int GetValueColumnWidth(int nCol) const { return m_nColWidths[nCol]; }

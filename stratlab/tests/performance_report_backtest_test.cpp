@@ -18,6 +18,9 @@
 #include "stratlab/objects/formulachart.h"
 #include "stratlab/objects/system.h"
 #include "platform/testing/capture.h"
+#include "stratlab/reports/systemperformanceprofitlosstradeview.h"
+#include "stratlab/reports/systemperformancesettingupview.h"
+#include "stratlab/reports/systemperformancestrategyview.h"
 #include "stratlab/reports/systemperformancetermview.h"
 #include "stratlab/reports/systemperformancetotalview.h"
 #include "stratlab/reports/systemperformancewnd.h"
@@ -184,6 +187,80 @@ TEST_F(PerformanceBacktestTest, ThePeriodPageShowsTheMonthsOfTheDailyBackTest) {
   const std::filesystem::path dir = std::filesystem::path(SCREENSHOT_DIR) / "reports" / "period";
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(window->GetSafeHwnd(), (dir / "period_months.png").string()));
+}
+
+TEST_F(PerformanceBacktestTest, TheStrategyPageJudgesTheBackTestOnAClickOfItsTab) {
+  CSystem* system = RunStrategy(
+      "If CrossUp(MA(Close, 3), MA(Close, 8)) Then Buy(\"B\", AtMarket);\n"
+      "If CrossDown(MA(Close, 3), MA(Close, 8)) Then Sell(\"S\", AtMarket);");
+  ASSERT_NE(system, nullptr);
+  const STRATEGY_REPORT* report = system->GetExecuteLang()->GetStrategyReport();
+  ASSERT_NE(report, nullptr);
+  auto* window = OpenReport();
+  ASSERT_NE(window, nullptr);
+  window->SetWindowPos(nullptr, 0, 0, 700, 620, SWP_NOZORDER | SWP_NOACTIVATE);
+  window->ShowWindow(SW_SHOWNA);
+  platform::test::PumpMessages();
+  CSystemPerformanceReportTab& tab = window->GetReportTab();
+  CRect item;
+  tab.GetItemRect(kPageStrategy, &item);
+  CPoint point = item.CenterPoint();
+  tab.ClientToScreen(&point);
+  platform::test::InjectClick(platform::test::Button::Left, point.x, point.y);
+  platform::test::PumpMessages();
+  ASSERT_EQ(tab.GetCurSel(), kPageStrategy);
+  auto* page = static_cast<CSystemPerformanceStrategyView*>(tab.GetView(kPageStrategy));
+  const STRATEGY_ANALYSIS& a = page->GetAnalysis();
+  EXPECT_EQ(a.AllTrades.NetProfit, report->AllTrades.NetProfit);
+  EXPECT_EQ(a.LongTrades.GrossProfit, report->LongTrades.GrossProfit);
+  for (const STRATEGY_ANALYSIS_BLOCK* b : {&a.LongTrades, &a.ShortTrades, &a.AllTrades}) {
+    EXPECT_GE(b->EntryEfficiency, 0);
+    EXPECT_LE(b->EntryEfficiency, 100);
+    EXPECT_GE(b->ExitEfficiency, 0);
+    EXPECT_LE(b->ExitEfficiency, 100);
+    EXPECT_GE(b->Deviation, 0);
+    EXPECT_LE(b->GrossProfitInRange, b->GrossProfit);
+  }
+  CSystemPerformanceStrategyGrid& grid = page->GetGrid();
+  CString net, expected;
+  grid.QuickGetText(1, 0, &net);
+  grid.FormatValue(&expected, report->AllTrades.NetProfit, 0, -1);
+  EXPECT_EQ(std::string(net.GetString()), report->AllTrades.NetProfit == 0 ? "0" : expected.GetString());
+  // The month lists went once their Sharpe ratios were known.
+  EXPECT_TRUE(page->GetMonths(CSystemPerformanceStrategyView::kAll).empty());
+  window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  platform::test::PumpMessages();
+  const std::filesystem::path dir = std::filesystem::path(SCREENSHOT_DIR) / "reports" / "strategy";
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(window->GetSafeHwnd(), (dir / "strategy_backtest.png").string()));
+}
+
+TEST_F(PerformanceBacktestTest, TheWinLossAndSettingsPagesDescribeTheSameBackTest) {
+  ASSERT_NE(RunStrategy("If CrossUp(MA(Close, 3), MA(Close, 8)) Then Buy(\"B\", AtMarket);\n"
+                        "If CrossDown(MA(Close, 3), MA(Close, 8)) Then Sell(\"S\", AtMarket);"),
+            nullptr);
+  auto* window = OpenReport();
+  ASSERT_NE(window, nullptr);
+  const STRATEGY_REPORT* report = window->GetReportData().pReport;
+  ASSERT_NE(report, nullptr);
+  CSystemPerformanceReportTab& tab = window->GetReportTab();
+  tab.SetActiveView(kPageProfitLoss);
+  platform::test::PumpMessages();
+  auto* runs = static_cast<CSystemPerformanceProfitLossTradeView*>(tab.GetView(kPageProfitLoss));
+  // Every closed winner and loser lies in exactly one run.
+  int winners = 0, losers = 0;
+  for (const TRADE_RUN_ROW& row : runs->GetWinRuns()) winners += row.Length * row.Occurrences;
+  for (const TRADE_RUN_ROW& row : runs->GetLossRuns()) losers += row.Length * row.Occurrences;
+  EXPECT_EQ(winners, report->AllTrades.NumWinTrades);
+  EXPECT_EQ(losers, report->AllTrades.NumLosTrades);
+  EXPECT_EQ(runs->GetWinRunStarts().GetSize(), runs->GetWinRunEnds().GetSize());
+
+  tab.SetActiveView(kPageSettings);
+  platform::test::PumpMessages();
+  auto* settings = static_cast<CSystemPerformanceSettingUpView*>(tab.GetView(kPageSettings));
+  EXPECT_EQ(settings->GetBasicGrid().Text(1, 0), window->GetBasicData().ItemName);
+  EXPECT_EQ(settings->GetBasicGrid().Text(1, 1), window->GetBasicData().SystemName);
+  EXPECT_EQ(settings->GetCostGrid().Text(2, 4), "1") << "one contract a trade";
 }
 
 TEST_F(PerformanceBacktestTest, ThePipBoxShowsUnderThePipUsageWithResultsButNotOnTheLastPage) {

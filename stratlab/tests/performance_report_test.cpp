@@ -294,6 +294,12 @@ TEST_F(PerformanceReportTest, TheReportTextIsOneFixedWidthLinePerRow) {
   EXPECT_EQ(lines[0], std::string(25, ' ') + ":" + pad("全部", 20) + pad("多头开仓", 20) + pad("空头开仓", 20));
   EXPECT_EQ(lines[1], pad("总盈亏(元)", 25) + ":" + pad("2.00", 20) + pad("6.00", 20) + pad("-4.00", 20));
   EXPECT_EQ(lines[2].size(), 26u + 61u) << "the longest label";
+  int sc, ec;
+  LONG sr, er;
+  ASSERT_EQ(Grid().SetMakeExcelRange(sc, ec, sr, er), 1) << "the spreadsheet gets what the text shows";
+  EXPECT_EQ(ec, 4);
+  EXPECT_EQ(sr, -1);
+  EXPECT_EQ(er, 27);
 }
 
 // ---- The tab as the hub ------------------------------------------------------------------------
@@ -411,7 +417,7 @@ TEST_F(PerformanceReportTest, PrintingUsesThePageTextOrTheGraph) {
   tab.SendMessage(WM_TIV_RPT_PRINT, reinterpret_cast<WPARAM>(&title), reinterpret_cast<LPARAM>(&header));
   ASSERT_EQ(tab.texts.size(), 2u);
   EXPECT_EQ(tab.subTitles[1], "设置");
-  EXPECT_EQ(tab.texts[1], "head\r\n\r\n") << "the page has no text yet";
+  EXPECT_EQ(tab.texts[1].rfind("head\r\n\r\n[基本信息]\r\n", 0), 0u) << "the settings page's own text";
 
   tab.SetActiveView(kPageGraphs);
   tab.SendMessage(WM_TIV_RPT_PRINT, reinterpret_cast<WPARAM>(&title), reinterpret_cast<LPARAM>(&header));

@@ -405,6 +405,12 @@ TEST_F(PeriodPageTest, TheTextFormAndTheStoredWidths) {
   EXPECT_EQ(Text(sheet, 0, 3), "年") << "the table's heading";
   EXPECT_EQ(Text(sheet, 0, 4), "2023");
   EXPECT_EQ(Text(sheet, 1, 5), "-2.00");
+  int sc, ec;
+  LONG sr, er;
+  ASSERT_EQ(sheet.SetMakeExcelRange(sc, ec, sr, er), 1) << "the export takes the whole sheet";
+  EXPECT_EQ(ec, 9);
+  EXPECT_EQ(sr, -1);
+  EXPECT_EQ(er, 6);
 
   int width = 55;
   Page().GetStrip().OnColSized(2, &width);
