@@ -32,6 +32,8 @@
 #include "stratlab/series/pricechart.h"
 #include "stratlab/series/volumechart.h"
 #include "stratlab/series/xpoint.h"
+#include "stratlab/tools/counting/counting_bar.h"
+#include "stratlab/tools/counting/fibonacci_line.h"
 #include "stratlab/tools/elliott/elliott_wave.h"
 #include "stratlab/tools/fibonacci/fibonacci_arc.h"
 #include "stratlab/tools/fibonacci/fibonacci_retracement.h"
@@ -650,6 +652,8 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
       case TOOL_KIND_GANN_LINE: tool = new CGannLine; break;
       case TOOL_KIND_GANN_FAN: tool = new CGannFan; break;
       case TOOL_KIND_PRICE_LINE: tool = new CPriceLine; break;
+      case TOOL_KIND_COUNTING_BAR: tool = new CCountingBar; break;
+      case TOOL_KIND_FIBO_LINE: tool = new CFibonacciLine; break;
       case TOOL_KIND_TEXT: tool = new CTextTool; break;
       case 551: tool = new CRectangle; break;
       case 552: tool = new CEllipse; break;
