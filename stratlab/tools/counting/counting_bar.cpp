@@ -405,11 +405,11 @@ int CCountingBar::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 int CCountingBar::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
   if (pXPoint) m_pXMap = pXPoint;
-  PrepareDrag(pXPoint);
-  MakePens();
   int x1 = 0, x2 = 0;
   KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
   SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
+  PrepareDrag(pXPoint);
+  MakePens();
   PrepareValueTip(pDC, x, y);
   return 1;
 }
