@@ -1,6 +1,7 @@
 // The counting bar, the Fibonacci time zones and the picture tools on a loaded canvas, placed
-// with the mouse on the display as the drawing-tool commands choose them: the counting bar
-// dragged over the candles, the time zones and every picture by one click. Pictures of the
+// with the mouse on the display after their buttons of the drawing-tool bar (or their menu
+// commands) chose them: the counting bar dragged over the candles, the time zones and every
+// picture by one click. Pictures of the
 // counting bar on each bar style, of the zones with their labels and of the ten pictures in
 // three sizes go to screenshots/stratlab/tools.
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
+#include "stratlab/shell/assistbar/assisttoolbar.h"
 #include "stratlab/shell/chartview.h"
 #include "stratlab/tools/counting/counting_bar.h"
 #include "stratlab/tools/counting/fibonacci_line.h"
@@ -63,8 +65,29 @@ class BarToolsCanvasTest : public charttests::LoadedCanvasTest {
     Mouse(to, -1);
     Mouse(to, 0);
   }
-  // The tool kind the drawing-tool command places.
-  void Choose(UINT nCommand) { canvas_->SetToolKind(static_cast<int>(GetCommandToObjectID(nCommand))); }
+  // The drawing tool chosen as a trader does: a click on its button of the frame's
+  // drawing-tool bar, or its menu command for a tool without a button.
+  void Choose(UINT nCommand) {
+    CAssistToolBar* bar = frame_->GetAssistToolBar();
+    const int index = bar ? bar->CommandToIndex(nCommand) : -1;
+    CRect item, client;
+    if (index >= 0) {
+      bar->GetItemRect(index, &item);
+      bar->GetClientRect(&client);
+    }
+    if (index >= 0 && client.PtInRect(item.CenterPoint())) {
+      CPoint at = item.CenterPoint();
+      bar->ClientToScreen(&at);
+      InjectMouseMove(at.x, at.y);
+      InjectMouseButton(Button::Left, true, at.x, at.y);
+      InjectMouseButton(Button::Left, false, at.x, at.y);
+      platform::test::PumpMessages();
+      ++buttons_;
+    } else {
+      frame_->SendMessage(WM_COMMAND, MAKEWPARAM(nCommand, 0), 0);
+    }
+    ASSERT_EQ(canvas_->GetToolKind(), static_cast<int>(GetCommandToObjectID(nCommand))) << nCommand;
+  }
   template <class Tool>
   std::vector<Tool*> Tools() {
     std::vector<Tool*> out;
@@ -90,12 +113,14 @@ class BarToolsCanvasTest : public charttests::LoadedCanvasTest {
 
   std::vector<LONGLONG> stamps_;
   int last_ = 0;
+  int buttons_ = 0;  // tools chosen by their button
 };
 
 TEST_F(BarToolsCanvasTest, TheCountingBarIsDraggedOverTheBarsOfEveryStyle) {
   const int from = last_ - 30, to = last_ - 12;
   ASSERT_GT(from, 0);
   Choose(33049);
+  EXPECT_EQ(buttons_, 1) << "chosen by its button";
   Drag(At(from, 0.35), At(to, 0.3));
   ASSERT_EQ(Tools<CCountingBar>().size(), 1u);
   CCountingBar* bar = Tools<CCountingBar>().front();
@@ -129,6 +154,7 @@ TEST_F(BarToolsCanvasTest, TimeZonesArePlacedByAClickAndShowTheirCounts) {
   const int start = last_ - 45;
   ASSERT_GT(start, 0);
   Choose(30027);
+  EXPECT_EQ(buttons_, 1) << "chosen by its button";
   Click(At(start, 0.5));
   ASSERT_EQ(Tools<CFibonacciLine>().size(), 1u);
   CFibonacciLine* zones = Tools<CFibonacciLine>().front();
@@ -163,6 +189,7 @@ TEST_F(BarToolsCanvasTest, EveryPictureIsPlacedByOneClickInThreeSizes) {
       }
     }
   }
+  EXPECT_GE(buttons_, 3) << "the up arrow by its button; the bar's clipped buttons by their commands";
   Shot("pictures_three_sizes.png");
 }
 
