@@ -225,6 +225,22 @@ TEST_F(CountingBarTest, PlacingAboveOrBelowByThePriceAtThePress) {
   EXPECT_EQ(lone.BeginPlace(&picture_.dc(), X(), x, 200), 0);
 }
 
+TEST_F(CountingBarTest, AReplacedPriceChartIsNotCountedFrom) {
+  CCountingBar tool(pane_);
+  tool.SetOwnerChart(chart_);
+  tool.SetDateRange(days_.front(), days_.back(), days_.front(), days_.back());
+  ASSERT_EQ(tool.BeginPlace(&picture_.dc(), X(), XOf(15), 200), 1);
+  ASSERT_EQ(tool.GetPriceChart(), chart_);
+  // The series replaces its chart (a change of chart kind deletes the old one).
+  chart_->SetSubCanvas(nullptr);
+  chart_ = Install<CBarChart>(stock_, bars_.get(), days_, 600, 8);
+  chart_->SetSubCanvas(pane_);
+  chart_->CalcRange();
+  tool.SetOwnerChart(chart_);
+  EXPECT_EQ(tool.GetPriceChart(), chart_);
+  EXPECT_EQ(tool.Span(10, 34).bars, 25);
+}
+
 TEST_F(CountingBarTest, TheTextStartsAtTheLeftPointOrEndsAtTheRightOne) {
   auto tool = Make(10, chart_->GetValueAtY(300), 20, chart_->GetValueAtY(300));
   tool->SetLabelsVisible(1);

@@ -113,10 +113,20 @@ void CCountingBar::DeletePens() {
 }
 
 CBasicChart* CCountingBar::GetPriceChart() {
-  if (m_pPriceChart) return m_pPriceChart;
   CChartObject* owner = GetOwnerChart();
   CStock* stock = owner ? owner->GetStock() : nullptr;
-  return stock ? stock->GetBasicChart() : dynamic_cast<CBasicChart*>(owner);
+  CBasicChart* ownChart = stock ? stock->GetBasicChart() : dynamic_cast<CBasicChart*>(owner);
+  if (!m_pPriceChart || m_pPriceChart == ownChart) return ownChart ? ownChart : m_pPriceChart;
+  // The chart found at placing counts while it is still in the pane or the canvas's main
+  // chart: a series replaces its chart when its kind changes.
+  if (CSubCanvas* pane = GetSubCanvas())
+    for (int i = 0; i < pane->GetObjectCount(); ++i)
+      if (pane->GetObjectAt(i) == m_pPriceChart) return m_pPriceChart;
+  CCanvas* canvas = GetCanvas();
+  CStock* main = canvas ? canvas->GetMainStock() : nullptr;
+  if (main && main->GetPriceChart() == m_pPriceChart) return m_pPriceChart;
+  m_pPriceChart = nullptr;
+  return ownChart;
 }
 
 // ---- The span -------------------------------------------------------------------------------
