@@ -305,6 +305,13 @@ TEST_F(PictureToolsTest, AClickPlacesAPictureAndADragMovesItAlongBarsAndPrices) 
     tool->EndDrag(&picture_.dc());
     EXPECT_EQ(tool->GetKey(), days_[25]) << kind;
     EXPECT_NEAR(tool->ValueToY(tool->GetValue()), 140, 1) << kind;
+
+    // Dragged past the last bar, the picture stops on it.
+    ASSERT_EQ(tool->BeginDrag(&picture_.dc(), X(), XOf(25), 140), 1);
+    tool->DragTo(&picture_.dc(), X(), XOf(25) + 1, 141);
+    tool->DragTo(&picture_.dc(), X(), XOf(59) + 60, 140);
+    tool->EndDrag(&picture_.dc());
+    EXPECT_EQ(tool->GetKey(), days_.back()) << kind;
   }
 }
 
