@@ -238,7 +238,7 @@ int CCountingBar::ProjectedX(int i1, int i2, int leftX, int rightX) {
   CBasicChart* chart = GetPriceChart();
   const int p = 2 * i2 - i1;
   int x = 0;
-  if (chart && p < chart->GetBarCount() && KeyToX(CBasicChart::KeyStamp((*chart->GetData())[p]), &x)) return x;
+  if (chart && p >= 0 && p < chart->GetBarCount() && KeyToX(CBasicChart::KeyStamp((*chart->GetData())[p]), &x)) return x;
   CXPoint* xpoint = m_pXMap ? m_pXMap : GetXMapping();
   const int beyond = 2 * rightX - leftX;
   if (xpoint) {
