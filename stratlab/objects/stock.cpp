@@ -32,12 +32,15 @@
 #include "stratlab/series/pricechart.h"
 #include "stratlab/series/volumechart.h"
 #include "stratlab/series/xpoint.h"
+#include "stratlab/tools/counting/counting_bar.h"
+#include "stratlab/tools/counting/fibonacci_line.h"
 #include "stratlab/tools/elliott/elliott_wave.h"
 #include "stratlab/tools/fibonacci/fibonacci_arc.h"
 #include "stratlab/tools/fibonacci/fibonacci_retracement.h"
 #include "stratlab/tools/gann/gann_fan.h"
 #include "stratlab/tools/gann/gann_line.h"
 #include "stratlab/tools/lines/line_tools.h"
+#include "stratlab/tools/pictures/pictures.h"
 #include "stratlab/tools/pitchfork/andrews_pitchfork.h"
 #include "stratlab/tools/shapes/ellipse.h"
 #include "stratlab/tools/shapes/rectangle.h"
@@ -650,6 +653,18 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
       case TOOL_KIND_GANN_LINE: tool = new CGannLine; break;
       case TOOL_KIND_GANN_FAN: tool = new CGannFan; break;
       case TOOL_KIND_PRICE_LINE: tool = new CPriceLine; break;
+      case TOOL_KIND_COUNTING_BAR: tool = new CCountingBar; break;
+      case TOOL_KIND_FIBO_LINE: tool = new CFibonacciLine; break;
+      case TOOL_KIND_UP_ARROW: tool = new CPicUpArrow; break;
+      case TOOL_KIND_DOWN_ARROW: tool = new CPicDnArrow; break;
+      case TOOL_KIND_LEFT_ARROW: tool = new CPicLtArrow; break;
+      case TOOL_KIND_RIGHT_ARROW: tool = new CPicRtArrow; break;
+      case TOOL_KIND_UP_TRIANGLE: tool = new CPicUpTriangle; break;
+      case TOOL_KIND_DOWN_TRIANGLE: tool = new CPicDnTriangle; break;
+      case TOOL_KIND_LEFT_TRIANGLE: tool = new CPicLtTriangle; break;
+      case TOOL_KIND_RIGHT_TRIANGLE: tool = new CPicRtTriangle; break;
+      case TOOL_KIND_SMILE: tool = new CPictureSmile; break;
+      case TOOL_KIND_NUMBER: tool = new CPictureNumber; break;
       case TOOL_KIND_TEXT: tool = new CTextTool; break;
       case 551: tool = new CRectangle; break;
       case 552: tool = new CEllipse; break;
