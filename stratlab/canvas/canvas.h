@@ -740,8 +740,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // The common range of every merge group of the pane; 1.
   int CalcScaleGroup(CSubCanvas* pPane);
   void UpdateScrollInfo(CDC* pDC);
-  // Border drag between pane i and the next visible one, by delta pixels.
-  void DragSplitter(int nIndex, int nDelta);
+  // Border drag between pane i and the next visible one: pane i gets the height, the
+  // other pane the rest of their joint height.
+  void DragSplitter(int nIndex, int nHeight);
   // Minimises or restores the pane against the main pane (or the first pane tall enough).
   void MinimizeSubCanvas(CSubCanvas* pPane);
   void SetSubCanvasDisplayMode(int nIndex, int nMode);

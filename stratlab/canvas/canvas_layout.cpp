@@ -259,7 +259,7 @@ CSubCanvas* CCanvas::InsertSubCanvas(int nIndex, int bAfter) {
   return pane;
 }
 
-void CCanvas::DragSplitter(int nIndex, int nDelta) {
+void CCanvas::DragSplitter(int nIndex, int nHeight) {
   CSubCanvas* upper = GetSubCanvasAt(nIndex);
   CSubCanvas* lower = GetSubCanvasAt(nIndex + 1);
   if (lower && lower->GetHiddenFlag()) lower = FindVisibleSubCanvasFrom(nIndex + 2);
@@ -269,7 +269,7 @@ void CCanvas::DragSplitter(int nIndex, int nDelta) {
   CSubCanvas* mainPane = MainPaneOf(m_pMainStock);
   const double sum = upper->GetPaneRatio() + lower->GetPaneRatio();
   CRect rc = upper->GetPaneRect();
-  rc.bottom = rc.top + nDelta;
+  rc.bottom = rc.top + nHeight;
   upper->SetPaneRect(rc.left, rc.top, rc.right, rc.bottom);
   upper->SetDisplayMode(rc.Height() <= 0 && upper != mainPane ? 1 : 0);
   upper->SetPaneRatio(static_cast<float>(std::max(0, rc.Height())) / total * 100.0f);

@@ -241,7 +241,7 @@ void CCanvas::OnLButtonUp(UINT nFlags, CPoint point) {
       CDrawObject* slot = boundary;
       if (boundary->IsMoved()) {
         const int index = GetSubCanvasIndex(boundary->GetPane());
-        if (index >= 0) DragSplitter(index, boundary->GetY() - boundary->GetPane()->GetPaneRect().bottom);
+        if (index >= 0) DragSplitter(index, boundary->GetPosition() - boundary->GetPane()->GetPaneRect().top);
       }
       m_pSelectObject = nullptr;
       FinishToolObject(&slot, x, y, 0);

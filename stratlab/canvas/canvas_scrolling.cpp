@@ -284,14 +284,14 @@ int CCanvas::ZoomToRange(CZoomRect* pRect) {
   if (owner == nullptr) return 0;
   int depth = 0;
   FindLastScaleOwner(&depth);
-  const CRect rc = pRect->GetRect();
-  int first = m_pXPoint->GetIndexAtX(std::min(rc.left, rc.right));
-  int last = m_pXPoint->GetIndexAtX(std::max(rc.left, rc.right));
-  if (first < 0) first = 0;
-  if (last < 0) last = 0;
+  LONGLONG from = 0, to = 0;
+  pRect->GetTimeRange(&from, &to);
+  int first = -1, last = -1;
+  if (!m_pXPoint->FindIndexRange(std::min(from, to), std::max(from, to), first, last) || first < 0 || last < first)
+    return 0;
   double low = 0, high = 0, newLow = 0, newHigh = 0;
   owner->GetViewRange(&low, &high);
-  pRect->GetValueBounds(&newLow, &newHigh);
+  pRect->GetPriceRange(&newLow, &newHigh);
   const int autoFit = m_pXPoint->GetAutoFit();
   if (!owner->PushScale(depth + 1, m_pXPoint->GetBarSpacing(), autoFit, owner->GetScaleMode(), low, high, newLow,
                         newHigh))

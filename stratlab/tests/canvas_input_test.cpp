@@ -383,7 +383,7 @@ TEST_F(CanvasInputTest, OverlappingObjectsOpenTheChoiceListInCategoryNameAndNumb
   EXPECT_EQ(main->GetToolList()->GetCount(), 3) << "nothing was placed";
 }
 
-TEST_F(CanvasInputTest, ABoundaryDraggedToHeightZeroMinimisesTheUpperPane) {
+TEST_F(CanvasInputTest, ADraggedBoundaryResizesTheUpperPaneWithinItsLimits) {
   InputCanvas* canvas = Load();
   ASSERT_NE(canvas, nullptr);
   CSubCanvas* lower = canvas->InsertSubCanvas(0, 1);
@@ -392,19 +392,35 @@ TEST_F(CanvasInputTest, ABoundaryDraggedToHeightZeroMinimisesTheUpperPane) {
   canvas->RedrawAll();
   CSubCanvas* upper = canvas->GetSubCanvasAt(0);
   const CRect inner = upper->GetAxisInnerRect();
+  const CRect start = upper->GetPaneRect();
   const CPoint border(inner.CenterPoint().x, inner.bottom - 1);
   ASSERT_TRUE(canvas->IsOnPaneBorder(border.x, border.y));
+
+  // A press and release without a move leaves the panes as they were.
   Send(canvas, WM_LBUTTONDOWN, MK_LBUTTON, border);
   ASSERT_NE(dynamic_cast<CBoundary*>(canvas->GetSelectObject()), nullptr);
-  Send(canvas, WM_MOUSEMOVE, MK_LBUTTON, CPoint(border.x, inner.top + 40));
+  Send(canvas, WM_LBUTTONUP, 0, border);
+  EXPECT_EQ(canvas->GetSelectObject(), nullptr);
+  EXPECT_EQ(upper->GetPaneRect(), start);
+
+  // The line keeps its distance to the mouse: 40 pixels up makes the pane 40 pixels shorter.
+  Send(canvas, WM_LBUTTONDOWN, MK_LBUTTON, border);
+  Send(canvas, WM_MOUSEMOVE, MK_LBUTTON, CPoint(border.x, border.y - 40));
   const std::string dir = std::string(SCREENSHOT_DIR) + "/input";
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(canvas->GetSafeHwnd(), dir + "/boundary_drag.png"));
-  Send(canvas, WM_MOUSEMOVE, MK_LBUTTON, CPoint(border.x, upper->GetPaneRect().top - 50));
-  Send(canvas, WM_LBUTTONUP, 0, CPoint(border.x, upper->GetPaneRect().top - 50));
-  EXPECT_EQ(canvas->GetSelectObject(), nullptr);
-  EXPECT_EQ(upper->GetDisplayMode(), upper->IsMainPane() ? 0 : 1);
-  EXPECT_LE(upper->GetPaneRect().Height(), 0);
+  Send(canvas, WM_LBUTTONUP, 0, CPoint(border.x, border.y - 40));
+  EXPECT_NEAR(upper->GetPaneRect().bottom, start.bottom - 40, 1);
+
+  // Dragged far past the top, it stops 11 pixels below the pane's inner top.
+  const CPoint moved(border.x, upper->GetAxisInnerRect().bottom - 1);
+  Send(canvas, WM_LBUTTONDOWN, MK_LBUTTON, moved);
+  ASSERT_NE(dynamic_cast<CBoundary*>(canvas->GetSelectObject()), nullptr);
+  Send(canvas, WM_MOUSEMOVE, MK_LBUTTON, CPoint(border.x, start.top - 50));
+  Send(canvas, WM_LBUTTONUP, 0, CPoint(border.x, start.top - 50));
+  EXPECT_NEAR(upper->GetPaneRect().bottom, upper->GetAxisInnerRect().top + 11 + CBoundary::GetThickness(), 1);
+  EXPECT_EQ(upper->GetDisplayMode(), 0);
+  EXPECT_GT(upper->GetPaneRect().Height(), 0);
 }
 
 TEST_F(CanvasInputTest, DraggingPastTheRightEdgeScrollsOneStepPerMove) {

@@ -1,5 +1,5 @@
 // The drawing tools the canvas drives: their XOR outlines, placing and moving, the
-// boundary's band, the zoom rectangle's size rule, the text tool's click sequence, copies,
+// boundary's band, the zoom rectangle's zoom rule, the text tool's click sequence, copies,
 // the series' tool factory and the remove-tools dialog's answers.
 #include <gtest/gtest.h>
 
@@ -154,72 +154,92 @@ TEST_F(DrawingToolsTest, AClickWithoutADragIsNoTool) {
   EXPECT_EQ(fork.PlacePoint(2, 1, &nowhere), 0) << "no bar under the point";
 }
 
-TEST_F(DrawingToolsTest, TheBoundaryStaysInsideItsBand) {
-  CBoundary boundary(pane_, 0, 40, 300, 120);
+TEST_F(DrawingToolsTest, TheBoundaryKeepsItsGripAndStaysOffTheBandEdges) {
+  // The band runs from 40 to 300: the line may use 51 to 286.
+  CBoundary boundary(pane_, 0, 40, 300, 300);
   EXPECT_EQ(boundary.GetPane(), pane_);
   EXPECT_EQ(CBoundary::GetThickness(), 2);
   EXPECT_EQ(boundary.GetObjectKind(), TOOL_KIND_BOUNDARY);
-  EXPECT_EQ(boundary.IsMoved(), 0);
-  boundary.BeginDrag(&picture_.dc(), nullptr, 10, 60);
-  EXPECT_EQ(boundary.GetY(), 60);
+  EXPECT_EQ(boundary.GetAxisLock(), TOOL_AXIS_VERTICAL_ONLY);
+  const std::string before = Snapshot();
+  // Grabbed 8 pixels above the line, which starts 2 above the pane's bottom.
+  ASSERT_EQ(boundary.BeginDrag(&picture_.dc(), nullptr, 10, 150), 1);
+  EXPECT_EQ(boundary.GetY(), 158);
+  EXPECT_EQ(boundary.GetPosition(), 160) << "the pane's own bottom";
+  EXPECT_EQ(boundary.GetDragBounds(), CRect(0, 51, 300, 286));
   EXPECT_EQ(boundary.IsMoved(), 0);
   const struct {
-    int y, expected, moved;
-  } cases[] = {{70, 70, 1}, {70, 70, 0}, {10, 40, 1}, {500, 120, 1}, {60, 60, 1}};
+    int mouseY, lineY, moved;
+  } cases[] = {{100, 108, 1}, {100, 108, 0}, {0, 51, 1}, {-500, 51, 0}, {1000, 286, 1}, {150, 158, 1}};
   for (const auto& c : cases) {
-    EXPECT_EQ(boundary.DragTo(&picture_.dc(), nullptr, 10, c.y), c.moved) << c.y;
-    EXPECT_EQ(boundary.GetY(), c.expected) << c.y;
+    EXPECT_EQ(boundary.DragTo(&picture_.dc(), nullptr, 10, c.mouseY), c.moved) << c.mouseY;
+    EXPECT_EQ(boundary.GetY(), c.lineY) << c.mouseY;
   }
-  EXPECT_EQ(boundary.IsMoved(), 0) << "back where the drag began";
-  boundary.DragTo(&picture_.dc(), nullptr, 10, 100);
   EXPECT_EQ(boundary.IsMoved(), 1);
   EXPECT_EQ(boundary.EndDrag(nullptr), 1);
+  boundary.Draw(&picture_.dc());  // the line as the last move left it, erased
+  EXPECT_EQ(Snapshot(), before);
 }
 
-TEST_F(DrawingToolsTest, TheZoomRectangleNeedsSize) {
-  const struct {
-    CPoint from, to;
-    int finished;
-  } cases[] = {
-      {{XOf(2), 20}, {XOf(12), 100}, 1},
-      {{XOf(12), 100}, {XOf(2), 20}, 1},                            // dragged up and left
-      {{XOf(2), 20}, {XOf(2) + CZoomRect::kMinSize - 1, 100}, 0},   // too narrow
-      {{XOf(2), 20}, {XOf(12), 20 + CZoomRect::kMinSize - 1}, 0},   // too flat
-      {{XOf(20), 20}, {XOf(29) + 100, 100}, 1},                     // past the bars: the zoom decides
-  };
-  for (const auto& c : cases) {
-    CZoomRect zoom(&canvas_, chart_);
-    zoom.BeginDrag(nullptr, X(), c.from.x, c.from.y);
-    zoom.DragTo(nullptr, X(), c.to.x, c.to.y);
-    EXPECT_EQ(zoom.EndDrag(nullptr), c.finished) << c.from.x << "," << c.from.y;
+TEST_F(DrawingToolsTest, TheZoomRectangleZoomsOnlyAfterAMove) {
+  {
+    CZoomRect click(&canvas_, chart_);
+    ASSERT_EQ(click.BeginPlace(nullptr, X(), XOf(4), 60), 1);
+    click.BeginDrag(nullptr, X(), XOf(4), 60);
+    EXPECT_EQ(click.EndDrag(nullptr), 0) << "a click does not zoom";
   }
+  CZoomRect outside(&canvas_, chart_);
+  EXPECT_EQ(outside.BeginPlace(nullptr, X(), XOf(29) + 200, 60), 0) << "no bar under the point";
+
   CZoomRect zoom(&canvas_, chart_);
-  zoom.BeginDrag(nullptr, X(), XOf(12), 100);
-  zoom.DragTo(nullptr, X(), XOf(2), 20);
-  EXPECT_EQ(zoom.GetRect(), CRect(XOf(2), 20, XOf(12), 100));
-  EXPECT_EQ(zoom.GetOwnerChart(), chart_);
+  ASSERT_EQ(zoom.BeginPlace(nullptr, X(), XOf(12), 100), 1);
+  EXPECT_EQ(zoom.GetHitPart(), TOOL_HIT_SECOND);
+  const std::string before = Snapshot();
+  zoom.BeginDrag(&picture_.dc(), X(), XOf(12), 100);
+  EXPECT_EQ(zoom.DragTo(&picture_.dc(), X(), XOf(2), 20), 1);
+  EXPECT_EQ(zoom.GetRect(), CRect(XOf(2), 20, XOf(12), 100)) << "dragged up and left";
+  zoom.Draw(&picture_.dc());
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(zoom.EndDrag(nullptr), 1);
   LONGLONG left = 0, right = 0;
-  zoom.GetCorners(&left, &right);
+  zoom.GetTimeRange(&left, &right);
   EXPECT_EQ(left, days_[2]);
   EXPECT_EQ(right, days_[12]);
   double low = 0, high = 0;
-  zoom.GetValueBounds(&low, &high);
+  zoom.GetPriceRange(&low, &high);
   EXPECT_DOUBLE_EQ(low, chart_->GetValueAtY(100));
   EXPECT_DOUBLE_EQ(high, chart_->GetValueAtY(20));
   EXPECT_LT(low, high);
 }
 
-TEST_F(DrawingToolsTest, TheCrossLineStaysOnThePanes) {
+TEST_F(DrawingToolsTest, TheCrossLineFollowsTheBarsAndErasesItself) {
   CCrossLine cross(&canvas_);
+  EXPECT_EQ(cross.GetLineFlags(), CCrossLine::kVerticalLine | CCrossLine::kHorizontalLine);
   EXPECT_EQ(cross.BeginPlace(nullptr, X(), 150, 400), 0) << "below every pane";
-  ASSERT_EQ(cross.BeginPlace(&picture_.dc(), X(), 150, 70), 1);
-  EXPECT_EQ(cross.IsShown(), 1);
-  cross.SetMode(2);
-  EXPECT_EQ(cross.GetMode(), 2);
-  EXPECT_EQ(cross.BeginDrag(&picture_.dc(), X(), 150, 70), 1);
-  EXPECT_EQ(cross.DragTo(&picture_.dc(), X(), 500, 70), 1);
-  EXPECT_EQ(cross.GetPoint(), CPoint(300, 70));
-  EXPECT_EQ(cross.DragTo(&picture_.dc(), X(), 600, 70), 0);
+  ASSERT_EQ(cross.BeginPlace(nullptr, X(), XOf(5) + 1, 70), 1);
+  EXPECT_EQ(cross.GetDateTime(), days_[5]);
+  const std::string before = Snapshot();
+  ASSERT_EQ(cross.BeginDrag(&picture_.dc(), X(), XOf(5) + 1, 70), 1);
+  EXPECT_EQ(cross.GetPoint(), CPoint(XOf(5), 70)) << "on the bar, at the mouse's height";
+  EXPECT_NE(Snapshot(), before);
+  EXPECT_EQ(cross.DragTo(&picture_.dc(), X(), XOf(9), 90), 1);
+  EXPECT_EQ(cross.GetPoint(), CPoint(XOf(9), 90));
+  EXPECT_EQ(cross.GetDateTime(), days_[9]);
+  EXPECT_EQ(cross.DragTo(&picture_.dc(), X(), XOf(9), 90), 0);
+  EXPECT_EQ(cross.EndDrag(&picture_.dc()), 1);
+  EXPECT_EQ(Snapshot(), before) << "the cross is erased";
+  EXPECT_TRUE(cross.DateText(0).IsEmpty());
+  EXPECT_FALSE(cross.DateText(days_[9]).IsEmpty());
+
+  CCrossLine pick(&canvas_);
+  pick.SetMode(2);
+  EXPECT_EQ(pick.GetLineFlags(), CCrossLine::kHorizontalLine) << "price-click mode";
+  ASSERT_EQ(pick.BeginPlace(nullptr, X(), XOf(5), 70), 1);
+  pick.BeginDrag(&picture_.dc(), X(), XOf(5), 70);
+  const std::string after = Snapshot();
+  EXPECT_EQ(after.substr(0, after.find('\n')), before.substr(0, before.find('\n'))) << "no vertical line";
+  pick.EndDrag(&picture_.dc());
+  EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(DrawingToolsTest, TheVerticalLineSnapsToBarsAndFollowsTheMapping) {

@@ -2,10 +2,19 @@
 
 #include <algorithm>
 
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/series/subcanvas.h"
+
+namespace {
+constexpr int kTopMargin = 11;
+constexpr int kBottomMargin = 14;
+}  // namespace
+
 CBoundary::CBoundary(CSubCanvas* pPane, int nLeft, int nTop, int nRight, int nBottom)
-    : CTempTool(TOOL_KIND_BOUNDARY), m_pPane(pPane), m_rcBand(nLeft, nTop, nRight, nBottom), m_nY(nTop),
-      m_nStartY(nTop) {
+    : CTempTool(TOOL_KIND_BOUNDARY), m_pPane(pPane), m_rcBand(nLeft, nTop, nRight, nBottom) {
   SetSubCanvas(pPane);
+  m_nAxisLock = TOOL_AXIS_VERTICAL_ONLY;
+  m_nHitPart = TOOL_HIT_BODY;
 }
 
 void CBoundary::DrawBoundaryLine(CDC* pDC, RECT rcClip, int y, COLORREF crFirst, COLORREF crSecond) {
@@ -25,36 +34,59 @@ void CBoundary::DrawBoundaryLine(CDC* pDC, RECT rcClip, int y, COLORREF crFirst,
 }
 
 int CBoundary::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CToolObject::BeginDrag(pDC, pXPoint, x, y);
-  m_nY = m_nStartY = std::clamp(y, m_rcBand.top, std::max(m_rcBand.top, m_rcBand.bottom));
-  if (pDC) Draw(pDC);
+  const CRect pane = m_pPane ? m_pPane->GetPaneRect() : m_rcBand;
+  const int lineY = pane.bottom - 2;
+  SetScreenPoints(pane.left, lineY, pane.right, lineY);
+  m_szDragExtent = CSize(std::abs(pane.right - pane.left), 0);
+  m_nGrabOffset = lineY - y;
+  CToolObject::BeginDrag(pDC, pXPoint, x, lineY);
+  m_rcPane = CRect(m_rcBand.left, m_rcBand.top + kTopMargin, m_rcBand.right,
+                   std::max(m_rcBand.top + kTopMargin, m_rcBand.bottom - kBottomMargin));
+  m_bMoved = 0;
+
+  CCanvas* canvas = GetCanvas();
+  const COLORREF color = canvas ? static_cast<COLORREF>(canvas->GetCanvasProperty()->font.FontColor) : RGB(0, 0, 0);
+  m_penFirst.DeleteObject();
+  m_penSecond.DeleteObject();
+  m_penFirst.CreatePen(PS_SOLID, 1, color);
+  m_penSecond.CreatePen(PS_SOLID, 1, color);
+  Draw(pDC);
   return 1;
 }
 
-int CBoundary::DragTo(CDC* pDC, CXPoint*, int, int y) {
-  const int clamped = std::clamp(y, m_rcBand.top, std::max(m_rcBand.top, m_rcBand.bottom));
-  if (!m_bDragging || clamped == m_nY) return 0;
-  if (pDC) Draw(pDC);
-  m_nY = clamped;
-  if (pDC) Draw(pDC);
+int CBoundary::DragTo(CDC* pDC, CXPoint*, int x, int y) {
+  if (!m_bDragging) return 0;
+  const int target = std::clamp(y + m_nGrabOffset, m_rcPane.top, m_rcPane.bottom);
+  const int dy = target - m_ptDragAnchor.y;
+  m_ptLastMouse = CPoint(x, y);
+  if (dy == 0) return 0;
+  Draw(pDC);
+  m_ScreenPoints[1] += dy;
+  m_ScreenPoints[3] += dy;
+  m_ptDragAnchor.y = target;
+  m_bFirstMovePending = 0;
+  m_bMoved = 1;
+  Draw(pDC);
   return 1;
 }
 
 int CBoundary::EndDrag(CDC*) {
-  // The drag's state stays: the canvas reads where the boundary went after the release.
+  // The line's place stays: the canvas reads it after the release.
+  m_bDragging = 0;
   return 1;
 }
 
 void CBoundary::Draw(CDC* pDC) {
-  if (!pDC || !m_bDragging) return;
+  if (!pDC || !m_bDragging || m_penFirst.GetSafeHandle() == nullptr) return;
   const int saved = pDC->SaveDC();
-  pDC->SetROP2(R2_XORPEN);
-  CPen pen(PS_SOLID, 1, RGB(255, 255, 255));
-  CPen* old = pDC->SelectObject(&pen);
-  for (int i = 0; i < GetThickness(); ++i) {
-    pDC->MoveTo(m_rcBand.left, m_nY + i);
-    pDC->LineTo(m_rcBand.right, m_nY + i);
-  }
-  pDC->SelectObject(old);
-  pDC->RestoreDC(saved);
+  pDC->IntersectClipRect(m_rcBand.left, m_rcBand.top, m_rcBand.right + 1, m_rcBand.bottom + 1);
+  pDC->SetROP2(R2_NOTXORPEN);
+  const int y = m_ScreenPoints[1];
+  pDC->SelectObject(&m_penFirst);
+  pDC->MoveTo(m_rcBand.left, y);
+  pDC->LineTo(m_rcBand.right, y);
+  pDC->SelectObject(&m_penSecond);
+  pDC->MoveTo(m_rcBand.left, y + 1);
+  pDC->LineTo(m_rcBand.right, y + 1);
+  pDC->RestoreDC(saved);  // the pens go back before they are freed
 }

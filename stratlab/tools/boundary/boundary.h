@@ -1,8 +1,10 @@
 #pragma once
-// The boundary between two panes (kind 602), a temporary tool: drawn as two 1-pixel lines,
-// the second colour above the first; while the user drags it, an XOR outline of its
-// thickness follows the pointer inside its band (from the top of the upper pane's inner
-// rectangle to the bottom of the next visible pane's).
+// The boundary between two panes (kind 602), a temporary tool: the two-pixel line that
+// follows the mouse while the border under a pane is dragged. It moves only vertically,
+// keeps its distance to the mouse, and stays 11 pixels below the top of its band and 14
+// above its bottom (the band runs from the top of the upper pane's inner rectangle to the
+// bottom of the next visible pane's). On release the upper pane's new bottom is
+// GetPosition. The pane painter draws borders with DrawBoundaryLine.
 #include "platform/afxgdi.h"
 #include "stratlab/shell/module.h"
 #include "stratlab/tools/tool_object.h"
@@ -19,24 +21,32 @@ class STRATLAB_API CBoundary : public CTempTool {
   // A boundary is two lines.
   static int GetThickness() { return 2; }
 
-  // The drag starts at y (clamped to the band); the outline shows there. 1.
+  // The line starts at the upper pane's bottom - 2; drawn. 1.
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  // The outline follows y inside the band; non-zero when it moved.
+  // The line follows the mouse, keeping its distance, inside the bounds; non-zero when it
+  // moved.
   int DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  // 1; the outline is left to the redraw that follows.
+  // 1; the line is left to the redraw that follows.
   int EndDrag(CDC* pDC) override;
-  // The XOR outline at the current y while the boundary is dragged.
+  // The two lines at the current y, in NOT-XOR over the band.
   void Draw(CDC* pDC) override;
+  void DrawDragImage(CDC* pDC) override { Draw(pDC); }
 
   CSubCanvas* GetPane() const { return m_pPane; }
-  // The outline's y (client coordinates), and whether it moved from where the drag began.
-  int GetY() const { return m_nY; }
-  int IsMoved() const { return m_bDragging && m_nY != m_nStartY ? 1 : 0; }
+  // The line's y, and the upper pane's new bottom edge (y + 2).
+  int GetY() const { return m_ScreenPoints[1]; }
+  int GetPosition() const { return m_ScreenPoints[1] + 2; }
+  // Whether the mouse moved the line since the drag began.
+  int IsMoved() const { return m_bMoved; }
   CRect GetBand() const { return m_rcBand; }
+  // The rectangle the line may move in: the band less 11 pixels at its top, 14 at its bottom.
+  CRect GetDragBounds() const { return m_rcPane; }
 
  private:
   CSubCanvas* m_pPane;
+  int m_nGrabOffset = 0;
   CRect m_rcBand;
-  int m_nY;
-  int m_nStartY;
+  CPen m_penFirst;
+  CPen m_penSecond;
+  int m_bMoved = 0;
 };
