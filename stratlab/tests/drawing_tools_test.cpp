@@ -85,6 +85,7 @@ TEST_F(DrawingToolsTest, OutlinesDrawnTwiceLeaveTheBufferAsItWas) {
   ASSERT_EQ(fork.PlacePoint(3, 1, &third), 1);
   CCrossLine cross(&canvas_);
   ASSERT_EQ(cross.BeginPlace(nullptr, X(), 150, 70), 1);
+  cross.BeginDrag(nullptr, X(), 150, 70);
   CZoomRect zoom(&canvas_, chart_);
   zoom.BeginDrag(nullptr, X(), 40, 30);
   zoom.DragTo(nullptr, X(), 140, 100);
@@ -176,9 +177,10 @@ TEST_F(DrawingToolsTest, TheBoundaryKeepsItsGripAndStaysOffTheBandEdges) {
     EXPECT_EQ(boundary.GetY(), c.lineY) << c.mouseY;
   }
   EXPECT_EQ(boundary.IsMoved(), 1);
-  EXPECT_EQ(boundary.EndDrag(nullptr), 1);
   boundary.Draw(&picture_.dc());  // the line as the last move left it, erased
   EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(boundary.EndDrag(nullptr), 1);
+  EXPECT_EQ(boundary.GetPosition(), 160) << "kept for the canvas after the release";
 }
 
 TEST_F(DrawingToolsTest, TheZoomRectangleZoomsOnlyAfterAMove) {
