@@ -406,7 +406,7 @@ TEST_F(CanvasInputTest, ADraggedBoundaryResizesTheUpperPaneWithinItsLimits) {
   // The line keeps its distance to the mouse: 40 pixels up makes the pane 40 pixels shorter.
   Send(canvas, WM_LBUTTONDOWN, MK_LBUTTON, border);
   Send(canvas, WM_MOUSEMOVE, MK_LBUTTON, CPoint(border.x, border.y - 40));
-  const std::string dir = std::string(SCREENSHOT_DIR) + "/input";
+  const std::string dir = std::string(SCREENSHOT_DIR) + "/tools/temporary";
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(canvas->GetSafeHwnd(), dir + "/boundary_drag.png"));
   Send(canvas, WM_LBUTTONUP, 0, CPoint(border.x, border.y - 40));
@@ -421,6 +421,60 @@ TEST_F(CanvasInputTest, ADraggedBoundaryResizesTheUpperPaneWithinItsLimits) {
   EXPECT_NEAR(upper->GetPaneRect().bottom, upper->GetAxisInnerRect().top + 11 + CBoundary::GetThickness(), 1);
   EXPECT_EQ(upper->GetDisplayMode(), 0);
   EXPECT_GT(upper->GetPaneRect().Height(), 0);
+}
+
+TEST_F(CanvasInputTest, TheCrossHairShowsTheTipsItsAxesAsk) {
+  InputCanvas* canvas = Load();
+  ASSERT_NE(canvas, nullptr);
+  const std::string dir = std::string(SCREENSHOT_DIR) + "/tools/temporary";
+  std::filesystem::create_directories(dir);
+  const struct {
+    int yAxisMode, xAxisHide;
+    bool right, left, date;
+  } cases[] = {
+      {3, 0, true, true, true}, {1, 0, true, false, true}, {2, 0, false, true, true}, {3, 1, true, true, false}};
+  for (const auto& c : cases) {
+    CANVAS_PROPERTY* property = canvas->GetCanvasPropertyP();
+    property->info.YAxisMode = c.yAxisMode;
+    property->info.XAxisHide = c.xAxisHide;
+    canvas->RedrawAll();
+    canvas->SetToolKind(TOOL_KIND_CROSS_LINE);
+    const CPoint at = AtBar(canvas, canvas->GetXPoint()->GetDataCount() / 2);
+    Send(canvas, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    auto* cross = dynamic_cast<CCrossLine*>(canvas->GetSelectObject());
+    ASSERT_NE(cross, nullptr) << c.yAxisMode;
+    EXPECT_EQ(cross->GetLineFlags(), 3);
+    Send(canvas, WM_MOUSEMOVE, MK_LBUTTON, at + CPoint(30, -20));
+    EXPECT_EQ(cross->GetRightTip() != nullptr, c.right) << c.yAxisMode << c.xAxisHide;
+    EXPECT_EQ(cross->GetLeftTip() != nullptr, c.left) << c.yAxisMode << c.xAxisHide;
+    EXPECT_EQ(cross->GetDateTip() != nullptr, c.date) << c.yAxisMode << c.xAxisHide;
+    if (c.yAxisMode == 3 && c.right && c.left && c.date) {
+      canvas->UpdateWindow();
+      EXPECT_TRUE(platform::test::CaptureWindowToPng(canvas->GetParent()->GetSafeHwnd(), dir + "/cross_hair.png"));
+    }
+    Send(canvas, WM_LBUTTONUP, 0, at + CPoint(30, -20));
+    EXPECT_EQ(canvas->GetSelectObject(), nullptr);
+  }
+}
+
+TEST_F(CanvasInputTest, TheZoomRectangleZoomsToTheBarsItEncloses) {
+  InputCanvas* canvas = Load();
+  ASSERT_NE(canvas, nullptr);
+  CXPoint* x = canvas->GetXPoint();
+  const int n = x->GetDataCount();
+  canvas->SetToolKind(TOOL_KIND_ZOOM_RECT);
+  const CPoint from = AtBar(canvas, n - 40), to = AtBar(canvas, n - 20) + CPoint(0, 30);
+  Send(canvas, WM_LBUTTONDOWN, MK_LBUTTON, from - CPoint(0, 30));
+  Send(canvas, WM_MOUSEMOVE, MK_LBUTTON, to);
+  canvas->UpdateWindow();
+  const std::string dir = std::string(SCREENSHOT_DIR) + "/tools/temporary";
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(canvas->GetSafeHwnd(), dir + "/zoom_rectangle.png"));
+  Send(canvas, WM_LBUTTONUP, 0, to);
+  int first = 0, last = 0;
+  x->GetViewIndexRange(first, last);
+  EXPECT_EQ(first, n - 40);
+  EXPECT_EQ(last, n - 20);
 }
 
 TEST_F(CanvasInputTest, DraggingPastTheRightEdgeScrollsOneStepPerMove) {
