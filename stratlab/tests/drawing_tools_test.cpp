@@ -183,6 +183,18 @@ TEST_F(DrawingToolsTest, TheBoundaryKeepsItsGripAndStaysOffTheBandEdges) {
   EXPECT_EQ(boundary.GetPosition(), 160) << "kept for the canvas after the release";
 }
 
+TEST_F(DrawingToolsTest, APaneBorderIsTheSecondColourOverTheFirst) {
+  const COLORREF first = RGB(200, 0, 0), second = RGB(0, 150, 0);
+  CBoundary::DrawBoundaryLine(&picture_.dc(), CRect(0, 0, 120, 170), 50, first, second);
+  const struct {
+    int x, y;
+    COLORREF expected;
+  } pixels[] = {{0, 50, second}, {60, 50, second}, {60, 51, first}, {60, 49, RGB(240, 240, 240)},
+                {60, 52, RGB(20, 60, 200)}, {130, 50, RGB(20, 60, 200)}};
+  for (const auto& p : pixels) EXPECT_EQ(picture_.At(p.x, p.y), p.expected) << p.x << "," << p.y;
+  EXPECT_EQ(picture_.dc().GetROP2(), R2_COPYPEN) << "the context is as it was";
+}
+
 TEST_F(DrawingToolsTest, TheZoomRectangleZoomsOnlyAfterAMove) {
   {
     CZoomRect click(&canvas_, chart_);
