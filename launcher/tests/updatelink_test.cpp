@@ -238,7 +238,7 @@ TEST_F(UpdateLinkTest, MaliciousFilesAreRefusedWithTheirCodes) {
     SessionView view;
     CUpdateSession s(&view);
     EXPECT_EQ(Run(s, Server(false), Request()), CUpdateSession::Failed) << c.fault;
-    EXPECT_EQ(s.Files().GetLastCode(), c.code) << c.fault;
+    EXPECT_EQ(s.Files().GetLastCode(), c.code) << c.fault << ": " << static_cast<LPCSTR>(s.GetFailureText());
     EXPECT_EQ(s.Files().GetFilesDone(), 0) << c.fault;
     EXPECT_FALSE(view.statuses.empty()) << c.fault;
     EXPECT_EQ(ReadFile("a.txt"), "old") << c.fault;

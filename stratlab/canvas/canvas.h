@@ -60,6 +60,7 @@ struct DragObjectInfo;
 
 // Messages of the canvas window.
 enum : UINT {
+  WM_CANVAS_SET_OBJECT_COLOR = 1548,  // lParam a COLORREF; the frame passes it to the active view
   WM_CANVAS_GET_NAME = 1550,      // wParam a buffer, lParam its size
   WM_CANVAS_GET_TOOLTIP = 1551,
   WM_CANVAS_FRAME_NOTIFY = 4534,       // canvas to frame: wParam 0, lParam the canvas

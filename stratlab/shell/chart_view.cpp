@@ -29,7 +29,7 @@ constexpr UINT kTitleString = 62503;  // "图表|模拟"
 constexpr UINT kStringMaximisedNoNewView = 62648;
 
 enum : UINT {
-  WM_CHART_TO_ACTIVE_VIEW = 1548,
+  WM_CHART_TO_ACTIVE_VIEW = WM_CANVAS_SET_OBJECT_COLOR,
   WM_CHART_ACTIVATE_CANVAS = 1549,
   WM_CHART_4546 = 4546,
   WM_VIEW_IDLE_UPDATE = 874,
