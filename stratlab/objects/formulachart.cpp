@@ -683,7 +683,9 @@ void CFormulaChart::StoreFormulaBlock(CArchive& ar) {
   ar << static_cast<int32_t>(1) << static_cast<int32_t>(5);
   ar << static_cast<int32_t>(canvas && pane ? canvas->GetSubCanvasIndex(pane) : -1);
   ar << m_SelectFormula.name << static_cast<int32_t>(m_SelectFormula.kind) << m_SelectFormula.path;
-  if (CFormulaManager::SerializeFormulaExceptionBody(ar, &m_SelectFormula) != 0)
+  // A profit chart runs no formula of its own: its block carries no formula body.
+  if (GetObjectKind() != FORMULA_OBJECT_PROFITCHART &&
+      CFormulaManager::SerializeFormulaExceptionBody(ar, &m_SelectFormula) != 0)
     AfxThrowArchiveException(CArchiveException::genericException);
   ar << static_cast<int32_t>(pane ? pane->GetMergeMan()->FindGroup(this) : -1);
   const bool tools = canvas && canvas->GetCanvasProperty()->etc.SaveAssistTool != 0;
@@ -710,7 +712,8 @@ void CFormulaChart::LoadFormulaBlock(CArchive& ar) {
   ar >> m_SelectFormula.name >> kind >> m_SelectFormula.path;
   m_SelectFormula.kind = kind;
   if (UsesFormulaFolder()) GetFormulaFolder(kind, &m_SelectFormula.path);
-  if (CFormulaManager::SerializeFormulaExceptionBody(ar, &m_SelectFormula) != 0)
+  if (GetObjectKind() != FORMULA_OBJECT_PROFITCHART &&
+      CFormulaManager::SerializeFormulaExceptionBody(ar, &m_SelectFormula) != 0)
     AfxThrowArchiveException(CArchiveException::badSchema);
   ar >> group;
   if (pane && group >= 0) pane->GetMergeMan()->AddToGroup(group, this);
