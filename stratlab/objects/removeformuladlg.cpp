@@ -75,6 +75,11 @@ void CFormulaObjectGrid::OnSetup() {
   AdjustComponentSizes();
 }
 
+int CFormulaObjectGrid::OnCellTypeNotify(LONG nTypeId, int nCol, LONG nRow, LONG nMsg, LONG_PTR nParam) {
+  if (nMsg == UGCT_CHECKBOXSET) return 1;
+  return legacytable::CTablekitCtrl::OnCellTypeNotify(nTypeId, nCol, nRow, nMsg, nParam);
+}
+
 int CFormulaObjectGrid::GetCheck(LONG nRow) {
   CUGCell cell;
   if (GetCell(kColCheck, nRow, &cell) != UG_SUCCESS) return 0;

@@ -25,6 +25,8 @@ class STRATLAB_API CFormulaObjectGrid : public legacytable::CTablekitCtrl {
   // The REMOVE_FORMULA_ITEM list the rows are made from (not owned); null: no rows.
   void SetEntryList(CPtrArray* pList) { m_pList = pList; }
   void OnSetup() override;
+  // A ticked or cleared row stays a row of its own: the heading has no check box for all.
+  int OnCellTypeNotify(LONG nTypeId, int nCol, LONG nRow, LONG nMsg, LONG_PTR nParam) override;
   // The kind column's text: string 62693's item for the kind, empty for other kinds.
   static CString GetKindName(int nKind);
   // The list keeps the entries of ticked rows in row order; the others are freed.
