@@ -500,6 +500,16 @@ TEST_F(SeriesBlockTest, FormulaObjectsAndToolsComeBackAndAreStoredAgainByteForBy
     const std::string second = Stored([&](CArchive& ar) { stock->SerializeStock(ar, nullptr, mode); });
     EXPECT_TRUE(second == first) << "sizes " << first.size() << " and " << second.size();
     frame_->RemoveCanvas(other, TRUE);
+    // With CHART_FORM_SEEDS set the data forms are written there as fuzzing seeds.
+    const char* seeds = std::getenv("CHART_FORM_SEEDS");
+    if (seeds && mode != 0) {
+      std::ofstream out(std::filesystem::path(seeds) /
+                            (mode == CCanvas::FORM_CHART_DATA ? "formula_objects_and_tools_data"
+                                                              : "formula_objects_and_tools_simulation"),
+                        std::ios::binary);
+      out.put(static_cast<char>(mode - 1));
+      out << Stored([&](CArchive& ar) { canvas_->SerializeChartForm(ar, nullptr, mode); });
+    }
   }
 }
 
