@@ -757,7 +757,8 @@ void CFormulaChart::GetFormulaFolder(int nFormulaKind, CString* pPath) {
   for (int i = 0; i < old.GetLength(); ++i)
     if (old[i] == '/' || old[i] == '\\') slash = i;
   const CString fileName = old.Mid(slash + 1);
-  CString path = legacykit::GetCurrentDirectoryA();
+  const CString here = legacykit::GetCurrentDirectoryA();
+  CString path = here;
   switch (nFormulaKind) {
     case KIND_INDICATOR: path += "/TivLang/Indicators/"; break;
     case KIND_SIGNAL:
@@ -770,7 +771,13 @@ void CFormulaChart::GetFormulaFolder(int nFormulaKind, CString* pPath) {
     default: *pPath = path; return;
   }
   path += fileName;
-  if (nFormulaKind == KIND_SIGNAL) path.Replace('/', '\\');
+  // A signal's path takes backslashes; the current folder stays as the platform gives it, since
+  // a path starting with a backslash is found under the working folder, not at the root.
+  if (nFormulaKind == KIND_SIGNAL) {
+    CString tail = path.Mid(here.GetLength());
+    tail.Replace('/', '\\');
+    path = here + tail;
+  }
   *pPath = path;
 }
 
