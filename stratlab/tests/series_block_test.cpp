@@ -434,8 +434,8 @@ TEST_F(SeriesBlockTest, FormulaObjectsAndToolsComeBackAndAreStoredAgainByteForBy
   ASSERT_NE(
       main_stock_->AddFormulaChart(FORMULA_OBJECT_PAINTBAR, nullptr, price_pane_, &paintBar, nullptr, nullptr, 0, '0'),
       nullptr);
-  // A strategy on a host that offers no order kinds keeps none; the test canvas parses it again
-  // on loading.
+  // A strategy on a host that offers no order kinds keeps none; the loading canvas reads its
+  // signal file again and parses it.
   _FORMULA_BASICINFO strategy = files.Write(
       KIND_SIGNAL, "Signals", "Cross" + tag,
       "If CrossUp(MA(Close, 3), MA(Close, 8)) Then Buy(\"B\", AtMarket);\r\n"
@@ -479,6 +479,7 @@ TEST_F(SeriesBlockTest, FormulaObjectsAndToolsComeBackAndAreStoredAgainByteForBy
     SCOPED_TRACE(mode);
     const std::string first = Block(mode);
     StrategyTestCanvas* other = NewCanvas();
+    other->realParse = true;
     CStock* stock = Read(other, first, mode);
     ASSERT_NE(stock, nullptr);
     CObList* formulas = stock->GetFormulaChartObjectList();
