@@ -679,6 +679,10 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // The strategy object (kind 152 or 153) of the canvas's list, else the main series'
   // strategy; null when there is none.
   CSystem* GetSystemObject();
+  // A strategy of a market formula (source kind 3) or of built-in signals (another non-zero
+  // kind) came back from a chart form; its trade state waits for the host. 0 while none did.
+  void NoteLoadedStrategy(int nSourceKind) { m_nLoadedStrategyKind = nSourceKind; }
+  int GetLoadedStrategyKind() const { return m_nLoadedStrategyKind; }
   // Each remove, rename and re-apply by path (paths compared without regard to case): 1
   // when the canvas changed. The new information of a modified formula goes to its objects.
   int RemoveFormula(LPCSTR lpszPath);
@@ -1769,6 +1773,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   double m_dOtherChartPoint = 0.0;
   int m_nRepaintCounter = 0;
   int m_bPendingReselect;
+  int m_nLoadedStrategyKind = 0;
   // The trading signal: the received strategy, its received flag and the request-pending
   // flag; a simulation frame's settings.
   _FORMULA_BASICINFO m_SignalFormula;

@@ -683,7 +683,9 @@ void CFormulaChart::StoreFormulaBlock(CArchive& ar) {
   ar << static_cast<int32_t>(1) << static_cast<int32_t>(5);
   ar << static_cast<int32_t>(canvas && pane ? canvas->GetSubCanvasIndex(pane) : -1);
   ar << m_SelectFormula.name << static_cast<int32_t>(m_SelectFormula.kind) << m_SelectFormula.path;
-  if (CFormulaManager::SerializeFormulaExceptionBody(ar, &m_SelectFormula) != 0)
+  // A profit chart runs no formula of its own: its block carries no formula body.
+  if (GetObjectKind() != FORMULA_OBJECT_PROFITCHART &&
+      CFormulaManager::SerializeFormulaExceptionBody(ar, &m_SelectFormula) != 0)
     AfxThrowArchiveException(CArchiveException::genericException);
   ar << static_cast<int32_t>(pane ? pane->GetMergeMan()->FindGroup(this) : -1);
   const bool tools = canvas && canvas->GetCanvasProperty()->etc.SaveAssistTool != 0;
@@ -710,7 +712,8 @@ void CFormulaChart::LoadFormulaBlock(CArchive& ar) {
   ar >> m_SelectFormula.name >> kind >> m_SelectFormula.path;
   m_SelectFormula.kind = kind;
   if (UsesFormulaFolder()) GetFormulaFolder(kind, &m_SelectFormula.path);
-  if (CFormulaManager::SerializeFormulaExceptionBody(ar, &m_SelectFormula) != 0)
+  if (GetObjectKind() != FORMULA_OBJECT_PROFITCHART &&
+      CFormulaManager::SerializeFormulaExceptionBody(ar, &m_SelectFormula) != 0)
     AfxThrowArchiveException(CArchiveException::badSchema);
   ar >> group;
   if (pane && group >= 0) pane->GetMergeMan()->AddToGroup(group, this);
@@ -754,7 +757,8 @@ void CFormulaChart::GetFormulaFolder(int nFormulaKind, CString* pPath) {
   for (int i = 0; i < old.GetLength(); ++i)
     if (old[i] == '/' || old[i] == '\\') slash = i;
   const CString fileName = old.Mid(slash + 1);
-  CString path = legacykit::GetCurrentDirectoryA();
+  const CString here = legacykit::GetCurrentDirectoryA();
+  CString path = here;
   switch (nFormulaKind) {
     case KIND_INDICATOR: path += "/TivLang/Indicators/"; break;
     case KIND_SIGNAL:
@@ -767,7 +771,13 @@ void CFormulaChart::GetFormulaFolder(int nFormulaKind, CString* pPath) {
     default: *pPath = path; return;
   }
   path += fileName;
-  if (nFormulaKind == KIND_SIGNAL) path.Replace('/', '\\');
+  // A signal's path takes backslashes; the current folder stays as the platform gives it, since
+  // a path starting with a backslash is found under the working folder, not at the root.
+  if (nFormulaKind == KIND_SIGNAL) {
+    CString tail = path.Mid(here.GetLength());
+    tail.Replace('/', '\\');
+    path = here + tail;
+  }
   *pPath = path;
 }
 

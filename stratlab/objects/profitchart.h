@@ -27,6 +27,8 @@ class STRATLAB_API CProfitChart : public CFormulaChart {
   int SetSettings(CSubCanvas* pPane, STRATEGY_TRADE_SETTINGS* pSettings, int bExisting);
   STRATEGY_TRADE_SETTINGS* GetSettings() const { return m_pSettings; }
 
+  // No formula file stands behind a profit chart.
+  int UsesFormulaFolder() override { return 0; }
   void Draw(CDC* pDC) override;
   int EditProperty(CCanvas* pCanvas) override;
   void DrawTracker(CDC* pDC) override;

@@ -356,6 +356,11 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   // Refuses to remove anything else than a listed object; for a simulation with its profit
   // chart first.
   int RemoveWithProfitChart(CObject* pObject);
+  // A formula object just read from a form: the text of its formula from the formula's file
+  // (the form keeps the other parts), the trade mode a data record allows, then the series
+  // applies it in its pane. An object whose file cannot be read, that has no pane or whose
+  // formula fails is left out.
+  void RestoreFormObject(CFormulaChart* pObject, const CString& strUser, bool bDataRecord);
   int m_nMinBar = -1;
   int m_nMaxBar = -1;
   double m_dSingleValue;

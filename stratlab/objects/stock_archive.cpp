@@ -1,6 +1,6 @@
 // The series block of a chart form: the series' code, role and record, its price chart, its
-// formula objects (their formula's name, kind and path, read again from the formula file
-// when the form is loaded) and drawing tools, and the bars of the forms that carry data.
+// formula objects (each with its own block; the formula text is read again from the formula
+// file when the form is loaded) and drawing tools, and the bars of the forms that carry data.
 #include <cstring>
 #include <new>
 
@@ -20,6 +20,8 @@
 #include "stratengine/ifsystemchart.h"
 #include "stratengine/markettime.h"
 #include "stratlab/canvas/chart_property_sheet.h"
+#include "stratlab/shell/chartview.h"
+#include "formulaui/manager.h"
 #include "stratlab/tools/lines/line_tools.h"
 #include "stratlab/tools/tool_object.h"
 
@@ -37,19 +39,10 @@ constexpr int32_t kMaxBars = 50000000;
 
 bool IsStrategyKind(int nKind) { return nKind == FORMULA_OBJECT_STRATEGY || nKind == FORMULA_OBJECT_SIMULATION; }
 
-// The trade settings a strategy object keeps in a form; lists and host blocks stay out.
-void StoreTradeSettings(CArchive& ar, const SYSTRADE_INFO& info) {
-  const SYSTRADE_SETUP& s = info.Setup;
-  ar << s.Excute << s.EnterPrice << s.ExitPrice << s.Start << s.SmsOn << s.MultiAccount;
-  ar.Write(&s.Trade, sizeof s.Trade);
-  ar << info.OrderRight;
-}
-
-void LoadTradeSettings(CArchive& ar, SYSTRADE_INFO& info) {
-  SYSTRADE_SETUP& s = info.Setup;
-  ar >> s.Excute >> s.EnterPrice >> s.ExitPrice >> s.Start >> s.SmsOn >> s.MultiAccount;
-  ar.EnsureRead(&s.Trade, sizeof s.Trade);
-  ar >> info.OrderRight;
+// The kind codes of a series' formula objects in a form.
+bool IsFormCode(int32_t nKind) {
+  return nKind == kBarPatternCode || nKind == FORMULA_OBJECT_INDICATOR || IsStrategyKind(nKind) ||
+         nKind == FORMULA_OBJECT_SHOWME || nKind == FORMULA_OBJECT_PAINTBAR;
 }
 
 int32_t PaneIndexOf(CCanvas* pCanvas, CDrawObject* pObject) {
@@ -258,6 +251,58 @@ LONG OffsetOn(const CODE_INFO* pCode, const DATA_OBJECT& bar) {
 
 }  // namespace
 
+void CStock::RestoreFormObject(CFormulaChart* pObject, const CString& strUser, bool bDataRecord) {
+  CSubCanvas* pane = pObject->GetSubCanvas();
+  bool usable = pane != nullptr;
+  _FORMULA_BASICINFO* formula = pObject->GetSelectFormula();
+  if (usable && dynamic_cast<CBPShowMe*>(pObject) == nullptr) {
+    _FORMULA_BASICINFO file;
+    file.name = formula->name;
+    file.kind = formula->kind;
+    file.path = formula->path;
+    auto* system = dynamic_cast<CSystem*>(pObject);
+    CCanvas* canvas = GetCanvas();
+    CExecuteLang* engine = nullptr;
+    try {
+      // A strategy's formula is parsed as its file gives it (its signals merged in).
+      if (system)
+        usable = canvas && canvas->LoadAndParseStrategy(&file, strUser, &engine) && file.data && formula->data;
+      else
+        usable = CStructManager::LoadFormula(&file, strUser, 0, 1) == 0 && file.data && formula->data;
+    } catch (CTivException* e) {
+      e->Delete();
+      usable = false;
+    }
+    if (usable) CFormulaManager::GetFormulaBody(formula)->text = CFormulaManager::GetFormulaBody(&file)->text;
+    if (usable && system && engine)
+      system->SetExecuteLang(engine, nullptr);
+    else
+      delete engine;
+    CFormulaManager::DeleteFormulaPointer(&file, FALSE);
+  }
+  if (!usable) {
+    RemoveFormulaChart(pObject);
+    return;
+  }
+  if (auto* system = dynamic_cast<CSystem*>(pObject); system && bDataRecord) {
+    // Fresh data never brings automatic trading back, and a simulation chart only tests.
+    int32_t& mode = system->GetSysTradeInfo()->Setup.Excute;
+    if (mode == 2) mode = 1;
+    CCanvas* canvas = GetCanvas();
+    CStratlabChart* frame = canvas ? canvas->GetFrame() : nullptr;
+    if (frame && frame->GetChartMode() == CHARTMODE_SIMULATION && mode != 0) mode = 0;
+  }
+  const int kind = dynamic_cast<CBPShowMe*>(pObject) ? FORMULA_OBJECT_SHOWME : pObject->GetObjectKind();
+  try {
+    AddFormulaChart(kind, pObject, pane, nullptr, nullptr, nullptr, 0, pObject->GetTestMode());
+  } catch (CTivException* e) {
+    // The formula cannot be used any more: the object is left out, the form goes on.
+    e->Delete();
+  } catch (const std::bad_alloc&) {
+    legacykit::AfxThrowMemoryTivException();
+  }
+}
+
 void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
   CCanvas* canvas = GetCanvas();
   const bool withBars = nKind == CCanvas::FORM_CHART_DATA || nKind == CCanvas::FORM_SIMULATION_DATA;
@@ -278,15 +323,8 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
       ar << static_cast<int32_t>(formulas->GetCount());
       for (POSITION pos = formulas->GetHeadPosition(); pos;) {
         auto* object = static_cast<CFormulaChart*>(formulas->GetNext(pos));
-        const int kind = object->GetObjectKind();
-        ar << static_cast<int32_t>(dynamic_cast<CBPShowMe*>(object) ? kBarPatternCode : kind);
-        CSubCanvas* pane = object->GetSubCanvas();
-        ar << PaneIndexOf(canvas, object) << static_cast<int32_t>(object->GetDisplayOption())
-           << object->GetName() << static_cast<int32_t>(object->GetFormulaFileKind()) << object->GetFormulaPath();
-        if (auto* system = dynamic_cast<CSystem*>(object)) StoreTradeSettings(ar, *system->GetSysTradeInfo());
-        ar << static_cast<int32_t>(canvas && canvas->GetSelectObject() == object ? 1 : 0)
-           << static_cast<int32_t>(pane && pane->GetFirstObject() == object ? 1 : 0)
-           << static_cast<int32_t>(object->GetObjectNumber());
+        ar << static_cast<int32_t>(dynamic_cast<CBPShowMe*>(object) ? kBarPatternCode : object->GetObjectKind());
+        object->Serialize(ar);
         object->SerializeAxisSide(ar);
       }
 
@@ -381,54 +419,23 @@ void CStock::SerializeStock(CArchive& ar, void* pOverride, int nKind) {
     const CString user = CCanvas::GetUserIdentity();
     const int32_t objects = ReadFormCount(ar, 16, kMaxObjects);
     for (int32_t i = 0; i < objects; ++i) {
-      int32_t kind = 0, pane = -1, option = 0, formulaKind = 0, selected = 0, head = 0, number = 0;
-      _FORMULA_BASICINFO formula;
-      ar >> kind >> pane >> option >> formula.name >> formulaKind >> formula.path;
-      formula.kind = formulaKind;
-      const bool pattern = kind == kBarPatternCode;
-      const int objectKind = pattern ? FORMULA_OBJECT_SHOWME : kind;
-      const bool strategy = IsStrategyKind(objectKind);
-      if (!pattern && objectKind != FORMULA_OBJECT_INDICATOR && objectKind != FORMULA_OBJECT_SHOWME &&
-          objectKind != FORMULA_OBJECT_PAINTBAR && !strategy)
-        AfxThrowArchiveException(CArchiveException::badClass);
-      SYSTRADE_INFO info;
-      if (strategy) LoadTradeSettings(ar, info);
-      ar >> selected >> head >> number;
-      int32_t side[3] = {1, 1, 1};
-      if (layout.ranges) ar >> side[0] >> side[1] >> side[2];
-      CSubCanvas* at = canvas ? canvas->GetSubCanvasAt(pane) : nullptr;
-      if (!at) continue;
-
-      CFormulaChart* object = nullptr;
+      int32_t kind = 0;
+      ar >> kind;
+      // Nothing tells the length of an object's block: a kind the series cannot make is a
+      // damaged form.
+      CFormulaChart* object = IsFormCode(kind) ? NewFormulaChart(kind, 0) : nullptr;
+      if (object == nullptr) AfxThrowArchiveException(CArchiveException::badClass);
       try {
-        if (strategy) {
-          CExecuteLang* engine = nullptr;
-          if (!canvas->LoadAndParseStrategy(&formula, user, &engine)) continue;
-          auto* system = new CSystem(objectKind, formula, this);
-          system->SetExecuteLang(engine, &formula);
-          info.Name = formula.name;
-          info.FilePath = formula.path;
-          info.CodeInfo = m_Property.code;
-          object = system;
-        } else {
-          if (CStructManager::LoadFormula(&formula, user, 0, 1) != 0 || formula.data == nullptr) continue;
-          if (pattern) object = new CBPShowMe(_FORMULA_BASICINFO(), this);
-        }
-        object = AddFormulaChart(objectKind, object, at, &formula, 0, strategy ? &info : nullptr, 0,
-                                 static_cast<char>(option));
-      } catch (CTivException* e) {
-        // The formula cannot be used any more: the object is left out, the form goes on.
-        CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
-        e->Delete();
-        continue;
-      } catch (const std::bad_alloc&) {
-        legacykit::AfxThrowMemoryTivException();
+        object->Serialize(ar);
+        if (layout.ranges)
+          object->SerializeAxisSide(ar);
+        else
+          object->SetAxisSide(1);
+      } catch (...) {
+        RemoveFormulaChart(object);
+        throw;
       }
-      if (!object) continue;
-      object->SetObjectNumber(number);
-      object->SetAxisSide(side[2]);
-      if (head) object->SetSubCanvas(at);
-      if (selected && canvas) canvas->SetSelectObject(object);
+      RestoreFormObject(object, user, override != nullptr);
     }
 
     const int32_t tools = ReadFormCount(ar, 8, kMaxObjects);

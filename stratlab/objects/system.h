@@ -156,6 +156,14 @@ class STRATLAB_API CSystem : public CFormulaChart, public CSystemBase {
   // chart's pane.
   void ShowProfitChart(int bShow, CSubCanvas* pPane = nullptr, int bNewPane = 0);
 
+  // ---- Chart form ----
+  // The formula object's part, then the trade settings (account numbers and quantities, no
+  // other account text), the working settings, the hide flag, the profit chart and the
+  // host's part. Loading checks what was stored against the current user, host, accounts
+  // and order kinds and lowers the execute mode where they no longer allow it. Errors are
+  // raised as CTivException; a short record raises the archive cause end of file.
+  void Serialize(CArchive& ar) override;
+
   // ---- Signal display ----
   // The marks over the bars; kind 152 without a result draws nothing, a hidden strategy
   // clears its trade signals instead.
@@ -184,6 +192,8 @@ class STRATLAB_API CSystem : public CFormulaChart, public CSystemBase {
 
  private:
   void Construct();
+  void StoreSystemBlock(CArchive& ar);
+  void LoadSystemBlock(CArchive& ar);
   // The strategy engine's full run into the result; 1 with a result.
   int RunFull();
   // The own full run of an applied result (run codes 350 and 351).

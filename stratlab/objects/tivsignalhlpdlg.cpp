@@ -1,14 +1,28 @@
+// The help dialog of the built-in trading signals.
 #include "stratlab/objects/tivsignalhlpdlg.h"
 
-#include "platform/afxwin.h"
+#include "legacykit.h"
 
 namespace {
-int g_nOpenCount = 0;
+constexpr UINT kHeading = 364;
+constexpr COLORREF kHeadingColor = 0x0000FF;
 }  // namespace
 
-int CTivSignalHlpDlg::DoModal() {
-  ++g_nOpenCount;
-  return IDCANCEL;
+const UINT CTivSignalHlpDlg::kTextControls[3] = {10292, 10293, 10294};
+const UINT CTivSignalHlpDlg::kTextStrings[3] = {61174, 61175, 61176};
+
+CTivSignalHlpDlg::CTivSignalHlpDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+CTivSignalHlpDlg::~CTivSignalHlpDlg() = default;
+
+void CTivSignalHlpDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, kHeading, m_Heading);
 }
 
-int CTivSignalHlpDlg::GetOpenCount() { return g_nOpenCount; }
+BOOL CTivSignalHlpDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_Heading.SetTextColor(kHeadingColor);
+  for (int i = 0; i < 3; ++i) SetDlgItemText(kTextControls[i], legacykit::LoadResString(kTextStrings[i]));
+  return UpdateData(FALSE);
+}

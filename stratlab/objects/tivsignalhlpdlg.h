@@ -1,19 +1,26 @@
 #pragma once
-// The help dialog of the built-in trading-signal strategies. Until its window is built it
-// opens nothing: DoModal counts the request and cancels.
+// The help dialog of the built-in trading signals: a red heading and three fixed texts from
+// the string table (what the signals are, their features, what to mind when using them).
+#include "platform/afxdlg.h"
 #include "stratlab/shell/module.h"
+#include "widgetlegacy/colors.h"
 
-class CWnd;
-
-class STRATLAB_API CTivSignalHlpDlg {
+class STRATLAB_API CTivSignalHlpDlg : public CDialog {
  public:
-  explicit CTivSignalHlpDlg(CWnd* pParent = nullptr) : m_pParent(pParent) {}
-  virtual ~CTivSignalHlpDlg() = default;
-  // IDCANCEL; the process-wide count of requests grows by one.
-  virtual int DoModal();
-  static int GetOpenCount();
-  CWnd* GetParent() const { return m_pParent; }
+  enum { IDD = 15235 };
+  explicit CTivSignalHlpDlg(CWnd* pParent = nullptr);
+  ~CTivSignalHlpDlg() override;
 
- private:
-  CWnd* m_pParent;
+  BOOL OnInitDialog() override;
+  widgetlegacy::CColorStatic& GetHeading() { return m_Heading; }
+
+  // The controls of the three texts and the strings they show, in order.
+  static const UINT kTextControls[3];
+  static const UINT kTextStrings[3];
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+
+  CString m_strText;
+  widgetlegacy::CColorStatic m_Heading;
 };

@@ -447,9 +447,21 @@ TEST_F(CanvasHelpTest, AStrategyOfTheMarketKindOpensItsTopicWhenTheHostAllowsNoD
 
 TEST_F(CanvasHelpTest, ABuiltInSignalStrategyOpensTheSignalHelpInstead) {
   SelectStrategy(5);
-  const int before = CTivSignalHlpDlg::GetOpenCount();
+  // The modal help is closed as soon as it shows.
+  static int shown;
+  shown = 0;
+  struct Close {
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+      HWND dialog = ::FindWindowA(nullptr, "TIV买卖信号帮助");
+      if (dialog == nullptr) return;
+      ::KillTimer(nullptr, id);
+      ++shown;
+      ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+  };
+  ::SetTimer(nullptr, 0, 20, &Close::Tick);
   canvas_->SendMessage(WM_COMMAND, 32997, 0);
-  EXPECT_EQ(CTivSignalHlpDlg::GetOpenCount(), before + 1);
+  EXPECT_EQ(shown, 1);
   EXPECT_TRUE(opened_.empty());
 }
 

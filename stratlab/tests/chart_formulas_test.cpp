@@ -27,24 +27,18 @@ class RemovalFrame : public TestFrame {
   std::vector<std::string> shown;
   std::vector<int> tick;  // rows to tick before OK
   INT_PTR answer = IDOK;
-  int applyAll = 1;
   int runs = 0;
 
  protected:
   INT_PTR RunRemoveFormulaDialog(CRemoveFormulaDlg& dialog) override {
     ++runs;
-    if (!dialog.Create(15330, this)) {
+    if (!dialog.Create(CRemoveFormulaDlg::IDD, this)) {
       ADD_FAILURE() << "the dialog did not come up";
       return IDCANCEL;
     }
-    CCheckListBox& list = dialog.GetList();
-    for (int i = 0; i < list.GetCount(); ++i) {
-      CString text;
-      list.GetText(i, text);
-      shown.emplace_back(text.GetString());
-    }
-    for (int row : tick) list.SetCheck(row, 1);
-    dialog.CheckDlgButton(1002, applyAll ? BST_CHECKED : BST_UNCHECKED);
+    CFormulaObjectGrid& grid = dialog.GetGrid();
+    for (LONG row = 0; row < grid.GetNumberRows(); ++row) shown.emplace_back(grid.QuickGetText(2, row));
+    for (int row : tick) grid.SetCheck(row, 1);
     if (answer == IDOK) dialog.SendMessage(WM_COMMAND, IDOK, 0);
     dialog.DestroyWindow();
     return answer;

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -247,10 +248,9 @@ TEST(FormulaChartFiles, FoldersByFormulaKind) {
     const char* path;
     CString expected;
   };
-  CString compound = here + "/TivLang/Conditionbuilder/Compound/Cross.qsg";
-  compound.Replace('/', '\\');
-  CString signal = here + "/TivLang/Signals/Cross.qsg";
-  signal.Replace('/', '\\');
+  // A signal's folder and name take backslashes after the current folder.
+  const CString compound = here + "\\TivLang\\Conditionbuilder\\Compound\\Cross.qsg";
+  const CString signal = here + "\\TivLang\\Signals\\Cross.qsg";
   const std::vector<Case> cases = {
       {KIND_INDICATOR, "C:\\old\\TivLang\\Indicators\\MACD.qin", here + "/TivLang/Indicators/MACD.qin"},
       {KIND_SIGNAL, "C:\\old\\TivLang\\Conditionbuilder\\Compound\\Cross.qsg", compound},
@@ -268,6 +268,25 @@ TEST(FormulaChartFiles, FoldersByFormulaKind) {
   }
 }
 
+// A signal's rebuilt path opens its file under the current folder (a path starting with a
+// backslash would be looked for under the working folder).
+TEST(FormulaChartFiles, ARebuiltSignalPathOpensItsFile) {
+  const std::string folder = std::string(legacykit::GetCurrentDirectoryA()) + "/TivLang/Signals";
+  std::filesystem::create_directories(folder);
+  const std::string name = "Found_" + std::to_string(::getpid()) + ".qsg";
+  std::FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("x", f);
+  std::fclose(f);
+  CString path = ("C:\\old\\TivLang\\Signals\\" + name).c_str();
+  CFormulaChart::GetFormulaFolder(KIND_SIGNAL, &path);
+  EXPECT_NE(path.Find("\\TivLang\\Signals\\"), -1) << path.GetString();
+  CFile file;
+  EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::typeBinary)) << path.GetString();
+  if (file.m_hFile != CFile::hFileNull) file.Close();
+  std::filesystem::remove(folder + "/" + name);
+}
+
 TEST(FormulaChartFiles, NamesFromAnArchive) {
   const CString here = legacykit::GetCurrentDirectoryA();
   struct Case {
@@ -278,8 +297,7 @@ TEST(FormulaChartFiles, NamesFromAnArchive) {
     const char* name;
     CString path;
   };
-  CString signal = here + "/TivLang/Signals/Cross.qsg";
-  signal.Replace('/', '\\');
+  const CString signal = here + "\\TivLang\\Signals\\Cross.qsg";
   const std::vector<Case> cases = {
       {FORMULA_OBJECT_INDICATOR, "MACD", 1, KIND_INDICATOR, "MACD", here + "/TivLang/Indicators/MACD.qin"},
       {FORMULA_OBJECT_STRATEGY, "Cross", 1, KIND_SIGNAL, "Cross", signal},

@@ -61,7 +61,9 @@ class StrategyTestCanvas : public CCanvas {
     if (tradeAnswer == IDOK) dialog.GetSysTradeSetup()->Excute = tradeMode;
     return tradeAnswer;
   }
-  int LoadAndParseStrategy(_FORMULA_BASICINFO* pFormula, const CString&, CExecuteLang** ppEngine) override {
+  bool realParse = false;  // the canvas's own load and parse of the strategy's file
+  int LoadAndParseStrategy(_FORMULA_BASICINFO* pFormula, const CString& strUser, CExecuteLang** ppEngine) override {
+    if (realParse) return CCanvas::LoadAndParseStrategy(pFormula, strUser, ppEngine);
     *ppEngine = nullptr;
     if (failParse) {
       CFormulaManager::DeleteFormulaPointer(pFormula, FALSE);

@@ -3,6 +3,7 @@
 // wrote them, read with that layout's defaults, alone and inside a whole form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,12 +11,18 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include <unistd.h>
+
+#include "formulacore/formulafiles.h"
 #include "legacykit.h"
 #include "loaded_canvas_fixture.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 #include "stratengine/markettime.h"
+#include "stratlab/objects/system.h"
+#include "stratlab/tools/tool_object.h"
 
 namespace charttests {
 namespace {
@@ -359,6 +366,150 @@ TEST_F(SeriesBlockTest, FormsWithOlderSeriesBlocksKeepTheirSeries) {
         out.put(static_cast<char>(mode - 1));
         out << older;
       }
+    }
+  }
+}
+
+// Formula files in the folders a form's objects are read from, removed afterwards.
+class FormFormulas {
+ public:
+  ~FormFormulas() {
+    std::error_code ignored;
+    for (const std::string& path : written_) std::filesystem::remove(path, ignored);
+  }
+  // The formula as its file holds it (owned by the caller).
+  _FORMULA_BASICINFO Write(int nKind, const char* lpszFolder, const std::string& strName, const char* lpszText) {
+    _FORMULA_BASICINFO f;
+    f.kind = nKind;
+    CFormulaManager manager;
+    manager.LoadNewFormula(&f);
+    f.kind = nKind;
+    f.name = strName.c_str();
+    const std::string folder = std::string(legacykit::GetCurrentDirectoryA()) + "/TivLang/" + lpszFolder;
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/" + strName + CFormulaManager::GetFormulaDotExtension(nKind).GetString();
+    f.path = path.c_str();
+    CString text = lpszText;
+    CFormulaManager::SecurityTempSet(text, 1);
+    CFormulaManager::GetFormulaBody(&f)->text = text;
+    CFormulaManager::GetFormulaHeader(&f)->verified = 1;
+    if (nKind == KIND_INDICATOR || nKind == KIND_SHOWME || nKind == KIND_PAINTBAR) {
+      CPtrArray*& plots = nKind == KIND_INDICATOR ? static_cast<INDICATOR*>(f.data)->plots
+                                                  : static_cast<SHOWME*>(f.data)->plots;
+      if (plots == nullptr) plots = new CPtrArray;
+      while (plots->GetSize() < 2) {
+        auto* plot = new FormulaPlotProperty;
+        CFormulaManager::InitFormulaPropertys(plot, nKind, static_cast<int>(plots->GetSize()));
+        plots->Add(plot);
+      }
+    }
+    EXPECT_EQ(manager.SaveFormula(&f), 0);
+    written_.push_back(path);
+    _FORMULA_BASICINFO read;
+    read.name = f.name;
+    read.kind = f.kind;
+    read.path = f.path;
+    CFormulaManager::DeleteFormulaPointer(&f, FALSE);
+    EXPECT_EQ(CFormulaBase::LoadFormula(&read, 0, 1), 1);
+    return read;
+  }
+
+ private:
+  std::vector<std::string> written_;
+};
+
+TEST_F(SeriesBlockTest, FormulaObjectsAndToolsComeBackAndAreStoredAgainByteForByte) {
+  canvas_->GetCanvasProperty()->etc.SaveAssistTool = 1;
+  FormFormulas files;
+  const std::string tag = "_" + std::to_string(::getpid());
+  _FORMULA_BASICINFO indicator = files.Write(KIND_INDICATOR, "Indicators", "MA5" + tag, "Plot1(MA(Close, 5), \"MA5\");");
+  _FORMULA_BASICINFO showMe =
+      files.Write(KIND_SHOWME, "ShowMe", "Highs" + tag, "If Close > Open Then Plot1(High, \"H\");");
+  _FORMULA_BASICINFO paintBar = files.Write(KIND_PAINTBAR, "PaintBar", "Range" + tag, "PlotPaintBar(High, Low);");
+  ASSERT_NE(main_stock_->AddFormulaChart(FORMULA_OBJECT_INDICATOR, nullptr, nullptr, &indicator, nullptr, nullptr, 0,
+                                         '0'),
+            nullptr);
+  ASSERT_NE(main_stock_->AddFormulaChart(FORMULA_OBJECT_SHOWME, nullptr, price_pane_, &showMe, nullptr, nullptr, 0, '0'),
+            nullptr);
+  ASSERT_NE(
+      main_stock_->AddFormulaChart(FORMULA_OBJECT_PAINTBAR, nullptr, price_pane_, &paintBar, nullptr, nullptr, 0, '0'),
+      nullptr);
+  // A strategy on a host that offers no order kinds keeps none; the loading canvas reads its
+  // signal file again and parses it.
+  _FORMULA_BASICINFO strategy = files.Write(
+      KIND_SIGNAL, "Signals", "Cross" + tag,
+      "If CrossUp(MA(Close, 3), MA(Close, 8)) Then Buy(\"B\", AtMarket);\r\n"
+      "If CrossDown(MA(Close, 3), MA(Close, 8)) Then Sell(\"S\", AtMarket);");
+  SYSTRADE_INFO info;
+  info.Name = strategy.name;
+  CSysTradeSettingFile::SetDefaultSysTradeInfo(&info.Setup);
+  info.Setup.EnterPrice = info.Setup.ExitPrice = 0x7FFFFFFF;
+  info.Setup.Trade.FixedContracts = 4;
+  CFormulaChart* applied = nullptr;
+  try {
+    applied = main_stock_->AddFormulaChart(FORMULA_OBJECT_STRATEGY, new CSystem(main_stock_), price_pane_, &strategy,
+                                           nullptr, &info, 0, '0');
+  } catch (CTivException* e) {
+    FAIL() << e->GetErrorMessage().GetString();
+  }
+  ASSERT_NE(applied, nullptr);
+  // A form's reader rebuilds a signal's path in the signal folder (with backslashes): the
+  // applied strategy takes that path, so that a second store can be byte-equal.
+  CFormulaChart::GetFormulaFolder(KIND_SIGNAL, &applied->GetSelectFormula()->path);
+  int n = 0;
+  const LONGLONG* stamps = canvas_->GetXPoint()->GetDateTimeList(n);
+  ASSERT_GT(n, 20);
+  double low = 0, high = 0;
+  chart_->GetDataRange(&low, &high);
+  const int kinds[] = {TOOL_KIND_HORZ_LINE, TOOL_KIND_TREND_LINE, 508, 509, TOOL_KIND_FIBO_RETRACEMENT, 511, 512,
+                       TOOL_KIND_PITCHFORK, 523, 524, 551, 552, TOOL_KIND_TEXT};
+  for (int kind : kinds) {
+    auto* tool = static_cast<CToolObject*>(main_stock_->CreateAndAddObject(kind, price_pane_, chart_, 0));
+    main_stock_->AddObject(tool);
+    for (int i = 0; i < 3; ++i) tool->SetToolPoint(i, stamps[5 + 4 * i], low + (high - low) * (i + 1) / 4);
+  }
+
+  // A formula record is enciphered under a key taken from the clock of its store: both stores
+  // take the same time.
+  SetFormulaKeyClock([](SYSTEMTIME* t) { *t = SYSTEMTIME{2026, 12, 5, 18, 9, 30, 15, 0}; });
+  struct ClockBack {
+    ~ClockBack() { SetFormulaKeyClock(nullptr); }
+  } clockBack;
+  for (int mode : {0, int{CCanvas::FORM_CHART_DATA}, int{CCanvas::FORM_SIMULATION_DATA}}) {
+    SCOPED_TRACE(mode);
+    const std::string first = Block(mode);
+    StrategyTestCanvas* other = NewCanvas();
+    other->realParse = true;
+    CStock* stock = Read(other, first, mode);
+    ASSERT_NE(stock, nullptr);
+    CObList* formulas = stock->GetFormulaChartObjectList();
+    std::vector<int> loaded;
+    for (POSITION pos = formulas->GetHeadPosition(); pos;)
+      loaded.push_back(static_cast<CFormulaChart*>(formulas->GetNext(pos))->GetObjectKind());
+    EXPECT_EQ(loaded, (std::vector<int>{FORMULA_OBJECT_INDICATOR, FORMULA_OBJECT_SHOWME, FORMULA_OBJECT_PAINTBAR,
+                                        FORMULA_OBJECT_STRATEGY}));
+    if (auto* system = dynamic_cast<CSystem*>(formulas->GetTail()))
+      EXPECT_EQ(system->GetSysTradeInfo()->Setup.Trade.FixedContracts, 4);
+    EXPECT_EQ(stock->GetToolList()->GetCount(), static_cast<INT_PTR>(std::size(kinds)));
+    // An automatic price range is the view's, worked out again when the chart is drawn: the
+    // loaded chart has not been drawn yet.
+    const CHART_YAXIS_INFO& shown = static_cast<CHART_PROPERTY*>(main_stock_->GetProperty())->yaxis;
+    CHART_YAXIS_INFO& loadedAxis = static_cast<CHART_PROPERTY*>(stock->GetProperty())->yaxis;
+    EXPECT_EQ(loadedAxis.yaxis_format, shown.yaxis_format);
+    loadedAxis.yaxis_minvalue = shown.yaxis_minvalue;
+    loadedAxis.yaxis_maxvalue = shown.yaxis_maxvalue;
+    const std::string second = Stored([&](CArchive& ar) { stock->SerializeStock(ar, nullptr, mode); });
+    EXPECT_TRUE(second == first) << "sizes " << first.size() << " and " << second.size();
+    frame_->RemoveCanvas(other, TRUE);
+    // With CHART_FORM_SEEDS set the data forms are written there as fuzzing seeds.
+    const char* seeds = std::getenv("CHART_FORM_SEEDS");
+    if (seeds && mode != 0) {
+      std::ofstream out(std::filesystem::path(seeds) /
+                            (mode == CCanvas::FORM_CHART_DATA ? "formula_objects_and_tools_data"
+                                                              : "formula_objects_and_tools_simulation"),
+                        std::ios::binary);
+      out.put(static_cast<char>(mode - 1));
+      out << Stored([&](CArchive& ar) { canvas_->SerializeChartForm(ar, nullptr, mode); });
     }
   }
 }

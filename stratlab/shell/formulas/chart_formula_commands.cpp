@@ -31,9 +31,10 @@ void AddRemovalEntries(CCanvas* pCanvas, bool bFirstGroup, CPtrArray& items) {
     }
     if (listed) continue;
     auto* item = new REMOVE_FORMULA_ITEM;
+    item->kind = formula->GetObjectKind();
     item->hWnd = pCanvas->GetSafeHwnd();
     item->name = formula->GetName();
-    item->path = formula->GetFormulaPath();
+    item->text = formula->GetFormulaPath();
     items.Add(item);
   }
 }
@@ -99,16 +100,16 @@ void CStratlabChart::OnRemoveFormulas() {
   for (bool firstGroup : {true, false})
     for (POSITION pos = m_CanvasList.GetHeadPosition(); pos;)
       AddRemovalEntries(static_cast<CCanvas*>(m_CanvasList.GetNext(pos)), firstGroup, items);
+  // The dialog leaves the ticked entries in the list; with apply-to-all each leaves every
+  // canvas of the chart.
   CRemoveFormulaDlg dialog(&items, this);
   if (RunRemoveFormulaDialog(dialog) == IDOK) {
     bool removed = false;
     for (INT_PTR i = 0; i < items.GetSize(); ++i) {
       const auto* item = static_cast<const REMOVE_FORMULA_ITEM*>(items[i]);
-      if (!item->remove) continue;
       for (POSITION pos = m_CanvasList.GetHeadPosition(); pos;) {
         auto* canvas = static_cast<CCanvas*>(m_CanvasList.GetNext(pos));
-        if (!dialog.GetApplyAll() && canvas->GetSafeHwnd() != item->hWnd) continue;
-        if (canvas->RemoveFormula(item->path)) {
+        if (canvas->RemoveFormula(item->text)) {
           canvas->RecalcFormulas();
           removed = true;
         }
