@@ -12,6 +12,7 @@
 #include "legacykit.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
+#include "platform/testing/capture.h"
 #include "series_fixture.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/barchart.h"
@@ -249,6 +250,18 @@ TEST_F(TrendLineTest, ValuesSnapToTheBarsByTheApplyKind) {
   EXPECT_DOUBLE_EQ(value, Bar(bar).low);
   EXPECT_EQ(line->SnapToBar(bar, yHigh - 30, TRENDLINE_APPLY_HIGH_LOW, 0, &value), yHigh);
   EXPECT_EQ(line->SnapToBar(bar, yLow + 30, TRENDLINE_APPLY_HIGH_LOW, 0, &value), yLow);
+  // An inverted axis shows the high below the low: the directions swap.
+  canvas_.GetCanvasProperty()->etc.SaveInverseY = 1;
+  const int yHighInv = chart_->GetYPos(Bar(bar).high), yLowInv = chart_->GetYPos(Bar(bar).low);
+  ASSERT_GT(yHighInv, yLowInv);
+  EXPECT_EQ(line->SnapToBar(bar, yHighInv + 30, TRENDLINE_APPLY_HIGH_LOW, 0, &value), yHighInv);
+  EXPECT_EQ(line->SnapToBar(bar, yLowInv - 30, TRENDLINE_APPLY_HIGH_LOW, 0, &value), yLowInv);
+  EXPECT_EQ(line->SnapToBar(bar, yLowInv + 2, TRENDLINE_APPLY_HIGH_LOW, 0, &value), yLowInv);
+  EXPECT_EQ(line->SnapToBar(bar, yHighInv - 2, TRENDLINE_APPLY_HIGH_LOW, 0, &value), yHighInv);
+  EXPECT_EQ(line->SnapToBar(bar, (yHighInv + yLowInv) / 2 + (yHighInv + yLowInv) % 2, TRENDLINE_APPLY_HIGH_LOW, 0, &value),
+            yHighInv)
+      << "the high on a tie";
+  canvas_.GetCanvasProperty()->etc.SaveInverseY = 0;
   // No bar, or an empty-value marker: the mouse's row, and a new line keeps the mouse's value.
   EXPECT_EQ(line->SnapToBar(kBars, 77, TRENDLINE_APPLY_FIXED, 3, &value), 77);
   Bar(bar).close = kEmpty;
@@ -426,6 +439,51 @@ TEST_F(TrendLineTest, NewLinesTakeTheDefaultsFile) {
   EXPECT_EQ(loaded.GetStyle().applyKind, 2);
   CTrendLine formula(pane_, '0');
   EXPECT_EQ(formula.GetStyle().color, 0) << "a formula's line waits for its style";
+}
+
+TEST_F(TrendLineTest, Screenshots) {
+  const fs::path dir = fs::path(SCREENSHOT_DIR) / "tools" / "trend-line";
+  fs::create_directories(dir);
+  const struct {
+    const char* name;
+    int extendLeft, extendRight, labelAtRight, penStyle, weight;
+  } shots[] = {{"plain.png", 0, 0, 0, 0, 0},
+               {"extended-both-ways.png", 1, 1, 0, 0, 0},
+               {"labelled-left.png", 0, 0, 0, 0, 1},
+               {"labelled-right.png", 0, 0, 1, 0, 1},
+               {"dashed-weight-3.png", 0, 0, 0, 1, 3}};
+  for (const auto& shot : shots) {
+    picture_.Fill(canvas_.GetBackGroundColor());
+    auto line = Make(12, 220, 28, 90);
+    line->Style().extendLeft = shot.extendLeft;
+    line->Style().extendRight = shot.extendRight;
+    line->Style().labelAtRight = shot.labelAtRight;
+    line->Style().penStyle = shot.penStyle;
+    line->Style().weight = shot.weight;
+    line->SetLabelsVisible(1);
+    line->Draw(&picture_.dc());
+    line->DrawTracker(&picture_.dc());
+    EXPECT_GT(BlueIn(CRect(0, 0, 400, 300)), 0) << shot.name;
+    EXPECT_TRUE(platform::test::SaveBitmapToPng(picture_.bitmap(), (dir / shot.name).string()));
+  }
+  // The value tip follows the mouse while a new line is drawn.
+  picture_.Fill(canvas_.GetBackGroundColor());
+  CTrendLine line(pane_);
+  line.SetOwnerChart(chart_);
+  line.SetDateRange(days_.front(), days_.back(), days_.front(), days_.back());
+  line.Style().color = static_cast<int32_t>(kBlue);
+  ASSERT_EQ(line.BeginPlace(&picture_.dc(), X(), XOf(10), 220), 1);
+  ASSERT_EQ(line.BeginDrag(&picture_.dc(), X(), XOf(10), 220), 1);
+  line.DrawDragImage(&picture_.dc());
+  EXPECT_EQ(line.DragTo(&picture_.dc(), X(), XOf(22), 120), 1);
+  CString tip;
+  int lines = 0;
+  line.GetTipText(&tip, &lines);
+  EXPECT_EQ(lines, 3);
+  EXPECT_EQ(tip.Left(4), CString("\xBF\xAA\xCA\xBC")) << tip.GetString();
+  EXPECT_FALSE(line.GetTipRect().IsRectEmpty());
+  EXPECT_TRUE(platform::test::SaveBitmapToPng(picture_.bitmap(), (dir / "value-tip.png").string()));
+  EXPECT_EQ(line.EndDrag(&picture_.dc()), 1);
 }
 
 }  // namespace trendlinetests

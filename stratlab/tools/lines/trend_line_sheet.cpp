@@ -153,7 +153,7 @@ void CTrendLinePropPage::DoDataExchange(CDataExchange* pDX) {
   int kind = m_Style.applyKind;
   DDX_Radio(pDX, kFreeId, kind);
   m_Style.applyKind = kind;
-  if (m_cbApply.IsWindowVisible() || !pDX->m_bSaveAndValidate) {
+  if ((m_cbApply.GetStyle() & WS_VISIBLE) != 0 || !pDX->m_bSaveAndValidate) {
     int value = m_Style.applyValue;
     DDX_CBIndex(pDX, kApplyValueId, value);
     if (value >= 0) m_Style.applyValue = value;
