@@ -73,7 +73,7 @@ class TrendLineSheetTest : public canvastests::SettingsFolderTest {
     record_.endValue = 98.5;
   }
   INT_PTR Run(std::function<void(ScriptedSheet&)> script, CObList* pList = nullptr) {
-    ScriptedSheet sheet("\xC7\xF7\xCA\xC6\xCF\xDF", &line_, nullptr);
+    ScriptedSheet sheet("趋势线", &line_, nullptr);
     sheet.SetChartList(pList);
     sheet.m_Record = record_;
     sheet.script = std::move(script);
@@ -228,7 +228,7 @@ TEST_F(TrendLineSheetTest, BothPagesOnScreen) {
       },
       Names({"Open", "High", "Low", "Close"}));
   EXPECT_EQ(pages, 2);
-  EXPECT_EQ(caption, CString("\xC7\xF7\xCA\xC6\xCF\xDF"));
+  EXPECT_EQ(caption, CString("趋势线"));
 }
 
 }  // namespace

@@ -112,21 +112,21 @@ class TrendLineTest : public SeriesTest {
 };
 
 TEST(TrendLineLabelTest, TheLabelReadsTheAngleAndTheChange) {
-  const CString degree = "%d\xA1\xE3";
+  const CString degree = "%d°";
   const struct {
     int showAngle, showRatio;
     int x1, y1, x2, y2;
     double left, right;
     const char* text;
   } cases[] = {
-      {1, 1, 100, 200, 150, 150, 100, 110, "45\xA1\xE3(10.00%)"},
+      {1, 1, 100, 200, 150, 150, 100, 110, "45°(10.00%)"},
       {0, 1, 100, 200, 150, 150, 100, 110, "10.00%"},
-      {1, 1, 100, 200, 150, 200, 100, 100, "0\xA1\xE3(0%)"},
+      {1, 1, 100, 200, 150, 200, 100, 100, "0°(0%)"},
       {0, 1, 100, 200, 150, 200, 100, 100, "0%"},
-      {1, 1, 150, 150, 100, 200, 100, 110, "-135\xA1\xE3(10.00%)"},
-      {1, 1, 100, 200, 150, 150, 0, 110, "45\xA1\xE3"},  // no ratio against 0
+      {1, 1, 150, 150, 100, 200, 100, 110, "-135°(10.00%)"},
+      {1, 1, 100, 200, 150, 150, 0, 110, "45°"},  // no ratio against 0
       {0, 1, 100, 200, 150, 150, 0, 110, ""},
-      {1, 0, 100, 150, 150, 200, 100, 90, "-45\xA1\xE3"},
+      {1, 0, 100, 150, 150, 200, 100, 90, "-45°"},
   };
   for (const auto& c : cases) {
     TrendLineStyle style;
@@ -422,7 +422,7 @@ TEST_F(TrendLineTest, NewLinesTakeTheDefaultsFile) {
   std::unique_ptr<CDrawObject> made(stock_.NewToolObject(TOOL_KIND_TREND_LINE, pane_, 0));
   auto* line = dynamic_cast<CTrendLine*>(made.get());
   ASSERT_NE(line, nullptr);
-  EXPECT_EQ(line->GetName(), CString("\xC7\xF7\xCA\xC6\xCF\xDF"));
+  EXPECT_EQ(line->GetName(), CString("趋势线"));
   EXPECT_EQ(line->GetEditTag(), 424080);
   const TrendLineStyle& s = line->GetStyle();
   EXPECT_EQ(std::vector<int>({s.penStyle, s.color, s.weight, s.extendLeft, s.extendRight, s.showLabel, s.labelAtRight,
@@ -480,7 +480,7 @@ TEST_F(TrendLineTest, Screenshots) {
   int lines = 0;
   line.GetTipText(&tip, &lines);
   EXPECT_EQ(lines, 3);
-  EXPECT_EQ(tip.Left(4), CString("\xBF\xAA\xCA\xBC")) << tip.GetString();
+  EXPECT_EQ(tip.Left(4), CString("开始")) << tip.GetString();
   EXPECT_FALSE(line.GetTipRect().IsRectEmpty());
   EXPECT_TRUE(platform::test::SaveBitmapToPng(picture_.bitmap(), (dir / "value-tip.png").string()));
   EXPECT_EQ(line.EndDrag(&picture_.dc()), 1);

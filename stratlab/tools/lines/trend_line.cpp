@@ -125,7 +125,7 @@ void SaveTrendLineApplyDefaults(const TrendLineStyle& style) {
 CString TrendLineLabel(const TrendLineStyle& style, const CString& angleFormat, int x1, int y1, int x2, int y2,
                        double dLeftValue, double dRightValue) {
   CString text;
-  if (style.showAngle) text.Format(angleFormat.IsEmpty() ? CString("%d\xA1\xE3") : angleFormat, CHelpTool::AngleOf(x2, y2, x1, y1));
+  if (style.showAngle) text.Format(angleFormat.IsEmpty() ? CString("%d°") : angleFormat, CHelpTool::AngleOf(x2, y2, x1, y1));
   // Against a left value of 0 there is no ratio.
   if (style.showRatio && dLeftValue != 0) {
     const double r = dRightValue / dLeftValue * 100 - 100;
@@ -156,7 +156,7 @@ CTrendLine::~CTrendLine() { DeletePens(); }
 CString CTrendLine::GetName() {
   CString name;
   AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name.IsEmpty() ? CString("\xC7\xF7\xCA\xC6\xCF\xDF") : name;
+  return name.IsEmpty() ? CString("趋势线") : name;
 }
 
 void CTrendLine::MakePens() {
@@ -422,7 +422,7 @@ void CTrendLine::SnapMove(int* pPoint, const int* pReference, int* pDx, int* pDy
 
 void CTrendLine::GetTipText(CString* pText, int* pLines) {
   CString table = legacykit::LoadResString(kTipString);
-  if (table.IsEmpty()) table = "\xBF\xAA\xCA\xBC : %s\n\xCD\xEA : %s\n\xBD\xC7\xB6\xC8 : %d|3";
+  if (table.IsEmpty()) table = "开始 : %s\n完 : %s\n角度 : %d|3";
   const CString format = legacykit::ConvertStringTable(table, 0);
   const int lines = std::atoi(legacykit::ConvertStringTable(table, 1).GetString());
   double unit = 1;
