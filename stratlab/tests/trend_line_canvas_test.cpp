@@ -31,6 +31,7 @@ class SheetWatcher : public CWnd {
   std::function<void(CTrendLineSheet&)> onSheet;
   int seen = 0;
   int misses = 0;
+  bool busy = false;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -42,6 +43,8 @@ class SheetWatcher : public CWnd {
       if (++misses < 2000) PostMessage(kLookAtSheet);
       return 0;
     }
+    if (busy) return 0;
+    busy = true;
     ++seen;
     if (onSheet) onSheet(*sheet);
     if (sheet->GetSafeHwnd() && sheet->ContinueModal()) sheet->EndDialog(IDABORT);
@@ -144,6 +147,8 @@ TEST_F(TrendLineCanvasTest, TheSelectedLinesPropertiesCommandOpensTheSheet) {
   watcher_.PostMessage(kLookAtSheet);
   canvas_->OnSelectedToolProperties();
   EXPECT_EQ(watcher_.seen, 1);
+  EXPECT_EQ(canvas_->GetSelectObject(), line) << "selected by the click";
+  EXPECT_EQ(line->GetStyle().extendRight, 0);
 }
 
 }  // namespace
