@@ -37,6 +37,19 @@ CString TimeText(int64_t llTime, int bDaily) {
   return " " + (bDaily ? legacykit::__strYYYYMMDD(date) : legacykit::__strYYYYMMDDhhmm(date, time));
 }
 
+// Fields 1-9 of the record.
+void CopyDisplay(const TrendLineStyle& from, TrendLineStyle* pTo) {
+  pTo->penStyle = from.penStyle;
+  pTo->color = from.color;
+  pTo->weight = from.weight;
+  pTo->extendLeft = from.extendLeft;
+  pTo->extendRight = from.extendRight;
+  pTo->showLabel = from.showLabel;
+  pTo->labelAtRight = from.labelAtRight;
+  pTo->showAngle = from.showAngle;
+  pTo->showRatio = from.showRatio;
+}
+
 void Exchange(CDataExchange* pDX, int nId, int32_t& field) {
   int value = field;
   DDX_Check(pDX, nId, value);
@@ -54,12 +67,11 @@ END_MESSAGE_MAP()
 CTrendLineStylePage::CTrendLineStylePage() : CToolPage(kStyleTemplate) { LoadTrendLineStyleDefaults(&m_Style); }
 
 void CTrendLineStylePage::SetValues(const void* pRecord) {
-  const auto* record = static_cast<const TrendLineStyle*>(pRecord);
-  std::memcpy(&m_Style, record, kTrendLineDisplayBytes);
+  CopyDisplay(*static_cast<const TrendLineStyle*>(pRecord), &m_Style);
 }
 
 int CTrendLineStylePage::GetValues(void* pRecord) {
-  std::memcpy(pRecord, &m_Style, kTrendLineDisplayBytes);
+  CopyDisplay(m_Style, static_cast<TrendLineStyle*>(pRecord));
   return 1;
 }
 
