@@ -49,7 +49,8 @@ bool IsCopyableKind(int nKind) { return nKind >= 502 && nKind <= 563; }
 
 // Whether a tool lies outside the dates start..end or the values low..high, by its kind.
 bool IsToolOutside(CToolObject* pTool, LONGLONG llStart, LONGLONG llEnd, double dLow, double dHigh) {
-  if (pTool->GetPointCount() == 0) return false;
+  // Two-point tools keep their anchors in their own fields.
+  if (pTool->GetPointCount() == 0 && dynamic_cast<CTwoPointTool*>(pTool) == nullptr) return false;
   TOOL_POINT a, b;
   if (auto* line = dynamic_cast<CHelpTool*>(pTool))
     line->GetEndPoints(&a.stamp, &a.value, &b.stamp, &b.value);

@@ -99,9 +99,9 @@ void CFormulaChart::UpdateFormulaTools(DrawingObject* pOutput) {
   const int bars = GetRunBarCount();
   TEXT_TOOL_STYLE textStyle;
   LoadTextToolDefaults(&textStyle);
-  TREND_LINE_STYLE lineStyle;
+  TrendLineStyle lineStyle;
   LoadTrendLineDefaults(&lineStyle);
-  lineStyle.displayValue = 0;
+  lineStyle.showLabel = 0;
 
   std::unordered_map<const Text*, CTextTool*> texts;
   std::unordered_map<const TrendLine*, CTrendLine*> lines;

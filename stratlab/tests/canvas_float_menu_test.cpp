@@ -368,8 +368,8 @@ TEST_F(FloatMenuTest, Pictures) {
   for (int i = 0; i < 2; ++i) {
     auto* line = static_cast<CToolObject*>(main_stock_->CreateAndAddObject(TOOL_KIND_TREND_LINE, price_pane_, chart_, 0));
     main_stock_->AddObject(line);
-    line->SetToolPoint(0, stamps[n - 20], low);
-    line->SetToolPoint(1, stamps[n - 2], high);
+    static_cast<CTwoPointTool*>(line)->SetPoints(stamps[n - 20], low, stamps[n - 2], high);
+    line->SetDateRange(stamps[0], stamps[n - 1], stamps[0], stamps[n - 1]);  // as placing sets it
     lines.push_back(line);
   }
   canvas_->RedrawAll();

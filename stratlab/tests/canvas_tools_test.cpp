@@ -80,7 +80,10 @@ class CanvasToolsTest : public charttests::LoadedCanvasTest {
   CToolObject* Tool(int nKind, std::vector<TOOL_POINT> points) {
     auto* tool = static_cast<CToolObject*>(main_stock_->CreateAndAddObject(nKind, pane_, chart_, 0));
     main_stock_->AddObject(tool);
-    for (size_t i = 0; i < points.size(); ++i) tool->SetToolPoint(static_cast<int>(i), points[i].stamp, points[i].value);
+    if (auto* line = dynamic_cast<CTwoPointTool*>(tool); line && points.size() == 2)
+      line->SetPoints(points[0].stamp, points[0].value, points[1].stamp, points[1].value);
+    else
+      for (size_t i = 0; i < points.size(); ++i) tool->SetToolPoint(static_cast<int>(i), points[i].stamp, points[i].value);
     return tool;
   }
   CVerticalLine* CanvasLine(LONGLONG llStamp) {
@@ -356,7 +359,8 @@ TEST_F(CanvasToolsTest, RemovingOneToolAsksItsList) {
   formula->GetToolList()->AddTail(formulaTool);
   EXPECT_EQ(canvas_->RemoveTool(formulaTool), 1);
   EXPECT_TRUE(formula->GetToolList()->IsEmpty());
-  CTrendLine stray(chart_);
+  CTrendLine stray;
+  stray.SetOwnerChart(chart_);
   EXPECT_EQ(canvas_->RemoveTool(&stray), 0);
   EXPECT_EQ(canvas_->RemoveTool(nullptr), 0);
 }

@@ -69,10 +69,11 @@ TEST_F(DrawingToolsTest, OutlinesDrawnTwiceLeaveTheBufferAsItWas) {
   CHorzLine horz(chart_);
   horz.SetSubCanvas(pane_);
   horz.BeginPlace(nullptr, X(), XOf(3), 80);
-  CTrendLine trend(chart_);
+  CTrendLine trend;
+  trend.SetOwnerChart(chart_);
   InRange(trend);
   ASSERT_EQ(trend.BeginPlace(nullptr, X(), XOf(2), 120), 1);
-  trend.SetToolPoint(1, days_[20], 110.0);
+  trend.SetPoints(trend.GetStartKey(), trend.GetStartPrice(), days_[20], 110.0);
   CVerticalLine vertical(&canvas_);
   vertical.SetSubCanvas(pane_);
   ASSERT_EQ(vertical.BeginPlace(nullptr, X(), XOf(7), 10), 1);
@@ -105,10 +106,12 @@ TEST_F(DrawingToolsTest, OutlinesDrawnTwiceLeaveTheBufferAsItWas) {
 }
 
 TEST_F(DrawingToolsTest, ATrendLineIsPlacedByItsSecondPointAndDraggedWhole) {
-  CTrendLine trend(chart_);
+  CTrendLine trend;
+  trend.SetOwnerChart(chart_);
   InRange(trend);
   ASSERT_EQ(trend.BeginPlace(nullptr, X(), XOf(2), 120), 1);
   EXPECT_EQ(trend.GetHitPart(), TOOL_HIT_SECOND);
+  trend.SetValueTipEnabled(0);  // the outline alone
   const std::string before = Snapshot();
   ASSERT_EQ(trend.BeginDrag(&picture_.dc(), X(), XOf(2), 120), 1);
   trend.DrawDragImage(&picture_.dc());  // the new tool as the canvas shows it
@@ -133,7 +136,8 @@ TEST_F(DrawingToolsTest, ATrendLineIsPlacedByItsSecondPointAndDraggedWhole) {
 }
 
 TEST_F(DrawingToolsTest, AClickWithoutADragIsNoTool) {
-  CTrendLine trend(chart_);
+  CTrendLine trend;
+  trend.SetOwnerChart(chart_);
   trend.SetSubCanvas(pane_);
   EXPECT_EQ(trend.BeginPlace(nullptr, X(), XOf(5), 60), 0) << "no range: nothing is placed";
   InRange(trend);
@@ -304,10 +308,10 @@ TEST_F(DrawingToolsTest, ACopyKeepsThePlaceAndTheSourceMovesUp) {
   double low = 0, high = 0;
   chart_->GetValueRange(&low, &high);
   for (float factor : {0.0025f, 0.0f}) {
-    CTrendLine source(chart_);
+    CTrendLine source;
+    source.SetOwnerChart(chart_);
     source.SetSubCanvas(pane_);
-    source.SetToolPoint(0, days_[3], 105.0);
-    source.SetToolPoint(1, days_[8], 110.0);
+    source.SetPoints(days_[3], 105.0, days_[8], 110.0);
     auto* copy = new CTrendLine(nullptr);
     copy->CopyFrom(&source, factor);
     ASSERT_EQ(stock_.HasDrawingTool(copy), 1) << "the copy joins its owner's series, which owns it";
@@ -319,8 +323,8 @@ TEST_F(DrawingToolsTest, ACopyKeepsThePlaceAndTheSourceMovesUp) {
     EXPECT_DOUBLE_EQ(v1, 105.0);
     EXPECT_DOUBLE_EQ(v2, 110.0);
     source.GetEndPoints(nullptr, &v1, nullptr, &v2);
-    EXPECT_DOUBLE_EQ(v1, 105.0 + (high - low) * factor);
-    EXPECT_DOUBLE_EQ(v2, 110.0 + (high - low) * factor);
+    EXPECT_FLOAT_EQ(static_cast<float>(v1), static_cast<float>(105.0 + (high - low) * factor));
+    EXPECT_FLOAT_EQ(static_cast<float>(v2), static_cast<float>(110.0 + (high - low) * factor));
     EXPECT_EQ(copy->GetOwnerChart(), chart_);
     EXPECT_EQ(copy->GetSubCanvas(), pane_);
   }

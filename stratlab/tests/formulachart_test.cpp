@@ -689,7 +689,7 @@ TEST_F(FormulaDrawingTest, RunsMakeRefreshAndClearTheFormulasTools) {
   EXPECT_EQ(timed->GetStyle().penStyle, 2);
   EXPECT_EQ(timed->GetStyle().weight, 5) << "sizes above 5 are cut";
   EXPECT_EQ(timed->GetStyle().extendRight, 1);
-  EXPECT_EQ(timed->GetStyle().displayValue, 0);
+  EXPECT_EQ(timed->GetStyle().showLabel, 0);
   tooltests::EndPointsOf(barred, points);
   EXPECT_EQ(points[0].stamp, 100) << "bar indices give the bars' keys";
   EXPECT_EQ(points[1].stamp, 300);
@@ -722,8 +722,7 @@ TEST_F(FormulaDrawingTest, RunsMakeRefreshAndClearTheFormulasTools) {
 
   // Only the user's line is handed to the engine, as its record.
   auto* userLine = static_cast<CTrendLine*>(user);
-  userLine->SetToolPoint(0, Key(20261216, 930), 5);
-  userLine->SetToolPoint(1, Key(20261216, 1015), 6);
+  userLine->SetPoints(Key(20261216, 930), 5, Key(20261216, 1015), 6);
   DrawingObject* input = chart->CollectEngineDrawingInput();
   EXPECT_EQ(input->texts, nullptr) << "every text is the formula's";
   ASSERT_NE(input->trendLines, nullptr);

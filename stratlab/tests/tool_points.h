@@ -2,6 +2,7 @@
 // The two end points of a line or shape tool as the tests read them.
 #include "stratlab/tools/draw_tool.h"
 #include "stratlab/tools/help_tool.h"
+#include "stratlab/tools/two_point_tool.h"
 
 namespace tooltests {
 
@@ -13,6 +14,7 @@ inline int EndPointsOf(CToolObject* pTool, TOOL_POINT* pOut) {
     shape->GetEndPoints(&pOut[0].stamp, &pOut[0].value, &pOut[1].stamp, &pOut[1].value);
   else
     return 0;
+  if (dynamic_cast<CTwoPointTool*>(pTool)) return 2;
   return pTool->GetPointCount();
 }
 

@@ -5,24 +5,10 @@
 // vertical line at one bar across all panes, which is also the point-tracking line.
 #include <memory>
 
-#include "formulacore/engine.h"
 #include "stratlab/tools/help_tool_3rd_point.h"
+#include "stratlab/tools/lines/trend_line.h"
 
 class CArchive;
-
-// The style a formula's trend lines take: pen, weight, colour, extensions and whether the
-// line shows its value.
-struct TREND_LINE_STYLE {
-  COLORREF color = 0x000000;
-  int penStyle = 0;  // 0 solid .. 4
-  int weight = 1;
-  int extendLeft = 0;
-  int extendRight = 0;
-  int displayValue = 1;
-};
-
-// The built-in trend-line defaults.
-STRATLAB_API void LoadTrendLineDefaults(TREND_LINE_STYLE* pStyle);
 
 class STRATLAB_API CHorzLine : public CHelpTool {
  public:
@@ -74,48 +60,6 @@ class STRATLAB_API CPriceLine : public CHorzLine {
   int m_bAutoRange = 1;
   int m_bDefault = 1;
   double m_dTipValue = 0;
-};
-
-class STRATLAB_API CTrendLine : public CHelpTool {
- public:
-  explicit CTrendLine(CChartObject* pOwner = nullptr) : CHelpTool(TOOL_KIND_TREND_LINE, pOwner) {
-    m_nHitPart = TOOL_HIT_SECOND;
-  }
-
-  // Both points at the bar under x and the value at y; 0 when no bar lies under x or its
-  // key is outside the range.
-  int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  // The screen points from the keys and values, and the drag's frame; 1.
-  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  // The keys and values back from the screen points; 0 for a line placed by a click.
-  int EndDrag(CDC* pDC) override;
-  // The XOR line between the screen points.
-  void DrawDragImage(CDC* pDC) override;
-  void Draw(CDC* pDC) override;
-  // Handles at both ends, inverted: drawn twice they are gone.
-  void DrawTracker(CDC* pDC) override;
-  // Near an end: that end (6 or 9); on the line: the body (1).
-  CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override { return "TrendLine"; }
-
-  // ---- Drawn by a formula ----
-  // Places the line from the engine's record with the style: each end at its bar's key in
-  // the owner's bars when both bar indices are 0 or more, else at its date and time; the
-  // pen from the record's style code (1..5, else solid), the weight from its size (at most
-  // 5), colour, extensions and line id from the record.
-  void SetFormulaDrawing(const TrendLine* pRecord, const TREND_LINE_STYLE* pStyle);
-  // The line as the engine's record (owned by the line, rebuilt on each call).
-  TrendLine* GetFormulaDrawing();
-  void SetFormulaBarCount(int nCount) override { m_nFormulaBarCount = nCount; }
-  int IsFormulaDrawingCurrent() override { return IsBarCountCurrent(m_nFormulaBarCount); }
-  const TREND_LINE_STYLE& GetStyle() const { return m_Style; }
-  int GetFormulaLineId() const { return m_nFormulaId; }
-
- private:
-  TREND_LINE_STYLE m_Style;
-  int m_nFormulaId = -1;
-  int m_nFormulaBarCount = 0;
-  std::unique_ptr<TrendLine> m_pDrawing;
 };
 
 class STRATLAB_API CVerticalLine : public CHelpTool {

@@ -1,0 +1,25 @@
+#include "stratlab/tools/sheets/tool_defaults.h"
+
+#include "legacykit.h"
+
+CToolDefaults::CToolDefaults(const char* pSection) : m_strSection(pSection) {}
+
+long CToolDefaults::ReadLong(const char* pKey, long nDefault) const {
+  legacykit::CProfile profile(kToolDefaultsFile, m_strSection);
+  return profile.GetProfileLong(pKey, nDefault);
+}
+
+int CToolDefaults::ReadInt(const char* pKey, int nDefault) const {
+  legacykit::CProfile profile(kToolDefaultsFile, m_strSection);
+  return profile.GetProfileIntA(pKey, nDefault);
+}
+
+void CToolDefaults::WriteLong(const char* pKey, long nValue) const {
+  legacykit::CProfile profile(kToolDefaultsFile, m_strSection);
+  profile.WriteProfileLong(pKey, nValue);
+}
+
+void CToolDefaults::WriteInt(const char* pKey, int nValue) const {
+  legacykit::CProfile profile(kToolDefaultsFile, m_strSection);
+  profile.WriteProfileInt(pKey, nValue);
+}

@@ -1,0 +1,63 @@
+#include "stratlab/tools/sheets/tool_sheet.h"
+
+#include "stratlab/tools/tool_object.h"
+
+namespace {
+
+constexpr int kTabId = 10794;
+constexpr UINT kDefaultCheckId = 8013;
+
+}  // namespace
+
+CToolPage::CToolPage(UINT nIDTemplate) : CDefBtnPropPage(kDefaultCheckId, nIDTemplate) {}
+
+CToolObject* CToolPage::GetSheetTool() {
+  for (CWnd* wnd = GetParent(); wnd != nullptr; wnd = wnd->GetParent()) {
+    if (auto* sheet = dynamic_cast<CDefToolDlg*>(wnd)) return dynamic_cast<CToolObject*>(sheet->GetToolObj());
+  }
+  return nullptr;
+}
+
+CToolSheet::CToolSheet(UINT nIDTemplate, const CString& strCaption, CToolObject* pTool, CWnd* pParent)
+    : CDefToolDlg(nIDTemplate, pTool, pParent), m_strCaption(strCaption) {}
+
+void CToolSheet::AddToolPage(CToolPage* pPage) {
+  m_Pages.push_back(pPage);
+  m_tabCtrl.AddPage(pPage);
+}
+
+void CToolSheet::DoDataExchange(CDataExchange* pDX) {
+  CDefToolDlg::DoDataExchange(pDX);
+  DDX_Control(pDX, kTabId, m_tabCtrl);
+}
+
+BOOL CToolSheet::OnInitDialog() {
+  for (CToolPage* page : m_Pages) page->SetValues(SheetRecord());
+  SetWindowText(m_strCaption);
+  CDefToolDlg::OnInitDialog();  // binds the tab control, which builds the pages
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+int CToolSheet::CollectPages(void* pLocal) {
+  for (size_t i = 0; i < m_Pages.size(); ++i) {
+    CToolPage* page = m_Pages[i];
+    if (page->GetValues(pLocal) != 1) {
+      m_tabCtrl.SetActivePage(page);
+      return 0;
+    }
+    if (page->GetDefaultCheck() == 1) page->SaveDefaults(pLocal);
+  }
+  return 1;
+}
+
+void CToolSheet::OnOK() {
+  if (CPropertyPage* active = m_tabCtrl.GetActivePage()) {
+    if (!active->UpdateData(TRUE)) return;
+  }
+  void* local = NewLocalCopy();
+  const int complete = CollectPages(local);
+  if (complete) CommitLocal(local);
+  FreeLocal(local);
+  if (complete) EndDialog(IDOK);
+}

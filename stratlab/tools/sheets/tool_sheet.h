@@ -1,0 +1,78 @@
+#pragma once
+// The frame of the drawing tools' property sheets: a modal dialog that keeps the tool, holds
+// a tab control of pages (control 10794), OK and Cancel, and a copy of the tool's style
+// record. Each page edits a run of the record's fields and carries a "设置为默认" box; at OK
+// every page in tab order copies its fields into a local copy of the record and, with its
+// box ticked, writes its keys to the tool's section of the defaults file. A page that finds
+// its part invalid becomes the active tab and OK stops. The local copy then becomes the
+// sheet's record and the dialog ends with IDOK; Cancel changes nothing.
+#include <vector>
+
+#include "stratengine/dialogs.h"
+#include "stratlab/shell/defbtnproppage.h"
+#include "widgetlegacy/tabs.h"
+
+class CCanvas;
+class CToolObject;
+
+// One tab of a tool sheet; pRecord is the sheet's whole style record.
+class STRATLAB_API CToolPage : public CDefBtnPropPage {
+ public:
+  explicit CToolPage(UINT nIDTemplate);
+
+  // The page's fields from the record.
+  virtual void SetValues(const void* pRecord) = 0;
+  // The page's fields into the record; 1 when they are valid.
+  virtual int GetValues(void* pRecord) = 0;
+  // The page's keys from the record into the defaults file.
+  virtual void SaveDefaults(const void* pRecord) = 0;
+
+  // The tool of the sheet the page lies on (tab control, then sheet); null without one.
+  CToolObject* GetSheetTool();
+
+};
+
+class STRATLAB_API CToolSheet : public CDefToolDlg {
+ public:
+  CToolSheet(UINT nIDTemplate, const CString& strCaption, CToolObject* pTool, CWnd* pParent);
+
+  widgetlegacy::CXTPageTabCtrl& GetTabCtrl() { return m_tabCtrl; }
+  int GetPageCount() const { return static_cast<int>(m_Pages.size()); }
+  CToolPage* GetToolPage(int nIndex) const { return m_Pages[static_cast<size_t>(nIndex)]; }
+  const CString& GetCaption() const { return m_strCaption; }
+
+  // The OK steps on a local copy of the record: 0 when a page refused (it is then the active
+  // tab), else 1 with every ticked page's keys written.
+  int CollectPages(void* pLocal);
+
+ protected:
+  // Adds the page in tab order.
+  void AddToolPage(CToolPage* pPage);
+  // The sheet's record, and a local copy of it kept until CommitLocal.
+  virtual void* SheetRecord() = 0;
+  virtual void* NewLocalCopy() = 0;
+  virtual void CommitLocal(void* pLocal) = 0;
+  virtual void FreeLocal(void* pLocal) = 0;
+
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  CString m_strCaption;
+  std::vector<CToolPage*> m_Pages;
+  widgetlegacy::CXTPageTabCtrl m_tabCtrl;
+};
+
+// A tool sheet over a style record of type RecordType.
+template <class RecordType>
+class CToolSheetOf : public CToolSheet {
+ public:
+  using CToolSheet::CToolSheet;
+  RecordType m_Record{};
+
+ protected:
+  void* SheetRecord() override { return &m_Record; }
+  void* NewLocalCopy() override { return new RecordType(m_Record); }
+  void CommitLocal(void* pLocal) override { m_Record = *static_cast<RecordType*>(pLocal); }
+  void FreeLocal(void* pLocal) override { delete static_cast<RecordType*>(pLocal); }
+};
