@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fibo_sheet_watcher.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
@@ -250,37 +251,42 @@ TEST_F(FiboArcFanTest, FanHitPartsAndTipFromTheStartPrice) {
 }
 
 TEST_F(FiboArcFanTest, SheetsGiveBackTheirBlocksAndCopiesMoveTheSourceUp) {
+  using fibosheettests::FiboSheetWatcher;
   auto fan = Make<CFibonacciFan>(10, 300, 20, 100);
-  CFiboFanSheet::SetNextAnswer(IDCANCEL);
+  FiboSheetWatcher<CFiboFanSheet> fanSheets;
+  fanSheets.Expect([](CFiboFanSheet& sheet) {
+    using W = FiboSheetWatcher<CFiboFanSheet>;
+    W::Click(W::Page(sheet, 0), 9601, BST_UNCHECKED);
+    W::Press(&sheet, IDCANCEL);
+  });
   EXPECT_EQ(fan->EditProperty(nullptr), 0);
-  unsigned char record[124];
-  FIBOFAN_STYLE style = fan->Style();
-  style.priceFan = 0;
-  FIBO_VALUES values;
-  values.startPrice = 90.5;
-  values.endPrice = 130.25;
-  FIBO_LEVELS levels = FiboArcFanLevels();
-  levels.show[3] = 1;
-  levels.percent[3] = 78.6f;
-  levels.count = 4;
-  std::memcpy(record, &style, 20);
-  std::memcpy(record + 20, &values, 36);
-  std::memcpy(record + 56, &levels, 68);
-  CFiboFanSheet::SetNextAnswer(IDOK, record);
+  EXPECT_EQ(fan->Style().priceFan, 1);
+  fanSheets.Expect([](CFiboFanSheet& sheet) {
+    using W = FiboSheetWatcher<CFiboFanSheet>;
+    W::Click(W::Page(sheet, 0), 9601, BST_UNCHECKED);
+    CWnd* values = W::Page(sheet, 1);
+    values->SetDlgItemText(10022, "90.5");
+    values->SetDlgItemText(10023, "130.25");
+    CWnd* ratios = W::Page(sheet, 2);
+    ratios->SetDlgItemText(10025, "78.6");
+    W::Click(ratios, 9603, BST_CHECKED);
+    W::Press(&sheet, IDOK);
+  });
   EXPECT_EQ(fan->EditProperty(nullptr), 1);
+  EXPECT_EQ(fanSheets.seen, 2);
   EXPECT_EQ(fan->Style().priceFan, 0);
   EXPECT_FLOAT_EQ(fan->GetStartPrice(), 90.5f);
   EXPECT_FLOAT_EQ(fan->GetEndPrice(), 130.25f);
   EXPECT_EQ(fan->Levels().count, 4);
 
   auto arc = Make<CFibonacciArc>(10, 300, 20, 100);
-  unsigned char arcRecord[132];
-  FIBOARC_STYLE arcStyle = arc->Style();
-  arcStyle.fullCircle = 1;
-  std::memcpy(arcRecord, &arcStyle, 28);
-  std::memcpy(arcRecord + 28, &values, 36);
-  std::memcpy(arcRecord + 64, &levels, 68);
-  CFiboArcSheet::SetNextAnswer(IDOK, arcRecord);
+  FiboSheetWatcher<CFiboArcSheet> arcSheets;
+  arcSheets.Expect([](CFiboArcSheet& sheet) {
+    using W = FiboSheetWatcher<CFiboArcSheet>;
+    W::Click(W::Page(sheet, 0), 9600, BST_CHECKED);
+    W::Page(sheet, 1)->SetDlgItemText(10022, "90.5");
+    W::Press(&sheet, IDOK);
+  });
   EXPECT_EQ(arc->EditProperty(nullptr), 1);
   EXPECT_EQ(arc->Style().fullCircle, 1);
   EXPECT_FLOAT_EQ(arc->GetStartPrice(), 90.5f);

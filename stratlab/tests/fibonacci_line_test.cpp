@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "fibo_sheet_watcher.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/subcanvas.h"
-#include "stratlab/tools/counting/counting_sheets.h"
+#include "stratlab/tools/fibonacci/fibo_line_sheet.h"
 #include "stratlab/tools/counting/fibonacci_line.h"
 
 namespace fibolinetests {
@@ -203,13 +204,26 @@ TEST_F(FibonacciLineTest, AClickWithoutADragKeepsTheTool) {
 }
 
 TEST_F(FibonacciLineTest, TheSheetEndsWithAnythingButCancel) {
+  using W = fibosheettests::FiboSheetWatcher<CFiboLineSheet>;
   auto tool = Make(100);
-  FIBOLINE_STYLE changed = tool->Style();
-  changed.labelsAtTop = 1;
-  CFiboLineSheet::SetNextAnswer(IDCANCEL, &changed);
+  W sheets;
+  sheets.Expect([](CFiboLineSheet& sheet) {
+    W::Click(W::Page(sheet, 0), 388, BST_CHECKED);
+    W::Press(&sheet, IDCANCEL);
+  });
   EXPECT_EQ(tool->EditProperty(&canvas_), 0);
   EXPECT_EQ(tool->Style().labelsAtTop, 0);
-  CFiboLineSheet::SetNextAnswer(IDNO, &changed);
+  sheets.Expect([](CFiboLineSheet& sheet) {
+    W::Click(W::Page(sheet, 0), 388, BST_CHECKED);
+    sheet.EndDialog(IDNO);
+  });
+  EXPECT_EQ(tool->EditProperty(&canvas_), 1);
+  EXPECT_EQ(sheets.seen, 2);
+  EXPECT_EQ(tool->Style().labelsAtTop, 0) << "the record changes only at OK";
+  sheets.Expect([](CFiboLineSheet& sheet) {
+    W::Click(W::Page(sheet, 0), 388, BST_CHECKED);
+    W::Press(&sheet, IDOK);
+  });
   EXPECT_EQ(tool->EditProperty(&canvas_), 1);
   EXPECT_EQ(tool->Style().labelsAtTop, 1);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fibo_sheet_watcher.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
@@ -257,29 +258,26 @@ TEST_F(FiboRetracementTest, ANewColourRedrawsAndTheSameIsRefused) {
 }
 
 TEST_F(FiboRetracementTest, ThePropertySheetGivesBackPricesAndLevels) {
+  using W = fibosheettests::FiboSheetWatcher<CFiboRetracementSheet>;
   auto tool = Tool(10, 300, 20, 100);
   tool->BeginDrag(&picture_.dc(), X(), XOf(10), 300);
   tool->EndDrag(&picture_.dc());
-  CFiboRetracementSheet::SetNextAnswer(IDCANCEL);
+  W sheets;
+  sheets.Expect([](CFiboRetracementSheet& sheet) { W::Press(&sheet, IDCANCEL); });
   EXPECT_EQ(tool->EditProperty(nullptr), 0);
   EXPECT_EQ(tool->Values().startKey, days_[10]);
   EXPECT_EQ(tool->Values().endKey, days_[20]);
 
-  unsigned char record[140];
-  FIBORETRACEMENT_STYLE style = tool->Style();
-  style.extendLeft = 1;
-  FIBO_VALUES values = tool->Values();
-  values.startPrice = 90.5;
-  values.endPrice = 130.25;
-  values.startKey = days_[2];  // not taken back
-  FIBO_LEVELS levels = tool->Levels();
-  levels.show[4] = 1;
-  levels.percent[4] = 78.6f;
-  levels.count = CountFiboLevels(levels);
-  std::memcpy(record, &style, 36);
-  std::memcpy(record + 36, &values, 36);
-  std::memcpy(record + 72, &levels, 68);
-  CFiboRetracementSheet::SetNextAnswer(IDOK, record);
+  sheets.Expect([](CFiboRetracementSheet& sheet) {
+    W::Click(W::Page(sheet, 0), 9600, BST_CHECKED);
+    CWnd* values = W::Page(sheet, 1);
+    values->SetDlgItemText(10022, "90.5");
+    values->SetDlgItemText(10023, "130.25");
+    CWnd* ratios = W::Page(sheet, 2);
+    ratios->SetDlgItemText(10026, "78.6");
+    W::Click(ratios, 9604, BST_CHECKED);
+    W::Press(&sheet, IDOK);
+  });
   EXPECT_EQ(tool->EditProperty(nullptr), 1);
   EXPECT_EQ(tool->Style().extendLeft, 1);
   EXPECT_FLOAT_EQ(tool->GetStartPrice(), 90.5f);

@@ -25,7 +25,6 @@ struct NextAnswer {
 };
 
 NextAnswer<COUNTINGBAR_STYLE> g_CountingBarAnswer;
-NextAnswer<FIBOLINE_STYLE> g_FiboLineAnswer;
 
 }  // namespace
 
@@ -35,10 +34,3 @@ CCountingBarSheet::CCountingBarSheet(const CString& strTitle, CCountingBar* pToo
 void CCountingBarSheet::SetNextAnswer(int nAnswer, const COUNTINGBAR_STYLE* pStyle) { g_CountingBarAnswer.Set(nAnswer, pStyle); }
 
 int CCountingBarSheet::DoModal() { return g_CountingBarAnswer.Take(&m_Style); }
-
-CFiboLineSheet::CFiboLineSheet(const CString& strTitle, CFibonacciLine* pTool, CCanvas* pCanvas)
-    : m_strTitle(strTitle), m_pTool(pTool), m_pCanvas(pCanvas) {}
-
-void CFiboLineSheet::SetNextAnswer(int nAnswer, const FIBOLINE_STYLE* pStyle) { g_FiboLineAnswer.Set(nAnswer, pStyle); }
-
-int CFiboLineSheet::DoModal() { return g_FiboLineAnswer.Take(&m_Style); }

@@ -1,10 +1,8 @@
 #pragma once
-// CCountingBarSheet and CFiboLineSheet, the property sheets of the counting bar and the
-// Fibonacci time zones. They show nothing yet: each holds a copy of its tool's style and
-// answers IDOK with it unchanged, or what SetNextAnswer gave it.
+// CCountingBarSheet, the property sheet of the counting bar. It shows nothing yet: it holds a
+// copy of its tool's style and answers IDOK with it unchanged, or what SetNextAnswer gave it.
 #include "platform/afxstr.h"
 #include "stratlab/tools/counting/counting_bar.h"
-#include "stratlab/tools/counting/fibonacci_line.h"
 
 class CCanvas;
 
@@ -22,21 +20,5 @@ class STRATLAB_API CCountingBarSheet {
  private:
   CString m_strTitle;
   CCountingBar* m_pTool;
-  CCanvas* m_pCanvas;
-};
-
-class STRATLAB_API CFiboLineSheet {
- public:
-  CFiboLineSheet(const CString& strTitle, CFibonacciLine* pTool, CCanvas* pCanvas);
-  int DoModal();
-
-  FIBOLINE_STYLE m_Style;
-
-  static void SetNextAnswer(int nAnswer, const FIBOLINE_STYLE* pStyle = nullptr);
-  const CString& GetTitle() const { return m_strTitle; }
-
- private:
-  CString m_strTitle;
-  CFibonacciLine* m_pTool;
   CCanvas* m_pCanvas;
 };

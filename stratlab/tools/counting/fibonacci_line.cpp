@@ -12,31 +12,32 @@
 #include "stratlab/series/hittest.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
-#include "stratlab/tools/counting/counting_sheets.h"
+#include "stratlab/tools/fibonacci/fibo_levels.h"
+#include "stratlab/tools/fibonacci/fibo_line_sheet.h"
 
 IMPLEMENT_DYNCREATE(CFibonacciLine, CHelpTool)
 
 namespace {
 
-constexpr const char* kSettingsFile = ".\\AssistToolIniDefine.ini";
 constexpr const char* kSection = "FIBOLINE_SECTION";
 constexpr UINT kNameString = 30027;  // "Fibonacci Line\nFibonacci Line"
 constexpr UINT kTipString = 60030;   // "日期 : %s\n时间 :  %s|2"
 constexpr const char* kTipFallback = "日期 : %s\n时间 :  %s|2";
 
-int SettingInt(const char* key, int nDefault) {
-  return static_cast<int>(::GetPrivateProfileInt(kSection, key, nDefault, kSettingsFile));
-}
+constexpr FiboStyleKey kStyleKeys[] = {
+    {"fiboline_linestyle", 0, 0},    {"fiboline_linecolor", 1, 0}, {"fiboline_lineweight", 2, 0},
+    {"FiboLine_DisplayValue", 3, 1}, {"FiboLine_DisplayTop", 4, 0},
+};
+constexpr int kStyleKeyCount = static_cast<int>(sizeof kStyleKeys / sizeof kStyleKeys[0]);
 
 }  // namespace
 
 void LoadFiboLineDefaults(FIBOLINE_STYLE* pStyle) {
-  if (!pStyle) return;
-  pStyle->lineStyle = SettingInt("fiboline_linestyle", 0);
-  pStyle->lineColor = SettingInt("fiboline_linecolor", 0);
-  pStyle->lineWeight = SettingInt("fiboline_lineweight", 0);
-  pStyle->showLabels = SettingInt("FiboLine_DisplayValue", 1);
-  pStyle->labelsAtTop = SettingInt("FiboLine_DisplayTop", 0);
+  if (pStyle) ReadFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<int32_t*>(pStyle));
+}
+
+void SaveFiboLineDefaults(const FIBOLINE_STYLE& style) {
+  WriteFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<const int32_t*>(&style));
 }
 
 CFibonacciLine::CFibonacciLine(CSubCanvas* pSubCanvas) : CHelpTool(TOOL_KIND_FIBO_LINE) {
@@ -310,9 +311,9 @@ void CFibonacciLine::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pK
 
 int CFibonacciLine::EditProperty(CCanvas* pCanvas) {
   CFiboLineSheet sheet(GetDisplayName(), this, pCanvas);
-  sheet.m_Style = m_Style;
+  sheet.m_Record = m_Style;
   if (sheet.DoModal() == IDCANCEL) return 0;
-  m_Style = sheet.m_Style;
+  m_Style = sheet.m_Record;
   if (pCanvas) pCanvas->RedrawAll();
   return 1;
 }

@@ -31,6 +31,7 @@ struct FIBOLINE_STYLE {
 static_assert(sizeof(FIBOLINE_STYLE) == 20, "FIBOLINE_STYLE is a record of the chart form");
 
 STRATLAB_API void LoadFiboLineDefaults(FIBOLINE_STYLE* pStyle);
+STRATLAB_API void SaveFiboLineDefaults(const FIBOLINE_STYLE& style);
 
 class STRATLAB_API CFibonacciLine : public CHelpTool {
   DECLARE_DYNCREATE(CFibonacciLine)

@@ -2,6 +2,7 @@
 
 #include "legacykit.h"
 #include "stratengine/series.h"
+#include "stratlab/tools/sheets/tool_defaults.h"
 
 FIBO_LEVELS FiboRetracementLevels() {
   FIBO_LEVELS levels;
@@ -12,6 +13,55 @@ FIBO_LEVELS FiboRetracementLevels() {
   }
   levels.count = 4;
   return levels;
+}
+
+CString FiboRatioText(double dPercent) { return legacykit::ConvertDoubleToString(dPercent, 1, 0, 2, 0); }
+
+void ReadFiboRatioKeys(const char* pSection, const char* pKeyStem, const FIBO_LEVELS& builtIn, FIBO_LEVELS* pLevels) {
+  if (!pLevels) return;
+  const CToolDefaults defaults(pSection);
+  CString texts[kFiboLevelCount];
+  bool anyText = false;
+  for (int i = 0; i < kFiboLevelCount; ++i) {
+    CString key;
+    key.Format("%s_VAL_%d", pKeyStem, i);
+    texts[i] = defaults.ReadString(key, "");
+    anyText = anyText || !texts[i].IsEmpty();
+  }
+  if (!anyText) {
+    *pLevels = builtIn;
+    return;
+  }
+  FIBO_LEVELS levels;
+  for (int i = 0; i < kFiboLevelCount; ++i) {
+    CString key;
+    key.Format("%s_CHK_%d", pKeyStem, i);
+    levels.percent[i] = texts[i].IsEmpty() ? 0.0f : static_cast<float>(legacykit::ConvertStringToDouble(texts[i], 1));
+    levels.show[i] = defaults.ReadInt(key, 0);
+    if (levels.show[i] == 1 && levels.percent[i] != 0) ++levels.count;
+  }
+  *pLevels = levels;
+}
+
+void WriteFiboRatioKeys(const char* pSection, const char* pKeyStem, const FIBO_LEVELS& levels) {
+  const CToolDefaults defaults(pSection);
+  for (int i = 0; i < kFiboLevelCount; ++i) {
+    CString key;
+    key.Format("%s_VAL_%d", pKeyStem, i);
+    defaults.WriteString(key, FiboRatioText(levels.percent[i]));
+    key.Format("%s_CHK_%d", pKeyStem, i);
+    defaults.WriteInt(key, levels.show[i]);
+  }
+}
+
+void ReadFiboStyleKeys(const char* pSection, const FiboStyleKey* pKeys, int nKeys, int32_t* pFields) {
+  const CToolDefaults defaults(pSection);
+  for (int i = 0; i < nKeys; ++i) pFields[pKeys[i].field] = defaults.ReadInt(pKeys[i].key, pKeys[i].missing);
+}
+
+void WriteFiboStyleKeys(const char* pSection, const FiboStyleKey* pKeys, int nKeys, const int32_t* pFields) {
+  const CToolDefaults defaults(pSection);
+  for (int i = 0; i < nKeys; ++i) defaults.WriteInt(pKeys[i].key, pFields[pKeys[i].field]);
 }
 
 int CountFiboLevels(const FIBO_LEVELS& levels) {

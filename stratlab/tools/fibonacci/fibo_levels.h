@@ -37,6 +37,31 @@ struct FIBO_VALUES {
 static_assert(sizeof(FIBO_LEVELS) == 68, "FIBO_LEVELS is a record of the chart form");
 static_assert(sizeof(FIBO_VALUES) == 36, "FIBO_VALUES is a record of the property sheets");
 
+// The names the property sheets give the two records.
+using RATIO_TABLE = FIBO_LEVELS;
+using ANCHOR_VALUE_INFO = FIBO_VALUES;
+
+// The level set of a tool's section of the defaults file, keys "<stem>_VAL_%d" (the
+// percentage as text) and "<stem>_CHK_%d" (the flag) for rows 0 to 7. When none of the eight
+// texts is there or all are empty, the set is builtIn; else every row is read (an empty text
+// is 0, a missing flag 0) and count is the number of rows with flag 1 and a percentage not 0.
+STRATLAB_API void ReadFiboRatioKeys(const char* pSection, const char* pKeyStem, const FIBO_LEVELS& builtIn,
+                                    FIBO_LEVELS* pLevels);
+// All eight rows: the percentage with two decimals (0 included) and the flag.
+STRATLAB_API void WriteFiboRatioKeys(const char* pSection, const char* pKeyStem, const FIBO_LEVELS& levels);
+// A percentage as the sheets and the defaults file write it: two decimals, plain notation.
+STRATLAB_API CString FiboRatioText(double dPercent);
+
+// A display key of a tool's section: the key, the int32 field of the display record it
+// holds (0 the first) and the value of a missing key.
+struct FiboStyleKey {
+  const char* key;
+  int field;
+  int missing;
+};
+STRATLAB_API void ReadFiboStyleKeys(const char* pSection, const FiboStyleKey* pKeys, int nKeys, int32_t* pFields);
+STRATLAB_API void WriteFiboStyleKeys(const char* pSection, const FiboStyleKey* pKeys, int nKeys, const int32_t* pFields);
+
 // The retracement's built-in set: 23.6, 38.2, 50 and 61.8 shown, the rest off and 0.
 STRATLAB_API FIBO_LEVELS FiboRetracementLevels();
 // Entry i is drawn: its flag set and its percentage above 0.

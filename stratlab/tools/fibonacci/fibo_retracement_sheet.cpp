@@ -1,28 +1,44 @@
 #include "stratlab/tools/fibonacci/fibo_retracement_sheet.h"
 
-#include "platform/afxwin.h"
-
 namespace {
 
-int g_nNextAnswer = IDOK;
-bool g_bNextRecord = false;
-unsigned char g_NextRecord[140];
+constexpr UINT kSheetTemplate = 15020;
+constexpr UINT kDisplayTemplate = 15019;
+constexpr UINT kValueTemplate = 15317;
+constexpr UINT kRatioTemplate = 15316;
+
+constexpr const char* kSection = "FIBORETRACEMENT_SECTION";
+constexpr const char* kRatioKeyStem = "FIBORET_PROPERTY";
+
+constexpr FiboCheckBox kBoxes[] = {{9600, 3}, {9601, 4}, {378, 5}, {379, 6}, {384, 7}, {386, 8}};
+constexpr int kDependents[] = {379, 384, 386};
+
+static_assert(offsetof(FIBORETRACEMENT_PROPERTY, style) == 0, "the display page edits the head of the record");
 
 }  // namespace
 
-CFiboRetracementSheet::CFiboRetracementSheet(const CString& strTitle, CFibonacciRetracement* pTool, CCanvas* pCanvas)
-    : m_strTitle(strTitle), m_pTool(pTool), m_pCanvas(pCanvas) {}
-
-void CFiboRetracementSheet::SetNextAnswer(int nAnswer, const unsigned char* pRecord) {
-  g_nNextAnswer = nAnswer;
-  g_bNextRecord = pRecord != nullptr;
-  if (pRecord) std::memcpy(g_NextRecord, pRecord, sizeof g_NextRecord);
+void LoadFiboRetracementDefaults(FIBORETRACEMENT_PROPERTY& record) {
+  LoadFiboRetracementDefaults(&record.style, &record.ratios);
 }
 
-int CFiboRetracementSheet::DoModal() {
-  const int answer = g_nNextAnswer;
-  if (g_bNextRecord) std::memcpy(m_Record, g_NextRecord, sizeof m_Record);
-  g_nNextAnswer = IDOK;
-  g_bNextRecord = false;
-  return answer;
+CFiboRetracementPage::CFiboRetracementPage() : CFiboDisplayPageOf(kDisplayTemplate, kBoxes, 6, kDependents, 3) {
+  LoadFiboRetracementDefaults(&m_Style, nullptr);
+}
+
+void CFiboRetracementPage::SaveDefaults(const void* pRecord) {
+  SaveFiboRetracementStyleDefaults(*static_cast<const FIBORETRACEMENT_STYLE*>(pRecord));
+}
+
+CFiboRetValue::CFiboRetValue() : CFiboArcValue(kValueTemplate, offsetof(FIBORETRACEMENT_PROPERTY, values)) {}
+
+CFiboRetProperty::CFiboRetProperty()
+    : CFiboArcProperty(kRatioTemplate, offsetof(FIBORETRACEMENT_PROPERTY, ratios), kSection, kRatioKeyStem,
+                       FiboRetracementLevels) {}
+
+CFiboRetracementSheet::CFiboRetracementSheet(const CString& strCaption, CToolObject* pTool, CWnd* pParent)
+    : CToolSheetOf<FIBORETRACEMENT_PROPERTY>(kSheetTemplate, strCaption, pTool, pParent) {
+  AddToolPage(&m_DisplayPage);
+  AddToolPage(&m_ValuePage);
+  AddToolPage(&m_RatioPage);
+  LoadFiboRetracementDefaults(m_Record);
 }

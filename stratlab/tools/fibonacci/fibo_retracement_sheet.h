@@ -1,30 +1,52 @@
 #pragma once
-// CFiboRetracementSheet, the retracement's property sheet. This one shows nothing yet: it
-// holds the tool's 140 bytes (style, point values, level set) and answers IDOK with them
-// unchanged, or what SetNextAnswer gave it (the answer and, when given, the record it leaves).
-#include <cstring>
-
+// CFiboRetracementSheet (template 15020), the retracement's property sheet with the pages
+// "显示" (the display record), "输入" (the anchor values) and "属性" (the levels). The sheet
+// edits its public record, which the tool fills before the modal run and takes back after any
+// answer but Cancel. At OK the display page with its box ticked writes all display keys of
+// FIBORETRACEMENT_SECTION, the ratio page with its box ticked the FIBORET_PROPERTY keys.
 #include "platform/afxstr.h"
-#include "stratlab/tools/fibonacci/fibo_levels.h"
+#include "stratlab/tools/fibonacci/fibo_pages.h"
+#include "stratlab/tools/fibonacci/fibonacci_retracement.h"
 
-class CCanvas;
-class CFibonacciRetracement;
+// 140 bytes: the retracement's settings as its sheet edits them.
+struct FIBORETRACEMENT_PROPERTY {
+  FIBORETRACEMENT_STYLE style;
+  ANCHOR_VALUE_INFO values;
+  RATIO_TABLE ratios;
+};
+static_assert(sizeof(FIBORETRACEMENT_PROPERTY) == 140, "FIBORETRACEMENT_PROPERTY is the sheet's record");
 
-class STRATLAB_API CFiboRetracementSheet {
+// The display part and the ratio table from the tool's section; the anchor values stay.
+STRATLAB_API void LoadFiboRetracementDefaults(FIBORETRACEMENT_PROPERTY& record);
+
+// 9600 "向左延长", 9601 "向右延长", 378 "数据显示" with 379 "右", 384 "比率" and 386 "价格"
+// depending on it.
+class STRATLAB_API CFiboRetracementPage : public CFiboDisplayPageOf<FIBORETRACEMENT_STYLE> {
  public:
-  CFiboRetracementSheet(const CString& strTitle, CFibonacciRetracement* pTool, CCanvas* pCanvas);
+  CFiboRetracementPage();
+  void SaveDefaults(const void* pRecord) override;
+};
 
-  int DoModal();
+class STRATLAB_API CFiboRetValue : public CFiboArcValue {
+ public:
+  CFiboRetValue();
+};
 
-  // The style, values and level set in the tool's order (36 + 36 + 68 bytes).
-  unsigned char m_Record[140] = {};
+class STRATLAB_API CFiboRetProperty : public CFiboArcProperty {
+ public:
+  CFiboRetProperty();
+};
 
-  // The next sheet's answer, and the record it ends with (null: unchanged).
-  static void SetNextAnswer(int nAnswer, const unsigned char* pRecord = nullptr);
-  const CString& GetTitle() const { return m_strTitle; }
+class STRATLAB_API CFiboRetracementSheet : public CToolSheetOf<FIBORETRACEMENT_PROPERTY> {
+ public:
+  CFiboRetracementSheet(const CString& strCaption, CToolObject* pTool, CWnd* pParent);
+
+  CFiboRetracementPage& GetDisplayPage() { return m_DisplayPage; }
+  CFiboRetValue& GetValuePage() { return m_ValuePage; }
+  CFiboRetProperty& GetRatioPage() { return m_RatioPage; }
 
  private:
-  CString m_strTitle;
-  CFibonacciRetracement* m_pTool;
-  CCanvas* m_pCanvas;
+  CFiboRetracementPage m_DisplayPage;
+  CFiboRetValue m_ValuePage;
+  CFiboRetProperty m_RatioPage;
 };

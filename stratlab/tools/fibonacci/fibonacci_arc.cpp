@@ -15,18 +15,18 @@ IMPLEMENT_DYNCREATE(CFibonacciArc, CHelpTool)
 
 namespace {
 
-constexpr const char* kSettingsFile = ".\\AssistToolIniDefine.ini";
 constexpr const char* kSection = "FIBOARC_SECTION";
 constexpr UINT kNameString = 30025;  // "Fibonacci Arc\nFibonacci Arc"
 constexpr UINT kTipString = 60028;   // "开始 : %s\n完 : %s\n%s"
 constexpr int kStyleBytes11 = 12;
 constexpr int kStyleBytes12 = 16;
-constexpr size_t kSheetBytes = sizeof(FIBOARC_STYLE) + sizeof(FIBO_VALUES) + sizeof(FIBO_LEVELS);
-static_assert(kSheetBytes == 132, "the arc sheet's block");
 
-int SettingInt(const char* key, int nDefault) {
-  return static_cast<int>(::GetPrivateProfileInt(kSection, key, nDefault, kSettingsFile));
-}
+constexpr FiboStyleKey kStyleKeys[] = {
+    {"fiboarc_linestyle", 0, 0},    {"fiboarc_linecolor", 1, 0},    {"fiboarc_lineweight", 2, 0},
+    {"fiboarc_lineFull", 3, 0},     {"FiboArc_DisplayValue", 4, 1}, {"FiboArc_DisplayRatio", 5, 1},
+    {"FiboArc_DisplayPrice", 6, 1},
+};
+constexpr int kStyleKeyCount = static_cast<int>(sizeof kStyleKeys / sizeof kStyleKeys[0]);
 
 CRect BoxOf(const ARC_HIT_ITEM& item, int first) {
   return CRect(item.v[first], item.v[first + 1], item.v[first + 2], item.v[first + 3]);
@@ -35,16 +35,12 @@ CRect BoxOf(const ARC_HIT_ITEM& item, int first) {
 }  // namespace
 
 void LoadFiboArcDefaults(FIBOARC_STYLE* pStyle, FIBO_LEVELS* pLevels) {
-  if (pStyle) {
-    pStyle->lineStyle = SettingInt("fiboarc_linestyle", 0);
-    pStyle->lineColor = SettingInt("fiboarc_linecolor", 0);
-    pStyle->lineWeight = SettingInt("fiboarc_lineweight", 0);
-    pStyle->fullCircle = SettingInt("fiboarc_lineFull", 0);
-    pStyle->showLabels = SettingInt("FiboArc_DisplayValue", 1);
-    pStyle->showRatio = SettingInt("FiboArc_DisplayRatio", 1);
-    pStyle->showPrice = SettingInt("FiboArc_DisplayPrice", 1);
-  }
+  if (pStyle) ReadFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<int32_t*>(pStyle));
   LoadFiboFanLevels(kSection, pLevels);
+}
+
+void SaveFiboArcStyleDefaults(const FIBOARC_STYLE& style) {
+  WriteFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<const int32_t*>(&style));
 }
 
 CFibonacciArc::CFibonacciArc(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_FIBO_ARC) {
@@ -265,14 +261,14 @@ int CFibonacciArc::EditProperty(CCanvas* pCanvas) {
   m_Values.endPrice = m_fEndPrice;
   m_Values.daily = IsDailyPeriod();
   CFiboArcSheet sheet(GetDisplayName(), this, pCanvas);
-  std::memcpy(sheet.m_Record, &m_Style, sizeof m_Style);
-  std::memcpy(sheet.m_Record + sizeof m_Style, &m_Values, sizeof m_Values);
-  std::memcpy(sheet.m_Record + sizeof m_Style + sizeof m_Values, &m_Levels, sizeof m_Levels);
+  sheet.m_Record.style = m_Style;
+  sheet.m_Record.values = m_Values;
+  sheet.m_Record.ratios = m_Levels;
   if (sheet.DoModal() == IDCANCEL) return 0;
   const int countBefore = m_Levels.count;
-  std::memcpy(&m_Style, sheet.m_Record, sizeof m_Style);
-  std::memcpy(&m_Values, sheet.m_Record + sizeof m_Style, sizeof m_Values);
-  std::memcpy(&m_Levels, sheet.m_Record + sizeof m_Style + sizeof m_Values, sizeof m_Levels);
+  m_Style = sheet.m_Record.style;
+  m_Values = sheet.m_Record.values;
+  m_Levels = sheet.m_Record.ratios;
   m_fStartPrice = static_cast<float>(m_Values.startPrice);
   m_fEndPrice = static_cast<float>(m_Values.endPrice);
   if (m_Levels.count != countBefore) m_nTipWidth = m_nTipHeight = 0;

@@ -41,8 +41,10 @@ struct ARC_HIT_ITEM {
   int32_t v[8] = {};
 };
 
-// The style and (with the fan's key names) the level set from FIBOARC_SECTION.
+// The style and (with the fan's key names) the level set from FIBOARC_SECTION; the style's
+// keys written.
 STRATLAB_API void LoadFiboArcDefaults(FIBOARC_STYLE* pStyle, FIBO_LEVELS* pLevels);
+STRATLAB_API void SaveFiboArcStyleDefaults(const FIBOARC_STYLE& style);
 
 class STRATLAB_API CFibonacciArc : public CTwoPointTool {
   DECLARE_DYNCREATE(CFibonacciArc)

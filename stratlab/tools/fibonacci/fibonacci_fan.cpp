@@ -14,17 +14,17 @@ IMPLEMENT_DYNCREATE(CFibonacciFan, CHelpTool)
 
 namespace {
 
-constexpr const char* kSettingsFile = ".\\AssistToolIniDefine.ini";
 constexpr const char* kSection = "FIBOFAN_SECTION";
 constexpr UINT kNameString = 30026;  // "Fibonacci Fan\nFibonacci Fan"
 constexpr UINT kTipString = 60029;   // "开始 : %s\n完 : %s\n%s"
 constexpr int kStyleBytes11 = 12;
-constexpr size_t kSheetBytes = sizeof(FIBOFAN_STYLE) + sizeof(FIBO_VALUES) + sizeof(FIBO_LEVELS);
-static_assert(kSheetBytes == 124, "the fan sheet's block");
 
-int SettingInt(const char* section, const char* key, int nDefault) {
-  return static_cast<int>(::GetPrivateProfileInt(section, key, nDefault, kSettingsFile));
-}
+constexpr const char* kRatioKeyStem = "FIBOFAN_PROPERTY";
+constexpr FiboStyleKey kStyleKeys[] = {
+    {"fibofan_linestyle", 0, 0}, {"fibofan_linecolor", 1, 0}, {"fibofan_lineweight", 2, 0},
+    {"fibofan_timediv", 3, 1},   {"fibofan_pricediv", 4, 1},
+};
+constexpr int kStyleKeyCount = static_cast<int>(sizeof kStyleKeys / sizeof kStyleKeys[0]);
 
 }  // namespace
 
@@ -40,27 +40,10 @@ FIBO_LEVELS FiboArcFanLevels() {
 }
 
 void LoadFiboFanLevels(const char* pSection, FIBO_LEVELS* pLevels) {
-  if (!pLevels) return;
-  FIBO_LEVELS levels;
-  bool anyValue = false;
-  for (int i = 0; i < kFiboLevelCount; ++i) {
-    CString key;
-    key.Format("FIBOFAN_PROPERTY_VAL_%d", i);
-    char text[64] = {};
-    ::GetPrivateProfileString(pSection, key, "\x01", text, sizeof text, kSettingsFile);
-    if (std::strcmp(text, "\x01") == 0) continue;
-    anyValue = true;
-    levels.percent[i] = static_cast<float>(std::atof(text));
-    key.Format("FIBOFAN_PROPERTY_CHK_%d", i);
-    levels.show[i] = SettingInt(pSection, key, 0) != 0 ? 1 : 0;
-  }
-  if (!anyValue) {
-    *pLevels = FiboArcFanLevels();
-    return;
-  }
-  levels.count = CountFiboLevels(levels);
-  *pLevels = levels;
+  ReadFiboRatioKeys(pSection, kRatioKeyStem, FiboArcFanLevels(), pLevels);
 }
+
+void SaveFiboFanLevels(const char* pSection, const FIBO_LEVELS& levels) { WriteFiboRatioKeys(pSection, kRatioKeyStem, levels); }
 
 void FiboArcFanTipText(CToolObject* pTool, const FIBO_LEVELS& levels, UINT nString, CString* pText, int* pLines) {
   CString lines, line;
@@ -82,14 +65,12 @@ void FiboArcFanTipText(CToolObject* pTool, const FIBO_LEVELS& levels, UINT nStri
 }
 
 void LoadFiboFanDefaults(FIBOFAN_STYLE* pStyle, FIBO_LEVELS* pLevels) {
-  if (pStyle) {
-    pStyle->lineStyle = SettingInt(kSection, "fibofan_linestyle", 0);
-    pStyle->lineColor = SettingInt(kSection, "fibofan_linecolor", 0);
-    pStyle->lineWeight = SettingInt(kSection, "fibofan_lineweight", 0);
-    pStyle->timeFan = SettingInt(kSection, "fibofan_timediv", 1);
-    pStyle->priceFan = SettingInt(kSection, "fibofan_pricediv", 1);
-  }
+  if (pStyle) ReadFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<int32_t*>(pStyle));
   LoadFiboFanLevels(kSection, pLevels);
+}
+
+void SaveFiboFanStyleDefaults(const FIBOFAN_STYLE& style) {
+  WriteFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<const int32_t*>(&style));
 }
 
 CFibonacciFan::CFibonacciFan(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_FIBO_FAN) {
@@ -302,9 +283,9 @@ int CFibonacciFan::EditProperty(CCanvas* pCanvas) {
   m_Values.endPrice = m_fEndPrice;
   m_Values.daily = IsDailyPeriod();
   CFiboFanSheet sheet(GetDisplayName(), this, pCanvas);
-  std::memcpy(sheet.m_Record, &m_Style, sizeof m_Style);
-  std::memcpy(sheet.m_Record + sizeof m_Style, &m_Values, sizeof m_Values);
-  std::memcpy(sheet.m_Record + sizeof m_Style + sizeof m_Values, &m_Levels, sizeof m_Levels);
+  sheet.m_Record.style = m_Style;
+  sheet.m_Record.values = m_Values;
+  sheet.m_Record.ratios = m_Levels;
   if (sheet.DoModal() == IDCANCEL) return 0;
   CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
   if (dc) {
@@ -312,9 +293,9 @@ int CFibonacciFan::EditProperty(CCanvas* pCanvas) {
     DrawTracker(dc);
   }
   const int countBefore = m_Levels.count;
-  std::memcpy(&m_Style, sheet.m_Record, sizeof m_Style);
-  std::memcpy(&m_Values, sheet.m_Record + sizeof m_Style, sizeof m_Values);
-  std::memcpy(&m_Levels, sheet.m_Record + sizeof m_Style + sizeof m_Values, sizeof m_Levels);
+  m_Style = sheet.m_Record.style;
+  m_Values = sheet.m_Record.values;
+  m_Levels = sheet.m_Record.ratios;
   if (m_Levels.count != countBefore) m_nTipWidth = m_nTipHeight = 0;
   m_fStartPrice = static_cast<float>(m_Values.startPrice);
   m_fEndPrice = static_cast<float>(m_Values.endPrice);

@@ -15,16 +15,21 @@ IMPLEMENT_DYNCREATE(CFibonacciRetracement, CHelpTool)
 
 namespace {
 
-constexpr const char* kSettingsFile = ".\\AssistToolIniDefine.ini";
 constexpr const char* kSection = "FIBORETRACEMENT_SECTION";
 constexpr UINT kNameString = 30028;  // "Fibonacci Retracement\nFibonacci Retracement"
 constexpr UINT kTipString = 60031;   // "开始 : %s\n完 : %s\n%s"
 constexpr int kStyleBytes11 = 12;
 constexpr int kStyleBytes12 = 20;
 
-int SettingInt(const char* key, int nDefault) {
-  return static_cast<int>(::GetPrivateProfileInt(kSection, key, nDefault, kSettingsFile));
-}
+constexpr const char* kRatioKeyStem = "FIBORET_PROPERTY";
+constexpr FiboStyleKey kStyleKeys[] = {
+    {"fiboretracement_linestyle", 0, 0},     {"fiboretracement_linecolor", 1, 0},
+    {"fiboretracement_lineweight", 2, 0},    {"fiboretracement_line_leftext", 3, 0},
+    {"fiboretracement_line_rightext", 4, 0}, {"FiboRetracement_DisplayValue", 5, 1},
+    {"FiboRetracement_DisplayRight", 6, 0},  {"FiboRetracement_DisplayRatio", 7, 1},
+    {"FiboRetracement_DisplayPrice", 8, 1},
+};
+constexpr int kStyleKeyCount = static_cast<int>(sizeof kStyleKeys / sizeof kStyleKeys[0]);
 
 // 7 x 7 squares around the points, inverted inside the clip rectangle (edges included).
 void InvertHandles(CDC* pDC, const CRect& clip, const CPoint* pPoints, int nCount) {
@@ -39,38 +44,15 @@ void InvertHandles(CDC* pDC, const CRect& clip, const CPoint* pPoints, int nCoun
 }  // namespace
 
 void LoadFiboRetracementDefaults(FIBORETRACEMENT_STYLE* pStyle, FIBO_LEVELS* pLevels) {
-  if (pStyle) {
-    pStyle->lineStyle = SettingInt("fiboretracement_linestyle", 0);
-    pStyle->lineColor = SettingInt("fiboretracement_linecolor", 0);
-    pStyle->lineWeight = SettingInt("fiboretracement_lineweight", 0);
-    pStyle->extendLeft = SettingInt("fiboretracement_line_leftext", 0);
-    pStyle->extendRight = SettingInt("fiboretracement_line_rightext", 0);
-    pStyle->showLabels = SettingInt("FiboRetracement_DisplayValue", 1);
-    pStyle->labelsAtRight = SettingInt("FiboRetracement_DisplayRight", 0);
-    pStyle->showRatio = SettingInt("FiboRetracement_DisplayRatio", 1);
-    pStyle->showPrice = SettingInt("FiboRetracement_DisplayPrice", 1);
-  }
-  if (!pLevels) return;
-  FIBO_LEVELS levels;
-  bool anyValue = false;
-  for (int i = 0; i < kFiboLevelCount; ++i) {
-    CString key;
-    key.Format("FIBORET_PROPERTY_VAL_%d", i);
-    char text[64] = {};
-    ::GetPrivateProfileString(kSection, key, "\x01", text, sizeof text, kSettingsFile);
-    if (std::strcmp(text, "\x01") == 0) continue;
-    anyValue = true;
-    levels.percent[i] = static_cast<float>(std::atof(text));
-    key.Format("FIBORET_PROPERTY_CHK_%d", i);
-    levels.show[i] = SettingInt(key, 0) != 0 ? 1 : 0;
-  }
-  if (!anyValue) {
-    *pLevels = FiboRetracementLevels();
-    return;
-  }
-  levels.count = CountFiboLevels(levels);
-  *pLevels = levels;
+  if (pStyle) ReadFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<int32_t*>(pStyle));
+  ReadFiboRatioKeys(kSection, kRatioKeyStem, FiboRetracementLevels(), pLevels);
 }
+
+void SaveFiboRetracementStyleDefaults(const FIBORETRACEMENT_STYLE& style) {
+  WriteFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<const int32_t*>(&style));
+}
+
+void SaveFiboRetracementLevels(const FIBO_LEVELS& levels) { WriteFiboRatioKeys(kSection, kRatioKeyStem, levels); }
 
 CFibonacciRetracement::CFibonacciRetracement(CSubCanvas* pSubCanvas) : CHelpTool(TOOL_KIND_FIBO_RETRACEMENT) {
   m_nHitPart = TOOL_HIT_SECOND;
@@ -333,14 +315,14 @@ int CFibonacciRetracement::EditProperty(CCanvas* pCanvas) {
   m_Values.endPrice = m_fEndPrice;
   m_Values.daily = IsDailyPeriod();
   CFiboRetracementSheet sheet(GetDisplayName(), this, pCanvas);
-  std::memcpy(sheet.m_Record, &m_Style, sizeof m_Style);
-  std::memcpy(sheet.m_Record + sizeof m_Style, &m_Values, sizeof m_Values);
-  std::memcpy(sheet.m_Record + sizeof m_Style + sizeof m_Values, &m_Levels, sizeof m_Levels);
+  sheet.m_Record.style = m_Style;
+  sheet.m_Record.values = m_Values;
+  sheet.m_Record.ratios = m_Levels;
   if (sheet.DoModal() == IDCANCEL) return 0;
   const int countBefore = m_Levels.count;
-  std::memcpy(&m_Style, sheet.m_Record, sizeof m_Style);
-  std::memcpy(&m_Values, sheet.m_Record + sizeof m_Style, sizeof m_Values);
-  std::memcpy(&m_Levels, sheet.m_Record + sizeof m_Style + sizeof m_Values, sizeof m_Levels);
+  m_Style = sheet.m_Record.style;
+  m_Values = sheet.m_Record.values;
+  m_Levels = sheet.m_Record.ratios;
   m_fStartPrice = static_cast<float>(m_Values.startPrice);
   m_fEndPrice = static_cast<float>(m_Values.endPrice);
   if (m_Levels.count != countBefore) m_nTipWidth = m_nTipHeight = 0;

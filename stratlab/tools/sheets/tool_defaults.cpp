@@ -23,3 +23,13 @@ void CToolDefaults::WriteInt(const char* pKey, int nValue) const {
   legacykit::CProfile profile(kToolDefaultsFile, m_strSection);
   profile.WriteProfileInt(pKey, nValue);
 }
+
+CString CToolDefaults::ReadString(const char* pKey, const char* pDefault) const {
+  legacykit::CProfile profile(kToolDefaultsFile, m_strSection);
+  return profile.GetProfileStringA(pKey, pDefault);
+}
+
+void CToolDefaults::WriteString(const char* pKey, const char* pValue) const {
+  legacykit::CProfile profile(kToolDefaultsFile, m_strSection);
+  profile.WriteProfileStringA(pKey, pValue);
+}

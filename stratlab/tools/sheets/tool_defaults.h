@@ -1,6 +1,6 @@
 #pragma once
 // The drawing tools' defaults file, .\AssistToolIniDefine.ini in the working directory: one
-// section a tool kind, every value a decimal integer. A missing file or key gives the
+// section a tool kind, every value a decimal integer or a text. A missing file or key gives the
 // caller's default; write failures are ignored (the file is never required).
 #include "platform/afxstr.h"
 #include "stratlab/shell/module.h"
@@ -19,6 +19,9 @@ class STRATLAB_API CToolDefaults {
   int ReadInt(const char* pKey, int nDefault) const;
   void WriteLong(const char* pKey, long nValue) const;
   void WriteInt(const char* pKey, int nValue) const;
+  // A text key, or pDefault when the file or key is missing.
+  CString ReadString(const char* pKey, const char* pDefault) const;
+  void WriteString(const char* pKey, const char* pValue) const;
 
  private:
   CString m_strSection;
