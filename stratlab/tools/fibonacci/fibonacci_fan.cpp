@@ -43,8 +43,6 @@ void LoadFiboFanLevels(const char* pSection, FIBO_LEVELS* pLevels) {
   ReadFiboRatioKeys(pSection, kRatioKeyStem, FiboArcFanLevels(), pLevels);
 }
 
-void SaveFiboFanLevels(const char* pSection, const FIBO_LEVELS& levels) { WriteFiboRatioKeys(pSection, kRatioKeyStem, levels); }
-
 void FiboArcFanTipText(CToolObject* pTool, const FIBO_LEVELS& levels, UINT nString, CString* pText, int* pLines) {
   CString lines, line;
   int shown = 0;

@@ -30,10 +30,8 @@ static_assert(sizeof(FIBOFAN_STYLE) == 20, "FIBOFAN_STYLE is a record of the cha
 // The arc's and fan's default set: 38.2, 50 and 61.8 shown, the rest off and 0.
 STRATLAB_API FIBO_LEVELS FiboArcFanLevels();
 // The set from keys FIBOFAN_PROPERTY_VAL_%d and FIBOFAN_PROPERTY_CHK_%d of the section of
-// the tools' settings file (ReadFiboRatioKeys, the default set when no value text is there),
-// and the set written to them.
+// the tools' settings file (ReadFiboRatioKeys: the default set when no value text is there).
 STRATLAB_API void LoadFiboFanLevels(const char* pSection, FIBO_LEVELS* pLevels);
-STRATLAB_API void SaveFiboFanLevels(const char* pSection, const FIBO_LEVELS& levels);
 // The tip of the arc and the fan from the string's format: the start and end price of the
 // screen points, then "%.2f %% : %.2f" per shown level, its price at PercentPoint(y1, y2, p)
 // (0 % at the start); 2 lines plus the levels.

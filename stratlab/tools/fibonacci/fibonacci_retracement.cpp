@@ -52,8 +52,6 @@ void SaveFiboRetracementStyleDefaults(const FIBORETRACEMENT_STYLE& style) {
   WriteFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<const int32_t*>(&style));
 }
 
-void SaveFiboRetracementLevels(const FIBO_LEVELS& levels) { WriteFiboRatioKeys(kSection, kRatioKeyStem, levels); }
-
 CFibonacciRetracement::CFibonacciRetracement(CSubCanvas* pSubCanvas) : CHelpTool(TOOL_KIND_FIBO_RETRACEMENT) {
   m_nHitPart = TOOL_HIT_SECOND;
   m_nClassMajor = 1;

@@ -34,10 +34,9 @@ static_assert(sizeof(FIBORETRACEMENT_STYLE) == 36, "FIBORETRACEMENT_STYLE is a r
 
 // The style and the level set from section FIBORETRACEMENT_SECTION of the tools' settings
 // file (level keys FIBORET_PROPERTY_VAL_%d and _CHK_%d; the built-in levels when no level
-// text is there), and each of them written.
+// text is there); the style's keys written.
 STRATLAB_API void LoadFiboRetracementDefaults(FIBORETRACEMENT_STYLE* pStyle, FIBO_LEVELS* pLevels);
 STRATLAB_API void SaveFiboRetracementStyleDefaults(const FIBORETRACEMENT_STYLE& style);
-STRATLAB_API void SaveFiboRetracementLevels(const FIBO_LEVELS& levels);
 
 class STRATLAB_API CFibonacciRetracement : public CHelpTool {
   DECLARE_DYNCREATE(CFibonacciRetracement)
