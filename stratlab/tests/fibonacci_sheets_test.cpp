@@ -217,6 +217,22 @@ TEST_F(FiboSheetsTest, OkWritesEveryRowAndAZeroRowCountsUntilItIsReadBack) {
   EXPECT_EQ(fresh.Levels().count, 5) << "read back, the zero row does not count";
   EXPECT_EQ(fresh.Levels().show[4], 1);
   EXPECT_FLOAT_EQ(fresh.Levels().percent[4], 0.0f);
+
+  // The arc's ratio box writes the fan's key names into the arc's own section.
+  auto arc = Make<CFibonacciArc>(10, 300, 20, 100);
+  Edit<CFiboArcSheet>(*arc, [](CFiboArcSheet& sheet) {
+    using W = FiboSheetWatcher<CFiboArcSheet>;
+    CWnd* ratios = W::Page(sheet, 2);
+    ratios->SetDlgItemText(10022, "42");
+    W::Click(ratios, 8013, BST_CHECKED);
+    W::Press(&sheet, IDOK);
+  });
+  const Keys arcKeys = SectionKeys("FIBOARC_SECTION");
+  EXPECT_EQ(arcKeys.size(), 16u);
+  EXPECT_EQ(arcKeys.count("FIBOFAN_PROPERTY_VAL_0") ? arcKeys.at("FIBOFAN_PROPERTY_VAL_0") : "", "42.00");
+  EXPECT_TRUE(SectionKeys("FIBOFAN_SECTION").empty()) << "the fan keeps its own table";
+  CFibonacciArc nextArc(pane_);
+  EXPECT_FLOAT_EQ(nextArc.Levels().percent[0], 42.0f);
 }
 
 TEST_F(FiboSheetsTest, ClearingARowClearsItsFlagAndInitialValuesWaitForOk) {
