@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fibo_sheet_watcher.h"
+#include "own_folder.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
@@ -379,6 +380,7 @@ TEST_F(FiboArcFanTest, RecordsRoundTripAndOlderVersionsLoad) {
 }
 
 TEST_F(FiboArcFanTest, TheSeriesMakesThemAndTheDefaultsComeFromTheSettingsFile) {
+  stratlabtest::OwnFolder folder;  // the settings file written here is this test's own
   std::unique_ptr<CDrawObject> arc(stock_.NewToolObject(TOOL_KIND_FIBO_ARC, pane_, 3));
   std::unique_ptr<CDrawObject> fan(stock_.NewToolObject(TOOL_KIND_FIBO_FAN, pane_, 3));
   ASSERT_NE(dynamic_cast<CFibonacciArc*>(arc.get()), nullptr);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fibo_sheet_watcher.h"
+#include "own_folder.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
@@ -264,6 +265,7 @@ TEST_F(FibonacciLineTest, RecordsRoundTripAndOlderVersionsLoad) {
 }
 
 TEST_F(FibonacciLineTest, TheSeriesMakesItAndTheDefaultsComeFromTheSettingsFile) {
+  stratlabtest::OwnFolder folder;  // the settings file written here is this test's own
   std::unique_ptr<CDrawObject> made(stock_.NewToolObject(TOOL_KIND_FIBO_LINE, pane_, 3));
   auto* tool = dynamic_cast<CFibonacciLine*>(made.get());
   ASSERT_NE(tool, nullptr);

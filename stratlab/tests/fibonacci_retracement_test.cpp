@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fibo_sheet_watcher.h"
+#include "own_folder.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
@@ -371,6 +372,7 @@ TEST_F(FiboRetracementTest, TheSeriesMakesARetracementForItsKind) {
 }
 
 TEST_F(FiboRetracementTest, TheDefaultsComeFromTheToolsSettingsFile) {
+  stratlabtest::OwnFolder folder;  // the settings file written here is this test's own
   const char* file = ".\\AssistToolIniDefine.ini";
   const char* section = "FIBORETRACEMENT_SECTION";
   ::WritePrivateProfileString(section, nullptr, nullptr, file);

@@ -115,7 +115,10 @@ TEST_F(FiboSheetsCanvasTest, ADoubleClickOpensTheRetracementsSheetAndOkRedrawsIt
     W::Page(sheet, 1)->GetDlgItemText(11129, start);
     CWnd* ratios = W::Page(sheet, 2);
     const char* texts[4] = {"23.6", "38.2", "61.8", ""};
-    for (int i = 0; i < 4; ++i) ratios->SetDlgItemText(10022 + i, texts[i]);
+    for (int i = 0; i < 4; ++i) {
+      ratios->SetDlgItemText(10022 + i, texts[i]);
+      W::Click(ratios, 9600 + i, i < 3 ? BST_CHECKED : BST_UNCHECKED);
+    }
     platform::test::PumpMessages();
     Shot(frame_->GetSafeHwnd(), "fibo_retracement_sheet_over_the_chart.png");
     W::Press(&sheet, IDOK);

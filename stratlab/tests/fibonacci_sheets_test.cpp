@@ -3,7 +3,6 @@
 // the boxes that follow "数据显示", the anchors' texts, the levels the tools then draw, and
 // every page on screen.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "fibo_sheet_watcher.h"
+#include "own_folder.h"
 #include "pixelcanvas.h"
 #include "platform/testing/capture.h"
 #include "series_fixture.h"
@@ -70,13 +70,6 @@ class FiboSheetsTest : public seriestests::SeriesTest {
  protected:
   void SetUp() override {
     SeriesTest::SetUp();
-    saved_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("stratlab_fibosheets_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
     pane_ = canvas_.AddSubCanvas();
     pane_->SetPaneRect(0, 0, 400, 400);
     pane_->SetLayoutRects(CRect(0, 0, 400, 400), CRect(), CRect());
@@ -93,8 +86,6 @@ class FiboSheetsTest : public seriestests::SeriesTest {
   void TearDown() override {
     chart_->SetSubCanvas(nullptr);
     stock_.SetPriceChart(nullptr);
-    fs::current_path(saved_);
-    fs::remove_all(dir_);
     SeriesTest::TearDown();
   }
   int XOf(int bar) { return X()->GetXOfDateTime(days_[bar]); }
@@ -126,7 +117,7 @@ class FiboSheetsTest : public seriestests::SeriesTest {
   }
   static void WriteFile(const std::string& text) { std::ofstream(kFile) << text; }
 
-  fs::path saved_, dir_;
+  stratlabtest::OwnFolder folder_;
   CSubCanvas* pane_ = nullptr;
   std::vector<LONGLONG> days_;
   std::unique_ptr<CDataObjectArray> bars_;
