@@ -320,6 +320,15 @@ int CTivChartBase::LoadChartCode(CString strCode, CString strMarket, int nMode, 
   return loaded != 0 ? 1 : 0;
 }
 
+int CTivChartBase::ChangeChartCode(const CString& strCode, const CString& strMarket, int nMode, int nFlag) {
+  if (m_pToolBar == nullptr) return 0;
+  const CODE_TABLE* code = CCodeTableMan::GetCodeRecord(strCode, strMarket);
+  if (code == nullptr) return 0;
+  LoadChartCode(Trimmed(code->szCode, sizeof code->szCode), Trimmed(code->szExchangeId, sizeof code->szExchangeId),
+                nMode == -1 ? 1 : nMode, nFlag);
+  return 1;
+}
+
 void CTivChartBase::SetCurrentCode(const CString& strCode, const CString& strMarket) {
   m_strCurrentCode = strCode;
   m_strCurrentMarket = strMarket;
@@ -388,6 +397,67 @@ void CTivChartBase::SerializeChart(CArchive& ar, int nMode, int bFlag) {
       ChartCall(m_pChart->SetMainSerializeVer(1, 0));
   }
   ChartCall(m_pChart->Serialize(reinterpret_cast<LONG_PTR>(&ar)));
+}
+
+int CTivChartBase::IsCloseChart(int& nClose, int& nEnableOrder, int& nCheckIn) {
+  if (m_pChart == nullptr) return 0;
+  int32_t close = 0, enable = 0, checkIn = 0;
+  const HRESULT hr = ChartCall(m_pChart->IsCloseChart(reinterpret_cast<LONG_PTR>(&close),
+                                                      reinterpret_cast<LONG_PTR>(&enable),
+                                                      reinterpret_cast<LONG_PTR>(&checkIn)));
+  nClose = close;
+  nEnableOrder = enable;
+  nCheckIn = checkIn;
+  return static_cast<int>(hr);
+}
+
+int CTivChartBase::SetPriceLine(LONG nKind, LONGLONG nID, const char* pszInfo, void* pAssist) {
+  if (m_pChart == nullptr) return 0;
+  return static_cast<int>(ChartCall(
+      m_pChart->SetPriceLine(nKind, nID, const_cast<LPSTR>(pszInfo), reinterpret_cast<LONG_PTR>(pAssist))));
+}
+
+void* CTivChartBase::GetPriceLine(LONGLONG nID, const char* pszInfo) {
+  if (m_pChart == nullptr) return nullptr;
+  LONG_PTR line = 0;
+  ChartCall(m_pChart->GetPriceLine(nID, const_cast<LPSTR>(pszInfo), &line));
+  return reinterpret_cast<void*>(line);
+}
+
+int CTivChartBase::SetChart(void* pSetInfo) {
+  return m_pChart ? static_cast<int>(ChartCall(m_pChart->SetChart(reinterpret_cast<LONG_PTR>(pSetInfo)))) : 0;
+}
+int CTivChartBase::SetDefReportInfo(LONG nKind) {
+  return m_pChart ? static_cast<int>(ChartCall(m_pChart->SetDefReportInfo(nKind))) : 0;
+}
+int CTivChartBase::GetChartTitle(CString& strTitle) {
+  return m_pChart ? static_cast<int>(ChartCall(m_pChart->GetChartTitle(reinterpret_cast<LONG_PTR>(&strTitle)))) : 0;
+}
+int CTivChartBase::SetForceSimulationExit() {
+  return m_pChart ? static_cast<int>(ChartCall(m_pChart->SetForceSimulationExit())) : 0;
+}
+
+int CTivChartBase::OpenReportWindow(int nKind, const char* pszTitlePrefix) {
+  const HINSTANCE resources = AfxGetResourceHandle();
+  ITivATLChart* chart = nullptr;
+  try {
+    chart = CreateStrategyChartObject();
+  } catch (const _com_error& e) {
+    LogChartError("report window", e);
+  }
+  AfxSetResourceHandle(resources);
+  if (chart == nullptr) return 0;
+  int result = 0;
+  try {
+    ChartCall(chart->SetAxisMode(1));
+    CWnd* main = AfxGetMainWnd();
+    ChartCall(chart->CreateReportWnd(nKind, const_cast<LPSTR>(pszTitlePrefix), Handle(main ? main->GetSafeHwnd() : nullptr)));
+    result = 1;
+  } catch (const _com_error& e) {
+    LogChartError("CreateReportWnd", e);
+  }
+  chart->Release();
+  return result;
 }
 
 namespace {

@@ -84,6 +84,7 @@ class PLOTWINDOWS_API CTivChartBase : public CWnd, public CIFAutoCommRcv {
 
   // ---- Operations for subclasses and other windows ----
   int LoadChartCode(CString strCode, CString strMarket, int nMode, int nFlag);
+  int ChangeChartCode(const CString& strCode, const CString& strMarket, int nMode, int nFlag);
   void SetCurrentCode(const CString& strCode, const CString& strMarket);
   void ReloadCurrentCode();
   int GetMainCode(CString& strCode, CString& strMarket);
@@ -92,6 +93,17 @@ class PLOTWINDOWS_API CTivChartBase : public CWnd, public CIFAutoCommRcv {
   int IsWaitingMode2();
   int GetCurrentPeriod(int& nKind, int& nPeriod);
   void SerializeChart(CArchive& ar, int nMode, int bFlag);
+  // The chart methods of the same names.
+  int IsCloseChart(int& nClose, int& nEnableOrder, int& nCheckIn);
+  int SetPriceLine(LONG nKind, LONGLONG nID, const char* pszInfo, void* pAssist);
+  void* GetPriceLine(LONGLONG nID, const char* pszInfo);
+  int SetChart(void* pSetInfo);
+  int SetDefReportInfo(LONG nKind);
+  int GetChartTitle(CString& strTitle);
+  int SetForceSimulationExit();
+  // The back-test report window of a kind (0 performance, 1 optimisation, 2 portfolio),
+  // opened by a chart object of its own.
+  static int OpenReportWindow(int nKind, const char* pszTitlePrefix);
   void SetUserInfoFlag24(int bOn);
   void SetUserInfoFlag28(int bOn);
   CHART_STRATEGY_ENTRY* FindAppliedStrategy(HWND hChart);
