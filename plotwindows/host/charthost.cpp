@@ -238,8 +238,6 @@ void CTivChartBase::StopCancelTimer() {
 // Answers of the user-data server are the data link's.
 BOOL CTivChartBase::OnCopyData(CWnd*, COPYDATASTRUCT*) { return FALSE; }
 
-// Data answers of the main frame are the data link's.
-LRESULT CTivChartBase::OnRcvData(WPARAM, LPARAM) { return 0; }
 
 LRESULT CTivChartBase::OnMainFrameNotice(WPARAM, LPARAM lParam) {
   const auto* request = reinterpret_cast<const MAINFRAME_REQUEST*>(lParam);
@@ -547,15 +545,6 @@ int CTivChartBase::IsReqChartWaitMode() { return 1; }
 // Real-time registration belongs to the data link.
 int CTivChartBase::TivRegisterRealTime(void*) { return 0; }
 
-int CTivChartBase::TivSendRequest(void* pRequest, void*, int) {
-  if (pRequest == nullptr) return 0;
-  const auto* request = static_cast<const REQUEST_RECORD*>(pRequest);
-  if (request->kind == kRequestCancel) {
-    StartCancelTimer(Handle(request->hWnd));
-    return 1;
-  }
-  return 0;  // chart data and symbol requests belong to the data link
-}
 
 void CTivChartBase::TivGetCodeSelect(CString& strCode, int nTab) {
   FreeUserData();
@@ -571,9 +560,6 @@ void CTivChartBase::TivGetCodeSelect(CString& strCode, int nTab) {
   strCode = FullCodeOf(chosen);
 }
 
-// Symbol records and items belong to the data link.
-int CTivChartBase::FillChartSymbolInfo(const char*, CODE_INFO*) { return 0; }
-int CTivChartBase::TivGetCodeItems(const char*, CPtrArray*) { return 0; }
 
 // The request range is the toolbar's; there is none in the base.
 void CTivChartBase::TivSetRequestInfo(int, int, int, int, int, int, int, int) {}
@@ -638,7 +624,7 @@ void CTivChartBase::TivGetLimitAbility(unsigned int&) {}
 
 void CTivChartBase::TivReleaseSimRequests() {
   if (m_pMainFrame != nullptr && ::IsWindow(m_pMainFrame->GetSafeHwnd()))
-    m_pMainFrame->SendMessage(WM_TIV_SIM_RELEASE, reinterpret_cast<WPARAM>(this), 0);
+    m_pMainFrame->SendMessage(WM_TIV_SIM_RELEASE, reinterpret_cast<WPARAM>(m_hWnd), 0);
 }
 
 void CTivChartBase::TivGetBasicChartForm(CString&, int, int&) {}
@@ -749,7 +735,3 @@ long CTivChartBase::TivSetEXTAction(int nKind, void* pData) {
   }
 }
 
-// ---- Real-time records belong to the data link -------------------------------------------
-
-int CTivChartBase::RcvAutoUpdateData(LONG, BYTE*) { return 0; }
-unsigned int CTivChartBase::GetScreenID() { return static_cast<unsigned int>(Handle(m_hWnd)); }

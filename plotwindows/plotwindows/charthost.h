@@ -25,6 +25,7 @@
 struct ITivATLChart;
 struct CODE_TABLE;
 struct SYSTRADE_COST_INFO;
+struct DATA_RCVHEADER;
 
 // Messages of the host window.
 #define WM_TIV_CHART_CANCEL_TIMER 9257       // timer id: cancel the pending network request
@@ -217,6 +218,12 @@ class PLOTWINDOWS_API CTivChartBase : public CWnd, public CIFAutoCommRcv {
   // Adjusts the chart's user record to the session at creation.
   void AdjustUserInfo();
   void FreeUserData();
+  // The data link: a request to the main frame's data connection (2033, or 2084 for a
+  // simulation chart) and the answers of its two transactions.
+  int SendDataRequest(LONG nRequestID, int nTrCode, void* pBody, BOOL bExtra);
+  int TakeChartDataAnswer(const DATA_RCVHEADER& head, const char* pBody, int nLength);
+  int TakeSymbolPriceAnswer(const DATA_RCVHEADER& head, const char* pBody, int nLength);
+  void FailChartDataAnswer(LONG nOwnerKey, const CString& strMessage);
 
   HWND m_hLinkWnd = nullptr;
   CWnd* m_pToolBar = nullptr;  // made by CreateToolBar of the subclasses, destroyed here
@@ -236,6 +243,7 @@ class PLOTWINDOWS_API CTivChartBase : public CWnd, public CIFAutoCommRcv {
   CPtrArray m_arUserDataCodes;       // 553-byte symbol records of the user-data server
   void* m_pUserDataCode = nullptr;   // its last 100-byte symbol description
   CPtrArray m_arUserDataItems;       // its last 16-byte items
+  HWND m_hLastFocus = nullptr;       // the focus window when a chart request left
 
  private:
   class Callbacks;

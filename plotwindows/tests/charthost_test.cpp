@@ -323,11 +323,11 @@ TEST_F(ChartHostTest, ACancelledRequestIsCancelledAtTheChartAfterHalfASecond) {
   CWnd canvas;
   ASSERT_TRUE(canvas.CreateEx(0, AfxRegisterWndClass(0), "canvas", WS_CHILD, CRect(0, 0, 1, 1), &host, 0));
   REQUEST_RECORD cancel{canvas.GetSafeHwnd(), 92, nullptr};
-  EXPECT_EQ(host.ChartInterface()->TivRequestData(&cancel), 1);
+  EXPECT_EQ(host.ChartInterface()->TivRequestData(&cancel), 0);
   clock.AdvanceMs(499);
   platform::test::PumpMessages();
   EXPECT_TRUE(fake.cancels.empty());
-  EXPECT_EQ(host.ChartInterface()->TivRequestData(&cancel), 1) << "restarts the timer";
+  EXPECT_EQ(host.ChartInterface()->TivRequestData(&cancel), 0) << "restarts the timer";
   clock.AdvanceMs(499);
   platform::test::PumpMessages();
   EXPECT_TRUE(fake.cancels.empty());
