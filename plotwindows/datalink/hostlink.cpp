@@ -201,9 +201,8 @@ int CTivChartBase::TakeChartDataAnswer(const DATA_RCVHEADER& head, const char* p
     return 0;
   }
   const bool more = head.cStatus == kStatusMore;
-  BAR_REPLY_HEADER reply;
-  FillChartDataHead(answer, more, reply);
-  // The bars keep the server's scale when it is the symbol's own, as the chart expects.
+  // The chart reads prices in units of its symbol's decimals (the code table's digit), the
+  // server sends them in units of its own decimals.
   double factor = 1.0;
   CString code(answer.szCode, sizeof answer.szCode), market(answer.szMarket, sizeof answer.szMarket);
   code.TrimRight();
@@ -212,6 +211,8 @@ int CTivChartBase::TakeChartDataAnswer(const DATA_RCVHEADER& head, const char* p
     const int digits = record->cTickDecimals >= '0' && record->cTickDecimals <= '9' ? record->cTickDecimals - '0' : 0;
     factor = std::pow(10.0, digits - answer.nDecimals);
   }
+  BAR_REPLY_HEADER reply;
+  FillChartDataHead(answer, more, factor, reply);
   std::unique_ptr<BAR_RECORD[]> bars(ConvertAnswerBars(pBody + sizeof answer, answer.nBarCount, factor));
   if (answer.nBarCount > 0 && bars == nullptr) answer.nBarCount = 0;
   reply.count = answer.nBarCount;

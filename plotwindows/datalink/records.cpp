@@ -183,7 +183,7 @@ BAR_RECORD* ConvertAnswerBars(const void* pSource, int nCount, double dFactor) {
   return bars;
 }
 
-void FillChartDataHead(const TR1001_ANSWER& a, BOOL bMore, BAR_REPLY_HEADER& head) {
+void FillChartDataHead(const TR1001_ANSWER& a, BOOL bMore, double f, BAR_REPLY_HEADER& head) {
   std::memset(&head, ' ', sizeof head);
   auto* bytes = reinterpret_cast<char*>(&head);
   std::memcpy(bytes, a.szCode, sizeof a.szCode);
@@ -206,14 +206,13 @@ void FillChartDataHead(const TR1001_ANSWER& a, BOOL bMore, BAR_REPLY_HEADER& hea
   r.todayTickGap = a.nEcho74;
   r.emptyBars = a.nEcho78;
   r.marketTimeA = 0;
-  // Prices keep the server's scale: the chart divides by its symbol's price decimals.
-  head.p1 = a.nPrice166;
-  head.d1 = a.nPrice174;
-  head.d2 = a.nPrice178;
-  head.p2 = a.nPrice170;
-  head.unused1 = a.nPrice186;
-  head.p3 = a.nPrice190;
-  head.p4 = a.nPrice194;
+  head.p1 = f * a.nPrice166;
+  head.d1 = f * a.nPrice174;
+  head.d2 = f * a.nPrice178;
+  head.p2 = f * a.nPrice170;
+  head.unused1 = f * a.nPrice186;
+  head.p3 = f * a.nPrice190;
+  head.p4 = f * a.nPrice194;
   head.morePages = bMore ? '1' : '0';
   head.count = a.nBarCount;
   head.exponent2 = a.nValue202;

@@ -81,7 +81,9 @@ PLOTWINDOWS_API void BuildSymbolPriceRequest(const CODE_TABLE& code, TR1238_REQU
 // 0 bars. The caller frees the array with delete[].
 PLOTWINDOWS_API BAR_RECORD* ConvertAnswerBars(const void* pSource, int nCount, double dFactor);
 // The chart data head of a TR 1001 answer (the bars not yet set); bMore: more parts follow.
-PLOTWINDOWS_API void FillChartDataHead(const TR1001_ANSWER& answer, BOOL bMore, BAR_REPLY_HEADER& head);
+// Prices are multiplied by dFactor.
+PLOTWINDOWS_API void FillChartDataHead(const TR1001_ANSWER& answer, BOOL bMore, double dFactor,
+                                       BAR_REPLY_HEADER& head);
 // The 72-byte record of a TR 1238 answer of at least kTr1238AnswerSize bytes.
 PLOTWINDOWS_API void FillSymbolPriceReply(const char* pBody, PRICE_MASTER_REPLY& reply);
 
