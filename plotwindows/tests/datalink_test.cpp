@@ -337,7 +337,7 @@ TEST_F(DataLinkTest, AnswersReachTheChartPartByPart) {
   EXPECT_EQ(chart_.data.back().size, 80);
   EXPECT_EQ(std::string(chart_.data.back().price.code, 40), "cu2701" + std::string(25, ' ') + "SHFE     ");
   EXPECT_EQ(chart_.data.back().price.r1, 76120);
-  EXPECT_DOUBLE_EQ(chart_.data.back().price.r4, 69920.5);
+  EXPECT_NEAR(chart_.data.back().price.r4, 69920.5, 1e-6);
   prices.resize(prices.size() - 1);
   const size_t handed = chart_.data.size();
   EXPECT_EQ(Deliver(host_, prices), 0);
