@@ -161,6 +161,10 @@ void CTivChartBase::AdjustUserInfo() {
 
 void CTivChartBase::OnDestroy() {
   StopCancelTimer();
+  // No push may reach the receiver part once the window is gone.
+  if (m_bRegistered && m_pMainFrame != nullptr && ::IsWindow(m_pMainFrame->GetSafeHwnd()))
+    m_pMainFrame->SendMessage(WM_TIV_REGISTER_REALTIME, reinterpret_cast<WPARAM>(static_cast<CIFAutoCommRcv*>(this)), 0);
+  m_bRegistered = FALSE;
   if (m_pChart != nullptr) {
     try {
       ChartCall(m_pChart->DestroyWnd());
@@ -542,8 +546,6 @@ UINT CTivChartBase::GetJongMokSelectDlgTabStyle(int) { return 5839; }
 int CTivChartBase::TivReservedHost97(int, int) { return 0; }
 void CTivChartBase::SetParentScreenBaseWindow(CWnd* pParent) { m_pParentScreen = pParent ? pParent : GetParent(); }
 int CTivChartBase::IsReqChartWaitMode() { return 1; }
-// Real-time registration belongs to the data link.
-int CTivChartBase::TivRegisterRealTime(void*) { return 0; }
 
 
 void CTivChartBase::TivGetCodeSelect(CString& strCode, int nTab) {

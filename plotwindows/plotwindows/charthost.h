@@ -244,6 +244,7 @@ class PLOTWINDOWS_API CTivChartBase : public CWnd, public CIFAutoCommRcv {
   void* m_pUserDataCode = nullptr;   // its last 100-byte symbol description
   CPtrArray m_arUserDataItems;       // its last 16-byte items
   HWND m_hLastFocus = nullptr;       // the focus window when a chart request left
+  BOOL m_bRegistered = FALSE;        // real-time codes were registered with the main frame
 
  private:
   class Callbacks;

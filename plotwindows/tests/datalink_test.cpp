@@ -9,6 +9,7 @@
 #include "basekit/convert.h"
 #include "basekit/rtreceiver.h"
 #include "gateway/commdef.h"
+#include "gateway/rtregister.h"
 #include "hostfixture.h"
 #include "platform/testing/display.h"
 #include "plotwindows/chartdata.h"
@@ -492,4 +493,103 @@ TEST_F(DataLinkTest, APushedQuoteBecomesTheChartsUpdateRecord) {
   EXPECT_EQ(u.tradeCount, 1);
   push.nKind = TIV_PUSH_HOKA;
   EXPECT_EQ(host_.RcvAutoUpdateData(20, reinterpret_cast<BYTE*>(&push)), 0);
+}
+
+namespace {
+
+// A window of the user-data server's class that keeps what it was sent and answers 1.
+class SeriesFeedWindow : public CWnd {
+ public:
+  std::vector<std::pair<ULONG_PTR, std::string>> received;
+  bool Make() {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ::DefWindowProc;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.lpszClassName = "seriesfeed";
+    AfxRegisterClass(&wc);
+    return CreateEx(0, "seriesfeed", "seriesfeed", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0) != FALSE;
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COPYDATA) {
+      const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      received.emplace_back(cds->dwData, std::string(static_cast<const char*>(cds->lpData), cds->cbData));
+      return 1;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+struct Registered {
+  int lead, mode;
+  char cLead;
+  std::vector<AUTOUPDATE_SETINFO> items;
+};
+std::vector<Registered> g_registered;
+
+}  // namespace
+
+TEST_F(DataLinkTest, RegistrationSplitsUserSeriesFromExchangeCodes) {
+  hosttest::Frame().Answer(WM_TIV_REGISTER_REALTIME, [](WPARAM, LPARAM l) -> LRESULT {
+    if (l == 0) return 1;
+    const auto* r = reinterpret_cast<const AUTOUPDATE_REQUEST*>(l);
+    g_registered.push_back({r->nLead1, r->nMode, r->cLead, {r->pSetInfo, r->pSetInfo + r->nCount}});
+    return 7;
+  });
+  auto entry = [](const char* code, const char* market) {
+    REALCODE_ENTRY e;
+    Blank(e.code, 31, code);
+    Blank(e.code + 31, 9, market);
+    e.one = 1;
+    return e;
+  };
+  auto registerCodes = [&](std::vector<REALCODE_ENTRY> entries, int mode = 1) {
+    REALCODE_REGISTRATION r;
+    r.mode = mode;
+    r.count = static_cast<int>(entries.size());
+    r.entries = entries.data();
+    return host_.ChartInterface()->TivRegisterRealCodes(&r);
+  };
+  g_registered.clear();
+  EXPECT_EQ(registerCodes({entry("$$SERIES1", "")}), 0) << "no server: nothing registered";
+  EXPECT_TRUE(g_registered.empty());
+
+  SeriesFeedWindow feed;
+  ASSERT_TRUE(feed.Make());
+  EXPECT_EQ(registerCodes({entry("$$SERIES1", "")}), 1) << "the server's answer";
+  EXPECT_TRUE(g_registered.empty());
+  feed.received.clear();
+
+  EXPECT_EQ(registerCodes({entry("$$A", ""), entry("cu2701", "SHFE"), entry("$$B", ""), entry("nosuch", "SHFE"),
+                           entry("$$C", ""), entry("ab$$c", "DCE")}),
+            7)
+      << "the main frame's answer";
+  ASSERT_EQ(feed.received.size(), 1u);
+  EXPECT_EQ(feed.received[0].first, 15u);
+  const std::string& block = feed.received[0].second;
+  ASSERT_EQ(block.size(), 12u + 16 * 3);
+  EXPECT_EQ(IntAt(block, 0), 15);
+  EXPECT_EQ(IntAt(block, 4), 1);
+  EXPECT_EQ(IntAt(block, 8), 3);
+  EXPECT_EQ(block.substr(12, 16), "$$A" + std::string(13, ' '));
+  EXPECT_EQ(block.substr(44, 3), "$$C");
+  ASSERT_EQ(g_registered.size(), 1u);
+  const Registered& r = g_registered[0];
+  EXPECT_EQ(r.lead, 3);
+  EXPECT_EQ(r.cLead, 'N');
+  EXPECT_EQ(r.mode, 1);
+  ASSERT_EQ(r.items.size(), 3u);
+  EXPECT_EQ(std::string(r.items[0].szCode, 31), "cu2701" + std::string(25, '\0'));
+  EXPECT_EQ(std::string(r.items[0].szExchange, 9), "SHFE     ");
+  EXPECT_EQ(r.items[0].cCodeKind, '4');
+  EXPECT_EQ(r.items[1].cCodeKind, ' ') << "not in the code table";
+  EXPECT_EQ(std::string(r.items[2].szCode, 5), "ab$$c") << "\"$$\" inside is an exchange code";
+
+  g_registered.clear();
+  registerCodes({entry("cu2701", "SHFE")}, 0);
+  ASSERT_EQ(g_registered.size(), 1u);
+  EXPECT_EQ(g_registered[0].mode, 0) << "unregistration takes the same road";
+  EXPECT_EQ(registerCodes({}), 0);
+  feed.DestroyWindow();
 }
