@@ -416,20 +416,23 @@ Answer Transactions::Tr504(Session&, std::string_view req) { return Ok(std::stri
 // date and time), s5..s8 open high low close (scaled),
 // s9 volume, s10/s11 turnover (64-bit), s12 open interest, s13 up volume, s14 down volume,
 // s15..s19 0, s20 previous close (scaled). Bars go oldest last, newest first.
-// The request's period kind at +54 (0 ticks, 1 minutes with the period in seconds at +58,
-// 2 months, 3 weeks, 4 days) chooses the bars; the count at +62 (1..5000, else 300).
+// The request's period kind at +54 (the chart's request kinds: 1 ticks, 2 seconds, 3 minutes
+// with the period in minutes at +58, 4 days, 5 weeks, 6 months; ticks and seconds come as
+// one-minute bars) chooses the bars; the count at +42 (1..5000, else 300; the count unit at
+// +62 is not looked at).
 Answer Transactions::ChartData(Session&, std::string_view req) {
   const Quote* q = FindKey(req.substr(4, 8), req.substr(12, 30));
   if (!q) return UnknownSymbol(FieldText(req.substr(12, 30)));
   const int kind = BE(req, 54), period = BE(req, 58);
-  int count = BE(req, 62);
+  int count = BE(req, 42);
   if (count < 1 || count > 5000) count = 300;
   std::vector<Bar> bars;
-  if (kind == 0 || kind == 1) {
-    int interval = kind == 1 ? std::max(1, period / 60) : 1;
+  const bool intraday = kind == 1 || kind == 2 || kind == 3;
+  if (intraday) {
+    int interval = kind == 3 ? std::max(1, period) : 1;
     bars = market_.MinuteBars(*q, interval, count);
-  } else if (kind == 2 || kind == 3) {
-    bars = Gather(market_.DailyBars(*q, std::min(2000, count * (kind == 2 ? 23 : 5))), kind == 2);
+  } else if (kind == 5 || kind == 6) {
+    bars = Gather(market_.DailyBars(*q, std::min(2000, count * (kind == 6 ? 23 : 5))), kind == 6);
     if (bars.size() > size_t(count)) bars.resize(size_t(count));
   } else {
     bars = market_.DailyBars(*q, count);
@@ -462,7 +465,6 @@ Answer Transactions::ChartData(Session&, std::string_view req) {
       .BE32(214, q->inst->multiplier)
       .BE32(218, static_cast<int32_t>(part));
   std::string body = head.take();
-  const bool intraday = kind == 0 || kind == 1;
   for (size_t i = start; i < start + part; ++i) {
     const Bar& b = bars[i];
     Record r(84, '\0');
