@@ -86,7 +86,7 @@ int CTivChartBase::TivSendRequest(void* pRequest, void* pExtra, int nExtraLen) {
       CString code, market;
       SplitCode(detail->code, code, market);
       const CODE_TABLE* record = CCodeTableMan::GetCodeRecord(code, market);
-      if (record == nullptr) return 0;  // user series are the user-data server's
+      if (record == nullptr) return SendUserSeriesRequest(id, *detail);  // the user-data server's
       TR1001_REQUEST body;
       BuildChartDataRequest(*detail, record, pExtra, nExtraLen, body);
       if (CWnd* focus = CWnd::GetFocus()) m_hLastFocus = focus->GetSafeHwnd();
@@ -119,7 +119,7 @@ int CTivChartBase::FillChartSymbolInfo(const char* pszCode40, CODE_INFO* pInfo) 
   for (int k = 0; k < count; ++k) std::memcpy(pInfo->bands[k], items[k], sizeof pInfo->bands[k]);
   for (INT_PTR k = 0; k < items.GetSize(); ++k) delete[] static_cast<BYTE*>(items[k]);
   const CODE_TABLE* record = CCodeTableMan::GetCodeRecord(code, market);
-  if (record == nullptr) return 0;
+  if (record == nullptr) return FillUserSeriesInfo(pszCode40, pInfo);
   const int digits = record->cTickDecimals >= '0' && record->cTickDecimals <= '9' ? record->cTickDecimals - '0' : 0;
   return FillCodeInfoFromCodeTable(*pInfo, *record, digits, GetChartType() != 0) ? 1 : 0;
 }
@@ -129,7 +129,7 @@ int CTivChartBase::TivGetCodeItems(const char* pszCode40, CPtrArray* pItems) {
   CString code, market;
   SplitCode(pszCode40, code, market);
   const CODE_TABLE* record = CCodeTableMan::GetCodeRecord(code, market);
-  if (record == nullptr) return 0;
+  if (record == nullptr) return GetUserSeriesItems(pszCode40, pItems);
   if (record->cInstKind == '4' || record->cInstKind == '6') {
     auto* item = new BYTE[16];
     const double first = 4294967295.0, tick = record->dPriceTick;

@@ -191,10 +191,8 @@ void CTivChartBase::OnDestroy() {
 void CTivChartBase::FreeUserData() {
   for (INT_PTR i = 0; i < m_arUserDataCodes.GetSize(); ++i) delete[] static_cast<BYTE*>(m_arUserDataCodes[i]);
   m_arUserDataCodes.RemoveAll();
-  delete[] static_cast<BYTE*>(m_pUserDataCode);
-  m_pUserDataCode = nullptr;
-  for (INT_PTR i = 0; i < m_arUserDataItems.GetSize(); ++i) delete[] static_cast<BYTE*>(m_arUserDataItems[i]);
-  m_arUserDataItems.RemoveAll();
+  FreeUserSeriesDescription();
+  FreeUserDataItems();
 }
 
 // ---- Messages ----------------------------------------------------------------------------
@@ -240,7 +238,6 @@ void CTivChartBase::StopCancelTimer() {
 }
 
 // Answers of the user-data server are the data link's.
-BOOL CTivChartBase::OnCopyData(CWnd*, COPYDATASTRUCT*) { return FALSE; }
 
 
 LRESULT CTivChartBase::OnMainFrameNotice(WPARAM, LPARAM lParam) {

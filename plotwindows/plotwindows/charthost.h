@@ -26,6 +26,7 @@ struct ITivATLChart;
 struct CODE_TABLE;
 struct SYSTRADE_COST_INFO;
 struct DATA_RCVHEADER;
+struct BAR_REQUEST;
 
 // Messages of the host window.
 #define WM_TIV_CHART_CANCEL_TIMER 9257       // timer id: cancel the pending network request
@@ -218,6 +219,14 @@ class PLOTWINDOWS_API CTivChartBase : public CWnd, public CIFAutoCommRcv {
   // Adjusts the chart's user record to the session at creation.
   void AdjustUserInfo();
   void FreeUserData();
+  // The user-data server ("seriesfeed") for "$$" series: a WM_COPYDATA request (0 without the
+  // server), the series' bars request (13), description (12) and items (14).
+  LRESULT AskUserDataServer(ULONG_PTR nCode, const void* pData, DWORD nSize);
+  int SendUserSeriesRequest(LONG nRequestID, const BAR_REQUEST& detail);
+  int FillUserSeriesInfo(const char* pszCode40, CODE_INFO* pInfo);
+  int GetUserSeriesItems(const char* pszCode40, CPtrArray* pItems);
+  void FreeUserSeriesDescription();
+  void FreeUserDataItems();
   // The data link: a request to the main frame's data connection (2033, or 2084 for a
   // simulation chart) and the answers of its two transactions.
   int SendDataRequest(LONG nRequestID, int nTrCode, void* pBody, BOOL bExtra);

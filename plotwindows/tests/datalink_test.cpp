@@ -593,3 +593,156 @@ TEST_F(DataLinkTest, RegistrationSplitsUserSeriesFromExchangeCodes) {
   EXPECT_EQ(registerCodes({}), 0);
   feed.DestroyWindow();
 }
+
+namespace {
+
+// A user-data server that answers requests 12 and 14 with answers of its own, as the real one
+// does, before returning 1.
+class AnsweringFeed : public SeriesFeedWindow {
+ public:
+  std::string description, items;
+  LRESULT Send(HWND to, ULONG_PTR code, std::string& data) {
+    COPYDATASTRUCT cds{code, static_cast<DWORD>(data.size()), data.data()};
+    return ::SendMessage(to, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COPYDATA) {
+      const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      if (cds->dwData == 12 && !description.empty()) Send(reinterpret_cast<HWND>(wParam), 12, description);
+      if (cds->dwData == 14 && !items.empty()) Send(reinterpret_cast<HWND>(wParam), 14, items);
+    }
+    return SeriesFeedWindow::WindowProc(message, wParam, lParam);
+  }
+};
+
+void PutIntAt(std::string& s, size_t at, int32_t v) { std::memcpy(s.data() + at, &v, 4); }
+
+}  // namespace
+
+TEST_F(DataLinkTest, UserSeriesComeFromTheUserDataServer) {
+  BAR_REQUEST detail = Detail("$$MYSERIES", "", 3, 5);
+  CODE_INFO info;
+  std::memset(&info, 0x11, sizeof info);
+  CPtrArray none;
+  EXPECT_EQ(Ask(detail), 0) << "no server";
+  EXPECT_EQ(host_.FillChartSymbolInfo(detail.code, &info), 0);
+  EXPECT_EQ(host_.TivGetCodeItems(detail.code, &none), 0);
+
+  AnsweringFeed feed;
+  ASSERT_TRUE(feed.Make());
+  // The bars' request: 92 bytes with the detail's ints moved.
+  EXPECT_EQ(Ask(detail), 1);
+  ASSERT_EQ(feed.received.size(), 1u);
+  EXPECT_EQ(feed.received[0].first, 13u);
+  const std::string& bars = feed.received[0].second;
+  ASSERT_EQ(bars.size(), 92u);
+  EXPECT_EQ(IntAt(bars, 0), 13);
+  char id[9];
+  std::snprintf(id, sizeof id, "%08x", unsigned(reinterpret_cast<uintptr_t>(canvas_.GetSafeHwnd())));
+  EXPECT_EQ(bars.substr(4, 8), id);
+  EXPECT_EQ(bars.substr(24, 16), "$$MYSERIES      ");
+  EXPECT_EQ(IntAt(bars, 40), 3);
+  EXPECT_EQ(IntAt(bars, 44), 5);
+  EXPECT_EQ(IntAt(bars, 52), 2500);
+  EXPECT_EQ(IntAt(bars, 56), 20261201);
+  EXPECT_EQ(IntAt(bars, 64), 20261216);
+  EXPECT_EQ(IntAt(bars, 72), 68);
+  EXPECT_EQ(IntAt(bars, 76), 72);
+  EXPECT_EQ(IntAt(bars, 84), 76);
+  EXPECT_TRUE(g_sent.empty()) << "nothing to the main frame";
+
+  // The description and the items arrive while the host's own request is sent.
+  feed.description.assign(96 + 2 * 8, '\0');
+  std::memcpy(feed.description.data() + 4, "$$MYSERIES  ", 12);
+  std::memcpy(feed.description.data() + 16, "My series", 9);
+  PutIntAt(feed.description, 48, 4);
+  PutIntAt(feed.description, 52, 21);
+  PutIntAt(feed.description, 56, 2);
+  PutIntAt(feed.description, 64, 5);
+  PutIntAt(feed.description, 72, 0x10009);
+  PutIntAt(feed.description, 92, 2);
+  PutIntAt(feed.description, 96, 900), PutIntAt(feed.description, 100, 1130);
+  PutIntAt(feed.description, 104, 1330), PutIntAt(feed.description, 108, 1500);
+  feed.items.assign(20 + 16, '\0');
+  PutIntAt(feed.items, 16, 1);
+  const double pair[2] = {10.0, 0.5};
+  std::memcpy(feed.items.data() + 20, pair, 16);
+  feed.received.clear();
+  EXPECT_EQ(host_.FillChartSymbolInfo(detail.code, &info), 1);
+  ASSERT_EQ(feed.received.size(), 2u) << "items (14), then the description (12)";
+  EXPECT_EQ(feed.received[0].first, 14u);
+  EXPECT_EQ(feed.received[1].first, 12u);
+  EXPECT_EQ(feed.received[1].second.size(), 16u);
+  EXPECT_EQ(IntAt(feed.received[1].second, 0), 12);
+  EXPECT_EQ(feed.received[1].second.substr(4, 12), "$$MYSERIES  ");
+  EXPECT_EQ(std::string(info.shortCode, 40), "$$MYSERIES" + std::string(30, ' '));
+  EXPECT_EQ(std::string(info.name, 9), "My series");
+  EXPECT_EQ(info.subCategory, 4);
+  EXPECT_EQ(info.secondCategory, 21);
+  EXPECT_EQ(info.priceDecimals, 2);
+  EXPECT_EQ(info.bandCount, 1);
+  EXPECT_EQ(info.codeTableRef, 0u);
+  const auto* raw = reinterpret_cast<const char*>(&info);
+  EXPECT_EQ(raw[232], '0');
+  int16_t low;
+  std::memcpy(&low, raw + 243, 2);
+  EXPECT_EQ(low, 9) << "the low half";
+  std::memcpy(&low, raw + 253, 2);
+  EXPECT_EQ(low, 2);
+  int32_t start, end;
+  std::memcpy(&start, raw + 255 + 12, 4);
+  std::memcpy(&end, raw + 259 + 12, 4);
+  EXPECT_EQ(start, 1330);
+  EXPECT_EQ(end, 1500);
+  double unit;
+  std::memcpy(&unit, raw + 206, 8);
+  EXPECT_EQ(unit, 5.0);
+
+  CPtrArray items;
+  EXPECT_EQ(host_.TivGetCodeItems(detail.code, &items), 1);
+  ASSERT_EQ(items.GetSize(), 1);
+  EXPECT_EQ(std::memcmp(items[0], pair, 16), 0);
+  delete[] static_cast<BYTE*>(items[0]);
+
+  // Answers whose counts the data cannot hold are refused and change nothing.
+  std::string shortItems(20, '\0');
+  PutIntAt(shortItems, 16, 3);
+  EXPECT_EQ(feed.Send(host_.GetSafeHwnd(), 14, shortItems), 0);
+  std::string shortList(8 + 44, '\0');
+  PutIntAt(shortList, 4, 2);
+  EXPECT_EQ(feed.Send(host_.GetSafeHwnd(), 11, shortList), 0);
+  std::string shortDescription(96, '\0');
+  PutIntAt(shortDescription, 92, 1);
+  EXPECT_EQ(feed.Send(host_.GetSafeHwnd(), 12, shortDescription), 0);
+  feed.items.clear();
+  CPtrArray again;
+  EXPECT_EQ(host_.TivGetCodeItems(detail.code, &again), 1);
+  EXPECT_EQ(again.GetSize(), 1) << "the kept items";
+  for (INT_PTR i = 0; i < again.GetSize(); ++i) delete[] static_cast<BYTE*>(again[i]);
+
+  // The list of series: codes at 31, names at 71, the part after "$$" at 0.
+  std::string list(8 + 44, '\0');
+  PutIntAt(list, 4, 1);
+  std::memcpy(list.data() + 8, "$$MYSERIES", 10);
+  std::memcpy(list.data() + 20, "My series", 9);
+  EXPECT_EQ(feed.Send(host_.GetSafeHwnd(), 11, list), 1);
+
+  // A pushed update of a user series.
+  std::string update(12 + 148, '\0');
+  PutIntAt(update, 4, 4242);
+  std::memcpy(update.data() + 12, "$$MYSERIES", 10);
+  PutIntAt(update, 12 + 16, 20261216);
+  const double price = 123.5;
+  std::memcpy(update.data() + 12 + 36, &price, 8);
+  PutIntAt(update, 12 + 144, 3);
+  EXPECT_EQ(feed.Send(host_.GetSafeHwnd(), 15, update), 0) << "answer 0";
+  ASSERT_EQ(chart_.updates.size(), 1u);
+  EXPECT_EQ(chart_.updateSizes[0], 180);
+  EXPECT_EQ(std::string(chart_.updates[0].code, 40), "$$MYSERIES" + std::string(6, '\0') + std::string(24, ' '));
+  EXPECT_EQ(chart_.updates[0].date, 20261216u);
+  EXPECT_EQ(chart_.updates[0].price, 123.5);
+  EXPECT_EQ(chart_.updates[0].tradeCount, 3);
+  feed.DestroyWindow();
+}
