@@ -149,6 +149,11 @@ LRESULT CTivChartBase::OnRcvData(WPARAM wParam, LPARAM lParam) {
         return TakeChartDataAnswer(*head, reinterpret_cast<const char*>(head + 1), static_cast<int>(wParam));
       case kTrSymbolPrices:
         return TakeSymbolPriceAnswer(*head, reinterpret_cast<const char*>(head + 1), static_cast<int>(wParam));
+      case kTrUserData: {
+        const char* record = nullptr;
+        if (head->nResult == 0) std::memcpy(&record, head + 1, sizeof record);
+        return TakeUserSeriesAnswer(*head, record);
+      }
       default:
         return 1;
     }

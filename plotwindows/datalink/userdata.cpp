@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "basekit/convert.h"
+#include "gateway/commdef.h"
 #include "labctl/tivatlchart.h"
+#include "plotwindows/chartdata.h"
 #include "platform/comdef.h"
 #include "plotwindows/charthost.h"
 #include "stratengine/main.h"
@@ -23,6 +26,8 @@ constexpr size_t kItemSize = 16;
 constexpr size_t kUpdateRecordSize = 148;
 constexpr size_t kBarsRequestSize = 92;
 constexpr int kUpdateBlockSize = 180;
+constexpr int kChartDataHeadSize = 187;
+constexpr size_t kUserRecordBars = 166;  // answer 13: its bars, or its message on failure
 
 int32_t IntAt(const void* p, size_t offset) {
   int32_t v;
@@ -221,7 +226,72 @@ BOOL CTivChartBase::OnCopyData(CWnd*, COPYDATASTRUCT* pCopy) {
       }
       return FALSE;
     }
+    case kSeriesBars:
+      return static_cast<BOOL>(PassUserSeriesAnswer(data, size));
     default:
-      return FALSE;  // the bars' answer (13) is not taken yet
+      return FALSE;
   }
+}
+
+// Answer 13 as a main-frame data answer under code 13: the head carries the request id (the
+// 8 hexadecimal digits at 4) and the result (the int at 24); a failure carries the 80-byte
+// message at 166, a success a pointer to the answer's record, whose bars (116-byte chart bar
+// records, as many as its int at 145) follow from its offset 166.
+LRESULT CTivChartBase::PassUserSeriesAnswer(const char* pData, size_t nSize) {
+  if (pData == nullptr || nSize < 28) return 0;
+  DATA_RCVHEADER head;
+  std::memset(&head, 0, sizeof head);
+  head.nDeviceID = 1;
+  head.cStatus = ' ';
+  std::memset(head.szReqTag, ' ', sizeof head.szReqTag);
+  std::memcpy(head.szReqTag, pData + 4, 8);
+  head.nResult = IntAt(pData, 24);
+  head.nTrCode = kTrUserData;
+  // The answer record: the head, then (on success) the pointer to the server's record.
+  char answer[sizeof(DATA_RCVHEADER) + sizeof(const char*)] = {};
+  if (head.nResult != 0) {
+    if (nSize >= kUserRecordBars + sizeof head.szMessage)
+      std::memcpy(head.szMessage, pData + kUserRecordBars, sizeof head.szMessage);
+    std::memcpy(answer, &head, sizeof head);
+    return OnRcvData(0, reinterpret_cast<LPARAM>(answer));
+  }
+  if (nSize < kUserRecordBars) return 0;
+  const int bars = IntAt(pData, 145);
+  if (bars < 0 || static_cast<size_t>(bars) > (nSize - kUserRecordBars) / sizeof(BAR_RECORD)) return 0;
+  std::memcpy(answer, &head, sizeof head);
+  std::memcpy(answer + sizeof head, &pData, sizeof pData);
+  return OnRcvData(static_cast<WPARAM>(nSize), reinterpret_cast<LPARAM>(answer));
+}
+
+int CTivChartBase::TakeUserSeriesAnswer(const DATA_RCVHEADER& head, const char* pRecord) {
+  const LONG key = HexToDec(head.szReqTag, 8);
+  if (head.nResult != 0) {
+    CString text(head.szMessage, static_cast<int>(strnlen(head.szMessage, sizeof head.szMessage)));
+    text.Trim();
+    FailChartDataAnswer(key, text);
+    return 0;
+  }
+  if (pRecord == nullptr) return 0;
+  BAR_REPLY_HEADER reply;
+  static_assert(sizeof(BAR_REPLY_HEADER) == 187, "the chart data head with its bar pointer");
+  auto* h = reinterpret_cast<char*>(&reply);
+  std::memset(h, ' ', sizeof reply);
+  std::memcpy(h, pRecord + 28, 16);
+  static const struct { size_t to, from; } kInts[] = {{40, 44}, {44, 48}, {48, 68}, {52, 72}, {56, 52}, {60, 60},
+                                                      {68, 76}, {72, 80}, {76, 158}, {157, 145}, {161, 149},
+                                                      {165, 153}, {173, 162}};
+  for (const auto& m : kInts) PutInt(h, m.to, IntAt(pRecord, m.from));
+  PutInt(h, 64, 0);
+  PutInt(h, 80, 0);
+  static const struct { size_t to, from; } kDoubles[] = {{84, 88}, {108, 96}, {116, 104}, {124, 112}, {132, 120}};
+  for (const auto& m : kDoubles) std::memcpy(h + m.to, pRecord + m.from, sizeof(double));
+  h[156] = pRecord[144];
+  PutInt(h, 169, 1);
+  h[177] = '0';
+  const int count = IntAt(pRecord, 145);
+  reply.records = count > 0 ? reinterpret_cast<BAR_RECORD*>(const_cast<char*>(pRecord) + kUserRecordBars) : nullptr;
+  REQUEST_RECORD block{reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<ULONG>(key))), REQKIND_BARS, &reply};
+  ChartCall(m_pChart->SetData(reinterpret_cast<LONG_PTR>(&block), kChartDataHeadSize + 116 * (count > 0 ? count : 0)));
+  ChartDataRcvNotify(1, 0);
+  return 1;
 }

@@ -227,6 +227,9 @@ class PLOTWINDOWS_API CTivChartBase : public CWnd, public CIFAutoCommRcv {
   int GetUserSeriesItems(const char* pszCode40, CPtrArray* pItems);
   void FreeUserSeriesDescription();
   void FreeUserDataItems();
+  // The server's bars (answer 13) through the data-answer handler under code 13.
+  LRESULT PassUserSeriesAnswer(const char* pData, size_t nSize);
+  int TakeUserSeriesAnswer(const DATA_RCVHEADER& head, const char* pRecord);
   // The data link: a request to the main frame's data connection (2033, or 2084 for a
   // simulation chart) and the answers of its two transactions.
   int SendDataRequest(LONG nRequestID, int nTrCode, void* pBody, BOOL bExtra);

@@ -746,3 +746,68 @@ TEST_F(DataLinkTest, UserSeriesComeFromTheUserDataServer) {
   EXPECT_EQ(chart_.updates[0].tradeCount, 3);
   feed.DestroyWindow();
 }
+
+TEST_F(DataLinkTest, TheServersBarsReachTheChartUnderCodeThirteen) {
+  AFX_MESSAGEBOX_HOOK old = AfxSetMessageBoxHook(CountLinkBox);
+  HWND key = canvas_.GetSafeHwnd();
+  char id[9];
+  std::snprintf(id, sizeof id, "%08x", unsigned(reinterpret_cast<uintptr_t>(key)));
+  AnsweringFeed feed;
+  ASSERT_TRUE(feed.Make());
+  // Two converted bars after the record's 166 bytes.
+  std::string record(166 + 2 * sizeof(BAR_RECORD), '\0');
+  PutIntAt(record, 0, 13);
+  std::memcpy(record.data() + 4, id, 8);
+  std::memcpy(record.data() + 28, "$$MYSERIES      ", 16);
+  PutIntAt(record, 44, 3);
+  PutIntAt(record, 48, 5);
+  PutIntAt(record, 72, 300);
+  const double last = 12.5;
+  std::memcpy(record.data() + 88, &last, 8);
+  record[144] = '0';
+  PutIntAt(record, 145, 2);
+  BAR_RECORD bars[2] = {};
+  bars[0].date1 = 20261215, bars[1].date1 = 20261216;
+  bars[1].close = 13.0;
+  std::memcpy(record.data() + 166, bars, sizeof bars);
+  EXPECT_EQ(feed.Send(host_.GetSafeHwnd(), 13, record), 1);
+  ASSERT_EQ(chart_.data.size(), 1u);
+  const Handed& h = chart_.data[0];
+  EXPECT_EQ(h.kind, REQKIND_BARS);
+  EXPECT_EQ(h.key, key);
+  EXPECT_EQ(h.size, 187 + 116 * 2);
+  EXPECT_EQ(std::string(h.head.request.code, 40), "$$MYSERIES" + std::string(30, ' '));
+  EXPECT_EQ(h.head.request.periodKind, 3);
+  EXPECT_EQ(h.head.request.period, 5);
+  EXPECT_EQ(h.head.request.count, 300);
+  EXPECT_EQ(h.head.p1, 12.5);
+  EXPECT_EQ(h.head.morePages, '0');
+  EXPECT_EQ(h.head.count, 2);
+  ASSERT_EQ(h.bars.size(), 2u);
+  EXPECT_EQ(h.bars[1].date1, 20261216);
+  EXPECT_EQ(h.bars[1].close, 13.0);
+
+  // More bars counted than sent: refused, nothing reaches the chart.
+  chart_.data.clear();
+  PutIntAt(record, 145, 3);
+  EXPECT_EQ(feed.Send(host_.GetSafeHwnd(), 13, record), 0);
+  EXPECT_TRUE(chart_.data.empty());
+
+  // A failure: the request is cancelled and the server's message shown later.
+  std::string failure(166 + 80, '\0');
+  PutIntAt(failure, 0, 13);
+  std::memcpy(failure.data() + 4, id, 8);
+  PutIntAt(failure, 24, 9);
+  std::memcpy(failure.data() + 166, "no such series", 14);
+  chart_.cancels.clear();
+  g_linkBoxes = 0;
+  EXPECT_EQ(feed.Send(host_.GetSafeHwnd(), 13, failure), 0);
+  platform::test::PumpMessages();
+  ASSERT_EQ(chart_.cancels.size(), 1u);
+  EXPECT_EQ(chart_.cancels[0], static_cast<LONG_PTR>(reinterpret_cast<uintptr_t>(key)));
+  EXPECT_EQ(g_linkBoxes, 1);
+  EXPECT_EQ(g_linkText, "no such series");
+  EXPECT_TRUE(chart_.data.empty());
+  feed.DestroyWindow();
+  AfxSetMessageBoxHook(old);
+}
