@@ -10,6 +10,7 @@
 #include "labctl/tivatlchart.h"
 #include "plotwindows/chartdata.h"
 #include "platform/comdef.h"
+#include "platform/msgsender.h"
 #include "plotwindows/charthost.h"
 #include "stratengine/main.h"
 #include "stratengine/realtime.h"
@@ -152,10 +153,17 @@ int CTivChartBase::GetUserSeriesItems(const char* pszCode40, CPtrArray* pItems) 
   return 1;
 }
 
-// Answers of the user-data server. Every answer is checked against the bytes it came with:
-// a count the data cannot hold is refused (0) and the kept lists stay as they were.
+// Answers of the user-data server, from its own process only. Every answer is checked against
+// the bytes it came with: a count the data cannot hold is refused (0) and the kept lists stay
+// as they were.
 BOOL CTivChartBase::OnCopyData(CWnd*, COPYDATASTRUCT* pCopy) {
   if (pCopy == nullptr) return FALSE;
+  // Only the program that owns the "seriesfeed" window (the one the requests go to) is heard.
+  DWORD feedPid = 0;
+  if (HWND server = UserDataServer()) ::GetWindowThreadProcessId(server, &feedPid);
+  DWORD senderPid = ::GetMessageSenderProcessId();
+  if (senderPid == 0) senderPid = ::GetCurrentProcessId();
+  if (feedPid == 0 || senderPid != feedPid) return FALSE;
   const auto* data = static_cast<const char*>(pCopy->lpData);
   const size_t size = data != nullptr ? pCopy->cbData : 0;
   switch (pCopy->dwData) {

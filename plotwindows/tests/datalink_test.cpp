@@ -1,8 +1,19 @@
 // The chart data link with a stand-in main frame and a chart object that records what it is
 // handed: the TR 1001 and TR 1238 bodies, the answers into the chart's blocks (part by part,
 // with failures), the symbol record from the code table, and pushed quotes.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "basekit/chart_messages.h"
@@ -99,6 +110,12 @@ class LinkHost : public hosttest::BareHost {
   int chartType = 0;
   int itemCount = -1;  // items offered for every code, or the base's
   int GetChartType() override { return chartType; }
+  LRESULT AskServer(ULONG_PTR code) { return AskUserDataServer(code, nullptr, 0); }
+  INT_PTR UserSeriesCount() const { return m_arUserDataCodes.GetSize(); }
+  std::string UserSeriesCode(INT_PTR i) const {
+    const char* r = static_cast<const char*>(m_arUserDataCodes[i]);
+    return std::string(r + 31, 12);
+  }
   int TivGetCodeItems(const char* code, CPtrArray* items) override {
     if (itemCount < 0) return CTivChartBase::TivGetCodeItems(code, items);
     for (int i = 0; i < itemCount; ++i) {
@@ -810,4 +827,81 @@ TEST_F(DataLinkTest, TheServersBarsReachTheChartUnderCodeThirteen) {
   EXPECT_TRUE(chart_.data.empty());
   feed.DestroyWindow();
   AfxSetMessageBoxHook(old);
+}
+
+namespace {
+
+// symbolpick's peer program in another process: "serve" owns a "seriesfeed" window and
+// answers request 11 with one series "DM$$PEER"; "reply HWND" sends that answer unasked.
+struct PeerProgram {
+  pid_t pid = -1;
+  std::string out;
+  bool Start(std::vector<std::string> args) {
+    out = (std::filesystem::temp_directory_path() / ("plotwindows_peer_" + std::to_string(::getpid()) + ".txt")).string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    args.insert(args.begin(), PLOTWINDOWS_USERDATA_PEER);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0;
+  }
+  std::string Output() const {
+    std::ifstream in(out);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool WaitOutput(const std::string& text) {
+    for (int i = 0; i < 4000; ++i) {
+      if (Output().find(text) != std::string::npos) return true;
+      platform::test::PumpMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  int Wait() {
+    for (int i = 0; i < 4000 && pid > 0; ++i) {
+      int status = 0;
+      if (::waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      platform::test::PumpMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      pid = -1;
+    }
+    return -1;
+  }
+  ~PeerProgram() { std::remove(out.c_str()); }
+};
+
+}  // namespace
+
+TEST_F(DataLinkTest, OnlyTheUserDataServersOwnProcessIsHeard) {
+  // A "seriesfeed" window of this process: another process's answer is refused.
+  {
+    SeriesFeedWindow feed;
+    ASSERT_TRUE(feed.Make());
+    PeerProgram stranger;
+    ASSERT_TRUE(stranger.Start({"reply", std::to_string(reinterpret_cast<uintptr_t>(host_.GetSafeHwnd()))}));
+    EXPECT_EQ(stranger.Wait(), 0);
+    EXPECT_NE(stranger.Output().find("result 0"), std::string::npos) << stranger.Output();
+    EXPECT_EQ(host_.UserSeriesCount(), 0);
+    feed.DestroyWindow();
+  }
+  // The server in its own process is heard.
+  PeerProgram server;
+  ASSERT_TRUE(server.Start({"serve"}));
+  ASSERT_TRUE(server.WaitOutput("ready"));
+  host_.AskServer(11);
+  EXPECT_EQ(server.Wait(), 0);
+  EXPECT_NE(server.Output().find("result 1"), std::string::npos) << server.Output();
+  ASSERT_EQ(host_.UserSeriesCount(), 1);
+  EXPECT_EQ(host_.UserSeriesCode(0), "DM$$PEER    ");
 }
