@@ -261,6 +261,27 @@ int CTivChartBase::RcvAutoUpdateData(LONG, BYTE* pData) {
       ChartCall(m_pChart->SetUpdateData(reinterpret_cast<LONG_PTR>(&block), kUpdateBlockSize));
       return 1;
     }
+    if (push->nKind == TIV_PUSH_EXTRA) {
+      const auto* limits = reinterpret_cast<const RT_EXTRA*>(push->pData);
+      CString code(limits->szCode, static_cast<int>(strnlen(limits->szCode, sizeof limits->szCode)));
+      CString market(limits->szExchange, static_cast<int>(strnlen(limits->szExchange, sizeof limits->szExchange)));
+      code.TrimRight();
+      market.TrimRight();
+      CPtrArray entries;
+      HRESULT hr = m_pChart->GetStockMaster(kStockMasterLimits, reinterpret_cast<LONG_PTR>(&entries));
+      for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
+        auto* entry = static_cast<STOCK_MASTER_ENTRY*>(entries[i]);
+        if (entry == nullptr) continue;
+        CString entryCode, entryMarket;
+        SplitCode(entry->szCode, entryCode, entryMarket);
+        if (SUCCEEDED(hr) && entry->pReceiver != nullptr && entryCode.CompareNoCase(code) == 0 &&
+            entryMarket.CompareNoCase(market) == 0)
+          entry->pReceiver->SetPriceLimits(limits->dUpperLimit, limits->dLowerLimit);
+        delete entry;
+      }
+      ChartCall(hr);
+      return 1;
+    }
   } catch (const _com_error& e) {
     LogError("SetUpdateData", e);
   }

@@ -68,6 +68,22 @@ static_assert(offsetof(TR1001_ANSWER, nEcho42) == 42 && offsetof(TR1001_ANSWER, 
               offsetof(TR1001_ANSWER, nDecimals) == 198 && offsetof(TR1001_ANSWER, nBarCount) == 218);
 #pragma pack(pop)
 
+// The receivers of a chart's price limits, as the chart lists them for GetStockMaster(48):
+// entries the chart makes with new and the host frees with delete; each receiver's first
+// virtual operation takes the upper and the lower limit of a pushed limit record (50003).
+class CIFPriceLimitReceiver {
+ public:
+  virtual void SetPriceLimits(double dUpper, double dLower) = 0;
+};
+#pragma pack(push, 1)
+struct STOCK_MASTER_ENTRY {
+  char szCode[40];                     // 31 characters of code, then 9 of market, blank-filled
+  CIFPriceLimitReceiver* pReceiver;    // at offset 40
+};
+#pragma pack(pop)
+static_assert(offsetof(STOCK_MASTER_ENTRY, pReceiver) == 40);
+constexpr LONG kStockMasterLimits = 48;
+
 constexpr int kTr1001BarSize = 84;       // 21 ints a bar
 constexpr int kTr1238AnswerSize = 104;
 

@@ -94,6 +94,20 @@ class LinkChart : public hosttest::FakeChart {
     scrollModes.push_back(mode);
     return S_OK;
   }
+  // Limit receivers offered for GetStockMaster(48), made anew for every call.
+  std::vector<std::pair<std::string, CIFPriceLimitReceiver*>> limitReceivers;
+  std::vector<LONG> stockMasterKinds;
+  STDMETHOD(GetStockMaster)(LONG kind, LONG_PTR p) override {
+    stockMasterKinds.push_back(kind);
+    auto* entries = reinterpret_cast<CPtrArray*>(p);
+    for (const auto& r : limitReceivers) {
+      auto* e = new STOCK_MASTER_ENTRY;
+      std::memcpy(e->szCode, r.first.data(), 40);
+      e->pReceiver = r.second;
+      entries->Add(e);
+    }
+    return S_OK;
+  }
   STDMETHOD(SetUpdateData)(LONG_PTR p, LONG size) override {
     struct Block {
       int32_t key, count;
@@ -904,4 +918,44 @@ TEST_F(DataLinkTest, OnlyTheUserDataServersOwnProcessIsHeard) {
   EXPECT_NE(server.Output().find("result 1"), std::string::npos) << server.Output();
   ASSERT_EQ(host_.UserSeriesCount(), 1);
   EXPECT_EQ(host_.UserSeriesCode(0), "DM$$PEER    ");
+}
+
+namespace {
+
+struct LimitReceiver : CIFPriceLimitReceiver {
+  std::vector<std::pair<double, double>> got;
+  void SetPriceLimits(double upper, double lower) override { got.emplace_back(upper, lower); }
+};
+
+std::string FullCode(const char* code, const char* market) {
+  std::string s(40, ' ');
+  std::memcpy(s.data(), code, std::strlen(code));
+  std::memcpy(s.data() + 31, market, std::strlen(market));
+  return s;
+}
+
+}  // namespace
+
+TEST_F(DataLinkTest, PushedLimitsReachTheChartsLimitReceivers) {
+  LimitReceiver same, lowerCase, other;
+  chart_.limitReceivers = {{FullCode("cu2701", "SHFE"), &same},
+                           {FullCode("CU2701", "shfe"), &lowerCase},
+                           {FullCode("cu2702", "SHFE"), &other},
+                           {FullCode("cu2701", "SHFE"), nullptr}};
+  RT_EXTRA limits;
+  std::memset(&limits, ' ', sizeof limits);
+  Blank(limits.szCode, sizeof limits.szCode, "cu2701");
+  Blank(limits.szExchange, sizeof limits.szExchange, "SHFE");
+  limits.dUpperLimit = 82000;
+  limits.dLowerLimit = 71000;
+  limits.pCodeTable = nullptr;
+  RT_PUSH push{1, 0, 777, TIV_PUSH_EXTRA, reinterpret_cast<BYTE*>(&limits)};
+  EXPECT_EQ(host_.RcvAutoUpdateData(20, reinterpret_cast<BYTE*>(&push)), 1);
+  ASSERT_EQ(chart_.stockMasterKinds.size(), 1u);
+  EXPECT_EQ(chart_.stockMasterKinds[0], 48);
+  ASSERT_EQ(same.got.size(), 1u);
+  EXPECT_EQ(same.got[0], std::make_pair(82000.0, 71000.0));
+  EXPECT_EQ(lowerCase.got.size(), 1u) << "code and market without case";
+  EXPECT_TRUE(other.got.empty());
+  EXPECT_TRUE(chart_.updates.empty()) << "limits are no update";
 }
