@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "basekit/rtreceiver.h"
 #include "basekit/window_messages.h"
+#include "ctpexchange.h"
 #include "codetables.h"
 #include "gateway/commdef.h"
 #include "hostsim_fixture.h"
@@ -50,6 +52,12 @@ class CountingHost : public CTivChartBase {
   };
   std::vector<Part> answers;
   int requests = 0, continuations = 0;
+  std::vector<int> pushes;  // kinds of the real-time records handed to the host
+  int RcvAutoUpdateData(LONG nLen, BYTE* pData) override {
+    if (pData != nullptr) pushes.push_back(reinterpret_cast<const RT_PUSH*>(pData)->nKind);
+    return CTivChartBase::RcvAutoUpdateData(nLen, pData);
+  }
+  BOOL Registered() const { return m_bRegistered; }
   int TivSendRequest(void* pRequest, void* pExtra, int nExtraLen) override {
     ++requests;
     if (pExtra != nullptr && nExtraLen > 0) ++continuations;
@@ -103,6 +111,9 @@ class DataLinkFrameTest : public termtest::MainFrameTest {
                      nullptr, nullptr);
     hostsim::HostSimOptions o;
     o.logPath = folder_->File("hostsim.log");
+    // The simulated exchange's trading day (termtest::DemoExchangeOptions); its ticks come at
+    // the end of the day, after the server's bars.
+    o.args = {"--clock", "20261216145600"};
     ASSERT_TRUE(server_.Start(o)) << server_.error();
     entry_ = termtest::StartDataServerConnection(frame_, server_.dataPort(), screen_.GetSafeHwnd());
     ASSERT_NE(entry_, nullptr);
@@ -190,6 +201,58 @@ TEST_F(DataLinkFrameTest, AnUnknownCodeIsCancelledAtTheChartWithAMessage) {
   ASSERT_EQ(g_boxes.size(), 1u) << "the server's message, shown later";
   EXPECT_FALSE(g_boxes[0].empty());
   AfxSetMessageBoxHook(old);
+}
+
+// The chart's symbol registered with the main frame reaches the simulated exchange's
+// subscription; its depth updates come back as pushed quotes into the chart's updates.
+TEST_F(DataLinkFrameTest, TheExchangesTicksUpdateTheChart) {
+  ctpsim::Exchange exchange;
+  ctpsim::ExchangeOptions options = termtest::DemoExchangeOptions();
+  options.startTime = 145600;  // after the server's last bar
+  ASSERT_TRUE(exchange.Start(options)) << exchange.error();
+  termtest::WriteDemoBrokers(*folder_, exchange);
+  ScreenWnd exchangeStates;
+  ASSERT_TRUE(exchangeStates.CreateEx(0, AfxRegisterWndClass(0), "states", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+  CONNECTION_ENTRY* md = termtest::StartExchangeConnection(frame_, exchangeStates.GetSafeHwnd());
+  ASSERT_NE(md, nullptr);
+  auto pump = [&](const std::function<bool()>& done, int limitMs) {
+    return Pump([&] {
+      if (md->GetThread() != nullptr) frame_->DispatchRealtimeRecords(md);
+      return done();
+    }, limitMs);
+  };
+  ASSERT_TRUE(pump([&] { return exchangeStates.states > 0; }, 15000));
+  md->nState = CONN_CONNECTED;
+
+  ASSERT_TRUE(MakeHost());
+  ASSERT_EQ(host_.LoadChartCode("cu2701", "SHFE", 0, 0), 1);
+  ASSERT_TRUE(pump([&] {
+    for (const auto& a : host_.answers)
+      if (a.tr == 1001 && a.status != 'Y') return true;
+    return false;
+  }, 15000));
+  ASSERT_TRUE(pump([&] { return host_.Registered() != FALSE; }, 5000)) << "the chart registers its symbol";
+  pump([] { return false; }, 300);  // the subscription reaches the exchange
+  auto ticks = [&] {
+    int n = 0;
+    for (int k : host_.pushes) n += k == TIV_PUSH_TICK || k == TIV_PUSH_FIRST_TICK;
+    return n;
+  };
+  for (int i = 0; i < 40 && ticks() < 5; ++i) {
+    ASSERT_EQ(exchange.Command("tick").rfind("OK", 0), 0u);
+    pump([&] { return false; }, 100);
+  }
+  EXPECT_GE(ticks(), 5) << "quotes of cu2701 reach the host";
+
+  // The host leaves the main frame's tables when it goes: no more pushes reach it.
+  host_.DestroyWindow();
+  const size_t got = host_.pushes.size();
+  ASSERT_EQ(exchange.Command("tick").rfind("OK", 0), 0u);
+  pump([] { return false; }, 200);
+  EXPECT_EQ(host_.pushes.size(), got);
+  EXPECT_TRUE(termtest::CloseConnection(md, 15000));
+  exchangeStates.DestroyWindow();
+  exchange.Stop();
 }
 
 }  // namespace linkframe
