@@ -98,10 +98,10 @@ CStock::~CStock() {
 }
 
 void CStock::SetPriceValues(double dFirst, double dSecond) {
-  if (dFirst == m_PriceMaster.figure1 && dSecond == m_PriceMaster.figure2) return;
+  if (dFirst == m_PriceMaster.upperLimit && dSecond == m_PriceMaster.lowerLimit) return;
   AFX_MANAGE_STATE(static_cast<AFX_MODULE_STATE*>(CSystemChart::GetModuleState()));
-  m_PriceMaster.figure1 = dFirst;
-  m_PriceMaster.figure2 = dSecond;
+  m_PriceMaster.upperLimit = dFirst;
+  m_PriceMaster.lowerLimit = dSecond;
   if (CCanvas* canvas = GetCanvas()) canvas->RedrawAll();
 }
 

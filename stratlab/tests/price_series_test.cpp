@@ -816,11 +816,11 @@ TEST_F(PriceSeriesTest, PriceValuesRedrawOnlyWhenTheyChange) {
   EXPECT_EQ(canvas_->drawAll, draws);
   main_stock_->SetPriceValues(1.5, 3.0);
   EXPECT_GT(canvas_->drawAll, draws);
-  EXPECT_EQ(double{main_stock_->GetPriceMaster().figure2}, 3.0);
+  EXPECT_EQ(double{main_stock_->GetPriceMaster().lowerLimit}, 3.0);
   const int again = canvas_->drawAll;
   main_stock_->SetPriceValues(2.0, 3.0);
   EXPECT_GT(canvas_->drawAll, again);
-  EXPECT_EQ(double{main_stock_->GetPriceMaster().figure1}, 2.0);
+  EXPECT_EQ(double{main_stock_->GetPriceMaster().upperLimit}, 2.0);
   _IFPriceMaster* master = main_stock_;
   const int last = canvas_->drawAll;
   master->SetPriceValues(2.0, 3.0);
