@@ -645,7 +645,7 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
   CToolObject* tool = nullptr;
   try {
     switch (nKind) {
-      case TOOL_KIND_HORZ_LINE: tool = new CHorzLine; break;
+      case TOOL_KIND_HORZ_LINE: tool = new CHorizontalLine; break;
       case TOOL_KIND_TREND_LINE: tool = new CTrendLine; break;
       case TOOL_KIND_FIBO_FAN: tool = new CFibonacciFan; break;
       case TOOL_KIND_FIBO_ARC: tool = new CFibonacciArc; break;

@@ -146,7 +146,7 @@ TEST_F(PriceSeriesTest, ToolsAreMadeByKindForThePane) {
     int kind;
     bool (*is)(CDrawObject*);
   } cases[] = {
-      {502, [](CDrawObject* t) { return typeid(*t) == typeid(CHorzLine); }},
+      {502, [](CDrawObject* t) { return typeid(*t) == typeid(CHorizontalLine); }},
       {506, [](CDrawObject* t) { return typeid(*t) == typeid(CTrendLine); }},
       {520, [](CDrawObject* t) { return typeid(*t) == typeid(CAndrewsPitchFork); }},
       {522, [](CDrawObject* t) { return typeid(*t) == typeid(CPriceLine); }},
