@@ -14,6 +14,7 @@
 #include "platform/afxarch.h"
 #include "platform/testing/capture.h"
 #include "series_fixture.h"
+#include "stratlab/objects/indicator.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/subcanvas.h"
@@ -277,6 +278,23 @@ TEST_F(TrendLineTest, ValuesSnapToTheBarsByTheApplyKind) {
   placed.GetEndPoints(nullptr, &start, nullptr, nullptr);
   EXPECT_FLOAT_EQ(static_cast<float>(start), static_cast<float>(chart_->GetValueAtY(77)));
   EXPECT_EQ(placed.GetStyle().applyKind, TRENDLINE_APPLY_FIXED) << "kept on a bar series";
+}
+
+TEST_F(TrendLineTest, OnAnIndicatorANewLineIsFree) {
+  CIndicator indicator(&stock_);
+  indicator.SetSubCanvas(pane_);
+  CTrendLine line(pane_);
+  line.SetOwnerChart(&indicator);
+  line.SetDateRange(days_.front(), days_.back(), days_.front(), days_.back());
+  line.Style().applyKind = TRENDLINE_APPLY_FIXED;
+  line.Style().applyValue = 2;
+  ASSERT_EQ(line.BeginPlace(nullptr, X(), XOf(10), 150), 1);
+  EXPECT_EQ(line.GetStyle().applyKind, TRENDLINE_APPLY_FREE);
+  EXPECT_EQ(line.GetStyle().applyValue, 0);
+  double value = 0;
+  EXPECT_EQ(line.SnapToBar(3, 150, TRENDLINE_APPLY_FIXED, 0, &value), 150) << "no plot: the mouse's row";
+  EXPECT_EQ(value, kEmpty);
+  indicator.SetSubCanvas(nullptr);
 }
 
 TEST_F(TrendLineTest, ADraggedEndFollowsItsBarWhenFixed) {
