@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "archive_bytes.h"
 #include "formulacore/engine.h"
 #include "legacykit.h"
 #include "pixelcanvas.h"
-#include "platform/afxarch.h"
 #include "platform/testing/capture.h"
 #include "series_fixture.h"
 #include "stratlab/objects/indicator.h"
@@ -23,34 +23,11 @@
 namespace trendlinetests {
 
 using namespace seriestests;
+using namespace archivetests;
 namespace fs = std::filesystem;
 
 constexpr COLORREF kBlue = RGB(20, 60, 200);
 constexpr double kEmpty = 18446744073709551616.0;
-
-std::string Stored(CTrendLine& line) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    line.Serialize(ar);
-    ar.Close();
-  }
-  std::string bytes(static_cast<size_t>(file.GetLength()), '\0');
-  file.SeekToBegin();
-  file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-  return bytes;
-}
-
-void Load(CTrendLine& line, std::string bytes) {
-  CMemFile file(reinterpret_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
-  CArchive ar(&file, CArchive::load);
-  line.Serialize(ar);
-}
-
-template <class T>
-std::string Bytes(T value) {
-  return std::string(reinterpret_cast<const char*>(&value), sizeof value);
-}
 
 // The tests run in a folder of their own: the defaults file is read from the working folder.
 class TrendLineTest : public SeriesTest {
