@@ -38,6 +38,7 @@
 #include "stratlab/tools/gann/gann_fan.h"
 #include "stratlab/tools/gann/gann_line.h"
 #include "stratlab/tools/lines/line_tools.h"
+#include "stratlab/tools/regression/regression_tools.h"
 #include "stratlab/tools/pitchfork/andrews_pitchfork.h"
 #include "stratlab/tools/shapes/ellipse.h"
 #include "stratlab/tools/shapes/rectangle.h"
@@ -644,6 +645,10 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
     switch (nKind) {
       case TOOL_KIND_HORZ_LINE: tool = new CHorzLine; break;
       case TOOL_KIND_TREND_LINE: tool = new CTrendLine; break;
+      case TOOL_KIND_LINEAR_REGRESS: tool = new CLinearRegress; break;
+      case TOOL_KIND_RAFF_REGRESS: tool = new CRaffRegress; break;
+      case TOOL_KIND_STANDARD_DEV: tool = new CStandardDev; break;
+      case TOOL_KIND_STANDARD_ERROR: tool = new CStandardError; break;
       case TOOL_KIND_FIBO_FAN: tool = new CFibonacciFan; break;
       case TOOL_KIND_FIBO_ARC: tool = new CFibonacciArc; break;
       case TOOL_KIND_FIBO_RETRACEMENT: tool = new CFibonacciRetracement; break;
