@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "formulacore/engine.h"
 #include "legacykit.h"
@@ -17,6 +18,7 @@
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
 #include "stratlab/series/yaxis.h"
+#include "stratlab/tools/regression/regression_sheets.h"
 #include "stratlab/tools/regression/regression_tools.h"
 #include "stratlab/tools/two_point_tool.h"
 
@@ -508,4 +510,30 @@ void CRegressionTool::Serialize(CArchive& ar) {
   }
   m_Record = record;
   SetApplyItem(m_Record.applyItem);
+}
+
+int CRegressionTool::EditProperty(CCanvas* pCanvas) {
+  std::unique_ptr<CRegressionSheet> sheet(NewRegressionSheet(GetObjectKind(), GetDisplayName(), this, pCanvas));
+  sheet->m_Record = m_Record;
+  sheet->m_Record.dateOnly = IsDailyPeriod();
+  sheet->SetChartList(m_pOwnerChart ? m_pOwnerChart->GetValueNames() : nullptr);
+  if (sheet->DoModal() != IDOK) return 0;
+  DEVIATION_PROPERTY edited = sheet->m_Record;
+  LONGLONG start = edited.startKey, end = edited.endKey;
+  if (!SnapKeyToBar(&start) || !SnapKeyToBar(&end)) return 0;
+  edited.startKey = std::min(start, end);
+  edited.endKey = std::max(start, end);
+  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+  }
+  m_Record = edited;
+  SetApplyItem(m_Record.applyItem);
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+    pCanvas->ReleaseViewDrawDC(dc);
+  }
+  return 1;
 }

@@ -105,6 +105,9 @@ class STRATLAB_API CRegressionTool : public CHelpTool {
 
   void Serialize(CArchive& ar) override;
   void Draw(CDC* pDC) override;
+  // The sheet of the kind; on OK the anchors snap to bars in ascending order and the tool is
+  // redrawn, 1. Cancel, or anchors without bars: 0, nothing changed.
+  int EditProperty(CCanvas* pCanvas) override;
   void DrawTracker(CDC* pDC) override;
   // Tolerance: the weight when above 2, else 3. The start handle (4), the end handle (5), the
   // line (1); a channel's band lines count as the end (5).
