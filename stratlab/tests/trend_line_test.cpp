@@ -23,7 +23,9 @@
 namespace trendlinetests {
 
 using namespace seriestests;
-using namespace archivetests;
+using archivetests::Bytes;
+using archivetests::Load;
+using archivetests::Stored;
 namespace fs = std::filesystem;
 
 constexpr COLORREF kBlue = RGB(20, 60, 200);
