@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "formulacore/engine.h"
+#include "formulaui/manager.h"
 #include "legacykit.h"
 #include "platform/afxarch.h"
 #include "stratengine/series.h"
@@ -152,8 +153,15 @@ bool CRegressionTool::CollectPoints(std::vector<REGRESSION_POINT>* pPoints, int*
   const int step = static_cast<int>(spacing);
   *pXFirst = raff ? m_nStartX - step : static_cast<int>(m_nStartX - spacing);
 
+  m_nShift = 0;
   if (CIndicatorBase* indicator = IndicatorOf(m_pOwnerChart)) {
     const int plot = m_nSource - 10;
+    // A displaced plot: N bars right and P percent up; the fit keeps to the unshifted bars.
+    const FormulaPlotProperty* property =
+        plot >= 0 && plot < indicator->GetPlotCount() ? indicator->GetPlotProperty(plot) : nullptr;
+    const int bars = property ? property->value5 : 0;
+    const float percent = property ? property->value6 : 0.0f;
+    m_nShift = raff ? bars * step : static_cast<int>(bars * spacing);
     const CArrayEx<PLOT_RESULT>* entries =
         plot >= 0 && plot < indicator->GetPlotCount() ? indicator->GetPlotPoints(plot) : nullptr;
     const int n = entries ? static_cast<int>(entries->GetSize()) : 0;
@@ -168,7 +176,7 @@ bool CRegressionTool::CollectPoints(std::vector<REGRESSION_POINT>* pPoints, int*
       point.missing = v == kNoValue;
       if (!point.missing) {
         point.dx = step;
-        point.y = ValueToY(static_cast<float>(v));
+        point.y = ValueToY(static_cast<float>(v + v * (percent / 100)));
       }
       pPoints->push_back(point);
     }
@@ -224,7 +232,7 @@ int CRegressionTool::Lines(CPoint* pOut) {
   const int offsets[3] = {0, -w, w};
   const CRect pane = GetClipRect();
   for (int i = 0; i < count; ++i) {
-    const CPoint left(m_nStartX, m_Fit.startY + offsets[i]), right(m_nEndX, m_Fit.endY + offsets[i]);
+    const CPoint left(m_nStartX + m_nShift, m_Fit.startY + offsets[i]), right(m_nEndX + m_nShift, m_Fit.endY + offsets[i]);
     CPoint from = left, to = right;
     POINT out{};
     if (m_Record.extendLeft) {
@@ -259,7 +267,7 @@ void CRegressionTool::DrawFigure(CDC* pDC, bool bRangeLines) {
     for (int i = 1; i < count; ++i) segment(band, lines[2 * i], lines[2 * i + 1]);
     if (count > 0) segment(centre, lines[0], lines[1]);
     if (bRangeLines) {
-      for (int x : {m_nStartX, m_nEndX}) segment(band, CPoint(x, pane.top), CPoint(x, pane.bottom));
+      for (int x : {m_nStartX + m_nShift, m_nEndX + m_nShift}) segment(band, CPoint(x, pane.top), CPoint(x, pane.bottom));
     }
   }
   EndClip(pDC);
@@ -295,20 +303,21 @@ void CRegressionTool::DrawDragImage(CDC* pDC) {
 
 void CRegressionTool::DrawTracker(CDC* pDC) {
   if (!m_bDrawn || !pDC || m_Fit.startY == INT_MIN) return;
-  CTwoPointTool::InvertHandles(pDC, GetClipRect(), CPoint(m_nStartX, m_Fit.startY), CPoint(m_nEndX, m_Fit.endY));
+  CTwoPointTool::InvertHandles(pDC, GetClipRect(), CPoint(m_nStartX + m_nShift, m_Fit.startY),
+                               CPoint(m_nEndX + m_nShift, m_Fit.endY));
 }
 
 CDrawObject* CRegressionTool::HitTest(CPoint point) {
   const CRect pane = GetClipRect();
   if (!m_bDrawn || pane.IsRectEmpty() || !pane.PtInRect(point) || m_Fit.startY == INT_MIN) return nullptr;
   const int t = m_Record.lineWeight > 2 ? m_Record.lineWeight : 3;
-  if (CPtInRegion::PtNearPoint(CPoint(m_nStartX, m_Fit.startY), point, t)) {
+  if (CPtInRegion::PtNearPoint(CPoint(m_nStartX + m_nShift, m_Fit.startY), point, t)) {
     m_nHitPart = TOOL_HIT_LEFT;
     return this;
   }
   CPoint lines[6];
   const int count = Lines(lines);
-  bool end = CPtInRegion::PtNearPoint(CPoint(m_nEndX, m_Fit.endY), point, t) != FALSE;
+  bool end = CPtInRegion::PtNearPoint(CPoint(m_nEndX + m_nShift, m_Fit.endY), point, t) != FALSE;
   bool band = false;
   for (int i = 1; i < count && !end; ++i) band = band || CPtInRegion::HitTestSegment(lines[2 * i], lines[2 * i + 1], point, t);
   if (end || band) {
@@ -410,6 +419,7 @@ void CRegressionTool::CopyFrom(CToolObject* pSource, float) {
   m_Fit = source->m_Fit;
   m_nStartX = source->m_nStartX;
   m_nEndX = source->m_nEndX;
+  m_nShift = source->m_nShift;
   m_bDrawn = source->m_bDrawn;
 }
 

@@ -7,7 +7,9 @@
 //
 // The fit is made in screen pixels on every drawing pass: bar x positions and the rows of the
 // chosen values (open, high, low, close of the bars, or an indicator's plot), single-precision
-// sums (Syy a double), the products in 64-bit integers. Only the anchor keys are kept.
+// sums (Syy a double), the products in 64-bit integers. Only the anchor keys are kept. A plot
+// displaced N bars and P percent is fitted on its shifted values and drawn N bar spacings
+// right of its bars.
 //
 // Chart form, after the line tools' part (version 1, 2): the record as it stands (44 bytes for
 // the line and the Raff channel, 48 for the other two). Version (1, 1) held both keys as
@@ -158,6 +160,7 @@ class STRATLAB_API CRegressionTool : public CHelpTool {
   REGRESSION_FIT m_Fit;
   int m_nSource = 3;
   int m_nStartX = 0, m_nEndX = 0;
+  int m_nShift = 0;  // pixels a displaced plot is drawn right of its bars
   int m_bDrawn = 0;
   HPEN m_hCentrePen = nullptr, m_hCentreBack = nullptr, m_hBandPen = nullptr, m_hBandBack = nullptr;
 };
