@@ -29,6 +29,7 @@
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
+#include "stratlab/tools/regression/regression_tools.h"
 
 namespace indicator_test {
 
@@ -916,6 +917,37 @@ TEST_F(IndicatorFormulaTest, Pictures) {
   EXPECT_EQ(overPrices->GetScaleMode(), 3);
   Show(6);
   capture("own_pane_and_over_prices.png");
+}
+
+// A regression line on a plot displaced three bars right: fitted to the plot's values and
+// drawn, with its handles, three bars right of its anchor bars.
+TEST_F(IndicatorTest, ARegressionLineFollowsADisplacedPlot) {
+  const int from = BarCount() - 30, to = BarCount() - 20;
+  std::vector<double> values(BarCount(), 50);
+  for (int i = from; i <= to; ++i) values[i] = 20 + 4 * (i - from);
+  CIndicator* object = Make({{values, 0, kRed, 0, 3}});
+  Show(8);
+  ASSERT_NE(XOf(from), kXPointNoX);
+  CLinearRegress line(object->GetSubCanvas());
+  line.SetOwnerChart(object);
+  line.SetDateRange(Key(0), Key(BarCount() - 1), Key(0), Key(BarCount() - 1));
+  line.Record().startKey = Key(from);
+  line.Record().endKey = Key(to);
+  line.SetApplyItem(0);
+  line.CalcRegression();
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  line.GetLineEnds(&x1, &y1, &x2, &y2);
+  EXPECT_EQ(x1, XOf(from));
+  EXPECT_EQ(x2, XOf(to));
+  EXPECT_NEAR(y1, object->GetYPos(values[from]), 1);
+  EXPECT_NEAR(y2, object->GetYPos(values[to]), 1);
+  const CRect all = CanvasRect();
+  stratlabtest::PixelCanvas pic(all.Width(), all.Height());
+  Render(object, pic);
+  line.Draw(&pic.dc());
+  EXPECT_EQ(line.HitTest(CPoint(x1 + 3 * 8, y1)), &line) << "the start handle, three bars right";
+  EXPECT_EQ(line.HitTest(CPoint(x1, y1)), nullptr) << "nothing at the anchor bar itself";
+  line.SetOwnerChart(nullptr);
 }
 
 }  // namespace indicator_test
