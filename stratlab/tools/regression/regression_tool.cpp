@@ -135,6 +135,33 @@ void CRegressionTool::DeletePens() {
     DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(pen));
 }
 
+const FormulaPlotProperty* CRegressionTool::PlotRecord() {
+  CIndicatorBase* indicator = IndicatorOf(m_pOwnerChart);
+  const int plot = m_nSource - 10;
+  return indicator && plot >= 0 && plot < indicator->GetPlotCount() ? indicator->GetPlotProperty(plot) : nullptr;
+}
+
+int CRegressionTool::ShiftPixels(int* pBars) {
+  const FormulaPlotProperty* property = PlotRecord();
+  CXPoint* xpoint = GetXMapping();
+  const int bars = property ? property->value5 : 0;
+  if (pBars) *pBars = bars;
+  if (!xpoint) return 0;
+  const double spacing = xpoint->GetBarSpacing();
+  // The Raff channel holds the spacing as whole pixels.
+  return GetObjectKind() == TOOL_KIND_RAFF_REGRESS ? bars * static_cast<int>(spacing)
+                                                   : static_cast<int>(bars * spacing);
+}
+
+int CRegressionTool::MoveKeyByX(LONGLONG llKey, int dx, LONGLONG* pKey, bool bKeepToRangeEnd) {
+  int x = 0;
+  if (!KeyToX(llKey, &x) || x == -32768) return 0;
+  x += dx;
+  int endX = 0;
+  if (bKeepToRangeEnd && KeyToX(m_llRangeTo, &endX)) x = std::min(x, endX);
+  return XToKey(x, pKey);
+}
+
 bool CRegressionTool::CollectPoints(std::vector<REGRESSION_POINT>* pPoints, int* pXFirst, bool* pSameBar) {
   pPoints->clear();
   CXPoint* xpoint = GetXMapping();
@@ -157,11 +184,9 @@ bool CRegressionTool::CollectPoints(std::vector<REGRESSION_POINT>* pPoints, int*
   if (CIndicatorBase* indicator = IndicatorOf(m_pOwnerChart)) {
     const int plot = m_nSource - 10;
     // A displaced plot: N bars right and P percent up; the fit keeps to the unshifted bars.
-    const FormulaPlotProperty* property =
-        plot >= 0 && plot < indicator->GetPlotCount() ? indicator->GetPlotProperty(plot) : nullptr;
-    const int bars = property ? property->value5 : 0;
+    const FormulaPlotProperty* property = PlotRecord();
     const float percent = property ? property->value6 : 0.0f;
-    m_nShift = raff ? bars * step : static_cast<int>(bars * spacing);
+    m_nShift = ShiftPixels(nullptr);
     const CArrayEx<PLOT_RESULT>* entries =
         plot >= 0 && plot < indicator->GetPlotCount() ? indicator->GetPlotPoints(plot) : nullptr;
     const int n = entries ? static_cast<int>(entries->GetSize()) : 0;
@@ -279,6 +304,13 @@ void CRegressionTool::Draw(CDC* pDC) {
   if (!pDC || !KeysToX(m_Record.startKey, &x1, m_Record.endKey, &x2)) return;
   for (int x : {x1, x2})
     if (x == -32768 || x == 32767) return;
+  // A plot displaced left starts |N| bars into the valid range; a line before that is not drawn.
+  int bars = 0;
+  const int d = ShiftPixels(&bars);
+  LONGLONG shiftedFrom = 0;
+  if (!m_bDragging && bars < 0 && MoveKeyByX(m_llRangeFrom, -d, &shiftedFrom, false) &&
+      m_Record.startKey < shiftedFrom)
+    return;
   MakePens();
   CalcRegression();
   DrawFigure(pDC, false);
@@ -527,12 +559,27 @@ int CRegressionTool::EditProperty(CCanvas* pCanvas) {
   sheet->m_Record = m_Record;
   sheet->m_Record.dateOnly = IsDailyPeriod();
   sheet->SetChartList(m_pOwnerChart ? m_pOwnerChart->GetValueNames() : nullptr);
+  // On a displaced plot the sheet shows the bars the line is drawn at.
+  const bool onPlot = PlotRecord() != nullptr && GetXMapping() != nullptr;
+  int bars = 0;
+  const int d = onPlot ? ShiftPixels(&bars) : 0;
+  if (onPlot) {
+    LONGLONG shown1 = 0, shown2 = 0;
+    if (MoveKeyByX(m_Record.startKey, d, &shown1, false) && MoveKeyByX(m_Record.endKey, d, &shown2, false)) {
+      sheet->m_Record.startKey = shown1;
+      sheet->m_Record.endKey = shown2;
+    }
+  }
   if (sheet->DoModal() != IDOK) return 0;
   DEVIATION_PROPERTY edited = sheet->m_Record;
   LONGLONG start = edited.startKey, end = edited.endKey;
+  if (onPlot && bars > 0 && (!MoveKeyByX(start, -d, &start, true) || !MoveKeyByX(end, -d, &end, true))) return 0;
   if (!SnapKeyToBar(&start) || !SnapKeyToBar(&end)) return 0;
-  edited.startKey = std::min(start, end);
-  edited.endKey = std::max(start, end);
+  if (onPlot && bars > 0 && (!MoveKeyByX(start, d, &start, false) || !MoveKeyByX(end, d, &end, false))) return 0;
+  if (start > end) std::swap(start, end);
+  if (onPlot && (!MoveKeyByX(start, -d, &start, false) || !MoveKeyByX(end, -d, &end, false))) return 0;
+  edited.startKey = start;
+  edited.endKey = end;
   CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
   if (dc) {
     Draw(dc);

@@ -20,6 +20,8 @@
 
 #include "stratlab/tools/help_tool.h"
 
+struct FormulaPlotProperty;
+
 enum : int {
   TOOL_KIND_LINEAR_REGRESS = 515,
   TOOL_KIND_RAFF_REGRESS = 516,
@@ -155,6 +157,13 @@ class STRATLAB_API CRegressionTool : public CHelpTool {
   void DrawFigure(CDC* pDC, bool bRangeLines);
   // The points between the anchor bars and the first x.
   bool CollectPoints(std::vector<REGRESSION_POINT>* pPoints, int* pXFirst, bool* pSameBar);
+  // The property record of the followed plot (null on a price series).
+  const FormulaPlotProperty* PlotRecord();
+  // The plot's displacement in pixels at the current spacing; its bars.
+  int ShiftPixels(int* pBars);
+  // The key of the bar dx pixels from the key's x (kept at or left of the range end's x when
+  // asked); 0 when either has no bar.
+  int MoveKeyByX(LONGLONG llKey, int dx, LONGLONG* pKey, bool bKeepToRangeEnd);
 
   DEVIATION_PROPERTY m_Record;
   REGRESSION_FIT m_Fit;
