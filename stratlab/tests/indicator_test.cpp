@@ -1006,4 +1006,41 @@ TEST_F(IndicatorTest, TheRegressionSheetShowsTheDisplacedAnchors) {
   line.SetOwnerChart(nullptr);
 }
 
+// Placed with the mouse over a plot displaced three bars right: the mouse marks where the line
+// is drawn, the anchors are the bars three to the left.
+TEST_F(IndicatorTest, ARegressionLinePlacedOnADisplacedPlot) {
+  const int from = BarCount() - 30, to = BarCount() - 20;
+  std::vector<double> values(BarCount(), 50);
+  for (int i = from; i <= to; ++i) values[i] = 20 + 4 * (i - from);
+  CIndicator* object = Make({{values, 0, kRed, 0, 3}});
+  Show(8);
+  const CRect all = CanvasRect();
+  stratlabtest::PixelCanvas pic(all.Width(), all.Height());
+  CXPoint* x = canvas_->GetXPoint();
+  CLinearRegress line(object->GetSubCanvas());
+  line.SetOwnerChart(object);
+  line.SetDateRange(Key(0), Key(BarCount() - 1), Key(0), Key(BarCount() - 1));
+  const int y = object->GetYPos(50);
+  ASSERT_EQ(line.BeginPlace(&pic.dc(), x, XOf(from + 3), y), 1);
+  ASSERT_EQ(line.BeginDrag(&pic.dc(), x, XOf(from + 3), y), 1);
+  line.DragTo(&pic.dc(), x, XOf(from + 10), y);
+  line.DragTo(&pic.dc(), x, XOf(to + 3), y);
+  EXPECT_EQ(line.EndDrag(&pic.dc()), 1);
+  LONGLONG first = 0, last = 0;
+  line.GetChannelPoints(&first, &last);
+  EXPECT_EQ(first, Key(from));
+  EXPECT_EQ(last, Key(to));
+  int x1 = 0, y1 = 0;
+  line.GetLineEnds(&x1, &y1, nullptr, nullptr);
+  EXPECT_EQ(line.HitTest(CPoint(XOf(from + 3), y1)), &line) << "the start handle under the mouse's start";
+  // Too near the start of the valid range for the displaced anchors: refused.
+  CLinearRegress early(object->GetSubCanvas());
+  early.SetOwnerChart(object);
+  early.SetDateRange(Key(from), Key(BarCount() - 1), Key(0), Key(BarCount() - 1));
+  EXPECT_EQ(early.BeginPlace(&pic.dc(), x, XOf(from + 2), y), 0);
+  EXPECT_EQ(early.BeginPlace(&pic.dc(), x, XOf(from + 3), y), 1);
+  line.SetOwnerChart(nullptr);
+  early.SetOwnerChart(nullptr);
+}
+
 }  // namespace indicator_test

@@ -385,15 +385,32 @@ int CRegressionTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   LONGLONG key = 0;
   if (!XToKey(x, &key, pXPoint)) return 0;
   m_Record.startKey = m_Record.endKey = key;
+  m_bPlacingShifted = 0;
   if (auto* indicator = IndicatorOf(m_pOwnerChart)) {
-    double low = 0, high = 0;
-    if (!indicator->GetPlotMinMax(&low, &high)) return 0;
+    // Refused when no plot holds data in view.
+    LONGLONG firstKey = 0, lastKey = 0;
+    if (!indicator->GetPlotKeyRange(&firstKey, &lastKey)) return 0;
     m_Record.applyItem = 0;
+    SetApplyItem(0);
+    // The mouse is where the line is drawn: on a displaced plot the anchors lie d to its left.
+    m_bPlacingShifted = 1;
+    int bars = 0;
+    const int d = ShiftPixels(&bars);
+    if (bars > 0) {
+      int fromX = 0, toX = 0;
+      if (KeyToX(m_llRangeFrom, &fromX) && x - d < fromX) return 0;
+      if (KeyToX(m_llRangeTo, &toX) && x > toX && x <= toX + d) {
+        m_bPlacingShifted = 0;
+        if (!XToKey(x - d, &key)) return 0;
+        m_Record.startKey = m_Record.endKey = key;
+        return 1;
+      }
+    }
   } else {
     m_Record.applyItem = 3;
+    SetApplyItem(3);
   }
-  SetApplyItem(m_Record.applyItem);
-  return IsKeyInRange(key);
+  return IsKeyInRange(m_Record.startKey);
 }
 
 int CRegressionTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
@@ -403,6 +420,11 @@ int CRegressionTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   MakePens();
   int x1 = 0, x2 = 0;
   KeysToX(m_Record.startKey, &x1, m_Record.endKey, &x2);
+  if (m_bPlacingShifted) {
+    const int d = ShiftPixels(nullptr);
+    x1 -= d;
+    x2 -= d;
+  }
   SetScreenPoints(x1, 0, x2, 0);
   m_szDragExtent = CSize(std::abs(x2 - x1), 0);
   PrepareValueTip(pDC, x, y);
@@ -415,8 +437,19 @@ int CRegressionTool::EndDrag(CDC* pDC) {
     CHelpTool::EndDrag(pDC);
     return 0;
   }
+  // Anchors that a displaced plot puts outside the valid x range keep the keys they had.
+  int bars = 0;
+  const int d = ShiftPixels(&bars);
+  int fromX = INT_MIN, toX = INT_MAX;
+  KeyToX(m_llRangeFrom, &fromX);
+  KeyToX(m_llRangeTo, &toX);
+  bool outside = false;
+  for (int x : {m_ScreenPoints[0], m_ScreenPoints[2]}) {
+    if (bars < 0) outside = outside || x > toX || x + d < fromX;
+    if (bars > 0) outside = outside || x < fromX;
+  }
   LONGLONG k1 = 0, k2 = 0;
-  if (XsToKeys(m_ScreenPoints[0], &k1, m_ScreenPoints[2], &k2)) {
+  if (!outside && XsToKeys(m_ScreenPoints[0], &k1, m_ScreenPoints[2], &k2)) {
     m_Record.startKey = k1;
     m_Record.endKey = k2;
   }
@@ -424,7 +457,9 @@ int CRegressionTool::EndDrag(CDC* pDC) {
   Draw(pDC);
   DrawTracker(pDC);
   if (!m_bDrawn) CalcRegression();
-  return m_Fit.degenerate ? 0 : 1;
+  if (m_Fit.degenerate) return 0;
+  m_bPlacingShifted = 0;
+  return 1;
 }
 
 int CRegressionTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {

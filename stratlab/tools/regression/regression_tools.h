@@ -121,7 +121,8 @@ class STRATLAB_API CRegressionTool : public CHelpTool {
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   // The fit at the screen anchors, with the range lines of a drag.
   void DrawDragImage(CDC* pDC) override;
-  // Both keys at the bar under x; the closes of a price series, plot 0 of an indicator.
+  // Both keys at the bar under x; the closes of a price series, plot 0 of an indicator (refused
+  // when no plot is in view; on a displaced plot the drag takes the bars d left of the mouse).
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // 0 for a click without a drag and for a degenerate fit (the canvas removes the tool).
@@ -170,6 +171,7 @@ class STRATLAB_API CRegressionTool : public CHelpTool {
   int m_nSource = 3;
   int m_nStartX = 0, m_nEndX = 0;
   int m_nShift = 0;  // pixels a displaced plot is drawn right of its bars
+  int m_bPlacingShifted = 0;  // a new tool on a plot: the mouse marks the drawn, displaced bars
   int m_bDrawn = 0;
   HPEN m_hCentrePen = nullptr, m_hCentreBack = nullptr, m_hBandPen = nullptr, m_hBandBack = nullptr;
 };
