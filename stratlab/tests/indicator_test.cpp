@@ -1038,7 +1038,14 @@ TEST_F(IndicatorTest, ARegressionLinePlacedOnADisplacedPlot) {
   early.SetOwnerChart(object);
   early.SetDateRange(Key(from), Key(BarCount() - 1), Key(0), Key(BarCount() - 1));
   EXPECT_EQ(early.BeginPlace(&pic.dc(), x, XOf(from + 2), y), 0);
-  EXPECT_EQ(early.BeginPlace(&pic.dc(), x, XOf(from + 3), y), 1);
+  ASSERT_EQ(early.BeginPlace(&pic.dc(), x, XOf(from + 3), y), 1);
+  ASSERT_EQ(early.BeginDrag(&pic.dc(), x, XOf(from + 3), y), 1);
+  EXPECT_EQ(early.DragTo(&pic.dc(), x, XOf(from + 1), y), 0) << "an anchor before the valid range";
+  EXPECT_EQ(early.DragTo(&pic.dc(), x, XOf(from + 8), y), 1);
+  EXPECT_EQ(early.EndDrag(&pic.dc()), 1);
+  early.GetChannelPoints(&first, &last);
+  EXPECT_EQ(first, Key(from));
+  EXPECT_EQ(last, Key(from + 5));
   line.SetOwnerChart(nullptr);
   early.SetOwnerChart(nullptr);
 }

@@ -14,6 +14,7 @@
 #include "stratlab/objects/indicatorbase.h"
 #include "stratlab/objects/profitchart.h"
 #include "stratlab/objects/stock.h"
+#include "stratlab/series/barchart.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/hittest.h"
 #include "stratlab/series/subcanvas.h"
@@ -429,6 +430,40 @@ int CRegressionTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   m_szDragExtent = CSize(std::abs(x2 - x1), 0);
   PrepareValueTip(pDC, x, y);
   return 1;
+}
+
+int CRegressionTool::DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  int before[4];
+  std::copy(m_ScreenPoints, m_ScreenPoints + 4, before);
+  const CPoint anchor = m_ptDragAnchor, mouse = m_ptLastMouse;
+  const int anchorBar = m_nAnchorBarIndex;
+  if (!CHelpTool::DragTo(pDC, pXPoint, x, y)) return 0;
+  int bars = 0;
+  const int d = ShiftPixels(&bars);
+  if (bars == 0) return 1;
+  // On a displaced plot the anchors keep inside the valid range, and (unless the prices are
+  // bars) the drawn line stays at or left of its end.
+  int fromX = INT_MIN, toX = INT_MAX;
+  KeyToX(m_llRangeFrom, &fromX);
+  KeyToX(m_llRangeTo, &toX);
+  CStock* stock = m_pOwnerChart ? m_pOwnerChart->GetStock() : nullptr;
+  const bool barChart = stock && dynamic_cast<CBarChart*>(stock->GetPriceChart());
+  bool refused = false;
+  for (int at : {m_ScreenPoints[0], m_ScreenPoints[2]}) {
+    LONGLONG key = 0;
+    if (bars < 0) refused = refused || at > toX || at + d < fromX;
+    if (bars > 0) refused = refused || at < fromX || (!barChart && at + d > toX);
+    refused = refused || !XToKey(at, &key);
+  }
+  if (!refused) return 1;
+  // Back to the previous step: the XOR image of the refused one is drawn again to erase it.
+  DrawDragImage(pDC);
+  std::copy(before, before + 4, m_ScreenPoints);
+  m_ptDragAnchor = anchor;
+  m_ptLastMouse = mouse;
+  m_nAnchorBarIndex = anchorBar;
+  DrawDragImage(pDC);
+  return 0;
 }
 
 int CRegressionTool::EndDrag(CDC* pDC) {

@@ -125,6 +125,9 @@ class STRATLAB_API CRegressionTool : public CHelpTool {
   // when no plot is in view; on a displaced plot the drag takes the bars d left of the mouse).
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  // The base step, refused (0, the previous position kept) when a displaced plot would put an
+  // anchor outside the valid range.
+  int DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // 0 for a click without a drag and for a degenerate fit (the canvas removes the tool).
   int EndDrag(CDC* pDC) override;
   int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
