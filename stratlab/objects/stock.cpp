@@ -42,6 +42,7 @@
 #include "stratlab/tools/lines/line_tools.h"
 #include "stratlab/tools/pictures/pictures.h"
 #include "stratlab/tools/pitchfork/andrews_pitchfork.h"
+#include "stratlab/tools/regression/regression_tools.h"
 #include "stratlab/tools/shapes/ellipse.h"
 #include "stratlab/tools/shapes/rectangle.h"
 #include "stratlab/tools/text/text_tool.h"
@@ -647,6 +648,10 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
     switch (nKind) {
       case TOOL_KIND_HORZ_LINE: tool = new CHorizontalLine; break;
       case TOOL_KIND_TREND_LINE: tool = new CTrendLine; break;
+      case TOOL_KIND_LINEAR_REGRESS: tool = new CLinearRegress; break;
+      case TOOL_KIND_RAFF_REGRESS: tool = new CRaffRegress; break;
+      case TOOL_KIND_STANDARD_DEV: tool = new CStandardDev; break;
+      case TOOL_KIND_STANDARD_ERROR: tool = new CStandardError; break;
       case TOOL_KIND_FIBO_FAN: tool = new CFibonacciFan; break;
       case TOOL_KIND_FIBO_ARC: tool = new CFibonacciArc; break;
       case TOOL_KIND_FIBO_RETRACEMENT: tool = new CFibonacciRetracement; break;
