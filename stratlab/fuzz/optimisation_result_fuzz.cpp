@@ -22,7 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = [] {
     const std::string resolved = platform::ResolvePath(CSimOptFileMan::GetResultFilePath(key));
     std::filesystem::create_directories(std::filesystem::path(resolved).parent_path());
-    std::atexit([] { CSimOptFileMan::DeleteResultFiles(key); });
+    static const std::string* folder = new std::string(std::filesystem::path(resolved).parent_path().string());
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(*folder, ignored);
+    });
     return resolved;
   }();
   {

@@ -9,7 +9,10 @@
 #include "formulacore/backtest.h"
 #include "legacykit.h"
 #include "platform/afxwin.h"
+#include "platform/atomicfile.h"
+#include "platform/detail/paths.h"
 #include "platform/wintime.h"
+#include "stratlab/shell/systemchart.h"
 #include "stratlab/series/reportvalue.h"
 
 namespace {
@@ -91,6 +94,22 @@ std::vector<int> ReadOptimizeColumns(const char* pszPath) {
   for (int i = 0; i < kOptimizeMeasures; ++i)
     if (selected[i]) columns.push_back(i);
   return columns;
+}
+
+CString OptimizeColumnsPath() {
+  const CString folder = CSystemChart::GetPropertyDirectoryBase();
+  return folder.IsEmpty() ? CString(".\\OptGridSetup.dat") : folder + "\\OptGridSetup.dat";
+}
+
+BOOL WriteOptimizeColumns(const char* pszPath, const std::vector<int>& columns) {
+  if (pszPath == nullptr || *pszPath == '\0') return FALSE;
+  std::string bytes;
+  auto put = [&bytes](int32_t value) {
+    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<char>(static_cast<uint32_t>(value) >> (8 * b) & 0xFF));
+  };
+  put(static_cast<int32_t>(columns.size()));
+  for (int index : columns) put(index);
+  return platform::WriteFileAtomically(platform::ResolvePath(pszPath), bytes) ? TRUE : FALSE;
 }
 
 void FormatOptimizeMeasure(const _ICalcReport& report, int j, double v, CString* pText, COLORREF* pColour) {

@@ -26,6 +26,13 @@ STRATLAB_API std::vector<int> DefaultOptimizeColumns();
 // measure order; indexes outside 0..22 select nothing. A missing file, or one whose count
 // does not fit its bytes, gives the default columns.
 STRATLAB_API std::vector<int> ReadOptimizeColumns(const char* pszPath);
+// Where the grid, its graph and the column dialog keep OptGridSetup.dat: the property folder
+// of the charts (CSystemChart::SetPropertyDirectory's second folder) when one is set, else
+// the current directory.
+STRATLAB_API CString OptimizeColumnsPath();
+// Replaces the file whole with the count and the indexes in the order given; FALSE, with
+// the old file kept, when it cannot be written.
+STRATLAB_API BOOL WriteOptimizeColumns(const char* pszPath, const std::vector<int>& columns);
 
 // The marker of a measure that cannot be computed; its cell reads "不能".
 constexpr double kOptimizeUnable = -1.7976931348623157e308;
